@@ -1,0 +1,164 @@
+#pragma once
+// Chaine: the one string type of the system.
+//
+// A Chaine is one pointer to the characters of a shared, reference-counted
+// block of Windows-1252 text; copying adds a reference and the first write to
+// a shared block copies it. Blocks come from the process-wide BlockStorage,
+// so a string made by one library may be released by another. Distinct
+// Chaine values sharing a block may live on different threads; one Chaine
+// object is written by one thread at a time.
+#include <atomic>
+#include <cstdint>
+
+#include "base/EResources.h"
+
+class EArchive;
+
+// The header before the characters of every string block.
+struct ChaineData {
+  std::atomic<int32_t> nRefs;  // holders of the block; 1: writable in place
+  int32_t nSize;               // bytes in use, NUL included (length + 1)
+  int32_t nCapacity;           // bytes for characters; odd for a heap block
+
+  char* data() { return reinterpret_cast<char*>(this + 1); }
+
+  // Capacity asked for when a block of capacity `oldCapacity` must hold
+  // `newSize` bytes: the size itself below 256, else doubling, with steps of
+  // 32,768 once the request or the old capacity reaches that far.
+  static int32_t GrowthRequest(int32_t oldCapacity, int32_t newSize);
+  // A block for `newSize` bytes; a unique block with room is kept. Realloc
+  // keeps no text; Resize keeps the first min(old size, newSize) bytes. The
+  // caller writes the NUL at newSize - 1.
+  static ChaineData* Realloc(ChaineData* old, int32_t newSize);
+  static ChaineData* Resize(ChaineData* old, int32_t newSize);
+  // A new unique block of exactly `size` bytes in use.
+  static ChaineData* Allocate(int32_t size);
+  // Drops one reference; the last one returns the block to the storage.
+  static void Release(ChaineData* block);
+  static ChaineData* Empty();  // the shared empty block, with a new reference
+};
+static_assert(sizeof(ChaineData) == 12, "the block header is three 32-bit words");
+
+class Chaine {
+ public:
+  Chaine() noexcept;
+  Chaine(const Chaine& other) noexcept;
+  Chaine(Chaine&& other) noexcept;
+  // A pointer above 0xFFFF is text; 1 to 0xFFFF is a string number, loaded
+  // from the string tables; null gives the empty string.
+  Chaine(const char* text);
+  Chaine(char c, int count);
+  // `length` bytes of `buffer`; with `stopAtNul` the text ends at the first NUL.
+  Chaine(const char* buffer, int length, bool stopAtNul = false);
+  // String `id` in the user-interface language, from `module`.
+  Chaine(unsigned id, HRESMODULE module);
+  // UTF-16 text converted to Windows-1252 (characters it lacks become '?').
+  explicit Chaine(const char16_t* wide);
+  ~Chaine();
+
+  Chaine& operator=(const Chaine& other);
+  Chaine& operator=(Chaine&& other) noexcept;
+  Chaine& operator=(const char* text);
+  Chaine& Assign(const Chaine& other) { return *this = other; }
+  void AssignBytes(const void* bytes, int length);
+  void AssignN(const char* text, int n);
+  void AssignWide(const char16_t* wide);
+  void Empty();
+
+  int GetLength() const { return Data()->nSize - 1; }
+  bool IsEmpty() const { return Data()->nSize == 1; }
+  const char* GetString() const { return m_pchData; }
+  operator const char*() const { return m_pchData; }
+  char GetAt(int i) const { return m_pchData[i]; }
+  char operator[](int i) const { return m_pchData[i]; }
+  void SetAt(int i, char c);
+  // Block bookkeeping, for diagnostics and tests.
+  int GetCapacity() const { return Data()->nCapacity; }
+  int GetRefCount() const { return Data()->nRefs.load(std::memory_order_relaxed); }
+  bool SharesBlockWith(const Chaine& other) const { return m_pchData == other.m_pchData; }
+
+  // Direct access to the characters.
+  char* LockBuffer();
+  char& LockBuffer(int offset);
+  char* GetBuffer(int n);
+  void ReleaseBuffer(int length = -1);
+  char* GetBufferSetLength(int n);
+  char* GetLastCharPtr();
+  void ForkBuffer();
+
+  // Comparison: -1, 0 or 1 in unsigned byte order; the shorter of two equal
+  // prefixes is smaller.
+  bool operator==(const Chaine& other) const;
+  bool operator!=(const Chaine& other) const { return !(*this == other); }
+  int Compare(const Chaine& other) const;
+  int CompareBytes(const Chaine& other) const { return Compare(other); }
+  int CompareNoCase(const Chaine& other) const;
+  int CompareNoCase(const char* other) const;
+  int CompareLower(const Chaine& other) const;
+  bool EqualsNoCase(const Chaine& other) const;
+  bool EqualsNoCase(const char* other) const;
+  bool IsCharNoCase(char c) const;
+  bool StartsWith(const Chaine& prefix) const;
+  bool StartsWithNoCase(const Chaine& prefix) const;
+
+  Chaine operator+(const Chaine& other) const;
+  Chaine operator+(const char* text) const;
+  Chaine operator+(char c) const;
+  Chaine& operator+=(const Chaine& other);
+  Chaine& operator+=(const char* text);
+  Chaine& operator+=(char c);
+
+  // String tables. LoadString finds the module holding `id` and loads it in
+  // the user-interface language with its fall-backs; the text is empty and
+  // the result false when no module has it.
+  bool LoadString(unsigned id);
+  bool LoadUIString(unsigned id, HRESMODULE module);
+  bool LoadStringOrDefault(unsigned id, HRESMODULE module, uint16_t language);
+  bool LoadNeutralString(unsigned id, HRESMODULE module);
+  bool LoadUIStringOr(unsigned id, HRESMODULE module, const Chaine& fallback);
+
+  // The static empty string of the library.
+  static const Chaine& EmptyString();
+
+  // Fixed Windows-1252 case tables, independent of the locale.
+  static const unsigned char* UpperTable();
+  static const unsigned char* LowerTable();
+
+ private:
+  ChaineData* Data() const { return reinterpret_cast<ChaineData*>(m_pchData) - 1; }
+  void SetData(ChaineData* block) { m_pchData = block->data(); }
+  void AssignText(const char* text, int length);
+  void Append(const char* text, int length);
+  // Loads UTF-16 text found in the tables; false (text unchanged) when absent.
+  bool LoadFromTables(unsigned id, HRESMODULE module, uint16_t language);
+
+  char* m_pchData;
+};
+static_assert(sizeof(Chaine) == sizeof(void*), "a Chaine is one pointer");
+
+Chaine operator+(const char* text, const Chaine& s);
+Chaine operator+(char c, const Chaine& s);
+
+// strcmp order of the NUL-terminated texts (unsigned bytes).
+bool operator==(const Chaine& a, const char* b);
+bool operator!=(const Chaine& a, const char* b);
+bool operator<(const Chaine& a, const char* b);
+bool operator>(const Chaine& a, const char* b);
+bool operator<=(const Chaine& a, const char* b);
+bool operator>=(const Chaine& a, const char* b);
+bool operator==(const char* a, const Chaine& b);
+bool operator!=(const char* a, const Chaine& b);
+bool operator<(const char* a, const Chaine& b);
+bool operator>(const char* a, const Chaine& b);
+bool operator<=(const char* a, const Chaine& b);
+bool operator>=(const char* a, const Chaine& b);
+bool operator<(const Chaine& a, const Chaine& b);
+bool operator>(const Chaine& a, const Chaine& b);
+bool operator<=(const Chaine& a, const Chaine& b);
+bool operator>=(const Chaine& a, const Chaine& b);
+
+// The string archive format: a length prefix (one byte below 255; 0xFF and a
+// 16-bit word below 0xFFFE; else 0xFF, 0xFFFF and a 32-bit word), then the
+// characters without the NUL.
+EArchive& operator<<(EArchive& ar, const Chaine& s);
+EArchive& operator>>(EArchive& ar, Chaine& s);

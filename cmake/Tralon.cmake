@@ -1,0 +1,37 @@
+# Compile options shared by every target of the project.
+#
+# Narrow literals are Windows-1252: records, files and every Chaine hold
+# Windows-1252 bytes, and sources are UTF-8.
+function(tralon_target_options target)
+  target_compile_options(${target} PRIVATE
+    -Wall -Wextra
+    -finput-charset=UTF-8 -fexec-charset=CP1252)
+  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
+endfunction()
+
+# tralon_string_table(<target> <module> <table files...>)
+# Compiles the string tables of a module ("<module>.<language>.txt") into the
+# target, where they register themselves with the resource search at load time.
+function(tralon_string_table target module)
+  set(out ${CMAKE_CURRENT_BINARY_DIR}/${module}_strings.cpp)
+  set(inputs)
+  foreach(f ${ARGN})
+    list(APPEND inputs ${CMAKE_CURRENT_SOURCE_DIR}/${f})
+  endforeach()
+  add_custom_command(OUTPUT ${out}
+    COMMAND strc ${module} ${out} ${inputs}
+    DEPENDS strc ${inputs}
+    COMMENT "String table ${module}")
+  target_sources(${target} PRIVATE ${out})
+endfunction()
+
+# tralon_test(<name> <sources...> LIBS <libraries...>)
+function(tralon_test name)
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  tralon_target_options(${name})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
+  gtest_discover_tests(${name}
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+    DISCOVERY_TIMEOUT 60)
+endfunction()

@@ -1,0 +1,8 @@
+#pragma once
+// The one crossing between Chaine (Windows-1252) and Qt's strings.
+#include <QString>
+
+#include "base/Chaine.h"
+
+QString ToQString(const Chaine& text);
+Chaine FromQString(const QString& text);
