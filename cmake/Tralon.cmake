@@ -9,15 +9,17 @@ function(tralon_target_options target)
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
 endfunction()
 
-# tralon_string_table(<target> <module> <table files...>)
-# Compiles the string tables of a module ("<module>.<language>.txt") into the
-# target, where they register themselves with the resource search at load time.
+# tralon_string_table(<target> <module> [<folder>])
+# Compiles the string tables of a module ("<folder>/<module>.<language>.txt",
+# by default in resources/strings) into the target, where they register
+# themselves with the resource search when the target is loaded.
 function(tralon_string_table target module)
+  set(folder ${PROJECT_SOURCE_DIR}/resources/strings)
+  if(ARGC GREATER 2)
+    set(folder ${ARGV2})
+  endif()
+  file(GLOB inputs CONFIGURE_DEPENDS ${folder}/${module}.*.txt)
   set(out ${CMAKE_CURRENT_BINARY_DIR}/${module}_strings.cpp)
-  set(inputs)
-  foreach(f ${ARGN})
-    list(APPEND inputs ${CMAKE_CURRENT_SOURCE_DIR}/${f})
-  endforeach()
   add_custom_command(OUTPUT ${out}
     COMMAND strc ${module} ${out} ${inputs}
     DEPENDS strc ${inputs}
