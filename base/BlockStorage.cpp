@@ -3,6 +3,7 @@
 #include <sys/mman.h>
 
 #include <cstring>
+#include <mutex>
 #include <new>
 
 #include "base/Chaine.h"
@@ -131,17 +132,11 @@ void BlockStorage::Configure(int32_t blockCapacity, int32_t blocksPerPage) {
 
 ChaineData* BlockStorage::Allocate(int32_t size) {
   {
-    std::lock_guard<std::mutex> guard(m_lock);
+    std::lock_guard<BlockLock> guard(m_lock);
     ChaineData* block = m_free;
     if (block->nCapacity >= size) {
       m_free = NextFree(block);
-      if (!m_free) {
-        BlockPage* page = NewPage(m_blocksPerPage, nullptr);
-        BlockPage** tail = &m_firstPage;
-        while (*tail) tail = &(*tail)->next;
-        *tail = page;
-        m_free = reinterpret_cast<ChaineData*>(page->blocks);
-      }
+      if (!m_free) AppendPage(m_blocksPerPage);
       return block;
     }
   }
@@ -157,14 +152,18 @@ void BlockStorage::Free(ChaineData* block) {
     ::operator delete(static_cast<void*>(block));
     return;
   }
-  std::lock_guard<std::mutex> guard(m_lock);
+  std::lock_guard<BlockLock> guard(m_lock);
   SetNextFree(block, m_free);
   m_free = block;
 }
 
 void BlockStorage::AddPage(int32_t count) {
-  std::lock_guard<std::mutex> guard(m_lock);
-  BlockPage* page = NewPage(count > 0 ? count : m_blocksPerPage, m_free);
+  std::lock_guard<BlockLock> guard(m_lock);
+  AppendPage(count > 0 ? count : m_blocksPerPage);
+}
+
+void BlockStorage::AppendPage(int32_t count) {
+  BlockPage* page = NewPage(count, m_free);
   BlockPage** tail = &m_firstPage;
   while (*tail) tail = &(*tail)->next;
   *tail = page;
@@ -172,7 +171,7 @@ void BlockStorage::AddPage(int32_t count) {
 }
 
 void BlockStorage::Compact() {
-  std::lock_guard<std::mutex> guard(m_lock);
+  std::lock_guard<BlockLock> guard(m_lock);
   // Mark every free block in its capacity word (the link occupies the others).
   for (ChaineData* b = m_free; b;) {
     ChaineData* next = NextFree(b);
@@ -206,24 +205,18 @@ void BlockStorage::Compact() {
       }
     }
   }
-  if (!m_free) {
-    BlockPage* page = NewPage(m_blocksPerPage, nullptr);
-    BlockPage** tail = &m_firstPage;
-    while (*tail) tail = &(*tail)->next;
-    *tail = page;
-    m_free = reinterpret_cast<ChaineData*>(page->blocks);
-  }
+  if (!m_free) AppendPage(m_blocksPerPage);
 }
 
 int BlockStorage::PageCount() const {
-  std::lock_guard<std::mutex> guard(m_lock);
+  std::lock_guard<BlockLock> guard(m_lock);
   int n = 0;
   for (BlockPage* page = m_firstPage; page; page = page->next) ++n;
   return n;
 }
 
 int BlockStorage::FreeCount() const {
-  std::lock_guard<std::mutex> guard(m_lock);
+  std::lock_guard<BlockLock> guard(m_lock);
   int n = 0;
   for (ChaineData* b = m_free; b; b = NextFree(b)) ++n;
   return n;

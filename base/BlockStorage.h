@@ -7,9 +7,28 @@
 // which tells them apart when they come back. Every thread may allocate and
 // free; the free list and the page chain are guarded by one lock.
 #include <cstdint>
-#include <mutex>
+#include <atomic>
 
 struct ChaineData;
+
+// The lock of the free list: held for a few instructions on every string
+// allocation, so a spin on one flag is cheaper than a system mutex.
+class BlockLock {
+ public:
+  void lock() {
+    while (m_flag.exchange(true, std::memory_order_acquire))
+      while (m_flag.load(std::memory_order_relaxed)) Pause();
+  }
+  void unlock() { m_flag.store(false, std::memory_order_release); }
+
+ private:
+  static void Pause() {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#endif
+  }
+  std::atomic<bool> m_flag{false};
+};
 
 struct BlockPage {
   char* blocks;      // `count` blocks laid end to end
@@ -62,8 +81,11 @@ class BlockStorage {
   static ChaineData* NextFree(const ChaineData* block);
   static void SetNextFree(ChaineData* block, ChaineData* next);
   BlockPage* NewPage(int32_t count, ChaineData* last);
+  // Appends a page whose blocks, linked to the current free list, become
+  // the free list. The caller holds the lock.
+  void AppendPage(int32_t count);
 
-  mutable std::mutex m_lock;
+  mutable BlockLock m_lock;
   int32_t m_capacity;
   int32_t m_blocksPerPage;
   BlockPage* m_firstPage = nullptr;

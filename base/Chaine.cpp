@@ -80,7 +80,10 @@ ChaineData* ChaineData::Allocate(int32_t size) {
 }
 
 void ChaineData::Release(ChaineData* block) {
-  if (block->nRefs.fetch_sub(1, std::memory_order_acq_rel) == 1) BlockStorage::Instance()->Free(block);
+  // The only holder needs no atomic update: nobody else can copy the block.
+  if (block->nRefs.load(std::memory_order_acquire) == 1 ||
+      block->nRefs.fetch_sub(1, std::memory_order_acq_rel) == 1)
+    BlockStorage::Instance()->Free(block);
 }
 
 ChaineData* ChaineData::Empty() {
@@ -135,12 +138,14 @@ Chaine::Chaine(const char* text) : m_pchData(ChaineData::Empty()->data()) {
   AssignText(text, static_cast<int>(std::strlen(text)));
 }
 
-Chaine::Chaine(char c, int count) : m_pchData(ChaineData::Empty()->data()) {
-  if (count <= 0) return;
+Chaine::Chaine(char c, int count) {
+  if (count <= 0) {
+    SetData(ChaineData::Empty());
+    return;
+  }
   ChaineData* block = ChaineData::Allocate(count + 1);
   std::memset(block->data(), c, count);
   block->data()[count] = 0;
-  ChaineData::Release(Data());
   SetData(block);
 }
 
@@ -210,30 +215,37 @@ void Chaine::AssignWide(const char16_t* wide) {
   AssignBytes(narrow.data(), static_cast<int>(narrow.size()));
 }
 
-// Replaces the text; `text` may point into this string's own block.
+// A reference on this string's block while `text`, which points into it,
+// is still to be read after the block may have been replaced; null otherwise.
+ChaineData* Chaine::HoldIfInside(const char* text) const {
+  ChaineData* d = Data();
+  if (text < m_pchData || text >= m_pchData + d->nCapacity) return nullptr;
+  d->nRefs.fetch_add(1, std::memory_order_relaxed);
+  return d;
+}
+
 void Chaine::AssignText(const char* text, int length) {
   if (length == 0) {
     Empty();
     return;
   }
-  Chaine keep;
-  ChaineData* d = Data();
-  if (text >= m_pchData && text < m_pchData + d->nCapacity) keep = *this;
-  d = ChaineData::Realloc(d, length + 1);
+  ChaineData* hold = HoldIfInside(text);
+  ChaineData* d = ChaineData::Realloc(Data(), length + 1);
   std::memcpy(d->data(), text, length);
   d->data()[length] = 0;
   SetData(d);
+  if (hold) ChaineData::Release(hold);
 }
 
 void Chaine::Append(const char* text, int length) {
   if (length <= 0) return;
-  Chaine keep;
+  ChaineData* hold = HoldIfInside(text);
   const int old = GetLength();
-  if (text >= m_pchData && text < m_pchData + Data()->nCapacity) keep = *this;
   ChaineData* d = ChaineData::Resize(Data(), old + length + 1);
   SetData(d);
   std::memmove(d->data() + old, text, length);
   d->data()[old + length] = 0;
+  if (hold) ChaineData::Release(hold);
 }
 
 const Chaine& Chaine::EmptyString() {
@@ -311,21 +323,6 @@ char* Chaine::GetLastCharPtr() {
 // ---------------------------------------------------------------------------
 // Comparison
 
-bool Chaine::operator==(const Chaine& other) const {
-  if (m_pchData == other.m_pchData) return true;
-  const int size = Data()->nSize;
-  if (size != other.Data()->nSize) return false;
-  return std::memcmp(m_pchData, other.m_pchData, size) == 0;
-}
-
-int Chaine::Compare(const Chaine& other) const {
-  if (m_pchData == other.m_pchData) return 0;
-  const int sa = Data()->nSize, sb = other.Data()->nSize;
-  const int r = std::memcmp(m_pchData, other.m_pchData, sa < sb ? sa : sb);
-  if (r) return Sign(r);
-  return sa == sb ? 0 : (sa < sb ? -1 : 1);
-}
-
 int Chaine::CompareNoCase(const Chaine& other) const {
   if (m_pchData == other.m_pchData) return 0;
   return CompareMapped(kCase.upper, m_pchData, Data()->nSize, other.m_pchData, other.Data()->nSize);
@@ -385,10 +382,7 @@ Chaine Chaine::operator+(const Chaine& other) const {
   ChaineData* block = ChaineData::Allocate(la + sb);
   std::memcpy(block->data(), m_pchData, la);
   std::memcpy(block->data() + la, other.m_pchData, sb);
-  Chaine result;
-  ChaineData::Release(result.Data());
-  result.SetData(block);
-  return result;
+  return Chaine(block);
 }
 
 Chaine Chaine::operator+(const char* text) const {
@@ -398,10 +392,7 @@ Chaine Chaine::operator+(const char* text) const {
   ChaineData* block = ChaineData::Allocate(la + lb + 1);
   std::memcpy(block->data(), m_pchData, la);
   std::memcpy(block->data() + la, text, lb + 1);
-  Chaine result;
-  ChaineData::Release(result.Data());
-  result.SetData(block);
-  return result;
+  return Chaine(block);
 }
 
 Chaine Chaine::operator+(char c) const {

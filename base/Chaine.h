@@ -8,7 +8,9 @@
 // Chaine values sharing a block may live on different threads; one Chaine
 // object is written by one thread at a time.
 #include <atomic>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 
 #include "base/EResources.h"
 
@@ -88,9 +90,47 @@ class Chaine {
 
   // Comparison: -1, 0 or 1 in unsigned byte order; the shorter of two equal
   // prefixes is smaller.
-  bool operator==(const Chaine& other) const;
+  bool operator==(const Chaine& other) const {
+    if (m_pchData == other.m_pchData) return true;
+    const int size = Data()->nSize;
+    return size == other.Data()->nSize && std::memcmp(m_pchData, other.m_pchData, size) == 0;
+  }
   bool operator!=(const Chaine& other) const { return !(*this == other); }
-  int Compare(const Chaine& other) const;
+  int Compare(const Chaine& other) const {
+    if (m_pchData == other.m_pchData) return 0;
+    const int sa = Data()->nSize, sb = other.Data()->nSize;
+    const int r = CompareMemory(m_pchData, other.m_pchData, sa < sb ? sa : sb);
+    if (r) return r;
+    return sa == sb ? 0 : (sa < sb ? -1 : 1);
+  }
+  // -1, 0 or 1: the order of the first differing byte, taken as unsigned.
+  // Short texts are compared a word at a time, long ones by the C library.
+  static int CompareMemory(const char* a, const char* b, int n) {
+    if (n > 32) {
+      const int r = std::memcmp(a, b, n);
+      return (r > 0) - (r < 0);
+    }
+    int i = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+      if (n >= 8) {
+        // Whole words, then the last word again, overlapping: its bytes
+        // before the first difference are already known to be equal.
+        for (;; i += 8) {
+          if (i + 8 > n) i = n - 8;
+          uint64_t x, y;
+          std::memcpy(&x, a + i, 8);
+          std::memcpy(&y, b + i, 8);
+          if (x != y) return __builtin_bswap64(x) < __builtin_bswap64(y) ? -1 : 1;
+          if (i + 8 == n) return 0;
+        }
+      }
+    }
+    for (; i < n; ++i) {
+      const unsigned char ca = a[i], cb = b[i];
+      if (ca != cb) return ca < cb ? -1 : 1;
+    }
+    return 0;
+  }
   int CompareBytes(const Chaine& other) const { return Compare(other); }
   int CompareNoCase(const Chaine& other) const;
   int CompareNoCase(const char* other) const;
@@ -125,7 +165,10 @@ class Chaine {
   static const unsigned char* LowerTable();
 
  private:
+  // Takes over the one reference of a block just made.
+  explicit Chaine(ChaineData* block) noexcept : m_pchData(block->data()) {}
   ChaineData* Data() const { return reinterpret_cast<ChaineData*>(m_pchData) - 1; }
+  ChaineData* HoldIfInside(const char* text) const;
   void SetData(ChaineData* block) { m_pchData = block->data(); }
   void AssignText(const char* text, int length);
   void Append(const char* text, int length);

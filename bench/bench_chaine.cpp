@@ -10,6 +10,7 @@ namespace {
 
 constexpr int kShort = 12;
 constexpr int kLong = 1000;
+constexpr int kVeryLong = 10000;
 
 template <class S>
 S Make(int length, char c) {
@@ -26,13 +27,14 @@ void Copy(benchmark::State& state) {
   }
 }
 
-// Builds a line from pieces, as the formatting of a record or a ticket does.
+// Builds a text from four pieces, as the formatting of a record or a ticket
+// line does: a short text stays short (48 characters), a long one gets long.
 template <class S>
 void Append(benchmark::State& state) {
   const S piece = Make<S>(static_cast<int>(state.range(0)), 'b');
   for (auto _ : state) {
     S text;
-    for (int i = 0; i < 8; ++i) text += piece;
+    for (int i = 0; i < 4; ++i) text += piece;
     benchmark::DoNotOptimize(text);
   }
 }
@@ -66,8 +68,8 @@ void Compare<Chaine>(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK_TEMPLATE(Copy, Chaine)->Arg(kShort)->Arg(kLong);
-BENCHMARK_TEMPLATE(Copy, std::string)->Arg(kShort)->Arg(kLong);
+BENCHMARK_TEMPLATE(Copy, Chaine)->Arg(kShort)->Arg(kLong)->Arg(kVeryLong);
+BENCHMARK_TEMPLATE(Copy, std::string)->Arg(kShort)->Arg(kLong)->Arg(kVeryLong);
 BENCHMARK_TEMPLATE(Append, Chaine)->Arg(kShort)->Arg(kLong);
 BENCHMARK_TEMPLATE(Append, std::string)->Arg(kShort)->Arg(kLong);
 BENCHMARK_TEMPLATE(Compare, Chaine)->Arg(kShort)->Arg(kLong);

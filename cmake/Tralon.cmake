@@ -5,7 +5,10 @@
 function(tralon_target_options target)
   target_compile_options(${target} PRIVATE
     -Wall -Wextra
-    -finput-charset=UTF-8 -fexec-charset=CP1252)
+    -finput-charset=UTF-8 -fexec-charset=CP1252
+    # Calls between and into our shared libraries go straight to the
+    # function, not through a lazily bound stub.
+    -fno-plt -fno-semantic-interposition)
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
 endfunction()
 

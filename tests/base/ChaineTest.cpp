@@ -316,3 +316,25 @@ TEST(Chaine, ArchiveErrors) {
 }
 
 }  // namespace
+
+namespace {
+
+// The word-at-a-time comparison must give the order of the first differing
+// byte, wherever it lies relative to the words.
+TEST(Chaine, CompareMatchesByteOrderAtEveryPosition) {
+  for (int n = 1; n <= 40; ++n) {
+    for (int at = 0; at < n; ++at) {
+      for (unsigned char low : {0x41, 0x7F, 0xE9}) {
+        Chaine a('x', n), b('x', n);
+        a.SetAt(at, static_cast<char>(low));
+        b.SetAt(at, static_cast<char>(low + 1));
+        if (at + 1 < n) a.SetAt(at + 1, 'z');  // a later byte must not decide
+        ASSERT_EQ(a.Compare(b), -1) << n << " " << at;
+        ASSERT_EQ(b.Compare(a), 1) << n << " " << at;
+      }
+    }
+    ASSERT_EQ(Chaine('q', n).Compare(Chaine('q', n)), 0);
+  }
+}
+
+}  // namespace
