@@ -157,6 +157,12 @@ class Chaine {
   bool LoadNeutralString(unsigned id, HRESMODULE module);
   bool LoadUIStringOr(unsigned id, HRESMODULE module, const Chaine& fallback);
 
+  // Number text (base/NumberText.cpp). SetFraction: "p/q" (or "p" when q
+  // is 1) approximating the value within the tolerance; SetRoman: the roman
+  // numeral of 1 to 3999, empty otherwise.
+  void SetFraction(double value, double tolerance);
+  void SetRoman(int n);
+
   // The static empty string of the library.
   static const Chaine& EmptyString();
 
