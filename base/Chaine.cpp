@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "base/BlobData.h"
 #include "base/BlockStorage.h"
 #include "base/CodePage.h"
 #include "base/EArchive.h"
@@ -161,6 +162,10 @@ Chaine::Chaine(unsigned id, HRESMODULE module) : m_pchData(ChaineData::Empty()->
 
 Chaine::Chaine(const char16_t* wide) : m_pchData(ChaineData::Empty()->data()) { AssignWide(wide); }
 
+Chaine::Chaine(const BlobData& blob) : m_pchData(ChaineData::Empty()->data()) { *this = &blob; }
+
+Chaine::Chaine(const BlobData* blob) : m_pchData(ChaineData::Empty()->data()) { *this = blob; }
+
 Chaine::~Chaine() { ChaineData::Release(Data()); }
 
 void Chaine::Empty() {
@@ -191,6 +196,12 @@ Chaine& Chaine::operator=(Chaine&& other) noexcept {
 Chaine& Chaine::operator=(const char* text) {
   if (!text) Empty();
   else if (text != m_pchData) AssignText(text, static_cast<int>(std::strlen(text)));
+  return *this;
+}
+
+Chaine& Chaine::operator=(const BlobData* blob) {
+  const uint8_t* bytes = blob ? blob->GetData() : nullptr;
+  AssignBytes(bytes, bytes ? static_cast<int>(blob->GetLength()) : 0);
   return *this;
 }
 

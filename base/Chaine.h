@@ -15,6 +15,7 @@
 #include "base/EResources.h"
 
 class EArchive;
+struct BlobData;
 
 // The header before the characters of every string block.
 struct ChaineData {
@@ -56,11 +57,15 @@ class Chaine {
   Chaine(unsigned id, HRESMODULE module);
   // UTF-16 text converted to Windows-1252 (characters it lacks become '?').
   explicit Chaine(const char16_t* wide);
+  // The bytes of a blob value; none or an empty blob gives the empty string.
+  explicit Chaine(const BlobData& blob);
+  explicit Chaine(const BlobData* blob);
   ~Chaine();
 
   Chaine& operator=(const Chaine& other);
   Chaine& operator=(Chaine&& other) noexcept;
   Chaine& operator=(const char* text);
+  Chaine& operator=(const BlobData* blob);
   Chaine& Assign(const Chaine& other) { return *this = other; }
   void AssignBytes(const void* bytes, int length);
   void AssignN(const char* text, int n);
@@ -148,6 +153,38 @@ class Chaine {
   Chaine& operator+=(const char* text);
   Chaine& operator+=(char c);
 
+  // Whole files, read and written as they are: no conversion of line ends
+  // or code page, no NUL written. A handle is an open file descriptor.
+  // Every operation gives false on failure and never throws.
+  bool WriteToHandle(int fd) const;   // the whole content; the file ends after the text
+  bool AppendToHandle(int fd) const;
+  bool ReadFromHandle(int fd);        // on a failed read the text becomes empty
+  // The whole content of the file, which a reader never sees half written:
+  // the text goes to a new file of the folder that then takes the name.
+  // The folder must exist.
+  bool SaveToFile(const char* path) const;
+  bool AppendToFile(const char* path) const;  // the file is created when absent
+  bool LoadFromFile(const char* path);        // false for a missing file
+
+  // Editing by position (0-based; blanks are 0x20).
+  void InsertCharAt(int pos, char c);          // past the end: blanks up to pos first
+  void Insert(int pos, const Chaine& text);    // likewise
+  void Delete(int pos, int count);             // cut at pos when the range reaches the end
+  void ReplaceAt(int pos, int count, const Chaine& text);
+  char RemoveAt(int pos);                      // 0 outside the text
+  char RemoveLast();                           // 0 for an empty text
+  Chaine Cut(int pos, int count);              // takes the characters out
+  void PadLeft(int length, char fill = ' ');
+  void PadRight(int length, char fill = ' ');
+  void Center(int length, char fill = ' ');
+  // Columns, tabs moving to the next multiple of `tabSize`.
+  int GetDisplayWidth(int tabSize) const;
+  void ExpandTabs(int tabSize);
+  // Runs of blanks that end at a tab stop become tabs.
+  void CompressTabs(int tabSize);
+  // Tabs while a whole stop fits before `column`, then blanks up to it.
+  void PadToColumn(int column, int tabSize);
+
   // String tables. LoadString finds the module holding `id` and loads it in
   // the user-interface language with its fall-backs; the text is empty and
   // the result false when no module has it.
@@ -178,6 +215,9 @@ class Chaine {
   void SetData(ChaineData* block) { m_pchData = block->data(); }
   void AssignText(const char* text, int length);
   void Append(const char* text, int length);
+  // Replaces `count` characters at `pos` (both within the text) by `length`
+  // bytes of `text`, which may lie in this string's own block.
+  void Splice(int pos, int count, const char* text, int length);
   // Loads UTF-16 text found in the tables; false (text unchanged) when absent.
   bool LoadFromTables(unsigned id, HRESMODULE module, uint16_t language);
 
