@@ -1,0 +1,84 @@
+#include "framework/palvik/ERegKey.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <mutex>
+#include <system_error>
+
+#include <QStandardPaths>
+#include <QString>
+
+#include "framework/palvik/ERegValue.h"
+#include "framework/qt/QtText.h"
+
+namespace {
+
+std::mutex& RootLock() {
+  static std::mutex lock;
+  return lock;
+}
+
+// "Software\..." of the program's roots; empty until a program sets it.
+Chaine& ProgramPrefix() {
+  static Chaine prefix;
+  return prefix;
+}
+
+Chaine ExecutableName() {
+  std::error_code error;
+  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
+  return error ? Chaine() : Chaine(exe.stem().c_str());
+}
+
+// Keys are joined with '\' as written in the code; the store uses '/'.
+Chaine JoinPath(const Chaine& a, const Chaine& b) {
+  if (a.IsEmpty()) return b;
+  if (b.IsEmpty()) return a;
+  return a + '\\' + b;
+}
+
+}  // namespace
+
+ERegKey::ERegKey(const Chaine& path, uint32_t root) { SetKey(path, root); }
+
+void ERegKey::SetKey(const Chaine& path, uint32_t root) {
+  m_path = path;
+  m_root = root;
+}
+
+ERegKey ERegKey::SubKey(const Chaine& name) const { return ERegKey(JoinPath(m_path, name), m_root); }
+
+ERegValue ERegKey::operator[](const Chaine& name) const { return ERegValue(*this, name); }
+
+void ERegKey::SetDefaultRoot(const Chaine& application, const Chaine& company) {
+  std::lock_guard<std::mutex> hold(RootLock());
+  ProgramPrefix() = JoinPath(JoinPath("Software", company), application);
+}
+
+Chaine ERegKey::GetSettingsFolder() {
+  const char* root = std::getenv("TRALON_SETTINGS_ROOT");
+  if (root && *root) return Chaine(root);
+  return FromQString(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+                     QString::fromUtf16(u"/tralon"));
+}
+
+Chaine ERegKey::GetStoreFile() const {
+  const bool machine = m_root == EREG_ROOT_MACHINE || m_root == EREG_ROOT_PROGRAM_MACHINE;
+  return GetSettingsFolder() + (machine ? "/LocalMachine.ini" : "/CurrentUser.ini");
+}
+
+Chaine ERegKey::GetStorePath() const {
+  Chaine path = m_path;
+  if (m_root == EREG_ROOT_PROGRAM || m_root == EREG_ROOT_PROGRAM_MACHINE) {
+    Chaine prefix;
+    {
+      std::lock_guard<std::mutex> hold(RootLock());
+      prefix = ProgramPrefix();
+    }
+    if (prefix.IsEmpty()) prefix = JoinPath("Software", ExecutableName());
+    path = JoinPath(prefix, m_path);
+  }
+  for (int i = 0; i < path.GetLength(); ++i)
+    if (path[i] == '\\') path.SetAt(i, '/');
+  return path;
+}
