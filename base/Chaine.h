@@ -200,6 +200,80 @@ class Chaine {
   void SetFraction(double value, double tolerance);
   void SetRoman(int n);
 
+  // Paths (base/Path.cpp): "/" separates the elements, a path beginning
+  // with "/" is absolute and its root is "/". The operations work on the
+  // text alone unless they say otherwise.
+  bool IsAbsolutePath() const;
+  bool IsRootPath() const;
+  void SplitRoot(Chaine& root, Chaine& rest) const;
+  Chaine GetRoot() const;
+  // Appends an element with one "/" between (none when either side has it).
+  Chaine& AppendPath(const Chaine& element);
+  // The folder part: up to and including the last "/", or without it (the
+  // root keeps it); empty for a root path or a text without "/".
+  Chaine GetDirectoryWithSeparator() const;
+  Chaine GetDirectory() const;
+  // The last element; its extension (after its last "."); it without that.
+  Chaine GetFileName() const;
+  Chaine GetExtension() const;
+  Chaine GetFileTitle() const;
+  Chaine& RemoveExtension();
+  Chaine& RemoveTrailingSeparator();
+  // Turns Windows separators ("\") into this system's "/".
+  Chaine& ToBackslashes();
+  // Resolves "." and ".." elements; ".." that would climb above the start
+  // of a relative path stays.
+  Chaine& NormalizePath();
+  // Relative paths are taken from the current folder, then normalised.
+  Chaine& MakeAbsolutePath();
+  // `other` taken from this path (an absolute one replaces it), normalised.
+  Chaine& ResolvePath(const Chaine& other);
+  Chaine GetResolvedPath(const Chaine& other) const;
+  // True when this path is `folder` or lies below it.
+  bool IsInside(const Chaine& folder) const;
+  // This path made relative to `baseFolder` ("../b/file"); unchanged when
+  // only one of them is absolute.
+  Chaine& MakeRelativePath(const Chaine& baseFolder);
+  // Removes what no file system accepts in a name (controls and
+  // < > : " / \ | ? *, leading blanks, trailing blanks and dots); with
+  // `avoidDeviceNames`, an empty result becomes "_" and the names Windows
+  // reserves (CON, PRN, AUX, NUL, COM1-9, LPT1-9) get a "_" appended.
+  Chaine& MakeValidFileName(bool avoidDeviceNames);
+
+  // Folders and files of the system; empty when the system does not say.
+  static Chaine GetCurrentDirectory();
+  // The full path of a loaded library (null: the running program).
+  static Chaine GetModuleFileName(void* module);
+  // The temporary folder ($TMPDIR or /tmp), ending with "/"; read once.
+  static const Chaine& GetTempPath();
+  // Creates a new empty file named from `prefix` in the temporary folder
+  // (or `folder`) and returns its path.
+  static Chaine GetTempFileName(const Chaine& prefix);
+  static Chaine GetTempFileNameIn(const Chaine& folder, const Chaine& prefix);
+  // Whether the path names an existing folder; a root path is, without
+  // asking the disk.
+  bool DirectoryExists() const;
+  // Whether the path (the current folder when empty) is on a network file
+  // system.
+  bool IsNetworkPath() const;
+  // The user's folders, from the XDG settings (see ESpecialFolder).
+  static Chaine GetSpecialFolder(int folderId);
+  static Chaine GetDesktopFolder();
+  static Chaine GetStartMenuFolder();
+  static Chaine GetAppDataFolder();
+  static Chaine GetDocumentsFolder();
+  static Chaine GetProgramsFolder();
+  static Chaine GetStartupFolder();
+
+  // Files on disk, the string being the path (base/ChaineDisk.cpp). A path
+  // whose last element is empty or holds one of \ / : * ? " < > | is no valid
+  // name and is found nowhere.
+  bool IsValidFileName() const;
+  bool FileExists() const;
+  bool IsDirectory() const;
+  bool PathExists() const;
+  bool IsReadOnlyFile() const;
+
   // The static empty string of the library.
   static const Chaine& EmptyString();
 
