@@ -274,6 +274,15 @@ class Chaine {
   bool PathExists() const;
   bool IsReadOnlyFile() const;
 
+  // Hexadecimal text (base/HexText.cpp). SetHexBytes: two upper-case digits
+  // per byte, high half first. GetHexBytes: converts up to `size` pairs of
+  // digits into `buffer` (cleared first when the text has fewer) and returns
+  // how many pairs the text has, at most `size`; a null buffer only counts.
+  // A character that is no digit counts as -1. SetHex32: exactly 8 digits.
+  void SetHexBytes(const void* bytes, int count);
+  int GetHexBytes(void* buffer, int size) const;
+  void SetHex32(uint32_t value);
+
   // The static empty string of the library.
   static const Chaine& EmptyString();
 
