@@ -1,0 +1,190 @@
+#include "base/ELoc.h"
+
+#include <unicode/uloc.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "base/EProcessSingleton.h"
+#include "base/LanguageCache.h"
+
+namespace {
+
+constexpr uint16_t kFrenchFrance = 0x040C;
+constexpr uint32_t kUsEnglish = 0x0409;
+
+// The LCID of the first POSIX locale variable that is set ("fr_FR.UTF-8");
+// US English for "C", "POSIX" or a name ICU does not know.
+uint32_t LCIDFromEnvironment(const char* const* names) {
+  for (const char* const* name = names; *name; ++name) {
+    const char* value = std::getenv(*name);
+    if (!value || !*value) continue;
+    char locale[64];
+    std::snprintf(locale, sizeof locale, "%s", value);
+    locale[std::strcspn(locale, ".@")] = 0;
+    if (std::strcmp(locale, "C") == 0 || std::strcmp(locale, "POSIX") == 0) return kUsEnglish;
+    const uint32_t lcid = uloc_getLCID(locale);
+    return lcid ? lcid : kUsEnglish;
+  }
+  return kUsEnglish;
+}
+
+bool KnownLCID(uint32_t lcid) {
+  if (lcid == LOCALE_NEUTRAL_FORMS) return true;
+  char name[ULOC_FULLNAME_CAPACITY];
+  UErrorCode status = U_ZERO_ERROR;
+  uloc_getLocaleForLCID(lcid, name, sizeof name, &status);
+  return U_SUCCESS(status) && name[0];
+}
+
+thread_local uint32_t t_threadLocale = 0;
+
+// Up to 8 leading hexadecimal digits, either case; 0 when there are none.
+uint32_t ReadHex(const char* text) {
+  uint32_t value = 0;
+  for (int i = 0; text && i < 8; ++i) {
+    const char c = text[i];
+    int digit;
+    if (c >= '0' && c <= '9') digit = c - '0';
+    else if (c >= 'a' && c <= 'f') digit = c - 'a' + 10;
+    else if (c >= 'A' && c <= 'F') digit = c - 'A' + 10;
+    else break;
+    value = value << 4 | static_cast<uint32_t>(digit);
+  }
+  return value;
+}
+
+Chaine IsoName(uint32_t lcid) {
+  return GetLanguageCache(ConvertDefaultLocale(lcid))->GetLocaleString(LOCALE_SISO639LANGNAME);
+}
+
+}  // namespace
+
+HRESMODULE& GetLibraryResourceModule() {
+  static HRESMODULE module = nullptr;
+  return module;
+}
+
+uint32_t GetThreadLocale() {
+  if (!t_threadLocale) {
+    static const char* const kNames[] = {"LC_ALL", "LC_TIME", "LANG", nullptr};
+    t_threadLocale = LCIDFromEnvironment(kNames);
+  }
+  return t_threadLocale;
+}
+
+bool SetThreadLocale(uint32_t lcid) {
+  if (!KnownLCID(lcid)) return false;
+  t_threadLocale = lcid;
+  return true;
+}
+
+uint32_t GetSystemDefaultLCID() {
+  static const char* const kNames[] = {"LC_ALL", "LANG", nullptr};
+  return LCIDFromEnvironment(kNames);
+}
+
+uint32_t GetUserDefaultLCID() { return GetSystemDefaultLCID(); }
+
+uint32_t ConvertDefaultLocale(uint32_t lcid) {
+  if (lcid == static_cast<uint32_t>(LOCALE_SYSTEM_DEFAULT)) return GetSystemDefaultLCID();
+  if (lcid == static_cast<uint32_t>(LOCALE_USER_DEFAULT)) return GetUserDefaultLCID();
+  if ((lcid & 0x3FF) != 0 && (lcid & 0xFC00) == 0) return lcid | 0x0400;  // the default sublanguage
+  return lcid;
+}
+
+uint16_t GetSystemUILanguage() {
+  static const char* const kNames[] = {"LC_ALL", "LC_MESSAGES", "LANG", nullptr};
+  return static_cast<uint16_t>(LCIDFromEnvironment(kNames));
+}
+
+Chaine GetSystemLanguageISOName() { return IsoName(GetSystemDefaultLCID()); }
+Chaine GetSystemUILanguageISOName() { return IsoName(GetSystemUILanguage()); }
+
+ELoc::ELoc()
+    : m_formatLCID(GetThreadLocale()),
+      m_formatLocale(static_cast<int32_t>(m_formatLCID)),
+      m_language(static_cast<uint16_t>(ConvertDefaultLocale(LOCALE_SYSTEM_DEFAULT))),
+      m_languageLocale(m_language) {
+  uint16_t languages[64];
+  const int n = ::GetResourceLanguages(nullptr, languages, 64);
+  for (int i = 0; i < n; ++i)
+    if (languages[i] & 0x3FF) m_resourceLanguages.push_back(languages[i]);
+}
+
+ELoc& ELoc::Instance() {
+  static EProcessSingleton<ELoc> holder("ELoc");
+  return *holder.Get();
+}
+
+bool ELoc::FindResourceLanguage(uint16_t& language) const {
+  for (uint16_t l : m_resourceLanguages)
+    if (l == language) return true;
+  for (uint16_t l : m_resourceLanguages) {
+    if (((l ^ language) & 0x3FF) == 0) {
+      language = l;
+      return true;
+    }
+  }
+  return false;
+}
+
+bool ELoc::SetLanguage(uint16_t language) {
+  if (language == m_language) {
+    SetResourceUILanguage(m_language);
+    SetThreadLocale(language);
+    return true;
+  }
+  m_languageLocale = ELocale(static_cast<int32_t>(language));
+  uint16_t kept = language;
+  FindResourceLanguage(kept);
+  m_language = kept;
+  SetResourceUILanguage(kept);
+  const bool ok = SetThreadLocale(language);
+  char hex[9];
+  std::snprintf(hex, sizeof hex, "%08X", static_cast<unsigned>(kept));
+  setenv("cdLangID", hex, 1);  // a failed write leaves the children the old language
+  return ok;
+}
+
+bool ELoc::InitLanguage() {
+  uint16_t language = static_cast<uint16_t>(ReadHex(std::getenv("cdLangID")));
+  if (language == 0) {
+    language = static_cast<uint16_t>(ConvertDefaultLocale(LOCALE_SYSTEM_DEFAULT));
+    if (!FindResourceLanguage(language)) language = kFrenchFrance;
+  }
+  return SetLanguage(language);
+}
+
+Chaine ELoc::GetCountry() {
+  if (m_country.IsEmpty()) m_country = std::getenv("cdCountry");
+  return m_country;
+}
+
+bool ELoc::SetCountry(const Chaine& country) {
+  if (country == m_country) return true;
+  const int result = country.IsEmpty() ? unsetenv("cdCountry") : setenv("cdCountry", country, 1);
+  if (result != 0) return false;
+  m_country = country;
+  return true;
+}
+
+const ELocale& ELoc::GetFormatLocale() { return Instance().m_formatLocale; }
+uint32_t ELoc::GetFormatLCID() { return Instance().m_formatLCID; }
+
+bool ELoc::SetFormatLCID(uint32_t lcid) {
+  ELoc& loc = Instance();
+  if (lcid == loc.m_formatLCID) return true;
+  loc.m_formatLocale = ELocale(static_cast<int32_t>(lcid));
+  loc.m_formatLCID = lcid;
+  return true;
+}
+
+uint16_t ELoc::GetLanguage() { return Instance().m_language; }
+const std::vector<uint16_t>& ELoc::GetResourceLanguages() { return Instance().m_resourceLanguages; }
+Chaine ELoc::GetLanguageISOName() { return Instance().m_languageLocale.GetCache().GetIsoLanguageName(); }
+Chaine ELoc::GetWord(int index) { return Instance().m_languageLocale.GetWord(index); }
+Chaine ELoc::GetMessage(int index) { return Instance().m_languageLocale.GetMessage(index); }
+Chaine ELoc::GetYesNoWord(bool yes) { return Instance().m_languageLocale.GetYesNoWord(yes); }
+bool ELoc::ParseBool(const Chaine& text, bool* value) { return Instance().m_languageLocale.ParseBool(text, value); }

@@ -1,0 +1,148 @@
+#include "base/ELocale.h"
+
+#include <map>
+#include <mutex>
+
+#include "base/ELoc.h"
+#include "base/LanguageCache.h"
+
+namespace {
+
+struct CacheMap {
+  std::mutex lock;
+  std::map<uint32_t, std::shared_ptr<LanguageCache>> caches;
+};
+
+CacheMap& Caches() {
+  static CacheMap map;
+  return map;
+}
+
+uint32_t ResolveLCID(int32_t lcid) {
+  switch (lcid) {
+    case LOCALE_USER_DEFAULT: return GetUserDefaultLCID();
+    case LOCALE_SYSTEM_DEFAULT: return GetSystemDefaultLCID();
+    case -1: return ELoc::GetFormatLCID();
+    default: return ConvertDefaultLocale(static_cast<uint32_t>(lcid));
+  }
+}
+
+int IndexOfName(const std::vector<Chaine>& names, const Chaine& text) {
+  for (size_t i = 0; i < names.size(); ++i)
+    if (names[i].EqualsNoCase(text)) return static_cast<int>(i) + 1;
+  return 0;
+}
+
+bool IsDateWordDelimiter(char c) {
+  static const char kDelimiters[] = " .,;:!?*=+-%/\\()[]0123456789";
+  for (const char* p = kDelimiters; *p; ++p)
+    if (*p == c) return true;
+  return false;
+}
+
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+}  // namespace
+
+std::shared_ptr<LanguageCache> GetLanguageCache(uint32_t lcid) {
+  CacheMap& map = Caches();
+  std::lock_guard<std::mutex> guard(map.lock);
+  std::shared_ptr<LanguageCache>& cache = map.caches[lcid];
+  if (!cache) cache = std::make_shared<LanguageCache>(lcid);
+  return cache;
+}
+
+ELocale::ELocale(int32_t lcid) : m_lcid(ResolveLCID(lcid)), m_cache(GetLanguageCache(m_lcid)) {}
+
+ELocale::ELocale(int primaryLanguage, int subLanguage, int sortId)
+    : ELocale(static_cast<int32_t>(ConvertDefaultLocale(
+          (static_cast<uint32_t>(sortId) << 16) |
+          ((static_cast<uint32_t>(subLanguage) << 10 | static_cast<uint32_t>(primaryLanguage)) & 0xFFFF)))) {}
+
+Chaine ELocale::GetDecimalSeparator() const { return m_cache->GetDecimalSeparator(); }
+Chaine ELocale::GetThousandsSeparator() const { return m_cache->GetThousandsSeparator(); }
+Chaine ELocale::GetShortTimeFormat() const { return m_cache->GetShortTimeFormat(); }
+int ELocale::GetFirstDayOfWeek() const { return m_cache->GetFirstDayOfWeek(); }
+int ELocale::GetFirstWeekOfYear() const { return m_cache->GetFirstWeekOfYear(); }
+
+int ELocale::IndexOfDayName(const Chaine& text, bool abbreviated) const {
+  return IndexOfName(m_cache->GetDayNames(abbreviated), text);
+}
+
+int ELocale::IndexOfMonthName(const Chaine& text, bool abbreviated) const {
+  return IndexOfName(m_cache->GetMonthNames(abbreviated), text);
+}
+
+Chaine ELocale::FindDateWordAtStart(const Chaine& text) const {
+  const std::vector<Chaine>* lists[] = {
+      &m_cache->GetMonthNames(false), &m_cache->GetDayNames(false),
+      &m_cache->GetMonthNames(true), &m_cache->GetDayNames(true),
+  };
+  std::vector<Chaine> candidates;
+  for (const auto* list : lists) candidates.insert(candidates.end(), list->begin(), list->end());
+  candidates.push_back(m_cache->GetAMDesignator());
+  candidates.push_back(m_cache->GetPMDesignator());
+  for (const Chaine& word : candidates) {
+    const int n = word.GetLength();
+    if (n == 0 || n > text.GetLength() || !text.StartsWithNoCase(word)) continue;
+    if (n == text.GetLength() || IsDateWordDelimiter(text[n])) return Chaine(text.GetString(), n);
+  }
+  return Chaine();
+}
+
+bool ELocale::IsDateTimeWord(const Chaine& text) const {
+  if (text.IsEmpty()) return false;
+  if (text.EqualsNoCase(m_cache->GetAMDesignator()) || text.EqualsNoCase(m_cache->GetPMDesignator()))
+    return true;
+  return IndexOfMonthName(text, false) || IndexOfMonthName(text, true) ||
+         IndexOfDayName(text, false) || IndexOfDayName(text, true);
+}
+
+Chaine ELocale::GetWord(int index) const {
+  const std::vector<Chaine>& words = m_cache->GetWords();
+  return index >= 0 && index < static_cast<int>(words.size()) ? words[index] : Chaine();
+}
+
+int ELocale::WordCount() const { return static_cast<int>(m_cache->GetWords().size()); }
+
+int ELocale::IndexOfWord(const Chaine& text) const {
+  const std::vector<Chaine>& words = m_cache->GetWords();
+  for (size_t i = 0; i < words.size(); ++i)
+    if (words[i] == text) return static_cast<int>(i);
+  return static_cast<int>(words.size());
+}
+
+Chaine ELocale::GetYesNoWord(bool yes) const { return GetWord(yes ? 5 : 6); }
+
+bool ELocale::ParseBool(const Chaine& text, bool* value) const {
+  const char* begin = text.GetString();
+  const char* end = begin + text.GetLength();
+  while (begin < end && IsBlank(*begin)) ++begin;
+  while (end > begin && IsBlank(end[-1])) --end;
+  if (begin == end) {
+    *value = false;
+    return false;
+  }
+  const Chaine word(begin, static_cast<int>(end - begin));
+  const unsigned char* upper = Chaine::UpperTable();
+  for (int pass = 0; pass < 2; ++pass) {
+    const std::vector<Chaine>& words = pass == 0 ? m_cache->GetTrueWords() : m_cache->GetFalseWords();
+    for (const Chaine& w : words) {
+      const bool equal = word.GetLength() == 1
+                             ? !w.IsEmpty() && upper[static_cast<unsigned char>(w[0])] ==
+                                                   upper[static_cast<unsigned char>(word[0])]
+                             : word.EqualsNoCase(w);
+      if (equal) {
+        *value = pass == 0;
+        return true;
+      }
+    }
+  }
+  *value = false;
+  return false;
+}
+
+Chaine ELocale::GetMessage(int index) const {
+  const std::vector<Chaine>& messages = m_cache->GetMessages();
+  return index >= 0 && index < static_cast<int>(messages.size()) ? messages[index] : Chaine();
+}
