@@ -40,3 +40,16 @@ function(tralon_test name)
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
     DISCOVERY_TIMEOUT 60)
 endfunction()
+
+# tralon_dictionary(<target> <output> <folder>)
+# Compiles the dictionary sources of a folder (one "<table>.tbl" file per
+# table) into the compiled dictionary <output>, built with <target>.
+function(tralon_dictionary target output folder)
+  file(GLOB inputs CONFIGURE_DEPENDS ${folder}/*.tbl)
+  list(SORT inputs)
+  add_custom_command(OUTPUT ${output}
+    COMMAND dicc ${output} ${inputs}
+    DEPENDS dicc ${inputs}
+    COMMENT "Dictionary ${output}")
+  add_custom_target(${target} ALL DEPENDS ${output})
+endfunction()

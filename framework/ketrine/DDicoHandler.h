@@ -1,0 +1,60 @@
+#pragma once
+// DDicoHandler: the dictionary of a program or a dossier: loads and saves
+// the compiled dictionary ("tralon.dic") and finds items by id.
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <unordered_map>
+
+#include "base/Chaine.h"
+
+class DDico;
+class DDicoBase;
+
+class DDicoHandler {
+ public:
+  DDicoHandler();
+  ~DDicoHandler();
+  DDicoHandler(const DDicoHandler&) = delete;
+  DDicoHandler& operator=(const DDicoHandler&) = delete;
+
+  // Reads a compiled dictionary, replacing what the handler held. False
+  // (the handler left empty) when the file is missing or malformed.
+  bool Load(const Chaine& path);
+  // Writes the dictionary to `path` (null: the file it was loaded from).
+  // `flags` and `version` are kept for callers that pass the engine's save
+  // options; items created at run time (flag temporary) are not written.
+  // False when the file cannot be written.
+  bool Save(int flags, const char* path, int version);
+  const Chaine& GetPathName() const { return m_path; }
+
+  DDico* GetDico() const { return m_dico.get(); }
+  // The item of that dictionary id; null when none.
+  DDicoBase* GetItem(uint32_t id) const;
+
+  // Guards walks and changes of the dictionary; recursive.
+  void Lock(int) { m_mutex.lock(); }
+  void UnLock(int) { m_mutex.unlock(); }
+
+  // The version of the dossier's data written by the program.
+  uint32_t GetUserVersion() const { return m_userVersion; }
+  void SetUserVersion(uint32_t version) { m_userVersion = version; }
+
+  // The country the program runs for (ISO code); empty accepts every item.
+  const Chaine& GetCountry() const { return m_country; }
+  void SetCountry(const Chaine& country) { m_country = country; }
+
+  // For items: registration of ids and a new unused id.
+  void Register(DDicoBase* item);
+  void Unregister(DDicoBase* item);
+  uint32_t NewId();
+
+ private:
+  std::unique_ptr<DDico> m_dico;
+  std::unordered_map<uint32_t, DDicoBase*> m_items;
+  uint32_t m_maxId = 0;
+  uint32_t m_userVersion = 0;
+  Chaine m_path;
+  Chaine m_country;
+  std::recursive_mutex m_mutex;
+};

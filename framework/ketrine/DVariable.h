@@ -1,0 +1,59 @@
+#pragma once
+// DVariable: a field of a table record: its type id (the field-buffer type
+// ids, -1 raw to 37 video blob), offset, width, decimals, repetitions and
+// default value.
+#include "framework/ketrine/DDicoBase.h"
+
+class DVariable : public DDicoBase {
+ public:
+  // How the value is kept.
+  enum Storage { storageRecord = 0, storageCalculated = 1 };
+
+  DVariable(uint32_t id, const Chaine& name) : DDicoBase(kindVariable, id, name) {}
+
+  int16_t GetType() const { return m_type; }
+  void SetType(int16_t type) { m_type = type; }
+  // Width of one occurrence in bytes.
+  int GetSize() const { return m_size; }
+  void SetSize(int size) { m_size = size; }
+  int GetOffset() const { return m_offset; }
+  void SetOffset(int offset) { m_offset = offset; }
+  int GetDecimals() const { return m_decimals; }
+  void SetDecimals(int decimals) { m_decimals = decimals; }
+  // Occurrences of the field, side by side in the record (1 for a plain one).
+  int GetRepetitions() const { return m_repetitions; }
+  void SetRepetitions(int count) { m_repetitions = count < 1 ? 1 : count; }
+  int GetStorageKind() const { return m_storage; }
+  void SetStorageKind(int storage) { m_storage = storage; }
+  const Chaine& GetCaption() const { return GetHeader(); }
+
+  // True when a field buffer exists for the type (ids without a class are
+  // reserved numbers).
+  bool IsBufferOK() const;
+  // True when the value is calculated, not stored in the record.
+  bool IsDicoCalc() const { return m_storage == storageCalculated; }
+  // True for the types whose value lives outside the record (ids 32 to 37).
+  bool IsBlob() const { return m_type >= 32 && m_type <= 37; }
+
+  // The default value as the bytes of one occurrence (GetSize() bytes; all
+  // zero when the source gives none).
+  const Chaine& GetDefault() const { return m_default; }
+  void SetDefault(const Chaine& bytes) { m_default = bytes; }
+
+  // Characters needed to show the value.
+  int GetControlSize(const void* record) const;
+  // Decimals shown; the argument is kept for callers that pass a mode.
+  int GetPrecision(const void* record, int mode) const;
+  // Address of occurrence `occurrence` (0-based) of the field in `record`;
+  // null for an occurrence out of range or a calculated variable.
+  void* GetFieldAdrInMappedRecord(void* record, int occurrence) const;
+
+ private:
+  int16_t m_type = -1;
+  int m_size = 0;
+  int m_offset = 0;
+  int m_decimals = 0;
+  int m_repetitions = 1;
+  int m_storage = storageRecord;
+  Chaine m_default;
+};
