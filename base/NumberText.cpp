@@ -20,7 +20,8 @@ std::atomic<char> g_thousandsSeparator{'\xA0'};
 // rounding below decides on the digits as written, not on the binary value.
 void SeventeenDigits(double value, std::string* digits, int* point) {
   char text[64];
-  const auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::scientific, 16);
+  const auto result = std::to_chars(text, text + sizeof text - 1, value, std::chars_format::scientific, 16);
+  *result.ptr = 0;  // to_chars does not terminate; atoi must stop at the exponent's end
   const char* e = static_cast<const char*>(std::memchr(text, 'e', result.ptr - text));
   digits->assign(1, text[0]);
   digits->append(text + 2, e - (text + 2));
