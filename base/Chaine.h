@@ -200,6 +200,13 @@ class Chaine {
   void SetFraction(double value, double tolerance);
   void SetRoman(int n);
 
+  // Amounts in words in the formatting locale's language
+  // (base/AmountInWords.cpp): no decimals and both parts written, or with
+  // `decimals` and no unit, the integer part always written.
+  void SetAmountInWords(double value, const Chaine& unitText);
+  void SetAmountInWords(double value);
+  void SetAmountInWordsDecimals(double value, int decimals);
+
   // Paths (base/Path.cpp): "/" separates the elements, a path beginning
   // with "/" is absolute and its root is "/". The operations work on the
   // text alone unless they say otherwise.

@@ -50,6 +50,10 @@ class ELocale {
   // Entry `index` of the validation messages (0 invalid value, 1 out of range).
   Chaine GetMessage(int index) const;
 
+  // The amount in words in the locale's language (base/AmountInWords.h).
+  Chaine FormatAmountInWords(double value, int decimals, int mode, const Chaine& unitText, int unitForm,
+                             int subUnitForm) const;
+
  private:
   int WordCount() const;
 
