@@ -10,13 +10,15 @@
 
 namespace {
 
-// The shared empty block: its permanent reference is never given back, so
-// its count never reaches 0 and it never goes to the allocator.
+// The shared empty block lives as long as the program and is never written:
+// its count stays above 1, so no holder ever takes it for its own, and
+// holders do not count themselves on it, which spares every empty string two
+// atomic operations on a cache line that all threads share.
 struct EmptyBlock {
   ChaineData header;
   char text[4];
 };
-EmptyBlock g_emptyBlock = {{{1}, 1, 1}, {0, 0, 0, 0}};
+EmptyBlock g_emptyBlock = {{{2}, 1, 1}, {0, 0, 0, 0}};
 
 constexpr unsigned char MakeUpper(int c) {
   if (c >= 'a' && c <= 'z') return static_cast<unsigned char>(c - 32);
@@ -81,15 +83,17 @@ ChaineData* ChaineData::Allocate(int32_t size) {
 }
 
 void ChaineData::Release(ChaineData* block) {
+  if (block == &g_emptyBlock.header) return;
   // The only holder needs no atomic update: nobody else can copy the block.
   if (block->nRefs.load(std::memory_order_acquire) == 1 ||
       block->nRefs.fetch_sub(1, std::memory_order_acq_rel) == 1)
     BlockStorage::Instance()->Free(block);
 }
 
-ChaineData* ChaineData::Empty() {
-  g_emptyBlock.header.nRefs.fetch_add(1, std::memory_order_relaxed);
-  return &g_emptyBlock.header;
+ChaineData* ChaineData::Empty() { return &g_emptyBlock.header; }
+
+void ChaineData::AddRef(ChaineData* block) {
+  if (block != &g_emptyBlock.header) block->nRefs.fetch_add(1, std::memory_order_relaxed);
 }
 
 ChaineData* ChaineData::Realloc(ChaineData* old, int32_t newSize) {
@@ -121,9 +125,7 @@ ChaineData* ChaineData::Resize(ChaineData* old, int32_t newSize) {
 
 Chaine::Chaine() noexcept : m_pchData(ChaineData::Empty()->data()) {}
 
-Chaine::Chaine(const Chaine& other) noexcept : m_pchData(other.m_pchData) {
-  Data()->nRefs.fetch_add(1, std::memory_order_relaxed);
-}
+Chaine::Chaine(const Chaine& other) noexcept : m_pchData(other.m_pchData) { ChaineData::AddRef(Data()); }
 
 Chaine::Chaine(Chaine&& other) noexcept : m_pchData(other.m_pchData) {
   other.m_pchData = ChaineData::Empty()->data();
@@ -177,7 +179,7 @@ void Chaine::Empty() {
 Chaine& Chaine::operator=(const Chaine& other) {
   if (m_pchData == other.m_pchData) return *this;
   ChaineData* old = Data();
-  other.Data()->nRefs.fetch_add(1, std::memory_order_relaxed);
+  ChaineData::AddRef(other.Data());
   m_pchData = other.m_pchData;
   ChaineData::Release(old);
   return *this;
@@ -231,7 +233,7 @@ void Chaine::AssignWide(const char16_t* wide) {
 ChaineData* Chaine::HoldIfInside(const char* text) const {
   ChaineData* d = Data();
   if (text < m_pchData || text >= m_pchData + d->nCapacity) return nullptr;
-  d->nRefs.fetch_add(1, std::memory_order_relaxed);
+  ChaineData::AddRef(d);
   return d;
 }
 

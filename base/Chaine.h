@@ -36,9 +36,11 @@ struct ChaineData {
   static ChaineData* Resize(ChaineData* old, int32_t newSize);
   // A new unique block of exactly `size` bytes in use.
   static ChaineData* Allocate(int32_t size);
-  // Drops one reference; the last one returns the block to the storage.
+  // Takes one more reference; drops one, the last returning the block to the
+  // storage. The shared empty block is never counted.
+  static void AddRef(ChaineData* block);
   static void Release(ChaineData* block);
-  static ChaineData* Empty();  // the shared empty block, with a new reference
+  static ChaineData* Empty();  // the shared empty block
 };
 static_assert(sizeof(ChaineData) == 12, "the block header is three 32-bit words");
 

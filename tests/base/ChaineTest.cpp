@@ -13,17 +13,24 @@
 namespace {
 
 TEST(Chaine, EmptyStringsShareTheStaticBlock) {
-  const Chaine& constant = Chaine::EmptyString();
   Chaine a;
-  const int before = a.GetRefCount();
-  Chaine b;
+  Chaine b(a);
   Chaine c(static_cast<const char*>(nullptr));
+  Chaine d("x");
+  d.Empty();
   EXPECT_EQ(a.GetLength(), 0);
   EXPECT_EQ(a.GetCapacity(), 1);
-  EXPECT_TRUE(a.SharesBlockWith(b));
-  EXPECT_TRUE(a.SharesBlockWith(c));
-  EXPECT_TRUE(a.SharesBlockWith(constant));
-  EXPECT_EQ(a.GetRefCount(), before + 2);
+  for (const Chaine* s : std::initializer_list<const Chaine*>{&b, &c, &d, &Chaine::EmptyString()})
+    EXPECT_TRUE(a.SharesBlockWith(*s));
+  // Never taken for a private block: a write makes a block of its own.
+  const int refs = a.GetRefCount();
+  EXPECT_GT(refs, 1);
+  a += 'z';
+  EXPECT_STREQ(a, "z");
+  EXPECT_STREQ(b, "");
+  EXPECT_EQ(b.GetRefCount(), refs);
+  b.GetBuffer(0)[0] = 0;
+  EXPECT_FALSE(b.SharesBlockWith(c));
 }
 
 TEST(Chaine, CopyOnWrite) {
