@@ -15,6 +15,8 @@
 #include "base/EResources.h"
 
 class EArchive;
+template <class T>
+class PTableau;
 struct BlobData;
 
 // The header before the characters of every string block.
@@ -291,6 +293,24 @@ class Chaine {
   void SetHexBytes(const void* bytes, int count);
   int GetHexBytes(void* buffer, int size) const;
   void SetHex32(uint32_t value);
+
+  // Wildcard patterns (base/Wildcard.h). Like: the text from `start` to its
+  // end matches the whole pattern. FindPattern: the first part of the text
+  // from `start` that matches, its position through `position` (-1 and an
+  // empty text when none). Captures receive the text of each '*' in order.
+  bool Like(const char* pattern, int start = 0) const;
+  bool LikeNoCase(const char* pattern, int start = 0) const;
+  Chaine FindPattern(const char* pattern, int& position, int start = 0, bool ignoreCase = false) const;
+  Chaine FindPatternCaptures(const char* pattern, int& position, PTableau<Chaine>& captures,
+                             int start = 0, bool ignoreCase = false) const;
+  PTableau<Chaine> GetCaptures(const char* pattern, int start = 0) const;
+  PTableau<Chaine> GetCapturesNoCase(const char* pattern, int start = 0) const;
+  int FindPatternFirstCapture(const char* pattern, Chaine& capture, int start = 0,
+                              bool ignoreCase = false) const;
+  int FindPatternPosition(const char* pattern, int start = 0, bool ignoreCase = false) const;
+  // Makes the text literal for patterns: escape characters doubled, then
+  // '#', '*', '?' and '[' escaped.
+  Chaine& EscapeWildcards();
 
   // The static empty string of the library.
   static const Chaine& EmptyString();
