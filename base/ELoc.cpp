@@ -8,6 +8,7 @@
 
 #include "base/EProcessSingleton.h"
 #include "base/LanguageCache.h"
+#include "base/NumberText.h"
 
 namespace {
 
@@ -53,6 +54,12 @@ uint32_t ReadHex(const char* text) {
     value = value << 4 | static_cast<uint32_t>(digit);
   }
   return value;
+}
+
+// The separator that number reading skips is the formatting locale's.
+void UseThousandsSeparatorOf(const ELocale& locale) {
+  const Chaine separator = locale.GetThousandsSeparator();
+  if (!separator.IsEmpty()) SetNumberThousandsSeparator(separator[0]);
 }
 
 Chaine IsoName(uint32_t lcid) {
@@ -107,10 +114,11 @@ ELoc::ELoc()
       m_formatLocale(static_cast<int32_t>(m_formatLCID)),
       m_language(static_cast<uint16_t>(ConvertDefaultLocale(LOCALE_SYSTEM_DEFAULT))),
       m_languageLocale(m_language) {
+  UseThousandsSeparatorOf(m_formatLocale);
   uint16_t languages[64];
   const int n = ::GetResourceLanguages(nullptr, languages, 64);
   for (int i = 0; i < n; ++i)
-    if (languages[i] & 0x3FF) m_resourceLanguages.push_back(languages[i]);
+    if (languages[i] & 0x3FF) m_resourceLanguages.Add(languages[i]);
 }
 
 ELoc& ELoc::Instance() {
@@ -119,9 +127,11 @@ ELoc& ELoc::Instance() {
 }
 
 bool ELoc::FindResourceLanguage(uint16_t& language) const {
-  for (uint16_t l : m_resourceLanguages)
-    if (l == language) return true;
-  for (uint16_t l : m_resourceLanguages) {
+  const int n = m_resourceLanguages.GetSize();
+  for (int i = 0; i < n; ++i)
+    if (m_resourceLanguages[i] == language) return true;
+  for (int i = 0; i < n; ++i) {
+    const uint16_t l = m_resourceLanguages[i];
     if (((l ^ language) & 0x3FF) == 0) {
       language = l;
       return true;
@@ -178,13 +188,19 @@ bool ELoc::SetFormatLCID(uint32_t lcid) {
   if (lcid == loc.m_formatLCID) return true;
   loc.m_formatLocale = ELocale(static_cast<int32_t>(lcid));
   loc.m_formatLCID = lcid;
+  UseThousandsSeparatorOf(loc.m_formatLocale);
   return true;
 }
 
 uint16_t ELoc::GetLanguage() { return Instance().m_language; }
-const std::vector<uint16_t>& ELoc::GetResourceLanguages() { return Instance().m_resourceLanguages; }
+const PTableau<uint16_t>& ELoc::GetResourceLanguages() { return Instance().m_resourceLanguages; }
 Chaine ELoc::GetLanguageISOName() { return Instance().m_languageLocale.GetCache().GetIsoLanguageName(); }
 Chaine ELoc::GetWord(int index) { return Instance().m_languageLocale.GetWord(index); }
 Chaine ELoc::GetMessage(int index) { return Instance().m_languageLocale.GetMessage(index); }
 Chaine ELoc::GetYesNoWord(bool yes) { return Instance().m_languageLocale.GetYesNoWord(yes); }
+Chaine ELoc::FormatNumber(double value, int decimals, bool blankWhenZero) {
+  return GetFormatLocale().FormatNumber(value, decimals, blankWhenZero);
+}
+Chaine ELoc::FormatInteger(int value) { return ::FormatInteger(value); }
+bool ELoc::ParseNumber(const Chaine& text, double* value) { return GetFormatLocale().ParseNumber(text, value); }
 bool ELoc::ParseBool(const Chaine& text, bool* value) { return Instance().m_languageLocale.ParseBool(text, value); }

@@ -6,11 +6,12 @@
 // environment variables "cdLangID" (eight hexadecimal digits) and
 // "cdCountry". ELoc has no lock: it is set at start-up and read afterwards.
 #include <cstdint>
-#include <vector>
+
 
 #include "base/Chaine.h"
 #include "base/ELocale.h"
 #include "base/EResources.h"
+#include "base/PTableau.h"
 
 class ELoc {
  public:
@@ -42,11 +43,15 @@ class ELoc {
   static uint32_t GetFormatLCID();
   static bool SetFormatLCID(uint32_t lcid);
   static uint16_t GetLanguage();
-  static const std::vector<uint16_t>& GetResourceLanguages();
+  static const PTableau<uint16_t>& GetResourceLanguages();
   static Chaine GetLanguageISOName();
   static Chaine GetWord(int index);
   static Chaine GetMessage(int index);
   static Chaine GetYesNoWord(bool yes);
+  // Numbers in the formatting locale.
+  static Chaine FormatNumber(double value, int decimals, bool blankWhenZero);
+  static Chaine FormatInteger(int value);
+  static bool ParseNumber(const Chaine& text, double* value);
   static bool ParseBool(const Chaine& text, bool* value);
 
  private:
@@ -54,7 +59,7 @@ class ELoc {
   ELocale m_formatLocale;
   uint16_t m_language;
   ELocale m_languageLocale;
-  std::vector<uint16_t> m_resourceLanguages;
+  PTableau<uint16_t> m_resourceLanguages;
   Chaine m_country;
 };
 

@@ -5,6 +5,7 @@
 
 #include "base/ELoc.h"
 #include "base/LanguageCache.h"
+#include "base/NumberText.h"
 
 namespace {
 
@@ -27,9 +28,9 @@ uint32_t ResolveLCID(int32_t lcid) {
   }
 }
 
-int IndexOfName(const std::vector<Chaine>& names, const Chaine& text) {
-  for (size_t i = 0; i < names.size(); ++i)
-    if (names[i].EqualsNoCase(text)) return static_cast<int>(i) + 1;
+int IndexOfName(const PTableau<Chaine>& names, const Chaine& text) {
+  for (int i = 0; i < names.GetSize(); ++i)
+    if (names[i].EqualsNoCase(text)) return i + 1;
   return 0;
 }
 
@@ -59,6 +60,18 @@ ELocale::ELocale(int primaryLanguage, int subLanguage, int sortId)
           (static_cast<uint32_t>(sortId) << 16) |
           ((static_cast<uint32_t>(subLanguage) << 10 | static_cast<uint32_t>(primaryLanguage)) & 0xFFFF)))) {}
 
+Chaine ELocale::FormatNumber(double value, int decimals, bool blankWhenZero) const {
+  if (decimals < -1) decimals = m_cache->GetCurrencyDecimals();
+  return FormatDouble(value, decimals, 32, m_cache->GetDecimalSeparator(), blankWhenZero);
+}
+
+bool ELocale::ParseNumber(const Chaine& text, double* value) const {
+  int end = 0;
+  const Chaine& thousands = m_cache->GetThousandsSeparator();
+  *value = ParseDouble(text, m_cache->GetDecimalSeparator(), &end, thousands.IsEmpty() ? ' ' : thousands[0]);
+  return !text.IsEmpty() && end == text.GetLength();
+}
+
 Chaine ELocale::GetDecimalSeparator() const { return m_cache->GetDecimalSeparator(); }
 Chaine ELocale::GetThousandsSeparator() const { return m_cache->GetThousandsSeparator(); }
 Chaine ELocale::GetShortTimeFormat() const { return m_cache->GetShortTimeFormat(); }
@@ -74,15 +87,17 @@ int ELocale::IndexOfMonthName(const Chaine& text, bool abbreviated) const {
 }
 
 Chaine ELocale::FindDateWordAtStart(const Chaine& text) const {
-  const std::vector<Chaine>* lists[] = {
+  const PTableau<Chaine>* lists[] = {
       &m_cache->GetMonthNames(false), &m_cache->GetDayNames(false),
       &m_cache->GetMonthNames(true), &m_cache->GetDayNames(true),
   };
-  std::vector<Chaine> candidates;
-  for (const auto* list : lists) candidates.insert(candidates.end(), list->begin(), list->end());
-  candidates.push_back(m_cache->GetAMDesignator());
-  candidates.push_back(m_cache->GetPMDesignator());
-  for (const Chaine& word : candidates) {
+  PTableau<Chaine> candidates;
+  for (const auto* list : lists)
+    for (int i = 0; i < list->GetSize(); ++i) candidates.Add((*list)[i]);
+  candidates.Add(m_cache->GetAMDesignator());
+  candidates.Add(m_cache->GetPMDesignator());
+  for (int i = 0; i < candidates.GetSize(); ++i) {
+    const Chaine& word = candidates[i];
     const int n = word.GetLength();
     if (n == 0 || n > text.GetLength() || !text.StartsWithNoCase(word)) continue;
     if (n == text.GetLength() || IsDateWordDelimiter(text[n])) return Chaine(text.GetString(), n);
@@ -99,17 +114,17 @@ bool ELocale::IsDateTimeWord(const Chaine& text) const {
 }
 
 Chaine ELocale::GetWord(int index) const {
-  const std::vector<Chaine>& words = m_cache->GetWords();
-  return index >= 0 && index < static_cast<int>(words.size()) ? words[index] : Chaine();
+  const PTableau<Chaine>& words = m_cache->GetWords();
+  return index >= 0 && index < words.GetSize() ? words[index] : Chaine();
 }
 
-int ELocale::WordCount() const { return static_cast<int>(m_cache->GetWords().size()); }
+int ELocale::WordCount() const { return m_cache->GetWords().GetSize(); }
 
 int ELocale::IndexOfWord(const Chaine& text) const {
-  const std::vector<Chaine>& words = m_cache->GetWords();
-  for (size_t i = 0; i < words.size(); ++i)
-    if (words[i] == text) return static_cast<int>(i);
-  return static_cast<int>(words.size());
+  const PTableau<Chaine>& words = m_cache->GetWords();
+  for (int i = 0; i < words.GetSize(); ++i)
+    if (words[i] == text) return i;
+  return words.GetSize();
 }
 
 Chaine ELocale::GetYesNoWord(bool yes) const { return GetWord(yes ? 5 : 6); }
@@ -126,8 +141,9 @@ bool ELocale::ParseBool(const Chaine& text, bool* value) const {
   const Chaine word(begin, static_cast<int>(end - begin));
   const unsigned char* upper = Chaine::UpperTable();
   for (int pass = 0; pass < 2; ++pass) {
-    const std::vector<Chaine>& words = pass == 0 ? m_cache->GetTrueWords() : m_cache->GetFalseWords();
-    for (const Chaine& w : words) {
+    const PTableau<Chaine>& words = pass == 0 ? m_cache->GetTrueWords() : m_cache->GetFalseWords();
+    for (int i = 0; i < words.GetSize(); ++i) {
+      const Chaine& w = words[i];
       const bool equal = word.GetLength() == 1
                              ? !w.IsEmpty() && upper[static_cast<unsigned char>(w[0])] ==
                                                    upper[static_cast<unsigned char>(word[0])]
@@ -143,6 +159,6 @@ bool ELocale::ParseBool(const Chaine& text, bool* value) const {
 }
 
 Chaine ELocale::GetMessage(int index) const {
-  const std::vector<Chaine>& messages = m_cache->GetMessages();
-  return index >= 0 && index < static_cast<int>(messages.size()) ? messages[index] : Chaine();
+  const PTableau<Chaine>& messages = m_cache->GetMessages();
+  return index >= 0 && index < messages.GetSize() ? messages[index] : Chaine();
 }

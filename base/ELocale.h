@@ -23,6 +23,13 @@ class ELocale {
   uint32_t GetLCID() const { return m_lcid; }
   LanguageCache& GetCache() const { return *m_cache; }
 
+  // FormatDouble in 32 characters with the locale's decimal separator;
+  // decimals below -1 take the locale's currency decimals.
+  Chaine FormatNumber(double value, int decimals, bool blankWhenZero) const;
+  // ParseDouble with the decimal separator; true only when the whole text
+  // was read.
+  bool ParseNumber(const Chaine& text, double* value) const;
+
   Chaine GetDecimalSeparator() const;
   Chaine GetThousandsSeparator() const;
   Chaine GetShortTimeFormat() const;

@@ -1,5 +1,7 @@
 #include "base/ETimeSpan.h"
 
+#include "base/NumberText.h"
+
 namespace {
 
 constexpr int64_t kUnitTicks[10] = {
@@ -41,19 +43,23 @@ double ETimeSpan::GetUnitsAsDouble(int unit) const {
                : static_cast<double>(m_ticks) * static_cast<double>(-e);
 }
 
-std::vector<int64_t> ETimeSpan::Split(int first, int last) const {
-  std::vector<int64_t> counts;
+int64_t ETimeSpan::GetUnitsRounded(int unit) const {
+  return static_cast<int64_t>(RoundToDigits(RoundToDigits(GetUnitsAsDouble(unit), 2), 0));
+}
+
+PTableau<int64_t> ETimeSpan::Split(int first, int last) const {
+  PTableau<int64_t> counts;
   const bool negative = m_ticks < 0;
   int64_t rest = negative ? -m_ticks : m_ticks;
   const int lowest = last > TimeUnitSecond ? last : TimeUnitSecond;
   for (int u = first; u >= lowest; --u) {
-    counts.push_back(rest / kUnitTicks[u]);
+    counts.Add(rest / kUnitTicks[u]);
     rest %= kUnitTicks[u];
   }
   if (last < TimeUnitSecond) {
     const int64_t e = kUnitTicks[last];
-    counts.push_back(e > 0 ? (rest + e / 2) / e : rest * -e);
+    counts.Add(e > 0 ? (rest + e / 2) / e : rest * -e);
   }
-  if (negative && !counts.empty()) counts[0] = -counts[0];
+  if (negative && counts.GetSize()) counts.ElementAt(0) = -counts[0];
   return counts;
 }

@@ -2,7 +2,8 @@
 // ETimeSpan: a signed duration in ticks of 100 nanoseconds, and the table of
 // time units through which timestamps and spans count.
 #include <cstdint>
-#include <vector>
+
+#include "base/PTableau.h"
 
 enum ETimeUnit : int {
   TimeUnitNanosecond = 0,
@@ -37,10 +38,12 @@ class ETimeSpan {
   // x units, truncated to ticks.
   void SetUnitsFromDouble(int unit, double x);
   double GetUnitsAsDouble(int unit) const;
+  // The value in units, rounded to two decimals, then to a whole number.
+  int64_t GetUnitsRounded(int unit) const;
   // The counts of each unit from `first` (the largest) down to `last`; below
   // seconds only `last` is counted, rounded to the nearest. The first count
   // carries the sign.
-  std::vector<int64_t> Split(int first, int last) const;
+  PTableau<int64_t> Split(int first, int last) const;
 
   ETimeSpan operator-() const { return ETimeSpan(-m_ticks); }
   ETimeSpan operator+(ETimeSpan o) const { return ETimeSpan(m_ticks + o.m_ticks); }

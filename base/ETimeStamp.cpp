@@ -82,7 +82,7 @@ void ETimeStamp::SetFromOleDate(double oleDate) {
 }
 
 sDateTimeParts ETimeStamp::GetParts() const {
-  const std::vector<int64_t> c = ETimeSpan(m_value).Split(TimeUnitDay, TimeUnitNanosecond);
+  const PTableau<int64_t> c = ETimeSpan(m_value).Split(TimeUnitDay, TimeUnitNanosecond);
   sDate date;
   date.SetDayNumber(static_cast<int32_t>(c[0]));
   sDateTimeParts p;
@@ -97,7 +97,7 @@ sDateTimeParts ETimeStamp::GetParts() const {
 }
 
 sDate ETimeStamp::GetDate() const {
-  const std::vector<int64_t> c = ETimeSpan(m_value).Split(TimeUnitDay, TimeUnitHour);
+  const PTableau<int64_t> c = ETimeSpan(m_value).Split(TimeUnitDay, TimeUnitHour);
   sDate date;
   date.SetDayNumber(static_cast<int32_t>(c[0]));
   return date;

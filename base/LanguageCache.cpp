@@ -352,8 +352,8 @@ void LanguageCache::LoadDayNames() {
   std::lock_guard<std::recursive_mutex> guard(m_lock);
   if (Loaded(kDays)) return;
   for (uint32_t i = 0; i < 7; ++i) {
-    m_dayNames.push_back(GetLocaleString(LOCALE_SDAYNAME1 + i));
-    m_abbrevDayNames.push_back(GetLocaleString(LOCALE_SABBREVDAYNAME1 + i));
+    m_dayNames.Add(GetLocaleString(LOCALE_SDAYNAME1 + i));
+    m_abbrevDayNames.Add(GetLocaleString(LOCALE_SABBREVDAYNAME1 + i));
   }
   MarkLoaded(kDays);
 }
@@ -363,18 +363,18 @@ void LanguageCache::LoadMonthNames() {
   std::lock_guard<std::recursive_mutex> guard(m_lock);
   if (Loaded(kMonths)) return;
   for (uint32_t i = 0; i < 12; ++i) {
-    m_monthNames.push_back(GetLocaleString(LOCALE_SMONTHNAME1 + i));
-    m_abbrevMonthNames.push_back(GetLocaleString(LOCALE_SABBREVMONTHNAME1 + i));
+    m_monthNames.Add(GetLocaleString(LOCALE_SMONTHNAME1 + i));
+    m_abbrevMonthNames.Add(GetLocaleString(LOCALE_SABBREVMONTHNAME1 + i));
   }
   MarkLoaded(kMonths);
 }
 
-const std::vector<Chaine>& LanguageCache::GetDayNames(bool abbreviated) {
+const PTableau<Chaine>& LanguageCache::GetDayNames(bool abbreviated) {
   LoadDayNames();
   return abbreviated ? m_abbrevDayNames : m_dayNames;
 }
 
-const std::vector<Chaine>& LanguageCache::GetMonthNames(bool abbreviated) {
+const PTableau<Chaine>& LanguageCache::GetMonthNames(bool abbreviated) {
   LoadMonthNames();
   return abbreviated ? m_abbrevMonthNames : m_monthNames;
 }
@@ -479,12 +479,12 @@ void LanguageCache::LoadMessages() {
   MarkLoaded(kMessages);
 }
 
-const std::vector<Chaine>& LanguageCache::GetWords() {
+const PTableau<Chaine>& LanguageCache::GetWords() {
   LoadWords();
   return m_words;
 }
 
-const std::vector<Chaine>& LanguageCache::GetMessages() {
+const PTableau<Chaine>& LanguageCache::GetMessages() {
   LoadMessages();
   return m_messages;
 }
@@ -493,18 +493,18 @@ void LanguageCache::LoadBoolWords() {
   if (Loaded(kBool)) return;
   std::lock_guard<std::recursive_mutex> guard(m_lock);
   if (Loaded(kBool)) return;
-  const std::vector<Chaine>& words = GetWords();
-  m_trueWords = {words[5], words[7], Chaine("yes"), Chaine("true"), Chaine("1")};
-  m_falseWords = {words[6], words[8], Chaine("no"), Chaine("false"), Chaine("0")};
+  const PTableau<Chaine>& words = GetWords();
+  for (const Chaine& w : {words[5], words[7], Chaine("yes"), Chaine("true"), Chaine("1")}) m_trueWords.Add(w);
+  for (const Chaine& w : {words[6], words[8], Chaine("no"), Chaine("false"), Chaine("0")}) m_falseWords.Add(w);
   MarkLoaded(kBool);
 }
 
-const std::vector<Chaine>& LanguageCache::GetTrueWords() {
+const PTableau<Chaine>& LanguageCache::GetTrueWords() {
   LoadBoolWords();
   return m_trueWords;
 }
 
-const std::vector<Chaine>& LanguageCache::GetFalseWords() {
+const PTableau<Chaine>& LanguageCache::GetFalseWords() {
   LoadBoolWords();
   return m_falseWords;
 }

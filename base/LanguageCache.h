@@ -8,9 +8,9 @@
 #include <atomic>
 #include <cstdint>
 #include <mutex>
-#include <vector>
 
 #include "base/Chaine.h"
+#include "base/PTableau.h"
 
 // Locale values, by their Windows numbers.
 enum : uint32_t {
@@ -78,11 +78,11 @@ class LanguageCache {
   void LoadBoolWords();
 
   // 7 names from Monday, or 12 from January.
-  const std::vector<Chaine>& GetDayNames(bool abbreviated);
-  const std::vector<Chaine>& GetMonthNames(bool abbreviated);
+  const PTableau<Chaine>& GetDayNames(bool abbreviated);
+  const PTableau<Chaine>& GetMonthNames(bool abbreviated);
   // The word list ("OK", "Cancel", ... 27 entries) and the validation messages.
-  const std::vector<Chaine>& GetWords();
-  const std::vector<Chaine>& GetMessages();
+  const PTableau<Chaine>& GetWords();
+  const PTableau<Chaine>& GetMessages();
 
   // Date group.
   int GetFirstDayOfWeek();  // 0 = Monday ... 6 = Sunday
@@ -112,8 +112,8 @@ class LanguageCache {
   const Chaine& GetMonetaryThousandsSeparator();
   int GetCurrencyDecimals();
   // Truth words.
-  const std::vector<Chaine>& GetTrueWords();
-  const std::vector<Chaine>& GetFalseWords();
+  const PTableau<Chaine>& GetTrueWords();
+  const PTableau<Chaine>& GetFalseWords();
 
  private:
   enum Group : uint32_t {
@@ -134,8 +134,8 @@ class LanguageCache {
   uint32_t m_lcid;
   Chaine m_countryName;
   Chaine m_isoLanguageName;
-  std::vector<Chaine> m_words;
-  std::vector<Chaine> m_messages;
+  PTableau<Chaine> m_words;
+  PTableau<Chaine> m_messages;
   Chaine m_decimalSeparator;
   Chaine m_thousandsSeparator;
   Chaine m_listSeparator;
@@ -146,8 +146,8 @@ class LanguageCache {
   Chaine m_monetaryDecimalSeparator;
   Chaine m_monetaryThousandsSeparator;
   int m_currencyDecimals = 2;
-  std::vector<Chaine> m_dayNames, m_abbrevDayNames;
-  std::vector<Chaine> m_monthNames, m_abbrevMonthNames;
+  PTableau<Chaine> m_dayNames, m_abbrevDayNames;
+  PTableau<Chaine> m_monthNames, m_abbrevMonthNames;
   Chaine m_amDesignator, m_pmDesignator;
   Chaine m_shortDateFormat, m_longDateFormat;
   Chaine m_timeFormat, m_shortTimeFormat;
@@ -157,14 +157,14 @@ class LanguageCache {
   int32_t m_twoDigitYearMax = 2029;
   int32_t m_firstWeekOfYear = 0;
   int32_t m_dateOrder = 0;
-  std::vector<Chaine> m_trueWords, m_falseWords;
+  PTableau<Chaine> m_trueWords, m_falseWords;
   std::atomic<uint32_t> m_loaded{0};
 };
 
 // The base library's English word list, behind every language's own list.
-const std::vector<Chaine>& GetEnglishWords();
+const PTableau<Chaine>& GetEnglishWords();
 // String `id` of the base library's texts in `language` (else in their
 // default language), split at ';'; empty when no table has it.
-std::vector<Chaine> LoadLanguageList(unsigned id, uint16_t language);
+PTableau<Chaine> LoadLanguageList(unsigned id, uint16_t language);
 // The word list of `language`: string 64000, completed from the English list.
-std::vector<Chaine> LoadLanguageWords(uint16_t language);
+PTableau<Chaine> LoadLanguageWords(uint16_t language);

@@ -266,7 +266,7 @@ void sDate::SetEaster(int y) {
   *this = sDate((h + l - 7 * m + 114) % 31 + 1, monthOfEaster, y);
 }
 
-std::vector<sDate> sDate::GetPublicHolidays(int y) {
+PTableau<sDate> sDate::GetPublicHolidays(int y) {
   sDate easter;
   easter.SetEaster(y);
   auto fromEaster = [&](int days) {
@@ -274,22 +274,23 @@ std::vector<sDate> sDate::GetPublicHolidays(int y) {
     d.AddDays(days);
     return d;
   };
-  std::vector<sDate> days;
-  days.push_back(sDate(1, 1, y));
-  days.push_back(fromEaster(1));
+  PTableau<sDate> days;
+  days.Add(sDate(1, 1, y));
+  days.Add(fromEaster(1));
   sDate spring[3] = {sDate(1, 5, y), sDate(8, 5, y), fromEaster(39)};
   std::stable_sort(std::begin(spring), std::end(spring));
-  days.insert(days.end(), std::begin(spring), std::end(spring));
-  if (y < 2005 || y > 2007) days.push_back(fromEaster(50));
+  for (const sDate& d : spring) days.Add(d);
+  if (y < 2005 || y > 2007) days.Add(fromEaster(50));
   for (const sDate& d : {sDate(14, 7, y), sDate(15, 8, y), sDate(1, 11, y), sDate(11, 11, y), sDate(25, 12, y)})
-    days.push_back(d);
+    days.Add(d);
   return days;
 }
 
 bool sDate::IsPublicHoliday() const {
-  for (const sDate& d : GetPublicHolidays(year)) {
-    if (d == *this) return true;
-    if (d > *this) break;
+  const PTableau<sDate> days = GetPublicHolidays(year);
+  for (int i = 0; i < days.GetSize(); ++i) {
+    if (days[i] == *this) return true;
+    if (days[i] > *this) break;
   }
   return false;
 }

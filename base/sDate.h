@@ -2,7 +2,8 @@
 // sDate: the 4-byte calendar date of records (day, month, year; the Btrieve
 // DATE layout). All bytes 0 is the empty date. Proleptic Gregorian calendar.
 #include <cstdint>
-#include <vector>
+
+#include "base/PTableau.h"
 
 struct sDate {
   uint8_t day = 0;    // 1-31
@@ -96,7 +97,7 @@ struct sDate {
   // January 1st, Easter Monday, May 1st, May 8th, Ascension, Whit Monday
   // (not in 2005-2007), July 14th, August 15th, November 1st and 11th,
   // December 25th, in date order.
-  static std::vector<sDate> GetPublicHolidays(int year);
+  static PTableau<sDate> GetPublicHolidays(int year);
   bool IsPublicHoliday() const;
 
   // OLE date numbers: days since 1899-12-30, the fraction being the time of

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "TestArrays.h"
 #include "base/CalendarDays.h"
 #include "base/sDate.h"
 #include "base/sTime.h"
@@ -262,7 +263,7 @@ TEST(sDate, EasterSundays) {
 }
 
 TEST(sDate, PublicHolidays) {
-  const std::vector<sDate> h2006 = sDate::GetPublicHolidays(2006);
+  const std::vector<sDate> h2006 = ToVector(sDate::GetPublicHolidays(2006));
   const std::vector<sDate> expected2006 = {
       sDate(1, 1, 2006),  sDate(17, 4, 2006),  sDate(1, 5, 2006),  sDate(8, 5, 2006),
       sDate(25, 5, 2006), sDate(14, 7, 2006),  sDate(15, 8, 2006), sDate(1, 11, 2006),
@@ -271,14 +272,14 @@ TEST(sDate, PublicHolidays) {
   EXPECT_EQ(h2006, expected2006);  // no Whit Monday from 2005 to 2007
 
   // 2008: Ascension on May 1st, Whit Monday May 12th.
-  const std::vector<sDate> h2008 = sDate::GetPublicHolidays(2008);
+  const std::vector<sDate> h2008 = ToVector(sDate::GetPublicHolidays(2008));
   ASSERT_EQ(h2008.size(), 11u);
   EXPECT_EQ(h2008[1], sDate(24, 3, 2008));
   EXPECT_EQ(h2008[2], sDate(1, 5, 2008));
   EXPECT_EQ(h2008[3], sDate(1, 5, 2008));
   EXPECT_EQ(h2008[5], sDate(12, 5, 2008));
   // 2011: Ascension (June 2nd) after May 8th.
-  const std::vector<sDate> h2011 = sDate::GetPublicHolidays(2011);
+  const std::vector<sDate> h2011 = ToVector(sDate::GetPublicHolidays(2011));
   EXPECT_EQ(h2011[4], sDate(2, 6, 2011));
   EXPECT_TRUE(std::is_sorted(h2011.begin(), h2011.end()));
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "TestArrays.h"
 #include "base/ELoc.h"
 #include "base/ELocale.h"
 #include "base/LanguageCache.h"
@@ -79,7 +80,7 @@ TEST(LanguageCache, CountryAndLanguageNamesAreKeptApart) {
 }
 
 TEST(LanguageCache, WordListsByLanguage) {
-  const std::vector<Chaine>& fr = GetLanguageCache(kFrench)->GetWords();
+  const std::vector<Chaine> fr = ToVector(GetLanguageCache(kFrench)->GetWords());
   ASSERT_EQ(fr.size(), 27u);
   EXPECT_STREQ(fr[1], "Annuler");
   EXPECT_STREQ(fr[3], "Réessayer");
@@ -93,13 +94,33 @@ TEST(LanguageCache, WordListsByLanguage) {
 TEST(LanguageCache, ShortListsAreCompletedInEnglish) {
   HRESMODULE& module = GetLibraryResourceModule();
   module = FindResourceModule("testbase");  // its French list stops at "Date" and lacks "Etat"
-  const std::vector<Chaine> words = LoadLanguageWords(0x040C);
+  const std::vector<Chaine> words = ToVector(LoadLanguageWords(0x040C));
   module = nullptr;
   ASSERT_EQ(words.size(), 27u);
   EXPECT_STREQ(words[23], "Dossier");
   EXPECT_STREQ(words[24], "Status");
   EXPECT_STREQ(words[25], "Date");
   EXPECT_STREQ(words[26], "Description");
+}
+
+TEST(ELocale, Numbers) {
+  const ELocale fr(kFrench), en(kEnglish);
+  EXPECT_STREQ(fr.FormatNumber(3.14159, -2, false), "3,14");  // the currency decimals
+  EXPECT_STREQ(fr.FormatNumber(1234.5, -1, false), "1234,5");
+  EXPECT_STREQ(en.FormatNumber(2.5, 0, false), "3");
+  EXPECT_TRUE(fr.FormatNumber(0.001, 2, true).IsEmpty());
+  struct Case { const ELocale* locale; const char* text; bool ok; double value; };
+  const Case cases[] = {
+      {&fr, "12,5", true, 12.5},     {&fr, "12,5x", false, 12.5},
+      {&fr, "1\xA0" "234,5", true, 1234.5}, {&en, "1,234.5", true, 1234.5},
+      {&en, "12,5", true, 125.0},  // the thousands separator is skipped
+      {&fr, "", false, 0.0},
+  };
+  for (const Case& c : cases) {
+    double value = -1;
+    EXPECT_EQ(c.locale->ParseNumber(c.text, &value), c.ok) << c.text;
+    EXPECT_DOUBLE_EQ(value, c.value) << c.text;
+  }
 }
 
 TEST(ELocale, TruthWords) {
@@ -194,7 +215,7 @@ class ELocLanguage : public testing::Test {
 };
 
 TEST_F(ELocLanguage, ResourceLanguagesAreThoseOfTheStringTables) {
-  const std::vector<uint16_t>& languages = ELoc::GetResourceLanguages();
+  const std::vector<uint16_t> languages = ToVector(ELoc::GetResourceLanguages());
   for (uint16_t l : {0x040C, 0x0807, 0x0409})
     EXPECT_NE(std::find(languages.begin(), languages.end(), l), languages.end()) << std::hex << l;
 }

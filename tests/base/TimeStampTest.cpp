@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "TestArrays.h"
 #include "base/ETimeSpan.h"
 #include "base/ETimeStamp.h"
 
@@ -41,6 +42,18 @@ TEST(ETimeSpan, UnitConversions) {
   EXPECT_DOUBLE_EQ(ETimeSpan(3).GetUnitsAsDouble(TimeUnitNanosecond), 300.0);
 }
 
+TEST(ETimeSpan, RoundedUnits) {
+  struct Case { ETimeSpan span; int unit; int64_t expected; };
+  const Case cases[] = {
+      {Span(0, 0, 1, 29, 0), TimeUnitMinute, 1},
+      {Span(0, 0, 1, 30, 0), TimeUnitMinute, 2},    // halves away from zero
+      {-Span(0, 0, 1, 30, 0), TimeUnitMinute, -2},
+      {Span(0, 0, 0, 2, 4950000), TimeUnitSecond, 3},  // 2.495 is 2.50 to two decimals
+      {Span(1, 12, 0, 0, 0), TimeUnitDay, 2},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.span.GetUnitsRounded(c.unit), c.expected) << c.span.GetTicks();
+}
+
 TEST(ETimeSpan, Split) {
   struct Case { ETimeSpan span; int first, last; std::vector<int64_t> expected; };
   const Case cases[] = {
@@ -51,7 +64,7 @@ TEST(ETimeSpan, Split) {
       {Span(0, 26, 0, 0, 0), TimeUnitHour, TimeUnitMinute, {26, 0}},
       {-Span(1, 2, 3, 4, 0), TimeUnitDay, TimeUnitSecond, {-1, 2, 3, 4}},
   };
-  for (const Case& c : cases) EXPECT_EQ(c.span.Split(c.first, c.last), c.expected);
+  for (const Case& c : cases) EXPECT_EQ(ToVector(c.span.Split(c.first, c.last)), c.expected);
 }
 
 TEST(ETimeStamp, PartsInUtc) {
