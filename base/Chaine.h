@@ -13,6 +13,7 @@
 #include <cstring>
 
 #include "base/EResources.h"
+#include "base/PTableau.h"
 
 class EArchive;
 template <class T>
@@ -156,6 +157,165 @@ class Chaine {
   Chaine& operator+=(const Chaine& other);
   Chaine& operator+=(const char* text);
   Chaine& operator+=(char c);
+
+  // Parts of the text: new strings, the source unchanged. Positions are
+  // 0-based; "NoCase" and the noCase flags compare through the upper-case
+  // table.
+  Chaine Left(int n) const;
+  Chaine Right(int n) const;
+  Chaine MidFrom(int pos) const;
+  Chaine Mid(int pos, int count) const;
+  Chaine SpanIncluding(const char* set) const;  // the leading run of characters of the set
+  Chaine SpanExcluding(const char* set) const;
+  // From `pos` up to the first of " ,.;-:!?()".
+  Chaine GetWordAt(int pos) const;
+  // Before the first occurrence; the whole text when absent.
+  Chaine BeforeFirstChar(char c) const;
+  Chaine BeforeFirst(const Chaine& s) const;
+  // After the first occurrence; empty when absent.
+  Chaine AfterFirstChar(char c) const;
+  Chaine AfterFirst(const Chaine& s) const;
+  Chaine BeforeLastChar(char c) const;        // the whole text when absent
+  Chaine BeforeLast(const Chaine& s) const;   // empty when absent
+  Chaine AfterLastChar(char c) const;         // empty when absent
+  Chaine AfterLast(const Chaine& s) const;
+  Chaine AfterLastCharNoCase(char c, bool noCase = true) const;
+  Chaine AfterLastNoCase(const Chaine& s, bool noCase = true) const;
+  // Splits at the first occurrence; when absent `left` takes the whole
+  // text, `right` is left as it is and the result is false.
+  bool SplitAtChar(char c, Chaine& left, Chaine& right) const;
+  bool SplitAt(const Chaine& separator, Chaine& left, Chaine& right) const;
+  // Field n of a separated text: 0 is the text before the first separator
+  // (the whole text without one); empty when there are fewer than n
+  // separators. With `toEnd`, everything from the start of the field on.
+  Chaine GetToken(char separator, int n, bool toEnd = false, bool noCase = false) const;
+  Chaine GetTokenStr(const Chaine& separator, int n, bool toEnd = false, bool noCase = false) const;
+  // Fields: 0 for an empty text, else separators + 1.
+  int GetTokenCount(char separator, bool noCase = false) const;
+  int GetTokenCountStr(const Chaine& separator, bool noCase = false) const;
+  int CountChar(char c, bool noCase = false) const;
+  int CountStr(const Chaine& s, bool noCase = false) const;  // without overlap
+  // The n-th text between outermost delimiter pairs (nested pairs are part
+  // of it), from 1; 0 gives the text before the first opening delimiter.
+  // Empty when there are fewer pairs or the pair is not closed.
+  Chaine GetEnclosed(char open, char close, int n) const;
+  Chaine GetEnclosedStr(const Chaine& open, const Chaine& close, int n, bool noCase = false) const;
+  Chaine GetLine(int n) const;  // line n (LF-separated) without its trailing CR
+  Chaine ToCrLf() const;        // every LF not after a CR becomes CR LF
+  Chaine RemoveCr() const;
+
+  // Taking a part out: the part is returned and removed.
+  // Field n and the separator after it; without a separator after field n
+  // > 0 the tail from the field on (the separator before it stays); fewer
+  // than n separators: empty, nothing removed.
+  Chaine ExtractToken(char separator, int n, bool noCase = false);
+  Chaine ExtractTokenStr(const Chaine& separator, int n, bool noCase = false);
+  // The first line, without CR at either end.
+  Chaine ExtractFirstLine();
+  // As GetEnclosed; the delimiters go with the text taken out.
+  Chaine ExtractEnclosed(char open, char close, int n);
+  Chaine ExtractEnclosedStr(const Chaine& open, const Chaine& close, int n, bool noCase = false);
+  // After the last occurrence, the string keeping what stood before it;
+  // when absent, the whole text.
+  Chaine ExtractAfterLastChar(char c, bool noCase = false);
+
+  // Searching: positions, -1 when not found or when the start is at or past
+  // the size. An empty string is found nowhere.
+  // The NUL ends the search space: looking for 0 gives the length.
+  int FindChar(char c, int start = 0, bool noCase = false) const;
+  // At or before `start`; -1 or past the end means from the end.
+  int ReverseFindChar(char c, int start = -1) const;
+  int Find(const Chaine& s, int start = 0, bool noCase = false) const;
+  // Starting at or before `start`; -1, or too little room, means the last place it fits.
+  int ReverseFind(const Chaine& s, int start = -1) const;
+  int FindInSet(const char* set, int start = 0, bool inSet = true) const;
+  int FindOneOf(const char* set, int start = 0) const { return FindInSet(set, start, true); }
+  int FindNotOneOf(const char* set, int start = 0) const { return FindInSet(set, start, false); }
+  int ReverseFindOneOf(const char* set, int start = -1) const;
+  bool ContainsOnly(const char* set) const;
+  bool ContainsChar(char c) const;
+  // The first n characters of `other` stand at `pos`; false when pos + n
+  // runs past the text.
+  bool MatchAt(int pos, const Chaine& other, int n, bool noCase = false) const;
+  // Outside quoted parts; a doubled quote inside one stays inside.
+  int FindCharOutsideQuotes(char c, int start = 0, char quote = '"') const;
+
+  // Rewriting in place; the replacing operations give the number of
+  // replacements, the "First" ones the position or -1.
+  int ReplaceChar(char oldChar, char newChar, int start = 0);
+  int ReplaceCharNoCase(char oldChar, char newChar, int start = 0);
+  int ReplaceFirstChar(char oldChar, char newChar, int start = 0);
+  // Equal lengths are overwritten in place, the search going on from the
+  // next position; otherwise the search goes on after each match.
+  int Replace(const Chaine& oldText, const Chaine& newText, int start = 0, bool noCase = false);
+  int ReplaceFirst(const Chaine& oldText, const Chaine& newText, int start = 0, bool noCase = false);
+  int RemoveAll(const Chaine& s, int start = 0, bool noCase = false);
+  int Remove(const Chaine& s) { return RemoveAll(s, 0, false); }
+  void RemoveChar(char c);
+  void RemoveChars(const char* set);
+  void KeepChars(const char* set);
+  void KeepAlphaNum();  // a-z, A-Z and 0-9
+  void TrimLeftChar(char c);
+  void TrimRightChar(char c);
+  void TrimLeftChars(const char* set);
+  void TrimRightChars(const char* set);
+  void CollapseChar(char c);  // runs of c become one
+  void Quote(char quote = '"');    // surrounded, the quotes inside doubled
+  void Unquote(char quote = '"');  // the reverse; two quotes alone give an empty text
+  // Separators stay; the first non-blank after one (or at the start) is
+  // upper-cased, every other character lower-cased.
+  void CapitalizeWords(const char* separators);
+  void MakeUpper();
+  void MakeLower();
+  void MakeReverse();
+  void RemoveAccents();  // accented Latin letters to their base letter
+  void ToAscii7();       // RemoveAccents, then every byte from 0x80 a blank
+  // To and from the OEM code page of the console and of DOS files (850).
+  void AnsiToOem();
+  void OemToAnsi();
+  // To another code page, within the same length; what it lacks becomes a
+  // blank. False, unchanged, for a code page unknown here.
+  bool ConvertToCodePage(int codePage);
+  // Inserts `value` as field n: after the n-th separator, or appended after
+  // a separator when there are fewer; in front for n = 0.
+  void InsertToken(char separator, int n, const Chaine& value);
+  void InsertTokenStr(const Chaine& separator, int n, const Chaine& value);
+  // A separator and the text; an empty string just takes the text.
+  void AppendWithSeparator(char separator, const Chaine& text);
+  void AppendWithSeparatorStr(const Chaine& separator, const Chaine& text);
+  // The text and CR LF before line n, or CR LF and the text at the end.
+  void InsertLine(int n, const Chaine& text);
+  // Lines of at most `width` characters, cut at the last blank that fits
+  // (dropped) or else within the word; every line ends with CR LF.
+  void WordWrap(int width);
+  // Takes `block`, whose reference the caller hands over.
+  void AttachData(ChaineData* block);
+
+  // Splitting.
+  // At each separator: an empty text gives no piece, a trailing separator a
+  // trailing empty piece.
+  PTableau<Chaine> SplitChar(char separator, bool noCase = false) const;
+  // The same, but an empty text gives one empty piece.
+  PTableau<Chaine> Split(const Chaine& separator, bool noCase = false) const;
+  // At each LF; the inner lines lose their CR at either end.
+  PTableau<Chaine> SplitLines() const;
+  PTableau<Chaine> SplitOnAny(const char* set) const;  // empty pieces dropped
+  PTableau<Chaine> SplitFixed(int width) const;
+  // Appends pieces of the given widths (0: the rest, and the end); gives
+  // the characters taken.
+  int SplitWidths(const PTableau<int>& widths, PTableau<Chaine>& pieces) const;
+  int ExtractWidths(const PTableau<int>& widths, PTableau<Chaine>& pieces);
+
+  // Copies into fixed record fields. CopyToBuffer fills the rest of the
+  // buffer after the text with `fill`; a text that does not fit is cut to
+  // size - 1 characters, the last byte taking `fill`. CopyToField copies
+  // exactly `size` bytes, unterminated, when the text is that long.
+  void CopyToBuffer(char* buffer, int size, char fill = 0) const;
+  void CopyToField(char* buffer, int size, char fill = 0) const;
+  void CopyToBlob(BlobData& blob) const;  // the text without its NUL
+
+  // The line end of the library, CR LF.
+  static const Chaine& CrLf();
 
   // Whole files, read and written as they are: no conversion of line ends
   // or code page, no NUL written. A handle is an open file descriptor.
@@ -363,3 +523,21 @@ bool operator>=(const Chaine& a, const Chaine& b);
 // characters without the NUL.
 EArchive& operator<<(EArchive& ar, const Chaine& s);
 EArchive& operator>>(EArchive& ar, Chaine& s);
+
+// Single bytes and raw buffers through the case and accent tables.
+char ToUpperChar(char c);
+char ToLowerChar(char c);
+bool EqualChars(char a, char b, bool noCase);
+char RemoveAccentChar(char c);
+// In place up to the NUL or `max` bytes (-1: no maximum); MakeUpperBuffer
+// gives the number of bytes it went through.
+int MakeUpperBuffer(char* buffer, int max = -1);
+void MakeLowerBuffer(char* buffer, int max = -1);
+void RemoveAccentsBuffer(char* buffer, int max = -1);
+
+// Fills the '_' placeholders of `mask` with the characters of `value` (a backslash
+// makes the next mask character literal, other mask characters are copied);
+// placeholders left over take `fill`. With `alignRight` the value takes the
+// last placeholders. A value longer than the placeholders keeps its first
+// (aligned right: its last) characters.
+Chaine ApplyMask(const Chaine& mask, const Chaine& value, char fill = ' ', bool alignRight = false);
