@@ -7,7 +7,7 @@
 namespace {
 
 // The status of a path with a valid name; false when it is not found.
-bool Find(const Chaine& path, struct stat* info) {
+bool StatPath(const Chaine& path, struct stat* info) {
   return path.IsValidFileName() && stat(path.GetString(), info) == 0;
 }
 
@@ -22,22 +22,22 @@ bool Chaine::IsValidFileName() const {
 
 bool Chaine::FileExists() const {
   struct stat info;
-  return Find(*this, &info) && !S_ISDIR(info.st_mode);
+  return StatPath(*this, &info) && !S_ISDIR(info.st_mode);
 }
 
 bool Chaine::IsDirectory() const {
   Chaine path(*this);
   path.RemoveTrailingSeparator();
   struct stat info;
-  return Find(path, &info) && S_ISDIR(info.st_mode);
+  return StatPath(path, &info) && S_ISDIR(info.st_mode);
 }
 
 bool Chaine::PathExists() const {
   struct stat info;
-  return Find(*this, &info);
+  return StatPath(*this, &info);
 }
 
 bool Chaine::IsReadOnlyFile() const {
   struct stat info;
-  return Find(*this, &info) && (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
+  return StatPath(*this, &info) && (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
 }

@@ -29,13 +29,10 @@ bool WriteAll(int fd, const char* bytes, size_t length) {
   return true;
 }
 
-// The folder part of a path ("" when it has none) must be an existing folder.
-bool FolderExists(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return true;
-  const std::string folder = slash == 0 ? "/" : path.substr(0, slash);
-  struct stat st;
-  return stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+// A path without a folder part is taken as it is; with one, the folder must exist.
+bool FolderExists(const Chaine& path) {
+  const Chaine folder = path.GetDirectory();
+  return folder.IsEmpty() || folder.DirectoryExists();
 }
 
 // The file a path names, through a symbolic link: saving replaces the file
@@ -93,7 +90,7 @@ bool Chaine::ReadFromHandle(int fd) {
 bool Chaine::SaveToFile(const char* path) const {
   if (!path || !*path) return false;
   const std::string target = Target(path);
-  if (!FolderExists(target)) return false;
+  if (!FolderExists(Chaine(target.c_str()))) return false;
 
   // Readers of the file meanwhile keep seeing the whole former content: the
   // text goes to a new file of the same folder, which then takes the name.
@@ -137,9 +134,7 @@ bool Chaine::AppendToFile(const char* path) const {
 }
 
 bool Chaine::LoadFromFile(const char* path) {
-  if (!path || !*path) return false;
-  struct stat st;
-  if (stat(path, &st) != 0 || S_ISDIR(st.st_mode)) return false;
+  if (!path || !*path || !Chaine(path).FileExists()) return false;
   const int fd = open(path, O_RDONLY | O_CLOEXEC);
   if (fd < 0) return false;
   const bool ok = ReadFromHandle(fd);
