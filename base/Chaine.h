@@ -8,6 +8,7 @@
 // Chaine values sharing a block may live on different threads; one Chaine
 // object is written by one thread at a time.
 #include <atomic>
+#include <cstdarg>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -18,6 +19,7 @@
 class EArchive;
 template <class T>
 class PTableau;
+struct EFileFindData;
 struct BlobData;
 
 // The header before the characters of every string block.
@@ -371,6 +373,68 @@ class Chaine {
   void SetAmountInWords(double value);
   void SetAmountInWordsDecimals(double value, int decimals);
 
+  // Numbers (base/ChaineNumbers.cpp). IsNumber: a decimal number with
+  // optional sign, thousands groups of three digits after blanks, one
+  // decimal mark ('.' or ',') and exponent; blanks only count as a number.
+  // IsSignedInteger/IsUnsignedInteger: blanks, at most n characters of sign
+  // and digits, blanks; never an empty text.
+  bool IsNumber() const;
+  bool IsSignedInteger(int n) const;
+  bool IsUnsignedInteger(int n) const;
+  bool IsInt32() const { return IsSignedInteger(10); }
+  bool IsInt64() const { return IsSignedInteger(20); }
+  bool IsUInt32() const { return IsUnsignedInteger(10); }
+  bool IsUInt64() const { return IsUnsignedInteger(20); }
+  // The value after removing every blank; 0 when no digit leads; values
+  // beyond the type saturate.
+  int ToInt() const;
+  int64_t ToInt64() const;
+  uint32_t ToUInt() const;
+  uint64_t ToUInt64() const;
+  // '.' and ',' both read as the decimal mark.
+  double ToDouble() const;
+  void SetInt(int value);
+  void SetInt64(int64_t value);
+  void SetUInt(uint32_t value);
+  void SetUInt64(uint64_t value);
+  // FormatDouble with a width of 32 and '.' as decimal mark.
+  void SetDouble(double value, int decimals);
+
+  // printf-style formatting (base/ChaineFormat.cpp), "I64" size prefix
+  // included. Pass a Chaine argument as GetString(), never as itself.
+  void Format(const char* format, ...);
+  void FormatV(const char* format, va_list args);
+  // The format is string `id` (FormatIdFrom: of `module`).
+  void FormatId(unsigned id, ...);
+  void FormatIdFrom(HRESMODULE module, unsigned id, ...);
+  // Message formatting with inserts %1 to %99, each a text unless it names
+  // its printf conversion ("%2!d!"); %% %n %r %t %. %! and "% " are escapes.
+  // The string is left unchanged when the format is not valid.
+  bool FormatMessage(const char* format, ...);
+  bool FormatMessageId(unsigned id, ...);
+  bool FormatMessageIdFrom(HRESMODULE module, unsigned id, ...);
+  // The system's text for an error code (errno, or one of the Windows codes
+  // 2, 3, 5, 14, 32 and 1157 that callers still name), with inserts; the
+  // fall-back "Erreur Windows : <code>" when there is none.
+  void FormatSystemMessage(int code, ...);
+  // The text of message `code` of a module's string table (the system's
+  // texts for a null module), with inserts.
+  void FormatModuleMessage(HRESMODULE module, int code, ...);
+  // The same two with the inserts left as they are.
+  void GetSystemErrorText(int code);
+  void GetModuleErrorText(HRESMODULE module, int code);
+  // The explanation of a result code of opening, printing or editing a
+  // document; empty above 32 (success).
+  void FormatShellExecuteError(int code, const char* file, const char* verb);
+
+  // Environment and identity (base/ChaineSystem.cpp).
+  Chaine& ExpandEnvironmentStrings();
+  void GetEnvironmentVariable(const char* name);
+  // An empty string removes the variable.
+  bool SetEnvironmentVariable(const char* name) const;
+  void GetComputerName();
+  void GetUserName();
+
   // Paths (base/Path.cpp): "/" separates the elements, a path beginning
   // with "/" is absolute and its root is "/". The operations work on the
   // text alone unless they say otherwise.
@@ -444,6 +508,23 @@ class Chaine {
   bool IsDirectory() const;
   bool PathExists() const;
   bool IsReadOnlyFile() const;
+  // What the file system says of the path; false when nothing is found.
+  bool GetFileFindData(EFileFindData& data) const;
+  // Times as 100-nanosecond ticks since 1601-01-01 UTC; 0 when not found.
+  int64_t GetFileLastWriteTime() const;
+  int64_t GetFileLastAccessTime() const;
+  int64_t GetFileCreationTime() const;
+  // The low 32 bits of the size; 0 when not found.
+  uint32_t GetFileSize() const;
+  // The last element as named on disk, found without regard to case when
+  // the exact name is absent; empty when not found.
+  Chaine GetFoundFileName() const;
+  // The absolute path, its last element as named on disk.
+  Chaine GetFullPathName() const;
+  // Rewrites every element as named on disk; true when all were found.
+  bool FixPathCase();
+  // GetFullPathName with every element as named on disk.
+  Chaine GetLongPathName() const;
 
   // Hexadecimal text (base/HexText.cpp). SetHexBytes: two upper-case digits
   // per byte, high half first. GetHexBytes: converts up to `size` pairs of
