@@ -4,6 +4,7 @@
 #include <string>
 
 #include "base/Chaine.h"
+#include "base/EInitRegistry.h"
 
 namespace {
 
@@ -19,7 +20,11 @@ int DigitValue(char c) {
 }  // namespace
 
 const Chaine& GetHexDigits() {
-  static const Chaine* digits = new Chaine(kDigits);  // lives as long as the library
+  static const Chaine* digits = [] {
+    auto* text = new Chaine(kDigits);
+    RegisterInitObject(__FILE__, text, nullptr, __LINE__);
+    return text;
+  }();
   return *digits;
 }
 

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "base/Chaine.h"
+#include "base/EInitRegistry.h"
 
 namespace {
 
@@ -302,13 +303,19 @@ Chaine Chaine::GetModuleFileName(void* module) {
   return Make(buffer);
 }
 
+// A folder read once, kept until the end of the process.
+static const Chaine* Cached(Chaine* value, int line) {
+  RegisterInitObject(__FILE__, value, nullptr, line);
+  return value;
+}
+
 const Chaine& GetModuleFilePath() {
-  static const Chaine* path = new Chaine(Chaine::GetModuleFileName(nullptr));
+  static const Chaine* path = Cached(new Chaine(Chaine::GetModuleFileName(nullptr)), __LINE__);
   return *path;
 }
 
 const Chaine& GetModuleDirectory() {
-  static const Chaine* folder = new Chaine(GetModuleFilePath().GetDirectory());
+  static const Chaine* folder = Cached(new Chaine(GetModuleFilePath().GetDirectory()), __LINE__);
   return *folder;
 }
 
@@ -317,7 +324,7 @@ const Chaine& Chaine::GetTempPath() {
     std::string folder = Environment("TMPDIR");
     if (!IsAbsolute(folder)) folder = "/tmp";
     if (folder.back() != kSep) folder += kSep;
-    return new Chaine(Make(folder));
+    return Cached(new Chaine(Make(folder)), __LINE__);
   }();
   return *path;
 }
