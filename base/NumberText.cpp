@@ -135,7 +135,8 @@ Chaine FormatDouble(double value, int decimals, int width, const Chaine& separat
   int count = 6;
   if (!freeMode) {
     value = RoundToDigits(value, decimals);
-    count = decimals < 0 ? -decimals : decimals;
+    // A double has no digit beyond 340 decimals worth writing.
+    count = decimals < -340 || decimals > 340 ? 340 : decimals < 0 ? -decimals : decimals;
   }
   std::string digits;
   int p;

@@ -91,6 +91,7 @@ TEST(NumberText, FormattingWithWidthsAndSeparators) {
   EXPECT_STREQ(FormatDouble(-inf, 0, 32, ",", false), "-inf");
   EXPECT_STREQ(FormatInteger(-2147483647 - 1), "-2147483648");
   EXPECT_STREQ(FormatInteger(0), "0");
+  EXPECT_STREQ(FormatDouble(1.5, -2147483647 - 1, 4, ".", false), "1.50");  // no overflow of the count
 }
 
 TEST(NumberText, ParsingAndWhereItStops) {
