@@ -7,7 +7,6 @@
 #include "base/Chaine.h"
 #include "base/ELoc.h"
 #include "base/ELocale.h"
-#include "base/LanguageCache.h"
 #include "base/NumberText.h"
 
 namespace {
@@ -40,8 +39,6 @@ std::vector<int> Groups(const std::string& digits) {
   }
   return groups;
 }
-
-bool IsZero(const std::string& digits) { return digits.find_first_not_of('0') == std::string::npos; }
 
 bool AtMostOne(const std::string& digits) {
   const size_t first = digits.find_first_not_of('0');
@@ -106,8 +103,7 @@ bool Prepare(double value, int decimals, int mode, const Chaine& unitText, bool 
 
 // The locale's number text with its currency decimals.
 std::string LocaleDigits(uint32_t lcid, double value) {
-  LanguageCache& cache = ELocale(static_cast<int32_t>(lcid)).GetCache();
-  const Chaine text = FormatDouble(value, cache.GetCurrencyDecimals(), 32, cache.GetDecimalSeparator(), false);
+  const Chaine text = ELocale(static_cast<int32_t>(lcid)).FormatNumber(value, -2, false);
   return std::string(text.GetString(), text.GetLength());
 }
 

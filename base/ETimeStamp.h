@@ -9,6 +9,8 @@
 #include "base/sDate.h"
 #include "base/sTime.h"
 
+class ETimeZone;
+
 // The broken-down form of an instant (16 bytes).
 struct sDateTimeParts {
   int16_t year = 0;
@@ -69,6 +71,24 @@ class ETimeStamp {
   ETimeStamp& operator-=(ETimeSpan s) { m_value -= s.GetTicks(); return *this; }
   ETimeSpan operator-(ETimeStamp o) const { return ETimeSpan(m_value - o.m_value); }
   auto operator<=>(const ETimeStamp&) const = default;
+
+  // Text through patterns, on the wall clock of a zone (base/DateText.cpp).
+  // Format gives an empty text for the null timestamp; ToText writes
+  // "yyyy-MM-dd'T'hh:mm:sszz". FromText (and assigning a text) reads the
+  // locale's short date and time, else a recognised free-form text; an
+  // unrecognised text gives the null timestamp, accepted only when empty.
+  Chaine Format(const DateFmt& pattern, ETimeZone& zone) const;
+  Chaine ToText(ETimeZone& zone) const;
+  bool Parse(const Chaine& input, const DateFmt& pattern);
+  bool FromText(const Chaine& text);
+  ETimeStamp& operator=(const Chaine& text) {
+    FromText(text);
+    return *this;
+  }
+  void ToFields(FSortedMap<DateTimeField, int32_t>& fields, ETimeZone& zone) const;
+  // The zone of the map (offset, else name, else local), then the date and
+  // time read on its wall clock; false, and null, when that fails.
+  bool FromFields(FSortedMap<DateTimeField, int32_t>& fields);
 
   // 1970-01-01 and 1899-12-30, 00:00 UTC.
   static ETimeStamp UnixEpoch();

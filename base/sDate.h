@@ -5,6 +5,12 @@
 
 #include "base/PTableau.h"
 
+class Chaine;
+class DateFmt;
+enum class DateTimeField : int32_t;
+template <class K, class V>
+class FSortedMap;
+
 struct sDate {
   uint8_t day = 0;    // 1-31
   uint8_t month = 0;  // 1-12
@@ -104,5 +110,24 @@ struct sDate {
   // day. A number outside the OLE range gives the invalid date 255/255/-1.
   void SetFromOleDate(double oleDate);
   double GetOleDate() const;
+
+  // Text through date patterns (base/DateText.cpp). Format gives an empty
+  // text for the empty date. Parse requires the whole input to be read;
+  // ParseSimple reads day, month and year only and ignores what remains.
+  // FromText recognises a free-form text; an unrecognised text empties the
+  // date and is accepted only when empty. Kinds are the predefined patterns.
+  Chaine Format(const DateFmt& pattern) const;
+  Chaine FormatSimple(const DateFmt& pattern) const;
+  Chaine ToText(int kind) const;
+  Chaine ToLongText(bool longForm) const;
+  Chaine ToDisplayText(int kind) const;
+  bool Parse(const Chaine& input, const DateFmt& pattern);
+  bool ParseSimple(const Chaine& input, const DateFmt& pattern);
+  bool FromText(const Chaine& text);
+  bool FromText(const Chaine& text, int kind);
+  void ToFields(FSortedMap<DateTimeField, int32_t>& fields) const;
+  void ToFieldsSimple(FSortedMap<DateTimeField, int32_t>& fields) const;
+  bool FromFields(FSortedMap<DateTimeField, int32_t>& fields);
+  bool FromFieldsSimple(FSortedMap<DateTimeField, int32_t>& fields);
 };
 static_assert(sizeof(sDate) == 4, "a date is four bytes of a record");

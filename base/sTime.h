@@ -3,6 +3,12 @@
 // hours; the Btrieve TIME layout). All bytes 0 is midnight.
 #include <cstdint>
 
+class Chaine;
+class DateFmt;
+enum class DateTimeField : int32_t;
+template <class K, class V>
+class FSortedMap;
+
 struct sTime {
   uint8_t hundredths = 0;  // 0-99
   uint8_t seconds = 0;     // 0-59
@@ -40,6 +46,18 @@ struct sTime {
   // Seconds from 1970-01-01 00:00 to today's local date at this time of day
   // (every fourth year counted as leap, hundredths ignored).
   int64_t GetUnixTimeToday() const;
+  // Text through time patterns (base/DateText.cpp); as sDate's.
+  Chaine Format(const DateFmt& pattern) const;
+  Chaine ToText(int kind) const;
+  bool Parse(const Chaine& input, const DateFmt& pattern);
+  bool ParseSimple(const Chaine& input, const DateFmt& pattern);
+  // A text of digits up to 23 is that hour; else free-form recognition.
+  bool FromText(const Chaine& text);
+  bool FromText(const Chaine& text, int kind);
+  void ToFields(FSortedMap<DateTimeField, int32_t>& fields) const;
+  bool FromFields(FSortedMap<DateTimeField, int32_t>& fields);
+  bool FromFieldsSimple(FSortedMap<DateTimeField, int32_t>& fields);
+
   // Milliseconds since midnight.
   uint32_t GetMilliseconds() const {
     return ((hours * 60u + minutes) * 60u + seconds) * 1000u + hundredths * 10u;
