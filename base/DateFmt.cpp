@@ -248,7 +248,6 @@ void DateFmt::AppendLiteral(const Chaine& text) {
 bool DateFmt::Parse(const Chaine& text, int32_t locale, bool extendedLetters) {
   m_items.RemoveAll();
   m_locale = locale;
-  m_flags = 1;
   if (text.IsEmpty()) return false;
   const char* letters = extendedLetters ? "dMyhHmstDwWzZn" : "dMyhHmst";
   const char* s = text.GetString();
@@ -321,7 +320,6 @@ bool DateFmt::BuildTime(int hourStyle, int minuteStyle, int secondStyle, bool wi
 }
 
 bool DateFmt::SetDatePattern(int kind) {
-  m_flags = 1;
   constexpr int32_t kNeutral = static_cast<int32_t>(LOCALE_NEUTRAL_FORMS);
   switch (kind) {
     case 1: return BuildDate(2, 2, 2, true, -1);
@@ -341,7 +339,6 @@ bool DateFmt::SetDatePattern(int kind) {
 }
 
 bool DateFmt::SetTimePattern(int kind) {
-  m_flags = 1;
   if (kind < 1 || kind > 4) {
     m_items.RemoveAll();
     return false;

@@ -361,7 +361,6 @@ bool Recognizer::Run(PTableau<DateFmtItem>* items, int32_t* locale) {
 
 bool DateFmt::Recognize(const Chaine& text) {
   m_items.RemoveAll();
-  m_flags = 1;
   PTableau<DateFmtItem> items;
   int32_t locale = 0;
   Recognizer recognizer(text);

@@ -245,3 +245,19 @@ TEST_F(DatePatterns, PredefinedPatterns) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DatePatterns, TwoDigitYearsInFullOnlyWithTheWindowFlag) {
+  DateFmt pattern(Chaine("yy"), -1);
+  EXPECT_EQ(sDate(1, 1, 1929).Format(pattern), Chaine("1929"));
+  pattern.SetFlags(0);
+  EXPECT_EQ(sDate(1, 1, 1929).Format(pattern), Chaine("29"));
+  pattern.Parse(Chaine("dd/yy"), -1, true);  // a new pattern keeps the flags
+  EXPECT_EQ(sDate(1, 1, 2030).Format(pattern), Chaine("01/30"));
+  DateFmt copy;
+  copy = pattern;
+  EXPECT_EQ(copy.GetFlags(), 0);
+}
+
+}  // namespace
