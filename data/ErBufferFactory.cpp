@@ -1,10 +1,12 @@
 #include "data/ErBufferFactory.h"
 
 #include "data/ErBuffer.h"
+#include "data/ErBufferDateTime.h"
 #include "data/ErBufferGuid.h"
 #include "data/ErBufferInteger.h"
 #include "data/ErBufferNumber.h"
 #include "data/ErBufferRaw.h"
+#include "data/ErBufferText.h"
 
 namespace {
 
@@ -52,11 +54,17 @@ namespace {
 
 ErBufferRegistrar g_registrars[] = {
     {-1, &CreateErBufferOf<ErBufferRaw>},
+    {0, &CreateErBufferOf<ErBufferZString>},
     {1, &CreateErBufferOf<ErBufferInt32>},
     {26, &CreateErBufferOf<ErBufferInt64>},
     {27, &CreateErBufferOf<ErBufferUInt64>},
     {2, &CreateErBufferOf<ErBufferDouble>},
+    {28, &CreateErBufferOf<ErBufferTimeStamp>},
+    {4, &CreateErBufferOf<ErBufferDate>},
+    {5, &CreateErBufferOf<ErBufferTime>},
     {6, &CreateErBufferOf<ErBufferbdBool>},
+    {7, &CreateErBufferOf<ErBufferStr>},
+    {9, &CreateErBufferOf<ErBufferAutre>},
     {12, &CreateErBufferOf<ErBufferDec32>},
     {13, &CreateErBufferOf<ErBufferInt8>},
     {14, &CreateErBufferOf<ErBufferUInt8>},
@@ -66,9 +74,11 @@ ErBufferRegistrar g_registrars[] = {
     {19, &CreateErBufferOf<ErBufferBool>},
     {20, &CreateErBufferOf<ErBufferDec64>},
     {29, &CreateErBufferOf<ErBufferCurrency>},
+    {21, &CreateErBufferOf<ErBufferCharacter>},
     {22, &CreateErBufferOf<ErBufferInt>},
     {23, &CreateErBufferOf<ErBufferFloat>},
     {30, &CreateErBufferOf<ErBufferGuid>},
+    {25, &CreateErBufferOf<ErBufferChaine>},
 };
 
 }  // namespace
