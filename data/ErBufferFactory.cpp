@@ -1,6 +1,7 @@
 #include "data/ErBufferFactory.h"
 
 #include "data/ErBuffer.h"
+#include "data/ErBufferBlob.h"
 #include "data/ErBufferDateTime.h"
 #include "data/ErBufferGuid.h"
 #include "data/ErBufferInteger.h"
@@ -77,8 +78,13 @@ ErBufferRegistrar g_registrars[] = {
     {21, &CreateErBufferOf<ErBufferCharacter>},
     {22, &CreateErBufferOf<ErBufferInt>},
     {23, &CreateErBufferOf<ErBufferFloat>},
+    {32, &CreateErBufferOf<ErBufferBlob>},
     {30, &CreateErBufferOf<ErBufferGuid>},
     {25, &CreateErBufferOf<ErBufferChaine>},
+    {33, &CreateErBufferOf<ErBufferBlobText>},
+    {35, &CreateErBufferOf<ErBufferBlobImage>},
+    {36, &CreateErBufferOf<ErBufferBlobSound>},
+    {37, &CreateErBufferOf<ErBufferBlobVideo>},
 };
 
 }  // namespace
