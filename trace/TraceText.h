@@ -1,0 +1,17 @@
+#pragma once
+// Texts as they are written in the trace file.
+#include "base/Chaine.h"
+
+// The byte that separates the fields of a record (the currency sign).
+constexpr char TRACE_SEPARATOR = '\xA4';
+
+// A text fit for one field: the separator, line ends and '%' become "%A4",
+// "%0D", "%0A" and "%25", so that any text comes back whole.
+Chaine EscapeTraceText(const Chaine& text);
+// The text of a field; a '%' not followed by two hexadecimal digits stays.
+Chaine UnescapeTraceText(const Chaine& text);
+
+// The text with every card number masked: in each run of 13 digits or more
+// (single blanks or hyphens between digits belong to the run), every digit
+// but the last four becomes '*'.
+Chaine MaskCardNumbers(const Chaine& text);
