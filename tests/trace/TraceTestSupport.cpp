@@ -12,6 +12,7 @@
 
 void TraceTest::SetUp() {
   App();
+  m_Waits = std::make_unique<QObject>();
   char pattern[] = "/tmp/trace-XXXXXX";
   m_Folder = mkdtemp(pattern);
   setenv("TRALON_SETTINGS_ROOT", (m_Folder + "/settings").c_str(), 1);
@@ -23,6 +24,7 @@ void TraceTest::SetUp() {
 
 void TraceTest::TearDown() {
   StopTracing();
+  m_Waits.reset();
   ETraceClock::Set(nullptr);
   std::filesystem::remove_all(m_Folder);
   unsetenv("TRALON_SETTINGS_ROOT");
@@ -38,7 +40,7 @@ QApplication& TraceTest::App() {
 
 void TraceTest::WhenModal(std::function<void(QWidget*)> answer) {
   // Polls until the modal window is up: it opens inside the caller's call.
-  auto* timer = new QTimer(&App());
+  auto* timer = new QTimer(m_Waits.get());
   QObject::connect(timer, &QTimer::timeout, timer, [timer, answer] {
     if (QWidget* modal = QApplication::activeModalWidget()) {
       timer->stop();

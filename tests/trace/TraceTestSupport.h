@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -46,8 +47,9 @@ class TraceTest : public ::testing::Test {
   static QApplication& App();
 
   // Runs `answer` on the next modal window that opens (the argument) while
-  // the caller runs something that opens it.
-  static void WhenModal(std::function<void(QWidget*)> answer);
+  // the caller runs something that opens it. A wait left at the end of the
+  // test is dropped.
+  void WhenModal(std::function<void(QWidget*)> answer);
 
   // Writes the settings of the key "Vistrel".
   void Settings(uint32_t enable, const std::string& path, uint32_t showReader = 0);
@@ -64,6 +66,7 @@ class TraceTest : public ::testing::Test {
 
   static FAssociative<uint16_t, Chaine> Categories();
 
+  std::unique_ptr<QObject> m_Waits;
   std::string m_Folder;
   std::string m_TracePath;
   FakeClock m_Clock;
