@@ -1,0 +1,133 @@
+#include "framework/orvasse/EData.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "framework/ketrine/DKey.h"
+#include "framework/ketrine/DRubricTable.h"
+#include "framework/ketrine/DVariable.h"
+#include "framework/orvasse/EKeyCodec.h"
+
+void EData::SetRubric(DRubricTable* rubric) {
+  m_rubric = rubric;
+  m_size = rubric ? rubric->GetRecordSize() : 0;
+  m_own.assign(m_size, 0);
+  m_buffer = m_own.data();
+}
+
+void EData::AttachBuffer(void* buffer, int) {
+  m_buffer = buffer ? buffer : m_own.data();
+}
+
+void EData::DetachBuffer() { m_buffer = m_own.data(); }
+
+void EData::InitBuffer() {
+  if (!m_buffer) return;
+  std::memset(m_buffer, 0, m_size);
+  if (!m_rubric) return;
+  for (int i = 0; i < m_rubric->GetChildCount(); ++i) {
+    DDicoBase* item = m_rubric->GetChild(i);
+    if (item->GetKind() < 12 || item->GetKind() > 21) continue;
+    auto* variable = static_cast<DVariable*>(item);
+    const Chaine& def = variable->GetDefault();
+    if (variable->IsDicoCalc() || def.GetLength() != variable->GetSize()) continue;
+    for (int r = 0; r < variable->GetRepetitions(); ++r)
+      if (void* field = variable->GetFieldAdrInMappedRecord(m_buffer, r))
+        if (variable->GetOffset() + (r + 1) * variable->GetSize() <= m_size)
+          std::memcpy(field, def.GetString(), variable->GetSize());
+  }
+}
+
+void EData::SaveBuffer() {
+  const auto* bytes = static_cast<const uint8_t*>(m_buffer);
+  m_saved.emplace_back(bytes, bytes + m_size);
+}
+
+void EData::RestoreBuffer() {
+  if (m_saved.empty()) return;
+  std::memcpy(m_buffer, m_saved.back().data(), std::min<size_t>(m_size, m_saved.back().size()));
+  m_saved.pop_back();
+}
+
+void EData::CopyBufferToBuffer(void* destination) const {
+  if (destination && m_buffer) std::memcpy(destination, m_buffer, m_size);
+}
+
+DKey* EData::GetKeyDesc(int key) const { return m_rubric ? m_rubric->GetKey(key) : nullptr; }
+
+void EData::SetKeyRange(int key, const void* min, int minLength, const void* max, int maxLength) {
+  m_key = key;
+  if (!min) minLength = 0;
+  if (!max) maxLength = 0;
+  const DKey* desc = GetKeyDesc(key);
+  m_rangeActive = desc && (minLength > 0 || maxLength > 0);
+  m_hasLow = m_hasHigh = false;
+  m_minOnly = false;
+  m_lowExact = true;
+  if (!m_rangeActive) return;
+  m_rangeKey = key;
+  minLength = std::min(minLength, desc->GetLength());
+  maxLength = std::min(maxLength, desc->GetLength());
+  bool exact = true;
+  if (minLength > 0) {
+    EKeyCodec::EncodePrefix(*desc, min, minLength, m_low, m_lowExact);
+    m_hasLow = !m_low.empty();
+    m_lowRaw.assign(static_cast<const char*>(min), minLength);
+  }
+  if (maxLength > 0) {
+    std::string prefix;
+    EKeyCodec::EncodePrefix(*desc, max, maxLength, prefix, exact);
+    m_hasHigh = EKeyCodec::PrefixUpperBound(prefix, m_high);
+  } else if (minLength > 0) {
+    m_minOnly = true;
+    m_hasHigh = EKeyCodec::PrefixUpperBound(m_low, m_high);
+  }
+}
+
+void EData::SetKeyRange(const sKeyRange* range) {
+  if (!range) {
+    SetKeyRange(m_key, nullptr, 0, nullptr, 0);
+    return;
+  }
+  SetKeyRange(range->key, range->low, std::clamp(range->lowLength, 0, 255), range->high,
+              std::clamp(range->highLength, 0, 255));
+}
+
+bool EData::InitSegment(int segment, sKeyRange* range, const void* value, int mode) const {
+  const DKey* desc = range ? GetKeyDesc(range->key) : nullptr;
+  if (!desc || segment < 0 || segment >= desc->GetNbSegments() || !value) return false;
+  int offset = 0;
+  for (int i = 0; i < segment; ++i) offset += desc->GetSegment(i).length;
+  const int length = desc->GetSegment(segment).length;
+  if (offset + length > 255) return false;
+  if (mode == 0 || mode == 2) {
+    std::memcpy(range->low + offset, value, length);
+    range->lowLength = std::max(range->lowLength, offset + length);
+  }
+  if (mode == 1 || mode == 2) {
+    std::memcpy(range->high + offset, value, length);
+    range->highLength = std::max(range->highLength, offset + length);
+  }
+  return true;
+}
+
+bool EData::IsInRange() const {
+  if (!m_rangeActive || m_lowExact || !m_minOnly) return true;
+  const DKey* desc = GetKeyDesc(m_rangeKey);
+  return desc && EKeyCodec::MatchesPrefix(*desc, m_buffer, m_lowRaw.data(), static_cast<int>(m_lowRaw.size()));
+}
+
+EDbBounds EData::Bounds() const {
+  EDbBounds bounds;
+  if (m_rangeActive && m_rangeKey == m_key) {
+    if (m_hasLow) bounds.low = &m_low;
+    if (m_hasHigh) bounds.high = &m_high;
+  }
+  return bounds;
+}
+
+void EData::SetFilter(void* context, int kind) {
+  m_filter = context;
+  m_filterKind = kind;
+  m_filterOn = context != nullptr;
+}

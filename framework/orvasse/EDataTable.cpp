@@ -1,0 +1,594 @@
+#include "framework/orvasse/EDataTable.h"
+
+#include <cstring>
+#include <filesystem>
+
+#include "framework/ketrine/DKey.h"
+#include "framework/ketrine/DRubricTable.h"
+#include "framework/ketrine/DVariable.h"
+#include "framework/orvasse/EKeyCodec.h"
+#include "framework/orvasse/ERecordLocks.h"
+#include "framework/orvasse/ESchema.h"
+#include "framework/orvasse/ESqliteDatabase.h"
+
+// One operation of the table, watched for its duration: the engine asks
+// Continue now and then, and so do the loops of the table.
+class EDataTable::Operation {
+ public:
+  explicit Operation(EDataTable& table) : m_table(table) {
+    if (m_table.m_operationDepth++ == 0) {
+      m_table.m_operationStart = std::chrono::steady_clock::now();
+      m_table.m_longDetected = false;
+      m_table.m_stopped = false;
+      if (m_table.m_database) {
+        m_table.m_outerProgress = m_table.m_database->GetProgress();
+        m_table.m_database->SetProgress(&m_table);
+      }
+    }
+  }
+  ~Operation() {
+    if (--m_table.m_operationDepth == 0) {
+      if (m_table.m_database) m_table.m_database->SetProgress(m_table.m_outerProgress);
+      if (m_table.m_longDetected) m_table.OnLongOperationEnded();
+    }
+  }
+
+ private:
+  EDataTable& m_table;
+};
+
+namespace {
+
+bool KeyOfRecord(void* context, const void* record, int size, std::string& out) {
+  const DKey* key = static_cast<const DKey*>(context);
+  std::vector<uint8_t> padded(static_cast<const uint8_t*>(record), static_cast<const uint8_t*>(record) + size);
+  int needed = 0;
+  for (int i = 0; i < key->GetNbSegments(); ++i)
+    needed = std::max(needed, key->GetSegment(i).offset + key->GetSegment(i).length);
+  if (static_cast<int>(padded.size()) < needed) padded.resize(needed, 0);
+  return EKeyCodec::EncodeRecord(*key, padded.data(), out);
+}
+
+std::vector<EDbKeyDef> KeyDefs(const std::vector<const DKey*>& keys) {
+  std::vector<EDbKeyDef> defs;
+  for (const DKey* key : keys) defs.push_back({key->GetNumber(), key->IsUnique(), key->IsNullable()});
+  return defs;
+}
+
+std::vector<const DKey*> KeysOf(const DRubricTable& rubric) {
+  std::vector<const DKey*> keys;
+  for (int i = 0; i < rubric.GetChildCount(); ++i)
+    if (rubric.GetChild(i)->GetKind() == DDicoBase::kindKey) keys.push_back(static_cast<const DKey*>(rubric.GetChild(i)));
+  return keys;
+}
+
+}  // namespace
+
+std::unique_ptr<EDbTable> EDataTable::OpenStored(EDbDatabase& database, const DRubricTable& rubric) {
+  return database.OpenTable(rubric.GetFileName(), KeyDefs(KeysOf(rubric)));
+}
+
+EDataTable::EDataTable(ESchema* schema) : m_schema(schema ? schema : ESchema::GetCurrent()) {}
+
+EDataTable::EDataTable(int id, ESchema* schema) : EDataTable(schema) {
+  DRubricTable* rubric = m_schema ? m_schema->GetRubric(id) : nullptr;
+  if (!rubric || !Attach(rubric, m_schema->GetDatabase())) m_status = dbIoError;
+}
+
+EDataTable::EDataTable(int id, const Chaine& path, int option1, int, bool, bool, ESchema* schema)
+    : EDataTable(schema) {
+  DRubricTable* rubric = m_schema ? m_schema->GetRubric(id) : nullptr;
+  bool ok = false;
+  if (rubric) {
+    if (option1 == -1)
+      ok = OpenOwnFile(rubric, path, true);
+    else if (path.IsEmpty())
+      ok = Attach(rubric, m_schema->GetDatabase());
+    else
+      ok = OpenOwnFile(rubric, path, false);
+  }
+  if (!ok) m_status = dbIoError;
+}
+
+EDataTable::~EDataTable() { Close(); }
+
+void EDataTable::Close() {
+  Unlock();
+  m_table.reset();
+  if (m_ownDatabase) {
+    m_ownDatabase.reset();
+    if (m_temporary) {
+      std::error_code error;
+      for (const char* suffix : {"", "-wal", "-shm"})
+        std::filesystem::remove((m_ownPath + suffix).GetString(), error);
+      std::filesystem::remove((m_ownPath + ".lck").GetString(), error);
+    }
+  }
+  m_ownLocks.reset();
+  m_database = nullptr;
+  m_locks = nullptr;
+}
+
+bool EDataTable::Attach(DRubricTable* rubric, EDbDatabase* database) {
+  if (!rubric || !database) return false;
+  m_keys = KeysOf(*rubric);
+  m_table = database->OpenTable(rubric->GetFileName(), KeyDefs(m_keys));
+  if (!m_table) return false;
+  SetRubric(rubric);
+  m_database = database;
+  if (!m_ownLocks && m_schema) {
+    m_locks = m_schema->GetLocks();
+    m_lockName = rubric->GetFileName();
+  }
+  m_keyBytes.resize(m_keys.size());
+  m_status = dbOk;
+  return true;
+}
+
+bool EDataTable::OpenOwnFile(DRubricTable* rubric, const Chaine& path, bool temporary) {
+  Chaine file = path;
+  if (file.IsEmpty()) {
+    file = Chaine::GetTempFileNameIn(m_schema ? m_schema->GetTempFolder() : Chaine::GetTempPath(), "tralon");
+    if (file.IsEmpty()) return false;
+  } else if (temporary) {
+    std::error_code error;
+    std::filesystem::remove(file.GetString(), error);  // a temporary table starts empty
+  }
+  m_ownPath = file;
+  m_temporary = temporary;
+  m_ownDatabase = ESqliteDatabase::Open(file);
+  if (!m_ownDatabase) {
+    Close();
+    return false;
+  }
+  std::filesystem::path p(file.GetString());
+  m_ownLocks = std::make_unique<ERecordLocks>(Chaine(p.parent_path().c_str()));
+  m_locks = m_ownLocks.get();
+  m_lockName = p.filename().c_str();
+  if (!Attach(rubric, m_ownDatabase.get())) {
+    Close();
+    return false;
+  }
+  return true;
+}
+
+bool EDataTable::Open(DRubric* rubric, const Chaine& path, int, bool, const char*) {
+  Close();
+  DRubricTable* table = rubric && rubric->GetKind() == DDicoBase::kindTable ? static_cast<DRubricTable*>(rubric)
+                                                                              : nullptr;
+  bool ok = table && (path.IsEmpty() ? (m_schema && Attach(table, m_schema->GetDatabase()))
+                                     : OpenOwnFile(table, path, false));
+  m_status = ok ? dbOk : dbIoError;
+  return ok;
+}
+
+// --- keys ---------------------------------------------------------------
+
+DKey* EDataTable::GetExtraKeyDesc(int key) const {
+  for (const auto& extra : m_extraKeys)
+    if (extra->GetNumber() == key) return extra.get();
+  return nullptr;
+}
+
+DKey* EDataTable::GetKeyDesc(int key) const {
+  DKey* desc = EData::GetKeyDesc(key);
+  return desc ? desc : GetExtraKeyDesc(key);
+}
+
+const std::vector<const std::string*>& EDataTable::EncodeKeys() {
+  m_keyPointers.resize(m_keys.size());
+  for (size_t i = 0; i < m_keys.size(); ++i)
+    m_keyPointers[i] = EKeyCodec::EncodeRecord(*m_keys[i], m_buffer, m_keyBytes[i]) ? &m_keyBytes[i] : nullptr;
+  return m_keyPointers;
+}
+
+bool EDataTable::SetCursorFromBuffer(const void* record, int64_t pos) {
+  const DKey* key = GetKeyDesc(m_key);
+  m_cursorValid = key && EKeyCodec::EncodeRecord(*key, record, m_cursorKey);
+  m_cursorPos = pos;
+  return m_cursorValid;
+}
+
+// --- reads --------------------------------------------------------------
+
+long EDataTable::NotFound(int status) {
+  m_status = status;
+  m_current = -1;
+  if (m_buffer) std::memset(m_buffer, 0, m_size);
+  return -1;
+}
+
+void EDataTable::Found(int64_t pos) {
+  m_current = pos;
+  m_status = dbOk;
+}
+
+long EDataTable::Fetch(int seek, const std::string& value, int64_t pos, bool walk, bool forward, bool inRange) {
+  if (!m_table) return NotFound(dbIoError);
+  if (!GetKeyDesc(m_key)) return NotFound(dbInvalidKey);
+  Operation operation(*this);
+  const EDbBounds bounds = inRange ? Bounds() : EDbBounds();
+  auto s = static_cast<EDbTable::Seek>(seek);
+  const std::string* from = &value;
+  for (;;) {
+    int status = dbOk;
+    int64_t found = m_table->Read(m_key, s, *from, pos, bounds, m_buffer, m_size, m_cursorKey, status);
+    if (found < 0) return NotFound(m_stopped ? dbInterrupted : status);
+    m_cursorPos = found;
+    m_cursorValid = true;
+    Found(found);
+    CalcExtensions();
+    if (!walk || ((!inRange || IsInRange()) && IsInFilter())) return static_cast<long>(found);
+    if (!Continue()) return NotFound(dbInterrupted);
+    m_probe = m_cursorKey;
+    from = &m_probe;
+    pos = found;
+    s = forward ? EDbTable::seekAfter : EDbTable::seekBeforeCursor;
+  }
+}
+
+long EDataTable::GetEqual(int key, const void* value, int length) {
+  m_key = key;
+  const DKey* desc = GetKeyDesc(key);
+  if (!desc || !value) return NotFound(dbInvalidKey);
+  if (length <= 0 || length > desc->GetLength()) length = desc->GetLength();
+  bool exact;
+  std::string prefix;
+  EKeyCodec::EncodePrefix(*desc, value, length, prefix, exact);
+  long found = Fetch(EDbTable::seekAtOrAfter, prefix, 0, false, true, false);
+  while (found >= 0 && m_cursorKey.compare(0, prefix.size(), prefix) == 0) {
+    if (exact || EKeyCodec::MatchesPrefix(*desc, m_buffer, value, length)) return found;
+    m_probe = m_cursorKey;
+    found = Fetch(EDbTable::seekAfter, m_probe, m_cursorPos, false, true, false);
+  }
+  return NotFound(found < 0 && m_status != dbEndOfFile ? m_status : dbKeyNotFound);
+}
+
+long EDataTable::GetEqualInRange(const void* value, int length) {
+  const DKey* desc = GetKeyDesc(m_key);
+  if (!desc || !value) return NotFound(dbInvalidKey);
+  if (length <= 0 || length > desc->GetLength()) length = desc->GetLength();
+  bool exact;
+  std::string prefix;
+  EKeyCodec::EncodePrefix(*desc, value, length, prefix, exact);
+  long found = Fetch(EDbTable::seekAtOrAfter, prefix, 0, false, true, true);
+  while (found >= 0 && m_cursorKey.compare(0, prefix.size(), prefix) == 0) {
+    if ((exact || EKeyCodec::MatchesPrefix(*desc, m_buffer, value, length)) && IsInRange()) return found;
+    m_probe = m_cursorKey;
+    found = Fetch(EDbTable::seekAfter, m_probe, m_cursorPos, false, true, true);
+  }
+  return NotFound(found < 0 && m_status != dbEndOfFile ? m_status : dbKeyNotFound);
+}
+
+long EDataTable::GetGreaterEqual(int key, const void* value, int length) {
+  m_key = key;
+  const DKey* desc = GetKeyDesc(key);
+  if (!desc || !value) return NotFound(dbInvalidKey);
+  if (length <= 0 || length > desc->GetLength()) length = desc->GetLength();
+  bool exact;
+  std::string prefix;
+  EKeyCodec::EncodePrefix(*desc, value, length, prefix, exact);
+  return Fetch(EDbTable::seekAtOrAfter, prefix, 0, true, true, true);
+}
+
+long EDataTable::GetLessEqual(int key, const void* value, int length) {
+  m_key = key;
+  const DKey* desc = GetKeyDesc(key);
+  if (!desc || !value) return NotFound(dbInvalidKey);
+  if (length <= 0 || length > desc->GetLength()) length = desc->GetLength();
+  bool exact;
+  std::string prefix, upper;
+  EKeyCodec::EncodePrefix(*desc, value, length, prefix, exact);
+  if (!EKeyCodec::PrefixUpperBound(prefix, upper)) return Fetch(EDbTable::seekLast, upper, 0, true, false, true);
+  return Fetch(EDbTable::seekBefore, upper, 0, true, false, true);
+}
+
+long EDataTable::GetFirst(int key) {
+  m_key = key;
+  return GetFirst();
+}
+
+long EDataTable::GetFirst() {
+  static const std::string none;
+  return Fetch(m_ascending ? EDbTable::seekFirst : EDbTable::seekLast, none, 0, true, m_ascending, true);
+}
+
+long EDataTable::GetLast(int key) {
+  m_key = key;
+  return GetLast();
+}
+
+long EDataTable::GetLast() {
+  static const std::string none;
+  return Fetch(m_ascending ? EDbTable::seekLast : EDbTable::seekFirst, none, 0, true, !m_ascending, true);
+}
+
+long EDataTable::GetNext() {
+  if (!m_cursorValid) return NotFound(statusInvalidPosition);
+  m_probe = m_cursorKey;
+  return Fetch(m_ascending ? EDbTable::seekAfter : EDbTable::seekBeforeCursor, m_probe, m_cursorPos, true,
+               m_ascending, true);
+}
+
+long EDataTable::GetPrevious() {
+  if (!m_cursorValid) return NotFound(statusInvalidPosition);
+  m_probe = m_cursorKey;
+  return Fetch(m_ascending ? EDbTable::seekBeforeCursor : EDbTable::seekAfter, m_probe, m_cursorPos, true,
+               !m_ascending, true);
+}
+
+long EDataTable::RePos(long position, bool reread) {
+  if (!m_table || position < 0) {
+    m_status = statusInvalidPosition;
+    return -1;
+  }
+  m_scratch.resize(m_size);
+  void* target = reread ? m_buffer : m_scratch.data();
+  int status = dbOk;
+  if (m_table->ReadAt(position, target, m_size, status) < 0) {
+    m_status = status;
+    return -1;
+  }
+  SetCursorFromBuffer(target, position);
+  Found(position);
+  if (reread) CalcExtensions();
+  return position;
+}
+
+// --- writes -------------------------------------------------------------
+
+int EDataTable::WriteValues(int64_t pos) {
+  for (const auto& [variable, bytes] : m_pendingValues) {
+    int status = m_table->WriteValue(pos, variable, bytes.data(), bytes.size());
+    if (status != dbOk) return status;
+  }
+  return dbOk;
+}
+
+long EDataTable::Insert() {
+  if (!m_table) return m_status = dbIoError, -1;
+  Operation operation(*this);
+  const bool values = !m_pendingValues.empty();
+  if (values && !m_database->Begin()) return m_status = dbIoError, -1;
+  int64_t pos = -1;
+  int status = m_table->Insert(m_buffer, m_size, EncodeKeys(), pos);
+  if (status == dbOk && values) status = WriteValues(pos);
+  if (values) {
+    if (status == dbOk && !m_database->Commit()) status = dbIoError;
+    if (status != dbOk) m_database->Rollback();
+  }
+  m_status = status;
+  if (status != dbOk) return -1;
+  m_pendingValues.clear();
+  SetCursorFromBuffer(m_buffer, pos);
+  Found(pos);
+  return static_cast<long>(pos);
+}
+
+long EDataTable::Insert(const void* record, int length) {
+  if (record && m_buffer != record) {
+    std::memset(m_buffer, 0, m_size);
+    std::memcpy(m_buffer, record, std::min(length, m_size));
+  }
+  return Insert();
+}
+
+long EDataTable::Update(long position) {
+  if (position < 0) position = static_cast<long>(m_current);
+  if (!m_table) return m_status = dbIoError, -1;
+  if (position < 0) return m_status = statusInvalidPosition, -1;
+  Operation operation(*this);
+  const std::vector<const std::string*>& keys = EncodeKeys();
+  bool fixedKeys = false;
+  for (const DKey* key : m_keys) fixedKeys = fixedKeys || !key->IsModifiable();
+  if (fixedKeys) {
+    // A key that is not modifiable must keep its stored value.
+    m_scratch.resize(m_size);
+    int status = dbOk;
+    if (m_table->ReadAt(position, m_scratch.data(), m_size, status) < 0) return m_status = status, -1;
+    std::string old;
+    for (size_t i = 0; i < m_keys.size(); ++i) {
+      if (m_keys[i]->IsModifiable()) continue;
+      bool present = EKeyCodec::EncodeRecord(*m_keys[i], m_scratch.data(), old);
+      if (present != (keys[i] != nullptr) || (present && old != *keys[i]))
+        return m_status = dbKeyNotModifiable, -1;
+    }
+  }
+  const bool values = !m_pendingValues.empty();
+  if (values && !m_database->Begin()) return m_status = dbIoError, -1;
+  int status = m_table->Update(position, m_buffer, m_size, keys);
+  if (status == dbOk && values) status = WriteValues(position);
+  if (values) {
+    if (status == dbOk && !m_database->Commit()) status = dbIoError;
+    if (status != dbOk) m_database->Rollback();
+  }
+  m_status = status;
+  if (status != dbOk) return -1;
+  m_pendingValues.clear();
+  SetCursorFromBuffer(m_buffer, position);
+  Found(position);
+  return position;
+}
+
+long EDataTable::UpdateOrInsert() {
+  const DKey* key = GetKeyDesc(0);
+  if (!m_table || !key) return m_status = dbInvalidKey, -1;
+  std::string stored, found;
+  if (!EKeyCodec::EncodeRecord(*key, m_buffer, stored)) return Insert();
+  m_scratch.resize(m_size);
+  int status = dbOk;
+  int64_t pos = m_table->Read(0, EDbTable::seekAtOrAfter, stored, 0, EDbBounds(), m_scratch.data(), m_size, found,
+                              status);
+  if (pos >= 0 && found == stored) return Update(static_cast<long>(pos));
+  return Insert();
+}
+
+bool EDataTable::DeleteOne(long position) {
+  if (position < 0) position = static_cast<long>(m_current);
+  if (!m_table) return m_status = dbIoError, false;
+  if (position < 0) return m_status = statusInvalidPosition, false;
+  Operation operation(*this);
+  m_status = m_table->Delete(position);
+  if (m_status != dbOk) return false;
+  if (position == m_current) m_current = -1;
+  return true;
+}
+
+long EDataTable::DeleteLoop() {
+  if (!m_database || !m_database->Begin()) return m_status = dbIoError, -1;
+  Operation operation(*this);
+  long count = 0;
+  long pos = GetFirst();
+  while (pos >= 0) {
+    if (!DeleteOne(pos)) break;
+    ++count;
+    pos = GetNext();
+  }
+  if (m_status != dbEndOfFile && m_status != dbOk) {
+    int status = m_status;
+    m_database->Rollback();
+    m_status = status;
+    return -1;
+  }
+  if (!m_database->Commit()) {
+    m_database->Rollback();
+    return m_status = dbIoError, -1;
+  }
+  m_status = dbOk;
+  return count;
+}
+
+void EDataTable::BeginDelete() {
+  if (m_database && m_database->Begin()) ++m_deleteDepth;
+}
+
+void EDataTable::EndDelete() {
+  if (m_deleteDepth > 0 && m_database) {
+    --m_deleteDepth;
+    if (!m_database->Commit()) m_database->Rollback();
+  }
+}
+
+// --- counts -------------------------------------------------------------
+
+long EDataTable::GetNbDatas(bool exact) {
+  if (!m_table) return 0;
+  if (!exact) {
+    Operation operation(*this);
+    int64_t count = m_table->Count();
+    return count < 0 ? 0 : static_cast<long>(count);
+  }
+  SaveBuffer();
+  long count = 0;
+  for (long pos = GetFirst(); pos >= 0; pos = GetNext()) ++count;
+  RestoreBuffer();
+  return count;
+}
+
+long EDataTable::GetNbTotalDatas(bool) { return GetNbDatas(false); }
+
+// --- locks --------------------------------------------------------------
+
+long EDataTable::Lock(long position, bool wait) {
+  if (position < 0) position = static_cast<long>(m_current);
+  if (!m_locks || position < 0) return m_status = statusInvalidPosition, -1;
+  if (position == m_singleLock) return position;
+  if (!m_locks->Lock(m_lockName, position, wait)) return m_status = dbRecordLocked, -1;
+  Unlock();
+  m_singleLock = position;
+  m_status = dbOk;
+  return position;
+}
+
+void EDataTable::Unlock() {
+  if (m_singleLock >= 0 && m_locks) m_locks->Unlock(m_lockName, m_singleLock);
+  m_singleLock = -1;
+}
+
+long EDataTable::MultipleLock(long position, bool wait) {
+  if (position < 0) position = static_cast<long>(m_current);
+  if (!m_locks || position < 0) return m_status = statusInvalidPosition, -1;
+  if (!m_locks->LockMultiple(m_lockName, position, wait)) return m_status = dbRecordLocked, -1;
+  m_status = dbOk;
+  return position;
+}
+
+void EDataTable::UnlockMultiple(long position) {
+  if (m_locks) m_locks->UnlockMultiple(m_lockName, position);
+}
+
+// --- transactions -------------------------------------------------------
+
+bool EDataTable::StartTransaction() { return m_database && m_database->Begin(); }
+bool EDataTable::CloseTransaction() { return m_database && m_database->Commit(); }
+bool EDataTable::AbortTransaction() { return m_database && m_database->Rollback(); }
+bool EDataTable::IsInTransaction() const { return m_database && m_database->Depth() > 0; }
+
+// --- run-time keys ------------------------------------------------------
+
+bool EDataTable::CreateIndex(const std::vector<uint32_t>& fields, const std::vector<uint32_t>& flags) {
+  if (!m_table || !m_ownDatabase || !m_rubric || fields.empty() || fields.size() != flags.size()) return false;
+  Operation operation(*this);
+  std::vector<std::unique_ptr<DKey>> keys;
+  int number = static_cast<int>(m_keys.size());
+  std::unique_ptr<DKey> key;
+  for (size_t i = 0; i < fields.size(); ++i) {
+    DVariable* variable = m_rubric->FindVariable(fields[i]);
+    if (!variable || variable->IsDicoCalc() || variable->IsBlob()) return false;
+    if (!key) {
+      key = std::make_unique<DKey>(0, Chaine());
+      key->SetNumber(number++);
+      key->SetKeyFlags(static_cast<int>(flags[i] & (DKey::keyDuplicates | DKey::keyModifiable | DKey::keyNullable)));
+    }
+    DKeySegment seg;
+    seg.variable = variable;
+    seg.offset = variable->GetOffset();
+    seg.length = variable->GetSize();
+    seg.type = variable->GetType();
+    seg.descending = flags[i] & DKey::segDescending;
+    seg.noCase = flags[i] & DKey::segNoCase;
+    if (seg.offset + seg.length > m_size) return false;
+    key->AddSegment(seg);
+    if (!(flags[i] & DKey::segNext) || i + 1 == fields.size()) keys.push_back(std::move(key));
+  }
+  for (auto& k : keys) {
+    if (!m_table->AddKey({k->GetNumber(), k->IsUnique(), k->IsNullable()}, &KeyOfRecord, k.get())) {
+      m_status = dbDuplicateKey;
+      return false;
+    }
+    m_keys.push_back(k.get());
+    m_keyBytes.emplace_back();
+    m_extraKeys.push_back(std::move(k));
+  }
+  m_status = dbOk;
+  return true;
+}
+
+// --- long operations ----------------------------------------------------
+
+bool EDataTable::Continue() {
+  if (m_stopped) return false;
+  auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
+                                                                       m_operationStart);
+  if (elapsed < kLongOperationDelay) return true;
+  m_longDetected = true;
+  if (OnLongOperationDetected(static_cast<unsigned>(elapsed.count()))) return true;
+  m_stopped = true;
+  return false;
+}
+
+bool EDataTable::OnLongOperationDetected(unsigned) { return true; }
+void EDataTable::OnLongOperationEnded() {}
+
+// --- variable-length values ---------------------------------------------
+
+void EDataTable::SetBlobValue(uint32_t variable, const void* data, size_t size) {
+  m_pendingValues[variable].assign(static_cast<const char*>(data), size);
+}
+
+bool EDataTable::GetBlobValue(uint32_t variable, std::string& out) {
+  out.clear();
+  if (!m_table || m_current < 0) return false;
+  m_status = m_table->ReadValue(m_current, variable, out);
+  return m_status == dbOk;
+}

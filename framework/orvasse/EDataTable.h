@@ -1,0 +1,178 @@
+#pragma once
+// EDataTable: a table of records of the dictionary, read and written
+// through the engine. Reads return the record position (-1: none, with the
+// buffer cleared and IsError telling why) and leave the record in
+// GetBuffer(); walks follow the current key, within the key range, in the
+// order set by SetOrder, skipping the records that IsInFilter refuses.
+// A table is used by the thread that built it.
+#include <chrono>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/Chaine.h"
+#include "framework/orvasse/EData.h"
+
+class DKey;
+class DRubric;
+class DRubricTable;
+class EDbDatabase;
+class EDbTable;
+class ERecordLocks;
+class ESchema;
+
+class EDataTable : public EData, private EDbProgress {
+ public:
+  // Time an operation runs before OnLongOperationDetected is called.
+  static constexpr std::chrono::milliseconds kLongOperationDelay{1000};
+
+  // An empty table, opened later with Open.
+  explicit EDataTable(ESchema* schema = nullptr);
+  // The table of dictionary id `id` in `schema` (null: the current schema).
+  EDataTable(int id, ESchema* schema);
+  // A table of the structure of dictionary table `id` in a file of its own.
+  // `option1` -1 makes a temporary table, empty, in a new file of the
+  // temporary folder (or at `path` when given), removed when the table is
+  // destroyed; other options open the database at `path`, or the schema's
+  // table when `path` is empty.
+  EDataTable(int id, const Chaine& path, int option1, int option2, bool option3, bool option4, ESchema* schema);
+  ~EDataTable() override;
+
+  // Opens the table of `rubric` in the database at `path` (created when
+  // missing), or in the schema's database when `path` is empty. False
+  // (IsError non-zero) on failure.
+  virtual bool Open(DRubric* rubric, const Chaine& path, int mode, bool flag, const char* owner);
+  ESchema* GetSchema() const { return m_schema; }
+  bool IsTemporaryFile() const { return m_temporary; }
+
+  // Reads by key `key`: the first record whose key begins with the
+  // `length` bytes at `value` (0: the whole key). GetEqualInRange reads on
+  // the current key and keeps to the range.
+  virtual long GetEqual(int key, const void* value, int length);
+  virtual long GetEqualInRange(const void* value, int length);
+  // The first record whose key is at or above the value / the last one
+  // whose key is at or below it (as far as the value's bytes go).
+  virtual long GetGreaterEqual(int key, const void* value, int length);
+  virtual long GetLessEqual(int key, const void* value, int length);
+  virtual long GetFirst(int key);
+  virtual long GetFirst();
+  virtual long GetLast(int key);
+  virtual long GetLast();
+  virtual long GetNext();
+  virtual long GetPrevious();
+  // Reads the record at `position` again (with `reread` false only the
+  // position is taken, the buffer kept); -1 when it no longer exists.
+  virtual long RePos(long position, bool reread = true);
+  long GetCurrent() const { return m_current; }
+
+  // Writes. Insert: the buffer as a new record; Update: the buffer over the
+  // record at `position` (-1: the current one). A duplicate key (5) or a
+  // change of a key that is not modifiable (10) gives -1 and leaves the
+  // stored record as it was.
+  virtual long Insert();
+  virtual long Insert(const void* record, int length);
+  virtual long Update(long position = -1);
+  // Updates the record of the buffer's key 0, or inserts it.
+  virtual long UpdateOrInsert();
+  virtual bool DeleteOne(long position = -1);
+  // Deletes every record of the current walk (key, range, filter) in one
+  // transaction: the number deleted, or -1 with nothing deleted.
+  virtual long DeleteLoop();
+  // Brackets a series of deletions in one transaction.
+  virtual void BeginDelete();
+  virtual void EndDelete();
+
+  // Records stored (exact: counted along the current walk).
+  virtual long GetNbDatas(bool exact);
+  virtual long GetNbTotalDatas(bool exact);
+
+  // Record locks seen by other processes. Lock holds one record for this
+  // table (the previous one is released); MultipleLock adds a record to the
+  // locks of the process on this table, kept after the table object is
+  // gone, until UnlockMultiple (-1: all of them). -1 (status 84) when
+  // another process holds the record.
+  virtual long Lock(long position, bool wait);
+  virtual void Unlock();
+  virtual long MultipleLock(long position, bool wait);
+  virtual void UnlockMultiple(long position);
+
+  // Transactions of the table's database; nested ones are savepoints.
+  virtual bool StartTransaction();
+  virtual bool CloseTransaction();
+  virtual bool AbortTransaction();
+  virtual bool IsInTransaction() const;
+
+  // Adds keys to a table of its own file: one field id (a variable of the
+  // table) and one flag per segment: 0x10 another segment follows, 0x01
+  // duplicates, 0x02 modifiable, 0x08 nullable, 0x40 descending, 0x400
+  // case-insensitive. The keys get the next numbers. False, no key added,
+  // when a field is unknown or the stored records break a unique key.
+  virtual bool CreateIndex(const std::vector<uint32_t>& fields, const std::vector<uint32_t>& flags);
+  DKey* GetExtraKeyDesc(int key) const;
+  DKey* GetKeyDesc(int key) const override;
+
+  // Called again and again while an operation runs long (`elapsed` in
+  // milliseconds); false stops it, and it fails with status 30. Then
+  // OnLongOperationEnded once the operation is over.
+  virtual bool OnLongOperationDetected(unsigned elapsed);
+  virtual void OnLongOperationEnded();
+
+  // Variable-length values of the record (by variable id): a value set
+  // here is written with the record by the next Insert or Update, in the
+  // same transaction; GetBlobValue reads the current record's value (false
+  // when it has none).
+  void SetBlobValue(uint32_t variable, const void* data, size_t size);
+  bool GetBlobValue(uint32_t variable, std::string& out);
+
+  // The engine table of `rubric` in `database`, created when missing.
+  static std::unique_ptr<EDbTable> OpenStored(EDbDatabase& database, const DRubricTable& rubric);
+
+ private:
+  class Operation;
+  bool Continue() override;
+  bool Attach(DRubricTable* rubric, EDbDatabase* database);
+  bool OpenOwnFile(DRubricTable* rubric, const Chaine& path, bool temporary);
+  void Close();
+  // Reads with `seek` from (value, pos); with `walk`, skips records out of
+  // the range or refused by the filter, going `forward` or backward.
+  long Fetch(int seek, const std::string& value, int64_t pos, bool walk, bool forward, bool inRange);
+  long NotFound(int status);
+  void Found(int64_t pos);
+  // Stored forms of the buffer's keys for a write.
+  const std::vector<const std::string*>& EncodeKeys();
+  int WriteValues(int64_t pos);
+  bool SetCursorFromBuffer(const void* record, int64_t pos);
+  const Chaine& LockName() const { return m_lockName; }
+
+  ESchema* m_schema = nullptr;
+  EDbDatabase* m_database = nullptr;
+  std::unique_ptr<EDbDatabase> m_ownDatabase;
+  std::unique_ptr<ERecordLocks> m_ownLocks;
+  ERecordLocks* m_locks = nullptr;
+  std::unique_ptr<EDbTable> m_table;
+  Chaine m_lockName;
+  Chaine m_ownPath;
+  bool m_temporary = false;
+  std::vector<const DKey*> m_keys;
+  std::vector<std::unique_ptr<DKey>> m_extraKeys;
+  std::vector<std::string> m_keyBytes;
+  std::vector<const std::string*> m_keyPointers;
+
+  int64_t m_current = -1;
+  std::string m_cursorKey;
+  int64_t m_cursorPos = -1;
+  bool m_cursorValid = false;
+  std::string m_probe;
+  std::vector<uint8_t> m_scratch;
+
+  long m_singleLock = -1;
+  int m_deleteDepth = 0;
+  std::map<uint32_t, std::string> m_pendingValues;
+
+  int m_operationDepth = 0;
+  std::chrono::steady_clock::time_point m_operationStart;
+  bool m_longDetected = false;
+  bool m_stopped = false;
+  EDbProgress* m_outerProgress = nullptr;
+};

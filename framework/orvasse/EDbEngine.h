@@ -1,0 +1,120 @@
+#pragma once
+// The storage engine behind the data framework. Tables, schema and loader
+// know the engine only through these two interfaces, so that another engine
+// (a client-server one) can serve a dossier; every SQL text lives in the
+// engine. An engine table holds, per record, its position (stable for the
+// life of the record), its bytes and the stored form of each of its keys
+// (EKeyCodec), and beside the records the variable-length values of each
+// record by (position, variable id).
+//
+// Objects are used by one thread at a time.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/Chaine.h"
+
+// Status of an engine call (the values the tables test).
+enum EDbStatus {
+  dbOk = 0,
+  dbIoError = 2,
+  dbKeyNotFound = 4,
+  dbDuplicateKey = 5,
+  dbEndOfFile = 9,
+  dbKeyNotModifiable = 10,
+  dbInvalidKey = 6,
+  dbInterrupted = 30,
+  dbRecordLocked = 84,
+  dbFileLocked = 85,
+};
+
+struct EDbKeyDef {
+  int number = 0;
+  bool unique = true;
+  bool nullable = false;
+};
+
+// Bounds of a read in stored key form: low included, high excluded; null
+// for no bound.
+struct EDbBounds {
+  const std::string* low = nullptr;
+  const std::string* high = nullptr;
+};
+
+// Asked now and then during a long engine call; false stops the call,
+// which then fails with dbInterrupted.
+class EDbProgress {
+ public:
+  virtual bool Continue() = 0;
+
+ protected:
+  ~EDbProgress() = default;
+};
+
+class EDbTable {
+ public:
+  enum Seek {
+    seekFirst,         // lowest key
+    seekLast,          // highest key
+    seekAtOrAfter,     // first key >= value
+    seekAfter,         // first (key, pos) > (value, pos)
+    seekBefore,        // last key < value
+    seekBeforeCursor,  // last (key, pos) < (value, pos)
+  };
+
+  virtual ~EDbTable() = default;
+
+  // Reads in the order of key `key` (records whose key is null are not in
+  // it), within `bounds`. On success returns the position, copies the record
+  // into `record` (`size` bytes, zero-filled past a shorter stored record)
+  // and its stored key into `keyOut`; -1 when there is no such record, with
+  // `status` dbEndOfFile, or dbIoError / dbInterrupted.
+  virtual int64_t Read(int key, Seek seek, const std::string& value, int64_t pos, const EDbBounds& bounds,
+                       void* record, int size, std::string& keyOut, int& status) = 0;
+  // Reads the record at `pos`; -1 when it does not exist.
+  virtual int64_t ReadAt(int64_t pos, void* record, int size, int& status) = 0;
+  // Writes a new record with its stored keys (null: the key is null);
+  // sets `pos`. dbDuplicateKey leaves the table unchanged.
+  virtual int Insert(const void* record, int size, const std::vector<const std::string*>& keys, int64_t& pos) = 0;
+  virtual int Update(int64_t pos, const void* record, int size, const std::vector<const std::string*>& keys) = 0;
+  // Deletes the record and its variable-length values.
+  virtual int Delete(int64_t pos) = 0;
+  // Number of records; -1 on failure.
+  virtual int64_t Count() = 0;
+
+  // Adds key `def` to the table and fills it from the stored records
+  // through `keyOf` (false from keyOf: the record's key is null). False,
+  // the table unchanged, when a unique key meets a duplicate.
+  virtual bool AddKey(const EDbKeyDef& def, bool (*keyOf)(void* context, const void* record, int size,
+                                                          std::string& out), void* context) = 0;
+
+  // Variable-length values of a record.
+  virtual int WriteValue(int64_t pos, uint32_t variable, const void* data, size_t size) = 0;
+  // dbOk with the bytes, dbKeyNotFound when the record has no such value.
+  virtual int ReadValue(int64_t pos, uint32_t variable, std::string& out) = 0;
+  virtual int DeleteValue(int64_t pos, uint32_t variable) = 0;
+};
+
+class EDbDatabase {
+ public:
+  virtual ~EDbDatabase() = default;
+
+  // Opens the stored table `name` with its keys, creating it when missing.
+  // Null when it cannot (a stored table lacking one of the keys included).
+  virtual std::unique_ptr<EDbTable> OpenTable(const Chaine& name, const std::vector<EDbKeyDef>& keys) = 0;
+  virtual bool TableExists(const Chaine& name) = 0;
+  virtual bool DropTable(const Chaine& name) = 0;
+
+  // Transactions: the outermost one takes the write lock at once; nested
+  // ones are savepoints. Begin and Commit return false on failure; Rollback
+  // undoes everything since the matching Begin.
+  virtual bool Begin() = 0;
+  virtual bool Commit() = 0;
+  virtual bool Rollback() = 0;
+  virtual int Depth() const = 0;
+
+  // The progress watcher of the calls to come; null for none.
+  virtual void SetProgress(EDbProgress* progress) = 0;
+  virtual EDbProgress* GetProgress() const = 0;
+};

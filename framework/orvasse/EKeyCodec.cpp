@@ -1,0 +1,176 @@
+#include "framework/orvasse/EKeyCodec.h"
+
+#include <cstdint>
+#include <cstring>
+
+#include "base/Chaine.h"
+#include "framework/ketrine/DKey.h"
+
+namespace {
+
+enum class Order { text, zeroText, signedInt, unsignedInt, real, date, time };
+
+Order OrderOf(int type) {
+  switch (type) {
+    case 0: case 9: return Order::zeroText;
+    case 1: case 12: case 13: case 15: case 20: case 22: case 26: case 28: case 29: return Order::signedInt;
+    case 6: case 14: case 16: case 18: case 19: case 27: return Order::unsignedInt;
+    case 2: case 23: return Order::real;
+    case 4: return Order::date;
+    case 5: return Order::time;
+    default: return Order::text;  // raw, fixed text, character, GUID
+  }
+}
+
+bool IsText(const DKeySegment& seg) {
+  Order order = OrderOf(seg.type);
+  return order == Order::text || order == Order::zeroText;
+}
+
+uint64_t ReadLE(const unsigned char* p, int n) {
+  uint64_t v = 0;
+  for (int i = n - 1; i >= 0; --i) v = (v << 8) | p[i];
+  return v;
+}
+
+void PutBE(std::string& out, uint64_t v, int n) {
+  for (int i = n - 1; i >= 0; --i) out += static_cast<char>((v >> (8 * i)) & 0xFF);
+}
+
+// Text of a segment as it orders: case folded, nothing after a terminator.
+void NormalText(const DKeySegment& seg, const unsigned char* bytes, int length, std::string& out) {
+  const unsigned char* upper = Chaine::UpperTable();
+  bool ended = false;
+  for (int i = 0; i < length; ++i) {
+    unsigned char c = ended ? 0 : bytes[i];
+    if (c == 0 && OrderOf(seg.type) == Order::zeroText) ended = true;
+    out += static_cast<char>(seg.noCase ? upper[c] : c);
+  }
+}
+
+}  // namespace
+
+void EKeyCodec::EncodeSegment(const DKeySegment& seg, const unsigned char* bytes, int length, std::string& out) {
+  const size_t start = out.size();
+  switch (OrderOf(seg.type)) {
+    case Order::text:
+    case Order::zeroText:
+      NormalText(seg, bytes, length, out);
+      break;
+    case Order::signedInt: {
+      const int n = length > 8 ? 8 : length;
+      PutBE(out, ReadLE(bytes, n) ^ (uint64_t{1} << (8 * n - 1)), n);
+      break;
+    }
+    case Order::unsignedInt:
+      PutBE(out, ReadLE(bytes, length > 8 ? 8 : length), length > 8 ? 8 : length);
+      break;
+    case Order::real: {
+      const int n = length >= 8 ? 8 : 4;
+      uint64_t bits = ReadLE(bytes, n);
+      const uint64_t sign = uint64_t{1} << (8 * n - 1);
+      const uint64_t mask = n == 8 ? ~uint64_t{0} : 0xFFFFFFFFu;
+      bits = (bits & sign) ? (~bits & mask) : (bits | sign);
+      PutBE(out, bits, n);
+      break;
+    }
+    case Order::date:  // day, month, year (16 bits)
+      PutBE(out, ReadLE(bytes + 2, 2) ^ 0x8000u, 2);
+      out += static_cast<char>(bytes[1]);
+      out += static_cast<char>(bytes[0]);
+      break;
+    case Order::time:  // hundredths, seconds, minutes, hours
+      for (int i = 3; i >= 0; --i) out += static_cast<char>(bytes[i]);
+      break;
+  }
+  if (seg.descending)
+    for (size_t i = start; i < out.size(); ++i) out[i] = static_cast<char>(~static_cast<unsigned char>(out[i]));
+}
+
+bool EKeyCodec::EncodeRecord(const DKey& key, const void* record, std::string& out) {
+  out.clear();
+  const auto* rec = static_cast<const unsigned char*>(record);
+  bool null = key.IsNullable();
+  for (int i = 0; i < key.GetNbSegments(); ++i) {
+    const DKeySegment& seg = key.GetSegment(i);
+    if (null)
+      for (int b = 0; b < seg.length && null; ++b) null = rec[seg.offset + b] == 0;
+    if (OrderOf(seg.type) == Order::date || OrderOf(seg.type) == Order::time) {
+      if (seg.length < 4) {  // a short date or time orders as raw bytes
+        DKeySegment raw = seg;
+        raw.type = -1;
+        EncodeSegment(raw, rec + seg.offset, seg.length, out);
+        continue;
+      }
+    }
+    EncodeSegment(seg, rec + seg.offset, seg.length, out);
+  }
+  return !null;
+}
+
+void EKeyCodec::EncodePrefix(const DKey& key, const void* value, int length, std::string& out, bool& exact) {
+  out.clear();
+  exact = true;
+  const auto* bytes = static_cast<const unsigned char*>(value);
+  int used = 0;
+  for (int i = 0; i < key.GetNbSegments() && used < length; ++i) {
+    const DKeySegment& seg = key.GetSegment(i);
+    const int n = length - used < seg.length ? length - used : seg.length;
+    if (n < seg.length && !IsText(seg)) {
+      exact = false;
+      return;
+    }
+    if (n == seg.length && (OrderOf(seg.type) == Order::date || OrderOf(seg.type) == Order::time) && n < 4) {
+      DKeySegment raw = seg;
+      raw.type = -1;
+      EncodeSegment(raw, bytes + used, n, out);
+    } else {
+      EncodeSegment(seg, bytes + used, n, out);
+    }
+    used += n;
+  }
+}
+
+bool EKeyCodec::MatchesPrefix(const DKey& key, const void* record, const void* value, int length) {
+  const auto* rec = static_cast<const unsigned char*>(record);
+  const auto* bytes = static_cast<const unsigned char*>(value);
+  int used = 0;
+  std::string a, b;
+  for (int i = 0; i < key.GetNbSegments() && used < length; ++i) {
+    const DKeySegment& seg = key.GetSegment(i);
+    const int n = length - used < seg.length ? length - used : seg.length;
+    if (IsText(seg)) {
+      a.clear();
+      b.clear();
+      NormalText(seg, rec + seg.offset, n, a);
+      NormalText(seg, bytes + used, n, b);
+      if (a != b) return false;
+    } else if (std::memcmp(rec + seg.offset, bytes + used, n) != 0) {
+      return false;
+    }
+    used += n;
+  }
+  return true;
+}
+
+void EKeyCodec::ExtractKey(const DKey& key, const void* record, std::string& out) {
+  out.clear();
+  const auto* rec = static_cast<const char*>(record);
+  for (int i = 0; i < key.GetNbSegments(); ++i) {
+    const DKeySegment& seg = key.GetSegment(i);
+    out.append(rec + seg.offset, seg.length);
+  }
+}
+
+bool EKeyCodec::PrefixUpperBound(const std::string& prefix, std::string& out) {
+  out = prefix;
+  while (!out.empty()) {
+    unsigned char last = static_cast<unsigned char>(out.back());
+    if (last != 0xFF) {
+      out.back() = static_cast<char>(last + 1);
+      return true;
+    }
+    out.pop_back();
+  }
+  return false;
+}

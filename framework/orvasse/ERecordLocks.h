@@ -1,0 +1,53 @@
+#pragma once
+// ERecordLocks: locks on records seen by every process of the machine, one
+// lock file per table in a folder ("<file>.lck"), one byte per record
+// position. They are open-file-description locks (F_OFD_SETLK): held by
+// this process until released or until it ends, whatever other descriptor
+// of the file it closes. A process counts its own holders of a record, so
+// that two tables of one process never refuse each other.
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <set>
+
+#include "base/Chaine.h"
+
+class ERecordLocks {
+ public:
+  explicit ERecordLocks(const Chaine& folder) : m_folder(folder) {}
+  ~ERecordLocks();
+  ERecordLocks(const ERecordLocks&) = delete;
+  ERecordLocks& operator=(const ERecordLocks&) = delete;
+
+  // Locks record `pos` of table `file`; with `wait`, waits while another
+  // process holds it. False when another process holds it (or the lock file
+  // cannot be opened).
+  bool Lock(const Chaine& file, int64_t pos, bool wait);
+  // Drops one holder of the record; the last one releases it.
+  void Unlock(const Chaine& file, int64_t pos);
+
+  // Locks kept beyond the table that took them, until UnlockMultiple:
+  // one holder per record however often it is locked this way.
+  bool LockMultiple(const Chaine& file, int64_t pos, bool wait);
+  // Releases one record, or every such lock of the table when pos is -1.
+  void UnlockMultiple(const Chaine& file, int64_t pos);
+
+  // Takes or gives back a whole lock file at once: `exclusive` is refused
+  // while another process holds any lock on it, a shared lock while another
+  // holds it exclusively. Used for the dossier's lock file.
+  static bool LockWhole(int fd, bool exclusive);
+  // Opens (creating) a lock file; -1 on failure.
+  static int OpenLockFile(const Chaine& path);
+
+ private:
+  struct File {
+    int fd = -1;
+    std::map<int64_t, int> holders;
+  };
+  File* FileOf(const Chaine& file);
+
+  Chaine m_folder;
+  std::map<Chaine, File> m_files;
+  std::map<Chaine, std::set<int64_t>> m_multiple;
+  std::mutex m_mutex;
+};

@@ -1,0 +1,95 @@
+#include "framework/orvasse/ESchema.h"
+
+#include <unistd.h>
+
+#include <atomic>
+#include <filesystem>
+
+#include "framework/ketrine/DDico.h"
+#include "framework/ketrine/DDicoHandler.h"
+#include "framework/ketrine/DRubricTable.h"
+#include "framework/orvasse/EDataTable.h"
+#include "framework/orvasse/ERecordLocks.h"
+#include "framework/orvasse/ESqliteDatabase.h"
+
+namespace {
+std::atomic<ESchema*> g_current{nullptr};
+}
+
+ESchema::ESchema() = default;
+
+ESchema::~ESchema() {
+  Close();
+  ESchema* self = this;
+  g_current.compare_exchange_strong(self, nullptr);
+}
+
+ESchema* ESchema::GetCurrent() { return g_current.load(); }
+void ESchema::SetCurrent(ESchema* schema) { g_current.store(schema); }
+
+bool ESchema::Open(DDicoHandler* dico, const Chaine& folder, bool create) {
+  Close();
+  if (!dico) return false;
+  std::error_code error;
+  if (create) std::filesystem::create_directories(folder.GetString(), error);
+  m_lockFd = ERecordLocks::OpenLockFile(folder + "/" + kLockFile);
+  if (!ERecordLocks::LockWhole(m_lockFd, false)) {
+    Close();
+    return false;
+  }
+  const Chaine path = folder + "/" + kDatabaseFile;
+  if (!create && !std::filesystem::exists(path.GetString(), error)) {
+    Close();
+    return false;
+  }
+  m_database = ESqliteDatabase::Open(path);
+  if (!m_database) {
+    Close();
+    return false;
+  }
+  m_dico = dico;
+  m_folder = folder;
+  m_locks = std::make_unique<ERecordLocks>(folder);
+  if (create) {
+    // Every table of the dictionary, empty, in one transaction.
+    DDico* root = dico->GetDico();
+    bool ok = m_database->Begin();
+    for (int i = 0; ok && i < root->GetNbRubrics(); ++i)
+      if (!root->GetRubric(i)->IsTemporary())
+        ok = EDataTable::OpenStored(*m_database, *root->GetRubric(i)) != nullptr;
+    if (!ok || !m_database->Commit()) {
+      m_database->Rollback();
+      Close();
+      return false;
+    }
+  }
+  return true;
+}
+
+void ESchema::Close() {
+  m_database.reset();
+  m_locks.reset();
+  if (m_lockFd >= 0) close(m_lockFd);
+  m_lockFd = -1;
+  m_exclusive = false;
+  m_dico = nullptr;
+  m_folder.Empty();
+}
+
+Chaine ESchema::GetTempFolder() const { return Chaine::GetTempPath(); }
+
+DRubricTable* ESchema::GetRubric(int id) const {
+  DDicoBase* item = m_dico ? m_dico->GetItem(static_cast<uint32_t>(id)) : nullptr;
+  return item && item->GetKind() == DDicoBase::kindTable ? static_cast<DRubricTable*>(item) : nullptr;
+}
+
+void ESchema::BeginSynchronization() { m_sync.lock(); }
+void ESchema::EndSynchronization() { m_sync.unlock(); }
+
+bool ESchema::SetExclusive(bool exclusive) {
+  if (m_lockFd < 0) return false;
+  if (exclusive == m_exclusive) return true;
+  if (!ERecordLocks::LockWhole(m_lockFd, exclusive)) return false;
+  m_exclusive = exclusive;
+  return true;
+}

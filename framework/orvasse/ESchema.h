@@ -1,0 +1,71 @@
+#pragma once
+// ESchema: an open dossier: its dictionary, its data folder, the database
+// holding every table of the dossier, the record locks and the dossier's
+// lock file. Every program that opens a dossier holds a shared lock on the
+// lock file; exclusive use takes it alone and is refused while another
+// program has the dossier open.
+#include <memory>
+#include <mutex>
+
+#include "base/Chaine.h"
+
+class DDicoHandler;
+class DRubric;
+class DRubricTable;
+class EDbDatabase;
+class ERecordLocks;
+
+class ESchema {
+ public:
+  // File names inside the data folder.
+  static constexpr const char* kDictionaryFile = "tralon.dic";
+  static constexpr const char* kDatabaseFile = "tralon.db";
+  static constexpr const char* kLockFile = "tralon.lck";
+
+  ESchema();
+  ~ESchema();
+  ESchema(const ESchema&) = delete;
+  ESchema& operator=(const ESchema&) = delete;
+
+  // Opens the dossier of data folder `folder` described by `dico` (which
+  // the caller keeps alive); with `create`, makes the database and every
+  // table of the dictionary that is missing. False when the database cannot
+  // be opened or another program uses the dossier exclusively.
+  bool Open(DDicoHandler* dico, const Chaine& folder, bool create);
+  void Close();
+  bool IsOpen() const { return m_database != nullptr; }
+
+  DDicoHandler* GetDico() const { return m_dico; }
+  const Chaine& GetPathFile() const { return m_folder; }
+  // Folder of the temporary tables.
+  Chaine GetTempFolder() const;
+  EDbDatabase* GetDatabase() const { return m_database.get(); }
+  ERecordLocks* GetLocks() const { return m_locks.get(); }
+  // The table of that dictionary id; null when none.
+  DRubricTable* GetRubric(int id) const;
+
+  // The field descriptions of a rubric, read between Begin- and
+  // EndSynchronization when other threads may change the dictionary.
+  DRubric* FieldDesc(DRubric* rubric) const { return rubric; }
+  void BeginSynchronization();
+  void EndSynchronization();
+
+  // Exclusive use of the dossier by this program: granted only while no
+  // other program has it open; false gives it back. Returns whether the
+  // asked state holds.
+  bool SetExclusive(bool exclusive);
+  bool IsExclusive() const { return m_exclusive; }
+
+  // The schema of tables built without one (the application's open dossier).
+  static ESchema* GetCurrent();
+  static void SetCurrent(ESchema* schema);
+
+ private:
+  DDicoHandler* m_dico = nullptr;
+  Chaine m_folder;
+  std::unique_ptr<EDbDatabase> m_database;
+  std::unique_ptr<ERecordLocks> m_locks;
+  int m_lockFd = -1;
+  bool m_exclusive = false;
+  std::recursive_mutex m_sync;
+};

@@ -1,0 +1,42 @@
+#pragma once
+// ESqliteDatabase: the SQLite engine: one database file in WAL mode with
+// synchronous=FULL, so that a committed transaction survives a crash and an
+// interrupted one leaves nothing. Every SQL text of the framework is here
+// and in ESqliteTable: names are quoted identifiers, values are bound.
+#include "framework/orvasse/EDbEngine.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+class ESqliteDatabase : public EDbDatabase {
+ public:
+  // Opens (creating when missing) the database at `path`; null on failure.
+  static std::unique_ptr<ESqliteDatabase> Open(const Chaine& path);
+  ~ESqliteDatabase() override;
+  ESqliteDatabase(const ESqliteDatabase&) = delete;
+  ESqliteDatabase& operator=(const ESqliteDatabase&) = delete;
+
+  std::unique_ptr<EDbTable> OpenTable(const Chaine& name, const std::vector<EDbKeyDef>& keys) override;
+  bool TableExists(const Chaine& name) override;
+  bool DropTable(const Chaine& name) override;
+  bool Begin() override;
+  bool Commit() override;
+  bool Rollback() override;
+  int Depth() const override { return m_depth; }
+  void SetProgress(EDbProgress* progress) override { m_progress = progress; }
+  EDbProgress* GetProgress() const override { return m_progress; }
+
+  sqlite3* Handle() const { return m_db; }
+  // Runs SQL text built by the engine only (no data in it); false on error.
+  bool Exec(const std::string& sql);
+  // "name" as an SQL identifier.
+  static std::string Quote(const std::string& name);
+
+ private:
+  explicit ESqliteDatabase(sqlite3* db);
+  static int OnProgress(void* self);
+
+  sqlite3* m_db;
+  int m_depth = 0;
+  EDbProgress* m_progress = nullptr;
+};

@@ -1,0 +1,346 @@
+#include "framework/orvasse/ESqliteTable.h"
+
+#include <sqlite3.h>
+
+#include <cstring>
+
+#include "framework/orvasse/ESqliteDatabase.h"
+
+namespace {
+
+// Slots of the statement cache: fixed ones, then reads by key.
+enum Slot { slotInsert, slotUpdate, slotDelete, slotDeleteValues, slotReadAt, slotCount, slotWriteValue,
+            slotReadValue, slotDeleteValue, slotReads = 16 };
+
+std::string Column(int key) { return "k" + std::to_string(key); }
+
+// Resets a statement when it goes out of scope, releasing its read lock.
+class Reset {
+ public:
+  explicit Reset(sqlite3_stmt* stmt) : m_stmt(stmt) {}
+  ~Reset() {
+    if (m_stmt) {
+      sqlite3_reset(m_stmt);
+      sqlite3_clear_bindings(m_stmt);
+    }
+  }
+
+ private:
+  sqlite3_stmt* m_stmt;
+};
+
+void BindKey(sqlite3_stmt* stmt, int index, const std::string* key) {
+  if (key)
+    sqlite3_bind_blob(stmt, index, key->data(), static_cast<int>(key->size()), SQLITE_STATIC);
+  else
+    sqlite3_bind_null(stmt, index);
+}
+
+void CopyRecord(sqlite3_stmt* stmt, int column, void* record, int size) {
+  const void* bytes = sqlite3_column_blob(stmt, column);
+  int n = sqlite3_column_bytes(stmt, column);
+  if (n > size) n = size;
+  if (n > 0) std::memcpy(record, bytes, n);
+  if (n < size) std::memset(static_cast<char*>(record) + n, 0, size - n);
+}
+
+}  // namespace
+
+ESqliteTable::ESqliteTable(ESqliteDatabase& db, const std::string& name, const std::vector<EDbKeyDef>& keys)
+    : m_db(db), m_name(ESqliteDatabase::Quote(name)), m_values(ESqliteDatabase::Quote(name + "$values")),
+      m_keys(keys) {}
+
+ESqliteTable::~ESqliteTable() {
+  for (auto& [slot, stmt] : m_statements) sqlite3_finalize(stmt);
+}
+
+std::unique_ptr<ESqliteTable> ESqliteTable::Open(ESqliteDatabase& db, const std::string& name,
+                                                 const std::vector<EDbKeyDef>& keys) {
+  std::unique_ptr<ESqliteTable> table(new ESqliteTable(db, name, keys));
+  if (db.TableExists(Chaine(name.c_str()))) {
+    // Opening writes nothing: only check that every key has its column.
+    for (const EDbKeyDef& key : keys)
+      if (!table->HasColumn(Column(key.number))) return nullptr;
+    return table;
+  }
+  std::string sql = "CREATE TABLE " + table->m_name + "(pos INTEGER PRIMARY KEY, rec BLOB NOT NULL";
+  for (const EDbKeyDef& key : keys) sql += ", " + Column(key.number) + " BLOB";
+  sql += ")";
+  if (!db.Begin()) return nullptr;
+  bool ok = db.Exec(sql) &&
+            db.Exec("CREATE TABLE IF NOT EXISTS " + table->m_values +
+                    "(pos INTEGER NOT NULL, var INTEGER NOT NULL, data BLOB NOT NULL, PRIMARY KEY(pos, var))"
+                    " WITHOUT ROWID");
+  for (const EDbKeyDef& key : keys) ok = ok && table->CreateKey(key);
+  if (!ok || !db.Commit()) {
+    db.Rollback();
+    return nullptr;
+  }
+  return table;
+}
+
+bool ESqliteTable::HasColumn(const std::string& column) {
+  sqlite3_stmt* check = nullptr;
+  bool ok = sqlite3_prepare_v2(m_db.Handle(), ("SELECT " + column + " FROM " + m_name + " LIMIT 0").c_str(), -1,
+                               &check, nullptr) == SQLITE_OK;
+  sqlite3_finalize(check);
+  return ok;
+}
+
+bool ESqliteTable::CreateKey(const EDbKeyDef& def) {
+  const std::string column = Column(def.number);
+  std::string raw = m_name.substr(1, m_name.size() - 2);
+  std::string sql = std::string("CREATE ") + (def.unique ? "UNIQUE " : "") + "INDEX IF NOT EXISTS " +
+                    ESqliteDatabase::Quote(raw + "$" + column) + " ON " + m_name + "(" + column +
+                    (def.unique ? "" : ", pos") + ")" + (def.nullable ? " WHERE " + column + " IS NOT NULL" : "");
+  return m_db.Exec(sql);
+}
+
+int ESqliteTable::StatusOf(int rc) const {
+  switch (rc & 0xFF) {
+    case SQLITE_OK: case SQLITE_DONE: case SQLITE_ROW: return dbOk;
+    case SQLITE_CONSTRAINT: return dbDuplicateKey;
+    case SQLITE_INTERRUPT: return dbInterrupted;
+    case SQLITE_BUSY: case SQLITE_LOCKED: return dbFileLocked;
+    default: return dbIoError;
+  }
+}
+
+sqlite3_stmt* ESqliteTable::Statement(int slot, const std::string& sql) {
+  auto it = m_statements.find(slot);
+  if (it != m_statements.end()) return it->second;
+  sqlite3_stmt* stmt = nullptr;
+  if (sqlite3_prepare_v3(m_db.Handle(), sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &stmt, nullptr) != SQLITE_OK) {
+    sqlite3_finalize(stmt);
+    return nullptr;
+  }
+  m_statements[slot] = stmt;
+  return stmt;
+}
+
+// ?1 the key value, ?2 the cursor's position, ?3 the low bound, ?4 the high
+// bound. A key without duplicates orders by its column alone.
+sqlite3_stmt* ESqliteTable::ReadStatement(int key, Seek seek, bool low, bool high) {
+  const int slot = slotReads + ((key * 8 + seek) * 4 + (low ? 2 : 0) + (high ? 1 : 0));
+  auto it = m_statements.find(slot);
+  if (it != m_statements.end()) return it->second;
+  bool unique = true;
+  for (const EDbKeyDef& def : m_keys)
+    if (def.number == key) unique = def.unique;
+  const std::string k = Column(key);
+  std::string sql = "SELECT pos, rec, " + k + " FROM " + m_name + " WHERE " + k + " IS NOT NULL";
+  bool descending = false;
+  switch (seek) {
+    case seekFirst: break;
+    case seekLast: descending = true; break;
+    case seekAtOrAfter: sql += " AND " + k + " >= ?1"; break;
+    case seekAfter: sql += unique ? " AND " + k + " > ?1" : " AND (" + k + ", pos) > (?1, ?2)"; break;
+    case seekBefore: sql += " AND " + k + " < ?1"; descending = true; break;
+    case seekBeforeCursor:
+      sql += unique ? " AND " + k + " < ?1" : " AND (" + k + ", pos) < (?1, ?2)";
+      descending = true;
+      break;
+  }
+  if (low) sql += " AND " + k + " >= ?3";
+  if (high) sql += " AND " + k + " < ?4";
+  if (unique)
+    sql += descending ? " ORDER BY " + k + " DESC" : " ORDER BY " + k;
+  else
+    sql += descending ? " ORDER BY " + k + " DESC, pos DESC" : " ORDER BY " + k + ", pos";
+  sql += " LIMIT 1";
+  return Statement(slot, sql);
+}
+
+int64_t ESqliteTable::Read(int key, Seek seek, const std::string& value, int64_t pos, const EDbBounds& bounds,
+                           void* record, int size, std::string& keyOut, int& status) {
+  sqlite3_stmt* stmt = ReadStatement(key, seek, bounds.low != nullptr, bounds.high != nullptr);
+  if (!stmt) {
+    status = dbIoError;
+    return -1;
+  }
+  Reset reset(stmt);
+  if (seek != seekFirst && seek != seekLast) {
+    sqlite3_bind_blob(stmt, 1, value.data(), static_cast<int>(value.size()), SQLITE_STATIC);
+    if (seek == seekAfter || seek == seekBeforeCursor) sqlite3_bind_int64(stmt, 2, pos);
+  }
+  if (bounds.low) BindKey(stmt, 3, bounds.low);
+  if (bounds.high) BindKey(stmt, 4, bounds.high);
+  int rc = sqlite3_step(stmt);
+  if (rc != SQLITE_ROW) {
+    status = rc == SQLITE_DONE ? dbEndOfFile : StatusOf(rc);
+    return -1;
+  }
+  CopyRecord(stmt, 1, record, size);
+  keyOut.assign(static_cast<const char*>(sqlite3_column_blob(stmt, 2)), sqlite3_column_bytes(stmt, 2));
+  status = dbOk;
+  return sqlite3_column_int64(stmt, 0);
+}
+
+int64_t ESqliteTable::ReadAt(int64_t pos, void* record, int size, int& status) {
+  sqlite3_stmt* stmt = Statement(slotReadAt, "SELECT rec FROM " + m_name + " WHERE pos = ?1");
+  if (!stmt) {
+    status = dbIoError;
+    return -1;
+  }
+  Reset reset(stmt);
+  sqlite3_bind_int64(stmt, 1, pos);
+  int rc = sqlite3_step(stmt);
+  if (rc != SQLITE_ROW) {
+    status = rc == SQLITE_DONE ? dbKeyNotFound : StatusOf(rc);
+    return -1;
+  }
+  CopyRecord(stmt, 0, record, size);
+  status = dbOk;
+  return pos;
+}
+
+int ESqliteTable::Insert(const void* record, int size, const std::vector<const std::string*>& keys, int64_t& pos) {
+  std::string sql = "INSERT INTO " + m_name + "(rec";
+  std::string values = "?1";
+  for (size_t i = 0; i < m_keys.size(); ++i) {
+    sql += ", " + Column(m_keys[i].number);
+    values += ", ?" + std::to_string(i + 2);
+  }
+  sqlite3_stmt* stmt = Statement(slotInsert, sql + ") VALUES(" + values + ")");
+  if (!stmt) return dbIoError;
+  Reset reset(stmt);
+  sqlite3_bind_blob(stmt, 1, record, size, SQLITE_STATIC);
+  for (size_t i = 0; i < m_keys.size(); ++i) BindKey(stmt, static_cast<int>(i + 2), i < keys.size() ? keys[i] : nullptr);
+  int rc = sqlite3_step(stmt);
+  if (rc != SQLITE_DONE) return StatusOf(sqlite3_extended_errcode(m_db.Handle()));
+  pos = sqlite3_last_insert_rowid(m_db.Handle());
+  return dbOk;
+}
+
+int ESqliteTable::Update(int64_t pos, const void* record, int size, const std::vector<const std::string*>& keys) {
+  std::string sql = "UPDATE " + m_name + " SET rec = ?1";
+  for (size_t i = 0; i < m_keys.size(); ++i)
+    sql += ", " + Column(m_keys[i].number) + " = ?" + std::to_string(i + 2);
+  const int posIndex = static_cast<int>(m_keys.size() + 2);
+  sqlite3_stmt* stmt = Statement(slotUpdate, sql + " WHERE pos = ?" + std::to_string(posIndex));
+  if (!stmt) return dbIoError;
+  Reset reset(stmt);
+  sqlite3_bind_blob(stmt, 1, record, size, SQLITE_STATIC);
+  for (size_t i = 0; i < m_keys.size(); ++i) BindKey(stmt, static_cast<int>(i + 2), i < keys.size() ? keys[i] : nullptr);
+  sqlite3_bind_int64(stmt, posIndex, pos);
+  int rc = sqlite3_step(stmt);
+  if (rc != SQLITE_DONE) return StatusOf(sqlite3_extended_errcode(m_db.Handle()));
+  return sqlite3_changes(m_db.Handle()) == 1 ? dbOk : dbKeyNotFound;
+}
+
+int ESqliteTable::Delete(int64_t pos) {
+  sqlite3_stmt* values = Statement(slotDeleteValues, "DELETE FROM " + m_values + " WHERE pos = ?1");
+  sqlite3_stmt* stmt = Statement(slotDelete, "DELETE FROM " + m_name + " WHERE pos = ?1");
+  if (!stmt || !values) return dbIoError;
+  if (!m_db.Begin()) return dbIoError;
+  int rc;
+  {
+    Reset resetValues(values);
+    sqlite3_bind_int64(values, 1, pos);
+    rc = sqlite3_step(values);
+  }
+  bool deleted = false;
+  if (rc == SQLITE_DONE) {
+    Reset reset(stmt);
+    sqlite3_bind_int64(stmt, 1, pos);
+    rc = sqlite3_step(stmt);
+    deleted = sqlite3_changes(m_db.Handle()) == 1;
+  }
+  if (rc != SQLITE_DONE || !deleted) {
+    int status = rc != SQLITE_DONE ? StatusOf(rc) : dbKeyNotFound;
+    m_db.Rollback();
+    return status;
+  }
+  return m_db.Commit() ? dbOk : dbIoError;
+}
+
+int64_t ESqliteTable::Count() {
+  sqlite3_stmt* stmt = Statement(slotCount, "SELECT count(*) FROM " + m_name);
+  if (!stmt) return -1;
+  Reset reset(stmt);
+  return sqlite3_step(stmt) == SQLITE_ROW ? sqlite3_column_int64(stmt, 0) : -1;
+}
+
+void ESqliteTable::ResetWriteStatements() {
+  // Statements naming every key column are rebuilt after a key is added.
+  for (auto it = m_statements.begin(); it != m_statements.end();) {
+    if (it->first == slotInsert || it->first == slotUpdate) {
+      sqlite3_finalize(it->second);
+      it = m_statements.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+bool ESqliteTable::AddKey(const EDbKeyDef& def, bool (*keyOf)(void*, const void*, int, std::string&),
+                          void* context) {
+  for (const EDbKeyDef& key : m_keys)
+    if (key.number == def.number) return false;
+  if (!m_db.Begin()) return false;
+  const std::string column = Column(def.number);
+  bool ok = m_db.Exec("ALTER TABLE " + m_name + " ADD COLUMN " + column + " BLOB");
+  if (ok) {
+    sqlite3_stmt* scan = nullptr;
+    sqlite3_stmt* set = nullptr;
+    ok = sqlite3_prepare_v2(m_db.Handle(), ("SELECT pos, rec FROM " + m_name).c_str(), -1, &scan, nullptr) ==
+             SQLITE_OK &&
+         sqlite3_prepare_v2(m_db.Handle(), ("UPDATE " + m_name + " SET " + column + " = ?1 WHERE pos = ?2").c_str(),
+                            -1, &set, nullptr) == SQLITE_OK;
+    std::string key;
+    int rc = SQLITE_DONE;
+    while (ok && (rc = sqlite3_step(scan)) == SQLITE_ROW) {
+      bool present = keyOf(context, sqlite3_column_blob(scan, 1), sqlite3_column_bytes(scan, 1), key);
+      BindKey(set, 1, present ? &key : nullptr);
+      sqlite3_bind_int64(set, 2, sqlite3_column_int64(scan, 0));
+      ok = sqlite3_step(set) == SQLITE_DONE;
+      sqlite3_reset(set);
+    }
+    ok = ok && rc == SQLITE_DONE;
+    sqlite3_finalize(scan);
+    sqlite3_finalize(set);
+  }
+  ok = ok && CreateKey(def);
+  if (!ok || !m_db.Commit()) {
+    m_db.Rollback();
+    return false;
+  }
+  m_keys.push_back(def);
+  ResetWriteStatements();
+  return true;
+}
+
+int ESqliteTable::WriteValue(int64_t pos, uint32_t variable, const void* data, size_t size) {
+  sqlite3_stmt* stmt =
+      Statement(slotWriteValue, "INSERT OR REPLACE INTO " + m_values + "(pos, var, data) VALUES(?1, ?2, ?3)");
+  if (!stmt) return dbIoError;
+  Reset reset(stmt);
+  sqlite3_bind_int64(stmt, 1, pos);
+  sqlite3_bind_int64(stmt, 2, variable);
+  sqlite3_bind_blob64(stmt, 3, size ? data : "", size, SQLITE_STATIC);
+  return StatusOf(sqlite3_step(stmt));
+}
+
+int ESqliteTable::ReadValue(int64_t pos, uint32_t variable, std::string& out) {
+  sqlite3_stmt* stmt = Statement(slotReadValue, "SELECT data FROM " + m_values + " WHERE pos = ?1 AND var = ?2");
+  if (!stmt) return dbIoError;
+  Reset reset(stmt);
+  sqlite3_bind_int64(stmt, 1, pos);
+  sqlite3_bind_int64(stmt, 2, variable);
+  int rc = sqlite3_step(stmt);
+  if (rc != SQLITE_ROW) {
+    out.clear();
+    return rc == SQLITE_DONE ? dbKeyNotFound : StatusOf(rc);
+  }
+  out.assign(static_cast<const char*>(sqlite3_column_blob(stmt, 0)), sqlite3_column_bytes(stmt, 0));
+  return dbOk;
+}
+
+int ESqliteTable::DeleteValue(int64_t pos, uint32_t variable) {
+  sqlite3_stmt* stmt = Statement(slotDeleteValue, "DELETE FROM " + m_values + " WHERE pos = ?1 AND var = ?2");
+  if (!stmt) return dbIoError;
+  Reset reset(stmt);
+  sqlite3_bind_int64(stmt, 1, pos);
+  sqlite3_bind_int64(stmt, 2, variable);
+  return StatusOf(sqlite3_step(stmt));
+}

@@ -1,0 +1,47 @@
+#pragma once
+// ESqliteTable: a stored table in SQLite: "pos INTEGER PRIMARY KEY", "rec"
+// (the record bytes) and one column "kN" per key with its index (UNIQUE for
+// a key without duplicates, on (kN, pos) otherwise, leaving out null keys),
+// and beside it "<name>$values" for the variable-length values. Reads are
+// prepared once per kind and kept, so that walking a table parses no SQL.
+#include <map>
+
+#include "framework/orvasse/EDbEngine.h"
+
+class ESqliteDatabase;
+struct sqlite3_stmt;
+
+class ESqliteTable : public EDbTable {
+ public:
+  static std::unique_ptr<ESqliteTable> Open(ESqliteDatabase& db, const std::string& name,
+                                            const std::vector<EDbKeyDef>& keys);
+  ~ESqliteTable() override;
+
+  int64_t Read(int key, Seek seek, const std::string& value, int64_t pos, const EDbBounds& bounds, void* record,
+               int size, std::string& keyOut, int& status) override;
+  int64_t ReadAt(int64_t pos, void* record, int size, int& status) override;
+  int Insert(const void* record, int size, const std::vector<const std::string*>& keys, int64_t& pos) override;
+  int Update(int64_t pos, const void* record, int size, const std::vector<const std::string*>& keys) override;
+  int Delete(int64_t pos) override;
+  int64_t Count() override;
+  bool AddKey(const EDbKeyDef& def, bool (*keyOf)(void*, const void*, int, std::string&), void* context) override;
+  int WriteValue(int64_t pos, uint32_t variable, const void* data, size_t size) override;
+  int ReadValue(int64_t pos, uint32_t variable, std::string& out) override;
+  int DeleteValue(int64_t pos, uint32_t variable) override;
+
+ private:
+  ESqliteTable(ESqliteDatabase& db, const std::string& name, const std::vector<EDbKeyDef>& keys);
+  bool CreateKey(const EDbKeyDef& def);
+  bool HasColumn(const std::string& column);
+  // The cached statement for `sql`, prepared on first use; null on error.
+  sqlite3_stmt* Statement(int slot, const std::string& sql);
+  sqlite3_stmt* ReadStatement(int key, Seek seek, bool low, bool high);
+  void ResetWriteStatements();
+  int StatusOf(int rc) const;
+
+  ESqliteDatabase& m_db;
+  std::string m_name;    // quoted
+  std::string m_values;  // quoted
+  std::vector<EDbKeyDef> m_keys;
+  std::map<int, sqlite3_stmt*> m_statements;
+};

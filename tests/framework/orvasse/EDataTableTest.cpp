@@ -1,0 +1,488 @@
+#include "framework/orvasse/EDataTable.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cfloat>
+#include <climits>
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "Dossier.h"
+#include "framework/ketrine/DKey.h"
+
+namespace {
+
+class EDataTableTest : public ::testing::Test {
+ protected:
+  TestFolder folder;
+  Dossier dossier{folder.Path()};
+
+  void SetUp() override { ASSERT_TRUE(dossier.IsOpen()); }
+
+  // Codes read along key `key` from GetFirst (or GetLast backwards).
+  static std::vector<std::string> Walk(EDataTable& table, int key, bool forwards) {
+    std::vector<std::string> codes;
+    long pos = forwards ? table.GetFirst(key) : table.GetLast(key);
+    while (pos >= 0) {
+      codes.push_back(GetText(table.GetBuffer(), sample::code, 11));
+      pos = forwards ? table.GetNext() : table.GetPrevious();
+    }
+    return codes;
+  }
+
+  static long InsertSample(EDataTable& table, const char* code, int32_t i32 = 0, const char* name = "") {
+    table.InitBuffer();
+    PutText(table.GetBuffer(), sample::code, 11, code);
+    PutText(table.GetBuffer(), sample::name, 20, name);
+    Put<int32_t>(table.GetBuffer(), sample::i32, i32);
+    return table.Insert();
+  }
+};
+
+TEST_F(EDataTableTest, DossierIsCreatedFromTheDictionaryAlone) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open((folder.Path() + "/tralon.db").c_str(), &db), SQLITE_OK);
+  sqlite3_stmt* stmt = nullptr;
+  sqlite3_prepare_v2(db, "SELECT name FROM sqlite_schema WHERE type='table' ORDER BY name", -1, &stmt, nullptr);
+  std::vector<std::string> tables;
+  while (sqlite3_step(stmt) == SQLITE_ROW) tables.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
+  sqlite3_finalize(stmt);
+  sqlite3_prepare_v2(db, "PRAGMA journal_mode", -1, &stmt, nullptr);
+  ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW);
+  EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)), "wal");
+  sqlite3_finalize(stmt);
+  sqlite3_close(db);
+  EXPECT_EQ(tables, (std::vector<std::string>{"Family", "Family$values", "Line table", "Line table$values",
+                                              "Sample", "Sample$values"}));
+
+  // Every table opens, empty; a table of no dictionary id does not.
+  for (int id : {int(sample::id), int(family::id), int(line::id)}) {
+    EDataTable table(id, dossier.Schema());
+    EXPECT_EQ(table.IsError(), 0) << id;
+    EXPECT_EQ(table.GetNbDatas(false), 0);
+    EXPECT_EQ(table.GetFirst(0), -1);
+    EXPECT_EQ(table.IsError(), 9);
+  }
+  EDataTable none(999, dossier.Schema());
+  EXPECT_NE(none.IsError(), 0);
+  EXPECT_EQ(none.GetFirst(0), -1);
+
+  // A dossier that does not exist is not opened without creation.
+  Dossier missing(folder.Path() + "/nothing", false);
+  EXPECT_FALSE(missing.IsOpen());
+}
+
+TEST_F(EDataTableTest, InitBufferWritesTheDefaults) {
+  EDataTable lines(line::id, dossier.Schema());
+  std::memset(lines.GetBuffer(), 0xAA, lines.GetSizeBuffer());
+  lines.InitBuffer();
+  const void* record = lines.GetBuffer();
+  EXPECT_EQ(Get<double>(record, line::qty), 1.5);
+  EXPECT_EQ(Get<int64_t>(record, line::price), 25000000);
+  for (int r = 0; r < 3; ++r) EXPECT_EQ(Get<int32_t>(record, line::count + 4 * r), -7);
+  EXPECT_EQ(GetText(record, line::family, 6), "");
+  EXPECT_EQ(Get<uint8_t>(record, 44), 0);  // bytes of no variable are cleared
+}
+
+// Seven records whose values, in every field, rise with the rank in the
+// code "R0<rank>"; they are written in a shuffled order.
+TEST_F(EDataTableTest, EveryKeyTypeReadsForwardsAndBackwardsInOrder) {
+  EDataTable table(sample::id, dossier.Schema());
+  const int8_t i8[] = {-128, -5, -1, 0, 1, 7, 127};
+  const uint8_t u8[] = {0, 1, 2, 127, 128, 200, 255};
+  const int16_t i16[] = {-32768, -300, -1, 0, 1, 256, 32767};
+  const uint16_t u16[] = {0, 1, 255, 256, 32767, 32768, 65535};
+  const int32_t i32[] = {INT32_MIN, -70000, -1, 0, 1, 65536, INT32_MAX};
+  const uint32_t u32[] = {0, 1, 255, 65536, 0x7FFFFFFF, 0x80000000, 0xFFFFFFFF};
+  const int64_t i64[] = {INT64_MIN, -(int64_t{1} << 40), -1, 0, 1, int64_t{1} << 40, INT64_MAX};
+  const uint64_t u64[] = {0, 1, uint64_t{1} << 32, (uint64_t{1} << 63) - 1, uint64_t{1} << 63, UINT64_MAX - 1,
+                          UINT64_MAX};
+  const double dbl[] = {-HUGE_VAL, -1e300, -2.5, -0.0, 1e-300, 3.25, 1e300};
+  const float flt[] = {-3e38f, -2.5f, -0.001f, 0.0f, 0.001f, 1.5f, 3e38f};
+  const uint8_t day[][4] = {{1, 1, 1, 0}, {31, 12, 0xCF, 0x07}, {1, 1, 0xD0, 0x07}, {2, 1, 0xD0, 0x07},
+                            {1, 2, 0xD0, 0x07}, {29, 2, 0xE4, 0x07}, {31, 12, 0x0F, 0x27}};  // d, m, year LE
+  const uint8_t hour[][4] = {{0, 0, 0, 0}, {1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0},
+                             {0, 0, 0, 1}, {99, 59, 59, 12}, {99, 59, 59, 23}};  // cc, s, m, h
+  const char* names[] = {"alpha", "Beta", "charlie", "DELTA", "echo", "Foxtrot", "zulu"};
+  const int shuffled[] = {4, 0, 6, 2, 5, 1, 3};
+  for (int rank : shuffled) {
+    table.InitBuffer();
+    void* r = table.GetBuffer();
+    PutText(r, sample::code, 11, ("R0" + std::to_string(rank)).c_str());
+    PutText(r, sample::name, 20, names[rank]);
+    Put(r, sample::i8, i8[rank]);
+    Put(r, sample::u8, u8[rank]);
+    Put(r, sample::i16, i16[rank]);
+    Put(r, sample::u16, u16[rank]);
+    Put(r, sample::i32, i32[rank]);
+    Put(r, sample::u32, u32[rank]);
+    Put(r, sample::i64, i64[rank]);
+    Put(r, sample::u64, u64[rank]);
+    Put(r, sample::dbl, dbl[rank]);
+    Put(r, sample::flt, flt[rank]);
+    std::memcpy(static_cast<char*>(r) + sample::day, day[rank], 4);
+    std::memcpy(static_cast<char*>(r) + sample::hour, hour[rank], 4);
+    Put(r, sample::d32, i32[rank]);
+    Put(r, sample::d64, i64[rank]);
+    Put(r, sample::cur, i64[rank]);
+    Put<int16_t>(r, sample::grp, static_cast<int16_t>(rank / 3));
+    ASSERT_GE(table.Insert(), 0) << rank;
+  }
+  const std::vector<std::string> rising = {"R00", "R01", "R02", "R03", "R04", "R05", "R06"};
+  std::vector<std::string> falling(rising.rbegin(), rising.rend());
+  for (int key = 0; key <= 16; ++key) {
+    EXPECT_EQ(Walk(table, key, true), rising) << "key " << key;
+    EXPECT_EQ(Walk(table, key, false), falling) << "key " << key;
+  }
+  // A descending segment, and a rising group with names falling inside it.
+  EXPECT_EQ(Walk(table, 17, true), falling);
+  EXPECT_EQ(Walk(table, 17, false), rising);
+  const std::vector<std::string> grouped = {"R02", "R01", "R00", "R05", "R04", "R03", "R06"};
+  EXPECT_EQ(Walk(table, 18, true), grouped);
+  EXPECT_EQ(Walk(table, 18, false), std::vector<std::string>(grouped.rbegin(), grouped.rend()));
+
+  // Reading order downwards with SetOrder.
+  table.SetOrder(false);
+  EXPECT_EQ(Walk(table, 6, true), falling);
+  table.SetOrder(true);
+
+  // Case-insensitive key: any case finds the record.
+  char upper[20] = "CHARLIE";
+  EXPECT_GE(table.GetEqual(1, upper, 20), 0);
+  EXPECT_EQ(GetText(table.GetBuffer(), sample::code, 11), "R02");
+  // GetGreaterEqual and GetLessEqual between stored values.
+  int32_t between = 2;
+  EXPECT_GE(table.GetGreaterEqual(6, &between, 4), 0);
+  EXPECT_EQ(GetText(table.GetBuffer(), sample::code, 11), "R05");
+  EXPECT_GE(table.GetLessEqual(6, &between, 4), 0);
+  EXPECT_EQ(GetText(table.GetBuffer(), sample::code, 11), "R04");
+  EXPECT_GE(table.GetNext(), 0);
+  EXPECT_EQ(GetText(table.GetBuffer(), sample::code, 11), "R05");
+  double big = 1e301;
+  EXPECT_EQ(table.GetGreaterEqual(10, &big, 8), -1);
+  EXPECT_EQ(table.IsError(), 9);
+}
+
+TEST_F(EDataTableTest, DuplicatesKeepTheOrderTheyWereWrittenIn) {
+  EDataTable table(sample::id, dossier.Schema());
+  ASSERT_GE(InsertSample(table, "Z", 5), 0);
+  for (const char* code : {"D1", "D2", "D3", "D4"}) ASSERT_GE(InsertSample(table, code, 3), 0);
+  ASSERT_GE(InsertSample(table, "A", 1), 0);
+  EXPECT_EQ(Walk(table, 6, true), (std::vector<std::string>{"A", "D1", "D2", "D3", "D4", "Z"}));
+  EXPECT_EQ(Walk(table, 6, false), (std::vector<std::string>{"Z", "D4", "D3", "D2", "D1", "A"}));
+
+  // GetEqual finds the first duplicate; walking on and back stays stable,
+  // also past a duplicate deleted under the cursor.
+  int32_t three = 3;
+  ASSERT_GE(table.GetEqual(6, &three, 4), 0);
+  EXPECT_EQ(GetText(table.GetBuffer(), sample::code, 11), "D1");
+  ASSERT_GE(table.GetNext(), 0);
+  EXPECT_TRUE(table.DeleteOne(-1));
+  EXPECT_EQ(table.GetCurrent(), -1);
+  ASSERT_GE(table.GetNext(), 0);
+  EXPECT_EQ(GetText(table.GetBuffer(), sample::code, 11), "D3");
+  ASSERT_GE(table.GetPrevious(), 0);
+  EXPECT_EQ(GetText(table.GetBuffer(), sample::code, 11), "D1");
+}
+
+TEST_F(EDataTableTest, NullKeysStayOutOfTheirOrder) {
+  EDataTable table(sample::id, dossier.Schema());
+  ASSERT_GE(InsertSample(table, "A"), 0);
+  ASSERT_GE(InsertSample(table, "B"), 0);  // a second empty reference: no duplicate
+  table.InitBuffer();
+  PutText(table.GetBuffer(), sample::code, 11, "C");
+  PutText(table.GetBuffer(), sample::ref, 6, "X1");
+  ASSERT_GE(table.Insert(), 0);
+  EXPECT_EQ(Walk(table, 19, true), std::vector<std::string>{"C"});
+  table.InitBuffer();
+  PutText(table.GetBuffer(), sample::code, 11, "D");
+  PutText(table.GetBuffer(), sample::ref, 6, "X1");
+  EXPECT_EQ(table.Insert(), -1);  // the unique reference holds
+  EXPECT_EQ(table.IsError(), 5);
+  EXPECT_EQ(table.GetNbDatas(false), 3);
+}
+
+TEST_F(EDataTableTest, KeyRanges) {
+  EDataTable table(sample::id, dossier.Schema());
+  const char* codes[] = {"AB1", "AB2", "AC1", "B", "R00", "R01", "R02", "R10", "S"};
+  for (int i = 0; i < 9; ++i) ASSERT_GE(InsertSample(table, codes[i], i, i < 4 ? "x" : "y"), 0);
+
+  table.SetKeyRange(0, "R0", 2, nullptr, 0);  // a minimum alone: the prefix
+  EXPECT_EQ(Walk(table, 0, true), (std::vector<std::string>{"R00", "R01", "R02"}));
+  EXPECT_EQ(Walk(table, 0, false), (std::vector<std::string>{"R02", "R01", "R00"}));
+  EXPECT_EQ(table.GetNbDatas(true), 3);
+  EXPECT_EQ(table.GetNbDatas(false), 9);
+
+  table.SetKeyRange(0, "AB", 2, "B", 1);  // both bounds included, as prefixes
+  EXPECT_EQ(Walk(table, 0, true), (std::vector<std::string>{"AB1", "AB2", "AC1", "B"}));
+  EXPECT_EQ(table.GetEqualInRange("R01", 3), -1);
+  EXPECT_GE(table.GetEqualInRange("AC1", 3), 0);
+  EXPECT_GE(table.GetEqual(0, "R01", 3), 0);  // GetEqual ignores the range
+
+  table.SetKeyRange(0, nullptr, 0, nullptr, 0);  // cleared
+  EXPECT_EQ(Walk(table, 0, true).size(), 9u);
+
+  // A range built segment by segment: group 0, any name.
+  sKeyRange range;
+  range.key = 18;
+  int16_t group = 0;
+  ASSERT_TRUE(table.InitSegment(0, &range, &group, 2));
+  EXPECT_FALSE(table.InitSegment(2, &range, &group, 2));
+  table.SetKeyRange(&range);
+  EXPECT_EQ(table.CurKey(), 18);
+  EXPECT_EQ(table.GetNbDatas(true), 9);
+  group = 1;
+  table.InitSegment(0, &range, &group, 2);
+  table.SetKeyRange(&range);
+  EXPECT_EQ(table.GetFirst(), -1);
+
+  // The range on an integer key: between 2 and 5.
+  int32_t low = 2, high = 5;
+  table.SetKeyRange(6, &low, 4, &high, 4);
+  EXPECT_EQ(Walk(table, 6, true), (std::vector<std::string>{"AC1", "B", "R00", "R01"}));
+  table.SetOrder(false);
+  EXPECT_EQ(Walk(table, 6, true), (std::vector<std::string>{"R01", "R00", "B", "AC1"}));
+}
+
+TEST_F(EDataTableTest, ReadsThatFindNothingClearTheBuffer) {
+  EDataTable table(sample::id, dossier.Schema());
+  ASSERT_GE(InsertSample(table, "ABC", 7), 0);
+  EXPECT_GE(table.GetEqual(0, "AB", 2), 0);  // a prefix of the key
+  EXPECT_EQ(table.GetEqual(0, "ABD", 3), -1);
+  EXPECT_EQ(table.IsError(), 4);
+  EXPECT_EQ(table.GetCurrent(), -1);
+  const char* record = static_cast<const char*>(table.GetBuffer());
+  EXPECT_TRUE(std::all_of(record, record + sample::size, [](char c) { return c == 0; }));
+  EXPECT_EQ(table.GetEqual(42, "A", 1), -1);  // no such key
+  EXPECT_EQ(table.Update(-1), -1);            // nothing current
+  EXPECT_EQ(table.IsError(), 8);
+}
+
+TEST_F(EDataTableTest, DuplicateKeyIsRefusedAndTheRecordUnchanged) {
+  EDataTable table(sample::id, dossier.Schema());
+  ASSERT_GE(InsertSample(table, "A", 1, "first"), 0);
+  long b = InsertSample(table, "B", 2, "second");
+  ASSERT_GE(b, 0);
+  EXPECT_EQ(InsertSample(table, "A", 9), -1);
+  EXPECT_EQ(table.IsError(), 5);
+  EXPECT_EQ(table.GetNbDatas(false), 2);
+
+  // B may change its modifiable keys, not its code (key 0).
+  ASSERT_EQ(table.RePos(b), b);
+  Put<int32_t>(table.GetBuffer(), sample::i32, 20);
+  EXPECT_EQ(table.Update(-1), b);
+  PutText(table.GetBuffer(), sample::code, 11, "A");
+  PutText(table.GetBuffer(), sample::name, 20, "changed");
+  EXPECT_EQ(table.Update(b), -1);
+  EXPECT_EQ(table.IsError(), 10);
+  ASSERT_EQ(table.RePos(b), b);
+  EXPECT_EQ(GetText(table.GetBuffer(), sample::name, 20), "second");
+
+  // A duplicate on a unique modifiable key: refused, record as stored.
+  PutText(table.GetBuffer(), sample::ref, 6, "R");
+  ASSERT_EQ(table.Update(b), b);
+  ASSERT_GE(table.GetEqual(0, "A", 1), 0);
+  PutText(table.GetBuffer(), sample::ref, 6, "R");
+  PutText(table.GetBuffer(), sample::name, 20, "lost");
+  long a = table.GetCurrent();
+  EXPECT_EQ(table.Update(-1), -1);
+  EXPECT_EQ(table.IsError(), 5);
+  ASSERT_EQ(table.RePos(a), a);
+  EXPECT_EQ(GetText(table.GetBuffer(), sample::name, 20), "first");
+  EXPECT_EQ(GetText(table.GetBuffer(), sample::ref, 6), "");
+}
+
+TEST_F(EDataTableTest, RolledBackTransactionLeavesNothing) {
+  EDataTable families(family::id, dossier.Schema());
+  EDataTable lines(line::id, dossier.Schema());
+  families.InitBuffer();
+  PutText(families.GetBuffer(), family::code, 6, "KEEP");
+  ASSERT_GE(families.Insert(), 0);
+
+  ASSERT_TRUE(families.StartTransaction());
+  EXPECT_TRUE(lines.IsInTransaction());  // one database, one transaction
+  PutText(families.GetBuffer(), family::code, 6, "NEW");
+  ASSERT_GE(families.Insert(), 0);
+  lines.InitBuffer();
+  PutText(lines.GetBuffer(), line::family, 6, "NEW");
+  ASSERT_GE(lines.Insert(), 0);
+  ASSERT_GE(families.GetEqual(0, "KEEP", 4), 0);
+  PutText(families.GetBuffer(), family::label, 31, "changed");
+  ASSERT_GE(families.Update(-1), 0);
+  // A nested transaction rolled back alone.
+  ASSERT_TRUE(lines.StartTransaction());
+  ASSERT_TRUE(families.DeleteOne(-1));
+  ASSERT_TRUE(lines.AbortTransaction());
+  EXPECT_GE(families.GetEqual(0, "KEEP", 4), 0);
+  ASSERT_TRUE(lines.AbortTransaction());
+  EXPECT_FALSE(lines.IsInTransaction());
+
+  EXPECT_EQ(families.GetNbDatas(false), 1);
+  EXPECT_EQ(lines.GetNbDatas(false), 0);
+  ASSERT_GE(families.GetEqual(0, "KEEP", 4), 0);
+  EXPECT_EQ(GetText(families.GetBuffer(), family::label, 31), "Sans nom");
+
+  // A committed one keeps everything, the inner savepoint included.
+  ASSERT_TRUE(families.StartTransaction());
+  PutText(families.GetBuffer(), family::code, 6, "T1");
+  ASSERT_GE(families.Insert(), 0);
+  ASSERT_TRUE(families.StartTransaction());
+  PutText(families.GetBuffer(), family::code, 6, "T2");
+  ASSERT_GE(families.Insert(), 0);
+  ASSERT_TRUE(families.CloseTransaction());
+  ASSERT_TRUE(families.CloseTransaction());
+  EXPECT_FALSE(families.CloseTransaction());
+  EXPECT_EQ(families.GetNbDatas(false), 3);
+}
+
+TEST_F(EDataTableTest, DeleteLoopDeletesTheRange) {
+  EDataTable table(sample::id, dossier.Schema());
+  for (const char* code : {"A1", "A2", "A3", "B1"}) ASSERT_GE(InsertSample(table, code), 0);
+  table.SetKeyRange(0, "A", 1, nullptr, 0);
+  EXPECT_EQ(table.DeleteLoop(), 3);
+  table.SetKeyRange(0, nullptr, 0, nullptr, 0);
+  EXPECT_EQ(Walk(table, 0, true), std::vector<std::string>{"B1"});
+  table.BeginDelete();
+  EXPECT_TRUE(table.DeleteOne(table.GetFirst(0)));
+  table.EndDelete();
+  EXPECT_EQ(table.GetNbDatas(false), 0);
+  EXPECT_FALSE(table.IsInTransaction());
+}
+
+TEST_F(EDataTableTest, VariableLengthValuesTravelWithTheRecord) {
+  std::string picture(100000, '\0');
+  for (size_t i = 0; i < picture.size(); ++i) picture[i] = static_cast<char>(i * 7);
+  {
+    EDataTable table(sample::id, dossier.Schema());
+    table.InitBuffer();
+    PutText(table.GetBuffer(), sample::code, 11, "P");
+    table.SetBlobValue(118, picture.data(), picture.size());
+    ASSERT_GE(table.Insert(), 0);
+  }
+  EDataTable table(sample::id, dossier.Schema());
+  std::string read;
+  ASSERT_GE(table.GetEqual(0, "P", 1), 0);
+  ASSERT_TRUE(table.GetBlobValue(118, read));
+  EXPECT_EQ(read, picture);
+  EXPECT_FALSE(table.GetBlobValue(119, read));
+
+  // A value written in a transaction that is rolled back is gone with it.
+  ASSERT_TRUE(table.StartTransaction());
+  table.SetBlobValue(118, "short", 5);
+  ASSERT_GE(table.Update(-1), 0);
+  ASSERT_TRUE(table.GetBlobValue(118, read));
+  EXPECT_EQ(read, "short");
+  ASSERT_TRUE(table.AbortTransaction());
+  ASSERT_TRUE(table.GetBlobValue(118, read));
+  EXPECT_EQ(read, picture);
+
+  // A refused insert writes no value; a deleted record takes its values.
+  table.SetBlobValue(118, "orphan", 6);
+  EXPECT_EQ(table.Insert(), -1);
+  long pos = table.GetEqual(0, "P", 1);
+  ASSERT_TRUE(table.DeleteOne(pos));
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open((folder.Path() + "/tralon.db").c_str(), &db), SQLITE_OK);
+  sqlite3_stmt* stmt = nullptr;
+  sqlite3_prepare_v2(db, "SELECT count(*) FROM \"Sample$values\"", -1, &stmt, nullptr);
+  ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW);
+  EXPECT_EQ(sqlite3_column_int(stmt, 0), 0);
+  sqlite3_finalize(stmt);
+  sqlite3_close(db);
+}
+
+// Files of temporary tables in the temporary folder.
+int TemporaryFiles() {
+  int count = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(Chaine::GetTempPath().GetString()))
+    if (entry.path().filename().string().rfind("tra", 0) == 0) ++count;
+  return count;
+}
+
+TEST_F(EDataTableTest, TemporaryTable) {
+  const int before = TemporaryFiles();
+  {
+    EDataTable temp(line::id, "", -1, 0, false, false, dossier.Schema());
+    ASSERT_EQ(temp.IsError(), 0);
+    EXPECT_TRUE(temp.IsTemporaryFile());
+    const double quantities[] = {2, 9, 1, 9, 4};
+    for (int i = 0; i < 5; ++i) {
+      temp.InitBuffer();
+      PutText(temp.GetBuffer(), line::family, 6, "F");
+      Put<int16_t>(temp.GetBuffer(), line::number, static_cast<int16_t>(i));
+      Put<double>(temp.GetBuffer(), line::qty, quantities[i]);
+      ASSERT_GE(temp.Insert(), 0);
+    }
+    // The dossier's own table is untouched.
+    EDataTable lines(line::id, dossier.Schema());
+    EXPECT_EQ(lines.GetNbDatas(false), 0);
+
+    // A key made at run time: quantity downwards, then number.
+    EXPECT_FALSE(temp.CreateIndex({303}, {0}));  // unique over duplicates: refused
+    EXPECT_EQ(temp.GetExtraKeyDesc(2), nullptr);
+    ASSERT_TRUE(temp.CreateIndex({303, 302}, {0x10 | 0x40 | 0x01, 0x01}));
+    ASSERT_NE(temp.GetExtraKeyDesc(2), nullptr);
+    std::vector<int> numbers;
+    for (long pos = temp.GetFirst(2); pos >= 0; pos = temp.GetNext())
+      numbers.push_back(Get<int16_t>(temp.GetBuffer(), line::number));
+    EXPECT_EQ(numbers, (std::vector<int>{1, 3, 4, 0, 2}));
+    // Later writes keep the new key.
+    Put<double>(temp.GetBuffer(), line::qty, 100);
+    Put<int16_t>(temp.GetBuffer(), line::number, 9);
+    ASSERT_GE(temp.Insert(), 0);
+    ASSERT_GE(temp.GetFirst(2), 0);
+    EXPECT_EQ(Get<int16_t>(temp.GetBuffer(), line::number), 9);
+    EXPECT_FALSE(temp.CreateIndex({12345}, {0}));
+
+    // The schema's tables cannot take keys at run time.
+    EXPECT_FALSE(lines.CreateIndex({303}, {1}));
+    EXPECT_GT(TemporaryFiles(), before);
+  }
+  EXPECT_EQ(TemporaryFiles(), before);  // removed with the table
+}
+
+// A table whose filter takes its time: reads become long operations.
+class SlowTable : public EDataTable {
+ public:
+  using EDataTable::EDataTable;
+  bool IsInFilter() override {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    return false;
+  }
+  bool OnLongOperationDetected(unsigned elapsed) override {
+    ++detected;
+    lastElapsed = elapsed;
+    return detected < 3;
+  }
+  void OnLongOperationEnded() override { ++ended; }
+  int detected = 0;
+  int ended = 0;
+  unsigned lastElapsed = 0;
+};
+
+TEST_F(EDataTableTest, LongOperationIsReportedAndCanBeStopped) {
+  SlowTable table(family::id, dossier.Schema());
+  ASSERT_TRUE(table.StartTransaction());
+  char code[7];
+  for (int i = 0; i < 400; ++i) {
+    std::snprintf(code, sizeof code, "%05d", i);
+    table.InitBuffer();
+    PutText(table.GetBuffer(), family::code, 6, code);
+    ASSERT_GE(table.Insert(), 0);
+  }
+  ASSERT_TRUE(table.CloseTransaction());
+  EXPECT_EQ(table.ended, 0);
+  // Every record is refused, slowly: the third call stops the walk.
+  EXPECT_EQ(table.GetFirst(0), -1);
+  EXPECT_EQ(table.IsError(), 30);
+  EXPECT_EQ(table.detected, 3);
+  EXPECT_GE(table.lastElapsed, 1000u);
+  EXPECT_EQ(table.ended, 1);
+}
+
+}  // namespace

@@ -1,0 +1,207 @@
+// Behaviour between processes: record locks, exclusive use of a dossier,
+// and a process killed in the middle of its transactions.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <random>
+#include <string>
+
+#include "Dossier.h"
+#include "framework/orvasse/EDataTable.h"
+
+namespace {
+
+// A one-way channel of single bytes between two processes.
+class Pipe {
+ public:
+  Pipe() {
+    if (pipe(m_fd) != 0) m_fd[0] = m_fd[1] = -1;
+  }
+  ~Pipe() {
+    close(m_fd[0]);
+    close(m_fd[1]);
+  }
+  void Send(char c) { (void)!write(m_fd[1], &c, 1); }
+  char Receive() {
+    char c = 0;
+    return read(m_fd[0], &c, 1) == 1 ? c : 0;
+  }
+
+ private:
+  int m_fd[2];
+};
+
+void KillAndWait(pid_t pid) {
+  kill(pid, SIGKILL);
+  int status;
+  waitpid(pid, &status, 0);
+}
+
+long InsertFamily(EDataTable& table, const char* code, const char* label = "") {
+  table.InitBuffer();
+  PutText(table.GetBuffer(), family::code, 6, code);
+  PutText(table.GetBuffer(), family::label, 31, label);
+  return table.Insert();
+}
+
+TEST(RecordLocks, SecondProcessGetsMinusOneUntilReleasedOrKilled) {
+  TestFolder folder;
+  long pos, other;
+  {
+    Dossier dossier(folder.Path());
+    ASSERT_TRUE(dossier.IsOpen());
+    EDataTable table(family::id, dossier.Schema());
+    pos = InsertFamily(table, "A");
+    other = InsertFamily(table, "B");
+    ASSERT_GE(pos, 0);
+  }
+  Pipe toChild, toParent;
+  pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    Dossier dossier(folder.Path(), false);
+    {
+      EDataTable table(family::id, dossier.Schema());
+      toParent.Send(table.Lock(pos, false) == pos ? 'L' : 'x');
+      toChild.Receive();
+      table.Unlock();
+      toParent.Send('U');
+      toChild.Receive();
+      // A multiple lock outlives its table object.
+      toParent.Send(table.MultipleLock(pos, false) == pos ? 'M' : 'x');
+    }
+    toChild.Receive();  // until killed
+    _exit(0);
+  }
+  Dossier dossier(folder.Path(), false);
+  ASSERT_TRUE(dossier.IsOpen());
+  EDataTable table(family::id, dossier.Schema());
+  EDataTable second(family::id, dossier.Schema());
+
+  ASSERT_EQ(toParent.Receive(), 'L');
+  EXPECT_EQ(table.Lock(pos, false), -1);
+  EXPECT_EQ(table.IsError(), 84);
+  EXPECT_EQ(table.MultipleLock(pos, false), -1);
+  EXPECT_EQ(table.Lock(other, false), other);  // another record is free
+  EXPECT_EQ(second.Lock(other, false), other);  // two tables of one process share it
+  table.Unlock();
+  second.Unlock();
+
+  toChild.Send('g');
+  ASSERT_EQ(toParent.Receive(), 'U');
+  EXPECT_EQ(table.Lock(pos, false), pos);
+  table.Unlock();
+
+  toChild.Send('g');
+  ASSERT_EQ(toParent.Receive(), 'M');
+  EXPECT_EQ(table.Lock(pos, false), -1);
+  KillAndWait(pid);  // the system releases the dead process's locks
+  EXPECT_EQ(table.Lock(pos, false), pos);
+  EXPECT_EQ(table.MultipleLock(other, false), other);
+  table.UnlockMultiple(-1);
+  table.Unlock();
+}
+
+TEST(Dossier, ExclusiveUseIsRefusedWhileAnotherProgramHasItOpen) {
+  TestFolder folder;
+  { ASSERT_TRUE(Dossier(folder.Path()).IsOpen()); }
+  Pipe toParent, toChild;
+  pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    Dossier dossier(folder.Path(), false);
+    toParent.Send(dossier.IsOpen() ? 'O' : 'x');
+    toChild.Receive();
+    _exit(0);
+  }
+  ASSERT_EQ(toParent.Receive(), 'O');
+  Dossier dossier(folder.Path(), false);
+  ASSERT_TRUE(dossier.IsOpen());
+  EXPECT_FALSE(dossier.Schema()->SetExclusive(true));
+  KillAndWait(pid);
+  ASSERT_TRUE(dossier.Schema()->SetExclusive(true));
+
+  // While this program has it exclusively, no other opens it.
+  auto opensInAnotherProcess = [&]() {
+    pid_t child = fork();
+    if (child == 0) _exit(Dossier(folder.Path(), false).IsOpen() ? 0 : 1);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  };
+  EXPECT_FALSE(opensInAnotherProcess());
+  ASSERT_TRUE(dossier.Schema()->SetExclusive(false));
+  EXPECT_TRUE(opensInAnotherProcess());
+}
+
+// Every transaction of the child relabels every record "T<n>" and adds the
+// record "N<n>". Whenever the child dies, the dossier holds n such records
+// and every label is "T<n>": a whole transaction or none of it.
+TEST(Crash, ProcessKilledInTheMiddleOfATransactionLeavesTheDatabaseAsItWas) {
+  TestFolder folder;
+  const int initial = 20;
+  {
+    Dossier dossier(folder.Path());
+    ASSERT_TRUE(dossier.IsOpen());
+    EDataTable table(family::id, dossier.Schema());
+    char code[7];
+    for (int i = 0; i < initial; ++i) {
+      std::snprintf(code, sizeof code, "A%02d", i);
+      ASSERT_GE(InsertFamily(table, code, "T0"), 0);
+    }
+  }
+  std::mt19937 random(20261217);
+  int committedRuns = 0;
+  for (int run = 0; run < 40; ++run) {
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      Dossier dossier(folder.Path(), false);
+      EDataTable table(family::id, dossier.Schema());
+      for (;;) {
+        const std::string label = "T" + std::to_string(table.GetNbDatas(false) - initial + 1);
+        table.StartTransaction();
+        for (long p = table.GetFirst(0); p >= 0; p = table.GetNext()) {
+          PutText(table.GetBuffer(), family::label, 31, label.c_str());
+          table.Update(-1);
+        }
+        InsertFamily(table, ("N" + label.substr(1)).c_str(), label.c_str());
+        table.CloseTransaction();
+      }
+    }
+    usleep(1000 + random() % 20000);
+    KillAndWait(pid);
+
+    Dossier dossier(folder.Path(), false);
+    ASSERT_TRUE(dossier.IsOpen());
+    EDataTable table(family::id, dossier.Schema());
+    const long count = table.GetNbDatas(false);
+    const long n = count - initial;
+    if (n > 0) ++committedRuns;
+    const std::string expected = "T" + std::to_string(n);
+    long seen = 0;
+    for (long p = table.GetFirst(0); p >= 0; p = table.GetNext(), ++seen) {
+      ASSERT_EQ(GetText(table.GetBuffer(), family::label, 31), expected) << "run " << run;
+    }
+    EXPECT_EQ(seen, count);
+    if (n > 0) {
+      EXPECT_GE(table.GetEqual(0, ("N" + std::to_string(n)).c_str(), 0), 0);
+    }
+    EXPECT_EQ(table.GetEqual(0, ("N" + std::to_string(n + 1)).c_str(), 0), -1);
+  }
+  EXPECT_GT(committedRuns, 0);
+
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open((folder.Path() + "/tralon.db").c_str(), &db), SQLITE_OK);
+  sqlite3_stmt* stmt = nullptr;
+  sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &stmt, nullptr);
+  ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW);
+  EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)), "ok");
+  sqlite3_finalize(stmt);
+  sqlite3_close(db);
+}
+
+}  // namespace
