@@ -156,12 +156,13 @@ TEST(Crash, ProcessKilledInTheMiddleOfATransactionLeavesTheDatabaseAsItWas) {
   std::mt19937 random(20261217);
   int committedRuns = 0;
   for (int run = 0; run < 40; ++run) {
+    Pipe committed;
     pid_t pid = fork();
     ASSERT_GE(pid, 0);
     if (pid == 0) {
       Dossier dossier(folder.Path(), false);
       EDataTable table(family::id, dossier.Schema());
-      for (;;) {
+      for (bool first = true;; first = false) {
         const std::string label = "T" + std::to_string(table.GetNbDatas(false) - initial + 1);
         table.StartTransaction();
         for (long p = table.GetFirst(0); p >= 0; p = table.GetNext()) {
@@ -170,9 +171,13 @@ TEST(Crash, ProcessKilledInTheMiddleOfATransactionLeavesTheDatabaseAsItWas) {
         }
         InsertFamily(table, ("N" + label.substr(1)).c_str(), label.c_str());
         table.CloseTransaction();
+        if (first) committed.Send('c');
       }
     }
-    usleep(1000 + random() % 20000);
+    // Every other run lets a transaction end first, so that the runs are
+    // killed at various points even on a slow machine.
+    if (run % 2 == 0) committed.Receive();
+    usleep(random() % 20000);
     KillAndWait(pid);
 
     Dossier dossier(folder.Path(), false);
