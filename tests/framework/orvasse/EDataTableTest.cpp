@@ -396,18 +396,16 @@ TEST_F(EDataTableTest, VariableLengthValuesTravelWithTheRecord) {
   sqlite3_close(db);
 }
 
-// Files of temporary tables in the temporary folder.
-int TemporaryFiles() {
-  int count = 0;
-  for (const auto& entry : std::filesystem::directory_iterator(Chaine::GetTempPath().GetString()))
-    if (entry.path().filename().string().rfind("tra", 0) == 0) ++count;
-  return count;
-}
-
 TEST_F(EDataTableTest, TemporaryTable) {
-  const int before = TemporaryFiles();
   {
+    // In the temporary folder.
     EDataTable temp(line::id, "", -1, 0, false, false, dossier.Schema());
+    EXPECT_EQ(temp.IsError(), 0);
+    EXPECT_EQ(temp.GetNbDatas(false), 0);
+  }
+  const std::string path = folder.Path() + "/work.tmp";
+  {
+    EDataTable temp(line::id, path.c_str(), -1, 0, false, false, dossier.Schema());
     ASSERT_EQ(temp.IsError(), 0);
     EXPECT_TRUE(temp.IsTemporaryFile());
     const double quantities[] = {2, 9, 1, 9, 4};
@@ -441,9 +439,9 @@ TEST_F(EDataTableTest, TemporaryTable) {
 
     // The schema's tables cannot take keys at run time.
     EXPECT_FALSE(lines.CreateIndex({303}, {1}));
-    EXPECT_GT(TemporaryFiles(), before);
+    EXPECT_TRUE(std::filesystem::exists(path));
   }
-  EXPECT_EQ(TemporaryFiles(), before);  // removed with the table
+  EXPECT_FALSE(std::filesystem::exists(path));  // removed with the table
 }
 
 // A table whose filter takes its time: reads become long operations.
