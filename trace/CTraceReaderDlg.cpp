@@ -20,6 +20,7 @@
 #include "trace/TraceBase.h"
 #include "trace/TraceFile.h"
 #include "trace/TraceResources.h"
+#include "trace/TraceTime.h"
 
 namespace {
 

@@ -10,12 +10,12 @@ std::atomic<const ETraceClock*> g_clock{&kSystemClock};
 
 }  // namespace
 
-TraceTime ETraceClock::LocalTime() const {
+SYSTEMTIME ETraceClock::LocalTime() const {
   timespec now{};
   clock_gettime(CLOCK_REALTIME, &now);
   tm parts{};
   localtime_r(&now.tv_sec, &parts);
-  TraceTime t;
+  SYSTEMTIME t;
   t.wYear = static_cast<uint16_t>(parts.tm_year + 1900);
   t.wMonth = static_cast<uint16_t>(parts.tm_mon + 1);
   t.wDayOfWeek = static_cast<uint16_t>(parts.tm_wday);

@@ -5,13 +5,13 @@
 // Tests put a clock of their own in place of the system's.
 #include <cstdint>
 
-#include "trace/TraceTime.h"
+#include "base/ETimeZone.h"
 
 class ETraceClock {
  public:
   virtual ~ETraceClock() = default;
 
-  virtual TraceTime LocalTime() const;
+  virtual SYSTEMTIME LocalTime() const;
   // Milliseconds from an unspecified start; never goes back.
   virtual int64_t Milliseconds() const;
 

@@ -1,24 +1,18 @@
 #include "trace/TraceBase.h"
 
-#include <cstdio>
-#include <cstdlib>
-
 #include "trace/TraceText.h"
+#include "trace/TraceTime.h"
 
 namespace {
 
-Chaine Number(long long n) {
-  char text[24];
-  std::snprintf(text, sizeof text, "%lld", n);
-  return Chaine(text);
+Chaine Number(int64_t n) {
+  Chaine text;
+  text.SetInt64(n);
+  return text;
 }
 
-// A decimal integer after blanks; text that is no number reads as 0.
-long long ReadNumber(const Chaine& text) {
-  const char* p = text;
-  while (*p == ' ' || *p == '\t') ++p;
-  return std::strtoll(p, nullptr, 10);
-}
+// A decimal integer, blanks aside; text that is no number reads as 0.
+int64_t ReadNumber(const Chaine& text) { return text.ToInt64(); }
 
 }  // namespace
 

@@ -10,7 +10,7 @@
 
 #include "base/Chaine.h"
 #include "base/PTableau.h"
-#include "trace/TraceTime.h"
+#include "base/ETimeZone.h"
 
 enum TraceKind : int32_t {
   TRACE_BEGIN = 0,
@@ -29,7 +29,7 @@ class TraceBase {
   // not the record's.
   virtual bool FromFields(const PTableau<Chaine>& fields) = 0;
 
-  TraceTime m_Time;  // begin, end or comment time; header: date and time
+  SYSTEMTIME m_Time;  // begin, end or comment time; header: date and time
   Chaine m_Text;     // function name, comment, or program name (header)
   uint32_t m_ThreadId = 0;
   int32_t m_Kind;

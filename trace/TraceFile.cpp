@@ -63,13 +63,8 @@ bool TraceFile::ReadLine(Chaine& line) {
 std::unique_ptr<TraceBase> TraceFile::ReadTraceRecord() {
   Chaine line;
   if (!ReadLine(line)) return nullptr;
-  PTableau<Chaine> fields;
-  int start = 0;
-  for (int i = 0; i <= line.GetLength(); ++i)
-    if (i == line.GetLength() || line[i] == TRACE_SEPARATOR) {
-      fields.Add(Chaine(line.GetString() + start, i - start));
-      start = i + 1;
-    }
+  // Empty fields count: a line without separator is one field.
+  const PTableau<Chaine> fields = line.Split(Chaine(TRACE_SEPARATOR, 1));
   std::unique_ptr<TraceBase> record;
   const Chaine& tag = fields[0];
   if (tag == "##") record = std::make_unique<TraceHeader>();

@@ -1,45 +1,46 @@
 #include "trace/TraceTime.h"
 
-#include <cstdio>
+#include "base/DateFmt.h"
 
-// Written with the C library until the base library's date patterns can
-// take a time with milliseconds.
+namespace {
 
-Chaine FormatTraceTime(const TraceTime& t) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%02u:%02u:%02u.%03u", unsigned{t.wHour}, unsigned{t.wMinute},
-                unsigned{t.wSecond}, unsigned{t.wMilliseconds});
-  return Chaine(text);
+// Machine forms, the same whatever the user's language.
+constexpr int32_t kNeutralLocale = 2047;
+const char kTimePattern[] = "hh:mm:ss.nnn";
+const char kDatePattern[] = "dd/MM/yy hh:mm:ss";
+
+Chaine Write(const char* pattern, const SYSTEMTIME& t) {
+  const DateFmt format(pattern, kNeutralLocale);
+  DateTimeFieldMap fields = format.GetFieldsMap();
+  fields.SetAt(DateTimeField::Day, t.wDay);
+  fields.SetAt(DateTimeField::Month, t.wMonth);
+  fields.SetAt(DateTimeField::Year, t.wYear);
+  fields.SetAt(DateTimeField::Hour, t.wHour);
+  fields.SetAt(DateTimeField::Minute, t.wMinute);
+  fields.SetAt(DateTimeField::Second, t.wSecond);
+  fields.SetAt(DateTimeField::Fraction, t.wMilliseconds * 1000000);
+  return format.WriteFields(fields);
 }
 
-Chaine FormatTraceDate(const TraceTime& t) {
-  char text[40];
-  std::snprintf(text, sizeof text, "%02u/%02u/%02u %02u:%02u:%02u", unsigned{t.wDay},
-                unsigned{t.wMonth}, unsigned{t.wYear} % 100u, unsigned{t.wHour},
-                unsigned{t.wMinute}, unsigned{t.wSecond});
-  return Chaine(text);
-}
-
-TraceTime ParseTraceTime(const Chaine& text) {
-  unsigned h = 0, m = 0, s = 0, ms = 0;
-  std::sscanf(text, "%2u:%2u:%2u.%3u", &h, &m, &s, &ms);
-  TraceTime t;
-  t.wHour = static_cast<uint16_t>(h);
-  t.wMinute = static_cast<uint16_t>(m);
-  t.wSecond = static_cast<uint16_t>(s);
-  t.wMilliseconds = static_cast<uint16_t>(ms);
+SYSTEMTIME Read(const char* pattern, const Chaine& text) {
+  const DateFmt format(pattern, kNeutralLocale);
+  DateTimeFieldMap fields = format.GetFieldsMap();
+  SYSTEMTIME t;
+  Chaine input = text;
+  if (!format.ReadFields(input, fields)) return t;
+  t.wDay = static_cast<uint16_t>(fields.GetAt(DateTimeField::Day));
+  t.wMonth = static_cast<uint16_t>(fields.GetAt(DateTimeField::Month));
+  t.wYear = static_cast<uint16_t>(fields.GetAt(DateTimeField::Year));
+  t.wHour = static_cast<uint16_t>(fields.GetAt(DateTimeField::Hour));
+  t.wMinute = static_cast<uint16_t>(fields.GetAt(DateTimeField::Minute));
+  t.wSecond = static_cast<uint16_t>(fields.GetAt(DateTimeField::Second));
+  t.wMilliseconds = static_cast<uint16_t>(fields.GetAt(DateTimeField::Fraction) / 1000000);
   return t;
 }
 
-TraceTime ParseTraceDate(const Chaine& text) {
-  unsigned d = 0, mo = 0, y = 0, h = 0, m = 0, s = 0;
-  const int read = std::sscanf(text, "%2u/%2u/%2u %2u:%2u:%2u", &d, &mo, &y, &h, &m, &s);
-  TraceTime t;
-  t.wDay = static_cast<uint16_t>(d);
-  t.wMonth = static_cast<uint16_t>(mo);
-  if (read >= 3) t.wYear = static_cast<uint16_t>(2000 + y);
-  t.wHour = static_cast<uint16_t>(h);
-  t.wMinute = static_cast<uint16_t>(m);
-  t.wSecond = static_cast<uint16_t>(s);
-  return t;
-}
+}  // namespace
+
+Chaine FormatTraceTime(const SYSTEMTIME& time) { return Write(kTimePattern, time); }
+Chaine FormatTraceDate(const SYSTEMTIME& time) { return Write(kDatePattern, time); }
+SYSTEMTIME ParseTraceTime(const Chaine& text) { return Read(kTimePattern, text); }
+SYSTEMTIME ParseTraceDate(const Chaine& text) { return Read(kDatePattern, text); }

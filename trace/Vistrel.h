@@ -12,7 +12,7 @@
 
 #include "base/Chaine.h"
 #include "base/EAssociative.h"
-#include "trace/TraceTime.h"
+#include "base/ETimeZone.h"
 
 // The category of payment-terminal exchanges: card numbers written through
 // a scope of this category are masked but for their last four digits.
@@ -38,7 +38,7 @@ class Vistrel {
   uint32_t m_ThreadId = 0;
   int16_t m_Depth = 0;  // 0: the scope is not traced
   Chaine m_Function;
-  TraceTime m_StartTime;
+  SYSTEMTIME m_StartTime;
   uint16_t m_Level;
   int64_t m_StartTick = 0;  // monotonic milliseconds
 };

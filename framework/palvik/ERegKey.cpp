@@ -1,13 +1,12 @@
 #include "framework/palvik/ERegKey.h"
 
 #include <cstdlib>
-#include <filesystem>
 #include <mutex>
-#include <system_error>
 
 #include <QStandardPaths>
 #include <QString>
 
+#include "base/Path.h"
 #include "framework/palvik/ERegValue.h"
 #include "framework/qt/QtText.h"
 
@@ -22,12 +21,6 @@ std::mutex& RootLock() {
 Chaine& ProgramPrefix() {
   static Chaine prefix;
   return prefix;
-}
-
-Chaine ExecutableName() {
-  std::error_code error;
-  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
-  return error ? Chaine() : Chaine(exe.stem().c_str());
 }
 
 // Keys are joined with '\' as written in the code; the store uses '/'.
@@ -75,7 +68,7 @@ Chaine ERegKey::GetStorePath() const {
       std::lock_guard<std::mutex> hold(RootLock());
       prefix = ProgramPrefix();
     }
-    if (prefix.IsEmpty()) prefix = JoinPath("Software", ExecutableName());
+    if (prefix.IsEmpty()) prefix = JoinPath("Software", GetModuleFilePath().GetFileTitle());
     path = JoinPath(prefix, m_path);
   }
   for (int i = 0; i < path.GetLength(); ++i)

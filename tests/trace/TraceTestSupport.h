@@ -18,7 +18,7 @@
 // A clock that moves only when told to.
 class FakeClock : public ETraceClock {
  public:
-  TraceTime LocalTime() const override { return time; }
+  SYSTEMTIME LocalTime() const override { return time; }
   int64_t Milliseconds() const override { return ticks; }
 
   // Sets the time of day and the monotonic count.
@@ -34,7 +34,7 @@ class FakeClock : public ETraceClock {
     ticks = tick;
   }
 
-  TraceTime time;
+  SYSTEMTIME time;
   int64_t ticks = 0;
 };
 
