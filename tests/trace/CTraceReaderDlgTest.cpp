@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QFileDialog>
 #include <QScrollBar>
+#include <QTest>
 #include <fstream>
 
 #include "TraceTestSupport.h"
@@ -167,6 +168,13 @@ TEST_F(CTraceReaderDlgTest, ColumnsOfTheTree) {
   tree.resize(1000, 200);
   QApplication::processEvents();
   EXPECT_EQ(tree.horizontalScrollBar()->maximum(), 0);
+
+  // A click anywhere on a row selects its node, a double-click opens it.
+  const QPoint columns(tree.columnViewportPosition(2) + 20, tree.visualItemRect(top).center().y());
+  QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, columns);
+  EXPECT_TRUE(top->isSelected());
+  QTest::mouseDClick(tree.viewport(), Qt::LeftButton, {}, columns);
+  EXPECT_TRUE(top->isExpanded());
 
   tree.DeleteAllItems();
   EXPECT_EQ(tree.topLevelItemCount(), 0);
