@@ -35,7 +35,7 @@ bool TraceFile::Write(const TraceBase& record) {
     if (i) line += TRACE_SEPARATOR;
     line += fields[i];
   }
-  // The file keeps the line ends of its Windows origin.
+  // Lines end with CR LF, so that the file reads the same everywhere.
   line += "\r\n";
   const ssize_t written = ::write(m_Fd, line.GetString(), static_cast<size_t>(line.GetLength()));
   return written == line.GetLength();
