@@ -27,6 +27,9 @@ void TurnOff(ETraceState& state) {
 
 void InitTrace(const FAssociative<uint16_t, Chaine>& categories) {
   ETraceState& state = ETraceState::Get();
+  // Each call starts over from the settings.
+  state.active = false;
+  state.mask = 0;
   const ERegKey key("Vistrel");
   state.enabled = key["EnableTrace"].Get(0u) != 0;
   state.path = key["TracePath"].Get(Chaine());
