@@ -49,6 +49,7 @@ int ESqliteDatabase::OnProgress(void* self) {
 }
 
 bool ESqliteDatabase::Exec(const std::string& sql) {
+  Changed();
   return sqlite3_exec(m_db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 

@@ -27,6 +27,10 @@ class ESqliteDatabase : public EDbDatabase {
   EDbProgress* GetProgress() const override { return m_progress; }
 
   sqlite3* Handle() const { return m_db; }
+  // Counts the changes made through this connection (writes, transaction
+  // boundaries), so that tables know when rows they read ahead went stale.
+  uint64_t Generation() const { return m_generation; }
+  void Changed() { ++m_generation; }
   // Runs SQL text built by the engine only (no data in it); false on error.
   bool Exec(const std::string& sql);
   // "name" as an SQL identifier.
@@ -39,4 +43,5 @@ class ESqliteDatabase : public EDbDatabase {
   sqlite3* m_db;
   int m_depth = 0;
   EDbProgress* m_progress = nullptr;
+  uint64_t m_generation = 0;
 };

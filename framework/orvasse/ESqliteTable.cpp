@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "framework/orvasse/ESqliteDatabase.h"
@@ -13,6 +14,12 @@ enum Slot { slotInsert, slotUpdate, slotDelete, slotDeleteValues, slotReadAt, sl
             slotReadValue, slotDeleteValue, slotReads = 16 };
 
 std::string Column(int key) { return "k" + std::to_string(key); }
+
+// Rows read ahead: the first batch of a walk is small, each following one
+// twice as large, up to kMaxBatch; rows older than kBatchAge are read again.
+constexpr int kFirstBatch = 8;
+constexpr int kMaxBatch = 256;
+constexpr std::chrono::milliseconds kBatchAge{100};
 
 // Resets a statement when it goes out of scope, releasing its read lock.
 class Reset {
@@ -120,8 +127,8 @@ sqlite3_stmt* ESqliteTable::Statement(int slot, const std::string& sql) {
 
 // ?1 the key value, ?2 the cursor's position, ?3 the low bound, ?4 the high
 // bound. A key without duplicates orders by its column alone.
-sqlite3_stmt* ESqliteTable::ReadStatement(int key, Seek seek, bool low, bool high) {
-  const int slot = slotReads + ((key * 8 + seek) * 4 + (low ? 2 : 0) + (high ? 1 : 0));
+sqlite3_stmt* ESqliteTable::ReadStatement(int key, Seek seek, bool low, bool high, bool batch) {
+  const int slot = slotReads + (((key * 8 + seek) * 4 + (low ? 2 : 0) + (high ? 1 : 0)) * 2 + (batch ? 1 : 0));
   auto it = m_statements.find(slot);
   if (it != m_statements.end()) return it->second;
   bool unique = true;
@@ -147,13 +154,96 @@ sqlite3_stmt* ESqliteTable::ReadStatement(int key, Seek seek, bool low, bool hig
     sql += descending ? " ORDER BY " + k + " DESC" : " ORDER BY " + k;
   else
     sql += descending ? " ORDER BY " + k + " DESC, pos DESC" : " ORDER BY " + k + ", pos";
-  sql += " LIMIT 1";
+  sql += batch ? " LIMIT ?5" : " LIMIT 1";
   return Statement(slot, sql);
+}
+
+bool ESqliteTable::ServeFromBatch(int key, bool forward, const std::string& value, int64_t pos,
+                                  const EDbBounds& bounds, void* record, int size, std::string& keyOut,
+                                  int64_t& found, int& status) {
+  Batch& b = m_batch;
+  if (b.key != key || b.forward != forward || b.generation != m_db.Generation() || b.lastPos != pos ||
+      b.lastKey != value || b.hasLow != (bounds.low != nullptr) || b.hasHigh != (bounds.high != nullptr) ||
+      (bounds.low && b.low != *bounds.low) || (bounds.high && b.high != *bounds.high) ||
+      std::chrono::steady_clock::now() - b.when > kBatchAge)
+    return false;
+  if (b.next >= b.count) {
+    if (static_cast<int>(b.count) == b.limit) return false;  // more rows may follow
+    found = -1;
+    status = dbEndOfFile;
+    return true;
+  }
+  const Row& row = b.rows[b.next++];
+  const int n = std::min(static_cast<int>(row.record.size()), size);
+  std::memcpy(record, row.record.data(), n);
+  if (n < size) std::memset(static_cast<char*>(record) + n, 0, size - n);
+  keyOut = row.key;
+  b.lastKey = row.key;
+  b.lastPos = row.pos;
+  found = row.pos;
+  status = dbOk;
+  return true;
+}
+
+int64_t ESqliteTable::ReadBatch(int key, bool forward, const std::string& value, int64_t pos,
+                                const EDbBounds& bounds, void* record, int size, std::string& keyOut, int& status) {
+  Batch& b = m_batch;
+  const bool continuing = b.key == key && b.forward == forward && b.lastPos == pos && b.lastKey == value &&
+                          b.next >= b.count && b.count > 0;
+  const int limit = continuing ? std::min(b.limit * 2, kMaxBatch) : kFirstBatch;
+  b.key = -1;
+  sqlite3_stmt* stmt =
+      ReadStatement(key, forward ? seekAfter : seekBeforeCursor, bounds.low != nullptr, bounds.high != nullptr, true);
+  if (!stmt) {
+    status = dbIoError;
+    return -1;
+  }
+  Reset reset(stmt);
+  sqlite3_bind_blob(stmt, 1, value.data(), static_cast<int>(value.size()), SQLITE_STATIC);
+  sqlite3_bind_int64(stmt, 2, pos);
+  if (bounds.low) BindKey(stmt, 3, bounds.low);
+  if (bounds.high) BindKey(stmt, 4, bounds.high);
+  sqlite3_bind_int(stmt, 5, limit);
+  size_t count = 0;
+  int rc;
+  while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    if (b.rows.size() <= count) b.rows.emplace_back();
+    Row& row = b.rows[count++];
+    row.pos = sqlite3_column_int64(stmt, 0);
+    row.record.assign(static_cast<const char*>(sqlite3_column_blob(stmt, 1)), sqlite3_column_bytes(stmt, 1));
+    row.key.assign(static_cast<const char*>(sqlite3_column_blob(stmt, 2)), sqlite3_column_bytes(stmt, 2));
+  }
+  if (rc != SQLITE_DONE) {
+    status = StatusOf(rc);
+    return -1;
+  }
+  b.key = key;
+  b.forward = forward;
+  b.hasLow = bounds.low != nullptr;
+  b.hasHigh = bounds.high != nullptr;
+  if (bounds.low) b.low = *bounds.low;
+  if (bounds.high) b.high = *bounds.high;
+  b.generation = m_db.Generation();
+  b.when = std::chrono::steady_clock::now();
+  b.count = count;
+  b.next = 0;
+  b.limit = limit;
+  b.lastKey = value;
+  b.lastPos = pos;
+  int64_t found = -1;
+  ServeFromBatch(key, forward, value, pos, bounds, record, size, keyOut, found, status);
+  return found;
 }
 
 int64_t ESqliteTable::Read(int key, Seek seek, const std::string& value, int64_t pos, const EDbBounds& bounds,
                            void* record, int size, std::string& keyOut, int& status) {
-  sqlite3_stmt* stmt = ReadStatement(key, seek, bounds.low != nullptr, bounds.high != nullptr);
+  if (seek == seekAfter || seek == seekBeforeCursor) {
+    const bool forward = seek == seekAfter;
+    int64_t found;
+    if (ServeFromBatch(key, forward, value, pos, bounds, record, size, keyOut, found, status)) return found;
+    return ReadBatch(key, forward, value, pos, bounds, record, size, keyOut, status);
+  }
+  sqlite3_stmt* stmt = ReadStatement(key, seek, bounds.low != nullptr, bounds.high != nullptr, false);
   if (!stmt) {
     status = dbIoError;
     return -1;
@@ -195,6 +285,7 @@ int64_t ESqliteTable::ReadAt(int64_t pos, void* record, int size, int& status) {
 }
 
 int ESqliteTable::Insert(const void* record, int size, const std::vector<const std::string*>& keys, int64_t& pos) {
+  m_db.Changed();
   std::string sql = "INSERT INTO " + m_name + "(rec";
   std::string values = "?1";
   for (size_t i = 0; i < m_keys.size(); ++i) {
@@ -213,6 +304,7 @@ int ESqliteTable::Insert(const void* record, int size, const std::vector<const s
 }
 
 int ESqliteTable::Update(int64_t pos, const void* record, int size, const std::vector<const std::string*>& keys) {
+  m_db.Changed();
   std::string sql = "UPDATE " + m_name + " SET rec = ?1";
   for (size_t i = 0; i < m_keys.size(); ++i)
     sql += ", " + Column(m_keys[i].number) + " = ?" + std::to_string(i + 2);
@@ -229,6 +321,7 @@ int ESqliteTable::Update(int64_t pos, const void* record, int size, const std::v
 }
 
 int ESqliteTable::Delete(int64_t pos) {
+  m_db.Changed();
   sqlite3_stmt* values = Statement(slotDeleteValues, "DELETE FROM " + m_values + " WHERE pos = ?1");
   sqlite3_stmt* stmt = Statement(slotDelete, "DELETE FROM " + m_name + " WHERE pos = ?1");
   if (!stmt || !values) return dbIoError;
@@ -311,6 +404,7 @@ bool ESqliteTable::AddKey(const EDbKeyDef& def, bool (*keyOf)(void*, const void*
 }
 
 int ESqliteTable::WriteValue(int64_t pos, uint32_t variable, const void* data, size_t size) {
+  m_db.Changed();
   sqlite3_stmt* stmt =
       Statement(slotWriteValue, "INSERT OR REPLACE INTO " + m_values + "(pos, var, data) VALUES(?1, ?2, ?3)");
   if (!stmt) return dbIoError;
@@ -337,6 +431,7 @@ int ESqliteTable::ReadValue(int64_t pos, uint32_t variable, std::string& out) {
 }
 
 int ESqliteTable::DeleteValue(int64_t pos, uint32_t variable) {
+  m_db.Changed();
   sqlite3_stmt* stmt = Statement(slotDeleteValue, "DELETE FROM " + m_values + " WHERE pos = ?1 AND var = ?2");
   if (!stmt) return dbIoError;
   Reset reset(stmt);

@@ -4,6 +4,7 @@
 // a key without duplicates, on (kN, pos) otherwise, leaving out null keys),
 // and beside it "<name>$values" for the variable-length values. Reads are
 // prepared once per kind and kept, so that walking a table parses no SQL.
+#include <chrono>
 #include <map>
 
 #include "framework/orvasse/EDbEngine.h"
@@ -35,7 +36,14 @@ class ESqliteTable : public EDbTable {
   bool HasColumn(const std::string& column);
   // The cached statement for `sql`, prepared on first use; null on error.
   sqlite3_stmt* Statement(int slot, const std::string& sql);
-  sqlite3_stmt* ReadStatement(int key, Seek seek, bool low, bool high);
+  sqlite3_stmt* ReadStatement(int key, Seek seek, bool low, bool high, bool batch);
+  // Walking on (GetNext, GetPrevious) reads rows ahead in batches; the rows
+  // serve while nothing was written through the connection and they are
+  // fresh, so that another program's writes show within that time.
+  bool ServeFromBatch(int key, bool forward, const std::string& value, int64_t pos, const EDbBounds& bounds,
+                      void* record, int size, std::string& keyOut, int64_t& found, int& status);
+  int64_t ReadBatch(int key, bool forward, const std::string& value, int64_t pos, const EDbBounds& bounds,
+                    void* record, int size, std::string& keyOut, int& status);
   void ResetWriteStatements();
   int StatusOf(int rc) const;
 
@@ -44,4 +52,24 @@ class ESqliteTable : public EDbTable {
   std::string m_values;  // quoted
   std::vector<EDbKeyDef> m_keys;
   std::map<int, sqlite3_stmt*> m_statements;
+
+  struct Row {
+    int64_t pos;
+    std::string key;
+    std::string record;
+  };
+  struct Batch {
+    int key = -1;
+    bool forward = true;
+    bool hasLow = false, hasHigh = false;
+    std::string low, high;
+    uint64_t generation = 0;
+    std::chrono::steady_clock::time_point when;
+    std::vector<Row> rows;  // kept allocated from batch to batch
+    size_t count = 0;       // rows read into this batch
+    size_t next = 0;        // next row to serve
+    int limit = 0;          // rows asked for
+    std::string lastKey;    // the row served last
+    int64_t lastPos = -1;
+  } m_batch;
 };

@@ -190,6 +190,35 @@ TEST_F(EDataTableTest, DuplicatesKeepTheOrderTheyWereWrittenIn) {
   EXPECT_EQ(GetText(table.GetBuffer(), sample::code, 11), "D1");
 }
 
+// Walks read rows ahead; a write through any table of the dossier is seen
+// by the next read all the same.
+TEST_F(EDataTableTest, WalkSeesWritesMadeMeanwhile) {
+  EDataTable walker(sample::id, dossier.Schema());
+  EDataTable writer(sample::id, dossier.Schema());
+  char code[11];
+  for (int i = 0; i < 40; ++i) {
+    std::snprintf(code, sizeof code, "C%02d", i);
+    ASSERT_GE(InsertSample(writer, code, i), 0);
+  }
+  ASSERT_GE(walker.GetFirst(0), 0);
+  ASSERT_GE(walker.GetNext(), 0);
+  ASSERT_GE(walker.GetNext(), 0);  // C02
+  ASSERT_GE(writer.GetEqual(0, "C03", 3), 0);
+  PutText(writer.GetBuffer(), sample::name, 20, "changed");
+  ASSERT_GE(writer.Update(-1), 0);
+  ASSERT_TRUE(writer.DeleteOne(writer.GetEqual(0, "C04", 3)));
+  ASSERT_GE(walker.GetNext(), 0);
+  EXPECT_EQ(GetText(walker.GetBuffer(), sample::name, 20), "changed");
+  ASSERT_GE(walker.GetNext(), 0);
+  EXPECT_EQ(GetText(walker.GetBuffer(), sample::code, 11), "C05");
+  int rest = 0;
+  while (walker.GetNext() >= 0) ++rest;
+  EXPECT_EQ(rest, 34);
+  EXPECT_GE(walker.GetLast(0), 0);
+  ASSERT_GE(walker.GetPrevious(), 0);
+  EXPECT_EQ(GetText(walker.GetBuffer(), sample::code, 11), "C38");
+}
+
 TEST_F(EDataTableTest, NullKeysStayOutOfTheirOrder) {
   EDataTable table(sample::id, dossier.Schema());
   ASSERT_GE(InsertSample(table, "A"), 0);
