@@ -535,6 +535,13 @@ class Chaine {
   int GetHexBytes(void* buffer, int size) const;
   void SetHex32(uint32_t value);
 
+  // Truth words of the user-interface language (base/ELoc.h): "Oui", "o",
+  // "vrai", "1", ... IsBool: the text is one; ToBool: its value, false when
+  // it is none; SetYesNo: the text becomes the yes or the no word.
+  bool IsBool() const;
+  bool ToBool() const;
+  void SetYesNo(bool yes);
+
   // Wildcard patterns (base/Wildcard.h). Like: the text from `start` to its
   // end matches the whole pattern. FindPattern: the first part of the text
   // from `start` that matches, its position through `position` (-1 and an

@@ -68,6 +68,19 @@ Chaine IsoName(uint32_t lcid) {
 
 }  // namespace
 
+bool Chaine::IsBool() const {
+  bool value;
+  return ELoc::ParseBool(*this, &value);
+}
+
+bool Chaine::ToBool() const {
+  bool value = false;
+  ELoc::ParseBool(*this, &value);
+  return value;
+}
+
+void Chaine::SetYesNo(bool yes) { *this = ELoc::GetYesNoWord(yes); }
+
 HRESMODULE& GetLibraryResourceModule() {
   static HRESMODULE module = nullptr;
   return module;

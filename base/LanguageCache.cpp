@@ -4,6 +4,7 @@
 #include <unicode/datefmt.h>
 #include <unicode/dcfmtsym.h>
 #include <unicode/dtfmtsym.h>
+#include <unicode/dtptngen.h>
 #include <unicode/locid.h>
 #include <unicode/smpdtfmt.h>
 #include <unicode/uloc.h>
@@ -14,6 +15,8 @@
 #include <memory>
 
 namespace {
+
+constexpr uint32_t kUsEnglishForms = 0x0409;
 
 // The locales the programs speak, with the values their users know; every
 // other locale is read from ICU.
@@ -134,7 +137,8 @@ Chaine ToWindowsPattern(const icu::UnicodeString& icu) {
       continue;
     }
     if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))) {
-      out.append(c);
+      const bool space = c == 0xA0 || c == 0x2009 || c == 0x202F;  // spaces of typography
+      out.append(space ? static_cast<UChar>(' ') : c);
       ++i;
       continue;
     }
@@ -287,7 +291,63 @@ Chaine IcuLocaleString(uint32_t lcid, uint32_t type) {
 
 int ReadInt(const Chaine& text) { return std::atoi(text.GetString()); }
 
+void AddFormat(PTableau<Chaine>& formats, const Chaine& format) {
+  if (format.IsEmpty()) return;
+  for (int i = 0; i < formats.GetSize(); ++i)
+    if (formats[i] == format) return;
+  formats.Add(format);
+}
+
+// The locale whose formats a user of `lcid` is offered: machine forms are
+// US English ones.
+icu::Locale FormatsLocale(uint32_t lcid) {
+  return IcuLocale((lcid & 0x3FF) == 0x3FF ? kUsEnglishForms : lcid);
+}
+
 }  // namespace
+
+PTableau<Chaine> EnumLocaleDateFormats(uint32_t lcid, bool yearMonth, bool longFormats, bool shortFormats) {
+  PTableau<Chaine> formats;
+  const LanguageCache cache(lcid);
+  const icu::Locale locale = FormatsLocale(lcid);
+  if (yearMonth && !locale.isBogus()) {
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::DateTimePatternGenerator> generator(
+        icu::DateTimePatternGenerator::createInstance(locale, status));
+    if (U_SUCCESS(status)) {
+      for (const char16_t* skeleton : {u"yMMMM", u"MMMMy", u"yMM"}) {
+        const icu::UnicodeString pattern = generator->getBestPattern(icu::UnicodeString(skeleton), status);
+        if (U_SUCCESS(status)) AddFormat(formats, ToWindowsPattern(pattern));
+      }
+    }
+  }
+  if (longFormats) {
+    AddFormat(formats, cache.GetLocaleString(LOCALE_SLONGDATE));
+    if (!locale.isBogus()) {
+      AddFormat(formats, ToWindowsPattern(IcuPattern(locale, icu::DateFormat::kFull, icu::DateFormat::kNone)));
+      AddFormat(formats, ToWindowsPattern(IcuPattern(locale, icu::DateFormat::kLong, icu::DateFormat::kNone)));
+    }
+  }
+  if (shortFormats) {
+    AddFormat(formats, cache.GetLocaleString(LOCALE_SSHORTDATE));
+    if (!locale.isBogus()) {
+      AddFormat(formats, ToWindowsPattern(IcuPattern(locale, icu::DateFormat::kShort, icu::DateFormat::kNone)));
+      AddFormat(formats, ToWindowsPattern(IcuPattern(locale, icu::DateFormat::kMedium, icu::DateFormat::kNone)));
+    }
+  }
+  return formats;
+}
+
+PTableau<Chaine> EnumLocaleTimeFormats(uint32_t lcid) {
+  PTableau<Chaine> formats;
+  AddFormat(formats, LanguageCache(lcid).GetLocaleString(LOCALE_STIMEFORMAT));
+  const icu::Locale locale = FormatsLocale(lcid);
+  if (!locale.isBogus()) {
+    AddFormat(formats, ToWindowsPattern(IcuPattern(locale, icu::DateFormat::kNone, icu::DateFormat::kMedium)));
+    AddFormat(formats, ToWindowsPattern(IcuPattern(locale, icu::DateFormat::kNone, icu::DateFormat::kShort)));
+  }
+  return formats;
+}
 
 LanguageCache::LanguageCache(uint32_t lcid) : m_lcid(lcid) {
   m_calendarType = static_cast<int16_t>(LocaleNumber(LOCALE_ICALENDARTYPE));

@@ -161,6 +161,13 @@ class LanguageCache {
   std::atomic<uint32_t> m_loaded{0};
 };
 
+// The date formats a user may choose for a locale, without repeats: the
+// year-month formats, the long ones, the short ones, for the kinds asked;
+// the locale's own format first in each kind.
+PTableau<Chaine> EnumLocaleDateFormats(uint32_t lcid, bool yearMonth, bool longFormats, bool shortFormats);
+// The time formats a user may choose for a locale, its own first.
+PTableau<Chaine> EnumLocaleTimeFormats(uint32_t lcid);
+
 // The base library's English word list, behind every language's own list.
 const PTableau<Chaine>& GetEnglishWords();
 // String `id` of the base library's texts in `language` (else in their

@@ -9,6 +9,8 @@
 // from Chaine go through Windows-1252 (base/CodePage.h).
 #include <cstdint>
 
+#include "base/EResources.h"
+
 struct ChaineData;
 class Chaine;
 
@@ -20,6 +22,8 @@ class WideString {
   WideString(const char16_t* text);
   WideString(char16_t c, int count);
   explicit WideString(const Chaine& text);
+  // Empty, then LoadString.
+  WideString(unsigned id, HRESMODULE module, uint16_t language);
   ~WideString();
 
   WideString& operator=(const WideString& other) noexcept;
@@ -45,6 +49,20 @@ class WideString {
   WideString& operator+=(char16_t c);
   WideString operator+(const WideString& other) const;
   WideString operator+(char16_t c) const;
+
+  // String tables (base/WideStringLoad.cpp). LoadString: string `id` of
+  // `module` (null: every module) in `language` (LANG_DEFAULT_CHOICE: the
+  // tables' own choice); true when the text found is not empty; a string
+  // that does not exist leaves the text as it was.
+  bool LoadString(unsigned id, HRESMODULE module, uint16_t language);
+  // The language, then (unless it is the neutral one) the default choice.
+  bool LoadStringOrDefault(unsigned id, HRESMODULE module, uint16_t language);
+  bool LoadNeutralString(unsigned id, HRESMODULE module);
+  // In the user-interface language, then the default choice.
+  bool LoadUIString(unsigned id, HRESMODULE module);
+  // In the user-interface language only; the text becomes `fallback` when
+  // that fails.
+  bool LoadUIStringOr(unsigned id, HRESMODULE module, const WideString& fallback);
 
   // Converts from Windows-1252 in place, reusing the block when it can.
   void AssignFromChaine(const Chaine& text);

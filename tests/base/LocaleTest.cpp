@@ -5,6 +5,7 @@
 
 #include "TestArrays.h"
 #include "base/ELoc.h"
+#include "base/WideString.h"
 #include "base/ELocale.h"
 #include "base/LanguageCache.h"
 #include "base/sDate.h"
@@ -310,6 +311,63 @@ TEST_F(ELocLanguage, Country) {
   EXPECT_STREQ(Env("cdCountry"), "untouched");
   EXPECT_TRUE(loc.SetCountry(""));
   EXPECT_EQ(std::getenv("cdCountry"), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(LanguageTexts, WideStringsByLanguage) {
+  const HRESMODULE module = FindResourceModule("testbase");
+  ASSERT_NE(module, nullptr);
+  WideString text(u"kept");
+  EXPECT_FALSE(text.LoadString(5999, module, 0x040C));  // exists nowhere: unchanged
+  EXPECT_STREQ(text.ToChaine(), "kept");
+  EXPECT_FALSE(text.LoadString(5003, module, 0x040C));  // an empty entry
+  EXPECT_TRUE(text.IsEmpty());
+  EXPECT_TRUE(text.LoadString(5000, module, 0x0807));
+  EXPECT_STREQ(text.ToChaine(), "Grüezi mitenand");
+  EXPECT_FALSE(text.LoadString(5004, module, 0x040C));
+  EXPECT_TRUE(text.LoadStringOrDefault(5004, module, 0x040C));  // the tables' own choice
+  EXPECT_STREQ(text.ToChaine(), "Only in English");
+  EXPECT_FALSE(text.LoadNeutralString(5000, module));
+  EXPECT_TRUE(text.LoadUIString(5001, module));
+  EXPECT_STREQ(text.ToChaine(), "Dépôt principal");
+  EXPECT_FALSE(text.LoadUIStringOr(5004, module, WideString(u"défaut")));
+  EXPECT_STREQ(text.ToChaine(), "défaut");
+  EXPECT_STREQ(WideString(5002, module, 0x040C).ToChaine(), "Seulement en français");
+}
+
+TEST(LanguageTexts, TruthWordsOfChaine) {
+  ELoc::Instance().SetLanguage(0x040C);
+  EXPECT_TRUE(Chaine("Oui").IsBool());
+  EXPECT_TRUE(Chaine("v").ToBool());
+  EXPECT_FALSE(Chaine("non").ToBool());
+  EXPECT_FALSE(Chaine("peut-être").IsBool());
+  Chaine s;
+  s.SetYesNo(false);
+  EXPECT_STREQ(s, "Non");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(LanguageCache, FormatsOfferedForALocale) {
+  const std::vector<Chaine> shortOnly = ToVector(EnumLocaleDateFormats(kFrench, false, false, true));
+  ASSERT_FALSE(shortOnly.empty());
+  EXPECT_STREQ(shortOnly[0], "dd/MM/yyyy");
+  const std::vector<Chaine> all = ToVector(EnumLocaleDateFormats(kFrench, true, true, true));
+  EXPECT_GT(all.size(), shortOnly.size());
+  EXPECT_NE(std::find(all.begin(), all.end(), Chaine("MMMM yyyy")), all.end());
+  EXPECT_NE(std::find(all.begin(), all.end(), Chaine("dddd d MMMM yyyy")), all.end());
+  for (size_t i = 0; i < all.size(); ++i)
+    for (size_t j = i + 1; j < all.size(); ++j) EXPECT_NE(all[i], all[j]);
+  const std::vector<Chaine> times = ToVector(EnumLocaleTimeFormats(kEnglish));
+  ASSERT_FALSE(times.empty());
+  EXPECT_STREQ(times[0], "h:mm:ss tt");
+  EXPECT_NE(std::find(times.begin(), times.end(), Chaine("h:mm tt")), times.end());
+  EXPECT_TRUE(EnumLocaleTimeFormats(0x7777).GetSize() == 0);
 }
 
 }  // namespace
