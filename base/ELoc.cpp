@@ -216,4 +216,5 @@ Chaine ELoc::FormatNumber(double value, int decimals, bool blankWhenZero) {
 }
 Chaine ELoc::FormatInteger(int value) { return ::FormatInteger(value); }
 bool ELoc::ParseNumber(const Chaine& text, double* value) { return GetFormatLocale().ParseNumber(text, value); }
+bool ELoc::ParseInteger(const Chaine& text, int* value) { return GetFormatLocale().ParseInteger(text, value); }
 bool ELoc::ParseBool(const Chaine& text, bool* value) { return Instance().m_languageLocale.ParseBool(text, value); }

@@ -52,6 +52,7 @@ class ELoc {
   static Chaine FormatNumber(double value, int decimals, bool blankWhenZero);
   static Chaine FormatInteger(int value);
   static bool ParseNumber(const Chaine& text, double* value);
+  static bool ParseInteger(const Chaine& text, int* value);
   static bool ParseBool(const Chaine& text, bool* value);
 
  private:

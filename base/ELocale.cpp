@@ -72,6 +72,12 @@ bool ELocale::ParseNumber(const Chaine& text, double* value) const {
   return !text.IsEmpty() && end == text.GetLength();
 }
 
+bool ELocale::ParseInteger(const Chaine& text, int* value) const {
+  if (!text.IsInt32()) return false;
+  *value = text.ToInt();
+  return true;
+}
+
 Chaine ELocale::GetDecimalSeparator() const { return m_cache->GetDecimalSeparator(); }
 Chaine ELocale::GetThousandsSeparator() const { return m_cache->GetThousandsSeparator(); }
 Chaine ELocale::GetShortTimeFormat() const { return m_cache->GetShortTimeFormat(); }

@@ -29,6 +29,8 @@ class ELocale {
   // ParseDouble with the decimal separator; true only when the whole text
   // was read.
   bool ParseNumber(const Chaine& text, double* value) const;
+  // A signed integer of at most 10 digits; false otherwise.
+  bool ParseInteger(const Chaine& text, int* value) const;
 
   Chaine GetDecimalSeparator() const;
   Chaine GetThousandsSeparator() const;

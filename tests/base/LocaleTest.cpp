@@ -124,6 +124,18 @@ TEST(ELocale, Numbers) {
   }
 }
 
+TEST(ELocale, Integers) {
+  const ELocale fr(kFrench);
+  struct Case { const char* text; bool ok; int value; };
+  const Case cases[] = {{"42", true, 42}, {"-999999999", true, -999999999}, {"+7", true, 7},
+                        {"12345678901", false, 0}, {"4,2", false, 0}, {"", false, 0}};
+  for (const Case& c : cases) {
+    int value = 0;
+    EXPECT_EQ(fr.ParseInteger(c.text, &value), c.ok) << c.text;
+    EXPECT_EQ(value, c.value) << c.text;
+  }
+}
+
 TEST(ELocale, TruthWords) {
   const ELocale fr(kFrench);
   struct Case { const char* text; bool ok; bool value; };
