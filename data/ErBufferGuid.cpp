@@ -32,3 +32,5 @@ Guid ErBufferGuid::GetGuid() const { return LoadValue<Guid>(); }
 Chaine ErBufferGuid::GetText() const { return GetGuid().ToString(); }
 
 bool ErBufferGuid::IsEqual(const ErBuffer& other) const { return GetGuid() == ReadGuid(other); }
+
+bool ErBufferGuid::IsEmpty() const { return GetGuid().IsNull(); }

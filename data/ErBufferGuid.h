@@ -28,6 +28,8 @@ class ErBufferGuid : public ErBuffer {
   bool IsEqual(const ErBuffer& other) const override;
   bool IsLessOrEqual(const ErBuffer&) const override { return false; }
   bool IsGreaterOrEqual(const ErBuffer&) const override { return false; }
+  // The null GUID; any other GUID is a value although it reads as no number.
+  bool IsEmpty() const override;
   int16_t GetResultType(int16_t, const ErBuffer&, int& width) const override {
     width = -1;
     return -2;

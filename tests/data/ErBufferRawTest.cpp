@@ -96,9 +96,11 @@ TEST(ErBufferGuid, HoldsSixteenBytes) {
   OwnedBuffer a(30), b(30);
   a->Clear();
   EXPECT_STREQ(TextOf(*a), "{00000000-0000-0000-0000-000000000000}");
+  EXPECT_TRUE(a->IsEmpty());
   Guid guid;
   guid.FromString("{6B29FC40-CA47-1067-B31D-00DD010662DA}");
   a->SetGuid(guid);
+  EXPECT_FALSE(a->IsEmpty());
   b->Assign(*a);
   EXPECT_STREQ(TextOf(*b), "{6B29FC40-CA47-1067-B31D-00DD010662DA}");
   EXPECT_TRUE(a->IsEqual(*b));
