@@ -6,6 +6,7 @@
 #include "framework/ketrine/DKey.h"
 #include "framework/ketrine/DRubricTable.h"
 #include "framework/ketrine/DVariable.h"
+#include "framework/lunaro/EFieldKeyRange.h"
 #include "framework/orvasse/EKeyCodec.h"
 
 void EData::SetRubric(DRubricTable* rubric) {
@@ -82,6 +83,16 @@ void EData::SetKeyRange(int key, const void* min, int minLength, const void* max
     m_minOnly = true;
     m_hasHigh = EKeyCodec::PrefixUpperBound(m_low, m_high);
   }
+}
+
+EFieldSet& EData::Fields() {
+  if (m_rubric && m_fields.GetBuffer() != m_buffer) m_fields.Attach(m_rubric, m_buffer, m_size);
+  return m_fields;
+}
+
+void EData::SetKeyRange(const EFieldKeyRange& range) {
+  SetKeyRange(range.Key().KeyID() < 0 ? m_key : range.Key().KeyID(), range.Min().GetData(),
+              range.Min().FieldsTotalSize(), range.Max().GetData(), range.Max().FieldsTotalSize());
 }
 
 void EData::SetKeyRange(const sKeyRange* range) {

@@ -6,10 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "framework/lunaro/EFieldSet.h"
 #include "framework/orvasse/EDbEngine.h"
 
 class DKey;
 class DRubricTable;
+class EFieldKeyRange;
 
 // A key range as a record: the key number and two bounds of key bytes
 // (segments side by side, as in the record), each with its length.
@@ -52,6 +54,9 @@ class EData {
   void CopyBufferToBuffer(void* destination) const;
 
   DRubricTable* GetRubric() const { return m_rubric; }
+  // The fields of the record buffer (bound again when another buffer is
+  // attached).
+  EFieldSet& Fields();
   int CurKey() const { return m_key; }
   // The key description of the current key; null when the table has none.
   virtual DKey* GetKeyDesc(int key) const;
@@ -61,6 +66,7 @@ class EData {
   // it; no bounds at all clears the range. The key becomes the current key.
   virtual void SetKeyRange(int key, const void* min, int minLength, const void* max, int maxLength);
   virtual void SetKeyRange(const sKeyRange* range);
+  virtual void SetKeyRange(const EFieldKeyRange& range);
   // Fills segment `segment` of `range`'s key from the value bytes of that
   // segment: mode 0 the minimum, 1 the maximum, 2 both. False when the
   // segment does not exist.
@@ -119,4 +125,5 @@ class EData {
   bool m_filterOn = false;
   void* m_condition = nullptr;
   bool m_readBlobs = false;
+  EFieldSet m_fields;
 };

@@ -14,6 +14,9 @@
 
 #include "Dossier.h"
 #include "framework/ketrine/DKey.h"
+#include "framework/ketrine/DRubricTable.h"
+#include "framework/lunaro/EFieldKeyRange.h"
+#include "framework/lunaro/EKeyDesc.h"
 
 namespace {
 
@@ -276,6 +279,30 @@ TEST_F(EDataTableTest, KeyRanges) {
   EXPECT_EQ(Walk(table, 6, true), (std::vector<std::string>{"AC1", "B", "R00", "R01"}));
   table.SetOrder(false);
   EXPECT_EQ(Walk(table, 6, true), (std::vector<std::string>{"R01", "R00", "B", "AC1"}));
+}
+
+TEST_F(EDataTableTest, FieldsAndFieldKeyRanges) {
+  EDataTable lines(line::id, dossier.Schema());
+  for (int16_t n = 1; n <= 4; ++n) {
+    lines.InitBuffer();
+    lines.Fields()["Family"].SetValue(n <= 2 ? "F1" : "F2", 2);
+    lines.Fields()["Number"].SetValue(&n, 2);
+    ASSERT_GE(lines.Insert(), 0);
+  }
+  char own[line::size];
+  lines.AttachBuffer(own, line::size);  // the fields follow the buffer
+  EXPECT_EQ(lines.Fields()["Qty"].GetData(), own + line::qty);
+
+  EFieldKey key;
+  ASSERT_TRUE(key.Attach(EKeyDesc(0, lines.GetRubric()), lines.Fields(), true));
+  EFieldKeyRange range(key);
+  range.Min().At(0).SetValue("F2", 2);
+  lines.SetKeyRange(range);
+  std::vector<int> numbers;
+  for (long pos = lines.GetFirst(); pos >= 0; pos = lines.GetNext())
+    numbers.push_back(Get<int16_t>(own, line::number));
+  EXPECT_EQ(numbers, (std::vector<int>{3, 4}));
+  lines.DetachBuffer();
 }
 
 TEST_F(EDataTableTest, ReadsThatFindNothingClearTheBuffer) {

@@ -1,0 +1,16 @@
+#pragma once
+// EKeyDesc: the description of key `index` of a table rubric.
+class DKey;
+class DRubricTable;
+
+class EKeyDesc {
+ public:
+  EKeyDesc(int index, const DRubricTable* rubric);
+  int GetIndex() const { return m_index; }
+  // The key; null when the rubric has no such key.
+  const DKey* GetKey() const { return m_key; }
+
+ private:
+  int m_index;
+  const DKey* m_key;
+};
