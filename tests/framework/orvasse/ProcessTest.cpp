@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <random>
 #include <string>
 
@@ -192,10 +193,17 @@ TEST(Crash, ProcessKilledInTheMiddleOfATransactionLeavesTheDatabaseAsItWas) {
       ASSERT_EQ(GetText(table.GetBuffer(), family::label, 31), expected) << "run " << run;
     }
     EXPECT_EQ(seen, count);
+    // Codes are 6 bytes, zero-padded.
+    auto find = [&](long number) {
+      char code[6] = {};
+      const std::string text = "N" + std::to_string(number);
+      std::memcpy(code, text.data(), text.size());
+      return table.GetEqual(0, code, 6);
+    };
     if (n > 0) {
-      EXPECT_GE(table.GetEqual(0, ("N" + std::to_string(n)).c_str(), 0), 0);
+      EXPECT_GE(find(n), 0);
     }
-    EXPECT_EQ(table.GetEqual(0, ("N" + std::to_string(n + 1)).c_str(), 0), -1);
+    EXPECT_EQ(find(n + 1), -1);
   }
   EXPECT_GT(committedRuns, 0);
 
