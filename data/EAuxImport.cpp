@@ -1,0 +1,18 @@
+#include "data/EAuxImport.h"
+
+#include <cstring>
+
+#include "data/EKey.h"
+
+void EAuxImport::LoadSeekKey(void* data) {
+  EKey* key = m_record.GetKey(m_nSeekKey);
+  if (!key) return;
+  key->LoadFromRecord(m_record.GetRecordAddress());
+  if (key->GetLocalBuffer()) std::memcpy(data, key->GetLocalBuffer(), key->GetRecordLength());
+}
+
+int EAuxImport::GetSeekKeyLength() {
+  if (m_nSeekKeyLength >= 0) return m_nSeekKeyLength;
+  EKey* key = m_record.GetKey(m_nSeekKey);
+  return key ? key->GetRecordLength() : 0;
+}
