@@ -1,0 +1,72 @@
+#pragma once
+// GDataTable: the base of every data table of the programs, over the data
+// framework's table. It adds the feedback of long operations (status text,
+// wait cursor, Ctrl+Break), the application's count of open transactions,
+// exact record counts along the table's own reads, the initialisation of an
+// attached buffer, unlocking only with a current record, a field view of
+// the current record as stored, and two counters for the list windows.
+// A table is used by the thread that built it.
+#include <cstdint>
+#include <memory>
+
+#include "data/ErFieldSubRecord.h"
+#include "framework/orvasse/EDataTable.h"
+
+class DRubric;
+
+class GDataTable : public EDataTable {
+ public:
+  // Long-operation modes.
+  enum { longSilent = 0, longShown = 1 };
+  // Status text of a long operation.
+  static constexpr unsigned kLongOperationText = 4696;
+
+  // The table of dictionary id `id` in the open dossier.
+  explicit GDataTable(int id);
+  // Opened at once on `rubric` in the database at `path`; the caller tests
+  // IsError.
+  GDataTable(DRubric* rubric, const Chaine& path, int mode, bool flag);
+  // The structure of table `id` in a file of its own (option1 -1: a
+  // temporary table).
+  GDataTable(unsigned id, const char* path, int option1, int option2, bool option3);
+  ~GDataTable() override;
+
+  // 0 switches off the initialisation of attached buffers.
+  void SetInitBufferOnAttach(int on) { m_initOnAttach = on; }
+  // longSilent, longShown, or any other value to refuse long operations.
+  void SetLongOperationMode(int mode) { m_longMode = mode; }
+  // The fields of the current record as stored, beside the table's buffer
+  // (which stays as the caller edited it). Empty without a rubric.
+  const ErFieldSubRecord& GetSnapshotFields();
+
+  // Initialises the attached buffer (InitBuffer) unless switched off.
+  void AttachBuffer(void* buffer, int length) override;
+  // Reaches the framework only with a current record.
+  void Unlock() override;
+  // exact: the records GetFirst and GetNext of this table yield (range,
+  // filter and the class's own reads apply; the last one stays current).
+  long GetNbDatas(bool exact) override;
+  bool OnLongOperationDetected(unsigned elapsed) override;
+  void OnLongOperationEnded() override;
+  // Counted by the application, so that it knows while any table has a
+  // transaction open.
+  bool StartTransaction() override;
+  bool CloseTransaction() override;
+  bool AbortTransaction() override;
+
+  // Tables constructed in the process; user-interface thread only.
+  static int32_t ConstructCount;
+  static int32_t ReadLinksCount;
+
+ private:
+  void Constructed();
+  void TransactionEnded();
+
+  bool m_statusShown = false;
+  // Transactions this table began and has not ended.
+  int m_transactions = 0;
+  int32_t m_longMode = longShown;
+  int32_t m_initOnAttach = 1;
+  ErFieldSubRecord m_snapshotFields;
+  std::unique_ptr<uint8_t[]> m_snapshot;
+};

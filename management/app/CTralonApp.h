@@ -1,0 +1,44 @@
+#pragma once
+// CTralonApp: the application object of the back office, one per program.
+// Built so far: what the record layer asks of it (the count of open
+// transactions, the feedback of long operations) and the run mode.
+#include <memory>
+
+#include "data/EAppServices.h"
+
+class ELongOperationFeedback;
+
+class CTralonApp : public EAppServices {
+ public:
+  // Becomes the application object and the record layer's application.
+  CTralonApp();
+  ~CTralonApp() override;
+  CTralonApp(const CTralonApp&) = delete;
+  CTralonApp& operator=(const CTralonApp&) = delete;
+
+  // The application object; null before it is built and after it is gone.
+  static CTralonApp* GetApp();
+
+  // Transactions open on any table of the dossier. A count, not one flag,
+  // so that ending one table's transaction leaves the others counted.
+  void TransactionStarted() override;
+  void TransactionEnded() override;
+  bool IsInTransaction() const override { return m_transactions > 0; }
+
+  void ShowLongOperation(const Chaine& text) override;
+  void HideLongOperation() override;
+  bool IsBreakRequested() override;
+
+  // 0 interactive, 1 to 9 the batch kinds (8 reorganise every dossier,
+  // 9 automatic accounting transfer).
+  int GetRunMode() const { return m_runMode; }
+  void SetRunMode(int mode) { m_runMode = mode; }
+
+  // Closes the dossier's files: no transaction remains open.
+  void CloseAllFiles();
+
+ private:
+  int m_transactions = 0;
+  int m_runMode = 0;
+  std::unique_ptr<ELongOperationFeedback> m_feedback;
+};

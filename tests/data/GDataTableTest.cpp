@@ -1,0 +1,99 @@
+#include "data/GDataTable.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "data/ErBuffer.h"
+#include "RecordDossier.h"
+
+namespace {
+
+constexpr int kArticle = 500;
+
+template <class T>
+void Put(void* record, int offset, T value) {
+  std::memcpy(static_cast<uint8_t*>(record) + offset, &value, sizeof value);
+}
+template <class T>
+T Get(const void* record, int offset) {
+  T value;
+  std::memcpy(&value, static_cast<const uint8_t*>(record) + offset, sizeof value);
+  return value;
+}
+
+// Articles of even code only, as a table class's filter would.
+class EvenArticles : public GDataTable {
+ public:
+  EvenArticles() : GDataTable(kArticle) {}
+  bool IsInFilter() override { return Get<int32_t>(GetBuffer(), 0) % 2 == 0; }
+};
+
+class GDataTableTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(m_dossier.IsOpen()); }
+  void Add(GDataTable& table, int32_t code, int32_t famille, double prix) {
+    table.InitBuffer();
+    Put(table.GetBuffer(), 0, code);
+    Put(table.GetBuffer(), 4, prix);
+    Put(table.GetBuffer(), 34, famille);
+    ASSERT_NE(table.Insert(), -1);
+  }
+  RecordDossier m_dossier;
+};
+
+TEST_F(GDataTableTest, ExactCountsKeepToRangesAndFilters) {
+  GDataTable table(kArticle);
+  ASSERT_EQ(table.IsError(), 0);
+  EXPECT_EQ(table.GetNbDatas(true), 0);
+  Add(table, 1, 7, 1.0);
+  Add(table, 2, 7, 2.0);
+  Add(table, 3, 8, 3.0);
+  Add(table, 4, 9, 4.0);
+  EXPECT_EQ(table.GetNbDatas(true), 4);
+
+  const int32_t famille = 7;
+  table.SetKeyRange(1, &famille, 4, nullptr, 0);
+  EXPECT_EQ(table.GetNbDatas(true), 2);
+  EXPECT_EQ(table.GetNbDatas(false), table.EDataTable::GetNbDatas(false));
+
+  EvenArticles even;
+  EXPECT_EQ(even.GetNbDatas(true), 2);
+  const int32_t high = 8;
+  even.SetKeyRange(1, &famille, 4, &high, 4);
+  EXPECT_EQ(even.GetNbDatas(true), 1);
+}
+
+TEST_F(GDataTableTest, SnapshotShowsTheStoredRecordBesideTheEditedBuffer) {
+  GDataTable table(kArticle);
+  Add(table, 10, 1, 1.5);
+  ASSERT_NE(table.GetFirst(), -1);
+  Put(table.GetBuffer(), 4, 9.0);  // edited, not written
+  const ErFieldSubRecord& stored = table.GetSnapshotFields();
+  const int prix = stored.IndexOf("prix");
+  ASSERT_GE(prix, 0);
+  EXPECT_EQ(stored.GetAt(prix).GetBuffer()->GetDouble(), 1.5);
+  EXPECT_EQ(Get<double>(table.GetBuffer(), 4), 9.0);
+
+  ASSERT_NE(table.Update(), -1);  // the next snapshot sees the new record
+  EXPECT_EQ(table.GetSnapshotFields().GetAt(prix).GetBuffer()->GetDouble(), 9.0);
+}
+
+TEST_F(GDataTableTest, AttachedBuffersTakeTheDefaultsUnlessSwitchedOff) {
+  const int32_t before = GDataTable::ConstructCount;
+  GDataTable table(kArticle);
+  EXPECT_EQ(GDataTable::ConstructCount, before + 1);
+  uint8_t record[64];
+  std::memset(record, 0xAB, sizeof record);
+  table.AttachBuffer(record, sizeof record);
+  EXPECT_EQ(Get<double>(record, 4), 9.5);
+  EXPECT_EQ(Get<int16_t>(record, 12), 3);
+
+  uint8_t other[64];
+  std::memset(other, 0xAB, sizeof other);
+  table.SetInitBufferOnAttach(0);
+  table.AttachBuffer(other, sizeof other);
+  for (uint8_t byte : other) EXPECT_EQ(byte, 0xAB);
+}
+
+}  // namespace

@@ -1,0 +1,127 @@
+#include "management/app/CTralonApp.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMainWindow>
+#include <QStatusBar>
+#include <QtTest/QTest>
+#include <thread>
+
+#include "data/GDataTable.h"
+#include "framework/palvik/ECancellableThread.h"
+#include "framework/qt/QtText.h"
+#include "RecordDossier.h"
+
+namespace {
+
+constexpr int kArticle = 500;
+
+QApplication& App() {
+  static int argc = 1;
+  static char name[] = "test";
+  static char* argv[] = {name, nullptr};
+  // Kept to the end of the process: Qt must outlive every static object.
+  static QApplication* app = new QApplication(argc, argv);
+  return *app;
+}
+
+TEST(CTralonApp, TransactionsAreCountedAcrossTables) {
+  RecordDossier dossier;
+  ASSERT_TRUE(dossier.IsOpen());
+  CTralonApp app;
+  EXPECT_EQ(CTralonApp::GetApp(), &app);
+  EXPECT_FALSE(app.IsInTransaction());
+  GDataTable articles(kArticle), families(600);
+  ASSERT_TRUE(articles.StartTransaction());
+  ASSERT_TRUE(families.StartTransaction());
+  families.CloseTransaction();
+  EXPECT_TRUE(app.IsInTransaction());  // the articles' transaction is still open
+  articles.AbortTransaction();
+  EXPECT_FALSE(app.IsInTransaction());
+  articles.CloseTransaction();  // nothing open: the count stays at zero
+  ASSERT_TRUE(articles.StartTransaction());
+  EXPECT_TRUE(app.IsInTransaction());
+  EXPECT_TRUE(articles.StartTransaction());
+  articles.CloseTransaction();
+  EXPECT_TRUE(app.IsInTransaction());
+  articles.CloseTransaction();
+  EXPECT_FALSE(app.IsInTransaction());
+
+  ASSERT_TRUE(articles.StartTransaction());
+  app.CloseAllFiles();
+  EXPECT_FALSE(app.IsInTransaction());
+}
+
+class LongOperation : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(m_dossier.IsOpen());
+    m_window.show();
+    QApplication::setActiveWindow(&m_window);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_window));
+    Chaine text;
+    ASSERT_TRUE(text.LoadString(GDataTable::kLongOperationText));
+    m_text = ToQString(text);
+  }
+  void PressCtrlBreak() {
+    QApplication::postEvent(&m_window, new QKeyEvent(QEvent::KeyPress, Qt::Key_Pause, Qt::ControlModifier));
+  }
+  QString Status() const { return m_window.statusBar()->currentMessage(); }
+
+  QApplication& m_qt = App();
+  RecordDossier m_dossier;
+  CTralonApp m_app;
+  QMainWindow m_window;
+  QString m_text;
+};
+
+TEST_F(LongOperation, ShowsTheTextOnceAndStopsOnCtrlBreak) {
+  GDataTable table(kArticle);
+  EXPECT_TRUE(table.OnLongOperationDetected(1000));
+  EXPECT_EQ(Status(), m_text);
+  EXPECT_NE(QApplication::overrideCursor(), nullptr);
+  m_window.statusBar()->clearMessage();
+  EXPECT_TRUE(table.OnLongOperationDetected(1500));
+  EXPECT_TRUE(Status().isEmpty());  // shown once only
+
+  PressCtrlBreak();
+  EXPECT_FALSE(table.OnLongOperationDetected(2000));
+  table.OnLongOperationEnded();
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+
+  EXPECT_TRUE(table.OnLongOperationDetected(1000));  // a new operation shows again
+  EXPECT_EQ(Status(), m_text);
+  table.OnLongOperationEnded();
+  EXPECT_TRUE(Status().isEmpty());
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(LongOperation, SilentAndRefusingModes) {
+  GDataTable table(kArticle);
+  table.SetLongOperationMode(GDataTable::longSilent);
+  PressCtrlBreak();
+  EXPECT_TRUE(table.OnLongOperationDetected(1000));
+  EXPECT_TRUE(Status().isEmpty());
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+  table.SetLongOperationMode(2);
+  EXPECT_FALSE(table.OnLongOperationDetected(1000));
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+  QCoreApplication::processEvents();
+}
+
+TEST_F(LongOperation, CancellableWorkerShowsNothing) {
+  bool result = false;
+  GDataTable table(kArticle);
+  std::thread worker([&] {
+    ECancellableThread task;
+    result = table.OnLongOperationDetected(1000);
+  });
+  worker.join();
+  EXPECT_TRUE(result);
+  EXPECT_TRUE(Status().isEmpty());
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+}  // namespace
