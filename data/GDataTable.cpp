@@ -112,3 +112,13 @@ const ErFieldSubRecord& GDataTable::GetSnapshotFields() {
   RestoreBuffer();
   return m_snapshotFields;
 }
+
+void GDataTable::ReadLinks() {
+  ++ReadLinksCount;
+  for (const LinkDesc& desc : GetLinks()) {
+    if (EDataTable* linked = desc.LinkedTable()) linked->SetReadLinks(true);
+  }
+  EDataTable::ReadLinks();
+}
+
+std::unique_ptr<EDataTable> GDataTable::NewLinkedTable(int id) { return std::make_unique<GDataTable>(id); }

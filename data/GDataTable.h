@@ -53,10 +53,15 @@ class GDataTable : public EDataTable {
   bool StartTransaction() override;
   bool CloseTransaction() override;
   bool AbortTransaction() override;
+  // Counted; the linked tables read their own links in turn.
+  void ReadLinks() override;
 
   // Tables constructed in the process; user-interface thread only.
   static int32_t ConstructCount;
   static int32_t ReadLinksCount;
+
+ protected:
+  std::unique_ptr<EDataTable> NewLinkedTable(int id) override;
 
  private:
   void Constructed();

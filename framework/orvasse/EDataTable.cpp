@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "framework/ketrine/DKey.h"
+#include "framework/ketrine/DLink.h"
 #include "framework/ketrine/DRubricTable.h"
 #include "framework/ketrine/DVariable.h"
 #include "framework/orvasse/EKeyCodec.h"
@@ -201,6 +202,7 @@ long EDataTable::NotFound(int status) {
 void EDataTable::Found(int64_t pos) {
   m_current = pos;
   m_status = dbOk;
+  if (m_readLinks && !m_links.empty()) ReadLinks();
 }
 
 long EDataTable::Fetch(int seek, const std::string& value, int64_t pos, bool walk, bool forward, bool inRange) {
@@ -591,4 +593,33 @@ bool EDataTable::GetBlobValue(uint32_t variable, std::string& out) {
   if (!m_table || m_current < 0) return false;
   m_status = m_table->ReadValue(m_current, variable, out);
   return m_status == dbOk;
+}
+
+// --- links ----------------------------------------------------------------
+
+EDataTable::LinkDesc::LinkDesc(const DLink* link, std::unique_ptr<EDataTable> table)
+    : m_link(link), m_table(std::move(table)) {}
+
+std::unique_ptr<EDataTable> EDataTable::NewLinkedTable(int id) { return std::make_unique<EDataTable>(id, m_schema); }
+
+bool EDataTable::AddLink(uint32_t linkId) {
+  if (!m_rubric) return false;
+  const DLink* link = nullptr;
+  for (DDicoBase* item = m_rubric->GetFirstChild(DDicoBase::browseLinks); item && !link; item = item->GetNextItem()) {
+    if (item->GetAccelerator() == linkId) link = static_cast<const DLink*>(item);
+  }
+  if (!link || !link->GetVariable()) return false;
+  std::unique_ptr<EDataTable> table = NewLinkedTable(static_cast<int>(link->GetLinkedTableId()));
+  if (!table || table->IsError() || !table->GetKeyDesc(link->GetLinkedKeyNumber())) return false;
+  m_links.emplace_back(link, std::move(table));
+  return true;
+}
+
+void EDataTable::ReadLinks() {
+  if (!m_buffer) return;
+  for (LinkDesc& desc : m_links) {
+    const DVariable* variable = desc.Link()->GetVariable();
+    desc.LinkedTable()->GetEqual(desc.Link()->GetLinkedKeyNumber(),
+                                 static_cast<const uint8_t*>(m_buffer) + variable->GetOffset(), variable->GetSize());
+  }
 }

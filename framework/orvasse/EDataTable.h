@@ -15,6 +15,7 @@
 #include "framework/orvasse/EData.h"
 
 class DKey;
+class DLink;
 class DRubric;
 class DRubricTable;
 class EDbDatabase;
@@ -125,8 +126,33 @@ class EDataTable : public EData, private EDbProgress {
   void SetBlobValue(uint32_t variable, const void* data, size_t size);
   bool GetBlobValue(uint32_t variable, std::string& out);
 
+  // Links read with the record. AddLink opens the table that link `linkId`
+  // of the rubric reaches (false when there is no such link or the table
+  // cannot be opened). With link reading on, every record read loads the
+  // linked records into the linked tables' buffers (cleared when there is
+  // none); a linked table that reads its own links goes on from there.
+  class LinkDesc {
+   public:
+    LinkDesc(const DLink* link, std::unique_ptr<EDataTable> table);
+    const DLink* Link() const { return m_link; }
+    EDataTable* LinkedTable() const { return m_table.get(); }
+
+   private:
+    const DLink* m_link;
+    std::unique_ptr<EDataTable> m_table;
+  };
+  virtual bool AddLink(uint32_t linkId);
+  void SetReadLinks(bool on) { m_readLinks = on; }
+  bool IsReadLinks() const { return m_readLinks; }
+  virtual void ReadLinks();
+  const std::vector<LinkDesc>& GetLinks() const { return m_links; }
+
   // The engine table of `rubric` in `database`, created when missing.
   static std::unique_ptr<EDbTable> OpenStored(EDbDatabase& database, const DRubricTable& rubric);
+
+ protected:
+  // A table for link reading; the programs' table classes make their own.
+  virtual std::unique_ptr<EDataTable> NewLinkedTable(int id);
 
  private:
   class Operation;
@@ -175,4 +201,7 @@ class EDataTable : public EData, private EDbProgress {
   bool m_longDetected = false;
   bool m_stopped = false;
   EDbProgress* m_outerProgress = nullptr;
+
+  std::vector<LinkDesc> m_links;
+  bool m_readLinks = false;
 };

@@ -96,4 +96,29 @@ TEST_F(GDataTableTest, AttachedBuffersTakeTheDefaultsUnlessSwitchedOff) {
   for (uint8_t byte : other) EXPECT_EQ(byte, 0xAB);
 }
 
+TEST_F(GDataTableTest, LinkedTablesReadTheirOwnLinks) {
+  GDataTable rayons(700), familles(600), articles(kArticle);
+  rayons.InitBuffer();
+  Put<int32_t>(rayons.GetBuffer(), 0, 3);
+  Put<int32_t>(rayons.GetBuffer(), 4, 120);
+  ASSERT_NE(rayons.Insert(), -1);
+  familles.InitBuffer();
+  Put<int32_t>(familles.GetBuffer(), 0, 7);
+  Put<double>(familles.GetBuffer(), 4, 5.5);
+  Put<int32_t>(familles.GetBuffer(), 12, 3);
+  ASSERT_NE(familles.Insert(), -1);
+  Add(articles, 1, 7, 1.0);
+
+  ASSERT_TRUE(articles.AddLink(508));
+  EDataTable* famille = articles.GetLinks()[0].LinkedTable();
+  ASSERT_TRUE(famille->AddLink(604));
+  EDataTable* rayon = famille->GetLinks()[0].LinkedTable();
+  articles.SetReadLinks(true);
+  const int32_t before = GDataTable::ReadLinksCount;
+  ASSERT_NE(articles.GetFirst(0), -1);
+  EXPECT_EQ(Get<double>(famille->GetBuffer(), 4), 5.5);
+  EXPECT_EQ(Get<int32_t>(rayon->GetBuffer(), 4), 120);  // one level deeper
+  EXPECT_EQ(GDataTable::ReadLinksCount, before + 2);
+}
+
 }  // namespace

@@ -539,4 +539,32 @@ TEST_F(EDataTableTest, LongOperationIsReportedAndCanBeStopped) {
   EXPECT_EQ(table.ended, 1);
 }
 
+TEST_F(EDataTableTest, LinkedRecordsAreReadWithTheRecord) {
+  EDataTable families(family::id, dossier.Schema());
+  families.InitBuffer();
+  PutText(families.GetBuffer(), family::code, 6, "F1");
+  PutText(families.GetBuffer(), family::label, 31, "Outils");
+  ASSERT_NE(families.Insert(), -1);
+  EDataTable lines(line::id, dossier.Schema());
+  for (const char* code : {"F1", "F9"}) {
+    lines.InitBuffer();
+    PutText(lines.GetBuffer(), line::family, 6, code);
+    ASSERT_NE(lines.Insert(), -1);
+  }
+
+  EXPECT_FALSE(lines.AddLink(999));
+  ASSERT_TRUE(lines.AddLink(309));
+  ASSERT_EQ(lines.GetLinks().size(), 1u);
+  EDataTable* linked = lines.GetLinks()[0].LinkedTable();
+  ASSERT_NE(linked, nullptr);
+  ASSERT_NE(lines.GetFirst(0), -1);
+  EXPECT_EQ(linked->GetCurrent(), -1);  // link reading is off
+  lines.SetReadLinks(true);
+  ASSERT_NE(lines.GetFirst(0), -1);
+  EXPECT_EQ(GetText(linked->GetBuffer(), family::label, 31), "Outils");
+  ASSERT_NE(lines.GetNext(), -1);  // no family F9: the linked buffer is cleared
+  EXPECT_EQ(linked->GetCurrent(), -1);
+  EXPECT_EQ(GetText(linked->GetBuffer(), family::label, 31), "");
+}
+
 }  // namespace
