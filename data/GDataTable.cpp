@@ -95,14 +95,15 @@ bool GDataTable::AbortTransaction() {
   return aborted;
 }
 
-const ErFieldSubRecord& GDataTable::GetSnapshotFields() {
+EFieldSet& GDataTable::GetSnapshotFields() {
   const int size = GetSizeBuffer();
   if (!m_snapshot) {
     m_snapshot = std::make_unique<uint8_t[]>(size > 0 ? size : 1);
     if (DRubricTable* rubric = GetRubric()) {
       ESchema* schema = GetSchema();
       if (schema) schema->BeginSynchronization();
-      m_snapshotFields.BuildFromDico(schema ? schema->FieldDesc(rubric) : rubric, m_snapshot.get(), 0);
+      m_snapshotFields.Attach(schema ? schema->FieldDesc(rubric) : rubric, m_snapshot.get(), size,
+                              EFieldSet::attachView);
       if (schema) schema->EndSynchronization();
     }
   }

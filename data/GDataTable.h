@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "data/ErFieldSubRecord.h"
+#include "framework/lunaro/EFieldSet.h"
 #include "framework/orvasse/EDataTable.h"
 
 class DRubric;
@@ -37,7 +37,7 @@ class GDataTable : public EDataTable {
   void SetLongOperationMode(int mode) { m_longMode = mode; }
   // The fields of the current record as stored, beside the table's buffer
   // (which stays as the caller edited it). Empty without a rubric.
-  const ErFieldSubRecord& GetSnapshotFields();
+  EFieldSet& GetSnapshotFields();
 
   // Initialises the attached buffer (InitBuffer) unless switched off.
   void AttachBuffer(void* buffer, int length) override;
@@ -72,6 +72,6 @@ class GDataTable : public EDataTable {
   int m_transactions = 0;
   int32_t m_longMode = longShown;
   int32_t m_initOnAttach = 1;
-  ErFieldSubRecord m_snapshotFields;
+  EFieldSet m_snapshotFields;
   std::unique_ptr<uint8_t[]> m_snapshot;
 };

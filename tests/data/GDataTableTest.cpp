@@ -4,7 +4,6 @@
 
 #include <cstring>
 
-#include "data/ErBuffer.h"
 #include "RecordDossier.h"
 
 namespace {
@@ -69,14 +68,13 @@ TEST_F(GDataTableTest, SnapshotShowsTheStoredRecordBesideTheEditedBuffer) {
   Add(table, 10, 1, 1.5);
   ASSERT_NE(table.GetFirst(), -1);
   Put(table.GetBuffer(), 4, 9.0);  // edited, not written
-  const ErFieldSubRecord& stored = table.GetSnapshotFields();
-  const int prix = stored.IndexOf("prix");
-  ASSERT_GE(prix, 0);
-  EXPECT_EQ(stored.GetAt(prix).GetBuffer()->GetDouble(), 1.5);
+  EFieldSet& stored = table.GetSnapshotFields();
+  ASSERT_TRUE(stored.Exist("prix"));
+  EXPECT_EQ(Get<double>(stored["prix"].GetData(), 0), 1.5);
   EXPECT_EQ(Get<double>(table.GetBuffer(), 4), 9.0);
 
   ASSERT_NE(table.Update(), -1);  // the next snapshot sees the new record
-  EXPECT_EQ(table.GetSnapshotFields().GetAt(prix).GetBuffer()->GetDouble(), 9.0);
+  EXPECT_EQ(Get<double>(table.GetSnapshotFields()["Prix"].GetData(), 0), 9.0);
 }
 
 TEST_F(GDataTableTest, AttachedBuffersTakeTheDefaultsUnlessSwitchedOff) {
