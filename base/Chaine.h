@@ -49,6 +49,15 @@ struct ChaineData {
 };
 static_assert(sizeof(ChaineData) == 12, "the block header is three 32-bit words");
 
+class Chaine;
+// An argument of the printf-style members of Chaine: a Chaine goes as its
+// characters, anything else as it is.
+const char* ChaineFormatArg(const Chaine& text);
+template <class T>
+T ChaineFormatArg(T value) {
+  return value;
+}
+
 class Chaine {
  public:
   Chaine() noexcept;
@@ -401,25 +410,49 @@ class Chaine {
   void SetDouble(double value, int decimals);
 
   // printf-style formatting (base/ChaineFormat.cpp), "I64" size prefix
-  // included. Pass a Chaine argument as GetString(), never as itself.
-  void Format(const char* format, ...);
+  // included. A Chaine argument goes as its characters, as for "%s".
+  template <class... A>
+  void Format(const char* format, A... args) {
+    FormatC(format, ChaineFormatArg(args)...);
+  }
   void FormatV(const char* format, va_list args);
   // The format is string `id` (FormatIdFrom: of `module`).
-  void FormatId(unsigned id, ...);
-  void FormatIdFrom(HRESMODULE module, unsigned id, ...);
+  template <class... A>
+  void FormatId(unsigned id, A... args) {
+    FormatIdC(id, ChaineFormatArg(args)...);
+  }
+  template <class... A>
+  void FormatIdFrom(HRESMODULE module, unsigned id, A... args) {
+    FormatIdFromC(module, id, ChaineFormatArg(args)...);
+  }
   // Message formatting with inserts %1 to %99, each a text unless it names
   // its printf conversion ("%2!d!"); %% %n %r %t %. %! and "% " are escapes.
-  // The string is left unchanged when the format is not valid.
-  bool FormatMessage(const char* format, ...);
-  bool FormatMessageId(unsigned id, ...);
-  bool FormatMessageIdFrom(HRESMODULE module, unsigned id, ...);
+  // The string is left unchanged when there is no format.
+  template <class... A>
+  bool FormatMessage(const char* format, A... args) {
+    return FormatMessageC(format, ChaineFormatArg(args)...);
+  }
+  template <class... A>
+  bool FormatMessageId(unsigned id, A... args) {
+    return FormatMessageIdC(id, ChaineFormatArg(args)...);
+  }
+  template <class... A>
+  bool FormatMessageIdFrom(HRESMODULE module, unsigned id, A... args) {
+    return FormatMessageIdFromC(module, id, ChaineFormatArg(args)...);
+  }
   // The system's text for an error code (errno, or one of the Windows codes
   // 2, 3, 5, 14, 32 and 1157 that callers still name), with inserts; the
   // fall-back "Erreur Windows : <code>" when there is none.
-  void FormatSystemMessage(int code, ...);
+  template <class... A>
+  void FormatSystemMessage(int code, A... args) {
+    FormatSystemMessageC(code, ChaineFormatArg(args)...);
+  }
   // The text of message `code` of a module's string table (the system's
   // texts for a null module), with inserts.
-  void FormatModuleMessage(HRESMODULE module, int code, ...);
+  template <class... A>
+  void FormatModuleMessage(HRESMODULE module, int code, A... args) {
+    FormatModuleMessageC(module, code, ChaineFormatArg(args)...);
+  }
   // The same two with the inserts left as they are.
   void GetSystemErrorText(int code);
   void GetModuleErrorText(HRESMODULE module, int code);
@@ -568,6 +601,16 @@ class Chaine {
   static const unsigned char* LowerTable();
 
  private:
+  // The C-variadic bodies of the formatting members.
+  void FormatC(const char* format, ...);
+  void FormatIdC(unsigned id, ...);
+  void FormatIdFromC(HRESMODULE module, unsigned id, ...);
+  bool FormatMessageC(const char* format, ...);
+  bool FormatMessageIdC(unsigned id, ...);
+  bool FormatMessageIdFromC(HRESMODULE module, unsigned id, ...);
+  void FormatSystemMessageC(int code, ...);
+  void FormatModuleMessageC(HRESMODULE module, int code, ...);
+
   // Takes over the one reference of a block just made.
   explicit Chaine(ChaineData* block) noexcept : m_pchData(block->data()) {}
   ChaineData* Data() const { return reinterpret_cast<ChaineData*>(m_pchData) - 1; }

@@ -224,19 +224,21 @@ Chaine WithInserts(const Chaine& format, va_list* args) {
 
 }  // namespace
 
+const char* ChaineFormatArg(const Chaine& text) { return text.GetString(); }
+
 void Chaine::FormatV(const char* format, va_list args) {
   const std::string text = FormatToString(format, args);
   AssignBytes(text.data(), static_cast<int>(text.size()));
 }
 
-void Chaine::Format(const char* format, ...) {
+void Chaine::FormatC(const char* format, ...) {
   va_list args;
   va_start(args, format);
   FormatV(format, args);
   va_end(args);
 }
 
-void Chaine::FormatId(unsigned id, ...) {
+void Chaine::FormatIdC(unsigned id, ...) {
   Chaine format;
   format.LoadString(id);
   va_list args;
@@ -245,7 +247,7 @@ void Chaine::FormatId(unsigned id, ...) {
   va_end(args);
 }
 
-void Chaine::FormatIdFrom(HRESMODULE module, unsigned id, ...) {
+void Chaine::FormatIdFromC(HRESMODULE module, unsigned id, ...) {
   Chaine format;
   format.LoadUIString(id, module);
   va_list args;
@@ -254,7 +256,7 @@ void Chaine::FormatIdFrom(HRESMODULE module, unsigned id, ...) {
   va_end(args);
 }
 
-bool Chaine::FormatMessage(const char* format, ...) {
+bool Chaine::FormatMessageC(const char* format, ...) {
   if (!format) return false;
   va_list args;
   va_start(args, format);
@@ -263,7 +265,7 @@ bool Chaine::FormatMessage(const char* format, ...) {
   return true;
 }
 
-bool Chaine::FormatMessageId(unsigned id, ...) {
+bool Chaine::FormatMessageIdC(unsigned id, ...) {
   Chaine format;
   if (!format.LoadString(id)) return false;
   va_list args;
@@ -273,7 +275,7 @@ bool Chaine::FormatMessageId(unsigned id, ...) {
   return true;
 }
 
-bool Chaine::FormatMessageIdFrom(HRESMODULE module, unsigned id, ...) {
+bool Chaine::FormatMessageIdFromC(HRESMODULE module, unsigned id, ...) {
   Chaine format;
   if (!format.LoadUIString(id, module)) return false;
   va_list args;
@@ -283,7 +285,7 @@ bool Chaine::FormatMessageIdFrom(HRESMODULE module, unsigned id, ...) {
   return true;
 }
 
-void Chaine::FormatSystemMessage(int code, ...) {
+void Chaine::FormatSystemMessageC(int code, ...) {
   const Chaine text = SystemText(code);
   if (text.IsEmpty()) {
     *this = Fallback(code);
@@ -295,7 +297,7 @@ void Chaine::FormatSystemMessage(int code, ...) {
   va_end(args);
 }
 
-void Chaine::FormatModuleMessage(HRESMODULE module, int code, ...) {
+void Chaine::FormatModuleMessageC(HRESMODULE module, int code, ...) {
   const Chaine text = ModuleText(module, code);
   if (text.IsEmpty()) {
     *this = Fallback(code);

@@ -16,6 +16,12 @@ TEST(ChaineFormat, PrintfConventions) {
   const Chaine longText('a', 3000);
   text.Format("<%s>", longText.GetString());
   EXPECT_EQ(text.GetLength(), 3002);
+  // A Chaine argument goes as its characters.
+  const Chaine name("Hélène");
+  text.Format("%s/%s/%d", name, name + "!", 3);
+  EXPECT_STREQ(text, "Hélène/Hélène!/3");
+  text.FormatMessage("%2 %1", name, Chaine("Mme"));
+  EXPECT_STREQ(text, "Mme Hélène");
 }
 
 TEST(ChaineFormat, MessageInserts) {
