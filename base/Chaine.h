@@ -574,6 +574,13 @@ class Chaine {
   bool IsBool() const;
   bool ToBool() const;
   void SetYesNo(bool yes);
+  // A date or a time as sDate::FromText / sTime::FromText recognise them.
+  bool IsDate() const;
+  bool IsTime() const;
+  // -1, 0 or 1 by content: numbers as numbers, dates as dates (read in the
+  // formatting locale), times as times, truth words false before true; else,
+  // or when the other text is not of the same kind, byte by byte.
+  int CompareSmart(const Chaine& other) const;
 
   // Wildcard patterns (base/Wildcard.h). Like: the text from `start` to its
   // end matches the whole pattern. FindPattern: the first part of the text

@@ -9,6 +9,8 @@
 #include "base/EProcessSingleton.h"
 #include "base/LanguageCache.h"
 #include "base/NumberText.h"
+#include "base/sDate.h"
+#include "base/sTime.h"
 
 namespace {
 
@@ -211,6 +213,53 @@ Chaine ELoc::GetLanguageISOName() { return Instance().m_languageLocale.GetCache(
 Chaine ELoc::GetWord(int index) { return Instance().m_languageLocale.GetWord(index); }
 Chaine ELoc::GetMessage(int index) { return Instance().m_languageLocale.GetMessage(index); }
 Chaine ELoc::GetYesNoWord(bool yes) { return Instance().m_languageLocale.GetYesNoWord(yes); }
+Chaine ELoc::FormatDate(const sDate& date) { return GetFormatLocale().FormatDate(date); }
+bool ELoc::ParseDate(const Chaine& text, sDate& date) { return GetFormatLocale().ParseDate(text, date); }
+Chaine ELoc::FormatTime(const sTime& time) { return GetFormatLocale().FormatTime(time); }
+bool ELoc::ParseTime(const Chaine& text, sTime& time) { return GetFormatLocale().ParseTime(text, time); }
+Chaine ELoc::FormatTimeStamp(const ETimeStamp& stamp) { return GetFormatLocale().FormatTimeStamp(stamp); }
+bool ELoc::ParseTimeStamp(const Chaine& text, ETimeStamp& stamp) { return GetFormatLocale().ParseTimeStamp(text, stamp); }
+
+// Text in the formatting locale, else in any form FromText recognises.
+bool sDate::FromTextLocale(const Chaine& text) {
+  return ELoc::ParseDate(text, *this) || FromText(text);
+}
+
+bool sTime::FromTextLocale(const Chaine& text) {
+  return ELoc::ParseTime(text, *this) || FromText(text);
+}
+
+bool Chaine::IsDate() const {
+  sDate date;
+  return date.FromText(*this);
+}
+
+bool Chaine::IsTime() const {
+  sTime time;
+  return time.FromText(*this);
+}
+
+int Chaine::CompareSmart(const Chaine& other) const {
+  auto sign = [](auto a, auto b) { return a < b ? -1 : (a > b ? 1 : 0); };
+  if (IsNumber()) return other.IsNumber() ? sign(ToDouble(), other.ToDouble()) : Compare(other);
+  if (IsDate()) {
+    if (!other.IsDate()) return Compare(other);
+    sDate a, b;
+    a.FromTextLocale(*this);
+    b.FromTextLocale(other);
+    return sign(a.GetDayNumber(), b.GetDayNumber());
+  }
+  if (IsTime()) {
+    if (!other.IsTime()) return Compare(other);
+    sTime a, b;
+    a.FromTextLocale(*this);
+    b.FromTextLocale(other);
+    return sign(a.Packed(), b.Packed());
+  }
+  if (IsBool()) return other.IsBool() ? sign(ToBool(), other.ToBool()) : Compare(other);
+  return Compare(other);
+}
+
 Chaine ELoc::FormatNumber(double value, int decimals, bool blankWhenZero) {
   return GetFormatLocale().FormatNumber(value, decimals, blankWhenZero);
 }

@@ -48,7 +48,13 @@ class ELoc {
   static Chaine GetWord(int index);
   static Chaine GetMessage(int index);
   static Chaine GetYesNoWord(bool yes);
-  // Numbers in the formatting locale.
+  // Dates, times and numbers in the formatting locale.
+  static Chaine FormatDate(const sDate& date);
+  static bool ParseDate(const Chaine& text, sDate& date);
+  static Chaine FormatTime(const sTime& time);
+  static bool ParseTime(const Chaine& text, sTime& time);
+  static Chaine FormatTimeStamp(const ETimeStamp& stamp);
+  static bool ParseTimeStamp(const Chaine& text, ETimeStamp& stamp);
   static Chaine FormatNumber(double value, int decimals, bool blankWhenZero);
   static Chaine FormatInteger(int value);
   static bool ParseNumber(const Chaine& text, double* value);

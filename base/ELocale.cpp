@@ -6,6 +6,10 @@
 #include "base/ELoc.h"
 #include "base/LanguageCache.h"
 #include "base/NumberText.h"
+#include "base/ETimeStamp.h"
+#include "base/ETimeZone.h"
+#include "base/sDate.h"
+#include "base/sTime.h"
 
 namespace {
 
@@ -76,6 +80,21 @@ bool ELocale::ParseInteger(const Chaine& text, int* value) const {
   if (!text.IsInt32()) return false;
   *value = text.ToInt();
   return true;
+}
+
+Chaine ELocale::FormatDate(const sDate& date) const { return date.Format(m_cache->GetShortDatePattern()); }
+bool ELocale::ParseDate(const Chaine& text, sDate& date) const {
+  return date.Parse(text, m_cache->GetShortDatePattern());
+}
+Chaine ELocale::FormatTime(const sTime& time) const { return time.Format(m_cache->GetTimePattern()); }
+bool ELocale::ParseTime(const Chaine& text, sTime& time) const {
+  return time.Parse(text, m_cache->GetTimePattern());
+}
+Chaine ELocale::FormatTimeStamp(const ETimeStamp& stamp) const {
+  return stamp.Format(m_cache->GetShortDateTimePattern(), ETimeZone::GetLocal());
+}
+bool ELocale::ParseTimeStamp(const Chaine& text, ETimeStamp& stamp) const {
+  return stamp.Parse(text, m_cache->GetShortDateTimePattern());
 }
 
 Chaine ELocale::GetDecimalSeparator() const { return m_cache->GetDecimalSeparator(); }

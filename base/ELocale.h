@@ -8,6 +8,9 @@
 #include "base/Chaine.h"
 
 class LanguageCache;
+class ETimeStamp;
+struct sDate;
+struct sTime;
 
 // The Windows special LCIDs.
 constexpr int32_t LOCALE_USER_DEFAULT = 0x400;
@@ -31,6 +34,16 @@ class ELocale {
   bool ParseNumber(const Chaine& text, double* value) const;
   // A signed integer of at most 10 digits; false otherwise.
   bool ParseInteger(const Chaine& text, int* value) const;
+
+  // Dates with the short date format, times with the time format, timestamps
+  // (in the local zone) with the short date and time formats. Parsing
+  // requires the whole text.
+  Chaine FormatDate(const sDate& date) const;
+  bool ParseDate(const Chaine& text, sDate& date) const;
+  Chaine FormatTime(const sTime& time) const;
+  bool ParseTime(const Chaine& text, sTime& time) const;
+  Chaine FormatTimeStamp(const ETimeStamp& stamp) const;
+  bool ParseTimeStamp(const Chaine& text, ETimeStamp& stamp) const;
 
   Chaine GetDecimalSeparator() const;
   Chaine GetThousandsSeparator() const;

@@ -453,6 +453,28 @@ void LanguageCache::LoadDateFormat() {
   MarkLoaded(kDate);
 }
 
+// Parsing a pattern reads the locale's settings back from this cache, so
+// the patterns load once their settings are in.
+void LanguageCache::LoadDatePatterns() {
+  if (Loaded(kDatePatterns)) return;
+  std::lock_guard<std::recursive_mutex> guard(m_lock);
+  if (Loaded(kDatePatterns)) return;
+  LoadDateFormat();
+  m_shortDatePattern.Parse(m_shortDateFormat, static_cast<int32_t>(m_lcid), false);
+  m_longDatePattern.Parse(m_longDateFormat, static_cast<int32_t>(m_lcid), false);
+  MarkLoaded(kDatePatterns);
+}
+
+void LanguageCache::LoadTimePatterns() {
+  if (Loaded(kTimePatterns)) return;
+  std::lock_guard<std::recursive_mutex> guard(m_lock);
+  if (Loaded(kTimePatterns)) return;
+  LoadTimeFormat();
+  m_timePattern.Parse(m_timeFormat, static_cast<int32_t>(m_lcid), false);
+  m_shortTimePattern.Parse(m_shortTimeFormat, static_cast<int32_t>(m_lcid), false);
+  MarkLoaded(kTimePatterns);
+}
+
 void LanguageCache::LoadTimeFormat() {
   if (Loaded(kTime)) return;
   std::lock_guard<std::recursive_mutex> guard(m_lock);
@@ -484,6 +506,8 @@ void LanguageCache::LoadDateTimeFormats() {
   LoadTimeFormat();
   m_shortDateTimeFormat = m_shortDateFormat + " " + m_timeFormat;
   m_longDateTimeFormat = m_longDateFormat + " " + m_timeFormat;
+  m_shortDateTimePattern.Parse(m_shortDateTimeFormat, static_cast<int32_t>(m_lcid), false);
+  m_longDateTimePattern.Parse(m_longDateTimeFormat, static_cast<int32_t>(m_lcid), false);
   MarkLoaded(kDateTime);
 }
 
@@ -575,6 +599,12 @@ int LanguageCache::GetTwoDigitYearMax() { LoadDateFormat(); return m_twoDigitYea
 int LanguageCache::GetDateOrder() { LoadDateFormat(); return m_dateOrder; }
 const Chaine& LanguageCache::GetShortDateFormat() { LoadDateFormat(); return m_shortDateFormat; }
 const Chaine& LanguageCache::GetLongDateFormat() { LoadDateFormat(); return m_longDateFormat; }
+const DateFmt& LanguageCache::GetShortDatePattern() { LoadDatePatterns(); return m_shortDatePattern; }
+const DateFmt& LanguageCache::GetLongDatePattern() { LoadDatePatterns(); return m_longDatePattern; }
+const DateFmt& LanguageCache::GetTimePattern() { LoadTimePatterns(); return m_timePattern; }
+const DateFmt& LanguageCache::GetShortTimePattern() { LoadTimePatterns(); return m_shortTimePattern; }
+const DateFmt& LanguageCache::GetShortDateTimePattern() { LoadDateTimeFormats(); return m_shortDateTimePattern; }
+const DateFmt& LanguageCache::GetLongDateTimePattern() { LoadDateTimeFormats(); return m_longDateTimePattern; }
 const Chaine& LanguageCache::GetTimeFormat() { LoadTimeFormat(); return m_timeFormat; }
 const Chaine& LanguageCache::GetShortTimeFormat() { LoadTimeFormat(); return m_shortTimeFormat; }
 const Chaine& LanguageCache::GetAMDesignator() { LoadTimeFormat(); return m_amDesignator; }

@@ -10,6 +10,7 @@
 #include <mutex>
 
 #include "base/Chaine.h"
+#include "base/DateFmt.h"
 #include "base/PTableau.h"
 
 // Locale values, by their Windows numbers.
@@ -92,6 +93,13 @@ class LanguageCache {
   int GetCalendarType() const { return m_calendarType; }
   const Chaine& GetShortDateFormat();
   const Chaine& GetLongDateFormat();
+  // The formats parsed for this locale.
+  const DateFmt& GetShortDatePattern();
+  const DateFmt& GetLongDatePattern();
+  const DateFmt& GetTimePattern();
+  const DateFmt& GetShortTimePattern();
+  const DateFmt& GetShortDateTimePattern();
+  const DateFmt& GetLongDateTimePattern();
   // Time group.
   const Chaine& GetTimeFormat();
   const Chaine& GetShortTimeFormat();
@@ -119,6 +127,7 @@ class LanguageCache {
   enum Group : uint32_t {
     kCountry = 0x1, kMonths = 0x2, kDays = 0x4, kDate = 0x8, kTime = 0x10, kDateTime = 0x20,
     kNumber = 0x40, kWords = 0x80, kMessages = 0x100, kBool = 0x200, kIsoLanguage = 0x400,
+    kDatePatterns = 0x800, kTimePatterns = 0x1000,
   };
   bool Loaded(Group g) const { return (m_loaded.load(std::memory_order_acquire) & g) != 0; }
   void MarkLoaded(Group g) { m_loaded.fetch_or(g, std::memory_order_release); }
@@ -127,6 +136,8 @@ class LanguageCache {
   void LoadIsoLanguage();
   void LoadDayNames();
   void LoadMonthNames();
+  void LoadDatePatterns();
+  void LoadTimePatterns();
   void LoadWords();
   void LoadMessages();
 
@@ -152,6 +163,9 @@ class LanguageCache {
   Chaine m_shortDateFormat, m_longDateFormat;
   Chaine m_timeFormat, m_shortTimeFormat;
   Chaine m_shortDateTimeFormat, m_longDateTimeFormat;
+  DateFmt m_shortDatePattern, m_longDatePattern;
+  DateFmt m_timePattern, m_shortTimePattern;
+  DateFmt m_shortDateTimePattern, m_longDateTimePattern;
   int16_t m_calendarType = 0;
   int16_t m_firstDayOfWeek = 0;
   int32_t m_twoDigitYearMax = 2029;

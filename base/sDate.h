@@ -124,6 +124,8 @@ struct sDate {
   bool Parse(const Chaine& input, const DateFmt& pattern);
   bool ParseSimple(const Chaine& input, const DateFmt& pattern);
   bool FromText(const Chaine& text);
+  // The formatting locale's short date format, else FromText (base/ELoc.cpp).
+  bool FromTextLocale(const Chaine& text);
   bool FromText(const Chaine& text, int kind);
   void ToFields(FSortedMap<DateTimeField, int32_t>& fields) const;
   void ToFieldsSimple(FSortedMap<DateTimeField, int32_t>& fields) const;

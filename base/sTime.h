@@ -53,6 +53,8 @@ struct sTime {
   bool ParseSimple(const Chaine& input, const DateFmt& pattern);
   // A text of digits up to 23 is that hour; else free-form recognition.
   bool FromText(const Chaine& text);
+  // The formatting locale's time format, else FromText (base/ELoc.cpp).
+  bool FromTextLocale(const Chaine& text);
   bool FromText(const Chaine& text, int kind);
   void ToFields(FSortedMap<DateTimeField, int32_t>& fields) const;
   bool FromFields(FSortedMap<DateTimeField, int32_t>& fields);

@@ -6,6 +6,8 @@
 #include "TestArrays.h"
 #include "base/ELoc.h"
 #include "base/WideString.h"
+#include "base/ETimeStamp.h"
+#include "base/sTime.h"
 #include "base/ELocale.h"
 #include "base/LanguageCache.h"
 #include "base/sDate.h"
@@ -380,6 +382,41 @@ TEST(LanguageCache, FormatsOfferedForALocale) {
   EXPECT_STREQ(times[0], "h:mm:ss tt");
   EXPECT_NE(std::find(times.begin(), times.end(), Chaine("h:mm tt")), times.end());
   EXPECT_TRUE(EnumLocaleTimeFormats(0x7777).GetSize() == 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ELocale, DatesAndTimesInTheLocalesFormats) {
+  const ELocale fr(kFrench), en(kEnglish);
+  EXPECT_STREQ(fr.FormatDate(sDate(14, 7, 2024)), "14/07/2024");
+  EXPECT_STREQ(en.FormatDate(sDate(14, 7, 2024)), "7/14/2024");
+  EXPECT_STREQ(fr.FormatTime(sTime(9, 5, 7)), "09:05:07");
+  sDate d;
+  EXPECT_TRUE(fr.ParseDate("01/02/2020", d));
+  EXPECT_EQ(d, sDate(1, 2, 2020));
+  EXPECT_FALSE(fr.ParseDate("01/02/2020 x", d));
+  sTime t;
+  EXPECT_TRUE(fr.ParseTime("23:59:58", t));
+  EXPECT_EQ(t, sTime(23, 59, 58));
+  ETimeStamp stamp;
+  EXPECT_TRUE(fr.ParseTimeStamp("14/07/2024 13:45:00", stamp));
+  EXPECT_STREQ(fr.FormatTimeStamp(stamp), "14/07/2024 13:45:00");  // both in the local zone
+}
+
+TEST(ELocale, SmartComparison) {
+  const uint32_t saved = ELoc::GetFormatLCID();
+  ELoc::SetFormatLCID(kFrench);
+  EXPECT_EQ(Chaine("10").CompareSmart("9"), 1);
+  EXPECT_EQ(Chaine("10").CompareSmart("abc"), -1);
+  EXPECT_EQ(Chaine("01/02/2020").CompareSmart("31/01/2020"), 1);
+  EXPECT_EQ(Chaine("31/01/2020").CompareSmart("01/02/2020"), -1);
+  EXPECT_EQ(Chaine("Non").CompareSmart("Oui"), -1);
+  sDate d;
+  EXPECT_TRUE(d.FromTextLocale("03/04/2021"));
+  EXPECT_EQ(d, sDate(3, 4, 2021));
+  ELoc::SetFormatLCID(saved);
 }
 
 }  // namespace
