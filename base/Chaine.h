@@ -328,6 +328,18 @@ class Chaine {
   // The line end of the library, CR LF.
   static const Chaine& CrLf();
 
+  // The text becomes the elements of the list with the separator between
+  // two of them; JoinQuoted quotes each element first (Quote), leaving the
+  // list as it is.
+  Chaine& Join(char separator, const PTableau<Chaine>& list);
+  Chaine& Join(const Chaine& separator, const PTableau<Chaine>& list);
+  Chaine& JoinQuoted(char separator, const PTableau<Chaine>& list, char quote);
+  Chaine& JoinQuoted(const Chaine& separator, const PTableau<Chaine>& list, char quote);
+  // Texts exchanged with Mac systems: Mac OS Roman bytes to Windows-1252
+  // with CR LF line ends, and back with LF line ends.
+  Chaine& MacToAnsi();
+  Chaine& AnsiToMac();
+
   // Whole files, read and written as they are: no conversion of line ends
   // or code page, no NUL written. A handle is an open file descriptor.
   // Every operation gives false on failure and never throws.

@@ -28,7 +28,7 @@ Chaine Make(const std::string& s) { return Chaine(s.data(), static_cast<int>(s.s
 bool IsAbsolute(const std::string& p) { return !p.empty() && p[0] == kSep; }
 bool IsRoot(const std::string& p) { return p == "/"; }
 
-std::string Join(const std::string& left, const std::string& element) {
+std::string JoinPath(const std::string& left, const std::string& element) {
   if (!element.empty() && element[0] == kSep) {
     if (!left.empty() && left.back() == kSep) return left + element.substr(1);
     return left + element;
@@ -55,12 +55,12 @@ std::string Normalize(const std::string& x) {
   if (IsRoot(x) || x.empty()) return x;
   std::string d = DirectoryOf(x);
   const std::string n = FileNameOf(x);
-  if (IsRoot(d)) return n == "." || n == ".." ? d : Join(d, n);
+  if (IsRoot(d)) return n == "." || n == ".." ? d : JoinPath(d, n);
   d = Normalize(d);
   if (n == ".." && !d.empty() && FileNameOf(d) != ".." && !IsRoot(d)) return DirectoryOf(d);
-  if (n == "..") return IsRoot(d) ? d : Join(d, n);
+  if (n == "..") return IsRoot(d) ? d : JoinPath(d, n);
   if (n == ".") return d;
-  return Join(d, n);
+  return JoinPath(d, n);
 }
 
 std::string WithoutTrailingSeparators(std::string p) {
@@ -84,7 +84,7 @@ bool Inside(const std::string& path, const std::string& folder) {
 std::string Resolve(const std::string& base, const std::string& other) {
   if (other.empty()) return base;
   if (IsAbsolute(other)) return Normalize(other);
-  return Normalize(Join(base, other));
+  return Normalize(JoinPath(base, other));
 }
 
 std::string CurrentDirectory() {
@@ -105,14 +105,14 @@ std::string ConfigHome() {
   const std::string value = Environment("XDG_CONFIG_HOME");
   if (IsAbsolute(value)) return value;
   const std::string home = HomeFolder();
-  return home.empty() ? std::string() : Join(home, ".config");
+  return home.empty() ? std::string() : JoinPath(home, ".config");
 }
 
 std::string DataHome() {
   const std::string value = Environment("XDG_DATA_HOME");
   if (IsAbsolute(value)) return value;
   const std::string home = HomeFolder();
-  return home.empty() ? std::string() : Join(home, ".local/share");
+  return home.empty() ? std::string() : JoinPath(home, ".local/share");
 }
 
 // A user folder: the variable `key` of the environment, else its line in
@@ -123,7 +123,7 @@ std::string UserFolder(const char* key, const char* fallback) {
   const std::string home = HomeFolder();
   const std::string config = ConfigHome();
   if (!config.empty()) {
-    std::ifstream file(Join(config, "user-dirs.dirs"));
+    std::ifstream file(JoinPath(config, "user-dirs.dirs"));
     const std::string prefix = std::string(key) + "=\"";
     for (std::string line; std::getline(file, line);) {
       if (line.compare(0, prefix.size(), prefix) != 0) continue;
@@ -134,7 +134,7 @@ std::string UserFolder(const char* key, const char* fallback) {
       if (IsAbsolute(value)) return value;
     }
   }
-  return home.empty() ? std::string() : Join(home, fallback);
+  return home.empty() ? std::string() : JoinPath(home, fallback);
 }
 
 bool IsDeviceName(const std::string& name) {
@@ -147,7 +147,7 @@ bool IsDeviceName(const std::string& name) {
 
 Chaine NewTempFile(const std::string& folder, const Chaine& prefix) {
   if (folder.empty()) return Chaine();
-  std::string pattern = Join(folder, Str(prefix).substr(0, 3)) + "XXXXXX.tmp";
+  std::string pattern = JoinPath(folder, Str(prefix).substr(0, 3)) + "XXXXXX.tmp";
   const int fd = mkstemps(pattern.data(), 4);
   if (fd < 0) return Chaine();
   close(fd);
@@ -176,9 +176,9 @@ void Chaine::SplitRoot(Chaine& root, Chaine& rest) const {
 
 Chaine Chaine::GetRoot() const { return IsAbsolutePath() ? Chaine("/") : Chaine(); }
 
-Chaine& Chaine::AppendPath(const Chaine& element) { return *this = Make(Join(Str(*this), Str(element))); }
+Chaine& Chaine::AppendPath(const Chaine& element) { return *this = Make(JoinPath(Str(*this), Str(element))); }
 
-Chaine CombinePath(const Chaine& folder, const Chaine& name) { return Make(Join(Str(folder), Str(name))); }
+Chaine CombinePath(const Chaine& folder, const Chaine& name) { return Make(JoinPath(Str(folder), Str(name))); }
 
 Chaine Chaine::GetDirectoryWithSeparator() const {
   const std::string p = Str(*this);
@@ -226,7 +226,7 @@ Chaine& Chaine::NormalizePath() { return *this = Make(Normalize(Str(*this))); }
 
 Chaine& Chaine::MakeAbsolutePath() {
   if (IsAbsolutePath()) return *this;
-  return *this = Make(Normalize(Join(CurrentDirectory(), Str(*this))));
+  return *this = Make(Normalize(JoinPath(CurrentDirectory(), Str(*this))));
 }
 
 Chaine& Chaine::ResolvePath(const Chaine& other) { return *this = Make(Resolve(Str(*this), Str(other))); }
@@ -247,10 +247,10 @@ Chaine& Chaine::MakeRelativePath(const Chaine& baseFolder) {
   if (d == b) return *this = Make(name);
   std::string r;
   while (!b.empty() && !Inside(d, b)) {
-    r = Join(r, "..");
+    r = JoinPath(r, "..");
     b = DirectoryOf(b);
   }
-  if (b.empty()) return *this = Make(Resolve(r, Join(d, name)));
+  if (b.empty()) return *this = Make(Resolve(r, JoinPath(d, name)));
   std::string below = d.substr(b.size());
   if (!below.empty() && below[0] == kSep) below.erase(0, 1);
   return *this = Make(Resolve(Resolve(r, below), name));
@@ -381,11 +381,11 @@ Chaine Chaine::GetSpecialFolder(int folderId) {
     case SPECIAL_FOLDER_PROGRAMS:
       // The desktop's application menu is one folder of entries.
       folder = DataHome();
-      if (!folder.empty()) folder = Join(folder, "applications");
+      if (!folder.empty()) folder = JoinPath(folder, "applications");
       break;
     case SPECIAL_FOLDER_STARTUP:
       folder = ConfigHome();
-      if (!folder.empty()) folder = Join(folder, "autostart");
+      if (!folder.empty()) folder = JoinPath(folder, "autostart");
       break;
     default:
       break;
