@@ -372,6 +372,22 @@ class Chaine {
   // Tabs while a whole stop fits before `column`, then blanks up to it.
   void PadToColumn(int column, int tabSize);
 
+  // Plain text and RTF documents, converted in place.
+  // The escaped text of an RTF body: line feeds become paragraphs, carriage
+  // returns go, tabs, backslashes and braces are escaped, bytes from 128 on
+  // are written as hexadecimal escapes.
+  Chaine& TextToRtfBody();
+  // A whole document: "{\rtf1", the header (empty: ANSI, code page 1252,
+  // Arial 10 points), the escaped text, "\par }".
+  Chaine& PlainTextToRtf(const Chaine& header = Chaine());
+  // The text a document shows, its header, footnotes, footer and tables laid
+  // out as text. Never fails: a text that is not RTF gives an empty text.
+  Chaine& RtfToPlainText();
+  // The same for a piece of body text.
+  Chaine& RtfFragmentToPlainText();
+  // Begins, after blanks, tabs, line ends and NULs, with "{\rtf1".
+  bool IsRtf() const;
+
   // String tables. LoadString finds the module holding `id` and loads it in
   // the user-interface language with its fall-backs; the text is empty and
   // the result false when no module has it.
