@@ -50,6 +50,12 @@ void ErBuffer::SetSound(const BlobData&) { Clear(); }
 void ErBuffer::SetImage(const BlobData&) { Clear(); }
 void ErBuffer::SetBlob(const BlobData&) { Clear(); }
 
+void ErBuffer::SetRichText(const BlobData& blob) {
+  if (blob.GetLength() == 0) return;
+  Chaine text(reinterpret_cast<const char*>(blob.GetData()), static_cast<int>(blob.GetLength()), true);
+  SetText(text.RtfToPlainText());
+}
+
 void ErBuffer::SetTextBlob(const BlobData& blob) {
   if (blob.GetLength() == 0) return;
   SetText(Chaine(reinterpret_cast<const char*>(blob.GetData()), static_cast<int>(blob.GetLength()), true));
@@ -117,6 +123,12 @@ void ErBuffer::GetBlob(BlobData& out) const {
 
 void ErBuffer::GetTextBlob(BlobData& out) const {
   const Chaine text = GetText();
+  out.SetData(text.GetString(), static_cast<uint32_t>(text.GetLength()) + 1);
+}
+
+void ErBuffer::GetRichText(BlobData& out) const {
+  Chaine text = GetText();
+  text.PlainTextToRtf();
   out.SetData(text.GetString(), static_cast<uint32_t>(text.GetLength()) + 1);
 }
 

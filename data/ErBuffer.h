@@ -42,6 +42,8 @@ class ErBuffer {
   virtual void SetVideo(const BlobData& blob);
   virtual void SetSound(const BlobData& blob);
   virtual void SetImage(const BlobData& blob);
+  // The blob's text up to its first zero byte, read as RTF: its plain text.
+  virtual void SetRichText(const BlobData& blob);
   virtual void SetTextBlob(const BlobData& blob);
   virtual void SetBlob(const BlobData& blob);
   virtual void SetTime(const sTime& time);
@@ -80,6 +82,8 @@ class ErBuffer {
   virtual ECurrency GetCurrency() const;
   virtual void GetBlob(BlobData& out) const;
   virtual void GetTextBlob(BlobData& out) const;
+  // GetText as an RTF document with the default header.
+  virtual void GetRichText(BlobData& out) const;
   virtual void GetImage(BlobData& out) const;
   virtual void GetSound(BlobData& out) const;
   virtual void GetVideo(BlobData& out) const;

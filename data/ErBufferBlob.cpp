@@ -146,6 +146,69 @@ int16_t ErBufferBlobText::GetResultType(int16_t op, const ErBuffer& other, int& 
   return TextConcatenationType(op, *this, other, width);
 }
 
+// ErBufferBlobRichText
+
+void ErBufferBlobRichText::Assign(const ErBuffer& other) {
+  if (m_pData) other.GetRichText(*Holder());
+}
+
+void ErBufferBlobRichText::SetTime(const sTime& time) { SetText(TextOfTime(time)); }
+void ErBufferBlobRichText::SetDate(const sDate& date) { SetText(TextOfDate(date)); }
+
+void ErBufferBlobRichText::SetText(const Chaine& text) {
+  Chaine document(text);
+  StoreText(document.PlainTextToRtf());
+}
+
+void ErBufferBlobRichText::SetDecimal64(const EDecimal64& value) { SetText(TextOfDecimal64(value)); }
+void ErBufferBlobRichText::SetDouble(double value) { SetText(TextOfDouble(value)); }
+void ErBufferBlobRichText::SetInt64(int64_t value) { SetText(TextOfInt32(value)); }
+void ErBufferBlobRichText::SetBool(bool value) { SetText(ELoc::GetYesNoWord(value)); }
+
+void ErBufferBlobRichText::GetSampleText(Chaine& out, int, int, int) const { out.LoadString(64130); }
+
+void ErBufferBlobRichText::Format(Chaine& out, int length, int, int) const {
+  out = GetText();
+  CutText(out, length);
+}
+
+double ErBufferBlobRichText::GetDouble() const { return Length() ? GetText().ToDouble() : 0.0; }
+sDate ErBufferBlobRichText::GetDate() const { return Length() ? DateOfText(GetText()) : sDate(); }
+sTime ErBufferBlobRichText::GetTime() const { return Length() ? TimeOfText(GetText()) : sTime(); }
+EDecimal32 ErBufferBlobRichText::GetDecimal32() const {
+  return Length() ? Decimal32OfText(GetText()) : EDecimal32();
+}
+bool ErBufferBlobRichText::GetBool() const { return Length() && BoolOfText(GetText()); }
+EDecimal64 ErBufferBlobRichText::GetDecimal64() const {
+  return Length() ? Decimal64OfText(GetText()) : EDecimal64();
+}
+
+Chaine ErBufferBlobRichText::GetText() const {
+  Chaine text = StoredText();
+  return text.IsEmpty() ? text : text.RtfToPlainText();
+}
+
+int64_t ErBufferBlobRichText::GetInt64() const { return Length() ? GetText().ToInt() : 0; }
+
+bool ErBufferBlobRichText::IsEqual(const ErBuffer& other) const { return GetText() == other.GetText(); }
+bool ErBufferBlobRichText::IsLessOrEqual(const ErBuffer& other) const {
+  return GetText().Compare(other.GetText()) <= 0;
+}
+bool ErBufferBlobRichText::IsGreaterOrEqual(const ErBuffer& other) const {
+  return GetText().Compare(other.GetText()) >= 0;
+}
+
+void ErBufferBlobRichText::Add(const ErBuffer& other) { SetText(GetText() + other.GetText()); }
+
+bool ErBufferBlobRichText::IsEmpty() const { return Length() == 0 || StoredText().GetLength() < 50; }
+
+int16_t ErBufferBlobRichText::GetResultType(int16_t op, const ErBuffer&, int& width) const {
+  width = -1;
+  if (op != '+') return -2;
+  width = 8;
+  return 34;
+}
+
 // Pictures, sounds and videos
 
 void ErBufferBlobImage::Assign(const ErBuffer& other) {

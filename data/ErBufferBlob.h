@@ -151,6 +151,51 @@ class ErBufferBlobText : public ErBufferBlobHolder {
   void GetOwnKind(BlobData& destination) const override { GetTextBlob(destination); }
 };
 
+// An RTF document, read and written as its plain text.
+class ErBufferBlobRichText : public ErBufferBlobHolder {
+ public:
+  using ErBufferBlobHolder::ErBufferBlobHolder;
+
+  int16_t GetType() const override { return 34; }
+  void Assign(const ErBuffer& other) override;
+  void SetRichText(const BlobData& blob) override { TakeBlob(blob); }
+  void GetRichText(BlobData& out) const override { GiveBlob(out); }
+  void SetTime(const sTime& time) override;
+  void SetDate(const sDate& date) override;
+  // The text wrapped into a document with the default header; no
+  // upper-casing.
+  void SetText(const Chaine& text) override;
+  void SetDecimal64(const EDecimal64& value) override;
+  void SetDouble(double value) override;
+  void SetInt64(int64_t value) override;
+  void SetBool(bool value) override;
+  void GetSampleText(Chaine& out, int length, int decimals, int options) const override;
+  void Format(Chaine& out, int length, int decimals, int options) const override;
+  double GetDouble() const override;
+  sDate GetDate() const override;
+  sTime GetTime() const override;
+  EDecimal32 GetDecimal32() const override;
+  bool GetBool() const override;
+  EDecimal64 GetDecimal64() const override;
+  // The plain text of the document.
+  Chaine GetText() const override;
+  int64_t GetInt64() const override;
+  bool IsEqual(const ErBuffer& other) const override;
+  bool IsLessOrEqual(const ErBuffer& other) const override;
+  bool IsGreaterOrEqual(const ErBuffer& other) const override;
+  // The other's text appended to this document's text.
+  void Add(const ErBuffer& other) override;
+  // No document, or one too short to hold any text.
+  bool IsEmpty() const override;
+  int16_t GetResultType(int16_t op, const ErBuffer& other, int& width) const override;
+  int16_t GetArithmeticType() const override { return 2; }
+  int16_t GetFamily() const override { return 25; }
+
+ protected:
+  void SetOwnKind(const BlobData& source) override { SetRichText(source); }
+  void GetOwnKind(BlobData& destination) const override { GetRichText(destination); }
+};
+
 // Pictures, sounds and videos: whole blobs of their own kind only; any
 // other value clears them.
 class ErBufferBlobMedia : public ErBufferBlobHolder {

@@ -82,6 +82,7 @@ ErBufferRegistrar g_registrars[] = {
     {30, &CreateErBufferOf<ErBufferGuid>},
     {25, &CreateErBufferOf<ErBufferChaine>},
     {33, &CreateErBufferOf<ErBufferBlobText>},
+    {34, &CreateErBufferOf<ErBufferBlobRichText>},
     {35, &CreateErBufferOf<ErBufferBlobImage>},
     {36, &CreateErBufferOf<ErBufferBlobSound>},
     {37, &CreateErBufferOf<ErBufferBlobVideo>},

@@ -160,3 +160,60 @@ TEST_F(ErBufferBlobTest, HoldersCopiedWhole) {
 }
 
 }  // namespace
+
+namespace {
+
+const char kHeader[] = "\\ansi\\ansicpg1252\\deff0\\deflang1033{\\fonttbl{\\f0\\froman Arial;}}\\f0\\fs20 ";
+
+TEST_F(ErBufferBlobTest, RichTextStoresADocumentAndSpeaksPlainText) {
+  OwnedBuffer rich(34, -1, 1);
+  rich->SetText("hello");
+  const Chaine expected = Chaine("{\\rtf1") + kHeader + "hello\\par }";
+  const BlobData& holder = HolderOf(rich);
+  ASSERT_EQ(holder.GetLength(), static_cast<uint32_t>(expected.GetLength() + 1));
+  EXPECT_EQ(std::memcmp(holder.GetData(), expected.GetString(), expected.GetLength() + 1), 0);
+  EXPECT_STREQ(TextOf(*rich), "hello");  // never upper-cased
+  EXPECT_FALSE(rich->IsEmpty());
+
+  rich->SetText("");
+  EXPECT_EQ(holder.GetLength(), 86u);  // 85 characters and the zero byte
+  EXPECT_FALSE(rich->IsEmpty());
+  rich->Clear();
+  EXPECT_TRUE(rich->IsEmpty());
+
+  rich->SetInt64(42);
+  EXPECT_EQ(rich->GetInt64(), 42);
+  Chaine sample;
+  rich->GetSampleText(sample, 0, -1, 0);
+  EXPECT_STREQ(sample, "Champ mémo\\nde texte enrichi.");
+}
+
+TEST_F(ErBufferBlobTest, RichTextWithOtherFields) {
+  OwnedBuffer rich(34), text(0, 20);
+  rich->SetText("Bonjour");
+  text->Assign(*rich);
+  EXPECT_STREQ(TextOf(*text), "Bonjour");
+  text->SetText(" et adieu");
+  OwnedBuffer both(rich->Combine('+', *text));
+  ASSERT_NE(both.get(), nullptr);
+  EXPECT_EQ(both->GetType(), 34);
+  EXPECT_EQ(both->GetWidth(), 8);
+  EXPECT_STREQ(TextOf(*both), "Bonjour et adieu");
+  EXPECT_TRUE(both->IsGreater(*rich));
+  OwnedBuffer copy(34);
+  copy->Assign(*text);
+  EXPECT_STREQ(TextOf(*copy), " et adieu");
+  EXPECT_TRUE(copy->IsEqual(*text));
+
+  // Any field gives and takes a document through its text.
+  BlobData document;
+  OwnedBuffer n(1);
+  n->SetInt64(17);
+  n->GetRichText(document);
+  EXPECT_TRUE(Chaine(document).StartsWith("{\\rtf1"));
+  OwnedBuffer target(0, 10);
+  target->SetRichText(document);
+  EXPECT_STREQ(TextOf(*target), "17");
+}
+
+}  // namespace
