@@ -62,13 +62,13 @@ std::string FormatOne(const char* format, ...) {
 // What an insert's conversion reads from the arguments.
 enum class InsertKind { Text, Int, Long, LongLong, Double, Pointer };
 
-InsertKind KindOf(const std::string& spec) {
-  const char conversion = spec.empty() ? 's' : spec.back();
+InsertKind KindOf(const std::string& directive) {
+  const char conversion = directive.empty() ? 's' : directive.back();
   if (std::strchr("eEfgGaA", conversion)) return InsertKind::Double;
   if (conversion == 'p') return InsertKind::Pointer;
   if (std::strchr("cdiouxX", conversion)) {
-    if (spec.find("I64") != std::string::npos || spec.find("ll") != std::string::npos) return InsertKind::LongLong;
-    if (spec.find('l') != std::string::npos || spec.find('z') != std::string::npos) return InsertKind::Long;
+    if (directive.find("I64") != std::string::npos || directive.find("ll") != std::string::npos) return InsertKind::LongLong;
+    if (directive.find('l') != std::string::npos || directive.find('z') != std::string::npos) return InsertKind::Long;
     return InsertKind::Int;
   }
   return InsertKind::Text;
@@ -76,7 +76,7 @@ InsertKind KindOf(const std::string& spec) {
 
 struct Insert {
   int index;  // 1 to 99
-  std::string spec;
+  std::string directive;
 };
 
 // Message formatting with %1..%99 inserts (printf conversion between '!'s,
@@ -94,7 +94,7 @@ std::string FormatInserts(const char* format, va_list* args) {
       if (p[1] == '!') {
         const char* close = std::strchr(p + 2, '!');
         if (close) {
-          insert.spec.assign(p + 2, close);
+          insert.directive.assign(p + 2, close);
           p = close;
         }
       }
@@ -109,11 +109,11 @@ std::string FormatInserts(const char* format, va_list* args) {
     for (const Insert& insert : inserts) last = std::max(last, insert.index);
     values.resize(last + 1);
     for (int index = 1; index <= last; ++index) {
-      std::string spec = "s";
+      std::string directive = "s";
       for (const Insert& insert : inserts)
-        if (insert.index == index && !insert.spec.empty()) spec = insert.spec;
-      const std::string conversion = "%" + spec;
-      switch (KindOf(spec)) {
+        if (insert.index == index && !insert.directive.empty()) directive = insert.directive;
+      const std::string conversion = "%" + directive;
+      switch (KindOf(directive)) {
         case InsertKind::Text: {
           const char* text = va_arg(*args, const char*);
           values[index] = FormatOne(conversion.c_str(), text ? text : "");

@@ -85,8 +85,12 @@ TEST_F(ChaineDisk, NamesAsStoredOnDisk) {
 
   EXPECT_EQ(At("/Factures/x/../Mars/NOTE.txt").GetFullPathName(), At("/Factures/Mars/Note.TXT"));
   EXPECT_EQ(At("/factures/mars/./note.txt").GetLongPathName(), At("/Factures/Mars/Note.TXT"));
+  // Relative names start from the current folder; it is given back after.
+  char* previous = getcwd(nullptr, 0);
   ASSERT_EQ(chdir(m_folder.c_str()), 0);
   EXPECT_EQ(Chaine("Factures/Mars/note.txt").GetLongPathName(), At("/Factures/Mars/Note.TXT"));
+  EXPECT_EQ(chdir(previous), 0);
+  free(previous);
 }
 
 }  // namespace

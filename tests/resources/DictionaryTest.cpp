@@ -122,12 +122,15 @@ TEST_F(Dictionary, LaysOutEachRecordWithoutOverlap) {
     std::sort(vars.begin(), vars.end(), [](const DVariable* a, const DVariable* b) { return a->GetOffset() < b->GetOffset(); });
     for (size_t k = 0; k < vars.size(); ++k) {
       EXPECT_LE(vars[k]->GetOffset() + Extent(vars[k]), table->GetRecordSize()) << vars[k]->GetName().GetString();
-      if (k + 1 < vars.size())
+      if (k + 1 < vars.size()) {
         EXPECT_LE(vars[k]->GetOffset() + Extent(vars[k]), vars[k + 1]->GetOffset()) << vars[k]->GetName().GetString();
+      }
     }
-    for (int n = 0; n < table->GetChildCount(); ++n)
-      if (table->GetChild(n)->GetKind() == DDicoBase::kindKey)
+    for (int n = 0; n < table->GetChildCount(); ++n) {
+      if (table->GetChild(n)->GetKind() == DDicoBase::kindKey) {
         EXPECT_GT(static_cast<DKey*>(table->GetChild(n))->GetNbSegments(), 0);
+      }
+    }
   }
 }
 
