@@ -353,18 +353,25 @@ long EDataTable::Insert() {
   const bool values = !m_pendingValues.empty();
   if (values && !m_database->Begin()) return m_status = dbIoError, -1;
   int64_t pos = -1;
-  int status = m_table->Insert(m_buffer, m_size, EncodeKeys(), pos);
+  const int status = m_table->Insert(m_buffer, m_size, EncodeKeys(), pos);
+  if (FinishWrite(status, pos, values) != dbOk) return -1;
+  return static_cast<long>(pos);
+}
+
+// Writes the pending variable-length values with the record just written,
+// in the transaction opened for them, and makes the record current.
+int EDataTable::FinishWrite(int status, int64_t pos, bool values) {
   if (status == dbOk && values) status = WriteValues(pos);
   if (values) {
     if (status == dbOk && !m_database->Commit()) status = dbIoError;
     if (status != dbOk) m_database->Rollback();
   }
   m_status = status;
-  if (status != dbOk) return -1;
+  if (status != dbOk) return status;
   m_pendingValues.clear();
   SetCursorFromBuffer(m_buffer, pos);
   Found(pos);
-  return static_cast<long>(pos);
+  return status;
 }
 
 long EDataTable::Insert(const void* record, int length) {
@@ -398,17 +405,8 @@ long EDataTable::Update(long position) {
   }
   const bool values = !m_pendingValues.empty();
   if (values && !m_database->Begin()) return m_status = dbIoError, -1;
-  int status = m_table->Update(position, m_buffer, m_size, keys);
-  if (status == dbOk && values) status = WriteValues(position);
-  if (values) {
-    if (status == dbOk && !m_database->Commit()) status = dbIoError;
-    if (status != dbOk) m_database->Rollback();
-  }
-  m_status = status;
-  if (status != dbOk) return -1;
-  m_pendingValues.clear();
-  SetCursorFromBuffer(m_buffer, position);
-  Found(position);
+  const int status = m_table->Update(position, m_buffer, m_size, keys);
+  if (FinishWrite(status, position, values) != dbOk) return -1;
   return position;
 }
 

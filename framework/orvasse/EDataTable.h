@@ -168,6 +168,7 @@ class EDataTable : public EData, private EDbProgress {
   // Stored forms of the buffer's keys for a write.
   const std::vector<const std::string*>& EncodeKeys();
   int WriteValues(int64_t pos);
+  int FinishWrite(int status, int64_t pos, bool values);
   bool SetCursorFromBuffer(const void* record, int64_t pos);
   const Chaine& LockName() const { return m_lockName; }
 
