@@ -156,6 +156,9 @@ class Chaine {
   int CompareNoCase(const Chaine& other) const;
   int CompareNoCase(const char* other) const;
   int CompareLower(const Chaine& other) const;
+  // The collation order of a locale (0x400 or 0x800: the formatting locale);
+  // flags 1 ignore case, 2 accents, 4 symbols.
+  int CompareLocale(const Chaine& other, unsigned flags, uint32_t lcid) const;
   bool EqualsNoCase(const Chaine& other) const;
   bool EqualsNoCase(const char* other) const;
   bool IsCharNoCase(char c) const;

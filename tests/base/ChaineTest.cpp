@@ -345,3 +345,24 @@ TEST(Chaine, CompareMatchesByteOrderAtEveryPosition) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Chaine, CompareLocale) {
+  struct Case { const char* a; const char* b; unsigned flags; int expected; };
+  const Case cases[] = {
+      {"côte", "cote", 0, 1},
+      {"élève", "eleve", 2, 0},      // accents ignored
+      {"École", "école", 1, 0},      // case ignored
+      {"École", "ecole", 1, 1},      // the accent still counts
+      {"Zèbre", "abricot", 0, 1},    // letters before case
+      {"zèbre", "Zoo", 1, -1},       // byte order would say the opposite
+      {"a-b", "ab", 4, 0},           // symbols ignored
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(Chaine(c.a).CompareLocale(Chaine(c.b), c.flags, 0x040C), c.expected) << c.a << " / " << c.b;
+  Chaine same("même");
+  EXPECT_EQ(same.CompareLocale(same, 0, 0x040C), 0);
+}
+
+}  // namespace
