@@ -231,33 +231,26 @@ long EDataTable::Fetch(int seek, const std::string& value, int64_t pos, bool wal
 
 long EDataTable::GetEqual(int key, const void* value, int length) {
   m_key = key;
-  const DKey* desc = GetKeyDesc(key);
-  if (!desc || !value) return NotFound(dbInvalidKey);
-  if (length <= 0 || length > desc->GetLength()) length = desc->GetLength();
-  bool exact;
-  std::string prefix;
-  EKeyCodec::EncodePrefix(*desc, value, length, prefix, exact);
-  long found = Fetch(EDbTable::seekAtOrAfter, prefix, 0, false, true, false);
-  while (found >= 0 && m_cursorKey.compare(0, prefix.size(), prefix) == 0) {
-    if (exact || EKeyCodec::MatchesPrefix(*desc, m_buffer, value, length)) return found;
-    m_probe = m_cursorKey;
-    found = Fetch(EDbTable::seekAfter, m_probe, m_cursorPos, false, true, false);
-  }
-  return NotFound(found < 0 && m_status != dbEndOfFile ? m_status : dbKeyNotFound);
+  return FindEqual(value, length, false);
 }
 
-long EDataTable::GetEqualInRange(const void* value, int length) {
+long EDataTable::GetEqualInRange(const void* value, int length) { return FindEqual(value, length, true); }
+
+// The first record of the current key equal to `value` (its first `length`
+// bytes), within the key range when `inRange` is set.
+long EDataTable::FindEqual(const void* value, int length, bool inRange) {
   const DKey* desc = GetKeyDesc(m_key);
   if (!desc || !value) return NotFound(dbInvalidKey);
   if (length <= 0 || length > desc->GetLength()) length = desc->GetLength();
   bool exact;
   std::string prefix;
   EKeyCodec::EncodePrefix(*desc, value, length, prefix, exact);
-  long found = Fetch(EDbTable::seekAtOrAfter, prefix, 0, false, true, true);
+  long found = Fetch(EDbTable::seekAtOrAfter, prefix, 0, false, true, inRange);
   while (found >= 0 && m_cursorKey.compare(0, prefix.size(), prefix) == 0) {
-    if ((exact || EKeyCodec::MatchesPrefix(*desc, m_buffer, value, length)) && IsInRange()) return found;
+    if ((exact || EKeyCodec::MatchesPrefix(*desc, m_buffer, value, length)) && (!inRange || IsInRange()))
+      return found;
     m_probe = m_cursorKey;
-    found = Fetch(EDbTable::seekAfter, m_probe, m_cursorPos, false, true, true);
+    found = Fetch(EDbTable::seekAfter, m_probe, m_cursorPos, false, true, inRange);
   }
   return NotFound(found < 0 && m_status != dbEndOfFile ? m_status : dbKeyNotFound);
 }

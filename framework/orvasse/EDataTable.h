@@ -169,6 +169,7 @@ class EDataTable : public EData, private EDbProgress {
   const std::vector<const std::string*>& EncodeKeys();
   int WriteValues(int64_t pos);
   int FinishWrite(int status, int64_t pos, bool values);
+  long FindEqual(const void* value, int length, bool inRange);
   bool SetCursorFromBuffer(const void* record, int64_t pos);
   const Chaine& LockName() const { return m_lockName; }
 
