@@ -1,8 +1,94 @@
 #include "data/EAppServices.h"
 
+#include <filesystem>
+
+#include "base/ELockFile.h"
+#include "framework/orvasse/ESchema.h"
+
 namespace {
 EAppServices* g_services = nullptr;
+EMessageRecorder* g_recorder = nullptr;
+
+const char* TypeLockWord(uint8_t type) {
+  switch (type) {
+    case 9: return "Ecart";
+    case 10: return "ComFrn";
+    case 11: return "BR";
+    case 12: return "Achat";
+    case 13: return "Entrees";
+    case 20: return "Devis";
+    case 21: return "ComCli";
+    case 22: return "BL";
+    case 23: return "Vente";
+    case 24: return "Caisse";
+    case 25: return "Sorties";
+    case 26: return "OF";
+    case 27: return "TransferInterDepot";
+    default: return nullptr;
+  }
 }
+
+}  // namespace
 
 EAppServices* EAppServices::Get() { return g_services; }
 void EAppServices::Register(EAppServices* services) { g_services = services; }
+
+Chaine EAppServices::GetDossierFolder() const {
+  if (const ESchema* schema = ESchema::GetCurrent(); schema && schema->IsOpen()) return schema->GetPathFile();
+  if (m_dossierPath.IsEmpty()) return Chaine();
+  std::error_code error;
+  const std::filesystem::path path(m_dossierPath.GetString());
+  if (std::filesystem::is_directory(path, error)) return m_dossierPath;
+  return Chaine(path.parent_path().string().c_str());
+}
+
+std::unique_ptr<ELockFile> EAppServices::OpenTypeLockFile(uint8_t type, uint32_t stringId) const {
+  Chaine word;
+  if (type == 0) {
+    if (stringId == 0) return nullptr;
+    word.LoadString(stringId);
+  } else if (const char* name = TypeLockWord(type)) {
+    word = name;
+  }
+  // The word becomes a file name: nothing that could leave the folder.
+  if (word.IsEmpty() || word.FindChar('/') >= 0 || word == "." || word == "..") return nullptr;
+  const Chaine folder = GetDossierFolder();
+  if (folder.IsEmpty()) return nullptr;
+  return ELockFile::Open(folder + "/" + word + ".lck");
+}
+
+int EAppServices::ShowTaskMessage(QWidget* parent, const Chaine& instruction, int buttons, const Chaine& content,
+                                  int icon, int defaultButton) {
+  if (g_recorder || !g_services) {
+    ERecordedMessage message;
+    message.instruction = content.IsEmpty() ? Chaine() : instruction;
+    message.content = content.IsEmpty() ? instruction : content;
+    message.buttons = buttons;
+    message.icon = icon;
+    message.defaultButton = defaultButton;
+    if (g_recorder) return g_recorder->Record(message);
+    return EMessageRecorder::DefaultAnswer(buttons, defaultButton);
+  }
+  return g_services->TaskMessageBox(parent, instruction, buttons, content, icon, defaultButton);
+}
+
+EMessageRecorder::EMessageRecorder() : m_previous(g_recorder) { g_recorder = this; }
+EMessageRecorder::~EMessageRecorder() { g_recorder = m_previous; }
+
+EMessageRecorder* EMessageRecorder::Active() { return g_recorder; }
+
+int EMessageRecorder::Record(const ERecordedMessage& message) {
+  m_messages.push_back(message);
+  if (m_next < m_answers.size()) return m_answers[m_next++];
+  return DefaultAnswer(message.buttons, message.defaultButton);
+}
+
+int EMessageRecorder::DefaultAnswer(int buttons, int defaultButton) {
+  if (defaultButton == EAppServices::kTaskButtonNo) return EAppServices::kIdNo;
+  if (defaultButton == EAppServices::kTaskButtonCancel) return EAppServices::kIdCancel;
+  if (buttons & EAppServices::kTaskButtonOk) return EAppServices::kIdOk;
+  if (buttons & EAppServices::kTaskButtonYes) return EAppServices::kIdYes;
+  if (buttons & EAppServices::kTaskButtonNo) return EAppServices::kIdNo;
+  if (buttons & EAppServices::kTaskButtonCancel) return EAppServices::kIdCancel;
+  return EAppServices::kIdOk;
+}

@@ -1,13 +1,35 @@
 #pragma once
 // EAppServices: what the record layer asks of the application object, which
 // registers itself at start-up: the count of transactions open on any
-// table, and the feedback of long operations. Without an application the
-// tables count nothing and show nothing. Called on the user-interface
-// thread.
+// table, the feedback of long operations, the one message function, the
+// open dossier and its lock files. Without an application the tables count
+// nothing and show nothing, and messages are recorded (batch runs, tests).
+// Called on the user-interface thread.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
 #include "base/Chaine.h"
+
+class ELockFile;
+class QWidget;
 
 class EAppServices {
  public:
+  // Buttons of a task message (combined), the answers, the icons.
+  enum {
+    kTaskButtonOk = 1,
+    kTaskButtonYes = 2,
+    kTaskButtonNo = 4,
+    kTaskButtonCancel = 8,
+  };
+  enum { kIdOk = 1, kIdCancel = 2, kIdYes = 6, kIdNo = 7 };
+  enum {
+    kTaskIconWarning = 0xFFFF,
+    kTaskIconError = 0xFFFE,
+    kTaskIconInformation = 0xFFFD,
+  };
+
   virtual ~EAppServices() = default;
 
   // A table began / ended (closed or aborted) a transaction.
@@ -23,8 +45,81 @@ class EAppServices {
   // True when the user pressed Ctrl+Break since the last call.
   virtual bool IsBreakRequested() = 0;
 
+  // Shows a task message titled with the application's title and returns
+  // the answer (see ShowTaskMessage).
+  virtual int TaskMessageBox(QWidget* parent, const Chaine& instruction, int buttons, const Chaine& content,
+                             int icon, int defaultButton) = 0;
+
+  // The open dossier: its path (empty when none) and whether it is open.
+  const Chaine& GetDossierPath() const { return m_dossierPath; }
+  void SetDossierPath(const Chaine& path) { m_dossierPath = path; }
+  bool IsDossierOpen() const { return m_dossierOpen; }
+  void SetDossierOpen(bool open) { m_dossierOpen = open; }
+  // The data folder of the open dossier: the current schema's folder, else
+  // the dossier path when it is a folder, else the folder holding it; empty
+  // when there is none.
+  Chaine GetDossierFolder() const;
+
+  // The lock file of a document type in the dossier folder, held open and
+  // locked: "<folder>/<word>.lck", the word "Ecart" (type 9), "ComFrn" (10),
+  // "BR" (11), "Achat" (12), "Entrees" (13), "Devis" (20), "ComCli" (21),
+  // "BL" (22), "Vente" (23), "Caisse" (24), "Sorties" (25), "OF" (26),
+  // "TransferInterDepot" (27), for type 0 the text of string `stringId` of
+  // the program. Null for any other type, without a dossier folder, and
+  // when another holder has the file.
+  std::unique_ptr<ELockFile> OpenTypeLockFile(uint8_t type, uint32_t stringId) const;
+
   // The registered application; null when none.
   static EAppServices* Get();
   // Registers the application (null: none).
   static void Register(EAppServices* services);
+
+  // The one message function of the program. Shows through the registered
+  // application; records the message instead while a recorder is active or
+  // when no application is registered, and answers as the recorder says.
+  // When no content is given the instruction becomes the content.
+  static int ShowTaskMessage(QWidget* parent, const Chaine& instruction, int buttons, const Chaine& content,
+                             int icon, int defaultButton);
+
+ private:
+  Chaine m_dossierPath;
+  bool m_dossierOpen = false;
+};
+
+// One message as the message function received it.
+struct ERecordedMessage {
+  Chaine instruction;
+  Chaine content;
+  int buttons = 0;
+  int icon = 0;
+  int defaultButton = 0;
+};
+
+// Records the messages of the program instead of showing them while it
+// lives (tests, batch runs), and answers them: with the queued answers in
+// order, then with the message's default answer (the default button, else
+// OK, else Yes, else the first button). One recorder at a time.
+class EMessageRecorder {
+ public:
+  EMessageRecorder();
+  ~EMessageRecorder();
+  EMessageRecorder(const EMessageRecorder&) = delete;
+  EMessageRecorder& operator=(const EMessageRecorder&) = delete;
+
+  void QueueAnswer(int answer) { m_answers.push_back(answer); }
+  const std::vector<ERecordedMessage>& Messages() const { return m_messages; }
+  void Clear() { m_messages.clear(); }
+
+  // The active recorder; null when none.
+  static EMessageRecorder* Active();
+  // Records `message` and gives the answer.
+  int Record(const ERecordedMessage& message);
+  // The answer a message gets when nobody chose one.
+  static int DefaultAnswer(int buttons, int defaultButton);
+
+ private:
+  std::vector<ERecordedMessage> m_messages;
+  std::vector<int> m_answers;
+  size_t m_next = 0;
+  EMessageRecorder* m_previous = nullptr;
 };

@@ -23,7 +23,7 @@ class ESchema {
   static constexpr const char* kLockFile = "tralon.lck";
 
   ESchema();
-  ~ESchema();
+  virtual ~ESchema();
   ESchema(const ESchema&) = delete;
   ESchema& operator=(const ESchema&) = delete;
 
@@ -37,8 +37,8 @@ class ESchema {
 
   DDicoHandler* GetDico() const { return m_dico; }
   const Chaine& GetPathFile() const { return m_folder; }
-  // Folder of the temporary tables.
-  Chaine GetTempFolder() const;
+  // Folder of the temporary tables; the program's schema chooses it.
+  virtual Chaine GetTempFolder() const;
   EDbDatabase* GetDatabase() const { return m_database.get(); }
   ERecordLocks* GetLocks() const { return m_locks.get(); }
   // The table of that dictionary id; null when none.

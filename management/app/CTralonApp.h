@@ -29,12 +29,22 @@ class CTralonApp : public EAppServices {
   void HideLongOperation() override;
   bool IsBreakRequested() override;
 
+  // A task message titled with the application's title over `parent`
+  // (none: the active window, else the main window). Without content the
+  // instruction becomes the content. Default button 4 selects No, 8
+  // Cancel. Returns the id of the button chosen; Escape on a Yes/No
+  // message without Cancel answers No. In a batch run the message is
+  // written to the error output and answered by its default.
+  int TaskMessageBox(QWidget* parent, const Chaine& instruction, int buttons, const Chaine& content, int icon,
+                     int defaultButton) override;
+
   // 0 interactive, 1 to 9 the batch kinds (8 reorganise every dossier,
   // 9 automatic accounting transfer).
   int GetRunMode() const { return m_runMode; }
   void SetRunMode(int mode) { m_runMode = mode; }
 
-  // Closes the dossier's files: no transaction remains open.
+  // Closes the dossier's files: no transaction remains open, no dossier
+  // is open.
   void CloseAllFiles();
 
  private:

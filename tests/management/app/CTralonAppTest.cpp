@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QMainWindow>
 #include <QStatusBar>
+#include <QTimer>
 #include <QtTest/QTest>
 #include <thread>
 
@@ -122,6 +123,37 @@ TEST_F(LongOperation, CancellableWorkerShowsNothing) {
   EXPECT_TRUE(result);
   EXPECT_TRUE(Status().isEmpty());
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+// Answers the message box that opens next with a key, as a user would.
+void PressOnNextMessage(int key) {
+  QTimer::singleShot(0, [key] {
+    QWidget* box = QApplication::activeModalWidget();
+    ASSERT_NE(box, nullptr);
+    QTest::keyClick(box, static_cast<Qt::Key>(key));
+  });
+}
+
+TEST(CTralonApp, TaskMessageBoxAnswersWithTheButtonChosen) {
+  App();
+  CTralonApp app;
+  using S = EAppServices;
+  // Escape on Yes/No without Cancel answers No; with Cancel, Cancel.
+  PressOnNextMessage(Qt::Key_Escape);
+  EXPECT_EQ(app.TaskMessageBox(nullptr, "Supprimer ?", S::kTaskButtonYes | S::kTaskButtonNo, "", 0, 0), S::kIdNo);
+  PressOnNextMessage(Qt::Key_Escape);
+  EXPECT_EQ(app.TaskMessageBox(nullptr, "Enregistrer ?", S::kTaskButtonYes | S::kTaskButtonNo | S::kTaskButtonCancel,
+                               "", 0, 0),
+            S::kIdCancel);
+  // Enter takes the default button: 4 selects No.
+  PressOnNextMessage(Qt::Key_Return);
+  EXPECT_EQ(app.TaskMessageBox(nullptr, "Continuer ?", S::kTaskButtonYes | S::kTaskButtonNo, "", 0, S::kTaskButtonNo),
+            S::kIdNo);
+  PressOnNextMessage(Qt::Key_Return);
+  EXPECT_EQ(app.TaskMessageBox(nullptr, "Erreur", S::kTaskButtonOk, "Texte", S::kTaskIconError, 0), S::kIdOk);
+  // A batch run shows nothing and takes the default answer.
+  app.SetRunMode(8);
+  EXPECT_EQ(app.TaskMessageBox(nullptr, "Continuer ?", S::kTaskButtonYes | S::kTaskButtonNo, "", 0, 0), S::kIdYes);
 }
 
 }  // namespace

@@ -1,0 +1,57 @@
+#include "framework/wistral/EWistral.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <mutex>
+
+#include "base/NumberText.h"
+
+namespace {
+
+struct CurrentUser {
+  std::mutex guard;
+  bool loggedIn = false;
+  Chaine code;
+  std::set<int> rights;
+};
+
+CurrentUser& User() {
+  static CurrentUser* user = new CurrentUser;  // lives until the process ends
+  return *user;
+}
+
+Chaine SystemUserCode() {
+  if (const passwd* entry = getpwuid(getuid()); entry && entry->pw_name) return Chaine(entry->pw_name);
+  return Chaine("uid") + FormatInteger(static_cast<int>(getuid()));
+}
+
+}  // namespace
+
+Chaine EWistral::GetCurrentUserCode() {
+  CurrentUser& user = User();
+  std::lock_guard<std::mutex> lock(user.guard);
+  return user.loggedIn ? user.code : SystemUserCode();
+}
+
+bool EWistral::HasRight(int right) {
+  CurrentUser& user = User();
+  std::lock_guard<std::mutex> lock(user.guard);
+  return !user.loggedIn || user.rights.count(right) != 0;
+}
+
+void EWistral::SetCurrentUser(const Chaine& code, const std::set<int>& rights) {
+  CurrentUser& user = User();
+  std::lock_guard<std::mutex> lock(user.guard);
+  user.loggedIn = true;
+  user.code = code;
+  user.rights = rights;
+}
+
+void EWistral::ResetCurrentUser() {
+  CurrentUser& user = User();
+  std::lock_guard<std::mutex> lock(user.guard);
+  user.loggedIn = false;
+  user.code.Empty();
+  user.rights.clear();
+}

@@ -1,0 +1,22 @@
+#pragma once
+// EWistral: who works in this session and what the user may do. The login
+// sets the user and the rights granted to the user; until a login was
+// made, the session's system user works alone and holds every right, as in
+// an installation of one user. A shared library, so that every library of
+// the process sees one user.
+#include <set>
+
+#include "base/Chaine.h"
+
+class EWistral {
+ public:
+  // The user's code: stable for a user (the system user's login name when
+  // no login was made).
+  static Chaine GetCurrentUserCode();
+  // True when the current user holds right `right`.
+  static bool HasRight(int right);
+  // Makes `code` the current user with exactly `rights`.
+  static void SetCurrentUser(const Chaine& code, const std::set<int>& rights);
+  // Back to the session's system user with every right (logout).
+  static void ResetCurrentUser();
+};
