@@ -74,6 +74,10 @@ class EDbTable {
                        void* record, int size, std::string& keyOut, int& status) = 0;
   // Reads the record at `pos`; -1 when it does not exist.
   virtual int64_t ReadAt(int64_t pos, void* record, int size, int& status) = 0;
+  // Walks the records in position order, whatever their keys: the record
+  // with the lowest position above `after`; -1 with dbEndOfFile past the
+  // last one.
+  virtual int64_t ReadAfter(int64_t after, void* record, int size, int& status) = 0;
   // Writes a new record with its stored keys (null: the key is null);
   // sets `pos`. dbDuplicateKey leaves the table unchanged.
   virtual int Insert(const void* record, int size, const std::vector<const std::string*>& keys, int64_t& pos) = 0;
@@ -105,6 +109,12 @@ class EDbDatabase {
   virtual std::unique_ptr<EDbTable> OpenTable(const Chaine& name, const std::vector<EDbKeyDef>& keys) = 0;
   virtual bool TableExists(const Chaine& name) = 0;
   virtual bool DropTable(const Chaine& name) = 0;
+  // Gives a stored table, its variable-length values and its keys the name
+  // `to`. False, nothing renamed, when `from` is missing or `to` exists.
+  virtual bool RenameTable(const Chaine& from, const Chaine& to) = 0;
+  // Copies the whole database, as committed, into a new file at `path`
+  // while it stays open. False, no file left at `path`, on failure.
+  virtual bool Backup(const Chaine& path) = 0;
 
   // Transactions: the outermost one takes the write lock at once; nested
   // ones are savepoints. Begin and Commit return false on failure; Rollback

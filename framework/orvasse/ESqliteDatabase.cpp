@@ -2,6 +2,10 @@
 
 #include <sqlite3.h>
 
+#include <cstdio>
+#include <utility>
+#include <vector>
+
 #include "framework/orvasse/ESqliteTable.h"
 
 namespace {
@@ -80,6 +84,62 @@ bool ESqliteDatabase::DropTable(const Chaine& name) {
     return Commit();
   Rollback();
   return false;
+}
+
+bool ESqliteDatabase::RenameTable(const Chaine& from, const Chaine& to) {
+  if (from.IsEmpty() || to.IsEmpty() || !TableExists(from) || TableExists(to) ||
+      TableExists(to + "$values"))
+    return false;
+  const std::string source(from.GetString(), from.GetLength());
+  const std::string target(to.GetString(), to.GetLength());
+  if (!Begin()) return false;
+  bool ok = Exec("ALTER TABLE " + Quote(source) + " RENAME TO " + Quote(target));
+  if (ok && TableExists(from + "$values"))
+    ok = Exec("ALTER TABLE " + Quote(source + "$values") + " RENAME TO " + Quote(target + "$values"));
+  // The keys' indexes keep their names through a rename: make them again
+  // under the new name, so that a new table of the old name can have its
+  // own.
+  std::vector<std::pair<std::string, std::string>> indexes;
+  sqlite3_stmt* stmt = nullptr;
+  if (ok && sqlite3_prepare_v2(m_db, "SELECT name, sql FROM sqlite_schema WHERE type='index' AND tbl_name=?1 AND "
+                                     "sql IS NOT NULL",
+                               -1, &stmt, nullptr) == SQLITE_OK) {
+    sqlite3_bind_text(stmt, 1, target.c_str(), static_cast<int>(target.size()), SQLITE_TRANSIENT);
+    while (sqlite3_step(stmt) == SQLITE_ROW)
+      indexes.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)),
+                           reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1)));
+  } else {
+    ok = false;
+  }
+  sqlite3_finalize(stmt);
+  for (const auto& [name, sql] : indexes) {
+    if (!ok) break;
+    const std::string quoted = Quote(name);
+    const size_t at = sql.find(quoted);
+    const std::string renamed = name.compare(0, source.size(), source) == 0 ? target + name.substr(source.size())
+                                                                             : target + "$" + name;
+    ok = at != std::string::npos && Exec("DROP INDEX " + quoted) &&
+         Exec(std::string(sql).replace(at, quoted.size(), Quote(renamed)));
+  }
+  if (ok && Commit()) return true;
+  Rollback();
+  return false;
+}
+
+bool ESqliteDatabase::Backup(const Chaine& path) {
+  const std::string file(path.GetString(), path.GetLength());
+  for (const char* suffix : {"", "-wal", "-shm"}) std::remove((file + suffix).c_str());
+  sqlite3* copy = nullptr;
+  bool ok = sqlite3_open_v2(file.c_str(), &copy, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) == SQLITE_OK;
+  if (ok) {
+    sqlite3_backup* backup = sqlite3_backup_init(copy, "main", m_db, "main");
+    ok = backup && sqlite3_backup_step(backup, -1) == SQLITE_DONE;
+    if (backup) ok = sqlite3_backup_finish(backup) == SQLITE_OK && ok;
+  }
+  ok = sqlite3_close(copy) == SQLITE_OK && ok;
+  if (!ok)
+    for (const char* suffix : {"", "-wal", "-shm"}) std::remove((file + suffix).c_str());
+  return ok;
 }
 
 std::unique_ptr<EDbTable> ESqliteDatabase::OpenTable(const Chaine& name, const std::vector<EDbKeyDef>& keys) {

@@ -19,6 +19,8 @@ class ESqliteDatabase : public EDbDatabase {
   std::unique_ptr<EDbTable> OpenTable(const Chaine& name, const std::vector<EDbKeyDef>& keys) override;
   bool TableExists(const Chaine& name) override;
   bool DropTable(const Chaine& name) override;
+  bool RenameTable(const Chaine& from, const Chaine& to) override;
+  bool Backup(const Chaine& path) override;
   bool Begin() override;
   bool Commit() override;
   bool Rollback() override;

@@ -11,7 +11,7 @@ namespace {
 
 // Slots of the statement cache: fixed ones, then reads by key.
 enum Slot { slotInsert, slotUpdate, slotDelete, slotDeleteValues, slotReadAt, slotCount, slotWriteValue,
-            slotReadValue, slotDeleteValue, slotReads = 16 };
+            slotReadValue, slotDeleteValue, slotReadAfter, slotReads = 16 };
 
 std::string Column(int key) { return "k" + std::to_string(key); }
 
@@ -282,6 +282,25 @@ int64_t ESqliteTable::ReadAt(int64_t pos, void* record, int size, int& status) {
   CopyRecord(stmt, 0, record, size);
   status = dbOk;
   return pos;
+}
+
+int64_t ESqliteTable::ReadAfter(int64_t after, void* record, int size, int& status) {
+  sqlite3_stmt* stmt =
+      Statement(slotReadAfter, "SELECT pos, rec FROM " + m_name + " WHERE pos > ?1 ORDER BY pos LIMIT 1");
+  if (!stmt) {
+    status = dbIoError;
+    return -1;
+  }
+  Reset reset(stmt);
+  sqlite3_bind_int64(stmt, 1, after);
+  int rc = sqlite3_step(stmt);
+  if (rc != SQLITE_ROW) {
+    status = rc == SQLITE_DONE ? dbEndOfFile : StatusOf(rc);
+    return -1;
+  }
+  CopyRecord(stmt, 1, record, size);
+  status = dbOk;
+  return sqlite3_column_int64(stmt, 0);
 }
 
 int ESqliteTable::Insert(const void* record, int size, const std::vector<const std::string*>& keys, int64_t& pos) {
