@@ -1,0 +1,41 @@
+#pragma once
+// EIniFile: a parameter file of sections and "key=value" lines, with the
+// rules the programs rely on: sections and keys found without case, the
+// first match wins, lines beginning with ';' are comments, and a missing
+// file reads as empty (every value its default). Writes go to the disk at
+// once, through a new file put in place of the old one.
+#include <vector>
+
+#include "base/Chaine.h"
+
+class EIniFile {
+ public:
+  // Reads `path`; a file that cannot be read leaves the object empty.
+  explicit EIniFile(const Chaine& path);
+
+  const Chaine& GetPath() const { return m_path; }
+
+  // The value of `key` in `section` (or `def` when absent, null reading as
+  // empty) copied into `buffer` of `size` characters, cut to size - 1 and
+  // zero-terminated; the characters copied.
+  int GetPrivateProfileStringA(const char* section, const char* key, const char* def, char* buffer,
+                               int size) const;
+  // The same as a string.
+  Chaine GetString(const char* section, const char* key, const char* def = "") const;
+  // The keys of `section`, in file order.
+  std::vector<Chaine> GetKeys(const char* section) const;
+
+  // Sets `key` of `section` to `value` (null removes the key), adding the
+  // section when missing, and writes the file. False when it cannot be
+  // written; the file on disk is then unchanged.
+  bool WritePrivateProfileStringA(const char* section, const char* key, const char* value);
+
+ private:
+  // Index of the line of the section's header / of the key; -1 when none.
+  int FindSection(const char* section) const;
+  int FindKey(int sectionLine, const char* key) const;
+  bool Save() const;
+
+  Chaine m_path;
+  std::vector<Chaine> m_lines;
+};

@@ -1,0 +1,188 @@
+#include "framework/quenti/QuentiFiles.h"
+
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <ctime>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "base/Wildcard.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Absolute(const Chaine& path) {
+  Chaine copy(path);
+  copy.MakeAbsolutePath();
+  copy.RemoveTrailingSeparator();
+  return copy.GetString();
+}
+
+bool MakeFolder(const std::string& path) {
+  if (::mkdir(path.c_str(), 0700) == 0) return true;
+  struct stat st;
+  return errno == EEXIST && ::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// The path as the "Path" key of a trash entry writes it: bytes outside the
+// unreserved characters and "/" escaped as %XX.
+std::string Escaped(const std::string& path) {
+  static const char hex[] = "0123456789ABCDEF";
+  std::string out;
+  for (unsigned char c : path) {
+    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||
+        c == '.' || c == '~' || c == '/') {
+      out += static_cast<char>(c);
+    } else {
+      out += '%';
+      out += hex[c >> 4];
+      out += hex[c & 15];
+    }
+  }
+  return out;
+}
+
+// The home trash: $XDG_DATA_HOME/Trash, by default ~/.local/share/Trash.
+std::string HomeTrash() {
+  const char* data = ::getenv("XDG_DATA_HOME");
+  if (data && data[0] == '/') return std::string(data) + "/Trash";
+  const char* home = ::getenv("HOME");
+  if (!home || home[0] != '/') return std::string();
+  return std::string(home) + "/.local/share/Trash";
+}
+
+// The top folder of the file system holding `path`.
+std::string TopDir(const std::string& path) {
+  struct stat st, up;
+  if (::lstat(path.c_str(), &st) != 0) return std::string();
+  fs::path current = fs::path(path).parent_path();
+  while (current.has_parent_path() && current != current.parent_path()) {
+    if (::stat(current.parent_path().c_str(), &up) != 0 || up.st_dev != st.st_dev) break;
+    current = current.parent_path();
+  }
+  return current.string();
+}
+
+// Moves `path` into `trash`: reserves a name by creating its info file,
+// then renames the file into "files/". `errorOut` gets errno of the rename.
+bool MoveInto(const std::string& trash, const std::string& path, const std::string& recorded, int& errorOut) {
+  errorOut = 0;
+  if (trash.empty()) return false;
+  std::error_code error;
+  fs::create_directories(fs::path(trash).parent_path(), error);
+  if (!MakeFolder(trash) || !MakeFolder(trash + "/files") || !MakeFolder(trash + "/info")) return false;
+  const std::string base = fs::path(path).filename().string();
+  char stamp[32];
+  const std::time_t now = std::time(nullptr);
+  struct tm local;
+  ::localtime_r(&now, &local);
+  std::strftime(stamp, sizeof stamp, "%Y-%m-%dT%H:%M:%S", &local);
+  const std::string content =
+      "[Trash Info]\nPath=" + Escaped(recorded) + "\nDeletionDate=" + stamp + "\n";
+  for (int n = 1; n < 10000; ++n) {
+    const std::string name = n == 1 ? base : base + "." + std::to_string(n);
+    const std::string info = trash + "/info/" + name + ".trashinfo";
+    const int fd = ::open(info.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) {
+      if (errno == EEXIST) continue;
+      return false;
+    }
+    const bool written = ::write(fd, content.data(), content.size()) == static_cast<ssize_t>(content.size());
+    const bool closed = ::close(fd) == 0;
+    const std::string target = trash + "/files/" + name;
+    struct stat st;
+    if (::lstat(target.c_str(), &st) == 0) {  // taken by an entry without info: next name
+      ::unlink(info.c_str());
+      continue;
+    }
+    if (written && closed && ::rename(path.c_str(), target.c_str()) == 0) return true;
+    errorOut = errno;
+    ::unlink(info.c_str());
+    return false;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool MoveToTrash(const Chaine& path) {
+  if (path.IsEmpty()) return false;
+  const std::string absolute = Absolute(path);
+  struct stat st;
+  if (::lstat(absolute.c_str(), &st) != 0) return false;
+  int error = 0;
+  if (MoveInto(HomeTrash(), absolute, absolute, error)) return true;
+  if (error != EXDEV) return false;
+  // Another file system: its own trash at its top folder, paths relative
+  // to that folder.
+  const std::string top = TopDir(absolute);
+  if (top.empty()) return false;
+  const std::string relative = fs::path(absolute).lexically_relative(top).string();
+  return MoveInto(top + "/.Trash-" + std::to_string(::getuid()), absolute, relative, error);
+}
+
+bool RecycleFiles(const Chaine& pattern, bool toRecycleBin) {
+  if (pattern.IsEmpty()) return false;
+  const std::string text = Absolute(pattern);
+  const fs::path p(text);
+  const std::string name = p.filename().string();
+  const auto remove = [toRecycleBin](const std::string& path) {
+    if (toRecycleBin) return MoveToTrash(Chaine(path.c_str()));
+    std::error_code error;
+    fs::remove_all(path, error);
+    return !error;
+  };
+  if (name.find_first_of("*?") == std::string::npos) {
+    struct stat st;
+    return ::lstat(text.c_str(), &st) == 0 && remove(text);
+  }
+  std::vector<std::string> matched;
+  std::error_code error;
+  for (fs::directory_iterator it(p.parent_path(), error), end; !error && it != end; it.increment(error)) {
+    if (it->is_directory(error) && !it->is_symlink(error)) continue;
+    const std::string file = it->path().filename().string();
+    if (WildcardMatch(file.c_str(), name.c_str(), true, true, nullptr) > 0) matched.push_back(it->path().string());
+  }
+  if (error) return false;
+  for (const std::string& file : matched)
+    if (!remove(file)) return false;
+  return true;
+}
+
+bool DelTree(const Chaine& folder, bool removeFolder) {
+  if (folder.IsEmpty()) return false;
+  const std::string path = Absolute(folder);
+  std::error_code error;
+  if (removeFolder) {
+    fs::remove_all(path, error);
+    return !error;
+  }
+  struct stat st;
+  if (::lstat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
+  for (fs::directory_iterator it(path, error), end; !error && it != end; it.increment(error)) {
+    fs::remove_all(it->path(), error);
+    if (error) return false;
+  }
+  return !error;
+}
+
+bool IsPathInsideFolder(const Chaine& path, const Chaine& folder) {
+  if (path.IsEmpty() || folder.IsEmpty()) return false;
+  const fs::path root(Absolute(folder));
+  const fs::path target(Absolute(path));
+  const fs::path relative = target.lexically_relative(root);
+  if (relative.empty() || relative == "." || *relative.begin() == "..") return false;
+  fs::path current = root;
+  for (const fs::path& element : relative) {
+    current /= element;
+    struct stat st;
+    if (::lstat(current.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) return false;
+  }
+  return true;
+}
