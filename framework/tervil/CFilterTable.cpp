@@ -1,0 +1,3 @@
+#include "framework/tervil/CFilterTable.h"
+
+CFilterTable::~CFilterTable() = default;
