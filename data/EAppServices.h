@@ -37,6 +37,8 @@ class EAppServices {
   virtual void TransactionEnded() = 0;
   // True while a transaction begun on some table is still open.
   virtual bool IsInTransaction() const = 0;
+  // True while the user holds the Shift key down.
+  virtual bool IsShiftKeyDown() const { return false; }
 
   // Shows `text` in the status bar with the wait cursor until
   // HideLongOperation.

@@ -31,6 +31,10 @@ void CTralonApp::TransactionEnded() {
   if (m_transactions > 0) --m_transactions;
 }
 
+bool CTralonApp::IsShiftKeyDown() const {
+  return qGuiApp && QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ShiftModifier);
+}
+
 void CTralonApp::ShowLongOperation(const Chaine& text) { m_feedback->Show(text); }
 void CTralonApp::HideLongOperation() { m_feedback->Hide(); }
 bool CTralonApp::IsBreakRequested() { return m_feedback->IsBreakRequested(); }

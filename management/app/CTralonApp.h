@@ -24,6 +24,8 @@ class CTralonApp : public EAppServices {
   void TransactionStarted() override;
   void TransactionEnded() override;
   bool IsInTransaction() const override { return m_transactions > 0; }
+  // Asks the window system; false without a GUI application.
+  bool IsShiftKeyDown() const override;
 
   void ShowLongOperation(const Chaine& text) override;
   void HideLongOperation() override;
