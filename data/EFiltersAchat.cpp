@@ -1,0 +1,3 @@
+#include "data/EFiltersAchat.h"
+
+EFiltersAchat::EFiltersAchat() : EFilters(kDicoId, nullptr, 3, 0, false) {}
