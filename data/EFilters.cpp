@@ -80,9 +80,14 @@ long EFilters::Insert() {
   if (GetFilterID() != 0) return GDataTable::Insert();
   // Numbered after the highest id; again when another station took it
   // meanwhile.
+  const int key = CurKey();
+  const bool ascending = GetOrder();
   for (int attempt = 0; attempt < 3; ++attempt) {
     SaveBuffer();
+    SetOrder(true);
     const int32_t last = GetLast(kKeyID) == -1 ? 0 : GetFilterID();
+    SetOrder(ascending);
+    m_key = key;
     RestoreBuffer();
     SetFilterID(last + 1);
     const long position = GDataTable::Insert();

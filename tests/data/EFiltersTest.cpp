@@ -144,8 +144,36 @@ TEST_F(EFiltersTest, FoundWithTheLockFlagTheFilterStaysLockedUntilUnlocked) {
   other.UnlockFilter();
 }
 
-TEST_F(EFiltersTest, PurchaseFiltersOpen) {
-  EFiltersAchat filters;
-  ASSERT_EQ(filters.IsError(), 0);
-  EXPECT_EQ(Save(filters, "Piece", "Commandes"), 1);
+TEST_F(EFiltersTest, PurchaseFiltersKeepToTheirOwnFile) {
+  EFilters sales;
+  Save(sales, "Piece", "Factures");
+  {
+    EFiltersAchat purchases;
+    ASSERT_EQ(purchases.IsError(), 0);
+    EXPECT_EQ(Save(purchases, "Piece", "Commandes"), 1);
+    const std::map<int32_t, std::string> expected{{1, "Commandes"}};
+    EXPECT_EQ(List(purchases, "Piece"), expected);
+  }
+  const std::map<int32_t, std::string> expected{{1, "Factures"}};
+  EXPECT_EQ(List(sales, "Piece"), expected);
+  EXPECT_TRUE(std::filesystem::exists(m_folder + "/" + EFiltersAchat::kFileName));
+  EFiltersAchat again;
+  EXPECT_EQ(List(again, "Piece").size(), 1u);
+}
+
+TEST_F(EFiltersTest, FilterSavedDuringAWalkIsNumberedAfterTheOthers) {
+  EFilters filters;
+  Save(filters, "Article", "A");
+  Save(filters, "Article", "B");
+  Save(filters, "Client", "C");
+  ASSERT_TRUE(filters.StartEnum("Article"));
+  EFilters writer;
+  EXPECT_EQ(Save(writer, "Article", "D"), 4);
+  filters.SaveBuffer();
+  filters.InitBuffer();
+  filters.SetTableName("Stock");
+  ASSERT_TRUE(filters.SaveFilter());
+  EXPECT_EQ(filters.GetFilterID(), 5);
+  filters.RestoreBuffer();
+  filters.EndEnum();
 }
