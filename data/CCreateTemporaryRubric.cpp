@@ -70,6 +70,7 @@ bool CCreateTemporaryRubric::AddItemCopy(DDicoBase* rubric, DDicoBase* source, b
 }
 
 bool CCreateTemporaryRubric::Create() {
+  if (m_rubric) return false;  // built once per object
   ESchema* schema = ESchema::GetCurrent();
   DDicoHandler* handler = schema ? schema->GetDico() : nullptr;
   if (!handler || !handler->GetDico()) return false;

@@ -39,6 +39,13 @@ bool HasSubFolder(const Chaine& folder) {
   return false;
 }
 
+// Removes one file named by the dossier, to the trash or for good.
+bool RemoveFile(const Chaine& path, bool toRecycleBin) {
+  if (toRecycleBin) return MoveToTrash(path);
+  std::error_code error;
+  return fs::remove(path.GetString(), error) && !error;
+}
+
 // Removes an emptied folder; the process leaves it first when it is its
 // current folder.
 bool RemoveEmptyFolder(const Chaine& folder) {
@@ -144,7 +151,7 @@ bool CFolder::DeleteFiscalYearFiles(int index) {
         EAppServices::ShowTaskMessage(nullptr, question, EAppServices::kTaskButtonYes | EAppServices::kTaskButtonNo,
                                       Chaine(), EAppServices::kTaskIconInformation, 0);
     if (answer == EAppServices::kIdYes)
-      result = toRecycleBin ? RecycleFiles(folder.Left(folder.GetLength() - 1), true) : DelTree(folder, true);
+      result = toRecycleBin ? MoveToTrash(folder) : DelTree(folder, true);
     else
       result = false;
   }
@@ -160,11 +167,11 @@ bool CFolder::DeleteFolderFiles() {
     if (GetFiscalYearFolder(folder, index) && !DeleteFiscalYearFiles(index)) return false;
   }
   const bool toRecycleBin = !IsShiftDown();
-  if (!RecycleFiles(GetPath(), toRecycleBin)) return false;
+  if (!RemoveFile(GetPath(), toRecycleBin)) return false;
   const Chaine dossierFolder = GetFolderPath();
   if (!HasSubFolder(dossierFolder)) {
     const Chaine infos = GetInfosPath();
-    if (infos.PathExists() && !RecycleFiles(infos, toRecycleBin)) return false;
+    if (infos.PathExists() && !RemoveFile(infos, toRecycleBin)) return false;
     if (IsEmptyFolder(dossierFolder)) RemoveEmptyFolder(dossierFolder);
   }
   return true;

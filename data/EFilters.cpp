@@ -118,10 +118,12 @@ bool EFilters::FindFilterByName(const char* tableName, int32_t owner, int32_t ca
   SetTableName(tableName);
   SetOwner(owner);
   SetCategory(category);
+  const uint8_t* name = Field(kOffsetTableName, kTextWidth);
+  if (!name) return false;
   uint8_t key[kEnumKeySize];
   std::memcpy(key, &owner, 4);
   std::memcpy(key + 4, &category, 4);
-  std::memcpy(key + 8, Field(kOffsetTableName, kTextWidth), kTextWidth);
+  std::memcpy(key + 8, name, kTextWidth);
   return GetEqual(kKeyTable, key, kEnumKeySize) != -1;
 }
 

@@ -102,6 +102,9 @@ std::vector<Chaine> EIniFile::GetKeys(const char* section) const {
 }
 
 bool EIniFile::WritePrivateProfileStringA(const char* section, const char* key, const char* value) {
+  // A line break would end the line and start another one.
+  for (const char* text : {section, key, value})
+    if (text && std::strpbrk(text, "\r\n")) return false;
   if (!section || !key) return false;
   const std::vector<Chaine> before = m_lines;
   int s = FindSection(section);

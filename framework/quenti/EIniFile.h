@@ -26,8 +26,8 @@ class EIniFile {
   std::vector<Chaine> GetKeys(const char* section) const;
 
   // Sets `key` of `section` to `value` (null removes the key), adding the
-  // section when missing, and writes the file. False when it cannot be
-  // written; the file on disk is then unchanged.
+  // section when missing, and writes the file. False, nothing changed, when
+  // a text holds a line break or the file cannot be written.
   bool WritePrivateProfileStringA(const char* section, const char* key, const char* value);
 
  private:

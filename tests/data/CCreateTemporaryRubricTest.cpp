@@ -111,6 +111,9 @@ TEST_F(CCreateTemporaryRubricTest, KeysAndNamesOfWorkTables) {
   EXPECT_EQ(first.GetSegmentFlags(), std::vector<uint32_t>{0});
   EXPECT_EQ(second.GetSegmentFlags(), std::vector<uint32_t>{0});
   EXPECT_NE(first.GetRubric()->GetName(), second.GetRubric()->GetName());
+  const int rubrics = Dico()->GetNbRubrics();
+  EXPECT_FALSE(first.Create());  // once per object
+  EXPECT_EQ(Dico()->GetNbRubrics(), rubrics);
 
   CCreateTemporaryRubric empty;
   EXPECT_FALSE(empty.Create());

@@ -28,9 +28,12 @@ TEST(EIniFile, ReadsWithoutCaseFirstMatchAndDefaults) {
   ASSERT_TRUE(ini.WritePrivateProfileStringA("General", "Key", "42"));
   ASSERT_TRUE(ini.WritePrivateProfileStringA("Exercices", "Fenk.0", nullptr));
   ASSERT_TRUE(ini.WritePrivateProfileStringA("Autre", "Valeur", "1"));
+  // A value cannot slip lines of its own into the file.
+  EXPECT_FALSE(ini.WritePrivateProfileStringA("General", "Model", "x\r\nKey=1"));
   EIniFile again(Chaine(path.c_str()));
   EXPECT_EQ(again.GetString("General", "Key"), "42");
   EXPECT_EQ(again.GetString("General", "Application"), "Fenk");
+  EXPECT_EQ(again.GetString("General", "Model"), "Modèle");
   EXPECT_TRUE(again.GetKeys("Exercices").empty());
   EXPECT_EQ(again.GetString("Autre", "Valeur"), "1");
 
