@@ -15,19 +15,28 @@
 // The compiled dictionary: the magic, the user version, then each table
 // with its children in order (variables, keys and links, each after a tag
 // byte giving its kind). Little-endian; texts in the archive's string form.
+// From format 2 on, each item says whether it was created at run time, so
+// that a dossier's own items are told from the program's when dictionaries
+// are merged.
 namespace {
 
-const char kMagic[8] = {'T', 'R', 'A', 'L', 'D', 'I', 'C', '\x01'};
+const char kMagic[8] = {'T', 'R', 'A', 'L', 'D', 'I', 'C', '\x02'};
+constexpr size_t kFormatByte = sizeof(kMagic) - 1;
 
 void PutItemTexts(EArchive& ar, const DDicoBase& item) {
   ar << item.GetHeader() << item.GetNativeHeader() << item.GetNativeDescription() << item.GetCountry()
-     << item.GetFlags();
+     << item.GetFlags() << static_cast<uint8_t>(item.GetInternalFlag(DDicoBase::internalCreated));
 }
 
-void GetItemTexts(EArchive& ar, DDicoBase& item) {
+void GetItemTexts(EArchive& ar, DDicoBase& item, int format) {
   Chaine header, nativeHeader, description, country;
   uint32_t flags;
   ar >> header >> nativeHeader >> description >> country >> flags;
+  if (format >= 2) {
+    uint8_t created;
+    ar >> created;
+    item.SetInternalFlag(DDicoBase::internalCreated, created != 0);
+  }
   item.SetHeader(header);
   item.SetNativeHeader(nativeHeader);
   item.SetNativeDescription(description);
@@ -68,14 +77,14 @@ void PutTable(EArchive& ar, const DRubricTable& table) {
   }
 }
 
-std::unique_ptr<DRubricTable> GetTable(EArchive& ar) {
+std::unique_ptr<DRubricTable> GetTable(EArchive& ar, int format) {
   uint32_t id, size, count;
   Chaine name, file;
   ar >> id >> name >> file >> size;
   auto table = std::make_unique<DRubricTable>(id, name);
   table->SetFileName(file);
   table->SetRecordSize(static_cast<int>(size));
-  GetItemTexts(ar, *table);
+  GetItemTexts(ar, *table, format);
   ar >> count;
   struct Pending {
     DKey* key;
@@ -91,7 +100,7 @@ std::unique_ptr<DRubricTable> GetTable(EArchive& ar) {
     std::unique_ptr<DDicoBase> item;
     if (kind == DDicoBase::kindKey) {
       auto key = std::make_unique<DKey>(itemId, itemName);
-      GetItemTexts(ar, *key);
+      GetItemTexts(ar, *key, format);
       uint16_t number, segments;
       uint32_t flags;
       ar >> number >> flags >> segments;
@@ -117,7 +126,7 @@ std::unique_ptr<DRubricTable> GetTable(EArchive& ar) {
       item = std::move(key);
     } else if (kind == DDicoBase::kindLink) {
       auto link = std::make_unique<DLink>(itemId, itemName);
-      GetItemTexts(ar, *link);
+      GetItemTexts(ar, *link, format);
       uint32_t var, linked;
       uint16_t key;
       ar >> var >> linked >> key;
@@ -126,7 +135,7 @@ std::unique_ptr<DRubricTable> GetTable(EArchive& ar) {
       item = std::move(link);
     } else if (kind >= 12 && kind <= 21) {
       auto v = std::make_unique<DVariable>(itemId, itemName);
-      GetItemTexts(ar, *v);
+      GetItemTexts(ar, *v, format);
       uint16_t type, decimals, repetitions;
       int32_t offset, width;
       uint8_t storage;
@@ -189,22 +198,33 @@ bool DDicoHandler::Load(const Chaine& path) {
   m_dico = std::make_unique<DDico>();
   m_dico->m_handler = this;
   if (!in.good() && !in.eof()) return false;
-  if (bytes.size() < sizeof(kMagic) || std::memcmp(bytes.data(), kMagic, sizeof(kMagic)) != 0) return false;
+  if (bytes.size() < sizeof(kMagic) || std::memcmp(bytes.data(), kMagic, kFormatByte) != 0 ||
+      bytes[kFormatByte] < 1 || bytes[kFormatByte] > kMagic[kFormatByte])
+    return false;
+  const int format = bytes[kFormatByte];
   try {
     EArchive ar(EArchive::load, bytes);
     char magic[sizeof(kMagic)];
     ar.ReadExactly(magic, sizeof(magic));
     uint32_t version, count;
     ar >> version >> count;
-    for (uint32_t i = 0; i < count; ++i) dico->AddChild(GetTable(ar));
+    for (uint32_t i = 0; i < count; ++i) dico->AddChild(GetTable(ar, format));
     m_userVersion = version;
   } catch (const EArchiveException&) {
     return false;
   }
   m_dico = std::move(dico);
+  IndexTree();
+  m_path = path;
+  return true;
+}
+
+// Indexes the tree now that it has its handler.
+void DDicoHandler::IndexTree() {
+  m_items.clear();
+  m_maxId = 0;
   m_dico->m_handler = this;
   for (int i = 0; i < m_dico->GetChildCount(); ++i) {
-    // Index the tree now that it has its handler.
     std::vector<DDicoBase*> todo{m_dico->GetChild(i)};
     while (!todo.empty()) {
       DDicoBase* item = todo.back();
@@ -214,8 +234,17 @@ bool DDicoHandler::Load(const Chaine& path) {
       for (auto& c : item->m_children) todo.push_back(c.get());
     }
   }
-  m_path = path;
-  return true;
+}
+
+void DDicoHandler::Adopt(DDicoHandler& other) {
+  if (&other == this) return;
+  std::scoped_lock lock(m_mutex, other.m_mutex);
+  m_dico = std::move(other.m_dico);
+  m_userVersion = other.m_userVersion;
+  IndexTree();
+  other.m_dico = std::make_unique<DDico>();
+  other.IndexTree();
+  other.m_userVersion = 0;
 }
 
 bool DDicoHandler::Save(int, const char* path, int) {

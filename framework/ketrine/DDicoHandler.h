@@ -14,7 +14,7 @@ class DDicoBase;
 class DDicoHandler {
  public:
   DDicoHandler();
-  ~DDicoHandler();
+  virtual ~DDicoHandler();
   DDicoHandler(const DDicoHandler&) = delete;
   DDicoHandler& operator=(const DDicoHandler&) = delete;
 
@@ -27,6 +27,10 @@ class DDicoHandler {
   // False when the file cannot be written.
   bool Save(int flags, const char* path, int version);
   const Chaine& GetPathName() const { return m_path; }
+
+  // Takes the dictionary of `other` (its tables and user version), leaving
+  // `other` empty; the handler keeps its own file path.
+  void Adopt(DDicoHandler& other);
 
   DDico* GetDico() const { return m_dico.get(); }
   // The item of that dictionary id; null when none.
@@ -50,6 +54,8 @@ class DDicoHandler {
   uint32_t NewId();
 
  private:
+  void IndexTree();
+
   std::unique_ptr<DDico> m_dico;
   std::unordered_map<uint32_t, DDicoBase*> m_items;
   uint32_t m_maxId = 0;

@@ -161,6 +161,12 @@ TEST(DDicoHandler, SaveKeepsEverythingButTemporaryItems) {
   EXPECT_EQ(static_cast<DRubricTable*>(temporary)->GetRecordSize(), 8);
   EXPECT_EQ(temporary->CreateChild(DDicoBase::kindTable, "nested", 0), nullptr);
 
+  // A field added at run time to a stored table is written, known as such.
+  DDicoBase* own = handler.GetItem(300)->CreateChild(DDicoBase::kindVariable, "Perso", 0);
+  static_cast<DVariable*>(own)->SetType(1);
+  static_cast<DVariable*>(own)->SetSize(4);
+  static_cast<DRubricTable*>(handler.GetItem(300))->Complete();
+
   ASSERT_TRUE(handler.Save(16, (dir / "copy.dic").c_str(), 11));
   DDicoHandler copy;
   ASSERT_TRUE(copy.Load((dir / "copy.dic").c_str()));
@@ -169,6 +175,8 @@ TEST(DDicoHandler, SaveKeepsEverythingButTemporaryItems) {
   EXPECT_EQ(copy.GetDico()->FindRubric("tmpReport"), nullptr);
   EXPECT_EQ(copy.GetItem(303)->GetName(), "Qty");
   EXPECT_EQ(static_cast<DVariable*>(copy.GetItem(303))->GetDecimals(), 3);
+  EXPECT_TRUE(copy.GetItem(own->GetAccelerator())->GetInternalFlag(DDicoBase::internalCreated));
+  EXPECT_FALSE(copy.GetItem(303)->GetInternalFlag(DDicoBase::internalCreated));
 
   uint32_t id = temporary->GetAccelerator();
   EXPECT_TRUE(handler.GetDico()->DeleteChild(temporary));

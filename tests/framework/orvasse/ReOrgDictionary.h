@@ -59,12 +59,22 @@ inline void AddKey(DRubricTable* table, uint32_t id, int number, bool unique, st
 enum { kClient = 1000, kPays = 2000, kVille = 3000 };
 
 // Version 5: Client {Code text 10, Nom text 20, Solde int32, Vieux int32,
-// Memo text blob}, Pays {Code text 4, Nom text 20}.
-inline void OldLayout(DDicoHandler& handler) {
+// Memo text blob}, Pays {Code text 4, Nom text 20}. With `ownField`, the
+// dossier added a field Perso (int32) to Client at run time.
+inline void OldLayout(DDicoHandler& handler, bool ownField = false) {
   DRubricTable* client = AddTable(handler, kClient, "Client", 46,
                                   {{1001, "Code", 0, 0, 10}, {1002, "Nom", 0, 10, 20}, {1003, "Solde", 1, 30, 4},
                                    {1004, "Vieux", 1, 34, 4}, {1005, "Memo", 33, 38, 8}});
   AddKey(client, 1010, 0, true, {"Code"});
+  if (ownField) {
+    auto perso = std::make_unique<DVariable>(1020, Chaine("Perso"));
+    perso->SetType(1);
+    perso->SetOffset(46);
+    perso->SetSize(4);
+    perso->SetInternalFlag(DDicoBase::internalCreated, true);
+    client->AddChild(std::move(perso));
+    client->SetRecordSize(50);
+  }
   DRubricTable* pays = AddTable(handler, kPays, "Pays", 24, {{2001, "Code", 0, 0, 4}, {2002, "Nom", 0, 4, 20}});
   AddKey(pays, 2010, 0, true, {"Code"});
   handler.SetUserVersion(5);

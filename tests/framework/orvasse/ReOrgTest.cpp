@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "Dossier.h"
-#include "ReOrgDictionary.h"
+#include "ReOrgDossier.h"
 #include "framework/lunaro/EFieldSet.h"
 #include "framework/orvasse/EDataTable.h"
 #include "framework/orvasse/EDbEngine.h"
@@ -21,48 +21,6 @@
 #include "framework/orvasse/ERubricReOrg.h"
 
 namespace {
-
-std::string FileBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-// A dossier written at the old layout: `clients` customers "C<n>" with a
-// balance of n and a memo, three countries.
-class OldDossier {
- public:
-  explicit OldDossier(int clients) {
-    reorg::OldLayout(m_dico);
-    m_dico.Save(0, (Folder() + "/tralon.dic").c_str(), 0);
-    ESchema schema;
-    m_ok = schema.Open(&m_dico, Folder().c_str(), true);
-    EDataTable client(reorg::kClient, &schema), pays(reorg::kPays, &schema);
-    for (int i = 0; m_ok && i < clients; ++i) {
-      client.InitBuffer();
-      PutText(client.GetBuffer(), 0, 10, ("C" + std::to_string(i)).c_str());
-      PutText(client.GetBuffer(), 10, 20, ("Nom " + std::to_string(i)).c_str());
-      Put<int32_t>(client.GetBuffer(), 30, i);
-      Put<int32_t>(client.GetBuffer(), 34, 100 + i);
-      const std::string memo = "memo " + std::to_string(i);
-      client.SetBlobValue(1005, memo.data(), memo.size());
-      m_ok = client.Insert() >= 0;
-    }
-    for (const char* code : {"FR", "BE", "CH"}) {
-      pays.InitBuffer();
-      PutText(pays.GetBuffer(), 0, 4, code);
-      PutText(pays.GetBuffer(), 4, 20, code);
-      m_ok = m_ok && pays.Insert() >= 0;
-    }
-  }
-  bool IsOk() const { return m_ok; }
-  const std::string& Folder() const { return m_folder.Path(); }
-  std::string Dictionary() const { return Folder() + "/tralon.dic"; }
-
- private:
-  TestFolder m_folder;
-  DDicoHandler m_dico;
-  bool m_ok = false;
-};
 
 // The program's newer dictionary, and a launcher on it.
 class NewDico {
@@ -147,7 +105,7 @@ bool HasTable(const std::string& folder, const char* name) {
 }
 
 TEST(ReOrgLauncher, ConvertsEveryRecordByNameIntoTheNewLayout) {
-  OldDossier dossier(25);
+  reorg::OldDossier dossier(25);
   ASSERT_TRUE(dossier.IsOk());
   NewDico fresh;
   EReOrgLauncher launcher(fresh.Handler(), true, nullptr, EReOrgLauncher::optionBackup);
@@ -188,7 +146,7 @@ TEST(ReOrgLauncher, ConvertsEveryRecordByNameIntoTheNewLayout) {
 }
 
 TEST(ReOrgLauncher, HooksInOrderWithLevelsVersionsAndOtherTables) {
-  OldDossier dossier(4);
+  reorg::OldDossier dossier(4);
   ASSERT_TRUE(dossier.IsOk());
   NewDico fresh;
   RecordingLauncher launcher(fresh.Handler(), true);
@@ -203,7 +161,7 @@ TEST(ReOrgLauncher, HooksInOrderWithLevelsVersionsAndOtherTables) {
 }
 
 TEST(ReOrgLauncher, OnlyTablesWhoseLayoutChangedWithoutANewVersion) {
-  OldDossier dossier(2);
+  reorg::OldDossier dossier(2);
   ASSERT_TRUE(dossier.IsOk());
   NewDico fresh;
   RecordingLauncher launcher(fresh.Handler(), false);
@@ -214,7 +172,7 @@ TEST(ReOrgLauncher, OnlyTablesWhoseLayoutChangedWithoutANewVersion) {
 }
 
 TEST(ReOrgLauncher, RebuildsTheChosenTablesInTheirOwnLayout) {
-  OldDossier dossier(3);
+  reorg::OldDossier dossier(3);
   ASSERT_TRUE(dossier.IsOk());
   DDicoHandler dico;
   ASSERT_TRUE(dico.Load(dossier.Dictionary().c_str()));
@@ -230,8 +188,8 @@ TEST(ReOrgLauncher, RebuildsTheChosenTablesInTheirOwnLayout) {
 
 // An interrupted reorganisation leaves the dictionary file, the tables and
 // their records as they were.
-void ExpectUntouched(const OldDossier& dossier, const std::string& dictionary) {
-  EXPECT_EQ(FileBytes(dossier.Dictionary()), dictionary);
+void ExpectUntouched(const reorg::OldDossier& dossier, const std::string& dictionary) {
+  EXPECT_EQ(reorg::FileBytes(dossier.Dictionary()), dictionary);
   EXPECT_FALSE(std::filesystem::exists(dossier.Dictionary() + ".new"));
   EXPECT_TRUE(EReOrgLauncher::Recover(dossier.Folder().c_str()));
   Contents after = Read(dossier.Folder());
@@ -244,9 +202,9 @@ void ExpectUntouched(const OldDossier& dossier, const std::string& dictionary) {
 }
 
 TEST(ReOrgLauncher, AHookRefusingLeavesTheDossierAsItWas) {
-  OldDossier dossier(200);
+  reorg::OldDossier dossier(200);
   ASSERT_TRUE(dossier.IsOk());
-  const std::string before = FileBytes(dossier.Dictionary());
+  const std::string before = reorg::FileBytes(dossier.Dictionary());
   NewDico fresh;
   RecordingLauncher launcher(fresh.Handler(), true);
   launcher.refuseAt = 120;
@@ -260,9 +218,9 @@ TEST(ReOrgLauncher, AHookRefusingLeavesTheDossierAsItWas) {
 }
 
 TEST(ReOrgLauncher, AProcessKilledHalfwayLeavesTheDossierAsItWas) {
-  OldDossier dossier(200);
+  reorg::OldDossier dossier(200);
   ASSERT_TRUE(dossier.IsOk());
-  const std::string before = FileBytes(dossier.Dictionary());
+  const std::string before = reorg::FileBytes(dossier.Dictionary());
   int channel[2];
   ASSERT_EQ(pipe(channel), 0);
   pid_t pid = fork();
@@ -303,9 +261,9 @@ TEST(ReOrgLauncher, AProcessKilledHalfwayLeavesTheDossierAsItWas) {
 }
 
 TEST(ReOrgLauncher, RefusedWhileAnotherProgramHasTheDossierOpen) {
-  OldDossier dossier(200);
+  reorg::OldDossier dossier(200);
   ASSERT_TRUE(dossier.IsOk());
-  const std::string before = FileBytes(dossier.Dictionary());
+  const std::string before = reorg::FileBytes(dossier.Dictionary());
   DDicoHandler other;
   ASSERT_TRUE(other.Load(dossier.Dictionary().c_str()));
   {
@@ -322,7 +280,7 @@ TEST(ReOrgLauncher, RefusedWhileAnotherProgramHasTheDossierOpen) {
 
 TEST(ReOrgLauncher, RecoverPutsTheWaitingDictionaryInPlaceOnlyAfterACommit) {
   for (bool committed : {false, true}) {
-    OldDossier dossier(1);
+    reorg::OldDossier dossier(1);
     ASSERT_TRUE(dossier.IsOk());
     {
       std::ofstream(dossier.Dictionary() + ".new") << "new";
@@ -334,9 +292,9 @@ TEST(ReOrgLauncher, RecoverPutsTheWaitingDictionaryInPlaceOnlyAfterACommit) {
         ASSERT_NE(schema.GetDatabase()->OpenTable(EReOrgLauncher::kMarkerTable, {}), nullptr);
       }
     }
-    const std::string before = FileBytes(dossier.Dictionary());
+    const std::string before = reorg::FileBytes(dossier.Dictionary());
     EXPECT_TRUE(EReOrgLauncher::Recover(dossier.Folder().c_str()));
-    EXPECT_EQ(FileBytes(dossier.Dictionary()), committed ? "new" : before) << committed;
+    EXPECT_EQ(reorg::FileBytes(dossier.Dictionary()), committed ? "new" : before) << committed;
     EXPECT_FALSE(std::filesystem::exists(dossier.Dictionary() + ".new"));
     EXPECT_FALSE(HasTable(dossier.Folder(), EReOrgLauncher::kMarkerTable));
   }

@@ -1,0 +1,145 @@
+// The dossier's dictionary loader: a dossier at the program's dictionary
+// opens as it is; an older one is merged and reorganised first, keeping
+// the fields it created itself; one that cannot be brought up is refused
+// and left as it was.
+#include "framework/orvasse/EDicoLoader.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "ReOrgDossier.h"
+#include "framework/orvasse/EDataTable.h"
+#include "framework/orvasse/ESchema.h"
+
+namespace {
+
+// The program's dictionary file, at the new layout (or the old one).
+class ProgramDictionary {
+ public:
+  explicit ProgramDictionary(bool newLayout = true) {
+    DDicoHandler dico;
+    if (newLayout)
+      reorg::NewLayout(dico);
+    else
+      reorg::OldLayout(dico);
+    dico.Save(0, Path().c_str(), 0);
+  }
+  std::string Path() const { return m_folder.Path() + "/tralon.dic"; }
+
+ private:
+  reorg::Folder m_folder;
+};
+
+TEST(EDicoLoader, ADossierOfTheProgramsDictionaryOpensAsItIs) {
+  reorg::OldDossier dossier(3);
+  ASSERT_TRUE(dossier.IsOk());
+  ProgramDictionary program(false);
+  const std::string before = reorg::FileBytes(dossier.Dictionary());
+  EDicoLoader loader(dossier.Dictionary().c_str(), program.Path().c_str(), "", "");
+  ESchema schema;
+  ASSERT_EQ(loader.OpenSchema(&schema, 0), dlOk);
+  EXPECT_TRUE(schema.IsOpen());
+  EXPECT_EQ(loader.GetUserVersion(), 5u);
+  EXPECT_EQ(loader.GetFolderName(), dossier.Folder().c_str());
+  EXPECT_EQ(reorg::FileBytes(dossier.Dictionary()), before);
+  EXPECT_FALSE(std::filesystem::exists(dossier.Folder() + "/tralon.bak"));
+}
+
+TEST(EDicoLoader, AnOlderDossierIsMergedAndReorganisedKeepingItsOwnFields) {
+  reorg::OldDossier dossier(10, true);
+  ASSERT_TRUE(dossier.IsOk());
+  ProgramDictionary program;
+  EDicoLoader loader(dossier.Dictionary().c_str(), program.Path().c_str(), "", "2026");
+  ESchema schema;
+  ASSERT_EQ(loader.OpenSchema(&schema, 0), dlOk);
+  EXPECT_EQ(loader.GetUserVersion(), 7u);
+  // The dossier's own field follows the program's fields, with its values.
+  DRubricTable* client = loader.GetDico()->FindRubric("Client");
+  ASSERT_NE(client, nullptr);
+  DVariable* perso = client->FindVariable(Chaine("Perso"));
+  ASSERT_NE(perso, nullptr);
+  EXPECT_EQ(perso->GetAccelerator(), 1020u);
+  EXPECT_EQ(perso->GetOffset(), 70);
+  EXPECT_EQ(client->GetRecordSize(), 74);
+  EXPECT_EQ(client->FindVariable(Chaine("Vieux")), nullptr);  // dropped by the program
+  EDataTable table(reorg::kClient, &schema);
+  ASSERT_GE(table.GetEqual(0, "C4", 0), 0);
+  EXPECT_EQ(reorg::GetInt(table.GetBuffer(), 70), 1004);
+  EXPECT_EQ(reorg::GetInt(table.GetBuffer(), 50), 7);
+  EXPECT_TRUE(std::filesystem::exists(dossier.Folder() + "/tralon.bak"));
+  // The dossier's file is the merged dictionary now: opened again, nothing
+  // is left to do.
+  schema.Close();
+  EDicoLoader again(dossier.Dictionary().c_str(), program.Path().c_str(), "", "");
+  std::filesystem::remove(dossier.Folder() + "/tralon.bak");
+  ASSERT_EQ(again.OpenSchema(&schema, 0), dlOk);
+  EXPECT_FALSE(std::filesystem::exists(dossier.Folder() + "/tralon.bak"));
+}
+
+TEST(EDicoLoader, RefusalsLeaveTheDossierAsItWas) {
+  reorg::OldDossier dossier(3);
+  ASSERT_TRUE(dossier.IsOk());
+  const std::string before = reorg::FileBytes(dossier.Dictionary());
+  ProgramDictionary program;
+  ESchema schema;
+  {
+    EDicoLoader loader(dossier.Dictionary().c_str(), (dossier.Folder() + "/none.dic").c_str(), "", "");
+    EXPECT_EQ(loader.OpenSchema(&schema, 0), dlReferenceNotFound);
+  }
+  {
+    EDicoLoader loader((dossier.Folder() + "/none.dic").c_str(), program.Path().c_str(), "", "");
+    EXPECT_EQ(loader.OpenSchema(&schema, 0), dlDicoNotFound);
+  }
+  {
+    // The program is older than the dossier.
+    DDicoHandler older;
+    reorg::NewLayout(older);
+    older.SetUserVersion(4);
+    older.Save(0, (dossier.Folder() + "/older.dic").c_str(), 0);
+    EDicoLoader loader(dossier.Dictionary().c_str(), (dossier.Folder() + "/older.dic").c_str(), "", "");
+    EXPECT_EQ(loader.OpenSchema(&schema, 0), dlDossierNewer);
+  }
+  {
+    // Another program has it open while it must be reorganised.
+    DDicoHandler other;
+    ASSERT_TRUE(other.Load(dossier.Dictionary().c_str()));
+    ESchema open;
+    ASSERT_TRUE(open.Open(&other, dossier.Folder().c_str(), false));
+    EDicoLoader loader(dossier.Dictionary().c_str(), program.Path().c_str(), "", "");
+    EXPECT_EQ(loader.OpenSchema(&schema, 0), dlDossierInUse);
+  }
+  EXPECT_FALSE(schema.IsOpen());
+  EXPECT_EQ(reorg::FileBytes(dossier.Dictionary()), before);
+}
+
+TEST(EDicoLoader, ExclusiveUseForTheDictionaryAndTheDatabase) {
+  reorg::OldDossier dossier(1);
+  ASSERT_TRUE(dossier.IsOk());
+  ProgramDictionary program(false);
+  EDicoLoader loader(dossier.Dictionary().c_str(), program.Path().c_str(), "", "");
+  EXPECT_FALSE(loader.SetExclusive(true));  // no dossier open yet
+  EXPECT_TRUE(loader.SetExclusive(false));
+  ESchema schema;
+  ASSERT_EQ(loader.OpenSchema(&schema, 0), dlOk);
+  ASSERT_TRUE(loader.SetDBExclusive(true, false));
+  ASSERT_TRUE(loader.SetExclusive(true));
+  EXPECT_TRUE(loader.SetDBExclusive(false, false));
+  EXPECT_TRUE(schema.IsExclusive());  // still held for the dictionary
+  EXPECT_TRUE(loader.SetExclusive(false));
+  EXPECT_FALSE(schema.IsExclusive());
+  // Refused while another program has the dossier open.
+  DDicoHandler other;
+  ASSERT_TRUE(other.Load(dossier.Dictionary().c_str()));
+  ESchema open;
+  ASSERT_TRUE(open.Open(&other, dossier.Folder().c_str(), false));
+  EXPECT_FALSE(loader.SetDBExclusive(true, false));
+  EXPECT_FALSE(loader.SetExclusive(true));
+  open.Close();
+  EXPECT_TRUE(loader.SetExclusive(true));
+  EXPECT_TRUE(loader.CloseFile());
+  EXPECT_FALSE(schema.IsExclusive());
+}
+
+}  // namespace
