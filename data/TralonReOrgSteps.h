@@ -1,0 +1,108 @@
+#pragma once
+// TralonReOrgSteps: the program's conversion steps of a reorganisation.
+// Each record copied from an older dossier into the new layout goes through
+// every step whose version threshold lies above the stored data version,
+// oldest first: renumbered codes, moved or recomputed fields, defaults of
+// new fields, and records written into other tables from data that used to
+// be held inline (contacts, addresses, periodic invoicing, document texts,
+// article descriptions, gift articles, pictures).
+//
+// The launcher of the reorganisation derives from it and hands out the
+// tables the steps work on; the steps keep them, and what they collect,
+// for the whole run. Used by the thread that runs the reorganisation.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "base/Chaine.h"
+#include "base/ESortedMap.h"
+#include "base/FDictionnary.h"
+
+class DRubricTable;
+class EDataTable;
+class EFieldSet;
+class ErBuffer;
+
+// A record handed over by the reorganisation: its table and its bytes.
+struct SReOrgRecord {
+  DRubricTable* rubric = nullptr;
+  void* buffer = nullptr;
+  int size = 0;
+};
+
+// An eco-furniture code collected from the eco-furniture table.
+struct stEcoMobilier {
+  char code[12] = {};
+  uint8_t category = 0;
+};
+
+class TralonReOrgSteps {
+ public:
+  TralonReOrgSteps();
+  virtual ~TralonReOrgSteps();
+  TralonReOrgSteps(const TralonReOrgSteps&) = delete;
+  TralonReOrgSteps& operator=(const TralonReOrgSteps&) = delete;
+
+  // Applies the steps to `newRecord` (changed in place) for a record read
+  // as `oldRecord` from stored data of `version`.
+  void ApplySteps(const SReOrgRecord& newRecord, const SReOrgRecord& oldRecord, uint32_t version);
+
+  // Writes the five inline contacts of the old customer (or supplier)
+  // record as contact records. The contacts table's buffer holds the key of
+  // the party (kind and code); every contact inserted keeps it, with the
+  // date and time of the migration.
+  void MigrateContacts(EDataTable* contacts, bool isCustomer);
+  // The category and code of the old record's eco-furniture number; false
+  // when the number is not one of the eco-furniture table.
+  bool ConvertEcoCode(const SReOrgRecord& oldRecord, uint8_t& category, Chaine& code);
+
+ protected:
+  // A table of the reorganisation by name: converted already (its new
+  // file, `old` false) or read in its old file (`old` true); null when the
+  // reorganisation has no such table.
+  virtual std::unique_ptr<EDataTable> AllocTable(const char* name, bool old) = 0;
+  // A table of the dossier opened on its file in the data folder; null
+  // when it cannot be opened.
+  virtual std::unique_ptr<EDataTable> OpenFileTable(int id) = 0;
+
+ private:
+  class Record;
+  class OldValue;
+
+  // The old record's field of that name ("name[i]" for an occurrence);
+  // an empty value when the old record has none.
+  OldValue Old(const char* name);
+  OldValue Old(uint32_t id);
+  bool OldExists(const char* name);
+  EFieldSet& OldView();
+
+  // The work table of that name, taken on first need and kept for the run.
+  EDataTable* Table(const char* name, bool old);
+  bool IsTaken(const char* name, bool old) const;
+  EDataTable* FactPeriode();
+  EDataTable* PieceTxt();
+
+  void MoveInfosToDocumentTexts(Record& rec);
+  void MigratePartyContacts(bool isCustomer);
+  void WritePeriodicInvoicing(bool isCustomer);
+  void ReadPeriodicInvoicing(Record& rec);
+  void MigrateAddresses(Record& rec, bool isCustomer);
+  void CreateMainDepot();
+  void AddArticleDescription(Record& rec);
+  void ConvertPicture(Record& rec);
+  void ApplyEcoCode(Record& rec, int categoryOffset, int codeOffset);
+  void NumberComponent(Record& rec);
+
+  const SReOrgRecord* m_old = nullptr;
+  std::unique_ptr<EFieldSet> m_oldView;
+  bool m_oldBound = false;
+
+  std::map<std::string, std::unique_ptr<EDataTable>> m_tables;
+  std::unique_ptr<EDataTable> m_factPeriode;
+  std::unique_ptr<EDataTable> m_pieceTxt;
+  bool m_contactsEmptied = false;
+
+  FDictionnary<unsigned long> m_composites;
+  FSortedMap<unsigned short, stEcoMobilier> m_ecoMobilier;
+};
