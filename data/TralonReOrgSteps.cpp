@@ -5,7 +5,6 @@
 #include <cstring>
 #include <vector>
 
-#include "base/BlobData.h"
 #include "base/ETimeSpan.h"
 #include "base/ETimeStamp.h"
 #include "base/sDate.h"
@@ -14,6 +13,7 @@
 #include "data/COXDIBExtractor.h"
 #include "data/ErBuffer.h"
 #include "data/ErBufferFactory.h"
+#include "framework/ketrine/DKey.h"
 #include "framework/ketrine/DRubricTable.h"
 #include "framework/ketrine/DVariable.h"
 #include "framework/lunaro/EFieldSet.h"
@@ -54,7 +54,6 @@ enum : uint32_t {
   kCalendarEvents = 15321,
   kStrat = 15832,
   kFidelite = 16573,
-  kFactPeriode = 16600,
   kGrilleTarifs = 16654,
   kGTArtFam = 16666,
   kPieceFO = 17678,
@@ -167,8 +166,8 @@ constexpr int kCode = 1, kDate = 18, kHeure = 22;
 constexpr uint32_t kTexteId = 1002023;
 }  // namespace descArt
 namespace images {
-constexpr int kFormat = 33, kImage = 34;
-constexpr uint32_t kOldImageId = 7974;
+constexpr int kFormat = 33;
+constexpr uint32_t kImageId = 1001690, kOldImageId = 7974;
 }  // namespace images
 namespace ecoMobilier {
 constexpr int kIdent = 0, kCode = 2, kOrganisme = 14;
@@ -191,6 +190,20 @@ uint8_t NextOfCycle(uint8_t value) {
     case 3: return 1;
     default: return value;
   }
+}
+
+// The bytes of key 0 of the record, segments side by side; empty when
+// the table has no key 0 or the record is too short.
+std::string KeyBytes(const DRubricTable* rubric, const void* record, int size) {
+  const DKey* key = rubric ? rubric->GetKey(0) : nullptr;
+  std::string bytes;
+  if (!key || !record) return bytes;
+  for (int i = 0; i < key->GetNbSegments(); ++i) {
+    const DKeySegment& segment = key->GetSegment(i);
+    if (segment.offset < 0 || segment.length < 0 || segment.offset > size - segment.length) return std::string();
+    bytes.append(static_cast<const char*>(record) + segment.offset, segment.length);
+  }
+  return bytes;
 }
 
 Chaine LoadText(unsigned id) {
@@ -225,6 +238,8 @@ class TralonReOrgSteps::Record {
   bool Holds(int offset, int width) const {
     return m_bytes && offset >= 0 && width >= 0 && width <= m_size && offset <= m_size - width;
   }
+  DRubricTable* Rubric() const { return m_rubric; }
+  int Size() const { return m_size; }
   const uint8_t* At(int offset) const { return m_bytes + offset; }
   uint8_t* At(int offset) { return m_bytes + offset; }
 
@@ -286,28 +301,33 @@ class TralonReOrgSteps::Record {
   int m_size;
 };
 
-// A value of the old record, read through a field buffer of its type.
+// A value of the old record: a field read through a field buffer of its
+// type, or the bytes of a variable-length value.
 class TralonReOrgSteps::OldValue {
  public:
   OldValue() = default;
-  OldValue(const DVariable* variable, void* data)
-      : m_buffer(CreateErBuffer(variable->GetType(), variable->GetSize(), 0)), m_blob(variable->IsBlob()) {
+  OldValue(const DVariable* variable, void* data) : m_buffer(CreateErBuffer(variable->GetType(), variable->GetSize(), 0)) {
     m_buffer->SetDataPtr(data);
   }
+  explicit OldValue(std::string bytes) : m_blob(true), m_bytes(std::move(bytes)) {}
 
-  bool Exists() const { return m_buffer != nullptr; }
-  Chaine Text() const { return m_buffer ? m_buffer->GetText() : Chaine(); }
+  bool Exists() const { return m_buffer != nullptr || m_blob; }
+  // A variable-length text ends at its zero byte.
+  Chaine Text() const {
+    if (m_blob) return Chaine(m_bytes.data(), static_cast<int>(m_bytes.size()), true);
+    return m_buffer ? m_buffer->GetText() : Chaine();
+  }
   bool Bool() const { return m_buffer && m_buffer->GetBool(); }
   int64_t Int() const { return m_buffer ? m_buffer->GetInt64() : 0; }
   double Double() const { return m_buffer ? m_buffer->GetDouble() : 0.0; }
   sDate Date() const { return m_buffer ? m_buffer->GetDate() : sDate(); }
   sTime Time() const { return m_buffer ? m_buffer->GetTime() : sTime(); }
-  // The holder of a blob field; null for a field of another kind.
-  const BlobData* Blob() const { return m_blob ? static_cast<const BlobData*>(m_buffer->GetDataPtr()) : nullptr; }
+  const std::string& Bytes() const { return m_bytes; }
 
  private:
   std::unique_ptr<ErBuffer> m_buffer;
   bool m_blob = false;
+  std::string m_bytes;
 };
 
 TralonReOrgSteps::TralonReOrgSteps() = default;
@@ -338,13 +358,20 @@ TralonReOrgSteps::OldValue TralonReOrgSteps::Old(const char* name) {
   }
   const DVariable* variable = field.GetVariable();
   if (!field.IsBound() || !variable || occurrence < 0 || occurrence >= variable->GetRepetitions()) return OldValue();
-  return OldValue(variable, static_cast<uint8_t*>(field.GetData()) + occurrence * variable->GetSize());
+  return Value(variable, static_cast<uint8_t*>(field.GetData()) + occurrence * variable->GetSize());
+}
+
+TralonReOrgSteps::OldValue TralonReOrgSteps::Value(const DVariable* variable, void* data) {
+  if (!variable->IsBlob()) return OldValue(variable, data);
+  std::string bytes;
+  ReadOldValue(variable, bytes);
+  return OldValue(std::move(bytes));
 }
 
 TralonReOrgSteps::OldValue TralonReOrgSteps::Old(uint32_t id) {
   const EField field = OldView()[id];
   if (!field.IsBound() || !field.GetVariable()) return OldValue();
-  return OldValue(field.GetVariable(), field.GetData());
+  return Value(field.GetVariable(), field.GetData());
 }
 
 bool TralonReOrgSteps::OldExists(const char* name) { return Old(name).Exists(); }
@@ -368,17 +395,18 @@ EDataTable* TralonReOrgSteps::Table(const char* name, bool old) {
   return (m_tables[key] = std::move(table)).get();
 }
 
-EDataTable* TralonReOrgSteps::FactPeriode() {
-  if (!m_factPeriode) m_factPeriode = OpenFileTable(kFactPeriode);
-  return m_factPeriode.get();
+EDataTable* TralonReOrgSteps::StoredTable(const char* name) {
+  if (EDataTable* table = Table(name, false)) return table;
+  return Table(name, true);
 }
 
-EDataTable* TralonReOrgSteps::PieceTxt() {
-  if (!m_pieceTxt) {
-    m_pieceTxt = OpenFileTable(kPieceTxt);
-    if (m_pieceTxt) m_pieceTxt->ReadBlobs(true);
-  }
-  return m_pieceTxt.get();
+bool TralonReOrgSteps::ReadOldValue(const DVariable* variable, std::string& out) {
+  out.clear();
+  if (!m_old || !m_old->rubric) return false;
+  EDataTable* table = Table(m_old->rubric->GetName(), true);
+  const std::string key = KeyBytes(m_old->rubric, m_old->buffer, m_old->size);
+  return table && !key.empty() && table->GetEqual(0, key.data(), static_cast<int>(key.size())) >= 0 &&
+         table->GetBlobValue(variable->GetAccelerator(), out);
 }
 
 // --- the steps ------------------------------------------------------------
@@ -748,8 +776,9 @@ void TralonReOrgSteps::ApplySteps(const SReOrgRecord& newRecord, const SReOrgRec
 
 void TralonReOrgSteps::MoveInfosToDocumentTexts(Record& rec) {
   const Chaine text = Old("Infos").Text();
-  EDataTable* texts = text.IsEmpty() ? nullptr : PieceTxt();
+  EDataTable* texts = text.IsEmpty() ? nullptr : StoredTable("PieceTxt");
   if (!texts || !rec.Holds(0, piece::kIdentitySize)) return;
+  texts->ReadBlobs(true);
   if (texts->GetEqual(0, rec.At(0), piece::kIdentitySize) >= 0) texts->DeleteOne();
   texts->InitBuffer();
   Record record(*texts);
@@ -765,7 +794,6 @@ void TralonReOrgSteps::MigratePartyContacts(bool isCustomer) {
   if (!contacts) return;
   if (first && contacts->DeleteLoop() >= 0) m_contactsEmptied = true;
   if (!m_contactsEmptied) return;
-  contacts->InitBuffer();
   Record key(*contacts);
   key.SetByte(contact::kKind, isCustomer ? 0 : 2);
   key.SetText(contact::kCode, Old(isCustomer ? "sCliCode" : "sFrnCode").Text(), partie::kCodeSize);
@@ -822,7 +850,7 @@ void TralonReOrgSteps::MigrateContacts(EDataTable* contacts, bool isCustomer) {
 }
 
 void TralonReOrgSteps::WritePeriodicInvoicing(bool isCustomer) {
-  EDataTable* table = FactPeriode();
+  EDataTable* table = StoredTable("FactPeriode");
   if (!table) return;
   table->InitBuffer();
   Record fp(*table);
@@ -867,7 +895,7 @@ void TralonReOrgSteps::ReadPeriodicInvoicing(Record& rec) {
   rec.SetText(fPeriode::kCodeClient, Old("CodeCli").Text());
   rec.SetByte(fPeriode::kSelectionne, Old("bGenerer").Bool());
   rec.Set(fPeriode::kDateFacture, Old("Date").Date());
-  EDataTable* table = FactPeriode();
+  EDataTable* table = StoredTable("FactPeriode");
   if (!table || !rec.Holds(fPeriode::kCodeClient, partie::kCodeSize)) return;
   uint8_t key[factPeriode::kPartyKeySize] = {};
   std::memcpy(key + 1, rec.At(fPeriode::kCodeClient), partie::kCodeSize);
@@ -978,15 +1006,30 @@ void TralonReOrgSteps::AddArticleDescription(Record& rec) {
 
 void TralonReOrgSteps::ConvertPicture(Record& rec) {
   const OldValue picture = Old(images::kOldImageId);
-  const BlobData* blob = picture.Blob();
-  if (!blob || blob->GetLength() == 0 || !blob->GetData()) return;
+  const std::string& packed = picture.Bytes();
+  if (packed.empty()) return;
   COXDIBExtractor extractor;
-  if (!extractor.Extract(blob->GetData(), blob->GetLength())) return;
-  if (!rec.Holds(images::kImage, sizeof(BlobData))) return;
-  const std::vector<uint8_t>& image = extractor.GetFileImage();
-  auto* holder = reinterpret_cast<BlobData*>(rec.At(images::kImage));
-  if (!holder->SetData(image.data(), static_cast<uint32_t>(image.size()))) return;
+  if (!extractor.Extract(reinterpret_cast<const uint8_t*>(packed.data()), packed.size())) return;
+  // The record's variable-length values are written after the steps: the
+  // picture follows once the whole table is converted.
+  PendingPicture pending{KeyBytes(rec.Rubric(), rec.At(0), rec.Size()), extractor.GetFileImage()};
+  if (pending.key.empty()) return;
+  m_pictures.push_back(std::move(pending));
   rec.SetByte(images::kFormat, 1);
+}
+
+bool TralonReOrgSteps::WriteConvertedPictures() {
+  if (m_pictures.empty()) return true;
+  EDataTable* pictures = Table("Images", false);
+  bool written = pictures != nullptr;
+  for (const PendingPicture& picture : m_pictures) {
+    written = written && pictures->GetEqual(0, picture.key.data(), static_cast<int>(picture.key.size())) >= 0;
+    if (!written) break;
+    pictures->SetBlobValue(images::kImageId, picture.image.data(), picture.image.size());
+    written = pictures->Update() >= 0;
+  }
+  m_pictures.clear();
+  return written;
 }
 
 // --- counters and codes collected during the run ---------------------------

@@ -14,12 +14,14 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "base/Chaine.h"
 #include "base/ESortedMap.h"
 #include "base/FDictionnary.h"
 
 class DRubricTable;
+class DVariable;
 class EDataTable;
 class EFieldSet;
 class ErBuffer;
@@ -56,15 +58,15 @@ class TralonReOrgSteps {
   // The category and code of the old record's eco-furniture number; false
   // when the number is not one of the eco-furniture table.
   bool ConvertEcoCode(const SReOrgRecord& oldRecord, uint8_t& category, Chaine& code);
+  // Writes the pictures converted during the run into the new pictures
+  // table, once every table is converted; false when one cannot be written.
+  bool WriteConvertedPictures();
 
  protected:
   // A table of the reorganisation by name: converted already (its new
   // file, `old` false) or read in its old file (`old` true); null when the
   // reorganisation has no such table.
   virtual std::unique_ptr<EDataTable> AllocTable(const char* name, bool old) = 0;
-  // A table of the dossier opened on its file in the data folder; null
-  // when it cannot be opened.
-  virtual std::unique_ptr<EDataTable> OpenFileTable(int id) = 0;
 
  private:
   class Record;
@@ -74,14 +76,19 @@ class TralonReOrgSteps {
   // an empty value when the old record has none.
   OldValue Old(const char* name);
   OldValue Old(uint32_t id);
+  OldValue Value(const DVariable* variable, void* data);
   bool OldExists(const char* name);
   EFieldSet& OldView();
 
   // The work table of that name, taken on first need and kept for the run.
   EDataTable* Table(const char* name, bool old);
   bool IsTaken(const char* name, bool old) const;
-  EDataTable* FactPeriode();
-  EDataTable* PieceTxt();
+  // A table where it is stored now: its new file once the reorganisation
+  // reached it, else its old file, whose records are converted later.
+  EDataTable* StoredTable(const char* name);
+  // The variable-length value of the old record's variable, read from the
+  // old table.
+  bool ReadOldValue(const DVariable* variable, std::string& out);
 
   void MoveInfosToDocumentTexts(Record& rec);
   void MigratePartyContacts(bool isCustomer);
@@ -99,8 +106,11 @@ class TralonReOrgSteps {
   bool m_oldBound = false;
 
   std::map<std::string, std::unique_ptr<EDataTable>> m_tables;
-  std::unique_ptr<EDataTable> m_factPeriode;
-  std::unique_ptr<EDataTable> m_pieceTxt;
+  struct PendingPicture {
+    std::string key;
+    std::vector<uint8_t> image;
+  };
+  std::vector<PendingPicture> m_pictures;
   bool m_contactsEmptied = false;
 
   FDictionnary<unsigned long> m_composites;

@@ -1,0 +1,372 @@
+// The program's reorganisation of an older dossier: records written at an
+// older layout and data version, converted into the program's dictionary
+// through the conversion steps.
+#include "data/TralonReOrg.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "base/sDate.h"
+#include "data/COXDIBExtractor.h"
+#include "framework/ketrine/DDicoHandler.h"
+#include "framework/orvasse/EDataTable.h"
+#include "framework/orvasse/ESchema.h"
+
+namespace {
+
+enum {
+  kPiece = 2005,
+  kSociete = 1540,
+  kPays = 1991,
+  kClient = 1190,
+  kFourn = 1427,
+  kImages = 7966,
+  kContacts = 14979,
+  kAdresses = 22765,
+  kDepot = 1362,
+};
+
+template <class T>
+void Put(void* record, int offset, T value) {
+  std::memcpy(static_cast<char*>(record) + offset, &value, sizeof value);
+}
+template <class T>
+T Get(const void* record, int offset) {
+  T value;
+  std::memcpy(&value, static_cast<const char*>(record) + offset, sizeof value);
+  return value;
+}
+void PutText(void* record, int offset, const char* text) {
+  std::strcpy(static_cast<char*>(record) + offset, text);
+}
+std::string Text(const void* record, int offset, int width) {
+  const char* start = static_cast<const char*>(record) + offset;
+  return std::string(start, strnlen(start, width));
+}
+
+// A dossier stored at the older layouts of the test dictionary and at data
+// version `version`, then reorganised into the program's dictionary.
+class OldDossier {
+ public:
+  explicit OldDossier(uint32_t version) {
+    char name[] = "/tmp/tralonreorg-XXXXXX";
+    m_folder = mkdtemp(name);
+    m_ok = m_old.Load(OLD_DOSSIER_DIC);
+    m_old.SetUserVersion(version);
+    m_ok = m_ok && m_old.Save(0, (m_folder + "/tralon.dic").c_str(), 0) &&
+           m_oldSchema.Open(&m_old, m_folder.c_str(), true);
+  }
+  ~OldDossier() {
+    m_schema.Close();
+    m_oldSchema.Close();
+    std::filesystem::remove_all(m_folder);
+  }
+  bool IsOk() const { return m_ok; }
+
+  // A record of table `id` at the old layout, filled by `fill`.
+  bool Add(int id, const std::function<void(EDataTable&)>& fill) {
+    EDataTable table(id, &m_oldSchema);
+    table.InitBuffer();
+    fill(table);
+    return table.Insert() >= 0;
+  }
+
+  // Runs the program's reorganisation; then the dossier is open in the
+  // program's dictionary.
+  std::string Reorganise() {
+    m_oldSchema.Close();
+    DDicoHandler program;
+    if (!program.Load(TRALON_DIC)) return "no dictionary";
+    program.SetUserVersion(8000);
+    {
+      TralonReOrg reorg(&program, true, nullptr, 0);
+      reorg.SetFolderName(m_folder.c_str(), "");
+      if (!reorg.Start(reorgNewDico)) return "not started";
+      tagReOrgInfos infos;
+      if (reorg.GetStatus(&infos) != reorgDone) return infos.error.GetString();
+    }
+    if (!m_dico.Load((m_folder + "/tralon.dic").c_str()) || !m_schema.Open(&m_dico, m_folder.c_str(), false))
+      return "not opened again";
+    return "";
+  }
+  ESchema* Schema() { return &m_schema; }
+
+ private:
+  std::string m_folder;
+  DDicoHandler m_old;
+  ESchema m_oldSchema;
+  DDicoHandler m_dico;
+  ESchema m_schema;
+  bool m_ok = false;
+};
+
+void AddDocument(OldDossier& dossier, uint8_t type, int32_t number) {
+  ASSERT_TRUE(dossier.Add(kPiece, [&](EDataTable& t) {
+    Put<uint8_t>(t.GetBuffer(), 0, type);
+    PutText(t.GetBuffer(), 1, "F");
+    Put<int32_t>(t.GetBuffer(), 5, number);
+  }));
+}
+
+// The document type of document number `number` after the run.
+int DocumentType(EDataTable& documents, int32_t number) {
+  for (long pos = documents.GetFirst(0); pos >= 0; pos = documents.GetNext())
+    if (Get<int32_t>(documents.GetBuffer(), 5) == number) return Get<uint8_t>(documents.GetBuffer(), 0);
+  return -1;
+}
+
+}  // namespace
+
+TEST(TralonReOrg, DocumentTypesFollowEveryStepOfTheVersionsMissed) {
+  struct Case {
+    uint32_t version;
+    uint8_t stored, converted;
+  };
+  const Case cases[] = {
+      {250, 0, 20}, {250, 3, 23},  {250, 5, 5},                  // the oldest numbering
+      {300, 3, 21}, {300, 1, 13},  {300, 8, 24}, {300, 6, 6},    // then the cash-sale cycle
+      {3000, 24, 25}, {3000, 26, 24}, {3000, 3, 3},              // the cycle alone
+      {7991, 24, 24}, {7991, 1, 1},                              // nothing any more
+  };
+  for (uint32_t version : {250u, 300u, 3000u, 7991u}) {
+    SCOPED_TRACE(version);
+    OldDossier dossier(version);
+    ASSERT_TRUE(dossier.IsOk());
+    int32_t number = 0;
+    for (const Case& c : cases)
+      if (c.version == version) AddDocument(dossier, c.stored, ++number);
+    ASSERT_EQ(dossier.Reorganise(), "");
+    EDataTable documents(kPiece, dossier.Schema());
+    number = 0;
+    for (const Case& c : cases) {
+      if (c.version != version) continue;
+      SCOPED_TRACE(int(c.stored));
+      const int32_t n = ++number;
+      EXPECT_EQ(DocumentType(documents, n), c.converted);
+    }
+    // Documents of data older than 5518 learn the version they came from.
+    ASSERT_GE(documents.GetFirst(0), 0);
+    EXPECT_EQ(Get<uint32_t>(documents.GetBuffer(), 3097), version < 5518 ? version : 0u);
+  }
+}
+
+TEST(TralonReOrg, CompanyRecordGetsItsWordingsAccountsAndMainDepot) {
+  OldDossier dossier(1000);
+  ASSERT_TRUE(dossier.IsOk());
+  ASSERT_TRUE(dossier.Add(kSociete, [](EDataTable& t) {
+    PutText(t.GetBuffer(), 0, "Boutique");
+    Put<uint8_t>(t.GetBuffer(), 40, 1);
+    Put<double>(t.GetBuffer(), 41, 5.5);
+    PutText(t.GetBuffer(), 49, "6371");
+    PutText(t.GetBuffer(), 65, "4471");
+  }));
+  ASSERT_EQ(dossier.Reorganise(), "");
+
+  EDataTable company(kSociete, dossier.Schema());
+  ASSERT_GE(company.GetFirst(0), 0);
+  const void* r = company.GetBuffer();
+  // The document wordings keep their trailing spaces.
+  EXPECT_EQ(Text(r, 2471, 33), "Facture N° ");
+  EXPECT_EQ(Text(r, 2504, 21), "Pièce d'origine ");
+  EXPECT_EQ(Text(r, 2525, 21), "du ");
+  EXPECT_EQ(Text(r, 2548, 31), "Règlement N° ");
+  for (int offset : {2579, 2502, 2547, 2546}) EXPECT_EQ(Get<uint8_t>(r, offset), 1) << offset;
+  EXPECT_EQ(Get<uint8_t>(r, 2593), 1);
+  EXPECT_EQ(Get<uint8_t>(r, 2595), 3);
+  EXPECT_EQ(Get<uint8_t>(r, 2599), 4);
+  EXPECT_EQ(Get<uint8_t>(r, 2602), 3);
+  // Accounts from the texts of the program.
+  EXPECT_EQ(Text(r, 1532, 16), "665");
+  EXPECT_EQ(Text(r, 1516, 16), "765");
+  EXPECT_EQ(Text(r, 2452, 16), "709");
+  EXPECT_EQ(Text(r, 2436, 16), "609");
+  EXPECT_EQ(Text(r, 1548, 16), "609");
+  EXPECT_EQ(Text(r, 1564, 16), "709");
+  EXPECT_EQ(Text(r, 3588, 16), "60702");
+  EXPECT_EQ(Text(r, 3588 + 16, 16), "70702");
+  EXPECT_EQ(Text(r, 3588 + 9 * 32 + 16, 16), "70702");
+  // Old fields read by name; a parafiscal tax whose fields the old layout
+  // lacks keeps what the copy gave it.
+  EXPECT_EQ(Get<uint8_t>(r, 3016), 1);
+  EXPECT_EQ(Get<uint8_t>(r, 3017), 1);
+  EXPECT_EQ(Get<double>(r, 786), 5.5);
+  EXPECT_EQ(Text(r, 795, 16), "6371");
+  EXPECT_EQ(Get<double>(r, 786 + 73), 0.0);
+  EXPECT_EQ(Text(r, 795 + 73, 16), "");
+  EXPECT_EQ(Text(r, 843 + 2 * 73, 16), "4471");
+  EXPECT_EQ(Get<int16_t>(r, 3018), 2);
+  EXPECT_EQ(Get<int16_t>(r, 3024), 3);
+  EXPECT_EQ(Get<uint8_t>(r, 3372), 30);
+  EXPECT_EQ(Get<uint8_t>(r, 3384), 1);
+
+  EDataTable depots(kDepot, dossier.Schema());
+  EXPECT_EQ(depots.GetNbDatas(true), 1);
+  ASSERT_GE(depots.GetEqual(0, "1", 5), 0);
+  EXPECT_EQ(Text(depots.GetBuffer(), 5, 33), "Dépôt principal");
+  EXPECT_EQ(Get<uint8_t>(depots.GetBuffer(), 647), 1);
+}
+
+TEST(TralonReOrg, CountriesOfTheEuropeanUnionAreFlagged) {
+  OldDossier dossier(5000);
+  ASSERT_TRUE(dossier.IsOk());
+  const char* codes[] = {"FR", "CH", "EL", "GB", "NO"};
+  for (int16_t i = 0; i < 5; ++i)
+    ASSERT_TRUE(dossier.Add(kPays, [&](EDataTable& t) {
+      Put<int16_t>(t.GetBuffer(), 0, i + 1);
+      PutText(t.GetBuffer(), 2, codes[i]);
+    }));
+  ASSERT_EQ(dossier.Reorganise(), "");
+  EDataTable countries(kPays, dossier.Schema());
+  const uint8_t expected[] = {1, 0, 1, 1, 0};
+  for (int16_t i = 0; i < 5; ++i) {
+    const int16_t id = i + 1;
+    ASSERT_GE(countries.GetEqual(0, &id, 2), 0);
+    EXPECT_EQ(Text(countries.GetBuffer(), 64, 3), codes[i]);
+    EXPECT_EQ(Get<uint8_t>(countries.GetBuffer(), 67), expected[i]) << codes[i];
+  }
+}
+
+TEST(TralonReOrg, InlineContactsBecomeContactRecordsOfTheirParty) {
+  OldDossier dossier(3000);
+  ASSERT_TRUE(dossier.IsOk());
+  // A customer with one contact without a password, then one with
+  // contacts 0 and 2, both with a password, and an invoicing address only.
+  ASSERT_TRUE(dossier.Add(kClient, [](EDataTable& t) {
+    PutText(t.GetBuffer(), 0, "C2");
+    PutText(t.GetBuffer(), 11, "C2");
+    PutText(t.GetBuffer(), 22, "Luc Petit");
+  }));
+  ASSERT_TRUE(dossier.Add(kClient, [](EDataTable& t) {
+    void* r = t.GetBuffer();
+    PutText(r, 0, "C1");
+    PutText(r, 11, "C1");
+    PutText(r, 22, "Anne Martin");
+    PutText(r, 52, "Gérante");
+    PutText(r, 92, "0611223344");
+    PutText(r, 112, "anne@example.fr");
+    PutText(r, 152, "secret-anne");
+    PutText(r, 171, "Paul Roux");
+    PutText(r, 201, "secret-paul");
+    PutText(r, 220, "0699887766");
+    PutText(r, 240, "3 rue des Lilas");
+    PutText(r, 341, "69001");
+    PutText(r, 351, "Lyon");
+  }));
+  // The supplier that follows takes no password of theirs.
+  ASSERT_TRUE(dossier.Add(kFourn, [](EDataTable& t) {
+    PutText(t.GetBuffer(), 0, "F1");
+    PutText(t.GetBuffer(), 11, "F1");
+    PutText(t.GetBuffer(), 22, "Marc Durand");
+    PutText(t.GetBuffer(), 52, "secret-marc");
+  }));
+  ASSERT_EQ(dossier.Reorganise(), "");
+
+  struct Expected {
+    uint8_t kind;
+    const char* party;
+    const char* name;
+    const char* mobile;
+    const char* password;
+    uint8_t main;
+  };
+  const Expected expected[] = {
+      {0, "C1", "Anne Martin", "0611223344", "secret-anne", 1},
+      {0, "C1", "Paul Roux", "0699887766", "secret-paul", 0},
+      {0, "C2", "Luc Petit", "", "", 1},
+      {2, "F1", "Marc Durand", "", "", 1},
+  };
+  EDataTable contacts(kContacts, dossier.Schema());
+  EXPECT_EQ(contacts.GetNbDatas(true), 4);
+  for (const Expected& e : expected) {
+    SCOPED_TRACE(e.name);
+    uint8_t key[12] = {e.kind};
+    std::strcpy(reinterpret_cast<char*>(key + 1), e.party);
+    long pos = contacts.GetEqual(0, key, sizeof key);
+    while (pos >= 0 && Text(contacts.GetBuffer(), 33, 82) != e.name) pos = contacts.GetNext();
+    ASSERT_GE(pos, 0);
+    const void* r = contacts.GetBuffer();
+    EXPECT_EQ(Text(r, 272, 21), e.mobile);
+    EXPECT_EQ(Text(r, 453, 19), e.password);
+    EXPECT_EQ(Get<uint8_t>(r, 482), e.main);
+    EXPECT_TRUE((Get<sDate>(r, 474)).IsValid());
+  }
+  // The first customer's function and e-mail address; its main contact
+  // points at the one address it had.
+  uint8_t main[13] = {0, 'C', '1', 0, 0, 0, 0, 0, 0, 0, 0, 0, 1};
+  ASSERT_GE(contacts.GetEqual(8, main, sizeof main), 0);
+  EXPECT_EQ(Text(contacts.GetBuffer(), 115, 33), "Gérante");
+  EXPECT_EQ(Text(contacts.GetBuffer(), 293, 80), "anne@example.fr");
+  EXPECT_EQ(Get<uint8_t>(contacts.GetBuffer(), 483), 1);
+  EXPECT_EQ(Get<uint8_t>(contacts.GetBuffer(), 484), 1);
+  EXPECT_EQ(Get<uint8_t>(contacts.GetBuffer(), 485), 0);
+
+  EDataTable addresses(kAdresses, dossier.Schema());
+  EXPECT_EQ(addresses.GetNbDatas(true), 1);
+  ASSERT_GE(addresses.GetFirst(0), 0);
+  EXPECT_EQ(Text(addresses.GetBuffer(), 1, 11), "C1");
+  EXPECT_EQ(Text(addresses.GetBuffer(), 12, 101), "3 rue des Lilas");
+  EXPECT_EQ(Text(addresses.GetBuffer(), 123, 33), "Lyon");
+  EXPECT_EQ(Get<uint8_t>(addresses.GetBuffer(), 169), 1);
+}
+
+namespace {
+
+// A packed bitmap: the 40-byte header, then `rest` bytes of palette and
+// pixels counting up.
+std::vector<uint8_t> PackedBitmap(int32_t width, int32_t height, uint16_t bits, size_t rest) {
+  std::vector<uint8_t> dib(40 + rest);
+  Put<uint32_t>(dib.data(), 0, 40);
+  Put<int32_t>(dib.data(), 4, width);
+  Put<int32_t>(dib.data(), 8, height);
+  Put<uint16_t>(dib.data(), 12, 1);
+  Put<uint16_t>(dib.data(), 14, bits);
+  for (size_t i = 40; i < dib.size(); ++i) dib[i] = static_cast<uint8_t>(i);
+  return dib;
+}
+
+}  // namespace
+
+TEST(TralonReOrg, PicturesBecomeBitmapFilesAndMalformedOnesAreLeftOut) {
+  OldDossier dossier(5000);
+  ASSERT_TRUE(dossier.IsOk());
+  std::vector<uint8_t> smallHeader = PackedBitmap(2, 2, 24, 16);
+  Put<uint32_t>(smallHeader.data(), 0, 12);
+  const struct {
+    const char* code;
+    std::vector<uint8_t> dib;
+    bool converted;
+  } pictures[] = {
+      {"good", PackedBitmap(2, 2, 24, 16), true},
+      {"header12", smallHeader, false},
+      {"truncated", PackedBitmap(1000, 1000, 24, 100), false},
+      {"empty", {}, false},
+  };
+  for (const auto& picture : pictures)
+    ASSERT_TRUE(dossier.Add(kImages, [&](EDataTable& t) {
+      PutText(t.GetBuffer(), 0, picture.code);
+      if (!picture.dib.empty()) t.SetBlobValue(7974, picture.dib.data(), picture.dib.size());
+    }));
+  ASSERT_EQ(dossier.Reorganise(), "");
+
+  EDataTable images(kImages, dossier.Schema());
+  for (const auto& picture : pictures) {
+    SCOPED_TRACE(picture.code);
+    uint8_t key[33] = {};
+    std::strcpy(reinterpret_cast<char*>(key), picture.code);
+    ASSERT_GE(images.GetEqual(0, key, sizeof key), 0);
+    EXPECT_EQ(Get<uint8_t>(images.GetBuffer(), 33), picture.converted ? 1 : 0);
+    std::string image;
+    EXPECT_EQ(images.GetBlobValue(1001690, image), picture.converted);
+    if (!picture.converted) continue;
+    COXDIBExtractor extractor;
+    ASSERT_TRUE(extractor.Extract(picture.dib.data(), picture.dib.size()));
+    const std::vector<uint8_t>& expected = extractor.GetFileImage();
+    EXPECT_EQ(image, std::string(expected.begin(), expected.end()));
+  }
+}
