@@ -1,0 +1,29 @@
+#include "framework/barquel/BarquelText.h"
+
+#include "base/Chaine.h"
+#include "base/EResources.h"
+#include "framework/qt/QtText.h"
+
+QString BarquelText(unsigned id) { return ToQString(Chaine(id, FindResourceModule("barquel"))); }
+
+QString BarquelResultText(ESaveEngine::Result result, bool restore) {
+  if (result == ESaveEngine::resultOk) return BarquelText(restore ? IDS_RESTORE_DONE : IDS_SAVE_DONE);
+  unsigned reason = IDS_CANNOT_WRITE;
+  switch (result) {
+    case ESaveEngine::resultNoDatabase:
+      reason = restore ? IDS_NO_DATABASE_ARCHIVE : IDS_NO_DATABASE_FOLDER;
+      break;
+    case ESaveEngine::resultCannotRead:
+      reason = IDS_CANNOT_READ;
+      break;
+    case ESaveEngine::resultUnsafeEntry:
+      reason = IDS_UNSAFE_ENTRY;
+      break;
+    case ESaveEngine::resultInUse:
+      reason = IDS_IN_USE;
+      break;
+    default:
+      break;
+  }
+  return BarquelText(restore ? IDS_RESTORE_FAILED : IDS_SAVE_FAILED) + "\n" + BarquelText(reason);
+}

@@ -1,0 +1,34 @@
+#pragma once
+// The texts of the backup library's wizards, by number (string table
+// "barquel").
+#include <QString>
+
+#include "framework/barquel/ESaveEngine.h"
+
+enum : unsigned {
+  IDS_SAVE_TITLE = 64400,
+  IDS_SAVE_DOSSIER = 64401,
+  IDS_SAVE_ARCHIVE = 64402,
+  IDS_BROWSE = 64403,
+  IDS_SAVE_DONE = 64404,
+  IDS_SAVE_FAILED = 64405,
+  IDS_ARCHIVE_FILTER = 64406,
+  IDS_RESTORE_TITLE = 64410,
+  IDS_RESTORE_ARCHIVE = 64411,
+  IDS_RESTORE_FOLDER = 64412,
+  IDS_RESTORE_DONE = 64413,
+  IDS_RESTORE_FAILED = 64414,
+  IDS_NO_DATABASE_FOLDER = 64420,
+  IDS_NO_DATABASE_ARCHIVE = 64421,
+  IDS_CANNOT_READ = 64422,
+  IDS_CANNOT_WRITE = 64423,
+  IDS_UNSAFE_ENTRY = 64424,
+  IDS_IN_USE = 64425,
+};
+
+// Text `id` of the table "barquel" in the user-interface language.
+QString BarquelText(unsigned id);
+
+// The result of a run for the user: the end text, and the reason when it
+// failed. `restore` tells which run.
+QString BarquelResultText(ESaveEngine::Result result, bool restore);

@@ -1,0 +1,318 @@
+#include "framework/barquel/ESaveEngine.h"
+
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <zip.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "framework/barquel/ESavedFiles.h"
+#include "framework/orvasse/ERecordLocks.h"
+#include "framework/orvasse/ESchema.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Work folders of a restore inside the dossier folder; never saved.
+constexpr const char* kWorkPrefix = ".restore-";
+
+bool StartsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
+
+// Files that a backup leaves out: the database (saved as a copy), its
+// journals, lock files and the work folders of a restore.
+bool IsLeftOut(const fs::path& relative) {
+  const std::string first = relative.begin()->string();
+  const std::string db = ESchema::kDatabaseFile;
+  if (first == db || first == db + "-wal" || first == db + "-shm" || first == db + "-journal") return true;
+  if (StartsWith(first, kWorkPrefix)) return true;
+  return relative.extension() == ".lck";
+}
+
+// A consistent copy of the database at `source` into the new file `target`,
+// taken in one step so that it is one snapshot of the committed data.
+bool SnapshotDatabase(const std::string& source, const std::string& target) {
+  sqlite3* src = nullptr;
+  sqlite3* dst = nullptr;
+  bool ok = sqlite3_open_v2(source.c_str(), &src, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
+            sqlite3_open_v2(target.c_str(), &dst, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) == SQLITE_OK;
+  if (ok) {
+    sqlite3_busy_timeout(src, 10000);
+    sqlite3_backup* backup = sqlite3_backup_init(dst, "main", src, "main");
+    ok = backup != nullptr;
+    if (ok) {
+      int rc = sqlite3_backup_step(backup, -1);
+      for (int tries = 0; (rc == SQLITE_BUSY || rc == SQLITE_LOCKED) && tries < 200; ++tries) {
+        sqlite3_sleep(50);
+        rc = sqlite3_backup_step(backup, -1);
+      }
+      ok = rc == SQLITE_DONE;
+      ok = sqlite3_backup_finish(backup) == SQLITE_OK && ok;
+    }
+  }
+  ok = sqlite3_close(dst) == SQLITE_OK && ok;
+  sqlite3_close(src);
+  return ok;
+}
+
+bool AddFile(zip_t* archive, const std::string& name, const std::string& path) {
+  zip_source_t* source = zip_source_file(archive, path.c_str(), 0, -1);
+  if (!source) return false;
+  if (zip_file_add(archive, name.c_str(), source, ZIP_FL_OVERWRITE) < 0) {
+    zip_source_free(source);
+    return false;
+  }
+  return true;
+}
+
+// An entry name that stays inside the folder it is unpacked into: relative,
+// no drive, no ".." among its elements (either separator).
+bool IsSafeName(const std::string& name) {
+  if (name.empty() || name[0] == '/' || name[0] == '\\') return false;
+  if (name.size() >= 2 && name[1] == ':') return false;
+  bool any = false;
+  size_t start = 0;
+  while (start <= name.size()) {
+    size_t end = name.find_first_of("/\\", start);
+    if (end == std::string::npos) end = name.size();
+    const std::string element = name.substr(start, end - start);
+    if (element == "..") return false;
+    if (!element.empty() && element != ".") any = true;
+    start = end + 1;
+  }
+  return any;
+}
+
+// Links, devices and pipes are never unpacked.
+bool IsPlainEntry(zip_t* archive, zip_uint64_t index) {
+  zip_uint8_t system = 0;
+  zip_uint32_t attributes = 0;
+  if (zip_file_get_external_attributes(archive, index, 0, &system, &attributes) < 0) return false;
+  if (system != ZIP_OPSYS_UNIX) return true;
+  const mode_t type = (attributes >> 16) & S_IFMT;
+  return type == 0 || type == S_IFREG || type == S_IFDIR;
+}
+
+bool IsDirectoryName(const std::string& name) { return name.back() == '/' || name.back() == '\\'; }
+
+ESaveEngine::Result CheckEntries(zip_t* archive) {
+  bool database = false;
+  const zip_int64_t count = zip_get_num_entries(archive, 0);
+  for (zip_int64_t i = 0; i < count; ++i) {
+    const char* raw = zip_get_name(archive, i, ZIP_FL_ENC_RAW);
+    if (!raw) return ESaveEngine::resultCannotRead;
+    const std::string name = raw;
+    if (!IsSafeName(name) || !IsPlainEntry(archive, i)) return ESaveEngine::resultUnsafeEntry;
+    if (name == ESchema::kDatabaseFile) database = true;
+  }
+  return database ? ESaveEngine::resultOk : ESaveEngine::resultNoDatabase;
+}
+
+bool Unpack(zip_t* archive, zip_uint64_t index, const fs::path& target) {
+  zip_file_t* entry = zip_fopen_index(archive, index, 0);
+  if (!entry) return false;
+  const int fd = open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+  bool ok = fd >= 0;
+  char buffer[65536];
+  while (ok) {
+    const zip_int64_t n = zip_fread(entry, buffer, sizeof buffer);
+    if (n <= 0) {
+      ok = n == 0;  // -1: a read or checksum error
+      break;
+    }
+    for (zip_int64_t done = 0; ok && done < n;) {
+      const ssize_t w = write(fd, buffer + done, static_cast<size_t>(n - done));
+      ok = w > 0;
+      if (ok) done += w;
+    }
+  }
+  if (fd >= 0) ok = fsync(fd) == 0 && close(fd) == 0 && ok;
+  ok = zip_fclose(entry) == 0 && ok;
+  return ok;
+}
+
+bool LooksLikeDatabase(const fs::path& path) {
+  char header[16] = {};
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool ok = read(fd, header, sizeof header) == sizeof header;
+  close(fd);
+  return ok && std::memcmp(header, "SQLite format 3", 16) == 0;
+}
+
+// Unpacks every entry below `work`, a new empty folder.
+ESaveEngine::Result UnpackAll(zip_t* archive, const fs::path& work) {
+  std::error_code error;
+  const zip_int64_t count = zip_get_num_entries(archive, 0);
+  for (zip_int64_t i = 0; i < count; ++i) {
+    std::string name = zip_get_name(archive, i, ZIP_FL_ENC_RAW);
+    const fs::path target = work / fs::path(name).relative_path();
+    if (IsDirectoryName(name)) {
+      fs::create_directories(target, error);
+      if (error) return ESaveEngine::resultCannotWrite;
+      continue;
+    }
+    fs::create_directories(target.parent_path(), error);
+    if (error || !Unpack(archive, i, target)) return ESaveEngine::resultCannotWrite;
+  }
+  return LooksLikeDatabase(work / ESchema::kDatabaseFile) ? ESaveEngine::resultOk : ESaveEngine::resultNoDatabase;
+}
+
+std::vector<fs::path> Names(const fs::path& folder, const fs::path& skip1, const fs::path& skip2) {
+  std::vector<fs::path> names;
+  std::error_code error;
+  for (const fs::directory_entry& entry : fs::directory_iterator(folder, error)) {
+    if (entry.path() == skip1 || entry.path() == skip2) continue;
+    if (entry.path().filename() == ESchema::kLockFile) continue;
+    names.push_back(entry.path().filename());
+  }
+  return names;
+}
+
+// Puts the unpacked files in place of the dossier's, all or nothing: the
+// dossier's files go aside first and come back when anything fails.
+bool Swap(const fs::path& folder, const fs::path& work, const fs::path& aside) {
+  std::vector<fs::path> movedAside, movedIn;
+  std::error_code error;
+  bool ok = true;
+  for (const fs::path& name : Names(folder, work, aside)) {
+    fs::rename(folder / name, aside / name, error);
+    if (error) {
+      ok = false;
+      break;
+    }
+    movedAside.push_back(name);
+  }
+  if (ok) {
+    for (const fs::path& name : Names(work, fs::path(), fs::path())) {
+      fs::rename(work / name, folder / name, error);
+      if (error) {
+        ok = false;
+        break;
+      }
+      movedIn.push_back(name);
+    }
+  }
+  if (!ok) {
+    for (const fs::path& name : movedIn) fs::rename(folder / name, work / name, error);
+    for (const fs::path& name : movedAside) fs::rename(aside / name, folder / name, error);
+  }
+  return ok;
+}
+
+fs::path MakeWorkFolder(const fs::path& folder) {
+  std::string pattern = (folder / (std::string(kWorkPrefix) + "XXXXXX")).string();
+  return mkdtemp(pattern.data()) ? fs::path(pattern) : fs::path();
+}
+
+}  // namespace
+
+const char* ESaveEngine::DatabaseEntry() { return ESchema::kDatabaseFile; }
+
+Chaine ESaveEngine::DossierFolder(const Chaine& path) {
+  if (path.IsEmpty() || path.IsDirectory()) return path;
+  return path.GetDirectory();
+}
+
+ESaveEngine::Result ESaveEngine::Backup(const Chaine& folder, const Chaine& archive, ESavedFiles* saved) {
+  const fs::path root(folder.GetString());
+  const fs::path database = root / ESchema::kDatabaseFile;
+  std::error_code error;
+  if (!fs::is_regular_file(database, error)) return resultNoDatabase;
+
+  // The other files first, so that the copy of the database made below in
+  // the archive's folder is never one of them.
+  const fs::path archivePath = fs::absolute(fs::path(archive.GetString()), error);
+  std::vector<std::pair<std::string, fs::path>> files;
+  std::vector<std::string> folders;
+  for (auto it = fs::recursive_directory_iterator(root, error); !error && it != fs::recursive_directory_iterator();
+       it.increment(error)) {
+    const fs::path relative = it->path().lexically_relative(root);
+    if (IsLeftOut(relative)) {
+      if (it->is_directory(error)) it.disable_recursion_pending();
+      continue;
+    }
+    if (it->is_symlink(error)) continue;
+    if (it->is_directory(error))
+      folders.push_back(relative.generic_string() + "/");
+    else if (it->is_regular_file(error) && fs::absolute(it->path(), error) != archivePath)
+      files.emplace_back(relative.generic_string(), it->path());
+  }
+  if (error) return resultCannotRead;
+
+  const Chaine copy = Chaine::GetTempFileNameIn(Chaine(archivePath.parent_path().c_str()), "tralon");
+  if (copy.IsEmpty()) return resultCannotWrite;
+  Result result = resultOk;
+  if (!SnapshotDatabase(database.string(), copy.GetString())) result = resultCannotRead;
+
+  // libzip writes the archive aside and renames it at the close: an older
+  // archive of that name stays until the new one is complete.
+  int zipError = 0;
+  zip_t* zip = result == resultOk ? zip_open(archivePath.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &zipError) : nullptr;
+  if (result == resultOk && !zip) result = resultCannotWrite;
+  if (zip) {
+    bool ok = AddFile(zip, ESchema::kDatabaseFile, copy.GetString());
+    for (size_t i = 0; ok && i < folders.size(); ++i) ok = zip_dir_add(zip, folders[i].c_str(), 0) >= 0;
+    for (size_t i = 0; ok && i < files.size(); ++i) ok = AddFile(zip, files[i].first, files[i].second.string());
+    if (ok && zip_close(zip) == 0) {
+      if (saved) {
+        saved->Add(ESchema::kDatabaseFile);
+        for (const auto& file : files) saved->Add(file.first.c_str());
+      }
+    } else {
+      zip_discard(zip);
+      result = resultCannotWrite;
+    }
+  }
+  fs::remove(copy.GetString(), error);
+  return result;
+}
+
+ESaveEngine::Result ESaveEngine::CheckArchive(const Chaine& archive) {
+  int zipError = 0;
+  zip_t* zip = zip_open(archive.GetString(), ZIP_RDONLY, &zipError);
+  if (!zip) return resultCannotRead;
+  const Result result = CheckEntries(zip);
+  zip_discard(zip);
+  return result;
+}
+
+ESaveEngine::Result ESaveEngine::Restore(const Chaine& archive, const Chaine& folder) {
+  int zipError = 0;
+  zip_t* zip = zip_open(archive.GetString(), ZIP_RDONLY, &zipError);
+  if (!zip) return resultCannotRead;
+  Result result = CheckEntries(zip);
+  if (result != resultOk) {
+    zip_discard(zip);
+    return result;
+  }
+
+  const fs::path root(folder.GetString());
+  std::error_code error;
+  fs::create_directories(root, error);
+  // Exclusive use of the dossier for the whole replacement: refused while
+  // any program (this one included) has it open.
+  const int lock = ERecordLocks::OpenLockFile(Chaine((root / ESchema::kLockFile).c_str()));
+  if (lock < 0 || !ERecordLocks::LockWhole(lock, true)) {
+    if (lock >= 0) close(lock);
+    zip_discard(zip);
+    return lock < 0 ? resultCannotWrite : resultInUse;
+  }
+
+  const fs::path work = MakeWorkFolder(root);
+  const fs::path aside = work.empty() ? fs::path() : MakeWorkFolder(root);
+  if (aside.empty()) result = resultCannotWrite;
+  if (result == resultOk) result = UnpackAll(zip, work);
+  if (result == resultOk && !Swap(root, work, aside)) result = resultCannotWrite;
+  if (!work.empty()) fs::remove_all(work, error);
+  if (!aside.empty()) fs::remove_all(aside, error);
+  zip_discard(zip);
+  close(lock);
+  return result;
+}

@@ -1,0 +1,48 @@
+#pragma once
+// ESaveEngine: the backup and restore of a dossier folder as a zip archive.
+//
+// A backup holds the dossier's database as a consistent copy taken with
+// SQLite's online backup while the dossier may be open, and every other
+// file of the folder (not the lock files, nor the database's journal
+// files). A restore checks the whole archive first, unpacks it beside the
+// dossier and replaces the dossier's files only when everything was
+// unpacked, holding exclusive use of the dossier meanwhile.
+//
+// Called on any one thread at a time.
+#include "base/Chaine.h"
+
+class ESavedFiles;
+
+class ESaveEngine {
+ public:
+  enum Result {
+    resultOk = 0,
+    resultNoDatabase,     // the folder or the archive holds no database
+    resultCannotRead,     // the archive or a dossier file cannot be read
+    resultCannotWrite,    // the archive or the restored files cannot be written
+    resultUnsafeEntry,    // an archive entry would land outside the folder
+    resultInUse,          // another program has the dossier open
+  };
+
+  // Name of the database entry, the same as the database file.
+  static const char* DatabaseEntry();
+
+  // Writes the archive `archive` of dossier folder `folder`; an archive
+  // already there is replaced only once the new one is complete. `saved`
+  // (optional) receives the names of the entries written.
+  static Result Backup(const Chaine& folder, const Chaine& archive, ESavedFiles* saved);
+
+  // Checks that `archive` can be restored: it opens, holds the database
+  // and has no entry that would leave the folder (absolute names, "..",
+  // links). Changes nothing.
+  static Result CheckArchive(const Chaine& archive);
+
+  // Replaces the dossier in `folder` (made when missing) by the archive's.
+  // The dossier must be closed: refused while any program has it open.
+  // On any failure the dossier is left as it was.
+  static Result Restore(const Chaine& archive, const Chaine& folder);
+
+  // The folder of a dossier path: the path itself when it is a folder,
+  // else the folder that holds it.
+  static Chaine DossierFolder(const Chaine& path);
+};

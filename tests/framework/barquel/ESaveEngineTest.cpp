@@ -1,0 +1,216 @@
+#include "framework/barquel/ESaveEngine.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <zip.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "Dossier.h"
+#include "framework/barquel/ESavedFiles.h"
+#include "framework/orvasse/EDataTable.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+void WriteFile(const fs::path& path, const std::string& text) {
+  fs::create_directories(path.parent_path());
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+long InsertSample(EDataTable& table, const char* code, const char* name) {
+  table.InitBuffer();
+  PutText(table.GetBuffer(), sample::code, 11, code);
+  PutText(table.GetBuffer(), sample::name, 20, name);
+  return table.Insert();
+}
+
+// "code=name" of every sample record, in code order.
+std::string Samples(ESchema* schema) {
+  EDataTable table(sample::id, schema);
+  std::string out;
+  for (long pos = table.GetFirst(0); pos >= 0; pos = table.GetNext())
+    out += GetText(table.GetBuffer(), sample::code, 11) + "=" + GetText(table.GetBuffer(), sample::name, 20) + ";";
+  return out;
+}
+
+// An archive written entry by entry; `link` entries are symbolic links.
+struct Entry {
+  std::string name;
+  std::string data;
+  bool link = false;
+};
+void WriteZip(const fs::path& path, const std::vector<Entry>& entries) {
+  int error = 0;
+  zip_t* zip = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+  ASSERT_NE(zip, nullptr);
+  for (const Entry& entry : entries) {
+    zip_source_t* source = zip_source_buffer(zip, entry.data.data(), entry.data.size(), 0);
+    const zip_int64_t index = zip_file_add(zip, entry.name.c_str(), source, 0);
+    ASSERT_GE(index, 0) << entry.name;
+    zip_set_file_compression(zip, index, ZIP_CM_STORE, 0);
+    if (entry.link)
+      zip_file_set_external_attributes(zip, index, 0, ZIP_OPSYS_UNIX, static_cast<zip_uint32_t>(S_IFLNK | 0777) << 16);
+  }
+  ASSERT_EQ(zip_close(zip), 0);
+}
+
+class ESaveEngineTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dossierFolder = fs::path(folder.Path()) / "dossier";
+    dossier = std::make_unique<Dossier>(dossierFolder.string());
+    ASSERT_TRUE(dossier->IsOpen());
+    EDataTable table(sample::id, dossier->Schema());
+    ASSERT_GE(InsertSample(table, "A1", "Dupont"), 0);
+    ASSERT_GE(InsertSample(table, "B2", "Müller"), 0);
+    WriteFile(dossierFolder / "Societe.fenk", "[General]\n");
+    WriteFile(dossierFolder / "Modeles" / "facture.krd", "[KRD]\n");
+    archive = (fs::path(folder.Path()) / "backup.zip").string();
+  }
+
+  Chaine Folder() const { return Chaine(dossierFolder.c_str()); }
+  Chaine Archive() const { return Chaine(archive.c_str()); }
+
+  // The dossier files as they stand, but the lock files and journals.
+  std::map<std::string, std::string> Snapshot() const {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(dossierFolder))
+      if (entry.is_regular_file() && entry.path().extension() != ".lck" &&
+          entry.path().filename().string().find("-wal") == std::string::npos &&
+          entry.path().filename().string().find("-shm") == std::string::npos)
+        files[entry.path().lexically_relative(dossierFolder).string()] = ReadFile(entry.path());
+    return files;
+  }
+
+  TestFolder folder;
+  fs::path dossierFolder;
+  std::unique_ptr<Dossier> dossier;
+  std::string archive;
+};
+
+TEST_F(ESaveEngineTest, BackupOfTheOpenDossierThenRestoreGivesItBack) {
+  const std::string before = Samples(dossier->Schema());
+  ESavedFiles saved;
+  {
+    // A transaction still open when the backup runs is not in it.
+    EDataTable table(sample::id, dossier->Schema());
+    ASSERT_TRUE(table.StartTransaction());
+    ASSERT_GE(InsertSample(table, "C3", "pending"), 0);
+    ASSERT_EQ(ESaveEngine::Backup(Folder(), Archive(), &saved), ESaveEngine::resultOk);
+    ASSERT_TRUE(table.CloseTransaction());
+  }
+  std::vector<std::string> names;
+  for (int i = 0; i < saved.GetCount(); ++i) names.push_back(saved.GetAt(i).GetString());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"Modeles/facture.krd", "Societe.fenk", "tralon.db"}));
+
+  // Changed after the backup, then restored once closed.
+  {
+    EDataTable table(sample::id, dossier->Schema());
+    ASSERT_GE(InsertSample(table, "D4", "later"), 0);
+  }
+  WriteFile(dossierFolder / "Societe.fenk", "changed");
+  WriteFile(dossierFolder / "extra.txt", "made after the backup");
+  dossier.reset();
+  ASSERT_EQ(ESaveEngine::Restore(Archive(), Folder()), ESaveEngine::resultOk);
+
+  dossier = std::make_unique<Dossier>(dossierFolder.string(), false);
+  ASSERT_TRUE(dossier->IsOpen());
+  EXPECT_EQ(Samples(dossier->Schema()), before);
+  EXPECT_EQ(ReadFile(dossierFolder / "Societe.fenk"), "[General]\n");
+  EXPECT_EQ(ReadFile(dossierFolder / "Modeles" / "facture.krd"), "[KRD]\n");
+  EXPECT_FALSE(fs::exists(dossierFolder / "extra.txt"));
+  // No work folder is left behind.
+  for (const auto& entry : fs::directory_iterator(dossierFolder))
+    EXPECT_NE(entry.path().filename().string().rfind(".restore-", 0), 0u) << entry.path();
+}
+
+TEST_F(ESaveEngineTest, RestoreIntoANewFolder) {
+  ASSERT_EQ(ESaveEngine::Backup(Folder(), Archive(), nullptr), ESaveEngine::resultOk);
+  const fs::path other = fs::path(folder.Path()) / "copie";
+  ASSERT_EQ(ESaveEngine::Restore(Archive(), Chaine(other.c_str())), ESaveEngine::resultOk);
+  Dossier copy(other.string(), false);
+  ASSERT_TRUE(copy.IsOpen());
+  EXPECT_EQ(Samples(copy.Schema()), Samples(dossier->Schema()));
+}
+
+TEST_F(ESaveEngineTest, RestoreRefusedWhileTheDossierIsOpen) {
+  ASSERT_EQ(ESaveEngine::Backup(Folder(), Archive(), nullptr), ESaveEngine::resultOk);
+  WriteFile(dossierFolder / "Societe.fenk", "changed");
+  EXPECT_EQ(ESaveEngine::Restore(Archive(), Folder()), ESaveEngine::resultInUse);
+  EXPECT_EQ(ReadFile(dossierFolder / "Societe.fenk"), "changed");
+}
+
+TEST_F(ESaveEngineTest, BackupOfAFolderWithoutDatabase) {
+  const fs::path empty = fs::path(folder.Path()) / "empty";
+  fs::create_directories(empty);
+  EXPECT_EQ(ESaveEngine::Backup(Chaine(empty.c_str()), Archive(), nullptr), ESaveEngine::resultNoDatabase);
+  EXPECT_FALSE(fs::exists(archive));
+}
+
+TEST_F(ESaveEngineTest, ArchivesThatAreRefusedLeaveTheDossierUnchanged) {
+  const std::string db = ReadFile(dossierFolder / "tralon.db");
+  const fs::path outside = fs::path(folder.Path()) / "evil.txt";
+  struct Case {
+    const char* what;
+    std::vector<Entry> entries;
+    ESaveEngine::Result result;
+  };
+  const std::vector<Case> cases = {
+      {"parent", {{"tralon.db", db}, {"../evil.txt", "x"}}, ESaveEngine::resultUnsafeEntry},
+      {"parent inside", {{"tralon.db", db}, {"Modeles/../../evil.txt", "x"}}, ESaveEngine::resultUnsafeEntry},
+      {"backslashes", {{"tralon.db", db}, {"..\\evil.txt", "x"}}, ESaveEngine::resultUnsafeEntry},
+      {"absolute", {{"tralon.db", db}, {outside.string(), "x"}}, ESaveEngine::resultUnsafeEntry},
+      {"drive", {{"tralon.db", db}, {"C:/evil.txt", "x"}}, ESaveEngine::resultUnsafeEntry},
+      {"link", {{"tralon.db", db}, {"evil", "/etc", true}}, ESaveEngine::resultUnsafeEntry},
+      {"no database", {{"Societe.fenk", "x"}}, ESaveEngine::resultNoDatabase},
+      {"not a database", {{"tralon.db", "plain text, no SQLite header"}}, ESaveEngine::resultNoDatabase},
+  };
+  dossier.reset();
+  const auto before = Snapshot();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteZip(archive, c.entries);
+    if (c.result == ESaveEngine::resultUnsafeEntry) {
+      EXPECT_EQ(ESaveEngine::CheckArchive(Archive()), c.result);
+    }
+    EXPECT_EQ(ESaveEngine::Restore(Archive(), Folder()), c.result);
+    EXPECT_EQ(Snapshot(), before);
+    EXPECT_FALSE(fs::exists(outside));
+  }
+}
+
+TEST_F(ESaveEngineTest, DamagedEntryLeavesTheDossierUnchanged) {
+  dossier.reset();
+  const std::string db = ReadFile(dossierFolder / "tralon.db");
+  const std::string marker = "stored text of the second entry, long enough to find";
+  WriteZip(archive, {{"tralon.db", db}, {"Societe.fenk", marker}});
+  // One byte of the stored data changed: its checksum no longer matches.
+  std::string bytes = ReadFile(archive);
+  const size_t at = bytes.find(marker);
+  ASSERT_NE(at, std::string::npos);
+  bytes[at] = 'X';
+  std::ofstream(archive, std::ios::binary | std::ios::trunc) << bytes;
+
+  const auto before = Snapshot();
+  EXPECT_EQ(ESaveEngine::Restore(Archive(), Folder()), ESaveEngine::resultCannotWrite);
+  EXPECT_EQ(Snapshot(), before);
+}
+
+TEST_F(ESaveEngineTest, UnreadableArchive) {
+  std::ofstream(archive) << "not a zip";
+  EXPECT_EQ(ESaveEngine::CheckArchive(Archive()), ESaveEngine::resultCannotRead);
+  EXPECT_EQ(ESaveEngine::Restore(Archive(), Folder()), ESaveEngine::resultCannotRead);
+}
+
+}  // namespace
