@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
+#include <cfloat>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -14,8 +16,11 @@
 
 #include "base/sDate.h"
 #include "data/COXDIBExtractor.h"
+#include "framework/ketrine/DDico.h"
 #include "framework/ketrine/DDicoHandler.h"
+#include "framework/ketrine/DRubricTable.h"
 #include "framework/orvasse/EDataTable.h"
+#include "framework/orvasse/ERubricReOrg.h"
 #include "framework/orvasse/ESchema.h"
 
 namespace {
@@ -369,4 +374,87 @@ TEST(TralonReOrg, PicturesBecomeBitmapFilesAndMalformedOnesAreLeftOut) {
     const std::vector<uint8_t>& expected = extractor.GetFileImage();
     EXPECT_EQ(image, std::string(expected.begin(), expected.end()));
   }
+}
+
+TEST(TralonReOrg, ComponentsAreNumberedPerComposedArticle) {
+  OldDossier dossier(2000);
+  ASSERT_TRUE(dossier.IsOk());
+  const char* rows[][2] = {{"A", "X"}, {"A", "Y"}, {"A", "Z"}, {"B", "X"}};
+  for (const auto& row : rows)
+    ASSERT_TRUE(dossier.Add(1324, [&](EDataTable& t) {
+      PutText(t.GetBuffer(), 0, row[0]);
+      PutText(t.GetBuffer(), 17, row[1]);
+    }));
+  ASSERT_EQ(dossier.Reorganise(), "");
+  EDataTable components(1324, dossier.Schema());
+  std::vector<std::string> numbered;
+  for (long pos = components.GetFirst(1); pos >= 0; pos = components.GetNext()) {
+    const void* r = components.GetBuffer();
+    numbered.push_back(Text(r, 12, 17) + Text(r, 29, 17) + std::to_string(Get<int32_t>(r, 0)));
+    EXPECT_EQ(Get<double>(r, 4), DBL_MAX);
+  }
+  std::sort(numbered.begin(), numbered.end());
+  const std::vector<std::string> expected{"AX1", "AY2", "AZ3", "BX1"};
+  EXPECT_EQ(numbered, expected);
+}
+
+TEST(TralonReOrg, EcoFurnitureNumbersBecomeTheirCategoryAndCode) {
+  OldDossier dossier(7000);
+  ASSERT_TRUE(dossier.IsOk());
+  ASSERT_TRUE(dossier.Add(27941, [](EDataTable& t) {
+    Put<int16_t>(t.GetBuffer(), 0, 5);
+    PutText(t.GetBuffer(), 2, "ECO-CHAISE");
+    Put<uint8_t>(t.GetBuffer(), 14, 2);
+  }));
+  for (int16_t number : {5, 9})
+    ASSERT_TRUE(dossier.Add(1116, [&](EDataTable& t) {
+      PutText(t.GetBuffer(), 0, ("ART" + std::to_string(number)).c_str());
+      Put<int16_t>(t.GetBuffer(), 17, number);
+    }));
+  ASSERT_EQ(dossier.Reorganise(), "");
+  EDataTable articles(1116, dossier.Schema());
+  uint8_t code[17] = "ART5";
+  ASSERT_GE(articles.GetEqual(0, code, sizeof code), 0);
+  EXPECT_EQ(Text(articles.GetBuffer(), 2673, 12), "ECO-CHAISE");
+  EXPECT_EQ(Get<uint8_t>(articles.GetBuffer(), 2685), 2);
+  // An unknown number keeps what the copy made of it.
+  std::memcpy(code, "ART9", 5);
+  ASSERT_GE(articles.GetEqual(0, code, sizeof code), 0);
+  EXPECT_EQ(Text(articles.GetBuffer(), 2673, 12), "9");
+  EXPECT_EQ(Get<uint8_t>(articles.GetBuffer(), 2685), 0);
+}
+
+namespace {
+
+class LevelsOf : public TralonReOrg {
+ public:
+  explicit LevelsOf(DDicoHandler* handler) : TralonReOrg(handler, true, nullptr, 0) {}
+  using TralonReOrg::BeforeInsertOnReorg;
+  using TralonReOrg::OnReorgDB;
+};
+
+}  // namespace
+
+TEST(TralonReOrg, LevelsAreSetOnlyBeforeTheConversionAndMissingRecordsAreRefused) {
+  DDicoHandler program;
+  ASSERT_TRUE(program.Load(TRALON_DIC));
+  LevelsOf reorg(&program);
+  EXPECT_TRUE(reorg.OnReorgDB(false, nullptr));
+  EXPECT_EQ(reorg.GetTableLevel("Piece"), 0);
+  EXPECT_TRUE(reorg.OnReorgDB(true, nullptr));
+  const struct {
+    const char* table;
+    int level;
+  } levels[] = {{"EcoMobilier", -2}, {"DescArt", -2},  {"Piece", -2},
+                {"Contacts", -1},    {"Adresses", -1}, {"Article", -1},
+                {"Depot", -1},       {"ArticleOffertFideli", -1}, {"SocieteCompta", -1},
+                {"Client", 0}};
+  for (const auto& l : levels) EXPECT_EQ(reorg.GetTableLevel(l.table), l.level) << l.table;
+
+  ERubricReOrg withRubric(program.GetDico()->FindRubric("Pays"), nullptr, false);
+  ERubricReOrg withoutRubric(nullptr, nullptr, true);
+  SVersion version;
+  EXPECT_EQ(reorg.BeforeInsertOnReorg(nullptr, &withRubric, &version), 200);
+  EXPECT_EQ(reorg.BeforeInsertOnReorg(&withRubric, nullptr, &version), 200);
+  EXPECT_EQ(reorg.BeforeInsertOnReorg(&withRubric, &withoutRubric, &version), 201);
 }
