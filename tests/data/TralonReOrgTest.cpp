@@ -458,3 +458,91 @@ TEST(TralonReOrg, LevelsAreSetOnlyBeforeTheConversionAndMissingRecordsAreRefused
   EXPECT_EQ(reorg.BeforeInsertOnReorg(&withRubric, nullptr, &version), 200);
   EXPECT_EQ(reorg.BeforeInsertOnReorg(&withRubric, &withoutRubric, &version), 201);
 }
+
+TEST(TralonReOrg, ValuesHeldInlineMoveIntoTheirOwnTables) {
+  OldDossier dossier(500);
+  ASSERT_TRUE(dossier.IsOk());
+  const std::string notes = "À livrer avant midi", description = "Chaise pliante";
+  ASSERT_TRUE(dossier.Add(kPiece, [&](EDataTable& t) {
+    Put<uint8_t>(t.GetBuffer(), 0, 13);
+    PutText(t.GetBuffer(), 1, "F");
+    Put<int32_t>(t.GetBuffer(), 5, 1);
+    t.SetBlobValue(900005, notes.c_str(), notes.size() + 1);
+  }));
+  for (bool invoiced : {true, false})
+    ASSERT_TRUE(dossier.Add(4761, [&](EDataTable& t) {
+      void* r = t.GetBuffer();
+      PutText(r, 0, invoiced ? "FAM1" : "FAM2");
+      Put<uint8_t>(r, 7, invoiced);
+      Put(r, 8, sDate(15, 1, 2020));
+      Put(r, 12, sDate(31, 12, 2020));
+      Put<uint8_t>(r, 16, 2);
+      Put<uint8_t>(r, 18, 1);
+      Put<uint8_t>(r, 21, 1);
+      Put<uint8_t>(r, 24, 5);
+      Put<uint8_t>(r, 25, 1);
+      PutText(r, 26, "F");
+      PutText(r, 28, "FA");
+      Put<int32_t>(r, 32, 42);
+      Put<uint8_t>(r, 36, 3);
+      Put<uint8_t>(r, 37, 1);
+    }));
+  ASSERT_TRUE(dossier.Add(1116, [&](EDataTable& t) {
+    PutText(t.GetBuffer(), 0, "ART1");
+    t.SetBlobValue(900803, description.c_str(), description.size() + 1);
+  }));
+  for (int16_t card : {7, 8})
+    ASSERT_TRUE(dossier.Add(16573, [&](EDataTable& t) {
+      Put<int16_t>(t.GetBuffer(), 0, card);
+      Put<uint8_t>(t.GetBuffer(), 2, 1);
+      if (card == 7) PutText(t.GetBuffer(), 3, "CADEAU");
+    }));
+  ASSERT_EQ(dossier.Reorganise(), "");
+
+  // The document's notes, under its identity.
+  EDataTable texts(7980, dossier.Schema());
+  EXPECT_EQ(texts.GetNbDatas(true), 1);
+  const uint8_t identity[9] = {13, 'F', 0, 0, 0, 1, 0, 0, 0};
+  ASSERT_GE(texts.GetEqual(0, identity, sizeof identity), 0);
+  std::string stored;
+  ASSERT_TRUE(texts.GetBlobValue(1001696, stored));
+  EXPECT_EQ(stored, notes + '\0');
+
+  // The periodic invoicing of the family that asked for it.
+  EDataTable invoicing(16600, dossier.Schema());
+  EXPECT_EQ(invoicing.GetNbDatas(true), 1);
+  ASSERT_GE(invoicing.GetFirst(0), 0);
+  const void* f = invoicing.GetBuffer();
+  EXPECT_EQ(Get<uint8_t>(f, 0), 1);
+  EXPECT_EQ(Text(f, 1, 11), "FAM1");
+  EXPECT_EQ(Get<sDate>(f, 20), sDate(15, 1, 2020));
+  EXPECT_EQ(Get<sDate>(f, 24), sDate(31, 12, 2020));
+  EXPECT_EQ(Get<uint8_t>(f, 28), 2);
+  const uint8_t week[7] = {0, 1, 0, 0, 1, 0, 0};
+  EXPECT_EQ(std::memcmp(static_cast<const char*>(f) + 29, week, 7), 0);
+  EXPECT_EQ(Get<uint8_t>(f, 36), 3);
+  EXPECT_EQ(Get<uint8_t>(f, 37), 1);
+  EXPECT_EQ(Get<uint8_t>(f, 39), 5);
+  EXPECT_EQ(Get<uint8_t>(f, 40), 'F');
+  EXPECT_EQ(Text(f, 41, 4), "FA");
+  EXPECT_EQ(Get<int32_t>(f, 45), 42);
+  EXPECT_EQ(Get<uint8_t>(f, 49), 1);
+
+  // The article's description for the web, dated.
+  EDataTable descriptions(14497, dossier.Schema());
+  ASSERT_GE(descriptions.GetFirst(0), 0);
+  EXPECT_EQ(Text(descriptions.GetBuffer(), 1, 17), "ART1");
+  EXPECT_TRUE(Get<sDate>(descriptions.GetBuffer(), 18).IsValid());
+  ASSERT_TRUE(descriptions.GetBlobValue(1002023, stored));
+  EXPECT_EQ(stored, description + '\0');
+
+  // The gift article of the card that named one.
+  EDataTable gifts(28774, dossier.Schema());
+  EXPECT_EQ(gifts.GetNbDatas(true), 1);
+  ASSERT_GE(gifts.GetFirst(0), 0);
+  EXPECT_EQ(Get<int16_t>(gifts.GetBuffer(), 0), 7);
+  EXPECT_EQ(Text(gifts.GetBuffer(), 2, 17), "CADEAU");
+  EDataTable cards(16573, dossier.Schema());
+  ASSERT_GE(cards.GetFirst(0), 0);
+  EXPECT_EQ(Get<int32_t>(cards.GetBuffer(), 35), 1);
+}
