@@ -42,6 +42,8 @@ Chaine EAppServices::GetDossierFolder() const {
   return Chaine(path.parent_path().string().c_str());
 }
 
+int EAppServices::OpenWithDesktop(const Chaine&) { return 31; }
+
 std::unique_ptr<ELockFile> EAppServices::OpenTypeLockFile(uint8_t type, uint32_t stringId) const {
   Chaine word;
   if (type == 0) {

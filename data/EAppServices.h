@@ -52,6 +52,12 @@ class EAppServices {
   virtual int TaskMessageBox(QWidget* parent, const Chaine& instruction, int buttons, const Chaine& content,
                              int icon, int defaultButton) = 0;
 
+  // Opens a document, a folder or an http, https or mailto address with
+  // the desktop's opener, never with raised rights: a code above 32 on
+  // success, else 2 file not found, 3 folder not found, 5 refused, 31
+  // nothing to open it with (always, without a desktop).
+  virtual int OpenWithDesktop(const Chaine& target);
+
   // The open dossier: its path (empty when none) and whether it is open.
   const Chaine& GetDossierPath() const { return m_dossierPath; }
   void SetDossierPath(const Chaine& path) { m_dossierPath = path; }

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "base/AppIdentity.h"
+#include "framework/qt/DesktopOpen.h"
 #include "framework/qt/ELongOperationFeedback.h"
 #include "framework/qt/QtText.h"
 
@@ -43,6 +44,8 @@ void CTralonApp::CloseAllFiles() {
   m_transactions = 0;
   SetDossierOpen(false);
 }
+
+int CTralonApp::OpenWithDesktop(const Chaine& target) { return DesktopOpen(target, "open"); }
 
 int CTralonApp::TaskMessageBox(QWidget* parent, const Chaine& instruction, int buttons, const Chaine& content,
                                int icon, int defaultButton) {

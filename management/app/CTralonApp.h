@@ -40,6 +40,9 @@ class CTralonApp : public EAppServices {
   int TaskMessageBox(QWidget* parent, const Chaine& instruction, int buttons, const Chaine& content, int icon,
                      int defaultButton) override;
 
+  // Through the desktop's own opener (DesktopOpen).
+  int OpenWithDesktop(const Chaine& target) override;
+
   // 0 interactive, 1 to 9 the batch kinds (8 reorganise every dossier,
   // 9 automatic accounting transfer).
   int GetRunMode() const { return m_runMode; }

@@ -1,6 +1,9 @@
 #pragma once
-// A dossier of the program's dictionary ("tralon.dic" of the build) in a
-// temporary folder of its own, made the current schema while it lives.
+// A dossier of the program's dictionary ("tralon.dic" of the build), made
+// the current schema while it lives: in a temporary folder of its own, or
+// in a given folder that outlives it. A process that forks opens the
+// dossier again after the fork, so that each process has its own
+// connection and locks.
 #include <stdlib.h>
 
 #include <filesystem>
@@ -9,26 +12,51 @@
 #include "framework/ketrine/DDicoHandler.h"
 #include "framework/orvasse/ESchema.h"
 
+class TempFolder {
+ public:
+  TempFolder() {
+    char name[] = "/tmp/tralon-data-XXXXXX";
+    m_path = mkdtemp(name);
+  }
+  ~TempFolder() { std::filesystem::remove_all(m_path); }
+  TempFolder(const TempFolder&) = delete;
+  TempFolder& operator=(const TempFolder&) = delete;
+  const std::string& Path() const { return m_path; }
+
+ private:
+  std::string m_path;
+};
+
 class TralonDossier {
  public:
-  TralonDossier() {
+  TralonDossier() : m_owner(true) {
     char name[] = "/tmp/tralon-XXXXXX";
     m_folder = mkdtemp(name);
-    m_open = m_dico.Load(TRALON_DIC) && m_schema.Open(&m_dico, m_folder.c_str(), true);
-    ESchema::SetCurrent(&m_schema);
+    Open(true);
   }
+  // The dossier of `folder`, made there first with `create`.
+  TralonDossier(const std::string& folder, bool create) : m_folder(folder) { Open(create); }
   ~TralonDossier() {
     ESchema::SetCurrent(nullptr);
     m_schema.Close();
-    std::filesystem::remove_all(m_folder);
+    if (m_owner) std::filesystem::remove_all(m_folder);
   }
+  TralonDossier(const TralonDossier&) = delete;
+  TralonDossier& operator=(const TralonDossier&) = delete;
+
   bool IsOpen() const { return m_open; }
   ESchema* Schema() { return &m_schema; }
   DDicoHandler* Dico() { return &m_dico; }
   const std::string& Folder() const { return m_folder; }
 
  private:
+  void Open(bool create) {
+    m_open = m_dico.Load(TRALON_DIC) && m_schema.Open(&m_dico, m_folder.c_str(), create);
+    ESchema::SetCurrent(&m_schema);
+  }
+
   std::string m_folder;
+  bool m_owner = false;
   DDicoHandler m_dico;
   ESchema m_schema;
   bool m_open = false;

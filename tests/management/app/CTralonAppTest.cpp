@@ -157,3 +157,12 @@ TEST(CTralonApp, TaskMessageBoxAnswersWithTheButtonChosen) {
 }
 
 }  // namespace
+
+// Documents open through the desktop's opener, which never elevates: a
+// missing file and a request of a program come back as the shell's codes.
+TEST(CTralonApp, DocumentsOpenThroughTheDesktopsOpener) {
+  CTralonApp app;
+  EXPECT_EQ(EAppServices::Get()->OpenWithDesktop("/tmp/tralon-no-such-folder-xyz/facture.pdf"), 3);
+  EXPECT_EQ(app.OpenWithDesktop("/tmp/tralon-no-such-file-xyz.pdf"), 2);
+  EXPECT_EQ(app.OpenWithDesktop("/bin/sh"), 5);
+}

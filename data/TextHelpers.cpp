@@ -1,0 +1,176 @@
+#include "data/TextHelpers.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <string>
+
+#include "data/SystemHelpers.h"
+
+Chaine FormatFixed(double value, int decimals, int width) {
+  if (decimals < 0) decimals = 0;
+  std::string text(400 + static_cast<size_t>(decimals), '\0');
+  const auto result = std::to_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed, decimals);
+  text.resize(result.ptr - text.data());
+  if (static_cast<int>(text.size()) < width) text.insert(0, width - text.size(), ' ');
+  return Chaine(text.data(), static_cast<int>(text.size()));
+}
+
+double ReadFixed(const char* text) {
+  double value = 0;
+  if (!text) return 0;
+  while (*text == ' ') ++text;
+  const char* end = text + std::strlen(text);
+  // from_chars takes no '+'; a leading '-' it reads itself.
+  if (*text == '+') ++text;
+  std::from_chars(text, end, value);
+  return value;
+}
+
+Chaine FormatHoursMinutes(double hours) {
+  const double whole = std::trunc(hours);
+  double minutes = std::fabs(hours - whole) * 60;
+  if (hours == 0 || std::fabs(whole) >= 999999 || minutes >= 99) return Chaine();
+  // Minutes that round up to 60 make one more hour, not "1h60".
+  double shownWhole = whole;
+  if (std::nearbyint(minutes) >= 60) {
+    minutes = 0;
+    shownWhole += hours < 0 ? -1 : 1;
+  }
+  Chaine shownMinutes;
+  shownMinutes.Format("%02d", static_cast<int>(std::nearbyint(minutes)));
+  // -0.5 hours is written "-0h30", as the C library writes -0.
+  return FormatFixed(shownWhole, 0, 6) + "h" + shownMinutes;
+}
+
+Chaine DurationText(int64_t start) {
+  const double seconds = PerfCounterSeconds(start, false);
+  if (!(seconds > 0)) return Chaine("-");
+  if (seconds < 1) return FormatFixed(seconds * 1000, 3, 4) + "ms";
+  if (seconds < 60) return FormatFixed(seconds, 3, 4) + "s";
+  const int64_t whole = static_cast<int64_t>(seconds);
+  const int s = static_cast<int>(whole % 60), m = static_cast<int>(whole / 60 % 60);
+  const int h = static_cast<int>(whole / 3600 % 24);
+  Chaine text;
+  if (whole < 3600) text.Format("%02d:%02d", m, s);
+  else if (whole >= 24 * 3600) text.Format("%dj %02d:%02d:%02d", static_cast<int>(whole / 86400), h, m, s);
+  else text.Format("%02d:%02d:%02d", h, m, s);
+  return text;
+}
+
+void DecimalPointToComma(Chaine& text, int mode) {
+  text.ReplaceFirstChar('.', ',');
+  const int comma = text.FindChar(',');
+  if (mode != -1 || comma < 0) return;
+  int end = text.GetLength();
+  while (end > comma + 1 && text[end - 1] == '0') --end;
+  if (end == comma + 1) end = comma;
+  text = text.Left(end);
+}
+
+namespace {
+
+bool IsAsciiDigit(unsigned char c) { return c >= '0' && c <= '9'; }
+bool IsAsciiLetter(unsigned char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+// The punctuation of the C locale: printable ASCII that is neither a
+// letter, a digit nor a blank.
+bool IsAsciiPunct(unsigned char c) { return c > ' ' && c < 0x7F && !IsAsciiDigit(c) && !IsAsciiLetter(c); }
+
+}  // namespace
+
+void FillWithAsterisks(char* buffer, int length) {
+  for (int i = 0; i < length; ++i) {
+    const unsigned char c = buffer[i];
+    if (!IsAsciiDigit(c) && !IsAsciiPunct(c)) buffer[i] = '*';
+  }
+}
+
+void ZeroNonAlnum(char* buffer, int length) {
+  for (int i = 0; i < length; ++i) {
+    const unsigned char c = buffer[i];
+    if (!IsAsciiDigit(c) && !IsAsciiLetter(c) && c != ' ' && c != '.') buffer[i] = '0';
+  }
+}
+
+void PadLeftWithZeros(char* buffer, int length) {
+  const int current = static_cast<int>(std::strlen(buffer));
+  if (current >= length) return;
+  std::memmove(buffer + (length - current), buffer, current + 1);
+  std::memset(buffer, '0', length - current);
+}
+
+void UppercaseBuffer(char* buffer, int size) {
+  const unsigned char* upper = Chaine::UpperTable();
+  for (int i = 0; (size < 0 || i < size) && buffer[i]; ++i)
+    buffer[i] = static_cast<char>(upper[static_cast<unsigned char>(buffer[i])]);
+  if (size > 0) buffer[size - 1] = 0;
+}
+
+namespace {
+
+std::string NormalizedBlanks(const char* text) {
+  std::string out;
+  bool blank = false;
+  for (const char* p = text; *p; ++p) {
+    if (*p == ' ' || *p == '\t') {
+      blank = true;
+      continue;
+    }
+    if (blank && !out.empty()) out += ' ';
+    blank = false;
+    out += *p;
+  }
+  return out;
+}
+
+}  // namespace
+
+bool NormalizeBlanks(Chaine& text) {
+  const std::string normal = NormalizedBlanks(text);
+  if (normal == text.GetString()) return true;
+  text.AssignBytes(normal.data(), static_cast<int>(normal.size()));
+  return false;
+}
+
+bool NormalizeBlanksInPlace(char* buffer) {
+  const std::string normal = NormalizedBlanks(buffer);
+  if (normal == buffer) return true;
+  std::strncpy(buffer, normal.c_str(), std::strlen(buffer));
+  return false;
+}
+
+bool IsUrl(const Chaine& text) {
+  for (const char* prefix : {"http:", "www", "ftp:", "https:"})
+    if (text.StartsWithNoCase(prefix)) return true;
+  return false;
+}
+
+void SplitAddressLines(const Chaine& text, char* line1, char* line2, char* line3) {
+  // Every line without its CR: the first and the last keep theirs after
+  // SplitLines, and a CR is no character of an address.
+  const auto splitLines = [](const Chaine& all) {
+    PTableau<Chaine> lines = all.SplitLines();
+    for (int i = 0; i < lines.GetSize(); ++i) {
+      lines.ElementAt(i).TrimLeftChar('\r');
+      lines.ElementAt(i).TrimRightChar('\r');
+    }
+    return lines;
+  };
+  PTableau<Chaine> lines = splitLines(text);
+  bool tooLong = lines.GetSize() > 3;
+  for (int i = 0; i < lines.GetSize() && i < 3; ++i)
+    if (lines[i].GetLength() > kAddressLineWidth) tooLong = true;
+  if (tooLong) {
+    Chaine wrapped(text);
+    wrapped.Replace("\r\n", " ");
+    wrapped.WordWrap(kAddressLineWidth);
+    lines = splitLines(wrapped);
+  }
+  char* const out[3] = {line1, line2, line3};
+  for (int i = 0; i < 3; ++i) {
+    // A line the text lacks is emptied, so that no line of an earlier
+    // address stays behind.
+    const Chaine line = i < lines.GetSize() ? lines[i] : Chaine();
+    line.CopyToBuffer(out[i], kAddressLineWidth + 1, 0);
+  }
+}
