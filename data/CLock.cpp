@@ -1,0 +1,136 @@
+#include "data/CLock.h"
+
+#include <cstring>
+#include <set>
+#include <utility>
+
+#include "framework/lunaro/EField.h"
+#include "framework/orvasse/ESchema.h"
+#include "framework/wistral/EWistral.h"
+
+namespace {
+
+// Lock records whose engine lock this process took as their owner, by
+// dossier folder and position. The engine grants a process its own locks
+// again, so it cannot tell them from stale ones by itself.
+std::set<std::pair<Chaine, long>>& OwnLocks() {
+  static std::set<std::pair<Chaine, long>> locks;
+  return locks;
+}
+
+Chaine FolderOf(const EDataTable& table) {
+  return table.GetSchema() ? table.GetSchema()->GetPathFile() : Chaine();
+}
+
+// Ends the deletions begun on a table, also when an exception passes.
+class DeleteScope {
+ public:
+  explicit DeleteScope(EDataTable& table) : m_table(table) { m_table.BeginDelete(); }
+  ~DeleteScope() { m_table.EndDelete(); }
+  DeleteScope(const DeleteScope&) = delete;
+  DeleteScope& operator=(const DeleteScope&) = delete;
+
+ private:
+  EDataTable& m_table;
+};
+
+}  // namespace
+
+CLock::CLock() : EDataTable(kTableId, nullptr) {}
+
+bool CLock::IsOwnLock() {
+  EField field = Fields()[kUserField];
+  if (!field.IsBound()) return false;
+  // The current user's code in the stored form: cut to the field, zero-filled.
+  Chaine user = EWistral::GetCurrentUserCode();
+  std::string stored(field.GetSize(), '\0');
+  user.CopyToBuffer(stored.data(), field.GetSize(), 0);
+  return std::memcmp(field.GetData(), stored.data(), stored.size()) == 0;
+}
+
+bool CLock::TakeIfStale(long position) {
+  if (OwnLocks().count({FolderOf(*this), position})) return false;
+  return MultipleLock(position, false) == position;
+}
+
+void CLock::Release(long position) {
+  OwnLocks().erase({FolderOf(*this), position});
+  UnlockMultiple(position);
+}
+
+long CLock::FindLock(const void* record) {
+  const long position = GetEqual(0, record, kKeyLength);
+  if (position < 0) return -1;
+  if (TakeIfStale(position)) {
+    UnlockMultiple(position);
+    return -1;
+  }
+  return position;
+}
+
+long CLock::AddLock(const void* record) {
+  if (!GetBuffer()) return -1;
+  const auto fill = [&]() {
+    InitBuffer();
+    std::memcpy(GetBuffer(), record, kKeyLength);
+    EField field = Fields()[kUserField];
+    if (field.IsBound())
+      EWistral::GetCurrentUserCode().CopyToBuffer(static_cast<char*>(field.GetData()), field.GetSize(), 0);
+  };
+  // Inserted and held in one transaction: no other process sees the lock
+  // before its sign of life.
+  if (!StartTransaction()) return -1;
+  fill();
+  long position = Insert();
+  if (position < 0 && IsError() == dbDuplicateKey) {
+    const long stale = GetEqual(0, record, kKeyLength);
+    if (stale >= 0 && TakeIfStale(stale)) {
+      const bool deleted = EDataTable::DeleteOne(stale);
+      UnlockMultiple(stale);
+      if (deleted) {
+        fill();
+        position = Insert();
+      }
+    }
+  }
+  if (position >= 0 && MultipleLock(position, false) != position) {
+    position = -1;
+  }
+  if (position < 0) {
+    const int status = IsError();
+    AbortTransaction();
+    m_status = status;
+    return -1;
+  }
+  if (!CloseTransaction()) {
+    UnlockMultiple(position);
+    AbortTransaction();
+    return -1;
+  }
+  OwnLocks().insert({FolderOf(*this), position});
+  return position;
+}
+
+bool CLock::DeleteOne(long position) {
+  // The owner is read from the record that goes, not from whatever the
+  // buffer holds.
+  if (position >= 0 && position != GetCurrent() && RePos(position) < 0) return false;
+  const long target = position >= 0 ? position : GetCurrent();
+  if (target < 0 || !IsOwnLock()) return false;
+  if (!EDataTable::DeleteOne(target)) return false;
+  Release(target);
+  return true;
+}
+
+void CLock::DeleteOwnLocks() {
+  SetKeyRange(0, nullptr, 0, nullptr, 0);
+  DeleteScope scope(*this);
+  for (long position = GetFirst(0); position >= 0; position = GetNext()) {
+    if (!IsOwnLock()) continue;
+    // A running process elsewhere keeps its locks, even for the same user.
+    const bool ownHere = OwnLocks().count({FolderOf(*this), position}) > 0;
+    if (!ownHere && !TakeIfStale(position)) continue;
+    if (EDataTable::DeleteOne(position)) Release(position);
+    else if (!ownHere) UnlockMultiple(position);
+  }
+}

@@ -1,0 +1,26 @@
+#pragma once
+// CLockDossier: holds a lock file of the dossier for the length of one
+// dossier-wide operation (an import of web-shop orders, ...), so that no
+// other process runs the same operation meanwhile. The file is held open
+// exclusively and released when the object goes, or when the process dies.
+#include <cstdint>
+#include <memory>
+
+class ELockFile;
+
+class CLockDossier {
+ public:
+  // The lock file of document type `type`, or named by string `stringId`
+  // with type 0; nothing is held when both are 0 or another process holds
+  // the file.
+  CLockDossier(uint8_t type, uint32_t stringId);
+  virtual ~CLockDossier();
+  CLockDossier(const CLockDossier&) = delete;
+  CLockDossier& operator=(const CLockDossier&) = delete;
+
+  // Whether the lock is held: without it the operation must not run.
+  bool IsLocked() const { return m_file != nullptr; }
+
+ private:
+  std::unique_ptr<ELockFile> m_file;
+};

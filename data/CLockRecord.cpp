@@ -1,0 +1,156 @@
+#include "data/CLockRecord.h"
+
+#include <cstring>
+#include <vector>
+
+#include "framework/lunaro/EField.h"
+#include "framework/palvik/PCKey.h"
+
+namespace {
+
+// The suffix of the back office's station keys (the register's is "FO").
+constexpr const char* kStationSuffix = "BO";
+// The company's table and its choice of workstation keys.
+constexpr int kCompanyTableId = 1540;
+constexpr const char* kKeyVersionField = "KeysWorkstationVersion";
+
+// The version of the machine keys: 2 when the company record asks for it.
+int StationKeyVersion() {
+  EDataTable company(kCompanyTableId, nullptr);
+  if (company.IsError() || company.GetFirst(0) < 0) return 0;
+  EField field = company.Fields()[kKeyVersionField];
+  return field.IsBound() && *static_cast<const uint8_t*>(field.GetData()) ? 2 : 0;
+}
+
+// A station key as the record stores it: cut to the field, zero-filled.
+struct StationField {
+  explicit StationField(const Chaine& key) { key.CopyToBuffer(bytes, CLockRecord::kStationWidth, 0); }
+  char bytes[CLockRecord::kStationWidth];
+};
+
+// The bytes of key 0 of a record: table, position, station.
+struct Key0 {
+  Key0(uint32_t tableId, long position, const StationField& station) {
+    const int32_t pos = static_cast<int32_t>(position);
+    std::memcpy(bytes + CLockRecord::kTableOffset, &tableId, 4);
+    std::memcpy(bytes + CLockRecord::kPositionOffset, &pos, 4);
+    std::memcpy(bytes + CLockRecord::kStationOffset, station.bytes, CLockRecord::kStationWidth);
+  }
+  char bytes[CLockRecord::kKey0Length];
+};
+
+char* Record(CLockRecord& table) { return static_cast<char*>(table.GetBuffer()); }
+
+int32_t Count(CLockRecord& table) {
+  int32_t count;
+  std::memcpy(&count, Record(table) + CLockRecord::kCountOffset, 4);
+  return count;
+}
+
+void SetCount(CLockRecord& table, int32_t count) {
+  std::memcpy(Record(table) + CLockRecord::kCountOffset, &count, 4);
+}
+
+bool IsStation(CLockRecord& table, const StationField& station) {
+  return std::memcmp(Record(table) + CLockRecord::kStationOffset, station.bytes, CLockRecord::kStationWidth) == 0;
+}
+
+}  // namespace
+
+CLockRecord::CLockRecord() : GDataTable(kTableId) {}
+
+Chaine GetStationKey() {
+  const int version = StationKeyVersion();
+  Chaine key;
+  if (PCKey::IsRemoteSession()) {
+    key = PCKey::LocalUser(version);
+    uint32_t session;
+    if (PCKey::GetSessionId(session)) {
+      Chaine number;
+      number.Format("%u", session);
+      key += number;
+    }
+  } else {
+    key = PCKey::Local(version);
+  }
+  return key + kStationSuffix;
+}
+
+void ClearStationRecords() {
+  CLockRecord table;
+  if (table.IsError()) return;
+  const StationField station(GetStationKey());
+  table.SetKeyRange(1, station.bytes, CLockRecord::kStationWidth, nullptr, 0);
+  table.DeleteLoop();
+}
+
+void RegisterOpenRecord(uint32_t tableId, long position) {
+  if (position == -1) return;
+  CLockRecord table;
+  if (table.IsError()) return;
+  const Key0 key(tableId, position, StationField(GetStationKey()));
+  const bool found = table.GetEqual(0, key.bytes, CLockRecord::kKey0Length) >= 0;
+  if (!found) {
+    table.InitBuffer();
+    std::memcpy(Record(table), key.bytes, CLockRecord::kKey0Length);
+    SetCount(table, 0);
+  }
+  SetCount(table, Count(table) + 1);
+  const long stored = found ? (table.Update(-1) >= 0 ? table.GetCurrent() : -1) : table.Insert();
+  if (stored >= 0) table.MultipleLock(stored, false);
+}
+
+void UnregisterOpenRecord(uint32_t tableId, long position) {
+  if (position == -1) return;
+  CLockRecord table;
+  if (table.IsError()) return;
+  const Key0 key(tableId, position, StationField(GetStationKey()));
+  const long stored = table.GetEqual(0, key.bytes, CLockRecord::kKey0Length);
+  if (stored < 0) return;
+  const int32_t count = Count(table) - 1;
+  // The sign of life stays while a window still shows the record, and only
+  // this record's lock goes with the last one.
+  if (count > 0) {
+    SetCount(table, count);
+    table.Update(-1);
+    return;
+  }
+  if (table.DeleteOne(stored)) table.UnlockMultiple(stored);
+}
+
+bool IsRecordOpen(uint32_t tableId, long position) {
+  if (position == -1) return false;
+  CLockRecord table;
+  if (table.IsError()) return false;
+  // Compared in the stored form, so that a key longer than the field still
+  // finds this station's own records.
+  const StationField own(GetStationKey());
+  const Key0 key(tableId, position, own);
+  table.SetKeyRange(0, key.bytes, 8, nullptr, 0);
+  for (long stored = table.GetFirst(0); stored >= 0; stored = table.GetNext()) {
+    if (IsStation(table, own)) return true;
+    // A running station holds the lock; the record of a stopped one is stale.
+    if (table.MultipleLock(stored, false) != stored) return true;
+    table.UnlockMultiple(stored);
+  }
+  return false;
+}
+
+void ReassignStationRecords(const Chaine& oldKey) {
+  CLockRecord table;
+  if (table.IsError()) return;
+  const StationField old(oldKey);
+  table.SetKeyRange(1, old.bytes, CLockRecord::kStationWidth, nullptr, 0);
+  std::vector<std::vector<char>> copies;
+  for (long stored = table.GetFirst(1); stored >= 0; stored = table.GetFirst(1)) {
+    copies.emplace_back(Record(table), Record(table) + CLockRecord::kRecordSize);
+    if (!table.DeleteOne(stored)) break;
+  }
+  table.SetKeyRange(1, nullptr, 0, nullptr, 0);
+  const StationField station(GetStationKey());
+  for (const std::vector<char>& copy : copies) {
+    std::memcpy(Record(table), copy.data(), CLockRecord::kRecordSize);
+    std::memcpy(Record(table) + CLockRecord::kStationOffset, station.bytes, CLockRecord::kStationWidth);
+    table.Insert();
+  }
+}
