@@ -58,6 +58,10 @@ class EAppServices {
   // nothing to open it with (always, without a desktop).
   virtual int OpenWithDesktop(const Chaine& target);
 
+  // True in a batch run whose command line carries the switch "Quiet": the
+  // dossier opening then shows nothing. False without an application.
+  virtual bool IsQuietRun() { return false; }
+
   // The open dossier: its path (empty when none) and whether it is open.
   const Chaine& GetDossierPath() const { return m_dossierPath; }
   void SetDossierPath(const Chaine& path) { m_dossierPath = path; }

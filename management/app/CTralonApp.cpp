@@ -4,11 +4,17 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <cstdio>
+#include <filesystem>
 
 #include "base/AppIdentity.h"
+#include "data/CFolder.h"
+#include "data/TralonLoader.h"
+#include "framework/orvasse/ESchema.h"
 #include "framework/qt/DesktopOpen.h"
 #include "framework/qt/ELongOperationFeedback.h"
 #include "framework/qt/QtText.h"
+#include "management/app/GCommandLineInfo.h"
+#include "management/app/TralonSchema.h"
 
 namespace {
 CTralonApp* g_app = nullptr;
@@ -20,6 +26,7 @@ CTralonApp::CTralonApp() : m_feedback(std::make_unique<ELongOperationFeedback>()
 }
 
 CTralonApp::~CTralonApp() {
+  CloseAllFiles();
   if (EAppServices::Get() == this) EAppServices::Register(nullptr);
   if (g_app == this) g_app = nullptr;
 }
@@ -42,10 +49,64 @@ bool CTralonApp::IsBreakRequested() { return m_feedback->IsBreakRequested(); }
 
 void CTralonApp::CloseAllFiles() {
   m_transactions = 0;
+  if (m_schema && ESchema::GetCurrent() == m_schema.get()) ESchema::SetCurrent(nullptr);
+  if (m_loader) m_loader->CloseFile();
+  m_schema.reset();
+  m_loader.reset();
   SetDossierOpen(false);
 }
 
 int CTralonApp::OpenWithDesktop(const Chaine& target) { return DesktopOpen(target, "open"); }
+
+void CTralonApp::ParseCommandLine(GCommandLineInfo& info) const {
+  for (size_t i = 0; i < m_arguments.size(); ++i) {
+    const Chaine& argument = m_arguments[i];
+    const bool isSwitch = argument.GetLength() > 1 && (argument[0] == '/' || argument[0] == '-');
+    info.ParseParam(argument.GetString() + (isSwitch ? 1 : 0), isSwitch, i + 1 == m_arguments.size());
+  }
+}
+
+bool CTralonApp::IsQuietRun() {
+  if (m_runMode == 0) return false;
+  GCommandLineInfo info;
+  ParseCommandLine(info);
+  return info.m_bQuiet;
+}
+
+std::unique_ptr<TralonLoader> CTralonApp::NewDicoLoader(const Chaine& dataFolder) {
+  const Chaine program = Chaine(std::filesystem::path(Chaine::GetModuleFileName(nullptr).GetString())
+                                    .parent_path()
+                                    .c_str()) +
+                         "/" + ESchema::kDictionaryFile;
+  return std::make_unique<TralonLoader>(dataFolder + "/" + ESchema::kDictionaryFile, program, Chaine(), Chaine());
+}
+
+bool CTralonApp::OpenDossier(const char* path) {
+  CloseAllFiles();
+  if (!path || !*path) return false;
+  CFolder folder;
+  folder.Open(path);
+  Chaine dataFolder;
+  if (!folder.GetFiscalYearFolder(dataFolder, 0)) return false;
+  auto schema = std::make_unique<TralonSchema>();
+  std::unique_ptr<TralonLoader> loader = NewDicoLoader(dataFolder);
+  if (!loader || loader->OpenSchema(schema.get(), 0) != dlOk) return false;
+  m_schema = std::move(schema);
+  m_loader = std::move(loader);
+  ESchema::SetCurrent(m_schema.get());
+  SetDossierPath(path);
+  // Freshly reorganised data is the opening's alone while it settles: a
+  // program that opened the dossier meanwhile makes the opening give up.
+  const bool reorganised = m_loader->TakeReorganised();
+  if (reorganised && !m_loader->SetExclusive(true)) {
+    CloseAllFiles();
+    return false;
+  }
+  m_loader->ApplyRememberedLabels();
+  if (reorganised) m_loader->SetExclusive(false);
+  SetDossierOpen(true);
+  return true;
+}
 
 int CTralonApp::TaskMessageBox(QWidget* parent, const Chaine& instruction, int buttons, const Chaine& content,
                                int icon, int defaultButton) {

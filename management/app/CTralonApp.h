@@ -3,10 +3,14 @@
 // Built so far: what the record layer asks of it (the count of open
 // transactions, the feedback of long operations) and the run mode.
 #include <memory>
+#include <vector>
 
 #include "data/EAppServices.h"
 
 class ELongOperationFeedback;
+class GCommandLineInfo;
+class TralonLoader;
+class TralonSchema;
 
 class CTralonApp : public EAppServices {
  public:
@@ -48,12 +52,36 @@ class CTralonApp : public EAppServices {
   int GetRunMode() const { return m_runMode; }
   void SetRunMode(int mode) { m_runMode = mode; }
 
+  // The program's command line, without the program's name.
+  void SetCommandLine(const std::vector<Chaine>& arguments) { m_arguments = arguments; }
+  // Parses the command line into `info`.
+  void ParseCommandLine(GCommandLineInfo& info) const;
+  bool IsQuietRun() override;
+
+  // Opens the dossier of the parameter file `path`: its dictionary is
+  // loaded (and its data reorganised when the program's dictionary is
+  // newer), its schema becomes the current one. After a reorganisation the
+  // dossier is taken for exclusive use during the opening, which is
+  // abandoned when another program has it open. The dossier's own labels
+  // are given back. False when the dossier could not be opened; no dossier
+  // is open then.
+  bool OpenDossier(const char* path);
   // Closes the dossier's files: no transaction remains open, no dossier
-  // is open.
+  // is open; the dossier's path is kept for opening it again.
   void CloseAllFiles();
+  // The open dossier's dictionary loader; null when none.
+  TralonLoader* GetDicoLoader() const { return m_loader.get(); }
+
+ protected:
+  // The loader of the dossier whose data folder is `dataFolder`, against
+  // the program's dictionary beside the program.
+  virtual std::unique_ptr<TralonLoader> NewDicoLoader(const Chaine& dataFolder);
 
  private:
   int m_transactions = 0;
   int m_runMode = 0;
   std::unique_ptr<ELongOperationFeedback> m_feedback;
+  std::vector<Chaine> m_arguments;
+  std::unique_ptr<TralonSchema> m_schema;
+  std::unique_ptr<TralonLoader> m_loader;
 };

@@ -56,7 +56,17 @@ inline void AddKey(DRubricTable* table, uint32_t id, int number, bool unique, st
   table->AddChild(std::move(key));
 }
 
-enum { kClient = 1000, kPays = 2000, kVille = 3000 };
+enum { kClient = 1000, kPays = 2000, kVille = 3000, kGamme2 = 4000, kAxis2 = 21077 };
+
+// Items whose labels users change: the table of the second variant axis
+// (found by its name "Gamme2") and an item of that axis (by its id).
+inline void Labelled(DDicoHandler& handler) {
+  DRubricTable* gamme = AddTable(handler, kGamme2, "Gamme2", 4, {{4001, "Code", 0, 0, 4}, {kAxis2, "Axe", 0, 0, 4}});
+  AddKey(gamme, 4010, 0, true, {"Code"});
+  gamme->SetNativeHeader("Gamme 2");
+  gamme->SetNativeDescription("Seconde gamme");
+  handler.GetItem(kAxis2)->SetNativeHeader("Axe 2");
+}
 
 // Version 5: Client {Code text 10, Nom text 20, Solde int32, Vieux int32,
 // Memo text blob}, Pays {Code text 4, Nom text 20}. With `ownField`, the
@@ -77,6 +87,7 @@ inline void OldLayout(DDicoHandler& handler, bool ownField = false) {
   }
   DRubricTable* pays = AddTable(handler, kPays, "Pays", 24, {{2001, "Code", 0, 0, 4}, {2002, "Nom", 0, 4, 20}});
   AddKey(pays, 2010, 0, true, {"Code"});
+  Labelled(handler);
   handler.SetUserVersion(5);
 }
 
@@ -94,6 +105,7 @@ inline void NewLayout(DDicoHandler& handler) {
   AddKey(pays, 2010, 0, true, {"Code"});
   DRubricTable* ville = AddTable(handler, kVille, "Ville", 8, {{3001, "Code", 0, 0, 8}});
   AddKey(ville, 3010, 0, true, {"Code"});
+  Labelled(handler);
   handler.SetUserVersion(7);
 }
 

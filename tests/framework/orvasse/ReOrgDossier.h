@@ -50,10 +50,13 @@ inline std::string FileBytes(const std::string& path) {
 
 // A dossier written at the old layout: `clients` customers "C<n>" with a
 // balance of n and a memo (and 1000 + n in the dossier's own field), three
-// countries.
+// countries. With `sub`, the data folder is that sub-folder of the
+// dossier's folder.
 class OldDossier {
  public:
-  explicit OldDossier(int clients, bool ownField = false) {
+  explicit OldDossier(int clients, bool ownField = false, const std::string& sub = std::string())
+      : m_data(sub.empty() ? m_folder.Path() : m_folder.Path() + "/" + sub) {
+    std::filesystem::create_directories(m_data);
     OldLayout(m_dico, ownField);
     m_dico.Save(0, (Folder() + "/tralon.dic").c_str(), 0);
     ESchema schema;
@@ -78,11 +81,14 @@ class OldDossier {
     }
   }
   bool IsOk() const { return m_ok; }
-  const std::string& Folder() const { return m_folder.Path(); }
+  // The data folder, and the dossier's folder above it.
+  const std::string& Folder() const { return m_data; }
+  const std::string& Root() const { return m_folder.Path(); }
   std::string Dictionary() const { return Folder() + "/tralon.dic"; }
 
  private:
   reorg::Folder m_folder;
+  std::string m_data;
   DDicoHandler m_dico;
   bool m_ok = false;
 };
