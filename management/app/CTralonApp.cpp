@@ -85,8 +85,9 @@ bool CTralonApp::OpenDossier(const char* path) {
   CloseAllFiles();
   if (!path || !*path) return false;
   CFolder folder;
-  folder.Open(path);
   Chaine dataFolder;
+  if (!folder.IsValidFolder(path, 0xFFFF)) return false;
+  folder.Open(path);
   if (!folder.GetFiscalYearFolder(dataFolder, 0)) return false;
   auto schema = std::make_unique<TralonSchema>();
   std::unique_ptr<TralonLoader> loader = NewDicoLoader(dataFolder);
@@ -95,8 +96,9 @@ bool CTralonApp::OpenDossier(const char* path) {
   m_loader = std::move(loader);
   ESchema::SetCurrent(m_schema.get());
   SetDossierPath(path);
-  // Freshly reorganised data is the opening's alone while it settles: a
-  // program that opened the dossier meanwhile makes the opening give up.
+  // Freshly reorganised data is the opening's alone until its dictionary
+  // is settled: a program that opened the dossier meanwhile makes the
+  // opening give up.
   const bool reorganised = m_loader->TakeReorganised();
   if (reorganised && !m_loader->SetExclusive(true)) {
     CloseAllFiles();
