@@ -1,10 +1,10 @@
 #include "data/TralonLoader.h"
 
 #include "data/EAppServices.h"
+#include "data/TralonReOrg.h"
 #include "framework/ketrine/DDico.h"
 #include "framework/ketrine/DRubricTable.h"
 #include "framework/ketrine/DVariable.h"
-#include "framework/orvasse/EReOrgLauncher.h"
 
 namespace {
 
@@ -131,7 +131,7 @@ void TralonLoader::ApplyRememberedLabels() {
 
 int TralonLoader::RunReorganisation(bool allTables, unsigned long options) {
   if (EAppServices* app = EAppServices::Get(); app && app->IsQuietRun()) options &= ~2ul;
-  EReOrgLauncher launcher(this, allTables, nullptr, options);
+  TralonReOrg launcher(this, allTables, nullptr, options);
   launcher.SetBackupInfos(GetBackupInfos());
   launcher.SetFolderName(GetFolderName(), GetExerciceName());
   if (!launcher.Start(reorgNewDico)) return dlReorgNotStarted;
