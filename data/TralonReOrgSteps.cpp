@@ -18,6 +18,7 @@
 #include "framework/ketrine/DVariable.h"
 #include "framework/lunaro/EFieldSet.h"
 #include "framework/orvasse/EDataTable.h"
+#include "framework/quenti/EIBAN.h"
 
 namespace {
 
@@ -93,6 +94,7 @@ constexpr int kOrigine = 89, kTotalPiece = 114;
 }
 namespace paiement {
 constexpr int kDatePaiement = 34, kTypePiece = 38, kPrefixePiece = 39, kNumeroPiece = 43, kDateRemise = 104;
+constexpr int kIBAN = 138;
 constexpr int kRemisEnBanque = 310, kMarqueTransfert = 312, kMarqueTransfert2 = 313, kOrigine = 421;
 }  // namespace paiement
 namespace remise {
@@ -125,13 +127,21 @@ constexpr int kParamC1 = 43, kParamC2 = 59, kParamC3 = 75, kParamC4 = 91, kParam
 constexpr int kOption3 = 507, kStatut = 682, kFormule = 693, kCodeSize = 9;
 }  // namespace famille
 namespace client {
-constexpr int kAdresseFacturation = 63, kAdresseLivraison = 210, kCodeModeRegl = 381, kDateCreation = 1530;
+constexpr int kAdresseFacturation = 63, kAdresseLivraison = 210, kCodeModeRegl = 381, kIBAN = 726;
+constexpr int kBankStride = 151, kDateCreation = 1530;
 constexpr int kOctet1594 = 1594, kStatut = 1654, kStatutInitial = 1656, kDateDebutFidelite = 1660;
 constexpr int kHorodatageFidelite = 1664, kConditions = 1829, kCodeModeReglConditions = 1849;
 constexpr int kModeEnvoi = 1862, kHorodatageRazFidelite = 1870;
 }  // namespace client
 namespace fourn {
-constexpr int kRegleDateEch = 1017, kCodeModeRegl2 = 1037;
+constexpr int kIBAN = 726, kRegleDateEch = 1017, kCodeModeRegl2 = 1037;
+}
+namespace banque {
+constexpr int kIBAN = 325;
+}
+// A bank block: the IBAN, then the bank's name and address.
+namespace bank {
+constexpr int kNomBanque = 37, kAdrBanque = 70;
 }
 namespace partie {
 constexpr int kCodeSize = 11, kAddressBlockSize = 147, kModeReglSize = 7;
@@ -565,6 +575,18 @@ void TralonReOrgSteps::ApplySteps(const SReOrgRecord& newRecord, const SReOrgRec
     rec.SetByte(societe::kDEEEExclure, exclude);
     rec.SetByte(societe::kDEEEExclure + 1, exclude);
   }
+  if (v < 4885) {
+    Chaine prefix;
+    if (id == kClient) {
+      for (int n = 0; n < 4; ++n) {
+        prefix.Format("Bq%d", n);
+        ConvertBankDetails(rec, prefix, client::kIBAN + client::kBankStride * n);
+      }
+    }
+    if (id == kFourn) ConvertBankDetails(rec, "Bq", fourn::kIBAN);
+    if (id == kPaiement) ConvertBankDetails(rec, "Rib", paiement::kIBAN);
+    if (id == kBanque) ConvertBankDetails(rec, "Rib", banque::kIBAN);
+  }
   if (v < 4281 && id == kSociete) {
     const int16_t values[] = {2, 5, 4, 3};
     for (int i = 0; i < 4; ++i) rec.Set<int16_t>(societe::kNbGammes + 2 * i, values[i]);
@@ -963,6 +985,15 @@ void TralonReOrgSteps::MigrateAddresses(Record& rec, bool isCustomer) {
     contacts->Update();
   }
   contacts->SetKeyRange(0, nullptr, 0, nullptr, 0);
+}
+
+void TralonReOrgSteps::ConvertBankDetails(Record& rec, const char* prefix, int iban) {
+  const auto old = [&](const char* field) { return Old(Chaine(prefix) + field).Text(); };
+  EIBAN value;
+  if (value.SetRIB(old("Agence"), old("Guichet"), old("Compte"), old("CleRIB")))
+    rec.CopyIn(iban, &value, sizeof value);
+  rec.SetText(iban + bank::kNomBanque, old("NomBanque"));
+  rec.SetText(iban + bank::kAdrBanque, old("AdrBanque"));
 }
 
 void TralonReOrgSteps::CreateMainDepot() {

@@ -95,6 +95,9 @@ class TralonReOrgSteps {
   void WritePeriodicInvoicing(bool isCustomer);
   void ReadPeriodicInvoicing(Record& rec);
   void MigrateAddresses(Record& rec, bool isCustomer);
+  // The old French bank identity named by `prefix` as an IBAN at `iban`,
+  // the bank's name and address after it.
+  void ConvertBankDetails(Record& rec, const char* prefix, int iban);
   void CreateMainDepot();
   void AddArticleDescription(Record& rec);
   void ConvertPicture(Record& rec);

@@ -9,6 +9,34 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 void CopyPart(char* part, int width, const Chaine& text) { text.CopyToBuffer(part, width, 0); }
 
+// ISO 7064 mod 97-10 of letters and digits, letters counting 10 to 35.
+int Mod97(const Chaine& text) {
+  int remainder = 0;
+  for (int i = 0; i < text.GetLength(); ++i) {
+    const char c = text[i];
+    if (IsDigit(c)) {
+      remainder = (remainder * 10 + (c - '0')) % 97;
+    } else {
+      remainder = (remainder * 100 + (c - 'A' + 10)) % 97;
+    }
+  }
+  return remainder;
+}
+
+// One part of a French bank identity, blanks removed and upper-cased,
+// with leading zeros up to `width`; false when it is longer or holds other
+// characters than digits (and letters where allowed).
+bool RibPart(const Chaine& text, int width, bool letters, Chaine& out) {
+  Chaine part(text);
+  part.RemoveChars(" \t");
+  part.MakeUpper();
+  if (part.GetLength() > width) return false;
+  for (int i = 0; i < part.GetLength(); ++i)
+    if (!IsDigit(part[i]) && !(letters && IsLetter(part[i]))) return false;
+  out += Chaine('0', width - part.GetLength()) + part;
+  return true;
+}
+
 }  // namespace
 
 void EIBAN::SetText(const Chaine& text) {
@@ -21,6 +49,22 @@ void EIBAN::SetText(const Chaine& text) {
 }
 
 void EIBAN::Clear() { *this = EIBAN(); }
+
+bool EIBAN::SetRIB(const Chaine& bank, const Chaine& branch, const Chaine& account, const Chaine& key) {
+  Chaine national;
+  if (!RibPart(bank, 5, false, national) || !RibPart(branch, 5, false, national) ||
+      !RibPart(account, 11, true, national) || !RibPart(key, 2, false, national))
+    return false;
+  if (national.ContainsOnly("0")) return false;
+  const int check = 98 - Mod97(national + "FR00");
+  Chaine digits;
+  digits.Format("%02d", check);
+  Clear();
+  CopyPart(m_country, kCountryWidth, "FR");
+  CopyPart(m_check, kCheckWidth, digits);
+  CopyPart(m_content, kContentWidth, national);
+  return true;
+}
 
 Chaine EIBAN::GetText() const { return GetCountry() + GetCheckDigits() + Content(); }
 
@@ -42,17 +86,7 @@ bool EIBAN::IsValid() const {
     if (!IsLetter(m_content[i]) && !IsDigit(m_content[i])) return false;
   // ISO 7064 mod 97-10: the national part, then the country and the check
   // digits, letters counting 10 to 35, leave 1.
-  const Chaine moved = Content() + GetCountry() + GetCheckDigits();
-  int remainder = 0;
-  for (int i = 0; i < moved.GetLength(); ++i) {
-    const char c = moved[i];
-    if (IsDigit(c)) {
-      remainder = (remainder * 10 + (c - '0')) % 97;
-    } else {
-      remainder = (remainder * 100 + (c - 'A' + 10)) % 97;
-    }
-  }
-  return remainder == 1;
+  return Mod97(Content() + GetCountry() + GetCheckDigits()) == 1;
 }
 
 bool EIBAN::operator==(const EIBAN& other) const {

@@ -19,6 +19,11 @@ class EIBAN {
   // national part longer than 30 characters is cut.
   void SetText(const Chaine& text);
   void Clear();
+  // The IBAN of a French bank identity: bank code (5 digits), branch code
+  // (5 digits), account number (11 letters or digits) and key (2 digits),
+  // shorter parts taken with leading zeros, blanks and case aside. False,
+  // and the IBAN left as it was, when a part does not fit or all are empty.
+  bool SetRIB(const Chaine& bank, const Chaine& branch, const Chaine& account, const Chaine& key);
 
   Chaine GetCountry() const { return Chaine(m_country, kCountryWidth, true); }
   Chaine GetCheckDigits() const { return Chaine(m_check, kCheckWidth, true); }

@@ -546,3 +546,31 @@ TEST(TralonReOrg, ValuesHeldInlineMoveIntoTheirOwnTables) {
   ASSERT_GE(cards.GetFirst(0), 0);
   EXPECT_EQ(Get<int32_t>(cards.GetBuffer(), 35), 1);
 }
+
+TEST(TralonReOrg, FrenchBankIdentitiesBecomeIbans) {
+  OldDossier dossier(4000);
+  ASSERT_TRUE(dossier.IsOk());
+  ASSERT_TRUE(dossier.Add(1161, [](EDataTable& t) {
+    void* r = t.GetBuffer();
+    PutText(r, 0, "B1");
+    PutText(r, 7, "30006");
+    PutText(r, 13, "00001");
+    PutText(r, 19, "12345678901");
+    PutText(r, 31, "89");
+    PutText(r, 34, "Banque du Centre");
+    PutText(r, 67, "2 place Bellecour");
+  }));
+  ASSERT_TRUE(dossier.Add(1161, [](EDataTable& t) { PutText(t.GetBuffer(), 0, "B2"); }));
+  ASSERT_EQ(dossier.Reorganise(), "");
+  EDataTable banks(1161, dossier.Schema());
+  char code[7] = "B1";
+  ASSERT_GE(banks.GetEqual(0, code, sizeof code), 0);
+  const void* r = banks.GetBuffer();
+  EXPECT_EQ(Text(r, 325, 3) + Text(r, 328, 3) + Text(r, 331, 31), "FR7630006000011234567890189");
+  EXPECT_EQ(Text(r, 362, 33), "Banque du Centre");
+  EXPECT_EQ(Text(r, 395, 63), "2 place Bellecour");
+  // Without bank details, no IBAN.
+  std::memcpy(code, "B2", 3);
+  ASSERT_GE(banks.GetEqual(0, code, sizeof code), 0);
+  EXPECT_EQ(Text(banks.GetBuffer(), 325, 37), "");
+}
