@@ -19,6 +19,12 @@
 //   seg offset <o> length <l> type <t> [desc] [nocase]
 //   link <id> <name> var <variable> table <table id> key <number>
 //
+// One source of the dictionary, holding no table, gives the version of the
+// data the dictionary describes (a dossier of older data is reorganised
+// through the conversion steps of every later version):
+//
+//   version <n>
+//
 // A key without "unique" accepts duplicates; "seg" lines belong to the key
 // above them. Defaults are written in the canonical text of their type:
 // numbers with '.', dates YYYY-MM-DD, times HH:MM:SS[.cc]. The compiler
@@ -216,6 +222,7 @@ int main(int argc, char** argv) {
   DDicoHandler handler;
   std::set<uint32_t> ids;
   std::vector<PendingLink> links;
+  bool versioned = false;
   auto claim = [&](long long id) {
     if (id <= 0 || id > 0x7FFFFFFF) Fail("dictionary id out of range");
     if (!ids.insert(static_cast<uint32_t>(id)).second) Fail("dictionary id used twice: " + std::to_string(id));
@@ -237,6 +244,15 @@ int main(int argc, char** argv) {
       auto need = [&](size_t n) {
         if (t.size() < n) Fail("missing values after " + word);
       };
+      if (word == "version" && !table) {
+        need(2);
+        if (versioned) Fail("the version is given twice");
+        const long long version = Integer(t[1]);
+        if (version < 0 || version > 0xFFFFFFFFLL) Fail("version out of range");
+        handler.SetUserVersion(static_cast<uint32_t>(version));
+        versioned = true;
+        continue;
+      }
       if (word == "table") {
         need(3);
         if (table) Fail("one table per file");
@@ -354,7 +370,10 @@ int main(int argc, char** argv) {
         Fail("unknown statement: " + word);
       }
     }
-    if (!table) Fail("no table in the file");
+    if (!table) {
+      if (versioned) continue;
+      Fail("no table in the file");
+    }
     if (table->GetRecordSize() <= 0) Fail("the table needs a record size");
     for (int i = 0; i < table->GetChildCount(); ++i) {
       DDicoBase* item = table->GetChild(i);

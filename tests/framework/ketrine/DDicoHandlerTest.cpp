@@ -205,6 +205,19 @@ TEST(DicoLimits, MinimumNotAboveMaximum) {
   EXPECT_LE(DICO_MIN_DECIMAL64, DICO_MAX_DECIMAL64);
 }
 
+// The data version comes from a source of its own.
+TEST(Dicc, VersionOfTheData) {
+  TempDir dir;
+  std::ofstream(dir / "v.tbl") << "# data\nversion 7991\n";
+  std::ofstream(dir / "t.tbl") << "table 1 A\nsize 4\nvar 2 X type 1 offset 0 width 4\n";
+  std::string command = std::string(DICC) + " " + (dir / "out.dic") + " " + (dir / "t.tbl") + " " + (dir / "v.tbl");
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  DDicoHandler handler;
+  ASSERT_TRUE(handler.Load((dir / "out.dic").c_str()));
+  EXPECT_EQ(handler.GetUserVersion(), 7991u);
+  EXPECT_NE(handler.GetDico()->FindRubric("A"), nullptr);
+}
+
 // The compiler refuses a faulty source and names the line.
 TEST(Dicc, RefusesFaultySources) {
   const struct {
@@ -219,6 +232,7 @@ TEST(Dicc, RefusesFaultySources) {
       {"table 1 A\nsize 4\nvar 2 X type 3 offset 0 width 4\n", "no field type"},
       {"table 1 A\nsize 4\nkey 0\n", "key without segments"},
       {"size 4\n", "must start with a table"},
+      {"version 3\nversion 4\n", "version is given twice"},
   };
   TempDir dir;
   for (const auto& c : cases) {
