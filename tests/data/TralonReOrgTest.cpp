@@ -171,6 +171,14 @@ TEST(TralonReOrg, CompanyRecordGetsItsWordingsAccountsAndMainDepot) {
     PutText(t.GetBuffer(), 49, "6371");
     PutText(t.GetBuffer(), 65, "4471");
   }));
+  // Two inventories, the later one giving the main depot its stock dates.
+  for (int32_t number : {1, 2})
+    ASSERT_TRUE(dossier.Add(kPiece, [&](EDataTable& t) {
+      Put<uint8_t>(t.GetBuffer(), 0, 9);
+      PutText(t.GetBuffer(), 1, "INV");
+      Put<int32_t>(t.GetBuffer(), 5, number);
+      Put(t.GetBuffer(), 9, sDate(1, number * 3, 2020));
+    }));
   ASSERT_EQ(dossier.Reorganise(), "");
 
   EDataTable company(kSociete, dossier.Schema());
@@ -215,6 +223,10 @@ TEST(TralonReOrg, CompanyRecordGetsItsWordingsAccountsAndMainDepot) {
   ASSERT_GE(depots.GetEqual(0, "1", 5), 0);
   EXPECT_EQ(Text(depots.GetBuffer(), 5, 33), "Dépôt principal");
   EXPECT_EQ(Get<uint8_t>(depots.GetBuffer(), 647), 1);
+  EXPECT_EQ(Get<sDate>(depots.GetBuffer(), 648), sDate(1, 6, 2020));
+  EXPECT_EQ(Text(depots.GetBuffer(), 652, 4), "INV");
+  EXPECT_EQ(Get<int32_t>(depots.GetBuffer(), 656), 2);
+  EXPECT_EQ(Get<uint8_t>(depots.GetBuffer(), 660), 0);
 }
 
 TEST(TralonReOrg, CountriesOfTheEuropeanUnionAreFlagged) {
