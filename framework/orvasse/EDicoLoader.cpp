@@ -173,8 +173,7 @@ int EDicoLoader::OpenSchema(ESchema* schema, unsigned long options) {
     const int merged = MergeOldDicoTo(&program);
     if (merged != dlOk) return merged;
     Adopt(program);
-    const int reorganised = RunReorganisation(older, EReOrgLauncher::optionBackup | EReOrgLauncher::optionShow |
-                                                         options);
+    const int reorganised = RunReorganisation(older, options);
     if (reorganised != 0) {
       Load(m_dossierDictionary);
       return reorganised;

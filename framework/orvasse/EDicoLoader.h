@@ -39,7 +39,8 @@ class EDicoLoader : public DDicoHandler {
 
   // Loads the dossier's dictionary, brings the dossier up to the program's
   // dictionary when needed, and opens `schema` (which the caller keeps)
-  // on the data folder. dlOk, or the reason of the failure with the schema
+  // on the data folder. `options` are those of a reorganisation
+  // (EReOrgLauncher's). dlOk, or the reason of the failure with the schema
   // closed and the dossier left as it was.
   int OpenSchema(ESchema* schema, unsigned long options);
   ESchema* GetSchema() const { return m_schema; }

@@ -9,6 +9,7 @@
 #include "base/AppIdentity.h"
 #include "data/CFolder.h"
 #include "data/TralonLoader.h"
+#include "framework/orvasse/EReOrgLauncher.h"
 #include "framework/orvasse/ESchema.h"
 #include "framework/qt/DesktopOpen.h"
 #include "framework/qt/ELongOperationFeedback.h"
@@ -50,9 +51,10 @@ bool CTralonApp::IsBreakRequested() { return m_feedback->IsBreakRequested(); }
 void CTralonApp::CloseAllFiles() {
   m_transactions = 0;
   if (m_schema && ESchema::GetCurrent() == m_schema.get()) ESchema::SetCurrent(nullptr);
+  // The loader outlives the files: a rebuild closes them and goes on with
+  // the loader's dictionary; the next opening replaces it.
   if (m_loader) m_loader->CloseFile();
-  m_schema.reset();
-  m_loader.reset();
+  if (m_schema) m_schema->Close();
   SetDossierOpen(false);
 }
 
@@ -91,7 +93,8 @@ bool CTralonApp::OpenDossier(const char* path) {
   if (!folder.GetFiscalYearFolder(dataFolder, 0)) return false;
   auto schema = std::make_unique<TralonSchema>();
   std::unique_ptr<TralonLoader> loader = NewDicoLoader(dataFolder);
-  if (!loader || loader->OpenSchema(schema.get(), 0) != dlOk) return false;
+  const unsigned long options = EReOrgLauncher::optionBackup | EReOrgLauncher::optionShow;
+  if (!loader || loader->OpenSchema(schema.get(), options) != dlOk) return false;
   m_schema = std::move(schema);
   m_loader = std::move(loader);
   ESchema::SetCurrent(m_schema.get());

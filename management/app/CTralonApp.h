@@ -67,9 +67,10 @@ class CTralonApp : public EAppServices {
   // is open then.
   bool OpenDossier(const char* path);
   // Closes the dossier's files: no transaction remains open, no dossier
-  // is open; the dossier's path is kept for opening it again.
+  // is open; the dossier's path and its dictionary loader are kept for
+  // opening it again.
   void CloseAllFiles();
-  // The open dossier's dictionary loader; null when none.
+  // The dictionary loader of the dossier opened last; null when none.
   TralonLoader* GetDicoLoader() const { return m_loader.get(); }
 
  protected:

@@ -11,6 +11,7 @@
 
 #include "ReOrgDossier.h"
 #include "framework/orvasse/EDataTable.h"
+#include "framework/orvasse/EReOrgLauncher.h"
 #include "framework/orvasse/ESchema.h"
 
 namespace {
@@ -53,7 +54,7 @@ TEST(EDicoLoader, AnOlderDossierIsMergedAndReorganisedKeepingItsOwnFields) {
   ProgramDictionary program;
   EDicoLoader loader(dossier.Dictionary().c_str(), program.Path().c_str(), "", "2026");
   ESchema schema;
-  ASSERT_EQ(loader.OpenSchema(&schema, 0), dlOk);
+  ASSERT_EQ(loader.OpenSchema(&schema, EReOrgLauncher::optionBackup), dlOk);
   EXPECT_EQ(loader.GetUserVersion(), 7u);
   // The dossier's own field follows the program's fields, with its values.
   DRubricTable* client = loader.GetDico()->FindRubric("Client");

@@ -113,7 +113,8 @@ TEST_F(OpenDossier, AnOlderDossierOpensConvertedRecordByRecord) {
   app.CloseAllFiles();
   EXPECT_FALSE(app.IsDossierOpen());
   EXPECT_EQ(ESchema::GetCurrent(), nullptr);
-  EXPECT_EQ(app.GetDicoLoader(), nullptr);
+  ASSERT_NE(app.GetDicoLoader(), nullptr);  // a rebuild goes on with its dictionary
+  EXPECT_EQ(app.GetDicoLoader()->GetUserVersion(), 7u);
   DDicoHandler dico;
   ASSERT_TRUE(dico.Load(m_dossier.Dictionary().c_str()));
   ESchema other;
@@ -126,7 +127,6 @@ TEST_F(OpenDossier, RefusedWhenAnotherProgramOpensItRightAfterTheReorganisation)
   EXPECT_FALSE(app.OpenDossier(m_path.c_str()));
   EXPECT_FALSE(app.IsDossierOpen());
   EXPECT_EQ(ESchema::GetCurrent(), nullptr);
-  EXPECT_EQ(app.GetDicoLoader(), nullptr);
 }
 
 TEST_F(OpenDossier, NothingOpensWithoutAValidDossier) {
