@@ -1,8 +1,13 @@
 #include "data/GDataTable.h"
 
 #include <cstring>
+#include <vector>
 
 #include "data/EAppServices.h"
+#include "data/EAuxImport.h"
+#include "data/EKey.h"
+#include "data/ErFieldComposite.h"
+#include "framework/ketrine/DKey.h"
 #include "framework/ketrine/DRubricTable.h"
 #include "framework/orvasse/ESchema.h"
 #include "framework/palvik/ECancellableThread.h"
@@ -107,10 +112,15 @@ EFieldSet& GDataTable::GetSnapshotFields() {
       if (schema) schema->EndSynchronization();
     }
   }
+  // The snapshot holds the record's bytes, not its variable-length values,
+  // which RestoreBuffer releases.
+  const bool blobs = MustReadBlobs();
+  ReadBlobs(false);
   SaveBuffer();
   RePos(GetCurrent(), true);
   CopyBufferToBuffer(m_snapshot.get());
   RestoreBuffer();
+  ReadBlobs(blobs);
   return m_snapshotFields;
 }
 
@@ -123,3 +133,82 @@ void GDataTable::ReadLinks() {
 }
 
 std::unique_ptr<EDataTable> GDataTable::NewLinkedTable(int id) { return std::make_unique<GDataTable>(id); }
+
+// --- import -------------------------------------------------------------
+
+namespace {
+
+enum { countInserted, countUpdated, countUnchanged, countIncorrect };
+
+// The row's values into the record's fields of the same names.
+void CopyRow(ErFieldComposite& row, ErFieldComposite& record) {
+  for (int i = 0; i < row.GetSize(); ++i) {
+    const ErField& field = row.GetAt(i);
+    const int index = record.IndexOf(field.GetName());
+    if (index >= 0) record.GetAt(index).CopyValue(field);
+  }
+}
+
+}  // namespace
+
+bool GDataTable::InitImporte(ErFieldComposite&, EAuxImport* aux) {
+  if (!aux) return true;
+  DRubricTable* rubric = GetRubric();
+  aux->m_record.Init(rubric, GetBuffer(), ErFieldComposite::buildBrackets);
+  const int key = aux->m_record.FirstUniqueKey();
+  EKey* desc = aux->m_record.GetKey(key);
+  aux->SetSeekKey(desc ? key : -1, desc ? desc->GetRecordLength() : -1);
+  return rubric != nullptr;
+}
+
+bool GDataTable::OnVerifyImporte() { return true; }
+
+bool GDataTable::OnVerifyImporte(EAuxImport*, bool) { return OnVerifyImporte(); }
+
+bool GDataTable::OnImporteFieldsInBuffer(ErFieldComposite& fields, EAuxImport* aux, bool) {
+  if (!aux) return false;
+  CopyRow(fields, aux->m_record.GetFields());
+  return true;
+}
+
+long GDataTable::OnImporteSeek(ErFieldComposite& fields, EAuxImport* aux) {
+  EKey* key = aux ? aux->m_record.GetKey(aux->GetSeekKey()) : nullptr;
+  const auto* item = key ? static_cast<const DKey*>(key->GetKeyItem()) : nullptr;
+  if (!item) return -1;
+  // The key as the row gives it, over an empty record.
+  InitBuffer();
+  CopyRow(fields, aux->m_record.GetFields());
+  std::vector<uint8_t> value(key->GetRecordLength());
+  aux->LoadSeekKey(value.data());
+  return GetEqual(item->GetNumber(), value.data(), aux->GetSeekKeyLength());
+}
+
+bool GDataTable::OnImporte(ErFieldComposite& fields, EAuxImport* aux) {
+  if (!aux) return false;
+  const long found = OnImporteSeek(fields, aux);
+  const bool existing = found >= 0;
+  std::vector<uint8_t> stored;
+  if (existing) {
+    stored.assign(static_cast<const uint8_t*>(GetBuffer()), static_cast<const uint8_t*>(GetBuffer()) + GetSizeBuffer());
+  } else {
+    InitBuffer();
+  }
+  if (!OnImporteFieldsInBuffer(fields, aux, existing) || !OnVerifyImporte(aux, existing)) {
+    ++aux->m_nCounters[countIncorrect];
+    return false;
+  }
+  if (existing && std::memcmp(stored.data(), GetBuffer(), stored.size()) == 0) {
+    ++aux->m_nCounters[countUnchanged];
+    return true;
+  }
+  if ((existing ? Update(found) : Insert()) < 0) {
+    ++aux->m_nCounters[countIncorrect];
+    return false;
+  }
+  ++aux->m_nCounters[existing ? countUpdated : countInserted];
+  return true;
+}
+
+void GDataTable::EndImporte(EAuxImport* aux) {
+  if (aux) aux->m_record.Init(nullptr, nullptr, 0);
+}

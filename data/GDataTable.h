@@ -13,6 +13,8 @@
 #include "framework/orvasse/EDataTable.h"
 
 class DRubric;
+class EAuxImport;
+class ErFieldComposite;
 
 class GDataTable : public EDataTable {
  public:
@@ -55,6 +57,33 @@ class GDataTable : public EDataTable {
   bool AbortTransaction() override;
   // Counted; the linked tables read their own links in turn.
   void ReadLinks() override;
+
+  // Import of records, row by row, by the import engine; the table
+  // classes replace these steps to apply their rules and options.
+  // InitImporte binds the companion's record to the table's buffer (its
+  // fields and keys) and chooses the first key without duplicates, with
+  // its length, to find existing records (none: -1); a class may choose
+  // another key after it.
+  virtual bool InitImporte(ErFieldComposite& fields, EAuxImport* aux);
+  // Whether the record built in the buffer may be written: true here; the
+  // form with the companion asks the plain one.
+  virtual bool OnVerifyImporte();
+  virtual bool OnVerifyImporte(EAuxImport* aux, bool existing);
+  // Copies the row's values into the record's fields of the same names
+  // (converted to their types); fields of the row the record lacks are
+  // left to the classes.
+  virtual bool OnImporteFieldsInBuffer(ErFieldComposite& fields, EAuxImport* aux, bool existing);
+  // One row: the record OnImporteSeek finds is updated, else a new record
+  // (InitBuffer) is inserted, once OnImporteFieldsInBuffer and
+  // OnVerifyImporte accept it. Counts the rows inserted, updated, left
+  // unchanged (the stored record already held them) and refused or not
+  // written; false for those last ones.
+  virtual bool OnImporte(ErFieldComposite& fields, EAuxImport* aux);
+  // The stored record whose chosen key the row's values give, read into
+  // the buffer: its position, or -1 (no such record, or no key chosen).
+  virtual long OnImporteSeek(ErFieldComposite& fields, EAuxImport* aux);
+  // The end of an import: the companion's record leaves the table's buffer.
+  virtual void EndImporte(EAuxImport* aux);
 
   // Tables constructed in the process; user-interface thread only.
   static int32_t ConstructCount;

@@ -5,6 +5,10 @@
 #include <cstring>
 
 #include "RecordDossier.h"
+#include "data/EAuxImport.h"
+#include "data/ErBuffer.h"
+#include "data/ErFieldComposite.h"
+#include "data/ErFieldLocal.h"
 
 namespace {
 
@@ -117,6 +121,68 @@ TEST_F(GDataTableTest, LinkedTablesReadTheirOwnLinks) {
   EXPECT_EQ(Get<double>(famille->GetBuffer(), 4), 5.5);
   EXPECT_EQ(Get<int32_t>(rayon->GetBuffer(), 4), 120);  // one level deeper
   EXPECT_EQ(GDataTable::ReadLinksCount, before + 2);
+}
+
+// Articles imported as a table class does: a row without code is refused.
+class ArticleImport : public GDataTable {
+ public:
+  ArticleImport() : GDataTable(kArticle) {}
+  bool OnVerifyImporte() override { return Get<int32_t>(GetBuffer(), 0) != 0; }
+};
+
+// A row of the import file: code, price and a column the record lacks.
+struct Row {
+  ErFieldComposite fields;
+  Row(int32_t code, double price) {
+    ErFieldLocal field(1, 4, 0);
+    field.SetName("Code");
+    field.GetBuffer()->SetInt64(code);
+    fields.AddField(field);
+    ErFieldLocal prix(2, 8, 0);
+    prix.SetName("prix");  // names are matched without case
+    prix.GetBuffer()->SetDouble(price);
+    fields.AddField(prix);
+    ErFieldLocal infos(0, 20, 0);
+    infos.SetName("Infos.");
+    infos.GetBuffer()->SetText("du fichier");
+    fields.AddField(infos);
+  }
+};
+
+TEST_F(GDataTableTest, ImportWritesNewAndExistingRecords) {
+  ArticleImport table;
+  Add(table, 1, 7, 1.0);
+  Add(table, 2, 8, 2.0);
+
+  EAuxImport aux;
+  Row first(1, 0);
+  ASSERT_TRUE(table.InitImporte(first.fields, &aux));
+  EXPECT_EQ(aux.GetSeekKey(), 0);  // the first key without duplicates
+  EXPECT_EQ(aux.GetSeekKeyLength(), 4);
+
+  Row update(1, 2.5), insert(5, 12.0), same(2, 2.0), refused(0, 3.0);
+  EXPECT_TRUE(table.OnImporte(update.fields, &aux));
+  EXPECT_TRUE(table.OnImporte(insert.fields, &aux));
+  EXPECT_TRUE(table.OnImporte(same.fields, &aux));
+  EXPECT_FALSE(table.OnImporte(refused.fields, &aux));
+  table.EndImporte(&aux);
+  EXPECT_EQ(aux.m_nCounters[0], 1);
+  EXPECT_EQ(aux.m_nCounters[1], 1);
+  EXPECT_EQ(aux.m_nCounters[2], 1);
+  EXPECT_EQ(aux.m_nCounters[3], 1);
+  EXPECT_EQ(aux.m_record.GetFields().GetSize(), 0);
+
+  EXPECT_EQ(table.GetNbDatas(false), 3);
+  int32_t code = 1;
+  ASSERT_NE(table.GetEqual(0, &code, 4), -1);
+  EXPECT_EQ(Get<double>(table.GetBuffer(), 4), 2.5);
+  EXPECT_EQ(Get<int32_t>(table.GetBuffer(), 34), 7);  // not in the row: kept
+  code = 5;
+  ASSERT_NE(table.GetEqual(0, &code, 4), -1);
+  EXPECT_EQ(Get<double>(table.GetBuffer(), 4), 12.0);
+  EXPECT_EQ(Get<int16_t>(table.GetBuffer(), 12), 3);  // the default of a new record
+  code = 0;
+  EXPECT_EQ(table.GetEqual(0, &code, 4), -1);
 }
 
 }  // namespace
