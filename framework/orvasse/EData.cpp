@@ -54,6 +54,10 @@ void EData::CopyBufferToBuffer(void* destination) const {
   if (destination && m_buffer) std::memcpy(destination, m_buffer, m_size);
 }
 
+void EData::ReceiveBuffer(const void* source) {
+  if (source && m_buffer && source != m_buffer) std::memcpy(m_buffer, source, m_size);
+}
+
 DKey* EData::GetKeyDesc(int key) const { return m_rubric ? m_rubric->GetKey(key) : nullptr; }
 
 void EData::SetKeyRange(int key, const void* min, int minLength, const void* max, int maxLength) {
@@ -62,26 +66,61 @@ void EData::SetKeyRange(int key, const void* min, int minLength, const void* max
   if (!max) maxLength = 0;
   const DKey* desc = GetKeyDesc(key);
   m_rangeActive = desc && (minLength > 0 || maxLength > 0);
-  m_hasLow = m_hasHigh = false;
+  m_hasMin = m_hasMax = false;
   m_minOnly = false;
   m_lowExact = true;
-  if (!m_rangeActive) return;
-  m_rangeKey = key;
-  minLength = std::min(minLength, desc->GetLength());
-  maxLength = std::min(maxLength, desc->GetLength());
-  bool exact = true;
-  if (minLength > 0) {
-    EKeyCodec::EncodePrefix(*desc, min, minLength, m_low, m_lowExact);
-    m_hasLow = !m_low.empty();
-    m_lowRaw.assign(static_cast<const char*>(min), minLength);
+  m_excludeLow = m_excludeHigh = false;
+  if (m_rangeActive) {
+    m_rangeKey = key;
+    minLength = std::min(minLength, desc->GetLength());
+    maxLength = std::min(maxLength, desc->GetLength());
+    bool exact = true;
+    if (minLength > 0) {
+      EKeyCodec::EncodePrefix(*desc, min, minLength, m_minPrefix, m_lowExact);
+      m_hasMin = !m_minPrefix.empty();
+      m_lowRaw.assign(static_cast<const char*>(min), minLength);
+    }
+    if (maxLength > 0) {
+      EKeyCodec::EncodePrefix(*desc, max, maxLength, m_maxPrefix, exact);
+      m_hasMax = !m_maxPrefix.empty();
+    } else if (minLength > 0) {
+      // A minimum alone: the keys that begin with it.
+      m_minOnly = true;
+      m_maxPrefix = m_minPrefix;
+      m_hasMax = m_hasMin;
+    }
   }
-  if (maxLength > 0) {
-    std::string prefix;
-    EKeyCodec::EncodePrefix(*desc, max, maxLength, prefix, exact);
-    m_hasHigh = EKeyCodec::PrefixUpperBound(prefix, m_high);
-  } else if (minLength > 0) {
-    m_minOnly = true;
-    m_hasHigh = EKeyCodec::PrefixUpperBound(m_low, m_high);
+  SetBounds();
+}
+
+void EData::SetKeyRangeExclude(bool low, bool high) {
+  m_excludeLow = low;
+  m_excludeHigh = high;
+  SetBounds();
+}
+
+void EData::SetBounds() {
+  m_hasLow = m_hasHigh = false;
+  if (!m_rangeActive) return;
+  if (m_hasMin) {
+    // Past every key that begins with the minimum, when it is left out.
+    m_hasLow = true;
+    if (!m_excludeLow) {
+      m_low = m_minPrefix;
+    } else if (!EKeyCodec::PrefixUpperBound(m_minPrefix, m_low)) {
+      m_low = m_minPrefix;  // nothing lies above: an empty range
+      m_high = m_minPrefix;
+      m_hasHigh = true;
+      return;
+    }
+  }
+  if (m_hasMax) {
+    if (m_excludeHigh) {
+      m_high = m_maxPrefix;
+      m_hasHigh = true;
+    } else {
+      m_hasHigh = EKeyCodec::PrefixUpperBound(m_maxPrefix, m_high);
+    }
   }
 }
 

@@ -52,6 +52,9 @@ class EData {
   virtual void RestoreBuffer();
   // Copies the buffer to `destination` (GetSizeBuffer() bytes).
   void CopyBufferToBuffer(void* destination) const;
+  virtual void CopyBuffer(void* destination) { CopyBufferToBuffer(destination); }
+  // Copies GetSizeBuffer() bytes of `source` into the buffer.
+  virtual void ReceiveBuffer(const void* source);
 
   DRubricTable* GetRubric() const { return m_rubric; }
   // The fields of the record buffer (bound again when another buffer is
@@ -67,6 +70,9 @@ class EData {
   virtual void SetKeyRange(int key, const void* min, int minLength, const void* max, int maxLength);
   virtual void SetKeyRange(const sKeyRange* range);
   virtual void SetKeyRange(const EFieldKeyRange& range);
+  // Leaves the records of the current range's minimum (`low`) and / or of
+  // its maximum (`high`) out of it. A new range starts with both included.
+  virtual void SetKeyRangeExclude(bool low, bool high);
   // Fills segment `segment` of `range`'s key from the value bytes of that
   // segment: mode 0 the minimum, 1 the maximum, 2 both. False when the
   // segment does not exist.
@@ -102,6 +108,8 @@ class EData {
   void SetRubric(DRubricTable* rubric);
   // Stored-form bounds of the current range for the engine.
   EDbBounds Bounds() const;
+  // The engine's bounds from the prefixes and the exclusions.
+  void SetBounds();
 
   int m_status = 0;
   DRubricTable* m_rubric = nullptr;
@@ -116,6 +124,9 @@ class EData {
   int m_rangeKey = 0;
   bool m_hasLow = false, m_hasHigh = false;
   std::string m_low, m_high;       // stored form: low included, high excluded
+  std::string m_minPrefix, m_maxPrefix;  // stored form of the bounds as given
+  bool m_hasMin = false, m_hasMax = false;
+  bool m_excludeLow = false, m_excludeHigh = false;
   std::string m_lowRaw;            // the minimum alone, checked when not exact
   bool m_lowExact = true;
   bool m_minOnly = false;

@@ -2,6 +2,9 @@
 
 #include <cstring>
 #include <filesystem>
+#include <new>
+
+#include "base/BlobData.h"
 
 #include "framework/ketrine/DKey.h"
 #include "framework/ketrine/DLink.h"
@@ -73,12 +76,21 @@ EDataTable::EDataTable(ESchema* schema) : m_schema(schema ? schema : ESchema::Ge
 
 EDataTable::EDataTable(int id, ESchema* schema) : EDataTable(schema) {
   DRubricTable* rubric = m_schema ? m_schema->GetRubric(id) : nullptr;
-  if (!rubric || !Attach(rubric, m_schema->GetDatabase())) m_status = dbIoError;
+  if (!rubric || !Attach(rubric, m_schema->GetDatabase())) {
+    if (m_status == dbOk) m_status = dbIoError;
+  }
 }
 
 EDataTable::EDataTable(int id, const Chaine& path, int option1, int, bool, bool, ESchema* schema)
     : EDataTable(schema) {
+  OpenAs(id, path, option1);
+}
+
+EDataTable::~EDataTable() { Close(); }
+
+bool EDataTable::OpenAs(int id, const Chaine& path, int option1) {
   DRubricTable* rubric = m_schema ? m_schema->GetRubric(id) : nullptr;
+  m_status = dbOk;
   bool ok = false;
   if (rubric) {
     if (option1 == -1)
@@ -88,13 +100,23 @@ EDataTable::EDataTable(int id, const Chaine& path, int option1, int, bool, bool,
     else
       ok = OpenOwnFile(rubric, path, false);
   }
-  if (!ok) m_status = dbIoError;
+  if (!ok && m_status == dbOk) m_status = dbIoError;
+  return ok;
 }
 
-EDataTable::~EDataTable() { Close(); }
+bool EDataTable::AttachTable(int id, const char* path, int option1, int, bool, bool) {
+  Close();
+  return OpenAs(id, Chaine(path ? path : ""), option1);
+}
 
 void EDataTable::Close() {
   Unlock();
+  ReleaseBlobs(m_loadedIn == m_own.data());
+  if (m_locks && m_inUse) {
+    if (m_exclusiveCursor) m_locks->SetExclusiveUse(m_lockName, false);
+    m_locks->CloseUse(m_lockName);
+  }
+  m_inUse = m_exclusiveCursor = false;
   m_table.reset();
   if (m_ownDatabase) {
     m_ownDatabase.reset();
@@ -106,22 +128,43 @@ void EDataTable::Close() {
     }
   }
   m_ownLocks.reset();
+  m_schemaLocks.reset();
   m_database = nullptr;
   m_locks = nullptr;
 }
 
 bool EDataTable::Attach(DRubricTable* rubric, EDbDatabase* database) {
   if (!rubric || !database) return false;
+  if (!m_ownLocks && m_schema) {
+    m_schemaLocks = m_schema->ShareLocks();
+    m_locks = m_schemaLocks.get();
+    m_lockName = rubric->GetFileName();
+  }
+  // Every open table holds its use, so that exclusive use knows of it.
+  if (m_locks && !m_locks->OpenUse(m_lockName)) {
+    m_status = dbFileLocked;
+    return false;
+  }
+  m_inUse = m_locks != nullptr;
   m_keys = KeysOf(*rubric);
   m_table = database->OpenTable(rubric->GetFileName(), KeyDefs(m_keys));
   if (!m_table) return false;
   SetRubric(rubric);
   m_database = database;
-  if (!m_ownLocks && m_schema) {
-    m_locks = m_schema->GetLocks();
-    m_lockName = rubric->GetFileName();
-  }
   m_keyBytes.resize(m_keys.size());
+  m_blobFields.clear();
+  for (DDicoBase* item = rubric->GetFirstChild(DDicoBase::browseVariables); item; item = item->GetNextItem()) {
+    auto* variable = static_cast<DVariable*>(item);
+    // A holder needs its 8 bytes inside the record.
+    // A field of 8 bytes holds a BlobData holder, one of 4 its handle alone.
+    const int width = variable->GetSize() >= static_cast<int>(sizeof(BlobData)) ? sizeof(BlobData) : sizeof(SharedBlob);
+    if (variable->IsBlob() && !variable->IsDicoCalc() && variable->GetSize() >= width &&
+        variable->GetOffset() + width <= m_size)
+      m_blobFields.push_back({variable->GetAccelerator(), variable->GetOffset(), width == sizeof(BlobData)});
+  }
+  m_loadedBlobs.assign(m_blobFields.size(), SharedBlob());
+  m_blobSet.assign(m_blobFields.size(), false);
+  m_loadedIn = nullptr;
   m_status = dbOk;
   return true;
 }
@@ -147,7 +190,9 @@ bool EDataTable::OpenOwnFile(DRubricTable* rubric, const Chaine& path, bool temp
   m_locks = m_ownLocks.get();
   m_lockName = p.filename().c_str();
   if (!Attach(rubric, m_ownDatabase.get())) {
+    const int status = m_status;
     Close();
+    m_status = status;
     return false;
   }
   return true;
@@ -157,9 +202,10 @@ bool EDataTable::Open(DRubric* rubric, const Chaine& path, int, bool, const char
   Close();
   DRubricTable* table = rubric && rubric->GetKind() == DDicoBase::kindTable ? static_cast<DRubricTable*>(rubric)
                                                                               : nullptr;
+  m_status = dbOk;
   bool ok = table && (path.IsEmpty() ? (m_schema && Attach(table, m_schema->GetDatabase()))
                                      : OpenOwnFile(table, path, false));
-  m_status = ok ? dbOk : dbIoError;
+  if (!ok && m_status == dbOk) m_status = dbIoError;
   return ok;
 }
 
@@ -195,6 +241,7 @@ bool EDataTable::SetCursorFromBuffer(const void* record, int64_t pos) {
 long EDataTable::NotFound(int status) {
   m_status = status;
   m_current = -1;
+  ReleaseBlobs(true);
   if (m_buffer) std::memset(m_buffer, 0, m_size);
   return -1;
 }
@@ -202,6 +249,10 @@ long EDataTable::NotFound(int status) {
 void EDataTable::Found(int64_t pos) {
   m_current = pos;
   m_status = dbOk;
+}
+
+void EDataTable::LoadBuffer() {
+  if (MustReadBlobs()) LoadBlobs();
   if (m_readLinks && !m_links.empty()) ReadLinks();
 }
 
@@ -214,11 +265,13 @@ long EDataTable::Fetch(int seek, const std::string& value, int64_t pos, bool wal
   const std::string* from = &value;
   for (;;) {
     int status = dbOk;
+    ReleaseBlobs(true);
     int64_t found = m_table->Read(m_key, s, *from, pos, bounds, m_buffer, m_size, m_cursorKey, status);
     if (found < 0) return NotFound(m_stopped ? dbInterrupted : status);
     m_cursorPos = found;
     m_cursorValid = true;
     Found(found);
+    LoadBuffer();
     CalcExtensions();
     if (!walk || ((!inRange || IsInRange()) && IsInFilter())) return static_cast<long>(found);
     if (!Continue()) return NotFound(dbInterrupted);
@@ -318,57 +371,150 @@ long EDataTable::RePos(long position, bool reread) {
     return -1;
   }
   m_scratch.resize(m_size);
-  void* target = reread ? m_buffer : m_scratch.data();
   int status = dbOk;
-  if (m_table->ReadAt(position, target, m_size, status) < 0) {
+  if (m_table->ReadAt(position, m_scratch.data(), m_size, status) < 0) {
     m_status = status;
     return -1;
   }
-  SetCursorFromBuffer(target, position);
+  SetCursorFromBuffer(m_scratch.data(), position);
   Found(position);
-  if (reread) CalcExtensions();
+  if (reread) {
+    ReleaseBlobs(true);
+    std::memcpy(m_buffer, m_scratch.data(), m_size);
+    LoadBuffer();
+    CalcExtensions();
+  }
   return position;
+}
+
+long EDataTable::RePosIsNecessary(long position, bool reread) {
+  if (position >= 0 && position == m_current) return position;
+  return RePos(position, reread);
 }
 
 // --- writes -------------------------------------------------------------
 
-int EDataTable::WriteValues(int64_t pos) {
-  for (const auto& [variable, bytes] : m_pendingValues) {
-    int status = m_table->WriteValue(pos, variable, bytes.data(), bytes.size());
+BlobData* EDataTable::HolderIn(void* buffer, size_t field) const {
+  return m_blobFields[field].holder
+             ? reinterpret_cast<BlobData*>(static_cast<uint8_t*>(buffer) + m_blobFields[field].offset)
+             : nullptr;
+}
+
+SharedBlob& EDataTable::BlockIn(void* buffer, size_t field) const {
+  BlobData* holder = HolderIn(buffer, field);
+  return holder ? holder->m_block
+                : *reinterpret_cast<SharedBlob*>(static_cast<uint8_t*>(buffer) + m_blobFields[field].offset);
+}
+
+uint32_t EDataTable::BlobLength(size_t field) const {
+  const BlobData* holder = HolderIn(m_buffer, field);
+  return holder ? (holder->GetData() ? holder->GetLength() : 0) : BlockIn(m_buffer, field).GetLength();
+}
+
+void EDataTable::ForgetBlob(void* buffer, size_t field) {
+  if (BlobData* holder = HolderIn(buffer, field))
+    holder->Clear();
+  else
+    new (&BlockIn(buffer, field)) SharedBlob();
+}
+
+bool EDataTable::IsBlobChanged(size_t field) const {
+  if (const BlobData* holder = HolderIn(m_buffer, field)) return holder->IsModified();
+  // A bare handle has no modified bit: set by SetBlobValue, or another
+  // block than the one loaded.
+  const SharedBlob& block = BlockIn(m_buffer, field);
+  const SharedBlob& loaded = m_loadedBlobs[field];
+  return m_blobSet[field] || (!block.IsNull() && !block.SharesBlockWith(loaded)) ||
+         (block.IsNull() && !loaded.IsNull() && m_loadedIn == m_buffer);
+}
+
+void EDataTable::BlobsWritten() {
+  for (size_t i = 0; i < m_blobFields.size(); ++i) {
+    if (BlobData* holder = HolderIn(m_buffer, i)) holder->m_flagsLength &= ~BlobData::kModified;
+    m_blobSet[i] = false;
+  }
+}
+
+const void* EDataTable::StoredRecord(bool insert) {
+  if (m_blobFields.empty()) return m_buffer;
+  m_writeRecord.assign(static_cast<const uint8_t*>(m_buffer), static_cast<const uint8_t*>(m_buffer) + m_size);
+  for (size_t i = 0; i < m_blobFields.size(); ++i) {
+    // The handle means nothing outside this process; a new record has a
+    // length only for a value it stores.
+    new (&BlockIn(m_writeRecord.data(), i)) SharedBlob();
+    if (BlobData* stored = HolderIn(m_writeRecord.data(), i)) {
+      stored->m_flagsLength &= ~BlobData::kModified;
+      if (insert && !HolderIn(m_buffer, i)->GetData()) stored->m_flagsLength &= 0xFF;
+    }
+  }
+  return m_writeRecord.data();
+}
+
+bool EDataTable::HasBlobsToWrite(bool all) const {
+  for (size_t i = 0; i < m_blobFields.size(); ++i)
+    if (all ? BlobLength(i) > 0 : IsBlobChanged(i)) return true;
+  return false;
+}
+
+int EDataTable::WriteBlobs(int64_t pos, bool all) {
+  for (size_t i = 0; i < m_blobFields.size(); ++i) {
+    if (!all && !IsBlobChanged(i)) continue;
+    const uint32_t length = BlobLength(i);
+    int status = dbOk;
+    if (length > 0)
+      status = m_table->WriteValue(pos, m_blobFields[i].variable, BlockIn(m_buffer, i).GetData(), length);
+    else if (!all)
+      status = m_table->DeleteValue(pos, m_blobFields[i].variable);
     if (status != dbOk) return status;
   }
   return dbOk;
 }
 
+bool EDataTable::SaveBlobs(bool all) {
+  if (!m_table || m_current < 0) return m_status = statusInvalidPosition, false;
+  if (!HasBlobsToWrite(all)) return true;
+  Operation operation(*this);
+  if (!m_database->Begin()) return m_status = dbIoError, false;
+  int status = WriteBlobs(m_current, all);
+  if (status == dbOk && !m_database->Commit()) status = dbIoError;
+  if (status != dbOk) m_database->Rollback();
+  m_status = status;
+  if (status != dbOk) return false;
+  BlobsWritten();
+  return true;
+}
+
 long EDataTable::Insert() {
   if (!m_table) return m_status = dbIoError, -1;
   Operation operation(*this);
-  const bool values = !m_pendingValues.empty();
+  const bool values = HasBlobsToWrite(true);
   if (values && !m_database->Begin()) return m_status = dbIoError, -1;
   int64_t pos = -1;
-  const int status = m_table->Insert(m_buffer, m_size, EncodeKeys(), pos);
-  if (FinishWrite(status, pos, values) != dbOk) return -1;
+  const int status = m_table->Insert(StoredRecord(true), m_size, EncodeKeys(), pos);
+  if (FinishWrite(status, pos, values, true) != dbOk) return -1;
   return static_cast<long>(pos);
 }
 
-// Writes the pending variable-length values with the record just written,
-// in the transaction opened for them, and makes the record current.
-int EDataTable::FinishWrite(int status, int64_t pos, bool values) {
-  if (status == dbOk && values) status = WriteValues(pos);
+// Writes the variable-length values with the record just written, in the
+// transaction opened for them, and makes the record current.
+int EDataTable::FinishWrite(int status, int64_t pos, bool values, bool insert) {
+  if (status == dbOk && values) status = WriteBlobs(pos, insert);
   if (values) {
     if (status == dbOk && !m_database->Commit()) status = dbIoError;
     if (status != dbOk) m_database->Rollback();
   }
   m_status = status;
   if (status != dbOk) return status;
-  m_pendingValues.clear();
+  BlobsWritten();
   SetCursorFromBuffer(m_buffer, pos);
   Found(pos);
+  if (m_readLinks && !m_links.empty()) ReadLinks();
   return status;
 }
 
 long EDataTable::Insert(const void* record, int length) {
   if (record && m_buffer != record) {
+    ReleaseBlobs(true);
     std::memset(m_buffer, 0, m_size);
     std::memcpy(m_buffer, record, std::min(length, m_size));
   }
@@ -396,10 +542,10 @@ long EDataTable::Update(long position) {
         return m_status = dbKeyNotModifiable, -1;
     }
   }
-  const bool values = !m_pendingValues.empty();
+  const bool values = HasBlobsToWrite(false);
   if (values && !m_database->Begin()) return m_status = dbIoError, -1;
-  const int status = m_table->Update(position, m_buffer, m_size, keys);
-  if (FinishWrite(status, position, values) != dbOk) return -1;
+  const int status = m_table->Update(position, StoredRecord(false), m_size, keys);
+  if (FinishWrite(status, position, values, false) != dbOk) return -1;
   return position;
 }
 
@@ -424,8 +570,11 @@ bool EDataTable::DeleteOne(long position) {
   m_status = m_table->Delete(position);
   if (m_status != dbOk) return false;
   if (position == m_current) m_current = -1;
+  OnAfterDelete(position);
   return true;
 }
+
+void EDataTable::OnAfterDelete(long) {}
 
 long EDataTable::DeleteLoop() {
   if (!m_database || !m_database->Begin()) return m_status = dbIoError, -1;
@@ -575,15 +724,150 @@ void EDataTable::OnLongOperationEnded() {}
 
 // --- variable-length values ---------------------------------------------
 
-void EDataTable::SetBlobValue(uint32_t variable, const void* data, size_t size) {
-  m_pendingValues[variable].assign(static_cast<const char*>(data), size);
+void EDataTable::ReleaseBlobs(bool bufferLive) {
+  if (!m_loadedIn) return;
+  for (size_t i = 0; i < m_loadedBlobs.size(); ++i) {
+    SharedBlob& loaded = m_loadedBlobs[i];
+    m_blobSet[i] = false;
+    if (loaded.IsNull()) continue;
+    // A holder that a write gave another block released this one itself.
+    if (bufferLive && BlockIn(m_loadedIn, i).SharesBlockWith(loaded)) {
+      BlockIn(m_loadedIn, i).Release();
+      ForgetBlob(m_loadedIn, i);
+    }
+    loaded.Clear();
+  }
+  m_loadedIn = nullptr;
+}
+
+int EDataTable::LoadBlob(size_t field) {
+  BlobData* holder = HolderIn(m_buffer, field);
+  const uint32_t flags = holder ? holder->m_flagsLength & (BlobData::kFlags | BlobData::kKind) : 0;
+  ForgetBlob(m_buffer, field);
+  if (holder) holder->m_flagsLength = flags;
+  m_loadedBlobs[field].Clear();
+  m_blobSet[field] = false;
+  const int status = m_table->ReadValue(m_current, m_blobFields[field].variable, m_blobBytes);
+  if (status != dbOk) return status == dbKeyNotFound ? dbOk : status;
+  const auto length = static_cast<uint32_t>(std::min<size_t>(m_blobBytes.size(), BlobData::kMaxLength));
+  if (length == 0) return dbOk;
+  SharedBlob& loaded = m_loadedBlobs[field];
+  loaded.Allocate(length);
+  std::memcpy(loaded.GetWritableData(), m_blobBytes.data(), length);
+  new (&BlockIn(m_buffer, field)) SharedBlob(loaded);  // the buffer's own reference
+  if (holder) holder->m_flagsLength = (length << 8) | flags;
+  m_loadedIn = m_buffer;
+  return dbOk;
+}
+
+bool EDataTable::LoadBlobs() {
+  ReleaseBlobs(true);
+  if (m_blobFields.empty()) return true;
+  if (!m_table || m_current < 0 || !m_buffer) return m_status = statusInvalidPosition, false;
+  bool ok = true;
+  for (size_t i = 0; i < m_blobFields.size(); ++i) {
+    const int status = LoadBlob(i);
+    if (status != dbOk) ok = (m_status = status, false);
+  }
+  return ok;
+}
+
+int EDataTable::BlobFieldOf(uint32_t variable) const {
+  for (size_t i = 0; i < m_blobFields.size(); ++i)
+    if (m_blobFields[i].variable == variable) return static_cast<int>(i);
+  return -1;
+}
+
+bool EDataTable::SetBlobValue(uint32_t variable, const void* data, size_t size) {
+  const int field = BlobFieldOf(variable);
+  if (field < 0 || !m_buffer || size > BlobData::kMaxLength) return false;
+  if (m_loadedIn && m_loadedIn != m_buffer) ReleaseBlobs(false);
+  SharedBlob& block = BlockIn(m_buffer, field);
+  SharedBlob& loaded = m_loadedBlobs[field];
+  if (!loaded.IsNull() && block.SharesBlockWith(loaded)) block.Release();
+  loaded.Clear();
+  BlobData* holder = HolderIn(m_buffer, field);
+  const uint32_t flags = holder ? holder->m_flagsLength & (BlobData::kFlags | BlobData::kKind) : 0;
+  ForgetBlob(m_buffer, field);
+  const auto length = static_cast<uint32_t>(size);
+  if (length) {
+    loaded.Allocate(length);
+    std::memcpy(loaded.GetWritableData(), data, length);
+    new (&block) SharedBlob(loaded);
+  }
+  if (holder) holder->m_flagsLength = (length << 8) | flags | BlobData::kModified;
+  m_blobSet[field] = true;
+  m_loadedIn = m_buffer;
+  return true;
 }
 
 bool EDataTable::GetBlobValue(uint32_t variable, std::string& out) {
   out.clear();
-  if (!m_table || m_current < 0) return false;
-  m_status = m_table->ReadValue(m_current, variable, out);
-  return m_status == dbOk;
+  const int field = BlobFieldOf(variable);
+  if (field < 0 || !m_buffer) return false;
+  if (BlockIn(m_buffer, field).IsNull()) {
+    // That value alone: the others may hold what is not written yet.
+    if (!m_table || m_current < 0) return false;
+    if (m_loadedIn && m_loadedIn != m_buffer) ReleaseBlobs(false);
+    if (const int status = LoadBlob(field); status != dbOk) return m_status = status, false;
+  }
+  const SharedBlob& block = BlockIn(m_buffer, field);
+  if (block.IsNull()) return false;
+  out.assign(reinterpret_cast<const char*>(block.GetData()), BlobLength(field));
+  return true;
+}
+
+void EDataTable::AttachBuffer(void* buffer, int length) {
+  ReleaseBlobs(m_loadedIn == m_own.data());
+  EData::AttachBuffer(buffer, length);
+}
+
+void EDataTable::DetachBuffer() {
+  ReleaseBlobs(m_loadedIn == m_own.data());
+  EData::DetachBuffer();
+}
+
+void EDataTable::InitBuffer() {
+  ReleaseBlobs(true);
+  EData::InitBuffer();
+}
+
+void EDataTable::ReceiveBuffer(const void* source) {
+  if (source == m_buffer) return;
+  ReleaseBlobs(true);
+  EData::ReceiveBuffer(source);
+}
+
+void EDataTable::SaveBuffer() {
+  EData::SaveBuffer();
+  // The kept copy holds references of its own, so that reads meanwhile
+  // may release the buffer's.
+  for (size_t i = 0; i < m_blobFields.size(); ++i) new (&BlockIn(m_saved.back().data(), i)) SharedBlob(BlockIn(m_buffer, i));
+}
+
+void EDataTable::RestoreBuffer() {
+  if (m_saved.empty()) return;
+  ReleaseBlobs(true);
+  EData::RestoreBuffer();
+  // The buffer now holds the kept copy's references: the table's again.
+  for (size_t i = 0; i < m_blobFields.size(); ++i) m_loadedBlobs[i] = BlockIn(m_buffer, i);
+  m_loadedIn = m_buffer;
+}
+
+// --- exclusive use --------------------------------------------------------
+
+bool EDataTable::GetExclusiveCursor(bool release) {
+  if (!m_table || !m_locks || !m_inUse) return m_status = dbIoError, false;
+  if (release) {
+    if (m_exclusiveCursor) m_locks->SetExclusiveUse(m_lockName, false);
+    m_exclusiveCursor = false;
+    return true;
+  }
+  if (m_exclusiveCursor) return true;
+  if (!m_locks->SetExclusiveUse(m_lockName, true)) return m_status = dbFileLocked, false;
+  m_exclusiveCursor = true;
+  m_status = dbOk;
+  return true;
 }
 
 // --- links ----------------------------------------------------------------
@@ -604,6 +888,48 @@ bool EDataTable::AddLink(uint32_t linkId) {
   if (!table || table->IsError() || !table->GetKeyDesc(link->GetLinkedKeyNumber())) return false;
   m_links.emplace_back(link, std::move(table));
   return true;
+}
+
+bool EDataTable::AddLinks(bool subLinks) {
+  if (!m_rubric) return false;
+  bool ok = true;
+  for (DDicoBase* item = m_rubric->GetFirstChild(DDicoBase::browseLinks); item; item = item->GetNextItem()) {
+    EDataTable* linked = GetLinkedData(item->GetAccelerator());
+    if (!linked && AddLink(item->GetAccelerator())) linked = m_links.back().LinkedTable();
+    if (!linked) {
+      ok = false;
+      continue;
+    }
+    if (subLinks) ok = linked->AddLinks(false) && ok;
+  }
+  m_readLinks = true;
+  return ok;
+}
+
+EDataTable* EDataTable::AddLinkAndSubLink(const std::vector<uint32_t>* chain) {
+  if (!chain || chain->empty()) return nullptr;
+  EDataTable* table = this;
+  for (uint32_t linkId : *chain) {
+    EDataTable* linked = table->GetLinkedData(linkId);
+    if (!linked) {
+      if (!table->AddLink(linkId)) return nullptr;
+      linked = table->m_links.back().LinkedTable();
+    }
+    table->m_readLinks = true;
+    table = linked;
+  }
+  return table;
+}
+
+EDataTable* EDataTable::GetLinkedData(uint32_t linkId) const {
+  for (const LinkDesc& desc : m_links)
+    if (desc.Link()->GetAccelerator() == linkId) return desc.LinkedTable();
+  return nullptr;
+}
+
+void* EDataTable::GetLinkedBuffer(uint32_t linkId) const {
+  EDataTable* linked = GetLinkedData(linkId);
+  return linked ? linked->GetBuffer() : nullptr;
 }
 
 void EDataTable::ReadLinks() {

@@ -6,12 +6,12 @@
 // order set by SetOrder, skipping the records that IsInFilter refuses.
 // A table is used by the thread that built it.
 #include <chrono>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "base/Chaine.h"
+#include "base/SharedBlob.h"
 #include "framework/orvasse/EData.h"
 
 class DKey;
@@ -22,6 +22,7 @@ class EDbDatabase;
 class EDbTable;
 class ERecordLocks;
 class ESchema;
+struct BlobData;
 
 class EDataTable : public EData, private EDbProgress {
  public:
@@ -44,6 +45,9 @@ class EDataTable : public EData, private EDbProgress {
   // missing), or in the schema's database when `path` is empty. False
   // (IsError non-zero) on failure.
   virtual bool Open(DRubric* rubric, const Chaine& path, int mode, bool flag, const char* owner);
+  // Makes this object the table that the constructor of the same arguments
+  // builds (the one opened before is closed). False (IsError) on failure.
+  virtual bool AttachTable(int id, const char* path, int option1, int option2, bool option3, bool option4);
   ESchema* GetSchema() const { return m_schema; }
   bool IsTemporaryFile() const { return m_temporary; }
 
@@ -65,7 +69,13 @@ class EDataTable : public EData, private EDbProgress {
   // Reads the record at `position` again (with `reread` false only the
   // position is taken, the buffer kept); -1 when it no longer exists.
   virtual long RePos(long position, bool reread = true);
+  // RePos, unless the record at `position` is the current one already.
+  virtual long RePosIsNecessary(long position, bool reread);
   long GetCurrent() const { return m_current; }
+  // Called by every read with the record just read in the buffer, before
+  // CalcExtensions and IsInFilter: loads its variable-length values when
+  // ReadBlobs is on and its linked records when link reading is on.
+  virtual void LoadBuffer();
 
   // Writes. Insert: the buffer as a new record; Update: the buffer over the
   // record at `position` (-1: the current one). A duplicate key (5) or a
@@ -77,6 +87,8 @@ class EDataTable : public EData, private EDbProgress {
   // Updates the record of the buffer's key 0, or inserts it.
   virtual long UpdateOrInsert();
   virtual bool DeleteOne(long position = -1);
+  // Called after each record that DeleteOne or DeleteLoop deleted.
+  virtual void OnAfterDelete(long position);
   // Deletes every record of the current walk (key, range, filter) in one
   // transaction: the number deleted, or -1 with nothing deleted.
   virtual long DeleteLoop();
@@ -119,11 +131,41 @@ class EDataTable : public EData, private EDbProgress {
   virtual bool OnLongOperationDetected(unsigned elapsed);
   virtual void OnLongOperationEnded();
 
-  // Variable-length values of the record (by variable id): a value set
-  // here is written with the record by the next Insert or Update, in the
-  // same transaction; GetBlobValue reads the current record's value (false
-  // when it has none).
-  void SetBlobValue(uint32_t variable, const void* data, size_t size);
+  // Exclusive use of the table by this table object's process, for a run
+  // that must not meet another workstation's reads or writes of it: refused
+  // (false, status 85) while a table object of another process has the
+  // table open; meanwhile other processes cannot open it. `release` gives
+  // it back, as does closing the table or the end of the process.
+  virtual bool GetExclusiveCursor(bool release);
+
+  // Buffer operations that keep the variable-length values of the buffer
+  // (its BlobData holders) released as the buffer changes.
+  void AttachBuffer(void* buffer, int length) override;
+  void DetachBuffer() override;
+  void InitBuffer() override;
+  void SaveBuffer() override;
+  void RestoreBuffer() override;
+  void ReceiveBuffer(const void* source) override;
+
+  // Variable-length values live beside the record; in the buffer each blob
+  // variable is an 8-byte BlobData holder (a 4-byte one: its handle alone). LoadBlobs fills the holders with
+  // the current record's values (run by every read while ReadBlobs is on);
+  // the table owns what it loaded and releases it at the next read, at
+  // InitBuffer and at its end. A holder copied raw into another buffer is
+  // valid as long as the value it came from. False when a value cannot be
+  // read.
+  virtual bool LoadBlobs();
+  // Writes the holders as the current record's values: every value held
+  // with `all`, else the values changed since they were read (a changed
+  // empty holder deletes its value). Insert and Update do it themselves,
+  // in the record's transaction.
+  virtual bool SaveBlobs(bool all);
+  // The holder of blob variable `variable` takes a copy of the bytes (owned
+  // by the table like a loaded value), to be written with the record by
+  // the next Insert or Update. False when the record has no such variable.
+  bool SetBlobValue(uint32_t variable, const void* data, size_t size);
+  // The bytes the holder of `variable` holds, the current record's values
+  // loaded first when it holds none; false when there are none.
   bool GetBlobValue(uint32_t variable, std::string& out);
 
   // Links read with the record. AddLink opens the table that link `linkId`
@@ -142,6 +184,17 @@ class EDataTable : public EData, private EDbProgress {
     std::unique_ptr<EDataTable> m_table;
   };
   virtual bool AddLink(uint32_t linkId);
+  // Every link of the rubric, and link reading on; with `subLinks` each
+  // linked table adds its own links too. False when a link cannot be added.
+  virtual bool AddLinks(bool subLinks);
+  // The links `chain[0]` of this table, `chain[1]` of the table it reaches
+  // and so on (added when missing); the table at the end, null when a link
+  // of the chain cannot be added.
+  virtual EDataTable* AddLinkAndSubLink(const std::vector<uint32_t>* chain);
+  // The table / its record buffer reached by link `linkId`; null when the
+  // link is not added.
+  virtual EDataTable* GetLinkedData(uint32_t linkId) const;
+  virtual void* GetLinkedBuffer(uint32_t linkId) const;
   void SetReadLinks(bool on) { m_readLinks = on; }
   bool IsReadLinks() const { return m_readLinks; }
   virtual void ReadLinks();
@@ -159,6 +212,7 @@ class EDataTable : public EData, private EDbProgress {
   bool Continue() override;
   bool Attach(DRubricTable* rubric, EDbDatabase* database);
   bool OpenOwnFile(DRubricTable* rubric, const Chaine& path, bool temporary);
+  bool OpenAs(int id, const Chaine& path, int option1);
   void Close();
   // Reads with `seek` from (value, pos); with `walk`, skips records out of
   // the range or refused by the filter, going `forward` or backward.
@@ -167,8 +221,27 @@ class EDataTable : public EData, private EDbProgress {
   void Found(int64_t pos);
   // Stored forms of the buffer's keys for a write.
   const std::vector<const std::string*>& EncodeKeys();
-  int WriteValues(int64_t pos);
-  int FinishWrite(int status, int64_t pos, bool values);
+  // The buffer as stored (blob holders without their handles).
+  const void* StoredRecord(bool insert);
+  // Whether a write of the buffer has variable-length values to write.
+  bool HasBlobsToWrite(bool all) const;
+  int WriteBlobs(int64_t pos, bool all);
+  int FinishWrite(int status, int64_t pos, bool values, bool insert);
+  // The holder of a blob field (null for a bare handle) and its block.
+  BlobData* HolderIn(void* buffer, size_t field) const;
+  SharedBlob& BlockIn(void* buffer, size_t field) const;
+  uint32_t BlobLength(size_t field) const;
+  // The field holds nothing, without releasing what it held.
+  void ForgetBlob(void* buffer, size_t field);
+  bool IsBlobChanged(size_t field) const;
+  void BlobsWritten();
+  // Index of the blob field of `variable`; -1.
+  int BlobFieldOf(uint32_t variable) const;
+  // Reads the current record's value of one blob field into its holder.
+  int LoadBlob(size_t field);
+  // Drops the values LoadBlobs put in the buffer: the table's references,
+  // and the holders' own when `bufferLive` (the buffer is still there).
+  void ReleaseBlobs(bool bufferLive);
   long FindEqual(const void* value, int length, bool inRange);
   bool SetCursorFromBuffer(const void* record, int64_t pos);
   const Chaine& LockName() const { return m_lockName; }
@@ -177,6 +250,7 @@ class EDataTable : public EData, private EDbProgress {
   EDbDatabase* m_database = nullptr;
   std::unique_ptr<EDbDatabase> m_ownDatabase;
   std::unique_ptr<ERecordLocks> m_ownLocks;
+  std::shared_ptr<ERecordLocks> m_schemaLocks;
   ERecordLocks* m_locks = nullptr;
   std::unique_ptr<EDbTable> m_table;
   Chaine m_lockName;
@@ -196,7 +270,20 @@ class EDataTable : public EData, private EDbProgress {
 
   long m_singleLock = -1;
   int m_deleteDepth = 0;
-  std::map<uint32_t, std::string> m_pendingValues;
+  bool m_inUse = false;
+  bool m_exclusiveCursor = false;
+
+  struct BlobField {
+    uint32_t variable;
+    int offset;
+    bool holder;  // a BlobData; else a bare SharedBlob handle
+  };
+  std::vector<BlobField> m_blobFields;
+  std::vector<SharedBlob> m_loadedBlobs;  // one per blob field, counted
+  std::vector<bool> m_blobSet;            // set by SetBlobValue, not written yet
+  void* m_loadedIn = nullptr;             // the buffer they were loaded into
+  std::vector<uint8_t> m_writeRecord;
+  std::string m_blobBytes;
 
   int m_operationDepth = 0;
   std::chrono::steady_clock::time_point m_operationStart;

@@ -7,6 +7,9 @@
 
 namespace {
 
+// The byte of a lock file that stands for the use of its table.
+constexpr off_t kUseByte = 0;
+
 bool SetLock(int fd, short type, off_t start, off_t length, bool wait) {
   struct flock lock {};
   lock.l_type = type;
@@ -46,7 +49,7 @@ ERecordLocks::File* ERecordLocks::FileOf(const Chaine& file) {
 bool ERecordLocks::Lock(const Chaine& file, int64_t pos, bool wait) {
   std::unique_lock<std::mutex> guard(m_mutex);
   File* entry = FileOf(file);
-  if (!entry || pos < 0) return false;
+  if (!entry || pos <= kUseByte) return false;
   int& holders = entry->holders[pos];
   if (holders > 0) {
     ++holders;
@@ -104,4 +107,38 @@ void ERecordLocks::UnlockMultiple(const Chaine& file, int64_t pos) {
     }
   }
   for (int64_t p : released) Unlock(file, p);
+}
+
+bool ERecordLocks::OpenUse(const Chaine& file) {
+  std::lock_guard<std::mutex> guard(m_mutex);
+  File* entry = FileOf(file);
+  if (!entry) return false;
+  if (entry->users == 0 && !SetLock(entry->fd, F_RDLCK, kUseByte, 1, false)) return false;
+  ++entry->users;
+  return true;
+}
+
+void ERecordLocks::CloseUse(const Chaine& file) {
+  std::lock_guard<std::mutex> guard(m_mutex);
+  auto it = m_files.find(file);
+  if (it == m_files.end() || it->second.users == 0) return;
+  if (--it->second.users == 0) {
+    it->second.exclusive = 0;
+    SetLock(it->second.fd, F_UNLCK, kUseByte, 1, false);
+  }
+}
+
+bool ERecordLocks::SetExclusiveUse(const Chaine& file, bool exclusive) {
+  std::lock_guard<std::mutex> guard(m_mutex);
+  auto it = m_files.find(file);
+  if (it == m_files.end() || it->second.users == 0) return false;
+  File& entry = it->second;
+  if (exclusive) {
+    // Converting the shared lock keeps it when another process refuses.
+    if (entry.exclusive == 0 && !SetLock(entry.fd, F_WRLCK, kUseByte, 1, false)) return false;
+    ++entry.exclusive;
+    return true;
+  }
+  if (entry.exclusive > 0 && --entry.exclusive == 0) SetLock(entry.fd, F_RDLCK, kUseByte, 1, false);
+  return true;
 }

@@ -5,6 +5,10 @@
 // this process until released or until it ends, whatever other descriptor
 // of the file it closes. A process counts its own holders of a record, so
 // that two tables of one process never refuse each other.
+//
+// Byte 0 of a table's lock file (record positions start at 1) stands for
+// the use of the table: every open table object holds it shared, and
+// exclusive use takes it alone, without waiting.
 #include <cstdint>
 #include <map>
 #include <mutex>
@@ -32,6 +36,15 @@ class ERecordLocks {
   // Releases one record, or every such lock of the table when pos is -1.
   void UnlockMultiple(const Chaine& file, int64_t pos);
 
+  // A table object of this process opens / closes table `file`. False when
+  // another process uses the table exclusively.
+  bool OpenUse(const Chaine& file);
+  void CloseUse(const Chaine& file);
+  // Exclusive use of table `file` by this process: refused while a table
+  // object of another process has it open; false gives one holder back
+  // (the last one makes the use shared again).
+  bool SetExclusiveUse(const Chaine& file, bool exclusive);
+
   // Takes or gives back a whole lock file at once: `exclusive` is refused
   // while another process holds any lock on it, a shared lock while another
   // holds it exclusively. Used for the dossier's lock file.
@@ -43,6 +56,8 @@ class ERecordLocks {
   struct File {
     int fd = -1;
     std::map<int64_t, int> holders;
+    int users = 0;      // open table objects
+    int exclusive = 0;  // of them, those using it exclusively
   };
   File* FileOf(const Chaine& file);
 

@@ -49,7 +49,7 @@ bool ESchema::Open(DDicoHandler* dico, const Chaine& folder, bool create) {
   }
   m_dico = dico;
   m_folder = folder;
-  m_locks = std::make_unique<ERecordLocks>(folder);
+  m_locks = std::make_shared<ERecordLocks>(folder);
   if (create) {
     // Every table of the dictionary, empty, in one transaction.
     DDico* root = dico->GetDico();

@@ -41,6 +41,8 @@ class ESchema {
   virtual Chaine GetTempFolder() const;
   EDbDatabase* GetDatabase() const { return m_database.get(); }
   ERecordLocks* GetLocks() const { return m_locks.get(); }
+  // The locks for a table, kept for it when the schema closes first.
+  std::shared_ptr<ERecordLocks> ShareLocks() const { return m_locks; }
   // The table of that dictionary id; null when none.
   DRubricTable* GetRubric(int id) const;
 
@@ -64,7 +66,7 @@ class ESchema {
   DDicoHandler* m_dico = nullptr;
   Chaine m_folder;
   std::unique_ptr<EDbDatabase> m_database;
-  std::unique_ptr<ERecordLocks> m_locks;
+  std::shared_ptr<ERecordLocks> m_locks;
   int m_lockFd = -1;
   bool m_exclusive = false;
   std::recursive_mutex m_sync;

@@ -6,13 +6,14 @@
 #include <vector>
 
 #include "data/EAppServices.h"
+#include "framework/orvasse/EWinApp.h"
 
 class ELongOperationFeedback;
 class GCommandLineInfo;
 class TralonLoader;
 class TralonSchema;
 
-class CTralonApp : public EAppServices {
+class CTralonApp : public EAppServices, public EWinApp {
  public:
   // Becomes the application object and the record layer's application.
   CTralonApp();

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "Dossier.h"
+#include "base/BlobData.h"
 #include "framework/ketrine/DKey.h"
 #include "framework/ketrine/DRubricTable.h"
 #include "framework/lunaro/EFieldKeyRange.h"
@@ -281,6 +282,47 @@ TEST_F(EDataTableTest, KeyRanges) {
   EXPECT_EQ(Walk(table, 6, true), (std::vector<std::string>{"R01", "R00", "B", "AC1"}));
 }
 
+TEST_F(EDataTableTest, KeyRangeWithoutItsBounds) {
+  EDataTable table(sample::id, dossier.Schema());
+  const char* codes[] = {"A1", "A2", "B1", "B2", "C1", "C2"};
+  for (int i = 0; i < 6; ++i) ASSERT_GE(InsertSample(table, codes[i], i), 0);
+  using Codes = std::vector<std::string>;
+  struct Case {
+    bool low, high;
+    Codes codes;
+  } cases[] = {
+      {false, false, {"A1", "A2", "B1", "B2", "C1", "C2"}},
+      {true, false, {"B1", "B2", "C1", "C2"}},
+      {false, true, {"A1", "A2", "B1", "B2"}},
+      {true, true, {"B1", "B2"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.low) + std::to_string(c.high));
+    table.SetOrder(true);
+    table.SetKeyRange(0, "A", 1, "C", 1);
+    table.SetKeyRangeExclude(c.low, c.high);
+    EXPECT_EQ(Walk(table, 0, true), c.codes);
+    table.SetOrder(false);
+    EXPECT_EQ(Walk(table, 0, true), Codes(c.codes.rbegin(), c.codes.rend()));
+  }
+  table.SetOrder(true);
+  // A whole key as the bound leaves out that record only.
+  table.SetKeyRange(0, "A2", 2, "C1", 2);
+  table.SetKeyRangeExclude(true, true);
+  EXPECT_EQ(Walk(table, 0, true), (Codes{"B1", "B2"}));
+  // On an integer key: above 1 and below 4.
+  int32_t low = 1, high = 4;
+  table.SetKeyRange(6, &low, 4, &high, 4);
+  table.SetKeyRangeExclude(true, true);
+  EXPECT_EQ(Walk(table, 6, true), (Codes{"B1", "B2"}));
+  // A minimum alone left out leaves nothing; a new range has its bounds again.
+  table.SetKeyRange(0, "B", 1, nullptr, 0);
+  table.SetKeyRangeExclude(true, false);
+  EXPECT_EQ(table.GetFirst(0), -1);
+  table.SetKeyRange(0, "B", 1, nullptr, 0);
+  EXPECT_EQ(Walk(table, 0, true), (Codes{"B1", "B2"}));
+}
+
 TEST_F(EDataTableTest, FieldsAndFieldKeyRanges) {
   EDataTable lines(line::id, dossier.Schema());
   for (int16_t n = 1; n <= 4; ++n) {
@@ -410,6 +452,27 @@ TEST_F(EDataTableTest, DeleteLoopDeletesTheRange) {
   EXPECT_FALSE(table.IsInTransaction());
 }
 
+// The memo holder of the sample record.
+BlobData& Memo(EDataTable& table) {
+  return *reinterpret_cast<BlobData*>(static_cast<char*>(table.GetBuffer()) + sample::memo);
+}
+
+std::string MemoText(EDataTable& table) {
+  const BlobData& memo = Memo(table);
+  return memo.GetData() ? std::string(reinterpret_cast<const char*>(memo.GetData()), memo.GetLength()) : "";
+}
+
+int CountRows(const std::string& path, const char* sql) {
+  sqlite3* db = nullptr;
+  sqlite3_open(path.c_str(), &db);
+  sqlite3_stmt* stmt = nullptr;
+  sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
+  const int count = sqlite3_step(stmt) == SQLITE_ROW ? sqlite3_column_int(stmt, 0) : -1;
+  sqlite3_finalize(stmt);
+  sqlite3_close(db);
+  return count;
+}
+
 TEST_F(EDataTableTest, VariableLengthValuesTravelWithTheRecord) {
   std::string picture(100000, '\0');
   for (size_t i = 0; i < picture.size(); ++i) picture[i] = static_cast<char>(i * 7);
@@ -417,39 +480,118 @@ TEST_F(EDataTableTest, VariableLengthValuesTravelWithTheRecord) {
     EDataTable table(sample::id, dossier.Schema());
     table.InitBuffer();
     PutText(table.GetBuffer(), sample::code, 11, "P");
-    table.SetBlobValue(118, picture.data(), picture.size());
+    ASSERT_TRUE(Memo(table).SetData(picture.data(), static_cast<uint32_t>(picture.size())));
     ASSERT_GE(table.Insert(), 0);
+    EXPECT_FALSE(Memo(table).IsModified());
+    Memo(table).SetLength(0);
   }
   EDataTable table(sample::id, dossier.Schema());
-  std::string read;
+  // Without ReadBlobs the holder keeps the length and no bytes.
   ASSERT_GE(table.GetEqual(0, "P", 1), 0);
-  ASSERT_TRUE(table.GetBlobValue(118, read));
-  EXPECT_EQ(read, picture);
-  EXPECT_FALSE(table.GetBlobValue(119, read));
+  EXPECT_EQ(Memo(table).GetLength(), picture.size());
+  EXPECT_EQ(Memo(table).GetData(), nullptr);
+  table.ReadBlobs(true);
+  ASSERT_GE(table.GetEqual(0, "P", 1), 0);
+  EXPECT_EQ(MemoText(table), picture);
+  EXPECT_FALSE(Memo(table).IsModified());
 
-  // A value written in a transaction that is rolled back is gone with it.
+  // A value written in a transaction that is rolled back is gone with it;
+  // one that is committed stays.
   ASSERT_TRUE(table.StartTransaction());
-  table.SetBlobValue(118, "short", 5);
+  ASSERT_TRUE(Memo(table).SetData("short", 5));
   ASSERT_GE(table.Update(-1), 0);
-  ASSERT_TRUE(table.GetBlobValue(118, read));
-  EXPECT_EQ(read, "short");
+  ASSERT_GE(table.RePos(table.GetCurrent()), 0);
+  EXPECT_EQ(MemoText(table), "short");
   ASSERT_TRUE(table.AbortTransaction());
-  ASSERT_TRUE(table.GetBlobValue(118, read));
-  EXPECT_EQ(read, picture);
+  ASSERT_GE(table.GetEqual(0, "P", 1), 0);
+  EXPECT_EQ(MemoText(table), picture);
+  ASSERT_TRUE(table.StartTransaction());
+  ASSERT_TRUE(Memo(table).SetData("committed", 9));
+  ASSERT_GE(table.Update(-1), 0);
+  ASSERT_TRUE(table.CloseTransaction());
+  {
+    EDataTable other(sample::id, dossier.Schema());
+    other.ReadBlobs(true);
+    ASSERT_GE(other.GetEqual(0, "P", 1), 0);
+    EXPECT_EQ(MemoText(other), "committed");
+    EXPECT_EQ(Memo(other).GetLength(), 9u);
+  }
+
+  // An update that leaves the holder alone keeps the value; emptying the
+  // holder removes it.
+  table.ReadBlobs(false);
+  ASSERT_GE(table.GetEqual(0, "P", 1), 0);
+  PutText(table.GetBuffer(), sample::name, 20, "renamed");
+  ASSERT_GE(table.Update(-1), 0);
+  table.ReadBlobs(true);
+  ASSERT_GE(table.GetEqual(0, "P", 1), 0);
+  EXPECT_EQ(MemoText(table), "committed");
+  ASSERT_TRUE(Memo(table).SetLength(0));
+  ASSERT_GE(table.Update(-1), 0);
+  ASSERT_GE(table.GetEqual(0, "P", 1), 0);
+  EXPECT_EQ(Memo(table).GetLength(), 0u);
+  const std::string db = folder.Path() + "/tralon.db";
+  EXPECT_EQ(CountRows(db, "SELECT count(*) FROM \"Sample$values\""), 0);
+
+  // The same holders by variable id.
+  EXPECT_FALSE(table.SetBlobValue(102, "x", 1));  // not a blob
+  ASSERT_TRUE(table.SetBlobValue(118, "by id", 5));
+  ASSERT_GE(table.Update(-1), 0);
+  {
+    EDataTable other(sample::id, dossier.Schema());
+    std::string read;
+    ASSERT_GE(other.GetEqual(0, "P", 1), 0);
+    ASSERT_TRUE(other.GetBlobValue(118, read));
+    EXPECT_EQ(read, "by id");
+  }
+  ASSERT_TRUE(Memo(table).SetLength(0));
+  ASSERT_GE(table.Update(-1), 0);
 
   // A refused insert writes no value; a deleted record takes its values.
-  table.SetBlobValue(118, "orphan", 6);
+  ASSERT_TRUE(Memo(table).SetData("orphan", 6));
   EXPECT_EQ(table.Insert(), -1);
-  long pos = table.GetEqual(0, "P", 1);
-  ASSERT_TRUE(table.DeleteOne(pos));
-  sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open((folder.Path() + "/tralon.db").c_str(), &db), SQLITE_OK);
-  sqlite3_stmt* stmt = nullptr;
-  sqlite3_prepare_v2(db, "SELECT count(*) FROM \"Sample$values\"", -1, &stmt, nullptr);
-  ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW);
-  EXPECT_EQ(sqlite3_column_int(stmt, 0), 0);
-  sqlite3_finalize(stmt);
-  sqlite3_close(db);
+  ASSERT_GE(table.Update(-1), 0);
+  EXPECT_EQ(CountRows(db, "SELECT count(*) FROM \"Sample$values\""), 1);
+  ASSERT_TRUE(table.DeleteOne(table.GetEqual(0, "P", 1)));
+  EXPECT_EQ(CountRows(db, "SELECT count(*) FROM \"Sample$values\""), 0);
+  // No stored record keeps a handle of this process.
+  EXPECT_EQ(CountRows(db, "SELECT count(*) FROM Sample WHERE substr(rec, 106, 4) != x'00000000'"), 0);
+}
+
+TEST_F(EDataTableTest, LoadedValuesAreReleasedByTheNextReadAndSurviveSaveAndRestore) {
+  EDataTable table(sample::id, dossier.Schema());
+  for (const char* code : {"A", "B"}) {
+    table.InitBuffer();
+    PutText(table.GetBuffer(), sample::code, 11, code);
+    ASSERT_TRUE(Memo(table).SetData(code, 1));
+    ASSERT_GE(table.Insert(), 0);
+    Memo(table).SetLength(0);
+  }
+  table.ReadBlobs(true);
+  ASSERT_GE(table.GetEqual(0, "A", 1), 0);
+  SharedBlob a = Memo(table).m_block;  // the buffer's reference, the table's and this one
+  EXPECT_EQ(a.GetRefCount(), 3);
+  table.SaveBuffer();
+  EXPECT_EQ(a.GetRefCount(), 4);
+  ASSERT_GE(table.GetNext(), 0);
+  EXPECT_EQ(MemoText(table), "B");
+  EXPECT_EQ(a.GetRefCount(), 2);  // the kept copy's and this one
+  SharedBlob b = Memo(table).m_block;
+  table.RestoreBuffer();
+  EXPECT_EQ(b.GetRefCount(), 1);
+  EXPECT_EQ(MemoText(table), "A");
+  EXPECT_EQ(a.GetRefCount(), 3);
+  // A value written by the caller is the caller's: the read leaves its
+  // block alone and releases only what it loaded.
+  ASSERT_TRUE(Memo(table).SetData("changed", 7));
+  SharedBlob changed = Memo(table).m_block;
+  EXPECT_EQ(a.GetRefCount(), 2);
+  ASSERT_GE(table.GetFirst(0), 0);
+  EXPECT_EQ(a.GetRefCount(), 1);
+  EXPECT_EQ(changed.GetRefCount(), 2);
+  changed.Release();  // the reference the overwritten holder had from its writer
+  table.InitBuffer();
+  EXPECT_EQ(Memo(table).GetLength(), 0u);
 }
 
 TEST_F(EDataTableTest, TemporaryTable) {

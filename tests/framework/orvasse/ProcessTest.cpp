@@ -138,6 +138,55 @@ TEST(Dossier, ExclusiveUseIsRefusedWhileAnotherProgramHasItOpen) {
   EXPECT_TRUE(opensInAnotherProcess());
 }
 
+TEST(ExclusiveCursor, RefusedWhileAnotherProcessHasTheTableOpen) {
+  TestFolder folder;
+  { ASSERT_TRUE(Dossier(folder.Path()).IsOpen()); }
+  Pipe toParent, toChild;
+  pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    Dossier dossier(folder.Path(), false);
+    {
+      EDataTable table(family::id, dossier.Schema());
+      toParent.Send(table.IsError() == 0 ? 'O' : 'x');
+      toChild.Receive();
+    }
+    toParent.Send('C');  // table closed
+    toChild.Receive();
+    EDataTable again(family::id, dossier.Schema());
+    toParent.Send(again.IsError() == 85 ? 'R' : 'x');  // refused meanwhile
+    toChild.Receive();
+    EDataTable opened(family::id, dossier.Schema());
+    toParent.Send(opened.IsError() == 0 ? 'O' : 'x');
+    toChild.Receive();  // until killed
+    _exit(0);
+  }
+  Dossier dossier(folder.Path(), false);
+  ASSERT_TRUE(dossier.IsOpen());
+  EDataTable table(family::id, dossier.Schema());
+  EDataTable lines(line::id, dossier.Schema());
+  ASSERT_EQ(toParent.Receive(), 'O');
+  EXPECT_FALSE(table.GetExclusiveCursor(false));
+  EXPECT_EQ(table.IsError(), 85);
+  EXPECT_TRUE(lines.GetExclusiveCursor(false));  // another table is free
+
+  toChild.Send('g');
+  ASSERT_EQ(toParent.Receive(), 'C');
+  ASSERT_TRUE(table.GetExclusiveCursor(false));
+  EDataTable sameProcess(family::id, dossier.Schema());  // this process's tables still open it
+  EXPECT_EQ(sameProcess.IsError(), 0);
+  EXPECT_GE(InsertFamily(sameProcess, "A"), 0);
+  toChild.Send('g');
+  ASSERT_EQ(toParent.Receive(), 'R');
+
+  ASSERT_TRUE(table.GetExclusiveCursor(true));
+  toChild.Send('g');
+  ASSERT_EQ(toParent.Receive(), 'O');
+  EXPECT_FALSE(table.GetExclusiveCursor(false));
+  KillAndWait(pid);  // the dead process's tables are closed with it
+  EXPECT_TRUE(table.GetExclusiveCursor(false));
+}
+
 // Every transaction of the child relabels every record "T<n>" and adds the
 // record "N<n>". Whenever the child dies, the dossier holds n such records
 // and every label is "T<n>": a whole transaction or none of it.
