@@ -268,7 +268,10 @@ bool EReOrgLauncher::DoReOrg(eReOrgType type) {
   } else {
     std::remove(pending.GetString());
   }
-  m_work.reset();
+  // The dossier is given back; the connection stays open while the tables
+  // that hooks took with AllocEData may still be in use, until the
+  // launcher goes.
+  m_work->SetExclusive(false);
   return ok;
 }
 

@@ -85,7 +85,9 @@ class EReOrgLauncher : public EReOrg {
 
   // Runs the reorganisation; false when it did not start (a hook said no
   // before anything was done). GetStatus then gives reorgDone or
-  // reorgFailed.
+  // reorgFailed. Exclusive use of the dossier ends with the work; tables
+  // that hooks took with AllocEData stay usable until the launcher is
+  // destroyed.
   bool Start(eReOrgType type);
   // The status, with the details when `infos` is given.
   int GetStatus(tagReOrgInfos* infos) const;

@@ -41,6 +41,7 @@ class RecordingLauncher : public EReOrgLauncher {
   std::vector<int32_t> oldVieux;
   int refuseAt = -1;
   long paysSeenByClient = -1;
+  std::unique_ptr<EDataTable> kept;  // taken by a hook, used after the work
 
  protected:
   bool ShowAndModifyNewDico(eReOrgType, const char*, int) override { return Note("show"); }
@@ -59,8 +60,8 @@ class RecordingLauncher : public EReOrgLauncher {
       oldVieux.push_back(Get<int32_t>((*version->oldRecord)["Vieux"].GetData(), 0));
       if (paysSeenByClient < 0) {
         ERubricReOrg* pays = GetOtherTable("Pays", false);
-        std::unique_ptr<EDataTable> data(pays ? pays->AllocEData() : nullptr);
-        paysSeenByClient = data ? data->GetNbDatas(false) : 0;
+        kept.reset(pays ? pays->AllocEData() : nullptr);
+        paysSeenByClient = kept ? kept->GetNbDatas(false) : 0;
       }
       if (static_cast<int>(oldVieux.size()) - 1 == refuseAt) return 1;
     }
@@ -158,6 +159,9 @@ TEST(ReOrgLauncher, HooksInOrderWithLevelsVersionsAndOtherTables) {
   for (uint32_t v : launcher.versions) EXPECT_EQ(v, 507u);
   EXPECT_EQ(launcher.oldVieux, (std::vector<int32_t>{100, 101, 102, 103}));
   EXPECT_EQ(launcher.paysSeenByClient, 3);  // converted before, by its level
+  ASSERT_NE(launcher.kept, nullptr);
+  EXPECT_GE(launcher.kept->GetFirst(0), 0);
+  EXPECT_EQ(launcher.kept->GetNbDatas(true), 3);
 }
 
 TEST(ReOrgLauncher, OnlyTablesWhoseLayoutChangedWithoutANewVersion) {
