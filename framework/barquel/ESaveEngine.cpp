@@ -7,6 +7,7 @@
 #include <unistd.h>
 #include <zip.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -25,14 +26,19 @@ constexpr const char* kWorkPrefix = ".restore-";
 
 bool StartsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
 
-// Files that a backup leaves out: the database (saved as a copy), its
-// journals, lock files and the work folders of a restore.
+// Files that a backup leaves out: the databases' journals (each database
+// is saved as a copy), lock files and the work folders of a restore.
 bool IsLeftOut(const fs::path& relative) {
-  const std::string first = relative.begin()->string();
+  if (StartsWith(relative.begin()->string(), kWorkPrefix)) return true;
+  const std::string name = relative.filename().string();
   const std::string db = ESchema::kDatabaseFile;
-  if (first == db || first == db + "-wal" || first == db + "-shm" || first == db + "-journal") return true;
-  if (StartsWith(first, kWorkPrefix)) return true;
+  if (name == db + "-wal" || name == db + "-shm" || name == db + "-journal") return true;
   return relative.extension() == ".lck";
+}
+
+bool IsDatabaseName(const std::string& name) {
+  const size_t slash = name.find_last_of("/\\");
+  return name.compare(slash == std::string::npos ? 0 : slash + 1, std::string::npos, ESchema::kDatabaseFile) == 0;
 }
 
 // A consistent copy of the database at `source` into the new file `target`,
@@ -109,7 +115,7 @@ ESaveEngine::Result CheckEntries(zip_t* archive) {
     if (!raw) return ESaveEngine::resultCannotRead;
     const std::string name = raw;
     if (!IsSafeName(name) || !IsPlainEntry(archive, i)) return ESaveEngine::resultUnsafeEntry;
-    if (name == ESchema::kDatabaseFile) database = true;
+    if (IsDatabaseName(name)) database = true;
   }
   return database ? ESaveEngine::resultOk : ESaveEngine::resultNoDatabase;
 }
@@ -160,8 +166,9 @@ ESaveEngine::Result UnpackAll(zip_t* archive, const fs::path& work) {
     }
     fs::create_directories(target.parent_path(), error);
     if (error || !Unpack(archive, i, target)) return ESaveEngine::resultCannotWrite;
+    if (IsDatabaseName(name) && !LooksLikeDatabase(target)) return ESaveEngine::resultNoDatabase;
   }
-  return LooksLikeDatabase(work / ESchema::kDatabaseFile) ? ESaveEngine::resultOk : ESaveEngine::resultNoDatabase;
+  return ESaveEngine::resultOk;
 }
 
 std::vector<fs::path> Names(const fs::path& folder, const fs::path& skip1, const fs::path& skip2) {
@@ -206,14 +213,37 @@ bool Swap(const fs::path& folder, const fs::path& work, const fs::path& aside) {
   return ok;
 }
 
+// Takes the lock file of each data folder of the dossier (the folder itself
+// and the folders below it that hold a database or a lock file) for
+// exclusive use; `locks` receives the lock files opened, to close. Stops at
+// the first refusal or failure.
+ESaveEngine::Result LockDataFolders(const fs::path& root, std::vector<int>& locks) {
+  std::vector<fs::path> folders;
+  std::error_code error;
+  for (auto it = fs::recursive_directory_iterator(root, error); !error && it != fs::recursive_directory_iterator();
+       it.increment(error)) {
+    if (it->is_symlink(error)) continue;
+    const fs::path name = it->path().filename();
+    if (name == ESchema::kDatabaseFile || name == ESchema::kLockFile) folders.push_back(it->path().parent_path());
+  }
+  if (error) return ESaveEngine::resultCannotRead;
+  std::sort(folders.begin(), folders.end());
+  folders.erase(std::unique(folders.begin(), folders.end()), folders.end());
+  for (const fs::path& folder : folders) {
+    const int fd = ERecordLocks::OpenLockFile(Chaine((folder / ESchema::kLockFile).c_str()));
+    if (fd < 0) return ESaveEngine::resultCannotWrite;
+    locks.push_back(fd);
+    if (!ERecordLocks::LockWhole(fd, true)) return ESaveEngine::resultInUse;
+  }
+  return ESaveEngine::resultOk;
+}
+
 fs::path MakeWorkFolder(const fs::path& folder) {
   std::string pattern = (folder / (std::string(kWorkPrefix) + "XXXXXX")).string();
   return mkdtemp(pattern.data()) ? fs::path(pattern) : fs::path();
 }
 
 }  // namespace
-
-const char* ESaveEngine::DatabaseEntry() { return ESchema::kDatabaseFile; }
 
 Chaine ESaveEngine::DossierFolder(const Chaine& path) {
   if (path.IsEmpty() || path.IsDirectory()) return path;
@@ -222,14 +252,11 @@ Chaine ESaveEngine::DossierFolder(const Chaine& path) {
 
 ESaveEngine::Result ESaveEngine::Backup(const Chaine& folder, const Chaine& archive, ESavedFiles* saved) {
   const fs::path root(folder.GetString());
-  const fs::path database = root / ESchema::kDatabaseFile;
   std::error_code error;
-  if (!fs::is_regular_file(database, error)) return resultNoDatabase;
-
-  // The other files first, so that the copy of the database made below in
-  // the archive's folder is never one of them.
   const fs::path archivePath = fs::absolute(fs::path(archive.GetString()), error);
-  std::vector<std::pair<std::string, fs::path>> files;
+  // The databases (the dossier's fiscal years), the other files and the
+  // folders, by their names in the archive.
+  std::vector<std::pair<std::string, fs::path>> databases, files;
   std::vector<std::string> folders;
   for (auto it = fs::recursive_directory_iterator(root, error); !error && it != fs::recursive_directory_iterator();
        it.increment(error)) {
@@ -241,15 +268,27 @@ ESaveEngine::Result ESaveEngine::Backup(const Chaine& folder, const Chaine& arch
     if (it->is_symlink(error)) continue;
     if (it->is_directory(error))
       folders.push_back(relative.generic_string() + "/");
-    else if (it->is_regular_file(error) && fs::absolute(it->path(), error) != archivePath)
+    else if (!it->is_regular_file(error) || fs::absolute(it->path(), error) == archivePath)
+      continue;
+    else if (relative.filename() == ESchema::kDatabaseFile)
+      databases.emplace_back(relative.generic_string(), it->path());
+    else
       files.emplace_back(relative.generic_string(), it->path());
   }
   if (error) return resultCannotRead;
+  if (databases.empty()) return resultNoDatabase;
 
-  const Chaine copy = Chaine::GetTempFileNameIn(Chaine(archivePath.parent_path().c_str()), "tralon");
-  if (copy.IsEmpty()) return resultCannotWrite;
+  // Each database is saved as a copy taken now, written beside the archive
+  // and gone once the archive is closed.
   Result result = resultOk;
-  if (!SnapshotDatabase(database.string(), copy.GetString())) result = resultCannotRead;
+  std::vector<Chaine> copies;
+  for (size_t i = 0; result == resultOk && i < databases.size(); ++i) {
+    copies.push_back(Chaine::GetTempFileNameIn(Chaine(archivePath.parent_path().c_str()), "tralon"));
+    if (copies.back().IsEmpty())
+      result = resultCannotWrite;
+    else if (!SnapshotDatabase(databases[i].second.string(), copies.back().GetString()))
+      result = resultCannotRead;
+  }
 
   // libzip writes the archive aside and renames it at the close: an older
   // archive of that name stays until the new one is complete.
@@ -257,12 +296,13 @@ ESaveEngine::Result ESaveEngine::Backup(const Chaine& folder, const Chaine& arch
   zip_t* zip = result == resultOk ? zip_open(archivePath.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &zipError) : nullptr;
   if (result == resultOk && !zip) result = resultCannotWrite;
   if (zip) {
-    bool ok = AddFile(zip, ESchema::kDatabaseFile, copy.GetString());
+    bool ok = true;
     for (size_t i = 0; ok && i < folders.size(); ++i) ok = zip_dir_add(zip, folders[i].c_str(), 0) >= 0;
+    for (size_t i = 0; ok && i < databases.size(); ++i) ok = AddFile(zip, databases[i].first, copies[i].GetString());
     for (size_t i = 0; ok && i < files.size(); ++i) ok = AddFile(zip, files[i].first, files[i].second.string());
     if (ok && zip_close(zip) == 0) {
       if (saved) {
-        saved->Add(ESchema::kDatabaseFile);
+        for (const auto& database : databases) saved->Add(database.first.c_str());
         for (const auto& file : files) saved->Add(file.first.c_str());
       }
     } else {
@@ -270,7 +310,8 @@ ESaveEngine::Result ESaveEngine::Backup(const Chaine& folder, const Chaine& arch
       result = resultCannotWrite;
     }
   }
-  fs::remove(copy.GetString(), error);
+  for (const Chaine& copy : copies)
+    if (!copy.IsEmpty()) fs::remove(copy.GetString(), error);
   return result;
 }
 
@@ -296,23 +337,20 @@ ESaveEngine::Result ESaveEngine::Restore(const Chaine& archive, const Chaine& fo
   const fs::path root(folder.GetString());
   std::error_code error;
   fs::create_directories(root, error);
-  // Exclusive use of the dossier for the whole replacement: refused while
-  // any program (this one included) has it open.
-  const int lock = ERecordLocks::OpenLockFile(Chaine((root / ESchema::kLockFile).c_str()));
-  if (lock < 0 || !ERecordLocks::LockWhole(lock, true)) {
-    if (lock >= 0) close(lock);
-    zip_discard(zip);
-    return lock < 0 ? resultCannotWrite : resultInUse;
-  }
+  // Exclusive use of every database of the dossier for the whole
+  // replacement: refused while any program (this one included) has one
+  // of them open.
+  std::vector<int> locks;
+  result = LockDataFolders(root, locks);
 
-  const fs::path work = MakeWorkFolder(root);
+  const fs::path work = result == resultOk ? MakeWorkFolder(root) : fs::path();
   const fs::path aside = work.empty() ? fs::path() : MakeWorkFolder(root);
-  if (aside.empty()) result = resultCannotWrite;
+  if (result == resultOk && aside.empty()) result = resultCannotWrite;
   if (result == resultOk) result = UnpackAll(zip, work);
   if (result == resultOk && !Swap(root, work, aside)) result = resultCannotWrite;
   if (!work.empty()) fs::remove_all(work, error);
   if (!aside.empty()) fs::remove_all(aside, error);
   zip_discard(zip);
-  close(lock);
+  for (int lock : locks) close(lock);
   return result;
 }

@@ -1,12 +1,13 @@
 #pragma once
 // ESaveEngine: the backup and restore of a dossier folder as a zip archive.
 //
-// A backup holds the dossier's database as a consistent copy taken with
-// SQLite's online backup while the dossier may be open, and every other
-// file of the folder (not the lock files, nor the database's journal
-// files). A restore checks the whole archive first, unpacks it beside the
-// dossier and replaces the dossier's files only when everything was
-// unpacked, holding exclusive use of the dossier meanwhile.
+// A backup holds every file of the dossier folder and of its fiscal-year
+// folders; each database among them is a consistent copy taken with
+// SQLite's online backup while the dossier may be open (lock files and the
+// databases' journals are left out). A restore checks the whole archive
+// first, unpacks it beside the dossier and replaces the dossier's files
+// only when everything was unpacked, holding exclusive use of every
+// database of the dossier meanwhile.
 //
 // Called on any one thread at a time.
 #include "base/Chaine.h"
@@ -24,16 +25,14 @@ class ESaveEngine {
     resultInUse,          // another program has the dossier open
   };
 
-  // Name of the database entry, the same as the database file.
-  static const char* DatabaseEntry();
-
-  // Writes the archive `archive` of dossier folder `folder`; an archive
+  // Writes the archive `archive` of dossier folder `folder` (which must
+  // hold a database, in itself or in a folder below); an archive
   // already there is replaced only once the new one is complete. `saved`
   // (optional) receives the names of the entries written.
   static Result Backup(const Chaine& folder, const Chaine& archive, ESavedFiles* saved);
 
-  // Checks that `archive` can be restored: it opens, holds the database
-  // and has no entry that would leave the folder (absolute names, "..",
+  // Checks that `archive` can be restored: it opens, holds a database and
+  // has no entry that would leave the folder (absolute names, "..",
   // links). Changes nothing.
   static Result CheckArchive(const Chaine& archive);
 

@@ -66,9 +66,16 @@ void WriteZip(const fs::path& path, const std::vector<Entry>& entries) {
 
 class ESaveEngineTest : public ::testing::Test {
  protected:
+  // A dossier of two fiscal years, the last one open.
   void SetUp() override {
     dossierFolder = fs::path(folder.Path()) / "dossier";
-    dossier = std::make_unique<Dossier>(dossierFolder.string());
+    {
+      Dossier previous((dossierFolder / "Exercice0").string());
+      ASSERT_TRUE(previous.IsOpen());
+      EDataTable table(sample::id, previous.Schema());
+      ASSERT_GE(InsertSample(table, "Z9", "Ancien"), 0);
+    }
+    dossier = std::make_unique<Dossier>(DataFolder());
     ASSERT_TRUE(dossier->IsOpen());
     EDataTable table(sample::id, dossier->Schema());
     ASSERT_GE(InsertSample(table, "A1", "Dupont"), 0);
@@ -78,6 +85,7 @@ class ESaveEngineTest : public ::testing::Test {
     archive = (fs::path(folder.Path()) / "backup.zip").string();
   }
 
+  std::string DataFolder() const { return (dossierFolder / "Exercice1").string(); }
   Chaine Folder() const { return Chaine(dossierFolder.c_str()); }
   Chaine Archive() const { return Chaine(archive.c_str()); }
 
@@ -112,7 +120,8 @@ TEST_F(ESaveEngineTest, BackupOfTheOpenDossierThenRestoreGivesItBack) {
   std::vector<std::string> names;
   for (int i = 0; i < saved.GetCount(); ++i) names.push_back(saved.GetAt(i).GetString());
   std::sort(names.begin(), names.end());
-  EXPECT_EQ(names, (std::vector<std::string>{"Modeles/facture.krd", "Societe.fenk", "tralon.db"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"Exercice0/tralon.db", "Exercice1/tralon.db", "Modeles/facture.krd",
+                                             "Societe.fenk"}));
 
   // Changed after the backup, then restored once closed.
   {
@@ -124,9 +133,12 @@ TEST_F(ESaveEngineTest, BackupOfTheOpenDossierThenRestoreGivesItBack) {
   dossier.reset();
   ASSERT_EQ(ESaveEngine::Restore(Archive(), Folder()), ESaveEngine::resultOk);
 
-  dossier = std::make_unique<Dossier>(dossierFolder.string(), false);
+  dossier = std::make_unique<Dossier>(DataFolder(), false);
   ASSERT_TRUE(dossier->IsOpen());
   EXPECT_EQ(Samples(dossier->Schema()), before);
+  Dossier previous((dossierFolder / "Exercice0").string(), false);
+  ASSERT_TRUE(previous.IsOpen());
+  EXPECT_EQ(Samples(previous.Schema()), "Z9=Ancien;");
   EXPECT_EQ(ReadFile(dossierFolder / "Societe.fenk"), "[General]\n");
   EXPECT_EQ(ReadFile(dossierFolder / "Modeles" / "facture.krd"), "[KRD]\n");
   EXPECT_FALSE(fs::exists(dossierFolder / "extra.txt"));
@@ -139,7 +151,7 @@ TEST_F(ESaveEngineTest, RestoreIntoANewFolder) {
   ASSERT_EQ(ESaveEngine::Backup(Folder(), Archive(), nullptr), ESaveEngine::resultOk);
   const fs::path other = fs::path(folder.Path()) / "copie";
   ASSERT_EQ(ESaveEngine::Restore(Archive(), Chaine(other.c_str())), ESaveEngine::resultOk);
-  Dossier copy(other.string(), false);
+  Dossier copy((other / "Exercice1").string(), false);
   ASSERT_TRUE(copy.IsOpen());
   EXPECT_EQ(Samples(copy.Schema()), Samples(dossier->Schema()));
 }
@@ -159,7 +171,7 @@ TEST_F(ESaveEngineTest, BackupOfAFolderWithoutDatabase) {
 }
 
 TEST_F(ESaveEngineTest, ArchivesThatAreRefusedLeaveTheDossierUnchanged) {
-  const std::string db = ReadFile(dossierFolder / "tralon.db");
+  const std::string db = ReadFile(dossierFolder / "Exercice0" / "tralon.db");
   const fs::path outside = fs::path(folder.Path()) / "evil.txt";
   struct Case {
     const char* what;
@@ -174,7 +186,7 @@ TEST_F(ESaveEngineTest, ArchivesThatAreRefusedLeaveTheDossierUnchanged) {
       {"drive", {{"tralon.db", db}, {"C:/evil.txt", "x"}}, ESaveEngine::resultUnsafeEntry},
       {"link", {{"tralon.db", db}, {"evil", "/etc", true}}, ESaveEngine::resultUnsafeEntry},
       {"no database", {{"Societe.fenk", "x"}}, ESaveEngine::resultNoDatabase},
-      {"not a database", {{"tralon.db", "plain text, no SQLite header"}}, ESaveEngine::resultNoDatabase},
+      {"not a database", {{"tralon.db", db}, {"Exercice1/tralon.db", "plain text"}}, ESaveEngine::resultNoDatabase},
   };
   dossier.reset();
   const auto before = Snapshot();
@@ -192,7 +204,7 @@ TEST_F(ESaveEngineTest, ArchivesThatAreRefusedLeaveTheDossierUnchanged) {
 
 TEST_F(ESaveEngineTest, DamagedEntryLeavesTheDossierUnchanged) {
   dossier.reset();
-  const std::string db = ReadFile(dossierFolder / "tralon.db");
+  const std::string db = ReadFile(dossierFolder / "Exercice0" / "tralon.db");
   const std::string marker = "stored text of the second entry, long enough to find";
   WriteZip(archive, {{"tralon.db", db}, {"Societe.fenk", marker}});
   // One byte of the stored data changed: its checksum no longer matches.
