@@ -1,6 +1,7 @@
 #pragma once
-// The texts of the record layer's windows and maintenance commands, by
-// number (string table "data_ui").
+// The texts of the record layer's windows and of the dossier maintenance
+// commands with the closing of documents they run, by number (string table
+// "data_ui").
 #include "base/Chaine.h"
 
 enum : unsigned {
@@ -19,6 +20,7 @@ enum : unsigned {
   IDS_REORG_OK = 64220,
   IDS_REORG_CANCEL = 64221,
   IDS_REORG_PROMPT = 64222,
+  IDS_ASK_TO_SAVE = 61442,
 };
 
 // Text `id` of the table "data_ui" in the user-interface language.

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "base/AppIdentity.h"
+#include "base/Path.h"
 #include "data/CFolder.h"
 #include "data/TralonLoader.h"
 #include "framework/orvasse/EReOrgLauncher.h"
@@ -16,18 +17,23 @@
 #include "framework/qt/QtText.h"
 #include "management/app/GCommandLineInfo.h"
 #include "management/app/TralonSchema.h"
+#include "ui/GDocument.h"
 
 namespace {
 CTralonApp* g_app = nullptr;
 }
 
-CTralonApp::CTralonApp() : m_feedback(std::make_unique<ELongOperationFeedback>()) {
+CTralonApp::CTralonApp()
+    : m_statsLog(CombinePath(Chaine::GetAppDataFolder(), "tralon/usage.log")),
+      m_feedback(std::make_unique<ELongOperationFeedback>()) {
   g_app = this;
   EAppServices::Register(this);
+  ZelkSaveRestoreApp::Register(this);
 }
 
 CTralonApp::~CTralonApp() {
   CloseAllFiles();
+  if (ZelkSaveRestoreApp::Get() == this) ZelkSaveRestoreApp::Register(nullptr);
   if (EAppServices::Get() == this) EAppServices::Register(nullptr);
   if (g_app == this) g_app = nullptr;
 }

@@ -6,14 +6,17 @@
 #include <vector>
 
 #include "data/EAppServices.h"
+#include "framework/barquel/ZelkSaveRestoreApp.h"
+#include "framework/crandel/EStatsLog.h"
 #include "framework/orvasse/EWinApp.h"
 
 class ELongOperationFeedback;
 class GCommandLineInfo;
+class GDocument;
 class TralonLoader;
 class TralonSchema;
 
-class CTralonApp : public EAppServices, public EWinApp {
+class CTralonApp : public EAppServices, public EWinApp, public ZelkSaveRestoreApp {
  public:
   // Becomes the application object and the record layer's application.
   CTralonApp();
@@ -74,12 +77,63 @@ class CTralonApp : public EAppServices, public EWinApp {
   // The dictionary loader of the dossier opened last; null when none.
   TralonLoader* GetDicoLoader() const { return m_loader.get(); }
 
+  // Commands of the application (CTralonAppMaintenance.cpp).
+  enum {
+    ID_FILE_CLOSE_ALL = 20033,   // "Tout fermer"
+    ID_REORGANISATION = 6279,    // "Réorganisation des fichiers..."
+    ID_SAUVEGARDE = 6197,        // back up the open dossier
+    ID_SAUVEGARDE_FRAME = 6880,  // the same, from the main frame
+    ID_RESTAURATION = 6198,      // restore a dossier
+  };
+  // The right of the login library that the maintenance commands require.
+  enum { kRightMaintenance = 4 };
+  // Runs command `id`; false when the application has no such command.
+  bool ExecuteCommand(int id);
+
+  // The open documents, owned by the application from here on.
+  void AddDocument(std::unique_ptr<GDocument> document);
+  int GetDocumentCount() const { return static_cast<int>(m_documents.size()); }
+  // Asks, for each modified document, whether to save it; false when the
+  // user cancels or a save fails (everything then stays open).
+  bool SaveAllModified();
+  // Closes every document without asking.
+  void CloseAllDocuments();
+  // "Tout fermer": closes every document once SaveAllModified agrees;
+  // false when the user kept them open. IsClosingAll is true meanwhile.
+  bool OnFileCloseAll();
+  bool IsClosingAll() const { return m_closingAll; }
+
+  EStatsLog& GetStatsLog() { return m_statsLog; }
+
+  // Maintenance of the open dossier. Each requires kRightMaintenance and
+  // says so when the user lacks it.
+  void OnReorganisation();
+  void OnSauvegarde();
+  void OnRestauration();
+  // The save hook of the backup library: backs up the dossier of `path`
+  // once the modified documents are dealt with; false when nothing was
+  // saved.
+  bool SaveDossier(const Chaine& path, bool flag) override;
+  // The backup wizard on the dossier of `path`; with `reopen`, a dossier
+  // the wizard closed is opened again and the result is the backup's
+  // success, else true. False without kRightMaintenance.
+  bool RunBackup(const Chaine& path, bool flag, bool reopen);
+  // Closes the open dossier without asking, for a restore that replaces it
+  // and for the welcome screen: documents, files, the open flag and the
+  // process value "Folder.Society".
+  void CloseSociety() override;
+
  protected:
   // The loader of the dossier whose data folder is `dataFolder`, against
   // the program's dictionary beside the program.
   virtual std::unique_ptr<TralonLoader> NewDicoLoader(const Chaine& dataFolder);
 
  private:
+  bool CheckMaintenanceRight();
+
+  std::vector<std::unique_ptr<GDocument>> m_documents;
+  bool m_closingAll = false;
+  EStatsLog m_statsLog;
   int m_transactions = 0;
   int m_runMode = 0;
   std::unique_ptr<ELongOperationFeedback> m_feedback;

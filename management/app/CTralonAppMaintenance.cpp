@@ -1,0 +1,170 @@
+// The application's documents and the maintenance commands of the open
+// dossier: close all, rebuild, backup and restore.
+#include <QApplication>
+
+#include "base/GlobalDico.h"
+#include "base/Path.h"
+#include "data/SystemHelpers.h"
+#include "data/TralonLoader.h"
+#include "data/ui/CReorgDlg.h"
+#include "data/ui/DataUiText.h"
+#include "framework/barquel/ESaveData.h"
+#include "framework/barquel/ESavedFiles.h"
+#include "framework/barquel/EWizRestore.h"
+#include "framework/barquel/EWizSave.h"
+#include "framework/ketrine/DDicoHandler.h"
+#include "framework/orvasse/ESchema.h"
+#include "framework/wistral/EWistral.h"
+#include "management/app/CTralonApp.h"
+#include "management/app/CTralonReorgLauncher.h"
+#include "ui/GDocument.h"
+
+namespace {
+
+// Usage events of the statistics log.
+enum { kEventBackup = -11, kEventRestore = -12 };
+
+}  // namespace
+
+bool CTralonApp::ExecuteCommand(int id) {
+  switch (id) {
+    case ID_FILE_CLOSE_ALL:
+      OnFileCloseAll();
+      return true;
+    case ID_REORGANISATION:
+      OnReorganisation();
+      return true;
+    case ID_SAUVEGARDE:
+    case ID_SAUVEGARDE_FRAME:
+      OnSauvegarde();
+      return true;
+    case ID_RESTAURATION:
+      OnRestauration();
+      return true;
+    default:
+      return false;
+  }
+}
+
+void CTralonApp::AddDocument(std::unique_ptr<GDocument> document) { m_documents.push_back(std::move(document)); }
+
+bool CTralonApp::SaveAllModified() {
+  for (const std::unique_ptr<GDocument>& document : m_documents) {
+    if (!document->IsModified()) continue;
+    Chaine question;
+    question.Format(DataUiText(IDS_ASK_TO_SAVE).GetString(), document->GetTitle());
+    switch (ShowTaskMessage(nullptr, question, kTaskButtonYes | kTaskButtonNo | kTaskButtonCancel, Chaine(),
+                            kTaskIconWarning, 0)) {
+      case kIdYes:
+        if (!document->DoSave()) return false;
+        break;
+      case kIdNo:
+        break;
+      default:
+        return false;
+    }
+  }
+  return true;
+}
+
+void CTralonApp::CloseAllDocuments() {
+  std::vector<std::unique_ptr<GDocument>> closing;
+  closing.swap(m_documents);
+  for (const std::unique_ptr<GDocument>& document : closing) document->OnCloseDocument();
+}
+
+bool CTralonApp::OnFileCloseAll() {
+  m_closingAll = true;
+  const bool close = SaveAllModified();
+  if (close) CloseAllDocuments();
+  m_closingAll = false;
+  return close;
+}
+
+bool CTralonApp::CheckMaintenanceRight() {
+  if (EWistral::HasRight(kRightMaintenance)) return true;
+  ShowTaskMessage(nullptr, DataUiText(IDS_NO_RIGHT), kTaskButtonOk, Chaine(), kTaskIconError, 0);
+  return false;
+}
+
+void CTralonApp::OnReorganisation() {
+  if (!CheckMaintenanceRight()) return;
+  TralonLoader* loader = GetDicoLoader();
+  if (!loader) return;
+  // Database and dictionary share the dossier's one exclusive use here: a
+  // second user is refused at the first request, and is told so.
+  if (!loader->SetDBExclusive(true, false) || !loader->SetExclusive(true)) {
+    loader->SetDBExclusive(false, false);
+    ShowTaskMessage(nullptr, DataUiText(IDS_OPERATION_IMPOSSIBLE), kTaskButtonOk, DataUiText(IDS_REORG_IMPOSSIBLE),
+                    kTaskIconError, 0);
+    return;
+  }
+  CReorgDlg dialog(QApplication::activeWindow());
+  if (dialog.exec() == QDialog::Accepted && !dialog.GetSelection().empty()) {
+    loader->SetExclusive(false);
+    loader->SetDBExclusive(false, false);
+    const Chaine path = GetDossierPath();
+    // Closing the dossier ends the application's loader: the launcher works
+    // on the dossier's dictionary loaded for it.
+    DDicoHandler dictionary;
+    if (dictionary.Load(CombinePath(GetDossierFolder(), ESchema::kDictionaryFile))) {
+      CTralonReorgLauncher launcher(&dictionary);
+      launcher.SelectTables(dialog.GetSelection());
+      // A rebuild that failed left the dossier as it was: it is opened
+      // again, but no rebuild is logged.
+      if (launcher.Start(reorgRebuild) && OpenDossier(path.GetString()) &&
+          launcher.GetStatus(nullptr) == reorgDone)
+        AddEventToLog("REO", DataUiText(IDS_REORGANISATION), Chaine(), false);
+    }
+  }
+  if (TralonLoader* current = GetDicoLoader()) {
+    current->SetExclusive(false);
+    current->SetDBExclusive(false, false);
+  }
+}
+
+void CTralonApp::OnSauvegarde() {
+  Chaine path = GetDossierPath();
+  if (!path.PathExists()) path.Empty();
+  SaveDossier(path, true);
+}
+
+bool CTralonApp::SaveDossier(const Chaine& path, bool flag) {
+  if (!CheckMaintenanceRight()) return false;
+  if (!SaveAllModified()) return false;
+  return RunBackup(path, flag, true);
+}
+
+bool CTralonApp::RunBackup(const Chaine& path, bool flag, bool reopen) {
+  if (!EWistral::HasRight(kRightMaintenance)) return false;
+  const bool wasOpen = IsDossierOpen();
+  ESavedFiles files;
+  ESaveData data(&files);
+  data.SetPathDossier(path);
+  data.SetNoOpenDossier(!wasOpen && flag);
+  EWizSave wizard(&data, QApplication::activeWindow());
+  if (wasOpen) wizard.SetOpenSociety(path);
+  wizard.Run();
+  if (wasOpen && !IsDossierOpen() && reopen) OpenDossier(path.GetString());
+  if (data.IsSuccess()) m_statsLog.Log(kEventBackup);
+  return reopen ? data.IsSuccess() : true;
+}
+
+void CTralonApp::OnRestauration() {
+  if (!CheckMaintenanceRight()) return;
+  const bool wasOpen = IsDossierOpen();
+  const Chaine path = GetDossierPath();
+  if (!SaveAllModified()) return;
+  EWizRestore wizard(QApplication::activeWindow());
+  if (wasOpen) wizard.SetOpenSociety(path);
+  if (wizard.Run() == 1) m_statsLog.Log(kEventRestore);
+  if (wasOpen && !IsDossierOpen() && !path.IsEmpty()) OpenDossier(path.GetString());
+}
+
+void CTralonApp::CloseSociety() {
+  if (!IsDossierOpen()) return;
+  CloseAllDocuments();
+  CloseAllFiles();
+  SetDossierOpen(false);
+  GlobalDico::Instance()->SetValue("Folder.Society", Chaine());
+}
