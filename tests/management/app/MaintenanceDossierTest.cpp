@@ -1,0 +1,248 @@
+// The maintenance commands on a dossier the application opened: backup and
+// restore through their wizards, the rebuild through its dialog, as a user
+// drives them.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <zip.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTimer>
+#include <QWizard>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+#include "data/CFolder.h"
+#include "data/TralonLoader.h"
+#include "framework/heddon/EEventLog.h"
+#include "framework/ketrine/DDico.h"
+#include "framework/ketrine/DDicoHandler.h"
+#include "framework/orvasse/EDataTable.h"
+#include "framework/orvasse/ESchema.h"
+#include "management/app/CTralonApp.h"
+#include "ui/GDocument.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kClient = 1190;
+
+void EnsureQt() {
+  static int argc = 1;
+  static char name[] = "test";
+  static char* argv[] = {name, nullptr};
+  if (!QApplication::instance()) new QApplication(argc, argv);
+}
+
+// The program with its dictionary taken from the build.
+class App : public CTralonApp {
+ protected:
+  std::unique_ptr<TralonLoader> NewDicoLoader(const Chaine& dataFolder) override {
+    return std::make_unique<TralonLoader>(dataFolder + "/tralon.dic", TRALON_DIC, Chaine(), Chaine());
+  }
+};
+
+class Document : public GDocument {
+ public:
+  explicit Document(bool& closed) : m_closed(closed) {}
+  Chaine GetTitle() const override { return "Client C1"; }
+  bool IsModified() const override { return true; }
+  bool DoSave() override { return true; }
+  void OnCloseDocument() override { m_closed = true; }
+
+ private:
+  bool& m_closed;
+};
+
+// Runs `step` on the next modal window, once it shows.
+void OnNextModal(std::function<void(QWidget*)> step) {
+  auto* timer = new QTimer;
+  timer->setInterval(10);
+  QObject::connect(timer, &QTimer::timeout, [timer, step] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal) return;
+    timer->stop();
+    timer->deleteLater();
+    step(modal);
+  });
+  timer->start();
+}
+
+// Fills a wizard's archive path, runs its work and finishes it.
+void RunWizard(const std::string& archive) {
+  OnNextModal([archive](QWidget* modal) {
+    auto* wizard = qobject_cast<QWizard*>(modal);
+    ASSERT_NE(wizard, nullptr);
+    wizard->findChild<QLineEdit*>("archive")->setText(QString::fromStdString(archive));
+    wizard->next();
+    wizard->accept();
+  });
+}
+
+// Ticks the group of row `row` in the rebuild dialog and presses OK.
+void RebuildGroup(int row) {
+  OnNextModal([row](QWidget* modal) {
+    auto* list = modal->findChild<QListWidget*>("ctl25715");
+    ASSERT_NE(list, nullptr);
+    list->item(row)->setCheckState(Qt::Checked);
+    modal->findChild<QPushButton*>("ctl1")->click();
+  });
+}
+
+class MaintenanceDossier : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    EnsureQt();
+    char name[] = "/tmp/maintenance-dossier-XXXXXX";
+    m_root = mkdtemp(name);
+    setenv("XDG_DATA_HOME", (m_root + "/home").c_str(), 1);
+    m_data = m_root + "/Societe/Fenk.0";
+    fs::create_directories(m_data);
+    {
+      DDicoHandler dico;
+      ASSERT_TRUE(dico.Load(TRALON_DIC));
+      ASSERT_TRUE(dico.Save(0, (m_data + "/tralon.dic").c_str(), 0));
+      ESchema schema;
+      ASSERT_TRUE(schema.Open(&dico, m_data.c_str(), true));
+      for (const char* code : {"C1", "C2"}) ASSERT_TRUE(InsertClient(&schema, code));
+    }
+    CFolder folder;
+    ASSERT_TRUE(folder.Create((m_root + "/Societe").c_str(), "Test", 1, 0, ""));
+    m_path = folder.GetPath().GetString();
+    m_app = std::make_unique<App>();
+    ASSERT_TRUE(m_app->OpenDossier(m_path.c_str()));
+  }
+  void TearDown() override {
+    m_app.reset();
+    unsetenv("XDG_DATA_HOME");
+    fs::remove_all(m_root);
+  }
+
+  static bool InsertClient(ESchema* schema, const char* code) {
+    EDataTable clients(kClient, schema);
+    clients.InitBuffer();
+    std::strcpy(static_cast<char*>(clients.GetBuffer()), code);
+    return clients.Insert() >= 0;
+  }
+  // The customer codes of the open dossier, in code order.
+  static std::string Clients() {
+    EDataTable clients(kClient, ESchema::GetCurrent());
+    std::string codes;
+    for (long pos = clients.GetFirst(0); pos >= 0; pos = clients.GetNext())
+      codes += std::string(static_cast<const char*>(clients.GetBuffer())) + ";";
+    return codes;
+  }
+  // The kinds of the events in the dossier's log.
+  static std::string Events() {
+    ESchema* schema = ESchema::GetCurrent();
+    EEventLog log(schema->GetDico()->GetDico()->FindRubric("EventLog"), schema);
+    std::string kinds;
+    EDataTable* table = log.GetTable();
+    for (long pos = table ? table->GetFirst(0) : -1; pos >= 0; pos = table->GetNext())
+      kinds += std::string(static_cast<const char*>(table->GetBuffer()) + 8) + ";";
+    return kinds;
+  }
+  std::string UsageLog() const {
+    std::ifstream in(m_app->GetStatsLog().GetPath().GetString());
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  bool HasDocument() const { return m_app->GetDocumentCount() > 0; }
+
+  std::string m_root, m_data, m_path;
+  std::unique_ptr<App> m_app;
+  EMessageRecorder m_messages;
+};
+
+TEST_F(MaintenanceDossier, BackupThenRestoreGivesTheRecordsBack) {
+  const std::string archive = m_root + "/sauvegarde.zip";
+  RunWizard(archive);
+  EXPECT_TRUE(m_app->ExecuteCommand(CTralonApp::ID_SAUVEGARDE));
+  ASSERT_TRUE(fs::exists(archive));
+  EXPECT_TRUE(m_app->IsDossierOpen());
+  EXPECT_NE(UsageLog().find("\t-11\n"), std::string::npos);
+
+  ASSERT_TRUE(InsertClient(ESchema::GetCurrent(), "C3"));
+  ASSERT_EQ(Clients(), "C1;C2;C3;");
+  bool closed = false;
+  m_app->AddDocument(std::make_unique<Document>(closed));
+  m_messages.QueueAnswer(EAppServices::kIdNo);  // do not save the open record
+  RunWizard(archive);
+  m_app->ExecuteCommand(CTralonApp::ID_RESTAURATION);
+  ASSERT_EQ(m_messages.Messages().size(), 1u);  // the save question only
+  EXPECT_TRUE(closed);
+  ASSERT_TRUE(m_app->IsDossierOpen());
+  EXPECT_EQ(Clients(), "C1;C2;");
+  EXPECT_NE(UsageLog().find("\t-12\n"), std::string::npos);
+}
+
+TEST_F(MaintenanceDossier, RestoreOfAnArchiveLeavingTheFolderIsRefused) {
+  const std::string archive = m_root + "/piege.zip";
+  const std::string db = m_data + "/tralon.db";
+  {
+    int error = 0;
+    zip_t* zip = zip_open(archive.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    ASSERT_NE(zip, nullptr);
+    zip_file_add(zip, "Fenk.0/tralon.db", zip_source_file(zip, db.c_str(), 0, -1), 0);
+    static const char evil[] = "not for you";
+    zip_file_add(zip, "../../evil.txt", zip_source_buffer(zip, evil, sizeof evil, 0), 0);
+    ASSERT_EQ(zip_close(zip), 0);
+  }
+  RunWizard(archive);
+  m_app->ExecuteCommand(CTralonApp::ID_RESTAURATION);
+  EXPECT_TRUE(m_app->IsDossierOpen());
+  EXPECT_EQ(Clients(), "C1;C2;");
+  EXPECT_FALSE(fs::exists(m_root + "/evil.txt"));
+  EXPECT_FALSE(fs::exists(fs::path(m_root).parent_path() / "evil.txt"));
+  EXPECT_EQ(UsageLog().find("\t-12"), std::string::npos);
+}
+
+TEST_F(MaintenanceDossier, RebuildOfTheChosenTables) {
+  bool closed = false;
+  m_app->AddDocument(std::make_unique<Document>(closed));
+  m_messages.QueueAnswer(EAppServices::kIdYes);
+  RebuildGroup(1);  // "Clients"
+  m_app->ExecuteCommand(CTralonApp::ID_REORGANISATION);
+  EXPECT_TRUE(closed);
+  ASSERT_TRUE(m_app->IsDossierOpen());
+  EXPECT_EQ(Clients(), "C1;C2;");
+  EXPECT_EQ(Events(), "REO;");
+  EXPECT_FALSE(ESchema::GetCurrent()->IsExclusive());
+}
+
+TEST_F(MaintenanceDossier, CancelledSaveQuestionStopsTheRebuild) {
+  bool closed = false;
+  m_app->AddDocument(std::make_unique<Document>(closed));
+  m_messages.QueueAnswer(EAppServices::kIdCancel);
+  RebuildGroup(1);
+  m_app->ExecuteCommand(CTralonApp::ID_REORGANISATION);
+  ASSERT_EQ(m_messages.Messages().size(), 1u);
+  EXPECT_EQ(m_messages.Messages()[0].buttons,
+            EAppServices::kTaskButtonYes | EAppServices::kTaskButtonNo | EAppServices::kTaskButtonCancel);
+  EXPECT_FALSE(closed);
+  EXPECT_TRUE(HasDocument());
+  ASSERT_TRUE(m_app->IsDossierOpen());
+  EXPECT_EQ(Events(), "");
+  EXPECT_FALSE(ESchema::GetCurrent()->IsExclusive());
+  EXPECT_FALSE(fs::exists(m_data + "/tralon.bak"));
+}
+
+TEST_F(MaintenanceDossier, RebuildRefusedWhileAnotherProgramHasTheDossier) {
+  DDicoHandler dico;
+  ASSERT_TRUE(dico.Load((m_data + "/tralon.dic").c_str()));
+  ESchema other;
+  ASSERT_TRUE(other.Open(&dico, m_data.c_str(), false));
+  m_app->ExecuteCommand(CTralonApp::ID_REORGANISATION);  // no dialog: it would wait here
+  ASSERT_EQ(m_messages.Messages().size(), 1u);
+  EXPECT_EQ(m_messages.Messages()[0].instruction, Chaine("Opération impossible !"));
+  EXPECT_EQ(m_messages.Messages()[0].content,
+            Chaine("Impossible d'exécuter la procédure de réorganisation des fichiers...\nVérifiez que personne ne "
+                   "travaille sur le dossier !"));
+  EXPECT_EQ(m_messages.Messages()[0].icon, EAppServices::kTaskIconError);
+  EXPECT_TRUE(m_app->IsDossierOpen());
+}
+
+}  // namespace
