@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "data/EAppServices.h"
+#include "framework/amberly/IWelcomeApp.h"
 #include "framework/barquel/ZelkSaveRestoreApp.h"
 #include "framework/crandel/EStatsLog.h"
 #include "framework/orvasse/EWinApp.h"
@@ -16,7 +17,7 @@ class GDocument;
 class TralonLoader;
 class TralonSchema;
 
-class CTralonApp : public EAppServices, public EWinApp, public ZelkSaveRestoreApp {
+class CTralonApp : public EAppServices, public EWinApp, public ZelkSaveRestoreApp, public IWelcomeApp {
  public:
   // Becomes the application object and the record layer's application.
   CTralonApp();
@@ -118,9 +119,10 @@ class CTralonApp : public EAppServices, public EWinApp, public ZelkSaveRestoreAp
   // the wizard closed is opened again and the result is the backup's
   // success, else true. False without kRightMaintenance.
   bool RunBackup(const Chaine& path, bool flag, bool reopen);
-  // Closes the open dossier without asking, for a restore that replaces it
-  // and for the welcome screen: documents, files, the open flag and the
+  // Closes the open dossier without asking, for the welcome screen and for
+  // a restore that replaces it: documents, files, the open flag and the
   // process value "Folder.Society".
+  void CloseDossierForWelcome() override;
   void CloseSociety() override;
 
  protected:

@@ -2,7 +2,7 @@
 // dossier: close all, rebuild, backup and restore.
 #include <QApplication>
 
-#include "base/GlobalDico.h"
+#include "base/AppIdentity.h"
 #include "base/Path.h"
 #include "data/SystemHelpers.h"
 #include "data/TralonLoader.h"
@@ -161,10 +161,12 @@ void CTralonApp::OnRestauration() {
   if (wasOpen && !IsDossierOpen() && !path.IsEmpty()) OpenDossier(path.GetString());
 }
 
-void CTralonApp::CloseSociety() {
+void CTralonApp::CloseDossierForWelcome() {
   if (!IsDossierOpen()) return;
   CloseAllDocuments();
   CloseAllFiles();
   SetDossierOpen(false);
-  GlobalDico::Instance()->SetValue("Folder.Society", Chaine());
+  SetFolderSociety(Chaine());
 }
+
+void CTralonApp::CloseSociety() { CloseDossierForWelcome(); }

@@ -15,6 +15,7 @@
 #include <fstream>
 #include <functional>
 
+#include "base/AppIdentity.h"
 #include "data/CFolder.h"
 #include "data/TralonLoader.h"
 #include "framework/heddon/EEventLog.h"
@@ -243,6 +244,21 @@ TEST_F(MaintenanceDossier, RebuildRefusedWhileAnotherProgramHasTheDossier) {
                    "travaille sur le dossier !"));
   EXPECT_EQ(m_messages.Messages()[0].icon, EAppServices::kTaskIconError);
   EXPECT_TRUE(m_app->IsDossierOpen());
+}
+
+TEST_F(MaintenanceDossier, WelcomeScreenClosesTheDossierWithoutAsking) {
+  SetFolderSociety("Test");
+  bool closed = false;
+  m_app->AddDocument(std::make_unique<Document>(closed));
+  m_app->CloseDossierForWelcome();
+  EXPECT_TRUE(closed);
+  EXPECT_TRUE(m_messages.Messages().empty());
+  EXPECT_FALSE(m_app->IsDossierOpen());
+  EXPECT_EQ(ESchema::GetCurrent(), nullptr);
+  EXPECT_TRUE(GetFolderSociety().IsEmpty());
+  // Nothing open: nothing more to do.
+  m_app->CloseDossierForWelcome();
+  EXPECT_FALSE(m_app->IsDossierOpen());
 }
 
 }  // namespace
