@@ -183,8 +183,10 @@ std::vector<fs::path> Names(const fs::path& folder, const fs::path& skip1, const
 }
 
 // Puts the unpacked files in place of the dossier's, all or nothing: the
-// dossier's files go aside first and come back when anything fails.
-bool Swap(const fs::path& folder, const fs::path& work, const fs::path& aside) {
+// dossier's files go aside first and come back when anything fails. False
+// when they did not go in; `stranded` then tells that some of the
+// dossier's files could not come back from `aside`.
+bool Swap(const fs::path& folder, const fs::path& work, const fs::path& aside, bool& stranded) {
   std::vector<fs::path> movedAside, movedIn;
   std::error_code error;
   bool ok = true;
@@ -206,9 +208,16 @@ bool Swap(const fs::path& folder, const fs::path& work, const fs::path& aside) {
       movedIn.push_back(name);
     }
   }
+  stranded = false;
   if (!ok) {
-    for (const fs::path& name : movedIn) fs::rename(folder / name, work / name, error);
-    for (const fs::path& name : movedAside) fs::rename(aside / name, folder / name, error);
+    for (const fs::path& name : movedIn) {
+      fs::rename(folder / name, work / name, error);
+      stranded = stranded || error;
+    }
+    for (const fs::path& name : movedAside) {
+      fs::rename(aside / name, folder / name, error);
+      stranded = stranded || error;
+    }
   }
   return ok;
 }
@@ -347,9 +356,12 @@ ESaveEngine::Result ESaveEngine::Restore(const Chaine& archive, const Chaine& fo
   const fs::path aside = work.empty() ? fs::path() : MakeWorkFolder(root);
   if (result == resultOk && aside.empty()) result = resultCannotWrite;
   if (result == resultOk) result = UnpackAll(zip, work);
-  if (result == resultOk && !Swap(root, work, aside)) result = resultCannotWrite;
+  bool stranded = false;
+  if (result == resultOk && !Swap(root, work, aside, stranded)) result = resultCannotWrite;
   if (!work.empty()) fs::remove_all(work, error);
-  if (!aside.empty()) fs::remove_all(aside, error);
+  // Dossier files that could not be put back stay where they are, for
+  // the user to recover.
+  if (!aside.empty() && !stranded) fs::remove_all(aside, error);
   zip_discard(zip);
   for (int lock : locks) close(lock);
   return result;
