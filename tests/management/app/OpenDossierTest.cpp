@@ -10,6 +10,7 @@
 #include "data/CFolder.h"
 #include "data/TralonLoader.h"
 #include "framework/orvasse/EDataTable.h"
+#include "framework/orvasse/EReOrgLauncher.h"
 #include "framework/orvasse/ESchema.h"
 #include "management/app/CTralonApp.h"
 #include "tests/framework/orvasse/ReOrgDossier.h"
@@ -120,6 +121,40 @@ TEST_F(OpenDossier, AnOlderDossierOpensConvertedRecordByRecord) {
   ESchema other;
   ASSERT_TRUE(other.Open(&dico, m_dossier.Folder().c_str(), false));
   EXPECT_TRUE(other.SetExclusive(true));
+}
+
+// A rebuild of chosen tables closes the program's files before it works
+// and the dossier is opened again after it.
+class Rebuild : public EReOrgLauncher {
+ public:
+  Rebuild(CTralonApp& app) : EReOrgLauncher(app.GetDicoLoader(), false, nullptr, optionBackup), m_app(app) {}
+
+ protected:
+  bool CloseAll() override {
+    m_app.GetDicoLoader()->CloseFile();
+    m_app.CloseAllFiles();
+    return true;
+  }
+
+ private:
+  CTralonApp& m_app;
+};
+
+TEST_F(OpenDossier, ARebuildClosesTheFilesAndTheDossierOpensAgain) {
+  App app(m_program);
+  ASSERT_TRUE(app.OpenDossier(m_path.c_str()));
+  Rebuild rebuild(app);
+  rebuild.SelectTables({reorg::kClient});
+  ASSERT_TRUE(rebuild.Start(reorgRebuild));
+  tagReOrgInfos infos;
+  ASSERT_EQ(rebuild.GetStatus(&infos), reorgDone) << infos.error.GetString();
+  EXPECT_EQ(infos.tableCount, 1);
+  EXPECT_FALSE(app.IsDossierOpen());
+  ASSERT_TRUE(app.OpenDossier(app.GetDossierPath().GetString()));
+  EDataTable client(reorg::kClient, nullptr);
+  EXPECT_EQ(client.GetNbDatas(false), 20);
+  const char name[] = "Nom 3";
+  EXPECT_GE(client.GetEqual(1, name, 0), 0);
 }
 
 TEST_F(OpenDossier, RefusedWhenAnotherProgramOpensItRightAfterTheReorganisation) {
