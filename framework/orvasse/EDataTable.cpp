@@ -21,7 +21,7 @@ class EDataTable::Operation {
  public:
   explicit Operation(EDataTable& table) : m_table(table) {
     if (m_table.m_operationDepth++ == 0) {
-      m_table.m_operationStart = std::chrono::steady_clock::now();
+      m_table.m_operationStart = ECoarseClock::now();
       m_table.m_longDetected = false;
       m_table.m_stopped = false;
       if (m_table.m_database) {
@@ -275,8 +275,7 @@ long EDataTable::Fetch(int seek, const std::string& value, int64_t pos, bool wal
     CalcExtensions();
     if (!walk || ((!inRange || IsInRange()) && IsInFilter())) return static_cast<long>(found);
     if (!Continue()) return NotFound(dbInterrupted);
-    m_probe = m_cursorKey;
-    from = &m_probe;
+    from = &m_cursorKey;  // the engine reads it before it writes the next key
     pos = found;
     s = forward ? EDbTable::seekAfter : EDbTable::seekBeforeCursor;
   }
@@ -302,8 +301,7 @@ long EDataTable::FindEqual(const void* value, int length, bool inRange) {
   while (found >= 0 && m_cursorKey.compare(0, prefix.size(), prefix) == 0) {
     if ((exact || EKeyCodec::MatchesPrefix(*desc, m_buffer, value, length)) && (!inRange || IsInRange()))
       return found;
-    m_probe = m_cursorKey;
-    found = Fetch(EDbTable::seekAfter, m_probe, m_cursorPos, false, true, inRange);
+    found = Fetch(EDbTable::seekAfter, m_cursorKey, m_cursorPos, false, true, inRange);
   }
   return NotFound(found < 0 && m_status != dbEndOfFile ? m_status : dbKeyNotFound);
 }
@@ -353,15 +351,13 @@ long EDataTable::GetLast() {
 
 long EDataTable::GetNext() {
   if (!m_cursorValid) return NotFound(statusInvalidPosition);
-  m_probe = m_cursorKey;
-  return Fetch(m_ascending ? EDbTable::seekAfter : EDbTable::seekBeforeCursor, m_probe, m_cursorPos, true,
+  return Fetch(m_ascending ? EDbTable::seekAfter : EDbTable::seekBeforeCursor, m_cursorKey, m_cursorPos, true,
                m_ascending, true);
 }
 
 long EDataTable::GetPrevious() {
   if (!m_cursorValid) return NotFound(statusInvalidPosition);
-  m_probe = m_cursorKey;
-  return Fetch(m_ascending ? EDbTable::seekBeforeCursor : EDbTable::seekAfter, m_probe, m_cursorPos, true,
+  return Fetch(m_ascending ? EDbTable::seekBeforeCursor : EDbTable::seekAfter, m_cursorKey, m_cursorPos, true,
                !m_ascending, true);
 }
 
@@ -710,7 +706,7 @@ bool EDataTable::CreateIndex(const std::vector<uint32_t>& fields, const std::vec
 
 bool EDataTable::Continue() {
   if (m_stopped) return false;
-  auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
+  auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(ECoarseClock::now() -
                                                                        m_operationStart);
   if (elapsed < kLongOperationDelay) return true;
   m_longDetected = true;

@@ -12,6 +12,7 @@
 
 #include "base/Chaine.h"
 #include "base/SharedBlob.h"
+#include "framework/orvasse/ECoarseClock.h"
 #include "framework/orvasse/EData.h"
 
 class DKey;
@@ -265,7 +266,6 @@ class EDataTable : public EData, private EDbProgress {
   std::string m_cursorKey;
   int64_t m_cursorPos = -1;
   bool m_cursorValid = false;
-  std::string m_probe;
   std::vector<uint8_t> m_scratch;
 
   long m_singleLock = -1;
@@ -286,7 +286,7 @@ class EDataTable : public EData, private EDbProgress {
   std::string m_blobBytes;
 
   int m_operationDepth = 0;
-  std::chrono::steady_clock::time_point m_operationStart;
+  ECoarseClock::time_point m_operationStart;
   bool m_longDetected = false;
   bool m_stopped = false;
   EDbProgress* m_outerProgress = nullptr;

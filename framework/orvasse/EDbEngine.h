@@ -69,7 +69,8 @@ class EDbTable {
   // it), within `bounds`. On success returns the position, copies the record
   // into `record` (`size` bytes, zero-filled past a shorter stored record)
   // and its stored key into `keyOut`; -1 when there is no such record, with
-  // `status` dbEndOfFile, or dbIoError / dbInterrupted.
+  // `status` dbEndOfFile, or dbIoError / dbInterrupted. `keyOut` may be
+  // `value` itself: the value is read before the key is written.
   virtual int64_t Read(int key, Seek seek, const std::string& value, int64_t pos, const EDbBounds& bounds,
                        void* record, int size, std::string& keyOut, int& status) = 0;
   // Reads the record at `pos`; -1 when it does not exist.

@@ -163,9 +163,9 @@ bool ESqliteTable::ServeFromBatch(int key, bool forward, const std::string& valu
                                   int64_t& found, int& status) {
   Batch& b = m_batch;
   if (b.key != key || b.forward != forward || b.generation != m_db.Generation() || b.lastPos != pos ||
-      b.lastKey != value || b.hasLow != (bounds.low != nullptr) || b.hasHigh != (bounds.high != nullptr) ||
+      b.LastKey() != value || b.hasLow != (bounds.low != nullptr) || b.hasHigh != (bounds.high != nullptr) ||
       (bounds.low && b.low != *bounds.low) || (bounds.high && b.high != *bounds.high) ||
-      std::chrono::steady_clock::now() - b.when > kBatchAge)
+      ECoarseClock::now() - b.when > kBatchAge)
     return false;
   if (b.next >= b.count) {
     if (static_cast<int>(b.count) == b.limit) return false;  // more rows may follow
@@ -178,7 +178,6 @@ bool ESqliteTable::ServeFromBatch(int key, bool forward, const std::string& valu
   std::memcpy(record, row.record.data(), n);
   if (n < size) std::memset(static_cast<char*>(record) + n, 0, size - n);
   keyOut = row.key;
-  b.lastKey = row.key;
   b.lastPos = row.pos;
   found = row.pos;
   status = dbOk;
@@ -188,7 +187,7 @@ bool ESqliteTable::ServeFromBatch(int key, bool forward, const std::string& valu
 int64_t ESqliteTable::ReadBatch(int key, bool forward, const std::string& value, int64_t pos,
                                 const EDbBounds& bounds, void* record, int size, std::string& keyOut, int& status) {
   Batch& b = m_batch;
-  const bool continuing = b.key == key && b.forward == forward && b.lastPos == pos && b.lastKey == value &&
+  const bool continuing = b.key == key && b.forward == forward && b.lastPos == pos && b.LastKey() == value &&
                           b.next >= b.count && b.count > 0;
   const int limit = continuing ? std::min(b.limit * 2, kMaxBatch) : kFirstBatch;
   b.key = -1;
@@ -224,7 +223,7 @@ int64_t ESqliteTable::ReadBatch(int key, bool forward, const std::string& value,
   if (bounds.low) b.low = *bounds.low;
   if (bounds.high) b.high = *bounds.high;
   b.generation = m_db.Generation();
-  b.when = std::chrono::steady_clock::now();
+  b.when = ECoarseClock::now();
   b.count = count;
   b.next = 0;
   b.limit = limit;

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <map>
 
+#include "framework/orvasse/ECoarseClock.h"
 #include "framework/orvasse/EDbEngine.h"
 
 class ESqliteDatabase;
@@ -65,12 +66,14 @@ class ESqliteTable : public EDbTable {
     bool hasLow = false, hasHigh = false;
     std::string low, high;
     uint64_t generation = 0;
-    std::chrono::steady_clock::time_point when;
+    ECoarseClock::time_point when;
     std::vector<Row> rows;  // kept allocated from batch to batch
     size_t count = 0;       // rows read into this batch
     size_t next = 0;        // next row to serve
     int limit = 0;          // rows asked for
-    std::string lastKey;    // the row served last
-    int64_t lastPos = -1;
+    std::string lastKey;    // the key the batch was read after
+    int64_t lastPos = -1;   // the row served last
+    // The key of the row served last.
+    const std::string& LastKey() const { return next > 0 ? rows[next - 1].key : lastKey; }
   } m_batch;
 };
