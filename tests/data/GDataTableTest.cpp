@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "RecordDossier.h"
 #include "data/EAuxImport.h"
@@ -183,6 +185,95 @@ TEST_F(GDataTableTest, ImportWritesNewAndExistingRecords) {
   EXPECT_EQ(Get<int16_t>(table.GetBuffer(), 12), 3);  // the default of a new record
   code = 0;
   EXPECT_EQ(table.GetEqual(0, &code, 4), -1);
+}
+
+TEST_F(GDataTableTest, LinksAddedAtOnceOrAlongAChain) {
+  GDataTable rayons(700), familles(600);
+  rayons.InitBuffer();
+  Put<int32_t>(rayons.GetBuffer(), 0, 3);
+  Put<int32_t>(rayons.GetBuffer(), 4, 120);
+  ASSERT_NE(rayons.Insert(), -1);
+  familles.InitBuffer();
+  Put<int32_t>(familles.GetBuffer(), 0, 7);
+  Put<double>(familles.GetBuffer(), 4, 5.5);
+  Put<int32_t>(familles.GetBuffer(), 12, 3);
+  ASSERT_NE(familles.Insert(), -1);
+  GDataTable articles(kArticle);
+  Add(articles, 1, 7, 1.0);
+
+  {
+    GDataTable table(kArticle);
+    EXPECT_TRUE(table.AddLinks(true));
+    ASSERT_NE(table.GetLinkedData(508), nullptr);
+    EXPECT_EQ(table.GetLinkedBuffer(508), table.GetLinkedData(508)->GetBuffer());
+    EXPECT_EQ(table.GetLinkedData(604), nullptr);  // the family's link, not the article's
+    ASSERT_NE(table.GetFirst(0), -1);               // link reading is on
+    EXPECT_EQ(Get<double>(table.GetLinkedBuffer(508), 4), 5.5);
+    EXPECT_EQ(Get<int32_t>(table.GetLinkedData(508)->GetLinkedBuffer(604), 4), 120);
+  }
+  GDataTable table(kArticle);
+  const std::vector<uint32_t> chain{508, 604}, wrong{508, 999};
+  EDataTable* rayon = table.AddLinkAndSubLink(&chain);
+  ASSERT_NE(rayon, nullptr);
+  EXPECT_EQ(table.AddLinkAndSubLink(&chain), rayon);  // the chain is added once
+  EXPECT_EQ(table.GetLinks().size(), 1u);
+  EXPECT_EQ(table.AddLinkAndSubLink(&wrong), nullptr);
+  ASSERT_NE(table.GetFirst(0), -1);
+  EXPECT_EQ(Get<int32_t>(rayon->GetBuffer(), 4), 120);
+}
+
+// Records the framework's calls to the table's hooks.
+class HookedArticles : public GDataTable {
+ public:
+  HookedArticles() : GDataTable(kArticle) {}
+  void LoadBuffer() override {
+    GDataTable::LoadBuffer();
+    calls += "L";
+  }
+  void CalcExtensions() override { calls += "C"; }
+  void OnAfterDelete(long position) override { deleted.push_back(position); }
+  std::string calls;
+  std::vector<long> deleted;
+};
+
+TEST_F(GDataTableTest, HooksOfReadsAndDeletions) {
+  HookedArticles table;
+  for (int32_t code = 1; code <= 4; ++code) Add(table, code, code <= 2 ? 7 : 8, code);
+  table.calls.clear();
+  const long first = table.GetFirst(0);
+  ASSERT_NE(first, -1);
+  EXPECT_EQ(table.calls, "LC");  // the record is loaded before its derived fields
+  EXPECT_EQ(table.RePosIsNecessary(first, true), first);
+  EXPECT_EQ(table.calls, "LC");  // already there: not read again
+  const long second = table.GetNext();
+  EXPECT_EQ(table.RePosIsNecessary(first, true), first);
+  EXPECT_EQ(table.calls, "LCLCLC");
+  EXPECT_EQ(Get<int32_t>(table.GetBuffer(), 0), 1);
+
+  // A buffer handed over from elsewhere.
+  uint8_t copy[64] = {};
+  table.CopyBuffer(copy);
+  Put<double>(copy, 4, 42.0);
+  table.ReceiveBuffer(copy);
+  EXPECT_EQ(Get<double>(table.GetBuffer(), 4), 42.0);
+  ASSERT_EQ(table.Update(-1), first);
+
+  ASSERT_TRUE(table.DeleteOne(second));
+  EXPECT_FALSE(table.DeleteOne(second));  // gone: no hook
+  const int32_t famille = 8;
+  table.SetKeyRange(1, &famille, 4, nullptr, 0);
+  EXPECT_EQ(table.DeleteLoop(), 2);
+  EXPECT_EQ(table.deleted.size(), 3u);
+  EXPECT_EQ(table.deleted[0], second);
+
+  // The same table made again on this object, as its constructor does.
+  EDataTable other(nullptr);
+  ASSERT_TRUE(other.AttachTable(kArticle, "", 0, 0, true, true));
+  EXPECT_EQ(other.GetNbDatas(false), 1);
+  ASSERT_NE(other.GetFirst(0), -1);
+  EXPECT_EQ(Get<double>(other.GetBuffer(), 4), 42.0);
+  EXPECT_FALSE(other.AttachTable(999, "", 0, 0, true, true));
+  EXPECT_NE(other.IsError(), 0);
 }
 
 }  // namespace
