@@ -7,8 +7,6 @@
 // stored data reorganised (RunReorganisation, the last of its virtual
 // operations) before the schema opens. It then answers for the exclusive
 // use of the dossier.
-#include <memory>
-
 #include "base/Chaine.h"
 #include "framework/ketrine/DDicoHandler.h"
 

@@ -201,6 +201,7 @@ bool EReOrgLauncher::Plan(eReOrgType type) {
 
 bool EReOrgLauncher::DoReOrg(eReOrgType type) {
   const Chaine dictionary = m_folder + "/" + ESchema::kDictionaryFile;
+  if (!Recover(m_folder)) return Fail("dictionary of the dossier unreadable");
   m_old = std::make_unique<DDicoHandler>();
   if (!m_old->Load(dictionary)) return Fail("dictionary of the dossier unreadable");
   m_work = std::make_unique<ESchema>();
@@ -210,6 +211,12 @@ bool EReOrgLauncher::DoReOrg(eReOrgType type) {
     return Fail("dossier in use");
   }
   EDbDatabase* database = m_work->GetDatabase();
+  // A marker left by a run that stopped after renaming its dictionary
+  // must not vouch for this one.
+  if (database->TableExists(kMarkerTable) && !database->DropTable(kMarkerTable)) {
+    m_work.reset();
+    return Fail("database not written");
+  }
   SVersion version;
   version.version = m_old->GetUserVersion();
   version.newVersion = m_handler->GetUserVersion();

@@ -305,3 +305,26 @@ TEST(ReOrgLauncher, RecoverPutsTheWaitingDictionaryInPlaceOnlyAfterACommit) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ReOrgLauncher, AMarkerLeftByAnEarlierRunDoesNotVouchForTheNextOne) {
+  reorg::OldDossier dossier(2);
+  ASSERT_TRUE(dossier.IsOk());
+  {
+    DDicoHandler dico;
+    reorg::OldLayout(dico);
+    ESchema schema;
+    ASSERT_TRUE(schema.Open(&dico, dossier.Folder().c_str(), false));
+    ASSERT_NE(schema.GetDatabase()->OpenTable(EReOrgLauncher::kMarkerTable, {}), nullptr);
+  }
+  NewDico fresh;
+  RecordingLauncher launcher(fresh.Handler(), true);
+  launcher.refuseAt = 1;
+  launcher.SetFolderName(dossier.Folder().c_str(), "");
+  ASSERT_TRUE(launcher.Start(reorgNewDico));
+  EXPECT_EQ(launcher.GetStatus(nullptr), reorgFailed);
+  EXPECT_FALSE(HasTable(dossier.Folder(), EReOrgLauncher::kMarkerTable));
+}
+
+}  // namespace
