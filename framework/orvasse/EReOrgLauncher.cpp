@@ -270,8 +270,9 @@ bool EReOrgLauncher::DoReOrg(eReOrgType type) {
   if (!ok && began) database->Rollback();
   oldView.Detach();
   if (ok) {
+    // Should the renaming fail, the marker stays for Recover to finish it.
     ok = std::rename(pending.GetString(), dictionary.GetString()) == 0;
-    database->DropTable(kMarkerTable);
+    if (ok) database->DropTable(kMarkerTable);
   } else {
     std::remove(pending.GetString());
   }
