@@ -625,6 +625,21 @@ long EDataTable::GetNbDatas(bool exact) {
 
 long EDataTable::GetNbTotalDatas(bool) { return GetNbDatas(false); }
 
+long EDataTable::GetRangeData(long position) {
+  const DKey* key = GetKeyDesc(m_key);
+  if (!m_table || !key || position < 0) return m_status = statusInvalidPosition, -1;
+  m_scratch.resize(m_size);
+  int status = dbOk;
+  if (m_table->ReadAt(position, m_scratch.data(), m_size, status) < 0) return m_status = status, -1;
+  std::string stored;
+  if (!EKeyCodec::EncodeRecord(*key, m_scratch.data(), stored)) return m_status = dbKeyNotFound, -1;
+  Operation operation(*this);
+  const int64_t before = m_table->CountBefore(m_key, stored, position, Bounds(), !m_ascending);
+  if (before < 0) return m_status = dbIoError, -1;
+  m_status = dbOk;
+  return static_cast<long>(before);
+}
+
 // --- locks --------------------------------------------------------------
 
 long EDataTable::Lock(long position, bool wait) {

@@ -97,6 +97,12 @@ class EDataTable : public EData, private EDbProgress {
   virtual void BeginDelete();
   virtual void EndDelete();
 
+  // The place of the record at `position` among the records of the
+  // current key and range, in the order of the reads (0 for the first),
+  // for progress shown against GetNbDatas(false); -1 when the record does
+  // not exist or is not in the key's order.
+  virtual long GetRangeData(long position);
+
   // Records stored (exact: counted along the current walk).
   virtual long GetNbDatas(bool exact);
   virtual long GetNbTotalDatas(bool exact);

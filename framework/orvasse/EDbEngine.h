@@ -87,6 +87,10 @@ class EDbTable {
   virtual int Delete(int64_t pos) = 0;
   // Number of records; -1 on failure.
   virtual int64_t Count() = 0;
+  // Number of records of key `key` within `bounds` that come before (with
+  // `after`, after) the record of stored key `value` at `pos`; -1 on failure.
+  virtual int64_t CountBefore(int key, const std::string& value, int64_t pos, const EDbBounds& bounds,
+                              bool after) = 0;
 
   // Adds key `def` to the table and fills it from the stored records
   // through `keyOf` (false from keyOf: the record's key is null). False,

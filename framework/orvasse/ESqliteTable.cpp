@@ -372,6 +372,26 @@ int64_t ESqliteTable::Count() {
   return sqlite3_step(stmt) == SQLITE_ROW ? sqlite3_column_int64(stmt, 0) : -1;
 }
 
+int64_t ESqliteTable::CountBefore(int key, const std::string& value, int64_t pos, const EDbBounds& bounds,
+                                  bool after) {
+  // Slots of their own below the fixed ones.
+  const int slot = -1 - (((key * 2 + (after ? 1 : 0)) * 2 + (bounds.low ? 1 : 0)) * 2 + (bounds.high ? 1 : 0));
+  const std::string k = Column(key);
+  const char* op = after ? " > " : " < ";
+  std::string sql = "SELECT count(*) FROM " + m_name + " WHERE " + k + " IS NOT NULL AND (" + k + op + "?1 OR (" +
+                    k + " = ?1 AND pos" + op + "?2))";
+  if (bounds.low) sql += " AND " + k + " >= ?3";
+  if (bounds.high) sql += " AND " + k + " < ?4";
+  sqlite3_stmt* stmt = Statement(slot, sql);
+  if (!stmt) return -1;
+  Reset reset(stmt);
+  sqlite3_bind_blob(stmt, 1, value.data(), static_cast<int>(value.size()), SQLITE_STATIC);
+  sqlite3_bind_int64(stmt, 2, pos);
+  if (bounds.low) BindKey(stmt, 3, bounds.low);
+  if (bounds.high) BindKey(stmt, 4, bounds.high);
+  return sqlite3_step(stmt) == SQLITE_ROW ? sqlite3_column_int64(stmt, 0) : -1;
+}
+
 void ESqliteTable::ResetWriteStatements() {
   // Statements naming every key column are rebuilt after a key is added.
   for (auto it = m_statements.begin(); it != m_statements.end();) {

@@ -306,6 +306,18 @@ TEST_F(EDataTableTest, KeyRangeWithoutItsBounds) {
     EXPECT_EQ(Walk(table, 0, true), Codes(c.codes.rbegin(), c.codes.rend()));
   }
   table.SetOrder(true);
+  // Places of records in the reads, for progress.
+  table.SetKeyRange(0, "B", 1, "C", 1);
+  const long b2 = table.GetEqual(0, "B2", 2), c2 = table.GetEqual(0, "C2", 2), a1 = table.GetEqual(0, "A1", 2);
+  EXPECT_EQ(table.GetRangeData(b2), 1);
+  EXPECT_EQ(table.GetRangeData(c2), 3);
+  table.SetOrder(false);
+  EXPECT_EQ(table.GetRangeData(c2), 0);
+  table.SetOrder(true);
+  table.SetKeyRange(0, nullptr, 0, nullptr, 0);
+  EXPECT_EQ(table.GetRangeData(c2), 5);
+  EXPECT_EQ(table.GetRangeData(a1), 0);
+  EXPECT_EQ(table.GetRangeData(9999), -1);
   // A whole key as the bound leaves out that record only.
   table.SetKeyRange(0, "A2", 2, "C1", 2);
   table.SetKeyRangeExclude(true, true);
