@@ -155,9 +155,9 @@ bool EDataTable::Attach(DRubricTable* rubric, EDbDatabase* database) {
   m_blobFields.clear();
   for (DDicoBase* item = rubric->GetFirstChild(DDicoBase::browseVariables); item; item = item->GetNextItem()) {
     auto* variable = static_cast<DVariable*>(item);
-    // A holder needs its 8 bytes inside the record.
     // A field of 8 bytes holds a BlobData holder, one of 4 its handle alone.
-    const int width = variable->GetSize() >= static_cast<int>(sizeof(BlobData)) ? sizeof(BlobData) : sizeof(SharedBlob);
+    const int width = static_cast<int>(variable->GetSize() >= static_cast<int>(sizeof(BlobData)) ? sizeof(BlobData)
+                                                                                                 : sizeof(SharedBlob));
     if (variable->IsBlob() && !variable->IsDicoCalc() && variable->GetSize() >= width &&
         variable->GetOffset() + width <= m_size)
       m_blobFields.push_back({variable->GetAccelerator(), variable->GetOffset(), width == sizeof(BlobData)});

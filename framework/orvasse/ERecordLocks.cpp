@@ -112,7 +112,7 @@ void ERecordLocks::UnlockMultiple(const Chaine& file, int64_t pos) {
 bool ERecordLocks::OpenUse(const Chaine& file) {
   std::lock_guard<std::mutex> guard(m_mutex);
   File* entry = FileOf(file);
-  if (!entry) return false;
+  if (!entry) return true;  // no lock file: nothing to share, no exclusive use
   if (entry->users == 0 && !SetLock(entry->fd, F_RDLCK, kUseByte, 1, false)) return false;
   ++entry->users;
   return true;

@@ -37,7 +37,8 @@ class ERecordLocks {
   void UnlockMultiple(const Chaine& file, int64_t pos);
 
   // A table object of this process opens / closes table `file`. False when
-  // another process uses the table exclusively.
+  // another process uses the table exclusively (without a lock file the
+  // table opens, and cannot be used exclusively).
   bool OpenUse(const Chaine& file);
   void CloseUse(const Chaine& file);
   // Exclusive use of table `file` by this process: refused while a table
