@@ -9,7 +9,7 @@
 #include "base/AppIdentity.h"
 #include "base/Path.h"
 #include "data/CFolder.h"
-#include "data/TralonLoader.h"
+#include "data/reorg/TralonLoader.h"
 #include "framework/orvasse/EReOrgLauncher.h"
 #include "framework/orvasse/ESchema.h"
 #include "framework/qt/DesktopOpen.h"

@@ -5,7 +5,7 @@
 #include "base/AppIdentity.h"
 #include "base/Path.h"
 #include "data/SystemHelpers.h"
-#include "data/TralonLoader.h"
+#include "data/reorg/TralonLoader.h"
 #include "data/ui/CReorgDlg.h"
 #include "data/ui/DataUiText.h"
 #include "framework/barquel/ESaveData.h"

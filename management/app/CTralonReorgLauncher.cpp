@@ -1,6 +1,6 @@
 #include "management/app/CTralonReorgLauncher.h"
 
-#include "data/TralonLoader.h"
+#include "data/reorg/TralonLoader.h"
 #include "management/app/CTralonApp.h"
 
 CTralonReorgLauncher::CTralonReorgLauncher(DDicoHandler* handler)

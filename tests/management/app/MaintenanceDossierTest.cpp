@@ -17,7 +17,7 @@
 
 #include "base/AppIdentity.h"
 #include "data/CFolder.h"
-#include "data/TralonLoader.h"
+#include "data/reorg/TralonLoader.h"
 #include "framework/heddon/EEventLog.h"
 #include "framework/ketrine/DDico.h"
 #include "framework/ketrine/DDicoHandler.h"

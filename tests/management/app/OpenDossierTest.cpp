@@ -8,7 +8,7 @@
 #include <string>
 
 #include "data/CFolder.h"
-#include "data/TralonLoader.h"
+#include "data/reorg/TralonLoader.h"
 #include "framework/orvasse/EDataTable.h"
 #include "framework/orvasse/EReOrgLauncher.h"
 #include "framework/orvasse/ESchema.h"

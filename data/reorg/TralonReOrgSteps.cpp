@@ -1,4 +1,4 @@
-#include "data/TralonReOrgSteps.h"
+#include "data/reorg/TralonReOrgSteps.h"
 
 #include <cfloat>
 #include <cstdlib>
@@ -10,7 +10,7 @@
 #include "base/sDate.h"
 #include "base/sTime.h"
 #include "business/catalogue/CDepot.h"
-#include "data/COXDIBExtractor.h"
+#include "data/reorg/COXDIBExtractor.h"
 #include "data/ErBuffer.h"
 #include "data/ErBufferFactory.h"
 #include "framework/ketrine/DKey.h"

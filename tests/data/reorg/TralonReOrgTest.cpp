@@ -1,7 +1,7 @@
 // The program's reorganisation of an older dossier: records written at an
 // older layout and data version, converted into the program's dictionary
 // through the conversion steps.
-#include "data/TralonReOrg.h"
+#include "data/reorg/TralonReOrg.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "base/sDate.h"
-#include "data/COXDIBExtractor.h"
+#include "data/reorg/COXDIBExtractor.h"
 #include "framework/ketrine/DDico.h"
 #include "framework/ketrine/DDicoHandler.h"
 #include "framework/ketrine/DRubricTable.h"

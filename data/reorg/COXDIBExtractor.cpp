@@ -1,4 +1,4 @@
-#include "data/COXDIBExtractor.h"
+#include "data/reorg/COXDIBExtractor.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "data/TralonReOrg.h"
+#include "data/reorg/TralonReOrg.h"
 
 #include "framework/orvasse/EDataTable.h"
 #include "framework/orvasse/ERubricReOrg.h"

@@ -5,7 +5,7 @@
 // hooks run on the thread that started it.
 #include <memory>
 
-#include "data/TralonReOrgSteps.h"
+#include "data/reorg/TralonReOrgSteps.h"
 #include "framework/orvasse/EReOrgLauncher.h"
 
 class TralonReOrg : public EReOrgLauncher, public TralonReOrgSteps {

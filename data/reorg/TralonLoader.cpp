@@ -1,7 +1,7 @@
-#include "data/TralonLoader.h"
+#include "data/reorg/TralonLoader.h"
 
 #include "data/EAppServices.h"
-#include "data/TralonReOrg.h"
+#include "data/reorg/TralonReOrg.h"
 #include "framework/ketrine/DDico.h"
 #include "framework/ketrine/DRubricTable.h"
 #include "framework/ketrine/DVariable.h"

@@ -1,6 +1,6 @@
 // The program's dictionary loader: the dossier's labels kept across the
 // merge into a newer dictionary, the reorganised byte.
-#include "data/TralonLoader.h"
+#include "data/reorg/TralonLoader.h"
 
 #include <gtest/gtest.h>
 
