@@ -62,6 +62,13 @@ bool ESchema::Open(DDicoHandler* dico, const Chaine& folder, bool create) {
       Close();
       return false;
     }
+    // A new dossier keeps the dictionary it was made from, which its
+    // openings compare with the program's.
+    const Chaine dictionary = folder + "/" + kDictionaryFile;
+    if (!std::filesystem::exists(dictionary.GetString(), error) && !dico->Save(0, dictionary.GetString(), 0)) {
+      Close();
+      return false;
+    }
   }
   return true;
 }

@@ -120,8 +120,9 @@ TEST_F(ESaveEngineTest, BackupOfTheOpenDossierThenRestoreGivesItBack) {
   std::vector<std::string> names;
   for (int i = 0; i < saved.GetCount(); ++i) names.push_back(saved.GetAt(i).GetString());
   std::sort(names.begin(), names.end());
-  EXPECT_EQ(names, (std::vector<std::string>{"Exercice0/tralon.db", "Exercice1/tralon.db", "Modeles/facture.krd",
-                                             "Societe.fenk"}));
+  // Each fiscal year's database with the dictionary it was made from.
+  EXPECT_EQ(names, (std::vector<std::string>{"Exercice0/tralon.db", "Exercice0/tralon.dic", "Exercice1/tralon.db",
+                                             "Exercice1/tralon.dic", "Modeles/facture.krd", "Societe.fenk"}));
 
   // Changed after the backup, then restored once closed.
   {

@@ -76,6 +76,11 @@ TEST_F(EDataTableTest, DossierIsCreatedFromTheDictionaryAlone) {
   EXPECT_NE(none.IsError(), 0);
   EXPECT_EQ(none.GetFirst(0), -1);
 
+  // The dossier keeps the dictionary it was made from.
+  DDicoHandler kept;
+  ASSERT_TRUE(kept.Load((folder.Path() + "/tralon.dic").c_str()));
+  for (int id : {int(sample::id), int(family::id), int(line::id)}) EXPECT_NE(kept.GetItem(id), nullptr) << id;
+
   // A dossier that does not exist is not opened without creation.
   Dossier missing(folder.Path() + "/nothing", false);
   EXPECT_FALSE(missing.IsOpen());

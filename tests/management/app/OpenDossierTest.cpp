@@ -173,6 +173,29 @@ TEST_F(OpenDossier, NothingOpensWithoutAValidDossier) {
   EXPECT_FALSE(app.IsDossierOpen());
 }
 
+// A new dossier made from the program's dictionary alone opens as it is.
+TEST(OpenNewDossier, MadeFromTheDictionaryAloneItOpensWithoutReorganisation) {
+  EnsureQt();
+  reorg::Folder root;
+  const std::string program = root.Path() + "/program.dic";
+  DDicoHandler dico;
+  reorg::NewLayout(dico);
+  ASSERT_TRUE(dico.Save(0, program.c_str(), 0));
+  {
+    ESchema schema;
+    ASSERT_TRUE(schema.Open(&dico, (root.Path() + "/Fenk.0").c_str(), true));
+  }
+  CFolder folder;
+  ASSERT_TRUE(folder.Create(root.Path().c_str(), "Neuf", 1, 0, ""));
+  App app(program);
+  ASSERT_TRUE(app.OpenDossier(folder.GetPath().GetString()));
+  EXPECT_FALSE(app.GetDicoLoader()->TakeReorganised());
+  EDataTable client(reorg::kClient, nullptr);
+  EXPECT_EQ(client.IsError(), 0);
+  EXPECT_EQ(client.GetNbDatas(false), 0);
+  app.CloseAllFiles();
+}
+
 TEST(CTralonAppCommandLine, QuietOnlyInABatchRun) {
   EnsureQt();
   CTralonApp app;
