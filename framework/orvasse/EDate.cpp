@@ -3,8 +3,20 @@
 #include <algorithm>
 
 #include "base/DateFmt.h"
+#include "base/LanguageCache.h"
 #include "base/ETimeStamp.h"
 #include "base/ETimeZone.h"
+
+namespace {
+
+// A form of fixed width for files: two-digit years stay two digits.
+Chaine FileForm(const sDate& date, const char* pattern) {
+  DateFmt form(Chaine(pattern), LOCALE_NEUTRAL_FORMS);
+  form.SetFlags(0);
+  return date.FormatSimple(form);
+}
+
+}  // namespace
 
 void EDate::Today(int zone) {
   if (zone == -1) {
@@ -41,6 +53,9 @@ Chaine EDate::DateToString(int format) const {
     case formatLong: return m_date.ToText(9);
     case formatMonthYear: return m_date.ToDisplayText(5);
     case formatMonthYearDigits: return m_date.ToDisplayText(3);
+    case formatYearMonthDay: return FileForm(m_date, "yyMMdd");
+    case formatMonthDayYear: return FileForm(m_date, "MMddyyyy");
+    case formatMonthYearFile: return FileForm(m_date, "MMyyyy");
     default: return Chaine();
   }
 }

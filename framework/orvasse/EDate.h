@@ -15,7 +15,10 @@ class EDate {
  public:
   // Format codes of DateToString and StringToDate.
   enum {
+    formatYearMonthDay = 1,      // 240115, for files
+    formatMonthDayYear = 4,      // 01152024, for files
     formatMonthYearDigits = 12,  // 01/2024
+    formatMonthYearFile = 36,    // 012024, for files
     formatMonthYear = 44,        // janvier 2024
     formatLong = 45,             // 15 janvier 2024
     formatFull = 229,            // 15/01/2024

@@ -99,6 +99,11 @@ TEST_F(EDateText, DateToStringAndBack) {
   EXPECT_STREQ(full.GetString(), "05/01/2024");
   EXPECT_STREQ(date.DateToString(EDate::formatMonthYear).GetString(), "janvier 2024");
   EXPECT_STREQ(date.DateToString(EDate::formatMonthYearDigits).GetString(), "01/2024");
+  // The forms of files, whatever the locale.
+  EXPECT_STREQ(date.DateToString(EDate::formatYearMonthDay).GetString(), "240105");
+  EXPECT_STREQ(date.DateToString(EDate::formatMonthDayYear).GetString(), "01052024");
+  EXPECT_STREQ(date.DateToString(EDate::formatMonthYearFile).GetString(), "012024");
+  EXPECT_STREQ(EDate(1931, 12, 31).DateToString(EDate::formatYearMonthDay).GetString(), "311231");
   // A month row of the statistics has no day.
   EXPECT_STREQ(EDate(2024, 3, 0).DateToString(EDate::formatMonthYearDigits).GetString(), "03/2024");
   EXPECT_TRUE(EDate().DateToString(EDate::formatFull).IsEmpty());
