@@ -153,7 +153,10 @@ void Framework_InsertInTransaction(benchmark::State& state) {
     Code(static_cast<char*>(f.table->GetBuffer()), f.next++);
     if (f.table->Insert() < 0) state.SkipWithError("insert failed");
   }
-  f.table->CloseTransaction();
+  // Rolled back, so that every run and repetition inserts into the same
+  // 100,000 records with codes that fit the key.
+  f.table->AbortTransaction();
+  f.next = kRecords;
 }
 
 void Sqlite_InsertInTransaction(benchmark::State& state) {
@@ -168,7 +171,8 @@ void Sqlite_InsertInTransaction(benchmark::State& state) {
     if (sqlite3_step(stmt) != SQLITE_DONE) state.SkipWithError("insert failed");
     sqlite3_reset(stmt);
   }
-  f.Exec("COMMIT");
+  f.Exec("ROLLBACK");
+  f.nextPlain = kRecords;
   sqlite3_finalize(stmt);
 }
 
@@ -201,7 +205,8 @@ void Sqlite_UpdateInTransaction(benchmark::State& state) {
     if (sqlite3_step(stmt) != SQLITE_DONE) state.SkipWithError("update failed");
     sqlite3_reset(stmt);
   }
-  f.Exec("COMMIT");
+  f.Exec("ROLLBACK");
+  f.nextPlain = kRecords;
   sqlite3_finalize(stmt);
 }
 
