@@ -1,6 +1,6 @@
 #pragma once
 // File and folder operations of Quenti: the desktop's trash (the
-// freedesktop.org Trash specification: "files/" and "info/*.trashinfo" of
+// freedesktop.org Trash layout: "files/" and "info/*.trashinfo" of
 // $XDG_DATA_HOME/Trash, or of "$topdir/.Trash-$uid" on another file
 // system), removal by pattern, whole folder trees.
 #include "base/Chaine.h"
