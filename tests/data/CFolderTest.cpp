@@ -9,6 +9,7 @@
 
 #include "data/EAppServices.h"
 #include "framework/quenti/EIniFile.h"
+#include "TestAppServices.h"
 
 namespace fs = std::filesystem;
 
@@ -17,15 +18,10 @@ namespace {
 using S = EAppServices;
 
 // An application whose Shift key the test holds.
-class ShiftApp : public EAppServices {
+class ShiftApp : public TestAppServices {
  public:
-  void TransactionStarted() override {}
-  void TransactionEnded() override {}
-  bool IsInTransaction() const override { return false; }
   bool IsShiftKeyDown() const override { return shift; }
   void ShowLongOperation(const Chaine&) override { ++waits; }
-  void HideLongOperation() override {}
-  bool IsBreakRequested() override { return false; }
   int TaskMessageBox(QWidget*, const Chaine&, int, const Chaine&, int, int) override { return kIdNo; }
   bool shift = false;
   int waits = 0;

@@ -6,20 +6,15 @@
 #include <filesystem>
 
 #include "base/ELockFile.h"
+#include "TestAppServices.h"
 
 namespace {
 
 using S = EAppServices;
 
-// An application that shows nothing: enough to own a dossier path.
-class TestServices : public EAppServices {
+// An application that counts the messages it shows.
+class TestServices : public TestAppServices {
  public:
-  void TransactionStarted() override {}
-  void TransactionEnded() override {}
-  bool IsInTransaction() const override { return false; }
-  void ShowLongOperation(const Chaine&) override {}
-  void HideLongOperation() override {}
-  bool IsBreakRequested() override { return false; }
   int TaskMessageBox(QWidget*, const Chaine&, int, const Chaine&, int, int) override {
     ++shown;
     return kIdYes;

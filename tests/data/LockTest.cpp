@@ -21,28 +21,11 @@
 #include "framework/lunaro/EField.h"
 #include "framework/palvik/PCKey.h"
 #include "framework/wistral/EWistral.h"
+#include "TestAppServices.h"
+#include "tests/fixtures/ChildProcess.h"
+#include "tests/fixtures/ScopedEnv.h"
 
 namespace {
-
-// A one-way channel of single bytes between two processes.
-class Pipe {
- public:
-  Pipe() {
-    if (pipe(m_fd) != 0) m_fd[0] = m_fd[1] = -1;
-  }
-  ~Pipe() {
-    close(m_fd[0]);
-    close(m_fd[1]);
-  }
-  void Send(char c) { (void)!write(m_fd[1], &c, 1); }
-  char Receive() {
-    char c = 0;
-    return read(m_fd[0], &c, 1) == 1 ? c : 0;
-  }
-
- private:
-  int m_fd[2];
-};
 
 // Another workstation: a child process with the dossier open, running
 // `work` (which reports through `toParent`), then waiting to be killed.
@@ -76,24 +59,6 @@ class Station {
   pid_t m_pid = -1;
   Pipe m_toParent, m_toChild;
   char m_answer = 0;
-};
-
-// Sets an environment variable for the life of the object.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const char* value) : m_name(name) {
-    if (const char* old = getenv(name)) m_old = old, m_had = true;
-    if (value) setenv(name, value, 1);
-    else unsetenv(name);
-  }
-  ~ScopedEnv() {
-    if (m_had) setenv(m_name.c_str(), m_old.c_str(), 1);
-    else unsetenv(m_name.c_str());
-  }
-
- private:
-  std::string m_name, m_old;
-  bool m_had = false;
 };
 
 // A remote session of another machine user: its own station key.
@@ -335,20 +300,8 @@ TEST_F(LockTest, ClearingAndReassigningStationRecords) {
   EXPECT_EQ(records[1].position, 2);
 }
 
-// An application that shows nothing, holding the dossier folder.
-class TestServices : public EAppServices {
- public:
-  void TransactionStarted() override {}
-  void TransactionEnded() override {}
-  bool IsInTransaction() const override { return false; }
-  void ShowLongOperation(const Chaine&) override {}
-  void HideLongOperation() override {}
-  bool IsBreakRequested() override { return false; }
-  int TaskMessageBox(QWidget*, const Chaine&, int, const Chaine&, int, int) override { return kIdOk; }
-};
-
 TEST_F(LockTest, ADossierLockFileHasOneHolder) {
-  TestServices app;
+  TestAppServices app;
   app.SetDossierPath(m_folder.Path().c_str());
   EAppServices::Register(&app);
   {

@@ -13,19 +13,13 @@
 #include "framework/ketrine/DDicoHandler.h"
 #include "framework/heddon/EEventLog.h"
 #include "framework/orvasse/EDataTable.h"
+#include "TestAppServices.h"
 
 namespace {
 
 // An application whose desktop answers with a given code.
-class DesktopServices : public EAppServices {
+class DesktopServices : public TestAppServices {
  public:
-  void TransactionStarted() override {}
-  void TransactionEnded() override {}
-  bool IsInTransaction() const override { return false; }
-  void ShowLongOperation(const Chaine&) override {}
-  void HideLongOperation() override {}
-  bool IsBreakRequested() override { return false; }
-  int TaskMessageBox(QWidget*, const Chaine&, int, const Chaine&, int, int) override { return kIdOk; }
   int OpenWithDesktop(const Chaine& target) override {
     opened = target;
     return answer;

@@ -12,34 +12,9 @@
 
 #include "Dossier.h"
 #include "framework/orvasse/EDataTable.h"
+#include "tests/fixtures/ChildProcess.h"
 
 namespace {
-
-// A one-way channel of single bytes between two processes.
-class Pipe {
- public:
-  Pipe() {
-    if (pipe(m_fd) != 0) m_fd[0] = m_fd[1] = -1;
-  }
-  ~Pipe() {
-    close(m_fd[0]);
-    close(m_fd[1]);
-  }
-  void Send(char c) { (void)!write(m_fd[1], &c, 1); }
-  char Receive() {
-    char c = 0;
-    return read(m_fd[0], &c, 1) == 1 ? c : 0;
-  }
-
- private:
-  int m_fd[2];
-};
-
-void KillAndWait(pid_t pid) {
-  kill(pid, SIGKILL);
-  int status;
-  waitpid(pid, &status, 0);
-}
 
 long InsertFamily(EDataTable& table, const char* code, const char* label = "") {
   table.InitBuffer();

@@ -7,25 +7,9 @@
 
 #include <string>
 
+#include "tests/fixtures/ScopedEnv.h"
+
 namespace {
-
-// Sets an environment variable for the life of the object.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const char* value) : m_name(name) {
-    if (const char* old = getenv(name)) m_old = old, m_had = true;
-    if (value) setenv(name, value, 1);
-    else unsetenv(name);
-  }
-  ~ScopedEnv() {
-    if (m_had) setenv(m_name.c_str(), m_old.c_str(), 1);
-    else unsetenv(m_name.c_str());
-  }
-
- private:
-  std::string m_name, m_old;
-  bool m_had = false;
-};
 
 TEST(PCKey, StableHexadecimalKeysOfTheMachineAndOfItsUser) {
   const Chaine local = PCKey::Local(0);

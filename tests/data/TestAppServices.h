@@ -1,0 +1,16 @@
+#pragma once
+// An application of the tests that shows nothing: no transaction counted,
+// no long operation shown, every message answered OK. Tests derive from it
+// to watch or answer what they need.
+#include "data/EAppServices.h"
+
+class TestAppServices : public EAppServices {
+ public:
+  void TransactionStarted() override {}
+  void TransactionEnded() override {}
+  bool IsInTransaction() const override { return false; }
+  void ShowLongOperation(const Chaine&) override {}
+  void HideLongOperation() override {}
+  bool IsBreakRequested() override { return false; }
+  int TaskMessageBox(QWidget*, const Chaine&, int, const Chaine&, int, int) override { return kIdOk; }
+};
