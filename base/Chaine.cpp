@@ -385,6 +385,7 @@ bool operator<(const Chaine& a, const Chaine& b) { return a.Compare(b) < 0; }
 bool operator>(const Chaine& a, const Chaine& b) { return a.Compare(b) > 0; }
 bool operator<=(const Chaine& a, const Chaine& b) { return a.Compare(b) <= 0; }
 bool operator>=(const Chaine& a, const Chaine& b) { return a.Compare(b) >= 0; }
+std::strong_ordering operator<=>(const Chaine& a, const Chaine& b) { return a.Compare(b) <=> 0; }
 
 // ---------------------------------------------------------------------------
 // Concatenation

@@ -10,6 +10,7 @@
 #include <atomic>
 #include <cstdarg>
 #include <bit>
+#include <compare>
 #include <cstdint>
 #include <cstring>
 
@@ -686,6 +687,10 @@ bool operator<(const Chaine& a, const Chaine& b);
 bool operator>(const Chaine& a, const Chaine& b);
 bool operator<=(const Chaine& a, const Chaine& b);
 bool operator>=(const Chaine& a, const Chaine& b);
+// The same order for three-way comparisons, so that pairs, tuples and
+// other composite keys holding a Chaine compare its text, never the address
+// its conversion to const char* would give.
+std::strong_ordering operator<=>(const Chaine& a, const Chaine& b);
 
 // The string archive format: a length prefix (one byte below 255; 0xFF and a
 // 16-bit word below 0xFFFE; else 0xFF, 0xFFFF and a 32-bit word), then the

@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <set>
+#include <string>
+#include <tuple>
+#include <utility>
 #include <thread>
 #include <vector>
 
@@ -99,6 +103,19 @@ TEST(Chaine, CompareOrders) {
   }
   Chaine same("même");
   EXPECT_EQ(same.Compare(same), 0);
+}
+
+TEST(Chaine, CompositeKeysCompareTheText) {
+  // Two equal texts in blocks of their own: pairs and tuples holding them
+  // compare equal and sort by text, not by where the blocks lie.
+  std::set<std::pair<Chaine, long>> keys;
+  keys.insert({Chaine("/dossier/b"), 1});
+  keys.insert({Chaine("/dossier/a"), 2});
+  const Chaine apart(std::string("/dossier/b").c_str());
+  EXPECT_EQ(keys.count({apart, 1}), 1u);
+  EXPECT_EQ(keys.begin()->first, "/dossier/a");
+  EXPECT_TRUE(std::make_tuple(Chaine("a"), 2) < std::make_tuple(Chaine("b"), 1));
+  EXPECT_EQ(Chaine("abc") <=> Chaine("abd"), std::strong_ordering::less);
 }
 
 TEST(Chaine, CaseTables) {
