@@ -1,26 +1,11 @@
 #include "data/CLock.h"
 
 #include <cstring>
-#include <set>
-#include <utility>
 
 #include "framework/lunaro/EField.h"
-#include "framework/orvasse/ESchema.h"
 #include "framework/wistral/EWistral.h"
 
 namespace {
-
-// Lock records whose engine lock this process took as their owner, by
-// dossier folder and position. The engine grants a process its own locks
-// again, so it cannot tell them from stale ones by itself.
-std::set<std::pair<Chaine, long>>& OwnLocks() {
-  static std::set<std::pair<Chaine, long>> locks;
-  return locks;
-}
-
-Chaine FolderOf(const EDataTable& table) {
-  return table.GetSchema() ? table.GetSchema()->GetPathFile() : Chaine();
-}
 
 // Ends the deletions begun on a table, also when an exception passes.
 class DeleteScope {
@@ -49,14 +34,13 @@ bool CLock::IsOwnLock() {
 }
 
 bool CLock::TakeIfStale(long position) {
-  if (OwnLocks().count({FolderOf(*this), position})) return false;
+  // The engine grants a process its own locks again: a lock this opening
+  // holds is never stale. One that an earlier opening gave up is.
+  if (HoldsMultiple(position)) return false;
   return MultipleLock(position, false) == position;
 }
 
-void CLock::Release(long position) {
-  OwnLocks().erase({FolderOf(*this), position});
-  UnlockMultiple(position);
-}
+void CLock::Release(long position) { UnlockMultiple(position); }
 
 long CLock::FindLock(const void* record) {
   const long position = GetEqual(0, record, kKeyLength);
@@ -107,7 +91,6 @@ long CLock::AddLock(const void* record) {
     AbortTransaction();
     return -1;
   }
-  OwnLocks().insert({FolderOf(*this), position});
   return position;
 }
 
@@ -128,7 +111,7 @@ void CLock::DeleteOwnLocks() {
   for (long position = GetFirst(0); position >= 0; position = GetNext()) {
     if (!IsOwnLock()) continue;
     // A running process elsewhere keeps its locks, even for the same user.
-    const bool ownHere = OwnLocks().count({FolderOf(*this), position}) > 0;
+    const bool ownHere = HoldsMultiple(position);
     if (!ownHere && !TakeIfStale(position)) continue;
     if (EDataTable::DeleteOne(position)) Release(position);
     else if (!ownHere) UnlockMultiple(position);

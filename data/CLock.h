@@ -37,7 +37,7 @@ class CLock : public EDataTable {
  private:
   bool IsOwnLock();
   // Whether no running process holds the lock at `position`; when so this
-  // process holds its engine lock until ReleaseStale.
+  // opening holds its engine lock until Release or UnlockMultiple.
   bool TakeIfStale(long position);
   void Release(long position);
 };

@@ -670,6 +670,10 @@ void EDataTable::UnlockMultiple(long position) {
   if (m_locks) m_locks->UnlockMultiple(m_lockName, position);
 }
 
+bool EDataTable::HoldsMultiple(long position) const {
+  return m_locks && position >= 0 && m_locks->HoldsMultiple(m_lockName, position);
+}
+
 // --- transactions -------------------------------------------------------
 
 bool EDataTable::StartTransaction() { return m_database && m_database->Begin(); }

@@ -116,6 +116,9 @@ class EDataTable : public EData, private EDbProgress {
   virtual void Unlock();
   virtual long MultipleLock(long position, bool wait);
   virtual void UnlockMultiple(long position);
+  // True while this table's dossier opening holds `position` through
+  // MultipleLock (a lock of another opening, even of this process, is not).
+  bool HoldsMultiple(long position) const;
 
   // Transactions of the table's database; nested ones are savepoints.
   virtual bool StartTransaction();

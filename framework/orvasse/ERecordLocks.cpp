@@ -109,6 +109,12 @@ void ERecordLocks::UnlockMultiple(const Chaine& file, int64_t pos) {
   for (int64_t p : released) Unlock(file, p);
 }
 
+bool ERecordLocks::HoldsMultiple(const Chaine& file, int64_t pos) {
+  std::lock_guard<std::mutex> guard(m_mutex);
+  const auto found = m_multiple.find(file);
+  return found != m_multiple.end() && found->second.count(pos) != 0;
+}
+
 bool ERecordLocks::OpenUse(const Chaine& file) {
   std::lock_guard<std::mutex> guard(m_mutex);
   File* entry = FileOf(file);

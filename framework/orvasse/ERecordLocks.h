@@ -35,6 +35,8 @@ class ERecordLocks {
   bool LockMultiple(const Chaine& file, int64_t pos, bool wait);
   // Releases one record, or every such lock of the table when pos is -1.
   void UnlockMultiple(const Chaine& file, int64_t pos);
+  // True while this object holds record `pos` of `file` that way.
+  bool HoldsMultiple(const Chaine& file, int64_t pos);
 
   // A table object of this process opens / closes table `file`. False when
   // another process uses the table exclusively (without a lock file the

@@ -165,6 +165,48 @@ TEST_F(LockTest, ASecondStationIsRefusedUntilTheFirstStops) {
   EXPECT_EQ(second.Answer(), 'R');
 }
 
+TEST_F(LockTest, ALockGivenUpWithTheDossierIsNoLongerThisStations) {
+  const Document invoice(23, "FA\0\0", 42);
+  User anne("ANNE");
+  {
+    TralonDossier dossier(m_folder.Path(), false);
+    CLock locks;
+    ASSERT_GE(locks.AddLock(invoice.bytes), 0);
+  }  // the dossier closed: its locks went with it
+  // The same user's other station takes the lock over.
+  Station other(m_folder.Path(), [&]() {
+    EWistral::SetCurrentUser("ANNE", {});
+    CLock locks;
+    return locks.AddLock(invoice.bytes) >= 0 ? 'L' : 'x';
+  });
+  ASSERT_EQ(other.Answer(), 'L');
+
+  TralonDossier dossier(m_folder.Path(), false);
+  CLock locks;
+  locks.DeleteOwnLocks();
+  EXPECT_GE(locks.FindLock(invoice.bytes), 0);  // the running station keeps it
+  EXPECT_EQ(locks.AddLock(invoice.bytes), -1);
+
+  // Once that station stops, the lock is stale here too and can be taken.
+  other.Kill();
+  EXPECT_EQ(locks.FindLock(invoice.bytes), -1);
+  EXPECT_GE(locks.AddLock(invoice.bytes), 0);
+}
+
+TEST_F(LockTest, ALockLeftByAClosedOpeningIsStaleForTheNextOne) {
+  const Document invoice(23, "FA\0\0", 42);
+  User anne("ANNE");
+  {
+    TralonDossier dossier(m_folder.Path(), false);
+    CLock locks;
+    ASSERT_GE(locks.AddLock(invoice.bytes), 0);
+  }
+  TralonDossier dossier(m_folder.Path(), false);
+  CLock locks;
+  EXPECT_EQ(locks.FindLock(invoice.bytes), -1);
+  EXPECT_GE(locks.AddLock(invoice.bytes), 0);
+}
+
 TEST_F(LockTest, AStationKeyOfTheMachineForTheBackOffice) {
   TralonDossier dossier(m_folder.Path(), false);
   ScopedEnv ssh("SSH_CONNECTION", nullptr), client("SSH_CLIENT", nullptr), rdp("XRDP_SESSION", nullptr);
