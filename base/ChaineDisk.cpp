@@ -7,12 +7,13 @@
 
 #include "base/Chaine.h"
 #include "base/EFileFindData.h"
+#include "base/NativePath.h"
 
 namespace {
 
 // The status of a path with a valid name; false when it is not found.
 bool StatPath(const Chaine& path, struct stat* info) {
-  return path.IsValidFileName() && stat(path.GetString(), info) == 0;
+  return path.IsValidFileName() && stat(ToNativePath(path).c_str(), info) == 0;
 }
 
 }  // namespace
@@ -53,19 +54,22 @@ constexpr int64_t kTicksTo1970 = 116444736000000000LL;
 
 int64_t Ticks(const statx_timestamp& t) { return kTicksTo1970 + t.tv_sec * 10000000LL + t.tv_nsec / 100; }
 
+std::string Native(const std::string& text) { return ToNativePath(Chaine(text.data(), static_cast<int>(text.size()))); }
+
 // The entry of `folder` named `name`: the exact name when it exists, else
 // the first entry equal without regard to case; empty when none.
 std::string NameOnDisk(const std::string& folder, const std::string& name) {
   struct stat info;
   const std::string where = folder.empty() ? "." : folder;
   if (name.empty()) return {};
-  if (lstat((where + "/" + name).c_str(), &info) == 0) return name;
-  DIR* dir = opendir(where.c_str());
+  if (lstat(Native(where + "/" + name).c_str(), &info) == 0) return name;
+  DIR* dir = opendir(Native(where).c_str());
   if (!dir) return {};
   std::string found;
   while (dirent* entry = readdir(dir)) {
-    if (Chaine(entry->d_name).EqualsNoCase(name.c_str())) {
-      found = entry->d_name;
+    const Chaine entryName = FromNativePath(entry->d_name);
+    if (entryName.EqualsNoCase(name.c_str())) {
+      found.assign(entryName.GetString(), entryName.GetLength());
       break;
     }
   }
@@ -77,7 +81,8 @@ std::string NameOnDisk(const std::string& folder, const std::string& name) {
 
 bool Chaine::GetFileFindData(EFileFindData& data) const {
   struct statx info;
-  if (IsEmpty() || statx(AT_FDCWD, m_pchData, 0, STATX_BASIC_STATS | STATX_BTIME, &info) != 0) return false;
+  if (IsEmpty() || statx(AT_FDCWD, ToNativePath(*this).c_str(), 0, STATX_BASIC_STATS | STATX_BTIME, &info) != 0)
+    return false;
   data.attributes = 0;
   if (S_ISDIR(info.stx_mode)) data.attributes |= FILE_ATTR_DIRECTORY;
   if ((info.stx_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) data.attributes |= FILE_ATTR_READONLY;

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "base/Chaine.h"
+#include "base/NativePath.h"
 
 namespace {
 
@@ -35,9 +36,10 @@ bool FolderExists(const Chaine& path) {
   return folder.IsEmpty() || folder.DirectoryExists();
 }
 
-// The file a path names, through a symbolic link: saving replaces the file
-// and must not replace the link by a file.
-std::string Target(const char* path) {
+// The file a path (in the system's bytes) names, through a symbolic link:
+// saving replaces the file and must not replace the link by a file.
+std::string Target(const std::string& native) {
+  const char* path = native.c_str();
   struct stat st;
   if (lstat(path, &st) == 0 && S_ISLNK(st.st_mode)) {
     if (char* real = realpath(path, nullptr)) {
@@ -89,8 +91,8 @@ bool Chaine::ReadFromHandle(int fd) {
 
 bool Chaine::SaveToFile(const char* path) const {
   if (!path || !*path) return false;
-  const std::string target = Target(path);
-  if (!FolderExists(Chaine(target.c_str()))) return false;
+  const std::string target = Target(ToNativePath(path));
+  if (!FolderExists(FromNativePath(target))) return false;
 
   // Readers of the file meanwhile keep seeing the whole former content: the
   // text goes to a new file of the same folder, which then takes the name.
@@ -126,7 +128,7 @@ bool Chaine::SaveToFile(const char* path) const {
 
 bool Chaine::AppendToFile(const char* path) const {
   if (!path || !*path || !FolderExists(path)) return false;
-  const int fd = open(path, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+  const int fd = open(ToNativePath(path).c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
   if (fd < 0) return false;
   bool ok = AppendToHandle(fd);
   ok = close(fd) == 0 && ok;
@@ -135,7 +137,7 @@ bool Chaine::AppendToFile(const char* path) const {
 
 bool Chaine::LoadFromFile(const char* path) {
   if (!path || !*path || !Chaine(path).FileExists()) return false;
-  const int fd = open(path, O_RDONLY | O_CLOEXEC);
+  const int fd = open(ToNativePath(path).c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return false;
   const bool ok = ReadFromHandle(fd);
   close(fd);

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "base/NativePath.h"
 #include "base/Path.h"
 
 namespace {
@@ -14,10 +15,13 @@ namespace {
 // make the program load code from elsewhere.
 Chaine AllowedPath(const Chaine& name) {
   if (!name.IsAbsolutePath()) return Chaine();
-  char* real = realpath(name, nullptr);
-  char* folder = realpath(GetModuleDirectory(), nullptr);
+  char* real = realpath(ToNativePath(name).c_str(), nullptr);
+  char* folder = realpath(ToNativePath(GetModuleDirectory()).c_str(), nullptr);
   Chaine path;
-  if (real && folder && Chaine(real).IsInside(folder) && Chaine(real) != folder) path = real;
+  if (real && folder) {
+    const Chaine resolved = FromNativePath(real), programFolder = FromNativePath(folder);
+    if (resolved.IsInside(programFolder) && resolved != programFolder) path = resolved;
+  }
   free(real);
   free(folder);
   return path;
@@ -25,7 +29,7 @@ Chaine AllowedPath(const Chaine& name) {
 
 void* LoadAllowed(const Chaine& name) {
   const Chaine path = AllowedPath(name);
-  return path.IsEmpty() ? nullptr : dlopen(path, RTLD_NOW | RTLD_LOCAL);
+  return path.IsEmpty() ? nullptr : dlopen(ToNativePath(path).c_str(), RTLD_NOW | RTLD_LOCAL);
 }
 
 }  // namespace
@@ -56,7 +60,9 @@ bool DynLib::Exists() {
   if (m_owns) return m_module != nullptr;
   const Chaine path = AllowedPath(m_name);
   struct stat info;
-  return !path.IsEmpty() && stat(path, &info) == 0 && S_ISREG(info.st_mode) && access(path, R_OK) == 0;
+  const std::string native = ToNativePath(path);
+  return !path.IsEmpty() && stat(native.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+         access(native.c_str(), R_OK) == 0;
 }
 
 void DynLib::SetName(const Chaine& name) {
@@ -145,7 +151,7 @@ void DynProc::Reset() {
 
 void* GetModuleHandleByName(const char* name) {
   if (!name || !*name) return nullptr;
-  void* module = dlopen(name, RTLD_LAZY | RTLD_NOLOAD);
+  void* module = dlopen(ToNativePath(name).c_str(), RTLD_LAZY | RTLD_NOLOAD);
   if (module) dlclose(module);  // only asked; the library stays loaded
   return module;
 }

@@ -5,11 +5,13 @@
 
 #include <cerrno>
 
+#include "base/NativePath.h"
+
 ELockFile::~ELockFile() { close(m_fd); }
 
 std::unique_ptr<ELockFile> ELockFile::Open(const Chaine& path) {
   if (path.IsEmpty()) return nullptr;
-  const int fd = open(path.GetString(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+  const int fd = open(ToNativePath(path).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
   if (fd < 0) return nullptr;
   struct flock lock {};
   lock.l_type = F_WRLCK;

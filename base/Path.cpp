@@ -16,6 +16,7 @@
 
 #include "base/Chaine.h"
 #include "base/EInitRegistry.h"
+#include "base/NativePath.h"
 
 namespace {
 
@@ -87,6 +88,7 @@ std::string Resolve(const std::string& base, const std::string& other) {
   return Normalize(JoinPath(base, other));
 }
 
+// The current folder in the system's bytes.
 std::string CurrentDirectory() {
   std::string buffer(PATH_MAX, '\0');
   if (!getcwd(buffer.data(), buffer.size())) return {};
@@ -94,6 +96,8 @@ std::string CurrentDirectory() {
   return buffer;
 }
 
+// The folders below, read from the environment and user-dirs.dirs, stay in
+// the system's bytes until they become a Chaine.
 std::string Environment(const char* name) {
   const char* value = std::getenv(name);
   return value ? value : "";
@@ -145,13 +149,13 @@ bool IsDeviceName(const std::string& name) {
          upper[3] >= '1' && upper[3] <= '9';
 }
 
-Chaine NewTempFile(const std::string& folder, const Chaine& prefix) {
-  if (folder.empty()) return Chaine();
-  std::string pattern = JoinPath(folder, Str(prefix).substr(0, 3)) + "XXXXXX.tmp";
+Chaine NewTempFile(const Chaine& folder, const Chaine& prefix) {
+  if (folder.IsEmpty()) return Chaine();
+  std::string pattern = ToNativePath(Make(JoinPath(Str(folder), Str(prefix).substr(0, 3)))) + "XXXXXX.tmp";
   const int fd = mkstemps(pattern.data(), 4);
   if (fd < 0) return Chaine();
   close(fd);
-  return Make(pattern);
+  return FromNativePath(pattern);
 }
 
 }  // namespace
@@ -226,7 +230,7 @@ Chaine& Chaine::NormalizePath() { return *this = Make(Normalize(Str(*this))); }
 
 Chaine& Chaine::MakeAbsolutePath() {
   if (IsAbsolutePath()) return *this;
-  return *this = Make(Normalize(JoinPath(CurrentDirectory(), Str(*this))));
+  return *this = Make(Normalize(JoinPath(Str(GetCurrentDirectory()), Str(*this))));
 }
 
 Chaine& Chaine::ResolvePath(const Chaine& other) { return *this = Make(Resolve(Str(*this), Str(other))); }
@@ -288,19 +292,19 @@ Chaine& Chaine::MakeValidFileName(bool avoidDeviceNames) {
 // ---------------------------------------------------------------------------
 // Folders and files of the system
 
-Chaine Chaine::GetCurrentDirectory() { return Make(CurrentDirectory()); }
+Chaine Chaine::GetCurrentDirectory() { return FromNativePath(CurrentDirectory()); }
 
 Chaine Chaine::GetModuleFileName(void* module) {
   if (module) {
     link_map* map = nullptr;
     if (dlinfo(module, RTLD_DI_LINKMAP, &map) == 0 && map && map->l_name && map->l_name[0])
-      return Chaine(map->l_name);
+      return FromNativePath(map->l_name);
   }
   std::string buffer(PATH_MAX, '\0');
   const ssize_t n = readlink("/proc/self/exe", buffer.data(), buffer.size());
   if (n <= 0 || n >= static_cast<ssize_t>(buffer.size())) return Chaine();
   buffer.resize(n);
-  return Make(buffer);
+  return FromNativePath(buffer);
 }
 
 // A folder read once, kept until the end of the process.
@@ -324,15 +328,15 @@ const Chaine& Chaine::GetTempPath() {
     std::string folder = Environment("TMPDIR");
     if (!IsAbsolute(folder)) folder = "/tmp";
     if (folder.back() != kSep) folder += kSep;
-    return Cached(new Chaine(Make(folder)), __LINE__);
+    return Cached(new Chaine(FromNativePath(folder)), __LINE__);
   }();
   return *path;
 }
 
-Chaine Chaine::GetTempFileName(const Chaine& prefix) { return NewTempFile(Str(GetTempPath()), prefix); }
+Chaine Chaine::GetTempFileName(const Chaine& prefix) { return NewTempFile(GetTempPath(), prefix); }
 
 Chaine Chaine::GetTempFileNameIn(const Chaine& folder, const Chaine& prefix) {
-  return NewTempFile(Str(folder), prefix);
+  return NewTempFile(folder, prefix);
 }
 
 bool Chaine::DirectoryExists() const {
@@ -344,7 +348,7 @@ bool Chaine::DirectoryExists() const {
 }
 
 bool Chaine::IsNetworkPath() const {
-  std::string path = IsEmpty() ? CurrentDirectory() : Str(*this);
+  std::string path = IsEmpty() ? CurrentDirectory() : ToNativePath(*this);
   // Ask about the nearest folder that exists.
   struct statfs info;
   while (statfs(path.c_str(), &info) != 0) {
@@ -390,7 +394,7 @@ Chaine Chaine::GetSpecialFolder(int folderId) {
     default:
       break;
   }
-  return Make(folder);
+  return FromNativePath(folder);
 }
 
 Chaine Chaine::GetDesktopFolder() { return GetSpecialFolder(SPECIAL_FOLDER_DESKTOP); }

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include "base/NativePath.h"
 #include "framework/ketrine/DDico.h"
 #include "framework/ketrine/DDicoHandler.h"
 #include "framework/ketrine/DRubricTable.h"
@@ -84,7 +85,7 @@ bool CCreateTemporaryRubric::Create() {
   const Chaine name = Chaine("tmp") + file.GetFileTitle();
   DDicoBase* rubric = handler->GetDico()->CreateChild(DDicoBase::kindTable, name, 1);
   if (!rubric) {
-    ::unlink(file.GetString());
+    ::unlink(ToNativePath(file).c_str());
     return false;
   }
   m_rubric = rubric;
@@ -98,7 +99,7 @@ bool CCreateTemporaryRubric::Create() {
     ok = AddField(entry.key, entry.value);
   }
   if (!ok) {
-    ::unlink(file.GetString());
+    ::unlink(ToNativePath(file).c_str());
     return false;
   }
   if (!m_segmentFlags.empty()) m_segmentFlags.back() = 0;
@@ -109,7 +110,7 @@ bool CCreateTemporaryRubric::Create() {
   rubric->SetInternalFlag(DDicoBase::internalModified, false);
   handler->GetDico()->SetInternalFlag(DDicoBase::internalModified, false);
 
-  ::unlink(file.GetString());
+  ::unlink(ToNativePath(file).c_str());
   // A temporary table: its file goes with it.
   m_table = std::make_unique<EDataTable>(static_cast<int>(rubric->GetAccelerator()), file, -1, 0, false, false,
                                          nullptr);

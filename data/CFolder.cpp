@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "base/NativePath.h"
 #include "data/EAppServices.h"
 #include "framework/quenti/EIniFile.h"
 #include "framework/quenti/QuentiFiles.h"
@@ -29,12 +30,13 @@ bool IsShiftDown() {
 
 bool IsEmptyFolder(const Chaine& folder) {
   std::error_code error;
-  return fs::is_directory(folder.GetString(), error) && fs::is_empty(folder.GetString(), error) && !error;
+  const std::string native = ToNativePath(folder);
+  return fs::is_directory(native, error) && fs::is_empty(native, error) && !error;
 }
 
 bool HasSubFolder(const Chaine& folder) {
   std::error_code error;
-  for (fs::directory_iterator it(folder.GetString(), error), end; !error && it != end; it.increment(error))
+  for (fs::directory_iterator it(ToNativePath(folder), error), end; !error && it != end; it.increment(error))
     if (it->is_directory(error) && !it->is_symlink(error)) return true;
   return false;
 }
@@ -43,7 +45,7 @@ bool HasSubFolder(const Chaine& folder) {
 bool RemoveFile(const Chaine& path, bool toRecycleBin) {
   if (toRecycleBin) return MoveToTrash(path);
   std::error_code error;
-  return fs::remove(path.GetString(), error) && !error;
+  return fs::remove(ToNativePath(path), error) && !error;
 }
 
 // Removes an emptied folder; the process leaves it first when it is its
@@ -53,7 +55,7 @@ bool RemoveEmptyFolder(const Chaine& folder) {
   if (current.IsInside(folder) && ::chdir("/") != 0) return false;
   Chaine path(folder);
   path.RemoveTrailingSeparator();
-  return ::rmdir(path.GetString()) == 0;
+  return ::rmdir(ToNativePath(path).c_str()) == 0;
 }
 
 // The wait cursor while it lives.

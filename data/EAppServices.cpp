@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "base/ELockFile.h"
+#include "base/NativePath.h"
 #include "framework/orvasse/ESchema.h"
 
 namespace {
@@ -38,7 +39,7 @@ Chaine EAppServices::GetDossierFolder() const {
   if (m_dossierPath.IsEmpty()) return Chaine();
   std::error_code error;
   const std::filesystem::path path(m_dossierPath.GetString());
-  if (std::filesystem::is_directory(path, error)) return m_dossierPath;
+  if (std::filesystem::is_directory(ToNativePath(m_dossierPath), error)) return m_dossierPath;
   return Chaine(path.parent_path().string().c_str());
 }
 

@@ -5,6 +5,7 @@
 
 #include <QDialog>
 
+#include "base/NativePath.h"
 #include "framework/palvik/ERegKey.h"
 #include "framework/palvik/ERegValue.h"
 #include "trace/CTraceParamsDlg.h"
@@ -41,8 +42,9 @@ void InitTrace(const FAssociative<uint16_t, Chaine>& categories) {
   // The previous run's file goes, but only a trace file: the setting may
   // name any file, and a file of something else is never deleted nor
   // written into.
-  if (access(state.path, F_OK) == 0) {
-    if (!IsTraceFile(state.path) || (unlink(state.path) != 0 && errno != ENOENT)) {
+  const std::string native = ToNativePath(state.path);
+  if (access(native.c_str(), F_OK) == 0) {
+    if (!IsTraceFile(state.path) || (unlink(native.c_str()) != 0 && errno != ENOENT)) {
       TurnOff(state);
       return;
     }

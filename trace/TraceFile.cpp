@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 
+#include "base/NativePath.h"
 #include "trace/ETraceState.h"
 #include "trace/TraceText.h"
 
@@ -22,7 +23,7 @@ bool TraceFile::Open() {
   if (m_Fd >= 0) return true;
   const Chaine path = Path();
   if (path.IsEmpty()) return false;
-  m_Fd = ::open(path, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+  m_Fd = ::open(ToNativePath(path).c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
   return m_Fd >= 0;
 }
 
@@ -44,7 +45,7 @@ bool TraceFile::Write(const TraceBase& record) {
 bool TraceFile::ReadLine(Chaine& line) {
   if (!m_In) {
     const Chaine path = Path();
-    if (path.IsEmpty() || !(m_In = std::fopen(path, "rbe"))) return false;
+    if (path.IsEmpty() || !(m_In = std::fopen(ToNativePath(path).c_str(), "rbe"))) return false;
   }
   char* buffer = nullptr;
   size_t capacity = 0;

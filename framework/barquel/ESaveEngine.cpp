@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "base/NativePath.h"
 #include "framework/barquel/ESavedFiles.h"
 #include "framework/orvasse/ERecordLocks.h"
 #include "framework/orvasse/ESchema.h"
@@ -239,7 +240,7 @@ ESaveEngine::Result LockDataFolders(const fs::path& root, std::vector<int>& lock
   std::sort(folders.begin(), folders.end());
   folders.erase(std::unique(folders.begin(), folders.end()), folders.end());
   for (const fs::path& folder : folders) {
-    const int fd = ERecordLocks::OpenLockFile(Chaine((folder / ESchema::kLockFile).c_str()));
+    const int fd = ERecordLocks::OpenLockFile(FromNativePath((folder / ESchema::kLockFile).string()));
     if (fd < 0) return ESaveEngine::resultCannotWrite;
     locks.push_back(fd);
     if (!ERecordLocks::LockWhole(fd, true)) return ESaveEngine::resultInUse;
@@ -260,9 +261,9 @@ Chaine ESaveEngine::DossierFolder(const Chaine& path) {
 }
 
 ESaveEngine::Result ESaveEngine::Backup(const Chaine& folder, const Chaine& archive, ESavedFiles* saved) {
-  const fs::path root(folder.GetString());
+  const fs::path root(ToNativePath(folder));
   std::error_code error;
-  const fs::path archivePath = fs::absolute(fs::path(archive.GetString()), error);
+  const fs::path archivePath = fs::absolute(fs::path(ToNativePath(archive)), error);
   // The databases (the dossier's fiscal years), the other files and the
   // folders, by their names in the archive.
   std::vector<std::pair<std::string, fs::path>> databases, files;
@@ -292,10 +293,10 @@ ESaveEngine::Result ESaveEngine::Backup(const Chaine& folder, const Chaine& arch
   Result result = resultOk;
   std::vector<Chaine> copies;
   for (size_t i = 0; result == resultOk && i < databases.size(); ++i) {
-    copies.push_back(Chaine::GetTempFileNameIn(Chaine(archivePath.parent_path().c_str()), "tralon"));
+    copies.push_back(Chaine::GetTempFileNameIn(FromNativePath(archivePath.parent_path().string()), "tralon"));
     if (copies.back().IsEmpty())
       result = resultCannotWrite;
-    else if (!SnapshotDatabase(databases[i].second.string(), copies.back().GetString()))
+    else if (!SnapshotDatabase(databases[i].second.string(), ToNativePath(copies.back())))
       result = resultCannotRead;
   }
 
@@ -307,12 +308,12 @@ ESaveEngine::Result ESaveEngine::Backup(const Chaine& folder, const Chaine& arch
   if (zip) {
     bool ok = true;
     for (size_t i = 0; ok && i < folders.size(); ++i) ok = zip_dir_add(zip, folders[i].c_str(), 0) >= 0;
-    for (size_t i = 0; ok && i < databases.size(); ++i) ok = AddFile(zip, databases[i].first, copies[i].GetString());
+    for (size_t i = 0; ok && i < databases.size(); ++i) ok = AddFile(zip, databases[i].first, ToNativePath(copies[i]));
     for (size_t i = 0; ok && i < files.size(); ++i) ok = AddFile(zip, files[i].first, files[i].second.string());
     if (ok && zip_close(zip) == 0) {
       if (saved) {
-        for (const auto& database : databases) saved->Add(database.first.c_str());
-        for (const auto& file : files) saved->Add(file.first.c_str());
+        for (const auto& database : databases) saved->Add(FromNativePath(database.first));
+        for (const auto& file : files) saved->Add(FromNativePath(file.first));
       }
     } else {
       zip_discard(zip);
@@ -320,13 +321,13 @@ ESaveEngine::Result ESaveEngine::Backup(const Chaine& folder, const Chaine& arch
     }
   }
   for (const Chaine& copy : copies)
-    if (!copy.IsEmpty()) fs::remove(copy.GetString(), error);
+    if (!copy.IsEmpty()) fs::remove(ToNativePath(copy), error);
   return result;
 }
 
 ESaveEngine::Result ESaveEngine::CheckArchive(const Chaine& archive) {
   int zipError = 0;
-  zip_t* zip = zip_open(archive.GetString(), ZIP_RDONLY, &zipError);
+  zip_t* zip = zip_open(ToNativePath(archive).c_str(), ZIP_RDONLY, &zipError);
   if (!zip) return resultCannotRead;
   const Result result = CheckEntries(zip);
   zip_discard(zip);
@@ -335,7 +336,7 @@ ESaveEngine::Result ESaveEngine::CheckArchive(const Chaine& archive) {
 
 ESaveEngine::Result ESaveEngine::Restore(const Chaine& archive, const Chaine& folder) {
   int zipError = 0;
-  zip_t* zip = zip_open(archive.GetString(), ZIP_RDONLY, &zipError);
+  zip_t* zip = zip_open(ToNativePath(archive).c_str(), ZIP_RDONLY, &zipError);
   if (!zip) return resultCannotRead;
   Result result = CheckEntries(zip);
   if (result != resultOk) {
@@ -343,7 +344,7 @@ ESaveEngine::Result ESaveEngine::Restore(const Chaine& archive, const Chaine& fo
     return result;
   }
 
-  const fs::path root(folder.GetString());
+  const fs::path root(ToNativePath(folder));
   std::error_code error;
   fs::create_directories(root, error);
   // Exclusive use of every database of the dossier for the whole

@@ -9,6 +9,7 @@
 #include <QWizardPage>
 #include <filesystem>
 
+#include "base/NativePath.h"
 #include "framework/barquel/BarquelText.h"
 #include "framework/barquel/EPathRow.h"
 #include "framework/barquel/ESaveEngine.h"
@@ -19,8 +20,8 @@ namespace {
 
 bool SameFolder(const Chaine& a, const Chaine& b) {
   std::error_code error;
-  return std::filesystem::weakly_canonical(a.GetString(), error) ==
-         std::filesystem::weakly_canonical(b.GetString(), error);
+  return std::filesystem::weakly_canonical(ToNativePath(a), error) ==
+         std::filesystem::weakly_canonical(ToNativePath(b), error);
 }
 
 }  // namespace

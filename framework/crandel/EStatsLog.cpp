@@ -4,8 +4,10 @@
 #include <filesystem>
 #include <fstream>
 
+#include "base/NativePath.h"
+
 bool EStatsLog::Log(int event) {
-  const std::filesystem::path path(m_path.GetString());
+  const std::filesystem::path path(ToNativePath(m_path));
   std::error_code error;
   std::filesystem::create_directories(path.parent_path(), error);
   std::ofstream out(path, std::ios::app | std::ios::binary);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/EArchive.h"
+#include "base/NativePath.h"
 #include "framework/ketrine/DDico.h"
 #include "framework/ketrine/DKey.h"
 #include "framework/ketrine/DLink.h"
@@ -190,7 +191,7 @@ DDicoBase* DDicoHandler::GetItem(uint32_t id) const {
 
 bool DDicoHandler::Load(const Chaine& path) {
   std::lock_guard<std::recursive_mutex> lock(m_mutex);
-  std::ifstream in(path.GetString(), std::ios::binary);
+  std::ifstream in(ToNativePath(path), std::ios::binary);
   std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   auto dico = std::make_unique<DDico>();
   m_items.clear();
@@ -262,18 +263,19 @@ bool DDicoHandler::Save(int, const char* path, int) {
     if (!m_dico->GetChild(i)->IsTemporary()) PutTable(ar, *m_dico->GetRubric(i));
   // Written beside the target and renamed over it, so that a failure never
   // leaves a half-written dictionary.
-  Chaine temporary = target + ".tmp";
+  const std::string native = ToNativePath(target);
+  const std::string temporary = native + ".tmp";
   {
-    std::ofstream out(temporary.GetString(), std::ios::binary | std::ios::trunc);
+    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     out.flush();
     if (!out.good()) {
-      std::remove(temporary.GetString());
+      std::remove(temporary.c_str());
       return false;
     }
   }
-  if (std::rename(temporary.GetString(), target.GetString()) != 0) {
-    std::remove(temporary.GetString());
+  if (std::rename(temporary.c_str(), native.c_str()) != 0) {
+    std::remove(temporary.c_str());
     return false;
   }
   return true;

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <random>
 
+#include "base/NativePath.h"
 #include "framework/quenti/EIniFile.h"
 
 namespace fs = std::filesystem;
@@ -74,7 +75,7 @@ bool EFolder::Create(const Chaine& software, uint16_t majorVersion, uint16_t min
                      const Chaine& model) {
   if (m_path.IsEmpty() || m_path.PathExists()) return false;
   std::error_code error;
-  fs::create_directories(GetFolderPath().GetString(), error);
+  fs::create_directories(ToNativePath(GetFolderPath()), error);
   if (error) return false;
   if (key == 0) {
     std::random_device device;
@@ -92,7 +93,7 @@ bool EFolder::Create(const Chaine& software, uint16_t majorVersion, uint16_t min
   text.Format("%llu", static_cast<unsigned long long>(key));
   ok = ok && params.WritePrivateProfileStringA(kGeneral, "Key", text.GetString());
   ok = ok && params.WritePrivateProfileStringA(kGeneral, "Model", model.GetString());
-  if (!ok) fs::remove(m_path.GetString(), error);
+  if (!ok) fs::remove(ToNativePath(m_path), error);
   return ok;
 }
 
@@ -137,7 +138,7 @@ bool EFolder::GetExerciceDirPath(const Chaine& application, int index, Chaine& p
   } else
     folder.ResolvePath(named);
   std::error_code error;
-  if (!fs::is_directory(folder.GetString(), error)) return false;
+  if (!fs::is_directory(ToNativePath(folder), error)) return false;
   path = folder;
   return true;
 }
@@ -147,9 +148,9 @@ int EFolder::GetLastExercice(const Chaine& application) const {
   int last = -1;
   for (const Chaine& key : EIniFile(m_path).GetKeys(kExercices)) last = std::max(last, ExerciceIndex(key, application));
   std::error_code error;
-  for (fs::directory_iterator it(GetFolderPath().GetString(), error), end; !error && it != end; it.increment(error)) {
+  for (fs::directory_iterator it(ToNativePath(GetFolderPath()), error), end; !error && it != end; it.increment(error)) {
     if (!it->is_directory(error)) continue;
-    last = std::max(last, ExerciceIndex(Chaine(it->path().filename().c_str()), application));
+    last = std::max(last, ExerciceIndex(FromNativePath(it->path().filename().string()), application));
   }
   return last;
 }

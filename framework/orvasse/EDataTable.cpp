@@ -5,6 +5,7 @@
 #include <new>
 
 #include "base/BlobData.h"
+#include "base/NativePath.h"
 
 #include "framework/ketrine/DKey.h"
 #include "framework/ketrine/DLink.h"
@@ -123,8 +124,8 @@ void EDataTable::Close() {
     if (m_temporary) {
       std::error_code error;
       for (const char* suffix : {"", "-wal", "-shm"})
-        std::filesystem::remove((m_ownPath + suffix).GetString(), error);
-      std::filesystem::remove((m_ownPath + ".lck").GetString(), error);
+        std::filesystem::remove(ToNativePath(m_ownPath + suffix), error);
+      std::filesystem::remove(ToNativePath(m_ownPath + ".lck"), error);
     }
   }
   m_ownLocks.reset();
@@ -176,7 +177,7 @@ bool EDataTable::OpenOwnFile(DRubricTable* rubric, const Chaine& path, bool temp
     if (file.IsEmpty()) return false;
   } else if (temporary) {
     std::error_code error;
-    std::filesystem::remove(file.GetString(), error);  // a temporary table starts empty
+    std::filesystem::remove(ToNativePath(file), error);  // a temporary table starts empty
   }
   m_ownPath = file;
   m_temporary = temporary;

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "base/NativePath.h"
 #include "framework/ketrine/DDico.h"
 #include "framework/ketrine/DKey.h"
 #include "framework/ketrine/DLink.h"
@@ -147,10 +148,10 @@ int EDicoLoader::OpenSchema(ESchema* schema, unsigned long options) {
   schema->Close();
   std::error_code error;
   DDicoHandler program;
-  if (!std::filesystem::exists(m_programDictionary.GetString(), error)) return dlReferenceNotFound;
+  if (!std::filesystem::exists(ToNativePath(m_programDictionary), error)) return dlReferenceNotFound;
   if (!program.Load(m_programDictionary)) return dlReferenceInvalid;
   if (!EReOrgLauncher::Recover(m_folder)) return dlDatabaseError;
-  if (!std::filesystem::exists(m_dossierDictionary.GetString(), error)) return dlDicoNotFound;
+  if (!std::filesystem::exists(ToNativePath(m_dossierDictionary), error)) return dlDicoNotFound;
   if (!Load(m_dossierDictionary)) return dlDicoInvalid;
   if (GetUserVersion() > program.GetUserVersion()) return dlDossierNewer;
   const bool older = GetUserVersion() < program.GetUserVersion();

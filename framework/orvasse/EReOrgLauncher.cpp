@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "base/NativePath.h"
 #include "framework/ketrine/DDico.h"
 #include "framework/ketrine/DDicoHandler.h"
 #include "framework/ketrine/DKey.h"
@@ -271,10 +272,10 @@ bool EReOrgLauncher::DoReOrg(eReOrgType type) {
   oldView.Detach();
   if (ok) {
     // Should the renaming fail, the marker stays for Recover to finish it.
-    ok = std::rename(pending.GetString(), dictionary.GetString()) == 0;
+    ok = std::rename(ToNativePath(pending).c_str(), ToNativePath(dictionary).c_str()) == 0;
     if (ok) database->DropTable(kMarkerTable);
   } else {
-    std::remove(pending.GetString());
+    std::remove(ToNativePath(pending).c_str());
   }
   // The dossier is given back; the connection stays open while the tables
   // that hooks took with AllocEData may still be in use, until the
@@ -330,9 +331,10 @@ bool EReOrgLauncher::Recover(const Chaine& folder) {
   const Chaine dictionary = folder + "/" + ESchema::kDictionaryFile;
   const Chaine pending = dictionary + kPendingSuffix;
   std::error_code error;
-  if (!std::filesystem::exists(pending.GetString(), error)) return true;
+  if (!std::filesystem::exists(ToNativePath(pending), error)) return true;
   std::unique_ptr<ESqliteDatabase> database = ESqliteDatabase::Open(folder + "/" + ESchema::kDatabaseFile);
   if (!database) return false;
-  if (!database->TableExists(kMarkerTable)) return std::remove(pending.GetString()) == 0;
-  return std::rename(pending.GetString(), dictionary.GetString()) == 0 && database->DropTable(kMarkerTable);
+  if (!database->TableExists(kMarkerTable)) return std::remove(ToNativePath(pending).c_str()) == 0;
+  return std::rename(ToNativePath(pending).c_str(), ToNativePath(dictionary).c_str()) == 0 &&
+         database->DropTable(kMarkerTable);
 }

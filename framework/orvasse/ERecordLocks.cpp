@@ -5,6 +5,8 @@
 
 #include <cerrno>
 
+#include "base/NativePath.h"
+
 namespace {
 
 // The byte of a lock file that stands for the use of its table.
@@ -32,7 +34,7 @@ ERecordLocks::~ERecordLocks() {
 }
 
 int ERecordLocks::OpenLockFile(const Chaine& path) {
-  return open(path.GetString(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+  return open(ToNativePath(path).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
 }
 
 bool ERecordLocks::LockWhole(int fd, bool exclusive) {

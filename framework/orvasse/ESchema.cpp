@@ -5,6 +5,7 @@
 #include <atomic>
 #include <filesystem>
 
+#include "base/NativePath.h"
 #include "framework/ketrine/DDico.h"
 #include "framework/ketrine/DDicoHandler.h"
 #include "framework/ketrine/DRubricTable.h"
@@ -31,14 +32,14 @@ bool ESchema::Open(DDicoHandler* dico, const Chaine& folder, bool create) {
   Close();
   if (!dico) return false;
   std::error_code error;
-  if (create) std::filesystem::create_directories(folder.GetString(), error);
+  if (create) std::filesystem::create_directories(ToNativePath(folder), error);
   m_lockFd = ERecordLocks::OpenLockFile(folder + "/" + kLockFile);
   if (!ERecordLocks::LockWhole(m_lockFd, false)) {
     Close();
     return false;
   }
   const Chaine path = folder + "/" + kDatabaseFile;
-  if (!create && !std::filesystem::exists(path.GetString(), error)) {
+  if (!create && !std::filesystem::exists(ToNativePath(path), error)) {
     Close();
     return false;
   }
@@ -65,7 +66,7 @@ bool ESchema::Open(DDicoHandler* dico, const Chaine& folder, bool create) {
     // A new dossier keeps the dictionary it was made from, which its
     // openings compare with the program's.
     const Chaine dictionary = folder + "/" + kDictionaryFile;
-    if (!std::filesystem::exists(dictionary.GetString(), error) && !dico->Save(0, dictionary.GetString(), 0)) {
+    if (!std::filesystem::exists(ToNativePath(dictionary), error) && !dico->Save(0, dictionary.GetString(), 0)) {
       Close();
       return false;
     }

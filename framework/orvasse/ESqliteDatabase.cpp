@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/NativePath.h"
 #include "framework/orvasse/ESqliteTable.h"
 
 namespace {
@@ -27,7 +28,7 @@ ESqliteDatabase::~ESqliteDatabase() {
 std::unique_ptr<ESqliteDatabase> ESqliteDatabase::Open(const Chaine& path) {
   sqlite3* db = nullptr;
   const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
-  if (sqlite3_open_v2(path.GetString(), &db, flags, nullptr) != SQLITE_OK) {
+  if (sqlite3_open_v2(ToNativePath(path).c_str(), &db, flags, nullptr) != SQLITE_OK) {
     sqlite3_close_v2(db);
     return nullptr;
   }
@@ -127,7 +128,7 @@ bool ESqliteDatabase::RenameTable(const Chaine& from, const Chaine& to) {
 }
 
 bool ESqliteDatabase::Backup(const Chaine& path) {
-  const std::string file(path.GetString(), path.GetLength());
+  const std::string file = ToNativePath(path);
   for (const char* suffix : {"", "-wal", "-shm"}) std::remove((file + suffix).c_str());
   sqlite3* copy = nullptr;
   bool ok = sqlite3_open_v2(file.c_str(), &copy, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) == SQLITE_OK;

@@ -6,6 +6,7 @@
 #include <QStandardPaths>
 #include <QString>
 
+#include "base/NativePath.h"
 #include "base/Path.h"
 #include "framework/palvik/ERegValue.h"
 #include "framework/qt/QtText.h"
@@ -50,7 +51,7 @@ void ERegKey::SetDefaultRoot(const Chaine& application, const Chaine& company) {
 
 Chaine ERegKey::GetSettingsFolder() {
   const char* root = std::getenv("TRALON_SETTINGS_ROOT");
-  if (root && *root) return Chaine(root);
+  if (root && *root) return FromNativePath(root);
   return FromQString(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
                      QString::fromUtf16(u"/tralon"));
 }

@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 #include <QUrl>
 
+#include "base/NativePath.h"
 #include "framework/qt/QtText.h"
 
 namespace {
@@ -49,7 +50,8 @@ int DesktopOpen(const Chaine& target, const Chaine& verb) {
   Chaine path(target);
   path.MakeAbsolutePath().NormalizePath();
   struct stat info;
-  if (stat(path, &info) != 0) return path.GetDirectory().DirectoryExists() ? kFileNotFound : kPathNotFound;
+  if (stat(ToNativePath(path).c_str(), &info) != 0)
+    return path.GetDirectory().DirectoryExists() ? kFileNotFound : kPathNotFound;
   const bool folder = S_ISDIR(info.st_mode);
   if (explore && !folder) return kNoAssociation;
   if (!folder && (!S_ISREG(info.st_mode) || (info.st_mode & (S_IXUSR | S_IXGRP | S_IXOTH)) ||

@@ -7,6 +7,8 @@
 #include <fstream>
 #include <string>
 
+#include "base/NativePath.h"
+
 namespace {
 
 // The text between the first and the last non-blank characters.
@@ -46,7 +48,7 @@ bool KeyValue(const Chaine& line, std::string& key, std::string& value) {
 }  // namespace
 
 EIniFile::EIniFile(const Chaine& path) : m_path(path) {
-  std::ifstream in(path.GetString(), std::ios::binary);
+  std::ifstream in(ToNativePath(path), std::ios::binary);
   std::string line;
   while (std::getline(in, line)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -135,7 +137,7 @@ bool EIniFile::WritePrivateProfileStringA(const char* section, const char* key, 
 }
 
 bool EIniFile::Save() const {
-  const std::string path = m_path.GetString();
+  const std::string path = ToNativePath(m_path);
   if (path.empty()) return false;
   const std::string temp = path + ".new";
   {

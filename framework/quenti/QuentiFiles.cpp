@@ -11,17 +11,19 @@
 #include <string>
 #include <vector>
 
+#include "base/NativePath.h"
 #include "base/Wildcard.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
+// The absolute path in the system's bytes, in which the work below is done.
 std::string Absolute(const Chaine& path) {
   Chaine copy(path);
   copy.MakeAbsolutePath();
   copy.RemoveTrailingSeparator();
-  return copy.GetString();
+  return ToNativePath(copy);
 }
 
 bool MakeFolder(const std::string& path) {
@@ -133,7 +135,7 @@ bool RecycleFiles(const Chaine& pattern, bool toRecycleBin) {
   const fs::path p(text);
   const std::string name = p.filename().string();
   const auto remove = [toRecycleBin](const std::string& path) {
-    if (toRecycleBin) return MoveToTrash(Chaine(path.c_str()));
+    if (toRecycleBin) return MoveToTrash(FromNativePath(path));
     std::error_code error;
     fs::remove_all(path, error);
     return !error;
@@ -142,12 +144,14 @@ bool RecycleFiles(const Chaine& pattern, bool toRecycleBin) {
     struct stat st;
     return ::lstat(text.c_str(), &st) == 0 && remove(text);
   }
+  // Names are matched as texts, so that case differs by letter and not by byte.
+  const Chaine wildcard = FromNativePath(name);
   std::vector<std::string> matched;
   std::error_code error;
   for (fs::directory_iterator it(p.parent_path(), error), end; !error && it != end; it.increment(error)) {
     if (it->is_directory(error) && !it->is_symlink(error)) continue;
-    const std::string file = it->path().filename().string();
-    if (WildcardMatch(file.c_str(), name.c_str(), true, true, nullptr) > 0) matched.push_back(it->path().string());
+    const Chaine file = FromNativePath(it->path().filename().string());
+    if (WildcardMatch(file, wildcard, true, true, nullptr) > 0) matched.push_back(it->path().string());
   }
   if (error) return false;
   for (const std::string& file : matched)

@@ -7,6 +7,8 @@
 #include <mutex>
 #include <string>
 
+#include "base/NativePath.h"
+
 namespace {
 
 bool IsOwnFolder(const std::string& path) {
@@ -16,7 +18,7 @@ bool IsOwnFolder(const std::string& path) {
 }
 
 std::string MakeFolder() {
-  const std::string base = Chaine::GetTempPath().GetString();
+  const std::string base = ToNativePath(Chaine::GetTempPath());
   const std::string path = base + "tralon-" + std::to_string(getuid());
   if (mkdir(path.c_str(), 0700) == 0 || IsOwnFolder(path)) return path + "/";
   // Someone else's file or folder under our name: take a fresh one.
@@ -33,5 +35,5 @@ Chaine GetTempAppDirectory() {
   std::lock_guard<std::mutex> lock(guard);
   // Made again when it was removed meanwhile (a cleaner of /tmp).
   if (folder.empty() || !IsOwnFolder(folder.substr(0, folder.size() - 1))) folder = MakeFolder();
-  return Chaine(folder.c_str());
+  return FromNativePath(folder);
 }

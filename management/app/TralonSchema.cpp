@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "base/NativePath.h"
 #include "framework/palvik/ERegKey.h"
 #include "framework/palvik/ERegValue.h"
 #include "framework/quenti/QuentiFolders.h"
@@ -13,8 +14,9 @@ Chaine TralonSchema::GetTempFolder() const {
   if (clientServer && !GetPathFile().IsEmpty()) {
     const Chaine folder = GetPathFile() + "/temp/";
     std::error_code error;
-    std::filesystem::create_directories(folder.GetString(), error);
-    if (std::filesystem::is_directory(folder.GetString(), error)) return folder;
+    const std::string native = ToNativePath(folder);
+    std::filesystem::create_directories(native, error);
+    if (std::filesystem::is_directory(native, error)) return folder;
   }
   return GetTempAppDirectory();
 }

@@ -45,6 +45,7 @@
 #include <vector>
 
 #include "base/CodePage.h"
+#include "base/NativePath.h"
 #include "framework/ketrine/DDico.h"
 #include "framework/ketrine/DDicoHandler.h"
 #include "framework/ketrine/DKey.h"
@@ -390,6 +391,6 @@ int main(int argc, char** argv) {
   }
   g_file = argv[1];
   g_line = 0;
-  if (!handler.Save(0, argv[1], 0)) Fail("cannot write the dictionary");
+  if (!handler.Save(0, FromNativePath(argv[1]), 0)) Fail("cannot write the dictionary");
   return 0;
 }
