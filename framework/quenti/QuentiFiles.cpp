@@ -111,11 +111,8 @@ bool MoveInto(const std::string& trash, const std::string& path, const std::stri
   return false;
 }
 
-}  // namespace
-
-bool MoveToTrash(const Chaine& path) {
-  if (path.IsEmpty()) return false;
-  const std::string absolute = Absolute(path);
+// MoveToTrash of an absolute path in the system's bytes.
+bool Trash(const std::string& absolute) {
   struct stat st;
   if (::lstat(absolute.c_str(), &st) != 0) return false;
   int error = 0;
@@ -129,13 +126,17 @@ bool MoveToTrash(const Chaine& path) {
   return MoveInto(top + "/.Trash-" + std::to_string(::getuid()), absolute, relative, error);
 }
 
+}  // namespace
+
+bool MoveToTrash(const Chaine& path) { return !path.IsEmpty() && Trash(Absolute(path)); }
+
 bool RecycleFiles(const Chaine& pattern, bool toRecycleBin) {
   if (pattern.IsEmpty()) return false;
   const std::string text = Absolute(pattern);
   const fs::path p(text);
   const std::string name = p.filename().string();
   const auto remove = [toRecycleBin](const std::string& path) {
-    if (toRecycleBin) return MoveToTrash(FromNativePath(path));
+    if (toRecycleBin) return Trash(path);
     std::error_code error;
     fs::remove_all(path, error);
     return !error;
@@ -144,7 +145,8 @@ bool RecycleFiles(const Chaine& pattern, bool toRecycleBin) {
     struct stat st;
     return ::lstat(text.c_str(), &st) == 0 && remove(text);
   }
-  // Names are matched as texts, so that case differs by letter and not by byte.
+  // Pattern and names compared as Windows-1252 texts, whose letters the
+  // comparison knows without case.
   const Chaine wildcard = FromNativePath(name);
   std::vector<std::string> matched;
   std::error_code error;
