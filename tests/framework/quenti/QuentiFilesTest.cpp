@@ -142,3 +142,26 @@ TEST_F(QuentiFiles, PathInsideFolderNeverLeavesIt) {
   };
   for (const Case& c : cases) EXPECT_EQ(IsPathInsideFolder(C(c.path), C(folder)), c.inside) << c.path;
 }
+
+TEST_F(QuentiFiles, AccentedNamesByTheirNamesOnDisk) {
+  const auto u8 = [](const char8_t* text) { return std::string(reinterpret_cast<const char*>(text)); };
+  const fs::path work = m_root / "work" / u8(u8"Société");
+  fs::create_directories(work);
+  Touch(work / u8(u8"Été.btr"), "un");
+  const std::string foreign = u8(u8"Ĳssel.btr");  // a letter the code page lacks
+  Touch(work / foreign, "deux");
+  Touch(work / u8(u8"été.dic"));
+  const Chaine folder = C(m_root / "work") + "/Société";
+
+  // The pattern's accented letters match without case.
+  ASSERT_TRUE(RecycleFiles(folder + "/ÉTÉ.*", false));
+  EXPECT_FALSE(fs::exists(work / u8(u8"Été.btr")));
+  EXPECT_FALSE(fs::exists(work / u8(u8"été.dic")));
+  ASSERT_TRUE(RecycleFiles(folder + "/*.btr", true));
+  EXPECT_EQ(Read(m_trash / "files" / foreign), "deux");
+  const std::string info = Read(m_trash / "info" / (foreign + ".trashinfo"));
+  EXPECT_NE(info.find("/work/Soci%C3%A9t%C3%A9/%C4%B2ssel.btr\n"), std::string::npos) << info;
+
+  EXPECT_TRUE(DelTree(folder, true));
+  EXPECT_FALSE(fs::exists(work));
+}

@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 
 namespace fs = std::filesystem;
 
@@ -28,5 +29,22 @@ TEST(QuentiFolders, TempAppDirectoryIsTheUsersOwnAndNeverAForeignName) {
   EXPECT_TRUE(S_ISDIR(info.st_mode));
   EXPECT_EQ(info.st_mode & 0777, 0700u);
   EXPECT_EQ(GetTempAppDirectory(), folder);  // the same folder afterwards
+  fs::remove_all(root);
+}
+
+TEST(QuentiFolders, TempAppDirectoryUnderAnAccentedTmpdir) {
+  // The temporary folder is read once per process; each test has its own.
+  const fs::path root = reinterpret_cast<const char*>(u8"/tmp/Temporaire élève-") + std::to_string(getpid());
+  fs::create_directories(root);
+  ASSERT_EQ(setenv("TMPDIR", root.c_str(), 1), 0);
+  const Chaine folder = GetTempAppDirectory();
+  const Chaine expected = Chaine("/tmp/Temporaire élève-") + std::to_string(getpid()).c_str() + "/tralon-" +
+                          std::to_string(getuid()).c_str() + "/";
+  EXPECT_EQ(folder, expected);
+  EXPECT_TRUE(fs::is_directory(root / ("tralon-" + std::to_string(getuid()))));
+  const Chaine file = Chaine::GetTempFileNameIn(folder, "tmp");
+  ASSERT_FALSE(file.IsEmpty());
+  EXPECT_TRUE(file.FileExists());
+  EXPECT_TRUE(fs::is_regular_file(root / ("tralon-" + std::to_string(getuid())) / file.GetFileName().GetString()));
   fs::remove_all(root);
 }
