@@ -226,4 +226,52 @@ TEST_F(ESaveEngineTest, UnreadableArchive) {
   EXPECT_EQ(ESaveEngine::Restore(Archive(), Folder()), ESaveEngine::resultCannotRead);
 }
 
+TEST(ESaveEngineAccents, DossierInAnAccentedFolderIsNamedInUtf8AndComesBack) {
+  const auto u8 = [](const char8_t* text) { return std::string(reinterpret_cast<const char*>(text)); };
+  TestFolder folder;
+  const Chaine dossierFolder = Chaine(folder.Path().c_str()) + "/Société Été/Œuvres";
+  const std::string dataFolder = (dossierFolder + "/Exercice1").GetString();
+  const fs::path native = fs::path(folder.Path()) / u8(u8"Société Été") / u8(u8"Œuvres");
+  {
+    Dossier created(dataFolder);
+    ASSERT_TRUE(created.IsOpen());
+    EDataTable table(sample::id, created.Schema());
+    ASSERT_GE(InsertSample(table, "A1", "Élodie"), 0);
+  }
+  EXPECT_TRUE(fs::is_regular_file(native / "Exercice1" / ESchema::kDatabaseFile));
+  WriteFile(native / u8(u8"Modèles") / "facture.krd", "[KRD]\n");
+
+  auto dossier = std::make_unique<Dossier>(dataFolder, false);
+  ASSERT_TRUE(dossier->IsOpen());
+  {
+    EDataTable table(sample::id, dossier->Schema());
+    ASSERT_GE(InsertSample(table, "B2", "Gérard"), 0);
+  }
+  const Chaine archive = Chaine(folder.Path().c_str()) + "/Sauvegarde d'été.zip";
+  ESavedFiles saved;
+  ASSERT_EQ(ESaveEngine::Backup(dossierFolder, archive, &saved), ESaveEngine::resultOk);
+  EXPECT_TRUE(fs::is_regular_file(fs::path(folder.Path()) / u8(u8"Sauvegarde d'été.zip")));
+  std::vector<std::string> names;
+  for (int i = 0; i < saved.GetCount(); ++i) names.push_back(saved.GetAt(i).GetString());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"Exercice1/tralon.db", "Exercice1/tralon.dic", "Modèles/facture.krd"}));
+
+  {
+    EDataTable table(sample::id, dossier->Schema());
+    ASSERT_GE(InsertSample(table, "C3", "après"), 0);
+  }
+  dossier.reset();
+  ASSERT_EQ(ESaveEngine::CheckArchive(archive), ESaveEngine::resultOk);
+  ASSERT_EQ(ESaveEngine::Restore(archive, dossierFolder), ESaveEngine::resultOk);
+  dossier = std::make_unique<Dossier>(dataFolder, false);
+  ASSERT_TRUE(dossier->IsOpen());
+  EXPECT_EQ(Samples(dossier->Schema()), "A1=Élodie;B2=Gérard;");
+  EXPECT_EQ(ReadFile(native / u8(u8"Modèles") / "facture.krd"), "[KRD]\n");
+
+  // Every name on disk is UTF-8: none holds a Windows-1252 accent byte.
+  for (const auto& entry : fs::recursive_directory_iterator(folder.Path()))
+    EXPECT_EQ(entry.path().filename().string().find_first_of("\xE9\xC9\xE8\x8C"), std::string::npos)
+        << entry.path();
+}
+
 }  // namespace
