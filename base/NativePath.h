@@ -13,7 +13,7 @@ std::string ToNativePath(const Chaine& path);
 
 // A path read from the system. Bytes that are not UTF-8 are taken as
 // Windows-1252 as they are, so that names made before paths were converted
-// still open; a character that Windows-1252 lacks is converted as the code
-// page conversion does (its letter without accent, else '?').
+// read as they were written; a character that Windows-1252 lacks is converted
+// as the code page conversion does (its letter without accent, else '?').
 Chaine FromNativePath(const char* path);
 Chaine FromNativePath(const std::string& path);
