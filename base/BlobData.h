@@ -6,12 +6,13 @@
 // Copying a holder copies its flags and shares its block. A holder that lies
 // in a record buffer is initialised with Clear and released by its owner
 // with SetLength(0); only a holder built as a C++ object releases its block
-// by itself.
+// by itself. Records are packed, so a holder may lie at any offset: it is
+// aligned on a byte.
 #include <cstdint>
 
 #include "base/SharedBlob.h"
 
-struct BlobData {
+struct [[gnu::packed]] BlobData {
   static constexpr uint32_t kFlags = 0x0F;     // kept by length changes
   static constexpr uint32_t kKind = 0x70;      // the owner's, kept by every operation
   static constexpr uint32_t kModified = 0x80;
@@ -43,3 +44,4 @@ struct BlobData {
   bool SetData(const void* bytes, uint32_t length);
 };
 static_assert(sizeof(BlobData) == 8, "a blob holder keeps the 8 bytes of its record field");
+static_assert(alignof(BlobData) == 1, "a blob holder lies at any offset of a record");

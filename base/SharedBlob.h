@@ -3,7 +3,8 @@
 // pictures, sounds of record fields).
 //
 // A SharedBlob is a 32-bit handle into the process-wide table of blocks, so
-// that a blob holder keeps its 8-byte layout inside a record on any build.
+// that a blob holder keeps its 8-byte layout inside a record on any build;
+// aligned on a byte, as it may lie at any offset of a packed record.
 // Copies share the block; the first write into a shared block copies it.
 // Every count change and block replacement runs under the process-wide blob
 // lock, so a blob value may be copied and released on any thread and in any
@@ -22,7 +23,7 @@ struct SharedBlobHeader {
 };
 static_assert(sizeof(SharedBlobHeader) == 12, "the block header is three 32-bit words");
 
-class SharedBlob {
+class [[gnu::packed]] SharedBlob {
  public:
   static constexpr uint32_t kHeaderSize = sizeof(SharedBlobHeader);
 
@@ -80,3 +81,4 @@ class SharedBlob {
   uint32_t m_handle;  // 0: no block
 };
 static_assert(sizeof(SharedBlob) == 4, "a blob handle is 32 bits");
+static_assert(alignof(SharedBlob) == 1, "a blob handle lies at any offset of a record");

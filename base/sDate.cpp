@@ -16,7 +16,11 @@ const int kMonthLength[2][12] = {
 const int kDaysBefore[12] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
 
 bool LeapYear(int year) { return IsLeapYear(static_cast<uint16_t>(year)); }
-int MonthLength(int month, int year) { return kMonthLength[LeapYear(year)][month - 1]; }
+// 0 for a month outside 1 to 12 (a date of a year or a month alone, or an
+// invalid one).
+int MonthLength(int month, int year) {
+  return month >= 1 && month <= 12 ? kMonthLength[LeapYear(year)][month - 1] : 0;
+}
 
 int Mod7(int32_t n) { return static_cast<int>(((n % 7) + 7) % 7); }
 
@@ -107,6 +111,7 @@ bool sDate::IsLeapYear() const { return LeapYear(year); }
 int sDate::GetDaysInMonth() const { return MonthLength(month, year); }
 
 int sDate::GetDayOfYear() const {
+  if (month < 1 || month > 12) return day;
   return kDaysBefore[month - 1] + (month > 2 && IsLeapYear() ? 1 : 0) + day;
 }
 

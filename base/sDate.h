@@ -51,7 +51,9 @@ struct sDate {
   bool SetYearDay(int year, int dayOfYear);
 
   bool IsLeapYear() const;
+  // 0 for a date without a month (or with a month beyond 12).
   int GetDaysInMonth() const;
+  // The day itself for a date without a month.
   int GetDayOfYear() const;
 
   // Days since 0001-01-01 (day 0); the empty date gives 0.

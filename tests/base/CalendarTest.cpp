@@ -157,6 +157,9 @@ TEST(sDate, StepsAndMonthCounts) {
   sDate yearOnly(0, 0, 2020);
   yearOnly.Previous();
   EXPECT_EQ(yearOnly, sDate(0, 0, 2019));
+  EXPECT_EQ(yearOnly.GetDaysInMonth(), 0);
+  EXPECT_EQ(yearOnly.GetDayOfYear(), 0);
+  EXPECT_EQ(sDate(1, 13, 2020).GetDaysInMonth(), 0);  // never read outside the month table
   EXPECT_EQ(sDate(15, 1, 2020).MonthsUntil(sDate(15, 4, 2020)), 3);
   EXPECT_EQ(sDate(15, 1, 2020).MonthsUntil(sDate(16, 4, 2020)), 4);
   EXPECT_EQ(sDate(15, 4, 2020).MonthsUntil(sDate(15, 1, 2020)), 0);
