@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/Chaine.h"
+#include "base/ClassicNumbers.h"
 #include "base/ELoc.h"
 #include "base/ELocale.h"
 #include "base/NumberText.h"
@@ -87,7 +88,10 @@ bool Prepare(double value, int decimals, int mode, const Chaine& unitText, bool 
   if (roundFractionAgain && decimals >= 0) r = RoundToDigits(r, decimals);
   const int count = decimals < 0 ? 10 : decimals;
   char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%.*f", count, r);
+  {
+    const ClassicNumbers classic;
+    std::snprintf(buffer, sizeof buffer, "%.*f", count, r);
+  }
   const char* point = std::strchr(buffer, '.');
   std::string digits = point ? point + 1 : "";
   if (decimals < 1) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "base/Chaine.h"
+#include "base/ClassicNumbers.h"
 
 namespace {
 
@@ -40,6 +41,7 @@ std::string PortableFormat(const char* format) {
 std::string FormatToString(const char* format, va_list args) {
   if (!format) return {};
   const std::string portable = PortableFormat(format);
+  const ClassicNumbers classic;
   va_list sizing;
   va_copy(sizing, args);
   const int n = std::vsnprintf(nullptr, 0, portable.c_str(), sizing);

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "base/Chaine.h"
+#include "base/ClassicNumbers.h"
 
 namespace {
 
@@ -23,7 +24,10 @@ template <typename T>
 T CountOfDouble(double x, int decimals) {
   if (std::isnan(x)) return 0;
   char text[400];
-  std::snprintf(text, sizeof text, "%+.*f", decimals, x);
+  {
+    const ClassicNumbers classic;
+    std::snprintf(text, sizeof text, "%+.*f", decimals, x);
+  }
   __int128 v = 0;
   for (const char* p = text + 1; *p; ++p) {
     if (*p == '.') continue;
