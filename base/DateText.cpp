@@ -41,6 +41,17 @@ DateFmt TimeStampPattern(int kind) {
   return pattern;
 }
 
+
+// Reads `input` by `pattern` into `value`: the whole text with the full
+// checks, or (simple) what the pattern reads with the lighter ones.
+template <typename T>
+bool ParseInto(T& value, const Chaine& input, const DateFmt& pattern, bool simple) {
+  Chaine rest = input;
+  DateTimeFieldMap fields;
+  pattern.ReadFields(rest, fields);
+  return simple ? value.FromFieldsSimple(fields) : value.FromFields(fields) && rest.IsEmpty();
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- sDate
@@ -138,18 +149,10 @@ Chaine sDate::ToDisplayText(int kind) const {
   }
 }
 
-bool sDate::Parse(const Chaine& input, const DateFmt& pattern) {
-  Chaine rest = input;
-  DateTimeFieldMap fields;
-  pattern.ReadFields(rest, fields);
-  return FromFields(fields) && rest.IsEmpty();
-}
+bool sDate::Parse(const Chaine& input, const DateFmt& pattern) { return ParseInto(*this, input, pattern, false); }
 
 bool sDate::ParseSimple(const Chaine& input, const DateFmt& pattern) {
-  Chaine rest = input;
-  DateTimeFieldMap fields;
-  pattern.ReadFields(rest, fields);
-  return FromFieldsSimple(fields);
+  return ParseInto(*this, input, pattern, true);
 }
 
 bool sDate::FromText(const Chaine& text) {
@@ -228,18 +231,10 @@ Chaine sTime::Format(const DateFmt& pattern) const {
 
 Chaine sTime::ToText(int kind) const { return Format(TimePattern(kind)); }
 
-bool sTime::Parse(const Chaine& input, const DateFmt& pattern) {
-  Chaine rest = input;
-  DateTimeFieldMap fields;
-  pattern.ReadFields(rest, fields);
-  return FromFields(fields) && rest.IsEmpty();
-}
+bool sTime::Parse(const Chaine& input, const DateFmt& pattern) { return ParseInto(*this, input, pattern, false); }
 
 bool sTime::ParseSimple(const Chaine& input, const DateFmt& pattern) {
-  Chaine rest = input;
-  DateTimeFieldMap fields;
-  pattern.ReadFields(rest, fields);
-  return FromFieldsSimple(fields);
+  return ParseInto(*this, input, pattern, true);
 }
 
 bool sTime::FromText(const Chaine& text) {
