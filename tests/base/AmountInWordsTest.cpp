@@ -65,6 +65,7 @@ TEST(AmountInWords, French) {
       {2e18, "deux billiards d'euros"},
       {1e21, "mille billiards d'euros"},
       {12.5, "douze euros et cinquante centimes"},
+      {12.999, "treize euros"},  // the fraction rounds up into the units
       {-1.01, "moins un euro et un centime"},
       {0.8, "zéro euro et quatre-vingts centimes"},
       {0, "zéro euro"},

@@ -165,6 +165,29 @@ TEST_F(LockTest, ASecondStationIsRefusedUntilTheFirstStops) {
   EXPECT_EQ(second.Answer(), 'R');
 }
 
+TEST_F(LockTest, ARefusedLockLeavesNoTransactionOpen) {
+  const Document invoice(23, "FA\0\0", 42), order(21, "CC\0\0", 7);
+  Station holder(m_folder.Path(), [&]() {
+    EWistral::SetCurrentUser("ANNE", {});
+    CLock locks;
+    return locks.AddLock(invoice.bytes) >= 0 ? 'L' : 'x';
+  });
+  ASSERT_EQ(holder.Answer(), 'L');
+
+  TralonDossier dossier(m_folder.Path(), false);
+  User paul("PAUL");
+  CLock locks;
+  ASSERT_EQ(locks.AddLock(invoice.bytes), -1);
+  EXPECT_FALSE(locks.IsInTransaction());
+  // The next lock is stored at once: another station sees it.
+  ASSERT_GE(locks.AddLock(order.bytes), 0);
+  Station witness(m_folder.Path(), [&]() {
+    CLock other;
+    return other.FindLock(order.bytes) >= 0 ? 'S' : 'x';
+  });
+  EXPECT_EQ(witness.Answer(), 'S');
+}
+
 TEST_F(LockTest, ALockGivenUpWithTheDossierIsNoLongerThisStations) {
   const Document invoice(23, "FA\0\0", 42);
   User anne("ANNE");

@@ -133,6 +133,7 @@ TEST(EDate, DueDates) {
       {EDate(2023, 1, 15), 60, 0, 0, true, "2023-03-16"},  // the flag is for kinds 1 and 3
       {EDate(2023, 3, 10), 0, 0, 15, false, "2023-03-15"},
       {EDate(2023, 3, 10), 0, 0, 5, false, "2023-04-05"},
+      {EDate(2023, 3, 15), 0, 0, 15, false, "2023-03-15"},  // already on the day: its own month
       {EDate(2023, 1, 31), 0, 0, 30, false, "2023-02-28"},  // day 30 of February: its last day
       // End of month.
       {EDate(2023, 1, 15), 30, 1, 0, false, "2023-02-28"},
@@ -145,7 +146,9 @@ TEST(EDate, DueDates) {
       {EDate(2023, 4, 10), 0, 1, 31, false, "2023-04-30"},
       // End of decade.
       {EDate(2023, 5, 5), 0, 2, 0, false, "2023-05-10"},
+      {EDate(2023, 5, 10), 0, 2, 0, false, "2023-05-10"},
       {EDate(2023, 5, 15), 0, 2, 0, false, "2023-05-20"},
+      {EDate(2023, 5, 20), 0, 2, 0, false, "2023-05-20"},
       {EDate(2023, 5, 21), 0, 2, 0, false, "2023-05-30"},
       {EDate(2023, 2, 25), 0, 2, 0, false, "2023-02-28"},
       {EDate(2023, 12, 28), 60, 2, 0, false, "2024-02-29"},  // the leap year of the due date

@@ -5,6 +5,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <string>
 
 namespace fs = std::filesystem;
 
@@ -40,4 +42,22 @@ TEST(EIniFile, ReadsWithoutCaseFirstMatchAndDefaults) {
   EIniFile missing(Chaine((folder / "absent.ini").c_str()));
   EXPECT_EQ(missing.GetString("General", "Application", "none"), "none");
   fs::remove_all(folder);
+}
+
+TEST(EIniFile, AKeyOfALaterSectionIsNotThisSections) {
+  char name[] = "/tmp/ini-XXXXXX";
+  const fs::path folder = mkdtemp(name);
+  struct Cleanup {
+    fs::path folder;
+    ~Cleanup() { fs::remove_all(folder); }
+  } cleanup{folder};
+  const fs::path path = folder / "params.ini";
+  std::ofstream(path) << "[Caisse]\r\nNumero=1\r\n\r\n[Imprimante]\r\nPort=COM1\r\n";
+  EIniFile ini(Chaine(path.c_str()));
+  EXPECT_EQ(ini.GetString("Caisse", "Port", "aucun"), "aucun");
+
+  ASSERT_TRUE(ini.WritePrivateProfileStringA("Caisse", "Port", "USB"));
+  std::ifstream in(path, std::ios::binary);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(text, "[Caisse]\r\nNumero=1\r\nPort=USB\r\n\r\n[Imprimante]\r\nPort=COM1\r\n");
 }
