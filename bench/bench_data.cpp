@@ -1,7 +1,7 @@
 // The data framework beside the same work written directly on SQLite, on
 // tables of 100,000 records of 40 bytes with a unique 6-byte text key:
-// keyed reads, a sequential read of the whole table in key order, inserts
-// inside a transaction and updates inside a transaction. Both databases
+// keyed reads, a sequential read of the whole table in key order, inserts,
+// updates and deletes inside a transaction. Both databases
 // are in WAL mode with synchronous=FULL.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -210,6 +210,46 @@ void Sqlite_UpdateInTransaction(benchmark::State& state) {
   sqlite3_finalize(stmt);
 }
 
+// Deletes the records in position order inside a transaction, rolled back
+// (out of the timing) whenever every record is gone and at the end.
+void Framework_DeleteInTransaction(benchmark::State& state) {
+  Fixture& f = Data();
+  long pos = 1;
+  f.table->StartTransaction();
+  for (auto _ : state) {
+    if (pos > kRecords) {
+      state.PauseTiming();
+      f.table->AbortTransaction();
+      f.table->StartTransaction();
+      pos = 1;
+      state.ResumeTiming();
+    }
+    if (!f.table->DeleteOne(pos++)) state.SkipWithError("delete failed");
+  }
+  f.table->AbortTransaction();
+}
+
+void Sqlite_DeleteInTransaction(benchmark::State& state) {
+  Fixture& f = Data();
+  sqlite3_stmt* stmt = f.Prepare("DELETE FROM t WHERE pos = ?1");
+  long pos = 1;
+  f.Exec("BEGIN IMMEDIATE");
+  for (auto _ : state) {
+    if (pos > kRecords) {
+      state.PauseTiming();
+      f.Exec("ROLLBACK");
+      f.Exec("BEGIN IMMEDIATE");
+      pos = 1;
+      state.ResumeTiming();
+    }
+    sqlite3_bind_int64(stmt, 1, pos++);
+    if (sqlite3_step(stmt) != SQLITE_DONE || sqlite3_changes(f.db) != 1) state.SkipWithError("delete failed");
+    sqlite3_reset(stmt);
+  }
+  f.Exec("ROLLBACK");
+  sqlite3_finalize(stmt);
+}
+
 }  // namespace
 
 BENCHMARK(Framework_KeyedRead);
@@ -220,3 +260,5 @@ BENCHMARK(Framework_InsertInTransaction);
 BENCHMARK(Sqlite_InsertInTransaction);
 BENCHMARK(Framework_UpdateInTransaction);
 BENCHMARK(Sqlite_UpdateInTransaction);
+BENCHMARK(Framework_DeleteInTransaction);
+BENCHMARK(Sqlite_DeleteInTransaction);

@@ -37,7 +37,7 @@ void GDataTable::Constructed() { ++ConstructCount; }
 
 void GDataTable::AttachBuffer(void* buffer, int length) {
   EDataTable::AttachBuffer(buffer, length);
-  if (m_initOnAttach) InitBuffer();
+  if (m_initOnAttach && (!buffer || GetBuffer() == buffer)) InitBuffer();
 }
 
 void GDataTable::Unlock() {

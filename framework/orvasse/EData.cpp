@@ -16,7 +16,14 @@ void EData::SetRubric(DRubricTable* rubric) {
   m_buffer = m_own.data();
 }
 
-void EData::AttachBuffer(void* buffer, int) {
+bool EData::RefuseBuffer(const void* buffer, int length) {
+  if (!buffer || length >= m_size) return false;
+  m_status = statusBufferTooShort;
+  return true;
+}
+
+void EData::AttachBuffer(void* buffer, int length) {
+  if (RefuseBuffer(buffer, length)) return;
   m_buffer = buffer ? buffer : m_own.data();
 }
 

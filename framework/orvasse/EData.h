@@ -26,7 +26,7 @@ struct sKeyRange {
 class EData {
  public:
   // Statuses of IsError beyond the engine's (EDbStatus).
-  enum { statusInvalidPosition = 8 };
+  enum { statusInvalidPosition = 8, statusBufferTooShort = 22 };
 
   EData() = default;
   virtual ~EData() = default;
@@ -38,9 +38,9 @@ class EData {
   int IsError() const { return m_status; }
 
   // The record buffer that reads fill and writes take (the table's own
-  // unless one is attached). AttachBuffer makes the table use `buffer`
-  // (`length` bytes, the record size when 0 or more); null goes back to the
-  // own buffer.
+  // unless one is attached). AttachBuffer makes the table use `buffer` of
+  // `length` bytes; null goes back to the own buffer. A buffer shorter than
+  // the record is refused (status 22), the buffer in use kept.
   void* GetBuffer() const { return m_buffer; }
   int GetSizeBuffer() const { return m_size; }
   virtual void AttachBuffer(void* buffer, int length);
@@ -106,6 +106,8 @@ class EData {
 
  protected:
   void SetRubric(DRubricTable* rubric);
+  // True, with status 22, when `buffer` cannot hold a record.
+  bool RefuseBuffer(const void* buffer, int length);
   // Stored-form bounds of the current range for the engine.
   EDbBounds Bounds() const;
   // The engine's bounds from the prefixes and the exclusions.

@@ -70,8 +70,10 @@ std::vector<const DKey*> KeysOf(const DRubricTable& rubric) {
 }  // namespace
 
 std::unique_ptr<EDbTable> EDataTable::OpenStored(EDbDatabase& database, const DRubricTable& rubric) {
-  return database.OpenTable(rubric.GetFileName(), KeyDefs(KeysOf(rubric)));
+  return database.OpenTable(rubric.GetFileName(), StoredKeys(rubric), true);
 }
+
+std::vector<EDbKeyDef> EDataTable::StoredKeys(const DRubricTable& rubric) { return KeyDefs(KeysOf(rubric)); }
 
 EDataTable::EDataTable(ESchema* schema) : m_schema(schema ? schema : ESchema::GetCurrent()) {}
 
@@ -143,12 +145,14 @@ bool EDataTable::Attach(DRubricTable* rubric, EDbDatabase* database) {
   }
   // Every open table holds its use, so that exclusive use knows of it.
   if (m_locks && !m_locks->OpenUse(m_lockName)) {
-    m_status = dbFileLocked;
+    m_status = ERecordLocks::IsFileName(m_lockName) ? dbFileLocked : dbIoError;
     return false;
   }
   m_inUse = m_locks != nullptr;
   m_keys = KeysOf(*rubric);
-  m_table = database->OpenTable(rubric->GetFileName(), KeyDefs(m_keys));
+  // Only a table of its own file is made here; the dossier's tables are
+  // made with the dossier.
+  m_table = database->OpenTable(rubric->GetFileName(), KeyDefs(m_keys), database == m_ownDatabase.get());
   if (!m_table) return false;
   SetRubric(rubric);
   m_database = database;
@@ -522,6 +526,7 @@ long EDataTable::Update(long position) {
   if (position < 0) position = static_cast<long>(m_current);
   if (!m_table) return m_status = dbIoError, -1;
   if (position < 0) return m_status = statusInvalidPosition, -1;
+  if (IsLockedElsewhere(position)) return m_status = dbRecordLocked, -1;
   Operation operation(*this);
   const std::vector<const std::string*>& keys = EncodeKeys();
   bool fixedKeys = false;
@@ -563,6 +568,7 @@ bool EDataTable::DeleteOne(long position) {
   if (position < 0) position = static_cast<long>(m_current);
   if (!m_table) return m_status = dbIoError, false;
   if (position < 0) return m_status = statusInvalidPosition, false;
+  if (IsLockedElsewhere(position)) return m_status = dbRecordLocked, false;
   Operation operation(*this);
   m_status = m_table->Delete(position);
   if (m_status != dbOk) return false;
@@ -669,6 +675,10 @@ long EDataTable::MultipleLock(long position, bool wait) {
 
 void EDataTable::UnlockMultiple(long position) {
   if (m_locks) m_locks->UnlockMultiple(m_lockName, position);
+}
+
+bool EDataTable::IsLockedElsewhere(long position) const {
+  return m_locks && m_locks->IsLockedElsewhere(m_lockName, position);
 }
 
 bool EDataTable::HoldsMultiple(long position) const {
@@ -834,6 +844,7 @@ bool EDataTable::GetBlobValue(uint32_t variable, std::string& out) {
 }
 
 void EDataTable::AttachBuffer(void* buffer, int length) {
+  if (RefuseBuffer(buffer, length)) return;
   ReleaseBlobs(m_loadedIn == m_own.data());
   EData::AttachBuffer(buffer, length);
 }

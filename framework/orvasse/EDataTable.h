@@ -79,9 +79,9 @@ class EDataTable : public EData, private EDbProgress {
   virtual void LoadBuffer();
 
   // Writes. Insert: the buffer as a new record; Update: the buffer over the
-  // record at `position` (-1: the current one). A duplicate key (5) or a
-  // change of a key that is not modifiable (10) gives -1 and leaves the
-  // stored record as it was.
+  // record at `position` (-1: the current one). A duplicate key (5), a
+  // change of a key that is not modifiable (10) or a record another process
+  // holds locked (84) gives -1 and leaves the stored record as it was.
   virtual long Insert();
   virtual long Insert(const void* record, int length);
   virtual long Update(long position = -1);
@@ -119,6 +119,9 @@ class EDataTable : public EData, private EDbProgress {
   // True while this table's dossier opening holds `position` through
   // MultipleLock (a lock of another opening, even of this process, is not).
   bool HoldsMultiple(long position) const;
+  // True while another opening of the dossier (another process) holds the
+  // record at `position` locked: Update and DeleteOne then fail with 84.
+  bool IsLockedElsewhere(long position) const;
 
   // Transactions of the table's database; nested ones are savepoints.
   virtual bool StartTransaction();
@@ -212,6 +215,8 @@ class EDataTable : public EData, private EDbProgress {
 
   // The engine table of `rubric` in `database`, created when missing.
   static std::unique_ptr<EDbTable> OpenStored(EDbDatabase& database, const DRubricTable& rubric);
+  // The engine's description of the keys of `rubric`.
+  static std::vector<EDbKeyDef> StoredKeys(const DRubricTable& rubric);
 
  protected:
   // A table for link reading; the programs' table classes make their own.

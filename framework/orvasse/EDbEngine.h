@@ -109,14 +109,22 @@ class EDbDatabase {
  public:
   virtual ~EDbDatabase() = default;
 
-  // Opens the stored table `name` with its keys, creating it when missing.
-  // Null when it cannot (a stored table lacking one of the keys included).
-  virtual std::unique_ptr<EDbTable> OpenTable(const Chaine& name, const std::vector<EDbKeyDef>& keys) = 0;
+  // Opens the stored table `name` with its keys; with `create`, creates it
+  // empty when missing. Null when it cannot (a missing table without
+  // `create`, a stored table lacking one of the keys included).
+  virtual std::unique_ptr<EDbTable> OpenTable(const Chaine& name, const std::vector<EDbKeyDef>& keys,
+                                              bool create) = 0;
+  // Checks the stored table `name` against `keys`, making again the index
+  // of a key that is missing or not as described. dbOk; dbKeyNotFound when
+  // the table or the column of a key is missing; dbDuplicateKey, nothing
+  // made, when the stored records break a unique key; dbIoError.
+  virtual int CheckTable(const Chaine& name, const std::vector<EDbKeyDef>& keys) = 0;
   virtual bool TableExists(const Chaine& name) = 0;
   virtual bool DropTable(const Chaine& name) = 0;
-  // Gives a stored table, its variable-length values and its keys the name
-  // `to`. False, nothing renamed, when `from` is missing or `to` exists.
-  virtual bool RenameTable(const Chaine& from, const Chaine& to) = 0;
+  // Gives a stored table and its variable-length values the name `to`, with
+  // the indexes of `keys` made again under that name. False, nothing
+  // renamed, when `from` is missing, `to` exists or a key cannot be made.
+  virtual bool RenameTable(const Chaine& from, const Chaine& to, const std::vector<EDbKeyDef>& keys) = 0;
   // Copies the whole database, as committed, into a new file at `path`
   // while it stays open. False, no file left at `path`, on failure.
   virtual bool Backup(const Chaine& path) = 0;

@@ -206,7 +206,7 @@ bool EReOrgLauncher::DoReOrg(eReOrgType type) {
   m_old = std::make_unique<DDicoHandler>();
   if (!m_old->Load(dictionary)) return Fail("dictionary of the dossier unreadable");
   m_work = std::make_unique<ESchema>();
-  if (!m_work->Open(m_handler, m_folder, false)) return Fail("database of the dossier unreadable");
+  if (!m_work->OpenAsStored(m_handler, m_folder)) return Fail("database of the dossier unreadable");
   if (!m_work->SetExclusive(true)) {
     m_work.reset();
     return Fail("dossier in use");
@@ -229,6 +229,7 @@ bool EReOrgLauncher::DoReOrg(eReOrgType type) {
   bool ok = Plan(type);
   const Chaine backup = m_backup.IsEmpty() ? m_folder + "/tralon.bak" : m_backup;
   if (ok && (m_options & optionBackup) && !database->Backup(backup)) ok = Fail("backup failed");
+  const int depth = database->Depth();
   if (ok && !database->Begin()) ok = Fail("database busy");
   const bool began = ok;
   if (ok && !OnReorgDB(true, &version)) ok = Fail("refused before the conversion");
@@ -246,7 +247,8 @@ bool EReOrgLauncher::DoReOrg(eReOrgType type) {
     m_infos.tableCount++;
     DRubricTable* old = table->oldSide.GetRubric();
     const Chaine aside = old->GetFileName() + kOldSuffix;
-    if (!database->RenameTable(old->GetFileName(), aside)) ok = Fail("table " + old->GetFileName() + " not renamed");
+    if (!database->RenameTable(old->GetFileName(), aside, EDataTable::StoredKeys(*old)))
+      ok = Fail("table " + old->GetFileName() + " not renamed");
     old->SetFileName(aside);
   }
   // Tables new to the dossier, empty.
@@ -266,9 +268,14 @@ bool EReOrgLauncher::DoReOrg(eReOrgType type) {
   // tells an opening after a crash between the two which one holds.
   const Chaine pending = dictionary + kPendingSuffix;
   if (ok && !m_handler->Save(0, pending.GetString(), 0)) ok = Fail("dictionary not written");
-  if (ok && !database->OpenTable(kMarkerTable, {})) ok = Fail("database not written");
+  if (ok && !database->OpenTable(kMarkerTable, {}, true)) ok = Fail("database not written");
+  // A transaction a hook left open would keep the work's own from ending.
+  if (ok && database->Depth() != depth + 1) ok = Fail("transaction left open by a hook");
   if (ok && !database->Commit()) ok = Fail("database not written");
-  if (!ok && began) database->Rollback();
+  // Undone at once, with whatever a hook began inside it, so that no other
+  // program waits for the launcher to go.
+  if (!ok && began)
+    while (database->Depth() > depth) database->Rollback();
   oldView.Detach();
   if (ok) {
     // Should the renaming fail, the marker stays for Recover to finish it.
@@ -290,9 +297,10 @@ bool EReOrgLauncher::Convert(Table& table, SVersion& version, EFieldSet& oldView
   m_infos.table = newRubric->GetName();
   m_infos.records = 0;
   EDbDatabase* database = m_work->GetDatabase();
-  std::unique_ptr<EDbTable> source = database->OpenTable(oldRubric->GetFileName(), {});
+  std::unique_ptr<EDbTable> source = database->OpenTable(oldRubric->GetFileName(), {}, false);
   EDataTable target(m_work.get());
-  if (!source || !target.Open(newRubric, Chaine(), 0, false, nullptr))
+  if (!source || !EDataTable::OpenStored(*database, *newRubric) ||
+      !target.Open(newRubric, Chaine(), 0, false, nullptr))
     return Fail("table " + newRubric->GetFileName() + " not opened");
   table.ready = true;
   target.AttachBuffer(table.newSide.GetBuffer(), table.newSide.GetSize());

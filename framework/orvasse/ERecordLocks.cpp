@@ -1,9 +1,12 @@
 #include "framework/orvasse/ERecordLocks.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <string>
 
 #include "base/NativePath.h"
 
@@ -11,6 +14,8 @@ namespace {
 
 // The byte of a lock file that stands for the use of its table.
 constexpr off_t kUseByte = 0;
+// The lock file's bytes mapped for the count of locks taken.
+constexpr off_t kCountPage = 4096;
 
 bool SetLock(int fd, short type, off_t start, off_t length, bool wait) {
   struct flock lock {};
@@ -29,8 +34,10 @@ bool SetLock(int fd, short type, off_t start, off_t length, bool wait) {
 }  // namespace
 
 ERecordLocks::~ERecordLocks() {
-  for (auto& [name, file] : m_files)
+  for (auto& [name, file] : m_files) {
+    if (file.taken) munmap(file.taken, kCountPage);
     if (file.fd >= 0) close(file.fd);
+  }
 }
 
 int ERecordLocks::OpenLockFile(const Chaine& path) {
@@ -42,10 +49,30 @@ bool ERecordLocks::LockWhole(int fd, bool exclusive) {
   return fd >= 0 && SetLock(fd, exclusive ? F_WRLCK : F_RDLCK, 0, 1, false);
 }
 
+bool ERecordLocks::IsFileName(const Chaine& file) {
+  const std::string name(file.GetString(), file.GetLength());
+  return !name.empty() && name.find('/') == std::string::npos && name.find("..") == std::string::npos &&
+         name.find('\0') == std::string::npos;
+}
+
 ERecordLocks::File* ERecordLocks::FileOf(const Chaine& file) {
+  if (!IsFileName(file)) return nullptr;
   File& entry = m_files[file];
-  if (entry.fd < 0) entry.fd = OpenLockFile(m_folder + "/" + file + ".lck");
-  return entry.fd < 0 ? nullptr : &entry;
+  if (entry.fd >= 0) return &entry;
+  entry.fd = OpenLockFile(m_folder + "/" + file + ".lck");
+  if (entry.fd < 0) return nullptr;
+  // The file only ever grows, so that the mapping of every process stays
+  // within it.
+  struct stat info {};
+  if (fstat(entry.fd, &info) == 0 && (info.st_size >= kCountPage || ftruncate(entry.fd, kCountPage) == 0)) {
+    void* mapped = mmap(nullptr, kCountPage, PROT_READ | PROT_WRITE, MAP_SHARED, entry.fd, 0);
+    if (mapped != MAP_FAILED) entry.taken = static_cast<uint32_t*>(mapped);
+  }
+  return &entry;
+}
+
+void ERecordLocks::CountTaken(File& entry, int change) {
+  if (entry.taken) __atomic_add_fetch(entry.taken, static_cast<uint32_t>(change), __ATOMIC_SEQ_CST);
 }
 
 bool ERecordLocks::Lock(const Chaine& file, int64_t pos, bool wait) {
@@ -58,14 +85,17 @@ bool ERecordLocks::Lock(const Chaine& file, int64_t pos, bool wait) {
     return true;
   }
   const int fd = entry->fd;
+  CountTaken(*entry, 1);  // counted before it is taken, so that no write misses it
   if (wait) guard.unlock();  // another table of this process may release meanwhile
   bool locked = SetLock(fd, F_WRLCK, pos, 1, wait);
   if (wait) guard.lock();
   int& count = m_files[file].holders[pos];
   if (!locked) {
+    CountTaken(*entry, -1);
     if (count == 0) m_files[file].holders.erase(pos);
     return false;
   }
+  if (count > 0) CountTaken(*entry, -1);  // taken meanwhile by another table of this process
   ++count;
   return true;
 }
@@ -79,7 +109,23 @@ void ERecordLocks::Unlock(const Chaine& file, int64_t pos) {
   if (--holder->second <= 0) {
     it->second.holders.erase(holder);
     SetLock(it->second.fd, F_UNLCK, pos, 1, false);
+    CountTaken(it->second, -1);
   }
+}
+
+bool ERecordLocks::IsLockedElsewhere(const Chaine& file, int64_t pos) {
+  std::lock_guard<std::mutex> guard(m_mutex);
+  File* entry = FileOf(file);
+  if (!entry || pos <= kUseByte) return false;
+  const auto held = entry->holders.find(pos);
+  if (held != entry->holders.end() && held->second > 0) return false;
+  if (entry->taken && __atomic_load_n(entry->taken, __ATOMIC_SEQ_CST) == 0) return false;
+  struct flock lock {};
+  lock.l_type = F_WRLCK;
+  lock.l_whence = SEEK_SET;
+  lock.l_start = pos;
+  lock.l_len = 1;
+  return fcntl(entry->fd, F_OFD_GETLK, &lock) == 0 && lock.l_type != F_UNLCK;
 }
 
 bool ERecordLocks::LockMultiple(const Chaine& file, int64_t pos, bool wait) {
@@ -118,6 +164,7 @@ bool ERecordLocks::HoldsMultiple(const Chaine& file, int64_t pos) {
 }
 
 bool ERecordLocks::OpenUse(const Chaine& file) {
+  if (!IsFileName(file)) return false;
   std::lock_guard<std::mutex> guard(m_mutex);
   File* entry = FileOf(file);
   if (!entry) return true;  // no lock file: nothing to share, no exclusive use

@@ -9,6 +9,11 @@
 // Byte 0 of a table's lock file (record positions start at 1) stands for
 // the use of the table: every open table object holds it shared, and
 // exclusive use takes it alone, without waiting.
+//
+// The file's first bytes, shared in memory by the processes, count the
+// record locks taken on the table, so that a write asks the system about
+// a record's lock only while some lock may be held (a process that died
+// holding locks leaves the count above zero: its writes only ask more).
 #include <cstdint>
 #include <map>
 #include <mutex>
@@ -29,6 +34,9 @@ class ERecordLocks {
   bool Lock(const Chaine& file, int64_t pos, bool wait);
   // Drops one holder of the record; the last one releases it.
   void Unlock(const Chaine& file, int64_t pos);
+  // True while another process (or another lock object of this one) holds
+  // record `pos` of table `file`.
+  bool IsLockedElsewhere(const Chaine& file, int64_t pos);
 
   // Locks kept beyond the table that took them, until UnlockMultiple:
   // one holder per record however often it is locked this way.
@@ -39,8 +47,9 @@ class ERecordLocks {
   bool HoldsMultiple(const Chaine& file, int64_t pos);
 
   // A table object of this process opens / closes table `file`. False when
-  // another process uses the table exclusively (without a lock file the
-  // table opens, and cannot be used exclusively).
+  // another process uses the table exclusively or `file` is not a file
+  // name (without a lock file the table opens, and cannot be used
+  // exclusively).
   bool OpenUse(const Chaine& file);
   void CloseUse(const Chaine& file);
   // Exclusive use of table `file` by this process: refused while a table
@@ -54,15 +63,21 @@ class ERecordLocks {
   static bool LockWhole(int fd, bool exclusive);
   // Opens (creating) a lock file; -1 on failure.
   static int OpenLockFile(const Chaine& path);
+  // True when `file` names a file of the folder itself: not empty, without
+  // "/", ".." or a zero byte. Other names get no lock file, so that a
+  // dictionary cannot make one outside the dossier.
+  static bool IsFileName(const Chaine& file);
 
  private:
   struct File {
     int fd = -1;
+    uint32_t* taken = nullptr;  // the shared count, null when not mapped
     std::map<int64_t, int> holders;
     int users = 0;      // open table objects
     int exclusive = 0;  // of them, those using it exclusively
   };
   File* FileOf(const Chaine& file);
+  static void CountTaken(File& entry, int change);
 
   Chaine m_folder;
   std::map<Chaine, File> m_files;

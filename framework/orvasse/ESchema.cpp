@@ -29,28 +29,39 @@ ESchema* ESchema::GetCurrent() { return g_current.load(); }
 void ESchema::SetCurrent(ESchema* schema) { g_current.store(schema); }
 
 bool ESchema::Open(DDicoHandler* dico, const Chaine& folder, bool create) {
+  return Open(dico, folder, create ? modeCreate : modeCheck);
+}
+
+bool ESchema::OpenAsStored(DDicoHandler* dico, const Chaine& folder) { return Open(dico, folder, modeAsStored); }
+
+bool ESchema::Fail(const Chaine& why) {
   Close();
-  if (!dico) return false;
+  m_error = why;
+  return false;
+}
+
+bool ESchema::Open(DDicoHandler* dico, const Chaine& folder, Mode mode) {
+  Close();
+  m_error.Empty();
+  if (!dico) return Fail("no dictionary");
+  const bool create = mode == modeCreate;
   std::error_code error;
   if (create) std::filesystem::create_directories(ToNativePath(folder), error);
   m_lockFd = ERecordLocks::OpenLockFile(folder + "/" + kLockFile);
-  if (!ERecordLocks::LockWhole(m_lockFd, false)) {
-    Close();
-    return false;
-  }
+  if (!ERecordLocks::LockWhole(m_lockFd, false)) return Fail("dossier in use or out of reach");
   const Chaine path = folder + "/" + kDatabaseFile;
-  if (!create && !std::filesystem::exists(ToNativePath(path), error)) {
-    Close();
-    return false;
+  if (!create) {
+    // An empty file would open as an empty database.
+    const auto size = std::filesystem::file_size(ToNativePath(path), error);
+    if (error) return Fail("no database in the dossier");
+    if (size == 0) return Fail("the database is not a dossier");
   }
   m_database = ESqliteDatabase::Open(path);
-  if (!m_database) {
-    Close();
-    return false;
-  }
+  if (!m_database) return Fail("database unreadable");
   m_dico = dico;
   m_folder = folder;
   m_locks = std::make_shared<ERecordLocks>(folder);
+  if (mode == modeCheck) return CheckTables();
   if (create) {
     // Every table of the dictionary, empty, in one transaction.
     DDico* root = dico->GetDico();
@@ -60,18 +71,40 @@ bool ESchema::Open(DDicoHandler* dico, const Chaine& folder, bool create) {
         ok = EDataTable::OpenStored(*m_database, *root->GetRubric(i)) != nullptr;
     if (!ok || !m_database->Commit()) {
       m_database->Rollback();
-      Close();
-      return false;
+      return Fail("tables not created");
     }
     // A new dossier keeps the dictionary it was made from, which its
     // openings compare with the program's.
     const Chaine dictionary = folder + "/" + kDictionaryFile;
-    if (!std::filesystem::exists(ToNativePath(dictionary), error) && !dico->Save(0, dictionary.GetString(), 0)) {
-      Close();
-      return false;
-    }
+    if (!std::filesystem::exists(ToNativePath(dictionary), error) && !dico->Save(0, dictionary.GetString(), 0))
+      return Fail("dictionary not written");
   }
   return true;
+}
+
+bool ESchema::CheckTables() {
+  DDico* root = m_dico->GetDico();
+  Chaine missing;
+  int present = 0;
+  for (int i = 0; i < root->GetNbRubrics(); ++i) {
+    const DRubricTable& rubric = *root->GetRubric(i);
+    if (rubric.IsTemporary()) continue;
+    const Chaine& file = rubric.GetFileName();
+    const bool stored = m_database->TableExists(file);
+    if (stored) ++present;
+    const int status = m_database->CheckTable(file, EDataTable::StoredKeys(rubric));
+    if (status == dbOk) continue;
+    if (!stored) {
+      if (missing.IsEmpty()) missing = file;
+      continue;
+    }
+    if (status == dbDuplicateKey) return Fail("duplicate keys in table " + file);
+    if (status == dbKeyNotFound) return Fail("table " + file + " incomplete");
+    return Fail("table " + file + " unreadable");
+  }
+  if (missing.IsEmpty()) return true;
+  if (present == 0) return Fail("the database is not a dossier");
+  return Fail("table " + missing + " missing from the database");
 }
 
 void ESchema::Close() {

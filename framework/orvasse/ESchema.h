@@ -29,9 +29,18 @@ class ESchema {
 
   // Opens the dossier of data folder `folder` described by `dico` (which
   // the caller keeps alive); with `create`, makes the database and every
-  // table of the dictionary that is missing. False when the database cannot
-  // be opened or another program uses the dossier exclusively.
+  // table of the dictionary that is missing. Without it, every table of the
+  // dictionary must be stored with its keys (a missing index is made again
+  // from the dictionary). False, with GetError saying why, when the
+  // database cannot be opened or is not a dossier, a table or a key's
+  // column is missing, stored records break a unique key, or another
+  // program uses the dossier exclusively.
   bool Open(DDicoHandler* dico, const Chaine& folder, bool create);
+  // Opens the database of an existing dossier as it is stored, whatever
+  // tables it holds, for the reorganisation that makes them.
+  bool OpenAsStored(DDicoHandler* dico, const Chaine& folder);
+  // Why the last opening failed; empty after a good one.
+  const Chaine& GetError() const { return m_error; }
   void Close();
   bool IsOpen() const { return m_database != nullptr; }
 
@@ -63,7 +72,14 @@ class ESchema {
   static void SetCurrent(ESchema* schema);
 
  private:
+  enum Mode { modeCheck, modeCreate, modeAsStored };
+  bool Open(DDicoHandler* dico, const Chaine& folder, Mode mode);
+  bool Fail(const Chaine& why);
+  // Every table of the dictionary with its keys; false with the error.
+  bool CheckTables();
+
   DDicoHandler* m_dico = nullptr;
+  Chaine m_error;
   Chaine m_folder;
   std::unique_ptr<EDbDatabase> m_database;
   std::shared_ptr<ERecordLocks> m_locks;

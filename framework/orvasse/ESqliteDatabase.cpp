@@ -1,9 +1,13 @@
 #include "framework/orvasse/ESqliteDatabase.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
-#include <utility>
+#include <map>
 #include <vector>
 
 #include "base/NativePath.h"
@@ -14,6 +18,8 @@ namespace {
 constexpr int kProgressSteps = 10000;
 // How long a write waits for another process's transaction to end.
 constexpr int kBusyTimeoutMs = 30000;
+// Bytes of the WAL index read for its header.
+constexpr int kWalIndexHeader = 4096;
 }  // namespace
 
 ESqliteDatabase::ESqliteDatabase(sqlite3* db) : m_db(db) {
@@ -22,6 +28,8 @@ ESqliteDatabase::ESqliteDatabase(sqlite3* db) : m_db(db) {
 
 ESqliteDatabase::~ESqliteDatabase() {
   while (m_depth > 0) Rollback();
+  if (m_walIndex) munmap(const_cast<unsigned char*>(m_walIndex), kWalIndexHeader);
+  for (auto& [verb, stmt] : m_verbs) sqlite3_finalize(stmt);
   sqlite3_close_v2(m_db);
 }
 
@@ -33,6 +41,11 @@ std::unique_ptr<ESqliteDatabase> ESqliteDatabase::Open(const Chaine& path) {
     return nullptr;
   }
   sqlite3_busy_timeout(db, kBusyTimeoutMs);
+  // The engine's own statements are all a dossier runs: triggers and views
+  // stored in a file (a restored backup) are SQL text nobody vouched for.
+  sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
+  sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_VIEW, 0, nullptr);
+  sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
   std::unique_ptr<ESqliteDatabase> database(new ESqliteDatabase(db));
   // WAL keeps readers of other programs going during a write; FULL syncs
   // every commit, so that what a program was told is stored is stored.
@@ -87,7 +100,7 @@ bool ESqliteDatabase::DropTable(const Chaine& name) {
   return false;
 }
 
-bool ESqliteDatabase::RenameTable(const Chaine& from, const Chaine& to) {
+bool ESqliteDatabase::RenameTable(const Chaine& from, const Chaine& to, const std::vector<EDbKeyDef>& keys) {
   if (from.IsEmpty() || to.IsEmpty() || !TableExists(from) || TableExists(to) ||
       TableExists(to + "$values"))
     return false;
@@ -97,31 +110,23 @@ bool ESqliteDatabase::RenameTable(const Chaine& from, const Chaine& to) {
   bool ok = Exec("ALTER TABLE " + Quote(source) + " RENAME TO " + Quote(target));
   if (ok && TableExists(from + "$values"))
     ok = Exec("ALTER TABLE " + Quote(source + "$values") + " RENAME TO " + Quote(target + "$values"));
-  // The keys' indexes keep their names through a rename: make them again
-  // under the new name, so that a new table of the old name can have its
-  // own.
-  std::vector<std::pair<std::string, std::string>> indexes;
+  // The indexes keep their names through a rename: they are dropped and the
+  // keys made again under the new name, so that a new table of the old name
+  // can have its own. Only their names are read from the database.
+  std::vector<std::string> indexes;
   sqlite3_stmt* stmt = nullptr;
-  if (ok && sqlite3_prepare_v2(m_db, "SELECT name, sql FROM sqlite_schema WHERE type='index' AND tbl_name=?1 AND "
+  if (ok && sqlite3_prepare_v2(m_db, "SELECT name FROM sqlite_schema WHERE type='index' AND tbl_name=?1 AND "
                                      "sql IS NOT NULL",
                                -1, &stmt, nullptr) == SQLITE_OK) {
     sqlite3_bind_text(stmt, 1, target.c_str(), static_cast<int>(target.size()), SQLITE_TRANSIENT);
     while (sqlite3_step(stmt) == SQLITE_ROW)
-      indexes.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)),
-                           reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1)));
+      indexes.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
   } else {
     ok = false;
   }
   sqlite3_finalize(stmt);
-  for (const auto& [name, sql] : indexes) {
-    if (!ok) break;
-    const std::string quoted = Quote(name);
-    const size_t at = sql.find(quoted);
-    const std::string renamed = name.compare(0, source.size(), source) == 0 ? target + name.substr(source.size())
-                                                                             : target + "$" + name;
-    ok = at != std::string::npos && Exec("DROP INDEX " + quoted) &&
-         Exec(std::string(sql).replace(at, quoted.size(), Quote(renamed)));
-  }
+  for (const std::string& name : indexes) ok = ok && Exec("DROP INDEX " + Quote(name));
+  for (const EDbKeyDef& key : keys) ok = ok && Exec(ESqliteTable::KeySql(target, key));
   if (ok && Commit()) return true;
   Rollback();
   return false;
@@ -143,27 +148,122 @@ bool ESqliteDatabase::Backup(const Chaine& path) {
   return ok;
 }
 
-std::unique_ptr<EDbTable> ESqliteDatabase::OpenTable(const Chaine& name, const std::vector<EDbKeyDef>& keys) {
+std::unique_ptr<EDbTable> ESqliteDatabase::OpenTable(const Chaine& name, const std::vector<EDbKeyDef>& keys,
+                                                     bool create) {
   if (name.IsEmpty() || static_cast<int>(std::char_traits<char>::length(name.GetString())) != name.GetLength())
     return nullptr;
-  return ESqliteTable::Open(*this, std::string(name.GetString(), name.GetLength()), keys);
+  return ESqliteTable::Open(*this, std::string(name.GetString(), name.GetLength()), keys, create);
+}
+
+int ESqliteDatabase::CheckTable(const Chaine& name, const std::vector<EDbKeyDef>& keys) {
+  const std::string table(name.GetString(), name.GetLength());
+  if (!TableExists(name) || !TableExists(name + "$values")) return dbKeyNotFound;
+  // The indexes as stored: uniqueness, partial (null keys left out) and
+  // their first column.
+  struct Index {
+    bool unique, partial;
+    std::string column;
+  };
+  std::map<std::string, Index> stored;
+  sqlite3_stmt* list = nullptr;
+  if (sqlite3_prepare_v2(m_db, "SELECT il.name, il.\"unique\", il.partial, ii.name FROM pragma_index_list(?1) AS il "
+                               "JOIN pragma_index_info(il.name) AS ii WHERE ii.seqno = 0",
+                         -1, &list, nullptr) != SQLITE_OK) {
+    sqlite3_finalize(list);
+    return dbIoError;
+  }
+  sqlite3_bind_text(list, 1, table.c_str(), static_cast<int>(table.size()), SQLITE_TRANSIENT);
+  int rc;
+  while ((rc = sqlite3_step(list)) == SQLITE_ROW) {
+    const char* column = reinterpret_cast<const char*>(sqlite3_column_text(list, 3));
+    stored[reinterpret_cast<const char*>(sqlite3_column_text(list, 0))] = {
+        sqlite3_column_int(list, 1) != 0, sqlite3_column_int(list, 2) != 0, column ? column : ""};
+  }
+  sqlite3_finalize(list);
+  if (rc != SQLITE_DONE) return dbIoError;
+  std::vector<const EDbKeyDef*> missing;
+  for (const EDbKeyDef& key : keys) {
+    if (!ESqliteTable::HasColumn(*this, table, key.number)) return dbKeyNotFound;
+    const auto found = stored.find(table + "$" + ESqliteTable::Column(key.number));
+    if (found == stored.end() || found->second.unique != key.unique || found->second.partial != key.nullable ||
+        found->second.column != ESqliteTable::Column(key.number))
+      missing.push_back(&key);
+  }
+  if (missing.empty()) return dbOk;
+  if (!Begin()) return dbIoError;
+  int status = dbOk;
+  for (const EDbKeyDef* key : missing) {
+    const std::string index = Quote(table + "$" + ESqliteTable::Column(key->number));
+    if (!Exec("DROP INDEX IF EXISTS " + index) || !Exec(ESqliteTable::KeySql(table, *key))) {
+      status = (sqlite3_extended_errcode(m_db) & 0xFF) == SQLITE_CONSTRAINT ? dbDuplicateKey : dbIoError;
+      break;
+    }
+  }
+  if (status == dbOk && !Commit()) status = dbIoError;
+  if (status != dbOk) Rollback();
+  return status;
+}
+
+sqlite3_stmt* ESqliteDatabase::VerbStatement(Verb verb, int depth) {
+  const int slot = depth * 8 + verb;
+  auto it = m_verbs.find(slot);
+  if (it != m_verbs.end()) return it->second;
+  const std::string point = "s" + std::to_string(depth);
+  std::string sql;
+  switch (verb) {
+    case verbBegin: sql = depth == 0 ? "BEGIN IMMEDIATE" : "SAVEPOINT " + point; break;
+    case verbCommit: sql = depth == 0 ? "COMMIT" : "RELEASE " + point; break;
+    case verbRollback: sql = "ROLLBACK"; break;
+    case verbRollbackTo: sql = "ROLLBACK TO " + point; break;
+  }
+  sqlite3_stmt* stmt = nullptr;
+  if (sqlite3_prepare_v3(m_db, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &stmt, nullptr) != SQLITE_OK) {
+    sqlite3_finalize(stmt);
+    return nullptr;
+  }
+  return m_verbs.emplace(slot, stmt).first->second;
+}
+
+bool ESqliteDatabase::Run(Verb verb, int depth) {
+  Changed();
+  sqlite3_stmt* stmt = VerbStatement(verb, depth);
+  if (!stmt) return false;
+  const int rc = sqlite3_step(stmt);
+  sqlite3_reset(stmt);
+  return rc == SQLITE_DONE;
+}
+
+uint64_t ESqliteDatabase::CommitStamp() {
+  if (!m_walIndex) {
+    // The index exists once the connection has read the database; it keeps
+    // its size while the connection is open.
+    const char* name = sqlite3_db_filename(m_db, "main");
+    const int fd = name ? open((std::string(name) + "-shm").c_str(), O_RDONLY | O_CLOEXEC) : -1;
+    struct stat info {};
+    if (fd >= 0 && fstat(fd, &info) == 0 && info.st_size >= kWalIndexHeader) {
+      void* mapped = mmap(nullptr, kWalIndexHeader, PROT_READ, MAP_SHARED, fd, 0);
+      if (mapped != MAP_FAILED) m_walIndex = static_cast<const unsigned char*>(mapped);
+    }
+    if (fd >= 0) close(fd);
+    if (!m_walIndex) return ++m_unreadStamps | (uint64_t{1} << 63);
+  }
+  // iChange (offset 8) and mxFrame (offset 16) of the first copy of the
+  // header, which a commit writes last.
+  const uint32_t change = __atomic_load_n(reinterpret_cast<const uint32_t*>(m_walIndex + 8), __ATOMIC_ACQUIRE);
+  const uint32_t frames = __atomic_load_n(reinterpret_cast<const uint32_t*>(m_walIndex + 16), __ATOMIC_ACQUIRE);
+  return (uint64_t{change} << 32 | frames) & ~(uint64_t{1} << 63);
 }
 
 bool ESqliteDatabase::Begin() {
-  if (m_depth == 0 ? Exec("BEGIN IMMEDIATE") : Exec("SAVEPOINT s" + std::to_string(m_depth))) {
-    ++m_depth;
-    return true;
-  }
-  return false;
+  if (!Run(verbBegin, m_depth)) return false;
+  ++m_depth;
+  return true;
 }
 
 bool ESqliteDatabase::Commit() {
-  if (m_depth == 0) return false;
-  if (m_depth == 1 ? Exec("COMMIT") : Exec("RELEASE s" + std::to_string(m_depth - 1))) {
-    --m_depth;
-    return true;
-  }
-  return false;
+  if (m_depth == 0 || !Run(verbCommit, m_depth - 1)) return false;
+  --m_depth;
+  return true;
 }
 
 bool ESqliteDatabase::Rollback() {
@@ -172,8 +272,7 @@ bool ESqliteDatabase::Rollback() {
   if (m_depth == 0) {
     // A failed statement may already have ended the transaction.
     if (sqlite3_get_autocommit(m_db)) return true;
-    return Exec("ROLLBACK");
+    return Run(verbRollback, 0);
   }
-  const std::string point = "s" + std::to_string(m_depth);
-  return Exec("ROLLBACK TO " + point) && Exec("RELEASE " + point);
+  return Run(verbRollbackTo, m_depth) && Run(verbCommit, m_depth);
 }

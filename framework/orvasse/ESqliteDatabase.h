@@ -3,6 +3,8 @@
 // synchronous=FULL, so that a committed transaction survives a crash and an
 // interrupted one leaves nothing. Every SQL text of the framework is here
 // and in ESqliteTable: names are quoted identifiers, values are bound.
+#include <map>
+
 #include "framework/orvasse/EDbEngine.h"
 
 struct sqlite3;
@@ -16,10 +18,11 @@ class ESqliteDatabase : public EDbDatabase {
   ESqliteDatabase(const ESqliteDatabase&) = delete;
   ESqliteDatabase& operator=(const ESqliteDatabase&) = delete;
 
-  std::unique_ptr<EDbTable> OpenTable(const Chaine& name, const std::vector<EDbKeyDef>& keys) override;
+  std::unique_ptr<EDbTable> OpenTable(const Chaine& name, const std::vector<EDbKeyDef>& keys, bool create) override;
+  int CheckTable(const Chaine& name, const std::vector<EDbKeyDef>& keys) override;
   bool TableExists(const Chaine& name) override;
   bool DropTable(const Chaine& name) override;
-  bool RenameTable(const Chaine& from, const Chaine& to) override;
+  bool RenameTable(const Chaine& from, const Chaine& to, const std::vector<EDbKeyDef>& keys) override;
   bool Backup(const Chaine& path) override;
   bool Begin() override;
   bool Commit() override;
@@ -33,6 +36,12 @@ class ESqliteDatabase : public EDbDatabase {
   // boundaries), so that tables know when rows they read ahead went stale.
   uint64_t Generation() const { return m_generation; }
   void Changed() { ++m_generation; }
+  // Moves with every commit to the database, of this connection or
+  // another one: the change counter and frame count of the header of the
+  // WAL index, which every connection to the database shares in memory, so
+  // that it costs no system call (SQLite's own data_version does). Never
+  // the same twice while the index cannot be read.
+  uint64_t CommitStamp();
   // Runs SQL text built by the engine only (no data in it); false on error.
   bool Exec(const std::string& sql);
   // "name" as an SQL identifier.
@@ -41,8 +50,16 @@ class ESqliteDatabase : public EDbDatabase {
  private:
   explicit ESqliteDatabase(sqlite3* db);
   static int OnProgress(void* self);
+  // Transaction statements, prepared once: every write outside a
+  // transaction of the caller brackets itself in one.
+  enum Verb { verbBegin, verbCommit, verbRollback, verbRollbackTo };
+  sqlite3_stmt* VerbStatement(Verb verb, int depth);
+  bool Run(Verb verb, int depth);
 
   sqlite3* m_db;
+  std::map<int, sqlite3_stmt*> m_verbs;  // by verb and depth
+  const unsigned char* m_walIndex = nullptr;  // the header, mapped read-only
+  uint64_t m_unreadStamps = 0;
   int m_depth = 0;
   EDbProgress* m_progress = nullptr;
   uint64_t m_generation = 0;

@@ -13,8 +13,6 @@ namespace {
 enum Slot { slotInsert, slotUpdate, slotDelete, slotDeleteValues, slotReadAt, slotCount, slotWriteValue,
             slotReadValue, slotDeleteValue, slotReadAfter, slotReads = 16 };
 
-std::string Column(int key) { return "k" + std::to_string(key); }
-
 // Rows read ahead: the first batch of a walk is small, each following one
 // twice as large, up to kMaxBatch; rows older than kBatchAge are read again.
 constexpr int kFirstBatch = 8;
@@ -43,6 +41,10 @@ void BindKey(sqlite3_stmt* stmt, int index, const std::string* key) {
     sqlite3_bind_null(stmt, index);
 }
 
+// Keys are stored as blobs: a value of another type (a damaged dossier)
+// would compare with the cursor in another order and walks would not move.
+bool IsStoredKey(sqlite3_stmt* stmt) { return sqlite3_column_type(stmt, 2) == SQLITE_BLOB; }
+
 void CopyRecord(sqlite3_stmt* stmt, int column, void* record, int size) {
   const void* bytes = sqlite3_column_blob(stmt, column);
   int n = sqlite3_column_bytes(stmt, column);
@@ -54,22 +56,23 @@ void CopyRecord(sqlite3_stmt* stmt, int column, void* record, int size) {
 }  // namespace
 
 ESqliteTable::ESqliteTable(ESqliteDatabase& db, const std::string& name, const std::vector<EDbKeyDef>& keys)
-    : m_db(db), m_name(ESqliteDatabase::Quote(name)), m_values(ESqliteDatabase::Quote(name + "$values")),
-      m_keys(keys) {}
+    : m_db(db), m_raw(name), m_name(ESqliteDatabase::Quote(name)),
+      m_values(ESqliteDatabase::Quote(name + "$values")), m_keys(keys) {}
 
 ESqliteTable::~ESqliteTable() {
   for (auto& [slot, stmt] : m_statements) sqlite3_finalize(stmt);
 }
 
 std::unique_ptr<ESqliteTable> ESqliteTable::Open(ESqliteDatabase& db, const std::string& name,
-                                                 const std::vector<EDbKeyDef>& keys) {
+                                                 const std::vector<EDbKeyDef>& keys, bool create) {
   std::unique_ptr<ESqliteTable> table(new ESqliteTable(db, name, keys));
   if (db.TableExists(Chaine(name.c_str()))) {
     // Opening writes nothing: only check that every key has its column.
     for (const EDbKeyDef& key : keys)
-      if (!table->HasColumn(Column(key.number))) return nullptr;
+      if (!HasColumn(db, name, key.number)) return nullptr;
     return table;
   }
+  if (!create) return nullptr;
   std::string sql = "CREATE TABLE " + table->m_name + "(pos INTEGER PRIMARY KEY, rec BLOB NOT NULL";
   for (const EDbKeyDef& key : keys) sql += ", " + Column(key.number) + " BLOB";
   sql += ")";
@@ -86,22 +89,24 @@ std::unique_ptr<ESqliteTable> ESqliteTable::Open(ESqliteDatabase& db, const std:
   return table;
 }
 
-bool ESqliteTable::HasColumn(const std::string& column) {
+std::string ESqliteTable::Column(int key) { return "k" + std::to_string(key); }
+
+bool ESqliteTable::HasColumn(ESqliteDatabase& db, const std::string& name, int key) {
+  const std::string sql = "SELECT " + Column(key) + " FROM " + ESqliteDatabase::Quote(name) + " LIMIT 0";
   sqlite3_stmt* check = nullptr;
-  bool ok = sqlite3_prepare_v2(m_db.Handle(), ("SELECT " + column + " FROM " + m_name + " LIMIT 0").c_str(), -1,
-                               &check, nullptr) == SQLITE_OK;
+  bool ok = sqlite3_prepare_v2(db.Handle(), sql.c_str(), -1, &check, nullptr) == SQLITE_OK;
   sqlite3_finalize(check);
   return ok;
 }
 
-bool ESqliteTable::CreateKey(const EDbKeyDef& def) {
+std::string ESqliteTable::KeySql(const std::string& name, const EDbKeyDef& def) {
   const std::string column = Column(def.number);
-  std::string raw = m_name.substr(1, m_name.size() - 2);
-  std::string sql = std::string("CREATE ") + (def.unique ? "UNIQUE " : "") + "INDEX IF NOT EXISTS " +
-                    ESqliteDatabase::Quote(raw + "$" + column) + " ON " + m_name + "(" + column +
-                    (def.unique ? "" : ", pos") + ")" + (def.nullable ? " WHERE " + column + " IS NOT NULL" : "");
-  return m_db.Exec(sql);
+  return std::string("CREATE ") + (def.unique ? "UNIQUE " : "") + "INDEX IF NOT EXISTS " +
+         ESqliteDatabase::Quote(name + "$" + column) + " ON " + ESqliteDatabase::Quote(name) + "(" + column +
+         (def.unique ? "" : ", pos") + ")" + (def.nullable ? " WHERE " + column + " IS NOT NULL" : "");
 }
+
+bool ESqliteTable::CreateKey(const EDbKeyDef& def) { return m_db.Exec(KeySql(m_raw, def)); }
 
 int ESqliteTable::StatusOf(int rc) const {
   switch (rc & 0xFF) {
@@ -165,7 +170,7 @@ bool ESqliteTable::ServeFromBatch(int key, bool forward, const std::string& valu
   if (b.key != key || b.forward != forward || b.generation != m_db.Generation() || b.lastPos != pos ||
       b.LastKey() != value || b.hasLow != (bounds.low != nullptr) || b.hasHigh != (bounds.high != nullptr) ||
       (bounds.low && b.low != *bounds.low) || (bounds.high && b.high != *bounds.high) ||
-      ECoarseClock::now() - b.when > kBatchAge)
+      ECoarseClock::now() - b.when > kBatchAge || ChangedElsewhere())
     return false;
   if (b.next >= b.count) {
     if (static_cast<int>(b.count) == b.limit) return false;  // more rows may follow
@@ -182,6 +187,11 @@ bool ESqliteTable::ServeFromBatch(int key, bool forward, const std::string& valu
   found = row.pos;
   status = dbOk;
   return true;
+}
+
+bool ESqliteTable::ChangedElsewhere() const {
+  // Inside a transaction of this connection no other one can commit.
+  return sqlite3_get_autocommit(m_db.Handle()) && m_db.CommitStamp() != m_batch.commitStamp;
 }
 
 int64_t ESqliteTable::ReadBatch(int key, bool forward, const std::string& value, int64_t pos,
@@ -203,9 +213,15 @@ int64_t ESqliteTable::ReadBatch(int key, bool forward, const std::string& value,
   if (bounds.low) BindKey(stmt, 3, bounds.low);
   if (bounds.high) BindKey(stmt, 4, bounds.high);
   sqlite3_bind_int(stmt, 5, limit);
+  // Taken before the rows: a commit in between reads them again.
+  const uint64_t commitStamp = m_db.CommitStamp();
   size_t count = 0;
   int rc;
   while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    if (!IsStoredKey(stmt)) {
+      rc = SQLITE_MISMATCH;
+      break;
+    }
     if (b.rows.size() <= count) b.rows.emplace_back();
     Row& row = b.rows[count++];
     row.pos = sqlite3_column_int64(stmt, 0);
@@ -223,6 +239,7 @@ int64_t ESqliteTable::ReadBatch(int key, bool forward, const std::string& value,
   if (bounds.low) b.low = *bounds.low;
   if (bounds.high) b.high = *bounds.high;
   b.generation = m_db.Generation();
+  b.commitStamp = commitStamp;
   b.when = ECoarseClock::now();
   b.count = count;
   b.next = 0;
@@ -255,6 +272,7 @@ int64_t ESqliteTable::Read(int key, Seek seek, const std::string& value, int64_t
   if (bounds.low) BindKey(stmt, 3, bounds.low);
   if (bounds.high) BindKey(stmt, 4, bounds.high);
   int rc = sqlite3_step(stmt);
+  if (rc == SQLITE_ROW && !IsStoredKey(stmt)) rc = SQLITE_MISMATCH;
   if (rc != SQLITE_ROW) {
     status = rc == SQLITE_DONE ? dbEndOfFile : StatusOf(rc);
     return -1;

@@ -15,9 +15,16 @@ struct sqlite3_stmt;
 
 class ESqliteTable : public EDbTable {
  public:
+  // The table `name`; with `create`, made empty when missing. Null when it
+  // is missing or lacks the column of a key.
   static std::unique_ptr<ESqliteTable> Open(ESqliteDatabase& db, const std::string& name,
-                                            const std::vector<EDbKeyDef>& keys);
+                                            const std::vector<EDbKeyDef>& keys, bool create);
   ~ESqliteTable() override;
+  // The SQL making the index of key `def` of table `name`.
+  static std::string KeySql(const std::string& name, const EDbKeyDef& def);
+  // The column of key `key`, and whether table `name` has it.
+  static std::string Column(int key);
+  static bool HasColumn(ESqliteDatabase& db, const std::string& name, int key);
 
   int64_t Read(int key, Seek seek, const std::string& value, int64_t pos, const EDbBounds& bounds, void* record,
                int size, std::string& keyOut, int& status) override;
@@ -36,21 +43,23 @@ class ESqliteTable : public EDbTable {
  private:
   ESqliteTable(ESqliteDatabase& db, const std::string& name, const std::vector<EDbKeyDef>& keys);
   bool CreateKey(const EDbKeyDef& def);
-  bool HasColumn(const std::string& column);
   // The cached statement for `sql`, prepared on first use; null on error.
   sqlite3_stmt* Statement(int slot, const std::string& sql);
   sqlite3_stmt* ReadStatement(int key, Seek seek, bool low, bool high, bool batch);
   // Walking on (GetNext, GetPrevious) reads rows ahead in batches; the rows
-  // serve while nothing was written through the connection and they are
-  // fresh, so that another program's writes show within that time.
+  // serve while nothing was written through the connection nor committed by
+  // another (the database's commit stamp), and while they are fresh.
   bool ServeFromBatch(int key, bool forward, const std::string& value, int64_t pos, const EDbBounds& bounds,
                       void* record, int size, std::string& keyOut, int64_t& found, int& status);
   int64_t ReadBatch(int key, bool forward, const std::string& value, int64_t pos, const EDbBounds& bounds,
                     void* record, int size, std::string& keyOut, int& status);
   void ResetWriteStatements();
   int StatusOf(int rc) const;
+  // Another connection committed since the batch was read.
+  bool ChangedElsewhere() const;
 
   ESqliteDatabase& m_db;
+  std::string m_raw;     // as given
   std::string m_name;    // quoted
   std::string m_values;  // quoted
   std::vector<EDbKeyDef> m_keys;
@@ -67,6 +76,7 @@ class ESqliteTable : public EDbTable {
     bool hasLow = false, hasHigh = false;
     std::string low, high;
     uint64_t generation = 0;
+    uint64_t commitStamp = 0;
     ECoarseClock::time_point when;
     std::vector<Row> rows;  // kept allocated from batch to batch
     size_t count = 0;       // rows read into this batch

@@ -98,6 +98,13 @@ TEST_F(GDataTableTest, AttachedBuffersTakeTheDefaultsUnlessSwitchedOff) {
   table.SetInitBufferOnAttach(0);
   table.AttachBuffer(other, sizeof other);
   for (uint8_t byte : other) EXPECT_EQ(byte, 0xAB);
+
+  // A buffer too short for the record is refused; the one in use keeps its bytes.
+  uint8_t tiny[8];
+  table.SetInitBufferOnAttach(1);
+  table.AttachBuffer(tiny, sizeof tiny);
+  EXPECT_EQ(table.GetBuffer(), other);
+  for (uint8_t byte : other) EXPECT_EQ(byte, 0xAB);
 }
 
 TEST_F(GDataTableTest, LinkedTablesReadTheirOwnLinks) {

@@ -4,6 +4,7 @@
 #include "data/reorg/TralonReOrg.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <stdlib.h>
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -85,7 +87,7 @@ class OldDossier {
   // Runs the program's reorganisation; then the dossier is open in the
   // program's dictionary.
   std::string Reorganise() {
-    m_oldSchema.Close();
+    CloseOld();
     DDicoHandler program;
     if (!program.Load(TRALON_DIC)) return "no dictionary";
     program.SetUserVersion(8000);
@@ -101,6 +103,9 @@ class OldDossier {
     return "";
   }
   ESchema* Schema() { return &m_schema; }
+  const std::string& Folder() const { return m_folder; }
+  // The old layout's schema closes, as a reorganisation wants it.
+  void CloseOld() { m_oldSchema.Close(); }
 
  private:
   std::string m_folder;
@@ -585,4 +590,51 @@ TEST(TralonReOrg, FrenchBankIdentitiesBecomeIbans) {
   std::memcpy(code, "B2", 3);
   ASSERT_GE(banks.GetEqual(0, code, sizeof code), 0);
   EXPECT_EQ(Text(banks.GetBuffer(), 325, 37), "");
+}
+
+namespace {
+
+// Converts documents through the program's steps and refuses the second,
+// in the middle of a transaction of its own on another table.
+class RefusingReOrg : public TralonReOrg {
+ public:
+  explicit RefusingReOrg(DDicoHandler* handler) : TralonReOrg(handler, true, nullptr, 0) {}
+  bool began = false;  // the hook's transaction was open when it refused
+
+ protected:
+  int BeforeInsertOnReorg(ERubricReOrg* newRecord, ERubricReOrg* oldRecord, SVersion* version) override {
+    const int result = TralonReOrg::BeforeInsertOnReorg(newRecord, oldRecord, version);
+    if (result != 0 || newRecord->GetRubric()->GetName() != "Piece" || ++m_documents < 2) return result;
+    ERubricReOrg* countries = GetOtherTable("Pays", true);
+    m_countries.reset(countries ? countries->AllocEData() : nullptr);
+    began = m_countries && m_countries->StartTransaction();
+    return 1;
+  }
+
+ private:
+  int m_documents = 0;
+  std::unique_ptr<EDataTable> m_countries;
+};
+
+}  // namespace
+
+TEST(TralonReOrg, AFailedRunIsRolledBackBeforeTheLauncherGoes) {
+  OldDossier dossier(500);
+  ASSERT_TRUE(dossier.IsOk());
+  for (int32_t number = 1; number <= 3; ++number) AddDocument(dossier, 1, number);
+  dossier.CloseOld();
+  DDicoHandler program;
+  ASSERT_TRUE(program.Load(TRALON_DIC));
+  program.SetUserVersion(8000);
+  RefusingReOrg reorg(&program);
+  reorg.SetFolderName(dossier.Folder().c_str(), "");
+  ASSERT_TRUE(reorg.Start(reorgNewDico));
+  ASSERT_EQ(reorg.GetStatus(nullptr), reorgFailed);
+  ASSERT_TRUE(reorg.began);
+  // Another program writes at once, while the launcher still exists.
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open((dossier.Folder() + "/tralon.db").c_str(), &db), SQLITE_OK);
+  sqlite3_busy_timeout(db, 0);
+  EXPECT_EQ(sqlite3_exec(db, "BEGIN IMMEDIATE; ROLLBACK", nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(db);
 }

@@ -364,6 +364,27 @@ TEST_F(EDataTableTest, FieldsAndFieldKeyRanges) {
   lines.DetachBuffer();
 }
 
+TEST_F(EDataTableTest, ABufferShorterThanTheRecordIsRefused) {
+  EDataTable lines(line::id, dossier.Schema());
+  lines.InitBuffer();
+  PutText(lines.GetBuffer(), line::family, 6, "F1");
+  ASSERT_GE(lines.Insert(), 0);
+  void* own = lines.GetBuffer();
+  std::vector<char> shorter(line::size, 'x');
+  for (int length : {0, line::size - 1}) {
+    lines.AttachBuffer(shorter.data(), length);
+    EXPECT_EQ(lines.GetBuffer(), own) << length;
+    EXPECT_EQ(lines.IsError(), EData::statusBufferTooShort) << length;
+    ASSERT_GE(lines.GetFirst(0), 0);
+    EXPECT_EQ(std::count(shorter.begin(), shorter.end(), 'x'), line::size) << length;
+  }
+  lines.AttachBuffer(shorter.data(), line::size);
+  EXPECT_EQ(lines.GetBuffer(), shorter.data());
+  ASSERT_GE(lines.GetFirst(0), 0);
+  EXPECT_EQ(GetText(shorter.data(), line::family, 6), "F1");
+  lines.DetachBuffer();
+}
+
 TEST_F(EDataTableTest, ReadsThatFindNothingClearTheBuffer) {
   EDataTable table(sample::id, dossier.Schema());
   ASSERT_GE(InsertSample(table, "ABC", 7), 0);

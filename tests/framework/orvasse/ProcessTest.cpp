@@ -9,6 +9,7 @@
 #include <cstring>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "Dossier.h"
 #include "framework/orvasse/EDataTable.h"
@@ -30,7 +31,7 @@ TEST(RecordLocks, SecondProcessGetsMinusOneUntilReleasedOrKilled) {
     Dossier dossier(folder.Path());
     ASSERT_TRUE(dossier.IsOpen());
     EDataTable table(family::id, dossier.Schema());
-    pos = InsertFamily(table, "A");
+    pos = InsertFamily(table, "A", "before");
     other = InsertFamily(table, "B");
     ASSERT_GE(pos, 0);
   }
@@ -60,6 +61,17 @@ TEST(RecordLocks, SecondProcessGetsMinusOneUntilReleasedOrKilled) {
   ASSERT_EQ(toParent.Receive(), 'L');
   EXPECT_EQ(table.Lock(pos, false), -1);
   EXPECT_EQ(table.IsError(), 84);
+  // Nor can it be written: the record and the transaction stay as they were.
+  ASSERT_EQ(table.RePos(pos), pos);
+  PutText(table.GetBuffer(), family::label, 31, "after");
+  EXPECT_EQ(table.Update(pos), -1);
+  EXPECT_EQ(table.IsError(), 84);
+  EXPECT_FALSE(table.DeleteOne(pos));
+  EXPECT_EQ(table.IsError(), 84);
+  EXPECT_EQ(table.DeleteLoop(), -1);
+  EXPECT_FALSE(table.IsInTransaction());
+  ASSERT_EQ(table.RePos(pos), pos);
+  EXPECT_EQ(GetText(table.GetBuffer(), family::label, 31), "before");
   EXPECT_EQ(table.MultipleLock(pos, false), -1);
   EXPECT_EQ(table.Lock(other, false), other);  // another record is free
   EXPECT_EQ(second.Lock(other, false), other);  // two tables of one process share it
@@ -69,6 +81,8 @@ TEST(RecordLocks, SecondProcessGetsMinusOneUntilReleasedOrKilled) {
   toChild.Send('g');
   ASSERT_EQ(toParent.Receive(), 'U');
   EXPECT_EQ(table.Lock(pos, false), pos);
+  PutText(table.GetBuffer(), family::label, 31, "after");
+  EXPECT_EQ(table.Update(pos), pos);  // its own lock lets it write
   table.Unlock();
 
   toChild.Send('g');
@@ -79,6 +93,46 @@ TEST(RecordLocks, SecondProcessGetsMinusOneUntilReleasedOrKilled) {
   EXPECT_EQ(table.MultipleLock(other, false), other);
   table.UnlockMultiple(-1);
   table.Unlock();
+}
+
+// A walk reads rows ahead; a record another process updated or deleted
+// meanwhile is read again, not served from the rows read before.
+TEST(ReadAhead, AWalkSeesAnotherProcesssCommitsAtOnce) {
+  TestFolder folder;
+  {
+    Dossier dossier(folder.Path());
+    ASSERT_TRUE(dossier.IsOpen());
+    EDataTable table(family::id, dossier.Schema());
+    for (const char* code : {"A", "B", "C", "D", "E", "F"}) ASSERT_GE(InsertFamily(table, code, "old"), 0);
+  }
+  Pipe toChild, toParent;
+  pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    Dossier dossier(folder.Path(), false);
+    EDataTable table(family::id, dossier.Schema());
+    toParent.Send(dossier.IsOpen() ? 'O' : 'x');
+    toChild.Receive();
+    bool ok = table.GetEqual(0, "C\0\0\0\0", 6) >= 0;
+    PutText(table.GetBuffer(), family::label, 31, "new");
+    ok = ok && table.Update() >= 0 && table.GetEqual(0, "D\0\0\0\0", 6) >= 0 && table.DeleteOne();
+    toParent.Send(ok ? 'W' : 'x');
+    toChild.Receive();  // until killed
+    _exit(0);
+  }
+  ChildGuard child(pid);
+  ASSERT_EQ(toParent.Receive(), 'O');
+  Dossier dossier(folder.Path(), false);
+  ASSERT_TRUE(dossier.IsOpen());
+  EDataTable table(family::id, dossier.Schema());
+  ASSERT_GE(table.GetFirst(0), 0);
+  ASSERT_GE(table.GetNext(), 0);  // B, with C to F read ahead
+  toChild.Send('g');
+  ASSERT_EQ(toParent.Receive(), 'W');
+  std::vector<std::string> seen;
+  for (long pos = table.GetNext(); pos >= 0; pos = table.GetNext())
+    seen.push_back(GetText(table.GetBuffer(), family::code, 6) + "=" + GetText(table.GetBuffer(), family::label, 31));
+  EXPECT_EQ(seen, (std::vector<std::string>{"C=new", "E=old", "F=old"}));
 }
 
 TEST(Dossier, ExclusiveUseIsRefusedWhileAnotherProgramHasItOpen) {
@@ -136,6 +190,7 @@ TEST(ExclusiveCursor, RefusedWhileAnotherProcessHasTheTableOpen) {
     toChild.Receive();  // until killed
     _exit(0);
   }
+  ChildGuard child(pid);
   Dossier dossier(folder.Path(), false);
   ASSERT_TRUE(dossier.IsOpen());
   EDataTable table(family::id, dossier.Schema());
@@ -158,7 +213,7 @@ TEST(ExclusiveCursor, RefusedWhileAnotherProcessHasTheTableOpen) {
   toChild.Send('g');
   ASSERT_EQ(toParent.Receive(), 'O');
   EXPECT_FALSE(table.GetExclusiveCursor(false));
-  KillAndWait(pid);  // the dead process's tables are closed with it
+  child.Kill();  // the dead process's tables are closed with it
   EXPECT_TRUE(table.GetExclusiveCursor(false));
 }
 

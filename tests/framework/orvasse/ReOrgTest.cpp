@@ -102,7 +102,7 @@ bool HasTable(const std::string& folder, const char* name) {
   DDicoHandler dico;
   reorg::OldLayout(dico);
   ESchema schema;
-  return schema.Open(&dico, folder.c_str(), false) && schema.GetDatabase()->TableExists(name);
+  return schema.OpenAsStored(&dico, folder.c_str()) && schema.GetDatabase()->TableExists(name);
 }
 
 TEST(ReOrgLauncher, ConvertsEveryRecordByNameIntoTheNewLayout) {
@@ -293,7 +293,7 @@ TEST(ReOrgLauncher, RecoverPutsTheWaitingDictionaryInPlaceOnlyAfterACommit) {
       ESchema schema;
       ASSERT_TRUE(schema.Open(&dico, dossier.Folder().c_str(), false));
       if (committed) {
-        ASSERT_NE(schema.GetDatabase()->OpenTable(EReOrgLauncher::kMarkerTable, {}), nullptr);
+        ASSERT_NE(schema.GetDatabase()->OpenTable(EReOrgLauncher::kMarkerTable, {}, true), nullptr);
       }
     }
     const std::string before = reorg::FileBytes(dossier.Dictionary());
@@ -316,7 +316,7 @@ TEST(ReOrgLauncher, AMarkerLeftByAnEarlierRunDoesNotVouchForTheNextOne) {
     reorg::OldLayout(dico);
     ESchema schema;
     ASSERT_TRUE(schema.Open(&dico, dossier.Folder().c_str(), false));
-    ASSERT_NE(schema.GetDatabase()->OpenTable(EReOrgLauncher::kMarkerTable, {}), nullptr);
+    ASSERT_NE(schema.GetDatabase()->OpenTable(EReOrgLauncher::kMarkerTable, {}, true), nullptr);
   }
   NewDico fresh;
   RecordingLauncher launcher(fresh.Handler(), true);
