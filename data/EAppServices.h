@@ -89,6 +89,11 @@ class EAppServices {
   void SetSociete(EDataTable* societe) { m_societe = societe; }
   // The registered application's company record; null when none.
   static const uint8_t* CurrentSocieteRecord();
+
+  // The currency chosen for a new dossier, given to its company record;
+  // empty when none was chosen.
+  const Chaine& GetCodeDevise() const { return m_codeDevise; }
+  void SetCodeDevise(const Chaine& code) { m_codeDevise = code; }
   // The data folder of the open dossier: the current schema's folder, else
   // the dossier path when it is a folder, else the folder holding it; empty
   // when there is none.
@@ -120,6 +125,7 @@ class EAppServices {
   bool m_dossierOpen = false;
   Decimals m_decimals;
   EDataTable* m_societe = nullptr;
+  Chaine m_codeDevise;
 };
 
 // One message as the message function received it.

@@ -120,6 +120,13 @@ T Read(const uint8_t* record, int offset) {
   return value;
 }
 
+// Shows string `id` as an error, with an OK button.
+void AfficherErreur(QWidget* parent, unsigned id) {
+  Chaine message;
+  message.LoadString(id);
+  EAppServices::ShowTaskMessage(parent, message, EAppServices::kTaskButtonOk, Chaine(), EAppServices::kTaskIconError, 0);
+}
+
 // The main depot, current in `depots`: the first marked one, else the
 // first one; -1 when there is no depot.
 long TrouverDepotPrincipal(EDataTable& depots) {
@@ -294,6 +301,8 @@ long CSociete::InitSociete() {
     Put<int32_t>(r, kIdTextePied, pied);
     if (pied) r[kTextePiedDefini] = 1;
     Put<int32_t>(r, kIdTexteAutoLiquidation, textes.GetIdTexteAutoLiquidation());
+    if (const EAppServices* app = EAppServices::Get(); app && !app->GetCodeDevise().IsEmpty())
+      PutText(r, kCodeDevise, kTailleCodeDevise, app->GetCodeDevise());
     // The record and the main depot go in together.
     StartTransaction();
     pos = Insert();
@@ -362,9 +371,7 @@ long CSociete::InitSociete() {
     PutText(r, kNomDepotDefaut, kTailleNomDepot, Chaine(d + CDepot::kLibelle, CDepot::kLibelleSize, true));
   }
   if (!VerifierGammes()) {
-    Chaine message;
-    message.LoadString(kGammesIncoherentes);
-    EAppServices::ShowTaskMessage(nullptr, message, EAppServices::kTaskButtonOk, Chaine(), EAppServices::kTaskIconError, 0);
+    AfficherErreur(nullptr, kGammesIncoherentes);
     return -1;
   }
   CreerEnregistrementsParDefaut();
@@ -434,17 +441,13 @@ bool CSociete::CheckRegimeDEB(QWidget* parent, bool isDispatch, int regime) {
     for (int r : kIntroduction)
       if (r == regime) return true;
   }
-  Chaine message;
-  message.LoadString(isDispatch ? kRegimesExpedition : kRegimesIntroduction);
-  EAppServices::ShowTaskMessage(parent, message, EAppServices::kTaskButtonOk, Chaine(), EAppServices::kTaskIconError, 0);
+  AfficherErreur(parent, isDispatch ? kRegimesExpedition : kRegimesIntroduction);
   return false;
 }
 
 bool CSociete::CheckConditionLivraisonDEB(QWidget* parent, int condition) {
   if (condition >= 0 && condition <= 2) return true;
-  Chaine message;
-  message.LoadString(kConditionLivraison);
-  EAppServices::ShowTaskMessage(parent, message, EAppServices::kTaskButtonOk, Chaine(), EAppServices::kTaskIconError, 0);
+  AfficherErreur(parent, kConditionLivraison);
   return false;
 }
 

@@ -251,6 +251,50 @@ void AddInvoice(ESchema* schema, const char* prefix, int32_t number) {
   ASSERT_GE(pieces.Insert(), 0);
 }
 
+TEST(CSociete, IsNumeroLibreSkipsTheNumbersInUse) {
+  CompanyDossier dossier;
+  CSociete societe;
+  // A line of invoice FC 300, a header of invoice FA 500, a payment of
+  // customer order CC 51.
+  EDataTable lignes(1818, dossier.Schema());
+  lignes.InitBuffer();
+  auto* ligne = static_cast<char*>(lignes.GetBuffer());
+  ligne[0] = 23;
+  std::strcpy(ligne + 1, "FC");
+  const int32_t trois = 300;
+  std::memcpy(ligne + 5, &trois, 4);
+  ASSERT_GE(lignes.Insert(), 0);
+  AddInvoice(dossier.Schema(), "FA", 500);
+  EDataTable paiements(1938, dossier.Schema());
+  paiements.InitBuffer();
+  auto* paiement = static_cast<char*>(paiements.GetBuffer());
+  paiement[38] = 21;
+  std::strcpy(paiement + 39, "CC");
+  const int32_t cinquante = 51;
+  std::memcpy(paiement + 43, &cinquante, 4);
+  ASSERT_GE(paiements.Insert(), 0);
+
+  const struct {
+    uint8_t type;
+    const char* prefix;
+    int32_t number;
+    bool free;
+    int32_t after;
+  } cases[] = {
+      {23, "FC", 120, false, 300}, {23, "FC", 300, true, 300}, {23, "FA", 120, false, 500},
+      {23, "FB", 120, true, 120},  {22, "FC", 120, true, 120}, {21, "CC", 50, false, 50},
+      {21, "CC", 51, true, 51},    {20, "CC", 50, true, 50},
+  };
+  for (const auto& c : cases) {
+    char prefix[4] = {};
+    std::strcpy(prefix, c.prefix);
+    int32_t number = c.number;
+    EXPECT_EQ(societe.IsNumeroLibre(c.type, prefix, number), c.free) << int(c.type) << c.prefix << c.number;
+    EXPECT_EQ(number, c.after) << int(c.type) << c.prefix << c.number;
+    EXPECT_STREQ(prefix, c.prefix);
+  }
+}
+
 TEST(CSociete, AppliesTheScheduledNumberingChangesThatAreDue) {
   const struct {
     EDate date;
@@ -344,6 +388,49 @@ TEST(CSociete, ChecksOfTheExchangeOfGoodsDeclaration) {
                    "Le numéro de condition de livraison vaut 1 ou 2");
     }
   }
+}
+
+TEST(CSociete, AFailedLockLeavesTheBufferAsItWas) {
+  CompanyDossier dossier;
+  CSocieteDuJour societe(kJour);
+  const long pos = societe.InitSociete();
+  ASSERT_GE(pos, 0);
+  {
+    // Another workstation holds the record.
+    TralonDossier other(dossier.Folder(), false);
+    EDataTable theirs(CSociete::kTableId, other.Schema());
+    ASSERT_GE(theirs.MultipleLock(pos, false), 0);
+    WriteText(societe, CSociete::kCompteAttente, "4870", 16);
+    EXPECT_EQ(societe.LockSociete(pos, false), -1);
+    EXPECT_EQ(Text(societe, CSociete::kCompteAttente), "4870");
+    theirs.UnlockMultiple(pos);
+  }
+  ESchema::SetCurrent(dossier.Schema());
+  EXPECT_EQ(societe.LockSociete(pos, false), pos);
+  societe.UnlockMultiple(pos);
+}
+
+TEST(CSociete, CurrencyOfTheNewDossierAndItsName) {
+  CompanyDossier dossier;
+  dossier.App().SetCodeDevise("CHF");
+  EDataTable devises(7392, dossier.Schema());
+  devises.InitBuffer();
+  std::strcpy(static_cast<char*>(devises.GetBuffer()), "CHF");
+  std::strcpy(static_cast<char*>(devises.GetBuffer()) + 9, "Franc suisse");
+  ASSERT_GE(devises.Insert(), 0);
+  CSocieteDuJour societe(kJour);
+  ASSERT_GE(societe.InitSociete(), 0);
+  CSociete stored;
+  ASSERT_GE(stored.GetEqual(0, &CSociete::kNumero, 2), 0);
+  EXPECT_EQ(Text(stored, CSociete::kCodeDevise), "CHF");
+  EXPECT_EQ(Text(stored, CSociete::kLibelleDevise), "Franc suisse");
+  EXPECT_EQ(Text(stored, CSociete::kDepotDefaut), "1");
+  EXPECT_EQ(Text(stored, CSociete::kNomDepotDefaut), "Dépôt principal");
+  // Without an open dossier the derived fields are left alone.
+  dossier.App().SetDossierOpen(false);
+  CSociete closed;
+  ASSERT_GE(closed.GetEqual(0, &CSociete::kNumero, 2), 0);
+  EXPECT_EQ(Text(closed, CSociete::kLibelleDevise), "");
 }
 
 TEST(CSociete, SmallHelpers) {

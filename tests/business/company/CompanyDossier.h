@@ -18,6 +18,7 @@ class CompanyDossier {
 
   bool IsOpen() const { return m_dossier.IsOpen(); }
   ESchema* Schema() { return m_dossier.Schema(); }
+  const std::string& Folder() const { return m_dossier.Folder(); }
   TestAppServices& App() { return m_app; }
   EMessageRecorder& Messages() { return m_messages; }
 
