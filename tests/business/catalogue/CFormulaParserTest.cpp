@@ -154,6 +154,27 @@ TEST(CFormulaParser, RefusesFormulasTooLongOrTooDeep) {
   EXPECT_DOUBLE_EQ(Evaluate(parser, "2+2").value, 4);
 }
 
+// Formulas made of random pieces: every one gives an answer, nothing
+// reads outside the text.
+TEST(CFormulaParser, AnyTextGivesAnAnswer) {
+  const char* pieces[] = {"(", ")", "[", "]", "{", "}", "+", "-", "*", "/", "^", ",", ".", " ", "0", "1", "9",
+                          "x", "X", "a", "H", "I", "SQRT", "SIN", "sinh", "INT", "PI", "_c", "_SIN2_THETA_W",
+                          "*(1)", "(1)*", "*(x)", "((x)*", "(sin(x))", "|", "\xe9", "\t"};
+  unsigned seed = 12345;
+  CFormulaParser parser;
+  for (int n = 0; n < 20000; ++n) {
+    std::string text;
+    const int count = 1 + static_cast<int>((seed = seed * 1103515245 + 12345) >> 16) % 24;
+    for (int k = 0; k < count; ++k) text += pieces[((seed = seed * 1103515245 + 12345) >> 16) % std::size(pieces)];
+    Chaine formula(text.c_str());
+    int position = -1;
+    Chaine error;
+    parser.EvaluateFormula(formula, 1, position, error, n % 2 == 0);
+    EXPECT_GE(position, 0) << text;
+    EXPECT_LE(position, formula.GetLength() + 1) << text;
+  }
+}
+
 TEST(CPhysConst, NamesAndValues) {
   CPhysConst constants;
   EXPECT_STREQ(constants.GetName(0), "_LAMBDA_BAR_e");

@@ -177,6 +177,20 @@ TEST(CSociete, EmptyDossierGetsItsCompanyRecordWithEveryDefault) {
   EXPECT_FALSE(textes.IsInTransaction());
 }
 
+TEST(CSociete, ANewRecordDoesNotTakeTheIdsOfTextsThatExisted) {
+  CompanyDossier dossier;
+  CTextes textes;
+  textes.CreerTextesParDefaut();
+  CSocieteDuJour societe(kJour);
+  ASSERT_GE(societe.InitSociete(), 0);
+  EXPECT_EQ(Read<int32_t>(societe, CSociete::kIdTextePied), 0);
+  EXPECT_EQ(Read<uint8_t>(societe, CSociete::kTextePiedDefini), 0);
+  EXPECT_EQ(Read<int32_t>(societe, CSociete::kIdTexteAutoLiquidation), 0);
+  EXPECT_EQ(textes.GetNbDatas(true), 2);
+  // The mention falls back on the text of its title.
+  EXPECT_STREQ(societe.GetTexteAutoLiquidation().GetString(), "Auto-liquidation");
+}
+
 TEST(CSociete, VatRatesOfTheDayTheDossierIsCreated) {
   const struct {
     EDate day;
