@@ -67,12 +67,18 @@ const struct {
     {26, 1958, "OF"}, {27, 1966, "BT"}, {9, 1982, "INV"}, {2, 2664, ""},
 };
 constexpr int kCompteurRemise = 1974;
-constexpr char kPrefixeRemise[] = "RE";
+constexpr char kPrefixeRemiseDefaut[] = "RE";
 
 // Scheduled numbering changes, in the order they are examined, with the
 // document types of the first four.
 const uint8_t kTypesChgtNum[] = {23, 22, 21, 20};
 constexpr int kNbChgtNum = 5;
+
+// The payments in the order of the remittance numbering, and their fields.
+constexpr int kCleRemise = 6;
+constexpr int kPaiementPrefixeRemise = 108, kPaiementNumeroRemise = 112, kMarqueRemise = 421;
+// Bank remittances take the default counter.
+constexpr uint8_t kTypeRemise = 0;
 
 // Tables read at opening.
 constexpr int kDepots = 1362;
@@ -165,7 +171,7 @@ void CSociete::InitBuffer() {
   r[2403] = 8;
   r[2341] = r[2340] = 1;
   for (const auto& c : kCompteurs) PutText(r, c.offset, kTaillePrefixe, c.prefix);
-  PutText(r, kCompteurRemise, kTaillePrefixe, kPrefixeRemise);
+  PutText(r, kCompteurRemise, kTaillePrefixe, kPrefixeRemiseDefaut);
   for (size_t i = 0; i < std::size(kCivilites); ++i)
     PutString(r, kCivilite + kTailleCivilite * static_cast<int>(i), kTailleCivilite, kCivilites[i]);
   for (int i = 0; i < 5; ++i) {
@@ -360,6 +366,7 @@ long CSociete::InitSociete() {
       std::memset(r + offset, 0, sizeof(EDate));
       changed = true;
     }
+    if (AppliquerChgtNumRemise(today, pos, locked)) changed = true;
     if (changed && Update(pos) < 0) changed = false;
     if (locked) Unlock();
   }
@@ -376,6 +383,30 @@ long CSociete::InitSociete() {
   }
   CreerEnregistrementsParDefaut();
   return pos;
+}
+
+bool CSociete::AppliquerChgtNumRemise(const EDate& today, long pos, bool& locked) {
+  uint8_t* r = Record();
+  const int offset = kChgtNum + kTailleChgtNum * (kNbChgtNum - 1);
+  const EDate date = Read<EDate>(r, offset);
+  if (!date.IsValid() || today < date) return false;
+  const char* prefix = reinterpret_cast<const char*>(r + offset + 4);
+  const int32_t number = Read<int32_t>(r, offset + 4 + kTaillePrefixe);
+  // The last payment in the order of the remittance numbering must be an
+  // unmarked one of the scheduled prefix, below the scheduled number.
+  EDataTable paiements(kPaiements, GetSchema());
+  if (paiements.GetLast(kCleRemise) < 0) return false;
+  const auto* p = static_cast<const uint8_t*>(paiements.GetBuffer());
+  if (p[kMarqueRemise] != 0 || std::memcmp(p + kPaiementPrefixeRemise, prefix, kTaillePrefixe) != 0 ||
+      Read<int32_t>(p, kPaiementNumeroRemise) >= number)
+    return false;
+  if (!locked) {
+    if (Lock(pos, true) < 0) return false;
+    locked = true;
+  }
+  StoreNumeroPiece(kTypeRemise, prefix, number);
+  std::memset(r + offset, 0, sizeof(EDate));
+  return true;
 }
 
 bool CSociete::VerifierGammes() {

@@ -132,6 +132,10 @@ class CSociete : public GDataTable {
   virtual EDate GetAujourdhui() const;
 
  private:
+  // The scheduled change of the bank-remittance numbering, when it is due
+  // and the last remittance allows it; locks the record first when
+  // `locked` is false. True when the buffer changed.
+  bool AppliquerChgtNumRemise(const EDate& today, long pos, bool& locked);
   bool VerifierGammes();
   void CreerEnregistrementsParDefaut();
   uint8_t* Record() const { return static_cast<uint8_t*>(GetBuffer()); }

@@ -341,6 +341,49 @@ TEST(CSociete, AppliesTheScheduledNumberingChangesThatAreDue) {
   }
 }
 
+TEST(CSociete, AppliesTheScheduledRemittanceNumberingAfterTheLastRemittance) {
+  const struct {
+    int payments;  // remittances RE 10 and, with 2, RE 60
+    uint8_t mark;
+    const char* prefix;
+    int32_t counter;
+    bool cleared;
+  } cases[] = {
+      {1, 0, "RE", 50, true},   // RE 10 is lower: applied
+      {2, 0, "RE", 0, false},   // RE 60 is not: waits
+      {1, 1, "RE", 0, false},   // the last one is marked: waits
+      {0, 0, "RE", 0, false},   // no remittance yet: waits
+  };
+  for (const auto& c : cases) {
+    CompanyDossier dossier;
+    CSocieteDuJour societe(kJour);
+    const long pos = societe.InitSociete();
+    ASSERT_GE(pos, 0);
+    EDataTable paiements(1938, dossier.Schema());
+    for (int i = 0; i < c.payments; ++i) {
+      paiements.InitBuffer();
+      auto* p = static_cast<char*>(paiements.GetBuffer());
+      p[38] = 23;
+      const int32_t document = i + 1;
+      std::memcpy(p + 43, &document, 4);
+      std::strcpy(p + 108, "RE");
+      const int32_t remise = i ? 60 : 10;
+      std::memcpy(p + 112, &remise, 4);
+      p[421] = c.mark;
+      ASSERT_GE(paiements.Insert(), 0);
+    }
+    Planifier(societe, pos, 4, kJour, "RE", 50);
+
+    CSocieteDuJour opened(kJour);
+    ASSERT_EQ(opened.InitSociete(), pos);
+    CSociete stored;
+    ASSERT_GE(stored.GetEqual(0, &CSociete::kNumero, 2), 0);
+    EXPECT_EQ(Text(stored, 1974), c.prefix);
+    EXPECT_EQ(Read<int32_t>(stored, 1978), c.counter) << c.payments << int(c.mark);
+    EXPECT_EQ(Read<EDate>(stored, CSociete::kChgtNum + 4 * CSociete::kTailleChgtNum).IsEmpty(), c.cleared);
+  }
+}
+
 TEST(CSociete, RepairsTheAccountAndTheMainDepotAtOpening) {
   CompanyDossier dossier;
   CSocieteDuJour societe(kJour);
