@@ -11,6 +11,7 @@
 #include "data/GDataTable.h"
 #include "framework/orvasse/EDate.h"
 
+class QComboBox;
 class QWidget;
 
 class CSociete : public GDataTable {
@@ -99,6 +100,20 @@ class CSociete : public GDataTable {
     return rate;
   }
 
+  // Combos of the record views, item data in brackets: an empty item then
+  // the civilities set; "Exo." (0) then the VAT rates (or TPF values) of
+  // codes 1-9 that are not 0, with the rate decimals (TPF by weight: per
+  // kilogram, in the company currency); the five tariff names (0-4), "Tarif
+  // n" for an empty one; the weight units (0 gram, 1 kilogram, 2 tonne, 3
+  // milligram); the rounding methods (0-12). Each selects its first item
+  // but the units'. Listing "Exo." sets the rate of code 0 to 0.
+  void RemplirComboCivilites(QComboBox* combo) const;
+  void RemplirComboTVA(QComboBox* combo);
+  void RemplirComboTPF(QComboBox* combo);
+  void RemplirComboTarifs(QComboBox* combo) const;
+  static void RemplirComboUnitePoids(QComboBox* combo);
+  static void RemplirComboArrondi(QComboBox* combo);
+
   // The exchange-of-goods checks: a regime of dispatch (21-27, 29, 31, 33,
   // 34) or of arrival (11, 19), 0 accepted in both; a delivery condition
   // 0, 1 or 2. Otherwise the message is shown over `parent` and the answer
@@ -132,6 +147,7 @@ class CSociete : public GDataTable {
   virtual EDate GetAujourdhui() const;
 
  private:
+  void RemplirComboTaux(QComboBox* combo, int kind);
   // The scheduled change of the bank-remittance numbering, when it is due
   // and the last remittance allows it; locks the record first when
   // `locked` is false. True when the buffer changed.
