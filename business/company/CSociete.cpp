@@ -28,8 +28,6 @@ enum : unsigned {
 
 // Offsets of the company record that have no name of their own.
 enum {
-  kComptes1516 = 1516,
-  kRacinesComptes = 1781,  // three pairs (purchase, sales)
   kLibelleFacture = 2471,
   kTailleLibelleFacture = 33,
   kLibellePieceOrigine = 2504,
@@ -95,7 +93,7 @@ constexpr int kCodeClient = 0, kTailleCodeClient = 11, kNomClient = 11, kTailleN
 constexpr int kCodeModeRegl = 0, kTailleCodeModeRegl = 7, kNomModeRegl = 7, kTailleNomModeRegl = 33;
 constexpr int kValeurModeRegl = 115, kOctetModeRegl = 135, kGenreModeRegl = 145, kOctetApresGenre = 146;
 constexpr int kCodeRepresentant = 0, kTailleCodeRepresentant = 7, kNomRepresentant2 = 7, kTailleNomRepresentant = 33;
-constexpr int kCodeDevises = 0, kLibelleDevises = 9, kTailleLibelleDevises = 41;
+constexpr int kLibelleDevises = 9, kTailleLibelleDevises = 41;
 
 const struct {
   unsigned code;
@@ -124,6 +122,24 @@ T Read(const uint8_t* record, int offset) {
   T value;
   std::memcpy(&value, record + offset, sizeof value);
   return value;
+}
+
+// A text field and the string it takes.
+struct Champ {
+  int offset;
+  int size;
+  unsigned id;
+};
+
+// Inserts a record of that code and name in table `id` when it is empty.
+void CreerSiVide(ESchema* schema, int id, const Champ& code, const Champ& name) {
+  EDataTable table(id, schema);
+  if (table.GetFirst(0) >= 0) return;
+  table.InitBuffer();
+  auto* record = static_cast<uint8_t*>(table.GetBuffer());
+  PutString(record, code.offset, code.size, code.id);
+  PutString(record, name.offset, name.size, name.id);
+  table.Insert();
 }
 
 // Shows string `id` as an error, with an OK button.
@@ -267,16 +283,16 @@ void CSociete::StoreNumeroPiece(uint8_t type, const char* prefix, int32_t number
 
 bool CSociete::IsNumeroLibre(uint8_t type, char* prefix, int32_t& number) {
   // Document lines, then headers: both begin with type, prefix, number.
-  constexpr int kNumero = 1 + kTaillePrefixe;
-  uint8_t identity[kNumero];
+  constexpr int kNumeroDocument = 1 + kTaillePrefixe;
+  uint8_t identity[kNumeroDocument];
   identity[0] = type;
   std::memcpy(identity + 1, prefix, kTaillePrefixe);
   for (int id : {kLignes, kPieces}) {
     EDataTable documents(id, GetSchema());
-    documents.SetKeyRange(0, identity, kNumero, nullptr, 0);
+    documents.SetKeyRange(0, identity, kNumeroDocument, nullptr, 0);
     if (documents.GetLast() < 0) continue;
     const auto* d = static_cast<const uint8_t*>(documents.GetBuffer());
-    const auto found = Read<uint32_t>(d, kNumero);
+    const auto found = Read<uint32_t>(d, kNumeroDocument);
     if (found > static_cast<uint32_t>(number)) {
       std::memcpy(prefix, d + 1, kTaillePrefixe);
       number = static_cast<int32_t>(found);
@@ -424,14 +440,8 @@ bool CSociete::VerifierGammes() {
 
 void CSociete::CreerEnregistrementsParDefaut() {
   // Each default record is inserted in its own table; none needs another.
-  EDataTable clients(kClients, GetSchema());
-  if (clients.GetFirst(0) < 0) {
-    clients.InitBuffer();
-    auto* c = static_cast<uint8_t*>(clients.GetBuffer());
-    PutString(c, kCodeClient, kTailleCodeClient, kClientDivers);
-    PutString(c, kNomClient, kTailleNomClient, kNomClientDivers);
-    clients.Insert();
-  }
+  CreerSiVide(GetSchema(), kClients, {kCodeClient, kTailleCodeClient, kClientDivers},
+              {kNomClient, kTailleNomClient, kNomClientDivers});
   EDataTable modes(kModesRegl, GetSchema());
   if (modes.GetFirst(0) < 0) {
     modes.StartTransaction();
@@ -452,14 +462,8 @@ void CSociete::CreerEnregistrementsParDefaut() {
     else
       modes.AbortTransaction();
   }
-  EDataTable representants(kRepresentants, GetSchema());
-  if (representants.GetFirst(0) < 0) {
-    representants.InitBuffer();
-    auto* c = static_cast<uint8_t*>(representants.GetBuffer());
-    PutString(c, kCodeRepresentant, kTailleCodeRepresentant, kRepresentant);
-    PutString(c, kNomRepresentant2, kTailleNomRepresentant, kNomRepresentant);
-    representants.Insert();
-  }
+  CreerSiVide(GetSchema(), kRepresentants, {kCodeRepresentant, kTailleCodeRepresentant, kRepresentant},
+              {kNomRepresentant2, kTailleNomRepresentant, kNomRepresentant});
 }
 
 bool CSociete::CheckRegimeDEB(QWidget* parent, bool isDispatch, int regime) {
