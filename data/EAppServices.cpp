@@ -4,6 +4,7 @@
 
 #include "base/ELockFile.h"
 #include "base/NativePath.h"
+#include "framework/orvasse/EDataTable.h"
 #include "framework/orvasse/ESchema.h"
 
 namespace {
@@ -33,6 +34,16 @@ const char* TypeLockWord(uint8_t type) {
 
 EAppServices* EAppServices::Get() { return g_services; }
 void EAppServices::Register(EAppServices* services) { g_services = services; }
+
+const EAppServices::Decimals& EAppServices::CurrentDecimals() {
+  static const Decimals defaults;
+  return g_services ? g_services->m_decimals : defaults;
+}
+
+const uint8_t* EAppServices::CurrentSocieteRecord() {
+  if (!g_services || !g_services->m_societe) return nullptr;
+  return static_cast<const uint8_t*>(g_services->m_societe->GetBuffer());
+}
 
 Chaine EAppServices::GetDossierFolder() const {
   if (const ESchema* schema = ESchema::GetCurrent(); schema && schema->IsOpen()) return schema->GetPathFile();

@@ -11,6 +11,7 @@
 
 #include "base/Chaine.h"
 
+class EDataTable;
 class ELockFile;
 class QWidget;
 
@@ -67,6 +68,32 @@ class EAppServices {
   void SetDossierPath(const Chaine& path) { m_dossierPath = path; }
   bool IsDossierOpen() const { return m_dossierOpen; }
   void SetDossierOpen(bool open) { m_dossierOpen = open; }
+
+  // Numbers of decimals of the open dossier, by kind of value.
+  struct Decimals {
+    int amounts = 2;
+    int unitPrices = 2;
+    int rates = 2;
+    int quantities = 3;
+    int weights = 3;
+    int formulas = 3;
+  };
+  const Decimals& GetDecimals() const { return m_decimals; }
+  void SetDecimals(const Decimals& decimals) { m_decimals = decimals; }
+  // The registered application's decimals; the defaults without one.
+  static const Decimals& CurrentDecimals();
+
+  // The company object of the open dossier, positioned on the company
+  // record; null when none.
+  EDataTable* GetSociete() const { return m_societe; }
+  void SetSociete(EDataTable* societe) { m_societe = societe; }
+  // The registered application's company record; null when none.
+  static const uint8_t* CurrentSocieteRecord();
+
+  // The currency chosen for a new dossier, given to its company record;
+  // empty when none was chosen.
+  const Chaine& GetCodeDevise() const { return m_codeDevise; }
+  void SetCodeDevise(const Chaine& code) { m_codeDevise = code; }
   // The data folder of the open dossier: the current schema's folder, else
   // the dossier path when it is a folder, else the folder holding it; empty
   // when there is none.
@@ -96,6 +123,9 @@ class EAppServices {
  private:
   Chaine m_dossierPath;
   bool m_dossierOpen = false;
+  Decimals m_decimals;
+  EDataTable* m_societe = nullptr;
+  Chaine m_codeDevise;
 };
 
 // One message as the message function received it.

@@ -51,12 +51,13 @@ TEST(Dossier, NewDossierHoldsEveryTable) {
       ASSERT_EQ(table.IsError(), 0);
       EXPECT_EQ(table.GetNbDatas(true), 0);
       // A record of the fields' defaults goes in and is found again by
-      // every key.
+      // every key that orders all-zero values.
       table.InitBuffer();
       ASSERT_GE(table.Insert(), 0);
       for (int k = 0; k < rubric->GetChildCount(); ++k) {
         if (rubric->GetChild(k)->GetKind() != DDicoBase::kindKey) continue;
         auto* key = static_cast<DKey*>(rubric->GetChild(k));
+        if (key->IsNullable()) continue;
         EXPECT_GE(table.GetFirst(key->GetNumber()), 0) << "key " << key->GetNumber();
       }
       ++tables;

@@ -1,0 +1,158 @@
+#pragma once
+// CSociete: the company settings of the open dossier, one 4024-byte record
+// (company number 1): VAT and parafiscal-tax tables, tariff names,
+// civilities, currency, country, document counters, scheduled numbering
+// changes, variant axes, default accounts and option bytes. The
+// application keeps one object positioned on it while the dossier is open.
+// User-interface thread.
+#include <cstdint>
+#include <cstring>
+
+#include "data/GDataTable.h"
+#include "framework/orvasse/EDate.h"
+
+class QComboBox;
+class QWidget;
+
+class CSociete : public GDataTable {
+ public:
+  static constexpr int kTableId = 1540;
+  static constexpr int kRecordSize = 4024;
+  static constexpr int16_t kNumero = 1;
+
+  // Rate tables: ten entries of 73 bytes, code 0 the exempt code.
+  static constexpr int kTableTVA = 56;
+  static constexpr int kTableTPF = 786;
+  static constexpr int kTailleTaux = 73;
+  static constexpr int kNbTaux = 10;
+  // Offsets inside an entry.
+  static constexpr int kTaux = 0;            // double, percent (TPF by weight: hundredths per kg)
+  static constexpr int kTauxParKg = 8;       // TPF: byte, the rate is an amount per kilogram
+  static constexpr int kCompteAchatTaux = 9;
+  static constexpr int kCompteVenteTaux = 25;
+  static constexpr int kCompteAchatTaux2 = 41;
+  static constexpr int kCompteVenteTaux2 = 57;
+
+  static constexpr int kTailleCompte = 16;
+  static constexpr int kNumSociete = 0;
+  static constexpr int kNomTarif = 1676;     // five names of 21 bytes
+  static constexpr int kTailleNomTarif = 21;
+  static constexpr int kPaysSociete = 1884;
+  static constexpr int kCivilite = 1998;     // sixteen texts of 21 bytes
+  static constexpr int kTailleCivilite = 21;
+  static constexpr int kNbCivilites = 16;
+  static constexpr int kCoeffDefaut = 2361;  // five doubles
+  static constexpr int kCodeDevise = 2642;
+  static constexpr int kTailleCodeDevise = 9;
+  static constexpr int kChgtNum = 2778;      // five entries: date, prefix, number
+  static constexpr int kTailleChgtNum = 12;
+  static constexpr int kCompteAttente = 2843;
+  static constexpr int kIdTextePied = 2893;
+  static constexpr int kTextePiedDefini = 2897;
+  static constexpr int kNbGammes = 3018;
+  static constexpr int kLgGamme = 3020;      // three int16
+  static constexpr int kComptesTVA = 3032;   // ten pairs of accounts
+  static constexpr int kComptesTVA2 = 3588;
+  static constexpr int kChronoAvertissement = 3352;
+  static constexpr int kNumAbtUsage = 3557;
+  static constexpr int kAncienTauxTVA = 3578;
+  static constexpr int kIdTexteAutoLiquidation = 3932;
+  static constexpr int kLibelleDevise = 3945;
+  static constexpr int kTailleLibelleDevise = 41;
+  static constexpr int kDepotDefaut = 3986;
+  static constexpr int kNomDepotDefaut = 3991;
+  static constexpr int kTailleNomDepot = 33;
+
+  // A document counter: prefix then the last number given.
+  static constexpr int kTaillePrefixe = 4;
+
+  // Message of the variant-axis check.
+  static constexpr unsigned kGammesIncoherentes = 7070;
+
+  CSociete();
+
+  // The framework's clearing, then every default of a new record.
+  void InitBuffer() override;
+  // Sets the options a new record gets on insertion, then inserts.
+  long Insert() override;
+  // Currency name and default depot, recomputed after every read while a
+  // dossier is open.
+  void CalcExtensions() override;
+
+  // Run as a dossier opens: creates the default standard texts, reads the
+  // company record (inserting it with the main depot in an empty dossier),
+  // repairs it, applies the scheduled numbering changes that are due,
+  // checks the variant axes and creates the default customer, payment
+  // modes and representative of an empty dossier. The record's position,
+  // or -1 when the dossier must not be used.
+  long InitSociete();
+  // Locks the company record (MultipleLock); on failure the buffer is
+  // restored as it was before the call. The lock's result.
+  long LockSociete(long position, bool wait);
+
+  // The VAT rate (kind 0) or parafiscal-tax value (kind 1) of code 0-9 in
+  // a company record; 0 for another code.
+  static double GetTaux(const void* record, int kind, int code) {
+    if (!record || code < 0 || code >= kNbTaux) return 0;
+    double rate;
+    std::memcpy(&rate, static_cast<const uint8_t*>(record) + (kind ? kTableTPF : kTableTVA) + kTailleTaux * code + kTaux,
+                sizeof rate);
+    return rate;
+  }
+
+  // Combos of the record views, item data in brackets: an empty item then
+  // the civilities set; "Exo." (0) then the VAT rates (or TPF values) of
+  // codes 1-9 that are not 0, with the rate decimals (TPF by weight: per
+  // kilogram, in the company currency); the five tariff names (0-4), "Tarif
+  // n" for an empty one; the weight units (0 gram, 1 kilogram, 2 tonne, 3
+  // milligram); the rounding methods (0-12). Each selects its first item
+  // but the units'. Listing "Exo." sets the rate of code 0 to 0.
+  void RemplirComboCivilites(QComboBox* combo) const;
+  void RemplirComboTVA(QComboBox* combo);
+  void RemplirComboTPF(QComboBox* combo);
+  void RemplirComboTarifs(QComboBox* combo) const;
+  static void RemplirComboUnitePoids(QComboBox* combo);
+  static void RemplirComboArrondi(QComboBox* combo);
+
+  // The exchange-of-goods checks: a regime of dispatch (21-27, 29, 31, 33,
+  // 34) or of arrival (11, 19), 0 accepted in both; a delivery condition
+  // 0, 1 or 2. Otherwise the message is shown over `parent` and the answer
+  // is false.
+  static bool CheckRegimeDEB(QWidget* parent, bool isDispatch, int regime);
+  static bool CheckConditionLivraisonDEB(QWidget* parent, int condition);
+  // Red for a positive amount, blue for a negative one, black for 0
+  // (0x00RRGGBB).
+  static uint32_t GetCouleurMontant(double amount);
+  // Stores `date` and, when it is a valid date, moves it by `months`.
+  static void AjouterMoisDate(EDate& out, const EDate& date, int months);
+
+  // The reverse-charge mention: the text of IdTexteAutoLiquidation, else
+  // the text titled "Texte d'Auto-liquidation".
+  Chaine GetTexteAutoLiquidation();
+
+  // Whether the number after `prefix`/`number` is free for document type
+  // `type`: false, with the highest number in use with that prefix (and
+  // its prefix) in the entry, when a document line or header already
+  // carries a higher number; false for a customer order whose next number
+  // already carries a payment.
+  bool IsNumeroLibre(uint8_t type, char* prefix, int32_t& number);
+  // Copies a prefix and number into the counter of `type` (buffer only).
+  void StoreNumeroPiece(uint8_t type, const char* prefix, int32_t number);
+  // The offset of the counter of a document type; -1 for the register
+  // tickets, which have none.
+  static int GetOffsetCompteur(uint8_t type);
+
+ protected:
+  // Today's date; tests put the dossier on another day.
+  virtual EDate GetAujourdhui() const;
+
+ private:
+  void RemplirComboTaux(QComboBox* combo, int kind);
+  // The scheduled change of the bank-remittance numbering, when it is due
+  // and the last remittance allows it; locks the record first when
+  // `locked` is false. True when the buffer changed.
+  bool AppliquerChgtNumRemise(const EDate& today, long pos, bool& locked);
+  bool VerifierGammes();
+  void CreerEnregistrementsParDefaut();
+  uint8_t* Record() const { return static_cast<uint8_t*>(GetBuffer()); }
+};

@@ -1,0 +1,49 @@
+#pragma once
+// CTextes: the standard texts of the dossier, RTF texts with a title, among
+// them the footer printed under documents and the reverse-charge mention,
+// whose ids the company record keeps. User-interface thread.
+#include <cstdint>
+
+#include "data/GDataTable.h"
+
+class CTextes : public GDataTable {
+ public:
+  static constexpr int kTableId = 7933;
+  // Record layout.
+  static constexpr int kId = 0;  // key 0
+  static constexpr int kTitre = 4;  // key 1
+  static constexpr int kTailleTitre = 33;
+  static constexpr uint32_t kVariableTexte = 1001682;
+  // Titles and texts of the default texts.
+  static constexpr unsigned kTitrePied = 64449;
+  static constexpr unsigned kTextePied = 64452;
+  static constexpr unsigned kTitreAutoLiquidation = 64451;
+  static constexpr unsigned kTexteAutoLiquidation = 64453;
+
+  CTextes();
+
+  // A text inserted with id 0 gets the next free id.
+  long Insert() override;
+
+  // The text titled with string `titleId`: its position, -1 when none.
+  long FindByTitle(unsigned titleId);
+  // Inserts a text titled with string `titleId` whose text is string
+  // `textId` as an RTF document: the id it got, 0 when it was not stored.
+  int32_t CreerTexte(unsigned titleId, unsigned textId);
+  // Creates the footer and the reverse-charge texts that are missing and
+  // remembers the ids of those it created.
+  void CreerTextesParDefaut();
+  // The id of the footer (reverse-charge) text created here; 0 when it
+  // existed already.
+  int32_t GetIdTextePied();
+  int32_t GetIdTexteAutoLiquidation();
+  // The plain text of the text of that title / id; empty when none.
+  Chaine GetTexteParTitre(unsigned titleId);
+  Chaine GetTexteParId(int32_t id);
+
+ private:
+  Chaine TexteCourant();
+
+  int32_t m_idTextePied = 0;
+  int32_t m_idTexteAutoLiquidation = 0;
+};
