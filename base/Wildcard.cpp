@@ -8,45 +8,77 @@ class Matcher {
  public:
   explicit Matcher(bool ignoreCase) : m_upper(ignoreCase ? Chaine::UpperTable() : nullptr) {}
 
+  // Every element but '*' takes one character, so the pattern is a row of
+  // fixed-length segments between runs of '*'. Each run takes the shortest
+  // text after which the rest matches, and the rest matches after a longer
+  // one only if it already matches after the shorter: the first place where
+  // the next segment matches is the answer, and nothing is tried again. The
+  // time is the text's length for each position of the pattern.
   int Match(const char* t, const char* p, bool whole, PTableau<Chaine>* captures) const {
-    int count = 0;
-    while (*t && *p) {
-      if (*p == '*') {
-        if (p[1] == 0) {
-          if (captures) captures->InsertValueAt(0, Chaine(t));
-          return count + static_cast<int>(std::strlen(t));
-        }
-        while (*p == '*') ++p;
-        if (*p == 0) {  // several '*' ending the pattern act as one
-          if (captures) captures->InsertValueAt(0, Chaine(t));
-          return count + static_cast<int>(std::strlen(t));
-        }
-        for (int skipped = 0; t[skipped]; ++skipped) {
-          const int r = Match(t + skipped, p, whole, captures);
-          if (r > 0) {
-            if (captures) captures->InsertValueAt(0, Chaine(t, skipped));
-            return count + skipped + r;
-          }
-        }
-        return 0;
-      }
-      if (!MatchOne(*t, p)) return 0;
+    const char* const start = t;
+    const char* const end = t + std::strlen(t);
+    // The segment before the first '*' stands at the start of the text.
+    while (*p && *p != '*') {
+      if (t == end || !MatchOne(*t, p)) return 0;
       ++t;
-      ++count;
     }
-    if (*p) {
-      if (p[0] == '*' && p[1] == 0) {
-        if (captures) captures->InsertValueAt(0, Chaine());
-        return count;
+    if (!*p) return whole && t != end ? 0 : static_cast<int>(t - start);
+    PTableau<Chaine> taken;
+    while (*p) {
+      if (t == end) {
+        // A single '*' left takes the empty end of the text.
+        if (p[1] != 0) return 0;
+        taken.Add(Chaine());
+        break;
       }
-      return 0;
+      while (*p == '*') ++p;  // several '*' in a row act as one
+      if (!*p) {
+        taken.Add(Chaine(t, static_cast<int>(end - t)));
+        t = end;
+        break;
+      }
+      const char* segmentEnd = p;
+      const int length = SegmentLength(segmentEnd);
+      const int room = static_cast<int>(end - t) - length;  // the most the run may take
+      if (room < 0) return 0;
+      int skipped = 0;
+      if (*segmentEnd == 0 && whole) {
+        // The last segment ends the text.
+        skipped = room;
+        if (!MatchSegment(t + skipped, p, segmentEnd)) return 0;
+      } else {
+        while (skipped <= room && !MatchSegment(t + skipped, p, segmentEnd)) ++skipped;
+        if (skipped > room) return 0;
+      }
+      taken.Add(Chaine(t, skipped));
+      t += skipped + length;
+      p = segmentEnd;
     }
-    return whole && *t ? 0 : count;
+    const int count = static_cast<int>(t - start);
+    if (captures && count > 0)
+      for (int i = 0; i < taken.GetSize(); ++i) captures->InsertValueAt(i, taken[i]);
+    return count;
   }
 
  private:
   int Fold(char c) const {
     return static_cast<signed char>(m_upper ? static_cast<char>(m_upper[static_cast<unsigned char>(c)]) : c);
+  }
+
+  // The number of elements from `p` to the next '*' or the end of the
+  // pattern, where `p` is left.
+  int SegmentLength(const char*& p) const {
+    int length = 0;
+    for (; *p && *p != '*'; ++length) MatchOne(0, p);  // moves past the element whatever the character
+    return length;
+  }
+
+  // Whether the elements from `p` to `segmentEnd` match the text at `t`,
+  // which holds a character for each.
+  bool MatchSegment(const char* t, const char* p, const char* segmentEnd) const {
+    while (p < segmentEnd)
+      if (!MatchOne(*t++, p)) return false;
+    return true;
   }
 
   // Tests one character against the element at `p` and moves `p` past it.
