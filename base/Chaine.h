@@ -227,6 +227,10 @@ class Chaine {
   Chaine ExtractTokenStr(const Chaine& separator, int n, bool noCase = false);
   // The first line, without CR at either end.
   Chaine ExtractFirstLine();
+  // The line that starts at `position`, up to the next LF and without CR at
+  // either end, the text left as it is; `position` moves past the LF (to the
+  // length after the last line). Reads a text of many lines in one pass.
+  Chaine ReadLine(int& position) const;
   // As GetEnclosed; the delimiters go with the text taken out.
   Chaine ExtractEnclosed(char open, char close, int n);
   Chaine ExtractEnclosedStr(const Chaine& open, const Chaine& close, int n, bool noCase = false);
