@@ -103,14 +103,16 @@ TEST(ChaineRtf, TablesOutOfMeasureAreLaidOutWithinARow) {
 }
 
 // Lines were taken off the front of the rest of a cell one by one, which
-// cost the square of the cell's length.
+// cost the square of the cell's length: most of a minute for a megabyte in
+// a column of one character, over an hour for ten.
 TEST(ChaineRtf, ALongCellInANarrowColumnIsLaidOutInOnePass) {
   Chaine rtf("{\\rtf1 \\trowd\\cellx180\\intbl ");
-  for (int i = 0; i < 200000; ++i) rtf += "ab\\line ";
-  rtf += "\\cell\\row}";
+  for (int i = 0; i < 250000; ++i) rtf += "abcd";
+  rtf += "\\line ab\\cell\\row}";
   const Chaine plain = Plain(rtf.GetString());
-  ASSERT_EQ(plain.GetLength(), 400000 * 5);
+  ASSERT_EQ(plain.GetLength(), 1000002 * 5);
   EXPECT_STREQ(plain.Left(10), "|a|\r\n|b|\r\n");
+  EXPECT_STREQ(plain.Right(10), "|a|\r\n|b|\r\n");
 }
 
 TEST(ChaineRtf, Fragments) {
