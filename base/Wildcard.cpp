@@ -14,15 +14,18 @@ class Matcher {
   // one only if it already matches after the shorter: the first place where
   // the next segment matches is the answer, and nothing is tried again. The
   // time is the text's length for each position of the pattern.
-  int Match(const char* t, const char* p, bool whole, PTableau<Chaine>* captures) const {
+  // The text runs from `t` to `end`. `anchored`, when given, is set when the
+  // segment before a first '*' matched at the start of the text.
+  int Match(const char* t, const char* end, const char* p, bool whole, PTableau<Chaine>* captures,
+            bool* anchored = nullptr) const {
     const char* const start = t;
-    const char* const end = t + std::strlen(t);
     // The segment before the first '*' stands at the start of the text.
     while (*p && *p != '*') {
       if (t == end || !MatchOne(*t, p)) return 0;
       ++t;
     }
     if (!*p) return whole && t != end ? 0 : static_cast<int>(t - start);
+    if (anchored) *anchored = true;
     PTableau<Chaine> taken;
     while (*p) {
       if (t == end) {
@@ -125,11 +128,35 @@ class Matcher {
   const unsigned char* m_upper;
 };
 
+// The first match of `pattern` in `text` from `start` on: its length, and
+// its place in `position`; 0 and -1 when there is none. Where the segment
+// before the first '*' matched but the rest did not, the rest cannot match
+// after any later place either (its text would only be shorter): the search
+// goes on only past the end of that text, a NUL inside the string.
+int FindMatch(const Chaine& text, const char* pattern, int start, bool ignoreCase, PTableau<Chaine>* captures,
+              int& position) {
+  const Matcher matcher(ignoreCase);
+  const char* const s = text.GetString();
+  const char* end = s;
+  for (int i = start < 0 ? 0 : start; i < text.GetLength(); ++i) {
+    if (s + i >= end) end = s + i + std::strlen(s + i);
+    bool anchored = false;
+    const int n = matcher.Match(s + i, end, pattern, false, captures, &anchored);
+    if (n > 0) {
+      position = i;
+      return n;
+    }
+    if (anchored) i = static_cast<int>(end - s);
+  }
+  position = -1;
+  return 0;
+}
+
 }  // namespace
 
 int WildcardMatch(const char* text, const char* pattern, bool ignoreCase, bool wholeText,
                   PTableau<Chaine>* captures) {
-  return Matcher(ignoreCase).Match(text, pattern, wholeText, captures);
+  return Matcher(ignoreCase).Match(text, text + std::strlen(text), pattern, wholeText, captures);
 }
 
 bool Chaine::Like(const char* pattern, int start) const {
@@ -142,29 +169,14 @@ bool Chaine::LikeNoCase(const char* pattern, int start) const {
 
 Chaine Chaine::FindPatternCaptures(const char* pattern, int& position, PTableau<Chaine>& captures,
                                    int start, bool ignoreCase) const {
-  for (int i = start < 0 ? 0 : start; i < GetLength(); ++i) {
-    captures.RemoveAll();
-    const int n = WildcardMatch(GetString() + i, pattern, ignoreCase, false, &captures);
-    if (n > 0) {
-      position = i;
-      return Chaine(GetString() + i, n);
-    }
-  }
   captures.RemoveAll();
-  position = -1;
-  return Chaine();
+  const int n = FindMatch(*this, pattern, start, ignoreCase, &captures, position);
+  return n > 0 ? Chaine(GetString() + position, n) : Chaine();
 }
 
 Chaine Chaine::FindPattern(const char* pattern, int& position, int start, bool ignoreCase) const {
-  for (int i = start < 0 ? 0 : start; i < GetLength(); ++i) {
-    const int n = WildcardMatch(GetString() + i, pattern, ignoreCase, false, nullptr);
-    if (n > 0) {
-      position = i;
-      return Chaine(GetString() + i, n);
-    }
-  }
-  position = -1;
-  return Chaine();
+  const int n = FindMatch(*this, pattern, start, ignoreCase, nullptr, position);
+  return n > 0 ? Chaine(GetString() + position, n) : Chaine();
 }
 
 PTableau<Chaine> Chaine::GetCaptures(const char* pattern, int start) const {

@@ -111,6 +111,24 @@ TEST(Wildcard, ManyStarsOverALongTextAnswerAtOnce) {
   EXPECT_EQ(whole[8], Chaine('a', 292) + "xby");
 }
 
+// Searching tried the whole pattern again from every place of the text.
+TEST(Wildcard, SearchingALongTextTriesTheRestOnce) {
+  const Chaine letters('a', 300000);
+  EXPECT_EQ(letters.FindPatternPosition("a*b"), -1);
+  EXPECT_EQ(letters.FindPatternPosition("*a*b"), -1);
+  PTableau<Chaine> captures;
+  int position = 0;
+  EXPECT_STREQ((letters + "xab").FindPatternCaptures("x*b", position, captures), "xab");
+  EXPECT_EQ(position, 300000);
+  ASSERT_EQ(captures.GetSize(), 1);
+  EXPECT_STREQ(captures[0], "a");
+  // A NUL ends the text a place sees: the search goes on after it.
+  const char withNul[] = "ab\0ab";
+  EXPECT_EQ(Chaine(withNul, 5).FindPatternPosition("a*b"), 0);
+  EXPECT_EQ(Chaine(withNul, 5).FindPatternPosition("b*b"), -1);
+  EXPECT_EQ(Chaine(withNul, 5).FindPatternPosition("a*b", 1), 3);
+}
+
 TEST(Wildcard, EscapedTextMatchesItself) {
   Chaine text("50% [off]* `a` #1?");
   Chaine pattern(text);
