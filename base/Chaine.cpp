@@ -1,6 +1,8 @@
 #include "base/Chaine.h"
 
+#include <algorithm>
 #include <cstring>
+#include <new>
 #include <string>
 
 #include "base/BlobData.h"
@@ -70,15 +72,16 @@ int StrCmp(const char* a, const char* b) { return Sign(std::strcmp(a ? a : "", b
 
 int32_t ChaineData::GrowthRequest(int32_t oldCapacity, int32_t newSize) {
   if (newSize < 256) return newSize;
-  if (newSize >= 2 * static_cast<int64_t>(oldCapacity) || oldCapacity >= 32768)
-    return newSize + 32768;
-  return 2 * oldCapacity;
+  int64_t request = 2 * static_cast<int64_t>(oldCapacity);
+  if (newSize >= request || oldCapacity >= 32768) request = static_cast<int64_t>(newSize) + 32768;
+  return static_cast<int32_t>(std::min(request, kMaxSize));
 }
 
-ChaineData* ChaineData::Allocate(int32_t size) {
-  ChaineData* block = BlockStorage::Instance()->Allocate(size);
+ChaineData* ChaineData::Allocate(int64_t size) {
+  if (size > kMaxSize) throw std::bad_alloc();
+  ChaineData* block = BlockStorage::Instance()->Allocate(static_cast<int32_t>(size));
   block->nRefs.store(1, std::memory_order_relaxed);
-  block->nSize = size;
+  block->nSize = static_cast<int32_t>(size);
   return block;
 }
 
@@ -96,25 +99,28 @@ void ChaineData::AddRef(ChaineData* block) {
   if (block != &g_emptyBlock.header) block->nRefs.fetch_add(1, std::memory_order_relaxed);
 }
 
-ChaineData* ChaineData::Realloc(ChaineData* old, int32_t newSize) {
+ChaineData* ChaineData::Realloc(ChaineData* old, int64_t newSize) {
   if (old->nRefs.load(std::memory_order_acquire) == 1 && newSize < old->nCapacity) {
-    old->nSize = newSize;
+    old->nSize = static_cast<int32_t>(newSize);
     return old;
   }
-  const int32_t request = GrowthRequest(old->nCapacity, newSize);
+  if (newSize > kMaxSize) throw std::bad_alloc();
+  // The old block goes only once the new one is had: a failure leaves the
+  // holder with its text.
+  ChaineData* block = Allocate(GrowthRequest(old->nCapacity, static_cast<int32_t>(newSize)));
+  block->nSize = static_cast<int32_t>(newSize);
   Release(old);
-  ChaineData* block = Allocate(request);
-  block->nSize = newSize;
   return block;
 }
 
-ChaineData* ChaineData::Resize(ChaineData* old, int32_t newSize) {
+ChaineData* ChaineData::Resize(ChaineData* old, int64_t newSize) {
   if (old->nRefs.load(std::memory_order_acquire) == 1 && newSize < old->nCapacity) {
-    old->nSize = newSize;
+    old->nSize = static_cast<int32_t>(newSize);
     return old;
   }
-  ChaineData* block = Allocate(GrowthRequest(old->nCapacity, newSize));
-  block->nSize = newSize;
+  if (newSize > kMaxSize) throw std::bad_alloc();
+  ChaineData* block = Allocate(GrowthRequest(old->nCapacity, static_cast<int32_t>(newSize)));
+  block->nSize = static_cast<int32_t>(newSize);
   std::memcpy(block->data(), old->data(), old->nSize < newSize ? old->nSize : newSize);
   Release(old);
   return block;
@@ -146,7 +152,7 @@ Chaine::Chaine(char c, int count) {
     SetData(ChaineData::Empty());
     return;
   }
-  ChaineData* block = ChaineData::Allocate(count + 1);
+  ChaineData* block = ChaineData::Allocate(static_cast<int64_t>(count) + 1);
   std::memset(block->data(), c, count);
   block->data()[count] = 0;
   SetData(block);
@@ -243,7 +249,7 @@ void Chaine::AssignText(const char* text, int length) {
     return;
   }
   ChaineData* hold = HoldIfInside(text);
-  ChaineData* d = ChaineData::Realloc(Data(), length + 1);
+  ChaineData* d = ChaineData::Realloc(Data(), static_cast<int64_t>(length) + 1);
   std::memcpy(d->data(), text, length);
   d->data()[length] = 0;
   SetData(d);
@@ -254,7 +260,7 @@ void Chaine::Append(const char* text, int length) {
   if (length <= 0) return;
   ChaineData* hold = HoldIfInside(text);
   const int old = GetLength();
-  ChaineData* d = ChaineData::Resize(Data(), old + length + 1);
+  ChaineData* d = ChaineData::Resize(Data(), static_cast<int64_t>(old) + length + 1);
   SetData(d);
   std::memmove(d->data() + old, text, length);
   d->data()[old + length] = 0;
@@ -298,7 +304,7 @@ char& Chaine::LockBuffer(int offset) {
 
 char* Chaine::GetBuffer(int n) {
   if (n >= Data()->nSize) {
-    SetData(ChaineData::Resize(Data(), n + 1));
+    SetData(ChaineData::Resize(Data(), static_cast<int64_t>(n) + 1));
     m_pchData[n] = 0;
   } else {
     ForkBuffer();
@@ -322,7 +328,7 @@ void Chaine::ReleaseBuffer(int length) {
 
 char* Chaine::GetBufferSetLength(int n) {
   if (n < 0) n = 0;
-  SetData(ChaineData::Resize(Data(), n + 1));
+  SetData(ChaineData::Resize(Data(), static_cast<int64_t>(n) + 1));
   m_pchData[n] = 0;
   return m_pchData;
 }
@@ -393,7 +399,7 @@ std::strong_ordering operator<=>(const Chaine& a, const Chaine& b) { return a.Co
 Chaine Chaine::operator+(const Chaine& other) const {
   const int la = GetLength();
   const int sb = other.Data()->nSize;
-  ChaineData* block = ChaineData::Allocate(la + sb);
+  ChaineData* block = ChaineData::Allocate(static_cast<int64_t>(la) + sb);
   std::memcpy(block->data(), m_pchData, la);
   std::memcpy(block->data() + la, other.m_pchData, sb);
   return Chaine(block);
@@ -403,7 +409,7 @@ Chaine Chaine::operator+(const char* text) const {
   if (!text) return *this;
   const int la = GetLength();
   const int lb = static_cast<int>(std::strlen(text));
-  ChaineData* block = ChaineData::Allocate(la + lb + 1);
+  ChaineData* block = ChaineData::Allocate(static_cast<int64_t>(la) + lb + 1);
   std::memcpy(block->data(), m_pchData, la);
   std::memcpy(block->data() + la, text, lb + 1);
   return Chaine(block);

@@ -31,17 +31,24 @@ struct ChaineData {
 
   char* data() { return reinterpret_cast<char*>(this + 1); }
 
+  // The most bytes a block holds, NUL included: its counts are 32-bit.
+  static constexpr int64_t kMaxSize = INT32_MAX;
+
   // Capacity asked for when a block of capacity `oldCapacity` must hold
   // `newSize` bytes: the size itself below 256, else doubling, with steps of
-  // 32,768 once the request or the old capacity reaches that far.
+  // 32,768 once the request or the old capacity reaches that far, and never
+  // more than kMaxSize.
   static int32_t GrowthRequest(int32_t oldCapacity, int32_t newSize);
   // A block for `newSize` bytes; a unique block with room is kept. Realloc
   // keeps no text; Resize keeps the first min(old size, newSize) bytes. The
-  // caller writes the NUL at newSize - 1.
-  static ChaineData* Realloc(ChaineData* old, int32_t newSize);
-  static ChaineData* Resize(ChaineData* old, int32_t newSize);
-  // A new unique block of exactly `size` bytes in use.
-  static ChaineData* Allocate(int32_t size);
+  // caller writes the NUL at newSize - 1. Sizes are taken wide so that a sum
+  // that cannot fit is seen rather than wrapped.
+  static ChaineData* Realloc(ChaineData* old, int64_t newSize);
+  static ChaineData* Resize(ChaineData* old, int64_t newSize);
+  // A new unique block of exactly `size` bytes in use. Throws std::bad_alloc,
+  // as exhausted memory does, for a size beyond kMaxSize; on any throw the
+  // old block of Realloc and Resize is left as it was.
+  static ChaineData* Allocate(int64_t size);
   // Takes one more reference; drops one, the last returning the block to the
   // storage. The shared empty block is never counted.
   static void AddRef(ChaineData* block);
@@ -227,6 +234,10 @@ class Chaine {
   Chaine ExtractTokenStr(const Chaine& separator, int n, bool noCase = false);
   // The first line, without CR at either end.
   Chaine ExtractFirstLine();
+  // The line that starts at `position`, up to the next LF and without CR at
+  // either end, the text left as it is; `position` moves past the LF (to the
+  // length after the last line). Reads a text of many lines in one pass.
+  Chaine ReadLine(int& position) const;
   // As GetEnclosed; the delimiters go with the text taken out.
   Chaine ExtractEnclosed(char open, char close, int n);
   Chaine ExtractEnclosedStr(const Chaine& open, const Chaine& close, int n, bool noCase = false);

@@ -15,7 +15,7 @@ int NextStop(int column, int tabSize) {
 
 void Chaine::Splice(int pos, int count, const char* text, int length) {
   const int oldLength = GetLength();
-  const int newLength = oldLength - count + length;
+  const int64_t newLength = static_cast<int64_t>(oldLength) - count + length;
   if (newLength == 0) {
     Empty();
     return;

@@ -1,7 +1,10 @@
 // Conversions between plain text and RTF documents.
+#include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "base/Chaine.h"
 #include "base/PTableau.h"
@@ -13,6 +16,16 @@ const char kRtfEnd[] = "\\par }";
 const char kCrLf[] = "\r\n";
 const char kDefaultHeader[] =
     "\\ansi\\ansicpg1252\\deff0\\deflang1033{\\fonttbl{\\f0\\froman Arial;}}\\f0\\fs20 ";
+
+// A table row holds at most 63 cells and is laid out on at most 22 inches
+// (31,680 twips, 352 characters of 90 twips): what RTF editors make of the
+// widest page. Boundaries and cells beyond are refused, so that a boundary
+// of two billion twips or a row of a million cells cannot turn a few bytes
+// into gigabytes of blanks.
+constexpr int kMaxCells = 63;
+constexpr int kMaxRowTwips = 31680;
+constexpr int kTwipsPerChar = 90;
+constexpr int kMaxRowChars = kMaxRowTwips / kTwipsPerChar;
 
 // Where the text read goes.
 enum Destination { kDiscard = 0, kMain = 1, kHeader = 2, kFooter = 3, kNotes = 4, kFieldInstruction = 5 };
@@ -98,44 +111,60 @@ class RtfTextWriter {
   }
   void InTable() { m_inTable = true; }
 
+  // A boundary outside the widest row, or past the last cell a row holds,
+  // is refused: its cell takes a width as a cell without boundary does.
   void AddCellBoundary(int twips) {
+    if (twips < 0 || twips > kMaxRowTwips || m_widths.GetSize() >= kMaxCells) return;
     int used = 0;
     for (int i = 0; i < m_widths.GetSize(); ++i) used += m_widths[i];
-    m_widths.Add(twips / 90 - used);
+    m_widths.Add(twips / kTwipsPerChar - used);
   }
 
+  // The text of a cell past the last one a row holds is dropped.
   void EndCell() {
     if (m_state.destination != kDiscard) {
-      m_cells.ElementAt(m_cell_index) = m_cell;
+      if (m_cell_index < kMaxCells) {
+        m_cells.ElementAt(m_cell_index) = m_cell;
+        // Cells without a width take the previous cell's, or 10.
+        while (m_widths.GetSize() <= m_cell_index)
+          m_widths.Add(m_widths.GetSize() > 0 ? m_widths[m_widths.GetSize() - 1] : 10);
+      }
       m_cell.Empty();
-      if (m_cell_index >= m_widths.GetSize())
-        m_widths.ElementAt(m_cell_index) = m_cell_index > 0 ? m_widths[m_cell_index - 1] : 10;
     }
-    ++m_cell_index;
+    if (m_cell_index < kMaxCells) ++m_cell_index;
   }
 
   void EndRow() {
     const int d = m_state.destination;
     if (d != kDiscard) {
       const int n = m_cells.GetSize();
-      PTableau<Chaine> rest;
+      // Each cell's wrapped text is read line by line from a position that
+      // moves on, so that a long cell costs its length once.
+      struct Column {
+        Chaine text;
+        int width;  // characters of text, the border aside
+        int read;
+      };
+      std::vector<Column> columns;
+      int room = kMaxRowChars;
       for (int i = 0; i < n; ++i) {
-        Chaine wrapped = m_cells[i];
-        wrapped.WordWrap(Width(i) - 1);
-        rest.Add(wrapped);
+        const int width = std::min(Width(i), room);
+        room -= std::max(width, 0);
+        Column column{m_cells[i], width - 1, 0};
+        column.text.WordWrap(column.width);
+        columns.push_back(column);
       }
       bool first = true;
       for (;;) {
         bool any = false;
-        for (int i = 0; i < n; ++i) any = any || !rest[i].IsEmpty();
+        for (const Column& column : columns) any = any || column.read < column.text.GetLength();
         if (!any && !first) break;
         first = false;
         Chaine line("|");
-        for (int i = 0; i < n; ++i) {
-          Chaine piece = rest.ElementAt(i).ExtractFirstLine();
-          const int width = Width(i) - 1;
-          if (piece.GetLength() < width) piece += Chaine(' ', width - piece.GetLength());
+        for (Column& column : columns) {
+          const Chaine piece = column.text.ReadLine(column.read);
           line += piece;
+          if (piece.GetLength() < column.width) line += Chaine(' ', column.width - piece.GetLength());
           line += '|';
         }
         line.TrimRightChar(' ');
@@ -193,6 +222,12 @@ class RtfTextWriter {
 };
 
 bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+// The numeric parameter of a control word, held to the range of an int.
+int ParameterValue(const Chaine& parameter) {
+  const long value = std::strtol(parameter.GetString(), nullptr, 10);
+  return static_cast<int>(std::clamp<long>(value, INT_MIN, INT_MAX));
+}
 
 int HexValue(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -256,7 +291,7 @@ Chaine ConvertRtfToText(const Chaine& rtf) {
       while (p < end && *p >= '0' && *p <= '9') ++p;
       const Chaine parameter(number, static_cast<int>(p - number));
       if (p < end && *p == ' ') ++p;
-      const int value = std::atoi(parameter.GetString());
+      const int value = ParameterValue(parameter);
 
       bool discarded = false;
       for (const char* d : kDiscarded) discarded = discarded || name == d;

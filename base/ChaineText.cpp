@@ -483,10 +483,22 @@ Chaine Chaine::ExtractTokenStr(const Chaine& separator, int n, bool noCase) {
 }
 
 Chaine Chaine::ExtractFirstLine() {
-  Chaine line = ExtractToken('\n', 0);
-  line.TrimLeftChar('\r');
-  line.TrimRightChar('\r');
+  int next = 0;
+  const Chaine line = ReadLine(next);
+  Delete(0, next);
   return line;
+}
+
+Chaine Chaine::ReadLine(int& position) const {
+  const int n = GetLength();
+  int first = position < 0 ? 0 : position;
+  int stop = first;
+  while (stop < n && m_pchData[stop] != '\n') ++stop;
+  position = stop < n ? stop + 1 : n;
+  int last = stop;
+  while (first < last && m_pchData[first] == '\r') ++first;
+  while (last > first && m_pchData[last - 1] == '\r') --last;
+  return Chaine(m_pchData + first, last - first);
 }
 
 Chaine Chaine::ExtractEnclosed(char open, char close, int n) {
@@ -837,13 +849,13 @@ void Chaine::InsertLine(int n, const Chaine& text) {
 
 void Chaine::WordWrap(int width) {
   if (width <= 0) return;
-  Chaine rest(*this);
   std::string out;
-  while (!rest.IsEmpty()) {
-    const Chaine line = rest.ExtractFirstLine();
+  for (int next = 0; next < GetLength();) {
+    const Chaine line = ReadLine(next);
     const char* text = line.GetString();
+    const int length = line.GetLength();
     int a = 0;
-    while (line.GetLength() - a > width) {
+    while (length - a > width) {
       int blank = -1;
       for (int i = a + width - 1; i >= a; --i) {
         if (text[i] == ' ') {
@@ -860,7 +872,7 @@ void Chaine::WordWrap(int width) {
       }
       out += "\r\n";
     }
-    out.append(text + a, line.GetLength() - a);
+    out.append(text + a, length - a);
     out += "\r\n";
   }
   AssignBytes(out.data(), static_cast<int>(out.size()));

@@ -1,6 +1,7 @@
 #pragma once
 // ETimeSpan: a signed duration in ticks of 100 nanoseconds, and the table of
 // time units through which timestamps and spans count.
+#include <compare>
 #include <cstdint>
 
 #include "base/PTableau.h"

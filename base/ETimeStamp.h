@@ -2,6 +2,7 @@
 // ETimeStamp: an instant, as a signed count of 100-nanosecond ticks since
 // 0001-01-01 00:00:00 UTC (proleptic Gregorian). 0 is the null timestamp;
 // the first instant itself is stored as 1 tick so that it is not null.
+#include <compare>
 #include <cstdint>
 
 #include "base/Chaine.h"

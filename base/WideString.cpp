@@ -8,7 +8,7 @@
 
 namespace {
 
-int32_t BytesFor(int characters) { return 2 * (characters + 1); }
+int64_t BytesFor(int64_t characters) { return 2 * (characters + 1); }
 
 int WideLength(const char16_t* text) {
   int n = 0;
@@ -109,7 +109,7 @@ void WideString::Append(const char16_t* text, int length) {
   // Keep the block alive while copying when `text` lies inside it.
   const bool inside = text >= m_pwchData && text <= m_pwchData + old;
   WideString keep(inside ? *this : WideString());
-  SetData(ChaineData::Resize(Data(), BytesFor(old + length)));
+  SetData(ChaineData::Resize(Data(), BytesFor(static_cast<int64_t>(old) + length)));
   std::memmove(m_pwchData + old, text, 2 * static_cast<size_t>(length));
   m_pwchData[old + length] = 0;
 }

@@ -284,7 +284,9 @@ PTableau<sDate> sDate::GetPublicHolidays(int y) {
   days.Add(fromEaster(1));
   sDate spring[3] = {sDate(1, 5, y), sDate(8, 5, y), fromEaster(39)};
   std::stable_sort(std::begin(spring), std::end(spring));
-  for (const sDate& d : spring) days.Add(d);
+  // Ascension may fall on May 1st or 8th: the day is listed once.
+  for (int i = 0; i < 3; ++i)
+    if (i == 0 || spring[i] != spring[i - 1]) days.Add(spring[i]);
   if (y < 2005 || y > 2007) days.Add(fromEaster(50));
   for (const sDate& d : {sDate(14, 7, y), sDate(15, 8, y), sDate(1, 11, y), sDate(11, 11, y), sDate(25, 12, y)})
     days.Add(d);

@@ -1,6 +1,7 @@
 #include "data/Rounding.h"
 
 #include <algorithm>
+#include <charconv>
 
 #include "data/TextHelpers.h"
 
@@ -9,6 +10,9 @@ namespace {
 constexpr double kRoundingLimit = 1e14;
 // A double has at most 1074 decimals: with more it is already exact.
 constexpr int kMaxDecimals = 1100;
+// The shortest fixed text of a value within the range: 15 digits before
+// the point, or a subnormal's 324 decimals and a sign.
+constexpr int kShortestTextSize = 400;
 
 // From -1e14 to 1e14; not a number is out of range too.
 bool InRange(double value) { return value >= -kRoundingLimit && value <= kRoundingLimit; }
@@ -39,10 +43,18 @@ double CutToPrecision(double value, int precision) {
 
 void RoundToDecimals(double& value, int n) {
   if (!InRange(value) || n < 0 || n > kMaxDecimals) return;
-  // The text is as long as it needs to be, so the deciding digit is the
-  // first one after the n kept decimals whatever the size of the value.
-  Chaine text = FormatFixed(value, n + 6);
+  // The shortest text that reads back as the value is the decimal it
+  // stands for (2.675, held as 2.67499999..., is written "2.675"), at any
+  // size, where a fixed allowance below a half stops covering the gap
+  // between neighbouring doubles from about 1e6 on.
+  char buffer[kShortestTextSize];
+  const char* end = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed).ptr;
+  Chaine text(buffer, static_cast<int>(end - buffer));
   const int point = text.FindChar('.');
+  if (point < 0 || text.GetLength() - point - 1 <= n) {
+    value = value == 0 ? 0.0 : value;
+    return;
+  }
   const char deciding = text[point + 1 + n];
   text = text.Left(n == 0 ? point : point + 1 + n);
   if (deciding >= '5') IncrementLastDigit(text);

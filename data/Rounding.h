@@ -4,11 +4,11 @@
 // RoundToDecimals before it is stored or shown. Any thread.
 #include "base/Chaine.h"
 
-// Rounds `value` in place to `n` decimals, halves away from zero. The value
-// is written with n + 6 decimals and its first dropped digit decides, so a
-// binary value stored just below a half (2.675 as 2.67499999...) rounds as
-// the half it stands for. Values beyond +-1e14 (and not-a-number) and a
-// negative n are left as they are.
+// Rounds `value` in place to `n` decimals, halves away from zero. The first
+// dropped digit of the shortest decimal text that reads back as the value
+// decides, so a binary value stored just below a half (2.675 as
+// 2.67499999...) rounds as the half it stands for, however large. Values
+// beyond +-1e14 (and not-a-number) and a negative n are left as they are.
 void RoundToDecimals(double& value, int n);
 
 // The amount rounded in place, then written with n decimals: in 15

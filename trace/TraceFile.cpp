@@ -64,6 +64,10 @@ bool TraceFile::ReadLine(Chaine& line) {
 std::unique_ptr<TraceBase> TraceFile::ReadTraceRecord() {
   Chaine line;
   if (!ReadLine(line)) return nullptr;
+  return ReadTraceRecordLine(line);
+}
+
+std::unique_ptr<TraceBase> ReadTraceRecordLine(const Chaine& line) {
   // Empty fields count: a line without separator is one field.
   const PTableau<Chaine> fields = line.Split(Chaine(TRACE_SEPARATOR, 1));
   std::unique_ptr<TraceBase> record;

@@ -43,5 +43,9 @@ class TraceFile {
   std::FILE* m_In = nullptr;   // open for reading
 };
 
+// The record that a line of the file (without its line end) holds, or none
+// for a line that is not a record.
+std::unique_ptr<TraceBase> ReadTraceRecordLine(const Chaine& line);
+
 // Whether the file at `path` begins with a header record.
 bool IsTraceFile(const Chaine& path);

@@ -1,5 +1,7 @@
 #include "trace/TraceText.h"
 
+#include <vector>
+
 namespace {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -11,9 +13,27 @@ int HexValue(char c) {
   return -1;
 }
 
-// Shortest run of digits taken for a card number: card numbers have 13 to
-// 19 digits; longer runs may hold one followed by other data.
-constexpr int kCardDigits = 13;
+// Card numbers have 13 to 19 digits.
+constexpr int kCardMinDigits = 13;
+constexpr int kCardMaxDigits = 19;
+
+// What people put between the groups of a card number they write out.
+bool IsCardSeparator(char c) { return c == ' ' || c == '\t' || c == '-' || c == '.' || c == '/' || c == '_'; }
+
+// The Luhn check of the digits of `text` at `positions`, the last one being
+// the check digit.
+bool PassesLuhn(const Chaine& text, const int* positions, int count) {
+  int sum = 0;
+  for (int i = 0; i < count; ++i) {
+    int digit = text[positions[count - 1 - i]] - '0';
+    if (i % 2 == 1) {
+      digit *= 2;
+      if (digit > 9) digit -= 9;
+    }
+    sum += digit;
+  }
+  return sum % 10 == 0;
+}
 
 }  // namespace
 
@@ -50,32 +70,41 @@ Chaine UnescapeTraceText(const Chaine& text) {
 Chaine MaskCardNumbers(const Chaine& text) {
   Chaine out = text;
   const int length = text.GetLength();
+  std::vector<int> digits;  // positions of the run's digits
+  std::vector<int> groups;  // index in `digits` where each group of the run starts
   int i = 0;
   while (i < length) {
     if (!IsDigit(text[i])) {
       ++i;
       continue;
     }
-    // The run: digits, with single separators between two digits.
-    int end = i, digits = 0;
+    // The run: groups of digits with separators between them.
+    digits.clear();
+    groups.clear();
+    int end = i;
     while (end < length) {
       if (IsDigit(text[end])) {
-        ++digits;
-        ++end;
-      } else if ((text[end] == ' ' || text[end] == '-') && end + 1 < length &&
-                 IsDigit(text[end + 1])) {
-        ++end;
-      } else {
-        break;
+        if (end == i || !IsDigit(text[end - 1])) groups.push_back(static_cast<int>(digits.size()));
+        digits.push_back(end++);
+        continue;
       }
+      int next = end;
+      while (next < length && IsCardSeparator(text[next])) ++next;
+      if (next == end || next == length || !IsDigit(text[next])) break;
+      end = next;
     }
-    if (digits >= kCardDigits) {
-      int toMask = digits - 4;
-      for (int k = i; k < end && toMask > 0; ++k)
-        if (IsDigit(text[k])) {
-          out.SetAt(k, '*');
-          --toMask;
-        }
+    groups.push_back(static_cast<int>(digits.size()));
+    // A card number is written in whole groups: every span of groups with
+    // 13 to 19 digits that passes the check is masked but its last four
+    // digits, so that one followed by an expiry date or other figures is
+    // caught as well.
+    for (size_t g = 0; g + 1 < groups.size(); ++g) {
+      for (size_t h = g + 1; h < groups.size(); ++h) {
+        const int count = groups[h] - groups[g];
+        if (count > kCardMaxDigits) break;
+        if (count < kCardMinDigits || !PassesLuhn(text, &digits[groups[g]], count)) continue;
+        for (int k = groups[g]; k < groups[h] - 4; ++k) out.SetAt(digits[k], '*');
+      }
     }
     i = end;
   }

@@ -11,7 +11,8 @@ Chaine EscapeTraceText(const Chaine& text);
 // The text of a field; a '%' not followed by two hexadecimal digits stays.
 Chaine UnescapeTraceText(const Chaine& text);
 
-// The text with every card number masked: in each run of 13 digits or more
-// (single blanks or hyphens between digits belong to the run), every digit
-// but the last four becomes '*'.
+// The text with every card number masked: every run of 13 to 19 digits that
+// passes the Luhn check, its groups separated by any number of blanks, tabs,
+// '-', '.', '/' or '_', has every digit but the last four turned to '*'.
+// Within a longer run of groups, each such span of whole groups is masked.
 Chaine MaskCardNumbers(const Chaine& text);

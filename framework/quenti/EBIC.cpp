@@ -23,6 +23,11 @@ void EBIC::SetText(const Chaine& text) {
   Chaine compact(text);
   compact.RemoveChars(" \t");
   compact.MakeUpper();
+  // The parts would hold its first 11 characters and pass for a whole BIC.
+  if (compact.GetLength() > 11) {
+    Clear();
+    return;
+  }
   compact.Left(4).CopyToBuffer(m_bank, kBankWidth, 0);
   compact.Mid(4, 2).CopyToBuffer(m_country, kCountryWidth, 0);
   compact.Mid(6, 2).CopyToBuffer(m_location, kLocationWidth, 0);

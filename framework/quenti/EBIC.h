@@ -16,7 +16,8 @@ class EBIC {
   // The BIC written in `text`, blanks and case aside.
   explicit EBIC(const Chaine& text) { SetText(text); }
 
-  // Splits the text, blanks removed and upper-cased, into its parts.
+  // Splits the text, blanks removed and upper-cased, into its parts. A text
+  // of more than 11 characters is no BIC: the BIC is left empty.
   void SetText(const Chaine& text);
   void Clear();
 

@@ -1,6 +1,8 @@
 #include "framework/quenti/EIBAN.h"
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 
 namespace {
 
@@ -8,6 +10,40 @@ bool IsLetter(char c) { return c >= 'A' && c <= 'Z'; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 void CopyPart(char* part, int width, const Chaine& text) { text.CopyToBuffer(part, width, 0); }
+
+struct CountryLength {
+  char country[3];
+  int length;
+};
+
+// The length of an IBAN in each country of the IBAN registry, sorted by
+// country; a territory the registry lists under a country (AX under FI,
+// the French overseas under FR, IM, JE and GG under GB) takes its length.
+constexpr CountryLength kLengths[] = {
+    {"AD", 24}, {"AE", 23}, {"AL", 28}, {"AT", 20}, {"AX", 18}, {"AZ", 28}, {"BA", 20}, {"BE", 16},
+    {"BG", 22}, {"BH", 22}, {"BI", 27}, {"BL", 27}, {"BR", 29}, {"BY", 28}, {"CH", 21}, {"CR", 22},
+    {"CY", 28}, {"CZ", 24}, {"DE", 22}, {"DJ", 27}, {"DK", 18}, {"DO", 28}, {"EE", 20}, {"EG", 29},
+    {"ES", 24}, {"FI", 18}, {"FK", 18}, {"FO", 18}, {"FR", 27}, {"GB", 22}, {"GE", 22}, {"GF", 27},
+    {"GG", 22}, {"GI", 23}, {"GL", 18}, {"GP", 27}, {"GR", 27}, {"GT", 28}, {"HN", 28}, {"HR", 21},
+    {"HU", 28}, {"IE", 22}, {"IL", 23}, {"IM", 22}, {"IQ", 23}, {"IS", 26}, {"IT", 27}, {"JE", 22},
+    {"JO", 30}, {"KW", 30}, {"KZ", 20}, {"LB", 28}, {"LC", 32}, {"LI", 21}, {"LT", 20}, {"LU", 20},
+    {"LV", 21}, {"LY", 25}, {"MC", 27}, {"MD", 24}, {"ME", 22}, {"MF", 27}, {"MK", 19}, {"MN", 20},
+    {"MQ", 27}, {"MR", 27}, {"MT", 31}, {"MU", 30}, {"NC", 27}, {"NI", 28}, {"NL", 18}, {"NO", 15},
+    {"OM", 23}, {"PF", 27}, {"PK", 24}, {"PL", 28}, {"PM", 27}, {"PS", 29}, {"PT", 25}, {"QA", 29},
+    {"RE", 27}, {"RO", 24}, {"RS", 22}, {"RU", 33}, {"SA", 24}, {"SC", 31}, {"SD", 18}, {"SE", 24},
+    {"SI", 19}, {"SK", 24}, {"SM", 27}, {"SO", 23}, {"ST", 25}, {"SV", 28}, {"TF", 27}, {"TL", 23},
+    {"TN", 24}, {"TR", 26}, {"UA", 29}, {"VA", 22}, {"VG", 24}, {"WF", 27}, {"XK", 20}, {"YE", 30},
+    {"YT", 27},
+};
+
+// The length of an IBAN of `country`; 0 for a country that has none.
+int IbanLength(const char* country) {
+  const auto* end = std::end(kLengths);
+  const auto* it = std::lower_bound(std::begin(kLengths), end, country, [](const CountryLength& e, const char* c) {
+    return std::strcmp(e.country, c) < 0;
+  });
+  return it != end && std::strcmp(it->country, country) == 0 ? it->length : 0;
+}
 
 // ISO 7064 mod 97-10 of letters and digits, letters counting 10 to 35.
 int Mod97(const Chaine& text) {
@@ -81,7 +117,7 @@ bool EIBAN::IsValid() const {
   if (std::strlen(m_country) != 2 || !IsLetter(m_country[0]) || !IsLetter(m_country[1])) return false;
   if (std::strlen(m_check) != 2 || !IsDigit(m_check[0]) || !IsDigit(m_check[1])) return false;
   const int length = static_cast<int>(std::strlen(m_content));
-  if (length == 0) return false;
+  if (4 + length != IbanLength(m_country)) return false;
   for (int i = 0; i < length; ++i)
     if (!IsLetter(m_content[i]) && !IsDigit(m_content[i])) return false;
   // ISO 7064 mod 97-10: the national part, then the country and the check

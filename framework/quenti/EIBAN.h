@@ -2,7 +2,8 @@
 // EIBAN: an international bank account number (ISO 13616) as the records
 // store it, 37 bytes: the country code, the check digits and the national
 // account number, each zero-terminated. Valid when the parts have their
-// form and the whole passes the ISO 7064 mod 97 check.
+// form, the whole has the length of its country's IBANs in the IBAN registry
+// and passes the ISO 7064 mod 97 check.
 #include "base/Chaine.h"
 
 class EIBAN {

@@ -5,6 +5,8 @@
 
 #include <cstring>
 #include <fstream>
+#include <iterator>
+#include <sstream>
 #include <string>
 
 #include "base/NativePath.h"
@@ -45,10 +47,28 @@ bool KeyValue(const Chaine& line, std::string& key, std::string& value) {
   return !key.empty();
 }
 
+// Whether a name reads back as it is written: reading trims blanks, ends a
+// section name at the first "]" and a key at the first "=", and takes a
+// line that begins with ";" for a comment and one that begins with "[" for
+// a section.
+bool ReadsBack(const char* name, bool isKey) {
+  const std::string text = name;
+  if (text != Trimmed(text)) return false;
+  if (!isKey) return text.find(']') == std::string::npos;
+  return !text.empty() && text.find('=') == std::string::npos && text[0] != ';' && text[0] != '[';
+}
+
 }  // namespace
 
 EIniFile::EIniFile(const Chaine& path) : m_path(path) {
   std::ifstream in(ToNativePath(path), std::ios::binary);
+  ReadLines(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+}
+
+EIniFile::EIniFile(const Chaine& path, const std::string& text) : m_path(path) { ReadLines(text); }
+
+void EIniFile::ReadLines(const std::string& text) {
+  std::istringstream in(text);
   std::string line;
   while (std::getline(in, line)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -107,7 +127,7 @@ bool EIniFile::WritePrivateProfileStringA(const char* section, const char* key, 
   // A line break would end the line and start another one.
   for (const char* text : {section, key, value})
     if (text && std::strpbrk(text, "\r\n")) return false;
-  if (!section || !key) return false;
+  if (!section || !key || !ReadsBack(section, false) || !ReadsBack(key, true)) return false;
   const std::vector<Chaine> before = m_lines;
   int s = FindSection(section);
   if (s < 0) {

@@ -4,6 +4,7 @@
 // first match wins, lines beginning with ';' are comments, and a missing
 // file reads as empty (every value its default). Writes go to the disk at
 // once, through a new file put in place of the old one.
+#include <string>
 #include <vector>
 
 #include "base/Chaine.h"
@@ -12,6 +13,9 @@ class EIniFile {
  public:
   // Reads `path`; a file that cannot be read leaves the object empty.
   explicit EIniFile(const Chaine& path);
+  // The file at `path` as if it held `text`, for a text already in memory;
+  // writes go to `path`.
+  EIniFile(const Chaine& path, const std::string& text);
 
   const Chaine& GetPath() const { return m_path; }
 
@@ -27,7 +31,10 @@ class EIniFile {
 
   // Sets `key` of `section` to `value` (null removes the key), adding the
   // section when missing, and writes the file. False, nothing changed, when
-  // a text holds a line break or the file cannot be written.
+  // a text holds a line break, when a name would not read back as written
+  // (a section name holding "]"; a key that is empty, holds "=" or begins
+  // with ";" or "["; a name with blanks at either end), or when the file
+  // cannot be written.
   bool WritePrivateProfileStringA(const char* section, const char* key, const char* value);
 
  private:
@@ -35,6 +42,7 @@ class EIniFile {
   int FindSection(const char* section) const;
   int FindKey(int sectionLine, const char* key) const;
   bool Save() const;
+  void ReadLines(const std::string& text);
 
   Chaine m_path;
   std::vector<Chaine> m_lines;

@@ -274,13 +274,19 @@ TEST(sDate, PublicHolidays) {
   };
   EXPECT_EQ(h2006, expected2006);  // no Whit Monday from 2005 to 2007
 
-  // 2008: Ascension on May 1st, Whit Monday May 12th.
+  // 2008: Ascension on May 1st, Whit Monday May 12th; the day is listed once.
   const std::vector<sDate> h2008 = ToVector(sDate::GetPublicHolidays(2008));
-  ASSERT_EQ(h2008.size(), 11u);
+  ASSERT_EQ(h2008.size(), 10u);
   EXPECT_EQ(h2008[1], sDate(24, 3, 2008));
   EXPECT_EQ(h2008[2], sDate(1, 5, 2008));
-  EXPECT_EQ(h2008[3], sDate(1, 5, 2008));
-  EXPECT_EQ(h2008[5], sDate(12, 5, 2008));
+  EXPECT_EQ(h2008[3], sDate(8, 5, 2008));
+  EXPECT_EQ(h2008[4], sDate(12, 5, 2008));
+  // Years whose Ascension falls on May 1st or 8th: every date once, in order.
+  for (int year : {1997, 2008, 2059}) {
+    const std::vector<sDate> h = ToVector(sDate::GetPublicHolidays(year));
+    EXPECT_EQ(std::adjacent_find(h.begin(), h.end()), h.end()) << year;
+    EXPECT_TRUE(std::is_sorted(h.begin(), h.end())) << year;
+  }
   // 2011: Ascension (June 2nd) after May 8th.
   const std::vector<sDate> h2011 = ToVector(sDate::GetPublicHolidays(2011));
   EXPECT_EQ(h2011[4], sDate(2, 6, 2011));

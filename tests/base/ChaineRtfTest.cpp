@@ -67,6 +67,54 @@ TEST(ChaineRtf, TableRowsBecomeColumns) {
   EXPECT_STREQ(Plain("{\\rtf1 \\trowd\\cellx450\\intbl one two\\cell\\row}"), "|one |\r\n|two |\r\n");
 }
 
+// Cells and boundaries out of place or out of measure: a cell ended before
+// the document read past the cells' array, a boundary of two billion twips
+// made every cell 23.8 million characters wide.
+TEST(ChaineRtf, TablesOutOfMeasureAreLaidOutWithinARow) {
+  EXPECT_STREQ(Plain("\\cell{\\cell}"), "");
+  EXPECT_STREQ(Plain("\\cell{\\intbl x\\cell\\row}"), "|         |x        |\r\n");
+  // A refused boundary leaves the cell the width of a cell without one.
+  const struct {
+    const char* boundary;
+    const char* plain;
+  } boundaries[] = {
+      {"\\cellx2147483647", "|a        |\r\n"},
+      {"\\cellx99999999999", "|a        |\r\n"},
+      {"\\cellx-90", "|a        |\r\n"},
+      {"\\cellx31681", "|a        |\r\n"},
+      {"\\cellx270", "|a |\r\n"},
+  };
+  for (const auto& b : boundaries)
+    EXPECT_STREQ(Plain((Chaine("{\\rtf1 \\trowd") + b.boundary + "\\intbl a\\cell\\row}").GetString()), b.plain)
+        << b.boundary;
+  // The widest row: 31,680 twips, 352 characters, which cells past it do not widen.
+  EXPECT_EQ(Plain("{\\rtf1 \\trowd\\cellx31680\\intbl a\\cell\\row}"), "|a" + Chaine(' ', 350) + "|\r\n");
+  EXPECT_EQ(Plain("{\\rtf1 \\trowd\\cellx31680\\cellx0\\cellx31680\\intbl a\\cell b\\cell c\\cell\\row}"),
+            "|a" + Chaine(' ', 350) + "|b|c|\r\n");
+
+  // A row holds 63 cells; the text of further cells is dropped. Cells of
+  // 10 characters fill the 352 of the widest row by the 36th: the others
+  // show their text alone.
+  Chaine cells("{\\rtf1 \\trowd\\intbl ");
+  for (int i = 0; i < 100; ++i) cells += "x\\cell ";
+  Chaine expected("|");
+  for (int i = 0; i < 63; ++i) expected += i < 35 ? "x        |" : "x|";
+  EXPECT_EQ(Plain((cells + "\\row}").GetString()), expected + "\r\n");
+}
+
+// Lines were taken off the front of the rest of a cell one by one, which
+// cost the square of the cell's length: most of a minute for a megabyte in
+// a column of one character, over an hour for ten.
+TEST(ChaineRtf, ALongCellInANarrowColumnIsLaidOutInOnePass) {
+  Chaine rtf("{\\rtf1 \\trowd\\cellx180\\intbl ");
+  for (int i = 0; i < 250000; ++i) rtf += "abcd";
+  rtf += "\\line ab\\cell\\row}";
+  const Chaine plain = Plain(rtf.GetString());
+  ASSERT_EQ(plain.GetLength(), 1000002 * 5);
+  EXPECT_STREQ(plain.Left(10), "|a|\r\n|b|\r\n");
+  EXPECT_STREQ(plain.Right(10), "|a|\r\n|b|\r\n");
+}
+
 TEST(ChaineRtf, Fragments) {
   Chaine s("Nom \\'e9l\\'e8ve");
   s.RtfFragmentToPlainText();

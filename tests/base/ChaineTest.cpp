@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <new>
 #include <set>
 #include <string>
 #include <tuple>
@@ -166,9 +167,30 @@ TEST(Chaine, GrowthRequests) {
   const Case cases[] = {
       {300, 400, 600}, {300, 700, 33468}, {40000, 40001, 72769},
       {64, 100, 100}, {64, 255, 255}, {1, 256, 256 + 32768}, {200, 256, 400},
+      // Near 2^31 the step is cut at the largest block, never wrapped.
+      {INT32_MAX - 40000, INT32_MAX - 32768, INT32_MAX}, {INT32_MAX - 40000, INT32_MAX - 32767, INT32_MAX},
+      {INT32_MAX - 2, INT32_MAX, INT32_MAX},
   };
   for (const Case& c : cases)
     EXPECT_EQ(ChaineData::GrowthRequest(c.capacity, c.size), c.request) << c.capacity << " -> " << c.size;
+}
+
+// A length that no block can hold fails as exhausted memory does, before
+// anything is read, written or given back.
+TEST(Chaine, GrowthBeyondTheLargestBlockFailsAndKeepsTheText) {
+  EXPECT_THROW(Chaine('x', INT32_MAX), std::bad_alloc);
+  const char small[] = "abc";
+  EXPECT_THROW(Chaine(small, INT32_MAX), std::bad_alloc);
+
+  Chaine s("abc");
+  const Chaine shared(s);
+  EXPECT_THROW(s.GetBufferSetLength(INT32_MAX), std::bad_alloc);
+  EXPECT_THROW(s.GetBuffer(INT32_MAX), std::bad_alloc);
+  EXPECT_THROW(s.AssignBytes(small, INT32_MAX), std::bad_alloc);
+  EXPECT_STREQ(s, "abc");
+  EXPECT_STREQ(shared, "abc");
+  s += "d";
+  EXPECT_STREQ(s, "abcd");
 }
 
 TEST(Chaine, ResizeReusesOnlyWhenStrictlySmaller) {

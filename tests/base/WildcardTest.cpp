@@ -88,6 +88,47 @@ TEST(Wildcard, Captures) {
   EXPECT_STREQ(first, "Dupont");
 }
 
+// Trying every length for every '*' took longer than a minute for eight
+// stars and 80 letters.
+TEST(Wildcard, ManyStarsOverALongTextAnswerAtOnce) {
+  const Chaine letters('a', 300);
+  const char* const failing = "*a*a*a*a*a*a*a*a*a*a*b";
+  EXPECT_FALSE(letters.Like(failing));
+  EXPECT_EQ(letters.FindPatternPosition(failing), -1);
+  EXPECT_TRUE(letters.Like("*a*a*a*a*a*a*a*a*a*a"));
+
+  // Each '*' still takes as little as the rest allows; the last one ends
+  // the text when the whole text must match.
+  const Chaine text = letters + "xbyb";
+  EXPECT_TRUE(text.Like("*a*a*a*a*a*a*a*a*b"));
+  const PTableau<Chaine> captures = text.GetCaptures("*a*a*a*a*a*a*a*a*b");
+  ASSERT_EQ(captures.GetSize(), 9);
+  for (int i = 0; i < 8; ++i) EXPECT_STREQ(captures[i], "") << i;
+  EXPECT_EQ(captures[8], Chaine('a', 292) + "x");
+  PTableau<Chaine> whole;
+  EXPECT_EQ(WildcardMatch(text, "*a*a*a*a*a*a*a*a*b", false, true, &whole), 304);
+  ASSERT_EQ(whole.GetSize(), 9);
+  EXPECT_EQ(whole[8], Chaine('a', 292) + "xby");
+}
+
+// Searching tried the whole pattern again from every place of the text.
+TEST(Wildcard, SearchingALongTextTriesTheRestOnce) {
+  const Chaine letters('a', 300000);
+  EXPECT_EQ(letters.FindPatternPosition("a*b"), -1);
+  EXPECT_EQ(letters.FindPatternPosition("*a*b"), -1);
+  PTableau<Chaine> captures;
+  int position = 0;
+  EXPECT_STREQ((letters + "xab").FindPatternCaptures("x*b", position, captures), "xab");
+  EXPECT_EQ(position, 300000);
+  ASSERT_EQ(captures.GetSize(), 1);
+  EXPECT_STREQ(captures[0], "a");
+  // A NUL ends the text a place sees: the search goes on after it.
+  const char withNul[] = "ab\0ab";
+  EXPECT_EQ(Chaine(withNul, 5).FindPatternPosition("a*b"), 0);
+  EXPECT_EQ(Chaine(withNul, 5).FindPatternPosition("b*b"), -1);
+  EXPECT_EQ(Chaine(withNul, 5).FindPatternPosition("a*b", 1), 3);
+}
+
 TEST(Wildcard, EscapedTextMatchesItself) {
   Chaine text("50% [off]* `a` #1?");
   Chaine pattern(text);

@@ -5,7 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <iomanip>
 #include <limits>
+#include <random>
+#include <string>
 
 namespace {
 
@@ -26,6 +31,48 @@ TEST(RoundToDecimals, HalvesGoAwayFromZeroAsWritten) {
       {1e14, 2, 1e14},    {-1e14, 0, -1e14},  {99999999999999.995, 2, 1e14},
   };
   for (const auto& c : cases) EXPECT_EQ(Rounded(c.value, c.n), c.expected) << c.value << " to " << c.n;
+}
+
+// Between neighbouring doubles of large amounts lies more than any fixed
+// allowance below the half.
+TEST(RoundToDecimals, HalvesOfLargeAmountsGoAwayFromZero) {
+  const struct {
+    double value;
+    int n;
+    double expected;
+  } cases[] = {
+      {571498606.785, 2, 571498606.79},       {-571498606.785, 2, -571498606.79},
+      {91790592.0025, 3, 91790592.003},       {1000000.0005, 3, 1000000.001},
+      {9999999.995, 2, 10000000},             {12345678901.2345, 3, 12345678901.235},
+      {99999999999.995, 2, 100000000000},     {1234567890123.45, 1, 1234567890123.5},
+      {99999999999999.5, 0, 1e14},            {-99999999999999.5, 0, -1e14},
+      {571498606.7849, 2, 571498606.78},      {91790592.0024999, 3, 91790592.002},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Rounded(c.value, c.n), c.expected) << std::setprecision(17) << c.value;
+
+  // Any amount written with n + 1 decimals ending in 5, of up to the 15
+  // digits a double keeps, up to 1e14.
+  const auto write = [](const char* sign, int64_t units, int n, const char* last) {
+    int64_t scale = 1;
+    for (int i = 0; i < n; ++i) scale *= 10;
+    char text[48];
+    if (n == 0) std::snprintf(text, sizeof text, "%s%lld%s%s", sign, static_cast<long long>(units), *last ? "." : "", last);
+    else std::snprintf(text, sizeof text, "%s%lld.%0*lld%s", sign, static_cast<long long>(units / scale), n,
+                       static_cast<long long>(units % scale), last);
+    return std::string(text);
+  };
+  std::mt19937_64 random(20261217);
+  for (int i = 0; i < 20000; ++i) {
+    const int n = static_cast<int>(random() % 4);
+    int64_t limit = 1;
+    for (int d = 1 + static_cast<int>(random() % 14); d > 0; --d) limit *= 10;
+    const int64_t kept = static_cast<int64_t>(random() % static_cast<uint64_t>(limit));
+    const char* sign = random() % 2 ? "-" : "";
+    const std::string half = write(sign, kept, n, "5");
+    const std::string away = write(sign, kept + 1, n, "");
+    EXPECT_EQ(Rounded(std::strtod(half.c_str(), nullptr), n), std::strtod(away.c_str(), nullptr))
+        << half << " to " << n;
+  }
 }
 
 TEST(RoundToDecimals, NegativeZeroBecomesPositive) {

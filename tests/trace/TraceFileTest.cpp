@@ -144,13 +144,27 @@ TEST_F(TraceFileTest, CardNumbersAreMaskedButTheirLastFourDigits) {
     const char* text;
     const char* masked;
   } cases[] = {
-      {"PAN=4970101234567890", "PAN=************7890"},
-      {"carte 4970 1012 3456 7890 ok", "carte **** **** **** 7890 ok"},
-      {"4970-1012-3456-789", "****-****-***6-789"},
-      {"4970101234567890=2812101", "************7890=2812101"},
+      {"PAN=4970101234567893", "PAN=************7893"},
+      {"carte 4970 1012 3456 7893 ok", "carte **** **** **** 7893 ok"},
+      {"4970-1012-3456-781", "****-****-***6-781"},
+      {"4970101234567893=2812101", "************7893=2812101"},
+      // Any separators, repeated or mixed.
+      {"4970.1012.3456.7893", "****.****.****.7893"},
+      {"4970/1012/3456/7893", "****/****/****/7893"},
+      {"4970_1012_3456_7893", "****_****_****_7893"},
+      {"4970 1012  3456 7893", "**** ****  **** 7893"},
+      {"4970 - 1012\t3456 - 7893", "**** - ****\t**** - 7893"},
+      // Followed by its expiry date.
+      {"carte 4970 1012 3456 7893 12/28", "carte **** **** **** 7893 12/28"},
+      // 13 and 19 digits are card numbers, 12 and 20 are not.
+      {"4970101234565", "*********4565"},
+      {"4970101234567890127", "***************0127"},
+      {"497010123451", "497010123451"},
+      {"49701012345678901233", "49701012345678901233"},
+      // Figures that fail the check stay.
+      {"4970101234567890", "4970101234567890"},
+      {"EAN 3017620422003", "EAN 3017620422003"},
       {"montant 000000001250 ref 123456", "montant 000000001250 ref 123456"},
-      {"EAN 3017620422003", "EAN *********2003"},
-      {"4970 1012  3456 7890", "4970 1012  3456 7890"},
       {"", ""},
   };
   for (const Case& c : cases) EXPECT_STREQ(MaskCardNumbers(c.text), c.masked) << c.text;
@@ -176,6 +190,8 @@ TEST_F(TraceFileTest, FilesThatCannotBeUsed) {
 
   WriteRaw(m_TracePath, "##\xA4" "16/12/26 10:15:02\xA4Tessary\r\n");
   EXPECT_TRUE(IsTraceFile(m_TracePath.c_str()));
+  EXPECT_TRUE(ReadTraceRecordLine("##\xA4" "16/12/26 10:15:02\xA4Tessary"));
+  EXPECT_FALSE(ReadTraceRecordLine("Comptes 2026"));
   WriteRaw(m_TracePath, "Comptes 2026\r\n##\xA4" "16/12/26 10:15:02\xA4Tessary\r\n");
   EXPECT_FALSE(IsTraceFile(m_TracePath.c_str()));
   WriteRaw(m_TracePath, "");

@@ -197,20 +197,20 @@ TEST_F(VistrelTest, CardNumbersOfPaymentTerminalScopesAreMasked) {
   Settings(1, m_TracePath);
   StartTracing(0x10 | 0x04);
   {
-    Vistrel tpe("CTpe::Payer 4970101234567890", TRACE_LEVEL_PAYMENT_TERMINAL);
-    tpe.Print("Reponse: carte 4970 1012 3456 7890 acceptee");
+    Vistrel tpe("CTpe::Payer 4970101234567893", TRACE_LEVEL_PAYMENT_TERMINAL);
+    tpe.Print("Reponse: carte 4970.1012.3456.7893 acceptee");
     Vistrel print("CTicket::Imprimer", 0x04);
     print.Print("EAN 3017620422003");
   }
   std::ifstream in(m_TracePath, std::ios::binary);
   const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  EXPECT_EQ(text.find("4970101234567890"), std::string::npos);
-  EXPECT_EQ(text.find("4970 1012 3456"), std::string::npos);
+  EXPECT_EQ(text.find("4970101234567893"), std::string::npos);
+  EXPECT_EQ(text.find("4970.1012.3456"), std::string::npos);
   const std::vector<std::string> lines = Lines(m_TracePath);
-  EXPECT_EQ(Fields(lines[1])[4], "CTpe::Payer ************7890");
-  EXPECT_EQ(Fields(lines[2])[4], "Reponse: carte **** **** **** 7890 acceptee");
+  EXPECT_EQ(Fields(lines[1])[4], "CTpe::Payer ************7893");
+  EXPECT_EQ(Fields(lines[2])[4], "Reponse: carte ****.****.****.7893 acceptee");
   EXPECT_EQ(Fields(lines[4])[4], "EAN 3017620422003");
-  EXPECT_EQ(Fields(lines.back())[5], "CTpe::Payer ************7890");
+  EXPECT_EQ(Fields(lines.back())[5], "CTpe::Payer ************7893");
 }
 
 TEST_F(VistrelTest, InitTraceStartsANewFileReadableByItsOwnerOnly) {

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -60,4 +61,54 @@ TEST(EIniFile, AKeyOfALaterSectionIsNotThisSections) {
   std::ifstream in(path, std::ios::binary);
   const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   EXPECT_EQ(text, "[Caisse]\r\nNumero=1\r\nPort=USB\r\n\r\n[Imprimante]\r\nPort=COM1\r\n");
+}
+
+// Each refused name was written once and then never found again: every
+// later write added another copy, and a key "[x]" ended its section for
+// the keys after it.
+TEST(EIniFile, NamesThatWouldNotReadBackAreRefused) {
+  char name[] = "/tmp/ini-XXXXXX";
+  const fs::path folder = mkdtemp(name);
+  const fs::path path = folder / "param.ini";
+  const std::string original = "[General]\r\nA=1\r\n";
+  std::ofstream(path, std::ios::binary) << original;
+  const auto content = [&path] {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  EIniFile ini(Chaine(path.c_str()));
+  const struct {
+    const char* section;
+    const char* key;
+  } refused[] = {
+      {"Gen]eral", "K"}, {"General]", "K"}, {" General", "K"}, {"General\t", "K"},
+      {"General", ""},   {"General", " "},  {"General", "a=b"}, {"General", "="},
+      {"General", "[x]"}, {"General", "[x"}, {"General", ";k"}, {"General", " K"}, {"General", "K\t"},
+  };
+  for (const auto& r : refused) {
+    EXPECT_FALSE(ini.WritePrivateProfileStringA(r.section, r.key, "v")) << r.section << "/" << r.key;
+    EXPECT_FALSE(ini.WritePrivateProfileStringA(r.section, r.key, nullptr)) << r.section << "/" << r.key;
+  }
+  EXPECT_EQ(content(), original);
+
+  // Brackets, blanks and signs inside a name read back.
+  ASSERT_TRUE(ini.WritePrivateProfileStringA("Mon [dossier", "x]", "1"));
+  ASSERT_TRUE(ini.WritePrivateProfileStringA("General", "a b;c[d", "2"));
+  ASSERT_TRUE(ini.WritePrivateProfileStringA("General", "a b;c[d", "3"));
+  ASSERT_TRUE(ini.WritePrivateProfileStringA("General", "B", "4"));
+  EIniFile again(Chaine(path.c_str()));
+  EXPECT_EQ(again.GetString("Mon [dossier", "x]"), "1");
+  EXPECT_EQ(again.GetString("General", "a b;c[d"), "3");
+  const std::vector<Chaine> keys = again.GetKeys("General");
+  ASSERT_EQ(keys.size(), 3u);
+  EXPECT_EQ(keys[2], "B");
+  fs::remove_all(folder);
+}
+
+TEST(EIniFile, ReadsATextHeldInMemoryAsAFile) {
+  const EIniFile ini(Chaine(), "; c\r\n[S]\r\nk = v\r\n[T]\nx=1\ny=\"2\"");
+  EXPECT_EQ(ini.GetString("s", "K"), "v");
+  const std::vector<Chaine> keys = ini.GetKeys("T");
+  ASSERT_EQ(keys.size(), 2u);
+  EXPECT_EQ(ini.GetString("T", "y"), "2");
 }
