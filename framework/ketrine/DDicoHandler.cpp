@@ -247,8 +247,10 @@ Chaine VariableFault(const DRubricTable& table, const DVariable& v) {
 Chaine KeyFault(const DRubricTable& table, const DKey& key) {
   const Chaine what = "key " + Number(key.GetNumber()) + " ";
   if (key.GetNbSegments() == 0) return what + "has no segment";
+  int64_t length = 0;
   for (int s = 0; s < key.GetNbSegments(); ++s) {
     const DKeySegment& seg = key.GetSegment(s);
+    length += seg.length;
     const Chaine segment = what + "segment " + Number(s + 1) + " ";
     if (!DKey::CanOrder(seg.type, seg.length))
       return segment + "of type " + Number(seg.type) + " cannot be ordered on " + Number(seg.length) + " bytes";
@@ -259,6 +261,8 @@ Chaine KeyFault(const DRubricTable& table, const DKey& key) {
       if (seg.offset != v->GetOffset() || seg.length != v->GetSize() || seg.type != v->GetType())
         return segment + "differs from its variable " + v->GetName();
     }
+    // Segments may overlap, but their bytes side by side must stay countable.
+    if (length > DICO_MAX_RECORD_SIZE) return what + "is longer than a record may be";
   }
   return Chaine();
 }

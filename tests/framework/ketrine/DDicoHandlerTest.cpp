@@ -326,6 +326,12 @@ TEST(DDicoHandler, RefusesWhatTheEngineCannotHold) {
          other->SetRecordSize(4);
          d.Segment().variable = d.Add(10, "X", 1, 0, 4, other);
        }, "not in the table"},
+      {"key longer than a record may be", [](Crafted& d) {
+         d.table->SetRecordSize(DICO_MAX_RECORD_SIZE);
+         d.b->SetSize(DICO_MAX_RECORD_SIZE - 4);
+         d.Segment() = {d.b, 4, DICO_MAX_RECORD_SIZE - 4, 0};
+         d.key->AddSegment({nullptr, 0, 8, 7});
+       }, "key 0 is longer than a record may be"},
       {"key without segment", [](Crafted& d) {
          auto k = std::make_unique<DKey>(0, "k1");
          k->SetNumber(1);
