@@ -25,7 +25,8 @@ class DDicoHandler {
   // (the handler left empty, GetLoadError saying why) when the file is
   // missing, damaged (its checksum), of a newer format, or describes
   // something the engine cannot hold (see Check): nothing of a refused
-  // file is kept.
+  // file is kept. Files of the formats before the checksum are read and
+  // checked all the same.
   bool Load(const Chaine& path);
   // The same from the bytes of a compiled dictionary held in memory;
   // `name` names them in the message of a refusal.

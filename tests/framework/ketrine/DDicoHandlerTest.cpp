@@ -245,6 +245,19 @@ TEST(DDicoHandler, ADamagedFileOrANewerFormatIsRefused) {
   EXPECT_NE(handler.GetItem(100), nullptr);
 }
 
+// Files written before the checksum still load, checked all the same; a
+// checksummed file read as one of them is refused for its trailing bytes.
+TEST(DDicoHandler, AFileOfTheFormerFormatLoadsWithoutChecksum) {
+  std::vector<uint8_t> bytes = CompiledBytes(TEST_DICTIONARY);
+  bytes[7] = 2;
+  DDicoHandler handler;
+  EXPECT_FALSE(handler.LoadBuffer(bytes.data(), bytes.size(), "former.dic"));
+  EXPECT_NE(handler.GetLoadError().Find("bytes after the last table"), -1) << handler.GetLoadError().GetString();
+  bytes.resize(bytes.size() - 4);
+  ASSERT_TRUE(handler.LoadBuffer(bytes.data(), bytes.size(), "former.dic")) << handler.GetLoadError().GetString();
+  EXPECT_EQ(handler.GetDico()->GetNbRubrics(), 3);
+}
+
 // A small dictionary, its table, and the file it saves to.
 struct Crafted {
   Crafted() {
