@@ -513,6 +513,8 @@ EArchive& operator>>(EArchive& ar, Chaine& s) {
     return ar;
   }
   if (length > 0x7FFFFFF0u) EArchiveException::Throw(EArchiveException::badIndex);
+  // A damaged length must not allocate more than the archive can fill.
+  if (length > ar.GetRemaining()) EArchiveException::Throw(EArchiveException::endOfFile);
   char* buffer = s.GetBufferSetLength(static_cast<int>(length));
   ar.ReadExactly(buffer, length);
   return ar;

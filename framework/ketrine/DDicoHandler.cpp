@@ -1,8 +1,11 @@
 #include "framework/ketrine/DDicoHandler.h"
 
+#include <array>
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "base/EArchive.h"
@@ -12,17 +15,63 @@
 #include "framework/ketrine/DLink.h"
 #include "framework/ketrine/DRubricTable.h"
 #include "framework/ketrine/DVariable.h"
+#include "framework/ketrine/DicoLimits.h"
 
 // The compiled dictionary: the magic, the user version, then each table
 // with its children in order (variables, keys and links, each after a tag
 // byte giving its kind). Little-endian; texts in the archive's string form.
 // From format 2 on, each item says whether it was created at run time, so
 // that a dossier's own items are told from the program's when dictionaries
-// are merged.
+// are merged. From format 3 on, the file ends with the CRC-32 of every byte
+// before it, so that a damaged file is told from one that was written so.
 namespace {
 
-const char kMagic[8] = {'T', 'R', 'A', 'L', 'D', 'I', 'C', '\x02'};
+constexpr char kMagic[8] = {'T', 'R', 'A', 'L', 'D', 'I', 'C', '\x03'};
 constexpr size_t kFormatByte = sizeof(kMagic) - 1;
+constexpr int kFormat = kMagic[kFormatByte];
+constexpr int kFirstChecksummedFormat = 3;
+
+// CRC-32 (IEEE 802.3, reflected), as zip files and zlib compute it.
+uint32_t Crc32(const uint8_t* data, size_t size) {
+  static const auto table = [] {
+    std::array<uint32_t, 256> t{};
+    for (uint32_t n = 0; n < 256; ++n) {
+      uint32_t c = n;
+      for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+      t[n] = c;
+    }
+    return t;
+  }();
+  uint32_t crc = 0xFFFFFFFFu;
+  for (size_t i = 0; i < size; ++i) crc = table[(crc ^ data[i]) & 0xFF] ^ (crc >> 8);
+  return crc ^ 0xFFFFFFFFu;
+}
+
+// What makes a file refused; Load turns it into the load error.
+struct Fault {
+  Chaine what;
+};
+
+[[noreturn]] void Reject(const Chaine& what) { throw Fault{what}; }
+
+Chaine Number(long long n) { return Chaine(std::to_string(n).c_str()); }
+
+bool IsVariableKind(int kind) { return kind >= 12 && kind <= 21; }
+
+// A name as it compares without case.
+std::string Folded(const Chaine& name) {
+  const unsigned char* upper = Chaine::UpperTable();
+  std::string out(name.GetString(), name.GetLength());
+  for (char& c : out) c = static_cast<char>(upper[static_cast<unsigned char>(c)]);
+  return out;
+}
+
+bool ReadFlag(EArchive& ar, const char* what) {
+  uint8_t b;
+  ar >> b;
+  if (b > 1) Reject(Chaine(what) + " is neither 0 nor 1");
+  return b != 0;
+}
 
 void PutItemTexts(EArchive& ar, const DDicoBase& item) {
   ar << item.GetHeader() << item.GetNativeHeader() << item.GetNativeDescription() << item.GetCountry()
@@ -33,11 +82,7 @@ void GetItemTexts(EArchive& ar, DDicoBase& item, int format) {
   Chaine header, nativeHeader, description, country;
   uint32_t flags;
   ar >> header >> nativeHeader >> description >> country >> flags;
-  if (format >= 2) {
-    uint8_t created;
-    ar >> created;
-    item.SetInternalFlag(DDicoBase::internalCreated, created != 0);
-  }
+  if (format >= 2) item.SetInternalFlag(DDicoBase::internalCreated, ReadFlag(ar, "the created mark"));
   item.SetHeader(header);
   item.SetNativeHeader(nativeHeader);
   item.SetNativeDescription(description);
@@ -78,21 +123,29 @@ void PutTable(EArchive& ar, const DRubricTable& table) {
   }
 }
 
+// Reads one table; what the archive holds is checked as far as it must be
+// to build the items (values that do not fit their fields, variables named
+// by id), the rest by Check once the dictionary is whole.
 std::unique_ptr<DRubricTable> GetTable(EArchive& ar, int format) {
   uint32_t id, size, count;
   Chaine name, file;
   ar >> id >> name >> file >> size;
+  const Chaine where = "table " + name + ": ";
+  if (size == 0 || size > static_cast<uint32_t>(DICO_MAX_RECORD_SIZE))
+    Reject(where + "record size " + Number(size) + " outside 1 to " + Number(DICO_MAX_RECORD_SIZE));
   auto table = std::make_unique<DRubricTable>(id, name);
   table->SetFileName(file);
   table->SetRecordSize(static_cast<int>(size));
   GetItemTexts(ar, *table, format);
   ar >> count;
+  if (count > ar.GetRemaining()) Reject(where + "more items than the file holds");
   struct Pending {
     DKey* key;
     std::vector<uint32_t> vars;
   };
   std::vector<Pending> keys;
   std::vector<std::pair<DLink*, uint32_t>> links;
+  std::unordered_map<uint32_t, DVariable*> variables;
   for (uint32_t i = 0; i < count; ++i) {
     uint8_t kind;
     uint32_t itemId;
@@ -105,6 +158,8 @@ std::unique_ptr<DRubricTable> GetTable(EArchive& ar, int format) {
       uint16_t number, segments;
       uint32_t flags;
       ar >> number >> flags >> segments;
+      if (flags & ~static_cast<uint32_t>(DKey::keyDuplicates | DKey::keyModifiable | DKey::keyNullable))
+        Reject(where + "unknown flags of key " + Number(number));
       key->SetNumber(number);
       key->SetKeyFlags(static_cast<int>(flags));
       Pending pending{key.get(), {}};
@@ -112,14 +167,13 @@ std::unique_ptr<DRubricTable> GetTable(EArchive& ar, int format) {
         uint32_t var;
         int32_t offset, length;
         uint16_t type;
-        uint8_t descending, noCase;
-        ar >> var >> offset >> length >> type >> descending >> noCase;
+        ar >> var >> offset >> length >> type;
         DKeySegment seg;
         seg.offset = offset;
         seg.length = length;
         seg.type = static_cast<int16_t>(type);
-        seg.descending = descending;
-        seg.noCase = noCase;
+        seg.descending = ReadFlag(ar, "the descending mark of a segment");
+        seg.noCase = ReadFlag(ar, "the case mark of a segment");
         key->AddSegment(seg);
         pending.vars.push_back(var);
       }
@@ -134,7 +188,7 @@ std::unique_ptr<DRubricTable> GetTable(EArchive& ar, int format) {
       link->SetLinkedTable(linked, key);
       links.emplace_back(link.get(), var);
       item = std::move(link);
-    } else if (kind >= 12 && kind <= 21) {
+    } else if (IsVariableKind(kind)) {
       auto v = std::make_unique<DVariable>(itemId, itemName);
       GetItemTexts(ar, *v, format);
       uint16_t type, decimals, repetitions;
@@ -142,6 +196,9 @@ std::unique_ptr<DRubricTable> GetTable(EArchive& ar, int format) {
       uint8_t storage;
       Chaine def;
       ar >> type >> offset >> width >> decimals >> repetitions >> storage >> def;
+      if (repetitions == 0) Reject(where + "variable " + itemName + " has no occurrence");
+      if (storage != DVariable::storageRecord && storage != DVariable::storageCalculated)
+        Reject(where + "variable " + itemName + " has an unknown storage");
       v->SetType(static_cast<int16_t>(type));
       v->SetOffset(offset);
       v->SetSize(width);
@@ -149,20 +206,122 @@ std::unique_ptr<DRubricTable> GetTable(EArchive& ar, int format) {
       v->SetRepetitions(repetitions);
       v->SetStorageKind(storage);
       v->SetDefault(def);
+      if (itemId) variables.emplace(itemId, v.get());
       item = std::move(v);
     } else {
-      EArchiveException::Throw(EArchiveException::badClass);
+      Reject(where + "unknown kind of item " + Number(kind));
     }
     table->AddChild(std::move(item));
   }
+  auto variable = [&](uint32_t var, const char* user) -> DVariable* {
+    if (!var) return nullptr;
+    auto it = variables.find(var);
+    if (it == variables.end()) Reject(where + user + " names variable " + Number(var) + ", not in the table");
+    return it->second;
+  };
   for (Pending& pending : keys)
     for (int s = 0; s < pending.key->GetNbSegments(); ++s)
-      if (pending.vars[s]) pending.key->SetSegmentVariable(s, table->FindVariable(pending.vars[s]));
-  for (auto& [link, var] : links) link->SetVariable(var ? table->FindVariable(var) : nullptr);
+      pending.key->SetSegmentVariable(s, variable(pending.vars[s], "a key"));
+  for (auto& [link, var] : links) link->SetVariable(variable(var, "a link"));
   return table;
 }
 
+// The fault of one variable, empty when none.
+Chaine VariableFault(const DRubricTable& table, const DVariable& v) {
+  const Chaine what = "variable " + v.GetName() + " ";
+  if (!v.IsBufferOK()) return what + "has no field type " + Number(v.GetType());
+  if (v.GetSize() <= 0 || v.GetSize() > DICO_MAX_RECORD_SIZE) return what + "has a width out of range";
+  if (!v.IsDicoCalc()) {
+    const int64_t end = int64_t{v.GetOffset()} + int64_t{v.GetSize()} * v.GetRepetitions();
+    if (v.GetOffset() < 0 || end > table.GetRecordSize()) return what + "lies outside the record";
+  }
+  const Chaine& def = v.GetDefault();
+  if (!def.IsEmpty() && def.GetLength() != v.GetSize()) return what + "has a default of another width";
+  // A blob field holds a handle of the process, never a stored value.
+  if (v.IsBlob())
+    for (int i = 0; i < def.GetLength(); ++i)
+      if (def.GetString()[i] != 0) return what + "is a blob with a default value";
+  return Chaine();
+}
+
+Chaine KeyFault(const DRubricTable& table, const DKey& key) {
+  const Chaine what = "key " + Number(key.GetNumber()) + " ";
+  if (key.GetNbSegments() == 0) return what + "has no segment";
+  int64_t length = 0;
+  for (int s = 0; s < key.GetNbSegments(); ++s) {
+    const DKeySegment& seg = key.GetSegment(s);
+    length += seg.length;
+    const Chaine segment = what + "segment " + Number(s + 1) + " ";
+    if (!DKey::CanOrder(seg.type, seg.length))
+      return segment + "of type " + Number(seg.type) + " cannot be ordered on " + Number(seg.length) + " bytes";
+    if (seg.offset < 0 || int64_t{seg.offset} + seg.length > table.GetRecordSize())
+      return segment + "lies outside the record";
+    if (const DVariable* v = seg.variable) {
+      if (v->GetParent() != &table || v->IsDicoCalc()) return segment + "names no stored variable of the table";
+      if (seg.offset != v->GetOffset() || seg.length != v->GetSize() || seg.type != v->GetType())
+        return segment + "differs from its variable " + v->GetName();
+    }
+    // Segments may overlap, but their bytes side by side must stay countable.
+    if (length > DICO_MAX_RECORD_SIZE) return what + "is longer than a record may be";
+  }
+  return Chaine();
+}
+
 }  // namespace
+
+Chaine DDicoHandler::CheckTable(const DRubricTable& table) {
+  const Chaine where = "table " + table.GetName() + ": ";
+  if (table.GetName().IsEmpty()) return "a table has no name";
+  if (table.GetFileName().IsEmpty()) return where + "no file name";
+  if (table.GetRecordSize() <= 0 || table.GetRecordSize() > DICO_MAX_RECORD_SIZE)
+    return where + "record size " + Number(table.GetRecordSize()) + " outside 1 to " + Number(DICO_MAX_RECORD_SIZE);
+  std::set<std::string> names;
+  std::set<int> keys;
+  for (int i = 0; i < table.GetChildCount(); ++i) {
+    const DDicoBase* item = table.GetChild(i);
+    Chaine fault;
+    if (IsVariableKind(item->GetKind())) {
+      if (!names.insert(Folded(item->GetName())).second) return where + "variable " + item->GetName() + " named twice";
+      fault = VariableFault(table, *static_cast<const DVariable*>(item));
+    } else if (item->GetKind() == DDicoBase::kindKey) {
+      auto* key = static_cast<const DKey*>(item);
+      if (!keys.insert(key->GetNumber()).second) return where + "key " + Number(key->GetNumber()) + " given twice";
+      fault = KeyFault(table, *key);
+    } else if (item->GetKind() == DDicoBase::kindLink) {
+      const DVariable* v = static_cast<const DLink*>(item)->GetVariable();
+      if (v && v->GetParent() != &table) fault = "link " + item->GetName() + " names a variable of another table";
+    } else {
+      fault = "an item of kind " + Number(item->GetKind()) + " has no place in a table";
+    }
+    if (!fault.IsEmpty()) return where + fault;
+  }
+  return Chaine();
+}
+
+Chaine DDicoHandler::Check(const DDico& dico) {
+  std::set<std::string> names, files;
+  std::set<uint32_t> ids;
+  for (int i = 0; i < dico.GetChildCount(); ++i) {
+    const DDicoBase* item = dico.GetChild(i);
+    if (item->GetKind() != DDicoBase::kindTable) return "an item of kind " + Number(item->GetKind()) + " is no table";
+    auto* table = static_cast<const DRubricTable*>(item);
+    const Chaine fault = CheckTable(*table);
+    if (!fault.IsEmpty()) return fault;
+    if (!names.insert(Folded(table->GetName())).second) return "table " + table->GetName() + " named twice";
+    if (!files.insert(Folded(table->GetFileName())).second)
+      return "table " + table->GetName() + ": file name " + table->GetFileName() + " taken by another table";
+    std::vector<const DDicoBase*> todo{table};
+    for (int c = 0; c < table->GetChildCount(); ++c) todo.push_back(table->GetChild(c));
+    for (const DDicoBase* one : todo) {
+      // Keys may go without an id: nothing finds a key by its id.
+      if (one->GetAccelerator() == 0 && one->GetKind() == DDicoBase::kindKey) continue;
+      if (one->GetAccelerator() == 0) return "table " + table->GetName() + ": " + one->GetName() + " has no id";
+      if (!ids.insert(one->GetAccelerator()).second)
+        return "table " + table->GetName() + ": id " + Number(one->GetAccelerator()) + " used twice";
+    }
+  }
+  return Chaine();
+}
 
 DDicoHandler::DDicoHandler() : m_dico(std::make_unique<DDico>()) {
   m_dico->m_handler = this;
@@ -193,30 +352,64 @@ bool DDicoHandler::Load(const Chaine& path) {
   std::lock_guard<std::recursive_mutex> lock(m_mutex);
   std::ifstream in(ToNativePath(path), std::ios::binary);
   std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  auto dico = std::make_unique<DDico>();
+  if (!in.is_open() || (!in.good() && !in.eof())) {
+    m_items.clear();
+    m_maxId = 0;
+    m_dico = std::make_unique<DDico>();
+    m_dico->m_handler = this;
+    return Refuse(path, "cannot be read");
+  }
+  if (!LoadBuffer(bytes.data(), bytes.size(), path)) return false;
+  m_path = path;
+  return true;
+}
+
+bool DDicoHandler::Refuse(const Chaine& name, const Chaine& what) {
+  m_loadError = name + ": " + what;
+  return false;
+}
+
+bool DDicoHandler::LoadBuffer(const void* data, size_t size, const Chaine& name) {
+  std::lock_guard<std::recursive_mutex> lock(m_mutex);
   m_items.clear();
   m_maxId = 0;
   m_dico = std::make_unique<DDico>();
   m_dico->m_handler = this;
-  if (!in.good() && !in.eof()) return false;
-  if (bytes.size() < sizeof(kMagic) || std::memcmp(bytes.data(), kMagic, kFormatByte) != 0 ||
-      bytes[kFormatByte] < 1 || bytes[kFormatByte] > kMagic[kFormatByte])
-    return false;
-  const int format = bytes[kFormatByte];
+  const auto* begin = static_cast<const uint8_t*>(data);
+  if (size < sizeof(kMagic) || std::memcmp(begin, kMagic, kFormatByte) != 0 || begin[kFormatByte] < 1)
+    return Refuse(name, "not a compiled dictionary");
+  const int format = begin[kFormatByte];
+  if (format > kFormat)
+    return Refuse(name, "format " + Number(format) + " is newer than this program reads (" + Number(kFormat) + ")");
+  size_t body = size;
+  if (format >= kFirstChecksummedFormat) {
+    if (size < sizeof(kMagic) + 4) return Refuse(name, "the file ends early");
+    body = size - 4;
+    uint32_t stored = 0;
+    for (int i = 3; i >= 0; --i) stored = (stored << 8) | begin[body + i];
+    if (Crc32(begin, body) != stored) return Refuse(name, "the checksum does not match: the file is damaged");
+  }
+  std::vector<uint8_t> bytes(begin + sizeof(kMagic), begin + body);
+  auto dico = std::make_unique<DDico>();
+  uint32_t version;
   try {
     EArchive ar(EArchive::load, bytes);
-    char magic[sizeof(kMagic)];
-    ar.ReadExactly(magic, sizeof(magic));
-    uint32_t version, count;
+    uint32_t count;
     ar >> version >> count;
+    if (count > ar.GetRemaining()) Reject("more tables than the file holds");
     for (uint32_t i = 0; i < count; ++i) dico->AddChild(GetTable(ar, format));
-    m_userVersion = version;
-  } catch (const EArchiveException&) {
-    return false;
+    if (ar.GetRemaining() != 0) Reject("bytes after the last table");
+    const Chaine fault = Check(*dico);
+    if (!fault.IsEmpty()) Reject(fault);
+  } catch (const EArchiveException& e) {
+    return Refuse(name, e.m_cause == EArchiveException::endOfFile ? "the file ends early" : "malformed");
+  } catch (const Fault& fault) {
+    return Refuse(name, fault.what);
   }
+  m_loadError.Empty();
+  m_userVersion = version;
   m_dico = std::move(dico);
   IndexTree();
-  m_path = path;
   return true;
 }
 
@@ -248,11 +441,9 @@ void DDicoHandler::Adopt(DDicoHandler& other) {
   other.m_userVersion = 0;
 }
 
-bool DDicoHandler::Save(int, const char* path, int) {
+void DDicoHandler::SaveBuffer(std::vector<uint8_t>& bytes) {
   std::lock_guard<std::recursive_mutex> lock(m_mutex);
-  Chaine target = path ? Chaine(path) : m_path;
-  if (target.IsEmpty()) return false;
-  std::vector<uint8_t> bytes;
+  bytes.clear();
   EArchive ar(EArchive::store, bytes);
   ar.Write(kMagic, sizeof(kMagic));
   uint32_t count = 0;
@@ -261,6 +452,15 @@ bool DDicoHandler::Save(int, const char* path, int) {
   ar << m_userVersion << count;
   for (int i = 0; i < m_dico->GetChildCount(); ++i)
     if (!m_dico->GetChild(i)->IsTemporary()) PutTable(ar, *m_dico->GetRubric(i));
+  ar << Crc32(bytes.data(), bytes.size());
+}
+
+bool DDicoHandler::Save(int, const char* path, int) {
+  std::lock_guard<std::recursive_mutex> lock(m_mutex);
+  Chaine target = path ? Chaine(path) : m_path;
+  if (target.IsEmpty()) return false;
+  std::vector<uint8_t> bytes;
+  SaveBuffer(bytes);
   // Written beside the target and renamed over it, so that a failure never
   // leaves a half-written dictionary.
   const std::string native = ToNativePath(target);

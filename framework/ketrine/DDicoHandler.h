@@ -1,15 +1,18 @@
 #pragma once
 // DDicoHandler: the dictionary of a program or a dossier: loads and saves
 // the compiled dictionary ("tralon.dic") and finds items by id.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <mutex>
 #include <unordered_map>
+#include <vector>
 
 #include "base/Chaine.h"
 
 class DDico;
 class DDicoBase;
+class DRubricTable;
 
 class DDicoHandler {
  public:
@@ -19,14 +22,35 @@ class DDicoHandler {
   DDicoHandler& operator=(const DDicoHandler&) = delete;
 
   // Reads a compiled dictionary, replacing what the handler held. False
-  // (the handler left empty) when the file is missing or malformed.
+  // (the handler left empty, GetLoadError saying why) when the file is
+  // missing, damaged (its checksum), of a newer format, or describes
+  // something the engine cannot hold (see Check): nothing of a refused
+  // file is kept. Files of the formats before the checksum are read and
+  // checked all the same.
   bool Load(const Chaine& path);
+  // The same from the bytes of a compiled dictionary held in memory;
+  // `name` names them in the message of a refusal.
+  bool LoadBuffer(const void* data, size_t size, const Chaine& name);
+  // Why the last load refused its file: the file's name and what is wrong.
+  // Empty after a load that succeeded.
+  const Chaine& GetLoadError() const { return m_loadError; }
   // Writes the dictionary to `path` (null: the file it was loaded from).
   // `flags` and `version` are kept for callers that pass the engine's save
   // options; items created at run time (flag temporary) are not written.
   // False when the file cannot be written.
   bool Save(int flags, const char* path, int version);
+  // The bytes Save writes.
+  void SaveBuffer(std::vector<uint8_t>& bytes);
   const Chaine& GetPathName() const { return m_path; }
+
+  // The first fault of a dictionary that would let a record be read or
+  // written outside its bytes or a key be ordered wrongly: record sizes,
+  // fields and key segments out of their records, field types, defaults,
+  // segment types and lengths, names, file names and ids given twice.
+  // Empty when there is none. The compiler and the loader refuse a faulty
+  // dictionary; CheckTable checks one table alone.
+  static Chaine Check(const DDico& dico);
+  static Chaine CheckTable(const DRubricTable& table);
 
   // Takes the dictionary of `other` (its tables and user version), leaving
   // `other` empty; the handler keeps its own file path.
@@ -53,14 +77,20 @@ class DDicoHandler {
   void Unregister(DDicoBase* item);
   uint32_t NewId();
 
+ protected:
+  // For loaders that refuse a dictionary read by another handler.
+  void SetLoadError(const Chaine& error) { m_loadError = error; }
+
  private:
   void IndexTree();
+  bool Refuse(const Chaine& name, const Chaine& what);
 
   std::unique_ptr<DDico> m_dico;
   std::unordered_map<uint32_t, DDicoBase*> m_items;
   uint32_t m_maxId = 0;
   uint32_t m_userVersion = 0;
   Chaine m_path;
+  Chaine m_loadError;
   Chaine m_country;
   std::recursive_mutex m_mutex;
 };

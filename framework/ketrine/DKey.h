@@ -8,6 +8,10 @@
 
 class DVariable;
 
+// How the stored form of keys orders a segment of a type (see EKeyCodec):
+// `none` for the types no key may hold (blobs, reserved numbers).
+enum class DSegmentOrder { none, text, zeroText, signedInt, unsignedInt, real, date, time };
+
 struct DKeySegment {
   DVariable* variable = nullptr;  // null for a span given by offset and length
   int offset = 0;
@@ -46,6 +50,13 @@ class DKey : public DDicoBase {
   void SetSegmentVariable(int i, DVariable* variable) { m_segments[i].variable = variable; }
   // Bytes of the key: the sum of its segments.
   int GetLength() const;
+
+  static DSegmentOrder OrderOf(int type);
+  // True when a segment of `type` over `length` bytes keeps its order in
+  // the stored form: text of any length, integers of 1 to 8 bytes, floating
+  // point of 4 or 8, dates and times of at most 4 (shorter ones order as
+  // raw bytes). Any other length would be cut or read beyond its bytes.
+  static bool CanOrder(int type, int length);
 
  private:
   int m_number = 0;

@@ -22,3 +22,7 @@ inline constexpr int32_t DICO_MIN_DECIMAL32 = -2147483647;
 inline constexpr int32_t DICO_MAX_DECIMAL32 = 2147483647;
 inline constexpr int64_t DICO_MIN_DECIMAL64 = -9223372036854775807LL;
 inline constexpr int64_t DICO_MAX_DECIMAL64 = 9223372036854775807LL;
+
+// Bytes of a record. The largest table of the program holds about 10 KB;
+// the bound keeps a damaged size from making every record buffer huge.
+inline constexpr int32_t DICO_MAX_RECORD_SIZE = 1 << 20;

@@ -149,7 +149,10 @@ int EDicoLoader::OpenSchema(ESchema* schema, unsigned long options) {
   std::error_code error;
   DDicoHandler program;
   if (!std::filesystem::exists(ToNativePath(m_programDictionary), error)) return dlReferenceNotFound;
-  if (!program.Load(m_programDictionary)) return dlReferenceInvalid;
+  if (!program.Load(m_programDictionary)) {
+    SetLoadError(program.GetLoadError());
+    return dlReferenceInvalid;
+  }
   if (!EReOrgLauncher::Recover(m_folder)) return dlDatabaseError;
   if (!std::filesystem::exists(ToNativePath(m_dossierDictionary), error)) return dlDicoNotFound;
   if (!Load(m_dossierDictionary)) return dlDicoInvalid;

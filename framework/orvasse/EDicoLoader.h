@@ -39,7 +39,10 @@ class EDicoLoader : public DDicoHandler {
   // dictionary when needed, and opens `schema` (which the caller keeps)
   // on the data folder. `options` are those of a reorganisation
   // (EReOrgLauncher's). dlOk, or the reason of the failure with the schema
-  // closed and the dossier left as it was.
+  // closed and the dossier left as it was; for a dictionary refused
+  // (dlReferenceInvalid, dlDicoInvalid), GetLoadError says which file and
+  // what is wrong. A damaged dossier's dictionary is never reorganised
+  // from.
   int OpenSchema(ESchema* schema, unsigned long options);
   ESchema* GetSchema() const { return m_schema; }
 

@@ -8,18 +8,13 @@
 
 namespace {
 
-enum class Order { text, zeroText, signedInt, unsignedInt, real, date, time };
+using Order = DSegmentOrder;
 
+// Segments of the types no key holds never reach the codec from a checked
+// dictionary; they order as raw bytes.
 Order OrderOf(int type) {
-  switch (type) {
-    case 0: case 9: return Order::zeroText;
-    case 1: case 12: case 13: case 15: case 20: case 22: case 26: case 28: case 29: return Order::signedInt;
-    case 6: case 14: case 16: case 18: case 19: case 27: return Order::unsignedInt;
-    case 2: case 23: return Order::real;
-    case 4: return Order::date;
-    case 5: return Order::time;
-    default: return Order::text;  // raw, fixed text, character, GUID
-  }
+  const Order order = DKey::OrderOf(type);
+  return order == Order::none ? Order::text : order;
 }
 
 bool IsText(const DKeySegment& seg) {
@@ -53,6 +48,7 @@ void NormalText(const DKeySegment& seg, const unsigned char* bytes, int length, 
 void EKeyCodec::EncodeSegment(const DKeySegment& seg, const unsigned char* bytes, int length, std::string& out) {
   const size_t start = out.size();
   switch (OrderOf(seg.type)) {
+    case Order::none:
     case Order::text:
     case Order::zeroText:
       NormalText(seg, bytes, length, out);

@@ -7,7 +7,9 @@
 // unsigned integers big-endian, floating point with the sign-flip
 // transform, dates as year, month, day and times as hours, minutes, seconds,
 // hundredths; a descending segment has its bytes inverted. Every engine
-// compares these bytes with memcmp order.
+// compares these bytes with memcmp order. Segments are those of a checked
+// dictionary: inside the record, of a length their type can order
+// (DKey::CanOrder).
 #include <string>
 
 class DKey;

@@ -1,11 +1,17 @@
 #include "framework/ketrine/DDicoHandler.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
+#include <zlib.h>
 
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "framework/ketrine/DDico.h"
 #include "framework/ketrine/DKey.h"
@@ -218,6 +224,207 @@ TEST(DDicoHandler, RefusesWhatIsNotADictionary) {
   EXPECT_EQ(handler.GetItem(100), nullptr);
 }
 
+std::vector<uint8_t> CompiledBytes(const char* path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// The file's last four bytes made the CRC-32 of the others again, as a
+// file written so would carry.
+void Reseal(std::vector<uint8_t>& bytes) {
+  const uLong crc = crc32(0L, bytes.data(), static_cast<uInt>(bytes.size() - 4));
+  for (int i = 0; i < 4; ++i) bytes[bytes.size() - 4 + i] = static_cast<uint8_t>(crc >> (8 * i));
+}
+
+TEST(DDicoHandler, ADamagedFileOrANewerFormatIsRefused) {
+  std::vector<uint8_t> good = CompiledBytes(TEST_DICTIONARY);
+  ASSERT_GT(good.size(), 12u);
+  // The trailer is the plain CRC-32 of what precedes it.
+  std::vector<uint8_t> resealed = good;
+  Reseal(resealed);
+  EXPECT_EQ(resealed, good);
+
+  DDicoHandler handler;
+  std::vector<uint8_t> damaged = good;
+  damaged[damaged.size() / 2] ^= 0x01;
+  EXPECT_FALSE(handler.LoadBuffer(damaged.data(), damaged.size(), "damaged.dic"));
+  EXPECT_NE(handler.GetLoadError().Find("damaged.dic: "), -1) << handler.GetLoadError().GetString();
+  EXPECT_NE(handler.GetLoadError().Find("checksum"), -1) << handler.GetLoadError().GetString();
+  EXPECT_EQ(handler.GetDico()->GetNbRubrics(), 0);
+
+  // A well-sealed file of a later format: nothing of it is read.
+  std::vector<uint8_t> newer = good;
+  newer[7] = static_cast<uint8_t>(newer[7] + 1);
+  Reseal(newer);
+  EXPECT_FALSE(handler.LoadBuffer(newer.data(), newer.size(), "newer.dic"));
+  EXPECT_NE(handler.GetLoadError().Find("format 4 is newer"), -1) << handler.GetLoadError().GetString();
+  EXPECT_EQ(handler.GetItem(100), nullptr);
+
+  ASSERT_TRUE(handler.LoadBuffer(good.data(), good.size(), "good.dic"));
+  EXPECT_TRUE(handler.GetLoadError().IsEmpty());
+  EXPECT_NE(handler.GetItem(100), nullptr);
+}
+
+// Files written before the checksum still load, checked all the same; a
+// checksummed file read as one of them is refused for its trailing bytes.
+TEST(DDicoHandler, AFileOfTheFormerFormatLoadsWithoutChecksum) {
+  std::vector<uint8_t> bytes = CompiledBytes(TEST_DICTIONARY);
+  bytes[7] = 2;
+  DDicoHandler handler;
+  EXPECT_FALSE(handler.LoadBuffer(bytes.data(), bytes.size(), "former.dic"));
+  EXPECT_NE(handler.GetLoadError().Find("bytes after the last table"), -1) << handler.GetLoadError().GetString();
+  bytes.resize(bytes.size() - 4);
+  ASSERT_TRUE(handler.LoadBuffer(bytes.data(), bytes.size(), "former.dic")) << handler.GetLoadError().GetString();
+  EXPECT_EQ(handler.GetDico()->GetNbRubrics(), 3);
+}
+
+// A small dictionary, its table, and the file it saves to.
+struct Crafted {
+  Crafted() {
+    table = static_cast<DRubricTable*>(handler.GetDico()->AddChild(std::make_unique<DRubricTable>(1, "T")));
+    table->SetFileName("T");
+    table->SetRecordSize(24);
+    a = Add(2, "A", 1, 0, 4);
+    b = Add(3, "B", 0, 4, 12);
+    c = Add(4, "C", 2, 16, 8);
+    auto k = std::make_unique<DKey>(0, "k0");
+    DKeySegment seg;
+    seg.variable = a;
+    seg.length = 4;
+    seg.type = 1;
+    k->AddSegment(seg);
+    key = static_cast<DKey*>(table->AddChild(std::move(k)));
+  }
+  DVariable* Add(uint32_t id, const char* name, int16_t type, int offset, int width, DRubricTable* in = nullptr) {
+    auto v = std::make_unique<DVariable>(id, name);
+    v->SetType(type);
+    v->SetOffset(offset);
+    v->SetSize(width);
+    return static_cast<DVariable*>((in ? in : table)->AddChild(std::move(v)));
+  }
+  DKeySegment& Segment() { return const_cast<DKeySegment&>(key->GetSegment(0)); }
+  std::vector<uint8_t> Bytes() {
+    std::vector<uint8_t> bytes;
+    handler.SaveBuffer(bytes);
+    return bytes;
+  }
+  DDicoHandler handler;
+  DRubricTable* table;
+  DVariable *a, *b, *c;
+  DKey* key;
+};
+
+// Files written with a sound checksum but describing what the engine
+// cannot hold are refused, naming the file and the fault; each limit
+// itself is accepted.
+TEST(DDicoHandler, RefusesWhatTheEngineCannotHold) {
+  const struct {
+    const char* name;
+    std::function<void(Crafted&)> change;
+    const char* fault;  // null: accepted
+  } cases[] = {
+      {"as built, a field to the last byte", [](Crafted&) {}, nullptr},
+      {"negative record size", [](Crafted& d) { d.table->SetRecordSize(-5); }, "record size"},
+      {"empty record", [](Crafted& d) { d.table->SetRecordSize(0); }, "record size"},
+      {"largest record", [](Crafted& d) { d.table->SetRecordSize(DICO_MAX_RECORD_SIZE); }, nullptr},
+      {"record too large", [](Crafted& d) { d.table->SetRecordSize(DICO_MAX_RECORD_SIZE + 1); }, "record size"},
+      {"field past the last byte", [](Crafted& d) { d.c->SetOffset(17); }, "variable C lies outside the record"},
+      {"occurrences past the record", [](Crafted& d) { d.b->SetRepetitions(2); }, "variable B lies outside"},
+      {"offset overflowing", [](Crafted& d) { d.c->SetOffset(0x7FFFFFFC); }, "variable C lies outside"},
+      {"width overflowing", [](Crafted& d) { d.b->SetSize(0x7FFFFFF0); }, "variable B has a width out of range"},
+      {"negative offset", [](Crafted& d) { d.b->SetOffset(-1); }, "variable B lies outside"},
+      {"zero width", [](Crafted& d) { d.b->SetSize(0); }, "width out of range"},
+      {"reserved type", [](Crafted& d) { d.b->SetType(3); }, "no field type 3"},
+      {"default of another width", [](Crafted& d) { d.a->SetDefault(Chaine("12")); }, "default of another width"},
+      {"blob with a default", [](Crafted& d) {
+         d.c->SetType(33);
+         d.c->SetDefault(Chaine("\x01\0\0\0\0\0\0\0", 8));
+       }, "variable C is a blob with a default value"},
+      {"blob with zeros", [](Crafted& d) {
+         d.c->SetType(33);
+         d.c->SetDefault(Chaine(std::string(8, '\0').data(), 8));
+       }, nullptr},
+      {"segment past the record", [](Crafted& d) { d.Segment() = {nullptr, 22, 4, 1}; }, "lies outside the record"},
+      {"segment to the last byte", [](Crafted& d) { d.Segment() = {nullptr, 20, 4, 1}; }, nullptr},
+      {"8-byte integer segment", [](Crafted& d) { d.Segment() = {nullptr, 16, 8, 26}; }, nullptr},
+      {"16-byte integer segment", [](Crafted& d) { d.Segment() = {nullptr, 4, 16, 26}; }, "cannot be ordered on 16"},
+      {"4-byte double segment", [](Crafted& d) { d.Segment() = {nullptr, 0, 4, 2}; }, nullptr},
+      {"2-byte double segment", [](Crafted& d) { d.Segment() = {nullptr, 22, 2, 2}; }, "cannot be ordered on 2"},
+      {"6-byte date segment", [](Crafted& d) { d.Segment() = {nullptr, 0, 6, 4}; }, "cannot be ordered on 6"},
+      {"blob segment", [](Crafted& d) { d.Segment() = {nullptr, 16, 8, 33}; }, "cannot be ordered"},
+      {"segment unlike its field", [](Crafted& d) { d.Segment().length = 2; }, "differs from its variable A"},
+      {"segment of another table", [](Crafted& d) {
+         auto* other = static_cast<DRubricTable*>(d.handler.GetDico()->AddChild(std::make_unique<DRubricTable>(9, "U")));
+         other->SetFileName("U");
+         other->SetRecordSize(4);
+         d.Segment().variable = d.Add(10, "X", 1, 0, 4, other);
+       }, "not in the table"},
+      {"key longer than a record may be", [](Crafted& d) {
+         d.table->SetRecordSize(DICO_MAX_RECORD_SIZE);
+         d.b->SetSize(DICO_MAX_RECORD_SIZE - 4);
+         d.Segment() = {d.b, 4, DICO_MAX_RECORD_SIZE - 4, 0};
+         d.key->AddSegment({nullptr, 0, 8, 7});
+       }, "key 0 is longer than a record may be"},
+      {"key without segment", [](Crafted& d) {
+         auto k = std::make_unique<DKey>(0, "k1");
+         k->SetNumber(1);
+         d.table->AddChild(std::move(k));
+       }, "key 1 has no segment"},
+      {"field named twice", [](Crafted& d) { d.Add(5, "a", 1, 0, 4); }, "variable a named twice"},
+      {"id used twice", [](Crafted& d) { d.Add(3, "D", 1, 0, 4); }, "id 3 used twice"},
+      {"file of another table", [](Crafted& d) {
+         auto* other = static_cast<DRubricTable*>(d.handler.GetDico()->AddChild(std::make_unique<DRubricTable>(9, "U")));
+         other->SetFileName("t");
+         other->SetRecordSize(4);
+       }, "file name t taken"},
+  };
+  for (const auto& c : cases) {
+    Crafted dico;
+    c.change(dico);
+    std::vector<uint8_t> bytes = dico.Bytes();
+    DDicoHandler handler;
+    const bool loaded = handler.LoadBuffer(bytes.data(), bytes.size(), "crafted.dic");
+    if (!c.fault) {
+      EXPECT_TRUE(loaded) << c.name << ": " << handler.GetLoadError().GetString();
+      continue;
+    }
+    EXPECT_FALSE(loaded) << c.name;
+    const std::string error = handler.GetLoadError().GetString();
+    EXPECT_EQ(error.rfind("crafted.dic: table ", 0), 0u) << c.name << ": " << error;
+    EXPECT_NE(error.find(c.fault), std::string::npos) << c.name << ": " << error;
+    EXPECT_EQ(handler.GetDico()->GetNbRubrics(), 0) << c.name;
+  }
+}
+
+// A text length read from a damaged file is never allocated beyond what
+// the file holds: the load fails within a small address space.
+TEST(DDicoHandler, TextLengthsAreBoundByTheFile) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address-space limit does not hold under the sanitizer";
+#endif
+  std::vector<uint8_t> bytes = CompiledBytes(TEST_DICTIONARY);
+  // The first table's name, after the magic, the version, the count and
+  // the table's id, claims 2 GiB.
+  const uint8_t huge[] = {0xFF, 0xFF, 0xFF, 0xF0, 0xFF, 0xFF, 0x7F};
+  bytes.erase(bytes.begin() + 20, bytes.begin() + 21);
+  bytes.insert(bytes.begin() + 20, std::begin(huge), std::end(huge));
+  Reseal(bytes);
+  auto loadInASmallSpace = [&bytes] {
+    long pages = 0;
+    if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
+      if (std::fscanf(statm, "%ld", &pages) != 1) pages = 0;
+      std::fclose(statm);
+    }
+    const rlim_t room = static_cast<rlim_t>(pages) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + (256u << 20);
+    const rlimit limit{room, room};
+    setrlimit(RLIMIT_AS, &limit);
+    DDicoHandler handler;
+    const bool loaded = handler.LoadBuffer(bytes.data(), bytes.size(), "long.dic");
+    std::exit(!loaded && handler.GetLoadError().Find("ends early") != -1 ? 0 : 1);
+  };
+  EXPECT_EXIT(loadInASmallSpace(), ::testing::ExitedWithCode(0), "");
+}
+
 TEST(DicoLimits, MinimumNotAboveMaximum) {
   EXPECT_LE(DICO_MIN_DATE, DICO_MAX_DATE);
   EXPECT_LE(DICO_MIN_TIME, DICO_MAX_TIME);
@@ -243,6 +450,7 @@ TEST(Dicc, RefusesFaultySources) {
   const struct {
     const char* source;
     const char* message;
+    const char* other = nullptr;  // a second source, compiled first
   } cases[] = {
       {"table 1 A\nsize 4\nvar 1 X type 1 offset 0 width 4\n", "used twice"},
       {"table 1 A\nsize 4\nvar 2 X type 1 offset 2 width 4\n", "outside the record"},
@@ -253,18 +461,61 @@ TEST(Dicc, RefusesFaultySources) {
       {"table 1 A\nsize 4\nkey 0\n", "key without segments"},
       {"size 4\n", "must start with a table"},
       {"version 3\nversion 4\n", "version is given twice"},
+      // Numbers that do not fit the compiled file, and sums that overflow.
+      {"table 1 A\nsize 4\nvar 2 X type 1 offset 2147483000 width 4\n", "offset out of range"},
+      {"table 1 A\nsize 4\nvar 2 X type 1 offset 0 width 2147483000\n", "width out of range"},
+      {"table 1 A\nsize 8\nvar 2 X type 1 offset 4 width 4 repeat 65536\n", "repeat out of range"},
+      {"table 1 A\nsize 8\nvar 2 X type 1 offset 4 width 4 repeat 2\n", "outside the record"},
+      {"table 1 A\nsize 1048577\n", "record size out of range"},
+      {"table 1 A\nsize 4\nvar 2 X type 1 offset 0 width 4\nkey 65536\nseg X\n", "key number out of range"},
+      {"table 4294967297 A\nsize 4\n", "dictionary id out of range"},
+      {"table 1 A\nsize 99999999999999999999\n", "number expected"},
+      // The record size comes once, before the fields.
+      {"table 1 A\nsize 4\nvar 2 X type 1 offset 0 width 4\nsize 2\n", "size is given twice"},
+      {"table 1 A\nvar 2 X type 1 offset 0 width 4\nsize 4\n", "size must come before"},
+      // Segments the stored order cannot keep.
+      {"table 1 A\nsize 16\nvar 2 X type 26 offset 0 width 16\nkey 0\nseg X\n", "cannot be ordered on 16 bytes"},
+      {"table 1 A\nsize 16\nvar 2 X type 1 offset 0 width 4\nkey 0\nseg offset 0 length 2 type 2\n",
+       "cannot be ordered on 2 bytes"},
+      {"table 1 A\nsize 4\nvar 2 X type 1 offset 0 width 4\nkey 0\nseg offset 2 length 4 type 7\n",
+       "segment outside the record"},
+      {"table 1 A\nsize 8\nvar 2 X type 33 offset 0 width 8 default \"5\"\n", "a blob field takes no default"},
+      {"table 1 A\nfile Shared\nsize 4\n", "file name Shared taken by table B", "table 2 B\nfile shared\nsize 4\n"},
+      {"table 1 A\nsize 4\n", "table named twice", "table 2 a\nsize 4\n"},
   };
   TempDir dir;
   for (const auto& c : cases) {
     std::ofstream(dir / "t.tbl") << c.source;
-    std::string command = std::string(DICC) + " " + (dir / "out.dic") + " " + (dir / "t.tbl") + " 2>" + (dir / "err");
+    std::ofstream(dir / "o.tbl") << (c.other ? c.other : "version 1\n");
+    std::string command = std::string(DICC) + " " + (dir / "out.dic") + " " + (dir / "o.tbl") + " " +
+                          (dir / "t.tbl") + " 2>" + (dir / "err");
     int rc = std::system(command.c_str());
-    EXPECT_NE(rc, 0) << c.source;
+    EXPECT_TRUE(WIFEXITED(rc) && WEXITSTATUS(rc) == 1) << c.source;
     std::ifstream err(dir / "err");
     std::string text((std::istreambuf_iterator<char>(err)), std::istreambuf_iterator<char>());
     EXPECT_NE(text.find(c.message), std::string::npos) << text;
     EXPECT_NE(text.find("t.tbl:"), std::string::npos) << text;
+    EXPECT_FALSE(std::filesystem::exists(dir / "out.dic")) << c.source;
   }
+}
+
+// What lies exactly on the limits compiles, and loads.
+TEST(Dicc, AcceptsTheLimits) {
+  TempDir dir;
+  std::ofstream(dir / "t.tbl") << "table 1 A\nsize 1048576\n"
+                                  "var 2 I type 26 offset 0 width 8\n"
+                                  "var 3 D type 2 offset 8 width 8\n"
+                                  "var 4 M type 33 offset 16 width 8\n"
+                                  "var 5 T type 7 offset 24 width 1048552\n"
+                                  "var 6 R type 1 offset 1048572 width 4\n"
+                                  "key 0 unique\nseg I\n"
+                                  "key 1\nseg offset 8 length 4 type 2\nseg offset 1048568 length 8 type 7\n"
+                                  "key 65535\nseg R\n";
+  std::string command = std::string(DICC) + " " + (dir / "out.dic") + " " + (dir / "t.tbl");
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  DDicoHandler handler;
+  ASSERT_TRUE(handler.Load((dir / "out.dic").c_str())) << handler.GetLoadError().GetString();
+  EXPECT_NE(handler.GetDico()->FindRubric("A")->GetKey(65535), nullptr);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "ReOrgDossier.h"
@@ -113,6 +114,50 @@ TEST(EDicoLoader, RefusalsLeaveTheDossierAsItWas) {
   }
   EXPECT_FALSE(schema.IsOpen());
   EXPECT_EQ(reorg::FileBytes(dossier.Dictionary()), before);
+}
+
+// A dossier whose dictionary was changed outside the program (a field
+// moved) would have every record reorganised on the wrong layout: its
+// checksum stops the opening, and nothing is touched.
+TEST(EDicoLoader, ADamagedDossierDictionaryStopsTheOpening) {
+  reorg::OldDossier dossier(3);
+  ASSERT_TRUE(dossier.IsOk());
+  ProgramDictionary program(false);
+  const std::string written = reorg::FileBytes(dossier.Dictionary());
+  DDicoHandler moved;
+  ASSERT_TRUE(moved.Load(dossier.Dictionary().c_str()));
+  moved.GetDico()->FindRubric("Client")->FindVariable(Chaine("Solde"))->SetOffset(34);
+  ASSERT_TRUE(moved.Save(0, (dossier.Folder() + "/moved.dic").c_str(), 0));
+  // The dossier's file with the field's new offset and nothing else changed.
+  const std::string other = reorg::FileBytes(dossier.Folder() + "/moved.dic");
+  std::string damaged = written;
+  size_t at = 0;
+  while (at < damaged.size() && damaged[at] == other[at]) ++at;
+  ASSERT_LT(at + 4, damaged.size());
+  damaged.replace(at, 4, other, at, 4);
+  std::ofstream(dossier.Dictionary(), std::ios::binary | std::ios::trunc) << damaged;
+  const std::string database = reorg::FileBytes(dossier.Folder() + "/" + ESchema::kDatabaseFile);
+
+  EDicoLoader loader(dossier.Dictionary().c_str(), program.Path().c_str(), "", "");
+  ESchema schema;
+  EXPECT_EQ(loader.OpenSchema(&schema, EReOrgLauncher::optionBackup), dlDicoInvalid);
+  const std::string error = loader.GetLoadError().GetString();
+  EXPECT_EQ(error.rfind(dossier.Dictionary() + ": ", 0), 0u) << error;
+  EXPECT_NE(error.find("checksum"), std::string::npos) << error;
+  EXPECT_FALSE(schema.IsOpen());
+  EXPECT_EQ(reorg::FileBytes(dossier.Dictionary()), damaged);
+  EXPECT_EQ(reorg::FileBytes(dossier.Folder() + "/" + ESchema::kDatabaseFile), database);
+  EXPECT_FALSE(std::filesystem::exists(dossier.Folder() + "/tralon.bak"));
+
+  // The program's own dictionary damaged: refused, and said so.
+  std::string programBytes = reorg::FileBytes(program.Path());
+  programBytes[programBytes.size() / 2] ^= 0x10;
+  std::ofstream(program.Path(), std::ios::binary | std::ios::trunc) << programBytes;
+  std::ofstream(dossier.Dictionary(), std::ios::binary | std::ios::trunc) << written;
+  EDicoLoader again(dossier.Dictionary().c_str(), program.Path().c_str(), "", "");
+  EXPECT_EQ(again.OpenSchema(&schema, 0), dlReferenceInvalid);
+  EXPECT_EQ(again.GetLoadError().Find((program.Path() + ": ").c_str()), 0) << again.GetLoadError().GetString();
+  EXPECT_FALSE(schema.IsOpen());
 }
 
 TEST(EDicoLoader, ExclusiveUseForTheDictionaryAndTheDatabase) {
