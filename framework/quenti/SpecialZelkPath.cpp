@@ -55,6 +55,8 @@ Chaine SpecialZelkPath::Get(int id) {
 
 void SpecialZelkPath::Set(int id, const Chaine& path) { State().set[id] = path; }
 
+bool SpecialZelkPath::IsSet(int id) { return State().set.count(id) != 0; }
+
 void SpecialZelkPath::AddRule(const Chaine& name, int id, const Chaine& subFolder) {
   State().rules[std::string(name.GetString())] = Rule{id, subFolder};
 }

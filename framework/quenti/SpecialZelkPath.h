@@ -19,6 +19,8 @@ class SpecialZelkPath {
   // Folder `id`; empty for an unknown number.
   static Chaine Get(int id);
   static void Set(int id, const Chaine& path);
+  // True when folder `id` was set.
+  static bool IsSet(int id);
   // Declares rule `name`: sub-folder `subFolder` of folder `id`. A later
   // declaration of the same name replaces it.
   static void AddRule(const Chaine& name, int id, const Chaine& subFolder);

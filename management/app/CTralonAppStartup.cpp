@@ -199,12 +199,10 @@ bool CTralonApp::CreateMainFrame() {
 QMainWindow* CTralonApp::GetMainWnd() const { return m_mainFrame.get(); }
 
 bool CTralonApp::LoadListFormats() {
-  static bool folders = false;
-  if (!folders) {
-    folders = true;
-    const Chaine sub = m_frontOffice ? "FO" : "BO";
-    for (int id : {9, 13}) SpecialZelkPath::Set(id, CombinePath(SpecialZelkPath::Get(id), sub));
-  }
+  // Once: the folders, once set, hold their sub-folder already.
+  const Chaine sub = m_frontOffice ? "FO" : "BO";
+  for (int id : {9, 13})
+    if (!SpecialZelkPath::IsSet(id)) SpecialZelkPath::Set(id, CombinePath(SpecialZelkPath::Get(id), sub));
   return true;
 }
 
