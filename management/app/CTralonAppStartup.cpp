@@ -96,6 +96,10 @@ bool ReadOwnSecret(const Chaine& path, std::string& secret) {
 }  // namespace
 
 bool CTralonApp::InitInstance() {
+  // The run mode first: a job that is refused writes why instead of
+  // waiting for someone to answer a window.
+  GCommandLineInfo info;
+  ParseCommandLine(info);
   if (CheckSingleInstance()) {
     m_nExitCode = kExitStartFailed;
     return false;
@@ -104,8 +108,6 @@ bool CTralonApp::InitInstance() {
   InitRegistry();
   InitCountry();
   InitReportPublishing();
-  GCommandLineInfo info;
-  ParseCommandLine(info);
   InitFolderRules();
   if (!DeclareInstallPackage(info)) return false;
   InitDocumentTypeNames();
