@@ -33,31 +33,11 @@
 #include "management/app/CTralonApp.h"
 #include "tests/fixtures/ChildProcess.h"
 #include "tests/fixtures/ScopedEnv.h"
+#include "tests/fixtures/QtWindows.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-void EnsureQt() {
-  static int argc = 1;
-  static char name[] = "test";
-  static char* argv[] = {name, nullptr};
-  if (!QApplication::instance()) new QApplication(argc, argv);
-}
-
-// Runs `step` on the next modal window, once it shows.
-void OnNextModal(std::function<void(QWidget*)> step) {
-  auto* timer = new QTimer;
-  timer->setInterval(10);
-  QObject::connect(timer, &QTimer::timeout, [timer, step] {
-    QWidget* modal = QApplication::activeModalWidget();
-    if (!modal) return;
-    timer->stop();
-    timer->deleteLater();
-    step(modal);
-  });
-  timer->start();
-}
 
 // The application with its steps recorded.
 class App : public CTralonApp {
