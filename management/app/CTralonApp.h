@@ -72,6 +72,11 @@ class CTralonApp : public EAppServices, public EWinApp, public ZelkSaveRestoreAp
 
   // The application title (string 57344), for captions.
   Chaine GetAppTitle() const;
+  // Around a long modal step: the window that owns it (the active window,
+  // else the main window) is disabled and kept so, then enabled again,
+  // activated and given the focus. Nothing without such a window.
+  void DisableOwnerWindow();
+  void ReactivateOwnerWindow();
   // The main window; null before CreateMainFrame.
   QMainWindow* GetMainWnd() const;
 

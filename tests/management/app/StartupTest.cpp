@@ -508,4 +508,20 @@ TEST_F(MessageDialog, EscapeAnswersNoOnYesNoAndCancelOtherwise) {
   }
 }
 
+TEST_F(MessageDialog, TheOwnerOfALongModalStepIsDisabledThenActiveAgain) {
+  App app;
+  app.DisableOwnerWindow();  // no window: nothing
+  app.ReactivateOwnerWindow();
+  ASSERT_TRUE(app.MakeMainFrame());
+  QWidget* frame = app.GetMainWnd();
+  frame->show();
+  app.DisableOwnerWindow();
+  EXPECT_FALSE(frame->isEnabled());
+  QWidget other;  // another window comes up meanwhile
+  other.show();
+  app.ReactivateOwnerWindow();
+  EXPECT_TRUE(frame->isEnabled());
+  EXPECT_TRUE(other.isEnabled());
+}
+
 }  // namespace
