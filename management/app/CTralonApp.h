@@ -250,7 +250,7 @@ class CTralonApp : public EAppServices, public EWinApp, public ZelkSaveRestoreAp
   virtual void ShowMainWindow();
   virtual bool ProcessStartupCommand();
 
-  // Logs the user in for the dossier of `path` (empty: no dossier). 
+  // Logs the user in for the dossier of `path` (empty: no dossier).
   bool LoginToDossier(const Chaine& path);
   // The dossier that the start opens: the command line's, else the last
   // one when it still exists and Shift is not held; empty when none.
@@ -279,7 +279,6 @@ class CTralonApp : public EAppServices, public EWinApp, public ZelkSaveRestoreAp
   int m_startLevel = 0;
   int m_waitCursorCount = 0;
   unsigned m_idleCounter = 0;
-  unsigned m_idleCount = 0;
   std::array<std::function<bool()>, 6> m_idleTasks;
   std::unique_ptr<QObject> m_idleDriver;
   std::unique_ptr<CMainFrame> m_mainFrame;
