@@ -508,6 +508,23 @@ TEST_F(MessageDialog, EscapeAnswersNoOnYesNoAndCancelOtherwise) {
   }
 }
 
+TEST_F(MessageDialog, WithoutAParentTheActiveWindowOwnsIt) {
+  App app;
+  ASSERT_TRUE(app.MakeMainFrame());
+  app.GetMainWnd()->show();
+  QWidget child(app.GetMainWnd(), Qt::Tool);  // a modeless window of the main window
+  child.show();
+  QApplication::setActiveWindow(&child);
+  QWidget* parent = nullptr;
+  OnNextModal([&parent](QWidget* modal) {
+    parent = modal->parentWidget();
+    QTest::keyClick(modal, Qt::Key_Return);
+  });
+  EXPECT_EQ(app.TaskMessageBox(nullptr, "Fiche enregistrée.", 1, Chaine(), EAppServices::kTaskIconInformation, 0),
+            EAppServices::kIdOk);
+  EXPECT_EQ(parent, &child);
+}
+
 TEST_F(MessageDialog, TheOwnerOfALongModalStepIsDisabledThenActiveAgain) {
   App app;
   app.DisableOwnerWindow();  // no window: nothing
