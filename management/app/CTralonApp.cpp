@@ -56,7 +56,7 @@ CTralonApp::~CTralonApp() {
   m_mainFrame.reset();
   CloseAllFiles();
   if (m_instanceLock >= 0) close(m_instanceLock);
-  while (m_waitCursorCount > 0) DoWaitCursor(-1);
+  while (qApp && m_waitCursorCount > 0) DoWaitCursor(-1);
   if (ZelkSaveRestoreApp::Get() == this) ZelkSaveRestoreApp::Register(nullptr);
   if (EAppServices::Get() == this) EAppServices::Register(nullptr);
   if (g_app == this) g_app = nullptr;
