@@ -23,8 +23,10 @@ class EAppServices {
     kTaskButtonYes = 2,
     kTaskButtonNo = 4,
     kTaskButtonCancel = 8,
+    kTaskButtonRetry = 16,
+    kTaskButtonClose = 32,
   };
-  enum { kIdOk = 1, kIdCancel = 2, kIdYes = 6, kIdNo = 7 };
+  enum { kIdOk = 1, kIdCancel = 2, kIdRetry = 4, kIdYes = 6, kIdNo = 7, kIdClose = 8 };
   enum {
     kTaskIconWarning = 0xFFFF,
     kTaskIconError = 0xFFFE,

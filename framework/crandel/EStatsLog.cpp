@@ -6,7 +6,7 @@
 
 #include "base/NativePath.h"
 
-bool EStatsLog::Log(int event) {
+bool EStatsLog::Log(int event, const Chaine& detail) {
   const std::filesystem::path path(ToNativePath(m_path));
   std::error_code error;
   std::filesystem::create_directories(path.parent_path(), error);
@@ -17,6 +17,8 @@ bool EStatsLog::Log(int event) {
   gmtime_r(&now, &utc);
   char stamp[32];
   std::strftime(stamp, sizeof stamp, "%Y-%m-%dT%H:%M:%SZ", &utc);
-  out << stamp << '\t' << event << '\n';
+  out << stamp << '\t' << event;
+  if (!detail.IsEmpty()) out << '\t' << ToNativePath(detail);
+  out << '\n';
   return static_cast<bool>(out.flush());
 }

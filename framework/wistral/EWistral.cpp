@@ -12,6 +12,7 @@ namespace {
 struct CurrentUser {
   std::mutex guard;
   bool loggedIn = false;
+  bool admin = false;
   Chaine code;
   std::set<int> rights;
 };
@@ -37,13 +38,20 @@ Chaine EWistral::GetCurrentUserCode() {
 bool EWistral::HasRight(int right) {
   CurrentUser& user = User();
   std::lock_guard<std::mutex> lock(user.guard);
-  return !user.loggedIn || user.rights.count(right) != 0;
+  return !user.loggedIn || user.admin || user.rights.count(right) != 0;
 }
 
-void EWistral::SetCurrentUser(const Chaine& code, const std::set<int>& rights) {
+bool EWistral::IsCurrentUserAdmin() {
+  CurrentUser& user = User();
+  std::lock_guard<std::mutex> lock(user.guard);
+  return !user.loggedIn || user.admin;
+}
+
+void EWistral::SetCurrentUser(const Chaine& code, const std::set<int>& rights, bool admin) {
   CurrentUser& user = User();
   std::lock_guard<std::mutex> lock(user.guard);
   user.loggedIn = true;
+  user.admin = admin;
   user.code = code;
   user.rights = rights;
 }
@@ -52,6 +60,7 @@ void EWistral::ResetCurrentUser() {
   CurrentUser& user = User();
   std::lock_guard<std::mutex> lock(user.guard);
   user.loggedIn = false;
+  user.admin = false;
   user.code.Empty();
   user.rights.clear();
 }

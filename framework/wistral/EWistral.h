@@ -15,8 +15,11 @@ class EWistral {
   static Chaine GetCurrentUserCode();
   // True when the current user holds right `right`.
   static bool HasRight(int right);
-  // Makes `code` the current user with exactly `rights`.
-  static void SetCurrentUser(const Chaine& code, const std::set<int>& rights);
+  // Makes `code` the current user with exactly `rights`, or with every
+  // right for an administrator.
+  static void SetCurrentUser(const Chaine& code, const std::set<int>& rights, bool admin = false);
+  // True when the current user holds every right.
+  static bool IsCurrentUserAdmin();
   // Back to the session's system user with every right (logout).
   static void ResetCurrentUser();
 };

@@ -1,6 +1,10 @@
 #include "management/app/CTralonApp.h"
 
+#include <unistd.h>
+
 #include <QApplication>
+#include <QKeyEvent>
+#include <QMainWindow>
 #include <QMessageBox>
 #include <QPushButton>
 #include <cstdio>
@@ -15,13 +19,29 @@
 #include "framework/qt/DesktopOpen.h"
 #include "framework/qt/ELongOperationFeedback.h"
 #include "framework/qt/QtText.h"
+#include "management/app/CMainFrame.h"
 #include "management/app/GCommandLineInfo.h"
 #include "management/app/TralonSchema.h"
 #include "ui/GDocument.h"
 
 namespace {
 CTralonApp* g_app = nullptr;
-}
+
+// Ends a message box on Escape or its close box, and says so.
+class EscapeFilter : public QObject {
+ public:
+  bool escaped = false;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    const bool escape = event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape;
+    if (!escape && event->type() != QEvent::Close) return false;
+    escaped = true;
+    static_cast<QDialog*>(watched)->done(0);
+    return true;
+  }
+};
+}  // namespace
 
 CTralonApp::CTralonApp()
     : m_statsLog(CombinePath(Chaine::GetAppDataFolder(), "tralon/usage.log")),
@@ -32,7 +52,11 @@ CTralonApp::CTralonApp()
 }
 
 CTralonApp::~CTralonApp() {
+  StopIdle();
+  m_mainFrame.reset();
   CloseAllFiles();
+  if (m_instanceLock >= 0) close(m_instanceLock);
+  while (qApp && m_waitCursorCount > 0) DoWaitCursor(-1);
   if (ZelkSaveRestoreApp::Get() == this) ZelkSaveRestoreApp::Register(nullptr);
   if (EAppServices::Get() == this) EAppServices::Register(nullptr);
   if (g_app == this) g_app = nullptr;
@@ -64,14 +88,44 @@ void CTralonApp::CloseAllFiles() {
   SetDossierOpen(false);
 }
 
+namespace {
+constexpr const char* kStaysDisabled = "staysDisabled";
+
+// The window that owns a modal step started from the current context.
+QWidget* OwnerWindow(QWidget* main) {
+  QWidget* active = QApplication::activeWindow();
+  return active ? active : main;
+}
+}  // namespace
+
+void CTralonApp::DisableOwnerWindow() {
+  if (QWidget* owner = OwnerWindow(GetMainWnd())) {
+    owner->setProperty(kStaysDisabled, true);
+    owner->setEnabled(false);
+  }
+}
+
+void CTralonApp::ReactivateOwnerWindow() {
+  QWidget* owner = nullptr;
+  for (QWidget* window : QApplication::topLevelWidgets())
+    if (window->property(kStaysDisabled).toBool()) owner = window;
+  if (!owner) owner = OwnerWindow(GetMainWnd());
+  if (!owner) return;
+  owner->setProperty(kStaysDisabled, QVariant());
+  owner->setEnabled(true);
+  owner->activateWindow();
+  owner->setFocus();
+}
+
 int CTralonApp::OpenWithDesktop(const Chaine& target) { return DesktopOpen(target, "open"); }
 
 void CTralonApp::ParseCommandLine(GCommandLineInfo& info) const {
   for (size_t i = 0; i < m_arguments.size(); ++i) {
     const Chaine& argument = m_arguments[i];
-    const bool isSwitch = argument.GetLength() > 1 && (argument[0] == '/' || argument[0] == '-');
+    const bool isSwitch = GCommandLineInfo::IsSwitch(argument);
     info.ParseParam(argument.GetString() + (isSwitch ? 1 : 0), isSwitch, i + 1 == m_arguments.size());
   }
+  if (info.m_nShellCommand == CCommandLineInfo::FileNew) info.m_nShellCommand = CCommandLineInfo::FileNothing;
 }
 
 bool CTralonApp::IsQuietRun() {
@@ -127,9 +181,9 @@ int CTralonApp::TaskMessageBox(QWidget* parent, const Chaine& instruction, int b
     std::fprintf(stderr, "%s\n", ToQString(shownContent).toUtf8().constData());
     return EMessageRecorder::DefaultAnswer(buttons, defaultButton);
   }
-  if (!parent) parent = QApplication::activeWindow();
+  if (!parent && GetMainWnd()) parent = QApplication::activeWindow() ? QApplication::activeWindow() : GetMainWnd();
   QMessageBox box(parent);
-  box.setWindowTitle(ToQString(GetAppName()));
+  box.setWindowTitle(ToQString(GetAppTitle()));
   if (!shownInstruction.IsEmpty()) {
     box.setText(ToQString(shownInstruction));
     box.setInformativeText(ToQString(shownContent));
@@ -150,21 +204,24 @@ int CTralonApp::TaskMessageBox(QWidget* parent, const Chaine& instruction, int b
   const Choice choices[] = {{kTaskButtonOk, QMessageBox::Ok, kIdOk},
                             {kTaskButtonYes, QMessageBox::Yes, kIdYes},
                             {kTaskButtonNo, QMessageBox::No, kIdNo},
-                            {kTaskButtonCancel, QMessageBox::Cancel, kIdCancel}};
+                            {kTaskButtonCancel, QMessageBox::Cancel, kIdCancel},
+                            {kTaskButtonRetry, QMessageBox::Retry, kIdRetry},
+                            {kTaskButtonClose, QMessageBox::Close, kIdClose}};
   if (buttons == 0) buttons = kTaskButtonOk;
   for (const Choice& choice : choices)
     if (buttons & choice.flag) box.addButton(choice.button);
-  const int answer = EMessageRecorder::DefaultAnswer(buttons, defaultButton);
-  for (const Choice& choice : choices)
-    if (choice.id == answer && (buttons & choice.flag)) box.setDefaultButton(choice.button);
-  // Escape: Cancel when there is one, No on a Yes/No message.
-  if (buttons & kTaskButtonCancel)
-    box.setEscapeButton(QMessageBox::Cancel);
-  else if (buttons & kTaskButtonNo)
-    box.setEscapeButton(QMessageBox::No);
+  // Only No and Cancel are chosen as default; otherwise the box's own.
+  if (defaultButton == kTaskButtonNo && (buttons & kTaskButtonNo)) box.setDefaultButton(QMessageBox::No);
+  if (defaultButton == kTaskButtonCancel && (buttons & kTaskButtonCancel)) box.setDefaultButton(QMessageBox::Cancel);
+  // Escape and the close box end the message with Cancel, whatever its
+  // buttons; the box's own handling would press its only button instead.
+  EscapeFilter escape;
+  box.installEventFilter(&escape);
   box.exec();
   const QAbstractButton* clicked = box.clickedButton();
-  for (const Choice& choice : choices)
-    if (clicked && clicked == box.button(choice.button)) return choice.id;
-  return (buttons & kTaskButtonCancel) ? kIdCancel : (buttons & kTaskButtonNo) ? kIdNo : kIdOk;
+  if (!escape.escaped)
+    for (const Choice& choice : choices)
+      if (clicked && clicked == box.button(choice.button)) return choice.id;
+  // A Yes/No question without Cancel that was escaped answers No.
+  return (buttons & kTaskButtonYes) && (buttons & kTaskButtonNo) && !(buttons & kTaskButtonCancel) ? kIdNo : kIdCancel;
 }

@@ -1,7 +1,12 @@
 #pragma once
-// CTralonApp: the application object of the back office, one per program.
-// Built so far: what the record layer asks of it (the count of open
-// transactions, the feedback of long operations) and the run mode.
+// CTralonApp: the application object of the back office, one per program,
+// and of the register program, which runs it in front-office mode: its
+// start-up (InitInstance, a fixed order of overridable steps, then
+// StartSession), its run modes, its idle work and its shutdown, and what the
+// record layer asks of it (the count of open transactions, the feedback of
+// long operations, the one message function).
+#include <array>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -11,8 +16,11 @@
 #include "framework/crandel/EStatsLog.h"
 #include "framework/orvasse/EWinApp.h"
 
+class CMainFrame;
 class ELongOperationFeedback;
 class GCommandLineInfo;
+class QMainWindow;
+class QObject;
 class GDocument;
 class TralonLoader;
 class TralonSchema;
@@ -27,6 +35,105 @@ class CTralonApp : public EAppServices, public EWinApp, public ZelkSaveRestoreAp
 
   // The application object; null before it is built and after it is gone.
   static CTralonApp* GetApp();
+
+  // Exit codes of the program besides 0 (done) and those a job sets.
+  enum {
+    kExitStartFailed = 1,   // the start was refused or failed
+    kExitLogin = 2,         // no user, or a user or password that does not match
+    kExitDossier = 3,       // the job's dossier is not named or cannot be opened
+    kExitUnavailable = 4,   // the job's command does not exist in this program
+  };
+
+  // The register program's start-up differences: its folder rules, no
+  // login at start-up, fewer idle tasks. Set before InitInstance.
+  void SetFrontOffice(bool frontOffice) { m_frontOffice = frontOffice; }
+  bool IsFrontOffice() const { return m_frontOffice; }
+
+  // The start-up sequence: false ends the process at once, with the exit
+  // code of ExitInstance. In a batch run mode the job itself runs from here
+  // (modes 8 and 9 end within it: the answer is then false).
+  virtual bool InitInstance();
+  // The second half of the start: the login, then the dossier of the
+  // command line (or the last one); false ends the process.
+  virtual bool StartSession();
+  // The message loop, with the idle work between messages; returns when
+  // the main window closed.
+  int Run();
+  // The process's exit code: the job's code when it set one (always in run
+  // modes 5 and 7), else 0. Closes the dossier.
+  virtual int ExitInstance();
+
+  // True when another copy of the program already runs for this user
+  // (message 5842), or when that cannot be checked (message 5841). The
+  // mark is a lock on "<short name>Running" in the user's runtime folder
+  // ($XDG_RUNTIME_DIR, else the application's temporary folder), held while
+  // this object lives and dropped by the system when the process ends.
+  virtual bool CheckSingleInstance();
+
+  // The application title (string 57344), for captions.
+  Chaine GetAppTitle() const;
+  // Around a long modal step: the window that owns it (the active window,
+  // else the main window) is disabled and kept so, then enabled again,
+  // activated and given the focus. Nothing without such a window.
+  void DisableOwnerWindow();
+  void ReactivateOwnerWindow();
+  // The main window; null before CreateMainFrame.
+  QMainWindow* GetMainWnd() const;
+
+  // Ends a batch job with `exitCode`: the main window closes once the
+  // current message is done, and ExitInstance returns the code. Nothing in
+  // the interactive mode; false then and when there is no main window.
+  bool EndBatchRun(int exitCode);
+  // The menu command of the application's run mode; 0 when none.
+  int GetRunModeCommand() const;
+  int GetExitCode() const { return m_nExitCode; }
+
+  // One call of the idle work, `count` calls after the last message: runs
+  // the next idle task of the rotation (tasks 0 to 5; the register program
+  // only 0, 1, 2 and 5). True when more calls are wanted: the first seven
+  // after a message, and while the dossier's task (4) has more to do.
+  virtual bool OnIdle(unsigned count);
+  // Installs the step of idle task `task` (0 to 5): 0 waiting e-mails, 1
+  // the indexer, 2 pending idle messages, 3 batch printing, 4 the open
+  // dossier's background work, 5 SMS status and report publication. A
+  // step answers whether it has more to do. Task 4 runs only while a
+  // dossier is open.
+  void SetIdleTask(int task, std::function<bool()> step);
+  // Idle calls made in this process; wraps around without harm.
+  unsigned GetIdleCounter() const { return m_idleCounter; }
+
+  // Whether command `id` reaches its handlers: until the start is over
+  // only the status-bar panes, the clipboard, the help, about and exit
+  // commands and the window commands do.
+  bool CanRouteCommand(int id) const;
+  int GetStartLevel() const { return m_startLevel; }
+
+  // The wait cursor: `code` 1 shows it, -1 takes one back, 0 shows it again
+  // after a window hid it. Counted: the cursor goes when the count is 0.
+  void DoWaitCursor(int code);
+
+  // The login at start: the users of the dossier that the start opens
+  // (none: the session's system user with every right). Asks for the user
+  // in the interactive mode; a batch job logs in as TRALON_USER with the
+  // password of TRALON_PASSWORD or of the file named by
+  // TRALON_PASSWORD_FILE, which only its owner may read. False (and, in a
+  // batch, exit code kExitLogin) when nobody logged in.
+  virtual bool Login();
+  // After a login: logs the logout of `previousUser` when another user
+  // logged in, and the login of the current user. True.
+  bool OnUserChanged(const Chaine& previousUser);
+
+  // Plural and singular names of the document kinds, loaded at start:
+  // 0 purchase and stock entries (plural), 1 sales and stock exits
+  // (plural), 2 sales, 3 purchase, 4 stock kinds (singular).
+  const std::vector<Chaine>& GetDocTypeNames(int list) const { return m_DocTypeNames[list]; }
+
+  // The data sub-folder of a dossier: the short name followed by ".0".
+  static Chaine GetDefaultFolderName();
+  // Client-server mode (value "Mode" of key "Client-Serveur"); a first
+  // read on a workstation without it writes 0.
+  static int GetClientServerMode();
+  static bool SetClientServerMode(int mode);
 
   // Transactions open on any table of the dossier. A count, not one flag,
   // so that ending one table's transaction leaves the others counted.
@@ -59,7 +166,8 @@ class CTralonApp : public EAppServices, public EWinApp, public ZelkSaveRestoreAp
 
   // The program's command line, without the program's name.
   void SetCommandLine(const std::vector<Chaine>& arguments) { m_arguments = arguments; }
-  // Parses the command line into `info`.
+  // Parses the command line into `info`; the program never creates a new
+  // document on its own, so FileNew becomes FileNothing.
   void ParseCommandLine(GCommandLineInfo& info) const;
   bool IsQuietRun() override;
 
@@ -130,8 +238,30 @@ class CTralonApp : public EAppServices, public EWinApp, public ZelkSaveRestoreAp
   // the program's dictionary beside the program.
   virtual std::unique_ptr<TralonLoader> NewDicoLoader(const Chaine& dataFolder);
 
+  // Steps of InitInstance and StartSession, in the order they run.
+  virtual void InitRegistry();
+  virtual void InitCountry();
+  virtual void InitReportPublishing();
+  virtual void InitFolderRules();
+  virtual bool DeclareInstallPackage(const GCommandLineInfo& info);
+  virtual void InitDocumentTypeNames();
+  virtual bool CreateMainFrame();
+  virtual bool LoadListFormats();
+  virtual void ShowMainWindow();
+  virtual bool ProcessStartupCommand();
+
+  // Logs the user in for the dossier of `path` (empty: no dossier).
+  bool LoginToDossier(const Chaine& path);
+  // The dossier that the start opens: the command line's, else the last
+  // one when it still exists and Shift is not held; empty when none.
+  Chaine GetStartupDossier(const GCommandLineInfo& info) const;
+
  private:
   bool CheckMaintenanceRight();
+  bool RunFolderJob(const GCommandLineInfo& info);
+  void RunBatchCommand(int id);
+  bool BatchCredentials(Chaine& user, std::string& password);
+  void StopIdle();
 
   std::vector<std::unique_ptr<GDocument>> m_documents;
   bool m_closingAll = false;
@@ -142,4 +272,15 @@ class CTralonApp : public EAppServices, public EWinApp, public ZelkSaveRestoreAp
   std::vector<Chaine> m_arguments;
   std::unique_ptr<TralonSchema> m_schema;
   std::unique_ptr<TralonLoader> m_loader;
+
+  bool m_frontOffice = false;
+  int m_nExitCode = 0;
+  int m_instanceLock = -1;
+  int m_startLevel = 0;
+  int m_waitCursorCount = 0;
+  unsigned m_idleCounter = 0;
+  std::array<std::function<bool()>, 6> m_idleTasks;
+  std::unique_ptr<QObject> m_idleDriver;
+  std::unique_ptr<CMainFrame> m_mainFrame;
+  std::vector<Chaine> m_DocTypeNames[5];
 };

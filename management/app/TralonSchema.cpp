@@ -3,14 +3,11 @@
 #include <filesystem>
 
 #include "base/NativePath.h"
-#include "framework/palvik/ERegKey.h"
-#include "framework/palvik/ERegValue.h"
 #include "framework/quenti/QuentiFolders.h"
+#include "management/app/CTralonApp.h"
 
 Chaine TralonSchema::GetTempFolder() const {
-  Chaine key;
-  key.LoadString(5955);
-  const bool clientServer = ERegValue(ERegKey(key), "Mode").Get(0u) != 0;
+  const bool clientServer = CTralonApp::GetClientServerMode() != 0;
   if (clientServer && !GetPathFile().IsEmpty()) {
     const Chaine folder = GetPathFile() + "/temp/";
     std::error_code error;

@@ -1,0 +1,31 @@
+#pragma once
+// SpecialZelkPath: the program's special folders by number, and the named
+// folder rules (a special folder and a sub-folder) that the program
+// declares at start-up. Folders, in the user's XDG folders:
+//   0 the program's data, 12 its themes: "<data home>/<app folder>"
+//   1 the program's reference files: the program's own folder
+//   7 the shared documents: "<data home>/<app folder>"
+//   8 the user's documents: "<documents>/<app folder>"
+//   9 the shipped list formats: "<data home>/<app folder>/Formats"
+//   13 the user's list formats: "<config home>/<app folder>/Formats"
+// where <app folder> is the legacy default folder. A folder set by Set
+// replaces its default. Meant for the user-interface thread.
+#include "base/Chaine.h"
+
+class SpecialZelkPath {
+ public:
+  // The folder under which the defaults lie ("Fenk").
+  static void SetLegacyDefaultAppFolder(const Chaine& folder);
+  // Folder `id`; empty for an unknown number.
+  static Chaine Get(int id);
+  static void Set(int id, const Chaine& path);
+  // True when folder `id` was set.
+  static bool IsSet(int id);
+  // Declares rule `name`: sub-folder `subFolder` of folder `id`. A later
+  // declaration of the same name replaces it.
+  static void AddRule(const Chaine& name, int id, const Chaine& subFolder);
+  // The folder of rule `name`; empty when no such rule was declared.
+  static Chaine GetRulePath(const Chaine& name);
+  // Forgets the folders set, the rules and the legacy folder.
+  static void Reset();
+};

@@ -1,0 +1,51 @@
+#pragma once
+// EUserList: the users of a dossier, their rights and their passwords, kept
+// in the file "Utilisateurs.lst" of the dossier's data folder (readable by
+// its owner only). Passwords are kept only as Argon2id hashes: nothing
+// gives a password back. A dossier without the file has no users: its
+// system user works alone with every right.
+//
+// The file: one line per user, fields separated by tabs: the code, 1 for an
+// administrator (every right) else 0, the rights as numbers separated by
+// commas, the hash.
+#include <set>
+#include <string>
+#include <vector>
+
+#include "base/Chaine.h"
+
+struct EUser {
+  Chaine code;
+  bool admin = false;
+  std::set<int> rights;
+  std::string hash;
+
+  bool HasRight(int right) const { return admin || rights.count(right) != 0; }
+};
+
+class EUserList {
+ public:
+  static constexpr const char* kFileName = "Utilisateurs.lst";
+
+  // Reads the users of the data folder `folder`. True when they were read
+  // or the dossier has none; false, and no users, when the file cannot be
+  // read or a line is damaged.
+  bool Load(const Chaine& folder);
+  // Writes the users to `folder` through a new file that replaces the old
+  // one whole; false, and the old file unchanged, on failure.
+  bool Save(const Chaine& folder) const;
+
+  // Adds a user; false when the code is empty, holds a tab or a line break,
+  // is taken (whatever the case), or the password cannot be hashed.
+  bool Add(const Chaine& code, const char* password, const std::set<int>& rights, bool admin);
+  // The user of `code`, whatever its case; null when none.
+  const EUser* Find(const Chaine& code) const;
+  // True when `code` is a user and `password` is that user's password.
+  bool CheckPassword(const Chaine& code, const char* password) const;
+
+  bool IsEmpty() const { return m_users.empty(); }
+  const std::vector<EUser>& Users() const { return m_users; }
+
+ private:
+  std::vector<EUser> m_users;
+};

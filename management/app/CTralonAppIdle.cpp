@@ -1,0 +1,98 @@
+// The message loop of the application: idle work between messages, the
+// commands let through during the start, the wait cursor.
+#include <QApplication>
+#include <QCursor>
+#include <QTimer>
+
+#include "management/app/CTralonApp.h"
+
+namespace {
+
+// Calls the application's idle work while the queue is empty: from the
+// first message-free moment after user input, until OnIdle wants no more.
+class IdleDriver : public QObject {
+ public:
+  explicit IdleDriver(CTralonApp& app) : m_app(app) {
+    m_timer.setInterval(0);
+    QObject::connect(&m_timer, &QTimer::timeout, this, [this] {
+      if (!m_app.OnIdle(m_count++)) m_timer.stop();
+    });
+    qApp->installEventFilter(this);
+    Wake();
+  }
+  ~IdleDriver() override {
+    if (qApp) qApp->removeEventFilter(this);
+  }
+  void Wake() {
+    m_count = 0;
+    if (!m_timer.isActive()) m_timer.start();
+  }
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    switch (event->type()) {
+      case QEvent::KeyPress:
+      case QEvent::MouseButtonPress:
+      case QEvent::Wheel:
+      case QEvent::WindowActivate:
+        Wake();
+        break;
+      default:
+        break;
+    }
+    return false;
+  }
+
+ private:
+  CTralonApp& m_app;
+  QTimer m_timer;
+  unsigned m_count = 0;
+};
+
+}  // namespace
+
+int CTralonApp::Run() {
+  m_idleDriver = std::make_unique<IdleDriver>(*this);
+  const int result = QApplication::exec();
+  StopIdle();
+  return result;
+}
+
+void CTralonApp::StopIdle() { m_idleDriver.reset(); }
+
+bool CTralonApp::OnIdle(unsigned count) {
+  bool more = count < 7;
+  const unsigned task = m_idleCounter++ % 6;
+  // The register program has no batch printing and no dossier background
+  // work.
+  if (m_frontOffice && (task == 3 || task == 4)) return more;
+  const std::function<bool()>& step = m_idleTasks[task];
+  if (!step || (task == 4 && !IsDossierOpen())) return more;
+  if (step() && task == 4) more = true;
+  return more;
+}
+
+void CTralonApp::SetIdleTask(int task, std::function<bool()> step) {
+  if (task >= 0 && task < 6) m_idleTasks[task] = std::move(step);
+}
+
+bool CTralonApp::CanRouteCommand(int id) const {
+  if (m_startLevel != 0) return true;
+  static const int kAlways[] = {6112,  6880,  7222,  7293,  57634, 57635, 57637, 61440, 61455, 61456, 61504,
+                                61520, 61552, 61568, 61584, 61696, 61712, 61728, 61744, 61760, 61776, 61808, 61824};
+  if (id >= 57664 && id <= 57671) return true;
+  for (int always : kAlways)
+    if (always == id) return true;
+  return false;
+}
+
+void CTralonApp::DoWaitCursor(int code) {
+  if (!qApp) return;
+  if (code > 0) {
+    if (m_waitCursorCount++ == 0) QApplication::setOverrideCursor(Qt::WaitCursor);
+  } else if (code < 0) {
+    if (m_waitCursorCount > 0 && --m_waitCursorCount == 0) QApplication::restoreOverrideCursor();
+  } else if (m_waitCursorCount > 0) {
+    QApplication::changeOverrideCursor(Qt::WaitCursor);
+  }
+}

@@ -1,0 +1,409 @@
+// The start-up and shutdown of the application: InitInstance and its
+// steps, StartSession, the login, the batch jobs and ExitInstance.
+#include <fcntl.h>
+#include <sodium.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QMetaObject>
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+
+#include "base/AppIdentity.h"
+#include "base/ELoc.h"
+#include "base/NativePath.h"
+#include "base/Path.h"
+#include "data/CFolder.h"
+#include "framework/crandel/EStatsLog.h"
+#include "framework/palvik/ERegKey.h"
+#include "framework/palvik/ERegValue.h"
+#include "framework/quenti/QuentiFolders.h"
+#include "framework/quenti/SpecialZelkPath.h"
+#include "framework/wistral/ELogin2.h"
+#include "framework/wistral/EWistral.h"
+#include "management/app/CDemoDossier.h"
+#include "management/app/CMainFrame.h"
+#include "management/app/CTralonApp.h"
+#include "management/app/GCommandLineInfo.h"
+
+namespace {
+
+enum {
+  kShortName = 32,
+  kTitle = 57344,
+  kCannotCheckInstance = 5841,
+  kAlreadyRunning = 5842,
+  kDdeWithoutFile = 2746,
+  kClientServerKey = 5955,
+  kNoDossier = 61210,
+  kCannotOpen = 61211,
+  kNoCommand = 61212,
+  kNoCredentials = 61213,
+  kWrongLogin = 61214,
+  kUnreadableUsers = 61215,
+  kUnsafePasswordFile = 61216,
+};
+// Usage events of the statistics log.
+enum { kEventLogin = -2, kEventLogout = -3 };
+
+Chaine Text(unsigned id) {
+  Chaine text;
+  text.LoadString(id);
+  return text;
+}
+
+Chaine Text(unsigned id, const Chaine& value) {
+  Chaine text = Text(id);
+  text.Replace("%1", value);
+  return text;
+}
+
+void Error(const Chaine& text) {
+  EAppServices::ShowTaskMessage(nullptr, text, EAppServices::kTaskButtonOk, Chaine(), EAppServices::kTaskIconError,
+                                0);
+}
+
+// The data folder of the dossier of parameter file `path`; empty when it
+// has none.
+Chaine DataFolderOf(const Chaine& path) {
+  CFolder folder;
+  Chaine data;
+  folder.Open(path);
+  if (!folder.GetFiscalYearFolder(data, 0)) data.Empty();
+  return data;
+}
+
+// The first line of a file that only its owner, this user, may read.
+bool ReadOwnSecret(const Chaine& path, std::string& secret) {
+  const int fd = open(ToNativePath(path).c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat info {};
+  bool own = fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == getuid() && (info.st_mode & 077) == 0;
+  char buffer[1024];
+  ssize_t length = own ? read(fd, buffer, sizeof buffer) : -1;
+  close(fd);
+  if (length < 0) return false;
+  secret.assign(buffer, static_cast<size_t>(length));
+  sodium_memzero(buffer, sizeof buffer);
+  secret.erase(std::find_if(secret.begin(), secret.end(), [](char c) { return c == '\n' || c == '\r'; }),
+               secret.end());
+  return true;
+}
+
+}  // namespace
+
+bool CTralonApp::InitInstance() {
+  // The run mode first: a job that is refused writes why instead of
+  // waiting for someone to answer a window.
+  GCommandLineInfo info;
+  ParseCommandLine(info);
+  if (CheckSingleInstance()) {
+    m_nExitCode = kExitStartFailed;
+    return false;
+  }
+  SetAppShortName(Text(kShortName));
+  InitRegistry();
+  InitCountry();
+  InitReportPublishing();
+  InitFolderRules();
+  if (!DeclareInstallPackage(info)) return false;
+  InitDocumentTypeNames();
+  if (!CreateMainFrame()) {
+    m_nExitCode = kExitStartFailed;
+    return false;
+  }
+  // No welcome screen stands between the frame and the work: the session
+  // starts at once, in every run mode.
+  return StartSession();
+}
+
+bool CTralonApp::CheckSingleInstance() {
+  if (m_instanceLock >= 0) return false;
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  const Chaine folder = runtime && *runtime == '/' ? FromNativePath(runtime) : GetTempAppDirectory();
+  const Chaine path = CombinePath(folder, Text(kShortName) + "Running");
+  const int fd = open(ToNativePath(path).c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (fd < 0) {
+    Error(Text(kCannotCheckInstance));
+    return true;
+  }
+  if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    close(fd);
+    if (errno != EWOULDBLOCK) {
+      Error(Text(kCannotCheckInstance));
+      return true;
+    }
+    Error(Text(kAlreadyRunning, GetAppTitle()));
+    return true;
+  }
+  m_instanceLock = fd;
+  return false;
+}
+
+Chaine CTralonApp::GetAppTitle() const { return Text(kTitle); }
+
+void CTralonApp::InitRegistry() { ERegKey::SetDefaultRoot(GetAppTitle(), Chaine()); }
+
+void CTralonApp::InitCountry() {
+  SetAppCountryCode("FR");
+  ELoc::Instance().SetCountry("FR");
+}
+
+void CTralonApp::InitReportPublishing() { SetVremActivate(true); }
+
+void CTralonApp::InitFolderRules() {
+  struct Rule {
+    const char* name;
+    int id;
+    const char* subFolder;
+  };
+  static const Rule kRules[] = {{"Styles", 0, "Styles"},
+                                {"DocumentsSysteme", 7, "Documents"},
+                                {"UserDocuments", 8, "Documents"},
+                                {"DocumentsHtml", 7, "Html"},
+                                {"UserDocumentsHtml", 8, "Html"},
+                                {"DocumentsPieces", 7, "Pieces"},
+                                {"UserDocumentsPieces", 8, "Pieces"}};
+  SpecialZelkPath::SetLegacyDefaultAppFolder("Fenk");
+  const char* dashboard = m_frontOffice ? "TableauDeBord/FO" : "TableauDeBord/BO";
+  SpecialZelkPath::AddRule(dashboard, 0, dashboard);
+  for (const Rule& rule : kRules) SpecialZelkPath::AddRule(rule.name, rule.id, rule.subFolder);
+  if (m_frontOffice) SpecialZelkPath::AddRule("Themes", 12, "Themes");
+}
+
+bool CTralonApp::DeclareInstallPackage(const GCommandLineInfo& info) {
+  // The package is the system's business: "install" and "uninstall" have
+  // nothing left to do here and end the start.
+  return info.m_nInstall == 2;
+}
+
+void CTralonApp::InitDocumentTypeNames() {
+  static const std::vector<unsigned> kLists[5] = {
+      {5237, 5238, 5127, 5239, 5962},
+      {4055, 5129, 5964, 5128, 5126, 5442, 5963, 4811, 7001},
+      {4056, 5129, 5240, 5241, 5242, 5243, 5443},
+      {5244, 5245, 5246, 5247, 5248},
+      {5249, 5250, 5251, 7008}};
+  for (int list = 0; list < 5; ++list) {
+    m_DocTypeNames[list].clear();
+    for (unsigned id : kLists[list]) m_DocTypeNames[list].push_back(Text(id));
+  }
+}
+
+bool CTralonApp::CreateMainFrame() {
+  m_mainFrame = std::make_unique<CMainFrame>(*this);
+  return true;
+}
+
+QMainWindow* CTralonApp::GetMainWnd() const { return m_mainFrame.get(); }
+
+bool CTralonApp::LoadListFormats() {
+  // Once: the folders, once set, hold their sub-folder already.
+  const Chaine sub = m_frontOffice ? "FO" : "BO";
+  for (int id : {9, 13})
+    if (!SpecialZelkPath::IsSet(id)) SpecialZelkPath::Set(id, CombinePath(SpecialZelkPath::Get(id), sub));
+  return true;
+}
+
+void CTralonApp::ShowMainWindow() {
+  if (!m_mainFrame) return;
+  m_mainFrame->show();
+  m_mainFrame->OnUpdateFrameTitle();
+}
+
+bool CTralonApp::StartSession() {
+  DoWaitCursor(1);
+  bool result = LoadListFormats() && Login();
+  if (result) {
+    if (m_mainFrame) m_mainFrame->OnUpdateFrameTitle();
+    if (m_mainFrame && !m_mainFrame->isVisible()) ShowMainWindow();
+    if (m_runMode == GCommandLineInfo::RUN_REORG_FOLDERS || m_runMode == GCommandLineInfo::RUN_TRANSFER_FOLDERS) {
+      GCommandLineInfo info;
+      ParseCommandLine(info);
+      result = RunFolderJob(info);
+    } else {
+      result = ProcessStartupCommand();
+    }
+  }
+  DoWaitCursor(-1);
+  return result;
+}
+
+bool CTralonApp::RunFolderJob(const GCommandLineInfo& info) {
+  const Chaine folder =
+      m_runMode == GCommandLineInfo::RUN_REORG_FOLDERS ? info.m_strReorgFolder : info.m_strTransferFolder;
+  std::vector<Chaine> dossiers;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(ToNativePath(folder), error)) {
+    const Chaine name = FromNativePath(entry.path().filename().string());
+    const int length = name.GetLength();
+    if (entry.is_regular_file(error) && length > 5 && name.Mid(length - 5, 5).EqualsNoCase(EFolder::kIniExtension))
+      dossiers.push_back(CombinePath(folder, name));
+  }
+  if (error) {
+    Error(Text(kCannotOpen, folder));
+    m_nExitCode = kExitDossier;
+  }
+  std::sort(dossiers.begin(), dossiers.end(),
+            [](const Chaine& a, const Chaine& b) { return std::strcmp(a.GetString(), b.GetString()) < 0; });
+  for (const Chaine& dossier : dossiers) {
+    if (!LoginToDossier(dossier)) continue;  // said, and the exit code set
+    if (!OpenDossier(dossier.GetString())) {
+      Error(Text(kCannotOpen, dossier));
+      m_nExitCode = kExitDossier;
+      continue;
+    }
+    if (const int command = GetRunModeCommand(); command && !ExecuteCommand(command)) {
+      Error(Text(kNoCommand, Chaine(std::to_string(command).c_str())));
+      m_nExitCode = kExitUnavailable;
+    }
+    CloseAllDocuments();
+    CloseAllFiles();
+  }
+  return false;  // the process ends after the last dossier
+}
+
+Chaine CTralonApp::GetStartupDossier(const GCommandLineInfo& info) const {
+  if (info.m_nShellCommand != CCommandLineInfo::FileNothing) return info.m_strFileName;
+  if (m_runMode != GCommandLineInfo::RUN_INTERACTIVE || IsShiftKeyDown()) return Chaine();
+  const Chaine last = ERegValue(ERegKey("Settings"), "LastDoc").Get(Chaine());
+  return !last.IsEmpty() && last.FileExists() ? last : Chaine();
+}
+
+bool CTralonApp::ProcessStartupCommand() {
+  GCommandLineInfo info;
+  ParseCommandLine(info);
+  if (info.m_nShellCommand == CCommandLineInfo::FileDDE) {
+    if (info.m_strFileName.IsEmpty()) {
+      Error(Text(kDdeWithoutFile));
+      return false;
+    }
+    info.m_nShellCommand = CCommandLineInfo::FileOpen;
+  }
+  Chaine dossier = GetStartupDossier(info);
+  const bool job = m_runMode != GCommandLineInfo::RUN_INTERACTIVE;
+  if (dossier.IsEmpty() && job) {
+    // A job never falls back on another dossier than the one it names.
+    Error(Text(kNoDossier));
+    m_nExitCode = kExitDossier;
+    return false;
+  }
+  if (dossier.IsEmpty() && info.m_nShellCommand == CCommandLineInfo::FileNothing)
+    dossier = CDemoDossier::Ensure();
+  if (!dossier.IsEmpty() && !OpenDossier(dossier.GetString())) {
+    Error(Text(kCannotOpen, dossier));
+    if (job) {
+      m_nExitCode = kExitDossier;
+      return false;
+    }
+  }
+  if (m_mainFrame) m_mainFrame->OnUpdateFrameTitle();
+  m_startLevel = 1;
+  if (job) {
+    const int command = GetRunModeCommand();
+    QMetaObject::invokeMethod(
+        qApp, [this, command] { RunBatchCommand(command); }, Qt::QueuedConnection);
+  }
+  return true;
+}
+
+int CTralonApp::GetRunModeCommand() const { return GCommandLineInfo::RunModeCommand(m_runMode); }
+
+void CTralonApp::RunBatchCommand(int id) {
+  if (ExecuteCommand(id)) return;  // the job's handler ends the run
+  Error(Text(kNoCommand, Chaine(std::to_string(id).c_str())));
+  EndBatchRun(kExitUnavailable);
+}
+
+bool CTralonApp::EndBatchRun(int exitCode) {
+  if (m_runMode == GCommandLineInfo::RUN_INTERACTIVE || !m_mainFrame) return false;
+  m_nExitCode = exitCode;
+  return QMetaObject::invokeMethod(m_mainFrame.get(), "close", Qt::QueuedConnection);
+}
+
+bool CTralonApp::Login() {
+  if (m_frontOffice) {
+    GetELogin().SetZelkLoginSupport(false, false);
+    return true;
+  }
+  GetELogin().SetZelkLoginSupport(true, false);
+  // Modes 8 and 9 log in to each dossier of their folder.
+  if (m_runMode == GCommandLineInfo::RUN_REORG_FOLDERS || m_runMode == GCommandLineInfo::RUN_TRANSFER_FOLDERS)
+    return true;
+  GCommandLineInfo info;
+  ParseCommandLine(info);
+  return LoginToDossier(GetStartupDossier(info));
+}
+
+bool CTralonApp::BatchCredentials(Chaine& user, std::string& password) {
+  const char* code = std::getenv("TRALON_USER");
+  if (!code || !*code) return false;
+  user = FromNativePath(code);
+  if (const char* text = std::getenv("TRALON_PASSWORD"); text && *text) {
+    password = text;
+    return true;
+  }
+  const char* file = std::getenv("TRALON_PASSWORD_FILE");
+  if (!file || !*file) return false;
+  if (ReadOwnSecret(FromNativePath(file), password)) return true;
+  Error(Text(kUnsafePasswordFile, FromNativePath(file)));
+  return false;
+}
+
+bool CTralonApp::LoginToDossier(const Chaine& path) {
+  const Chaine previous = GetELogin().GetCurrentUser();
+  ELogin2& login = GetELogin();
+  if (!login.SetUserFolder(path.IsEmpty() ? Chaine() : DataFolderOf(path))) Error(Text(kUnreadableUsers, path));
+  bool logged;
+  if (m_runMode == GCommandLineInfo::RUN_INTERACTIVE || !login.GetZelkLoginActive()) {
+    logged = login.ChangeCurrentUser(nullptr);
+  } else {
+    Chaine user;
+    std::string password;
+    if (!BatchCredentials(user, password)) {
+      Error(Text(kNoCredentials, path));
+      m_nExitCode = kExitLogin;
+      return false;
+    }
+    logged = login.LoginAs(user, password.c_str());
+    sodium_memzero(password.data(), password.size());
+    if (!logged) Error(Text(kWrongLogin, path));
+  }
+  if (!logged) {
+    if (m_runMode != GCommandLineInfo::RUN_INTERACTIVE) m_nExitCode = kExitLogin;
+    return false;
+  }
+  return OnUserChanged(previous);
+}
+
+bool CTralonApp::OnUserChanged(const Chaine& previousUser) {
+  const Chaine current = GetELogin().GetCurrentUser();
+  if (!previousUser.IsEmpty() && !previousUser.EqualsNoCase(current)) m_statsLog.Log(kEventLogout, previousUser);
+  if (!current.IsEmpty()) m_statsLog.Log(kEventLogin, current);
+  return true;
+}
+
+int CTralonApp::ExitInstance() {
+  DoWaitCursor(1);
+  CloseAllFiles();
+  DoWaitCursor(-1);
+  StopIdle();
+  if (m_nExitCode != 0 || m_runMode == GCommandLineInfo::RUN_EXPORT || m_runMode == GCommandLineInfo::RUN_ANALYSE)
+    return m_nExitCode;
+  return 0;
+}
+
+Chaine CTralonApp::GetDefaultFolderName() { return Text(kShortName) + ".0"; }
+
+int CTralonApp::GetClientServerMode() {
+  const ERegValue mode(ERegKey(Text(kClientServerKey)), "Mode");
+  if (!mode.Exist()) SetClientServerMode(0);
+  return static_cast<int>(mode.Get(0u));
+}
+
+bool CTralonApp::SetClientServerMode(int mode) {
+  return ERegValue(ERegKey(Text(kClientServerKey)), "Mode").Set(static_cast<uint32_t>(mode));
+}

@@ -1,0 +1,81 @@
+// Korvane: the back office. Starts the application object on the command
+// line and runs it until its main window closes; the exit code is the
+// application's. A request to end the process (SIGTERM, SIGINT, SIGHUP)
+// closes the main window as the user would.
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QMainWindow>
+#include <QSocketNotifier>
+#include <cstdlib>
+#include <vector>
+
+#include "base/EResources.h"
+#include "base/NativePath.h"
+#include "framework/qt/QtTranslations.h"
+#include "management/app/CTralonApp.h"
+#include "management/app/GCommandLineInfo.h"
+
+namespace {
+
+int g_signalPipe[2] = {-1, -1};
+
+void OnSignal(int) {
+  const char byte = 1;
+  (void)!write(g_signalPipe[1], &byte, 1);
+}
+
+// A job started where no display exists (a scheduled task) runs without one.
+void RunJobsWithoutDisplay(const std::vector<Chaine>& arguments) {
+  if (std::getenv("QT_QPA_PLATFORM") || std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY")) return;
+  GCommandLineInfo info;
+  for (size_t i = 0; i < arguments.size(); ++i) {
+    const bool isSwitch = GCommandLineInfo::IsSwitch(arguments[i]);
+    info.ParseParam(arguments[i].GetString() + (isSwitch ? 1 : 0), isSwitch, i + 1 == arguments.size());
+  }
+  if (info.m_nRunMode != GCommandLineInfo::RUN_INTERACTIVE) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<Chaine> arguments;
+  for (int i = 1; i < argc; ++i) arguments.push_back(FromNativePath(argv[i]));
+  RunJobsWithoutDisplay(arguments);
+
+  QApplication qapp(argc, argv);
+  InstallQtTranslations(&qapp, GetResourceUILanguage());
+  CTralonApp app;
+  app.SetCommandLine(arguments);
+
+  if (pipe2(g_signalPipe, O_CLOEXEC) == 0) {
+    struct sigaction action {};
+    action.sa_handler = OnSignal;
+    sigemptyset(&action.sa_mask);
+    for (int signal : {SIGTERM, SIGINT, SIGHUP}) sigaction(signal, &action, nullptr);
+  }
+  QSocketNotifier notifier(g_signalPipe[0], QSocketNotifier::Read);
+  QObject::connect(&notifier, &QSocketNotifier::activated, [&app] {
+    char byte;
+    (void)!read(g_signalPipe[0], &byte, 1);
+    if (QMainWindow* frame = app.GetMainWnd())
+      frame->close();
+    else
+      QCoreApplication::quit();
+  });
+
+  if (!app.InitInstance()) {
+    const int code = app.ExitInstance();
+    // Modes 8 and 9 end here after their work; any other start that ends
+    // here failed.
+    const int mode = app.GetRunMode();
+    return code != 0 || mode == GCommandLineInfo::RUN_REORG_FOLDERS ||
+                   mode == GCommandLineInfo::RUN_TRANSFER_FOLDERS
+               ? code
+               : CTralonApp::kExitStartFailed;
+  }
+  app.Run();
+  return app.ExitInstance();
+}

@@ -1,0 +1,544 @@
+// The start of the program: its steps in order, the session on the
+// demonstration dossier, the idle work, the batch jobs and their exit
+// codes, the single instance, the login of a dossier's users and the
+// message dialog.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest/QTest>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "base/Path.h"
+#include "data/CFolder.h"
+#include "data/EAppServices.h"
+#include "framework/quenti/SpecialZelkPath.h"
+#include "framework/wistral/ELogin2.h"
+#include "framework/wistral/EUserList.h"
+#include "framework/wistral/EWistral.h"
+#include "management/app/CDemoDossier.h"
+#include "management/app/CTralonApp.h"
+#include "tests/fixtures/ChildProcess.h"
+#include "tests/fixtures/ScopedEnv.h"
+#include "tests/fixtures/QtWindows.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The application with its steps recorded.
+class App : public CTralonApp {
+ public:
+  std::vector<std::string> steps;
+
+  bool CheckSingleInstance() override { return Step("CheckSingleInstance", CTralonApp::CheckSingleInstance()); }
+  bool StartSession() override { return Step("StartSession", CTralonApp::StartSession()); }
+  bool Login() override { return Step("Login", CTralonApp::Login()); }
+  bool MakeMainFrame() { return CTralonApp::CreateMainFrame(); }
+
+ protected:
+  void InitRegistry() override { Step("InitRegistry"), CTralonApp::InitRegistry(); }
+  void InitCountry() override { Step("InitCountry"), CTralonApp::InitCountry(); }
+  void InitReportPublishing() override { Step("InitReportPublishing"), CTralonApp::InitReportPublishing(); }
+  void InitFolderRules() override { Step("InitFolderRules"), CTralonApp::InitFolderRules(); }
+  bool DeclareInstallPackage(const GCommandLineInfo& info) override {
+    return Step("DeclareInstallPackage", CTralonApp::DeclareInstallPackage(info));
+  }
+  void InitDocumentTypeNames() override { Step("InitDocumentTypeNames"), CTralonApp::InitDocumentTypeNames(); }
+  bool CreateMainFrame() override { return Step("CreateMainFrame", CTralonApp::CreateMainFrame()); }
+  bool LoadListFormats() override { return Step("LoadListFormats", CTralonApp::LoadListFormats()); }
+  void ShowMainWindow() override { Step("ShowMainWindow"), CTralonApp::ShowMainWindow(); }
+  bool ProcessStartupCommand() override { return Step("ProcessStartupCommand", CTralonApp::ProcessStartupCommand()); }
+
+ private:
+  bool Step(const char* name, bool result = true) {
+    steps.push_back(name);
+    return result;
+  }
+};
+
+// Each test in its own folders: data, settings, runtime (the single-instance
+// mark), with no batch credentials from outside.
+class Startup : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    EnsureQt();
+    char name[] = "/tmp/startup-XXXXXX";
+    m_root = mkdtemp(name);
+    for (const char* folder : {"/data", "/config", "/settings", "/run"}) fs::create_directories(m_root + folder);
+    m_env.emplace_back(std::make_unique<ScopedEnv>("XDG_DATA_HOME", (m_root + "/data").c_str()));
+    m_env.emplace_back(std::make_unique<ScopedEnv>("XDG_CONFIG_HOME", (m_root + "/config").c_str()));
+    m_env.emplace_back(std::make_unique<ScopedEnv>("TRALON_SETTINGS_ROOT", (m_root + "/settings").c_str()));
+    m_env.emplace_back(std::make_unique<ScopedEnv>("XDG_RUNTIME_DIR", (m_root + "/run").c_str()));
+    for (const char* variable : {"TRALON_USER", "TRALON_PASSWORD", "TRALON_PASSWORD_FILE"})
+      m_env.emplace_back(std::make_unique<ScopedEnv>(variable, nullptr));
+    SpecialZelkPath::Reset();
+  }
+  void TearDown() override {
+    GetELogin().SetUserFolder(Chaine());
+    GetELogin().SetZelkLoginSupport(true, false);
+    EWistral::ResetCurrentUser();
+    SpecialZelkPath::Reset();
+    m_env.clear();
+    fs::remove_all(m_root);
+  }
+
+  // The demonstration dossier, made as the program makes it.
+  std::string Dossier() {
+    const Chaine path = CDemoDossier::Ensure();
+    EXPECT_FALSE(path.IsEmpty());
+    return path.GetString();
+  }
+  std::string DataFolder(const std::string& dossier) {
+    CFolder folder;
+    Chaine data;
+    folder.Open(dossier.c_str());
+    EXPECT_TRUE(folder.GetFiscalYearFolder(data, 0));
+    return data.GetString();
+  }
+  // MARIE may maintain the dossier (right 4), PAUL may not.
+  void AddUsers(const std::string& dossier) {
+    EUserList users;
+    ASSERT_TRUE(users.Add("MARIE", "s3cret", {4}, false));
+    ASSERT_TRUE(users.Add("PAUL", "mdp", {}, false));
+    ASSERT_TRUE(users.Save(DataFolder(dossier).c_str()));
+  }
+  static void SetArguments(CTralonApp& app, const std::vector<std::string>& arguments) {
+    std::vector<Chaine> list;
+    for (const std::string& argument : arguments) list.push_back(argument.c_str());
+    app.SetCommandLine(list);
+  }
+  // Runs the message loop of `app` until its main window closes, closing
+  // it after `closeAfterMs` when nothing else does; the exit code.
+  static int RunToEnd(CTralonApp& app, int closeAfterMs) {
+    QTimer::singleShot(closeAfterMs, [&app] {
+      if (app.GetMainWnd()) app.GetMainWnd()->close();
+    });
+    app.Run();
+    return app.ExitInstance();
+  }
+  static bool Recorded(const EMessageRecorder& recorder, const char* part) {
+    for (const ERecordedMessage& message : recorder.Messages())
+      if (std::string(message.content.GetString()).find(part) != std::string::npos ||
+          std::string(message.instruction.GetString()).find(part) != std::string::npos)
+        return true;
+    return false;
+  }
+
+  std::string m_root;
+  std::vector<std::unique_ptr<ScopedEnv>> m_env;
+};
+
+TEST_F(Startup, StepsRunInOrderAndTheDemonstrationDossierOpensAndCloses) {
+  App app;
+  SetArguments(app, {});
+  std::vector<int> tasks;
+  for (int task = 0; task < 6; ++task)
+    app.SetIdleTask(task, [&tasks, task] {
+      tasks.push_back(task);
+      return false;
+    });
+  ASSERT_TRUE(app.InitInstance());
+  const std::vector<std::string> expected = {
+      "CheckSingleInstance", "InitRegistry",    "InitCountry", "InitReportPublishing", "InitFolderRules",
+      "DeclareInstallPackage", "InitDocumentTypeNames", "CreateMainFrame", "StartSession", "LoadListFormats",
+      "Login",               "ShowMainWindow",  "ProcessStartupCommand"};
+  // StartSession is recorded when it returns, after its own steps.
+  std::vector<std::string> steps = app.steps;
+  steps.erase(std::find(steps.begin(), steps.end(), "StartSession"));
+  steps.insert(steps.begin() + 8, "StartSession");
+  EXPECT_EQ(steps, expected);
+
+  EXPECT_TRUE(app.IsDossierOpen());
+  EXPECT_EQ(app.GetDossierPath(), CDemoDossier::GetPath());
+  ASSERT_NE(app.GetMainWnd(), nullptr);
+  EXPECT_TRUE(app.GetMainWnd()->isVisible());
+  EXPECT_EQ(app.GetMainWnd()->windowTitle(), QString("Korvane - Demonstration.fenk"));
+  EXPECT_EQ(app.GetDocTypeNames(2).size(), 7u);
+  EXPECT_EQ(app.GetStartLevel(), 1);
+
+  EXPECT_EQ(RunToEnd(app, 300), 0);
+  // Seven idle calls after the start and one more: every task once, in
+  // turn, the dossier's own task included.
+  ASSERT_GE(tasks.size(), 6u);
+  EXPECT_EQ(std::vector<int>(tasks.begin(), tasks.begin() + 6), (std::vector<int>{0, 1, 2, 3, 4, 5}));
+  EXPECT_FALSE(app.IsDossierOpen());
+  static_assert(std::is_unsigned_v<decltype(app.GetIdleCounter())>);
+
+  // The second start finds the dossier made by the first.
+  const auto made = fs::last_write_time(CDemoDossier::GetPath().GetString());
+  EXPECT_EQ(CDemoDossier::Ensure(), CDemoDossier::GetPath());
+  EXPECT_EQ(fs::last_write_time(CDemoDossier::GetPath().GetString()), made);
+}
+
+TEST_F(Startup, InstallEndsTheStartBeforeAnyWindow) {
+  for (const char* option : {"/install", "/uninstall"}) {
+    App app;
+    SetArguments(app, {option});
+    EXPECT_FALSE(app.InitInstance());
+    EXPECT_EQ(app.steps.back(), "DeclareInstallPackage");
+    EXPECT_EQ(app.GetMainWnd(), nullptr);
+  }
+}
+
+TEST_F(Startup, IdleTasksTakeTurnsAndTheDossierTaskWaitsForADossier) {
+  App app;
+  std::vector<int> tasks;
+  bool more = true;
+  for (int task = 0; task < 6; ++task)
+    app.SetIdleTask(task, [&, task] {
+      tasks.push_back(task);
+      return task == 4 && more;
+    });
+  for (unsigned count = 0; count < 12; ++count) app.OnIdle(count);
+  EXPECT_EQ(tasks, (std::vector<int>{0, 1, 2, 3, 5, 0, 1, 2, 3, 5}));  // no dossier: no task 4
+  EXPECT_EQ(app.GetIdleCounter(), 12u);
+
+  app.SetDossierOpen(true);
+  tasks.clear();
+  EXPECT_TRUE(app.OnIdle(6));    // below 7 calls after a message
+  EXPECT_FALSE(app.OnIdle(7));   // task 1
+  for (int i = 0; i < 2; ++i) app.OnIdle(8);
+  EXPECT_TRUE(app.OnIdle(8));    // task 4 has more to do
+  more = false;
+  for (int i = 0; i < 5; ++i) app.OnIdle(8);
+  EXPECT_FALSE(app.OnIdle(8));   // task 4 done
+  app.SetDossierOpen(false);
+
+  CTralonApp frontOffice;
+  frontOffice.SetFrontOffice(true);
+  std::vector<int> ran;
+  for (int task = 0; task < 6; ++task)
+    frontOffice.SetIdleTask(task, [&ran, task] {
+      ran.push_back(task);
+      return false;
+    });
+  frontOffice.SetDossierOpen(true);
+  for (unsigned count = 0; count < 6; ++count) frontOffice.OnIdle(count);
+  EXPECT_EQ(ran, (std::vector<int>{0, 1, 2, 5}));
+  frontOffice.SetDossierOpen(false);
+}
+
+TEST_F(Startup, UntilTheStartIsOverOnlyTheAlwaysAvailableCommandsPass) {
+  App app;
+  struct Case {
+    int id;
+    bool routed;
+  };
+  const Case kCases[] = {{20033, false}, {6279, false}, {57663, false}, {57664, true},
+                         {57671, true},  {57672, false}, {6112, true},  {61824, true}};
+  for (const Case& c : kCases) EXPECT_EQ(app.CanRouteCommand(c.id), c.routed) << c.id;
+  SetArguments(app, {});
+  ASSERT_TRUE(app.InitInstance());
+  for (const Case& c : kCases) EXPECT_TRUE(app.CanRouteCommand(c.id)) << c.id;
+  EXPECT_EQ(RunToEnd(app, 0), 0);
+}
+
+struct BatchCase {
+  const char* name;
+  std::vector<std::string> arguments;  // "$D" the demonstration dossier, "$F" its folder
+  int exitCode;
+  const char* message;  // part of the message said, or null
+};
+
+class BatchRun : public Startup, public ::testing::WithParamInterface<BatchCase> {};
+
+TEST_P(BatchRun, EndsWithItsExitCode) {
+  const BatchCase& c = GetParam();
+  const std::string dossier = Dossier();
+  const std::string folder = fs::path(dossier).parent_path();
+  EMessageRecorder recorder;
+  App app;
+  std::vector<std::string> arguments;
+  for (std::string argument : c.arguments) {
+    for (auto [mark, value] : {std::pair{"$D", dossier}, std::pair{"$F", folder}})
+      if (size_t at = argument.find(mark); at != std::string::npos) argument.replace(at, 2, value);
+    arguments.push_back(argument);
+  }
+  SetArguments(app, arguments);
+  const int code = app.InitInstance() ? RunToEnd(app, 5000) : app.ExitInstance();
+  EXPECT_EQ(code, c.exitCode);
+  if (c.message) {
+    EXPECT_TRUE(Recorded(recorder, c.message)) << c.message;
+  }
+  EXPECT_FALSE(app.IsDossierOpen());
+  EXPECT_FALSE(app.IsInTransaction());
+}
+
+const BatchCase kBatchCases[] = {
+    {"TransferWithoutItsCommand", {"/Transfer", "$D"}, CTralonApp::kExitUnavailable, "5755"},
+    {"PrintWithoutItsCommand", {"/PrintFact", "$D"}, CTralonApp::kExitUnavailable, "6227"},
+    {"ExportWithoutItsCommand", {"/QVExport", "$D", "/PDF"}, CTralonApp::kExitUnavailable, "20714"},
+    {"AnalyseWithoutADossier", {"/QVAnalyse"}, CTralonApp::kExitDossier, "Aucun dossier"},
+    {"OpenPieceWithAMissingDossier", {"/OpenPiece", "Vente", "ABC", "1", "$F/Absent.fenk"}, CTralonApp::kExitDossier,
+     "ne peut pas"},
+    {"ReorganiseEveryDossier", {"/reorgfolders:$F"}, 0, nullptr},
+    {"ReorganiseAMissingFolder", {"/reorgfolders:$F/Absent"}, CTralonApp::kExitDossier, "ne peut pas"},
+    {"TransferEveryDossier", {"/transfertauto:$F"}, CTralonApp::kExitUnavailable, "5755"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Modes, BatchRun, ::testing::ValuesIn(kBatchCases),
+                         [](const ::testing::TestParamInfo<BatchCase>& info) { return std::string(info.param.name); });
+
+TEST_F(Startup, ASecondCopyIsRefusedUntilTheFirstDies) {
+  Pipe ready;
+  const pid_t first = fork();
+  ASSERT_GE(first, 0);
+  if (first == 0) {
+    // The first copy takes the mark and stays.
+    CTralonApp app;
+    ready.Send(app.CheckSingleInstance() ? 'n' : 'y');
+    pause();
+    _exit(0);
+  }
+  ASSERT_EQ(ready.Receive(), 'y');
+  {
+    EMessageRecorder recorder;
+    CTralonApp second;
+    EXPECT_TRUE(second.CheckSingleInstance());
+    ASSERT_EQ(recorder.Messages().size(), 1u);
+    EXPECT_EQ(recorder.Messages()[0].content,
+              "L'application Korvane est déjà en train de fonctionner sur ce poste. Il n'est pas possible de la "
+              "lancer une deuxième fois.");
+    EXPECT_EQ(recorder.Messages()[0].icon, EAppServices::kTaskIconError);
+    App refused;
+    SetArguments(refused, {});
+    EXPECT_FALSE(refused.InitInstance());
+    EXPECT_EQ(refused.steps, std::vector<std::string>{"CheckSingleInstance"});
+    EXPECT_EQ(refused.ExitInstance(), CTralonApp::kExitStartFailed);
+  }
+  KillAndWait(first);
+  EMessageRecorder recorder;
+  CTralonApp next;
+  EXPECT_FALSE(next.CheckSingleInstance());
+  EXPECT_TRUE(recorder.Messages().empty());
+}
+
+TEST_F(Startup, ABatchJobLogsInAsTheUserOfItsEnvironment) {
+  const std::string dossier = Dossier();
+  AddUsers(dossier);
+  const std::string secret = m_root + "/secret";
+  std::ofstream(secret) << "s3cret\n";
+  struct Case {
+    const char* name;
+    const char* user;
+    const char* password;
+    int fileMode;  // the password file's mode, 0 without it
+    int exitCode;
+  };
+  const Case kCases[] = {
+      {"right password", "MARIE", "s3cret", 0, CTralonApp::kExitUnavailable},  // logged in, then the job's command
+      {"any case of the code", "marie", "s3cret", 0, CTralonApp::kExitUnavailable},
+      {"wrong password", "MARIE", "S3cret", 0, CTralonApp::kExitLogin},
+      {"unknown user", "ANNE", "s3cret", 0, CTralonApp::kExitLogin},
+      {"no password", "MARIE", nullptr, 0, CTralonApp::kExitLogin},
+      {"no user", nullptr, "s3cret", 0, CTralonApp::kExitLogin},
+      {"own password file", "MARIE", nullptr, 0600, CTralonApp::kExitUnavailable},
+      {"password file others read", "MARIE", nullptr, 0640, CTralonApp::kExitLogin},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    ScopedEnv user("TRALON_USER", c.user), password("TRALON_PASSWORD", c.password),
+        file("TRALON_PASSWORD_FILE", c.fileMode ? secret.c_str() : nullptr);
+    chmod(secret.c_str(), c.fileMode ? c.fileMode : 0600);
+    EWistral::ResetCurrentUser();
+    EMessageRecorder recorder;
+    App app;
+    SetArguments(app, {"/Transfer", dossier});
+    const bool started = app.InitInstance();
+    const int code = started ? RunToEnd(app, 5000) : app.ExitInstance();
+    EXPECT_EQ(code, c.exitCode);
+    if (c.exitCode == CTralonApp::kExitLogin) {
+      EXPECT_FALSE(started);
+      EXPECT_EQ(std::count(app.steps.begin(), app.steps.end(), "ProcessStartupCommand"), 0);
+      EXPECT_NE(EWistral::GetCurrentUserCode(), "MARIE");
+    } else {
+      EXPECT_EQ(EWistral::GetCurrentUserCode(), "MARIE");
+    }
+  }
+}
+
+TEST_F(Startup, InteractiveLoginRefusesAWrongPasswordAndGrantsTheUsersRights) {
+  const std::string dossier = Dossier();
+  AddUsers(dossier);
+  {
+    // The users file keeps no password that can be read back.
+    std::ifstream in(DataFolder(dossier) + "/" + EUserList::kFileName);
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_EQ(text.str().find("s3cret"), std::string::npos);
+    EXPECT_NE(text.str().find("$argon2id$"), std::string::npos);
+    struct stat info {};
+    ASSERT_EQ(stat((DataFolder(dossier) + "/" + EUserList::kFileName).c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+  }
+  for (const char* user : {"PAUL", "MARIE"}) {
+    SCOPED_TRACE(user);
+    App app;
+    SetArguments(app, {dossier});
+    bool refused = false;
+    OnNextModal([&](QWidget* dialog) {
+      dialog->findChild<QLineEdit*>("user")->setText(user);
+      dialog->findChild<QLineEdit*>("password")->setText("faux");
+      dialog->findChild<QPushButton*>("ctl1")->click();
+      refused = dialog->isVisible() && !dialog->findChild<QLabel*>("error")->text().isEmpty();
+      EXPECT_TRUE(dialog->findChild<QLineEdit*>("password")->text().isEmpty());
+      dialog->findChild<QLineEdit*>("password")->setText(std::string(user) == "PAUL" ? "mdp" : "s3cret");
+      dialog->findChild<QPushButton*>("ctl1")->click();
+    });
+    ASSERT_TRUE(app.InitInstance());
+    EXPECT_TRUE(refused);
+    EXPECT_EQ(EWistral::GetCurrentUserCode(), user);
+    EXPECT_TRUE(app.IsDossierOpen());
+    EXPECT_EQ(EWistral::HasRight(CTralonApp::kRightMaintenance), std::string(user) == "MARIE");
+    if (std::string(user) == "PAUL") {
+      // Without the maintenance right the command says so and does nothing.
+      EMessageRecorder recorder;
+      app.ExecuteCommand(CTralonApp::ID_REORGANISATION);
+      ASSERT_EQ(recorder.Messages().size(), 1u);
+      EXPECT_EQ(recorder.Messages()[0].icon, EAppServices::kTaskIconError);
+    }
+    EXPECT_EQ(RunToEnd(app, 0), 0);
+  }
+  // The usage log holds the login of each, and PAUL's logout.
+  std::ifstream log(m_root + "/data/tralon/usage.log");
+  std::stringstream text;
+  text << log.rdbuf();
+  EXPECT_NE(text.str().find("\t-2\tPAUL"), std::string::npos);
+  EXPECT_NE(text.str().find("\t-3\tPAUL"), std::string::npos);
+  EXPECT_NE(text.str().find("\t-2\tMARIE"), std::string::npos);
+}
+
+TEST_F(Startup, CancellingTheLoginEndsTheStartWithoutADossier) {
+  const std::string dossier = Dossier();
+  AddUsers(dossier);
+  App app;
+  SetArguments(app, {dossier});
+  OnNextModal([](QWidget* dialog) { dialog->findChild<QPushButton*>("ctl2")->click(); });
+  EXPECT_FALSE(app.InitInstance());
+  EXPECT_FALSE(app.IsDossierOpen());
+  EXPECT_EQ(std::count(app.steps.begin(), app.steps.end(), "ProcessStartupCommand"), 0);
+}
+
+TEST_F(Startup, TheRegisterProgramStartsWithoutLoginAndWithItsOwnFolders) {
+  const std::string dossier = Dossier();
+  AddUsers(dossier);
+  App app;
+  app.SetFrontOffice(true);
+  SetArguments(app, {dossier});
+  ASSERT_TRUE(app.InitInstance());  // no login dialog: none is answered here
+  EXPECT_TRUE(app.IsDossierOpen());
+  EXPECT_FALSE(SpecialZelkPath::GetRulePath("TableauDeBord/FO").IsEmpty());
+  EXPECT_TRUE(SpecialZelkPath::GetRulePath("TableauDeBord/BO").IsEmpty());
+  EXPECT_EQ(SpecialZelkPath::GetRulePath("Themes"), CombinePath(SpecialZelkPath::Get(12), "Themes"));
+  EXPECT_EQ(RunToEnd(app, 0), 0);
+}
+
+TEST_F(Startup, FolderRulesAndTheClientServerMode) {
+  App app;
+  SetArguments(app, {});
+  ASSERT_TRUE(app.InitInstance());
+  const std::string data = m_root + "/data/Fenk";
+  EXPECT_EQ(SpecialZelkPath::GetRulePath("TableauDeBord/BO"), (data + "/TableauDeBord/BO").c_str());
+  EXPECT_EQ(SpecialZelkPath::GetRulePath("DocumentsPieces"), (data + "/Pieces").c_str());
+  EXPECT_TRUE(SpecialZelkPath::GetRulePath("Themes").IsEmpty());
+  // The list formats get their sub-folder once, however often they load.
+  const Chaine formats = SpecialZelkPath::Get(9);
+  EXPECT_TRUE(formats.GetString() == data + "/Formats/BO") << formats.GetString();
+  EXPECT_TRUE(app.StartSession());
+  EXPECT_EQ(SpecialZelkPath::Get(9), formats);
+  EXPECT_EQ(CTralonApp::GetDefaultFolderName(), "Fenk.0");
+
+  EXPECT_EQ(CTralonApp::GetClientServerMode(), 0);  // written on the first read
+  EXPECT_TRUE(CTralonApp::SetClientServerMode(2));
+  EXPECT_EQ(CTralonApp::GetClientServerMode(), 2);
+  EXPECT_EQ(RunToEnd(app, 0), 0);
+}
+
+// The message dialog as the user answers it.
+class MessageDialog : public Startup {};
+
+TEST_F(MessageDialog, EscapeAnswersNoOnYesNoAndCancelOtherwise) {
+  App app;
+  ASSERT_TRUE(app.MakeMainFrame());
+  struct Case {
+    int buttons;
+    int defaultButton;
+    bool escape;  // else the default button is pressed with Return
+    int answer;
+  };
+  const Case kCases[] = {
+      {6, 4, true, EAppServices::kIdNo},       {6, 4, false, EAppServices::kIdNo},
+      {6, 0, false, EAppServices::kIdYes},     {14, 0, true, EAppServices::kIdCancel},
+      {14, 8, false, EAppServices::kIdCancel}, {1, 0, true, EAppServices::kIdCancel},
+      {1, 0, false, EAppServices::kIdOk},      {24, 0, true, EAppServices::kIdCancel},
+      {9, 2, false, EAppServices::kIdOk},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(testing::Message() << c.buttons << "/" << c.defaultButton << (c.escape ? " Escape" : " Return"));
+    QString title, text, informative;
+    QWidget* parent = nullptr;
+    OnNextModal([&](QWidget* modal) {
+      auto* box = qobject_cast<QMessageBox*>(modal);
+      ASSERT_NE(box, nullptr);
+      title = box->windowTitle(), text = box->text(), informative = box->informativeText();
+      parent = box->parentWidget();
+      QTest::keyClick(box, c.escape ? Qt::Key_Escape : Qt::Key_Return);
+    });
+    EXPECT_EQ(app.TaskMessageBox(nullptr, "Supprimer la fiche ?", c.buttons, Chaine(), EAppServices::kTaskIconWarning,
+                                 c.defaultButton),
+              c.answer);
+    EXPECT_EQ(title, QString("Korvane"));
+    EXPECT_EQ(text, QString("Supprimer la fiche ?"));  // one text: the body, no instruction line
+    EXPECT_TRUE(informative.isEmpty());
+    EXPECT_EQ(parent, app.GetMainWnd());
+  }
+}
+
+TEST_F(MessageDialog, WithoutAParentTheActiveWindowOwnsIt) {
+  App app;
+  ASSERT_TRUE(app.MakeMainFrame());
+  app.GetMainWnd()->show();
+  QWidget child(app.GetMainWnd(), Qt::Tool);  // a modeless window of the main window
+  child.show();
+  QApplication::setActiveWindow(&child);
+  QWidget* parent = nullptr;
+  OnNextModal([&parent](QWidget* modal) {
+    parent = modal->parentWidget();
+    QTest::keyClick(modal, Qt::Key_Return);
+  });
+  EXPECT_EQ(app.TaskMessageBox(nullptr, "Fiche enregistrée.", 1, Chaine(), EAppServices::kTaskIconInformation, 0),
+            EAppServices::kIdOk);
+  EXPECT_EQ(parent, &child);
+}
+
+TEST_F(MessageDialog, TheOwnerOfALongModalStepIsDisabledThenActiveAgain) {
+  App app;
+  app.DisableOwnerWindow();  // no window: nothing
+  app.ReactivateOwnerWindow();
+  ASSERT_TRUE(app.MakeMainFrame());
+  QWidget* frame = app.GetMainWnd();
+  frame->show();
+  app.DisableOwnerWindow();
+  EXPECT_FALSE(frame->isEnabled());
+  QWidget other;  // another window comes up meanwhile
+  other.show();
+  app.ReactivateOwnerWindow();
+  EXPECT_TRUE(frame->isEnabled());
+  EXPECT_TRUE(other.isEnabled());
+}
+
+}  // namespace
