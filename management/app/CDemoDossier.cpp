@@ -4,10 +4,11 @@
 
 #include "base/NativePath.h"
 #include "base/Path.h"
+#include "business/company/CSociete.h"
+#include "business/company/CSocieteCompta.h"
 #include "data/CFolder.h"
 #include "data/EAppServices.h"
 #include "framework/ketrine/DDicoHandler.h"
-#include "framework/orvasse/EDataTable.h"
 #include "framework/orvasse/ESchema.h"
 #include "framework/quenti/SpecialZelkPath.h"
 #include "management/app/CTralonApp.h"
@@ -15,7 +16,6 @@
 namespace {
 
 constexpr const char* kName = "Demonstration";
-enum { kSociete = 1540 };
 enum { kCannotCreate = 61219 };
 
 bool Build(const Chaine& folder) {
@@ -43,11 +43,25 @@ Chaine CDemoDossier::GetPath() {
 }
 
 bool CDemoDossier::InitCompany(ESchema& schema) {
-  // The company record at its dictionary defaults; the company's own
-  // initialisation takes over here once the company tables exist.
-  EDataTable company(kSociete, &schema);
-  company.InitBuffer();
-  return company.Insert() >= 0;
+  // The company's own initialisation, as at the opening of an empty
+  // dossier: the record with every default, the standard texts, the main
+  // depot, then the accounting settings.
+  ESchema* const previous = ESchema::GetCurrent();
+  ESchema::SetCurrent(&schema);
+  EAppServices* const app = EAppServices::Get();
+  bool made;
+  {
+    CSociete societe;
+    if (app) app->SetSociete(&societe);
+    made = societe.InitSociete() >= 0;
+    if (app) app->SetSociete(nullptr);
+  }
+  if (made) {
+    CSocieteCompta compta;
+    made = compta.InitSocieteCompta(CSociete::kNumero) >= 0;
+  }
+  ESchema::SetCurrent(previous);
+  return made;
 }
 
 Chaine CDemoDossier::Ensure() {
