@@ -67,13 +67,18 @@ class Korvane : public ::testing::Test {
       int count = -1;
       if (sqlite3_open_v2(Database().c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
         sqlite3_stmt* statement = nullptr;
-        if (sqlite3_prepare_v2(db, "SELECT COUNT(*) FROM Societe", -1, &statement, nullptr) == SQLITE_OK &&
+        // The company record, its accounting settings and the main depot
+        // are written by the company's initialisation, in that order.
+        if (sqlite3_prepare_v2(db,
+                               "SELECT (SELECT COUNT(*) FROM Societe) + (SELECT COUNT(*) FROM SocieteCompta)"
+                               " + (SELECT COUNT(*) FROM Depot)",
+                               -1, &statement, nullptr) == SQLITE_OK &&
             sqlite3_step(statement) == SQLITE_ROW)
           count = sqlite3_column_int(statement, 0);
         sqlite3_finalize(statement);
       }
       sqlite3_close(db);
-      if (count == 1) return true;
+      if (count == 3) return true;
     }
     return false;
   }
