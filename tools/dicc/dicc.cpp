@@ -59,9 +59,13 @@ namespace {
 std::string g_file;
 int g_line = 0;
 
+// A source the compiler refuses: told on the error output, and the compiler
+// ends with status 1.
+struct CompileError {};
+
 [[noreturn]] void Fail(const std::string& what) {
   std::cerr << g_file << ":" << g_line << ": " << what << "\n";
-  std::exit(1);
+  throw CompileError();
 }
 
 // UTF-8 to Windows-1252.
@@ -215,7 +219,7 @@ struct PendingLink {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int Compile(int argc, char** argv) {
   if (argc < 2) {
     std::cerr << "usage: dicc <output.dic> <table source>...\n";
     return 2;
@@ -393,4 +397,12 @@ int main(int argc, char** argv) {
   g_line = 0;
   if (!handler.Save(0, FromNativePath(argv[1]), 0)) Fail("cannot write the dictionary");
   return 0;
+}
+
+int main(int argc, char** argv) {
+  try {
+    return Compile(argc, argv);
+  } catch (const CompileError&) {
+    return 1;
+  }
 }
