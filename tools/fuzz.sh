@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs each fuzz target (tests/fuzz) of the checked build (tools/checked-build.sh)
 # for a set time, starting from its seeds. What a target finds (a crash, a
-# leak, a time-out) is written to build-checked/fuzz/<target>/, with the log
+# leak, a time-out, a slow input) is written to build-checked/fuzz/<target>/, with the log
 # of the run; the inputs it gathered stay in build-checked/fuzz/<target>/corpus
 # for the next run.
 #
@@ -33,9 +33,12 @@ for target in "${targets[@]}"; do
   esac
   [ -d "${seeds[0]}" ] || seeds=("${seeds[@]:1}")
   echo "fuzz: $target for ${seconds}s"
-  if "$bin/$target" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 -close_fd_mask=3 \
-      -artifact_prefix="$out/" "$out/corpus" "${seeds[@]}" >"$out/log.txt" 2>&1; then
+  # An input read for more than 10 seconds is a fault; one read for more
+  # than 2 seconds is kept as a slow-unit-* file.
+  if "$bin/$target" -max_total_time="$seconds" -timeout=10 -report_slow_units=2 -rss_limit_mb=2048 \
+      -close_fd_mask=3 -artifact_prefix="$out/" "$out/corpus" "${seeds[@]}" >"$out/log.txt" 2>&1; then
     tail -n 1 "$out/log.txt"
+    ls "$out" | grep '^slow-unit-' | sed "s|^|fuzz: $target slow input $out/|" || true
   else
     echo "fuzz: $target found a fault, see $out/log.txt"
     grep -m 1 -E "ERROR|runtime error|SUMMARY" "$out/log.txt" || true

@@ -13,17 +13,27 @@ std::pair<std::string, std::string> InputTexts(const uint8_t* data, size_t size)
   return {text.substr(0, zero), text.substr(zero + 1, end == std::string::npos ? end : end - zero - 1)};
 }
 
-const std::string& WorkFolder() {
-  static const std::string folder = [] {
+namespace {
+
+// A folder removed with what it holds when the process ends.
+struct OwnFolder {
+  OwnFolder() {
     char pattern[] = "/tmp/tralon-fuzz-XXXXXX";
     if (!mkdtemp(pattern)) {
       std::perror("mkdtemp");
       abort();
     }
-    std::atexit([] { std::filesystem::remove_all(WorkFolder()); });
-    return std::string(pattern);
-  }();
-  return folder;
+    path = pattern;
+  }
+  ~OwnFolder() { std::filesystem::remove_all(path); }
+  std::string path;
+};
+
+}  // namespace
+
+const std::string& WorkFolder() {
+  static const OwnFolder folder;
+  return folder.path;
 }
 
 std::string InputFile(const uint8_t* data, size_t size, const char* name) {
