@@ -507,6 +507,8 @@ EArchive& operator>>(EArchive& ar, Chaine& s) {
     return ar;
   }
   if (length > 0x7FFFFFF0u) EArchiveException::Throw(EArchiveException::badIndex);
+  // A damaged length takes no room for bytes that are not there.
+  if (length > ar.GetRemaining()) EArchiveException::Throw(EArchiveException::endOfFile);
   char* buffer = s.GetBufferSetLength(static_cast<int>(length));
   ar.ReadExactly(buffer, length);
   return ar;

@@ -34,6 +34,8 @@ class EArchive {
   void ReadExactly(void* data, uint32_t count);
   // The length prefix of a stored string.
   uint32_t ReadChaineLength();
+  // The bytes a loading archive has left to read.
+  size_t GetRemaining() const { return m_buffer.size() - m_position; }
 
   EArchive& operator<<(uint8_t v) { return Put(&v, 1); }
   EArchive& operator<<(uint16_t v) { return PutLE(v, 2); }
