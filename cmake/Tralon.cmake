@@ -1,14 +1,18 @@
 # Compile options shared by every target of the project.
 #
 # Narrow literals are Windows-1252: records, files and every Chaine hold
-# Windows-1252 bytes, and sources are UTF-8.
+# Windows-1252 bytes, and sources are UTF-8 (in a copy whose narrow literals
+# are escaped, they are already those bytes).
 function(tralon_target_options target)
   target_compile_options(${target} PRIVATE
     -Wall -Wextra
-    -finput-charset=UTF-8 -fexec-charset=CP1252
+    -finput-charset=UTF-8
     # Calls between and into our shared libraries go straight to the
     # function, not through a lazily bound stub.
     -fno-plt -fno-semantic-interposition)
+  if(NOT TRALON_ESCAPED_LITERALS)
+    target_compile_options(${target} PRIVATE -fexec-charset=CP1252)
+  endif()
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
 endfunction()
 

@@ -11,6 +11,11 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth
 )
+# "tools/setup.sh checked": also what the checked builds of tools/sanitize.sh
+# and tools/fuzz.sh need (Clang, its sanitizer and libFuzzer run-times).
+if [ "${1:-}" = checked ]; then
+  packages+=(clang-14 libclang-rt-14-dev python3)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -22,6 +22,12 @@ QString BarquelResultText(ESaveEngine::Result result, bool restore) {
     case ESaveEngine::resultInUse:
       reason = IDS_IN_USE;
       break;
+    case ESaveEngine::resultForeignEntry:
+      reason = IDS_FOREIGN_ENTRY;
+      break;
+    case ESaveEngine::resultNoSpace:
+      reason = IDS_NO_SPACE;
+      break;
     default:
       break;
   }

@@ -24,6 +24,8 @@ enum : unsigned {
   IDS_CANNOT_WRITE = 64423,
   IDS_UNSAFE_ENTRY = 64424,
   IDS_IN_USE = 64425,
+  IDS_FOREIGN_ENTRY = 64426,
+  IDS_NO_SPACE = 64427,
 };
 
 // Text `id` of the table "barquel" in the user-interface language.

@@ -4,10 +4,12 @@
 #include <sqlite3.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 #include <zip.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -24,6 +26,20 @@ namespace {
 
 // Work folders of a restore inside the dossier folder; never saved.
 constexpr const char* kWorkPrefix = ".restore-";
+
+// What an entry takes on disk at the least, however small.
+constexpr unsigned long long kBlock = 4096;
+
+long long SystemFreeSpace(const char* path) {
+  struct statvfs info;
+  if (statvfs(path, &info) != 0) return -1;
+  return static_cast<long long>(info.f_bavail) * static_cast<long long>(info.f_frsize);
+}
+
+int SystemSyncFileSystem(int fd) { return syncfs(fd); }
+
+const ESaveEngine::FileOperations kSystemOperations = {SystemFreeSpace, SystemSyncFileSystem, std::rename};
+const ESaveEngine::FileOperations* g_operations = &kSystemOperations;
 
 bool StartsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
 
@@ -108,20 +124,40 @@ bool IsPlainEntry(zip_t* archive, zip_uint64_t index) {
 
 bool IsDirectoryName(const std::string& name) { return name.back() == '/' || name.back() == '\\'; }
 
-ESaveEngine::Result CheckEntries(zip_t* archive) {
+// A safe entry name that a backup writes: none of the files it leaves out.
+bool IsBackupName(std::string name) {
+  std::replace(name.begin(), name.end(), '\\', '/');
+  while (name.back() == '/') name.pop_back();
+  return !IsLeftOut(fs::path(name).lexically_normal());
+}
+
+// Checks every entry; `unpacked` receives what they take once unpacked,
+// each counted as whole blocks.
+ESaveEngine::Result CheckEntries(zip_t* archive, unsigned long long& unpacked) {
   bool database = false;
+  unpacked = 0;
   const zip_int64_t count = zip_get_num_entries(archive, 0);
   for (zip_int64_t i = 0; i < count; ++i) {
     const char* raw = zip_get_name(archive, i, ZIP_FL_ENC_RAW);
-    if (!raw) return ESaveEngine::resultCannotRead;
+    zip_stat_t stat;
+    if (!raw || zip_stat_index(archive, i, 0, &stat) < 0 || !(stat.valid & ZIP_STAT_SIZE))
+      return ESaveEngine::resultCannotRead;
     const std::string name = raw;
     if (!IsSafeName(name) || !IsPlainEntry(archive, i)) return ESaveEngine::resultUnsafeEntry;
+    if (!IsBackupName(name)) return ESaveEngine::resultForeignEntry;
     if (IsDatabaseName(name)) database = true;
+    const unsigned long long blocks = stat.size / kBlock + 1;
+    unpacked = blocks > (~0ull - unpacked) / kBlock ? ~0ull : unpacked + blocks * kBlock;
   }
   return database ? ESaveEngine::resultOk : ESaveEngine::resultNoDatabase;
 }
 
+// Unpacks entry `index` into the new file `target`, refusing more data than
+// the entry says it holds.
 bool Unpack(zip_t* archive, zip_uint64_t index, const fs::path& target) {
+  zip_stat_t stat;
+  if (zip_stat_index(archive, index, 0, &stat) < 0) return false;
+  zip_uint64_t left = stat.size;
   zip_file_t* entry = zip_fopen_index(archive, index, 0);
   if (!entry) return false;
   const int fd = open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
@@ -133,13 +169,15 @@ bool Unpack(zip_t* archive, zip_uint64_t index, const fs::path& target) {
       ok = n == 0;  // -1: a read or checksum error
       break;
     }
+    ok = static_cast<zip_uint64_t>(n) <= left;
+    left -= ok ? n : 0;
     for (zip_int64_t done = 0; ok && done < n;) {
       const ssize_t w = write(fd, buffer + done, static_cast<size_t>(n - done));
       ok = w > 0;
       if (ok) done += w;
     }
   }
-  if (fd >= 0) ok = fsync(fd) == 0 && close(fd) == 0 && ok;
+  if (fd >= 0) ok = close(fd) == 0 && ok;
   ok = zip_fclose(entry) == 0 && ok;
   return ok;
 }
@@ -153,7 +191,8 @@ bool LooksLikeDatabase(const fs::path& path) {
   return ok && std::memcmp(header, "SQLite format 3", 16) == 0;
 }
 
-// Unpacks every entry below `work`, a new empty folder.
+// Unpacks every entry below `work`, a new empty folder, then writes them
+// to disk at once.
 ESaveEngine::Result UnpackAll(zip_t* archive, const fs::path& work) {
   std::error_code error;
   const zip_int64_t count = zip_get_num_entries(archive, 0);
@@ -169,8 +208,14 @@ ESaveEngine::Result UnpackAll(zip_t* archive, const fs::path& work) {
     if (error || !Unpack(archive, i, target)) return ESaveEngine::resultCannotWrite;
     if (IsDatabaseName(name) && !LooksLikeDatabase(target)) return ESaveEngine::resultNoDatabase;
   }
-  return ESaveEngine::resultOk;
+  const int fd = open(work.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return ESaveEngine::resultCannotWrite;
+  const bool synced = g_operations->syncFileSystem(fd) == 0;
+  close(fd);
+  return synced ? ESaveEngine::resultOk : ESaveEngine::resultCannotWrite;
 }
+
+bool Rename(const fs::path& from, const fs::path& to) { return g_operations->rename(from.c_str(), to.c_str()) == 0; }
 
 std::vector<fs::path> Names(const fs::path& folder, const fs::path& skip1, const fs::path& skip2) {
   std::vector<fs::path> names;
@@ -189,36 +234,23 @@ std::vector<fs::path> Names(const fs::path& folder, const fs::path& skip1, const
 // dossier's files could not come back from `aside`.
 bool Swap(const fs::path& folder, const fs::path& work, const fs::path& aside, bool& stranded) {
   std::vector<fs::path> movedAside, movedIn;
-  std::error_code error;
   bool ok = true;
   for (const fs::path& name : Names(folder, work, aside)) {
-    fs::rename(folder / name, aside / name, error);
-    if (error) {
-      ok = false;
-      break;
-    }
+    ok = Rename(folder / name, aside / name);
+    if (!ok) break;
     movedAside.push_back(name);
   }
   if (ok) {
     for (const fs::path& name : Names(work, fs::path(), fs::path())) {
-      fs::rename(work / name, folder / name, error);
-      if (error) {
-        ok = false;
-        break;
-      }
+      ok = Rename(work / name, folder / name);
+      if (!ok) break;
       movedIn.push_back(name);
     }
   }
   stranded = false;
   if (!ok) {
-    for (const fs::path& name : movedIn) {
-      fs::rename(folder / name, work / name, error);
-      stranded = stranded || error;
-    }
-    for (const fs::path& name : movedAside) {
-      fs::rename(aside / name, folder / name, error);
-      stranded = stranded || error;
-    }
+    for (const fs::path& name : movedIn) stranded = !Rename(folder / name, work / name) || stranded;
+    for (const fs::path& name : movedAside) stranded = !Rename(aside / name, folder / name) || stranded;
   }
   return ok;
 }
@@ -254,6 +286,12 @@ fs::path MakeWorkFolder(const fs::path& folder) {
 }
 
 }  // namespace
+
+const ESaveEngine::FileOperations& ESaveEngine::GetFileOperations() { return *g_operations; }
+
+void ESaveEngine::SetFileOperations(const FileOperations* operations) {
+  g_operations = operations ? operations : &kSystemOperations;
+}
 
 Chaine ESaveEngine::DossierFolder(const Chaine& path) {
   if (path.IsEmpty() || path.IsDirectory()) return path;
@@ -329,7 +367,8 @@ ESaveEngine::Result ESaveEngine::CheckArchive(const Chaine& archive) {
   int zipError = 0;
   zip_t* zip = zip_open(ToNativePath(archive).c_str(), ZIP_RDONLY, &zipError);
   if (!zip) return resultCannotRead;
-  const Result result = CheckEntries(zip);
+  unsigned long long unpacked = 0;
+  const Result result = CheckEntries(zip, unpacked);
   zip_discard(zip);
   return result;
 }
@@ -338,7 +377,8 @@ ESaveEngine::Result ESaveEngine::Restore(const Chaine& archive, const Chaine& fo
   int zipError = 0;
   zip_t* zip = zip_open(ToNativePath(archive).c_str(), ZIP_RDONLY, &zipError);
   if (!zip) return resultCannotRead;
-  Result result = CheckEntries(zip);
+  unsigned long long unpacked = 0;
+  Result result = CheckEntries(zip, unpacked);
   if (result != resultOk) {
     zip_discard(zip);
     return result;
@@ -352,6 +392,16 @@ ESaveEngine::Result ESaveEngine::Restore(const Chaine& archive, const Chaine& fo
   // of them open.
   std::vector<int> locks;
   result = LockDataFolders(root, locks);
+  if (result == resultOk) {
+    // The dossier's own files only move aside: the unpacked ones need room
+    // of their own.
+    const long long free = g_operations->freeSpace(root.c_str());
+    if (free < 0)
+      result = resultCannotRead;
+    else if (unpacked > static_cast<unsigned long long>(free) ||
+             static_cast<unsigned long long>(free) - unpacked < kSpaceMargin)
+      result = resultNoSpace;
+  }
 
   const fs::path work = result == resultOk ? MakeWorkFolder(root) : fs::path();
   const fs::path aside = work.empty() ? fs::path() : MakeWorkFolder(root);

@@ -6,8 +6,10 @@
 // SQLite's online backup while the dossier may be open (lock files and the
 // databases' journals are left out). A restore checks the whole archive
 // first, unpacks it beside the dossier and replaces the dossier's files
-// only when everything was unpacked, holding exclusive use of every
-// database of the dossier meanwhile.
+// only when everything was unpacked and synced to disk, holding exclusive
+// use of every database of the dossier meanwhile. It accepts only the
+// names a backup writes, and unpacks no more than the free space of the
+// dossier's disk allows, less a margin.
 //
 // Called on any one thread at a time.
 #include "base/Chaine.h"
@@ -23,7 +25,29 @@ class ESaveEngine {
     resultCannotWrite,    // the archive or the restored files cannot be written
     resultUnsafeEntry,    // an archive entry would land outside the folder
     resultInUse,          // another program has the dossier open
+    resultForeignEntry,   // an archive entry that a backup never writes
+    resultNoSpace,        // the unpacked files would not leave the margin free
   };
+
+  // The free space that a restore leaves at the least on the dossier's disk.
+  static constexpr unsigned long long kSpaceMargin = 64ull << 20;
+
+  // The calls to the system through which a restore measures free space,
+  // syncs the unpacked files and moves files; tests replace them to force
+  // a failure.
+  struct FileOperations {
+    // Bytes free to the program on the disk of folder `path`; -1 on failure.
+    long long (*freeSpace)(const char* path);
+    // Writes to disk what is cached of the file system of open folder `fd`;
+    // 0 on success.
+    int (*syncFileSystem)(int fd);
+    // rename(2).
+    int (*rename)(const char* from, const char* to);
+  };
+  // The operations in use: the system's unless replaced.
+  static const FileOperations& GetFileOperations();
+  // Replaces the operations in use; null puts back the system's.
+  static void SetFileOperations(const FileOperations* operations);
 
   // Writes the archive `archive` of dossier folder `folder` (which must
   // hold a database, in itself or in a folder below); an archive
@@ -31,9 +55,10 @@ class ESaveEngine {
   // (optional) receives the names of the entries written.
   static Result Backup(const Chaine& folder, const Chaine& archive, ESavedFiles* saved);
 
-  // Checks that `archive` can be restored: it opens, holds a database and
-  // has no entry that would leave the folder (absolute names, "..",
-  // links). Changes nothing.
+  // Checks that `archive` can be restored: it opens, holds a database, has
+  // no entry that would leave the folder (absolute names, "..", links) and
+  // none that a backup never writes (database journals, lock files, a
+  // restore's work folders). Changes nothing.
   static Result CheckArchive(const Chaine& archive);
 
   // Replaces the dossier in `folder` (made when missing) by the archive's.

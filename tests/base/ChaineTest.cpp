@@ -342,14 +342,26 @@ TEST(Chaine, ArchivePrefixes) {
 }
 
 TEST(Chaine, ArchiveErrors) {
-  std::vector<uint8_t> bytes = {0x05, 'a', 'b'};
-  EArchive in(EArchive::load, bytes);
-  Chaine s;
-  try {
-    in >> s;
-    FAIL() << "a short read must throw";
-  } catch (const EArchiveException& e) {
-    EXPECT_EQ(e.m_cause, EArchiveException::endOfFile);
+  // A length beyond the bytes left, up to the largest: refused before any
+  // room is taken for it, the string left as it was.
+  struct Case { std::vector<uint8_t> bytes; EArchiveException::Cause cause; };
+  const Case cases[] = {
+      {{0x05, 'a', 'b'}, EArchiveException::endOfFile},
+      {{0x03, 'a', 'b'}, EArchiveException::endOfFile},
+      {{0xFF, 0xFF, 0xFF, 0xF0, 0xFF, 0xFF, 0x7F, 'a'}, EArchiveException::endOfFile},
+      {{0xFF, 0xFF, 0xFF, 0xF1, 0xFF, 0xFF, 0x7F, 'a'}, EArchiveException::badIndex},
+  };
+  for (const Case& c : cases) {
+    std::vector<uint8_t> bytes = c.bytes;
+    EArchive in(EArchive::load, bytes);
+    Chaine s("ancien");
+    try {
+      in >> s;
+      ADD_FAILURE() << "a short read must throw";
+    } catch (const EArchiveException& e) {
+      EXPECT_EQ(e.m_cause, c.cause);
+    }
+    EXPECT_EQ(s, "ancien");
   }
   std::vector<uint8_t> other;
   EArchive loading(EArchive::load, other);

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <zip.h>
 
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -186,6 +187,12 @@ TEST_F(ESaveEngineTest, ArchivesThatAreRefusedLeaveTheDossierUnchanged) {
       {"absolute", {{"tralon.db", db}, {outside.string(), "x"}}, ESaveEngine::resultUnsafeEntry},
       {"drive", {{"tralon.db", db}, {"C:/evil.txt", "x"}}, ESaveEngine::resultUnsafeEntry},
       {"link", {{"tralon.db", db}, {"evil", "/etc", true}}, ESaveEngine::resultUnsafeEntry},
+      {"journal", {{"tralon.db", db}, {"Exercice1/tralon.db-wal", "x"}}, ESaveEngine::resultForeignEntry},
+      {"shared memory", {{"tralon.db", db}, {"tralon.db-shm", "x"}}, ESaveEngine::resultForeignEntry},
+      {"rollback journal", {{"tralon.db", db}, {"Exercice1\\tralon.db-journal", "x"}}, ESaveEngine::resultForeignEntry},
+      {"lock file", {{"tralon.db", db}, {"Exercice1/tralon.lck", ""}}, ESaveEngine::resultForeignEntry},
+      {"work folder", {{"tralon.db", db}, {".restore-Ab12Cd/", ""}}, ESaveEngine::resultForeignEntry},
+      {"work file", {{"tralon.db", db}, {"./.restore-Ab12Cd/tralon.db", db}}, ESaveEngine::resultForeignEntry},
       {"no database", {{"Societe.fenk", "x"}}, ESaveEngine::resultNoDatabase},
       {"not a database", {{"tralon.db", db}, {"Exercice1/tralon.db", "plain text"}}, ESaveEngine::resultNoDatabase},
   };
@@ -194,13 +201,147 @@ TEST_F(ESaveEngineTest, ArchivesThatAreRefusedLeaveTheDossierUnchanged) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     WriteZip(archive, c.entries);
-    if (c.result == ESaveEngine::resultUnsafeEntry) {
+    if (c.result != ESaveEngine::resultNoDatabase) {
       EXPECT_EQ(ESaveEngine::CheckArchive(Archive()), c.result);
     }
     EXPECT_EQ(ESaveEngine::Restore(Archive(), Folder()), c.result);
     EXPECT_EQ(Snapshot(), before);
     EXPECT_FALSE(fs::exists(outside));
   }
+}
+
+// The system's file operations but those a test replaces; put back at the end.
+class FakeOperations {
+ public:
+  FakeOperations() : m_system(ESaveEngine::GetFileOperations()), m_fake(m_system) {
+    s_current = this;
+    ESaveEngine::SetFileOperations(&m_fake);
+  }
+  ~FakeOperations() {
+    ESaveEngine::SetFileOperations(nullptr);
+    s_current = nullptr;
+  }
+  // The free space the restore is told of.
+  void SetFreeSpace(long long bytes) {
+    free = bytes;
+    m_fake.freeSpace = [](const char*) { return s_current->free; };
+  }
+  // Counts the syncs and the renames; rename number `failAt` (from 1) fails.
+  void Count(int failAt = 0) {
+    this->failAt = failAt;
+    m_fake.syncFileSystem = [](int fd) {
+      FakeOperations& self = *s_current;
+      self.syncs.push_back(self.renames);
+      return self.m_system.syncFileSystem(fd);
+    };
+    m_fake.rename = [](const char* from, const char* to) {
+      FakeOperations& self = *s_current;
+      if (++self.renames == self.failAt) return -1;
+      return self.m_system.rename(from, to);
+    };
+  }
+
+  long long free = 0;
+  int failAt = 0;
+  int renames = 0;
+  std::vector<int> syncs;  // the renames done before each sync
+
+ private:
+  static inline FakeOperations* s_current = nullptr;
+  const ESaveEngine::FileOperations m_system;
+  ESaveEngine::FileOperations m_fake;
+};
+
+// What `entries` take on disk once unpacked: each as whole blocks, at least one.
+unsigned long long Unpacked(const std::vector<Entry>& entries) {
+  unsigned long long total = 0;
+  for (const Entry& entry : entries) total += (entry.data.size() / 4096 + 1) * 4096;
+  return total;
+}
+
+bool HasWorkFolder(const fs::path& folder) {
+  for (const auto& entry : fs::directory_iterator(folder))
+    if (entry.path().filename().string().rfind(".restore-", 0) == 0) return true;
+  return false;
+}
+
+TEST_F(ESaveEngineTest, RestoreNeedsRoomForTheUnpackedFilesAndAMargin) {
+  dossier.reset();
+  // A small archive of 1 MiB of zeros for 64 MiB unpacked.
+  const std::vector<Entry> entries = {{"Exercice1/tralon.db", ReadFile(dossierFolder / "Exercice1" / "tralon.db")},
+                                      {"Modeles/", ""},
+                                      {"Modeles/vide.bin", std::string(64 << 20, '\0')}};
+  {
+    int error = 0;
+    zip_t* zip = zip_open(archive.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    ASSERT_NE(zip, nullptr);
+    for (const Entry& entry : entries)
+      ASSERT_GE(zip_file_add(zip, entry.name.c_str(), zip_source_buffer(zip, entry.data.data(), entry.data.size(), 0), 0), 0);
+    ASSERT_EQ(zip_close(zip), 0);
+  }
+  ASSERT_LT(fs::file_size(archive), 1u << 20);
+  const long long needed = static_cast<long long>(Unpacked(entries) + ESaveEngine::kSpaceMargin);
+  struct Case {
+    long long free;
+    ESaveEngine::Result result;
+  };
+  const Case cases[] = {{needed - 1, ESaveEngine::resultNoSpace},
+                        {0, ESaveEngine::resultNoSpace},
+                        {-1, ESaveEngine::resultCannotRead},
+                        {needed, ESaveEngine::resultOk}};
+  const auto before = Snapshot();
+  FakeOperations operations;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.free);
+    operations.SetFreeSpace(c.free);
+    EXPECT_EQ(ESaveEngine::Restore(Archive(), Folder()), c.result);
+    EXPECT_FALSE(HasWorkFolder(dossierFolder));
+    if (c.result != ESaveEngine::resultOk) {
+      EXPECT_EQ(Snapshot(), before);
+    }
+  }
+  EXPECT_EQ(fs::file_size(dossierFolder / "Modeles" / "vide.bin"), 64u << 20);
+}
+
+TEST_F(ESaveEngineTest, UnpackedFilesAreSyncedOnceBeforeTheyReplaceTheDossier) {
+  ASSERT_EQ(ESaveEngine::Backup(Folder(), Archive(), nullptr), ESaveEngine::resultOk);
+  dossier.reset();
+  FakeOperations operations;
+  operations.Count();
+  ASSERT_EQ(ESaveEngine::Restore(Archive(), Folder()), ESaveEngine::resultOk);
+  EXPECT_EQ(operations.syncs, std::vector<int>{0});
+  EXPECT_GT(operations.renames, 0);
+}
+
+TEST_F(ESaveEngineTest, RestoreFailingPartWayPutsTheDossierBack) {
+  ASSERT_EQ(ESaveEngine::Backup(Folder(), Archive(), nullptr), ESaveEngine::resultOk);
+  {
+    EDataTable table(sample::id, dossier->Schema());
+    ASSERT_GE(InsertSample(table, "D4", "après la sauvegarde"), 0);
+  }
+  WriteFile(dossierFolder / "Societe.fenk", "changed");
+  const std::string samples = Samples(dossier->Schema());
+  dossier.reset();
+  const auto before = Snapshot();
+  // Each rename of the swap fails in turn: the dossier's files going aside,
+  // then the unpacked ones coming in.
+  ESaveEngine::Result result = ESaveEngine::resultCannotWrite;
+  int failAt = 0;
+  while (result != ESaveEngine::resultOk) {
+    SCOPED_TRACE(++failAt);
+    FakeOperations operations;
+    operations.Count(failAt);
+    result = ESaveEngine::Restore(Archive(), Folder());
+    if (result == ESaveEngine::resultOk) break;
+    EXPECT_EQ(result, ESaveEngine::resultCannotWrite);
+    EXPECT_EQ(Snapshot(), before);
+    EXPECT_FALSE(HasWorkFolder(dossierFolder));
+    Dossier reopened(DataFolder(), false);
+    ASSERT_TRUE(reopened.IsOpen());
+    EXPECT_EQ(Samples(reopened.Schema()), samples);
+  }
+  EXPECT_GT(failAt, 4);
+  EXPECT_EQ(ReadFile(dossierFolder / "Societe.fenk"), "[General]\n");
 }
 
 TEST_F(ESaveEngineTest, DamagedEntryLeavesTheDossierUnchanged) {
@@ -218,6 +359,35 @@ TEST_F(ESaveEngineTest, DamagedEntryLeavesTheDossierUnchanged) {
   const auto before = Snapshot();
   EXPECT_EQ(ESaveEngine::Restore(Archive(), Folder()), ESaveEngine::resultCannotWrite);
   EXPECT_EQ(Snapshot(), before);
+}
+
+TEST_F(ESaveEngineTest, EntryHoldingMoreThanItDeclaresLeavesTheDossierUnchanged) {
+  dossier.reset();
+  const std::string big(1 << 20, 'a');
+  {
+    int error = 0;
+    zip_t* zip = zip_open(archive.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    ASSERT_NE(zip, nullptr);
+    ASSERT_GE(zip_file_add(zip, "Societe.fenk", zip_source_buffer(zip, big.data(), big.size(), 0), 0), 0);
+    const std::string db = ReadFile(dossierFolder / "Exercice0" / "tralon.db");
+    ASSERT_GE(zip_file_add(zip, "tralon.db", zip_source_buffer(zip, db.data(), db.size(), 0), 0), 0);
+    ASSERT_EQ(zip_close(zip), 0);
+  }
+  // The first entry's size, in its local header and in the central
+  // directory, says 100 bytes; its compressed data and checksum are those
+  // of 1 MiB.
+  std::string bytes = ReadFile(archive);
+  const uint32_t declared = 100;
+  std::memcpy(&bytes[22], &declared, 4);
+  const size_t central = bytes.find("PK\1\2");
+  ASSERT_NE(central, std::string::npos);
+  std::memcpy(&bytes[central + 24], &declared, 4);
+  std::ofstream(archive, std::ios::binary | std::ios::trunc) << bytes;
+
+  const auto before = Snapshot();
+  EXPECT_EQ(ESaveEngine::Restore(Archive(), Folder()), ESaveEngine::resultCannotWrite);
+  EXPECT_EQ(Snapshot(), before);
+  EXPECT_FALSE(HasWorkFolder(dossierFolder));
 }
 
 TEST_F(ESaveEngineTest, UnreadableArchive) {

@@ -4,47 +4,57 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
+#include "base/NativePath.h"
+#include "tests/PrivateTmpdir.h"
+
 namespace fs = std::filesystem;
 
-TEST(QuentiFolders, TempAppDirectoryIsTheUsersOwnAndNeverAForeignName) {
-  // A private system temporary folder for this test.
-  const fs::path root = fs::temp_directory_path() / ("quenti-" + std::to_string(getpid()));
+namespace {
+
+// The whole program runs with a private temporary folder under an accented name.
+const PrivateTmpdir& tmpdir = UsePrivateTmpdir(reinterpret_cast<const char*>(u8"/tmp/Temporaire élève-XXXXXX"));
+
+// Each test starts from an empty temporary folder.
+class QuentiFolders : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root = tmpdir.Path();
+    for (const auto& entry : fs::directory_iterator(root)) fs::remove_all(entry.path());
+  }
+  fs::path root;
+  const std::string own = "tralon-" + std::to_string(getuid());
+};
+
+TEST_F(QuentiFolders, TempAppDirectoryIsTheUsersOwnAndNeverAForeignName) {
   fs::create_directories(root / "elsewhere");
-  ASSERT_EQ(setenv("TMPDIR", root.c_str(), 1), 0);
   // Someone planted a link under the folder's name.
-  const fs::path planted = root / ("tralon-" + std::to_string(getuid()));
-  fs::create_directory_symlink(root / "elsewhere", planted);
+  fs::create_directory_symlink(root / "elsewhere", root / own);
 
   const Chaine folder = GetTempAppDirectory();
   ASSERT_FALSE(folder.IsEmpty());
   EXPECT_EQ(folder.GetString()[folder.GetLength() - 1], '/');
-  const fs::path made(folder.GetString());
+  const fs::path made(ToNativePath(folder));
   EXPECT_NE(fs::weakly_canonical(made), fs::canonical(root / "elsewhere"));
   struct stat info {};
   ASSERT_EQ(lstat(made.parent_path().c_str(), &info), 0);
   EXPECT_TRUE(S_ISDIR(info.st_mode));
   EXPECT_EQ(info.st_mode & 0777, 0700u);
   EXPECT_EQ(GetTempAppDirectory(), folder);  // the same folder afterwards
-  fs::remove_all(root);
 }
 
-TEST(QuentiFolders, TempAppDirectoryUnderAnAccentedTmpdir) {
-  // The temporary folder is read once per process; each test has its own.
-  const fs::path root = reinterpret_cast<const char*>(u8"/tmp/Temporaire élève-") + std::to_string(getpid());
-  fs::create_directories(root);
-  ASSERT_EQ(setenv("TMPDIR", root.c_str(), 1), 0);
+TEST_F(QuentiFolders, TempAppDirectoryUnderAnAccentedTmpdir) {
   const Chaine folder = GetTempAppDirectory();
-  const Chaine expected = Chaine("/tmp/Temporaire élève-") + std::to_string(getpid()).c_str() + "/tralon-" +
-                          std::to_string(getuid()).c_str() + "/";
+  const Chaine expected = FromNativePath(tmpdir.Path()) + "/" + own.c_str() + "/";
+  EXPECT_EQ(expected.Left(22), "/tmp/Temporaire élève-");
   EXPECT_EQ(folder, expected);
-  EXPECT_TRUE(fs::is_directory(root / ("tralon-" + std::to_string(getuid()))));
+  EXPECT_TRUE(fs::is_directory(root / own));
   const Chaine file = Chaine::GetTempFileNameIn(folder, "tmp");
   ASSERT_FALSE(file.IsEmpty());
   EXPECT_TRUE(file.FileExists());
-  EXPECT_TRUE(fs::is_regular_file(root / ("tralon-" + std::to_string(getuid())) / file.GetFileName().GetString()));
-  fs::remove_all(root);
+  EXPECT_TRUE(fs::is_regular_file(root / own / file.GetFileName().GetString()));
 }
+
+}  // namespace

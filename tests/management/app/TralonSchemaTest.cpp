@@ -10,8 +10,13 @@
 #include "framework/palvik/ERegKey.h"
 #include "framework/palvik/ERegValue.h"
 #include "framework/quenti/QuentiFolders.h"
+#include "tests/PrivateTmpdir.h"
 
 namespace fs = std::filesystem;
+
+// The application's temporary folder is made in a private system temporary
+// folder, gone at the end.
+[[maybe_unused]] static const PrivateTmpdir& tmpdir = UsePrivateTmpdir("/tmp/tralon-management-XXXXXX");
 
 TEST(TralonSchema, TemporaryFilesGoBesideTheDossierOnlyInClientServerMode) {
   char settings[] = "/tmp/tralonschema-settings-XXXXXX";

@@ -1,0 +1,29 @@
+// Ini files: "<section>=<key>\0<file>": the file read, the section's keys
+// and the key looked up, then the key written and removed.
+#include <string>
+
+#include "framework/quenti/EIniFile.h"
+#include "tests/fuzz/FuzzInput.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::string input(reinterpret_cast<const char*>(data), size);
+  const size_t zero = input.find('\0');
+  const std::string names = input.substr(0, zero);
+  const std::string content = zero == std::string::npos ? std::string() : input.substr(zero + 1);
+  const size_t equal = names.find('=');
+  const std::string section = names.substr(0, equal);
+  const std::string key = equal == std::string::npos ? std::string() : names.substr(equal + 1);
+
+  const std::string path =
+      InputFile(reinterpret_cast<const uint8_t*>(content.data()), content.size(), "fuzz.ini");
+  EIniFile file(Chaine(path.c_str()));
+  char buffer[64];
+  for (const Chaine& name : file.GetKeys(section.c_str())) {
+    file.GetString(section.c_str(), name);
+    file.GetPrivateProfileStringA(section.c_str(), name, "défaut", buffer, sizeof buffer);
+  }
+  file.GetPrivateProfileStringA(section.c_str(), key.c_str(), nullptr, buffer, sizeof buffer);
+  file.WritePrivateProfileStringA(section.c_str(), key.c_str(), "valeur");
+  file.WritePrivateProfileStringA(section.c_str(), key.c_str(), nullptr);
+  return 0;
+}
