@@ -9,7 +9,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   DDicoHandler handler;
   if (!handler.LoadBuffer(data, size, "fuzz.dic")) return 0;
-  if (!DDicoHandler::Check(*handler.GetDico()).empty()) std::abort();
+  if (!DDicoHandler::Check(*handler.GetDico()).IsEmpty()) std::abort();
   std::vector<uint8_t> bytes;
   handler.SaveBuffer(bytes);
   return 0;
