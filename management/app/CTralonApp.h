@@ -6,6 +6,7 @@
 // record layer asks of it (the count of open transactions, the feedback of
 // long operations, the one message function).
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -17,6 +18,9 @@
 #include "framework/orvasse/EWinApp.h"
 
 class CMainFrame;
+class DDicoHandler;
+class EFolder;
+class GDataTable;
 class ELongOperationFeedback;
 class GCommandLineInfo;
 class QMainWindow;
@@ -228,6 +232,53 @@ class CTralonApp : public EAppServices, public EWinApp, public ZelkSaveRestoreAp
   void CloseDossierForWelcome() override;
   void CloseSociety() override;
 
+  // --- Tables of the dossier (CTralonAppTables.cpp) -----------------------
+
+  // A new table object for dictionary id `id`, owned by the caller: an
+  // object of the class that carries the table's rules, else a plain
+  // GDataTable bound to the id; both over the open dossier. The accounting
+  // classes only while the accounting dossier is linked. Null for id 0.
+  std::unique_ptr<GDataTable> AllocEData(uint32_t id);
+  // Links the accounting dossier named by the company record: adds its
+  // data folder to the schema's paths and checks its tables; the link flag
+  // is 1 only when all of them match the dictionary.
+  void LinkAccountingDossier();
+  // Links the accounting dossier `folder`: the data folder of its last
+  // fiscal year ("Veduva", else "RizoreZ") joins the schema's paths, then
+  // its tables are checked; a table that does not match is said (message
+  // 61240) and leaves the link off. True when linked.
+  bool LinkAccountingFolder(const EFolder& folder);
+  // True when the table of dictionary id `id` opens from the schema's data
+  // paths with the record length of the dictionary (nothing to check for
+  // an id that is no table).
+  bool CheckAccountingTable(uint32_t id);
+  int GetAccountingLink() const { return m_accountingLink; }
+
+  // --- Account-number and journal-code checks (CTralonAppChecks.cpp) ------
+
+  // A journal code: letters and digits, and after the first character
+  // spaces and full stops. An empty code is valid unless `required`. With
+  // `error`, the message is left there and nothing is shown.
+  bool CheckCodeJournal(const Chaine& code, bool required, Chaine* error = nullptr);
+  // An account number: two digits first (one alone with `shortRoot`); with
+  // the accounting dossier linked, no longer than the dossier's account
+  // length (the second setting with `secondLength`) plus 6, and no root
+  // account of its chart (not consulted with `shortRoot`). `label` names
+  // the field in the message. The caller may pass the accounting dossier's
+  // table (positioned on its record) and its chart of accounts; the check
+  // opens those it lacks. A root refused once is accepted afterwards
+  // through `acceptedRoot` when the user confirms it (OK).
+  bool CheckNumeroCompte(const Chaine& number, bool secondLength, bool required, bool shortRoot,
+                         const Chaine& label, GDataTable* dossier = nullptr, GDataTable* accounts = nullptr,
+                         Chaine* error = nullptr, uint8_t* acceptedRoot = nullptr);
+
+  // --- Data dictionary (CTralonAppDictionary.cpp) --------------------------
+
+  // Writes the names of variant axis `axis` (0 to 2; above 2 everything
+  // but the axis's own items) into the dictionary `dico` (null: the open
+  // dossier's): columns, the axis table, variables and report criteria.
+  void RenameVariantAxis(int axis, const Chaine& singular, const Chaine& plural, DDicoHandler* dico = nullptr);
+
  protected:
   // The loader of the dossier whose data folder is `dataFolder`, against
   // the program's dictionary beside the program.
@@ -279,4 +330,12 @@ class CTralonApp : public EAppServices, public EWinApp, public ZelkSaveRestoreAp
   std::unique_ptr<QObject> m_idleDriver;
   std::unique_ptr<CMainFrame> m_mainFrame;
   std::vector<Chaine> m_DocTypeNames[5];
+
+ protected:
+  // 1 while the accounting dossier is linked; LinkAccountingDossier alone
+  // sets it.
+  int m_accountingLink = 0;
+
+ private:
+  std::unique_ptr<GDataTable> OpenAccountingTable(uint32_t id);
 };
