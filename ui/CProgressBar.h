@@ -3,11 +3,11 @@
 // a caption before it, shown while it lives (the opening of a dossier's
 // tables). Without a main window it shows nothing but still counts.
 #include <QPointer>
+#include <QProgressBar>
+#include <QStatusBar>
 
 #include "base/Chaine.h"
 
-class QProgressBar;
-class QStatusBar;
 
 class CProgressBar {
  public:

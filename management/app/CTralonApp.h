@@ -18,7 +18,9 @@
 #include "framework/orvasse/EWinApp.h"
 
 class CMainFrame;
+class CProgressBar;
 class DDicoHandler;
+class EFilters;
 class EFolder;
 class GDataTable;
 class ELongOperationFeedback;
@@ -272,6 +274,44 @@ class CTralonApp : public EAppServices, public EWinApp, public ZelkSaveRestoreAp
                          const Chaine& label, GDataTable* dossier = nullptr, GDataTable* accounts = nullptr,
                          Chaine* error = nullptr, uint8_t* acceptedRoot = nullptr);
 
+  // --- Opening a dossier (CTralonAppDossier.cpp) ---------------------------
+
+  // The one-shot upgrade steps of a dossier's data, in the order of their
+  // markers in the company record; the counter's steps follow
+  // upgradeCounterFirst.
+  enum {
+    upgradeRecalculStatsArticles = 1,
+    upgradeInsererComposants,
+    upgradeRelierPaiementsEcheances,
+    upgradeReconstruireLiensEcheancier,
+    upgradeMiseANiveau81,
+    upgradeMAJTempsAlertes,
+    upgradeMiseANiveauV10,
+    upgradeStrategieStatutsEtDevises,
+    upgradeArrondiTauxTVA,
+    upgradeMiseANiveauV14,
+    upgradeMiseANiveauComptesClients,
+    upgradeCounterFirst = 100,  // MiseANiveau1401 ... AjouterNouveauxTauxTVA: 100 to 107
+  };
+  // Opens every table of the open dossier (the saved filters, the tables
+  // in the database, the temporary copies, the common files), advancing a
+  // status-bar progress bar of range 139; a table that cannot be opened or
+  // made is said and ends the pass with false.
+  bool InitDossierTables(const EFolder& folder);
+  // Opens the table of dictionary id `id` for path kind `kind`; false after
+  // saying why. A table of another country, or an id without a table, is
+  // passed over.
+  bool OpenTableFile(uint32_t id, CProgressBar* progress, int kind);
+  // Asks for the dossier's password when it has one: the dialog in the
+  // interactive mode, the job's TRALON_DOSSIER_PASSWORD (or the file named
+  // by TRALON_DOSSIER_PASSWORD_FILE, which only its owner may read) in a
+  // batch run, which never waits for an answer. A dossier unlocked once is
+  // not asked again in the session. False, said, when refused.
+  bool CheckDossierPassword(const Chaine& path);
+  // Says why the dossier's schema could not be opened (`code`, from the
+  // dictionary loader).
+  void ReportSchemaError(int code, const Chaine& dataFolder);
+
   // --- Data dictionary (CTralonAppDictionary.cpp) --------------------------
 
   // Writes the names of variant axis `axis` (0 to 2; above 2 everything
@@ -336,6 +376,16 @@ class CTralonApp : public EAppServices, public EWinApp, public ZelkSaveRestoreAp
   // sets it.
   int m_accountingLink = 0;
 
+  // One upgrade step; true when it succeeded.
+  virtual bool RunUpgradeStep(int step);
+
  private:
   std::unique_ptr<GDataTable> OpenAccountingTable(uint32_t id);
+  // Once the schema is open: the tables, the accounting link, the data
+  // upgrades. False when a table could not be opened.
+  bool OpenDossierTables(const Chaine& path);
+  void RunDataUpgrades();
+
+  std::unique_ptr<EFilters> m_filters;
+  Chaine m_unlockedDossier;
 };
