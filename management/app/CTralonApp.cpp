@@ -57,7 +57,7 @@ CTralonApp::~CTralonApp() {
   m_mainFrame.reset();
   CloseAllFiles();
   if (m_instanceLock >= 0) close(m_instanceLock);
-  while (m_waitCursorCount > 0) DoWaitCursor(-1);
+  while (qApp && m_waitCursorCount > 0) DoWaitCursor(-1);
   if (ZelkSaveRestoreApp::Get() == this) ZelkSaveRestoreApp::Register(nullptr);
   if (EAppServices::Get() == this) EAppServices::Register(nullptr);
   if (g_app == this) g_app = nullptr;
@@ -88,6 +88,35 @@ void CTralonApp::CloseAllFiles() {
   if (m_loader) m_loader->CloseFile();
   if (m_schema) m_schema->Close();
   SetDossierOpen(false);
+}
+
+namespace {
+constexpr const char* kStaysDisabled = "staysDisabled";
+
+// The window that owns a modal step started from the current context.
+QWidget* OwnerWindow(QWidget* main) {
+  QWidget* active = QApplication::activeWindow();
+  return active ? active : main;
+}
+}  // namespace
+
+void CTralonApp::DisableOwnerWindow() {
+  if (QWidget* owner = OwnerWindow(GetMainWnd())) {
+    owner->setProperty(kStaysDisabled, true);
+    owner->setEnabled(false);
+  }
+}
+
+void CTralonApp::ReactivateOwnerWindow() {
+  QWidget* owner = nullptr;
+  for (QWidget* window : QApplication::topLevelWidgets())
+    if (window->property(kStaysDisabled).toBool()) owner = window;
+  if (!owner) owner = OwnerWindow(GetMainWnd());
+  if (!owner) return;
+  owner->setProperty(kStaysDisabled, QVariant());
+  owner->setEnabled(true);
+  owner->activateWindow();
+  owner->setFocus();
 }
 
 int CTralonApp::OpenWithDesktop(const Chaine& target) { return DesktopOpen(target, "open"); }

@@ -78,6 +78,11 @@ class CTralonApp : public EAppServices, public EWinApp, public ZelkSaveRestoreAp
 
   // The application title (string 57344), for captions.
   Chaine GetAppTitle() const;
+  // Around a long modal step: the window that owns it (the active window,
+  // else the main window) is disabled and kept so, then enabled again,
+  // activated and given the focus. Nothing without such a window.
+  void DisableOwnerWindow();
+  void ReactivateOwnerWindow();
   // The main window; null before CreateMainFrame.
   QMainWindow* GetMainWnd() const;
 
@@ -336,7 +341,7 @@ class CTralonApp : public EAppServices, public EWinApp, public ZelkSaveRestoreAp
   virtual void ShowMainWindow();
   virtual bool ProcessStartupCommand();
 
-  // Logs the user in for the dossier of `path` (empty: no dossier). 
+  // Logs the user in for the dossier of `path` (empty: no dossier).
   bool LoginToDossier(const Chaine& path);
   // The dossier that the start opens: the command line's, else the last
   // one when it still exists and Shift is not held; empty when none.
@@ -365,7 +370,6 @@ class CTralonApp : public EAppServices, public EWinApp, public ZelkSaveRestoreAp
   int m_startLevel = 0;
   int m_waitCursorCount = 0;
   unsigned m_idleCounter = 0;
-  unsigned m_idleCount = 0;
   std::array<std::function<bool()>, 6> m_idleTasks;
   std::unique_ptr<QObject> m_idleDriver;
   std::unique_ptr<CMainFrame> m_mainFrame;

@@ -80,6 +80,10 @@ Chaine DataFolderOf(const Chaine& path) {
 }  // namespace
 
 bool CTralonApp::InitInstance() {
+  // The run mode first: a job that is refused writes why instead of
+  // waiting for someone to answer a window.
+  GCommandLineInfo info;
+  ParseCommandLine(info);
   if (CheckSingleInstance()) {
     m_nExitCode = kExitStartFailed;
     return false;
@@ -88,8 +92,6 @@ bool CTralonApp::InitInstance() {
   InitRegistry();
   InitCountry();
   InitReportPublishing();
-  GCommandLineInfo info;
-  ParseCommandLine(info);
   InitFolderRules();
   if (!DeclareInstallPackage(info)) return false;
   InitDocumentTypeNames();

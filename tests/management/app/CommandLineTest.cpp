@@ -12,17 +12,11 @@
 
 #include "management/app/CTralonApp.h"
 #include "management/app/GCommandLineInfo.h"
+#include "tests/fixtures/QtWindows.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-void EnsureQt() {
-  static int argc = 1;
-  static char name[] = "test";
-  static char* argv[] = {name, nullptr};
-  if (!QApplication::instance()) new QApplication(argc, argv);
-}
 
 struct Case {
   const char* name;

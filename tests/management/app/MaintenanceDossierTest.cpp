@@ -25,19 +25,13 @@
 #include "framework/orvasse/ESchema.h"
 #include "management/app/CTralonApp.h"
 #include "ui/GDocument.h"
+#include "tests/fixtures/QtWindows.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
 constexpr int kClient = 1190;
-
-void EnsureQt() {
-  static int argc = 1;
-  static char name[] = "test";
-  static char* argv[] = {name, nullptr};
-  if (!QApplication::instance()) new QApplication(argc, argv);
-}
 
 // The program with its dictionary taken from the build.
 class App : public CTralonApp {
@@ -58,20 +52,6 @@ class Document : public GDocument {
  private:
   bool& m_closed;
 };
-
-// Runs `step` on the next modal window, once it shows.
-void OnNextModal(std::function<void(QWidget*)> step) {
-  auto* timer = new QTimer;
-  timer->setInterval(10);
-  QObject::connect(timer, &QTimer::timeout, [timer, step] {
-    QWidget* modal = QApplication::activeModalWidget();
-    if (!modal) return;
-    timer->stop();
-    timer->deleteLater();
-    step(modal);
-  });
-  timer->start();
-}
 
 // Fills a wizard's archive path, runs its work and finishes it.
 void RunWizard(const std::string& archive) {

@@ -14,15 +14,9 @@
 #include "framework/orvasse/ESchema.h"
 #include "management/app/CTralonApp.h"
 #include "tests/framework/orvasse/ReOrgDossier.h"
+#include "tests/fixtures/QtWindows.h"
 
 namespace {
-
-void EnsureQt() {
-  static int argc = 1;
-  static char name[] = "test";
-  static char* argv[] = {name, nullptr};
-  if (!QApplication::instance()) new QApplication(argc, argv);
-}
 
 // Another program that opens the dossier as soon as a reorganisation ends.
 class Loader : public TralonLoader {

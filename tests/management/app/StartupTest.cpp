@@ -33,31 +33,11 @@
 #include "management/app/CTralonApp.h"
 #include "tests/fixtures/ChildProcess.h"
 #include "tests/fixtures/ScopedEnv.h"
+#include "tests/fixtures/QtWindows.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-void EnsureQt() {
-  static int argc = 1;
-  static char name[] = "test";
-  static char* argv[] = {name, nullptr};
-  if (!QApplication::instance()) new QApplication(argc, argv);
-}
-
-// Runs `step` on the next modal window, once it shows.
-void OnNextModal(std::function<void(QWidget*)> step) {
-  auto* timer = new QTimer;
-  timer->setInterval(10);
-  QObject::connect(timer, &QTimer::timeout, [timer, step] {
-    QWidget* modal = QApplication::activeModalWidget();
-    if (!modal) return;
-    timer->stop();
-    timer->deleteLater();
-    step(modal);
-  });
-  timer->start();
-}
 
 // The application with its steps recorded.
 class App : public CTralonApp {
@@ -526,6 +506,39 @@ TEST_F(MessageDialog, EscapeAnswersNoOnYesNoAndCancelOtherwise) {
     EXPECT_TRUE(informative.isEmpty());
     EXPECT_EQ(parent, app.GetMainWnd());
   }
+}
+
+TEST_F(MessageDialog, WithoutAParentTheActiveWindowOwnsIt) {
+  App app;
+  ASSERT_TRUE(app.MakeMainFrame());
+  app.GetMainWnd()->show();
+  QWidget child(app.GetMainWnd(), Qt::Tool);  // a modeless window of the main window
+  child.show();
+  QApplication::setActiveWindow(&child);
+  QWidget* parent = nullptr;
+  OnNextModal([&parent](QWidget* modal) {
+    parent = modal->parentWidget();
+    QTest::keyClick(modal, Qt::Key_Return);
+  });
+  EXPECT_EQ(app.TaskMessageBox(nullptr, "Fiche enregistrée.", 1, Chaine(), EAppServices::kTaskIconInformation, 0),
+            EAppServices::kIdOk);
+  EXPECT_EQ(parent, &child);
+}
+
+TEST_F(MessageDialog, TheOwnerOfALongModalStepIsDisabledThenActiveAgain) {
+  App app;
+  app.DisableOwnerWindow();  // no window: nothing
+  app.ReactivateOwnerWindow();
+  ASSERT_TRUE(app.MakeMainFrame());
+  QWidget* frame = app.GetMainWnd();
+  frame->show();
+  app.DisableOwnerWindow();
+  EXPECT_FALSE(frame->isEnabled());
+  QWidget other;  // another window comes up meanwhile
+  other.show();
+  app.ReactivateOwnerWindow();
+  EXPECT_TRUE(frame->isEnabled());
+  EXPECT_TRUE(other.isEnabled());
 }
 
 }  // namespace

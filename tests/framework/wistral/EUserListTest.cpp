@@ -1,0 +1,106 @@
+// A dossier's users: kept with hashes only, read back whole or not at all,
+// and a login that lets nobody in when the users cannot be read.
+#include "framework/wistral/EUserList.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "framework/wistral/ELogin2.h"
+#include "framework/wistral/EWistral.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class UserList : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char name[] = "/tmp/users-XXXXXX";
+    m_folder = mkdtemp(name);
+  }
+  void TearDown() override {
+    GetELogin().SetUserFolder(Chaine());
+    EWistral::ResetCurrentUser();
+    fs::remove_all(m_folder);
+  }
+  std::string File() const { return m_folder + "/" + EUserList::kFileName; }
+
+  std::string m_folder;
+};
+
+TEST_F(UserList, KeepsOnlyHashesAndReadsThemBack) {
+  EUserList users;
+  ASSERT_TRUE(users.Add("Marie", "s3cret", {4, 12}, false));
+  ASSERT_TRUE(users.Add("ADMIN", "racine", {}, true));
+  EXPECT_FALSE(users.Add("MARIE", "autre", {}, false));  // taken, whatever the case
+  EXPECT_FALSE(users.Add("", "x", {}, false));
+  EXPECT_FALSE(users.Add("A\tB", "x", {}, false));
+  EXPECT_FALSE(users.Add("A\nB", "x", {}, false));
+  ASSERT_TRUE(users.Save(m_folder.c_str()));
+
+  std::ifstream in(File());
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(text.find("s3cret"), std::string::npos);
+  EXPECT_EQ(text.find("racine"), std::string::npos);
+  struct stat info {};
+  ASSERT_EQ(stat(File().c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0600u);
+  EXPECT_FALSE(fs::exists(File() + ".new"));
+
+  EUserList read;
+  ASSERT_TRUE(read.Load(m_folder.c_str()));
+  ASSERT_EQ(read.Users().size(), 2u);
+  EXPECT_TRUE(read.CheckPassword("marie", "s3cret"));
+  EXPECT_FALSE(read.CheckPassword("marie", "S3cret"));
+  EXPECT_FALSE(read.CheckPassword("marie", ""));
+  EXPECT_FALSE(read.CheckPassword("paul", "s3cret"));
+  EXPECT_TRUE(read.Find("MARIE")->HasRight(12));
+  EXPECT_FALSE(read.Find("MARIE")->HasRight(5));
+  EXPECT_TRUE(read.Find("admin")->HasRight(5));
+}
+
+TEST_F(UserList, ADamagedFileLetsNobodyIn) {
+  EUserList users;
+  ASSERT_TRUE(users.Add("MARIE", "s3cret", {4}, false));
+  ASSERT_TRUE(users.Save(m_folder.c_str()));
+  std::ofstream(File(), std::ios::app) << "PAUL\t0\t4\tmotdepasse\n";  // no hash
+  EUserList read;
+  EXPECT_FALSE(read.Load(m_folder.c_str()));
+  EXPECT_TRUE(read.IsEmpty());
+
+  ELogin2& login = GetELogin();
+  EXPECT_FALSE(login.SetUserFolder(m_folder.c_str()));
+  EXPECT_TRUE(login.GetZelkLoginActive());
+  EXPECT_FALSE(login.LoginAs("MARIE", "s3cret"));
+  EXPECT_FALSE(login.LoginAs("PAUL", "motdepasse"));
+  EXPECT_NE(EWistral::GetCurrentUserCode(), "PAUL");
+}
+
+TEST_F(UserList, ADossierWithoutUsersIsItsSystemUsersAlone) {
+  ELogin2& login = GetELogin();
+  EXPECT_TRUE(login.SetUserFolder(m_folder.c_str()));
+  EXPECT_FALSE(login.GetZelkLoginActive());
+  EWistral::SetCurrentUser("ANNE", {});
+  EXPECT_TRUE(login.LoginAs("", nullptr));
+  EXPECT_TRUE(EWistral::HasRight(4));  // the system user again, with every right
+  EXPECT_NE(EWistral::GetCurrentUserCode(), "ANNE");
+
+  EUserList users;
+  ASSERT_TRUE(users.Add("MARIE", "s3cret", {4}, false));
+  ASSERT_TRUE(users.Save(m_folder.c_str()));
+  ASSERT_TRUE(login.SetUserFolder(m_folder.c_str()));
+  EXPECT_TRUE(login.GetZelkLoginActive());
+  login.SetZelkLoginSupport(false, false);  // the register program
+  EXPECT_FALSE(login.GetZelkLoginActive());
+  login.SetZelkLoginSupport(true, false);
+  EXPECT_TRUE(login.LoginAs("marie", "s3cret"));
+  EXPECT_EQ(login.GetCurrentUser(), "MARIE");
+  EXPECT_FALSE(EWistral::HasRight(5));
+}
+
+}  // namespace
