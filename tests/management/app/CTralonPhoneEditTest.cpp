@@ -2,17 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <cstring>
 
-namespace {
-void EnsureQt() {
-  static int argc = 1;
-  static char name[] = "test";
-  static char* argv[] = {name, nullptr};
-  if (!QApplication::instance()) new QApplication(argc, argv);
-}
-}  // namespace
+#include "tests/fixtures/QtWindows.h"
+
 
 TEST(CTralonPhoneEdit, ShowsTheFieldAndWritesAtMostItsSizeLessOne) {
   EnsureQt();

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
-#include <QApplication>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -16,16 +15,10 @@
 #include "framework/ketrine/DDicoHandler.h"
 #include "framework/orvasse/ESchema.h"
 #include "management/app/CTralonApp.h"
+#include "tests/fixtures/QtWindows.h"
 #include "tests/fixtures/ScopedEnv.h"
 
 namespace dossier_fixture {
-
-inline void EnsureQt() {
-  static int argc = 1;
-  static char name[] = "test";
-  static char* argv[] = {name, nullptr};
-  if (!QApplication::instance()) new QApplication(argc, argv);
-}
 
 // The program with its dictionary taken from the build.
 class App : public CTralonApp {

@@ -6,7 +6,6 @@
 #include <sys/stat.h>
 
 #include <QInputDialog>
-#include <QTimer>
 #include <cstring>
 #include <fstream>
 #include <functional>
@@ -22,20 +21,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using dossier_fixture::Dossier;
-
-// Answers the next modal dialog once it shows.
-void OnNextModal(std::function<void(QWidget*)> step) {
-  auto* timer = new QTimer;
-  timer->setInterval(10);
-  QObject::connect(timer, &QTimer::timeout, [timer, step] {
-    QWidget* modal = QApplication::activeModalWidget();
-    if (!modal) return;
-    timer->stop();
-    timer->deleteLater();
-    step(modal);
-  });
-  timer->start();
-}
 
 void AnswerPassword(const char* password) {
   OnNextModal([password](QWidget* modal) {
