@@ -317,6 +317,28 @@ class CTralonApp : public EAppServices, public EWinApp, public ZelkSaveRestoreAp
   // dictionary loader).
   void ReportSchemaError(int code, const Chaine& dataFolder);
 
+  // --- Services (CTralonAppServices.cpp) ------------------------------------
+
+  // Opens a mail to `address` (a record's field) with the desktop: only as
+  // the address of a mailto: URL. The desktop's code, 2 when the address
+  // is not one.
+  int SendMailTo(QWidget* parent, const Chaine& address);
+  // Opens the web address `address` (without scheme, or http:// or
+  // https://) with the desktop; any other scheme is refused (2).
+  int OpenWebAddress(QWidget* parent, const Chaine& address);
+  // True for a dossier as it was made: no document, article or supplier,
+  // and only the default customer "DIV001".
+  bool IsDossierVide();
+  // The document kinds that the next document window takes: sales and
+  // purchase kinds also set the last kind set.
+  void SetSalesPieceType(uint8_t type) { m_salesPieceType = m_lastPieceType = type; }
+  void SetPurchasePieceType(uint8_t type) { m_purchasePieceType = m_lastPieceType = type; }
+  void SetStockPieceType(uint8_t type) { m_stockPieceType = type; }
+  uint8_t GetSalesPieceType() const { return m_salesPieceType; }
+  uint8_t GetPurchasePieceType() const { return m_purchasePieceType; }
+  uint8_t GetLastPieceType() const { return m_lastPieceType; }
+  uint8_t GetStockPieceType() const { return m_stockPieceType; }
+
   // --- Data dictionary (CTralonAppDictionary.cpp) --------------------------
 
   // Writes the names of variant axis `axis` (0 to 2; above 2 everything
@@ -392,4 +414,8 @@ class CTralonApp : public EAppServices, public EWinApp, public ZelkSaveRestoreAp
 
   std::unique_ptr<EFilters> m_filters;
   Chaine m_unlockedDossier;
+  uint8_t m_salesPieceType = 23;
+  uint8_t m_purchasePieceType = 10;
+  uint8_t m_lastPieceType = 0;
+  uint8_t m_stockPieceType = 13;
 };
