@@ -411,6 +411,7 @@ class CTralonApp : public EAppServices, public EWinApp, public ZelkSaveRestoreAp
   // upgrades. False when a table could not be opened.
   bool OpenDossierTables(const Chaine& path);
   void RunDataUpgrades();
+  void InsertDefaultStatuses();
 
   std::unique_ptr<EFilters> m_filters;
   Chaine m_unlockedDossier;

@@ -58,6 +58,16 @@ constexpr int kSocieteId = 1540;
 constexpr int kUpgradeCounter = 3386;  // 16 bits, 0 to 8
 constexpr int kCounterSteps = 8;
 
+// The customer statuses every dossier has: code and label.
+constexpr int kStatutId = 15824;
+constexpr int kStatutLabel = 2;
+constexpr int kStatutLabelSize = 33;
+const struct {
+  int16_t code;
+  unsigned label;
+} kDefaultStatuses[] = {{50, 4662}, {52, 6757}, {51, 6755}, {53, 6756}};
+constexpr int kAlways = -1;
+
 struct UpgradeMarker {
   int offset;     // the marker's byte in the company record
   uint8_t value;  // what it becomes
@@ -74,6 +84,7 @@ const UpgradeMarker kUpgrades[] = {
     {2733, 1, CTralonApp::upgradeMiseANiveau81, UpgradeMarker::afterStep},
     {2734, 1, CTralonApp::upgradeMAJTempsAlertes, UpgradeMarker::afterStep},
     {2735, 1, CTralonApp::upgradeMiseANiveauV10, UpgradeMarker::afterStep},
+    {kAlways, 0, 0, UpgradeMarker::afterStep},  // the default customer statuses
     {2736, 1, CTralonApp::upgradeStrategieStatutsEtDevises, UpgradeMarker::afterStep},
     {2737, 1, CTralonApp::upgradeArrondiTauxTVA, UpgradeMarker::afterStep},
     {2738, 1, CTralonApp::upgradeMiseANiveauV14, UpgradeMarker::afterStep},
@@ -235,6 +246,7 @@ void CTralonApp::RunDataUpgrades() {
     company.Update();
   };
   const auto run = [&](const UpgradeMarker& marker) {
+    if (marker.offset == kAlways) return InsertDefaultStatuses();
     if (record[marker.offset] != 0) return;
     if (marker.when == UpgradeMarker::beforeStep) mark(marker.offset, marker.value);
     const bool done = marker.step == 0 || RunUpgradeStep(marker.step);
@@ -256,6 +268,20 @@ void CTralonApp::RunDataUpgrades() {
     record = static_cast<char*>(company.GetBuffer());
   }
   for (const UpgradeMarker& marker : kLateUpgrades) run(marker);
+}
+
+void CTralonApp::InsertDefaultStatuses() {
+  // Those the dossier has keep their labels.
+  GDataTable statuses(kStatutId);
+  if (statuses.IsError() != 0 || !statuses.StartTransaction()) return;
+  for (const auto& status : kDefaultStatuses) {
+    statuses.InitBuffer();
+    auto* record = static_cast<char*>(statuses.GetBuffer());
+    std::memcpy(record, &status.code, sizeof status.code);
+    Text(status.label).CopyToBuffer(record + kStatutLabel, kStatutLabelSize);
+    statuses.Insert();
+  }
+  statuses.CloseTransaction();
 }
 
 bool CTralonApp::OpenDossierTables(const Chaine& path) {

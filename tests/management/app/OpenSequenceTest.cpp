@@ -235,6 +235,12 @@ TEST_F(Upgrades, AnOlderDossierRunsEachMissingStepOnceInOrder) {
   uint16_t counter = 0;
   EXPECT_EQ(Markers(counter), (std::vector<uint8_t>{1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 2, 2}));
   EXPECT_EQ(counter, 8);
+  // The default customer statuses are there.
+  GDataTable statuses(15824);
+  std::string labels;
+  for (long pos = statuses.GetFirst(0); pos >= 0; pos = statuses.GetNext())
+    labels += std::string(static_cast<const char*>(statuses.GetBuffer()) + 2) + ";";
+  EXPECT_EQ(labels, "Aucun;Prospect;Client;Inactif;");
   // Opened again, nothing runs twice.
   App().steps.clear();
   m_app->CloseAllFiles();
@@ -250,7 +256,20 @@ TEST_F(Upgrades, AFailedComponentStepRunsAgainAtTheNextOpening) {
   EXPECT_EQ(Markers(counter)[1], 0);
   App().refuseComponents = false;
   App().steps.clear();
+  // A status the user renamed keeps its label.
+  {
+    GDataTable statuses(15824);
+    const int16_t code = 52;
+    ASSERT_GE(statuses.GetEqual(0, &code, sizeof code), 0);
+    std::strcpy(static_cast<char*>(statuses.GetBuffer()) + 2, "Clientèle");
+    ASSERT_GE(statuses.Update(), 0);
+  }
   ASSERT_TRUE(Open());  // the open dossier is closed and opened again
+  GDataTable statuses(15824);
+  EXPECT_EQ(statuses.GetNbDatas(true), 4);
+  const int16_t code = 52;
+  ASSERT_GE(statuses.GetEqual(0, &code, sizeof code), 0);
+  EXPECT_STREQ(static_cast<const char*>(statuses.GetBuffer()) + 2, "Clientèle");
   EXPECT_EQ(App().steps, std::vector<int>{CTralonApp::upgradeInsererComposants});
   EXPECT_EQ(Markers(counter)[1], 1);
 }
