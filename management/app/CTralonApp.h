@@ -296,6 +296,7 @@ class CTralonApp : public EAppServices, public EWinApp, public ZelkSaveRestoreAp
     upgradeArrondiTauxTVA,
     upgradeMiseANiveauV14,
     upgradeMiseANiveauComptesClients,
+    upgradeCorrectionV9,  // asked for by the machine's setting "Correction des v9"
     upgradeCounterFirst = 100,  // MiseANiveau1401 ... AjouterNouveauxTauxTVA: 100 to 107
   };
   // Opens every table of the open dossier (the saved filters, the tables

@@ -17,6 +17,8 @@
 #include "framework/mosgarn/EFolder.h"
 #include "framework/orvasse/EDicoLoader.h"
 #include "framework/orvasse/ESchema.h"
+#include "framework/palvik/ERegKey.h"
+#include "framework/palvik/ERegValue.h"
 #include "framework/qt/QtText.h"
 #include "framework/quenti/QuentiFiles.h"
 #include "management/app/CTralonApp.h"
@@ -288,5 +290,13 @@ bool CTralonApp::OpenDossierTables(const Chaine& path) {
   if (!InitDossierTables(EFolder(path))) return false;
   LinkAccountingDossier();
   RunDataUpgrades();
+  // A correction asked for on this machine runs once.
+  ERegValue correction(ERegKey("Settings", EREG_ROOT_PROGRAM_MACHINE), "Correction des v9");
+  if (correction.Get(0u) != 0) {
+    RunUpgradeStep(upgradeCorrectionV9);
+    correction.Set(0u);
+  }
+  // The dossier the next start opens.
+  ERegValue(ERegKey("Settings"), "LastDoc").Set(path);
   return true;
 }

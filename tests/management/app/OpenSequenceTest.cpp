@@ -14,6 +14,8 @@
 #include "data/GDataTable.h"
 #include "framework/ketrine/DRubricTable.h"
 #include "framework/mosgarn/EFolder.h"
+#include "framework/palvik/ERegKey.h"
+#include "framework/palvik/ERegValue.h"
 #include "tests/management/app/DossierFixture.h"
 #include "ui/CProgressBar.h"
 
@@ -241,9 +243,17 @@ TEST_F(Upgrades, AnOlderDossierRunsEachMissingStepOnceInOrder) {
   for (long pos = statuses.GetFirst(0); pos >= 0; pos = statuses.GetNext())
     labels += std::string(static_cast<const char*>(statuses.GetBuffer()) + 2) + ";";
   EXPECT_EQ(labels, "Aucun;Prospect;Client;Inactif;");
-  // Opened again, nothing runs twice.
+  // The next start opens this dossier.
+  EXPECT_EQ(ERegValue(ERegKey("Settings"), "LastDoc").Get(Chaine()), Chaine(m_path.c_str()));
+  // Opened again, nothing runs twice; a correction asked for runs once.
   App().steps.clear();
   m_app->CloseAllFiles();
+  ERegValue correction(ERegKey("Settings", EREG_ROOT_PROGRAM_MACHINE), "Correction des v9");
+  correction.Set(1u);
+  ASSERT_TRUE(Open());
+  EXPECT_EQ(App().steps, std::vector<int>{CTralonApp::upgradeCorrectionV9});
+  EXPECT_EQ(correction.Get(1u), 0u);
+  App().steps.clear();
   ASSERT_TRUE(Open());
   EXPECT_TRUE(App().steps.empty());
 }
