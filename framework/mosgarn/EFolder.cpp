@@ -1,6 +1,9 @@
 #include "framework/mosgarn/EFolder.h"
 
+#include <sodium.h>
+
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <random>
 
@@ -103,6 +106,26 @@ Chaine EFolder::Value(const char* key) const {
 }
 
 Chaine EFolder::GetSoftware() const { return Value("Application"); }
+
+bool EFolder::HasPassword() const { return !Value("Password").IsEmpty(); }
+
+bool EFolder::CheckPassword(const char* password) const {
+  const Chaine hash = Value("Password");
+  if (hash.IsEmpty()) return true;
+  if (!password || sodium_init() < 0) return false;
+  return crypto_pwhash_str_verify(hash.GetString(), password, std::strlen(password)) == 0;
+}
+
+bool EFolder::SetPassword(const char* password) {
+  if (m_path.IsEmpty() || sodium_init() < 0) return false;
+  char hash[crypto_pwhash_STRBYTES] = "";
+  if (password && *password &&
+      crypto_pwhash_str(hash, password, std::strlen(password), crypto_pwhash_OPSLIMIT_INTERACTIVE,
+                        crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
+    return false;
+  EIniFile params(m_path);
+  return params.WritePrivateProfileStringA(kGeneral, "Password", *hash ? hash : nullptr);
+}
 
 uint64_t EFolder::GetZelkKey() const { return std::strtoull(Value("Key").GetString(), nullptr, 10); }
 

@@ -57,6 +57,14 @@ class EFolder {
   EIniFile* OpenFolderParams();
   void CloseFolderParams();
 
+  // The dossier's password, kept in the parameter file as an Argon2id hash
+  // (section "General", value "Password"); nothing gives the password back.
+  bool HasPassword() const;
+  // True when the dossier has no password or `password` is its password.
+  bool CheckPassword(const char* password) const;
+  // Sets the password (empty: none). False when it cannot be written.
+  bool SetPassword(const char* password);
+
   // The folder of fiscal year `index` of `application`; false when the
   // dossier has no such folder.
   bool GetExerciceDirPath(const Chaine& application, int index, Chaine& path) const;

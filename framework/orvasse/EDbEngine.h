@@ -87,6 +87,9 @@ class EDbTable {
   virtual int Delete(int64_t pos) = 0;
   // Number of records; -1 on failure.
   virtual int64_t Count() = 0;
+  // The length of the stored records (the first one's): 0 when the table
+  // is empty, -1 on failure.
+  virtual int GetRecordLength() = 0;
   // Number of records of key `key` within `bounds` that come before (with
   // `after`, after) the record of stored key `value` at `pos`; -1 on failure.
   virtual int64_t CountBefore(int key, const std::string& value, int64_t pos, const EDbBounds& bounds,

@@ -115,9 +115,20 @@ void ESchema::Close() {
   m_exclusive = false;
   m_dico = nullptr;
   m_folder.Empty();
+  m_dataPaths.clear();
 }
 
 Chaine ESchema::GetTempFolder() const { return Chaine::GetTempPath(); }
+
+Chaine ESchema::GetPath(int) const { return m_folder; }
+
+Chaine ESchema::BuildPathFile(DRubricTable*, const Chaine&, int) { return Chaine(); }
+
+void ESchema::InsertPath(const Chaine& folder, bool first) {
+  for (const Chaine& known : m_dataPaths)
+    if (known == folder) return;
+  m_dataPaths.insert(first ? m_dataPaths.begin() : m_dataPaths.end(), folder);
+}
 
 DRubricTable* ESchema::GetRubric(int id) const {
   DDicoBase* item = m_dico ? m_dico->GetItem(static_cast<uint32_t>(id)) : nullptr;

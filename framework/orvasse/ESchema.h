@@ -6,6 +6,7 @@
 // program has the dossier open.
 #include <memory>
 #include <mutex>
+#include <vector>
 
 #include "base/Chaine.h"
 
@@ -48,6 +49,24 @@ class ESchema {
   const Chaine& GetPathFile() const { return m_folder; }
   // Folder of the temporary tables; the program's schema chooses it.
   virtual Chaine GetTempFolder() const;
+
+  // Path kinds of the files of a table: 1 the dossier's data, 3 the saved
+  // filters, -1 a temporary copy named after the table, -2 an anonymous
+  // temporary file, 2 the common files, 0 the default.
+  enum { pathDefault = 0, pathData = 1, pathCommon = 2, pathFilters = 3, pathTempCopy = -1, pathTempFile = -2 };
+  // The folder of path kind `kind`: the data folder for every kind.
+  Chaine GetPath(int kind) const;
+  // The file of `rubric` (or named `name` when not empty) for path kind
+  // `kind`, as the program's schema builds it; empty leaves the framework's
+  // own rule.
+  Chaine GetPathFile(DRubricTable* rubric, const Chaine& name, int kind) { return BuildPathFile(rubric, name, kind); }
+  // Further data folders searched for tables that the dossier does not
+  // hold (a linked dossier's); `first` puts the folder before the others.
+  void InsertPath(const Chaine& folder, bool first);
+  const std::vector<Chaine>& GetDataPaths() const { return m_dataPaths; }
+  // The prefix of the names of anonymous temporary files.
+  void SetTempPrefix(const Chaine& prefix) { m_tempPrefix = prefix; }
+  const Chaine& GetTempPrefix() const { return m_tempPrefix; }
   EDbDatabase* GetDatabase() const { return m_database.get(); }
   ERecordLocks* GetLocks() const { return m_locks.get(); }
   // The locks for a table, kept for it when the schema closes first.
@@ -71,6 +90,10 @@ class ESchema {
   static ESchema* GetCurrent();
   static void SetCurrent(ESchema* schema);
 
+ protected:
+  // Builds the path of GetPathFile; the framework's default is empty.
+  virtual Chaine BuildPathFile(DRubricTable* rubric, const Chaine& name, int kind);
+
  private:
   enum Mode { modeCheck, modeCreate, modeAsStored };
   bool Open(DDicoHandler* dico, const Chaine& folder, Mode mode);
@@ -80,6 +103,8 @@ class ESchema {
 
   DDicoHandler* m_dico = nullptr;
   Chaine m_error;
+  std::vector<Chaine> m_dataPaths;
+  Chaine m_tempPrefix;
   Chaine m_folder;
   std::unique_ptr<EDbDatabase> m_database;
   std::shared_ptr<ERecordLocks> m_locks;

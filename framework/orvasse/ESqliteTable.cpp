@@ -10,7 +10,7 @@
 namespace {
 
 // Slots of the statement cache: fixed ones, then reads by key.
-enum Slot { slotInsert, slotUpdate, slotDelete, slotDeleteValues, slotReadAt, slotCount, slotWriteValue,
+enum Slot { slotInsert, slotUpdate, slotDelete, slotDeleteValues, slotReadAt, slotCount, slotRecordLength, slotWriteValue,
             slotReadValue, slotDeleteValue, slotReadAfter, slotReads = 16 };
 
 // Rows read ahead: the first batch of a walk is small, each following one
@@ -388,6 +388,13 @@ int64_t ESqliteTable::Count() {
   if (!stmt) return -1;
   Reset reset(stmt);
   return sqlite3_step(stmt) == SQLITE_ROW ? sqlite3_column_int64(stmt, 0) : -1;
+}
+
+int ESqliteTable::GetRecordLength() {
+  sqlite3_stmt* stmt = Statement(slotRecordLength, "SELECT length(rec) FROM " + m_name + " ORDER BY pos LIMIT 1");
+  if (!stmt) return -1;
+  Reset reset(stmt);
+  return sqlite3_step(stmt) == SQLITE_ROW ? sqlite3_column_int(stmt, 0) : 0;
 }
 
 int64_t ESqliteTable::CountBefore(int key, const std::string& value, int64_t pos, const EDbBounds& bounds,

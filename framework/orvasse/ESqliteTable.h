@@ -34,6 +34,7 @@ class ESqliteTable : public EDbTable {
   int Update(int64_t pos, const void* record, int size, const std::vector<const std::string*>& keys) override;
   int Delete(int64_t pos) override;
   int64_t Count() override;
+  int GetRecordLength() override;
   int64_t CountBefore(int key, const std::string& value, int64_t pos, const EDbBounds& bounds, bool after) override;
   bool AddKey(const EDbKeyDef& def, bool (*keyOf)(void*, const void*, int, std::string&), void* context) override;
   int WriteValue(int64_t pos, uint32_t variable, const void* data, size_t size) override;

@@ -5,7 +5,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <string>
@@ -190,5 +192,22 @@ bool IsPathInsideFolder(const Chaine& path, const Chaine& folder) {
     struct stat st;
     if (::lstat(current.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) return false;
   }
+  return true;
+}
+
+bool ReadOwnSecret(const Chaine& path, std::string& secret) {
+  const int fd = open(ToNativePath(path).c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat info {};
+  const bool own =
+      fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == getuid() && (info.st_mode & 077) == 0;
+  char buffer[1024];
+  const ssize_t length = own ? read(fd, buffer, sizeof buffer) : -1;
+  close(fd);
+  if (length < 0) return false;
+  secret.assign(buffer, static_cast<size_t>(length));
+  explicit_bzero(buffer, sizeof buffer);
+  secret.erase(std::find_if(secret.begin(), secret.end(), [](char c) { return c == '\n' || c == '\r'; }),
+               secret.end());
   return true;
 }

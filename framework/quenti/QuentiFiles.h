@@ -3,6 +3,8 @@
 // freedesktop.org Trash layout: "files/" and "info/*.trashinfo" of
 // $XDG_DATA_HOME/Trash, or of "$topdir/.Trash-$uid" on another file
 // system), removal by pattern, whole folder trees.
+#include <string>
+
 #include "base/Chaine.h"
 
 // Moves a file or a folder (a symbolic link as itself) to the trash. False,
@@ -27,3 +29,8 @@ bool DelTree(const Chaine& folder, bool removeFolder);
 // `folder` is a symbolic link, so that what is done to `path` stays inside
 // `folder`.
 bool IsPathInsideFolder(const Chaine& path, const Chaine& folder);
+
+// Reads the first line of `path` into `secret` (a password kept in a file):
+// only a regular file of this user that nobody else may read or write is
+// taken, and never through a symbolic link. False otherwise.
+bool ReadOwnSecret(const Chaine& path, std::string& secret);

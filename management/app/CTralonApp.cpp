@@ -1,5 +1,7 @@
 #include "management/app/CTralonApp.h"
 
+#include "business/company/CSociete.h"
+
 #include <unistd.h>
 
 #include <QApplication>
@@ -13,6 +15,7 @@
 #include "base/AppIdentity.h"
 #include "base/Path.h"
 #include "data/CFolder.h"
+#include "data/EFilters.h"
 #include "data/reorg/TralonLoader.h"
 #include "framework/orvasse/EReOrgLauncher.h"
 #include "framework/orvasse/ESchema.h"
@@ -79,6 +82,9 @@ void CTralonApp::HideLongOperation() { m_feedback->Hide(); }
 bool CTralonApp::IsBreakRequested() { return m_feedback->IsBreakRequested(); }
 
 void CTralonApp::CloseAllFiles() {
+  m_filters.reset();
+  SetSociete(nullptr);
+  m_societe.reset();
   m_transactions = 0;
   if (m_schema && ESchema::GetCurrent() == m_schema.get()) ESchema::SetCurrent(nullptr);
   // The loader outlives the files: a rebuild closes them and goes on with
@@ -153,8 +159,13 @@ bool CTralonApp::OpenDossier(const char* path) {
   if (!folder.GetFiscalYearFolder(dataFolder, 0)) return false;
   auto schema = std::make_unique<TralonSchema>();
   std::unique_ptr<TralonLoader> loader = NewDicoLoader(dataFolder);
+  if (!CheckDossierPassword(path)) return false;
   const unsigned long options = EReOrgLauncher::optionBackup | EReOrgLauncher::optionShow;
-  if (!loader || loader->OpenSchema(schema.get(), options) != dlOk) return false;
+  if (!loader) return false;
+  if (const int code = loader->OpenSchema(schema.get(), options); code != dlOk) {
+    ReportSchemaError(code, dataFolder);
+    return false;
+  }
   m_schema = std::move(schema);
   m_loader = std::move(loader);
   ESchema::SetCurrent(m_schema.get());
@@ -169,6 +180,11 @@ bool CTralonApp::OpenDossier(const char* path) {
   }
   m_loader->ApplyRememberedLabels();
   if (reorganised) m_loader->SetExclusive(false);
+  m_schema->SetTempPrefix("TQ5");
+  if (!OpenDossierTables(path)) {
+    CloseAllFiles();
+    return false;
+  }
   SetDossierOpen(true);
   return true;
 }

@@ -6,6 +6,7 @@
 // record layer asks of it (the count of open transactions, the feedback of
 // long operations, the one message function).
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -17,6 +18,12 @@
 #include "framework/orvasse/EWinApp.h"
 
 class CMainFrame;
+class CProgressBar;
+class CSociete;
+class DDicoHandler;
+class EFilters;
+class EFolder;
+class GDataTable;
 class ELongOperationFeedback;
 class GCommandLineInfo;
 class QMainWindow;
@@ -233,6 +240,114 @@ class CTralonApp : public EAppServices, public EWinApp, public ZelkSaveRestoreAp
   void CloseDossierForWelcome() override;
   void CloseSociety() override;
 
+  // --- Tables of the dossier (CTralonAppTables.cpp) -----------------------
+
+  // A new table object for dictionary id `id`, owned by the caller: an
+  // object of the class that carries the table's rules, else a plain
+  // GDataTable bound to the id; both over the open dossier. The accounting
+  // classes only while the accounting dossier is linked. Null for id 0.
+  std::unique_ptr<GDataTable> AllocEData(uint32_t id);
+  // Links the accounting dossier named by the company record: adds its
+  // data folder to the schema's paths and checks its tables; the link flag
+  // is 1 only when all of them match the dictionary.
+  void LinkAccountingDossier();
+  // Links the accounting dossier `folder`: the data folder of its last
+  // fiscal year ("Veduva", else "RizoreZ") joins the schema's paths, then
+  // its tables are checked; a table that does not match is said (message
+  // 61240) and leaves the link off. True when linked.
+  bool LinkAccountingFolder(const EFolder& folder);
+  // True when the table of dictionary id `id` opens from the schema's data
+  // paths with the record length of the dictionary (nothing to check for
+  // an id that is no table).
+  bool CheckAccountingTable(uint32_t id);
+  int GetAccountingLink() const { return m_accountingLink; }
+
+  // --- Account-number and journal-code checks (CTralonAppChecks.cpp) ------
+
+  // A journal code: letters and digits, and after the first character
+  // spaces and full stops. An empty code is valid unless `required`. With
+  // `error`, the message is left there and nothing is shown.
+  bool CheckCodeJournal(const Chaine& code, bool required, Chaine* error = nullptr);
+  // An account number: two digits first (one alone with `shortRoot`); with
+  // the accounting dossier linked, no longer than the dossier's account
+  // length (the second setting with `secondLength`) plus 6, and no root
+  // account of its chart (not consulted with `shortRoot`). `label` names
+  // the field in the message. The caller may pass the accounting dossier's
+  // table (positioned on its record) and its chart of accounts; the check
+  // opens those it lacks. A root refused once is accepted afterwards
+  // through `acceptedRoot` when the user confirms it (OK).
+  bool CheckNumeroCompte(const Chaine& number, bool secondLength, bool required, bool shortRoot,
+                         const Chaine& label, GDataTable* dossier = nullptr, GDataTable* accounts = nullptr,
+                         Chaine* error = nullptr, uint8_t* acceptedRoot = nullptr);
+
+  // --- Opening a dossier (CTralonAppDossier.cpp) ---------------------------
+
+  // The one-shot upgrade steps of a dossier's data, in the order of their
+  // markers in the company record; the counter's steps follow
+  // upgradeCounterFirst.
+  enum {
+    upgradeRecalculStatsArticles = 1,
+    upgradeInsererComposants,
+    upgradeRelierPaiementsEcheances,
+    upgradeReconstruireLiensEcheancier,
+    upgradeMiseANiveau81,
+    upgradeMAJTempsAlertes,
+    upgradeMiseANiveauV10,
+    upgradeStrategieStatutsEtDevises,
+    upgradeArrondiTauxTVA,
+    upgradeMiseANiveauV14,
+    upgradeMiseANiveauComptesClients,
+    upgradeCorrectionV9,  // asked for by the machine's setting "Correction des v9"
+    upgradeCounterFirst = 100,  // MiseANiveau1401 ... AjouterNouveauxTauxTVA: 100 to 107
+  };
+  // Opens every table of the open dossier (the saved filters, the tables
+  // in the database, the temporary copies, the common files), advancing a
+  // status-bar progress bar of range 139; a table that cannot be opened or
+  // made is said and ends the pass with false.
+  bool InitDossierTables(const EFolder& folder);
+  // Opens the table of dictionary id `id` for path kind `kind`; false after
+  // saying why. A table of another country, or an id without a table, is
+  // passed over.
+  bool OpenTableFile(uint32_t id, CProgressBar* progress, int kind);
+  // Asks for the dossier's password when it has one: the dialog in the
+  // interactive mode, the job's TRALON_DOSSIER_PASSWORD (or the file named
+  // by TRALON_DOSSIER_PASSWORD_FILE, which only its owner may read) in a
+  // batch run, which never waits for an answer. A dossier unlocked once is
+  // not asked again in the session. False, said, when refused.
+  bool CheckDossierPassword(const Chaine& path);
+  // Says why the dossier's schema could not be opened (`code`, from the
+  // dictionary loader).
+  void ReportSchemaError(int code, const Chaine& dataFolder);
+
+  // --- Services (CTralonAppServices.cpp) ------------------------------------
+
+  // Opens a mail to `address` (a record's field) with the desktop: only as
+  // the address of a mailto: URL. The desktop's code, 2 when the address
+  // is not one.
+  int SendMailTo(QWidget* parent, const Chaine& address);
+  // Opens the web address `address` (without scheme, or http:// or
+  // https://) with the desktop; any other scheme is refused (2).
+  int OpenWebAddress(QWidget* parent, const Chaine& address);
+  // True for a dossier as it was made: no document, article or supplier,
+  // and only the default customer "DIV001".
+  bool IsDossierVide();
+  // The document kinds that the next document window takes: sales and
+  // purchase kinds also set the last kind set.
+  void SetSalesPieceType(uint8_t type) { m_salesPieceType = m_lastPieceType = type; }
+  void SetPurchasePieceType(uint8_t type) { m_purchasePieceType = m_lastPieceType = type; }
+  void SetStockPieceType(uint8_t type) { m_stockPieceType = type; }
+  uint8_t GetSalesPieceType() const { return m_salesPieceType; }
+  uint8_t GetPurchasePieceType() const { return m_purchasePieceType; }
+  uint8_t GetLastPieceType() const { return m_lastPieceType; }
+  uint8_t GetStockPieceType() const { return m_stockPieceType; }
+
+  // --- Data dictionary (CTralonAppDictionary.cpp) --------------------------
+
+  // Writes the names of variant axis `axis` (0 to 2; above 2 everything
+  // but the axis's own items) into the dictionary `dico` (null: the open
+  // dossier's): columns, the axis table, variables and report criteria.
+  void RenameVariantAxis(int axis, const Chaine& singular, const Chaine& plural, DDicoHandler* dico = nullptr);
+
  protected:
   // The loader of the dossier whose data folder is `dataFolder`, against
   // the program's dictionary beside the program.
@@ -283,4 +398,31 @@ class CTralonApp : public EAppServices, public EWinApp, public ZelkSaveRestoreAp
   std::unique_ptr<QObject> m_idleDriver;
   std::unique_ptr<CMainFrame> m_mainFrame;
   std::vector<Chaine> m_DocTypeNames[5];
+
+ protected:
+  // 1 while the accounting dossier is linked; LinkAccountingDossier alone
+  // sets it.
+  int m_accountingLink = 0;
+
+  // One upgrade step; true when it succeeded.
+  virtual bool RunUpgradeStep(int step);
+
+ private:
+  std::unique_ptr<GDataTable> OpenAccountingTable(uint32_t id);
+  // Once the schema is open: the tables, the accounting link, the data
+  // upgrades. False when a table could not be opened.
+  bool OpenDossierTables(const Chaine& path);
+  // The company record the application keeps while the dossier is open,
+  // initialised; false when the dossier must not be used.
+  bool OpenSociete();
+  void RunDataUpgrades();
+  void InsertDefaultStatuses();
+
+  std::unique_ptr<EFilters> m_filters;
+  std::unique_ptr<CSociete> m_societe;
+  Chaine m_unlockedDossier;
+  uint8_t m_salesPieceType = 23;
+  uint8_t m_purchasePieceType = 10;
+  uint8_t m_lastPieceType = 0;
+  uint8_t m_stockPieceType = 13;
 };

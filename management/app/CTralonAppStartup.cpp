@@ -20,6 +20,7 @@
 #include "framework/crandel/EStatsLog.h"
 #include "framework/palvik/ERegKey.h"
 #include "framework/palvik/ERegValue.h"
+#include "framework/quenti/QuentiFiles.h"
 #include "framework/quenti/QuentiFolders.h"
 #include "framework/quenti/SpecialZelkPath.h"
 #include "framework/wistral/ELogin2.h"
@@ -74,23 +75,6 @@ Chaine DataFolderOf(const Chaine& path) {
   folder.Open(path);
   if (!folder.GetFiscalYearFolder(data, 0)) data.Empty();
   return data;
-}
-
-// The first line of a file that only its owner, this user, may read.
-bool ReadOwnSecret(const Chaine& path, std::string& secret) {
-  const int fd = open(ToNativePath(path).c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-  if (fd < 0) return false;
-  struct stat info {};
-  bool own = fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == getuid() && (info.st_mode & 077) == 0;
-  char buffer[1024];
-  ssize_t length = own ? read(fd, buffer, sizeof buffer) : -1;
-  close(fd);
-  if (length < 0) return false;
-  secret.assign(buffer, static_cast<size_t>(length));
-  sodium_memzero(buffer, sizeof buffer);
-  secret.erase(std::find_if(secret.begin(), secret.end(), [](char c) { return c == '\n' || c == '\r'; }),
-               secret.end());
-  return true;
 }
 
 }  // namespace

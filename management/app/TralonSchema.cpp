@@ -1,19 +1,119 @@
 #include "management/app/TralonSchema.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <filesystem>
+#include <iterator>
 
 #include "base/NativePath.h"
+#include "base/Path.h"
+#include "framework/ketrine/DRubricTable.h"
 #include "framework/quenti/QuentiFolders.h"
+#include "framework/quenti/SpecialZelkPath.h"
 #include "management/app/CTralonApp.h"
+
+namespace {
+
+// Tables whose temporary copies are named after them, sorted.
+constexpr unsigned kNamedCopies[] = {1097,  1324,  1412,  1765,  1818,  1938,  2005,  2838,  5303,
+                                     5362,  9865,  9999,  10628, 13610, 13908, 14522, 14712, 14949,
+                                     14979, 15037, 15177, 15217, 16600, 16666, 22765};
+// Rubric flags that shorten a table's name in a temporary copy's name.
+constexpr int kFlagName8 = 21;
+constexpr int kFlagName7 = 20;
+// The special folder of the common lock file.
+constexpr int kCommonLockFolder = 4;
+
+bool IsNamedCopy(unsigned id) { return std::binary_search(std::begin(kNamedCopies), std::end(kNamedCopies), id); }
+
+// Creates `path` empty, exclusively, after removing what had that name.
+void CreateFresh(const Chaine& path) {
+  const std::string native = ToNativePath(path);
+  unlink(native.c_str());
+  const int fd = open(native.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd >= 0) close(fd);
+}
+
+// Removes the lock file `path` unless a program holds a lock on it.
+void RemoveUnheldLockFile(const Chaine& path) {
+  const std::string native = ToNativePath(path);
+  const int fd = open(native.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return;
+  struct flock whole {};
+  whole.l_type = F_WRLCK;
+  whole.l_whence = SEEK_SET;
+  if (fcntl(fd, F_OFD_SETLK, &whole) == 0) unlink(native.c_str());
+  close(fd);
+}
+
+}  // namespace
+
+TralonSchema::~TralonSchema() {
+  const Chaine folder = GetPath(pathTempCopy);
+  Close();
+  if (CTralonApp::GetClientServerMode() != 0 && !folder.IsEmpty()) {
+    std::error_code error;
+    std::filesystem::remove_all(ToNativePath(CombinePath(folder, "temp")), error);
+  }
+}
 
 Chaine TralonSchema::GetTempFolder() const {
   const bool clientServer = CTralonApp::GetClientServerMode() != 0;
+  Chaine folder = GetTempAppDirectory();
+  std::error_code error;
   if (clientServer && !GetPathFile().IsEmpty()) {
-    const Chaine folder = GetPathFile() + "/temp/";
-    std::error_code error;
-    const std::string native = ToNativePath(folder);
-    std::filesystem::create_directories(native, error);
-    if (std::filesystem::is_directory(native, error)) return folder;
+    const Chaine shared = GetPathFile() + "/temp/";
+    std::filesystem::create_directories(ToNativePath(shared), error);
+    if (std::filesystem::is_directory(ToNativePath(shared), error)) folder = shared;
   }
-  return GetTempAppDirectory();
+  const CTralonApp* app = CTralonApp::GetApp();
+  if (app && app->IsFrontOffice()) {
+    const Chaine own = folder + "FO/";
+    std::filesystem::create_directory(ToNativePath(own), error);
+    if (std::filesystem::is_directory(ToNativePath(own), error)) folder = own;
+  }
+  return folder;
+}
+
+Chaine TralonSchema::BuildPathFile(DRubricTable* rubric, const Chaine& name, int kind) {
+  switch (kind) {
+    case pathData:
+      return rubric ? CombinePath(GetPath(kind), rubric->GetFileName()) : Chaine();
+    case pathFilters:
+      return CombinePath(GetPath(kind), "FilterAc.btr");
+    case pathTempCopy:
+    case pathTempFile: {
+      const Chaine base = GetTempFolder();
+      if (!name.IsEmpty()) return CombinePath(base, name);
+      if (kind == pathTempCopy && rubric && IsNamedCopy(rubric->GetAccelerator())) {
+        Chaine table = rubric->GetName();
+        if (rubric->GetFlag(kFlagName8)) table = table.Left(8);
+        if (rubric->GetFlag(kFlagName7)) table = table.Left(7);
+        const Chaine path = CombinePath(base, table + ".tmp");
+        CreateFresh(path);
+        return path;
+      }
+      return Chaine::GetTempFileNameIn(base, GetTempPrefix());
+    }
+    case pathRegisterDocuments:
+    case pathRegisterLines:
+    case pathRegisterComponents:
+    case pathRegisterDescriptions: {
+      const CTralonApp* app = CTralonApp::GetApp();
+      static const int kRegisterTables[] = {17678, 18579, 19770, 19166};
+      DRubricTable* own = app && app->IsFrontOffice() ? GetRubric(kRegisterTables[kind - pathRegisterDocuments])
+                                                       : nullptr;
+      return own ? CombinePath(GetPath(kind), own->GetFileName()) : Chaine();
+    }
+    default: {
+      if (!rubric || rubric->GetAccelerator() != kLockTable) return Chaine();
+      const Chaine folder = kind == pathCommon ? SpecialZelkPath::Get(kCommonLockFolder) : GetPath(kind);
+      if (folder.IsEmpty()) return Chaine();
+      const Chaine path = CombinePath(folder, name.IsEmpty() ? rubric->GetFileName() : name);
+      RemoveUnheldLockFile(path);
+      return path;
+    }
+  }
 }

@@ -159,12 +159,17 @@ TEST_F(OpenDossier, RefusedWhenAnotherProgramOpensItRightAfterTheReorganisation)
 }
 
 TEST_F(OpenDossier, NothingOpensWithoutAValidDossier) {
+  EMessageRecorder messages;
   App app(m_program);
   EXPECT_FALSE(app.OpenDossier(""));
   EXPECT_FALSE(app.OpenDossier((m_dossier.Root() + "/Autre.fenk").c_str()));
   std::filesystem::remove(m_program);
   EXPECT_FALSE(app.OpenDossier(m_path.c_str()));  // no program dictionary
   EXPECT_FALSE(app.IsDossierOpen());
+  ASSERT_EQ(messages.Messages().size(), 1u);
+  EXPECT_EQ(messages.Messages()[0].content,
+            Chaine("Impossible d'ouvrir la base de données associée au dossier !\nLe dictionnaire de référence n'a "
+                   "pas été trouvé !"));
 }
 
 // A new dossier made from the program's dictionary alone opens as it is.

@@ -1,0 +1,319 @@
+// The opening of a dossier's tables, its password, the messages of a
+// failed opening and the one-shot upgrades of its data.
+#include <QInputDialog>
+#include <QMainWindow>
+#include <QLineEdit>
+#include <cstdlib>
+#include <cstring>
+#include <iterator>
+#include <string>
+
+#include "base/NativePath.h"
+#include "base/Path.h"
+#include "data/EFilters.h"
+#include "data/GDataTable.h"
+#include "framework/ketrine/DDicoHandler.h"
+#include "framework/ketrine/DRubricTable.h"
+#include "framework/mosgarn/EFolder.h"
+#include "framework/orvasse/EDicoLoader.h"
+#include "framework/orvasse/ESchema.h"
+#include "framework/palvik/ERegKey.h"
+#include "framework/palvik/ERegValue.h"
+#include "framework/qt/QtText.h"
+#include "framework/quenti/QuentiFiles.h"
+#include "management/app/CTralonApp.h"
+
+#include "business/company/CSociete.h"
+#include "management/app/TralonSchema.h"
+#include "ui/CProgressBar.h"
+
+namespace {
+
+enum {
+  kInitialisation = 5769,
+  kFileNotFound = 5771,
+  kCannotOpenDatabase = 4608,
+  kPasswordPrompt = 64388,
+  kTableNotOpened = 61241,
+  kWrongDossierPassword = 61242,
+  kNoDossierPassword = 61243,
+};
+
+// The progress bar's share of the status bar and its range.
+constexpr int kProgressPercent = 100;
+constexpr int kProgressUpper = 139;
+
+// The dossier's tables, opened in this order: in the dossier's database,
+// then the temporary copies, then the common files and the saved filters.
+constexpr uint32_t kDossierTables[] = {
+    15321, 23737, 24396, 827,   1097,  1116,  1161,  10596, 27017, 27023, 27029, 27035, 27214, 22613, 27941,
+    28045, 19952, 26712, 19744, 16014, 16020, 14565, 20023, 21606, 16094, 24224, 16573, 1427,  8551,  14631,
+    16045, 14949, 10628, 1878,  16128, 15037, 15023, 7441,  11258, 1938,  8324,  14086, 15431, 8859,  8874,
+    9006,  9034,  1338,  1190,  1324,  14979, 14497, 1349,  1362,  13908, 1379,  4761,  1412,  1522,  16600,
+    1765,  16666, 16654, 7966,  7980,  24410, 1818,  15217, 9852,  25317, 1890,  1902,  1991,  2005,  7947,
+    16473, 2079,  2104,  2118,  2419,  21641, 2738,  11246, 11252, 20046, 22765, 15832, 23004, 15856, 25619,
+    23213, 15824, 15832, 26769, 9865,  7933,  17982, 16967, 19435, 16925, 16559, 16854, 19410, 19517, 17094,
+    25339, 27122, 28824, 28838, 25400, 2132,  2145,  26701, 29110, 28774, 29088, 28910, 29011, 29065, 27505};
+constexpr uint32_t kTemporaryCopies[] = {1818, 2005, 1938, 1765, 2838, 1324, 1412, 1097, 10628, 13610, 13908, 14979};
+constexpr uint32_t kCommonTables[] = {7392, 14712};
+
+// The company record and its upgrade markers.
+constexpr int kSocieteId = 1540;
+constexpr int kUpgradeCounter = 3386;  // 16 bits, 0 to 8
+constexpr int kCounterSteps = 8;
+
+// The customer statuses every dossier has: code and label.
+constexpr int kStatutId = 15824;
+constexpr int kStatutLabel = 2;
+constexpr int kStatutLabelSize = 33;
+const struct {
+  int16_t code;
+  unsigned label;
+} kDefaultStatuses[] = {{50, 4662}, {52, 6757}, {51, 6755}, {53, 6756}};
+constexpr int kAlways = -1;
+
+struct UpgradeMarker {
+  int offset;     // the marker's byte in the company record
+  uint8_t value;  // what it becomes
+  int step;       // the step it stands for (0: none)
+  enum When { afterStep, afterSuccess, beforeStep } when;
+};
+
+// The markers in the order their steps run.
+const UpgradeMarker kUpgrades[] = {
+    {2651, 1, CTralonApp::upgradeRecalculStatsArticles, UpgradeMarker::afterStep},
+    {2662, 1, CTralonApp::upgradeInsererComposants, UpgradeMarker::afterSuccess},
+    {2663, 1, CTralonApp::upgradeRelierPaiementsEcheances, UpgradeMarker::afterStep},
+    {2732, 1, CTralonApp::upgradeReconstruireLiensEcheancier, UpgradeMarker::afterStep},
+    {2733, 1, CTralonApp::upgradeMiseANiveau81, UpgradeMarker::afterStep},
+    {2734, 1, CTralonApp::upgradeMAJTempsAlertes, UpgradeMarker::afterStep},
+    {2735, 1, CTralonApp::upgradeMiseANiveauV10, UpgradeMarker::afterStep},
+    {kAlways, 0, 0, UpgradeMarker::afterStep},  // the default customer statuses
+    {2736, 1, CTralonApp::upgradeStrategieStatutsEtDevises, UpgradeMarker::afterStep},
+    {2737, 1, CTralonApp::upgradeArrondiTauxTVA, UpgradeMarker::afterStep},
+    {2738, 1, CTralonApp::upgradeMiseANiveauV14, UpgradeMarker::afterStep},
+};
+const UpgradeMarker kLateUpgrades[] = {
+    {2841, 2, CTralonApp::upgradeMiseANiveauComptesClients, UpgradeMarker::beforeStep},
+    {2842, 2, 0, UpgradeMarker::afterStep},
+};
+
+Chaine Text(unsigned id) {
+  Chaine text;
+  text.LoadString(id);
+  return text;
+}
+
+void Say(const Chaine& text, int icon = EAppServices::kTaskIconError) {
+  EAppServices::ShowTaskMessage(nullptr, text, EAppServices::kTaskButtonOk, Chaine(), icon, 0);
+}
+
+}  // namespace
+
+bool CTralonApp::CheckDossierPassword(const Chaine& path) {
+  const EFolder folder(path);
+  if (!folder.HasPassword() || (!m_unlockedDossier.IsEmpty() && m_unlockedDossier == path)) return true;
+  std::string password;
+  bool given = false;
+  if (m_runMode == 0) {
+    QInputDialog dialog(GetMainWnd());
+    dialog.setObjectName("dlgDossierPassword");
+    dialog.setWindowTitle(ToQString(GetAppTitle()));
+    dialog.setLabelText(ToQString(Text(kPasswordPrompt)));
+    dialog.setTextEchoMode(QLineEdit::Password);
+    given = dialog.exec() == QDialog::Accepted;
+    if (given) password = dialog.textValue().toStdString();
+    dialog.setTextValue(QString());
+  } else {
+    // A job never waits for an answer: the password comes with it.
+    const char* text = std::getenv("TRALON_DOSSIER_PASSWORD");
+    const char* file = std::getenv("TRALON_DOSSIER_PASSWORD_FILE");
+    if (text && *text) {
+      password = text;
+      given = true;
+    } else if (file && *file) {
+      given = ReadOwnSecret(FromNativePath(file), password);
+    }
+    if (!given) {
+      Chaine message = Text(kNoDossierPassword);
+      message.Replace("%1", path);
+      Say(message);
+      m_nExitCode = kExitLogin;
+      return false;
+    }
+  }
+  if (!given) return false;  // cancelled
+  const bool right = folder.CheckPassword(password.c_str());
+  explicit_bzero(password.data(), password.size());
+  if (!right) {
+    Chaine message = Text(kWrongDossierPassword);
+    message.Replace("%1", path);
+    Say(message);
+    if (m_runMode != 0) m_nExitCode = kExitLogin;
+    return false;
+  }
+  m_unlockedDossier = path;
+  return true;
+}
+
+void CTralonApp::ReportSchemaError(int code, const Chaine& dataFolder) {
+  struct Message {
+    int code;
+    unsigned text;
+    int icon;
+  };
+  static const Message kMessages[] = {
+      {-5, 2701, kTaskIconError},  {-6, 2702, kTaskIconError},  {-7, 2703, kTaskIconError},
+      {-8, 2704, kTaskIconInformation}, {-9, 2705, kTaskIconError}, {-10, 2706, kTaskIconError},
+      {-12, 2707, kTaskIconError}, {-13, 2708, kTaskIconError}, {-14, 2709, kTaskIconError},
+      {-15, 2710, kTaskIconError}, {-18, 7334, kTaskIconError}};
+  if (code == 0 || code == -2 || code == -3 || code == -17) return;
+  if (code == dlDicoNotFound) {
+    Chaine text;
+    text.Format(Text(kFileNotFound).GetString(), CombinePath(dataFolder, ESchema::kDictionaryFile).GetString());
+    Say(text);
+    return;
+  }
+  for (const Message& message : kMessages)
+    if (message.code == code) {
+      Say(Text(message.text), message.icon);
+      return;
+    }
+  Chaine reference;
+  reference.Format(" (référence %d)", code);
+  Say(Text(kCannotOpenDatabase) + reference);
+}
+
+bool CTralonApp::OpenTableFile(uint32_t id, CProgressBar* progress, int kind) {
+  ESchema* schema = ESchema::GetCurrent();
+  DDicoBase* item = schema && schema->GetDico() ? schema->GetDico()->GetItem(id) : nullptr;
+  const bool forCountry = item && item->IsForCurrentCountry();
+  if (!item || item->GetKind() != DDicoBase::kindTable || !forCountry) {
+    // Nothing to open, unless an item that is no table stands in the list.
+    if (item && item->GetKind() != DDicoBase::kindTable && forCountry) return false;
+    if (progress) progress->StepIt();
+    return true;
+  }
+  auto* rubric = static_cast<DRubricTable*>(item);
+  bool opened;
+  if (kind == ESchema::pathTempCopy) {
+    // A trial copy under a name of its own: the copies named after their
+    // tables are shared by the user's programs, which must not take one
+    // another's.
+    const Chaine path = schema->GetPathFile(rubric, Chaine(), ESchema::pathTempFile);
+    GDataTable copy(id, path.GetString(), -1, 0, false);
+    opened = !path.IsEmpty() && copy.IsError() == 0;
+  } else {
+    // Every other table lies in the dossier's database, made when missing.
+    GDataTable table(static_cast<int>(id));
+    opened = table.IsError() == 0;
+  }
+  if (!opened) {
+    Chaine message = Text(kTableNotOpened);
+    message.Replace("%1", rubric->GetName());
+    Say(message);
+    return false;
+  }
+  if (progress) progress->StepIt();
+  return true;
+}
+
+bool CTralonApp::InitDossierTables(const EFolder&) {
+  m_filters.reset();
+  m_filters = std::make_unique<EFilters>();
+  CProgressBar progress(Text(kInitialisation), kProgressPercent, kProgressUpper);
+  bool ok = true;
+  for (uint32_t id : kDossierTables)
+    if (ok) ok = OpenTableFile(id, &progress, ESchema::pathDefault);
+  for (uint32_t id : kTemporaryCopies)
+    if (ok) ok = OpenTableFile(id, &progress, ESchema::pathTempCopy);
+  for (uint32_t id : kCommonTables)
+    if (ok) ok = OpenTableFile(id, &progress, ESchema::pathCommon);
+  if (ok) ok = OpenTableFile(EFilters::kDicoId, &progress, ESchema::pathFilters);
+  return ok;
+}
+
+bool CTralonApp::RunUpgradeStep(int) {
+  // The upgrade steps come with the upgrades of the data they change;
+  // until then a step has nothing to do.
+  return true;
+}
+
+void CTralonApp::RunDataUpgrades() {
+  GDataTable company(kSocieteId);
+  if (company.IsError() != 0 || company.GetFirst(0) < 0) return;  // no company record yet
+  char* record = static_cast<char*>(company.GetBuffer());
+  const auto mark = [&](int offset, uint8_t value) {
+    company.GetFirst(0);
+    record = static_cast<char*>(company.GetBuffer());
+    record[offset] = static_cast<char>(value);
+    company.Update();
+  };
+  const auto run = [&](const UpgradeMarker& marker) {
+    if (marker.offset == kAlways) return InsertDefaultStatuses();
+    if (record[marker.offset] != 0) return;
+    if (marker.when == UpgradeMarker::beforeStep) mark(marker.offset, marker.value);
+    const bool done = marker.step == 0 || RunUpgradeStep(marker.step);
+    if (marker.when == UpgradeMarker::afterStep || (marker.when == UpgradeMarker::afterSuccess && done))
+      mark(marker.offset, marker.value);
+    company.GetFirst(0);
+    record = static_cast<char*>(company.GetBuffer());
+  };
+  for (const UpgradeMarker& marker : kUpgrades) run(marker);
+  for (;;) {
+    uint16_t counter = 0;
+    std::memcpy(&counter, record + kUpgradeCounter, sizeof counter);
+    if (counter >= kCounterSteps) break;
+    const uint16_t next = counter + 1;
+    std::memcpy(record + kUpgradeCounter, &next, sizeof next);
+    company.Update();
+    RunUpgradeStep(upgradeCounterFirst + counter);
+    company.GetFirst(0);
+    record = static_cast<char*>(company.GetBuffer());
+  }
+  for (const UpgradeMarker& marker : kLateUpgrades) run(marker);
+}
+
+void CTralonApp::InsertDefaultStatuses() {
+  // Those the dossier has keep their labels.
+  GDataTable statuses(kStatutId);
+  if (statuses.IsError() != 0 || !statuses.StartTransaction()) return;
+  for (const auto& status : kDefaultStatuses) {
+    statuses.InitBuffer();
+    auto* record = static_cast<char*>(statuses.GetBuffer());
+    std::memcpy(record, &status.code, sizeof status.code);
+    Text(status.label).CopyToBuffer(record + kStatutLabel, kStatutLabelSize);
+    statuses.Insert();
+  }
+  statuses.CloseTransaction();
+}
+
+bool CTralonApp::OpenSociete() {
+  // A partial dictionary without the company table (a tool's) opens
+  // without a company record.
+  if (!ESchema::GetCurrent()->GetRubric(CSociete::kTableId)) return true;
+  m_societe = std::make_unique<CSociete>();
+  SetSociete(m_societe.get());
+  if (m_societe->IsError() == 0 && m_societe->InitSociete() >= 0) return true;
+  SetSociete(nullptr);
+  m_societe.reset();
+  return false;
+}
+
+bool CTralonApp::OpenDossierTables(const Chaine& path) {
+  if (!OpenSociete()) return false;
+  if (!InitDossierTables(EFolder(path))) return false;
+  // Again once every table is open: the derived settings read them.
+  if (m_societe && m_societe->InitSociete() < 0) return false;
+  LinkAccountingDossier();
+  RunDataUpgrades();
+  // A correction asked for on this machine runs once.
+  ERegValue correction(ERegKey("Settings", EREG_ROOT_PROGRAM_MACHINE), "Correction des v9");
+  if (correction.Get(0u) != 0) {
+    RunUpgradeStep(upgradeCorrectionV9);
+    correction.Set(0u);
+  }
+  // The dossier the next start opens.
+  ERegValue(ERegKey("Settings"), "LastDoc").Set(path);
+  return true;
+}
