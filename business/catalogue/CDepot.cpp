@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "business/catalogue/SupprimerPlage.h"
 #include "business/company/CSociete.h"
 #include "data/EAppServices.h"
 
@@ -159,21 +160,15 @@ long CDepot::Update(long position) {
   return RePos(pos);
 }
 
-bool CDepot::DeleteDepotRecords(int id, int key, const char* code) {
-  GDataTable table(id);
-  table.SetKeyRange(key, code, kCodeSize, nullptr, 0);
-  return table.DeleteLoop() >= 0;
-}
-
 bool CDepot::DeleteOne(long position) {
   if (RePos(position) < 0) return false;
   char code[kCodeSize];
   std::memcpy(code, Record() + kCode, kCodeSize);
   code[kCodeSize - 1] = 0;
   if (!StartTransaction()) return false;
-  bool ok = GDataTable::DeleteOne(GetCurrent()) && DeleteDepotRecords(kStatArt, kCleStatDepot, code) &&
-            DeleteDepotRecords(kArtReappro, kCleReapproDepot, code) &&
-            DeleteDepotRecords(kArtInventaire, kCleInventaireDepot, code);
+  bool ok = GDataTable::DeleteOne(GetCurrent()) && SupprimerPlage(kStatArt, kCleStatDepot, code, kCodeSize) &&
+            SupprimerPlage(kArtReappro, kCleReapproDepot, code, kCodeSize) &&
+            SupprimerPlage(kArtInventaire, kCleInventaireDepot, code, kCodeSize);
   if (ok) {
     // The article-depot records have no key by depot.
     GDataTable presences(kArtDepot);

@@ -140,9 +140,6 @@ class CDepot : public GDataTable {
 
  private:
   uint8_t* Record() const { return static_cast<uint8_t*>(GetBuffer()); }
-  // Deletes the records of table `id` whose key `key` begins with the
-  // depot code; false on failure.
-  bool DeleteDepotRecords(int id, int key, const char* code);
   // Inventory block changes of the record in the buffer.
   void AppliquerInventaire(const EDate& date, int64_t id, bool valide, bool tournant);
   void ViderInventaire(bool aussiValides);
