@@ -6,6 +6,7 @@
 #include "business/catalogue/ArticlePriceCalculator.h"
 #include "business/catalogue/CDepot.h"
 #include "business/catalogue/CFormulaParser.h"
+#include "business/catalogue/CJlEnvoiCaisse.h"
 #include "business/catalogue/SupprimerPlage.h"
 #include "business/company/CSociete.h"
 #include "data/EAppServices.h"
@@ -158,8 +159,22 @@ long CArticle::Insert() {
 
 long CArticle::Update(long position) {
   if (!Record()) return -1;
+  if (position != -1 && position != GetCurrent() && RePos(position, false) < 0) return -1;
+  if (!StartTransaction()) return -1;
+  const bool sansRecalcul = bSansRecalcul;
+  bSansRecalcul = true;
+  CJlEnvoiCaisse journal(GetSchema());
+  journal.NoteModification(*this, CJlEnvoiCaisse::typeArticle,
+                           Chaine(reinterpret_cast<const char*>(Record() + kCodeArt), kCodeArtSize, true), Chaine(),
+                           Chaine());
+  bSansRecalcul = sansRecalcul;
   if (!CDepot::IsMultiDepots()) Put(Record(), kStockDepot, Get<double>(Record(), kStockReel));
-  return GDataTable::Update(position);
+  const long pos = GDataTable::Update(position);
+  if (pos < 0 || !CloseTransaction()) {
+    AbortTransaction();
+    return -1;
+  }
+  return pos;
 }
 
 bool CArticle::DeleteOne(long position) {
