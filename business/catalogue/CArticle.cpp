@@ -7,6 +7,7 @@
 #include "business/catalogue/CDepot.h"
 #include "business/catalogue/CFormulaParser.h"
 #include "business/catalogue/CJlEnvoiCaisse.h"
+#include "business/catalogue/RecordBytes.h"
 #include "business/catalogue/SupprimerPlage.h"
 #include "business/company/CSociete.h"
 #include "data/EAppServices.h"
@@ -48,18 +49,6 @@ constexpr int kLignes = 1818, kLignesComp = 10628;
 constexpr int kEcoMobilier = 27941, kEcoOrganisme = 14, kEcoCodeBareme = 15;
 constexpr int kBaremes = 28045, kBaremeMontant = 5, kBaremeParPoids = 13, kBaremeCleSize = 5;
 
-template <typename T>
-T Get(const uint8_t* p, int offset) {
-  T v;
-  std::memcpy(&v, p + offset, sizeof v);
-  return v;
-}
-
-template <typename T>
-void Put(uint8_t* p, int offset, T v) {
-  std::memcpy(p + offset, &v, sizeof v);
-}
-
 void PutText(uint8_t* p, int offset, int size, const Chaine& text) {
   std::memset(p + offset, 0, size);
   std::strncpy(reinterpret_cast<char*>(p + offset), text.GetString(), size - 1);
@@ -100,8 +89,15 @@ EDate CArticle::GetAujourdhui() const {
 }
 
 void CArticle::InitCalculPrix() {
-  m_calcul.reset();
-  if (GetBuffer()) m_calcul = std::make_unique<ArticlePriceCalculator>(*this);
+  if (!GetBuffer()) {
+    m_calcul.reset();
+    m_calculBuffer = nullptr;
+  } else if (!m_calcul || m_calculBuffer != GetBuffer()) {
+    m_calcul = std::make_unique<ArticlePriceCalculator>(*this);
+    m_calculBuffer = GetBuffer();
+  } else {
+    m_calcul->RelireOperateurs();
+  }
 }
 
 // --- new records ------------------------------------------------------------
@@ -113,16 +109,16 @@ void CArticle::InitValeursDefaut() {
   if (s) {
     for (int i = 0; i < kNbTarifs; ++i) {
       r[kArrondi + i] = s[kSocieteTTCTarif + i] ? s[kSocieteTTCTarif + i] : s[kSocieteTTC];
-      Put(r, kCoeff + 8 * i, Get<double>(s, CSociete::kCoeffDefaut + 8 * i));
+      RecordPut(r, kCoeff + 8 * i, RecordGet<double>(s, CSociete::kCoeffDefaut + 8 * i));
       r[kCodeTVA + i] = s[kSocieteCodeTVA + i];
     }
     r[kCalculTTCAchatCoef] = s[kSocieteTTC];
   }
-  Put(r, kOperande, 1.0);
+  RecordPut(r, kOperande, 1.0);
   for (int k = 0; k < 6; ++k) r[kOperateur + k] = k % 2 ? 0 : 2;
   for (int k = 0; k < 3; ++k) r[kOption1 + k] = 1;
-  Put<int16_t>(r, kStatut, statutActif);
-  Put(r, kColisage, 1.0f);
+  RecordPut<int16_t>(r, kStatut, statutActif);
+  RecordPut(r, kColisage, 1.0f);
   PutText(r, kFormule, kFormuleSize, "1");
   if (s) {
     const Chaine a(reinterpret_cast<const char*>(s + kSocieteCompteA), kTailleCompte, true);
@@ -151,9 +147,9 @@ bool CArticle::OnVerifyImporte() { return Record() && Record()[kCodeArt] != 0; }
 
 long CArticle::Insert() {
   if (!Record()) return -1;
-  Put(Record(), kDateCreation, GetAujourdhui());
+  RecordPut(Record(), kDateCreation, GetAujourdhui());
   // The stock of the workstation's depot: with a single depot, the stock.
-  if (!CDepot::IsMultiDepots()) Put(Record(), kStockDepot, Get<double>(Record(), kStockReel));
+  if (!CDepot::IsMultiDepots()) RecordPut(Record(), kStockDepot, RecordGet<double>(Record(), kStockReel));
   return GDataTable::Insert();
 }
 
@@ -168,7 +164,7 @@ long CArticle::Update(long position) {
                            Chaine(reinterpret_cast<const char*>(Record() + kCodeArt), kCodeArtSize, true), Chaine(),
                            Chaine());
   bSansRecalcul = sansRecalcul;
-  if (!CDepot::IsMultiDepots()) Put(Record(), kStockDepot, Get<double>(Record(), kStockReel));
+  if (!CDepot::IsMultiDepots()) RecordPut(Record(), kStockDepot, RecordGet<double>(Record(), kStockReel));
   const long pos = GDataTable::Update(position);
   if (pos < 0 || !CloseTransaction()) {
     AbortTransaction();
@@ -278,18 +274,18 @@ bool CArticle::VerifierSuppression(QWidget* parent, bool report, int show) {
 
 void CArticle::AppliquerNouveauxPrix(const EDate& today) {
   uint8_t* r = Record();
-  const EDate date = Get<EDate>(r, kDateChangementPrix);
+  const EDate date = RecordGet<EDate>(r, kDateChangementPrix);
   if (!date.IsValid() || date > today) return;
-  Put(r, kDateDernierChangementPrix, date);
-  Put(r, kDateChangementPrix, EDate());
-  Put(r, kDateApplicationPrix, today);
-  if (Get<double>(r, kNouveauPrixAchat) != 0) Put(r, kPxAchat, Get<double>(r, kNouveauPrixAchat));
-  Put(r, kPxRevient, Get<double>(r, kNouveauPrixRevient));
+  RecordPut(r, kDateDernierChangementPrix, date);
+  RecordPut(r, kDateChangementPrix, EDate());
+  RecordPut(r, kDateApplicationPrix, today);
+  if (RecordGet<double>(r, kNouveauPrixAchat) != 0) RecordPut(r, kPxAchat, RecordGet<double>(r, kNouveauPrixAchat));
+  RecordPut(r, kPxRevient, RecordGet<double>(r, kNouveauPrixRevient));
   for (int i = 0; i < kNbTarifs; ++i) {
-    const double ht = Get<double>(r, kNouveauPxVenteHT + 8 * i);
+    const double ht = RecordGet<double>(r, kNouveauPxVenteHT + 8 * i);
     if (ht != 0) {
-      Put(r, kPxVenteHT + 8 * i, ht);
-      Put(r, kCoeff + 8 * i, Get<double>(r, kNouveauCoeff + 8 * i));
+      RecordPut(r, kPxVenteHT + 8 * i, ht);
+      RecordPut(r, kCoeff + 8 * i, RecordGet<double>(r, kNouveauCoeff + 8 * i));
     }
     r[kCodeTVA + i] = r[kNouveauCodeTVA + i];
   }
@@ -297,10 +293,10 @@ void CArticle::AppliquerNouveauxPrix(const EDate& today) {
 
 void CArticle::MasquerPrixAchat() {
   uint8_t* r = Record();
-  Put(r, kPxRevient, 0.0);
-  Put(r, kPxAchat, 0.0);
-  for (int i = 0; i < kNbTarifs; ++i) Put(r, kCoeff + 8 * i, 0.0);
-  for (int k = 0; k < 4; ++k) Put(r, kOperande + 8 * k, k == 0 ? 1.0 : 0.0);
+  RecordPut(r, kPxRevient, 0.0);
+  RecordPut(r, kPxAchat, 0.0);
+  for (int i = 0; i < kNbTarifs; ++i) RecordPut(r, kCoeff + 8 * i, 0.0);
+  for (int k = 0; k < 4; ++k) RecordPut(r, kOperande + 8 * k, k == 0 ? 1.0 : 0.0);
   for (int k = 0; k < 6; ++k) r[kOperateur + k] = k % 2 ? 0 : 2;
 }
 
@@ -314,8 +310,8 @@ void CArticle::CalcPrix() {
       for (int i = 0; i < kNbTarifs; ++i) m_calcul->CalcTarifFromCoeff(i, false, pending, 0);
     }
   }
-  if (Get<double>(r, kPxRevient) != 0)
-    Put(r, kFraisApproche, Get<double>(r, kPxRevient) - Get<double>(r, kPxAchat));
+  if (RecordGet<double>(r, kPxRevient) != 0)
+    RecordPut(r, kFraisApproche, RecordGet<double>(r, kPxRevient) - RecordGet<double>(r, kPxAchat));
   unsigned unite = kGramme;
   switch (r[kUnitePoids]) {
     case 1: unite = kKilogramme; break;
@@ -325,25 +321,26 @@ void CArticle::CalcPrix() {
   }
   PutText(r, kLibelleUnitePoids, kLibelleUnitePoidsSize, Texte(unite));
   for (int i = 0; i < kNbTarifs; ++i) {
-    if (r[kCodeTVA + i] < CSociete::kNbTaux) Put(r, kTauxTVA + 8 * i, CSociete::GetTaux(s, 0, r[kCodeTVA + i]));
+    if (r[kCodeTVA + i] < CSociete::kNbTaux) RecordPut(r, kTauxTVA + 8 * i, CSociete::GetTaux(s, 0, r[kCodeTVA + i]));
     if (r[kNouveauCodeTVA + i] < CSociete::kNbTaux)
-      Put(r, kTauxNouvelleTVA + 8 * i, CSociete::GetTaux(s, 0, r[kNouveauCodeTVA + i]));
+      RecordPut(r, kTauxNouvelleTVA + 8 * i, CSociete::GetTaux(s, 0, r[kNouveauCodeTVA + i]));
   }
-  if (r[kCodeTPF] < CSociete::kNbTaux) Put(r, kTauxTPF, CSociete::GetTaux(s, 1, r[kCodeTPF]));
-  if (Get<double>(r, kDernierPxAchat) == 0) Put(r, kDernierPxAchat, Get<double>(r, kPxRevient));
+  if (r[kCodeTPF] < CSociete::kNbTaux) RecordPut(r, kTauxTPF, CSociete::GetTaux(s, 1, r[kCodeTPF]));
+  if (RecordGet<double>(r, kDernierPxAchat) == 0) RecordPut(r, kDernierPxAchat, RecordGet<double>(r, kPxRevient));
 }
 
 void CArticle::CalcQteFormule() {
   uint8_t* r = Record();
-  CFormulaParser parser;
-  parser.SetVariable(1, Get<float>(r, kDimension1 + 4));
-  parser.SetVariable(2, Get<float>(r, kDimension1));
-  parser.SetVariable(3, Get<float>(r, kDimension1 + 8));
+  if (!m_formule) m_formule = std::make_unique<CFormulaParser>();
+  CFormulaParser& parser = *m_formule;
+  parser.SetVariable(1, RecordGet<float>(r, kDimension1 + 4));
+  parser.SetVariable(2, RecordGet<float>(r, kDimension1));
+  parser.SetVariable(3, RecordGet<float>(r, kDimension1 + 8));
   Chaine formule(reinterpret_cast<const char*>(r + kFormule), kFormuleSize, true);
   int position = 0;
   Chaine erreur;
   const double value = parser.EvaluateFormula(formule, 0, position, erreur, false);
-  Put(r, kQteFormule, Rounded(value, EAppServices::CurrentDecimals().formulas));
+  RecordPut(r, kQteFormule, Rounded(value, EAppServices::CurrentDecimals().formulas));
 }
 
 double CArticle::MontantBareme(int16_t id, double poidsNet, int unitePoids) {
@@ -356,7 +353,7 @@ double CArticle::MontantBareme(int16_t id, double poidsNet, int unitePoids) {
   GDataTable baremes(kBaremes);
   if (baremes.GetEqual(0, key, kBaremeCleSize) < 0) return 0;
   const auto* bareme = static_cast<const uint8_t*>(baremes.GetBuffer());
-  double amount = Get<double>(bareme, kBaremeMontant);
+  double amount = RecordGet<double>(bareme, kBaremeMontant);
   if (bareme[kBaremeParPoids])
     amount = Rounded(amount * ArticlePriceCalculator::ConvertPoidsEnKg(poidsNet, unitePoids),
                      EAppServices::CurrentDecimals().weights);
@@ -366,9 +363,9 @@ double CArticle::MontantBareme(int16_t id, double poidsNet, int unitePoids) {
 void CArticle::CalcEcoMobilier() {
   uint8_t* r = Record();
   const EAppServices::Decimals& decimals = EAppServices::CurrentDecimals();
-  double amount = Get<double>(r, kEcoMontant);
+  double amount = RecordGet<double>(r, kEcoMontant);
   if (amount == 0) {
-    amount = MontantBareme(Get<int16_t>(r, kIdEcoMobilier), Get<float>(r, kPoidsNet), r[kUnitePoids]);
+    amount = MontantBareme(RecordGet<int16_t>(r, kIdEcoMobilier), RecordGet<float>(r, kPoidsNet), r[kUnitePoids]);
     if (r[kTypeArt] != typeSimple) {
       // A composed article: each component counts once.
       double sum = 0;
@@ -380,7 +377,7 @@ void CArticle::CalcEcoMobilier() {
         const auto* c = static_cast<const uint8_t*>(composants.GetBuffer());
         if (article.GetEqual(0, c + kComposantComposant, kCodeArtSize) < 0) continue;
         const uint8_t* a = article.Record();
-        const double own = Get<double>(a, kEcoMontant);
+        const double own = RecordGet<double>(a, kEcoMontant);
         if (own != 0) {
           sum += own;
         } else {
@@ -390,18 +387,18 @@ void CArticle::CalcEcoMobilier() {
           std::memcpy(key, a + kCodeEcoMobilier, kCodeEcoMobilierSize);
           key[kCodeEcoMobilierSize] = static_cast<char>(a[kTypeEcoMobilier]);
           if (a[kCodeEcoMobilier] && codes.GetEqual(1, key, sizeof key) >= 0)
-            sum += MontantBareme(Get<int16_t>(static_cast<const uint8_t*>(codes.GetBuffer()), 0), Get<float>(a, kPoidsNet),
+            sum += MontantBareme(RecordGet<int16_t>(static_cast<const uint8_t*>(codes.GetBuffer()), 0), RecordGet<float>(a, kPoidsNet),
                                  a[kUnitePoids]);
         }
       }
       if (sum != 0) amount = Rounded(sum, decimals.weights);
     }
   }
-  Put(r, kEcoMontantHT, Rounded(amount, decimals.unitPrices));
+  RecordPut(r, kEcoMontantHT, Rounded(amount, decimals.unitPrices));
   const uint8_t* s = EAppServices::CurrentSocieteRecord();
   for (int i = 0; i < kNbTarifs; ++i)
     if (r[kCodeTVA + i] < CSociete::kNbTaux)
-      Put(r, kEcoMontantTTC + 8 * i,
+      RecordPut(r, kEcoMontantTTC + 8 * i,
           Rounded((1 + CSociete::GetTaux(s, 0, r[kCodeTVA + i]) / 100) * amount, decimals.unitPrices));
 }
 
@@ -417,7 +414,7 @@ void CArticle::CalcExtensions() {
     MasquerPrixAchat();
     InitCalculPrix();
   }
-  Put<int32_t>(r, kConstante1, 4);
+  RecordPut<int32_t>(r, kConstante1, 4);
   r[kConstante1 + 4] = 4;
   r[kConstante1 + 5] = 5;
   r[kConstante1 + 6] = 10;
@@ -427,8 +424,8 @@ void CArticle::CalcExtensions() {
     for (int i = 0; i < kNbTarifs; ++i)
       r[kArrondi + i] = s[kSocieteTTCTarif + i] ? s[kSocieteTTCTarif + i] : r[kCalculTTCAchatCoef];
   if (bAppliquerNouveauxPrix && !masque) AppliquerNouveauxPrix(GetAujourdhui());
-  if (caisse && r[kOptionHorsStock]) Put<int16_t>(r, kStatut, statutSommeil);
-  const int16_t statut = Get<int16_t>(r, kStatut);
+  if (caisse && r[kOptionHorsStock]) RecordPut<int16_t>(r, kStatut, statutSommeil);
+  const int16_t statut = RecordGet<int16_t>(r, kStatut);
   r[kActif] = statut != statutSommeil && statut != statutNonFacturable;
   r[kNonFacturable] = statut == statutNonFacturable;
   const unsigned label =
@@ -438,7 +435,7 @@ void CArticle::CalcExtensions() {
   if (!bSansRecalcul) CalcPrix();
   CalcQteFormule();
   if (r[kTypeArt] == typeForfait || r[kTypeArt] == typeHorsStock) {
-    for (int offset : {kStockReel, kValStock, kStockVirtuel, kValStockVirtuel}) Put(r, offset, 0.0);
+    for (int offset : {kStockReel, kValStock, kStockVirtuel, kValStockVirtuel}) RecordPut(r, offset, 0.0);
     if (CDepot::IsMultiDepots())
       for (int k = 0; k < 5; ++k)
         std::memset(r + kStocksDepots + kTailleStocksDepot * k, 0, 4 * sizeof(double));
@@ -449,7 +446,7 @@ void CArticle::CalcExtensions() {
     std::memcpy(key, r + kCodeEcoMobilier, kCodeEcoMobilierSize);
     key[kCodeEcoMobilierSize] = static_cast<char>(r[kTypeEcoMobilier]);
     if (codes.GetEqual(1, key, sizeof key) >= 0)
-      Put(r, kIdEcoMobilier, Get<int16_t>(static_cast<const uint8_t*>(codes.GetBuffer()), 0));
+      RecordPut(r, kIdEcoMobilier, RecordGet<int16_t>(static_cast<const uint8_t*>(codes.GetBuffer()), 0));
   }
   if (bCalculEco && !caisse) CalcEcoMobilier();
 }

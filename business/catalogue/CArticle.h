@@ -14,6 +14,7 @@
 #include "framework/orvasse/EDate.h"
 
 class ArticlePriceCalculator;
+class CFormulaParser;
 class QWidget;
 
 class CArticle : public GDataTable {
@@ -117,7 +118,9 @@ class CArticle : public GDataTable {
 
   // The defaults of a new record from the company record.
   void InitValeursDefaut();
-  // A new price calculator bound to the record buffer.
+  // The price calculator of the record in the buffer: bound to the buffer
+  // (again when the table uses another one), with the landed-cost
+  // operators of the record.
   void InitCalculPrix();
   ArticlePriceCalculator* GetCalculPrix() const { return m_calcul.get(); }
   // Whether the article in the buffer may be deleted; the reason goes to
@@ -161,6 +164,8 @@ class CArticle : public GDataTable {
   double MontantBareme(int16_t id, double poidsNet, int unitePoids);
 
   std::unique_ptr<ArticlePriceCalculator> m_calcul;
+  const void* m_calculBuffer = nullptr;
+  std::unique_ptr<CFormulaParser> m_formule;
 };
 
 // CArticleMasquePxAchat: the article table of the reports; in the register

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "business/catalogue/RecordBytes.h"
 #include "business/catalogue/SupprimerPlage.h"
 #include "business/company/CSociete.h"
 #include "data/EAppServices.h"
@@ -37,18 +38,6 @@ bool StatistiquesNonNulles(const uint8_t* stat) {
   return nonZero(1368) || nonZero(1376);
 }
 
-template <typename T>
-T Get(const uint8_t* p, int offset) {
-  T v;
-  std::memcpy(&v, p + offset, sizeof v);
-  return v;
-}
-
-template <typename T>
-void Put(uint8_t* p, int offset, T v) {
-  std::memcpy(p + offset, &v, sizeof v);
-}
-
 // A zero-terminated code of at most 4 characters, padded with zeros.
 void CodeBytes(const Chaine& code, char (&out)[CDepot::kCodeSize]) {
   std::memset(out, 0, sizeof out);
@@ -78,11 +67,11 @@ const uint8_t* Lookup(const Chaine& code) {
   return nullptr;
 }
 
-EDate DateOf(const uint8_t* entry, int offset) { return entry ? Get<EDate>(entry, offset) : EDate(); }
+EDate DateOf(const uint8_t* entry, int offset) { return entry ? RecordGet<EDate>(entry, offset) : EDate(); }
 
 int64_t IdOf(const uint8_t* entry, int prefix, int number) {
   if (!entry) return 0;
-  return CDepot::MakeIdInventaire(reinterpret_cast<const char*>(entry) + prefix, Get<int32_t>(entry, number));
+  return CDepot::MakeIdInventaire(reinterpret_cast<const char*>(entry) + prefix, RecordGet<int32_t>(entry, number));
 }
 
 }  // namespace
@@ -127,7 +116,7 @@ void CDepot::ChargerCache() {
     std::memcpy(e + kCacheCode, r + kCode, kCodeSize - 1);
     std::memcpy(e + kCacheLibelle, r + kLibelle, kLibelleSize - 1);
     e[kCachePrincipal] = r[kDepotPrincipal];
-    Put<int32_t>(e, kCachePosition, static_cast<int32_t>(pos));
+    RecordPut<int32_t>(e, kCachePosition, static_cast<int32_t>(pos));
     std::memcpy(e + kCacheDateDernierInventaire, r + kDateDernierInventaire, 4);
     std::memcpy(e + kCachePrefixeDernierInventaire, r + kPrefixeDernierInventaire, kPrefixeSize);
     std::memcpy(e + kCacheNumeroDernierInventaire, r + kNumeroDernierInventaire, 4);
@@ -296,30 +285,30 @@ bool CDepot::CanDelete(QWidget* parent, bool show) {
 void CDepot::AppliquerInventaire(const EDate& date, int64_t id, bool valide, bool tournant) {
   uint8_t* r = Record();
   const bool withDate = date.IsValid();
-  if (withDate && !(Get<EDate>(r, kDateDernierInventaire) > date)) {
-    Put(r, kDateDernierInventaire, date);
+  if (withDate && !(RecordGet<EDate>(r, kDateDernierInventaire) > date)) {
+    RecordPut(r, kDateDernierInventaire, date);
     if (id) {
       int32_t number;
       SplitIdInventaire(id, reinterpret_cast<char*>(r + kPrefixeDernierInventaire), number);
-      Put(r, kNumeroDernierInventaire, number);
+      RecordPut(r, kNumeroDernierInventaire, number);
     }
     r[kDernierInventaireValide] = valide ? 1 : 0;
     r[kDernierInventaireTournant] = tournant ? 1 : 0;
   }
   if (valide && withDate) {
-    if (Get<EDate>(r, kDateDernierInventaireValide) < date) Put(r, kDateDernierInventaireValide, date);
-    if (!tournant && Get<EDate>(r, kDateDernierInventaireComplet) < date) {
-      Put(r, kDateDernierInventaireComplet, date);
-      Put(r, kDateInventaireCompletEnCours, EDate());
+    if (RecordGet<EDate>(r, kDateDernierInventaireValide) < date) RecordPut(r, kDateDernierInventaireValide, date);
+    if (!tournant && RecordGet<EDate>(r, kDateDernierInventaireComplet) < date) {
+      RecordPut(r, kDateDernierInventaireComplet, date);
+      RecordPut(r, kDateInventaireCompletEnCours, EDate());
       if (id) {
         int32_t number;
         SplitIdInventaire(id, reinterpret_cast<char*>(r + kPrefixeInventaireComplet), number);
-        Put(r, kNumeroInventaireComplet, number);
+        RecordPut(r, kNumeroInventaireComplet, number);
       }
     }
   }
-  if (!valide && !tournant && withDate && Get<EDate>(r, kDateInventaireCompletEnCours) < date)
-    Put(r, kDateInventaireCompletEnCours, date);
+  if (!valide && !tournant && withDate && RecordGet<EDate>(r, kDateInventaireCompletEnCours) < date)
+    RecordPut(r, kDateInventaireCompletEnCours, date);
 }
 
 bool CDepot::MAJDatesInventaire(const Chaine& code, const EDate& date, int64_t idInventaire, bool valide,
@@ -350,14 +339,14 @@ bool CDepot::MAJDatesInventaire(const Chaine& code, const EDate& date, int64_t i
 void CDepot::ViderInventaire(bool aussiValides) {
   uint8_t* r = Record();
   std::memset(r + kPrefixeDernierInventaire, 0, kPrefixeSize);
-  Put<int32_t>(r, kNumeroDernierInventaire, 0);
-  Put(r, kDateInventaireCompletEnCours, EDate());
-  Put(r, kDateDernierInventaire, EDate());
+  RecordPut<int32_t>(r, kNumeroDernierInventaire, 0);
+  RecordPut(r, kDateInventaireCompletEnCours, EDate());
+  RecordPut(r, kDateDernierInventaire, EDate());
   if (aussiValides || r[kDernierInventaireValide]) {
     std::memset(r + kPrefixeInventaireComplet, 0, kPrefixeSize);
-    Put<int32_t>(r, kNumeroInventaireComplet, 0);
-    Put(r, kDateDernierInventaireComplet, EDate());
-    Put(r, kDateDernierInventaireValide, EDate());
+    RecordPut<int32_t>(r, kNumeroInventaireComplet, 0);
+    RecordPut(r, kDateDernierInventaireComplet, EDate());
+    RecordPut(r, kDateDernierInventaireValide, EDate());
   }
   r[kDernierInventaireValide] = 0;
   r[kDernierInventaireTournant] = 0;
@@ -423,7 +412,7 @@ int64_t CDepot::GetIdInventaireComplet(const Chaine& code) {
 bool CDepot::IsDernierInventaireValide(const Chaine& code) {
   const uint8_t* e = Lookup(code);
   if (!e || e[kCacheDernierInventaireValide]) return true;
-  return !Get<EDate>(e, kCacheDateDernierInventaire).IsValid();
+  return !RecordGet<EDate>(e, kCacheDateDernierInventaire).IsValid();
 }
 
 EDate CDepot::GetDateMiniPiece(const EDate& date, const Chaine& code) {
@@ -447,7 +436,7 @@ bool CDepot::CheckDatePiece(QWidget* parent, const Chaine& code, const EDate& da
 bool CDepot::CheckDateInventaires(const EDate& date, Chaine& code) {
   for (int i = 1; i < GetNbCache(); ++i) {
     const uint8_t* e = GetCacheEntry(i);
-    if (Get<EDate>(e, kCacheDateDernierInventaire) >= date) {
+    if (RecordGet<EDate>(e, kCacheDateDernierInventaire) >= date) {
       code = Chaine(reinterpret_cast<const char*>(e + kCacheCode), kCodeSize, true);
       return false;
     }
@@ -459,7 +448,7 @@ bool CDepot::IsInventaireEnCours(bool ignorerTournants) {
   for (int i = 1; i < GetNbCache(); ++i) {
     const uint8_t* e = GetCacheEntry(i);
     if (ignorerTournants && e[kCacheDernierInventaireTournant]) continue;
-    if (Get<EDate>(e, kCacheDateDernierInventaire).IsValid() && !e[kCacheDernierInventaireValide]) return true;
+    if (RecordGet<EDate>(e, kCacheDateDernierInventaire).IsValid() && !e[kCacheDernierInventaireValide]) return true;
   }
   return false;
 }
@@ -470,13 +459,13 @@ bool CDepot::IsInventaireCommunEnCours(bool ignorerTournants) {
   for (int i = 2; i < GetNbCache(); ++i) {
     const uint8_t* e = GetCacheEntry(i);
     const bool valide = e[kCacheDernierInventaireValide] != 0;
-    if (!valide && (Get<EDate>(e, kCacheDateDernierInventaire) != Get<EDate>(ref, kCacheDateDernierInventaire) ||
-                    Get<int32_t>(e, kCacheNumeroDernierInventaire) != Get<int32_t>(ref, kCacheNumeroDernierInventaire) ||
+    if (!valide && (RecordGet<EDate>(e, kCacheDateDernierInventaire) != RecordGet<EDate>(ref, kCacheDateDernierInventaire) ||
+                    RecordGet<int32_t>(e, kCacheNumeroDernierInventaire) != RecordGet<int32_t>(ref, kCacheNumeroDernierInventaire) ||
                     std::memcmp(e + kCachePrefixeDernierInventaire, ref + kCachePrefixeDernierInventaire,
                                 kPrefixeSize) != 0))
       return false;
     const bool counted = !e[kCacheDernierInventaireTournant] || !ignorerTournants;
-    answer = counted && !valide && Get<EDate>(e, kCacheDateDernierInventaire).IsValid();
+    answer = counted && !valide && RecordGet<EDate>(e, kCacheDateDernierInventaire).IsValid();
   }
   return answer;
 }

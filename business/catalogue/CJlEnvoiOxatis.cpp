@@ -4,23 +4,12 @@
 #include <vector>
 
 #include "base/sTime.h"
+#include "business/catalogue/RecordBytes.h"
 #include "data/EAppServices.h"
 #include "data/Rounding.h"
 #include "framework/orvasse/EDate.h"
 
 namespace {
-
-template <typename T>
-T Get(const uint8_t* p, int offset) {
-  T v;
-  std::memcpy(&v, p + offset, sizeof v);
-  return v;
-}
-
-template <typename T>
-void Put(uint8_t* p, int offset, T v) {
-  std::memcpy(p + offset, &v, sizeof v);
-}
 
 bool TexteEgal(const uint8_t* a, const uint8_t* b, int size) {
   return std::strncmp(reinterpret_cast<const char*>(a), reinterpret_cast<const char*>(b), size) == 0;
@@ -130,11 +119,11 @@ bool CJlEnvoiOxatis::SetDepotWeb(const Chaine& depot) {
 
 namespace {
 double Tarif(const uint8_t* article, int i) {
-  return Get<double>(article, (article[kArtArrondi + i] ? kArtPxVenteTTC : kArtPxVenteHT) + 8 * i);
+  return RecordGet<double>(article, (article[kArtArrondi + i] ? kArtPxVenteTTC : kArtPxVenteHT) + 8 * i);
 }
 
 int16_t ValeurEnvoyee(const uint8_t* article, int16_t defaut) {
-  const int16_t v = Get<int16_t>(article, kArtOptionGroupeValeur);
+  const int16_t v = RecordGet<int16_t>(article, kArtOptionGroupeValeur);
   return v == 0 && article[kArtOptionGroupe8] ? defaut : v;
 }
 
@@ -152,12 +141,12 @@ bool CJlEnvoiOxatis::ArticleModifie(const uint8_t* article, const Chaine& depot,
   const uint8_t* r = Record();
   const EAppServices::Decimals& decimals = EAppServices::CurrentDecimals();
   for (int i = 0; i < 5; ++i)
-    if (!Nul(Get<double>(r, kTarifs + 8 * i) - Tarif(article, i), decimals.unitPrices)) return true;
-  if (!Nul(Get<double>(r, kStockEnvoye) - Get<double>(article, kArtStockReel), decimals.quantities) ||
-      !Nul(Get<double>(r, kCdeEnvoyee) - Get<double>(article, kArtQteCdeClient), decimals.quantities) ||
-      !Nul(Get<double>(r, kDoubleEnvoye) - Get<double>(article, kArtDouble1165), decimals.unitPrices))
+    if (!Nul(RecordGet<double>(r, kTarifs + 8 * i) - Tarif(article, i), decimals.unitPrices)) return true;
+  if (!Nul(RecordGet<double>(r, kStockEnvoye) - RecordGet<double>(article, kArtStockReel), decimals.quantities) ||
+      !Nul(RecordGet<double>(r, kCdeEnvoyee) - RecordGet<double>(article, kArtQteCdeClient), decimals.quantities) ||
+      !Nul(RecordGet<double>(r, kDoubleEnvoye) - RecordGet<double>(article, kArtDouble1165), decimals.unitPrices))
     return true;
-  if (Get<int16_t>(r, kValeurEnvoyee) != ValeurEnvoyee(article, defaut)) return true;
+  if (RecordGet<int16_t>(r, kValeurEnvoyee) != ValeurEnvoyee(article, defaut)) return true;
   for (const Copie& c : kOctetsArticle)
     if (std::memcmp(r + c.journal, article + c.article, c.size) != 0) return true;
   for (const Copie& c : kTextesArticle)
@@ -170,11 +159,11 @@ bool CJlEnvoiOxatis::ArticleModifie(const uint8_t* article, const Chaine& depot,
 
 void CJlEnvoiOxatis::CopierArticle(const uint8_t* article, const Chaine&, int16_t defaut) {
   uint8_t* r = Record();
-  for (int i = 0; i < 5; ++i) Put(r, kTarifs + 8 * i, Tarif(article, i));
-  Put(r, kStockEnvoye, Get<double>(article, kArtStockReel));
-  Put(r, kCdeEnvoyee, Get<double>(article, kArtQteCdeClient));
-  Put(r, kDoubleEnvoye, Get<double>(article, kArtDouble1165));
-  Put(r, kValeurEnvoyee, ValeurEnvoyee(article, defaut));
+  for (int i = 0; i < 5; ++i) RecordPut(r, kTarifs + 8 * i, Tarif(article, i));
+  RecordPut(r, kStockEnvoye, RecordGet<double>(article, kArtStockReel));
+  RecordPut(r, kCdeEnvoyee, RecordGet<double>(article, kArtQteCdeClient));
+  RecordPut(r, kDoubleEnvoye, RecordGet<double>(article, kArtDouble1165));
+  RecordPut(r, kValeurEnvoyee, ValeurEnvoyee(article, defaut));
   for (const Copie& c : kOctetsArticle) std::memcpy(r + c.journal, article + c.article, c.size);
   for (const Copie& c : kEtendus) std::memcpy(r + c.journal, article + c.article, c.size);
   for (const Copie& c : kTextesArticle) {
@@ -192,8 +181,8 @@ bool CJlEnvoiOxatis::NoteEnvoiArticle(const uint8_t* article, const Chaine& depo
     std::strncpy(reinterpret_cast<char*>(Record() + kCode), code, kCodeSize - 1);
   }
   CopierArticle(article, depot, defaut);
-  Put(Record(), kDateEnvoi, Aujourdhui());
-  Put(Record(), kHeureEnvoi, Maintenant());
+  RecordPut(Record(), kDateEnvoi, Aujourdhui());
+  RecordPut(Record(), kHeureEnvoi, Maintenant());
   return pos < 0 ? Insert() >= 0 : Update(pos) >= 0;
 }
 
@@ -222,8 +211,8 @@ bool CJlEnvoiOxatis::NoteEnvoiFamille(const uint8_t* famille) {
     std::strncpy(reinterpret_cast<char*>(Record() + c.journal), reinterpret_cast<const char*>(famille + c.article),
                  c.size - 1);
   }
-  Put(Record(), kDateEnvoi, Aujourdhui());
-  Put(Record(), kHeureEnvoi, Maintenant());
+  RecordPut(Record(), kDateEnvoi, Aujourdhui());
+  RecordPut(Record(), kHeureEnvoi, Maintenant());
   return pos < 0 ? Insert() >= 0 : Update(pos) >= 0;
 }
 
@@ -235,9 +224,9 @@ bool CJlEnvoiOxatis::ClientModifie(const uint8_t* client) {
   const uint8_t* copie = Record() + kCopieClient;
   auto texte = [&](int offset) { return TexteEgal(copie + offset, client + offset, kCopieClientSize - offset); };
   if (!texte(11) || !texte(174) || !texte(164) || !texte(63)) return true;
-  if (Get<int16_t>(copie, 207) != Get<int16_t>(client, 207)) return true;
+  if (RecordGet<int16_t>(copie, 207) != RecordGet<int16_t>(client, 207)) return true;
   if (!texte(321) || !texte(311) || !texte(210)) return true;
-  return !(Get<int16_t>(copie, 354) == Get<int16_t>(client, 354) && client[1757] == Record()[1119]);
+  return !(RecordGet<int16_t>(copie, 354) == RecordGet<int16_t>(client, 354) && client[1757] == Record()[1119]);
 }
 
 bool CJlEnvoiOxatis::NoteEnvoiClient(const uint8_t* client) {
@@ -253,8 +242,8 @@ bool CJlEnvoiOxatis::NoteEnvoiClient(const uint8_t* client) {
   std::memcpy(Record() + 1116, client + 708, 2);
   Record()[1118] = client[710];
   Record()[1119] = client[1757];
-  Put(Record(), kDateClient, Aujourdhui());
-  Put(Record(), kHeureClient, Maintenant());
+  RecordPut(Record(), kDateClient, Aujourdhui());
+  RecordPut(Record(), kHeureClient, Maintenant());
   return pos < 0 ? Insert() >= 0 : Update(pos) >= 0;
 }
 
@@ -267,7 +256,7 @@ bool CJlEnvoiOxatis::TexteArticleATraiter(EDataTable& textes, uint8_t typeTexte,
   if (textes.GetEqual(0, key, sizeof key) >= 0) return true;
   if (typeTexte != 0 && typeTexte != 2) return false;
   if (Trouver(typeArticle, article.GetString()) < 0) return false;
-  if (!Get<EDate>(Record(), typeTexte == 0 ? 105 : 113).IsValid()) return false;
+  if (!RecordGet<EDate>(Record(), typeTexte == 0 ? 105 : 113).IsValid()) return false;
   if (textes.GetBuffer()) {
     auto* t = static_cast<char*>(textes.GetBuffer());
     std::memset(t + 1, 0, 17);
@@ -280,8 +269,8 @@ bool CJlEnvoiOxatis::IsAEnvoyer(Aspect aspect, const uint8_t* source) {
   if (aspect < 0 || aspect >= kNbAspects) return false;
   const AspectDesc& a = kAspects[aspect];
   if (Trouver(a.type, reinterpret_cast<const char*>(source + a.code)) < 0) return true;
-  return Apres(Get<EDate>(source, a.sourceDate), Get<sTime>(source, a.sourceHeure), Get<EDate>(Record(), a.date),
-               Get<sTime>(Record(), a.heure));
+  return Apres(RecordGet<EDate>(source, a.sourceDate), RecordGet<sTime>(source, a.sourceHeure), RecordGet<EDate>(Record(), a.date),
+               RecordGet<sTime>(Record(), a.heure));
 }
 
 bool CJlEnvoiOxatis::NoteEnvoi(Aspect aspect, const uint8_t* source, bool supprime) {
@@ -296,8 +285,8 @@ bool CJlEnvoiOxatis::NoteEnvoi(Aspect aspect, const uint8_t* source, bool suppri
     Record()[kType] = a.type;
     std::strncpy(reinterpret_cast<char*>(Record() + kCode), code, kCodeSize - 1);
   }
-  Put(Record(), a.date, supprime ? EDate() : Aujourdhui());
-  Put(Record(), a.heure, supprime ? sTime() : Maintenant());
+  RecordPut(Record(), a.date, supprime ? EDate() : Aujourdhui());
+  RecordPut(Record(), a.heure, supprime ? sTime() : Maintenant());
   return pos < 0 ? Insert() >= 0 : Update(pos) >= 0;
 }
 
@@ -320,7 +309,7 @@ bool CJlEnvoiOxatisTemp::Fusionner() {
       continue;
     }
     for (const auto& [date, heure] : kHorodatages) {
-      if (Apres(Get<EDate>(t, date), Get<sTime>(t, heure), Get<EDate>(j, date), Get<sTime>(j, heure))) {
+      if (Apres(RecordGet<EDate>(t, date), RecordGet<sTime>(t, heure), RecordGet<EDate>(j, date), RecordGet<sTime>(j, heure))) {
         std::memcpy(j + date, t + date, 4);
         std::memcpy(j + heure, t + heure, 4);
       }
