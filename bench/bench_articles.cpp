@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/PlainSqlite.h"
 #include "business/catalogue/CArticle.h"
 #include "business/catalogue/CDepot.h"
 #include "business/company/CSociete.h"
@@ -145,12 +146,8 @@ struct Fixture {
     sqlite3_reset(insert);
     return ok;
   }
-  void Exec(const char* sql) { sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
-  sqlite3_stmt* Prepare(const char* sql) {
-    sqlite3_stmt* stmt = nullptr;
-    sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &stmt, nullptr);
-    return stmt;
-  }
+  void Exec(const char* sql) { PlainExec(db, sql); }
+  sqlite3_stmt* Prepare(const char* sql) { return PlainPrepare(db, sql); }
 };
 
 Fixture& Data() {

@@ -178,13 +178,7 @@ bool CDepot::DeleteOne(long position) {
       }
     }
   }
-  if (!ok || !CloseTransaction()) {
-    AbortTransaction();
-    ChargerCache();
-    return false;
-  }
-  ChargerCache();
-  return true;
+  return FinTransaction(ok);
 }
 
 long CDepot::GetFirstDepotPrincipal() {
@@ -218,12 +212,7 @@ Chaine CDepot::SetDepotPrincipal(long position, bool* done) {
     }
     Unlock();
   }
-  if (!ok || !CloseTransaction()) {
-    AbortTransaction();
-    ChargerCache();
-    return former;
-  }
-  ChargerCache();
+  if (!FinTransaction(ok)) return former;
   if (position != -1) RePos(position);
   if (done) *done = true;
   return former;
@@ -316,23 +305,30 @@ bool CDepot::MAJDatesInventaire(const Chaine& code, const EDate& date, int64_t i
   char wanted[kCodeSize];
   CodeBytes(code, wanted);
   SetKeyRange(0, nullptr, 0, nullptr, 0);
-  bool ok = true;
-  long pos = code.IsEmpty() ? GetFirst(0) : GetEqual(0, wanted, kCodeSize);
-  while (pos >= 0) {
-    if (Lock(pos, true) < 0) {
-      ok = false;
-    } else {
-      RePos(pos);
+  bool ok = StartTransaction();
+  long pos = !ok ? -1 : code.IsEmpty() ? GetFirst(0) : GetEqual(0, wanted, kCodeSize);
+  while (ok && pos >= 0) {
+    ok = Lock(pos, true) >= 0 && RePos(pos) >= 0;
+    if (ok) {
       AppliquerInventaire(date, idInventaire, valide, tournant);
-      ok = GDataTable::Update(pos) >= 0 && ok;
-      Unlock();
+      ok = GDataTable::Update(pos) >= 0;
     }
-    if (!code.IsEmpty()) break;
+    Unlock();
+    if (!ok || !code.IsEmpty()) break;
     RePos(pos);
     pos = GetNext();
   }
-  ChargerCache();
+  ok = FinTransaction(ok);
   if (code.IsEmpty()) GetFirst(0);
+  return ok;
+}
+
+bool CDepot::FinTransaction(bool ok) {
+  if (!ok || !CloseTransaction()) {
+    AbortTransaction();
+    ok = false;
+  }
+  ChargerCache();
   return ok;
 }
 
@@ -372,20 +368,17 @@ bool CDepot::RAZDatesInventaire(bool trouver, const Chaine& code, bool aussiVali
 
 bool CDepot::RAZDatesInventaireTous() {
   SetKeyRange(0, nullptr, 0, nullptr, 0);
-  bool ok = true;
-  for (long pos = GetFirst(0); pos >= 0; pos = GetNext()) {
-    if (Lock(pos, true) < 0) {
-      ok = false;
-      continue;
+  bool ok = StartTransaction();
+  for (long pos = ok ? GetFirst(0) : -1; ok && pos >= 0; pos = GetNext()) {
+    ok = Lock(pos, true) >= 0 && RePos(pos) >= 0;
+    if (ok) {
+      ViderInventaire(true);
+      ok = GDataTable::Update(pos) >= 0;
     }
-    RePos(pos);
-    ViderInventaire(true);
-    ok = GDataTable::Update(pos) >= 0 && ok;
     Unlock();
     RePos(pos);
   }
-  ChargerCache();
-  return ok;
+  return FinTransaction(ok);
 }
 
 // --- questions to the cache -----------------------------------------------

@@ -93,8 +93,8 @@ class CDepot : public GDataTable {
   void ChargerCache();
 
   // Records an inventory in the depot `code` (empty: in every depot). An
-  // empty date or a zero id is absent. False when a depot could not be
-  // locked or written; the depots written before stay written.
+  // empty date or a zero id is absent. False, no depot changed, when a
+  // depot could not be locked or written.
   bool MAJDatesInventaire(const Chaine& code, const EDate& date, int64_t idInventaire, bool valide,
                           bool tournant);
   // Clears the inventory block of the depot `code` (found, locked and
@@ -102,6 +102,7 @@ class CDepot : public GDataTable {
   // writes it); the validated dates only with `aussiValides` or when the
   // latest inventory was validated.
   bool RAZDatesInventaire(bool trouver, const Chaine& code, bool aussiValides);
+  // Clears the inventory blocks of every depot, all or nothing.
   bool RAZDatesInventaireTous();
 
   // Questions answered by the cache. With a code and more than one depot
@@ -140,6 +141,9 @@ class CDepot : public GDataTable {
 
  private:
   uint8_t* Record() const { return static_cast<uint8_t*>(GetBuffer()); }
+  // Commits the transaction when `ok`, else undoes it; then rebuilds the
+  // cache. Whether the changes are stored.
+  bool FinTransaction(bool ok);
   // Inventory block changes of the record in the buffer.
   void AppliquerInventaire(const EDate& date, int64_t id, bool valide, bool tournant);
   void ViderInventaire(bool aussiValides);
