@@ -4,7 +4,9 @@
 #include <vector>
 
 #include "business/catalogue/ArticlePriceCalculator.h"
+#include "business/catalogue/CArtReappro.h"
 #include "business/catalogue/CDepot.h"
+#include "business/catalogue/CDepotUser.h"
 #include "business/catalogue/CFormulaParser.h"
 #include "business/catalogue/CJlEnvoiCaisse.h"
 #include "business/catalogue/RecordBytes.h"
@@ -145,12 +147,33 @@ bool CArticle::OnVerifyImporte() { return Record() && Record()[kCodeArt] != 0; }
 
 // --- writes -----------------------------------------------------------------
 
+Chaine CArticle::GetDepotPoste() {
+  if (CDepot::IsMultiDepots()) return CDepotUser().GetDepotUser(EWistral::GetCurrentUserCode());
+  const uint8_t* s = EAppServices::CurrentSocieteRecord();
+  return s ? Chaine(reinterpret_cast<const char*>(s + CSociete::kDepotDefaut), CDepot::kCodeSize, true) : Chaine();
+}
+
 long CArticle::Insert() {
   if (!Record()) return -1;
   RecordPut(Record(), kDateCreation, GetAujourdhui());
   // The stock of the workstation's depot: with a single depot, the stock.
   if (!CDepot::IsMultiDepots()) RecordPut(Record(), kStockDepot, RecordGet<double>(Record(), kStockReel));
-  return GDataTable::Insert();
+  if (!StartTransaction()) return -1;
+  long pos = GDataTable::Insert();
+  if (pos >= 0) {
+    // The article's reorder quantities for the workstation's depot.
+    const uint8_t* r = Record();
+    if (!m_reappro) m_reappro = std::make_unique<CArtReappro>();
+    if (!m_reappro->Enregistrer(Chaine(reinterpret_cast<const char*>(r + kCodeArt), kCodeArtSize, true),
+                                GetDepotPoste(), RecordGet<float>(r, kStockMaxi), RecordGet<float>(r, kSeuilReappro),
+                                RecordGet<float>(r, kMultipleReappro), false))
+      pos = -1;
+  }
+  if (pos < 0 || !CloseTransaction()) {
+    AbortTransaction();
+    return -1;
+  }
+  return pos;
 }
 
 long CArticle::Update(long position) {

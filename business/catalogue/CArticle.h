@@ -14,6 +14,7 @@
 #include "framework/orvasse/EDate.h"
 
 class ArticlePriceCalculator;
+class CArtReappro;
 class CFormulaParser;
 class QWidget;
 
@@ -34,6 +35,9 @@ class CArticle : public GDataTable {
   static constexpr int kCodeTVA = 266;    // + i
   static constexpr int kCodeTPF = 271;
   static constexpr int kColisage = 272;   // float
+  static constexpr int kSeuilReappro = 288;     // float
+  static constexpr int kStockMaxi = 292;        // float
+  static constexpr int kMultipleReappro = 307;  // float
   static constexpr int kOption1 = 331;    // six bytes
   static constexpr int kTypeArt = 361;
   static constexpr int kOperande = 362;   // four doubles
@@ -106,7 +110,8 @@ class CArticle : public GDataTable {
 
   // The framework's clearing, then the defaults of a new article.
   void InitBuffer() override;
-  // Creation date; the framework's insert; -1 on failure.
+  // Creation date, the framework's insert and the reorder quantities of
+  // the workstation's depot, in one transaction; -1 on failure.
   long Insert() override;
   // Notes the change for the registers, then the framework's update, in
   // one transaction; -1 on failure.
@@ -131,6 +136,9 @@ class CArticle : public GDataTable {
   // the first failure, when one could not be deleted (the caller's
   // transaction then undoes the others).
   bool SupprimerLiens(const Chaine& code);
+  // The workstation's depot: the user's with several depots, else the
+  // main depot.
+  static Chaine GetDepotPoste();
   // True when the article exists and has at least one component.
   bool HasComposants(const Chaine& code);
 
@@ -166,6 +174,7 @@ class CArticle : public GDataTable {
   std::unique_ptr<ArticlePriceCalculator> m_calcul;
   const void* m_calculBuffer = nullptr;
   std::unique_ptr<CFormulaParser> m_formule;
+  std::unique_ptr<CArtReappro> m_reappro;
 };
 
 // CArticleMasquePxAchat: the article table of the reports; in the register

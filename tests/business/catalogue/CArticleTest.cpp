@@ -5,6 +5,8 @@
 #include <cstring>
 #include <string>
 
+#include "business/catalogue/CArtReappro.h"
+#include "business/catalogue/CDepotUser.h"
 #include "framework/wistral/EWistral.h"
 #include "tests/business/catalogue/CatalogueDossier.h"
 
@@ -363,4 +365,36 @@ TEST(CArticle, RegisterHidesPurchasePricesWithoutTheRightAndNeverStoresThem) {
   ASSERT_EQ(backOffice.RePos(pos), pos);
   EXPECT_EQ(Get<double>(backOffice, CArticle::kPxAchat), 10.0);
   EWistral::ResetCurrentUser();
+}
+
+TEST(CArticle, NewArticleGetsItsReorderQuantitiesInTheWorkstationsDepot) {
+  CatalogueDossier dossier;
+  ASSERT_TRUE(dossier.IsReady());
+  ArticlesDuJour<> articles;
+  ASSERT_GE(NewArticle(articles, "SANS"), 0);  // no quantities, no record
+  EXPECT_EQ(Count(CArtReappro::kTableId), 0);
+  articles.InitBuffer();
+  SetCode(articles, "AVEC");
+  Put(articles, CArticle::kStockMaxi, 40.0f);
+  Put(articles, CArticle::kSeuilReappro, 10.0f);
+  ASSERT_GE(articles.Insert(), 0);
+  CArtReappro reappro;
+  float maxi, seuil, multiple;
+  reappro.GetQtes("AVEC", "1", maxi, seuil, multiple);
+  EXPECT_EQ(maxi, 40.0f);
+  EXPECT_EQ(seuil, 10.0f);
+  EXPECT_EQ(multiple, 0.0f);
+  // With several depots, the user's depot.
+  ASSERT_GE(dossier.AddDepot("2", "Réserve"), 0);
+  EWistral::SetCurrentUser("MARIE", {});
+  ASSERT_TRUE(CDepotUser().SetDepotUser("MARIE", "2"));
+  SetCode(articles, "AVEC2");
+  ASSERT_GE(articles.Insert(), 0);
+  EXPECT_GE(reappro.Find("AVEC2", "2"), 0);
+  EXPECT_LT(reappro.Find("AVEC2", "1"), 0);
+  EWistral::ResetCurrentUser();
+  // Quantities all back to zero take the record away.
+  ASSERT_TRUE(reappro.Enregistrer("AVEC", "1", 0, 0, 0, false));
+  EXPECT_LT(reappro.Find("AVEC", "1"), 0);
+  EXPECT_FALSE(articles.IsInTransaction());
 }
