@@ -154,19 +154,22 @@ Chaine CArticle::GetDepotPoste() {
 }
 
 long CArticle::Insert() {
-  if (!Record()) return -1;
-  RecordPut(Record(), kDateCreation, GetAujourdhui());
+  uint8_t* r = Record();
+  if (!r) return -1;
+  RecordPut(r, kDateCreation, GetAujourdhui());
   // The stock of the workstation's depot: with a single depot, the stock.
-  if (!CDepot::IsMultiDepots()) RecordPut(Record(), kStockDepot, RecordGet<double>(Record(), kStockReel));
+  if (!CDepot::IsMultiDepots()) RecordPut(r, kStockDepot, RecordGet<double>(r, kStockReel));
+  const float maxi = RecordGet<float>(r, kStockMaxi), seuil = RecordGet<float>(r, kSeuilReappro),
+              multiple = RecordGet<float>(r, kMultipleReappro);
+  // A new article has no reorder record: without quantities there is none
+  // to write.
+  if (maxi == 0 && seuil == 0 && multiple == 0) return GDataTable::Insert();
   if (!StartTransaction()) return -1;
   long pos = GDataTable::Insert();
   if (pos >= 0) {
-    // The article's reorder quantities for the workstation's depot.
-    const uint8_t* r = Record();
     if (!m_reappro) m_reappro = std::make_unique<CArtReappro>();
     if (!m_reappro->Enregistrer(Chaine(reinterpret_cast<const char*>(r + kCodeArt), kCodeArtSize, true),
-                                GetDepotPoste(), RecordGet<float>(r, kStockMaxi), RecordGet<float>(r, kSeuilReappro),
-                                RecordGet<float>(r, kMultipleReappro), false))
+                                GetDepotPoste(), maxi, seuil, multiple, false))
       pos = -1;
   }
   if (pos < 0 || !CloseTransaction()) {

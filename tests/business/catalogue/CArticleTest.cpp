@@ -398,3 +398,21 @@ TEST(CArticle, NewArticleGetsItsReorderQuantitiesInTheWorkstationsDepot) {
   EXPECT_LT(reappro.Find("AVEC", "1"), 0);
   EXPECT_FALSE(articles.IsInTransaction());
 }
+
+TEST(CArticle, InsertWhoseReorderQuantitiesCannotBeWrittenStoresNothing) {
+  CatalogueDossier dossier;
+  ASSERT_TRUE(dossier.IsReady());
+  // Another workstation uses the reorder table alone.
+  OtherStation other(dossier.Folder(), [] {
+    static EDataTable* held = new EDataTable(CArtReappro::kTableId, nullptr);
+    return held->GetExclusiveCursor(false);
+  });
+  ASSERT_TRUE(other.IsReady());
+  ArticlesDuJour<> articles;
+  articles.InitBuffer();
+  SetCode(articles, "AVEC");
+  Put(articles, CArticle::kStockMaxi, 40.0f);
+  EXPECT_LT(articles.Insert(), 0);
+  EXPECT_FALSE(articles.IsInTransaction());
+  EXPECT_LT(Find(articles, "AVEC"), 0);
+}
