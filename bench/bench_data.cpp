@@ -14,6 +14,7 @@
 #include <random>
 #include <string>
 
+#include "bench/PlainSqlite.h"
 #include "framework/ketrine/DDicoHandler.h"
 #include "framework/orvasse/EDataTable.h"
 #include "framework/orvasse/ESchema.h"
@@ -77,12 +78,8 @@ struct Fixture {
     sqlite3_close(db);
     std::filesystem::remove_all(folder);
   }
-  void Exec(const char* sql) { sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
-  sqlite3_stmt* Prepare(const char* sql) {
-    sqlite3_stmt* stmt = nullptr;
-    sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &stmt, nullptr);
-    return stmt;
-  }
+  void Exec(const char* sql) { PlainExec(db, sql); }
+  sqlite3_stmt* Prepare(const char* sql) { return PlainPrepare(db, sql); }
 };
 
 Fixture& Data() {

@@ -42,6 +42,8 @@ class EAppServices {
   virtual bool IsInTransaction() const = 0;
   // True while the user holds the Shift key down.
   virtual bool IsShiftKeyDown() const { return false; }
+  // True in the register program.
+  virtual bool IsFrontOffice() const { return false; }
 
   // Shows `text` in the status bar with the wait cursor until
   // HideLongOperation.
@@ -92,6 +94,10 @@ class EAppServices {
   // The registered application's company record; null when none.
   static const uint8_t* CurrentSocieteRecord();
 
+  // The depot cache of the open dossier: fixed entries laid out by CDepot,
+  // rebuilt by CDepot::ChargerCache; empty when the dossier has no depot.
+  std::vector<uint8_t>& GetDepotCache() { return m_depotCache; }
+
   // The currency chosen for a new dossier, given to its company record;
   // empty when none was chosen.
   const Chaine& GetCodeDevise() const { return m_codeDevise; }
@@ -127,6 +133,7 @@ class EAppServices {
   bool m_dossierOpen = false;
   Decimals m_decimals;
   EDataTable* m_societe = nullptr;
+  std::vector<uint8_t> m_depotCache;
   Chaine m_codeDevise;
 };
 

@@ -74,9 +74,13 @@ void ArticlePriceCalculator::BindFields(const ErFieldComposite& fields) {
     if (index < 0) continue;
     ErField& field = fields.GetAt(index);
     m_slots[sOperateur + k] = {field.GetDataPtr(), field.GetType()};
-    m_operateurs[k] = static_cast<int>(Get(sOperateur + k));
   }
   m_bound = true;
+  RelireOperateurs();
+}
+
+void ArticlePriceCalculator::RelireOperateurs() {
+  for (int k = 0; k < 6; ++k) m_operateurs[k] = m_slots[sOperateur + k].data ? static_cast<int>(Get(sOperateur + k)) : 0;
 }
 
 double ArticlePriceCalculator::Get(int slot) const {

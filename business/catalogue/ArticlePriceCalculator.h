@@ -31,6 +31,9 @@ class ArticlePriceCalculator {
   // formula are copied now.
   void BindFields(const ErFieldComposite& fields);
   bool IsBound() const { return m_bound; }
+  // Copies the operators of the landed-cost formula again from the bound
+  // record, as binding does (for a buffer that now holds another record).
+  void RelireOperateurs();
 
   // value (op) operand: 0 add, 1 subtract, 2 multiply, 3 divide (by 0:
   // unchanged); another operator leaves the value.

@@ -13,4 +13,9 @@ class TestAppServices : public EAppServices {
   void HideLongOperation() override {}
   bool IsBreakRequested() override { return false; }
   int TaskMessageBox(QWidget*, const Chaine&, int, const Chaine&, int, int) override { return kIdOk; }
+  bool IsFrontOffice() const override { return m_frontOffice; }
+  void SetFrontOffice(bool on) { m_frontOffice = on; }
+
+ private:
+  bool m_frontOffice = false;
 };

@@ -1,0 +1,55 @@
+#include "business/catalogue/CArtReappro.h"
+
+#include <cstring>
+
+#include "business/catalogue/RecordBytes.h"
+
+CArtReappro::CArtReappro() : GDataTable(kTableId) {}
+
+long CArtReappro::Find(const Chaine& article, const Chaine& depot) {
+  char key[kCleSize] = {};
+  std::strncpy(key + kCodeArt, article.GetString(), kCodeArtSize - 1);
+  std::strncpy(key + kCodeDepot, depot.GetString(), kCodeDepotSize - 1);
+  return GetEqual(0, key, kCleSize);
+}
+
+bool CArtReappro::Enregistrer(const Chaine& article, const Chaine& depot, float stockMaxi, float seuil,
+                              float multiple, bool force) {
+  if (depot.IsEmpty() || !GetBuffer()) return depot.IsEmpty();
+  const long pos = Find(article, depot);
+  const bool quantites = stockMaxi != 0 || seuil != 0 || multiple != 0 || force;
+  auto* r = static_cast<uint8_t*>(GetBuffer());
+  if (pos < 0) {
+    if (!quantites) return true;
+    InitBuffer();
+    std::strncpy(reinterpret_cast<char*>(r + kCodeArt), article.GetString(), kCodeArtSize - 1);
+    std::strncpy(reinterpret_cast<char*>(r + kCodeDepot), depot.GetString(), kCodeDepotSize - 1);
+    RecordPut(r, kStockMaxi, stockMaxi);
+    RecordPut(r, kSeuilReappro, seuil);
+    RecordPut(r, kMultiple, multiple);
+    return Insert() >= 0;
+  }
+  if (!quantites) {
+    BeginDelete();
+    const bool ok = DeleteOne(pos);
+    EndDelete();
+    return ok;
+  }
+  if (Lock(pos, true) < 0 || RePos(pos) < 0) return false;
+  RecordPut(r, kStockMaxi, stockMaxi);
+  RecordPut(r, kSeuilReappro, seuil);
+  RecordPut(r, kMultiple, multiple);
+  const bool ok = Update(pos) >= 0;
+  Unlock();
+  return ok;
+}
+
+void CArtReappro::GetQtes(const Chaine& article, const Chaine& depot, float& stockMaxi, float& seuil,
+                          float& multiple) {
+  stockMaxi = seuil = multiple = 0;
+  if (depot.IsEmpty() || Find(article, depot) < 0) return;
+  const auto* r = static_cast<const uint8_t*>(GetBuffer());
+  stockMaxi = RecordGet<float>(r, kStockMaxi);
+  seuil = RecordGet<float>(r, kSeuilReappro);
+  multiple = RecordGet<float>(r, kMultiple);
+}

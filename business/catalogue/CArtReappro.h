@@ -1,0 +1,28 @@
+#pragma once
+// CArtReappro: the reorder quantities of an article in a depot: the stock
+// to reorder up to, the reorder threshold and the reorder multiple.
+#include "base/Chaine.h"
+#include "data/GDataTable.h"
+
+class CArtReappro : public GDataTable {
+ public:
+  static constexpr int kTableId = 26712;
+  static constexpr int kCodeArt = 0;
+  static constexpr int kCodeArtSize = 17;
+  static constexpr int kCodeDepot = 17;
+  static constexpr int kCodeDepotSize = 5;
+  static constexpr int kCleSize = 22;
+  static constexpr int kStockMaxi = 22;     // float
+  static constexpr int kSeuilReappro = 26;  // float
+  static constexpr int kMultiple = 30;      // float
+
+  CArtReappro();
+  // The record of the article in the depot, current; -1 when none.
+  long Find(const Chaine& article, const Chaine& depot);
+  // Stores the three quantities (all zero: no record, unless `force`);
+  // nothing without a depot. False when a write failed.
+  bool Enregistrer(const Chaine& article, const Chaine& depot, float stockMaxi, float seuil, float multiple,
+                   bool force);
+  // The three quantities, 0 without a record or a depot.
+  void GetQtes(const Chaine& article, const Chaine& depot, float& stockMaxi, float& seuil, float& multiple);
+};

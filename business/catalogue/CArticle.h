@@ -1,0 +1,190 @@
+#pragma once
+// CArticle: the articles of the dossier. A new record takes its defaults
+// from the company record; every read computes the block of derived
+// figures (status flags, kind label, prices through the price calculator,
+// VAT rates, formula quantity, eco-contribution amounts) and applies the
+// pending prices that are due; every update is noted for the registers;
+// a deletion takes every record that hangs on the article's code with it.
+// User-interface thread.
+#include <cstdint>
+#include <memory>
+
+#include "base/Chaine.h"
+#include "data/GDataTable.h"
+#include "framework/orvasse/EDate.h"
+
+class ArticlePriceCalculator;
+class CArtReappro;
+class CFormulaParser;
+class QWidget;
+
+class CArticle : public GDataTable {
+ public:
+  static constexpr int kTableId = 1116;
+  static constexpr int kNbTarifs = 5;
+
+  // Record layout.
+  static constexpr int kCodeArt = 0;
+  static constexpr int kCodeArtSize = 17;
+  static constexpr int kDesignation = 17;
+  static constexpr int kCodeFam = 98;
+  static constexpr int kPxAchat = 170;
+  static constexpr int kPxRevient = 178;
+  static constexpr int kPxVenteHT = 186;  // + 8i
+  static constexpr int kCoeff = 226;      // + 8i
+  static constexpr int kCodeTVA = 266;    // + i
+  static constexpr int kCodeTPF = 271;
+  static constexpr int kColisage = 272;   // float
+  static constexpr int kSeuilReappro = 288;     // float
+  static constexpr int kStockMaxi = 292;        // float
+  static constexpr int kMultipleReappro = 307;  // float
+  static constexpr int kOption1 = 331;    // six bytes
+  static constexpr int kTypeArt = 361;
+  static constexpr int kOperande = 362;   // four doubles
+  static constexpr int kOperateur = 394;  // six bytes
+  static constexpr int kDateCreation = 400;
+  static constexpr int kParamA = 494;     // + 32k, then ParamB at + 16
+  static constexpr int kParamB = 510;
+  static constexpr int kParamC = 814;     // four accounts of 16 bytes
+  static constexpr int kTailleCompte = 16;
+  static constexpr int kUnitePoids = 878;
+  static constexpr int kPoidsNet = 879;   // float
+  static constexpr int kDernierPxAchat = 912;
+  static constexpr int kNouveauPrixAchat = 964;
+  static constexpr int kNouveauPrixRevient = 972;
+  static constexpr int kNouveauPxVenteHT = 980;  // + 8i
+  static constexpr int kNouveauCoeff = 1020;     // + 8i
+  static constexpr int kNouveauCodeTVA = 1060;   // + i
+  static constexpr int kDateChangementPrix = 1065;
+  static constexpr int kDateDernierChangementPrix = 1069;
+  static constexpr int kDateApplicationPrix = 1073;
+  static constexpr int kDimension1 = 1077;  // three floats
+  static constexpr int kStatut = 1175;      // int16
+  static constexpr int kFormule = 1181;
+  static constexpr int kFormuleSize = 32;
+  static constexpr int kDepots = 1216;      // five entries of 101 bytes
+  static constexpr int kCalculTTCAchatCoef = 1731;
+  static constexpr int kHorsStock = 1749;
+  static constexpr int kOptionHorsStock = 2255;
+  static constexpr int kStockDepot = 2394;
+  static constexpr int kEcoMontant = 2408;
+  static constexpr int kOptionSociete = 2416;
+  static constexpr int kCodeEcoMobilier = 2673;
+  static constexpr int kCodeEcoMobilierSize = 12;
+  static constexpr int kTypeEcoMobilier = 2685;
+  static constexpr int kArrondi = 2687;  // + i
+  static constexpr int kTauxNouvelleTVA = 2932;  // + 8i
+  static constexpr int kFraisApproche = 3020;
+  static constexpr int kStockReel = 3080;
+  static constexpr int kValStock = 3088;
+  static constexpr int kStockVirtuel = 3096;
+  static constexpr int kValStockVirtuel = 3104;
+  static constexpr int kLibelleUnitePoids = 3112;
+  static constexpr int kLibelleUnitePoidsSize = 21;
+  static constexpr int kTauxTPF = 3133;
+  static constexpr int kConstante1 = 3141;  // int32, then three bytes
+  static constexpr int kLibelleTypeArt = 3276;
+  static constexpr int kLibelleTypeArtSize = 28;
+  static constexpr int kConstante5 = 3312;
+  static constexpr int kActif = 3314;
+  static constexpr int kNonFacturable = 3315;
+  static constexpr int kTauxTVA = 3316;  // + 8i
+  static constexpr int kQteFormule = 3356;
+  static constexpr int kStocksDepots = 3364;  // five entries of 40 bytes
+  static constexpr int kTailleStocksDepot = 40;
+  static constexpr int kEcoMontantHT = 3580;
+  static constexpr int kEcoMontantTTC = 3588;  // + 8i
+  static constexpr int kIdEcoMobilier = 3628;  // int16
+
+  // Kinds and statuses.
+  enum { typeSimple = 0, typeCompose = 1, typeForfait = 2, typeHorsStock = 3 };
+  enum { statutSommeil = 0, statutActif = 1, statutNonFacturable = 2 };
+
+  // Messages.
+  static constexpr unsigned kSuppressionImpossible = 6817;
+  static constexpr unsigned kFigureCommeComposant = 5941;
+  static constexpr unsigned kMouvemente = 5942;
+
+  CArticle();
+  ~CArticle() override;
+
+  // The framework's clearing, then the defaults of a new article.
+  void InitBuffer() override;
+  // Creation date, the framework's insert and the reorder quantities of
+  // the workstation's depot, in one transaction; -1 on failure.
+  long Insert() override;
+  // Notes the change for the registers, then the framework's update, in
+  // one transaction; -1 on failure.
+  long Update(long position = -1) override;
+  // The article with every record that hangs on its code, all or nothing.
+  bool DeleteOne(long position = -1) override;
+  void CalcExtensions() override;
+  bool OnVerifyImporte() override;
+
+  // The defaults of a new record from the company record.
+  void InitValeursDefaut();
+  // The price calculator of the record in the buffer: bound to the buffer
+  // (again when the table uses another one), with the landed-cost
+  // operators of the record.
+  void InitCalculPrix();
+  ArticlePriceCalculator* GetCalculPrix() const { return m_calcul.get(); }
+  // Whether the article in the buffer may be deleted; the reason goes to
+  // MessagesSuppression (show 0) or to a message over `parent` (show 1)
+  // when `report` is set and a window is given.
+  bool VerifierSuppression(QWidget* parent, bool report, int show);
+  // Deletes the records that hang on the article `code`; false, stopped at
+  // the first failure, when one could not be deleted (the caller's
+  // transaction then undoes the others).
+  bool SupprimerLiens(const Chaine& code);
+  // The workstation's depot: the user's with several depots, else the
+  // main depot.
+  static Chaine GetDepotPoste();
+  // True when the article exists and has at least one component.
+  bool HasComposants(const Chaine& code);
+
+  // Switches of the computed block.
+  bool bAppliquerNouveauxPrix = true;
+  bool bSansCalcExtensions = false;
+  bool bSansRecalcul = false;
+  bool bSansPMPParDefaut = false;
+  bool bCalculEco = false;
+  Chaine MessagesSuppression;
+
+  // Process-wide count of the computed blocks built.
+  static int64_t CalcExtensionsCount;
+
+ protected:
+  // Today's date; tests move the dossier to another day.
+  virtual EDate GetAujourdhui() const;
+  // Whether purchase prices are hidden from the user (the register's
+  // masking form).
+  virtual bool MasquerPxAchat() const { return false; }
+  uint8_t* Record() const { return static_cast<uint8_t*>(GetBuffer()); }
+  // Zero purchase prices and coefficients, the neutral landed-cost formula.
+  void MasquerPrixAchat();
+
+ private:
+  void AppliquerNouveauxPrix(const EDate& today);
+  void CalcPrix();
+  void CalcQteFormule();
+  void CalcEcoMobilier();
+  // The scale amount of the eco-furniture entry `id` for a net weight.
+  double MontantBareme(int16_t id, double poidsNet, int unitePoids);
+
+  std::unique_ptr<ArticlePriceCalculator> m_calcul;
+  const void* m_calculBuffer = nullptr;
+  std::unique_ptr<CFormulaParser> m_formule;
+  std::unique_ptr<CArtReappro> m_reappro;
+};
+
+// CArticleMasquePxAchat: the article table of the reports; in the register
+// program it hides purchase prices from a user without right 258 and never
+// stores the hidden values.
+class CArticleMasquePxAchat : public CArticle {
+ public:
+  static constexpr int kDroitPxAchat = 258;
+  long Update(long position = -1) override;
+
+ protected:
+  bool MasquerPxAchat() const override;
+};

@@ -1,0 +1,119 @@
+#include "business/catalogue/CJlEnvoiCaisse.h"
+
+#include <cstring>
+#include <vector>
+
+#include "base/sTime.h"
+#include "data/EAppServices.h"
+#include "data/GDataTable.h"
+#include "framework/ketrine/DVariable.h"
+#include "framework/orvasse/EDate.h"
+
+namespace {
+// Fields of this dictionary type are never exported.
+constexpr int kTypeNonExporte = 21;
+
+Chaine& ExportEnCours() {
+  static Chaine caisse;
+  return caisse;
+}
+
+void PutCode(char* at, const Chaine& code, int size) {
+  std::memset(at, 0, size);
+  std::strncpy(at, code.GetString(), size - 1);
+}
+}  // namespace
+
+CJlEnvoiCaisse::CJlEnvoiCaisse(ESchema* schema) : EDataTable(kTableId, schema) {}
+
+void CJlEnvoiCaisse::SetExportEnCours(const Chaine& caisse) { ExportEnCours() = caisse; }
+const Chaine& CJlEnvoiCaisse::GetExportEnCours() { return ExportEnCours(); }
+
+void CJlEnvoiCaisse::Cle(char (&key)[kCle0Size], const Chaine& caisse, int type, const Chaine& code1,
+                         const Chaine& code2, const Chaine& code3) {
+  std::memset(key, 0, sizeof key);
+  PutCode(key + kCaisse, caisse, kCaisseSize);
+  const int32_t t = type;
+  std::memcpy(key + kTypeElement, &t, sizeof t);
+  PutCode(key + kCode1, code1, kCodeSize);
+  PutCode(key + kCode2, code2, kCodeSize);
+  PutCode(key + kCode3, code3, kCodeSize);
+}
+
+bool CJlEnvoiCaisse::ChampExporteModifie(int, GDataTable& table) {
+  EAppServices* app = EAppServices::Get();
+  if (app && app->IsFrontOffice()) return true;
+  EFieldSet& fields = table.Fields();
+  EFieldSet& stored = table.GetSnapshotFields();
+  if (!stored.IsAttached()) return true;
+  for (int i = 0; i < fields.GetCount(); ++i) {
+    const EField& field = fields.At(i);
+    if (field.GetType() == kTypeNonExporte) continue;
+    const EField& before = stored[field.GetID()];
+    if (!before.IsBound() || field.GetSize() != before.GetSize() ||
+        std::memcmp(field.GetData(), before.GetData(), field.GetSize()) != 0)
+      return true;
+  }
+  return false;
+}
+
+void CJlEnvoiCaisse::NoteModification(GDataTable& table, int type, const Chaine& code1, const Chaine& code2,
+                                      const Chaine& code3) {
+  if (type < 0 || type > kTypeMax || !GetBuffer()) return;
+  if (!ChampExporteModifie(type, table)) return;
+  char key[kCle0Size];
+  Cle(key, Chaine(), type, code1, code2, code3);
+  // Key 1: the state, then the item.
+  char prefix[kCle1Size] = {};
+  prefix[0] = etatEnvoye;
+  std::memcpy(prefix + 1, key + kTypeElement, kCle1Size - 1);
+  const Chaine& exported = GetExportEnCours();
+  char exportedTill[kCaisseSize] = {};
+  PutCode(exportedTill, exported, kCaisseSize);
+  bool exportedHasRecord = false;
+  std::vector<long> changed;
+  SetKeyRange(1, prefix, kCle1Size, nullptr, 0);
+  for (long pos = GetFirst(1); pos >= 0; pos = GetNext()) {
+    const auto* r = static_cast<const char*>(GetBuffer());
+    if (!exported.IsEmpty() && std::strncmp(r + kCaisse, exportedTill, kCaisseSize) == 0)
+      exportedHasRecord = true;
+    else
+      changed.push_back(pos);
+  }
+  for (long pos : changed) {
+    if (RePos(pos) < 0) continue;
+    static_cast<char*>(GetBuffer())[kEtat] = etatModifie;
+    Update(pos);
+  }
+  SetKeyRange(0, nullptr, 0, nullptr, 0);
+  if (!exportedHasRecord && !exported.IsEmpty()) Journaliser(type, exported, code1, code2, code3);
+}
+
+int CJlEnvoiCaisse::EstAEnvoyer(int type, const Chaine& caisse, const Chaine& code1, const Chaine& code2,
+                                const Chaine& code3) {
+  char key[kCle0Size];
+  Cle(key, caisse, type, code1, code2, code3);
+  if (GetEqual(0, key, kCle0Size) < 0) return 1;
+  return static_cast<const uint8_t*>(GetBuffer())[kEtat];
+}
+
+bool CJlEnvoiCaisse::Journaliser(int type, const Chaine& caisse, const Chaine& code1, const Chaine& code2,
+                                 const Chaine& code3) {
+  char key[kCle0Size];
+  Cle(key, caisse, type, code1, code2, code3);
+  const bool found = GetEqual(0, key, kCle0Size) >= 0;
+  if (!GetBuffer()) return false;
+  auto* r = static_cast<uint8_t*>(GetBuffer());
+  if (!found) {
+    InitBuffer();
+    std::memcpy(r, key, kCle0Size);
+  }
+  r[kEtat] = etatEnvoye;
+  EDate today;
+  today.Today();
+  std::memcpy(r + kDateEnvoi, &today, sizeof today);
+  sTime now;
+  now.SetCurrent(1);
+  std::memcpy(r + kHeureEnvoi, &now, sizeof now);
+  return (found ? Update() : Insert()) >= 0;
+}

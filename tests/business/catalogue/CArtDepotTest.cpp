@@ -1,0 +1,47 @@
+#include "business/catalogue/CArtDepot.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "tests/business/catalogue/CatalogueDossier.h"
+
+TEST(CArtDepot, GetOrCreateFindsOrCreatesThePairUpToSixteenCharacters) {
+  CatalogueDossier dossier;
+  ASSERT_TRUE(dossier.IsReady());
+  CArtDepot presences;
+  const Chaine seize("ABCDEFGHIJKLMNOP"), dixSept("ABCDEFGHIJKLMNOPQ");
+  EXPECT_FALSE(presences.GetOrCreate(dixSept, "1", true));
+  EXPECT_EQ(presences.GetNbTotalDatas(true), 0);
+  EXPECT_FALSE(presences.GetOrCreate(seize, "1", false));
+  EXPECT_TRUE(presences.GetOrCreate(seize, "1", true));
+  ASSERT_EQ(presences.GetNbTotalDatas(true), 1);
+
+  // An existing pair is found as it is, its other bytes untouched.
+  ASSERT_GE(presences.GetFirst(0), 0);
+  auto* r = static_cast<char*>(presences.GetBuffer());
+  EXPECT_STREQ(r, "ABCDEFGHIJKLMNOP");
+  EXPECT_STREQ(r + CArtDepot::kCodeDepot, "1");
+  std::memset(r + CArtDepot::kKeySize, 0x5A, presences.GetSizeBuffer() - CArtDepot::kKeySize);
+  ASSERT_GE(presences.Update(), 0);
+  EXPECT_TRUE(presences.GetOrCreate(seize, "1", true));
+  EXPECT_EQ(presences.GetNbTotalDatas(true), 1);
+  ASSERT_GE(presences.GetFirst(0), 0);
+  EXPECT_EQ(static_cast<const char*>(presences.GetBuffer())[64], 0x5A);
+  // Another depot is another pair.
+  EXPECT_TRUE(presences.GetOrCreate(seize, "2", true));
+  EXPECT_EQ(presences.GetNbTotalDatas(true), 2);
+}
+
+TEST(CArtDepot, GetOrCreateAnswersFalseWhenTheTableCannotBeWritten) {
+  CatalogueDossier dossier;
+  ASSERT_TRUE(dossier.IsReady());
+  // Another workstation uses the table alone.
+  OtherStation other(dossier.Folder(), [] {
+    static EDataTable* held = new EDataTable(CArtDepot::kTableId, nullptr);
+    return held->GetExclusiveCursor(false);
+  });
+  ASSERT_TRUE(other.IsReady());
+  CArtDepot presences;
+  EXPECT_FALSE(presences.GetOrCreate("ART", "1", true));
+}

@@ -1,0 +1,124 @@
+#include "business/catalogue/CJlEnvoiCaisse.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "business/catalogue/CArticle.h"
+#include "tests/business/catalogue/CatalogueDossier.h"
+
+namespace {
+
+long Find(CArticle& articles, const char* code) {
+  char key[CArticle::kCodeArtSize] = {};
+  std::strcpy(key, code);
+  return articles.GetEqual(0, key, sizeof key);
+}
+
+void Rename(CArticle& articles, const char* code, const char* designation) {
+  ASSERT_GE(Find(articles, code), 0);
+  auto* r = static_cast<char*>(articles.GetBuffer());
+  std::memset(r + CArticle::kDesignation, 0, 81);
+  std::strcpy(r + CArticle::kDesignation, designation);
+  ASSERT_GE(articles.Update(), 0);
+}
+
+// Ends the export of a till when the test leaves, however it ends.
+struct ExportEnCours {
+  explicit ExportEnCours(const char* caisse) { CJlEnvoiCaisse::SetExportEnCours(caisse); }
+  ~ExportEnCours() { CJlEnvoiCaisse::SetExportEnCours(Chaine()); }
+};
+
+}  // namespace
+
+TEST(CJlEnvoiCaisse, EachTillFollowsTheItemsItWasSentAndTheirChanges) {
+  CatalogueDossier dossier;
+  ASSERT_TRUE(dossier.IsReady());
+  CArticle articles;
+  articles.InitBuffer();
+  std::strcpy(static_cast<char*>(articles.GetBuffer()), "ART");
+  ASSERT_GE(articles.Insert(), 0);
+  CJlEnvoiCaisse journal;
+  const int art = CJlEnvoiCaisse::typeArticle;
+
+  // Never sent: every till must receive it, and a change notes nothing.
+  Rename(articles, "ART", "Premier nom");
+  EXPECT_EQ(journal.GetNbTotalDatas(true), 0);
+  EXPECT_EQ(journal.EstAEnvoyer(art, "001", "ART", "", ""), 1);
+
+  // Sent to 001 and 002: up to date there.
+  ASSERT_TRUE(journal.Journaliser(art, "001", "ART", "", ""));
+  ASSERT_TRUE(journal.Journaliser(art, "002", "ART", "", ""));
+  EXPECT_EQ(journal.EstAEnvoyer(art, "001", "ART", "", ""), 0);
+  EXPECT_EQ(journal.EstAEnvoyer(art, "003", "ART", "", ""), 1);
+
+  // An update that changes nothing notes nothing.
+  Rename(articles, "ART", "Premier nom");
+  EXPECT_EQ(journal.EstAEnvoyer(art, "001", "ART", "", ""), 0);
+
+  // A change: every till that had it must receive it again.
+  Rename(articles, "ART", "Second nom");
+  EXPECT_EQ(journal.EstAEnvoyer(art, "001", "ART", "", ""), 1);
+  EXPECT_EQ(journal.EstAEnvoyer(art, "002", "ART", "", ""), 1);
+  EXPECT_EQ(journal.GetNbTotalDatas(true), 2);
+
+  // Sent again to 001 only.
+  ASSERT_TRUE(journal.Journaliser(art, "001", "ART", "", ""));
+  EXPECT_EQ(journal.EstAEnvoyer(art, "001", "ART", "", ""), 0);
+  EXPECT_EQ(journal.EstAEnvoyer(art, "002", "ART", "", ""), 1);
+  EXPECT_EQ(journal.GetNbTotalDatas(true), 2);
+}
+
+TEST(CJlEnvoiCaisse, DuringAnExportTheExportedTillKeepsTheItemAsSent) {
+  CatalogueDossier dossier;
+  ASSERT_TRUE(dossier.IsReady());
+  CArticle articles;
+  for (const char* code : {"ART", "NEUF"}) {
+    articles.InitBuffer();
+    std::strcpy(static_cast<char*>(articles.GetBuffer()), code);
+    ASSERT_GE(articles.Insert(), 0);
+  }
+  CJlEnvoiCaisse journal;
+  const int art = CJlEnvoiCaisse::typeArticle;
+  ASSERT_TRUE(journal.Journaliser(art, "001", "ART", "", ""));
+  ASSERT_TRUE(journal.Journaliser(art, "002", "ART", "", ""));
+  {
+    ExportEnCours export002("002");
+    Rename(articles, "ART", "Pendant l'envoi");
+    EXPECT_EQ(journal.EstAEnvoyer(art, "001", "ART", "", ""), 1);
+    EXPECT_EQ(journal.EstAEnvoyer(art, "002", "ART", "", ""), 0);
+    // An item that till 002 never had is written for it as sent.
+    Rename(articles, "NEUF", "Nouveau");
+    EXPECT_EQ(journal.EstAEnvoyer(art, "002", "NEUF", "", ""), 0);
+    EXPECT_EQ(journal.EstAEnvoyer(art, "001", "NEUF", "", ""), 1);
+    EDate today, sent;
+    today.Today();
+    ASSERT_GE(journal.GetEqual(0, "002", 4), 0);
+    std::memcpy(&sent, static_cast<const char*>(journal.GetBuffer()) + CJlEnvoiCaisse::kDateEnvoi, sizeof sent);
+    EXPECT_EQ(sent, today);
+  }
+  // A promotion item carries its three codes and is found with them.
+  ASSERT_TRUE(journal.Journaliser(CJlEnvoiCaisse::typePromoItem, "002", "0", "PROMO", "ART"));
+  EXPECT_EQ(journal.EstAEnvoyer(CJlEnvoiCaisse::typePromoItem, "002", "0", "PROMO", "ART"), 0);
+  EXPECT_EQ(journal.EstAEnvoyer(CJlEnvoiCaisse::typePromoItem, "002", "0", "PROMO", "VIS"), 1);
+}
+
+TEST(CJlEnvoiCaisse, KindsOutsideTheNotedOnesAreIgnored) {
+  CatalogueDossier dossier;
+  ASSERT_TRUE(dossier.IsReady());
+  CArticle articles;
+  articles.InitBuffer();
+  std::strcpy(static_cast<char*>(articles.GetBuffer()), "ART");
+  ASSERT_GE(articles.Insert(), 0);
+  CJlEnvoiCaisse journal;
+  ASSERT_TRUE(journal.Journaliser(17, "001", "ART", "", ""));
+  ASSERT_TRUE(journal.Journaliser(16, "001", "ART", "", ""));
+  ASSERT_TRUE(journal.Journaliser(0, "001", "ART", "", ""));
+  std::strcpy(static_cast<char*>(articles.GetBuffer()) + CArticle::kDesignation, "Autre");
+  for (int kind : {-1, 17}) journal.NoteModification(articles, kind, "ART", "", "");
+  EXPECT_EQ(journal.EstAEnvoyer(17, "001", "ART", "", ""), 0);
+  journal.NoteModification(articles, 16, "ART", "", "");
+  EXPECT_EQ(journal.EstAEnvoyer(16, "001", "ART", "", ""), 1);
+  journal.NoteModification(articles, 0, "ART", "", "");
+  EXPECT_EQ(journal.EstAEnvoyer(0, "001", "ART", "", ""), 1);
+}
