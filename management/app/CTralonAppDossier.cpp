@@ -23,6 +23,7 @@
 #include "framework/quenti/QuentiFiles.h"
 #include "management/app/CTralonApp.h"
 
+#include "business/catalogue/CDepot.h"
 #include "business/company/CSociete.h"
 #include "management/app/TralonSchema.h"
 #include "ui/CProgressBar.h"
@@ -302,6 +303,7 @@ bool CTralonApp::OpenSociete() {
 
 bool CTralonApp::OpenDossierTables(const Chaine& path) {
   if (!OpenSociete()) return false;
+  if (ESchema::GetCurrent()->GetRubric(CDepot::kTableId)) CDepot().ChargerCache();
   if (!InitDossierTables(EFolder(path))) return false;
   // Again once every table is open: the derived settings read them.
   if (m_societe && m_societe->InitSociete() < 0) return false;

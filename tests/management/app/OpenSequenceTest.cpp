@@ -292,6 +292,8 @@ TEST_F(OpenSequence, ADossierClosesAndOpensAgain) {
   // application keeps until the dossier closes.
   ASSERT_NE(m_app->GetSociete(), nullptr);
   EXPECT_GE(GDataTable(1540).GetFirst(0), 0);
+  // The depot cache holds the blank entry and the main depot.
+  EXPECT_FALSE(m_app->GetDepotCache().empty());
   m_app->CloseAllFiles();
   EXPECT_EQ(m_app->GetSociete(), nullptr);
   ExpectNothingOpen();
