@@ -85,7 +85,9 @@ void CTralonApp::CloseAllFiles() {
   // the loader's dictionary; the next opening replaces it.
   if (m_loader) m_loader->CloseFile();
   if (m_schema) m_schema->Close();
+  const bool wasOpen = IsDossierOpen();
   SetDossierOpen(false);
+  if (wasOpen) OnDossierClosed();
 }
 
 namespace {
@@ -170,6 +172,7 @@ bool CTralonApp::OpenDossier(const char* path) {
   m_loader->ApplyRememberedLabels();
   if (reorganised) m_loader->SetExclusive(false);
   SetDossierOpen(true);
+  OnDossierOpened();
   return true;
 }
 
