@@ -1,33 +1,535 @@
 #include "management/app/CMainFrame.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDateTime>
+#include <QDockWidget>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QToolBar>
+#include <QToolBox>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <cstdio>
 
+#include "framework/palvik/ERegKey.h"
+#include "framework/palvik/ERegValue.h"
 #include "framework/qt/QtText.h"
+#include "framework/wistral/ELogin2.h"
+#include "management/app/CStatusPanes.h"
 #include "management/app/CTralonApp.h"
+#include "management/app/GCommandLineInfo.h"
+#include "ui/GStatusBar.h"
 
 namespace {
-enum { kMenuFile = 61220, kExit = 61221 };
+
+enum {
+  kMenuFile = 61220,
+  kExit = 61221,
+  kMenuLists = 61222,
+  kMenuSales = 61223,
+  kMenuPurchases = 61224,
+  kMenuStock = 61225,
+  kMenuUsers = 61226,
+  kMenuView = 61227,
+  kTasks = 61228,
+  kMenuBar = 20619,
+};
+
+struct MenuDef {
+  unsigned title;
+  std::vector<int> commands;  // 0: a separator
+  bool withoutDossier;        // also in menu 128
+};
+
+// The menus: those marked go into menu 128 too, with only their commands
+// that make sense without a dossier.
+const std::vector<MenuDef>& Menus() {
+  static const std::vector<MenuDef> kMenus = {
+      {kMenuFile, {57600, 6525, 0, 20033, 0, 6197, 6198, 6279, 0, 6199, 0, CMainFrame::ID_APP_EXIT}, true},
+      {kMenuLists,
+       {5579, 5595, 5596, 5592, 6166, 6289, 5597, 0, 20520, 20408, 20410, 20411, 20412, 20421, 0, 5588, 5601, 6225,
+        6189},
+       false},
+      {kMenuSales, {6214, 6215, 6216, 6217, 0, 5541}, false},
+      {kMenuPurchases, {6233, 6234, 6236, 0, 6228}, false},
+      {kMenuStock, {5738, 5739, 6290, 20528, 20530}, false},
+      {kMenuUsers, {6284, 6285, 6286, 6287, 0, 20152, 20153, 0, 20725}, true},
+      {kMenuView, {CMainFrame::ID_VIEW_TASKPANEL, CMainFrame::ID_VIEW_WORKBOOK}, true},
+  };
+  return kMenus;
+}
+
+// Commands of menu 128 (no dossier).
+bool InMenuWithoutDossier(int id) {
+  switch (id) {
+    case 57600: case 6525: case 6198: case CMainFrame::ID_APP_EXIT: case 6284: case 6285: case 6286: case 6287:
+    case CMainFrame::ID_VIEW_TASKPANEL: case CMainFrame::ID_VIEW_WORKBOOK: case 0:
+      return true;
+    default:
+      return false;
+  }
+}
+
+struct ToolBarDef {
+  unsigned title;
+  int resource;
+  std::vector<int> commands;
+};
+
+// The toolbars, with the buttons that have a caption in this program.
+const std::vector<ToolBarDef>& ToolBars() {
+  static const std::vector<ToolBarDef> kBars = {
+      {5322, 128, {57600, 6525}},
+      {5105, 4920, {5579, 6166, 5596, 5592, 5595, 6289, 5597, 6189}},
+      {6883, 6841, {6307, 20251}},
+      {5101, 4842, {6285, 6286}},
+  };
+  return kBars;
+}
 
 QString Text(unsigned id) {
   Chaine text;
   text.LoadString(id);
   return ToQString(text);
 }
+
+QString Name(int id) { return QString(u"ctl%1"_qs).arg(id); }
+
+ERegKey FrameKey() { return ERegKey("MainFrame"); }
+ERegKey BarsKey() {
+  Chaine path;
+  path.Format("ToolBarsCJv%d\\ToolBars", static_cast<int>(CMainFrame::kLayoutVersion));
+  return ERegKey(path);
+}
+
+bool ReadBool(const char* name, bool def) { return ERegValue(FrameKey(), name).Get(def ? 1u : 0u) != 0; }
+void WriteBool(const char* name, bool value) { ERegValue(FrameKey(), name).Set(value ? 1u : 0u); }
+
+// Milliseconds since the program started, for the panes' animations.
+qint64 TickCount() {
+  static QElapsedTimer clock;
+  if (!clock.isValid()) clock.start();
+  return clock.elapsed() + 1;
+}
+
 }  // namespace
 
 CMainFrame::CMainFrame(CTralonApp& app) : m_app(app) {
-  setObjectName("ctl128");
+  setObjectName(u"ctl128"_qs);
   resize(1024, 700);
-  QMenu* file = menuBar()->addMenu(Text(kMenuFile));
-  m_exit = file->addAction(Text(kExit));
-  m_exit->setObjectName(QString("ctl%1").arg(ID_APP_EXIT));
-  m_exit->setShortcut(QKeySequence::Quit);
-  m_exit->setData(ID_APP_EXIT);
-  connect(m_exit, &QAction::triggered, this, &QWidget::close);
-  connect(file, &QMenu::aboutToShow, this, &CMainFrame::OnUpdateCommands);
+  m_mdiArea = new QMdiArea(this);
+  m_mdiArea->setObjectName(u"ctl59648"_qs);
+  m_mdiArea->setTabsClosable(true);
+  m_mdiArea->setViewMode(QMdiArea::TabbedView);
+  setCentralWidget(m_mdiArea);
+
+  m_statusBar = new GStatusBar(this);
+  setStatusBar(m_statusBar);
+  for (int id : {ID_PANE_USER, ID_PANE_WORK, ID_PANE_BACKUP, ID_PANE_EXCHANGE}) {
+    Chaine text;
+    text.LoadString(id);
+    m_statusBar->AddIndicator(id, text);
+  }
+  m_statusBar->SetPaneVisible(ID_PANE_BACKUP, false);
+  m_statusBar->SetPaneVisible(ID_PANE_EXCHANGE, false);
+  connect(m_statusBar, &GStatusBar::paneClicked, this, &CMainFrame::OnCommand);
+
+  m_taskPanel = new QToolBox;
+  m_taskPanel->setObjectName(u"ctl564"_qs);
+  m_taskPane = new QDockWidget(Text(kTasks), this);
+  m_taskPane->setObjectName(Name(ID_TASK_PANE));
+  m_taskPane->setWidget(m_taskPanel);
+  m_taskPane->setMinimumWidth(250);
+  addDockWidget(Qt::LeftDockWidgetArea, m_taskPane);
+  m_taskPane->hide();
+  // Closing the pane with its own button is remembered at the next save.
+  connect(m_taskPane->toggleViewAction(), &QAction::toggled, this, [this](bool shown) {
+    if (!shown && !m_bJobMode && isVisible()) m_bShowTaskPanel = false;
+  });
+
+  connect(&m_minuteTimer, &QTimer::timeout, this, [this] { OnTimer(kTimerMinute); });
+  connect(&m_pollTimer, &QTimer::timeout, this, [this] { OnTimer(kTimerPoll); });
+  m_minuteTimer.setObjectName(u"timer2000"_qs);
+  m_pollTimer.setObjectName(u"timer2002"_qs);
+
+  CreateMenuBar();
   OnUpdateFrameTitle();
+}
+
+CMainFrame::~CMainFrame() = default;
+
+QAction* CMainFrame::Command(int id) {
+  if (auto found = m_commands.find(id); found != m_commands.end()) return found->second;
+  auto* action = new QAction(Text(id == ID_APP_EXIT ? kExit : id), this);
+  action->setObjectName(Name(id));
+  action->setData(id);
+  if (id == ID_APP_EXIT) action->setShortcut(QKeySequence::Quit);
+  if (id == ID_VIEW_TASKPANEL || id == ID_VIEW_WORKBOOK) action->setCheckable(true);
+  connect(action, &QAction::triggered, this, [this, id] { OnCommand(id); });
+  m_commands[id] = action;
+  return action;
+}
+
+QAction* CMainFrame::FindCommand(int id, bool inTaskPanel) const {
+  const std::map<int, QAction*>& commands = inTaskPanel ? m_taskCommands : m_commands;
+  const auto found = commands.find(id);
+  return found == commands.end() ? nullptr : found->second;
+}
+
+bool CMainFrame::CreateMenuBar() {
+  QMenuBar* bar = menuBar();
+  bar->clear();
+  bar->setObjectName(Name(kMenuBar));
+  bar->setWindowTitle(Text(kMenuBar));
+  while (m_taskPanel->count() > 0) {
+    QWidget* page = m_taskPanel->widget(0);
+    m_taskPanel->removeItem(0);
+    delete page;
+  }
+  for (auto& [id, action] : m_taskCommands) delete action;
+  m_taskCommands.clear();
+  const bool dossier = m_nFrameMenu == IDR_DOSSIER;
+  for (const MenuDef& def : Menus()) {
+    if (!dossier && !def.withoutDossier) continue;
+    QMenu* menu = bar->addMenu(Text(def.title));
+    menu->setObjectName(QString(u"menu%1"_qs).arg(def.title));
+    connect(menu, &QMenu::aboutToShow, this, &CMainFrame::OnUpdateCommands);
+    // The task panel shows the same groups, without the frame's own
+    // commands.
+    QWidget* page = nullptr;
+    QVBoxLayout* layout = nullptr;
+    if (def.title != kMenuView) {
+      page = new QWidget;
+      layout = new QVBoxLayout(page);
+    }
+    bool separator = false;
+    for (int id : def.commands) {
+      if (!dossier && !InMenuWithoutDossier(id)) continue;
+      if (id == 0) {
+        separator = !menu->isEmpty();
+        continue;
+      }
+      if (separator) menu->addSeparator();
+      separator = false;
+      menu->addAction(Command(id));
+      if (layout && id != ID_APP_EXIT) {
+        auto* task = new QAction(Command(id)->text().remove(u'&'), this);
+        task->setObjectName(QString(u"task%1"_qs).arg(id));
+        task->setData(id);
+        connect(task, &QAction::triggered, this, [this, id] { OnCommand(id); });
+        m_taskCommands[id] = task;
+        auto* button = new QToolButton(page);
+        button->setDefaultAction(task);
+        button->setAutoRaise(true);
+        button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        layout->addWidget(button);
+      }
+    }
+    if (page) {
+      layout->addStretch();
+      m_taskPanel->addItem(page, menu->title().remove(u'&'));
+    }
+  }
+  OnUpdateCommands();
+  return true;
+}
+
+bool CMainFrame::CreateToolBars(bool dock) {
+  for (QToolBar* bar : m_toolBars) {
+    removeToolBar(bar);
+    delete bar;
+  }
+  m_toolBars.clear();
+  for (const ToolBarDef& def : ToolBars()) {
+    auto* bar = new QToolBar(Text(def.title), this);
+    bar->setObjectName(QString(u"bar%1"_qs).arg(def.resource));
+    for (int id : def.commands) {
+      if (id == 0)
+        bar->addSeparator();
+      else
+        bar->addAction(Command(id));
+    }
+    addToolBar(Qt::TopToolBarArea, bar);
+    m_toolBars.push_back(bar);
+  }
+  if (dock)
+    for (size_t i = 4; i < m_toolBars.size(); ++i) m_toolBars[i]->hide();
+  if (m_bJobMode)
+    for (QToolBar* bar : m_toolBars) bar->hide();
+  OnUpdateCommands();
+  return true;
+}
+
+void CMainFrame::SaveBarsState() {
+  if (m_app.GetRunMode() != GCommandLineInfo::RUN_INTERACTIVE) return;
+  const QByteArray state = saveState(kLayoutVersion);
+  ERegValue(BarsKey(), "State").Set(state.constData(), static_cast<int>(state.size()));
+  if (m_bAllowWorkbookMode) WriteBool("WorkbookMode", IsWorkbookMode());
+  if (m_bAllowTaskPanel) WriteBool("ShowTaskPanel", IsTaskPanelShown());
+  WriteBool("FullMenu", false);
+}
+
+void CMainFrame::LoadBarsState() {
+  std::vector<unsigned char> bytes;
+  if (ERegValue(BarsKey(), "State").GetBinary(bytes) && !bytes.empty())
+    restoreState(QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<int>(bytes.size())),
+                 kLayoutVersion);
+  LoadWorkbookMode();
+  LoadTaskPanelVisibility();
+  LoadDockingLayout();
+  if (m_bJobMode) EnterJobMode();
+}
+
+void CMainFrame::LoadWorkbookMode() {
+  if (!m_bAllowWorkbookMode) return;
+  // Applied even when the value does not change, so that the area follows.
+  m_bWorkbookMode = !ReadBool("WorkbookMode", true);
+  SetWorkbookMode(!m_bWorkbookMode);
+}
+
+void CMainFrame::LoadTaskPanelVisibility() {
+  if (!m_bAllowTaskPanel) return;
+  const bool show = ReadBool("ShowTaskPanel", true);
+  m_bShowTaskPanel = !show;
+  SetShowTaskPanel(show);
+}
+
+void CMainFrame::LoadDockingLayout() {
+  // The docks are part of the bars' state restored above.
+}
+
+void CMainFrame::SaveWindowPlacement() {
+  const QRect normal = normalGeometry();
+  const bool maximised = isMaximized();
+  // Flags, show command (1 normal, 2 minimised, 3 maximised), minimised
+  // and maximised positions, then the normal rectangle.
+  const int show = isMinimized() ? 2 : maximised ? 3 : 1;
+  Chaine text;
+  text.Format("%u,%u,%d,%d,%d,%d,%d,%d,%d,%d", maximised ? 2u : 0u, static_cast<unsigned>(show), -1, -1, -1, -1,
+              normal.left(), normal.top(), normal.right() + 1, normal.bottom() + 1);
+  ERegValue(FrameKey(), "WindowPlacement").Set(text);
+}
+
+bool CMainFrame::RestoreWindowPlacement(int) {
+  const Chaine text = ERegValue(FrameKey(), "WindowPlacement").Get(Chaine());
+  if (text.IsEmpty()) return false;
+  unsigned flags = 0, show = 0;
+  int minX, minY, maxX, maxY, left, top, right, bottom;
+  char end;
+  if (std::sscanf(text.GetString(), "%u,%u,%d,%d,%d,%d,%d,%d,%d,%d%c", &flags, &show, &minX, &minY, &maxX, &maxY,
+                  &left, &top, &right, &bottom, &end) != 10)
+    return false;
+  if (right <= left || bottom <= top) return false;
+  setGeometry(QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)));
+  if ((flags & 2) || show == 3)
+    showMaximized();
+  else
+    showNormal();
+  return true;
+}
+
+void CMainFrame::StartTimers() {
+  m_minuteTimer.start(60000);
+  OnTimer(kTimerMinute);
+  // No exchange manager checks for incoming messages yet: no timer 2001.
+  m_pollTimer.start(200);
+}
+
+void CMainFrame::StopTimers() {
+  m_minuteTimer.stop();
+  m_pollTimer.stop();
+}
+
+bool CMainFrame::IsTimerActive(int id) const {
+  switch (id) {
+    case kTimerMinute: return m_minuteTimer.isActive();
+    case kTimerPoll: return m_pollTimer.isActive();
+    default: return false;
+  }
+}
+
+void CMainFrame::OnTimer(int id) {
+  // The first poll tick comes after 200 ms, the others every 100 ms.
+  if (id == kTimerPoll && m_pollTimer.interval() != 100) m_pollTimer.setInterval(100);
+  if (id == kTimerPoll) OnUpdateCommands();
+}
+
+void CMainFrame::EnterJobMode() {
+  m_bJobMode = true;
+  for (QToolBar* bar : m_toolBars) bar->hide();
+  menuBar()->hide();
+  m_taskPane->hide();
+  UpdateStatusPanes();
+}
+
+void CMainFrame::SetWorkbookMode(bool on) {
+  if (on == m_bWorkbookMode) return;
+  m_bWorkbookMode = on;
+  if (IsWorkbookMode()) {
+    m_mdiArea->setViewMode(QMdiArea::TabbedView);
+    if (QMdiSubWindow* active = m_mdiArea->activeSubWindow()) active->showMaximized();
+  } else {
+    m_mdiArea->setViewMode(QMdiArea::SubWindowView);
+  }
+}
+
+void CMainFrame::SetShowTaskPanel(bool show) {
+  if (show == m_bShowTaskPanel) return;
+  m_bShowTaskPanel = show;
+  if (m_bJobMode) return;
+  if (IsTaskPanelShown() && m_taskPane->isHidden())
+    m_taskPane->show();
+  else if (!IsTaskPanelShown() && !m_taskPane->isHidden())
+    m_taskPane->hide();
+}
+
+void CMainFrame::ShowCommandControl(int id, bool visible, QToolBar* bar) {
+  if (!bar) {
+    ShowMenuBarControl(id, visible);
+    return;
+  }
+  for (QAction* action : bar->actions())
+    if (action->data().toInt() == id) {
+      if (QWidget* button = bar->widgetForAction(action)) button->setVisible(visible);
+      return;
+    }
+}
+
+void CMainFrame::ShowMenuBarControl(int id, bool visible) {
+  for (QAction* top : menuBar()->actions()) {
+    if (!top->menu()) continue;
+    for (QAction* action : top->menu()->actions())
+      if (action->data().toInt() == id) {
+        action->setVisible(visible);
+        return;
+      }
+  }
+}
+
+void CMainFrame::OnDossierOpened(int runMode) {
+  m_nFrameMenu = IDR_DOSSIER;
+  CreateMenuBar();
+  if (runMode == GCommandLineInfo::RUN_INTERACTIVE) StartTimers();
+  if (runMode >= 4 && runMode <= 7) EnterJobMode();
+  OnUpdateFrameTitle();
+  OnUpdateCommands();
+}
+
+void CMainFrame::OnDossierClosed() {
+  StopTimers();
+  m_nFrameMenu = IDR_MAINFRAME;
+  CreateMenuBar();
+  OnUpdateFrameTitle();
+  OnUpdateCommands();
+}
+
+void CMainFrame::OnCommand(int id) {
+  if (!m_app.CanRouteCommand(id)) return;
+  switch (id) {
+    case ID_APP_EXIT:
+      close();
+      return;
+    case ID_VIEW_TASKPANEL:
+      SetShowTaskPanel(!IsTaskPanelShown());
+      break;
+    case ID_VIEW_WORKBOOK:
+      SetWorkbookMode(!IsWorkbookMode());
+      break;
+    case ID_PANE_EXCHANGE:
+      // No partner exchange in this program yet: nothing to show.
+      QApplication::beep();
+      break;
+    default: {
+      QAction* action = FindCommand(id);
+      QAction* task = FindCommand(id, true);
+      // A disabled command does not run, from wherever it comes.
+      if (id != ID_PANE_BACKUP && !(action && action->isEnabled()) && !(task && task->isEnabled())) return;
+      if (id == ID_PANE_BACKUP && !m_statusBar->IsPaneVisible(ID_PANE_BACKUP)) return;
+      m_app.ExecuteCommand(id);
+      break;
+    }
+  }
+  OnUpdateCommands();
+}
+
+void CMainFrame::UpdateFrameCommand(QAction* action) {
+  const int id = action->data().toInt();
+  switch (id) {
+    case ID_APP_EXIT:
+      action->setEnabled(m_app.CanRouteCommand(id));
+      break;
+    case ID_VIEW_TASKPANEL:
+      action->setEnabled(!m_bJobMode);
+      action->setChecked(IsTaskPanelShown());
+      break;
+    case ID_VIEW_WORKBOOK:
+      action->setEnabled(true);
+      action->setChecked(IsWorkbookMode());
+      break;
+    default:
+      break;
+  }
+}
+
+void CMainFrame::OnUpdateCommands() {
+  for (const auto& [id, action] : m_commands) {
+    if (id == ID_APP_EXIT || id == ID_VIEW_TASKPANEL || id == ID_VIEW_WORKBOOK)
+      UpdateFrameCommand(action);
+    else
+      m_app.OnUpdateCommand(action, false);
+  }
+  for (const auto& [id, action] : m_taskCommands) {
+    m_app.OnUpdateCommand(action, true);
+    // The task panel shows what the menus show.
+    if (QAction* menu = FindCommand(id)) {
+      action->setVisible(menu->isVisible());
+      action->setText(menu->text().remove(u'&'));
+    }
+  }
+  UpdateStatusPanes();
+}
+
+void CMainFrame::UpdateStatusPanes() {
+  // The user.
+  const Chaine user = GetELogin().GetCurrentUser();
+  if (m_statusBar->GetPaneText(ID_PANE_USER) != user) {
+    m_statusBar->SetPaneText(ID_PANE_USER, user);
+    m_statusBar->SetPaneWidth(ID_PANE_USER, -1);
+  }
+  // The work in progress, else the dossier.
+  CWorkLineInputs inputs;
+  inputs.frontOffice = m_app.IsFrontOffice();
+  inputs.societe = m_app.IsDossierOpen() ? CTralonApp::CurrentSocieteRecord() : nullptr;
+  const std::vector<CTralonApp::DepotCacheEntry> depots = m_app.GetDepots();
+  inputs.depots = &depots;
+  inputs.currentDepot = m_app.GetCurrentDepot();
+  const Chaine line = BuildWorkLine(inputs);
+  m_statusBar->SetPaneTextColor(ID_PANE_WORK, QColor());
+  if (!line.IsEmpty() && line != m_statusBar->GetPaneText(ID_PANE_WORK)) {
+    m_statusBar->SetPaneText(ID_PANE_WORK, line);
+    m_statusBar->SetPaneWidth(ID_PANE_WORK, -1);
+    m_statusBar->SetPaneVisible(ID_PANE_WORK, true);
+  }
+  // The backup reminder, scrolling at five characters a second at most.
+  const bool remind = m_app.IsDossierOpen() && m_bBackupRecommended && !m_bJobMode;
+  m_statusBar->SetPaneVisible(ID_PANE_BACKUP, remind);
+  if (remind) {
+    const qint64 now = TickCount();
+    if (m_lastScroll == 0) m_lastScroll = now;
+    if (now - m_lastScroll >= 200) {
+      m_statusBar->SetPaneText(ID_PANE_BACKUP, RotateMarquee(m_statusBar->GetPaneText(ID_PANE_BACKUP)));
+      m_statusBar->SetPaneTextColor(ID_PANE_BACKUP, QColor(255, 0, 0));
+      m_lastScroll = now;
+    }
+  }
+  // The partner exchange: no exchange object exists in this program yet.
+  m_statusBar->SetPaneVisible(ID_PANE_EXCHANGE, false);
 }
 
 void CMainFrame::OnUpdateFrameTitle() {
@@ -39,9 +541,9 @@ void CMainFrame::OnUpdateFrameTitle() {
   setWindowTitle(ToQString(title));
 }
 
-void CMainFrame::OnUpdateCommands() { m_exit->setEnabled(m_app.CanRouteCommand(ID_APP_EXIT)); }
-
 void CMainFrame::closeEvent(QCloseEvent* event) {
+  SaveWindowPlacement();
+  SaveBarsState();
   if (!m_app.SaveAllModified()) {
     event->ignore();
     return;

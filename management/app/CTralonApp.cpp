@@ -91,7 +91,9 @@ void CTralonApp::CloseAllFiles() {
   // the loader's dictionary; the next opening replaces it.
   if (m_loader) m_loader->CloseFile();
   if (m_schema) m_schema->Close();
+  const bool wasOpen = IsDossierOpen();
   SetDossierOpen(false);
+  if (wasOpen) OnDossierClosed();
 }
 
 namespace {
@@ -186,6 +188,7 @@ bool CTralonApp::OpenDossier(const char* path) {
     return false;
   }
   SetDossierOpen(true);
+  OnDossierOpened();
   return true;
 }
 

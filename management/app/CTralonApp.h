@@ -25,6 +25,9 @@ class EFilters;
 class EFolder;
 class GDataTable;
 class ELongOperationFeedback;
+class QAction;
+struct CCommandContext;
+struct CCommandState;
 class GCommandLineInfo;
 class QMainWindow;
 class QObject;
@@ -200,6 +203,7 @@ class CTralonApp : public EAppServices, public EWinApp, public ZelkSaveRestoreAp
     ID_SAUVEGARDE = 6197,        // back up the open dossier
     ID_SAUVEGARDE_FRAME = 6880,  // the same, from the main frame
     ID_RESTAURATION = 6198,      // restore a dossier
+    ID_DEPOT_DEFAUT = 20725,     // "Changer le dépôt par défaut..."
   };
   // The right of the login library that the maintenance commands require.
   enum { kRightMaintenance = 4 };
@@ -348,6 +352,36 @@ class CTralonApp : public EAppServices, public EWinApp, public ZelkSaveRestoreAp
   // dossier's): columns, the axis table, variables and report criteria.
   void RenameVariantAxis(int axis, const Chaine& singular, const Chaine& plural, DDicoHandler* dico = nullptr);
 
+  // Command states (CTralonAppCommands.cpp).
+  // What the state rules of the commands read now; `fromTaskPanel` when
+  // the request comes from the main frame's task panel.
+  CCommandContext GetCommandContext(bool fromTaskPanel) const;
+  // Gives `action` (carrying its command number) its state: the rule's,
+  // and disabled while the command has no handler in this program.
+  // `fromTaskPanel` as above.
+  void OnUpdateCommand(QAction* action, bool fromTaskPanel);
+  // True when the program runs command `id`.
+  bool HasCommand(int id) const;
+  // Set by the record views with rich-text fields while they are active.
+  void SetRichTextActive(bool active) { m_richTextActive = active; }
+
+  // The depots of the open dossier, as its depot cache holds them (read at
+  // the opening and after each change of the depots): a blank entry first,
+  // then each depot's code, name and record position.
+  struct DepotCacheEntry {
+    Chaine code;
+    Chaine name;
+    long position = -1;
+  };
+  std::vector<DepotCacheEntry> GetDepots();
+  // The depot that new documents take (5 characters at most).
+  const Chaine& GetCurrentDepot() const { return m_currentDepot; }
+  void SetCurrentDepot(const Chaine& code) { m_currentDepot = code.Left(5); }
+  // "Changer le dépôt par défaut...".
+  void OnChangeDefaultDepot();
+  // The main frame; null before CreateMainFrame.
+  CMainFrame* GetMainFrame() const { return m_mainFrame.get(); }
+
  protected:
   // The loader of the dossier whose data folder is `dataFolder`, against
   // the program's dictionary beside the program.
@@ -372,6 +406,11 @@ class CTralonApp : public EAppServices, public EWinApp, public ZelkSaveRestoreAp
   Chaine GetStartupDossier(const GCommandLineInfo& info) const;
 
  private:
+  // The main frame's side of the dossier's opening and closing, and its
+  // bars after the login (CTralonAppCommands.cpp).
+  void OnDossierOpened();
+  void OnDossierClosed();
+  void LoadBars();
   bool CheckMaintenanceRight();
   bool RunFolderJob(const GCommandLineInfo& info);
   void RunBatchCommand(int id);
@@ -425,4 +464,7 @@ class CTralonApp : public EAppServices, public EWinApp, public ZelkSaveRestoreAp
   uint8_t m_purchasePieceType = 10;
   uint8_t m_lastPieceType = 0;
   uint8_t m_stockPieceType = 13;
+
+  bool m_richTextActive = false;
+  Chaine m_currentDepot;
 };

@@ -41,6 +41,23 @@ bool CTralonApp::ExecuteCommand(int id) {
     case ID_RESTAURATION:
       OnRestauration();
       return true;
+    case ID_DEPOT_DEFAUT:
+      OnChangeDefaultDepot();
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool CTralonApp::HasCommand(int id) const {
+  switch (id) {
+    case ID_FILE_CLOSE_ALL:
+    case ID_REORGANISATION:
+    case ID_SAUVEGARDE:
+    case ID_SAUVEGARDE_FRAME:
+    case ID_RESTAURATION:
+    case ID_DEPOT_DEFAUT:
+      return true;
     default:
       return false;
   }

@@ -194,7 +194,7 @@ bool CTralonApp::LoadListFormats() {
 
 void CTralonApp::ShowMainWindow() {
   if (!m_mainFrame) return;
-  m_mainFrame->show();
+  if (!m_mainFrame->RestoreWindowPlacement(0)) m_mainFrame->show();
   m_mainFrame->OnUpdateFrameTitle();
 }
 
@@ -202,6 +202,7 @@ bool CTralonApp::StartSession() {
   DoWaitCursor(1);
   bool result = LoadListFormats() && Login();
   if (result) {
+    LoadBars();
     if (m_mainFrame) m_mainFrame->OnUpdateFrameTitle();
     if (m_mainFrame && !m_mainFrame->isVisible()) ShowMainWindow();
     if (m_runMode == GCommandLineInfo::RUN_REORG_FOLDERS || m_runMode == GCommandLineInfo::RUN_TRANSFER_FOLDERS) {
