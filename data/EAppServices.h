@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/Chaine.h"
+#include "data/ReferenceCaches.h"
 
 class EDataTable;
 class ELockFile;
@@ -94,6 +95,10 @@ class EAppServices {
   // empty when none was chosen.
   const Chaine& GetCodeDevise() const { return m_codeDevise; }
   void SetCodeDevise(const Chaine& code) { m_codeDevise = code; }
+  // The caches of the open dossier's currencies and countries.
+  std::vector<SDeviseCache>& GetCacheDevises() { return m_cacheDevises; }
+  std::vector<SPaysCache>& GetCachePays() { return m_cachePays; }
+
   // The data folder of the open dossier: the current schema's folder, else
   // the dossier path when it is a folder, else the folder holding it; empty
   // when there is none.
@@ -126,6 +131,8 @@ class EAppServices {
   Decimals m_decimals;
   EDataTable* m_societe = nullptr;
   Chaine m_codeDevise;
+  std::vector<SDeviseCache> m_cacheDevises;
+  std::vector<SPaysCache> m_cachePays;
 };
 
 // One message as the message function received it.
