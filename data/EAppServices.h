@@ -99,6 +99,11 @@ class EAppServices {
   std::vector<SDeviseCache>& GetCacheDevises() { return m_cacheDevises; }
   std::vector<SPaysCache>& GetCachePays() { return m_cachePays; }
 
+  // True while the open dossier holds no document, article or supplier and
+  // its only customer is the default one ("DIV001", made with every
+  // dossier).
+  static bool IsDossierVide();
+
   // The data folder of the open dossier: the current schema's folder, else
   // the dossier path when it is a folder, else the folder holding it; empty
   // when there is none.
