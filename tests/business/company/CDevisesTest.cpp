@@ -9,6 +9,7 @@
 #include "business/company/CSociete.h"
 #include "framework/qt/QtText.h"
 #include "tests/business/company/CompanyDossier.h"
+#include "tests/business/company/CurrencyFixtures.h"
 #include "tests/business/company/OffscreenApp.h"
 
 namespace {
@@ -26,14 +27,7 @@ class Devises : public ::testing::Test {
   void TearDown() override { m_dossier.App().SetSociete(nullptr); }
 
   long Ajouter(const char* code, const char* name, int in = 0, const char* symbol = "") {
-    CDevises devises;
-    devises.InitBuffer();
-    char* r = static_cast<char*>(devises.GetBuffer());
-    std::strcpy(r + CDevises::kCode, code);
-    std::strcpy(r + CDevises::kLibelle, name);
-    std::memcpy(r + CDevises::kDeviseIN, &in, sizeof in);
-    std::strcpy(r + CDevises::kSymbole, symbol);
-    return devises.Insert();
+    return AjouterDevise(code, name, in, symbol);
   }
   void Taux(const char* code, const EDate& date, double rate) {
     CHistDev hist;
@@ -43,13 +37,6 @@ class Devises : public ::testing::Test {
     const long pos = m_societe.GetEqual(0, &CSociete::kNumero, 2);
     std::strcpy(static_cast<char*>(m_societe.GetBuffer()) + CSociete::kCodeDevise, code);
     ASSERT_GE(m_societe.Update(pos), 0);
-  }
-  int Historique(const char* code) {
-    CHistDev hist;
-    hist.SetRangeDevise(code);
-    int count = 0;
-    for (long p = hist.GetFirst(); p >= 0; p = hist.GetNext()) ++count;
-    return count;
   }
   const std::vector<ERecordedMessage>& Messages() { return m_dossier.Messages().Messages(); }
 
@@ -76,7 +63,7 @@ TEST_F(Devises, RateAtADateFromTheHistory) {
   CDevises devises;
   ASSERT_GE(devises.GetEqual(0, "USD\0\0\0\0\0", 9), 0);
   for (const auto& c : cases) EXPECT_DOUBLE_EQ(devises.GetTauxADate(c.date), c.rate) << c.date.DateToString().GetString();
-  EXPECT_EQ(Historique("USD"), 2);
+  EXPECT_EQ(NbTaux("USD"), 2);
   // The working rate of a read: the first entry's.
   double working;
   std::memcpy(&working, static_cast<const char*>(devises.GetBuffer()) + CDevises::kTaux, sizeof working);
@@ -88,7 +75,7 @@ TEST_F(Devises, RateAtADateFromTheHistory) {
   CHistDev hist;
   EXPECT_EQ(hist.SetTaux("XAF", EDate(2024, 1, 1), 0), -1);
   EXPECT_EQ(hist.SetTaux("USD", EDate(2024, 1, 10), -2), -1);
-  EXPECT_EQ(Historique("XAF"), 0);
+  EXPECT_EQ(NbTaux("XAF"), 0);
   EXPECT_DOUBLE_EQ(devises.GetTauxConversion("USD", "EUR", EDate(2024, 1, 10), false), 1.10);
 
   // Entered under another company currency, the history is not found.
@@ -130,7 +117,7 @@ TEST_F(Devises, UnitRateCreatedOnce) {
   CHistDev hist;
   hist.CreerTauxUnitaire("EUR");
   hist.CreerTauxUnitaire("EUR");
-  EXPECT_EQ(Historique("EUR"), 1);
+  EXPECT_EQ(NbTaux("EUR"), 1);
   hist.SetRangeDevise("EUR");
   ASSERT_GE(hist.GetFirst(), 0);
   double rate;
@@ -228,13 +215,13 @@ TEST_F(Devises, DeletionTakesTheHistoryOrNothing) {
   // A position that cannot be reached: nothing is deleted.
   EXPECT_FALSE(devises.DeleteOne(usd + 1000));
   EXPECT_FALSE(devises.IsInTransaction());
-  EXPECT_EQ(Historique("USD"), 2);
+  EXPECT_EQ(NbTaux("USD"), 2);
 
   // The record and its rates go, the other currency's stay.
   EXPECT_TRUE(devises.DeleteOne(usd));
   EXPECT_EQ(devises.GetEqual(0, "USD\0\0\0\0\0", 9), -1);
-  EXPECT_EQ(Historique("USD"), 0);
-  EXPECT_EQ(Historique("GBP"), 1);
+  EXPECT_EQ(NbTaux("USD"), 0);
+  EXPECT_EQ(NbTaux("GBP"), 1);
   ASSERT_EQ(m_dossier.App().GetCacheDevises().size(), 1u);
   EXPECT_STREQ(m_dossier.App().GetCacheDevises()[0].code, "GBP");
 }

@@ -17,6 +17,7 @@
 #include "business/company/CTauxTVATPF.h"
 #include "framework/qt/QtText.h"
 #include "tests/business/company/CompanyDossier.h"
+#include "tests/business/company/CurrencyFixtures.h"
 #include "tests/business/company/OffscreenApp.h"
 #include "tests/data/TralonDossier.h"
 #include "tests/fixtures/ChildProcess.h"
@@ -48,12 +49,7 @@ class Dialogues : public ::testing::Test {
   void TearDown() override { m_dossier.App().SetSociete(nullptr); }
 
   void Devise(const char* code, const char* name, double rate, int in = 0) {
-    CDevises devises;
-    devises.InitBuffer();
-    std::strcpy(static_cast<char*>(devises.GetBuffer()) + CDevises::kCode, code);
-    std::strcpy(static_cast<char*>(devises.GetBuffer()) + CDevises::kLibelle, name);
-    std::memcpy(static_cast<char*>(devises.GetBuffer()) + CDevises::kDeviseIN, &in, sizeof in);
-    ASSERT_GE(devises.Insert(), 0);
+    ASSERT_GE(AjouterDevise(code, name, in), 0);
     CHistDev hist;
     ASSERT_GE(hist.SetTaux(code, EDate(2024, 1, 1), rate), 0);
   }
@@ -61,13 +57,6 @@ class Dialogues : public ::testing::Test {
   CSociete& Stocke() {
     EXPECT_GE(m_stocke.GetEqual(0, &CSociete::kNumero, 2), 0);
     return m_stocke;
-  }
-  int Historique(const char* code) {
-    CHistDev hist;
-    hist.SetRangeDevise(code);
-    int count = 0;
-    for (long p = hist.GetFirst(); p >= 0; p = hist.GetNext()) ++count;
-    return count;
   }
   const std::vector<ERecordedMessage>& Messages() { return m_dossier.Messages().Messages(); }
 
@@ -93,7 +82,7 @@ TEST_F(Dialogues, LocalCurrencyChosenInAnEmptyDossierWithItsUnitRateOnce) {
     Ctl<QPushButton>(&dialog, 1)->click();
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_STREQ(static_cast<const char*>(Stocke().GetBuffer()) + CSociete::kCodeDevise, "USD");
-    EXPECT_EQ(Historique("USD"), 1);  // (USD, USD) at 1.0, once
+    EXPECT_EQ(NbTaux("USD"), 1);  // (USD, USD) at 1.0, once
   }
   EXPECT_FALSE(m_societe.IsInTransaction());
 }
