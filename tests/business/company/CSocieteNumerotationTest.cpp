@@ -172,6 +172,22 @@ TEST_F(Numerotation, CounterSkipsPastTheNumbersInUseWithItsPrefix) {
   EXPECT_EQ(Compteur(23).second, 1000);
 }
 
+TEST_F(Numerotation, EveryDocumentTypeSkipsUsedNumbersAndTakesTheLastOneBack) {
+  for (uint8_t type : {9, 10, 11, 12, 13, 19, 20, 21, 22, 23, 25, 26, 27}) {
+    SCOPED_TRACE(static_cast<int>(type));
+    Fixer(type, "P", 120);
+    ASSERT_GE(AjouterPiece(type, "P", 135), 0);
+    ASSERT_GE(AjouterPiece(type, "Q", 900), 0);  // another prefix
+    const auto given = Suivant(type);
+    EXPECT_EQ(given, std::make_pair(std::string("P"), 136));
+    ASSERT_GE(AjouterPiece(type, "P", 136), 0);
+    ASSERT_TRUE(SupprimerPiece(type, "P", 136));
+    ASSERT_TRUE(m_societe.RendreNumeroPiece(type, "P", 136, false));
+    EXPECT_EQ(Compteur(type), std::make_pair(std::string("P"), 135));
+    EXPECT_EQ(Suivant(type).second, 136);
+  }
+}
+
 TEST_F(Numerotation, NumberGivenBackOnlyWhenItWasTheLastOneGiven) {
   Fixer(23, "FC", 120);
   for (int n = 121; n <= 136; ++n) ASSERT_GE(AjouterPiece(23, "FC", Suivant(23).second), 0);
@@ -241,6 +257,20 @@ TEST_F(Numerotation, CounterStopsAtTheMaximum) {
     EXPECT_FALSE(m_societe.IsInTransaction());
   }
   // The lock taken for the refused number was released.
+  EXPECT_EQ(AutrePostePeutVerrouiller(m_dossier.Folder()), 'L');
+}
+
+TEST_F(Numerotation, BatchNumbersUnderTheCallersLock) {
+  const long pos = m_societe.GetEqual(0, &CSociete::kNumero, 2);
+  ASSERT_GE(m_societe.Lock(pos, true), 0);
+  char out[8];
+  for (int32_t expected : {1, 2, 3}) {
+    ASSERT_TRUE(m_societe.GetNumeroPiece(nullptr, 22, out, true, true));
+    EXPECT_EQ(Read<int32_t>(out, 4), expected);
+  }
+  EXPECT_EQ(Compteur(22).second, 3);
+  EXPECT_EQ(AutrePostePeutVerrouiller(m_dossier.Folder()), 'x');  // still the batch's
+  m_societe.Unlock();
   EXPECT_EQ(AutrePostePeutVerrouiller(m_dossier.Folder()), 'L');
 }
 
