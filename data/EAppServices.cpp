@@ -106,3 +106,17 @@ int EMessageRecorder::DefaultAnswer(int buttons, int defaultButton) {
   if (buttons & EAppServices::kTaskButtonCancel) return EAppServices::kIdCancel;
   return EAppServices::kIdOk;
 }
+
+bool EAppServices::IsDossierVide() {
+  constexpr int kPieces = 2005, kArticles = 1116, kFournisseurs = 1427, kClients = 1190;
+  constexpr unsigned kClientDivers = 6840;
+  for (int id : {kPieces, kArticles, kFournisseurs}) {
+    EDataTable table(id, nullptr);
+    if (table.GetFirst(0) >= 0) return false;
+  }
+  EDataTable clients(kClients, nullptr);
+  if (clients.GetFirst(0) < 0) return false;
+  Chaine divers;
+  divers.LoadString(kClientDivers);
+  return Chaine(static_cast<const char*>(clients.GetBuffer()), 11, true) == divers && clients.GetNext() < 0;
+}

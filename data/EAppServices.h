@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/Chaine.h"
+#include "data/ReferenceCaches.h"
 
 class EDataTable;
 class ELockFile;
@@ -102,6 +103,15 @@ class EAppServices {
   // empty when none was chosen.
   const Chaine& GetCodeDevise() const { return m_codeDevise; }
   void SetCodeDevise(const Chaine& code) { m_codeDevise = code; }
+  // The caches of the open dossier's currencies and countries.
+  std::vector<SDeviseCache>& GetCacheDevises() { return m_cacheDevises; }
+  std::vector<SPaysCache>& GetCachePays() { return m_cachePays; }
+
+  // True while the open dossier holds no document, article or supplier and
+  // its only customer is the default one ("DIV001", made with every
+  // dossier).
+  static bool IsDossierVide();
+
   // The data folder of the open dossier: the current schema's folder, else
   // the dossier path when it is a folder, else the folder holding it; empty
   // when there is none.
@@ -135,6 +145,8 @@ class EAppServices {
   EDataTable* m_societe = nullptr;
   std::vector<uint8_t> m_depotCache;
   Chaine m_codeDevise;
+  std::vector<SDeviseCache> m_cacheDevises;
+  std::vector<SPaysCache> m_cachePays;
 };
 
 // One message as the message function received it.

@@ -142,6 +142,45 @@ class CSociete : public GDataTable {
   // tickets, which have none.
   static int GetOffsetCompteur(uint8_t type);
 
+  // Document numbering. Each operation reads the company record again; the
+  // ones that store lock it first (unless the caller holds the lock for a
+  // batch, `alreadyLocked`), write it and release their own lock, even
+  // when they refuse.
+  // The largest number a counter may reach.
+  static constexpr uint32_t kNumeroMax = 0x7FFFFFFE;
+  static constexpr unsigned kNumeroDepasse = 5569;
+  // The next number of a document type into `out` (prefix, 4 bytes, then
+  // the 32-bit number), past the numbers documents already carry. With
+  // `store` the counter is written (the answer is the write's success);
+  // without it the counter moves in the buffer only (a preview). Refused,
+  // with message 5569 over `parent`, when the number would pass the
+  // maximum. Register tickets: true, nothing given.
+  bool GetNumeroPiece(QWidget* parent, uint8_t type, void* out, bool store, bool alreadyLocked);
+  // Numbers the document in the buffer of `documents` (a document-header
+  // table) and checks its date against the last ones of its type; without
+  // a window (a batch) a break of the chronology is logged under `name`.
+  // The answer is the numbering's.
+  bool NumeroterPiece(QWidget* parent, EDataTable* documents, const Chaine& name, bool alreadyLocked);
+  // Gives back the number of a deleted document when it is the last number
+  // the counter gave and no higher one is in use.
+  bool RendreNumeroPiece(uint8_t type, const char* prefix, int32_t number, bool alreadyLocked);
+  // Sets the counter of a type (prefix then number), moved past the
+  // numbers in use.
+  bool SetNumeroPiece(uint8_t type, const void* prefixAndNumber, bool alreadyLocked);
+  // The next gift-voucher number of kind 1 or 2, and the next customer
+  // credit-voucher number, past the vouchers stored.
+  bool GetNumeroBonAchat(int kind, int32_t& out, bool store, bool alreadyLocked);
+  bool GetNumeroAvoir(int32_t& out, bool store, bool alreadyLocked);
+  // The next subscription-usage number (buffer only).
+  void SetNumeroAbtUsage(int32_t number);
+  int32_t GetNumeroAbtUsage();
+  // Whether an invoice, a down-payment invoice or a register ticket dated
+  // `date` follows the last one of its type: refused with an error, or
+  // with the user's No to the warning when ChronoAvertissement is set;
+  // in `silent` mode the break is written to the event log under `name`.
+  bool CheckChronologiePiece(QWidget* parent, uint8_t type, const EDate& date, const Chaine& name,
+                             EDataTable* documents, bool silent);
+
  protected:
   // Today's date; tests put the dossier on another day.
   virtual EDate GetAujourdhui() const;
@@ -154,5 +193,17 @@ class CSociete : public GDataTable {
   bool AppliquerChgtNumRemise(const EDate& today, long pos, bool& locked);
   bool VerifierGammes();
   void CreerEnregistrementsParDefaut();
+  // The company record read again, under its lock when `lock` (taken
+  // first, so that a counter another workstation wrote meanwhile is seen):
+  // its position, or -1 (not found, or not locked).
+  long RelireSociete(bool lock);
+  // Writes the record at `pos` and releases the lock RelireSociete took.
+  bool EcrireSociete(long pos, bool locked);
+  // Shows message 5569 with `maximum` over `parent`.
+  static void AfficherNumeroDepasse(QWidget* parent, unsigned long maximum);
+  // One chronology test against the last document of type `last`.
+  bool CheckChronologieType(QWidget* parent, uint8_t last, const EDate& date, const Chaine& name,
+                            EDataTable* documents, bool silent, unsigned logId, unsigned errorId, unsigned questionId,
+                            bool& itself);
   uint8_t* Record() const { return static_cast<uint8_t*>(GetBuffer()); }
 };

@@ -1,0 +1,22 @@
+#pragma once
+// CDepart: the departments of each country (key 0: country id, then the
+// department code). A code looked up alone is taken in the country of the
+// buffer, the company's for a new department.
+#include "data/GDataTable.h"
+
+class CDepart : public GDataTable {
+ public:
+  static constexpr int kTableId = 1349;
+  static constexpr int kCode = 0;
+  static constexpr int kTailleCode = 4;
+  static constexpr int kNom = 4;
+  static constexpr int kPays = 39;  // int16
+
+  CDepart();
+
+  // The framework's initialisation, then the company's country.
+  void InitBuffer() override;
+  // A key of 4 bytes or less is a bare department code, looked up in the
+  // country of the buffer; longer keys are used unchanged.
+  long GetEqual(int key, const void* value, int length) override;
+};

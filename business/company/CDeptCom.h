@@ -1,0 +1,24 @@
+#pragma once
+// CDeptCom: the departments assigned to a sales representative, his
+// territory (key 0: representative code, department, country).
+#include "data/GDataTable.h"
+
+class CDeptCom : public GDataTable {
+ public:
+  static constexpr int kTableId = 13908;
+  static constexpr int kCodeRepres = 0;
+  static constexpr int kTailleCodeRepres = 7;
+
+  CDeptCom();
+  // With the framework's options of a secondary or temporary file.
+  CDeptCom(int option1, int option2);
+
+  // Restricts key 0 to the departments of a representative.
+  void SetRangeRepresentant(const char* code);
+};
+
+// The working copy of a territory that the representative's view edits.
+class CDeptComTemp : public CDeptCom {
+ public:
+  CDeptComTemp() : CDeptCom(-1, 0) {}
+};

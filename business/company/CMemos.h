@@ -1,0 +1,36 @@
+#pragma once
+// CMemos: the memos of customers, suppliers, representatives, families,
+// articles, banks and generic articles: a rich-text body per owner record
+// and kind, with its plain-text excerpt.
+#include <cstdint>
+
+#include "data/GDataTable.h"
+
+class CMemos : public GDataTable {
+ public:
+  static constexpr int kTableId = 1890;
+  static constexpr int kCode = 0;
+  static constexpr int kTailleCode = 32;
+  static constexpr int kType = 32;  // int32
+  static constexpr int kCorps = 36;
+  static constexpr int kExtrait = 52;
+  static constexpr int kTailleExtrait = 1024;
+  static constexpr uint32_t kVarCorps = 1001078;
+  // Kinds of memo.
+  enum { memoClient = 0, memoFournisseur = 1, memoRepresentant = 2, memoFamille = 3, memoArticle = 4,
+         memoBanque = 6, memoArticleGenerique = 7 };
+
+  CMemos();
+
+  // The memo of an owner: its position, or -1.
+  long Find(int32_t kind, const char* code);
+  // Stores the body in the buffer as the memo of that owner, or deletes
+  // that memo (`remove`): the position written, or -1 (for a deletion: 1
+  // when deleted, -1 when there was none or it could not be).
+  long Enregistrer(int32_t kind, const char* code, bool remove);
+  // The framework's extensions, then the plain-text excerpt of the body.
+  void CalcExtensions() override;
+
+ private:
+  void Cle(char* key, int32_t kind, const char* code) const;
+};

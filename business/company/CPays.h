@@ -1,0 +1,40 @@
+#pragma once
+// CPays: the countries of addresses, companies and customs declarations,
+// and the application's cache of them (entry 0 blank, then one entry per
+// country in the order of key 1) that fills every country combo.
+#include <cstdint>
+#include <vector>
+
+#include "data/GDataTable.h"
+#include "data/ReferenceCaches.h"
+
+class QComboBox;
+
+class CPays : public GDataTable {
+ public:
+  static constexpr int kTableId = 1991;
+  static constexpr int kIDPays = 0;  // int16, key 0
+  static constexpr int kNom = 2;     // key 1
+  static constexpr int kTailleNom = 62;
+  static constexpr int kCodeISO = 64;
+  static constexpr int kTailleCodeISO = 3;
+  static constexpr int kUE = 67;
+  // The item data role that carries the number of a country's flag icon.
+  static constexpr int kRoleIcone = 0x0101;  // Qt::UserRole + 1
+
+  CPays();
+
+  // The framework's writes, then the application's cache rebuilt; the
+  // table stays on the record written.
+  long Insert() override;
+  long Update(long position = -1) override;
+  bool DeleteOne(long position = -1) override;
+
+  // Rebuilds `cache` (the application's when null) from the table: -1.
+  static long ChargerCache(std::vector<SPaysCache>* cache = nullptr);
+  // The number of the flag icon of an ISO code.
+  static int GetIconePays(const char* codeISO);
+  // Appends the countries of the application's cache (not the blank
+  // entry): the name, the flag, the id as item data; selects `id`.
+  static void RemplirComboPays(QComboBox* combo, int16_t id);
+};

@@ -1,0 +1,22 @@
+#include "business/company/PieceStockee.h"
+
+#include <cstdint>
+#include <cstring>
+
+namespace {
+constexpr unsigned kTitrePiece = 5225;
+constexpr int kPrefixe = 1, kTaillePrefixe = 4, kNumero = 5;
+constexpr int kTitre = 8903, kTailleTitre = 40;
+}  // namespace
+
+Chaine TitrePieceStockee(const void* header) {
+  const auto* h = static_cast<const char*>(header);
+  Chaine title(h + kTitre, kTailleTitre, true);
+  if (!title.IsEmpty()) return title;
+  int32_t number;
+  std::memcpy(&number, h + kNumero, sizeof number);
+  const Chaine prefix(h + kPrefixe, kTaillePrefixe, true);
+  title.FormatId(kTitrePiece, prefix.GetString(), static_cast<long>(number));
+  title.TrimLeftChar(' ');
+  return title;
+}
