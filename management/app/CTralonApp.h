@@ -332,9 +332,6 @@ class CTralonApp : public EAppServices, public EWinApp, public ZelkSaveRestoreAp
   // Opens the web address `address` (without scheme, or http:// or
   // https://) with the desktop; any other scheme is refused (2).
   int OpenWebAddress(QWidget* parent, const Chaine& address);
-  // True for a dossier as it was made: no document, article or supplier,
-  // and only the default customer "DIV001".
-  bool IsDossierVide();
   // The document kinds that the next document window takes: sales and
   // purchase kinds also set the last kind set.
   void SetSalesPieceType(uint8_t type) { m_salesPieceType = m_lastPieceType = type; }

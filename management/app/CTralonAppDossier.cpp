@@ -24,6 +24,8 @@
 #include "management/app/CTralonApp.h"
 
 #include "business/catalogue/CDepot.h"
+#include "business/company/CDevises.h"
+#include "business/company/CPays.h"
 #include "business/company/CSociete.h"
 #include "management/app/TralonSchema.h"
 #include "ui/CProgressBar.h"
@@ -303,7 +305,11 @@ bool CTralonApp::OpenSociete() {
 
 bool CTralonApp::OpenDossierTables(const Chaine& path) {
   if (!OpenSociete()) return false;
-  if (ESchema::GetCurrent()->GetRubric(CDepot::kTableId)) CDepot().ChargerCache();
+  // The caches the dossier's windows and rules read.
+  ESchema* const schema = ESchema::GetCurrent();
+  if (schema->GetRubric(CPays::kTableId)) CPays::ChargerCache();
+  if (schema->GetRubric(CDevises::kTableId)) CDevises::ChargerCache();
+  if (schema->GetRubric(CDepot::kTableId)) CDepot().ChargerCache();
   if (!InitDossierTables(EFolder(path))) return false;
   // Again once every table is open: the derived settings read them.
   if (m_societe && m_societe->InitSociete() < 0) return false;
