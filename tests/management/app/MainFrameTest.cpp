@@ -30,6 +30,7 @@
 #include "management/app/CMainFrame.h"
 #include "management/app/CStatusPanes.h"
 #include "management/app/CTralonApp.h"
+#include "tests/management/app/AppFolders.h"
 #include "tests/fixtures/QtWindows.h"
 #include "tests/fixtures/ScopedEnv.h"
 #include "ui/GStatusBar.h"
@@ -38,30 +39,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class MainFrame : public ::testing::Test {
+class MainFrame : public AppFolders {
  protected:
-  void SetUp() override {
-    EnsureQt();
-    char name[] = "/tmp/mainframe-XXXXXX";
-    m_root = mkdtemp(name);
-    for (const char* folder : {"/data", "/config", "/settings", "/run"}) fs::create_directories(m_root + folder);
-    m_env.emplace_back(std::make_unique<ScopedEnv>("XDG_DATA_HOME", (m_root + "/data").c_str()));
-    m_env.emplace_back(std::make_unique<ScopedEnv>("XDG_CONFIG_HOME", (m_root + "/config").c_str()));
-    m_env.emplace_back(std::make_unique<ScopedEnv>("TRALON_SETTINGS_ROOT", (m_root + "/settings").c_str()));
-    m_env.emplace_back(std::make_unique<ScopedEnv>("XDG_RUNTIME_DIR", (m_root + "/run").c_str()));
-    for (const char* variable : {"TRALON_USER", "TRALON_PASSWORD", "TRALON_PASSWORD_FILE"})
-      m_env.emplace_back(std::make_unique<ScopedEnv>(variable, nullptr));
-    SpecialZelkPath::Reset();
-  }
-  void TearDown() override {
-    GetELogin().SetUserFolder(Chaine());
-    GetELogin().SetZelkLoginSupport(true, false);
-    EWistral::ResetCurrentUser();
-    SpecialZelkPath::Reset();
-    m_env.clear();
-    fs::remove_all(m_root);
-  }
-
   // A started application on the demonstration dossier.
   std::unique_ptr<CTralonApp> Start(std::vector<Chaine> arguments = {}) {
     auto app = std::make_unique<CTralonApp>();
@@ -77,8 +56,6 @@ class MainFrame : public ::testing::Test {
   }
   static ERegValue FrameValue(const char* name) { return ERegValue(ERegKey("MainFrame"), name); }
 
-  std::string m_root;
-  std::vector<std::unique_ptr<ScopedEnv>> m_env;
 };
 
 TEST_F(MainFrame, BuiltWithItsMenusToolbarsAndTaskPanelOnAnOpenDossier) {

@@ -31,6 +31,7 @@
 #include "framework/wistral/EWistral.h"
 #include "management/app/CDemoDossier.h"
 #include "management/app/CTralonApp.h"
+#include "tests/management/app/AppFolders.h"
 #include "tests/fixtures/ChildProcess.h"
 #include "tests/fixtures/ScopedEnv.h"
 #include "tests/fixtures/QtWindows.h"
@@ -72,30 +73,8 @@ class App : public CTralonApp {
 
 // Each test in its own folders: data, settings, runtime (the single-instance
 // mark), with no batch credentials from outside.
-class Startup : public ::testing::Test {
+class Startup : public AppFolders {
  protected:
-  void SetUp() override {
-    EnsureQt();
-    char name[] = "/tmp/startup-XXXXXX";
-    m_root = mkdtemp(name);
-    for (const char* folder : {"/data", "/config", "/settings", "/run"}) fs::create_directories(m_root + folder);
-    m_env.emplace_back(std::make_unique<ScopedEnv>("XDG_DATA_HOME", (m_root + "/data").c_str()));
-    m_env.emplace_back(std::make_unique<ScopedEnv>("XDG_CONFIG_HOME", (m_root + "/config").c_str()));
-    m_env.emplace_back(std::make_unique<ScopedEnv>("TRALON_SETTINGS_ROOT", (m_root + "/settings").c_str()));
-    m_env.emplace_back(std::make_unique<ScopedEnv>("XDG_RUNTIME_DIR", (m_root + "/run").c_str()));
-    for (const char* variable : {"TRALON_USER", "TRALON_PASSWORD", "TRALON_PASSWORD_FILE"})
-      m_env.emplace_back(std::make_unique<ScopedEnv>(variable, nullptr));
-    SpecialZelkPath::Reset();
-  }
-  void TearDown() override {
-    GetELogin().SetUserFolder(Chaine());
-    GetELogin().SetZelkLoginSupport(true, false);
-    EWistral::ResetCurrentUser();
-    SpecialZelkPath::Reset();
-    m_env.clear();
-    fs::remove_all(m_root);
-  }
-
   // The demonstration dossier, made as the program makes it.
   std::string Dossier() {
     const Chaine path = CDemoDossier::Ensure();
@@ -138,8 +117,6 @@ class Startup : public ::testing::Test {
     return false;
   }
 
-  std::string m_root;
-  std::vector<std::unique_ptr<ScopedEnv>> m_env;
 };
 
 TEST_F(Startup, StepsRunInOrderAndTheDemonstrationDossierOpensAndCloses) {
