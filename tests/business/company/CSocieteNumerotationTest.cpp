@@ -7,6 +7,7 @@
 #include "base/ELoc.h"
 #include "business/company/CSociete.h"
 #include "data/GDataTable.h"
+#include "tests/business/company/CSocieteDuJour.h"
 #include "tests/business/company/CompanyDossier.h"
 #include "tests/data/TralonDossier.h"
 #include "tests/fixtures/ChildProcess.h"
@@ -16,17 +17,6 @@ namespace {
 constexpr int kPieces = 2005, kLignes = 1818, kPaiements = 1938, kBonsAchat = 16967, kAvoirs = 17982,
               kAbtUsages = 27029, kEventLog = 24224;
 constexpr uint32_t kTexteEvenement = 1009006;
-
-class CSocieteDuJour : public CSociete {
- public:
-  explicit CSocieteDuJour(const EDate& today) : m_today(today) {}
-
- protected:
-  EDate GetAujourdhui() const override { return m_today; }
-
- private:
-  EDate m_today;
-};
 
 template <typename T>
 void Write(void* record, int offset, T value) {

@@ -7,21 +7,10 @@
 
 #include "business/catalogue/CDepot.h"
 #include "business/company/CTextes.h"
+#include "tests/business/company/CSocieteDuJour.h"
 #include "tests/business/company/CompanyDossier.h"
 
 namespace {
-
-// A company object whose dossier lives on a day of the test's choice.
-class CSocieteDuJour : public CSociete {
- public:
-  explicit CSocieteDuJour(const EDate& today) : m_today(today) {}
-
- protected:
-  EDate GetAujourdhui() const override { return m_today; }
-
- private:
-  EDate m_today;
-};
 
 const EDate kJour(2024, 3, 15);
 
