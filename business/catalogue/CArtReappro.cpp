@@ -53,3 +53,21 @@ void CArtReappro::GetQtes(const Chaine& article, const Chaine& depot, float& sto
   seuil = RecordGet<float>(r, kSeuilReappro);
   multiple = RecordGet<float>(r, kMultiple);
 }
+
+float CArtReappro::GetStockMaxi(const Chaine& article, const Chaine& depot) {
+  float maxi, seuil, multiple;
+  GetQtes(article, depot, maxi, seuil, multiple);
+  return maxi;
+}
+
+float CArtReappro::GetSeuilReappro(const Chaine& article, const Chaine& depot) {
+  float maxi, seuil, multiple;
+  GetQtes(article, depot, maxi, seuil, multiple);
+  return seuil;
+}
+
+float CArtReappro::GetMultipleReappro(const Chaine& article, const Chaine& depot) {
+  float maxi, seuil, multiple;
+  GetQtes(article, depot, maxi, seuil, multiple);
+  return multiple;
+}

@@ -25,4 +25,18 @@ class CArtReappro : public GDataTable {
                    bool force);
   // The three quantities, 0 without a record or a depot.
   void GetQtes(const Chaine& article, const Chaine& depot, float& stockMaxi, float& seuil, float& multiple);
+  float GetStockMaxi(const Chaine& article, const Chaine& depot);
+  float GetSeuilReappro(const Chaine& article, const Chaine& depot);
+  float GetMultipleReappro(const Chaine& article, const Chaine& depot);
+
+ protected:
+  CArtReappro(unsigned id, const char* path, int option1, int option2, bool option3)
+      : GDataTable(id, path, option1, option2, option3) {}
+};
+
+// The same table in a temporary file: the per-depot quantities edited
+// before they are written back.
+class CArtReapproTemp : public CArtReappro {
+ public:
+  CArtReapproTemp() : CArtReappro(kTableId, nullptr, -1, 0, false) {}
 };

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "business/catalogue/ArticlePriceCalculator.h"
+#include "business/catalogue/CArtInventaire.h"
 #include "business/catalogue/CArtReappro.h"
 #include "business/catalogue/CDepot.h"
 #include "business/catalogue/CDepotUser.h"
@@ -459,6 +460,8 @@ void CArticle::CalcExtensions() {
   PutText(r, kLibelleTypeArt, kLibelleTypeArtSize, Texte(label));
   if (!r[kHorsStock]) r[kOptionHorsStock] = 0;
   if (!bSansRecalcul) CalcPrix();
+  CalcStocks();
+  CalcPMP();
   CalcQteFormule();
   if (r[kTypeArt] == typeForfait || r[kTypeArt] == typeHorsStock) {
     for (int offset : {kStockReel, kValStock, kStockVirtuel, kValStockVirtuel}) RecordPut(r, offset, 0.0);

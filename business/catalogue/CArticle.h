@@ -49,6 +49,29 @@ class CArticle : public GDataTable {
   static constexpr int kTailleCompte = 16;
   static constexpr int kUnitePoids = 878;
   static constexpr int kPoidsNet = 879;   // float
+  // Stock figures.
+  static constexpr int kQteEntrees = 414, kValEntrees = 422;
+  static constexpr int kQteSorties = 430, kValSorties = 438;
+  static constexpr int kQteCdeClient = 446, kValCdeClient = 454;
+  static constexpr int kQteCdeFourn = 462, kValCdeFourn = 470;
+  static constexpr int kQteVenteCaisse = 478, kValVenteCaisse = 486;
+  static constexpr int kQteInventaire = 883, kValInventaire = 891;
+  static constexpr int kDateInventaire = 899;
+  static constexpr int kTypeDernierAchat = 903;
+  static constexpr int kPrefixeInventaire = 904, kNumeroInventaire = 908;
+  static constexpr int kDerniereQteAchat = 920;
+  static constexpr int kDateDernierAchat = 928, kPrefixeDernierAchat = 932, kNumeroDernierAchat = 936;
+  static constexpr int kDateDerniereVente = 940, kPrefixeDerniereVente = 944, kNumeroDerniereVente = 948;
+  static constexpr int kDateDernierTicket = 952, kPrefixeDernierTicket = 956, kNumeroDernierTicket = 960;
+  static constexpr int kQteACommander = 3012;
+  static constexpr int kPMP = 3040;
+  static constexpr int kQteVenteCaisseCalc = 3564, kValVenteCaisseCalc = 3572;
+  // A depot entry of Depots: its code, then pairs of quantity and value at
+  // these offsets within the entry.
+  static constexpr int kNbDepots = 5;
+  static constexpr int kTailleDepot = 101;
+  static constexpr int kDepotQteEntrees = 5, kDepotQteSorties = 21, kDepotQteCdeClient = 37,
+                       kDepotQteCdeFourn = 53, kDepotQteVenteCaisse = 69, kDepotQteInventaire = 85;
   static constexpr int kDernierPxAchat = 912;
   static constexpr int kNouveauPrixAchat = 964;
   static constexpr int kNouveauPrixRevient = 972;
@@ -66,6 +89,10 @@ class CArticle : public GDataTable {
   static constexpr int kCalculTTCAchatCoef = 1731;
   static constexpr int kHorsStock = 1749;
   static constexpr int kOptionHorsStock = 2255;
+  static constexpr int kRefFourn = 1732;
+  static constexpr int kCodeFourn = 296;
+  static constexpr int kCodeFournSize = 11;
+  static constexpr int kTVAAchat = 412;
   static constexpr int kStockDepot = 2394;
   static constexpr int kEcoMontant = 2408;
   static constexpr int kOptionSociete = 2416;
@@ -150,6 +177,50 @@ class CArticle : public GDataTable {
   bool bCalculEco = false;
   Chaine MessagesSuppression;
 
+  // --- stock movements ---
+  // The stock effect of one document line (record of the line table),
+  // adding it or removing it; writes the line's cost price into it. True
+  // when done or when the line moves nothing; false, nothing changed and
+  // the reason in GetErreurStock, when the article could not be written or
+  // the line's depot cannot be tracked in its record (five other depots).
+  bool MAJStockLigne(uint8_t* ligne, bool ajout);
+  // The same for a complementary line, with its quantity and sub-line kind.
+  bool MAJStockLigneComp(uint8_t* ligneComp, double quantite, int sousType, bool ajout);
+  // The article in the buffer, locked and read again, moved by the line;
+  // written through Update.
+  bool MAJStock(const uint8_t* ligne, double quantite, double valeur, bool ajout, bool destination);
+  bool MAJStockComp(const uint8_t* ligneComp, double quantite, double valeur, int sousType, bool ajout);
+  // The per-depot figures in the buffer; false when the five entries hold
+  // other depots.
+  bool MAJStockDepotArticle(const Chaine& depot, int type, double quantite, double valeur, double montantTicket,
+                            bool ajout);
+  const Chaine& GetErreurStock() const { return m_erreurStock; }
+
+  // The derived figures of the buffer (run by every read).
+  void CalcStocks();
+  void CalcStocksDepots();
+  void CalcPMP();
+  void CalcPMPDepots();
+  // The outstanding quantity of the article on the open documents of the
+  // type, in one depot or (empty) in all.
+  virtual double CalcQteEnCours(int type, const Chaine& depot);
+  // Not managed in stock (with `avecTypes`, also the package kinds).
+  bool IsHorsStock(bool avecTypes) const;
+  // The quantity to order into QteACommander: basis 0 to 6, multiple (0:
+  // the article's), depot (empty: none), stock and deduction.
+  double CalcQteACommander(int base, double multiple, const Chaine& depot, double stock, double deduction);
+  // The same from the stock of the depot (of the article without one).
+  double CalcQteACommanderDepot(int base, double multiple, const Chaine& depot, double deduction);
+  // Undoes the effect of a validated inventory document (its header
+  // record) on its articles: all or nothing.
+  bool DevaliderInventaire(const uint8_t* piece, class ListeProgression* progression);
+  // The index of the depot entry of `depot`, the first free one when it
+  // has none; -1 when all five hold other depots.
+  int FindDepotEntry(const Chaine& depot) const;
+  // Whether the family of the article in the buffer values its stock at
+  // the last purchase cost.
+  bool IsValoDernierPxAchat();
+
   // Process-wide count of the computed blocks built.
   static int64_t CalcExtensionsCount;
 
@@ -175,6 +246,18 @@ class CArticle : public GDataTable {
   const void* m_calculBuffer = nullptr;
   std::unique_ptr<CFormulaParser> m_formule;
   std::unique_ptr<CArtReappro> m_reappro;
+  std::unique_ptr<GDataTable> m_famille;
+  std::unique_ptr<class CArtInventaire> m_inventaire;
+  Chaine m_erreurStock;
+
+  bool MAJDernierAchat(const uint8_t* ligne, double quantite, bool ajout);
+  bool MAJDerniereVente(const uint8_t* ligne, bool ajout);
+  // The last line of the type for the article outside the document of
+  // `ligne`, in `lignes`' buffer; false when none.
+  bool DerniereLigne(GDataTable& lignes, uint8_t type, const uint8_t* ligne);
+  bool IsPosterieur(const Chaine& depot, const uint8_t* ligne, int offsetDate, int offsetEffet);
+  bool AppliquerMouvement(int type, const Chaine& depot, double q, double v, double t, bool ajout, bool stock,
+                          bool posterieur, const uint8_t* ligne, const EDate& date, bool complet);
 };
 
 // CArticleMasquePxAchat: the article table of the reports; in the register

@@ -29,7 +29,7 @@ class CJlEnvoiCaisse : public EDataTable {
   static constexpr int kCle1Size = 56;
   // Kinds the tables note (the pictures' kind 17 is the export's own).
   static constexpr int kTypeMax = 16;
-  enum { typeClient = 0, typeContact = 1, typeArticle = 2, typeComposant = 3, typePromoItem = 13 };
+  enum { typeClient = 0, typeContact = 1, typeArticle = 2, typeComposant = 3, typeFamille = 9, typePromoItem = 13 };
   enum { etatEnvoye = 0, etatModifie = 1 };
 
   explicit CJlEnvoiCaisse(ESchema* schema = nullptr);

@@ -188,7 +188,7 @@ TEST(CArticle, StatusKindAndStockOptionFlags) {
     articles.InitBuffer();
     SetCode(articles, ("K" + std::to_string(k.type)).c_str());
     Put(articles, CArticle::kTypeArt, k.type);
-    Put(articles, CArticle::kStockReel, 5.0);
+    Put(articles, CArticle::kQteEntrees, 5.0);
     Put<uint8_t>(articles, CArticle::kOptionHorsStock, 1);
     articles.bSansCalcExtensions = true;
     const long pos = articles.Insert();

@@ -1,0 +1,72 @@
+#pragma once
+// CArtInventaire: the inventories that counted an article in a depot. An
+// article counted by a rotating inventory has its own inventory date in
+// the depot; the stock movements only take what is dated on or after the
+// inventory that applies to the article there. One pending record and one
+// validated record per article and depot.
+#include <cstdint>
+
+#include "base/Chaine.h"
+#include "data/GDataTable.h"
+#include "framework/orvasse/EDate.h"
+
+class ListeProgression;
+
+class CArtInventaire : public GDataTable {
+ public:
+  static constexpr int kTableId = 25619;
+  static constexpr int kCodeArt = 0;
+  static constexpr int kCodeArtSize = 17;
+  static constexpr int kCodeDepot = 17;
+  static constexpr int kCodeDepotSize = 5;
+  static constexpr int kPrefixe = 22;
+  static constexpr int kPrefixeSize = 4;
+  static constexpr int kNumero = 26;  // int32
+  static constexpr int kValide = 30;
+  static constexpr int kDate = 31;
+  static constexpr int kNbSaisies = 35;
+  static constexpr int kLibelle = 36;
+  static constexpr int kLibelleSize = 20;
+  static constexpr int kCleDepotArticle = 0;  // depot, article, validated (23 bytes)
+  static constexpr int kCleInventaire = 1;    // prefix, number (8 bytes)
+
+  // Texts of the progress list.
+  static constexpr const char* kTitreTournant = "Données de l'inventaire tournant";
+  static constexpr const char* kLigneArticle = "Article %s";
+
+  CArtInventaire();
+
+  // The label of the inventory document.
+  void CalcExtensions() override;
+
+  // The record (article, depot, validated), current; -1 when none.
+  long Find(const Chaine& article, const Chaine& depot, bool valide);
+  // Records that the inventory document `idInventaire` (prefix low, number
+  // high) counted the article in the depot on `date`: counted again in the
+  // same document (unless `remplacer`), else the pending record replaced.
+  bool Enregistrer(const Chaine& article, const Chaine& depot, int64_t idInventaire, const EDate& date,
+                   bool remplacer);
+  // The same in every depot of the depot cache; false at the first failure.
+  bool EnregistrerTousDepots(const Chaine& article, int64_t idInventaire, const EDate& date, bool remplacer);
+  // Deletes every record of one inventory document.
+  bool SupprimerInventaire(const char* prefixe, int32_t numero);
+  // After the validation of the inventory document: a full inventory
+  // clears the records of its depot (of every depot without one); a
+  // rotating inventory makes its records the validated ones. All or
+  // nothing.
+  bool ValiderInventaire(int64_t idInventaire, bool partiel);
+  // Its records of a rotating inventory in a dossier of several depots
+  // become pending again. All or nothing.
+  bool DevaliderInventaire(const uint8_t* piece, ListeProgression* progression);
+  // The date from which the movements count for the article in the depot.
+  EDate GetDateInventaire(const Chaine& article, const Chaine& depot, bool valide);
+  // Whether a movement of `reference` (or of `effet` when that is a valid
+  // date) comes on or after that date.
+  bool IsPosterieurInventaire(const Chaine& article, const Chaine& depot, const EDate& reference,
+                              const EDate& effet);
+
+ private:
+  uint8_t* Record() const { return static_cast<uint8_t*>(GetBuffer()); }
+  bool SupprimerCourant(long pos);
+  bool FinTransaction(bool ok);
+};

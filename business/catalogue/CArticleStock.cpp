@@ -1,0 +1,585 @@
+// The stock figures of an article: the movements of document lines, the
+// figures derived on every read, the quantities on open documents and the
+// quantity to reorder.
+#include <cmath>
+#include <cstring>
+
+#include "business/catalogue/ArticlePriceCalculator.h"
+#include "business/catalogue/CArtDepot.h"
+#include "business/catalogue/CArtInventaire.h"
+#include "business/catalogue/CArtReappro.h"
+#include "business/catalogue/CArticle.h"
+#include "business/catalogue/CDepot.h"
+#include "business/catalogue/LigneStock.h"
+#include "business/catalogue/ListeProgression.h"
+#include "business/catalogue/RecordBytes.h"
+#include "data/EAppServices.h"
+#include "data/Rounding.h"
+
+using namespace LigneStock;
+
+namespace {
+
+// Company options.
+constexpr int kSocieteDernierPxSansFormule = 2776;
+constexpr int kSocieteDepotsCaisse = 3365;
+// Family field: stock valued at the last purchase cost.
+constexpr int kFamilleTableId = 1379;
+constexpr int kFamilleValoDernierPxAchat = 552;
+constexpr int kFamilleCodeSize = 9;
+// Texts of the progress list.
+constexpr const char* kTitreInventaire = "Articles de l'inventaire";
+constexpr const char* kLigneArticle = "Article %s";
+
+double Get(const uint8_t* r, int offset) { return RecordGet<double>(r, offset); }
+void Add(uint8_t* r, int offset, double delta) { RecordPut(r, offset, RecordGet<double>(r, offset) + delta); }
+
+double Rounded(double value, int decimals) {
+  RoundToDecimals(value, decimals);
+  return value;
+}
+
+// Prefix (4 bytes) then number: whether (date, prefix, number) of `a` comes
+// after or with the stored one, as the last-document fields compare.
+bool EstPlusRecent(const EDate& date, const uint8_t* prefixe, int32_t numero, const EDate& dateStockee,
+                   const uint8_t* prefixeStocke, int32_t numeroStocke, bool egalCompte) {
+  if (date > dateStockee) return true;
+  if (date != dateStockee) return false;
+  const int cmp = std::memcmp(prefixe, prefixeStocke, 4);
+  if (cmp == 0) return egalCompte ? numero >= numeroStocke : numero > numeroStocke;
+  return cmp > 0;
+}
+
+}  // namespace
+
+// --- derived figures ----------------------------------------------------------
+
+void CArticle::CalcStocks() {
+  uint8_t* r = Record();
+  if (!r) return;
+  const int decimals = EAppServices::CurrentDecimals().quantities;
+  if (CDepot::IsMultiDepots()) CalcStocksDepots();
+  const double stock = Rounded(Get(r, kQteInventaire) + Get(r, kQteEntrees) - Get(r, kQteSorties), decimals);
+  RecordPut(r, kStockReel, stock);
+  // A stock of 0 has no value: the buffer would otherwise keep whatever
+  // the previous record left there.
+  const double valeur = stock != 0 ? Get(r, kValInventaire) + Get(r, kValEntrees) - Get(r, kValSorties) : 0.0;
+  RecordPut(r, kValStock, valeur);
+  const double virtuel = Rounded(stock + Get(r, kQteCdeFourn) - Get(r, kQteCdeClient), decimals);
+  RecordPut(r, kStockVirtuel, virtuel);
+  RecordPut(r, kValStockVirtuel, virtuel != 0 ? valeur + Get(r, kValCdeFourn) - Get(r, kValCdeClient) : 0.0);
+  RecordPut(r, kQteVenteCaisseCalc, Get(r, kQteVenteCaisse));
+  RecordPut(r, kValVenteCaisseCalc, Get(r, kValVenteCaisse));
+}
+
+void CArticle::CalcStocksDepots() {
+  uint8_t* r = Record();
+  const int decimals = EAppServices::CurrentDecimals().quantities;
+  for (int k = 0; k < kNbDepots; ++k) {
+    const uint8_t* d = r + kDepots + kTailleDepot * k;
+    if (!d[0]) break;
+    uint8_t* s = r + kStocksDepots + kTailleStocksDepot * k;
+    const double stock =
+        Rounded(Get(d, kDepotQteInventaire) + Get(d, kDepotQteEntrees) - Get(d, kDepotQteSorties), decimals);
+    const double valeur =
+        stock != 0 ? Get(d, kDepotQteInventaire + 8) + Get(d, kDepotQteEntrees + 8) - Get(d, kDepotQteSorties + 8) : 0.0;
+    const double virtuel = Rounded(stock + Get(d, kDepotQteCdeFourn) - Get(d, kDepotQteCdeClient), decimals);
+    RecordPut(s, 0, stock);
+    RecordPut(s, 8, valeur);
+    RecordPut(s, 16, virtuel);
+    RecordPut(s, 24, virtuel != 0 ? valeur + Get(d, kDepotQteCdeFourn + 8) - Get(d, kDepotQteCdeClient + 8) : 0.0);
+  }
+}
+
+bool CArticle::IsValoDernierPxAchat() {
+  const uint8_t* r = Record();
+  if (!r || !r[kCodeFam]) return false;
+  if (!m_famille) m_famille = std::make_unique<GDataTable>(kFamilleTableId);
+  const auto* f = static_cast<const uint8_t*>(m_famille->GetBuffer());
+  if (!f) return false;
+  if (m_famille->GetCurrent() < 0 || std::memcmp(f, r + kCodeFam, kFamilleCodeSize) != 0) {
+    char key[kFamilleCodeSize] = {};
+    std::strncpy(key, reinterpret_cast<const char*>(r + kCodeFam), kFamilleCodeSize - 1);
+    if (m_famille->GetEqual(0, key, kFamilleCodeSize) < 0) return false;
+  }
+  return f[kFamilleValoDernierPxAchat] != 0;
+}
+
+void CArticle::CalcPMP() {
+  uint8_t* r = Record();
+  if (!r) return;
+  const bool dernier = IsValoDernierPxAchat();
+  auto pmp = [&](double stock, double valeur) {
+    if (dernier) return Get(r, kDernierPxAchat);
+    double v = stock > 0 && valeur > 0 ? valeur / stock : 0.0;
+    if (v == 0 && !bSansPMPParDefaut) v = Get(r, kPxRevient);
+    return v;
+  };
+  RecordPut(r, kPMP, pmp(Get(r, kStockReel), Get(r, kValStock)));
+  if (CDepot::IsMultiDepots())
+    for (int k = 0; k < kNbDepots; ++k) {
+      uint8_t* s = r + kStocksDepots + kTailleStocksDepot * k;
+      RecordPut(s, 32, pmp(Get(s, 0), Get(s, 8)));
+    }
+}
+
+void CArticle::CalcPMPDepots() {
+  if (CDepot::IsMultiDepots()) CalcPMP();
+}
+
+bool CArticle::IsHorsStock(bool avecTypes) const {
+  const uint8_t* r = Record();
+  if (!r) return false;
+  return r[kHorsStock] || (avecTypes && (r[kTypeArt] == typeForfait || r[kTypeArt] == typeHorsStock));
+}
+
+// --- movements ----------------------------------------------------------------
+
+int CArticle::FindDepotEntry(const Chaine& depot) const {
+  const uint8_t* r = Record();
+  char code[CDepot::kCodeSize] = {};
+  std::strncpy(code, depot.GetString(), CDepot::kCodeSize - 1);
+  for (int k = 0; k < kNbDepots; ++k) {
+    const uint8_t* d = r + kDepots + kTailleDepot * k;
+    if (!d[0] || std::memcmp(d, code, CDepot::kCodeSize) == 0) return k;
+  }
+  return -1;
+}
+
+bool CArticle::MAJStockDepotArticle(const Chaine& depot, int type, double q, double v, double t, bool ajout) {
+  uint8_t* r = Record();
+  if (!r) return false;
+  EAppServices* app = EAppServices::Get();
+  const uint8_t* s = EAppServices::CurrentSocieteRecord();
+  if (app && app->IsFrontOffice() && !(s && s[kSocieteDepotsCaisse])) return true;
+  int champ;
+  switch (type) {
+    case typeInventaire: champ = kDepotQteInventaire; break;
+    case typeCdeFourn: champ = kDepotQteCdeFourn; break;
+    case typeReception: case typeFactureFourn: case typeEntree: champ = kDepotQteEntrees; break;
+    case typeCdeClient: champ = kDepotQteCdeClient; break;
+    case typeLivraison: case typeFacture: case typeTicket: case typeSortie: champ = kDepotQteSorties; break;
+    default: return true;
+  }
+  const int k = FindDepotEntry(depot);
+  if (k < 0) {
+    m_erreurStock.Format("L'article %s est déjà suivi dans cinq autres dépôts : le dépôt %s ne peut pas l'être.",
+                         LigneStock::Texte(r, kCodeArt, kCodeArtSize).GetString(), depot.GetString());
+    return false;
+  }
+  uint8_t* d = r + kDepots + kTailleDepot * k;
+  if (!d[0]) {
+    std::memset(d, 0, CDepot::kCodeSize);
+    std::strncpy(reinterpret_cast<char*>(d), depot.GetString(), CDepot::kCodeSize - 1);
+  }
+  if (!ajout) q = -q, v = -v, t = -t;
+  Add(d, champ, q);
+  Add(d, champ + 8, v);
+  if (type == typeTicket) {
+    Add(d, kDepotQteVenteCaisse, q);
+    Add(d, kDepotQteVenteCaisse + 8, t);
+  }
+  return true;
+}
+
+bool CArticle::IsPosterieur(const Chaine& depot, const uint8_t* ligne, int offsetDate, int offsetEffet) {
+  if (!m_inventaire) m_inventaire = std::make_unique<CArtInventaire>();
+  const EDate effet = offsetEffet >= 0 ? Date(ligne, offsetEffet) : EDate();
+  return m_inventaire->IsPosterieurInventaire(LigneStock::Texte(Record(), kCodeArt, kCodeArtSize), depot,
+                                              Date(ligne, offsetDate), effet);
+}
+
+// The movement of one converted type on the buffer: per depot first, so
+// that a refusal leaves the buffer as it was.
+bool CArticle::AppliquerMouvement(int type, const Chaine& depot, double q, double v, double t, bool ajout, bool stock,
+                                  bool posterieur, const uint8_t* ligne, const EDate& date, bool complet) {
+  uint8_t* r = Record();
+  int qte = -1;
+  bool applique = false;
+  switch (type) {
+    case typeInventaire: applique = stock; qte = kQteInventaire; break;
+    case typeCdeFourn: applique = stock; qte = kQteCdeFourn; break;
+    case typeReception: case typeFactureFourn: case typeEntree: applique = stock && posterieur; qte = kQteEntrees; break;
+    case typeCdeClient: applique = stock; qte = kQteCdeClient; break;
+    case typeLivraison: case typeSortie: applique = stock && posterieur; qte = kQteSorties; break;
+    case typeFacture: case typeTicket: applique = posterieur; qte = kQteSorties; break;
+    default: break;
+  }
+  if (!applique) return true;
+  if (!MAJStockDepotArticle(depot, type, q, v, t, ajout)) return false;
+  const double sens = ajout ? 1 : -1;
+  Add(r, qte, sens * q);
+  Add(r, qte + 8, sens * v);
+  if (type == typeTicket) {
+    Add(r, kQteVenteCaisse, sens * q);
+    Add(r, kValVenteCaisse, sens * t);
+  }
+  if (type == typeInventaire && ajout && complet) {
+    RecordPut(r, kDateInventaire, date);
+    std::memcpy(r + kPrefixeInventaire, ligne + kPrefixe, 4);
+    std::memcpy(r + kNumeroInventaire, ligne + kNumero, 4);
+  }
+  return true;
+}
+
+bool CArticle::MAJStock(const uint8_t* ligne, double q, double v, bool ajout, bool destination) {
+  uint8_t* r = Record();
+  if (!r) return false;
+  int type = ligne[kType];
+  Chaine depot = LigneStock::Texte(ligne, kCodeDepot, kCodeDepotSize);
+  if (type == typeFabrication) {
+    if (r[kTypeArt] != typeSimple) type = typeEntree;
+    else type = typeSortie, q = -q, v = -v;
+  } else if (type == typeTransfert) {
+    type = destination ? typeEntree : typeSortie;
+    if (destination) depot = LigneStock::Texte(ligne, kCodeDepotDest, kCodeDepotSize);
+  }
+  const bool stock = !r[kHorsStock];
+  const bool posterieur = IsPosterieur(depot, ligne, kDate, kDateEffetStock);
+  const double t = type == typeTicket ? Get(ligne, kMontantNet) : 0.0;
+  if (!AppliquerMouvement(type, depot, q, v, t, ajout, stock, posterieur, ligne, Date(ligne, kDate), true))
+    return false;
+  if ((type == typeReception || type == typeFactureFourn) && !MAJDernierAchat(ligne, q, ajout)) return false;
+  if ((type == typeFacture || type == typeTicket) && !MAJDerniereVente(ligne, ajout)) return false;
+  CalcStocks();
+  return Update(GetCurrent()) >= 0;
+}
+
+bool CArticle::DerniereLigne(GDataTable& lignes, uint8_t type, const uint8_t* ligne) {
+  char key[kCodeArticleSize + 1];
+  std::memcpy(key, Record() + kCodeArt, kCodeArticleSize);
+  key[kCodeArticleSize] = static_cast<char>(type);
+  lignes.SetKeyRange(kCleArticle, key, sizeof key, nullptr, 0);
+  for (long p = lignes.GetLast(kCleArticle); p >= 0; p = lignes.GetPrevious()) {
+    const auto* l = static_cast<const uint8_t*>(lignes.GetBuffer());
+    if (std::memcmp(l + kType, ligne + kType, kIdentiteSize) != 0) return true;
+  }
+  return false;
+}
+
+bool CArticle::MAJDernierAchat(const uint8_t* ligne, double q, bool ajout) {
+  uint8_t* r = Record();
+  const uint8_t* s = EAppServices::CurrentSocieteRecord();
+  auto coutDe = [&](double prix) {
+    double cout = prix, frais = 0;
+    if (m_calcul) m_calcul->CalcPrixRevient(prix, cout, frais);
+    RecordPut(r, kDernierPxAchat, cout);
+    RecordPut(r, kFraisApproche, frais);
+  };
+  auto prendre = [&](const uint8_t* l, double qte) {
+    r[kTypeDernierAchat] = l[kType];
+    std::memcpy(r + kDateDernierAchat, l + kDate, 4);
+    std::memcpy(r + kPrefixeDernierAchat, l + kPrefixe, 4);
+    std::memcpy(r + kNumeroDernierAchat, l + kNumero, 4);
+    RecordPut(r, kDerniereQteAchat, qte);
+  };
+  if (ajout) {
+    const bool autreType = r[kTypeDernierAchat] != ligne[kType];
+    if (!autreType && !EstPlusRecent(Date(ligne, kDate), ligne + kPrefixe, RecordGet<int32_t>(ligne, kNumero),
+                                     RecordGet<EDate>(r, kDateDernierAchat), r + kPrefixeDernierAchat,
+                                     RecordGet<int32_t>(r, kNumeroDernierAchat), true))
+      return true;
+    prendre(ligne, q);
+    if (Get(ligne, LigneStock::kFraisApproche) != 0 || (s && s[kSocieteDernierPxSansFormule]))
+      RecordPut(r, kDernierPxAchat, Get(ligne, kPxUnitaire));
+    else
+      coutDe(Get(ligne, kPxUnitaire));
+    return true;
+  }
+  GDataTable lignes(kTableLigne);
+  if (!lignes.GetBuffer()) return false;
+  if (DerniereLigne(lignes, ligne[kType], ligne)) {
+    const auto* l = static_cast<const uint8_t*>(lignes.GetBuffer());
+    prendre(l, Get(l, kQuantite));
+    coutDe(Get(l, kPxUnitaire));
+  } else {
+    r[kTypeDernierAchat] = 0;
+    RecordPut(r, kDateDernierAchat, EDate());
+    std::memset(r + kPrefixeDernierAchat, 0, 8);
+    RecordPut(r, kDernierPxAchat, 0.0);
+    RecordPut(r, kDerniereQteAchat, 0.0);
+  }
+  return true;
+}
+
+bool CArticle::MAJDerniereVente(const uint8_t* ligne, bool ajout) {
+  uint8_t* r = Record();
+  const int champ = ligne[kType] == typeTicket ? kDateDernierTicket : kDateDerniereVente;
+  if (ajout) {
+    if (EstPlusRecent(Date(ligne, kDate), ligne + kPrefixe, RecordGet<int32_t>(ligne, kNumero),
+                      RecordGet<EDate>(r, champ), r + champ + 4, RecordGet<int32_t>(r, champ + 8), false)) {
+      std::memcpy(r + champ, ligne + kDate, 4);
+      std::memcpy(r + champ + 4, ligne + kPrefixe, 8);
+    }
+    return true;
+  }
+  GDataTable lignes(kTableLigne);
+  if (!lignes.GetBuffer()) return false;
+  if (DerniereLigne(lignes, ligne[kType], ligne)) {
+    const auto* l = static_cast<const uint8_t*>(lignes.GetBuffer());
+    std::memcpy(r + champ, l + kDate, 4);
+    std::memcpy(r + champ + 4, l + kPrefixe, 8);
+  } else {
+    RecordPut(r, champ, EDate());
+    std::memset(r + champ + 4, 0, 8);
+  }
+  return true;
+}
+
+namespace {
+
+// The article `code` read, locked and read again inside the caller's
+// transaction, so that a movement works on the stored figures of the
+// moment and no other workstation moves them meanwhile.
+long LireVerrouiller(CArticle& article, const uint8_t* code) {
+  char key[CArticle::kCodeArtSize] = {};
+  std::strncpy(key, reinterpret_cast<const char*>(code), CArticle::kCodeArtSize - 1);
+  const long pos = article.GetEqual(0, key, CArticle::kCodeArtSize);
+  if (pos < 0) return -1;
+  if (article.Lock(pos, true) < 0) return -2;
+  return article.RePos(pos) >= 0 ? pos : -2;
+}
+
+}  // namespace
+
+bool CArticle::MAJStockLigne(uint8_t* ligne, bool ajout) {
+  m_erreurStock.Empty();
+  if (!Record() || !ligne) return false;
+  if (!StartTransaction()) return false;
+  bool ok = true;
+  const long pos = LireVerrouiller(*this, ligne + kCodeArticle);
+  if (pos == -2) ok = false;
+  CArtDepot presences;
+  if (pos >= 0 &&
+      !presences.GetOrCreate(LigneStock::Texte(ligne, kCodeArticle, kCodeArticleSize),
+                             LigneStock::Texte(ligne, kCodeDepot, kCodeDepotSize), true))
+    ok = false;
+  if (pos >= 0 && ok) {
+    const uint8_t* r = Record();
+    const double cout = IsValoDernierPxAchat() ? Get(r, kDernierPxAchat) : Get(r, kPMP);
+    RecordPut(ligne, kPxValorisation, cout);
+    const uint8_t type = ligne[kType];
+    const double q = Get(ligne, kQuantite);
+    const double base = type == typeInventaire || type == typeEntree ? Get(ligne, kPxUnitaire) : cout;
+    const double v = q * base;
+    const bool ticketReserve = type == typeTicket && ligne[kTypeLigneStock] == 3;
+    if (!ligne[kSansEffetStock] && !ticketReserve) {
+      ok = MAJStock(ligne, q, v, ajout, false);
+      if (ok && type == typeTransfert) ok = MAJStock(ligne, q, v, ajout, true);
+    }
+  }
+  Unlock();
+  if (ok && CloseTransaction()) return true;
+  AbortTransaction();
+  if (m_erreurStock.IsEmpty()) m_erreurStock = "Le stock de l'article n'a pas pu être mis à jour.";
+  return false;
+}
+
+bool CArticle::MAJStockComp(const uint8_t* comp, double q, double v, int sousType, bool ajout) {
+  uint8_t* r = Record();
+  int type = comp[kCompType];
+  if (type == typeFabrication) type = typeSortie, q = -q, v = -v;
+  const Chaine depot = LigneStock::Texte(comp, kCompCodeDepot, kCodeDepotSize);
+  const bool stock = !r[kHorsStock];
+  const bool composes = sousType == 2 || sousType == 3;
+  const bool posterieur = IsPosterieur(depot, comp, kCompDate, -1);
+  bool change = false;
+  switch (type) {
+    case typeInventaire: case typeCdeFourn: change = stock; break;
+    case typeEntree: change = stock && posterieur; break;
+    case typeCdeClient: change = composes && stock; break;
+    case typeLivraison: change = composes && stock && posterieur; break;
+    case typeFacture: case typeTicket: change = posterieur && (composes || !stock); break;
+    case typeSortie: change = stock && posterieur; break;
+    default: break;
+  }
+  if (!change) return true;  // the lock goes with the caller's Unlock
+  const double t = type == typeTicket ? Get(comp, kCompMontantNet) : 0.0;
+  if (!AppliquerMouvement(type, depot, q, v, t, ajout, stock, posterieur, comp, Date(comp, kCompDate), false))
+    return false;
+  CalcStocks();
+  return Update(GetCurrent()) >= 0;
+}
+
+bool CArticle::MAJStockLigneComp(uint8_t* comp, double quantite, int sousType, bool ajout) {
+  m_erreurStock.Empty();
+  if (!Record() || !comp) return false;
+  if (!StartTransaction()) return false;
+  bool ok = true;
+  const long pos = LireVerrouiller(*this, comp + kCompCodeArticle);
+  if (pos == -2) ok = false;
+  CArtDepot presences;
+  if (pos >= 0 && ok &&
+      !presences.GetOrCreate(LigneStock::Texte(comp, kCompCodeArticle, kCodeArticleSize),
+                             LigneStock::Texte(comp, kCompCodeDepot, kCodeDepotSize), true))
+    ok = false;
+  if (pos >= 0 && ok) {
+    const double cout = IsValoDernierPxAchat() ? Get(Record(), kDernierPxAchat) : Get(Record(), kPMP);
+    RecordPut(comp, kCompPxValorisation, cout);
+    ok = MAJStockComp(comp, quantite, Get(comp, kCompQuantite) * cout, sousType, ajout);
+  }
+  Unlock();
+  if (ok && CloseTransaction()) return true;
+  AbortTransaction();
+  if (m_erreurStock.IsEmpty()) m_erreurStock = "Le stock de l'article n'a pas pu être mis à jour.";
+  return false;
+}
+
+// --- quantities on open documents and to order ----------------------------------
+
+double CArticle::CalcQteEnCours(int type, const Chaine& depot) {
+  const uint8_t* r = Record();
+  if (!r) return 0;
+  GDataTable pieces(kTablePiece), lignes(kTableLigne), comps(kTableLigneComp);
+  if (!pieces.GetBuffer() || !lignes.GetBuffer() || !comps.GetBuffer()) return 0;
+  char code[CDepot::kCodeSize] = {};
+  std::strncpy(code, depot.GetString(), CDepot::kCodeSize - 1);
+  const bool filtre = !depot.IsEmpty();
+  const char ouvertes[2] = {0, static_cast<char>(type)};
+  pieces.SetKeyRange(kPieceCleOuvertes, ouvertes, 2, nullptr, 0);
+  double total = 0;
+  for (long p = pieces.GetFirst(kPieceCleOuvertes); p >= 0; p = pieces.GetNext()) {
+    const auto* piece = static_cast<const uint8_t*>(pieces.GetBuffer());
+    char cle[41];
+    std::memcpy(cle, piece + kPieceTiers, kPieceTiersSize);
+    cle[11] = static_cast<char>(type);
+    std::memcpy(cle + 12, r + kCodeArt, kCodeArticleSize);
+    std::memcpy(cle + 29, piece + kPieceDate, 4);
+    std::memcpy(cle + 33, piece + kPiecePrefixe, 8);
+    lignes.SetKeyRange(kCleTiers, cle, sizeof cle, nullptr, 0);
+    for (long l = lignes.GetFirst(kCleTiers); l >= 0; l = lignes.GetNext()) {
+      const auto* ligne = static_cast<const uint8_t*>(lignes.GetBuffer());
+      if (filtre && std::memcmp(ligne + kCodeDepot, code, CDepot::kCodeSize) != 0) continue;
+      total += Get(ligne, kQteRestante);
+    }
+    char cleComp[30];
+    cleComp[0] = static_cast<char>(type);
+    std::memcpy(cleComp + 1, r + kCodeArt, kCodeArticleSize);
+    std::memcpy(cleComp + 18, piece + kPieceDate, 4);
+    std::memcpy(cleComp + 22, piece + kPiecePrefixe, 8);
+    comps.SetKeyRange(kCompCleTypeArticle, cleComp, sizeof cleComp, nullptr, 0);
+    for (long l = comps.GetFirst(kCompCleTypeArticle); l >= 0; l = comps.GetNext()) {
+      const auto* comp = static_cast<const uint8_t*>(comps.GetBuffer());
+      if (filtre && std::memcmp(comp + kCompCodeDepot, code, CDepot::kCodeSize) != 0) continue;
+      total += Get(comp, kCompQteRestante);
+    }
+  }
+  return total;
+}
+
+double CArticle::CalcQteACommander(int base, double multiple, const Chaine& depot, double stock, double deduction) {
+  uint8_t* r = Record();
+  if (!r) return 0;
+  RecordPut(r, kQteACommander, 0.0);
+  double d = stock - deduction;
+  const bool parDepot = CDepot::IsMultiDepots() && !depot.IsEmpty();
+  // The order quantities of the depot's entry, or of the article.
+  double cdeFourn = Get(r, kQteCdeFourn), cdeClient = Get(r, kQteCdeClient);
+  if (parDepot && base <= 2) {
+    const int k = FindDepotEntry(depot);
+    const uint8_t* e = k >= 0 ? r + kDepots + kTailleDepot * k : nullptr;
+    cdeFourn = e && e[0] ? Get(e, kDepotQteCdeFourn) : 0.0;
+    cdeClient = e && e[0] ? Get(e, kDepotQteCdeClient) : 0.0;
+  }
+  switch (base) {
+    case 0: d += cdeFourn - cdeClient; break;
+    case 1: d -= cdeClient; break;
+    case 2: d += cdeFourn; break;
+    case 4: d += CalcQteEnCours(typeCdeFourn, depot) - CalcQteEnCours(typeCdeClient, depot); break;
+    case 5: d -= CalcQteEnCours(typeCdeClient, depot); break;
+    case 6: d += CalcQteEnCours(typeCdeFourn, depot); break;
+    default: break;
+  }
+  r = Record();
+  double seuil = RecordGet<float>(r, kSeuilReappro), cible = RecordGet<float>(r, kStockMaxi),
+         multipleArticle = RecordGet<float>(r, kMultipleReappro);
+  if (CDepot::IsMultiDepots()) {
+    if (!m_reappro) m_reappro = std::make_unique<CArtReappro>();
+    float m = 0, s = 0, mu = 0;
+    m_reappro->GetQtes(LigneStock::Texte(r, kCodeArt, kCodeArtSize), depot, m, s, mu);
+    cible = m, seuil = s, multipleArticle = mu;
+  }
+  if (d > seuil || d >= cible) return 0;
+  double quantite = cible - d;
+  const double m = multiple != 0 ? multiple : multipleArticle;
+  if (m != 0 && std::fmod(quantite, m) != 0) quantite = std::ceil(quantite / m) * m;
+  RecordPut(r, kQteACommander, quantite);
+  return quantite;
+}
+
+double CArticle::CalcQteACommanderDepot(int base, double multiple, const Chaine& depot, double deduction) {
+  const uint8_t* r = Record();
+  if (!r) return 0;
+  double stock = Get(r, kStockReel);
+  if (CDepot::IsMultiDepots() && !depot.IsEmpty()) {
+    const int k = FindDepotEntry(depot);
+    stock = k >= 0 && r[kDepots + kTailleDepot * k] ? Get(r, kStocksDepots + kTailleStocksDepot * k) : 0.0;
+  }
+  return CalcQteACommander(base, multiple, depot, stock, deduction);
+}
+
+// --- undoing an inventory -------------------------------------------------------
+
+bool CArticle::DevaliderInventaire(const uint8_t* piece, ListeProgression* progression) {
+  if (progression) progression->SetTitre(kTitreInventaire);
+  if (!piece || !Record()) return false;
+  GDataTable lignes(kTableLigne), precedentes(kTableLigne);
+  if (!lignes.GetBuffer() || !precedentes.GetBuffer()) return false;
+  if (!StartTransaction()) return false;
+  bool ok = true;
+  const EDate datePiece = Date(piece, kPieceDate);
+  lignes.SetKeyRange(0, piece + kPieceType, kIdentiteSize, nullptr, 0);
+  for (long p = lignes.GetFirst(0); ok && p >= 0; p = lignes.GetNext()) {
+    const auto* ligne = static_cast<const uint8_t*>(lignes.GetBuffer());
+    if (!ligne[kCodeArticle]) continue;
+    if (progression) {
+      Chaine texte;
+      texte.Format(kLigneArticle,
+                   LigneStock::Texte(ligne, kCodeArticle, kCodeArticleSize).GetString());
+      progression->Ajouter(texte);
+    }
+    const long pos = LireVerrouiller(*this, ligne + kCodeArticle);
+    if (pos == -2) ok = false;
+    if (pos < 0 || Record()[kHorsStock]) {
+      Unlock();
+      continue;
+    }
+    // The previous inventory line of the article in the depot.
+    char key[kCodeArticleSize + 1];
+    std::memcpy(key, ligne + kCodeArticle, kCodeArticleSize);
+    key[kCodeArticleSize] = static_cast<char>(typeInventaire);
+    precedentes.SetKeyRange(kCleArticle, key, sizeof key, nullptr, 0);
+    const uint8_t* avant = nullptr;
+    for (long q = precedentes.GetLast(kCleArticle); q >= 0; q = precedentes.GetPrevious()) {
+      const auto* l = static_cast<const uint8_t*>(precedentes.GetBuffer());
+      if (std::memcmp(l + kCodeDepot, ligne + kCodeDepot, kCodeDepotSize) != 0) continue;
+      if (EstPlusRecent(Date(l, kDate), l + kPrefixe, RecordGet<int32_t>(l, kNumero), datePiece,
+                        piece + kPiecePrefixe, RecordGet<int32_t>(piece, kPieceNumero), true))
+        continue;
+      avant = l;
+      break;
+    }
+    if (avant) {
+      uint8_t* r = Record();
+      const double qte = Get(ligne, kQuantite), valeur = qte * Get(ligne, kPxUnitaire);
+      Add(r, kQteInventaire, -qte);
+      Add(r, kValInventaire, -valeur);
+      if (CDepot::IsMultiDepots()) {
+        const int k = FindDepotEntry(LigneStock::Texte(ligne, kCodeDepot, kCodeDepotSize));
+        uint8_t* e = k >= 0 ? r + kDepots + kTailleDepot * k : nullptr;
+        if (e && e[0]) {
+          Add(e, kDepotQteInventaire, -qte);
+          Add(e, kDepotQteInventaire + 8, -valeur);
+        }
+      }
+      std::memcpy(r + kDateInventaire, avant + kDate, 4);
+      std::memcpy(r + kPrefixeInventaire, avant + kPrefixe, 8);
+      CalcStocks();
+      ok = Update(pos) >= 0;
+    }
+    Unlock();
+  }
+  if (ok && CloseTransaction()) return true;
+  AbortTransaction();
+  return false;
+}

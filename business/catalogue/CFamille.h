@@ -1,0 +1,110 @@
+#pragma once
+// CFamille: the article families, with the defaults a new article of the
+// family takes; CFamilleFourn: the supplier families with their accounting
+// and tax defaults. A family's deletion takes what hangs on its code with
+// it, in one transaction.
+#include <cstdint>
+
+#include "base/Chaine.h"
+#include "data/GDataTable.h"
+
+class QWidget;
+
+class CFamille : public GDataTable {
+ public:
+  static constexpr int kTableId = 1379;
+  static constexpr int kCode = 0;
+  static constexpr int kCodeSize = 9;
+  static constexpr int kLibelle = 9;
+  static constexpr int kLibelleSize = 33;
+  static constexpr int kParamC = 43;  // four texts of 16 bytes: C1, C2, C3, C4
+  static constexpr int kParamA = 107;  // + 32k, ParamB at + 16
+  static constexpr int kArrondi = 427;  // + i
+  static constexpr int kCodeTVA = 432;  // + i
+  static constexpr int kCodeTPF = 437;
+  static constexpr int kCoeff = 439;  // + 8i
+  static constexpr int kColisage = 500;  // float
+  static constexpr int kHorsStock = 504;
+  static constexpr int kOption2 = 506;  // Option2, Option3, Option1
+  static constexpr int kOperateur = 512;  // six bytes
+  static constexpr int kOperande = 518;   // four doubles
+  static constexpr int kValoDernierPxAchat = 552;
+  static constexpr int kOptionHorsStock = 553;
+  static constexpr int kRecalculCoeff = 612;
+  static constexpr int kStatut = 682;  // int16
+  static constexpr int kFormule = 693;
+  static constexpr int kFormuleSize = 32;
+  static constexpr int kOptionSociete = 1264;
+  // Computed.
+  static constexpr int kConstante = 1265;  // int32 3
+  static constexpr int kActif = 1269;
+  static constexpr int kNonFacturable = 1270;
+  static constexpr int kTauxTPF = 1271;
+  static constexpr int kTauxTVA = 1279;  // + 8i
+  static constexpr int kConstantes = 1319;  // 11, 4, 3
+  // Filter mode of the families of stock articles.
+  static constexpr int kFiltreStock = 1;
+  // Fields of the selection of the list reports.
+  static constexpr int kSelCodeDe = 8, kSelCodeA = 17, kSelLibelleDe = 26, kSelLibelleA = 59;
+  // Messages.
+  static constexpr unsigned kSuppressionImpossible = 6817;
+  static constexpr unsigned kArticlesRattaches = 5839;
+
+  CFamille();
+
+  void InitBuffer() override;
+  void CalcExtensions() override;
+  bool IsInFilter() override;
+  // Notes the change for the registers, then the framework's update, in
+  // one transaction.
+  long Update(long position = -1) override;
+  // The family with its statistics in every depot, its promotion items,
+  // grid tariffs, texts and picture: all or nothing.
+  bool DeleteOne(long position = -1) override;
+  bool OnVerifyImporte() override;
+  bool OnImporteFieldsInBuffer(ErFieldComposite& fields, EAuxImport* aux, bool existing) override;
+  // False while an article belongs to the family in the buffer; the
+  // refusal is shown over `parent` when `show`.
+  bool CanDelete(QWidget* parent, bool show);
+
+  void SetSelection(const uint8_t* selection) { m_selection = selection; }
+
+ private:
+  uint8_t* Record() const { return static_cast<uint8_t*>(GetBuffer()); }
+  const uint8_t* m_selection = nullptr;
+};
+
+class CFamilleFourn : public GDataTable {
+ public:
+  static constexpr int kTableId = 10059;
+  static constexpr int kCode = 0;
+  static constexpr int kCodeSize = 7;
+  static constexpr int kLibelle = 7;
+  static constexpr int kLibelleSize = 33;
+  static constexpr int kCompte = 40;
+  static constexpr int kCompteSize = 16;
+  static constexpr int kRegime = 56;
+  static constexpr int kLibelleRegime = 137;
+  static constexpr int kLibelleRegimeSize = 2;
+  enum { regimeNational = 0, regimeUE = 1, regimeInternational = 2, regimeExonere = 3 };
+  static constexpr int kSelCodeDe = 8, kSelCodeA = 15, kSelLibelleDe = 22, kSelLibelleA = 55;
+  static constexpr unsigned kFournisseursRattaches = 6110;
+  static constexpr unsigned kFamilleFournisseur = 5276;
+
+  CFamilleFourn();
+
+  void InitBuffer() override;
+  void CalcExtensions() override;
+  bool IsInFilter() override;
+  // The family with its statistics: all or nothing.
+  bool DeleteOne(long position = -1) override;
+  bool CanDelete(QWidget* parent, bool show);
+  // The name of the tax regime.
+  static Chaine GetLibelleRegime(int regime);
+
+  void SetSelection(const uint8_t* selection) { m_selection = selection; }
+
+ private:
+  uint8_t* Record() const { return static_cast<uint8_t*>(GetBuffer()); }
+  const uint8_t* m_selection = nullptr;
+};
