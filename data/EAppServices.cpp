@@ -120,3 +120,13 @@ bool EAppServices::IsDossierVide() {
   divers.LoadString(kClientDivers);
   return Chaine(static_cast<const char*>(clients.GetBuffer()), 11, true) == divers && clients.GetNext() < 0;
 }
+
+bool EAppServices::CurrentRecalculEnCours() {
+  const EAppServices* app = Get();
+  return app && app->IsRecalculEnCours();
+}
+
+bool EAppServices::CurrentMajDonneesEnCours() {
+  const EAppServices* app = Get();
+  return app && app->IsMajDonneesEnCours();
+}

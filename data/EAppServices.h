@@ -99,6 +99,21 @@ class EAppServices {
   // rebuilt by CDepot::ChargerCache; empty when the dossier has no depot.
   std::vector<uint8_t>& GetDepotCache() { return m_depotCache; }
 
+  // The workstation's current depot (code of at most 5 characters), given
+  // to new documents; empty when none was chosen.
+  const Chaine& GetCurrentDepot() const { return m_currentDepot; }
+  void SetCurrentDepot(const Chaine& code) { m_currentDepot = code.Left(5); }
+  // Set while a batch job rewrites records in bulk (recalculation, upgrade):
+  // the writes then keep the stamps and leave the history as it is.
+  bool IsRecalculEnCours() const { return m_recalculEnCours; }
+  void SetRecalculEnCours(bool on) { m_recalculEnCours = on; }
+  // Set while the data upgrades of a dossier opening run.
+  bool IsMajDonneesEnCours() const { return m_majDonneesEnCours; }
+  void SetMajDonneesEnCours(bool on) { m_majDonneesEnCours = on; }
+  // The registered application's flags; false without one.
+  static bool CurrentRecalculEnCours();
+  static bool CurrentMajDonneesEnCours();
+
   // The currency chosen for a new dossier, given to its company record;
   // empty when none was chosen.
   const Chaine& GetCodeDevise() const { return m_codeDevise; }
@@ -145,6 +160,9 @@ class EAppServices {
   EDataTable* m_societe = nullptr;
   std::vector<uint8_t> m_depotCache;
   Chaine m_codeDevise;
+  Chaine m_currentDepot;
+  bool m_recalculEnCours = false;
+  bool m_majDonneesEnCours = false;
   std::vector<SDeviseCache> m_cacheDevises;
   std::vector<SPaysCache> m_cachePays;
 };

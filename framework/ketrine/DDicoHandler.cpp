@@ -158,7 +158,8 @@ std::unique_ptr<DRubricTable> GetTable(EArchive& ar, int format) {
       uint16_t number, segments;
       uint32_t flags;
       ar >> number >> flags >> segments;
-      if (flags & ~static_cast<uint32_t>(DKey::keyDuplicates | DKey::keyModifiable | DKey::keyNullable))
+      if (flags & ~static_cast<uint32_t>(DKey::keyDuplicates | DKey::keyModifiable | DKey::keyNullable |
+                                          DKey::keyAutoIncrement))
         Reject(where + "unknown flags of key " + Number(number));
       key->SetNumber(number);
       key->SetKeyFlags(static_cast<int>(flags));
@@ -247,6 +248,9 @@ Chaine VariableFault(const DRubricTable& table, const DVariable& v) {
 Chaine KeyFault(const DRubricTable& table, const DKey& key) {
   const Chaine what = "key " + Number(key.GetNumber()) + " ";
   if (key.GetNbSegments() == 0) return what + "has no segment";
+  if (key.IsAutoIncrement() && (key.GetNbSegments() != 1 || key.GetSegment(0).length != 4 ||
+                                DKey::OrderOf(key.GetSegment(0).type) != DSegmentOrder::signedInt))
+    return what + "counts by itself but is not one 32-bit integer";
   int64_t length = 0;
   for (int s = 0; s < key.GetNbSegments(); ++s) {
     const DKeySegment& seg = key.GetSegment(s);

@@ -31,6 +31,9 @@ class DKey : public DDicoBase {
     segNext = 0x10,
     segDescending = 0x40,
     segNoCase = 0x400,
+    // One 32-bit integer segment: a record inserted with 0 there takes the
+    // highest value stored + 1.
+    keyAutoIncrement = 0x1000,
   };
 
   DKey(uint32_t id, const Chaine& name) : DDicoBase(kindKey, id, name) {}
@@ -43,6 +46,7 @@ class DKey : public DDicoBase {
   bool IsUnique() const { return !(m_keyFlags & keyDuplicates); }
   bool IsModifiable() const { return m_keyFlags & keyModifiable; }
   bool IsNullable() const { return m_keyFlags & keyNullable; }
+  bool IsAutoIncrement() const { return m_keyFlags & keyAutoIncrement; }
 
   int GetNbSegments() const { return static_cast<int>(m_segments.size()); }
   const DKeySegment& GetSegment(int i) const { return m_segments[i]; }

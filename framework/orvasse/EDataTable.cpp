@@ -1,6 +1,8 @@
 #include "framework/orvasse/EDataTable.h"
 
+#include <algorithm>
 #include <cstring>
+#include <limits>
 #include <filesystem>
 #include <new>
 
@@ -489,18 +491,60 @@ long EDataTable::Insert() {
   if (!m_table) return m_status = dbIoError, -1;
   Operation operation(*this);
   const bool values = HasBlobsToWrite(true);
-  if (values && !m_database->Begin()) return m_status = dbIoError, -1;
+  std::vector<int> counted = CountersToFill();
+  const bool transaction = values || !counted.empty();
+  if (transaction && !m_database->Begin()) return m_status = dbIoError, -1;
   int64_t pos = -1;
-  const int status = m_table->Insert(StoredRecord(true), m_size, EncodeKeys(), pos);
-  if (FinishWrite(status, pos, values, true) != dbOk) return -1;
+  int status = FillCounters(counted);
+  if (status == dbOk) status = m_table->Insert(StoredRecord(true), m_size, EncodeKeys(), pos);
+  if (FinishWrite(status, pos, values, transaction, true) != dbOk) {
+    // A failed insertion gives no number away.
+    for (int offset : counted) std::memset(static_cast<uint8_t*>(m_buffer) + offset, 0, sizeof(int32_t));
+    return -1;
+  }
   return static_cast<long>(pos);
 }
 
+std::vector<int> EDataTable::CountersToFill() const {
+  std::vector<int> offsets;
+  for (const DKey* key : m_keys) {
+    if (!key->IsAutoIncrement() || key->GetNbSegments() != 1) continue;
+    const int offset = key->GetSegment(0).offset;
+    int32_t value;
+    std::memcpy(&value, static_cast<const uint8_t*>(m_buffer) + offset, sizeof value);
+    if (value == 0) offsets.push_back(offset);
+  }
+  return offsets;
+}
+
+// Read inside the insertion's transaction, which holds the database's write
+// lock: two processes counting at once never take the same value.
+int EDataTable::FillCounters(const std::vector<int>& offsets) {
+  for (const DKey* key : m_keys) {
+    if (!key->IsAutoIncrement() || key->GetNbSegments() != 1) continue;
+    const int offset = key->GetSegment(0).offset;
+    if (std::find(offsets.begin(), offsets.end(), offset) == offsets.end()) continue;
+    m_scratch.resize(m_size);
+    std::string stored;
+    int status = dbOk;
+    int32_t last = 0;
+    if (m_table->Read(key->GetNumber(), EDbTable::seekLast, std::string(), 0, EDbBounds(), m_scratch.data(), m_size,
+                      stored, status) >= 0)
+      std::memcpy(&last, m_scratch.data() + offset, sizeof last);
+    else if (status != dbEndOfFile)
+      return status;
+    if (last == std::numeric_limits<int32_t>::max()) return dbDuplicateKey;
+    const int32_t next = last < 0 ? 1 : last + 1;
+    std::memcpy(static_cast<uint8_t*>(m_buffer) + offset, &next, sizeof next);
+  }
+  return dbOk;
+}
+
 // Writes the variable-length values with the record just written, in the
-// transaction opened for them, and makes the record current.
-int EDataTable::FinishWrite(int status, int64_t pos, bool values, bool insert) {
+// transaction opened for the write, and makes the record current.
+int EDataTable::FinishWrite(int status, int64_t pos, bool values, bool transaction, bool insert) {
   if (status == dbOk && values) status = WriteBlobs(pos, insert);
-  if (values) {
+  if (transaction) {
     if (status == dbOk && !m_database->Commit()) status = dbIoError;
     if (status != dbOk) m_database->Rollback();
   }
@@ -547,7 +591,7 @@ long EDataTable::Update(long position) {
   const bool values = HasBlobsToWrite(false);
   if (values && !m_database->Begin()) return m_status = dbIoError, -1;
   const int status = m_table->Update(position, StoredRecord(false), m_size, keys);
-  if (FinishWrite(status, position, values, false) != dbOk) return -1;
+  if (FinishWrite(status, position, values, values, false) != dbOk) return -1;
   return position;
 }
 

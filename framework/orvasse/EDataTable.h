@@ -79,7 +79,9 @@ class EDataTable : public EData, private EDbProgress {
   virtual void LoadBuffer();
 
   // Writes. Insert: the buffer as a new record; Update: the buffer over the
-  // record at `position` (-1: the current one). A duplicate key (5), a
+  // record at `position` (-1: the current one). A key marked auto-increment
+  // holding 0 is given the highest value stored + 1 by Insert (left 0 when
+  // the insertion fails). A duplicate key (5), a
   // change of a key that is not modifiable (10) or a record another process
   // holds locked (84) gives -1 and leaves the stored record as it was.
   virtual long Insert();
@@ -241,7 +243,11 @@ class EDataTable : public EData, private EDbProgress {
   // Whether a write of the buffer has variable-length values to write.
   bool HasBlobsToWrite(bool all) const;
   int WriteBlobs(int64_t pos, bool all);
-  int FinishWrite(int status, int64_t pos, bool values, bool insert);
+  int FinishWrite(int status, int64_t pos, bool values, bool transaction, bool insert);
+  // Offsets of the auto-increment keys whose value in the buffer is 0, and
+  // their filling with the highest stored value + 1 (a status).
+  std::vector<int> CountersToFill() const;
+  int FillCounters(const std::vector<int>& offsets);
   // The holder of a blob field (null for a bare handle) and its block.
   BlobData* HolderIn(void* buffer, size_t field) const;
   SharedBlob& BlockIn(void* buffer, size_t field) const;

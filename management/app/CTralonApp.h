@@ -371,9 +371,7 @@ class CTralonApp : public EAppServices, public EWinApp, public ZelkSaveRestoreAp
     long position = -1;
   };
   std::vector<DepotCacheEntry> GetDepots();
-  // The depot that new documents take (5 characters at most).
-  const Chaine& GetCurrentDepot() const { return m_currentDepot; }
-  void SetCurrentDepot(const Chaine& code) { m_currentDepot = code.Left(5); }
+  // The depot that new documents take: EAppServices::GetCurrentDepot.
   // "Changer le dépôt par défaut...".
   void OnChangeDefaultDepot();
   // The main frame; null before CreateMainFrame.
@@ -463,5 +461,4 @@ class CTralonApp : public EAppServices, public EWinApp, public ZelkSaveRestoreAp
   uint8_t m_stockPieceType = 13;
 
   bool m_richTextActive = false;
-  Chaine m_currentDepot;
 };

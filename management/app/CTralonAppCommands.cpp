@@ -101,7 +101,7 @@ void CTralonApp::OnDossierOpened() {
 
 void CTralonApp::OnDossierClosed() {
   EAppServices::GetDepotCache().clear();
-  m_currentDepot.Empty();
+  SetCurrentDepot(Chaine());
   if (m_mainFrame) m_mainFrame->OnDossierClosed();
 }
 

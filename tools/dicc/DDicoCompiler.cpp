@@ -319,6 +319,7 @@ void DDicoCompiler::Compile(const std::string& text) {
         if (t[i].text == "unique") flags &= ~DKey::keyDuplicates;
         else if (t[i].text == "modifiable") flags |= DKey::keyModifiable;
         else if (t[i].text == "nullable") flags |= DKey::keyNullable;
+        else if (t[i].text == "autoinc") flags |= DKey::keyAutoIncrement;
         else Fail("unknown key option: " + t[i].text);
       }
       k->SetKeyFlags(flags);

@@ -15,7 +15,7 @@
 //   country "<codes>"                 ISO codes separated by commas; none: all
 //   var <id> <name> type <t> offset <o> width <w> [decimals <d>]
 //       [repeat <n>] [default "<value>"] [caption "<text>"] [flags <n>] [calc]
-//   key <number> [unique] [modifiable] [nullable]
+//   key <number> [unique] [modifiable] [nullable] [autoinc]
 //   seg <variable> [desc] [nocase]
 //   seg offset <o> length <l> type <t> [desc] [nocase]
 //   link <id> <name> var <variable> table <table id> key <number>

@@ -39,7 +39,7 @@ TEST(DDicoHandler, LoadsTheCompiledTables) {
   DDicoHandler handler;
   ASSERT_TRUE(handler.Load(TEST_DICTIONARY));
   DDico* dico = handler.GetDico();
-  ASSERT_EQ(dico->GetNbRubrics(), 3);
+  ASSERT_EQ(dico->GetNbRubrics(), 4);
 
   DRubricTable* line = dico->FindRubric("line");  // names ignore case
   ASSERT_NE(line, nullptr);
@@ -177,7 +177,7 @@ TEST(DDicoHandler, SaveKeepsEverythingButTemporaryItems) {
   DDicoHandler copy;
   ASSERT_TRUE(copy.Load((dir / "copy.dic").c_str()));
   EXPECT_EQ(copy.GetUserVersion(), 42u);
-  EXPECT_EQ(copy.GetDico()->GetNbRubrics(), 3);
+  EXPECT_EQ(copy.GetDico()->GetNbRubrics(), 4);
   EXPECT_EQ(copy.GetDico()->FindRubric("tmpReport"), nullptr);
   EXPECT_EQ(copy.GetItem(303)->GetName(), "Qty");
   EXPECT_EQ(static_cast<DVariable*>(copy.GetItem(303))->GetDecimals(), 3);
@@ -275,7 +275,7 @@ TEST(DDicoHandler, AFileOfTheFormerFormatLoadsWithoutChecksum) {
   EXPECT_NE(handler.GetLoadError().Find("bytes after the last table"), -1) << handler.GetLoadError().GetString();
   bytes.resize(bytes.size() - 4);
   ASSERT_TRUE(handler.LoadBuffer(bytes.data(), bytes.size(), "former.dic")) << handler.GetLoadError().GetString();
-  EXPECT_EQ(handler.GetDico()->GetNbRubrics(), 3);
+  EXPECT_EQ(handler.GetDico()->GetNbRubrics(), 4);
 }
 
 // A small dictionary, its table, and the file it saves to.

@@ -61,7 +61,7 @@ TEST_F(EDataTableTest, DossierIsCreatedFromTheDictionaryAlone) {
   EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)), "wal");
   sqlite3_finalize(stmt);
   sqlite3_close(db);
-  EXPECT_EQ(tables, (std::vector<std::string>{"Family", "Family$values", "Line table", "Line table$values",
+  EXPECT_EQ(tables, (std::vector<std::string>{"Counter", "Counter$values", "Family", "Family$values", "Line table", "Line table$values",
                                               "Sample", "Sample$values"}));
 
   // Every table opens, empty; a table of no dictionary id does not.

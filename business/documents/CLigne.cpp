@@ -1,0 +1,240 @@
+#include "business/documents/CLigne.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "business/catalogue/RecordBytes.h"
+#include "business/company/CSociete.h"
+#include "business/documents/CLigDesc.h"
+#include "business/documents/CPiece.h"
+#include "business/documents/TypePiece.h"
+#include "data/EAppServices.h"
+#include "data/TextHelpers.h"
+
+namespace {
+
+EDate LireDate(const uint8_t* r, int offset) { return RecordGet<EDate>(r, offset); }
+
+bool EstVide(const uint8_t* r, int offset) { return r[offset] == 0; }
+
+void CopierTexte(uint8_t* r, int offset, int taille, const uint8_t* source) {
+  std::memset(r + offset, 0, taille);
+  std::memcpy(r + offset, source, strnlen(reinterpret_cast<const char*>(source), taille - 1));
+}
+
+void CopierTexte(uint8_t* r, int offset, int taille, const Chaine& source) {
+  std::memset(r + offset, 0, taille);
+  std::memcpy(r + offset, source.GetString(), std::min(source.GetLength(), taille - 1));
+}
+
+// The remainder of a quantity once delivered and closed quantities are
+// taken off; 0 when they cover it.
+double Reste(double quantite, double livree, double soldee) {
+  if (std::fabs(quantite) < std::fabs(livree + soldee)) return 0;
+  return quantite - livree - soldee;
+}
+
+}  // namespace
+
+CLigne::Place CLigne::PlacerEntre(const Place* avant, const Place* apres) {
+  if (apres && apres->groupe == 0 && apres->position == 0) apres = nullptr;
+  if (!apres) return {avant ? avant->groupe + 1 : 1, kPositionFin};
+  // Halves first, so that the sum stays finite next to the end position.
+  const double position = avant && avant->groupe == apres->groupe ? avant->position / 2 + apres->position / 2
+                                                                    : apres->position / 2;
+  return {apres->groupe, position};
+}
+
+CLigne::CLigne() : GDataTable(kTableId), m_descriptions(std::make_unique<CLigDesc>()) {}
+
+CLigne::CLigne(Temporaire)
+    : GDataTable(kTableId, nullptr, -1, 0, false), m_descriptions(std::make_unique<CLigDescTemp>()) {}
+
+CLigne::~CLigne() = default;
+
+CLigneTemp::CLigneTemp() : CLigne(Temporaire{}) {}
+CLigneTemp1::CLigneTemp1() : CLigne(Temporaire{}) {}
+
+void CLigne::InitBuffer() {
+  GDataTable::InitBuffer();
+  m_editee = false;
+  m_description.clear();
+  uint8_t* r = Record();
+  if (!r) return;
+  r[kTypeLigne] = kLigneArticle;
+  if (const uint8_t* societe = EAppServices::CurrentSocieteRecord())
+    CopierTexte(r, kCodeDepot, kTailleCodeDepot, societe + CSociete::kDepotDefaut);
+  if (!m_entete) return;
+  CopierTexte(r, kCodeDepot, kTailleCodeDepot, m_entete + CPiece::kCodeDepot);
+  if (m_entete[CPiece::kTypePiece] == TypePiece::kTransfertDepots && !EstVide(m_entete, CPiece::kCodeDepotDest))
+    CopierTexte(r, kCodeDepotDest, kTailleCodeDepot, m_entete + CPiece::kCodeDepotDest);
+  if (m_entete[CPiece::kTypePiece] == TypePiece::kTicketCaisse) r[kNumTarif] = m_entete[CPiece::kNumTarif];
+}
+
+void CLigne::PreparerEcriture() {
+  uint8_t* r = Record();
+  if (r[kTypeLigne] == kLigneArticle) {
+    const uint8_t* societe = EAppServices::CurrentSocieteRecord();
+    if (EstVide(r, kCodeDepot) && societe)
+      CopierTexte(r, kCodeDepot, kTailleCodeDepot, societe + CSociete::kDepotDefaut);
+    if (EstVide(r, kCodeDevise) && societe)
+      CopierTexte(r, kCodeDevise, kTailleCodeDevise, societe + CSociete::kCodeDevise);
+  }
+  RecordPut<EDate>(r, kDateLivraison,
+                   TypePiece::GetDateLivraison(r[kTypePiece], LireDate(r, kDatePiece), LireDate(r, kDateLivraison)));
+}
+
+long CLigne::Insert() { return Inserer(0); }
+
+long CLigne::Inserer(int32_t idLigne) {
+  PreparerEcriture();
+  uint8_t* r = Record();
+  RecordPut<int32_t>(r, kIdLigne, idLigne);
+  // The line and its description go in together.
+  if (!StartTransaction()) return -1;
+  long pos = GDataTable::Insert();
+  if (pos < 0 && idLigne != 0) {
+    RecordPut<int32_t>(r, kIdLigne, 0);
+    pos = GDataTable::Insert();
+  }
+  if (pos >= 0 && m_descriptions->EcrireDescription(*this) < 0 && !m_description.empty()) pos = -1;
+  if (pos < 0) {
+    AbortTransaction();
+    return -1;
+  }
+  if (!CloseTransaction()) return -1;
+  return RePos(pos, false);
+}
+
+long CLigne::Update(long position) {
+  PreparerEcriture();
+  const bool descriptions = m_enregistrerDescriptions && !EAppServices::CurrentMajDonneesEnCours();
+  if (!StartTransaction()) return -1;
+  long pos = GDataTable::Update(position);
+  if (pos >= 0 && descriptions && m_descriptions->EcrireDescription(*this) < 0 && !m_description.empty())
+    pos = -1;
+  if (pos < 0) {
+    AbortTransaction();
+    return -1;
+  }
+  if (!CloseTransaction()) return -1;
+  return RePos(pos, false);
+}
+
+bool CLigne::DeleteOne(long position) {
+  if (position < 0) position = GetCurrent();
+  if (!StartTransaction()) return false;
+  bool ok = true;
+  if (RePos(position) >= 0) ok = m_descriptions->SupprimerDescription(*this) >= 0 || m_descriptions->IsError() == 0;
+  ok = ok && GDataTable::DeleteOne(position);
+  if (!ok) {
+    AbortTransaction();
+    return false;
+  }
+  return CloseTransaction();
+}
+
+void CLigne::CalcExtensions() {
+  GDataTable::CalcExtensions();
+  uint8_t* r = Record();
+  RecordPut<EDate>(r, kDateFiltre, LireDate(r, kDatePiece));
+  CalcExtensionsLigne();
+}
+
+void CLigne::CalcExtensionsLigne() {
+  uint8_t* r = Record();
+  const uint8_t type = r[kTypePiece];
+  const double quantite = RecordGet<double>(r, kQuantite);
+  if (r[kTypeLigne] == kLigneArticle) {
+    const double livree = RecordGet<double>(r, kQteLivree);
+    const double soldee = RecordGet<double>(r, kQteSoldee);
+    if (type == TypePiece::kCommandeClient || type == TypePiece::kCommandeFournisseur) {
+      const double reste = Reste(quantite, livree, soldee);
+      const double prix = RecordGet<double>(r, kPxNetHT);
+      RecordPut<double>(r, kQteRestante, reste);
+      RecordPut<double>(r, kMontantLivre, prix * livree);
+      RecordPut<double>(r, kMontantRestant, reste * prix);
+    } else {
+      RecordPut<double>(r, kQteRestante, Reste(RecordGet<double>(r, kQteCommandee), livree, soldee));
+    }
+  }
+  if (quantite > -1e10 && quantite < 1e10)
+    CopierTexte(r, kQteHeures, kTailleQteHeures, FormatHoursMinutes(quantite));
+  RecordPut<double>(r, kEcartInventaire, quantite - RecordGet<double>(r, kStockTheorique));
+  const bool identite = type != 0 && (!EstVide(r, kPrefixe) || RecordGet<int32_t>(r, kNumPiece) != 0);
+  if (!IsLigneEditee() && identite) {
+    m_description.clear();
+    if (m_descriptions->ChercherDescription(*this) >= 0) m_description = m_descriptions->GetTexte();
+  }
+  const bool vente = type > TypePiece::kFactureAcompte;
+  CopierTexte(r, vente ? kCodeClient : kCodeFournisseur, kTailleCodeTiers, r + kCodeTiers);
+  std::memset(r + (vente ? kCodeFournisseur : kCodeClient), 0, kTailleCodeTiers);
+  if (m_entete && r[kCodeTVA] < 10)
+    RecordPut<double>(r, kTauxTVALigne, RecordGet<double>(m_entete, CPiece::kTauxTVA + 8 * r[kCodeTVA]));
+}
+
+void CLigne::SetLigneEditee(bool on) {
+  m_editee = on;
+  if (on) std::memcpy(m_cleEditee, Record(), kTailleCle);
+}
+
+bool CLigne::IsLigneEditee() const { return m_editee && std::memcmp(m_cleEditee, Record(), kTailleCle) == 0; }
+
+long CLigne::ChercherLigne(uint8_t type, const char* prefixe, int32_t numero, int32_t groupe, double position) {
+  uint8_t cle[kTailleCle] = {type};
+  std::memcpy(cle + kPrefixe, prefixe, strnlen(prefixe, kTaillePrefixe));
+  RecordPut<int32_t>(cle, kNumPiece, numero);
+  RecordPut<int32_t>(cle, kGroupe, groupe);
+  RecordPut<double>(cle, kPosition, position);
+  return GetEqual(kCleLigne, cle, kTailleCle);
+}
+
+long CLigne::ChercherParIdLigne(int32_t idLigne) {
+  return GetEqual(kCleIdLigne, &idLigne, sizeof idLigne);
+}
+
+long CLigne::ChercherParIdLigneOrigine(int32_t idLigneOrigine) {
+  return GetEqual(kCleIdLigneOrigine, &idLigneOrigine, sizeof idLigneOrigine);
+}
+
+bool CLigne::ExisteNumeroSuperieur(const uint8_t* identite) {
+  SetKeyRange(kCleLigne, identite, 1 + kTaillePrefixe, nullptr, 0);
+  const bool superieur = GetLast() >= 0 && std::memcmp(Record(), identite, 1 + kTaillePrefixe) == 0 &&
+                         RecordGet<int32_t>(Record(), kNumPiece) > RecordGet<int32_t>(identite, kNumPiece);
+  SetKeyRange(kCleLigne, nullptr, 0, nullptr, 0);
+  return superieur;
+}
+
+void CLigne::NouveauGroupe() {
+  uint8_t* r = Record();
+  uint8_t cle[kTailleCle];
+  std::memcpy(cle, r, kTailleIdentite);
+  RecordPut<int32_t>(cle, kGroupe, INT32_MAX);
+  RecordPut<double>(cle, kPosition, kPositionFin);
+  // The buffer holds the line being placed.
+  int32_t dernier = 0;
+  SaveBuffer();
+  if (GetLessEqual(kCleLigne, cle, kTailleCle) >= 0 && std::memcmp(Record(), cle, kTailleIdentite) == 0)
+    dernier = RecordGet<int32_t>(Record(), kGroupe);
+  RestoreBuffer();
+  RecordPut<int32_t>(r, kGroupe, dernier + 1);
+  RecordPut<double>(r, kPosition, kPositionFin);
+}
+
+void CLigneFiltreDate::SetPlage(const EDate& du, const EDate& au) {
+  m_plage = true;
+  m_du = du;
+  m_au = au;
+}
+
+void CLigneFiltreDate::SetKeyRange(int key, const void* min, int minLength, const void* max, int maxLength) {
+  m_plage = false;
+  CLigne::SetKeyRange(key, min, minLength, max, maxLength);
+}
+
+bool CLigneFiltreDate::IsInFilter() {
+  if (!m_plage) return true;
+  if (m_au < m_du) return false;
+  const EDate date = RecordGet<EDate>(static_cast<const uint8_t*>(GetBuffer()), kDateFiltre);
+  return date >= m_du && date <= m_au;
+}

@@ -1,0 +1,233 @@
+#pragma once
+// CLigne: the document lines, keyed under their document's identity and
+// placed by a group number and a position within the group. A line table
+// bound to a header (CPiece) gives new lines the header's depot, tariff and
+// transfer depot; it keeps the rich description of each line in the
+// description table (CLigDesc) and computes the derived fields that lists
+// and reports show. User-interface thread.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "base/Chaine.h"
+#include "data/GDataTable.h"
+#include "framework/orvasse/EDate.h"
+
+class CLigDesc;
+
+class CLigne : public GDataTable {
+ public:
+  static constexpr int kTableId = 1818;
+  static constexpr int kTailleRecord = 1527;
+  // Bytes of a line's own data; the rest is computed after each read.
+  static constexpr int kTailleDonnees = 1066;
+
+  // Record layout (widths include the zero of the texts).
+  static constexpr int kTypePiece = 0;
+  static constexpr int kPrefixe = 1;
+  static constexpr int kTaillePrefixe = 4;
+  static constexpr int kNumPiece = 5;
+  static constexpr int kTailleIdentite = 9;  // the document's identity
+  static constexpr int kGroupe = 9;          // int32
+  static constexpr int kPosition = 13;       // double
+  static constexpr int kTailleCle = 21;      // key 0
+  static constexpr int kTypeLigne = 21;
+  static constexpr int kCodeArticle = 22;
+  static constexpr int kTailleCodeArticle = 17;
+  static constexpr int kDesignation = 39;
+  static constexpr int kTailleDesignation = 81;
+  static constexpr int kDatePiece = 120;
+  static constexpr int kQuantite = 124;
+  static constexpr int kPxUnitHT = 132;
+  static constexpr int kPxUnitTTC = 140;
+  static constexpr int kTauxRemise = 148;
+  static constexpr int kCodeTVA = 156;
+  static constexpr int kCodeTPF = 157;
+  static constexpr int kCodeTiers = 158;
+  static constexpr int kTailleCodeTiers = 11;
+  static constexpr int kCodeRepresentant = 169;
+  static constexpr int kCodeDepot = 176;
+  static constexpr int kTailleCodeDepot = 5;
+  static constexpr int kCodeDepotDest = 181;
+  static constexpr int kQteLivree = 194;
+  static constexpr int kLibelle = 202;
+  static constexpr int kPxRevient = 303;
+  static constexpr int kPoidsUnitaire = 311;     // float
+  static constexpr int kPoidsNetUnitaire = 315;  // float
+  static constexpr int kColisage = 319;          // float
+  static constexpr int kCalculTPF = 323;
+  static constexpr int kMontantBrutHT = 328;
+  static constexpr int kMontantBrutTTC = 336;
+  static constexpr int kMontantHT = 344;
+  static constexpr int kMontantTTC = 352;
+  static constexpr int kPoidsTotal = 360;
+  static constexpr int kPoidsNetTotal = 368;
+  static constexpr int kNbColis = 376;  // float
+  static constexpr int kSaisieTTC = 380;
+  static constexpr int kQteSoldee = 381;
+  static constexpr int kPxValorisation = 389;
+  static constexpr int kDateLivraison = 397;
+  static constexpr int kQteCommandee = 402;
+  static constexpr int kAvecComposants = 411;
+  static constexpr int kUnitePoids = 412;
+  static constexpr int kPoidsUnite = 413;  // float
+  static constexpr int kPoidsUniteTotal = 417;
+  static constexpr int kStockTheorique = 426;
+  static constexpr int kQteSaisie = 434;
+  static constexpr int kCodeComplement = 443;
+  static constexpr int kCodeDevise = 448;
+  static constexpr int kTailleCodeDevise = 9;
+  static constexpr int kFraisApproche = 457;
+  static constexpr int kPxAchat = 465;
+  static constexpr int kCodePromo = 473;
+  static constexpr int kCodeGrille = 484;
+  static constexpr int kFlagFidelite = 491;
+  static constexpr int kPointsUnitaires = 496;  // int32
+  static constexpr int kNumFidelite = 500;      // int16
+  static constexpr int kCodeDEEE = 654;         // int16
+  static constexpr int kMontantDEEE = 656;
+  static constexpr int kCodeAffaire = 671;
+  static constexpr int kNonRemisable = 739;
+  static constexpr int kHorsEscompte = 740;
+  static constexpr int kExclu = 741;
+  static constexpr int kIdLigne = 742;          // int32, key 14
+  static constexpr int kIdLigneOrigine = 746;   // int32, key 13
+  static constexpr int kTypeLigneTicket = 750;
+  static constexpr int kNumAbonnement = 778;    // int32, key 15
+  static constexpr int kHorsFidelite = 782;
+  static constexpr int kNumTarif = 787;
+  static constexpr int kMontantEcoMobilier = 788;
+  static constexpr int kCodeTVAOrigine = 796;
+  static constexpr int kCodeEcoMobilier = 797;
+  static constexpr int kCategorieEcoMobilier = 809;
+  // Computed fields.
+  static constexpr int kPxNetHT = 1066;
+  static constexpr int kPxNetTTC = 1074;
+  static constexpr int kNomTypePiece = 1098;
+  static constexpr int kCoutTotal = 1130;
+  static constexpr int kQteRestante = 1138;
+  static constexpr int kMontantLivre = 1186;
+  static constexpr int kMontantRestant = 1194;
+  static constexpr int kQteHeures = 1239;
+  static constexpr int kTailleQteHeures = 10;
+  static constexpr int kEcartInventaire = 1289;
+  static constexpr int kPointsFidelite = 1337;  // int32
+  static constexpr int kCommentaire = 1341;     // handle of the description
+  static constexpr int kCoefficient = 1349;
+  static constexpr int kLibelleDEEE = 1357;
+  static constexpr int kCodeClient = 1430;
+  static constexpr int kCodeFournisseur = 1441;
+  static constexpr int kDateFiltre = 1452;
+  static constexpr int kNomTarif = 1456;
+  static constexpr int kTauxTVALigne = 1477;
+
+  // Keys.
+  static constexpr int kCleLigne = 0;           // identity, group, position
+  static constexpr int kCleArticle = 5;         // type, line kind, article, date
+  static constexpr int kCleIdLigneOrigine = 13;  // the lines made from a line
+  static constexpr int kCleIdLigne = 14;         // one line by its identifier
+
+  // Line kinds.
+  enum { kLigneArticle = 1, kLigneTexte = 2, kLigneSousTotal = 3, kLigneBonAchat = 4, kLigneAbonnement = 5 };
+  // The position of a line that sorts last in its group.
+  static constexpr double kPositionFin = 1.7976931348623157e308;
+
+  // The place of a new line between the line before it and the line after
+  // it (either may be absent; a line after of group and position 0 is
+  // absent).
+  struct Place {
+    int32_t groupe = 0;
+    double position = 0;
+  };
+  static Place PlacerEntre(const Place* avant, const Place* apres);
+
+  // The table on the dossier's file.
+  CLigne();
+  ~CLigne() override;
+
+  // Binds the table to a document header record (null: none); lines then
+  // take the header's depot, tariff and rates.
+  void SetEntete(const uint8_t* entete) { m_entete = entete; }
+  const uint8_t* GetEntete() const { return m_entete; }
+
+  void InitBuffer() override;
+  // Inserer(0).
+  long Insert() override;
+  // Inserts the line with `idLigne` as its identifier (0: the next one the
+  // table gives), its description with it; a refused identifier is tried
+  // once more as 0. The position, or -1 with nothing written.
+  long Inserer(int32_t idLigne);
+  long Update(long position = -1) override;
+  // Deletes the line and its description together.
+  bool DeleteOne(long position = -1) override;
+  void CalcExtensions() override;
+  // The derived fields of the line in the buffer.
+  void CalcExtensionsLigne();
+
+  // Reads a line by its 21-byte key: the position or -1.
+  long ChercherLigne(uint8_t type, const char* prefixe, int32_t numero, int32_t groupe, double position);
+  // The line whose identifier is `idLigne` (the origin of another line).
+  long ChercherParIdLigne(int32_t idLigne);
+  // The first line made from the line `idLigneOrigine`.
+  long ChercherParIdLigneOrigine(int32_t idLigneOrigine);
+  // True when the last line of the type and prefix of `identite` (9 bytes)
+  // carries a greater number.
+  bool ExisteNumeroSuperieur(const uint8_t* identite);
+  // Puts the line in the buffer in a new group after the last line of its
+  // document, at the end position.
+  void NouveauGroupe();
+
+  // The rich description of the line in the buffer: filled by the reads,
+  // written with the line.
+  const std::string& GetDescription() const { return m_description; }
+  void SetDescription(const std::string& texte) { m_description = texte; }
+  // The line whose description is being edited: its reads keep the
+  // description held instead of loading the stored one.
+  void SetLigneEditee(bool on);
+  CLigDesc& Descriptions() { return *m_descriptions; }
+
+  // While set (the default), Update rewrites the description.
+  void SetEnregistrerDescriptions(bool on) { m_enregistrerDescriptions = on; }
+
+ protected:
+  // The temporary form: a file of its own with temporary descriptions.
+  struct Temporaire {};
+  explicit CLigne(Temporaire);
+
+ private:
+  uint8_t* Record() const { return static_cast<uint8_t*>(GetBuffer()); }
+  // Defaults applied before every insertion and update.
+  void PreparerEcriture();
+  bool IsLigneEditee() const;
+
+  std::unique_ptr<CLigDesc> m_descriptions;
+  const uint8_t* m_entete = nullptr;
+  std::string m_description;
+  bool m_editee = false;
+  uint8_t m_cleEditee[kTailleCle] = {};
+  bool m_enregistrerDescriptions = true;
+};
+
+// The lines of working copies, in a temporary file.
+class CLigneTemp : public CLigne {
+ public:
+  CLigneTemp();
+};
+// A second temporary line table.
+class CLigneTemp1 : public CLigne {
+ public:
+  CLigneTemp1();
+};
+
+// Lines kept only when their document date lies within a range.
+class CLigneFiltreDate : public CLigne {
+ public:
+  void SetPlage(const EDate& du, const EDate& au);
+  // Drops the date range, then sets the key range.
+  void SetKeyRange(int key, const void* min, int minLength, const void* max, int maxLength) override;
+  bool IsInFilter() override;
+
+ private:
+  bool m_plage = false;
+  EDate m_du, m_au;
+};

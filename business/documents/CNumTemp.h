@@ -1,0 +1,32 @@
+#pragma once
+// CNumTemp: the counter of the temporary numbers that documents carry
+// while they are edited as working copies, before the company numbering
+// gives them their number. One file per workstation, in its temporary
+// folder, kept from one session to the next. User-interface thread.
+#include <cstdint>
+
+#include "data/GDataTable.h"
+
+class CNumTemp : public GDataTable {
+ public:
+  static constexpr int kTableId = 2838;
+  static constexpr int kCle = 0;
+  static constexpr int kDernierNumero = 4;
+  static constexpr const char* kNomFichier = "NumTemp.db";
+
+  // Opens (or makes) the workstation's counter file.
+  CNumTemp();
+
+  // Makes the counter at least `numero`: the counter's position, or the
+  // insertion's result when it is created; -1 on failure.
+  long Reserver(int32_t numero);
+  // Gives a working copy of type `type` its next temporary number, past
+  // max(`numero`, highest taken), and the prefix of its type. Reading and
+  // raising the counter is one transaction: two processes at once never
+  // take the same number. `numero` unchanged when the counter cannot be
+  // read nor made.
+  void GetNumeroSuivant(uint8_t type, char* prefixe, int32_t& numero);
+
+ private:
+  long ReserverDansTransaction(int32_t numero);
+};

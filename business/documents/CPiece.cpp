@@ -1,0 +1,453 @@
+#include "business/documents/CPiece.h"
+
+#include <cstring>
+
+#include "business/catalogue/CDepot.h"
+#include "business/catalogue/RecordBytes.h"
+#include "business/company/CSociete.h"
+#include "business/documents/CLiensPieces.h"
+#include "business/documents/CLigne.h"
+#include "business/documents/CPieceID.h"
+#include "business/documents/TypePiece.h"
+#include "data/CLock.h"
+#include "data/EAppServices.h"
+#include "data/TextHelpers.h"
+#include "framework/ketrine/DDicoHandler.h"
+#include "framework/orvasse/ESchema.h"
+#include "framework/wistral/ELogin2.h"
+#include "framework/wistral/EWistral.h"
+
+namespace {
+
+// Tables of the model that other parts of the program build.
+constexpr int kPaiements = 1938;
+constexpr int kPaiementModeRegl = 23;
+constexpr int kPaiementCle = 10;  // origin kind, then the document's identity
+constexpr int kFournisseurs = 1427;
+constexpr int kFournisseurExclureEcoMobilier = 1046;
+
+// Messages.
+constexpr unsigned kNouvelle = 5096, kNouveau = 5097, kNumero = 5225;
+constexpr unsigned kComptabilise = 4553, kValidee = 4555, kProvisoire = 6767, kTransferee = 4554;
+constexpr char kNumeroTicket[] = " N\xB0 %-3.3s %d-%4.4d";
+
+Chaine Texte(unsigned id) {
+  Chaine text;
+  text.LoadString(id);
+  return text;
+}
+
+Chaine LireTexte(const uint8_t* r, int offset, int taille) {
+  return Chaine(reinterpret_cast<const char*>(r + offset), taille, true);
+}
+
+void EcrireTexte(uint8_t* r, int offset, int taille, const Chaine& texte) {
+  std::memset(r + offset, 0, taille);
+  std::memcpy(r + offset, texte.GetString(), std::min(texte.GetLength(), taille - 1));
+}
+
+bool Vide(const uint8_t* r, int offset) { return r[offset] == 0; }
+
+uint8_t Normaliser(uint8_t valeur) { return valeur ? 1 : 0; }
+
+// A time is stored when one of its seconds, minutes or hours is not 0.
+bool HeureStockee(const uint8_t* r) {
+  return r[CPiece::kHeureModif + 1] || r[CPiece::kHeureModif + 2] || r[CPiece::kHeureModif + 3];
+}
+
+}  // namespace
+
+CPiece::CPiece() : GDataTable(kTableId) { Construire(false); }
+
+CPiece::CPiece(Temporaire) : GDataTable(kTableId, nullptr, -1, 0, false) { Construire(true); }
+
+CPiece::~CPiece() = default;
+
+void CPiece::Construire(bool temporaire) {
+  m_lignes = temporaire ? std::make_unique<CLigneTemp>() : std::make_unique<CLigne>();
+  m_lignes->SetEntete(Record());
+  m_cascade = !temporaire;
+}
+
+int32_t CPiece::VersionDictionnaire() const {
+  const ESchema* schema = GetSchema() ? GetSchema() : ESchema::GetCurrent();
+  return schema && schema->GetDico() ? static_cast<int32_t>(schema->GetDico()->GetUserVersion()) : 0;
+}
+
+long CPiece::GetPiece(uint8_t type, const char* prefixe, int32_t numero) {
+  uint8_t cle[kTailleIdentite] = {type};
+  std::memcpy(cle + kPrefixePiece, prefixe, strnlen(prefixe, kTaillePrefixe - 1));
+  RecordPut<int32_t>(cle, kNumeroPiece, numero);
+  return GetEqual(0, cle, kTailleIdentite);
+}
+
+bool CPiece::RePosPiece(long pos) { return RePos(pos) >= 0; }
+
+void CPiece::SetKeyRangeLignes() {
+  m_lignes->SetEntete(Record());
+  m_lignes->SetKeyRange(CLigne::kCleLigne, Record(), kTailleIdentite, nullptr, 0);
+}
+
+void CPiece::InitBuffer() {
+  GDataTable::InitBuffer();
+  uint8_t* r = Record();
+  RecordPut<int32_t>(r, kModeDEEE, 1);
+  RecordPut<int32_t>(r, kModeEcoMobilier, 1);
+  const uint8_t* societe = EAppServices::CurrentSocieteRecord();
+  const int16_t pays = societe ? RecordGet<int16_t>(societe, CSociete::kPaysSociete) : 0;
+  RecordPut<int16_t>(r, kCodePays2, pays);
+  RecordPut<int16_t>(r, kCodePays1, pays);
+  EDate date;
+  date.Today();
+  const int32_t version = VersionDictionnaire();
+  RecordPut<int32_t>(r, kVersion, version);
+  if (RecordGet<int32_t>(r, kVersionCreation) == 0) RecordPut<int32_t>(r, kVersionCreation, version);
+  // The depot of the buffer as initialised, before the current depot.
+  const EDate inventaire = CDepot::GetDateDernierInventaire(LireTexte(r, kCodeDepot, kTailleCodeDepot));
+  if (inventaire.IsValid() && date < inventaire) date = inventaire;
+  RecordPut<EDate>(r, kDatePiece, date);
+  RecordPut<EDate>(r, kDateLivraison, date);
+  RecordPut<EDate>(r, kEchDate, date);
+  if (societe) {
+    r[kUnitePoids] = societe[kSocieteUnitePoids];
+    std::memcpy(r + kCodeDevise, societe + CSociete::kCodeDevise, kTailleCodeDevise);
+    r[kCodeDevise + kTailleCodeDevise - 1] = 0;
+  }
+  RecordPut<int32_t>(r, kCompteurReserve1, 0);
+  RecordPut<int32_t>(r, kCompteurReserve2, 0);
+  r[kOctetReserve] = 0;
+  RecordPut<double>(r, kResteEcheances, 0);
+  r[kExclureDEEE] = kNonDefini;
+  r[kExclureEcoMobilier] = kNonDefini;
+  if (const EAppServices* app = EAppServices::Get())
+    EcrireTexte(r, kCodeDepot, kTailleCodeDepot, app->GetCurrentDepot());
+}
+
+void CPiece::AppliquerDateLivraison() {
+  uint8_t* r = Record();
+  RecordPut<EDate>(r, kDateLivraison, TypePiece::GetDateLivraison(r[kTypePiece], RecordGet<EDate>(r, kDatePiece),
+                                                                 RecordGet<EDate>(r, kDateLivraison)));
+}
+
+void CPiece::CopierModeReglement() {
+  uint8_t* r = Record();
+  uint8_t cle[kPaiementCle] = {TypePiece::GetOrigineReglement(r[kTypePiece])};
+  std::memcpy(cle + 1, r, kTailleIdentite);
+  EDataTable paiements(kPaiements, GetSchema());
+  paiements.SetReadLinks(false);
+  paiements.SetKeyRange(0, cle, kPaiementCle, nullptr, 0);
+  if (paiements.GetFirst() >= 0)
+    std::memcpy(r + kCodeReglement, static_cast<const uint8_t*>(paiements.GetBuffer()) + kPaiementModeRegl,
+                kTailleCodeReglement);
+}
+
+void CPiece::MajLiensPiece() {
+  if (!m_cascade || Record()[kTypeTransfert] == 0) return;
+  CLiensPieces liens;
+  liens.AjouterLien(Record());
+}
+
+long CPiece::Insert() {
+  uint8_t* r = Record();
+  SetHeureModif();
+  RecordPut<int32_t>(r, kVersion, VersionDictionnaire());
+  const uint8_t* societe = EAppServices::CurrentSocieteRecord();
+  const bool achat = TypePiece::IsFamilleAchat(r[kTypePiece]);
+  if (r[kExclureDEEE] == kNonDefini && societe)
+    r[kExclureDEEE] = Normaliser(societe[achat ? kSocieteExclureDEEEAchats : kSocieteExclureDEEEVentes]);
+  if (r[kExclureEcoMobilier] == kNonDefini) {
+    if (!achat) {
+      if (societe) r[kExclureEcoMobilier] = Normaliser(societe[kSocieteExclureEcoMobilier]);
+    } else {
+      // The supplier's own setting; not set while the supplier is unknown.
+      EDataTable fournisseurs(kFournisseurs, GetSchema());
+      fournisseurs.SetReadLinks(false);
+      if (fournisseurs.GetEqual(0, r + kCodeTiers, kTailleCodeTiers) >= 0)
+        r[kExclureEcoMobilier] =
+            Normaliser(static_cast<const uint8_t*>(fournisseurs.GetBuffer())[kFournisseurExclureEcoMobilier]);
+    }
+  }
+  AppliquerDateLivraison();
+  CopierModeReglement();
+  MajLiensPiece();
+  return GDataTable::Insert();
+}
+
+long CPiece::Update(long position) {
+  uint8_t* r = Record();
+  if (m_cascade) CopierModeReglement();
+  if (!(HeureStockee(r) && EAppServices::CurrentRecalculEnCours())) {
+    SetHeureModif();
+    RecordPut<int32_t>(r, kVersion, VersionDictionnaire());
+  }
+  if (RecordGet<int32_t>(r, kVersion) == 0) RecordPut<int32_t>(r, kVersion, VersionDictionnaire());
+  if (RecordGet<int32_t>(r, kVersionCreation) == 0) RecordPut<int32_t>(r, kVersionCreation, VersionDictionnaire());
+  AppliquerDateLivraison();
+  MajLiensPiece();
+  return GDataTable::Update(position);
+}
+
+long CPiece::EnregistrerEntete() {
+  uint8_t* r = Record();
+  if (!EAppServices::CurrentRecalculEnCours())
+    EcrireTexte(r, kCodeUtilisateur, kTailleCodeUtilisateur, EWistral::GetCurrentUserCode());
+  char prefixe[kTaillePrefixe + 1] = {};
+  int32_t numero;
+  GetPrefixeNumero(prefixe, numero);
+  SaveBuffer();
+  long pos = GetPiece(r[kTypePiece], prefixe, numero);
+  const bool locked = pos >= 0 && Lock(pos, true) >= 0;
+  RestoreBuffer();
+  if (pos >= 0 && !locked) return -1;
+  // The header and its unique id go in together.
+  if (!StartTransaction()) return -1;
+  long written = pos >= 0 ? Update(pos) : Insert();
+  if (written >= 0 && pos < 0 && m_cascade) {
+    CPieceID ids(GetSchema());
+    if (!ids.Enregistrer(r)) written = -1;
+  }
+  if (written < 0) {
+    AbortTransaction();
+  } else if (!CloseTransaction()) {
+    written = -1;
+  }
+  if (locked) GDataTable::Unlock();
+  return written;
+}
+
+void CPiece::SetHeureModif(const sTime* heure) {
+  sTime maintenant;
+  if (!heure) {
+    maintenant.SetCurrent(1);
+    heure = &maintenant;
+  }
+  RecordPut<sTime>(Record(), kHeureModif, *heure);
+}
+
+void CPiece::InitTriEtats() {
+  uint8_t* r = Record();
+  const uint8_t* societe = EAppServices::CurrentSocieteRecord();
+  if (!societe) return;
+  if (r[kTypePiece] < TypePiece::kDevis) {
+    r[kExclureDEEE] = Normaliser(societe[kSocieteExclureDEEEAchats]);
+    r[kExclureEcoMobilier] = kNonDefini;
+  } else {
+    r[kExclureDEEE] = Normaliser(societe[kSocieteExclureDEEEVentes]);
+    r[kExclureEcoMobilier] = Normaliser(societe[kSocieteExclureEcoMobilier]);
+  }
+}
+
+void CPiece::InitEtatCopie() {
+  uint8_t* r = Record();
+  std::memset(r + kIdentiteTransfert, 0, kTailleIdentite);
+  RecordPut<int32_t>(r, kCompteurReserve1, 0);
+  RecordPut<int32_t>(r, kCompteurReserve2, 0);
+  r[kOctetReserve] = 0;
+  r[kCloture] = 0;
+  for (int offset : kIndicateursCopie) r[offset] = 0;
+  r[kValide] = 0;
+  r[kSansEcheances] = 0;
+  std::memset(r + kReserveCopie, 0, kTailleReserveCopie);
+  RecordPut<int32_t>(r, kModeDEEE, 1);
+  RecordPut<int32_t>(r, kModeEcoMobilier, 1);
+}
+
+void CPiece::CalcExtensions() {
+  uint8_t* r = Record();
+  RecordPut<EDate>(r, kDatePieceCopie, RecordGet<EDate>(r, kDatePiece));
+  m_extensionsFaites = true;
+  if (m_extensionsSuspendues) return;
+  GDataTable::CalcExtensions();
+  const uint8_t type = r[kTypePiece];
+  const int32_t creation = RecordGet<int32_t>(r, kVersionCreation);
+  if (type == TypePiece::kTicketCaisse && (creation >= 5969 || creation == 5677) && r[kRemiseTTC]) {
+    RecordPut<double>(r, kTauxRemiseSupp, 0);
+    RecordPut<double>(r, kMontantRemiseSupp, 0);
+  }
+  if (r[kNumTarif] > 4) r[kNumTarif] = 0;
+  const auto numero = RecordGet<uint32_t>(r, kNumeroPiece);
+  RecordPut<int32_t>(r, kNumCaisseTicket, static_cast<int32_t>(numero / 10000));
+  RecordPut<int16_t>(r, kNumTicket, static_cast<int16_t>(numero % 10000));
+  GetTitrePiece(false);
+  const Chaine etat = GetEtatPiece();
+  if (!etat.IsEmpty()) EcrireTexte(r, kEtatPiece, kTailleEtatPiece, etat);
+  const Chaine utilisateur = LireTexte(r, kCodeUtilisateur, kTailleCodeUtilisateur);
+  if (!utilisateur.IsEmpty() && GetELogin().UserList().Find(utilisateur))
+    EcrireTexte(r, kNomUtilisateur, kTailleNomUtilisateur, utilisateur);
+  for (auto [adresse, lignes] : {std::pair{kAdresse1, kAdresse1Lignes}, std::pair{kAdresse2, kAdresse2Lignes}}) {
+    auto* ligne = reinterpret_cast<char*>(r + lignes);
+    SplitAddressLines(LireTexte(r, adresse, kTailleAdresse), ligne, ligne + kTailleLigneAdresse,
+                      ligne + 2 * kTailleLigneAdresse);
+  }
+  const Chaine prefixe = LireTexte(r, kPrefixePiece, kTaillePrefixe);
+  if (type == TypePiece::kTicketCaisse) {
+    Chaine reference;
+    reference.Format("%s%s%ld", prefixe.GetString(), prefixe.IsEmpty() ? "" : " ",
+                     static_cast<long>(RecordGet<int32_t>(r, kNumeroPiece)));
+    EcrireTexte(r, kReferenceTicket, kTailleReferenceTicket, reference);
+  }
+  const double supp = RecordGet<double>(r, kTauxRemiseSupp);
+  const double remise = RecordGet<double>(r, kTauxRemise);
+  RecordPut<double>(r, kTauxRemiseGlobal, 100 - (100 - supp) * (100 - remise) / 100);
+  RecordPut<double>(r, kMontantRemiseGlobal,
+                    RecordGet<double>(r, kMontantRemiseSupp) +
+                        RecordGet<double>(r, r[kRemiseTTCEnMontant] ? kMontantRemiseTTC : kMontantRemise));
+  Chaine codeTA;
+  codeTA.Format("TA%s%d", prefixe.GetString(), RecordGet<int32_t>(r, kNumeroPiece));
+  EcrireTexte(r, kCodeTA, kTailleCodeTA, codeTA);
+  if (RecordGet<double>(r, kTotalRegle) > 0 && Vide(r, kCodeReglement)) {
+    CopierModeReglement();
+    if (Vide(r, kCodeReglement)) std::memcpy(r + kCodeReglement, r + kCodeReglementTicket, kTailleCodeReglement);
+  }
+}
+
+Chaine CPiece::GetTitrePiece(bool nouveau) {
+  uint8_t* r = Record();
+  const uint8_t type = r[kTypePiece];
+  const bool negatif = RecordGet<double>(r, kTotalHTBrut) < 0;
+  const bool avoir = (type == TypePiece::kFacture || type == TypePiece::kFactureFournisseur) && negatif;
+  Chaine titre;
+  if (nouveau) {
+    const bool feminin = ((type == TypePiece::kFactureAcompte || type == TypePiece::kFacture ||
+                           type == TypePiece::kFactureFournisseur) && !negatif) ||
+                         type == TypePiece::kCommandeClient || type == TypePiece::kCommandeFournisseur;
+    titre = Texte(feminin ? kNouvelle : kNouveau) + " ";
+  }
+  titre += avoir ? TypePiece::GetNomAvoir() : TypePiece::GetNom(type);
+  if (!nouveau) {
+    const Chaine prefixe = LireTexte(r, kPrefixePiece, kTaillePrefixe);
+    Chaine numero;
+    if (type == TypePiece::kTicketCaisse)
+      numero.Format(kNumeroTicket, prefixe.GetString(), RecordGet<int32_t>(r, kNumCaisseTicket),
+                    static_cast<int>(RecordGet<int16_t>(r, kNumTicket)));
+    else
+      numero.Format(Texte(kNumero).GetString(), prefixe.GetString(), static_cast<long>(RecordGet<int32_t>(r, kNumeroPiece)));
+    titre += numero;
+  }
+  EcrireTexte(r, kTitrePiece, kTailleTitrePiece, titre);
+  return titre;
+}
+
+Chaine CPiece::GetEtatPiece() const {
+  const uint8_t* r = Record();
+  const uint8_t type = r[kTypePiece];
+  if (type == TypePiece::kFacture || type == TypePiece::kFactureFournisseur) {
+    if (r[kCloture]) return Texte(kComptabilise);
+    if (r[kValide]) return Texte(kValidee);
+    const uint8_t* societe = EAppServices::CurrentSocieteRecord();
+    if (societe && societe[kSocieteFacturesProvisoires]) return Texte(kProvisoire);
+    return Chaine();
+  }
+  const uint8_t transfert = r[kTypeTransfert];
+  const int32_t numero = RecordGet<int32_t>(r, kNumeroTransfert);
+  // A linked type that names no document gives no text.
+  if (!TypePiece::IsConnu(transfert) || (numero == 0 && Vide(r, kPrefixeTransfert))) return Chaine();
+  Chaine etat;
+  etat.Format(Texte(kTransferee).GetString(), TypePiece::GetNom(transfert).GetString(),
+              LireTexte(r, kPrefixeTransfert, kTaillePrefixe).GetString(), static_cast<long>(numero));
+  return etat;
+}
+
+bool CPiece::IsEnDevise() const {
+  const uint8_t* societe = EAppServices::CurrentSocieteRecord();
+  if (!societe) return false;
+  return LireTexte(Record(), kCodeDevise, kTailleCodeDevise) !=
+         LireTexte(societe, CSociete::kCodeDevise, CSociete::kTailleCodeDevise);
+}
+
+void CPiece::GetPrefixeNumero(char* prefixe, int32_t& numero) const {
+  std::memcpy(prefixe, Record() + kPrefixePiece, kTaillePrefixe);
+  numero = RecordGet<int32_t>(Record(), kNumeroPiece);
+}
+
+bool CPiece::SetEtatDevis(uint8_t etat) {
+  uint8_t* r = Record();
+  if (r[kTypePiece] != TypePiece::kDevis) return false;
+  const uint8_t actuel = r[kEtatDevis];
+  const bool permis = (etat == kDevisEnCours && actuel == kDevisEnPreparation) ||
+                      ((etat == kDevisAccepte || etat == kDevisRefuse) &&
+                       (actuel == kDevisEnPreparation || actuel == kDevisEnCours));
+  if (permis) r[kEtatDevis] = etat;
+  return permis;
+}
+
+bool CPiece::SetEtatDevisCommentaire(uint8_t etat, const Chaine& commentaire) {
+  if (!SetEtatDevis(etat)) return false;
+  EcrireTexte(Record(), kCommentaireEtatDevis, kTailleCommentaireEtatDevis, commentaire);
+  return true;
+}
+
+bool CPiece::IsModifiable() const {
+  const uint8_t* r = Record();
+  if (r[kTypePiece] == TypePiece::kFacture && r[kValide]) return false;
+  if (r[kCloture]) return false;
+  if (r[kTypePiece] != TypePiece::kDevis) return true;
+  switch (r[kEtatDevis]) {
+    case kDevisEnPreparation:
+      return true;
+    case kDevisEnCours: {
+      const uint8_t* societe = EAppServices::CurrentSocieteRecord();
+      return societe && societe[kSocieteDevisEnCoursModifiables];
+    }
+    default:
+      return false;
+  }
+}
+
+void CPiece::Unlock() {
+  CLock locks;
+  if (locks.FindLock(Record()) >= 0) locks.DeleteOne(locks.GetCurrent());
+  GDataTable::Unlock();
+}
+
+bool CPiece::GetExclusiveCursor(bool release) {
+  const bool result = GDataTable::GetExclusiveCursor(release);
+  m_lignes->GetExclusiveCursor(release);
+  return result;
+}
+
+bool CPiece::SupprimerLiensPiece(CLiensPieces& liens, const uint8_t* identite) {
+  return !m_cascade || liens.SupprimerLiens(identite);
+}
+
+bool CPiece::IsLigneTicketReservation(const CLigne& lignes) const {
+  const auto* ligne = static_cast<const uint8_t*>(lignes.GetBuffer());
+  return ligne[CLigne::kTypePiece] == TypePiece::kTicketCaisse && ligne[CLigne::kTypeLigneTicket] == 4;
+}
+
+bool CPiece::IsLigneTicketSpeciale(const CLigne& lignes) const {
+  const auto* ligne = static_cast<const uint8_t*>(lignes.GetBuffer());
+  return ligne[CLigne::kTypePiece] == TypePiece::kTicketCaisse && ligne[CLigne::kTypeLigneTicket] == 3;
+}
+
+void CPieceFiltreDate::SetPeriode(const EDate& du, const EDate& au) {
+  m_periode = true;
+  m_du = du;
+  m_au = au;
+}
+
+void CPieceFiltreDate::SetHeures(const sTime* du, const sTime* au) {
+  m_heureDu = du != nullptr;
+  m_heureAu = au != nullptr;
+  if (du) m_hDu = *du;
+  if (au) m_hAu = *au;
+}
+
+void CPieceFiltreDate::SetKeyRange(int key, const void* min, int minLength, const void* max, int maxLength) {
+  m_periode = false;
+  CPiece::SetKeyRange(key, min, minLength, max, maxLength);
+}
+
+bool CPieceFiltreDate::IsInFilter() {
+  if (!m_periode) return true;
+  const auto* r = static_cast<const uint8_t*>(GetBuffer());
+  const EDate d = RecordGet<EDate>(r, kDatePieceCopie);
+  if (m_au < m_du) return false;
+  if (m_du < d && d < m_au) return true;
+  const bool debut = d == m_du, fin = d == m_au;
+  if (!debut && !fin) return false;
+  const sTime heure = RecordGet<sTime>(r, kHeureModif);
+  if (debut && m_heureDu && heure < m_hDu) return false;
+  if (fin && m_heureAu && heure > m_hAu) return false;
+  return true;
+}

@@ -1,0 +1,275 @@
+#pragma once
+// CPiece: the document headers, one record per sales, purchase, stock or
+// register document, keyed by its identity (type, prefix, number). One
+// CPiece is the working unit of every document operation: it owns the
+// table of the document's lines, keeps its range on the current header and
+// adds the rules every header write obeys: the defaults of a new document,
+// the tri-state defaults, the delivery-date rule, the stamps, the
+// document links and the derived fields computed after each read.
+// User-interface thread.
+#include <cstdint>
+#include <memory>
+
+#include "base/Chaine.h"
+#include "data/GDataTable.h"
+#include "base/sTime.h"
+#include "framework/orvasse/EDate.h"
+
+class CLiensPieces;
+class CLigne;
+
+class CPiece : public GDataTable {
+ public:
+  static constexpr int kTableId = 2005;
+  static constexpr int kTailleRecord = 10681;
+
+  // Record layout: the identity, then the fields in offset order. Widths
+  // include the zero of the texts.
+  static constexpr int kTypePiece = 0;
+  static constexpr int kPrefixePiece = 1;
+  static constexpr int kTaillePrefixe = 4;
+  static constexpr int kNumeroPiece = 5;
+  static constexpr int kTailleIdentite = 9;  // key 0
+  static constexpr int kDatePiece = 9;
+  static constexpr int kCodeTiers = 13;
+  static constexpr int kTailleCodeTiers = 11;
+  static constexpr int kAdresse1 = 76;
+  static constexpr int kTailleAdresse = 147;
+  static constexpr int kCodePays1 = 220;  // int16
+  static constexpr int kAdresse2 = 223;
+  static constexpr int kCodePays2 = 367;  // int16
+  static constexpr int kRegimeTaxe = 370;
+  static constexpr int kNumTVAIntra = 371;
+  static constexpr int kCodeFraisPort = 387;
+  static constexpr int kCodeReglementTicket = 394;
+  static constexpr int kTailleCodeReglement = 7;
+  static constexpr int kTauxRemiseSupp = 401;
+  static constexpr int kTauxRemise = 409;
+  static constexpr int kRemiseTTC = 417;
+  static constexpr int kCodeDevise = 418;
+  static constexpr int kTailleCodeDevise = 9;
+  static constexpr int kCodeRepresentant = 466;
+  static constexpr int kTailleCodeRepresentant = 7;
+  static constexpr int kCodeGrille = 473;
+  static constexpr int kCodeDepot = 544;
+  static constexpr int kTailleCodeDepot = 5;
+  static constexpr int kPoidsTotal = 724;
+  static constexpr int kPoidsNetTotal = 732;
+  static constexpr int kNbColis = 740;     // float
+  static constexpr int kBaseHT = 744;      // double[10]
+  static constexpr int kTauxTVA = 824;     // double[10]
+  static constexpr int kTPFUnitaire = 904;  // uint8[10]
+  static constexpr int kMontantTVA = 914;
+  static constexpr int kBaseTPF = 994;
+  static constexpr int kTauxTPF = 1074;    // double[10]
+  static constexpr int kMontantTPF = 1154;
+  static constexpr int kTotalHTBrut = 1562;
+  static constexpr int kTotalTTCBrut = 1570;
+  static constexpr int kResteAPayer = 1578;
+  static constexpr int kCodeTVAPort = 1586;
+  static constexpr int kFraisPortHT = 1588;
+  static constexpr int kCloture = 1596;
+  static constexpr int kAjustement = 1597;
+  static constexpr int kDateLivraison = 1638;
+  static constexpr int kNumTarif = 1642;
+  static constexpr int kTauxDevise = 1651;
+  static constexpr int kTVANonCumulee = 1659;  // uint8[10]
+  static constexpr int kSaisieTTC = 1669;
+  static constexpr int kRemiseTTCEnMontant = 1675;
+  static constexpr int kMontantRemiseSupp = 1681;
+  static constexpr int kMontantRemise = 1689;
+  static constexpr int kMontantRemiseTTC = 1697;
+  static constexpr int kHeureModif = 1783;  // record time
+  static constexpr int kUnitePoids = 1795;
+  static constexpr int kSansEcheances = 1805;
+  static constexpr int kCompteurReserve1 = 1808;  // int32
+  static constexpr int kCompteurReserve2 = 1812;  // int32
+  static constexpr int kCodeUtilisateur = 1816;
+  static constexpr int kTailleCodeUtilisateur = 21;
+  static constexpr int kContactFacturation = 1837;
+  static constexpr int kContactLivraison = 2299;
+  static constexpr int kTailleContact = 462;
+  static constexpr int kIdPaiementAcompte = 2761;
+  static constexpr int kRenduMonnaie = 2847;
+  static constexpr int kPointsFidelite = 2855;
+  static constexpr int kFideliteUtilisee = 2868;  // int16
+  static constexpr int kOctetReserve = 2878;
+  static constexpr int kResteEcheances = 2879;
+  static constexpr int kTypeTransfert = 2887;
+  static constexpr int kPrefixeTransfert = 2888;
+  static constexpr int kNumeroTransfert = 2892;
+  static constexpr int kIdentiteTransfert = 2887;  // the linked document's 9-byte identity
+  static constexpr int kPortExonere = 2896;
+  static constexpr int kExclureDEEE = 2897;  // tri-state
+  static constexpr int kTotalDEEE = 2898;
+  static constexpr int kModeDEEE = 2906;     // int32
+  static constexpr int kValide = 2910;
+  static constexpr int kCodeDepotDest = 2911;
+  static constexpr int kQuantiteTotale = 2916;
+  static constexpr int kEtatDevis = 2924;
+  static constexpr int kCommentaireEtatDevis = 2925;
+  static constexpr int kTailleCommentaireEtatDevis = 33;
+  static constexpr int kCodeReglementDefaut = 3022;
+  static constexpr int kVersion = 3097;          // int32
+  static constexpr int kVersionCreation = 3101;  // int32
+  static constexpr int kCodeReglement = 3105;
+  static constexpr int kReserveCopie = 3113;
+  static constexpr int kTailleReserveCopie = 11;
+  static constexpr int kExclureEcoMobilier = 3294;  // tri-state
+  static constexpr int kTotalEcoMobilier = 3295;
+  static constexpr int kModeEcoMobilier = 3303;  // int32
+  static constexpr int kAutoLiquidation = 3307;
+  static constexpr int kTotalRegle = 3706;
+  static constexpr int kEchDate = 4282;  // date x 24, derived
+  static constexpr int kTitrePiece = 8903;
+  static constexpr int kTailleTitrePiece = 40;
+  static constexpr int kNomUtilisateur = 8967;
+  static constexpr int kTailleNomUtilisateur = 152;
+  static constexpr int kAdresse1Lignes = 9239;  // char[39] x 3
+  static constexpr int kAdresse2Lignes = 9356;
+  static constexpr int kTailleLigneAdresse = 39;
+  static constexpr int kNumCaisseTicket = 9473;  // int32
+  static constexpr int kNumTicket = 9477;        // int16
+  static constexpr int kTauxRemiseGlobal = 9479;
+  static constexpr int kMontantRemiseGlobal = 9487;
+  static constexpr int kCodeTA = 9495;
+  static constexpr int kTailleCodeTA = 16;
+  static constexpr int kEtatPiece = 9511;
+  static constexpr int kTailleEtatPiece = 60;
+  static constexpr int kReferenceTicket = 9628;
+  static constexpr int kTailleReferenceTicket = 20;
+  static constexpr int kDatePieceCopie = 9681;
+
+  // State flags cleared when a document is copied.
+  static constexpr int kIndicateursCopie[] = {1670, 1671, 1673, 1677, 1678, 3093};
+
+  // Tri-state bytes not set yet.
+  static constexpr uint8_t kNonDefini = 255;
+  // Quote states.
+  enum { kDevisEnPreparation = 0, kDevisEnCours = 1, kDevisAccepte = 2, kDevisRefuse = 3 };
+
+  // Company record fields the headers read.
+  static constexpr int kSocieteUnitePoids = 2468;
+  static constexpr int kSocieteExclureDEEEVentes = 3016;
+  static constexpr int kSocieteExclureDEEEAchats = 3017;
+  static constexpr int kSocieteFacturesProvisoires = 3028;
+  static constexpr int kSocieteDevisEnCoursModifiables = 3373;
+  static constexpr int kSocieteExclureEcoMobilier = 3587;
+
+  // The table on the dossier's file.
+  CPiece();
+  ~CPiece() override;
+
+  // The document of this identity, read by key 0: its position or -1.
+  long GetPiece(uint8_t type, const char* prefixe, int32_t numero);
+  // Reads the record at `pos` again; false when it no longer exists.
+  bool RePosPiece(long pos);
+  // Binds the line table to the current header: range on its identity.
+  void SetKeyRangeLignes();
+  CLigne* GetLignes() const { return m_lignes.get(); }
+
+  // A new header: dated today (raised to its depot's last inventory),
+  // company currency, country and weight unit, current depot, tri-states
+  // not set, version stamps.
+  void InitBuffer() override;
+  // Writes with the stamps, the tri-state defaults (Insert), the
+  // delivery-date rule, the payment mode of the first payment and the
+  // document link. The position, or -1.
+  long Insert() override;
+  long Update(long position = -1) override;
+  // Writes the header alone: updated when its identity is stored (locked
+  // first), else inserted with its unique id, in one transaction. The
+  // position, or -1 with nothing written.
+  long EnregistrerEntete();
+  // Stores `heure` in HeureModif, or the current local time without one.
+  void SetHeureModif(const sTime* heure = nullptr);
+  // The editor's tri-state defaults for a new document.
+  void InitTriEtats();
+  // Turns a header copied from another document into a new document.
+  void InitEtatCopie();
+  void CalcExtensions() override;
+  // Releases the document's logical lock (not another user's), then the
+  // record lock.
+  void Unlock() override;
+  // On this table and on the line table; this table's answer.
+  bool GetExclusiveCursor(bool release) override;
+
+  // The caption of the current record ("Facture N° FC  12", "Nouvelle
+  // Facture"), also stored in TitrePiece.
+  Chaine GetTitrePiece(bool nouveau);
+  // True when the document's currency is not the company's (case counts).
+  bool IsEnDevise() const;
+  void GetPrefixeNumero(char* prefixe, int32_t& numero) const;
+  // A quote-state move: 1 only from 0; 2 or 3 from 0 or 1. False, the
+  // state unchanged, for any other move and for documents that are no
+  // quote.
+  bool SetEtatDevis(uint8_t etat);
+  // SetEtatDevis, then on success the comment (32 characters at most).
+  bool SetEtatDevisCommentaire(uint8_t etat, const Chaine& commentaire);
+  // Whether the document may still be changed.
+  bool IsModifiable() const;
+
+  // With the cascade flag set, removes the links of the document of
+  // `identite` (9 bytes); nothing otherwise.
+  bool SupprimerLiensPiece(CLiensPieces& liens, const uint8_t* identite);
+  // The current line of `lignes` belongs to a register ticket and is a
+  // reservation line (ticket line kind 4) / a special line (kind 3).
+  bool IsLigneTicketReservation(const CLigne& lignes) const;
+  bool IsLigneTicketSpeciale(const CLigne& lignes) const;
+
+  // While set (the default), writes carry their effects to other tables.
+  bool IsCascade() const { return m_cascade; }
+  void SetCascade(bool on) { m_cascade = on; }
+  // While set, CalcExtensions only copies the date (bulk reads).
+  void SuspendreExtensions(bool on) { m_extensionsSuspendues = on; }
+  bool IsExtensionsFaites() const { return m_extensionsFaites; }
+  void SetExtensionsFaites(bool on) { m_extensionsFaites = on; }
+  bool IsFraisPortARecalculer() const { return m_fraisPortARecalculer; }
+  void SetFraisPortARecalculer(bool on) { m_fraisPortARecalculer = on; }
+
+ protected:
+  // The temporary form: a file of its own in the temporary folder, with
+  // temporary children, no cascade.
+  struct Temporaire {};
+  explicit CPiece(Temporaire);
+
+ private:
+  uint8_t* Record() const { return static_cast<uint8_t*>(GetBuffer()); }
+  void Construire(bool temporaire);
+  // The header rules shared by Insert and Update.
+  void AppliquerDateLivraison();
+  void CopierModeReglement();
+  void MajLiensPiece();
+  Chaine GetEtatPiece() const;
+  int32_t VersionDictionnaire() const;
+
+  std::unique_ptr<CLigne> m_lignes;
+  bool m_cascade = true;
+  bool m_extensionsSuspendues = false;
+  bool m_extensionsFaites = false;
+  bool m_fraisPortARecalculer = false;
+};
+
+// Working copies of documents: the same records in a temporary file.
+class CPieceTemp : public CPiece {
+ public:
+  CPieceTemp() : CPiece(Temporaire{}) {}
+};
+
+// Document headers kept only when their date (and, on the bounds' days,
+// their time) lies within a period.
+class CPieceFiltreDate : public CPiece {
+ public:
+  void SetPeriode(const EDate& du, const EDate& au);
+  // Optional time bounds, kept to the bounds' own days; null removes one.
+  void SetHeures(const sTime* du, const sTime* au);
+  // Drops the period, then sets the range.
+  void SetKeyRange(int key, const void* min, int minLength, const void* max, int maxLength) override;
+  bool IsInFilter() override;
+
+ private:
+  bool m_periode = false;
+  EDate m_du, m_au;
+  bool m_heureDu = false, m_heureAu = false;
+  sTime m_hDu, m_hAu;
+};

@@ -1,0 +1,28 @@
+#pragma once
+// CPieceTxt: the rich text attached to a document, one record per
+// document keyed by its identity. User-interface thread.
+#include <cstdint>
+#include <string>
+
+#include "framework/orvasse/EDataTable.h"
+
+class CPieceTxt : public EDataTable {
+ public:
+  static constexpr int kTableId = 7980;
+  static constexpr uint32_t kVarTexte = 1001696;
+
+  CPieceTxt();
+  // Reads the text of the document of `identite` (9 bytes): its position,
+  // or -1.
+  long GetPieceTxt(const uint8_t* identite);
+  std::string GetTexte();
+  // The text the next SavePieceTxt writes.
+  void SetTexte(const std::string& texte);
+  // Writes the text held under the document's identity: updated when it
+  // has one, else inserted. The write's position, or -1.
+  long SavePieceTxt(const uint8_t* identite);
+
+ private:
+  std::string m_texte;
+  bool m_texteDonne = false;
+};

@@ -1,0 +1,49 @@
+#include "business/documents/TypePiece.h"
+
+namespace TypePiece {
+namespace {
+
+struct Noms {
+  uint8_t type;
+  unsigned singulier;
+  unsigned pluriel;
+};
+
+constexpr Noms kNoms[] = {
+    {kInventaire, 5244, 5237},       {kCommandeFournisseur, 5245, 5238}, {kBonReception, 5246, 5127},
+    {kFactureFournisseur, 5247, 5239}, {kEntreeStock, 5249, 5962},     {kFactureAcompte, 4056, 4055},
+    {kDevis, 5129, 5129},            {kCommandeClient, 5240, 5964},      {kBonLivraison, 5241, 5128},
+    {kFacture, 5242, 5126},          {kTicketCaisse, 5443, 5442},        {kSortieStock, 5250, 5963},
+    {kOrdreFabrication, 5251, 4811}, {kTransfertDepots, 7008, 7001},
+};
+constexpr unsigned kAvoir = 5243;
+
+const Noms* Trouver(uint8_t type) {
+  for (const Noms& noms : kNoms)
+    if (noms.type == type) return &noms;
+  return nullptr;
+}
+
+Chaine Texte(unsigned id) {
+  Chaine text;
+  text.LoadString(id);
+  return text;
+}
+
+}  // namespace
+
+bool IsConnu(uint8_t type) { return Trouver(type) != nullptr; }
+
+Chaine GetNom(uint8_t type) {
+  const Noms* noms = Trouver(type);
+  return noms ? Texte(noms->singulier) : Chaine();
+}
+
+Chaine GetNomPluriel(uint8_t type) {
+  const Noms* noms = Trouver(type);
+  return noms ? Texte(noms->pluriel) : Chaine();
+}
+
+Chaine GetNomAvoir() { return Texte(kAvoir); }
+
+}  // namespace TypePiece

@@ -1,0 +1,38 @@
+#pragma once
+// A dossier with its company record and depots, and helpers that write
+// document headers and lines through their tables.
+#include <cstring>
+
+#include "business/catalogue/RecordBytes.h"
+#include "business/documents/CLigne.h"
+#include "business/documents/CPiece.h"
+#include "tests/business/catalogue/CatalogueDossier.h"
+
+class DocumentsDossier : public CatalogueDossier {
+ public:
+  // A header of that identity in `pieces`' buffer (not written).
+  static void NouvellePiece(CPiece& pieces, uint8_t type, const char* prefixe, int32_t numero) {
+    pieces.InitBuffer();
+    auto* r = static_cast<uint8_t*>(pieces.GetBuffer());
+    r[CPiece::kTypePiece] = type;
+    std::strncpy(reinterpret_cast<char*>(r + CPiece::kPrefixePiece), prefixe, 3);
+    RecordPut<int32_t>(r, CPiece::kNumeroPiece, numero);
+  }
+  static uint8_t* Record(EDataTable& table) { return static_cast<uint8_t*>(table.GetBuffer()); }
+  static std::string Text(EDataTable& table, int offset) {
+    return reinterpret_cast<const char*>(Record(table) + offset);
+  }
+  // Writes a line of the document in `pieces`' buffer at (groupe, position).
+  static long AjouterLigne(CLigne& lignes, const CPiece& pieces, int32_t groupe, double position,
+                           double quantite = 1) {
+    lignes.InitBuffer();
+    uint8_t* l = Record(lignes);
+    std::memcpy(l, pieces.GetBuffer(), CPiece::kTailleIdentite);
+    RecordPut<int32_t>(l, CLigne::kGroupe, groupe);
+    RecordPut<double>(l, CLigne::kPosition, position);
+    RecordPut<double>(l, CLigne::kQuantite, quantite);
+    RecordPut<EDate>(l, CLigne::kDatePiece, RecordGet<EDate>(static_cast<const uint8_t*>(pieces.GetBuffer()),
+                                                             CPiece::kDatePiece));
+    return lignes.Insert();
+  }
+};

@@ -1,0 +1,88 @@
+// Keys that number their records: the engine gives the next value to a
+// record inserted with 0, inside the insertion's transaction.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <set>
+
+#include "Dossier.h"
+#include "framework/orvasse/EDataTable.h"
+#include "tests/fixtures/ChildProcess.h"
+
+namespace {
+
+namespace counter {
+constexpr int id = 210, number = 0, code = 4;
+}
+
+long InsertCounted(EDataTable& table, const char* code, int32_t number = 0) {
+  table.InitBuffer();
+  Put<int32_t>(table.GetBuffer(), counter::number, number);
+  PutText(table.GetBuffer(), counter::code, 6, code);
+  return table.Insert();
+}
+
+int32_t Number(const EDataTable& table) { return Get<int32_t>(table.GetBuffer(), counter::number); }
+
+}  // namespace
+
+TEST(AutoIncrement, ZeroTakesTheNextValueAndAGivenValueIsKept) {
+  TestFolder folder;
+  Dossier dossier(folder.Path());
+  ASSERT_TRUE(dossier.IsOpen());
+  EDataTable table(counter::id, dossier.Schema());
+  ASSERT_GE(InsertCounted(table, "A"), 0);
+  EXPECT_EQ(Number(table), 1);
+  ASSERT_GE(InsertCounted(table, "B"), 0);
+  EXPECT_EQ(Number(table), 2);
+  ASSERT_GE(InsertCounted(table, "C", 10), 0);
+  EXPECT_EQ(Number(table), 10);
+
+  // A refused insertion gives no number away and leaves no transaction.
+  EXPECT_LT(InsertCounted(table, "A"), 0);
+  EXPECT_EQ(table.IsError(), dbDuplicateKey);
+  EXPECT_EQ(Number(table), 0);
+  EXPECT_FALSE(table.IsInTransaction());
+  EXPECT_LT(InsertCounted(table, "D", 2), 0);  // a given value already taken
+  ASSERT_GE(InsertCounted(table, "D"), 0);
+  EXPECT_EQ(Number(table), 11);
+  ASSERT_GE(table.GetEqual(0, "\x0b\0\0\0", 4), 0);
+  EXPECT_EQ(GetText(table.GetBuffer(), counter::code, 6), "D");
+}
+
+TEST(AutoIncrement, TwoProcessesCountingAtOnceNeverShareAValue) {
+  TestFolder folder;
+  { ASSERT_TRUE(Dossier(folder.Path()).IsOpen()); }
+  constexpr int kEach = 150;
+  Pipe go, done;
+  pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    Dossier dossier(folder.Path(), false);
+    EDataTable table(counter::id, dossier.Schema());
+    go.Receive();
+    bool ok = dossier.IsOpen();
+    char code[7];
+    for (int i = 0; ok && i < kEach; ++i) {
+      snprintf(code, sizeof code, "c%d", i);
+      ok = InsertCounted(table, code) >= 0;
+    }
+    done.Send(ok ? 'y' : 'n');
+    _exit(0);
+  }
+  ChildGuard child(pid);
+  Dossier dossier(folder.Path(), false);
+  ASSERT_TRUE(dossier.IsOpen());
+  EDataTable table(counter::id, dossier.Schema());
+  go.Send('g');
+  char code[7];
+  for (int i = 0; i < kEach; ++i) {
+    snprintf(code, sizeof code, "p%d", i);
+    ASSERT_GE(InsertCounted(table, code), 0);
+  }
+  ASSERT_EQ(done.Receive(), 'y');
+  std::set<int32_t> numbers;
+  for (long pos = table.GetFirst(0); pos >= 0; pos = table.GetNext()) numbers.insert(Number(table));
+  EXPECT_EQ(numbers.size(), 2u * kEach);
+  EXPECT_EQ(*numbers.rbegin(), 2 * kEach);
+}
