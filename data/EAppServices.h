@@ -45,6 +45,8 @@ class EAppServices {
   virtual bool IsShiftKeyDown() const { return false; }
   // True in the register program.
   virtual bool IsFrontOffice() const { return false; }
+  // True while the dossier is linked to its accounting dossier.
+  virtual bool IsLienComptaActif() const { return false; }
 
   // Shows `text` in the status bar with the wait cursor until
   // HideLongOperation.

@@ -62,6 +62,14 @@ class CSociete : public GDataTable {
   static constexpr int kDepotDefaut = 3986;
   static constexpr int kNomDepotDefaut = 3991;
   static constexpr int kTailleNomDepot = 33;
+  // Customer settings.
+  static constexpr int kRacineCompteClient = 1628;
+  static constexpr int kRemiseTTCClient = 2334;   // discount on the total including tax
+  static constexpr int kLgCodeClient = 2401;      // 0 or above 10: 10
+  static constexpr int kFamCliDefauts = 2623;     // the new customer families' defaults
+  static constexpr int kModeNoCompteClient = 2841;  // 2 root + code, 3 root + name, else root
+  static constexpr int kModeStatuts = 3026;       // 0 off, 1 basic, else advanced
+  static constexpr int kStatutsProspectInactif = 3027;
 
   // A document counter: prefix then the last number given.
   static constexpr int kTaillePrefixe = 4;

@@ -10,6 +10,7 @@
 #include "base/sDate.h"
 #include "base/sTime.h"
 #include "business/catalogue/CDepot.h"
+#include "business/parties/CContacts.h"
 #include "data/reorg/COXDIBExtractor.h"
 #include "data/ErBuffer.h"
 #include "data/ErBufferFactory.h"
@@ -554,6 +555,8 @@ void TralonReOrgSteps::ApplySteps(const SReOrgRecord& newRecord, const SReOrgRec
   if (v <= 4041 && id == kFamille) rec.SetText(famille::kFormule, "1");
   if (v <= 4041 && id == kArticle) rec.SetText(article::kFormule, Old("CoeffMult").Text());
   if (v <= 4041 && isLine) rec.SetText(ligne::kFormule, Old("Coeff").Text());
+  if (v < 7994 && id == kContacts && rec.Holds(0, CContacts::kHashMotDePasseWeb + CContacts::kHashMotDePasseWebSize))
+    CContacts::ProtegerMotDePasseWeb(rec.At(0));
   if (v < 4828 && id == kClient) MigrateAddresses(rec, true);
   if (v < 4828 && id == kStrat) {
     for (int offset = 34; offset < 34 + 16 * 2; offset += 2)
@@ -861,6 +864,8 @@ void TralonReOrgSteps::MigrateContacts(EDataTable* contacts, bool isCustomer) {
     if (isCustomer) {
       name.Format("Contact%d.Password", n);
       record.SetText(contact::kMotDePasse, Old(name).Text());
+      // The web password is kept only as its hash.
+      CContacts::ProtegerMotDePasseWeb(static_cast<uint8_t*>(contacts->GetBuffer()));
     }
     if (!filled) continue;
     record.SetByte(contact::kPrincipalLivraison, 0);

@@ -1,7 +1,6 @@
 #include "framework/wistral/EUserList.h"
 
 #include <fcntl.h>
-#include <sodium.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -12,13 +11,9 @@
 
 #include "base/NativePath.h"
 #include "base/Path.h"
+#include "framework/wistral/EPasswordHash.h"
 
 namespace {
-
-bool SodiumReady() {
-  static const bool ready = sodium_init() >= 0;
-  return ready;
-}
 
 std::vector<std::string> Split(const std::string& text, char separator) {
   std::vector<std::string> parts;
@@ -90,16 +85,13 @@ bool EUserList::Save(const Chaine& folder) const {
 }
 
 bool EUserList::Add(const Chaine& code, const char* password, const std::set<int>& rights, bool admin) {
-  if (code.IsEmpty() || code.FindOneOf("\t\r\n") >= 0 || Find(code) || !password || !SodiumReady()) return false;
-  char hash[crypto_pwhash_STRBYTES];
-  if (crypto_pwhash_str(hash, password, std::strlen(password), crypto_pwhash_OPSLIMIT_INTERACTIVE,
-                        crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
-    return false;
+  std::string hash;
+  if (code.IsEmpty() || code.FindOneOf("\t\r\n") >= 0 || Find(code) || !HashPassword(password, hash)) return false;
   EUser user;
   user.code = code;
   user.admin = admin;
   user.rights = rights;
-  user.hash = hash;
+  user.hash = std::move(hash);
   m_users.push_back(std::move(user));
   return true;
 }
@@ -112,6 +104,5 @@ const EUser* EUserList::Find(const Chaine& code) const {
 
 bool EUserList::CheckPassword(const Chaine& code, const char* password) const {
   const EUser* user = Find(code);
-  if (!user || !password || !SodiumReady()) return false;
-  return crypto_pwhash_str_verify(user->hash.c_str(), password, std::strlen(password)) == 0;
+  return user && VerifyPassword(user->hash, password);
 }

@@ -265,6 +265,7 @@ class CTralonApp : public EAppServices, public EWinApp, public ZelkSaveRestoreAp
   // an id that is no table).
   bool CheckAccountingTable(uint32_t id);
   int GetAccountingLink() const { return m_accountingLink; }
+  bool IsLienComptaActif() const override { return m_accountingLink != 0; }
 
   // --- Account-number and journal-code checks (CTralonAppChecks.cpp) ------
 

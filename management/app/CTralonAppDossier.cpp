@@ -27,6 +27,7 @@
 #include "business/company/CDevises.h"
 #include "business/company/CPays.h"
 #include "business/company/CSociete.h"
+#include "business/parties/CStatut.h"
 #include "management/app/TralonSchema.h"
 #include "ui/CProgressBar.h"
 
@@ -65,14 +66,6 @@ constexpr int kSocieteId = 1540;
 constexpr int kUpgradeCounter = 3386;  // 16 bits, 0 to 8
 constexpr int kCounterSteps = 8;
 
-// The customer statuses every dossier has: code and label.
-constexpr int kStatutId = 15824;
-constexpr int kStatutLabel = 2;
-constexpr int kStatutLabelSize = 33;
-const struct {
-  int16_t code;
-  unsigned label;
-} kDefaultStatuses[] = {{50, 4662}, {52, 6757}, {51, 6755}, {53, 6756}};
 constexpr int kAlways = -1;
 
 struct UpgradeMarker {
@@ -279,16 +272,8 @@ void CTralonApp::RunDataUpgrades() {
 
 void CTralonApp::InsertDefaultStatuses() {
   // Those the dossier has keep their labels.
-  GDataTable statuses(kStatutId);
-  if (statuses.IsError() != 0 || !statuses.StartTransaction()) return;
-  for (const auto& status : kDefaultStatuses) {
-    statuses.InitBuffer();
-    auto* record = static_cast<char*>(statuses.GetBuffer());
-    std::memcpy(record, &status.code, sizeof status.code);
-    Text(status.label).CopyToBuffer(record + kStatutLabel, kStatutLabelSize);
-    statuses.Insert();
-  }
-  statuses.CloseTransaction();
+  CStatut statuses;
+  if (statuses.IsError() == 0) statuses.CreerStatutsStandard();
 }
 
 bool CTralonApp::OpenSociete() {

@@ -13,6 +13,12 @@
 #include "framework/orvasse/ESqliteDatabase.h"
 #include "management/app/CTralonApp.h"
 #include "management/app/CUnite.h"
+#include "business/parties/CAdresses.h"
+#include "business/parties/CClient.h"
+#include "business/parties/CContacts.h"
+#include "business/parties/CFactPeriode.h"
+#include "business/parties/CFamCli.h"
+#include "business/parties/CStatut.h"
 
 namespace {
 
@@ -38,30 +44,30 @@ std::unique_ptr<GDataTable> Make() {
 // yield a plain GDataTable until then.
 const FactoryEntry kFactory[] = {
     {827, 0, nullptr},    {1097, 0, nullptr},   {1116, 0, nullptr},   {1161, 0, nullptr},
-    {1190, 0, nullptr},   {1324, 0, nullptr},   {1338, 0, nullptr},   {1349, 0, nullptr},
+    {1190, 0, Make<CClient>},   {1324, 0, nullptr},   {1338, 0, nullptr},   {1349, 0, nullptr},
     {1362, 0, nullptr},   {1379, 0, nullptr},   {1412, 0, nullptr},   {1427, 0, nullptr},
     {1522, 0, nullptr},   {1540, 0, nullptr},   {1765, 0, nullptr},   {1818, 0, nullptr},
     {1878, 0, nullptr},   {1890, 0, nullptr},   {1902, 0, nullptr},   {1938, 0, nullptr},
     {1991, 0, nullptr},   {2005, 0, nullptr},   {2104, 0, nullptr},   {2118, 0, nullptr},
     {2132, 0, Make<CUnite>}, {2145, 0, nullptr}, {2419, 0, nullptr},  {2738, 0, nullptr},
-    {4017, 0, nullptr},   {4761, 0, nullptr},   {7392, 0, nullptr},   {7441, 0, nullptr},
-    {7933, kReadBlobs, nullptr}, {7966, kReadBlobs, nullptr}, {7980, 0, nullptr}, {8551, 0, nullptr},
+    {4017, 0, nullptr},   {4761, 0, Make<CFamCli>},   {7392, 0, nullptr},   {7441, 0, nullptr},
+    {7933, kReadBlobs, nullptr}, {7966, kReadBlobs, nullptr}, {7980, 0, nullptr}, {8551, 0, Make<CFPeriode>},
     {8859, 0, nullptr},   {8874, 0, nullptr},   {9006, 0, nullptr},   {9034, 0, nullptr},
     {9865, 0, nullptr},   {10013, kAccounting, nullptr}, {10033, kAccounting, nullptr}, {10059, 0, nullptr},
     {10246, kAccounting, nullptr}, {10596, 0, nullptr}, {10628, 0, nullptr}, {11246, 0, nullptr},
     {11252, 0, nullptr},  {11258, 0, nullptr},  {12854, kAccounting, nullptr}, {13050, 0, nullptr},
     {13184, kAccounting, nullptr}, {13357, 0, nullptr}, {13763, 0, nullptr}, {13908, 0, nullptr},
     {14086, 0, nullptr},  {14497, 0, nullptr},  {14565, 0, nullptr},  {14631, 0, nullptr},
-    {14712, 0, nullptr},  {14949, 0, nullptr},  {14979, 0, nullptr},  {15023, 0, nullptr},
+    {14712, 0, nullptr},  {14949, 0, nullptr},  {14979, 0, Make<CContacts>},  {15023, 0, nullptr},
     {15037, 0, nullptr},  {15217, 0, nullptr},  {15321, 0, nullptr},  {15431, 0, nullptr},
-    {15824, 0, nullptr},  {15832, 0, nullptr},  {16020, 0, nullptr},  {16045, 0, nullptr},
+    {15824, 0, Make<CStatut>},  {15832, 0, nullptr},  {16020, 0, nullptr},  {16045, 0, nullptr},
     {16094, 0, nullptr},  {16128, 0, nullptr},  {16290, kAccounting, nullptr}, {16473, 0, nullptr},
-    {16559, 0, nullptr},  {16573, 0, nullptr},  {16600, 0, nullptr},  {16654, 0, nullptr},
+    {16559, 0, nullptr},  {16573, 0, nullptr},  {16600, 0, Make<CFactPeriode>},  {16654, 0, nullptr},
     {16666, 0, nullptr},  {16854, 0, nullptr},  {16925, 0, nullptr},  {16967, 0, nullptr},
     {17982, 0, nullptr},  {19410, 0, nullptr},  {19435, 0, nullptr},  {19744, 0, nullptr},
     {20002, 0, nullptr},  {20009, 0, nullptr},  {20016, 0, nullptr},  {20023, 0, nullptr},
     {20046, 0, nullptr},  {21599, 0, nullptr},  {21606, 0, nullptr},  {21641, 0, nullptr},
-    {22613, 0, nullptr},  {22765, 0, nullptr},  {22766, 0, nullptr},  {23213, 0, nullptr},
+    {22613, 0, nullptr},  {22765, 0, Make<CAdresses>},  {22766, 0, nullptr},  {23213, 0, nullptr},
     {23737, 0, nullptr},  {24224, 0, nullptr},  {24396, 0, nullptr},  {24410, 0, nullptr},
     {24520, 0, nullptr},  {25933, 0, nullptr},  {26712, 0, nullptr},  {27017, 0, nullptr},
     {27023, 0, nullptr},  {27029, 0, nullptr},  {27035, 0, nullptr},  {27214, 0, nullptr},

@@ -15,7 +15,10 @@ class TestAppServices : public EAppServices {
   int TaskMessageBox(QWidget*, const Chaine&, int, const Chaine&, int, int) override { return kIdOk; }
   bool IsFrontOffice() const override { return m_frontOffice; }
   void SetFrontOffice(bool on) { m_frontOffice = on; }
+  bool IsLienComptaActif() const override { return m_lienCompta; }
+  void SetLienComptaActif(bool on) { m_lienCompta = on; }
 
  private:
   bool m_frontOffice = false;
+  bool m_lienCompta = false;
 };

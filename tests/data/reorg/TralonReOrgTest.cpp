@@ -4,6 +4,8 @@
 #include "data/reorg/TralonReOrg.h"
 
 #include <gtest/gtest.h>
+
+#include "framework/wistral/EPasswordHash.h"
 #include <sqlite3.h>
 #include <stdlib.h>
 
@@ -314,7 +316,9 @@ TEST(TralonReOrg, InlineContactsBecomeContactRecordsOfTheirParty) {
     ASSERT_GE(pos, 0);
     const void* r = contacts.GetBuffer();
     EXPECT_EQ(Text(r, 272, 21), e.mobile);
-    EXPECT_EQ(Text(r, 453, 19), e.password);
+    // The web password is kept only as its hash.
+    EXPECT_EQ(Text(r, 453, 19), "");
+    EXPECT_EQ(VerifyPassword(Text(r, 486, 128), e.password), *e.password != 0);
     EXPECT_EQ(Get<uint8_t>(r, 482), e.main);
     EXPECT_TRUE((Get<sDate>(r, 474)).IsValid());
   }

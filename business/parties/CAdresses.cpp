@@ -1,0 +1,278 @@
+#include "business/parties/CAdresses.h"
+
+#include <cstring>
+
+#include "business/catalogue/RecordBytes.h"
+#include "business/parties/CClient.h"
+#include "business/parties/CContacts.h"
+#include "business/parties/PartiesCommon.h"
+#include "data/EAppServices.h"
+#include "framework/orvasse/EDate.h"
+
+namespace {
+
+constexpr int kFournisseurs = 1427;
+constexpr int kStatutDoublon = 5;
+// Key 0 compares the first 31 characters of the text; the look-up by
+// text reads from its first 30 and then compares the whole text.
+constexpr int kTexteCle = 30;
+
+}  // namespace
+
+CAdresses::CAdresses() : GDataTable(kTableId) {}
+
+CAdresses::CAdresses(bool temporaire)
+    : GDataTable(kTableId, nullptr, temporaire ? -1 : 0, 0, true), m_temporaire(temporaire) {}
+
+bool CAdresses::IsBlocRempli(const uint8_t* party, int offset) {
+  return party[offset] || party[offset + (kCP - kAdresse)] || party[offset + (kVille - kAdresse)];
+}
+
+// --- writes ---------------------------------------------------------------
+
+long CAdresses::Ecrire(long position, bool insert) {
+  if (!Record()) return -1;
+  if (!m_temporaire && (!insert || !RecordGet<EDate>(Record(), kDateModification).IsValid()))
+    parties::Horodater(Record(), kDateModification, kHeureModification);
+  if (insert && Record()[kNumAdresse] == 0) AttribuerNumero();
+  long pos = insert ? GDataTable::Insert() : GDataTable::Update(position);
+  if (pos < 0 && IsError() == kStatutDoublon) {
+    // Another workstation took the number meanwhile.
+    AttribuerNumero();
+    pos = insert ? GDataTable::Insert() : GDataTable::Update(position);
+  }
+  if (pos >= 0 && !m_temporaire && m_synchroniser && Record()[kPrincipale]) {
+    CopierVersTiers(false);
+    RePos(pos);
+  }
+  return pos;
+}
+
+long CAdresses::Insert() { return Ecrire(-1, true); }
+
+long CAdresses::Update(long position) { return Ecrire(position, false); }
+
+bool CAdresses::CopierVersTiers(bool clear) {
+  const uint8_t type = Record()[kTypeTiers];
+  const bool client = type == tiersClient;
+  if (!client && type != tiersFournisseur) return true;
+  if (!client && EAppServices::Get() && EAppServices::Get()->IsFrontOffice()) return true;
+  uint8_t unite[kUniteSize];
+  if (clear)
+    std::memset(unite, 0, sizeof unite);
+  else
+    std::memcpy(unite, Record() + kAdresse, sizeof unite);
+  const int offset = OffsetBloc(Record()[kUsage]);
+  char code[kCodeTiersSize];
+  parties::CopierCode(code, reinterpret_cast<const char*>(Record() + kCodeTiers), kCodeTiersSize);
+  std::unique_ptr<GDataTable> owned;
+  CClient* clients = nullptr;
+  if (client) {
+    auto table = std::make_unique<CClient>();
+    clients = table.get();
+    clients->SetGererAdresses(false);
+    clients->SetChargerContacts(false);
+    owned = std::move(table);
+  } else {
+    owned = std::make_unique<GDataTable>(kFournisseurs);
+  }
+  GDataTable& party = *owned;
+  const long pos = party.GetEqual(0, code, kCodeTiersSize);
+  if (pos < 0) return false;
+  auto* record = static_cast<uint8_t*>(party.GetBuffer());
+  if (std::memcmp(record + offset, unite, sizeof unite) == 0) return true;
+  if (party.Lock(pos, true) < 0) return false;
+  std::memcpy(record + offset, unite, sizeof unite);
+  const bool ok = party.Update(pos) >= 0;
+  party.Unlock();
+  return ok;
+}
+
+bool CAdresses::DeleteOne(long position) {
+  const long pos = position < 0 ? GetCurrent() : position;
+  if (pos < 0 || RePos(pos) < 0) return false;
+  const int right = Record()[kTypeTiers] == tiersFournisseur ? parties::kDroitContactsFournisseurs
+                                                              : parties::kDroitContactsClients;
+  if (!parties::PeutSupprimer(*this, pos, right, nullptr, false)) return false;
+  const bool done = Supprimer(pos);
+  Unlock();
+  return done;
+}
+
+bool CAdresses::SupprimerAdresse(long position) {
+  if (RePos(position) < 0 || IsLockedElsewhere(position)) return false;
+  return Supprimer(position);
+}
+
+bool CAdresses::Supprimer(long position) {
+  if (!StartTransaction()) return false;
+  bool ok = true;
+  if (!m_temporaire && m_synchroniser && Record()[kPrincipale]) {
+    ok = CopierVersTiers(true);
+    ok = ok && RePos(position) >= 0;
+  }
+  if (ok) {
+    const uint8_t type = Record()[kTypeTiers];
+    const uint8_t numero = Record()[kNumAdresse];
+    char code[kCodeTiersSize];
+    parties::CopierCode(code, reinterpret_cast<const char*>(Record() + kCodeTiers), kCodeTiersSize);
+    CContacts contacts(m_temporaire);
+    contacts.SetRangeTiers(type, code);
+    std::vector<long> lies;
+    for (long p = contacts.GetFirst(CContacts::cleTiersNom); p >= 0; p = contacts.GetNext()) {
+      const auto* c = static_cast<const uint8_t*>(contacts.GetBuffer());
+      if (c[CContacts::kNumAdresseFact] == numero || c[CContacts::kNumAdresseLiv] == numero) lies.push_back(p);
+    }
+    for (long p : lies) {
+      if (contacts.RePos(p) < 0) {
+        ok = false;
+        break;
+      }
+      auto* c = static_cast<uint8_t*>(contacts.GetBuffer());
+      if (c[CContacts::kNumAdresseFact] == numero) c[CContacts::kNumAdresseFact] = 0;
+      if (c[CContacts::kNumAdresseLiv] == numero) c[CContacts::kNumAdresseLiv] = 0;
+      if (contacts.Update(p) < 0) {
+        ok = false;
+        break;
+      }
+    }
+  }
+  ok = ok && GDataTable::DeleteOne(position);
+  if (ok && CloseTransaction()) return true;
+  AbortTransaction();
+  return false;
+}
+
+void CAdresses::CalcExtensions() {
+  GDataTable::CalcExtensions();
+  if (Record()) Record()[kEstClient] = Record()[kTypeTiers] == tiersClient ? 1 : 0;
+}
+
+// --- look-ups ---------------------------------------------------------------
+
+void CAdresses::SetRangeTiers(uint8_t type, const char* code, int use) {
+  char key[1 + kCodeTiersSize + 1];
+  key[0] = static_cast<char>(type);
+  parties::CopierCode(key + 1, code, kCodeTiersSize);
+  key[1 + kCodeTiersSize] = static_cast<char>(use < 0 ? 0 : use);
+  const int length = use < 0 ? 1 + kCodeTiersSize : static_cast<int>(sizeof key);
+  SetKeyRange(cleTexte, key, length, key, length);
+}
+
+long CAdresses::GetPrincipale(uint8_t type, const void* party, uint8_t use) {
+  char key[1 + kCodeTiersSize + 2];
+  key[0] = static_cast<char>(type);
+  parties::CopierCode(key + 1, static_cast<const char*>(party), kCodeTiersSize);
+  key[1 + kCodeTiersSize] = static_cast<char>(use);
+  key[2 + kCodeTiersSize] = 1;
+  SetKeyRange(cleTexte, nullptr, 0, nullptr, 0);
+  return GetEqual(clePrincipale, key, sizeof key);
+}
+
+namespace {
+
+long AdresseDuContact(CAdresses& table, const void* contact, int numberOffset) {
+  const auto* c = static_cast<const uint8_t*>(contact);
+  if (c[numberOffset] == 0) return -1;
+  char key[CAdresses::kCodeTiersSize + 2];
+  parties::CopierCode(key, reinterpret_cast<const char*>(c + CContacts::kCodeTiers), CAdresses::kCodeTiersSize);
+  key[CAdresses::kCodeTiersSize] = static_cast<char>(c[CContacts::kTypeTiers]);
+  key[CAdresses::kCodeTiersSize + 1] = static_cast<char>(c[numberOffset]);
+  table.SetKeyRange(CAdresses::cleTexte, nullptr, 0, nullptr, 0);
+  return table.GetEqual(CAdresses::cleNumero, key, sizeof key);
+}
+
+}  // namespace
+
+long CAdresses::GetAdresseContact(const void* contact) {
+  return AdresseDuContact(*this, contact, CContacts::kNumAdresseFact);
+}
+
+long CAdresses::GetAdresseLivContact(const void* contact) {
+  return AdresseDuContact(*this, contact, CContacts::kNumAdresseLiv);
+}
+
+long CAdresses::GetAdresseTexte(const char* code, uint8_t type, const char* text, uint8_t use) {
+  char key[1 + kCodeTiersSize + 1 + kTexteCle] = {};
+  key[0] = static_cast<char>(type);
+  parties::CopierCode(key + 1, code, kCodeTiersSize);
+  key[1 + kCodeTiersSize] = static_cast<char>(use);
+  std::strncpy(key + 2 + kCodeTiersSize, text ? text : "", kTexteCle);
+  SetKeyRange(cleTexte, nullptr, 0, nullptr, 0);
+  const Chaine wanted(text ? text : "");
+  for (long pos = GetEqual(cleTexte, key, sizeof key); pos >= 0; pos = GetNext()) {
+    if (std::memcmp(Record(), key, 2 + kCodeTiersSize) != 0 ||
+        std::strncmp(reinterpret_cast<const char*>(Record()) + kAdresse, key + 2 + kCodeTiersSize, kTexteCle) != 0)
+      break;
+    if (parties::Texte(Record(), kAdresse, kTexteSize) == wanted) return pos;
+  }
+  return -1;
+}
+
+long CAdresses::CreerAdressePrincipale(const void* party, uint8_t type, uint8_t use) {
+  const auto* p = static_cast<const uint8_t*>(party);
+  InitBuffer();
+  Record()[kTypeTiers] = type;
+  parties::CopierCode(reinterpret_cast<char*>(Record() + kCodeTiers), reinterpret_cast<const char*>(p),
+                      kCodeTiersSize);
+  Record()[kUsage] = use;
+  Record()[kPrincipale] = 1;
+  std::memcpy(Record() + kAdresse, p + OffsetBloc(use), kUniteSize);
+  parties::Horodater(Record(), kDateModification, kHeureModification);
+  return Insert();
+}
+
+int CAdresses::Assurer(const void* party, uint8_t type, uint8_t use) {
+  if (!IsBlocRempli(static_cast<const uint8_t*>(party), OffsetBloc(use))) return 0;
+  if (GetPrincipale(type, party, use) < 0 && CreerAdressePrincipale(party, type, use) < 0) return 0;
+  return Record()[kNumAdresse];
+}
+
+void CAdresses::AttribuerNumero() {
+  char key[kCodeTiersSize + 2];
+  std::memcpy(key, Record() + kCodeTiers, kCodeTiersSize);
+  key[kCodeTiersSize] = static_cast<char>(Record()[kTypeTiers]);
+  key[kCodeTiersSize + 1] = static_cast<char>(0xFF);
+  SaveBuffer();
+  SetKeyRange(cleTexte, nullptr, 0, nullptr, 0);
+  int numero = 1;
+  if (GetLessEqual(cleNumero, key, sizeof key) >= 0 && std::memcmp(Record() + kCodeTiers, key, kCodeTiersSize) == 0 &&
+      Record()[kTypeTiers] == static_cast<uint8_t>(key[kCodeTiersSize]))
+    numero = Record()[kNumAdresse] + 1;
+  RestoreBuffer();
+  Record()[kNumAdresse] = static_cast<uint8_t>(numero);
+}
+
+bool CAdresses::ConfirmerSuppression(QWidget* parent, bool askMain, bool confirm) {
+  Chaine format, content;
+  format.LoadString(kAdresseTexte);
+  content.Format(format.GetString(), parties::Texte(Record(), kAdresse, kTexteSize).GetString());
+  auto ask = [&](unsigned id) {
+    Chaine instruction;
+    instruction.LoadString(id);
+    return EAppServices::ShowTaskMessage(parent, instruction, EAppServices::kTaskButtonYes | EAppServices::kTaskButtonNo,
+                                         content, EAppServices::kTaskIconInformation, 0) == EAppServices::kIdYes;
+  };
+  bool asked = false;
+  if (parent && askMain && Record()[kPrincipale]) {
+    const bool fact = Record()[kUsage] == usageFacturation;
+    const bool client = Record()[kTypeTiers] == tiersClient;
+    const unsigned id = fact ? (client ? kSupprimerPrincipaleFact : kSupprimerPrincipaleCommande)
+                             : (client ? kSupprimerPrincipaleLiv : kSupprimerPrincipaleEnlevement);
+    if (!ask(id)) return false;
+    asked = true;
+  }
+  const uint8_t numero = Record()[kNumAdresse];
+  bool lie = false;
+  {
+    CContacts contacts(m_temporaire);
+    contacts.SetRangeTiers(Record()[kTypeTiers], reinterpret_cast<const char*>(Record() + kCodeTiers));
+    for (long p = contacts.GetFirst(CContacts::cleTiersNom); p >= 0 && !lie; p = contacts.GetNext()) {
+      const auto* c = static_cast<const uint8_t*>(contacts.GetBuffer());
+      lie = numero && (c[CContacts::kNumAdresseFact] == numero || c[CContacts::kNumAdresseLiv] == numero);
+    }
+  }
+  if (lie) return ask(kContactsLies);
+  if (!asked && confirm) return ask(kConfirmerSuppression);
+  return true;
+}

@@ -1,0 +1,130 @@
+#pragma once
+// CAdresses: the addresses of customers and suppliers. Each address has a
+// use (customer: billing or delivery; supplier: order or pickup), one main
+// address per use, and a number within its party. The main address of a
+// use and the party record's block of that use are kept equal: a write of
+// a main address copies it into the party, and the party's writes copy
+// their blocks into the main addresses (CClient). User-interface thread.
+#include <cstdint>
+
+#include "base/Chaine.h"
+#include "data/GDataTable.h"
+
+class QWidget;
+
+class CAdresses : public GDataTable {
+ public:
+  static constexpr int kTableId = 22765;
+
+  // Record layout.
+  static constexpr int kTypeTiers = 0;
+  static constexpr int kCodeTiers = 1;
+  static constexpr int kCodeTiersSize = 11;
+  static constexpr int kAdresse = 12;      // text, postcode, city, country, incomplete
+  static constexpr int kTexteSize = 101;
+  static constexpr int kCP = 113;
+  static constexpr int kCPSize = 10;
+  static constexpr int kVille = 123;
+  static constexpr int kVilleSize = 33;
+  static constexpr int kPays = 156;
+  static constexpr int kIncomplete = 158;
+  static constexpr int kDateModification = 159;
+  static constexpr int kHeureModification = 163;
+  static constexpr int kPrincipale = 167;
+  static constexpr int kUsage = 168;
+  static constexpr int kNumAdresse = 169;
+  static constexpr int kEstClient = 170;
+  // The unit compared and copied with a party's block.
+  static constexpr int kUniteSize = 147;
+  // The party records' blocks (customers and suppliers alike).
+  static constexpr int kBlocTiersFacturation = 63;
+  static constexpr int kBlocTiersLivraison = 210;
+
+  enum : uint8_t { usageLivraison = 0, usageFacturation = 1 };
+  enum : uint8_t { tiersClient = 0, tiersFournisseur = 2 };
+  enum { cleTexte = 0, clePrincipale = 1, cleNumero = 2 };
+
+  // Questions of the deletion.
+  static constexpr unsigned kAdresseTexte = 6803;  // "Adresse : %s"
+  static constexpr unsigned kSupprimerPrincipaleFact = 6797, kSupprimerPrincipaleLiv = 6798;
+  static constexpr unsigned kSupprimerPrincipaleCommande = 7173, kSupprimerPrincipaleEnlevement = 7172;
+  static constexpr unsigned kContactsLies = 6710, kConfirmerSuppression = 5653;
+
+  CAdresses();
+  // A table of the same structure on a temporary file (record views).
+  explicit CAdresses(bool temporaire);
+
+  void SetSynchroniserTiers(bool on) { m_synchroniser = on; }
+  bool IsTemporaire() const { return m_temporaire; }
+
+  // Stamps (unless temporary), numbers a new address, inserts (renumbering
+  // once when another workstation took the number meanwhile); a main
+  // address is then copied into its party.
+  long Insert() override;
+  long Update(long position = -1) override;
+  // Checks the rights (34 customers, 42 suppliers) and the record lock,
+  // then in one transaction: clears the party's block of a main address,
+  // detaches the contacts that pointed to it and deletes the address.
+  // False, nothing changed, when refused or when a write fails.
+  bool DeleteOne(long position = -1) override;
+  // The same without the rights: the party's own writes remove the main
+  // address whose block they emptied.
+  bool SupprimerAdresse(long position);
+  void CalcExtensions() override;
+
+  // Ranges of a party's addresses (of one use).
+  void SetRangeClient(const char* code) { SetRangeTiers(tiersClient, code, -1); }
+  void SetRangeFourn(const char* code) { SetRangeTiers(tiersFournisseur, code, -1); }
+  void SetRangeClientUsage(const char* code, uint8_t use) { SetRangeTiers(tiersClient, code, use); }
+  void SetRangeFournUsage(const char* code, uint8_t use) { SetRangeTiers(tiersFournisseur, code, use); }
+  void SetRangeTiers(uint8_t type, const char* code, int use);
+
+  // The main address of a use of the party record `party`: its position,
+  // current; -1.
+  long GetAdresseFactClient(const void* party) { return GetPrincipale(tiersClient, party, usageFacturation); }
+  long GetAdresseLivClient(const void* party) { return GetPrincipale(tiersClient, party, usageLivraison); }
+  long GetAdresseCommandeFourn(const void* party) { return GetPrincipale(tiersFournisseur, party, usageFacturation); }
+  long GetAdresseEnlevementFourn(const void* party) { return GetPrincipale(tiersFournisseur, party, usageLivraison); }
+  long GetPrincipale(uint8_t type, const void* party, uint8_t use);
+  // The address a contact record points to for billing (order) / delivery
+  // (pickup); -1.
+  long GetAdresseContact(const void* contact);
+  long GetAdresseLivContact(const void* contact);
+  // The party's address of a use whose text is `text`; -1.
+  long GetAdresseTexte(const char* code, uint8_t type, const char* text, uint8_t use);
+
+  // Inserts the main address of a use from the party record's block.
+  long CreerAdressePrincipale(const void* party, uint8_t type, uint8_t use);
+  // The number of the party's main address of a use, created from the
+  // block when missing; 0 when the block is empty (or cannot be written).
+  int AssurerAdresseFactClient(const void* party) { return Assurer(party, tiersClient, usageFacturation); }
+  int AssurerAdresseLivClient(const void* party) { return Assurer(party, tiersClient, usageLivraison); }
+  int AssurerAdresseCommandeFourn(const void* party) { return Assurer(party, tiersFournisseur, usageFacturation); }
+  int AssurerAdresseEnlevementFourn(const void* party) { return Assurer(party, tiersFournisseur, usageLivraison); }
+  int Assurer(const void* party, uint8_t type, uint8_t use);
+  // NumAdresse = 1 + the party's highest number.
+  void AttribuerNumero();
+  // The questions asked before deleting the address in the buffer; true
+  // when the user agrees or nothing needs asking.
+  bool ConfirmerSuppression(QWidget* parent, bool askMain, bool confirm);
+
+  // Whether the block of a party record at `offset` has a text, a
+  // postcode or a city.
+  static bool IsBlocRempli(const uint8_t* party, int offset);
+  static int OffsetBloc(uint8_t use) { return use == usageFacturation ? kBlocTiersFacturation : kBlocTiersLivraison; }
+
+ private:
+  uint8_t* Record() const { return static_cast<uint8_t*>(GetBuffer()); }
+  long Ecrire(long position, bool insert);
+  // The main address in the buffer copied into / cleared from its party.
+  bool CopierVersTiers(bool clear);
+  bool Supprimer(long position);
+
+  bool m_temporaire = false;
+  bool m_synchroniser = true;
+};
+
+class CAdressesTemp : public CAdresses {
+ public:
+  CAdressesTemp() : CAdresses(true) {}
+};

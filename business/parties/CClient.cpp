@@ -1,0 +1,384 @@
+#include "business/parties/CClient.h"
+
+#include <QComboBox>
+#include <QAbstractItemView>
+#include <cstring>
+
+#include "business/catalogue/CJlEnvoiCaisse.h"
+#include "business/catalogue/RecordBytes.h"
+#include "business/catalogue/SupprimerPlage.h"
+#include "business/company/CSociete.h"
+#include "business/parties/CAdresses.h"
+#include "business/parties/CContacts.h"
+#include "business/parties/PartiesCommon.h"
+#include "data/EAppServices.h"
+#include "data/Rounding.h"
+#include "data/TextHelpers.h"
+#include "framework/qt/QtText.h"
+#include "framework/quenti/EBIC.h"
+#include "framework/quenti/EIBAN.h"
+
+namespace {
+
+// Tables that hang on a customer, with the key that begins with its code.
+constexpr int kLignes = 1818, kCleLigneTiers = 2;            // code, type
+constexpr int kPieces = 2005, kClePieceTiers = 2;            // type, code
+constexpr int kPaiements = 1938, kClePaiementTiers = 2;      // origin, code
+constexpr int kHistAction = 16045;
+constexpr int kStatCli = 2738;
+constexpr int kMemos = 1890, kMemoCodeSize = 32;             // code, int32 kind
+constexpr int kImages = 7966, kImageCodeSize = 32;           // code, byte kind
+constexpr int kHistReport = 19435;
+constexpr int kFPeriode = 8551;
+constexpr int kFactPeriode = 16600, kCleFactPeriodeTiers = 1;  // kind, code
+constexpr uint8_t kTypesVente[] = {20, 21, 22, 23, 24};
+
+constexpr unsigned kTypesClient[] = {5192, 4808, 5193, 5194, 7445, 7443, 7444};
+constexpr unsigned kSolvabilites[] = {5195, 5196, 5197, 5198, 5199};
+constexpr unsigned kModesEnvoi[] = {4877, 4878, 4995};
+
+Chaine Texte(unsigned id) {
+  Chaine text;
+  text.LoadString(id);
+  return text;
+}
+
+bool Vide(const char* bound) { return bound[0] == 0; }
+
+// Outside [from, to] by the comparison given.
+template <typename Cmp>
+bool Hors(const char* value, const char* from, const char* to, Cmp cmp) {
+  return (!Vide(from) && cmp(value, from) < 0) || (!Vide(to) && cmp(value, to) > 0);
+}
+
+int SansCasse(const char* a, const char* b) { return Chaine(a).CompareNoCase(b); }
+int ParOctets(const char* a, const char* b) { return std::strcmp(a, b); }
+
+}  // namespace
+
+CClient::CClient() : GDataTable(kTableId), m_contacts(std::make_unique<CContacts>()) {}
+
+CClient::~CClient() = default;
+
+EDate CClient::GetAujourdhui() const {
+  EDate today;
+  today.Today();
+  return today;
+}
+
+void CClient::LibererContacts() { m_contacts.reset(); }
+
+void CClient::InitBuffer() {
+  GDataTable::InitBuffer();
+  uint8_t* r = Record();
+  if (!r) return;
+  RecordPut<int16_t>(r, kNbExemplaires, 1);
+  if (const uint8_t* societe = EAppServices::CurrentSocieteRecord()) {
+    const auto pays = RecordGet<int16_t>(societe, CSociete::kPaysSociete);
+    RecordPut<int16_t>(r, kPaysFacturation, pays);
+    RecordPut<int16_t>(r, kPaysLivraison, pays);
+    std::memcpy(r + kCodeDevise, societe + CSociete::kCodeDevise, kCodeDeviseSize);
+    r[kCodeDevise + kCodeDeviseSize - 1] = 0;
+    r[kRemiseTTC] = societe[CSociete::kRemiseTTCClient];
+  }
+}
+
+// --- writes ---------------------------------------------------------------
+
+long CClient::Insert() {
+  uint8_t* r = Record();
+  if (!r) return -1;
+  RecordPut(r, kDateCreation, GetAujourdhui());
+  if (RecordGet<int16_t>(r, kStatut) == 0) RecordPut<int16_t>(r, kStatut, kStatutProspect);
+  RecordPut<int16_t>(r, kStatutInitial, kStatutProspect);
+  if (m_gererAdresses && m_contacts &&
+      (CAdresses::IsBlocRempli(r, kAdrFacturation) || CAdresses::IsBlocRempli(r, kAdrLivraison))) {
+    // The addresses and contacts are the customer's side records: a failed
+    // one does not stop the customer's own write.
+    CAdresses adresses;
+    adresses.SetSynchroniserTiers(false);
+    const int fact = adresses.AssurerAdresseFactClient(r);
+    const int liv = adresses.AssurerAdresseLivClient(r);
+    CContacts& contacts = *m_contacts;
+    long principal = contacts.GetContactFactClient(r);
+    if (principal >= 0) {
+      static_cast<uint8_t*>(contacts.GetBuffer())[CContacts::kNumAdresseFact] = static_cast<uint8_t>(fact);
+      contacts.Update(principal);
+    }
+    long livraison = contacts.GetContactLivClient(r);
+    if (livraison < 0) livraison = principal >= 0 ? contacts.RePos(principal) : -1;
+    if (livraison >= 0) {
+      static_cast<uint8_t*>(contacts.GetBuffer())[CContacts::kNumAdresseLiv] = static_cast<uint8_t>(liv);
+      contacts.Update(livraison);
+    }
+  }
+  return GDataTable::Insert();
+}
+
+void CClient::SynchroniserAdresses() {
+  uint8_t* r = Record();
+  CAdresses adresses;
+  adresses.SetSynchroniserTiers(false);
+  for (const uint8_t use : {CAdresses::usageFacturation, CAdresses::usageLivraison}) {
+    const int bloc = CAdresses::OffsetBloc(use);
+    const bool rempli = CAdresses::IsBlocRempli(r, bloc);
+    const long pos = adresses.GetPrincipale(CAdresses::tiersClient, r, use);
+    if (pos >= 0) {
+      auto* a = static_cast<uint8_t*>(adresses.GetBuffer());
+      if (!rempli) {
+        adresses.BeginDelete();
+        adresses.SupprimerAdresse(pos);
+        adresses.EndDelete();
+      } else if (std::memcmp(a + CAdresses::kAdresse, r + bloc, CAdresses::kUniteSize) != 0) {
+        std::memcpy(a + CAdresses::kAdresse, r + bloc, CAdresses::kUniteSize);
+        adresses.Update(pos);
+      }
+    } else if (rempli) {
+      adresses.CreerAdressePrincipale(r, CAdresses::tiersClient, use);
+    }
+  }
+}
+
+long CClient::Update(long position) {
+  uint8_t* r = Record();
+  if (!r) return -1;
+  CJlEnvoiCaisse journal(GetSchema());
+  journal.NoteModification(*this, CJlEnvoiCaisse::typeClient, parties::Texte(r, kCode, kCodeSize), Chaine(),
+                           Chaine());
+  if (m_gererAdresses) {
+    SaveBuffer();
+    SynchroniserAdresses();
+    RestoreBuffer();
+  }
+  return GDataTable::Update(position);
+}
+
+bool CClient::DeleteOne(long position) {
+  const long pos = position < 0 ? GetCurrent() : position;
+  if (!parties::PeutSupprimer(*this, pos, parties::kDroitClients, nullptr, false)) return false;
+  bool ok = IsSupprimable(nullptr, false);
+  ok = ok && RePos(pos) >= 0;
+  char code[kCodeSize];
+  parties::CopierCode(code, reinterpret_cast<const char*>(Record() + kCode), kCodeSize);
+  ok = ok && StartTransaction();
+  if (!ok) {
+    Unlock();
+    return false;
+  }
+  const bool caisse = EAppServices::Get() && EAppServices::Get()->IsFrontOffice();
+  char memo[kMemoCodeSize + 4] = {};
+  parties::CopierCode(memo, code, kMemoCodeSize);
+  char image[kImageCodeSize + 1] = {};
+  parties::CopierCode(image, code, kImageCodeSize);
+  char facturation[1 + kCodeSize] = {};
+  parties::CopierCode(facturation + 1, code, kCodeSize);
+  ok = SupprimerPlage(kStatCli, 0, code, kCodeSize) && SupprimerPlage(kMemos, 0, memo, sizeof memo) &&
+       SupprimerPlage(kImages, 0, image, sizeof image) && SupprimerPlage(kHistReport, 0, code, kCodeSize) &&
+       (caisse || SupprimerPlage(kFPeriode, 0, code, kCodeSize));
+  if (ok && m_contacts) {
+    m_contacts->SetRangeClient(code);
+    ok = m_contacts->GetFirst(CContacts::cleTiersNom) < 0 || m_contacts->DeleteLoop() >= 0;
+    m_contacts->SetKeyRange(0, nullptr, 0, nullptr, 0);
+  }
+  if (ok) {
+    CAdresses adresses;
+    adresses.SetSynchroniserTiers(false);
+    adresses.SetRangeClient(code);
+    ok = adresses.GetFirst(CAdresses::cleTexte) < 0 || adresses.DeleteLoop() >= 0;
+  }
+  ok = ok && SupprimerPlage(kFactPeriode, kCleFactPeriodeTiers, facturation, sizeof facturation);
+  ok = ok && GDataTable::DeleteOne(pos);
+  if (ok && CloseTransaction()) return true;
+  AbortTransaction();
+  Unlock();
+  return false;
+}
+
+bool CClient::IsSupprimable(QWidget* parent, bool tell) {
+  char code[kCodeSize];
+  parties::CopierCode(code, reinterpret_cast<const char*>(Record() + kCode), kCodeSize);
+  unsigned refus = 0;
+  {
+    GDataTable lignes(kLignes);
+    char key[kCodeSize + 1];
+    std::memcpy(key, code, kCodeSize);
+    for (uint8_t type : kTypesVente) {
+      key[kCodeSize] = static_cast<char>(type);
+      if (!refus && lignes.GetEqual(kCleLigneTiers, key, sizeof key) >= 0) refus = kClientRattachePieces;
+    }
+  }
+  if (!refus) {
+    GDataTable pieces(kPieces);
+    char key[1 + kCodeSize];
+    std::memcpy(key + 1, code, kCodeSize);
+    for (uint8_t type : kTypesVente) {
+      key[0] = static_cast<char>(type);
+      if (!refus && pieces.GetEqual(kClePieceTiers, key, sizeof key) >= 0) refus = kClientRattachePieces;
+    }
+  }
+  if (!refus) {
+    GDataTable paiements(kPaiements);
+    char key[1 + kCodeSize] = {};
+    std::memcpy(key + 1, code, kCodeSize);
+    if (paiements.GetEqual(kClePaiementTiers, key, sizeof key) >= 0) refus = kClientRattachePieces;
+  }
+  if (!refus && !(EAppServices::Get() && EAppServices::Get()->IsFrontOffice())) {
+    GDataTable actions(kHistAction);
+    if (actions.GetEqual(0, code, kCodeSize) >= 0) refus = kClientRattacheActions;
+  }
+  if (!refus) return true;
+  if (parent && tell) parties::MontrerRefus(parent, refus, code);
+  return false;
+}
+
+bool CClient::IsInFilter() {
+  if (!GDataTable::IsInFilter()) return false;
+  const char* r = reinterpret_cast<const char*>(Record());
+  if (m_filtre) {
+    const ClientFilter& f = *m_filtre;
+    const uint8_t* societe = EAppServices::CurrentSocieteRecord();
+    if (societe && societe[CSociete::kModeStatuts] && f.statut != 0 &&
+        RecordGet<int16_t>(Record(), kStatut) != f.statut)
+      return false;
+    const Chaine code = parties::Texte(Record(), kCode, kCodeSize);
+    const Chaine nom = parties::Texte(Record(), kNom, kNomSize);
+    const Chaine cp = parties::Texte(Record(), kCPFacturation, kCPSize);
+    const Chaine rep = parties::Texte(Record(), kCodeRepresentant, kCodeRepresentantSize);
+    const Chaine famille = parties::Texte(Record(), kCodeFamille, kCodeFamilleSize);
+    return !Hors(code.GetString(), f.codeDe, f.codeA, SansCasse) && !Hors(nom.GetString(), f.nomDe, f.nomA, SansCasse) &&
+           !Hors(cp.GetString(), f.cpDe, f.cpA, ParOctets) &&
+           !Hors(rep.GetString(), f.representantDe, f.representantA, SansCasse) &&
+           !Hors(famille.GetString(), f.familleDe, f.familleA, ParOctets);
+  }
+  // Mode 2: the marked customers (value set) or the others.
+  if (GetFilterKind() == 2) return (r[kMarque] != 0) == (GetFilter() != nullptr);
+  return true;
+}
+
+// --- derived fields -------------------------------------------------------
+
+Chaine CClient::GetLibelleTypeClient(int code) { return Texte(kTypesClient[code >= 1 && code <= 6 ? code : 0]); }
+
+bool CClient::IsIBANFrancais(int i) const {
+  if (i < 0 || i >= kNbComptesBancaires || !Record()) return false;
+  const auto iban = RecordGet<EIBAN>(Record(), kIBAN + kCompteBancaireSize * i);
+  return !iban.IsEmpty() && iban.GetCountry() == "FR" && iban.Content().GetLength() == 23;
+}
+
+void CClient::CalcExtensions() {
+  GDataTable::CalcExtensions();
+  uint8_t* r = Record();
+  if (!r) return;
+  char* t = reinterpret_cast<char*>(r);
+  if (r[kRemiseTTC]) RecordPut<double>(r, kRemiseSupp, 0);
+  for (int i = 0; i < kNbComptesBancaires; ++i) {
+    if (IsIBANFrancais(i)) {
+      // Bank (5), branch (5), account (11) and key (2) of the French form.
+      const Chaine national = RecordGet<EIBAN>(r, kIBAN + kCompteBancaireSize * i).Content();
+      char* rib = t + kRib + kRibSize * i;
+      national.Mid(0, 5).CopyToBuffer(rib, 6);
+      national.Mid(5, 5).CopyToBuffer(rib + 6, 6);
+      national.Mid(10, 11).CopyToBuffer(rib + 12, 12);
+      national.Mid(21, 2).CopyToBuffer(rib + 24, 3);
+    }
+    const auto bic = RecordGet<EBIC>(r, kBIC + kCompteBancaireSize * i);
+    const Chaine bicText = bic.GetText();
+    if (!bicText.IsEmpty()) bicText.CopyToBuffer(t + kTexteBIC + kTexteBICSize * i, kTexteBICSize);
+  }
+  RecordPut<int32_t>(r, kEfface, 0);
+  r[kEfface2] = 0;
+  // The next birthday: this year's unless it has passed.
+  const auto jour = RecordGet<int16_t>(r, kJourAnniversaire);
+  const auto mois = RecordGet<int16_t>(r, kMoisAnniversaire);
+  if (jour && mois) {
+    const EDate today = GetAujourdhui();
+    const bool cetteAnnee = today.GetMonth() < mois || (today.GetMonth() == mois && today.GetDay() <= jour);
+    RecordPut(r, kProchainAnniversaire, EDate(today.GetYear() + (cetteAnnee ? 0 : 1), mois, jour));
+  }
+  double encours = RecordGet<double>(r, kCAVentes) - RecordGet<double>(r, kSolde);
+  RoundToDecimals(encours, EAppServices::CurrentDecimals().amounts);
+  RecordPut(r, kEncours, encours);
+  IsEncoursDepasse(false);
+  if (r[kTarif] > 4) r[kTarif] = 0;
+  if (const uint8_t* societe = EAppServices::CurrentSocieteRecord())
+    parties::Texte(societe, CSociete::kNomTarif + CSociete::kTailleNomTarif * r[kTarif], CSociete::kTailleNomTarif)
+        .CopyToBuffer(t + kLibelleTarif, kLibelleSize);
+  Texte(kSolvabilites[r[kSolvabilite] <= 4 ? r[kSolvabilite] : 0]).CopyToBuffer(t + kLibelleSolvabilite, kLibelleSize);
+  GetLibelleTypeClient(r[kTypeClient]).CopyToBuffer(t + kLibelleTypeClient, kLibelleTypeClientSize);
+  // SIREN: the end of an intra-EU VAT number, else the head of the SIRET.
+  Chaine siren;
+  const Chaine tva = parties::Texte(r, kNumTVAIntra, kNumTVAIntraSize);
+  if (tva.GetLength() >= 13) siren = tva.Right(9);
+  const Chaine siret = parties::Texte(r, kSiret, kSiretSize);
+  if (!siret.IsEmpty() && siren.GetLength() < 9) siren = siret.Left(9);
+  siren.CopyToBuffer(t + kSiren, kSirenSize);
+  SplitAddressLines(parties::Texte(r, kAdrFacturation, kAdresseTexteSize), t + kAdrFactLignes,
+                    t + kAdrFactLignes + kLigneSize, t + kAdrFactLignes + 2 * kLigneSize);
+  SplitAddressLines(parties::Texte(r, kAdrLivraison, kAdresseTexteSize), t + kAdrLivLignes,
+                    t + kAdrLivLignes + kLigneSize, t + kAdrLivLignes + 2 * kLigneSize);
+  if (m_chargerContacts && m_contacts) {
+    const Chaine code = parties::Texte(r, kCode, kCodeSize);
+    if (m_contacts->GetContactFactClient(code.GetString()) >= 0)
+      CContacts::CopierBlocContact(r + kContactFacturation, m_contacts->GetBuffer());
+    if (m_contacts->GetContactLivClient(code.GetString()) >= 0)
+      CContacts::CopierBlocContact(r + kContactLivraison, m_contacts->GetBuffer());
+  }
+  const auto debut = RecordGet<EDate>(r, kDateDebutFidelite);
+  if (debut.IsValid()) {
+    EDate fin;
+    CSociete::AjouterMoisDate(fin, debut, RecordGet<int16_t>(r, kDureeFidelite));
+    RecordPut(r, kDateFinFidelite, fin);
+  }
+  if (r[kModeEnvoi] >= 1 && r[kModeEnvoi] <= 3)
+    Texte(kModesEnvoi[r[kModeEnvoi] - 1]).CopyToBuffer(t + kLibelleModeEnvoi, kLibelleSize);
+}
+
+// --- checks before invoicing ------------------------------------------------
+
+unsigned CClient::PremierBlocage() {
+  if (Record()[kCompteBloque]) return kCompteBloqueMessage;
+  if (Record()[kAdrFactIncomplete]) return kAdrFactIncompleteMessage;
+  if (Record()[kAdrLivIncomplete]) return kAdrLivIncompleteMessage;
+  return 0;
+}
+
+bool CClient::IsNonFacturable(QWidget* parent) {
+  const unsigned blocage = PremierBlocage();
+  if (!blocage) return false;
+  Chaine text;
+  text.Format(Texte(blocage).GetString(), parties::Texte(Record(), kCode, kCodeSize).GetString());
+  EAppServices::ShowTaskMessage(parent, text, EAppServices::kTaskButtonOk, Chaine(), EAppServices::kTaskIconError, 0);
+  return true;
+}
+
+bool CClient::IsEncoursDepasse(bool ask, QWidget* parent) {
+  uint8_t* r = Record();
+  const double max = RecordGet<double>(r, kEncoursMax);
+  const double encours = RecordGet<double>(r, kEncours);
+  if (max == 0 || encours <= max) return false;
+  RecordPut(r, kDepassementEncours, encours - max);
+  if (!ask) return true;
+  Chaine text;
+  text.Format(Texte(kEncoursDepasse).GetString(), parties::Texte(r, kCode, kCodeSize).GetString());
+  return EAppServices::ShowTaskMessage(parent, text, EAppServices::kTaskButtonYes | EAppServices::kTaskButtonNo,
+                                       Chaine(), EAppServices::kTaskIconInformation, 0) == EAppServices::kIdNo;
+}
+
+// --- bounds and combos ------------------------------------------------------
+
+void CClient::Bornes(int key, int offset, int size, Chaine& from, Chaine& to) {
+  from = Chaine();
+  to = Chaine();
+  SaveBuffer();
+  SetKeyRange(key, nullptr, 0, nullptr, 0);
+  if (GetFirst(key) >= 0) from = parties::Texte(Record(), offset, size);
+  if (GetLast(key) >= 0) to = parties::Texte(Record(), offset, size);
+  SetKeyRange(0, nullptr, 0, nullptr, 0);
+  RestoreBuffer();
+}
+
+void CClient::RemplirComboTypeClient(QComboBox* combo) {
+  if (!combo) return;
+  for (int code = 0; code <= 6; ++code) combo->addItem(ToQString(GetLibelleTypeClient(code)), code);
+  combo->view()->setMinimumWidth(320);
+}

@@ -1,0 +1,214 @@
+#pragma once
+// CClient: the customer file. Its writes stamp new customers, give them
+// their first status and keep the main billing and delivery addresses
+// (CAdresses) equal to the record's two address blocks; its deletion is
+// refused while documents, payments or actions hang on the customer and
+// takes the customer's own records with it. It computes the fields shown
+// in views and reports, the checks made before invoicing, free customer
+// codes, account numbers and the copy of a family's settings.
+// User-interface thread.
+#include <cstdint>
+#include <memory>
+
+#include "base/Chaine.h"
+#include "data/GDataTable.h"
+#include "framework/orvasse/EDate.h"
+
+class CContacts;
+class QComboBox;
+class QWidget;
+
+// The bounds a list or a report page puts on the customers; an empty bound
+// is not applied, a status of 0 takes any status.
+struct ClientFilter {
+  char codeDe[11] = {}, codeA[11] = {};
+  char nomDe[37] = {}, nomA[37] = {};
+  char cpDe[10] = {}, cpA[10] = {};
+  char representantDe[7] = {}, representantA[7] = {};
+  char familleDe[7] = {}, familleA[7] = {};
+  int16_t statut = 0;
+};
+
+class CClient : public GDataTable {
+ public:
+  static constexpr int kTableId = 1190;
+
+  // Record layout.
+  static constexpr int kCode = 0;                 // key 0
+  static constexpr int kCodeSize = 11;
+  static constexpr int kNom = 11;                 // key 1
+  static constexpr int kNomSize = 52;
+  static constexpr int kAdrFacturation = 63;      // block of 147 bytes with country and flag
+  static constexpr int kCPFacturation = 164;      // key 2
+  static constexpr int kCPSize = 10;
+  static constexpr int kPaysFacturation = 207;
+  static constexpr int kAdrFactIncomplete = 209;
+  static constexpr int kAdrLivraison = 210;
+  static constexpr int kPaysLivraison = 354;
+  static constexpr int kAdrLivIncomplete = 356;
+  static constexpr int kAdresseTexteSize = 101;
+  static constexpr int kTypeClient = 357;
+  static constexpr int kNumTVAIntra = 358;
+  static constexpr int kNumTVAIntraSize = 16;
+  static constexpr int kRemiseSupp = 388;
+  static constexpr int kRemise = 396;
+  static constexpr int kRemiseTTC = 404;
+  static constexpr int kCodeDevise = 405;
+  static constexpr int kCodeDeviseSize = 9;
+  static constexpr int kNbExemplaires = 435;
+  static constexpr int kNoCompte = 437;
+  static constexpr int kNoCompteSize = 16;
+  static constexpr int kCodeRepresentant = 453;   // key 3
+  static constexpr int kCodeRepresentantSize = 7;
+  static constexpr int kCodeGrilleTarifs = 460;
+  static constexpr int kCodeGrilleTarifsSize = 7;
+  static constexpr int kModelesImpression = 467;
+  static constexpr int kModelesImpressionSize = 64;
+  static constexpr int kSiret = 696;
+  static constexpr int kSiretSize = 15;
+  static constexpr int kBIC = 711;                // + 151 i
+  static constexpr int kIBAN = 726;               // + 151 i
+  static constexpr int kCompteBancaireSize = 151;
+  static constexpr int kNbComptesBancaires = 4;
+  static constexpr int kTarif = 1520;
+  static constexpr int kEncoursMax = 1521;
+  static constexpr int kCompteBloque = 1529;
+  static constexpr int kDateCreation = 1530;
+  static constexpr int kCAVentes = 1562;
+  static constexpr int kSolde = 1570;
+  static constexpr int kCodeFamille = 1578;       // key 4
+  static constexpr int kCodeFamilleSize = 7;
+  static constexpr int kSolvabilite = 1585;
+  static constexpr int kMarque = 1604;
+  static constexpr int kCodeRemise = 1643;
+  static constexpr int kCodeRemiseSize = 5;
+  static constexpr int kStatut = 1654;
+  static constexpr int kStatutInitial = 1656;
+  static constexpr int kRelationClient = 1658;
+  static constexpr int kFidelite = 1659;
+  static constexpr int kDateDebutFidelite = 1660;
+  static constexpr int kDureeFidelite = 1758;
+  static constexpr int kJourAnniversaire = 1856;
+  static constexpr int kMoisAnniversaire = 1858;
+  static constexpr int kModeEnvoi = 1862;
+  static constexpr int kAvecFactPeriodique = 1868;
+  static constexpr int kAutoLiquidation = 1869;
+  // Derived fields, after the stored record.
+  static constexpr int kEncours = 2134;
+  static constexpr int kLibelleTarif = 2142;
+  static constexpr int kLibelleSize = 21;
+  static constexpr int kLibelleSolvabilite = 2163;
+  static constexpr int kLibelleTypeClient = 2184;
+  static constexpr int kLibelleTypeClientSize = 71;
+  static constexpr int kDepassementEncours = 2255;
+  static constexpr int kEfface = 2263;
+  static constexpr int kEfface2 = 2267;
+  static constexpr int kSiren = 2268;
+  static constexpr int kSirenSize = 10;
+  static constexpr int kAdrFactLignes = 2278;     // three lines of 39
+  static constexpr int kAdrLivLignes = 2395;
+  static constexpr int kLigneSize = 39;
+  static constexpr int kContactFacturation = 2544;  // a contact block
+  static constexpr int kContactLivraison = 3006;
+  static constexpr int kDateFinFidelite = 3468;
+  static constexpr int kRib = 3472;               // + 27 i: bank, branch, account, key
+  static constexpr int kRibSize = 27;
+  static constexpr int kTexteBIC = 3607;          // + 12 i
+  static constexpr int kTexteBICSize = 12;
+  static constexpr int kProchainAnniversaire = 3655;
+  static constexpr int kLibelleModeEnvoi = 3669;
+
+  // Statuses a customer is born with.
+  static constexpr int16_t kStatutProspect = 51;
+  // Messages.
+  static constexpr unsigned kClientRattachePieces = 5838;   // "Le client %s est rattaché à une ou plusieurs pièces..."
+  static constexpr unsigned kClientRattacheActions = 6912;  // "Le client %s est rattaché à une ou plusieurs actions..."
+  static constexpr unsigned kCompteBloqueMessage = 5844;
+  static constexpr unsigned kAdrFactIncompleteMessage = 5858;
+  static constexpr unsigned kAdrLivIncompleteMessage = 5898;
+  static constexpr unsigned kEncoursDepasse = 5911;
+  // Refusal of a code generation whose counters are all taken.
+  static constexpr unsigned kCodesEpuises = 61280;
+
+  CClient();
+  ~CClient() override;
+
+  // The company's defaults: one printed copy, the company's country for
+  // both addresses, its currency and its discount-on-total setting.
+  void InitBuffer() override;
+  // Stamps the creation date, gives the first status, makes sure of the
+  // main addresses and points the main contacts at them, then inserts.
+  long Insert() override;
+  // Notes the change for the registers, mirrors the two address blocks
+  // into the main addresses, then updates.
+  long Update(long position = -1) override;
+  // Checks the rights (1), the record lock and IsSupprimable, then in one
+  // transaction deletes the customer's statistics, memo, picture, history,
+  // periodic-invoicing periods and settings, contacts and addresses, and
+  // the record. False, nothing changed, when refused or when a step fails.
+  bool DeleteOne(long position = -1) override;
+  // False while documents, lines, payments or (back office) actions use
+  // the customer; the first of them is named over `parent` when `tell`.
+  bool IsSupprimable(QWidget* parent, bool tell);
+  bool IsInFilter() override;
+  void CalcExtensions() override;
+
+  // True, after its message, when the customer in the buffer may not be
+  // invoiced (account blocked, an address incomplete).
+  bool IsNonFacturable(QWidget* parent);
+  // Whether the outstanding amount is over the limit; with `ask`, the user
+  // is asked whether to go on and the answer is true only for No.
+  bool IsEncoursDepasse(bool ask, QWidget* parent = nullptr);
+
+  // The smallest and largest key values over the table.
+  void GetBornesCode(Chaine& from, Chaine& to) { Bornes(0, kCode, kCodeSize, from, to); }
+  void GetBornesNom(Chaine& from, Chaine& to) { Bornes(1, kNom, kNomSize, from, to); }
+  void GetBornesCodePostal(Chaine& from, Chaine& to) { Bornes(2, kCPFacturation, kCPSize, from, to); }
+  void GetBornesRepresentant(Chaine& from, Chaine& to) {
+    Bornes(3, kCodeRepresentant, kCodeRepresentantSize, from, to);
+  }
+  // The seven tax regimes, item data = code.
+  static void RemplirComboTypeClient(QComboBox* combo);
+  // The name of a tax regime (codes outside 1 to 6: "National").
+  static Chaine GetLibelleTypeClient(int code);
+  // Bank account i has a French IBAN.
+  bool IsIBANFrancais(int i) const;
+
+  // A free code made from the name: the stem of the first half of the
+  // code length, then a counter. False, the code unchanged, with a message
+  // over `parent`, when every counter of the stem is taken.
+  bool GenererCode(QWidget* parent = nullptr);
+  static bool IsCompteurNumerique(const char* code, int length);
+  // The account number from a root and the code or the name.
+  void CalcNoCompte(const void* famille);
+  // Copies the family's settings selected by the flags into the buffer
+  // and replaces the customer's periodic-invoicing settings of `temp`
+  // (the record view's working copy) by the family's.
+  struct GroupesFamille {
+    bool compte = true, type = true, tarif = true, remise = true, remiseSupp = true, codeRemise = true,
+         relationClient = true, grille = true, modeles = true, remiseTTC = true, fidelite = true;
+  };
+  void AppliquerFamille(const void* famille, const GroupesFamille& groupes, GDataTable* temp);
+
+  // Members of the Parts.
+  void SetFiltre(const ClientFilter* filter) { m_filtre = filter; }
+  void SetChargerContacts(bool on) { m_chargerContacts = on; }
+  void SetGererAdresses(bool on) { m_gererAdresses = on; }
+  CContacts* GetContacts() const { return m_contacts.get(); }
+  void LibererContacts();
+
+ protected:
+  // Today's date; tests put the customer file on another day.
+  virtual EDate GetAujourdhui() const;
+
+ private:
+  uint8_t* Record() const { return static_cast<uint8_t*>(GetBuffer()); }
+  void Bornes(int key, int offset, int size, Chaine& from, Chaine& to);
+  void SynchroniserAdresses();
+  unsigned PremierBlocage();
+
+  const ClientFilter* m_filtre = nullptr;
+  bool m_chargerContacts = true;
+  bool m_gererAdresses = true;
+  std::unique_ptr<CContacts> m_contacts;
+};

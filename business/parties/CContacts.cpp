@@ -1,0 +1,210 @@
+#include "business/parties/CContacts.h"
+
+#include <QComboBox>
+#include <cstring>
+
+#include "business/catalogue/CJlEnvoiCaisse.h"
+#include "business/catalogue/RecordBytes.h"
+#include "business/parties/PartiesCommon.h"
+#include "data/EAppServices.h"
+#include "framework/orvasse/EDate.h"
+#include "framework/qt/QtText.h"
+#include "framework/wistral/EPasswordHash.h"
+
+namespace {
+
+// Whether two blocks are the same contact, their web passwords aside.
+bool MemesBlocs(const uint8_t* a, const uint8_t* b) {
+  constexpr int p = CContacts::kMotDePasseDansBloc, n = CContacts::kMotDePasseWebSize;
+  return std::memcmp(a, b, p) == 0 && std::memcmp(a + p + n, b + p + n, CContacts::kBlocSize - p - n) == 0;
+}
+
+}  // namespace
+
+CContacts::CContacts() : GDataTable(kTableId) {}
+
+CContacts::CContacts(bool temporaire)
+    : GDataTable(kTableId, nullptr, temporaire ? -1 : 0, 0, true), m_temporaire(temporaire) {}
+
+void CContacts::CopierBlocContact(void* destination, const void* contact) {
+  auto* out = static_cast<uint8_t*>(destination);
+  std::memcpy(out, static_cast<const uint8_t*>(contact) + kContact, kBlocSize);
+  WipePassword(out + kMotDePasseDansBloc, kMotDePasseWebSize);
+}
+
+bool CContacts::ProtegerMotDePasseWeb(uint8_t* record) {
+  char* field = reinterpret_cast<char*>(record + kMotDePasseWeb);
+  if (!field[0]) return true;
+  char password[kMotDePasseWebSize + 1] = {};
+  std::memcpy(password, field, kMotDePasseWebSize);
+  WipePassword(field, kMotDePasseWebSize);
+  std::string hash;
+  const bool ok = HashPassword(password, hash) && hash.size() < static_cast<size_t>(kHashMotDePasseWebSize);
+  WipePassword(password, sizeof password);
+  if (!ok) return false;
+  std::memset(record + kHashMotDePasseWeb, 0, kHashMotDePasseWebSize);
+  std::memcpy(record + kHashMotDePasseWeb, hash.data(), hash.size());
+  return true;
+}
+
+bool CContacts::VerifierMotDePasseWeb(const char* password) const {
+  if (!Record() || !HasMotDePasseWeb()) return false;
+  const Chaine hash = parties::Texte(Record(), kHashMotDePasseWeb, kHashMotDePasseWebSize);
+  return VerifyPassword(std::string(hash.GetString(), static_cast<size_t>(hash.GetLength())), password);
+}
+
+bool CContacts::HasMotDePasseWeb() const { return Record() && Record()[kHashMotDePasseWeb] != 0; }
+
+void CContacts::EffacerMotDePasseWeb() {
+  if (!Record()) return;
+  std::memset(Record() + kHashMotDePasseWeb, 0, kHashMotDePasseWebSize);
+  WipePassword(Record() + kMotDePasseWeb, kMotDePasseWebSize);
+}
+
+bool CContacts::IsMotDePasseWebAcceptable(QWidget* parent, const char* password) {
+  if (!password || !password[0] || std::strlen(password) >= static_cast<size_t>(kMotDePasseMin)) return true;
+  Chaine text;
+  text.LoadString(kMotDePasseTropCourt);
+  EAppServices::ShowTaskMessage(parent, text, EAppServices::kTaskButtonOk, Chaine(), EAppServices::kTaskIconError, 0);
+  return false;
+}
+
+// --- writes ---------------------------------------------------------------
+
+bool CContacts::AvantEcriture() {
+  ComposerNomContact();
+  return ProtegerMotDePasseWeb(Record());
+}
+
+long CContacts::Insert() {
+  if (!Record()) return -1;
+  if (!m_temporaire && !RecordGet<EDate>(Record(), kDateModification).IsValid())
+    parties::Horodater(Record(), kDateModification, kHeureModification);
+  if (!AvantEcriture()) return -1;
+  const long pos = GDataTable::Insert();
+  if (pos >= 0 && m_unicite) RendreContactsPrincipauxUniques(pos);
+  return pos;
+}
+
+long CContacts::Update(long position) {
+  if (!Record()) return -1;
+  if (!m_temporaire) {
+    CJlEnvoiCaisse journal(GetSchema());
+    Chaine kind;
+    kind.Format("%d", Record()[kTypeTiers]);
+    journal.NoteModification(*this, CJlEnvoiCaisse::typeContact, kind,
+                             parties::Texte(Record(), kCodeTiers, kCodeTiersSize), Chaine());
+    parties::Horodater(Record(), kDateModification, kHeureModification);
+  }
+  if (!AvantEcriture()) return -1;
+  const long pos = GDataTable::Update(position);
+  if (pos >= 0 && m_unicite) RendreContactsPrincipauxUniques(pos);
+  return pos;
+}
+
+bool CContacts::DeleteOne(long position) {
+  const long pos = position < 0 ? GetCurrent() : position;
+  if (pos < 0 || RePos(pos) < 0) return false;
+  const int right = Record()[kTypeTiers] == tiersFournisseur ? parties::kDroitContactsFournisseurs
+                                                              : parties::kDroitContactsClients;
+  if (!parties::PeutSupprimer(*this, pos, right, nullptr, false)) return false;
+  const bool done = GDataTable::DeleteOne(pos);
+  if (!done) Unlock();
+  return done;
+}
+
+// --- look-ups ---------------------------------------------------------------
+
+void CContacts::SetRangeTiers(uint8_t type, const char* code) {
+  char key[kCleTiersSize];
+  key[0] = static_cast<char>(type);
+  parties::CopierCode(key + 1, code, kCodeTiersSize);
+  SetKeyRange(cleTiersNom, key, kCleTiersSize, key, kCleTiersSize);
+}
+
+void CContacts::SetRangeTypeClient(int key) {
+  const uint8_t type = tiersClient;
+  SetKeyRange(key, &type, 1, &type, 1);
+}
+
+void CContacts::SetRangeTypeFourn(int key) {
+  const uint8_t type = tiersFournisseur;
+  SetKeyRange(key, &type, 1, &type, 1);
+}
+
+long CContacts::Principal(uint8_t type, const void* party, int key) {
+  char value[kCleTiersSize + 1];
+  value[0] = static_cast<char>(type);
+  parties::CopierCode(value + 1, static_cast<const char*>(party), kCodeTiersSize);
+  value[kCleTiersSize] = 1;
+  SetKeyRange(key, nullptr, 0, nullptr, 0);
+  return GetEqual(key, value, sizeof value);
+}
+
+long CContacts::ChercherContact(const void* bloc, uint8_t type, const char* code) {
+  const auto* wanted = static_cast<const uint8_t*>(bloc);
+  char start[kCleTiersSize + kNomContactSize];
+  start[0] = static_cast<char>(type);
+  parties::CopierCode(start + 1, code, kCodeTiersSize);
+  std::memcpy(start + kCleTiersSize, wanted + (kNomContact - kContact), kNomContactSize);
+  SetRangeTiers(type, code);
+  for (long pos = GetGreaterEqual(cleTiersNom, start, sizeof start); pos >= 0; pos = GetNext())
+    if (MemesBlocs(Record() + kContact, wanted)) return pos;
+  return -1;
+}
+
+void CContacts::ComposerNomContact() {
+  char* r = reinterpret_cast<char*>(Record());
+  if (!r || r[kNomContact]) return;
+  Chaine nom = parties::Texte(Record(), kNom, kNomSize);
+  const Chaine prenom = parties::Texte(Record(), kPrenom, kPrenomSize);
+  if (!nom.IsEmpty() && !prenom.IsEmpty()) nom += " ";
+  nom += prenom;
+  nom.CopyToBuffer(r + kNomContact, kNomContactSize);
+}
+
+void CContacts::RendreContactsPrincipauxUniques(long position) {
+  if (RePos(position) < 0) return;
+  const uint8_t type = Record()[kTypeTiers];
+  const Chaine code = parties::Texte(Record(), kCodeTiers, kCodeTiersSize);
+  const bool fact = Record()[kPrincipalFacturation] != 0;
+  const bool liv = type == tiersClient && Record()[kPrincipalLivraison] != 0;
+  struct Use {
+    bool on;
+    int key;
+    int flag;
+  };
+  const Use uses[] = {{(type == tiersClient || type == tiersFournisseur) && fact, clePrincipalFact,
+                       kPrincipalFacturation},
+                      {liv, clePrincipalLiv, kPrincipalLivraison}};
+  for (const Use& use : uses) {
+    if (!use.on) continue;
+    // The first other main contact of the use gives up its flag.
+    for (long pos = Principal(type, code.GetString(), use.key); pos >= 0; pos = GetNext()) {
+      if (Record()[use.flag] != 1 || parties::Texte(Record(), kCodeTiers, kCodeTiersSize) != code ||
+          Record()[kTypeTiers] != type)
+        break;
+      if (pos == position) continue;
+      Record()[use.flag] = 0;
+      const bool unicite = m_unicite;
+      m_unicite = false;
+      Update(pos);
+      m_unicite = unicite;
+      break;
+    }
+  }
+  RePos(position);
+}
+
+void CContacts::RemplirComboTypeContact(QComboBox* combo) {
+  if (!combo) return;
+  const struct {
+    unsigned text;
+    int data;
+  } items[] = {{kTexteClient, tiersClient}, {kTexteFournisseurs, tiersFournisseur}, {kTexteAutres, tiersAucun}};
+  for (const auto& item : items) {
+    Chaine text;
+    text.LoadString(item.text);
+    combo->addItem(ToQString(text), item.data);
+  }
+}

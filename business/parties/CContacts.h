@@ -1,0 +1,135 @@
+#pragma once
+// CContacts: the contacts of customers and suppliers, and contacts of no
+// party. Each contact's data is one block that the party records, the
+// documents and the other tables copy whole; CopierBlocContact is the one
+// way to copy it, and leaves the web password out. The web password itself
+// is never stored: the writes keep only its Argon2id hash, beside the
+// block. User-interface thread.
+#include <cstdint>
+#include <string>
+
+#include "base/Chaine.h"
+#include "data/GDataTable.h"
+
+class QComboBox;
+class QWidget;
+
+class CContacts : public GDataTable {
+ public:
+  static constexpr int kTableId = 14979;
+
+  // Record layout.
+  static constexpr int kTypeTiers = 0;       // 0 customer, 2 supplier, 3 no party
+  static constexpr int kCodeTiers = 1;
+  static constexpr int kCodeTiersSize = 11;
+  static constexpr int kCleTiersSize = 12;   // kind + code
+  static constexpr int kContact = 12;        // the block copied whole
+  static constexpr int kContactSize = 460;
+  static constexpr int kBlocSize = 462;      // the block and the number after it
+  static constexpr int kCivilite = 12;
+  static constexpr int kNomContact = 33;
+  static constexpr int kNomContactSize = 82;
+  static constexpr int kFonction = 115;
+  static constexpr int kNom = 148;
+  static constexpr int kNomSize = 51;
+  static constexpr int kPrenom = 199;
+  static constexpr int kPrenomSize = 31;
+  static constexpr int kEMail = 293;
+  static constexpr int kEMailSize = 80;
+  static constexpr int kMotDePasseWeb = 453;
+  static constexpr int kMotDePasseWebSize = 19;
+  static constexpr int kDateModification = 474;
+  static constexpr int kHeureModification = 478;
+  static constexpr int kPrincipalFacturation = 482;
+  static constexpr int kPrincipalLivraison = 483;
+  static constexpr int kNumAdresseFact = 484;
+  static constexpr int kNumAdresseLiv = 485;
+  static constexpr int kHashMotDePasseWeb = 486;
+  static constexpr int kHashMotDePasseWebSize = 128;
+  // The password's place within the block.
+  static constexpr int kMotDePasseDansBloc = kMotDePasseWeb - kContact;
+
+  enum : uint8_t { tiersClient = 0, tiersFournisseur = 2, tiersAucun = 3 };
+  // Keys.
+  enum { cleTiersNom = 6, clePrincipalFact = 8, clePrincipalLiv = 9, cleTiers = 10 };
+
+  // "Client", "Fournisseurs", "Autres".
+  static constexpr unsigned kTexteClient = 6757, kTexteFournisseurs = 4981, kTexteAutres = 5079;
+  // "Le mot de passe de chacun des contacts doit être composé de 4
+  // caractères au minimum !"
+  static constexpr unsigned kMotDePasseTropCourt = 5404;
+  static constexpr int kMotDePasseMin = 4;
+
+  CContacts();
+  // A table of the same structure on a temporary file (record views).
+  explicit CContacts(bool temporaire);
+
+  // Copies the contact block of the contact record `contact` (with the
+  // number after it, kBlocSize bytes) to `destination`, the web password's
+  // bytes left zero. Documents, actions, events and representatives copy a
+  // contact only through it.
+  static void CopierBlocContact(void* destination, const void* contact);
+  // Moves a web password typed into the record's password field into its
+  // hash and wipes the field; nothing to do when the field is empty. False
+  // when the password could not be hashed (the field is wiped all the same).
+  static bool ProtegerMotDePasseWeb(uint8_t* record);
+  // True when `password` is the web password of the contact in the buffer.
+  bool VerifierMotDePasseWeb(const char* password) const;
+  // Whether the contact in the buffer has a web password; removes it.
+  bool HasMotDePasseWeb() const;
+  void EffacerMotDePasseWeb();
+  // A web password the contact may take: empty, or of 4 characters or
+  // more; otherwise message 5404 over `parent`.
+  static bool IsMotDePasseWebAcceptable(QWidget* parent, const char* password);
+
+  // Stamps a new contact (unless temporary), composes its display name and
+  // keeps its web password as a hash; then inserts. With
+  // SetUniciteContactsPrincipaux the other main contacts lose their flag.
+  // -1, nothing stored, when the password cannot be hashed.
+  long Insert() override;
+  // Notes the change for the registers, stamps, composes, hashes, updates.
+  long Update(long position = -1) override;
+  // Deletes the contact once the rights (34 customers, 42 suppliers), the
+  // record lock allow it.
+  bool DeleteOne(long position = -1) override;
+
+  void SetUniciteContactsPrincipaux(bool on) { m_unicite = on; }
+  bool IsTemporaire() const { return m_temporaire; }
+
+  // Key range 6 on the party's kind and code.
+  void SetRangeClient(const char* code) { SetRangeTiers(tiersClient, code); }
+  void SetRangeFourn(const char* code) { SetRangeTiers(tiersFournisseur, code); }
+  void SetRangeTiers(uint8_t type, const char* code);
+  void SetRangeTypeClient(int key);
+  void SetRangeTypeFourn(int key);
+  // The customer's main billing / delivery contact (the supplier's main
+  // contact serves both): its position, current; -1.
+  long GetContactFactClient(const void* client) { return Principal(tiersClient, client, clePrincipalFact); }
+  long GetContactLivClient(const void* client) { return Principal(tiersClient, client, clePrincipalLiv); }
+  long GetContactFactFourn(const void* fourn) { return Principal(tiersFournisseur, fourn, clePrincipalFact); }
+  long GetContactEnlevementFourn(const void* fourn) { return Principal(tiersFournisseur, fourn, clePrincipalFact); }
+  // The party's contact whose block equals `bloc` (kBlocSize bytes; the
+  // web password is not compared); -1.
+  long ChercherContact(const void* bloc, uint8_t type, const char* code);
+  // An empty display name becomes the last name and the first name.
+  void ComposerNomContact();
+  // The party's other main contacts of the same use as the contact at
+  // `position` lose their flag; the table is left on that contact.
+  void RendreContactsPrincipauxUniques(long position);
+  // "Client" (0), "Fournisseurs" (2), "Autres" (3).
+  static void RemplirComboTypeContact(QComboBox* combo);
+
+ private:
+  uint8_t* Record() const { return static_cast<uint8_t*>(GetBuffer()); }
+  long Principal(uint8_t type, const void* party, int key);
+  bool AvantEcriture();
+
+  bool m_temporaire = false;
+  bool m_unicite = false;
+};
+
+// The working copy of the record views: CContacts on a temporary file.
+class CContactsTemp : public CContacts {
+ public:
+  CContactsTemp() : CContacts(true) {}
+};

@@ -1,0 +1,56 @@
+#include "business/parties/PartiesCommon.h"
+
+#include <cstring>
+
+#include "base/sTime.h"
+#include "data/EAppServices.h"
+#include "framework/orvasse/EDataTable.h"
+#include "framework/orvasse/EDate.h"
+#include "framework/wistral/EWistral.h"
+
+namespace parties {
+
+bool PeutSupprimer(EDataTable& table, long position, int right, QWidget* parent, bool tell) {
+  if (!EWistral::HasRight(right)) {
+    if (tell) {
+      Chaine text;
+      text.LoadString(kPasLeDroit);
+      EAppServices::ShowTaskMessage(parent, text, EAppServices::kTaskButtonOk, Chaine(),
+                                    EAppServices::kTaskIconError, 0);
+    }
+    return false;
+  }
+  const long pos = position < 0 ? table.GetCurrent() : position;
+  if (pos < 0 || table.RePos(pos) < 0) return false;
+  if (table.IsLockedElsewhere(pos) || table.Lock(pos, false) < 0) return false;
+  return true;
+}
+
+void MontrerRefus(QWidget* parent, unsigned content, const char* code) {
+  Chaine instruction, format, text;
+  instruction.LoadString(kSuppressionImpossible);
+  format.LoadString(content);
+  text.Format(format.GetString(), code);
+  EAppServices::ShowTaskMessage(parent, instruction, EAppServices::kTaskButtonOk, text, EAppServices::kTaskIconError,
+                                0);
+}
+
+void CopierCode(char* out, const char* code, int size) {
+  std::memset(out, 0, static_cast<size_t>(size));
+  if (code) std::strncpy(out, code, static_cast<size_t>(size) - 1);
+}
+
+Chaine Texte(const uint8_t* record, int offset, int size) {
+  return Chaine(reinterpret_cast<const char*>(record + offset), size, true);
+}
+
+void Horodater(uint8_t* record, int dateOffset, int timeOffset) {
+  EDate today;
+  today.Today();
+  sTime now;
+  now.SetCurrent(1);
+  std::memcpy(record + dateOffset, &today, sizeof today);
+  std::memcpy(record + timeOffset, &now, sizeof now);
+}
+
+}  // namespace parties
