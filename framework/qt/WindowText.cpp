@@ -1,6 +1,7 @@
 #include "framework/qt/WindowText.h"
 
 #include <QAbstractButton>
+#include <QAbstractSlider>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -100,6 +101,24 @@ void DDX_ListChaine(EDataExchange& dx, int id, Chaine& value) {
   }
   const int found = FindPrefix(list->count(), ToQString(value), [list](int i) { return list->item(i)->text(); });
   if (found >= 0) list->setCurrentRow(found);
+}
+
+void DDX_Check(EDataExchange& dx, int id, bool& value) {
+  auto* check = qobject_cast<QAbstractButton*>(Prepare(dx, id));
+  if (!check) return;
+  if (dx.saveAndValidate)
+    value = check->isChecked();
+  else
+    check->setChecked(value);
+}
+
+void DDX_Slider(EDataExchange& dx, int id, int& value) {
+  auto* slider = qobject_cast<QAbstractSlider*>(Prepare(dx, id));
+  if (!slider) return;
+  if (dx.saveAndValidate)
+    value = slider->value();
+  else
+    slider->setValue(value);
 }
 
 void DDV_MaxCharsChaine(EDataExchange& dx, int maxChars, const Chaine& value) {

@@ -38,6 +38,11 @@ void DDX_ComboChaine(EDataExchange& dx, int id, Chaine& value);
 // List box: on load, the first entry beginning with the value is selected;
 // on save, the selected entry's text, empty when none is.
 void DDX_ListChaine(EDataExchange& dx, int id, Chaine& value);
+// Check box: checked exactly when the value is true.
+void DDX_Check(EDataExchange& dx, int id, bool& value);
+// Slider: on load the slider takes the value, brought into its range; on
+// save the slider's position.
+void DDX_Slider(EDataExchange& dx, int id, int& value);
 // On save, a text longer than `maxChars` is refused with a warning and the
 // exchange fails; otherwise the last edit control takes that limit.
 void DDV_MaxCharsChaine(EDataExchange& dx, int maxChars, const Chaine& value);

@@ -11,6 +11,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QTabBar>
 #include <QToolBar>
 #include <QToolBox>
 #include <QToolButton>
@@ -24,7 +25,10 @@
 #include "management/app/CStatusPanes.h"
 #include "management/app/CTralonApp.h"
 #include "management/app/GCommandLineInfo.h"
+#include "ui/CSkinManager.h"
+#include "ui/CThemePaint.h"
 #include "ui/GStatusBar.h"
+#include "ui/GView.h"
 
 namespace {
 
@@ -102,6 +106,7 @@ QString Text(unsigned id) {
 QString Name(int id) { return QString(u"ctl%1"_qs).arg(id); }
 
 ERegKey FrameKey() { return ERegKey("MainFrame"); }
+ERegKey ThemesKey() { return ERegKey("Settings\\Themes"); }
 ERegKey BarsKey() {
   Chaine path;
   path.Format("ToolBarsCJv%d\\ToolBars", static_cast<int>(CMainFrame::kLayoutVersion));
@@ -122,12 +127,20 @@ qint64 TickCount() {
 
 CMainFrame::CMainFrame(CTralonApp& app) : m_app(app) {
   setObjectName(u"ctl128"_qs);
+  LoadSkin();
   resize(1024, 700);
   m_mdiArea = new QMdiArea(this);
   m_mdiArea->setObjectName(u"ctl59648"_qs);
   m_mdiArea->setTabsClosable(true);
   m_mdiArea->setViewMode(QMdiArea::TabbedView);
   setCentralWidget(m_mdiArea);
+  connect(m_mdiArea, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* window) {
+    GView* view = window ? dynamic_cast<GView*>(window->widget()) : nullptr;
+    if (view == m_activeView.data()) return;
+    if (auto* previous = dynamic_cast<GView*>(m_activeView.data())) previous->OnActivateView(false);
+    m_activeView = view;
+    if (view) view->OnActivateView(true);
+  });
 
   m_statusBar = new GStatusBar(this);
   setStatusBar(m_statusBar);
@@ -160,9 +173,15 @@ CMainFrame::CMainFrame(CTralonApp& app) : m_app(app) {
 
   CreateMenuBar();
   OnUpdateFrameTitle();
+  SetPaintTheme();
+  ApplyLook();
+  // The program's colours changed (a skin, a colour filter): the bars
+  // painted with the image set's colours take them too.
+  m_skinListener = CSkinManager::Instance().AddListener([this] { ApplyLook(); });
+  m_created = true;
 }
 
-CMainFrame::~CMainFrame() = default;
+CMainFrame::~CMainFrame() { CSkinManager::Instance().RemoveListener(m_skinListener); }
 
 QAction* CMainFrame::Command(int id) {
   if (auto found = m_commands.find(id); found != m_commands.end()) return found->second;
@@ -262,6 +281,7 @@ bool CMainFrame::CreateToolBars(bool dock) {
     for (size_t i = 4; i < m_toolBars.size(); ++i) m_toolBars[i]->hide();
   if (m_bJobMode)
     for (QToolBar* bar : m_toolBars) bar->hide();
+  if (m_created) ApplyLook();
   OnUpdateCommands();
   return true;
 }
@@ -492,8 +512,12 @@ void CMainFrame::OnUpdateCommands() {
       action->setText(menu->text().remove(u'&'));
     }
   }
+  // The active view's own commands.
+  if (GView* view = GetActiveView()) view->OnUpdateCommands(false);
   UpdateStatusPanes();
 }
+
+GView* CMainFrame::GetActiveView() const { return dynamic_cast<GView*>(m_activeView.data()); }
 
 void CMainFrame::UpdateStatusPanes() {
   // The user.
@@ -550,4 +574,87 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
   }
   event->accept();
   QCoreApplication::quit();
+}
+
+void CMainFrame::changeEvent(QEvent* event) {
+  QMainWindow::changeEvent(event);
+  if (event->type() != QEvent::ThemeChange || !m_created) return;
+  CSkinManager::Instance().RefreshSystemColors();
+  CSkinManager::Instance().RedrawAllControls();
+  ApplyTheme();
+}
+
+bool CMainFrame::SetImageSet(const char* name, const char* section) {
+  if (!m_app.LoadStyleLibrary(name)) return false;
+  m_imageLibrary = name;
+  m_imageSection = section;
+  return true;
+}
+
+void CMainFrame::SetPaintTheme() {
+  const int theme = m_app.GetThemeStyle(0);
+  if (theme == 6 && m_resourceImages.IsEmpty() && m_app.LoadStyleLibrary("Office2007Blue.ini"))
+    m_resourceImages = "Office2007Blue.ini";
+  m_paintTheme = theme;
+  if (m_paintTheme != 6) {
+    m_imageLibrary.Empty();
+    m_imageSection.Empty();
+    return;
+  }
+  const int scheme = CSkinManager::Instance().GetCurrentSystemTheme();
+  if (scheme == 1 || scheme == 5) {
+    SetImageSet("Office2007Blue.ini", "OFFICE2007BLUE_INI");
+  } else if (scheme == 3 && SetImageSet("Office2007Silver.ini", "OFFICE2007SILVER_INI")) {
+  } else if (CSkinManager::Instance().IsEnabled()) {
+    SetImageSet("Office2007Blue.ini", "OFFICE2007BLUE_INI");
+  }
+}
+
+void CMainFrame::ApplyLook() {
+  // The Office look paints the bars with its image set's colours, the
+  // classic look leaves them the program's palette.
+  QPalette bars;
+  bool office = false;
+  if (m_paintTheme == 6 && !m_imageLibrary.IsEmpty())
+    if (const Chaine* library = m_app.LoadStyleLibrary(m_imageLibrary)) {
+      const CSkinManager& skins = CSkinManager::Instance();
+      bars = skins.FilterPalette(ReadColourTable(library->GetString(), m_imageSection.GetString()).Apply(skins.GetPalette()));
+      office = true;
+    }
+  const QPalette inherited;
+  menuBar()->setPalette(office ? bars : inherited);
+  for (QToolBar* bar : m_toolBars) bar->setPalette(office ? bars : inherited);
+  m_statusBar->setPalette(office ? bars : inherited);
+  m_dockingTheme = m_app.GetThemeStyle(1);
+  m_taskPane->setPalette(m_dockingTheme == 10 && office ? bars : inherited);
+  const std::unique_ptr<CThemePaint> tabs = m_app.CreateTabPaintManager(0);
+  if (tabs) {
+    tabs->ApplyTo(m_mdiArea);
+    for (QTabBar* bar : m_mdiArea->findChildren<QTabBar*>(Qt::FindDirectChildrenOnly))
+      bar->setPalette(tabs->colorSet == 32 && office ? bars : inherited);
+  }
+}
+
+void CMainFrame::ApplyTheme() {
+  SetPaintTheme();
+  ApplyLook();
+  update();
+  m_statusBar->update();
+  for (QMdiSubWindow* window : m_mdiArea->subWindowList()) window->update();
+  menuBar()->update();
+  for (QToolBar* bar : m_toolBars) bar->update();
+  const CSkinManager& skins = CSkinManager::Instance();
+  if (!skins.GetResourcePath().IsEmpty()) {
+    ERegValue(ThemesKey(), "ResourceFile").Set(skins.GetResourcePath());
+    ERegValue(ThemesKey(), "IniFileName").Set(skins.GetIniFileName());
+  }
+}
+
+void CMainFrame::LoadSkin() {
+  const Chaine resource = ERegValue(ThemesKey(), "ResourceFile").Get(Chaine());
+  const Chaine ini = ERegValue(ThemesKey(), "IniFileName").Get(Chaine());
+  CSkinManager& skins = CSkinManager::Instance();
+  skins.LoadSkin(resource, ini);
+  skins.RedrawAllControls();
+  if (m_created) ApplyTheme();
 }

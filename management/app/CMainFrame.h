@@ -5,6 +5,7 @@
 // workbook mode, the status bar and its panes, the frame's timers and job
 // mode, and its state kept in the settings store under "MainFrame".
 #include <QMainWindow>
+#include <QPointer>
 #include <QTimer>
 #include <map>
 #include <vector>
@@ -13,6 +14,7 @@
 
 class CTralonApp;
 class GStatusBar;
+class GView;
 class QAction;
 class QDockWidget;
 class QMdiArea;
@@ -90,6 +92,19 @@ class CMainFrame : public QMainWindow {
   // found it: the status bar then reminds the user.
   void SetBackupRecommended(bool recommended) { m_bBackupRecommended = recommended; }
 
+  // The look. SetPaintTheme takes the command bars' theme value and, for
+  // the Office look, its image set (a style library and its section);
+  // ApplyTheme gives the bars, the task panel and the document tabs the
+  // look in force, redraws everything and keeps the loaded skin under
+  // "Settings\Themes"; LoadSkin loads the skin kept there.
+  void SetPaintTheme();
+  void ApplyTheme();
+  void LoadSkin();
+  int GetPaintTheme() const { return m_paintTheme; }
+  int GetDockingTheme() const { return m_dockingTheme; }
+  const Chaine& GetImageLibrary() const { return m_imageLibrary; }
+  const Chaine& GetImageSection() const { return m_imageSection; }
+
   // The dossier opened or closed: menus, timers, panes.
   void OnDossierOpened(int runMode);
   void OnDossierClosed();
@@ -100,18 +115,27 @@ class CMainFrame : public QMainWindow {
   int GetFrameMenu() const { return m_nFrameMenu; }
   GStatusBar* GetStatusBar() const { return m_statusBar; }
   QMdiArea* GetMdiArea() const { return m_mdiArea; }
+  // The view of the active document window; null when none.
+  GView* GetActiveView() const;
   QDockWidget* GetTaskPane() const { return m_taskPane; }
   // The command's action in the menus and toolbars, or in the task panel.
   QAction* FindCommand(int id, bool inTaskPanel = false) const;
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  // The system changed its colours: the look is applied again.
+  void changeEvent(QEvent* event) override;
 
  private:
   QAction* Command(int id);
   void OnTimer(int id);
   void UpdateStatusPanes();
   void UpdateFrameCommand(QAction* action);
+  // The bars, the task panel and the tabs take the look in force.
+  void ApplyLook();
+  // Hands the style library `name` and its `section` to the bars as their
+  // image set; false, nothing changed, when the library does not load.
+  bool SetImageSet(const char* name, const char* section);
 
   CTralonApp& m_app;
   GStatusBar* m_statusBar = nullptr;
@@ -132,6 +156,19 @@ class CMainFrame : public QMainWindow {
   int m_nFrameMenu = IDR_MAINFRAME;
   QTimer m_minuteTimer;
   QTimer m_pollTimer;
+  // The view of the active document window, told when it stops being
+  // active.
+  QPointer<QWidget> m_activeView;
+  // The look: the bars' paint theme and their image set, the images given
+  // to the bars once, the docking panes' theme; whether construction is
+  // over.
+  int m_paintTheme = 2;
+  Chaine m_imageLibrary;
+  Chaine m_imageSection;
+  Chaine m_resourceImages;
+  int m_dockingTheme = 2;
+  bool m_created = false;
+  int m_skinListener = 0;
   // The last scroll step of the backup reminder; 0 before the first.
   qint64 m_lastScroll = 0;
 };

@@ -25,6 +25,7 @@
 #include "management/app/CMainFrame.h"
 #include "management/app/GCommandLineInfo.h"
 #include "management/app/TralonSchema.h"
+#include "management/app/CTQDocManager.h"
 #include "ui/GDocument.h"
 
 namespace {
@@ -48,14 +49,22 @@ class EscapeFilter : public QObject {
 
 CTralonApp::CTralonApp()
     : m_statsLog(CombinePath(Chaine::GetAppDataFolder(), "tralon/usage.log")),
-      m_feedback(std::make_unique<ELongOperationFeedback>()) {
+      m_feedback(std::make_unique<ELongOperationFeedback>()),
+      m_docManager(std::make_unique<CTQDocManager>()) {
   g_app = this;
+  m_docManager->SetSaveModified([this](GDocument& document) { return SaveModified(document); });
+  m_windowsTemplate = new GDocTemplate(GDocTemplate::kWindow, "Documents");
+  m_docManager->AddDocTemplate(m_windowsTemplate);
+  m_printTemplate = new GDocTemplate(GDocTemplate::kPrint, "Aper\xE7u");
+  m_docManager->AddDocTemplate(m_printTemplate);
   EAppServices::Register(this);
   ZelkSaveRestoreApp::Register(this);
 }
 
 CTralonApp::~CTralonApp() {
   StopIdle();
+  // The documents and their windows go before the frame that holds them.
+  m_docManager->CloseAllDocuments(false);
   m_mainFrame.reset();
   CloseAllFiles();
   if (m_instanceLock >= 0) close(m_instanceLock);

@@ -8,7 +8,9 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "data/EAppServices.h"
@@ -18,6 +20,8 @@
 #include "framework/orvasse/EWinApp.h"
 
 class CMainFrame;
+class CTralonAPView;
+struct CThemePaint;
 class CProgressBar;
 class CSociete;
 class DDicoHandler;
@@ -30,8 +34,12 @@ struct CCommandContext;
 struct CCommandState;
 class GCommandLineInfo;
 class QMainWindow;
+class QMdiSubWindow;
+class QWidget;
 class QObject;
+class GDocTemplate;
 class GDocument;
+class CTQDocManager;
 class TralonLoader;
 class TralonSchema;
 
@@ -210,14 +218,36 @@ class CTralonApp : public EAppServices, public EWinApp, public ZelkSaveRestoreAp
   // Runs command `id`; false when the application has no such command.
   bool ExecuteCommand(int id);
 
-  // The open documents, owned by the application from here on.
+  // The document templates of the program.
+  CTQDocManager& GetDocManager() { return *m_docManager; }
+  // Opens `document` without a window of its own, owned by the
+  // application from here on.
   void AddDocument(std::unique_ptr<GDocument> document);
-  int GetDocumentCount() const { return static_cast<int>(m_documents.size()); }
+  // Opens `document` of `docTemplate` shown by `view` in a window of the
+  // main frame's document area (without a frame, no window).
+  QMdiSubWindow* OpenDocumentWindow(GDocTemplate& docTemplate, std::unique_ptr<GDocument> document, QWidget* view);
+  // Documents open, in every template.
+  int GetDocumentCount() const;
+  // Opens the preview of the report named `name` in the main frame's
+  // document area; null without a main frame.
+  CTralonAPView* OpenPreview(const Chaine& name);
+
+  // The accounting transfer whose preview the user asked for: its
+  // parameter record, until the transfer runs from the preview or the
+  // preview closes. A new request replaces it; null clears it.
+  struct CPendingTransfer {
+    std::vector<uint8_t> record;
+  };
+  void SetPendingTransfer(std::unique_ptr<CPendingTransfer> transfer) { m_pendingTransfer = std::move(transfer); }
+  const CPendingTransfer* GetPendingTransfer() const { return m_pendingTransfer.get(); }
   // Asks, for each modified document, whether to save it; false when the
   // user cancels or a save fails (everything then stays open).
   bool SaveAllModified();
   // Closes every document without asking.
   void CloseAllDocuments();
+  // Asks whether to save the modified `document`: true when it was saved
+  // or its changes are dropped, false to keep it open.
+  bool SaveModified(GDocument& document);
   // "Tout fermer": closes every document once SaveAllModified agrees;
   // false when the user kept them open. IsClosingAll is true meanwhile.
   bool OnFileCloseAll();
@@ -378,6 +408,28 @@ class CTralonApp : public EAppServices, public EWinApp, public ZelkSaveRestoreAp
   // The main frame; null before CreateMainFrame.
   CMainFrame* GetMainFrame() const { return m_mainFrame.get(); }
 
+  // --- Look (CTralonAppTheme.cpp) ------------------------------------------
+
+  // The looks: the Office look needs both colour tables of the "Styles"
+  // folder, "Office2007Blue.ini" and "Office2007Silver.ini".
+  enum { kLookClassic = 0, kLookOffice2007 = 2 };
+  // The look in force, computed at each request: the Office look when the
+  // skin is an Office one or the system's scheme is 1, 3 or 5, and both
+  // colour tables are installed; else the classic look.
+  int GetLookStyle() const;
+  // The theme value of a kind of window for the look in force: 0 the
+  // command bars (6 Office, 2 classic), 1 the docking panes (10, 2), 2 the
+  // popup notifications (4, 2), 4 the search panels (1); 0 for any other.
+  int GetThemeStyle(unsigned kind) const;
+  // A new paint object for a kind of window: 0 the main frame's document
+  // tabs, 1 the tabbed document and stock views, 2 the calendar and 3 its
+  // date pickers (none in the classic look); null for any other kind.
+  std::unique_ptr<CThemePaint> CreateTabPaintManager(unsigned kind) const;
+  // The style library `name` of the "Styles" folder (a colour table file,
+  // read with ReadColourTable), loaded once and kept; null while it cannot
+  // be read (tried again next time).
+  const Chaine* LoadStyleLibrary(const Chaine& name);
+
  protected:
   // The loader of the dossier whose data folder is `dataFolder`, against
   // the program's dictionary beside the program.
@@ -413,12 +465,17 @@ class CTralonApp : public EAppServices, public EWinApp, public ZelkSaveRestoreAp
   bool BatchCredentials(Chaine& user, std::string& password);
   void StopIdle();
 
-  std::vector<std::unique_ptr<GDocument>> m_documents;
   bool m_closingAll = false;
   EStatsLog m_statsLog;
   int m_transactions = 0;
   int m_runMode = 0;
   std::unique_ptr<ELongOperationFeedback> m_feedback;
+  std::unique_ptr<CTQDocManager> m_docManager;
+  // The template of the documents opened without one of their own, and
+  // that of the report previews.
+  GDocTemplate* m_windowsTemplate = nullptr;
+  GDocTemplate* m_printTemplate = nullptr;
+  std::unique_ptr<CPendingTransfer> m_pendingTransfer;
   std::vector<Chaine> m_arguments;
   std::unique_ptr<TralonSchema> m_schema;
   std::unique_ptr<TralonLoader> m_loader;
@@ -462,4 +519,6 @@ class CTralonApp : public EAppServices, public EWinApp, public ZelkSaveRestoreAp
   uint8_t m_stockPieceType = 13;
 
   bool m_richTextActive = false;
+  // The style libraries loaded, by file name.
+  std::map<std::string, Chaine> m_styleLibraries;
 };

@@ -17,6 +17,9 @@
 #include "framework/wistral/EWistral.h"
 #include "management/app/CTralonApp.h"
 #include "management/app/CTralonReorgLauncher.h"
+#include "management/app/CMainFrame.h"
+#include "management/app/CTQDocManager.h"
+#include "management/app/CTralonAPView.h"
 #include "ui/GDocument.h"
 
 namespace {
@@ -63,32 +66,45 @@ bool CTralonApp::HasCommand(int id) const {
   }
 }
 
-void CTralonApp::AddDocument(std::unique_ptr<GDocument> document) { m_documents.push_back(std::move(document)); }
+void CTralonApp::AddDocument(std::unique_ptr<GDocument> document) {
+  m_windowsTemplate->OpenDocument(std::move(document));
+}
 
-bool CTralonApp::SaveAllModified() {
-  for (const std::unique_ptr<GDocument>& document : m_documents) {
-    if (!document->IsModified()) continue;
-    Chaine question;
-    question.Format(DataUiText(IDS_ASK_TO_SAVE).GetString(), document->GetTitle());
-    switch (ShowTaskMessage(nullptr, question, kTaskButtonYes | kTaskButtonNo | kTaskButtonCancel, Chaine(),
-                            kTaskIconWarning, 0)) {
-      case kIdYes:
-        if (!document->DoSave()) return false;
-        break;
-      case kIdNo:
-        break;
-      default:
-        return false;
-    }
+QMdiSubWindow* CTralonApp::OpenDocumentWindow(GDocTemplate& docTemplate, std::unique_ptr<GDocument> document,
+                                              QWidget* view) {
+  if (!m_mainFrame) {
+    delete view;
+    view = nullptr;
   }
-  return true;
+  return docTemplate.OpenDocument(std::move(document), view, m_mainFrame ? m_mainFrame->GetMdiArea() : nullptr);
 }
 
-void CTralonApp::CloseAllDocuments() {
-  std::vector<std::unique_ptr<GDocument>> closing;
-  closing.swap(m_documents);
-  for (const std::unique_ptr<GDocument>& document : closing) document->OnCloseDocument();
+CTralonAPView* CTralonApp::OpenPreview(const Chaine& name) {
+  if (!m_mainFrame) return nullptr;
+  auto* view = new CTralonAPView(*this, name);
+  OpenDocumentWindow(*m_printTemplate, std::make_unique<CompositeDoc>(name), view);
+  return view;
 }
+
+int CTralonApp::GetDocumentCount() const { return m_docManager->GetDocumentCount(); }
+
+bool CTralonApp::SaveModified(GDocument& document) {
+  Chaine question;
+  question.Format(DataUiText(IDS_ASK_TO_SAVE).GetString(), document.GetTitle());
+  switch (ShowTaskMessage(nullptr, question, kTaskButtonYes | kTaskButtonNo | kTaskButtonCancel, Chaine(),
+                          kTaskIconWarning, 0)) {
+    case kIdYes:
+      return document.DoSave();
+    case kIdNo:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool CTralonApp::SaveAllModified() { return m_docManager->SaveAllModified(); }
+
+void CTralonApp::CloseAllDocuments() { m_docManager->CloseAllDocuments(false); }
 
 bool CTralonApp::OnFileCloseAll() {
   m_closingAll = true;

@@ -209,6 +209,8 @@ TEST_F(MaintenanceDossier, CancelledSaveQuestionStopsTheRebuild) {
   EXPECT_EQ(Events(), "");
   EXPECT_FALSE(ESchema::GetCurrent()->IsExclusive());
   EXPECT_FALSE(fs::exists(m_data + "/tralon.bak"));
+  // The program's end closes the document: before `closed` goes.
+  m_app->CloseAllDocuments();
 }
 
 TEST_F(MaintenanceDossier, RebuildRefusedWhileAnotherProgramHasTheDossier) {

@@ -1,0 +1,90 @@
+#include "management/app/CTralonAPView.h"
+
+#include <QAction>
+#include <QScrollArea>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include "framework/qt/QtText.h"
+#include "management/app/CMainFrame.h"
+#include "management/app/CTralonApp.h"
+#include "ui/GStatusBar.h"
+
+namespace {
+
+QString Text(unsigned id) {
+  Chaine text;
+  text.LoadString(id);
+  return ToQString(text);
+}
+
+}  // namespace
+
+CTralonAPView::CTralonAPView(CTralonApp& app, const Chaine& documentName, QWidget* parent)
+    : GView(parent), m_app(app), m_documentName(documentName) {
+  setObjectName(u"preview"_qs);
+  setWindowTitle(ToQString(documentName));
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  m_toolBar = new QToolBar(this);
+  for (int id : {ID_FILE_PRINT, ID_PREVIEW_CHECKED, ID_TRANSFERT_COMPTA}) {
+    // "prompt\ntip": the status-bar prompt, then the button's text.
+    const QStringList texts = Text(id).split(u'\n');
+    auto* action = new QAction(texts.value(1, texts.value(0)), this);
+    action->setStatusTip(texts.value(0));
+    action->setObjectName(QString(u"ctl%1"_qs).arg(id));
+    action->setData(id);
+    action->setCheckable(id == ID_PREVIEW_CHECKED);
+    m_toolBar->addAction(action);
+    m_commands[id] = action;
+  }
+  layout->addWidget(m_toolBar);
+  // The pages of the report; no report is composed in this program yet.
+  auto* pages = new QScrollArea(this);
+  pages->setObjectName(u"pages"_qs);
+  layout->addWidget(pages, 1);
+  OnUpdateCommands(false);
+}
+
+CTralonAPView::~CTralonAPView() {
+  if (m_active) OnActivateView(false);
+  // A transfer only previewed cannot be run later.
+  if (m_transferReady) m_app.SetPendingTransfer(nullptr);
+}
+
+QAction* CTralonAPView::FindCommand(int id) const {
+  const auto found = m_commands.find(id);
+  return found == m_commands.end() ? nullptr : found->second;
+}
+
+void CTralonAPView::OnActivateView(bool activate) {
+  m_active = activate;
+  CMainFrame* frame = m_app.GetMainFrame();
+  if (!frame) return;
+  GStatusBar* bar = frame->GetStatusBar();
+  if (activate) {
+    // Positions after the message pane.
+    if (bar->AddIndicator(ID_PANE_PAGE, Chaine(), 0)) bar->SetPaneWidth(ID_PANE_PAGE, 150);
+    if (bar->AddIndicator(ID_PANE_ZOOM, Chaine(), 1)) bar->SetPaneWidth(ID_PANE_ZOOM, 120);
+  } else {
+    bar->RemoveIndicator(ID_PANE_PAGE);
+    bar->RemoveIndicator(ID_PANE_ZOOM);
+  }
+}
+
+void CTralonAPView::OnUpdateCommands(bool fromTaskPanel) {
+  // Printing needs a composed report, which the print engine gives; none
+  // exists in this program yet.
+  const bool printable = false;
+  FindCommand(ID_FILE_PRINT)->setEnabled(printable && !fromTaskPanel);
+  FindCommand(ID_PREVIEW_CHECKED)->setChecked(true);
+  if (!m_transferReady && !m_app.IsFrontOffice()) {
+    Chaine transferPreview;
+    transferPreview.LoadString(IDS_TRANSFER_PREVIEW);
+    m_transferReady = m_documentName == transferPreview && m_app.GetPendingTransfer();
+  }
+  // Running it needs the accounting transfer, which this program does not
+  // have yet: the command stays disabled.
+  const bool transferAvailable = false;
+  FindCommand(ID_TRANSFERT_COMPTA)->setEnabled(m_transferReady && transferAvailable);
+}
