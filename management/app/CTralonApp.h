@@ -17,6 +17,7 @@
 #include "framework/crandel/EStatsLog.h"
 #include "framework/orvasse/EWinApp.h"
 
+class CFichiersDocTemplate;
 class CMainFrame;
 class CProgressBar;
 class CSociete;
@@ -378,6 +379,9 @@ class CTralonApp : public EAppServices, public EWinApp, public ZelkSaveRestoreAp
   void OnChangeDefaultDepot();
   // The main frame; null before CreateMainFrame.
   CMainFrame* GetMainFrame() const { return m_mainFrame.get(); }
+  // The template of the record and list windows, over the main frame's
+  // document area and the table factory; null without a main frame.
+  CFichiersDocTemplate* GetFichiersTemplate();
 
  protected:
   // The loader of the dossier whose data folder is `dataFolder`, against
@@ -464,4 +468,5 @@ class CTralonApp : public EAppServices, public EWinApp, public ZelkSaveRestoreAp
 
   bool m_richTextActive = false;
   Chaine m_currentDepot;
+  std::unique_ptr<CFichiersDocTemplate> m_fichiersTemplate;
 };
