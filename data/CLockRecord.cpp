@@ -118,7 +118,11 @@ void UnregisterOpenRecord(uint32_t tableId, long position) {
   if (table.DeleteOne(stored)) table.UnlockMultiple(stored);
 }
 
-bool IsRecordOpen(uint32_t tableId, long position) {
+namespace {
+
+// Whether a running station shows the record; this station's own
+// registrations count only with `countOwn`.
+bool IsRecordShown(uint32_t tableId, long position, bool countOwn) {
   if (position == -1) return false;
   CLockRecord table;
   if (table.IsError()) return false;
@@ -128,13 +132,22 @@ bool IsRecordOpen(uint32_t tableId, long position) {
   const Key0 key(tableId, position, own);
   table.SetKeyRange(0, key.bytes, 8, nullptr, 0);
   for (long stored = table.GetFirst(0); stored >= 0; stored = table.GetNext()) {
-    if (IsStation(table, own)) return true;
+    if (IsStation(table, own)) {
+      if (countOwn) return true;
+      continue;
+    }
     // A running station holds the lock; the record of a stopped one is stale.
     if (table.MultipleLock(stored, false) != stored) return true;
     table.UnlockMultiple(stored);
   }
   return false;
 }
+
+}  // namespace
+
+bool IsRecordOpen(uint32_t tableId, long position) { return IsRecordShown(tableId, position, true); }
+
+bool IsRecordOpenElsewhere(uint32_t tableId, long position) { return IsRecordShown(tableId, position, false); }
 
 void ReassignStationRecords(const Chaine& oldKey) {
   CLockRecord table;

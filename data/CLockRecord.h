@@ -40,5 +40,7 @@ void RegisterOpenRecord(uint32_t tableId, long position);
 void UnregisterOpenRecord(uint32_t tableId, long position);
 // Whether this station or another running one shows the record.
 bool IsRecordOpen(uint32_t tableId, long position);
+// Whether another running station shows the record.
+bool IsRecordOpenElsewhere(uint32_t tableId, long position);
 // Moves the records of station `oldKey` to this station.
 void ReassignStationRecords(const Chaine& oldKey);

@@ -1,7 +1,10 @@
 #include "ui/GDialog.h"
 
+#include <QKeyEvent>
 #include <QShowEvent>
 #include <QString>
+
+#include "ui/GHelp.h"
 
 GDialog::GDialog(unsigned templateId, QWidget* parent) : QDialog(parent), m_templateId(templateId) {
   setObjectName(QString("dlg%1").arg(templateId));
@@ -30,6 +33,17 @@ void GDialog::OnOK() {
 }
 
 void GDialog::OnCancel() { QDialog::reject(); }
+
+void GDialog::OnHelp() { RequestHelp(HelpTopicOfTemplate(m_templateId)); }
+
+void GDialog::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_F1 || event->key() == Qt::Key_Help) {
+    OnHelp();
+    event->accept();
+    return;
+  }
+  QDialog::keyPressEvent(event);
+}
 
 void GDialog::showEvent(QShowEvent* event) {
   // Once, before the first paint, as a dialog is set up once per opening.

@@ -3,7 +3,7 @@
 // derived dialog; OnInitDialog runs once, when the dialog is first shown,
 // and the data exchange runs at the start (into the controls) and on OK
 // (back from them). OK and Cancel, from a button or a key, end in OnOK and
-// OnCancel.
+// OnCancel. F1 asks for the dialog's help.
 #include <QDialog>
 
 #include "framework/qt/WindowText.h"
@@ -18,6 +18,10 @@ class GDialog : public QDialog {
 
   // One data exchange; false when a check of the values failed.
   bool UpdateData(bool saveAndValidate = true);
+
+  // Help on the dialog (F1, or the Help command): topic 0x20000 + its
+  // template number.
+  virtual void OnHelp();
 
   // Ending the dialog goes through OnOK and OnCancel.
   void accept() override;
@@ -34,6 +38,7 @@ class GDialog : public QDialog {
   virtual void OnCancel();
 
   void showEvent(QShowEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   unsigned m_templateId;

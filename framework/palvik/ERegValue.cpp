@@ -26,6 +26,11 @@ class Store {
     m_settings.sync();
     return m_settings.status() == QSettings::NoError;
   }
+  bool Remove() {
+    m_settings.remove(m_key);
+    m_settings.sync();
+    return m_settings.status() == QSettings::NoError;
+  }
 
  private:
   QSettings m_settings;
@@ -72,3 +77,5 @@ bool ERegValue::Set(const void* bytes, int length) {
   return Store(m_key, m_name).Write(
       QVariant(QByteArray(static_cast<const char*>(bytes), length < 0 ? 0 : length)));
 }
+
+bool ERegValue::Delete() { return Store(m_key, m_name).Remove(); }

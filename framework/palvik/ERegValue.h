@@ -24,6 +24,8 @@ class ERegValue {
   bool Set(uint32_t value);
   bool Set(const Chaine& value);
   bool Set(const void* bytes, int length);
+  // Removes the value; true when it is gone (also when it was missing).
+  bool Delete();
 
  private:
   ERegKey m_key;

@@ -1,4 +1,5 @@
 #include "management/app/CTralonApp.h"
+#include "ui/views/CFichiersDocTemplate.h"
 
 #include "business/company/CSociete.h"
 

@@ -19,6 +19,7 @@
 #include "framework/crandel/EStatsLog.h"
 #include "framework/orvasse/EWinApp.h"
 
+class CFichiersDocTemplate;
 class CMainFrame;
 class CTralonAPView;
 struct CThemePaint;
@@ -407,6 +408,9 @@ class CTralonApp : public EAppServices, public EWinApp, public ZelkSaveRestoreAp
   void OnChangeDefaultDepot();
   // The main frame; null before CreateMainFrame.
   CMainFrame* GetMainFrame() const { return m_mainFrame.get(); }
+  // The template of the record and list windows, over the main frame's
+  // document area and the table factory; null without a main frame.
+  CFichiersDocTemplate* GetFichiersTemplate();
 
   // --- Look (CTralonAppTheme.cpp) ------------------------------------------
 
@@ -521,4 +525,5 @@ class CTralonApp : public EAppServices, public EWinApp, public ZelkSaveRestoreAp
   bool m_richTextActive = false;
   // The style libraries loaded, by file name.
   std::map<std::string, Chaine> m_styleLibraries;
+  std::unique_ptr<CFichiersDocTemplate> m_fichiersTemplate;
 };

@@ -19,6 +19,7 @@
 #include "management/app/CMainFrame.h"
 #include "framework/qt/QtText.h"
 #include "management/app/CTralonApp.h"
+#include "ui/controls/ERichEditCtrl.h"
 
 namespace {
 
@@ -46,7 +47,7 @@ CCommandContext CTralonApp::GetCommandContext(bool fromTaskPanel) const {
   const ELogin2& login = GetELogin();
   context.loginActive = login.GetZelkLoginActive();
   context.userLoggedIn = !login.GetCurrentUser().IsEmpty();
-  context.richTextActive = m_richTextActive;
+  context.richTextActive = m_richTextActive || ERichEditCtrl::IsFormattingAvailable();
   if (const uint8_t* record = CurrentSocieteRecord(); record && context.dossierOpen)
     context.variantAxes = record[CSociete::kNbGammes];
   context.depotCacheEntries =

@@ -1,0 +1,34 @@
+// The text of record fields for the data-bound controls, through the
+// field buffers, installed when the record layer is loaded.
+#include <memory>
+
+#include "data/ErBuffer.h"
+#include "data/ErBufferFactory.h"
+#include "framework/orvasse/EFieldText.h"
+
+namespace {
+
+std::unique_ptr<ErBuffer> BufferOn(const EFieldDesc& field, const void* record) {
+  std::unique_ptr<ErBuffer> buffer(CreateErBuffer(field.type, field.width, 0));
+  if (buffer) buffer->SetDataPtr(static_cast<char*>(const_cast<void*>(record)) + field.offset);
+  return buffer;
+}
+
+Chaine Read(const EFieldDesc& field, const void* record) {
+  const auto buffer = BufferOn(field, record);
+  return buffer ? buffer->GetText() : Chaine();
+}
+
+bool Write(const EFieldDesc& field, void* record, const Chaine& text) {
+  const auto buffer = BufferOn(field, record);
+  if (!buffer) return false;
+  buffer->SetText(text);
+  return true;
+}
+
+struct Installer {
+  Installer() { SetFieldTextConversion(&Read, &Write); }
+  ~Installer() { SetFieldTextConversion(nullptr, nullptr); }
+} g_installer;
+
+}  // namespace

@@ -1,0 +1,35 @@
+#include "framework/orvasse/EFieldText.h"
+
+#include <atomic>
+#include <cstring>
+
+namespace {
+
+Chaine RawRead(const EFieldDesc& field, const void* record) {
+  return Chaine(static_cast<const char*>(record) + field.offset, field.width, true);
+}
+
+bool RawWrite(const EFieldDesc& field, void* record, const Chaine& text) {
+  text.CopyToField(static_cast<char*>(record) + field.offset, field.width);
+  return true;
+}
+
+std::atomic<EFieldTextReader> g_reader{&RawRead};
+std::atomic<EFieldTextWriter> g_writer{&RawWrite};
+
+}  // namespace
+
+void SetFieldTextConversion(EFieldTextReader reader, EFieldTextWriter writer) {
+  g_reader = reader ? reader : &RawRead;
+  g_writer = writer ? writer : &RawWrite;
+}
+
+Chaine ReadFieldText(const EFieldDesc& field, const void* record) {
+  if (!record || field.width <= 0) return Chaine();
+  return g_reader.load()(field, record);
+}
+
+bool WriteFieldText(const EFieldDesc& field, void* record, const Chaine& text) {
+  if (!record || field.width <= 0) return false;
+  return g_writer.load()(field, record, text);
+}

@@ -1,0 +1,23 @@
+#pragma once
+// The text of one record field, as the data-bound controls show and take
+// it. The record layer, which knows every field type, installs the
+// conversion once per process; until then a field reads as its bytes up to
+// the first zero and takes a text cut to its width.
+#include <cstdint>
+
+#include "base/Chaine.h"
+
+struct EFieldDesc {
+  int16_t type = 0;  // the field-buffer type id
+  int offset = 0;
+  int width = 0;
+  int decimals = 0;
+};
+
+using EFieldTextReader = Chaine (*)(const EFieldDesc& field, const void* record);
+// False when the text could not be stored.
+using EFieldTextWriter = bool (*)(const EFieldDesc& field, void* record, const Chaine& text);
+
+void SetFieldTextConversion(EFieldTextReader reader, EFieldTextWriter writer);
+Chaine ReadFieldText(const EFieldDesc& field, const void* record);
+bool WriteFieldText(const EFieldDesc& field, void* record, const Chaine& text);

@@ -1,0 +1,16 @@
+// The record windows of the back office.
+#include "data/GDataTable.h"
+#include "management/app/CMainFrame.h"
+#include "management/app/CTralonApp.h"
+#include "ui/views/CFichiersDocTemplate.h"
+
+CFichiersDocTemplate* CTralonApp::GetFichiersTemplate() {
+  if (!m_fichiersTemplate && m_mainFrame) {
+    // The list view is each table's default view once lists exist; until
+    // then a window opens with the view its caller names.
+    m_fichiersTemplate = std::make_unique<CFichiersDocTemplate>(
+        CFichiersDocTemplate::IDR_FICHES, m_mainFrame->GetMdiArea(),
+        [this](uint32_t id) { return AllocEData(id); }, CViewFactory());
+  }
+  return m_fichiersTemplate.get();
+}

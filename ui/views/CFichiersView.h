@@ -1,0 +1,142 @@
+#pragma once
+// CFichiersView: the form of one record of one table, the base of every
+// record window. It keeps its own copy of the record (the buffer) which the
+// form's data-bound controls show and change; the first change locks the
+// record for this workstation (message 5281 while another holds it); a
+// save inserts or updates it, a restore or "no" puts the stored values
+// back. The title is "Fiche <table>" (string 5280), the record's key, and
+// " *" while changed. Messages of the controls and pages: 2125 a value
+// changed, 2128 a list is asked for, 2130 a list opened for a control
+// closed, 2134 save. Esc closes (saving when asked), F2 starts a new
+// record. Everything runs on the user-interface thread.
+#include <QPointer>
+#include <cstdint>
+#include <vector>
+
+#include "base/Chaine.h"
+#include "ui/layout/GLayoutSettings.h"
+#include "ui/views/EFormView.h"
+
+class CFichiersDoc;
+class CFichiersMDIChildWnd;
+class GDataTable;
+
+class CFichiersView : public EFormView {
+ public:
+  enum {
+    WM_CONTROL_MODIFIED = 2125,
+    WM_OPEN_LISTE = 2128,
+    WM_RECORD_CHANGED = 2129,
+    WM_LISTE_CLOSED = 2130,
+    WM_SAVE_REQUEST = 2134,
+  };
+  // Strings of the record windows.
+  enum {
+    IDS_FICHE = 5280, IDS_IN_USE = 5281, IDS_SAVE = 5282, IDS_UPDATE_FAILED = 5283, IDS_EXISTS = 5284,
+    IDS_INSERT_FAILED = 5285, IDS_NEW = 5323, IDS_CONFIRM_DELETE = 5653, IDS_OPEN_ELSEWHERE = 7011,
+  };
+  // Answers of the save question.
+  enum { kYes = 6, kNo = 7 };
+
+  explicit CFichiersView(unsigned templateId, QWidget* parent = nullptr);
+  ~CFichiersView() override;
+
+  // Joins `document`; the document's first view is the main one.
+  void SetDocument(CFichiersDoc* document);
+  CFichiersDoc* GetDocument() const { return m_pDocument; }
+  GDataTable* GetTable() const;
+
+  void OnInitialUpdate() override;
+  // Another view changed record `hint` (-1: asks for a new record).
+  virtual void OnUpdate(CFichiersView* sender, long hint);
+
+  virtual void SetModified(bool modified);
+  virtual void UpdateTitle();
+  virtual bool AfterQuerySave() { return true; }
+  // Fills the controls from the buffer; the base shows the title.
+  virtual void UpdateControls();
+  virtual bool CanLeave() { return true; }
+  virtual bool CanDelete() { return true; }
+  virtual bool AfterDelete() { return true; }
+  virtual bool ConfirmDelete();
+  virtual bool QuerySave(bool validate);
+  virtual bool AskSave();
+  virtual bool Validate() { return true; }
+  virtual bool Save();
+  virtual void AfterSave() {}
+  virtual void NotifyChildren();
+  virtual bool CanModify() { return true; }
+  virtual bool CanInsert() { return true; }
+  virtual void RestoreFiche();
+  virtual void OnDelete();
+  virtual void NewFiche();
+  virtual void SaveFiche();
+  virtual void MoveFirst();
+  virtual void MoveLast();
+  virtual void MoveNext();
+  virtual void MovePrev();
+
+  // The window goes: its frame's placement is kept.
+  void OnDestroy();
+  // Closes the window; the window that opened it hears of it (2130).
+  void CloseFrame();
+  void SetCallerWnd(QWidget* caller) { m_pCallerWnd = caller; }
+
+  // The keys the record form handles (Esc, F2); true when `event` was one.
+  bool HandleKey(QKeyEvent* event);
+
+  long GetPosition() const { return m_nPosition; }
+  bool IsModified() const { return m_bModified; }
+  bool IsSynchronised() const { return m_bSynchronised; }
+  const Chaine& GetTitle() const { return m_strTitle; }
+  uint8_t* GetBuffer() { return m_pBuffer.data(); }
+  int GetLastAnswer() const { return m_nLastAnswer; }
+  GLayoutSettings& GetLayoutSettings() { return m_layoutSettings; }
+
+  // The longest time Retry waits for a record held elsewhere before asking
+  // again, in milliseconds.
+  static void SetLockWaitMs(int ms);
+
+ protected:
+  bool event(QEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+
+  // The record's key text in the buffer (title, duplicate-key message):
+  // the zero-terminated text of `width` bytes at `offset`.
+  void SetKeyText(int offset, int width) {
+    m_nKeyOffset = offset;
+    m_nKeyWidth = width;
+  }
+  Chaine GetKeyText() const;
+  uint32_t GetTableId() const;
+  void PlaceFocus(int startId);
+
+  Chaine m_strBaseTitle;
+  int m_nFirstControlId = 0;
+  bool m_bF2Allowed = true;
+  bool m_bLockRecord = true;
+
+ private:
+  // Puts the stored record into the buffer after a refused lock; false when
+  // it could not be read.
+  void ReloadStored();
+  // Waits up to the bound for the lock, letting events through.
+  bool WaitForLock();
+  void SetOrigin();
+  void InitBufferFromTable(bool fresh);
+
+  CFichiersDoc* m_pDocument = nullptr;
+  std::vector<uint8_t> m_pBuffer;
+  long m_nPosition = -1;
+  bool m_bSynchronised = false;
+  bool m_bModified = false;
+  bool m_bPrefilledNew = false;
+  int m_nLastAnswer = kYes;
+  bool m_bListOpened = false;
+  QPointer<QWidget> m_pCallerWnd;
+  Chaine m_strTitle;
+  int m_nKeyOffset = -1;
+  int m_nKeyWidth = 0;
+  Chaine m_strPlacementName;
+  GLayoutSettings m_layoutSettings;
+};

@@ -1,0 +1,21 @@
+#pragma once
+// EMDIChildWnd: the base of the program's document windows inside the main
+// window. Message 2339 makes its current size its minimum size, so that
+// the user cannot shrink it below the form it holds.
+#include <QMdiSubWindow>
+
+class EMDIChildWnd : public QMdiSubWindow {
+ public:
+  enum { WM_KEEP_MIN_SIZE = 2339 };
+  explicit EMDIChildWnd(QWidget* parent = nullptr);
+
+  int GetMinWidth() const { return m_nMinWidth; }
+  int GetMinHeight() const { return m_nMinHeight; }
+
+ protected:
+  bool event(QEvent* event) override;
+
+ private:
+  int m_nMinHeight = 0;
+  int m_nMinWidth = 0;
+};
