@@ -10,6 +10,7 @@
 #include "business/catalogue/CFamille.h"
 #include "business/catalogue/LigneStock.h"
 #include "business/catalogue/ListeProgression.h"
+#include "business/catalogue/ImportChamps.h"
 #include "business/catalogue/RecordBytes.h"
 #include "business/catalogue/SupprimerPlage.h"
 #include "business/company/CSociete.h"
@@ -177,7 +178,7 @@ bool CArtMaster::IsInFilter() {
 }
 
 bool CArtMaster::OnImporteFieldsInBuffer(ErFieldComposite& fields, EAuxImport* aux, bool existing) {
-  const int index = fields.IndexOf("CodeArtMaster");
+  const int index = ChampImporte(fields, "CodeArtMaster");
   if (index >= 0) {
     const uint8_t* s = EAppServices::CurrentSocieteRecord();
     int somme = 0;

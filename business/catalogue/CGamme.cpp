@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "business/catalogue/CArticle.h"
+#include "business/catalogue/ImportChamps.h"
 #include "business/catalogue/RecordBytes.h"
 #include "business/catalogue/SupprimerPlage.h"
 #include "business/company/CSociete.h"
@@ -97,7 +98,7 @@ void CGamme1::NormaliserCode() {
 
 void CGamme1::CalcCodeImage() {
   uint8_t* r = Record();
-  if (r) PutText(r, kCodeImage, kCodeImageSize, CodeImage(m_axe, Texte(r, kCode, kCodeSize)));
+  if (r && GetSizeBuffer() >= kCodeImage + kCodeImageSize) PutText(r, kCodeImage, kCodeImageSize, CodeImage(m_axe, Texte(r, kCode, kCodeSize)));
 }
 
 long CGamme1::Insert() {
@@ -107,7 +108,7 @@ long CGamme1::Insert() {
 
 void CGamme1::CalcExtensions() {
   uint8_t* r = Record();
-  if (!r) return;
+  if (!r || GetSizeBuffer() < kCodeImage + kCodeImageSize) return;
   r[kTypeImage] = kImageValeur;
   CalcCodeImage();
 }
@@ -181,7 +182,7 @@ bool CGamme1::IsInFilter() {
 }
 
 bool CGamme1::OnImporteFieldsInBuffer(ErFieldComposite& fields, EAuxImport* aux, bool existing) {
-  const int index = fields.IndexOf("Code");
+  const int index = ChampImporte(fields, "Code");
   if (index >= 0 && fields.GetAt(index).GetBuffer() &&
       fields.GetAt(index).GetBuffer()->GetText().GetLength() > GetLgGamme(m_axe))
     return false;
