@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "base/BlobData.h"
 #include "base/sTime.h"
 #include "business/catalogue/RecordBytes.h"
 #include "framework/orvasse/EDate.h"
@@ -34,7 +35,9 @@ void CDescArt::CalcExtensions() {
   if (!r) return;
   std::memset(r + kTexteBrut, 0, kTexteBrutSize);
   std::string texte;
-  if (!GetBlobValue(kVarTexte, texte) || texte.empty()) return;
+  if (reinterpret_cast<const BlobData*>(r + kTexte)->GetLength() == 0 || !GetBlobValue(kVarTexte, texte) ||
+      texte.empty())
+    return;
   Chaine brut(texte.c_str());
   brut.RtfToPlainText();
   std::strncpy(reinterpret_cast<char*>(r + kTexteBrut), brut.GetString(), kTexteBrutSize - 1);

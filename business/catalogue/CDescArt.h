@@ -15,6 +15,7 @@ class CDescArt : public GDataTable {
   static constexpr int kCodeSize = 17;
   static constexpr int kDate = 18;
   static constexpr int kHeure = 22;
+  static constexpr int kTexte = 26;  // blob holder
   static constexpr int kTexteBrut = 34;
   static constexpr int kTexteBrutSize = 1024;
   static constexpr uint32_t kVarTexte = 1002023;

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <vector>
 
+#include "base/BlobData.h"
 #include "base/sTime.h"
 #include "business/catalogue/RecordBytes.h"
 #include "business/catalogue/pictures/PictureDecoder.h"
@@ -60,7 +61,10 @@ long CImages::Find(int type, const Chaine& code) {
 
 std::string CImages::GetBytes() {
   std::string bytes;
-  if (!GetBuffer() || !GetBlobValue(kVarImage, bytes)) bytes.clear();
+  // What the buffer holds, never the stored record's picture.
+  const uint8_t* r = Record();
+  if (!r || reinterpret_cast<const BlobData*>(r + kImage)->GetLength() == 0 || !GetBlobValue(kVarImage, bytes))
+    bytes.clear();
   return bytes;
 }
 

@@ -20,6 +20,7 @@ class CImages : public GDataTable {
   static constexpr int kCodeSize = 32;
   static constexpr int kTypeImage = 32;
   static constexpr int kFormat = 33;
+  static constexpr int kImage = 34;  // blob holder
   static constexpr int kDate = 42;
   static constexpr int kHeure = 46;
   static constexpr uint32_t kVarImage = 1001690;
