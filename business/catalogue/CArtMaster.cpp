@@ -36,13 +36,10 @@ Chaine Message(unsigned id) {
   text.LoadString(id);
   return text;
 }
-void PutText(uint8_t* p, int offset, int size, const Chaine& text) {
-  std::memset(p + offset, 0, size);
-  std::strncpy(reinterpret_cast<char*>(p + offset), text.GetString(), size - 1);
-}
+void PutText(uint8_t* p, int offset, int size, const Chaine& text) { RecordPutText(p, offset, size, text.GetString()); }
 std::vector<char> Cle(const Chaine& code, int size) {
   std::vector<char> key(size, 0);
-  std::strncpy(key.data(), code.GetString(), size - 1);
+  RecordPutText(reinterpret_cast<uint8_t*>(key.data()), 0, size, code.GetString());
   return key;
 }
 double Get(const uint8_t* r, int offset) { return RecordGet<double>(r, offset); }
@@ -52,8 +49,7 @@ double Rounded(double value) {
   return value;
 }
 bool Hors(const Chaine& valeur, const uint8_t* sel, int de, int a, int size) {
-  const Chaine bas = Texte(sel, de, size), haut = Texte(sel, a, size);
-  return (!bas.IsEmpty() && valeur.CompareNoCase(bas) < 0) || (!haut.IsEmpty() && valeur.CompareNoCase(haut) > 0);
+  return RecordHorsBornes(valeur, sel, de, a, size);
 }
 
 // The variants of `code`: the article table restricted to key 8.

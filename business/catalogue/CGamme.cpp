@@ -32,18 +32,14 @@ Chaine Texte(unsigned id) {
 Chaine Texte(const uint8_t* p, int offset, int size) {
   return Chaine(reinterpret_cast<const char*>(p + offset), size, true);
 }
-void PutText(uint8_t* p, int offset, int size, const Chaine& text) {
-  std::memset(p + offset, 0, size);
-  std::strncpy(reinterpret_cast<char*>(p + offset), text.GetString(), size - 1);
-}
+void PutText(uint8_t* p, int offset, int size, const Chaine& text) { RecordPutText(p, offset, size, text.GetString()); }
 std::vector<char> Cle(const Chaine& code, int size) {
   std::vector<char> key(size, 0);
-  std::strncpy(key.data(), code.GetString(), size - 1);
+  RecordPutText(reinterpret_cast<uint8_t*>(key.data()), 0, size, code.GetString());
   return key;
 }
 bool Hors(const Chaine& valeur, const uint8_t* sel, int de, int a, int size) {
-  const Chaine bas = Texte(sel, de, size), haut = Texte(sel, a, size);
-  return (!bas.IsEmpty() && valeur.CompareNoCase(bas) < 0) || (!haut.IsEmpty() && valeur.CompareNoCase(haut) > 0);
+  return RecordHorsBornes(valeur, sel, de, a, size);
 }
 
 DDicoHandler* Dictionnaire() {
