@@ -5,6 +5,7 @@
 
 #include "business/catalogue/ArticlePriceCalculator.h"
 #include "business/catalogue/CArtInventaire.h"
+#include "business/catalogue/CArtMaster.h"
 #include "business/catalogue/CArtReappro.h"
 #include "business/catalogue/CDepot.h"
 #include "business/catalogue/CDepotUser.h"

@@ -9,6 +9,9 @@
 #include <cstdint>
 #include <memory>
 
+#include <bitset>
+#include <vector>
+
 #include "base/Chaine.h"
 #include "data/GDataTable.h"
 #include "framework/orvasse/EDate.h"
@@ -27,7 +30,33 @@ class CArticle : public GDataTable {
   static constexpr int kCodeArt = 0;
   static constexpr int kCodeArtSize = 17;
   static constexpr int kDesignation = 17;
+  static constexpr int kDesignationSize = 81;
   static constexpr int kCodeFam = 98;
+  static constexpr int kCodeFamSize = 9;
+  static constexpr int kCodeCollection = 107;
+  static constexpr int kCodeCollectionSize = 7;
+  static constexpr int kCodeGamme1 = 114;  // + 10(n - 1)
+  static constexpr int kCodeGammeSize = 10;
+  static constexpr int kCodeArtMaster = 144;
+  static constexpr int kCodeArtMasterSize = 8;
+  static constexpr int kCodeSecondaire = 152;
+  static constexpr int kCodeOption1 = 311, kCodeOption2 = 321;
+  static constexpr int kCodeOptionSize = 10;
+  static constexpr int kCodeClassement = 354;
+  static constexpr int kCodeClassementSize = 7;
+  static constexpr int kDateModification = 404;
+  static constexpr int kHeureModification = 408;
+  static constexpr int kOptionGroupe0 = 1089;  // seven bytes
+  static constexpr int kOptionGroupeValeur = 1173;  // int16
+  static constexpr int kValeurFamille = 1177;  // int32
+  static constexpr int kValeurFamille2 = 1213;  // int16
+  static constexpr int kMethodeArrondi = 1721;  // int16 + 2i
+  static constexpr int kOptionGroupe7 = 1750;
+  static constexpr int kOptionGroupe8 = 2257;
+  static constexpr int kQteEnGrammes = 2258;
+  static constexpr int kOptionFamille1 = 2404;  // three bytes
+  static constexpr int kCalculTPF = 2686;
+  static constexpr int kQteInitiale = 3036;  // float
   static constexpr int kPxAchat = 170;
   static constexpr int kPxRevient = 178;
   static constexpr int kPxVenteHT = 186;  // + 8i
@@ -221,6 +250,76 @@ class CArticle : public GDataTable {
   // the last purchase cost.
   bool IsValoDernierPxAchat();
 
+  // --- selection, codes, family settings and duplication ---
+  // The article selection of lists, reports and batch operations; an empty
+  // bound does not restrict, texts compare without regard to case.
+  struct Selection {
+    Chaine codeDe, codeA, designationDe, designationA, familleDe, familleA;
+    int16_t statut = -1;  // -1: any
+    Chaine gammeDe[3], gammeA[3];
+    Chaine collectionDe, collectionA, genericDe, genericA, classementDe, classementA;
+  };
+  // Filter modes (SetFilter's kind, with the parameter as its context).
+  enum {
+    filtreTypeArt = 1, filtreAutreCode = 2, filtreActif = 3, filtreSimpleAutreCode = 4, filtreStock = 5,
+    filtreNonSommeil = 6, filtreDepotCaisse = 7, filtreCompose = 8
+  };
+  // The selection in force (not owned; null: none).
+  void SetSelection(const Selection* selection) { m_selection = selection; }
+  // With a selection bounding the generic code, articles without one are
+  // outside it.
+  bool bExclureSansGenerique = false;
+  bool IsInFilter() override;
+
+  // Reads the article's family into the embedded family table and takes
+  // its tax mode and TTC flags; false when the family does not exist.
+  bool LireParamFamille();
+  // The groups of family settings to copy, by their number 1 to 29.
+  using GroupesFamille = std::bitset<30>;
+  // Copies into the buffer the groups of `famille` (a family record) that
+  // `groupes` selects; group 7 inserts the family supplier's price record
+  // into `artFourn` when given.
+  void AppliquerParamFamille(const uint8_t* famille, GDataTable* artFourn, CArtReappro* reappro,
+                             const GroupesFamille& groupes);
+  // Duplicates the article `source` as `code` with the records that hang
+  // on it, in one transaction; a variant keeps its axis values under the
+  // generic article `code`. The position of the new record, or -1 with
+  // nothing written.
+  long Dupliquer(QWidget* dialog, const Chaine& source, const Chaine& code, const Chaine& designation,
+                 double qteInitiale, const EDate& date, bool pasVariante);
+  // CodeArt of the buffer from its designation: a prefix and the next free
+  // number.
+  void GenererCodeAuto();
+  // CodeArt of the buffer from the generic code and the axis values; false,
+  // CodeArt unchanged, when the code would not fit its field or names
+  // another article.
+  bool CalcCodeArticleGamme();
+  // The code CalcCodeArticleGamme assembles (may be longer than the field).
+  Chaine AssemblerCodeGamme() const;
+  void RAZStatsStock();
+  // Key range on `key` between the bounds (an empty bound is open).
+  void SetPlage(int key, const Chaine& bas, const Chaine& haut);
+  // First and last values of key 0, 1 or 2; empty when the table is.
+  void GetBornesCode(Chaine& premier, Chaine& dernier);
+  void GetBornesDesignation(Chaine& premier, Chaine& dernier);
+  void GetBornesFamille(Chaine& premier, Chaine& dernier);
+  bool IsVariante() const;
+  // The dictionary rubric of variant axis `n` ("Gamme<n>"), its header and
+  // its accelerator.
+  static Chaine GetNomRubriqueGamme(int n);
+  Chaine GetLibelleGamme(int n) const;
+  int GetRaccourciGamme(int n) const;
+
+  // --- in-store bar codes ---
+  static bool IsEAN13Valide(const Chaine& code);
+  // Decodes a price or weight label: the kind 1 to 6, or 0 with cleared
+  // outputs.
+  static int DecodeCodeBarre(const Chaine& code, Chaine& prefixe, Chaine& partie, double& prix, double& quantite,
+                             char& cle);
+  // The code of the article a label names (empty when none), with the
+  // label's price or quantity; `texte` becomes the label's article part.
+  Chaine RechercherCodeBarre(Chaine& texte, double& prix, double& quantite);
+
   // Process-wide count of the computed blocks built.
   static int64_t CalcExtensionsCount;
 
@@ -248,7 +347,11 @@ class CArticle : public GDataTable {
   std::unique_ptr<CArtReappro> m_reappro;
   std::unique_ptr<GDataTable> m_famille;
   std::unique_ptr<class CArtInventaire> m_inventaire;
+  std::unique_ptr<class CArtMaster> m_artMaster;
+  const Selection* m_selection = nullptr;
   Chaine m_erreurStock;
+  void BornesCle(int key, int offset, int size, Chaine& premier, Chaine& dernier);
+  bool MAJStockGenerique(const uint8_t* ligne, int type, double q, double v, double t, bool ajout);
 
   bool MAJDernierAchat(const uint8_t* ligne, double quantite, bool ajout);
   bool MAJDerniereVente(const uint8_t* ligne, bool ajout);
@@ -257,7 +360,8 @@ class CArticle : public GDataTable {
   bool DerniereLigne(GDataTable& lignes, uint8_t type, const uint8_t* ligne);
   bool IsPosterieur(const Chaine& depot, const uint8_t* ligne, int offsetDate, int offsetEffet);
   bool AppliquerMouvement(int type, const Chaine& depot, double q, double v, double t, bool ajout, bool stock,
-                          bool posterieur, const uint8_t* ligne, const EDate& date, bool complet);
+                          bool posterieur, const uint8_t* ligne, const EDate& date, bool complet,
+                          bool* applique = nullptr);
 };
 
 // CArticleMasquePxAchat: the article table of the reports; in the register

@@ -7,6 +7,7 @@
 #include "business/catalogue/ArticlePriceCalculator.h"
 #include "business/catalogue/CArtDepot.h"
 #include "business/catalogue/CArtInventaire.h"
+#include "business/catalogue/CArtMaster.h"
 #include "business/catalogue/CArtReappro.h"
 #include "business/catalogue/CArticle.h"
 #include "business/catalogue/CDepot.h"
@@ -192,7 +193,8 @@ bool CArticle::IsPosterieur(const Chaine& depot, const uint8_t* ligne, int offse
 // The movement of one converted type on the buffer: per depot first, so
 // that a refusal leaves the buffer as it was.
 bool CArticle::AppliquerMouvement(int type, const Chaine& depot, double q, double v, double t, bool ajout, bool stock,
-                                  bool posterieur, const uint8_t* ligne, const EDate& date, bool complet) {
+                                  bool posterieur, const uint8_t* ligne, const EDate& date, bool complet,
+                                  bool* appliqueOut) {
   uint8_t* r = Record();
   int qte = -1;
   bool applique = false;
@@ -205,6 +207,7 @@ bool CArticle::AppliquerMouvement(int type, const Chaine& depot, double q, doubl
     case typeFacture: case typeTicket: applique = posterieur; qte = kQteSorties; break;
     default: break;
   }
+  if (appliqueOut) *appliqueOut = applique;
   if (!applique) return true;
   if (!MAJStockDepotArticle(depot, type, q, v, t, ajout)) return false;
   const double sens = ajout ? 1 : -1;
@@ -237,12 +240,26 @@ bool CArticle::MAJStock(const uint8_t* ligne, double q, double v, bool ajout, bo
   const bool stock = !r[kHorsStock];
   const bool posterieur = IsPosterieur(depot, ligne, kDate, kDateEffetStock);
   const double t = type == typeTicket ? Get(ligne, kMontantNet) : 0.0;
-  if (!AppliquerMouvement(type, depot, q, v, t, ajout, stock, posterieur, ligne, Date(ligne, kDate), true))
+  bool applique = false;
+  if (!AppliquerMouvement(type, depot, q, v, t, ajout, stock, posterieur, ligne, Date(ligne, kDate), true, &applique))
     return false;
+  if (applique && !MAJStockGenerique(ligne, type, q, v, t, ajout)) return false;
   if ((type == typeReception || type == typeFactureFourn) && !MAJDernierAchat(ligne, q, ajout)) return false;
   if ((type == typeFacture || type == typeTicket) && !MAJDerniereVente(ligne, ajout)) return false;
   CalcStocks();
   return Update(GetCurrent()) >= 0;
+}
+
+bool CArticle::MAJStockGenerique(const uint8_t* ligne, int type, double q, double v, double t, bool ajout) {
+  if (!ligne[LigneStock::kCodeArtMaster]) return true;
+  bool valeurs = false;
+  for (int n = 0; n < 3; ++n) valeurs = valeurs || ligne[LigneStock::kGamme1 + LigneStock::kGammeSize * n];
+  if (!valeurs) return true;
+  if (!m_artMaster) m_artMaster = std::make_unique<CArtMaster>();
+  char key[LigneStock::kCodeArtMasterSize] = {};
+  std::strncpy(key, reinterpret_cast<const char*>(ligne + LigneStock::kCodeArtMaster), sizeof key - 1);
+  if (m_artMaster->GetEqual(0, key, sizeof key) < 0) return true;
+  return m_artMaster->MAJStock(type, q, v, ajout, Record()[kHorsStock] != 0, t);
 }
 
 bool CArticle::DerniereLigne(GDataTable& lignes, uint8_t type, const uint8_t* ligne) {

@@ -1,0 +1,102 @@
+#pragma once
+// CArtMaster: the generic articles. A generic article carries the code,
+// designation and family common to its variants (the articles whose
+// CodeArtMaster names it), the axes they use, how the variant tree shows
+// them, and stock figures that follow the movements of all its variants.
+// User-interface thread.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "base/Chaine.h"
+#include "data/GDataTable.h"
+#include "framework/orvasse/EDate.h"
+
+class CArticle;
+class QWidget;
+
+class CArtMaster : public GDataTable {
+ public:
+  static constexpr int kTableId = 19744;
+  static constexpr int kCode = 0;
+  static constexpr int kCodeSize = 8;
+  static constexpr int kDesignation = 8;
+  static constexpr int kDesignationSize = 81;
+  static constexpr int kCodeFam = 89;
+  static constexpr int kCodeFamSize = 9;
+  static constexpr int kCodeCollection = 98;
+  static constexpr int kMasqueGammes = 112;  // int32
+  static constexpr int kDateCreation = 116;
+  static constexpr int kDateModification = 120;
+  static constexpr int kHeureModification = 124;
+  static constexpr int kQteEntrees = 129, kValEntrees = 137;
+  static constexpr int kQteSorties = 145, kValSorties = 153;
+  static constexpr int kQteCdeClient = 161, kValCdeClient = 169;
+  static constexpr int kQteCdeFourn = 177, kValCdeFourn = 185;
+  static constexpr int kQteVenteCaisse = 193, kValVenteCaisse = 201;
+  static constexpr int kQteInventaire = 209, kValInventaire = 217;
+  static constexpr int kOrdreGammes = 225;
+  static constexpr int kOrdreGammesSize = 10;
+  static constexpr int kTriArbre = 235;
+  static constexpr int kAffichageArbre = 239;
+  static constexpr int kStockReel = 244, kValStock = 252, kStockVirtuel = 260, kValStockVirtuel = 268;
+  static constexpr int kPMP = 276;
+  static constexpr int kConstante1 = 284;
+  // Selection record: code from (0) and to (8), designation from (16) and
+  // to (97).
+  static constexpr int kSelCodeDe = 0, kSelCodeA = 8, kSelDesignationDe = 16, kSelDesignationA = 97;
+  // The article table's key of the variants.
+  static constexpr int kCleVariantes = 8;
+  static constexpr unsigned kSuppressionEnCours = 5227;
+  static constexpr unsigned kDuplicationEnCours = 6689;
+
+  CArtMaster();
+  ~CArtMaster() override;
+
+  void InitBuffer() override;
+  long Insert() override;
+  // The generic article with all its variants, their texts and pictures:
+  // all or nothing.
+  bool DeleteOne(long position = -1) override;
+  void CalcExtensions() override;
+  bool IsInFilter() override;
+  bool OnImporteFieldsInBuffer(ErFieldComposite& fields, EAuxImport* aux, bool existing) override;
+
+  void SetSelection(const uint8_t* selection) { m_selection = selection; }
+  // Where the deletion, the check and the duplication show what they do
+  // (not owned; null: nowhere).
+  void SetProgression(class ListeProgression* progression) { m_progression = progression; }
+  void NormaliserCode();
+  // One stock movement of a variant on the current record (locked and read
+  // again first, then written); removing a movement undoes exactly what
+  // adding it did. False when the record could not be written.
+  bool MAJStock(int type, double quantite, double valeur, bool ajout, bool horsStock, double montantTicket);
+  // A movement simulated on the buffer only.
+  void SimulerMvtStock(int type, double quantite);
+  void RAZStatsStock();
+  void CalcPMP();
+  // Whether every variant may be deleted.
+  bool VerifierSuppression(QWidget* parent, bool report);
+  // Duplicates the generic article `ancien` as `nouveau` with all its
+  // variants, in one transaction: the new position, or -1 with nothing
+  // written.
+  long Dupliquer(QWidget* dialog, const Chaine& ancien, const Chaine& nouveau, const uint8_t* source);
+  void GenererCodeAuto();
+  bool IsFamilleHorsStock();
+
+  // The distinct values of axis `axe` (1 to 3) among the variants of
+  // `generique`, sorted: the axes in the order `ordre` gives (empty: the
+  // generic article's order) and the variants restricted to the values
+  // `valeurs` of those axes (an empty value does not restrict).
+  static std::vector<Chaine> ListerValeursGamme(CArticle& articles, const Chaine& generique, int axe,
+                                                std::vector<Chaine> ordre, const Chaine valeurs[3]);
+
+ protected:
+  virtual EDate GetAujourdhui() const;
+
+ private:
+  uint8_t* Record() const { return static_cast<uint8_t*>(GetBuffer()); }
+  const uint8_t* m_selection = nullptr;
+  class ListeProgression* m_progression = nullptr;
+  std::unique_ptr<GDataTable> m_famille;
+};

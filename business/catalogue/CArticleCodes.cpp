@@ -1,0 +1,544 @@
+// The article selection and filter modes, the codes built from a
+// designation or from a generic article and its axis values, the copy of a
+// family's settings, the duplication of an article, and the in-store bar
+// codes of price and weight labels.
+#include <cctype>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "base/sTime.h"
+#include "business/catalogue/CArtReappro.h"
+#include "business/catalogue/CArticle.h"
+#include "business/catalogue/CDepot.h"
+#include "business/catalogue/CFamille.h"
+#include "business/catalogue/CGamme.h"
+#include "business/catalogue/RecordBytes.h"
+#include "business/company/CSociete.h"
+#include "data/EAppServices.h"
+#include "data/Rounding.h"
+
+namespace {
+
+// Company record.
+constexpr int kSocieteLgCode = 2403;
+constexpr int kSocieteOptionFamille = 3585;
+// Family record fields read by the copy (the others are CFamille's).
+constexpr int kFamArrondiDefaut = 727, kFamMethodeArrondi = 728;
+constexpr int kFamOptionGroupe1 = 673, kFamOptionGroupe0 = 672;
+constexpr int kFamTVAAchat = 550, kFamCalculTPF = 438, kFamFournisseur = 489;
+constexpr int kFamClassement = 675, kFamCodeOption2 = 479, kFamCodeOption1 = 684;
+constexpr int kFamValeur = 689, kFamValeur2 = 725, kFamIdEco = 1262;
+constexpr int kFamOption4 = 509;  // then Option5, Option6
+constexpr int kFamQteEnGrammes = 1250, kFamOptionFamille = 1259;  // then 1260, 1261
+// Supplier record.
+constexpr int kFournTable = 1427, kFournCodeSize = 11, kFournDelai = 907;
+// Tables copied with an article.
+constexpr int kArtFourn = 1097, kComposant = 1324, kComposantCompose = 12, kArtLie = 24445;
+constexpr int kMemos = 1890, kMemoCodeSize = 32, kMemoArticle = 4;
+constexpr int kDescArt = 14497, kImages = 7966, kImageCodeSize = 32;
+
+void PutText(uint8_t* p, int offset, int size, const Chaine& text) {
+  std::memset(p + offset, 0, size);
+  std::strncpy(reinterpret_cast<char*>(p + offset), text.GetString(), size - 1);
+}
+Chaine Texte(const uint8_t* p, int offset, int size) {
+  return Chaine(reinterpret_cast<const char*>(p + offset), size, true);
+}
+void CopyText(uint8_t* to, int offset, int size, const uint8_t* from, int fromOffset, int fromSize) {
+  PutText(to, offset, size, Texte(from, fromOffset, fromSize));
+}
+
+// Outside [de, a], ignoring case; an empty bound does not restrict.
+bool Hors(const Chaine& valeur, const Chaine& de, const Chaine& a) {
+  return (!de.IsEmpty() && valeur.CompareNoCase(de) < 0) || (!a.IsEmpty() && valeur.CompareNoCase(a) > 0);
+}
+
+int16_t Societe16(int offset) {
+  const uint8_t* s = EAppServices::CurrentSocieteRecord();
+  return s ? RecordGet<int16_t>(s, offset) : 0;
+}
+
+// `text` completed on the right with "0" to `width` characters.
+Chaine Completer(Chaine text, int width) {
+  while (text.GetLength() < width) text += "0";
+  return text;
+}
+
+sTime Maintenant() {
+  sTime now;
+  now.SetCurrent(1);
+  return now;
+}
+
+// Copies the records of `table` in the key range under the code `code`
+// written at `codeOffset`, stopping at the first failed insert.
+void CopierPlage(int table, int key, const void* cle, int lgCle, int codeOffset, int codeSize, const Chaine& code) {
+  GDataTable t(table);
+  if (!t.GetBuffer()) return;
+  t.ReadBlobs(true);
+  t.SetKeyRange(key, cle, lgCle, nullptr, 0);
+  std::vector<long> positions;
+  for (long p = t.GetFirst(key); p >= 0; p = t.GetNext()) positions.push_back(p);
+  t.SetKeyRange(key, nullptr, 0, nullptr, 0);
+  for (long p : positions) {
+    if (t.RePos(p) < 0) return;
+    PutText(static_cast<uint8_t*>(t.GetBuffer()), codeOffset, codeSize, code);
+    if (t.Insert() < 0) return;
+  }
+}
+
+std::vector<char> Cle(const Chaine& code, int size) {
+  std::vector<char> key(size, 0);
+  std::strncpy(key.data(), code.GetString(), size - 1);
+  return key;
+}
+
+}  // namespace
+
+// --- selection --------------------------------------------------------------
+
+bool CArticle::IsInFilter() {
+  const uint8_t* r = Record();
+  if (!r) return false;
+  if (const Selection* s = m_selection) {
+    const Chaine generique = Texte(r, kCodeArtMaster, kCodeArtMasterSize);
+    if (bExclureSansGenerique && !s->genericA.IsEmpty() && generique.IsEmpty()) return false;
+    if (Hors(generique, s->genericDe, s->genericA)) return false;
+    for (int n = 0; n < 3; ++n)
+      if (Hors(Texte(r, kCodeGamme1 + kCodeGammeSize * n, kCodeGammeSize), s->gammeDe[n], s->gammeA[n])) return false;
+    if (Hors(Texte(r, kCodeCollection, kCodeCollectionSize), s->collectionDe, s->collectionA)) return false;
+    if (Hors(Texte(r, kCodeClassement, kCodeClassementSize), s->classementDe, s->classementA)) return false;
+    if (s->statut != -1 && RecordGet<int16_t>(r, kStatut) != s->statut) return false;
+    if (Hors(Texte(r, kCodeArt, kCodeArtSize), s->codeDe, s->codeA)) return false;
+    if (Hors(Texte(r, kDesignation, kDesignationSize), s->designationDe, s->designationA)) return false;
+    if (Hors(Texte(r, kCodeFam, kCodeFamSize), s->familleDe, s->familleA)) return false;
+  }
+  const auto* param = static_cast<const char*>(GetFilter());
+  auto autreCode = [&] { return !param || std::strncmp(param, reinterpret_cast<const char*>(r), kCodeArtSize) != 0; };
+  switch (GetFilterKind()) {
+    case filtreTypeArt: return param && r[kTypeArt] == static_cast<uint8_t>(param[0]);
+    case filtreAutreCode: return autreCode();
+    case filtreActif: return r[kActif] != 0;
+    case filtreSimpleAutreCode: return r[kTypeArt] == typeSimple && autreCode();
+    case filtreStock: return r[kTypeArt] != typeForfait && r[kTypeArt] != typeHorsStock && !r[kHorsStock];
+    case filtreNonSommeil: return RecordGet<int16_t>(r, kStatut) != statutSommeil;
+    case filtreCompose: return r[kTypeArt] == typeCompose;
+    default: return true;
+  }
+}
+
+void CArticle::SetPlage(int key, const Chaine& bas, const Chaine& haut) {
+  if (bas.IsEmpty() && haut.IsEmpty()) {
+    SetKeyRange(key, nullptr, 0, nullptr, 0);
+    return;
+  }
+  // Bounds are prefixes, both included; an open bound runs to the end.
+  static const char kDebut[1] = {0};
+  const std::vector<char> fin(kDesignationSize, static_cast<char>(0xFF));
+  SetKeyRange(key, bas.IsEmpty() ? kDebut : bas.GetString(), bas.IsEmpty() ? 1 : bas.GetLength(),
+              haut.IsEmpty() ? fin.data() : haut.GetString(),
+              haut.IsEmpty() ? static_cast<int>(fin.size()) : haut.GetLength());
+}
+
+void CArticle::BornesCle(int key, int offset, int size, Chaine& premier, Chaine& dernier) {
+  premier.Empty();
+  dernier.Empty();
+  SetKeyRange(key, nullptr, 0, nullptr, 0);
+  const bool sans = bSansCalcExtensions;
+  bSansCalcExtensions = true;
+  if (GetFirst(key) >= 0) premier = Texte(Record(), offset, size);
+  if (GetLast(key) >= 0) dernier = Texte(Record(), offset, size);
+  bSansCalcExtensions = sans;
+}
+
+void CArticle::GetBornesCode(Chaine& premier, Chaine& dernier) { BornesCle(0, kCodeArt, kCodeArtSize, premier, dernier); }
+void CArticle::GetBornesDesignation(Chaine& premier, Chaine& dernier) {
+  BornesCle(1, kDesignation, kDesignationSize, premier, dernier);
+}
+void CArticle::GetBornesFamille(Chaine& premier, Chaine& dernier) {
+  BornesCle(2, kCodeFam, kCodeFamSize, premier, dernier);
+}
+
+bool CArticle::IsVariante() const {
+  const uint8_t* r = Record();
+  return r && (r[kCodeGamme1] || r[kCodeGamme1 + kCodeGammeSize] || r[kCodeGamme1 + 2 * kCodeGammeSize] ||
+               r[kCodeArtMaster]);
+}
+
+Chaine CArticle::GetNomRubriqueGamme(int n) {
+  Chaine name;
+  name.Format("Gamme%d", n);
+  return name;
+}
+Chaine CArticle::GetLibelleGamme(int n) const { return CGamme1::GetLibelleGamme(n); }
+int CArticle::GetRaccourciGamme(int n) const { return CGamme1::GetAcceleratorGamme(n); }
+
+// --- codes --------------------------------------------------------------------
+
+void CArticle::GenererCodeAuto() {
+  uint8_t* r = Record();
+  if (!r) return;
+  const uint8_t* s = EAppServices::CurrentSocieteRecord();
+  int longueur = s ? s[kSocieteLgCode] : 0;
+  if (longueur == 0 || longueur >= kCodeArtSize) longueur = kCodeArtSize - 1;
+  const int moitie = longueur / 2;
+  Chaine designation = Texte(r, kDesignation, kDesignationSize);
+  designation.MakeUpper();
+  Chaine prefixe;
+  for (int i = 0; i < moitie; ++i) {
+    const char c = i < designation.GetLength() ? designation[i] : '0';
+    prefixe += std::isalnum(static_cast<unsigned char>(c)) ? Chaine(c, 1) : Chaine("0");
+  }
+  Chaine sonde = prefixe;
+  while (sonde.GetLength() < longueur - 1) sonde += "9";
+  long numero = 1;
+  {
+    CArticle articles;
+    articles.bSansCalcExtensions = true;
+    const std::vector<char> cle = Cle(sonde, kCodeArtSize);
+    if (articles.GetLessEqual(0, cle.data(), kCodeArtSize) >= 0) {
+      const Chaine code = Texte(articles.Record(), kCodeArt, kCodeArtSize);
+      bool chiffres = code.GetLength() == longueur && code.Left(moitie) == prefixe;
+      for (int i = longueur / 2; chiffres && i < code.GetLength(); ++i)
+        chiffres = std::isdigit(static_cast<unsigned char>(code[i])) != 0;
+      if (chiffres) numero = std::atol(code.Right(moitie).GetString()) + 1;
+    }
+    const int chiffresNumero = longueur - moitie;
+    for (;; ++numero) {
+      Chaine candidat;
+      candidat.Format("%s%0*ld", prefixe.GetString(), chiffresNumero, numero);
+      if (candidat.GetLength() > longueur) return;  // every number of this prefix is taken
+      const std::vector<char> k = Cle(candidat, kCodeArtSize);
+      if (articles.GetEqual(0, k.data(), kCodeArtSize) < 0) {
+        PutText(r, kCodeArt, kCodeArtSize, candidat);
+        return;
+      }
+    }
+  }
+}
+
+Chaine CArticle::AssemblerCodeGamme() const {
+  const uint8_t* r = Record();
+  if (!r) return Chaine();
+  Chaine code = Completer(Texte(r, kCodeArtMaster, kCodeArtMasterSize), kCodeArtMasterSize - 1);
+  const int nbGammes = Societe16(CSociete::kNbGammes);
+  for (int n = 0; n < 3; ++n) {
+    if (n > 0 && nbGammes <= n) break;
+    code += Completer(Texte(r, kCodeGamme1 + kCodeGammeSize * n, kCodeGammeSize),
+                      Societe16(CSociete::kLgGamme + 2 * n));
+  }
+  return code;
+}
+
+bool CArticle::CalcCodeArticleGamme() {
+  uint8_t* r = Record();
+  if (!r) return false;
+  const Chaine code = AssemblerCodeGamme();
+  // Cut to the field, two variants could share a code: a code that does
+  // not fit is refused, as is one that another article holds.
+  if (code.GetLength() > kCodeArtSize - 1) return false;
+  if (code != Texte(r, kCodeArt, kCodeArtSize)) {
+    CArticle articles;
+    articles.bSansCalcExtensions = true;
+    const std::vector<char> cle = Cle(code, kCodeArtSize);
+    if (articles.GetEqual(0, cle.data(), kCodeArtSize) >= 0) return false;
+  }
+  PutText(r, kCodeArt, kCodeArtSize, code);
+  return true;
+}
+
+void CArticle::RAZStatsStock() {
+  uint8_t* r = Record();
+  if (!r) return;
+  for (int f : {kQteInventaire, kValInventaire, kQteEntrees, kValEntrees, kQteSorties, kValSorties, kQteCdeClient,
+                kValCdeClient, kQteCdeFourn, kValCdeFourn, kQteVenteCaisse, kValVenteCaisse, kDerniereQteAchat,
+                kDernierPxAchat})
+    RecordPut(r, f, 0.0);
+  for (int f : {kDateDerniereVente, kDateDernierAchat, kDateDernierTicket}) std::memset(r + f, 0, 12);
+  std::memset(r + kDateInventaire, 0, 4);
+  std::memset(r + kPrefixeInventaire, 0, 8);
+  r[kTypeDernierAchat] = 0;
+  std::memset(r + kDepots, 0, kNbDepots * kTailleDepot);
+}
+
+// --- family settings ------------------------------------------------------------
+
+bool CArticle::LireParamFamille() {
+  uint8_t* r = Record();
+  if (!r) return false;
+  if (!m_famille) m_famille = std::make_unique<GDataTable>(CFamille::kTableId);
+  const std::vector<char> cle = Cle(Texte(r, kCodeFam, kCodeFamSize), kCodeFamSize);
+  if (m_famille->GetEqual(0, cle.data(), kCodeFamSize) < 0) return false;
+  const auto* f = static_cast<const uint8_t*>(m_famille->GetBuffer());
+  r[kCalculTPF] = f[kFamCalculTPF];
+  for (int i = 0; i < kNbTarifs; ++i)
+    r[kArrondi + i] = f[CFamille::kArrondi + i] ? f[CFamille::kArrondi + i] : r[kCalculTTCAchatCoef];
+  return true;
+}
+
+void CArticle::AppliquerParamFamille(const uint8_t* f, GDataTable* artFourn, CArtReappro* reappro,
+                                     const GroupesFamille& g) {
+  uint8_t* r = Record();
+  if (!r || !f) return;
+  if (!m_famille) m_famille = std::make_unique<GDataTable>(CFamille::kTableId);
+  {
+    const std::vector<char> cle = Cle(Texte(r, kCodeFam, kCodeFamSize), kCodeFamSize);
+    m_famille->GetEqual(0, cle.data(), kCodeFamSize);
+  }
+  const uint8_t* s = EAppServices::CurrentSocieteRecord();
+  const bool optionFamille = s && s[kSocieteOptionFamille];
+  if (g[3]) {
+    r[kCalculTPF] = f[kFamCalculTPF];
+    r[kCodeTPF] = f[CFamille::kCodeTPF];
+  }
+  if (g[12] || g[2])
+    for (int i = 0; i < kNbTarifs; ++i) {
+      if (g[12]) {
+        RecordPut(r, kCoeff + 8 * i, RecordGet<double>(f, CFamille::kCoeff + 8 * i));
+        r[kArrondi + i] = f[CFamille::kArrondi + i] ? f[CFamille::kArrondi + i] : f[kFamArrondiDefaut];
+        RecordPut(r, kMethodeArrondi + 2 * i, RecordGet<int16_t>(f, kFamMethodeArrondi + 2 * i));
+      }
+      if (g[2]) r[kCodeTVA + i] = f[CFamille::kCodeTVA + i];
+    }
+  if (g[12]) r[kCalculTTCAchatCoef] = f[kFamArrondiDefaut];
+  if (g[11]) RecordPut(r, kColisage, RecordGet<float>(f, CFamille::kColisage));
+  if (g[4]) r[kOption1 + 1] = f[CFamille::kOption2];
+  if (g[5]) r[kOption1 + 2] = f[CFamille::kOption2 + 1];
+  if (g[9]) RecordPut(r, kStatut, RecordGet<int16_t>(f, CFamille::kStatut));
+  for (int k = 0; k < 3; ++k)
+    if (g[23 + k]) r[kOption1 + 3 + k] = f[kFamOption4 + k];
+  if (g[8]) r[kOption1] = f[CFamille::kOption2 + 2];
+  if (g[1]) {
+    r[kOptionGroupe0 + 1] = f[kFamOptionGroupe1];
+    if (f[kFamOptionGroupe1]) {
+      r[kOptionGroupe0 + 6] = f[739];
+      r[kOptionGroupe0 + 5] = f[738];
+      r[kOptionGroupe0 + 4] = f[742];
+      r[kOptionGroupe0 + 2] = f[743];
+      r[kOptionGroupe0 + 3] = f[744];
+      RecordPut(r, kOptionGroupeValeur, RecordGet<int16_t>(f, 740));
+      r[kOptionGroupe7] = f[745];
+      r[kOptionGroupe8] = f[1249];
+    }
+  }
+  if (g[13]) CopyText(r, kCodeClassement, kCodeClassementSize, f, kFamClassement, kCodeClassementSize);
+  if (g[14]) CopyText(r, kCodeOption2, kCodeOptionSize, f, kFamCodeOption2, kCodeOptionSize);
+  if (g[15]) CopyText(r, kCodeOption1, kCodeOptionSize, f, kFamCodeOption1, kCodeOptionSize);
+  if (g[17]) r[kOptionGroupe0] = f[kFamOptionGroupe0];
+  if (g[6]) {
+    std::memcpy(r + kOperateur, f + CFamille::kOperateur, 6);
+    std::memcpy(r + kOperande, f + CFamille::kOperande, 4 * sizeof(double));
+  }
+  if (g[2]) r[kTVAAchat] = f[kFamTVAAchat];
+  if (g[16]) RecordPut(r, kValeurFamille, RecordGet<int32_t>(f, kFamValeur));
+  if (g[10]) {
+    for (int k = 0; k < 10; ++k) {
+      CopyText(r, kParamA + 32 * k, kTailleCompte, f, CFamille::kParamA + 32 * k, kTailleCompte);
+      CopyText(r, kParamB + 32 * k, kTailleCompte, f, CFamille::kParamA + 16 + 32 * k, kTailleCompte);
+    }
+    for (int k = 0; k < 4; ++k)
+      CopyText(r, kParamC + kTailleCompte * k, kTailleCompte, f, CFamille::kParamC + kTailleCompte * k, kTailleCompte);
+  }
+  if (g[7] && artFourn && f[kFamFournisseur]) {
+    const std::vector<char> fourn = Cle(Texte(f, kFamFournisseur, kFournCodeSize), kFournCodeSize);
+    GDataTable fournisseurs(kFournTable);
+    if (fournisseurs.GetEqual(0, fourn.data(), kFournCodeSize) >= 0) {
+      const int16_t delai = RecordGet<int16_t>(static_cast<const uint8_t*>(fournisseurs.GetBuffer()), kFournDelai);
+      std::vector<char> cle(kCodeArtSize + kFournCodeSize, 0);
+      std::memcpy(cle.data(), r + kCodeArt, kCodeArtSize);
+      std::memcpy(cle.data() + kCodeArtSize, fourn.data(), kFournCodeSize);
+      if (artFourn->GetEqual(0, cle.data(), static_cast<int>(cle.size())) < 0) {
+        float multiple = RecordGet<float>(r, kMultipleReappro);
+        if (CDepot::IsMultiDepots() && reappro && s) {
+          float maxi = 0, seuil = 0;
+          reappro->GetQtes(Texte(r, kCodeArt, kCodeArtSize), Texte(s, CSociete::kDepotDefaut, CDepot::kCodeSize), maxi,
+                           seuil, multiple);
+        }
+        artFourn->InitBuffer();
+        auto* a = static_cast<uint8_t*>(artFourn->GetBuffer());
+        std::memcpy(a, cle.data(), cle.size());
+        RecordPut(a, 45, RecordGet<double>(r, kPxAchat));
+        RecordPut(a, 53, multiple);
+        RecordPut(a, 57, delai);
+        artFourn->Insert();
+      }
+    }
+  }
+  if (g[18]) CopyText(r, kFormule, kFormuleSize, f, CFamille::kFormule, CFamille::kFormuleSize);
+  if (g[19]) RecordPut(r, kValeurFamille2, RecordGet<int16_t>(f, kFamValeur2));
+  if (g[20]) RecordPut(r, kIdEcoMobilier, RecordGet<int16_t>(f, kFamIdEco));
+  if (g[21]) r[kOptionSociete] = f[CFamille::kOptionSociete];
+  if (g[22]) r[kHorsStock] = f[CFamille::kHorsStock];
+  if (g[26]) r[kOptionHorsStock] = f[CFamille::kOptionHorsStock];
+  if (!r[kHorsStock]) r[kOptionHorsStock] = 0;
+  if (g[27]) {
+    if (optionFamille) r[kOptionFamille1 + 2] = f[kFamOptionFamille + 2];
+    else r[kQteEnGrammes] = f[kFamQteEnGrammes];
+  }
+  if (g[28]) r[kOptionFamille1] = f[kFamOptionFamille];
+  if (g[29] && optionFamille) r[kOptionFamille1 + 1] = f[kFamOptionFamille + 1];
+}
+
+// --- duplication ------------------------------------------------------------------
+
+long CArticle::Dupliquer(QWidget*, const Chaine& source, const Chaine& code, const Chaine& designation,
+                         double qteInitiale, const EDate&, bool pasVariante) {
+  uint8_t* r = Record();
+  if (!r || code.IsEmpty()) return -1;
+  const std::vector<char> cle = Cle(source, kCodeArtSize);
+  if (GetEqual(0, cle.data(), kCodeArtSize) < 0) return -1;
+  r = Record();
+  PutText(r, kCodeArt, kCodeArtSize, code);
+  if (!designation.IsEmpty()) PutText(r, kDesignation, kDesignationSize, designation);
+  std::memset(r + kCodeSecondaire, 0, kCodeArtSize);
+  RAZStatsStock();
+  RecordPut(r, kDateModification, GetAujourdhui());
+  RecordPut(r, kHeureModification, Maintenant());
+  if (pasVariante) {
+    std::memset(r + kCodeGamme1, 0, 3 * kCodeGammeSize + kCodeArtMasterSize);
+  } else {
+    PutText(r, kCodeArtMaster, kCodeArtMasterSize, code);
+    if (!CalcCodeArticleGamme()) return -1;
+  }
+  if (qteInitiale != 0) RecordPut(r, kQteInitiale, static_cast<float>(qteInitiale));
+  const Chaine nouveau = Texte(r, kCodeArt, kCodeArtSize);
+  if (!StartTransaction()) return -1;
+  const long pos = Insert();
+  if (pos < 0) {
+    AbortTransaction();
+    return -1;
+  }
+  const std::vector<char> art = Cle(source, kCodeArtSize);
+  CopierPlage(kArtFourn, 0, art.data(), kCodeArtSize, 0, kCodeArtSize, nouveau);
+  CopierPlage(kComposant, 0, art.data(), kCodeArtSize, kComposantCompose, kCodeArtSize, nouveau);
+  CopierPlage(kArtLie, 0, art.data(), kCodeArtSize, 0, kCodeArtSize, nouveau);
+  {
+    std::vector<char> memo = Cle(source, kMemoCodeSize);
+    const int32_t type = kMemoArticle;
+    memo.insert(memo.end(), reinterpret_cast<const char*>(&type), reinterpret_cast<const char*>(&type) + 4);
+    CopierPlage(kMemos, 0, memo.data(), static_cast<int>(memo.size()), 0, kMemoCodeSize, nouveau);
+  }
+  for (char kind : {0, 2}) {
+    std::vector<char> key(1, kind);
+    key.insert(key.end(), art.begin(), art.end());
+    CopierPlage(kDescArt, 0, key.data(), static_cast<int>(key.size()), 1, kCodeArtSize, nouveau);
+  }
+  for (char kind : {4, 5, 10}) {
+    std::vector<char> key = Cle(source, kImageCodeSize);
+    key.push_back(kind);
+    CopierPlage(kImages, 0, key.data(), static_cast<int>(key.size()), 0, kImageCodeSize, nouveau);
+  }
+  if (!CloseTransaction()) {
+    AbortTransaction();
+    return -1;
+  }
+  if (RePos(pos) < 0) return -1;
+  return pos;
+}
+
+// --- in-store bar codes -------------------------------------------------------------
+
+namespace {
+
+// The prefix tables of price and weight labels, tried in order.
+struct RegleEtiquette {
+  const char* prefixes[5];
+  int debutArticle, lgArticle;
+  bool prix;  // else a quantity
+  int debutValeur, lgValeur;
+  int decimales;  // digits after the inserted point
+  bool francs;
+  int type, typeSpecial;
+  const char* prefixeSpecial;
+};
+
+constexpr RegleEtiquette kRegles[] = {
+    {{"020"}, 3, 4, true, 7, 5, 2, true, 2, 0, nullptr},
+    {{"290"}, 3, 4, false, 7, 5, 0, false, 4, 0, nullptr},
+    {{"02", "22", "24", "26", "28"}, 2, 5, true, 7, 5, 2, true, 2, 3, "28"},
+    {{"21", "23", "27", "29", "25"}, 2, 5, false, 7, 5, 0, false, 4, 5, "25"},
+    {{"378", "379"}, 3, 5, true, 8, 4, 2, false, 1, 0, nullptr},
+    {{"20"}, 2, 5, true, 7, 5, 2, false, 6, 0, nullptr},
+};
+constexpr double kTauxFranc = 6.55957;
+
+// The rule and prefix a valid code begins with; null when none.
+const RegleEtiquette* TrouverRegle(const std::string& code, const char*& prefixe) {
+  for (const RegleEtiquette& regle : kRegles)
+    for (const char* p : regle.prefixes)
+      if (p && code.compare(0, std::strlen(p), p) == 0) {
+        prefixe = p;
+        return &regle;
+      }
+  return nullptr;
+}
+
+double LireValeur(const std::string& code, const RegleEtiquette& regle) {
+  std::string chiffres = code.substr(regle.debutValeur, regle.lgValeur);
+  if (regle.decimales) chiffres.insert(chiffres.size() - regle.decimales, ".");
+  double valeur = std::atof(chiffres.c_str());
+  if (regle.francs) {
+    valeur /= kTauxFranc;
+    RoundToDecimals(valeur, 2);
+  }
+  return valeur;
+}
+
+}  // namespace
+
+bool CArticle::IsEAN13Valide(const Chaine& code) {
+  if (code.GetLength() != 13) return false;
+  int somme = 0;
+  for (int i = 0; i < 13; ++i) {
+    const char c = code[i];
+    if (c < '0' || c > '9') return false;
+    if (i < 12) somme += (c - '0') * (i % 2 ? 3 : 1);
+  }
+  return (10 - somme % 10) % 10 == code[12] - '0';
+}
+
+int CArticle::DecodeCodeBarre(const Chaine& code, Chaine& prefixe, Chaine& partie, double& prix, double& quantite,
+                              char& cle) {
+  prefixe.Empty();
+  partie.Empty();
+  prix = quantite = 0;
+  cle = 0;
+  if (!IsEAN13Valide(code)) return 0;
+  const std::string texte = code.GetString();
+  cle = texte[12];
+  const char* p = nullptr;
+  const RegleEtiquette* regle = TrouverRegle(texte, p);
+  int type = 0;
+  if (regle) {
+    prefixe = p;
+    partie = texte.substr(regle->debutArticle, regle->lgArticle).c_str();
+    (regle->prix ? prix : quantite) = LireValeur(texte, *regle);
+    type = regle->prefixeSpecial && std::strcmp(p, regle->prefixeSpecial) == 0 ? regle->typeSpecial : regle->type;
+  }
+  if (prix == 0 && quantite == 0) {
+    prefixe.Empty();
+    partie.Empty();
+    cle = 0;
+    return 0;
+  }
+  return type;
+}
+
+Chaine CArticle::RechercherCodeBarre(Chaine& texte, double& prix, double& quantite) {
+  prix = quantite = 0;
+  if (!IsEAN13Valide(texte)) return Chaine();
+  const std::string code = texte.GetString();
+  const char* p = nullptr;
+  const RegleEtiquette* regle = TrouverRegle(code, p);
+  if (!regle) return Chaine();
+  (regle->prix ? prix : quantite) = LireValeur(code, *regle);
+  texte = code.substr(regle->debutArticle, regle->lgArticle).c_str();
+  const std::vector<char> cle = Cle(texte, kCodeArtSize);
+  if (GetEqual(5, cle.data(), kCodeArtSize) < 0) {
+    prix = quantite = 0;
+    return Chaine();
+  }
+  if (quantite != 0 && Record()[kQteEnGrammes]) quantite /= 1000;
+  return Texte(Record(), kCodeArt, kCodeArtSize);
+}
