@@ -2,6 +2,7 @@
 // designation or from a generic article and its axis values, the copy of a
 // family's settings, the duplication of an article, and the in-store bar
 // codes of price and weight labels.
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstring>
@@ -420,8 +421,8 @@ long CArticle::Dupliquer(QWidget*, const Chaine& source, const Chaine& code, con
     CopierPlage(kMemos, 0, memo.data(), static_cast<int>(memo.size()), 0, kMemoCodeSize, nouveau);
   }
   for (char kind : {0, 2}) {
-    std::vector<char> key(1, kind);
-    key.insert(key.end(), art.begin(), art.end());
+    std::vector<char> key(art.size() + 1, kind);
+    std::copy(art.begin(), art.end(), key.begin() + 1);
     CopierPlage(kDescArt, 0, key.data(), static_cast<int>(key.size()), 1, kCodeArtSize, nouveau);
   }
   for (char kind : {4, 5, 10}) {
@@ -476,7 +477,8 @@ const RegleEtiquette* TrouverRegle(const std::string& code, const char*& prefixe
 
 double LireValeur(const std::string& code, const RegleEtiquette& regle) {
   std::string chiffres = code.substr(regle.debutValeur, regle.lgValeur);
-  if (regle.decimales) chiffres.insert(chiffres.size() - regle.decimales, ".");
+  const size_t decimales = static_cast<size_t>(regle.decimales);
+  if (decimales > 0 && chiffres.size() > decimales) chiffres.insert(chiffres.size() - decimales, 1, '.');
   double valeur = std::atof(chiffres.c_str());
   if (regle.francs) {
     valeur /= kTauxFranc;

@@ -59,7 +59,9 @@ TEST(PictureDecoder, FormatsAndRefusals) {
     EXPECT_EQ(PictureDecoder::Decoder(c.bytes.data(), c.bytes.size(), &image), c.format) << c.nom;
     if (c.format >= 0) {
       EXPECT_FALSE(image.isNull()) << c.nom;
-      if (c.pixel) EXPECT_EQ(image.pixel(0, image.height() - 1), c.pixel) << c.nom;
+      if (c.pixel) {
+        EXPECT_EQ(image.pixel(0, image.height() - 1), c.pixel) << c.nom;
+      }
     }
   }
 }
