@@ -44,12 +44,12 @@ class GDocTemplate {
   // window without both). The sub-window is returned, shown.
   QMdiSubWindow* OpenDocument(std::unique_ptr<GDocument> document, QWidget* view = nullptr,
                               QMdiArea* area = nullptr);
-  int GetDocumentCount() const { return static_cast<int>(m_documents.size()); }
+  virtual int GetDocumentCount() const { return static_cast<int>(m_documents.size()); }
   GDocument* GetDocument(int index) const { return m_documents[index].document.get(); }
   QMdiSubWindow* GetWindow(int index) const { return m_documents[index].window; }
 
   // Asks for each modified document in turn; false at the first refusal.
-  bool SaveAllModified();
+  virtual bool SaveAllModified();
   // Closes every document and its window without asking; `endSession`
   // when the system is shutting down.
   virtual void CloseAllDocuments(bool endSession);

@@ -525,5 +525,6 @@ class CTralonApp : public EAppServices, public EWinApp, public ZelkSaveRestoreAp
   bool m_richTextActive = false;
   // The style libraries loaded, by file name.
   std::map<std::string, Chaine> m_styleLibraries;
-  std::unique_ptr<CFichiersDocTemplate> m_fichiersTemplate;
+  // Owned by the document manager.
+  CFichiersDocTemplate* m_fichiersTemplate = nullptr;
 };

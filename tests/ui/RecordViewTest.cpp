@@ -256,3 +256,31 @@ TEST_F(RecordView, PagesPassTheMessagesAndKeysOnAndCtrlSSaves) {
 }
 
 }  // namespace
+
+// Saving and closing everything (the document manager's "save all" and
+// "close all") reach the record windows through their template.
+TEST_F(RecordView, SaveAllAsksEachRecordWindowAndCloseAllReleasesItsRecord) {
+  FicheView* view = Open(CDepot::kTableId, m_depot);
+  ASSERT_TRUE(view);
+  Type(view->m_libelle, "Tout");
+  EXPECT_EQ(m_template.GetDocumentCount(), 1);
+
+  m_dossier.Messages().QueueAnswer(EAppServices::kIdCancel);
+  EXPECT_FALSE(m_template.SaveAllModified());
+  EXPECT_TRUE(view->IsModified());
+  EXPECT_EQ(std::string(StoredName(m_depot)), "Dépôt un");
+
+  m_dossier.Messages().QueueAnswer(EAppServices::kIdYes);
+  EXPECT_TRUE(m_template.SaveAllModified());
+  EXPECT_EQ(std::string(StoredName(m_depot)), "Tout");
+
+  Type(view->m_libelle, "Jamais");  // locks the record again
+  m_template.CloseAllDocuments(false);
+  QApplication::processEvents();
+  EXPECT_EQ(m_template.GetDocumentCount(), 0);
+  EXPECT_TRUE(m_area.subWindowList().isEmpty());
+  EXPECT_EQ(std::string(StoredName(m_depot)), "Tout");
+  const long depot = m_depot;
+  OtherStation other(m_dossier.Folder(), [depot] { return CDepot().MultipleLock(depot, false) == depot; });
+  EXPECT_TRUE(other.IsReady()) << "closing every window left the record locked";
+}

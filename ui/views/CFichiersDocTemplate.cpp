@@ -18,15 +18,25 @@
 
 CFichiersDocTemplate::CFichiersDocTemplate(int resourceId, QMdiArea* area, CTableFactory tables,
                                            CViewFactory defaultView)
-    : m_context(std::make_unique<QObject>()), m_resourceId(resourceId), m_area(area), m_tables(std::move(tables)), m_defaultView(std::move(defaultView)) {}
+    : GDocTemplate(kWindow, "Fiches"),
+      m_context(std::make_unique<QObject>()), m_resourceId(resourceId), m_area(area), m_tables(std::move(tables)), m_defaultView(std::move(defaultView)) {}
 
-CFichiersDocTemplate::~CFichiersDocTemplate() {
+CFichiersDocTemplate::~CFichiersDocTemplate() { CloseAllDocuments(false); }
+
+bool CFichiersDocTemplate::SaveAllModified() {
+  for (const auto& document : m_documents)
+    if (!document->SaveModified()) return false;
+  return true;
+}
+
+void CFichiersDocTemplate::CloseAllDocuments(bool) {
   // The windows go before their documents.
   for (const auto& document : m_documents)
     for (CFichiersView* view : std::vector<CFichiersView*>(document->GetViews())) {
       view->SetDocument(nullptr);
       if (QWidget* frame = view->parentWidget()) delete frame;
     }
+  m_documents.clear();
 }
 
 CFichiersDoc* CFichiersDocTemplate::CreateNewDocument() {

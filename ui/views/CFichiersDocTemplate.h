@@ -3,13 +3,15 @@
 // It opens a record window on one record of a table (OpenFiche) and the
 // list window of a table by its file name, at most one list per table,
 // as sub-windows of the main window's MDI area. The application makes it
-// at start-up with its table factory and the list view as default view.
+// at start-up with its table factory and the list view as default view;
+// the document manager saves and closes its windows with the others.
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
 
 #include "base/Chaine.h"
+#include "ui/GDocTemplate.h"
 
 class CFichiersDoc;
 class CFichiersMDIChildWnd;
@@ -22,12 +24,12 @@ using CTableFactory = std::function<std::unique_ptr<GDataTable>(uint32_t id)>;
 // Makes the view of a new window (the "view class").
 using CViewFactory = std::function<CFichiersView*()>;
 
-class CFichiersDocTemplate {
+class CFichiersDocTemplate : public GDocTemplate {
  public:
   enum { IDR_FICHES = 4590, AFX_IDP_FAILED_TO_CREATE_DOC = 0xF104 };
 
   CFichiersDocTemplate(int resourceId, QMdiArea* area, CTableFactory tables, CViewFactory defaultView);
-  ~CFichiersDocTemplate();
+  ~CFichiersDocTemplate() override;
   CFichiersDocTemplate(const CFichiersDocTemplate&) = delete;
   CFichiersDocTemplate& operator=(const CFichiersDocTemplate&) = delete;
 
@@ -48,6 +50,13 @@ class CFichiersDocTemplate {
   std::unique_ptr<GDataTable> NewTable(uint32_t id) const { return m_tables ? m_tables(id) : nullptr; }
   QMdiArea* GetMdiArea() const { return m_area; }
   bool IsDirectOpen() const { return m_bDirectOpen; }
+
+  // Each document asks its record views to save their changes; false at
+  // the first refusal.
+  bool SaveAllModified() override;
+  // Closes every record and list window without asking.
+  void CloseAllDocuments(bool endSession) override;
+  int GetDocumentCount() const override { return static_cast<int>(m_documents.size()); }
 
   // Activates `frame` among the MDI children.
   void ActivateFrame(CFichiersMDIChildWnd* frame) const;
