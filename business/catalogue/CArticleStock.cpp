@@ -380,7 +380,9 @@ bool CArticle::MAJStockLigne(uint8_t* ligne, bool ajout) {
     const double base = type == typeInventaire || type == typeEntree ? Get(ligne, kPxUnitaire) : cout;
     const double v = q * base;
     const bool ticketReserve = type == typeTicket && ligne[kTypeLigneStock] == 3;
-    if (!ligne[kSansEffetStock] && !ticketReserve) {
+    // A line followed by its components leaves the movement to them, but
+    // in a manufacturing order the made article itself comes in.
+    if ((!ligne[kSansEffetStock] || type == typeFabrication) && !ticketReserve) {
       ok = MAJStock(ligne, q, v, ajout, false);
       if (ok && type == typeTransfert) ok = MAJStock(ligne, q, v, ajout, true);
     }

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "business/catalogue/LigneStock.h"
 #include "business/catalogue/RecordBytes.h"
 #include "business/company/CSociete.h"
 #include "business/documents/CLigDesc.h"
@@ -10,6 +11,25 @@
 #include "business/documents/TypePiece.h"
 #include "data/EAppServices.h"
 #include "data/TextHelpers.h"
+
+// The stock movements of the catalogue read lines through their own list
+// of fields: it must stay this table's layout.
+static_assert(LigneStock::kTableLigne == CLigne::kTableId);
+static_assert(LigneStock::kType == CLigne::kTypePiece && LigneStock::kPrefixe == CLigne::kPrefixe &&
+              LigneStock::kNumero == CLigne::kNumPiece && LigneStock::kIdentiteSize == CLigne::kTailleIdentite);
+static_assert(LigneStock::kCodeArticle == CLigne::kCodeArticle &&
+              LigneStock::kCodeArticleSize == CLigne::kTailleCodeArticle);
+static_assert(LigneStock::kDate == CLigne::kDatePiece && LigneStock::kQuantite == CLigne::kQuantite);
+static_assert(LigneStock::kCodeDepot == CLigne::kCodeDepot && LigneStock::kCodeDepotDest == CLigne::kCodeDepotDest &&
+              LigneStock::kCodeDepotSize == CLigne::kTailleCodeDepot);
+static_assert(LigneStock::kPxUnitaire == CLigne::kPxRevient && LigneStock::kPxValorisation == CLigne::kPxValorisation);
+static_assert(LigneStock::kDateEffetStock == CLigne::kDateLivraison &&
+              LigneStock::kSansEffetStock == CLigne::kAvecComposants);
+static_assert(LigneStock::kGamme1 == CLigne::kCodeClasse1 && LigneStock::kGammeSize == CLigne::kTailleCodeClasse &&
+              LigneStock::kCodeArtMaster == CLigne::kCodeClasse4);
+static_assert(LigneStock::kFraisApproche == CLigne::kFraisApproche &&
+              LigneStock::kTypeLigneStock == CLigne::kTypeLigneTicket);
+static_assert(LigneStock::kQteRestante == CLigne::kQteRestante && LigneStock::kMontantNet == CLigne::kMontantHTNet);
 
 namespace {
 

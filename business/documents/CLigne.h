@@ -86,6 +86,9 @@ class CLigne : public GDataTable {
   static constexpr int kNumFidelite = 500;      // int16
   static constexpr int kCodeDEEE = 654;         // int16
   static constexpr int kMontantDEEE = 656;
+  static constexpr int kCodeClasse1 = 616;  // three axis values of 10 bytes
+  static constexpr int kTailleCodeClasse = 10;
+  static constexpr int kCodeClasse4 = 646;  // generic article of a variant, 8 bytes
   static constexpr int kCodeAffaire = 671;
   static constexpr int kNonRemisable = 739;
   static constexpr int kHorsEscompte = 740;
@@ -110,6 +113,7 @@ class CLigne : public GDataTable {
   static constexpr int kMontantRestant = 1194;
   static constexpr int kQteHeures = 1239;
   static constexpr int kTailleQteHeures = 10;
+  static constexpr int kMontantHTNet = 1273;
   static constexpr int kEcartInventaire = 1289;
   static constexpr int kPointsFidelite = 1337;  // int32
   static constexpr int kCommentaire = 1341;     // handle of the description

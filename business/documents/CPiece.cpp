@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "business/catalogue/CDepot.h"
+#include "business/catalogue/LigneStock.h"
 #include "business/catalogue/RecordBytes.h"
 #include "business/company/CSociete.h"
 #include "business/documents/CLiensPieces.h"
@@ -16,6 +17,13 @@
 #include "framework/orvasse/ESchema.h"
 #include "framework/wistral/ELogin2.h"
 #include "framework/wistral/EWistral.h"
+
+// The stock side reads headers through its own list of fields.
+static_assert(LigneStock::kTablePiece == CPiece::kTableId && LigneStock::kPieceType == CPiece::kTypePiece &&
+              LigneStock::kPiecePrefixe == CPiece::kPrefixePiece && LigneStock::kPieceNumero == CPiece::kNumeroPiece);
+static_assert(LigneStock::kPieceDate == CPiece::kDatePiece && LigneStock::kPieceTiers == CPiece::kCodeTiers &&
+              LigneStock::kPieceDepot == CPiece::kCodeDepot);
+static_assert(LigneStock::kPieceTauxConversion == CPiece::kTauxDevise && LigneStock::kPieceSaisieTTC == CPiece::kSaisieTTC);
 
 namespace {
 

@@ -155,6 +155,18 @@ TEST(CArticleStock, TransfersAndManufacturingOrders) {
   EXPECT_EQ(D(articles, CArticle::kQteSorties), 3);
   Read(articles, "COMPOSE");
   EXPECT_EQ(D(articles, CArticle::kQteEntrees), 2);
+
+  // A line followed by its components leaves the movement to them, except
+  // the made article of a manufacturing order.
+  Ligne kit(22, "SIMPLE", 4), fabrique(26, "COMPOSE", 1);
+  kit.r[kSansEffetStock] = 1;
+  fabrique.r[kSansEffetStock] = 1;
+  ASSERT_TRUE(articles.MAJStockLigne(kit.data(), true));
+  ASSERT_TRUE(articles.MAJStockLigne(fabrique.data(), true));
+  Read(articles, "SIMPLE");
+  EXPECT_EQ(D(articles, CArticle::kQteSorties), 3);
+  Read(articles, "COMPOSE");
+  EXPECT_EQ(D(articles, CArticle::kQteEntrees), 3);
 }
 
 // A sixth depot is refused with a clear error and changes nothing.

@@ -114,8 +114,9 @@ TEST_F(CLigneTest, RemainingQuantitiesAndHoursText) {
     RecordPut<double>(L(), CLigne::kPxNetHT, 2.0);
     lignes.CalcExtensionsLigne();
     EXPECT_DOUBLE_EQ(RecordGet<double>(L(), CLigne::kQteRestante), c.reste);
-    if (c.type == TypePiece::kCommandeClient)
+    if (c.type == TypePiece::kCommandeClient) {
       EXPECT_DOUBLE_EQ(RecordGet<double>(L(), CLigne::kMontantRestant), c.reste * 2.0);
+    }
   }
   RecordPut<double>(L(), CLigne::kQuantite, 2.5);
   lignes.CalcExtensionsLigne();
