@@ -27,10 +27,6 @@ QMainWindow* MainWindow(QWidget* widget) {
   return nullptr;
 }
 
-int ControlId(const QWidget* widget) {
-  return widget->objectName().startsWith(QLatin1String("ctl")) ? widget->objectName().mid(3).toInt() : 0;
-}
-
 }  // namespace
 
 GDateEdit::GDateEdit(int id, QWidget* parent) : QDateEdit(parent) {
@@ -97,5 +93,5 @@ void CDateEdit::OnDatetimechange() {
     m_combo->SetCurrentPeriod(period);
     m_combo->ShowPeriod(period);
   }
-  PostWindowMessage(parentWidget(), 2125, ControlId(this), 0);
+  PostWindowMessage(parentWidget(), 2125, GetControlId(this), 0);
 }

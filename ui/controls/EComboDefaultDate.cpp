@@ -98,7 +98,7 @@ void EComboDefaultMonth::OnSelchange() {
   if (m_startEdit) m_startEdit->SetDate(start);
   if (m_endEdit) m_endEdit->SetDate(end);
   if (m_startEdit) {
-    const int id = objectName().startsWith(QLatin1String("ctl")) ? objectName().mid(3).toInt() : 0;
+    const int id = GetControlId(this);
     if (QWidget* target = GetAncestor(this, 3)) PostWindowMessage(target, 2125, id, 0);
   }
 }

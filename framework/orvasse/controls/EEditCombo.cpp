@@ -156,13 +156,13 @@ void EEditCombo::SetData(long position) {
     SetFilling(false);
   }
   m_modified = false;
-  const int id = objectName().startsWith(QLatin1String("ctl")) ? objectName().mid(3).toInt() : 0;
+  const int id = GetControlId(this);
   if (byUser) SendWindowMessage(GetOwnerWindow(this), WM_CONTROL_MODIFIED, id, 0);
   if (position >= 0) SendWindowMessage(parentWidget(), WM_VALUE_FROM_TABLE, id, reinterpret_cast<intptr_t>(this));
 }
 
 long EEditCombo::OpenListe(long position) {
-  const int id = objectName().startsWith(QLatin1String("ctl")) ? objectName().mid(3).toInt() : 0;
+  const int id = GetControlId(this);
   m_listPosition = position;
   return static_cast<long>(SendWindowMessage(GetOwnerWindow(this), WM_OPEN_LISTE, id, reinterpret_cast<intptr_t>(this)));
 }
