@@ -12,8 +12,21 @@ class EIxIndex {
 
   // The key number; -1 for none.
   int KeyNumber() const { return m_key; }
+  void SetKeyNumber(int key) { m_key = key; }
   int Count() const { return static_cast<int>(m_fields.size()); }
   uint32_t GetField(int n) const { return m_fields[n]; }
+  const std::vector<uint32_t>& Fields() const { return m_fields; }
+  void AddField(uint32_t field) { m_fields.push_back(field); }
+
+  // True when this index begins with every segment of `other` (it sorts at
+  // least as finely).
+  bool IsStrongerThan(const EIxIndex& other) const {
+    if (other.m_fields.size() > m_fields.size()) return false;
+    for (size_t i = 0; i < other.m_fields.size(); ++i)
+      if (m_fields[i] != other.m_fields[i]) return false;
+    return true;
+  }
+  bool IsSameAs(const EIxIndex& other) const { return m_fields == other.m_fields; }
 
  private:
   int m_key = -1;

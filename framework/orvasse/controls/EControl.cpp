@@ -38,6 +38,5 @@ Chaine EControl::GetFieldText() const {
 void EControl::OnUserChange(const Chaine& text) {
   if (m_filling) return;
   if (m_origin && IsBound()) WriteFieldText(m_field, m_origin, text);
-  const int id = m_widget->objectName().startsWith(QLatin1String("ctl")) ? m_widget->objectName().mid(3).toInt() : 0;
-  SendWindowMessage(GetOwnerWindow(m_widget), WM_CONTROL_MODIFIED, id, 0);
+  SendWindowMessage(GetOwnerWindow(m_widget), WM_CONTROL_MODIFIED, GetControlId(m_widget), 0);
 }

@@ -50,3 +50,8 @@ QWidget* GetAncestor(const QWidget* window, int levels) {
   for (int i = 0; i < levels && w; ++i) w = w->parentWidget();
   return const_cast<QWidget*>(w);
 }
+
+int GetControlId(const QWidget* control) {
+  if (!control || !control->objectName().startsWith(QLatin1String("ctl"))) return 0;
+  return control->objectName().mid(3).toInt();
+}

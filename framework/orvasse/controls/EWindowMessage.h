@@ -32,6 +32,9 @@ intptr_t SendWindowMessage(QObject* target, int message, intptr_t wParam = 0, in
 // Queues `message` for `target`; nothing when the target is null.
 void PostWindowMessage(QObject* target, int message, intptr_t wParam = 0, intptr_t lParam = 0);
 
+// The number of a control (its object name "ctl<number>"); 0 for none.
+int GetControlId(const QWidget* control);
+
 // The window a control reports to: its owner when one was set, else its
 // parent.
 QWidget* GetOwnerWindow(const QWidget* control);

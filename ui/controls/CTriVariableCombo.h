@@ -1,0 +1,64 @@
+#pragma once
+// CTriVariableCombo: the combo in which the user chooses the order of a
+// list of records. Each entry is an index of the table: a key the
+// dictionary declares, or an index on one field completed by key 0's
+// segments. The icon tells whether the data file has an index at least as
+// strong (4026, fast) or whether one must be built first (6964).
+#include <QComboBox>
+#include <cstdint>
+#include <memory>
+#include <set>
+#include <vector>
+
+#include "base/Chaine.h"
+#include "framework/yelbrin/EIxIndex.h"
+
+class DRubricTable;
+class DVariable;
+class EDataTable;
+
+class CTriVariableCombo : public QComboBox {
+ public:
+  enum { kIconFast = 4026, kIconToBuild = 6964 };
+
+  CTriVariableCombo(int id, QWidget* parent);
+  ~CTriVariableCombo() override;
+
+  void SetExcludedKeys(const std::set<int>& keys) { m_excludedKeys = keys; }
+  void SetExcludedVariables(const std::set<uint32_t>& ids) { m_excludedVariables = ids; }
+  // Fills the entries of `table` (its file's indexes read from `data`).
+  void AttachTable(DRubricTable* table, EDataTable* data, int maxSegmentSize = 40);
+
+  const EIxIndex* GetSelectedIndex() const;
+  const EIxIndex* GetIndex(int entry) const;
+  int GetIcon(int entry) const;
+  // Selects the first entry at least as strong as `index` (null or empty:
+  // the first entry without index); entry 0 when none and `first`.
+  void SelectIndex(const EIxIndex* index, bool first);
+  // A temporary index was built: the entry's icon and key number follow.
+  void MarkIndexBuilt(const EIxIndex& index, int keyNumber);
+  // Refills, keeping the chosen entry when its text still exists.
+  void Refill();
+
+ private:
+  struct Entry {
+    EIxIndex index;
+    int icon;
+  };
+  void AddVariable(const DVariable& variable);
+  void AddEntry(const Chaine& label, const EIxIndex& index);
+  // The file has an index at least as strong.
+  bool FileHasIndex(const EIxIndex& index) const;
+  EIxIndex KeyIndex(int key) const;
+  Chaine KeyLabel(int key, const DVariable& variable) const;
+  void ReadFileIndexes();
+
+  DRubricTable* m_table = nullptr;
+  EDataTable* m_data = nullptr;
+  int m_maxSegmentSize = 0xFFFF;
+  std::vector<EIxIndex> m_dictionaryIndexes;
+  std::vector<EIxIndex> m_fileIndexes;
+  std::vector<Entry> m_entries;
+  std::set<int> m_excludedKeys;
+  std::set<uint32_t> m_excludedVariables;
+};

@@ -1,0 +1,56 @@
+#include "ui/controls/EEditCombos.h"
+
+#include "framework/ketrine/DKey.h"
+#include "framework/ketrine/DRubricTable.h"
+#include "framework/ketrine/DVariable.h"
+#include "framework/orvasse/EDataTable.h"
+#include "framework/orvasse/ESchema.h"
+#include "framework/ketrine/DDicoHandler.h"
+
+EEditComboArtFourn::EEditComboArtFourn(int id, QWidget* parent) : GEditCombo(id, parent) { SetDefaultSortKey(1104); }
+
+EEditComboClientPiece::EEditComboClientPiece(int id, QWidget* parent, uint8_t documentType)
+    : GEditCombo(id, parent), m_documentType(documentType) {}
+
+bool EEditGamme::InitCombo(uint32_t variable) { return InitComboOnKey(*this, m_axisTable, 0, variable, false); }
+
+bool EEditGamme::InitComboAtLast(uint32_t variable) { return InitComboOnKey(*this, m_axisTable, 0, variable, true); }
+
+namespace {
+
+// The variable shown for `key` of `table`: `variable` when the table has
+// it, else the first field of the key.
+uint32_t ShownVariable(uint32_t table, int key, uint32_t variable) {
+  ESchema* schema = ESchema::GetCurrent();
+  auto* rubric = schema && schema->GetDico() ? dynamic_cast<DRubricTable*>(schema->GetDico()->GetItem(table)) : nullptr;
+  if (!rubric) return 0;
+  if (rubric->FindVariable(variable)) return variable;
+  const DKey* desc = rubric->GetKey(key);
+  if (!desc || desc->GetNbSegments() == 0 || !desc->GetSegment(0).variable) return 0;
+  return desc->GetSegment(0).variable->GetAccelerator();
+}
+
+}  // namespace
+
+bool InitComboOnKey(EEditCombo& combo, uint32_t table, int key, uint32_t variable, bool atLast) {
+  const uint32_t shown = ShownVariable(table, key, variable);
+  if (shown == 0 || !combo.Init(table, key, -1, shown)) return false;
+  if (atLast) combo.SetData(combo.GetData()->GetLast(key));
+  return true;
+}
+
+namespace {
+
+bool InitFlagged(EEditCombo& combo, bool atLast) {
+  if (!InitComboOnKey(combo, 2118, 2, 2123, false)) return false;
+  const char flag = 1;
+  combo.SetSegment(&flag, 1, true, false);
+  if (atLast) combo.SetData(combo.GetData()->GetLast(2));
+  return true;
+}
+
+}  // namespace
+
+bool InitComboRepresentantFlagged(EEditCombo& combo) { return InitFlagged(combo, false); }
+
+bool InitComboRepresentantFlaggedAtLast(EEditCombo& combo) { return InitFlagged(combo, true); }
