@@ -98,7 +98,9 @@ TEST_F(EditCombo, CodesAreFoundOnEitherKeyAndTheListOpensForTheRest) {
     EXPECT_EQ(listed, c.list) << c.typed;
     const bool told = std::count(host.received.begin(), host.received.end(), int(EEditCombo::WM_VALUE_FROM_TABLE)) == 1;
     EXPECT_EQ(told, !c.list && *c.value) << c.typed;
-    if (c.list) EXPECT_EQ(host.lastList, reinterpret_cast<intptr_t>(&combo));
+    if (c.list) {
+      EXPECT_EQ(host.lastList, reinterpret_cast<intptr_t>(&combo));
+    }
     EXPECT_FALSE(combo.IsExactMatch());
   }
 }
