@@ -71,7 +71,10 @@ bool CClient::GenererCode(QWidget* parent) {
   char candidate[kCodeSize] = {};
   bool libre = false;
   for (; counter <= max; ++counter) {
-    std::snprintf(candidate, sizeof candidate, "%s%0*ld", stem.c_str(), digits, counter);
+    char text[64];
+    const int n = std::snprintf(text, sizeof text, "%s%0*ld", stem.c_str(), digits, counter);
+    if (n < 0 || n >= static_cast<int>(sizeof candidate)) break;
+    std::memcpy(candidate, text, static_cast<size_t>(n) + 1);
     if (GetEqual(0, candidate, kCodeSize) < 0) {
       libre = true;
       break;

@@ -27,8 +27,12 @@ CContacts::CContacts(bool temporaire)
     : GDataTable(kTableId, nullptr, temporaire ? -1 : 0, 0, true), m_temporaire(temporaire) {}
 
 void CContacts::CopierBlocContact(void* destination, const void* contact) {
+  CopierBloc(destination, static_cast<const uint8_t*>(contact) + kContact);
+}
+
+void CContacts::CopierBloc(void* destination, const void* bloc) {
   auto* out = static_cast<uint8_t*>(destination);
-  std::memcpy(out, static_cast<const uint8_t*>(contact) + kContact, kBlocSize);
+  std::memmove(out, bloc, kBlocSize);
   WipePassword(out + kMotDePasseDansBloc, kMotDePasseWebSize);
 }
 

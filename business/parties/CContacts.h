@@ -69,6 +69,9 @@ class CContacts : public GDataTable {
   // bytes left zero. Documents, actions, events and representatives copy a
   // contact only through it.
   static void CopierBlocContact(void* destination, const void* contact);
+  // The same from a block already copied elsewhere (`bloc`: kBlocSize
+  // bytes of a document, an action or an event).
+  static void CopierBloc(void* destination, const void* bloc);
   // Moves a web password typed into the record's password field into its
   // hash and wipes the field; nothing to do when the field is empty. False
   // when the password could not be hashed (the field is wiped all the same).

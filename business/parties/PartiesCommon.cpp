@@ -44,6 +44,24 @@ Chaine Texte(const uint8_t* record, int offset, int size) {
   return Chaine(reinterpret_cast<const char*>(record + offset), size, true);
 }
 
+long InsererNumero16(EDataTable& table, int offset) {
+  auto* r = static_cast<uint8_t*>(table.GetBuffer());
+  uint16_t numero;
+  std::memcpy(&numero, r + offset, sizeof numero);
+  if (numero != 0) return table.EDataTable::Insert();
+  table.SaveBuffer();
+  uint16_t dernier = 0;
+  if (table.GetLast(0) >= 0) std::memcpy(&dernier, static_cast<const uint8_t*>(table.GetBuffer()) + offset, sizeof dernier);
+  table.RestoreBuffer();
+  if (dernier == UINT16_MAX) return -1;
+  r = static_cast<uint8_t*>(table.GetBuffer());
+  numero = static_cast<uint16_t>(dernier + 1);
+  std::memcpy(r + offset, &numero, sizeof numero);
+  const long pos = table.EDataTable::Insert();
+  if (pos < 0) std::memset(r + offset, 0, sizeof numero);
+  return pos;
+}
+
 void Horodater(uint8_t* record, int dateOffset, int timeOffset) {
   EDate today;
   today.Today();

@@ -37,6 +37,11 @@ void CopierCode(char* out, const char* code, int size);
 // The text of a zero-terminated field of `size` bytes.
 Chaine Texte(const uint8_t* record, int offset, int size);
 
+// Inserts the buffer of `table`, whose key 0 is the uint16 at `offset`;
+// a number of 0 becomes the highest stored + 1 first (left 0 when the
+// insertion fails, or when every number is taken).
+long InsererNumero16(EDataTable& table, int offset);
+
 // Today's date and the time now into a 4-byte date and a 4-byte time.
 void Horodater(uint8_t* record, int dateOffset, int timeOffset);
 

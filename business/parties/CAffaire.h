@@ -1,0 +1,44 @@
+#pragma once
+// CAffaire: the deals, sales opportunities that actions of the history are
+// assigned to. A deal used by an action cannot be deleted.
+// User-interface thread.
+#include <cstdint>
+
+#include "data/GDataTable.h"
+
+class QWidget;
+
+class CAffaire : public GDataTable {
+ public:
+  static constexpr int kTableId = 16020;
+  static constexpr int kCodeAffaire = 0;  // key 0
+  static constexpr int kCodeAffaireSize = 7;
+  static constexpr int kLibelle = 7;
+  static constexpr int kLibelleSize = 33;
+  static constexpr int kDateCreation = 40;
+  static constexpr int kDateCloture = 44;
+  static constexpr int kNumEtat = 60;  // uint16, 0 for none
+
+  // Filter record: code from / to, label from / to; an empty bound does
+  // not limit.
+  static constexpr int kFiltreCodeMin = 0, kFiltreCodeMax = 7, kFiltreLibelleMin = 14, kFiltreLibelleMax = 47;
+  static constexpr int kFiltreSize = 80;
+
+  // "Le code affaire %s est utilisé..."
+  static constexpr unsigned kAffaireUtilisee = 5943;
+
+  CAffaire();
+
+  // A new deal is created and expected to close today.
+  void InitBuffer() override;
+  // Codes compare byte by byte, labels ignoring case.
+  bool IsInFilter() override;
+  // The filter record (kFiltreSize bytes) IsInFilter reads; null for none.
+  void SetFiltre(const void* filtre) { m_filtre = static_cast<const uint8_t*>(filtre); }
+  // False when an action is assigned to the deal in the buffer; with
+  // `message` and a window, says so (6817 with 5943 naming the code).
+  bool IsSupprimable(QWidget* parent, bool message);
+
+ private:
+  const uint8_t* m_filtre = nullptr;
+};

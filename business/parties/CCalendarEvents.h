@@ -1,0 +1,118 @@
+#pragma once
+// CCalendarEvents: the appointments and tasks of the agenda. Every write
+// of an event runs in one transaction with its rows of the day index, so
+// that the index never shows a day of an event that does not exist. After
+// each read the table computes the event's length in minutes and, when
+// asked, the name and kind of its party. User-interface thread.
+#include <cstdint>
+#include <memory>
+#include <set>
+
+#include "base/sDate.h"
+#include "base/sTime.h"
+#include "data/GDataTable.h"
+
+class CCalendarIndexes;
+class CClient;
+
+class CCalendarEvents : public GDataTable {
+ public:
+  static constexpr int kTableId = 15321;
+
+  // Record layout.
+  static constexpr int kNumEvenement = 0;     // int32, key 0, numbered at insertion
+  static constexpr int kDateDebut = 4;
+  static constexpr int kHeureDebut = 8;
+  static constexpr int kDateFin = 12;
+  static constexpr int kHeureFin = 16;
+  static constexpr int kEtatRecurrence = 20;  // int32
+  static constexpr int kSujet = 24;
+  static constexpr int kSujetSize = 256;
+  static constexpr int kCorps = 535;
+  static constexpr int kCorpsSize = 255;
+  static constexpr int kNumRecurrence = 866;  // int32
+  static constexpr int kRappel = 890;         // the reminder is on: the action is still to do
+  static constexpr int kTypeTiers = 1166;     // 0 customer, 2 supplier
+  static constexpr int kCodeTiers = 1167;
+  static constexpr int kCodeTiersSize = 11;
+  static constexpr int kContact = 1178;       // the contact block, then its number
+  static constexpr int kNumContact = 1638;
+  static constexpr int kCodeUtilisateur = 1787;
+  static constexpr int kCodeUtilisateurSize = 21;
+  static constexpr int kTypeAction = 1808;    // int16
+  static constexpr int kAdresseCommande = 1810;
+  // Computed after each read.
+  static constexpr int kDuree = 1820;         // int32, minutes
+  static constexpr int kTypeTiersTexte = 1824;
+  static constexpr int kTypeTiersTexteSize = 15;
+  static constexpr int kNomTiers = 1839;
+  static constexpr int kNomTiersSize = 52;
+
+  enum : int32_t { recurrenceAucune = 0, recurrenceMaitre = 1 };
+  enum : uint8_t { tiersClient = 0, tiersFournisseur = 2 };
+
+  // Event filter record (InitFiltre).
+  static constexpr int kFiltreSize = 92;
+  static constexpr int kFiltreEtatMin = 0, kFiltreEtatMax = 4, kFiltreRecurrenceMin = 8, kFiltreRecurrenceMax = 12;
+  static constexpr int kFiltreDebutDateMin = 16, kFiltreDebutDateMax = 20, kFiltreDebutHeureMin = 24,
+                       kFiltreDebutHeureMax = 28;
+  static constexpr int kFiltreFinDateMin = 32, kFiltreFinDateMax = 36, kFiltreFinHeureMin = 40,
+                       kFiltreFinHeureMax = 44;
+  static constexpr int kFiltreUtilisateurMin = 48, kFiltreUtilisateurMax = 69, kFiltreUtilisateurSize = 21;
+
+  // Dictionary ids of the fields the agenda exchanges as custom properties
+  // of its events.
+  static const std::set<uint32_t>& ChampsPersonnalises();
+
+  CCalendarEvents();
+  ~CCalendarEvents() override;
+
+  // The framework's defaults, then a plain event (no recurrence), of kind
+  // 2 (task or appointment), on the order address.
+  void InitBuffer() override;
+  // The event and its index rows, in one transaction; -1 and nothing
+  // stored when either fails.
+  long Insert() override;
+  // Replaces the event's index rows and writes it, in one transaction; -1
+  // and everything as it was when a step fails.
+  long Update(long position = -1) override;
+  // The events and their index rows, in one transaction: false (-1 for
+  // the loop) and nothing deleted when a deletion fails.
+  bool DeleteOne(long position = -1) override;
+  long DeleteLoop() override;
+  void OnAfterDelete(long position) override;
+
+  void CalcExtensions() override;
+  // Without a filter record every event passes.
+  bool IsInFilter() override;
+  // A filter record (kFiltreSize bytes) that keeps every event.
+  static void InitFiltre(void* filtre);
+  // The filter record read by IsInFilter (null: none); the caller keeps it.
+  void SetFiltre(const void* filtre) { m_filtre = static_cast<const uint8_t*>(filtre); }
+
+  // Whether CalcExtensions looks up the party's name and kind.
+  void SetNomsTiers(bool on) { m_nomsTiers = on; }
+
+  // Rebuilds the whole day index in one transaction; false, the index as
+  // it was, when a row cannot be written.
+  bool ReconstruireIndex();
+
+  // A length in days as whole minutes (half a second rounds away from 0).
+  static int32_t JoursEnMinutes(double jours);
+  // From (date1, time1) to (date2, time2) in days; `valide` false beyond
+  // 3,615,897 days either way.
+  static double EcartJours(const sDate& date1, const sTime& heure1, const sDate& date2, const sTime& heure2,
+                           bool* valide = nullptr);
+
+ private:
+  uint8_t* Record() const { return static_cast<uint8_t*>(GetBuffer()); }
+  CCalendarIndexes& Index();
+  bool FinirTransaction(bool ok, bool transaction);
+
+  std::unique_ptr<CCalendarIndexes> m_index;
+  std::unique_ptr<CClient> m_clients;
+  std::unique_ptr<GDataTable> m_fournisseurs;
+  const uint8_t* m_filtre = nullptr;
+  bool m_echecIndex = false;
+  bool m_nomsTiers = false;
+};

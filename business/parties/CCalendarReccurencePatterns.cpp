@@ -1,0 +1,12 @@
+#include "business/parties/CCalendarReccurencePatterns.h"
+
+#include "business/catalogue/RecordBytes.h"
+
+CCalendarReccurencePatterns::CCalendarReccurencePatterns() : GDataTable(kTableId) {}
+
+void CCalendarReccurencePatterns::InitBuffer() {
+  GDataTable::InitBuffer();
+  auto* r = static_cast<uint8_t*>(GetBuffer());
+  RecordPut<int32_t>(r, kPropriete16, 2);
+  RecordPut<int32_t>(r, kPropriete28, 1);
+}

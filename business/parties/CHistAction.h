@@ -1,0 +1,156 @@
+#pragma once
+// CHistAction: the history of customer-relation actions, one record per
+// action about one customer (calls, appointments, notes, mails, letters,
+// SMS, sales). Only customers whose relations flag is set have a history.
+// Phone calls and appointments follow the agenda: writing one writes its
+// event, and nothing is written when the agenda refuses the event. Files
+// kept with actions (letters, mail attachments) are stored in the data
+// folder's "Lettres" and "Mails" folders, never outside them.
+// User-interface thread.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/Chaine.h"
+#include "data/GDataTable.h"
+
+class CCalendarDataProvider;
+class CClient;
+class CPiece;
+class EMailMessage;
+class QComboBox;
+
+class CHistAction : public GDataTable {
+ public:
+  static constexpr int kTableId = 16045;
+
+  // Record layout.
+  static constexpr int kCodeTiers = 0;
+  static constexpr int kCodeTiersSize = 11;
+  static constexpr int kNumAction = 11;      // int32, from 2
+  static constexpr int kPosAction = 15;      // double, always the largest
+  static constexpr int kHeureAction = 23;
+  static constexpr int kDateAction = 27;
+  static constexpr int kDuree = 31;          // int32, minutes
+  static constexpr int kTypeAction = 35;     // uint16
+  static constexpr int kCodeAffaire = 37;
+  static constexpr int kCodeAffaireSize = 7;
+  static constexpr int kPiece = 44;          // type, prefix, number of a sale's document
+  static constexpr int kPieceSize = 9;
+  static constexpr int kLibelle = 53;
+  static constexpr int kLibelleSize = 100;
+  static constexpr int kEffectuee = 155;
+  static constexpr int kFichier = 156;
+  static constexpr int kFichierSize = 260;
+  static constexpr int kCodeUtilisateur = 416;
+  static constexpr int kCodeUtilisateurSize = 21;
+  static constexpr int kContact = 437;       // the contact block, then its number
+  static constexpr int kNomContact = 458;
+  static constexpr int kEMailContact = 718;
+  static constexpr int kTexteContactSize = 80;
+  static constexpr int kNumContact = 897;
+  static constexpr int kGroupeLigne = 899;   // int32
+  static constexpr int kPositionLigne = 903; // double
+  static constexpr uint32_t kVarMemo = 1002217;
+  // Computed after each read.
+  static constexpr int kTitrePiece = 923;
+  static constexpr int kTitrePieceSize = 40;
+  static constexpr int kNomUtilisateur = 963;
+  static constexpr int kNomUtilisateurSize = 51;
+  static constexpr int kTexteDuree = 1014;
+  static constexpr int kTexteDureeSize = 256;
+  static constexpr int kTexteTypeAction = 1270;
+  static constexpr int kTexteTypeActionSize = 51;
+
+  enum { clePiece = 2, cleTiersDate = 3, cleNumero = 5, cleAffaire = 7 };
+  // "Lettres" and "Mails" of the data folder.
+  static constexpr const char* kDossierLettres = "Lettres";
+  static constexpr const char* kDossierMails = "Mails";
+
+  CHistAction();
+  ~CHistAction() override;
+
+  // The framework's defaults, the user logged in, today and now.
+  void InitBuffer() override;
+  // The next number of the customer in the buffer (2 for the first), and
+  // the largest position.
+  void NumeroterAction();
+  // Starts a new action of the customer `client`: the defaults, the date
+  // (4 bytes at `date`; null: today) and the next number.
+  void Nouvelle(const char* client, const void* date);
+  // Writes with the hundredths of the time 0; a call or an appointment is
+  // written only once the agenda took its event (-1 otherwise, nothing
+  // written). Update moves the event of the stored action.
+  long Insert() override;
+  long Update(long position = -1) override;
+  // Deletes the action, and the event of a call or an appointment.
+  bool DeleteOne(long position = -1) override;
+  void CalcExtensions() override;
+
+  // Sale actions (kind 7 for the document, 8 for a line) of a sales
+  // document of a customer who keeps a history; a document or line
+  // recorded again keeps its action's number. The position written; 0 for
+  // a document that is not a sale; -1 when nothing was written.
+  long EnregistrerVente(const uint8_t* piece, const char* affaire, const Chaine& libelle, int32_t groupe,
+                        double position);
+  long EnregistrerVenteLigne(const uint8_t* ligne, const uint8_t* piece);
+  long EnregistrerVentePiece(const uint8_t* piece);
+  // Deletes every action / the sale actions of a sales document; the
+  // first: the number deleted (0 when the rules exclude the document), the
+  // second: -1.
+  long SupprimerActionsPiece(const uint8_t* piece);
+  long SupprimerVentesPiece(const uint8_t* piece);
+  // Deletes the action of a sales line: true / false as DeleteOne, -1 when
+  // there is none, 0 when the rules exclude the line.
+  long SupprimerActionLigne(const uint8_t* ligne);
+
+  // Records or updates the action that mirrors the agenda's event record
+  // `evenement`; 0 when its customer keeps no history.
+  long EnregistrerEvenement(const void* evenement, bool numero);
+  // Deletes the action of the event: the deletion's result, -1 when there
+  // is none, 0 when its customer keeps no history.
+  long SupprimerEvenement(const void* evenement);
+
+  // One action per customer (record positions `clients`) for a letter, its
+  // file moved into "Lettres" (renamed with the customer and the day with
+  // `renommer`). One transaction: the last position, 0 for no customer, -1
+  // with nothing recorded and the letter where it was on failure.
+  long EnregistrerLettres(const std::vector<long>& clients, const Chaine& sujet, const Chaine& corps,
+                          const void* modele, uint16_t type, const Chaine& fichier, bool renommer);
+  // One action per attachment flagged in `garder` (one action when none
+  // is), each with its file in "Mails". One transaction: the last position,
+  // -1 with nothing recorded and no file left on failure.
+  long ImporterMail(const char* client, const EMailMessage& mail, const std::vector<bool>& garder,
+                    const char* affaire);
+
+  // Whether calls and appointments follow the agenda (on at construction).
+  void SetLienCalendrier(bool on) { m_lienCalendrier = on; }
+  bool IsLienCalendrier() const { return m_lienCalendrier; }
+  // The agenda the calls and appointments follow; the dossier's own by
+  // default. Null: none (they cannot be written).
+  void SetCalendarDataProvider(CCalendarDataProvider* provider);
+  CCalendarDataProvider* FindCalendarDataProvider();
+  // Combos of the history view, used by CalcExtensions.
+  void SetComboUtilisateurs(QComboBox* combo) { m_comboUtilisateurs = combo; }
+  void SetComboDurees(QComboBox* combo) { m_comboDurees = combo; }
+
+  // Whether the customer `code` exists and keeps a history.
+  bool IsClientAvecHistorique(const char* code);
+
+ private:
+  uint8_t* Record() const { return static_cast<uint8_t*>(GetBuffer()); }
+  long Ecrire(bool insertion, long position);
+  long ChercherVente(const uint8_t* piece, int32_t groupe, double position);
+  long Supprimer(long position);
+  bool SetMemo(const Chaine& texte);
+
+  std::unique_ptr<CClient> m_clients;
+  std::unique_ptr<CPiece> m_pieces;
+  std::unique_ptr<CCalendarDataProvider> m_agenda;
+  CCalendarDataProvider* m_provider = nullptr;
+  bool m_providerChoisi = false;
+  QComboBox* m_comboUtilisateurs = nullptr;
+  QComboBox* m_comboDurees = nullptr;
+  bool m_lienCalendrier = true;
+};

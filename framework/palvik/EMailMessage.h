@@ -1,0 +1,39 @@
+#pragma once
+// EMailMessage: a received mail read from its MIME form (an ".eml" file as
+// mail programs save them): when it was sent, who sent it, its subject, its
+// text and its attached files. The reader is bounded: a message above
+// kTailleMax bytes, or with more than kPiecesMax attachments, is refused.
+// Texts come out in Windows-1252; characters it lacks become '?'. Any
+// thread.
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "base/Chaine.h"
+#include "base/sDate.h"
+#include "base/sTime.h"
+
+struct EMailAttachment {
+  Chaine nom;            // the name the sender gave the file, as sent
+  std::string contenu;   // the decoded bytes
+};
+
+class EMailMessage {
+ public:
+  static constexpr size_t kTailleMax = 64u << 20;
+  static constexpr size_t kPiecesMax = 256;
+
+  // Reads a message from its bytes / from the file at `path`. False, the
+  // message left empty, when it cannot be read or is refused.
+  bool Lire(const void* data, size_t size);
+  bool LireFichier(const Chaine& path);
+
+  sDate dateReception;   // local date and time of the "Date" header (empty: none)
+  sTime heureReception;
+  int millisecondes = 0;
+  Chaine nomExpediteur;
+  Chaine adresseExpediteur;
+  Chaine sujet;
+  Chaine texte;          // the plain text of the message
+  std::vector<EMailAttachment> pieces;
+};
