@@ -1,0 +1,27 @@
+#pragma once
+// Small helpers of the catalogue's table classes: string-table texts,
+// zero-terminated text fields of a record, one transaction ended by its
+// outcome.
+#include <cstdint>
+
+#include "base/Chaine.h"
+#include "framework/orvasse/EDataTable.h"
+
+inline Chaine Libelle(unsigned id) {
+  Chaine text;
+  text.LoadString(id);
+  return text;
+}
+
+// The text of a field of `size` bytes (up to its zero).
+inline Chaine ChampTexte(const uint8_t* record, int offset, int size) {
+  return Chaine(reinterpret_cast<const char*>(record + offset), size, true);
+}
+
+// Commits the transaction of `table` when `ok`, else rolls it back; the
+// outcome (false also when the commit fails).
+inline bool FinTransaction(EDataTable& table, bool ok) {
+  if (ok && table.CloseTransaction()) return true;
+  table.AbortTransaction();
+  return false;
+}
