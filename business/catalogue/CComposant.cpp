@@ -15,11 +15,6 @@ namespace {
 // Company option: every composed article keeps its components' amounts.
 constexpr int kSocieteMajComposants = 2750;
 
-void PutCode(char* at, const Chaine& code, int size) {
-  std::memset(at, 0, size);
-  std::strncpy(at, code.GetString(), size - 1);
-}
-
 double Get(const uint8_t* r, int offset) { return RecordGet<double>(r, offset); }
 
 }  // namespace

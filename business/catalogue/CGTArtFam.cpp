@@ -13,11 +13,6 @@
 
 namespace {
 
-void PutCode(char* at, const Chaine& code, int size) {
-  std::memset(at, 0, size);
-  std::strncpy(at, code.GetString(), size - 1);
-}
-
 double Arrondi(double value, int decimals) {
   RoundToDecimals(value, decimals);
   return value;

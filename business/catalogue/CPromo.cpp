@@ -10,11 +10,6 @@
 
 namespace {
 
-void PutCode(char* at, const Chaine& code, int size) {
-  std::memset(at, 0, size);
-  std::strncpy(at, code.GetString(), size - 1);
-}
-
 void Erreur(QWidget* parent, const Chaine& texte) {
   EAppServices::ShowTaskMessage(parent, texte, EAppServices::kTaskButtonOk, Chaine(), EAppServices::kTaskIconError,
                                 0);
