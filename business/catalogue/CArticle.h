@@ -63,6 +63,8 @@ class CArticle : public GDataTable {
   static constexpr int kCoeff = 226;      // + 8i
   static constexpr int kCodeTVA = 266;    // + i
   static constexpr int kCodeTPF = 271;
+  static constexpr int kPxVenteTTC = 2692;          // + 8i
+  static constexpr int kNouveauPxVenteTTC = 2812;   // + 8i
   static constexpr int kColisage = 272;   // float
   static constexpr int kSeuilReappro = 288;     // float
   static constexpr int kStockMaxi = 292;        // float

@@ -8,6 +8,7 @@
 #include "business/company/CSociete.h"
 #include "business/documents/CLigDesc.h"
 #include "business/documents/CPiece.h"
+#include "business/documents/LineAmountCalculator.h"
 #include "business/documents/TypePiece.h"
 #include "data/EAppServices.h"
 #include "data/TextHelpers.h"
@@ -65,10 +66,23 @@ CLigne::Place CLigne::PlacerEntre(const Place* avant, const Place* apres) {
   return {apres->groupe, position};
 }
 
-CLigne::CLigne() : GDataTable(kTableId), m_descriptions(std::make_unique<CLigDesc>()) {}
+CLigne::CLigne() : GDataTable(kTableId), m_descriptions(std::make_unique<CLigDesc>()) { GetCalcul(); }
 
 CLigne::CLigne(Temporaire)
-    : GDataTable(kTableId, nullptr, -1, 0, false), m_descriptions(std::make_unique<CLigDescTemp>()) {}
+    : GDataTable(kTableId, nullptr, -1, 0, false), m_descriptions(std::make_unique<CLigDescTemp>()) {
+  GetCalcul();
+}
+
+void CLigne::SetEntete(const uint8_t* entete) {
+  m_entete = entete;
+  GetCalcul();
+}
+
+LineAmountCalculator& CLigne::GetCalcul() {
+  if (!m_calcul || m_calcul->GetLigne() != Record() || m_calcul->GetPiece() != m_entete)
+    m_calcul = std::make_unique<LineAmountCalculator>(Record(), m_entete);
+  return *m_calcul;
+}
 
 CLigne::~CLigne() = default;
 

@@ -14,6 +14,7 @@
 #include "framework/orvasse/EDate.h"
 
 class CLigDesc;
+class LineAmountCalculator;
 
 class CLigne : public GDataTable {
  public:
@@ -151,8 +152,11 @@ class CLigne : public GDataTable {
 
   // Binds the table to a document header record (null: none); lines then
   // take the header's depot, tariff and rates.
-  void SetEntete(const uint8_t* entete) { m_entete = entete; }
+  void SetEntete(const uint8_t* entete);
   const uint8_t* GetEntete() const { return m_entete; }
+  // The amount calculator of the line in the buffer, bound to the buffer
+  // and the header (built again when either changed).
+  LineAmountCalculator& GetCalcul();
 
   void InitBuffer() override;
   // Inserer(0).
@@ -206,6 +210,7 @@ class CLigne : public GDataTable {
 
   std::unique_ptr<CLigDesc> m_descriptions;
   const uint8_t* m_entete = nullptr;
+  std::unique_ptr<LineAmountCalculator> m_calcul;
   std::string m_description;
   bool m_editee = false;
   uint8_t m_cleEditee[kTailleCle] = {};

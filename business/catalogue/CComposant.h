@@ -1,0 +1,75 @@
+#pragma once
+// CComposant: the components of the composed articles (kits, menus,
+// packages), one record per component line: the component article, its
+// quantity in one composed article, and the share of each of the composed
+// article's five tariffs that it carries. Also derives a composed
+// article's purchase price or sale prices from its components. Changes are
+// noted for the registers. User-interface thread.
+#include <cstdint>
+#include <memory>
+
+#include "base/Chaine.h"
+#include "data/GDataTable.h"
+
+class CArticle;
+
+class CComposant : public GDataTable {
+ public:
+  static constexpr int kTableId = 1324;
+  static constexpr int kTailleRecord = 135;
+  static constexpr int kGroupe = 0;     // int32
+  static constexpr int kPosition = 4;   // double
+  static constexpr int kCodeCompose = 12;
+  static constexpr int kCodeComposant = 29;
+  static constexpr int kCodeSize = 17;
+  static constexpr int kQuantite = 46;
+  static constexpr int kPourcVentilation = 54;     // + 8i
+  static constexpr int kMontantVentilation = 95;   // + 8i
+  static constexpr int kNbTarifs = 5;
+
+  CComposant();
+  ~CComposant() override;
+
+  // The record of the composed article being edited (null: none); its
+  // components' amounts then follow its prices.
+  void SetCompose(const uint8_t* compose) { m_compose = compose; }
+  void SetRangeCompose(const Chaine& compose);
+  // The composed articles that use `composant`.
+  void SetRangeComposant(const Chaine& composant);
+
+  void CalcExtensions() override;
+  // Notes the change for the registers, then the framework's update.
+  long Update(long position = -1) override;
+
+  // The amounts of the component in the buffer from its shares of the
+  // composed article's prices.
+  void CalcVentilation();
+  // Derives the prices of `compose` (an article record, changed in place,
+  // not saved) from its components: the purchase price (`achat`), the HT
+  // or the TTC sale prices of every tariff (`tarif` 0) or of tariff 1-5.
+  // `modifie` tells that the component `edite` (its record before the
+  // change) was changed; in HT mode the amounts follow the new quantity,
+  // and both are cleared. False, prices kept, when the components give
+  // nothing.
+  bool CalcPrixCompose(uint8_t* compose, bool achat, bool ht, bool ttc, int tarif, bool& modifie, uint8_t* edite);
+
+ protected:
+  struct Temporaire {};
+  explicit CComposant(Temporaire);
+
+ private:
+  uint8_t* Record() const { return static_cast<uint8_t*>(GetBuffer()); }
+  CArticle& Articles();
+  // Reads the component's article into Articles(): false when it is gone.
+  bool LireArticle(const uint8_t* composant);
+
+  const uint8_t* m_compose = nullptr;
+  std::unique_ptr<CArticle> m_articles;
+};
+
+// The components being edited with their composed article, in a
+// temporary file.
+class CComposantTemp : public CComposant {
+ public:
+  CComposantTemp() : CComposant(Temporaire{}) {}
+};

@@ -1,0 +1,36 @@
+#include "business/catalogue/CGrilleTarifs.h"
+
+#include <cstring>
+
+#include "business/catalogue/CGTArtFam.h"
+#include "business/catalogue/Libelles.h"
+#include "business/catalogue/RecordBytes.h"
+#include "data/EAppServices.h"
+
+namespace {
+// Company setting: new grids are entered including tax (int16).
+constexpr int kSocieteGrilleTTC = 2859;
+}  // namespace
+
+void CGrilleTarifs::InitBuffer() {
+  GDataTable::InitBuffer();
+  auto* r = static_cast<uint8_t*>(GetBuffer());
+  if (!r) return;
+  const uint8_t* s = EAppServices::CurrentSocieteRecord();
+  r[kGrilleTTC] = s && RecordGet<int16_t>(s, kSocieteGrilleTTC) != 0 ? 1 : 0;
+  r[kIndicGrille] = 1;
+}
+
+bool CGrilleTarifs::DeleteOne(long position) {
+  const long pos = position < 0 ? GetCurrent() : position;
+  if (pos < 0 || RePos(pos) < 0) return GDataTable::DeleteOne(position);
+  char code[kCodeGrilleSize];
+  std::memcpy(code, static_cast<const uint8_t*>(GetBuffer()) + kCodeGrille, kCodeGrilleSize);
+  code[kCodeGrilleSize - 1] = 0;
+  if (!StartTransaction()) return false;
+  GDataTable entrees(CGTArtFam::kTableId);
+  entrees.SetKeyRange(0, code, kCodeGrilleSize, nullptr, 0);
+  bool ok = entrees.DeleteLoop() >= 0;
+  ok = ok && RePos(pos) >= 0 && GDataTable::DeleteOne(pos);
+  return FinTransaction(*this, ok);
+}

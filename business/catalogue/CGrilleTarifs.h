@@ -1,0 +1,26 @@
+#pragma once
+// CGrilleTarifs: the price grids, named price lists that customers and
+// documents refer to by a 7-character code; whether the grid's prices are
+// entered including tax. Its entries are CGTArtFam's. User-interface
+// thread.
+#include <cstdint>
+
+#include "data/GDataTable.h"
+
+class CGrilleTarifs : public GDataTable {
+ public:
+  static constexpr int kTableId = 16654;
+  static constexpr int kCodeGrille = 0;
+  static constexpr int kCodeGrilleSize = 7;
+  static constexpr int kGrilleTTC = 40;
+  static constexpr int kIndicGrille = 41;
+
+  CGrilleTarifs() : GDataTable(kTableId) {}
+
+  // A new grid is entered including tax when the company says so.
+  void InitBuffer() override;
+  // The grid with every entry of its code (the full 7-byte code, so grids
+  // whose codes merely begin alike keep theirs), in one transaction; the
+  // result of the grid's own deletion.
+  bool DeleteOne(long position = -1) override;
+};

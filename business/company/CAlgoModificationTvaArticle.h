@@ -1,0 +1,68 @@
+#pragma once
+// The price-change algorithms on articles. CAlgoModificationTvaArticleTarif
+// applies one row of the price update work table (CMAJArt) to its article
+// as the article's pending prices with the date they apply from;
+// AppliquerLignes runs it over a whole work table. CAlgoModificationTva-
+// ArticleFamille recomputes the current tariffs of one article after its
+// tax or price-entry settings changed. User-interface thread.
+#include <cstdint>
+#include <functional>
+
+#include "business/company/IAlgoModif.h"
+
+class CArticle;
+class GDataTable;
+class ListeProgression;
+
+class CParamAlgoModificationTvaArticleTarif : public IParamAlgoModif {
+ public:
+  // The price update row (a CMAJArt record).
+  const uint8_t* m_ligne = nullptr;
+};
+
+class CAlgoModificationTvaArticleTarif : public IAlgoModif {
+ public:
+  // Fields of the price update row.
+  static constexpr int kCodeArt = 0, kCodeArtSize = 17;
+  static constexpr int kPxAchat = 98, kPxVenteHT = 106, kCoeff = 146, kPxVenteTTC = 186, kCodeTVA = 226;
+  static constexpr int kDateApplication = 231;
+  static constexpr int kRecopieFournisseur = 255, kModifPxAchat = 256;
+  static constexpr int kModifHT = 257, kModifTTC = 262, kModifCoeff = 267, kModifTVA = 272;
+  static constexpr int kModeUnitePoids = 357;
+  enum { tvaAucune = 0, tvaGarderHT = 1, tvaGarderTTC = 2 };
+
+  void SetParam(IParamAlgoModif* param) override;
+  // The article update's result (its position, -1 on failure), or -1 when
+  // the article no longer exists.
+  int Execute() override;
+
+  // Applies every row of `lignes` (the work table) in one transaction, each
+  // row all or nothing: the number of articles actually updated (rows
+  // whose article is gone or could not be written are left out), or -1
+  // with nothing written when `annuler` asks to stop or the transaction
+  // cannot be committed. `progression` (may be null) gets one line per row.
+  static long AppliquerLignes(GDataTable& lignes, ListeProgression* progression,
+                              const std::function<bool()>& annuler = {});
+
+ private:
+  CParamAlgoModificationTvaArticleTarif* m_param = nullptr;
+};
+
+class CParamAlgoModificationTvaArticleFamille : public IParamAlgoModif {
+ public:
+  // The article table, positioned on the article, its buffer holding it.
+  CArticle* m_article = nullptr;
+  // The tariffs are entered including tax.
+  bool m_saisieTTC = false;
+};
+
+class CAlgoModificationTvaArticleFamille : public IAlgoModif {
+ public:
+  void SetParam(IParamAlgoModif* param) override;
+  // Recomputes the buffer's five current tariffs; the caller writes the
+  // article. Returns 1.
+  int Execute() override;
+
+ private:
+  CParamAlgoModificationTvaArticleFamille* m_param = nullptr;
+};
