@@ -131,6 +131,33 @@ TEST_F(SortAndSearch, SearchBoxFollowsTheTypeOfTheSortField) {
   EXPECT_TRUE(box.IsEmpty() == false);
 }
 
+TEST_F(SortAndSearch, APrefixKeepsTheOrdersThatBeginWithItAndTheChoice) {
+  enum : uint32_t { kType = 17410, kDatePiece = 17414 };
+  EDataTable pieces(2005, nullptr);
+  ASSERT_EQ(pieces.IsError(), 0);
+  QWidget form;
+  CTriVariableCombo combo(5538, &form);
+  combo.AttachTable(pieces.GetRubric(), &pieces);
+  // By date: no key begins with it, the order is completed by key 0.
+  const int date = EntryOf(combo, kDatePiece);
+  ASSERT_GE(date, 0);
+  combo.setCurrentIndex(date);
+  EXPECT_EQ(combo.GetExtraSegments(true), (std::vector<uint32_t>{kDatePiece}));
+  EXPECT_EQ(combo.GetExtraSegments(false).size(), 4u);
+
+  combo.SetPrefix(EIxIndex(-1, {kType}), true);
+  for (int i = 0; i < combo.count(); ++i) {
+    ASSERT_GE(combo.GetIndex(i)->Count(), 1);
+    EXPECT_EQ(combo.GetIndex(i)->GetField(0), uint32_t(kType)) << i;
+  }
+  // Under the document type, by date is key 1.
+  EXPECT_EQ(combo.GetSelectedIndex()->KeyNumber(), 1);
+  EXPECT_EQ(combo.GetExtraSegments(false), (std::vector<uint32_t>{kDatePiece}));
+  // Nothing after the prefix: no extra segment.
+  combo.SetPrefix(EIxIndex(-1, {kType, kDatePiece}), true);
+  EXPECT_TRUE(combo.GetExtraSegments(false).empty());
+}
+
 // Rows of `sql` in the dossier's database, read through a connection of
 // the test's own.
 int Rows(const std::string& folder, const std::string& sql) {
