@@ -1,6 +1,7 @@
 #include "framework/orvasse/EDataTable.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <filesystem>
@@ -159,6 +160,9 @@ bool EDataTable::Attach(DRubricTable* rubric, EDbDatabase* database) {
   SetRubric(rubric);
   m_database = database;
   m_keyBytes.resize(m_keys.size());
+  m_extraKeys.clear();
+  m_keyStamp = -1;
+  SyncBuiltKeys();
   m_blobFields.clear();
   for (DDicoBase* item = rubric->GetFirstChild(DDicoBase::browseVariables); item; item = item->GetNextItem()) {
     auto* variable = static_cast<DVariable*>(item);
@@ -492,8 +496,11 @@ long EDataTable::Insert() {
   Operation operation(*this);
   const bool values = HasBlobsToWrite(true);
   std::vector<int> counted = CountersToFill();
-  const bool transaction = values || !counted.empty();
-  if (transaction && !m_database->Begin()) return m_status = dbIoError, -1;
+  // The write lock first: a key that another connection built is then
+  // known before the record's keys are made.
+  const bool transaction = true;
+  if (!m_database->Begin()) return m_status = dbIoError, -1;
+  SyncBuiltKeys();
   int64_t pos = -1;
   int status = FillCounters(counted);
   if (status == dbOk) status = m_table->Insert(StoredRecord(true), m_size, EncodeKeys(), pos);
@@ -572,6 +579,8 @@ long EDataTable::Update(long position) {
   if (position < 0) return m_status = statusInvalidPosition, -1;
   if (IsLockedElsewhere(position)) return m_status = dbRecordLocked, -1;
   Operation operation(*this);
+  if (!m_database->Begin()) return m_status = dbIoError, -1;
+  SyncBuiltKeys();
   const std::vector<const std::string*>& keys = EncodeKeys();
   bool fixedKeys = false;
   for (const DKey* key : m_keys) fixedKeys = fixedKeys || !key->IsModifiable();
@@ -579,19 +588,23 @@ long EDataTable::Update(long position) {
     // A key that is not modifiable must keep its stored value.
     m_scratch.resize(m_size);
     int status = dbOk;
-    if (m_table->ReadAt(position, m_scratch.data(), m_size, status) < 0) return m_status = status, -1;
+    if (m_table->ReadAt(position, m_scratch.data(), m_size, status) < 0) {
+      m_database->Rollback();
+      return m_status = status, -1;
+    }
     std::string old;
     for (size_t i = 0; i < m_keys.size(); ++i) {
       if (m_keys[i]->IsModifiable()) continue;
       bool present = EKeyCodec::EncodeRecord(*m_keys[i], m_scratch.data(), old);
-      if (present != (keys[i] != nullptr) || (present && old != *keys[i]))
+      if (present != (keys[i] != nullptr) || (present && old != *keys[i])) {
+        m_database->Rollback();
         return m_status = dbKeyNotModifiable, -1;
+      }
     }
   }
   const bool values = HasBlobsToWrite(false);
-  if (values && !m_database->Begin()) return m_status = dbIoError, -1;
   const int status = m_table->Update(position, StoredRecord(false), m_size, keys);
-  if (FinishWrite(status, position, values, values, false) != dbOk) return -1;
+  if (FinishWrite(status, position, values, true, false) != dbOk) return -1;
   return position;
 }
 
@@ -738,12 +751,11 @@ bool EDataTable::IsInTransaction() const { return m_database && m_database->Dept
 
 // --- run-time keys ------------------------------------------------------
 
-bool EDataTable::CreateIndex(const std::vector<uint32_t>& fields, const std::vector<uint32_t>& flags) {
-  if (!m_table || !m_ownDatabase || !m_rubric || fields.empty() || fields.size() != flags.size()) return false;
-  Operation operation(*this);
-  std::vector<std::unique_ptr<DKey>> keys;
-  int number = static_cast<int>(m_keys.size());
+bool EDataTable::MakeKeys(const std::vector<uint32_t>& fields, const std::vector<uint32_t>& flags, int number,
+                          std::vector<std::unique_ptr<DKey>>& keys, std::vector<std::string>& descriptions) const {
+  if (!m_rubric || fields.empty() || fields.size() != flags.size()) return false;
   std::unique_ptr<DKey> key;
+  std::string description;
   for (size_t i = 0; i < fields.size(); ++i) {
     DVariable* variable = m_rubric->FindVariable(fields[i]);
     if (!variable || variable->IsDicoCalc() || variable->IsBlob()) return false;
@@ -751,6 +763,7 @@ bool EDataTable::CreateIndex(const std::vector<uint32_t>& fields, const std::vec
       key = std::make_unique<DKey>(0, Chaine());
       key->SetNumber(number++);
       key->SetKeyFlags(static_cast<int>(flags[i] & (DKey::keyDuplicates | DKey::keyModifiable | DKey::keyNullable)));
+      description.clear();
     }
     DKeySegment seg;
     seg.variable = variable;
@@ -761,10 +774,29 @@ bool EDataTable::CreateIndex(const std::vector<uint32_t>& fields, const std::vec
     seg.noCase = flags[i] & DKey::segNoCase;
     if (seg.offset + seg.length > m_size) return false;
     key->AddSegment(seg);
-    if (!(flags[i] & DKey::segNext) || i + 1 == fields.size()) keys.push_back(std::move(key));
+    const bool last = !(flags[i] & DKey::segNext) || i + 1 == fields.size();
+    description += (description.empty() ? "" : ";") + std::to_string(fields[i]) + ":" +
+                   std::to_string(last ? flags[i] & ~static_cast<uint32_t>(DKey::segNext) : flags[i]);
+    if (last) {
+      keys.push_back(std::move(key));
+      descriptions.push_back(description);
+    }
   }
-  for (auto& k : keys) {
-    if (!m_table->AddKey({k->GetNumber(), k->IsUnique(), k->IsNullable()}, &KeyOfRecord, k.get())) {
+  return true;
+}
+
+bool EDataTable::CreateIndex(const std::vector<uint32_t>& fields, const std::vector<uint32_t>& flags) {
+  if (!m_table || !m_ownDatabase || !m_rubric) return false;
+  Operation operation(*this);
+  SyncBuiltKeys();
+  std::vector<std::unique_ptr<DKey>> keys;
+  std::vector<std::string> descriptions;
+  int number = 0;
+  for (const DKey* key : m_keys) number = std::max(number, key->GetNumber() + 1);
+  if (!MakeKeys(fields, flags, number, keys, descriptions)) return false;
+  for (size_t i = 0; i < keys.size(); ++i) {
+    std::unique_ptr<DKey>& k = keys[i];
+    if (!m_table->AddKey({k->GetNumber(), k->IsUnique(), k->IsNullable()}, &KeyOfRecord, k.get(), descriptions[i])) {
       m_status = dbDuplicateKey;
       return false;
     }
@@ -772,8 +804,42 @@ bool EDataTable::CreateIndex(const std::vector<uint32_t>& fields, const std::vec
     m_keyBytes.emplace_back();
     m_extraKeys.push_back(std::move(k));
   }
+  m_keyStamp = m_table->SchemaStamp();
   m_status = dbOk;
   return true;
+}
+
+void EDataTable::SyncBuiltKeys() {
+  if (!m_table || !m_rubric) return;
+  const int64_t stamp = m_table->SchemaStamp();
+  if (stamp == m_keyStamp && stamp != -1) return;
+  m_keyStamp = stamp;
+  for (const auto& [number, description] : m_table->ReadBuiltKeys()) {
+    bool known = false;
+    for (const DKey* key : m_keys) known = known || key->GetNumber() == number;
+    if (known) continue;
+    std::vector<uint32_t> fields, flags;
+    for (size_t at = 0; at < description.size();) {
+      size_t end = description.find(';', at);
+      if (end == std::string::npos) end = description.size();
+      unsigned long field = 0, flag = 0;
+      if (std::sscanf(description.substr(at, end - at).c_str(), "%lu:%lu", &field, &flag) != 2) break;
+      fields.push_back(static_cast<uint32_t>(field));
+      flags.push_back(static_cast<uint32_t>(flag) | DKey::segNext);
+      at = end + 1;
+    }
+    if (flags.empty()) continue;
+    flags.back() &= ~static_cast<uint32_t>(DKey::segNext);
+    std::vector<std::unique_ptr<DKey>> keys;
+    std::vector<std::string> descriptions;
+    // A key over fields the dictionary no longer has cannot be kept up to
+    // date: left alone, as the dictionary's reorganisation leaves it.
+    if (!MakeKeys(fields, flags, number, keys, descriptions) || keys.size() != 1) continue;
+    if (!m_table->UseKey({number, keys[0]->IsUnique(), keys[0]->IsNullable()})) continue;
+    m_keys.push_back(keys[0].get());
+    m_keyBytes.emplace_back();
+    m_extraKeys.push_back(std::move(keys[0]));
+  }
 }
 
 // --- long operations ----------------------------------------------------

@@ -135,8 +135,14 @@ class EDataTable : public EData, private EDbProgress {
   // table) and one flag per segment: 0x10 another segment follows, 0x01
   // duplicates, 0x02 modifiable, 0x08 nullable, 0x40 descending, 0x400
   // case-insensitive. The keys get the next numbers. False, no key added,
-  // when a field is unknown or the stored records break a unique key.
+  // when a field is unknown or the stored records break a unique key. The
+  // keys last: every table opened on the stored table afterwards, through
+  // any connection, reads and keeps them up to date (SyncBuiltKeys).
   virtual bool CreateIndex(const std::vector<uint32_t>& fields, const std::vector<uint32_t>& flags);
+  // Takes up the keys that another connection added to the stored table
+  // since the last look. Every write does it inside its transaction, so that
+  // no record is left out of a key built meanwhile.
+  void SyncBuiltKeys();
   DKey* GetExtraKeyDesc(int key) const;
   DKey* GetKeyDesc(int key) const override;
 
@@ -244,6 +250,10 @@ class EDataTable : public EData, private EDbProgress {
   bool HasBlobsToWrite(bool all) const;
   int WriteBlobs(int64_t pos, bool all);
   int FinishWrite(int status, int64_t pos, bool values, bool transaction, bool insert);
+  // The keys of CreateIndex's arguments, numbered from `number`, each with
+  // its description as stored; false when a field cannot be a segment.
+  bool MakeKeys(const std::vector<uint32_t>& fields, const std::vector<uint32_t>& flags, int number,
+                std::vector<std::unique_ptr<DKey>>& keys, std::vector<std::string>& descriptions) const;
   // Offsets of the auto-increment keys whose value in the buffer is 0, and
   // their filling with the highest stored value + 1 (a status).
   std::vector<int> CountersToFill() const;
@@ -279,6 +289,7 @@ class EDataTable : public EData, private EDbProgress {
   bool m_temporary = false;
   std::vector<const DKey*> m_keys;
   std::vector<std::unique_ptr<DKey>> m_extraKeys;
+  int64_t m_keyStamp = -1;  // the stored structure's stamp at the last SyncBuiltKeys
   std::vector<std::string> m_keyBytes;
   std::vector<const std::string*> m_keyPointers;
 

@@ -97,9 +97,22 @@ class EDbTable {
 
   // Adds key `def` to the table and fills it from the stored records
   // through `keyOf` (false from keyOf: the record's key is null). False,
-  // the table unchanged, when a unique key meets a duplicate.
+  // the table unchanged, when a unique key meets a duplicate. A non-empty
+  // `description` is stored with the key, in the same transaction, so that
+  // every connection opening the table later keeps the key up to date
+  // (ReadBuiltKeys).
   virtual bool AddKey(const EDbKeyDef& def, bool (*keyOf)(void* context, const void* record, int size,
-                                                          std::string& out), void* context) = 0;
+                                                          std::string& out), void* context,
+                      const std::string& description = std::string()) = 0;
+  // The keys added with a description, by number, whose column the stored
+  // table has.
+  virtual std::vector<std::pair<int, std::string>> ReadBuiltKeys() = 0;
+  // Reads and writes key `def` from now on: another connection added it.
+  // False when the stored table has no column for it.
+  virtual bool UseKey(const EDbKeyDef& def) = 0;
+  // Moves whenever the structure of the stored tables changes (a key
+  // added by any connection).
+  virtual int64_t SchemaStamp() = 0;
 
   // Variable-length values of a record.
   virtual int WriteValue(int64_t pos, uint32_t variable, const void* data, size_t size) = 0;

@@ -11,7 +11,10 @@ namespace {
 
 // Slots of the statement cache: fixed ones, then reads by key.
 enum Slot { slotInsert, slotUpdate, slotDelete, slotDeleteValues, slotReadAt, slotCount, slotRecordLength, slotWriteValue,
-            slotReadValue, slotDeleteValue, slotReadAfter, slotReads = 16 };
+            slotReadValue, slotDeleteValue, slotReadAfter, slotSchemaStamp, slotReads = 16 };
+
+// Where the keys added at run time are described, one row per table and key.
+constexpr const char* kBuiltKeys = "\"$keys\"";
 
 // Rows read ahead: the first batch of a walk is small, each following one
 // twice as large, up to kMaxBatch; rows older than kBatchAge are read again.
@@ -430,7 +433,7 @@ void ESqliteTable::ResetWriteStatements() {
 }
 
 bool ESqliteTable::AddKey(const EDbKeyDef& def, bool (*keyOf)(void*, const void*, int, std::string&),
-                          void* context) {
+                          void* context, const std::string& description) {
   for (const EDbKeyDef& key : m_keys)
     if (key.number == def.number) return false;
   if (!m_db.Begin()) return false;
@@ -457,6 +460,21 @@ bool ESqliteTable::AddKey(const EDbKeyDef& def, bool (*keyOf)(void*, const void*
     sqlite3_finalize(set);
   }
   ok = ok && CreateKey(def);
+  if (ok && !description.empty()) {
+    ok = m_db.Exec(std::string("CREATE TABLE IF NOT EXISTS ") + kBuiltKeys +
+                   "(tbl TEXT NOT NULL, number INTEGER NOT NULL, def TEXT NOT NULL, PRIMARY KEY(tbl, number))");
+    sqlite3_stmt* record = nullptr;
+    ok = ok && sqlite3_prepare_v2(m_db.Handle(),
+                                  (std::string("INSERT OR REPLACE INTO ") + kBuiltKeys + "(tbl, number, def) VALUES(?1, ?2, ?3)").c_str(),
+                                  -1, &record, nullptr) == SQLITE_OK;
+    if (ok) {
+      sqlite3_bind_text(record, 1, m_raw.data(), static_cast<int>(m_raw.size()), SQLITE_STATIC);
+      sqlite3_bind_int(record, 2, def.number);
+      sqlite3_bind_text(record, 3, description.data(), static_cast<int>(description.size()), SQLITE_STATIC);
+      ok = sqlite3_step(record) == SQLITE_DONE;
+    }
+    sqlite3_finalize(record);
+  }
   if (!ok || !m_db.Commit()) {
     m_db.Rollback();
     return false;
@@ -464,6 +482,41 @@ bool ESqliteTable::AddKey(const EDbKeyDef& def, bool (*keyOf)(void*, const void*
   m_keys.push_back(def);
   ResetWriteStatements();
   return true;
+}
+
+std::vector<std::pair<int, std::string>> ESqliteTable::ReadBuiltKeys() {
+  std::vector<std::pair<int, std::string>> keys;
+  if (!m_db.TableExists(Chaine("$keys"))) return keys;
+  sqlite3_stmt* stmt = nullptr;
+  const std::string sql = std::string("SELECT number, def FROM ") + kBuiltKeys + " WHERE tbl = ?1 ORDER BY number";
+  if (sqlite3_prepare_v2(m_db.Handle(), sql.c_str(), -1, &stmt, nullptr) == SQLITE_OK) {
+    sqlite3_bind_text(stmt, 1, m_raw.data(), static_cast<int>(m_raw.size()), SQLITE_STATIC);
+    while (sqlite3_step(stmt) == SQLITE_ROW) {
+      const int number = sqlite3_column_int(stmt, 0);
+      const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1));
+      // A reorganised table was made again without the columns of its
+      // built keys: their rows describe nothing any more.
+      if (text && HasColumn(m_db, m_raw, number)) keys.emplace_back(number, text);
+    }
+  }
+  sqlite3_finalize(stmt);
+  return keys;
+}
+
+bool ESqliteTable::UseKey(const EDbKeyDef& def) {
+  for (const EDbKeyDef& key : m_keys)
+    if (key.number == def.number) return true;
+  if (!HasColumn(m_db, m_raw, def.number)) return false;
+  m_keys.push_back(def);
+  ResetWriteStatements();
+  return true;
+}
+
+int64_t ESqliteTable::SchemaStamp() {
+  sqlite3_stmt* stmt = Statement(slotSchemaStamp, "PRAGMA schema_version");
+  if (!stmt) return -1;
+  Reset reset(stmt);
+  return sqlite3_step(stmt) == SQLITE_ROW ? sqlite3_column_int64(stmt, 0) : -1;
 }
 
 int ESqliteTable::WriteValue(int64_t pos, uint32_t variable, const void* data, size_t size) {

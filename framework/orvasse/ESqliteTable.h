@@ -36,7 +36,11 @@ class ESqliteTable : public EDbTable {
   int64_t Count() override;
   int GetRecordLength() override;
   int64_t CountBefore(int key, const std::string& value, int64_t pos, const EDbBounds& bounds, bool after) override;
-  bool AddKey(const EDbKeyDef& def, bool (*keyOf)(void*, const void*, int, std::string&), void* context) override;
+  bool AddKey(const EDbKeyDef& def, bool (*keyOf)(void*, const void*, int, std::string&), void* context,
+              const std::string& description) override;
+  std::vector<std::pair<int, std::string>> ReadBuiltKeys() override;
+  bool UseKey(const EDbKeyDef& def) override;
+  int64_t SchemaStamp() override;
   int WriteValue(int64_t pos, uint32_t variable, const void* data, size_t size) override;
   int ReadValue(int64_t pos, uint32_t variable, std::string& out) override;
   int DeleteValue(int64_t pos, uint32_t variable) override;

@@ -92,7 +92,7 @@ void CTriVariableCombo::MarkIndexBuilt(const EIxIndex& index, int keyNumber) {
   }
 }
 
-void CTriVariableCombo::Refill() {
+void CTriVariableCombo::Refill(const std::vector<uint32_t>* extra) {
   const QString kept = currentText();
   clear();
   m_entries.clear();
@@ -101,8 +101,80 @@ void CTriVariableCombo::Refill() {
       if (const auto* variable = dynamic_cast<const DVariable*>(m_table->GetChild(i))) AddVariable(*variable);
   }
   const int found = kept.isEmpty() ? -1 : findText(kept, Qt::MatchExactly);
-  SelectIndex(nullptr, true);
+  if (extra && !extra->empty()) {
+    EIxIndex wanted = m_prefix;
+    for (uint32_t field : *extra) wanted.AddField(field);
+    SelectIndex(&wanted, true);
+  } else {
+    SelectIndex(nullptr, true);
+  }
   if (found >= 0) setCurrentIndex(found);
+}
+
+void CTriVariableCombo::SetPrefix(const EIxIndex& prefix, bool onlyFirst) {
+  const std::vector<uint32_t> extra = GetExtraSegments(onlyFirst);
+  m_prefix = prefix;
+  for (const EIxIndex& index : m_dictionaryIndexes)
+    if (index.IsSameAs(prefix)) m_prefix = index;
+  Refill(&extra);
+}
+
+std::vector<uint32_t> CTriVariableCombo::GetExtraSegments(bool onlyFirst) const {
+  std::vector<uint32_t> extra;
+  const EIxIndex* selected = GetSelectedIndex();
+  if (!selected) return extra;
+  int i = 0;
+  while (i < selected->Count() && i < m_prefix.Count() && selected->GetField(i) == m_prefix.GetField(i)) ++i;
+  for (; i < selected->Count(); ++i) {
+    extra.push_back(selected->GetField(i));
+    if (onlyFirst) break;
+  }
+  return extra;
+}
+
+bool CTriVariableCombo::IsOffered(const EIxIndex& index) const {
+  for (const Entry& entry : m_entries)
+    if (entry.index.IsSameAs(index)) return true;
+  return false;
+}
+
+Chaine CTriVariableCombo::DescriptionOf(uint32_t field) const {
+  const DVariable* variable = m_table->FindVariable(field);
+  if (!variable) return Chaine();
+  return variable->GetNativeDescription().IsEmpty() ? variable->GetName() : variable->GetNativeDescription();
+}
+
+bool CTriVariableCombo::AddDerivedIndex(const EIxIndex& candidate, const DVariable& adding) {
+  enum : uint32_t { kDueDates = 1765, kLines = 1818, kPayments = 1938, kDocuments = 2005 };
+  const uint32_t table = m_table->GetAccelerator();
+  const uint32_t last = candidate.Count() > 0 ? candidate.GetField(candidate.Count() - 1) : 0;
+  // Offers `candidate` followed by `more`, labelled by `label`'s description.
+  auto offer = [&](const EIxIndex& base, std::initializer_list<uint32_t> more, uint32_t label, bool always) {
+    EIxIndex derived = base;
+    for (uint32_t field : more) {
+      if (!m_table->FindVariable(field)) return false;
+      derived.AddField(field);
+    }
+    if (!always && IsOffered(derived)) return false;
+    AddEntry(DescriptionOf(label), derived);
+    return true;
+  };
+  switch (table) {
+    case kDueDates:
+      return last == 1772 && offer(candidate, {1773}, 1773, false);
+    case kLines:
+      if (last == 18653) return offer(candidate, {18654}, 18654, false);
+      return adding.GetAccelerator() == 18653 && offer(candidate, {}, 18654, true);
+    case kPayments:
+      if (candidate.KeyNumber() == 14) return offer(EIxIndex(-1, {}), {10536, 1951, 1952}, 1952, true);
+      if (last == 1960) return offer(candidate, {1961, 1958}, 1961, false);
+      if (last == 1951) return offer(candidate, {1952}, 1952, false);
+      return last == 8306;
+    case kDocuments:
+      return last == 17412 && offer(candidate, {17413}, 17413, false);
+    default:
+      return false;
+  }
 }
 
 EIxIndex CTriVariableCombo::KeyIndex(int key) const {
@@ -121,7 +193,11 @@ void CTriVariableCombo::AddVariable(const DVariable& variable) {
   if (!IsSortable(variable) || !variable.IsForCurrentCountry() || m_excludedVariables.count(variable.GetAccelerator()))
     return;
   const Chaine label = variable.GetHeader().IsEmpty() ? variable.GetName() : variable.GetHeader();
-  const EIxIndex built(-1, {variable.GetAccelerator()});
+  // The builder's order: the prefix, then the field.
+  EIxIndex built = m_prefix;
+  bool inPrefix = false;
+  for (uint32_t field : m_prefix.Fields()) inPrefix = inPrefix || field == variable.GetAccelerator();
+  if (!inPrefix) built.AddField(variable.GetAccelerator());
   // The keys of the dictionary that sort on the field first.
   std::vector<std::pair<Chaine, EIxIndex>> candidates;
   for (const EIxIndex& index : m_dictionaryIndexes)
@@ -130,16 +206,18 @@ void CTriVariableCombo::AddVariable(const DVariable& variable) {
     // None: the field, then key 0's segments, so that the order is complete.
     EIxIndex extended = built;
     const EIxIndex key0 = KeyIndex(0);
-    for (uint32_t field : key0.Fields())
-      if (field != 0 && field != variable.GetAccelerator()) extended.AddField(field);
+    for (uint32_t field : key0.Fields()) {
+      bool present = false;
+      for (uint32_t have : extended.Fields()) present = present || have == field;
+      if (field != 0 && !present) extended.AddField(field);
+    }
     for (const EIxIndex& index : m_dictionaryIndexes)
       if (index.IsStrongerThan(extended)) candidates.emplace_back(KeyLabel(index.KeyNumber(), variable), index);
     if (candidates.empty()) candidates.emplace_back(label, extended);
   }
   for (const auto& [name, index] : candidates) {
-    bool offered = false;
-    for (const Entry& entry : m_entries) offered = offered || entry.index.IsSameAs(index);
-    if (offered || (index.KeyNumber() >= 0 && m_excludedKeys.count(index.KeyNumber()))) continue;
+    if (IsOffered(index) || AddDerivedIndex(index, variable)) continue;
+    if (index.KeyNumber() >= 0 && m_excludedKeys.count(index.KeyNumber())) continue;
     AddEntry(name, index);
   }
 }

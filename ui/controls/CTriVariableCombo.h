@@ -37,8 +37,19 @@ class CTriVariableCombo : public QComboBox {
   void SelectIndex(const EIxIndex* index, bool first);
   // A temporary index was built: the entry's icon and key number follow.
   void MarkIndexBuilt(const EIxIndex& index, int keyNumber);
-  // Refills, keeping the chosen entry when its text still exists.
-  void Refill();
+  // Refills, keeping the chosen entry when its text still exists; with
+  // `extra`, first selects the entry that sorts by the prefix then them.
+  void Refill(const std::vector<uint32_t>* extra = nullptr);
+  // Leading fields that the list keeps constant: the entries become the
+  // orders that begin with them, the current order kept after them (with
+  // `onlyFirst`, only its first field after the old prefix).
+  void SetPrefix(const EIxIndex& prefix, bool onlyFirst);
+  const EIxIndex& GetPrefix() const { return m_prefix; }
+  // The fields of the selected order after the prefix (with `onlyFirst`,
+  // the first of them); empty when none is selected or none remains.
+  std::vector<uint32_t> GetExtraSegments(bool onlyFirst) const;
+  // The file has an index at least as strong.
+  bool FileHasIndex(const EIxIndex& index) const;
 
  private:
   struct Entry {
@@ -47,8 +58,11 @@ class CTriVariableCombo : public QComboBox {
   };
   void AddVariable(const DVariable& variable);
   void AddEntry(const Chaine& label, const EIxIndex& index);
-  // The file has an index at least as strong.
-  bool FileHasIndex(const EIxIndex& index) const;
+  bool IsOffered(const EIxIndex& index) const;
+  // For some tables an order is offered completed by the field that goes
+  // with its last one; true when `candidate` was dealt with that way.
+  bool AddDerivedIndex(const EIxIndex& candidate, const DVariable& adding);
+  Chaine DescriptionOf(uint32_t field) const;
   EIxIndex KeyIndex(int key) const;
   Chaine KeyLabel(int key, const DVariable& variable) const;
   void ReadFileIndexes();
@@ -56,6 +70,7 @@ class CTriVariableCombo : public QComboBox {
   DRubricTable* m_table = nullptr;
   EDataTable* m_data = nullptr;
   int m_maxSegmentSize = 0xFFFF;
+  EIxIndex m_prefix;
   std::vector<EIxIndex> m_dictionaryIndexes;
   std::vector<EIxIndex> m_fileIndexes;
   std::vector<Entry> m_entries;

@@ -1,0 +1,65 @@
+#include "ui/controls/CSortIndexBuild.h"
+
+#include <QCoreApplication>
+
+#include "framework/ketrine/DRubricTable.h"
+#include "framework/orvasse/EDataTable.h"
+#include "framework/qt/QtText.h"
+#include "framework/wistral/EWistral.h"
+#include "ui/controls/CTriVariableCombo.h"
+
+namespace {
+
+// The builds' results reach the window's thread as a queued call.
+void WakeUpOnTheWindowsThread() {
+  static const bool installed = [] {
+    EIxManager::Default().SetWakeUp([] {
+      if (QCoreApplication* app = QCoreApplication::instance())
+        QMetaObject::invokeMethod(app, [] { EIxManager::Default().Notify(); }, Qt::QueuedConnection);
+    });
+    return true;
+  }();
+  (void)installed;
+}
+
+}  // namespace
+
+CSortIndexBuild::CSortIndexBuild(CTriVariableCombo* combo, EDataTable* data, const Chaine& path, QObject* parent)
+    : QObject(parent), m_combo(combo), m_data(data), m_path(path) {
+  WakeUpOnTheWindowsThread();
+}
+
+// Waits for a build under way: the stored table gets its key or nothing.
+CSortIndexBuild::~CSortIndexBuild() = default;
+
+Chaine CSortIndexBuild::GetMessage() {
+  Chaine text;
+  text.LoadString(kMsgNotBuilt);
+  return text;
+}
+
+CSortIndexBuild::Outcome CSortIndexBuild::Apply() {
+  const EIxIndex* index = m_combo->GetSelectedIndex();
+  if (!index || index->Count() == 0 || m_combo->FileHasIndex(*index)) return ready;
+  if (!EWistral::HasRight(kRightBuildIndex)) return refused;
+  if (!m_indexer) m_indexer = std::make_unique<EIxIndexer>(this, m_data->GetRubric(), m_path);
+  m_requested = *index;
+  m_building = true;
+  m_indexer->Get(m_requested);
+  return building;
+}
+
+void CSortIndexBuild::OnDone(const EIxIndex& index) {
+  m_building = false;
+  // The list's table writes and reads the new key from now on.
+  m_data->SyncBuiltKeys();
+  m_combo->MarkIndexBuilt(index, index.KeyNumber());
+  emit Done(index.KeyNumber());
+}
+
+void CSortIndexBuild::OnError(const EIxError& error) {
+  m_building = false;
+  QString text = ToQString(error.Msg());
+  if (error.status) text += QStringLiteral(" (%1)").arg(error.status);
+  emit Failed(text);
+}

@@ -1,0 +1,52 @@
+#pragma once
+// CSortIndexBuild: makes the order chosen in a sort combo usable. When the
+// data file has no index at least as strong, it has one built off the
+// window's thread (EIxIndexer) and, once the window's event loop gets the
+// result, takes the new key up in the list's table and marks the combo's
+// entry fast. Building an index needs right 248: without it nothing is
+// built and the list shows message 6980.
+#include <QObject>
+#include <memory>
+
+#include "base/Chaine.h"
+#include "framework/yelbrin/EIxIndexer.h"
+
+class CTriVariableCombo;
+class EDataTable;
+
+class CSortIndexBuild : public QObject, public EIxINotify {
+  Q_OBJECT
+
+ public:
+  enum { kRightBuildIndex = 248, kMsgNotBuilt = 6980 };
+  enum Outcome { ready, refused, building };
+
+  // `path`: the database file of `data`'s table.
+  CSortIndexBuild(CTriVariableCombo* combo, EDataTable* data, const Chaine& path, QObject* parent = nullptr);
+  ~CSortIndexBuild() override;
+
+  // For the combo's selected index: ready when the file has one at least
+  // as strong, refused (GetMessage) without the right, else building.
+  Outcome Apply();
+  bool IsBuilding() const { return m_building; }
+  // The text the list shows in place of its rows when refused.
+  static Chaine GetMessage();
+
+ signals:
+  // The index is built and the combo's entry marked; `keyNumber` sorts it.
+  void Done(int keyNumber);
+  void Failed(const QString& message);
+
+ public:
+  // The builder's results, on the window's thread.
+  void OnError(const EIxError& error) override;
+  void OnDone(const EIxIndex& index) override;
+
+ private:
+  CTriVariableCombo* m_combo;
+  EDataTable* m_data;
+  Chaine m_path;
+  EIxIndex m_requested;
+  bool m_building = false;
+  std::unique_ptr<EIxIndexer> m_indexer;
+};
