@@ -181,7 +181,11 @@ CMainFrame::CMainFrame(CTralonApp& app) : m_app(app) {
   m_created = true;
 }
 
-CMainFrame::~CMainFrame() { CSkinManager::Instance().RemoveListener(m_skinListener); }
+CMainFrame::~CMainFrame() {
+  CSkinManager::Instance().RemoveListener(m_skinListener);
+  // The bars are hidden as the window goes, after this object is gone.
+  m_taskPane->toggleViewAction()->disconnect(this);
+}
 
 QAction* CMainFrame::Command(int id) {
   if (auto found = m_commands.find(id); found != m_commands.end()) return found->second;

@@ -34,6 +34,7 @@ void CFichiersDocTemplate::CloseAllDocuments(bool) {
   for (const auto& document : m_documents)
     for (CFichiersView* view : std::vector<CFichiersView*>(document->GetViews())) {
       view->SetDocument(nullptr);
+      document->RemoveView(view);
       if (QWidget* frame = view->parentWidget()) delete frame;
     }
   m_documents.clear();

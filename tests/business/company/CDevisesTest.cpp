@@ -145,8 +145,8 @@ TEST_F(Devises, CacheStoresTheDefaultSymbolsOnce) {
     EXPECT_STREQ(cache[i].code, order[i]);
     EXPECT_STREQ(cache[i].symbole, symbols[i]) << order[i];
   }
-  EXPECT_DOUBLE_EQ(cache[3].taux, 0.85);
-  EXPECT_EQ(cache[0].taux, 0);
+  EXPECT_DOUBLE_EQ(double{cache[3].taux}, 0.85);  // packed entries: read by value
+  EXPECT_EQ(double{cache[0].taux}, 0);
   // Stored, not only cached.
   CDevises devises;
   ASSERT_GE(devises.GetEqual(0, "GBP\0\0\0\0\0", 9), 0);

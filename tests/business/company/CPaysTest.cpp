@@ -37,9 +37,9 @@ TEST(CPays, CacheFollowsEveryChangeWithItsBlankFirstEntry) {
   ASSERT_GE(suisse, 0);
   EXPECT_EQ(pays.GetCurrent(), suisse);  // back on the record inserted
   ASSERT_EQ(cache.size(), 2u);
-  EXPECT_EQ(cache[0].id, 0);
+  EXPECT_EQ(int{cache[0].id}, 0);  // packed entries: read by value
   EXPECT_EQ(cache[0].nom[0], 0);
-  EXPECT_EQ(cache[1].id, 2);
+  EXPECT_EQ(int{cache[1].id}, 2);
 
   ASSERT_GE(Ajouter(pays, 1, "France", "FR", true), 0);
   ASSERT_GE(Ajouter(pays, 3, "Allemagne", "DE", true), 0);

@@ -59,11 +59,12 @@ class DocManager : public AppFolders {
 };
 
 TEST(DocTemplates, OnlyTheDossierAndPrintTemplatesTakePartInTheFileHandling) {
+  // `kept` outlives the manager, which reads its flag as it goes.
+  GDocTemplate kept(GDocTemplate::kWindow, "Outils");
+  kept.SetAutoDelete(false);
   CTQDocManager manager;
   auto* dossier = new GDocTemplate(GDocTemplate::kDossier, "Dossier", ".fenk");
   auto* records = new GDocTemplate(GDocTemplate::kWindow, "Articles", ".fenk");
-  GDocTemplate kept(GDocTemplate::kWindow, "Outils");
-  kept.SetAutoDelete(false);
   manager.AddDocTemplate(dossier);
   manager.AddDocTemplate(records);
   manager.AddDocTemplate(&kept);
