@@ -151,7 +151,7 @@ TEST_F(Devises, CacheStoresTheDefaultSymbolsOnce) {
   CDevises devises;
   ASSERT_GE(devises.GetEqual(0, "GBP\0\0\0\0\0", 9), 0);
   EXPECT_STREQ(static_cast<const char*>(devises.GetBuffer()) + CDevises::kSymbole, "\xA3");
-  EXPECT_EQ(cache[3].position, devises.GetCurrent());
+  EXPECT_EQ(int32_t{cache[3].position}, devises.GetCurrent());
   EXPECT_FALSE(CDevises::IsCacheVide());
 }
 
