@@ -153,6 +153,13 @@ class CArticle : public GDataTable {
   static constexpr int kEcoMontantHT = 3580;
   static constexpr int kEcoMontantTTC = 3588;  // + 8i
   static constexpr int kIdEcoMobilier = 3628;  // int16
+  // Prices converted into a document's currency (ConvertirPrix).
+  static constexpr int kPxAchatTTC = 3048, kPxRevientTTC = 3056;
+  static constexpr int kFraisApprocheConv = 3148, kPxAchatConv = 3156, kPxAchatTTCConv = 3164,
+                       kPxRevientConv = 3172, kPxRevientTTCConv = 3180, kPMPConv = 3188,
+                       kPxVenteHTConv = 3196,  // + 8i
+      kPxVenteTTCConv = 3236,                  // + 8i
+      kDernierPxAchatConv = 3304;
 
   // Kinds and statuses.
   enum { typeSimple = 0, typeCompose = 1, typeForfait = 2, typeHorsStock = 3 };
@@ -237,6 +244,10 @@ class CArticle : public GDataTable {
   virtual double CalcQteEnCours(int type, const Chaine& depot);
   // Not managed in stock (with `avecTypes`, also the package kinds).
   bool IsHorsStock(bool avecTypes) const;
+  // Fills the converted prices of the buffer with its prices times `taux`,
+  // each rounded to the amount decimals; nothing with a rate of 0.
+  void ConvertirPrix(double taux);
+  static void ConvertirPrix(uint8_t* article, double taux);
   // The quantity to order into QteACommander: basis 0 to 6, multiple (0:
   // the article's), depot (empty: none), stock and deduction.
   double CalcQteACommander(int base, double multiple, const Chaine& depot, double stock, double deduction);

@@ -13,6 +13,7 @@
 #include "data/GDataTable.h"
 #include "framework/orvasse/EDate.h"
 
+class CArticle;
 class CLigDesc;
 class LineAmountCalculator;
 
@@ -194,6 +195,23 @@ class CLigne : public GDataTable {
   void SetLigneEditee(bool on);
   CLigDesc& Descriptions() { return *m_descriptions; }
 
+  // --- data taken from the article -------------------------------------
+  // Fills the line in the buffer from the article `article` (positioned)
+  // for the document `entete`: codes, taxes, eco-tax, measures, default
+  // quantity, prices, discounts and cost. Nothing is written.
+  void InitLigneArticle(CArticle& article, const uint8_t* entete);
+  // Rebuilds the calculator over the buffer and `entete`, then prices the
+  // line from the article record.
+  void AppliquerPrixArticle(const uint8_t* entete, const uint8_t* article, bool appliquer, bool codeTVA = true);
+  void RAZEcoTaxes();
+  // The electrical-waste eco-tax of `code` when the party pays it.
+  void AppliquerEcoDEEE(const uint8_t* entete, int16_t code);
+  // The promotion of the line's CodePromo (none: no discount rate).
+  void CalcPromoLigne(const uint8_t* entete, const Chaine& famille);
+  // One promotion item (key kind 0 article, 1 family, 2 generic article):
+  // true when it exists with a non-zero value, which then applies.
+  bool ChercherPromo(const uint8_t* entete, int type, int typeCle, const Chaine& code);
+
   // While set (the default), Update rewrites the description.
   void SetEnregistrerDescriptions(bool on) { m_enregistrerDescriptions = on; }
 
@@ -207,6 +225,8 @@ class CLigne : public GDataTable {
   // Defaults applied before every insertion and update.
   void PreparerEcriture();
   bool IsLigneEditee() const;
+  // A promotion's amount off the unit price, in the document's currency.
+  void AppliquerMontantPromo(const uint8_t* entete, double montant);
 
   std::unique_ptr<CLigDesc> m_descriptions;
   const uint8_t* m_entete = nullptr;
