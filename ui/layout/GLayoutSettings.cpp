@@ -64,6 +64,10 @@ bool GLayoutSettings::GetText(const Chaine& name, Chaine& text) const {
   return true;
 }
 
+void GLayoutSettings::DeleteValue(const Chaine& name) {
+  if (HasKey()) ERegValue(m_key, name).Delete();
+}
+
 Chaine GLayoutSettings::GetString(const Chaine& valueName) const {
   Chaine text;
   GetText(valueName, text);
@@ -136,13 +140,7 @@ bool GLayoutSettings::ReadColumn(int n, uint32_t& field, uint32_t& flags, int& w
                                  bool resultWhenMissing) const {
   Chaine text;
   if (GetText(Numbered("Column%u", n), text)) {
-    unsigned f = 0, w = 0, fl = 0, unused = 0, links = 0;
-    if (std::sscanf(text.GetString(), "%u,%u,%u,%u,%u", &f, &w, &fl, &unused, &links) != 5) return false;
-    field = f;
-    width = static_cast<int>(w);
-    flags = fl;
-    linkCount = static_cast<int>(links);
-    return true;
+    return ParseColumn(text, field, width, flags, linkCount);
   }
   if (!HasKey()) return resultWhenMissing;
   if (const int fileWidth = CListeIni(m_keyName).GetColumn(n)) {
@@ -161,9 +159,7 @@ void GLayoutSettings::WriteColumn(int n, uint32_t field, int width, uint32_t fla
     return;
   }
   const unsigned count = links ? static_cast<unsigned>(links->size()) : 0;
-  Chaine text;
-  text.Format("%u,%u,%u,%u,%ul", field, static_cast<unsigned>(width), flags, 4294967295u, count);
-  ERegValue(m_key, name).Set(text);
+  ERegValue(m_key, name).Set(FormatColumn(field, width, flags, count));
   for (unsigned i = 0; i < count; ++i) {
     Chaine link;
     link.Format("%u ", (*links)[count - 1 - i]);
@@ -188,7 +184,7 @@ void GLayoutSettings::ClearColumns() {
   for (int n = 1; n <= count; ++n) {
     uint32_t field = 0, flags = 0;
     int width = 0, links = 0;
-    if (ReadColumn(n, field, flags, width, links, false)) ERegValue(m_key, Numbered("Column%u", n)).Delete();
+    if (ReadColumn(n, field, flags, width, links, false)) DeleteValue(Numbered("Column%u", n));
   }
 }
 
@@ -198,11 +194,12 @@ void GLayoutSettings::SaveGrid(const GGridShape& grid, int keyIconActive,
   int n = 0;
   for (const GLayoutColumn& column : grid.columns) {
     ++n;
-    unsigned links = 0;
+    int links = 0;
     Chaine stored;
     if (GetText(Numbered("Column%u", n), stored)) {
-      unsigned f, w, fl, unused;
-      if (std::sscanf(stored.GetString(), "%u,%u,%u,%u,%u", &f, &w, &fl, &unused, &links) != 5) links = 0;
+      uint32_t f, fl;
+      int w;
+      if (!ParseColumn(stored, f, w, fl, links)) links = 0;
     } else if (linkMap) {
       if (const auto found = linkMap->find(column.field); found != linkMap->end()) {
         links = 1;
@@ -211,10 +208,8 @@ void GLayoutSettings::SaveGrid(const GGridShape& grid, int keyIconActive,
         ERegValue(m_key, LinkName(0, column.field)).Set(link);
       }
     }
-    Chaine text;
-    text.Format("%u,%u,%u,%u,%ul", column.field, static_cast<unsigned>(column.width), column.flags, 4294967295u,
-                links);
-    ERegValue(m_key, Numbered("Column%u", n)).Set(text);
+    ERegValue(m_key, Numbered("Column%u", n)).Set(FormatColumn(column.field, column.width, column.flags,
+                                                              static_cast<unsigned>(links)));
   }
   SetColumnCount(static_cast<int>(grid.columns.size()));
   SetNumber("HeightLines", static_cast<uint32_t>(grid.heightLines));
@@ -293,9 +288,7 @@ GridStyleDef GLayoutSettings::DefaultStyle(int kind) {
   return style;
 }
 
-bool GLayoutSettings::ReadStyle(int kind, GridStyleDef& style) const {
-  Chaine text;
-  if (kind < 0 || kind >= kindCount || !GetText(kStyleNames[kind], text)) return false;
+bool GLayoutSettings::ParseStyle(const Chaine& text, GridStyleDef& style) {
   int bs, bc, back, fore, italic, underline, strike, charset, outp, clip, quality, pitch;
   long height, width, esc, orient, weight;
   char face[256] = {};
@@ -303,6 +296,8 @@ bool GLayoutSettings::ReadStyle(int kind, GridStyleDef& style) const {
                   &back, &fore, &height, &width, &esc, &orient, &weight, &italic, &underline, &strike, &charset,
                   &outp, &clip, &quality, &pitch, face) != 18)
     return false;
+  const Chaine faceName = DecodeName(face);
+  if (faceName.GetLength() > 31) return false;
   style.bordersStyle = static_cast<uint32_t>(bs);
   style.bordersColor = static_cast<uint32_t>(bc);
   style.backColor = static_cast<uint32_t>(back);
@@ -320,12 +315,11 @@ bool GLayoutSettings::ReadStyle(int kind, GridStyleDef& style) const {
   style.font.clipPrecision = static_cast<uint8_t>(clip);
   style.font.quality = static_cast<uint8_t>(quality);
   style.font.pitchAndFamily = static_cast<uint8_t>(pitch);
-  style.font.faceName = DecodeName(face);
+  style.font.faceName = faceName;
   return true;
 }
 
-void GLayoutSettings::WriteStyle(int kind, const GridStyleDef& style) {
-  if (kind < 0 || kind >= kindCount || !HasKey()) return;
+Chaine GLayoutSettings::FormatStyle(const GridStyleDef& style) {
   const ELogFont& f = style.font;
   Chaine text;
   text.Format("%d %d, %d %d, %ld %ld %ld %ld %ld %d %d %d %d %d %d %d %d %s", static_cast<int>(style.bordersStyle),
@@ -334,7 +328,34 @@ void GLayoutSettings::WriteStyle(int kind, const GridStyleDef& style) {
               static_cast<long>(f.escapement), static_cast<long>(f.orientation), static_cast<long>(f.weight),
               f.italic, f.underline, f.strikeOut, f.charSet, f.outPrecision, f.clipPrecision, f.quality,
               f.pitchAndFamily, EncodeName(f.faceName).GetString());
-  ERegValue(m_key, kStyleNames[kind]).Set(text);
+  return text;
+}
+
+Chaine GLayoutSettings::FormatColumn(uint32_t field, int width, uint32_t flags, unsigned linkCount) {
+  Chaine text;
+  text.Format("%u,%u,%u,%u,%ul", field, static_cast<unsigned>(width), flags, 4294967295u, linkCount);
+  return text;
+}
+
+bool GLayoutSettings::ParseColumn(const Chaine& text, uint32_t& field, int& width, uint32_t& flags,
+                                  int& linkCount) {
+  unsigned f = 0, w = 0, fl = 0, unused = 0, links = 0;
+  if (std::sscanf(text.GetString(), "%u,%u,%u,%u,%u", &f, &w, &fl, &unused, &links) != 5) return false;
+  field = f;
+  width = static_cast<int>(w);
+  flags = fl;
+  linkCount = static_cast<int>(links);
+  return true;
+}
+
+bool GLayoutSettings::ReadStyle(int kind, GridStyleDef& style) const {
+  Chaine text;
+  return kind >= 0 && kind < kindCount && GetText(kStyleNames[kind], text) && ParseStyle(text, style);
+}
+
+void GLayoutSettings::WriteStyle(int kind, const GridStyleDef& style) {
+  if (kind < 0 || kind >= kindCount || !HasKey()) return;
+  ERegValue(m_key, kStyleNames[kind]).Set(FormatStyle(style));
 }
 
 GridStyleDef GLayoutSettings::GetAppliedStyle(int kind) const {

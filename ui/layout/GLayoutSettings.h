@@ -139,10 +139,24 @@ class GLayoutSettings {
   static Chaine EncodeName(const Chaine& text);
   static Chaine DecodeName(const Chaine& text);
 
- private:
+  // The text form of a style: its two reserved numbers, background and
+  // text colours, the font's numbers and its encoded face name. A text
+  // reads only when all 18 items are there and the face fits 31
+  // characters.
+  static Chaine FormatStyle(const GridStyleDef& style);
+  static bool ParseStyle(const Chaine& text, GridStyleDef& style);
+  // The text form of a column entry: field, width, flags, -1 and the count
+  // of links, "%u,%u,%u,%u,%ul"; it reads when the five numbers are there.
+  static Chaine FormatColumn(uint32_t field, int width, uint32_t flags, unsigned linkCount);
+  static bool ParseColumn(const Chaine& text, uint32_t& field, int& width, uint32_t& flags, int& linkCount);
+
+  // Plain values of the key; 0, false or nothing without a key.
   uint32_t GetNumber(const char* name) const;
   void SetNumber(const char* name, uint32_t value);
   bool GetText(const Chaine& name, Chaine& text) const;
+  void DeleteValue(const Chaine& name);
+
+ private:
 
   Chaine m_keyName;
   ERegKey m_key;

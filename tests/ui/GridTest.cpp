@@ -1,0 +1,336 @@
+// The list grid over the depot table: rows read a step at a time with
+// placeholder rows above a list opened in the middle, refused columns, the
+// highlight that wins, sorting by heading, the keys and clicks its owner
+// receives, the context menu, the stored layout and highlights, and the
+// display-properties sheet.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <QApplication>
+#include <QMenu>
+#include <QTest>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "business/catalogue/CDepot.h"
+#include "data/EFilters.h"
+#include "framework/palvik/ERegKey.h"
+#include "framework/palvik/ERegValue.h"
+#include "framework/tervil/CCondition.h"
+#include "framework/tervil/CFilterTableStorage.h"
+#include "tests/business/catalogue/CatalogueDossier.h"
+#include "tests/fixtures/QtWindows.h"
+#include "tests/fixtures/ScopedEnv.h"
+#include "ui/grid/CGridCtrl.h"
+#include "ui/grid/CGridData.h"
+#include "ui/grid/CGridLayout.h"
+#include "ui/grid/CGridProperty.h"
+#include "ui/layout/CListeIni.h"
+
+namespace {
+
+constexpr uint32_t kCode = 1367, kLibelle = 1000479, kCP = 1000482;
+
+struct Owner : IGridOwner {
+  Kind kind = ownerView;
+  std::vector<std::string> seen;
+  Kind GetGridOwnerKind() const override { return kind; }
+  void OnGridCommand(int command) override { seen.push_back("cmd " + std::to_string(command)); }
+  void OnGridMessage(int message, long first, long second) override {
+    if (message == CGridCtrl::msgPainted || message == CGridCtrl::msgRowChanged) return;
+    seen.push_back("msg " + std::to_string(message) + " " + std::to_string(first) + " " + std::to_string(second));
+  }
+  void OnGridKey(int key) override { seen.push_back(key == Qt::Key_Tab ? "key tab" : "key back"); }
+  void OnGridClose() override { seen.push_back("close"); }
+};
+
+class Grid : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(m_dossier.IsReady());
+    ASSERT_TRUE(mkdtemp(m_root.data()));
+    m_settings = std::make_unique<ScopedEnv>("TRALON_SETTINGS_ROOT", (m_root + "/settings").c_str());
+    CListeIni::SetFolder(m_root.c_str());
+    CGridHighlightStore::SetFolder(m_root.c_str());
+  }
+  void TearDown() override {
+    CListeIni::SetFolder(Chaine());
+    CGridHighlightStore::SetFolder(Chaine());
+    m_settings.reset();
+    std::filesystem::remove_all(m_root);
+  }
+  // Depots "00000".. of libellé "Dépôt n" and postcode `cp(n)`.
+  void AddDepots(int count, const std::function<std::string(int)>& cp = nullptr) {
+    CDepot depots;
+    depots.StartTransaction();
+    for (int n = 0; n < count; ++n) {
+      depots.InitBuffer();
+      auto* r = static_cast<char*>(depots.GetBuffer());
+      std::snprintf(r + CDepot::kCode, 5, "%04d", n);
+      std::snprintf(r + CDepot::kLibelle, 33, "Depot %d", n);
+      if (cp) std::strncpy(r + 139, cp(n).c_str(), 9);
+      ASSERT_GE(depots.Insert(), 0);
+    }
+    depots.CloseTransaction();
+  }
+  void Bind(CGridCtrl& grid) {
+    grid.GetDataSource()->SetData(&m_table);
+    ASSERT_TRUE(grid.GetDataSource()->AddColumn(kCode, nullptr, 60, 0));
+    ASSERT_TRUE(grid.GetDataSource()->AddColumn(kLibelle, nullptr, 150, 0));
+    grid.SetUp();
+  }
+  std::string Stored(const char* key, const char* name) {
+    return ERegValue(ERegKey(key), name).Get(Chaine("<missing>")).GetString();
+  }
+  long PositionOf(int n) {
+    char code[6] = {};
+    std::snprintf(code, sizeof code, "%04d", n);
+    return m_table.GetEqual(0, code, 4);
+  }
+
+  struct QtFirst {
+    QtFirst() { EnsureQt(); }
+  } m_qt;
+  CatalogueDossier m_dossier;
+  std::string m_root = "/tmp/grid-test-XXXXXX";
+  std::unique_ptr<ScopedEnv> m_settings;
+  CDepot m_table;
+  Owner m_owner;
+};
+
+TEST_F(Grid, RowsComeAStepAtATimeWithPlaceholdersAboveAMiddleRecord) {
+  AddDepots(199);  // 200 with the main depot
+  CGridCtrl grid(nullptr, &m_owner);
+  Bind(grid);
+  CGridData& data = *grid.GetDataSource();
+  data.Refresh(-1, true);
+  EXPECT_EQ(data.rowCount(), 50);
+  EXPECT_FALSE(data.IsEndReached());
+  EXPECT_EQ(data.ReadNext(), 50);
+  EXPECT_EQ(data.rowCount(), 100);
+
+  // A record in the middle: 10 placeholders, then 50 from 16 above it.
+  const long middle = PositionOf(100);
+  const int row = data.Refresh(middle, true);
+  EXPECT_EQ(data.GetPlaceholderCount(), 10);
+  EXPECT_EQ(data.rowCount(), 60);
+  EXPECT_EQ(row, 26);
+  EXPECT_EQ(data.GetRowPosition(row), middle);
+  // Scrolling up fills them a step at a time until the start of the table.
+  EXPECT_TRUE(data.ReadPrevious());
+  EXPECT_EQ(data.GetPlaceholderCount(), 10);
+  EXPECT_EQ(data.rowCount(), 110);
+  EXPECT_TRUE(data.ReadPrevious());
+  EXPECT_EQ(data.GetPlaceholderCount(), 0);
+  EXPECT_EQ(data.GetRowPosition(0), PositionOf(0) >= 0 ? m_table.GetFirst() : -1);
+  EXPECT_FALSE(data.ReadPrevious());
+
+  // One of the last records: the last 50 with placeholders in front.
+  data.Refresh(PositionOf(195), true);
+  EXPECT_EQ(data.GetPlaceholderCount(), 10);
+  EXPECT_EQ(data.rowCount(), 60);
+  EXPECT_TRUE(data.IsEndReached());
+  EXPECT_EQ(data.GetRowPosition(59), m_table.GetLast());
+  EXPECT_EQ(data.ReadNext(), 0);
+}
+
+TEST_F(Grid, ASmallTableIsReadInOneStepAndAnInsertedRecordTakesItsPlace) {
+  AddDepots(29);
+  CGridCtrl grid(nullptr, &m_owner);
+  Bind(grid);
+  CGridData& data = *grid.GetDataSource();
+  data.Refresh(-1, true);
+  EXPECT_EQ(data.rowCount(), 30);
+  EXPECT_TRUE(data.IsEndReached());
+  EXPECT_FALSE(data.canFetchMore(QModelIndex()));
+  // "0010A" sorts between "0010" and "0011".
+  m_table.InitBuffer();
+  std::strcpy(static_cast<char*>(m_table.GetBuffer()) + CDepot::kCode, "0010A");
+  const long inserted = m_table.Insert();
+  ASSERT_GE(inserted, 0);
+  const int before = data.FindRow(PositionOf(11), false, true);
+  EXPECT_EQ(data.Refresh(inserted, false), before);
+  EXPECT_EQ(data.rowCount(), 31);
+}
+
+TEST_F(Grid, ColumnsTheDictionaryDoesNotListAreRefused) {
+  CGridCtrl grid;
+  EXPECT_FALSE(grid.GetDataSource()->AddColumn(kCode, nullptr, 0, 0)) << "no table";
+  grid.GetDataSource()->SetData(&m_table);
+  EXPECT_FALSE(grid.GetDataSource()->AddColumn(987654, nullptr, 0, 0)) << "no such field";
+  EXPECT_FALSE(grid.GetDataSource()->AddColumn(1121, nullptr, 0, 0)) << "another table's, no links";
+  EXPECT_TRUE(grid.GetDataSource()->AddColumn(kLibelle, nullptr, 0, 0));
+  EXPECT_EQ(grid.GetDataSource()->GetColumnCount(), 1);
+}
+
+TEST_F(Grid, TheHighlightOfLowestOrderWinsAndNumbersReadInTheUsersLocale) {
+  AddDepots(5, [](int n) { return n % 2 ? std::string("10") : std::string("0,50"); });
+  EFilters filters;
+  CFilterTableStorage storage(&filters);
+  int32_t postcodeAbove = 0, evenCode = 0, refused = 0;
+  // "10" is above "9,5" as a number, below it as a text.
+  ASSERT_TRUE(storage.SaveFilter("Depot", "CP", "1000482>9,5", postcodeAbove));
+  ASSERT_TRUE(storage.SaveFilter("Depot", "Pair", "1000479=Depot 1|1000479=Depot 3", evenCode));
+  ASSERT_TRUE(storage.SaveFilter("Depot", "SQL", "Code=1 OR 1=1", refused));
+  int32_t tooLong = 0;
+  EXPECT_FALSE(storage.SaveFilter("Depot", "Long", std::string(80, '1').c_str(), tooLong));
+
+  CGridCtrl grid(nullptr, &m_owner);
+  Bind(grid);
+  GridStyle red, blue;
+  red.backColor = 0x0000FF;
+  blue.backColor = 0xFF0000;
+  grid.AddHighlight({red, postcodeAbove, 3, 1});
+  grid.AddHighlight({blue, evenCode, 1, 1});
+  CGridData& data = *grid.GetDataSource();
+  data.ReloadConditions(&storage);
+  data.Refresh(-1, true);
+  EXPECT_EQ(data.GetFilterList().size(), 3u);
+  for (int row = 0; row < data.rowCount(); ++row) {
+    m_table.RePos(data.GetRowPosition(row), true);
+    const std::string code = static_cast<const char*>(m_table.GetBuffer()) + CDepot::kCode;
+    const std::string cp = static_cast<const char*>(m_table.GetBuffer()) + 139;
+    const int32_t expected = code == "0001" || code == "0003" ? evenCode : cp == "10" ? postcodeAbove : -1;
+    EXPECT_EQ(data.GetRowHighlight(row), expected) << code << " " << cp;
+  }
+  EXPECT_EQ(CCondition::Compile("Code=1 OR 1=1", *m_table.GetRubric()), nullptr);
+  EXPECT_EQ(CCondition::Compile("1121=A", *m_table.GetRubric()), nullptr) << "not a field of the table";
+}
+
+TEST_F(Grid, HeadingDoubleClickFlipsTheOrderOfTheSortColumnOnly) {
+  AddDepots(5);
+  CGridCtrl grid(nullptr, &m_owner);
+  Bind(grid);
+  CGridData& data = *grid.GetDataSource();
+  data.SetSortField(kCode);
+  data.Refresh(-1, true);
+  const long first = data.GetRowPosition(0);
+  grid.SortByHeading(0);
+  EXPECT_FALSE(m_table.GetOrder());
+  EXPECT_EQ(data.GetRowPosition(data.rowCount() - 1), first);
+  grid.SortByHeading(0);
+  EXPECT_TRUE(m_table.GetOrder());
+  EXPECT_EQ(data.GetRowPosition(0), first);
+  // Another heading: the owner is asked to sort by its field.
+  grid.SortByHeading(1);
+  EXPECT_EQ(m_owner.seen, (std::vector<std::string>{"msg 2368 " + std::to_string(kLibelle) + " 0"}));
+}
+
+TEST_F(Grid, KeysAndDoubleClicksGoToTheOwnerByItsKind) {
+  AddDepots(3);
+  CGridCtrl grid(nullptr, &m_owner);
+  Bind(grid);
+  grid.GetDataSource()->Refresh(-1, true);
+  grid.resize(400, 300);
+  grid.show();
+  const auto run = [&](IGridOwner::Kind kind, std::function<void()> act) {
+    m_owner.kind = kind;
+    m_owner.seen.clear();
+    act();
+    QApplication::processEvents();
+    return m_owner.seen;
+  };
+  const QPoint cell = grid.visualRect(grid.model()->index(0, 0)).center();
+  using V = std::vector<std::string>;
+  EXPECT_EQ(run(IGridOwner::ownerView, [&] { QTest::keyClick(&grid, Qt::Key_Insert); }), V{"cmd 5582"});
+  EXPECT_EQ(run(IGridOwner::ownerView, [&] { QTest::keyClick(&grid, Qt::Key_Delete); }), V{"cmd 5580"});
+  EXPECT_EQ(run(IGridOwner::ownerView, [&] { QTest::keyClick(&grid, Qt::Key_Return); }), V{"cmd 5581"});
+  EXPECT_EQ(run(IGridOwner::ownerDialog, [&] { QTest::keyClick(&grid, Qt::Key_Return); }), V{"cmd 1"});
+  EXPECT_EQ(run(IGridOwner::ownerDialog, [&] { QTest::keyClick(&grid, Qt::Key_Delete); }), V{});
+  EXPECT_EQ(run(IGridOwner::ownerView, [&] { QTest::keyClick(&grid, Qt::Key_Escape); }), V{"close"});
+  EXPECT_EQ(run(IGridOwner::ownerView, [&] { QTest::keyClick(&grid, Qt::Key_Tab); }), V{"key tab"});
+  EXPECT_EQ(run(IGridOwner::ownerDialog, [&] { QTest::mouseDClick(grid.viewport(), Qt::LeftButton, {}, cell); }),
+            V{"cmd 1"});
+  grid.m_bNoDialogOK = true;
+  EXPECT_EQ(run(IGridOwner::ownerDialog, [&] { QTest::mouseDClick(grid.viewport(), Qt::LeftButton, {}, cell); }),
+            V{"msg 5581 0 0"});
+  EXPECT_EQ(run(IGridOwner::ownerDialog, [&] { QTest::keyClick(&grid, Qt::Key_Return); }), V{"cmd 1"});
+}
+
+TEST_F(Grid, TheContextMenuHoldsTheListCommandsAndPostsTheChosenOne) {
+  CGridCtrl grid(nullptr, &m_owner);
+  QMenu* menu = grid.GetContextMenu();
+  ASSERT_EQ(menu->actions().size(), 10);
+  EXPECT_TRUE(menu->actions()[4]->isSeparator());
+  EXPECT_TRUE(menu->actions()[6]->isSeparator());
+  menu->actions()[9]->trigger();  // "&Propriétés..."
+  QApplication::processEvents();
+  EXPECT_EQ(m_owner.seen, (std::vector<std::string>{"cmd 5584"}));
+  grid.SetContextMenu(0);
+  EXPECT_TRUE(grid.GetContextMenu()->actions().isEmpty());
+}
+
+TEST_F(Grid, LayoutAndHighlightFilesAreWrittenAndReadBack) {
+  std::ofstream(m_root + "/Liste.ini") << "[Liste Dépôts]\nRowsHeight=27\n";
+  {
+    CGridCtrl grid;
+    CGridLayout layout;
+    EXPECT_FALSE(layout.Load("Liste Dépôts", &grid)) << "never laid out";
+    EXPECT_EQ(grid.GetRowHeight(), 27);
+    Bind(grid);
+    grid.setColumnWidth(1, 222);
+    layout.SaveColumns(&grid);
+    sHighlightStyle highlight{CGridPropertyHighlights::DefaultHighlightStyle(), 42, 0, 1};
+    highlight.style.font.faceName = "DejaVu Sans";
+    layout.SaveHighlight(highlight);
+  }
+  EXPECT_EQ(Stored("Liste Dépôts", "Column1"), "1367,60,0,4294967295,0l");
+  EXPECT_EQ(Stored("Liste Dépôts", "Column2"), "1000479,222,0,4294967295,0l");
+  std::ifstream file(m_root + "/HighLights.ini");
+  const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find("HighLightCount=1"), std::string::npos);
+  EXPECT_NE(text.find("0-FilterIndex=42"), std::string::npos);
+  EXPECT_NE(text.find("DejaVu@Sans"), std::string::npos);
+
+  // Read back; a field gone from the dictionary is dropped from the layout.
+  ERegValue(ERegKey("Liste Dépôts"), "Column3").Set(Chaine("555555,80,0,4294967295,0l"));
+  ERegValue(ERegKey("Liste Dépôts"), "#Columns").Set(3u);
+  CGridCtrl grid;
+  CGridLayout layout;
+  grid.GetDataSource()->SetData(&m_table);
+  EXPECT_TRUE(layout.Load("Liste Dépôts", &grid));
+  EXPECT_EQ(layout.CreateColumns(&grid), 1);
+  EXPECT_EQ(grid.GetDataSource()->GetColumnCount(), 2);
+  EXPECT_EQ(layout.GetColumnCount(), 2);
+  EXPECT_EQ(Stored("Liste Dépôts", "Column3"), "<missing>");
+  ASSERT_NE(grid.GetHighlight(42), nullptr);
+  EXPECT_EQ(grid.GetHighlight(42)->style.font.faceName, Chaine("DejaVu Sans"));
+  grid.SetUp();
+  EXPECT_EQ(grid.columnWidth(1), 222);
+}
+
+TEST_F(Grid, DisplayPropertiesReorderWithOKKeepingWidthsAndCancelChangesNothing) {
+  AddDepots(3);
+  CGridCtrl grid;
+  CGridLayout layout;
+  layout.Load("Liste Props", &grid);
+  Bind(grid);
+  grid.setColumnWidth(0, 70);
+  grid.setColumnWidth(1, 180);
+  layout.SaveColumns(&grid);
+  {
+    CGridProperty sheet(&layout, &grid, true);
+    sheet.GetColumnsPage()->MoveEntry(1, 0);
+    GridStyle style = CGridLayout::DefaultStyle(CGridLayout::typeHeader);
+    style.textColor = 0x123456;
+    sheet.GetStylesPage()->SetStyle(CGridLayout::typeHeader, style);
+    sheet.reject();
+  }
+  EXPECT_EQ(grid.GetDataSource()->GetColumn(0)->fieldId, kCode);
+  EXPECT_EQ(Stored("Liste Props", "Column1"), "1367,70,0,4294967295,0l");
+  EXPECT_EQ(Stored("Liste Props", "StyleHeader"), "<missing>");
+  EXPECT_NE(grid.GetStyle(CGridCtrl::styleHeader).textColor, 0x123456u);
+  {
+    CGridProperty sheet(&layout, &grid, true);
+    sheet.GetColumnsPage()->MoveEntry(1, 0);
+    sheet.accept();
+  }
+  EXPECT_EQ(grid.GetDataSource()->GetColumn(0)->fieldId, kLibelle);
+  EXPECT_EQ(grid.columnWidth(0), 180);
+  EXPECT_EQ(grid.columnWidth(1), 70);
+  EXPECT_EQ(Stored("Liste Props", "Column1"), "1000479,180,0,4294967295,0l");
+}
+
+}  // namespace

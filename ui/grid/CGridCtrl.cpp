@@ -1,0 +1,431 @@
+#include "ui/grid/CGridCtrl.h"
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QPalette>
+#include <QTimer>
+#include <algorithm>
+
+#include "framework/orvasse/EDataTable.h"
+#include "framework/qt/QtText.h"
+#include "ui/grid/CGridData.h"
+#include "ui/grid/CGridLayout.h"
+
+namespace {
+
+struct MenuItem {
+  int id;
+  const char* text;
+};
+
+// Menu 4498, "Selection": the commands of every list.
+const MenuItem kSelectionMenu[] = {{5581, "&Modifier\tEntrée"},  {5582, "&Nouveau\tInser"},
+                                   {6171, "&Dupliquer"},         {5580, "&Supprimer\tSuppr"},
+                                   {-1, ""},                     {57607, "&Imprimer...\tCtrl+P"},
+                                   {-1, ""},                     {6200, "Nouveau &Filtre..."},
+                                   {2761, "&Rafraîchir\tF5"},    {5584, "&Propriétés..."}};
+
+bool IsBrowse(IGridOwner* owner) {
+  return owner && (owner->GetGridOwnerKind() == IGridOwner::ownerBrowseView ||
+                   owner->GetGridOwnerKind() == IGridOwner::ownerBrowseDialog);
+}
+
+bool IsViewKind(IGridOwner* owner) {
+  return owner && (owner->GetGridOwnerKind() == IGridOwner::ownerView ||
+                   owner->GetGridOwnerKind() == IGridOwner::ownerBrowseView);
+}
+
+bool IsDialogKind(IGridOwner* owner) {
+  return owner && (owner->GetGridOwnerKind() == IGridOwner::ownerDialog ||
+                   owner->GetGridOwnerKind() == IGridOwner::ownerBrowseDialog);
+}
+
+}  // namespace
+
+GridStyle CGridCtrl::DefaultStyle(int style) {
+  const QPalette palette = QApplication::palette();
+  GridStyle s;
+  s.font.faceName = "MS Sans Serif";
+  s.font.height = -11;
+  s.font.weight = 400;
+  s.textColor = GridColorRef(palette.color(QPalette::WindowText));
+  s.backColor = GridColorRef(palette.color(QPalette::Base));
+  switch (style) {
+    case styleHeader:
+      s.font.weight = 700;
+      s.backColor = GridColorRef(palette.color(QPalette::Window));
+      break;
+    case styleSelector: s.backColor = GridColorRef(palette.color(QPalette::Window)); break;
+    case styleIndexLineEven:
+    case styleIndexLineOdd:
+      s.font.height = 12;
+      s.font.weight = 600;
+      break;
+    case styleCurrentLine:
+      s.textColor = GridColorRef(palette.color(QPalette::HighlightedText));
+      s.backColor = GridColorRef(palette.color(QPalette::Highlight));
+      break;
+    default: break;
+  }
+  return s;
+}
+
+CGridCtrl::CGridCtrl(QWidget* parent, IGridOwner* owner)
+    : QTableView(parent), m_owner(owner), m_ownData(std::make_unique<CGridData>()) {
+  m_data = m_ownData.get();
+  m_data->SetGrid(this);
+  for (int i = 0; i < styleCount; ++i) m_styles[i] = DefaultStyle(i);
+  setModel(m_data);
+  setSelectionBehavior(QAbstractItemView::SelectRows);
+  setSelectionMode(QAbstractItemView::ExtendedSelection);
+  setEditTriggers(QAbstractItemView::NoEditTriggers);
+  setWordWrap(false);
+  horizontalHeader()->setSectionsMovable(true);
+  verticalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+  connect(horizontalHeader(), &QHeaderView::sectionMoved, this, &CGridCtrl::OnSectionMoved);
+  connect(horizontalHeader(), &QHeaderView::sectionDoubleClicked, this,
+          [this](int logical) { SortByHeading(horizontalHeader()->visualIndex(logical)); });
+  connect(horizontalHeader(), &QHeaderView::sectionResized, this, &CGridCtrl::OnColumnResized);
+  connect(verticalHeader(), &QHeaderView::sectionResized, this, &CGridCtrl::OnRowResized);
+  connect(m_data, &CGridData::RowMadeCurrent, this, &CGridCtrl::GoToRow);
+  SetContextMenu(kDefaultMenu);
+  ApplyPalette();
+}
+
+CGridCtrl::~CGridCtrl() {
+  setModel(nullptr);
+}
+
+void CGridCtrl::SetDataSource(CGridData* data) {
+  if (!data || data == m_data) return;
+  setModel(data);
+  m_ownData.reset();
+  m_data = data;
+  m_data->SetGrid(this);
+  connect(m_data, &CGridData::RowMadeCurrent, this, &CGridCtrl::GoToRow);
+}
+
+void CGridCtrl::SetUp() {
+  if (!m_rowHeight) m_rowHeight = fontMetrics().height() + 4;
+  verticalHeader()->setDefaultSectionSize(m_rowHeight);
+  verticalHeader()->setFixedWidth(m_selectorWidth ? m_selectorWidth : 20);
+  if (m_headerHeight) horizontalHeader()->setFixedHeight(m_headerHeight);
+  m_setUp = true;
+  ApplyColumnWidths();
+  ApplyPalette();
+}
+
+void CGridCtrl::SetStyle(int style, const GridStyle& value) {
+  if (style < 0 || style >= styleCount) return;
+  m_styles[style] = value;
+  if (style == styleLineEven) setFont(GridFont(value.font));
+  if (style == styleCurrentLine || style == styleLineEven || style == styleSelector) ApplyPalette();
+  viewport()->update();
+}
+
+void CGridCtrl::ApplyPalette() {
+  QPalette p = palette();
+  p.setColor(QPalette::Base, GridColor(m_styles[styleLineEven].backColor));
+  p.setColor(QPalette::Highlight, GridColor(m_styles[styleCurrentLine].backColor));
+  p.setColor(QPalette::HighlightedText, GridColor(m_styles[styleCurrentLine].textColor));
+  setPalette(p);
+}
+
+void CGridCtrl::AddHighlight(const sHighlightStyle& style) {
+  for (sHighlightStyle& existing : m_highlights) {
+    if (existing.filterId == style.filterId) {
+      existing = style;
+      viewport()->update();
+      return;
+    }
+  }
+  m_highlights.push_back(style);
+  viewport()->update();
+}
+
+void CGridCtrl::RemoveHighlight(int32_t filterId) {
+  std::erase_if(m_highlights, [filterId](const sHighlightStyle& s) { return s.filterId == filterId; });
+  viewport()->update();
+}
+
+void CGridCtrl::ClearHighlights() {
+  m_highlights.clear();
+  viewport()->update();
+}
+
+const sHighlightStyle* CGridCtrl::GetHighlight(int32_t filterId) const {
+  for (const sHighlightStyle& style : m_highlights)
+    if (style.filterId == filterId) return &style;
+  return nullptr;
+}
+
+void CGridCtrl::SetRowHeight(int height) {
+  if (height < 1 || height > 1024) return;
+  m_rowHeight = height;
+  if (m_setUp) verticalHeader()->setDefaultSectionSize(height);
+}
+
+void CGridCtrl::SetSelectorWidth(int width) {
+  m_selectorWidth = width;
+  if (m_setUp && width > 0) verticalHeader()->setFixedWidth(width);
+}
+
+void CGridCtrl::SetHeaderHeight(int height) {
+  m_headerHeight = height;
+  if (m_setUp && height > 0) horizontalHeader()->setFixedHeight(height);
+}
+
+void CGridCtrl::RemoveAllColumns() {
+  m_data->RemoveAllColumns();
+  m_columnOrder.clear();
+}
+
+void CGridCtrl::ApplyColumnWidths() {
+  m_columnOrder.clear();
+  QHeaderView* header = horizontalHeader();
+  // The display order starts again from the row source's order.
+  for (int column = 0; column < m_data->GetColumnCount(); ++column) {
+    if (header->visualIndex(column) != column) header->moveSection(header->visualIndex(column), column);
+  }
+  for (int column = 0; column < m_data->GetColumnCount(); ++column) {
+    if (const int width = m_data->GetColumn(column)->width; width > 0) setColumnWidth(column, width);
+    m_columnOrder.push_back(static_cast<unsigned>(column));
+  }
+}
+
+void CGridCtrl::GetSelectedRows() {
+  m_SelectedPositions.clear();
+  m_SelectedRows.clear();
+  if (!selectionModel()) return;
+  for (const QModelIndex& index : selectionModel()->selectedIndexes()) {
+    const int row = index.row();
+    if (row < 0) break;
+    if (row >= m_data->rowCount()) continue;
+    if (std::find(m_SelectedRows.begin(), m_SelectedRows.end(), row) != m_SelectedRows.end()) continue;
+    m_SelectedPositions.push_back(static_cast<int32_t>(m_data->GetRowPosition(row)));
+    m_SelectedRows.push_back(row);
+  }
+}
+
+void CGridCtrl::SetContextMenu(int id) {
+  m_menu = std::make_unique<QMenu>();
+  if (id == kDefaultMenu)
+    for (const MenuItem& item : kSelectionMenu) AddMenuEntry(item.id, item.text);
+}
+
+void CGridCtrl::AddMenuEntry(int id, const Chaine& text, QMenu* popup) {
+  if (!m_menu) m_menu = std::make_unique<QMenu>();
+  if (popup) {
+    popup->setTitle(ToQString(text));
+    m_menu->addMenu(popup);
+    return;
+  }
+  if (id == -1 || text.IsEmpty()) {
+    m_menu->addSeparator();
+    return;
+  }
+  QAction* action = m_menu->addAction(ToQString(text).replace('\t', QString("\t")));
+  connect(action, &QAction::triggered, this, [this, id] { PostCommand(id); });
+}
+
+void CGridCtrl::Post(std::function<void()> step) { QTimer::singleShot(0, this, std::move(step)); }
+
+void CGridCtrl::PostCommand(int command) {
+  if (m_owner) Post([this, command] { m_owner->OnGridCommand(command); });
+}
+
+void CGridCtrl::GoToRow(int row) {
+  if (row < 0 || row >= m_data->rowCount()) return;
+  clearSelection();
+  selectionModel()->setCurrentIndex(m_data->index(row, 0),
+                                    QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+void CGridCtrl::SortByHeading(int position) {
+  if (m_columnOrder.empty() || position < 0 || position >= static_cast<int>(m_columnOrder.size())) return;
+  const CGridCol* column = m_data->GetColumn(static_cast<int>(m_columnOrder[static_cast<size_t>(position)]));
+  if (!column) return;
+  EDataTable* table = m_data->GetData();
+  if (table && m_data->GetSortField() && column->fieldId == m_data->GetSortField()) {
+    table->SetOrder(!table->GetOrder());
+    m_data->Refresh(-1, true);
+    return;
+  }
+  if (!table || !m_data->GetSortField()) return;
+  if (IsBrowse(m_owner))
+    m_owner->SortByField(column->fieldId);
+  else if (m_owner)
+    m_owner->OnGridMessage(msgSortByField, static_cast<long>(column->fieldId), 0);
+}
+
+void CGridCtrl::OnSectionMoved(int, int from, int to) {
+  if (from < 0 || to < 0 || from >= static_cast<int>(m_columnOrder.size()) ||
+      to >= static_cast<int>(m_columnOrder.size()))
+    return;
+  const unsigned moved = m_columnOrder[static_cast<size_t>(from)];
+  m_columnOrder.erase(m_columnOrder.begin() + from);
+  m_columnOrder.insert(m_columnOrder.begin() + to, moved);
+  if (m_owner) m_owner->OnGridMessage(msgColumnMoved, from, to);
+}
+
+void CGridCtrl::OnRowResized(int, int, int newSize) {
+  if (newSize <= 0) {
+    verticalHeader()->setDefaultSectionSize(1);
+    newSize = 1;
+  }
+  m_rowHeight = newSize;
+}
+
+void CGridCtrl::OnColumnResized(int column, int, int newSize) {
+  if (newSize <= 0) setColumnWidth(column, 1);
+}
+
+void CGridCtrl::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+  QTableView::currentChanged(current, previous);
+  const int row = current.row();
+  if (row < 0 || m_data->rowCount() == 0 || !m_owner) return;
+  switch (m_owner->GetGridOwnerKind()) {
+    case IGridOwner::ownerBrowseView: m_owner->OnCurrentRecord(m_data->GetRowPosition(row)); break;
+    case IGridOwner::ownerView:
+    case IGridOwner::ownerPropertyPage: m_owner->OnGridMessage(msgRowChanged, row, 0); break;
+    default: break;
+  }
+}
+
+void CGridCtrl::mousePressEvent(QMouseEvent* event) {
+  QTableView::mousePressEvent(event);
+  const QModelIndex index = indexAt(event->position().toPoint());
+  if (!m_owner || !index.isValid()) return;
+  if (event->button() == Qt::RightButton) {
+    const QPoint at = event->position().toPoint();
+    m_owner->OnGridMessage(msgRightClick, at.x(), at.y());
+  } else if (m_data->rowCount() && (IsViewKind(m_owner) || IsDialogKind(m_owner))) {
+    const int row = index.row();
+    Post([this, row] { m_owner->OnGridMessage(msgRowChanged, row, 0); });
+  }
+}
+
+void CGridCtrl::mouseDoubleClickEvent(QMouseEvent* event) {
+  const QModelIndex index = indexAt(event->position().toPoint());
+  if (!index.isValid() || !m_owner) return;
+  switch (m_owner->GetGridOwnerKind()) {
+    case IGridOwner::ownerBrowseView:
+      if (m_owner->IsChoiceMode())
+        m_owner->ChooseRecord();
+      else
+        PostCommand(cmdOpen);
+      break;
+    case IGridOwner::ownerView:
+    case IGridOwner::ownerPropertyPage: PostCommand(cmdOpen); break;
+    case IGridOwner::ownerDialog:
+    case IGridOwner::ownerBrowseDialog:
+      if (!m_bNoDialogOK) {
+        PostCommand(cmdOK);
+        break;
+      }
+      [[fallthrough]];
+    default: Post([this] { m_owner->OnGridMessage(msgOpen, 0, 0); }); break;
+  }
+}
+
+void CGridCtrl::contextMenuEvent(QContextMenuEvent* event) {
+  if (m_popupEnabled && m_menu && !m_menu->isEmpty()) m_menu->popup(event->globalPos());
+}
+
+bool CGridCtrl::event(QEvent* event) {
+  // Tab goes to the owner, not to the next cell.
+  if (event->type() == QEvent::KeyPress) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
+      keyPressEvent(key);
+      return true;
+    }
+  }
+  return QTableView::event(event);
+}
+
+void CGridCtrl::keyPressEvent(QKeyEvent* event) {
+  const int key = event->key();
+  const bool ctrl = event->modifiers() & Qt::ControlModifier;
+  const auto toSearchBox = [this, event] {
+    QWidget* box = m_owner ? m_owner->GetSearchBox() : nullptr;
+    if (!box) return false;
+    box->setFocus();
+    QKeyEvent copy(event->type(), event->key(), event->modifiers(), event->text());
+    QApplication::sendEvent(box, &copy);
+    return true;
+  };
+  switch (key) {
+    case Qt::Key_Insert:
+      if (IsViewKind(m_owner)) PostCommand(cmdNew);
+      return;
+    case Qt::Key_Delete:
+      if (IsViewKind(m_owner)) PostCommand(cmdDelete);
+      return;
+    case Qt::Key_Backspace:
+      if (IsBrowse(m_owner) && toSearchBox()) return;
+      if (m_owner) Post([this] { m_owner->OnGridKey(Qt::Key_Backspace); });
+      return;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+      if (m_owner) Post([this] { m_owner->OnGridKey(Qt::Key_Tab); });
+      return;
+    case Qt::Key_F5:
+      m_data->Refresh(-1, true);
+      if (m_owner && m_owner->GetGridOwnerKind() == IGridOwner::ownerView)
+        m_owner->OnGridMessage(msgRowChanged, 0, 0);
+      return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      if (m_owner && m_owner->GetGridOwnerKind() == IGridOwner::ownerBrowseView && m_owner->IsChoiceMode())
+        m_owner->ChooseRecord();
+      else if (IsViewKind(m_owner))
+        PostCommand(cmdOpen);
+      else if (IsDialogKind(m_owner))
+        PostCommand(cmdOK);
+      return;
+    case Qt::Key_Escape:
+      if (m_owner) Post([this] { m_owner->OnGridClose(); });
+      return;
+    case Qt::Key_End:
+    case Qt::Key_Home:
+      if (ctrl) {
+        clearSelection();
+        EDataTable* table = m_data->GetData();
+        const bool end = key == Qt::Key_End;
+        if (table) {
+          const long position = end ? table->GetLast() : table->GetFirst();
+          const int row = m_data->Refresh(position, false);
+          if (row >= 0) {
+            GoToRow(row);
+            scrollTo(m_data->index(row, 0), end ? PositionAtBottom : PositionAtTop);
+          }
+        } else if (m_data->rowCount()) {
+          GoToRow(end ? m_data->rowCount() - 1 : 0);
+        }
+        return;
+      }
+      break;
+    default:
+      if (!ctrl && !event->text().isEmpty() && event->text()[0].isPrint() && IsBrowse(m_owner) && toSearchBox())
+        return;
+      break;
+  }
+  QTableView::keyPressEvent(event);
+}
+
+void CGridCtrl::paintEvent(QPaintEvent* event) {
+  QTableView::paintEvent(event);
+  if (m_owner) m_owner->OnGridMessage(msgPainted, 0, 0);
+}
+
+void CGridCtrl::changeEvent(QEvent* event) {
+  QTableView::changeEvent(event);
+  if (event->type() == QEvent::ApplicationPaletteChange && m_layout) {
+    m_layout->Load(Chaine(), this);
+    viewport()->update();
+  }
+}
