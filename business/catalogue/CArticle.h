@@ -185,6 +185,11 @@ class CArticle : public GDataTable {
   bool DeleteOne(long position = -1) override;
   void CalcExtensions() override;
   bool OnVerifyImporte() override;
+  // The conversion of an imported row into the article (options: an
+  // EArticleAuxImport); false refuses the row.
+  bool OnImporteFieldsInBuffer(ErFieldComposite& fields, EAuxImport* aux, bool existing) override;
+  // One imported row with the records it creates, all or nothing.
+  bool OnImporte(ErFieldComposite& fields, EAuxImport* aux) override;
 
   // The defaults of a new record from the company record.
   void InitValeursDefaut();
@@ -348,6 +353,8 @@ class CArticle : public GDataTable {
 
  private:
   void AppliquerNouveauxPrix(const EDate& today);
+  // The price update of an existing article by an imported row.
+  void MajTarifsImport(ErFieldComposite& row, const class EArticleAuxImport& options);
   void CalcPrix();
   void CalcQteFormule();
   void CalcEcoMobilier();
