@@ -3,6 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
 #include <QSignalSpy>
 #include <QTimer>
 #include <cstring>
@@ -14,6 +22,12 @@
 #include "framework/ketrine/DVariable.h"
 #include "framework/orvasse/EDataTable.h"
 #include "framework/orvasse/controls/EEdit.h"
+#include "framework/orvasse/controls/EWindowMessage.h"
+#include "framework/palvik/ERegKey.h"
+#include "framework/palvik/ERegValue.h"
+#include "tests/fixtures/ScopedEnv.h"
+#include "ui/controls/CDateEdit.h"
+#include "ui/controls/IListHost.h"
 #include "framework/qt/QtText.h"
 #include "tests/business/catalogue/CatalogueDossier.h"
 #include "tests/fixtures/QtWindows.h"
@@ -275,6 +289,192 @@ TEST_F(SortIndexBuild, AFailedBuildLeavesNoKeyAndNoTransaction) {
   EXPECT_FALSE(m_depots.IsInTransaction());
   EDataTable other(CDepot::kTableId, nullptr);
   AddDepot(other, "X01", "Brest");
+}
+
+}  // namespace
+
+namespace {
+
+// A list window the search box sits on: it records what the box asked.
+class ListHost : public QDialog, public IListHost {
+ public:
+  explicit ListHost(Kind kind) : m_kind(kind), m_grid(new GridSpy(this)), m_view(new QWidget) {}
+  ~ListHost() override { delete m_view; }
+  Kind GetListKind() const override { return m_kind; }
+  QWidget* GetListGrid() const override { return m_grid; }
+  QWidget* GetActiveView() const override { return m_kind == searchPanel ? m_view : nullptr; }
+  void ChooseRecord() override { calls.push_back("choose"); }
+  void CloseFrame() override { calls.push_back("closeFrame"); }
+  void OnListCommand(int command) override { calls.push_back("command " + std::to_string(command)); }
+  void done(int result) override {
+    calls.push_back(result == QDialog::Accepted ? "ok" : "closed");
+    QDialog::done(result);
+  }
+  bool event(QEvent* event) override {
+    if (auto* message = EWindowMessage::From(event)) {
+      calls.push_back("message " + std::to_string(message->message));
+      return true;
+    }
+    return QDialog::event(event);
+  }
+  struct GridSpy : QWidget {
+    explicit GridSpy(ListHost* host) : QWidget(host), host(host) { setFocusPolicy(Qt::StrongFocus); }
+    void keyPressEvent(QKeyEvent* event) override { host->calls.push_back("grid key " + std::to_string(event->key())); }
+    ListHost* host;
+  };
+  QWidget* Grid() const { return m_grid; }
+  std::vector<std::string> calls;
+
+ private:
+  Kind m_kind;
+  GridSpy* m_grid;
+  QWidget* m_view;
+};
+
+class SearchBoxKeys : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    EnsureQt();
+    ASSERT_TRUE(mkdtemp(m_root.data()));
+    m_settings = std::make_unique<ScopedEnv>("TRALON_SETTINGS_ROOT", (m_root + "/settings").c_str());
+    ASSERT_TRUE(m_dossier.IsReady());
+    m_pieces = std::make_unique<EDataTable>(2005, nullptr);
+    ASSERT_EQ(m_pieces->IsError(), 0);
+  }
+  void TearDown() override {
+    m_pieces.reset();
+    m_settings.reset();
+    std::filesystem::remove_all(m_root);
+  }
+  // The box on `host`, sorted on field `field` of the document headers.
+  std::unique_ptr<EEditVariable> Box(QWidget* host, uint32_t field) {
+    auto box = std::make_unique<EEditVariable>(5539, host);
+    const EIxIndex index(-1, {field});
+    box->AdaptToIndex(&index, 0, m_pieces->GetRubric());
+    return box;
+  }
+  std::string m_root = "/tmp/search-box-XXXXXX";
+  std::unique_ptr<ScopedEnv> m_settings;
+  CatalogueDossier m_dossier;
+  std::unique_ptr<EDataTable> m_pieces;
+};
+
+enum : uint32_t { kNumPiece = 17413, kRemiseTTC = 1001175, kDatePiece = 17414 };
+
+TEST_F(SearchBoxKeys, NavigationKeysDriveTheListTheBoxSitsOn) {
+  using Kind = IListHost::Kind;
+  const struct {
+    Kind kind;
+    Qt::Key key;
+    std::vector<std::string> calls;
+  } cases[] = {
+      {IListHost::browseView, Qt::Key_Return, {"choose"}},
+      {IListHost::chooserDialog, Qt::Key_Return, {"ok"}},
+      {IListHost::searchPanel, Qt::Key_Return, {"command 5581"}},
+      {IListHost::browseView, Qt::Key_Escape, {"closeFrame"}},
+      {IListHost::chooserDialog, Qt::Key_Escape, {"closed"}},
+      {IListHost::browseView, Qt::Key_Down, {"grid key " + std::to_string(Qt::Key_Down)}},
+      {IListHost::chooserDialog, Qt::Key_PageUp, {"grid key " + std::to_string(Qt::Key_PageUp)}},
+      {IListHost::browseView, Qt::Key_Insert, {"command 5582"}},
+      {IListHost::searchPanel, Qt::Key_Insert, {"command 5582"}},
+  };
+  for (const auto& c : cases) {
+    ListHost host(c.kind);
+    auto box = Box(&host, kNumPiece);
+    host.show();
+    QTest::keyClick(box->GetTextEditor(), c.key);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(host.calls, c.calls) << int(c.kind) << " key " << c.key;
+  }
+  // On a window that is no list the keys do nothing, and the text stays.
+  QWidget form;
+  auto box = Box(&form, kNumPiece);
+  form.show();
+  QTest::keyClicks(box->GetTextEditor(), "12");
+  QTest::keyClick(box->GetTextEditor(), Qt::Key_Return);
+  QTest::keyClick(box->GetTextEditor(), Qt::Key_Escape);
+  EXPECT_EQ(box->GetValue().toString(), QStringLiteral("12"));
+}
+
+TEST_F(SearchBoxKeys, ADateTakesTheArrowsAndAYesNoFieldShowsOnlyTheCheckBox) {
+  ListHost host(IListHost::browseView);
+  auto box = Box(&host, kDatePiece);
+  host.show();
+  box->SetValue(QDate(2024, 3, 15));
+  EXPECT_EQ(box->GetValue().toString(), QStringLiteral("2024-03-15"));
+  box->GetDateEditor()->setFocus();
+  QTest::keyClick(box->GetDateEditor(), Qt::Key_Up);
+  QTest::keyClick(box->GetDateEditor(), Qt::Key_PageDown);
+  EXPECT_TRUE(host.calls.empty());
+  EXPECT_NE(box->GetValue().toString(), QStringLiteral("2024-03-15"));
+
+  box = Box(&host, kRemiseTTC);
+  EXPECT_EQ(box->GetType(), 19);
+  EXPECT_EQ(box->GetActiveEditor(), box->GetCheckBox());
+  EXPECT_TRUE(box->GetCheckBox()->isVisibleTo(box.get()));
+  EXPECT_FALSE(box->GetTextEditor()->isVisibleTo(box.get()));
+  EXPECT_FALSE(box->GetDateEditor()->isVisibleTo(box.get()));
+  EXPECT_EQ(box->GetCheckBox()->text(), QStringLiteral("Vrai"));
+  EXPECT_EQ(box->GetValue().toUInt(), 0u);
+  box->SetValue(true);
+  EXPECT_EQ(box->GetValue().toUInt(), 1u);
+  box->TypeChar(QLatin1Char(' '));
+  EXPECT_EQ(box->GetValue().toUInt(), 0u);
+  EXPECT_FALSE(box->IsEmpty());
+  // Return on the check box still chooses: only a text waits for the search.
+  QTest::keyClick(box->GetCheckBox(), Qt::Key_Return);
+  EXPECT_EQ(host.calls, std::vector<std::string>{"choose"});
+}
+
+TEST_F(SearchBoxKeys, TypingOnTheGridReplacesThenAppends) {
+  QWidget form;
+  auto box = Box(&form, kNumPiece);
+  box->SetValue(QStringLiteral("-5"));
+  box->TypeChar(QLatin1Char('4'));
+  box->TypeChar(QLatin1Char('2'));
+  EXPECT_EQ(box->GetValue().toString(), QStringLiteral("42"));
+  box->ResetTyping();
+  box->TypeChar(QLatin1Char('7'));
+  EXPECT_EQ(box->GetValue().toString(), QStringLiteral("7"));
+}
+
+TEST_F(SearchBoxKeys, AutomaticSearchOffShowsTheButtonAndReturnAsksForTheSearch) {
+  {
+    ListHost host(IListHost::browseView);
+    auto box = Box(&host, kNumPiece);
+    EXPECT_FALSE(box->IsSearchButtonShown());
+    EXPECT_TRUE(box->IsReturnValidating());
+  }
+  ERegValue(ERegKey("Settings"), "Désactiver la recherche automatique").Set(1u);
+  ListHost host(IListHost::browseView);
+  auto box = Box(&host, kNumPiece);
+  host.show();
+  EXPECT_TRUE(box->IsSearchButtonShown());
+  EXPECT_FALSE(box->IsReturnValidating());
+  QTest::keyClick(box->GetTextEditor(), Qt::Key_Return);
+  ASSERT_EQ(box->GetTextEditor()->actions().size(), 1);
+  box->GetTextEditor()->actions().front()->trigger();
+  EXPECT_EQ(host.calls, (std::vector<std::string>{"message 2127", "message 2127"}));
+}
+
+TEST_F(SearchBoxKeys, AddToLayoutPlacesTheBoxAfterTheSortCombo) {
+  QWidget form;
+  auto* row = new QHBoxLayout(&form);
+  auto* combo = new QComboBox(&form);
+  combo->setObjectName(QStringLiteral("ctl5538"));
+  auto* other = new QWidget(&form);
+  row->addWidget(combo);
+  row->addWidget(other);
+  auto box = Box(&form, kNumPiece);
+  EXPECT_FALSE(box->AddToLayout(nullptr));
+  ASSERT_TRUE(box->AddToLayout(row));
+  EXPECT_EQ(row->indexOf(box.get()), 1);
+  // In a task panel the panel places the editors.
+  QWidget item;
+  auto panelled = Box(&form, kNumPiece);
+  panelled->SetTaskPanelItems(&item, nullptr, nullptr);
+  EXPECT_FALSE(panelled->AddToLayout(row));
+  row->removeWidget(box.get());
 }
 
 }  // namespace

@@ -65,8 +65,17 @@ void GDateEdit::focusOutEvent(QFocusEvent* event) {
   if (event->reason() != Qt::ActiveWindowFocusReason) OnKillFocus(QApplication::focusWidget());
 }
 
-void GDateEdit::OnKillFocus(QWidget*) {
+void GDateEdit::OnKillFocus(QWidget* focus) {
+  if (m_skip) return;
+  QWidget* grid = parentWidget();
+  if (m_inGrid && grid && focus != grid && !(focus && grid->isAncestorOf(focus)))
+    SendWindowMessage(grid, WM_CELL_LEFT_GRID, 0, 0);
   if (IsInMinMax()) return;
+  if (m_inGrid) {
+    setFocus();
+    SendWindowMessage(grid, WM_CELL_REFUSED, GetControlId(this), 0);
+    return;
+  }
   // The value stays as typed; the status bar says why for a moment, without
   // holding up the window.
   QApplication::beep();

@@ -24,8 +24,17 @@ class GDateEdit : public QDateEdit {
   void SetLimits(const EDate& min, const EDate& max);
   bool IsInMinMax() const;
 
-  // Leaving the field: the range check; `focus` takes the focus.
+  // Leaving the field: the range check; `focus` takes the focus. As the
+  // cell editor of a grid (SetInGrid), leaving the grid tells the grid
+  // (2131), and a date out of range is refused: the focus stays and the
+  // grid hears of it (2130 with the control number).
   virtual void OnKillFocus(QWidget* focus);
+  enum { WM_CELL_REFUSED = 2130, WM_CELL_LEFT_GRID = 2131 };
+  void SetInGrid(bool inGrid) { m_inGrid = inGrid; }
+  bool IsInGrid() const { return m_inGrid; }
+  // While set, leaving the field checks nothing (the date is being set
+  // by the program, or the field is being torn down).
+  void SetSkipKillFocus(bool skip) { m_skip = skip; }
 
  protected:
   void focusOutEvent(QFocusEvent* event) override;
@@ -34,6 +43,8 @@ class GDateEdit : public QDateEdit {
  private:
   EDate m_min, m_max;
   bool m_filling = false;
+  bool m_inGrid = false;
+  bool m_skip = false;
 };
 
 class CDateEdit : public GDateEdit {

@@ -17,4 +17,7 @@ class IListHost {
   // A browse view chooses its current record / closes its window.
   virtual void ChooseRecord() {}
   virtual void CloseFrame() {}
+  // A command for the list's records (5581 edit the current one, 5582
+  // create one); a search panel passes it to the active view of its frame.
+  virtual void OnListCommand(int command) { (void)command; }
 };

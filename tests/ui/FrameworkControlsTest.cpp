@@ -1,0 +1,103 @@
+// The framework controls of the forms: link button, button edits, title
+// statics, and the date field as a grid's cell editor.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QtTest/QTest>
+#include <string>
+#include <vector>
+
+#include "framework/orvasse/controls/EWindowMessage.h"
+#include "tests/fixtures/QtWindows.h"
+#include "ui/controls/CDateEdit.h"
+#include "ui/controls/GControls.h"
+
+namespace {
+
+// A window recording the numbered messages it receives.
+class Recorder : public QWidget {
+ public:
+  bool event(QEvent* event) override {
+    if (auto* message = EWindowMessage::From(event)) {
+      got.push_back({message->message, message->wParam, message->lParam});
+      return true;
+    }
+    return QWidget::event(event);
+  }
+  struct Got {
+    int message;
+    intptr_t wParam, lParam;
+  };
+  std::vector<Got> got;
+};
+
+TEST(FrameworkControls, ALinkButtonNeverStartsAProgramAndItsClickReachesTheParent) {
+  EnsureQt();
+  QWidget form;
+  GURLButton link(900, &form);
+  bool parentHeard = false;
+  QObject::connect(&link, &QPushButton::clicked, &form, [&] { parentHeard = true; });
+  link.SetURL(Chaine("/bin/sh"));
+  link.click();
+  EXPECT_EQ(link.GetLastResult(), 5);
+  EXPECT_TRUE(parentHeard);
+  link.SetURL(Chaine("file:///bin/sh"));
+  link.click();
+  EXPECT_LE(link.GetLastResult(), 32);
+}
+
+TEST(FrameworkControls, ButtonEditsAskTheirParentAndStaticsTakeTheirFonts) {
+  EnsureQt();
+  Recorder form;
+  GEditTime time(910, &form);
+  GFileNameEdit file(911, &form);
+  time.GetButton()->trigger();
+  file.GetButton()->trigger();
+  ASSERT_EQ(form.got.size(), 2u);
+  EXPECT_EQ(form.got[0].message, 2128);
+  EXPECT_EQ(form.got[0].wParam, 910);
+  EXPECT_EQ(form.got[0].lParam, reinterpret_cast<intptr_t>(&time));
+  EXPECT_EQ(form.got[1].wParam, 911);
+  EXPECT_EQ(time.GetImage(), 4784);
+  EXPECT_EQ(file.GetImage(), 4736);
+
+  GStatic title(912, &form), bold(913, &form);
+  title.SetTitleFont();
+  bold.SetBoldFont();
+  EXPECT_EQ(title.font().family(), QStringLiteral("Verdana"));
+  EXPECT_EQ(title.font().pixelSize(), 18);
+  EXPECT_EQ(title.font().weight(), QFont::ExtraBold);
+  EXPECT_EQ(bold.font().weight(), QFont::Bold);
+}
+
+TEST(FrameworkControls, ADateCellEditorTellsItsGridWhenLeftOrRefused) {
+  EnsureQt();
+  Recorder grid;
+  GDateEdit date(920, &grid);
+  QWidget inGrid(&grid), outside;
+  date.SetInGrid(true);
+  date.SetLimits(EDate(2024, 1, 1), EDate(2024, 12, 31));
+  date.SetDate(EDate(2024, 6, 1));
+  // Inside the grid, in range: nothing to tell.
+  date.OnKillFocus(&inGrid);
+  EXPECT_TRUE(grid.got.empty());
+  // Leaving the grid: 2131.
+  date.OnKillFocus(&outside);
+  ASSERT_EQ(grid.got.size(), 1u);
+  EXPECT_EQ(grid.got[0].message, 2131);
+  // Out of range: refused, with the control number; the date stays.
+  grid.got.clear();
+  date.SetDate(EDate(2025, 1, 1));
+  date.OnKillFocus(&inGrid);
+  ASSERT_EQ(grid.got.size(), 1u);
+  EXPECT_EQ(grid.got[0].message, 2130);
+  EXPECT_EQ(grid.got[0].wParam, 920);
+  EXPECT_EQ(date.GetDate(), EDate(2025, 1, 1));
+  // While skipping, leaving checks nothing.
+  grid.got.clear();
+  date.SetSkipKillFocus(true);
+  date.OnKillFocus(&outside);
+  EXPECT_TRUE(grid.got.empty());
+}
+
+}  // namespace
