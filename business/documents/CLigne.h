@@ -73,7 +73,7 @@ class CLigne : public GDataTable {
   static constexpr int kAvecComposants = 411;
   static constexpr int kUnitePoids = 412;
   static constexpr int kPoidsUnite = 413;  // float
-  static constexpr int kPoidsUniteTotal = 417;
+  static constexpr int kPoidsUniteTotal = 417;  // double
   static constexpr int kStockTheorique = 426;
   static constexpr int kQteSaisie = 434;
   static constexpr int kCodeComplement = 443;
@@ -211,6 +211,20 @@ class CLigne : public GDataTable {
   // One promotion item (key kind 0 article, 1 family, 2 generic article):
   // true when it exists with a non-zero value, which then applies.
   bool ChercherPromo(const uint8_t* entete, int type, int typeCle, const Chaine& code);
+
+  // --- sub-total accumulation ------------------------------------------
+  // Bytes of an accumulator (a sub-total line or a scratch buffer) that make
+  // it sum the quantity and the entered quantity too.
+  static constexpr int kCumulQuantite = 410;
+  static constexpr int kCumulQteSaisie = 442;
+  // Adds (or, without `ajout`, subtracts) the totals, weights and packages
+  // of the line record `ligne` to the buffer.
+  void CumulerSousLigne(const uint8_t* ligne, bool ajout) { CumulerSousLigne(Record(), ligne, ajout); }
+  // Copies the same fields from the accumulator `ligne` into the buffer.
+  void CopierSousLigne(const uint8_t* ligne) { CopierSousLigne(Record(), ligne); }
+  // The same on the line record `cumul`.
+  static void CumulerSousLigne(uint8_t* cumul, const uint8_t* ligne, bool ajout);
+  static void CopierSousLigne(uint8_t* cumul, const uint8_t* ligne);
 
   // While set (the default), Update rewrites the description.
   void SetEnregistrerDescriptions(bool on) { m_enregistrerDescriptions = on; }
