@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "base/Chaine.h"
 #include "data/GDataTable.h"
@@ -226,6 +227,19 @@ class CLigne : public GDataTable {
   static void CumulerSousLigne(uint8_t* cumul, const uint8_t* ligne, bool ajout);
   static void CopierSousLigne(uint8_t* cumul, const uint8_t* ligne);
 
+  // The initial stock of a new article, written as a line of a stock entry.
+  struct DemandeStockInitial {
+    const uint8_t* article = nullptr;  // the article record
+    EDate date;                        // invalid: today
+    Chaine depot;
+    bool reutiliser = false;  // into this run's stock entry of the same date
+    CArticle* articles = nullptr;  // the table that moves the stock (null: a new one)
+  };
+  // Writes the line, its stock-entry header and the stock in one
+  // transaction; false with nothing written when no number could be taken
+  // or a write failed.
+  bool CreerEntreeStockInitial(const DemandeStockInitial& demande);
+
   // While set (the default), Update rewrites the description.
   void SetEnregistrerDescriptions(bool on) { m_enregistrerDescriptions = on; }
 
@@ -249,6 +263,10 @@ class CLigne : public GDataTable {
   bool m_editee = false;
   uint8_t m_cleEditee[kTailleCle] = {};
   bool m_enregistrerDescriptions = true;
+  // The stock-entry headers of this object's initial stocks (positions,
+  // sorted) and whether one was taken.
+  std::vector<long> m_entetesStockInitial;
+  bool m_stockInitialPris = false;
 };
 
 // The lines of working copies, in a temporary file.
