@@ -272,3 +272,33 @@ bool CLigneFiltreDate::IsInFilter() {
   const EDate date = RecordGet<EDate>(static_cast<const uint8_t*>(GetBuffer()), kDateFiltre);
   return date >= m_du && date <= m_au;
 }
+
+namespace {
+
+// The fields a sub-total sums: the four totals, then the weights.
+constexpr int kChampsSousLigne[] = {CLigne::kMontantBrutHT, CLigne::kMontantBrutTTC, CLigne::kMontantHT,
+                                    CLigne::kMontantTTC,    CLigne::kPoidsTotal,     CLigne::kPoidsNetTotal,
+                                    CLigne::kPoidsUniteTotal};
+
+}  // namespace
+
+void CLigne::CumulerSousLigne(uint8_t* r, const uint8_t* ligne, bool ajout) {
+  if (!r || !ligne) return;
+  const double signe = ajout ? 1 : -1;
+  auto cumuler = [&](int offset) {
+    RecordPut<double>(r, offset, RecordGet<double>(r, offset) + signe * RecordGet<double>(ligne, offset));
+  };
+  for (int offset : kChampsSousLigne) cumuler(offset);
+  RecordPut<float>(r, kNbColis,
+                   static_cast<float>(RecordGet<float>(r, kNbColis) + signe * RecordGet<float>(ligne, kNbColis)));
+  if (r[kCumulQuantite]) cumuler(kQuantite);
+  if (r[kCumulQteSaisie]) cumuler(kQteSaisie);
+}
+
+void CLigne::CopierSousLigne(uint8_t* r, const uint8_t* ligne) {
+  if (!r || !ligne) return;
+  for (int offset : kChampsSousLigne) RecordPut<double>(r, offset, RecordGet<double>(ligne, offset));
+  RecordPut<float>(r, kNbColis, RecordGet<float>(ligne, kNbColis));
+  if (r[kCumulQuantite]) RecordPut<double>(r, kQuantite, RecordGet<double>(ligne, kQuantite));
+  if (r[kCumulQteSaisie]) RecordPut<double>(r, kQteSaisie, RecordGet<double>(ligne, kQteSaisie));
+}

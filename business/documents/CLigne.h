@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "base/Chaine.h"
 #include "data/GDataTable.h"
@@ -73,7 +74,7 @@ class CLigne : public GDataTable {
   static constexpr int kAvecComposants = 411;
   static constexpr int kUnitePoids = 412;
   static constexpr int kPoidsUnite = 413;  // float
-  static constexpr int kPoidsUniteTotal = 417;
+  static constexpr int kPoidsUniteTotal = 417;  // double
   static constexpr int kStockTheorique = 426;
   static constexpr int kQteSaisie = 434;
   static constexpr int kCodeComplement = 443;
@@ -212,6 +213,33 @@ class CLigne : public GDataTable {
   // true when it exists with a non-zero value, which then applies.
   bool ChercherPromo(const uint8_t* entete, int type, int typeCle, const Chaine& code);
 
+  // --- sub-total accumulation ------------------------------------------
+  // Bytes of an accumulator (a sub-total line or a scratch buffer) that make
+  // it sum the quantity and the entered quantity too.
+  static constexpr int kCumulQuantite = 410;
+  static constexpr int kCumulQteSaisie = 442;
+  // Adds (or, without `ajout`, subtracts) the totals, weights and packages
+  // of the line record `ligne` to the buffer.
+  void CumulerSousLigne(const uint8_t* ligne, bool ajout) { CumulerSousLigne(Record(), ligne, ajout); }
+  // Copies the same fields from the accumulator `ligne` into the buffer.
+  void CopierSousLigne(const uint8_t* ligne) { CopierSousLigne(Record(), ligne); }
+  // The same on the line record `cumul`.
+  static void CumulerSousLigne(uint8_t* cumul, const uint8_t* ligne, bool ajout);
+  static void CopierSousLigne(uint8_t* cumul, const uint8_t* ligne);
+
+  // The initial stock of a new article, written as a line of a stock entry.
+  struct DemandeStockInitial {
+    const uint8_t* article = nullptr;  // the article record
+    EDate date;                        // invalid: today
+    Chaine depot;
+    bool reutiliser = false;  // into this run's stock entry of the same date
+    CArticle* articles = nullptr;  // the table that moves the stock (null: a new one)
+  };
+  // Writes the line, its stock-entry header and the stock in one
+  // transaction; false with nothing written when no number could be taken
+  // or a write failed.
+  bool CreerEntreeStockInitial(const DemandeStockInitial& demande);
+
   // While set (the default), Update rewrites the description.
   void SetEnregistrerDescriptions(bool on) { m_enregistrerDescriptions = on; }
 
@@ -235,6 +263,10 @@ class CLigne : public GDataTable {
   bool m_editee = false;
   uint8_t m_cleEditee[kTailleCle] = {};
   bool m_enregistrerDescriptions = true;
+  // The stock-entry headers of this object's initial stocks (positions,
+  // sorted) and whether one was taken.
+  std::vector<long> m_entetesStockInitial;
+  bool m_stockInitialPris = false;
 };
 
 // The lines of working copies, in a temporary file.

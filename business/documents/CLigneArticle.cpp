@@ -1,4 +1,5 @@
 // The line table's operations that take their data from the article.
+#include <algorithm>
 #include <cstring>
 
 #include "business/catalogue/CArticle.h"
@@ -209,4 +210,93 @@ void CLigne::AppliquerMontantPromo(const uint8_t* entete, double montant) {
     RecordPut(r, kPxNetHT, unitaire >= montant ? unitaire - montant : 0);
   }
   calcul.CalcTauxRemise();
+}
+
+bool CLigne::CreerEntreeStockInitial(const DemandeStockInitial& d) {
+  if (!d.article || !GetBuffer()) return false;
+  const uint8_t* a = d.article;
+  const uint8_t* societe = EAppServices::CurrentSocieteRecord();
+  EDate date = d.date;
+  if (!date.IsValid()) date.Today();
+  uint8_t identite[CPiece::kTailleIdentite] = {TypePiece::kEntreeStock};
+  bool trouve = false;
+  const bool reprise = d.reutiliser && m_stockInitialPris;
+  if (reprise) {
+    // This run's stock entry of the same date takes the line.
+    CPiece entetes;
+    for (long pos : m_entetesStockInitial) {
+      if (entetes.RePos(pos) < 0) continue;
+      const auto* e = static_cast<const uint8_t*>(entetes.GetBuffer());
+      if (e[CPiece::kTypePiece] == TypePiece::kEntreeStock && RecordGet<EDate>(e, CPiece::kDatePiece) == date) {
+        std::memcpy(identite, e, CPiece::kTailleIdentite);
+        trouve = true;
+        break;
+      }
+    }
+  }
+  if (!trouve) {
+    uint8_t numero[CPiece::kTailleIdentite - 1] = {};
+    CSociete societes;
+    if (!societes.GetNumeroPiece(nullptr, TypePiece::kEntreeStock, numero, true, false)) return false;
+    std::memcpy(identite + 1, numero, sizeof numero);
+    if (RecordGet<int32_t>(identite, CPiece::kNumeroPiece) == 0) return false;
+  }
+  InitBuffer();
+  uint8_t* r = Record();
+  std::memcpy(r, identite, CPiece::kTailleIdentite);
+  if (reprise) {
+    NouveauGroupe();
+  } else {
+    RecordPut<int32_t>(r, kGroupe, 1);
+    RecordPut<double>(r, kPosition, kPositionFin);
+  }
+  r[kTypeLigne] = kLigneArticle;
+  CopierTexte(r, kCodeArticle, kTailleCodeArticle, a + CArticle::kCodeArt, CArticle::kCodeArtSize);
+  CopierTexte(r, kDesignation, kTailleDesignation, a + CArticle::kDesignation, CArticle::kDesignationSize);
+  if (societe) CopierTexte(r, kCodeDevise, kTailleCodeDevise, societe + CSociete::kCodeDevise, kTailleCodeDevise);
+  RecordPut<EDate>(r, kDatePiece, date);
+  RecordPut<double>(r, kQuantite, RecordGet<float>(a, CArticle::kQteInitiale));
+  RecordPut<double>(r, kPxRevient, RecordGet<double>(a, CArticle::kPxRevient));
+  Chaine libelle;
+  libelle.LoadString(5264);
+  CopierTexte(r, kLibelle, 101, reinterpret_cast<const uint8_t*>(libelle.GetString()), 101);
+  std::memset(r + kCodeDepot, 0, kTailleCodeDepot);
+  std::memcpy(r + kCodeDepot, d.depot.GetString(), std::min<int>(d.depot.GetLength(), kTailleCodeDepot));
+  for (int k = 0; k < 3; ++k)
+    CopierTexte(r, kCodeClasse1 + k * kTailleCodeClasse, kTailleCodeClasse, a + CArticle::kCodeGamme1 + 10 * k,
+                CArticle::kCodeGammeSize);
+  CopierTexte(r, kCodeClasse4, 8, a + CArticle::kCodeArtMaster, CArticle::kCodeArtMasterSize);
+  m_stockInitialPris = true;
+  // The line, its header and the stock go in together.
+  if (!StartTransaction()) return false;
+  bool ok = Insert() >= 0;
+  long posEntete = -1;
+  if (ok) {
+    CPiece entetes;
+    entetes.SetCascade(false);
+    entetes.InitBuffer();
+    auto* e = static_cast<uint8_t*>(entetes.GetBuffer());
+    std::memcpy(e, identite, CPiece::kTailleIdentite);
+    RecordPut<EDate>(e, CPiece::kDatePiece, date);
+    std::memset(e + CPiece::kCodeDevise, 0, CPiece::kTailleCodeDevise);
+    std::memcpy(e + CPiece::kCodeDevise, r + kCodeDevise, kTailleCodeDevise - 1);
+    std::memset(e + CPiece::kCodeDepot, 0, CPiece::kTailleCodeDepot);
+    std::memcpy(e + CPiece::kCodeDepot, r + kCodeDepot, CPiece::kTailleCodeDepot - 1);
+    posEntete = entetes.EnregistrerEntete();
+    ok = posEntete >= 0;
+  }
+  if (ok) {
+    CArticle propre;
+    CArticle& articles = d.articles ? *d.articles : propre;
+    if (!d.articles) articles.InitBuffer();
+    ok = articles.MAJStockLigne(r, true);
+  }
+  if (!ok) {
+    AbortTransaction();
+    return false;
+  }
+  if (!CloseTransaction()) return false;
+  auto place = std::lower_bound(m_entetesStockInitial.begin(), m_entetesStockInitial.end(), posEntete);
+  if (place == m_entetesStockInitial.end() || *place != posEntete) m_entetesStockInitial.insert(place, posEntete);
+  return true;
 }

@@ -217,6 +217,24 @@ class CPiece : public GDataTable {
   bool IsLigneTicketReservation(const CLigne& lignes) const;
   bool IsLigneTicketSpeciale(const CLigne& lignes) const;
 
+  // Re-pricing of the lines after a change of the header.
+  enum ModifTarif {
+    mtActualiser = 1,         // the article pricing re-prices (initial answer)
+    mtChangeDevise = 2,       // the currency changed: convert the prices
+    mtDateLivraison = 4,      // only copy the delivery date into the lines
+    mtRepresentant = 8,       // only copy the representative into the lines
+    mtGrilleClient = 16,      // the customer's tariff grid first
+    mtSansTarif = 32,         // no re-pricing, only the calculation
+    mtLignesSpecialesTTC = 64,  // tickets: special lines to prices incl. tax
+    mtPrixArticle = 128,      // passed to the article pricing
+  };
+  // Brings every line of the current header up to date (the flags above);
+  // sub-total lines follow. One transaction: true when a line was written,
+  // false with nothing written when a write failed.
+  bool ModifTarifLignes(int flags);
+  // Gives every article line the VAT code of its article and recomputes it.
+  bool MajTVALignes();
+
   // While set (the default), writes carry their effects to other tables.
   bool IsCascade() const { return m_cascade; }
   void SetCascade(bool on) { m_cascade = on; }
@@ -238,6 +256,8 @@ class CPiece : public GDataTable {
   void Construire(bool temporaire);
   // The header rules shared by Insert and Update.
   void AppliquerDateLivraison();
+  // The walk of ModifTarifLignes (flags < 0: MajTVALignes).
+  bool ParcourirLignes(int flags);
   void CopierModeReglement();
   void MajLiensPiece();
   Chaine GetEtatPiece() const;

@@ -164,3 +164,34 @@ TEST(CLigneArticle, PromotionOfAnAmountOff) {
     EXPECT_NEAR(l.D(CLigne::kTauxRemise), c.taux, 1e-9) << c.article << c.promo;
   }
 }
+
+TEST(CLigneArticle, InitialStocksOfOneDateShareOneStockEntry) {
+  DocumentsDossier dossier;
+  ASSERT_TRUE(dossier.IsReady());
+  CArticle articles;
+  ASSERT_GE(AjouterArticle(articles, "S1", 0, 0), 0);
+  RecordPut<float>(R(articles), CArticle::kQteInitiale, 4);
+  CLigne lignes;
+  CLigne::DemandeStockInitial d;
+  d.date = EDate(2024, 5, 2);
+  d.depot = "D1";
+  d.reutiliser = true;
+  d.article = R(articles);
+  ASSERT_TRUE(lignes.CreerEntreeStockInitial(d));
+  const std::vector<uint8_t> premiere(R(lignes), R(lignes) + CLigne::kTailleCle);
+  ASSERT_TRUE(lignes.CreerEntreeStockInitial(d));
+  EXPECT_EQ(std::memcmp(R(lignes), premiere.data(), CLigne::kTailleIdentite), 0);
+  EXPECT_EQ(RecordGet<int32_t>(premiere.data(), CLigne::kGroupe), 1);
+  EXPECT_EQ(RecordGet<int32_t>(R(lignes), CLigne::kGroupe), 2);
+  EXPECT_DOUBLE_EQ(RecordGet<double>(R(lignes), CLigne::kQuantite), 4);
+  EXPECT_FALSE(lignes.IsInTransaction());
+  // Another date takes a document of its own.
+  d.date = EDate(2024, 5, 3);
+  ASSERT_TRUE(lignes.CreerEntreeStockInitial(d));
+  EXPECT_NE(std::memcmp(R(lignes), premiere.data(), CLigne::kTailleIdentite), 0);
+  EXPECT_EQ(RecordGet<int32_t>(R(lignes), CLigne::kGroupe), 1);
+  CPiece pieces;
+  EXPECT_GE(pieces.GetPiece(TypePiece::kEntreeStock, reinterpret_cast<const char*>(premiere.data() + 1),
+                            RecordGet<int32_t>(premiere.data(), CLigne::kNumPiece)),
+            0);
+}
