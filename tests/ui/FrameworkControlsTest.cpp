@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QtTest/QTest>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -98,6 +99,62 @@ TEST(FrameworkControls, ADateCellEditorTellsItsGridWhenLeftOrRefused) {
   date.SetSkipKillFocus(true);
   date.OnKillFocus(&outside);
   EXPECT_TRUE(grid.got.empty());
+}
+
+}  // namespace
+
+namespace {
+
+// A combo of the forms: the record's value shown, the user's choice taken,
+// an unchanged selection taking nothing when the focus goes, and a cell
+// editor telling its grid when left.
+TEST(FrameworkControls, AComboShowsAndTakesItsFieldAndLeavesAnUnchangedValueAlone) {
+  EnsureQt();
+  Recorder grid;
+  GComboBox combo(930, &grid);
+  combo.addItems({QStringLiteral("Nord"), QStringLiteral("Sud")});
+  char record[12] = "Sud";
+  EFieldDesc field;
+  field.width = 10;
+  combo.Bind(field);
+  EControl::SetOrigin(&combo, record);
+  EXPECT_EQ(combo.currentText(), QStringLiteral("Sud"));
+  EXPECT_TRUE(grid.got.empty());  // showing is no change
+
+  QWidget inGrid(&grid), outside;
+  combo.OnKillFocus(&inGrid);
+  combo.OnKillFocus(&outside);
+  EXPECT_TRUE(grid.got.empty());  // not a cell editor, nothing changed
+
+  combo.setCurrentIndex(0);
+  emit combo.activated(0);  // the user's pick
+  EXPECT_STREQ(record, "Nord");
+  ASSERT_EQ(grid.got.size(), 1u);
+  EXPECT_EQ(grid.got[0].message, int(EControl::WM_CONTROL_MODIFIED));
+  EXPECT_EQ(grid.got[0].wParam, 930);
+
+  combo.SetInGrid(true);
+  grid.got.clear();
+  combo.OnKillFocus(&outside);
+  ASSERT_EQ(grid.got.size(), 1u);  // the grid is told it was left, nothing more
+  EXPECT_EQ(grid.got[0].message, int(GComboBox::WM_CELL_LEFT_GRID));
+  EXPECT_STREQ(record, "Nord");
+
+  // A selection made without the value being taken is taken as the focus goes.
+  grid.got.clear();
+  combo.setCurrentIndex(1);
+  EXPECT_STREQ(record, "Nord");
+  combo.OnKillFocus(&inGrid);
+  EXPECT_STREQ(record, "Sud");
+  ASSERT_EQ(grid.got.size(), 1u);
+  EXPECT_EQ(grid.got[0].message, int(EControl::WM_CONTROL_MODIFIED));
+
+  // A field of raw bytes shows nothing.
+  field.type = -1;
+  combo.Bind(field);
+  std::strcpy(record, "Nord");
+  combo.UpdateFromRecord();
+  EXPECT_EQ(combo.currentText(), QStringLiteral("Sud"));
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "ui/controls/GControls.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QFocusEvent>
 #include <QStyle>
 
 #include "framework/orvasse/controls/EWindowMessage.h"
@@ -46,4 +48,18 @@ GEditButton::GEditButton(int id, QWidget* parent, int image) : QLineEdit(parent)
 
 void GEditButton::CallFunction() {
   SendWindowMessage(parentWidget(), WM_CALL_FUNCTION, GetControlId(this), reinterpret_cast<intptr_t>(this));
+}
+
+void GComboBox::focusOutEvent(QFocusEvent* event) {
+  EComboBox::focusOutEvent(event);
+  if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason)
+    OnKillFocus(QApplication::focusWidget());
+}
+
+void GComboBox::OnKillFocus(QWidget* focus) {
+  QWidget* grid = parentWidget();
+  if (m_inGrid && grid && focus != grid && !(focus && grid->isAncestorOf(focus)))
+    SendWindowMessage(grid, WM_CELL_LEFT_GRID, 0, 0);
+  if (IsFilling()) return;
+  if (currentIndex() != GetRecordedSelection()) OnModifyValue();
 }

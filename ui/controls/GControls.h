@@ -7,12 +7,15 @@
 //   program; the click still reaches the parent's handlers;
 // - GEditTime, GFileNameEdit: edits whose button asks the parent window
 //   (message 2128: wParam the control number, lParam the control) to pick a
-//   time or a file name.
+//   time or a file name;
+// - GComboBox: the data-bound combo of the forms and grid cells, taking a
+//   selection left unrecorded when the focus goes.
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
 #include "base/Chaine.h"
+#include "framework/orvasse/controls/EComboBox.h"
 
 class QAction;
 
@@ -62,4 +65,23 @@ class GFileNameEdit : public GEditButton {
  public:
   enum { kImage = 4736 };
   GFileNameEdit(int id, QWidget* parent) : GEditButton(id, parent, kImage) {}
+};
+
+class GComboBox : public EComboBox {
+ public:
+  enum { WM_CELL_LEFT_GRID = 2131 };
+  GComboBox(int id, QWidget* parent) : EComboBox(id, parent) {}
+
+  // As a grid's cell editor (SetInGrid), leaving the grid tells the grid.
+  void SetInGrid(bool inGrid) { m_inGrid = inGrid; }
+  bool IsInGrid() const { return m_inGrid; }
+  // The focus goes to `focus`: the grid is told when left, and a selection
+  // other than the one recorded becomes the value.
+  void OnKillFocus(QWidget* focus);
+
+ protected:
+  void focusOutEvent(QFocusEvent* event) override;
+
+ private:
+  bool m_inGrid = false;
 };
