@@ -64,6 +64,8 @@ class CArticle : public GDataTable {
   static constexpr int kCodeTVA = 266;    // + i
   static constexpr int kCodeTPF = 271;
   static constexpr int kPxVenteTTC = 2692;          // + 8i
+  static constexpr int kMarge = 2732;               // + 8i
+  static constexpr int kPourcMarge = 2772;          // + 8i
   static constexpr int kNouveauPxVenteTTC = 2812;   // + 8i
   static constexpr int kColisage = 272;   // float
   static constexpr int kSeuilReappro = 288;     // float
