@@ -142,11 +142,9 @@ TEST_F(Preparation, SupplierRangeProposesOncePerSupplierPrice) {
   P prep(P::modeAssistant);
   prep.bMajTarifs = 1; prep.bCoeff = 1; prep.bFournisseurs = 1; prep.bValeurFixe = 1; prep.ValeurFixe = 3;
   prep.CodeDebut = "F1"; prep.CodeFin = "F2";
-  // Two attempts for A1; the work table's key on the code may refuse the
-  // second, which is then not counted.
-  const long n = prep.LancerSelection();
-  EXPECT_GE(n, 1);
-  EXPECT_LE(n, 2);
+  // Two attempts for A1: the work table's unique key on the code refuses
+  // the second, which is not counted; the missing article is passed over.
+  EXPECT_EQ(prep.LancerSelection(), 1);
   EXPECT_DOUBLE_EQ(D(Lignes(prep)["A1"].data(), P::kCoeff, 4), 3);
   EXPECT_EQ(Lignes(prep)["A1"][P::kModifCoeff + 4], 1);
 }
