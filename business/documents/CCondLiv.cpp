@@ -1,0 +1,3 @@
+#include "business/documents/CCondLiv.h"
+
+CCondLiv::CCondLiv() : GDataTable(kTableId) {}

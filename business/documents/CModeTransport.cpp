@@ -1,0 +1,3 @@
+#include "business/documents/CModeTransport.h"
+
+CModeTransport::CModeTransport() : EDataTable(kTableId, nullptr) {}
