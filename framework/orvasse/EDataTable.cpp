@@ -498,13 +498,12 @@ long EDataTable::Insert() {
   std::vector<int> counted = CountersToFill();
   // The write lock first: a key that another connection built is then
   // known before the record's keys are made.
-  const bool transaction = true;
   if (!m_database->Begin()) return m_status = dbIoError, -1;
   SyncBuiltKeys();
   int64_t pos = -1;
   int status = FillCounters(counted);
   if (status == dbOk) status = m_table->Insert(StoredRecord(true), m_size, EncodeKeys(), pos);
-  if (FinishWrite(status, pos, values, transaction, true) != dbOk) {
+  if (FinishWrite(status, pos, values, true) != dbOk) {
     // A failed insertion gives no number away.
     for (int offset : counted) std::memset(static_cast<uint8_t*>(m_buffer) + offset, 0, sizeof(int32_t));
     return -1;
@@ -549,12 +548,10 @@ int EDataTable::FillCounters(const std::vector<int>& offsets) {
 
 // Writes the variable-length values with the record just written, in the
 // transaction opened for the write, and makes the record current.
-int EDataTable::FinishWrite(int status, int64_t pos, bool values, bool transaction, bool insert) {
+int EDataTable::FinishWrite(int status, int64_t pos, bool values, bool insert) {
   if (status == dbOk && values) status = WriteBlobs(pos, insert);
-  if (transaction) {
-    if (status == dbOk && !m_database->Commit()) status = dbIoError;
-    if (status != dbOk) m_database->Rollback();
-  }
+  if (status == dbOk && !m_database->Commit()) status = dbIoError;
+  if (status != dbOk) m_database->Rollback();
   m_status = status;
   if (status != dbOk) return status;
   BlobsWritten();
@@ -604,7 +601,7 @@ long EDataTable::Update(long position) {
   }
   const bool values = HasBlobsToWrite(false);
   const int status = m_table->Update(position, StoredRecord(false), m_size, keys);
-  if (FinishWrite(status, position, values, true, false) != dbOk) return -1;
+  if (FinishWrite(status, position, values, false) != dbOk) return -1;
   return position;
 }
 

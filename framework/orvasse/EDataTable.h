@@ -249,7 +249,9 @@ class EDataTable : public EData, private EDbProgress {
   // Whether a write of the buffer has variable-length values to write.
   bool HasBlobsToWrite(bool all) const;
   int WriteBlobs(int64_t pos, bool all);
-  int FinishWrite(int status, int64_t pos, bool values, bool transaction, bool insert);
+  // Ends the write that Insert or Update began: its values, then the
+  // commit, or the rollback of the whole write.
+  int FinishWrite(int status, int64_t pos, bool values, bool insert);
   // The keys of CreateIndex's arguments, numbered from `number`, each with
   // its description as stored; false when a field cannot be a segment.
   bool MakeKeys(const std::vector<uint32_t>& fields, const std::vector<uint32_t>& flags, int number,
