@@ -139,6 +139,7 @@ TEST_F(TotauxTest, AddingThenRemovingALineRestoresEveryAccumulator) {
       {"subscription line", {.type = CLigne::kLigneAbonnement, .tva = 4, .prix = 30}},
       {"text line", {.type = CLigne::kLigneTexte, .prix = 99}},
       {"sub-total line", {.type = CLigne::kLigneSousTotal, .prix = 99}},
+      {"VAT and second-tax codes beyond the ten", {.tva = 12, .prix = 10, .calculTPF = 1, .tpf = 200}},
       {"article priced incl. tax", {.prix = 1.99, .qte = 0.5}, true},
       {"article incl. tax with second tax", {.prix = 121.2, .calculTPF = 1, .tpf = 1}, true},
   };
@@ -186,6 +187,13 @@ TEST_F(TotauxTest, AccumulatorsOfOneLine) {
   EXPECT_DOUBLE_EQ(C().CumulBaseTPF[2], 3);
   EXPECT_DOUBLE_EQ(C().CumulTPF[2], 0.3);
   EXPECT_DOUBLE_EQ(C().CumulEcartTPFPoids, 16 - 3);
+
+  // Codes beyond the ten slots count on code 0 (no rate).
+  Nouvelle(TypePiece::kFacture, false);
+  Ajouter({.tva = 12, .prix = 10, .calculTPF = 1, .tpf = 200});
+  EXPECT_DOUBLE_EQ(C().CumulHT[0], 10);
+  EXPECT_DOUBLE_EQ(C().CumulBaseTPF[0], 10);
+  EXPECT_DOUBLE_EQ(C().CumulTVA[0], 0);
 }
 
 TEST_F(TotauxTest, RemovingTheLastLineOfACodeClearsItInTheHeader) {
@@ -511,6 +519,13 @@ TEST_F(TotauxTest, CurrencyConversion) {
   // In the company currency nothing moves unless a rate is given.
   pieces.ConvertirTotaux(true, false, 0);
   EXPECT_DOUBLE_EQ(D(CPiece::kBaseHT, 1), 150);
+  // In another currency the amounts are divided by its rate.
+  std::strcpy(reinterpret_cast<char*>(e + CPiece::kCodeDevise), "USD");
+  Set(CPiece::kTauxDevise, 2);
+  pieces.ConvertirTotaux(true, false, 0);
+  EXPECT_DOUBLE_EQ(D(CPiece::kBaseHT, 1), 75);
+  EXPECT_DOUBLE_EQ(D(CPiece::kMontantTVA, 1), 15);
+  EXPECT_DOUBLE_EQ(D(CPiece::kFraisPortHT), 7.5);
 }
 
 TEST_F(TotauxTest, InitTotauxClearsTheTotalsAndTheAccumulators) {
