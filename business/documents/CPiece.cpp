@@ -279,6 +279,8 @@ void CPiece::CalcExtensions() {
   GetTitrePiece(false);
   const Chaine etat = GetEtatPiece();
   if (!etat.IsEmpty()) EcrireTexte(r, kEtatPiece, kTailleEtatPiece, etat);
+  CalcMargeNetAPayer();
+  CalcRemiseTTC(false);
   const Chaine utilisateur = LireTexte(r, kCodeUtilisateur, kTailleCodeUtilisateur);
   if (!utilisateur.IsEmpty() && GetELogin().UserList().Find(utilisateur))
     EcrireTexte(r, kNomUtilisateur, kTailleNomUtilisateur, utilisateur);
@@ -307,6 +309,7 @@ void CPiece::CalcExtensions() {
     CopierModeReglement();
     if (Vide(r, kCodeReglement)) std::memcpy(r + kCodeReglement, r + kCodeReglementTicket, kTailleCodeReglement);
   }
+  MajDetailTaux();
 }
 
 Chaine CPiece::GetTitrePiece(bool nouveau) {

@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "base/Chaine.h"
+#include "business/documents/CumulLignes.h"
 #include "data/GDataTable.h"
 #include "base/sTime.h"
 #include "framework/orvasse/EDate.h"
@@ -140,6 +141,54 @@ class CPiece : public GDataTable {
   static constexpr int kTailleReferenceTicket = 20;
   static constexpr int kDatePieceCopie = 9681;
 
+  // The totals block (CPieceTotaux.cpp, CPieceCumuls.cpp).
+  static constexpr int kNbCodesTaxe = CumulLignes::kNbCodes;
+  static constexpr int kTPFSoumiseTVA = 1234;  // double[10] per VAT code
+  static constexpr int kTVASurTPF = 1314;      // double[10] per VAT code
+  static constexpr int kMontantDEEE = 1394;    // double[10] per VAT code
+  static constexpr int kTVADEEE = 1474;        // double[10] per VAT code
+  static constexpr int kMontantDeduit = 1554;
+  static constexpr int kTotalMarge = 1643;
+  static constexpr int kRemiseEnMontant = 1674;
+  static constexpr int kRemiseSuppEnMontant = 1676;
+  static constexpr int kCompteurTotaux = 1679;  // int16, cleared with the totals
+  static constexpr int kPoidsUniteTotal = 1787;
+  static constexpr int kTauxEscompte = 1796;
+  static constexpr int kTotalHorsEscompte = 3029;
+  static constexpr int kTotalNonRemisable = 3037;
+  static constexpr int kTotalTTCNonRemisable = 3045;
+  static constexpr int kTVADEEEToujours = 3096;
+  static constexpr int kTVAPortTicket = 3112;
+  static constexpr int kMontantEcoMobilier = 3134;  // double[10] per VAT code
+  static constexpr int kTVAEcoMobilier = 3214;      // double[10] per VAT code
+  static constexpr int kTotalHTNet = 3594;
+  static constexpr int kTotalHTNetPort = 3602;
+  static constexpr int kNetAPayerHorsPort = 3610;
+  static constexpr int kNetAPayer = 3618;
+  static constexpr int kTotalTaxes = 3626;
+  static constexpr int kTotalTVA = 3634;
+  static constexpr int kTotalTVALignes = 3642;
+  static constexpr int kTotalTVASurTPF = 3650;
+  static constexpr int kTotalTPF = 3658;
+  static constexpr int kTotalTPFLignes = 3666;
+  static constexpr int kTVAPort = 3674;
+  static constexpr int kTauxTVAPort = 3682;
+  static constexpr int kTotalTVADEEELignes = 3690;
+  static constexpr int kTotalTaxesLignes = 3698;
+  static constexpr int kMontantEscompte = 5679;
+  static constexpr int kTauxMarqueLignes = 5687;
+  static constexpr int kMargeNette = 5695;
+  static constexpr int kTauxMargeNette = 5703;
+  static constexpr int kTotalTVAEcoMobLignes = 9705;
+  // Breakdown by rate: 10 entries of 9 doubles (rate, then BaseHT,
+  // MontantTVA, TPFSoumiseTVA, TVASurTPF, MontantDEEE, TVADEEE,
+  // MontantEcoMobilier, TVAEcoMobilier summed over the codes of the rate),
+  // and 10 of 3 for the TPF (rate, BaseTPF, MontantTPF).
+  static constexpr int kDetailTaux = 9713;
+  static constexpr int kTailleDetailTaux = 9;
+  static constexpr int kDetailTauxTPF = 10433;
+  static constexpr int kTailleDetailTauxTPF = 3;
+
   // State flags cleared when a document is copied.
   static constexpr int kIndicateursCopie[] = {1670, 1671, 1673, 1677, 1678, 3093};
 
@@ -235,6 +284,69 @@ class CPiece : public GDataTable {
   // Gives every article line the VAT code of its article and recomputes it.
   bool MajTVALignes();
 
+  // --- totals of the footer (CPieceTotaux.cpp) ---------------------------
+  // Each works on the record buffer and the line accumulators and returns
+  // what it stores.
+  double CalcTotaux();
+  double CalcRemise(bool forceHT, bool useEntered);
+  double CalcRemiseTTC(bool exclusive);
+  void CalcTauxRemise();
+  void CalcTauxRemiseTTC();
+  double CalcRemiseSupp();
+  void CalcTauxRemiseSupp();
+  double CalcTotalHTNet();
+  double CalcEscompte();
+  double CalcTotalHTNetPort();
+  double CalcBasesTVA();
+  void CalcBasesTPF();
+  double CalcTVAPort(bool force);
+  double CalcTotalTVA(bool all);
+  double CalcTotalTVASurTPF(bool all);
+  double CalcTotalTPF();
+  double CalcDEEE();
+  double CalcEcoMobilier();
+  double CalcTotalTVALignes();
+  double CalcTotalTPFLignes();
+  double CalcTotalTaxesLignes();
+  double CalcTotalTVADEEELignes();
+  double CalcTotalTVAEcoMobLignes();
+  void CalcTotalTTCBrut();
+  double CalcNetAPayer();
+  double CalcMargeNetAPayer();
+  void MajDetailTaux();
+  // Divides the amounts by TauxDevise (taken from the currency table when
+  // 0) for a document in another currency (`ifForeign`), or multiplies
+  // them by `rate` (`byRate`).
+  void ConvertirTotaux(bool ifForeign, bool byRate, double rate);
+  void InitTotaux();
+  // The self-assessed VAT breakdown of a supplier invoice under reverse
+  // charge (10 entries laid out like DetailTaux), taken into DetailTaux by
+  // the next MajDetailTaux.
+  void SetDetailTVASaisie(const double (&detail)[kNbCodesTaxe][kTailleDetailTaux]);
+  // Marks the shipping costs to recompute (their VAT then starts from 0)
+  // and recomputes the shipping VAT.
+  void RecalcTVAPort();
+  // Register tickets created under these rules round their line values.
+  bool IsReglesTicket() const;
+
+  // --- line accumulators (CPieceCumuls.cpp) -------------------------------
+  // `ligne`: a line table whose buffer holds the line; it is bound to this
+  // document. A null line does nothing.
+  void RazCumuls();
+  void AjouterLigneTotaux(CLigne* ligne);
+  void RetirerLigneTotaux(CLigne* ligne);
+  void AjouterTaxesLigne(CLigne* ligne);
+  void RetirerTaxesLigne(CLigne* ligne);
+  void EquilibrerTTC(CLigne* ligne);
+  // Removes `ancienne`, adds `nouvelle` (either may be null); the new
+  // TotalTTCBrut.
+  double MajTotauxLigne(CLigne* nouvelle, CLigne* ancienne);
+  double CalcTotalTTCAttendu() const;
+  const CumulLignes& GetCumuls() const { return m_cumuls; }
+  // The TPF base and the footer value of the line record `ligne`.
+  double GetBaseTPFLigne(const uint8_t* ligne) const;
+  double GetValeurPiedLigne(const uint8_t* ligne, bool net) const;
+
   // While set (the default), writes carry their effects to other tables.
   bool IsCascade() const { return m_cascade; }
   void SetCascade(bool on) { m_cascade = on; }
@@ -262,12 +374,19 @@ class CPiece : public GDataTable {
   void MajLiensPiece();
   Chaine GetEtatPiece() const;
   int32_t VersionDictionnaire() const;
+  // Totals: one line's contributions, counted in or out.
+  void CumulerLigne(CLigne& ligne, double signe, bool arrondirTicket);
+  void CumulerTaxesLigne(CLigne& ligne, bool ajout);
+  double ReduireBase(double base, double nonRemisable, double horsEscompte) const;
 
   std::unique_ptr<CLigne> m_lignes;
   bool m_cascade = true;
   bool m_extensionsSuspendues = false;
   bool m_extensionsFaites = false;
   bool m_fraisPortARecalculer = false;
+  CumulLignes m_cumuls;
+  bool m_detailTVASaisieEnAttente = false;
+  double m_detailTVASaisie[kNbCodesTaxe][kTailleDetailTaux] = {};
 };
 
 // Working copies of documents: the same records in a temporary file.

@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr int kPieceTVAPortTicket = 3112;
 constexpr int kTailleCodeGrille = 7;
 
 // Reads the article of the line record `ligne`: false when it is gone.
@@ -78,7 +77,7 @@ bool CPiece::ParcourirLignes(int flags) {
     const int tarif = type == TypePiece::kTicketCaisse ? l[CLigne::kNumTarif] : e[kNumTarif];
     if (l[CLigne::kTypeLigneTicket] != 0) {
       // A special till line raised to its price incl. tax.
-      if (!(flags & mtLignesSpecialesTTC) || type != TypePiece::kTicketCaisse || !e[kPieceTVAPortTicket] ||
+      if (!(flags & mtLignesSpecialesTTC) || type != TypePiece::kTicketCaisse || !e[kTVAPortTicket] ||
           l[CLigne::kTypeLigne] != CLigne::kLigneArticle || !LireArticle(articles, l) || tarif >= 5)
         continue;
       const uint8_t code = static_cast<const uint8_t*>(articles.GetBuffer())[CArticle::kCodeTVA + tarif];
