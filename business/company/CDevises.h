@@ -17,6 +17,9 @@ class CDevises : public GDataTable {
   static constexpr int kTailleCode = 9;
   static constexpr int kLibelle = 9;  // key 1
   static constexpr int kTailleLibelle = 41;
+  static constexpr int kNomSousUnite = 50;
+  static constexpr int kNomUnite = 71;
+  static constexpr int kTailleNomUnite = 21;
   static constexpr int kDeviseIN = 108;
   static constexpr int kSymbole = 122;
   static constexpr int kTailleSymbole = 5;

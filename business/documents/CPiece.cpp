@@ -8,6 +8,7 @@
 #include "business/company/CSociete.h"
 #include "business/documents/CLiensPieces.h"
 #include "business/documents/CLigne.h"
+#include "business/documents/CPaiement.h"
 #include "business/documents/CPieceID.h"
 #include "business/documents/TypePiece.h"
 #include "data/CLock.h"
@@ -28,9 +29,6 @@ static_assert(LigneStock::kPieceTauxConversion == CPiece::kTauxDevise && LigneSt
 namespace {
 
 // Tables of the model that other parts of the program build.
-constexpr int kPaiements = 1938;
-constexpr int kPaiementModeRegl = 23;
-constexpr int kPaiementCle = 10;  // origin kind, then the document's identity
 constexpr int kFournisseurs = 1427;
 constexpr int kFournisseurExclureEcoMobilier = 1046;
 
@@ -139,13 +137,13 @@ void CPiece::AppliquerDateLivraison() {
 
 void CPiece::CopierModeReglement() {
   uint8_t* r = Record();
-  uint8_t cle[kPaiementCle] = {TypePiece::GetOrigineReglement(r[kTypePiece])};
+  uint8_t cle[CPaiement::kTailleCleDocument] = {TypePiece::GetOrigineReglement(r[kTypePiece])};
   std::memcpy(cle + 1, r, kTailleIdentite);
-  EDataTable paiements(kPaiements, GetSchema());
+  CPaiement paiements;
   paiements.SetReadLinks(false);
-  paiements.SetKeyRange(0, cle, kPaiementCle, nullptr, 0);
-  if (paiements.GetFirst() >= 0)
-    std::memcpy(r + kCodeReglement, static_cast<const uint8_t*>(paiements.GetBuffer()) + kPaiementModeRegl,
+  paiements.SetKeyRange(CPaiement::kCleDocument, cle, sizeof cle, nullptr, 0);
+  if (paiements.GetFirst(CPaiement::kCleDocument) >= 0)
+    std::memcpy(r + kCodeReglement, static_cast<const uint8_t*>(paiements.GetBuffer()) + CPaiement::kCodeModeRegl,
                 kTailleCodeReglement);
 }
 

@@ -64,6 +64,7 @@ class CPiece : public GDataTable {
   static constexpr int kBaseTPF = 994;
   static constexpr int kTauxTPF = 1074;    // double[10]
   static constexpr int kMontantTPF = 1154;
+  static constexpr int kMontantDeduit = 1554;
   static constexpr int kTotalHTBrut = 1562;
   static constexpr int kTotalTTCBrut = 1570;
   static constexpr int kResteAPayer = 1578;
@@ -120,6 +121,7 @@ class CPiece : public GDataTable {
   static constexpr int kTotalEcoMobilier = 3295;
   static constexpr int kModeEcoMobilier = 3303;  // int32
   static constexpr int kAutoLiquidation = 3307;
+  static constexpr int kNetAPayer = 3618;
   static constexpr int kTotalRegle = 3706;
   static constexpr int kEchDate = 4282;  // date x 24, derived
   static constexpr int kTitrePiece = 8903;

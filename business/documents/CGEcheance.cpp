@@ -1,0 +1,318 @@
+#include "business/documents/CGEcheance.h"
+
+#include <cfloat>
+#include <climits>
+#include <cstring>
+
+#include "business/catalogue/RecordBytes.h"
+#include "business/company/CDevises.h"
+#include "business/company/CSociete.h"
+#include "business/documents/CPiece.h"
+#include "business/documents/TypePiece.h"
+#include "data/EAppServices.h"
+#include "data/Rounding.h"
+
+namespace {
+
+// The due-date statistics: the amounts still open, per due date.
+constexpr int kStatEch = 15856;
+constexpr int kStatDate = 0, kStatOuvert = 4, kStatMontant2 = 12;
+
+int Decimales() { return EAppServices::CurrentDecimals().amounts; }
+
+Chaine Texte(const uint8_t* r, int offset, int taille) {
+  return Chaine(reinterpret_cast<const char*>(r + offset), taille, true);
+}
+
+Chaine DeviseSociete() {
+  const uint8_t* societe = EAppServices::CurrentSocieteRecord();
+  return societe ? Texte(societe, CSociete::kCodeDevise, CSociete::kTailleCodeDevise) : Chaine();
+}
+
+bool EstFacture(uint8_t type) { return type == TypePiece::kFacture || type == TypePiece::kFactureFournisseur; }
+
+}  // namespace
+
+EDate CalcEcheance(const EDate& base, int jours, uint8_t regle, uint8_t jourDuMois, uint8_t octetRegle,
+                   int32_t /*version*/) {
+  // The rule of the older documents is the framework's rule step by step.
+  return base.Echeance(jours, regle, jourDuMois, octetRegle != 0);
+}
+
+CGEcheance::CGEcheance() : GDataTable(kTableId) {}
+
+CGEcheance::CGEcheance(Temporaire) : GDataTable(kTableId, nullptr, -1, 0, false) { m_temporaire = true; }
+
+CGEcheance::~CGEcheance() = default;
+
+void CGEcheance::NumeroterEcheance(uint8_t type, bool temporaire) {
+  std::unique_ptr<CGEcheance> recherche =
+      temporaire ? std::make_unique<CGEcheanceTemp>() : std::make_unique<CGEcheance>();
+  uint8_t* r = Record();
+  RecordPut<int32_t>(r, kNumEcheance, 1);
+  RecordPut<double>(r, kPosEcheance, DBL_MAX);
+  uint8_t cle[kTailleCle0];
+  cle[0] = type;
+  std::memcpy(cle + kPrefixePiece, r + kPrefixePiece, 8);
+  RecordPut<int32_t>(cle, kNumEcheance, INT32_MAX);
+  RecordPut<double>(cle, kPosEcheance, DBL_MAX);
+  if (recherche->GetLessEqual(kCleDocument, cle, sizeof cle) < 0) return;
+  const auto* trouve = static_cast<const uint8_t*>(recherche->GetBuffer());
+  // Only a due date of the same document continues the numbering: the one
+  // just before in key order may belong to another type.
+  if (trouve[kTypePiece] == type && std::memcmp(trouve + kPrefixePiece, cle + kPrefixePiece, 8) == 0)
+    RecordPut<int32_t>(r, kNumEcheance, RecordGet<int32_t>(trouve, kNumEcheance) + 1);
+}
+
+int32_t CGEcheance::LettrageSuivant(const char* codeTiers, uint8_t origine) {
+  uint8_t cle[kTailleCleLettrage] = {origine};
+  std::strncpy(reinterpret_cast<char*>(cle + 1), codeTiers, kTailleCodeTiers - 1);
+  CGEcheance recherche;
+  recherche.SetKeyRange(kCleLettrage, cle, 1 + kTailleCodeTiers, nullptr, 0);
+  if (recherche.GetLast(kCleLettrage) < 0) return kPremierLettrage;
+  const int32_t suivant = RecordGet<int32_t>(static_cast<const uint8_t*>(recherche.GetBuffer()), kNumLettrage) + 1;
+  return suivant > 1 ? suivant : kPremierLettrage;
+}
+
+int32_t CGEcheance::LettrageAvant(const char* codeTiers, uint8_t origine) {
+  uint8_t cle[kTailleCleLettrage] = {origine};
+  std::strncpy(reinterpret_cast<char*>(cle + 1), codeTiers, kTailleCodeTiers - 1);
+  CGEcheance recherche;
+  recherche.SetKeyRange(kCleLettrage, cle, 1 + kTailleCodeTiers, nullptr, 0);
+  // Within the party: another party's numbers say nothing of this one's.
+  if (recherche.GetFirst(kCleLettrage) < 0) return -1;
+  return RecordGet<int32_t>(static_cast<const uint8_t*>(recherche.GetBuffer()), kNumLettrage) - 1;
+}
+
+void CGEcheance::SetTotalPiece(const CPiece* pieces) {
+  if (!pieces) return;
+  const auto* p = static_cast<const uint8_t*>(pieces->GetBuffer());
+  RecordPut<double>(Record(), kTotalPiece,
+                    RecordGet<double>(p, CPiece::kResteAPayer) + RecordGet<double>(p, CPiece::kTotalRegle));
+}
+
+double CGEcheance::Converti(double montant) {
+  const Chaine devise = Texte(Record(), kCodeDevisePiece, kTailleCodeDevise);
+  const Chaine societe = DeviseSociete();
+  if (devise == societe) return montant;
+  if (!m_devises) m_devises = std::make_unique<CDevises>();
+  EDate aujourdhui;
+  aujourdhui.Today();
+  double resultat = montant;
+  DivideRounded(montant, resultat, m_devises->GetTauxConversion(societe.GetString(), devise.GetString(), aujourdhui, false),
+                Decimales());
+  return resultat;
+}
+
+double CGEcheance::ResteSociete() { return Converti(RecordGet<double>(Record(), kReste)); }
+
+void CGEcheance::MajTotalEcheancesPiece(CPiece* pieces, bool retrancher) {
+  uint8_t* r = Record();
+  if (!EstFacture(r[kTypePiece]) || (r[kPrefixePiece] == 0 && RecordGet<int32_t>(r, kNumeroPiece) == 0)) return;
+  const double reste = RecordGet<double>(r, kReste);
+  double total = 0;
+  if (pieces) {
+    auto* p = static_cast<uint8_t*>(pieces->GetBuffer());
+    RecordPut<double>(p, CPiece::kResteEcheances, RecordGet<double>(p, CPiece::kResteEcheances) + reste);
+    total = RecordGet<double>(p, CPiece::kResteAPayer) + RecordGet<double>(p, CPiece::kTotalRegle);
+  } else {
+    CPiece documents;
+    char prefixe[5] = {};
+    std::memcpy(prefixe, r + kPrefixePiece, 4);
+    const long pos = documents.GetPiece(r[kTypePiece], prefixe, RecordGet<int32_t>(r, kNumeroPiece));
+    if (pos < 0) return;
+    auto* p = static_cast<uint8_t*>(documents.GetBuffer());
+    double ouvert = RecordGet<double>(p, CPiece::kResteEcheances);
+    if (RecordGet<int32_t>(r, kNumLettrage) < 0)
+      ouvert = 0;
+    else
+      ouvert += retrancher ? -reste : reste;
+    RecordPut<double>(p, CPiece::kResteEcheances, ouvert);
+    documents.SetCascade(false);
+    documents.Update(pos);
+    total = RecordGet<double>(p, CPiece::kNetAPayer);
+  }
+  if (total != 0 && RecordGet<double>(r, kTotalPiece) == 0) RecordPut<double>(r, kTotalPiece, total);
+}
+
+void CGEcheance::MajStatistiques(CPiece* pieces, long position, bool nouveau, bool suppression) {
+  uint8_t* r = Record();
+  if (RecordGet<double>(r, kMontantDevise) == 0 && RecordGet<double>(r, kMontant) != 0)
+    RecordPut<double>(r, kMontantDevise, RecordGet<double>(r, kMontant));
+  if (r[kCodeDeviseEcheance] == 0 && r[kCodeDevisePiece] != 0)
+    std::memcpy(r + kCodeDeviseEcheance, r + kCodeDevisePiece, kTailleCodeDevise);
+  else if (r[kCodeDevisePiece] == 0 && r[kCodeDeviseEcheance] != 0)
+    std::memcpy(r + kCodeDevisePiece, r + kCodeDeviseEcheance, kTailleCodeDevise);
+  if (m_temporaire) return;
+  const uint8_t type = r[kTypePiece];
+  if (type == TypePiece::kFacture || type == TypePiece::kFactureFournisseur || type == TypePiece::kTicketCaisse) {
+    CalcExtensions();
+    double ancien = 0;
+    EDate ancienneDate = RecordGet<EDate>(r, kDateEcheance);
+    if (!nouveau) {
+      SaveBuffer();
+      if (RePos(position < 0 ? GetCurrent() : position) >= 0) {
+        ancien = ResteSociete();
+        ancienneDate = RecordGet<EDate>(Record(), kDateEcheance);
+      }
+      RestoreBuffer();
+      r = Record();
+    }
+    const double nouveauReste = ResteSociete();
+    const EDate date = RecordGet<EDate>(r, kDateEcheance);
+    if (type != TypePiece::kFactureFournisseur) {
+      GDataTable stats(kStatEch);
+      auto* s = static_cast<uint8_t*>(stats.GetBuffer());
+      auto ajouter = [s](double montant) { RecordPut<double>(s, kStatOuvert, RecordGet<double>(s, kStatOuvert) + montant); };
+      // Writes the entry read (or built) in the buffer: gone when empty.
+      auto ecrire = [&stats, s](long pos, const EDate& jour) {
+        const bool vide = RecordGet<double>(s, kStatOuvert) == 0 && RecordGet<double>(s, kStatMontant2) == 0;
+        if (pos >= 0) {
+          if (vide)
+            stats.DeleteOne(pos);
+          else
+            stats.Update(pos);
+        } else if (RecordGet<double>(s, kStatOuvert) != 0) {
+          RecordPut<EDate>(s, kStatDate, jour);
+          stats.Insert();
+        }
+      };
+      auto lire = [&stats, s](const EDate& jour) {
+        const long pos = stats.GetEqual(0, &jour, sizeof jour);
+        if (pos < 0) stats.InitBuffer();
+        return pos;
+      };
+      if (suppression) {
+        const long pos = lire(ancienneDate);
+        ajouter(-ancien);
+        ecrire(pos, ancienneDate);
+      } else if (ancienneDate != date && stats.GetEqual(0, &ancienneDate, sizeof ancienneDate) >= 0) {
+        ecrire((ajouter(-ancien), stats.GetCurrent()), ancienneDate);
+        const long pos = lire(date);
+        ajouter(nouveauReste);
+        ecrire(pos, date);
+      } else {
+        const long pos = lire(date);
+        ajouter(nouveauReste - ancien);
+        ecrire(pos, date);
+      }
+    }
+  }
+  if (!suppression) MajTotalEcheancesPiece(pieces, false);
+}
+
+long CGEcheance::InsererAvecPiece(CPiece& pieces) {
+  MajStatistiques(&pieces, -1, true, false);
+  uint8_t* r = Record();
+  RecordPut<int32_t>(r, kReserve, 0);
+  double montant = RecordGet<double>(r, kMontant), devise = RecordGet<double>(r, kMontantDevise);
+  RoundToDecimals(montant, Decimales());
+  RoundToDecimals(devise, Decimales());
+  RecordPut<double>(r, kMontant, montant);
+  RecordPut<double>(r, kMontantDevise, devise);
+  SetTotalPiece(&pieces);
+  return GDataTable::Insert();
+}
+
+long CGEcheance::Insert() {
+  MajStatistiques(nullptr, -1, true, false);
+  uint8_t* r = Record();
+  double montant = RecordGet<double>(r, kMontant), devise = RecordGet<double>(r, kMontantDevise);
+  RoundToDecimals(montant, Decimales());
+  RoundToDecimals(devise, Decimales());
+  RecordPut<double>(r, kMontant, montant);
+  RecordPut<double>(r, kMontantDevise, devise);
+  RecordPut<int32_t>(r, kReserve, 0);
+  return GDataTable::Insert();
+}
+
+long CGEcheance::Update(long position) {
+  uint8_t* r = Record();
+  double montant = RecordGet<double>(r, kMontant), devise = RecordGet<double>(r, kMontantDevise);
+  RoundToDecimals(montant, Decimales());
+  RoundToDecimals(devise, Decimales());
+  RecordPut<double>(r, kMontant, montant);
+  RecordPut<double>(r, kMontantDevise, devise);
+  if (!m_temporaire && EstFacture(r[kTypePiece]) && !EAppServices::CurrentRecalculEnCours()) {
+    SaveBuffer();
+    if (RePos(position < 0 ? GetCurrent() : position) >= 0) MajTotalEcheancesPiece(nullptr, true);
+    RestoreBuffer();
+  }
+  CalcExtensions();
+  MajStatistiques(nullptr, position, false, false);
+  return GDataTable::Update(position);
+}
+
+bool CGEcheance::DeleteOne(long position) {
+  MajStatistiques(nullptr, position, false, true);
+  return GDataTable::DeleteOne(position);
+}
+
+void CGEcheance::CalcExtensions() {
+  GDataTable::CalcExtensions();
+  uint8_t* r = Record();
+  const int decimales = Decimales();
+  const double montant = RecordGet<double>(r, kMontant);
+  const double regle = RecordGet<double>(r, kMontantRegle);
+  const double reste = montant - regle;
+  RecordPut<double>(r, kReste, reste);
+  RecordPut<double>(r, kResteDevise, RecordGet<double>(r, kMontantDevise) - RecordGet<double>(r, kMontantRegleDevise));
+  double valeur = reste;
+  FormatAmount(valeur, decimales, false).CopyToBuffer(reinterpret_cast<char*>(r + kResteTexte), kTailleTexte);
+
+  if (!m_devises) m_devises = std::make_unique<CDevises>();
+  const double taux = m_devises->GetTauxConversion(DeviseSociete().GetString(),
+                                                   Texte(r, kCodeDevisePiece, kTailleCodeDevise).GetString(),
+                                                   RecordGet<EDate>(r, kDatePiece), false);
+  const struct {
+    double montant;
+    int offset;
+  } conversions[] = {{montant, kMontantConverti}, {regle, kMontantRegleConverti}, {reste, kResteConverti}};
+  for (const auto& c : conversions) {
+    double converti = RecordGet<double>(r, c.offset);
+    DivideRounded(c.montant, converti, taux, decimales);
+    RecordPut<double>(r, c.offset, converti);
+  }
+  valeur = RecordGet<double>(r, kResteConverti);
+  FormatAmount(valeur, decimales, false).CopyToBuffer(reinterpret_cast<char*>(r + kResteConvertiTexte), kTailleTexte);
+
+  const double total = RecordGet<double>(r, kTotalPiece);
+  r[kPourcentage] = total != 0 && total >= montant && montant > 0 ? static_cast<uint8_t>(montant * 100 / total + 0.5) : 0;
+}
+
+bool CGEcheance::IsInFilter() {
+  if (!m_filtre) return true;
+  const uint8_t* r = Record();
+  const auto datePiece = RecordGet<EDate>(r, kDatePiece);
+  if (datePiece < m_filtre->datePieceDu || datePiece > m_filtre->datePieceAu) return false;
+  if (m_filtre->avecDateEcheance) {
+    const auto date = RecordGet<EDate>(r, kDateEcheance);
+    if (date < m_filtre->dateEcheanceDu || date > m_filtre->dateEcheanceAu) return false;
+  }
+  char prefixe[5] = {};
+  std::memcpy(prefixe, r + kPrefixePiece, 4);
+  if (m_filtre->prefixeDu[0] && std::strcmp(prefixe, m_filtre->prefixeDu) < 0) return false;
+  if (m_filtre->prefixeAu[0] && std::strcmp(prefixe, m_filtre->prefixeAu) > 0) return false;
+  if (std::strcmp(m_filtre->prefixeDu, m_filtre->prefixeAu) == 0 && (m_filtre->numeroDu || m_filtre->numeroAu)) {
+    const auto numero = RecordGet<uint32_t>(r, kNumeroPiece);
+    if (numero < m_filtre->numeroDu || numero > m_filtre->numeroAu) return false;
+  }
+  return true;
+}
+
+bool CGEcheance::ControlerDatesEcheances(QWidget* parent, CPiece& pieces) {
+  const auto* p = static_cast<const uint8_t*>(pieces.GetBuffer());
+  if (!EstFacture(p[CPiece::kTypePiece])) return true;
+  SetKeyRange(kCleDocument, p, CPiece::kTailleIdentite, nullptr, 0);
+  const auto datePiece = RecordGet<EDate>(p, CPiece::kDatePiece);
+  for (long pos = GetFirst(kCleDocument); pos >= 0; pos = GetNext()) {
+    if (RecordGet<EDate>(Record(), kDateEcheance) < datePiece) {
+      Chaine texte;
+      texte.LoadString(kDateAvantPiece);
+      EAppServices::ShowTaskMessage(parent, texte, EAppServices::kTaskButtonOk, Chaine(),
+                                    EAppServices::kTaskIconInformation, 0);
+      return false;
+    }
+  }
+  return true;
+}

@@ -1,0 +1,130 @@
+#pragma once
+// CGEcheance: the due dates of the documents paid later: when and how much
+// of a document is to be paid, in which currency, and how much of it has
+// been paid. Every write keeps the document's total still open on its due
+// dates and the due-date statistics of the dashboard up to date. The due
+// dates of a party are matched with its payments by a matching number.
+// User-interface thread.
+#include <cstdint>
+#include <memory>
+
+#include "data/GDataTable.h"
+#include "framework/orvasse/EDate.h"
+
+class CDevises;
+class CPiece;
+class QWidget;
+
+// The due date of payment terms from `base`: `jours` days with the term
+// rule `regle` (0 net, 1 end of month, 2 end of ten-day period, 3 end of
+// month then the days), then day `jourDuMois` of the month when not 0;
+// `octetRegle` counts the days of rules 1 and 3 as months of 30 days.
+// Documents of every version use the same computation.
+EDate CalcEcheance(const EDate& base, int jours, uint8_t regle, uint8_t jourDuMois, uint8_t octetRegle,
+                   int32_t version);
+
+class CGEcheance : public GDataTable {
+ public:
+  static constexpr int kTableId = 1765;
+  static constexpr int kTailleRecord = 122;
+  static constexpr int kTypePiece = 0;
+  static constexpr int kPrefixePiece = 1;
+  static constexpr int kNumeroPiece = 5;   // int32
+  static constexpr int kTailleIdentite = 9;
+  static constexpr int kNumEcheance = 9;   // int32
+  static constexpr int kPosEcheance = 13;  // double
+  static constexpr int kDatePiece = 21;
+  static constexpr int kDateEcheance = 25;
+  static constexpr int kCodeTiers = 29;
+  static constexpr int kTailleCodeTiers = 11;
+  static constexpr int kNumLettrage = 40;  // int32
+  static constexpr int kCodeModeRegl = 44;
+  static constexpr int kRegleEcheance = 51;
+  static constexpr int kNbJours = 52;      // uint16
+  static constexpr int kJourEcheance = 54;
+  static constexpr int kMontant = 55;
+  static constexpr int kMontantDevise = 63;
+  static constexpr int kMontantRegle = 72;
+  static constexpr int kMontantRegleDevise = 80;
+  static constexpr int kOrigine = 89;
+  static constexpr int kReserve = 91;      // int32
+  static constexpr int kCodeDeviseEcheance = 95;
+  static constexpr int kCodeDevisePiece = 104;
+  static constexpr int kTailleCodeDevise = 9;
+  static constexpr int kTotalPiece = 114;
+  // Computed fields.
+  static constexpr int kReste = 122;
+  static constexpr int kResteDevise = 130;
+  static constexpr int kResteTexte = 138;
+  static constexpr int kResteConvertiTexte = 154;
+  static constexpr int kTailleTexte = 16;
+  static constexpr int kMontantConverti = 170;
+  static constexpr int kMontantRegleConverti = 178;
+  static constexpr int kResteConverti = 186;
+  static constexpr int kPourcentage = 194;
+
+  static constexpr int kCleDocument = 0;
+  static constexpr int kTailleCle0 = 21;
+  static constexpr int kCleLettrage = 3;
+  static constexpr int kTailleCleLettrage = 16;
+  // A party's first matching number.
+  static constexpr int32_t kPremierLettrage = 10;
+  static constexpr unsigned kDateAvantPiece = 5845;
+
+  // Selection criteria of a report.
+  struct Filtre {
+    EDate datePieceDu, datePieceAu;
+    bool avecDateEcheance = false;
+    EDate dateEcheanceDu, dateEcheanceAu;
+    char prefixeDu[5] = {}, prefixeAu[5] = {};
+    uint32_t numeroDu = 0, numeroAu = 0;
+  };
+
+  CGEcheance();
+  ~CGEcheance() override;
+
+  // Numbers the due date in the buffer within its document of type
+  // `type`: the document's last number + 1, 1 for its first.
+  void NumeroterEcheance(uint8_t type, bool temporaire);
+  // The next matching number of the party: its highest + 1, 10 when it
+  // has none (or when that would not be above 1).
+  int32_t LettrageSuivant(const char* codeTiers, uint8_t origine);
+  // A number below every matching number of the party (its lowest - 1);
+  // -1 when the party has no due date.
+  int32_t LettrageAvant(const char* codeTiers, uint8_t origine);
+  // TotalPiece of the buffer from the document in `pieces`' buffer.
+  void SetTotalPiece(const CPiece* pieces);
+  // Inserts the due date of the document in `pieces`' buffer, raising the
+  // document's open total in that buffer (the caller writes it).
+  long InsererAvecPiece(CPiece& pieces);
+  long Insert() override;
+  long Update(long position = -1) override;
+  bool DeleteOne(long position = -1) override;
+  void CalcExtensions() override;
+  bool IsInFilter() override;
+  void SetFiltre(const Filtre* filtre) { m_filtre = filtre; }
+  // False, after a warning, when a due date of the invoice in `pieces`'
+  // buffer falls before the document date.
+  bool ControlerDatesEcheances(QWidget* parent, CPiece& pieces);
+
+ protected:
+  struct Temporaire {};
+  explicit CGEcheance(Temporaire);
+
+ private:
+  uint8_t* Record() const { return static_cast<uint8_t*>(GetBuffer()); }
+  // Statistics and the document's open total for a write of the buffer.
+  void MajStatistiques(CPiece* pieces, long position, bool nouveau, bool suppression);
+  void MajTotalEcheancesPiece(CPiece* pieces, bool retrancher);
+  double ResteSociete();
+  double Converti(double montant);
+
+  const Filtre* m_filtre = nullptr;
+  bool m_temporaire = false;
+  std::unique_ptr<CDevises> m_devises;
+};
+
+class CGEcheanceTemp : public CGEcheance {
+ public:
+  CGEcheanceTemp() : CGEcheance(Temporaire{}) {}
+};

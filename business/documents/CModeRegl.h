@@ -1,0 +1,122 @@
+#pragma once
+// CModeRegl: the payment modes. Each mode has a code, a nature (cheque,
+// card, cash, transfer...) and payment terms of up to ten instalments,
+// each with its term rule. Documents, parties and payments name a mode by
+// its code. A new mode takes the company's defaults; an imported mode gets
+// its nature from the code the import placed in CodeImport; the registers
+// learn of changed modes; a mode that payments use is not deleted.
+// User-interface thread.
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "base/Chaine.h"
+#include "data/GDataTable.h"
+
+class QComboBox;
+class QWidget;
+
+class CModeRegl : public GDataTable {
+ public:
+  static constexpr int kTableId = 1902;
+  static constexpr int kCode = 0;  // key 0
+  static constexpr int kTailleCode = 7;
+  static constexpr int kLibelle = 7;
+  static constexpr int kTailleLibelle = 33;
+  static constexpr int kCodeImport = 40;
+  static constexpr int kTailleCodeImport = 16;
+  static constexpr int kDefaut1 = 56;
+  static constexpr int kTailleDefaut1 = 10;
+  static constexpr int kAvecDelai = 66;
+  static constexpr int kDefaut2 = 68;
+  static constexpr int kTailleDefaut2 = 9;
+  static constexpr int kDefaut3 = 77;
+  static constexpr int kTailleDefaut3 = 18;
+  static constexpr int kNbEcheances = 10;
+  static constexpr int kModeCalcul = 95;    // byte[10]
+  static constexpr int kJourEcheance = 105;  // byte[10]
+  static constexpr int kDelai = 115;         // int16[10]
+  static constexpr int kRegleTerme = 135;    // byte[10]
+  static constexpr int kNature = 145;
+  static constexpr int kPourcentage = 146;   // byte[10]
+  // Computed: the nature label, then the label of each instalment's rule.
+  static constexpr int kLibelleNature = 179;
+  static constexpr int kLibelleRegle = 210;
+  static constexpr int kTailleLibelleCalc = 31;
+
+  // Company record fields a new mode starts from.
+  static constexpr int kSocieteCodeImport = 1660;
+  static constexpr int kSocieteDefaut1 = 29;
+  static constexpr int kSocieteDefaut2 = 2707;
+  static constexpr int kSocieteDefaut3 = 2716;
+
+  // Payment natures (also the nature of a payment).
+  enum Nature : uint8_t {
+    natCheque = 0,
+    natLettreChange = 1,
+    natPrelevement = 2,
+    natCarte = 3,
+    natEspeces = 4,
+    natLettrePorteur = 5,
+    natLettreCredit = 6,
+    natContreRemboursement = 7,
+    natVirement = 8,
+    natBilletOrdre = 9,
+    natEcart = 13,
+    natTitreRestaurant = 14,
+    natBonAchat = 15,
+    natAvoir = 16,
+    natMouvementCaisse = 17,
+    natChequeVacances = 18,
+  };
+  // Term rules of an instalment.
+  enum Regle : uint8_t { regleNet = 0, regleFinDeMois = 1, regleFinDeDecade = 2, regleFinDeMoisPlusJours = 3 };
+
+  static constexpr unsigned kSuppressionImpossible = 6817;
+  static constexpr unsigned kPaiementsRattaches = 5984;
+  // The register journal's kind of a payment mode.
+  static constexpr int kJournalModeRegl = 7;
+
+  CModeRegl();
+
+  // The framework's initialisation, then the company's defaults.
+  void InitBuffer() override;
+  // Notes the change for the registers, then writes.
+  long Update(long position = -1) override;
+  // With the filter switched on and no condition attached, only the
+  // "Ecart" modes pass.
+  bool IsInFilter() override;
+  // The nature label and the label of each instalment's rule.
+  void CalcExtensions() override;
+  // The framework's import of the fields, then the nature of the code the
+  // import placed in CodeImport.
+  bool OnImporteFieldsInBuffer(ErFieldComposite& fields, EAuxImport* aux, bool existing) override;
+  // Turns the import code of the buffer into its nature ("CB", "CHQ",
+  // "PVT", "VRT", "CRB", "TRT", "L.C.R", "LAP"; exact case; any other code
+  // leaves the nature), clears the code and sets AvecDelai from the first
+  // instalment's days.
+  void AppliquerCodeImport();
+
+  // The label of a nature (empty for an unknown one).
+  static Chaine LibelleNature(uint8_t nature);
+  // The label of a term rule: "Net" for any unknown rule.
+  static Chaine LibelleRegle(uint8_t regle);
+  // The natures a nature combo offers, (label, code) in order.
+  static std::vector<std::pair<Chaine, int>> ListeNatures(bool ecart, bool billetOrdre, bool especes,
+                                                          bool mouvementsCaisse);
+  static std::vector<std::pair<Chaine, int>> ListeRegles();
+  static void RemplirComboNatures(QComboBox* combo, bool ecart, bool billetOrdre, bool especes,
+                                  bool mouvementsCaisse);
+  static void RemplirComboRegles(QComboBox* combo);
+  // The range of natures a nature filter accepts.
+  static constexpr uint8_t NatureMin() { return natCheque; }
+  static constexpr uint8_t NatureMax() { return natMouvementCaisse; }
+
+  // True when no sales or purchase payment uses the mode in the buffer
+  // (register payments do not count); otherwise false and, with a window
+  // and `signaler`, says so.
+  bool PeutSupprimer(QWidget* parent, bool signaler);
+
+ private:
+  uint8_t* Record() const { return static_cast<uint8_t*>(GetBuffer()); }
+};

@@ -1,0 +1,217 @@
+#pragma once
+// CPaiement: the payments: every amount received from a customer, paid to
+// a supplier or taken at a register, in any nature. A payment belongs to a
+// party and is numbered within the party and its origin kind (sales,
+// register, purchase); it may name the document it pays and carry a
+// down-payment invoice. Payments settle due dates through the link table
+// (CEchLink). The table adds the numbering, the creation stamp, the search
+// of the due date a payment settles, the allocation to a due date, the
+// deletion of the down-payment invoice with its payment and the computed
+// display fields. User-interface thread.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "base/Chaine.h"
+#include "data/GDataTable.h"
+
+class CDevises;
+class CGEcheance;
+class CPiece;
+
+class CPaiement : public GDataTable {
+ public:
+  static constexpr int kTableId = 1938;
+  static constexpr int kTailleRecord = 560;  // stored; the rest is computed
+
+  static constexpr int kCodeTiers = 0;
+  static constexpr int kTailleCodeTiers = 11;
+  static constexpr int kNumPaiement = 11;  // int32
+  static constexpr int kPosPaiement = 15;  // double
+  static constexpr int kCodeModeRegl = 23;
+  static constexpr int kTailleCodeModeRegl = 7;
+  static constexpr int kNumLettrage = 30;  // int32
+  static constexpr int kDatePaiement = 34;
+  static constexpr int kTypePiece = 38;
+  static constexpr int kPrefixePiece = 39;
+  static constexpr int kTaillePrefixe = 4;
+  static constexpr int kNumeroPiece = 43;  // int32
+  static constexpr int kMontant = 88;
+  static constexpr int kMontantDevise = 96;
+  static constexpr int kBIC = 123;
+  static constexpr int kIBAN = 138;
+  static constexpr int kRemisEnBanque = 310;
+  static constexpr int kLibelle = 315;
+  static constexpr int kTailleLibelle = 81;
+  static constexpr int kMontantAffecte = 396;
+  static constexpr int kMontantAffecteDevise = 404;
+  static constexpr int kHeureCreation = 416;
+  static constexpr int kOrigine = 421;
+  static constexpr int kCodeDevise = 422;
+  static constexpr int kTailleCodeDevise = 9;
+  static constexpr int kTaux = 440;
+  static constexpr int kIdPaiement = 448;  // int32
+  static constexpr int kAvecFactureAcompte = 482;
+  static constexpr int kPrefixeAcompte = 483;
+  static constexpr int kNumeroAcompte = 487;  // int32
+  static constexpr int kTauxTVAAcompte = 491;
+  static constexpr int kCodeTVAAcompte = 499;
+  static constexpr int kNature = 500;
+  static constexpr int kRemboursement2 = 509;
+  static constexpr int kDateEcheance = 510;
+  static constexpr int kRemboursement = 518;
+  // Computed fields.
+  static constexpr int kResteAAffecter = 560;
+  static constexpr int kResteAAffecterDevise = 568;
+  static constexpr int kMontantTexte = 576;
+  static constexpr int kMontantDeviseTexte = 592;
+  static constexpr int kTailleMontantTexte = 16;
+  static constexpr int kTVAAcompte = 608;
+  static constexpr int kHTAcompte = 616;
+  static constexpr int kMontantDeviseSociete = 624;
+  static constexpr int kMontantAffecteDeviseSociete = 632;
+  static constexpr int kResteAAffecterDeviseSociete = 640;
+  static constexpr int kMontantLettres = 648;
+  static constexpr int kTailleMontantLettres = 128;
+  static constexpr int kLibelleNature = 776;
+  static constexpr int kTailleLibelleNature = 31;
+  static constexpr int kMontantLettres1 = 807;
+  static constexpr int kMontantLettres2 = 872;
+  static constexpr int kTailleLigneLettres = 65;
+  static constexpr int kCodeBanqueIBAN = 937;
+  static constexpr int kCodeGuichetIBAN = 943;
+  static constexpr int kTailleCodeIBAN = 6;
+  static constexpr int kNumeroCompteIBAN = 949;
+  static constexpr int kTailleCompteIBAN = 12;
+  static constexpr int kCleIBAN = 961;
+  static constexpr int kTailleCleIBAN = 3;
+  static constexpr int kIBANTexte = 964;
+  static constexpr int kTailleIBANTexte = 60;
+  static constexpr int kBICTexte = 1024;
+  static constexpr int kTailleBICTexte = 12;
+  static constexpr int kCodeCaisse = 1036;
+  static constexpr int kTailleCodeCaisse = 4;
+
+  // Keys.
+  static constexpr int kCleDocument = 0;  // origin kind, document identity (10 bytes)
+  static constexpr int kTailleCleDocument = 10;
+  static constexpr int kCleNumero = 3;  // origin kind, party, number, order value
+  static constexpr int kTailleCleNumero = 24;
+  static constexpr int kCleModeRegl = 10;  // origin kind, payment mode (8 bytes)
+  static constexpr int kTailleCleModeRegl = 8;
+  static constexpr int kCleTicket = 16;  // 24, nature, remitted, refund mark
+
+  enum Origine : uint8_t { origineVente = 0, origineCaisse = 1, origineAchat = 2 };
+
+  static constexpr unsigned kFactureAcompteSupprimee = 7080;
+  static constexpr unsigned kAcomptesMisAJour = 7081;
+  static constexpr char kEvenementAcompte[] = "DAC";
+
+  CPaiement();
+  ~CPaiement() override;
+
+  // Dated today, rate 1.
+  void InitBuffer() override;
+  // Numbers the payment in the buffer: the last number of its party and
+  // origin kind + 1, 2 for the first one; the order value the largest
+  // double. `temporaire`: searched in a temporary table.
+  void InitNumeroPaiement(bool temporaire);
+  // Stamps the creation time, lets the engine give the payment id and
+  // finds the due date the payment settles. The position, or -1.
+  long Insert() override;
+  // Insert, then with `majAcompte` the payment id into its down-payment
+  // invoice, in one transaction. The position, or -1 with nothing written.
+  long InsererPaiement(bool majAcompte);
+  long Update(long position = -1) override;
+  // Deletes the payment and, when it carries a down-payment invoice, that
+  // invoice too, giving the down payment back to the orders and delivery
+  // notes it was booked on: all of it or nothing, in one transaction. False
+  // with nothing deleted for a remitted payment that carries a down-payment
+  // invoice, and when the invoice cannot be deleted.
+  bool DeleteOne(long position = -1) override;
+  void CalcExtensions() override;
+
+  // Finds the due date the payment settles (DateEcheance, its currency and
+  // the position of its link); without `forcer`, only when the matching
+  // number changed since the last CalcExtensions.
+  void RechercherEcheance(bool forcer);
+  // Allocates the payment in the buffer to the current due date of
+  // `echeances`; with `reprendrePiece` the payment takes the due date's
+  // document. False when the due date cannot be updated.
+  bool AffecterEcheance(CGEcheance& echeances, bool reprendrePiece);
+  // Gives the payment at `ancienne` a new number at the end of its party:
+  // the new record is written and the old one deleted in one transaction.
+  // The new position, or -1 with nothing changed.
+  long Renumeroter(long ancienne, bool majAcompte);
+  // Writes the payment id of the buffer into its down-payment invoice.
+  // True when there is nothing to write or it was written.
+  bool MajFactureAcompte();
+  // For every payment of the document of `pieces`: MajFactureAcompte.
+  bool MajFacturesAcompte(CPiece& pieces);
+  // A payment of the current range carries a down-payment invoice and was
+  // remitted.
+  bool ExisteAcompteBloque();
+  // The prefix and number (8 bytes) of the down-payment invoice of each
+  // payment of the current range that carries one.
+  void ListerFacturesAcompte(std::vector<std::vector<uint8_t>>& liste);
+  // The first ticket payment (key 16 on 24, cheque, not remitted, `flag`)
+  // of party `codeTiers` (case aside) and of that amount: its position, or
+  // -1.
+  long RechercherPaiementTicket(double montant, const char* codeTiers, uint8_t flag);
+
+  // Whether a sales or purchase payment uses payment mode `code`.
+  static bool UtiliseModeRegl(const Chaine& code);
+
+  bool IsSansCascade() const { return m_sansCascade; }
+  void SetSansCascade(bool on) { m_sansCascade = on; }
+  void SetMajEcheanceAuCalcul(bool on) { m_majEcheanceAuCalcul = on; }
+  const char* GetCacheDeviseEcheance() const { return m_cacheDeviseEcheance; }
+  long GetPosLien() const { return m_posLien; }
+
+ protected:
+  struct Temporaire {};
+  explicit CPaiement(Temporaire);
+
+ private:
+  uint8_t* Record() const { return static_cast<uint8_t*>(GetBuffer()); }
+  bool AvecFactureAcompte() const;
+  // The down-payment invoice of the buffer deleted and its effects on the
+  // documents it came from undone. False when it could not be deleted.
+  bool SupprimerFactureAcompte();
+  void EffacerCacheEcheance();
+
+  bool m_majEcheanceAuCalcul = false;
+  char m_cacheDeviseEcheance[10] = {};
+  long m_posLien = -1;
+  bool m_sansCascade = false;
+  int32_t m_dernierLettrage = 0;
+  std::unique_ptr<CDevises> m_devises;
+};
+
+// The same table on a temporary file, without the down-payment cascade.
+class CPaiementTemp : public CPaiement {
+ public:
+  CPaiementTemp() : CPaiement(Temporaire{}) {}
+};
+
+// CPaiementID: the identities of invoice payments, one record each.
+class CPaiementID : public GDataTable {
+ public:
+  static constexpr int kTableId = 8324;
+  static constexpr int kIdentite = 1;
+  static constexpr int kTailleIdentite = 32;
+  static constexpr int kCleIdentite = 1;
+
+  CPaiementID();
+  // Registers the identity of the payment record `paiement` unless it is
+  // already. False when the insertion fails.
+  bool Enregistrer(const uint8_t* paiement);
+  // The position of the identity of `paiement`, or -1.
+  long Rechercher(const uint8_t* paiement);
+  // Deletes that identity: the delete's result, -1 when not registered.
+  long Supprimer(const uint8_t* paiement);
+
+  // Type, prefix and number of the document, payment number, order value,
+  // party code.
+  static void Identite(const uint8_t* paiement, uint8_t (&identite)[kTailleIdentite]);
+};
