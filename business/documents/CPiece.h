@@ -149,7 +149,6 @@ class CPiece : public GDataTable {
   static constexpr int kTVASurTPF = 1314;      // double[10] per VAT code
   static constexpr int kMontantDEEE = 1394;    // double[10] per VAT code
   static constexpr int kTVADEEE = 1474;        // double[10] per VAT code
-  static constexpr int kMontantDeduit = 1554;
   static constexpr int kTotalMarge = 1643;
   static constexpr int kRemiseEnMontant = 1674;
   static constexpr int kRemiseSuppEnMontant = 1676;
@@ -166,7 +165,6 @@ class CPiece : public GDataTable {
   static constexpr int kTotalHTNet = 3594;
   static constexpr int kTotalHTNetPort = 3602;
   static constexpr int kNetAPayerHorsPort = 3610;
-  static constexpr int kNetAPayer = 3618;
   static constexpr int kTotalTaxes = 3626;
   static constexpr int kTotalTVA = 3634;
   static constexpr int kTotalTVALignes = 3642;
