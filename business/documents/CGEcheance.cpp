@@ -6,28 +6,19 @@
 
 #include "business/catalogue/RecordBytes.h"
 #include "business/company/CDevises.h"
-#include "business/company/CSociete.h"
 #include "business/documents/CPiece.h"
+#include "business/documents/ReglementsCommon.h"
 #include "business/documents/TypePiece.h"
 #include "data/EAppServices.h"
 #include "data/Rounding.h"
+
+using namespace Reglements;
 
 namespace {
 
 // The due-date statistics: the amounts still open, per due date.
 constexpr int kStatEch = 15856;
 constexpr int kStatDate = 0, kStatOuvert = 4, kStatMontant2 = 12;
-
-int Decimales() { return EAppServices::CurrentDecimals().amounts; }
-
-Chaine Texte(const uint8_t* r, int offset, int taille) {
-  return Chaine(reinterpret_cast<const char*>(r + offset), taille, true);
-}
-
-Chaine DeviseSociete() {
-  const uint8_t* societe = EAppServices::CurrentSocieteRecord();
-  return societe ? Texte(societe, CSociete::kCodeDevise, CSociete::kTailleCodeDevise) : Chaine();
-}
 
 bool EstFacture(uint8_t type) { return type == TypePiece::kFacture || type == TypePiece::kFactureFournisseur; }
 
@@ -205,34 +196,31 @@ long CGEcheance::InsererAvecPiece(CPiece& pieces) {
   MajStatistiques(&pieces, -1, true, false);
   uint8_t* r = Record();
   RecordPut<int32_t>(r, kReserve, 0);
-  double montant = RecordGet<double>(r, kMontant), devise = RecordGet<double>(r, kMontantDevise);
-  RoundToDecimals(montant, Decimales());
-  RoundToDecimals(devise, Decimales());
-  RecordPut<double>(r, kMontant, montant);
-  RecordPut<double>(r, kMontantDevise, devise);
+  ArrondirMontants();
   SetTotalPiece(&pieces);
   return GDataTable::Insert();
+}
+
+void CGEcheance::ArrondirMontants() {
+  uint8_t* r = Record();
+  for (const int champ : {kMontant, kMontantDevise}) {
+    double montant = RecordGet<double>(r, champ);
+    RoundToDecimals(montant, Decimales());
+    RecordPut<double>(r, champ, montant);
+  }
 }
 
 long CGEcheance::Insert() {
   MajStatistiques(nullptr, -1, true, false);
   uint8_t* r = Record();
-  double montant = RecordGet<double>(r, kMontant), devise = RecordGet<double>(r, kMontantDevise);
-  RoundToDecimals(montant, Decimales());
-  RoundToDecimals(devise, Decimales());
-  RecordPut<double>(r, kMontant, montant);
-  RecordPut<double>(r, kMontantDevise, devise);
+  ArrondirMontants();
   RecordPut<int32_t>(r, kReserve, 0);
   return GDataTable::Insert();
 }
 
 long CGEcheance::Update(long position) {
   uint8_t* r = Record();
-  double montant = RecordGet<double>(r, kMontant), devise = RecordGet<double>(r, kMontantDevise);
-  RoundToDecimals(montant, Decimales());
-  RoundToDecimals(devise, Decimales());
-  RecordPut<double>(r, kMontant, montant);
-  RecordPut<double>(r, kMontantDevise, devise);
+  ArrondirMontants();
   if (!m_temporaire && EstFacture(r[kTypePiece]) && !EAppServices::CurrentRecalculEnCours()) {
     SaveBuffer();
     if (RePos(position < 0 ? GetCurrent() : position) >= 0) MajTotalEcheancesPiece(nullptr, true);

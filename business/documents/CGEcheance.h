@@ -116,6 +116,8 @@ class CGEcheance : public GDataTable {
   // Statistics and the document's open total for a write of the buffer.
   void MajStatistiques(CPiece* pieces, long position, bool nouveau, bool suppression);
   void MajTotalEcheancesPiece(CPiece* pieces, bool retrancher);
+  // Amounts are stored rounded to the amount decimals.
+  void ArrondirMontants();
   double ResteSociete();
   double Converti(double montant);
 

@@ -6,6 +6,7 @@
 #include "business/catalogue/CJlEnvoiCaisse.h"
 #include "business/catalogue/RecordBytes.h"
 #include "business/documents/CPaiement.h"
+#include "business/documents/ReglementsCommon.h"
 #include "data/EAppServices.h"
 #include "framework/qt/QtText.h"
 
@@ -44,10 +45,6 @@ Chaine Texte(unsigned id) {
   Chaine texte;
   texte.LoadString(id);
   return texte;
-}
-
-void Ecrire(uint8_t* r, int offset, int taille, const Chaine& texte) {
-  texte.CopyToBuffer(reinterpret_cast<char*>(r + offset), taille);
 }
 
 void Remplir(QComboBox* combo, const std::vector<std::pair<Chaine, int>>& items) {
@@ -92,8 +89,8 @@ void CModeRegl::CalcExtensions() {
   GDataTable::CalcExtensions();
   uint8_t* r = Record();
   for (int i = 0; i < kNbEcheances; ++i)
-    Ecrire(r, kLibelleRegle + kTailleLibelleCalc * i, kTailleLibelleCalc, LibelleRegle(r[kRegleTerme + i]));
-  Ecrire(r, kLibelleNature, kTailleLibelleCalc, LibelleNature(r[kNature]));
+    Reglements::Ecrire(r, kLibelleRegle + kTailleLibelleCalc * i, kTailleLibelleCalc, LibelleRegle(r[kRegleTerme + i]));
+  Reglements::Ecrire(r, kLibelleNature, kTailleLibelleCalc, LibelleNature(r[kNature]));
 }
 
 bool CModeRegl::OnImporteFieldsInBuffer(ErFieldComposite& fields, EAuxImport* aux, bool existing) {

@@ -14,6 +14,7 @@
 #include "business/documents/CLiensPieces.h"
 #include "business/documents/CPiece.h"
 #include "business/documents/CModeRegl.h"
+#include "business/documents/ReglementsCommon.h"
 #include "business/documents/TypePiece.h"
 #include "data/BankText.h"
 #include "data/EAppServices.h"
@@ -23,6 +24,8 @@
 #include "framework/quenti/EBIC.h"
 #include "framework/quenti/EIBAN.h"
 
+using namespace Reglements;
+
 namespace {
 
 constexpr unsigned kNaturesPaiement[] = {5206, 4034, 4035, 5207, 5208, 4036, 4037, 4038, 4039, 4046,
@@ -30,21 +33,6 @@ constexpr unsigned kNaturesPaiement[] = {5206, 4034, 4035, 5207, 5208, 4036, 403
 constexpr int kMotsParLigne = 64;
 
 using Identite = std::vector<uint8_t>;
-
-Chaine Texte(const uint8_t* r, int offset, int taille) {
-  return Chaine(reinterpret_cast<const char*>(r + offset), taille, true);
-}
-
-void Ecrire(uint8_t* r, int offset, int taille, const Chaine& texte) {
-  texte.CopyToBuffer(reinterpret_cast<char*>(r + offset), taille);
-}
-
-int Decimales() { return EAppServices::CurrentDecimals().amounts; }
-
-Chaine DeviseSociete() {
-  const uint8_t* societe = EAppServices::CurrentSocieteRecord();
-  return societe ? Texte(societe, CSociete::kCodeDevise, CSociete::kTailleCodeDevise) : Chaine();
-}
 
 // "<prefix> <number>", without the blank for an empty prefix.
 Chaine NomPiece(const char* prefixe, int32_t numero) {
@@ -81,15 +69,20 @@ long LirePiece(CPiece& pieces, const Identite& id) {
   return pieces.GetPiece(id[0], prefixe, RecordGet<int32_t>(id.data(), CPiece::kNumeroPiece));
 }
 
-// Locks the document at `pos`, changes its down payments already booked
-// and writes it. False when it cannot be locked or written.
-bool ChangerMontantDeduit(CPiece& pieces, long pos, double nouveau) {
+// Locks the document at `pos`, sets one of its fields and writes it.
+// False when it cannot be locked or written.
+template <typename T>
+bool EcrireChampPiece(CPiece& pieces, long pos, int champ, T valeur) {
   if (pieces.Lock(pos, true) < 0) return false;
-  auto* r = static_cast<uint8_t*>(pieces.GetBuffer());
-  RecordPut<double>(r, CPiece::kMontantDeduit, nouveau);
+  RecordPut<T>(static_cast<uint8_t*>(pieces.GetBuffer()), champ, valeur);
   const bool ok = pieces.Update(pos) >= 0;
   pieces.GDataTable::Unlock();
   return ok;
+}
+
+// Changes the down payments already booked on the document at `pos`.
+bool ChangerMontantDeduit(CPiece& pieces, long pos, double nouveau) {
+  return EcrireChampPiece<double>(pieces, pos, CPiece::kMontantDeduit, nouveau);
 }
 
 double MontantDeduit(CPiece& pieces) {
@@ -457,12 +450,7 @@ bool CPaiement::MajFactureAcompte() {
   const long pos = pieces.GetPiece(TypePiece::kFactureAcompte, Texte(r, kPrefixeAcompte, kTaillePrefixe).GetString(),
                                    RecordGet<int32_t>(r, kNumeroAcompte));
   if (pos < 0) return true;  // nothing to tell
-  if (pieces.Lock(pos, true) < 0) return false;
-  RecordPut<int32_t>(static_cast<uint8_t*>(pieces.GetBuffer()), CPiece::kIdPaiementAcompte,
-                     RecordGet<int32_t>(r, kIdPaiement));
-  const bool ok = pieces.Update(pos) >= 0;
-  pieces.GDataTable::Unlock();
-  return ok;
+  return EcrireChampPiece<int32_t>(pieces, pos, CPiece::kIdPaiementAcompte, RecordGet<int32_t>(r, kIdPaiement));
 }
 
 bool CPaiement::MajFacturesAcompte(CPiece& pieces) {

@@ -232,6 +232,29 @@ TEST_F(AcompteTest, DeletingThePaymentDeletesItsInvoiceAndCorrectsTheOrder) {
   EXPECT_DOUBLE_EQ(RecordGet<double>(R(pieces), CPiece::kMontantDeduit), 30);
 }
 
+TEST_F(AcompteTest, AnInvoiceThatCannotBeDeletedKeepsThePayment) {
+  CPiece pieces;
+  DocumentsDossier::NouvellePiece(pieces, TypePiece::kCommandeClient, "CC", 3);
+  RecordPut<double>(R(pieces), CPiece::kMontantDeduit, 80);
+  ASSERT_GE(pieces.Insert(), 0);
+  const long facture = pieces.GetPiece(TypePiece::kFactureAcompte, "AC", 9);
+  ASSERT_GE(facture, 0);
+  // Another workstation has the invoice open.
+  OtherStation other(dossier.Folder(), [facture] {
+    GDataTable theirs(CPiece::kTableId);
+    return theirs.MultipleLock(facture, false) >= 0;
+  });
+  ASSERT_TRUE(other.IsReady());
+  ASSERT_GE(paiements.RePos(position), 0);
+  EXPECT_FALSE(paiements.DeleteOne(position));
+  EXPECT_FALSE(paiements.IsInTransaction());
+  EXPECT_FALSE(pieces.IsInTransaction());
+  EXPECT_GE(paiements.RePos(position), 0);
+  EXPECT_TRUE(FactureExiste());
+  ASSERT_GE(pieces.GetPiece(TypePiece::kCommandeClient, "CC", 3), 0);
+  EXPECT_DOUBLE_EQ(RecordGet<double>(R(pieces), CPiece::kMontantDeduit), 80);
+}
+
 TEST_F(AcompteTest, RenumberingMovesThePaymentToTheEnd) {
   NouveauPaiement(paiements, 0, "C1", 20);
   ASSERT_GE(paiements.Insert(), 0);  // number 3
