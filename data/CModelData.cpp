@@ -28,6 +28,8 @@ bool Fail(Chaine* error, const Chaine& why) {
 bool CopyRecords(EDataTable& source, EDataTable& target, Chaine* error) {
   DRubricTable* rubric = target.GetRubric();
   const Chaine& name = rubric->GetFileName();
+  // The records are walked by key.
+  if (rubric->GetNbKeys() == 0) return Fail(error, "la table " + name + " n'a pas de clé");
   if (source.GetRubric()->GetRecordSize() != rubric->GetRecordSize())
     return Fail(error, "la table " + name + " du modèle n'a pas la structure du dossier");
   while (target.GetFirst() >= 0)
