@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QTimer>
 #include <QWizard>
@@ -166,6 +167,59 @@ TEST_F(DossierCommands, WizardCopiesNameAndPhonesOnce) {
   wizard.next();
   EXPECT_EQ(wizard.currentPage()->findChild<QLineEdit*>("ctl26824")->text(), u"0102030405"_qs);
   EXPECT_STREQ(wizard.GetInfosText(552, 20).GetString(), "0102030405");
+}
+
+TEST_F(DossierCommands, WizardBuildsTheVatNumberFromTheModelsCountries) {
+  OnModel([](ESchema& model) {
+    EDataTable pays(kPays, &model);
+    pays.InitBuffer();
+    std::strcpy(static_cast<char*>(pays.GetBuffer()) + kPaysNom, "France");
+    std::strcpy(static_cast<char*>(pays.GetBuffer()) + 64, "FR");
+    ASSERT_GE(pays.Insert(), 0);
+    EDataTable devises(7392, &model);
+    devises.InitBuffer();
+    std::strcpy(static_cast<char*>(devises.GetBuffer()), "CHF");
+    std::strcpy(static_cast<char*>(devises.GetBuffer()) + 9, "Francs Suisses");
+    ASSERT_GE(devises.Insert(), 0);
+  });
+  CNewFileWizard wizard;
+  wizard.show();
+  wizard.findChild<QLineEdit*>("ctl26793")->setText("Gamma");
+  wizard.next();
+  auto* country = wizard.currentPage()->findChild<QComboBox*>("ctl26864");
+  ASSERT_EQ(country->count(), 1);
+  country->setCurrentIndex(0);
+  wizard.currentPage()->findChild<QLineEdit*>("ctl26799")->setText("12345678901234");
+  wizard.currentPage()->findChild<QLineEdit*>("ctl26801")->setText("5");
+  wizard.next();
+  // A one-character key is followed by a blank.
+  EXPECT_STREQ(wizard.GetInfosText(312, 32).GetString(), "FR5 123456789");
+  EXPECT_STREQ(wizard.GetInfosText(292, 20).GetString(), "12345678901234");
+  // The currency chosen becomes the new dossier's.
+  wizard.next();
+  wizard.next();
+  auto* currency = wizard.currentPage()->findChild<QComboBox*>("ctl25506");
+  ASSERT_TRUE(currency);
+  currency->setCurrentIndex(currency->findText(u"Francs Suisses"_qs));
+  wizard.accept();
+  EXPECT_STREQ(m_app->GetCodeDevise().GetString(), "CHF");
+}
+
+TEST_F(DossierCommands, CancelledWarningMakesNothing) {
+  ASSERT_TRUE(Open());
+  // A wizard shown by mistake is closed, so that the test fails instead of
+  // waiting.
+  QTimer guard;
+  QObject::connect(&guard, &QTimer::timeout, [] {
+    if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
+  });
+  guard.start(200);
+  m_messages.QueueAnswer(EAppServices::kIdCancel);
+  EXPECT_TRUE(m_app->ExecuteCommand(CTralonApp::ID_FILE_NEW));
+  EXPECT_TRUE(HasMessage(m_messages, "plus conforme"));
+  EXPECT_TRUE(fs::is_empty(m_root + "/dossiers"));
+  EXPECT_TRUE(m_app->IsDossierOpen());
+  EXPECT_EQ(m_app->GetDossierPath(), Chaine(m_path.c_str()));
 }
 
 TEST_F(DossierCommands, WizardMakesAndOpensANewDossier) {
