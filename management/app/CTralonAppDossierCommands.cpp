@@ -1,7 +1,6 @@
 // The commands that create, open, close or put back a whole dossier: the
 // new-dossier wizard, the opening of a dossier file, the closing, and the
 // reset of reference tables from the program's model data.
-#include <QApplication>
 #include <QDate>
 #include <QFileDialog>
 #include <QMainWindow>
