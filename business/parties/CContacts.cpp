@@ -9,7 +9,7 @@
 #include "data/EAppServices.h"
 #include "framework/orvasse/EDate.h"
 #include "framework/qt/QtText.h"
-#include "framework/wistral/EPasswordHash.h"
+#include "framework/quenti/EPasswordHash.h"
 
 namespace {
 

@@ -1,7 +1,5 @@
 #include "framework/mosgarn/EFolder.h"
 
-#include <sodium.h>
-
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -9,6 +7,7 @@
 
 #include "base/NativePath.h"
 #include "framework/quenti/EIniFile.h"
+#include "framework/quenti/EPasswordHash.h"
 
 namespace fs = std::filesystem;
 
@@ -111,20 +110,15 @@ bool EFolder::HasPassword() const { return !Value("Password").IsEmpty(); }
 
 bool EFolder::CheckPassword(const char* password) const {
   const Chaine hash = Value("Password");
-  if (hash.IsEmpty()) return true;
-  if (!password || sodium_init() < 0) return false;
-  return crypto_pwhash_str_verify(hash.GetString(), password, std::strlen(password)) == 0;
+  return hash.IsEmpty() || VerifyPassword(hash.GetString(), password);
 }
 
 bool EFolder::SetPassword(const char* password) {
-  if (m_path.IsEmpty() || sodium_init() < 0) return false;
-  char hash[crypto_pwhash_STRBYTES] = "";
-  if (password && *password &&
-      crypto_pwhash_str(hash, password, std::strlen(password), crypto_pwhash_OPSLIMIT_INTERACTIVE,
-                        crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
-    return false;
+  if (m_path.IsEmpty()) return false;
+  std::string hash;
+  if (password && *password && !HashPassword(password, hash)) return false;
   EIniFile params(m_path);
-  return params.WritePrivateProfileStringA(kGeneral, "Password", *hash ? hash : nullptr);
+  return params.WritePrivateProfileStringA(kGeneral, "Password", hash.empty() ? nullptr : hash.c_str());
 }
 
 uint64_t EFolder::GetZelkKey() const { return std::strtoull(Value("Key").GetString(), nullptr, 10); }

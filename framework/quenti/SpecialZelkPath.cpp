@@ -43,6 +43,7 @@ Chaine SpecialZelkPath::Get(int id) {
   const Chaine data = CombinePath(Chaine::GetAppDataFolder(), app);
   switch (id) {
     case 0:
+    case 6:
     case 7:
     case 12: return data;
     case 1: return GetModuleDirectory();

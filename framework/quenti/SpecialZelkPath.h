@@ -4,6 +4,7 @@
 // declares at start-up. Folders, in the user's XDG folders:
 //   0 the program's data, 12 its themes: "<data home>/<app folder>"
 //   1 the program's reference files: the program's own folder
+//   6 the dossiers: "<data home>/<app folder>"
 //   7 the shared documents: "<data home>/<app folder>"
 //   8 the user's documents: "<documents>/<app folder>"
 //   9 the shipped list formats: "<data home>/<app folder>/Formats"

@@ -11,7 +11,7 @@
 
 #include "base/NativePath.h"
 #include "base/Path.h"
-#include "framework/wistral/EPasswordHash.h"
+#include "framework/quenti/EPasswordHash.h"
 
 namespace {
 

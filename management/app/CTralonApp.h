@@ -205,6 +205,49 @@ class CTralonApp : public EAppServices, public EWinApp, public ZelkSaveRestoreAp
   // The dictionary loader of the dossier opened last; null when none.
   TralonLoader* GetDicoLoader() const { return m_loader.get(); }
 
+  // --- Dossier commands (CTralonAppDossierCommands.cpp) -------------------
+
+  enum {
+    ID_FILE_NEW = 57600,       // "&Nouveau..."
+    ID_FILE_OPEN = 57601,      // a dossier file chosen by the user
+    ID_DOSSIER_LIST = 6525,    // "&Ouvrir..."
+    ID_DOSSIER_CLOSE = 6262,   // "&Fermer"
+    ID_RESET_VILLES = 2371,    // postcodes, departments and countries
+    ID_RESET_NAF = 2372,
+    ID_RESET_DEEE = 2373,
+    ID_RESET_NC8 = 2382,
+  };
+  // The new-dossier wizard, then the dossier made and opened. Refused
+  // while a data import runs; unsaved changes are asked about first.
+  void OnNewDossier();
+  // Makes the dossier `name` in the new folder `folder` (which must not
+  // exist) from the program's model data, with the identity record
+  // `infos` of the wizard, whose password text (its first 32 bytes) is
+  // kept only as a hash in the parameter file and wiped from `infos`; then
+  // opens it in place of the open dossier. The parameter file's path;
+  // empty, said, and nothing left on disk, when it cannot be made (the
+  // open dossier then stays open).
+  Chaine CreateNewDossier(const Chaine& folder, const Chaine& name, std::vector<uint8_t>& infos);
+  // Asks for a dossier file, then OpenDossierFile.
+  void OnOpenDossierFile();
+  // Opens the dossier of parameter file `path` in place of the open one;
+  // a file that is no dossier of this program is passed over silently.
+  // False when nothing was opened.
+  bool OpenDossierFile(const Chaine& path);
+  // Closes the open dossier once its unsaved changes are dealt with; false
+  // when the user kept them open.
+  bool CloseDossier();
+  // Puts back the reference tables of reset command `command` from the
+  // model data, with the administrator's right and the dossier in
+  // exclusive use, all tables in one transaction; says what was done and
+  // opens the dossier again.
+  void OnResetReferenceTables(int command);
+  // The end-of-support warning before a dossier is made: true to go on.
+  // Never asked in a batch run nor for a dossier being `replaced`.
+  bool ConfirmObsoleteVersion(bool replaced);
+  // Set by a data import while it runs: no dossier is made or opened.
+  void SetImportEnCours(bool running) { m_importEnCours = running; }
+
   // Commands of the application (CTralonAppMaintenance.cpp).
   enum {
     ID_FILE_CLOSE_ALL = 20033,   // "Tout fermer"
@@ -470,6 +513,7 @@ class CTralonApp : public EAppServices, public EWinApp, public ZelkSaveRestoreAp
   void StopIdle();
 
   bool m_closingAll = false;
+  bool m_importEnCours = false;
   EStatsLog m_statsLog;
   int m_transactions = 0;
   int m_runMode = 0;

@@ -47,6 +47,23 @@ bool CTralonApp::ExecuteCommand(int id) {
     case ID_DEPOT_DEFAUT:
       OnChangeDefaultDepot();
       return true;
+    case ID_FILE_NEW:
+      OnNewDossier();
+      return true;
+    // Without a welcome screen the dossier list is the choice of a file.
+    case ID_FILE_OPEN:
+    case ID_DOSSIER_LIST:
+      OnOpenDossierFile();
+      return true;
+    case ID_DOSSIER_CLOSE:
+      CloseDossier();
+      return true;
+    case ID_RESET_VILLES:
+    case ID_RESET_NAF:
+    case ID_RESET_DEEE:
+    case ID_RESET_NC8:
+      OnResetReferenceTables(id);
+      return true;
     default:
       return false;
   }
@@ -60,6 +77,14 @@ bool CTralonApp::HasCommand(int id) const {
     case ID_SAUVEGARDE_FRAME:
     case ID_RESTAURATION:
     case ID_DEPOT_DEFAUT:
+    case ID_FILE_NEW:
+    case ID_FILE_OPEN:
+    case ID_DOSSIER_LIST:
+    case ID_DOSSIER_CLOSE:
+    case ID_RESET_VILLES:
+    case ID_RESET_NAF:
+    case ID_RESET_DEEE:
+    case ID_RESET_NC8:
       return true;
     default:
       return false;

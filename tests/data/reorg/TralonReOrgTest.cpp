@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "framework/wistral/EPasswordHash.h"
+#include "framework/quenti/EPasswordHash.h"
 #include <sqlite3.h>
 #include <stdlib.h>
 

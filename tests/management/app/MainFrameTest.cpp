@@ -86,7 +86,7 @@ TEST_F(MainFrame, BuiltWithItsMenusToolbarsAndTaskPanelOnAnOpenDossier) {
     bool enabledInPanel;
   };
   for (const Expect& e : {Expect{20033, true, true}, Expect{6197, true, false}, Expect{6198, true, false},
-                          Expect{6279, true, true}, Expect{5579, false, false}, Expect{57600, false, false}}) {
+                          Expect{6279, true, true}, Expect{5579, false, false}, Expect{57600, true, false}}) {
     QAction* action = frame.FindCommand(e.id);
     ASSERT_NE(action, nullptr) << e.id;
     EXPECT_EQ(action->isEnabled(), e.enabled) << e.id;

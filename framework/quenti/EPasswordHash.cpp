@@ -1,4 +1,4 @@
-#include "framework/wistral/EPasswordHash.h"
+#include "framework/quenti/EPasswordHash.h"
 
 #include <sodium.h>
 
