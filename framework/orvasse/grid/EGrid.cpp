@@ -465,7 +465,10 @@ void EGrid::ApplyLook() {
   if (!m_window) return;
   m_window->horizontalHeader()->setFixedHeight(m_headerLength);
   m_window->verticalHeader()->setFixedWidth(m_selectorLength);
+  // Only the roles a style sets are the window's own: the others follow
+  // the application's palette.
   QPalette palette = m_window->palette();
+  palette.setResolveMask(0);
   if (m_gridStyle.HasBackColor()) palette.setColor(QPalette::Base, m_gridStyle.GetBackColor());
   if (m_gridStyle.GetBrush().style() != Qt::NoBrush) palette.setBrush(QPalette::Base, m_gridStyle.GetBrush());
   if (m_gridStyle.IsStyle(EStyle::styleBitmap) && !m_gridStyle.GetPicture().isNull())
@@ -473,6 +476,7 @@ void EGrid::ApplyLook() {
   m_window->setPalette(palette);
   const auto styleHeader = [](QHeaderView* header, const EStyle& style) {
     QPalette p = header->palette();
+    p.setResolveMask(0);
     if (style.HasBackColor()) p.setColor(QPalette::Button, style.GetBackColor());
     if (style.HasTextColor()) p.setColor(QPalette::ButtonText, style.GetTextColor());
     header->setPalette(p);

@@ -1,8 +1,9 @@
-#include "ui/grid/GridStyle.h"
+#include "ui/layout/GLayoutStyle.h"
 
 #include <cstdlib>
 
 #include "framework/qt/QtText.h"
+#include "ui/layout/GLayoutSettings.h"
 
 QColor GridColor(uint32_t c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
 
