@@ -715,6 +715,11 @@ void EGrid::OnEditorGone(QWidget* editor) {
   if (editor == m_editor) m_editor = nullptr;
 }
 
+void EGrid::OnWindowGone() {
+  m_window = nullptr;
+  m_editor = nullptr;  // a child of the window's viewport
+}
+
 void EGrid::CloseEditor() {
   if (!m_editor) return;
   QWidget* editor = m_editor;
@@ -863,6 +868,8 @@ bool EGrid::OnDelete() {
   }
   if (rows.empty()) rows.push_back(m_focusRow);
   std::sort(rows.begin(), rows.end());
+  // A focused line that stays keeps what was typed in it: written first.
+  if (!std::binary_search(rows.begin(), rows.end(), m_focusRow) && !SaveCurrent(true)) return false;
   CloseEditor();
   // A new row in the selection is only given up.
   std::vector<std::pair<long, std::vector<uint8_t>>> deleted;

@@ -181,6 +181,8 @@ class EGrid {
   bool IsSyncing() const { return m_syncing; }
   QWidget* CreateEditor(QWidget* parent);
   void OnEditorGone(QWidget* editor);
+  // The window is being destroyed: the grid goes on without one.
+  void OnWindowGone();
   // What a cell shows.
   Chaine GetCellText(int row, int col) const;
   bool IsCellChecked(int row, int col) const;

@@ -92,7 +92,9 @@ EGridWnd::EGridWnd(QWidget* parent) : QTableView(parent) {
   });
 }
 
-EGridWnd::~EGridWnd() = default;
+EGridWnd::~EGridWnd() {
+  if (m_grid) m_grid->OnWindowGone();
+}
 
 bool EGridWnd::EditCell(const QModelIndex& index) { return edit(index, QAbstractItemView::AllEditTriggers, nullptr); }
 

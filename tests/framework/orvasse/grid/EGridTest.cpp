@@ -3,6 +3,7 @@
 // between two lines, lookup choices delivered again, deletions, heights.
 #include <gtest/gtest.h>
 
+#include <QContextMenuEvent>
 #include <QLineEdit>
 
 #include "framework/orvasse/controls/EWindowMessage.h"
@@ -38,6 +39,7 @@ TEST_F(GridTest, EnteringEditingAndLeavingACellAndARowCallBackInOrder) {
   EXPECT_EQ(m_msg.log, (Log{"BeforeWriteLine 10", "AfterWriteLine 10", "OnSetFocusLine " + std::to_string(second) + " 303",
                             "OnSetFocusCol 303"}));
   EXPECT_EQ(StoredPrice(10), "7.00");
+  EXPECT_EQ(m_msg.oldPrice, "2.50");  // the record as it was before the edit
   EXPECT_EQ(m_grid.GetFocusLine(), second);
   EXPECT_FALSE(m_lines->IsInTransaction());
 
@@ -117,6 +119,8 @@ TEST_F(GridTest, NewRowsAtTheEndAndBetweenTwoLinesAreFilledFromTheirNeighbours) 
   EXPECT_EQ(m_msg.insertNext, 0);
   Key(Qt::Key_Down);  // written, and a new new-line row opened below it
   EXPECT_EQ(StoredPrice(40), "4.00");
+  EXPECT_EQ(m_msg.oldNumber, 0);  // zeroed for a new record
+  EXPECT_EQ(m_msg.oldPrice, "0.00");
   EXPECT_EQ(Numbers(), (std::vector<int16_t>{10, 20, 30, 40, -1}));
   EXPECT_EQ(m_grid.GetFocusLine(), EGrid::lineNew);
 
@@ -262,6 +266,63 @@ TEST_F(GridTest, RowHeightsFollowEachLineOrTheGrid) {
   m_grid.SetHeightLines(25);
   for (int row = 0; row < m_grid.GetNbRows(); ++row) EXPECT_EQ(m_window.rowHeight(row), 25);
   EXPECT_EQ(m_msg.heightSets.size(), 1u);  // the grid's own sizing is no user's
+}
+
+TEST_F(GridTest, MenusTellTheirZoneAndAColumnMoveCanBeRefused) {
+  AddLines(1);
+  Open();
+  QHeaderView* titles = m_window.horizontalHeader();
+  for (QWidget* zone : {titles->viewport(), m_window.viewport(), m_window.verticalHeader()->viewport()}) {
+    QContextMenuEvent menu(QContextMenuEvent::Mouse, QPoint(5, 5), zone->mapToGlobal(QPoint(5, 5)));
+    QCoreApplication::sendEvent(zone, &menu);
+  }
+  EXPECT_EQ(m_msg.log, (Log{"OnMenu 1", "OnMenu 0", "OnMenu 2"}));
+
+  m_msg.log.clear();
+  m_msg.refuseMove = true;
+  titles->moveSection(0, 2);
+  EXPECT_EQ(m_msg.log, (Log{"BeforeMoveCol 304 0 2"}));
+  EXPECT_EQ(m_grid.GetColId(0), colPrice);
+  m_msg.refuseMove = false;
+  titles->moveSection(0, 2);
+  EXPECT_EQ(m_grid.GetColId(2), colPrice);
+  EXPECT_EQ(m_grid.GetColId(0), colQty);
+  uint32_t field = 0, flags = 0;
+  int width = 0;
+  ASSERT_TRUE(m_grid.GetColumnInfo(2, field, width, flags));
+  EXPECT_EQ(field, colPrice);
+  EXPECT_EQ(width, 60);
+  // Tab follows the columns as shown.
+  ASSERT_TRUE(m_grid.SetFocus(0, colQty));
+  Key(Qt::Key_Tab);
+  EXPECT_EQ(m_grid.GetFocusCol(), colSince);
+}
+
+TEST_F(GridTest, PreparedRecordsAreInsertedAfterTheFocusedLineOrRefused) {
+  AddLines(2);
+  Open();
+  std::vector<uint8_t> record(line::size, 0);
+  PutText(record.data(), line::family, 6, "F");
+  Put<int16_t>(record.data(), line::number, 12);
+  m_msg.refuseLine = true;
+  EXPECT_EQ(m_grid.NewData(record.data(), true), -1);
+  EXPECT_FALSE(Stored(12));
+  EXPECT_EQ(m_grid.GetFocusRow(), 0);
+  EXPECT_EQ(Get<int16_t>(m_grid.GetBuffer(), line::number), 10);  // the focused line's record is back
+  m_msg.refuseLine = false;
+  const long position = m_grid.NewData(record.data(), true);
+  ASSERT_GE(position, 0);
+  EXPECT_EQ(m_grid.GetFocusLine(), position);
+  Put<int16_t>(record.data(), line::number, 14);
+  ASSERT_GE(m_grid.NewData(record.data(), true), 0);  // after the one just inserted
+  EXPECT_EQ(Numbers(), (std::vector<int16_t>{10, 12, 14, 20, -1}));
+  EXPECT_FALSE(m_lines->IsInTransaction());
+
+  EXPECT_TRUE(m_grid.DeleteAllLines());
+  EXPECT_EQ(Numbers(), (std::vector<int16_t>{-1}));
+  EXPECT_FALSE(Stored(10));
+  EXPECT_EQ(m_grid.GetFocusLine(), EGrid::lineNew);
+  EXPECT_FALSE(m_lines->IsInTransaction());
 }
 
 TEST_F(GridTest, RowsOfMemoryAreEditedInPlace) {

@@ -1,7 +1,6 @@
 #pragma once
 // A grid over the line table of a test dossier, in an offscreen window,
 // with a callback object that writes down what it is told.
-#include <QApplication>
 #include <QHeaderView>
 #include <QtTest/QTest>
 #include <cstring>
@@ -15,13 +14,11 @@
 #include "framework/orvasse/grid/EGrid.h"
 #include "framework/orvasse/grid/EGridMsg.h"
 #include "framework/orvasse/grid/EGridWnd.h"
+#include "tests/fixtures/QtWindows.h"
 #include "tests/framework/orvasse/Dossier.h"
 
 inline void EnsureGridQt() {
-  static int argc = 1;
-  static char name[] = "test";
-  static char* argv[] = {name, nullptr};
-  if (!QApplication::instance()) new QApplication(argc, argv);
+  EnsureQt();
   // The record layer turns field values into text for the cells.
   static ErBuffer* keep = CreateErBuffer(0, 4, 0);
   (void)keep;
@@ -41,6 +38,9 @@ class LoggingMsg : public EGridMsg {
   int16_t insertPrevious = -1, insertNext = -1;  // numbers BeforeInsertLine saw (0: none)
   std::vector<std::pair<long, int16_t>> heightAsks;  // line, number in the buffer
   std::vector<std::pair<long, int>> heightSets;
+  std::string oldPrice;  // of the record before the edit, at BeforeWriteLine
+  int16_t oldNumber = -1;
+  bool refuseMove = false;  // BeforeMoveCol refuses
 
   int16_t Number() const { return Get<int16_t>(m_grid->GetBuffer(), line::number); }
   void Note(const std::string& text) { log.push_back(text); }
@@ -60,6 +60,8 @@ class LoggingMsg : public EGridMsg {
   }
   int BeforeWriteLine() override {
     Note("BeforeWriteLine " + std::to_string(Number()));
+    oldPrice = Price(GetOldBufferLine());
+    oldNumber = Get<int16_t>(GetOldBufferLine(), line::number);
     return refuseLine ? 0 : 1;
   }
   void AfterWriteLine() override { Note("AfterWriteLine " + std::to_string(Number())); }
@@ -93,6 +95,14 @@ class LoggingMsg : public EGridMsg {
   }
   void OnSetData(uint32_t c, EEditCombo*) override { Note("OnSetData " + std::to_string(c)); }
   void OnCancel(int row) override { Note("OnCancel " + std::to_string(row)); }
+  void OnMenu(int zone, QPoint) override { Note("OnMenu " + std::to_string(zone)); }
+  int BeforeMoveCol(uint32_t c, int from, int to) override {
+    Note("BeforeMoveCol " + std::to_string(c) + " " + std::to_string(from) + " " + std::to_string(to));
+    return refuseMove ? 0 : 1;
+  }
+  static std::string Price(const void* record) {
+    return ReadFieldText(EFieldDesc{20, line::price, 8, 2}, record).GetString();
+  }
   int GetSizeLine(long line) override {
     heightAsks.emplace_back(line, line >= 0 ? Number() : 0);
     return line >= 0 ? 20 + Number() / 10 : 30;
@@ -171,9 +181,7 @@ class GridTest : public ::testing::Test {
     std::vector<uint8_t> record;
     return Stored(number, &record) ? Price(record.data()) : "none";
   }
-  static std::string Price(const void* record) {
-    return ReadFieldText(EFieldDesc{20, line::price, 8, 2}, record).GetString();
-  }
+  static std::string Price(const void* record) { return LoggingMsg::Price(record); }
   std::vector<int16_t> Numbers() {
     std::vector<int16_t> numbers;
     for (int row = 0; row < m_grid.GetNbRows(); ++row) {
