@@ -8,11 +8,13 @@
 #include <fstream>
 #include <string>
 
+#include "framework/orvasse/grid/EGrid.h"
 #include "framework/palvik/ERegKey.h"
 #include "framework/palvik/ERegValue.h"
 #include "tests/fixtures/QtWindows.h"
 #include "tests/fixtures/ScopedEnv.h"
 #include "ui/layout/CListeIni.h"
+#include "ui/layout/GGridWnd.h"
 #include "ui/layout/GLayoutSettings.h"
 
 namespace {
@@ -155,6 +157,41 @@ TEST_F(Layout, ListeIniGivesTheDefaultsOfWhatIsNotStored) {
   EXPECT_EQ(field, 5u);  // left as the caller set it
   EXPECT_FALSE(m_layout.ReadColumn(3, field, flags, width, count, false));
   EXPECT_TRUE(m_layout.ReadColumn(3, field, flags, width, count, true));
+}
+
+TEST_F(Layout, AGridTakesItsLayoutAndTakesItAgainWhenTheColoursChange) {
+  ERegValue(ERegKey(kKey), "HeightLines").Set(22u);
+  ERegValue(ERegKey(kKey), "HeightHeader").Set(24u);
+  GridStyleDef current = GLayoutSettings::DefaultStyle(GLayoutSettings::kindCurrentLine);
+  current.backColor = 0x0000FF;  // red
+  m_layout.WriteStyle(GLayoutSettings::kindCurrentLine, current);
+  m_layout.WriteBrush(0xFFFFFF, 0x00FF00, 4);
+
+  char rows[2][8] = {"un", "deux"};
+  GGridWnd window;
+  EGrid grid;
+  ASSERT_TRUE(grid.Init(&window, nullptr, rows, 8, 2));
+  ASSERT_TRUE(grid.AddCol(1, "Nom", EFieldDesc{0, 0, 8, 0}, 60));
+  grid.Reset();
+  EXPECT_EQ(window.GetLayout(), nullptr);
+  m_layout.Load(Chaine(), &grid);
+  EXPECT_EQ(window.GetLayout(), &m_layout);
+  EXPECT_EQ(grid.GetHeightLines(), 22);
+  EXPECT_EQ(window.rowHeight(1), 22);
+  EXPECT_EQ(grid.GetLengthTitle(EGrid::titleHeader), 24);
+  EXPECT_EQ(grid.GetStyle(EGrid::zoneLines, EGrid::styleCurrentLine)->GetBackColor(), QColor(255, 0, 0));
+  // Parts without a stored style take their defaults.
+  EXPECT_EQ(grid.GetStyle(EGrid::zoneLines, EGrid::styleLineEven)->GetBackColor(), QColor(187, 209, 247));
+  const EStyle* background = grid.GetStyle(EGrid::zoneGrid, 0);
+  EXPECT_EQ(background->GetBrush().style(), Qt::CrossPattern);
+  EXPECT_EQ(background->GetBrush().color(), QColor(0, 255, 0));
+
+  current.backColor = 0xFF0000;  // blue, stored meanwhile
+  m_layout.WriteStyle(GLayoutSettings::kindCurrentLine, current);
+  // What the desktop tells the windows when its colour scheme changes.
+  QEvent colours(QEvent::ApplicationPaletteChange);
+  QCoreApplication::sendEvent(&window, &colours);
+  EXPECT_EQ(grid.GetStyle(EGrid::zoneLines, EGrid::styleCurrentLine)->GetBackColor(), QColor(0, 0, 255));
 }
 
 TEST_F(Layout, PlacementIsKeptAndAHiddenWindowStaysHidden) {

@@ -1,10 +1,8 @@
 #pragma once
 // The text styles of a list grid, in the form the layouts store them, and
 // their Qt colours and fonts.
-#include <QColor>
-#include <QFont>
-
 #include "ui/layout/GLayoutSettings.h"
+#include "ui/layout/GLayoutStyle.h"
 
 using GridStyle = GridStyleDef;
 
@@ -17,11 +15,3 @@ struct sHighlightStyle {
   int32_t order = -1;
   int32_t enabled = 0;
 };
-
-// 0x00BBGGRR.
-QColor GridColor(uint32_t colorRef);
-uint32_t GridColorRef(const QColor& color);
-// The font a style describes; a negative height is in pixels, a positive
-// one the height of the cell.
-QFont GridFont(const ELogFont& font);
-ELogFont GridLogFont(const QFont& font);

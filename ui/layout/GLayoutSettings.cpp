@@ -13,8 +13,13 @@
 #include "framework/ketrine/DKey.h"
 #include "framework/ketrine/DRubricTable.h"
 #include "framework/ketrine/DVariable.h"
+#include "framework/orvasse/grid/EGrid.h"
+#include "framework/orvasse/grid/EGridWnd.h"
 #include "framework/palvik/ERegValue.h"
+#include "framework/qt/QtText.h"
 #include "ui/layout/CListeIni.h"
+#include "ui/layout/GGridWnd.h"
+#include "ui/layout/GLayoutStyle.h"
 
 namespace {
 
@@ -46,6 +51,67 @@ bool GLayoutSettings::Load(const Chaine& keyName) {
     m_key.SetKey(keyName, EREG_ROOT_PROGRAM);
   }
   return GetHeightSelector() != 0;
+}
+
+bool GLayoutSettings::Load(const Chaine& keyName, EGrid* grid) {
+  const bool stored = Load(keyName);
+  if (!grid) return stored;
+  if (auto* window = dynamic_cast<GGridWnd*>(grid->GetWindow())) window->SetLayout(this);
+  if (const int height = GetAppliedHeightLines()) grid->SetHeightLines(height);
+  if (const int width = GetAppliedHeightSelector()) grid->SetLengthTitle(EGrid::titleSelector, width);
+  if (const int height = GetAppliedHeightHeader()) grid->SetLengthTitle(EGrid::titleHeader, height);
+  for (int kind = 0; kind < kindCount; ++kind) ApplyStyle(grid, kind, GetAppliedStyle(kind));
+  uint32_t back = 0, pattern = 0;
+  int hatch = 0;
+  if (ReadBrush(back, pattern, hatch)) ApplyBrush(grid, back, pattern, hatch);
+  Chaine path;
+  int flag = 0;
+  if (ReadBitmap(path, flag)) ApplyBitmap(grid, path, flag);
+  grid->Redraw();
+  return stored;
+}
+
+void GLayoutSettings::ApplyStyle(EGrid* grid, int kind, const GridStyleDef& style) {
+  static const struct {
+    int zone, number;
+    bool borders;
+  } kTargets[kindCount] = {{EGrid::zoneHeader, EGrid::styleTitles, true},
+                           {EGrid::zoneLines, EGrid::styleTitles, true},
+                           {EGrid::zoneLines, EGrid::styleLineOdd, false},
+                           {EGrid::zoneLines, EGrid::styleLineEven, false},
+                           {EGrid::zoneLines, EGrid::styleCurrentLine, false}};
+  if (!grid || kind < 0 || kind >= kindCount) return;
+  EStyle* target = grid->GetStyle(kTargets[kind].zone, kTargets[kind].number);
+  if (!target) return;
+  if (kTargets[kind].borders) {
+    target->SetBordersStyle(style.bordersStyle);
+    target->SetBordersColors(style.bordersColor);
+  }
+  target->SetBackColor(style.backColor);
+  target->SetTextColor(style.textColor);
+  target->SetFont(GridFont(style.font));
+}
+
+void GLayoutSettings::ApplyBrush(EGrid* grid, uint32_t backColor, uint32_t patternColor, int hatchStyle) {
+  static const Qt::BrushStyle kHatches[] = {Qt::HorPattern, Qt::VerPattern, Qt::FDiagPattern, Qt::BDiagPattern,
+                                            Qt::CrossPattern, Qt::DiagCrossPattern};
+  EStyle* style = grid ? grid->GetStyle(EGrid::zoneGrid, 0) : nullptr;
+  if (!style) return;
+  style->SetBackColor(backColor);
+  if (hatchStyle > 0 && hatchStyle < static_cast<int>(std::size(kHatches)))
+    style->SetBrush(QBrush(GridColor(patternColor), kHatches[hatchStyle]));
+  else
+    style->SetBrush(QBrush(GridColor(backColor)));
+}
+
+void GLayoutSettings::ApplyBitmap(EGrid* grid, const Chaine& path, int flag) {
+  EStyle* style = grid ? grid->GetStyle(EGrid::zoneGrid, 0) : nullptr;
+  if (!style) return;
+  style->SetPicture(path.IsEmpty() ? QPixmap() : QPixmap(ToQString(path)));
+  if (flag)
+    style->AddStyle(EStyle::styleBitmap);
+  else
+    style->RemoveStyle(EStyle::styleBitmap);
 }
 
 uint32_t GLayoutSettings::GetNumber(const char* name) const {

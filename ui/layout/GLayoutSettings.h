@@ -16,6 +16,7 @@
 #include "framework/palvik/ERegKey.h"
 
 class DRubricTable;
+class EGrid;
 class QWidget;
 
 // A Windows font description, as the styles store it.
@@ -67,6 +68,11 @@ class GLayoutSettings {
   // Keys the layout on `keyName` (empty: keeps the key it has). True when
   // "HeightSelector" holds a value other than 0.
   bool Load(const Chaine& keyName = Chaine());
+  // The same, then the grid takes the layout: its heights, the styles of
+  // its five parts, its background brush and picture. When the grid's
+  // window is a GGridWnd it keeps this layout, to take it again when the
+  // system colours change.
+  bool Load(const Chaine& keyName, EGrid* grid);
   const Chaine& GetKeyName() const { return m_keyName; }
   bool HasKey() const { return !m_keyName.IsEmpty(); }
 
@@ -118,6 +124,18 @@ class GLayoutSettings {
   static GridStyleDef DefaultStyle(int kind);
   // The stored style of a part, else its default.
   GridStyleDef GetAppliedStyle(int kind) const;
+
+  // A part's style on the grid: the column titles and the line titles take
+  // borders, colours and font; the lines and the current line colours and
+  // font.
+  static void ApplyStyle(EGrid* grid, int kind, const GridStyleDef& style);
+  // The grid's background: a hatch (Windows hatch style 1 to 5) of the
+  // pattern colour on the background colour, or the background colour
+  // alone for 0.
+  static void ApplyBrush(EGrid* grid, uint32_t backColor, uint32_t patternColor, int hatchStyle);
+  // The grid's background picture, from the image file at `path` (none for
+  // an empty path); `flag` shows it or not.
+  static void ApplyBitmap(EGrid* grid, const Chaine& path, int flag);
 
   bool ReadBrush(uint32_t& backColor, uint32_t& patternColor, int& hatchStyle) const;
   void WriteBrush(uint32_t backColor, uint32_t patternColor, int hatchStyle);

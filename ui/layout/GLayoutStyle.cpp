@@ -1,10 +1,12 @@
-#include "ui/grid/GridStyle.h"
+#include "ui/layout/GLayoutStyle.h"
 
 #include <cstdlib>
 
+#include "framework/orvasse/grid/EStyle.h"
 #include "framework/qt/QtText.h"
+#include "ui/layout/GLayoutSettings.h"
 
-QColor GridColor(uint32_t c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
+QColor GridColor(uint32_t c) { return EStyle::ToColor(c); }
 
 uint32_t GridColorRef(const QColor& c) {
   return uint32_t(c.red()) | uint32_t(c.green()) << 8 | uint32_t(c.blue()) << 16;

@@ -1,0 +1,1215 @@
+#include "framework/orvasse/grid/EGrid.h"
+
+#include <QAbstractTableModel>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QComboBox>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
+#include <algorithm>
+#include <cstring>
+
+#include "framework/ketrine/DKey.h"
+#include "framework/ketrine/DLink.h"
+#include "framework/ketrine/DRubricTable.h"
+#include "framework/ketrine/DVariable.h"
+#include "framework/orvasse/EDataTable.h"
+#include "framework/orvasse/controls/EEdit.h"
+#include "framework/orvasse/controls/EEditCombo.h"
+#include "framework/orvasse/controls/EMaskEdit.h"
+#include "framework/orvasse/controls/EWindowMessage.h"
+#include "framework/orvasse/grid/EGridMsg.h"
+#include "framework/orvasse/grid/EGridWnd.h"
+#include "framework/qt/QtText.h"
+
+
+// Where the rows come from and where a written row goes.
+class EGrid::Source {
+ public:
+  virtual ~Source() = default;
+  virtual int RecordSize() const = 0;
+  // Every line in order, with its record.
+  virtual void Walk(std::vector<long>& lines, std::unordered_map<long, std::vector<uint8_t>>& records) = 0;
+  // The record of `line` into `out`; false when it is gone.
+  virtual bool Read(long line, std::vector<uint8_t>& out) = 0;
+  // `record` (the grid's buffer) as a new line / over `line`.
+  virtual long Insert(const std::vector<uint8_t>& record) = 0;
+  virtual bool Update(long line, const std::vector<uint8_t>& record) = 0;
+  virtual bool Delete(long line) = 0;
+  virtual bool CanInsert() const = 0;
+  // A new record: the variables' defaults, or zeros.
+  virtual void InitRecord(std::vector<uint8_t>& record) = 0;
+  virtual bool Begin() { return true; }
+  virtual bool Commit() { return true; }
+  virtual void Abort() {}
+};
+
+// A table whose buffer is the grid's buffer.
+class EGrid::TableSource : public EGrid::Source {
+ public:
+  explicit TableSource(EDataTable* table) : m_table(table) {}
+  int RecordSize() const override { return m_table->GetRubric() ? m_table->GetRubric()->GetRecordSize() : 0; }
+  void Walk(std::vector<long>& lines, std::unordered_map<long, std::vector<uint8_t>>& records) override {
+    const auto* begin = static_cast<const uint8_t*>(m_table->GetBuffer());
+    for (long position = m_table->GetFirst(); position >= 0; position = m_table->GetNext()) {
+      lines.push_back(position);
+      records[position].assign(begin, begin + m_table->GetSizeBuffer());
+    }
+  }
+  bool Read(long line, std::vector<uint8_t>& out) override {
+    m_table->SaveBuffer();
+    const bool found = m_table->RePos(line) >= 0;
+    const auto* begin = static_cast<const uint8_t*>(m_table->GetBuffer());
+    if (found) out.assign(begin, begin + m_table->GetSizeBuffer());
+    m_table->RestoreBuffer();
+    return found;
+  }
+  long Insert(const std::vector<uint8_t>&) override { return m_table->Insert(); }
+  bool Update(long line, const std::vector<uint8_t>&) override { return m_table->Update(line) >= 0; }
+  bool Delete(long line) override { return m_table->DeleteOne(line); }
+  bool CanInsert() const override { return true; }
+  void InitRecord(std::vector<uint8_t>&) override { m_table->InitBuffer(); }
+  bool Begin() override { return m_table->StartTransaction(); }
+  bool Commit() override { return m_table->CloseTransaction(); }
+  void Abort() override { m_table->AbortTransaction(); }
+
+ private:
+  EDataTable* m_table;
+};
+
+// Records of memory, one after the other; a line is a record's number.
+class EGrid::ArraySource : public EGrid::Source {
+ public:
+  ArraySource(void* rows, int size, int count) : m_rows(static_cast<uint8_t*>(rows)), m_size(size), m_count(count) {}
+  int RecordSize() const override { return m_size; }
+  void Walk(std::vector<long>& lines, std::unordered_map<long, std::vector<uint8_t>>& records) override {
+    for (long i = 0; i < m_count; ++i) {
+      lines.push_back(i);
+      records[i].assign(m_rows + i * m_size, m_rows + (i + 1) * m_size);
+    }
+  }
+  bool Read(long line, std::vector<uint8_t>& out) override {
+    if (line < 0 || line >= m_count) return false;
+    out.assign(m_rows + line * m_size, m_rows + (line + 1) * m_size);
+    return true;
+  }
+  long Insert(const std::vector<uint8_t>&) override { return -1; }
+  bool Update(long line, const std::vector<uint8_t>& record) override {
+    if (line < 0 || line >= m_count) return false;
+    std::memcpy(m_rows + line * m_size, record.data(), static_cast<size_t>(m_size));
+    return true;
+  }
+  bool Delete(long) override { return false; }
+  bool CanInsert() const override { return false; }
+  void InitRecord(std::vector<uint8_t>& record) override { std::fill(record.begin(), record.end(), 0); }
+
+ private:
+  uint8_t* m_rows;
+  int m_size;
+  int m_count;
+};
+
+// The rows and columns as the view sees them; everything asks the grid.
+class EGrid::Model : public QAbstractTableModel {
+ public:
+  explicit Model(EGrid* grid) : m_grid(grid) {}
+  int rowCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : m_grid->GetNbRows(); }
+  int columnCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : m_grid->GetNbCols(); }
+  QVariant data(const QModelIndex& index, int role) const override {
+    const int row = index.row(), col = index.column();
+    switch (role) {
+      case Qt::DisplayRole:
+        return m_grid->IsCheckCol(col) ? QVariant() : QVariant(ToQString(m_grid->GetCellText(row, col)));
+      case Qt::CheckStateRole:
+        return m_grid->IsCheckCol(col) ? QVariant(m_grid->IsCellChecked(row, col) ? Qt::Checked : Qt::Unchecked)
+                                       : QVariant();
+      case Qt::TextAlignmentRole: return QVariant(m_grid->GetCellAlignment(col));
+      case Qt::BackgroundRole:
+      case Qt::ForegroundRole:
+      case Qt::FontRole: {
+        const EStyle* style = m_grid->GetCellStyle(row, col);
+        if (!style) return QVariant();
+        if (role == Qt::BackgroundRole) return style->HasBackColor() ? QVariant(style->GetBackColor()) : QVariant();
+        if (role == Qt::ForegroundRole) return style->HasTextColor() ? QVariant(style->GetTextColor()) : QVariant();
+        return style->HasFont() ? QVariant(*style->GetFont()) : QVariant();
+      }
+      default: return QVariant();
+    }
+  }
+  QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+    if (role != Qt::DisplayRole) return QVariant();
+    if (orientation == Qt::Horizontal) return ToQString(m_grid->GetColTitle(section));
+    return ToQString(m_grid->GetRowTitle(section));
+  }
+  Qt::ItemFlags flags(const QModelIndex& index) const override {
+    Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    if (m_grid->IsModeEdit()) flags |= m_grid->IsCheckCol(index.column()) ? Qt::ItemIsUserCheckable : Qt::ItemIsEditable;
+    return flags;
+  }
+  void BeginReset() { beginResetModel(); }
+  void EndReset() { endResetModel(); }
+  void RowChanged(int row) { emit dataChanged(index(row, 0), index(row, std::max(0, columnCount({}) - 1))); }
+  void HeaderChanged() { emit headerDataChanged(Qt::Horizontal, 0, std::max(0, columnCount({}) - 1)); }
+  void BeginInsert(int row) { beginInsertRows({}, row, row); }
+  void EndInsert() { endInsertRows(); }
+  void BeginRemove(int row) { beginRemoveRows({}, row, row); }
+  void EndRemove() { endRemoveRows(); }
+  void BeginInsertColumn(int col) { beginInsertColumns({}, col, col); }
+  void EndInsertColumn() { endInsertColumns(); }
+  void BeginRemoveColumn(int col) { beginRemoveColumns({}, col, col); }
+  void EndRemoveColumn() { endRemoveColumns(); }
+
+ private:
+  EGrid* m_grid;
+};
+
+namespace {
+
+int KindOfType(int16_t type, int decimals) {
+  switch (type) {
+    case 0: case 7: case 21: case 25: return EGrid::kindText;
+    case 4: return EGrid::kindDate;
+    case 6: case 19: return EGrid::kindCheck;
+    case 29: return EGrid::kindAmount;
+    case 12: case 20: return decimals > 0 ? EGrid::kindAmount : EGrid::kindNumber;
+    default: return EGrid::kindNumber;
+  }
+}
+
+bool IsNonZero(const void* record, const EFieldDesc& field) {
+  const auto* p = static_cast<const uint8_t*>(record) + field.offset;
+  return std::any_of(p, p + field.width, [](uint8_t b) { return b != 0; });
+}
+
+// Digits, one sign in front and, for a field with decimals, a point (a
+// comma is taken for one) and at most that many decimals.
+class NumberValidator : public QValidator {
+ public:
+  NumberValidator(int decimals, QObject* parent) : QValidator(parent), m_decimals(decimals) {
+    m_pattern.setPattern(decimals > 0 ? QStringLiteral("^[-+]?\\d*(\\.\\d{0,%1})?$").arg(decimals)
+                                      : QStringLiteral("^[-+]?\\d*$"));
+  }
+  State validate(QString& input, int&) const override {
+    input.replace(QLatin1Char(','), QLatin1Char('.'));
+    return m_pattern.match(input).hasMatch() ? Acceptable : Invalid;
+  }
+
+ private:
+  int m_decimals;
+  QRegularExpression m_pattern;
+};
+
+}  // namespace
+
+EGrid::EGrid() = default;
+
+EGrid::~EGrid() {
+  if (m_window) {
+    if (m_editor) m_window->CloseCellEditor(m_editor);
+    m_window->setModel(nullptr);
+    m_window->SetGrid(nullptr);
+  }
+  if (m_table && m_table->GetBuffer() == m_buffer.data()) m_table->DetachBuffer();
+  if (m_msg && m_msg->GetGrid() == this) m_msg->SetGrid(nullptr);
+}
+
+bool EGrid::Init(EGridWnd* window, EGridMsg* msg, EDataTable* table, unsigned options) {
+  if (!table || !table->GetRubric()) return false;
+  auto source = std::make_unique<TableSource>(table);
+  if (source->RecordSize() <= 0) return false;
+  if (m_table && m_table->GetBuffer() == m_buffer.data()) m_table->DetachBuffer();
+  m_table = table;
+  m_buffer.assign(static_cast<size_t>(source->RecordSize()), 0);
+  table->AttachBuffer(m_buffer.data(), GetSizeBuffer());
+  return Bind(window, msg, std::move(source), options);
+}
+
+bool EGrid::Init(EGridWnd* window, EGridMsg* msg, void* rows, int recordSize, int count, unsigned options) {
+  if (recordSize <= 0 || count < 0 || (!rows && count > 0)) return false;
+  if (m_table && m_table->GetBuffer() == m_buffer.data()) m_table->DetachBuffer();
+  m_table = nullptr;
+  m_buffer.assign(static_cast<size_t>(recordSize), 0);
+  return Bind(window, msg, std::make_unique<ArraySource>(rows, recordSize, count), options);
+}
+
+bool EGrid::Bind(EGridWnd* window, EGridMsg* msg, std::unique_ptr<Source> source, unsigned options) {
+  DropEdition();
+  m_source = std::move(source);
+  m_options = options;
+  m_msg = msg;
+  if (m_msg) m_msg->SetGrid(this);
+  m_old.assign(m_buffer.size(), 0);
+  m_lines.clear();
+  m_records.clear();
+  m_focusRow = -1;
+  if (!m_model) m_model = std::make_unique<Model>(this);
+  AttachWnd(window);
+  return true;
+}
+
+void EGrid::AttachWnd(EGridWnd* window) {
+  if (m_window == window) return;
+  if (m_window) {
+    if (m_editor) m_window->CloseCellEditor(m_editor);
+    m_window->setModel(nullptr);
+    m_window->SetGrid(nullptr);
+  }
+  m_window = window;
+  if (!m_window) return;
+  m_window->SetGrid(this);
+  m_window->setModel(m_model.get());
+  ApplyLook();
+}
+
+// --- columns -----------------------------------------------------------
+
+bool EGrid::AddCol(uint32_t variable, const Chaine& title, int width, uint32_t flags, int kind) {
+  const DRubricTable* rubric = m_table ? m_table->GetRubric() : nullptr;
+  const DVariable* var = rubric ? rubric->FindVariable(variable) : nullptr;
+  if (!var || var->IsBlob() || var->IsDicoCalc() || var->GetOffset() < 0) return false;
+  const DLink* link = nullptr;
+  for (int i = 0; i < rubric->GetChildCount(); ++i) {
+    const auto* child = dynamic_cast<const DLink*>(rubric->GetChild(i));
+    if (child && child->GetVariable() == var) link = child;
+  }
+  const EFieldDesc field{var->GetType(), var->GetOffset(), var->GetSize(), var->GetDecimals()};
+  if (kind == kindAuto) kind = link ? kindCombo : KindOfType(field.type, field.decimals);
+  if (!AddCol(variable, title.IsEmpty() ? var->GetCaption() : title, field, width, flags, kind)) return false;
+  m_cols.back().link = link;
+  return true;
+}
+
+bool EGrid::AddCol(uint32_t id, const Chaine& title, const EFieldDesc& field, int width, uint32_t flags, int kind) {
+  if (id == 0 || PlaceOf(id) >= 0 || field.width <= 0 || field.offset < 0 ||
+      field.offset + field.width > GetSizeBuffer())
+    return false;
+  if (m_msg && !m_msg->BeforeInsertCol(id)) return false;
+  if (kind == kindAuto) kind = KindOfType(field.type, field.decimals);
+  const int col = GetNbCols();
+  m_model->BeginInsertColumn(col);
+  m_cols.push_back(Column{id, title, field, width, flags, kind, nullptr});
+  m_model->EndInsertColumn();
+  if (m_focusCol < 0) m_focusCol = 0;
+  if (m_window) {
+    const int asked = m_msg ? m_msg->GetSizeCol(id) : -1;
+    if (asked > 0 || width > 0) m_window->horizontalHeader()->resizeSection(col, asked > 0 ? asked : width);
+  }
+  return true;
+}
+
+bool EGrid::RemoveCol(uint32_t column) {
+  const auto it = std::find_if(m_cols.begin(), m_cols.end(), [column](const Column& c) { return c.id == column; });
+  if (it == m_cols.end() || (m_msg && !m_msg->BeforeDeleteCol(column))) return false;
+  const int col = static_cast<int>(it - m_cols.begin());
+  if (m_editor && m_editorCol == col) CloseEditor();
+  m_model->BeginRemoveColumn(col);
+  m_cols.erase(it);
+  m_model->EndRemoveColumn();
+  if (m_editorCol > col) --m_editorCol;
+  if (m_focusCol >= GetNbCols()) m_focusCol = GetNbCols() - 1;
+  if (m_msg) m_msg->AfterDeleteCol(column);
+  return true;
+}
+
+bool EGrid::RemoveAllCols() {
+  if (m_msg && !m_msg->BeforeDeleteAllCols()) return false;
+  CloseEditor();
+  m_model->BeginReset();
+  m_cols.clear();
+  m_model->EndReset();
+  m_focusCol = -1;
+  if (m_msg) m_msg->DeleteAllCols();
+  SyncView();
+  return true;
+}
+
+int EGrid::ColAt(int place) const {
+  if (place < 0 || place >= GetNbCols()) return -1;
+  return m_window ? m_window->horizontalHeader()->logicalIndex(place) : place;
+}
+
+int EGrid::PlaceOf(uint32_t column) const {
+  for (int col = 0; col < GetNbCols(); ++col)
+    if (m_cols[col].id == column) return col;
+  return -1;
+}
+
+uint32_t EGrid::GetColId(int place) const {
+  const int col = ColAt(place);
+  return col >= 0 ? m_cols[col].id : 0;
+}
+
+bool EGrid::GetColumnInfo(int place, uint32_t& field, int& width, uint32_t& flags) const {
+  const int col = ColAt(place);
+  if (col < 0) return false;
+  field = m_cols[col].id;
+  width = m_window ? m_window->horizontalHeader()->sectionSize(col) : m_cols[col].width;
+  flags = m_cols[col].flags;
+  return true;
+}
+
+int EGrid::GetColKind(uint32_t column) const {
+  const int col = PlaceOf(column);
+  return col >= 0 ? m_cols[col].kind : kindAuto;
+}
+
+bool EGrid::IsCheckCol(int col) const { return col >= 0 && col < GetNbCols() && m_cols[col].kind == kindCheck; }
+
+Chaine EGrid::GetColTitle(int col) {
+  if (col < 0 || col >= GetNbCols()) return Chaine();
+  const Chaine asked = m_msg ? m_msg->GetTitleCol(m_cols[col].id) : Chaine();
+  return asked.IsEmpty() ? m_cols[col].title : asked;
+}
+
+Qt::Alignment EGrid::GetCellAlignment(int col) const {
+  const int kind = col >= 0 && col < GetNbCols() ? m_cols[col].kind : kindText;
+  const Qt::Alignment horizontal =
+      kind == kindNumber || kind == kindAmount ? Qt::AlignRight : kind == kindCheck ? Qt::AlignHCenter : Qt::AlignLeft;
+  return horizontal | Qt::AlignVCenter;
+}
+
+// --- rows --------------------------------------------------------------
+
+long EGrid::GetLine(int row) const { return row >= 0 && row < GetNbRows() ? m_lines[row] : lineInserted; }
+
+int EGrid::GetRow(long line) const {
+  const auto it = std::find(m_lines.begin(), m_lines.end(), line);
+  return it == m_lines.end() ? -1 : static_cast<int>(it - m_lines.begin());
+}
+
+long EGrid::GetFocusLine() const { return GetLine(m_focusRow); }
+
+uint32_t EGrid::GetFocusCol() const { return m_focusCol >= 0 && m_focusCol < GetNbCols() ? m_cols[m_focusCol].id : 0; }
+
+const void* EGrid::RecordOf(int row) const {
+  if (row == m_focusRow) return m_buffer.data();
+  const auto it = m_records.find(GetLine(row));
+  return it == m_records.end() ? nullptr : it->second.data();
+}
+
+template <class F>
+auto EGrid::WithRowInBuffer(int row, F step) {
+  if (row == m_focusRow) return step();
+  const void* record = RecordOf(row);
+  const std::vector<uint8_t> kept = m_buffer;
+  if (record)
+    std::memcpy(m_buffer.data(), record, m_buffer.size());
+  else
+    std::fill(m_buffer.begin(), m_buffer.end(), 0);
+  auto result = step();
+  m_buffer = kept;
+  return result;
+}
+
+void EGrid::Reset(unsigned, long line) {
+  if (!m_source) return;
+  const int row = m_focusRow;
+  DropEdition();
+  m_syncing = true;
+  m_model->BeginReset();
+  m_lines.clear();
+  m_records.clear();
+  m_source->Walk(m_lines, m_records);
+  if (m_modeInsert && m_source->CanInsert()) m_lines.push_back(lineNew);
+  m_focusRow = -1;
+  m_model->EndReset();
+  m_syncing = false;
+  int focus = line >= 0 ? GetRow(line) : -1;
+  if (focus < 0) focus = std::min(row, GetNbRows() - 1);
+  if (focus < 0 && GetNbRows() > 0) focus = 0;
+  ApplyHeights();
+  if (focus >= 0) EnterRow(focus);
+  SyncView();
+}
+
+void EGrid::Redraw(unsigned, long line) {
+  ApplyLook();
+  ApplyHeights();
+  if (line >= 0 && GetRow(line) >= 0) {
+    RefreshRow(GetRow(line));
+  } else if (m_window) {
+    m_window->viewport()->update();
+  }
+}
+
+void EGrid::RefreshRow(int row) {
+  if (row >= 0 && row < GetNbRows()) m_model->RowChanged(row);
+  if (m_window && m_heightLines == 0 && row >= 0 && row < GetNbRows()) {
+    const int height = WithRowInBuffer(row, [&] { return m_msg ? m_msg->GetSizeLine(GetLine(row)) : 0; });
+    m_syncing = true;
+    m_window->verticalHeader()->resizeSection(row, height > 0 ? height : kDefaultLineHeight);
+    m_syncing = false;
+  }
+}
+
+void EGrid::ApplyHeights() {
+  if (!m_window) return;
+  QHeaderView* rows = m_window->verticalHeader();
+  m_syncing = true;
+  rows->setMinimumSectionSize(1);
+  if (m_heightLines > 0) {
+    rows->setDefaultSectionSize(m_heightLines);
+    for (int row = 0; row < GetNbRows(); ++row) rows->resizeSection(row, m_heightLines);
+  } else {
+    rows->setDefaultSectionSize(kDefaultLineHeight);
+    for (int row = 0; row < GetNbRows(); ++row) {
+      const int height = WithRowInBuffer(row, [&] { return m_msg ? m_msg->GetSizeLine(GetLine(row)) : 0; });
+      rows->resizeSection(row, height > 0 ? height : kDefaultLineHeight);
+    }
+  }
+  m_syncing = false;
+}
+
+void EGrid::ApplyLook() {
+  if (!m_window) return;
+  m_window->horizontalHeader()->setFixedHeight(m_headerLength);
+  m_window->verticalHeader()->setFixedWidth(m_selectorLength);
+  // Only the roles a style sets are the window's own: the others follow
+  // the application's palette.
+  QPalette palette = m_window->palette();
+  palette.setResolveMask(0);
+  if (m_gridStyle.HasBackColor()) palette.setColor(QPalette::Base, m_gridStyle.GetBackColor());
+  if (m_gridStyle.GetBrush().style() != Qt::NoBrush) palette.setBrush(QPalette::Base, m_gridStyle.GetBrush());
+  if (m_gridStyle.IsStyle(EStyle::styleBitmap) && !m_gridStyle.GetPicture().isNull())
+    palette.setBrush(QPalette::Base, QBrush(m_gridStyle.GetPicture()));
+  m_window->setPalette(palette);
+  const auto styleHeader = [](QHeaderView* header, const EStyle& style) {
+    QPalette p = header->palette();
+    p.setResolveMask(0);
+    if (style.HasBackColor()) p.setColor(QPalette::Button, style.GetBackColor());
+    if (style.HasTextColor()) p.setColor(QPalette::ButtonText, style.GetTextColor());
+    header->setPalette(p);
+    if (style.HasFont()) header->setFont(*style.GetFont());
+  };
+  styleHeader(m_window->horizontalHeader(), m_headerStyles[styleTitles]);
+  styleHeader(m_window->verticalHeader(), m_lineStyles[styleTitles]);
+}
+
+void EGrid::SetHeightLines(int height) {
+  m_heightLines = std::max(0, height);
+  ApplyHeights();
+}
+
+void EGrid::SetLengthTitle(int which, int length) {
+  (which == titleHeader ? m_headerLength : m_selectorLength) = std::max(0, length);
+  ApplyLook();
+}
+
+EStyle* EGrid::GetStyle(int zone, int number) {
+  if (zone == zoneGrid) return number == 0 ? &m_gridStyle : nullptr;
+  if (number < 0 || number >= kStyleCount) return nullptr;
+  if (zone == zoneHeader) return &m_headerStyles[number];
+  return zone == zoneLines ? &m_lineStyles[number] : nullptr;
+}
+
+const EStyle* EGrid::GetCellStyle(int row, int col) {
+  if (col < 0 || col >= GetNbCols()) return nullptr;
+  const long line = GetLine(row);
+  const uint32_t id = m_cols[col].id;
+  if (m_msg) {
+    const EStyle* style = WithRowInBuffer(row, [&] {
+      const EStyle* s = m_msg->GetStyleInLineCol(line, id);
+      return s ? s : m_msg->GetStyleLine(line);
+    });
+    if (!style) style = m_msg->GetStyleCol(id);
+    if (style) return style;
+  }
+  if (row == m_focusRow) return &m_lineStyles[styleCurrentLine];
+  return &m_lineStyles[row % 2 == 0 ? styleLineOdd : styleLineEven];
+}
+
+Chaine EGrid::GetRowTitle(int row) {
+  if (!m_msg) return Chaine();
+  return WithRowInBuffer(row, [&] { return m_msg->GetTitleLine(GetLine(row)); });
+}
+
+int EGrid::GetRowBitmap(int row) {
+  if (!m_msg) return 0;
+  return WithRowInBuffer(row, [&] { return m_msg->GetIDBitmapLine(GetLine(row)); });
+}
+
+Chaine EGrid::GetCellText(int row, int col) const {
+  const void* record = RecordOf(row);
+  if (!record || col < 0 || col >= GetNbCols()) return Chaine();
+  // A new row shows nothing until its record was prepared.
+  if (row == m_focusRow && GetLine(row) < 0 && !m_newFilled) return Chaine();
+  return ReadFieldText(m_cols[col].field, record);
+}
+
+bool EGrid::IsCellChecked(int row, int col) const {
+  const void* record = RecordOf(row);
+  return record && col >= 0 && col < GetNbCols() && IsNonZero(record, m_cols[col].field);
+}
+
+// --- modes -------------------------------------------------------------
+
+void EGrid::SetModeEdit(bool edit, bool editOnFocus) {
+  if (!edit) CloseEditor();
+  m_modeEdit = edit;
+  m_editOnFocus = edit && editOnFocus;
+}
+
+void EGrid::SetModeInsert(bool insert) {
+  insert = insert && m_source && m_source->CanInsert();
+  if (insert == m_modeInsert) return;
+  m_modeInsert = insert;
+  if (insert) {
+    AppendNewLineRow();
+  } else {
+    for (int row = GetNbRows() - 1; row >= 0; --row)
+      if (m_lines[row] < 0) {
+        if (row == m_focusRow) DropEdition();
+        RemoveRow(row);
+      }
+  }
+}
+
+void EGrid::AppendNewLineRow() {
+  if (GetRow(lineNew) >= 0) return;
+  InsertLine(GetNbRows(), lineNew);
+  RefreshRow(GetNbRows() - 1);
+}
+
+void EGrid::RemoveRow(int row) {
+  // The view moves its current cell off a removed row: not a user's move.
+  m_syncing = true;
+  m_model->BeginRemove(row);
+  m_lines.erase(m_lines.begin() + row);
+  m_model->EndRemove();
+  m_syncing = false;
+  if (m_focusRow > row) --m_focusRow;
+}
+
+void EGrid::InsertLine(int row, long line) {
+  m_syncing = true;
+  m_model->BeginInsert(row);
+  m_lines.insert(m_lines.begin() + row, line);
+  m_model->EndInsert();
+  m_syncing = false;
+  if (m_focusRow >= row) ++m_focusRow;
+}
+
+// --- focus and edition -------------------------------------------------
+
+bool EGrid::SetFocus(int row, uint32_t column) { return MoveTo(row, column ? PlaceOf(column) : -1); }
+
+bool EGrid::MoveTo(int row, int col) {
+  if (col < 0) col = m_focusCol;
+  if (row < 0 || row >= GetNbRows() || col < 0 || col >= GetNbCols()) return false;
+  if (row == m_focusRow && col == m_focusCol) return true;
+  if (!LeaveCell()) return false;
+  if (row != m_focusRow) {
+    if (m_focusRow >= 0 && !LeaveRow(row)) return false;
+    m_focusCol = col;
+    EnterRow(row);
+  } else {
+    m_focusCol = col;
+  }
+  if (m_msg) m_msg->OnSetFocusCol(m_cols[col].id);
+  SyncView();
+  if (m_editOnFocus) EditCurrent();
+  return true;
+}
+
+void EGrid::EnterRow(int row) {
+  const int previous = m_focusRow;
+  m_focusRow = row;
+  m_newFilled = false;
+  m_lineModified = m_colModified = m_cellRefused = false;
+  const long line = GetLine(row);
+  if (line < 0) {
+    m_source->InitRecord(m_buffer);
+    std::fill(m_old.begin(), m_old.end(), 0);
+    if (line == lineInserted) FillNewRow(row);
+  } else {
+    const auto it = m_records.find(line);
+    if (it == m_records.end() && !m_source->Read(line, m_records[line])) m_records[line].assign(m_buffer.size(), 0);
+    m_buffer = m_records[line];
+    m_old = m_buffer;
+  }
+  if (previous >= 0 && previous < GetNbRows()) m_model->RowChanged(previous);
+  m_model->RowChanged(row);
+  if (m_msg) m_msg->OnSetFocusLine(line, GetFocusCol());
+}
+
+void EGrid::FillNewRow(int row) {
+  m_newFilled = true;
+  if (!m_msg) return;
+  const auto neighbour = [this](int r) -> const void* { return GetLine(r) >= 0 ? RecordOf(r) : nullptr; };
+  m_msg->BeforeInsertLine(neighbour(row - 1), neighbour(row + 1));
+  RefreshRow(row);
+}
+
+bool EGrid::BeginCellEdit() {
+  if (!m_modeEdit || m_focusRow < 0 || m_focusCol < 0) return false;
+  if (m_editor) return true;
+  if (GetLine(m_focusRow) < 0 && !m_newFilled) FillNewRow(m_focusRow);
+  return !m_msg || m_msg->IsEditCol(m_cols[m_focusCol].id) != 0;
+}
+
+bool EGrid::EditCurrent() {
+  if (!m_window || m_focusRow < 0 || m_focusCol < 0) return false;
+  if (m_editor) return true;
+  if (IsCheckCol(m_focusCol)) return false;
+  return m_window->EditCell(m_model->index(m_focusRow, m_focusCol)) && m_editor != nullptr;
+}
+
+EControl* EGrid::CreateControl(uint32_t column, QWidget* parent) {
+  const int col = PlaceOf(column);
+  if (col < 0) return nullptr;
+  const Column& c = m_cols[col];
+  const int id = static_cast<int>(column);
+  switch (c.kind) {
+    case kindCheck: return nullptr;
+    case kindCombo: {
+      auto* combo = new EEditCombo(id, parent);
+      combo->Bind(c.field);
+      const DKey* key = c.link ? c.link->GetLinkedKey() : nullptr;
+      const DVariable* shown = key && key->GetNbSegments() > 0 ? key->GetSegment(0).variable : nullptr;
+      if (!shown || !combo->Init(c.link->GetLinkedTableId(), c.link->GetLinkedKeyNumber(), -1, shown->GetAccelerator())) {
+        // Without its table the code is typed as a plain text.
+        delete combo;
+        auto* edit = new EEdit(id, parent);
+        edit->Bind(c.field);
+        return edit;
+      }
+      return combo;
+    }
+    case kindNumber:
+    case kindAmount: {
+      auto* edit = new EEdit(id, parent);
+      edit->Bind(c.field);
+      edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+      edit->setValidator(new NumberValidator(c.field.decimals, edit));
+      return edit;
+    }
+    default: {
+      auto* edit = new EEdit(id, parent);
+      edit->Bind(c.field);
+      return edit;
+    }
+  }
+}
+
+QWidget* EGrid::CreateEditor(QWidget* parent) {
+  if (m_focusCol < 0 || !m_msg) return nullptr;
+  const uint32_t column = m_cols[m_focusCol].id;
+  EControl* control = m_msg->GetControl(column, parent);
+  if (!control) return nullptr;
+  QWidget* widget = control->GetWidget();
+  if (widget->parentWidget() != parent) widget->setParent(parent);
+  SetOwnerWindow(widget, m_window);
+  EControl::SetOrigin(widget, m_buffer.data());
+  m_editor = widget;
+  m_editorCol = m_focusCol;
+  m_colModified = false;
+  m_cellRefused = false;
+  const EFieldDesc& field = m_cols[m_focusCol].field;
+  m_cellStart.assign(m_buffer.begin() + field.offset, m_buffer.begin() + field.offset + field.width);
+  m_msg->OnSetFocuscontrol(widget);
+  return widget;
+}
+
+void EGrid::OnEditorGone(QWidget* editor) {
+  if (editor == m_editor) m_editor = nullptr;
+}
+
+void EGrid::OnWindowGone() {
+  m_window = nullptr;
+  m_editor = nullptr;  // a child of the window's viewport
+}
+
+void EGrid::CloseEditor() {
+  if (!m_editor) return;
+  QWidget* editor = m_editor;
+  m_editor = nullptr;
+  if (m_window) m_window->CloseCellEditor(editor);
+}
+
+bool EGrid::LeaveCell() {
+  if (!m_editor) return true;
+  // A masked edit hands its value over only when it is left.
+  if (auto* mask = dynamic_cast<EMaskEdit*>(m_editor); mask && mask->isModified()) {
+    mask->setModified(false);
+    mask->OnModifyValue();
+  }
+  if (m_cellRefused) return false;
+  const Column& c = m_cols[m_editorCol];
+  if (c.kind == kindDate) {
+    // A text that reads as no date would empty the field: it stays to be
+    // put right.
+    const auto* edit = qobject_cast<QLineEdit*>(m_editor);
+    if (edit && !edit->text().trimmed().isEmpty() && ReadFieldText(c.field, m_buffer.data()).IsEmpty()) return false;
+  }
+  if (m_msg && m_msg->IsModifyCol(c.id)) {
+    if (!m_msg->BeforeWriteCol(c.id)) return false;
+    m_msg->AfterWriteCol(c.id);
+    m_msg->SetModifyCol(c.id, false);
+  }
+  CloseEditor();
+  if (m_window) m_window->setFocus();
+  return true;
+}
+
+bool EGrid::WriteRow() {
+  const int row = m_focusRow;
+  const long line = GetLine(row);
+  if (m_msg && !m_msg->BeforeWriteLine()) return false;
+  long written = line;
+  if (line < 0) {
+    written = m_source->Insert(m_buffer);
+    if (written < 0) return false;
+    m_lines[row] = written;
+  } else if (!m_source->Update(line, m_buffer)) {
+    return false;
+  }
+  m_records[written] = m_buffer;
+  m_old = m_buffer;
+  m_lineModified = false;
+  m_newFilled = false;
+  if (line == lineNew && m_modeInsert) AppendNewLineRow();
+  RefreshRow(row);
+  if (m_msg) m_msg->AfterWriteLine();
+  return true;
+}
+
+bool EGrid::LeaveRow(int& target) {
+  const int row = m_focusRow;
+  const long line = GetLine(row);
+  if (m_msg ? m_msg->IsModifyLine() : m_lineModified) {
+    if (!WriteRow()) {
+      SyncView();
+      return false;
+    }
+  } else if (line < 0) {
+    // A new row left untouched goes away (the new-line row stays, empty).
+    m_source->InitRecord(m_buffer);
+    m_newFilled = false;
+    if (line == lineInserted) {
+      m_focusRow = -1;
+      RemoveRow(row);
+      if (target > row) --target;
+    } else {
+      m_model->RowChanged(row);
+    }
+  }
+  return true;
+}
+
+void EGrid::DropEdition() {
+  CloseEditor();
+  m_lineModified = m_colModified = m_cellRefused = m_newFilled = false;
+  if (m_focusRow >= 0 && GetLine(m_focusRow) == lineInserted) {
+    const int row = m_focusRow;
+    m_focusRow = -1;
+    RemoveRow(row);
+  }
+}
+
+bool EGrid::SaveCurrent(bool writeRow) {
+  if (!LeaveCell()) return false;
+  if (!writeRow || m_focusRow < 0) return true;
+  if (!(m_msg ? m_msg->IsModifyLine() : m_lineModified)) return true;
+  return WriteRow();
+}
+
+void EGrid::CancelCurrent() {
+  if (m_focusRow < 0) return;
+  if (m_editor) {
+    const Column& c = m_cols[m_editorCol];
+    std::memcpy(m_buffer.data() + c.field.offset, m_cellStart.data(), m_cellStart.size());
+    CloseEditor();
+    if (m_msg) m_msg->SetModifyCol(c.id, false);
+    m_cellRefused = false;
+    RefreshRow(m_focusRow);
+    if (m_window) m_window->setFocus();
+    if (m_msg) m_msg->OnCancel(0);
+    return;
+  }
+  const long line = GetLine(m_focusRow);
+  if (line == lineInserted) {
+    const int row = m_focusRow;
+    m_focusRow = -1;
+    RemoveRow(row);
+    EnterRow(std::min(row, GetNbRows() - 1));
+  } else if (line == lineNew) {
+    m_source->InitRecord(m_buffer);
+    m_newFilled = false;
+  } else {
+    m_buffer = m_old;
+  }
+  if (m_msg) m_msg->SetModifyLine(false);
+  m_lineModified = false;
+  if (m_focusRow >= 0) RefreshRow(m_focusRow);
+  SyncView();
+  if (m_msg) m_msg->OnCancel(1);
+}
+
+bool EGrid::OnInsert() {
+  if (!m_modeInsert || !m_source || !m_source->CanInsert()) return false;
+  int row = m_focusRow < 0 ? GetNbRows() - 1 : m_focusRow;
+  if (!LeaveCell()) return false;
+  if (GetLine(row) < 0) return MoveTo(row, m_focusCol);
+  if (m_focusRow >= 0 && !LeaveRow(row)) return false;
+  m_focusRow = -1;
+  InsertLine(row, lineInserted);
+  EnterRow(row);
+  RefreshRow(row);
+  SyncView();
+  return true;
+}
+
+bool EGrid::OnDelete() {
+  if (!m_source || m_focusRow < 0) return false;
+  std::vector<int> rows;
+  if (m_window && m_window->selectionModel()) {
+    for (const QModelIndex& index : m_window->selectionModel()->selectedRows()) rows.push_back(index.row());
+  }
+  if (rows.empty()) rows.push_back(m_focusRow);
+  std::sort(rows.begin(), rows.end());
+  // A focused line that stays keeps what was typed in it: written first.
+  if (!std::binary_search(rows.begin(), rows.end(), m_focusRow) && !SaveCurrent(true)) return false;
+  CloseEditor();
+  // A new row in the selection is only given up.
+  std::vector<std::pair<long, std::vector<uint8_t>>> deleted;
+  const std::vector<uint8_t> kept = m_buffer;
+  bool failed = false;
+  if (!m_source->Begin()) return false;
+  for (int row : rows) {
+    const long line = GetLine(row);
+    if (line < 0) continue;
+    WithRowInBuffer(row, [&] {
+      if (row == m_focusRow) m_buffer = m_old;  // the record as stored
+      if (m_msg && !m_msg->BeforeDeleteLine()) return 0;
+      if (!m_source->Delete(line)) {
+        failed = true;
+        return 0;
+      }
+      deleted.emplace_back(line, m_buffer);
+      return 0;
+    });
+    if (row == m_focusRow) m_buffer = kept;
+    if (failed) break;
+  }
+  if (failed || (!deleted.empty() && !m_source->Commit())) {
+    m_source->Abort();
+    return false;
+  }
+  if (deleted.empty()) {
+    m_source->Commit();
+    const long line = GetLine(m_focusRow);
+    if (line < 0 && std::find(rows.begin(), rows.end(), m_focusRow) != rows.end()) CancelCurrent();
+    return false;
+  }
+  const int focus = m_focusRow;
+  m_focusRow = -1;
+  m_lineModified = false;
+  for (auto it = deleted.rbegin(); it != deleted.rend(); ++it) {
+    const int row = GetRow(it->first);
+    if (row >= 0) RemoveRow(row);
+    m_records.erase(it->first);
+  }
+  if (m_window && m_window->selectionModel()) m_window->selectionModel()->clearSelection();
+  for (const auto& [line, record] : deleted) {
+    if (!m_msg) break;
+    const std::vector<uint8_t> before = m_buffer;
+    m_buffer = record;
+    m_msg->AfterDeleteLine();
+    m_buffer = before;
+  }
+  const int row = std::min(focus, GetNbRows() - 1);
+  if (row >= 0) EnterRow(row);
+  SyncView();
+  return true;
+}
+
+long EGrid::NewData(const void* record, bool after) {
+  if (!m_source || !m_source->CanInsert() || !record) return -1;
+  if (!LeaveCell()) return -1;
+  int row = m_focusRow < 0 ? (m_modeInsert ? GetNbRows() - 1 : GetNbRows()) : m_focusRow;
+  if (m_focusRow >= 0 && !LeaveRow(row)) return -1;
+  if (after && row < GetNbRows() && GetLine(row) >= 0) ++row;
+  const std::vector<uint8_t> kept = m_buffer;
+  std::memcpy(m_buffer.data(), record, m_buffer.size());
+  if (m_msg && !m_msg->BeforeWriteLine()) {
+    m_buffer = kept;
+    return -1;
+  }
+  const long position = m_source->Insert(m_buffer);
+  if (position < 0) {
+    m_buffer = kept;
+    return -1;
+  }
+  m_records[position] = m_buffer;
+  m_focusRow = -1;
+  InsertLine(row, position);
+  EnterRow(row);
+  RefreshRow(row);
+  if (m_msg) m_msg->AfterWriteLine();
+  SyncView();
+  return position;
+}
+
+bool EGrid::DeleteAllLines() {
+  if (!m_source || !m_source->CanInsert()) return false;
+  if (m_msg && !m_msg->BeforeDeleteAllLines()) return false;
+  DropEdition();
+  if (!m_source->Begin()) return false;
+  for (long line : m_lines) {
+    if (line >= 0 && !m_source->Delete(line)) {
+      m_source->Abort();
+      return false;
+    }
+  }
+  if (!m_source->Commit()) {
+    m_source->Abort();
+    return false;
+  }
+  if (m_msg) m_msg->DeleteAllLines();
+  Reset();
+  return true;
+}
+
+// --- moves -------------------------------------------------------------
+
+int EGrid::PageRows() const {
+  if (!m_window) return 10;
+  const int height = m_heightLines > 0 ? m_heightLines : kDefaultLineHeight;
+  return std::max(1, m_window->viewport()->height() / height - 1);
+}
+
+bool EGrid::MoveRow(int row) {
+  const int last = GetNbRows() - 1;
+  if (row > last && GetLine(last) == lineNew && m_focusRow == last) {
+    // Down from a changed new-line row: it is written and a new one opened.
+    if (!(m_msg ? m_msg->IsModifyLine() : m_lineModified)) return false;
+    if (!LeaveCell() || !WriteRow()) return false;
+    return MoveTo(GetNbRows() - 1, m_focusCol);
+  }
+  return MoveTo(std::clamp(row, 0, last), m_focusCol);
+}
+
+bool EGrid::MoveCell(int step) {
+  if (m_focusRow < 0 || GetNbCols() == 0) return false;
+  QHeaderView* header = m_window ? m_window->horizontalHeader() : nullptr;
+  int place = header ? header->visualIndex(m_focusCol) : m_focusCol;
+  int row = m_focusRow;
+  place += step;
+  if (place >= GetNbCols()) {
+    place = 0;
+    ++row;
+  } else if (place < 0) {
+    place = GetNbCols() - 1;
+    --row;
+  }
+  if (row < 0) return false;
+  const int col = ColAt(place);
+  if (row >= GetNbRows()) {
+    if (!MoveRow(row)) return false;
+    return MoveTo(m_focusRow, col);
+  }
+  return MoveTo(row, col);
+}
+
+bool EGrid::OnMoveFocus(int move) {
+  if (GetNbRows() == 0) return false;
+  const int row = std::max(m_focusRow, 0);
+  switch (move) {
+    case moveUp: return MoveRow(row - 1);
+    case moveDown: return MoveRow(row + 1);
+    case movePageUp: return MoveTo(std::max(0, row - PageRows()), m_focusCol);
+    case movePageDown: {
+      int last = GetNbRows() - 1;
+      return MoveTo(std::min(last, row + PageRows()), m_focusCol);
+    }
+    case moveFirst: return MoveTo(0, m_focusCol);
+    case moveLast: {
+      int last = GetNbRows() - 1;
+      while (last > 0 && GetLine(last) < 0) --last;
+      return MoveTo(last, m_focusCol);
+    }
+    case moveNewLine: {
+      const int row = GetRow(lineNew);
+      return row >= 0 && MoveTo(row, m_focusCol);
+    }
+    case moveNextCell: return MoveCell(1);
+    default: return false;
+  }
+}
+
+void EGrid::SyncView() {
+  if (!m_window || !m_window->selectionModel()) return;
+  m_syncing = true;
+  if (m_focusRow >= 0 && m_focusCol >= 0)
+    m_window->selectionModel()->setCurrentIndex(m_model->index(m_focusRow, m_focusCol), QItemSelectionModel::NoUpdate);
+  m_syncing = false;
+}
+
+// --- what the window hands on ------------------------------------------
+
+bool EGrid::HandleKey(QKeyEvent* event, bool fromEditor) {
+  const int key = event->key();
+  const Qt::KeyboardModifiers modifiers = event->modifiers();
+  if (m_msg && m_msg->OnKeyDown(key, event->isAutoRepeat() ? 2 : 1, static_cast<unsigned>(modifiers))) return true;
+  const bool control = modifiers & Qt::ControlModifier;
+  switch (key) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+      if (fromEditor && qobject_cast<QComboBox*>(m_editor)) return false;
+      OnMoveFocus(key == Qt::Key_Up ? moveUp : moveDown);
+      return true;
+    case Qt::Key_PageUp: OnMoveFocus(movePageUp); return true;
+    case Qt::Key_PageDown: OnMoveFocus(movePageDown); return true;
+    case Qt::Key_Tab: MoveCell(1); return true;
+    case Qt::Key_Backtab: MoveCell(-1); return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      if (m_msg && m_msg->OnReturn()) return true;
+      MoveCell(1);
+      return true;
+    case Qt::Key_Escape: CancelCurrent(); return true;
+    case Qt::Key_Insert:
+      if (m_msg && m_msg->OnInsert()) return true;
+      OnInsert();
+      return true;
+    case Qt::Key_Delete:
+      if (fromEditor) return false;
+      if (m_msg && m_msg->OnDelete()) return true;
+      OnDelete();
+      return true;
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+      if (fromEditor) return false;
+      MoveCell(key == Qt::Key_Left ? -1 : 1);
+      return true;
+    case Qt::Key_Home:
+    case Qt::Key_End:
+      if (fromEditor && !control) return false;
+      if (control) {
+        OnMoveFocus(key == Qt::Key_Home ? moveFirst : moveLast);
+      } else {
+        MoveTo(m_focusRow, ColAt(key == Qt::Key_Home ? 0 : GetNbCols() - 1));
+      }
+      return true;
+    case Qt::Key_F2:
+      if (fromEditor) return false;
+      EditCurrent();
+      return true;
+    case Qt::Key_Space:
+      if (fromEditor || !IsCheckCol(m_focusCol)) return false;
+      ToggleCheck(m_focusRow, m_focusCol);
+      return true;
+    default: return false;
+  }
+}
+
+bool EGrid::ToggleCheck(int row, int col) {
+  if (!m_modeEdit || !IsCheckCol(col) || row != m_focusRow) return false;
+  if (GetLine(row) < 0 && !m_newFilled) FillNewRow(row);
+  const Column& c = m_cols[col];
+  if (m_msg && !m_msg->IsEditCol(c.id)) return false;
+  const bool checked = IsNonZero(m_buffer.data(), c.field);
+  std::memset(m_buffer.data() + c.field.offset, 0, static_cast<size_t>(c.field.width));
+  if (!checked) m_buffer[static_cast<size_t>(c.field.offset)] = 1;
+  if (m_msg) {
+    m_msg->SetModifyCol(c.id, true);
+    if (!m_msg->IsModifyLine()) m_msg->SetModifyLine(true);
+    m_msg->OnModifyControl(c.id, checked ? 0 : 1);
+    if (m_msg->IsModifyCol(c.id)) {
+      if (!m_msg->BeforeWriteCol(c.id)) {
+        std::memset(m_buffer.data() + c.field.offset, 0, static_cast<size_t>(c.field.width));
+        if (checked) m_buffer[static_cast<size_t>(c.field.offset)] = 1;
+      } else {
+        m_msg->AfterWriteCol(c.id);
+      }
+      m_msg->SetModifyCol(c.id, false);
+    }
+  } else {
+    m_lineModified = true;
+  }
+  RefreshRow(row);
+  return true;
+}
+
+bool EGrid::OnWindowMessage(EWindowMessage* message) {
+  switch (message->message) {
+    case EControl::WM_CONTROL_MODIFIED: {
+      if (!m_editor || m_focusRow < 0) return false;
+      const uint32_t column = m_cols[m_editorCol].id;
+      m_cellRefused = false;
+      if (m_msg) {
+        m_msg->SetModifyCol(column, true);
+        if (!m_msg->IsModifyLine()) m_msg->SetModifyLine(true);
+        m_msg->OnModifyControl(column, 0);
+      } else {
+        m_lineModified = m_colModified = true;
+      }
+      if (GetLine(m_focusRow) < 0) m_newFilled = true;
+      RefreshRow(m_focusRow);
+      return true;
+    }
+    case EEditCombo::WM_OPEN_LISTE: {
+      const int col = m_editor ? m_editorCol : m_focusCol;
+      if (col < 0 || !m_msg) return false;
+      message->result = m_msg->OnOpenList(m_cols[col].id, EControl::Of(reinterpret_cast<QWidget*>(message->lParam)));
+      return true;
+    }
+    case EEditCombo::WM_VALUE_FROM_TABLE: {
+      if (m_msg) m_msg->OnSetData(static_cast<uint32_t>(message->wParam), reinterpret_cast<EEditCombo*>(message->lParam));
+      if (m_focusRow >= 0) RefreshRow(m_focusRow);
+      return true;
+    }
+    case kCellRefused:
+      m_cellRefused = true;
+      return true;
+    default: return false;
+  }
+}
+
+void EGrid::OnCellPressed(int row, int col) {
+  const bool same = row == m_focusRow && col == m_focusCol;
+  if (!same && !MoveTo(row, col)) return;
+  if (m_msg) m_msg->OnClick(GetLine(row), m_cols[col].id);
+  if (IsCheckCol(col)) {
+    ToggleCheck(row, col);
+  } else if (same && m_modeEdit) {
+    EditCurrent();
+  }
+}
+
+void EGrid::OnCellDoubleClicked(int row) {
+  if (m_msg && row >= 0 && row == m_focusRow) m_msg->OnDblClick(static_cast<int>(GetLine(row)), 0);
+}
+
+void EGrid::OnMenu(int zone, QPoint point) {
+  if (m_msg) m_msg->OnMenu(zone, point);
+}
+
+void EGrid::OnColumnResized(int col, int width) {
+  if (m_syncing || col < 0 || col >= GetNbCols()) return;
+  m_cols[col].width = width;
+  if (m_msg) m_msg->SetSizeCol(m_cols[col].id, width);
+}
+
+bool EGrid::OnColumnMoved(int from, int to) {
+  const int col = ColAt(to);
+  if (m_syncing || col < 0 || !m_msg) return true;
+  return m_msg->BeforeMoveCol(m_cols[col].id, from, to) != 0;
+}
+
+void EGrid::OnRowResized(int row, int height) {
+  if (m_syncing || row < 0 || row >= GetNbRows() || !m_msg) return;
+  if (row == m_focusRow) {
+    m_msg->SetSizeLine(GetLine(row), height);
+  } else {
+    WithRowInBuffer(row, [&] {
+      m_msg->SetSizeLine(GetLine(row), height);
+      return 0;
+    });
+  }
+}
+
+void EGrid::OnSelectorClicked(int row) {
+  if (m_msg && row >= 0 && row < GetNbRows()) m_msg->OnClickSelector(GetLine(row));
+}

@@ -1,0 +1,258 @@
+#pragma once
+// EGrid: the editable grid. It shows the records of a table (in the order
+// of its current key, within its range and filter) or an array of records
+// of memory as rows, one column per dictionary variable, and lets the user
+// edit them in place: a cell goes into edition with its column's control,
+// the focused row's record is the row in edition (in GetBuffer), and
+// leaving a changed row writes it. Every step goes through the callback
+// object (EGridMsg), which may refuse it: a refused cell keeps its editor,
+// a refused row stays in edition with the focus on it. In insert mode a
+// new-line row (-1) follows the last line; Insert opens a new row (-2)
+// before the focused one. Lines are record positions (row numbers for an
+// array of memory). The window is an EGridWnd. User-interface thread only.
+#include <QPoint>
+#include <Qt>
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "base/Chaine.h"
+#include "framework/orvasse/EFieldText.h"
+#include "framework/orvasse/grid/EStyle.h"
+
+class EControl;
+class DLink;
+class EDataTable;
+class EGridMsg;
+class EGridWnd;
+class EWindowMessage;
+class QKeyEvent;
+class QWidget;
+
+class EGrid {
+ public:
+  // Column kinds: the control that edits the cell and how it is shown.
+  enum Kind { kindAuto = 0, kindText, kindNumber, kindAmount, kindDate, kindCombo, kindCheck };
+  // The new-line rows.
+  enum : long { lineNew = -1, lineInserted = -2 };
+  // Style zones of GetStyle: the grid's own (number 0: background, brush,
+  // picture), the column-title band, the line area.
+  enum Zone { zoneGrid = 0, zoneHeader, zoneLines };
+  // Style numbers of the title band and the line area.
+  enum { styleCurrentLine = 1, styleTitles = 4, styleLineEven = 5, styleLineOdd = 6, kStyleCount = 8 };
+  // Moves of OnMoveFocus.
+  enum Move { moveUp = 0, moveDown, movePageUp, movePageDown, moveFirst, moveLast, moveNewLine, moveNextCell };
+  // Title lengths of SetLengthTitle: the column titles' height, the line
+  // titles' width.
+  enum { titleHeader = 0, titleSelector = 1 };
+  enum { kDefaultLineHeight = 18, kDefaultTitleLength = 19 };
+  // A cell control refuses its value: the cell stays in edition.
+  enum { kCellRefused = 2130 };
+
+  EGrid();
+  ~EGrid();
+  EGrid(const EGrid&) = delete;
+  EGrid& operator=(const EGrid&) = delete;
+
+  // Binds the grid to `window`, `msg` and the records of `table`: the
+  // table's buffer becomes the grid's record buffer. No columns, no rows
+  // until AddCol and Reset. False when the table is not open.
+  bool Init(EGridWnd* window, EGridMsg* msg, EDataTable* table, unsigned options = 0);
+  // The same over `count` records of `recordSize` bytes at `rows`, which
+  // stay the caller's; a written row goes back into its record. Rows of
+  // memory are neither inserted nor deleted.
+  bool Init(EGridWnd* window, EGridMsg* msg, void* rows, int recordSize, int count, unsigned options = 0);
+  // Shows the grid in `window` (another one than Init's).
+  void AttachWnd(EGridWnd* window);
+  EGridWnd* GetWindow() const { return m_window; }
+  EGridMsg* GetMsg() const { return m_msg; }
+  // The table shown; null for records of memory.
+  EDataTable* GetData() const { return m_table; }
+  unsigned GetOptions() const { return m_options; }
+
+  // Columns. A column of the table's variable `variable`, or of `field` of
+  // the records (rows of memory); `kind` kindAuto takes it from the field's
+  // type and links. False when the variable is unknown, the column is
+  // there already or BeforeInsertCol refuses.
+  bool AddCol(uint32_t variable, const Chaine& title, int width, uint32_t flags = 0, int kind = kindAuto);
+  bool AddCol(uint32_t id, const Chaine& title, const EFieldDesc& field, int width, uint32_t flags = 0,
+              int kind = kindText);
+  bool RemoveCol(uint32_t column);
+  bool RemoveAllCols();
+  int GetNbCols() const { return static_cast<int>(m_cols.size()); }
+  // The column at display place `place` (0 first); 0 when there is none.
+  uint32_t GetColId(int place) const;
+  // Field id, width and display flags of the column at display place
+  // `place`; false when there is none.
+  bool GetColumnInfo(int place, uint32_t& field, int& width, uint32_t& flags) const;
+  int GetColKind(uint32_t column) const;
+
+  // Reads the records again (the row in edition is given up unwritten) and
+  // puts the focus on `line` when it is shown, else on the same row place.
+  void Reset(unsigned parts = 0xFFFF, long line = -1);
+  // Draws again, with the current styles and heights.
+  void Redraw(unsigned parts = 0xFFFF, long line = -1);
+  // Rows, new-line rows included.
+  int GetNbRows() const { return static_cast<int>(m_lines.size()); }
+  long GetLine(int row) const;
+  int GetRow(long line) const;
+
+  // Cells may be edited / new rows may be added.
+  void SetModeEdit(bool edit, bool editOnFocus = false);
+  void SetModeInsert(bool insert);
+  bool IsModeEdit() const { return m_modeEdit; }
+  bool IsModeInsert() const { return m_modeInsert; }
+
+  // The focus: the focused row's line (-2 when no row has the focus) and
+  // column (0: none).
+  long GetFocusLine() const;
+  int GetFocusRow() const { return m_focusRow; }
+  int GetFocusModelCol() const { return m_focusCol; }
+  uint32_t GetFocusCol() const;
+  // Moves the focus to `row`, column `column` (0: the same column): the
+  // cell in edition and, for another row, the row in edition are left
+  // first. False when a callback refused, the focus unchanged.
+  bool SetFocus(int row, uint32_t column = 0);
+  // The same with the model column `col` (-1: the same column).
+  bool MoveTo(int row, int col);
+  // The active column becomes `column` on the same row.
+  bool SetFocusCol(uint32_t column) { return SetFocus(m_focusRow, column); }
+  bool OnMoveFocus(int move);
+  // The focused cell goes into edition; false when refused.
+  bool EditCurrent();
+
+  // The row in edition.
+  void* GetBuffer() { return m_buffer.data(); }
+  int GetSizeBuffer() const { return static_cast<int>(m_buffer.size()); }
+  const void* GetOldBuffer() const { return m_old.data(); }
+  bool IsCellInEdition() const { return m_editor != nullptr; }
+  QWidget* GetEditor() const { return m_editor; }
+  // The grid's own modified states (EGridMsg's defaults use them).
+  bool IsModifyLineState() const { return m_lineModified; }
+  void SetModifyLineState(bool state) { m_lineModified = state; }
+  bool IsModifyColState() const { return m_colModified; }
+  void SetModifyColState(bool state) { m_colModified = state; }
+  // Takes the cell in edition and, with `writeRow`, writes the row in
+  // edition, the focus kept. False when refused or the write failed.
+  bool SaveCurrent(bool writeRow = true);
+  // Escape: the cell in edition gets its value back; without one, the row
+  // in edition gets its record back (a new row its first state).
+  void CancelCurrent();
+  // Opens a new row (-2) before the focused one, filled by BeforeInsertLine.
+  bool OnInsert();
+  // Deletes the selected rows, else the focused one, each asked of
+  // BeforeDeleteLine, in one transaction; false when nothing was deleted.
+  bool OnDelete();
+  // Writes `record` as a new line after (else before) the focused row and
+  // focuses it, asked of BeforeWriteLine; its position, -1 when refused or
+  // not written.
+  long NewData(const void* record, bool after);
+  // Deletes every line, asked of BeforeDeleteAllLines, in one transaction.
+  bool DeleteAllLines();
+
+  // Line height: 0 asks each line's height of GetSizeLine.
+  void SetHeightLines(int height);
+  int GetHeightLines() const { return m_heightLines; }
+  void SetLengthTitle(int which, int length);
+  int GetLengthTitle(int which) const { return which == titleHeader ? m_headerLength : m_selectorLength; }
+  // A style of a zone; null for a number out of range.
+  EStyle* GetStyle(int zone, int number);
+
+  // The grid's own control of `column`, a child of `parent`, bound to the
+  // column's field: a text edit, a number edit (digits, a sign and the
+  // field's decimals), a date edit, the lookup combo of the variable's
+  // link; none for a check box, which is ticked in place.
+  EControl* CreateControl(uint32_t column, QWidget* parent);
+
+  // What the window hands on. HandleKey: true when the key was used.
+  bool HandleKey(QKeyEvent* event, bool fromEditor);
+  bool OnWindowMessage(EWindowMessage* message);
+  void OnCellPressed(int row, int col);
+  void OnCellDoubleClicked(int row);
+  void OnMenu(int zone, QPoint point);
+  void OnColumnResized(int col, int width);
+  bool OnColumnMoved(int from, int to);
+  void OnRowResized(int row, int height);
+  void OnSelectorClicked(int row);
+  bool BeginCellEdit();
+  // Puts the view's current cell on the grid's focus.
+  void SyncView();
+  bool IsSyncing() const { return m_syncing; }
+  QWidget* CreateEditor(QWidget* parent);
+  void OnEditorGone(QWidget* editor);
+  // The window is being destroyed: the grid goes on without one.
+  void OnWindowGone();
+  // What a cell shows.
+  Chaine GetCellText(int row, int col) const;
+  bool IsCellChecked(int row, int col) const;
+  bool ToggleCheck(int row, int col);
+  const EStyle* GetCellStyle(int row, int col);
+  Qt::Alignment GetCellAlignment(int col) const;
+  Chaine GetColTitle(int col);
+  bool IsCheckCol(int col) const;
+  Chaine GetRowTitle(int row);
+  int GetRowBitmap(int row);
+
+ private:
+  struct Column {
+    uint32_t id = 0;
+    Chaine title;
+    EFieldDesc field;
+    int width = 0;
+    uint32_t flags = 0;
+    int kind = kindText;
+    const DLink* link = nullptr;  // the variable's link, for its lookup combo
+  };
+  class Source;
+  class TableSource;
+  class ArraySource;
+  class Model;
+
+  bool Bind(EGridWnd* window, EGridMsg* msg, std::unique_ptr<Source> source, unsigned options);
+  int ColAt(int place) const;  // model column, -1 none
+  int PlaceOf(uint32_t column) const;
+  const void* RecordOf(int row) const;
+  // Runs `step` with the record of `row` in the buffer, as callbacks about
+  // a line expect; the row in edition is put back after.
+  template <class F>
+  auto WithRowInBuffer(int row, F step);
+  void EnterRow(int row);
+  void FillNewRow(int row);
+  bool LeaveCell();
+  bool LeaveRow(int& target);
+  bool WriteRow();
+  void CloseEditor();
+  void DropEdition();
+  void RemoveRow(int row);
+  void InsertLine(int row, long line);
+  void AppendNewLineRow();
+  void ApplyHeights();
+  void ApplyLook();
+  void RefreshRow(int row);
+  int PageRows() const;
+  bool MoveCell(int step);
+  bool MoveRow(int row);
+
+  EGridWnd* m_window = nullptr;
+  EGridMsg* m_msg = nullptr;
+  EDataTable* m_table = nullptr;
+  std::unique_ptr<Source> m_source;
+  std::unique_ptr<Model> m_model;
+  unsigned m_options = 0;
+  std::vector<Column> m_cols;  // in the order they were added
+  std::vector<long> m_lines;   // per row: position, or -1 / -2
+  std::unordered_map<long, std::vector<uint8_t>> m_records;
+  std::vector<uint8_t> m_buffer, m_old, m_cellStart;
+  bool m_modeEdit = false, m_editOnFocus = false, m_modeInsert = false;
+  int m_focusRow = -1, m_focusCol = -1;  // the column as added (model column)
+  bool m_newFilled = false;
+  bool m_lineModified = false, m_colModified = false, m_cellRefused = false;
+  QWidget* m_editor = nullptr;
+  int m_editorCol = -1;
+  int m_heightLines = kDefaultLineHeight;
+  int m_headerLength = kDefaultTitleLength, m_selectorLength = kDefaultTitleLength;
+  EStyle m_gridStyle;
+  EStyle m_headerStyles[kStyleCount], m_lineStyles[kStyleCount];
+  bool m_syncing = false;
+};

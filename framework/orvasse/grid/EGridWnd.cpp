@@ -1,0 +1,160 @@
+#include "framework/orvasse/grid/EGridWnd.h"
+
+#include <QContextMenuEvent>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QStyledItemDelegate>
+
+#include "framework/orvasse/controls/EControl.h"
+#include "framework/orvasse/controls/EWindowMessage.h"
+#include "framework/orvasse/grid/EGrid.h"
+
+namespace {
+
+// Cell editors come from the grid; their values go into the grid's buffer
+// as they change, so the delegate only hands their keys to the grid and
+// keeps them open when the focus goes elsewhere.
+class EGridDelegate : public QStyledItemDelegate {
+ public:
+  explicit EGridDelegate(EGridWnd* window) : QStyledItemDelegate(window), m_window(window) {}
+
+  QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const override {
+    EGrid* grid = m_window->GetGrid();
+    QWidget* editor = grid ? grid->CreateEditor(parent) : nullptr;
+    if (editor) {
+      QObject::connect(editor, &QObject::destroyed, m_window, [window = m_window, editor] {
+        if (EGrid* g = window->GetGrid()) g->OnEditorGone(editor);
+      });
+    }
+    return editor;
+  }
+  void setEditorData(QWidget* editor, const QModelIndex&) const override {
+    // Shown once: later changes of the row must not retype under the user.
+    if (editor->property(kShown).toBool()) return;
+    editor->setProperty(kShown, true);
+    if (EControl* control = EControl::Of(editor)) control->UpdateFromRecord();
+  }
+  void setModelData(QWidget*, QAbstractItemModel*, const QModelIndex&) const override {}
+
+ protected:
+  bool eventFilter(QObject* object, QEvent* event) override {
+    auto* editor = qobject_cast<QWidget*>(object);
+    EGrid* grid = m_window->GetGrid();
+    if (!editor || !grid) return false;
+    if (event->type() == QEvent::KeyPress) return grid->HandleKey(static_cast<QKeyEvent*>(event), true);
+    if (event->type() == QEvent::ShortcutOverride) {
+      // Keys the grid moves with must reach the filter, not a shortcut.
+      const int key = static_cast<QKeyEvent*>(event)->key();
+      if (key == Qt::Key_Escape || key == Qt::Key_Tab || key == Qt::Key_Backtab) event->accept();
+      return false;
+    }
+    return false;
+  }
+
+ private:
+  static constexpr const char* kShown = "egridShown";
+  EGridWnd* m_window;
+};
+
+}  // namespace
+
+EGridWnd::EGridWnd(QWidget* parent) : QTableView(parent) {
+  setItemDelegate(new EGridDelegate(this));
+  setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed);
+  setSelectionBehavior(QAbstractItemView::SelectRows);
+  setSelectionMode(QAbstractItemView::ExtendedSelection);
+  setTabKeyNavigation(false);
+  horizontalHeader()->setSectionsMovable(true);
+  horizontalHeader()->setContextMenuPolicy(Qt::CustomContextMenu);
+  verticalHeader()->setContextMenuPolicy(Qt::CustomContextMenu);
+  verticalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+  connect(horizontalHeader(), &QHeaderView::customContextMenuRequested, this, [this](const QPoint& point) {
+    if (m_grid) m_grid->OnMenu(1, horizontalHeader()->mapTo(this, point));
+  });
+  connect(verticalHeader(), &QHeaderView::customContextMenuRequested, this, [this](const QPoint& point) {
+    if (m_grid) m_grid->OnMenu(2, verticalHeader()->mapTo(this, point));
+  });
+  connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int col, int, int width) {
+    if (m_grid) m_grid->OnColumnResized(col, width);
+  });
+  connect(verticalHeader(), &QHeaderView::sectionResized, this, [this](int row, int, int height) {
+    if (m_grid) m_grid->OnRowResized(row, height);
+  });
+  connect(verticalHeader(), &QHeaderView::sectionPressed, this, [this](int row) {
+    if (m_grid) m_grid->OnSelectorClicked(row);
+  });
+  connect(horizontalHeader(), &QHeaderView::sectionMoved, this, [this](int logical, int from, int to) {
+    if (!m_grid || m_grid->OnColumnMoved(from, to)) return;
+    QHeaderView* header = horizontalHeader();
+    const QSignalBlocker blocker(header);
+    header->moveSection(header->visualIndex(logical), from);
+  });
+}
+
+EGridWnd::~EGridWnd() {
+  if (m_grid) m_grid->OnWindowGone();
+}
+
+bool EGridWnd::EditCell(const QModelIndex& index) { return edit(index, QAbstractItemView::AllEditTriggers, nullptr); }
+
+void EGridWnd::CloseCellEditor(QWidget* editor) {
+  closeEditor(editor, QAbstractItemDelegate::NoHint);
+}
+
+bool EGridWnd::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
+  if (!m_grid || !index.isValid()) return false;
+  if (trigger == QAbstractItemView::CurrentChanged || trigger == QAbstractItemView::SelectedClicked) return false;
+  if (trigger != QAbstractItemView::AllEditTriggers && trigger != QAbstractItemView::NoEditTriggers) {
+    if (!(editTriggers() & trigger)) return false;
+  }
+  if (index.row() != m_grid->GetFocusRow() || index.column() != m_grid->GetFocusModelCol()) return false;
+  if (!m_grid->BeginCellEdit()) return false;
+  return QTableView::edit(index, trigger, event);
+}
+
+void EGridWnd::keyPressEvent(QKeyEvent* event) {
+  if (m_grid && m_grid->HandleKey(event, false)) return;
+  QTableView::keyPressEvent(event);
+}
+
+void EGridWnd::mousePressEvent(QMouseEvent* event) {
+  const QModelIndex index = indexAt(event->position().toPoint());
+  setFocus();
+  if (!m_grid || !index.isValid()) return;
+  if (event->button() == Qt::LeftButton) m_grid->OnCellPressed(index.row(), index.column());
+}
+
+void EGridWnd::mouseDoubleClickEvent(QMouseEvent* event) {
+  const QModelIndex index = indexAt(event->position().toPoint());
+  if (m_grid && index.isValid() && event->button() == Qt::LeftButton) m_grid->OnCellDoubleClicked(index.row());
+}
+
+void EGridWnd::contextMenuEvent(QContextMenuEvent* event) {
+  if (m_grid) m_grid->OnMenu(0, viewport()->mapTo(this, event->pos()));
+}
+
+void EGridWnd::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+  QTableView::currentChanged(current, previous);
+  // Moves that did not come through the grid (a selector clicked, keys
+  // left to the view) are asked of the grid like the others; a refused
+  // one puts the view back on the grid's focus.
+  if (!m_grid || !current.isValid() || m_grid->IsSyncing()) return;
+  if (current.row() == m_grid->GetFocusRow() && current.column() == m_grid->GetFocusModelCol()) return;
+  if (!m_grid->MoveTo(current.row(), current.column())) m_grid->SyncView();
+}
+
+bool EGridWnd::event(QEvent* event) {
+  if (EWindowMessage* message = EWindowMessage::From(event)) {
+    if (m_grid && m_grid->OnWindowMessage(message)) return true;
+  }
+  return QTableView::event(event);
+}
+
+bool EGridWnd::viewportEvent(QEvent* event) {
+  // Cell controls live on the viewport and tell their parent.
+  if (EWindowMessage* message = EWindowMessage::From(event)) {
+    if (m_grid && m_grid->OnWindowMessage(message)) return true;
+  }
+  return QTableView::viewportEvent(event);
+}

@@ -1,0 +1,356 @@
+// The editable grid: the order of its callbacks for cells and rows, the
+// refusals that keep a cell or a row in edition, new rows at the end and
+// between two lines, lookup choices delivered again, deletions, heights.
+#include <gtest/gtest.h>
+
+#include <QContextMenuEvent>
+#include <QLineEdit>
+
+#include "framework/orvasse/controls/EWindowMessage.h"
+#include "tests/framework/orvasse/grid/GridFixture.h"
+
+namespace {
+
+using Log = std::vector<std::string>;
+
+TEST_F(GridTest, EnteringEditingAndLeavingACellAndARowCallBackInOrder) {
+  AddLines(3);
+  Open();
+  ASSERT_EQ(m_grid.GetFocusRow(), 0);
+  const long first = m_grid.GetLine(0), second = m_grid.GetLine(1);
+
+  // A key typed on the focused cell puts it into edition.
+  QTest::keyClicks(&m_window, "7");
+  ASSERT_NE(m_grid.GetEditor(), nullptr);
+  EXPECT_EQ(m_msg.log, (Log{"IsEditCol 304", "GetControl 304", "OnSetFocuscontrol", "SetModifyLine 1",
+                            "OnModifyControl 304"}));
+  EXPECT_EQ(Price(m_grid.GetBuffer()), "7.00");  // in the buffer at once
+  EXPECT_EQ(StoredPrice(10), "2.50");                                 // not yet written
+
+  m_msg.log.clear();
+  Key(Qt::Key_Tab);
+  EXPECT_EQ(m_msg.log, (Log{"BeforeWriteCol 304", "AfterWriteCol 304", "OnSetFocusCol 303"}));
+  EXPECT_EQ(m_grid.GetEditor(), nullptr);
+  EXPECT_EQ(m_grid.GetFocusCol(), colQty);
+  EXPECT_EQ(StoredPrice(10), "2.50");
+
+  m_msg.log.clear();
+  Key(Qt::Key_Down);
+  EXPECT_EQ(m_msg.log, (Log{"BeforeWriteLine 10", "AfterWriteLine 10", "OnSetFocusLine " + std::to_string(second) + " 303",
+                            "OnSetFocusCol 303"}));
+  EXPECT_EQ(StoredPrice(10), "7.00");
+  EXPECT_EQ(m_msg.oldPrice, "2.50");  // the record as it was before the edit
+  EXPECT_EQ(m_grid.GetFocusLine(), second);
+  EXPECT_FALSE(m_lines->IsInTransaction());
+
+  // An unchanged row is left without a write.
+  m_msg.log.clear();
+  Key(Qt::Key_Up);
+  EXPECT_EQ(m_msg.log, (Log{"OnSetFocusLine " + std::to_string(first) + " 303", "OnSetFocusCol 303"}));
+}
+
+TEST_F(GridTest, ARefusedCellKeepsItsEditorAndARefusedRowStaysInEdition) {
+  AddLines(3);
+  Open();
+  m_msg.refuseCol = colPrice;
+  Type("9");
+  m_msg.log.clear();
+  Key(Qt::Key_Tab);
+  EXPECT_EQ(m_msg.log, (Log{"BeforeWriteCol 304"}));
+  EXPECT_NE(m_grid.GetEditor(), nullptr);
+  EXPECT_EQ(m_grid.GetFocusCol(), colPrice);
+  // Nor can the row be left while its cell is refused.
+  Key(Qt::Key_Down);
+  EXPECT_EQ(m_grid.GetFocusRow(), 0);
+
+  m_msg.refuseCol = 0;
+  m_msg.refuseLine = true;
+  m_msg.log.clear();
+  Key(Qt::Key_Down);
+  EXPECT_EQ(m_msg.log, (Log{"BeforeWriteCol 304", "AfterWriteCol 304", "BeforeWriteLine 10"}));
+  EXPECT_EQ(m_grid.GetFocusRow(), 0);
+  EXPECT_EQ(m_window.currentIndex().row(), 0);
+  EXPECT_TRUE(m_grid.IsModifyLineState());
+  EXPECT_EQ(Price(m_grid.GetBuffer()), "9.00");
+  EXPECT_EQ(StoredPrice(10), "2.50");
+  // A click on another row is refused the same way.
+  QTest::mouseClick(m_window.viewport(), Qt::LeftButton, {}, m_window.visualRect(m_window.model()->index(2, 0)).center());
+  EXPECT_EQ(m_grid.GetFocusRow(), 0);
+  EXPECT_FALSE(m_lines->IsInTransaction());
+
+  m_msg.refuseLine = false;
+  Key(Qt::Key_Down);
+  EXPECT_EQ(m_grid.GetFocusRow(), 1);
+  EXPECT_EQ(StoredPrice(10), "9.00");
+}
+
+TEST_F(GridTest, EscapeGivesBackTheCellThenTheRow) {
+  AddLines(2);
+  Open();
+  Type("5");
+  Key(Qt::Key_Tab);
+  Type("3.25");
+  m_msg.log.clear();
+  Key(Qt::Key_Escape);  // the price is given back, the quantity stays
+  EXPECT_EQ(m_msg.log, (Log{"OnCancel 0"}));
+  EXPECT_EQ(Price(m_grid.GetBuffer()), "5.00");
+  EXPECT_EQ(m_grid.GetEditor(), nullptr);
+  m_msg.log.clear();
+  Key(Qt::Key_Escape);  // the whole record
+  EXPECT_EQ(m_msg.log, (Log{"SetModifyLine 0", "OnCancel 1"}));
+  EXPECT_EQ(Price(m_grid.GetBuffer()), "2.50");
+  Key(Qt::Key_Down);
+  EXPECT_EQ(StoredPrice(10), "2.50");
+}
+
+TEST_F(GridTest, NewRowsAtTheEndAndBetweenTwoLinesAreFilledFromTheirNeighbours) {
+  AddLines(3);
+  Open();
+  ASSERT_EQ(Numbers(), (std::vector<int16_t>{10, 20, 30, -1}));
+
+  // -1: the new-line row after the last line; its record is prepared when
+  // the user starts on it, from the last line alone.
+  m_grid.OnMoveFocus(EGrid::moveNewLine);
+  EXPECT_EQ(m_grid.GetFocusLine(), EGrid::lineNew);
+  m_msg.log.clear();
+  Type("4");
+  EXPECT_EQ(m_msg.log.front(), "BeforeInsertLine");
+  EXPECT_EQ(m_msg.insertPrevious, 30);
+  EXPECT_EQ(m_msg.insertNext, 0);
+  Key(Qt::Key_Down);  // written, and a new new-line row opened below it
+  EXPECT_EQ(StoredPrice(40), "4.00");
+  EXPECT_EQ(m_msg.oldNumber, 0);  // zeroed for a new record
+  EXPECT_EQ(m_msg.oldPrice, "0.00");
+  EXPECT_EQ(Numbers(), (std::vector<int16_t>{10, 20, 30, 40, -1}));
+  EXPECT_EQ(m_grid.GetFocusLine(), EGrid::lineNew);
+
+  // -2: a row opened before the focused line, between it and the one above.
+  ASSERT_TRUE(m_grid.SetFocus(1));
+  m_msg.log.clear();
+  Key(Qt::Key_Insert);
+  EXPECT_EQ(m_grid.GetFocusLine(), EGrid::lineInserted);
+  EXPECT_EQ(m_grid.GetFocusRow(), 1);
+  EXPECT_EQ(m_msg.insertPrevious, 10);
+  EXPECT_EQ(m_msg.insertNext, 20);
+  Type("2");
+  Key(Qt::Key_Down);
+  EXPECT_EQ(StoredPrice(15), "2.00");
+  EXPECT_EQ(Numbers(), (std::vector<int16_t>{10, 15, 20, 30, 40, -1}));
+
+  // A new row left untouched goes away; Escape removes one too.
+  ASSERT_TRUE(m_grid.SetFocus(0));
+  Key(Qt::Key_Insert);
+  EXPECT_EQ(m_msg.insertPrevious, 0);
+  EXPECT_EQ(m_msg.insertNext, 10);
+  Key(Qt::Key_Down);
+  EXPECT_EQ(Numbers(), (std::vector<int16_t>{10, 15, 20, 30, 40, -1}));
+  EXPECT_EQ(m_grid.GetFocusRow(), 0);
+  Key(Qt::Key_Insert);
+  Type("8");
+  Key(Qt::Key_Escape);
+  Key(Qt::Key_Escape);
+  EXPECT_EQ(Numbers(), (std::vector<int16_t>{10, 15, 20, 30, 40, -1}));
+  EXPECT_FALSE(Stored(5));
+}
+
+TEST_F(GridTest, ARecordThatCannotBeWrittenStaysInEdition) {
+  AddLines(2);
+  Open();
+  m_grid.OnMoveFocus(EGrid::moveNewLine);
+  Type("1");
+  // The number the new line was given belongs to another line already.
+  Put<int16_t>(m_grid.GetBuffer(), line::number, 10);
+  m_msg.log.clear();
+  Key(Qt::Key_Up);
+  EXPECT_EQ(m_msg.log, (Log{"BeforeWriteCol 304", "AfterWriteCol 304", "BeforeWriteLine 10"}));
+  EXPECT_EQ(m_grid.GetFocusLine(), EGrid::lineNew);
+  EXPECT_TRUE(m_grid.IsModifyLineState());
+  EXPECT_FALSE(m_lines->IsInTransaction());
+  EXPECT_EQ(Numbers(), (std::vector<int16_t>{10, 20, -1}));
+  Put<int16_t>(m_grid.GetBuffer(), line::number, 25);
+  Key(Qt::Key_Up);
+  EXPECT_EQ(Numbers(), (std::vector<int16_t>{10, 20, 25, -1}));
+}
+
+TEST_F(GridTest, CellsRefuseWhatTheirFieldCannotHold) {
+  AddLines(1);
+  Open();
+  m_msg.readOnly = {colQty};
+  // Digits, a sign and the field's decimals only; a comma is a point.
+  Type("-1x2,5");
+  EXPECT_EQ(qobject_cast<QLineEdit*>(m_grid.GetEditor())->text(), QStringLiteral("-12.5"));
+  Key(Qt::Key_Tab);
+  // A column refused by IsEditCol opens no editor.
+  EXPECT_FALSE(m_grid.EditCurrent());
+  Key(Qt::Key_Tab);
+  Type("le 32");
+  Key(Qt::Key_Tab);  // no date: the cell stays to be put right
+  EXPECT_EQ(m_grid.GetFocusCol(), colSince);
+  qobject_cast<QLineEdit*>(m_grid.GetEditor())->clear();
+  Type("29/02/2024");
+  Key(Qt::Key_Tab);
+  EXPECT_EQ(m_grid.GetFocusCol(), colCount);
+  Key(Qt::Key_Space);  // ticked in place
+  Key(Qt::Key_Down);
+  std::vector<uint8_t> record;
+  ASSERT_TRUE(Stored(10, &record));
+  EXPECT_EQ(Price(record.data()), "-12.50");
+  EXPECT_EQ(Get<int32_t>(record.data(), line::count), 0);  // the default -7 counted as ticked
+  const Chaine date = m_grid.GetCellText(0, 2);
+  EXPECT_TRUE(date.Find("29") >= 0 && date.Find("2024") >= 0) << date.GetString();
+}
+
+TEST_F(GridTest, AChoiceInALookupCellIsDeliveredAgainByMessage2132) {
+  AddLines(1);
+  Open();
+  ASSERT_TRUE(m_grid.AddCol(colFamily, "Famille", 60));
+  ASSERT_EQ(m_grid.GetColKind(colFamily), EGrid::kindCombo);
+  m_grid.OnMoveFocus(EGrid::moveNewLine);
+  ASSERT_TRUE(m_grid.SetFocusCol(colFamily));
+  ASSERT_TRUE(m_grid.EditCurrent());
+  auto* combo = dynamic_cast<EEditCombo*>(m_grid.GetEditor());
+  ASSERT_NE(combo, nullptr);
+  m_msg.log.clear();
+  combo->SetData(combo->GetData()->GetLast(0));  // "G" chosen in the list
+  EXPECT_EQ(m_msg.log, (Log{"OnSetData 301"}));
+  EXPECT_EQ(GetText(m_grid.GetBuffer(), line::family, 6), "G");
+
+  m_msg.log.clear();
+  PostWindowMessage(&m_window, EEditCombo::WM_VALUE_FROM_TABLE, colFamily, reinterpret_cast<intptr_t>(combo));
+  EXPECT_TRUE(m_msg.log.empty());  // posted: on the next turn of the loop
+  QCoreApplication::sendPostedEvents();
+  EXPECT_EQ(m_msg.log, (Log{"OnSetData 301"}));
+}
+
+TEST_F(GridTest, DeletingAsksEachLineAndRunsInOneTransaction) {
+  AddLines(4);
+  Open();
+  m_msg.refuseDelete = true;
+  ASSERT_TRUE(m_grid.SetFocus(1));
+  EXPECT_FALSE(m_grid.OnDelete());
+  EXPECT_TRUE(Stored(20));
+  EXPECT_FALSE(m_lines->IsInTransaction());
+
+  m_msg.refuseDelete = false;
+  m_window.selectRow(1);
+  m_window.selectionModel()->select(m_window.model()->index(2, 0),
+                                    QItemSelectionModel::Select | QItemSelectionModel::Rows);
+  m_msg.log.clear();
+  Key(Qt::Key_Delete);
+  EXPECT_EQ(m_msg.log, (Log{"BeforeDeleteLine 20", "BeforeDeleteLine 30", "AfterDeleteLine", "AfterDeleteLine",
+                            "OnSetFocusLine " + std::to_string(m_grid.GetLine(1)) + " 304"}));
+  EXPECT_EQ(m_msg.deleted, (std::vector<int16_t>{20, 30}));  // the buffer held each deleted record
+  EXPECT_EQ(Numbers(), (std::vector<int16_t>{10, 40, -1}));
+  EXPECT_FALSE(Stored(20));
+  EXPECT_FALSE(m_lines->IsInTransaction());
+}
+
+TEST_F(GridTest, RowHeightsFollowEachLineOrTheGrid) {
+  AddLines(3);
+  Open();
+  m_grid.SetHeightLines(0);
+  // Each line is asked with its record in the buffer; new rows as -1.
+  for (const auto& [line, number] : m_msg.heightAsks)
+    if (line >= 0) {
+      EXPECT_EQ(m_grid.GetRow(line), number / 10 - 1);
+    }
+  EXPECT_EQ(m_window.rowHeight(0), 21);
+  EXPECT_EQ(m_window.rowHeight(2), 23);
+  EXPECT_EQ(m_window.rowHeight(3), 30);
+  EXPECT_EQ(Get<int16_t>(m_grid.GetBuffer(), line::number), 10);  // the row in edition is back
+
+  m_window.verticalHeader()->resizeSection(2, 40);
+  ASSERT_EQ(m_msg.heightSets.size(), 1u);
+  EXPECT_EQ(m_msg.heightSets[0], (std::pair<long, int>{m_grid.GetLine(2), 40}));
+
+  m_grid.SetHeightLines(25);
+  for (int row = 0; row < m_grid.GetNbRows(); ++row) EXPECT_EQ(m_window.rowHeight(row), 25);
+  EXPECT_EQ(m_msg.heightSets.size(), 1u);  // the grid's own sizing is no user's
+}
+
+TEST_F(GridTest, MenusTellTheirZoneAndAColumnMoveCanBeRefused) {
+  AddLines(1);
+  Open();
+  QHeaderView* titles = m_window.horizontalHeader();
+  for (QWidget* zone : {titles->viewport(), m_window.viewport(), m_window.verticalHeader()->viewport()}) {
+    QContextMenuEvent menu(QContextMenuEvent::Mouse, QPoint(5, 5), zone->mapToGlobal(QPoint(5, 5)));
+    QCoreApplication::sendEvent(zone, &menu);
+  }
+  EXPECT_EQ(m_msg.log, (Log{"OnMenu 1", "OnMenu 0", "OnMenu 2"}));
+
+  m_msg.log.clear();
+  m_msg.refuseMove = true;
+  titles->moveSection(0, 2);
+  EXPECT_EQ(m_msg.log, (Log{"BeforeMoveCol 304 0 2"}));
+  EXPECT_EQ(m_grid.GetColId(0), colPrice);
+  m_msg.refuseMove = false;
+  titles->moveSection(0, 2);
+  EXPECT_EQ(m_grid.GetColId(2), colPrice);
+  EXPECT_EQ(m_grid.GetColId(0), colQty);
+  uint32_t field = 0, flags = 0;
+  int width = 0;
+  ASSERT_TRUE(m_grid.GetColumnInfo(2, field, width, flags));
+  EXPECT_EQ(field, colPrice);
+  EXPECT_EQ(width, 60);
+  // Tab follows the columns as shown.
+  ASSERT_TRUE(m_grid.SetFocus(0, colQty));
+  Key(Qt::Key_Tab);
+  EXPECT_EQ(m_grid.GetFocusCol(), colSince);
+}
+
+TEST_F(GridTest, PreparedRecordsAreInsertedAfterTheFocusedLineOrRefused) {
+  AddLines(2);
+  Open();
+  std::vector<uint8_t> record(line::size, 0);
+  PutText(record.data(), line::family, 6, "F");
+  Put<int16_t>(record.data(), line::number, 12);
+  m_msg.refuseLine = true;
+  EXPECT_EQ(m_grid.NewData(record.data(), true), -1);
+  EXPECT_FALSE(Stored(12));
+  EXPECT_EQ(m_grid.GetFocusRow(), 0);
+  EXPECT_EQ(Get<int16_t>(m_grid.GetBuffer(), line::number), 10);  // the focused line's record is back
+  m_msg.refuseLine = false;
+  const long position = m_grid.NewData(record.data(), true);
+  ASSERT_GE(position, 0);
+  EXPECT_EQ(m_grid.GetFocusLine(), position);
+  Put<int16_t>(record.data(), line::number, 14);
+  ASSERT_GE(m_grid.NewData(record.data(), true), 0);  // after the one just inserted
+  EXPECT_EQ(Numbers(), (std::vector<int16_t>{10, 12, 14, 20, -1}));
+  EXPECT_FALSE(m_lines->IsInTransaction());
+
+  EXPECT_TRUE(m_grid.DeleteAllLines());
+  EXPECT_EQ(Numbers(), (std::vector<int16_t>{-1}));
+  EXPECT_FALSE(Stored(10));
+  EXPECT_EQ(m_grid.GetFocusLine(), EGrid::lineNew);
+  EXPECT_FALSE(m_lines->IsInTransaction());
+}
+
+TEST_F(GridTest, RowsOfMemoryAreEditedInPlace) {
+  struct Row {
+    char name[16];
+    int32_t choice;
+  } rows[3] = {{"Un", 1}, {"Deux", 2}, {"Trois", 3}};
+  EGridWnd window;
+  EGrid grid;
+  LoggingMsg msg;
+  ASSERT_TRUE(grid.Init(&window, &msg, rows, sizeof(Row), 3));
+  ASSERT_TRUE(grid.AddCol(1, "Nom", EFieldDesc{0, 0, 16, 0}, 80));
+  ASSERT_TRUE(grid.AddCol(2, "Choix", EFieldDesc{1, 16, 4, 0}, 40, 0, EGrid::kindNumber));
+  EXPECT_FALSE(grid.AddCol(3, "Trop loin", EFieldDesc{1, 20, 4, 0}, 40));
+  grid.SetModeEdit(true);
+  grid.SetModeInsert(true);  // rows of memory take none
+  grid.Reset();
+  EXPECT_EQ(grid.GetNbRows(), 3);
+  window.show();
+  ASSERT_TRUE(grid.SetFocus(1, 2));
+  ASSERT_TRUE(grid.EditCurrent());
+  qobject_cast<QLineEdit*>(grid.GetEditor())->clear();
+  QTest::keyClicks(grid.GetEditor(), "5");
+  EXPECT_EQ(rows[1].choice, 2);
+  ASSERT_TRUE(grid.SaveCurrent(true));
+  EXPECT_EQ(rows[1].choice, 5);
+  EXPECT_EQ(grid.GetFocusRow(), 1);
+  EXPECT_EQ(grid.GetCellText(1, 0), Chaine("Deux"));
+}
+
+}  // namespace
