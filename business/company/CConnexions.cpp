@@ -1,6 +1,5 @@
 #include "business/company/CConnexions.h"
 
-#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -8,15 +7,6 @@
 #include "business/company/CHistUser.h"
 #include "framework/orvasse/EDate.h"
 #include "framework/wistral/EWistral.h"
-
-namespace {
-
-void PutText(uint8_t* record, int offset, int size, const Chaine& text) {
-  std::memset(record + offset, 0, size);
-  std::memcpy(record + offset, text.GetString(), std::min<size_t>(text.GetLength(), size - 1));
-}
-
-}  // namespace
 
 CConnexions::CConnexions() : GDataTable(kTableId) {}
 
@@ -27,8 +17,8 @@ Chaine CConnexions::NomPoste() const {
 }
 
 long CConnexions::ChercherPoste(const Chaine& poste) {
-  char key[kNomPosteSize] = {};
-  std::memcpy(key, poste.GetString(), std::min<size_t>(poste.GetLength(), kNomPosteSize - 1));
+  char key[kNomPosteSize];
+  poste.CopyToBuffer(key, kNomPosteSize);
   return GetEqual(0, key, kNomPosteSize);
 }
 
@@ -49,8 +39,9 @@ long CConnexions::Connecter() {
   // The login library keeps a code and rights for each user, no name or
   // address: the code alone describes the user.
   std::memset(r, 0, kNomPoste);
-  PutText(r, kCodeUtilisateur, kCodeUtilisateurSize, EWistral::GetCurrentUserCode());
-  PutText(r, kNomPoste, kNomPosteSize, poste);
+  EWistral::GetCurrentUserCode().CopyToBuffer(reinterpret_cast<char*>(r) + kCodeUtilisateur,
+                                              kCodeUtilisateurSize);
+  poste.CopyToBuffer(reinterpret_cast<char*>(r) + kNomPoste, kNomPosteSize);
   EDate today;
   today.Today();
   sTime now;

@@ -1,7 +1,6 @@
 #include "business/company/CIDCaisse.h"
 
 #include <QComboBox>
-#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -24,10 +23,6 @@ Chaine Field(const EDataTable& table, int offset, int size) {
   return Chaine(reinterpret_cast<const char*>(Record(table)) + offset, size, true);
 }
 
-void PutText(uint8_t* record, int offset, int size, const Chaine& text) {
-  std::memset(record + offset, 0, size);
-  std::memcpy(record + offset, text.GetString(), std::min<size_t>(text.GetLength(), size - 1));
-}
 
 // Ends the transaction of a write made of several steps: kept when `ok`,
 // else given up as a whole.
@@ -82,8 +77,7 @@ Chaine CIDCaisse::GetStationKey() {
 }
 
 void CIDCaisse::CleStationBytes(const Chaine& key, char (&bytes)[kCleStationSize]) {
-  std::memset(bytes, 0, sizeof bytes);
-  std::memcpy(bytes, key.GetString(), std::min<size_t>(key.GetLength(), sizeof bytes));
+  key.CopyToField(bytes, kCleStationSize);
 }
 
 long CIDCaisse::CreerPremiereCaisse(const Chaine& key) {
@@ -100,9 +94,9 @@ long CIDCaisse::CreerPremiereCaisse(const Chaine& key) {
     std::memcpy(&id, r + kIDCaisse, sizeof id);
     Chaine text;
     text.Format("Caisse %d", static_cast<int>(id));
-    PutText(r, kNom, kNomSize, text);
+    text.CopyToBuffer(reinterpret_cast<char*>(r) + kNom, kNomSize);
     text.Format("%03d", static_cast<int>(id));
-    PutText(r, kNumCaisse, kNumCaisseSize, text);
+    text.CopyToBuffer(reinterpret_cast<char*>(r) + kNumCaisse, kNumCaisseSize);
     std::memset(r + kAncienIdentifiant, 0, kAncienIdentifiantSize);
     char bytes[kCleStationSize];
     CleStationBytes(key, bytes);
@@ -124,8 +118,8 @@ long CIDCaisse::GetOrCreatePoste() {
   SetKeyRange(0, nullptr, 0, nullptr, 0);
   if (pos < 0) return -1;
   const Chaine depot = Field(*this, kDepot, kDepotSize);
-  char code[CDepot::kCodeSize] = {};
-  std::memcpy(code, depot.GetString(), std::min<size_t>(depot.GetLength(), sizeof code));
+  char code[CDepot::kCodeSize];
+  depot.CopyToField(code, CDepot::kCodeSize);
   CDepot depots;
   if (depots.GetEqual(0, code, sizeof code) < 0) m_depotValide = false;
   return RePos(pos);
