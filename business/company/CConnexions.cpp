@@ -3,9 +3,8 @@
 #include <cstring>
 #include <vector>
 
-#include "base/sTime.h"
 #include "business/company/CHistUser.h"
-#include "framework/orvasse/EDate.h"
+#include "data/TimeHelpers.h"
 #include "framework/wistral/EWistral.h"
 
 CConnexions::CConnexions() : GDataTable(kTableId) {}
@@ -42,12 +41,7 @@ long CConnexions::Connecter() {
   EWistral::GetCurrentUserCode().CopyToBuffer(reinterpret_cast<char*>(r) + kCodeUtilisateur,
                                               kCodeUtilisateurSize);
   poste.CopyToBuffer(reinterpret_cast<char*>(r) + kNomPoste, kNomPosteSize);
-  EDate today;
-  today.Today();
-  sTime now;
-  now.SetCurrent(1);
-  std::memcpy(r + kDateConnexion, &today.GetSDate(), sizeof(sDate));
-  std::memcpy(r + kHeureConnexion, &now, sizeof now);
+  StampNow(r, kDateConnexion, kHeureConnexion);
   count = found >= 0 ? static_cast<int16_t>(count + 1) : 1;
   std::memcpy(r + kNbConnexions, &count, sizeof count);
   long pos = found >= 0 ? Update(found) : Insert();

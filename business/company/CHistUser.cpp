@@ -2,9 +2,8 @@
 
 #include <cstring>
 
-#include "base/sTime.h"
 #include "business/company/CConnexions.h"
-#include "framework/orvasse/EDate.h"
+#include "data/TimeHelpers.h"
 
 CHistUser::CHistUser() : GDataTable(kTableId) {}
 
@@ -14,12 +13,7 @@ long CHistUser::AjouterEvenement(const void* connexion, bool connexion_ouverte) 
   InitBuffer();
   auto* r = static_cast<uint8_t*>(GetBuffer());
   std::memcpy(r + kNomPoste, c + CConnexions::kNomPoste, kNomPosteSize - 1);
-  EDate today;
-  today.Today();
-  sTime now;
-  now.SetCurrent(1);
-  std::memcpy(r + kDate, &today.GetSDate(), sizeof(sDate));
-  std::memcpy(r + kHeure, &now, sizeof now);
+  StampNow(r, kDate, kHeure);
   r[kConnexion] = connexion_ouverte ? 1 : 0;
   std::memcpy(r + kCodeUtilisateur, c + CConnexions::kCodeUtilisateur, kCodeUtilisateurSize - 1);
   return Insert();
