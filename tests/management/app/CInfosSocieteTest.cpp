@@ -137,6 +137,16 @@ TEST_F(InfosSheet, ShowsTheIdentityAndWritesWhatTheUserChanged) {
   EXPECT_TRUE(Said().empty());
 }
 
+TEST_F(InfosSheet, TheCommandOpensTheSheet) {
+  QString title;
+  OnNextModal([&](QWidget* dialog) {
+    title = dialog->objectName();
+    QMetaObject::invokeMethod(dialog, "reject");
+  });
+  EXPECT_TRUE(m_app->ExecuteCommand(5757));
+  EXPECT_EQ(title, "CInfosSociete");
+}
+
 TEST_F(InfosSheet, CancelWritesNothing) {
   Store({{infos::kNomSociete, "Boulangerie Martin"}});
   {
