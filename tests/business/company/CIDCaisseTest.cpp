@@ -11,6 +11,7 @@
 
 #include "framework/palvik/ERegKey.h"
 #include "framework/palvik/ERegValue.h"
+#include "framework/palvik/PCKey.h"
 #include "framework/qt/QtText.h"
 #include "framework/wistral/EWistral.h"
 #include "tests/business/catalogue/CatalogueDossier.h"
@@ -84,6 +85,31 @@ TEST_F(Tills, TheFirstRegisterCreatesTillOneBoundToItsStation) {
   EXPECT_EQ(other.GetOrCreatePoste(), -1);
   EXPECT_EQ(other.GetNumCaisse(), "");
   EXPECT_EQ(other.GetNbDatas(true), 1);
+}
+
+TEST_F(Tills, TheStationKeyIsTheMachinesOrTheRemoteUsersUnlessSetByHand) {
+  ScopedEnv noSsh{"SSH_CONNECTION", nullptr}, noClient{"SSH_CLIENT", nullptr}, noRdp{"XRDP_SESSION", nullptr};
+  auto* societe = static_cast<uint8_t*>(m_dossier.Societe().GetBuffer());
+  const struct {
+    bool remote;
+    uint8_t version2;
+    Chaine expected;
+  } cases[] = {
+      {false, 0, PCKey::Local(0)},
+      {false, 1, PCKey::Local(2)},
+      {true, 0, PCKey::LocalUser(0)},
+      {true, 1, PCKey::LocalUser(2)},
+  };
+  for (const auto& c : cases) {
+    ScopedEnv remote{"SSH_CONNECTION", c.remote ? "10.0.0.2 5000 10.0.0.1 22" : nullptr};
+    societe[CIDCaisse::kSocieteClesPosteV2] = c.version2;
+    EXPECT_EQ(CIDCaisse::GetStationKey(), c.expected) << c.remote << int(c.version2);
+  }
+  EXPECT_NE(PCKey::Local(0), PCKey::LocalUser(0));
+  // A value set by hand wins, as it is.
+  SetStation("CAISSE-PARTAGEE-1");
+  EXPECT_EQ(CIDCaisse::GetStationKey(), "CAISSE-PARTAGEE-1");
+  societe[CIDCaisse::kSocieteClesPosteV2] = 0;
 }
 
 TEST_F(Tills, ADepotThatExistsKeepsTheTillValid) {
