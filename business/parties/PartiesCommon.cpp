@@ -4,6 +4,7 @@
 
 #include "base/sTime.h"
 #include "data/EAppServices.h"
+#include "data/TimeHelpers.h"
 #include "framework/orvasse/EDataTable.h"
 #include "framework/orvasse/EDate.h"
 #include "framework/wistral/EWistral.h"
@@ -62,13 +63,6 @@ long InsererNumero16(EDataTable& table, int offset) {
   return pos;
 }
 
-void Horodater(uint8_t* record, int dateOffset, int timeOffset) {
-  EDate today;
-  today.Today();
-  sTime now;
-  now.SetCurrent(1);
-  std::memcpy(record + dateOffset, &today, sizeof today);
-  std::memcpy(record + timeOffset, &now, sizeof now);
-}
+void Horodater(uint8_t* record, int dateOffset, int timeOffset) { StampNow(record, dateOffset, timeOffset); }
 
 }  // namespace parties

@@ -45,6 +45,9 @@ enum {
   kMenuBar = 20619,
 };
 
+// "&Coordonnées...\tAlt+Entrée", the company's information.
+constexpr int kCoordonnees = 5757;
+
 struct MenuDef {
   unsigned title;
   std::vector<int> commands;  // 0: a separator
@@ -55,7 +58,9 @@ struct MenuDef {
 // that make sense without a dossier.
 const std::vector<MenuDef>& Menus() {
   static const std::vector<MenuDef> kMenus = {
-      {kMenuFile, {57600, 6525, 6262, 0, 20033, 0, 6197, 6198, 6279, 0, 6199, 0, CMainFrame::ID_APP_EXIT}, true},
+      {kMenuFile,
+       {57600, 6525, 6262, 0, kCoordonnees, 0, 20033, 0, 6197, 6198, 6279, 0, 6199, 0, CMainFrame::ID_APP_EXIT},
+       true},
       {kMenuLists,
        {5579, 5595, 5596, 5592, 6166, 6289, 5597, 0, 20520, 20408, 20410, 20411, 20412, 20421, 0, 5588, 5601, 6225,
         6189},
@@ -195,6 +200,7 @@ QAction* CMainFrame::Command(int id) {
   if (id == ID_APP_EXIT) action->setShortcut(QKeySequence::Quit);
   if (id == 57600) action->setShortcut(QKeySequence::New);
   if (id == 6525) action->setShortcut(QKeySequence::Open);
+  if (id == kCoordonnees) action->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Return));
   if (id == ID_VIEW_TASKPANEL || id == ID_VIEW_WORKBOOK) action->setCheckable(true);
   connect(action, &QAction::triggered, this, [this, id] { OnCommand(id); });
   m_commands[id] = action;

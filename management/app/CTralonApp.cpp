@@ -1,6 +1,7 @@
 #include "management/app/CTralonApp.h"
 #include "ui/views/CFichiersDocTemplate.h"
 
+#include "business/company/CConnexions.h"
 #include "business/company/CSociete.h"
 
 #include <unistd.h>
@@ -95,6 +96,9 @@ void CTralonApp::CloseAllFiles() {
   m_filters.reset();
   SetSociete(nullptr);
   m_societe.reset();
+  if (IsDossierOpen() && !m_frontOffice && ESchema::GetCurrent() &&
+      ESchema::GetCurrent()->GetRubric(CConnexions::kTableId))
+    CConnexions().Deconnecter();
   m_transactions = 0;
   if (m_schema && ESchema::GetCurrent() == m_schema.get()) ESchema::SetCurrent(nullptr);
   // The loader outlives the files: a rebuild closes them and goes on with

@@ -24,6 +24,7 @@
 #include "management/app/CTralonApp.h"
 
 #include "business/catalogue/CDepot.h"
+#include "business/company/CConnexions.h"
 #include "business/company/CDevises.h"
 #include "business/company/CPays.h"
 #include "business/company/CSociete.h"
@@ -306,6 +307,8 @@ bool CTralonApp::OpenDossierTables(const Chaine& path) {
     RunUpgradeStep(upgradeCorrectionV9);
     correction.Set(0u);
   }
+  // This workstation's connection; the register program counts none.
+  if (!m_frontOffice && schema->GetRubric(CConnexions::kTableId)) CConnexions().Connecter();
   // The dossier the next start opens.
   ERegValue(ERegKey("Settings"), "LastDoc").Set(path);
   return true;

@@ -14,9 +14,12 @@
 #include "framework/barquel/EWizSave.h"
 #include "framework/ketrine/DDicoHandler.h"
 #include "framework/orvasse/ESchema.h"
+#include "framework/wistral/ELogin2.h"
 #include "framework/wistral/EWistral.h"
+#include "business/company/CConnexions.h"
 #include "management/app/CTralonApp.h"
 #include "management/app/CTralonReorgLauncher.h"
+#include "management/app/CInfosSociete.h"
 #include "management/app/CMainFrame.h"
 #include "management/app/CTQDocManager.h"
 #include "management/app/CTralonAPView.h"
@@ -26,6 +29,30 @@ namespace {
 
 // Usage events of the statistics log.
 enum { kEventBackup = -11, kEventRestore = -12 };
+// "&Changer d'utilisateur...".
+constexpr int kChangerUtilisateur = 6285;
+// "&Coordonnées...": the company's information.
+constexpr int kCoordonnees = 5757;
+
+// Asks for a user who becomes the current one. The connection of this
+// computer passes from one user to the other in one step: the
+// disconnection logs the user its record named.
+void ChangerUtilisateur(CTralonApp& app) {
+  const Chaine previous = GetELogin().GetCurrentUser();
+  if (!GetELogin().ChangeCurrentUser(app.GetMainWnd())) return;
+  if (app.IsDossierOpen() && !app.IsFrontOffice() && ESchema::GetCurrent() &&
+      ESchema::GetCurrent()->GetRubric(CConnexions::kTableId)) {
+    CConnexions connexions;
+    if (connexions.StartTransaction()) {
+      connexions.Deconnecter();
+      if (connexions.Connecter() >= 0)
+        connexions.CloseTransaction();
+      else
+        connexions.AbortTransaction();
+    }
+  }
+  app.OnUserChanged(previous);
+}
 
 }  // namespace
 
@@ -64,6 +91,12 @@ bool CTralonApp::ExecuteCommand(int id) {
     case ID_RESET_NC8:
       OnResetReferenceTables(id);
       return true;
+    case kChangerUtilisateur:
+      ChangerUtilisateur(*this);
+      return true;
+    case kCoordonnees:
+      if (IsDossierOpen()) CInfosSociete(GetMainWnd()).exec();
+      return true;
     default:
       return false;
   }
@@ -85,6 +118,8 @@ bool CTralonApp::HasCommand(int id) const {
     case ID_RESET_NAF:
     case ID_RESET_DEEE:
     case ID_RESET_NC8:
+    case kChangerUtilisateur:
+    case kCoordonnees:
       return true;
     default:
       return false;

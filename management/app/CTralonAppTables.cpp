@@ -13,6 +13,9 @@
 #include "framework/orvasse/ESqliteDatabase.h"
 #include "management/app/CTralonApp.h"
 #include "management/app/CUnite.h"
+#include "business/company/CConnexions.h"
+#include "business/company/CHistUser.h"
+#include "business/company/CIDCaisse.h"
 #include "business/parties/CAdresses.h"
 #include "business/parties/CClient.h"
 #include "business/parties/CContacts.h"
@@ -57,13 +60,13 @@ const FactoryEntry kFactory[] = {
     {10246, kAccounting, nullptr}, {10596, 0, nullptr}, {10628, 0, nullptr}, {11246, 0, nullptr},
     {11252, 0, nullptr},  {11258, 0, nullptr},  {12854, kAccounting, nullptr}, {13050, 0, nullptr},
     {13184, kAccounting, nullptr}, {13357, 0, nullptr}, {13763, 0, nullptr}, {13908, 0, nullptr},
-    {14086, 0, nullptr},  {14497, 0, nullptr},  {14565, 0, nullptr},  {14631, 0, nullptr},
+    {14086, 0, nullptr},  {14497, 0, nullptr},  {14565, 0, Make<CConnexions>},  {14631, 0, Make<CHistUser>},
     {14712, 0, nullptr},  {14949, 0, nullptr},  {14979, 0, Make<CContacts>},  {15023, 0, nullptr},
     {15037, 0, nullptr},  {15217, 0, nullptr},  {15321, 0, nullptr},  {15431, 0, nullptr},
     {15824, 0, Make<CStatut>},  {15832, 0, nullptr},  {16020, 0, nullptr},  {16045, 0, nullptr},
     {16094, 0, nullptr},  {16128, 0, nullptr},  {16290, kAccounting, nullptr}, {16473, 0, nullptr},
     {16559, 0, nullptr},  {16573, 0, nullptr},  {16600, 0, Make<CFactPeriode>},  {16654, 0, nullptr},
-    {16666, 0, nullptr},  {16854, 0, nullptr},  {16925, 0, nullptr},  {16967, 0, nullptr},
+    {16666, 0, nullptr},  {16854, 0, nullptr},  {16925, 0, Make<CIDCaisse>},  {16967, 0, nullptr},
     {17982, 0, nullptr},  {19410, 0, nullptr},  {19435, 0, nullptr},  {19744, 0, nullptr},
     {20002, 0, nullptr},  {20009, 0, nullptr},  {20016, 0, nullptr},  {20023, 0, nullptr},
     {20046, 0, nullptr},  {21599, 0, nullptr},  {21606, 0, nullptr},  {21641, 0, nullptr},

@@ -1,0 +1,143 @@
+#pragma once
+// The pages of the company's information: identification, contact,
+// address, security and dossier. Each page edits the identity record given
+// to it (a copy of the record of CInfos, 1368 bytes and more): the bound
+// edits write into it as the user types; the combos and the parts of the
+// intra-community VAT number are read back by their own functions, so
+// that a sheet or a wizard takes them when it needs them.
+#include <QWidget>
+#include <functional>
+
+#include "base/Chaine.h"
+
+class CTralonPhoneEdit;
+class EEdit;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+
+// The identity record's fields that the pages read and write by offset.
+namespace infos {
+constexpr int kCiviliteSociete = 32;
+constexpr int kCiviliteSize = 8;
+constexpr int kNomSociete = 40;
+constexpr int kNomSocieteSize = 32;
+constexpr int kSiret = 292;
+constexpr int kSiretSize = 20;
+constexpr int kTvaIntra = 312;
+constexpr int kTvaIntraSize = 32;
+constexpr int kStatutLegal = 352;
+constexpr int kStatutLegalSize = 64;
+constexpr int kCiviliteContact = 480;
+// Civilities keep at most 7 characters.
+constexpr int kCiviliteMax = 7;
+}  // namespace infos
+
+// Base of the pages: its template number (object name "dlg<number>") and
+// the record it edits.
+class CSocietePage : public QWidget {
+ public:
+  CSocietePage(unsigned templateId, uint8_t* record, QWidget* parent);
+  unsigned GetTemplateId() const { return m_templateId; }
+  // Called each time the page is shown.
+  virtual void OnSetActive() {}
+
+ protected:
+  // A data-bound edit on the field of dictionary id `rubric`.
+  EEdit* BoundEdit(int id, uint32_t rubric);
+  // A phone edit on the field of dictionary id `rubric`.
+  CTralonPhoneEdit* PhoneEdit(int id, uint32_t rubric);
+  // A civility combo numbered 26816 filled from string `items` (";"
+  // between items), showing the text at `offset`.
+  QComboBox* CiviliteCombo(unsigned items, int offset);
+  uint8_t* Record() const { return m_record; }
+
+ private:
+  unsigned m_templateId;
+  uint8_t* m_record;
+};
+
+class CSocieteIndentPage : public CSocietePage {
+ public:
+  enum { IDD = 4150 };
+  CSocieteIndentPage(uint8_t* record, QWidget* parent);
+  // The legal status as typed or chosen.
+  Chaine GetStatut() const;
+  // The intra-community VAT number the three parts give: the country's
+  // code, the key on exactly 2 characters and the SIREN. False when no
+  // country is chosen.
+  bool GetTvaIntra(Chaine& number) const;
+
+ private:
+  QComboBox* m_statut;
+  QComboBox* m_pays;
+  QLineEdit* m_cle;
+  QLabel* m_siren;
+};
+
+class CSocieteContactPage : public CSocietePage {
+ public:
+  enum { IDD = 4149 };
+  CSocieteContactPage(uint8_t* record, QWidget* parent);
+  Chaine GetCivilite() const;
+
+ private:
+  QComboBox* m_civilite;
+};
+
+class CSocieteAdresse : public CSocietePage {
+ public:
+  enum { IDD = 4148 };
+  CSocieteAdresse(uint8_t* record, QWidget* parent);
+  Chaine GetCivilite() const;
+
+ private:
+  QComboBox* m_civilite;
+};
+
+// The dossier's password: the box asks for one, the two edits give it and
+// its confirmation. A dossier with a password lets its options change only
+// once its current password was given again in this sheet.
+class CSocieteSecurite : public CSocietePage {
+ public:
+  enum { IDD = 4276 };
+  // `dossier`: the parameter file of the open dossier.
+  CSocieteSecurite(uint8_t* record, const Chaine& dossier, QWidget* parent);
+  void OnSetActive() override;
+
+  // The checks of leaving the page: false keeps the page (messages 2651
+  // and 2654).
+  bool CheckPassword();
+  // True when the user changed the options and they take effect (no
+  // password yet, or the current one given again).
+  bool ChangesTakeEffect() const;
+  // Stores what the page shows: the new password, or none. False when it
+  // could not be written.
+  bool SavePassword();
+
+ private:
+  void OnUserAction();
+  void EnableEdits(bool enable);
+
+  Chaine m_dossier;
+  bool m_hasPassword;
+  bool m_asked = false;
+  bool m_confirmed = false;
+  bool m_modified = false;
+  QCheckBox* m_protege;
+  QLineEdit* m_password;
+  QLineEdit* m_confirmation;
+  QLabel* m_passwordLabel;
+  QLabel* m_confirmationLabel;
+};
+
+class CSocieteProprietes : public CSocietePage {
+ public:
+  enum { IDD = 4355 };
+  CSocieteProprietes(uint8_t* record, const Chaine& dossier, QWidget* parent);
+  void OnSetActive() override;
+
+ private:
+  QLabel* m_nom;
+};
