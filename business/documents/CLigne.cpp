@@ -7,6 +7,7 @@
 #include "business/catalogue/RecordBytes.h"
 #include "business/company/CSociete.h"
 #include "business/documents/CLigDesc.h"
+#include "business/documents/CLigneComp.h"
 #include "business/documents/CPiece.h"
 #include "business/documents/LineAmountCalculator.h"
 #include "business/documents/TypePiece.h"
@@ -159,7 +160,12 @@ bool CLigne::DeleteOne(long position) {
   if (position < 0) position = GetCurrent();
   if (!StartTransaction()) return false;
   bool ok = true;
-  if (RePos(position) >= 0) ok = m_descriptions->SupprimerDescription(*this) >= 0 || m_descriptions->IsError() == 0;
+  if (RePos(position) >= 0) {
+    // A line without a description has none to delete.
+    const long description = m_descriptions->ChercherDescription(*this);
+    ok = description < 0 || m_descriptions->DeleteOne(description);
+    if (ok && m_lignesComp) ok = m_lignesComp->SupprimerComposants(Record());
+  }
   ok = ok && GDataTable::DeleteOne(position);
   if (!ok) {
     AbortTransaction();

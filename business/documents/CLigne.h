@@ -16,6 +16,7 @@
 
 class CArticle;
 class CLigDesc;
+class CLigneComp;
 class LineAmountCalculator;
 
 class CLigne : public GDataTable {
@@ -168,8 +169,12 @@ class CLigne : public GDataTable {
   // once more as 0. The position, or -1 with nothing written.
   long Inserer(int32_t idLigne);
   long Update(long position = -1) override;
-  // Deletes the line and its description together.
+  // Deletes the line, its description and its component lines (in the
+  // bound component table) together.
   bool DeleteOne(long position = -1) override;
+  // The component lines that go with the lines (null: none, not owned).
+  void SetLignesComp(CLigneComp* composants) { m_lignesComp = composants; }
+  CLigneComp* GetLignesComp() const { return m_lignesComp; }
   void CalcExtensions() override;
   // The derived fields of the line in the buffer.
   void CalcExtensionsLigne();
@@ -257,6 +262,7 @@ class CLigne : public GDataTable {
   void AppliquerMontantPromo(const uint8_t* entete, double montant);
 
   std::unique_ptr<CLigDesc> m_descriptions;
+  CLigneComp* m_lignesComp = nullptr;
   const uint8_t* m_entete = nullptr;
   std::unique_ptr<LineAmountCalculator> m_calcul;
   std::string m_description;

@@ -1,0 +1,195 @@
+// The component lines of a composed article's line: quantities, prices
+// spread over the components, valuation, and their removal with the line.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "business/catalogue/CArticle.h"
+#include "business/catalogue/CComposant.h"
+#include "business/catalogue/RecordBytes.h"
+#include "business/documents/CLigne.h"
+#include "business/documents/CLigneComp.h"
+#include "business/documents/CPiece.h"
+#include "business/documents/TypePiece.h"
+#include "tests/business/documents/DocumentsDossier.h"
+
+namespace {
+
+uint8_t* R(EDataTable& t) { return static_cast<uint8_t*>(t.GetBuffer()); }
+double D(EDataTable& t, int offset) { return RecordGet<double>(R(t), offset); }
+
+long AjouterArticle(const char* code, uint8_t genre, double pmp, double prixHT = 0) {
+  CArticle articles;
+  articles.InitBuffer();
+  RecordPutText(R(articles), CArticle::kCodeArt, CArticle::kCodeArtSize, code);
+  RecordPutText(R(articles), CArticle::kDesignation, CArticle::kDesignationSize, code);
+  R(articles)[CArticle::kTypeArt] = genre;
+  RecordPut<double>(R(articles), CArticle::kPMP, pmp);
+  RecordPut<double>(R(articles), CArticle::kPxRevient, pmp);
+  RecordPut<double>(R(articles), CArticle::kPxAchat, pmp);
+  RecordPut<double>(R(articles), CArticle::kPxVenteHT, prixHT);
+  RecordPut<double>(R(articles), CArticle::kPxVenteTTC, prixHT);
+  return articles.Insert();
+}
+
+long AjouterComposant(const char* compose, const char* composant, double quantite, double part = 0) {
+  CComposant composants;
+  composants.InitBuffer();
+  RecordPutText(R(composants), CComposant::kCodeCompose, CComposant::kCodeSize, compose);
+  RecordPutText(R(composants), CComposant::kCodeComposant, CComposant::kCodeSize, composant);
+  RecordPut<double>(R(composants), CComposant::kQuantite, quantite);
+  RecordPut<double>(R(composants), CComposant::kPourcVentilation, part);
+  RecordPut<double>(R(composants), CComposant::kPosition, quantite);
+  return composants.Insert();
+}
+
+// A kit "KIT" of 2 x A and 3 x B, and a document with one line of it.
+struct Kit : DocumentsDossier {
+  CPiece pieces;
+  Kit() {
+    std::strcpy(reinterpret_cast<char*>(R(Societe()) + CSociete::kCodeDevise), "EUR");
+    AjouterArticle("A", 1, 4.0);
+    AjouterArticle("B", 1, 1.5);
+    AjouterArticle("KIT", 2, 0, 50);
+    AjouterComposant("KIT", "A", 2);
+    AjouterComposant("KIT", "B", 3);
+    NouvellePiece(pieces, TypePiece::kFacture, "FA", 7);
+    std::strcpy(reinterpret_cast<char*>(R(pieces) + CPiece::kCodeDevise), "EUR");
+    RecordPut<EDate>(R(pieces), CPiece::kDatePiece, EDate(2024, 6, 3));
+    RecordPut<EDate>(R(pieces), CPiece::kDateLivraison, EDate());
+  }
+  // Writes the kit's line at group 3 and returns its record.
+  std::vector<uint8_t> Ligne(CLigne& lignes, double quantite, double prix) {
+    EXPECT_GE(AjouterLigne(lignes, pieces, 3, 1.5, quantite), 0);
+    uint8_t* l = R(lignes);
+    RecordPutText(l, CLigne::kCodeArticle, CLigne::kTailleCodeArticle, "KIT");
+    RecordPut<double>(l, CLigne::kPxUnitHT, prix);
+    RecordPut<double>(l, CLigne::kPxUnitTTC, prix);
+    EXPECT_GE(lignes.Update(), 0);
+    return std::vector<uint8_t>(l, l + CLigne::kTailleRecord);
+  }
+};
+
+int Compter(CLigneComp& composants, const uint8_t* ligne) {
+  int n = 0;
+  for (long p = composants.GetFirstComposant(ligne); p >= 0; p = composants.GetNext()) ++n;
+  return n;
+}
+
+}  // namespace
+
+TEST(CLigneComp, ComponentsFollowTheLineQuantityAndShareItsPrice) {
+  Kit kit;
+  ASSERT_TRUE(kit.IsReady());
+  CLigne& lignes = *kit.pieces.GetLignes();
+  CLigneComp& composants = *kit.pieces.GetLignesComp();
+  std::vector<uint8_t> ligne = kit.Ligne(lignes, 4, 50);
+  ASSERT_TRUE(composants.GenererComposants(ligne.data(), nullptr, R(kit.pieces), false, true));
+  EXPECT_FALSE(composants.IsInTransaction());
+
+  struct Attendu {
+    const char* article;
+    int16_t numero;
+    double quantite, prix, valorisation;
+  } attendus[] = {{"A", 1, 8, 10, 4.0}, {"B", 2, 12, 10, 1.5}};
+  long p = composants.GetFirstComposant(ligne.data());
+  for (const Attendu& a : attendus) {
+    ASSERT_GE(p, 0) << a.article;
+    const uint8_t* c = R(composants);
+    EXPECT_STREQ(reinterpret_cast<const char*>(c + CLigneComp::kCodeArticle), a.article);
+    EXPECT_EQ(RecordGet<int16_t>(c, CLigneComp::kNumComposant), a.numero);
+    EXPECT_EQ(RecordGet<int32_t>(c, CLigneComp::kGroupe), 3);
+    EXPECT_DOUBLE_EQ(RecordGet<double>(c, CLigneComp::kPosition), 1.5);
+    EXPECT_DOUBLE_EQ(D(composants, CLigneComp::kQuantite), a.quantite) << a.article;
+    EXPECT_DOUBLE_EQ(D(composants, CLigneComp::kPxUnitHT), a.prix) << a.article;
+    // Valued at the article's valuation price, with its margin.
+    EXPECT_DOUBLE_EQ(D(composants, CLigneComp::kPxValorisation), a.valorisation) << a.article;
+    EXPECT_DOUBLE_EQ(D(composants, CLigneComp::kPxRevient), a.valorisation) << a.article;
+    EXPECT_DOUBLE_EQ(D(composants, CLigneComp::kMontantHT), a.quantite * a.prix) << a.article;
+    EXPECT_DOUBLE_EQ(D(composants, CLigneComp::kMargeHT), a.quantite * (a.prix - a.valorisation)) << a.article;
+    // The delivery date was invalid: the document date stands for it.
+    EXPECT_EQ(RecordGet<EDate>(c, CLigneComp::kDateLivraison), EDate(2024, 6, 3));
+    p = composants.GetNext();
+  }
+  EXPECT_LT(p, 0);
+
+  // A new quantity rescales the components; their prices still make the
+  // line's amount.
+  const std::vector<uint8_t> avant = ligne;
+  RecordPut<double>(ligne.data(), CLigne::kQuantite, 1.0);
+  ASSERT_TRUE(composants.GenererComposants(ligne.data(), avant.data(), R(kit.pieces), false, true));
+  ASSERT_GE(composants.GetFirstComposant(ligne.data()), 0);
+  EXPECT_DOUBLE_EQ(D(composants, CLigneComp::kQuantite), 2);
+  ASSERT_GE(composants.GetNext(), 0);
+  EXPECT_DOUBLE_EQ(D(composants, CLigneComp::kQuantite), 3);
+  EXPECT_EQ(Compter(composants, ligne.data()), 2);
+}
+
+TEST(CLigneComp, TariffSharesAndMissingArticles) {
+  Kit kit;
+  ASSERT_TRUE(kit.IsReady());
+  // A second kit whose components carry shares of the price; one of its
+  // articles does not exist.
+  AjouterArticle("KIT2", 2, 0, 100);
+  AjouterComposant("KIT2", "A", 2, 60);
+  AjouterComposant("KIT2", "ABSENT", 1, 10);
+  AjouterComposant("KIT2", "B", 4, 40);
+  CLigne& lignes = *kit.pieces.GetLignes();
+  CLigneComp& composants = *kit.pieces.GetLignesComp();
+  std::vector<uint8_t> ligne = kit.Ligne(lignes, 1, 100);
+  RecordPutText(ligne.data(), CLigne::kCodeArticle, CLigne::kTailleCodeArticle, "KIT2");
+  ASSERT_TRUE(composants.GenererComposants(ligne.data(), nullptr, R(kit.pieces), false, true));
+  EXPECT_EQ(Compter(composants, ligne.data()), 2);
+  ASSERT_GE(composants.GetFirstComposant(ligne.data()), 0);
+  EXPECT_DOUBLE_EQ(D(composants, CLigneComp::kPxUnitHT), 30);  // 60 % of 100 over 2
+  ASSERT_GE(composants.GetNext(), 0);
+  EXPECT_DOUBLE_EQ(D(composants, CLigneComp::kPxUnitHT), 10);  // 40 % of 100 over 4
+  EXPECT_EQ(RecordGet<int16_t>(R(composants), CLigneComp::kNumComposant), 2);
+}
+
+TEST(CLigneComp, ComponentsGoWithTheirLine) {
+  Kit kit;
+  ASSERT_TRUE(kit.IsReady());
+  CLigne& lignes = *kit.pieces.GetLignes();
+  CLigneComp& composants = *kit.pieces.GetLignesComp();
+  std::vector<uint8_t> ligne = kit.Ligne(lignes, 4, 50);
+  ASSERT_TRUE(composants.GenererComposants(ligne.data(), nullptr, R(kit.pieces), false, true));
+  // Another line of the document keeps its own components.
+  std::vector<uint8_t> autre = ligne;
+  RecordPut<int32_t>(autre.data(), CLigne::kGroupe, 4);
+  ASSERT_GE(DocumentsDossier::AjouterLigne(lignes, kit.pieces, 4, 1.5, 1), 0);
+  ASSERT_TRUE(composants.GenererComposants(autre.data(), nullptr, R(kit.pieces), false, true));
+
+  const long pos = lignes.ChercherLigne(TypePiece::kFacture, "FA", 7, 3, 1.5);
+  ASSERT_GE(pos, 0);
+  ASSERT_TRUE(lignes.DeleteOne(pos));
+  EXPECT_FALSE(lignes.IsInTransaction());
+  EXPECT_EQ(Compter(composants, ligne.data()), 0);
+  EXPECT_EQ(Compter(composants, autre.data()), 2);
+}
+
+TEST(CLigneComp, TotalsAndRemainingQuantity) {
+  Kit kit;
+  ASSERT_TRUE(kit.IsReady());
+  RecordPut<double>(R(kit.pieces), CPiece::kTauxTVA + 8, 20.0);
+  RecordPut<double>(R(kit.pieces), CPiece::kTauxRemise, 10.0);
+  CLigneComp composants;
+  composants.SetEntete(R(kit.pieces));
+  composants.InitBuffer();
+  uint8_t* c = R(composants);
+  c[CLigneComp::kTypePiece] = TypePiece::kCommandeClient;
+  c[CLigneComp::kCodeTVA] = 1;
+  RecordPut<double>(c, CLigneComp::kQuantite, 3.0);
+  RecordPut<double>(c, CLigneComp::kQteLivree, 5.0);
+  RecordPut<double>(c, CLigneComp::kPxUnitHT, 10.0);
+  RecordPut<double>(c, CLigneComp::kTauxRemise, 50.0);
+  composants.CalcExtensionsComp();
+  EXPECT_DOUBLE_EQ(D(composants, CLigneComp::kPxNetHT), 5);
+  EXPECT_DOUBLE_EQ(D(composants, CLigneComp::kPxUnitTTC), 12);
+  EXPECT_DOUBLE_EQ(D(composants, CLigneComp::kMontantHT), 15);
+  EXPECT_DOUBLE_EQ(D(composants, CLigneComp::kRemisePied1HT), 1.5);
+  EXPECT_DOUBLE_EQ(D(composants, CLigneComp::kMontantHTNet), 13.5);
+  // More delivered than ordered: nothing remains.
+  EXPECT_DOUBLE_EQ(D(composants, CLigneComp::kQteRestante), 0);
+}
