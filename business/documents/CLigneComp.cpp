@@ -631,8 +631,10 @@ void CLigneCompExportQV::CalcExtensions() {
   CLigneComp::CalcExtensions();
   if (!r) return;
   CEcoMobilier baremes;
-  uint8_t cle[CEcoMobilier::kCleCodeSize] = {r[kCategorieEcoMobilier]};
-  std::memcpy(cle + 1, r + kCodeEcoMobilier, CEcoMobilier::kCodeEcoMobilierSize);
+  // Key 1 of the scale: the code, then the category.
+  uint8_t cle[CEcoMobilier::kCleCodeSize] = {};
+  std::memcpy(cle, r + kCodeEcoMobilier, CEcoMobilier::kCodeEcoMobilierSize);
+  cle[CEcoMobilier::kCodeEcoMobilierSize] = r[kCategorieEcoMobilier];
   int16_t id = 0;
   if (baremes.GetEqual(CEcoMobilier::kCleCode, cle, sizeof cle) >= 0)
     id = RecordGet<int16_t>(static_cast<const uint8_t*>(baremes.GetBuffer()), CEcoMobilier::kIdent);

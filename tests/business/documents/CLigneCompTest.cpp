@@ -7,6 +7,7 @@
 
 #include "business/catalogue/CArticle.h"
 #include "business/catalogue/CComposant.h"
+#include "business/catalogue/CEcoMobilier.h"
 #include "business/catalogue/RecordBytes.h"
 #include "business/documents/CLigne.h"
 #include "business/documents/CLigneComp.h"
@@ -192,4 +193,92 @@ TEST(CLigneComp, TotalsAndRemainingQuantity) {
   EXPECT_DOUBLE_EQ(D(composants, CLigneComp::kMontantHTNet), 13.5);
   // More delivered than ordered: nothing remains.
   EXPECT_DOUBLE_EQ(D(composants, CLigneComp::kQteRestante), 0);
+}
+
+namespace {
+
+// Scale "B1" of 2.00 a unit and "B2" of 0.50 a kilogram, and the codes
+// 1 "CH01" and 2 "KG01" of the first organisation that use them.
+void Baremes() {
+  struct Bareme {
+    const char* code;
+    double montant;
+    uint8_t auPoids;
+    int16_t id;
+    const char* codeMobilier;
+  } baremes[] = {{"B1", 2.0, 0, 1, "CH01"}, {"B2", 0.5, 1, 2, "KG01"}};
+  for (const Bareme& b : baremes) {
+    CBaremeEcoMobilier echelle;
+    echelle.InitBuffer();
+    RecordPutText(R(echelle), CBaremeEcoMobilier::kCodeBareme, CBaremeEcoMobilier::kCodeBaremeSize, b.code);
+    RecordPut(R(echelle), CBaremeEcoMobilier::kMontantBareme, b.montant);
+    R(echelle)[CBaremeEcoMobilier::kIndicBareme] = b.auPoids;
+    ASSERT_GE(echelle.Insert(), 0);
+    CEcoMobilier codes;
+    codes.InitBuffer();
+    RecordPut(R(codes), CEcoMobilier::kIdent, b.id);
+    RecordPutText(R(codes), CEcoMobilier::kCodeEcoMobilier, CEcoMobilier::kCodeEcoMobilierSize, b.codeMobilier);
+    RecordPutText(R(codes), CEcoMobilier::kCodeBareme, 4, b.code);
+    ASSERT_GE(codes.Insert(), 0);
+  }
+}
+
+void CodeMobilier(const char* article, const char* code, int16_t id, double propre = 0) {
+  CArticle articles;
+  char cle[CArticle::kCodeArtSize] = {};
+  std::strncpy(cle, article, sizeof cle - 1);
+  ASSERT_GE(articles.GetEqual(0, cle, CArticle::kCodeArtSize), 0);
+  RecordPutText(R(articles), CArticle::kCodeEcoMobilier, CArticle::kCodeEcoMobilierSize, code);
+  RecordPut<int16_t>(R(articles), CArticle::kIdEcoMobilier, id);
+  RecordPut<double>(R(articles), CArticle::kEcoMontant, propre);
+  ASSERT_GE(articles.Update(), 0);
+}
+
+}  // namespace
+
+TEST(CLigneComp, EcoFurnitureOfALineAndOfItsComponents) {
+  Kit kit;
+  ASSERT_TRUE(kit.IsReady());
+  Baremes();
+  AjouterArticle("KG", 1, 0);
+  CodeMobilier("KG", "KG01", 2);
+  AjouterArticle("PROPRE", 1, 0);
+  CodeMobilier("PROPRE", "CH01", 1, 3.5);
+  RecordPut<int32_t>(R(kit.pieces), CPiece::kModeEcoMobilier, 1);
+  CLigne& lignes = *kit.pieces.GetLignes();
+  struct Case {
+    const char* article;
+    const char* code;
+    int32_t mode;
+    uint8_t regime;
+    double montant;
+  } cases[] = {{"A", "CH01", 1, 0, 2.0},  {"A", "CH01", 0, 0, 0},   {"A", "CH01", 1, 2, 0},
+               {"A", "CH01", 1, 5, 2.0},  {"A", "AUTRE", 1, 0, 0},  {"PROPRE", "CH01", 1, 0, 3.5},
+               {"KG", "KG01", 1, 0, 1.0}};
+  for (const Case& c : cases) {
+    RecordPut<int32_t>(R(kit.pieces), CPiece::kModeEcoMobilier, c.mode);
+    R(kit.pieces)[CPiece::kRegimeTaxe] = c.regime;
+    lignes.InitBuffer();
+    RecordPutText(R(lignes), CLigne::kCodeArticle, CLigne::kTailleCodeArticle, c.article);
+    RecordPut<float>(R(lignes), CLigne::kPoidsUnite, 2000);  // grams
+    ASSERT_TRUE(lignes.CalcEcoTaxes(R(kit.pieces), 0, c.code, nullptr));
+    EXPECT_DOUBLE_EQ(RecordGet<double>(R(lignes), CLigne::kMontantEcoMobilier), c.montant) << c.article << c.mode;
+  }
+
+  // A kit: its components' amounts for one kit.
+  RecordPut<int32_t>(R(kit.pieces), CPiece::kModeEcoMobilier, 1);
+  R(kit.pieces)[CPiece::kRegimeTaxe] = 0;
+  CodeMobilier("A", "CH01", 1);
+  CodeMobilier("B", "CH01", 1);
+  CLigneComp& composants = *kit.pieces.GetLignesComp();
+  std::vector<uint8_t> ligne = kit.Ligne(lignes, 4, 50);
+  ASSERT_TRUE(composants.GenererComposants(ligne.data(), nullptr, R(kit.pieces), false, true));
+  RecordPutText(R(lignes), CLigne::kCodeEcoMobilier, 12, "CH01");
+  ASSERT_TRUE(lignes.CalcEcoTaxes(R(kit.pieces), 0, "CH01", &composants));
+  EXPECT_FALSE(composants.IsInTransaction());
+  EXPECT_DOUBLE_EQ(RecordGet<double>(R(lignes), CLigne::kMontantEcoMobilier), 2 * 2.0 + 3 * 2.0);
+  EXPECT_EQ(R(lignes)[CLigne::kCodeEcoMobilier], 0);
+  ASSERT_GE(composants.GetFirstComposant(ligne.data()), 0);
+  EXPECT_DOUBLE_EQ(D(composants, CLigneComp::kMontantEcoMobilier), 2.0);
+  EXPECT_STREQ(reinterpret_cast<const char*>(R(composants) + CLigneComp::kCodeEcoMobilier), "CH01");
 }
