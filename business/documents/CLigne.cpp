@@ -261,22 +261,15 @@ void CLigne::NouveauGroupe() {
   RecordPut<double>(r, kPosition, kPositionFin);
 }
 
-void CLigneFiltreDate::SetPlage(const EDate& du, const EDate& au) {
-  m_plage = true;
-  m_du = du;
-  m_au = au;
-}
+void CLigneFiltreDate::SetPlage(const EDate& du, const EDate& au) { m_plage.Poser(du, au); }
 
 void CLigneFiltreDate::SetKeyRange(int key, const void* min, int minLength, const void* max, int maxLength) {
-  m_plage = false;
+  m_plage.Retirer();
   CLigne::SetKeyRange(key, min, minLength, max, maxLength);
 }
 
 bool CLigneFiltreDate::IsInFilter() {
-  if (!m_plage) return true;
-  if (m_au < m_du) return false;
-  const EDate date = RecordGet<EDate>(static_cast<const uint8_t*>(GetBuffer()), kDateFiltre);
-  return date >= m_du && date <= m_au;
+  return m_plage.Contient(RecordGet<EDate>(static_cast<const uint8_t*>(GetBuffer()), kDateFiltre));
 }
 
 namespace {

@@ -12,6 +12,7 @@
 
 #include "base/Chaine.h"
 #include "data/GDataTable.h"
+#include "business/documents/PlageDates.h"
 #include "framework/orvasse/EDate.h"
 
 class CArticle;
@@ -322,6 +323,5 @@ class CLigneFiltreDate : public CLigne {
   bool IsInFilter() override;
 
  private:
-  bool m_plage = false;
-  EDate m_du, m_au;
+  PlageDates m_plage;
 };

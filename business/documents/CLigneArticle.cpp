@@ -96,6 +96,17 @@ double MontantEcoMobilier(const uint8_t* article, const uint8_t* bareme, float p
   return montant;
 }
 
+// The eco-furniture category, code and amount of a line from a scale
+// entry.
+void PoserEcoMobilier(uint8_t* r, const uint8_t* article, const uint8_t* bareme, uint8_t categorie,
+                      const uint8_t* code, int tailleCode) {
+  r[CLigne::kCategorieEcoMobilier] = categorie;
+  CopierTexte(r, CLigne::kCodeEcoMobilier, CArticle::kCodeEcoMobilierSize, code, tailleCode);
+  RecordPut<double>(r, CLigne::kMontantEcoMobilier,
+                    MontantEcoMobilier(article, bareme, RecordGet<float>(r, CLigne::kPoidsUnite),
+                                       r[CLigne::kUnitePoids]));
+}
+
 // The supplier price of an article for a supplier, read into `fournisseurs`.
 bool LirePrixFournisseur(CArtFourn& fournisseurs, const uint8_t* codeArticle, const uint8_t* codeFournisseur) {
   uint8_t cle[CArtFourn::kCodeArticleSize + CArtFourn::kCodeFournisseurSize] = {};
@@ -299,14 +310,9 @@ void CLigne::AppliquerArticleFournisseur(const uint8_t* e, const uint8_t* a) {
     RecordPut<double>(r, kMontantEcoMobilier, 0);
     int16_t id = RecordGet<int16_t>(f, CArtFourn::kIdEcoMobilier);
     CEcoMobilier baremes;
-    if (id != 0 && baremes.GetEqual(0, &id, sizeof id) >= 0) {
-      r[kCategorieEcoMobilier] = f[CArtFourn::kTypeEcoMobilier];
-      CopierTexte(r, kCodeEcoMobilier, CArticle::kCodeEcoMobilierSize, f + CArtFourn::kCodeEcoMobilier,
-                  CArtFourn::kCodeEcoMobilierSize);
-      RecordPut<double>(r, kMontantEcoMobilier,
-                        MontantEcoMobilier(a, static_cast<const uint8_t*>(baremes.GetBuffer()),
-                                           RecordGet<float>(r, kPoidsUnite), r[kUnitePoids]));
-    }
+    if (id != 0 && baremes.GetEqual(0, &id, sizeof id) >= 0)
+      PoserEcoMobilier(r, a, static_cast<const uint8_t*>(baremes.GetBuffer()), f[CArtFourn::kTypeEcoMobilier],
+                       f + CArtFourn::kCodeEcoMobilier, CArtFourn::kCodeEcoMobilierSize);
   }
 }
 
@@ -400,12 +406,8 @@ bool CLigne::CalcEcoTaxes(const uint8_t* e, uint8_t categorie, const Chaine& cod
     std::memcpy(cle, code.GetString(), std::min<int>(code.GetLength(), CEcoMobilier::kCodeEcoMobilierSize - 1));
     cle[CEcoMobilier::kCodeEcoMobilierSize] = categorie;
     if (baremes.GetEqual(CEcoMobilier::kCleCode, cle, sizeof cle) < 0) return true;
-    r[kCategorieEcoMobilier] = a[CArticle::kTypeEcoMobilier];
-    CopierTexte(r, kCodeEcoMobilier, CArticle::kCodeEcoMobilierSize, a + CArticle::kCodeEcoMobilier,
-                CArticle::kCodeEcoMobilierSize);
-    RecordPut<double>(r, kMontantEcoMobilier,
-                      MontantEcoMobilier(a, static_cast<const uint8_t*>(baremes.GetBuffer()),
-                                         RecordGet<float>(r, kPoidsUnite), r[kUnitePoids]));
+    PoserEcoMobilier(r, a, static_cast<const uint8_t*>(baremes.GetBuffer()), a[CArticle::kTypeEcoMobilier],
+                     a + CArticle::kCodeEcoMobilier, CArticle::kCodeEcoMobilierSize);
     return true;
   }
   if (RecordGet<double>(a, CArticle::kEcoMontant) != 0) return true;

@@ -600,23 +600,15 @@ void CLigneComp::CumulerComposant(const uint8_t* c, bool ajout) {
 
 // --- variants -------------------------------------------------------------------------------
 
-void CLigneCompFiltreDate::SetPlage(const EDate& du, const EDate& au) {
-  m_plage = true;
-  m_du = du;
-  m_au = au;
-}
+void CLigneCompFiltreDate::SetPlage(const EDate& du, const EDate& au) { m_plage.Poser(du, au); }
 
 void CLigneCompFiltreDate::SetKeyRange(int key, const void* min, int minLength, const void* max, int maxLength) {
-  m_plage = false;
+  m_plage.Retirer();
   CLigneComp::SetKeyRange(key, min, minLength, max, maxLength);
 }
 
 bool CLigneCompFiltreDate::IsInFilter() {
-  if (!CLigneComp::IsInFilter()) return false;
-  if (!m_plage) return true;
-  if (m_au < m_du) return false;
-  const EDate date = RecordGet<EDate>(Record(), kDateFiltre);
-  return date >= m_du && date <= m_au;
+  return CLigneComp::IsInFilter() && m_plage.Contient(RecordGet<EDate>(Record(), kDateFiltre));
 }
 
 CLigneCompExportQV::CLigneCompExportQV() : m_pieces(std::make_unique<GDataTable>(CPiece::kTableId)) {

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "business/documents/PlageDates.h"
 #include "data/GDataTable.h"
 #include "framework/orvasse/EDate.h"
 
@@ -194,8 +195,7 @@ class CLigneCompFiltreDate : public CLigneComp {
   bool IsInFilter() override;
 
  private:
-  bool m_plage = false;
-  EDate m_du, m_au;
+  PlageDates m_plage;
 };
 
 // The views that hide purchase prices; in the back office the same as its

@@ -70,6 +70,12 @@ struct Kit : DocumentsDossier {
     EXPECT_GE(lignes.Update(), 0);
     return std::vector<uint8_t>(l, l + CLigne::kTailleRecord);
   }
+  // The same line of 4 kits at 50 with its components.
+  std::vector<uint8_t> LigneAvecComposants() {
+    std::vector<uint8_t> ligne = Ligne(*pieces.GetLignes(), 4, 50);
+    EXPECT_TRUE(pieces.GetLignesComp()->GenererComposants(ligne.data(), nullptr, R(pieces), false, true));
+    return ligne;
+  }
 };
 
 int Compter(CLigneComp& composants, const uint8_t* ligne) {
@@ -83,10 +89,8 @@ int Compter(CLigneComp& composants, const uint8_t* ligne) {
 TEST(CLigneComp, ComponentsFollowTheLineQuantityAndShareItsPrice) {
   Kit kit;
   ASSERT_TRUE(kit.IsReady());
-  CLigne& lignes = *kit.pieces.GetLignes();
   CLigneComp& composants = *kit.pieces.GetLignesComp();
-  std::vector<uint8_t> ligne = kit.Ligne(lignes, 4, 50);
-  ASSERT_TRUE(composants.GenererComposants(ligne.data(), nullptr, R(kit.pieces), false, true));
+  std::vector<uint8_t> ligne = kit.LigneAvecComposants();
   EXPECT_FALSE(composants.IsInTransaction());
 
   struct Attendu {
@@ -154,8 +158,7 @@ TEST(CLigneComp, ComponentsGoWithTheirLine) {
   ASSERT_TRUE(kit.IsReady());
   CLigne& lignes = *kit.pieces.GetLignes();
   CLigneComp& composants = *kit.pieces.GetLignesComp();
-  std::vector<uint8_t> ligne = kit.Ligne(lignes, 4, 50);
-  ASSERT_TRUE(composants.GenererComposants(ligne.data(), nullptr, R(kit.pieces), false, true));
+  std::vector<uint8_t> ligne = kit.LigneAvecComposants();
   // Another line of the document keeps its own components.
   std::vector<uint8_t> autre = ligne;
   RecordPut<int32_t>(autre.data(), CLigne::kGroupe, 4);
@@ -271,8 +274,7 @@ TEST(CLigneComp, EcoFurnitureOfALineAndOfItsComponents) {
   CodeMobilier("A", "CH01", 1);
   CodeMobilier("B", "CH01", 1);
   CLigneComp& composants = *kit.pieces.GetLignesComp();
-  std::vector<uint8_t> ligne = kit.Ligne(lignes, 4, 50);
-  ASSERT_TRUE(composants.GenererComposants(ligne.data(), nullptr, R(kit.pieces), false, true));
+  std::vector<uint8_t> ligne = kit.LigneAvecComposants();
   RecordPutText(R(lignes), CLigne::kCodeEcoMobilier, 12, "CH01");
   ASSERT_TRUE(lignes.CalcEcoTaxes(R(kit.pieces), 0, "CH01", &composants));
   EXPECT_FALSE(composants.IsInTransaction());
