@@ -284,3 +284,64 @@ TEST(CLigneComp, EcoFurnitureOfALineAndOfItsComponents) {
   EXPECT_DOUBLE_EQ(D(composants, CLigneComp::kMontantEcoMobilier), 2.0);
   EXPECT_STREQ(reinterpret_cast<const char*>(R(composants) + CLigneComp::kCodeEcoMobilier), "CH01");
 }
+
+TEST(CLigneComp, ARefusedComponentLeavesTheOthersAsTheyWere) {
+  Kit kit;
+  ASSERT_TRUE(kit.IsReady());
+  CLigneComp& composants = *kit.pieces.GetLignesComp();
+  std::vector<uint8_t> ligne = kit.LigneAvecComposants();
+  // Another workstation holds the second component.
+  OtherStation other(kit.Folder(), [] {
+    EDataTable table(CLigneComp::kTableId, nullptr);
+    long pos = table.GetFirst(0);
+    if (pos >= 0) pos = table.GetNext();
+    return pos >= 0 && table.MultipleLock(pos, false) >= 0;
+  });
+  ASSERT_TRUE(other.IsReady());
+  const std::vector<uint8_t> avant = ligne;
+  RecordPut<double>(ligne.data(), CLigne::kQuantite, 1.0);
+  EXPECT_FALSE(composants.GenererComposants(ligne.data(), avant.data(), R(kit.pieces), false, true));
+  EXPECT_FALSE(composants.IsInTransaction());
+  ASSERT_GE(composants.GetFirstComposant(ligne.data()), 0);
+  EXPECT_DOUBLE_EQ(D(composants, CLigneComp::kQuantite), 8);
+  // Nor is the line deleted without them.
+  CLigne& lignes = *kit.pieces.GetLignes();
+  const long pos = lignes.ChercherLigne(TypePiece::kFacture, "FA", 7, 3, 1.5);
+  ASSERT_GE(pos, 0);
+  EXPECT_FALSE(lignes.DeleteOne(pos));
+  EXPECT_FALSE(lignes.IsInTransaction());
+  EXPECT_GE(lignes.ChercherLigne(TypePiece::kFacture, "FA", 7, 3, 1.5), 0);
+  EXPECT_EQ(Compter(composants, ligne.data()), 2);
+}
+
+TEST(CLigneComp, PurchaseComponentTakesTheSuppliersPrice) {
+  Kit kit;
+  ASSERT_TRUE(kit.IsReady());
+  {
+    GDataTable prix(1097);
+    prix.InitBuffer();
+    std::strcpy(reinterpret_cast<char*>(R(prix)), "A");
+    std::strcpy(reinterpret_cast<char*>(R(prix) + 17), "F1");
+    RecordPut<double>(R(prix), 45, 3.25);
+    ASSERT_GE(prix.Insert(), 0);
+  }
+  R(kit.pieces)[CPiece::kTypePiece] = TypePiece::kBonReception;
+  CArticle articles;
+  struct Case {
+    const char* article;
+    const char* fournisseur;
+    double prix;
+  } cases[] = {{"A", "F1", 3.25}, {"A", "F2", 4.0}, {"B", "F1", 1.5}};
+  for (const Case& c : cases) {
+    std::strcpy(reinterpret_cast<char*>(R(kit.pieces) + CPiece::kCodeTiers), c.fournisseur);
+    char cle[CArticle::kCodeArtSize] = {};
+    std::strcpy(cle, c.article);
+    ASSERT_GE(articles.GetEqual(0, cle, CArticle::kCodeArtSize), 0);
+    CLigneComp composants;
+    composants.SetEntete(R(kit.pieces));
+    composants.InitBuffer();
+    composants.InitComposant(articles, R(kit.pieces));
+    EXPECT_DOUBLE_EQ(D(composants, CLigneComp::kPxUnitHT), c.prix) << c.article << c.fournisseur;
+    EXPECT_DOUBLE_EQ(D(composants, CLigneComp::kQuantite), 1) << c.article;
+  }
+}
