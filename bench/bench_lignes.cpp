@@ -115,7 +115,7 @@ void LignesDepuisArticles(benchmark::State& state) {
   CLigne lignes;
   lignes.SetEntete(piece.data());
   const double tva[10] = {0, 20};
-  char code[17];
+  char code[17] = {};
   for (auto _ : state) {
     for (int n = 0; n < kLignesRemplies; ++n) {
       std::snprintf(code, sizeof code, "A%09d", (n * 7919) % kArticles);

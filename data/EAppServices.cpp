@@ -126,6 +126,11 @@ bool EAppServices::CurrentRecalculEnCours() {
   return app && app->IsRecalculEnCours();
 }
 
+bool EAppServices::CurrentColonneRefFournisseur() {
+  const EAppServices* app = Get();
+  return app && app->IsColonneRefFournisseur();
+}
+
 bool EAppServices::CurrentMajDonneesEnCours() {
   const EAppServices* app = Get();
   return app && app->IsMajDonneesEnCours();

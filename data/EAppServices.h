@@ -112,9 +112,14 @@ class EAppServices {
   // Set while the data upgrades of a dossier opening run.
   bool IsMajDonneesEnCours() const { return m_majDonneesEnCours; }
   void SetMajDonneesEnCours(bool on) { m_majDonneesEnCours = on; }
+  // Set while the lines of a sales document show the column of the
+  // supplier's reference: new lines then take the article's only one.
+  bool IsColonneRefFournisseur() const { return m_colonneRefFournisseur; }
+  void SetColonneRefFournisseur(bool on) { m_colonneRefFournisseur = on; }
   // The registered application's flags; false without one.
   static bool CurrentRecalculEnCours();
   static bool CurrentMajDonneesEnCours();
+  static bool CurrentColonneRefFournisseur();
 
   // The currency chosen for a new dossier, given to its company record;
   // empty when none was chosen.
@@ -165,6 +170,7 @@ class EAppServices {
   Chaine m_currentDepot;
   bool m_recalculEnCours = false;
   bool m_majDonneesEnCours = false;
+  bool m_colonneRefFournisseur = false;
   std::vector<SDeviseCache> m_cacheDevises;
   std::vector<SPaysCache> m_cachePays;
 };

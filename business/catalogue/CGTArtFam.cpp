@@ -94,7 +94,7 @@ bool CGTArtFam::RemiseAtteinte(double quantite, double montant, double taux, dou
     return false;
   }
   valeur = RecordGet<float>(r, kRemise);
-  pourcentage = r[kTypeRemise] == 1;
+  pourcentage = r[kTypeRemise] != 0;
   return true;
 }
 

@@ -56,13 +56,13 @@ bool CRemise::CalcRemise(bool vente, int tarif, const uint8_t* grille, double qu
     atteint = true;
     if (!vente) {
       valeur = RecordGet<double>(r, kTauxAchat + 8 * s);
-      pourcentage = r[kTypeRemiseAchat] == 1;
+      pourcentage = r[kTypeRemiseAchat] != 0;
     } else if (grille) {
       valeur = RecordGet<double>(grille, CRemiseGrille::kTauxGrille + 8 * s);
-      pourcentage = grille[CRemiseGrille::kTypeRemiseGrille] == 1;
+      pourcentage = grille[CRemiseGrille::kTypeRemiseGrille] != 0;
     } else {
       valeur = RecordGet<double>(r, kTauxVente + 40 * tarif + 8 * s);
-      pourcentage = r[kTypeRemiseVente] == 1;
+      pourcentage = r[kTypeRemiseVente] != 0;
     }
   }
   return atteint;

@@ -7,6 +7,7 @@
 #include "business/catalogue/RecordBytes.h"
 #include "business/company/CSociete.h"
 #include "business/documents/CLigDesc.h"
+#include "business/documents/CLigneComp.h"
 #include "business/documents/CPiece.h"
 #include "business/documents/LineAmountCalculator.h"
 #include "business/documents/TypePiece.h"
@@ -159,7 +160,12 @@ bool CLigne::DeleteOne(long position) {
   if (position < 0) position = GetCurrent();
   if (!StartTransaction()) return false;
   bool ok = true;
-  if (RePos(position) >= 0) ok = m_descriptions->SupprimerDescription(*this) >= 0 || m_descriptions->IsError() == 0;
+  if (RePos(position) >= 0) {
+    // A line without a description has none to delete.
+    const long description = m_descriptions->ChercherDescription(*this);
+    ok = description < 0 || m_descriptions->DeleteOne(description);
+    if (ok && m_lignesComp) ok = m_lignesComp->SupprimerComposants(Record());
+  }
   ok = ok && GDataTable::DeleteOne(position);
   if (!ok) {
     AbortTransaction();
@@ -255,22 +261,15 @@ void CLigne::NouveauGroupe() {
   RecordPut<double>(r, kPosition, kPositionFin);
 }
 
-void CLigneFiltreDate::SetPlage(const EDate& du, const EDate& au) {
-  m_plage = true;
-  m_du = du;
-  m_au = au;
-}
+void CLigneFiltreDate::SetPlage(const EDate& du, const EDate& au) { m_plage.Poser(du, au); }
 
 void CLigneFiltreDate::SetKeyRange(int key, const void* min, int minLength, const void* max, int maxLength) {
-  m_plage = false;
+  m_plage.Retirer();
   CLigne::SetKeyRange(key, min, minLength, max, maxLength);
 }
 
 bool CLigneFiltreDate::IsInFilter() {
-  if (!m_plage) return true;
-  if (m_au < m_du) return false;
-  const EDate date = RecordGet<EDate>(static_cast<const uint8_t*>(GetBuffer()), kDateFiltre);
-  return date >= m_du && date <= m_au;
+  return m_plage.Contient(RecordGet<EDate>(static_cast<const uint8_t*>(GetBuffer()), kDateFiltre));
 }
 
 namespace {

@@ -12,10 +12,12 @@
 
 #include "base/Chaine.h"
 #include "data/GDataTable.h"
+#include "business/documents/PlageDates.h"
 #include "framework/orvasse/EDate.h"
 
 class CArticle;
 class CLigDesc;
+class CLigneComp;
 class LineAmountCalculator;
 
 class CLigne : public GDataTable {
@@ -92,6 +94,8 @@ class CLigne : public GDataTable {
   static constexpr int kCodeClasse1 = 616;  // three axis values of 10 bytes
   static constexpr int kTailleCodeClasse = 10;
   static constexpr int kCodeClasse4 = 646;  // generic article of a variant, 8 bytes
+  static constexpr int kRefFournisseur = 558;
+  static constexpr int kTailleRefFournisseur = 58;
   static constexpr int kCodeAffaire = 671;
   static constexpr int kNonRemisable = 739;
   static constexpr int kHorsEscompte = 740;
@@ -168,8 +172,12 @@ class CLigne : public GDataTable {
   // once more as 0. The position, or -1 with nothing written.
   long Inserer(int32_t idLigne);
   long Update(long position = -1) override;
-  // Deletes the line and its description together.
+  // Deletes the line, its description and its component lines (in the
+  // bound component table) together.
   bool DeleteOne(long position = -1) override;
+  // The component lines that go with the lines (null: none, not owned).
+  void SetLignesComp(CLigneComp* composants) { m_lignesComp = composants; }
+  CLigneComp* GetLignesComp() const { return m_lignesComp; }
   void CalcExtensions() override;
   // The derived fields of the line in the buffer.
   void CalcExtensionsLigne();
@@ -212,6 +220,23 @@ class CLigne : public GDataTable {
   // One promotion item (key kind 0 article, 1 family, 2 generic article):
   // true when it exists with a non-zero value, which then applies.
   bool ChercherPromo(const uint8_t* entete, int type, int typeCle, const Chaine& code);
+  // The discounts of the discount codes and grids again, the internal
+  // grid's discount in the internal mode, the points of a till receipt.
+  void AppliquerTarif(const uint8_t* article, const uint8_t* entete);
+  // A till-receipt line under a loyalty programme that leaves discounted
+  // lines out earns points only without a discount.
+  void AppliquerPointsTicket(const uint8_t* article, const uint8_t* entete);
+  // Cost, description, rich description and measures from the article
+  // again; the theoretical stock of an inventory line.
+  void RechargerArticle(CArticle& article, uint8_t typePiece);
+  // The eco-furniture contribution of the line from the scale entry of
+  // `categorie` and `code`, or, with `composants`, of its component lines
+  // (written, in one transaction). False when a component could not be
+  // written (nothing changed then).
+  bool CalcEcoTaxes(const uint8_t* entete, uint8_t categorie, const Chaine& code, CLigneComp* composants);
+  // True when another inventory (than `identite`, 9 bytes) counts the
+  // article in `depot` at or before `date`.
+  bool ExisteInventaire(const Chaine& article, const uint8_t* identite, const Chaine& depot, const EDate& date);
 
   // --- sub-total accumulation ------------------------------------------
   // Bytes of an accumulator (a sub-total line or a scratch buffer) that make
@@ -255,8 +280,17 @@ class CLigne : public GDataTable {
   bool IsLigneEditee() const;
   // A promotion's amount off the unit price, in the document's currency.
   void AppliquerMontantPromo(const uint8_t* entete, double montant);
+  // A purchase line priced from the supplier's price of the article for
+  // the document's supplier, when there is one.
+  void AppliquerPrixFournisseur(const uint8_t* entete, const uint8_t* article);
+  // The supplier's data of a purchase line: lead time, reference and
+  // eco-taxes.
+  void AppliquerArticleFournisseur(const uint8_t* entete, const uint8_t* article);
+  // The valuation price of a composed article: its components' prices.
+  void CalcCoutCompose(const uint8_t* entete, const uint8_t* article);
 
   std::unique_ptr<CLigDesc> m_descriptions;
+  CLigneComp* m_lignesComp = nullptr;
   const uint8_t* m_entete = nullptr;
   std::unique_ptr<LineAmountCalculator> m_calcul;
   std::string m_description;
@@ -289,6 +323,5 @@ class CLigneFiltreDate : public CLigne {
   bool IsInFilter() override;
 
  private:
-  bool m_plage = false;
-  EDate m_du, m_au;
+  PlageDates m_plage;
 };

@@ -2,17 +2,25 @@
 #include <algorithm>
 #include <cstring>
 
+#include "business/catalogue/ArticlePriceCalculator.h"
+#include "business/catalogue/CArtFourn.h"
 #include "business/catalogue/CArticle.h"
+#include "business/catalogue/CComposant.h"
+#include "business/catalogue/CDepot.h"
+#include "business/catalogue/CDescArt.h"
 #include "business/catalogue/CEcoMobilier.h"
+#include "business/catalogue/CGrilleZelk.h"
 #include "business/catalogue/CPromo.h"
 #include "business/catalogue/RecordBytes.h"
 #include "business/company/CSociete.h"
 #include "business/documents/CLigne.h"
+#include "business/documents/CLigneComp.h"
 #include "business/documents/CPiece.h"
 #include "business/documents/LineAmountCalculator.h"
 #include "business/documents/TypePiece.h"
 #include "data/EAppServices.h"
 #include "data/Rounding.h"
+#include "framework/palvik/InternalModeSettings.h"
 
 namespace {
 
@@ -30,8 +38,29 @@ constexpr int kArtVariables[] = {1081, 1077, 1085};  // floats
 constexpr int kLigneVariables[] = {502, 510, 518};
 constexpr int kLigneFormule = 526;
 constexpr int kLigneCodeComplement2 = 664;
+constexpr int kArtEcoAchat = 2407;
 constexpr int kSocieteFlagPrixRevient = 2776;
 constexpr int kSocieteTPFRegimes = 2652;
+constexpr int kPieceTVAPortTicket = 3112;
+
+// The loyalty programme that rules the lines: the first active one in the
+// order of card kinds and amounts.
+constexpr int kTableFidelite = 16573;
+constexpr int kCleFideliteType = 3;
+constexpr int kFidActive = 71, kFidExclurePromo = 75, kFidExclureAbonnements = 76, kFidExclureRemisesLigne = 77;
+
+std::vector<uint8_t> ProgrammeActif() {
+  GDataTable programmes(kTableFidelite);
+  for (long p = programmes.GetFirst(kCleFideliteType); p >= 0; p = programmes.GetNext()) {
+    const auto* f = static_cast<const uint8_t*>(programmes.GetBuffer());
+    if (f[kFidActive]) return std::vector<uint8_t>(f, f + programmes.GetSizeBuffer());
+  }
+  return {};
+}
+
+bool Exclut(const std::vector<uint8_t>& programme, int option) {
+  return !programme.empty() && programme[option] != 0;
+}
 
 void CopierTexte(uint8_t* r, int offset, int taille, const uint8_t* source, int tailleSource) {
   std::memset(r + offset, 0, taille);
@@ -46,6 +75,69 @@ Chaine Texte(const uint8_t* r, int offset, int taille) {
 
 bool PartieAssujettie(const uint8_t* e) {
   return e[CPiece::kRegimeTaxe] == 0 || (e[CPiece::kRegimeTaxe] == 1 && e[CPiece::kNumTVAIntra] == 0);
+}
+
+// The regimes under which the eco-furniture contribution is charged.
+bool PaieEcoMobilier(const uint8_t* e) {
+  const uint8_t regime = e[CPiece::kRegimeTaxe];
+  return regime == 0 || regime == 5 || regime == 6 || (regime == 1 && e[CPiece::kNumTVAIntra] == 0);
+}
+
+// The eco-furniture amount of one unit from the article's own amount, or
+// the scale's (per kilogram of the unit measure when the scale says so).
+double MontantEcoMobilier(const uint8_t* article, const uint8_t* bareme, float poidsUnite, uint8_t unitePoids) {
+  const double propre = RecordGet<double>(article, CArticle::kEcoMontant);
+  if (propre != 0) return propre;
+  double montant = RecordGet<double>(bareme, CEcoMobilier::kMontantBareme);
+  if (bareme[CEcoMobilier::kIndicBareme]) {
+    montant *= ArticlePriceCalculator::ConvertPoidsEnKg(poidsUnite, unitePoids);
+    RoundToDecimals(montant, EAppServices::CurrentDecimals().weights);
+  }
+  return montant;
+}
+
+// The eco-furniture category, code and amount of a line from a scale
+// entry.
+void PoserEcoMobilier(uint8_t* r, const uint8_t* article, const uint8_t* bareme, uint8_t categorie,
+                      const uint8_t* code, int tailleCode) {
+  r[CLigne::kCategorieEcoMobilier] = categorie;
+  CopierTexte(r, CLigne::kCodeEcoMobilier, CArticle::kCodeEcoMobilierSize, code, tailleCode);
+  RecordPut<double>(r, CLigne::kMontantEcoMobilier,
+                    MontantEcoMobilier(article, bareme, RecordGet<float>(r, CLigne::kPoidsUnite),
+                                       r[CLigne::kUnitePoids]));
+}
+
+// The supplier price of an article for a supplier, read into `fournisseurs`.
+bool LirePrixFournisseur(CArtFourn& fournisseurs, const uint8_t* codeArticle, const uint8_t* codeFournisseur) {
+  uint8_t cle[CArtFourn::kCodeArticleSize + CArtFourn::kCodeFournisseurSize] = {};
+  std::memcpy(cle, codeArticle, strnlen(reinterpret_cast<const char*>(codeArticle), CArtFourn::kCodeArticleSize - 1));
+  std::memcpy(cle + CArtFourn::kCodeArticleSize, codeFournisseur,
+              strnlen(reinterpret_cast<const char*>(codeFournisseur), CArtFourn::kCodeFournisseurSize - 1));
+  return fournisseurs.GetEqual(CArtFourn::kClePaire, cle, sizeof cle) >= 0;
+}
+
+bool LireArticle(CArticle& articles, const uint8_t* code) {
+  char cle[CArticle::kCodeArtSize] = {};
+  std::strncpy(cle, reinterpret_cast<const char*>(code), CArticle::kCodeArtSize - 1);
+  return articles.GetEqual(0, cle, CArticle::kCodeArtSize) >= 0;
+}
+
+// The valuation price of the article in `articles`, in the document's
+// currency (`devise`: a foreign one, prices converted).
+double PrixValorisation(CArticle& articles, bool devise) {
+  const auto* a = static_cast<const uint8_t*>(articles.GetBuffer());
+  const bool dernier = articles.IsValoDernierPxAchat();
+  return RecordGet<double>(a, devise ? (dernier ? CArticle::kDernierPxAchatConv : CArticle::kPMPConv)
+                                     : (dernier ? CArticle::kDernierPxAchat : CArticle::kPMP));
+}
+
+// The rich description of an article, empty when it has none.
+std::string DescriptionRiche(const uint8_t* codeArticle) {
+  CDescArt descriptions;
+  std::string texte;
+  if (descriptions.Find(CDescArt::texteArticle, Texte(codeArticle, 0, CArticle::kCodeArtSize)) >= 0)
+    descriptions.GetBlobValue(CDescArt::kVarTexte, texte);
+  return texte;
 }
 
 }  // namespace
@@ -115,6 +207,7 @@ void CLigne::InitLigneArticle(CArticle& articles, const uint8_t* e) {
       r[kCodeTPF] = a[CArticle::kCodeTPF];
   }
   calcul.AppliquerPrixArticle(e, a, true, true);
+  if (!vente) AppliquerPrixFournisseur(e, a);
   r[kCalculTPF] = a[CArticle::kCalculTPF];
   // The default quantity; an article counted negatively on sales.
   double quantite = RecordGet<float>(a, kArtQteDefaut);
@@ -141,18 +234,255 @@ void CLigne::InitLigneArticle(CArticle& articles, const uint8_t* e) {
   CopierTexte(r, kCodeClasse4, 8, a + CArticle::kCodeArtMaster, CArticle::kCodeArtMasterSize);
   CopierTexte(r, kLigneCodeComplement2, 7, a + CArticle::kCodeClassement, CArticle::kCodeClassementSize);
   if (vente || a[kArtDEEEAchat] == 0) AppliquerEcoDEEE(e, RecordGet<int16_t>(a, kArtCodeDEEE));
+  if (vente || a[kArtEcoAchat] == 0)
+    CalcEcoTaxes(e, a[CArticle::kTypeEcoMobilier], Texte(a, CArticle::kCodeEcoMobilier, CArticle::kCodeEcoMobilierSize),
+                 nullptr);
   if (vente) {
     // The valuation price, in the document's currency.
-    const double valorisation = RecordGet<double>(a, devise ? CArticle::kPMPConv : CArticle::kPMP);
+    const double valorisation = PrixValorisation(articles, devise);
     RecordPut(r, kPxValorisation, valorisation);
     RecordPut(r, kPxRevient, valorisation);
   }
   calcul.CalcRemiseLigne(tauxDevise, false);
   if (RecordGet<double>(r, kCoefficient) != 0 && RecordGet<double>(r, kQteSaisie) != 0) calcul.CalcQuantite();
+  m_description = DescriptionRiche(a + CArticle::kCodeArt);
   for (int k = 0; k < 3; ++k) RecordPut<double>(r, kLigneVariables[k], RecordGet<float>(a, kArtVariables[k]));
   CopierTexte(r, kLigneFormule, 32, a + CArticle::kFormule, CArticle::kFormuleSize);
   if (e[CPiece::kTypePiece] == TypePiece::kTicketCaisse) r[kNumTarif] = e[CPiece::kNumTarif];
   CalcExtensionsLigne();
+  if (!vente) AppliquerArticleFournisseur(e, a);
+  // A sale showing the supplier's reference: the article's only supplier's.
+  if (e[CPiece::kTypePiece] > TypePiece::kDevis && EAppServices::CurrentColonneRefFournisseur()) {
+    CArtFourn fournisseurs;
+    char cle[CArtFourn::kCodeArticleSize] = {};
+    std::strncpy(cle, reinterpret_cast<const char*>(a + CArticle::kCodeArt), CArtFourn::kCodeArticleSize - 1);
+    fournisseurs.SetKeyRange(CArtFourn::kClePrincipal, cle, sizeof cle, nullptr, 0);
+    if (fournisseurs.GetFirst(CArtFourn::kClePrincipal) >= 0) {
+      const std::vector<uint8_t> seul(static_cast<const uint8_t*>(fournisseurs.GetBuffer()),
+                                      static_cast<const uint8_t*>(fournisseurs.GetBuffer()) + CArtFourn::kRefFournisseur +
+                                          CArtFourn::kRefFournisseurSize);
+      if (fournisseurs.GetNext() < 0)
+        CopierTexte(r, kRefFournisseur, kTailleRefFournisseur, seul.data() + CArtFourn::kRefFournisseur,
+                    CArtFourn::kRefFournisseurSize);
+    }
+  }
+  const uint8_t genre = a[CArticle::kTypeArt];
+  if (genre == 2 || genre == 3) CalcCoutCompose(e, a);
+}
+
+void CLigne::AppliquerPrixFournisseur(const uint8_t* e, const uint8_t* a) {
+  CArtFourn fournisseurs;
+  CArticle articles;
+  if (!LirePrixFournisseur(fournisseurs, a + CArticle::kCodeArt, e + CPiece::kCodeTiers) ||
+      !LireArticle(articles, a + CArticle::kCodeArt))
+    return;
+  uint8_t* r = Record();
+  fournisseurs.CalcPrixAchatLigne(articles, e, r);
+  const int champ = r[kSaisieTTC] ? kPxUnitTTC : kPxUnitHT;
+  double prix = RecordGet<double>(r, champ);
+  RoundToDecimals(prix, LineAmountCalculator::DecimalesPrix());
+  RecordPut(r, champ, prix);
+}
+
+void CLigne::AppliquerArticleFournisseur(const uint8_t* e, const uint8_t* a) {
+  CArtFourn fournisseurs;
+  if (!LirePrixFournisseur(fournisseurs, a + CArticle::kCodeArt, e + CPiece::kCodeTiers)) return;
+  const auto* f = static_cast<const uint8_t*>(fournisseurs.GetBuffer());
+  uint8_t* r = Record();
+  if (e[CPiece::kTypePiece] == TypePiece::kCommandeFournisseur) {
+    EDate livraison = RecordGet<EDate>(e, CPiece::kDatePiece);
+    livraison += RecordGet<int16_t>(f, CArtFourn::kDelaiFournisseur);
+    RecordPut<EDate>(r, kDateLivraison, livraison);
+  }
+  CopierTexte(r, kRefFournisseur, kTailleRefFournisseur, f + CArtFourn::kRefFournisseur, CArtFourn::kRefFournisseurSize);
+  if (a[kArtDEEEAchat]) {
+    RecordPut<int16_t>(r, kCodeDEEE, 0);
+    RecordPut<double>(r, kMontantDEEE, 0);
+    int16_t code = RecordGet<int16_t>(f, CArtFourn::kCodeDEEE);
+    CDEEE bareme;
+    if (code != 0 && bareme.GetEqual(0, &code, sizeof code) >= 0) {
+      RecordPut<int16_t>(r, kCodeDEEE, code);
+      RecordPut<double>(r, kMontantDEEE,
+                        RecordGet<double>(static_cast<const uint8_t*>(bareme.GetBuffer()), CDEEE::kMontantContribution));
+    }
+  }
+  if (PaieEcoMobilier(e) && a[kArtEcoAchat]) {
+    RecordPut<double>(r, kMontantEcoMobilier, 0);
+    int16_t id = RecordGet<int16_t>(f, CArtFourn::kIdEcoMobilier);
+    CEcoMobilier baremes;
+    if (id != 0 && baremes.GetEqual(0, &id, sizeof id) >= 0)
+      PoserEcoMobilier(r, a, static_cast<const uint8_t*>(baremes.GetBuffer()), f[CArtFourn::kTypeEcoMobilier],
+                       f + CArtFourn::kCodeEcoMobilier, CArtFourn::kCodeEcoMobilierSize);
+  }
+}
+
+void CLigne::CalcCoutCompose(const uint8_t* e, const uint8_t* a) {
+  uint8_t* r = Record();
+  const bool devise = GetCalcul().IsDeviseEtrangere();
+  const double taux = RecordGet<double>(e, CPiece::kTauxDevise);
+  double cout = 0;
+  CComposant composants;
+  composants.SetRangeCompose(Texte(a, CArticle::kCodeArt, CArticle::kCodeArtSize));
+  CArticle articles;
+  for (long p = composants.GetFirst(0); p >= 0; p = composants.GetNext()) {
+    const auto* c = static_cast<const uint8_t*>(composants.GetBuffer());
+    if (!LireArticle(articles, c + CComposant::kCodeComposant)) continue;
+    articles.ConvertirPrix(taux);
+    const auto* composant = static_cast<const uint8_t*>(articles.GetBuffer());
+    cout += RecordGet<double>(composant, devise ? CArticle::kPMPConv : CArticle::kPMP) *
+            RecordGet<double>(c, CComposant::kQuantite);
+  }
+  RecordPut<double>(r, kPxValorisation, 0);
+  RecordPut<double>(r, kPxRevient, cout);
+}
+
+void CLigne::AppliquerTarif(const uint8_t* article, const uint8_t* entete) {
+  if (!article || !entete) return;
+  if (entete != m_entete) SetEntete(entete);
+  GetCalcul().AppliquerRemises(article, entete);
+  SInternalModeSettings modes;
+  if (ReadInternalModeSettings(modes).internalMode) {
+    CGrilleZelk grille;
+    RecordPut<double>(Record(), kTauxRemise,
+                      grille.GetPrixArticleClient(Texte(article, CArticle::kCodeArt, CArticle::kCodeArtSize),
+                                                  Texte(entete, CPiece::kCodeTiers, CPiece::kTailleCodeTiers)));
+  }
+  AppliquerPointsTicket(article, entete);
+}
+
+void CLigne::AppliquerPointsTicket(const uint8_t* article, const uint8_t* entete) {
+  if (!article || !entete || entete[CPiece::kTypePiece] != TypePiece::kTicketCaisse) return;
+  if (!Exclut(ProgrammeActif(), kFidExclureRemisesLigne)) return;
+  uint8_t* r = Record();
+  RecordPut<int32_t>(r, kPointsUnitaires,
+                     RecordGet<double>(r, kTauxRemise) == 0 ? RecordGet<int32_t>(article, kArtPoints) : 0);
+}
+
+void CLigne::RechargerArticle(CArticle& articles, uint8_t type) {
+  uint8_t* r = Record();
+  const auto* a = static_cast<const uint8_t*>(articles.GetBuffer());
+  if (!r || !a) return;
+  if (type == TypePiece::kEntreeStock) {
+    RecordPut<double>(r, kPxRevient, RecordGet<double>(a, CArticle::kPxRevient));
+  } else {
+    RecordPut<double>(r, kPxRevient, PrixValorisation(articles, false));
+    if (type == TypePiece::kInventaire) {
+      // The article's stock in the line's depot, all movements counted.
+      Chaine depot = Texte(r, kCodeDepot, kTailleCodeDepot);
+      if (depot.IsEmpty()) depot = EAppServices::Get() ? EAppServices::Get()->GetCurrentDepot() : Chaine();
+      double stock = RecordGet<double>(a, CArticle::kStockReel);
+      if (CDepot::IsMultiDepots() && !depot.IsEmpty()) {
+        const int k = articles.FindDepotEntry(depot);
+        stock = k >= 0 && a[CArticle::kDepots + CArticle::kTailleDepot * k]
+                    ? RecordGet<double>(a, CArticle::kStocksDepots + CArticle::kTailleStocksDepot * k)
+                    : 0.0;
+      }
+      RecordPut<double>(r, kStockTheorique, stock);
+    }
+  }
+  const std::string riche = DescriptionRiche(a + CArticle::kCodeArt);
+  if (!riche.empty()) m_description = riche;
+  CopierTexte(r, kDesignation, kTailleDesignation, a + CArticle::kDesignation, CArticle::kDesignationSize);
+  CopierTexte(r, kLigneCodeComplement2, 7, a + CArticle::kCodeClassement, CArticle::kCodeClassementSize);
+  RecordPut<float>(r, kPoidsUnitaire, RecordGet<float>(a, kArtPoidsUnitaire));
+  RecordPut<float>(r, kPoidsNetUnitaire, RecordGet<float>(a, kArtPoidsNetUnitaire));
+  RecordPut<float>(r, kPoidsUnite, RecordGet<float>(a, CArticle::kPoidsNet));
+  RecordPut<float>(r, kColisage, RecordGet<float>(a, CArticle::kColisage));
+}
+
+bool CLigne::CalcEcoTaxes(const uint8_t* e, uint8_t categorie, const Chaine& code, CLigneComp* composants) {
+  if (!e || RecordGet<int32_t>(e, CPiece::kModeEcoMobilier) == 0 || !PaieEcoMobilier(e)) return true;
+  uint8_t* r = Record();
+  const bool vente = !TypePiece::IsAchat(e[CPiece::kTypePiece]);
+  CArticle articles;
+  if (!LireArticle(articles, r + kCodeArticle)) return true;
+  const auto* a = static_cast<const uint8_t*>(articles.GetBuffer());
+  if (!vente && !a[CArticle::kOptionSociete]) return true;
+  if (!composants) {
+    if (code.IsEmpty()) return true;
+    CEcoMobilier baremes;
+    // Key 1 of the scale: the code, then the category.
+    uint8_t cle[CEcoMobilier::kCleCodeSize] = {};
+    std::memcpy(cle, code.GetString(), std::min<int>(code.GetLength(), CEcoMobilier::kCodeEcoMobilierSize - 1));
+    cle[CEcoMobilier::kCodeEcoMobilierSize] = categorie;
+    if (baremes.GetEqual(CEcoMobilier::kCleCode, cle, sizeof cle) < 0) return true;
+    PoserEcoMobilier(r, a, static_cast<const uint8_t*>(baremes.GetBuffer()), a[CArticle::kTypeEcoMobilier],
+                     a + CArticle::kCodeEcoMobilier, CArticle::kCodeEcoMobilierSize);
+    return true;
+  }
+  if (RecordGet<double>(a, CArticle::kEcoMontant) != 0) return true;
+  // Each component priced from its own article, all written together.
+  const bool fournisseur = !vente && a[kArtEcoAchat];
+  const double quantiteLigne = RecordGet<double>(r, kQuantite);
+  const int decimales = LineAmountCalculator::DecimalesMontant();
+  std::vector<long> positions;
+  for (long p = composants->GetFirstComposant(r); p >= 0; p = composants->GetNext()) positions.push_back(p);
+  if (!composants->StartTransaction()) return false;
+  bool ok = true, trouve = false;
+  double somme = 0;
+  for (long p : positions) {
+    if (composants->RePos(p) < 0) continue;
+    uint8_t* c = static_cast<uint8_t*>(composants->GetBuffer());
+    CArticle article;
+    if (!LireArticle(article, c + CLigneComp::kCodeArticle)) continue;
+    const auto* ac = static_cast<const uint8_t*>(article.GetBuffer());
+    int16_t id = RecordGet<int16_t>(ac, CArticle::kIdEcoMobilier);
+    if (fournisseur) {
+      CArtFourn fournisseurs;
+      id = LirePrixFournisseur(fournisseurs, c + CLigneComp::kCodeArticle, e + CPiece::kCodeTiers)
+               ? RecordGet<int16_t>(static_cast<const uint8_t*>(fournisseurs.GetBuffer()), CArtFourn::kIdEcoMobilier)
+               : 0;
+    }
+    CEcoMobilier baremes;
+    if (id == 0 || baremes.GetEqual(0, &id, sizeof id) < 0) continue;
+    const auto* b = static_cast<const uint8_t*>(baremes.GetBuffer());
+    CopierTexte(c, CLigneComp::kCodeEcoMobilier, CLigneComp::kTailleCodeEcoMobilier, b + CEcoMobilier::kCodeEcoMobilier,
+                CEcoMobilier::kCodeEcoMobilierSize);
+    c[CLigneComp::kCategorieEcoMobilier] = b[CEcoMobilier::kOrganisme];
+    double montant =
+        MontantEcoMobilier(ac, b, RecordGet<float>(c, CLigneComp::kPoidsUnite), c[CLigneComp::kUnitePoids]);
+    RecordPut<double>(c, CLigneComp::kMontantEcoMobilier, montant);
+    ok = composants->Update(p) >= 0;
+    if (!ok) break;
+    // The component's share of one unit of the line.
+    const double parUnite = quantiteLigne != 0 ? RecordGet<double>(c, CLigneComp::kQuantite) / quantiteLigne : 1;
+    montant *= parUnite;
+    RoundToDecimals(montant, decimales);
+    somme += montant;
+    trouve = true;
+  }
+  if (!ok) {
+    composants->AbortTransaction();
+    return false;
+  }
+  if (!composants->CloseTransaction()) return false;
+  if (trouve) {
+    std::memset(r + kCodeEcoMobilier, 0, CArticle::kCodeEcoMobilierSize);
+    RoundToDecimals(somme, EAppServices::CurrentDecimals().weights);
+    RecordPut<double>(r, kMontantEcoMobilier, somme);
+  }
+  return true;
+}
+
+bool CLigne::ExisteInventaire(const Chaine& article, const uint8_t* identite, const Chaine& depot, const EDate& date) {
+  // Key 5: type, line kind, article, date.
+  uint8_t du[2 + kTailleCodeArticle + sizeof(EDate)] = {TypePiece::kInventaire, kLigneArticle};
+  std::memcpy(du + 2, article.GetString(), std::min<int>(article.GetLength(), kTailleCodeArticle - 1));
+  uint8_t au[sizeof du];
+  std::memcpy(au, du, sizeof du);
+  RecordPut<EDate>(au, 2 + kTailleCodeArticle, date);
+  GDataTable lignes(kTableId);
+  lignes.SetKeyRange(kCleArticle, du, sizeof du, au, sizeof au);
+  char code[kTailleCodeDepot] = {};
+  std::memcpy(code, depot.GetString(), std::min<int>(depot.GetLength(), kTailleCodeDepot - 1));
+  for (long p = lignes.GetLast(kCleArticle); p >= 0; p = lignes.GetPrevious()) {
+    const auto* l = static_cast<const uint8_t*>(lignes.GetBuffer());
+    if (std::memcmp(l, identite, kTailleIdentite) == 0) continue;
+    if (l[kTypePiece] == TypePiece::kInventaire && l[kTypeLigne] == kLigneArticle &&
+        std::strncmp(reinterpret_cast<const char*>(l + kCodeDepot), code, kTailleCodeDepot) == 0)
+      return true;
+  }
+  return false;
 }
 
 bool CLigne::ChercherPromo(const uint8_t* entete, int type, int typeCle, const Chaine& code) {
@@ -171,6 +501,10 @@ bool CLigne::ChercherPromo(const uint8_t* entete, int type, int typeCle, const C
 
 void CLigne::CalcPromoLigne(const uint8_t* entete, const Chaine& famille) {
   uint8_t* r = Record();
+  // The loyalty programme may leave subscriptions and promotions out.
+  const std::vector<uint8_t> programme = ProgrammeActif();
+  if (RecordGet<int32_t>(r, kNumAbonnement) != 0 && Exclut(programme, kFidExclureAbonnements))
+    RecordPut<int32_t>(r, kPointsUnitaires, 0);
   const Chaine code = Texte(r, kCodePromo, 11);
   CPromo promos;
   char cle[CPromo::kCodePromoSize] = {};
@@ -179,6 +513,7 @@ void CLigne::CalcPromoLigne(const uint8_t* entete, const Chaine& famille) {
     RecordPut(r, kTauxRemise, 0.0);
     return;
   }
+  if (Exclut(programme, kFidExclurePromo)) RecordPut<int32_t>(r, kPointsUnitaires, 0);
   const auto* p = static_cast<const uint8_t*>(promos.GetBuffer());
   const int type = p[CPromo::kTypePromo];
   // The items first: the article's, the family's, the generic article's.

@@ -8,6 +8,7 @@
 #include "business/company/CSociete.h"
 #include "business/documents/CLiensPieces.h"
 #include "business/documents/CLigne.h"
+#include "business/documents/CLigneComp.h"
 #include "business/documents/CPaiement.h"
 #include "business/documents/CPieceID.h"
 #include "business/documents/TypePiece.h"
@@ -70,8 +71,11 @@ CPiece::CPiece(Temporaire) : GDataTable(kTableId, nullptr, -1, 0, false) { Const
 CPiece::~CPiece() = default;
 
 void CPiece::Construire(bool temporaire) {
+  m_lignesComp = temporaire ? std::make_unique<CLigneCompTemp>() : std::make_unique<CLigneComp>();
+  m_lignesComp->SetEntete(Record());
   m_lignes = temporaire ? std::make_unique<CLigneTemp>() : std::make_unique<CLigne>();
   m_lignes->SetEntete(Record());
+  m_lignes->SetLignesComp(m_lignesComp.get());
   m_cascade = !temporaire;
 }
 

@@ -18,6 +18,7 @@
 
 class CLiensPieces;
 class CLigne;
+class CLigneComp;
 
 class CPiece : public GDataTable {
  public:
@@ -216,6 +217,8 @@ class CPiece : public GDataTable {
   // Binds the line table to the current header: range on its identity.
   void SetKeyRangeLignes();
   CLigne* GetLignes() const { return m_lignes.get(); }
+  // The component lines of the document's lines, bound to the header.
+  CLigneComp* GetLignesComp() const { return m_lignesComp.get(); }
 
   // A new header: dated today (raised to its depot's last inventory),
   // company currency, country and weight unit, current depot, tri-states
@@ -379,6 +382,7 @@ class CPiece : public GDataTable {
   void CumulerTaxesLigne(CLigne& ligne, bool ajout);
   double ReduireBase(double base, double nonRemisable, double horsEscompte) const;
 
+  std::unique_ptr<CLigneComp> m_lignesComp;
   std::unique_ptr<CLigne> m_lignes;
   bool m_cascade = true;
   bool m_extensionsSuspendues = false;

@@ -17,7 +17,7 @@
 #include "framework/qt/QtText.h"
 #include "ui/controls/CProgressDlg.h"
 #include "ui/controls/ERichEditCtrl.h"
-#include "ui/controls/InternalModeSettings.h"
+#include "framework/palvik/InternalModeSettings.h"
 
 namespace {
 

@@ -5,7 +5,12 @@
 #include <cstring>
 #include <vector>
 
+#include "business/catalogue/CArtFourn.h"
 #include "business/catalogue/CArticle.h"
+#include "business/catalogue/CComposant.h"
+#include "business/catalogue/CDescArt.h"
+#include "business/catalogue/CGTArtFam.h"
+#include "business/catalogue/CGrilleZelk.h"
 #include "business/catalogue/CPromo.h"
 #include "business/catalogue/CRemise.h"
 #include "business/catalogue/RecordBytes.h"
@@ -13,7 +18,10 @@
 #include "business/documents/CPiece.h"
 #include "business/documents/LineAmountCalculator.h"
 #include "business/documents/TypePiece.h"
+#include "framework/palvik/ERegKey.h"
+#include "framework/palvik/ERegValue.h"
 #include "tests/business/documents/DocumentsDossier.h"
+#include "tests/fixtures/ScopedEnv.h"
 
 namespace {
 
@@ -194,4 +202,293 @@ TEST(CLigneArticle, InitialStocksOfOneDateShareOneStockEntry) {
   EXPECT_GE(pieces.GetPiece(TypePiece::kEntreeStock, reinterpret_cast<const char*>(premiere.data() + 1),
                             RecordGet<int32_t>(premiere.data(), CLigne::kNumPiece)),
             0);
+}
+
+namespace {
+
+int CompterLignes(uint8_t type) {
+  GDataTable lignes(CLigne::kTableId);
+  int n = 0;
+  for (long p = lignes.GetFirst(0); p >= 0; p = lignes.GetNext()) n += R(lignes)[CLigne::kTypePiece] == type;
+  return n;
+}
+
+int CompterPieces(uint8_t type) {
+  GDataTable pieces(CPiece::kTableId);
+  int n = 0;
+  for (long p = pieces.GetFirst(0); p >= 0; p = pieces.GetNext()) n += R(pieces)[CPiece::kTypePiece] == type;
+  return n;
+}
+
+void InsererRecord(int table, const std::vector<std::pair<int, const char*>>& textes,
+                   const std::vector<std::pair<int, double>>& doubles, const std::vector<std::pair<int, uint8_t>>& octets) {
+  GDataTable t(table);
+  t.InitBuffer();
+  for (auto [offset, texte] : textes) std::strcpy(reinterpret_cast<char*>(R(t) + offset), texte);
+  for (auto [offset, valeur] : doubles) RecordPut<double>(R(t), offset, valeur);
+  for (auto [offset, valeur] : octets) R(t)[offset] = valeur;
+  ASSERT_GE(t.Insert(), 0);
+}
+
+}  // namespace
+
+TEST(CLigneArticle, AnInitialStockThatCannotMoveTheStockWritesNothing) {
+  DocumentsDossier dossier;
+  ASSERT_TRUE(dossier.IsReady());
+  CArticle articles;
+  articles.InitBuffer();
+  RecordPutText(R(articles), CArticle::kCodeArt, CArticle::kCodeArtSize, "PLEIN");
+  RecordPut<float>(R(articles), CArticle::kQteInitiale, 4);
+  // The article is already followed in five other depots.
+  for (int k = 0; k < CArticle::kNbDepots; ++k)
+    std::snprintf(reinterpret_cast<char*>(R(articles) + CArticle::kDepots + CArticle::kTailleDepot * k), 5, "X%d", k);
+  ASSERT_GE(articles.Insert(), 0);
+  CLigne lignes;
+  CLigne::DemandeStockInitial d;
+  d.date = EDate(2024, 5, 2);
+  d.depot = "D6";
+  d.article = R(articles);
+  d.articles = &articles;
+  EXPECT_FALSE(lignes.CreerEntreeStockInitial(d));
+  EXPECT_FALSE(lignes.IsInTransaction());
+  EXPECT_FALSE(articles.IsInTransaction());
+  EXPECT_EQ(CompterLignes(TypePiece::kEntreeStock), 0);
+  EXPECT_EQ(CompterPieces(TypePiece::kEntreeStock), 0);
+  // One of its depots takes the stock.
+  d.depot = "X2";
+  EXPECT_TRUE(lignes.CreerEntreeStockInitial(d));
+  EXPECT_EQ(CompterLignes(TypePiece::kEntreeStock), 1);
+  EXPECT_EQ(CompterPieces(TypePiece::kEntreeStock), 1);
+}
+
+TEST(CLigneArticle, PurchaseLineTakesTheSuppliersPriceReferenceAndLeadTime) {
+  DocumentsDossier dossier;
+  ASSERT_TRUE(dossier.IsReady());
+  std::strcpy(reinterpret_cast<char*>(R(dossier.Societe()) + CSociete::kCodeDevise), "EUR");
+  CArticle articles;
+  ASSERT_GE(AjouterArticle(articles, "P", 1, 0), 0);
+  RecordPut<double>(R(articles), CArticle::kPxAchat, 9.0);
+  ASSERT_GE(articles.Update(), 0);
+  InsererRecord(CArtFourn::kTableId, {{CArtFourn::kCodeArticle, "P"}, {CArtFourn::kCodeFournisseur, "F1"},
+                                      {CArtFourn::kRefFournisseur, "REF-7"}},
+                {{CArtFourn::kPrixAchat, 7.0}}, {{CArtFourn::kDelaiFournisseur, 5}});
+  struct Case {
+    const char* fournisseur;
+    uint8_t type;
+    double prix;
+    const char* reference;
+    EDate livraison;
+  } cases[] = {{"F1", TypePiece::kCommandeFournisseur, 7, "REF-7", EDate(2024, 3, 6)},
+               {"F1", TypePiece::kBonReception, 7, "REF-7", EDate(2024, 3, 20)},
+               {"F2", TypePiece::kCommandeFournisseur, 9, "", EDate(2024, 3, 20)}};
+  for (const Case& c : cases) {
+    LigneVente l(c.type);
+    std::strcpy(reinterpret_cast<char*>(l.piece.data() + CPiece::kCodeTiers), c.fournisseur);
+    RecordPut<EDate>(l.piece.data(), CPiece::kDatePiece, EDate(2024, 3, 1));
+    RecordPut<EDate>(l.piece.data(), CPiece::kDateLivraison, EDate(2024, 3, 20));
+    const char cle[CArticle::kCodeArtSize] = "P";
+    ASSERT_GE(articles.GetEqual(0, cle, CArticle::kCodeArtSize), 0);
+    l.lignes.InitLigneArticle(articles, l.piece.data());
+    EXPECT_DOUBLE_EQ(l.D(CLigne::kPxUnitHT), c.prix) << c.fournisseur << int(c.type);
+    EXPECT_STREQ(reinterpret_cast<const char*>(R(l.lignes) + CLigne::kRefFournisseur), c.reference);
+    EXPECT_EQ(RecordGet<EDate>(R(l.lignes), CLigne::kDateLivraison), c.livraison) << c.fournisseur << int(c.type);
+  }
+}
+
+TEST(CLigneArticle, ComposedArticleCostsWhatItsComponentsAreWorth) {
+  DocumentsDossier dossier;
+  ASSERT_TRUE(dossier.IsReady());
+  std::strcpy(reinterpret_cast<char*>(R(dossier.Societe()) + CSociete::kCodeDevise), "EUR");
+  CArticle articles;
+  for (auto [code, prix] : {std::pair{"A", 4.0}, std::pair{"B", 1.5}}) {
+    ASSERT_GE(AjouterArticle(articles, code, 0, 0), 0);
+    RecordPut<double>(R(articles), CArticle::kPxAchat, prix);
+    RecordPut<double>(R(articles), CArticle::kPxRevient, prix);
+    ASSERT_GE(articles.Update(), 0);
+  }
+  for (auto [code, quantite] : {std::pair{"A", 2.0}, std::pair{"B", 3.0}, std::pair{"ABSENT", 1.0}}) {
+    CComposant composants;
+    composants.InitBuffer();
+    RecordPutText(R(composants), CComposant::kCodeCompose, CComposant::kCodeSize, "KIT");
+    RecordPutText(R(composants), CComposant::kCodeComposant, CComposant::kCodeSize, code);
+    RecordPut<double>(R(composants), CComposant::kQuantite, quantite);
+    RecordPut<double>(R(composants), CComposant::kPosition, quantite);
+    ASSERT_GE(composants.Insert(), 0);
+  }
+  ASSERT_GE(AjouterArticle(articles, "KIT", 1, 0), 0);
+  R(articles)[CArticle::kTypeArt] = 2;
+  LigneVente l;
+  l.lignes.InitLigneArticle(articles, l.piece.data());
+  EXPECT_DOUBLE_EQ(l.D(CLigne::kPxRevient), 2 * 4.0 + 3 * 1.5);
+  EXPECT_DOUBLE_EQ(l.D(CLigne::kPxValorisation), 0);
+}
+
+TEST(CLigneArticle, LoyaltyProgrammeLeavesDiscountedPromotedAndSubscriptionLinesOut) {
+  DocumentsDossier dossier;
+  ASSERT_TRUE(dossier.IsReady());
+  std::strcpy(reinterpret_cast<char*>(R(dossier.Societe()) + CSociete::kCodeDevise), "EUR");
+  // An inactive programme that excludes nothing comes first; the active
+  // one excludes line discounts, promotions and subscriptions.
+  InsererRecord(16573, {}, {}, {{0, 1}, {71, 0}});
+  InsererRecord(16573, {}, {{39, 5.0}}, {{0, 2}, {71, 1}, {75, 1}, {76, 1}, {77, 1}});
+  InsererRecord(CPromo::kTableId, {{CPromo::kCodePromo, "PR"}}, {{CPromo::kValeurPromo, 10.0}}, {});
+  CArticle articles;
+  ASSERT_GE(AjouterArticle(articles, "PT", 1, 0), 0);
+  RecordPut<int32_t>(R(articles), 1177, 3);
+  struct Case {
+    uint8_t type;
+    double remise;
+    int32_t points;
+  } cases[] = {{TypePiece::kTicketCaisse, 0, 3}, {TypePiece::kTicketCaisse, 5, 0}, {TypePiece::kFacture, 5, 7}};
+  for (const Case& c : cases) {
+    LigneVente l(c.type);
+    RecordPut<int32_t>(R(l.lignes), CLigne::kPointsUnitaires, 7);
+    RecordPut<double>(R(l.lignes), CLigne::kTauxRemise, c.remise);
+    l.lignes.AppliquerPointsTicket(R(articles), l.piece.data());
+    EXPECT_EQ(RecordGet<int32_t>(R(l.lignes), CLigne::kPointsUnitaires), c.points) << int(c.type) << c.remise;
+  }
+  struct CasPromo {
+    const char* promo;
+    int32_t abonnement;
+    int32_t points;
+  } promos[] = {{"", 0, 7}, {"", 12, 0}, {"PR", 0, 0}, {"INCONNUE", 0, 7}};
+  for (const CasPromo& c : promos) {
+    LigneVente l;
+    RecordPut<int32_t>(R(l.lignes), CLigne::kPointsUnitaires, 7);
+    RecordPut<int32_t>(R(l.lignes), CLigne::kNumAbonnement, c.abonnement);
+    RecordPutText(R(l.lignes), CLigne::kCodePromo, 11, c.promo);
+    l.lignes.CalcPromoLigne(l.piece.data(), Chaine());
+    EXPECT_EQ(RecordGet<int32_t>(R(l.lignes), CLigne::kPointsUnitaires), c.points) << c.promo << c.abonnement;
+  }
+}
+
+TEST(CLigneArticle, AnotherInventoryOfTheDepotCountsUpToTheDate) {
+  DocumentsDossier dossier;
+  ASSERT_TRUE(dossier.IsReady());
+  CPiece pieces;
+  CLigne lignes;
+  struct Inventaire {
+    const char* prefixe;
+    int32_t numero;
+    const char* depot;
+    EDate date;
+  } inventaires[] = {{"IN", 1, "D1", EDate(2024, 2, 1)}, {"IN", 2, "D2", EDate(2024, 3, 1)}};
+  for (const Inventaire& i : inventaires) {
+    DocumentsDossier::NouvellePiece(pieces, TypePiece::kInventaire, i.prefixe, i.numero);
+    RecordPut<EDate>(R(pieces), CPiece::kDatePiece, i.date);
+    ASSERT_GE(DocumentsDossier::AjouterLigne(lignes, pieces, 1, 1), 0);
+    RecordPutText(R(lignes), CLigne::kCodeArticle, CLigne::kTailleCodeArticle, "INV");
+    RecordPutText(R(lignes), CLigne::kCodeDepot, CLigne::kTailleCodeDepot, i.depot);
+    ASSERT_GE(lignes.Update(), 0);
+  }
+  const uint8_t autre[CLigne::kTailleIdentite] = {TypePiece::kInventaire, 'I', 'N'};  // number 0
+  uint8_t premier[CLigne::kTailleIdentite] = {TypePiece::kInventaire, 'I', 'N'};
+  RecordPut<int32_t>(premier, CLigne::kNumPiece, 1);
+  struct Case {
+    const uint8_t* identite;
+    const char* depot;
+    EDate date;
+    bool existe;
+  } cases[] = {{autre, "D1", EDate(2024, 2, 1), true},  {autre, "D1", EDate(2024, 1, 31), false},
+               {autre, "D1", EDate(2024, 12, 1), true}, {premier, "D1", EDate(2024, 12, 1), false},
+               {autre, "D3", EDate(2024, 12, 1), false}, {autre, "D2", EDate(2024, 3, 1), true}};
+  for (const Case& c : cases)
+    EXPECT_EQ(lignes.ExisteInventaire("INV", c.identite, c.depot, c.date), c.existe)
+        << c.depot << c.date.GetDay() << "/" << c.date.GetMonth();
+}
+
+TEST(CLigneArticle, AnyDiscountModeButZeroIsARate) {
+  DocumentsDossier dossier;
+  ASSERT_TRUE(dossier.IsReady());
+  struct Case {
+    uint8_t mode;
+    bool pourcentage;
+  } cases[] = {{0, false}, {1, true}, {2, true}};
+  for (const Case& c : cases) {
+    CRemise remises;
+    remises.InitBuffer();
+    R(remises)[CRemise::kBaseVente] = CRemise::baseQuantite;
+    R(remises)[CRemise::kTypeRemiseVente] = c.mode;
+    RecordPut(R(remises), CRemise::kSeuilVente, 1.0);
+    RecordPut(R(remises), CRemise::kTauxVente, 4.0);
+    double valeur = 0;
+    bool pourcentage = !c.pourcentage;
+    ASSERT_TRUE(remises.CalcRemise(true, 0, nullptr, 5, 50, 0, valeur, pourcentage));
+    EXPECT_EQ(pourcentage, c.pourcentage) << int(c.mode);
+    CGTArtFam entrees;
+    entrees.InitBuffer();
+    R(entrees)[CGTArtFam::kBaseSeuil] = CGTArtFam::seuilQuantite;
+    RecordPut(R(entrees), CGTArtFam::kSeuil, 1.0);
+    RecordPut<float>(R(entrees), CGTArtFam::kRemise, 4);
+    R(entrees)[CGTArtFam::kTypeRemise] = c.mode;
+    pourcentage = !c.pourcentage;
+    ASSERT_TRUE(entrees.RemiseAtteinte(5, 50, 0, valeur, pourcentage));
+    EXPECT_EQ(pourcentage, c.pourcentage) << int(c.mode);
+  }
+}
+
+TEST(CLigneArticle, InternalModeTakesTheDiscountOfTheCustomersInternalGrid) {
+  DocumentsDossier dossier;
+  ASSERT_TRUE(dossier.IsReady());
+  std::strcpy(reinterpret_cast<char*>(R(dossier.Societe()) + CSociete::kCodeDevise), "EUR");
+  ScopedEnv settings("TRALON_SETTINGS_ROOT", (dossier.Folder() + "/settings").c_str());
+  InsererRecord(1190, {{0, "C1"}, {460, "G1"}}, {}, {});
+  InsererRecord(CGrilleZelk::kTableId, {{CGrilleZelk::kCodeGrilleClient, "G1"}, {CGrilleZelk::kCodeArticle, "Z"}},
+                {{CGrilleZelk::kPrix, 12.5}}, {});
+  CArticle articles;
+  ASSERT_GE(AjouterArticle(articles, "Z", 1, 0), 0);
+  struct Case {
+    unsigned interne;
+    const char* client;
+    double remise;
+  } cases[] = {{0, "C1", 0}, {1, "C1", 12.5}, {1, "C2", 0}};
+  for (const Case& c : cases) {
+    ERegValue(ERegKey("Settings", EREG_ROOT_PROGRAM_MACHINE), "TQInterne").Set(c.interne);
+    LigneVente l;
+    std::strcpy(reinterpret_cast<char*>(l.piece.data() + CPiece::kCodeTiers), c.client);
+    RecordPut<double>(R(l.lignes), CLigne::kQuantite, 1.0);
+    l.lignes.AppliquerTarif(R(articles), l.piece.data());
+    EXPECT_DOUBLE_EQ(l.D(CLigne::kTauxRemise), c.remise) << c.interne << c.client;
+  }
+}
+
+TEST(CLigneArticle, RichDescriptionAndReloadedArticleData) {
+  DocumentsDossier dossier;
+  ASSERT_TRUE(dossier.IsReady());
+  std::strcpy(reinterpret_cast<char*>(R(dossier.Societe()) + CSociete::kCodeDevise), "EUR");
+  CArticle articles;
+  ASSERT_GE(AjouterArticle(articles, "D", 1, 0), 0);
+  ASSERT_GE(AjouterArticle(articles, "SANS", 1, 0), 0);
+  CDescArt descriptions;
+  descriptions.InitBuffer();
+  ASSERT_TRUE(descriptions.SetTexte("{\\rtf1 Chaise pliante}"));
+  ASSERT_GE(descriptions.Enregistrer(CDescArt::texteArticle, "D", true), 0);
+  const char cle[CArticle::kCodeArtSize] = "D";
+  ASSERT_GE(articles.GetEqual(0, cle, CArticle::kCodeArtSize), 0);
+  LigneVente l;
+  l.lignes.InitLigneArticle(articles, l.piece.data());
+  EXPECT_EQ(l.lignes.GetDescription(), "{\\rtf1 Chaise pliante}");
+  // An article without one leaves the line without one.
+  const char sans[CArticle::kCodeArtSize] = "SANS";
+  ASSERT_GE(articles.GetEqual(0, sans, CArticle::kCodeArtSize), 0);
+  l.lignes.InitLigneArticle(articles, l.piece.data());
+  EXPECT_EQ(l.lignes.GetDescription(), "");
+
+  // Reloading: a stock entry takes the cost price, an inventory the stock.
+  ASSERT_GE(articles.GetEqual(0, cle, CArticle::kCodeArtSize), 0);
+  RecordPut<double>(R(articles), CArticle::kPxRevient, 6.0);
+  RecordPut<double>(R(articles), CArticle::kStockReel, 9.0);
+  RecordPutText(R(articles), CArticle::kDesignation, CArticle::kDesignationSize, "Nouvelle");
+  struct Case {
+    uint8_t type;
+    double revient, stock;
+  } cases[] = {{TypePiece::kEntreeStock, 6, 0}, {TypePiece::kInventaire, RecordGet<double>(R(articles), CArticle::kPMP), 9}};
+  for (const Case& c : cases) {
+    LigneVente r(c.type);
+    r.lignes.RechargerArticle(articles, c.type);
+    EXPECT_DOUBLE_EQ(r.D(CLigne::kPxRevient), c.revient) << int(c.type);
+    EXPECT_DOUBLE_EQ(r.D(CLigne::kStockTheorique), c.stock) << int(c.type);
+    EXPECT_STREQ(reinterpret_cast<const char*>(R(r.lignes) + CLigne::kDesignation), "Nouvelle");
+    EXPECT_EQ(r.lignes.GetDescription(), "{\\rtf1 Chaise pliante}");
+  }
 }

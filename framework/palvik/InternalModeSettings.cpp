@@ -1,4 +1,4 @@
-#include "ui/controls/InternalModeSettings.h"
+#include "framework/palvik/InternalModeSettings.h"
 
 #include "framework/palvik/ERegKey.h"
 #include "framework/palvik/ERegValue.h"
