@@ -15,6 +15,7 @@
 #include "base/sTime.h"
 #include "framework/orvasse/EDate.h"
 
+class CFraisPort;
 class CLiensPieces;
 class CLigne;
 
@@ -245,6 +246,51 @@ class CPiece : public GDataTable {
   bool IsFraisPortARecalculer() const { return m_fraisPortARecalculer; }
   void SetFraisPortARecalculer(bool on) { m_fraisPortARecalculer = on; }
 
+  // --- Shipping costs, weights and rates (CPieceFraisPort.cpp) ----------
+  static constexpr int kCodeTVAPortSaisie = 1587;
+  static constexpr int kPoidsUniteTotal = 1787;
+  static constexpr int kTauxEscompte = 1796;
+  static constexpr int kTailleCodeFraisPort = 7;
+  // Company: shipping by weight takes the unit weights (sales, purchases).
+  static constexpr int kSocietePortPoidsUniteVentes = 3379;
+  static constexpr int kSocietePortPoidsUniteAchats = 3381;
+  // Weight units: 0 gram, 1 kilogram, 2 tonne, 3 milligram.
+  enum { upGramme = 0, upKilogramme = 1, upTonne = 2, upMilligramme = 3 };
+  // `poids` in unit `de` expressed in unit `vers` (another value counts as
+  // grams).
+  static double ConvertirPoids(double poids, uint8_t de, uint8_t vers);
+
+  // The shipping-cost table read for the document's code.
+  CFraisPort& GetFraisPort();
+  // Net amount of the lines left out of the shipping-cost base (kept by
+  // the line accumulators).
+  double GetCumulHTExclu() const { return m_cumulHTExclu; }
+  void SetCumulHTExclu(double montant) { m_cumulHTExclu = montant; }
+  // FraisPortHT from the document's shipping-cost code, when the costs are
+  // to be recomputed; the costs are returned in any case.
+  double CalcFraisPort();
+  // CalcFraisPort, then the code and, when recomputed, the shipping VAT
+  // settings of the header from the shipping-cost table's current record.
+  void MajFraisPort();
+  // Shipping VAT of a purchase invoice under reverse charge.
+  double CalcTVAPortSaisie() const;
+  // Adds / removes the current line's weights, quantity, packages, points
+  // and eco-taxes to / from the header.
+  void AjouterLigneEntete(CLigne& lignes);
+  void RetirerLigneEntete(CLigne& lignes);
+  // The company's VAT and second-tax rates of codes 1-9: all of them / only
+  // where the header has 0.
+  void CopierTauxTVA();
+  void InitTauxTVA();
+  // Places the company's VAT rates that the document lacks on its free
+  // codes; false when one of them found its code taken.
+  bool CompleterTauxTVA();
+  // Adds the amounts of header record `piece` (rounded there first) into
+  // the running total `somme` (journals).
+  void CumulerPiece(uint8_t* somme, uint8_t* piece);
+  // Adds a down payment (payment record `paiement`) into `somme`.
+  void CumulerAcompte(uint8_t* somme, const uint8_t* paiement);
+
  protected:
   // The temporary form: a file of its own in the temporary folder, with
   // temporary children, no cascade.
@@ -268,6 +314,8 @@ class CPiece : public GDataTable {
   bool m_extensionsSuspendues = false;
   bool m_extensionsFaites = false;
   bool m_fraisPortARecalculer = false;
+  std::unique_ptr<CFraisPort> m_fraisPort;
+  double m_cumulHTExclu = 0;
 };
 
 // Working copies of documents: the same records in a temporary file.
