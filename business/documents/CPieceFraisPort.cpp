@@ -1,6 +1,7 @@
 // Shipping costs, weights and rates of a document: header values that
 // follow from the lines and the settings without being totals.
 #include <cstring>
+#include <utility>
 
 #include "business/catalogue/RecordBytes.h"
 #include "business/company/CSociete.h"
@@ -165,60 +166,44 @@ double CPiece::CalcTVAPortSaisie() const {
   return (frais - RecordGet<double>(r, kTauxEscompte) * frais / 100) * RecordGet<double>(r, kTauxTVA + 8 * code) / 100;
 }
 
-void CPiece::AjouterLigneEntete(CLigne& lignes) {
-  uint8_t* r = Record();
+namespace {
+
+double Champ(const uint8_t* r, int offset) { return RecordGet<double>(r, offset); }
+
+void Ajouter(uint8_t* r, int offset, double valeur) { RecordPut<double>(r, offset, Champ(r, offset) + valeur); }
+
+// One line's share of the header values, added with `signe` 1 and removed
+// with -1. Only positive quantities count; a removal never takes the total
+// quantity off a header that holds none.
+void CumulerLigne(uint8_t* r, CLigne& lignes, int signe) {
   const auto* l = static_cast<const uint8_t*>(lignes.GetBuffer());
   LineAmountCalculator& calcul = lignes.GetCalcul();
   calcul.CalcPoidsNetTotal();
   const uint8_t unite = l[CLigne::kUnitePoids];
-  RecordPut<double>(r, kPoidsNetTotal, RecordGet<double>(r, kPoidsNetTotal) +
-                                           ConvertirPoids(RecordGet<double>(l, CLigne::kPoidsNetTotal), unite,
-                                                          r[kUnitePoids]));
-  RecordPut<double>(r, kPoidsUniteTotal, RecordGet<double>(r, kPoidsUniteTotal) +
-                                             ConvertirPoids(RecordGet<double>(l, CLigne::kPoidsUniteTotal), unite,
-                                                            r[kUnitePoids]));
-  const double quantite = RecordGet<double>(l, CLigne::kQuantite);
-  if (quantite > 0) RecordPut<double>(r, kQuantiteTotale, RecordGet<double>(r, kQuantiteTotale) + quantite);
-  RecordPut<double>(r, kPoidsTotal, RecordGet<double>(r, kPoidsTotal) + calcul.CalcPoidsTotal());
-  RecordPut<int32_t>(r, kPointsFidelite, RecordGet<int32_t>(r, kPointsFidelite) + calcul.CalcPointsFidelite());
-  float colis = RecordGet<float>(r, kNbColis) + static_cast<float>(calcul.CalcNbColis());
-  if (RecordGet<int32_t>(r, kModeDEEE) == 0)
-    RecordPut<double>(r, kTotalDEEE, RecordGet<double>(r, kTotalDEEE) +
-                                         *static_cast<const double*>(calcul.Slot(LineAmountCalculator::sMontantDEEETotal)));
-  if (RecordGet<int32_t>(r, kModeEcoMobilier) == 0)
-    RecordPut<double>(r, kTotalEcoMobilier,
-                      RecordGet<double>(r, kTotalEcoMobilier) +
-                          *static_cast<const double*>(calcul.Slot(LineAmountCalculator::sEcoMobilierTotal)));
-  RecordPut<float>(r, kNbColis, colis < 0 ? 0 : colis);
+  for (auto [entete, ligne] : {std::pair{CPiece::kPoidsNetTotal, CLigne::kPoidsNetTotal},
+                               std::pair{CPiece::kPoidsUniteTotal, CLigne::kPoidsUniteTotal}})
+    Ajouter(r, entete, signe * CPiece::ConvertirPoids(Champ(l, ligne), unite, r[CPiece::kUnitePoids]));
+  const double quantite = Champ(l, CLigne::kQuantite);
+  if (quantite > 0 && (signe > 0 || Champ(r, CPiece::kQuantiteTotale) != 0))
+    Ajouter(r, CPiece::kQuantiteTotale, signe * quantite);
+  Ajouter(r, CPiece::kPoidsTotal, signe * calcul.CalcPoidsTotal());
+  RecordPut<int32_t>(r, CPiece::kPointsFidelite,
+                     RecordGet<int32_t>(r, CPiece::kPointsFidelite) + signe * calcul.CalcPointsFidelite());
+  const float colis = RecordGet<float>(r, CPiece::kNbColis) + static_cast<float>(signe * calcul.CalcNbColis());
+  if (RecordGet<int32_t>(r, CPiece::kModeDEEE) == 0)
+    Ajouter(r, CPiece::kTotalDEEE,
+            signe * *static_cast<const double*>(calcul.Slot(LineAmountCalculator::sMontantDEEETotal)));
+  if (RecordGet<int32_t>(r, CPiece::kModeEcoMobilier) == 0)
+    Ajouter(r, CPiece::kTotalEcoMobilier,
+            signe * *static_cast<const double*>(calcul.Slot(LineAmountCalculator::sEcoMobilierTotal)));
+  RecordPut<float>(r, CPiece::kNbColis, colis < 0 ? 0 : colis);
 }
 
-void CPiece::RetirerLigneEntete(CLigne& lignes) {
-  uint8_t* r = Record();
-  const auto* l = static_cast<const uint8_t*>(lignes.GetBuffer());
-  LineAmountCalculator& calcul = lignes.GetCalcul();
-  calcul.CalcPoidsNetTotal();
-  const uint8_t unite = l[CLigne::kUnitePoids];
-  RecordPut<double>(r, kPoidsNetTotal, RecordGet<double>(r, kPoidsNetTotal) -
-                                           ConvertirPoids(RecordGet<double>(l, CLigne::kPoidsNetTotal), unite,
-                                                          r[kUnitePoids]));
-  RecordPut<double>(r, kPoidsUniteTotal, RecordGet<double>(r, kPoidsUniteTotal) -
-                                             ConvertirPoids(RecordGet<double>(l, CLigne::kPoidsUniteTotal), unite,
-                                                            r[kUnitePoids]));
-  const double quantite = RecordGet<double>(l, CLigne::kQuantite);
-  const double totale = RecordGet<double>(r, kQuantiteTotale);
-  if (totale != 0 && quantite > 0) RecordPut<double>(r, kQuantiteTotale, totale - quantite);
-  RecordPut<double>(r, kPoidsTotal, RecordGet<double>(r, kPoidsTotal) - calcul.CalcPoidsTotal());
-  RecordPut<int32_t>(r, kPointsFidelite, RecordGet<int32_t>(r, kPointsFidelite) - calcul.CalcPointsFidelite());
-  float colis = RecordGet<float>(r, kNbColis) - static_cast<float>(calcul.CalcNbColis());
-  if (RecordGet<int32_t>(r, kModeDEEE) == 0)
-    RecordPut<double>(r, kTotalDEEE, RecordGet<double>(r, kTotalDEEE) -
-                                         *static_cast<const double*>(calcul.Slot(LineAmountCalculator::sMontantDEEETotal)));
-  if (RecordGet<int32_t>(r, kModeEcoMobilier) == 0)
-    RecordPut<double>(r, kTotalEcoMobilier,
-                      RecordGet<double>(r, kTotalEcoMobilier) -
-                          *static_cast<const double*>(calcul.Slot(LineAmountCalculator::sEcoMobilierTotal)));
-  RecordPut<float>(r, kNbColis, colis < 0 ? 0 : colis);
-}
+}  // namespace
+
+void CPiece::AjouterLigneEntete(CLigne& lignes) { CumulerLigne(Record(), lignes, 1); }
+
+void CPiece::RetirerLigneEntete(CLigne& lignes) { CumulerLigne(Record(), lignes, -1); }
 
 void CPiece::CopierTauxTVA() {
   const uint8_t* societe = EAppServices::CurrentSocieteRecord();
