@@ -2,6 +2,7 @@
 // document header takes from its lines and the company.
 #include <gtest/gtest.h>
 
+#include <QWidget>
 #include <cstring>
 
 #include "business/company/CSociete.h"
@@ -9,6 +10,7 @@
 #include "business/documents/LineAmountCalculator.h"
 #include "business/documents/TypePiece.h"
 #include "tests/business/documents/DocumentsDossier.h"
+#include "tests/fixtures/QtWindows.h"
 
 namespace {
 
@@ -101,6 +103,17 @@ TEST_F(FraisPortTest, CodeUsedBySalesOrPurchaseDocumentsCannotBeDeleted) {
   ASSERT_GE(pieces.Insert(), 0);
   EXPECT_FALSE(port.PeutSupprimer(nullptr, true));
   EXPECT_TRUE(dossier.Messages().Messages().empty());  // no window: nothing said
+  EnsureQt();
+  QWidget fenetre;
+  EXPECT_FALSE(port.PeutSupprimer(&fenetre, false));
+  EXPECT_TRUE(dossier.Messages().Messages().empty());
+  EXPECT_FALSE(port.PeutSupprimer(&fenetre, true));
+  ASSERT_EQ(dossier.Messages().Messages().size(), 1u);
+  const ERecordedMessage& message = dossier.Messages().Messages()[0];
+  EXPECT_EQ(message.instruction, Chaine("Suppression impossible !"));
+  EXPECT_EQ(message.content, Chaine("Ce code Frais de Port est rattach\xE9 \xE0 une ou plusieurs pi\xE8" "ces... "
+                                    "(Premi\xE8re Pi\xE8" "ce trouv\xE9" "e : Bon de r\xE9" "ception N\xB0 FC  1)"));
+  EXPECT_EQ(message.icon, EAppServices::kTaskIconError);
 }
 
 TEST_F(FraisPortTest, EachRuleOnItsLimits) {
