@@ -18,6 +18,7 @@
 class CFraisPort;
 class CLiensPieces;
 class CLigne;
+class QWidget;
 
 class CPiece : public GDataTable {
  public:
@@ -290,6 +291,38 @@ class CPiece : public GDataTable {
   void CumulerPiece(uint8_t* somme, uint8_t* piece);
   // Adds a down payment (payment record `paiement`) into `somme`.
   void CumulerAcompte(uint8_t* somme, const uint8_t* paiement);
+
+  // --- Document locks and operation guards (CPieceVerrou.cpp) ----------
+  // The batch operations on documents, by the string number of the word
+  // that names their lock file in the dossier folder.
+  enum OperationVerrou : int {
+    ovTransCpt = 4153,  // transfer to accounting
+    ovRegBL = 4154,     // grouping of delivery notes
+    ovLivrglob = 4155,  // partial or global delivery
+    ovRecuglob = 4156,  // partial or global reception
+    ovValidIn = 4160,   // inventory validation
+    ovRegDEV = 4181,    // grouping of quotes
+    ovRegCmdC = 4187,   // grouping of customer orders
+    ovRegCmdF = 4188,   // grouping of supplier orders
+    ovRegBR = 4189,     // grouping of receipt notes
+    ovClotCmdC = 4190,  // closing of customer orders
+    ovTransCC = 4191,   // transfer of customer orders
+    ovTransCF = 4193,   // transfer of supplier orders
+    ovClotCmdF = 4194,  // closing of supplier orders
+  };
+  // True when another station (or another window of this one) holds the
+  // document at `position`, or when this station could not take it; false
+  // when it is gone or now held here, by its logical lock and its record
+  // lock. `tell` prepares the reason, `show` displays it.
+  bool IsPieceVerrouillee(QWidget* parent, long position, bool tell, bool show);
+  // True when no batch operation running elsewhere forbids working on
+  // documents of the current record's type; `allowedOperation` is the
+  // caller's own operation (not tested), -1 to test only the first level.
+  // A refusal is displayed and releases the document.
+  bool CheckOperationsEnCours(QWidget* parent, int allowedOperation);
+  // True when the current invoice may be deleted: only the last one of its
+  // prefix, or one transferred into the same document as the last.
+  bool PeutSupprimerFacture(QWidget* parent, bool tell);
 
  protected:
   // The temporary form: a file of its own in the temporary folder, with

@@ -205,38 +205,35 @@ void CPiece::AjouterLigneEntete(CLigne& lignes) { CumulerLigne(Record(), lignes,
 
 void CPiece::RetirerLigneEntete(CLigne& lignes) { CumulerLigne(Record(), lignes, -1); }
 
-void CPiece::CopierTauxTVA() {
-  const uint8_t* societe = EAppServices::CurrentSocieteRecord();
-  if (!societe) return;
-  uint8_t* r = Record();
-  for (int i = 1; i < kNbCodes; ++i) {
-    const uint8_t* tva = Entree(societe, CSociete::kTableTVA, i);
-    const uint8_t* tpf = Entree(societe, CSociete::kTableTPF, i);
-    RecordPut<double>(r, kTauxTVA + 8 * i, RecordGet<double>(tva, CSociete::kTaux));
-    r[kTVANonCumulee + i] = tva[kDrapeauTaux];
-    RecordPut<double>(r, kTauxTPF + 8 * i, RecordGet<double>(tpf, CSociete::kTaux));
-    r[kTPFUnitaire + i] = tpf[kDrapeauTaux];
+namespace {
+
+// The company's rates of codes 1-9 (code 0 never) with their flags, VAT
+// then second tax; with `manquants`, only where the company has a rate and
+// the header none.
+void CopierTaux(uint8_t* r, const uint8_t* societe, bool manquants) {
+  const struct {
+    int societe, taux, drapeau;
+  } tables[] = {{CSociete::kTableTVA, CPiece::kTauxTVA, CPiece::kTVANonCumulee},
+                {CSociete::kTableTPF, CPiece::kTauxTPF, CPiece::kTPFUnitaire}};
+  for (const auto& t : tables) {
+    for (int i = 1; i < kNbCodes; ++i) {
+      const uint8_t* entree = Entree(societe, t.societe, i);
+      const double taux = RecordGet<double>(entree, CSociete::kTaux);
+      if (manquants && (taux == 0 || RecordGet<double>(r, t.taux + 8 * i) != 0)) continue;
+      RecordPut<double>(r, t.taux + 8 * i, taux);
+      r[t.drapeau + i] = entree[kDrapeauTaux];
+    }
   }
 }
 
+}  // namespace
+
+void CPiece::CopierTauxTVA() {
+  if (const uint8_t* societe = EAppServices::CurrentSocieteRecord()) CopierTaux(Record(), societe, false);
+}
+
 void CPiece::InitTauxTVA() {
-  const uint8_t* societe = EAppServices::CurrentSocieteRecord();
-  if (!societe) return;
-  uint8_t* r = Record();
-  for (int i = 1; i < kNbCodes; ++i) {
-    const uint8_t* tva = Entree(societe, CSociete::kTableTVA, i);
-    const uint8_t* tpf = Entree(societe, CSociete::kTableTPF, i);
-    const double tauxTVA = RecordGet<double>(tva, CSociete::kTaux);
-    if (tauxTVA != 0 && RecordGet<double>(r, kTauxTVA + 8 * i) == 0) {
-      RecordPut<double>(r, kTauxTVA + 8 * i, tauxTVA);
-      r[kTVANonCumulee + i] = tva[kDrapeauTaux];
-    }
-    const double tauxTPF = RecordGet<double>(tpf, CSociete::kTaux);
-    if (tauxTPF != 0 && RecordGet<double>(r, kTauxTPF + 8 * i) == 0) {
-      RecordPut<double>(r, kTauxTPF + 8 * i, tauxTPF);
-      r[kTPFUnitaire + i] = tpf[kDrapeauTaux];
-    }
-  }
+  if (const uint8_t* societe = EAppServices::CurrentSocieteRecord()) CopierTaux(Record(), societe, true);
 }
 
 bool CPiece::CompleterTauxTVA() {

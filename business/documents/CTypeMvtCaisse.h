@@ -8,6 +8,7 @@
 #include "base/Chaine.h"
 #include "data/GDataTable.h"
 
+class QComboBox;
 class QWidget;
 
 class CTypeMvtCaisse : public GDataTable {
@@ -42,6 +43,8 @@ class CTypeMvtCaisse : public GDataTable {
   bool CreerTypeEcart(unsigned stringId);
   // The label of a kind; empty for another value.
   static Chaine GetLibelleGenre(uint8_t genre);
+  // "Entrée" (item data 1) and "Sortie" (2): the kinds a user may choose.
+  static void RemplirComboGenres(QComboBox* combo);
 
   void CalcExtensions() override;
   // Under kFiltreEntreesSorties only money-in and money-out types pass.

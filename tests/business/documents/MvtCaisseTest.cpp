@@ -1,6 +1,7 @@
 // Cash movements and their types.
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QWidget>
 #include <cstring>
 #include <string>
@@ -105,6 +106,17 @@ TEST_F(MvtCaisseTest, NewMovementTakesTheFirstMoneyInTypeTheRegisterAndTheTime) 
   EXPECT_EQ(Chaine(reinterpret_cast<const char*>(m + CMvtCaisse::kCodeUtilisateur), CMvtCaisse::kTailleCodeUtilisateur,
                    true),
             EWistral::GetCurrentUserCode().Left(CMvtCaisse::kTailleCodeUtilisateur - 1));
+}
+
+TEST_F(MvtCaisseTest, UsersChooseBetweenMoneyInAndMoneyOut) {
+  EnsureQt();
+  QComboBox combo;
+  CTypeMvtCaisse::RemplirComboGenres(&combo);
+  ASSERT_EQ(combo.count(), 2);
+  EXPECT_EQ(combo.itemText(0), QString("Entr") + QChar(0xE9) + "e");
+  EXPECT_EQ(combo.itemData(0).toInt(), 1);
+  EXPECT_EQ(combo.itemText(1), QString("Sortie"));
+  EXPECT_EQ(combo.itemData(1).toInt(), 2);
 }
 
 TEST_F(MvtCaisseTest, UsedTypeCannotBeDeletedAndTheMessageNamesIt) {
