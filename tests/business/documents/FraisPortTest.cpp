@@ -142,6 +142,7 @@ TEST_F(FraisPortTest, EachRuleOnItsLimits) {
       {"KG", 0, 2500, 12},   {"KG", 0, 2000, 12}, {"KG", 0, 1999, 7}, {"KG", 0, 999, 0},
       {"KGP", 300, 2000, 30}, {"KGP", 300, 1999, 0},
       {"PCT", 300, 0, 30},   {"SAISI", 300, 0, 42}, {"AUTRE", 300, 0, 42},
+      {"ABSENT", 300, 0, 42},  // a code that does not exist leaves the costs
   };
   for (const auto& c : cas) {
     SCOPED_TRACE(std::string(c.code) + " " + std::to_string(c.totalHT) + " " + std::to_string(c.poidsGrammes));
