@@ -105,6 +105,11 @@ class EAppServices {
   // to new documents; empty when none was chosen.
   const Chaine& GetCurrentDepot() const { return m_currentDepot; }
   void SetCurrentDepot(const Chaine& code) { m_currentDepot = code.Left(5); }
+  // The register code of the workstation (4 characters at most), given to
+  // the cash movements recorded without one; empty when the workstation
+  // is no register.
+  const Chaine& GetCodeCaisse() const { return m_codeCaisse; }
+  void SetCodeCaisse(const Chaine& code) { m_codeCaisse = code.Left(4); }
   // Set while a batch job rewrites records in bulk (recalculation, upgrade):
   // the writes then keep the stamps and leave the history as it is.
   bool IsRecalculEnCours() const { return m_recalculEnCours; }
@@ -168,6 +173,7 @@ class EAppServices {
   std::vector<uint8_t> m_depotCache;
   Chaine m_codeDevise;
   Chaine m_currentDepot;
+  Chaine m_codeCaisse;
   bool m_recalculEnCours = false;
   bool m_majDonneesEnCours = false;
   bool m_colonneRefFournisseur = false;

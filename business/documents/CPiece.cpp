@@ -6,6 +6,7 @@
 #include "business/catalogue/LigneStock.h"
 #include "business/catalogue/RecordBytes.h"
 #include "business/company/CSociete.h"
+#include "business/documents/CFraisPort.h"
 #include "business/documents/CLiensPieces.h"
 #include "business/documents/CLigne.h"
 #include "business/documents/CLigneComp.h"

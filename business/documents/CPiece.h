@@ -16,9 +16,11 @@
 #include "base/sTime.h"
 #include "framework/orvasse/EDate.h"
 
+class CFraisPort;
 class CLiensPieces;
 class CLigne;
 class CLigneComp;
+class QWidget;
 
 class CPiece : public GDataTable {
  public:
@@ -360,6 +362,81 @@ class CPiece : public GDataTable {
   bool IsFraisPortARecalculer() const { return m_fraisPortARecalculer; }
   void SetFraisPortARecalculer(bool on) { m_fraisPortARecalculer = on; }
 
+  // --- Shipping costs, weights and rates (CPieceFraisPort.cpp) ----------
+  static constexpr int kCodeTVAPortSaisie = 1587;
+  static constexpr int kTailleCodeFraisPort = 7;
+  // Company: shipping by weight takes the unit weights (sales, purchases).
+  static constexpr int kSocietePortPoidsUniteVentes = 3379;
+  static constexpr int kSocietePortPoidsUniteAchats = 3381;
+  // Weight units: 0 gram, 1 kilogram, 2 tonne, 3 milligram.
+  enum { upGramme = 0, upKilogramme = 1, upTonne = 2, upMilligramme = 3 };
+  // `poids` in unit `de` expressed in unit `vers` (another value counts as
+  // grams).
+  static double ConvertirPoids(double poids, uint8_t de, uint8_t vers);
+
+  // The shipping-cost table read for the document's code.
+  CFraisPort& GetFraisPort();
+  // Net amount of the lines left out of the shipping-cost base (kept by
+  // the line accumulators).
+  double GetCumulHTExclu() const { return m_cumuls.CumulHTExclu; }
+  void SetCumulHTExclu(double montant) { m_cumuls.CumulHTExclu = montant; }
+  // FraisPortHT from the document's shipping-cost code, when the costs are
+  // to be recomputed; the costs are returned in any case.
+  double CalcFraisPort();
+  // CalcFraisPort, then the code and, when recomputed, the shipping VAT
+  // settings of the header from the shipping-cost table's current record.
+  void MajFraisPort();
+  // Shipping VAT of a purchase invoice under reverse charge.
+  double CalcTVAPortSaisie() const;
+  // Adds / removes the current line's weights, quantity, packages, points
+  // and eco-taxes to / from the header.
+  void AjouterLigneEntete(CLigne& lignes);
+  void RetirerLigneEntete(CLigne& lignes);
+  // The company's VAT and second-tax rates of codes 1-9: all of them / only
+  // where the header has 0.
+  void CopierTauxTVA();
+  void InitTauxTVA();
+  // Places the company's VAT rates that the document lacks on its free
+  // codes; false when one of them found its code taken.
+  bool CompleterTauxTVA();
+  // Adds the amounts of header record `piece` (rounded there first) into
+  // the running total `somme` (journals).
+  void CumulerPiece(uint8_t* somme, uint8_t* piece);
+  // Adds a down payment (payment record `paiement`) into `somme`.
+  void CumulerAcompte(uint8_t* somme, const uint8_t* paiement);
+
+  // --- Document locks and operation guards (CPieceVerrou.cpp) ----------
+  // The batch operations on documents, by the string number of the word
+  // that names their lock file in the dossier folder.
+  enum OperationVerrou : int {
+    ovTransCpt = 4153,  // transfer to accounting
+    ovRegBL = 4154,     // grouping of delivery notes
+    ovLivrglob = 4155,  // partial or global delivery
+    ovRecuglob = 4156,  // partial or global reception
+    ovValidIn = 4160,   // inventory validation
+    ovRegDEV = 4181,    // grouping of quotes
+    ovRegCmdC = 4187,   // grouping of customer orders
+    ovRegCmdF = 4188,   // grouping of supplier orders
+    ovRegBR = 4189,     // grouping of receipt notes
+    ovClotCmdC = 4190,  // closing of customer orders
+    ovTransCC = 4191,   // transfer of customer orders
+    ovTransCF = 4193,   // transfer of supplier orders
+    ovClotCmdF = 4194,  // closing of supplier orders
+  };
+  // True when another station (or another window of this one) holds the
+  // document at `position`, or when this station could not take it; false
+  // when it is gone or now held here, by its logical lock and its record
+  // lock. `tell` prepares the reason, `show` displays it.
+  bool IsPieceVerrouillee(QWidget* parent, long position, bool tell, bool show);
+  // True when no batch operation running elsewhere forbids working on
+  // documents of the current record's type; `allowedOperation` is the
+  // caller's own operation (not tested), -1 to test only the first level.
+  // A refusal is displayed and releases the document.
+  bool CheckOperationsEnCours(QWidget* parent, int allowedOperation);
+  // True when the current invoice may be deleted: only the last one of its
+  // prefix, or one transferred into the same document as the last.
+  bool PeutSupprimerFacture(QWidget* parent, bool tell);
+
  protected:
   // The temporary form: a file of its own in the temporary folder, with
   // temporary children, no cascade.
@@ -391,6 +468,7 @@ class CPiece : public GDataTable {
   CumulLignes m_cumuls;
   bool m_detailTVASaisieEnAttente = false;
   double m_detailTVASaisie[kNbCodesTaxe][kTailleDetailTaux] = {};
+  std::unique_ptr<CFraisPort> m_fraisPort;
 };
 
 // Working copies of documents: the same records in a temporary file.

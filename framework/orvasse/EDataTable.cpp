@@ -708,7 +708,9 @@ long EDataTable::Lock(long position, bool wait) {
   if (!m_locks || position < 0) return m_status = statusInvalidPosition, -1;
   if (position == m_singleLock) return position;
   if (!m_locks->Lock(m_lockName, position, wait)) return m_status = dbRecordLocked, -1;
-  Unlock();
+  // Only the record lock it replaces: what a table adds to its Unlock (a
+  // document's logical lock) belongs to the record being taken.
+  EDataTable::Unlock();
   m_singleLock = position;
   m_status = dbOk;
   return position;

@@ -1,0 +1,79 @@
+#pragma once
+// CFraisPort: the shipping-cost codes. A code tells how a document's
+// shipping costs are obtained: a percentage of the net total, a fixed
+// amount or a percentage chosen by net-amount or weight thresholds, or an
+// amount entered by hand. The document computes its costs from the record
+// of its code (CPiece::CalcFraisPort); this table fills a new code with the
+// company's defaults, labels the rule, gives the VAT rate of the code and
+// refuses to delete a code that documents use. User-interface thread.
+#include <cstdint>
+
+#include "base/Chaine.h"
+#include "data/GDataTable.h"
+
+class QWidget;
+
+class CFraisPort : public GDataTable {
+ public:
+  static constexpr int kTableId = 1522;
+  static constexpr int kCode = 0;
+  static constexpr int kTailleCode = 7;  // key 0
+  static constexpr int kTypeCalcul = 40;
+  static constexpr int kSoumisTVA = 41;
+  static constexpr int kCodeTVA = 42;
+  static constexpr int kPourcentage = 43;
+  static constexpr int kPaliers = 51;   // double[7]
+  static constexpr int kValeurs = 107;  // double[7]
+  static constexpr int kNbPaliers = 7;
+  static constexpr int kCodesSociete = 163;  // three pairs of 16-character codes
+  static constexpr int kTailleCodeSociete = 16;
+  static constexpr int kNbPairesCodes = 3;
+  static constexpr int kTVAFigee = 259;
+  static constexpr int kUnitePoids = 260;
+  static constexpr int kLibelleRegle = 261;  // computed
+  static constexpr int kTailleLibelleRegle = 41;
+  static constexpr int kTauxTVA = 302;  // computed, double
+
+  // Company record: the two codes copied into every pair of a new code,
+  // and the default weight unit.
+  static constexpr int kSocieteCodePaire1 = 2404;
+  static constexpr int kSocieteCodePaire2 = 2420;
+  static constexpr int kSocieteUnitePoids = 2468;
+
+  // The rules (TypeCalcul).
+  enum {
+    tcPourcentage = 0,         // percentage of the net total
+    tcPaliersHT = 1,           // net-amount thresholds, fixed amount
+    tcASaisir = 2,             // entered by hand
+    tcPaliersPoids = 3,        // weight thresholds, fixed amount
+    tcPaliersHTPourcent = 4,   // net-amount thresholds, percentage of the net
+    tcPaliersPoidsPourcent = 5,  // weight thresholds, percentage of the net
+  };
+
+  // Messages.
+  static constexpr unsigned kSuppressionImpossible = 5843;
+  static constexpr unsigned kCodeUtilise = 6828;
+
+  // The table of the open dossier.
+  CFraisPort();
+
+  // Framework initialisation, then the company's codes in every pair and
+  // the company's weight unit.
+  void InitBuffer() override;
+  // The rule's label, a VAT code above 9 brought back to 0, the VAT rate of
+  // the code in the company's table.
+  void CalcExtensions() override;
+  // True when no sales or purchase document uses the current code; else
+  // false, after telling why under `parent` when `signaler` is set.
+  bool PeutSupprimer(QWidget* parent, bool signaler);
+
+  // The label of rule `type` ("Paliers HT en montant fixe"...); another
+  // value gets the label of the percentage rule.
+  static Chaine GetLibelleRegle(uint8_t type);
+  // The threshold rule: each threshold of `paliers` that is not 0 and not
+  // above `mesure` replaces the result with its value of `valeurs`; 0 when
+  // none is reached. With `pourcentage`, a value is a percentage of `base`
+  // (rounded to `decimales`) instead of an amount.
+  static double AppliquerPaliers(const double* paliers, const double* valeurs, double mesure, bool pourcentage,
+                                 double base, int decimales);
+};

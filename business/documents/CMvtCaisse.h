@@ -1,0 +1,46 @@
+#pragma once
+// CMvtCaisse: the cash movements, money put into or taken out of a
+// register's drawer outside a sale (float, withdrawal, deposit, counted
+// difference). A movement names its type (CTypeMvtCaisse), whose kind gives
+// its direction; a movement that moves money is also recorded as a payment
+// that finds it through the payment id. User-interface thread.
+#include <cstdint>
+
+#include "data/GDataTable.h"
+
+class CMvtCaisse : public GDataTable {
+ public:
+  static constexpr int kTableId = 16854;
+  static constexpr int kCodeCaisse = 0;
+  static constexpr int kTailleCodeCaisse = 4;
+  static constexpr int kIdType = 8;  // int32
+  static constexpr int kMontant = 12;
+  static constexpr int kCodeUtilisateur = 20;
+  static constexpr int kTailleCodeUtilisateur = 7;
+  static constexpr int kHorodatage = 88;   // ETimeStamp
+  static constexpr int kIdPaiement = 97;   // int32
+  static constexpr int kGenreType = 109;   // computed: the type's kind
+  static constexpr int kLibelleType = 110;  // computed: the type's label
+  static constexpr int kTailleLibelleType = 33;
+  static constexpr int kCleType = 5;      // IdType
+  static constexpr int kClePaiement = 7;  // IdPaiement
+
+  CMvtCaisse();
+
+  // A new movement of the first money-in type (the default types are made
+  // when the dossier has none); in the register program, also its register
+  // code and the current user.
+  void InitBuffer() override;
+  // Stamped now when not stamped yet; the workstation's register code when
+  // it has none. The position, or -1.
+  long Insert() override;
+  // Stamped now when not stamped yet. The position, or -1.
+  long Update(long position = -1) override;
+  // The kind and label of the movement's type.
+  void CalcExtensions() override;
+
+ private:
+  void Horodater();
+  // The workstation's register code into a movement that has none.
+  void CopierCodeCaisse();
+};
