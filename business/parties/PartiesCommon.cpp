@@ -6,6 +6,7 @@
 #include "data/EAppServices.h"
 #include "framework/orvasse/EDataTable.h"
 #include "framework/orvasse/EDate.h"
+#include "framework/quenti/EIBAN.h"
 #include "framework/wistral/EWistral.h"
 
 namespace parties {
@@ -69,6 +70,18 @@ void Horodater(uint8_t* record, int dateOffset, int timeOffset) {
   now.SetCurrent(1);
   std::memcpy(record + dateOffset, &today, sizeof today);
   std::memcpy(record + timeOffset, &now, sizeof now);
+}
+
+bool IsIBANFrancais(const EIBAN& iban) {
+  return !iban.IsEmpty() && iban.GetCountry() == "FR" && iban.Content().GetLength() == 23;
+}
+
+void CopierRIB(const EIBAN& iban, char* banque, char* guichet, char* compte, char* cle) {
+  const Chaine national = iban.Content();
+  national.Mid(0, 5).CopyToBuffer(banque, 6);
+  national.Mid(5, 5).CopyToBuffer(guichet, 6);
+  national.Mid(10, 11).CopyToBuffer(compte, 12);
+  national.Mid(21, 2).CopyToBuffer(cle, 3);
 }
 
 }  // namespace parties
