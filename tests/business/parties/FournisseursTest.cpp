@@ -323,6 +323,13 @@ TEST_F(FournisseursTest, DeletionRefusedOrHeldElsewhereLeavesTheSupplier) {
   EXPECT_FALSE(fourn.IsSupprimable(Window(dossier), true));
   EXPECT_EQ(LastInstruction(dossier), "Suppression impossible");
   EXPECT_EQ(LastContent(dossier), "Le fournisseur F1 est rattaché à une ou plusieurs paiements...");
+  // A purchase document is named first.
+  ASSERT_GE(Stocker(Piece(TypePiece::kCommandeFournisseur, "CF", 3, EDate(2025, 5, 1), 0, 0)), 0);
+  ASSERT_GE(fourn.GetEqual(0, "F1", CFourn::kTailleCode), 0);
+  EXPECT_FALSE(fourn.IsSupprimable(Window(dossier), true));
+  const std::string content = LastContent(dossier);
+  EXPECT_EQ(content.rfind("Le fournisseur F1 est rattaché à une ou plusieurs pièces... (première pièce trouvée : ", 0), 0u);
+  EXPECT_NE(content.find("CF3)"), std::string::npos) << content;
 
   OtherStation other(dossier.Folder(), [pos] {
     GDataTable theirs(CFourn::kTableId);
