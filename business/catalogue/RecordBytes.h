@@ -19,7 +19,7 @@ void RecordPut(uint8_t* record, int offset, T value) {
 // A text field of `size` bytes written zero-filled, cut to size - 1.
 inline void RecordPutText(uint8_t* record, int offset, int size, const char* text) {
   std::memset(record + offset, 0, size);
-  std::memcpy(record + offset, text, strnlen(text, size - 1));
+  std::memcpy(record + offset, text, strnlen(text, static_cast<size_t>(size) - 1));
 }
 
 // A selection bound pair of text fields of `size` bytes at `de` and `a` in

@@ -70,6 +70,10 @@ class CSociete : public GDataTable {
   static constexpr int kModeNoCompteClient = 2841;  // 2 root + code, 3 root + name, else root
   static constexpr int kModeStatuts = 3026;       // 0 off, 1 basic, else advanced
   static constexpr int kStatutsProspectInactif = 3027;
+  // Supplier settings.
+  static constexpr int kRacineCompteFourn = 1612;
+  static constexpr int kLgCodeFourn = 2402;        // 0 or above 10: 10
+  static constexpr int kModeNoCompteFourn = 2842;  // as for customers
 
   // A document counter: prefix then the last number given.
   static constexpr int kTaillePrefixe = 4;

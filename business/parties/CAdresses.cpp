@@ -5,13 +5,13 @@
 #include "business/catalogue/RecordBytes.h"
 #include "business/parties/CClient.h"
 #include "business/parties/CContacts.h"
+#include "business/parties/CFourn.h"
 #include "business/parties/PartiesCommon.h"
 #include "data/EAppServices.h"
 #include "framework/orvasse/EDate.h"
 
 namespace {
 
-constexpr int kFournisseurs = 1427;
 constexpr int kStatutDoublon = 5;
 // Key 0 compares the first 31 characters of the text; the look-up by
 // text reads from its first 30 and then compares the whole text.
@@ -66,15 +66,16 @@ bool CAdresses::CopierVersTiers(bool clear) {
   char code[kCodeTiersSize];
   parties::CopierCode(code, reinterpret_cast<const char*>(Record() + kCodeTiers), kCodeTiersSize);
   std::unique_ptr<GDataTable> owned;
-  CClient* clients = nullptr;
   if (client) {
     auto table = std::make_unique<CClient>();
-    clients = table.get();
-    clients->SetGererAdresses(false);
-    clients->SetChargerContacts(false);
+    table->SetGererAdresses(false);
+    table->SetChargerContacts(false);
     owned = std::move(table);
   } else {
-    owned = std::make_unique<GDataTable>(kFournisseurs);
+    auto table = std::make_unique<CFourn>();
+    table->SetGererAdresses(false);
+    table->SetChargerContacts(false);
+    owned = std::move(table);
   }
   GDataTable& party = *owned;
   const long pos = party.GetEqual(0, code, kCodeTiersSize);
@@ -275,4 +276,61 @@ bool CAdresses::ConfirmerSuppression(QWidget* parent, bool askMain, bool confirm
   if (lie) return ask(kContactsLies);
   if (!asked && confirm) return ask(kConfirmerSuppression);
   return true;
+}
+
+void CAdresses::AssurerAdressesTiers(const uint8_t* party, uint8_t type, CContacts& contacts) {
+  if (!IsBlocRempli(party, kBlocTiersFacturation) && !IsBlocRempli(party, kBlocTiersLivraison)) return;
+  CAdresses adresses;
+  adresses.SetSynchroniserTiers(false);
+  const int fact = adresses.Assurer(party, type, usageFacturation);
+  const int liv = adresses.Assurer(party, type, usageLivraison);
+  const bool client = type == tiersClient;
+  const long principal = client ? contacts.GetContactFactClient(party) : contacts.GetContactFactFourn(party);
+  if (principal >= 0) {
+    static_cast<uint8_t*>(contacts.GetBuffer())[CContacts::kNumAdresseFact] = static_cast<uint8_t>(fact);
+    contacts.Update(principal);
+  }
+  long livraison = client ? contacts.GetContactLivClient(party) : contacts.GetContactEnlevementFourn(party);
+  if (livraison < 0) livraison = principal >= 0 ? contacts.RePos(principal) : -1;
+  if (livraison >= 0) {
+    static_cast<uint8_t*>(contacts.GetBuffer())[CContacts::kNumAdresseLiv] = static_cast<uint8_t>(liv);
+    contacts.Update(livraison);
+    if (principal >= 0) contacts.RePos(principal);
+  }
+}
+
+void CAdresses::MajAdressesTiers(const uint8_t* party, uint8_t type) {
+  CAdresses adresses;
+  adresses.SetSynchroniserTiers(false);
+  for (const uint8_t use : {usageFacturation, usageLivraison}) {
+    const int bloc = OffsetBloc(use);
+    const bool rempli = IsBlocRempli(party, bloc);
+    const long pos = adresses.GetPrincipale(type, party, use);
+    if (pos >= 0) {
+      auto* a = adresses.Record();
+      if (!rempli) {
+        adresses.BeginDelete();
+        adresses.SupprimerAdresse(pos);
+        adresses.EndDelete();
+      } else if (std::memcmp(a + kAdresse, party + bloc, kUniteSize) != 0) {
+        std::memcpy(a + kAdresse, party + bloc, kUniteSize);
+        adresses.Update(pos);
+      }
+    } else if (rempli) {
+      adresses.CreerAdressePrincipale(party, type, use);
+    }
+  }
+}
+
+bool CAdresses::SupprimerContactsAdresses(CContacts* contacts, uint8_t type, const char* code) {
+  if (contacts) {
+    contacts->SetRangeTiers(type, code);
+    const bool ok = contacts->GetFirst(CContacts::cleTiersNom) < 0 || contacts->DeleteLoop() >= 0;
+    contacts->SetKeyRange(0, nullptr, 0, nullptr, 0);
+    if (!ok) return false;
+  }
+  CAdresses adresses;
+  adresses.SetSynchroniserTiers(false);
+  adresses.SetRangeTiers(type, code, -1);
+  return adresses.GetFirst(cleTexte) < 0 || adresses.DeleteLoop() >= 0;
 }

@@ -10,6 +10,7 @@
 #include "base/Chaine.h"
 #include "data/GDataTable.h"
 
+class CContacts;
 class QWidget;
 
 class CAdresses : public GDataTable {
@@ -112,6 +113,18 @@ class CAdresses : public GDataTable {
   // postcode or a city.
   static bool IsBlocRempli(const uint8_t* party, int offset);
   static int OffsetBloc(uint8_t use) { return use == usageFacturation ? kBlocTiersFacturation : kBlocTiersLivraison; }
+
+  // A new party's writes: the main addresses of its two blocks made sure
+  // of, and its main contacts (billing, then delivery or pickup; the
+  // billing one when it has none of its own) pointed at them. Failures of
+  // these side records do not stop the party's own write.
+  static void AssurerAdressesTiers(const uint8_t* party, uint8_t type, CContacts& contacts);
+  // A party's update: each main address follows its block, deleted when
+  // the block was emptied, created when it was filled.
+  static void MajAdressesTiers(const uint8_t* party, uint8_t type);
+  // A party's deletion: its contacts (through `contacts`, when given) and
+  // its addresses. False when one cannot be deleted.
+  static bool SupprimerContactsAdresses(CContacts* contacts, uint8_t type, const char* code);
 
  private:
   uint8_t* Record() const { return static_cast<uint8_t*>(GetBuffer()); }

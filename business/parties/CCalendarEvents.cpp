@@ -6,13 +6,11 @@
 #include "business/catalogue/RecordBytes.h"
 #include "business/parties/CCalendarIndexes.h"
 #include "business/parties/CClient.h"
+#include "business/parties/CFourn.h"
 #include "framework/ketrine/DRubricTable.h"
 
 namespace {
 
-constexpr int kTableFournisseurs = 1427;
-constexpr int kNomFournisseur = 11;
-constexpr int kNomFournisseurSize = 52;
 constexpr double kLimiteJours = 3615897;
 
 // Times compare by hours, minutes, seconds, then hundredths: the order of
@@ -161,10 +159,14 @@ void CCalendarEvents::CalcExtensions() {
   char code[kCodeTiersSize + 1] = {};
   std::memcpy(code, r + kCodeTiers, kCodeTiersSize);
   if (r[kTypeTiers] == tiersFournisseur) {
-    if (!m_fournisseurs) m_fournisseurs = std::make_unique<GDataTable>(kTableFournisseurs);
+    if (!m_fournisseurs) {
+      auto fournisseurs = std::make_unique<CFourn>();
+      fournisseurs->SetChargerContacts(false);
+      m_fournisseurs = std::move(fournisseurs);
+    }
     if (m_fournisseurs->GetEqual(0, code, kCodeTiersSize) >= 0)
       Nommer(r, m_fournisseurs->GetRubric()->GetNativeDescription(),
-             static_cast<const char*>(m_fournisseurs->GetBuffer()) + kNomFournisseur, kNomFournisseurSize);
+             static_cast<const char*>(m_fournisseurs->GetBuffer()) + CFourn::kNom, CFourn::kTailleNom);
   } else {
     if (!m_clients) m_clients = std::make_unique<CClient>();
     if (m_clients->GetEqual(0, code, kCodeTiersSize) >= 0)

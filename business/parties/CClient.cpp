@@ -91,52 +91,10 @@ long CClient::Insert() {
   RecordPut(r, kDateCreation, GetAujourdhui());
   if (RecordGet<int16_t>(r, kStatut) == 0) RecordPut<int16_t>(r, kStatut, kStatutProspect);
   RecordPut<int16_t>(r, kStatutInitial, kStatutProspect);
-  if (m_gererAdresses && m_contacts &&
-      (CAdresses::IsBlocRempli(r, kAdrFacturation) || CAdresses::IsBlocRempli(r, kAdrLivraison))) {
-    // The addresses and contacts are the customer's side records: a failed
-    // one does not stop the customer's own write.
-    CAdresses adresses;
-    adresses.SetSynchroniserTiers(false);
-    const int fact = adresses.AssurerAdresseFactClient(r);
-    const int liv = adresses.AssurerAdresseLivClient(r);
-    CContacts& contacts = *m_contacts;
-    long principal = contacts.GetContactFactClient(r);
-    if (principal >= 0) {
-      static_cast<uint8_t*>(contacts.GetBuffer())[CContacts::kNumAdresseFact] = static_cast<uint8_t>(fact);
-      contacts.Update(principal);
-    }
-    long livraison = contacts.GetContactLivClient(r);
-    if (livraison < 0) livraison = principal >= 0 ? contacts.RePos(principal) : -1;
-    if (livraison >= 0) {
-      static_cast<uint8_t*>(contacts.GetBuffer())[CContacts::kNumAdresseLiv] = static_cast<uint8_t>(liv);
-      contacts.Update(livraison);
-    }
-  }
+  // The addresses and contacts are the customer's side records: a failed
+  // one does not stop the customer's own write.
+  if (m_gererAdresses && m_contacts) CAdresses::AssurerAdressesTiers(r, CAdresses::tiersClient, *m_contacts);
   return GDataTable::Insert();
-}
-
-void CClient::SynchroniserAdresses() {
-  uint8_t* r = Record();
-  CAdresses adresses;
-  adresses.SetSynchroniserTiers(false);
-  for (const uint8_t use : {CAdresses::usageFacturation, CAdresses::usageLivraison}) {
-    const int bloc = CAdresses::OffsetBloc(use);
-    const bool rempli = CAdresses::IsBlocRempli(r, bloc);
-    const long pos = adresses.GetPrincipale(CAdresses::tiersClient, r, use);
-    if (pos >= 0) {
-      auto* a = static_cast<uint8_t*>(adresses.GetBuffer());
-      if (!rempli) {
-        adresses.BeginDelete();
-        adresses.SupprimerAdresse(pos);
-        adresses.EndDelete();
-      } else if (std::memcmp(a + CAdresses::kAdresse, r + bloc, CAdresses::kUniteSize) != 0) {
-        std::memcpy(a + CAdresses::kAdresse, r + bloc, CAdresses::kUniteSize);
-        adresses.Update(pos);
-      }
-    } else if (rempli) {
-      adresses.CreerAdressePrincipale(r, CAdresses::tiersClient, use);
-    }
-  }
 }
 
 long CClient::Update(long position) {
@@ -147,7 +105,7 @@ long CClient::Update(long position) {
                            Chaine());
   if (m_gererAdresses) {
     SaveBuffer();
-    SynchroniserAdresses();
+    CAdresses::MajAdressesTiers(r, CAdresses::tiersClient);
     RestoreBuffer();
   }
   return GDataTable::Update(position);
@@ -175,17 +133,7 @@ bool CClient::DeleteOne(long position) {
   ok = SupprimerPlage(kStatCli, 0, code, kCodeSize) && SupprimerPlage(kMemos, 0, memo, sizeof memo) &&
        SupprimerPlage(kImages, 0, image, sizeof image) && SupprimerPlage(kHistReport, 0, code, kCodeSize) &&
        (caisse || SupprimerPlage(kFPeriode, 0, code, kCodeSize));
-  if (ok && m_contacts) {
-    m_contacts->SetRangeClient(code);
-    ok = m_contacts->GetFirst(CContacts::cleTiersNom) < 0 || m_contacts->DeleteLoop() >= 0;
-    m_contacts->SetKeyRange(0, nullptr, 0, nullptr, 0);
-  }
-  if (ok) {
-    CAdresses adresses;
-    adresses.SetSynchroniserTiers(false);
-    adresses.SetRangeClient(code);
-    ok = adresses.GetFirst(CAdresses::cleTexte) < 0 || adresses.DeleteLoop() >= 0;
-  }
+  ok = ok && CAdresses::SupprimerContactsAdresses(m_contacts.get(), CAdresses::tiersClient, code);
   ok = ok && SupprimerPlage(kFactPeriode, kCleFactPeriodeTiers, facturation, sizeof facturation);
   ok = ok && GDataTable::DeleteOne(pos);
   if (ok && CloseTransaction()) return true;
@@ -261,8 +209,7 @@ Chaine CClient::GetLibelleTypeClient(int code) { return Texte(kTypesClient[code 
 
 bool CClient::IsIBANFrancais(int i) const {
   if (i < 0 || i >= kNbComptesBancaires || !Record()) return false;
-  const auto iban = RecordGet<EIBAN>(Record(), kIBAN + kCompteBancaireSize * i);
-  return !iban.IsEmpty() && iban.GetCountry() == "FR" && iban.Content().GetLength() == 23;
+  return parties::IsIBANFrancais(RecordGet<EIBAN>(Record(), kIBAN + kCompteBancaireSize * i));
 }
 
 void CClient::CalcExtensions() {
@@ -273,13 +220,8 @@ void CClient::CalcExtensions() {
   if (r[kRemiseTTC]) RecordPut<double>(r, kRemiseSupp, 0);
   for (int i = 0; i < kNbComptesBancaires; ++i) {
     if (IsIBANFrancais(i)) {
-      // Bank (5), branch (5), account (11) and key (2) of the French form.
-      const Chaine national = RecordGet<EIBAN>(r, kIBAN + kCompteBancaireSize * i).Content();
       char* rib = t + kRib + kRibSize * i;
-      national.Mid(0, 5).CopyToBuffer(rib, 6);
-      national.Mid(5, 5).CopyToBuffer(rib + 6, 6);
-      national.Mid(10, 11).CopyToBuffer(rib + 12, 12);
-      national.Mid(21, 2).CopyToBuffer(rib + 24, 3);
+      parties::CopierRIB(RecordGet<EIBAN>(r, kIBAN + kCompteBancaireSize * i), rib, rib + 6, rib + 12, rib + 24);
     }
     const auto bic = RecordGet<EBIC>(r, kBIC + kCompteBancaireSize * i);
     const Chaine bicText = bic.GetText();

@@ -204,7 +204,6 @@ class CClient : public GDataTable {
  private:
   uint8_t* Record() const { return static_cast<uint8_t*>(GetBuffer()); }
   void Bornes(int key, int offset, int size, Chaine& from, Chaine& to);
-  void SynchroniserAdresses();
   unsigned PremierBlocage();
 
   const ClientFilter* m_filtre = nullptr;

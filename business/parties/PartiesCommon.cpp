@@ -7,6 +7,7 @@
 #include "data/TimeHelpers.h"
 #include "framework/orvasse/EDataTable.h"
 #include "framework/orvasse/EDate.h"
+#include "framework/quenti/EIBAN.h"
 #include "framework/wistral/EWistral.h"
 
 namespace parties {
@@ -64,5 +65,17 @@ long InsererNumero16(EDataTable& table, int offset) {
 }
 
 void Horodater(uint8_t* record, int dateOffset, int timeOffset) { StampNow(record, dateOffset, timeOffset); }
+
+bool IsIBANFrancais(const EIBAN& iban) {
+  return !iban.IsEmpty() && iban.GetCountry() == "FR" && iban.Content().GetLength() == 23;
+}
+
+void CopierRIB(const EIBAN& iban, char* banque, char* guichet, char* compte, char* cle) {
+  const Chaine national = iban.Content();
+  national.Mid(0, 5).CopyToBuffer(banque, 6);
+  national.Mid(5, 5).CopyToBuffer(guichet, 6);
+  national.Mid(10, 11).CopyToBuffer(compte, 12);
+  national.Mid(21, 2).CopyToBuffer(cle, 3);
+}
 
 }  // namespace parties

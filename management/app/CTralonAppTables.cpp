@@ -17,10 +17,12 @@
 #include "business/company/CHistUser.h"
 #include "business/company/CIDCaisse.h"
 #include "business/parties/CAdresses.h"
+#include "business/parties/CBanque.h"
 #include "business/parties/CClient.h"
 #include "business/parties/CContacts.h"
 #include "business/parties/CFactPeriode.h"
 #include "business/parties/CFamCli.h"
+#include "business/parties/CFourn.h"
 #include "business/parties/CStatut.h"
 
 namespace {
@@ -46,9 +48,9 @@ std::unique_ptr<GDataTable> Make() {
 // whose classes come with their subsystems are listed with their marks and
 // yield a plain GDataTable until then.
 const FactoryEntry kFactory[] = {
-    {827, 0, nullptr},    {1097, 0, nullptr},   {1116, 0, nullptr},   {1161, 0, nullptr},
+    {827, 0, nullptr},    {1097, 0, nullptr},   {1116, 0, nullptr},   {1161, 0, Make<CBanque>},
     {1190, 0, Make<CClient>},   {1324, 0, nullptr},   {1338, 0, nullptr},   {1349, 0, nullptr},
-    {1362, 0, nullptr},   {1379, 0, nullptr},   {1412, 0, nullptr},   {1427, 0, nullptr},
+    {1362, 0, nullptr},   {1379, 0, nullptr},   {1412, 0, nullptr},   {1427, 0, Make<CFourn>},
     {1522, 0, nullptr},   {1540, 0, nullptr},   {1765, 0, nullptr},   {1818, 0, nullptr},
     {1878, 0, nullptr},   {1890, 0, nullptr},   {1902, 0, nullptr},   {1938, 0, nullptr},
     {1991, 0, nullptr},   {2005, 0, nullptr},   {2104, 0, nullptr},   {2118, 0, nullptr},

@@ -1,0 +1,196 @@
+#pragma once
+// CFourn: the supplier file. Its writes stamp new suppliers and keep the
+// main order and pickup addresses (CAdresses) equal to the record's two
+// address blocks; its deletion takes the supplier's statistics, contacts
+// and addresses with it, and is refused (IsSupprimable) while documents,
+// article prices or payments use the supplier. Purchase documents and
+// supplier payments move its running figures. It computes the fields
+// shown in views and reports, free codes, account numbers and the copy of
+// a supplier family's rules, and imports suppliers from files.
+// User-interface thread.
+#include <cstdint>
+#include <memory>
+
+#include "base/Chaine.h"
+#include "data/EAuxImport.h"
+#include "data/GDataTable.h"
+
+class CContacts;
+class QComboBox;
+class QWidget;
+
+// The bounds a list or a report page puts on the suppliers; an empty bound
+// is not applied.
+struct SupplierFilter {
+  char codeDe[11] = {}, codeA[11] = {};
+  char nomDe[37] = {}, nomA[37] = {};
+  char cpDe[10] = {}, cpA[10] = {};
+  char familleDe[7] = {}, familleA[7] = {};
+  int16_t etat = 2;  // 2 every state, else the state required
+};
+
+// The options of a supplier import.
+class CFournImport : public EAuxImport {
+ public:
+  // An empty pickup address takes the order address.
+  bool bCopierAdresseCommande = false;
+  // New suppliers get a generated code, an account number.
+  bool bGenererCode = false;
+  bool bCalculerNoCompte = false;
+  // New suppliers' payment mode and family, when they exist.
+  Chaine codeModeRegl;
+  Chaine codeFamille;
+};
+
+class CFourn : public GDataTable {
+ public:
+  static constexpr int kTableId = 1427;
+
+  // Record layout.
+  static constexpr int kCode = 0;  // key 0
+  static constexpr int kTailleCode = 11;
+  static constexpr int kNom = 11;  // key 1
+  static constexpr int kTailleNom = 37;
+  static constexpr int kAdrCommande = 63;  // block of 147 bytes with country and flag
+  static constexpr int kCPCommande = 164;
+  static constexpr int kTailleCP = 10;
+  static constexpr int kPaysCommande = 207;
+  static constexpr int kAdrCommandeIncomplete = 209;
+  static constexpr int kAdrEnlevement = 210;
+  static constexpr int kPaysEnlevement = 354;
+  static constexpr int kAdrEnlevementIncomplete = 356;
+  static constexpr int kTailleAdresseTexte = 101;
+  static constexpr int kTailleBlocAdresse = 147;
+  static constexpr int kTypeFourn = 357;
+  static constexpr int kNumTVAIntra = 358;
+  static constexpr int kTailleNumTVAIntra = 23;
+  static constexpr int kCodeModeRegl = 381;
+  static constexpr int kTailleCodeModeRegl = 7;
+  static constexpr int kRemiseTTC = 404;
+  static constexpr int kCodeDevise = 405;
+  static constexpr int kTailleCodeDevise = 9;
+  static constexpr int kNbExemplaires = 435;
+  static constexpr int kNoCompte = 437;
+  static constexpr int kTailleNoCompte = 16;
+  static constexpr int kCodeDepot = 531;
+  static constexpr int kBIC = 711;
+  static constexpr int kIBAN = 726;
+  static constexpr int kCAAchats = 863;
+  static constexpr int kSolde = 871;
+  static constexpr int kDateCreation = 879;
+  static constexpr int kDateDerniereFacture = 883;
+  static constexpr int kPrefixeDerniereFacture = 887;
+  static constexpr int kTaillePrefixe = 4;
+  static constexpr int kNumeroDerniereFacture = 891;
+  static constexpr int kRazCumuls = 895;  // 8 bytes cleared with the running figures
+  static constexpr int kDelaiLivraison = 907;
+  static constexpr int kCodeFamille = 918;  // key 3
+  static constexpr int kTailleCodeFamille = 7;
+  static constexpr int kEtat = 1044;
+  static constexpr int kAutoLiquidation = 1047;
+  // Derived fields, after the stored record.
+  static constexpr int kEntier1304 = 1304;
+  static constexpr int kOctet1308 = 1308;
+  static constexpr int kEncours = 1309;
+  static constexpr int kLibelleType = 1317;
+  static constexpr int kTailleLibelleType = 21;
+  static constexpr int kAdrCommandeLignes = 1338;  // three lines of 39
+  static constexpr int kAdrEnlevementLignes = 1455;
+  static constexpr int kTailleLigne = 39;
+  static constexpr int kContact = 1572;  // main contact's block, then its number
+  static constexpr int kContactEnlevement = 2034;
+  static constexpr int kCodeBanqueRIB = 2496;
+  static constexpr int kCodeGuichetRIB = 2502;
+  static constexpr int kNumCompteRIB = 2508;
+  static constexpr int kCleRIB = 2520;
+  static constexpr int kTexteBIC = 2523;
+  static constexpr int kTailleTexteBIC = 12;
+
+  // Supplier-family record.
+  static constexpr int kFamilleRacine = 40;
+  static constexpr int kTailleFamilleRacine = 16;
+  static constexpr int kFamilleType = 56;
+  static constexpr int kFamilleModeNoCompte = 134;
+  static constexpr int kFamilleAutoLiquidation = 136;
+  static constexpr int kTableFamilles = 10059;
+
+  // States.
+  enum : int16_t { etatActif = 0, etatInactif = 1, etatTous = 2 };
+
+  // Messages.
+  static constexpr unsigned kFournRattachePieces = 5886;
+  static constexpr unsigned kFournRattacheArticles = 5887;
+  static constexpr unsigned kFournRattachePaiements = 6818;
+  static constexpr unsigned kAdrCommandeIncompleteMessage = 5899;
+  static constexpr unsigned kAdrEnlevementIncompleteMessage = 5901;
+  static constexpr unsigned kCodesEpuises = 61281;
+
+  CFourn();
+  ~CFourn() override;
+
+  // One printed copy, the company's currency, country and discount basis.
+  void InitBuffer() override;
+  // Stamps the creation date, makes sure of the main addresses and points
+  // the main contact at them, then inserts.
+  long Insert() override;
+  // Mirrors the two address blocks into the main addresses, then updates.
+  long Update(long position = -1) override;
+  // In one transaction deletes the supplier's statistics, contacts,
+  // addresses and the record. False, nothing changed, when the record is
+  // held elsewhere or a step fails. Does not ask IsSupprimable.
+  bool DeleteOne(long position = -1) override;
+  void CalcExtensions() override;
+  bool IsInFilter() override;
+
+  // False while purchase documents or their lines, article prices or
+  // purchase payments use the supplier; the first of them is named over
+  // `parent` when `tell`.
+  bool IsSupprimable(QWidget* parent, bool tell);
+  // True, after its message over `parent`, when an address is incomplete.
+  bool IsAdresseIncomplete(QWidget* parent);
+  bool IsIBANFrancais() const;
+
+  // Adds (or takes back) a payment to the supplier of the buffer's code,
+  // under a waiting lock. False when it is not found or not written.
+  bool MajSolde(double montant, bool ajout);
+  // Applies (ajout) or takes back a purchase document's effect: last
+  // invoice, purchase turnover, reactivation and, with `majRegle`, the
+  // amount settled. `piece` is the header record; it is left unchanged.
+  // False when the supplier is not found or not written.
+  bool MajCumulsPiece(const uint8_t* piece, bool ajout, bool majRegle);
+  // Clears the running figures and the last invoice of the buffer.
+  void RazCumuls();
+
+  // A free code made from the name (see parties::GenererCode). False, the
+  // code unchanged, with a message over `parent`, when every counter of
+  // the stem is taken.
+  bool GenererCode(QWidget* parent = nullptr);
+  // The account number from the family's (or the company's) root and rule.
+  void CalcNoCompte(const uint8_t* famille);
+  // The family's type, account and reverse-charge rules, each when asked.
+  void AppliquerFamille(const uint8_t* famille, bool compte, bool type, bool autoLiquidation);
+
+  // "Tous" (2, with `avecTous`), "Actif" (0), "Inactif" (1); `etat`
+  // selected.
+  static void RemplirComboEtat(QComboBox* combo, bool avecTous, int16_t etat);
+
+  // Import of suppliers (see GDataTable).
+  bool OnVerifyImporte() override;
+  bool OnImporteFieldsInBuffer(ErFieldComposite& fields, EAuxImport* aux, bool existing) override;
+
+  void SetFiltre(const SupplierFilter* filtre) { m_filtre = filtre; }
+  void SetChargerContacts(bool on) { m_chargerContacts = on; }
+  void SetGererAdresses(bool on) { m_gererAdresses = on; }
+  CContacts* GetContacts() const { return m_contacts.get(); }
+
+ private:
+  uint8_t* Record() const { return static_cast<uint8_t*>(GetBuffer()); }
+  Chaine Code() const;
+  long LireVerrouiller(const char* code);
+  void ImporterContact();
+
+  const SupplierFilter* m_filtre = nullptr;
+  bool m_chargerContacts = true;
+  bool m_gererAdresses = true;
+  std::unique_ptr<CContacts> m_contacts;
+};
