@@ -183,11 +183,11 @@ void AddEdits(CNewFileWizard* wizard, QWidget* page, QFormLayout* layout, std::i
 }  // namespace
 
 void CNewFileWizard::LoadModelCaches() {
-  // The model data stand in for the dossier that does not exist yet.
-  const Chaine model = CModelData::GetFolder();
-  DDicoHandler dico;
-  ESchema schema;
-  if (!dico.Load(CombinePath(model, ESchema::kDictionaryFile)) || !schema.OpenAsStored(&dico, model)) return;
+  // The model data stand in for the dossier that does not exist yet; they
+  // are read from a copy, the program's folder being possibly read-only.
+  CModelData::Reader reader;
+  if (!reader.Open(CModelData::GetFolder())) return;
+  ESchema& schema = reader.GetSchema();
   ESchema* const previous = ESchema::GetCurrent();
   ESchema::SetCurrent(&schema);
   if (schema.GetRubric(CPays::kTableId)) CPays::ChargerCache(&m_pays);

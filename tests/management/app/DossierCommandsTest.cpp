@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 
 #include "base/NativePath.h"
 #include "base/Path.h"
@@ -169,26 +170,16 @@ TEST_F(DossierCommands, WizardCopiesNameAndPhonesOnce) {
   EXPECT_STREQ(wizard.GetInfosText(552, 20).GetString(), "0102030405");
 }
 
-TEST_F(DossierCommands, WizardBuildsTheVatNumberFromTheModelsCountries) {
-  OnModel([](ESchema& model) {
-    EDataTable pays(kPays, &model);
-    pays.InitBuffer();
-    std::strcpy(static_cast<char*>(pays.GetBuffer()) + kPaysNom, "France");
-    std::strcpy(static_cast<char*>(pays.GetBuffer()) + 64, "FR");
-    ASSERT_GE(pays.Insert(), 0);
-    EDataTable devises(7392, &model);
-    devises.InitBuffer();
-    std::strcpy(static_cast<char*>(devises.GetBuffer()), "CHF");
-    std::strcpy(static_cast<char*>(devises.GetBuffer()) + 9, "Francs Suisses");
-    ASSERT_GE(devises.Insert(), 0);
-  });
+TEST_F(DossierCommands, WizardOffersTheModelsCountriesAndCurrencies) {
+  ASSERT_TRUE(CModelData::Build(m_model.c_str(), TRALON_DIC, MODEL_REFERENCES));
   CNewFileWizard wizard;
   wizard.show();
   wizard.findChild<QLineEdit*>("ctl26793")->setText("Gamma");
   wizard.next();
   auto* country = wizard.currentPage()->findChild<QComboBox*>("ctl26864");
-  ASSERT_EQ(country->count(), 1);
-  country->setCurrentIndex(0);
+  EXPECT_EQ(country->count(), 249);
+  country->setCurrentIndex(country->findText(u"France"_qs));
+  ASSERT_GE(country->currentIndex(), 0);
   wizard.currentPage()->findChild<QLineEdit*>("ctl26799")->setText("12345678901234");
   wizard.currentPage()->findChild<QLineEdit*>("ctl26801")->setText("5");
   wizard.next();
@@ -200,7 +191,11 @@ TEST_F(DossierCommands, WizardBuildsTheVatNumberFromTheModelsCountries) {
   wizard.next();
   auto* currency = wizard.currentPage()->findChild<QComboBox*>("ctl25506");
   ASSERT_TRUE(currency);
-  currency->setCurrentIndex(currency->findText(u"Francs Suisses"_qs));
+  // Every currency after "Toutes Devises", the euro chosen first.
+  EXPECT_GT(currency->count(), 150);
+  EXPECT_EQ(currency->currentText(), u"Euro"_qs);
+  currency->setCurrentIndex(currency->findText(u"Franc suisse"_qs));
+  ASSERT_GE(currency->currentIndex(), 0);
   wizard.accept();
   EXPECT_STREQ(m_app->GetCodeDevise().GetString(), "CHF");
 }
@@ -376,25 +371,78 @@ TEST_F(DossierCommands, ResetPutsBackTheThreeTablesAndReopens) {
 }
 
 TEST_F(DossierCommands, ResetThatFailsHalfwayLeavesTheTablesAsTheyWere) {
-  OnModel([](ESchema& model) {
-    PutRecord(model, kVilles, "MODELE-VILLE", kVilleNom);
-    // The departments, second of the three, are missing from the model.
-    ASSERT_TRUE(model.GetDatabase()->DropTable(model.GetRubric(kDepart)->GetFileName()));
-  });
-  ASSERT_TRUE(Open());
-  PutRecord(Current(), kVilles, "DOSSIER-VILLE", kVilleNom);
-  PutRecord(Current(), kDepart, "01", kDepartNom);
+  // The departments, second of the three, are missing from the model, or
+  // there without any record: either way nothing is emptied.
+  for (const bool dropped : {true, false}) {
+    SCOPED_TRACE(dropped ? "missing" : "empty");
+    ASSERT_TRUE(CModelData::Build(m_model.c_str(), TRALON_DIC));
+    OnModel([dropped](ESchema& model) {
+      PutRecord(model, kVilles, "MODELE-VILLE", kVilleNom);
+      PutRecord(model, kPays, "France", kPaysNom);
+      if (dropped) {
+        ASSERT_TRUE(model.GetDatabase()->DropTable(model.GetRubric(kDepart)->GetFileName()));
+      }
+    });
+    ASSERT_TRUE(Open());
+    for (const int id : {kVilles, kDepart}) {
+      EDataTable table(id, &Current());
+      while (table.GetFirst() >= 0) ASSERT_TRUE(table.DeleteOne());
+    }
+    PutRecord(Current(), kVilles, "DOSSIER-VILLE", kVilleNom);
+    PutRecord(Current(), kDepart, "01", kDepartNom);
+    m_messages.Clear();
+    m_messages.QueueAnswer(EAppServices::kIdYes);
+    EXPECT_TRUE(m_app->ExecuteCommand(CTralonApp::ID_RESET_VILLES));
+    ASSERT_TRUE(m_app->IsDossierOpen());
+    EXPECT_EQ(Records(Current(), kVilles, kVilleNom), std::vector<std::string>{"DOSSIER-VILLE"});
+    EXPECT_EQ(Records(Current(), kDepart, kDepartNom), std::vector<std::string>{"01"});
+    EXPECT_TRUE(Records(Current(), kPays, kPaysNom).empty());
+    EXPECT_FALSE(HasMessage(m_messages, "terminée"));
+    EXPECT_TRUE(HasMessage(m_messages, "restent telles"));
+    EXPECT_TRUE(HasMessage(m_messages, dropped ? "Depart manque au mod" : "Depart du mod"));
+    // Nothing stays open: the tables take writes again.
+    EXPECT_FALSE(m_app->IsInTransaction());
+    PutRecord(Current(), kDepart, "02", kDepartNom);
+    EXPECT_EQ(Records(Current(), kDepart, kDepartNom).size(), 2u);
+    m_app->CloseDossier();
+  }
+}
+
+TEST_F(DossierCommands, ReadOnlyModelStillMakesAndResetsDossiers) {
+  ASSERT_TRUE(CModelData::Build(m_model.c_str(), TRALON_DIC, MODEL_REFERENCES));
+  OnModel([](ESchema& model) { PutRecord(model, kVilles, "MODELE-VILLE", kVilleNom); });
+  // An installed program's folder: read-only, with nothing but the model.
+  for (const auto& entry : fs::directory_iterator(m_model)) {
+    if (entry.path().extension() == ".lck")
+      fs::remove(entry.path());
+    else
+      chmod(entry.path().c_str(), 0444);
+  }
+  chmod(m_model.c_str(), 0555);
+  std::map<std::string, fs::file_time_type> before;
+  for (const auto& entry : fs::directory_iterator(m_model)) before[entry.path().string()] = entry.last_write_time();
+
+  {
+    CNewFileWizard wizard;
+    EXPECT_GT(wizard.findChild<QComboBox*>("ctl26864")->count(), 0);
+  }
+  std::vector<uint8_t> infos(CNewFileWizard::kInfosSize, 0);
+  const Chaine path = m_app->CreateNewDossier((m_root + "/dossiers/Neuf").c_str(), "Neuf", infos);
+  ASSERT_FALSE(path.IsEmpty());
+  ASSERT_TRUE(m_app->IsDossierOpen());
+  EXPECT_EQ(Records(Current(), kPays, kPaysNom).size(), 249u);
+  PutRecord(Current(), kPays, "Pays perso", kPaysNom);
   m_messages.QueueAnswer(EAppServices::kIdYes);
   EXPECT_TRUE(m_app->ExecuteCommand(CTralonApp::ID_RESET_VILLES));
+  EXPECT_TRUE(HasMessage(m_messages, "pays terminée"));
   ASSERT_TRUE(m_app->IsDossierOpen());
-  EXPECT_EQ(Records(Current(), kVilles, kVilleNom), std::vector<std::string>{"DOSSIER-VILLE"});
-  EXPECT_EQ(Records(Current(), kDepart, kDepartNom), std::vector<std::string>{"01"});
-  EXPECT_FALSE(HasMessage(m_messages, "terminée"));
-  EXPECT_TRUE(HasMessage(m_messages, "restent telles"));
-  // Nothing stays open: the tables take writes again.
-  EXPECT_FALSE(m_app->IsInTransaction());
-  PutRecord(Current(), kDepart, "02", kDepartNom);
-  EXPECT_EQ(Records(Current(), kDepart, kDepartNom).size(), 2u);
+  EXPECT_EQ(Records(Current(), kPays, kPaysNom).size(), 249u);
+  EXPECT_EQ(Records(Current(), kVilles, kVilleNom), std::vector<std::string>{"MODELE-VILLE"});
+
+  std::map<std::string, fs::file_time_type> after;
+  for (const auto& entry : fs::directory_iterator(m_model)) after[entry.path().string()] = entry.last_write_time();
+  EXPECT_EQ(after, before);
+  chmod(m_model.c_str(), 0755);
 }
 
 TEST_F(DossierCommands, ResetNeedsTheRightAndTheDossierAlone) {
