@@ -7,6 +7,7 @@
 #include "business/company/CSociete.h"
 #include "business/company/CSocieteCompta.h"
 #include "data/CFolder.h"
+#include "data/CModelData.h"
 #include "data/EAppServices.h"
 #include "framework/ketrine/DDicoHandler.h"
 #include "framework/orvasse/ESchema.h"
@@ -20,11 +21,17 @@ enum { kCannotCreate = 61219 };
 
 bool Build(const Chaine& folder) {
   const Chaine data = CombinePath(folder, CTralonApp::GetDefaultFolderName());
-  std::error_code error;
-  if (!std::filesystem::create_directories(ToNativePath(data), error)) return false;
   DDicoHandler dico;
-  if (!dico.Load(CombinePath(GetModuleDirectory(), ESchema::kDictionaryFile))) return false;
-  if (!dico.Save(0, CombinePath(data, ESchema::kDictionaryFile).GetString(), 0)) return false;
+  // The model data bring the reference tables (countries, currencies,
+  // departments); without a model the dossier starts from the dictionary.
+  if (CModelData::CopyTo(CModelData::GetFolder(), data)) {
+    if (!dico.Load(CombinePath(data, ESchema::kDictionaryFile))) return false;
+  } else {
+    std::error_code error;
+    if (!std::filesystem::create_directories(ToNativePath(data), error)) return false;
+    if (!dico.Load(CombinePath(GetModuleDirectory(), ESchema::kDictionaryFile))) return false;
+    if (!dico.Save(0, CombinePath(data, ESchema::kDictionaryFile).GetString(), 0)) return false;
+  }
   {
     ESchema schema;
     if (!schema.Open(&dico, data, true)) return false;

@@ -146,6 +146,9 @@ TEST_F(Startup, StepsRunInOrderAndTheDemonstrationDossierOpensAndCloses) {
   EXPECT_EQ(app.GetMainWnd()->windowTitle(), QString("Korvane - Demonstration.fenk"));
   EXPECT_EQ(app.GetDocTypeNames(2).size(), 7u);
   EXPECT_EQ(app.GetStartLevel(), 1);
+  // The demonstration dossier is made from the model data: its countries
+  // are there from the first opening.
+  EXPECT_GT(EAppServices::Get()->GetCachePays().size(), 200u);
 
   EXPECT_EQ(RunToEnd(app, 300), 0);
   // Seven idle calls after the start and one more: every task once, in
