@@ -14,7 +14,7 @@
 #include "framework/mosgarn/EFolder.h"
 #include "framework/orvasse/controls/EEdit.h"
 #include "framework/qt/QtText.h"
-#include "framework/wistral/EPasswordHash.h"
+#include "framework/quenti/EPasswordHash.h"
 #include "management/app/CTralonPhoneEdit.h"
 
 namespace {
