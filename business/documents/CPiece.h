@@ -488,6 +488,9 @@ class CPiece : public GDataTable {
   // Due dates: deletes the records at `positions`; false at the first
   // failure.
   bool SupprimerEcheancesA(const std::vector<long>& positions);
+  // Loads the terms and inserts the due dates of `montant` by them, adding
+  // them to TotalEcheances. False when an insertion failed.
+  bool EcheancesParTermes(double montant);
 
   std::unique_ptr<CLigne> m_lignes;
   std::unique_ptr<CPaiement> m_paiements;

@@ -42,18 +42,6 @@ bool MemeCode(const uint8_t* a, const uint8_t* b) {
   return std::strncmp(reinterpret_cast<const char*>(a), reinterpret_cast<const char*>(b), CPiece::kTailleCodeReglement) == 0;
 }
 
-// The range of the links of due date `e` (key 1).
-void SetKeyRangeLiens(CEchLink& liens, const uint8_t* e) {
-  uint8_t cle[CEchLink::kTailleCleEcheance];
-  cle[0] = e[CGEcheance::kOrigine];
-  std::memcpy(cle + 1, e + CGEcheance::kCodeTiers, CGEcheance::kTailleCodeTiers);
-  std::memcpy(cle + 12, e + CGEcheance::kPrefixePiece, 4);
-  std::memcpy(cle + 16, e + CGEcheance::kNumeroPiece, 4);
-  std::memcpy(cle + 20, e + CGEcheance::kNumEcheance, 4);
-  std::memcpy(cle + 24, e + CGEcheance::kPosEcheance, 8);
-  liens.SetKeyRange(CEchLink::kCleEcheance, cle, sizeof cle, nullptr, 0);
-}
-
 // The payment of the link in `liens`' buffer, read by key 3.
 bool LirePaiementLien(CPaiement& paiements, const CEchLink& liens) {
   return paiements.GetEqual(CPaiement::kCleNumero, liens.GetBuffer(), CPaiement::kTailleCleNumero) >= 0;
@@ -442,7 +430,7 @@ double CPiece::CalcTotalRegleLiens() {
   CPaiement paiements;
   paiements.SetReadLinks(false);
   for (long pos = m_echeances->GetFirst(CGEcheance::kCleDocument); pos >= 0; pos = m_echeances->GetNext()) {
-    SetKeyRangeLiens(liens, static_cast<const uint8_t*>(m_echeances->GetBuffer()));
+    liens.SetKeyRangeEcheance(static_cast<const uint8_t*>(m_echeances->GetBuffer()));
     for (long lien = liens.GetFirst(CEchLink::kCleEcheance); lien >= 0; lien = liens.GetNext()) {
       if (!LirePaiementLien(paiements, liens)) continue;
       const auto* p = static_cast<const uint8_t*>(paiements.GetBuffer());
@@ -481,6 +469,22 @@ bool CPiece::ALienEcheance() {
 
 // --- schedules ---------------------------------------------------------------------------
 
+bool CPiece::EcheancesParTermes(double montant) {
+  uint8_t* r = Record();
+  InitConditionsReglement(false);
+  double reste = montant;
+  for (int i = 0; i < kNbTermes; ++i) {
+    m_echeances->InitBuffer();
+    auto* e = static_cast<uint8_t*>(m_echeances->GetBuffer());
+    std::memcpy(e, r, kTailleIdentite);
+    m_echeances->NumeroterEcheance(r[kTypePiece], m_echeances->IsTemporaryFile());
+    if (!CalcEcheanceTerme(e, i, montant, reste, montant < 0)) break;
+    if (InsererEcheance(e, nullptr, this) < 0) return false;
+  }
+  Ecrire(r, kTotalEcheances, ArrondiMontant(Lire(r, kTotalEcheances) + montant - reste));
+  return true;
+}
+
 bool CPiece::GenererEcheances(int source, bool termsReady) {
   uint8_t* r = Record();
   SansLiens sansPaiements(*m_paiements), sansEcheances(*m_echeances);
@@ -496,21 +500,8 @@ bool CPiece::GenererEcheances(int source, bool termsReady) {
       if (tiers.GetEqual(0, r + kCodeTiers, kTailleCodeTiers) < 0) return true;
       if (!SupprimerEcheances(source != 0, false)) return false;
     }
-    const double montant = ArrondiMontant(Lire(r, kTotalRegle) + Lire(r, kResteAPayer) - Lire(r, kTotalEcheances));
-    InitConditionsReglement(false);
-    double reste = montant;
-    for (int i = 0; i < kNbTermes; ++i) {
-      m_echeances->InitBuffer();
-      auto* e = static_cast<uint8_t*>(m_echeances->GetBuffer());
-      std::memcpy(e, r, kTailleIdentite);
-      m_echeances->NumeroterEcheance(r[kTypePiece], m_echeances->IsTemporaryFile());
-      if (!CalcEcheanceTerme(e, i, montant, reste, montant < 0)) break;
-      RecordPut<double>(e, CGEcheance::kMontantRegle, 0);
-      RecordPut<double>(e, CGEcheance::kMontantRegleDevise, 0);
-      if (m_echeances->InsererAvecPiece(*this) < 0) return false;
-    }
-    Ecrire(r, kTotalEcheances, ArrondiMontant(Lire(r, kTotalEcheances) + montant - reste));
-    return true;
+    return EcheancesParTermes(
+        ArrondiMontant(Lire(r, kTotalRegle) + Lire(r, kResteAPayer) - Lire(r, kTotalEcheances)));
   });
   if (!ok) {
     Ecrire(r, kTotalEcheances, echeancesAvant);
@@ -620,7 +611,7 @@ bool CPiece::RegenererEcheancesFacture() {
     std::vector<long> echeances;
     for (long pos = m_echeances->GetFirst(CGEcheance::kCleDocument); pos >= 0; pos = m_echeances->GetNext()) {
       echeances.push_back(pos);
-      SetKeyRangeLiens(liens, static_cast<const uint8_t*>(m_echeances->GetBuffer()));
+      liens.SetKeyRangeEcheance(static_cast<const uint8_t*>(m_echeances->GetBuffer()));
       std::vector<long> aDelier;
       for (long lien = liens.GetFirst(CEchLink::kCleEcheance); lien >= 0; lien = liens.GetNext()) {
         if (!LirePaiementLien(paiements, liens)) continue;
@@ -670,23 +661,9 @@ bool CPiece::RegenererEcheancesFacture() {
     }
 
     // The rest by the terms.
-    const double reste =
-        ArrondiMontant(Lire(r, kTotalEcheances) + Lire(r, kResteAPayer) - Lire(r, kTotalRegle));
-    if (reste != 0) {
-      InitConditionsReglement(false);
-      double restant = reste;
-      for (int i = 0; i < kNbTermes; ++i) {
-        m_echeances->InitBuffer();
-        auto* e = static_cast<uint8_t*>(m_echeances->GetBuffer());
-        std::memcpy(e, r, kTailleIdentite);
-        m_echeances->NumeroterEcheance(r[kTypePiece], m_echeances->IsTemporaryFile());
-        if (!CalcEcheanceTerme(e, i, reste, restant, reste < 0)) break;
-        if (InsererEcheance(e, nullptr, nullptr) < 0) return false;
-      }
-      Ajouter(r, kTotalEcheances, reste - restant);
-    }
     Ecrire(r, kTotalEcheances, ArrondiMontant(Lire(r, kTotalEcheances)));
-    return true;
+    const double reste = ArrondiMontant(Lire(r, kTotalEcheances) + Lire(r, kResteAPayer) - Lire(r, kTotalRegle));
+    return reste == 0 || EcheancesParTermes(reste);
   });
   if (!ok) std::memcpy(r, avant.data(), avant.size());
   return ok;

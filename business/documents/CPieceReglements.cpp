@@ -197,14 +197,7 @@ bool CPiece::VerifierReglementsEcheances(bool* remitted, bool forDeletion) {
        pos = m_echeances->GetNext()) {
     const auto* e = static_cast<const uint8_t*>(m_echeances->GetBuffer());
     if (RecordGet<int32_t>(e, CGEcheance::kNumLettrage) == 0) continue;
-    uint8_t cle[CEchLink::kTailleCleEcheance];
-    cle[0] = e[CGEcheance::kOrigine];
-    std::memcpy(cle + 1, e + CGEcheance::kCodeTiers, CGEcheance::kTailleCodeTiers);
-    std::memcpy(cle + 12, e + CGEcheance::kPrefixePiece, 4);
-    std::memcpy(cle + 16, e + CGEcheance::kNumeroPiece, 4);
-    std::memcpy(cle + 20, e + CGEcheance::kNumEcheance, 4);
-    std::memcpy(cle + 24, e + CGEcheance::kPosEcheance, 8);
-    liens.SetKeyRange(CEchLink::kCleEcheance, cle, sizeof cle, nullptr, 0);
+    liens.SetKeyRangeEcheance(e);
     for (long lien = liens.GetFirst(CEchLink::kCleEcheance); lien >= 0 && !(remis && libre); lien = liens.GetNext()) {
       if (paiement.GetEqual(CPaiement::kCleNumero, liens.GetBuffer(), CPaiement::kTailleCleNumero) < 0) continue;
       const auto* p = static_cast<const uint8_t*>(paiement.GetBuffer());

@@ -115,6 +115,26 @@ class ReglementsPieceTest : public ::testing::Test {
     return liste;
   }
 
+  // A stored invoice of 100 with two open due dates of 50 (mode "M2").
+  void FactureEnDeuxEcheances() {
+    Mode("M2", {{50, 30}, {50, 60}});
+    Nouvelle(TypePiece::kFacture, 100);
+    RecordPutText(e, CPiece::kCodeReglementDefaut, CPiece::kTailleCodeReglement, "M2");
+    pieces.InitConditionsReglement(false);
+    RecordPut<double>(e, CPiece::kResteAPayer, 100);
+    ASSERT_TRUE(pieces.GenererEcheances(0, true));
+    ASSERT_GE(pieces.EnregistrerEntete(), 0);
+  }
+
+  // A customer with payment mode `mode`.
+  void Client(const char* code, const char* mode) {
+    GDataTable clients(1190);
+    clients.InitBuffer();
+    RecordPutText(R(clients), 0, 11, code);
+    RecordPutText(R(clients), 381, 7, mode);
+    ASSERT_GE(clients.Insert(), 0);
+  }
+
   DocumentsDossier dossier;
   CPiece pieces;
   uint8_t* e = nullptr;
@@ -336,13 +356,7 @@ TEST_F(ReglementsPieceTest, PrintedDueDatesAndTheirShares) {
 }
 
 TEST_F(ReglementsPieceTest, InvoiceDueDatesRebuiltFromItsPayments) {
-  Mode("M2", {{50, 30}, {50, 60}});
-  Nouvelle(TypePiece::kFacture, 100);
-  RecordPutText(e, CPiece::kCodeReglementDefaut, CPiece::kTailleCodeReglement, "M2");
-  pieces.InitConditionsReglement(false);
-  RecordPut<double>(e, CPiece::kResteAPayer, 100);
-  ASSERT_TRUE(pieces.GenererEcheances(0, true));
-  ASSERT_GE(pieces.EnregistrerEntete(), 0);
+  FactureEnDeuxEcheances();
 
   // Due dates that already cover the amount are left as they are.
   ASSERT_TRUE(pieces.RegenererEcheancesFacture());
@@ -379,13 +393,7 @@ TEST_F(ReglementsPieceTest, InvoiceDueDatesRebuiltFromItsPayments) {
 }
 
 TEST_F(ReglementsPieceTest, RefusedRebuildLeavesEverythingAsItWas) {
-  Mode("M2", {{50, 30}, {50, 60}});
-  Nouvelle(TypePiece::kFacture, 100);
-  RecordPutText(e, CPiece::kCodeReglementDefaut, CPiece::kTailleCodeReglement, "M2");
-  pieces.InitConditionsReglement(false);
-  RecordPut<double>(e, CPiece::kResteAPayer, 100);
-  ASSERT_TRUE(pieces.GenererEcheances(0, true));
-  ASSERT_GE(pieces.EnregistrerEntete(), 0);
+  FactureEnDeuxEcheances();
   const long paiement = Payer(40);
   ASSERT_GE(paiement, 0);
   pieces.CalcTotalReglements(nullptr, false);
@@ -457,4 +465,47 @@ TEST_F(ReglementsPieceTest, RemittedOrFreeAllocatedPaymentsProtectTheInvoice) {
   EXPECT_TRUE(remis);
   ASSERT_EQ(messages.Messages().size(), 1u);
   EXPECT_EQ(messages.Messages()[0].instruction, Chaine("Attention !"));
+}
+
+TEST_F(ReglementsPieceTest, ScheduleOfAnInvoiceWithAPaymentAlready) {
+  Mode("M3", {{30, 30}, {30, 60}, {40, 90}});
+  Client("C1", "M3");
+  Nouvelle(TypePiece::kFacture, 100);
+  ASSERT_GE(Payer(40), 0);
+  pieces.CalcTotalReglements(nullptr, false);
+  pieces.CalcResteAPayer();
+  ASSERT_TRUE(pieces.GenererEcheances(1, false));
+  EXPECT_FALSE(pieces.GetEcheances()->IsInTransaction());
+  // The payment makes a paid due date; the 60 left follow the terms.
+  const auto liste = Echeances();
+  ASSERT_EQ(liste.size(), 4u);
+  EXPECT_DOUBLE_EQ(liste[0].montant, 40);
+  EXPECT_DOUBLE_EQ(liste[0].regle, 40);
+  EXPECT_DOUBLE_EQ(liste[1].montant, 18);
+  EXPECT_DOUBLE_EQ(liste[2].montant, 18);
+  EXPECT_DOUBLE_EQ(liste[3].montant, 24);
+  EXPECT_EQ(liste[3].jours, 90);
+  EXPECT_DOUBLE_EQ(D(e, CPiece::kTotalEcheances), 100);
+  EXPECT_DOUBLE_EQ(D(e, CPiece::kTotalRegle), 40);
+  CEchLink liens;
+  EXPECT_EQ(liens.GetNbDatas(true), 1);
+
+  // Without its party a document gets none.
+  Nouvelle(TypePiece::kFacture, 100, "ABSENT", 8);
+  pieces.CalcResteAPayer();
+  ASSERT_TRUE(pieces.GenererEcheances(0, false));
+  EXPECT_TRUE(Echeances().empty());
+}
+
+TEST_F(ReglementsPieceTest, DueDatesThatDisagreeWithThePaymentsAreDropped) {
+  FactureEnDeuxEcheances();
+  CGEcheance& echeances = *pieces.GetEcheances();
+  echeances.SetKeyRange(CGEcheance::kCleDocument, e, CPiece::kTailleIdentite, nullptr, 0);
+  ASSERT_GE(echeances.GetFirst(CGEcheance::kCleDocument), 0);
+  RecordPut<double>(R(echeances), CGEcheance::kMontantRegle, 50);  // paid by nothing
+  ASSERT_GE(echeances.Update(), 0);
+  ASSERT_TRUE(pieces.MajTotalEcheances());
+  EXPECT_FALSE(echeances.IsInTransaction());
+  EXPECT_TRUE(Echeances().empty());
+  EXPECT_DOUBLE_EQ(D(e, CPiece::kTotalEcheances), 0);
 }
