@@ -52,6 +52,17 @@ long CEchLink::GetFirstLienTicket(const uint8_t* piece) {
   return GetFirst(kCleEcheance);
 }
 
+void CEchLink::SetKeyRangeEcheance(const uint8_t* echeance) {
+  uint8_t cle[kTailleCleEcheance];
+  cle[0] = echeance[CGEcheance::kOrigine];
+  std::memcpy(cle + 1, echeance + CGEcheance::kCodeTiers, CGEcheance::kTailleCodeTiers);
+  std::memcpy(cle + 12, echeance + CGEcheance::kPrefixePiece, 4);
+  std::memcpy(cle + 16, echeance + CGEcheance::kNumeroPiece, 4);
+  std::memcpy(cle + 20, echeance + CGEcheance::kNumEcheance, 4);
+  std::memcpy(cle + 24, echeance + CGEcheance::kPosEcheance, 8);
+  SetKeyRange(kCleEcheance, cle, sizeof cle, nullptr, 0);
+}
+
 long CEchLink::CreerLien(uint8_t origine, const uint8_t* paiement, const uint8_t* echeance, bool montantsPaiement) {
   InitBuffer();
   auto* l = static_cast<uint8_t*>(GetBuffer());

@@ -41,6 +41,8 @@ class CEchLink : public GDataTable {
   long GetFirstLienPaiement(const uint8_t* paiement);
   // The first link of a register ticket (range key 1): position or -1.
   long GetFirstLienTicket(const uint8_t* piece);
+  // Range (key 1) on the links of the due-date record `echeance`.
+  void SetKeyRangeEcheance(const uint8_t* echeance);
   // Inserts the link of the payment to the due date; its amounts are the
   // payment's with `montantsPaiement`, else the due date's amounts paid.
   long CreerLien(uint8_t origine, const uint8_t* paiement, const uint8_t* echeance, bool montantsPaiement);

@@ -47,6 +47,7 @@ class CGEcheance : public GDataTable {
   static constexpr int kMontantRegle = 72;
   static constexpr int kMontantRegleDevise = 80;
   static constexpr int kOrigine = 89;
+  static constexpr int kParamEcheance = 90;
   static constexpr int kReserve = 91;      // int32
   static constexpr int kCodeDeviseEcheance = 95;
   static constexpr int kCodeDevisePiece = 104;

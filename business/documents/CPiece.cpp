@@ -7,6 +7,7 @@
 #include "business/catalogue/RecordBytes.h"
 #include "business/company/CSociete.h"
 #include "business/documents/CFraisPort.h"
+#include "business/documents/CGEcheance.h"
 #include "business/documents/CLiensPieces.h"
 #include "business/documents/CLigne.h"
 #include "business/documents/CLigneComp.h"
@@ -77,6 +78,13 @@ void CPiece::Construire(bool temporaire) {
   m_lignes = temporaire ? std::make_unique<CLigneTemp>() : std::make_unique<CLigne>();
   m_lignes->SetEntete(Record());
   m_lignes->SetLignesComp(m_lignesComp.get());
+  if (temporaire) {
+    m_paiements = std::make_unique<CPaiementTemp>();
+    m_echeances = std::make_unique<CGEcheanceTemp>();
+  } else {
+    m_paiements = std::make_unique<CPaiement>();
+    m_echeances = std::make_unique<CGEcheance>();
+  }
   m_cascade = !temporaire;
 }
 

@@ -9,6 +9,7 @@
 // User-interface thread.
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "base/Chaine.h"
 #include "business/documents/CumulLignes.h"
@@ -17,9 +18,12 @@
 #include "framework/orvasse/EDate.h"
 
 class CFraisPort;
+class CGEcheance;
 class CLiensPieces;
 class CLigne;
 class CLigneComp;
+class CPaiement;
+class CTQtemp;
 class QWidget;
 
 class CPiece : public GDataTable {
@@ -352,6 +356,109 @@ class CPiece : public GDataTable {
   double GetBaseTPFLigne(const uint8_t* ligne) const;
   double GetValeurPiedLigne(const uint8_t* ligne, bool net) const;
 
+  // --- payments and due dates (CPieceReglements.cpp, CPieceEcheances.cpp) --
+  static constexpr int kTicketClos = 2859;
+  static constexpr int kAjustementReste = 2870;
+  // The payment terms: 10 term lines, then the terms' payment mode; 67
+  // bytes laid out as the parties' own terms.
+  static constexpr int kNbTermes = 10;
+  static constexpr int kJoursEcheance = 2962;      // int16[10]
+  static constexpr int kTypeEcheance = 2982;       // uint8[10]
+  static constexpr int kJourEcheance = 2992;       // uint8[10]
+  static constexpr int kPourcentEcheance = 3002;   // uint8[10]
+  static constexpr int kModeCalculEcheance = 3012;  // uint8[10]
+  static constexpr int kConditions = kJoursEcheance;
+  static constexpr int kTailleConditions = 67;
+  static constexpr int kTotalEcheances = 3714;
+  // Derived due-date block, 24 entries.
+  static constexpr int kNbEch = 24;
+  static constexpr int kEchModeRegl = 3730;     // char[7] x 24
+  static constexpr int kEchMontantTexte = 3898;  // char[16] x 24
+  static constexpr int kTailleEchMontantTexte = 16;
+  static constexpr int kEchJours = 4378;         // int16 x 24
+  static constexpr int kEchRegle = 4426;
+  static constexpr int kEchJourMois = 4450;
+  static constexpr int kEchMontant = 4674;       // double x 24
+  static constexpr int kEchLibelleRegl = 4866;   // char[33] x 24
+  static constexpr int kTailleLibelleRegl = 33;
+  static constexpr int kEchParam = 8943;
+  static constexpr int kEchPourcent = 9571;
+  static constexpr int kLibelleReglementDefaut = 9595;
+  // Down payments that have a down-payment invoice.
+  static constexpr int kTotalHTAcomptes = 9119;
+  static constexpr int kTotalTVAAcomptes = 9127;
+  static constexpr int kTotalHTNetPortHorsAcomptes = 9135;
+  static constexpr int kTotalTVAHorsAcomptes = 9143;
+  static constexpr int kTVAAcomptes = 9151;  // double[10] per VAT code
+  // Register tickets created before this version kept no due-date links.
+  static constexpr int32_t kVersionLiensTicket = 5961;
+  // Pseudo payment modes of the payment breakdown.
+  static constexpr char kCodeBonsAchat[] = "IDS_BA_CHQ_CADEAU";
+  static constexpr char kCodeAvoirs[] = "IDS_FACTURE_AVOIR";
+
+  // The document's payments and due dates, bound to the current header.
+  CPaiement* GetPaiements() const { return m_paiements.get(); }
+  CGEcheance* GetEcheances() const { return m_echeances.get(); }
+  void SetKeyRangePaiements();
+  void SetKeyRangeEcheances();
+
+  // TotalRegle (less the change given), the payment mode of the document
+  // and the down payments carried by its payments; each payment copied
+  // into `copyTo` when given. False without a payment table.
+  bool CalcTotalReglements(CPiece* copyTo, bool convert);
+  // The amount still due, stored in ResteAPayer.
+  double CalcResteAPayer();
+  // The payments per mode and currency (kind 2) and per currency (kind 3)
+  // into `work`; without `includeAllocated`, payments allocated to a due
+  // date are left out. False when a record could not be written.
+  virtual bool CumulerReglements(CTQtemp& work, bool convert, bool includeAllocated);
+  // True when the invoice may be changed: none of its due dates is paid by
+  // a remitted payment or by a free payment allocated to it; otherwise says
+  // why and answers false (`remitted` true when only remitted payments
+  // stood in the way).
+  bool VerifierReglementsEcheances(bool* remitted, bool forDeletion);
+
+  // The terms of payment mode record `mode`; null gives one term line of
+  // 100 %.
+  void CopierConditions(const uint8_t* mode);
+  // Loads the terms from the document's mode, else its party's own terms,
+  // else the party's mode. False when no party or mode gave them.
+  bool InitConditionsReglement(bool forcer);
+  // Due date `i` of the terms into the due-date record `e`, of `total`,
+  // taken from `reste`; the whole remainder for the last line or
+  // `negatif`. False when there is no such term line or nothing to split.
+  bool CalcEcheanceTerme(uint8_t* e, int i, double total, double& reste, bool negatif);
+  // Completes the due-date record `e` and inserts it, linked to the
+  // payment record `paiement` when both carry a matching number; into
+  // `autre`'s document when given. The position, or -1.
+  long InsererEcheance(const uint8_t* e, const uint8_t* paiement, CPiece* autre);
+  // Rebuilds the due dates from the payments (all, or only the paid ones),
+  // linking each payment with `lier`. One transaction: false, nothing
+  // changed, when a write failed.
+  bool SupprimerEcheances(bool lier, bool seulementReglees);
+  // TotalEcheances and the derived block from the due dates, copied into
+  // `copie` when given; with `convertir` the amounts are brought back to
+  // the company currency.
+  bool MajEcheancesPiece(CPiece* copie, bool convertir, bool toutes);
+  // The derived due-date block of an invoice for printing.
+  void MajEcheancesImpression(bool enDevise);
+  bool ControlerEcheancesReste();
+  double CalcTotalRegleLiens();
+  bool ControlerLienTicket();
+  bool IsTicketSansLien();
+  bool ALienEcheance();
+
+  // The due dates of the amount not yet covered, by the terms of the
+  // party. One transaction; false, nothing changed, when a write failed.
+  bool GenererEcheances(int source, bool termsReady);
+  // The document total of each due date; the due dates are dropped when
+  // they disagree with the payments. One transaction; false, nothing
+  // changed, when a write failed.
+  bool MajTotalEcheances();
+  // An invoice's due dates rebuilt: one per payment, the rest by the
+  // terms. One transaction; false, nothing changed, when a write failed.
+  bool RegenererEcheancesFacture();
+
   // While set (the default), writes carry their effects to other tables.
   bool IsCascade() const { return m_cascade; }
   void SetCascade(bool on) { m_cascade = on; }
@@ -458,9 +565,17 @@ class CPiece : public GDataTable {
   void CumulerLigne(CLigne& ligne, double signe, bool arrondirTicket);
   void CumulerTaxesLigne(CLigne& ligne, bool ajout);
   double ReduireBase(double base, double nonRemisable, double horsEscompte) const;
+  // Due dates: deletes the records at `positions`; false at the first
+  // failure.
+  bool SupprimerEcheancesA(const std::vector<long>& positions);
+  // Loads the terms and inserts the due dates of `montant` by them, adding
+  // them to TotalEcheances. False when an insertion failed.
+  bool EcheancesParTermes(double montant);
 
   std::unique_ptr<CLigneComp> m_lignesComp;
   std::unique_ptr<CLigne> m_lignes;
+  std::unique_ptr<CPaiement> m_paiements;
+  std::unique_ptr<CGEcheance> m_echeances;
   bool m_cascade = true;
   bool m_extensionsSuspendues = false;
   bool m_extensionsFaites = false;

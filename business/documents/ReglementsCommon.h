@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "base/Chaine.h"
+#include "framework/orvasse/EDataTable.h"
 
 namespace Reglements {
 
@@ -14,5 +15,31 @@ void Ecrire(uint8_t* r, int offset, int taille, const Chaine& texte);
 int Decimales();
 // The company's currency code; empty without a company record.
 Chaine DeviseSociete();
+
+// Linked reading switched off on a table while the object lives.
+class SansLiens {
+ public:
+  explicit SansLiens(EDataTable& table) : m_table(table), m_avant(table.IsReadLinks()) { table.SetReadLinks(false); }
+  ~SansLiens() { m_table.SetReadLinks(m_avant); }
+  SansLiens(const SansLiens&) = delete;
+  SansLiens& operator=(const SansLiens&) = delete;
+
+ private:
+  EDataTable& m_table;
+  bool m_avant;
+};
+
+// Runs `travail` in one transaction of `table`'s database: committed when
+// it answers true, rolled back otherwise. Its answer, false too when the
+// transaction could not be opened or committed.
+template <typename Travail>
+bool EnTransaction(EDataTable& table, Travail&& travail) {
+  if (!table.StartTransaction()) return false;
+  if (!travail()) {
+    table.AbortTransaction();
+    return false;
+  }
+  return table.CloseTransaction();
+}
 
 }  // namespace Reglements

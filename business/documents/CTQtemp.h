@@ -1,0 +1,45 @@
+#pragma once
+// CTQtemp: a keyed accumulator on a temporary file of its own, deleted with
+// the object: records of (kind, code, second code) that sum amounts and
+// count their entries. Journals, remittance prints and the payment
+// breakdown of a document fill it and read it back in key order.
+// User-interface thread.
+#include <cstdint>
+
+#include "data/GDataTable.h"
+
+class CTQtemp : public GDataTable {
+ public:
+  static constexpr int kTableId = 3091;
+  static constexpr int kType = 0;  // int32
+  static constexpr int kCode = 4;
+  static constexpr int kTailleCode = 20;
+  static constexpr int kMontant1 = 24;
+  static constexpr int kMontant2 = 32;
+  static constexpr int kMontant3 = 40;
+  static constexpr int kNombre = 48;  // int32, kind 2 only
+  static constexpr int kLibelle = 52;
+  static constexpr int kTailleLibelle = 256;
+  static constexpr int kCodeSecond = 308;
+  static constexpr int kTailleCodeSecond = 9;
+  static constexpr int kTexte3 = 317;
+  static constexpr int kTailleTexte3 = 2;
+  static constexpr int kTailleCle = 33;
+  // The kind whose records count their entries.
+  static constexpr int32_t kTypeCompte = 2;
+
+  CTQtemp();
+
+  // Restricts key 0 to the records of kind `type`.
+  void SeekCode(int32_t type);
+  // Adds the amounts to the record of (type, code, second code), created
+  // with them when missing; a given label replaces the stored one; kind 2
+  // counts one entry more. The position, or -1 when the write failed.
+  long Cumulate(int32_t type, const char* code, double montant1, double montant2, const char* libelle = nullptr,
+                const char* codeSecond = nullptr, const char* texte3 = nullptr, double montant3 = 0);
+  // On kind 0 and `code`: a new record of montant1 - montant2, else
+  // montant2 subtracted from the first amount. The position, or -1.
+  long Deduct(const char* code, double montant1, double montant2);
+  // Adds the three amounts of the current record to `totaux`.
+  void AddTotalsTo(double (&totaux)[3]) const;
+};
