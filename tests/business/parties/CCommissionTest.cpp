@@ -145,6 +145,17 @@ TEST(CFormule, TextsOfScopeBasisAndCommission) {
   EXPECT_EQ(formules.Record()[CFormule::kBaseCalcul], CFormule::baseQuantite);
   EXPECT_EQ(formules.Record()[CFormule::kPortee], CFormule::porteeTous);
   EXPECT_EQ(formules.Record()[CFormule::kModeCalcul], CFormule::modeMontant);
+
+  // The working copy keeps its formulas out of the dossier's table.
+  CFormuleTemp travail;
+  travail.InitBuffer();
+  std::strcpy(reinterpret_cast<char*>(travail.Record()), "R1");
+  ASSERT_GE(travail.Insert(), 0);
+  ASSERT_GE(travail.Insert(), 0);
+  travail.SetRangeRepresentant("R1");
+  EXPECT_EQ(travail.GetNbDatas(true), 2);
+  formules.SetRangeRepresentant("R1");
+  EXPECT_EQ(formules.GetNbDatas(true), 0);
 }
 
 TEST(CRepresentant, CommissionOfOneFormulaOnALineOrADocument) {
