@@ -1,0 +1,167 @@
+#pragma once
+// CRepresentant: the sales representatives. One record serves two roles:
+// the agent to whom customers and sales documents are attached and who
+// earns commissions by formulas (CFormule), and the salesperson who logs
+// in and sells at the register, with passwords, days of activity and a
+// set of rights kept in CRepresentantDroits. The register and hand-held
+// passwords are kept only as Argon2id hashes: a new password is put in its
+// clear field, and the next Insert or Update hashes it and wipes the clear
+// text. User-interface thread.
+#include <cstdint>
+#include <memory>
+
+#include "base/Chaine.h"
+#include "data/GDataTable.h"
+#include "framework/orvasse/EDate.h"
+
+class CFormule;
+class ERightsUser;
+class QWidget;
+
+// The criteria a list or report page attaches (SetFiltre).
+#pragma pack(push, 1)
+struct RepresentantFilter {
+  char codeDe[7];
+  char codeA[7];
+  char nomDe[52];
+  char nomA[52];
+  int16_t etat;  // 2 every state, else the Etat required
+};
+#pragma pack(pop)
+static_assert(sizeof(RepresentantFilter) == 120);
+
+// What a commission calculation tells beside the amount.
+struct CommissionDetail {
+  double montantBase = 0;  // the amount the commission was computed on
+  EDate dateEncaissement;  // the payment that made a collected commission due
+};
+
+// Two dates, both included.
+struct PeriodeCommission {
+  EDate du, au;
+  bool Contient(const EDate& date) const { return !(date < du) && !(au < date); }
+};
+
+class CRepresentant : public GDataTable {
+ public:
+  static constexpr int kTableId = 2118;
+  static constexpr int kCode = 0;
+  static constexpr int kCodeSize = 7;
+  static constexpr int kNom = 7;
+  static constexpr int kNomSize = 52;
+  static constexpr int kPrenom = 59;
+  static constexpr int kPrenomSize = 21;
+  static constexpr int kAdresse = 126;
+  static constexpr int kAdresseSize = 101;
+  static constexpr int kAccesInterdit = 743;
+  static constexpr int kMotDePasseCaisse = 745;
+  static constexpr int kDisponiblePDA = 766;
+  static constexpr int kMotDePassePDA = 767;
+  static constexpr int kMotDePasseSize = 21;
+  static constexpr int kEtat = 788;  // int16: 0 active, 1 inactive
+  static constexpr int kJoursActivite = 790;  // 7 bytes, Monday first
+  static constexpr int kHashMotDePasseCaisse = 797;
+  static constexpr int kHashMotDePassePDA = 909;
+  static constexpr int kHashSize = 112;
+  // Computed fields.
+  static constexpr int kCommission = 1051;  // double
+  static constexpr int kEntier1059 = 1059;  // int32, always 2
+  static constexpr int kLignesAdresse = 1063;  // char[39] x 3
+  static constexpr int kTailleLigneAdresse = 39;
+
+  enum : int16_t { etatActif = 0, etatInactif = 1, etatTous = 2 };
+  // Filter modes.
+  enum { filtrePDA = 2, filtreSelection = 3, filtreSelectionCaisse = 4, filtreAvecFormules = 5 };
+  // Kind of the register-export journal.
+  static constexpr int kJournalRepresentant = 4;
+  static constexpr unsigned kClientsRattaches = 5851;
+  static constexpr unsigned kPiecesRattachees = 5852;
+  static constexpr unsigned kAccesRefuse = 6836;
+
+  CRepresentant();
+  ~CRepresentant() override;
+
+  uint8_t* Record() const { return static_cast<uint8_t*>(GetBuffer()); }
+  // Monday 0 ... Sunday 6 of a date.
+  static int JourSemaine(const EDate& date);
+  // Criteria of a list or report; null: none. Not owned.
+  void SetFiltre(const RepresentantFilter* filtre) { m_filtre = filtre; }
+
+  void InitBuffer() override;
+  void CalcExtensions() override;
+  bool IsInFilter() override;
+  // Hashes the new passwords, then inserts.
+  long Insert() override;
+  // Notes the change for the registers, hashes the new passwords, then
+  // updates.
+  long Update(long position = -1) override;
+  // Deletes the representative's formulas, departments and rights, then
+  // the record, whatever the first deletions gave.
+  bool DeleteOne(long position = -1) override;
+  // Whether no customer nor sales document names the representative; the
+  // refusal is shown over `parent` only when one is given and `tell`.
+  bool IsSupprimable(QWidget* parent, bool tell);
+
+  // Passwords. HasMotDePasse* is true once a password was stored.
+  bool HasMotDePasseCaisse() const;
+  bool HasMotDePassePDA() const;
+  // The register compares salesperson passwords whatever their case.
+  bool VerifierMotDePasseCaisse(const char* password) const;
+  bool VerifierMotDePassePDA(const char* password) const;
+  // Removes the password from the buffer (written by the next Update).
+  void EffacerMotDePasseCaisse();
+  void EffacerMotDePassePDA();
+
+  // Register: whether the salesperson may sell on `date` (invalid date:
+  // the weekday of the day the table was constructed).
+  bool EstDisponibleAujourdhui(const EDate& date = EDate()) const;
+  // The message refusing a barred salesperson (6836 with the names).
+  Chaine GetTexteAccesRefuse() const;
+  // The salesperson's rights: false, and an empty set, when there are none
+  // or they cannot be read.
+  bool LireDroits(ERightsUser& droits);
+  // Replaces the salesperson's rights in one transaction. Only a user who
+  // administers the dossier may; false, the former rights kept, otherwise
+  // or when a write fails.
+  bool EcrireDroits(const ERightsUser& droits);
+
+  // Commissions (the result goes to the buffer's Commission field).
+  uint8_t* RazCommission();
+  void AjouterCommission(const uint8_t* autre);
+  void AppliquerFormule(double montant, const uint8_t* formule, const uint8_t* ligne, const uint8_t* piece,
+                        bool deviseSociete, CommissionDetail& detail);
+  void CalcCommissionLigne(const uint8_t* formule, const uint8_t* ligne, const uint8_t* article,
+                           const uint8_t* piece, bool deviseSociete, const PeriodeCommission& periode,
+                           CommissionDetail& detail, const uint8_t* famille);
+  void CalcCommissionPiece(const uint8_t* formule, const uint8_t* piece, bool deviseSociete,
+                           const PeriodeCommission& periode, CommissionDetail& detail);
+  void CalcCommissionEncaissee(const uint8_t* formule, const uint8_t* piece, const uint8_t* ligne,
+                               const PeriodeCommission& periode, bool deviseSociete, CommissionDetail& detail,
+                               bool ttc);
+
+ protected:
+  // The weekday taken at construction, Monday 0 ... Sunday 6.
+  void SetJourSemaine(int jour) { m_jourSemaine = jour; }
+
+ private:
+  bool ProtegerMotsDePasse();
+  bool AFormules(const char* code);
+  double Commission() const;
+  void SetCommission(double value);
+
+  const RepresentantFilter* m_filtre = nullptr;
+  int m_jourSemaine = 0;
+  std::unique_ptr<CFormule> m_formules;
+};
+
+// The rights of the salespeople at the register: one record per
+// representative, the rights set in a blob.
+class CRepresentantDroits : public GDataTable {
+ public:
+  static constexpr int kTableId = 17208;
+  static constexpr int kCodeRepresentant = 0;
+  static constexpr uint32_t kVarDroits = 1002346;
+
+  CRepresentantDroits();
+  void SetRangeRepresentant(const char* code);
+};
