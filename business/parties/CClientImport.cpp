@@ -103,8 +103,18 @@ bool CClient::OnVerifyImporte() { return Record() && Record()[kCode] != 0; }
 bool CClient::OnImporte(ErFieldComposite& fields, EAuxImport* aux) {
   // The customer, its countries, memo and contacts, all or nothing.
   if (!StartTransaction()) return false;
+  auto* options = dynamic_cast<EClientAuxImport*>(aux);
+  const int32_t nbPays = options ? options->nbPaysCrees : 0;
+  const Chaine pays = options ? options->PaysCrees : Chaine();
   const bool ok = GDataTable::OnImporte(fields, aux);
-  return FinTransaction(*this, ok) && ok;
+  if (FinTransaction(*this, ok) && ok) return true;
+  // The countries of a refused row went with it.
+  if (options && options->nbPaysCrees != nbPays) {
+    options->nbPaysCrees = nbPays;
+    options->PaysCrees = pays;
+    CPays::ChargerCache();
+  }
+  return false;
 }
 
 bool CClient::OnImporteFieldsInBuffer(ErFieldComposite& row, EAuxImport* aux, bool existing) {

@@ -82,7 +82,7 @@ TEST(CClientImport, RowsBecomeCustomersWithTheirConversions) {
       {"tariff 4 is the last one", {{"Code", "T4"}, {"Tarif", "4"}}, true},
       {"tariff 7 becomes 0", {{"Code", "T7"}, {"Tarif", "7"}}, true},
       {"tariff -1 becomes 0", {{"Code", "TM"}, {"Tarif", "-1"}}, true},
-      {"no code, no generation", {{"Nom", "Sans code"}}, false},
+      {"no code, no generation: its new country goes with it", {{"Nom", "Sans code"}, {"PaysFacturation", "Nulle part"}}, false},
       {"lines joined, an empty extra line adds nothing",
        {{"Code", "AD"}, {"AdresseFacturation", "1 rue A"}, {Caption(5335), "Bât. B"}, {Caption(5336), ""},
         {"AdresseLivraison", "Quai"}, {Caption(5337), "Porte 2"}, {Caption(5338), "Étage 3"}},
@@ -212,4 +212,36 @@ TEST(CClientImport, OptionsOfTheWizardForNewCustomers) {
   EXPECT_EQ(r[CClient::kTarif], 0);
   EXPECT_EQ(r[CClient::kFidelite], 0);
   EXPECT_EQ(Text(r, CClient::kAdrLivraison, CClient::kAdresseTexteSize), "Ailleurs");
+}
+
+TEST(CClientImport, MainContactsOfNewCustomers) {
+  PartiesDossier dossier;
+  ASSERT_TRUE(dossier.IsReady());
+  CClient clients;
+  EClientAuxImport options;
+  ASSERT_TRUE(Importer(clients, options, {{"Code", "UN"}, {"Contact", "Mme Durand"}}));
+  ASSERT_TRUE(Importer(clients, options, {{"Code", "DEUX"}, {"Contact", "M. A"}, {"Zone3027", "M. B"}}));
+  ASSERT_TRUE(Importer(clients, options, {{"Code", "TROIS"}}));
+  CContacts contacts;
+  const struct {
+    const char* client;
+    const char* facturation;
+    const char* livraison;
+  } cases[] = {{"UN", "Mme Durand", "Mme Durand"}, {"DEUX", "M. A", "M. B"}, {"TROIS", nullptr, nullptr}};
+  for (const auto& c : cases) {
+    char client[CClient::kCodeSize] = {};
+    std::strcpy(client, c.client);
+    const long fact = contacts.GetContactFactClient(client);
+    if (!c.facturation) {
+      EXPECT_LT(fact, 0) << c.client;
+      continue;
+    }
+    ASSERT_GE(fact, 0) << c.client;
+    EXPECT_EQ(Text(static_cast<const uint8_t*>(contacts.GetBuffer()), CContacts::kNomContact, CContacts::kNomContactSize),
+              c.facturation);
+    ASSERT_GE(contacts.GetContactLivClient(client), 0) << c.client;
+    EXPECT_EQ(Text(static_cast<const uint8_t*>(contacts.GetBuffer()), CContacts::kNomContact, CContacts::kNomContactSize),
+              c.livraison);
+  }
+  EXPECT_EQ(contacts.GetNbTotalDatas(true), 3);
 }
