@@ -310,3 +310,47 @@ TEST(CClientCumuls, CarryForwardHistory) {
   EXPECT_FALSE(histoire.RestaurerReports(r, today, 5, 6));
   EXPECT_FALSE(clients.IsInTransaction());
 }
+
+TEST(CClientCumuls, StatisticsOfAPeriodAndThePreviousYear) {
+  PartiesDossier dossier;
+  ASSERT_TRUE(dossier.IsReady());
+  CClient clients;
+  ASSERT_GE(PartiesDossier::AddClient(clients, "C1"), 0);
+  const auto* client = static_cast<const uint8_t*>(clients.GetBuffer());
+  CStatCli stats;
+  const struct {
+    EDate date;
+    double ht;
+  } ventes[] = {{EDate(2024, 12, 5), 7}, {EDate(2025, 1, 3), 10}, {EDate(2025, 6, 30), 20}, {EDate(2025, 12, 31), 40},
+                {EDate(2026, 1, 20), 80}};
+  for (const auto& v : ventes) {
+    ASSERT_TRUE(stats.SeekStat(client, v.date, true));
+    ASSERT_TRUE(stats.MajStatPiece(v.date, v.ht, v.ht, 1, true));
+  }
+  const auto* s = static_cast<const uint8_t*>(stats.GetBuffer());
+  const struct {
+    EDate debut, fin;
+    bool trouve;
+    double avant, periode;
+  } cases[] = {
+      {EDate(2026, 1, 15), EDate(2026, 1, 20), true, 77, 80},   // one month
+      {EDate(2025, 1, 1), EDate(2025, 12, 31), true, 7, 70},    // twelve months
+      {EDate(2025, 1, 31), EDate(2025, 1, 1), false, 0, 0},     // end before start
+      {EDate(2023, 1, 1), EDate(2023, 12, 31), false, 0, 0},    // no record up to the end year
+  };
+  for (const auto& c : cases) {
+    stats.RazFigures();
+    EXPECT_EQ(stats.CalcStats(client, c.debut, c.fin), c.trouve);
+    EXPECT_DOUBLE_EQ(RecordGet<double>(s, CStatCli::kAvantCA), c.avant);
+    EXPECT_DOUBLE_EQ(RecordGet<double>(s, CStatCli::kPeriodeCA), c.periode);
+    EXPECT_DOUBLE_EQ(RecordGet<double>(s, CStatCli::kFinCA), c.avant + c.periode);
+  }
+
+  class ClientDu2026 : public CClient {
+   protected:
+    EDate GetAujourdhui() const override { return EDate(2026, 3, 1); }
+  } clients2026;
+  ASSERT_GE(clients2026.GetEqual(0, "C1", CClient::kCodeSize), 0);
+  clients2026.CalcCAAnneePrecedente();
+  EXPECT_DOUBLE_EQ(RecordGet<double>(static_cast<const uint8_t*>(clients2026.GetBuffer()), CClient::kCAAnneePrecedente), 70);
+}
