@@ -3,6 +3,8 @@
 #include <QComboBox>
 #include <cstring>
 
+#include "business/catalogue/RecordBytes.h"
+#include "business/company/CSociete.h"
 #include "data/EAppServices.h"
 #include "framework/qt/QtText.h"
 
@@ -28,6 +30,28 @@ long CPays::Insert() {
     RePos(pos);
   }
   return pos;
+}
+
+int16_t CPays::TrouverOuCreer(char* nom, bool* cree) {
+  if (cree) *cree = false;
+  Chaine texte(nom);
+  texte.MakeUpper();
+  char cle[kTailleNom] = {};
+  texte.CopyToBuffer(cle, kTailleNom - 1);
+  std::memcpy(nom, cle, kTailleNom - 1);
+  if (GetEqual(1, cle, sizeof cle) >= 0) return RecordGet<int16_t>(static_cast<const uint8_t*>(GetBuffer()), kIDPays);
+  // A new country takes the number after the greatest one.
+  const int16_t numero = GetLast(0) >= 0 ? RecordGet<int16_t>(static_cast<const uint8_t*>(GetBuffer()), kIDPays) + 1 : 1;
+  InitBuffer();
+  auto* r = static_cast<uint8_t*>(GetBuffer());
+  RecordPut<int16_t>(r, kIDPays, numero);
+  std::memcpy(r + kNom, cle, sizeof cle);
+  if (Insert() < 0) {
+    const uint8_t* societe = EAppServices::CurrentSocieteRecord();
+    return societe ? RecordGet<int16_t>(societe, CSociete::kPaysSociete) : 0;
+  }
+  if (cree) *cree = true;
+  return numero;
 }
 
 long CPays::Update(long position) {

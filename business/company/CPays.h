@@ -30,6 +30,13 @@ class CPays : public GDataTable {
   long Update(long position = -1) override;
   bool DeleteOne(long position = -1) override;
 
+  // The number of the country called `nom` (at most 60 characters; the
+  // name is upper-cased in place, `nom` holding kTailleNom - 1 bytes and
+  // its terminator). A name not yet known is added as a new country and
+  // `cree` says so; when that insertion fails, the company's default
+  // country. The name reaches the table only as a key value.
+  int16_t TrouverOuCreer(char* nom, bool* cree = nullptr);
+
   // Rebuilds `cache` (the application's when null) from the table: -1.
   static long ChargerCache(std::vector<SPaysCache>* cache = nullptr);
   // The number of the flag icon of an ISO code.

@@ -68,6 +68,9 @@ class CSociete : public GDataTable {
   static constexpr int kLgCodeClient = 2401;      // 0 or above 10: 10
   static constexpr int kFamCliDefauts = 2623;     // the new customer families' defaults
   static constexpr int kModeNoCompteClient = 2841;  // 2 root + code, 3 root + name, else root
+  static constexpr int kFideliteActive = 2898;
+  static constexpr int kReportRazFidelite = 2899;  // counters kept when a card is renewed
+  static constexpr int kDureeFideliteDefaut = 2901;  // int16, months
   static constexpr int kModeStatuts = 3026;       // 0 off, 1 basic, else advanced
   static constexpr int kStatutsProspectInactif = 3027;
   // Supplier settings.

@@ -3,13 +3,16 @@
 #include <QComboBox>
 #include <QAbstractItemView>
 #include <cstring>
+#include <vector>
 
 #include "business/catalogue/CJlEnvoiCaisse.h"
+#include "business/catalogue/Libelles.h"
 #include "business/catalogue/RecordBytes.h"
 #include "business/catalogue/SupprimerPlage.h"
 #include "business/company/CSociete.h"
 #include "business/parties/CAdresses.h"
 #include "business/parties/CContacts.h"
+#include "business/parties/CHistReportCFClient.h"
 #include "business/parties/PartiesCommon.h"
 #include "data/EAppServices.h"
 #include "data/Rounding.h"
@@ -94,7 +97,13 @@ long CClient::Insert() {
   // The addresses and contacts are the customer's side records: a failed
   // one does not stop the customer's own write.
   if (m_gererAdresses && m_contacts) CAdresses::AssurerAdressesTiers(r, CAdresses::tiersClient, *m_contacts);
-  return GDataTable::Insert();
+  static const uint8_t kSansReports[kCAAnneePrecedente] = {};
+  if (!ReportsDifferents(r, kSansReports)) return GDataTable::Insert();
+  // A customer born with carry-forwards has them recorded with it.
+  if (!StartTransaction()) return -1;
+  const long pos = GDataTable::Insert();
+  const bool ok = pos >= 0 && CHistReportCFClient().Journaliser(Record()) >= 0;
+  return FinTransaction(*this, ok) ? pos : -1;
 }
 
 long CClient::Update(long position) {
@@ -108,7 +117,20 @@ long CClient::Update(long position) {
     CAdresses::MajAdressesTiers(r, CAdresses::tiersClient);
     RestoreBuffer();
   }
-  return GDataTable::Update(position);
+  const long pos = position < 0 ? GetCurrent() : position;
+  bool journaliser = false;
+  if (m_suivreReports && pos >= 0) {
+    const std::vector<uint8_t> nouveau(r, r + GetSizeBuffer());
+    SaveBuffer();
+    journaliser = RePos(pos) >= 0 && ReportsDifferents(Record(), nouveau.data());
+    RestoreBuffer();
+  }
+  if (!journaliser) return GDataTable::Update(position);
+  // The new carry-forwards and their record, together.
+  if (!StartTransaction()) return -1;
+  const long written = GDataTable::Update(position);
+  const bool ok = written >= 0 && CHistReportCFClient().Journaliser(Record()) >= 0;
+  return FinTransaction(*this, ok) ? written : -1;
 }
 
 bool CClient::DeleteOne(long position) {

@@ -50,6 +50,8 @@ class CClient : public GDataTable {
   static constexpr int kTypeClient = 357;
   static constexpr int kNumTVAIntra = 358;
   static constexpr int kNumTVAIntraSize = 16;
+  static constexpr int kCodeModeRegl = 381;
+  static constexpr int kCodeModeReglSize = 7;
   static constexpr int kRemiseSupp = 388;
   static constexpr int kRemise = 396;
   static constexpr int kRemiseTTC = 404;
@@ -74,11 +76,20 @@ class CClient : public GDataTable {
   static constexpr int kEncoursMax = 1521;
   static constexpr int kCompteBloque = 1529;
   static constexpr int kDateCreation = 1530;
+  static constexpr int kDateDerniereFacture = 1534;
+  static constexpr int kDateDernierTicket = 1538;
+  static constexpr int kDateDernierePiece = 1542;
+  static constexpr int kPrefixeDerniereFacture = 1546;
+  static constexpr int kNumeroDerniereFacture = 1550;
+  static constexpr int kPrefixeDernierTicket = 1554;
+  static constexpr int kNumeroDernierTicket = 1558;
+  static constexpr int kPrefixeSize = 4;
   static constexpr int kCAVentes = 1562;
   static constexpr int kSolde = 1570;
   static constexpr int kCodeFamille = 1578;       // key 4
   static constexpr int kCodeFamilleSize = 7;
   static constexpr int kSolvabilite = 1585;
+  static constexpr int kNbCentralisations = 1598;
   static constexpr int kMarque = 1604;
   static constexpr int kCodeRemise = 1643;
   static constexpr int kCodeRemiseSize = 5;
@@ -87,15 +98,35 @@ class CClient : public GDataTable {
   static constexpr int kRelationClient = 1658;
   static constexpr int kFidelite = 1659;
   static constexpr int kDateDebutFidelite = 1660;
+  static constexpr int kHorodatageFidelite = 1664;  // timestamps: int64 ticks
+  static constexpr int kReportPoints = 1693;      // int32
+  static constexpr int kPoints = 1697;            // int32
+  static constexpr int kReportMontant = 1701;
+  static constexpr int kMontantFidelite = 1709;
+  static constexpr int kReportPassages = 1717;    // int32
+  static constexpr int kPassages = 1721;          // int32
+  static constexpr int kReportBasePoints = 1725;
+  static constexpr int kBasePoints = 1733;
+  static constexpr int kReportBasePassages = 1741;
+  static constexpr int kBasePassages = 1749;
   static constexpr int kDureeFidelite = 1758;
+  static constexpr int kCATickets = 1760;
+  static constexpr int kNbTickets = 1768;         // int32
+  static constexpr int kCAAnneePrecedente = 1781;
   static constexpr int kJourAnniversaire = 1856;
   static constexpr int kMoisAnniversaire = 1858;
   static constexpr int kModeEnvoi = 1862;
   static constexpr int kAvecFactPeriodique = 1868;
   static constexpr int kAutoLiquidation = 1869;
+  static constexpr int kHorodatageRazFidelite = 1870;
   // Derived fields, after the stored record.
   static constexpr int kEncours = 2134;
   static constexpr int kLibelleTarif = 2142;
+  static constexpr int kTotalPoints = 2512;       // int32
+  static constexpr int kTotalMontantFidelite = 2516;
+  static constexpr int kTotalPassages = 2524;     // int32
+  static constexpr int kTotalBasePoints = 2528;
+  static constexpr int kTotalBasePassages = 2536;
   static constexpr int kLibelleSize = 21;
   static constexpr int kLibelleSolvabilite = 2163;
   static constexpr int kLibelleTypeClient = 2184;
@@ -190,6 +221,47 @@ class CClient : public GDataTable {
   };
   void AppliquerFamille(const void* famille, const GroupesFamille& groupes, GDataTable* temp);
 
+  // Import of customers (options: EClientAuxImport). A row is written only
+  // with a code; each row, with the countries, memo and contacts it
+  // creates, is one transaction.
+  bool InitImporte(ErFieldComposite& fields, EAuxImport* aux) override;
+  bool OnVerifyImporte() override;
+  bool OnImporte(ErFieldComposite& fields, EAuxImport* aux) override;
+  bool OnImporteFieldsInBuffer(ErFieldComposite& fields, EAuxImport* aux, bool existing) override;
+
+  // Running figures kept by the documents and payments. MajCumulsPiece
+  // applies (`ajout`) or removes a sales document's effect (header record
+  // `piece`): invoiced amount, last invoice or ticket, ticket totals,
+  // customer statistics, status, and with `majSolde` the amount settled;
+  // the customer, its statistics and its history change in one
+  // transaction. `montant` is not used. Nothing happens for a ticket
+  // carried into another document or a customer that cannot be read.
+  void MajCumulsPiece(const uint8_t* piece, bool ajout, double montant, bool majSolde);
+  // Adds (or subtracts) `montant` to the amount settled of the customer
+  // whose code is in the buffer, re-read and locked: false when it cannot
+  // be read or written.
+  bool MajSolde(double montant, bool ajout);
+  // In the buffer: the last documents and every running figure cleared.
+  void RazCumuls();
+  // In the buffer: the turnover of the previous calendar year.
+  void CalcCAAnneePrecedente();
+  // The loyalty counters of a programme: `ajout` gives a threshold back,
+  // removal consumes one (a reward granted). In the buffer only.
+  struct ProgrammeFidelite {
+    int16_t numero = 0;
+    uint8_t type = 0;    // 0 points, 1 amount, 2 visits
+    double seuil = 0;
+    uint8_t mode = 0;    // 3: the amount kind consumes the document's basis
+  };
+  void MajFidelite(const ProgrammeFidelite& programme, const EDate& date, double valeur, const uint8_t* piece,
+                   bool ajout);
+  // A new loyalty period from today; the counters are cleared unless the
+  // company keeps them on renewal and `forcer` is not set. In the buffer.
+  void RazFidelite(bool forcer);
+  void CalcTotauxFidelite();
+  // Whether Update records the carry-forwards when they change.
+  void SetSuivreReports(bool on) { m_suivreReports = on; }
+
   // Members of the Parts.
   void SetFiltre(const ClientFilter* filter) { m_filtre = filter; }
   void SetChargerContacts(bool on) { m_chargerContacts = on; }
@@ -200,14 +272,25 @@ class CClient : public GDataTable {
  protected:
   // Today's date; tests put the customer file on another day.
   virtual EDate GetAujourdhui() const;
+  // Now, as record timestamps hold it.
+  virtual int64_t GetMaintenant() const;
 
  private:
   uint8_t* Record() const { return static_cast<uint8_t*>(GetBuffer()); }
   void Bornes(int key, int offset, int size, Chaine& from, Chaine& to);
+  // The main billing and delivery contacts of a customer just imported,
+  // from the contact blocks of the buffer.
+  void CreerContactsImportes();
+  // The last document of the customer of type `type` other than `piece`
+  // into the last-document fields (cleared when none).
+  void RechercherDernierePiece(const uint8_t* piece, int date, int prefixe, int numero);
+  // Whether the carry-forwards of the buffer differ from `autre`'s / are all 0.
+  static bool ReportsDifferents(const uint8_t* a, const uint8_t* b);
   unsigned PremierBlocage();
 
   const ClientFilter* m_filtre = nullptr;
   bool m_chargerContacts = true;
   bool m_gererAdresses = true;
+  bool m_suivreReports = false;
   std::unique_ptr<CContacts> m_contacts;
 };

@@ -1,0 +1,48 @@
+#pragma once
+// CHistReportCFClient: the past values of the loyalty carry-forwards of
+// each customer, one record per change, so that a restore can put the
+// values of a given instant back. User-interface thread.
+#include <cstdint>
+
+#include "data/GDataTable.h"
+#include "framework/orvasse/EDate.h"
+
+struct sTime;
+
+class CHistReportCFClient : public GDataTable {
+ public:
+  static constexpr int kTableId = 19435;
+  static constexpr int kCodeClient = 0;
+  static constexpr int kCodeClientSize = 11;
+  static constexpr int kHorodatage = 11;        // int64 ticks; key 0 = code + timestamp
+  static constexpr int kCleSize = 19;
+  static constexpr int kReportMontant = 19;
+  static constexpr int kReportPoints = 27;
+  static constexpr int kReportPassages = 31;
+  static constexpr int kReportBasePoints = 35;
+  static constexpr int kReportBasePassages = 43;
+  static constexpr int kMarque1 = 51;
+  static constexpr int kMarque2 = 55;
+
+  CHistReportCFClient();
+
+  // Records the customer's five carry-forward values, stamped now: the
+  // position, or -1.
+  long Journaliser(const uint8_t* client);
+  // Puts back into `client` the carry-forwards recorded last at or before
+  // the date at `heure` (without: the end of the day), and marks that
+  // record with (marque1, marque2). False, nothing changed, when there is
+  // no such record of the customer, when it carries these marks already or
+  // when it is older than the customer's loyalty start.
+  bool RestaurerReports(uint8_t* client, const EDate& date, int32_t marque1, int32_t marque2,
+                        const sTime* heure = nullptr);
+  // Whether the customer has a record stamped today.
+  bool ExisteAujourdhui(const char* code);
+
+ protected:
+  // Now; tests put the history at another instant.
+  virtual int64_t Maintenant() const;
+
+ private:
+  uint8_t* Record() const { return static_cast<uint8_t*>(GetBuffer()); }
+};

@@ -1,0 +1,56 @@
+#pragma once
+// CStatCli: the month-by-month sales of each customer, one record per
+// customer and calendar year (turnover excluding and including tax,
+// margin, number of documents), fed as invoices and register tickets are
+// saved or removed, and the figures of a period computed from them.
+// User-interface thread.
+#include <cstdint>
+
+#include "data/GDataTable.h"
+#include "framework/orvasse/EDate.h"
+
+class CStatCli : public GDataTable {
+ public:
+  static constexpr int kTableId = 2738;
+  // Year record: code and year (key 0, 13 bytes), then per month m (1-12).
+  static constexpr int kCodeClient = 0;
+  static constexpr int kCodeClientSize = 11;
+  static constexpr int kAnnee = 11;             // int16
+  static constexpr int kCleAnneeSize = 13;
+  static constexpr int kCAMois = 13;            // double, + 8 (m - 1)
+  static constexpr int kMargeMois = 109;        // double, + 8 (m - 1)
+  static constexpr int kNbPiecesMois = 205;     // int32, + 4 (m - 1)
+  static constexpr int kCATTCMois = 253;        // double, + 8 (m - 1)
+  // Computed by CalcStats, not stored: up to the end of the period (prior
+  // included), before the period, and in the period.
+  static constexpr int kFinCA = 349;
+  static constexpr int kFinMarge = 357;
+  static constexpr int kFinNbPieces = 365;
+  static constexpr int kAvantCA = 369;
+  static constexpr int kAvantMarge = 377;
+  static constexpr int kAvantNbPieces = 385;
+  static constexpr int kPeriodeCA = 629;
+  static constexpr int kPeriodeMarge = 637;
+  static constexpr int kPeriodeNbPieces = 645;
+
+  CStatCli();
+
+  // Positions the customer's record of the date's year, inserting it when
+  // missing and `create`; whether it is positioned.
+  bool SeekStat(const uint8_t* client, const EDate& date, bool create);
+  // Adds (or, `ajout` false, subtracts) one document's figures in the
+  // month of `date` of the record SeekStat positioned; false when none is
+  // or when the write fails.
+  bool MajStatPiece(const EDate& date, double ht, double ttc, double marge, bool ajout);
+  // The figures of the customer before, in and up to the end of the period
+  // [debut, fin] (whole months), in the buffer's computed area. False, and
+  // only the rounding done, when `fin` is before `debut` or the customer
+  // has no record up to the end year.
+  bool CalcStats(const uint8_t* client, const EDate& debut, const EDate& fin);
+  // Zeroes the computed figures.
+  void RazFigures();
+
+ private:
+  uint8_t* Record() const { return static_cast<uint8_t*>(GetBuffer()); }
+  long m_positionClient = -1;
+};

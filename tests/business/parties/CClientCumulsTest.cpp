@@ -1,0 +1,356 @@
+// The customer's running figures kept by documents and payments, the
+// loyalty counters and the history of the carry-forwards.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "base/ETimeStamp.h"
+#include "business/company/CSociete.h"
+#include "business/documents/CLiensPieces.h"
+#include "business/documents/CPiece.h"
+#include "business/parties/CHistReportCFClient.h"
+#include "business/parties/CStatCli.h"
+#include "tests/business/parties/PartiesDossier.h"
+
+namespace {
+
+struct Piece {
+  std::vector<uint8_t> r = std::vector<uint8_t>(CPiece::kTailleRecord);
+  Piece(uint8_t type, const char* prefixe, int32_t numero, const EDate& date, double total, double regle) {
+    r[CPiece::kTypePiece] = type;
+    std::strcpy(reinterpret_cast<char*>(&r[CPiece::kPrefixePiece]), prefixe);
+    RecordPut(r.data(), CPiece::kNumeroPiece, numero);
+    RecordPut(r.data(), CPiece::kDatePiece, date);
+    std::strcpy(reinterpret_cast<char*>(&r[CPiece::kCodeTiers]), "C1");
+    RecordPut(r.data(), CPiece::kNetAPayer, total);
+    RecordPut(r.data(), CPiece::kTotalHTNet, total / 1.2);
+    RecordPut(r.data(), CPiece::kNetAPayerHorsPort, total);
+    RecordPut(r.data(), CPiece::kResteAPayer, total - regle);
+    RecordPut(r.data(), CPiece::kTotalRegle, regle);
+  }
+  void Devise(PartiesDossier& d, const char* code, double taux) {
+    std::memcpy(&r[CPiece::kCodeDevise], code, std::strlen(code) + 1);
+    RecordPut(r.data(), CPiece::kTauxDevise, taux);
+    std::memcpy(d.SocieteRecord() + CSociete::kCodeDevise, "EUR", 4);
+  }
+  long Stocker() {
+    GDataTable pieces(CPiece::kTableId);
+    pieces.InitBuffer();
+    std::memcpy(pieces.GetBuffer(), r.data(), r.size());
+    return pieces.Insert();
+  }
+};
+
+struct Figures {
+  double ventes, solde, tickets;
+  int32_t nbTickets;
+};
+
+Figures Lire(CClient& clients) {
+  EXPECT_GE(clients.GetEqual(0, "C1", CClient::kCodeSize), 0);
+  const auto* r = static_cast<const uint8_t*>(clients.GetBuffer());
+  return {RecordGet<double>(r, CClient::kCAVentes), RecordGet<double>(r, CClient::kSolde),
+          RecordGet<double>(r, CClient::kCATickets), RecordGet<int32_t>(r, CClient::kNbTickets)};
+}
+
+const EDate kJour(2026, 3, 10);
+
+}  // namespace
+
+TEST(CClientCumuls, DocumentsAreAddedAndRemovedSymmetrically) {
+  PartiesDossier dossier;
+  ASSERT_TRUE(dossier.IsReady());
+  CClient clients;
+  ASSERT_GE(PartiesDossier::AddClient(clients, "C1"), 0);
+
+  Piece facture(23, "F", 1, kJour, 100, 30);
+  clients.MajCumulsPiece(facture.r.data(), true, 0, true);
+  EXPECT_FALSE(clients.IsInTransaction());
+  Figures f = Lire(clients);
+  EXPECT_DOUBLE_EQ(f.ventes, 100);
+  EXPECT_DOUBLE_EQ(f.solde, 30);
+  clients.CalcExtensions();
+  EXPECT_DOUBLE_EQ(RecordGet<double>(static_cast<const uint8_t*>(clients.GetBuffer()), CClient::kEncours), 70);
+  CStatCli stats;
+  ASSERT_TRUE(stats.SeekStat(static_cast<const uint8_t*>(clients.GetBuffer()), kJour, false));
+  const auto* s = static_cast<const uint8_t*>(stats.GetBuffer());
+  EXPECT_NEAR(RecordGet<double>(s, CStatCli::kCAMois + 16), 83.33, 0.01);
+  EXPECT_EQ(RecordGet<int32_t>(s, CStatCli::kNbPiecesMois + 8), 1);
+
+  Piece ticket(24, "T", 5, kJour, 12.5, 12.5);
+  clients.MajCumulsPiece(ticket.r.data(), true, 0, false);
+  f = Lire(clients);
+  EXPECT_DOUBLE_EQ(f.tickets, 12.5);
+  EXPECT_EQ(f.nbTickets, 1);
+  EXPECT_DOUBLE_EQ(f.ventes, 112.5);
+
+  // A ticket carried into an invoice changes nothing.
+  Piece reporte(24, "T", 6, kJour, 40, 0);
+  reporte.r[CPiece::kTypeTransfert] = 23;
+  clients.MajCumulsPiece(reporte.r.data(), true, 0, true);
+  f = Lire(clients);
+  EXPECT_DOUBLE_EQ(f.ventes, 112.5);
+  EXPECT_EQ(f.nbTickets, 1);
+
+  clients.MajCumulsPiece(ticket.r.data(), false, 0, false);
+  clients.MajCumulsPiece(facture.r.data(), false, 0, true);
+  f = Lire(clients);
+  EXPECT_DOUBLE_EQ(f.ventes, 0);
+  EXPECT_DOUBLE_EQ(f.solde, 0);
+  EXPECT_DOUBLE_EQ(f.tickets, 0);
+  EXPECT_EQ(f.nbTickets, 0);
+  ASSERT_TRUE(stats.SeekStat(static_cast<const uint8_t*>(clients.GetBuffer()), kJour, false));
+  EXPECT_NEAR(RecordGet<double>(s, CStatCli::kCAMois + 16), 0, 1e-9);
+  EXPECT_EQ(RecordGet<int32_t>(s, CStatCli::kNbPiecesMois + 8), 0);
+
+  // An invoice in a currency at rate 2 with 50.00 still due.
+  Piece devise(23, "F", 2, kJour, 50, 0);
+  devise.Devise(dossier, "USD", 2);
+  clients.MajCumulsPiece(devise.r.data(), true, 0, false);
+  EXPECT_DOUBLE_EQ(Lire(clients).ventes, 25);
+
+  // A ticket removed once too often leaves no negative count or total.
+  clients.MajCumulsPiece(ticket.r.data(), false, 0, false);
+  f = Lire(clients);
+  EXPECT_EQ(f.nbTickets, 0);
+  EXPECT_DOUBLE_EQ(f.tickets, 0);
+  clients.MajCumulsPiece(ticket.r.data(), true, 0, false);
+
+  // An unknown customer: nothing, and no transaction left open.
+  Piece inconnu(23, "F", 3, kJour, 10, 0);
+  std::strcpy(reinterpret_cast<char*>(&inconnu.r[CPiece::kCodeTiers]), "ZZ");
+  clients.MajCumulsPiece(inconnu.r.data(), true, 0, true);
+  EXPECT_FALSE(clients.IsInTransaction());
+  EXPECT_DOUBLE_EQ(Lire(clients).ventes, 25);
+  EXPECT_EQ(Lire(clients).nbTickets, 1);
+}
+
+TEST(CClientCumuls, LastInvoiceFollowsAdditionsAndRemovals) {
+  PartiesDossier dossier;
+  ASSERT_TRUE(dossier.IsReady());
+  CClient clients;
+  ASSERT_GE(PartiesDossier::AddClient(clients, "C1"), 0);
+  auto derniere = [&] {
+    Lire(clients);
+    const auto* r = static_cast<const uint8_t*>(clients.GetBuffer());
+    return std::pair{RecordGet<EDate>(r, CClient::kDateDerniereFacture), RecordGet<int32_t>(r, CClient::kNumeroDerniereFacture)};
+  };
+  Piece f7(23, "F", 7, kJour, 10, 0), f6(23, "F", 6, kJour, 10, 0), ancienne(23, "F", 9, EDate(2026, 1, 2), 10, 0);
+  for (Piece* p : {&f7, &f6, &ancienne}) {
+    ASSERT_GE(p->Stocker(), 0);
+    clients.MajCumulsPiece(p->r.data(), true, 0, false);
+  }
+  EXPECT_EQ(derniere(), (std::pair{kJour, 7}));
+  // Removing the last one finds the latest other stored invoice.
+  clients.MajCumulsPiece(f7.r.data(), false, 0, false);
+  EXPECT_EQ(derniere(), (std::pair{kJour, 6}));
+
+  // The only invoice of a customer, removed: the last invoice is cleared.
+  ASSERT_GE(PartiesDossier::AddClient(clients, "C2"), 0);
+  Piece seule(23, "G", 1, kJour, 10, 0);
+  std::strcpy(reinterpret_cast<char*>(&seule.r[CPiece::kCodeTiers]), "C2");
+  ASSERT_GE(seule.Stocker(), 0);
+  clients.MajCumulsPiece(seule.r.data(), true, 0, false);
+  clients.MajCumulsPiece(seule.r.data(), false, 0, false);
+  ASSERT_GE(clients.GetEqual(0, "C2", CClient::kCodeSize), 0);
+  const auto* r = static_cast<const uint8_t*>(clients.GetBuffer());
+  EXPECT_FALSE(RecordGet<EDate>(r, CClient::kDateDerniereFacture).IsValid());
+  EXPECT_EQ(RecordGet<int32_t>(r, CClient::kNumeroDerniereFacture), 0);
+  EXPECT_EQ(r[CClient::kPrefixeDerniereFacture], 0);
+}
+
+TEST(CClientCumuls, InvoiceFromATicketIsNotRemovedFromTheInvoicedAmount) {
+  PartiesDossier dossier;
+  ASSERT_TRUE(dossier.IsReady());
+  CClient clients;
+  ASSERT_GE(PartiesDossier::AddClient(clients, "C1"), 0);
+  Piece facture(23, "F", 1, kJour, 80, 0);
+  clients.MajCumulsPiece(facture.r.data(), true, 0, false);
+  Piece ticket(24, "T", 3, kJour, 80, 0);
+  ticket.r[CPiece::kTypeTransfert] = 23;
+  std::memcpy(&ticket.r[CPiece::kPrefixeTransfert], "F", 2);
+  RecordPut<int32_t>(ticket.r.data(), CPiece::kNumeroTransfert, 1);
+  CLiensPieces liens;
+  ASSERT_TRUE(liens.AjouterLien(ticket.r.data()));
+  clients.MajCumulsPiece(facture.r.data(), false, 0, false);
+  EXPECT_DOUBLE_EQ(Lire(clients).ventes, 80);
+}
+
+TEST(CClientCumuls, SettledAmountIsMovedOnTheStoredCustomer) {
+  PartiesDossier dossier;
+  ASSERT_TRUE(dossier.IsReady());
+  CClient clients;
+  ASSERT_GE(PartiesDossier::AddClient(clients, "C1"), 0);
+  EXPECT_TRUE(clients.MajSolde(45.5, true));
+  EXPECT_TRUE(clients.MajSolde(5.5, false));
+  EXPECT_DOUBLE_EQ(Lire(clients).solde, 40);
+  std::strcpy(static_cast<char*>(clients.GetBuffer()), "ZZ");
+  EXPECT_FALSE(clients.MajSolde(1, true));
+  EXPECT_FALSE(clients.IsInTransaction());
+}
+
+TEST(CClientCumuls, LoyaltyCounters) {
+  PartiesDossier dossier;
+  ASSERT_TRUE(dossier.IsReady());
+  CClient clients;
+  clients.InitBuffer();
+  auto* r = static_cast<uint8_t*>(clients.GetBuffer());
+  struct Etat {
+    int32_t report, points;
+    double reportMontant, montant;
+    int32_t reportPassages, passages;
+  };
+  auto poser = [&](const Etat& e) {
+    RecordPut(r, CClient::kReportPoints, e.report);
+    RecordPut(r, CClient::kPoints, e.points);
+    RecordPut(r, CClient::kReportMontant, e.reportMontant);
+    RecordPut(r, CClient::kMontantFidelite, e.montant);
+    RecordPut(r, CClient::kReportPassages, e.reportPassages);
+    RecordPut(r, CClient::kPassages, e.passages);
+    RecordPut(r, CClient::kBasePoints, 7.0);
+    RecordPut(r, CClient::kReportBasePoints, 3.0);
+  };
+  const struct {
+    const char* raison;
+    uint8_t type, mode;
+    double seuil;
+    bool ajout, recalcul;
+    Etat avant, apres;
+  } cases[] = {
+      {"points: the carry-forward first, the rest not available", 0, 0, 100, false, false, {30, 50, 0, 0, 0, 0}, {0, 50, 0, 0, 0, 0}},
+      {"points: taken from both", 0, 0, 60, false, false, {30, 50, 0, 0, 0, 0}, {0, 20, 0, 0, 0, 0}},
+      {"points: exactly all of them", 0, 0, 80, false, false, {30, 50, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0}},
+      {"points: a recalculation goes below 0 into the carry-forward", 0, 0, 100, false, true, {30, 50, 0, 0, 0, 0}, {-20, 0, 0, 0, 0, 0}},
+      {"points given back", 0, 0, 10.9, true, false, {30, 50, 0, 0, 0, 0}, {30, 60, 0, 0, 0, 0}},
+      {"amount: carry-forward short, the rest from the period", 1, 0, 50, false, false, {0, 0, 20, 40, 0, 0}, {0, 0, 0, 10, 0, 0}},
+      {"amount: not available", 1, 0, 50, false, false, {0, 0, 0, 40, 0, 0}, {0, 0, 0, 40, 0, 0}},
+      {"amount of mode 3: both cleared", 1, 3, 5, false, false, {0, 0, 20, 40, 0, 0}, {0, 0, 0, 0, 0, 0}},
+      {"visits from the carry-forward", 2, 0, 3, false, false, {0, 0, 0, 0, 5, 2}, {0, 0, 0, 0, 2, 2}},
+      {"visits not available", 2, 0, 3, false, false, {0, 0, 0, 0, 0, 2}, {0, 0, 0, 0, 0, 2}},
+  };
+  for (const auto& c : cases) {
+    poser(c.avant);
+    dossier.App().SetRecalculEnCours(c.recalcul);
+    CClient::ProgrammeFidelite programme;
+    programme.type = c.type;
+    programme.mode = c.mode;
+    programme.seuil = c.seuil;
+    clients.MajFidelite(programme, EDate(2026, 3, 1), 0, nullptr, c.ajout);
+    EXPECT_EQ(RecordGet<int32_t>(r, CClient::kReportPoints), c.apres.report) << c.raison;
+    EXPECT_EQ(RecordGet<int32_t>(r, CClient::kPoints), c.apres.points) << c.raison;
+    EXPECT_DOUBLE_EQ(RecordGet<double>(r, CClient::kReportMontant), c.apres.reportMontant) << c.raison;
+    EXPECT_DOUBLE_EQ(RecordGet<double>(r, CClient::kMontantFidelite), c.apres.montant) << c.raison;
+    EXPECT_EQ(RecordGet<int32_t>(r, CClient::kReportPassages), c.apres.reportPassages) << c.raison;
+    EXPECT_EQ(RecordGet<int32_t>(r, CClient::kPassages), c.apres.passages) << c.raison;
+    if (c.type == 0 && !c.ajout && !c.recalcul) {
+      EXPECT_DOUBLE_EQ(RecordGet<double>(r, CClient::kBasePoints), 0) << c.raison;
+      EXPECT_DOUBLE_EQ(RecordGet<double>(r, CClient::kReportBasePoints), 0) << c.raison;
+    }
+  }
+  dossier.App().SetRecalculEnCours(false);
+
+  // A new period: cleared, unless the company keeps the counters on renewal.
+  poser({30, 50, 1, 2, 3, 4});
+  dossier.SocieteRecord()[CSociete::kReportRazFidelite] = 1;
+  clients.RazFidelite(false);
+  EXPECT_EQ(RecordGet<int32_t>(r, CClient::kPoints), 50);
+  EXPECT_TRUE(RecordGet<EDate>(r, CClient::kDateDebutFidelite).IsValid());
+  EXPECT_NE(RecordGet<int64_t>(r, CClient::kHorodatageFidelite), 0);
+  clients.RazFidelite(true);
+  EXPECT_EQ(RecordGet<int32_t>(r, CClient::kPoints), 0);
+  EXPECT_EQ(RecordGet<int32_t>(r, CClient::kTotalPoints), 0);
+  EXPECT_DOUBLE_EQ(RecordGet<double>(r, CClient::kTotalBasePoints), 0);
+
+  // Documents of before the loyalty start do not count.
+  ETimeStamp hier(2026, 1, 1, 0, 0, 0, 0);
+  RecordPut<int64_t>(r, CClient::kHorodatageRazFidelite, hier.GetValue());
+  CClient::ProgrammeFidelite points;
+  points.seuil = 5;
+  clients.MajFidelite(points, EDate(2025, 12, 31), 0, nullptr, true);
+  EXPECT_EQ(RecordGet<int32_t>(r, CClient::kPoints), 0);
+  clients.MajFidelite(points, EDate(2026, 1, 1), 0, nullptr, true);
+  EXPECT_EQ(RecordGet<int32_t>(r, CClient::kPoints), 5);
+}
+
+TEST(CClientCumuls, CarryForwardHistory) {
+  PartiesDossier dossier;
+  ASSERT_TRUE(dossier.IsReady());
+  CClient clients;
+  clients.InitBuffer();
+  auto* r = static_cast<uint8_t*>(clients.GetBuffer());
+  std::strcpy(reinterpret_cast<char*>(r), "C1");
+  RecordPut<int32_t>(r, CClient::kReportPoints, 12);
+  ASSERT_GE(clients.Insert(), 0);
+  CHistReportCFClient histoire;
+  EXPECT_EQ(histoire.GetNbTotalDatas(true), 1);
+  EXPECT_TRUE(histoire.ExisteAujourdhui("C1"));
+  EXPECT_FALSE(histoire.ExisteAujourdhui("C2"));
+
+  // A change of the carry-forwards is recorded when followed.
+  clients.SetSuivreReports(true);
+  ASSERT_GE(clients.GetEqual(0, "C1", CClient::kCodeSize), 0);
+  r = static_cast<uint8_t*>(clients.GetBuffer());
+  RecordPut<int32_t>(r, CClient::kReportPoints, 40);
+  ASSERT_GE(clients.Update(), 0);
+  EXPECT_EQ(histoire.GetNbTotalDatas(true), 2);
+  ASSERT_GE(clients.Update(), 0);
+  EXPECT_EQ(histoire.GetNbTotalDatas(true), 2);
+
+  // Restore: the last values at or before the end of today, once per marks.
+  RecordPut<int32_t>(r, CClient::kReportPoints, 0);
+  EDate today;
+  today.Today();
+  EXPECT_TRUE(histoire.RestaurerReports(r, today, 1, 2));
+  EXPECT_EQ(RecordGet<int32_t>(r, CClient::kReportPoints), 40);
+  EXPECT_FALSE(histoire.RestaurerReports(r, today, 1, 2));
+  EXPECT_FALSE(histoire.RestaurerReports(r, EDate(2000, 1, 1), 3, 4));
+  // A record older than the loyalty start is not restored.
+  RecordPut<int64_t>(r, CClient::kHorodatageFidelite, ETimeStamp(2999, 1, 1, 0, 0, 0, 0).GetValue());
+  EXPECT_FALSE(histoire.RestaurerReports(r, today, 5, 6));
+  EXPECT_FALSE(clients.IsInTransaction());
+}
+
+TEST(CClientCumuls, StatisticsOfAPeriodAndThePreviousYear) {
+  PartiesDossier dossier;
+  ASSERT_TRUE(dossier.IsReady());
+  CClient clients;
+  ASSERT_GE(PartiesDossier::AddClient(clients, "C1"), 0);
+  const auto* client = static_cast<const uint8_t*>(clients.GetBuffer());
+  CStatCli stats;
+  const struct {
+    EDate date;
+    double ht;
+  } ventes[] = {{EDate(2024, 12, 5), 7}, {EDate(2025, 1, 3), 10}, {EDate(2025, 6, 30), 20}, {EDate(2025, 12, 31), 40},
+                {EDate(2026, 1, 20), 80}};
+  for (const auto& v : ventes) {
+    ASSERT_TRUE(stats.SeekStat(client, v.date, true));
+    ASSERT_TRUE(stats.MajStatPiece(v.date, v.ht, v.ht, 1, true));
+  }
+  const auto* s = static_cast<const uint8_t*>(stats.GetBuffer());
+  const struct {
+    EDate debut, fin;
+    bool trouve;
+    double avant, periode;
+  } cases[] = {
+      {EDate(2026, 1, 15), EDate(2026, 1, 20), true, 77, 80},   // one month
+      {EDate(2025, 1, 1), EDate(2025, 12, 31), true, 7, 70},    // twelve months
+      {EDate(2025, 1, 31), EDate(2025, 1, 1), false, 0, 0},     // end before start
+      {EDate(2023, 1, 1), EDate(2023, 12, 31), false, 0, 0},    // no record up to the end year
+  };
+  for (const auto& c : cases) {
+    stats.RazFigures();
+    EXPECT_EQ(stats.CalcStats(client, c.debut, c.fin), c.trouve);
+    EXPECT_DOUBLE_EQ(RecordGet<double>(s, CStatCli::kAvantCA), c.avant);
+    EXPECT_DOUBLE_EQ(RecordGet<double>(s, CStatCli::kPeriodeCA), c.periode);
+    EXPECT_DOUBLE_EQ(RecordGet<double>(s, CStatCli::kFinCA), c.avant + c.periode);
+  }
+
+  class ClientDu2026 : public CClient {
+   protected:
+    EDate GetAujourdhui() const override { return EDate(2026, 3, 1); }
+  } clients2026;
+  ASSERT_GE(clients2026.GetEqual(0, "C1", CClient::kCodeSize), 0);
+  clients2026.CalcCAAnneePrecedente();
+  EXPECT_DOUBLE_EQ(RecordGet<double>(static_cast<const uint8_t*>(clients2026.GetBuffer()), CClient::kCAAnneePrecedente), 70);
+}
