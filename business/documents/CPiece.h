@@ -332,8 +332,8 @@ class CPiece : public GDataTable {
   // charge (10 entries laid out like DetailTaux), taken into DetailTaux by
   // the next MajDetailTaux.
   void SetDetailTVASaisie(const double (&detail)[kNbCodesTaxe][kTailleDetailTaux]);
-  // Marks the shipping costs to recompute (their VAT then starts from 0)
-  // and recomputes the shipping VAT.
+  // Marks the shipping costs to recompute (their VAT then starts from 0),
+  // recomputes the costs and their settings, then the shipping VAT.
   void RecalcTVAPort();
   // Register tickets created under these rules round their line values.
   bool IsReglesTicket() const;
