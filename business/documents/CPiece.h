@@ -186,6 +186,8 @@ class CPiece : public GDataTable {
   static constexpr int kTauxMarqueLignes = 5687;
   static constexpr int kMargeNette = 5695;
   static constexpr int kTauxMargeNette = 5703;
+  static constexpr int kTotalRemisesHT = 9685;   // footer and line discounts
+  static constexpr int kTotalRemisesTTC = 9693;
   static constexpr int kTotalTVAEcoMobLignes = 9705;
   // Breakdown by rate: 10 entries of 9 doubles (rate, then BaseHT,
   // MontantTVA, TPFSoumiseTVA, TVASurTPF, MontantDEEE, TVADEEE,
@@ -506,6 +508,11 @@ class CPiece : public GDataTable {
   // Places the company's VAT rates that the document lacks on its free
   // codes; false when one of them found its code taken.
   bool CompleterTauxTVA();
+  // TotalRemisesHT and TotalRemisesTTC: the footer discounts plus the
+  // discounts of the document's discounted lines (journals).
+  void CalcTotalRemises();
+  // The net total HT less the early-payment discount.
+  double CalcNetHorsEscompte();
   // Adds the amounts of header record `piece` (rounded there first) into
   // the running total `somme` (journals).
   void CumulerPiece(uint8_t* somme, uint8_t* piece);

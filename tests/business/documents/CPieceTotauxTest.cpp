@@ -600,3 +600,53 @@ TEST_F(TotauxTest, ReadingADocumentComputesItsNetToPayAndBreakdown) {
   EXPECT_DOUBLE_EQ(RecordGet<double>(l, CPiece::kDetailTaux + 8 * 9), 20);
   EXPECT_DOUBLE_EQ(RecordGet<double>(l, CPiece::kDetailTaux + 8 * 10), 100);
 }
+
+TEST_F(TotauxTest, TotalDiscountsAddTheDiscountedLinesToTheFooterDiscounts) {
+  Set(CPiece::kTotalHTBrut, 200);
+  Set(CPiece::kTotalTTCBrut, 240);
+  Set(CPiece::kTauxRemise, 10);
+  Set(CPiece::kTauxRemiseSupp, 5);
+  // The lines of this document, one without a discount, and a discounted
+  // line of another document.
+  const struct {
+    int32_t numero;
+    double pxHT, pxTTC, qte, remise;
+  } stockees[] = {{1, 10.04, 12, 3, 10}, {1, 50, 60, 2, 0}, {2, 100, 120, 1, 50}};
+  CLigne& stock = *pieces.GetLignes();
+  double position = 1;
+  for (const auto& s : stockees) {
+    stock.InitBuffer();
+    uint8_t* l = R(stock);
+    std::memcpy(l, e, CPiece::kTailleIdentite);
+    RecordPut<int32_t>(l, CLigne::kNumPiece, s.numero);
+    RecordPut<double>(l, CLigne::kPosition, position++);
+    RecordPut<double>(l, CLigne::kPxUnitHT, s.pxHT);
+    RecordPut<double>(l, CLigne::kPxUnitTTC, s.pxTTC);
+    RecordPut<double>(l, CLigne::kQuantite, s.qte);
+    RecordPut<double>(l, CLigne::kTauxRemise, s.remise);
+    ASSERT_GE(stock.Insert(), 0);
+  }
+  pieces.CalcTotalRemises();
+  // Footer: 20 then 5 % of the 180 left; incl. tax 24. Line: 3 x 1.004 and 3 x 1.2.
+  EXPECT_DOUBLE_EQ(D(CPiece::kTotalRemisesHT), 32.01);
+  EXPECT_DOUBLE_EQ(D(CPiece::kTotalRemisesTTC), 27.6);
+  // Without lines only the footer discounts remain.
+  Nouvelle(TypePiece::kFacture, false);
+  RecordPut<int32_t>(e, CPiece::kNumeroPiece, 3);
+  Set(CPiece::kTotalHTBrut, 200);
+  Set(CPiece::kTauxRemise, 10);
+  pieces.CalcTotalRemises();
+  EXPECT_DOUBLE_EQ(D(CPiece::kTotalRemisesHT), 20);
+}
+
+TEST_F(TotauxTest, NetOutsideEarlyPaymentDiscount) {
+  Set(CPiece::kTotalHTBrut, 200);
+  Set(CPiece::kTauxRemise, 10);
+  Set(CPiece::kTauxRemiseSupp, 5);
+  Set(CPiece::kFraisPortHT, 10);
+  Set(CPiece::kTotalHorsEscompte, 21);
+  Set(CPiece::kTauxEscompte, 2);
+  // 200 - 20 - 9, less 2 % of (171 + 10 - 21).
+  EXPECT_DOUBLE_EQ(pieces.CalcNetHorsEscompte(), 167.8);
+  EXPECT_DOUBLE_EQ(D(CPiece::kMontantEscompte), 3.2);
+}
