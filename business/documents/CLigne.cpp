@@ -294,6 +294,51 @@ void CLigne::CumulerSousLigne(uint8_t* r, const uint8_t* ligne, bool ajout) {
   if (r[kCumulQteSaisie]) cumuler(kQteSaisie);
 }
 
+void CLigne::CumulerLigneComposant(uint8_t* r, const uint8_t* c, bool ajout) {
+  if (!r || !c) return;
+  using Calcul = LineAmountCalculator;
+  auto ajouter = [r](int offset, double valeur) { RecordPut<double>(r, offset, RecordGet<double>(r, offset) + valeur); };
+  auto champ = [c](int offset) { return RecordGet<double>(c, offset); };
+  const uint8_t type = c[CLigneComp::kTypePiece];
+  const bool sortie = type >= TypePiece::kBonLivraison && type <= TypePiece::kSortieStock;
+  const double quantite = champ(CLigneComp::kQuantite);
+  if (type == TypePiece::kInventaire) {
+    ajouter(kQuantite, quantite);
+  } else if (sortie) {
+    ajouter(kQuantite, ajout ? quantite : -quantite);
+  } else {
+    ajouter(kQuantite, quantite);
+    ajouter(kQteSoldee, champ(CLigneComp::kQteSoldee));
+    ajouter(kQteLivree, champ(CLigneComp::kQteLivree));
+    ajouter(kQteRestante, champ(CLigneComp::kQteRestante));
+  }
+  ajouter(kCoutTotal, sortie && !ajout ? -champ(CLigneComp::kCoutTotal) : champ(CLigneComp::kCoutTotal));
+  const struct {
+    int ligne, composant;
+  } champs[] = {{kPxUnitHT, CLigneComp::kPxUnitHT},
+                {kPxUnitTTC, CLigneComp::kPxUnitTTC},
+                {kMontantBrutHT, CLigneComp::kMontantBrutHT},
+                {kMontantHT, CLigneComp::kMontantHT},
+                {kMontantTTC, CLigneComp::kMontantTTC},
+                {kMontantHTNet, CLigneComp::kMontantHTNet},
+                {Calcul::kOffsets[Calcul::sMontantTTCNet], CLigneComp::kMontantTTCNet},
+                {Calcul::kOffsets[Calcul::sMargeHT], CLigneComp::kMargeHT},
+                {Calcul::kOffsets[Calcul::sMargeNette], CLigneComp::kMargeNette},
+                {Calcul::kOffsets[Calcul::sRemiseUnitHT], CLigneComp::kRemiseUnitHT},
+                {Calcul::kOffsets[Calcul::sRemiseUnitTTC], CLigneComp::kRemiseUnitTTC},
+                {Calcul::kOffsets[Calcul::sRemiseHT], CLigneComp::kRemiseHT},
+                {Calcul::kOffsets[Calcul::sRemisePied1HT], CLigneComp::kRemisePied1HT},
+                {Calcul::kOffsets[Calcul::sRemisePied2HT], CLigneComp::kRemisePied2HT},
+                {Calcul::kOffsets[Calcul::sRemiseCumuleeHT], CLigneComp::kRemiseCumuleeHT},
+                {Calcul::kOffsets[Calcul::sRemisePied1TTC], CLigneComp::kRemisePied1TTC},
+                {Calcul::kOffsets[Calcul::sRemiseCumuleeTTC], CLigneComp::kRemiseCumuleeTTC}};
+  for (const auto& f : champs) ajouter(f.ligne, champ(f.composant));
+  const double pxTTC = champ(CLigneComp::kPxUnitTTC);
+  ajouter(kMontantBrutTTC, pxTTC * quantite);
+  ajouter(kMontantLivre, pxTTC * champ(CLigneComp::kQteLivree));
+  ajouter(kMontantRestant, pxTTC * champ(CLigneComp::kQteRestante));
+}
+
 void CLigne::CopierSousLigne(uint8_t* r, const uint8_t* ligne) {
   if (!r || !ligne) return;
   for (int offset : kChampsSousLigne) RecordPut<double>(r, offset, RecordGet<double>(ligne, offset));

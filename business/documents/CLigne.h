@@ -246,6 +246,14 @@ class CLigne : public GDataTable {
   // Adds (or, without `ajout`, subtracts) the totals, weights and packages
   // of the line record `ligne` to the buffer.
   void CumulerSousLigne(const uint8_t* ligne, bool ajout) { CumulerSousLigne(Record(), ligne, ajout); }
+  // Adds the component line record `composant` (CLigneComp) to the buffer
+  // used as an accumulator: its quantities, prices, totals, margins and
+  // discounts. Delivery notes, invoices, till receipts and stock exits take
+  // the quantity and the cost off without `ajout`; an inventory sums only
+  // the quantity. Its gross total incl. tax and its delivered and remaining
+  // amounts are valued at its unit price incl. tax.
+  void CumulerLigneComposant(const uint8_t* composant, bool ajout) { CumulerLigneComposant(Record(), composant, ajout); }
+  static void CumulerLigneComposant(uint8_t* cumul, const uint8_t* composant, bool ajout);
   // Copies the same fields from the accumulator `ligne` into the buffer.
   void CopierSousLigne(const uint8_t* ligne) { CopierSousLigne(Record(), ligne); }
   // The same on the line record `cumul`.

@@ -14,6 +14,7 @@
 #include "business/documents/CLiensPieces.h"
 #include "business/documents/CPiece.h"
 #include "business/documents/CModeRegl.h"
+#include "business/documents/CMvtCaisse.h"
 #include "business/documents/ReglementsCommon.h"
 #include "business/documents/TypePiece.h"
 #include "data/BankText.h"
@@ -327,6 +328,15 @@ void CPaiement::CalcExtensions() {
     Chaine libelle;
     libelle.LoadString(kNaturesPaiement[nature]);
     Ecrire(r, kLibelleNature, kTailleLibelleNature, libelle);
+  }
+  if (nature == kNatureMvtCaisse) {
+    // A cash movement's payment is counted on the movement's register.
+    if (!m_mvtCaisse) m_mvtCaisse = std::make_unique<CMvtCaisse>();
+    const int32_t id = RecordGet<int32_t>(r, kIdPaiement);
+    if (m_mvtCaisse->GetEqual(CMvtCaisse::kClePaiement, &id, sizeof id) >= 0) {
+      const auto* m = static_cast<const uint8_t*>(m_mvtCaisse->GetBuffer());
+      std::memcpy(r + kCodeCaisse, m + CMvtCaisse::kCodeCaisse, kTailleCodeCaisse);
+    }
   }
 }
 

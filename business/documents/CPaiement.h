@@ -17,6 +17,7 @@
 
 class CDevises;
 class CGEcheance;
+class CMvtCaisse;
 class CPiece;
 
 class CPaiement : public GDataTable {
@@ -74,6 +75,8 @@ class CPaiement : public GDataTable {
   static constexpr int kMontantLettres = 648;
   static constexpr int kTailleMontantLettres = 128;
   static constexpr int kLibelleNature = 776;
+  // The nature of the payment that records a cash movement.
+  static constexpr uint8_t kNatureMvtCaisse = 17;
   static constexpr int kTailleLibelleNature = 31;
   static constexpr int kMontantLettres1 = 807;
   static constexpr int kMontantLettres2 = 872;
@@ -186,6 +189,8 @@ class CPaiement : public GDataTable {
   bool m_sansCascade = false;
   int32_t m_dernierLettrage = 0;
   std::unique_ptr<CDevises> m_devises;
+  // Opened by the first cash-movement payment computed.
+  std::unique_ptr<CMvtCaisse> m_mvtCaisse;
 };
 
 // The same table on a temporary file, without the down-payment cascade.

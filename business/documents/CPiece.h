@@ -186,6 +186,8 @@ class CPiece : public GDataTable {
   static constexpr int kTauxMarqueLignes = 5687;
   static constexpr int kMargeNette = 5695;
   static constexpr int kTauxMargeNette = 5703;
+  static constexpr int kTotalRemisesHT = 9685;   // footer and line discounts
+  static constexpr int kTotalRemisesTTC = 9693;
   static constexpr int kTotalTVAEcoMobLignes = 9705;
   // Breakdown by rate: 10 entries of 9 doubles (rate, then BaseHT,
   // MontantTVA, TPFSoumiseTVA, TVASurTPF, MontantDEEE, TVADEEE,
@@ -332,8 +334,8 @@ class CPiece : public GDataTable {
   // charge (10 entries laid out like DetailTaux), taken into DetailTaux by
   // the next MajDetailTaux.
   void SetDetailTVASaisie(const double (&detail)[kNbCodesTaxe][kTailleDetailTaux]);
-  // Marks the shipping costs to recompute (their VAT then starts from 0)
-  // and recomputes the shipping VAT.
+  // Marks the shipping costs to recompute (their VAT then starts from 0),
+  // recomputes the costs and their settings, then the shipping VAT.
   void RecalcTVAPort();
   // Register tickets created under these rules round their line values.
   bool IsReglesTicket() const;
@@ -506,6 +508,11 @@ class CPiece : public GDataTable {
   // Places the company's VAT rates that the document lacks on its free
   // codes; false when one of them found its code taken.
   bool CompleterTauxTVA();
+  // TotalRemisesHT and TotalRemisesTTC: the footer discounts plus the
+  // discounts of the document's discounted lines (journals).
+  void CalcTotalRemises();
+  // The net total HT less the early-payment discount.
+  double CalcNetHorsEscompte();
   // Adds the amounts of header record `piece` (rounded there first) into
   // the running total `somme` (journals).
   void CumulerPiece(uint8_t* somme, uint8_t* piece);

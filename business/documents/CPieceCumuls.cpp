@@ -122,8 +122,7 @@ void CPiece::AjouterLigneTotaux(CLigne* ligne) {
     PrixTTC(calcul, r, Ligne(*ligne), r[kTypePiece] == TypePiece::kTicketCaisse && !r[kTVAPortTicket]);
   CumulerLigne(*ligne, 1, IsReglesTicket());
   AjouterTaxesLigne(ligne);
-  // The header's own sums of the line (weights, quantities, points) are
-  // kept by the shipping-cost side of the document.
+  AjouterLigneEntete(*ligne);
 }
 
 void CPiece::RetirerLigneTotaux(CLigne* ligne) {
@@ -141,6 +140,7 @@ void CPiece::RetirerLigneTotaux(CLigne* ligne) {
     calcul.CalcRemiseLigne(0, false);
   CumulerLigne(*ligne, -1, IsReglesTicket());
   RetirerTaxesLigne(ligne);
+  RetirerLigneEntete(*ligne);
 }
 
 void CPiece::CumulerLigne(CLigne& ligne, double signe, bool arrondirTicket) {

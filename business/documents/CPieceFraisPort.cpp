@@ -259,6 +259,26 @@ bool CPiece::CompleterTauxTVA() {
   return complet;
 }
 
+void CPiece::CalcTotalRemises() {
+  uint8_t* r = Record();
+  double ht = CalcRemise(true, true) + CalcRemiseSupp();
+  double ttc = CalcRemiseTTC(false);
+  SetKeyRangeLignes();
+  CLigne& lignes = *m_lignes;
+  for (long pos = lignes.GetFirst(CLigne::kCleLigne); pos >= 0; pos = lignes.GetNext()) {
+    const auto* l = static_cast<const uint8_t*>(lignes.GetBuffer());
+    if (RecordGet<double>(l, CLigne::kTauxRemise) == 0) continue;
+    lignes.GetCalcul().CalcRemiseLigne(RecordGet<double>(r, kTauxDevise), false);
+    ht += RecordGet<double>(l, LineAmountCalculator::kOffsets[LineAmountCalculator::sRemiseHT]);
+    ttc += RecordGet<double>(l, LineAmountCalculator::kOffsets[LineAmountCalculator::sRemiseTTC]);
+  }
+  const int decimales = DecimalesMontant();
+  RecordPut<double>(r, kTotalRemisesHT, Arrondi(ht, decimales));
+  RecordPut<double>(r, kTotalRemisesTTC, Arrondi(ttc, decimales));
+}
+
+double CPiece::CalcNetHorsEscompte() { return CalcTotalHTNet() - CalcEscompte(); }
+
 void CPiece::CumulerPiece(uint8_t* somme, uint8_t* piece) {
   const int decimales = DecimalesMontant();
   for (const char* nom : kMontantsArrondis) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "business/company/CDevises.h"
+#include "business/documents/CFraisPort.h"
 #include "business/documents/CLigne.h"
 #include "business/documents/CPiece.h"
 #include "business/documents/TotauxRecord.h"
@@ -326,6 +327,7 @@ double CPiece::CalcTVAPort(bool force) {
 
 void CPiece::RecalcTVAPort() {
   m_fraisPortARecalculer = true;
+  MajFraisPort();
   CalcTVAPort(true);
 }
 
@@ -594,4 +596,5 @@ void CPiece::InitTotaux() {
   RecordPut<int32_t>(r, kPointsFidelite, 0);
   RecordPut<int16_t>(r, kCompteurTotaux, 0);
   RazCumuls();
+  GetFraisPort().InitBuffer();
 }

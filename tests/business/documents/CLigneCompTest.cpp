@@ -12,6 +12,7 @@
 #include "business/documents/CLigne.h"
 #include "business/documents/CLigneComp.h"
 #include "business/documents/CPiece.h"
+#include "business/documents/LineAmountCalculator.h"
 #include "business/documents/TypePiece.h"
 #include "tests/business/documents/DocumentsDossier.h"
 
@@ -343,5 +344,57 @@ TEST(CLigneComp, PurchaseComponentTakesTheSuppliersPrice) {
     composants.InitComposant(articles, R(kit.pieces));
     EXPECT_DOUBLE_EQ(D(composants, CLigneComp::kPxUnitHT), c.prix) << c.article << c.fournisseur;
     EXPECT_DOUBLE_EQ(D(composants, CLigneComp::kQuantite), 1) << c.article;
+  }
+}
+
+TEST(CLigneComp, ComponentLinesSummedIntoALineByTheirDocumentType) {
+  using C = LineAmountCalculator;
+  std::vector<uint8_t> composant(CLigneComp::kTailleRecord);
+  uint8_t* c = composant.data();
+  RecordPut<double>(c, CLigneComp::kQuantite, 4);
+  RecordPut<double>(c, CLigneComp::kQteLivree, 1);
+  RecordPut<double>(c, CLigneComp::kQteSoldee, 0.5);
+  RecordPut<double>(c, CLigneComp::kQteRestante, 2.5);
+  RecordPut<double>(c, CLigneComp::kPxUnitHT, 10);
+  RecordPut<double>(c, CLigneComp::kPxUnitTTC, 12);
+  RecordPut<double>(c, CLigneComp::kCoutTotal, 28);
+  RecordPut<double>(c, CLigneComp::kMontantBrutHT, 40);
+  RecordPut<double>(c, CLigneComp::kMontantHT, 36);
+  RecordPut<double>(c, CLigneComp::kMontantTTC, 43.2);
+  RecordPut<double>(c, CLigneComp::kMargeHT, 8);
+  RecordPut<double>(c, CLigneComp::kRemiseHT, 4);
+  RecordPut<double>(c, CLigneComp::kRemisePied1HT, 1.5);
+  const struct {
+    uint8_t type;
+    bool ajout;
+    double quantite, livree, cout;
+  } cas[] = {
+      {TypePiece::kInventaire, true, 4, 0, 28},      {21, true, 4, 1, 28},  // a customer order
+      {21, false, 4, 1, 28},                          {TypePiece::kBonLivraison, true, 4, 0, 28},
+      {TypePiece::kBonLivraison, false, -4, 0, -28}, {TypePiece::kSortieStock, false, -4, 0, -28},
+      {26, false, 4, 1, 28},  // past the outgoing documents
+  };
+  for (const auto& k : cas) {
+    SCOPED_TRACE(testing::Message() << int(k.type) << (k.ajout ? " added" : " taken off"));
+    c[CLigneComp::kTypePiece] = k.type;
+    std::vector<uint8_t> cumul(CLigne::kTailleRecord);
+    uint8_t* r = cumul.data();
+    RecordPut<double>(r, CLigne::kQuantite, 1);
+    RecordPut<double>(r, CLigne::kMontantHT, 100);
+    CLigne::CumulerLigneComposant(r, c, k.ajout);
+    EXPECT_DOUBLE_EQ(RecordGet<double>(r, CLigne::kQuantite), 1 + k.quantite);
+    EXPECT_DOUBLE_EQ(RecordGet<double>(r, CLigne::kQteLivree), k.livree);
+    EXPECT_DOUBLE_EQ(RecordGet<double>(r, CLigne::kCoutTotal), k.cout);
+    // Amounts add whatever the type and direction.
+    EXPECT_DOUBLE_EQ(RecordGet<double>(r, CLigne::kMontantHT), 136);
+    EXPECT_DOUBLE_EQ(RecordGet<double>(r, CLigne::kMontantTTC), 43.2);
+    EXPECT_DOUBLE_EQ(RecordGet<double>(r, CLigne::kPxUnitTTC), 12);
+    EXPECT_DOUBLE_EQ(RecordGet<double>(r, C::kOffsets[C::sMargeHT]), 8);
+    EXPECT_DOUBLE_EQ(RecordGet<double>(r, C::kOffsets[C::sRemiseHT]), 4);
+    EXPECT_DOUBLE_EQ(RecordGet<double>(r, C::kOffsets[C::sRemisePied1HT]), 1.5);
+    // Valued at the unit price incl. tax.
+    EXPECT_DOUBLE_EQ(RecordGet<double>(r, CLigne::kMontantBrutTTC), 48);
+    EXPECT_DOUBLE_EQ(RecordGet<double>(r, CLigne::kMontantLivre), 12);
+    EXPECT_DOUBLE_EQ(RecordGet<double>(r, CLigne::kMontantRestant), 30);
   }
 }

@@ -35,6 +35,8 @@ struct L {
   bool nonRemisable = false, horsEscompte = false, exclu = false;
   double revient = 0;
   float poidsNet = 0;  // kg per unit
+  float poids = 0, poidsUnite = 0, colisage = 0;
+  int32_t points = 0;  // loyalty points per unit
 };
 
 constexpr int kNbCumuls = sizeof(CumulLignes) / sizeof(double);
@@ -73,6 +75,10 @@ class TotauxTest : public ::testing::Test {
     r[CLigne::kExclu] = l.exclu;
     r[CLigne::kUnitePoids] = 1;
     RecordPut<float>(r, CLigne::kPoidsNetUnitaire, l.poidsNet);
+    RecordPut<float>(r, CLigne::kPoidsUnitaire, l.poids);
+    RecordPut<float>(r, CLigne::kPoidsUnite, l.poidsUnite);
+    RecordPut<float>(r, CLigne::kColisage, l.colisage);
+    RecordPut<int32_t>(r, CLigne::kPointsUnitaires, l.points);
     RecordPut<double>(r, e[CPiece::kSaisieTTC] ? CLigne::kPxUnitTTC : CLigne::kPxUnitHT, l.prix);
     RecordPut<double>(r, CLigne::kQuantite, l.qte);
     RecordPut<double>(r, CLigne::kMontantDEEE, l.deee);
@@ -105,20 +111,30 @@ class TotauxTest : public ::testing::Test {
 
 // Every accumulator and the header sums the lines feed.
 struct Etat {
+  static constexpr int kEntete[] = {CPiece::kTotalHTBrut,       CPiece::kTotalTTCBrut,   CPiece::kTotalMarge,
+                                    CPiece::kTotalNonRemisable, CPiece::kTotalTTCNonRemisable,
+                                    CPiece::kTotalHorsEscompte, CPiece::kPoidsTotal,     CPiece::kPoidsNetTotal,
+                                    CPiece::kPoidsUniteTotal,   CPiece::kQuantiteTotale, CPiece::kTotalDEEE,
+                                    CPiece::kTotalEcoMobilier};
+  static constexpr int kNbEntete = sizeof kEntete / sizeof kEntete[0];
   double cumuls[kNbCumuls];
-  double entete[6];
-  static constexpr int kEntete[6] = {CPiece::kTotalHTBrut,       CPiece::kTotalTTCBrut,
-                                     CPiece::kTotalMarge,        CPiece::kTotalNonRemisable,
-                                     CPiece::kTotalTTCNonRemisable, CPiece::kTotalHorsEscompte};
+  double entete[kNbEntete];
+  float colis;
+  int32_t points;
   Etat(const CPiece& pieces, const uint8_t* e) {
     std::memcpy(cumuls, &pieces.GetCumuls(), sizeof cumuls);
-    for (int k = 0; k < 6; ++k) entete[k] = RecordGet<double>(e, kEntete[k]);
+    for (int k = 0; k < kNbEntete; ++k) entete[k] = RecordGet<double>(e, kEntete[k]);
+    colis = RecordGet<float>(e, CPiece::kNbColis);
+    points = RecordGet<int32_t>(e, CPiece::kPointsFidelite);
   }
 };
 
 void ExpectMemeEtat(const Etat& avant, const Etat& apres, const std::string& nom) {
   for (int k = 0; k < kNbCumuls; ++k) EXPECT_NEAR(apres.cumuls[k], avant.cumuls[k], 1e-9) << nom << " accumulator " << k;
-  for (int k = 0; k < 6; ++k) EXPECT_NEAR(apres.entete[k], avant.entete[k], 1e-9) << nom << " header " << k;
+  for (int k = 0; k < Etat::kNbEntete; ++k)
+    EXPECT_NEAR(apres.entete[k], avant.entete[k], 1e-9) << nom << " header " << Etat::kEntete[k];
+  EXPECT_EQ(apres.colis, avant.colis) << nom << " packages";
+  EXPECT_EQ(apres.points, avant.points) << nom << " points";
 }
 
 }  // namespace
@@ -134,6 +150,9 @@ TEST_F(TotauxTest, AddingThenRemovingALineRestoresEveryAccumulator) {
       {"article with parallel second tax", {.tva = 2, .prix = 19.99, .calculTPF = 2, .tpf = 2}},
       {"article with weight tax", {.prix = 8, .qte = 2, .calculTPF = 3, .tpf = 2, .poidsNet = 1.5f}},
       {"article with eco-taxes", {.prix = 5, .qte = 2, .deee = 1.2, .eco = 0.5}},
+      {"article with weights, packages and points",
+       {.prix = 4, .qte = 7, .poidsNet = 0.25f, .poids = 0.3f, .poidsUnite = 0.2f, .colisage = 3, .points = 2}},
+      {"article of a negative quantity", {.prix = 4, .qte = -2, .poids = 1, .colisage = 1, .points = 5}},
       {"article out of the discounts", {.prix = 40, .nonRemisable = true, .horsEscompte = true, .exclu = true}},
       {"voucher line", {.type = CLigne::kLigneBonAchat, .tva = 0, .prix = -15}},
       {"subscription line", {.type = CLigne::kLigneAbonnement, .tva = 4, .prix = 30}},
@@ -144,8 +163,9 @@ TEST_F(TotauxTest, AddingThenRemovingALineRestoresEveryAccumulator) {
       {"article incl. tax with second tax", {.prix = 121.2, .calculTPF = 1, .tpf = 1}, true},
   };
   // A line already there on the same codes, so that nothing is cleared.
-  const L present = {.prix = 100, .qte = 1, .calculTPF = 1, .tpf = 1, .deee = 0.6, .eco = 1, .nonRemisable = true,
-                     .horsEscompte = true};
+  const L present = {.prix = 100,         .qte = 4,         .calculTPF = 1,   .tpf = 1,      .deee = 0.6,
+                     .eco = 1,            .nonRemisable = true, .horsEscompte = true, .poidsNet = 2, .poids = 2.5f,
+                     .colisage = 2,       .points = 1};
   for (const Cas& c : cas) {
     for (bool vide : {true, false}) {
       Nouvelle(TypePiece::kFacture, c.ttc);
@@ -161,6 +181,26 @@ TEST_F(TotauxTest, AddingThenRemovingALineRestoresEveryAccumulator) {
       }
     }
   }
+}
+
+TEST_F(TotauxTest, ACountedLineFeedsTheHeaderSums) {
+  e[CPiece::kUnitePoids] = 1;
+  Ajouter({.prix = 4, .qte = 7, .poidsNet = 0.25f, .poids = 0.5f, .poidsUnite = 0.2f, .colisage = 3, .points = 2});
+  EXPECT_DOUBLE_EQ(D(CPiece::kPoidsNetTotal), 1.75);
+  EXPECT_DOUBLE_EQ(D(CPiece::kPoidsUniteTotal), 1.4);
+  EXPECT_DOUBLE_EQ(D(CPiece::kPoidsTotal), 3.5);
+  EXPECT_DOUBLE_EQ(D(CPiece::kQuantiteTotale), 7);
+  EXPECT_EQ(RecordGet<float>(e, CPiece::kNbColis), 3.0f);
+  EXPECT_EQ(RecordGet<int32_t>(e, CPiece::kPointsFidelite), 14);
+  // A negative quantity leaves the total quantity alone either way.
+  Ajouter({.prix = 4, .qte = -2});
+  EXPECT_DOUBLE_EQ(D(CPiece::kQuantiteTotale), 7);
+  Retirer({.prix = 4, .qte = -2});
+  EXPECT_DOUBLE_EQ(D(CPiece::kQuantiteTotale), 7);
+  // Lines of other kinds count nothing in the header.
+  Ajouter({.type = CLigne::kLigneTexte, .qte = 5, .poids = 1, .points = 1});
+  EXPECT_DOUBLE_EQ(D(CPiece::kQuantiteTotale), 7);
+  EXPECT_DOUBLE_EQ(D(CPiece::kPoidsTotal), 3.5);
 }
 
 TEST_F(TotauxTest, AccumulatorsOfOneLine) {
@@ -559,4 +599,54 @@ TEST_F(TotauxTest, ReadingADocumentComputesItsNetToPayAndBreakdown) {
   EXPECT_DOUBLE_EQ(RecordGet<double>(l, CPiece::kDetailTaux), 5.5);
   EXPECT_DOUBLE_EQ(RecordGet<double>(l, CPiece::kDetailTaux + 8 * 9), 20);
   EXPECT_DOUBLE_EQ(RecordGet<double>(l, CPiece::kDetailTaux + 8 * 10), 100);
+}
+
+TEST_F(TotauxTest, TotalDiscountsAddTheDiscountedLinesToTheFooterDiscounts) {
+  Set(CPiece::kTotalHTBrut, 200);
+  Set(CPiece::kTotalTTCBrut, 240);
+  Set(CPiece::kTauxRemise, 10);
+  Set(CPiece::kTauxRemiseSupp, 5);
+  // The lines of this document, one without a discount, and a discounted
+  // line of another document.
+  const struct {
+    int32_t numero;
+    double pxHT, pxTTC, qte, remise;
+  } stockees[] = {{1, 10.04, 12, 3, 10}, {1, 50, 60, 2, 0}, {2, 100, 120, 1, 50}};
+  CLigne& stock = *pieces.GetLignes();
+  double position = 1;
+  for (const auto& s : stockees) {
+    stock.InitBuffer();
+    uint8_t* l = R(stock);
+    std::memcpy(l, e, CPiece::kTailleIdentite);
+    RecordPut<int32_t>(l, CLigne::kNumPiece, s.numero);
+    RecordPut<double>(l, CLigne::kPosition, position++);
+    RecordPut<double>(l, CLigne::kPxUnitHT, s.pxHT);
+    RecordPut<double>(l, CLigne::kPxUnitTTC, s.pxTTC);
+    RecordPut<double>(l, CLigne::kQuantite, s.qte);
+    RecordPut<double>(l, CLigne::kTauxRemise, s.remise);
+    ASSERT_GE(stock.Insert(), 0);
+  }
+  pieces.CalcTotalRemises();
+  // Footer: 20 then 5 % of the 180 left; incl. tax 24. Line: 3 x 1.004 and 3 x 1.2.
+  EXPECT_DOUBLE_EQ(D(CPiece::kTotalRemisesHT), 32.01);
+  EXPECT_DOUBLE_EQ(D(CPiece::kTotalRemisesTTC), 27.6);
+  // Without lines only the footer discounts remain.
+  Nouvelle(TypePiece::kFacture, false);
+  RecordPut<int32_t>(e, CPiece::kNumeroPiece, 3);
+  Set(CPiece::kTotalHTBrut, 200);
+  Set(CPiece::kTauxRemise, 10);
+  pieces.CalcTotalRemises();
+  EXPECT_DOUBLE_EQ(D(CPiece::kTotalRemisesHT), 20);
+}
+
+TEST_F(TotauxTest, NetOutsideEarlyPaymentDiscount) {
+  Set(CPiece::kTotalHTBrut, 200);
+  Set(CPiece::kTauxRemise, 10);
+  Set(CPiece::kTauxRemiseSupp, 5);
+  Set(CPiece::kFraisPortHT, 10);
+  Set(CPiece::kTotalHorsEscompte, 21);
+  Set(CPiece::kTauxEscompte, 2);
+  // 200 - 20 - 9, less 2 % of (171 + 10 - 21).
+  EXPECT_DOUBLE_EQ(pieces.CalcNetHorsEscompte(), 167.8);
+  EXPECT_DOUBLE_EQ(D(CPiece::kMontantEscompte), 3.2);
 }

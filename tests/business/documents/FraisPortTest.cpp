@@ -237,6 +237,43 @@ TEST_F(FraisPortTest, UpdateCopiesTheCodeAndTheShippingVatSettings) {
   EXPECT_DOUBLE_EQ(pieces.CalcTVAPortSaisie(), 19.6);
 }
 
+TEST_F(FraisPortTest, ShippingVatResetRecomputesTheCostsThenTheirVat) {
+  ASSERT_GE(NouveauCode("PORT", CFraisPort::tcPourcentage, {}, {}), 0);
+  RecordPut<double>(F(), CFraisPort::kPourcentage, 10);
+  F()[CFraisPort::kSoumisTVA] = 1;
+  F()[CFraisPort::kCodeTVA] = 3;
+  F()[CFraisPort::kTVAFigee] = 1;
+  ASSERT_GE(port.Update(), 0);
+  Piece(TypePiece::kFacture, "PORT", 200);
+  pieces.SetFraisPortARecalculer(false);
+  RecordPut<double>(R(), CPiece::kTauxTVA + 8 * 3, 20);
+  RecordPut<double>(R(), CPiece::kFraisPortHT, 5);
+  RecordPut<double>(R(), CPiece::kTVAPort, 1);
+  R()[CPiece::kCodeTVAPort] = 0;
+  pieces.RecalcTVAPort();
+  EXPECT_TRUE(pieces.IsFraisPortARecalculer());
+  EXPECT_DOUBLE_EQ(RecordGet<double>(R(), CPiece::kFraisPortHT), 20);
+  EXPECT_EQ(R()[CPiece::kCodeTVAPort], 3);
+  // The code freezes its VAT, but the reset forces it.
+  EXPECT_EQ(R()[CPiece::kPortExonere], 1);
+  EXPECT_DOUBLE_EQ(RecordGet<double>(R(), CPiece::kTauxTVAPort), 20);
+  EXPECT_DOUBLE_EQ(RecordGet<double>(R(), CPiece::kTVAPort), 4);
+}
+
+TEST_F(FraisPortTest, ClearingTheTotalsForgetsTheLastShippingCode) {
+  ASSERT_GE(NouveauCode("PORT", CFraisPort::tcASaisir, {}, {}), 0);
+  Piece(TypePiece::kFacture, "PORT", 0);
+  RecordPut<double>(R(), CPiece::kFraisPortHT, 8);
+  pieces.MajFraisPort();
+  EXPECT_STREQ(reinterpret_cast<const char*>(DocumentsDossier::Record(pieces.GetFraisPort())), "PORT");
+  pieces.InitTotaux();
+  EXPECT_STREQ(reinterpret_cast<const char*>(DocumentsDossier::Record(pieces.GetFraisPort())), "");
+  // The next document without a code does not inherit it.
+  Piece(TypePiece::kFacture, "", 0);
+  pieces.MajFraisPort();
+  EXPECT_STREQ(reinterpret_cast<const char*>(R() + CPiece::kCodeFraisPort), "");
+}
+
 TEST(ConvertirPoids, EachUnitIntoEachOther) {
   const struct {
     double poids;

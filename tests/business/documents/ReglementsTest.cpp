@@ -9,6 +9,7 @@
 #include "business/documents/CGEcheance.h"
 #include "business/documents/CLiensPieces.h"
 #include "business/documents/CModeRegl.h"
+#include "business/documents/CMvtCaisse.h"
 #include "business/documents/CPaiement.h"
 #include "business/documents/TypePiece.h"
 #include "tests/PrivateTmpdir.h"
@@ -302,6 +303,33 @@ TEST_F(ReglementsTest, PaymentComputedFields) {
   std::memset(r + CPaiement::kCodeCaisse, 0, 4);
   paiements.CalcExtensions();
   EXPECT_EQ(DocumentsDossier::Text(paiements, CPaiement::kCodeCaisse), "");
+}
+
+TEST_F(ReglementsTest, ACashMovementPaymentIsCountedOnTheMovementsRegister) {
+  CMvtCaisse mouvements;
+  mouvements.InitBuffer();
+  uint8_t* m = R(mouvements);
+  std::memcpy(m + CMvtCaisse::kCodeCaisse, "007", 4);
+  RecordPut<int32_t>(m, CMvtCaisse::kIdPaiement, 41);
+  RecordPut<double>(m, CMvtCaisse::kMontant, 50);
+  ASSERT_GE(mouvements.Insert(), 0);
+
+  CPaiement paiements;
+  NouveauPaiement(paiements, 1, "C1", 50);
+  uint8_t* r = R(paiements);
+  r[CPaiement::kNature] = CPaiement::kNatureMvtCaisse;
+  RecordPut<int32_t>(r, CPaiement::kIdPaiement, 41);
+  paiements.CalcExtensions();
+  EXPECT_EQ(DocumentsDossier::Text(paiements, CPaiement::kCodeCaisse), "007");
+  // Without its movement, or of another nature, the code stays as it was.
+  RecordPutText(r, CPaiement::kCodeCaisse, 4, "003");
+  RecordPut<int32_t>(r, CPaiement::kIdPaiement, 42);
+  paiements.CalcExtensions();
+  EXPECT_EQ(DocumentsDossier::Text(paiements, CPaiement::kCodeCaisse), "003");
+  RecordPut<int32_t>(r, CPaiement::kIdPaiement, 41);
+  r[CPaiement::kNature] = CModeRegl::natCarte;
+  paiements.CalcExtensions();
+  EXPECT_EQ(DocumentsDossier::Text(paiements, CPaiement::kCodeCaisse), "003");
 }
 
 TEST_F(ReglementsTest, DueDatesAreNumberedWithinTheirDocumentAndType) {
