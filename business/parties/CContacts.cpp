@@ -5,6 +5,7 @@
 
 #include "business/catalogue/CJlEnvoiCaisse.h"
 #include "business/catalogue/RecordBytes.h"
+#include "business/parties/MotDePasseHache.h"
 #include "business/parties/PartiesCommon.h"
 #include "data/EAppServices.h"
 #include "framework/orvasse/EDate.h"
@@ -12,6 +13,9 @@
 #include "framework/quenti/EPasswordHash.h"
 
 namespace {
+
+constexpr ChampMotDePasse kChampWeb{CContacts::kMotDePasseWeb, CContacts::kMotDePasseWebSize,
+                                   CContacts::kHashMotDePasseWeb, CContacts::kHashMotDePasseWebSize};
 
 // Whether two blocks are the same contact, their web passwords aside.
 bool MemesBlocs(const uint8_t* a, const uint8_t* b) {
@@ -36,34 +40,15 @@ void CContacts::CopierBloc(void* destination, const void* bloc) {
   WipePassword(out + kMotDePasseDansBloc, kMotDePasseWebSize);
 }
 
-bool CContacts::ProtegerMotDePasseWeb(uint8_t* record) {
-  char* field = reinterpret_cast<char*>(record + kMotDePasseWeb);
-  if (!field[0]) return true;
-  char password[kMotDePasseWebSize + 1] = {};
-  std::memcpy(password, field, kMotDePasseWebSize);
-  WipePassword(field, kMotDePasseWebSize);
-  std::string hash;
-  const bool ok = HashPassword(password, hash) && hash.size() < static_cast<size_t>(kHashMotDePasseWebSize);
-  WipePassword(password, sizeof password);
-  if (!ok) return false;
-  std::memset(record + kHashMotDePasseWeb, 0, kHashMotDePasseWebSize);
-  std::memcpy(record + kHashMotDePasseWeb, hash.data(), hash.size());
-  return true;
-}
+bool CContacts::ProtegerMotDePasseWeb(uint8_t* record) { return parties::HacherMotDePasse(record, kChampWeb); }
 
 bool CContacts::VerifierMotDePasseWeb(const char* password) const {
-  if (!Record() || !HasMotDePasseWeb()) return false;
-  const Chaine hash = parties::Texte(Record(), kHashMotDePasseWeb, kHashMotDePasseWebSize);
-  return VerifyPassword(std::string(hash.GetString(), static_cast<size_t>(hash.GetLength())), password);
+  return parties::VerifierMotDePasse(Record(), kChampWeb, password);
 }
 
-bool CContacts::HasMotDePasseWeb() const { return Record() && Record()[kHashMotDePasseWeb] != 0; }
+bool CContacts::HasMotDePasseWeb() const { return parties::HasMotDePasse(Record(), kChampWeb); }
 
-void CContacts::EffacerMotDePasseWeb() {
-  if (!Record()) return;
-  std::memset(Record() + kHashMotDePasseWeb, 0, kHashMotDePasseWebSize);
-  WipePassword(Record() + kMotDePasseWeb, kMotDePasseWebSize);
-}
+void CContacts::EffacerMotDePasseWeb() { parties::EffacerMotDePasse(Record(), kChampWeb); }
 
 bool CContacts::IsMotDePasseWebAcceptable(QWidget* parent, const char* password) {
   if (!password || !password[0] || std::strlen(password) >= static_cast<size_t>(kMotDePasseMin)) return true;

@@ -13,10 +13,10 @@
 #include "business/documents/TypePiece.h"
 #include "business/parties/CClient.h"
 #include "business/parties/CFormule.h"
+#include "business/parties/MotDePasseHache.h"
 #include "business/parties/PartiesCommon.h"
 #include "data/EAppServices.h"
 #include "data/TextHelpers.h"
-#include "framework/quenti/EPasswordHash.h"
 #include "framework/wistral/ERightsUser.h"
 #include "framework/wistral/EWistral.h"
 
@@ -26,38 +26,12 @@ bool EstFrontOffice() { return EAppServices::Get() && EAppServices::Get()->IsFro
 
 // Register passwords are compared whatever their case: they are hashed in
 // upper case.
-void Majuscules(char* text) {
-  for (; *text; ++text)
-    if (*text >= 'a' && *text <= 'z') *text = static_cast<char>(*text - 'a' + 'A');
-}
-
-// The clear password of `record` at `clair` hashed into `hash`, the clear
-// text wiped; nothing when the clear field is empty.
-bool Hacher(uint8_t* record, int clair, int hash, bool majuscules) {
-  char* field = reinterpret_cast<char*>(record + clair);
-  if (!field[0]) return true;
-  char password[CRepresentant::kMotDePasseSize + 1] = {};
-  std::memcpy(password, field, CRepresentant::kMotDePasseSize - 1);
-  WipePassword(field, CRepresentant::kMotDePasseSize);
-  if (majuscules) Majuscules(password);
-  std::string texte;
-  const bool ok = HashPassword(password, texte) && texte.size() < static_cast<size_t>(CRepresentant::kHashSize);
-  WipePassword(password, sizeof password);
-  if (!ok) return false;
-  std::memset(record + hash, 0, CRepresentant::kHashSize);
-  std::memcpy(record + hash, texte.data(), texte.size());
-  return true;
-}
-
-bool Verifier(const uint8_t* record, int hash, const char* password, bool majuscules) {
-  if (!record || !record[hash] || !password) return false;
-  const Chaine stored = parties::Texte(record, hash, CRepresentant::kHashSize);
-  std::string clair(password);
-  if (majuscules) Majuscules(clair.data());
-  const bool ok = VerifyPassword(std::string(stored.GetString(), static_cast<size_t>(stored.GetLength())), clair.c_str());
-  WipePassword(clair.data(), clair.size());
-  return ok;
-}
+constexpr ChampMotDePasse kChampCaisse{CRepresentant::kMotDePasseCaisse, CRepresentant::kMotDePasseSize,
+                                      CRepresentant::kHashMotDePasseCaisse, CRepresentant::kHashSize, true};
+constexpr ChampMotDePasse kChampPDA{CRepresentant::kMotDePassePDA, CRepresentant::kMotDePasseSize,
+                                   CRepresentant::kHashMotDePassePDA, CRepresentant::kHashSize};
+constexpr ChampMotDePasse kChampWeb{CRepresentant::kMotDePasseWeb, CRepresentant::kMotDePasseWebSize,
+                                   CRepresentant::kHashMotDePasseWeb, CRepresentant::kHashMotDePasseWebSize};
 
 // Text comparison of at most `size` bytes, case ignored.
 int ComparerSansCasse(const char* a, const char* b, size_t size) { return strncasecmp(a, b, size); }
@@ -146,9 +120,11 @@ bool CRepresentant::IsInFilter() {
 
 bool CRepresentant::ProtegerMotsDePasse() {
   uint8_t* r = Record();
-  return r && Hacher(r, kMotDePasseCaisse, kHashMotDePasseCaisse, true) &&
-         Hacher(r, kMotDePassePDA, kHashMotDePassePDA, false);
+  return r && parties::HacherMotDePasse(r, kChampCaisse) && parties::HacherMotDePasse(r, kChampPDA) &&
+         ProtegerMotDePasseWeb(r);
 }
+
+bool CRepresentant::ProtegerMotDePasseWeb(uint8_t* record) { return parties::HacherMotDePasse(record, kChampWeb); }
 
 long CRepresentant::Insert() {
   if (!ProtegerMotsDePasse()) return -1;
@@ -163,28 +139,25 @@ long CRepresentant::Update(long position) {
   return GDataTable::Update(position);
 }
 
-bool CRepresentant::HasMotDePasseCaisse() const { return Record() && Record()[kHashMotDePasseCaisse] != 0; }
-bool CRepresentant::HasMotDePassePDA() const { return Record() && Record()[kHashMotDePassePDA] != 0; }
+bool CRepresentant::HasMotDePasseCaisse() const { return parties::HasMotDePasse(Record(), kChampCaisse); }
+bool CRepresentant::HasMotDePassePDA() const { return parties::HasMotDePasse(Record(), kChampPDA); }
+bool CRepresentant::HasMotDePasseWeb() const { return parties::HasMotDePasse(Record(), kChampWeb); }
 
 bool CRepresentant::VerifierMotDePasseCaisse(const char* password) const {
-  return Verifier(Record(), kHashMotDePasseCaisse, password, true);
+  return parties::VerifierMotDePasse(Record(), kChampCaisse, password);
 }
 
 bool CRepresentant::VerifierMotDePassePDA(const char* password) const {
-  return Verifier(Record(), kHashMotDePassePDA, password, false);
+  return parties::VerifierMotDePasse(Record(), kChampPDA, password);
 }
 
-void CRepresentant::EffacerMotDePasseCaisse() {
-  if (!Record()) return;
-  WipePassword(Record() + kMotDePasseCaisse, kMotDePasseSize);
-  std::memset(Record() + kHashMotDePasseCaisse, 0, kHashSize);
+bool CRepresentant::VerifierMotDePasseWeb(const char* password) const {
+  return parties::VerifierMotDePasse(Record(), kChampWeb, password);
 }
 
-void CRepresentant::EffacerMotDePassePDA() {
-  if (!Record()) return;
-  WipePassword(Record() + kMotDePassePDA, kMotDePasseSize);
-  std::memset(Record() + kHashMotDePassePDA, 0, kHashSize);
-}
+void CRepresentant::EffacerMotDePasseCaisse() { parties::EffacerMotDePasse(Record(), kChampCaisse); }
+void CRepresentant::EffacerMotDePassePDA() { parties::EffacerMotDePasse(Record(), kChampPDA); }
+void CRepresentant::EffacerMotDePasseWeb() { parties::EffacerMotDePasse(Record(), kChampWeb); }
 
 // --- deletion -------------------------------------------------------------
 

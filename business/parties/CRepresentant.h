@@ -3,10 +3,10 @@
 // the agent to whom customers and sales documents are attached and who
 // earns commissions by formulas (CFormule), and the salesperson who logs
 // in and sells at the register, with passwords, days of activity and a
-// set of rights kept in CRepresentantDroits. The register and hand-held
-// passwords are kept only as Argon2id hashes: a new password is put in its
-// clear field, and the next Insert or Update hashes it and wipes the clear
-// text. User-interface thread.
+// set of rights kept in CRepresentantDroits. The register, hand-held and
+// web passwords are kept only as Argon2id hashes: a new password is put in
+// its clear field, and the next Insert or Update hashes it and wipes the
+// clear text. User-interface thread.
 #include <cstdint>
 #include <memory>
 
@@ -53,6 +53,9 @@ class CRepresentant : public GDataTable {
   static constexpr int kPrenomSize = 21;
   static constexpr int kAdresse = 126;
   static constexpr int kAdresseSize = 101;
+  static constexpr int kCoordonnees = 273;  // a contact block
+  static constexpr int kMotDePasseWeb = 714;  // in the contact block
+  static constexpr int kMotDePasseWebSize = 19;
   static constexpr int kAccesInterdit = 743;
   static constexpr int kMotDePasseCaisse = 745;
   static constexpr int kDisponiblePDA = 766;
@@ -68,6 +71,9 @@ class CRepresentant : public GDataTable {
   static constexpr int kEntier1059 = 1059;  // int32, always 2
   static constexpr int kLignesAdresse = 1063;  // char[39] x 3
   static constexpr int kTailleLigneAdresse = 39;
+  // Stored after the computed fields: the Argon2id hash of the web password.
+  static constexpr int kHashMotDePasseWeb = 1180;
+  static constexpr int kHashMotDePasseWebSize = 128;
 
   enum : int16_t { etatActif = 0, etatInactif = 1, etatTous = 2 };
   // Filter modes.
@@ -108,9 +114,17 @@ class CRepresentant : public GDataTable {
   // The register compares salesperson passwords whatever their case.
   bool VerifierMotDePasseCaisse(const char* password) const;
   bool VerifierMotDePassePDA(const char* password) const;
+  // The web password is compared with its case.
+  bool HasMotDePasseWeb() const;
+  bool VerifierMotDePasseWeb(const char* password) const;
   // Removes the password from the buffer (written by the next Update).
   void EffacerMotDePasseCaisse();
   void EffacerMotDePassePDA();
+  void EffacerMotDePasseWeb();
+  // Moves a web password found in the clear field of `record` into its hash
+  // and wipes the field (older dossiers kept it in the clear); false when it
+  // could not be hashed (the field is wiped all the same).
+  static bool ProtegerMotDePasseWeb(uint8_t* record);
 
   // Register: whether the salesperson may sell on `date` (invalid date:
   // the weekday of the day the table was constructed).

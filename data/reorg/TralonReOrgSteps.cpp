@@ -11,6 +11,7 @@
 #include "base/sTime.h"
 #include "business/catalogue/CDepot.h"
 #include "business/parties/CContacts.h"
+#include "business/parties/CRepresentant.h"
 #include "data/reorg/COXDIBExtractor.h"
 #include "data/ErBuffer.h"
 #include "data/ErBufferFactory.h"
@@ -557,6 +558,9 @@ void TralonReOrgSteps::ApplySteps(const SReOrgRecord& newRecord, const SReOrgRec
   if (v <= 4041 && isLine) rec.SetText(ligne::kFormule, Old("Coeff").Text());
   if (v < 7994 && id == kContacts && rec.Holds(0, CContacts::kHashMotDePasseWeb + CContacts::kHashMotDePasseWebSize))
     CContacts::ProtegerMotDePasseWeb(rec.At(0));
+  if (v < 7995 && id == kRepresentant &&
+      rec.Holds(0, CRepresentant::kHashMotDePasseWeb + CRepresentant::kHashMotDePasseWebSize))
+    CRepresentant::ProtegerMotDePasseWeb(rec.At(0));
   if (v < 4828 && id == kClient) MigrateAddresses(rec, true);
   if (v < 4828 && id == kStrat) {
     for (int offset = 34; offset < 34 + 16 * 2; offset += 2)

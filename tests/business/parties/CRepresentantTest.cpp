@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -314,6 +316,53 @@ TEST(CRepresentant, PasswordsAreStoredOnlyAsHashes) {
   ASSERT_GE(relu.GetEqual(0, "V1", 7), 0);
   EXPECT_FALSE(relu.HasMotDePasseCaisse());
   EXPECT_FALSE(relu.VerifierMotDePasseCaisse(""));
+}
+
+TEST(CRepresentant, WebPasswordIsStoredOnlyAsItsHash) {
+  PartiesDossier dossier;
+  ASSERT_TRUE(dossier.IsReady());
+  const std::string secret = "Web-Secret-Rep-19ch";  // 19 characters: the whole field
+  {
+    CRepresentant reps;
+    reps.InitBuffer();
+    char* r = reinterpret_cast<char*>(reps.Record());
+    std::strcpy(r, "W1");
+    std::memcpy(r + CRepresentant::kMotDePasseWeb, secret.data(), secret.size());
+    std::strcpy(r + CRepresentant::kMotDePasseCaisse, "Caisse");
+    ASSERT_GE(reps.Insert(), 0);
+    for (int i = 0; i < CRepresentant::kMotDePasseWebSize; ++i) EXPECT_EQ(r[CRepresentant::kMotDePasseWeb + i], 0);
+  }
+  CRepresentant relu;
+  ASSERT_GE(relu.GetEqual(0, "W1", 7), 0);
+  const auto* stored = reinterpret_cast<const char*>(relu.Record());
+  EXPECT_EQ(stored[CRepresentant::kMotDePasseWeb], 0);
+  EXPECT_EQ(std::string(stored + CRepresentant::kHashMotDePasseWeb).rfind("$argon2id$", 0), 0u);
+  ASSERT_TRUE(relu.HasMotDePasseWeb());
+  // The web password keeps its case, beside a register password that does not.
+  EXPECT_TRUE(relu.VerifierMotDePasseWeb(secret.c_str()));
+  EXPECT_FALSE(relu.VerifierMotDePasseWeb("web-secret-rep-19ch"));
+  EXPECT_FALSE(relu.VerifierMotDePasseWeb(secret.substr(0, 18).c_str()));
+  EXPECT_FALSE(relu.VerifierMotDePasseWeb(nullptr));
+  EXPECT_TRUE(relu.VerifierMotDePasseCaisse("CAISSE"));
+  EXPECT_FALSE(relu.VerifierMotDePasseWeb("Caisse"));
+
+  // An update without a new password keeps the hash; removing it clears it.
+  ASSERT_GE(relu.Update(), 0);
+  ASSERT_GE(relu.GetEqual(0, "W1", 7), 0);
+  EXPECT_TRUE(relu.VerifierMotDePasseWeb(secret.c_str()));
+  relu.EffacerMotDePasseWeb();
+  ASSERT_GE(relu.Update(), 0);
+  ASSERT_GE(relu.GetEqual(0, "W1", 7), 0);
+  EXPECT_FALSE(relu.HasMotDePasseWeb());
+  EXPECT_TRUE(relu.HasMotDePasseCaisse());
+
+  // The clear text never reached the database files.
+  for (const char* file : {"tralon.db", "tralon.db-wal"}) {
+    std::ifstream in(dossier.Folder() + "/" + file, std::ios::binary);
+    ASSERT_TRUE(in) << file;
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(bytes.find(secret), std::string::npos) << file;
+  }
 }
 
 TEST(CRepresentant, RightsWrittenOnlyByAnAdministratorAndReadBack) {

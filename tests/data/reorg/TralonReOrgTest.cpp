@@ -39,6 +39,7 @@ enum {
   kContacts = 14979,
   kAdresses = 22765,
   kDepot = 1362,
+  kRepresentant = 2118,
 };
 
 template <class T>
@@ -339,6 +340,36 @@ TEST(TralonReOrg, InlineContactsBecomeContactRecordsOfTheirParty) {
   EXPECT_EQ(Text(addresses.GetBuffer(), 12, 101), "3 rue des Lilas");
   EXPECT_EQ(Text(addresses.GetBuffer(), 123, 33), "Lyon");
   EXPECT_EQ(Get<uint8_t>(addresses.GetBuffer(), 169), 1);
+}
+
+TEST(TralonReOrg, RepresentativesWebPasswordsAreKeptOnlyAsTheirHash) {
+  OldDossier dossier(7994);
+  ASSERT_TRUE(dossier.IsOk());
+  const struct {
+    const char* code;
+    const char* password;
+  } reps[] = {{"R1", "web-secret-19chars!"}, {"R2", ""}};  // 19 characters fill the field
+  for (const auto& rep : reps)
+    ASSERT_TRUE(dossier.Add(kRepresentant, [&](EDataTable& t) {
+      std::memcpy(static_cast<char*>(t.GetBuffer()) + 714, rep.password, std::strlen(rep.password));
+      PutText(t.GetBuffer(), 0, rep.code);
+    }));
+  ASSERT_EQ(dossier.Reorganise(), "");
+  EDataTable table(kRepresentant, dossier.Schema());
+  for (const auto& rep : reps) {
+    SCOPED_TRACE(rep.code);
+    char key[7] = {};
+    std::strcpy(key, rep.code);
+    ASSERT_GE(table.GetEqual(0, key, sizeof key), 0);
+    const void* r = table.GetBuffer();
+    EXPECT_EQ(Text(r, 714, 19), "");
+    const std::string hash = Text(r, 1180, 128);
+    EXPECT_EQ(hash.empty(), *rep.password == 0);
+    if (*rep.password) {
+      EXPECT_TRUE(VerifyPassword(hash, rep.password));
+      EXPECT_FALSE(VerifyPassword(hash, "web-secret-19chars"));
+    }
+  }
 }
 
 namespace {
