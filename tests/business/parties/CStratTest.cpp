@@ -151,7 +151,9 @@ TEST(CStrat, StatusAfterASalesDocument) {
   };
   for (const auto& k : cases) {
     societe[CSociete::kModeStatuts] = static_cast<uint8_t>(k.mode);
-    if (k.strategie && strat.LireStrategie() < 0) ASSERT_GE(Ecrire(strat, Strategie{{0, 0, 0, 0}}), 0);
+    if (k.strategie && strat.LireStrategie() < 0) {
+      ASSERT_GE(Ecrire(strat, Strategie{{0, 0, 0, 0}}), 0);
+    }
     Client c("C1", k.statut);
     strat.MajStatutPiece(c.r, k.type);
     EXPECT_EQ(c.Statut(), k.statutAttendu) << k.raison;
