@@ -235,8 +235,13 @@ class CClient : public GDataTable {
   // customer statistics, status, and with `majSolde` the amount settled;
   // the customer, its statistics and its history change in one
   // transaction. `montant` is not used. Nothing happens for a ticket
-  // carried into another document or a customer that cannot be read.
-  void MajCumulsPiece(const uint8_t* piece, bool ajout, double montant, bool majSolde);
+  // carried into another document or a customer that cannot be read. A
+  // ticket's loyalty goes to the customer and into the ticket's own loyalty
+  // fields, which the caller stores with the ticket.
+  void MajCumulsPiece(uint8_t* piece, bool ajout, double montant, bool majSolde);
+  // For a card holder, the loyalty a register ticket adds or removes, in
+  // the buffer and in the ticket's loyalty fields.
+  void TraiterFideliteTicket(bool ajout, uint8_t* ticket);
   // Adds (or subtracts) `montant` to the amount settled of the customer
   // whose code is in the buffer, re-read and locked: false when it cannot
   // be read or written.

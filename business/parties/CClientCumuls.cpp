@@ -10,6 +10,7 @@
 #include "business/documents/CLiensPieces.h"
 #include "business/documents/CPiece.h"
 #include "business/parties/CClient.h"
+#include "business/parties/CFidelite.h"
 #include "business/parties/CHistAction.h"
 #include "business/parties/CHistReportCFClient.h"
 #include "business/parties/CStatCli.h"
@@ -70,7 +71,7 @@ bool CClient::ReportsDifferents(const uint8_t* a, const uint8_t* b) {
   return false;
 }
 
-void CClient::MajCumulsPiece(const uint8_t* piece, bool ajout, double, bool majSolde) {
+void CClient::MajCumulsPiece(uint8_t* piece, bool ajout, double, bool majSolde) {
   const uint8_t type = piece[CPiece::kTypePiece];
   if (type == kTicket && piece[CPiece::kTypeTransfert] != 0) return;
   char code[kCodeSize] = {};
@@ -156,6 +157,7 @@ void CClient::MajCumulsPiece(const uint8_t* piece, bool ajout, double, bool majS
     strategie.MajStatutPiece(r, type);
   }
   if (majSolde && !centralisation && !recalcul) Ajouter(r, kSolde, ajout ? regle : -regle);
+  if (type == kTicket) TraiterFideliteTicket(ajout, piece);
   bool ok = GDataTable::Update(pos) >= 0;
   Unlock();
   if (ok && !recalcul) {
@@ -221,6 +223,13 @@ void CClient::CalcCAAnneePrecedente() {
   if (stats.CalcStats(r, EDate(annee, 1, 1), EDate(annee, 12, 31)))
     ca = RecordGet<double>(static_cast<const uint8_t*>(stats.GetBuffer()), CStatCli::kPeriodeCA);
   RecordPut(r, kCAAnneePrecedente, ca);
+}
+
+void CClient::TraiterFideliteTicket(bool ajout, uint8_t* ticket) {
+  if (!Record()[kFidelite]) return;
+  CFidelite programmes;
+  programmes.CumulerPiece(ajout, ticket, Record());
+  CalcTotauxFidelite();
 }
 
 void CClient::CalcTotauxFidelite() {

@@ -1,0 +1,150 @@
+#pragma once
+// CFidelite: the loyalty programmes. A programme says how a card holder
+// earns points, turnover or visits from documents and register tickets, and
+// which reward is due once its threshold is reached. The four exclusion
+// tables keep, per document, the exclusion options in force when it was
+// saved, so that it is later recounted with the same rules.
+// User-interface thread.
+#include <cstdint>
+
+#include "base/Chaine.h"
+#include "business/parties/CClient.h"
+#include "data/GDataTable.h"
+
+class CFideliteExclusion : public GDataTable {
+ public:
+  static constexpr int kTaille = 10;
+  static constexpr int kProgramme = 0;  // int16
+  static constexpr int kPrefixe = 2;    // char[4]
+  static constexpr int kNumero = 6;     // int32
+
+  // The record (document, programme) exists.
+  bool Existe(const uint8_t* programme, const uint8_t* piece);
+  // Forgets every record of the document.
+  bool SupprimerPiece(const uint8_t* piece);
+  // Records the document when the programme has the table's option set,
+  // else forgets it.
+  bool Noter(const uint8_t* programme, const uint8_t* piece);
+  int Option() const { return m_option; }
+
+ protected:
+  CFideliteExclusion(int tableId, int option) : GDataTable(tableId), m_option(option) {}
+
+ private:
+  int m_option;
+};
+
+class CFidelite : public GDataTable {
+ public:
+  static constexpr int kTableId = 16573;
+  static constexpr int kTailleRecord = 279;
+
+  static constexpr int kCodeFidelite = 0;  // int16
+  static constexpr int kLibelle = 2;
+  static constexpr int kLibelleSize = 33;
+  static constexpr int kTypeCarte = 35;    // int32: 0 points, 1 turnover, 2 visits
+  static constexpr int kMontantAchat = 39;
+  static constexpr int kNbPoints = 47;     // int32
+  static constexpr int kSeuil = 51;
+  static constexpr int kTypeGain = 59;     // int32: 0 voucher, 1 rate, 2 article, 3 rate on the turnover
+  static constexpr int kValeurGain = 63;
+  static constexpr int kActive = 71;
+  static constexpr int kDeduireBonAchat = 72;
+  static constexpr int kCompterTicketsFidelite = 73;
+  static constexpr int kMontantsTTC = 74;
+  static constexpr int kExclurePromo = 75;
+  static constexpr int kExclureAbonnements = 76;
+  static constexpr int kExclureRemisesLigne = 77;
+  static constexpr int kExclureChequesCadeaux = 78;
+  static constexpr int kLibelleCarte = 79;
+  static constexpr int kLibelleCarteSize = 100;
+  static constexpr int kLibelleGain = 179;
+  static constexpr int kLibelleGainSize = 97;
+
+  // Key 2 (and 4), `Active` = 1: the programmes in use.
+  static constexpr int kCleActives = 2;
+  static constexpr int kCleActivesGain = 4;
+  static constexpr int kCleType = 3;
+  static constexpr int kFiltreActive = 1;
+
+  enum Carte : int32_t { kParPoints = 0, kParMontant = 1, kParPassages = 2 };
+  enum Gain : int32_t { kGainBon = 0, kGainRemise = 1, kGainArticle = 2, kGainRemiseCumul = 3 };
+
+  // The loyalty fields of a document.
+  static constexpr int kPieceFidMontant = 3053;
+  static constexpr int kPieceFidPoints = 3061;       // int32
+  static constexpr int kPieceFidPassages = 3065;     // int32
+  static constexpr int kPieceFidBasePoints = 3069;
+  static constexpr int kPieceFidBasePassages = 3077;
+  // Documents created before this dictionary version leave the bases alone.
+  static constexpr int32_t kVersionBases = 5648;
+
+  CFidelite();
+
+  // A new programme counts tax-inclusive amounts.
+  void InitBuffer() override;
+  // With filter kind 1, only programmes whose `Active` equals the value.
+  bool IsInFilter() override;
+  // Notes the change for the registers, then updates.
+  long Update(long position = -1) override;
+  // The programme and its offered articles, in one transaction.
+  bool DeleteOne(long position = -1) override;
+  // The card-kind and reward texts.
+  void CalcExtensions() override;
+
+  // The amount of `piece` that earns loyalty under `programme`; `exclu` is
+  // set when lines were taken off.
+  double CalcBaseFidelite(const uint8_t* piece, const uint8_t* programme, bool& exclu);
+  double CalcBaseFidelite(const uint8_t* piece, bool& exclu);
+  // Adds (or removes) the document's loyalty on the customer buffer
+  // `client` and on the document's loyalty fields; the caller stores both.
+  void CumulerPiece(bool ajout, uint8_t* piece, uint8_t* client);
+  // The reward the document's customer can receive `fois` times: the
+  // number of times the threshold fits in the customer's total, 0 when
+  // none; the programme (kTailleRecord bytes) and the message are filled.
+  int RechercherGain(const uint8_t* piece, uint8_t* programme, Chaine& message, int fois = 1);
+  // Records (note) or forgets the document's exclusion snapshot of every
+  // programme in use.
+  void NoterExclusions(CFideliteExclusion& table, const uint8_t* piece, const uint8_t* client, bool note);
+  // An active programme by points exists.
+  bool ExisteCartePoints();
+
+  // The threshold and reward of a programme record, as the customer's
+  // counters consume them.
+  static CClient::ProgrammeFidelite Programme(const uint8_t* programme);
+
+ protected:
+  virtual EDate GetAujourdhui() const;
+
+ private:
+  uint8_t* Record() const { return static_cast<uint8_t*>(GetBuffer()); }
+  Chaine SymboleDevise();
+  bool CarteValide(const uint8_t* client);
+
+  Chaine m_symbole;
+  uint8_t m_deviseLue = 0;
+};
+
+class CFideliteExclurePromo : public CFideliteExclusion {
+ public:
+  static constexpr int kTableId = 25339;
+  CFideliteExclurePromo() : CFideliteExclusion(kTableId, CFidelite::kExclurePromo) {}
+};
+
+class CFideliteExclureAbt : public CFideliteExclusion {
+ public:
+  static constexpr int kTableId = 27122;
+  CFideliteExclureAbt() : CFideliteExclusion(kTableId, CFidelite::kExclureAbonnements) {}
+};
+
+class CFideliteExclureRemiseLigne : public CFideliteExclusion {
+ public:
+  static constexpr int kTableId = 28824;
+  CFideliteExclureRemiseLigne() : CFideliteExclusion(kTableId, CFidelite::kExclureRemisesLigne) {}
+};
+
+class CFideliteExclureCqCadeau : public CFideliteExclusion {
+ public:
+  static constexpr int kTableId = 28838;
+  CFideliteExclureCqCadeau() : CFideliteExclusion(kTableId, CFidelite::kExclureChequesCadeaux) {}
+};

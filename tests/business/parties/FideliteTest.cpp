@@ -1,0 +1,305 @@
+// Loyalty programmes: what a document earns and gives back, the exclusions
+// taken when it was saved, and the reward due at a threshold.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "base/ETimeStamp.h"
+#include "business/catalogue/CArtLie.h"
+#include "business/company/CSociete.h"
+#include "business/documents/CLigne.h"
+#include "business/documents/CPiece.h"
+#include "business/parties/CFidelite.h"
+#include "tests/business/parties/PartiesDossier.h"
+
+namespace {
+
+const EDate kJour(2026, 3, 10);
+
+struct Programme {
+  int16_t code;
+  int32_t carte;
+  double achat = 0;
+  int32_t points = 0;
+  double seuil = 0;
+  int32_t gain = CFidelite::kGainBon;
+  double valeur = 0;
+  uint8_t excluePromo = 0;
+};
+
+long AjouterProgramme(CFidelite& table, const Programme& p, uint8_t active = 1) {
+  table.InitBuffer();
+  auto* r = static_cast<uint8_t*>(table.GetBuffer());
+  RecordPut(r, CFidelite::kCodeFidelite, p.code);
+  std::snprintf(reinterpret_cast<char*>(r + CFidelite::kLibelle), CFidelite::kLibelleSize, "P%d", p.code);
+  RecordPut(r, CFidelite::kTypeCarte, p.carte);
+  RecordPut(r, CFidelite::kMontantAchat, p.achat);
+  RecordPut(r, CFidelite::kNbPoints, p.points);
+  RecordPut(r, CFidelite::kSeuil, p.seuil);
+  RecordPut(r, CFidelite::kTypeGain, p.gain);
+  RecordPut(r, CFidelite::kValeurGain, p.valeur);
+  r[CFidelite::kActive] = active;
+  r[CFidelite::kExclurePromo] = p.excluePromo;
+  return table.Insert();
+}
+
+struct Ticket {
+  std::vector<uint8_t> r = std::vector<uint8_t>(CPiece::kTailleRecord);
+  Ticket(int32_t numero, double total, const EDate& date = kJour) {
+    r[CPiece::kTypePiece] = 24;
+    std::strcpy(reinterpret_cast<char*>(&r[CPiece::kPrefixePiece]), "T");
+    RecordPut(r.data(), CPiece::kNumeroPiece, numero);
+    RecordPut(r.data(), CPiece::kDatePiece, date);
+    std::strcpy(reinterpret_cast<char*>(&r[CPiece::kCodeTiers]), "C1");
+    RecordPut(r.data(), CPiece::kTotalTTCBrut, total);
+    RecordPut<int32_t>(r.data(), CPiece::kVersionCreation, 7995);
+  }
+  void Ligne(int32_t groupe, double montant, bool promo) {
+    GDataTable lignes(CLigne::kTableId);
+    lignes.InitBuffer();
+    auto* l = static_cast<uint8_t*>(lignes.GetBuffer());
+    std::memcpy(l, r.data(), CLigne::kTailleIdentite);
+    RecordPut(l, CLigne::kGroupe, groupe);
+    RecordPut(l, CLigne::kPosition, 1.0);
+    l[CLigne::kTypeLigne] = 1;
+    RecordPut(l, CLigne::kMontantTTC, montant);
+    if (promo) std::strcpy(reinterpret_cast<char*>(l + CLigne::kCodePromo), "PR");
+    ASSERT_GE(lignes.Insert(), 0);
+  }
+  uint8_t* data() { return r.data(); }
+};
+
+class FideliteTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dossier.IsReady());
+    dossier.SocieteRecord()[CSociete::kFideliteActive] = 1;
+    clients.InitBuffer();
+    auto* c = Client();
+    std::strcpy(reinterpret_cast<char*>(c + CClient::kCode), "C1");
+    c[CClient::kFidelite] = 1;
+    RecordPut(c, CClient::kDateFinFidelite, EDate(2027, 1, 1));
+    ASSERT_GE(clients.Insert(), 0);
+  }
+  uint8_t* Client() { return static_cast<uint8_t*>(clients.GetBuffer()); }
+  int32_t Points() { return RecordGet<int32_t>(Client(), CClient::kPoints); }
+
+  PartiesDossier dossier;
+  CClient clients;
+  CFidelite programmes;
+};
+
+// Points per packet of purchases, and the same points taken back when the
+// document is removed.
+TEST_F(FideliteTest, PointsEarnedAndRemovedAlike) {
+  ASSERT_GE(AjouterProgramme(programmes, {1, CFidelite::kParPoints, 10, 2}), 0);
+  struct Cas {
+    double achat, base;
+    int32_t points;
+  } cas[] = {
+      {10, 35, 6}, {10, 9.99, 0}, {10, 10, 2}, {0, 0, 2}, {0, 123, 2},
+  };
+  for (const Cas& c : cas) {
+    const long pos = programmes.GetEqual(0, "\1\0", 2);
+    ASSERT_GE(programmes.Lock(pos, true), 0);
+    ASSERT_GE(programmes.RePos(pos), 0);
+    RecordPut(static_cast<uint8_t*>(programmes.GetBuffer()), CFidelite::kMontantAchat, c.achat);
+    ASSERT_GE(programmes.Update(pos), 0);
+    programmes.Unlock();
+    Ticket t(1, c.base);
+    clients.InitBuffer();
+    Client()[CClient::kFidelite] = 1;
+    RecordPut(Client(), CClient::kDateFinFidelite, EDate(2027, 1, 1));
+    programmes.CumulerPiece(true, t.data(), Client());
+    EXPECT_EQ(Points(), c.points) << c.achat << " / " << c.base;
+    EXPECT_EQ(RecordGet<int32_t>(t.data(), CFidelite::kPieceFidPoints), c.points);
+    EXPECT_DOUBLE_EQ(RecordGet<double>(Client(), CClient::kBasePoints), c.base);
+    programmes.CumulerPiece(false, t.data(), Client());
+    EXPECT_EQ(Points(), 0) << c.achat << " / " << c.base;
+    EXPECT_EQ(RecordGet<int32_t>(t.data(), CFidelite::kPieceFidPoints), 0);
+    EXPECT_DOUBLE_EQ(RecordGet<double>(Client(), CClient::kBasePoints), 0);
+  }
+}
+
+// The document's own article points follow it too; a document older than
+// the loyalty period, or an expired card, changes nothing.
+TEST_F(FideliteTest, DocumentsOutsideThePeriod) {
+  ASSERT_GE(AjouterProgramme(programmes, {1, CFidelite::kParPoints, 10, 1}), 0);
+  Ticket t(1, 20);
+  RecordPut<int32_t>(t.data(), CPiece::kPointsFidelite, 5);
+  programmes.CumulerPiece(true, t.data(), Client());
+  EXPECT_EQ(Points(), 7);
+  programmes.CumulerPiece(false, t.data(), Client());
+  EXPECT_EQ(Points(), 0);
+
+  ETimeStamp apres;
+  apres.SetDate(2026, 3, 11);
+  RecordPut<int64_t>(Client(), CClient::kHorodatageFidelite, apres.GetValue());
+  programmes.CumulerPiece(true, t.data(), Client());
+  EXPECT_EQ(Points(), 0);
+  EXPECT_EQ(RecordGet<int32_t>(t.data(), CFidelite::kPieceFidPoints), 0);
+
+  // Past the end of the card only the article points count.
+  RecordPut<int64_t>(Client(), CClient::kHorodatageFidelite, 0);
+  RecordPut(Client(), CClient::kDateFinFidelite, EDate(2026, 3, 9));
+  programmes.CumulerPiece(true, t.data(), Client());
+  EXPECT_EQ(Points(), 5);
+}
+
+TEST_F(FideliteTest, OldDocumentsLeaveTheBasisAlone) {
+  ASSERT_GE(AjouterProgramme(programmes, {1, CFidelite::kParPoints, 10, 1}), 0);
+  Ticket t(1, 30);
+  RecordPut<int32_t>(t.data(), CPiece::kVersionCreation, CFidelite::kVersionBases - 1);
+  programmes.CumulerPiece(true, t.data(), Client());
+  EXPECT_EQ(Points(), 3);
+  EXPECT_DOUBLE_EQ(RecordGet<double>(Client(), CClient::kBasePoints), 0);
+}
+
+// Removing more basis than the customer holds leaves it, except during a
+// batch recalculation where it becomes 0.
+TEST_F(FideliteTest, RemovingBeyondTheBasis) {
+  ASSERT_GE(AjouterProgramme(programmes, {1, CFidelite::kParPoints, 10, 1}), 0);
+  Ticket t(1, 50);
+  RecordPut(Client(), CClient::kPoints, 10);
+  RecordPut(Client(), CClient::kBasePoints, 20.0);
+  programmes.CumulerPiece(false, t.data(), Client());
+  EXPECT_EQ(Points(), 5);
+  EXPECT_DOUBLE_EQ(RecordGet<double>(Client(), CClient::kBasePoints), 20);
+  dossier.App().SetRecalculEnCours(true);
+  RecordPut(Client(), CClient::kPoints, 10);
+  programmes.CumulerPiece(false, t.data(), Client());
+  dossier.App().SetRecalculEnCours(false);
+  EXPECT_DOUBLE_EQ(RecordGet<double>(Client(), CClient::kBasePoints), 0);
+}
+
+TEST_F(FideliteTest, OnlyTheFirstTurnoverProgrammeCounts) {
+  ASSERT_GE(AjouterProgramme(programmes, {1, CFidelite::kParMontant}), 0);
+  ASSERT_GE(AjouterProgramme(programmes, {2, CFidelite::kParMontant}), 0);
+  ASSERT_GE(AjouterProgramme(programmes, {3, CFidelite::kParMontant}, 0), 0);
+  Ticket t(1, 42.5);
+  programmes.CumulerPiece(true, t.data(), Client());
+  EXPECT_DOUBLE_EQ(RecordGet<double>(Client(), CClient::kMontantFidelite), 42.5);
+  EXPECT_DOUBLE_EQ(RecordGet<double>(t.data(), CFidelite::kPieceFidMontant), 42.5);
+  programmes.CumulerPiece(false, t.data(), Client());
+  EXPECT_DOUBLE_EQ(RecordGet<double>(Client(), CClient::kMontantFidelite), 0);
+  EXPECT_DOUBLE_EQ(RecordGet<double>(t.data(), CFidelite::kPieceFidMontant), 0);
+}
+
+// The promotion snapshot taken when the ticket was saved takes promoted
+// lines off; a ticket of promoted lines only is no visit.
+TEST_F(FideliteTest, PromotionsTakenOffWithTheSnapshot) {
+  Programme visites{1, CFidelite::kParPassages};
+  visites.excluePromo = 1;
+  ASSERT_GE(AjouterProgramme(programmes, visites), 0);
+  Ticket promos(1, 30);
+  promos.Ligne(1, 10, true);
+  promos.Ligne(2, 20, true);
+  Ticket mixte(2, 30);
+  mixte.Ligne(1, 10, true);
+  mixte.Ligne(2, 20, false);
+  CFideliteExclurePromo snapshot;
+  programmes.NoterExclusions(snapshot, promos.data(), Client(), true);
+  programmes.NoterExclusions(snapshot, mixte.data(), Client(), true);
+  ASSERT_GE(programmes.GetEqual(0, "\1\0", 2), 0);
+  const std::vector<uint8_t> programme(static_cast<uint8_t*>(programmes.GetBuffer()),
+                                       static_cast<uint8_t*>(programmes.GetBuffer()) + CFidelite::kTailleRecord);
+  bool exclu = false;
+  EXPECT_DOUBLE_EQ(programmes.CalcBaseFidelite(promos.data(), programme.data(), exclu), 0);
+  EXPECT_TRUE(exclu);
+  EXPECT_DOUBLE_EQ(programmes.CalcBaseFidelite(mixte.data(), programme.data(), exclu), 20);
+  EXPECT_FALSE(exclu);
+
+  programmes.CumulerPiece(true, promos.data(), Client());
+  EXPECT_EQ(RecordGet<int32_t>(Client(), CClient::kPassages), 0);
+  programmes.CumulerPiece(true, mixte.data(), Client());
+  EXPECT_EQ(RecordGet<int32_t>(Client(), CClient::kPassages), 1);
+  EXPECT_DOUBLE_EQ(RecordGet<double>(Client(), CClient::kBasePassages), 20);
+
+  // Forgetting the snapshot counts every line again.
+  programmes.NoterExclusions(snapshot, promos.data(), Client(), false);
+  EXPECT_FALSE(snapshot.Existe(programme.data(), promos.data()));
+  EXPECT_TRUE(snapshot.Existe(programme.data(), mixte.data()));
+  EXPECT_DOUBLE_EQ(programmes.CalcBaseFidelite(promos.data(), programme.data(), exclu), 30);
+}
+
+// A threshold is reached from its exact value, `fois` times over.
+TEST_F(FideliteTest, RewardDueFromTheThreshold) {
+  Programme p{1, CFidelite::kParPoints, 10, 1, 100, CFidelite::kGainBon, 15};
+  ASSERT_GE(AjouterProgramme(programmes, p), 0);
+  Ticket t(1, 0);
+  struct Cas {
+    int32_t total;
+    int fois, attendu;
+  } cas[] = {{99, 1, 0}, {100, 1, 1}, {250, 1, 2}, {199, 2, 0}, {200, 2, 2}};
+  for (const Cas& c : cas) {
+    ASSERT_GE(clients.GetEqual(0, "C1", CClient::kCodeSize), 0);
+    RecordPut(Client(), CClient::kPoints, c.total);
+    clients.CalcTotauxFidelite();
+    ASSERT_GE(clients.Update(), 0);
+    std::vector<uint8_t> gain(CFidelite::kTailleRecord, 0xff);
+    Chaine message;
+    EXPECT_EQ(programmes.RechercherGain(t.data(), gain.data(), message, c.fois), c.attendu) << c.total;
+    if (c.attendu) {
+      EXPECT_EQ(RecordGet<int16_t>(gain.data(), CFidelite::kCodeFidelite), 1);
+      EXPECT_NE(std::strstr(message.GetString(), "Un bon d'achat de 15.00"), nullptr) << message.GetString();
+      const CClient::ProgrammeFidelite rendu = CFidelite::Programme(gain.data());
+      EXPECT_EQ(rendu.type, 0);
+      EXPECT_DOUBLE_EQ(rendu.seuil, 100);
+    } else {
+      EXPECT_EQ(gain[0], 0);
+      EXPECT_TRUE(message.IsEmpty());
+    }
+  }
+  // An expired card gives nothing.
+  ASSERT_GE(clients.GetEqual(0, "C1", CClient::kCodeSize), 0);
+  RecordPut(Client(), CClient::kDateFinFidelite, EDate(2020, 1, 1));
+  ASSERT_GE(clients.Update(), 0);
+  std::vector<uint8_t> gain(CFidelite::kTailleRecord);
+  Chaine message;
+  EXPECT_EQ(programmes.RechercherGain(t.data(), gain.data(), message), 0);
+}
+
+// A register ticket saved for a card holder brings its loyalty to the
+// stored customer and its totals, and takes it back when removed.
+TEST_F(FideliteTest, TicketThroughTheRunningFigures) {
+  ASSERT_GE(AjouterProgramme(programmes, {1, CFidelite::kParPoints, 10, 1}), 0);
+  Ticket t(1, 45);
+  clients.MajCumulsPiece(t.data(), true, 0, false);
+  ASSERT_GE(clients.GetEqual(0, "C1", CClient::kCodeSize), 0);
+  EXPECT_EQ(Points(), 4);
+  EXPECT_EQ(RecordGet<int32_t>(Client(), CClient::kTotalPoints), 4);
+  EXPECT_EQ(RecordGet<int32_t>(t.data(), CFidelite::kPieceFidPoints), 4);
+  clients.MajCumulsPiece(t.data(), false, 0, false);
+  ASSERT_GE(clients.GetEqual(0, "C1", CClient::kCodeSize), 0);
+  EXPECT_EQ(Points(), 0);
+  EXPECT_EQ(RecordGet<int32_t>(Client(), CClient::kTotalPoints), 0);
+}
+
+TEST_F(FideliteTest, DeleteTakesTheOfferedArticles) {
+  ASSERT_GE(AjouterProgramme(programmes, {7, CFidelite::kParPoints, 10, 1}), 0);
+  GDataTable offerts(CArticleOffertFidelite::kTableId);
+  offerts.InitBuffer();
+  RecordPut<int16_t>(static_cast<uint8_t*>(offerts.GetBuffer()), CArticleOffertFidelite::kProgramme, 7);
+  std::strcpy(static_cast<char*>(offerts.GetBuffer()) + 2, "ART");
+  ASSERT_GE(offerts.Insert(), 0);
+  ASSERT_GE(programmes.GetEqual(0, "\7\0", 2), 0);
+  EXPECT_TRUE(programmes.DeleteOne());
+  EXPECT_LT(programmes.GetEqual(0, "\7\0", 2), 0);
+  EXPECT_LT(offerts.GetFirst(0), 0);
+  EXPECT_FALSE(programmes.IsInTransaction());
+}
+
+TEST_F(FideliteTest, ListFilterOnActive) {
+  ASSERT_GE(AjouterProgramme(programmes, {1, CFidelite::kParPoints}), 0);
+  ASSERT_GE(AjouterProgramme(programmes, {2, CFidelite::kParMontant}, 0), 0);
+  const uint8_t actif = 1;
+  programmes.SetFilter(const_cast<uint8_t*>(&actif), CFidelite::kFiltreActive);
+  int n = 0;
+  for (long p = programmes.GetFirst(0); p >= 0; p = programmes.GetNext()) ++n;
+  EXPECT_EQ(n, 1);
+  programmes.SetFilter(nullptr, 0);
+  EXPECT_TRUE(programmes.ExisteCartePoints());
+}
+
+}  // namespace
