@@ -168,7 +168,7 @@ void CGEcheance::MajStatistiques(CPiece* pieces, long position, bool nouveau, bo
           stats.Insert();
         }
       };
-      auto lire = [&stats, s](const EDate& jour) {
+      auto lire = [&stats](const EDate& jour) {
         const long pos = stats.GetEqual(0, &jour, sizeof jour);
         if (pos < 0) stats.InitBuffer();
         return pos;

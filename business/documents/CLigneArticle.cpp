@@ -41,7 +41,6 @@ constexpr int kLigneCodeComplement2 = 664;
 constexpr int kArtEcoAchat = 2407;
 constexpr int kSocieteFlagPrixRevient = 2776;
 constexpr int kSocieteTPFRegimes = 2652;
-constexpr int kPieceTVAPortTicket = 3112;
 
 // The loyalty programme that rules the lines: the first active one in the
 // order of card kinds and amounts.

@@ -168,6 +168,13 @@ double CPiece::CalcTVAPortSaisie() const {
 
 namespace {
 
+// A double slot of the line calculator: its field may sit at any offset.
+double SlotDouble(const LineAmountCalculator& calcul, int slot) {
+  double valeur = 0;
+  if (const void* champ = calcul.Slot(slot)) std::memcpy(&valeur, champ, sizeof valeur);
+  return valeur;
+}
+
 double Champ(const uint8_t* r, int offset) { return RecordGet<double>(r, offset); }
 
 void Ajouter(uint8_t* r, int offset, double valeur) { RecordPut<double>(r, offset, Champ(r, offset) + valeur); }
@@ -192,10 +199,10 @@ void CumulerLigneEntete(uint8_t* r, CLigne& lignes, int signe) {
   const float colis = RecordGet<float>(r, CPiece::kNbColis) + static_cast<float>(signe * calcul.CalcNbColis());
   if (RecordGet<int32_t>(r, CPiece::kModeDEEE) == 0)
     Ajouter(r, CPiece::kTotalDEEE,
-            signe * *static_cast<const double*>(calcul.Slot(LineAmountCalculator::sMontantDEEETotal)));
+            signe * SlotDouble(calcul, LineAmountCalculator::sMontantDEEETotal));
   if (RecordGet<int32_t>(r, CPiece::kModeEcoMobilier) == 0)
     Ajouter(r, CPiece::kTotalEcoMobilier,
-            signe * *static_cast<const double*>(calcul.Slot(LineAmountCalculator::sEcoMobilierTotal)));
+            signe * SlotDouble(calcul, LineAmountCalculator::sEcoMobilierTotal));
   RecordPut<float>(r, CPiece::kNbColis, colis < 0 ? 0 : colis);
 }
 

@@ -186,7 +186,7 @@ bool IsNonZero(const void* record, const EFieldDesc& field) {
 // comma is taken for one) and at most that many decimals.
 class NumberValidator : public QValidator {
  public:
-  NumberValidator(int decimals, QObject* parent) : QValidator(parent), m_decimals(decimals) {
+  NumberValidator(int decimals, QObject* parent) : QValidator(parent) {
     m_pattern.setPattern(decimals > 0 ? QStringLiteral("^[-+]?\\d*(\\.\\d{0,%1})?$").arg(decimals)
                                       : QStringLiteral("^[-+]?\\d*$"));
   }
@@ -196,7 +196,6 @@ class NumberValidator : public QValidator {
   }
 
  private:
-  int m_decimals;
   QRegularExpression m_pattern;
 };
 

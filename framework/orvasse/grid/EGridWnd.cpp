@@ -93,6 +93,9 @@ EGridWnd::EGridWnd(QWidget* parent) : QTableView(parent) {
 }
 
 EGridWnd::~EGridWnd() {
+  // The editors still open go with the base class, after this window has
+  // stopped being an EGridWnd: their end must not call back into it.
+  for (QObject* child : findChildren<QObject*>()) QObject::disconnect(child, &QObject::destroyed, this, nullptr);
   if (m_grid) m_grid->OnWindowGone();
 }
 

@@ -302,7 +302,8 @@ TEST_F(FraisPortTest, LinesAddAndRemoveTheirWeightsInTheHeaderUnit) {
     RecordPut<float>(l, CLigne::kPoidsNetUnitaire, poidsNet);
     RecordPut<double>(l, CLigne::kQuantite, quantite);
     RecordPut<float>(l, CLigne::kColisage, colis);
-    *static_cast<double*>(lignes.GetCalcul().Slot(LineAmountCalculator::sMontantDEEETotal)) = 0.5;
+    const double deee = 0.5;
+    std::memcpy(lignes.GetCalcul().Slot(LineAmountCalculator::sMontantDEEETotal), &deee, sizeof deee);
   };
   ligne(CPiece::upKilogramme, 1.5f, 1, 0);
   pieces.AjouterLigneEntete(lignes);

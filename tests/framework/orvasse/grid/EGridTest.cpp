@@ -333,6 +333,7 @@ TEST_F(GridTest, RowsOfMemoryAreEditedInPlace) {
   EGridWnd window;
   EGrid grid;
   LoggingMsg msg;
+  msg.withPrices = false;
   ASSERT_TRUE(grid.Init(&window, &msg, rows, sizeof(Row), 3));
   ASSERT_TRUE(grid.AddCol(1, "Nom", EFieldDesc{0, 0, 16, 0}, 80));
   ASSERT_TRUE(grid.AddCol(2, "Choix", EFieldDesc{1, 16, 4, 0}, 40, 0, EGrid::kindNumber));

@@ -39,6 +39,8 @@ class LoggingMsg : public EGridMsg {
   std::vector<std::pair<long, int16_t>> heightAsks;  // line, number in the buffer
   std::vector<std::pair<long, int>> heightSets;
   std::string oldPrice;  // of the record before the edit, at BeforeWriteLine
+  // Off for grids over records too short to hold the test table's price.
+  bool withPrices = true;
   int16_t oldNumber = -1;
   bool refuseMove = false;  // BeforeMoveCol refuses
 
@@ -60,7 +62,7 @@ class LoggingMsg : public EGridMsg {
   }
   int BeforeWriteLine() override {
     Note("BeforeWriteLine " + std::to_string(Number()));
-    oldPrice = Price(GetOldBufferLine());
+    if (withPrices) oldPrice = Price(GetOldBufferLine());
     oldNumber = Get<int16_t>(GetOldBufferLine(), line::number);
     return refuseLine ? 0 : 1;
   }
