@@ -551,6 +551,69 @@ class CPiece : public GDataTable {
   // prefix, or one transferred into the same document as the last.
   bool PeutSupprimerFacture(QWidget* parent, bool tell);
 
+  // --- Document checks, party searches and payment moves (CPieceControles.cpp)
+  static constexpr int kEtatLivraisonPartielle = 1678;
+  static constexpr int kRegModeRegl = 5711;        // char[7] x 24, derived
+  static constexpr int kRegDate = 5879;            // date x 24, derived
+  static constexpr int kRegMontant = 5975;         // double x 24, derived
+  static constexpr int kRegLibelle = 6167;         // char[81] x 24, derived
+  static constexpr int kTailleRegLibelle = 81;
+  static constexpr int kRegLibelleModeRegl = 8111;  // char[33] x 24, derived
+  static constexpr int kNbReg = 24;
+  // The payment summary kept for printing: mode, mode name, date, label and
+  // amount (in the document's currency with `enDevise`) of the first 24.
+  void ResumerReglements(bool enDevise);
+  // Moves this document's payments to `cible`'s document, renumbered within
+  // their party; on an invoice (12, 23, 24) with due dates each takes the
+  // next matching number, from `numLettrage` or after those its party
+  // already uses, and the next one is returned there. One transaction:
+  // true when at least one payment moved, false with nothing moved.
+  bool CopierReglements(CPiece& cible, bool effacerLibelles, int* numLettrage);
+  // Replaces this document's payments by copies of `source`'s, in one
+  // transaction (unless one is open). The position of the last insertion,
+  // or the failed one (< 0) with nothing changed.
+  long RemplacerReglements(CPiece& source);
+  // The payment-mode code of the party's own terms; false, code empty,
+  // without the party.
+  bool GetCodeReglementConditionsTiers(char (&code)[kTailleCodeReglement]);
+  // Whether the document this one was transferred into still exists; when
+  // it does not, the header at `pos` forgets it (a quote is reopened). The
+  // record is left locked again with `verrouille`.
+  bool VerifierTransfert(long pos, bool verrouille);
+  // The linked-document fields of header record `h` from the document
+  // links: the document it went into, or none (and not closed). Only while
+  // the cascade flag is set.
+  void MajTransfertDepuisLiens(CLiensPieces& liens, uint8_t* h);
+  // MajTransfertDepuisLiens on each document at `positions`, each written
+  // under its lock; a vanished one is skipped. False when one could not be
+  // written.
+  bool MajTransfertsDocuments(CLiensPieces& liens, const std::vector<long>& positions);
+  // Clears the amount allocated to due dates of the party's documents of a
+  // type.
+  bool RazMontantAffectation(uint8_t type, const char* codeTiers);
+  // Whether documents exist for a supplier, a customer (quotes too with
+  // `devis`) or a representative; with a valid `depuis`, only those dated
+  // from it to today (and, for the parties, in the company currency).
+  bool ExistePieceFournisseur(const char* code, const EDate& depuis);
+  bool ExistePieceClient(const char* code, const EDate& depuis, bool devis);
+  bool ExistePieceRepresentant(const char* code, const EDate& depuis);
+  // Whether `autre` is dated before the last document of `type` and is not
+  // that document.
+  bool IsAnterieureDernierePiece(uint8_t type, const CPiece* autre);
+  // Prefix and number of the last inventory by date (unchanged without one).
+  void GetDernierInventaire(char (&prefixe)[kTaillePrefixe + 1], int32_t& numero);
+  // Whether the last document of the type and prefix of `identite` has a
+  // higher number.
+  bool IsNumeroAvantDernier(const uint8_t* identite);
+  // False when an article line of a delivery, receipt or invoice is
+  // delivered after `limite`.
+  bool ControlerDatesLivraison(const EDate& limite);
+  // A register ticket transferred into an invoice.
+  bool IsTicketTransfereFacture() const;
+  // The deletion check of the document lists; refusals are shown when
+  // `parent` is given.
+  bool PeutSupprimer(QWidget* parent);
+
  protected:
   // The temporary form: a file of its own in the temporary folder, with
   // temporary children, no cascade.
