@@ -330,10 +330,10 @@ TEST_F(GridTest, RowsOfMemoryAreEditedInPlace) {
     char name[16];
     int32_t choice;
   } rows[3] = {{"Un", 1}, {"Deux", 2}, {"Trois", 3}};
+  LoggingMsg msg;  // outlives the grid, which tells it when it goes
+  msg.withPrices = false;
   EGridWnd window;
   EGrid grid;
-  LoggingMsg msg;
-  msg.withPrices = false;
   ASSERT_TRUE(grid.Init(&window, &msg, rows, sizeof(Row), 3));
   ASSERT_TRUE(grid.AddCol(1, "Nom", EFieldDesc{0, 0, 16, 0}, 80));
   ASSERT_TRUE(grid.AddCol(2, "Choix", EFieldDesc{1, 16, 4, 0}, 40, 0, EGrid::kindNumber));
