@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -109,6 +110,20 @@ class Startup : public AppFolders {
     app.Run();
     return app.ExitInstance();
   }
+  // Runs until `done` holds (checked every 10 ms) or `limitMs` has passed,
+  // then closes the main window: slow builds get the time they need.
+  template <typename Done>
+  static int RunUntil(CTralonApp& app, Done done, int limitMs) {
+    QTimer poll;
+    QElapsedTimer elapsed;
+    elapsed.start();
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      if ((done() || elapsed.elapsed() > limitMs) && app.GetMainWnd()) app.GetMainWnd()->close();
+    });
+    poll.start(10);
+    app.Run();
+    return app.ExitInstance();
+  }
   static bool Recorded(const EMessageRecorder& recorder, const char* part) {
     for (const ERecordedMessage& message : recorder.Messages())
       if (std::string(message.content.GetString()).find(part) != std::string::npos ||
@@ -150,7 +165,7 @@ TEST_F(Startup, StepsRunInOrderAndTheDemonstrationDossierOpensAndCloses) {
   // are there from the first opening.
   EXPECT_GT(EAppServices::Get()->GetCachePays().size(), 200u);
 
-  EXPECT_EQ(RunToEnd(app, 300), 0);
+  EXPECT_EQ(RunUntil(app, [&tasks] { return tasks.size() >= 6; }, 20000), 0);
   // Seven idle calls after the start and one more: every task once, in
   // turn, the dossier's own task included.
   ASSERT_GE(tasks.size(), 6u);
