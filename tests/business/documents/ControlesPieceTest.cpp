@@ -68,6 +68,18 @@ class ControlesPieceTest : public ::testing::Test {
   QWidget* fenetre = reinterpret_cast<QWidget*>(&dossier);  // only its presence counts
 };
 
+// A closed quote DE 1 transferred into customer order CC `commande`,
+// written; its position.
+long DevisTransfere(CPiece& devis, int32_t commande) {
+  DocumentsDossier::NouvellePiece(devis, TypePiece::kDevis, "DE", 1);
+  uint8_t* r = R(devis);
+  r[CPiece::kCloture] = 1;
+  r[CPiece::kTypeTransfert] = TypePiece::kCommandeClient;
+  std::strcpy(reinterpret_cast<char*>(r + CPiece::kPrefixeTransfert), "CC");
+  RecordPut<int32_t>(r, CPiece::kNumeroTransfert, commande);
+  return devis.Insert();
+}
+
 TEST_F(ControlesPieceTest, MovedPaymentsTakeMatchingNumbersAfterThoseOfTheirParty) {
   CPiece commande, facture;
   ASSERT_GE(Ecrire(commande, TypePiece::kCommandeClient, "CC", 1), 0);
@@ -127,13 +139,7 @@ TEST_F(ControlesPieceTest, ReplacedPaymentsAreAllOrNothing) {
 
 TEST_F(ControlesPieceTest, QuoteWhoseOrderIsGoneForgetsIt) {
   CPiece devis;
-  DocumentsDossier::NouvellePiece(devis, TypePiece::kDevis, "DE", 1);
-  uint8_t* r = R(devis);
-  r[CPiece::kCloture] = 1;
-  r[CPiece::kTypeTransfert] = TypePiece::kCommandeClient;
-  std::strcpy(reinterpret_cast<char*>(r + CPiece::kPrefixeTransfert), "CC");
-  RecordPut<int32_t>(r, CPiece::kNumeroTransfert, 9);
-  const long pos = devis.Insert();
+  const long pos = DevisTransfere(devis, 9);
   ASSERT_GE(pos, 0);
   CPiece commande;
   ASSERT_GE(Ecrire(commande, TypePiece::kCommandeClient, "CC", 9), 0);
@@ -243,13 +249,7 @@ TEST_F(ControlesPieceTest, OrderOfDocumentsAndLastInventory) {
 
 TEST_F(ControlesPieceTest, LinkedDocumentFieldsFollowTheLinks) {
   CPiece devis;
-  DocumentsDossier::NouvellePiece(devis, TypePiece::kDevis, "DE", 1);
-  uint8_t* r = R(devis);
-  r[CPiece::kCloture] = 1;
-  r[CPiece::kTypeTransfert] = TypePiece::kCommandeClient;
-  std::strcpy(reinterpret_cast<char*>(r + CPiece::kPrefixeTransfert), "CC");
-  RecordPut<int32_t>(r, CPiece::kNumeroTransfert, 4);
-  const long pos = devis.Insert();
+  const long pos = DevisTransfere(devis, 4);
   ASSERT_GE(pos, 0);
   CLiensPieces liens;
   ASSERT_TRUE(liens.AjouterLien(R(devis)));
