@@ -497,9 +497,11 @@ void CSociete::AjouterMoisDate(EDate& out, const EDate& date, int months) {
   if (out.IsValid()) out.SetNbMonths(months);
 }
 
-Chaine CSociete::GetTexteAutoLiquidation() {
+Chaine CSociete::GetTexteAutoLiquidation() { return GetTexteAutoLiquidation(Record()); }
+
+Chaine CSociete::GetTexteAutoLiquidation(const uint8_t* societe) {
   CTextes textes;
-  Chaine text = textes.GetTexteParId(Read<int32_t>(Record(), kIdTexteAutoLiquidation));
+  Chaine text = textes.GetTexteParId(societe ? Read<int32_t>(societe, kIdTexteAutoLiquidation) : 0);
   if (text.IsEmpty()) text = textes.GetTexteParTitre(CTextes::kTitreAutoLiquidation);
   return text;
 }

@@ -67,6 +67,8 @@ class CSociete : public GDataTable {
   static constexpr int kRemiseTTCClient = 2334;   // discount on the total including tax
   static constexpr int kLgCodeClient = 2401;      // 0 or above 10: 10
   static constexpr int kFamCliDefauts = 2623;     // the new customer families' defaults
+  static constexpr int kModeTransportFamCli = 2636;   // int32, within those defaults
+  static constexpr int kModeTransportFamFourn = 2617;  // int32, of the supplier families
   static constexpr int kModeNoCompteClient = 2841;  // 2 root + code, 3 root + name, else root
   static constexpr int kFideliteActive = 2898;
   static constexpr int kReportRazFidelite = 2899;  // counters kept when a card is renewed
@@ -144,6 +146,8 @@ class CSociete : public GDataTable {
   // The reverse-charge mention: the text of IdTexteAutoLiquidation, else
   // the text titled "Texte d'Auto-liquidation".
   Chaine GetTexteAutoLiquidation();
+  // The same for the company record `societe`.
+  static Chaine GetTexteAutoLiquidation(const uint8_t* societe);
 
   // Whether the number after `prefix`/`number` is free for document type
   // `type`: false, with the highest number in use with that prefix (and

@@ -6,6 +6,7 @@
 #include "business/catalogue/LigneStock.h"
 #include "business/catalogue/RecordBytes.h"
 #include "business/company/CSociete.h"
+#include "business/documents/BlocsTiers.h"
 #include "business/documents/CFraisPort.h"
 #include "business/documents/CGEcheance.h"
 #include "business/documents/CLiensPieces.h"
@@ -30,10 +31,6 @@ static_assert(LigneStock::kPieceDate == CPiece::kDatePiece && LigneStock::kPiece
 static_assert(LigneStock::kPieceTauxConversion == CPiece::kTauxDevise && LigneStock::kPieceSaisieTTC == CPiece::kSaisieTTC);
 
 namespace {
-
-// Tables of the model that other parts of the program build.
-constexpr int kFournisseurs = 1427;
-constexpr int kFournisseurExclureEcoMobilier = 1046;
 
 // Messages.
 constexpr unsigned kNouvelle = 5096, kNouveau = 5097, kNumero = 5225;
@@ -179,11 +176,11 @@ long CPiece::Insert() {
       if (societe) r[kExclureEcoMobilier] = Normaliser(societe[kSocieteExclureEcoMobilier]);
     } else {
       // The supplier's own setting; not set while the supplier is unknown.
-      EDataTable fournisseurs(kFournisseurs, GetSchema());
+      EDataTable fournisseurs(BlocsTiers::kTableFournisseurs, GetSchema());
       fournisseurs.SetReadLinks(false);
       if (fournisseurs.GetEqual(0, r + kCodeTiers, kTailleCodeTiers) >= 0)
         r[kExclureEcoMobilier] =
-            Normaliser(static_cast<const uint8_t*>(fournisseurs.GetBuffer())[kFournisseurExclureEcoMobilier]);
+            Normaliser(static_cast<const uint8_t*>(fournisseurs.GetBuffer())[BlocsTiers::kFournExclureEcoMobilier]);
     }
   }
   AppliquerDateLivraison();
@@ -232,15 +229,6 @@ long CPiece::EnregistrerEntete() {
   }
   if (locked) GDataTable::Unlock();
   return written;
-}
-
-void CPiece::SetHeureModif(const sTime* heure) {
-  sTime maintenant;
-  if (!heure) {
-    maintenant.SetCurrent(1);
-    heure = &maintenant;
-  }
-  RecordPut<sTime>(Record(), kHeureModif, *heure);
 }
 
 void CPiece::InitTriEtats() {

@@ -241,8 +241,9 @@ class CPiece : public GDataTable {
   // first), else inserted with its unique id, in one transaction. The
   // position, or -1 with nothing written.
   long EnregistrerEntete();
-  // Stores `heure` in HeureModif, or the current local time without one.
-  void SetHeureModif(const sTime* heure = nullptr);
+  // Stores `heure` in HeureModif, or the current local time without one;
+  // the field's address.
+  uint8_t* SetHeureModif(const sTime* heure = nullptr);
   // The editor's tri-state defaults for a new document.
   void InitTriEtats();
   // Turns a header copied from another document into a new document.
@@ -614,6 +615,22 @@ class CPiece : public GDataTable {
   // `parent` is given.
   bool PeutSupprimer(QWidget* parent);
 
+  // --- Party data in the header (CPieceTiers.cpp) -------------------------
+  static constexpr int kTailleBlocTiers = 708;     // the party block from CodeTiers
+  static constexpr int kEntierTiers = 721;         // int16 of the party
+  static constexpr int kOctetTiers = 723;          // byte of the party
+  static constexpr int kDelaiLivraison = 1781;     // int16, days
+  static constexpr int kModeTransport = 2765;      // int32, from the party's family
+  static constexpr int kTexteAutoLiquidation = 3308;
+  static constexpr int kTailleTexteAutoLiquidation = 30;
+  // Gives the header its party, from the customer / supplier record `tiers`
+  // already read: the party block, currency, depot, rate, transport mode,
+  // payment terms, shipping costs (customers), main addresses and
+  // contacts (never their web password), then the early-payment rate and
+  // reverse charge (customers) or the delivery delay and date (suppliers).
+  void InitTiersClient(const uint8_t* tiers);
+  void InitTiersFourn(const uint8_t* tiers);
+
  protected:
   // The temporary form: a file of its own in the temporary folder, with
   // temporary children, no cascade.
@@ -629,6 +646,9 @@ class CPiece : public GDataTable {
   bool ParcourirLignes(int flags);
   void CopierModeReglement();
   void MajLiensPiece();
+  // Party data: the steps shared by customers and suppliers.
+  void InitTiersCommun(const uint8_t* tiers, bool client);
+  void InitAdressesContactsTiers(const uint8_t* tiers, bool client);
   Chaine GetEtatPiece() const;
   int32_t VersionDictionnaire() const;
   // Totals: one line's contributions, counted in or out.

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "business/catalogue/RecordBytes.h"
+#include "business/documents/BlocsTiers.h"
 #include "business/documents/CGEcheance.h"
 #include "business/documents/CLiensPieces.h"
 #include "business/documents/CLigne.h"
@@ -21,7 +22,7 @@ using Reglements::SansLiens;
 
 namespace {
 
-constexpr int kTableClients = 1190, kTableFournisseurs = 1427;
+using BlocsTiers::kTableClients, BlocsTiers::kTableFournisseurs;
 constexpr int kClientModeConditions = 1849, kFournModeConditions = 1037;
 constexpr int kCleTiers = 2, kCleRepresentant = 3, kCleDate = 1, kCleAcompte = 17;
 constexpr int kTailleCleTiers = 1 + CPiece::kTailleCodeTiers;

@@ -3,12 +3,29 @@
 #include <cstring>
 
 #include "business/catalogue/RecordBytes.h"
+#include "business/documents/BlocsTiers.h"
 #include "business/parties/CClient.h"
 #include "business/parties/CContacts.h"
 #include "business/parties/CFourn.h"
 #include "business/parties/PartiesCommon.h"
 #include "data/EAppServices.h"
 #include "framework/orvasse/EDate.h"
+
+// The documents read the main addresses, customers, suppliers and
+// families by this layout.
+static_assert(CAdresses::kTableId == BlocsTiers::kTableAdresses && CAdresses::kAdresse == BlocsTiers::kAdresse &&
+              CAdresses::kUniteSize == BlocsTiers::kTailleAdresse &&
+              CAdresses::clePrincipale == BlocsTiers::kCleAdressePrincipale &&
+              CAdresses::usageFacturation == BlocsTiers::usageFacturation &&
+              CAdresses::usageLivraison == BlocsTiers::usageLivraison);
+static_assert(CClient::kTableId == BlocsTiers::kTableClients && CClient::kCodeModeRegl == BlocsTiers::kCodeModeRegl &&
+              CClient::kRemiseTTC == BlocsTiers::kRemiseTTC && CClient::kCodeDevise == BlocsTiers::kCodeDevise &&
+              CClient::kTarif == BlocsTiers::kClientTarif && CClient::kCodeFamille == BlocsTiers::kClientCodeFamille &&
+              CClient::kAutoLiquidation == BlocsTiers::kClientAutoLiquidation);
+static_assert(CFourn::kTableId == BlocsTiers::kTableFournisseurs && CFourn::kCodeModeRegl == BlocsTiers::kCodeModeRegl &&
+              CFourn::kRemiseTTC == BlocsTiers::kRemiseTTC && CFourn::kCodeDevise == BlocsTiers::kCodeDevise &&
+              CFourn::kDelaiLivraison == BlocsTiers::kFournDelaiLivraison &&
+              CFourn::kCodeFamille == BlocsTiers::kFournCodeFamille);
 
 namespace {
 

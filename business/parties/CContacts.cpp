@@ -5,12 +5,24 @@
 
 #include "business/catalogue/CJlEnvoiCaisse.h"
 #include "business/catalogue/RecordBytes.h"
+#include "business/documents/BlocsTiers.h"
 #include "business/parties/MotDePasseHache.h"
 #include "business/parties/PartiesCommon.h"
 #include "data/EAppServices.h"
 #include "framework/orvasse/EDate.h"
 #include "framework/qt/QtText.h"
 #include "framework/quenti/EPasswordHash.h"
+
+// The documents copy contacts and read the main ones by this layout.
+static_assert(CContacts::kTableId == BlocsTiers::kTableContacts && CContacts::kContact == BlocsTiers::kContact &&
+              CContacts::kBlocSize == BlocsTiers::kTailleBlocContact &&
+              CContacts::kContactSize == BlocsTiers::kTailleContact &&
+              CContacts::kMotDePasseWeb == BlocsTiers::kMotDePasseWeb &&
+              CContacts::kMotDePasseWebSize == BlocsTiers::kTailleMotDePasseWeb &&
+              CContacts::clePrincipalFact == BlocsTiers::kCleContactPrincipalFact &&
+              CContacts::clePrincipalLiv == BlocsTiers::kCleContactPrincipalLiv &&
+              CContacts::tiersClient == BlocsTiers::tiersClient &&
+              CContacts::tiersFournisseur == BlocsTiers::tiersFournisseur);
 
 namespace {
 
@@ -34,11 +46,7 @@ void CContacts::CopierBlocContact(void* destination, const void* contact) {
   CopierBloc(destination, static_cast<const uint8_t*>(contact) + kContact);
 }
 
-void CContacts::CopierBloc(void* destination, const void* bloc) {
-  auto* out = static_cast<uint8_t*>(destination);
-  std::memmove(out, bloc, kBlocSize);
-  WipePassword(out + kMotDePasseDansBloc, kMotDePasseWebSize);
-}
+void CContacts::CopierBloc(void* destination, const void* bloc) { BlocsTiers::CopierBlocContact(destination, bloc); }
 
 bool CContacts::ProtegerMotDePasseWeb(uint8_t* record) { return parties::HacherMotDePasse(record, kChampWeb); }
 

@@ -1,0 +1,71 @@
+#pragma once
+// What the documents read of the party tables: the places of the customer
+// and supplier fields, of the addresses and of the contacts. The documents
+// take these records as bytes (the party tables sit above them); the party
+// tables check their own layouts against these. Any thread.
+#include <cstdint>
+
+namespace BlocsTiers {
+
+constexpr int kTableClients = 1190;
+constexpr int kTableFournisseurs = 1427;
+constexpr int kTableAdresses = 22765;
+constexpr int kTableContacts = 14979;
+constexpr int kTableFamillesClients = 4761;
+constexpr int kTableFamillesFournisseurs = 10059;
+
+// Fields shared by customer and supplier records.
+constexpr int kCode = 0;
+constexpr int kTailleCode = 11;
+constexpr int kTailleBloc = 708;  // the block a document header copies whole
+constexpr int kEntierApresBloc = 708;  // int16
+constexpr int kOctetApresBloc = 710;
+constexpr int kCodeModeRegl = 381;
+constexpr int kTailleCodeModeRegl = 7;
+constexpr int kRemiseTTC = 404;
+constexpr int kCodeDevise = 405;
+constexpr int kTailleCodeDevise = 9;
+constexpr int kTailleCodeFamille = 7;
+constexpr int kCodeFraisPort = 374;
+
+// Customers.
+constexpr int kClientTauxEscompte = 664;  // double
+constexpr int kClientTarif = 1520;
+constexpr int kClientCodeFamille = 1578;
+constexpr int kClientAutoLiquidation = 1869;
+
+// Suppliers.
+constexpr int kFournDelaiLivraison = 907;  // int16, days
+constexpr int kFournCodeFamille = 918;
+constexpr int kFournExclureEcoMobilier = 1046;
+
+// Families: the transport mode a document of their parties takes.
+constexpr int kFamCliModeTransport = 146;   // int32
+constexpr int kFamFournModeTransport = 128;  // int32
+
+// Addresses: the unit a party block and a document header hold.
+constexpr int kAdresseTypeTiers = 0;
+constexpr int kAdresseCodeTiers = 1;
+constexpr int kAdresse = 12;
+constexpr int kTailleAdresse = 147;
+constexpr int kCleAdressePrincipale = 1;  // kind, code, use, main flag
+enum : uint8_t { usageLivraison = 0, usageFacturation = 1 };
+
+// Contacts: the block copied into headers, actions and events, with the
+// contact's number after it.
+constexpr int kContact = 12;
+constexpr int kTailleContact = 460;
+constexpr int kTailleBlocContact = 462;
+constexpr int kMotDePasseWeb = 453;
+constexpr int kTailleMotDePasseWeb = 19;
+constexpr int kMotDePasseDansBloc = kMotDePasseWeb - kContact;
+constexpr int kCleContactPrincipalFact = 8;  // kind, code, main flag
+constexpr int kCleContactPrincipalLiv = 9;
+enum : uint8_t { tiersClient = 0, tiersFournisseur = 2 };
+
+// Copies a contact block (kTailleBlocContact bytes at `bloc`) to
+// `destination`, the web password's bytes left zero: no copy of a contact
+// ever carries it.
+void CopierBlocContact(void* destination, const void* bloc);
+
+}  // namespace BlocsTiers
