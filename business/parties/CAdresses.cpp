@@ -15,9 +15,9 @@
 // families by this layout.
 static_assert(CAdresses::kTableId == BlocsTiers::kTableAdresses && CAdresses::kAdresse == BlocsTiers::kAdresse &&
               CAdresses::kUniteSize == BlocsTiers::kTailleAdresse &&
-              CAdresses::clePrincipale == BlocsTiers::kCleAdressePrincipale &&
-              CAdresses::usageFacturation == BlocsTiers::usageFacturation &&
-              CAdresses::usageLivraison == BlocsTiers::usageLivraison);
+              int(CAdresses::clePrincipale) == int(BlocsTiers::kCleAdressePrincipale) &&
+              int(CAdresses::usageFacturation) == int(BlocsTiers::usageFacturation) &&
+              int(CAdresses::usageLivraison) == int(BlocsTiers::usageLivraison));
 static_assert(CClient::kTableId == BlocsTiers::kTableClients && CClient::kCodeModeRegl == BlocsTiers::kCodeModeRegl &&
               CClient::kRemiseTTC == BlocsTiers::kRemiseTTC && CClient::kCodeDevise == BlocsTiers::kCodeDevise &&
               CClient::kTarif == BlocsTiers::kClientTarif && CClient::kCodeFamille == BlocsTiers::kClientCodeFamille &&

@@ -19,10 +19,10 @@ static_assert(CContacts::kTableId == BlocsTiers::kTableContacts && CContacts::kC
               CContacts::kContactSize == BlocsTiers::kTailleContact &&
               CContacts::kMotDePasseWeb == BlocsTiers::kMotDePasseWeb &&
               CContacts::kMotDePasseWebSize == BlocsTiers::kTailleMotDePasseWeb &&
-              CContacts::clePrincipalFact == BlocsTiers::kCleContactPrincipalFact &&
-              CContacts::clePrincipalLiv == BlocsTiers::kCleContactPrincipalLiv &&
-              CContacts::tiersClient == BlocsTiers::tiersClient &&
-              CContacts::tiersFournisseur == BlocsTiers::tiersFournisseur);
+              int(CContacts::clePrincipalFact) == int(BlocsTiers::kCleContactPrincipalFact) &&
+              int(CContacts::clePrincipalLiv) == int(BlocsTiers::kCleContactPrincipalLiv) &&
+              int(CContacts::tiersClient) == int(BlocsTiers::tiersClient) &&
+              int(CContacts::tiersFournisseur) == int(BlocsTiers::tiersFournisseur));
 
 namespace {
 
