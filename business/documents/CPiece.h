@@ -685,6 +685,8 @@ class CPiece : public GDataTable {
   // Stock effects of the lines.
   enum class EffetStock { fait, sansArticle, echec };
   EffetStock EffetStockLigne(ArticleStockTables& t, bool apply, bool updateMargin);
+  // The component lines of the current line (kind `genre` of its article).
+  EffetStock EffetStockComposants(ArticleStockTables& t, bool apply, bool updateMargin, uint8_t genre);
   bool m_ecritureStock = true;
   Chaine m_erreurStock;
 };

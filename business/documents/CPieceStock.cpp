@@ -13,6 +13,7 @@
 #include "business/catalogue/RecordBytes.h"
 #include "business/company/CSociete.h"
 #include "business/documents/CLigne.h"
+#include "business/documents/CLigneComp.h"
 #include "business/documents/CPiece.h"
 #include "business/documents/LineAmountCalculator.h"
 #include "data/EAppServices.h"
@@ -205,6 +206,11 @@ CPiece::EffetStock CPiece::EffetStockLigne(ArticleStockTables &t, bool apply,
 
   // The line as it was, with the prices of the movement.
   std::memcpy(l, avant.data(), taille);
+  if (resultat == EffetStock::fait) {
+    const uint8_t genre = a[CArticle::kTypeArt];
+    if (type == tFacture || type == tTicket || (type >= 20 && genre == 2))
+      resultat = EffetStockComposants(t, apply, updateMargin, genre);
+  }
   if (resultat == EffetStock::fait && apply && achat) {
     lignes.SetEntete(h);
     Put(l, CLigne::kPxRevient, lignes.GetCalcul().CalcRemiseLigne(0, false));
@@ -215,6 +221,103 @@ CPiece::EffetStock CPiece::EffetStockLigne(ArticleStockTables &t, bool apply,
     }
   }
   return resultat;
+}
+
+CPiece::EffetStock CPiece::EffetStockComposants(ArticleStockTables& t, bool apply, bool updateMargin,
+                                                 uint8_t genre) {
+  if (!m_lignesComp) return EffetStock::fait;
+  uint8_t* h = Record();
+  CLigne& lignes = *m_lignes;
+  uint8_t* l = static_cast<uint8_t*>(lignes.GetBuffer());
+  const uint8_t type = h[kTypePiece];
+  if (((genre == 2 || genre == 3) && (type == tFacture || type == tTicket)) || genre == 2) {
+    Put(l, CLigne::kPxValorisation, 0.0);
+    Put(l, CLigne::kPxRevient, 0.0);
+  }
+  CLigneComp& comps = *m_lignesComp;
+  comps.SetEntete(h);
+  std::vector<long> positions;
+  for (long p = comps.GetFirstComposant(l); p >= 0; p = comps.GetNext()) positions.push_back(p);
+  const bool speciale = IsLigneTicketSpeciale(lignes);
+  const bool enDevise = IsEnDevise();
+  const double tauxDevise = Get(h, kTauxDevise);
+  const EAppServices::Decimals& decimales = EAppServices::CurrentDecimals();
+  const Chaine devise(reinterpret_cast<const char*>(h + kCodeDevise), kTailleCodeDevise, true);
+  const double qLigne = Get(l, CLigne::kQuantite);
+  const EDate livraison = RecordGet<EDate>(l, CLigne::kDateLivraison);
+  CArticle& articles = t.articles;
+  for (long p : positions) {
+    if (comps.RePos(p) < 0) continue;
+    uint8_t* c = static_cast<uint8_t*>(comps.GetBuffer());
+    auto texte = [&](int offset, int taille) { return Chaine(reinterpret_cast<const char*>(c + offset), taille, true); };
+    auto poserTexte = [&](int offset, int taille, const Chaine& valeur) {
+      std::memset(c + offset, 0, taille);
+      std::strncpy(reinterpret_cast<char*>(c + offset), valeur.GetString(), taille - 1);
+    };
+    if (texte(CLigneComp::kCodeDevise, CLigneComp::kTailleCodeDevise).IsEmpty()) {
+      poserTexte(CLigneComp::kCodeDevise, CLigneComp::kTailleCodeDevise, devise);
+      if (comps.Update(p) < 0) return EffetStock::echec;
+    }
+    char code[CLigneComp::kTailleCodeArticle] = {};
+    std::strncpy(code, reinterpret_cast<const char*>(c + CLigneComp::kCodeArticle), sizeof code - 1);
+    if (!code[0] || articles.GetEqual(0, code, sizeof code) < 0) continue;
+    const auto* a = static_cast<const uint8_t*>(articles.GetBuffer());
+    const bool stocke = !articles.IsHorsStock(false);
+    const bool valoDernier = articles.IsValoDernierPxAchat();
+    double px = articles.GetPxValorisation();
+    if (enDevise && tauxDevise != 0) px = Rounded(px * tauxDevise, decimales.unitPrices);
+    Put(c, CLigneComp::kPxValorisation, px);
+    if (stocke && type >= 20) Put(c, CLigneComp::kPxRevient, px);
+    double q = Get(c, CLigneComp::kQuantite);
+    const bool depotVide = texte(CLigneComp::kCodeDepot, CLigneComp::kTailleCodeDepot).IsEmpty();
+    if (depotVide || texte(CLigneComp::kCodeDevise, CLigneComp::kTailleCodeDevise) != devise ||
+        (qLigne < 0 && q > 0) || RecordGet<EDate>(c, CLigneComp::kDateLivraison) != livraison) {
+      poserTexte(CLigneComp::kCodeDevise, CLigneComp::kTailleCodeDevise, devise);
+      RecordPut(c, CLigneComp::kDateLivraison, livraison);
+      if (depotVide) std::memcpy(c + CLigneComp::kCodeDepot, h + kCodeDepot, CLigneComp::kTailleCodeDepot);
+      if (qLigne < 0 && q > 0) Put(c, CLigneComp::kQuantite, q = -q);
+    }
+    std::vector<uint8_t> avant(c, c + comps.GetSizeBuffer());
+    comps.CalcRemiseComposant(tauxDevise, enDevise);
+    comps.CalcMontantsComposant();
+    if (type < 20 && type != tEntree) Put(c, CLigneComp::kPxRevient, Get(c, CLigneComp::kPxNetHT));
+    if (!speciale) {
+      if (stocke && valoDernier) {
+        const double dernier = Get(a, CArticle::kDernierPxAchat);
+        Put(avant.data(), CLigneComp::kPxValorisation, dernier);
+        Put(avant.data(), CLigneComp::kPxRevient, dernier);
+      }
+      double valeur = q * Get(c, CLigneComp::kPxValorisation);
+      if (!stocke && !valoDernier && type >= 20) valeur = Get(c, CLigneComp::kPxRevient) * q;
+      double bouge = q;
+      if (type == tCdeClient || type == tCdeFourn) {
+        const double livree = Get(c, CLigneComp::kQteLivree), soldee = Get(c, CLigneComp::kQteSoldee);
+        if (soldee == 0) bouge = std::fabs(q) >= std::fabs(livree) ? q - livree : 0.0;
+        else bouge = q - livree < soldee ? q - livree : soldee;
+      }
+      if (genre == 2 || genre == 3) {
+        Put(l, CLigne::kPxValorisation,
+            Get(l, CLigne::kPxValorisation) + Get(avant.data(), CLigneComp::kPxValorisation));
+        if (qLigne != 0)
+          Put(l, CLigne::kPxRevient,
+              Get(l, CLigne::kPxRevient) + Get(avant.data(), CLigneComp::kPxRevient) *
+                                               Get(avant.data(), CLigneComp::kQuantite) / qLigne);
+        if (updateMargin)
+          Put(h, kTotalMarge,
+              Get(h, kTotalMarge) + Rounded(Get(c, CLigneComp::kMontantHT) - valeur, decimales.amounts));
+      }
+      if (m_ecritureStock && !articles.MAJStockLigneComp(c, bouge, genre, apply)) {
+        m_erreurStock = articles.GetErreurStock();
+        return EffetStock::echec;
+      }
+    }
+    std::memcpy(c, avant.data(), avant.size());
+    if (m_ecritureStock && comps.Update(p) < 0) {
+      m_erreurStock = "Un composant de la ligne n'a pas pu être enregistré.";
+      return EffetStock::echec;
+    }
+  }
+  return EffetStock::fait;
 }
 
 bool CPiece::MajQteLivreeOrigine(ArticleStockTables &t, CPiece &origin,

@@ -7,6 +7,7 @@
 
 #include "business/catalogue/ArticleStockTables.h"
 #include "business/catalogue/CArticle.h"
+#include "business/documents/CLigneComp.h"
 #include "tests/business/documents/DocumentsDossier.h"
 
 namespace {
@@ -212,4 +213,49 @@ TEST(CPieceStock, AFailedLineLeavesStockAndLinesAsTheyWere) {
   EXPECT_EQ(std::memcmp(image.data(), Dossier::Record(apres), CLigne::kTailleDonnees), 0);
   // Nothing stays locked: another table takes the first line again.
   EXPECT_GE(apres.Lock(premiere, false), 0);
+}
+
+// An invoice line of a package article (kind 2) moves its components, not
+// itself, and takes its cost from them.
+TEST(CPieceStock, ComponentLinesCarryThePackagesMovement) {
+  Dossier dossier;
+  ASSERT_TRUE(dossier.IsReady());
+  CArticle articles;
+  ASSERT_GE(NewArticle(articles, "LOT"), 0);
+  auto* a = static_cast<uint8_t*>(articles.GetBuffer());
+  a[CArticle::kTypeArt] = 2;
+  ASSERT_GE(articles.Update(), 0);
+  ASSERT_GE(NewArticle(articles, "PIECE"), 0);
+  CPiece pieces;
+  ASSERT_GE(NewPiece(pieces, 23, 1), 0);
+  std::strcpy(reinterpret_cast<char*>(Dossier::Record(pieces) + CPiece::kCodeDepot), "1");
+  ASSERT_GE(pieces.Update(), 0);
+  ASSERT_GE(NewLigne(pieces, "LOT", -2), 0);
+  CLigne& lignes = *pieces.GetLignes();
+  uint8_t* l = Dossier::Record(lignes);
+  l[CLigne::kAvecComposants] = 1;
+  ASSERT_GE(lignes.Update(), 0);
+  CLigneComp& comps = *pieces.GetLignesComp();
+  comps.InitBuffer();
+  uint8_t* c = Dossier::Record(comps);
+  std::memcpy(c, l, CLigneComp::kTailleCleLigne);
+  RecordPut<int16_t>(c, CLigneComp::kNumComposant, 1);
+  std::strcpy(reinterpret_cast<char*>(c + CLigneComp::kCodeArticle), "PIECE");
+  std::memset(c + CLigneComp::kCodeDepot, 0, CLigneComp::kTailleCodeDepot);
+  RecordPut(c, CLigneComp::kQuantite, 3.0);  // per package: a return takes it negative
+  RecordPut(c, CLigneComp::kDatePiece, EDate(2024, 6, 12));
+  const long posComp = comps.Insert();
+  ASSERT_GE(posComp, 0);
+  ASSERT_GE(lignes.RePos(lignes.GetCurrent()), 0);
+
+  ArticleStockTables t;
+  ASSERT_TRUE(pieces.MajStockLigne(t, true, false)) << pieces.GetErreurStock().GetString();
+  EXPECT_DOUBLE_EQ(Figure("PIECE", CArticle::kQteSorties), -3);
+  EXPECT_DOUBLE_EQ(Figure("LOT", CArticle::kQteSorties), 0);
+  CLigneComp relue;
+  ASSERT_GE(relue.RePos(posComp), 0);
+  EXPECT_DOUBLE_EQ(RecordGet<double>(Dossier::Record(relue), CLigneComp::kQuantite), -3);
+  EXPECT_STREQ(reinterpret_cast<const char*>(Dossier::Record(relue) + CLigneComp::kCodeDepot), "1");
+  ASSERT_TRUE(pieces.MajStockLigne(t, false, false));
+  EXPECT_DOUBLE_EQ(Figure("PIECE", CArticle::kQteSorties), 0);
 }
