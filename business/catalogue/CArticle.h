@@ -7,6 +7,7 @@
 // a deletion takes every record that hangs on the article's code with it.
 // User-interface thread.
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include <bitset>
@@ -231,6 +232,15 @@ class CArticle : public GDataTable {
   bool MAJStockLigne(uint8_t* ligne, bool ajout);
   // The same for a complementary line, with its quantity and sub-line kind.
   bool MAJStockLigneComp(uint8_t* ligneComp, double quantite, int sousType, bool ajout);
+  // The movement of a document line (record of the line table) by the
+  // quantity and value its document computed: the article locked, its
+  // depot record made sure of, both ends of a transfer moved. True when
+  // done or when the article does not exist; false, nothing changed and
+  // the reason in GetErreurStock, otherwise.
+  bool MAJStockMouvement(const uint8_t* ligne, double quantite, double valeur, bool ajout);
+  // The valuation price of the article in the buffer: its last purchase
+  // cost when its family values the stock so, else its weighted average.
+  double GetPxValorisation();
   // The article in the buffer, locked and read again, moved by the line;
   // written through Update.
   bool MAJStock(const uint8_t* ligne, double quantite, double valeur, bool ajout, bool destination);
@@ -373,6 +383,10 @@ class CArticle : public GDataTable {
   const Selection* m_selection = nullptr;
   Chaine m_erreurStock;
   void BornesCle(int key, int offset, int size, Chaine& premier, Chaine& dernier);
+  // Runs `mouvement` on the article of `code` read again under its lock,
+  // once its record for `depot` exists, in one transaction.
+  bool MouvementVerrouille(const uint8_t* code, const Chaine& depot, const std::function<bool()>& mouvement);
+  bool MAJStockQuantite(const uint8_t* ligne, double quantite, double valeur, bool ajout);
   bool MAJStockGenerique(const uint8_t* ligne, int type, double q, double v, double t, bool ajout);
 
   bool MAJDernierAchat(const uint8_t* ligne, double quantite, bool ajout);

@@ -3,6 +3,7 @@
 // quantity to reorder.
 #include <cmath>
 #include <cstring>
+#include <functional>
 
 #include "business/catalogue/ArticlePriceCalculator.h"
 #include "business/catalogue/CArtDepot.h"
@@ -359,21 +360,35 @@ long LireVerrouiller(CArticle& article, const uint8_t* code) {
 
 }  // namespace
 
-bool CArticle::MAJStockLigne(uint8_t* ligne, bool ajout) {
+bool CArticle::MouvementVerrouille(const uint8_t* code, const Chaine& depot, const std::function<bool()>& mouvement) {
   m_erreurStock.Empty();
-  if (!Record() || !ligne) return false;
+  if (!Record()) return false;
   if (!StartTransaction()) return false;
   bool ok = true;
-  const long pos = LireVerrouiller(*this, ligne + kCodeArticle);
+  const long pos = LireVerrouiller(*this, code);
   if (pos == -2) ok = false;
   CArtDepot presences;
-  if (pos >= 0 &&
-      !presences.GetOrCreate(LigneStock::Texte(ligne, kCodeArticle, kCodeArticleSize),
-                             LigneStock::Texte(ligne, kCodeDepot, kCodeDepotSize), true))
+  if (pos >= 0 && ok &&
+      !presences.GetOrCreate(LigneStock::Texte(code, 0, kCodeArticleSize), depot, true))
     ok = false;
-  if (pos >= 0 && ok) {
-    const uint8_t* r = Record();
-    const double cout = IsValoDernierPxAchat() ? Get(r, kDernierPxAchat) : Get(r, kPMP);
+  if (pos >= 0 && ok) ok = mouvement();
+  Unlock();
+  if (ok && CloseTransaction()) return true;
+  AbortTransaction();
+  if (m_erreurStock.IsEmpty()) m_erreurStock = "Le stock de l'article n'a pas pu être mis à jour.";
+  return false;
+}
+
+double CArticle::GetPxValorisation() {
+  const uint8_t* r = Record();
+  if (!r) return 0.0;
+  return IsValoDernierPxAchat() ? Get(r, kDernierPxAchat) : Get(r, kPMP);
+}
+
+bool CArticle::MAJStockLigne(uint8_t* ligne, bool ajout) {
+  if (!ligne) return false;
+  return MouvementVerrouille(ligne + kCodeArticle, LigneStock::Texte(ligne, kCodeDepot, kCodeDepotSize), [&] {
+    const double cout = GetPxValorisation();
     RecordPut(ligne, kPxValorisation, cout);
     const uint8_t type = ligne[kType];
     const double q = Get(ligne, kQuantite);
@@ -382,16 +397,21 @@ bool CArticle::MAJStockLigne(uint8_t* ligne, bool ajout) {
     const bool ticketReserve = type == typeTicket && ligne[kTypeLigneStock] == 3;
     // A line followed by its components leaves the movement to them, but
     // in a manufacturing order the made article itself comes in.
-    if ((!ligne[kSansEffetStock] || type == typeFabrication) && !ticketReserve) {
-      ok = MAJStock(ligne, q, v, ajout, false);
-      if (ok && type == typeTransfert) ok = MAJStock(ligne, q, v, ajout, true);
-    }
-  }
-  Unlock();
-  if (ok && CloseTransaction()) return true;
-  AbortTransaction();
-  if (m_erreurStock.IsEmpty()) m_erreurStock = "Le stock de l'article n'a pas pu être mis à jour.";
-  return false;
+    if ((ligne[kSansEffetStock] && type != typeFabrication) || ticketReserve) return true;
+    return MAJStockQuantite(ligne, q, v, ajout);
+  });
+}
+
+bool CArticle::MAJStockQuantite(const uint8_t* ligne, double q, double v, bool ajout) {
+  bool ok = MAJStock(ligne, q, v, ajout, false);
+  if (ok && ligne[kType] == typeTransfert) ok = MAJStock(ligne, q, v, ajout, true);
+  return ok;
+}
+
+bool CArticle::MAJStockMouvement(const uint8_t* ligne, double q, double v, bool ajout) {
+  if (!ligne) return false;
+  return MouvementVerrouille(ligne + kCodeArticle, LigneStock::Texte(ligne, kCodeDepot, kCodeDepotSize),
+                             [&] { return MAJStockQuantite(ligne, q, v, ajout); });
 }
 
 bool CArticle::MAJStockComp(const uint8_t* comp, double q, double v, int sousType, bool ajout) {
@@ -421,27 +441,12 @@ bool CArticle::MAJStockComp(const uint8_t* comp, double q, double v, int sousTyp
 }
 
 bool CArticle::MAJStockLigneComp(uint8_t* comp, double quantite, int sousType, bool ajout) {
-  m_erreurStock.Empty();
-  if (!Record() || !comp) return false;
-  if (!StartTransaction()) return false;
-  bool ok = true;
-  const long pos = LireVerrouiller(*this, comp + kCompCodeArticle);
-  if (pos == -2) ok = false;
-  CArtDepot presences;
-  if (pos >= 0 && ok &&
-      !presences.GetOrCreate(LigneStock::Texte(comp, kCompCodeArticle, kCodeArticleSize),
-                             LigneStock::Texte(comp, kCompCodeDepot, kCodeDepotSize), true))
-    ok = false;
-  if (pos >= 0 && ok) {
-    const double cout = IsValoDernierPxAchat() ? Get(Record(), kDernierPxAchat) : Get(Record(), kPMP);
+  if (!comp) return false;
+  return MouvementVerrouille(comp + kCompCodeArticle, LigneStock::Texte(comp, kCompCodeDepot, kCodeDepotSize), [&] {
+    const double cout = GetPxValorisation();
     RecordPut(comp, kCompPxValorisation, cout);
-    ok = MAJStockComp(comp, quantite, Get(comp, kCompQuantite) * cout, sousType, ajout);
-  }
-  Unlock();
-  if (ok && CloseTransaction()) return true;
-  AbortTransaction();
-  if (m_erreurStock.IsEmpty()) m_erreurStock = "Le stock de l'article n'a pas pu être mis à jour.";
-  return false;
+    return MAJStockComp(comp, quantite, Get(comp, kCompQuantite) * cout, sousType, ajout);
+  });
 }
 
 // --- quantities on open documents and to order ----------------------------------

@@ -17,6 +17,7 @@
 #include "base/sTime.h"
 #include "framework/orvasse/EDate.h"
 
+struct ArticleStockTables;
 class CFraisPort;
 class CGEcheance;
 class CLiensPieces;
@@ -24,6 +25,7 @@ class CLigne;
 class CLigneComp;
 class CPaiement;
 class CTQtemp;
+class ListeProgression;
 class QWidget;
 
 class CPiece : public GDataTable {
@@ -631,6 +633,32 @@ class CPiece : public GDataTable {
   void InitTiersClient(const uint8_t* tiers);
   void InitTiersFourn(const uint8_t* tiers);
 
+  // --- Stock effects of the lines (CPieceStock.cpp) --------------------
+  // Applies (`apply`) or removes the stock effect of the current line of
+  // the line table: the article's stock and value in the line's depot, the
+  // line's cost and valuation prices, and with `updateMargin` the
+  // document's TotalMarge. False when the line's article does not exist or
+  // when the movement failed (GetErreurStock then says why; nothing moved).
+  bool MajStockLigne(ArticleStockTables& t, bool apply, bool updateMargin);
+  // The delivered quantity of the order line the current line was made
+  // from, read in `origin`'s tables; the order's own stock effect follows
+  // it. True when there is nothing to update or when it was updated.
+  bool MajQteLivreeOrigine(ArticleStockTables& t, CPiece& origin, bool apply);
+  // Removes the stock effects of every line of the current document and of
+  // the order lines they came from, then recomputes TotalRegle. One
+  // transaction: false with nothing changed when a movement failed.
+  bool AnnulerEffetsPiece();
+  // The preparation of the lines at saving: each article line's stock
+  // effect applied, its prices, delivery date and tax codes set, the line
+  // written. One transaction: false with nothing changed when a movement or
+  // a write failed. `progress` (may be null) gets one entry per line.
+  bool PreparerLignes(bool clearMargin, ListeProgression* progress);
+  // Whether MajStockLigne moves the stock and writes the line (set per
+  // line by PreparerLignes; set by default).
+  bool IsEcritureStock() const { return m_ecritureStock; }
+  void SetEcritureStock(bool on) { m_ecritureStock = on; }
+  const Chaine& GetErreurStock() const { return m_erreurStock; }
+
  protected:
   // The temporary form: a file of its own in the temporary folder, with
   // temporary children, no cascade.
@@ -674,6 +702,13 @@ class CPiece : public GDataTable {
   bool m_detailTVASaisieEnAttente = false;
   double m_detailTVASaisie[kNbCodesTaxe][kTailleDetailTaux] = {};
   std::unique_ptr<CFraisPort> m_fraisPort;
+  // Stock effects of the lines.
+  enum class EffetStock { fait, sansArticle, echec };
+  EffetStock EffetStockLigne(ArticleStockTables& t, bool apply, bool updateMargin);
+  // The component lines of the current line (kind `genre` of its article).
+  EffetStock EffetStockComposants(ArticleStockTables& t, bool apply, bool updateMargin, uint8_t genre);
+  bool m_ecritureStock = true;
+  Chaine m_erreurStock;
 };
 
 // Working copies of documents: the same records in a temporary file.

@@ -1,0 +1,489 @@
+// The stock effects of document lines: each article line moves its
+// article's stock and value in its depot when its document is saved, and
+// a line delivered or received from an order changes the delivered
+// quantity of that order line; removing a line or a document takes both
+// back.
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "business/catalogue/ArticlePriceCalculator.h"
+#include "business/catalogue/ArticleStockTables.h"
+#include "business/catalogue/ListeProgression.h"
+#include "business/catalogue/RecordBytes.h"
+#include "business/company/CSociete.h"
+#include "business/documents/CLigne.h"
+#include "business/documents/CLigneComp.h"
+#include "business/documents/CPiece.h"
+#include "business/documents/LineAmountCalculator.h"
+#include "data/EAppServices.h"
+#include "data/Rounding.h"
+
+namespace {
+
+// Company: purchase lines carry their landed costs and their cost price.
+constexpr int kSocieteFlagPrixRevient = 2776;
+
+enum : uint8_t {
+  tInventaire = 9,
+  tCdeFourn = 10,
+  tEntree = 13,
+  tDevis = 20,
+  tCdeClient = 21,
+  tFacture = 23,
+  tTicket = 24,
+  tSortie = 25,
+  tFabrication = 26,
+  tFactureFourn = 12
+};
+
+double Get(const uint8_t *r, int offset) {
+  return RecordGet<double>(r, offset);
+}
+void Put(uint8_t *r, int offset, double value) { RecordPut(r, offset, value); }
+double Rounded(double value, int decimals) {
+  RoundToDecimals(value, decimals);
+  return value;
+}
+
+// A transaction opened only when none is open, ended only by its opener.
+class TransactionPiece {
+public:
+  explicit TransactionPiece(GDataTable &table) : m_table(table) {
+    m_ouverte = !table.IsInTransaction() && table.StartTransaction();
+  }
+  ~TransactionPiece() {
+    if (m_ouverte)
+      m_table.AbortTransaction();
+  }
+  bool Valider() {
+    if (!m_ouverte)
+      return true;
+    m_ouverte = false;
+    return m_table.CloseTransaction();
+  }
+
+private:
+  GDataTable &m_table;
+  bool m_ouverte = false;
+};
+
+// The quantity an order line still moves: what remains to deliver, or the
+// quantity it was closed at.
+double QuantiteCommande(const uint8_t *l) {
+  const double quantite = Get(l, CLigne::kQuantite);
+  const double livree = Get(l, CLigne::kQteLivree);
+  const double soldee = Get(l, CLigne::kQteSoldee);
+  if (soldee == 0)
+    return std::fabs(quantite) >= std::fabs(livree) ? quantite - livree : 0.0;
+  const double reste =
+      Rounded(quantite - livree, EAppServices::CurrentDecimals().quantities);
+  return reste != 0 && soldee > reste ? reste : soldee;
+}
+
+} // namespace
+
+bool CPiece::MajStockLigne(ArticleStockTables &t, bool apply,
+                           bool updateMargin) {
+  return EffetStockLigne(t, apply, updateMargin) == EffetStock::fait;
+}
+
+CPiece::EffetStock CPiece::EffetStockLigne(ArticleStockTables &t, bool apply,
+                                           bool updateMargin) {
+  m_erreurStock.Empty();
+  uint8_t *h = Record();
+  CLigne &lignes = *m_lignes;
+  uint8_t *l = static_cast<uint8_t *>(lignes.GetBuffer());
+  if (!h || !l)
+    return EffetStock::sansArticle;
+  CArticle &articles = t.articles;
+  char code[CLigne::kTailleCodeArticle] = {};
+  std::strncpy(code, reinterpret_cast<const char *>(l + CLigne::kCodeArticle),
+               sizeof code - 1);
+  if (!code[0] || articles.GetEqual(0, code, sizeof code) < 0)
+    return EffetStock::sansArticle;
+  const auto *a = static_cast<const uint8_t *>(articles.GetBuffer());
+  const uint8_t type = h[kTypePiece];
+  const bool stocke = !articles.IsHorsStock(false);
+  const bool valoDernier = articles.IsValoDernierPxAchat();
+  const double tauxDevise = Get(h, kTauxDevise);
+  const bool enDevise = IsEnDevise();
+  const EAppServices::Decimals &decimales = EAppServices::CurrentDecimals();
+  const uint8_t *societe = EAppServices::CurrentSocieteRecord();
+  const bool flagPrixRevient = societe && societe[kSocieteFlagPrixRevient];
+  auto valorisation = [&] {
+    double px = articles.GetPxValorisation();
+    if (enDevise && tauxDevise != 0)
+      px = Rounded(px * tauxDevise, decimales.unitPrices);
+    return px;
+  };
+  const double pxValo = valorisation();
+  if (apply)
+    Put(l, CLigne::kPxValorisation, pxValo);
+  if (stocke && type > 19)
+    Put(l, CLigne::kPxRevient, pxValo);
+
+  // The before-image in the document's currency, then the working line in
+  // the company's.
+  lignes.SetEntete(h);
+  const auto *tauxTVA = reinterpret_cast<const double *>(h + kTauxTVA);
+  const auto *tauxTPF = reinterpret_cast<const double *>(h + kTauxTPF);
+  lignes.GetCalcul().CalcLigneDevise(tauxTVA, tauxTPF, 0, false);
+  const int taille = lignes.GetSizeBuffer();
+  std::vector<uint8_t> avant(l, l + taille);
+  lignes.GetCalcul().CalcLigneDevise(tauxTVA, tauxTPF, tauxDevise, enDevise);
+  const bool achat = type < 20 && type != tEntree;
+  if (achat)
+    Put(l, CLigne::kPxRevient, lignes.GetCalcul().CalcRemiseLigne(0, false));
+
+  EffetStock resultat = EffetStock::fait;
+  const Chaine depot(reinterpret_cast<const char *>(l + CLigne::kCodeDepot),
+                     CLigne::kTailleCodeDepot, true);
+  if (!t.depots.GetOrCreate(Chaine(code), depot, true)) {
+    m_erreurStock.Format(
+        "Le dépôt %s de l'article %s n'a pas pu être enregistré.",
+        depot.GetString(), code);
+    resultat = EffetStock::echec;
+  } else {
+    Put(l, CLigne::kPxValorisation,
+        Rounded(Get(l, CLigne::kPxValorisation), decimales.unitPrices));
+    const double q = Get(l, CLigne::kQuantite);
+    double v = 0;
+    if (type == tInventaire || type == tEntree) {
+      v = Get(l, CLigne::kPxRevient) * q;
+    } else if (type == tSortie || type == tFabrication) {
+      v = q * Get(l, CLigne::kPxValorisation);
+    } else if (type >= 20) {
+      if (stocke && valoDernier) {
+        const double px = Get(a, CArticle::kDernierPxAchat);
+        for (uint8_t *r : {l, avant.data()})
+          Put(r, CLigne::kPxValorisation, px), Put(r, CLigne::kPxRevient, px);
+      }
+      v = q * Get(l, CLigne::kPxValorisation);
+    } else if (Get(l, CLigne::kFraisApproche) == 0 && !flagPrixRevient) {
+      // A purchase line carries the purchase price: the article's
+      // landed-cost formula gives its cost.
+      ArticlePriceCalculator prix(articles);
+      double cout = 0, frais = 0;
+      prix.CalcPrixRevient(Get(l, CLigne::kPxRevient), cout, frais);
+      v = q * cout;
+    } else {
+      v = Get(l, CLigne::kPxRevient) * q;
+    }
+    if (type >= 20 && !stocke && !valoDernier)
+      v = Get(l, CLigne::kPxRevient) * q;
+
+    const bool speciale = IsLigneTicketSpeciale(lignes);
+    const uint8_t genre = a[CArticle::kTypeArt];
+    if (updateMargin && genre != 2 && genre != 3) {
+      const uint8_t *m =
+          Chaine(reinterpret_cast<const char *>(avant.data() +
+                                                CLigne::kCodeDevise),
+                 CLigne::kTailleCodeDevise, true) !=
+                  (societe ? Chaine(reinterpret_cast<const char *>(
+                                        societe + CSociete::kCodeDevise),
+                                    CSociete::kTailleCodeDevise, true)
+                           : Chaine())
+              ? avant.data()
+              : l;
+      Put(h, kTotalMarge,
+          Get(h, kTotalMarge) + Get(m, CLigne::kMontantHT) -
+              Get(m, CLigne::kQuantite) * Get(m, CLigne::kPxRevient));
+    }
+    if (updateMargin && speciale)
+      Put(h, kTotalMarge, 0.0);
+
+    const double moved =
+        type == tCdeClient || type == tCdeFourn ? QuantiteCommande(l) : q;
+    const bool mouvement = (m_ecritureStock && (!l[CLigne::kAvecComposants] ||
+                                                type == tFabrication)) &&
+                           !speciale;
+    if (mouvement && !articles.MAJStockMouvement(l, moved, v, apply)) {
+      m_erreurStock = articles.GetErreurStock();
+      resultat = EffetStock::echec;
+    }
+  }
+
+  // The line as it was, with the prices of the movement.
+  std::memcpy(l, avant.data(), taille);
+  if (resultat == EffetStock::fait) {
+    const uint8_t genre = a[CArticle::kTypeArt];
+    if (type == tFacture || type == tTicket || (type >= 20 && genre == 2))
+      resultat = EffetStockComposants(t, apply, updateMargin, genre);
+  }
+  if (resultat == EffetStock::fait && apply && achat) {
+    lignes.SetEntete(h);
+    Put(l, CLigne::kPxRevient, lignes.GetCalcul().CalcRemiseLigne(0, false));
+    Put(l, CLigne::kPxValorisation, pxValo);
+    if (m_ecritureStock && lignes.Update() < 0) {
+      m_erreurStock = "La ligne n'a pas pu être enregistrée.";
+      resultat = EffetStock::echec;
+    }
+  }
+  return resultat;
+}
+
+CPiece::EffetStock CPiece::EffetStockComposants(ArticleStockTables& t, bool apply, bool updateMargin,
+                                                 uint8_t genre) {
+  if (!m_lignesComp) return EffetStock::fait;
+  uint8_t* h = Record();
+  CLigne& lignes = *m_lignes;
+  uint8_t* l = static_cast<uint8_t*>(lignes.GetBuffer());
+  const uint8_t type = h[kTypePiece];
+  if (((genre == 2 || genre == 3) && (type == tFacture || type == tTicket)) || genre == 2) {
+    Put(l, CLigne::kPxValorisation, 0.0);
+    Put(l, CLigne::kPxRevient, 0.0);
+  }
+  CLigneComp& comps = *m_lignesComp;
+  comps.SetEntete(h);
+  std::vector<long> positions;
+  for (long p = comps.GetFirstComposant(l); p >= 0; p = comps.GetNext()) positions.push_back(p);
+  const bool speciale = IsLigneTicketSpeciale(lignes);
+  const bool enDevise = IsEnDevise();
+  const double tauxDevise = Get(h, kTauxDevise);
+  const EAppServices::Decimals& decimales = EAppServices::CurrentDecimals();
+  const Chaine devise(reinterpret_cast<const char*>(h + kCodeDevise), kTailleCodeDevise, true);
+  const double qLigne = Get(l, CLigne::kQuantite);
+  const EDate livraison = RecordGet<EDate>(l, CLigne::kDateLivraison);
+  CArticle& articles = t.articles;
+  for (long p : positions) {
+    if (comps.RePos(p) < 0) continue;
+    uint8_t* c = static_cast<uint8_t*>(comps.GetBuffer());
+    auto texte = [&](int offset, int taille) { return Chaine(reinterpret_cast<const char*>(c + offset), taille, true); };
+    auto poserTexte = [&](int offset, int taille, const Chaine& valeur) {
+      std::memset(c + offset, 0, taille);
+      std::strncpy(reinterpret_cast<char*>(c + offset), valeur.GetString(), taille - 1);
+    };
+    if (texte(CLigneComp::kCodeDevise, CLigneComp::kTailleCodeDevise).IsEmpty()) {
+      poserTexte(CLigneComp::kCodeDevise, CLigneComp::kTailleCodeDevise, devise);
+      if (comps.Update(p) < 0) return EffetStock::echec;
+    }
+    char code[CLigneComp::kTailleCodeArticle] = {};
+    std::strncpy(code, reinterpret_cast<const char*>(c + CLigneComp::kCodeArticle), sizeof code - 1);
+    if (!code[0] || articles.GetEqual(0, code, sizeof code) < 0) continue;
+    const auto* a = static_cast<const uint8_t*>(articles.GetBuffer());
+    const bool stocke = !articles.IsHorsStock(false);
+    const bool valoDernier = articles.IsValoDernierPxAchat();
+    double px = articles.GetPxValorisation();
+    if (enDevise && tauxDevise != 0) px = Rounded(px * tauxDevise, decimales.unitPrices);
+    Put(c, CLigneComp::kPxValorisation, px);
+    if (stocke && type >= 20) Put(c, CLigneComp::kPxRevient, px);
+    double q = Get(c, CLigneComp::kQuantite);
+    const bool depotVide = texte(CLigneComp::kCodeDepot, CLigneComp::kTailleCodeDepot).IsEmpty();
+    if (depotVide || texte(CLigneComp::kCodeDevise, CLigneComp::kTailleCodeDevise) != devise ||
+        (qLigne < 0 && q > 0) || RecordGet<EDate>(c, CLigneComp::kDateLivraison) != livraison) {
+      poserTexte(CLigneComp::kCodeDevise, CLigneComp::kTailleCodeDevise, devise);
+      RecordPut(c, CLigneComp::kDateLivraison, livraison);
+      if (depotVide) std::memcpy(c + CLigneComp::kCodeDepot, h + kCodeDepot, CLigneComp::kTailleCodeDepot);
+      if (qLigne < 0 && q > 0) Put(c, CLigneComp::kQuantite, q = -q);
+    }
+    std::vector<uint8_t> avant(c, c + comps.GetSizeBuffer());
+    comps.CalcRemiseComposant(tauxDevise, enDevise);
+    comps.CalcMontantsComposant();
+    if (type < 20 && type != tEntree) Put(c, CLigneComp::kPxRevient, Get(c, CLigneComp::kPxNetHT));
+    if (!speciale) {
+      if (stocke && valoDernier) {
+        const double dernier = Get(a, CArticle::kDernierPxAchat);
+        Put(avant.data(), CLigneComp::kPxValorisation, dernier);
+        Put(avant.data(), CLigneComp::kPxRevient, dernier);
+      }
+      double valeur = q * Get(c, CLigneComp::kPxValorisation);
+      if (!stocke && !valoDernier && type >= 20) valeur = Get(c, CLigneComp::kPxRevient) * q;
+      double bouge = q;
+      if (type == tCdeClient || type == tCdeFourn) {
+        const double livree = Get(c, CLigneComp::kQteLivree), soldee = Get(c, CLigneComp::kQteSoldee);
+        if (soldee == 0) bouge = std::fabs(q) >= std::fabs(livree) ? q - livree : 0.0;
+        else bouge = q - livree < soldee ? q - livree : soldee;
+      }
+      if (genre == 2 || genre == 3) {
+        Put(l, CLigne::kPxValorisation,
+            Get(l, CLigne::kPxValorisation) + Get(avant.data(), CLigneComp::kPxValorisation));
+        if (qLigne != 0)
+          Put(l, CLigne::kPxRevient,
+              Get(l, CLigne::kPxRevient) + Get(avant.data(), CLigneComp::kPxRevient) *
+                                               Get(avant.data(), CLigneComp::kQuantite) / qLigne);
+        if (updateMargin)
+          Put(h, kTotalMarge,
+              Get(h, kTotalMarge) + Rounded(Get(c, CLigneComp::kMontantHT) - valeur, decimales.amounts));
+      }
+      if (m_ecritureStock && !articles.MAJStockLigneComp(c, bouge, genre, apply)) {
+        m_erreurStock = articles.GetErreurStock();
+        return EffetStock::echec;
+      }
+    }
+    std::memcpy(c, avant.data(), avant.size());
+    if (m_ecritureStock && comps.Update(p) < 0) {
+      m_erreurStock = "Un composant de la ligne n'a pas pu être enregistré.";
+      return EffetStock::echec;
+    }
+  }
+  return EffetStock::fait;
+}
+
+bool CPiece::MajQteLivreeOrigine(ArticleStockTables &t, CPiece &origin,
+                                 bool apply) {
+  const uint8_t *l = static_cast<const uint8_t *>(m_lignes->GetBuffer());
+  if (!l || l[CLigne::kTypeLigne] != CLigne::kLigneArticle ||
+      Record()[kTypePiece] == tDevis)
+    return true;
+  const int32_t id = RecordGet<int32_t>(l, CLigne::kIdLigneOrigine);
+  if (id == 0)
+    return true;
+  CLigne &source = *origin.GetLignes();
+  long pos = source.ChercherParIdLigne(id);
+  if (pos < 0)
+    return true;
+  uint8_t *o = static_cast<uint8_t *>(source.GetBuffer());
+  const uint8_t typeOrigine = o[CLigne::kTypePiece];
+  if (typeOrigine != tCdeClient && typeOrigine != tCdeFourn)
+    return true;
+  char prefixe[kTaillePrefixe + 1] = {};
+  std::memcpy(prefixe, o + CLigne::kPrefixe, kTaillePrefixe);
+  if (origin.GetPiece(typeOrigine, prefixe,
+                      RecordGet<int32_t>(o, CLigne::kNumPiece)) < 0)
+    return true;
+  TransactionPiece transaction(*this);
+  if (source.Lock(pos, true) < 0 || source.RePos(pos) < 0) {
+    m_erreurStock =
+        "La ligne de la commande d'origine est utilisée sur un autre poste.";
+    return false;
+  }
+  o = static_cast<uint8_t *>(source.GetBuffer());
+  // The order moves what remains to deliver: its effect goes out under the
+  // old delivered quantity and comes back under the new one.
+  bool ok = origin.EffetStockLigne(t, false, false) != EffetStock::echec;
+  if (ok) {
+    source.RePos(pos);
+    o = static_cast<uint8_t *>(source.GetBuffer());
+    const double quantite = Get(l, CLigne::kQuantite);
+    Put(o, CLigne::kQteLivree,
+        Get(o, CLigne::kQteLivree) + (apply ? quantite : -quantite));
+    ok = source.Update(pos) >= 0;
+  }
+  if (ok)
+    ok = origin.EffetStockLigne(t, true, false) != EffetStock::echec;
+  source.Unlock();
+  if (!ok) {
+    if (m_erreurStock.IsEmpty())
+      m_erreurStock = origin.GetErreurStock();
+    if (m_erreurStock.IsEmpty())
+      m_erreurStock =
+          "La ligne de la commande d'origine n'a pas pu être enregistrée.";
+    return false;
+  }
+  return transaction.Valider();
+}
+
+bool CPiece::AnnulerEffetsPiece() {
+  m_erreurStock.Empty();
+  const long pos = GetCurrent();
+  if (pos < 0 || !RePosPiece(pos))
+    return false;
+  TransactionPiece transaction(*this);
+  ArticleStockTables t;
+  CPiece origine;
+  CLigne &lignes = *m_lignes;
+  SetKeyRangeLignes();
+  bool ok = true;
+  std::vector<long> positions;
+  for (long p = lignes.GetFirst(0); p >= 0; p = lignes.GetNext())
+    positions.push_back(p);
+  for (long p : positions) {
+    if (lignes.RePos(p) < 0)
+      continue;
+    if (EffetStockLigne(t, false, false) == EffetStock::echec ||
+        !MajQteLivreeOrigine(t, origine, false)) {
+      ok = false;
+      break;
+    }
+  }
+  if (!ok)
+    return false;
+  CalcTotalReglements(nullptr, false);
+  return transaction.Valider();
+}
+
+bool CPiece::PreparerLignes(bool clearMargin, ListeProgression *progress) {
+  m_erreurStock.Empty();
+  uint8_t *h = Record();
+  if (!h)
+    return false;
+  const double marge = Get(h, kTotalMarge);
+  if (clearMargin)
+    Put(h, kTotalMarge, 0.0);
+  TransactionPiece transaction(*this);
+  const bool ok = [&] {
+    ArticleStockTables t;
+    CLigne &lignes = *m_lignes;
+    SetKeyRangeLignes();
+    std::vector<long> positions;
+    for (long p = lignes.GetFirst(0); p >= 0; p = lignes.GetNext())
+      positions.push_back(p);
+    const uint8_t type = h[kTypePiece];
+    const bool enDevise = IsEnDevise();
+    const double tauxDevise = Get(h, kTauxDevise);
+    for (long p : positions) {
+      if (lignes.RePos(p) < 0)
+        continue;
+      uint8_t *l = static_cast<uint8_t *>(lignes.GetBuffer());
+      if (progress) {
+        const char *texte = reinterpret_cast<const char *>(
+            l + (l[CLigne::kDesignation] ? CLigne::kDesignation
+                                         : CLigne::kCodeArticle));
+        progress->Ajouter(Chaine(texte));
+      }
+      if (l[CLigne::kTypeLigne] == CLigne::kLigneArticle) {
+        if (lignes.Lock(p, true) < 0 || lignes.RePos(p) < 0) {
+          m_erreurStock =
+              "Une ligne du document est utilisée sur un autre poste.";
+          return false;
+        }
+        l = static_cast<uint8_t *>(lignes.GetBuffer());
+        // A closed document moves no more stock, save invoices and the
+        // tickets the register has not transferred.
+        m_ecritureStock = !h[kCloture] || type == tFacture ||
+                          type == tFactureFourn ||
+                          (type == tTicket && h[kTypeTransfert] == 0);
+        if (EffetStockLigne(t, clearMargin, true) == EffetStock::echec) {
+          lignes.Unlock();
+          return false;
+        }
+        if (type < 19 && type != tEntree) {
+          lignes.SetEntete(h);
+          Put(l, CLigne::kPxRevient,
+              lignes.GetCalcul().CalcRemiseLigne(0, false));
+          char code[CLigne::kTailleCodeArticle] = {};
+          std::strncpy(code,
+                       reinterpret_cast<const char *>(l + CLigne::kCodeArticle),
+                       sizeof code - 1);
+          if (code[0] && t.articles.GetEqual(0, code, sizeof code) >= 0) {
+            double px = t.articles.GetPxValorisation();
+            if (enDevise && tauxDevise != 0)
+              px = Rounded(px * tauxDevise,
+                           EAppServices::CurrentDecimals().unitPrices);
+            Put(l, CLigne::kPxValorisation, px);
+          }
+        }
+      }
+      if (!RecordGet<EDate>(l, CLigne::kDateLivraison).IsValid())
+        RecordPut(l, CLigne::kDateLivraison,
+                  RecordGet<EDate>(h, kDateLivraison));
+      for (int champ : {CLigne::kCodeTVA, CLigne::kCodeTPF}) {
+        const int taux = champ == CLigne::kCodeTVA ? kTauxTVA : kTauxTPF;
+        if (l[champ] > 9 || (l[champ] > 0 && Get(h, taux + 8 * l[champ]) == 0))
+          l[champ] = 0;
+      }
+      const bool ecrite = lignes.Update(p) >= 0;
+      lignes.Unlock();
+      if (!ecrite) {
+        m_erreurStock = "La ligne n'a pas pu être enregistrée.";
+        return false;
+      }
+    }
+    return transaction.Valider();
+  }();
+  m_ecritureStock = true;
+  if (!ok)
+    Put(h, kTotalMarge, marge);
+  return ok;
+}

@@ -1,0 +1,261 @@
+// Stock effects of document lines: the quantity each line moves, the
+// delivered quantity of the order line a delivery came from, and the
+// all-or-nothing preparation of a document's lines.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "business/catalogue/ArticleStockTables.h"
+#include "business/catalogue/CArticle.h"
+#include "business/documents/CLigneComp.h"
+#include "tests/business/documents/DocumentsDossier.h"
+
+namespace {
+
+using Dossier = DocumentsDossier;
+
+long NewArticle(CArticle& articles, const char* code, const char* autresDepots = nullptr) {
+  articles.InitBuffer();
+  auto* r = static_cast<uint8_t*>(articles.GetBuffer());
+  std::strcpy(reinterpret_cast<char*>(r), code);
+  RecordPut(r, CArticle::kPxAchat, 4.0);
+  // Depots the article is already followed in, one character each.
+  for (int k = 0; autresDepots && autresDepots[k]; ++k)
+    r[CArticle::kDepots + CArticle::kTailleDepot * k] = static_cast<uint8_t>(autresDepots[k]);
+  return articles.Insert();
+}
+
+double Figure(const char* code, int offset) {
+  CArticle articles;
+  char key[CArticle::kCodeArtSize] = {};
+  std::strcpy(key, code);
+  if (articles.GetEqual(0, key, sizeof key) < 0) return -999;
+  return RecordGet<double>(static_cast<const uint8_t*>(articles.GetBuffer()), offset);
+}
+
+long NewPiece(CPiece& pieces, uint8_t type, int32_t numero) {
+  Dossier::NouvellePiece(pieces, type, "A", numero);
+  return pieces.Insert();
+}
+
+// An article line of the document in `pieces`' buffer, left current.
+long NewLigne(CPiece& pieces, const char* article, double quantite, double livree = 0, double soldee = 0) {
+  CLigne& lignes = *pieces.GetLignes();
+  pieces.SetKeyRangeLignes();
+  lignes.InitBuffer();
+  uint8_t* l = Dossier::Record(lignes);
+  std::memcpy(l, pieces.GetBuffer(), CPiece::kTailleIdentite);
+  lignes.NouveauGroupe();
+  l[CLigne::kTypeLigne] = CLigne::kLigneArticle;
+  std::strcpy(reinterpret_cast<char*>(l + CLigne::kCodeArticle), article);
+  std::strcpy(reinterpret_cast<char*>(l + CLigne::kCodeDepot), "1");
+  RecordPut(l, CLigne::kQuantite, quantite);
+  RecordPut(l, CLigne::kQteLivree, livree);
+  RecordPut(l, CLigne::kQteSoldee, soldee);
+  RecordPut(l, CLigne::kPxUnitHT, 10.0);
+  RecordPut(l, CLigne::kDatePiece, EDate(2024, 6, 12));
+  const long pos = lignes.Insert();
+  if (pos >= 0) lignes.RePos(pos);
+  return pos;
+}
+
+}  // namespace
+
+// What each kind and state of line moves, and that removing the effect
+// takes exactly that back.
+TEST(CPieceStock, QuantityMovedByEachKindOfLine) {
+  Dossier dossier;
+  ASSERT_TRUE(dossier.IsReady());
+  struct Cas {
+    const char* nom;
+    uint8_t type;
+    double quantite, livree, soldee;
+    int figure;
+    double attendu;
+    uint8_t avecComposants = 0, ligneTicket = 0;
+  };
+  const Cas cas[] = {
+      {"ordered, nothing delivered", 21, 10, 0, 0, CArticle::kQteCdeClient, 10},
+      {"ordered, 4 delivered", 21, 10, 4, 0, CArticle::kQteCdeClient, 6},
+      {"closed above what remains", 21, 10, 4, 8, CArticle::kQteCdeClient, 6},
+      {"closed below what remains", 21, 10, 4, 3, CArticle::kQteCdeClient, 3},
+      {"delivered beyond the order", 21, 10, 12, 0, CArticle::kQteCdeClient, 0},
+      {"supplier order, 4 received", 10, 10, 4, 0, CArticle::kQteCdeFourn, 6},
+      {"delivered", 22, 5, 0, 0, CArticle::kQteSorties, 5},
+      {"returned", 22, -2, 0, 0, CArticle::kQteSorties, -2},
+      {"received", 11, 7, 0, 0, CArticle::kQteEntrees, 7},
+      {"stock entry", 13, 3, 0, 0, CArticle::kQteEntrees, 3},
+      {"components carry it", 22, 5, 0, 0, CArticle::kQteSorties, 0, 1, 0},
+      {"manufactured despite components", 26, 2, 0, 0, CArticle::kQteSorties, -2, 1, 0},
+      {"special ticket line", 24, 5, 0, 0, CArticle::kQteSorties, 0, 0, 3},
+  };
+  ArticleStockTables t;
+  int32_t numero = 1;
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    const std::string code = "C" + std::to_string(numero);
+    CArticle articles;
+    ASSERT_GE(NewArticle(articles, code.c_str()), 0);
+    CPiece pieces;
+    ASSERT_GE(NewPiece(pieces, c.type, numero++), 0);
+    ASSERT_GE(NewLigne(pieces, code.c_str(), c.quantite, c.livree, c.soldee), 0);
+    uint8_t* l = Dossier::Record(*pieces.GetLignes());
+    l[CLigne::kAvecComposants] = c.avecComposants;
+    l[CLigne::kTypeLigneTicket] = c.ligneTicket;
+    ASSERT_TRUE(pieces.MajStockLigne(t, true, false)) << pieces.GetErreurStock().GetString();
+    EXPECT_DOUBLE_EQ(Figure(code.c_str(), c.figure), c.attendu);
+    ASSERT_TRUE(pieces.MajStockLigne(t, false, false));
+    EXPECT_DOUBLE_EQ(Figure(code.c_str(), c.figure), 0);
+    EXPECT_FALSE(pieces.IsInTransaction());
+  }
+}
+
+TEST(CPieceStock, ALineWhoseArticleIsGoneChangesNothing) {
+  Dossier dossier;
+  ASSERT_TRUE(dossier.IsReady());
+  CPiece pieces;
+  ASSERT_GE(NewPiece(pieces, 22, 1), 0);
+  ASSERT_GE(NewLigne(pieces, "PARTI", 3), 0);
+  ArticleStockTables t;
+  EXPECT_FALSE(pieces.MajStockLigne(t, true, true));
+  EXPECT_TRUE(pieces.GetErreurStock().IsEmpty());
+}
+
+// Delivering 4 of an order line of 10, then removing the delivery.
+TEST(CPieceStock, DeliveryMovesTheOrderLinesDeliveredQuantityBothWays) {
+  Dossier dossier;
+  ASSERT_TRUE(dossier.IsReady());
+  CArticle articles;
+  ASSERT_GE(NewArticle(articles, "LIV"), 0);
+  ArticleStockTables t;
+  CPiece commande;
+  ASSERT_GE(NewPiece(commande, 21, 1), 0);
+  const long posCommande = NewLigne(commande, "LIV", 10);
+  ASSERT_GE(posCommande, 0);
+  ASSERT_TRUE(commande.MajStockLigne(t, true, false));
+  const int32_t id = RecordGet<int32_t>(Dossier::Record(*commande.GetLignes()), CLigne::kIdLigne);
+  ASSERT_NE(id, 0);
+
+  CPiece livraison;
+  ASSERT_GE(NewPiece(livraison, 22, 1), 0);
+  ASSERT_GE(NewLigne(livraison, "LIV", 4), 0);
+  CLigne& lignes = *livraison.GetLignes();
+  RecordPut(Dossier::Record(lignes), CLigne::kIdLigneOrigine, id);
+  ASSERT_GE(lignes.Update(), 0);
+  CPiece origine;
+  ASSERT_TRUE(livraison.MajStockLigne(t, true, false));
+  ASSERT_TRUE(livraison.MajQteLivreeOrigine(t, origine, true)) << livraison.GetErreurStock().GetString();
+
+  auto livree = [&] {
+    CLigne relue;
+    EXPECT_GE(relue.RePos(posCommande), 0);
+    return RecordGet<double>(Dossier::Record(relue), CLigne::kQteLivree);
+  };
+  EXPECT_DOUBLE_EQ(livree(), 4);
+  EXPECT_DOUBLE_EQ(Figure("LIV", CArticle::kQteCdeClient), 6);
+  EXPECT_DOUBLE_EQ(Figure("LIV", CArticle::kQteSorties), 4);
+
+  ASSERT_TRUE(livraison.AnnulerEffetsPiece()) << livraison.GetErreurStock().GetString();
+  EXPECT_DOUBLE_EQ(livree(), 0);
+  EXPECT_DOUBLE_EQ(Figure("LIV", CArticle::kQteCdeClient), 10);
+  EXPECT_DOUBLE_EQ(Figure("LIV", CArticle::kQteSorties), 0);
+  EXPECT_FALSE(livraison.IsInTransaction());
+}
+
+TEST(CPieceStock, PreparedLinesMoveStockAndDropUnknownTaxCodes) {
+  Dossier dossier;
+  ASSERT_TRUE(dossier.IsReady());
+  CArticle articles;
+  ASSERT_GE(NewArticle(articles, "PREP"), 0);
+  CPiece pieces;
+  ASSERT_GE(NewPiece(pieces, 23, 1), 0);
+  const long pos = NewLigne(pieces, "PREP", 2);
+  ASSERT_GE(pos, 0);
+  Dossier::Record(*pieces.GetLignes())[CLigne::kCodeTVA] = 12;
+  ASSERT_GE(pieces.GetLignes()->Update(), 0);
+  ASSERT_TRUE(pieces.PreparerLignes(true, nullptr)) << pieces.GetErreurStock().GetString();
+  EXPECT_DOUBLE_EQ(Figure("PREP", CArticle::kQteSorties), 2);
+  CLigne relue;
+  ASSERT_GE(relue.RePos(pos), 0);
+  EXPECT_EQ(Dossier::Record(relue)[CLigne::kCodeTVA], 0);
+  EXPECT_FALSE(pieces.IsInTransaction());
+}
+
+// The second line's depot cannot be followed by its article (five others
+// already): nothing of the first line's movement stays.
+TEST(CPieceStock, AFailedLineLeavesStockAndLinesAsTheyWere) {
+  Dossier dossier;
+  ASSERT_TRUE(dossier.IsReady());
+  for (const char* d : {"2", "3", "4", "5", "6", "7"}) ASSERT_GE(dossier.AddDepot(d, d), 0);
+  CArticle articles;
+  ASSERT_GE(NewArticle(articles, "BON"), 0);
+  ASSERT_GE(NewArticle(articles, "PLEIN", "23456"), 0);
+  CPiece pieces;
+  ASSERT_GE(NewPiece(pieces, 13, 1), 0);
+  RecordPut(Dossier::Record(pieces), CPiece::kTotalMarge, 7.5);
+  const long premiere = NewLigne(pieces, "BON", 3);
+  ASSERT_GE(premiere, 0);
+  CLigne avant;
+  ASSERT_GE(avant.RePos(premiere), 0);
+  const std::vector<uint8_t> image(Dossier::Record(avant), Dossier::Record(avant) + CLigne::kTailleDonnees);
+  ASSERT_GE(NewLigne(pieces, "PLEIN", 1), 0);
+  Dossier::Record(*pieces.GetLignes())[CLigne::kCodeTVA] = 12;
+  ASSERT_GE(pieces.GetLignes()->Update(), 0);
+
+  EXPECT_FALSE(pieces.PreparerLignes(true, nullptr));
+  EXPECT_FALSE(pieces.GetErreurStock().IsEmpty());
+  EXPECT_FALSE(pieces.IsInTransaction());
+  EXPECT_DOUBLE_EQ(RecordGet<double>(Dossier::Record(pieces), CPiece::kTotalMarge), 7.5);
+  EXPECT_DOUBLE_EQ(Figure("BON", CArticle::kQteEntrees), 0);
+  EXPECT_DOUBLE_EQ(Figure("PLEIN", CArticle::kQteEntrees), 0);
+  CLigne apres;
+  ASSERT_GE(apres.RePos(premiere), 0);
+  EXPECT_EQ(std::memcmp(image.data(), Dossier::Record(apres), CLigne::kTailleDonnees), 0);
+  // Nothing stays locked: another table takes the first line again.
+  EXPECT_GE(apres.Lock(premiere, false), 0);
+}
+
+// An invoice line of a package article (kind 2) moves its components, not
+// itself, and takes its cost from them.
+TEST(CPieceStock, ComponentLinesCarryThePackagesMovement) {
+  Dossier dossier;
+  ASSERT_TRUE(dossier.IsReady());
+  CArticle articles;
+  ASSERT_GE(NewArticle(articles, "LOT"), 0);
+  auto* a = static_cast<uint8_t*>(articles.GetBuffer());
+  a[CArticle::kTypeArt] = 2;
+  ASSERT_GE(articles.Update(), 0);
+  ASSERT_GE(NewArticle(articles, "PIECE"), 0);
+  CPiece pieces;
+  ASSERT_GE(NewPiece(pieces, 23, 1), 0);
+  std::strcpy(reinterpret_cast<char*>(Dossier::Record(pieces) + CPiece::kCodeDepot), "1");
+  ASSERT_GE(pieces.Update(), 0);
+  ASSERT_GE(NewLigne(pieces, "LOT", -2), 0);
+  CLigne& lignes = *pieces.GetLignes();
+  uint8_t* l = Dossier::Record(lignes);
+  l[CLigne::kAvecComposants] = 1;
+  ASSERT_GE(lignes.Update(), 0);
+  CLigneComp& comps = *pieces.GetLignesComp();
+  comps.InitBuffer();
+  uint8_t* c = Dossier::Record(comps);
+  std::memcpy(c, l, CLigneComp::kTailleCleLigne);
+  RecordPut<int16_t>(c, CLigneComp::kNumComposant, 1);
+  std::strcpy(reinterpret_cast<char*>(c + CLigneComp::kCodeArticle), "PIECE");
+  std::memset(c + CLigneComp::kCodeDepot, 0, CLigneComp::kTailleCodeDepot);
+  RecordPut(c, CLigneComp::kQuantite, 3.0);  // per package: a return takes it negative
+  RecordPut(c, CLigneComp::kDatePiece, EDate(2024, 6, 12));
+  const long posComp = comps.Insert();
+  ASSERT_GE(posComp, 0);
+  ASSERT_GE(lignes.RePos(lignes.GetCurrent()), 0);
+
+  ArticleStockTables t;
+  ASSERT_TRUE(pieces.MajStockLigne(t, true, false)) << pieces.GetErreurStock().GetString();
+  EXPECT_DOUBLE_EQ(Figure("PIECE", CArticle::kQteSorties), -3);
+  EXPECT_DOUBLE_EQ(Figure("LOT", CArticle::kQteSorties), 0);
+  CLigneComp relue;
+  ASSERT_GE(relue.RePos(posComp), 0);
+  EXPECT_DOUBLE_EQ(RecordGet<double>(Dossier::Record(relue), CLigneComp::kQuantite), -3);
+  EXPECT_STREQ(reinterpret_cast<const char*>(Dossier::Record(relue) + CLigneComp::kCodeDepot), "1");
+  ASSERT_TRUE(pieces.MajStockLigne(t, false, false));
+  EXPECT_DOUBLE_EQ(Figure("PIECE", CArticle::kQteSorties), 0);
+}
