@@ -24,6 +24,7 @@ class CLiensPieces;
 class CLigne;
 class CLigneComp;
 class CPaiement;
+class ListeProgression;
 class CTQtemp;
 class ListeProgression;
 class QWidget;
@@ -658,6 +659,24 @@ class CPiece : public GDataTable {
   bool IsEcritureStock() const { return m_ecritureStock; }
   void SetEcritureStock(bool on) { m_ecritureStock = on; }
   const Chaine& GetErreurStock() const { return m_erreurStock; }
+
+  // --- Party effects and reopening an inventory (CPieceControles.cpp)
+  // Applies (`ajout`) or takes back the document in the buffer on its
+  // customer's (sales) or supplier's (purchases) running figures, with
+  // `majSolde` on the amount settled too; a sale added also reactivates its
+  // inactive representative. False, with the reason in `raison` when
+  // given, when the parties library registered no update or the party or
+  // representative could not be read or written.
+  bool MajCumulsTiers(bool ajout, bool majSolde, Chaine* raison = nullptr);
+  // TotalRegle of the buffer from the payments keyed under the document,
+  // less the change given; then the document is taken back from its
+  // party's figures (MajCumulsTiers(false, true)).
+  bool CalcTotalRegleSimple(Chaine* raison = nullptr);
+  // Reopens the validated inventory in the buffer: not closed any more, and
+  // its lines' quantities, packages and cost taken back from the header's
+  // totals, written under the header's lock. `progression` (may be null)
+  // names the inventory.
+  bool DevaliderInventaire(ListeProgression* progression);
 
  protected:
   // The temporary form: a file of its own in the temporary folder, with

@@ -1,10 +1,12 @@
 // What other parts ask of a document: its payment summary, moving and
 // replacing its payments, whether its transfer target still exists, the
 // searches by party and representative, the order of documents and the
-// deletion check of the document lists.
+// deletion check of the document lists, the effect of a document on its
+// party's figures and the reopening of an inventory.
 #include <cstring>
 #include <vector>
 
+#include "business/catalogue/ListeProgression.h"
 #include "business/catalogue/RecordBytes.h"
 #include "business/documents/BlocsTiers.h"
 #include "business/documents/CGEcheance.h"
@@ -13,6 +15,7 @@
 #include "business/documents/CModeRegl.h"
 #include "business/documents/CPaiement.h"
 #include "business/documents/CPiece.h"
+#include "business/documents/PartyEffects.h"
 #include "business/documents/ReglementsCommon.h"
 #include "business/documents/TypePiece.h"
 #include "data/EAppServices.h"
@@ -23,13 +26,17 @@ using Reglements::SansLiens;
 namespace {
 
 using BlocsTiers::kTableClients, BlocsTiers::kTableFournisseurs;
+constexpr int kTableRepresentants = 2118;
+constexpr int kRepresentantEtat = 788;  // int16: 0 active, 1 inactive
 constexpr int kClientModeConditions = 1849, kFournModeConditions = 1037;
 constexpr int kCleTiers = 2, kCleRepresentant = 3, kCleDate = 1, kCleAcompte = 17;
 constexpr int kTailleCleTiers = 1 + CPiece::kTailleCodeTiers;
 constexpr int kTailleCleRepresentant = 1 + CPiece::kTailleCodeRepresentant;
 
 constexpr unsigned kMsgSuppressionImpossible = 5843, kMsgComptabilisee = 5938, kMsgFactureValidee = 6766,
-                   kMsgLivreePartiellement = 6700, kMsgTransferee = 6356, kMsgAcompteRemis = 4192;
+                   kMsgLivreePartiellement = 6700, kMsgTransferee = 6356, kMsgAcompteRemis = 4192,
+                   kMsgInventaire = 5244, kMsgPieceDuDate = 4793, kMsgCumulsNonEnregistres = 64990,
+                   kMsgTiersNonMisAJour = 64991, kMsgRepresentantNonMisAJour = 64992;
 
 Chaine Texte(unsigned id) {
   Chaine texte;
@@ -414,4 +421,93 @@ bool CPiece::PeutSupprimer(QWidget* parent) {
   const bool trouve = acomptes.GetEqual(kCleAcompte, cle, kTailleIdentite) >= 0;
   if (RePos(pos) < 0) return false;
   return !trouve || acomptes.PeutSupprimerFacture(parent, parent != nullptr);
+}
+
+namespace {
+
+bool Echec(Chaine* raison, unsigned id, const Chaine& code) {
+  if (raison) raison->Format(Texte(id).GetString(), code.GetString());
+  return false;
+}
+
+}  // namespace
+
+bool CPiece::MajCumulsTiers(bool ajout, bool majSolde, Chaine* raison) {
+  uint8_t* r = Record();
+  const bool client = !TypePiece::IsAchat(r[kTypePiece]);
+  const Chaine tiers = Reglements::Texte(r, kCodeTiers, kTailleCodeTiers);
+  const PartyEffects::MajCumuls& majCumuls =
+      client ? PartyEffects::GetMajCumulsClient() : PartyEffects::GetMajCumulsFournisseur();
+  if (!majCumuls) return Echec(raison, kMsgCumulsNonEnregistres, tiers);
+  if (!majCumuls(r, ajout, RecordGet<double>(r, kTotalRegle), majSolde))
+    return Echec(raison, kMsgTiersNonMisAJour, tiers);
+  if (!client || !ajout || r[kCodeRepresentant] == 0) return true;
+  // A sale brings an inactive representative back into activity.
+  const Chaine code = Reglements::Texte(r, kCodeRepresentant, kTailleCodeRepresentant);
+  EDataTable representants(kTableRepresentants, GetSchema());
+  representants.SetReadLinks(false);
+  char cle[kTailleCodeRepresentant] = {};
+  std::memcpy(cle, r + kCodeRepresentant, kTailleCodeRepresentant - 1);
+  const long pos = representants.GetEqual(0, cle, sizeof cle);
+  if (pos < 0) return true;  // no such representative: nothing to reactivate
+  if (RecordGet<int16_t>(static_cast<const uint8_t*>(representants.GetBuffer()), kRepresentantEtat) != 1)
+    return true;
+  if (representants.Lock(pos, true) < 0) return Echec(raison, kMsgRepresentantNonMisAJour, code);
+  bool ok = representants.RePos(pos) >= 0;
+  if (ok) {
+    auto* rep = static_cast<uint8_t*>(representants.GetBuffer());
+    if (RecordGet<int16_t>(rep, kRepresentantEtat) == 1) {
+      RecordPut<int16_t>(rep, kRepresentantEtat, 0);
+      ok = representants.Update(pos) >= 0;
+    }
+  }
+  representants.Unlock();
+  return ok || Echec(raison, kMsgRepresentantNonMisAJour, code);
+}
+
+bool CPiece::CalcTotalRegleSimple(Chaine* raison) {
+  uint8_t* r = Record();
+  CPaiement paiements;
+  paiements.SetReadLinks(false);
+  uint8_t cle[CPaiement::kTailleCleDocument] = {TypePiece::GetOrigineReglement(r[kTypePiece])};
+  std::memcpy(cle + 1, r, kTailleIdentite);
+  paiements.SetKeyRange(CPaiement::kCleDocument, cle, sizeof cle, cle, sizeof cle);
+  double total = 0;
+  for (long pos = paiements.GetFirst(CPaiement::kCleDocument); pos >= 0; pos = paiements.GetNext())
+    total += RecordGet<double>(static_cast<const uint8_t*>(paiements.GetBuffer()), CPaiement::kMontant);
+  RecordPut<double>(r, kTotalRegle, total - RecordGet<double>(r, kRenduMonnaie));
+  return MajCumulsTiers(false, true, raison);
+}
+
+bool CPiece::DevaliderInventaire(ListeProgression* progression) {
+  if (progression) {
+    progression->SetTitre(Texte(kMsgInventaire));
+    Chaine texte;
+    texte.Format(Texte(kMsgPieceDuDate).GetString(), GetTitrePiece(false).GetString(),
+                 RecordGet<EDate>(Record(), kDatePiece).DateToString(EDate::formatLong).GetString());
+    progression->Ajouter(texte);
+  }
+  const long pos = GetCurrent();
+  if (pos < 0 || GDataTable::Lock(pos, true) < 0) return false;
+  bool ok = RePos(pos) >= 0;
+  if (ok) {
+    uint8_t* r = Record();
+    r[kCloture] = 0;
+    double colis = 0, quantite = 0, cout = 0;
+    SetKeyRangeLignes();
+    SansLiens sansLiens(*m_lignes);
+    for (long l = m_lignes->GetFirst(CLigne::kCleLigne); l >= 0; l = m_lignes->GetNext()) {
+      const auto* ligne = static_cast<const uint8_t*>(m_lignes->GetBuffer());
+      const double qte = RecordGet<double>(ligne, CLigne::kQuantite);
+      colis += RecordGet<float>(ligne, CLigne::kNbColis);
+      quantite += qte;
+      cout += qte * RecordGet<double>(ligne, CLigne::kPxRevient);
+    }
+    RecordPut<double>(r, kTotalMarge, RecordGet<double>(r, kTotalMarge) + cout);
+    RecordPut<double>(r, kQuantiteTotale, RecordGet<double>(r, kQuantiteTotale) - quantite);
+    RecordPut<float>(r, kNbColis, static_cast<float>(RecordGet<float>(r, kNbColis) - colis));
+    ok = Update(pos) >= 0;  // stamps the modification time
+  }
+  GDataTable::Unlock();
+  return ok;
 }

@@ -235,10 +235,11 @@ class CClient : public GDataTable {
   // customer statistics, status, and with `majSolde` the amount settled;
   // the customer, its statistics and its history change in one
   // transaction. `montant` is not used. Nothing happens for a ticket
-  // carried into another document or a customer that cannot be read. A
+  // carried into another document (true) or a customer that cannot be
+  // read or written (false). A
   // ticket's loyalty goes to the customer and into the ticket's own loyalty
   // fields, which the caller stores with the ticket.
-  void MajCumulsPiece(uint8_t* piece, bool ajout, double montant, bool majSolde);
+  bool MajCumulsPiece(uint8_t* piece, bool ajout, double montant, bool majSolde);
   // For a card holder, the loyalty a register ticket adds or removes, in
   // the buffer and in the ticket's loyalty fields.
   void TraiterFideliteTicket(bool ajout, uint8_t* ticket);

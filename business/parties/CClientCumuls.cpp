@@ -71,17 +71,17 @@ bool CClient::ReportsDifferents(const uint8_t* a, const uint8_t* b) {
   return false;
 }
 
-void CClient::MajCumulsPiece(uint8_t* piece, bool ajout, double, bool majSolde) {
+bool CClient::MajCumulsPiece(uint8_t* piece, bool ajout, double, bool majSolde) {
   const uint8_t type = piece[CPiece::kTypePiece];
-  if (type == kTicket && piece[CPiece::kTypeTransfert] != 0) return;
+  if (type == kTicket && piece[CPiece::kTypeTransfert] != 0) return true;
   char code[kCodeSize] = {};
   std::memcpy(code, piece + CPiece::kCodeTiers, strnlen(reinterpret_cast<const char*>(piece + CPiece::kCodeTiers), kCodeSize - 1));
-  if (!StartTransaction()) return;
+  if (!StartTransaction()) return false;
   const long pos = GetEqual(0, code, sizeof code);
   if (pos < 0 || Lock(pos, true) < 0 || RePos(pos) < 0) {
     Unlock();
     FinTransaction(*this, false);
-    return;
+    return false;
   }
   uint8_t* r = Record();
   const bool recalcul = RecalculEnCours();
@@ -167,7 +167,7 @@ void CClient::MajCumulsPiece(uint8_t* piece, bool ajout, double, bool majSolde) 
     else if (r[kRelationClient])
       actions.SupprimerVentesPiece(piece);
   }
-  FinTransaction(*this, ok);
+  return FinTransaction(*this, ok) && ok;
 }
 
 void CClient::RechercherDernierePiece(const uint8_t* piece, int date, int prefixe, int numero) {

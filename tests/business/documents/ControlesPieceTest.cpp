@@ -1,18 +1,25 @@
-// What other parts ask of a document: moving and replacing its payments,
-// the matching numbers they take, the transfer target, the searches by
-// party and the deletion check of the document lists.
+// What other parts ask of a document: its payment summary, moving and
+// replacing its payments, the matching numbers they take, the transfer
+// target, the searches by party, the deletion check of the document lists,
+// delivery dates, party figures and reopening an inventory.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "business/catalogue/RecordBytes.h"
 #include "business/documents/CGEcheance.h"
+#include "business/catalogue/ListeProgression.h"
 #include "business/documents/CLiensPieces.h"
+#include "business/documents/CLigne.h"
+#include "business/documents/CModeRegl.h"
 #include "business/documents/CPaiement.h"
 #include "business/documents/CPiece.h"
+#include "business/documents/PartyEffects.h"
 #include "business/documents/TypePiece.h"
 #include "framework/ketrine/DRubricTable.h"
 #include "framework/orvasse/ESchema.h"
@@ -31,19 +38,9 @@ class ControlesPieceTest : public ::testing::Test {
     RecordPutText(R(p), CPiece::kCodeTiers, CPiece::kTailleCodeTiers, tiers);
     return p.Insert();
   }
-  long Payer(CPiece& p, double montant, const char* libelle) {
-    const uint8_t* e = R(p);
-    CPaiement paiements;
-    paiements.InitBuffer();
-    uint8_t* r = R(paiements);
-    r[CPaiement::kOrigine] = TypePiece::GetOrigineReglement(e[CPiece::kTypePiece]);
-    std::memcpy(r + CPaiement::kCodeTiers, e + CPiece::kCodeTiers, CPiece::kTailleCodeTiers);
-    r[CPaiement::kTypePiece] = e[CPiece::kTypePiece];
-    std::memcpy(r + CPaiement::kPrefixePiece, e + CPiece::kPrefixePiece, 8);
-    RecordPut<double>(r, CPaiement::kMontant, montant);
-    RecordPutText(r, CPaiement::kLibelle, CPaiement::kTailleLibelle, libelle);
-    paiements.InitNumeroPaiement(false);
-    return paiements.Insert();
+  long Payer(CPiece& p, double montant, const char* libelle,
+             const std::function<void(uint8_t*)>& completer = {}) {
+    return DocumentsDossier::AjouterPaiement(p, montant, libelle, completer);
   }
   // The payments of the document in `p`'s buffer: matching number and label.
   std::vector<std::pair<int32_t, std::string>> Paiements(CPiece& p) {
@@ -57,8 +54,11 @@ class ControlesPieceTest : public ::testing::Test {
   }
   bool Sql(const std::string& sql) {
     sqlite3* db = nullptr;
+    char* erreur = nullptr;
     bool ok = sqlite3_open((dossier.Folder() + "/" + ESchema::kDatabaseFile).c_str(), &db) == SQLITE_OK &&
-              sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+              sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &erreur) == SQLITE_OK;
+    if (erreur) ADD_FAILURE() << erreur;
+    sqlite3_free(erreur);
     sqlite3_close(db);
     return ok;
   }
@@ -267,5 +267,209 @@ TEST_F(ControlesPieceTest, LinkedDocumentFieldsFollowTheLinks) {
   EXPECT_EQ(R(devis)[CPiece::kCloture], 0);
   EXPECT_EQ(R(devis)[CPiece::kTypeTransfert], 0);
   EXPECT_EQ(RecordGet<int32_t>(R(devis), CPiece::kNumeroTransfert), 0);
+}
+
+TEST_F(ControlesPieceTest, PaymentMoveRefusedMidwayMovesNothing) {
+  CPiece commande, facture;
+  ASSERT_GE(Ecrire(commande, TypePiece::kCommandeClient, "CC", 1), 0);
+  for (const char* libelle : {"a", "b", "c"}) ASSERT_GE(Payer(commande, 10, libelle), 0);
+  ASSERT_GE(Ecrire(facture, TypePiece::kFacture, "FC", 1), 0);
+
+  // The dossier's connection runs no triggers, so the refusal is a unique
+  // index on the document part of the payment key (origin, then type),
+  // limited to invoice payments: the first payment moves, the second is
+  // refused.
+  const std::string table = commande.GetPaiements()->GetRubric()->GetName().GetString();
+  ASSERT_TRUE(Sql("CREATE UNIQUE INDEX essai_refus ON \"" + table + "\"(substr(k0, 1, 10)) WHERE substr(k0, 2, 1) = X'17'"));
+  int suivant = 0;
+  EXPECT_FALSE(commande.CopierReglements(facture, true, &suivant));
+  EXPECT_EQ(suivant, 0);
+  EXPECT_FALSE(commande.GetPaiements()->IsInTransaction());
+  EXPECT_TRUE(Paiements(facture).empty());
+  EXPECT_EQ(Paiements(commande), (std::vector<std::pair<int32_t, std::string>>{{0, "a"}, {0, "b"}, {0, "c"}}));
+
+  ASSERT_TRUE(Sql("DROP INDEX essai_refus"));
+  ASSERT_TRUE(commande.CopierReglements(facture, false, &suivant));
+  EXPECT_EQ(Paiements(facture), (std::vector<std::pair<int32_t, std::string>>{{10, "a"}, {11, "b"}, {12, "c"}}));
+}
+
+TEST_F(ControlesPieceTest, OrderWhoseDownPaymentWasBankedStays) {
+  CPiece commande;
+  ASSERT_GE(Ecrire(commande, TypePiece::kCommandeClient, "CC", 1), 0);
+  const long paiement = Payer(commande, 50, "acompte", [](uint8_t* p) {
+    p[CPaiement::kAvecFactureAcompte] = 1;
+    RecordPutText(p, CPaiement::kPrefixeAcompte, CPiece::kTaillePrefixe, "FA");
+    RecordPut<int32_t>(p, CPaiement::kNumeroAcompte, 3);
+    p[CPaiement::kRemisEnBanque] = 1;
+  });
+  ASSERT_GE(paiement, 0);
+  const size_t avant = dossier.Messages().Messages().size();
+  EXPECT_FALSE(commande.PeutSupprimer(fenetre));
+  ASSERT_EQ(dossier.Messages().Messages().size(), avant + 1);
+  EXPECT_EQ(Dernier().instruction, Chaine("Suppression impossible !"));
+  EXPECT_EQ(std::string(Dernier().content.GetString()),
+            "La facture d'acompte N\xB0 FA 3 li\xE9" "e \xE0 la pi\xE8" "ce  N\xB0 CC 1 a \xE9t\xE9 remise en banque !");
+  EXPECT_EQ(Dernier().icon, EAppServices::kTaskIconError);
+  EXPECT_FALSE(commande.PeutSupprimer(nullptr));
+  EXPECT_EQ(dossier.Messages().Messages().size(), avant + 1);
+
+  // Not banked (and no down-payment invoice written): the order may go.
+  CPaiement& paiements = *commande.GetPaiements();
+  ASSERT_GE(paiements.RePos(paiement), 0);
+  R(paiements)[CPaiement::kRemisEnBanque] = 0;
+  ASSERT_GE(paiements.GDataTable::Update(paiement), 0);
+  EXPECT_TRUE(commande.PeutSupprimer(fenetre));
+}
+
+TEST_F(ControlesPieceTest, PaymentSummaryHoldsTheFirst24) {
+  CModeRegl modes;
+  modes.InitBuffer();
+  RecordPutText(R(modes), CModeRegl::kCode, CModeRegl::kTailleCode, "ESP");
+  RecordPutText(R(modes), CModeRegl::kLibelle, CModeRegl::kTailleLibelle, "Especes");
+  ASSERT_GE(modes.Insert(), 0);
+  CPiece facture;
+  DocumentsDossier::NouvellePiece(facture, TypePiece::kFacture, "FC", 1);
+  RecordPut<double>(R(facture), CPiece::kTauxDevise, 2);
+  ASSERT_GE(facture.Insert(), 0);
+  for (int i = 0; i < 25; ++i)
+    ASSERT_GE(Payer(facture, 10 + i, ("p" + std::to_string(i)).c_str(),
+                    [i](uint8_t* p) {
+                      RecordPutText(p, CPaiement::kCodeModeRegl, CPaiement::kTailleCodeModeRegl, i ? "ZZZ" : "ESP");
+                      RecordPut<EDate>(p, CPaiement::kDatePaiement, EDate(2026, 1, 1 + i));
+                    }),
+              0);
+  const auto entree = [&](int i) {
+    const uint8_t* r = R(facture);
+    return std::make_tuple(std::string(reinterpret_cast<const char*>(r + CPiece::kRegModeRegl + 7 * i)),
+                           std::string(reinterpret_cast<const char*>(r + CPiece::kRegLibelleModeRegl + 33 * i)),
+                           RecordGet<EDate>(r, CPiece::kRegDate + sizeof(EDate) * i),
+                           std::string(reinterpret_cast<const char*>(r + CPiece::kRegLibelle + 81 * i)),
+                           RecordGet<double>(r, CPiece::kRegMontant + 8 * i));
+  };
+  facture.ResumerReglements(false);
+  EXPECT_EQ(entree(0), std::make_tuple(std::string("ESP"), std::string("Especes"), EDate(2026, 1, 1),
+                                       std::string("p0"), 10.0));
+  // The last entry holds the 24th payment; an unknown mode has no name.
+  EXPECT_EQ(entree(23), std::make_tuple(std::string("ZZZ"), std::string(), EDate(2026, 1, 24), std::string("p23"), 33.0));
+  facture.ResumerReglements(true);
+  EXPECT_DOUBLE_EQ(std::get<4>(entree(0)), 5);
+  EXPECT_DOUBLE_EQ(std::get<4>(entree(23)), 16.5);
+
+  // A document without payments: every entry cleared.
+  RecordPut<int32_t>(R(facture), CPiece::kNumeroPiece, 2);
+  facture.ResumerReglements(false);
+  for (int i : {0, 23})
+    EXPECT_EQ(entree(i), std::make_tuple(std::string(), std::string(), EDate(), std::string(), 0.0));
+}
+
+TEST_F(ControlesPieceTest, OnlyArticlesDeliveredAfterTheLimitFailTheDeliveryCheck) {
+  const EDate limite(2026, 6, 10), apres(2026, 6, 11);
+  struct Cas {
+    uint8_t type;
+    int typeLigne;
+    EDate livraison;
+    bool attendu;
+  };
+  const Cas cas[] = {
+      {TypePiece::kBonLivraison, CLigne::kLigneArticle, apres, false},
+      {TypePiece::kBonLivraison, CLigne::kLigneArticle, limite, true},  // on the limit
+      {TypePiece::kBonLivraison, CLigne::kLigneTexte, apres, true},
+      {TypePiece::kBonReception, CLigne::kLigneArticle, apres, false},
+      {TypePiece::kFacture, CLigne::kLigneArticle, apres, false},
+      {TypePiece::kFactureFournisseur, CLigne::kLigneArticle, apres, false},
+      {TypePiece::kCommandeClient, CLigne::kLigneArticle, apres, true},  // not checked
+  };
+  int32_t numero = 0;
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(numero);
+    CPiece p;
+    ASSERT_GE(Ecrire(p, c.type, "PC", ++numero), 0);
+    CLigne lignes;
+    // A line delivered in time first, then the case's line.
+    const std::pair<int, EDate> contenu[] = {{CLigne::kLigneArticle, EDate(2026, 6, 1)}, {c.typeLigne, c.livraison}};
+    for (int i = 0; i < 2; ++i) {
+      const long pos = DocumentsDossier::AjouterLigne(lignes, p, 1, i + 1);
+      ASSERT_GE(pos, 0);
+      ASSERT_GE(lignes.RePos(pos), 0);
+      R(lignes)[CLigne::kTypeLigne] = static_cast<uint8_t>(contenu[i].first);
+      RecordPut<EDate>(R(lignes), CLigne::kDateLivraison, contenu[i].second);
+      ASSERT_GE(lignes.GDataTable::Update(pos), 0);
+    }
+    EXPECT_EQ(p.ControlerDatesLivraison(limite), c.attendu);
+  }
+}
+
+TEST_F(ControlesPieceTest, PartyFiguresRefusedWhenNoPartyUpdateIsRegistered) {
+  ASSERT_FALSE(PartyEffects::GetMajCumulsClient());
+  CPiece facture;
+  ASSERT_GE(Ecrire(facture, TypePiece::kFacture, "FC", 1, "C7"), 0);
+  ASSERT_GE(Payer(facture, 30, "a"), 0);
+  ASSERT_GE(Payer(facture, 20, "b"), 0);
+  RecordPut<double>(R(facture), CPiece::kRenduMonnaie, 5);
+  Chaine raison;
+  EXPECT_FALSE(facture.CalcTotalRegleSimple(&raison));
+  EXPECT_DOUBLE_EQ(RecordGet<double>(R(facture), CPiece::kTotalRegle), 45);
+  EXPECT_NE(std::string(raison.GetString()).find("C7"), std::string::npos);
+  CPiece achat;
+  ASSERT_GE(Ecrire(achat, TypePiece::kFactureFournisseur, "FF", 1, "F7"), 0);
+  raison = Chaine();
+  EXPECT_FALSE(achat.MajCumulsTiers(true, true, &raison));
+  EXPECT_NE(std::string(raison.GetString()).find("F7"), std::string::npos);
+  EXPECT_FALSE(achat.MajCumulsTiers(true, true));
+}
+
+// Records the progress lines it is given.
+class Progression : public ListeProgression {
+ public:
+  void SetTitre(const Chaine& titre) override { this->titre = titre.GetString(); }
+  void Ajouter(const Chaine& ligne) override { lignes.emplace_back(ligne.GetString()); }
+  std::string titre;
+  std::vector<std::string> lignes;
+};
+
+TEST_F(ControlesPieceTest, ReopenedInventoryTakesItsLinesBack) {
+  CPiece inventaire, autre;
+  DocumentsDossier::NouvellePiece(inventaire, TypePiece::kInventaire, "IN", 1);
+  uint8_t* r = R(inventaire);
+  r[CPiece::kCloture] = 1;
+  RecordPut<EDate>(r, CPiece::kDatePiece, EDate(2026, 5, 1));
+  RecordPut<double>(r, CPiece::kQuantiteTotale, 10);
+  RecordPut<float>(r, CPiece::kNbColis, 4);
+  RecordPut<double>(r, CPiece::kTotalMarge, 1);
+  const long pos = inventaire.Insert();
+  ASSERT_GE(pos, 0);
+  CLigne lignes;
+  const struct {
+    double quantite, cout;
+    float colis;
+  } contenu[] = {{3, 2, 1}, {7, 1, 3}};
+  for (int i = 0; i < 2; ++i) {
+    const long l = DocumentsDossier::AjouterLigne(lignes, inventaire, 1, i + 1, contenu[i].quantite);
+    ASSERT_GE(lignes.RePos(l), 0);
+    RecordPut<double>(R(lignes), CLigne::kPxRevient, contenu[i].cout);
+    RecordPut<float>(R(lignes), CLigne::kNbColis, contenu[i].colis);
+    ASSERT_GE(lignes.GDataTable::Update(l), 0);
+  }
+  // Lines of another inventory are not its own.
+  ASSERT_GE(Ecrire(autre, TypePiece::kInventaire, "IN", 2), 0);
+  ASSERT_GE(DocumentsDossier::AjouterLigne(lignes, autre, 1, 1, 100), 0);
+
+  ASSERT_TRUE(inventaire.RePosPiece(pos));
+  Progression progression;
+  ASSERT_TRUE(inventaire.DevaliderInventaire(&progression));
+  EXPECT_EQ(progression.titre, "Inventaire");
+  ASSERT_EQ(progression.lignes.size(), 1u);
+  EXPECT_EQ(progression.lignes[0], std::string(inventaire.GetTitrePiece(false).GetString()) + " du " +
+                                       EDate(2026, 5, 1).DateToString(EDate::formatLong).GetString());
+
+  CPiece relu;
+  ASSERT_TRUE(relu.RePosPiece(pos));
+  EXPECT_EQ(R(relu)[CPiece::kCloture], 0);
+  EXPECT_DOUBLE_EQ(RecordGet<double>(R(relu), CPiece::kQuantiteTotale), 0);
+  EXPECT_FLOAT_EQ(RecordGet<float>(R(relu), CPiece::kNbColis), 0);
+  EXPECT_DOUBLE_EQ(RecordGet<double>(R(relu), CPiece::kTotalMarge), 1 + 3 * 2 + 7 * 1);
+  // The header is free again.
+  EXPECT_GE(relu.GDataTable::Lock(pos, false), 0);
+  relu.GDataTable::Unlock();
 }
 }  // namespace

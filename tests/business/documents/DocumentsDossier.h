@@ -2,10 +2,13 @@
 // A dossier with its company record and depots, and helpers that write
 // document headers and lines through their tables.
 #include <cstring>
+#include <functional>
 
 #include "business/catalogue/RecordBytes.h"
 #include "business/documents/CLigne.h"
+#include "business/documents/CPaiement.h"
 #include "business/documents/CPiece.h"
+#include "business/documents/TypePiece.h"
 #include "tests/business/catalogue/CatalogueDossier.h"
 
 class DocumentsDossier : public CatalogueDossier {
@@ -34,5 +37,23 @@ class DocumentsDossier : public CatalogueDossier {
     RecordPut<EDate>(l, CLigne::kDatePiece, RecordGet<EDate>(static_cast<const uint8_t*>(pieces.GetBuffer()),
                                                              CPiece::kDatePiece));
     return lignes.Insert();
+  }
+  // Writes a payment of `montant` under the document in `pieces`' buffer;
+  // `completer` may fill more fields before it is written.
+  static long AjouterPaiement(const CPiece& pieces, double montant, const char* libelle,
+                              const std::function<void(uint8_t*)>& completer = {}) {
+    const auto* e = static_cast<const uint8_t*>(pieces.GetBuffer());
+    CPaiement paiements;
+    paiements.InitBuffer();
+    uint8_t* r = Record(paiements);
+    r[CPaiement::kOrigine] = TypePiece::GetOrigineReglement(e[CPiece::kTypePiece]);
+    std::memcpy(r + CPaiement::kCodeTiers, e + CPiece::kCodeTiers, CPiece::kTailleCodeTiers);
+    r[CPaiement::kTypePiece] = e[CPiece::kTypePiece];
+    std::memcpy(r + CPaiement::kPrefixePiece, e + CPiece::kPrefixePiece, 8);
+    RecordPut<double>(r, CPaiement::kMontant, montant);
+    RecordPutText(r, CPaiement::kLibelle, CPaiement::kTailleLibelle, libelle);
+    if (completer) completer(r);
+    paiements.InitNumeroPaiement(false);
+    return paiements.Insert();
   }
 };

@@ -1,0 +1,23 @@
+#include "business/documents/PartyEffects.h"
+
+namespace PartyEffects {
+namespace {
+
+MajCumuls& Client() {
+  static MajCumuls majCumuls;
+  return majCumuls;
+}
+
+MajCumuls& Fournisseur() {
+  static MajCumuls majCumuls;
+  return majCumuls;
+}
+
+}  // namespace
+
+void SetMajCumulsClient(MajCumuls majCumuls) { Client() = std::move(majCumuls); }
+void SetMajCumulsFournisseur(MajCumuls majCumuls) { Fournisseur() = std::move(majCumuls); }
+const MajCumuls& GetMajCumulsClient() { return Client(); }
+const MajCumuls& GetMajCumulsFournisseur() { return Fournisseur(); }
+
+}  // namespace PartyEffects

@@ -1,0 +1,17 @@
+#include "business/parties/RegisterPartyEffects.h"
+
+#include "business/documents/PartyEffects.h"
+#include "business/parties/CClient.h"
+#include "business/parties/CFourn.h"
+
+void RegisterPartyEffects() {
+  PartyEffects::SetMajCumulsClient([](uint8_t* piece, bool ajout, double totalRegle, bool majSolde) {
+    CClient clients;
+    clients.SetChargerContacts(false);
+    return clients.MajCumulsPiece(piece, ajout, totalRegle, majSolde);
+  });
+  PartyEffects::SetMajCumulsFournisseur([](uint8_t* piece, bool ajout, double, bool majSolde) {
+    CFourn fournisseurs;
+    return fournisseurs.MajCumulsPiece(piece, ajout, majSolde);
+  });
+}
