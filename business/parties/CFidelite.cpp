@@ -460,3 +460,90 @@ CClient::ProgrammeFidelite CFidelite::Programme(const uint8_t* programme) {
   p.mode = static_cast<uint8_t>(RecordGet<int32_t>(programme, kTypeGain));
   return p;
 }
+
+// ---------------------------------------------------------------- deletion and alike options
+
+namespace {
+
+constexpr int kBons = 16967;
+constexpr int kBonNumero = 1;
+constexpr int kCleBonFidelite = 6;
+constexpr int kCleLigneFidelite = 12;
+// "Supression impossible, la fidélité %s est rattachée au bon d'achat N° : %ld  !",
+// "... au ticket n° %s %ld  !".
+constexpr unsigned kRefusBon = 6009, kRefusTicket = 6011;
+
+}  // namespace
+
+bool CFidelite::IsSupprimable(QWidget* parent, bool tell) {
+  const int16_t code = RecordGet<int16_t>(Record(), kCodeFidelite);
+  const Chaine libelle = parties::Texte(Record(), kLibelle, kLibelleSize);
+  Chaine texte;
+  int icone = 0;
+  GDataTable bons(kBons);
+  if (bons.GetEqual(kCleBonFidelite, &code, sizeof code) >= 0) {
+    texte.Format(Charger(kRefusBon).GetString(), libelle.GetString(),
+                 static_cast<long>(RecordGet<int32_t>(static_cast<const uint8_t*>(bons.GetBuffer()), kBonNumero)));
+    icone = EAppServices::kTaskIconError;
+  } else {
+    GDataTable lignes(CLigne::kTableId);
+    if (lignes.GetEqual(kCleLigneFidelite, &code, sizeof code) < 0) return true;
+    const auto* l = static_cast<const uint8_t*>(lignes.GetBuffer());
+    texte.Format(Charger(kRefusTicket).GetString(), libelle.GetString(),
+                 parties::Texte(l, CLigne::kPrefixe, CLigne::kTaillePrefixe).GetString(),
+                 static_cast<long>(RecordGet<int32_t>(l, CLigne::kNumPiece)));
+    icone = EAppServices::kTaskIconWarning;
+  }
+  if (parent && tell) EAppServices::ShowTaskMessage(parent, texte, EAppServices::kTaskButtonOk, Chaine(), icone, 0);
+  return false;
+}
+
+bool CFidelite::IsOptionDifferente(const uint8_t* programme, int32_t carte, uint8_t valeur, int option) {
+  CFidelite autres;
+  const int16_t code = RecordGet<int16_t>(programme, kCodeFidelite);
+  autres.SetKeyRange(kCleType, &carte, sizeof carte, &carte, sizeof carte);
+  for (long p = autres.GetFirst(kCleType); p >= 0; p = autres.GetNext()) {
+    const uint8_t* f = autres.Record();
+    if (f[kActive] && RecordGet<int16_t>(f, kCodeFidelite) != code && (f[option] != 0) != (valeur != 0)) return true;
+  }
+  return false;
+}
+
+bool CFidelite::PropagerOption(const uint8_t* programme, int32_t carte, uint8_t valeur, int option) {
+  CFidelite autres;
+  const int16_t code = RecordGet<int16_t>(programme, kCodeFidelite);
+  std::vector<long> positions;
+  autres.SetKeyRange(kCleType, &carte, sizeof carte, &carte, sizeof carte);
+  for (long p = autres.GetFirst(kCleType); p >= 0; p = autres.GetNext()) {
+    const uint8_t* f = autres.Record();
+    if (f[kActive] && RecordGet<int16_t>(f, kCodeFidelite) != code && f[option] != valeur) positions.push_back(p);
+  }
+  autres.SetKeyRange(kCleType, nullptr, 0, nullptr, 0);
+  if (positions.empty()) return true;
+  if (!autres.StartTransaction()) return false;
+  bool ok = true;
+  for (long p : positions) {
+    ok = autres.Lock(p, true) >= 0 && autres.RePos(p) >= 0;
+    if (ok) {
+      autres.Record()[option] = valeur;
+      ok = autres.Update(p) >= 0;
+    }
+    autres.Unlock();
+    if (!ok) break;
+  }
+  if (ok && autres.CloseTransaction()) return true;
+  autres.AbortTransaction();
+  return false;
+}
+
+long CFidelite::GetAutreMemeMontant(double montant, int16_t code) {
+  CFidelite autres;
+  uint8_t cle[12];
+  const int32_t carte = kParPoints;
+  std::memcpy(cle, &carte, sizeof carte);
+  std::memcpy(cle + 4, &montant, sizeof montant);
+  autres.SetKeyRange(kCleType, cle, sizeof cle, cle, sizeof cle);
+  for (long p = autres.GetFirst(kCleType); p >= 0; p = autres.GetNext())
+    if (RecordGet<int16_t>(autres.Record(), kCodeFidelite) != code) return p;
+  return -1;
+}

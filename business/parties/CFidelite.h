@@ -11,6 +11,8 @@
 #include "business/parties/CClient.h"
 #include "data/GDataTable.h"
 
+class QWidget;
+
 class CFideliteExclusion : public GDataTable {
  public:
   static constexpr int kTaille = 10;
@@ -109,16 +111,34 @@ class CFidelite : public GDataTable {
   // An active programme by points exists.
   bool ExisteCartePoints();
 
+  // Deleting a programme
+  // Whether the current programme may be deleted: no gift voucher and no
+  // document line names it. The refusal is shown over `parent` when `tell`.
+  bool IsSupprimable(QWidget* parent, bool tell);
+
+  // Options kept alike across the active programmes of one card kind
+  // `option` is the offset of one of the four exclusion options. Another
+  // active programme of card kind `carte` than `programme` has a value of
+  // the option other than `valeur`.
+  bool IsOptionDifferente(const uint8_t* programme, int32_t carte, uint8_t valeur, int option);
+  // Gives `valeur` to the option of every other active programme of the
+  // kind, in one transaction.
+  bool PropagerOption(const uint8_t* programme, int32_t carte, uint8_t valeur, int option);
+  // The position of a programme by points other than `code` whose purchase
+  // amount is `montant`, or -1.
+  long GetAutreMemeMontant(double montant, int16_t code);
+
   // The threshold and reward of a programme record, as the customer's
   // counters consume them.
   static CClient::ProgrammeFidelite Programme(const uint8_t* programme);
+  // The company currency's symbol, read once.
+  Chaine SymboleDevise();
 
  protected:
   virtual EDate GetAujourdhui() const;
 
  private:
   uint8_t* Record() const { return static_cast<uint8_t*>(GetBuffer()); }
-  Chaine SymboleDevise();
   bool CarteValide(const uint8_t* client);
 
   Chaine m_symbole;

@@ -216,6 +216,7 @@ class CTralonApp : public EAppServices, public EWinApp, public ZelkSaveRestoreAp
     ID_RESET_NAF = 2372,
     ID_RESET_DEEE = 2373,
     ID_RESET_NC8 = 2382,
+    ID_PURGE_HISTFID = 20766,
   };
   // The new-dossier wizard, then the dossier made and opened. Refused
   // while a data import runs; unsaved changes are asked about first.
@@ -242,6 +243,8 @@ class CTralonApp : public EAppServices, public EWinApp, public ZelkSaveRestoreAp
   // exclusive use, all tables in one transaction; says what was done and
   // opens the dossier again.
   void OnResetReferenceTables(int command);
+  // Removes the duplicated loyalty-history records, then rebuilds the table.
+  void OnPurgeLoyaltyHistory();
   // The end-of-support warning before a dossier is made: true to go on.
   // Never asked in a batch run nor for a dossier being `replaced`.
   bool ConfirmObsoleteVersion(bool replaced);

@@ -17,6 +17,7 @@
 #include "framework/wistral/ELogin2.h"
 #include "framework/wistral/EWistral.h"
 #include "business/company/CConnexions.h"
+#include "business/parties/CHistFid.h"
 #include "management/app/CTralonApp.h"
 #include "management/app/CTralonReorgLauncher.h"
 #include "management/app/CInfosSociete.h"
@@ -24,6 +25,7 @@
 #include "management/app/CTQDocManager.h"
 #include "management/app/CTralonAPView.h"
 #include "ui/GDocument.h"
+#include "ui/controls/CProgressDlg.h"
 
 namespace {
 
@@ -91,6 +93,9 @@ bool CTralonApp::ExecuteCommand(int id) {
     case ID_RESET_NC8:
       OnResetReferenceTables(id);
       return true;
+    case ID_PURGE_HISTFID:
+      OnPurgeLoyaltyHistory();
+      return true;
     case kChangerUtilisateur:
       ChangerUtilisateur(*this);
       return true;
@@ -118,6 +123,7 @@ bool CTralonApp::HasCommand(int id) const {
     case ID_RESET_NAF:
     case ID_RESET_DEEE:
     case ID_RESET_NC8:
+    case ID_PURGE_HISTFID:
     case kChangerUtilisateur:
     case kCoordonnees:
       return true;
@@ -214,6 +220,54 @@ void CTralonApp::OnReorganisation() {
     current->SetExclusive(false);
     current->SetDBExclusive(false, false);
   }
+}
+
+namespace {
+
+// The purge's progress in a progress window of its own.
+class ProgressionPurge : public CHistFid::Progression {
+ public:
+  void Commencer(const Chaine& titre, long total) override {
+    m_dialog = std::make_unique<CProgressClient>(titre);
+    m_dialog->Create(QApplication::activeWindow());
+    m_dialog->SetRange(0, static_cast<int32_t>(total));
+    m_dialog->SetStep(1);
+  }
+  void Etape(const Chaine& texte) override {
+    if (!m_dialog) return;
+    m_dialog->SetActionText(texte);
+    m_dialog->StepIt();
+  }
+
+ private:
+  std::unique_ptr<CProgressClient> m_dialog;
+};
+
+}  // namespace
+
+void CTralonApp::OnPurgeLoyaltyHistory() {
+  if (!IsDossierOpen()) return;
+  TralonLoader* loader = GetDicoLoader();
+  if (!loader) return;
+  if (!loader->SetExclusive(true)) {
+    ShowTaskMessage(nullptr, DataUiText(IDS_OPERATION_IMPOSSIBLE), kTaskButtonOk, DataUiText(IDS_REORG_IMPOSSIBLE),
+                    kTaskIconError, 0);
+    return;
+  }
+  {
+    CHistFid historique;
+    ProgressionPurge progression;
+    historique.Purger(&progression);
+  }
+  loader->SetExclusive(false);
+  const Chaine path = GetDossierPath();
+  DDicoHandler dictionary;
+  if (dictionary.Load(CombinePath(GetDossierFolder(), ESchema::kDictionaryFile))) {
+    CTralonReorgLauncher launcher(&dictionary);
+    launcher.SelectTables({CHistFid::kTableId});
+    if (launcher.Start(reorgRebuild)) OpenDossier(path.GetString());
+  }
+  if (TralonLoader* current = GetDicoLoader()) current->SetExclusive(false);
 }
 
 void CTralonApp::OnSauvegarde() {

@@ -302,4 +302,76 @@ TEST_F(FideliteTest, ListFilterOnActive) {
   EXPECT_TRUE(programmes.ExisteCartePoints());
 }
 
+QWidget* Fenetre(void* anything) { return reinterpret_cast<QWidget*>(anything); }
+
+// A programme named by a gift voucher, else by a document line, cannot be
+// deleted; the refusal names the first of them.
+TEST_F(FideliteTest, DeletionRefusedWhileReferenced) {
+  ASSERT_GE(AjouterProgramme(programmes, {4, CFidelite::kParPoints}), 0);
+  EXPECT_TRUE(programmes.IsSupprimable(Fenetre(&dossier), true));
+  Ticket t(12, 10);
+  t.Ligne(1, 10, false);
+  GDataTable lignes(CLigne::kTableId);
+  ASSERT_GE(lignes.GetFirst(0), 0);
+  RecordPut<int16_t>(static_cast<uint8_t*>(lignes.GetBuffer()), CLigne::kNumFidelite, 4);
+  ASSERT_GE(lignes.Update(), 0);
+  EMessageRecorder& messages = dossier.Messages();
+  messages.Clear();
+  ASSERT_GE(programmes.GetEqual(0, "\4\0", 2), 0);
+  EXPECT_FALSE(programmes.IsSupprimable(Fenetre(&dossier), true));
+  ASSERT_EQ(messages.Messages().size(), 1u);
+  EXPECT_NE((messages.Messages()[0].instruction + messages.Messages()[0].content).Find(" T 12  !"), -1);
+  EXPECT_EQ(messages.Messages()[0].icon, EAppServices::kTaskIconWarning);
+
+  GDataTable bons(16967);
+  bons.InitBuffer();
+  auto* b = static_cast<uint8_t*>(bons.GetBuffer());
+  b[0] = 1;
+  RecordPut<int32_t>(b, 1, 88);
+  RecordPut<int16_t>(b, 111, 4);
+  ASSERT_GE(bons.Insert(), 0);
+  messages.Clear();
+  EXPECT_FALSE(programmes.IsSupprimable(nullptr, true));
+  EXPECT_TRUE(messages.Messages().empty());
+  EXPECT_FALSE(programmes.IsSupprimable(Fenetre(&dossier), true));
+  ASSERT_EQ(messages.Messages().size(), 1u);
+  EXPECT_NE((messages.Messages()[0].instruction + messages.Messages()[0].content).Find(" : 88  !"), -1);
+  EXPECT_EQ(messages.Messages()[0].icon, EAppServices::kTaskIconError);
+}
+
+// An exclusion option differs only on another active programme of the same
+// card kind, and propagation reaches exactly those.
+TEST_F(FideliteTest, OptionsKeptAlikeAcrossACardKind) {
+  Programme promo{1, CFidelite::kParPoints, 10, 1};
+  ASSERT_GE(AjouterProgramme(programmes, promo), 0);
+  ASSERT_GE(AjouterProgramme(programmes, {2, CFidelite::kParPoints, 20, 1}), 0);
+  ASSERT_GE(AjouterProgramme(programmes, {3, CFidelite::kParPoints, 30, 1}, 0), 0);
+  ASSERT_GE(AjouterProgramme(programmes, {4, CFidelite::kParMontant}), 0);
+  ASSERT_GE(programmes.GetEqual(0, "\1\0", 2), 0);
+  std::vector<uint8_t> un(static_cast<uint8_t*>(programmes.GetBuffer()),
+                          static_cast<uint8_t*>(programmes.GetBuffer()) + CFidelite::kTailleRecord);
+  const int option = CFidelite::kExclurePromo;
+  EXPECT_FALSE(programmes.IsOptionDifferente(un.data(), CFidelite::kParPoints, 0, option));
+  EXPECT_TRUE(programmes.IsOptionDifferente(un.data(), CFidelite::kParPoints, 1, option));
+  EXPECT_FALSE(programmes.IsOptionDifferente(un.data(), CFidelite::kParPassages, 1, option));
+
+  ASSERT_TRUE(programmes.PropagerOption(un.data(), CFidelite::kParPoints, 1, option));
+  EXPECT_FALSE(programmes.IsInTransaction());
+  EXPECT_FALSE(programmes.IsOptionDifferente(un.data(), CFidelite::kParPoints, 1, option));
+  struct Cas {
+    const char* cle;
+    uint8_t valeur;
+  } cas[] = {{"\1\0", 0}, {"\2\0", 1}, {"\3\0", 0}, {"\4\0", 0}};
+  for (const Cas& c : cas) {
+    ASSERT_GE(programmes.GetEqual(0, c.cle, 2), 0);
+    EXPECT_EQ(static_cast<uint8_t*>(programmes.GetBuffer())[option], c.valeur) << int(c.cle[0]);
+  }
+
+  // The same purchase amount on another points programme, active or not.
+  EXPECT_EQ(programmes.GetAutreMemeMontant(20, 1), programmes.GetEqual(0, "\2\0", 2));
+  EXPECT_EQ(programmes.GetAutreMemeMontant(20, 2), -1);
+  EXPECT_EQ(programmes.GetAutreMemeMontant(30, 1), programmes.GetEqual(0, "\3\0", 2));
+  EXPECT_EQ(programmes.GetAutreMemeMontant(25, 1), -1);
+}
+
 }  // namespace

@@ -1,0 +1,83 @@
+#pragma once
+// CCouponSupp: the coupons the register prints after a ticket while their
+// period runs, for every ticket or only for tickets holding given articles
+// or articles of given families (CCouponArtFam). User-interface thread.
+#include <cstdint>
+#include <vector>
+
+#include "data/GDataTable.h"
+
+class CPiece;
+class EDate;
+
+class CCouponArtFam : public GDataTable {
+ public:
+  static constexpr int kTableId = 27651;
+  static constexpr int kTaille = 25;
+  static constexpr int kCodeCoupon = 0;  // char[7]
+  static constexpr int kTypeCondition = 7;
+  static constexpr int kCodeArtFam = 8;  // char[17]
+  static constexpr int kCodeArtFamSize = 17;
+  enum Condition : uint8_t { kArticle = 0, kFamille = 1 };
+
+  CCouponArtFam() : CCouponArtFam(false) {}
+
+  // Key 0 limited to the coupon's articles or families.
+  void SetRangeArticles(const uint8_t* coupon) { SetRangeCondition(coupon, kArticle); }
+  void SetRangeFamilles(const uint8_t* coupon) { SetRangeCondition(coupon, kFamille); }
+  // The condition (coupon, kind, code) exists.
+  bool Existe(const char* coupon, uint8_t kind, const char* code);
+  bool IsTemporaire() const { return m_temporaire != 0; }
+
+ protected:
+  explicit CCouponArtFam(bool temporaire);
+
+ private:
+  void SetRangeCondition(const uint8_t* coupon, uint8_t kind);
+  uint8_t m_temporaire;
+  uint8_t m_cle[8] = {};
+};
+
+// The conditions on a temporary file, as the coupon view edits them.
+class CCouponArtFamTemp : public CCouponArtFam {
+ public:
+  CCouponArtFamTemp() : CCouponArtFam(true) {}
+};
+
+class CCouponSupp : public GDataTable {
+ public:
+  static constexpr int kTableId = 27635;
+  static constexpr int kTaille = 562;
+  static constexpr int kCodeCoupon = 0;  // char[7]
+  static constexpr int kCodeCouponSize = 7;
+  static constexpr int kLibelle = 7;     // char[33]
+  static constexpr int kDateDebut = 40;
+  static constexpr int kDateFin = 44;
+  static constexpr int kTousTickets = 48;
+  static constexpr int kNbCarLigne = 49;  // 0 free, 30, 40 or 48
+  static constexpr int kTexte1 = 50;      // char[256]
+  static constexpr int kTexte2 = 306;     // char[256]
+  static constexpr int kTexteSize = 256;
+  static constexpr int kCleFin = 1;
+
+  CCouponSupp();
+
+  // Today to the end of the month, every ticket, 30 characters a line.
+  void InitBuffer() override;
+  // The coupon and its conditions, in one transaction.
+  bool DeleteOne(long position = -1) override;
+
+  // A coupon runs at `date`: the first coupon not ended by then has begun.
+  bool IsCouponEnCours(const EDate& date);
+  // The positions of the coupons that apply to the document of `pieces`
+  // (its record current), in the order of their end dates.
+  void GetCouponsPiece(CPiece& pieces, std::vector<int32_t>& positions);
+
+ protected:
+  virtual EDate GetAujourdhui() const;
+
+ private:
+  uint8_t* Record() const { return static_cast<uint8_t*>(GetBuffer()); }
+  void SetRangeDepuis(const EDate& date);
+  uint8_t m_bornes[8] = {};
+};

@@ -1,0 +1,87 @@
+#pragma once
+// CHistFid: the loyalty rewards of customers, one record per reward earned
+// in a document, with the document that used it and the gift voucher that
+// carried it once used. User-interface thread.
+#include <cstdint>
+
+#include "base/Chaine.h"
+#include "data/GDataTable.h"
+
+class CHistFid : public GDataTable {
+ public:
+  static constexpr int kTableId = 25400;
+  static constexpr int kTailleStockee = 70;
+  static constexpr int kCodeClient = 0;  // char[11]
+  static constexpr int kCodeClientSize = 11;
+  static constexpr int kTypeGain = 11;   // int32
+  static constexpr int kDatePiece = 15;
+  static constexpr int kDateUtilisation = 19;
+  static constexpr int kPrefixePiece = 23;        // char[4]
+  static constexpr int kNumeroPiece = 27;         // int32
+  static constexpr int kPrefixeUtilisation = 31;  // char[4]
+  static constexpr int kNumeroUtilisation = 35;   // int32
+  static constexpr int kCodeFidelite = 39;        // int16
+  static constexpr int kSeuil = 41;
+  static constexpr int kValeurGain = 49;  // char[17]
+  static constexpr int kValeurGainSize = 17;
+  static constexpr int kNumBon = 66;  // int32
+  // Computed after the stored record.
+  static constexpr int kTextePiece = 70;
+  static constexpr int kTexteUtilisation = 90;
+  static constexpr int kTexteSize = 20;
+  static constexpr int kTexteGain = 110;
+  static constexpr int kTexteGainSize = 50;
+
+  static constexpr int kCleGain = 0;         // customer, programme, earning document
+  static constexpr int kCleUtilisation = 1;  // customer, programme, using document
+  static constexpr int kCleProgramme = 3;
+  static constexpr int kTailleCle = 21;
+
+  // Where the purge tells how far it is.
+  class Progression {
+   public:
+    virtual ~Progression() = default;
+    virtual void Commencer(const Chaine& titre, long total) = 0;
+    virtual void Etape(const Chaine& texte) = 0;
+  };
+
+  CHistFid();
+
+  // With the filter mode set, only the rewards not used yet.
+  bool IsInFilter() override;
+  // The earning and using documents and the reward's text.
+  void CalcExtensions() override;
+
+  // Inserts one reward of `programme` earned by `piece`.
+  bool Ajouter(const uint8_t* piece, const uint8_t* programme);
+  // The open rewards without voucher of the customer and programme.
+  int CompterNonUtilises(const char* client, int16_t programme);
+  // Records `nombre` rewards of `programme` for `piece`, less the open
+  // rewards without voucher already recorded when more than one, in one
+  // transaction. Programme 0 records nothing.
+  bool Enregistrer(const uint8_t* piece, const uint8_t* programme, int nombre);
+  // Marks (`utilisation`) an open reward of the programme as used by
+  // `piece` with voucher `bon`, or gives back (or deletes) the rewards
+  // `piece` used.
+  bool MarquerUtilisation(const uint8_t* programme, const char* client, const uint8_t* piece, int32_t bon,
+                          bool utilisation, bool suppression);
+  // Marks the rewards carried by the vouchers `piece` used; the document's
+  // `FideliteUtilisee` becomes their programme. True when one was found.
+  bool MarquerBonsUtilises(uint8_t* piece, bool utilisation);
+  // Removes the open rewards earned by a deleted document, and their
+  // vouchers still only sold, given or expired, in one transaction.
+  bool SupprimerPiece(const uint8_t* piece);
+  // A record names the programme.
+  bool ExisteFidelite(int16_t programme);
+  // Deletes the records equal byte for byte to one met before them in key
+  // order, in one transaction. The number deleted, -1 (nothing deleted) on
+  // failure.
+  long Purger(Progression* progression);
+
+ private:
+  uint8_t* Record() const { return static_cast<uint8_t*>(GetBuffer()); }
+  void EcrireValeur(const uint8_t* programme, const uint8_t* piece);
+  void Cle(uint8_t (&cle)[kTailleCle], const char* client, int16_t programme, const char* prefixe, int32_t numero);
+  bool Transaction(bool (CHistFid::*operation)(const void*), const void* argument);
+  uint8_t m_cle[kTailleCle] = {};
+};
