@@ -5,6 +5,8 @@
 
 #include "business/catalogue/RecordBytes.h"
 #include "business/documents/CLigne.h"
+#include "business/documents/CLigneComp.h"
+#include "business/documents/CPiece.h"
 #include "data/EAppServices.h"
 #include "framework/orvasse/EDate.h"
 #include "framework/palvik/ERegKey.h"
@@ -170,6 +172,52 @@ bool CReservArt::TrouverReservation(const uint8_t* ligne, double& montantHT, dou
       montantHTNet = RecordGet<double>(Record(), kMontantHTNet);
       return true;
     }
+  }
+  return false;
+}
+
+bool CReservArt::TrouverReservationComposant(const uint8_t* composant, double& montantHT, double& montantHTNet) {
+  montantHT = montantHTNet = 0;
+  if (composant[CLigneComp::kTypePiece] != kTypeTicket ||
+      composant[CLigneComp::kTypeLigneTicket] != kLigneTicketReservation || composant[CLigneComp::kCodeArticle] == 0)
+    return false;
+  CLigne lignes;
+  lignes.SetReadLinks(false);
+  if (lignes.GetEqual(0, composant, CLigneComp::kTailleCleLigne) < 0) return false;
+  double ht = 0, net = 0;
+  if (!TrouverReservation(static_cast<const uint8_t*>(lignes.GetBuffer()), ht, net)) return false;
+  // The reservation found is in the buffer: its ticket's components of
+  // this article.
+  const uint8_t* r = Record();
+  const double quantite = RecordGet<double>(r, kQuantite);
+  uint8_t cle[30] = {};
+  cle[0] = kTypeTicket;
+  std::memcpy(cle + 1, composant + CLigneComp::kCodeArticle, CLigneComp::kTailleCodeArticle);
+  std::memcpy(cle + 18, r + kDateReservation, 4);
+  std::memcpy(cle + 22, r + kPrefixeTicket, kTaillePrefixe);
+  std::memcpy(cle + 26, r + kNumeroTicket, 4);
+  EDataTable tickets(CPiece::kTableId, nullptr);
+  tickets.SetReadLinks(false);
+  CLigneComp composants;
+  composants.SetReadLinks(false);
+  composants.SetKeyRange(4, cle, sizeof cle, cle, sizeof cle);
+  std::vector<long> candidats;
+  for (long pos = composants.GetFirst(4); pos >= 0; pos = composants.GetNext()) candidats.push_back(pos);
+  for (long pos : candidats) {
+    if (composants.RePos(pos) < 0) continue;
+    const auto* c = static_cast<const uint8_t*>(composants.GetBuffer());
+    if (lignes.GetEqual(0, c, CLigneComp::kTailleCleLigne) < 0 ||
+        RecordGet<double>(static_cast<const uint8_t*>(lignes.GetBuffer()), CLigne::kQuantite) != quantite)
+      continue;
+    if (tickets.GetEqual(0, c, CPiece::kTailleIdentite) < 0) continue;
+    // Read again with the ticket's rates.
+    composants.SetEntete(static_cast<const uint8_t*>(tickets.GetBuffer()));
+    if (composants.RePos(pos) < 0) break;
+    c = static_cast<const uint8_t*>(composants.GetBuffer());
+    montantHT = RecordGet<double>(c, CLigneComp::kMontantHT);
+    montantHTNet = RecordGet<double>(c, CLigneComp::kMontantHTNet);
+    composants.SetEntete(nullptr);
+    return true;
   }
   return false;
 }

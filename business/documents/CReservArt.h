@@ -78,6 +78,11 @@ class CReservArt : public GDataTable {
   // its reservation, looked for on the line's own ticket, then among the
   // open ones. False (both amounts 0) when there is none.
   bool TrouverReservation(const uint8_t* ligne, double& montantHT, double& montantHTNet);
+  // For a ticket component (a whole component buffer) of kind 4 whose
+  // parent line has a reservation: the amounts excl. tax (plain and net) of
+  // the matching component of the reserving ticket, computed with that
+  // ticket's rates. False (both 0) when there is none.
+  bool TrouverReservationComposant(const uint8_t* composant, double& montantHT, double& montantHTNet);
   // Deletes the reservations the ticket made and reopens those it
   // collected, in one transaction. False when a write failed (nothing is
   // changed then).

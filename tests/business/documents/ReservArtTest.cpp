@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "business/documents/CLigne.h"
+#include "business/documents/CLigneComp.h"
+#include "business/documents/CPiece.h"
 #include "business/documents/CReservArt.h"
 #include "framework/palvik/ERegKey.h"
 #include "framework/palvik/ERegValue.h"
@@ -121,6 +123,51 @@ TEST_F(ReservArtTest, ReservationIsCollectedAndReopenedWhenTheCollectingTicketIs
   ASSERT_TRUE(reservations.AnnulerTicket("T", 20));
   EXPECT_EQ(Ouvertes(reservations), (std::vector<Ouverte>{{"C1", "ART1"}}));
   EXPECT_FALSE(dossier.App().IsInTransaction());
+}
+
+TEST_F(ReservArtTest, ComponentTakesItsAmountsFromTheReservingTicketsComponent) {
+  // Ticket T 10 with a 10 % footer discount: a kit of 2 reserved for C1,
+  // its component of 3 x 10.
+  CPiece pieces;
+  DocumentsDossier::NouvellePiece(pieces, 24, "T", 10);
+  uint8_t* p = DocumentsDossier::Record(pieces);
+  RecordPut(p, CPiece::kDatePiece, EDate(2026, 3, 10));
+  RecordPut(p, CPiece::kTauxRemise, 10.0);
+  ASSERT_GE(pieces.GDataTable::Insert(), 0);
+  auto ligne = Ligne("C1", "KIT", "T", 10, 2, 60, 60);
+  RecordPut<int32_t>(ligne.data(), CLigne::kGroupe, 1);
+  RecordPut<double>(ligne.data(), CLigne::kPosition, 1);
+  CLigne lignes;
+  lignes.InitBuffer();
+  std::memcpy(lignes.GetBuffer(), ligne.data(), CLigne::kTailleDonnees);
+  ASSERT_GE(lignes.GDataTable::Insert(), 0);
+  CLigneComp composants;
+  composants.InitBuffer();
+  uint8_t* c = DocumentsDossier::Record(composants);
+  std::memcpy(c, ligne.data(), CLigneComp::kTailleCleLigne);
+  RecordPut<int16_t>(c, CLigneComp::kNumComposant, 1);
+  std::strcpy(reinterpret_cast<char*>(c + CLigneComp::kCodeArticle), "A");
+  c[CLigneComp::kTypeLigneTicket] = 4;
+  RecordPut(c, CLigneComp::kDatePiece, EDate(2026, 3, 10));
+  RecordPut(c, CLigneComp::kQuantite, 3.0);
+  RecordPut(c, CLigneComp::kPxUnitHT, 10.0);
+  ASSERT_GE(composants.GDataTable::Insert(), 0);
+  const std::vector<uint8_t> composant(c, c + CLigneComp::kTailleRecord);
+
+  CReservArt reservations;
+  ASSERT_TRUE(reservations.CreerReservation(ligne.data()));
+  double ht = 0, net = 0;
+  ASSERT_TRUE(reservations.TrouverReservationComposant(composant.data(), ht, net));
+  EXPECT_DOUBLE_EQ(ht, 30);
+  EXPECT_DOUBLE_EQ(net, 27);
+  // Another kind, or no article: no reservation to look for.
+  auto autre = composant;
+  autre[CLigneComp::kTypeLigneTicket] = 3;
+  EXPECT_FALSE(reservations.TrouverReservationComposant(autre.data(), ht, net));
+  EXPECT_EQ(net, 0);
+  autre = composant;
+  autre[CLigneComp::kCodeArticle] = 0;
+  EXPECT_FALSE(reservations.TrouverReservationComposant(autre.data(), ht, net));
 }
 
 TEST_F(ReservArtTest, CancellingTheReservingTicketDeletesItsReservations) {
