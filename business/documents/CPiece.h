@@ -24,7 +24,6 @@ class CLiensPieces;
 class CLigne;
 class CLigneComp;
 class CPaiement;
-class ListeProgression;
 class CTQtemp;
 class ListeProgression;
 class QWidget;
