@@ -29,6 +29,21 @@ bool MemesCodes(const uint8_t* a, const uint8_t* b, int taille) {
 
 constexpr unsigned kTextesEtats[] = {5097, 7358, 7359, 6670};
 
+// The filter of the subscription and history lists without a filter
+// record: all (mode 0), or the subscriptions of the filter customer: all
+// of them, those still usable, or the others.
+bool FiltreClientEtat(int mode, const uint8_t* filtreClient, const uint8_t* client, uint8_t etat) {
+  if (mode == CAbtUsage::filtreTous) return true;
+  if (!filtreClient || !MemesCodes(client, filtreClient, CAbtUsage::kTailleCodeClient)) return false;
+  const bool utilisable = etat == CAbtUsage::etatNouveau || etat == CAbtUsage::etatEnCours;
+  switch (mode) {
+    case CAbtUsage::filtreClient: return true;
+    case CAbtUsage::filtreUtilisables: return utilisable;
+    case CAbtUsage::filtreAutres: return !utilisable;
+    default: return false;
+  }
+}
+
 }  // namespace
 
 // --- descriptions -----------------------------------------------------------
@@ -241,18 +256,8 @@ bool CAbtUsage::SupprimerAbonnement() {
 bool CAbtUsage::SupprimerAbonnementNum(int32_t numero) { return GetEqualId(numero) >= 0 && SupprimerAbonnement(); }
 
 bool CAbtUsage::IsInFilter() {
-  if (m_modeFiltre == filtreTous) return true;
-  if (!m_filtreClient) return false;
-  const uint8_t* r = Rec(*this);
-  if (!MemesCodes(r + kCodeClient, m_filtreClient, kTailleCodeClient)) return false;
-  const uint8_t etat = r[kEtatAbonnement];
-  const bool utilisable = etat == etatNouveau || etat == etatEnCours;
-  switch (m_modeFiltre) {
-    case filtreClient: return true;
-    case filtreUtilisables: return utilisable;
-    case filtreAutres: return !utilisable;
-    default: return false;
-  }
+  const uint8_t etat = CalcEtat();
+  return FiltreClientEtat(m_modeFiltre, m_filtreClient, Rec(*this) + kCodeClient, etat);
 }
 
 Chaine CAbtUsage::LibelleEtat(uint8_t etat) {
@@ -370,17 +375,8 @@ bool CAbtHisto::RattacherLigne(int32_t idLigne, int32_t nouvelleId, CPiece* piec
 }
 
 bool CAbtHisto::IsInFilter() {
-  if (m_modeFiltre == 0) return true;
-  if (!m_filtreClient) return false;
   const uint8_t* r = Rec(*this);
-  if (!MemesCodes(r + kCodeClient, m_filtreClient, CAbtUsage::kTailleCodeClient)) return false;
-  const bool utilisable = r[kEtatAbonnement] == CAbtUsage::etatNouveau || r[kEtatAbonnement] == CAbtUsage::etatEnCours;
-  switch (m_modeFiltre) {
-    case CAbtUsage::filtreClient: return true;
-    case CAbtUsage::filtreUtilisables: return utilisable;
-    case CAbtUsage::filtreAutres: return !utilisable;
-    default: return false;
-  }
+  return FiltreClientEtat(m_modeFiltre, m_filtreClient, r + kCodeClient, r[kEtatAbonnement]);
 }
 
 void CAbtHisto::CalcExtensions() {

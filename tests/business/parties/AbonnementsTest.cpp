@@ -275,4 +275,37 @@ TEST_F(AbonnementsTest, DeletingTheSellingDocumentDeletesItsSubscription) {
   EXPECT_EQ(NbHisto(numero, "C1"), 0);
 }
 
+TEST_F(AbonnementsTest, ListFilterByCustomerAndState) {
+  struct {
+    int32_t numero;
+    const char* client;
+    int16_t restants;
+  } const stockes[] = {{1, "C1", 5}, {2, "c1", 0}, {3, "C2", 5}};
+  for (const auto& a : stockes) {
+    usages.InitBuffer();
+    RecordPut(Rec(usages), CAbtUsage::kNumAbonnement, a.numero);
+    std::strcpy(Texte(usages, CAbtUsage::kCodeClient), a.client);
+    RecordPut<int16_t>(Rec(usages), CAbtUsage::kNbPassages, 5);
+    RecordPut(Rec(usages), CAbtUsage::kNbPassagesRestants, a.restants);
+    RecordPut(Rec(usages), CAbtUsage::kDateFin, EDate(2099, 1, 1));
+    ASSERT_GE(usages.Insert(), 0);
+  }
+  uint8_t client[CClient::kCodeSize + 1] = "C1";
+  struct {
+    int mode;
+    const uint8_t* client;
+    std::vector<int32_t> gardes;
+  } const cas[] = {{CAbtUsage::filtreTous, nullptr, {1, 2, 3}},  {CAbtUsage::filtreClient, nullptr, {}},
+                   {CAbtUsage::filtreClient, client, {1, 2}},   {CAbtUsage::filtreUtilisables, client, {1}},
+                   {CAbtUsage::filtreAutres, client, {2}},      {9, client, {}}};
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.mode);
+    usages.SetFiltre(c.mode, c.client);
+    std::vector<int32_t> gardes;
+    for (long pos = usages.GetFirst(CAbtUsage::cleNumero); pos >= 0; pos = usages.GetNext())
+      gardes.push_back(RecordGet<int32_t>(Rec(usages), CAbtUsage::kNumAbonnement));
+    EXPECT_EQ(gardes, c.gardes);
+  }
+}
+
 }  // namespace
