@@ -137,6 +137,10 @@ class CLigne : public GDataTable {
   static constexpr int kCleArticle = 5;         // type, line kind, article, date
   static constexpr int kCleIdLigneOrigine = 13;  // the lines made from a line
   static constexpr int kCleIdLigne = 14;         // one line by its identifier
+  // Subscriptions and ticket figures.
+  static constexpr int kCleAbonnement = 15;      // the lines of a subscription
+  static constexpr int kMontantTTCNet = 1281;
+  static constexpr int kRemiseUnitHT = 1154;
 
   // Line kinds.
   enum { kLigneArticle = 1, kLigneTexte = 2, kLigneSousTotal = 3, kLigneBonAchat = 4, kLigneAbonnement = 5 };

@@ -26,6 +26,8 @@ class CLigneComp;
 class CPaiement;
 class CTQtemp;
 class ListeProgression;
+
+class QComboBox;
 class QWidget;
 
 class CPiece : public GDataTable {
@@ -676,6 +678,50 @@ class CPiece : public GDataTable {
   // totals, written under the header's lock. `progression` (may be null)
   // names the inventory.
   bool DevaliderInventaire(ListeProgression* progression);
+
+  // --- Ticket figures, rate lists, subscription lines, source documents
+  // (CPieceTicket.cpp, CPieceAbonnements.cpp, CPieceOrigine.cpp)
+  // The figures of one register ticket.
+  struct ChiffresTicket {
+    double ventesBons = 0;      // voucher sales (less the footer discount)
+    int nbVentesBons = 0;
+    double qteVendue = 0;
+    double qteRetournee = 0;
+    double montantOffert = 0;   // loyalty rewards, gross HT
+    double qteOfferte = 0;
+    double remiseLigne = 0;     // the last line discount seen
+    double remisePromo = 0;     // the last promotion discount seen
+    double bonsAchat = 0;       // paid by gift voucher
+    double avoirsUtilises = 0;  // credit notes taken, positive
+    double avoirsEmis = 0;      // credit notes issued
+  };
+  // The figures of the current ticket into `chiffres` (when given, cleared
+  // first); each article line cumulated into `articles` (quantity, net HT,
+  // article label) and into `representants` under the ticket's
+  // representative (name, first name) when given. False when a work
+  // record could not be written.
+  bool CalcChiffresTicket(ChiffresTicket* chiffres, CTQtemp* articles, CTQtemp* representants);
+  // The document's VAT (TPF) rates: "Exo." for code 0, then each code whose
+  // rate is not 0, the code as item data.
+  void RemplirComboTaux(QComboBox* combo, bool tpf);
+  void RemplirComboTauxTVA(QComboBox* combo) { RemplirComboTaux(combo, false); }
+  void RemplirComboTauxTPF(QComboBox* combo) { RemplirComboTaux(combo, true); }
+  // The passages used and the subscriptions sold by the document's lines,
+  // or with `remove` given back and deleted. One transaction: false, with
+  // nothing written, when a line cannot be processed (a refused passage is
+  // shown).
+  bool MajAbonnementsPiece(bool remove);
+  // Reopens the documents the current one was made from (orders and quotes
+  // left out): their article lines not in `faites` (line positions, added
+  // to as they are done) get their settled and delivered quantities
+  // cleared; their state bytes and closing flag are cleared. Each source's
+  // position is added to `positions`. False when one could not be written.
+  bool RouvrirPiecesOrigine(CLiensPieces& liens, std::vector<long>& positions, std::vector<long>& faites);
+  // Gives the current line's quantity back to its origin line in each
+  // source document and forgets the origin; with `commandes`, an order
+  // whose lines are still partly delivered keeps its partial-delivery
+  // state. False when a write failed.
+  bool RouvrirLignesOrigine(CLiensPieces& liens, std::vector<long>& positions, bool commandes);
 
  protected:
   // The temporary form: a file of its own in the temporary folder, with

@@ -1,0 +1,96 @@
+// The subscription processing of document lines, registered with the
+// document model.
+#include <cstring>
+
+#include "business/catalogue/RecordBytes.h"
+#include "business/documents/AbonnementsPiece.h"
+#include "business/documents/CLigne.h"
+#include "business/documents/CPiece.h"
+#include "business/parties/CAbonnement.h"
+#include "business/parties/PartiesCommon.h"
+
+namespace {
+
+uint8_t* Rec(const EDataTable& t) { return static_cast<uint8_t*>(t.GetBuffer()); }
+
+int32_t NumeroLigne(const CLigne& ligne) { return RecordGet<int32_t>(Rec(ligne), CLigne::kNumAbonnement); }
+
+class AbonnementsPieces : public IAbonnementsPiece {
+ public:
+  unsigned UtiliserPassage(CPiece& piece, CLigne& ligne) override {
+    const int32_t numero = NumeroLigne(ligne);
+    CAbtUsage usages;
+    if (usages.GetEqualId(numero) < 0) return kMsgInutilisable;
+    const Chaine client = parties::Texte(Rec(piece), CPiece::kCodeTiers, CPiece::kTailleCodeTiers);
+    if (!usages.IsUtilisable(client.GetString()))
+      return usages.IsUtilisable(nullptr) ? kMsgAutreClient : kMsgInutilisable;
+    const long pos = usages.GetCurrent();
+    if (usages.Lock(pos, false) < 0) return kEchecEcriture;
+    uint8_t* u = Rec(usages);
+    const auto restants = static_cast<int16_t>(RecordGet<int16_t>(u, CAbtUsage::kNbPassagesRestants) - 1);
+    RecordPut<int16_t>(u, CAbtUsage::kNbPassagesRestants, restants);
+
+    CAbtHisto histo;
+    histo.InitBuffer();
+    uint8_t* h = Rec(histo);
+    histo.CopierPiece(piece);
+    h[CAbtHisto::kCreation] = 0;
+    RecordPut<int16_t>(h, CAbtHisto::kNbPassages, restants);
+    std::memcpy(h + CAbtHisto::kCodeAbtDesc, u + CAbtUsage::kCodeAbtDesc, CAbtDesc::kTailleCode);
+    std::memcpy(h + CAbtHisto::kLibelle, u + CAbtUsage::kLibelle, CAbtDesc::kTailleLibelle);
+    RecordPut<int32_t>(h, CAbtHisto::kNumAbonnement, numero);
+    std::memcpy(h + CAbtHisto::kIdLigne, Rec(ligne) + CLigne::kIdLigne, 4);
+    const bool ok = histo.Insert() >= 0;
+    usages.CalcEtat();
+    const bool ecrit = ok && usages.Update(pos) >= 0;
+    usages.Unlock();
+    return ecrit ? 0 : kEchecEcriture;
+  }
+
+  bool RendrePassage(CPiece&, CLigne& ligne) override {
+    CAbtUsage usages;
+    if (usages.GetEqualId(NumeroLigne(ligne)) >= 0) {
+      const long pos = usages.GetCurrent();
+      if (usages.Lock(pos, false) < 0) return false;
+      uint8_t* u = Rec(usages);
+      RecordPut<int16_t>(u, CAbtUsage::kNbPassagesRestants,
+                         static_cast<int16_t>(RecordGet<int16_t>(u, CAbtUsage::kNbPassagesRestants) + 1));
+      usages.CalcEtat();
+      const bool ok = usages.Update(pos) >= 0;
+      usages.Unlock();
+      if (!ok) return false;
+    }
+    CAbtHisto histo;
+    histo.SetSansCalcul(true);
+    const auto id = RecordGet<int32_t>(Rec(ligne), CLigne::kIdLigne);
+    if (histo.GetByIdLigne(id) >= 0 && !histo.DeleteOne(histo.GetCurrent())) return false;
+    RecordPut<int32_t>(Rec(ligne), CLigne::kNumAbonnement, 0);
+    return true;
+  }
+
+  bool VendreAbonnement(CPiece& piece, CLigne& ligne) override {
+    CAbtDesc descriptions;
+    const Chaine code = parties::Texte(Rec(ligne), CLigne::kCodeArticle, CLigne::kTailleCodeArticle);
+    if (descriptions.GetByCodeKey1(code.GetString()) < 0) return false;
+    CAbtUsage usages;
+    if (usages.CreerAbonnement(descriptions, piece) < 0) return false;
+    std::memcpy(Rec(ligne) + CLigne::kNumAbonnement, Rec(usages) + CAbtUsage::kNumAbonnement, 4);
+    return true;
+  }
+
+  bool SupprimerAbonnement(CPiece&, CLigne& ligne) override {
+    CAbtUsage usages;
+    if (usages.GetEqualId(NumeroLigne(ligne)) < 0) return true;
+    if (!usages.SupprimerAbonnement()) return false;
+    RecordPut<int32_t>(Rec(ligne), CLigne::kNumAbonnement, 0);
+    return true;
+  }
+};
+
+AbonnementsPieces g_abonnements;
+
+}  // namespace
+
+namespace parties {
+void InitAbonnementsPieces() { documents::SetAbonnementsPiece(&g_abonnements); }
+}  // namespace parties
