@@ -460,3 +460,10 @@ CClient::ProgrammeFidelite CFidelite::Programme(const uint8_t* programme) {
   p.mode = static_cast<uint8_t>(RecordGet<int32_t>(programme, kTypeGain));
   return p;
 }
+
+void CFidelite::BrancherLignes() {
+  CLigne::SetBaseFidelite([](const uint8_t* piece, const uint8_t* programme, bool& exclu) {
+    CFidelite programmes;
+    return programmes.CalcBaseFidelite(piece, programme, exclu);
+  });
+}

@@ -113,6 +113,10 @@ class CFidelite : public GDataTable {
   // counters consume them.
   static CClient::ProgrammeFidelite Programme(const uint8_t* programme);
 
+  // Lets the document lines compute a document's loyalty basis through
+  // CalcBaseFidelite; the application calls it once at start-up.
+  static void BrancherLignes();
+
  protected:
   virtual EDate GetAujourdhui() const;
 

@@ -16,6 +16,7 @@
 #include "base/ELoc.h"
 #include "base/NativePath.h"
 #include "base/Path.h"
+#include "business/parties/CFidelite.h"
 #include "data/CFolder.h"
 #include "framework/crandel/EStatsLog.h"
 #include "framework/palvik/ERegKey.h"
@@ -95,6 +96,7 @@ bool CTralonApp::InitInstance() {
   InitFolderRules();
   if (!DeclareInstallPackage(info)) return false;
   InitDocumentTypeNames();
+  CFidelite::BrancherLignes();
   if (!CreateMainFrame()) {
     m_nExitCode = kExitStartFailed;
     return false;
