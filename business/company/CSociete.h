@@ -190,6 +190,9 @@ class CSociete : public GDataTable {
   // credit-voucher number, past the vouchers stored.
   bool GetNumeroBonAchat(int kind, int32_t& out, bool store, bool alreadyLocked);
   bool GetNumeroAvoir(int32_t& out, bool store, bool alreadyLocked);
+  // Stores `number` as the last credit-voucher number as it is (no
+  // increment), under the record lock.
+  bool SetDernierNumeroAvoir(int32_t number);
   // The next subscription-usage number (buffer only).
   void SetNumeroAbtUsage(int32_t number);
   int32_t GetNumeroAbtUsage();

@@ -170,6 +170,13 @@ bool CSociete::GetNumeroAvoir(int32_t& out, bool store, bool alreadyLocked) {
   return !store || EcrireSociete(pos, lock);
 }
 
+bool CSociete::SetDernierNumeroAvoir(int32_t number) {
+  const long pos = RelireSociete(true);
+  if (pos < 0) return false;
+  Ecrire(Record(), kNumAvoirClient, number);
+  return EcrireSociete(pos, true);
+}
+
 void CSociete::SetNumeroAbtUsage(int32_t number) {
   if (RelireSociete(false) >= 0) Ecrire(Record(), kNumAbtUsage, number - 1);
 }

@@ -280,6 +280,23 @@ class CLigne : public GDataTable {
   // While set (the default), Update rewrites the description.
   void SetEnregistrerDescriptions(bool on) { m_enregistrerDescriptions = on; }
 
+  // --- gift cheques and loyalty of a line --------------------------------
+  // Moves the gift cheque the line sells (its article code is the cheque's
+  // number) through its sale states: `vendu` the sale is validated,
+  // `supprime` the line goes, `enAttente` the ticket is put on hold.
+  // False when the cheque could not be written (nothing changed then).
+  virtual bool MajBonAchat(bool vendu, bool supprime, bool enAttente);
+  // Adds (or removes) what the line earns on its customer's loyalty
+  // counters and writes the customer, in the caller's transaction (one of
+  // its own when none is open). False when the customer could not be
+  // written (nothing changed then).
+  virtual bool CalcFideliteLigne(bool ajouter);
+  // The loyalty basis of a document under a programme (the programme
+  // record), and whether lines were left out of it; set by the loyalty
+  // side. Without it the basis is 0.
+  using BaseFidelite = double (*)(const uint8_t* piece, const uint8_t* programme, bool& exclu);
+  static void SetBaseFidelite(BaseFidelite calcul);
+
  protected:
   // The temporary form: a file of its own with temporary descriptions.
   struct Temporaire {};

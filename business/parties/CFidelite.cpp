@@ -547,3 +547,10 @@ long CFidelite::GetAutreMemeMontant(double montant, int16_t code) {
     if (RecordGet<int16_t>(autres.Record(), kCodeFidelite) != code) return p;
   return -1;
 }
+
+void CFidelite::BrancherLignes() {
+  CLigne::SetBaseFidelite([](const uint8_t* piece, const uint8_t* programme, bool& exclu) {
+    CFidelite programmes;
+    return programmes.CalcBaseFidelite(piece, programme, exclu);
+  });
+}

@@ -134,6 +134,10 @@ class CFidelite : public GDataTable {
   // The company currency's symbol, read once.
   Chaine SymboleDevise();
 
+  // Lets the document lines compute a document's loyalty basis through
+  // CalcBaseFidelite; the application calls it once at start-up.
+  static void BrancherLignes();
+
  protected:
   virtual EDate GetAujourdhui() const;
 

@@ -1,7 +1,9 @@
 #include "business/parties/RegisterPartyEffects.h"
 
 #include "business/documents/PartyEffects.h"
+#include "business/parties/CAbonnement.h"
 #include "business/parties/CClient.h"
+#include "business/parties/CFidelite.h"
 #include "business/parties/CFourn.h"
 
 void RegisterPartyEffects() {
@@ -14,4 +16,6 @@ void RegisterPartyEffects() {
     CFourn fournisseurs;
     return fournisseurs.MajCumulsPiece(piece, ajout, majSolde);
   });
+  parties::InitAbonnementsPieces();
+  CFidelite::BrancherLignes();
 }

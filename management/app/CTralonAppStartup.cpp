@@ -17,7 +17,6 @@
 #include "base/NativePath.h"
 #include "base/Path.h"
 #include "business/parties/RegisterPartyEffects.h"
-#include "business/parties/CAbonnement.h"
 #include "data/CFolder.h"
 #include "framework/crandel/EStatsLog.h"
 #include "framework/palvik/ERegKey.h"
@@ -98,8 +97,6 @@ bool CTralonApp::InitInstance() {
   if (!DeclareInstallPackage(info)) return false;
   InitDocumentTypeNames();
   RegisterPartyEffects();
-  // Documents sell and use subscriptions through the customers' library.
-  parties::InitAbonnementsPieces();
   if (!CreateMainFrame()) {
     m_nExitCode = kExitStartFailed;
     return false;

@@ -18,6 +18,7 @@
 #include "business/company/CIDCaisse.h"
 #include "business/parties/CAdresses.h"
 #include "business/parties/CBanque.h"
+#include "business/parties/CBonAchats.h"
 #include "business/parties/CClient.h"
 #include "business/parties/CContacts.h"
 #include "business/parties/CFactPeriode.h"
@@ -68,8 +69,8 @@ const FactoryEntry kFactory[] = {
     {15824, 0, Make<CStatut>},  {15832, 0, nullptr},  {16020, 0, nullptr},  {16045, 0, nullptr},
     {16094, 0, nullptr},  {16128, 0, nullptr},  {16290, kAccounting, nullptr}, {16473, 0, nullptr},
     {16559, 0, nullptr},  {16573, 0, nullptr},  {16600, 0, Make<CFactPeriode>},  {16654, 0, nullptr},
-    {16666, 0, nullptr},  {16854, 0, nullptr},  {16925, 0, Make<CIDCaisse>},  {16967, 0, nullptr},
-    {17982, 0, nullptr},  {19410, 0, nullptr},  {19435, 0, nullptr},  {19744, 0, nullptr},
+    {16666, 0, nullptr},  {16854, 0, nullptr},  {16925, 0, Make<CIDCaisse>},  {16967, 0, Make<CBonAchats>},
+    {17982, 0, Make<CAvoirs>},  {19410, 0, nullptr},  {19435, 0, nullptr},  {19744, 0, nullptr},
     {20002, 0, nullptr},  {20009, 0, nullptr},  {20016, 0, nullptr},  {20023, 0, nullptr},
     {20046, 0, nullptr},  {21599, 0, nullptr},  {21606, 0, nullptr},  {21641, 0, nullptr},
     {22613, 0, nullptr},  {22765, 0, Make<CAdresses>},  {22766, 0, nullptr},  {23213, 0, nullptr},
