@@ -228,7 +228,9 @@ TEST_F(LigneFideliteTest, OnlyLinesOfTheLoyaltyPeriod) {
     Ligne(1, c.date);
     ASSERT_TRUE(lignes.CalcFideliteLigne(true));
     EXPECT_EQ(RecordGet<int32_t>(Client().data(), CClient::kPoints), c.points) << int(c.heure);
-    if (c.points) ASSERT_TRUE(lignes.CalcFideliteLigne(false));
+    if (c.points) {
+      ASSERT_TRUE(lignes.CalcFideliteLigne(false));
+    }
   }
   // No programme on the line, or an unknown one: nothing.
   Ligne(0);
