@@ -126,8 +126,10 @@ CPiece::EffetStock CPiece::EffetStockLigne(ArticleStockTables &t, bool apply,
   // The before-image in the document's currency, then the working line in
   // the company's.
   lignes.SetEntete(h);
-  const auto *tauxTVA = reinterpret_cast<const double *>(h + kTauxTVA);
-  const auto *tauxTPF = reinterpret_cast<const double *>(h + kTauxTPF);
+  // The rate slots are not aligned in the record: copied.
+  double tauxTVA[10], tauxTPF[10];
+  std::memcpy(tauxTVA, h + kTauxTVA, sizeof tauxTVA);
+  std::memcpy(tauxTPF, h + kTauxTPF, sizeof tauxTPF);
   lignes.GetCalcul().CalcLigneDevise(tauxTVA, tauxTPF, 0, false);
   const int taille = lignes.GetSizeBuffer();
   std::vector<uint8_t> avant(l, l + taille);
