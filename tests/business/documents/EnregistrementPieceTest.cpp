@@ -11,6 +11,7 @@
 
 #include "business/catalogue/CArticle.h"
 #include "business/catalogue/RecordBytes.h"
+#include "business/documents/CEchLink.h"
 #include "business/documents/CGEcheance.h"
 #include "business/documents/CLigne.h"
 #include "business/documents/CPaiement.h"
@@ -91,6 +92,14 @@ class EnregistrementPieceTest : public ::testing::Test {
     return paiements.Insert();
   }
 
+  // Opens the stored document of `pieces`' buffer again into `copie`.
+  static bool Rouvrir(CPiece& pieces, CPiece& copie) {
+    const auto* r = R(pieces);
+    const std::string prefixe(reinterpret_cast<const char*>(r + CPiece::kPrefixePiece));
+    return pieces.GetPiece(r[CPiece::kTypePiece], prefixe.c_str(), RecordGet<int32_t>(r, CPiece::kNumeroPiece)) >= 0 &&
+           pieces.CreerCopieTravail(copie, nullptr, 0);
+  }
+
   // Records of one document in the dossier.
   struct Contenu {
     bool entete = false;
@@ -157,8 +166,7 @@ TEST_F(EnregistrementPieceTest, NewInvoiceIsNumberedAndItsRewriteKeepsLineIdenti
 
   // Opened again: the copy holds the stored lines; one changed, one added.
   CPieceTemp copie2;
-  ASSERT_GE(pieces.GetPiece(TypePiece::kFacture, prefixe.c_str(), numero), 0);
-  ASSERT_TRUE(pieces.CreerCopieTravail(copie2, nullptr, 0));
+  ASSERT_TRUE(Rouvrir(pieces, copie2));
   CLigne& lignesCopie = *copie2.GetLignes();
   ASSERT_GE(lignesCopie.GetFirst(CLigne::kCleLigne), 0);
   RecordPut(R(lignesCopie), CLigne::kQuantite, 5.0);
@@ -239,6 +247,25 @@ TEST_F(EnregistrementPieceTest, InvoicePaymentsBecomeSettledDueDatesBeforeTheRes
               RecordGet<int32_t>(stocke.paiements[i].data(), CPaiement::kNumLettrage));
   EXPECT_NE(RecordGet<int32_t>(stocke.paiements[0].data(), CPaiement::kNumLettrage), 0);
   EXPECT_EQ(RecordGet<double>(R(pieces), CPiece::kTotalRegle), 40);
+  EXPECT_EQ(RecordGet<double>(R(pieces), CPiece::kTotalEcheances), 100);
+
+  // Rewritten unchanged: the old allocations are undone and the same due
+  // dates come back, each payment linked once.
+  CPieceTemp copie2;
+  ASSERT_TRUE(Rouvrir(pieces, copie2));
+  ASSERT_TRUE(pieces.EnregistrerCopieTravail(true, copie2)) << pieces.GetErreurEnregistrement().GetString();
+  const Contenu relu = Lire(TypePiece::kFacture, Prefixe(R(pieces)).c_str(),
+                            RecordGet<int32_t>(R(pieces), CPiece::kNumeroPiece));
+  ASSERT_EQ(relu.paiements.size(), 2u);
+  ASSERT_EQ(relu.echeances.size(), 3u);
+  for (size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(RecordGet<double>(relu.echeances[i].data(), CGEcheance::kMontant), montants[i]);
+    EXPECT_EQ(RecordGet<double>(relu.echeances[i].data(), CGEcheance::kMontantRegle), regles[i]);
+  }
+  CEchLink liens;
+  int nbLiens = 0;
+  for (long pos = liens.GetFirst(CEchLink::kCleLien); pos >= 0; pos = liens.GetNext()) ++nbLiens;
+  EXPECT_EQ(nbLiens, 2);
   EXPECT_EQ(RecordGet<double>(R(pieces), CPiece::kTotalEcheances), 100);
 }
 
@@ -347,8 +374,7 @@ TEST_F(EnregistrementPieceTest, ClosedDocumentRewrittenKeepsItsPayments) {
   EXPECT_EQ(libelle.rfind("Acompte sur ", 0), 0u) << libelle;
 
   CPieceTemp copie2;
-  ASSERT_GE(pieces.GetPiece(TypePiece::kCommandeClient, prefixe.c_str(), numero), 0);
-  ASSERT_TRUE(pieces.CreerCopieTravail(copie2, nullptr, 0));
+  ASSERT_TRUE(Rouvrir(pieces, copie2));
   ASSERT_TRUE(pieces.EnregistrerCopieTravail(true, copie2)) << pieces.GetErreurEnregistrement().GetString();
   const Contenu stocke = Lire(TypePiece::kCommandeClient, prefixe.c_str(), numero);
   ASSERT_EQ(stocke.paiements.size(), 1u);
@@ -390,16 +416,14 @@ TEST_F(EnregistrementPieceTest, DownPaymentInvoicesFollowTheChoiceAndThePayments
 
   // Rewritten with the payment kept: the invoice stays.
   CPieceTemp copie2;
-  ASSERT_GE(pieces.GetPiece(TypePiece::kCommandeClient, prefixe.c_str(), numero), 0);
-  ASSERT_TRUE(pieces.CreerCopieTravail(copie2, nullptr, 0));
+  ASSERT_TRUE(Rouvrir(pieces, copie2));
   ASSERT_TRUE(pieces.EnregistrerCopieTravail(true, copie2)) << pieces.GetErreurEnregistrement().GetString();
   EXPECT_GE(factures.GetPiece(TypePiece::kFactureAcompte, prefixeFacture.c_str(), numeroFacture), 0);
   EXPECT_EQ(proposes, 1);
 
   // Rewritten without it: the invoice goes.
   CPieceTemp copie3;
-  ASSERT_GE(pieces.GetPiece(TypePiece::kCommandeClient, prefixe.c_str(), numero), 0);
-  ASSERT_TRUE(pieces.CreerCopieTravail(copie3, nullptr, 0));
+  ASSERT_TRUE(Rouvrir(pieces, copie3));
   CPaiement& paiementsCopie = *copie3.GetPaiements();
   ASSERT_GE(paiementsCopie.GetFirst(CPaiement::kCleDocument), 0);
   ASSERT_TRUE(paiementsCopie.GDataTable::DeleteOne(paiementsCopie.GetCurrent()));
@@ -410,8 +434,7 @@ TEST_F(EnregistrementPieceTest, DownPaymentInvoicesFollowTheChoiceAndThePayments
   // Cancelled: stored without invoice and without down-payment data.
   cocher = false;
   CPieceTemp copie4;
-  ASSERT_GE(pieces.GetPiece(TypePiece::kCommandeClient, prefixe.c_str(), numero), 0);
-  ASSERT_TRUE(pieces.CreerCopieTravail(copie4, nullptr, 0));
+  ASSERT_TRUE(Rouvrir(pieces, copie4));
   ASSERT_GE(Paiement(copie4, 20, 0, true), 0);
   ASSERT_TRUE(pieces.EnregistrerCopieTravail(true, copie4)) << pieces.GetErreurEnregistrement().GetString();
   paiement = Lire(TypePiece::kCommandeClient, prefixe.c_str(), numero).paiements.at(0);
