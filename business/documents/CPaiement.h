@@ -162,6 +162,10 @@ class CPaiement : public GDataTable {
   // -1.
   long RechercherPaiementTicket(double montant, const char* codeTiers, uint8_t flag);
 
+  // The down-payment invoice of the buffer deleted and its effects on the
+  // documents it came from undone. False when it could not be deleted.
+  bool SupprimerFactureAcompte();
+
   // Whether a sales or purchase payment uses payment mode `code`.
   static bool UtiliseModeRegl(const Chaine& code);
 
@@ -178,9 +182,6 @@ class CPaiement : public GDataTable {
  private:
   uint8_t* Record() const { return static_cast<uint8_t*>(GetBuffer()); }
   bool AvecFactureAcompte() const;
-  // The down-payment invoice of the buffer deleted and its effects on the
-  // documents it came from undone. False when it could not be deleted.
-  bool SupprimerFactureAcompte();
   void EffacerCacheEcheance();
 
   bool m_majEcheanceAuCalcul = false;

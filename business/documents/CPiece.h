@@ -8,6 +8,8 @@
 // document links and the derived fields computed after each read.
 // User-interface thread.
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -723,6 +725,49 @@ class CPiece : public GDataTable {
   // state. False when a write failed.
   bool RouvrirLignesOrigine(CLiensPieces& liens, std::vector<long>& positions, bool commandes);
 
+  // --- Saving a whole document (CPieceEnregistrer.cpp) -------------------
+  // Saves the document built in this table object's own tables (header in
+  // the buffer, lines, payments): lines prepared with their stock effects,
+  // amount paid and still due, header inserted (`nouveau`) or updated, its
+  // unique id and its party's running figures. One transaction: the header
+  // position, or -1 with nothing written and GetErreurEnregistrement() set.
+  // `progress` (may be null) follows the lines; `pas` is kept for the line
+  // recalculation.
+  long EnregistrerPiece(bool nouveau, int option, ListeProgression* progress, int pas);
+  // Fills the working copy `copie` (a CPieceTemp) from the stored document
+  // in the buffer: header, payments, due dates, lines and component lines;
+  // the temporary number counter raised to the document's number. False
+  // when the payments could not be summed.
+  bool CreerCopieTravail(CPiece& copie, ListeProgression* progress, int pas);
+  // Writes the stored document back from its edited working copy: the
+  // header in this buffer, the lines (keeping their identifiers), component
+  // lines, payments with their vouchers and down-payment invoices, due
+  // dates, stock and party effects. `existante`: the document is stored
+  // already. One transaction: false with nothing changed and
+  // GetErreurEnregistrement() set.
+  bool EnregistrerCopieTravail(bool existante, CPiece& copie);
+  // Creates the down-payment invoice of the payment record `paiement`
+  // (paid on this document) and writes its prefix and number into the
+  // payment. False when it could not be numbered or inserted.
+  bool CreerFactureAcompte(uint8_t* paiement);
+  // Before a rewrite deletes the old payment record `paiement`: deletes the
+  // down-payment invoice it names when no payment of the working copy
+  // `copie` (may be null) still names it. False when it could not be
+  // deleted.
+  bool SupprimerFactureAcompte(const uint8_t* paiement, CPiece* copie);
+  // Why the last save refused (empty after a success).
+  const Chaine& GetErreurEnregistrement() const { return m_erreurEnregistrement; }
+  // The down payments a save would give an invoice: each item's text and
+  // whether it is ticked; the chooser may untick them (Cancel unticks all).
+  struct ChoixAcompte {
+    Chaine texte;
+    bool coche = true;
+  };
+  using ChoixFacturesAcompte = std::function<void(std::vector<ChoixAcompte>& choix)>;
+  // Set by the document window; without one every listed down payment
+  // gets its invoice.
+  static void SetChoixFacturesAcompte(ChoixFacturesAcompte choix);
+
  protected:
   // The temporary form: a file of its own in the temporary folder, with
   // temporary children, no cascade.
@@ -773,6 +818,14 @@ class CPiece : public GDataTable {
   EffetStock EffetStockComposants(ArticleStockTables& t, bool apply, bool updateMargin, uint8_t genre);
   bool m_ecritureStock = true;
   Chaine m_erreurStock;
+  // Saving a whole document.
+  Chaine m_erreurEnregistrement;
+  bool EcrireCopieTravail(bool existante, CPiece& copie);
+  bool DefaireAffectationsEcheances();
+  bool EcrireLignesCopie(CPiece& copie, const std::map<std::vector<uint8_t>, int32_t>& idLignes);
+  bool EcrireReglementsCopie(CPiece& copie, int32_t& numEcheance);
+  bool EcrireEcheancesCopie(CPiece& copie, int32_t& numEcheance);
+  bool RefuserEnregistrement(unsigned raison, const Chaine& detail = Chaine());
 };
 
 // Working copies of documents: the same records in a temporary file.

@@ -1,0 +1,811 @@
+// Saving a whole document: the save of documents built by program, the
+// working copy the document window edits, and the write-back of that copy
+// over the stored document with all its effects on other tables. Each save
+// is one transaction (a savepoint inside a caller's transaction): a save
+// that fails at any step changes nothing and says why.
+#include <cmath>
+#include <cstring>
+#include <map>
+#include <vector>
+
+#include "base/Chaine.h"
+#include "business/catalogue/ArticleStockTables.h"
+#include "business/catalogue/ListeProgression.h"
+#include "business/catalogue/RecordBytes.h"
+#include "business/company/CSociete.h"
+#include "business/documents/CEchLink.h"
+#include "business/documents/CGEcheance.h"
+#include "business/documents/CLigne.h"
+#include "business/documents/CLigneComp.h"
+#include "business/documents/CModeRegl.h"
+#include "business/documents/CNumTemp.h"
+#include "business/documents/CPaiement.h"
+#include "business/documents/CPiece.h"
+#include "business/documents/CPieceID.h"
+#include "business/documents/LineAmountCalculator.h"
+#include "business/documents/ReglementsCommon.h"
+#include "business/documents/TotauxRecord.h"
+#include "business/documents/TypePiece.h"
+#include "data/EAppServices.h"
+#include "data/Rounding.h"
+#include "framework/wistral/EWistral.h"
+
+using namespace totaux;
+using Reglements::SansLiens;
+
+namespace {
+
+// Messages.
+constexpr unsigned kMsgAcompteSur = 5226, kMsgArticlesSupprimes = 5884, kMsgNonEnregistree = 64993,
+                   kRaisonNumero = 64994, kRaisonReglement = 64995, kRaisonLigne = 64996, kRaisonEntete = 64997,
+                   kRaisonFactureAcompte = 64998, kRaisonEcheance = 64999, kRaisonBon = 65000,
+                   kRaisonTiers = 65001, kRaisonChronologie = 65002, kRaisonArticle = 65003,
+                   kRaisonAnciens = 65004;
+
+// Company record: documents numbered when they are created, not at save.
+constexpr int kSocieteNumeroVentesCreation = 2748, kSocieteNumeroAchatsCreation = 2749;
+
+// Header: the label payments take when either counter is set, and the
+// state flag cleared when an order closes.
+constexpr int kLibelleReglements = 1716;
+constexpr int kEtatCommande = 1677;
+// Party block copied into a down-payment invoice: from the party code up
+// to the party's byte.
+constexpr int kTailleBlocAcompte = CPiece::kOctetTiers + 1 - CPiece::kCodeTiers;
+
+// Component lines: the party code.
+constexpr int kComposantCodeTiers = 137;
+
+// Vouchers and credit notes, read as plain tables at their offsets.
+constexpr int kTableBons = 16967, kBonCleUtilisation = 5, kBonUtilisation = 133, kBonEtat = 153;
+constexpr int kTableAvoirs = 17982, kAvoirCleEmission = 1, kAvoirCleUtilisation = 2, kAvoirEtat = 16,
+              kAvoirEmission = 20, kAvoirUtilisation = 40;
+constexpr int kTailleReference = 20;
+enum : int32_t { kBonRegle = 5, kAvoirEmis = 0, kAvoirUtilise = 2 };
+enum : uint8_t { kNatureBonAchat = 15, kNatureAvoir = 16 };
+
+CPiece::ChoixFacturesAcompte& Choix() {
+  static CPiece::ChoixFacturesAcompte choix;
+  return choix;
+}
+
+bool EstFacture(uint8_t type) { return type == TypePiece::kFacture || type == TypePiece::kFactureFournisseur; }
+
+bool EstDocumentStock(uint8_t type) {
+  return type == TypePiece::kInventaire || type == TypePiece::kEntreeStock || type == TypePiece::kSortieStock ||
+         type == TypePiece::kOrdreFabrication || type == TypePiece::kTransfertDepots;
+}
+
+// A down payment that asks for an invoice it has not got yet.
+bool AcompteSansFacture(const uint8_t* p) {
+  return p[CPaiement::kAvecFactureAcompte] && p[CPaiement::kPrefixeAcompte] == 0 &&
+         RecordGet<int32_t>(p, CPaiement::kNumeroAcompte) == 0;
+}
+
+// A down payment that names its invoice.
+bool AcompteAvecFacture(const uint8_t* p) {
+  return p[CPaiement::kAvecFactureAcompte] &&
+         (p[CPaiement::kPrefixeAcompte] != 0 || RecordGet<int32_t>(p, CPaiement::kNumeroAcompte) != 0);
+}
+
+bool MemeFactureAcompte(const uint8_t* a, const uint8_t* b) {
+  return std::memcmp(a + CPaiement::kPrefixeAcompte, b + CPaiement::kPrefixeAcompte, CPiece::kTaillePrefixe) == 0 &&
+         RecordGet<int32_t>(a, CPaiement::kNumeroAcompte) == RecordGet<int32_t>(b, CPaiement::kNumeroAcompte);
+}
+
+// The reference of a payment in vouchers and credit notes: prefix and
+// number of its document, its number and order value.
+void ReferencePaiement(const uint8_t* p, uint8_t (&ref)[kTailleReference]) {
+  std::memcpy(ref, p + CPaiement::kPrefixePiece, 8);
+  std::memcpy(ref + 8, p + CPaiement::kNumPaiement, 12);
+}
+
+CSociete* Societe() {
+  EAppServices* app = EAppServices::Get();
+  return app ? dynamic_cast<CSociete*>(app->GetSociete()) : nullptr;
+}
+
+// The line map's key: the line's place in its document.
+std::vector<uint8_t> CleLigne(const uint8_t* l) {
+  return std::vector<uint8_t>(l + CLigne::kGroupe, l + CLigne::kTailleCle);
+}
+
+// A transaction of the document's database, nested as a savepoint when
+// the caller has one open: rolled back unless committed.
+class TransactionEnregistrement {
+ public:
+  explicit TransactionEnregistrement(GDataTable& table) : m_table(table), m_ouverte(table.StartTransaction()) {}
+  ~TransactionEnregistrement() {
+    if (m_ouverte) m_table.AbortTransaction();
+  }
+  bool IsOuverte() const { return m_ouverte; }
+  bool Valider() {
+    m_ouverte = false;
+    return m_table.CloseTransaction();
+  }
+  TransactionEnregistrement(const TransactionEnregistrement&) = delete;
+  TransactionEnregistrement& operator=(const TransactionEnregistrement&) = delete;
+
+ private:
+  GDataTable& m_table;
+  bool m_ouverte;
+};
+
+// Linked reading off on a document's child tables while it lives.
+struct SansLiensPiece {
+  explicit SansLiensPiece(CPiece& p)
+      : lignes(*p.GetLignes()), composants(*p.GetLignesComp()), paiements(*p.GetPaiements()),
+        echeances(*p.GetEcheances()) {}
+  SansLiens lignes, composants, paiements, echeances;
+};
+
+}  // namespace
+
+void CPiece::SetChoixFacturesAcompte(ChoixFacturesAcompte choix) { Choix() = std::move(choix); }
+
+bool CPiece::RefuserEnregistrement(unsigned raison, const Chaine& detail) {
+  Chaine texte;
+  if (detail.IsEmpty())
+    texte.LoadString(raison);
+  else
+    texte.FormatId(raison, detail);
+  char prefixe[kTaillePrefixe + 1] = {};
+  int32_t numero = 0;
+  GetPrefixeNumero(prefixe, numero);
+  Chaine nom;
+  nom.Format("%s %ld", prefixe, static_cast<long>(numero));
+  m_erreurEnregistrement.FormatId(kMsgNonEnregistree, nom, texte);
+  return false;
+}
+
+// --- documents built by program ------------------------------------------------------------
+
+long CPiece::EnregistrerPiece(bool nouveau, int option, ListeProgression* progress, int pas) {
+  (void)option;
+  (void)pas;
+  m_erreurEnregistrement.Empty();
+  uint8_t* r = Record();
+  Ecrire(r, kResteEcheances, 0);
+  TransactionEnregistrement transaction(*this);
+  if (!transaction.IsOuverte()) return RefuserEnregistrement(kRaisonEntete), -1;
+  // The lines are not recalculated from here yet; they are prepared with
+  // their stock effects as they stand.
+  if (!PreparerLignes(true, progress)) {
+    RefuserEnregistrement(kRaisonLigne);
+    if (!m_erreurStock.IsEmpty()) m_erreurEnregistrement += Chaine(" ") + m_erreurStock;
+    return -1;
+  }
+  CalcTotalReglements(nullptr, false);
+  CalcResteAPayer();
+  long pos;
+  if (nouveau) {
+    Reglements::Ecrire(r, kCodeUtilisateur, kTailleCodeUtilisateur, EWistral::GetCurrentUserCode());
+    pos = Insert();
+  } else {
+    pos = Update(GetCurrent());
+  }
+  if (pos < 0) return RefuserEnregistrement(kRaisonEntete), -1;
+  CPieceID ids(GetSchema());
+  if (!ids.Enregistrer(r)) return RefuserEnregistrement(kRaisonEntete), -1;
+  Chaine raison;
+  if (!MajCumulsTiers(true, true, &raison)) return RefuserEnregistrement(kRaisonTiers), -1;
+  if (!transaction.Valider()) return RefuserEnregistrement(kRaisonEntete), -1;
+  return pos;
+}
+
+// --- the working copy -----------------------------------------------------------------------
+
+bool CPiece::CreerCopieTravail(CPiece& copie, ListeProgression* progress, int pas) {
+  (void)progress;
+  (void)pas;
+  uint8_t* r = Record();
+  const uint8_t type = r[kTypePiece];
+  char prefixe[kTaillePrefixe + 1] = {};
+  int32_t numero = 0;
+  GetPrefixeNumero(prefixe, numero);
+  SaveBuffer();
+  const long ancienne = copie.GetPiece(type, prefixe, numero);
+  RestoreBuffer();
+  if (ancienne >= 0) {
+    const bool cascade = m_cascade, cascadeCopie = copie.m_cascade;
+    m_cascade = copie.m_cascade = false;
+    copie.DeleteOne(ancienne);
+    m_cascade = cascade;
+    copie.m_cascade = cascadeCopie;
+  }
+  std::memcpy(copie.GetBuffer(), r, kTailleRecord);
+  copie.SetKeyRangeLignes();
+  copie.SetKeyRangePaiements();
+  copie.SetKeyRangeEcheances();
+  {
+    SansLiensPiece sansLiens(copie);
+    auto vider = [](GDataTable& table, int cle) {
+      std::vector<long> positions;
+      for (long pos = table.GetFirst(cle); pos >= 0; pos = table.GetNext()) positions.push_back(pos);
+      for (const long pos : positions) table.GDataTable::DeleteOne(pos);
+    };
+    vider(*copie.GetLignes(), CLigne::kCleLigne);
+    CLigneComp& composantsCopie = *copie.GetLignesComp();
+    composantsCopie.SetKeyRange(0, r, kTailleIdentite, nullptr, 0);
+    vider(composantsCopie, 0);
+    vider(*copie.GetPaiements(), CPaiement::kCleDocument);
+    vider(*copie.GetEcheances(), CGEcheance::kCleDocument);
+  }
+  copie.Insert();
+
+  bool resultat = true;
+  if (!EstDocumentStock(type)) resultat = CalcTotalReglements(&copie, false);
+  MajEcheancesPiece(&copie, false, true);
+
+  // The lines and their component lines, as stored.
+  if (type != TypePiece::kFactureAcompte) {
+    SetKeyRangeLignes();
+    SansLiensPiece sansLiens(*this);
+    CLigne& lignes = *m_lignes;
+    CLigne& lignesCopie = *copie.GetLignes();
+    for (long pos = lignes.GetFirst(CLigne::kCleLigne); pos >= 0; pos = lignes.GetNext()) {
+      lignesCopie.InitBuffer();
+      std::memcpy(lignesCopie.GetBuffer(), lignes.GetBuffer(), CLigne::kTailleDonnees);
+      lignesCopie.SetDescription(lignes.GetDescription());
+      lignesCopie.Inserer(RecordGet<int32_t>(static_cast<const uint8_t*>(lignes.GetBuffer()), CLigne::kIdLigne));
+    }
+    CLigneComp& composants = *m_lignesComp;
+    CLigneComp& composantsCopie = *copie.GetLignesComp();
+    composants.SetKeyRange(0, r, kTailleIdentite, nullptr, 0);
+    for (long pos = composants.GetFirst(0); pos >= 0; pos = composants.GetNext()) {
+      composantsCopie.InitBuffer();
+      std::memcpy(composantsCopie.GetBuffer(), composants.GetBuffer(), CLigneComp::kTailleDonnees);
+      composantsCopie.GDataTable::Insert();
+    }
+    SetKeyRangeLignes();
+  }
+
+  InitTauxTVA();
+  std::memcpy(copie.GetBuffer(), r, kTailleRecord);
+  copie.m_cumuls = m_cumuls;
+  std::memcpy(copie.m_detailTVASaisie, m_detailTVASaisie, sizeof m_detailTVASaisie);
+  copie.m_detailTVASaisieEnAttente = m_detailTVASaisieEnAttente;
+  {
+    SaveBuffer();
+    const long pos = copie.GetPiece(type, prefixe, numero);
+    RestoreBuffer();
+    std::memcpy(copie.GetBuffer(), r, kTailleRecord);
+    if (pos >= 0) copie.GDataTable::Update(pos);
+  }
+  copie.SetKeyRangeLignes();
+  CNumTemp().Reserver(numero);
+  return resultat;
+}
+
+// --- writing the working copy back ----------------------------------------------------------
+
+bool CPiece::EnregistrerCopieTravail(bool existante, CPiece& copie) {
+  m_erreurEnregistrement.Empty();
+  uint8_t* r = Record();
+  // The header as it came: a refused save leaves it for another try.
+  const std::vector<uint8_t> avant(r, r + kTailleRecord);
+  const CumulLignes cumulsAvant = m_cumuls;
+  bool ok;
+  {
+    SansLiensPiece sansLiens(*this);
+    SansLiensPiece sansLiensCopie(copie);
+    TransactionEnregistrement transaction(*this);
+    ok = transaction.IsOuverte() ? EcrireCopieTravail(existante, copie) : RefuserEnregistrement(kRaisonEntete);
+    if (ok && !transaction.Valider()) ok = RefuserEnregistrement(kRaisonEntete);
+  }
+  if (!ok) {
+    std::memcpy(r, avant.data(), kTailleRecord);
+    m_cumuls = cumulsAvant;
+  }
+  SetKeyRangeLignes();
+  return ok;
+}
+
+bool CPiece::EcrireCopieTravail(bool existante, CPiece& copie) {
+  uint8_t* r = Record();
+  const uint8_t type = r[kTypePiece];
+  Ecrire(r, kTotalEcheances, 0);
+  Ecrire(r, kTotalMarge, 0);
+  Ecrire(r, kResteEcheances, 0);
+
+  std::map<std::vector<uint8_t>, int32_t> idLignes;
+  if (existante) {
+    RecordPut<int32_t>(r, kVersion, VersionDictionnaire());
+    SetKeyRangeLignes();
+    CLigne& lignes = *m_lignes;
+    std::vector<long> positions;
+    for (long pos = lignes.GetFirst(CLigne::kCleLigne); pos >= 0; pos = lignes.GetNext()) {
+      const auto* l = static_cast<const uint8_t*>(lignes.GetBuffer());
+      idLignes[CleLigne(l)] = RecordGet<int32_t>(l, CLigne::kIdLigne);
+      positions.push_back(pos);
+    }
+    for (const long pos : positions)
+      if (lignes.RePos(pos) < 0 || !lignes.DeleteOne(pos)) return RefuserEnregistrement(kRaisonAnciens);
+    CLigneComp& composants = *m_lignesComp;
+    composants.SetKeyRange(0, r, kTailleIdentite, nullptr, 0);
+    positions.clear();
+    for (long pos = composants.GetFirst(0); pos >= 0; pos = composants.GetNext()) positions.push_back(pos);
+    for (const long pos : positions)
+      if (!composants.GDataTable::DeleteOne(pos)) return RefuserEnregistrement(kRaisonAnciens);
+
+    SetKeyRangePaiements();
+    positions.clear();
+    for (long pos = m_paiements->GetFirst(CPaiement::kCleDocument); pos >= 0; pos = m_paiements->GetNext())
+      positions.push_back(pos);
+    const bool sansCascade = m_paiements->IsSansCascade();
+    m_paiements->SetSansCascade(true);
+    bool supprimes = true;
+    for (const long pos : positions) {
+      supprimes = m_paiements->RePos(pos) >= 0;
+      if (!supprimes) break;
+      const std::vector<uint8_t> paiement(static_cast<const uint8_t*>(m_paiements->GetBuffer()),
+                                          static_cast<const uint8_t*>(m_paiements->GetBuffer()) +
+                                              CPaiement::kTailleRecord);
+      supprimes = SupprimerFactureAcompte(paiement.data(), &copie) && m_paiements->RePos(pos) >= 0 &&
+                  m_paiements->DeleteOne(pos);
+      if (!supprimes) break;
+    }
+    m_paiements->SetSansCascade(sansCascade);
+    if (!supprimes) return RefuserEnregistrement(kRaisonAnciens);
+    if (type != TypePiece::kTicketCaisse && !DefaireAffectationsEcheances()) return RefuserEnregistrement(kRaisonAnciens);
+  }
+
+  copie.SetKeyRangeLignes();
+  copie.SetKeyRangePaiements();
+  copie.SetKeyRangeEcheances();
+
+  if (!existante) {
+    const uint8_t* societe = EAppServices::CurrentSocieteRecord();
+    const bool numeroterAchats = !societe || societe[kSocieteNumeroAchatsCreation] == 0;
+    const bool numeroterVentes = !societe || societe[kSocieteNumeroVentesCreation] == 0;
+    const EAppServices* app = EAppServices::Get();
+    const bool frontOffice = app && app->IsFrontOffice();
+    // The register numbers only its tickets here.
+    if (frontOffice ? type == TypePiece::kTicketCaisse
+                    : type == TypePiece::kFacture || type == TypePiece::kTicketCaisse ||
+                          (TypePiece::IsAchat(type) ? numeroterAchats : numeroterVentes)) {
+      // A document that cannot take its number is not written.
+      CSociete* numeros = Societe();
+      if (!numeros || !numeros->NumeroterPiece(nullptr, this, type == TypePiece::kTicketCaisse ? "CAI" : "NEW", false))
+        return RefuserEnregistrement(kRaisonNumero);
+    }
+  }
+
+  if (EnregistrerEntete() < 0) return RefuserEnregistrement(kRaisonEntete);
+
+  // Component lines.
+  const auto* c = static_cast<const uint8_t*>(copie.GetBuffer());
+  {
+    CLigneComp& composantsCopie = *copie.GetLignesComp();
+    CLigneComp& composants = *m_lignesComp;
+    composantsCopie.SetKeyRange(0, c, kTailleIdentite, nullptr, 0);
+    for (long pos = composantsCopie.GetFirst(0); pos >= 0; pos = composantsCopie.GetNext()) {
+      const auto* s = static_cast<const uint8_t*>(composantsCopie.GetBuffer());
+      if (std::memcmp(s, c, kTailleIdentite) != 0) continue;
+      composants.InitBuffer();
+      auto* d = static_cast<uint8_t*>(composants.GetBuffer());
+      std::memcpy(d, s, CLigneComp::kTailleDonnees);
+      std::memcpy(d, r, kTailleIdentite);
+      std::memcpy(d + kComposantCodeTiers, c + kCodeTiers, kTailleCodeTiers);
+      std::memcpy(d + CLigneComp::kCodeDevise, c + kCodeDevise, CLigneComp::kTailleCodeDevise);
+      RecordPut<EDate>(d, CLigneComp::kDatePiece, RecordGet<EDate>(c, kDatePiece));
+      d[CLigneComp::kSaisieTTC] = c[kSaisieTTC];
+      if (!RecordGet<EDate>(d, CLigneComp::kDateLivraison).IsValid())
+        RecordPut<EDate>(d, CLigneComp::kDateLivraison, RecordGet<EDate>(c, kDateLivraison));
+      if (type < TypePiece::kDevis && type != TypePiece::kEntreeStock) composants.CalcRemiseComposant(0, false);
+      if (composants.GDataTable::Insert() < 0) return RefuserEnregistrement(kRaisonLigne);
+    }
+  }
+
+  if (!EcrireLignesCopie(copie, idLignes)) return false;
+
+  int32_t numEcheance = 1;
+  if (!EcrireReglementsCopie(copie, numEcheance)) return false;
+  Ecrire(r, kTotalRegle, ArrondiMontant(Lire(r, kTotalRegle) - Lire(r, kRenduMonnaie)));
+  if (EstFacture(type) && !r[kSansEcheances] && !EcrireEcheancesCopie(copie, numEcheance)) return false;
+
+  CalcTotalHTNetPort();
+  CalcMargeNetAPayer();
+  Chaine raison;
+  if (!MajCumulsTiers(true, true, &raison)) return RefuserEnregistrement(kRaisonTiers);
+  if (!MajTotalEcheances()) return RefuserEnregistrement(kRaisonEcheance);
+  // The figures the writing gave (amount paid, due dates, closing) stored.
+  if (EnregistrerEntete() < 0) return RefuserEnregistrement(kRaisonEntete);
+  return true;
+}
+
+bool CPiece::EcrireLignesCopie(CPiece& copie, const std::map<std::vector<uint8_t>, int32_t>& idLignes) {
+  uint8_t* r = Record();
+  const uint8_t type = r[kTypePiece];
+  const auto* c = static_cast<const uint8_t*>(copie.GetBuffer());
+  const int decimalesQte = EAppServices::CurrentDecimals().quantities;
+  const bool commande = type == TypePiece::kCommandeClient || type == TypePiece::kCommandeFournisseur;
+  bool toutLivre = true;
+  int ecrites = 0;
+  ArticleStockTables stock;
+  CPiece origine;
+  CLigne& lignesCopie = *copie.GetLignes();
+  CLigne& lignes = *m_lignes;
+  lignes.SetEntete(r);
+  for (long pos = lignesCopie.GetFirst(CLigne::kCleLigne); pos >= 0; pos = lignesCopie.GetNext()) {
+    const auto* s = static_cast<const uint8_t*>(lignesCopie.GetBuffer());
+    lignes.InitBuffer();
+    auto* l = static_cast<uint8_t*>(lignes.GetBuffer());
+    std::memcpy(l, s, CLigne::kTailleDonnees);
+    std::memcpy(l, r, kTailleIdentite);
+    std::memcpy(l + CLigne::kCodeTiers, c + kCodeTiers, CLigne::kTailleCodeTiers);
+    std::memcpy(l + CLigne::kCodeDevise, c + kCodeDevise, CLigne::kTailleCodeDevise);
+    RecordPut<EDate>(l, CLigne::kDatePiece, RecordGet<EDate>(c, kDatePiece));
+    if (!RecordGet<EDate>(l, CLigne::kDateLivraison).IsValid())
+      RecordPut<EDate>(l, CLigne::kDateLivraison, RecordGet<EDate>(c, kDateLivraison));
+    if (l[CLigne::kTypeLigne] == CLigne::kLigneArticle && l[CLigne::kCodeArticle] == 0)
+      l[CLigne::kTypeLigne] = CLigne::kLigneTexte;
+    if (type < TypePiece::kDevis && type != TypePiece::kEntreeStock)
+      RecordPut<double>(l, CLigne::kPxRevient, lignes.GetCalcul().CalcRemiseLigne(0, false));
+    if (l[CLigne::kTypeLigne] == CLigne::kLigneBonAchat && !lignes.MajBonAchat(m_cascade, false, false))
+      return RefuserEnregistrement(kRaisonBon);
+    const auto id = idLignes.find(CleLigne(l));
+    // The description goes in with the line.
+    std::memcpy(l + CLigne::kCommentaire, s + CLigne::kCommentaire, 4);
+    lignes.SetDescription(lignesCopie.GetDescription());
+    if (lignes.Inserer(id == idLignes.end() ? 0 : id->second) < 0) return RefuserEnregistrement(kRaisonLigne);
+    ++ecrites;
+    if (!MajQteLivreeOrigine(stock, origine, true)) return RefuserEnregistrement(kRaisonLigne);
+    l = static_cast<uint8_t*>(lignes.GetBuffer());
+    if (l[CLigne::kTypeLigne] == CLigne::kLigneArticle && type != TypePiece::kDevis) {
+      const EffetStock effet = EffetStockLigne(stock, true, true);
+      if (effet == EffetStock::sansArticle) {
+        Chaine titre, texte;
+        texte.LoadString(kMsgArticlesSupprimes);
+        EAppServices::ShowTaskMessage(nullptr, titre, EAppServices::kTaskButtonOk, texte,
+                                      EAppServices::kTaskIconError, 0);
+        RefuserEnregistrement(kRaisonArticle);
+        return false;
+      }
+      if (effet == EffetStock::echec) {
+        RefuserEnregistrement(kRaisonLigne);
+        if (!m_erreurStock.IsEmpty()) m_erreurEnregistrement += Chaine(" ") + m_erreurStock;
+        return false;
+      }
+    }
+    if (commande && toutLivre) {
+      const double quantite = RecordGet<double>(l, CLigne::kQuantite);
+      const double livree = RecordGet<double>(l, CLigne::kQteLivree);
+      if (Arrondi(quantite - livree, decimalesQte) != 0 || (quantite == 0 && livree == 0)) toutLivre = false;
+    }
+  }
+  if (commande && ecrites > 0 && toutLivre && r[kCloture] == 0) {
+    r[kCloture] = 1;
+    r[kEtatCommande] = 0;
+  }
+  return true;
+}
+
+bool CPiece::EcrireReglementsCopie(CPiece& copie, int32_t& numEcheance) {
+  uint8_t* r = Record();
+  const uint8_t type = r[kTypePiece];
+  const bool frontOffice = EAppServices::Get() && EAppServices::Get()->IsFrontOffice();
+  Ecrire(r, kTotalRegle, 0);
+  CPaiement& paiementsCopie = *copie.GetPaiements();
+
+  // The down payments that ask for an invoice: the chronology of the
+  // invoices first, then the user's choice.
+  std::vector<ChoixAcompte> choix;
+  if (!frontOffice) {
+    CModeRegl modes;
+    modes.SetReadLinks(false);
+    CSociete* societe = Societe();
+    for (long pos = paiementsCopie.GetFirst(CPaiement::kCleDocument); pos >= 0; pos = paiementsCopie.GetNext()) {
+      const auto* p = static_cast<const uint8_t*>(paiementsCopie.GetBuffer());
+      if (!AcompteSansFacture(p)) continue;
+      if (societe && !societe->CheckChronologiePiece(nullptr, TypePiece::kFactureAcompte,
+                                                     RecordGet<EDate>(p, CPaiement::kDatePaiement), "FAC", this, true))
+        return RefuserEnregistrement(kRaisonChronologie);
+      const Chaine code = Reglements::Texte(p, CPaiement::kCodeModeRegl, CPaiement::kTailleCodeModeRegl);
+      Chaine nom;
+      if (modes.GetEqual(0, p + CPaiement::kCodeModeRegl, CModeRegl::kTailleCode) >= 0)
+        nom = Reglements::Texte(static_cast<const uint8_t*>(modes.GetBuffer()), CModeRegl::kLibelle,
+                                CModeRegl::kTailleLibelle);
+      double montant = RecordGet<double>(p, CPaiement::kMontant);
+      ChoixAcompte item;
+      item.texte.Format("%s %s : %s", code.GetString(), nom.GetString(),
+                        FormatAmount(montant, DecimalesMontant(), false).GetString());
+      choix.push_back(item);
+    }
+    if (!choix.empty() && Choix()) Choix()(choix);
+  }
+
+  size_t acompte = 0;
+  EDate aujourdhui;
+  aujourdhui.Today();
+  const uint8_t origine = TypePiece::GetOrigineReglement(type);
+  for (long pos = paiementsCopie.GetFirst(CPaiement::kCleDocument); pos >= 0; pos = paiementsCopie.GetNext()) {
+    const auto* s = static_cast<const uint8_t*>(paiementsCopie.GetBuffer());
+    Ajouter(r, kTotalRegle, RecordGet<double>(s, CPaiement::kMontant));
+    m_paiements->InitBuffer();
+    auto* p = static_cast<uint8_t*>(m_paiements->GetBuffer());
+    std::memcpy(p, s, CPaiement::kTailleRecord);
+    std::memcpy(p + CPaiement::kCodeTiers, r + kCodeTiers, CPaiement::kTailleCodeTiers);
+    p[CPaiement::kTypePiece] = type;
+    char prefixe[kTaillePrefixe + 1] = {};
+    int32_t numero = 0;
+    GetPrefixeNumero(prefixe, numero);
+    std::memcpy(p + CPaiement::kPrefixePiece, prefixe, kTaillePrefixe);
+    RecordPut<int32_t>(p, CPaiement::kNumeroPiece, numero);
+    const bool avecEcheances = EstFacture(type) && !r[kSansEcheances];
+    if (avecEcheances) {
+      CGEcheance echeances;
+      RecordPut<int32_t>(p, CPaiement::kNumLettrage,
+                         echeances.LettrageSuivant(reinterpret_cast<const char*>(r + kCodeTiers), origine));
+    } else if (RecordGet<int32_t>(r, kCompteurReserve1) != 0 || RecordGet<int32_t>(r, kCompteurReserve2) != 0) {
+      Reglements::Ecrire(p, CPaiement::kLibelle, CPaiement::kTailleLibelle,
+                         Reglements::Texte(r, kLibelleReglements, CPaiement::kTailleLibelle));
+    } else if (p[CPaiement::kLibelle] == 0 && !r[kSansEcheances] && type != TypePiece::kFactureAcompte &&
+               !frontOffice) {
+      Chaine libelle;
+      libelle.FormatId(kMsgAcompteSur, GetTitrePiece(false));
+      Reglements::Ecrire(p, CPaiement::kLibelle, CPaiement::kTailleLibelle, libelle);
+    }
+    if (AcompteSansFacture(p)) {
+      const bool coche = !frontOffice && acompte < choix.size() && choix[acompte].coche;
+      ++acompte;
+      if (coche) {
+        if (!CreerFactureAcompte(p)) {
+          const Chaine date = RecordGet<EDate>(p, CPaiement::kDatePaiement).DateToString();
+          return RefuserEnregistrement(kRaisonFactureAcompte, date);
+        }
+      } else {
+        p[CPaiement::kAvecFactureAcompte] = 0;
+        p[CPaiement::kCodeTVAAcompte] = 0;
+        RecordPut<double>(p, CPaiement::kTauxTVAAcompte, 0);
+      }
+    }
+    if (!RecordGet<EDate>(p, CPaiement::kDatePaiement).IsValid()) RecordPut<EDate>(p, CPaiement::kDatePaiement, aujourdhui);
+    p[CPaiement::kOrigine] = origine;
+    m_paiements->InitNumeroPaiement(false);
+    const double montant = RecordGet<double>(p, CPaiement::kMontant);
+    if (m_paiements->InsererPaiement(true) < 0) {
+      double affiche = montant;
+      return RefuserEnregistrement(kRaisonReglement, FormatAmount(affiche, DecimalesMontant(), false));
+    }
+    p = static_cast<uint8_t*>(m_paiements->GetBuffer());
+    if (avecEcheances) {
+      CPaiementID ids;
+      if (!ids.Enregistrer(p)) {
+        double affiche = montant;
+        return RefuserEnregistrement(kRaisonReglement, FormatAmount(affiche, DecimalesMontant(), false));
+      }
+      // The due date the payment settles.
+      m_echeances->InitBuffer();
+      auto* e = static_cast<uint8_t*>(m_echeances->GetBuffer());
+      std::memcpy(e, r, kTailleIdentite);
+      RecordPut<int32_t>(e, CGEcheance::kNumEcheance, numEcheance++);
+      RecordPut<int32_t>(e, CGEcheance::kNumLettrage, RecordGet<int32_t>(p, CPaiement::kNumLettrage));
+      RecordPut<double>(e, CGEcheance::kMontant, montant);
+      RecordPut<double>(e, CGEcheance::kMontantRegle, montant);
+      RecordPut<double>(e, CGEcheance::kMontantDevise, RecordGet<double>(p, CPaiement::kMontantDevise));
+      RecordPut<double>(e, CGEcheance::kMontantRegleDevise, RecordGet<double>(p, CPaiement::kMontantDevise));
+      std::memcpy(e + CGEcheance::kCodeDeviseEcheance, p + CPaiement::kCodeDevise, CGEcheance::kTailleCodeDevise);
+      std::memcpy(e + CGEcheance::kCodeDevisePiece, static_cast<const uint8_t*>(copie.GetBuffer()) + kCodeDevise, CGEcheance::kTailleCodeDevise);
+      std::memcpy(e + CGEcheance::kCodeModeRegl, p + CPaiement::kCodeModeRegl, CPaiement::kTailleCodeModeRegl);
+      if (InsererEcheance(e, p, nullptr) < 0) return RefuserEnregistrement(kRaisonEcheance);
+      Ajouter(r, kTotalEcheances, montant);
+      p = static_cast<uint8_t*>(m_paiements->GetBuffer());
+    }
+
+    // The voucher or credit note the payment spends or issues.
+    const uint8_t nature = p[CPaiement::kNature];
+    if (nature == kNatureBonAchat || nature == kNatureAvoir) {
+      uint8_t ancienne[kTailleReference], nouvelle[kTailleReference];
+      ReferencePaiement(s, ancienne);
+      ReferencePaiement(p, nouvelle);
+      const bool bon = nature == kNatureBonAchat;
+      const bool emis = !bon && montant < 0;
+      EDataTable table(bon ? kTableBons : kTableAvoirs, GetSchema());
+      table.SetReadLinks(false);
+      const int cle = bon ? kBonCleUtilisation : emis ? kAvoirCleEmission : kAvoirCleUtilisation;
+      const int champ = bon ? kBonUtilisation : emis ? kAvoirEmission : kAvoirUtilisation;
+      const long posBon = table.GetEqual(cle, ancienne, kTailleReference);
+      if (posBon >= 0) {
+        auto* b = static_cast<uint8_t*>(table.GetBuffer());
+        std::memcpy(b + champ, nouvelle, kTailleReference);
+        RecordPut<int32_t>(b, bon ? kBonEtat : kAvoirEtat, bon ? kBonRegle : emis ? kAvoirEmis : kAvoirUtilise);
+        if (table.Update(posBon) < 0) return RefuserEnregistrement(kRaisonBon);
+      }
+    }
+  }
+  return true;
+}
+
+bool CPiece::EcrireEcheancesCopie(CPiece& copie, int32_t& numEcheance) {
+  uint8_t* r = Record();
+  auto* c = static_cast<uint8_t*>(copie.GetBuffer());
+  if (Lire(c, kTotalEcheances) != 0) {
+    Ecrire(r, kResteEcheances, 0);
+    CGEcheance& echeancesCopie = *copie.GetEcheances();
+    for (long pos = echeancesCopie.GetFirst(CGEcheance::kCleDocument); pos >= 0; pos = echeancesCopie.GetNext()) {
+      const auto* s = static_cast<const uint8_t*>(echeancesCopie.GetBuffer());
+      if (RecordGet<int32_t>(s, CGEcheance::kNumLettrage) != 0) continue;
+      m_echeances->InitBuffer();
+      auto* e = static_cast<uint8_t*>(m_echeances->GetBuffer());
+      std::memcpy(e, s, CGEcheance::kTailleRecord);
+      RecordPut<int32_t>(e, CGEcheance::kNumEcheance, numEcheance++);
+      Ajouter(r, kTotalEcheances, RecordGet<double>(e, CGEcheance::kMontant));
+      RecordPut<double>(e, CGEcheance::kMontantRegle, 0);
+      RecordPut<double>(e, CGEcheance::kMontantRegleDevise, 0);
+      if (e[CGEcheance::kCodeModeRegl] == 0)
+        std::memcpy(e + CGEcheance::kCodeModeRegl, c + kCodeReglementDefaut, kTailleCodeReglement);
+      if (e[CGEcheance::kCodeModeRegl] == 0 && s[CGEcheance::kPourcentage] != 0) {
+        const std::vector<uint8_t> echeance(e, e + CGEcheance::kTailleRecord);
+        copie.InitConditionsReglement(true);
+        std::memcpy(e, echeance.data(), CGEcheance::kTailleRecord);
+        if (c[kCodeReglementDefaut] != 0) {
+          std::memcpy(e + CGEcheance::kCodeModeRegl, c + kCodeReglementDefaut, kTailleCodeReglement);
+          RecordPut<uint16_t>(e, CGEcheance::kNbJours, RecordGet<uint16_t>(c, kJoursEcheance));
+          e[CGEcheance::kParamEcheance] = c[kModeCalculEcheance];
+          e[CGEcheance::kRegleEcheance] = c[kTypeEcheance];
+          e[CGEcheance::kJourEcheance] = c[kJourEcheance];
+          RecordPut<EDate>(e, CGEcheance::kDateEcheance,
+                           CalcEcheance(RecordGet<EDate>(c, kDatePiece), RecordGet<uint16_t>(c, kJoursEcheance),
+                                        c[kTypeEcheance], c[kJourEcheance], c[kModeCalculEcheance],
+                                        RecordGet<int32_t>(c, kVersion)));
+        }
+      }
+      if (InsererEcheance(e, nullptr, nullptr) < 0) return RefuserEnregistrement(kRaisonEcheance);
+    }
+    Ecrire(r, kResteEcheances, Lire(c, kResteEcheances));
+  }
+
+  // The rest by the terms of the party.
+  const double reste = ArrondiMontant(Lire(c, kResteAPayer) - Lire(r, kTotalEcheances) + Lire(c, kTotalRegle));
+  if (reste == 0) return true;
+  CPiece* termes = c[kCodeTiers] != 0 ? &copie : this;
+  termes->InitConditionsReglement(true);
+  if (termes == &copie && c[kPourcentEcheance] == 0) {
+    termes = this;
+    InitConditionsReglement(true);
+  }
+  double restant = reste;
+  for (int i = 0; i < kNbTermes; ++i) {
+    m_echeances->InitBuffer();
+    auto* e = static_cast<uint8_t*>(m_echeances->GetBuffer());
+    if (!termes->CalcEcheanceTerme(e, i, reste, restant, reste < 0)) break;
+    std::memcpy(e, r, kTailleIdentite);
+    RecordPut<int32_t>(e, CGEcheance::kNumEcheance, numEcheance++);
+    if (InsererEcheance(e, nullptr, nullptr) < 0) return RefuserEnregistrement(kRaisonEcheance);
+    Ajouter(r, kTotalEcheances, RecordGet<double>(e, CGEcheance::kMontant));
+  }
+  Ajouter(r, kResteEcheances, reste);
+  return true;
+}
+
+bool CPiece::DefaireAffectationsEcheances() {
+  uint8_t* r = Record();
+  const uint8_t type = r[kTypePiece];
+  const uint8_t origine = TypePiece::IsAchat(type) ? CPaiement::origineAchat : CPaiement::origineVente;
+  SetKeyRangeEcheances();
+  std::vector<long> anciennes;
+  for (long pos = m_echeances->GetFirst(CGEcheance::kCleDocument); pos >= 0; pos = m_echeances->GetNext())
+    anciennes.push_back(pos);
+  CEchLink liens, liensPaiement;
+  liens.SetReadLinks(false);
+  liensPaiement.SetReadLinks(false);
+  CPaiement paiements;
+  paiements.SetReadLinks(false);
+  CGEcheance autres;
+  autres.SetReadLinks(false);
+  for (const long posEcheance : anciennes) {
+    if (m_echeances->RePos(posEcheance) < 0) return false;
+    const std::vector<uint8_t> echeance(static_cast<const uint8_t*>(m_echeances->GetBuffer()),
+                                        static_cast<const uint8_t*>(m_echeances->GetBuffer()) +
+                                            CGEcheance::kTailleRecord);
+    const uint8_t* e = echeance.data();
+    // The links of the due date: origin kind, party, document, due date.
+    uint8_t cle[CEchLink::kTailleCleEcheance] = {origine};
+    std::memcpy(cle + 1, r + kCodeTiers, kTailleCodeTiers);
+    std::memcpy(cle + 12, r + kPrefixePiece, 8);
+    std::memcpy(cle + 20, e + CGEcheance::kNumEcheance, 12);
+    std::vector<long> liensEcheance;
+    liens.SetKeyRange(CEchLink::kCleEcheance, cle, sizeof cle, cle, sizeof cle);
+    for (long pos = liens.GetFirst(CEchLink::kCleEcheance); pos >= 0; pos = liens.GetNext())
+      liensEcheance.push_back(pos);
+    for (const long posLien : liensEcheance) {
+      if (liens.RePos(posLien) < 0) continue;
+      const std::vector<uint8_t> lien(static_cast<const uint8_t*>(liens.GetBuffer()),
+                                      static_cast<const uint8_t*>(liens.GetBuffer()) + CEchLink::kTailleCleLien);
+      paiements.SetKeyRange(CPaiement::kCleNumero, lien.data(), CPaiement::kTailleCleNumero, lien.data(),
+                            CPaiement::kTailleCleNumero);
+      for (long posP = paiements.GetFirst(CPaiement::kCleNumero); posP >= 0; posP = paiements.GetNext()) {
+        auto* p = static_cast<uint8_t*>(paiements.GetBuffer());
+        if (std::memcmp(p + CPaiement::kPrefixePiece, r + kPrefixePiece, 8) != 0) continue;
+        RecordPut<int32_t>(p, CPaiement::kNumLettrage, 0);
+        RecordPut<double>(p, CPaiement::kMontantAffecte, 0);
+        RecordPut<double>(p, CPaiement::kMontantAffecteDevise, 0);
+        if (paiements.GDataTable::Update(posP) < 0) return false;
+        // Every link of that payment to a due date of this document type.
+        std::vector<long> liensP;
+        uint8_t clePaiement[CEchLink::kTailleClePaiement];
+        std::memcpy(clePaiement, lien.data(), sizeof clePaiement);
+        liensPaiement.SetKeyRange(CEchLink::kCleLien, clePaiement, sizeof clePaiement, clePaiement,
+                                  sizeof clePaiement);
+        for (long pl = liensPaiement.GetFirst(CEchLink::kCleLien); pl >= 0; pl = liensPaiement.GetNext())
+          liensP.push_back(pl);
+        for (const long pl : liensP) {
+          if (liensPaiement.RePos(pl) < 0) continue;
+          const auto* l = static_cast<const uint8_t*>(liensPaiement.GetBuffer());
+          uint8_t cleE[CGEcheance::kTailleCle0] = {type};
+          std::memcpy(cleE + 1, l + CEchLink::kPrefixePiece, 8);
+          std::memcpy(cleE + 9, l + CEchLink::kNumEcheance, 12);
+          const long posE = autres.GetEqual(CGEcheance::kCleDocument, cleE, sizeof cleE);
+          if (posE < 0) continue;
+          if (!liensPaiement.GDataTable::DeleteOne(pl)) return false;
+          // A due date left without links is paid no more.
+          uint8_t cleLiens[CEchLink::kTailleCleEcheance] = {origine};
+          std::memcpy(cleLiens + 1, r + kCodeTiers, kTailleCodeTiers);
+          std::memcpy(cleLiens + 12, cleE + 1, 20);
+          CEchLink restants;
+          restants.SetReadLinks(false);
+          restants.SetKeyRange(CEchLink::kCleEcheance, cleLiens, sizeof cleLiens, cleLiens, sizeof cleLiens);
+          if (restants.GetFirst(CEchLink::kCleEcheance) < 0 && autres.RePos(posE) >= 0) {
+            auto* a = static_cast<uint8_t*>(autres.GetBuffer());
+            RecordPut<double>(a, CGEcheance::kMontantRegle, 0);
+            RecordPut<double>(a, CGEcheance::kMontantRegleDevise, 0);
+            RecordPut<int32_t>(a, CGEcheance::kNumLettrage, 0);
+            if (autres.GDataTable::Update(posE) < 0) return false;
+          }
+        }
+        break;
+      }
+      if (liens.RePos(posLien) >= 0 && !liens.GDataTable::DeleteOne(posLien)) return false;
+    }
+    if (m_echeances->RePos(posEcheance) >= 0 && !m_echeances->GDataTable::DeleteOne(posEcheance)) return false;
+  }
+  return true;
+}
+
+// --- down-payment invoices ------------------------------------------------------------------
+
+bool CPiece::CreerFactureAcompte(uint8_t* paiement) {
+  const uint8_t* r = Record();
+  CSociete* societe = Societe();
+  if (!societe) return false;
+  CPiece facture;
+  facture.InitBuffer();
+  auto* f = static_cast<uint8_t*>(facture.GetBuffer());
+  f[kTypePiece] = TypePiece::kFactureAcompte;
+  RecordPut<EDate>(f, kDatePiece, RecordGet<EDate>(paiement, CPaiement::kDatePaiement));
+  const uint8_t* s = EAppServices::CurrentSocieteRecord();
+  const bool creation = s && s[kSocieteNumeroVentesCreation] != 0;
+  // The counter moves: two invoices never take the same number.
+  const bool numerote = creation ? societe->GetNumeroPiece(nullptr, TypePiece::kFactureAcompte, f + kPrefixePiece,
+                                                           true, false)
+                                 : societe->NumeroterPiece(nullptr, &facture, "FAC", false);
+  if (!numerote) return false;
+  f[kTypeTransfert] = r[kTypePiece];
+  std::memcpy(f + kPrefixeTransfert, r + kPrefixePiece, 8);
+  std::memcpy(f + kCodeTiers, r + kCodeTiers, kTailleBlocAcompte);
+  std::memcpy(f + kContactFacturation, r + kContactFacturation, kTailleContact);
+  std::memcpy(f + kContactLivraison, r + kContactLivraison, kTailleContact);
+  std::memcpy(paiement + CPaiement::kPrefixeAcompte, f + kPrefixePiece, 8);
+  std::memcpy(f + kCodeDevise, paiement + CPaiement::kCodeDevise, kTailleCodeDevise);
+  std::memcpy(f + kCodeReglementTicket, paiement + CPaiement::kCodeModeRegl, kTailleCodeReglement);
+  std::memcpy(f + kCodeReglementDefaut, paiement + CPaiement::kCodeModeRegl, kTailleCodeReglement);
+  return facture.Insert() >= 0;
+}
+
+bool CPiece::SupprimerFactureAcompte(const uint8_t* paiement, CPiece* copie) {
+  if (!AcompteAvecFacture(paiement)) return true;
+  // The rewritten payment keeps its invoice when the copy still has it.
+  if (copie) {
+    CPaiement& paiementsCopie = *copie->GetPaiements();
+    for (long pos = paiementsCopie.GetFirst(CPaiement::kCleDocument); pos >= 0; pos = paiementsCopie.GetNext())
+      if (AcompteAvecFacture(static_cast<const uint8_t*>(paiementsCopie.GetBuffer())) &&
+          MemeFactureAcompte(static_cast<const uint8_t*>(paiementsCopie.GetBuffer()), paiement))
+        return true;
+  }
+  CPaiement paiements;
+  paiements.SetReadLinks(false);
+  paiements.InitBuffer();
+  std::memcpy(paiements.GetBuffer(), paiement, CPaiement::kTailleRecord);
+  return paiements.SupprimerFactureAcompte();
+}

@@ -1,0 +1,480 @@
+// Saving whole documents: the working copy and its write-back, numbering,
+// line identifiers, order closing, settled due dates, vouchers, down-payment
+// invoices, and the save that fails late and leaves nothing behind.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <cstring>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "business/catalogue/CArticle.h"
+#include "business/catalogue/RecordBytes.h"
+#include "business/documents/CEchLink.h"
+#include "business/documents/CGEcheance.h"
+#include "business/documents/CLigne.h"
+#include "business/documents/CPaiement.h"
+#include "business/documents/CPiece.h"
+#include "business/documents/CPieceID.h"
+#include "business/documents/PartyEffects.h"
+#include "business/documents/TypePiece.h"
+#include "framework/ketrine/DRubricTable.h"
+#include "framework/orvasse/ESchema.h"
+#include "tests/business/documents/DocumentsDossier.h"
+
+namespace {
+
+uint8_t* R(EDataTable& t) { return static_cast<uint8_t*>(t.GetBuffer()); }
+
+constexpr int kTableBons = 16967, kTableAvoirs = 17982;
+
+class EnregistrementPieceTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dossier.IsReady());
+    PartyEffects::SetMajCumulsClient([this](uint8_t*, bool ajout, double, bool) {
+      cumuls += ajout ? 1 : -1;
+      return tiersAccepte;
+    });
+    PartyEffects::SetMajCumulsFournisseur(PartyEffects::GetMajCumulsClient());
+    CArticle articles;
+    articles.InitBuffer();
+    std::strcpy(reinterpret_cast<char*>(R(articles)), "A1");
+    ASSERT_GE(articles.Insert(), 0);
+  }
+  void TearDown() override {
+    PartyEffects::SetMajCumulsClient({});
+    PartyEffects::SetMajCumulsFournisseur({});
+    CPiece::SetChoixFacturesAcompte({});
+  }
+
+  // The header of a document being edited, in the stored table's buffer
+  // and written into the working copy.
+  void Entete(CPiece& pieces, CPiece& copie, uint8_t type, const char* prefixe, int32_t numero) {
+    DocumentsDossier::NouvellePiece(pieces, type, prefixe, numero);
+    RecordPutText(R(pieces), CPiece::kCodeTiers, CPiece::kTailleCodeTiers, "C1");
+    RecordPut<EDate>(R(pieces), CPiece::kDatePiece, EDate(2026, 3, 2));
+    std::memcpy(copie.GetBuffer(), pieces.GetBuffer(), CPiece::kTailleRecord);
+    ASSERT_GE(copie.GDataTable::Insert(), 0);
+    copie.SetKeyRangeLignes();
+  }
+  // An article line at the end of the document in `copie`'s buffer.
+  long Ligne(CPiece& copie, const char* article, double quantite, double livree = 0) {
+    CLigne& lignes = *copie.GetLignes();
+    lignes.InitBuffer();
+    uint8_t* l = R(lignes);
+    std::memcpy(l, copie.GetBuffer(), CPiece::kTailleIdentite);
+    lignes.NouveauGroupe();
+    l[CLigne::kTypeLigne] = CLigne::kLigneArticle;
+    std::strcpy(reinterpret_cast<char*>(l + CLigne::kCodeArticle), article);
+    std::strcpy(reinterpret_cast<char*>(l + CLigne::kCodeDepot), "1");
+    RecordPut(l, CLigne::kQuantite, quantite);
+    RecordPut(l, CLigne::kQteLivree, livree);
+    return lignes.Insert();
+  }
+  // A payment of the working copy.
+  long Paiement(CPiece& copie, double montant, uint8_t nature = 0, bool acompte = false) {
+    CPaiement& paiements = *copie.GetPaiements();
+    paiements.InitBuffer();
+    uint8_t* p = R(paiements);
+    const auto* e = R(copie);
+    p[CPaiement::kOrigine] = TypePiece::GetOrigineReglement(e[CPiece::kTypePiece]);
+    std::memcpy(p + CPaiement::kCodeTiers, e + CPiece::kCodeTiers, CPiece::kTailleCodeTiers);
+    std::memcpy(p + CPaiement::kTypePiece, e, CPiece::kTailleIdentite);
+    RecordPut(p, CPaiement::kMontant, montant);
+    RecordPut(p, CPaiement::kMontantDevise, montant);
+    RecordPut<EDate>(p, CPaiement::kDatePaiement, EDate(2026, 3, 2));
+    RecordPutText(p, CPaiement::kCodeModeRegl, CPaiement::kTailleCodeModeRegl, "CHQ");
+    p[CPaiement::kNature] = nature;
+    p[CPaiement::kAvecFactureAcompte] = acompte;
+    RecordPut<int32_t>(p, CPaiement::kNumPaiement, ++numPaiement);
+    return paiements.Insert();
+  }
+
+  // Opens the stored document of `pieces`' buffer again into `copie`.
+  static bool Rouvrir(CPiece& pieces, CPiece& copie) {
+    const auto* r = R(pieces);
+    const std::string prefixe(reinterpret_cast<const char*>(r + CPiece::kPrefixePiece));
+    return pieces.GetPiece(r[CPiece::kTypePiece], prefixe.c_str(), RecordGet<int32_t>(r, CPiece::kNumeroPiece)) >= 0 &&
+           pieces.CreerCopieTravail(copie, nullptr, 0);
+  }
+
+  // Records of one document in the dossier.
+  struct Contenu {
+    bool entete = false;
+    std::vector<std::vector<uint8_t>> lignes, paiements, echeances;
+  };
+  Contenu Lire(uint8_t type, const char* prefixe, int32_t numero) {
+    Contenu c;
+    CPiece pieces;
+    c.entete = pieces.GetPiece(type, prefixe, numero) >= 0;
+    if (!c.entete) {
+      DocumentsDossier::NouvellePiece(pieces, type, prefixe, numero);
+    }
+    auto tout = [](GDataTable& t, int cle, size_t taille, std::vector<std::vector<uint8_t>>& v) {
+      for (long pos = t.GetFirst(cle); pos >= 0; pos = t.GetNext()) v.emplace_back(R(t), R(t) + taille);
+    };
+    pieces.SetKeyRangeLignes();
+    tout(*pieces.GetLignes(), CLigne::kCleLigne, CLigne::kTailleDonnees, c.lignes);
+    pieces.SetKeyRangePaiements();
+    tout(*pieces.GetPaiements(), CPaiement::kCleDocument, CPaiement::kTailleRecord, c.paiements);
+    pieces.SetKeyRangeEcheances();
+    tout(*pieces.GetEcheances(), CGEcheance::kCleDocument, CGEcheance::kTailleRecord, c.echeances);
+    return c;
+  }
+  static double Sorties() {
+    CArticle articles;
+    char cle[CArticle::kCodeArtSize] = "A1";
+    if (articles.GetEqual(0, cle, sizeof cle) < 0) return -1;
+    return RecordGet<double>(R(articles), CArticle::kQteSorties);
+  }
+  bool Sql(const std::string& sql) { return dossier.Sql(sql); }
+
+  DocumentsDossier dossier;
+  int cumuls = 0;
+  int32_t numPaiement = 1;
+  bool tiersAccepte = true;
+};
+
+std::string Prefixe(const uint8_t* r) { return std::string(reinterpret_cast<const char*>(r + CPiece::kPrefixePiece)); }
+
+TEST_F(EnregistrementPieceTest, NewInvoiceIsNumberedAndItsRewriteKeepsLineIdentifiers) {
+  CPiece pieces;
+  CPieceTemp copie;
+  Entete(pieces, copie, TypePiece::kFacture, "", 0);
+  ASSERT_GE(Ligne(copie, "A1", 2), 0);
+  ASSERT_GE(Ligne(copie, "", 1), 0);  // no article: a text line
+  ASSERT_TRUE(pieces.EnregistrerCopieTravail(false, copie)) << pieces.GetErreurEnregistrement().GetString();
+  EXPECT_TRUE(pieces.GetErreurEnregistrement().IsEmpty());
+  EXPECT_FALSE(pieces.IsInTransaction());
+  EXPECT_EQ(cumuls, 1);
+
+  const int32_t numero = RecordGet<int32_t>(R(pieces), CPiece::kNumeroPiece);
+  const std::string prefixe = Prefixe(R(pieces));
+  ASSERT_GT(numero, 0);
+  EXPECT_NE(GetIdPiece(nullptr, TypePiece::kFacture, prefixe.c_str(), numero), 0);
+  Contenu stocke = Lire(TypePiece::kFacture, prefixe.c_str(), numero);
+  ASSERT_TRUE(stocke.entete);
+  ASSERT_EQ(stocke.lignes.size(), 2u);
+  EXPECT_EQ(stocke.lignes[0][CLigne::kTypeLigne], CLigne::kLigneArticle);
+  EXPECT_EQ(stocke.lignes[1][CLigne::kTypeLigne], CLigne::kLigneTexte);
+  EXPECT_EQ(Sorties(), 2);
+  const int32_t id1 = RecordGet<int32_t>(stocke.lignes[0].data(), CLigne::kIdLigne);
+  const int32_t id2 = RecordGet<int32_t>(stocke.lignes[1].data(), CLigne::kIdLigne);
+  ASSERT_NE(id1, 0);
+
+  // Opened again: the copy holds the stored lines; one changed, one added.
+  CPieceTemp copie2;
+  ASSERT_TRUE(Rouvrir(pieces, copie2));
+  CLigne& lignesCopie = *copie2.GetLignes();
+  ASSERT_GE(lignesCopie.GetFirst(CLigne::kCleLigne), 0);
+  RecordPut(R(lignesCopie), CLigne::kQuantite, 5.0);
+  ASSERT_GE(lignesCopie.GDataTable::Update(lignesCopie.GetCurrent()), 0);
+  ASSERT_GE(Ligne(copie2, "A1", 1), 0);
+  ASSERT_TRUE(pieces.EnregistrerCopieTravail(true, copie2)) << pieces.GetErreurEnregistrement().GetString();
+
+  stocke = Lire(TypePiece::kFacture, prefixe.c_str(), numero);
+  ASSERT_EQ(stocke.lignes.size(), 3u);
+  EXPECT_EQ(RecordGet<int32_t>(stocke.lignes[0].data(), CLigne::kIdLigne), id1);
+  EXPECT_EQ(RecordGet<double>(stocke.lignes[0].data(), CLigne::kQuantite), 5);
+  EXPECT_EQ(RecordGet<int32_t>(stocke.lignes[1].data(), CLigne::kIdLigne), id2);
+  const int32_t id3 = RecordGet<int32_t>(stocke.lignes[2].data(), CLigne::kIdLigne);
+  EXPECT_NE(id3, 0);
+  EXPECT_NE(id3, id1);
+  EXPECT_NE(id3, id2);
+  EXPECT_EQ(RecordGet<int32_t>(R(pieces), CPiece::kVersion), RecordGet<int32_t>(R(pieces), CPiece::kVersionCreation));
+}
+
+// An order closes on save only when every line is delivered to a quantity
+// that is not 0.
+TEST_F(EnregistrementPieceTest, OrderClosesWhenEveryLineIsDelivered) {
+  struct Cas {
+    const char* nom;
+    std::vector<std::pair<double, double>> lignes;  // quantity, delivered
+    uint8_t cloture;
+  };
+  const Cas cas[] = {
+      {"all delivered", {{3, 3}, {1, 1}}, 1},
+      {"one line short by the last unit", {{3, 3}, {2, 1}}, 0},
+      {"a line with both quantities 0", {{3, 3}, {0, 0}}, 0},
+      {"no line", {}, 0},
+  };
+  int32_t numero = 100;
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    CPiece pieces;
+    CPieceTemp copie;
+    Entete(pieces, copie, TypePiece::kCommandeClient, "CC", ++numero);
+    R(pieces)[1677] = 1;
+    for (const auto& [quantite, livree] : c.lignes) ASSERT_GE(Ligne(copie, "A1", quantite, livree), 0);
+    ASSERT_TRUE(pieces.EnregistrerCopieTravail(false, copie)) << pieces.GetErreurEnregistrement().GetString();
+    CPiece relue;
+    ASSERT_GE(relue.GetPiece(TypePiece::kCommandeClient, Prefixe(R(pieces)).c_str(),
+                             RecordGet<int32_t>(R(pieces), CPiece::kNumeroPiece)),
+              0);
+    EXPECT_EQ(R(relue)[CPiece::kCloture], c.cloture);
+    EXPECT_EQ(R(relue)[1677], c.cloture ? 0 : 1);
+  }
+}
+
+TEST_F(EnregistrementPieceTest, InvoicePaymentsBecomeSettledDueDatesBeforeTheRest) {
+  CPiece pieces;
+  CPieceTemp copie;
+  Entete(pieces, copie, TypePiece::kFacture, "", 0);
+  for (CPiece* p : {static_cast<CPiece*>(&pieces), static_cast<CPiece*>(&copie)}) {
+    RecordPut(R(*p), CPiece::kResteAPayer, 60.0);
+    RecordPut(R(*p), CPiece::kTotalRegle, 40.0);
+  }
+  ASSERT_GE(copie.GDataTable::Update(copie.GetCurrent()), 0);
+  ASSERT_GE(Paiement(copie, 25), 0);
+  ASSERT_GE(Paiement(copie, 15), 0);
+  ASSERT_TRUE(pieces.EnregistrerCopieTravail(false, copie)) << pieces.GetErreurEnregistrement().GetString();
+
+  const Contenu stocke = Lire(TypePiece::kFacture, Prefixe(R(pieces)).c_str(),
+                              RecordGet<int32_t>(R(pieces), CPiece::kNumeroPiece));
+  ASSERT_EQ(stocke.paiements.size(), 2u);
+  ASSERT_EQ(stocke.echeances.size(), 3u);
+  const double montants[] = {25, 15, 60}, regles[] = {25, 15, 0};
+  for (size_t i = 0; i < 3; ++i) {
+    const uint8_t* e = stocke.echeances[i].data();
+    EXPECT_EQ(RecordGet<int32_t>(e, CGEcheance::kNumEcheance), static_cast<int32_t>(i + 1));
+    EXPECT_EQ(RecordGet<double>(e, CGEcheance::kMontant), montants[i]);
+    EXPECT_EQ(RecordGet<double>(e, CGEcheance::kMontantRegle), regles[i]);
+  }
+  for (size_t i = 0; i < 2; ++i)
+    EXPECT_EQ(RecordGet<int32_t>(stocke.echeances[i].data(), CGEcheance::kNumLettrage),
+              RecordGet<int32_t>(stocke.paiements[i].data(), CPaiement::kNumLettrage));
+  EXPECT_NE(RecordGet<int32_t>(stocke.paiements[0].data(), CPaiement::kNumLettrage), 0);
+  EXPECT_EQ(RecordGet<double>(R(pieces), CPiece::kTotalRegle), 40);
+  EXPECT_EQ(RecordGet<double>(R(pieces), CPiece::kTotalEcheances), 100);
+
+  // Rewritten unchanged: the old allocations are undone and the same due
+  // dates come back, each payment linked once.
+  CPieceTemp copie2;
+  ASSERT_TRUE(Rouvrir(pieces, copie2));
+  ASSERT_TRUE(pieces.EnregistrerCopieTravail(true, copie2)) << pieces.GetErreurEnregistrement().GetString();
+  const Contenu relu = Lire(TypePiece::kFacture, Prefixe(R(pieces)).c_str(),
+                            RecordGet<int32_t>(R(pieces), CPiece::kNumeroPiece));
+  ASSERT_EQ(relu.paiements.size(), 2u);
+  ASSERT_EQ(relu.echeances.size(), 3u);
+  for (size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(RecordGet<double>(relu.echeances[i].data(), CGEcheance::kMontant), montants[i]);
+    EXPECT_EQ(RecordGet<double>(relu.echeances[i].data(), CGEcheance::kMontantRegle), regles[i]);
+  }
+  CEchLink liens;
+  int nbLiens = 0;
+  for (long pos = liens.GetFirst(CEchLink::kCleLien); pos >= 0; pos = liens.GetNext()) ++nbLiens;
+  EXPECT_EQ(nbLiens, 2);
+  EXPECT_EQ(RecordGet<double>(R(pieces), CPiece::kTotalEcheances), 100);
+}
+
+// A gift-voucher payment settles the voucher it used; a credit note paid
+// out is issued, one taken is used. Each takes the stored payment's
+// reference.
+TEST_F(EnregistrementPieceTest, VoucherAndCreditNotePaymentsMoveTheirStates) {
+  struct Cas {
+    const char* nom;
+    int table, cleOffset, etatOffset;
+    uint8_t nature;
+    double montant;
+    int32_t etat;
+  };
+  const Cas cas[] = {
+      {"gift voucher", kTableBons, 133, 153, 15, 20, 5},
+      {"credit note issued", kTableAvoirs, 20, 16, 16, -20, 0},
+      {"credit note used", kTableAvoirs, 40, 16, 16, 20, 2},
+  };
+  int32_t numero = 10;
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    CPiece pieces;
+    CPieceTemp copie;
+    Entete(pieces, copie, TypePiece::kBonLivraison, "BL", ++numero);
+    ASSERT_GE(Paiement(copie, c.montant, c.nature), 0);
+    const uint8_t* p = R(*copie.GetPaiements());
+    EDataTable bons(c.table, dossier.Schema());
+    bons.InitBuffer();
+    uint8_t* b = R(bons);
+    RecordPut<int32_t>(b, c.table == kTableBons ? 1 : 0, numero);
+    std::memcpy(b + c.cleOffset, p + CPaiement::kPrefixePiece, 8);
+    std::memcpy(b + c.cleOffset + 8, p + CPaiement::kNumPaiement, 12);
+    RecordPut<int32_t>(b, c.etatOffset, 1);
+    const long pos = bons.Insert();
+    ASSERT_GE(pos, 0);
+
+    ASSERT_TRUE(pieces.EnregistrerCopieTravail(false, copie)) << pieces.GetErreurEnregistrement().GetString();
+    const Contenu stocke = Lire(TypePiece::kBonLivraison, Prefixe(R(pieces)).c_str(),
+                                RecordGet<int32_t>(R(pieces), CPiece::kNumeroPiece));
+    ASSERT_EQ(stocke.paiements.size(), 1u);
+    const uint8_t* s = stocke.paiements[0].data();
+    ASSERT_GE(bons.RePos(pos), 0);
+    EXPECT_EQ(RecordGet<int32_t>(R(bons), c.etatOffset), c.etat);
+    EXPECT_EQ(std::memcmp(R(bons) + c.cleOffset, s + CPaiement::kPrefixePiece, 8), 0);
+    EXPECT_EQ(std::memcmp(R(bons) + c.cleOffset + 8, s + CPaiement::kNumPaiement, 12), 0);
+  }
+}
+
+// A save that fails after everything is written leaves nothing: no header,
+// line, payment, due date, stock move, and no open transaction; the caller
+// gets the reason. The invoice took its number inside the save.
+TEST_F(EnregistrementPieceTest, LateFailureRollsTheWholeSaveBack) {
+  struct Cas {
+    const char* nom;
+    bool tiersRefuse, paiementRefuse;
+    const char* raison;
+  };
+  const Cas cas[] = {
+      {"party figures refused", true, false, "cumuls"},
+      {"payment refused", false, true, "glement de 15"},
+  };
+  int32_t numero = 40;
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    tiersAccepte = !c.tiersRefuse;
+    CPiece pieces;
+    CPieceTemp copie;
+    Entete(pieces, copie, TypePiece::kFacture, "FX", ++numero);
+    ASSERT_GE(Ligne(copie, "A1", 4), 0);
+    ASSERT_GE(Paiement(copie, 10), 0);
+    ASSERT_GE(Paiement(copie, 15), 0);
+    const std::string table = pieces.GetPaiements()->GetRubric()->GetName().GetString();
+    if (c.paiementRefuse)
+      ASSERT_TRUE(Sql("CREATE UNIQUE INDEX essai_refus ON \"" + table + "\"(substr(k0, 1, 2))"));
+    const double avant = Sorties();
+    EXPECT_FALSE(pieces.EnregistrerCopieTravail(false, copie));
+    EXPECT_NE(std::string(pieces.GetErreurEnregistrement().GetString()).find(c.raison), std::string::npos)
+        << pieces.GetErreurEnregistrement().GetString();
+    EXPECT_FALSE(pieces.IsInTransaction());
+    // The header as it was, not numbered, and nothing in the dossier.
+    EXPECT_EQ(RecordGet<int32_t>(R(pieces), CPiece::kNumeroPiece), numero);
+    CPiece toutes;
+    CLigne lignes;
+    CPaiement paiements;
+    CGEcheance echeances;
+    for (GDataTable* t : std::initializer_list<GDataTable*>{&toutes, &lignes, &paiements, &echeances})
+      EXPECT_LT(t->GetFirst(0), 0);
+    EXPECT_EQ(Sorties(), avant);
+    if (c.paiementRefuse) ASSERT_TRUE(Sql("DROP INDEX essai_refus"));
+  }
+}
+
+TEST_F(EnregistrementPieceTest, ClosedDocumentRewrittenKeepsItsPayments) {
+  CPiece pieces;
+  CPieceTemp copie;
+  Entete(pieces, copie, TypePiece::kCommandeClient, "CC", 7);
+  ASSERT_GE(Ligne(copie, "A1", 2, 2), 0);
+  ASSERT_GE(Paiement(copie, 30), 0);
+  ASSERT_TRUE(pieces.EnregistrerCopieTravail(false, copie)) << pieces.GetErreurEnregistrement().GetString();
+  ASSERT_EQ(R(pieces)[CPiece::kCloture], 1);
+  const std::string prefixe = Prefixe(R(pieces));
+  const int32_t numero = RecordGet<int32_t>(R(pieces), CPiece::kNumeroPiece);
+  const std::string libelle = reinterpret_cast<const char*>(
+      Lire(TypePiece::kCommandeClient, prefixe.c_str(), numero).paiements.at(0).data() + CPaiement::kLibelle);
+  EXPECT_EQ(libelle.rfind("Acompte sur ", 0), 0u) << libelle;
+
+  CPieceTemp copie2;
+  ASSERT_TRUE(Rouvrir(pieces, copie2));
+  ASSERT_TRUE(pieces.EnregistrerCopieTravail(true, copie2)) << pieces.GetErreurEnregistrement().GetString();
+  const Contenu stocke = Lire(TypePiece::kCommandeClient, prefixe.c_str(), numero);
+  ASSERT_EQ(stocke.paiements.size(), 1u);
+  EXPECT_EQ(RecordGet<double>(stocke.paiements[0].data(), CPaiement::kMontant), 30);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(stocke.paiements[0].data() + CPaiement::kLibelle)), libelle);
+  EXPECT_EQ(RecordGet<double>(R(pieces), CPiece::kTotalRegle), 30);
+  EXPECT_EQ(R(pieces)[CPiece::kCloture], 1);
+}
+
+// A ticked down payment gets its invoice; dropping it from the document
+// deletes that invoice; an unticked one loses its down-payment data.
+TEST_F(EnregistrementPieceTest, DownPaymentInvoicesFollowTheChoiceAndThePayments) {
+  bool cocher = true;
+  int proposes = 0;
+  CPiece::SetChoixFacturesAcompte([&](std::vector<CPiece::ChoixAcompte>& choix) {
+    proposes += static_cast<int>(choix.size());
+    for (auto& item : choix) {
+      EXPECT_NE(std::string(item.texte.GetString()).find("CHQ"), std::string::npos);
+      item.coche = cocher;
+    }
+  });
+  CPiece pieces;
+  CPieceTemp copie;
+  Entete(pieces, copie, TypePiece::kCommandeClient, "CC", 8);
+  ASSERT_GE(Paiement(copie, 50, 0, true), 0);
+  ASSERT_TRUE(pieces.EnregistrerCopieTravail(false, copie)) << pieces.GetErreurEnregistrement().GetString();
+  EXPECT_EQ(proposes, 1);
+  const std::string prefixe = Prefixe(R(pieces));
+  const int32_t numero = RecordGet<int32_t>(R(pieces), CPiece::kNumeroPiece);
+  std::vector<uint8_t> paiement = Lire(TypePiece::kCommandeClient, prefixe.c_str(), numero).paiements.at(0);
+  ASSERT_EQ(paiement[CPaiement::kAvecFactureAcompte], 1);
+  const int32_t numeroFacture = RecordGet<int32_t>(paiement.data(), CPaiement::kNumeroAcompte);
+  const std::string prefixeFacture(reinterpret_cast<const char*>(paiement.data() + CPaiement::kPrefixeAcompte));
+  ASSERT_NE(numeroFacture, 0);
+  CPiece factures;
+  ASSERT_GE(factures.GetPiece(TypePiece::kFactureAcompte, prefixeFacture.c_str(), numeroFacture), 0);
+  EXPECT_EQ(R(factures)[CPiece::kTypeTransfert], TypePiece::kCommandeClient);
+  EXPECT_EQ(RecordGet<int32_t>(R(factures), CPiece::kNumeroTransfert), numero);
+
+  // Rewritten with the payment kept: the invoice stays.
+  CPieceTemp copie2;
+  ASSERT_TRUE(Rouvrir(pieces, copie2));
+  ASSERT_TRUE(pieces.EnregistrerCopieTravail(true, copie2)) << pieces.GetErreurEnregistrement().GetString();
+  EXPECT_GE(factures.GetPiece(TypePiece::kFactureAcompte, prefixeFacture.c_str(), numeroFacture), 0);
+  EXPECT_EQ(proposes, 1);
+
+  // Rewritten without it: the invoice goes.
+  CPieceTemp copie3;
+  ASSERT_TRUE(Rouvrir(pieces, copie3));
+  CPaiement& paiementsCopie = *copie3.GetPaiements();
+  ASSERT_GE(paiementsCopie.GetFirst(CPaiement::kCleDocument), 0);
+  ASSERT_TRUE(paiementsCopie.GDataTable::DeleteOne(paiementsCopie.GetCurrent()));
+  ASSERT_TRUE(pieces.EnregistrerCopieTravail(true, copie3)) << pieces.GetErreurEnregistrement().GetString();
+  EXPECT_LT(factures.GetPiece(TypePiece::kFactureAcompte, prefixeFacture.c_str(), numeroFacture), 0);
+  EXPECT_TRUE(Lire(TypePiece::kCommandeClient, prefixe.c_str(), numero).paiements.empty());
+
+  // Cancelled: stored without invoice and without down-payment data.
+  cocher = false;
+  CPieceTemp copie4;
+  ASSERT_TRUE(Rouvrir(pieces, copie4));
+  ASSERT_GE(Paiement(copie4, 20, 0, true), 0);
+  ASSERT_TRUE(pieces.EnregistrerCopieTravail(true, copie4)) << pieces.GetErreurEnregistrement().GetString();
+  paiement = Lire(TypePiece::kCommandeClient, prefixe.c_str(), numero).paiements.at(0);
+  EXPECT_EQ(paiement[CPaiement::kAvecFactureAcompte], 0);
+  EXPECT_EQ(RecordGet<int32_t>(paiement.data(), CPaiement::kNumeroAcompte), 0);
+}
+
+TEST_F(EnregistrementPieceTest, DocumentBuiltByProgramIsSavedWithItsEffects) {
+  CPiece pieces;
+  DocumentsDossier::NouvellePiece(pieces, TypePiece::kBonLivraison, "BL", 3);
+  RecordPutText(R(pieces), CPiece::kCodeTiers, CPiece::kTailleCodeTiers, "C1");
+  pieces.SetKeyRangeLignes();
+  ASSERT_GE(Ligne(pieces, "A1", 3), 0);
+  ASSERT_GE(DocumentsDossier::AjouterPaiement(pieces, 12, "x"), 0);
+
+  // Refused by the party: nothing written, stock untouched.
+  tiersAccepte = false;
+  EXPECT_LT(pieces.EnregistrerPiece(true, 0, nullptr, 0), 0);
+  EXPECT_FALSE(pieces.GetErreurEnregistrement().IsEmpty());
+  EXPECT_FALSE(pieces.IsInTransaction());
+  EXPECT_FALSE(Lire(TypePiece::kBonLivraison, "BL", 3).entete);
+  EXPECT_EQ(Sorties(), 0);
+
+  tiersAccepte = true;
+  ASSERT_GE(pieces.EnregistrerPiece(true, 0, nullptr, 0), 0) << pieces.GetErreurEnregistrement().GetString();
+  EXPECT_TRUE(Lire(TypePiece::kBonLivraison, "BL", 3).entete);
+  EXPECT_NE(GetIdPiece(nullptr, TypePiece::kBonLivraison, "BL", 3), 0);
+  EXPECT_EQ(RecordGet<double>(R(pieces), CPiece::kTotalRegle), 12);
+  EXPECT_EQ(Sorties(), 3);
+}
+
+TEST_F(EnregistrementPieceTest, StockDocumentCopyHasNoPayments) {
+  CPiece pieces;
+  DocumentsDossier::NouvellePiece(pieces, TypePiece::kSortieStock, "SS", 1);
+  ASSERT_GE(pieces.Insert(), 0);
+  ASSERT_GE(DocumentsDossier::AjouterPaiement(pieces, 5, "x"), 0);
+  CPieceTemp copie;
+  EXPECT_TRUE(pieces.CreerCopieTravail(copie, nullptr, 0));
+  copie.SetKeyRangePaiements();
+  EXPECT_LT(copie.GetPaiements()->GetFirst(CPaiement::kCleDocument), 0);
+}
+
+}  // namespace
