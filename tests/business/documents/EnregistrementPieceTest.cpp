@@ -339,8 +339,9 @@ TEST_F(EnregistrementPieceTest, LateFailureRollsTheWholeSaveBack) {
     ASSERT_GE(Paiement(copie, 10), 0);
     ASSERT_GE(Paiement(copie, 15), 0);
     const std::string table = pieces.GetPaiements()->GetRubric()->GetName().GetString();
-    if (c.paiementRefuse)
+    if (c.paiementRefuse) {
       ASSERT_TRUE(Sql("CREATE UNIQUE INDEX essai_refus ON \"" + table + "\"(substr(k0, 1, 2))"));
+    }
     const double avant = Sorties();
     EXPECT_FALSE(pieces.EnregistrerCopieTravail(false, copie));
     EXPECT_NE(std::string(pieces.GetErreurEnregistrement().GetString()).find(c.raison), std::string::npos)
@@ -355,7 +356,9 @@ TEST_F(EnregistrementPieceTest, LateFailureRollsTheWholeSaveBack) {
     for (GDataTable* t : std::initializer_list<GDataTable*>{&toutes, &lignes, &paiements, &echeances})
       EXPECT_LT(t->GetFirst(0), 0);
     EXPECT_EQ(Sorties(), avant);
-    if (c.paiementRefuse) ASSERT_TRUE(Sql("DROP INDEX essai_refus"));
+    if (c.paiementRefuse) {
+      ASSERT_TRUE(Sql("DROP INDEX essai_refus"));
+    }
   }
 }
 
