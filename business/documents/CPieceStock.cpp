@@ -15,6 +15,7 @@
 #include "business/documents/CLigne.h"
 #include "business/documents/CLigneComp.h"
 #include "business/documents/CPiece.h"
+#include "business/documents/CReservArt.h"
 #include "business/documents/LineAmountCalculator.h"
 #include "data/EAppServices.h"
 #include "data/Rounding.h"
@@ -36,6 +37,8 @@ enum : uint8_t {
   tFabrication = 26,
   tFactureFourn = 12
 };
+// Ticket line kind of a reservation.
+constexpr uint8_t kLigneTicketReservation = 4;
 
 double Get(const uint8_t *r, int offset) {
   return RecordGet<double>(r, offset);
@@ -79,6 +82,28 @@ double QuantiteCommande(const uint8_t *l) {
   const double reste =
       Rounded(quantite - livree, EAppServices::CurrentDecimals().quantities);
   return reste != 0 && soldee > reste ? reste : soldee;
+}
+
+// The amount excl. tax of the reservation a ticket reservation line
+// stands for (0 for any other line or without one).
+double MontantReservation(const uint8_t *ligne) {
+  double ht = 0, net = 0;
+  if (ligne[CLigne::kTypePiece] == tTicket &&
+      ligne[CLigne::kTypeLigneTicket] == kLigneTicketReservation) {
+    CReservArt reservations;
+    reservations.TrouverReservation(ligne, ht, net);
+  }
+  return ht;
+}
+
+double MontantReservationComposant(const uint8_t *composant) {
+  double ht = 0, net = 0;
+  if (composant[CLigneComp::kTypePiece] == tTicket &&
+      composant[CLigneComp::kTypeLigneTicket] == kLigneTicketReservation) {
+    CReservArt reservations;
+    reservations.TrouverReservationComposant(composant, ht, net);
+  }
+  return ht;
 }
 
 } // namespace
@@ -188,7 +213,8 @@ CPiece::EffetStock CPiece::EffetStockLigne(ArticleStockTables &t, bool apply,
               : l;
       Put(h, kTotalMarge,
           Get(h, kTotalMarge) + Get(m, CLigne::kMontantHT) -
-              Get(m, CLigne::kQuantite) * Get(m, CLigne::kPxRevient));
+              Get(m, CLigne::kQuantite) * Get(m, CLigne::kPxRevient) +
+              MontantReservation(m));
     }
     if (updateMargin && speciale)
       Put(h, kTotalMarge, 0.0);
@@ -304,7 +330,9 @@ CPiece::EffetStock CPiece::EffetStockComposants(ArticleStockTables& t, bool appl
                                                Get(avant.data(), CLigneComp::kQuantite) / qLigne);
         if (updateMargin)
           Put(h, kTotalMarge,
-              Get(h, kTotalMarge) + Rounded(Get(c, CLigneComp::kMontantHT) - valeur, decimales.amounts));
+              Get(h, kTotalMarge) + Rounded(Get(c, CLigneComp::kMontantHT) - valeur +
+                                                    MontantReservationComposant(c),
+                                                decimales.amounts));
       }
       if (m_ecritureStock && !articles.MAJStockLigneComp(c, bouge, genre, apply)) {
         m_erreurStock = articles.GetErreurStock();

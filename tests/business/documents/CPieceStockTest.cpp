@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 #include "business/catalogue/ArticleStockTables.h"
 #include "business/catalogue/CArticle.h"
 #include "business/documents/CLigneComp.h"
+#include "business/documents/CReservArt.h"
 #include "tests/business/documents/DocumentsDossier.h"
 
 namespace {
@@ -258,4 +260,46 @@ TEST(CPieceStock, ComponentLinesCarryThePackagesMovement) {
   EXPECT_STREQ(reinterpret_cast<const char*>(Dossier::Record(relue) + CLigneComp::kCodeDepot), "1");
   ASSERT_TRUE(pieces.MajStockLigne(t, false, false));
   EXPECT_DOUBLE_EQ(Figure("PIECE", CArticle::kQteSorties), 0);
+}
+
+// A ticket's reservation line adds its reservation's amount excl. tax to
+// the ticket's margin; without a matching reservation it adds nothing.
+TEST(CPieceStock, ReservationLineAddsItsReservationToTheMargin) {
+  Dossier dossier;
+  ASSERT_TRUE(dossier.IsReady());
+  CArticle articles;
+  ASSERT_GE(NewArticle(articles, "RESA"), 0);
+  CPiece pieces;
+  ASSERT_GE(NewPiece(pieces, 24, 1), 0);
+  ASSERT_GE(NewLigne(pieces, "RESA", 2), 0);
+  CLigne& lignes = *pieces.GetLignes();
+  uint8_t* l = Dossier::Record(lignes);
+  l[CLigne::kTypeLigneTicket] = 4;
+  std::strcpy(reinterpret_cast<char*>(l + CLigne::kCodeTiers), "C1");
+  ASSERT_GE(lignes.Update(), 0);
+  uint8_t* h = Dossier::Record(pieces);
+  ArticleStockTables t;
+  auto marge = [&] {
+    RecordPut(h, CPiece::kTotalMarge, 0.0);
+    EXPECT_TRUE(pieces.MajStockLigne(t, true, true)) << pieces.GetErreurStock().GetString();
+    EXPECT_TRUE(pieces.MajStockLigne(t, false, false));
+    return RecordGet<double>(h, CPiece::kTotalMarge);
+  };
+  const double sansReservation = marge();
+  // The reservation of another quantity does not match.
+  std::vector<uint8_t> reserve(l, l + CLigne::kTailleRecord);
+  RecordPut(reserve.data(), CLigne::kQteSoldee, RecordGet<double>(l, CLigne::kMontantTTC));
+  RecordPut(reserve.data(), CLigne::kMontantHT, 7.5);
+  RecordPut(reserve.data(), CLigne::kQuantite, 3.0);
+  RecordPut<int32_t>(reserve.data(), CLigne::kNumPiece, 99);
+  CReservArt reservations;
+  ASSERT_TRUE(reservations.CreerReservation(reserve.data()));
+  EXPECT_DOUBLE_EQ(marge(), sansReservation);
+  RecordPut(reserve.data(), CLigne::kQuantite, 2.0);
+  RecordPut<int32_t>(reserve.data(), CLigne::kNumPiece, 1);
+  ASSERT_TRUE(reservations.CreerReservation(reserve.data()));
+  EXPECT_DOUBLE_EQ(marge(), sansReservation + 7.5);
+  // Any other ticket line kind leaves it out.
+  l[CLigne::kTypeLigneTicket] = 0;
+  EXPECT_DOUBLE_EQ(marge(), sansReservation);
 }
