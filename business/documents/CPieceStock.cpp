@@ -17,6 +17,7 @@
 #include "business/documents/CPiece.h"
 #include "business/documents/CReservArt.h"
 #include "business/documents/LineAmountCalculator.h"
+#include "business/documents/TransactionPiece.h"
 #include "data/EAppServices.h"
 #include "data/Rounding.h"
 
@@ -48,28 +49,6 @@ double Rounded(double value, int decimals) {
   RoundToDecimals(value, decimals);
   return value;
 }
-
-// A transaction opened only when none is open, ended only by its opener.
-class TransactionPiece {
-public:
-  explicit TransactionPiece(GDataTable &table) : m_table(table) {
-    m_ouverte = !table.IsInTransaction() && table.StartTransaction();
-  }
-  ~TransactionPiece() {
-    if (m_ouverte)
-      m_table.AbortTransaction();
-  }
-  bool Valider() {
-    if (!m_ouverte)
-      return true;
-    m_ouverte = false;
-    return m_table.CloseTransaction();
-  }
-
-private:
-  GDataTable &m_table;
-  bool m_ouverte = false;
-};
 
 // The quantity an order line still moves: what remains to deliver, or the
 // quantity it was closed at.
