@@ -373,4 +373,67 @@ TEST_F(AvoirsTest, ExpiryAndFilter) {
   EXPECT_EQ(vus, "4 ");
 }
 
+// Taking a credit note as a payment: only an issued one, only once.
+TEST_F(AvoirsTest, ACreditNotePaysOnce) {
+  RecordPut<uint16_t>(dossier.SocieteRecord(), 2903, 6);
+  ASSERT_GE(Emettre(), 0);
+  const uint32_t emis = Numero();
+  ASSERT_GE(Emettre(CAvoirs::kUtilise), 0);
+  const uint32_t utilise = Numero();
+  ASSERT_GE(Emettre(CAvoirs::kEmis, EDate(2025, 9, 9)), 0);
+  const uint32_t perime = Numero();
+  ASSERT_TRUE(avoirs.PrendreEnReglement(emis, "T", 12));
+  ASSERT_GE(avoirs.GetEqual(0, &emis, sizeof emis), 0);
+  const auto* r = static_cast<const uint8_t*>(avoirs.GetBuffer());
+  EXPECT_EQ(RecordGet<int32_t>(r, CAvoirs::kEtatAvoir), CAvoirs::kReglementEnCours);
+  EXPECT_EQ(Texte(avoirs, CAvoirs::kUtilPrefixe), "T");
+  EXPECT_EQ(RecordGet<int32_t>(r, CAvoirs::kUtilNumero), 12);
+  EXPECT_FALSE(avoirs.PrendreEnReglement(emis, "U", 3));  // already taken
+  EXPECT_FALSE(avoirs.PrendreEnReglement(utilise, "T", 12));
+  EXPECT_FALSE(avoirs.PrendreEnReglement(perime, "T", 12));
+  EXPECT_FALSE(avoirs.PrendreEnReglement(99, "T", 12));  // missing
+  EXPECT_FALSE(avoirs.IsInTransaction());
+  ASSERT_GE(avoirs.GetEqual(0, &emis, sizeof emis), 0);
+  EXPECT_EQ(Texte(avoirs, CAvoirs::kUtilPrefixe), "T");
+  ASSERT_GE(avoirs.GetEqual(0, &perime, sizeof perime), 0);
+  EXPECT_EQ(Texte(avoirs, CAvoirs::kUtilPrefixe), "");
+}
+
+// Two registers spend the same credit note at the same moment: one wins.
+TEST_F(AvoirsTest, TwoRegistersSpendingOneCreditNote) {
+  constexpr uint32_t kAvoirs = 40;
+  for (uint32_t n = 1; n <= kAvoirs; ++n) ASSERT_GE(Emettre(), 0);
+  auto depenser = [](const char* caisse) {
+    CAvoirs table;
+    std::string gagnes;
+    for (uint32_t n = 1; n <= kAvoirs; ++n) gagnes += table.PrendreEnReglement(n, caisse, n) ? '1' : '0';
+    return gagnes;
+  };
+  Pipe go, resultat;
+  const pid_t pid = fork();
+  if (pid == 0) {
+    std::string gagnes;
+    {
+      TralonDossier autre(dossier.Folder(), false);
+      go.Receive();
+      if (autre.IsOpen()) gagnes = depenser("B");
+    }
+    for (char g : gagnes) resultat.Send(g);
+    resultat.Send('.');
+    _exit(0);
+  }
+  ASSERT_GT(pid, 0);
+  ChildGuard garde(pid);
+  go.Send('g');
+  const std::string miens = depenser("A");
+  std::string siens;
+  for (char g = resultat.Receive(); g != '.' && g != 0; g = resultat.Receive()) siens += g;
+  ASSERT_EQ(siens.size(), static_cast<size_t>(kAvoirs));
+  for (uint32_t n = 1; n <= kAvoirs; ++n) {
+    EXPECT_NE(miens[n - 1], siens[n - 1]) << n;  // exactly one of the two
+    ASSERT_GE(avoirs.GetEqual(0, &n, sizeof n), 0);
+    EXPECT_EQ(Texte(avoirs, CAvoirs::kUtilPrefixe), miens[n - 1] == '1' ? "A" : "B") << n;
+  }
+}
+
 }  // namespace
