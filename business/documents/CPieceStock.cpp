@@ -9,6 +9,7 @@
 
 #include "business/catalogue/ArticlePriceCalculator.h"
 #include "business/catalogue/ArticleStockTables.h"
+#include "business/catalogue/CComposant.h"
 #include "business/catalogue/ListeProgression.h"
 #include "business/catalogue/RecordBytes.h"
 #include "business/company/CSociete.h"
@@ -17,6 +18,7 @@
 #include "business/documents/CPiece.h"
 #include "business/documents/CReservArt.h"
 #include "business/documents/LineAmountCalculator.h"
+#include "business/documents/ReglementsCommon.h"
 #include "business/documents/TransactionPiece.h"
 #include "data/EAppServices.h"
 #include "data/Rounding.h"
@@ -63,24 +65,18 @@ double QuantiteCommande(const uint8_t *l) {
   return reste != 0 && soldee > reste ? reste : soldee;
 }
 
-// The amount excl. tax of the reservation a ticket reservation line
-// stands for (0 for any other line or without one).
-double MontantReservation(const uint8_t *ligne) {
+// The amount excl. tax of the reservation that a ticket reservation line
+// (or component line) stands for; 0 for any other line or without one.
+double MontantReservation(const uint8_t *r, bool composant) {
+  const int kind =
+      composant ? CLigneComp::kTypeLigneTicket : CLigne::kTypeLigneTicket;
   double ht = 0, net = 0;
-  if (ligne[CLigne::kTypePiece] == tTicket &&
-      ligne[CLigne::kTypeLigneTicket] == kLigneTicketReservation) {
+  if (r[CLigne::kTypePiece] == tTicket && r[kind] == kLigneTicketReservation) {
     CReservArt reservations;
-    reservations.TrouverReservation(ligne, ht, net);
-  }
-  return ht;
-}
-
-double MontantReservationComposant(const uint8_t *composant) {
-  double ht = 0, net = 0;
-  if (composant[CLigneComp::kTypePiece] == tTicket &&
-      composant[CLigneComp::kTypeLigneTicket] == kLigneTicketReservation) {
-    CReservArt reservations;
-    reservations.TrouverReservationComposant(composant, ht, net);
+    if (composant)
+      reservations.TrouverReservationComposant(r, ht, net);
+    else
+      reservations.TrouverReservation(r, ht, net);
   }
   return ht;
 }
@@ -193,7 +189,7 @@ CPiece::EffetStock CPiece::EffetStockLigne(ArticleStockTables &t, bool apply,
       Put(h, kTotalMarge,
           Get(h, kTotalMarge) + Get(m, CLigne::kMontantHT) -
               Get(m, CLigne::kQuantite) * Get(m, CLigne::kPxRevient) +
-              MontantReservation(m));
+              MontantReservation(m, false));
     }
     if (updateMargin && speciale)
       Put(h, kTotalMarge, 0.0);
@@ -243,6 +239,7 @@ CPiece::EffetStock CPiece::EffetStockComposants(ArticleStockTables& t, bool appl
   comps.SetEntete(h);
   std::vector<long> positions;
   for (long p = comps.GetFirstComposant(l); p >= 0; p = comps.GetNext()) positions.push_back(p);
+  if (EAppServices::CurrentMajDonneesEnCours() && !RepartirComposants(positions)) return EffetStock::echec;
   const bool speciale = IsLigneTicketSpeciale(lignes);
   const bool enDevise = IsEnDevise();
   const double tauxDevise = Get(h, kTauxDevise);
@@ -310,7 +307,7 @@ CPiece::EffetStock CPiece::EffetStockComposants(ArticleStockTables& t, bool appl
         if (updateMargin)
           Put(h, kTotalMarge,
               Get(h, kTotalMarge) + Rounded(Get(c, CLigneComp::kMontantHT) - valeur +
-                                                    MontantReservationComposant(c),
+                                                    MontantReservation(c, true),
                                                 decimales.amounts));
       }
       if (m_ecritureStock && !articles.MAJStockLigneComp(c, bouge, genre, apply)) {
@@ -325,6 +322,49 @@ CPiece::EffetStock CPiece::EffetStockComposants(ArticleStockTables& t, bool appl
     }
   }
   return EffetStock::fait;
+}
+
+bool CPiece::RepartirComposants(const std::vector<long>& positions) {
+  const uint8_t* h = Record();
+  const auto* l = static_cast<const uint8_t*>(m_lignes->GetBuffer());
+  CLigneComp& comps = *m_lignesComp;
+  double somme = 0;
+  for (long p : positions) {
+    if (comps.RePos(p) < 0) return false;
+    const auto* c = static_cast<const uint8_t*>(comps.GetBuffer());
+    somme += Get(c, CLigneComp::kPxUnitHT) * Get(c, CLigneComp::kQuantite);
+  }
+  const double prixLigne = Get(l, CLigne::kPxUnitHT);
+  if (std::fabs(somme - Get(l, CLigne::kQuantite) * prixLigne) <= 1.0) return true;
+  // Components priced apart from their package take their share of the
+  // package's price for the document's tariff.
+  const int tarif = h[kNumTarif] < CComposant::kNbTarifs ? h[kNumTarif] : 0;
+  CComposant composants;
+  composants.SetReadLinks(false);
+  composants.SetRangeCompose(Chaine(reinterpret_cast<const char*>(l + CLigne::kCodeArticle),
+                                    CLigne::kTailleCodeArticle, true));
+  std::vector<std::vector<uint8_t>> parts;
+  for (long p = composants.GetFirst(0); p >= 0; p = composants.GetNext()) {
+    const auto* r = static_cast<const uint8_t*>(composants.GetBuffer());
+    parts.emplace_back(r, r + CComposant::kTailleRecord);
+  }
+  for (long p : positions) {
+    if (comps.RePos(p) < 0) return false;
+    auto* c = static_cast<uint8_t*>(comps.GetBuffer());
+    for (const auto& part : parts) {
+      if (std::strncmp(reinterpret_cast<const char*>(part.data() + CComposant::kCodeComposant),
+                       reinterpret_cast<const char*>(c + CLigneComp::kCodeArticle), CComposant::kCodeSize) != 0)
+        continue;
+      Put(c, CLigneComp::kPxUnitHT,
+          Get(part.data(), CComposant::kPourcVentilation + 8 * tarif) * prixLigne / 100);
+      if (comps.Update(p) < 0) {
+        m_erreurStock = "Un composant de la ligne n'a pas pu être enregistré.";
+        return false;
+      }
+      break;
+    }
+  }
+  return true;
 }
 
 bool CPiece::MajQteLivreeOrigine(ArticleStockTables &t, CPiece &origin,
@@ -390,6 +430,7 @@ bool CPiece::AnnulerEffetsPiece() {
   ArticleStockTables t;
   CPiece origine;
   CLigne &lignes = *m_lignes;
+  Reglements::SansLiens sansLiens(lignes);
   SetKeyRangeLignes();
   bool ok = true;
   std::vector<long> positions;
@@ -422,6 +463,7 @@ bool CPiece::PreparerLignes(bool clearMargin, ListeProgression *progress) {
   const bool ok = [&] {
     ArticleStockTables t;
     CLigne &lignes = *m_lignes;
+    Reglements::SansLiens sansLiens(lignes);
     SetKeyRangeLignes();
     std::vector<long> positions;
     for (long p = lignes.GetFirst(0); p >= 0; p = lignes.GetNext())

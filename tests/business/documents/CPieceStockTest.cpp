@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "business/catalogue/ArticleStockTables.h"
+#include "business/catalogue/CComposant.h"
 #include "business/catalogue/CArticle.h"
 #include "business/documents/CLigneComp.h"
 #include "business/documents/CReservArt.h"
@@ -302,4 +303,64 @@ TEST(CPieceStock, ReservationLineAddsItsReservationToTheMargin) {
   // Any other ticket line kind leaves it out.
   l[CLigne::kTypeLigneTicket] = 0;
   EXPECT_DOUBLE_EQ(marge(), sansReservation);
+}
+
+// While the data are upgraded, component prices that miss the package
+// line's amount by more than 1.0 take their share of the line's price for
+// the document's tariff; within 1.0, or outside an upgrade, they stay.
+TEST(CPieceStock, UpgradeRedistributesComponentPricesBeyondOneUnit) {
+  Dossier dossier;
+  ASSERT_TRUE(dossier.IsReady());
+  CArticle articles;
+  ASSERT_GE(NewArticle(articles, "LOT"), 0);
+  static_cast<uint8_t*>(articles.GetBuffer())[CArticle::kTypeArt] = 2;
+  ASSERT_GE(articles.Update(), 0);
+  ASSERT_GE(NewArticle(articles, "PIECE"), 0);
+  CComposant composants;
+  composants.InitBuffer();
+  auto* k = static_cast<uint8_t*>(composants.GetBuffer());
+  std::strcpy(reinterpret_cast<char*>(k + CComposant::kCodeCompose), "LOT");
+  std::strcpy(reinterpret_cast<char*>(k + CComposant::kCodeComposant), "PIECE");
+  RecordPut(k, CComposant::kQuantite, 1.0);
+  RecordPut(k, CComposant::kPourcVentilation + 8, 60.0);  // second tariff
+  ASSERT_GE(composants.Insert(), 0);
+
+  struct Cas {
+    double prix;
+    bool upgrade;
+    double attendu;
+  } const cas[] = {{9.0, true, 9.0}, {8.99, true, 6.0}, {8.99, false, 8.99}};
+  int32_t numero = 1;
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(testing::Message() << c.prix << (c.upgrade ? " upgrade" : ""));
+    CPiece pieces;
+    ASSERT_GE(NewPiece(pieces, 23, numero++), 0);
+    Dossier::Record(pieces)[CPiece::kNumTarif] = 1;
+    ASSERT_GE(pieces.Update(), 0);
+    ASSERT_GE(NewLigne(pieces, "LOT", 1), 0);  // 1 x 10.0
+    CLigne& lignes = *pieces.GetLignes();
+    Dossier::Record(lignes)[CLigne::kAvecComposants] = 1;
+    ASSERT_GE(lignes.Update(), 0);
+    CLigneComp& comps = *pieces.GetLignesComp();
+    comps.InitBuffer();
+    uint8_t* comp = Dossier::Record(comps);
+    std::memcpy(comp, Dossier::Record(lignes), CLigneComp::kTailleCleLigne);
+    RecordPut<int16_t>(comp, CLigneComp::kNumComposant, 1);
+    std::strcpy(reinterpret_cast<char*>(comp + CLigneComp::kCodeArticle), "PIECE");
+    RecordPut(comp, CLigneComp::kQuantite, 1.0);
+    RecordPut(comp, CLigneComp::kPxUnitHT, c.prix);
+    RecordPut(comp, CLigneComp::kDatePiece, EDate(2024, 6, 12));
+    const long posComp = comps.Insert();
+    ASSERT_GE(posComp, 0);
+    ASSERT_GE(lignes.RePos(lignes.GetCurrent()), 0);
+
+    dossier.App().SetMajDonneesEnCours(c.upgrade);
+    ArticleStockTables t;
+    const bool ok = pieces.MajStockLigne(t, true, false);
+    dossier.App().SetMajDonneesEnCours(false);
+    ASSERT_TRUE(ok) << pieces.GetErreurStock().GetString();
+    CLigneComp relue;
+    ASSERT_GE(relue.RePos(posComp), 0);
+    EXPECT_DOUBLE_EQ(RecordGet<double>(Dossier::Record(relue), CLigneComp::kPxUnitHT), c.attendu);
+  }
 }

@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <functional>
+#include <utility>
 #include <string>
 
 #include "business/company/CSociete.h"
@@ -243,16 +245,10 @@ TEST_F(BonsAchatsTest, AVoucherPaysOnce) {
   EXPECT_EQ(RecordGet<int32_t>(static_cast<uint8_t*>(bons.GetBuffer()), CBonAchats::kReglNumero), 12);
 }
 
-// Two registers spend the same voucher at the same moment: one wins.
-TEST_F(BonsAchatsTest, TwoRegistersSpendingOneVoucher) {
-  constexpr int kBons = 40;
-  for (int32_t n = 1; n <= kBons; ++n) ASSERT_GE(AjouterBon(bons, {CBonAchats::kBonAchat, n}), 0);
-  auto depenser = [](const char* caisse) {
-    CBonAchats table;
-    std::string gagnes;
-    for (int32_t n = 1; n <= kBons; ++n) gagnes += table.PrendreEnReglement(CBonAchats::kBonAchat, n, caisse, n) ? '1' : '0';
-    return gagnes;
-  };
+// Runs `depenser` here as register "A" and, at the same moment, in a
+// second process on the same dossier as register "B": both answers.
+std::pair<std::string, std::string> DeuxCaisses(PartiesDossier& dossier,
+                                                const std::function<std::string(const char*)>& depenser) {
   Pipe go, resultat;
   const pid_t pid = fork();
   if (pid == 0) {
@@ -266,12 +262,25 @@ TEST_F(BonsAchatsTest, TwoRegistersSpendingOneVoucher) {
     resultat.Send('.');
     _exit(0);
   }
-  ASSERT_GT(pid, 0);
+  if (pid <= 0) return {};
   ChildGuard garde(pid);
   go.Send('g');
-  const std::string miens = depenser("A");
+  std::string miens = depenser("A");
   std::string siens;
   for (char g = resultat.Receive(); g != '.' && g != 0; g = resultat.Receive()) siens += g;
+  return {miens, siens};
+}
+
+// Two registers spend the same voucher at the same moment: one wins.
+TEST_F(BonsAchatsTest, TwoRegistersSpendingOneVoucher) {
+  constexpr int kBons = 40;
+  for (int32_t n = 1; n <= kBons; ++n) ASSERT_GE(AjouterBon(bons, {CBonAchats::kBonAchat, n}), 0);
+  const auto [miens, siens] = DeuxCaisses(dossier, [](const char* caisse) {
+    CBonAchats table;
+    std::string gagnes;
+    for (int32_t n = 1; n <= kBons; ++n) gagnes += table.PrendreEnReglement(CBonAchats::kBonAchat, n, caisse, n) ? '1' : '0';
+    return gagnes;
+  });
   ASSERT_EQ(siens.size(), static_cast<size_t>(kBons));
   for (int32_t n = 1; n <= kBons; ++n) {
     EXPECT_NE(miens[n - 1], siens[n - 1]) << n;  // exactly one of the two
@@ -403,31 +412,12 @@ TEST_F(AvoirsTest, ACreditNotePaysOnce) {
 TEST_F(AvoirsTest, TwoRegistersSpendingOneCreditNote) {
   constexpr uint32_t kAvoirs = 40;
   for (uint32_t n = 1; n <= kAvoirs; ++n) ASSERT_GE(Emettre(), 0);
-  auto depenser = [](const char* caisse) {
+  const auto [miens, siens] = DeuxCaisses(dossier, [](const char* caisse) {
     CAvoirs table;
     std::string gagnes;
     for (uint32_t n = 1; n <= kAvoirs; ++n) gagnes += table.PrendreEnReglement(n, caisse, n) ? '1' : '0';
     return gagnes;
-  };
-  Pipe go, resultat;
-  const pid_t pid = fork();
-  if (pid == 0) {
-    std::string gagnes;
-    {
-      TralonDossier autre(dossier.Folder(), false);
-      go.Receive();
-      if (autre.IsOpen()) gagnes = depenser("B");
-    }
-    for (char g : gagnes) resultat.Send(g);
-    resultat.Send('.');
-    _exit(0);
-  }
-  ASSERT_GT(pid, 0);
-  ChildGuard garde(pid);
-  go.Send('g');
-  const std::string miens = depenser("A");
-  std::string siens;
-  for (char g = resultat.Receive(); g != '.' && g != 0; g = resultat.Receive()) siens += g;
+  });
   ASSERT_EQ(siens.size(), static_cast<size_t>(kAvoirs));
   for (uint32_t n = 1; n <= kAvoirs; ++n) {
     EXPECT_NE(miens[n - 1], siens[n - 1]) << n;  // exactly one of the two
