@@ -814,6 +814,11 @@ class CPiece : public GDataTable {
   // Stock effects of the lines.
   enum class EffetStock { fait, sansArticle, echec };
   EffetStock EffetStockLigne(ArticleStockTables& t, bool apply, bool updateMargin);
+  // Data upgrade: the component lines at `positions` of the current line,
+  // when their prices miss the line's amount by more than 1.0, take their
+  // share of the line's price from the package's components. False when
+  // one could not be written.
+  bool RepartirComposants(const std::vector<long>& positions);
   // The component lines of the current line (kind `genre` of its article).
   EffetStock EffetStockComposants(ArticleStockTables& t, bool apply, bool updateMargin, uint8_t genre);
   bool m_ecritureStock = true;

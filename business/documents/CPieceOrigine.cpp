@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cstring>
 
+#include "business/catalogue/ArticleStockTables.h"
 #include "business/catalogue/RecordBytes.h"
 #include "business/documents/CLiensPieces.h"
 #include "business/documents/CLigne.h"
 #include "business/documents/CPiece.h"
+#include "business/documents/TransactionPiece.h"
 #include "business/documents/TypePiece.h"
 
 namespace {
@@ -51,13 +53,20 @@ bool PourChaqueSource(CLiensPieces& liens, const uint8_t* identite, std::vector<
 }  // namespace
 
 bool CPiece::RouvrirPiecesOrigine(CLiensPieces& liens, std::vector<long>& positions, std::vector<long>& faites) {
-  return PourChaqueSource(liens, Record(), positions, false, [&](CPiece& source) {
+  TransactionPiece transaction(*this);
+  ArticleStockTables t;
+  const bool ok = PourChaqueSource(liens, Record(), positions, false, [&](CPiece& source) {
     CLigne& lignes = *source.GetLignes();
     source.SetKeyRangeLignes();
-    for (long pos = lignes.GetFirst(CLigne::kCleLigne); pos >= 0; pos = lignes.GetNext()) {
+    std::vector<long> aRouvrir;
+    for (long pos = lignes.GetFirst(CLigne::kCleLigne); pos >= 0; pos = lignes.GetNext())
+      if (Rec(lignes)[CLigne::kTypeLigne] == CLigne::kLigneArticle &&
+          std::find(faites.begin(), faites.end(), pos) == faites.end())
+        aRouvrir.push_back(pos);
+    for (long pos : aRouvrir) {
+      // The source line moves its stock again.
+      if (lignes.RePos(pos) < 0 || source.EffetStockLigne(t, true, false) == EffetStock::echec) return false;
       uint8_t* l = Rec(lignes);
-      if (l[CLigne::kTypeLigne] != CLigne::kLigneArticle) continue;
-      if (std::find(faites.begin(), faites.end(), pos) != faites.end()) continue;
       RecordPut<double>(l, CLigne::kQteSoldee, 0);
       RecordPut<double>(l, CLigne::kQteLivree, 0);
       if (lignes.Update(pos) < 0) return false;
@@ -65,11 +74,14 @@ bool CPiece::RouvrirPiecesOrigine(CLiensPieces& liens, std::vector<long>& positi
     }
     return true;
   });
+  return ok && transaction.Valider();
 }
 
 bool CPiece::RouvrirLignesOrigine(CLiensPieces& liens, std::vector<long>& positions, bool commandes) {
+  TransactionPiece transaction(*this);
+  ArticleStockTables t;
   uint8_t* ligne = Rec(*m_lignes);
-  return PourChaqueSource(liens, Record(), positions, true, [&](CPiece& source) {
+  const bool ok = PourChaqueSource(liens, Record(), positions, true, [&](CPiece& source) {
     CLigne& lignes = *source.GetLignes();
     const auto origine = RecordGet<int32_t>(ligne, CLigne::kIdLigneOrigine);
     const uint8_t* s = Rec(source);
@@ -79,8 +91,14 @@ bool CPiece::RouvrirLignesOrigine(CLiensPieces& liens, std::vector<long>& positi
       uint8_t* o = Rec(lignes);
       if (o[CLigne::kTypeLigne] == CLigne::kLigneArticle && type != TypePiece::kBonLivraison &&
           type != TypePiece::kBonReception) {
+        // The origin line moves again what this line had taken from it.
+        const long pos = lignes.GetCurrent();
         const double quantite = RecordGet<double>(ligne, CLigne::kQuantite);
         const double livree = RecordGet<double>(o, CLigne::kQteLivree);
+        RecordPut<double>(o, CLigne::kQteSoldee, quantite);
+        RecordPut<double>(o, CLigne::kQteLivree, livree - quantite);
+        if (source.EffetStockLigne(t, true, false) == EffetStock::echec || lignes.RePos(pos) < 0) return false;
+        o = Rec(lignes);
         RecordPut<double>(o, CLigne::kQteLivree, quantite > livree ? 0 : livree - quantite);
       }
       RecordPut<double>(o, CLigne::kQteSoldee, 0);
@@ -97,4 +115,5 @@ bool CPiece::RouvrirLignesOrigine(CLiensPieces& liens, std::vector<long>& positi
     }
     return true;
   });
+  return ok && transaction.Valider();
 }

@@ -9,13 +9,17 @@
 
 #include "business/catalogue/ArticlePriceCalculator.h"
 #include "business/catalogue/ArticleStockTables.h"
+#include "business/catalogue/CComposant.h"
 #include "business/catalogue/ListeProgression.h"
 #include "business/catalogue/RecordBytes.h"
 #include "business/company/CSociete.h"
 #include "business/documents/CLigne.h"
 #include "business/documents/CLigneComp.h"
 #include "business/documents/CPiece.h"
+#include "business/documents/CReservArt.h"
 #include "business/documents/LineAmountCalculator.h"
+#include "business/documents/ReglementsCommon.h"
+#include "business/documents/TransactionPiece.h"
 #include "data/EAppServices.h"
 #include "data/Rounding.h"
 
@@ -36,6 +40,8 @@ enum : uint8_t {
   tFabrication = 26,
   tFactureFourn = 12
 };
+// Ticket line kind of a reservation.
+constexpr uint8_t kLigneTicketReservation = 4;
 
 double Get(const uint8_t *r, int offset) {
   return RecordGet<double>(r, offset);
@@ -45,28 +51,6 @@ double Rounded(double value, int decimals) {
   RoundToDecimals(value, decimals);
   return value;
 }
-
-// A transaction opened only when none is open, ended only by its opener.
-class TransactionPiece {
-public:
-  explicit TransactionPiece(GDataTable &table) : m_table(table) {
-    m_ouverte = !table.IsInTransaction() && table.StartTransaction();
-  }
-  ~TransactionPiece() {
-    if (m_ouverte)
-      m_table.AbortTransaction();
-  }
-  bool Valider() {
-    if (!m_ouverte)
-      return true;
-    m_ouverte = false;
-    return m_table.CloseTransaction();
-  }
-
-private:
-  GDataTable &m_table;
-  bool m_ouverte = false;
-};
 
 // The quantity an order line still moves: what remains to deliver, or the
 // quantity it was closed at.
@@ -79,6 +63,22 @@ double QuantiteCommande(const uint8_t *l) {
   const double reste =
       Rounded(quantite - livree, EAppServices::CurrentDecimals().quantities);
   return reste != 0 && soldee > reste ? reste : soldee;
+}
+
+// The amount excl. tax of the reservation that a ticket reservation line
+// (or component line) stands for; 0 for any other line or without one.
+double MontantReservation(const uint8_t *r, bool composant) {
+  const int kind =
+      composant ? CLigneComp::kTypeLigneTicket : CLigne::kTypeLigneTicket;
+  double ht = 0, net = 0;
+  if (r[CLigne::kTypePiece] == tTicket && r[kind] == kLigneTicketReservation) {
+    CReservArt reservations;
+    if (composant)
+      reservations.TrouverReservationComposant(r, ht, net);
+    else
+      reservations.TrouverReservation(r, ht, net);
+  }
+  return ht;
 }
 
 } // namespace
@@ -190,7 +190,8 @@ CPiece::EffetStock CPiece::EffetStockLigne(ArticleStockTables &t, bool apply,
               : l;
       Put(h, kTotalMarge,
           Get(h, kTotalMarge) + Get(m, CLigne::kMontantHT) -
-              Get(m, CLigne::kQuantite) * Get(m, CLigne::kPxRevient));
+              Get(m, CLigne::kQuantite) * Get(m, CLigne::kPxRevient) +
+              MontantReservation(m, false));
     }
     if (updateMargin && speciale)
       Put(h, kTotalMarge, 0.0);
@@ -240,6 +241,7 @@ CPiece::EffetStock CPiece::EffetStockComposants(ArticleStockTables& t, bool appl
   comps.SetEntete(h);
   std::vector<long> positions;
   for (long p = comps.GetFirstComposant(l); p >= 0; p = comps.GetNext()) positions.push_back(p);
+  if (EAppServices::CurrentMajDonneesEnCours() && !RepartirComposants(positions)) return EffetStock::echec;
   const bool speciale = IsLigneTicketSpeciale(lignes);
   const bool enDevise = IsEnDevise();
   const double tauxDevise = Get(h, kTauxDevise);
@@ -306,7 +308,9 @@ CPiece::EffetStock CPiece::EffetStockComposants(ArticleStockTables& t, bool appl
                                                Get(avant.data(), CLigneComp::kQuantite) / qLigne);
         if (updateMargin)
           Put(h, kTotalMarge,
-              Get(h, kTotalMarge) + Rounded(Get(c, CLigneComp::kMontantHT) - valeur, decimales.amounts));
+              Get(h, kTotalMarge) + Rounded(Get(c, CLigneComp::kMontantHT) - valeur +
+                                                    MontantReservation(c, true),
+                                                decimales.amounts));
       }
       if (m_ecritureStock && !articles.MAJStockLigneComp(c, bouge, genre, apply)) {
         m_erreurStock = articles.GetErreurStock();
@@ -320,6 +324,49 @@ CPiece::EffetStock CPiece::EffetStockComposants(ArticleStockTables& t, bool appl
     }
   }
   return EffetStock::fait;
+}
+
+bool CPiece::RepartirComposants(const std::vector<long>& positions) {
+  const uint8_t* h = Record();
+  const auto* l = static_cast<const uint8_t*>(m_lignes->GetBuffer());
+  CLigneComp& comps = *m_lignesComp;
+  double somme = 0;
+  for (long p : positions) {
+    if (comps.RePos(p) < 0) return false;
+    const auto* c = static_cast<const uint8_t*>(comps.GetBuffer());
+    somme += Get(c, CLigneComp::kPxUnitHT) * Get(c, CLigneComp::kQuantite);
+  }
+  const double prixLigne = Get(l, CLigne::kPxUnitHT);
+  if (std::fabs(somme - Get(l, CLigne::kQuantite) * prixLigne) <= 1.0) return true;
+  // Components priced apart from their package take their share of the
+  // package's price for the document's tariff.
+  const int tarif = h[kNumTarif] < CComposant::kNbTarifs ? h[kNumTarif] : 0;
+  CComposant composants;
+  composants.SetReadLinks(false);
+  composants.SetRangeCompose(Chaine(reinterpret_cast<const char*>(l + CLigne::kCodeArticle),
+                                    CLigne::kTailleCodeArticle, true));
+  std::vector<std::vector<uint8_t>> parts;
+  for (long p = composants.GetFirst(0); p >= 0; p = composants.GetNext()) {
+    const auto* r = static_cast<const uint8_t*>(composants.GetBuffer());
+    parts.emplace_back(r, r + CComposant::kTailleRecord);
+  }
+  for (long p : positions) {
+    if (comps.RePos(p) < 0) return false;
+    auto* c = static_cast<uint8_t*>(comps.GetBuffer());
+    for (const auto& part : parts) {
+      if (std::strncmp(reinterpret_cast<const char*>(part.data() + CComposant::kCodeComposant),
+                       reinterpret_cast<const char*>(c + CLigneComp::kCodeArticle), CComposant::kCodeSize) != 0)
+        continue;
+      Put(c, CLigneComp::kPxUnitHT,
+          Get(part.data(), CComposant::kPourcVentilation + 8 * tarif) * prixLigne / 100);
+      if (comps.Update(p) < 0) {
+        m_erreurStock = "Un composant de la ligne n'a pas pu être enregistré.";
+        return false;
+      }
+      break;
+    }
+  }
+  return true;
 }
 
 bool CPiece::MajQteLivreeOrigine(ArticleStockTables &t, CPiece &origin,
@@ -385,6 +432,7 @@ bool CPiece::AnnulerEffetsPiece() {
   ArticleStockTables t;
   CPiece origine;
   CLigne &lignes = *m_lignes;
+  Reglements::SansLiens sansLiens(lignes);
   SetKeyRangeLignes();
   bool ok = true;
   std::vector<long> positions;
@@ -417,6 +465,7 @@ bool CPiece::PreparerLignes(bool clearMargin, ListeProgression *progress) {
   const bool ok = [&] {
     ArticleStockTables t;
     CLigne &lignes = *m_lignes;
+    Reglements::SansLiens sansLiens(lignes);
     SetKeyRangeLignes();
     std::vector<long> positions;
     for (long p = lignes.GetFirst(0); p >= 0; p = lignes.GetNext())

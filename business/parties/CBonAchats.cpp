@@ -55,6 +55,26 @@ void CopierTexte(uint8_t* r, int offset, int size, const Chaine& text) {
   text.CopyToBuffer(reinterpret_cast<char*>(r + offset), size);
 }
 
+// Takes the record of key 0 `cle` once only: the write transaction and the
+// waiting record lock both come before the record is read again, so that a
+// second taker waits, then sees it taken. `prendre(record)` answers whether
+// the record may be taken and fills it. False, with nothing changed, when
+// it does not exist, may not be taken or could not be written.
+template <typename Prendre>
+bool PrendreUneFois(GDataTable& table, const void* cle, int taille, Prendre&& prendre) {
+  const bool ouverte = !table.IsInTransaction();
+  if (ouverte && !table.StartTransaction()) return false;
+  const long pos = table.GetEqual(0, cle, taille);
+  bool ok = pos >= 0 && table.Lock(pos, true) >= 0 && table.RePos(pos) >= 0 &&
+            prendre(static_cast<uint8_t*>(table.GetBuffer()));
+  if (ok) ok = table.GDataTable::Update(pos) >= 0;
+  table.Unlock();
+  if (!ouverte) return ok;
+  if (ok && table.CloseTransaction()) return true;
+  table.AbortTransaction();
+  return false;
+}
+
 }  // namespace
 
 // --- CBonAchats --------------------------------------------------------------
@@ -179,25 +199,14 @@ bool CBonAchats::DeleteOne(long position) {
 bool CBonAchats::PrendreEnReglement(uint8_t type, int32_t numero, const char* prefixe, int32_t numeroPiece) {
   uint8_t cle[kTailleCle] = {type};
   RecordPut(cle, kNumBon, numero);
-  const bool ouverte = !IsInTransaction();
-  if (ouverte && !StartTransaction()) return false;
-  // The write transaction and the record lock both come before the state is
-  // read: a second spender waits, then sees the voucher already taken.
-  const long pos = GetEqual(0, cle, sizeof cle);
-  bool ok = pos >= 0 && Lock(pos, true) >= 0 && RePos(pos) >= 0 && EstPayable();
-  if (ok) {
-    uint8_t* r = Record();
+  return PrendreUneFois(*this, cle, sizeof cle, [&](uint8_t* r) {
+    if (!EstPayable()) return false;
     std::memset(r + kReglPrefixe, 0, kTailleRegl);
     std::strncpy(reinterpret_cast<char*>(r + kReglPrefixe), prefixe, 3);
     RecordPut(r, kReglNumero, numeroPiece);
     RecordPut<int32_t>(r, kEtatBon, kReglementEnCours);
-    ok = GDataTable::Update(pos) >= 0;
-  }
-  Unlock();
-  if (!ouverte) return ok;
-  if (ok && CloseTransaction()) return true;
-  AbortTransaction();
-  return false;
+    return true;
+  });
 }
 
 void CBonAchats::RemplirComboEtats(QComboBox* combo, bool sansNouveau) {
@@ -214,6 +223,18 @@ void CBonAchats::RemplirComboEtats(QComboBox* combo, bool sansNouveau) {
 CAvoirs::CAvoirs() : GDataTable(kTableId) {}
 
 EDate CAvoirs::GetAujourdhui() const { return Aujourdhui(); }
+
+bool CAvoirs::PrendreEnReglement(uint32_t numero, const char* prefixe, int32_t numeroPiece) {
+  return PrendreUneFois(*this, &numero, sizeof numero, [&](uint8_t* r) {
+    // An expired credit note shows its state once read again.
+    if (RecordGet<int32_t>(r, kEtatAvoir) != kEmis) return false;
+    std::memset(r + kUtilPrefixe, 0, kTailleReference);
+    std::strncpy(reinterpret_cast<char*>(r + kUtilPrefixe), prefixe, 3);
+    RecordPut(r, kUtilNumero, numeroPiece);
+    RecordPut<int32_t>(r, kEtatAvoir, kReglementEnCours);
+    return true;
+  });
+}
 
 bool CAvoirs::IsNumeroDepasse(uint32_t numero) {
   SetKeyRange(static_cast<const sKeyRange*>(nullptr));

@@ -140,6 +140,12 @@ class CAvoirs : public GDataTable {
   // Deletes the credit voucher; the company's last number becomes its
   // number, which the next numbering passes anyway.
   bool DeleteOne(long position = -1) override;
+  // Takes the credit note `numero` as a payment of the ticket
+  // (prefix, number): under its record lock and in one write transaction,
+  // an issued credit note moves to "Règlement en cours" with that use
+  // reference. False, with nothing changed, when it does not exist or is no
+  // longer issued (taken elsewhere, used or expired).
+  bool PrendreEnReglement(uint32_t numero, const char* prefixe, int32_t numeroPiece);
   Chaine GetLibelleAvoir() const;
   bool IsInFilter() override;
   void CalcExtensions() override;

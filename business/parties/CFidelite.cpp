@@ -12,7 +12,9 @@
 #include "business/company/CDevises.h"
 #include "business/company/CSociete.h"
 #include "business/documents/CLigne.h"
+#include "business/documents/CPaiement.h"
 #include "business/documents/CPiece.h"
+#include "business/parties/CBonAchats.h"
 #include "business/parties/PartiesCommon.h"
 #include "data/EAppServices.h"
 #include "data/Rounding.h"
@@ -32,6 +34,52 @@ constexpr unsigned kTexteAPartir = 4704, kTexteUnitePoints = 4697, kTexteUniteMo
 constexpr unsigned kTextesGain[] = {4581, 4583, 4617, 7020};
 // "Le cumul des points s'élève à : %ld", "... du C.A. TTC ...", "... du nombre de passages ...".
 constexpr unsigned kTexteCumulPoints = 5948, kTexteCumulMontant = 5983, kTexteCumulPassages = 6899;
+
+// Payment nature of a gift voucher.
+constexpr uint8_t kNatureBonAchat = 15;
+
+// Calls `bon(voucher record)` for each voucher that a gift-voucher payment
+// of the document (taken at a register, or any payment with `touteOrigine`)
+// was made with; stops when it answers true, and says whether it did.
+template <typename Bon>
+bool ChercherBonsPayes(const uint8_t* piece, bool touteOrigine, Bon&& bon) {
+  CPaiement paiements;
+  paiements.SetReadLinks(false);
+  CBonAchats bons;
+  for (uint8_t origine : {CPaiement::origineCaisse, CPaiement::origineVente, CPaiement::origineAchat}) {
+    if (!touteOrigine && origine != CPaiement::origineCaisse) continue;
+    uint8_t cle[CPaiement::kTailleCleDocument] = {origine};
+    std::memcpy(cle + 1, piece, CPiece::kTailleIdentite);
+    paiements.SetKeyRange(CPaiement::kCleDocument, cle, sizeof cle, cle, sizeof cle);
+    for (long p = paiements.GetFirst(CPaiement::kCleDocument); p >= 0; p = paiements.GetNext()) {
+      const auto* r = static_cast<const uint8_t*>(paiements.GetBuffer());
+      if (r[CPaiement::kNature] != kNatureBonAchat) continue;
+      uint8_t reference[CBonAchats::kTailleRegl] = {};
+      std::memcpy(reference, r + CPaiement::kPrefixePiece, 8);
+      std::memcpy(reference + 8, r + CPaiement::kNumPaiement, 12);
+      if (bons.GetEqual(CBonAchats::kCleUtilisation, reference, sizeof reference) >= 0 &&
+          bon(static_cast<const uint8_t*>(bons.GetBuffer())))
+        return true;
+    }
+  }
+  return false;
+}
+
+// The amount of the credit notes the document spent for its own customer.
+double AvoirsUtilises(const uint8_t* piece) {
+  CAvoirs avoirs;
+  avoirs.SetReadLinks(false);
+  const uint8_t* reference = piece + CPiece::kPrefixePiece;
+  avoirs.SetKeyRange(CAvoirs::kCleUtilisation, reference, 8, reference, 8);
+  double total = 0;
+  for (long p = avoirs.GetFirst(CAvoirs::kCleUtilisation); p >= 0; p = avoirs.GetNext()) {
+    const auto* a = static_cast<const uint8_t*>(avoirs.GetBuffer());
+    if (std::strncmp(reinterpret_cast<const char*>(a + CAvoirs::kCodeClient),
+                     reinterpret_cast<const char*>(piece + CPiece::kCodeTiers), CClient::kCodeSize) == 0)
+      total += RecordGet<double>(a, CAvoirs::kMontant);
+  }
+  return total;
+}
 
 double Arrondi(double value, int decimales) {
   RoundToDecimals(value, decimales);
@@ -237,6 +285,13 @@ double CFidelite::CalcBaseFidelite(const uint8_t* piece, bool& exclu) {
 double CFidelite::CalcBaseFidelite(const uint8_t* piece, const uint8_t* programme, bool& exclu) {
   double base = RecordGet<double>(piece, CPiece::kTotalTTCBrut);
   exclu = false;
+  // Gift vouchers that a programme issued to be taken off the base.
+  const int32_t carte = RecordGet<int32_t>(programme, kTypeCarte);
+  if (carte != kParPassages && RecordGet<int32_t>(programme, kTypeGain) == kGainBon)
+    ChercherBonsPayes(piece, false, [&](const uint8_t* bon) {
+      if (bon[CBonAchats::kDeduireFidelite]) base -= RecordGet<double>(bon, CBonAchats::kMontant);
+      return false;
+    });
   CFideliteExclurePromo promos;
   CFideliteExclureAbt abonnements;
   CFideliteExclureRemiseLigne remises;
@@ -274,7 +329,7 @@ double CFidelite::CalcBaseFidelite(const uint8_t* piece, const uint8_t* programm
     regle(sansRemise, RecordGet<double>(l, CLigne::kTauxRemise) != 0);
     if (!sansPromo && !sansAbonnement && !sansRemise) toutesRetirees = false;
   }
-  if (RecordGet<int32_t>(programme, kTypeCarte) == kParPassages) {
+  if (carte == kParPassages) {
     exclu = toutesRetirees;
     if (toutesRetirees) return 0;
   }
@@ -282,6 +337,7 @@ double CFidelite::CalcBaseFidelite(const uint8_t* piece, const uint8_t* programm
   const double taux = RecordGet<double>(piece, CPiece::kTauxRemiseGlobal);
   if (taux != 0) base *= 1 - taux / 100;
   base += RecordGet<double>(piece, CPiece::kTotalDEEE) + RecordGet<double>(piece, CPiece::kTotalEcoMobilier);
+  base -= AvoirsUtilises(piece);
   return base < 0 ? 0 : Arrondi(base, 2);
 }
 
@@ -301,12 +357,17 @@ void CFidelite::CumulerPiece(bool ajout, uint8_t* piece, uint8_t* client) {
     const int32_t pointsAvant = RecordGet<int32_t>(client, CClient::kPoints);
     const int32_t passagesAvant = RecordGet<int32_t>(client, CClient::kPassages);
     bool montantCompte = false, passageCompte = false, passageRefuse = false;
+    CFideliteExclureCqCadeau chequesCadeaux;
     const uint8_t actif = 1;
     SetKeyRange(kCleActives, &actif, 1, &actif, 1);
     for (long p = GetFirst(kCleActives); p >= 0; p = GetNext()) {
       const uint8_t* f = Record();
-      // Gift-cheque payments of the document are not recorded yet: the
-      // gift-cheque snapshot has nothing to refuse.
+      // A programme that excluded gift cheques when the document was saved
+      // gives nothing to a document paid, even partly, with one.
+      if (chequesCadeaux.Existe(f, piece) && ChercherBonsPayes(piece, true, [](const uint8_t* bon) {
+            return bon[CBonAchats::kTypeBon] == CBonAchats::kChequeCadeau;
+          }))
+        continue;
       bool exclu = false;
       const double base = CalcBaseFidelite(piece, f, exclu);
       switch (RecordGet<int32_t>(f, kTypeCarte)) {

@@ -6,6 +6,7 @@
 
 #include "business/catalogue/RecordBytes.h"
 #include "business/documents/CPiece.h"
+#include "business/parties/CBonAchats.h"
 #include "business/parties/CFidelite.h"
 #include "business/parties/PartiesCommon.h"
 #include "data/EAppServices.h"
@@ -234,7 +235,8 @@ bool CHistFid::SupprimerPiece(const uint8_t* piece) {
   bool ok = StartTransaction();
   if (ok) {
     CFidelite programmes;
-    GDataTable bons(kBons);
+    // Through the voucher table, so that a voucher's own deletion rules run.
+    CBonAchats bons;
     for (long f = programmes.GetFirst(0); f >= 0 && ok; f = programmes.GetNext()) {
       const int16_t numero = RecordGet<int16_t>(static_cast<const uint8_t*>(programmes.GetBuffer()), CFidelite::kCodeFidelite);
       Cle(m_cle, code, numero, reinterpret_cast<const char*>(piece + CPiece::kPrefixePiece),

@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 #include "business/catalogue/ArticleStockTables.h"
+#include "business/catalogue/CComposant.h"
 #include "business/catalogue/CArticle.h"
 #include "business/documents/CLigneComp.h"
+#include "business/documents/CReservArt.h"
 #include "tests/business/documents/DocumentsDossier.h"
 
 namespace {
@@ -258,4 +261,106 @@ TEST(CPieceStock, ComponentLinesCarryThePackagesMovement) {
   EXPECT_STREQ(reinterpret_cast<const char*>(Dossier::Record(relue) + CLigneComp::kCodeDepot), "1");
   ASSERT_TRUE(pieces.MajStockLigne(t, false, false));
   EXPECT_DOUBLE_EQ(Figure("PIECE", CArticle::kQteSorties), 0);
+}
+
+// A ticket's reservation line adds its reservation's amount excl. tax to
+// the ticket's margin; without a matching reservation it adds nothing.
+TEST(CPieceStock, ReservationLineAddsItsReservationToTheMargin) {
+  Dossier dossier;
+  ASSERT_TRUE(dossier.IsReady());
+  CArticle articles;
+  ASSERT_GE(NewArticle(articles, "RESA"), 0);
+  CPiece pieces;
+  ASSERT_GE(NewPiece(pieces, 24, 1), 0);
+  ASSERT_GE(NewLigne(pieces, "RESA", 2), 0);
+  CLigne& lignes = *pieces.GetLignes();
+  uint8_t* l = Dossier::Record(lignes);
+  l[CLigne::kTypeLigneTicket] = 4;
+  std::strcpy(reinterpret_cast<char*>(l + CLigne::kCodeTiers), "C1");
+  ASSERT_GE(lignes.Update(), 0);
+  uint8_t* h = Dossier::Record(pieces);
+  ArticleStockTables t;
+  auto marge = [&] {
+    RecordPut(h, CPiece::kTotalMarge, 0.0);
+    EXPECT_TRUE(pieces.MajStockLigne(t, true, true)) << pieces.GetErreurStock().GetString();
+    EXPECT_TRUE(pieces.MajStockLigne(t, false, false));
+    return RecordGet<double>(h, CPiece::kTotalMarge);
+  };
+  const double sansReservation = marge();
+  // The reservation of another quantity does not match.
+  std::vector<uint8_t> reserve(l, l + CLigne::kTailleRecord);
+  RecordPut(reserve.data(), CLigne::kQteSoldee, RecordGet<double>(l, CLigne::kMontantTTC));
+  RecordPut(reserve.data(), CLigne::kMontantHT, 7.5);
+  RecordPut(reserve.data(), CLigne::kQuantite, 3.0);
+  RecordPut<int32_t>(reserve.data(), CLigne::kNumPiece, 99);
+  CReservArt reservations;
+  ASSERT_TRUE(reservations.CreerReservation(reserve.data()));
+  EXPECT_DOUBLE_EQ(marge(), sansReservation);
+  RecordPut(reserve.data(), CLigne::kQuantite, 2.0);
+  RecordPut<int32_t>(reserve.data(), CLigne::kNumPiece, 1);
+  ASSERT_TRUE(reservations.CreerReservation(reserve.data()));
+  EXPECT_DOUBLE_EQ(marge(), sansReservation + 7.5);
+  // Any other ticket line kind leaves it out.
+  l[CLigne::kTypeLigneTicket] = 0;
+  EXPECT_DOUBLE_EQ(marge(), sansReservation);
+}
+
+// While the data are upgraded, component prices that miss the package
+// line's amount by more than 1.0 take their share of the line's price for
+// the document's tariff; within 1.0, or outside an upgrade, they stay.
+TEST(CPieceStock, UpgradeRedistributesComponentPricesBeyondOneUnit) {
+  Dossier dossier;
+  ASSERT_TRUE(dossier.IsReady());
+  CArticle articles;
+  ASSERT_GE(NewArticle(articles, "LOT"), 0);
+  static_cast<uint8_t*>(articles.GetBuffer())[CArticle::kTypeArt] = 2;
+  ASSERT_GE(articles.Update(), 0);
+  ASSERT_GE(NewArticle(articles, "PIECE"), 0);
+  CComposant composants;
+  composants.InitBuffer();
+  auto* k = static_cast<uint8_t*>(composants.GetBuffer());
+  std::strcpy(reinterpret_cast<char*>(k + CComposant::kCodeCompose), "LOT");
+  std::strcpy(reinterpret_cast<char*>(k + CComposant::kCodeComposant), "PIECE");
+  RecordPut(k, CComposant::kQuantite, 1.0);
+  RecordPut(k, CComposant::kPourcVentilation + 8, 60.0);  // second tariff
+  ASSERT_GE(composants.Insert(), 0);
+
+  struct Cas {
+    double prix;
+    bool upgrade;
+    double attendu;
+  } const cas[] = {{9.0, true, 9.0}, {8.99, true, 6.0}, {8.99, false, 8.99}};
+  int32_t numero = 1;
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(testing::Message() << c.prix << (c.upgrade ? " upgrade" : ""));
+    CPiece pieces;
+    ASSERT_GE(NewPiece(pieces, 23, numero++), 0);
+    Dossier::Record(pieces)[CPiece::kNumTarif] = 1;
+    ASSERT_GE(pieces.Update(), 0);
+    ASSERT_GE(NewLigne(pieces, "LOT", 1), 0);  // 1 x 10.0
+    CLigne& lignes = *pieces.GetLignes();
+    Dossier::Record(lignes)[CLigne::kAvecComposants] = 1;
+    ASSERT_GE(lignes.Update(), 0);
+    CLigneComp& comps = *pieces.GetLignesComp();
+    comps.InitBuffer();
+    uint8_t* comp = Dossier::Record(comps);
+    std::memcpy(comp, Dossier::Record(lignes), CLigneComp::kTailleCleLigne);
+    RecordPut<int16_t>(comp, CLigneComp::kNumComposant, 1);
+    std::strcpy(reinterpret_cast<char*>(comp + CLigneComp::kCodeArticle), "PIECE");
+    RecordPut(comp, CLigneComp::kQuantite, 1.0);
+    RecordPut(comp, CLigneComp::kPxUnitHT, c.prix);
+    RecordPut(comp, CLigneComp::kDatePiece, EDate(2024, 6, 12));
+    const long posComp = comps.Insert();
+    ASSERT_GE(posComp, 0);
+    ASSERT_GE(lignes.RePos(lignes.GetCurrent()), 0);
+
+    dossier.App().SetMajDonneesEnCours(c.upgrade);
+    ArticleStockTables t;
+    const bool ok = pieces.MajStockLigne(t, true, false);
+    dossier.App().SetMajDonneesEnCours(false);
+    ASSERT_TRUE(ok) << pieces.GetErreurStock().GetString();
+    CLigneComp relue;
+    ASSERT_GE(relue.RePos(posComp), 0);
+    EXPECT_DOUBLE_EQ(RecordGet<double>(Dossier::Record(relue), CLigneComp::kPxUnitHT), c.attendu);
+  }
 }

@@ -112,20 +112,37 @@ TEST_F(ControlesPieceTest, PaymentsMovedOntoAnOrderKeepNoMatchingNumber) {
   EXPECT_EQ(Paiements(commande), (std::vector<std::pair<int32_t, std::string>>{{0, "x"}}));
 }
 
+// The stored document takes the payments of its working copy: all of them
+// in place of its own, or, when one cannot be written, none.
 TEST_F(ControlesPieceTest, ReplacedPaymentsAreAllOrNothing) {
-  CPiece source, cible;
-  ASSERT_GE(Ecrire(source, TypePiece::kFacture, "FC", 1), 0);
-  for (const char* libelle : {"n1", "n2"}) ASSERT_GE(Payer(source, 10, libelle), 0);
+  CPiece cible;
   ASSERT_GE(Ecrire(cible, TypePiece::kFacture, "FC", 2), 0);
   ASSERT_GE(Payer(cible, 3, "ancien"), 0);
+  CPieceTemp copie;
+  ASSERT_GE(Ecrire(copie, TypePiece::kFacture, "FC", 2), 0);
+  int32_t numero = 5;
+  for (const char* libelle : {"n1", "n2"})
+    ASSERT_GE(DocumentsDossier::AjouterPaiement(*copie.GetPaiements(), copie, 10, libelle, {}, numero++), 0);
+  const auto nouveaux = Paiements(copie);
+  ASSERT_EQ(nouveaux.size(), 2u);
 
+  // The dossier's connection runs no triggers: a unique index on the
+  // document part of the payment key (origin, then identity) of invoices
+  // lets the first copy in and refuses the second.
   const std::string table = cible.GetPaiements()->GetRubric()->GetName().GetString();
-  ASSERT_TRUE(Sql("CREATE TRIGGER refus BEFORE INSERT ON \"" + table + "\" WHEN (SELECT count(*) FROM \"" + table +
-                  "\") >= 3 BEGIN SELECT RAISE(ABORT, 'refus'); END"));
-  EXPECT_LT(cible.RemplacerReglements(source), 0);
+  ASSERT_TRUE(Sql("CREATE UNIQUE INDEX essai_refus ON \"" + table + "\"(substr(k0, 1, 10)) WHERE substr(k0, 2, 1) = X'17'"));
+  EXPECT_LT(cible.RemplacerReglements(copie), 0);
   EXPECT_FALSE(cible.GetPaiements()->IsInTransaction());
   EXPECT_EQ(Paiements(cible), (std::vector<std::pair<int32_t, std::string>>{{0, "ancien"}}));
-  ASSERT_TRUE(Sql("DROP TRIGGER refus"));
+
+  ASSERT_TRUE(Sql("DROP INDEX essai_refus"));
+  EXPECT_GE(cible.RemplacerReglements(copie), 0);
+  EXPECT_FALSE(cible.GetPaiements()->IsInTransaction());
+  EXPECT_EQ(Paiements(cible), nouveaux);
+  EXPECT_EQ(Paiements(copie), nouveaux);
+  // Replaced again, the payments are not doubled.
+  EXPECT_GE(cible.RemplacerReglements(copie), 0);
+  EXPECT_EQ(Paiements(cible), nouveaux);
 }
 
 TEST_F(ControlesPieceTest, QuoteWhoseOrderIsGoneForgetsIt) {

@@ -47,8 +47,14 @@ class DocumentsDossier : public CatalogueDossier {
   // `completer` may fill more fields before it is written.
   static long AjouterPaiement(const CPiece& pieces, double montant, const char* libelle,
                               const std::function<void(uint8_t*)>& completer = {}) {
-    const auto* e = static_cast<const uint8_t*>(pieces.GetBuffer());
     CPaiement paiements;
+    return AjouterPaiement(paiements, pieces, montant, libelle, completer, 0);
+  }
+  // The same, written in `paiements` (a working copy's payments) under the
+  // payment number `numero` (0: the next of the party's stored payments).
+  static long AjouterPaiement(CPaiement& paiements, const CPiece& pieces, double montant, const char* libelle,
+                              const std::function<void(uint8_t*)>& completer, int32_t numero) {
+    const auto* e = static_cast<const uint8_t*>(pieces.GetBuffer());
     paiements.InitBuffer();
     uint8_t* r = Record(paiements);
     r[CPaiement::kOrigine] = TypePiece::GetOrigineReglement(e[CPiece::kTypePiece]);
@@ -59,6 +65,7 @@ class DocumentsDossier : public CatalogueDossier {
     RecordPutText(r, CPaiement::kLibelle, CPaiement::kTailleLibelle, libelle);
     if (completer) completer(r);
     paiements.InitNumeroPaiement(false);
+    if (numero != 0) RecordPut<int32_t>(r, CPaiement::kNumPaiement, numero);
     return paiements.Insert();
   }
   // Runs `sql` on the dossier's database through a connection of its own

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "business/catalogue/CArticle.h"
 #include "business/documents/CLiensPieces.h"
 #include "business/documents/CPaiement.h"
 #include "business/documents/CTQtemp.h"
@@ -252,6 +253,55 @@ TEST_F(SourcesTest, OriginLineGetsItsQuantityBack) {
     EXPECT_EQ(Etat(1678), c.partielle);
     EXPECT_EQ(Etat(CPiece::kCloture), 0);
   }
+}
+
+// A reopened source line moves its stock again: a delivery note its
+// whole quantity, an order what the removed line had taken from it.
+TEST_F(SourcesTest, ReopenedSourceLinesMoveTheirStockAgain) {
+  CArticle articles;
+  articles.InitBuffer();
+  std::strcpy(reinterpret_cast<char*>(R::Record(articles)), "ART");
+  ASSERT_GE(articles.Insert(), 0);
+  auto figure = [&](int offset) {
+    char cle[CArticle::kCodeArtSize] = "ART";
+    EXPECT_GE(articles.GetEqual(0, cle, sizeof cle), 0);
+    return RecordGet<double>(R::Record(articles), offset);
+  };
+  // The source's line, on the article in depot 1.
+  auto surArticle = [&] {
+    LireSource(source);
+    CLigne& l = *pieces.GetLignes();
+    std::strcpy(reinterpret_cast<char*>(R::Record(l) + CLigne::kCodeArticle), "ART");
+    std::strcpy(reinterpret_cast<char*>(R::Record(l) + CLigne::kCodeDepot), "1");
+    ASSERT_GE(l.Update(l.GetCurrent()), 0);
+  };
+
+  Source(TypePiece::kBonLivraison, "BL", 5);
+  surArticle();
+  ASSERT_GE(Entete(TypePiece::kFacture, "F", 1), 0);
+  Lier(R::Record(pieces));
+  CLiensPieces liens;
+  std::vector<long> positions, faites;
+  ASSERT_TRUE(pieces.RouvrirPiecesOrigine(liens, positions, faites));
+  EXPECT_FALSE(dossier.App().IsInTransaction());
+  EXPECT_DOUBLE_EQ(figure(CArticle::kQteSorties), 5);
+
+  const int32_t origine = Source(TypePiece::kCommandeClient, "CC", 5);
+  surArticle();
+  ASSERT_GE(Entete(TypePiece::kFacture, "F", 2), 0);
+  Lier(R::Record(pieces));
+  uint8_t* l = Ligne(1, CLigne::kLigneArticle, 3);
+  RecordPut<int32_t>(l, CLigne::kIdLigneOrigine, origine);
+  ASSERT_GE(lignes.Insert(), 0);
+  pieces.SetKeyRangeLignes();
+  ASSERT_GE(pieces.GetLignes()->GetFirst(CLigne::kCleLigne), 0);
+  positions.clear();
+  ASSERT_TRUE(pieces.RouvrirLignesOrigine(liens, positions, true));
+  EXPECT_FALSE(dossier.App().IsInTransaction());
+  EXPECT_DOUBLE_EQ(figure(CArticle::kQteCdeClient), 3);
+  LireSource(source);
+  EXPECT_DOUBLE_EQ(Qte(CLigne::kQteLivree), 2);
+  EXPECT_DOUBLE_EQ(Qte(CLigne::kQteSoldee), 0);
 }
 
 }  // namespace

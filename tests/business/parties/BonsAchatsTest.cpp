@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <functional>
+#include <utility>
 #include <string>
 
 #include "business/company/CSociete.h"
@@ -243,16 +245,10 @@ TEST_F(BonsAchatsTest, AVoucherPaysOnce) {
   EXPECT_EQ(RecordGet<int32_t>(static_cast<uint8_t*>(bons.GetBuffer()), CBonAchats::kReglNumero), 12);
 }
 
-// Two registers spend the same voucher at the same moment: one wins.
-TEST_F(BonsAchatsTest, TwoRegistersSpendingOneVoucher) {
-  constexpr int kBons = 40;
-  for (int32_t n = 1; n <= kBons; ++n) ASSERT_GE(AjouterBon(bons, {CBonAchats::kBonAchat, n}), 0);
-  auto depenser = [](const char* caisse) {
-    CBonAchats table;
-    std::string gagnes;
-    for (int32_t n = 1; n <= kBons; ++n) gagnes += table.PrendreEnReglement(CBonAchats::kBonAchat, n, caisse, n) ? '1' : '0';
-    return gagnes;
-  };
+// Runs `depenser` here as register "A" and, at the same moment, in a
+// second process on the same dossier as register "B": both answers.
+std::pair<std::string, std::string> DeuxCaisses(PartiesDossier& dossier,
+                                                const std::function<std::string(const char*)>& depenser) {
   Pipe go, resultat;
   const pid_t pid = fork();
   if (pid == 0) {
@@ -266,12 +262,25 @@ TEST_F(BonsAchatsTest, TwoRegistersSpendingOneVoucher) {
     resultat.Send('.');
     _exit(0);
   }
-  ASSERT_GT(pid, 0);
+  if (pid <= 0) return {};
   ChildGuard garde(pid);
   go.Send('g');
-  const std::string miens = depenser("A");
+  std::string miens = depenser("A");
   std::string siens;
   for (char g = resultat.Receive(); g != '.' && g != 0; g = resultat.Receive()) siens += g;
+  return {miens, siens};
+}
+
+// Two registers spend the same voucher at the same moment: one wins.
+TEST_F(BonsAchatsTest, TwoRegistersSpendingOneVoucher) {
+  constexpr int kBons = 40;
+  for (int32_t n = 1; n <= kBons; ++n) ASSERT_GE(AjouterBon(bons, {CBonAchats::kBonAchat, n}), 0);
+  const auto [miens, siens] = DeuxCaisses(dossier, [](const char* caisse) {
+    CBonAchats table;
+    std::string gagnes;
+    for (int32_t n = 1; n <= kBons; ++n) gagnes += table.PrendreEnReglement(CBonAchats::kBonAchat, n, caisse, n) ? '1' : '0';
+    return gagnes;
+  });
   ASSERT_EQ(siens.size(), static_cast<size_t>(kBons));
   for (int32_t n = 1; n <= kBons; ++n) {
     EXPECT_NE(miens[n - 1], siens[n - 1]) << n;  // exactly one of the two
@@ -371,6 +380,50 @@ TEST_F(AvoirsTest, ExpiryAndFilter) {
   for (long p = liste.GetFirst(0); p >= 0; p = liste.GetNext())
     vus += std::to_string(RecordGet<uint32_t>(static_cast<uint8_t*>(liste.GetBuffer()), CAvoirs::kNumAvoir)) + " ";
   EXPECT_EQ(vus, "4 ");
+}
+
+// Taking a credit note as a payment: only an issued one, only once.
+TEST_F(AvoirsTest, ACreditNotePaysOnce) {
+  RecordPut<uint16_t>(dossier.SocieteRecord(), 2903, 6);
+  ASSERT_GE(Emettre(), 0);
+  const uint32_t emis = Numero();
+  ASSERT_GE(Emettre(CAvoirs::kUtilise), 0);
+  const uint32_t utilise = Numero();
+  ASSERT_GE(Emettre(CAvoirs::kEmis, EDate(2025, 9, 9)), 0);
+  const uint32_t perime = Numero();
+  ASSERT_TRUE(avoirs.PrendreEnReglement(emis, "T", 12));
+  ASSERT_GE(avoirs.GetEqual(0, &emis, sizeof emis), 0);
+  const auto* r = static_cast<const uint8_t*>(avoirs.GetBuffer());
+  EXPECT_EQ(RecordGet<int32_t>(r, CAvoirs::kEtatAvoir), CAvoirs::kReglementEnCours);
+  EXPECT_EQ(Texte(avoirs, CAvoirs::kUtilPrefixe), "T");
+  EXPECT_EQ(RecordGet<int32_t>(r, CAvoirs::kUtilNumero), 12);
+  EXPECT_FALSE(avoirs.PrendreEnReglement(emis, "U", 3));  // already taken
+  EXPECT_FALSE(avoirs.PrendreEnReglement(utilise, "T", 12));
+  EXPECT_FALSE(avoirs.PrendreEnReglement(perime, "T", 12));
+  EXPECT_FALSE(avoirs.PrendreEnReglement(99, "T", 12));  // missing
+  EXPECT_FALSE(avoirs.IsInTransaction());
+  ASSERT_GE(avoirs.GetEqual(0, &emis, sizeof emis), 0);
+  EXPECT_EQ(Texte(avoirs, CAvoirs::kUtilPrefixe), "T");
+  ASSERT_GE(avoirs.GetEqual(0, &perime, sizeof perime), 0);
+  EXPECT_EQ(Texte(avoirs, CAvoirs::kUtilPrefixe), "");
+}
+
+// Two registers spend the same credit note at the same moment: one wins.
+TEST_F(AvoirsTest, TwoRegistersSpendingOneCreditNote) {
+  constexpr uint32_t kAvoirs = 40;
+  for (uint32_t n = 1; n <= kAvoirs; ++n) ASSERT_GE(Emettre(), 0);
+  const auto [miens, siens] = DeuxCaisses(dossier, [](const char* caisse) {
+    CAvoirs table;
+    std::string gagnes;
+    for (uint32_t n = 1; n <= kAvoirs; ++n) gagnes += table.PrendreEnReglement(n, caisse, n) ? '1' : '0';
+    return gagnes;
+  });
+  ASSERT_EQ(siens.size(), static_cast<size_t>(kAvoirs));
+  for (uint32_t n = 1; n <= kAvoirs; ++n) {
+    EXPECT_NE(miens[n - 1], siens[n - 1]) << n;  // exactly one of the two
+    ASSERT_GE(avoirs.GetEqual(0, &n, sizeof n), 0);
+    EXPECT_EQ(Texte(avoirs, CAvoirs::kUtilPrefixe), miens[n - 1] == '1' ? "A" : "B") << n;
+  }
 }
 
 }  // namespace

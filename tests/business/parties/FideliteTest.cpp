@@ -9,7 +9,9 @@
 #include "business/catalogue/CArtLie.h"
 #include "business/company/CSociete.h"
 #include "business/documents/CLigne.h"
+#include "business/documents/CPaiement.h"
 #include "business/documents/CPiece.h"
+#include "business/parties/CBonAchats.h"
 #include "business/parties/CFidelite.h"
 #include "tests/business/parties/PartiesDossier.h"
 
@@ -221,6 +223,90 @@ TEST_F(FideliteTest, PromotionsTakenOffWithTheSnapshot) {
   EXPECT_FALSE(snapshot.Existe(programme.data(), promos.data()));
   EXPECT_TRUE(snapshot.Existe(programme.data(), mixte.data()));
   EXPECT_DOUBLE_EQ(programmes.CalcBaseFidelite(promos.data(), programme.data(), exclu), 30);
+}
+
+// Payments of the ticket `t` by voucher: a gift-voucher payment (nature
+// 15, taken at the register) numbered `numero`, and the voucher of kind
+// `type` it used.
+void PayerParBon(Ticket& t, int32_t numero, uint8_t type, double montant, uint8_t deduire) {
+  GDataTable paiements(CPaiement::kTableId);
+  paiements.InitBuffer();
+  auto* p = static_cast<uint8_t*>(paiements.GetBuffer());
+  p[CPaiement::kOrigine] = CPaiement::origineCaisse;
+  std::memcpy(p + CPaiement::kTypePiece, t.data(), CPiece::kTailleIdentite);
+  RecordPut(p, CPaiement::kNumPaiement, numero);
+  RecordPut(p, CPaiement::kPosPaiement, 1.0);
+  RecordPut(p, CPaiement::kMontant, montant);
+  p[CPaiement::kNature] = 15;
+  ASSERT_GE(paiements.Insert(), 0);
+  GDataTable bons(CBonAchats::kTableId);
+  bons.InitBuffer();
+  auto* b = static_cast<uint8_t*>(bons.GetBuffer());
+  b[CBonAchats::kTypeBon] = type;
+  RecordPut(b, CBonAchats::kNumBon, numero);
+  RecordPut(b, CBonAchats::kMontant, montant);
+  std::memcpy(b + CBonAchats::kReglPrefixe, p + CPaiement::kPrefixePiece, 8);
+  RecordPut(b, CBonAchats::kReglNumPaiement, numero);
+  RecordPut(b, CBonAchats::kReglPosition, 1.0);
+  b[CBonAchats::kDeduireFidelite] = deduire;
+  ASSERT_GE(bons.Insert(), 0);
+}
+
+// A credit note of `client` spent by the ticket.
+void PayerParAvoir(Ticket& t, uint32_t numero, const char* client, double montant) {
+  GDataTable avoirs(CAvoirs::kTableId);
+  avoirs.InitBuffer();
+  auto* a = static_cast<uint8_t*>(avoirs.GetBuffer());
+  RecordPut(a, CAvoirs::kNumAvoir, numero);
+  RecordPut(a, CAvoirs::kMontant, montant);
+  std::memcpy(a + CAvoirs::kUtilPrefixe, t.data() + CPiece::kPrefixePiece, 8);
+  std::strcpy(reinterpret_cast<char*>(a + CAvoirs::kCodeClient), client);
+  ASSERT_GE(avoirs.Insert(), 0);
+}
+
+// Gift vouchers marked to be taken off and the customer's own credit notes
+// come off the basis; a programme that excludes gift cheques gives nothing
+// to a ticket paid partly with one.
+TEST_F(FideliteTest, VouchersAndCreditNotesComeOffTheBasis) {
+  ASSERT_GE(AjouterProgramme(programmes, {1, CFidelite::kParMontant}), 0);
+  Ticket t(1, 100);
+  t.Ligne(1, 100, false);
+  PayerParBon(t, 2, CBonAchats::kBonAchat, 20, 1);
+  PayerParBon(t, 3, CBonAchats::kBonAchat, 5, 0);
+  PayerParAvoir(t, 1, "C1", 10);
+  PayerParAvoir(t, 2, "C2", 7);
+  Ticket autre(2, 100);
+  autre.Ligne(1, 100, false);
+  ASSERT_GE(programmes.GetEqual(0, "\1\0", 2), 0);
+  std::vector<uint8_t> programme(static_cast<uint8_t*>(programmes.GetBuffer()),
+                                 static_cast<uint8_t*>(programmes.GetBuffer()) + CFidelite::kTailleRecord);
+  bool exclu = false;
+  EXPECT_DOUBLE_EQ(programmes.CalcBaseFidelite(t.data(), programme.data(), exclu), 70);
+  EXPECT_DOUBLE_EQ(programmes.CalcBaseFidelite(autre.data(), programme.data(), exclu), 100);
+  // A reward other than a voucher keeps the vouchers in the basis.
+  RecordPut(programme.data(), CFidelite::kTypeGain, int32_t{CFidelite::kGainRemise});
+  EXPECT_DOUBLE_EQ(programmes.CalcBaseFidelite(t.data(), programme.data(), exclu), 90);
+
+  // Gift cheques: refused only with the snapshot taken at saving.
+  Ticket cheque(3, 50);
+  cheque.Ligne(1, 50, false);
+  PayerParBon(cheque, 4, CBonAchats::kChequeCadeau, 10, 0);
+  programmes.CumulerPiece(true, cheque.data(), Client());
+  EXPECT_DOUBLE_EQ(RecordGet<double>(Client(), CClient::kMontantFidelite), 50);
+  programmes.CumulerPiece(false, cheque.data(), Client());
+  const long pos = programmes.GetEqual(0, "\1\0", 2);
+  ASSERT_GE(programmes.Lock(pos, true), 0);
+  ASSERT_GE(programmes.RePos(pos), 0);
+  static_cast<uint8_t*>(programmes.GetBuffer())[CFidelite::kExclureChequesCadeaux] = 1;
+  ASSERT_GE(programmes.Update(pos), 0);
+  programmes.Unlock();
+  CFideliteExclureCqCadeau snapshot;
+  programmes.NoterExclusions(snapshot, cheque.data(), Client(), true);
+  programmes.CumulerPiece(true, cheque.data(), Client());
+  EXPECT_DOUBLE_EQ(RecordGet<double>(Client(), CClient::kMontantFidelite), 0);
+  // Paid by a plain voucher, the same ticket earns.
+  programmes.CumulerPiece(true, autre.data(), Client());
+  EXPECT_DOUBLE_EQ(RecordGet<double>(Client(), CClient::kMontantFidelite), 100);
 }
 
 // A threshold is reached from its exact value, `fois` times over.
