@@ -52,16 +52,7 @@ class ControlesPieceTest : public ::testing::Test {
                          reinterpret_cast<const char*>(R(t) + CPaiement::kLibelle));
     return liste;
   }
-  bool Sql(const std::string& sql) {
-    sqlite3* db = nullptr;
-    char* erreur = nullptr;
-    bool ok = sqlite3_open((dossier.Folder() + "/" + ESchema::kDatabaseFile).c_str(), &db) == SQLITE_OK &&
-              sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &erreur) == SQLITE_OK;
-    if (erreur) ADD_FAILURE() << erreur;
-    sqlite3_free(erreur);
-    sqlite3_close(db);
-    return ok;
-  }
+  bool Sql(const std::string& sql) { return dossier.Sql(sql); }
   const ERecordedMessage& Dernier() { return dossier.Messages().Messages().back(); }
 
   DocumentsDossier dossier;

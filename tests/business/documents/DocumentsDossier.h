@@ -1,14 +1,19 @@
 #pragma once
 // A dossier with its company record and depots, and helpers that write
 // document headers and lines through their tables.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
 #include <cstring>
 #include <functional>
+#include <string>
 
 #include "business/catalogue/RecordBytes.h"
 #include "business/documents/CLigne.h"
 #include "business/documents/CPaiement.h"
 #include "business/documents/CPiece.h"
 #include "business/documents/TypePiece.h"
+#include "framework/orvasse/ESchema.h"
 #include "tests/business/catalogue/CatalogueDossier.h"
 
 class DocumentsDossier : public CatalogueDossier {
@@ -55,5 +60,17 @@ class DocumentsDossier : public CatalogueDossier {
     if (completer) completer(r);
     paiements.InitNumeroPaiement(false);
     return paiements.Insert();
+  }
+  // Runs `sql` on the dossier's database through a connection of its own
+  // (tests prepare refusals with it); a failure is reported.
+  bool Sql(const std::string& sql) {
+    sqlite3* db = nullptr;
+    char* erreur = nullptr;
+    bool ok = sqlite3_open((Folder() + "/" + ESchema::kDatabaseFile).c_str(), &db) == SQLITE_OK &&
+              sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &erreur) == SQLITE_OK;
+    if (erreur) ADD_FAILURE() << erreur;
+    sqlite3_free(erreur);
+    sqlite3_close(db);
+    return ok;
   }
 };

@@ -94,16 +94,7 @@ class TransformerPieceTest : public ::testing::Test {
   void StockControle(bool on) {
     static_cast<uint8_t*>(dossier.Societe().GetBuffer())[2349] = on ? 1 : 0;
   }
-  bool Sql(const std::string& sql) {
-    sqlite3* db = nullptr;
-    char* erreur = nullptr;
-    bool ok = sqlite3_open((dossier.Folder() + "/" + ESchema::kDatabaseFile).c_str(), &db) == SQLITE_OK &&
-              sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &erreur) == SQLITE_OK;
-    if (erreur) ADD_FAILURE() << erreur;
-    sqlite3_free(erreur);
-    sqlite3_close(db);
-    return ok;
-  }
+  bool Sql(const std::string& sql) { return dossier.Sql(sql); }
 
   DocumentsDossier dossier;
   std::vector<std::pair<bool, bool>> majCumuls;
