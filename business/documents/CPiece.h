@@ -621,6 +621,73 @@ class CPiece : public GDataTable {
   // `parent` is given.
   bool PeutSupprimer(QWidget* parent);
 
+  // --- Stock check before a transfer (CPieceControleStock.cpp) -------------
+  // What the sales documents examined ask beyond the stock of their
+  // articles.
+  struct RupturesStock {
+    struct Piece {
+      Chaine nomTiers;
+      std::vector<Chaine> articles, depots;  // in line order, repeats kept
+    };
+    std::map<Chaine, Piece> pieces;  // by document title
+    // Demand cumulated over the documents, by article (17) and depot (5).
+    std::map<std::pair<Chaine, Chaine>, double> demande;
+  };
+  // Walks the lines and component lines of the current document (or of
+  // every document of the current range) whose type is a sale or stock
+  // exit; the current record is kept. `inverser` counts the quantities
+  // with the opposite sign.
+  void CalcRupturesStock(bool pieceCourante, bool inverser, ListeProgression* progression,
+                         RupturesStock& ruptures);
+  // The list shown to the user: per document (its title and party unless
+  // `pieceCourante`), each short article once with its designation and,
+  // with more than two depots, its depot.
+  static Chaine DetailRupturesStock(const RupturesStock& ruptures, bool pieceCourante);
+  // True at once when the company does not check the stock; else true when
+  // nothing is short or when the user chose to go on.
+  bool VerifierStockTransfert(bool pieceCourante, bool inverser, ListeProgression* progression,
+                              QWidget* parent = nullptr);
+
+  // --- Creating a document from another (CPieceTransformer.cpp) -----------
+  // One copy or transfer of the current document (the source) into the
+  // header prepared in `cible`'s buffer.
+  struct CopiePiece {
+    int mode = 0;  // 0 copy, 1 transfer, 2 transfer without stock check or line links
+    CPiece* cible = nullptr;
+    bool supprimerSource = false;
+    bool inverser = false;       // credit note: quantities and amounts reversed
+    bool lignesSoldees = false;  // also lines with nothing left to carry
+    bool changerTiers = false;
+    bool dateCible = false;      // the target's date, not the source's delivery dates
+    bool ajouterDelai = false;
+    bool lignesTexte = true;
+    bool rendreNumero = false;
+    bool numeroter = false;
+    bool reglements = false;     // clear the labels of the payments moved
+    bool depotTiers = false;
+    bool tarifsArticles = false;
+    bool promotions = false;
+    Chaine contexte = "COP";
+    ListeProgression* progression = nullptr;
+    bool simulation = false;     // everything in a transaction rolled back at the end
+    std::vector<Chaine>* articles = nullptr;  // article codes copied, sorted, once each
+    QWidget* parent = nullptr;
+    // Set by PreparerCopie for TerminerCopie.
+    long posSource = -1;
+    bool transaction = false;
+    bool reglementsDeplaces = false;
+  };
+  // Builds the target in `c.cible`'s tables up to its save: header, lines,
+  // component lines, text and moved payments, with the source marked. The
+  // transaction stays open (c.transaction when opened here) for the save;
+  // false, the transaction aborted and nothing changed, on a refusal.
+  bool PreparerCopie(CopiePiece& c);
+  // After the target's save (`posCible`, -1 when it failed): due dates,
+  // the source's payments and party figures, then the transaction closed
+  // (rolled back in a simulation or after a failed save). The target's
+  // position, or -1.
+  long TerminerCopie(CopiePiece& c, long posCible);
+
   // --- Party data in the header (CPieceTiers.cpp) -------------------------
   static constexpr int kTailleBlocTiers = 708;     // the party block from CodeTiers
   static constexpr int kEntierTiers = 721;         // int16 of the party

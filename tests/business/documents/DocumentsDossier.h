@@ -1,6 +1,7 @@
 #pragma once
 // A dossier with its company record and depots, and helpers that write
 // document headers and lines through their tables.
+#include <gtest/gtest.h>
 #include <sqlite3.h>
 
 #include <cstdio>

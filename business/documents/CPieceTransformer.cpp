@@ -1,0 +1,431 @@
+// Creating a document from another: a duplicate, a transfer into the next
+// kind (an order carrying forward only what is left to deliver), a credit
+// note with reversed signs, or one step of a regrouping.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "business/catalogue/ArticleStockTables.h"
+#include "business/catalogue/CArticle.h"
+#include "business/catalogue/ListeProgression.h"
+#include "business/catalogue/RecordBytes.h"
+#include "business/company/CDevises.h"
+#include "business/company/CSociete.h"
+#include "business/documents/BlocsTiers.h"
+#include "business/documents/CLigne.h"
+#include "business/documents/CLigneComp.h"
+#include "business/documents/CPaiement.h"
+#include "business/documents/CPiece.h"
+#include "business/documents/CPieceTxt.h"
+#include "business/documents/ReglementsCommon.h"
+#include "business/documents/TypePiece.h"
+#include "data/EAppServices.h"
+
+using Reglements::Texte;
+
+namespace {
+
+// Company record.
+constexpr int kSocieteTexteReference1 = 2504;
+constexpr int kSocieteTexteReference2 = 2525;
+constexpr int kTailleTexteReference = 21;
+constexpr int kSocieteReferenceTitre = 2546;
+constexpr int kSocieteReferenceDate = 2547;
+constexpr int kSocieteValiditeDevis = 3372;  // days
+constexpr int kSocieteValiderFactures = 3029;
+// Party records.
+constexpr int kClientCodeReglement = 1849;
+constexpr int kFournCodeReglement = 1037;
+constexpr int kTiersDepot = 531;
+// Header.
+constexpr int kDateValidite = 2958;
+constexpr int kTailleEtatsDevis = 34;
+// Line.
+constexpr int kLigneOctetCopie = 425;
+// Component line: the area cleared in a copy.
+constexpr int kCompZoneCopie = 190;
+constexpr int kCompTailleZoneCopie = 24;
+
+double D(const uint8_t* r, int offset) { return RecordGet<double>(r, offset); }
+void D(uint8_t* r, int offset, double v) { RecordPut<double>(r, offset, v); }
+void Negatif(uint8_t* r, int offset) { D(r, offset, -D(r, offset)); }
+
+bool IsCommande(uint8_t type) {
+  return type == TypePiece::kCommandeFournisseur || type == TypePiece::kCommandeClient;
+}
+
+Chaine DepotApplication() {
+  const uint8_t* societe = EAppServices::CurrentSocieteRecord();
+  return societe ? Texte(societe, CSociete::kDepotDefaut, CPiece::kTailleCodeDepot) : Chaine();
+}
+
+// The rate of currency `code` at `date`; 0 when it is unknown.
+double TauxDevise(const Chaine& code, const EDate& date) {
+  CDevises devises;
+  char cle[CPiece::kTailleCodeDevise] = {};
+  std::strncpy(cle, code.GetString(), sizeof cle - 1);
+  if (devises.GetEqual(0, cle, sizeof cle) < 0) return 0;
+  return devises.GetTauxADate(date);
+}
+
+// Whether the source's `Cloture` takes the mode when it becomes `cible`.
+bool ClotureSource(uint8_t source, uint8_t cible) {
+  using namespace TypePiece;
+  switch (source) {
+    case kBonReception: return cible == kFactureFournisseur;
+    case kDevis: return cible == kCommandeClient || cible == kBonLivraison || cible == kFacture;
+    case kBonLivraison: return cible == kFacture;
+    case kCommandeClient: return cible == kBonLivraison || cible == kFacture;
+    case kCommandeFournisseur: return true;
+    default: return false;
+  }
+}
+
+void AjouterArticle(std::vector<Chaine>* articles, const Chaine& code) {
+  if (!articles || code.IsEmpty()) return;
+  const auto it = std::lower_bound(articles->begin(), articles->end(), code,
+                                   [](const Chaine& a, const Chaine& b) { return a.Compare(b) < 0; });
+  if (it == articles->end() || it->Compare(code) != 0) articles->insert(it, code);
+}
+
+}  // namespace
+
+bool CPiece::PreparerCopie(CopiePiece& c) {
+  if (!c.cible) return false;
+  CPiece& cible = *c.cible;
+  uint8_t* s = Record();
+  uint8_t* t = cible.Record();
+  const uint8_t typeSource = s[kTypePiece], typeCible = t[kTypePiece];
+  const bool copie = c.mode == 0;
+  const bool client = !TypePiece::IsAchat(typeCible);
+  const EDate dateCible = RecordGet<EDate>(t, kDatePiece);
+  c.posSource = GetCurrent();
+  c.reglementsDeplaces = false;
+
+  // The party: another one gives all its data, the same one its terms.
+  const Chaine codeTiers = Texte(t, kCodeTiers, kTailleCodeTiers);
+  const bool tiersChange = c.changerTiers && codeTiers != Texte(s, kCodeTiers, kTailleCodeTiers);
+  EDataTable tiers(client ? BlocsTiers::kTableClients : BlocsTiers::kTableFournisseurs, GetSchema());
+  tiers.SetReadLinks(false);
+  char cleTiers[kTailleCodeTiers] = {};
+  std::memcpy(cleTiers, t + kCodeTiers, kTailleCodeTiers - 1);
+  const bool tiersLu = tiers.GetEqual(0, cleTiers, kTailleCodeTiers) >= 0;
+  const auto* fiche = static_cast<const uint8_t*>(tiers.GetBuffer());
+  if (tiersChange) {
+    if (!tiersLu) return false;
+    if (client)
+      cible.InitTiersClient(fiche);
+    else
+      cible.InitTiersFourn(fiche);
+    if (s[kCodeFraisPort] && !t[kCodeFraisPort] && D(t, kFraisPortHT) != 0)
+      std::memcpy(t + kCodeFraisPort, s + kCodeFraisPort, kTailleCodeFraisPort);
+  } else {
+    std::memset(t + kCodeReglement, 0, kTailleCodeReglement);
+    char precedent[kTailleCodeReglement];
+    std::memcpy(precedent, t + kCodeReglementTicket, kTailleCodeReglement);
+    std::memset(t + kCodeReglementTicket, 0, kTailleCodeReglement);
+    if (tiersLu)
+      std::memcpy(t + kCodeReglementTicket, fiche + (client ? kClientCodeReglement : kFournCodeReglement),
+                  kTailleCodeReglement - 1);
+    if (std::memcmp(precedent, t + kCodeReglementTicket, kTailleCodeReglement) != 0)
+      std::memcpy(t + kCodeReglementDefaut, precedent, kTailleCodeReglement);
+    cible.InitConditionsReglement(true);
+    std::memcpy(t + kCodeReglementTicket, t + kCodeReglementDefaut, kTailleCodeReglement);
+  }
+
+  // Delivery date and depot of the target.
+  EDate livraison = c.dateCible ? dateCible : RecordGet<EDate>(s, kDateLivraison);
+  if (c.dateCible && c.ajouterDelai) livraison = livraison + RecordGet<int16_t>(s, kDelaiLivraison);
+  RecordPut<EDate>(t, kDateLivraison, livraison);
+  if (!c.depotTiers) {
+    std::memcpy(t + kCodeDepot, s + kCodeDepot, kTailleCodeDepot);
+  } else {
+    if (!tiersLu) return false;
+    Chaine depot = Texte(fiche, kTiersDepot, kTailleCodeDepot);
+    if (depot.IsEmpty()) depot = DepotApplication();
+    Reglements::Ecrire(t, kCodeDepot, kTailleCodeDepot, depot);
+  }
+
+  // Stock check and numbering, never in a simulation.
+  if (!c.simulation) {
+    const bool sansControle = TypePiece::IsAchat(typeSource) || TypePiece::IsAchat(typeCible) ||
+                              typeCible == TypePiece::kDevis || c.mode == 2 ||
+                              (typeSource == TypePiece::kBonLivraison && typeCible == TypePiece::kFacture);
+    if (!sansControle && !VerifierStockTransfert(true, c.inverser, c.progression, c.parent)) return false;
+    if (c.numeroter) {
+      auto* societe = dynamic_cast<CSociete*>(EAppServices::Get() ? EAppServices::Get()->GetSociete() : nullptr);
+      if (!societe || !societe->NumeroterPiece(c.parent, &cible, c.contexte, false)) return false;
+    }
+  }
+
+  const Chaine deviseSource = Texte(s, kCodeDevise, kTailleCodeDevise);
+  if (const double taux = TauxDevise(deviseSource, dateCible); taux != 0) D(t, kTauxDevise, taux);
+
+  SetKeyRangeLignes();
+  const bool tarifChange = t[kNumTarif] != s[kNumTarif];
+  if (tarifChange || c.inverser) cible.InitTotaux();
+  D(t, kTotalMarge, 0);
+  if (tiersChange || s[kCloture] || s[kEtatLivraisonPartielle]) D(t, kMontantDeduit, 0);
+
+  c.transaction = !IsInTransaction();
+  if (c.transaction && !StartTransaction()) return false;
+  auto abandon = [&] {
+    if (c.transaction) AbortTransaction();
+    c.transaction = false;
+    return false;
+  };
+
+  const bool tvaCible = typeCible == TypePiece::kTicketCaisse
+                            ? t[kTVAPortTicket] != 0
+                            : t[kRegimeTaxe] == 0 || (t[kRegimeTaxe] == 1 && t[kNumTVAIntra] == 0);
+  const Chaine depotApplication = DepotApplication();
+  CLigne& source = *m_lignes;
+  cible.SetKeyRangeLignes();
+  CLigne& lignes = *cible.m_lignes;
+  CLigneComp& composants = *cible.m_lignesComp;
+  CArticle articles;
+  articles.SetReadLinks(false);
+  ArticleStockTables stocks;
+  int32_t compteur = 0;
+
+  for (long pos = source.GetFirst(CLigne::kCleLigne); pos >= 0; pos = source.GetNext()) {
+    uint8_t* ls = static_cast<uint8_t*>(source.GetBuffer());
+    const Chaine designation = Texte(ls, CLigne::kDesignation, CLigne::kTailleDesignation);
+    if (c.progression) c.progression->Ajouter(designation);
+
+    // A transfer starts with a line naming the source.
+    if (!copie && compteur == 0) {
+      const uint8_t* societe = EAppServices::CurrentSocieteRecord();
+      Chaine reference;
+      if (societe) {
+        reference = Texte(societe, kSocieteTexteReference1, kTailleTexteReference);
+        if (societe[kSocieteReferenceTitre]) reference += GetTitrePiece(false) + " ";
+        reference += Texte(societe, kSocieteTexteReference2, kTailleTexteReference);
+        if (societe[kSocieteReferenceDate]) reference += RecordGet<EDate>(s, kDatePiece).DateToString();
+      }
+      lignes.InitBuffer();
+      uint8_t* l = static_cast<uint8_t*>(lignes.GetBuffer());
+      std::memcpy(l, t, kTailleIdentite);
+      RecordPut<int32_t>(l, CLigne::kGroupe, ++compteur);
+      D(l, CLigne::kPosition, CLigne::kPositionFin);
+      l[CLigne::kTypeLigne] = CLigne::kLigneTexte;
+      Reglements::Ecrire(l, CLigne::kDesignation, CLigne::kTailleDesignation, reference);
+      std::memcpy(l + CLigne::kCodeDevise, s + kCodeDevise, CLigne::kTailleCodeDevise);
+      std::memcpy(l + CLigne::kCodeDepot, s + kCodeDepot, CLigne::kTailleCodeDepot);
+      lignes.SetDescription({});
+      if (lignes.Insert() < 0) return abandon();
+    }
+
+    lignes.InitBuffer();
+    uint8_t* l = static_cast<uint8_t*>(lignes.GetBuffer());
+    std::memcpy(l, ls, CLigne::kTailleDonnees);
+    const bool article = l[CLigne::kTypeLigne] == CLigne::kLigneArticle;
+    if (c.changerTiers && !tvaCible) {
+      l[CLigne::kCodeTVA] = 0;
+      l[CLigne::kCodeTPF] = 0;
+      lignes.RAZEcoTaxes();
+    }
+    std::memcpy(l, t, kTailleIdentite);
+    l[kLigneOctetCopie] = 0;
+    RecordPut<EDate>(l, CLigne::kDatePiece, dateCible);
+    EDate livraisonLigne = copie || c.dateCible ? dateCible : RecordGet<EDate>(ls, CLigne::kDateLivraison);
+    if (!livraisonLigne.IsValid()) livraisonLigne = dateCible;
+    RecordPut<EDate>(l, CLigne::kDateLivraison, livraisonLigne);
+    if (copie && typeCible == TypePiece::kDevis && EAppServices::CurrentSocieteRecord())
+      RecordPut<EDate>(t, kDateValidite, dateCible + EAppServices::CurrentSocieteRecord()[kSocieteValiditeDevis]);
+
+    const bool articleLu = article && [&] {
+      char cle[CArticle::kCodeArtSize] = {};
+      std::memcpy(cle, l + CLigne::kCodeArticle, CLigne::kTailleCodeArticle - 1);
+      return articles.GetEqual(0, cle, sizeof cle) >= 0;
+    }();
+    if (article) {
+      const auto* a = static_cast<const uint8_t*>(articles.GetBuffer());
+      if (articleLu && c.tarifsArticles) lignes.AppliquerPrixArticle(t, a, true);
+      if (articleLu && c.promotions) lignes.CalcPromoLigne(t, Texte(a, CArticle::kCodeFam, 7));
+      if (copie || !IsCommande(typeSource) || typeCible == TypePiece::kDevis) {
+        D(l, CLigne::kQteLivree, 0);
+        D(l, CLigne::kQteSoldee, 0);
+        D(l, CLigne::kQteCommandee, 0);
+      } else {
+        // An order carries forward only what is left to deliver.
+        const double quantite = D(l, CLigne::kQuantite), livree = D(l, CLigne::kQteLivree);
+        const double reste = quantite - livree;
+        D(l, CLigne::kQteCommandee, quantite);
+        D(l, CLigne::kQteSoldee, reste);
+        D(l, CLigne::kQuantite, std::fabs(livree) > std::fabs(quantite) ? 0.0 : reste);
+        D(ls, CLigne::kQteSoldee, D(ls, CLigne::kQuantite) - D(ls, CLigne::kQteLivree));
+        D(ls, CLigne::kQteLivree, D(ls, CLigne::kQteLivree) + D(ls, CLigne::kQteSoldee));
+        if (source.Update(pos) < 0) return abandon();
+      }
+      std::memcpy(l + CLigne::kCodeTiers, t + kCodeTiers, CLigne::kTailleCodeTiers);
+      if (!l[CLigne::kCodeRepresentant] || tiersChange)
+        std::memcpy(l + CLigne::kCodeRepresentant, t + kCodeRepresentant, kTailleCodeRepresentant);
+      if (c.depotTiers) std::memcpy(l + CLigne::kCodeDepot, t + kCodeDepot, CLigne::kTailleCodeDepot);
+      if (!l[CLigne::kCodeDepot]) Reglements::Ecrire(l, CLigne::kCodeDepot, CLigne::kTailleCodeDepot, depotApplication);
+      if (!l[CLigne::kCodeDevise]) std::memcpy(l + CLigne::kCodeDevise, s + kCodeDevise, CLigne::kTailleCodeDevise);
+      l[CLigne::kSaisieTTC] = t[kSaisieTTC];
+
+      if (tarifChange && articleLu) {
+        uint8_t copieLigne[CLigne::kTailleDonnees];
+        std::memcpy(copieLigne, l, sizeof copieLigne);
+        const double quantite = D(l, CLigne::kQuantite);
+        lignes.InitLigneArticle(articles, t);
+        if (D(l, CLigne::kPxUnitHT) == 0 && D(l, CLigne::kPxUnitTTC) == 0) std::memcpy(l, copieLigne, sizeof copieLigne);
+        D(l, CLigne::kQuantite, quantite);
+      }
+      if (c.inverser) {
+        Negatif(l, CLigne::kQuantite);
+        Negatif(l, CLigne::kQteSaisie);
+      }
+    }
+    RecordPut<int32_t>(l, CLigne::kGroupe, compteur + 1);
+    D(l, CLigne::kPosition, CLigne::kPositionFin);
+
+    if ((l[CLigne::kTypeLigne] == CLigne::kLigneTexte && !c.lignesTexte) ||
+        (!copie && article && D(l, CLigne::kQuantite) == 0 && !c.lignesSoldees))
+      continue;
+    ++compteur;
+
+    lignes.SetDescription(source.GetDescription());
+    RecordPut<int32_t>(l, CLigne::kIdLigneOrigine, c.mode == 1 ? RecordGet<int32_t>(ls, CLigne::kIdLigne) : 0);
+    if (lignes.Insert() < 0) return abandon();
+    if (article) AjouterArticle(c.articles, Texte(l, CLigne::kCodeArticle, CLigne::kTailleCodeArticle));
+
+    // The line's components follow it.
+    std::vector<std::vector<uint8_t>> copies;
+    for (long p = m_lignesComp->GetFirstComposant(ls); p >= 0; p = m_lignesComp->GetNext()) {
+      const auto* k = static_cast<const uint8_t*>(m_lignesComp->GetBuffer());
+      copies.emplace_back(k, k + CLigneComp::kTailleDonnees);
+    }
+    for (const auto& k : copies) {
+      composants.InitBuffer();
+      uint8_t* n = static_cast<uint8_t*>(composants.GetBuffer());
+      std::memcpy(n, k.data(), CLigneComp::kTailleDonnees);
+      std::memcpy(n, l, CLigne::kTailleCle);
+      std::memset(n + kCompZoneCopie, 0, kCompTailleZoneCopie);
+      RecordPut<EDate>(n, CLigneComp::kDatePiece, dateCible);
+      if (!RecordGet<EDate>(n, CLigneComp::kDateLivraison).IsValid() || c.dateCible)
+        RecordPut<EDate>(n, CLigneComp::kDateLivraison, dateCible);
+      if (c.depotTiers) std::memcpy(n + CLigneComp::kCodeDepot, t + kCodeDepot, CLigneComp::kTailleCodeDepot);
+      if (!n[CLigneComp::kCodeDepot])
+        Reglements::Ecrire(n, CLigneComp::kCodeDepot, CLigneComp::kTailleCodeDepot, depotApplication);
+      if (c.inverser) Negatif(n, CLigneComp::kQuantite);
+      if (composants.Insert() < 0) return abandon();
+      AjouterArticle(c.articles, Texte(n, CLigneComp::kCodeArticle, CLigneComp::kTailleCodeArticle));
+    }
+
+    // The source line gives up its stock effect to a later kind.
+    if (article && typeSource != TypePiece::kDevis && typeSource != TypePiece::kFacture &&
+        typeSource != TypePiece::kFactureFournisseur && !copie) {
+      source.RePos(pos);
+      if (typeSource < typeCible && EffetStockLigne(stocks, false, false) == EffetStock::echec) return abandon();
+      if (IsCommande(typeSource) && typeCible != TypePiece::kDevis) {
+        ls = static_cast<uint8_t*>(source.GetBuffer());
+        if (c.mode == 1) D(ls, CLigne::kQteSoldee, 0);
+        if (source.Update(pos) < 0) return abandon();
+      }
+    }
+    if (tarifChange || c.inverser) cible.MajTotauxLigne(&lignes, nullptr);
+  }
+
+  if (Texte(t, kCodeDevise, kTailleCodeDevise) != deviseSource) {
+    if (const double taux = TauxDevise(Texte(t, kCodeDevise, kTailleCodeDevise), dateCible); taux != 0)
+      D(t, kTauxDevise, taux);
+    cible.ModifTarifLignes(mtChangeDevise);
+  }
+  if (c.inverser) {
+    for (int champ : {kAjustement, kMontantDeduit, kFraisPortHT, kMontantRemise, kMontantRemiseTTC, kMontantRemiseSupp})
+      Negatif(t, champ);
+    if (RecordGet<int32_t>(s, kModeDEEE) == 0) Negatif(t, kTotalDEEE);
+    if (RecordGet<int32_t>(s, kModeEcoMobilier) == 0) Negatif(t, kTotalEcoMobilier);
+  }
+  if (tarifChange || c.inverser) cible.CalcResteAPayer();
+
+  // The text of the document goes along.
+  {
+    CPieceTxt textes;
+    if (textes.GetPieceTxt(s) >= 0) {
+      const std::string texte = textes.GetTexte();
+      auto* x = static_cast<uint8_t*>(textes.GetBuffer());
+      RecordPut<uint32_t>(x, 9, RecordGet<uint32_t>(x, 9) | 0x80u);
+      textes.SetTexte(texte);
+      if (textes.SavePieceTxt(t) < 0) return abandon();
+    }
+  }
+
+  // Payments follow a transfer to a later kind.
+  if (!copie && typeSource < typeCible) {
+    CalcTotalReglements(nullptr, false);
+    c.reglementsDeplaces = CopierReglements(cible, c.reglements, nullptr);
+    if (c.reglementsDeplaces) {
+      D(s, kMontantDeduit, D(s, kMontantDeduit) + D(s, kTotalRegle));
+      CalcTotalReglements(nullptr, false);
+      CalcResteAPayer();
+    }
+  }
+
+  // The source records what became of it.
+  if (!c.supprimerSource) {
+    if (!s[kCloture]) {
+      if (ClotureSource(typeSource, typeCible)) s[kCloture] = static_cast<uint8_t>(c.mode);
+    } else if (!copie && typeSource < typeCible) {
+      std::memcpy(s + kIdentiteTransfert, t, kTailleIdentite);
+    }
+    if (c.mode == 1) {
+      if (typeSource == TypePiece::kDevis) SetEtatDevis(kDevisAccepte);
+      if (IsCommande(typeSource)) s[kEtatLivraisonPartielle] = 0;
+    }
+    CalcTotalReglements(nullptr, false);
+    CalcResteAPayer();
+    if (EnregistrerEntete() < 0) return abandon();
+  }
+
+  if (copie || typeSource == TypePiece::kDevis || typeCible < typeSource) t[kCloture] = 0;
+  if (Texte(t, kCodeDevise, kTailleCodeDevise) != deviseSource) {
+    CDevises devises;
+    cible.ConvertirTotaux(false, true,
+                          devises.GetTauxConversion(Texte(t, kCodeDevise, kTailleCodeDevise).GetString(),
+                                                    deviseSource.GetString(), dateCible, false));
+  }
+  if (const uint8_t* societe = EAppServices::CurrentSocieteRecord(); societe && societe[kSocieteValiderFactures])
+    t[kValide] = !copie && typeCible == TypePiece::kFacture ? 1 : 0;
+  if (copie) std::memset(t + kEtatDevis, 0, kTailleEtatsDevis);
+  cible.SetFraisPortARecalculer(D(t, kFraisPortHT) == 0 && t[kCodeTVAPort] != 0);
+  cible.MajFraisPort();
+  return true;
+}
+
+long CPiece::TerminerCopie(CopiePiece& c, long posCible) {
+  if (!c.cible) return -1;
+  CPiece& cible = *c.cible;
+  uint8_t* s = Record();
+  const uint8_t* t = cible.Record();
+  const uint8_t typeSource = s[kTypePiece], typeCible = t[kTypePiece];
+  const bool echeances = !c.simulation && s[kSansEcheances] == 0 &&
+                         (typeCible == TypePiece::kFacture || typeCible == TypePiece::kFactureFournisseur);
+  auto fin = [&](bool garder) {
+    const bool ouverte = c.transaction;
+    c.transaction = false;
+    if (!ouverte) return garder;
+    if (garder) return CloseTransaction();
+    AbortTransaction();
+    return false;
+  };
+  bool ok = posCible >= 0;
+  if (echeances) ok = cible.GenererEcheances(0, false) && ok;
+  if (!ok) return fin(false), -1;
+
+  if (c.mode != 0 && typeSource != TypePiece::kFacture && typeSource != TypePiece::kTicketCaisse &&
+      typeSource != TypePiece::kFactureFournisseur) {
+    D(s, kTotalRegle, D(t, kTotalRegle));
+    if (!MajCumulsTiers(false, true)) return fin(false), -1;
+  }
+  if (echeances && !cible.RegenererEcheancesFacture()) return fin(false), -1;
+  if (!fin(!c.simulation) && !c.simulation) return -1;
+  if (c.reglementsDeplaces && !c.simulation) {
+    CPaiement paiements;
+    paiements.MajFacturesAcompte(cible);
+  }
+  return posCible;
+}

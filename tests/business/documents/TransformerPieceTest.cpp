@@ -1,0 +1,335 @@
+// Creating a document from another (copies, transfers carrying forward
+// what an order still has to deliver, credit notes, simulations) and the
+// stock check that a transfer runs first.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "business/catalogue/CArticle.h"
+#include "business/catalogue/RecordBytes.h"
+#include "business/documents/CGEcheance.h"
+#include "business/documents/CLigne.h"
+#include "business/documents/CPaiement.h"
+#include "business/documents/CPiece.h"
+#include "business/documents/PartyEffects.h"
+#include "business/documents/TypePiece.h"
+#include "framework/ketrine/DRubricTable.h"
+#include "framework/orvasse/ESchema.h"
+#include "tests/business/documents/DocumentsDossier.h"
+
+namespace {
+
+uint8_t* R(EDataTable& t) { return static_cast<uint8_t*>(t.GetBuffer()); }
+double D(EDataTable& t, int offset) { return RecordGet<double>(R(t), offset); }
+
+struct Ligne {
+  uint8_t type = CLigne::kLigneArticle;
+  const char* article = "A1";
+  double quantite = 0, livree = 0;
+};
+
+class TransformerPieceTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dossier.IsReady());
+    // The customers' running figures: each update recorded.
+    PartyEffects::SetMajCumulsClient([this](uint8_t*, bool ajout, double, bool majSolde) {
+      majCumuls.push_back({ajout, majSolde});
+      return true;
+    });
+  }
+  void TearDown() override { PartyEffects::SetMajCumulsClient({}); }
+
+  void Article(const char* code, double stock, bool horsStock = false) {
+    CArticle articles;
+    articles.InitBuffer();
+    std::strcpy(reinterpret_cast<char*>(R(articles)), code);
+    RecordPut(R(articles), CArticle::kQteEntrees, stock);
+    R(articles)[CArticle::kHorsStock] = horsStock ? 1 : 0;
+    ASSERT_GE(articles.Insert(), 0);
+  }
+  // A written document with its lines, left current in `p`.
+  long Piece(CPiece& p, uint8_t type, int32_t numero, const std::vector<Ligne>& lignes) {
+    DocumentsDossier::NouvellePiece(p, type, "A", numero);
+    RecordPutText(R(p), CPiece::kCodeTiers, CPiece::kTailleCodeTiers, "C1");
+    const long pos = p.Insert();
+    if (pos < 0) return pos;
+    p.SetKeyRangeLignes();
+    CLigne& l = *p.GetLignes();
+    for (const Ligne& x : lignes) {
+      l.InitBuffer();
+      std::memcpy(R(l), p.GetBuffer(), CPiece::kTailleIdentite);
+      l.NouveauGroupe();
+      R(l)[CLigne::kTypeLigne] = x.type;
+      if (x.type == CLigne::kLigneArticle) std::strcpy(reinterpret_cast<char*>(R(l) + CLigne::kCodeArticle), x.article);
+      std::strcpy(reinterpret_cast<char*>(R(l) + CLigne::kCodeDepot), "1");
+      RecordPut(R(l), CLigne::kQuantite, x.quantite);
+      RecordPut(R(l), CLigne::kQteLivree, x.livree);
+      RecordPut(R(l), CLigne::kPxUnitHT, 10.0);
+      if (l.Insert() < 0) return -1;
+    }
+    return p.RePosPiece(pos) ? pos : -1;
+  }
+  // The lines of the document in `p`'s buffer: kind, quantity, delivered,
+  // settled and ordered quantities.
+  struct Vue {
+    uint8_t type;
+    double quantite, livree, soldee, commandee;
+    int32_t origine;
+    bool operator==(const Vue&) const = default;
+  };
+  static std::vector<Vue> Lignes(CPiece& p) {
+    std::vector<Vue> v;
+    p.SetKeyRangeLignes();
+    CLigne& l = *p.GetLignes();
+    for (long pos = l.GetFirst(CLigne::kCleLigne); pos >= 0; pos = l.GetNext())
+      v.push_back({R(l)[CLigne::kTypeLigne], D(l, CLigne::kQuantite), D(l, CLigne::kQteLivree),
+                   D(l, CLigne::kQteSoldee), D(l, CLigne::kQteCommandee),
+                   RecordGet<int32_t>(R(l), CLigne::kIdLigneOrigine)});
+    return v;
+  }
+  void StockControle(bool on) {
+    static_cast<uint8_t*>(dossier.Societe().GetBuffer())[2349] = on ? 1 : 0;
+  }
+  bool Sql(const std::string& sql) { return dossier.Sql(sql); }
+
+  DocumentsDossier dossier;
+  std::vector<std::pair<bool, bool>> majCumuls;
+};
+
+// The shortages of one document, by case; the demand of two lines of one
+// article adds up against the same stock.
+TEST_F(TransformerPieceTest, StockCheckCountsEveryLineOfAnArticleAgainstOneStock) {
+  Article("A1", 10);
+  Article("HS", 0, true);
+  struct Cas {
+    const char* nom;
+    uint8_t type;
+    std::vector<Ligne> lignes;
+    bool inverser;
+    bool rupture;
+  };
+  const std::vector<Cas> cas = {
+      {"one line within the stock", 21, {{1, "A1", 6}}, false, false},
+      {"two lines of one article beyond it", 21, {{1, "A1", 6}, {1, "A1", 6}}, false, true},
+      {"exactly the stock", 22, {{1, "A1", 4}, {1, "A1", 6}}, false, false},
+      {"one above the stock", 22, {{1, "A1", 5}, {1, "A1", 6}}, false, true},
+      {"credit note gives back", 23, {{1, "A1", 6}, {1, "A1", 6}}, true, false},
+      {"non-stock article", 21, {{1, "HS", 50}}, false, false},
+      {"text line", 21, {{CLigne::kLigneTexte, "", 50}}, false, false},
+      {"supplier order", 10, {{1, "A1", 50}}, false, false},
+  };
+  int32_t numero = 1;
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    CPiece p;
+    ASSERT_GE(Piece(p, c.type, numero++, c.lignes), 0);
+    CPiece::RupturesStock ruptures;
+    p.CalcRupturesStock(true, c.inverser, nullptr, ruptures);
+    EXPECT_EQ(!ruptures.pieces.empty(), c.rupture);
+    if (c.rupture) {
+      EXPECT_EQ(std::string(CPiece::DetailRupturesStock(ruptures, true).GetString()), "    - A1 \n");
+    }
+  }
+}
+
+// Two orders of 6 against a stock of 10: each passes alone, the second is
+// short when both are examined together; the answer follows the company
+// setting and the user's choice.
+TEST_F(TransformerPieceTest, StockCheckCumulatesTheDemandOfSeveralDocuments) {
+  Article("A1", 10);
+  CPiece p;
+  ASSERT_GE(Piece(p, 21, 1, {{1, "A1", 6}}), 0);
+  ASSERT_GE(Piece(p, 21, 2, {{1, "A1", 6}}), 0);
+  CPiece::RupturesStock seule;
+  p.CalcRupturesStock(true, false, nullptr, seule);
+  EXPECT_TRUE(seule.pieces.empty());
+
+  CPiece::RupturesStock ensemble;
+  p.CalcRupturesStock(false, false, nullptr, ensemble);
+  ASSERT_EQ(ensemble.pieces.size(), 1u);
+  EXPECT_EQ(RecordGet<int32_t>(R(p), CPiece::kNumeroPiece), 2) << "the current document is kept";
+  const std::string detail = CPiece::DetailRupturesStock(ensemble, false).GetString();
+  EXPECT_NE(detail.find(std::string(p.GetTitrePiece(false).GetString()) + " ("), std::string::npos) << detail;
+  EXPECT_NE(detail.find("    - A1"), std::string::npos) << detail;
+
+  StockControle(false);
+  EXPECT_TRUE(p.VerifierStockTransfert(false, false, nullptr));
+  StockControle(true);
+  EXPECT_FALSE(p.VerifierStockTransfert(false, false, nullptr)) << "the user did not answer Yes";
+  EXPECT_TRUE(p.VerifierStockTransfert(true, false, nullptr));
+}
+
+// A copy of a half-delivered order clears its delivery figures and leaves
+// the order as it was.
+TEST_F(TransformerPieceTest, CopyClearsTheDeliveredSettledAndOrderedQuantities) {
+  CPiece commande, copie;
+  ASSERT_GE(Piece(commande, TypePiece::kCommandeClient, 1, {{1, "A1", 10, 4}}), 0);
+  DocumentsDossier::NouvellePiece(copie, TypePiece::kCommandeClient, "A", 2);
+  CPiece::CopiePiece c;
+  c.cible = &copie;
+  ASSERT_TRUE(commande.PreparerCopie(c));
+  const long pos = commande.TerminerCopie(c, copie.EnregistrerEntete());
+  ASSERT_GE(pos, 0);
+  EXPECT_FALSE(commande.IsInTransaction());
+  EXPECT_EQ(Lignes(copie), (std::vector<Vue>{{1, 10, 0, 0, 0, 0}}));
+  EXPECT_EQ(Lignes(commande), (std::vector<Vue>{{1, 10, 4, 0, 0, 0}}));
+  EXPECT_EQ(R(commande)[CPiece::kCloture], 0);
+}
+
+// Transferring an order whose first line is 4/10 delivered and second
+// fully delivered: only the 6 left go to the delivery note, after a
+// reference line; the order lines become fully delivered.
+TEST_F(TransformerPieceTest, TransferCarriesForwardWhatIsLeftToDeliver) {
+  struct Cas {
+    const char* nom;
+    bool lignesSoldees, lignesTexte;
+    size_t nbLignes;
+  };
+  const Cas cas[] = {
+      {"settled lines and texts left out", false, false, 2},
+      {"settled line kept", true, false, 3},
+      {"text kept", false, true, 3},
+  };
+  int32_t numero = 1;
+  for (const Cas& x : cas) {
+    SCOPED_TRACE(x.nom);
+    CPiece commande, livraison;
+    ASSERT_GE(Piece(commande, TypePiece::kCommandeClient, numero,
+                    {{1, "A1", 10, 4}, {1, "A1", 5, 5}, {CLigne::kLigneTexte, "", 0}}),
+              0);
+    commande.SetKeyRangeLignes();
+    commande.GetLignes()->GetFirst(CLigne::kCleLigne);
+    const int32_t id = RecordGet<int32_t>(R(*commande.GetLignes()), CLigne::kIdLigne);
+    DocumentsDossier::NouvellePiece(livraison, TypePiece::kBonLivraison, "A", numero++);
+    CPiece::CopiePiece c;
+    c.mode = 1;
+    c.cible = &livraison;
+    c.lignesSoldees = x.lignesSoldees;
+    c.lignesTexte = x.lignesTexte;
+    ASSERT_TRUE(commande.PreparerCopie(c));
+    ASSERT_GE(commande.TerminerCopie(c, livraison.EnregistrerEntete()), 0);
+
+    const std::vector<Vue> lignes = Lignes(livraison);
+    ASSERT_EQ(lignes.size(), x.nbLignes);
+    EXPECT_EQ(lignes[0].type, CLigne::kLigneTexte) << "the reference line";
+    EXPECT_EQ(lignes[1], (Vue{1, 6, 4, 6, 10, id})) << "ordered 10, 4 delivered before, 6 carried";
+    const std::vector<Vue> source = Lignes(commande);
+    EXPECT_DOUBLE_EQ(source[0].livree, 10);
+    EXPECT_DOUBLE_EQ(source[0].soldee, 0);
+    EXPECT_EQ(R(commande)[CPiece::kCloture], 1);
+    EXPECT_FALSE(commande.IsInTransaction());
+    ASSERT_FALSE(majCumuls.empty());
+    EXPECT_EQ(majCumuls.back(), std::make_pair(false, true)) << "the order is taken back from its customer";
+  }
+}
+
+// A credit note: quantities and header amounts change sign.
+TEST_F(TransformerPieceTest, InversionReversesQuantitiesAndHeaderAmounts) {
+  CPiece facture, avoir;
+  ASSERT_GE(Piece(facture, TypePiece::kFacture, 1, {{1, "A1", 3}}), 0);
+  DocumentsDossier::NouvellePiece(avoir, TypePiece::kFacture, "A", 2);
+  RecordPut(R(avoir), CPiece::kAjustement, 0.5);
+  RecordPut(R(avoir), CPiece::kMontantDeduit, 2.0);
+  RecordPut(R(avoir), CPiece::kFraisPortHT, 7.0);
+  CPiece::CopiePiece c;
+  c.cible = &avoir;
+  c.inverser = true;
+  ASSERT_TRUE(facture.PreparerCopie(c));
+  EXPECT_DOUBLE_EQ(D(avoir, CPiece::kAjustement), -0.5);
+  EXPECT_DOUBLE_EQ(D(avoir, CPiece::kMontantDeduit), -2);
+  EXPECT_DOUBLE_EQ(D(avoir, CPiece::kFraisPortHT), -7);
+  ASSERT_GE(facture.TerminerCopie(c, avoir.EnregistrerEntete()), 0);
+  ASSERT_EQ(Lignes(avoir).size(), 1u);
+  EXPECT_DOUBLE_EQ(Lignes(avoir)[0].quantite, -3);
+}
+
+// A simulated transfer runs everything and leaves nothing: no target, the
+// order untouched, no transaction.
+TEST_F(TransformerPieceTest, SimulationLeavesNothing) {
+  CPiece commande, livraison;
+  ASSERT_GE(Piece(commande, TypePiece::kCommandeClient, 1, {{1, "A1", 10, 4}}), 0);
+  DocumentsDossier::NouvellePiece(livraison, TypePiece::kBonLivraison, "A", 1);
+  CPiece::CopiePiece c;
+  c.mode = 1;
+  c.cible = &livraison;
+  c.simulation = true;
+  ASSERT_TRUE(commande.PreparerCopie(c));
+  EXPECT_EQ(Lignes(livraison).size(), 2u) << "built inside the transaction";
+  commande.TerminerCopie(c, livraison.EnregistrerEntete());
+  EXPECT_FALSE(commande.IsInTransaction());
+  EXPECT_LT(livraison.GetPiece(TypePiece::kBonLivraison, "A", 1), 0);
+  EXPECT_TRUE(Lignes(livraison).empty());
+  ASSERT_GE(commande.GetPiece(TypePiece::kCommandeClient, "A", 1), 0);
+  EXPECT_EQ(R(commande)[CPiece::kCloture], 0);
+  EXPECT_EQ(Lignes(commande), (std::vector<Vue>{{1, 10, 4, 0, 0, 0}}));
+}
+
+// A line the target refuses midway aborts the whole copy.
+TEST_F(TransformerPieceTest, RefusedLineLeavesSourceAndTargetUnchanged) {
+  CPiece commande, livraison;
+  ASSERT_GE(Piece(commande, TypePiece::kCommandeClient, 1, {{1, "A1", 10, 4}, {1, "A1", 3}}), 0);
+  // The dossier's connection runs no triggers: a unique index on the
+  // document part of delivery-note line keys refuses their second line.
+  const std::string table = commande.GetLignes()->GetRubric()->GetName().GetString();
+  ASSERT_TRUE(Sql("CREATE UNIQUE INDEX essai_refus ON \"" + table +
+                  "\"(substr(k0, 1, 9)) WHERE substr(k0, 1, 1) = X'16'"));
+  DocumentsDossier::NouvellePiece(livraison, TypePiece::kBonLivraison, "A", 1);
+  CPiece::CopiePiece c;
+  c.mode = 1;
+  c.cible = &livraison;
+  EXPECT_FALSE(commande.PreparerCopie(c));
+  EXPECT_FALSE(commande.IsInTransaction());
+  EXPECT_TRUE(Lignes(livraison).empty());
+  ASSERT_GE(commande.GetPiece(TypePiece::kCommandeClient, "A", 1), 0);
+  EXPECT_EQ(Lignes(commande), (std::vector<Vue>{{1, 10, 4, 0, 0, 0}, {1, 3, 0, 0, 0, 0}}));
+}
+
+}  // namespace
+
+namespace {
+
+// The payments of a delivery note follow it into the invoice: matching
+// numbers continue after the highest one the customer already uses (40
+// here), labels cleared on request; a simulation puts them back.
+TEST_F(TransformerPieceTest, PaymentsMovedToTheInvoiceTakeTheNextFreeMatchingNumbers) {
+  CPiece livraison, facture;
+  ASSERT_GE(Piece(livraison, TypePiece::kBonLivraison, 1, {{1, "A1", 2}}), 0);
+  for (const char* libelle : {"a", "b"}) ASSERT_GE(DocumentsDossier::AjouterPaiement(livraison, 10, libelle), 0);
+  CGEcheance echeances;
+  echeances.InitBuffer();
+  RecordPutText(R(echeances), CGEcheance::kCodeTiers, CGEcheance::kTailleCodeTiers, "C1");
+  RecordPut<int32_t>(R(echeances), CGEcheance::kNumLettrage, 40);
+  ASSERT_GE(echeances.GDataTable::Insert(), 0);
+
+  DocumentsDossier::NouvellePiece(facture, TypePiece::kFacture, "A", 1);
+  RecordPutText(R(facture), CPiece::kCodeTiers, CPiece::kTailleCodeTiers, "C1");
+  CPiece::CopiePiece c;
+  c.mode = 1;
+  c.cible = &facture;
+  c.reglements = true;
+  c.simulation = true;
+  ASSERT_TRUE(livraison.PreparerCopie(c));
+  std::vector<std::pair<int32_t, std::string>> payes;
+  facture.SetKeyRangePaiements();
+  CPaiement& p = *facture.GetPaiements();
+  for (long pos = p.GetFirst(CPaiement::kCleDocument); pos >= 0; pos = p.GetNext())
+    payes.emplace_back(RecordGet<int32_t>(R(p), CPaiement::kNumLettrage),
+                       reinterpret_cast<const char*>(R(p) + CPaiement::kLibelle));
+  EXPECT_EQ(payes, (std::vector<std::pair<int32_t, std::string>>{{41, ""}, {42, ""}}));
+  EXPECT_DOUBLE_EQ(D(livraison, CPiece::kMontantDeduit), 20);
+
+  livraison.TerminerCopie(c, facture.EnregistrerEntete());
+  EXPECT_FALSE(livraison.IsInTransaction());
+  livraison.SetKeyRangePaiements();
+  int restes = 0;
+  for (long pos = livraison.GetPaiements()->GetFirst(CPaiement::kCleDocument); pos >= 0;
+       pos = livraison.GetPaiements()->GetNext())
+    ++restes;
+  EXPECT_EQ(restes, 2);
+}
+
+}  // namespace
