@@ -3,16 +3,33 @@
 // document headers and lines through their tables.
 #include <cstring>
 #include <functional>
+#include <string>
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include "business/catalogue/RecordBytes.h"
 #include "business/documents/CLigne.h"
 #include "business/documents/CPaiement.h"
 #include "business/documents/CPiece.h"
 #include "business/documents/TypePiece.h"
+#include "framework/orvasse/ESchema.h"
 #include "tests/business/catalogue/CatalogueDossier.h"
 
 class DocumentsDossier : public CatalogueDossier {
  public:
+  // Runs `sql` on the dossier's database through a connection of its own
+  // (tests prepare refusals with it).
+  bool Sql(const std::string& sql) {
+    sqlite3* db = nullptr;
+    char* erreur = nullptr;
+    const bool ok = sqlite3_open((Folder() + "/" + ESchema::kDatabaseFile).c_str(), &db) == SQLITE_OK &&
+                    sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &erreur) == SQLITE_OK;
+    if (erreur) ADD_FAILURE() << erreur;
+    sqlite3_free(erreur);
+    sqlite3_close(db);
+    return ok;
+  }
   // A header of that identity in `pieces`' buffer (not written).
   static void NouvellePiece(CPiece& pieces, uint8_t type, const char* prefixe, int32_t numero) {
     pieces.InitBuffer();

@@ -16,8 +16,8 @@
 #include "business/documents/CPiece.h"
 #include "business/documents/PartyEffects.h"
 #include "business/documents/TypePiece.h"
+#include "framework/ketrine/DRubricTable.h"
 #include "tests/business/documents/DocumentsDossier.h"
-#include "tests/fixtures/ChildProcess.h"
 
 namespace {
 
@@ -144,39 +144,41 @@ TEST_F(SuppressionPieceTest, ClosedDocumentKeepsItsOrdinaryPaymentsDetached) {
   EXPECT_EQ(cumuls, 0);  // a closed document is no longer on the party's figures
 }
 
-TEST_F(SuppressionPieceTest, RefusedHeaderDeleteChangesNothing) {
-  ASSERT_GE(Article("A1"), 0);
-  CPiece bl;
-  const long pos = Piece(bl, TypePiece::kBonLivraison, "BL", 1, "A1", 4);
+TEST_F(SuppressionPieceTest, DeleteRefusedMidwayChangesNothing) {
+  CPiece facture;
+  const long pos = Piece(facture, TypePiece::kFacture, "FC", 1, nullptr, 0);
   ASSERT_GE(pos, 0);
-  ASSERT_GE(Dossier::AjouterPaiement(bl, 10, "acompte"), 0);
+  CLigne& lignes = *facture.GetLignes();
+  lignes.InitBuffer();
+  std::memcpy(R(lignes), facture.GetBuffer(), CPiece::kTailleIdentite);
+  R(lignes)[CLigne::kTypeLigne] = CLigne::kLigneTexte;
+  ASSERT_GE(lignes.Insert(), 0);
+  R(facture)[CPiece::kCloture] = 1;
+  R(facture)[CPiece::kSansEcheances] = 1;
+  ASSERT_GE(facture.Update(pos), 0);
+  ASSERT_GE(Dossier::AjouterPaiement(facture, 30, "cheque"), 0);
+  // A payment of the party no longer tied to a document.
+  ASSERT_GE(Dossier::AjouterPaiement(facture, 5, "libre", [](uint8_t* p) {
+              std::memset(p + CPaiement::kPrefixePiece, 0, CPiece::kTaillePrefixe);
+              RecordPut<int32_t>(p, CPaiement::kNumeroPiece, 0);
+            }),
+            0);
 
-  // Another station holds the header: its delete is refused after the
-  // children were handled.
-  Pipe verrouille, fin;
-  const pid_t pid = fork();
-  ASSERT_GE(pid, 0);
-  if (pid == 0) {
-    CPiece autre;
-    autre.GDataTable::Lock(pos, true);
-    verrouille.Send('v');
-    fin.Receive();
-    _exit(0);
-  }
-  ChildGuard enfant(pid);
-  ASSERT_EQ(verrouille.Receive(), 'v');
-  ASSERT_TRUE(bl.RePos(pos) >= 0);
-  EXPECT_FALSE(bl.DeleteOne());
-  EXPECT_FALSE(bl.IsInTransaction());
-  fin.Send('f');
+  // The dossier's connection runs no triggers: the refusal is a unique
+  // index on the document part of the payment key, which the cheque meets
+  // when it is detached from the invoice, after the lines are gone.
+  const std::string table = facture.GetPaiements()->GetRubric()->GetName().GetString();
+  ASSERT_TRUE(dossier.Sql("CREATE UNIQUE INDEX essai_refus ON \"" + table + "\"(substr(k0, 1, 10))"));
+  ASSERT_TRUE(facture.RePos(pos) >= 0);
+  EXPECT_FALSE(facture.DeleteOne());
+  EXPECT_FALSE(facture.IsInTransaction());
+  EXPECT_EQ(facture.GetPiece(TypePiece::kFacture, "FC", 1), pos);
+  EXPECT_EQ(Lignes(facture), 1u);
+  EXPECT_EQ(Paiements("C1"), (std::vector<std::string>{"libre/0", "cheque/1"}));
 
-  EXPECT_EQ(bl.GetPiece(TypePiece::kBonLivraison, "BL", 1), pos);
-  EXPECT_EQ(Lignes(bl), 1u);
-  EXPECT_DOUBLE_EQ(Sorties("A1"), 4);
-  EXPECT_EQ(Paiements("C1"), std::vector<std::string>{"acompte/1"});
-  // The party figures were taken back inside the rolled-back transaction
-  // only through the registered update; what it wrote went with it.
-  EXPECT_EQ(std::string(reinterpret_cast<const char*>(R(bl) + CPiece::kCodeTiers)), "C1");
+  ASSERT_TRUE(dossier.Sql("DROP INDEX essai_refus"));
+  ASSERT_TRUE(facture.DeleteOne());
+  EXPECT_EQ(Lignes(facture), 0u);
 }
 
 TEST_F(SuppressionPieceTest, LastInvoiceOfTheCustomerFollowsTheDeletes) {
