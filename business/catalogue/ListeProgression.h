@@ -9,4 +9,7 @@ class ListeProgression {
   virtual ~ListeProgression() = default;
   virtual void SetTitre(const Chaine& titre) = 0;
   virtual void Ajouter(const Chaine& ligne) = 0;
+  // Whether the user asked the run to stop; a list without a stop button
+  // never does.
+  virtual bool IsArretDemande() { return false; }
 };

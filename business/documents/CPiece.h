@@ -364,6 +364,8 @@ class CPiece : public GDataTable {
   // The TPF base and the footer value of the line record `ligne`.
   double GetBaseTPFLigne(const uint8_t* ligne) const;
   double GetValeurPiedLigne(const uint8_t* ligne, bool net) const;
+  // The second tax of the line record `ligne` that bears VAT itself.
+  double GetTPFSoumiseTVALigne(const uint8_t* ligne) const;
 
   // --- payments and due dates (CPieceReglements.cpp, CPieceEcheances.cpp) --
   static constexpr int kTicketClos = 2859;
@@ -835,6 +837,42 @@ class CPiece : public GDataTable {
   // gets its invoice.
   static void SetChoixFacturesAcompte(ChoixFacturesAcompte choix);
 
+  // --- Deleting a document (CPieceSuppression.cpp) ------------------------
+  // Deletes the document whose header is current (`position` >= 0 reads
+  // that header first): lines, component lines, the due dates of invoices
+  // and tickets, payments (a closed document's ordinary payments stay with
+  // the party, detached), then the header. With the cascade flag set its
+  // effects on other tables are taken back too. One transaction (unless one
+  // is open): false, with nothing changed, when any step failed.
+  bool DeleteOne(long position = -1) override;
+  // While set, deleting a voucher sale line leaves its gift cheque alone.
+  void SetGardeBonsAchat(bool on) { m_gardeBonsAchat = on; }
+
+  // --- Recalculating a document (CPieceRecalcul.cpp) ----------------------
+  // Walks the lines in key order: text lines carrying an article become
+  // article lines, article lines take the header's pricing mode (with
+  // `recalcArticles` their tax codes and eco-taxes from the article), the
+  // header's currency, depot and (unless `garderDates`) date; sub-total
+  // lines take the values of the lines since the previous one and are
+  // counted in the header; every line goes into the totals. With `copie`
+  // the lines and component lines are copied into it, under the copy's
+  // identity with `garderNumero`. `pas` 0 names each line's article in the
+  // progress, else the progress steps once per line. False when the user
+  // stopped it through `progression`.
+  bool RecalculLignes(CPiece* copie, ListeProgression* progression, bool recalcArticles, bool garderNumero, int pas,
+                      bool garderDates);
+  // RecalculLignes on the document itself, every line taken again from its
+  // article and rewritten in place.
+  void RecalculLignesArticles();
+  // A stored document recomputed whole: lines, totals, payments, due dates
+  // and amount still due; with `enDevise` the totals of a document in
+  // another currency are brought into that currency.
+  void RecalcPiece(bool enDevise);
+  // The self-assessed VAT of a supplier invoice under reverse charge, per
+  // VAT code kept aside on its article lines: rate, base, VAT, rest zero.
+  // Zeroed entries for any other document.
+  void GetDetailTVASaisie(double (&detail)[kNbCodesTaxe][kTailleDetailTaux]);
+
  protected:
   // The temporary form: a file of its own in the temporary folder, with
   // temporary children, no cascade.
@@ -898,6 +936,21 @@ class CPiece : public GDataTable {
   bool EcrireReglementsCopie(CPiece& copie, int32_t& numEcheance);
   bool EcrireEcheancesCopie(CPiece& copie, int32_t& numEcheance);
   bool RefuserEnregistrement(unsigned raison, const Chaine& detail = Chaine());
+
+  // Deleting a document.
+  bool m_gardeBonsAchat = false;
+  bool SupprimerLignesPiece(std::vector<long>& liees);
+  bool SupprimerEcheancesPiece();
+  bool SupprimerPaiementsPiece();
+  bool MajDernierePieceTiers(const uint8_t* identite);
+  // Recalculating a document: one article line's tax codes and eco-taxes
+  // from its article; true when the line changed.
+  bool RecalculTaxesLigne(CLigne& lignes, const CPiece* copie);
+  // The company's rates of the codes where the header has none.
+  void CompleterTauxCode(uint8_t codeTVA, uint8_t codeTPF);
+  // Copies the current line and its component lines into `copie`, under
+  // the identity `identite` when given. The copy's position, or -1.
+  long CopierLigne(CPiece& copie, const uint8_t* identite);
 };
 
 // Working copies of documents: the same records in a temporary file.

@@ -76,6 +76,12 @@ struct Monnaie {
 
 }  // namespace
 
+double CPiece::GetTPFSoumiseTVALigne(const uint8_t* ligne) const {
+  const uint8_t calcul = ligne[CLigne::kCalculTPF];
+  if (calcul != LineAmountCalculator::tpfSurHT && !IsTPFPoids(calcul)) return 0;
+  return GetBaseTPFLigne(ligne) * Facteur(Lire(Record(), kTauxTPF, Code(ligne, CLigne::kCodeTPF)));
+}
+
 double CPiece::GetBaseTPFLigne(const uint8_t* l) const {
   switch (l[CLigne::kCalculTPF]) {
     case LineAmountCalculator::tpfPoidsUnite:

@@ -7,30 +7,20 @@
 #include "business/company/CDevises.h"
 #include "business/documents/CLigne.h"
 #include "business/documents/CPiece.h"
+#include "business/documents/LignesArticle.h"
 #include "business/documents/LineAmountCalculator.h"
 #include "business/documents/TypePiece.h"
 
 namespace {
 
-constexpr int kTailleCodeGrille = 7;
+using LignesArticle::LireArticle;
+using LignesArticle::NouveauCumul;
 
-// Reads the article of the line record `ligne`: false when it is gone.
-bool LireArticle(CArticle& articles, const uint8_t* ligne) {
-  char cle[CArticle::kCodeArtSize] = {};
-  std::strncpy(cle, reinterpret_cast<const char*>(ligne + CLigne::kCodeArticle), CArticle::kCodeArtSize - 1);
-  return cle[0] != 0 && articles.GetEqual(0, cle, CArticle::kCodeArtSize) >= 0;
-}
+constexpr int kTailleCodeGrille = 7;
 
 void CopierTexte(uint8_t* r, int offset, int taille, const uint8_t* source) {
   std::memset(r + offset, 0, taille);
   std::memcpy(r + offset, source, strnlen(reinterpret_cast<const char*>(source), taille - 1));
-}
-
-// A scratch accumulator of the lines since the last sub-total.
-std::vector<uint8_t> NouveauCumul() {
-  std::vector<uint8_t> cumul(CLigne::kTailleRecord, 0);
-  cumul[CLigne::kCumulQuantite] = 1;
-  return cumul;
 }
 
 }  // namespace

@@ -154,6 +154,7 @@ TEST_F(ControlesPieceTest, QuoteWhoseOrderIsGoneForgetsIt) {
   EXPECT_TRUE(devis.VerifierTransfert(pos, false));
   EXPECT_EQ(R(devis)[CPiece::kCloture], 1);
 
+  commande.SetCascade(false);  // the order's records alone
   ASSERT_TRUE(commande.DeleteOne(commande.GetCurrent()));
   EXPECT_FALSE(devis.VerifierTransfert(pos, false));
   ASSERT_TRUE(devis.RePosPiece(pos));

@@ -137,6 +137,7 @@ TEST_F(FournisseursTest, PurchaseInvoicesMoveTheRunningFigures) {
   {
     CPiece pieces;
     ASSERT_GE(pieces.GetPiece(TypePiece::kFactureFournisseur, "FF", 5), 0);
+    pieces.SetCascade(false);  // the figures are taken back below
     ASSERT_TRUE(pieces.DeleteOne(pieces.GetCurrent()));
   }
   ASSERT_TRUE(fourn.MajCumulsPiece(fb.data(), false, false));

@@ -1,0 +1,250 @@
+// Deleting a document: its lines, component lines, due dates, payments and
+// header, and with the cascade flag set the effects it had on other tables
+// taken back (stock, the orders it came from, the party's figures and last
+// document, payments allocated to its due dates, refunds made at the
+// register, its unique id, text and document links). The whole delete is
+// one transaction: the first step that fails rolls every step back.
+#include <cstring>
+#include <vector>
+
+#include "business/catalogue/ArticleStockTables.h"
+#include "business/catalogue/RecordBytes.h"
+#include "business/documents/BlocsTiers.h"
+#include "business/documents/CEchLink.h"
+#include "business/documents/CGEcheance.h"
+#include "business/documents/CLiensPieces.h"
+#include "business/documents/CLigne.h"
+#include "business/documents/CPaiement.h"
+#include "business/documents/CPiece.h"
+#include "business/documents/CPieceID.h"
+#include "business/documents/CPieceTxt.h"
+#include "business/documents/ReglementsCommon.h"
+#include "business/documents/TypePiece.h"
+
+namespace {
+
+constexpr int kCleTiers = 2;
+constexpr int kTailleCleTiers = 1 + CPiece::kTailleCodeTiers;
+
+// Where a party keeps its last document of a kind: date, prefix, number.
+struct DernierePiece {
+  int table;
+  int date, prefixe, numero;
+};
+constexpr DernierePiece kDerniereFactureClient{BlocsTiers::kTableClients, 1534, 1546, 1550};
+constexpr DernierePiece kDernierTicketClient{BlocsTiers::kTableClients, 1538, 1554, 1558};
+constexpr DernierePiece kDerniereFactureFourn{BlocsTiers::kTableFournisseurs, 883, 887, 891};
+
+bool IsTypeAvecTiers(uint8_t type) {
+  switch (type) {
+    case TypePiece::kCommandeFournisseur:
+    case TypePiece::kBonReception:
+    case TypePiece::kFactureFournisseur:
+    case TypePiece::kDevis:
+    case TypePiece::kCommandeClient:
+    case TypePiece::kBonLivraison:
+    case TypePiece::kFacture:
+    case TypePiece::kTicketCaisse:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool IsFactureOuTicket(uint8_t type) {
+  return type == TypePiece::kFacture || type == TypePiece::kFactureFournisseur || type == TypePiece::kTicketCaisse;
+}
+
+uint8_t* Rec(EDataTable& table) { return static_cast<uint8_t*>(table.GetBuffer()); }
+
+// A refund made by a register ticket: the refunded payment is found again
+// by its party and amount.
+struct Remboursement {
+  char tiers[CPiece::kTailleCodeTiers];
+  double montant;
+};
+
+}  // namespace
+
+bool CPiece::MajDernierePieceTiers(const uint8_t* identite) {
+  const uint8_t type = identite[kTypePiece];
+  const DernierePiece& champs = type == TypePiece::kFactureFournisseur ? kDerniereFactureFourn
+                                : type == TypePiece::kTicketCaisse    ? kDernierTicketClient
+                                                                      : kDerniereFactureClient;
+  const uint8_t* h = Record();
+  EDataTable tiers(champs.table, GetSchema());
+  tiers.SetReadLinks(false);
+  char code[kTailleCodeTiers] = {};
+  std::memcpy(code, h + kCodeTiers, kTailleCodeTiers - 1);
+  const long pos = tiers.GetEqual(0, code, sizeof code);
+  if (code[0] == 0 || pos < 0) return true;  // no such party: nothing to keep up to date
+
+  // The party's last remaining document of the kind; none clears the fields.
+  uint8_t cle[kTailleCleTiers] = {type};
+  std::memcpy(cle + 1, code, kTailleCodeTiers);
+  CPiece pieces;
+  pieces.SetReadLinks(false);
+  pieces.SuspendreExtensions(true);
+  pieces.SetKeyRange(kCleTiers, cle, sizeof cle, cle, sizeof cle);
+  const bool reste = pieces.GetLast(kCleTiers) >= 0;
+  const uint8_t* derniere = reste ? Rec(pieces) : nullptr;
+
+  if (tiers.Lock(pos, true) < 0) return false;
+  bool ok = tiers.RePos(pos) >= 0;
+  if (ok) {
+    uint8_t* t = Rec(tiers);
+    RecordPut<EDate>(t, champs.date, derniere ? RecordGet<EDate>(derniere, kDatePiece) : EDate());
+    std::memset(t + champs.prefixe, 0, kTaillePrefixe);
+    if (derniere) std::memcpy(t + champs.prefixe, derniere + kPrefixePiece, kTaillePrefixe - 1);
+    RecordPut<int32_t>(t, champs.numero, derniere ? RecordGet<int32_t>(derniere, kNumeroPiece) : 0);
+    ok = tiers.Update(pos) >= 0;
+  }
+  tiers.Unlock();
+  return ok;
+}
+
+bool CPiece::SupprimerEcheancesPiece() {
+  Reglements::SansLiens sansEcheances(*m_echeances), sansPaiements(*m_paiements);
+  SetKeyRangeEcheances();
+  std::vector<long> echeances;
+  for (long p = m_echeances->GetFirst(CGEcheance::kCleDocument); p >= 0; p = m_echeances->GetNext())
+    echeances.push_back(p);
+  CEchLink liens;
+  liens.SetReadLinks(false);
+  for (const long e : echeances) {
+    if (m_echeances->RePos(e) < 0) return false;
+    const uint8_t* ech = Rec(*m_echeances);
+    if (RecordGet<int32_t>(ech, CGEcheance::kNumLettrage) != 0) {
+      liens.SetKeyRangeEcheance(ech);
+      std::vector<long> aLier;
+      for (long l = liens.GetFirst(CEchLink::kCleEcheance); l >= 0; l = liens.GetNext()) aLier.push_back(l);
+      for (const long l : aLier) {
+        if (liens.RePos(l) < 0) return false;
+        // Link key 0 starts like payment key 3: origin, party, number, order.
+        const long p = m_paiements->GetEqual(CPaiement::kCleNumero, Rec(liens), CEchLink::kTailleClePaiement);
+        if (p < 0 || !m_cascade) continue;
+        RecordPut<int32_t>(Rec(*m_paiements), CPaiement::kNumLettrage, 0);
+        if (m_paiements->Update(p) < 0 || !liens.DeleteOne(l)) return false;
+      }
+    }
+    if (!m_echeances->DeleteOne(e)) return false;
+  }
+  return true;
+}
+
+bool CPiece::SupprimerPaiementsPiece() {
+  const uint8_t* h = Record();
+  const bool ticket = h[kTypePiece] == TypePiece::kTicketCaisse;
+  Reglements::SansLiens sansPaiements(*m_paiements);
+  SetKeyRangePaiements();
+  std::vector<long> positions;
+  for (long p = m_paiements->GetFirst(CPaiement::kCleDocument); p >= 0; p = m_paiements->GetNext())
+    positions.push_back(p);
+  std::vector<Remboursement> remboursements;
+  for (const long p : positions) {
+    if (m_paiements->RePos(p) < 0) return false;
+    uint8_t* r = Rec(*m_paiements);
+    if (h[kCloture] && m_cascade && !r[CPaiement::kAvecFactureAcompte]) {
+      // A closed document's ordinary payments stay with the party.
+      std::memset(r + CPaiement::kPrefixePiece, 0, kTaillePrefixe);
+      RecordPut<int32_t>(r, CPaiement::kNumeroPiece, 0);
+      if (m_paiements->Update(p) < 0) return false;
+      continue;
+    }
+    const double montant = RecordGet<double>(r, CPaiement::kMontant);
+    if (ticket && r[CPaiement::kRemboursement] && montant < 0) {
+      Remboursement rb{};
+      std::memcpy(rb.tiers, r + CPaiement::kCodeTiers, kTailleCodeTiers);
+      rb.montant = -montant;
+      remboursements.push_back(rb);
+    }
+    if (!m_paiements->DeleteOne(p)) return false;
+  }
+  if (!m_cascade) return true;
+  for (const Remboursement& rb : remboursements) {
+    CPaiement paiements;
+    const long p = paiements.RechercherPaiementTicket(rb.montant, rb.tiers, 1);
+    if (p < 0) continue;
+    uint8_t* r = Rec(paiements);
+    r[CPaiement::kRemboursement] = 0;
+    r[CPaiement::kRemboursement2] = 0;
+    if (paiements.Update(p) < 0) return false;
+  }
+  return true;
+}
+
+bool CPiece::SupprimerLignesPiece(std::vector<long>& liees) {
+  uint8_t* h = Record();
+  const uint8_t type = h[kTypePiece];
+  const bool stock = m_cascade && !h[kCloture] && type != TypePiece::kInventaire;
+  ArticleStockTables t;
+  CPiece origine;
+  CLiensPieces liens;
+  CLigne& lignes = *m_lignes;
+  SetKeyRangeLignes();
+  std::vector<long> positions;
+  for (long p = lignes.GetFirst(CLigne::kCleLigne); p >= 0; p = lignes.GetNext()) positions.push_back(p);
+  for (const long p : positions) {
+    if (lignes.RePos(p) < 0) return false;
+    uint8_t* l = Rec(lignes);
+    const uint8_t genre = l[CLigne::kTypeLigne];
+    if (stock && (genre == CLigne::kLigneArticle || genre == CLigne::kLigneAbonnement)) {
+      if (EffetStockLigne(t, false, false) == EffetStock::echec) return false;
+      if (!MajQteLivreeOrigine(t, origine, false)) return false;
+      if (!RouvrirLignesOrigine(liens, liees, true)) return false;
+    }
+    if (genre == CLigne::kLigneBonAchat) {
+      if (!m_gardeBonsAchat && !lignes.MajBonAchat(m_cascade, true, false)) return false;
+    } else if (m_cascade && l[CLigne::kFlagFidelite] && RecordGet<int32_t>(l, CLigne::kNumAbonnement) == 0) {
+      // What the line earned on its customer's loyalty goes with it.
+      lignes.SetEntete(h);
+      if (!lignes.CalcFideliteLigne(false)) return false;
+    }
+    if (!lignes.DeleteOne(p)) return false;
+  }
+  return true;
+}
+
+bool CPiece::DeleteOne(long position) {
+  if (position >= 0 && RePos(position) < 0) return false;
+  if (GetCurrent() < 0) return false;
+  uint8_t* h = Record();
+  uint8_t identite[kTailleIdentite];
+  std::memcpy(identite, h, kTailleIdentite);
+  const uint8_t type = h[kTypePiece];
+  const long pos = GetCurrent();
+  // The buffer is restored when the delete is refused.
+  std::vector<uint8_t> entete(h, h + kTailleRecord);
+
+  const bool ouverte = !IsInTransaction();
+  if (ouverte && !StartTransaction()) return false;
+  const bool ok = [&] {
+    if (m_cascade && !h[kCloture] && IsTypeAvecTiers(type)) {
+      CalcTotalReglements(nullptr, false);
+      CalcTotalHTNet();
+      CalcResteAPayer();
+      if (h[kCodeTiers] && !MajCumulsTiers(false, true)) return false;
+    }
+    std::vector<long> liees;
+    if (!SupprimerLignesPiece(liees)) return false;
+    if (IsFactureOuTicket(type) && !h[kSansEcheances] && !SupprimerEcheancesPiece()) return false;
+    if (type != TypePiece::kFactureAcompte && !SupprimerPaiementsPiece()) return false;
+    if (RePos(pos) < 0 || !GDataTable::DeleteOne(pos)) return false;
+    if (!m_cascade) return true;
+    CPieceID ids(GetSchema());
+    if (ids.GetEqual(CPieceID::kCleIdentite, identite, kTailleIdentite) >= 0 && ids.Supprimer(identite) < 0)
+      return false;
+    if (IsFactureOuTicket(type) && !MajDernierePieceTiers(identite)) return false;
+    CPieceTxt textes;
+    if (textes.GetPieceTxt(identite) >= 0 && !textes.DeleteOne(textes.GetCurrent())) return false;
+    CLiensPieces liens;
+    if (!SupprimerLiensPiece(liens, identite)) return false;
+    return MajTransfertsDocuments(liens, liees);
+  }();
+  if (!ok) {
+    if (ouverte) AbortTransaction();
+    std::memcpy(h, entete.data(), entete.size());
+    return false;
+  }
+  return !ouverte || CloseTransaction();
+}

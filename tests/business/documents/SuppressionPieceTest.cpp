@@ -1,0 +1,207 @@
+// Deleting a document: what goes with it, what its effects give back, and
+// that a delete refused on the way changes nothing.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "business/catalogue/ArticleStockTables.h"
+#include "business/catalogue/CArticle.h"
+#include "business/catalogue/RecordBytes.h"
+#include "business/documents/BlocsTiers.h"
+#include "business/documents/CLiensPieces.h"
+#include "business/documents/CLigne.h"
+#include "business/documents/CPaiement.h"
+#include "business/documents/CPiece.h"
+#include "business/documents/PartyEffects.h"
+#include "business/documents/TypePiece.h"
+#include "framework/ketrine/DRubricTable.h"
+#include "tests/business/documents/DocumentsDossier.h"
+
+namespace {
+
+using Dossier = DocumentsDossier;
+uint8_t* R(EDataTable& t) { return static_cast<uint8_t*>(t.GetBuffer()); }
+
+class SuppressionPieceTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dossier.IsReady());
+    PartyEffects::SetMajCumulsClient([this](uint8_t*, bool ajout, double, bool) {
+      cumuls += ajout ? 1 : -1;
+      return true;
+    });
+  }
+  void TearDown() override { PartyEffects::SetMajCumulsClient({}); }
+
+  long Article(const char* code) {
+    CArticle articles;
+    articles.InitBuffer();
+    std::strcpy(reinterpret_cast<char*>(R(articles)), code);
+    return articles.Insert();
+  }
+  double Sorties(const char* code) {
+    CArticle articles;
+    char cle[CArticle::kCodeArtSize] = {};
+    std::strcpy(cle, code);
+    if (articles.GetEqual(0, cle, sizeof cle) < 0) return -999;
+    return RecordGet<double>(R(articles), CArticle::kQteSorties);
+  }
+  // A document of customer C1 with one article line of `quantite` whose
+  // stock effect is applied; the header stays current.
+  long Piece(CPiece& p, uint8_t type, const char* prefixe, int32_t numero, const char* article, double quantite) {
+    Dossier::NouvellePiece(p, type, prefixe, numero);
+    RecordPutText(R(p), CPiece::kCodeTiers, CPiece::kTailleCodeTiers, "C1");
+    const long pos = p.Insert();
+    if (pos < 0 || !article) return pos;
+    CLigne& lignes = *p.GetLignes();
+    p.SetKeyRangeLignes();
+    lignes.InitBuffer();
+    uint8_t* l = R(lignes);
+    std::memcpy(l, p.GetBuffer(), CPiece::kTailleIdentite);
+    lignes.NouveauGroupe();
+    l[CLigne::kTypeLigne] = CLigne::kLigneArticle;
+    std::strcpy(reinterpret_cast<char*>(l + CLigne::kCodeArticle), article);
+    std::strcpy(reinterpret_cast<char*>(l + CLigne::kCodeDepot), "1");
+    RecordPut(l, CLigne::kQuantite, quantite);
+    RecordPut(l, CLigne::kDatePiece, EDate(2024, 6, 12));
+    const long ligne = lignes.Insert();
+    ArticleStockTables t;
+    if (ligne < 0 || lignes.RePos(ligne) < 0 || !p.MajStockLigne(t, true, false)) return -1;
+    return p.RePos(pos) >= 0 ? pos : -1;
+  }
+  size_t Lignes(CPiece& p) {
+    size_t n = 0;
+    p.SetKeyRangeLignes();
+    for (long pos = p.GetLignes()->GetFirst(CLigne::kCleLigne); pos >= 0; pos = p.GetLignes()->GetNext()) ++n;
+    return n;
+  }
+  std::vector<std::string> Paiements(const char* tiers) {
+    std::vector<std::string> liste;
+    CPaiement paiements;
+    for (long pos = paiements.GetFirst(); pos >= 0; pos = paiements.GetNext())
+      if (std::strcmp(reinterpret_cast<const char*>(R(paiements) + CPaiement::kCodeTiers), tiers) == 0)
+        liste.push_back(std::string(reinterpret_cast<const char*>(R(paiements) + CPaiement::kLibelle)) + "/" +
+                        std::to_string(RecordGet<int32_t>(R(paiements), CPaiement::kNumeroPiece)));
+    return liste;
+  }
+
+  Dossier dossier;
+  int cumuls = 0;
+};
+
+}  // namespace
+
+TEST_F(SuppressionPieceTest, DeletingTakesBackStockAndPartyFigures) {
+  ASSERT_GE(Article("A1"), 0);
+  CPiece bl;
+  const long pos = Piece(bl, TypePiece::kBonLivraison, "BL", 1, "A1", 4);
+  ASSERT_GE(pos, 0);
+  ASSERT_GE(Dossier::AjouterPaiement(bl, 10, "acompte"), 0);
+  ASSERT_DOUBLE_EQ(Sorties("A1"), 4);
+  ASSERT_TRUE(bl.RePos(pos) >= 0);
+
+  ASSERT_TRUE(bl.DeleteOne());
+  EXPECT_FALSE(bl.IsInTransaction());
+  EXPECT_LT(bl.GetPiece(TypePiece::kBonLivraison, "BL", 1), 0);
+  EXPECT_DOUBLE_EQ(Sorties("A1"), 0);
+  EXPECT_EQ(cumuls, -1);
+  EXPECT_TRUE(Paiements("C1").empty());
+}
+
+TEST_F(SuppressionPieceTest, CascadeOffDeletesOnlyTheDocumentsRecords) {
+  ASSERT_GE(Article("A1"), 0);
+  CPiece bl;
+  const long pos = Piece(bl, TypePiece::kBonLivraison, "BL", 1, "A1", 4);
+  ASSERT_GE(pos, 0);
+  CLiensPieces liens;
+  ASSERT_TRUE(liens.AjouterLien(R(bl)));
+  ASSERT_TRUE(bl.RePos(pos) >= 0);
+
+  bl.SetCascade(false);
+  ASSERT_TRUE(bl.DeleteOne());
+  EXPECT_LT(bl.GetPiece(TypePiece::kBonLivraison, "BL", 1), 0);
+  EXPECT_EQ(Lignes(bl), 0u);
+  EXPECT_DOUBLE_EQ(Sorties("A1"), 4);  // the stock stays moved
+  EXPECT_EQ(cumuls, 0);
+}
+
+TEST_F(SuppressionPieceTest, ClosedDocumentKeepsItsOrdinaryPaymentsDetached) {
+  CPiece facture;
+  const long pos = Piece(facture, TypePiece::kFacture, "FC", 1, nullptr, 0);
+  ASSERT_GE(pos, 0);
+  R(facture)[CPiece::kCloture] = 1;
+  R(facture)[CPiece::kSansEcheances] = 1;
+  ASSERT_GE(facture.Update(pos), 0);
+  ASSERT_GE(Dossier::AjouterPaiement(facture, 30, "cheque"), 0);
+  ASSERT_GE(Dossier::AjouterPaiement(facture, 20, "acompte", [](uint8_t* p) { p[CPaiement::kAvecFactureAcompte] = 1; }),
+            0);
+  ASSERT_TRUE(facture.RePos(pos) >= 0);
+
+  ASSERT_TRUE(facture.DeleteOne());
+  EXPECT_EQ(Paiements("C1"), std::vector<std::string>{"cheque/0"});
+  EXPECT_EQ(cumuls, 0);  // a closed document is no longer on the party's figures
+}
+
+TEST_F(SuppressionPieceTest, DeleteRefusedMidwayChangesNothing) {
+  CPiece facture;
+  const long pos = Piece(facture, TypePiece::kFacture, "FC", 1, nullptr, 0);
+  ASSERT_GE(pos, 0);
+  CLigne& lignes = *facture.GetLignes();
+  lignes.InitBuffer();
+  std::memcpy(R(lignes), facture.GetBuffer(), CPiece::kTailleIdentite);
+  R(lignes)[CLigne::kTypeLigne] = CLigne::kLigneTexte;
+  ASSERT_GE(lignes.Insert(), 0);
+  R(facture)[CPiece::kCloture] = 1;
+  R(facture)[CPiece::kSansEcheances] = 1;
+  ASSERT_GE(facture.Update(pos), 0);
+  ASSERT_GE(Dossier::AjouterPaiement(facture, 30, "cheque"), 0);
+  // A payment of the party no longer tied to a document.
+  ASSERT_GE(Dossier::AjouterPaiement(facture, 5, "libre", [](uint8_t* p) {
+              std::memset(p + CPaiement::kPrefixePiece, 0, CPiece::kTaillePrefixe);
+              RecordPut<int32_t>(p, CPaiement::kNumeroPiece, 0);
+            }),
+            0);
+
+  // The dossier's connection runs no triggers: the refusal is a unique
+  // index on the document part of the payment key, which the cheque meets
+  // when it is detached from the invoice, after the lines are gone.
+  const std::string table = facture.GetPaiements()->GetRubric()->GetName().GetString();
+  ASSERT_TRUE(dossier.Sql("CREATE UNIQUE INDEX essai_refus ON \"" + table + "\"(substr(k0, 1, 10))"));
+  ASSERT_TRUE(facture.RePos(pos) >= 0);
+  EXPECT_FALSE(facture.DeleteOne());
+  EXPECT_FALSE(facture.IsInTransaction());
+  EXPECT_EQ(facture.GetPiece(TypePiece::kFacture, "FC", 1), pos);
+  EXPECT_EQ(Lignes(facture), 1u);
+  EXPECT_EQ(Paiements("C1"), (std::vector<std::string>{"libre/0", "cheque/1"}));
+
+  ASSERT_TRUE(dossier.Sql("DROP INDEX essai_refus"));
+  ASSERT_TRUE(facture.DeleteOne());
+  EXPECT_EQ(Lignes(facture), 0u);
+}
+
+TEST_F(SuppressionPieceTest, LastInvoiceOfTheCustomerFollowsTheDeletes) {
+  EDataTable clients(BlocsTiers::kTableClients, dossier.Schema());
+  clients.InitBuffer();
+  std::strcpy(reinterpret_cast<char*>(R(clients)), "C1");
+  const long client = clients.Insert();
+  ASSERT_GE(client, 0);
+  auto derniere = [&] {
+    clients.RePos(client);
+    const uint8_t* c = R(clients);
+    return std::string(reinterpret_cast<const char*>(c + 1546)) + " " +
+           std::to_string(RecordGet<int32_t>(c, 1550)) + " " +
+           (RecordGet<EDate>(c, 1534).IsValid() ? "date" : "sans date");
+  };
+  CPiece f1, f2;
+  ASSERT_GE(Piece(f1, TypePiece::kFacture, "FC", 1, nullptr, 0), 0);
+  const long pos2 = Piece(f2, TypePiece::kFacture, "FC", 2, nullptr, 0);
+  ASSERT_GE(pos2, 0);
+  ASSERT_TRUE(f2.RePos(pos2) >= 0);
+  ASSERT_TRUE(f2.DeleteOne());
+  EXPECT_EQ(derniere(), "FC 1 date");
+  ASSERT_GE(f1.GetPiece(TypePiece::kFacture, "FC", 1), 0);
+  ASSERT_TRUE(f1.DeleteOne());
+  EXPECT_EQ(derniere(), " 0 sans date");
+}
