@@ -2,6 +2,8 @@
 // The subscription processing of document lines. Subscriptions live with
 // the customers, above this library: their library registers the
 // processing here and the document model calls it when set.
+#include <cstdint>
+
 class CLigne;
 class CPiece;
 
@@ -26,6 +28,11 @@ class IAbonnementsPiece {
   virtual bool VendreAbonnement(CPiece& piece, CLigne& ligne) = 0;
   // The subscription the line sold, deleted with its articles.
   virtual bool SupprimerAbonnement(CPiece& piece, CLigne& ligne) = 0;
+  // The usage id of the line's subscription when it exists, else 0.
+  virtual int32_t UsageExistant(CLigne& ligne) = 0;
+  // The VAT code of the line's subscription: its usage's, else that of the
+  // subscription its article code describes; -1 when neither exists.
+  virtual int CodeTVA(CLigne& ligne) = 0;
 };
 
 namespace documents {

@@ -473,6 +473,9 @@ class CPiece : public GDataTable {
   // While set (the default), writes carry their effects to other tables.
   bool IsCascade() const { return m_cascade; }
   void SetCascade(bool on) { m_cascade = on; }
+  // Deleting a document: the window that asks whether the subscription a
+  // line sold goes with it (none: the subscription stays, nothing asked).
+  void SetFenetreSuppression(QWidget* fenetre) { m_fenetreSuppression = fenetre; }
   // While set, CalcExtensions only copies the date (bulk reads).
   void SuspendreExtensions(bool on) { m_extensionsSuspendues = on; }
   bool IsExtensionsFaites() const { return m_extensionsFaites; }
@@ -909,6 +912,7 @@ class CPiece : public GDataTable {
   std::unique_ptr<CPaiement> m_paiements;
   std::unique_ptr<CGEcheance> m_echeances;
   bool m_cascade = true;
+  QWidget* m_fenetreSuppression = nullptr;
   bool m_extensionsSuspendues = false;
   bool m_extensionsFaites = false;
   bool m_fraisPortARecalculer = false;
@@ -940,6 +944,8 @@ class CPiece : public GDataTable {
   // Deleting a document.
   bool m_gardeBonsAchat = false;
   bool SupprimerLignesPiece(std::vector<long>& liees);
+  // The subscription steps of the current line of a document being deleted.
+  bool SupprimerAbonnementLigne();
   bool SupprimerEcheancesPiece();
   bool SupprimerPaiementsPiece();
   bool MajDernierePieceTiers(const uint8_t* identite);

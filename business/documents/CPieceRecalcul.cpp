@@ -10,6 +10,7 @@
 #include "business/catalogue/RecordBytes.h"
 #include "business/company/CDevises.h"
 #include "business/company/CSociete.h"
+#include "business/documents/AbonnementsPiece.h"
 #include "business/documents/CLigne.h"
 #include "business/documents/CLigneComp.h"
 #include "business/documents/CPiece.h"
@@ -175,6 +176,14 @@ bool CPiece::RecalculLignes(CPiece* copie, ListeProgression* progression, bool r
         ecrire = ecrire || l[CLigne::kSaisieTTC] != e[kSaisieTTC];
         l[CLigne::kSaisieTTC] = e[kSaisieTTC];
         if (recalcArticles) ecrire = RecalculTaxesLigne(lignes, copie) || ecrire;
+      } else if (recalcArticles && TVAApplicable(e)) {
+        // A subscription line is taxed as its subscription says.
+        IAbonnementsPiece* abonnements = documents::GetAbonnementsPiece();
+        const int code = abonnements ? abonnements->CodeTVA(lignes) : -1;
+        if (code >= 0 && l[CLigne::kCodeTVA] != code) {
+          l[CLigne::kCodeTVA] = static_cast<uint8_t>(code);
+          ecrire = true;
+        }
       }
       CompleterTauxCode(l[CLigne::kCodeTVA], l[CLigne::kCodeTPF]);
       ecrire = cumulerLigne(l) || ecrire;

@@ -9,6 +9,7 @@
 
 #include "business/catalogue/ArticleStockTables.h"
 #include "business/catalogue/RecordBytes.h"
+#include "business/documents/AbonnementsPiece.h"
 #include "business/documents/BlocsTiers.h"
 #include "business/documents/CEchLink.h"
 #include "business/documents/CGEcheance.h"
@@ -18,8 +19,10 @@
 #include "business/documents/CPiece.h"
 #include "business/documents/CPieceID.h"
 #include "business/documents/CPieceTxt.h"
+#include "business/documents/PartyEffects.h"
 #include "business/documents/ReglementsCommon.h"
 #include "business/documents/TypePiece.h"
+#include "data/EAppServices.h"
 
 namespace {
 
@@ -59,6 +62,8 @@ uint8_t* Rec(EDataTable& table) { return static_cast<uint8_t*>(table.GetBuffer()
 
 // A refund made by a register ticket: the refunded payment is found again
 // by its party and amount.
+constexpr unsigned kMsgSupprimerAbonnement = 7373;
+
 struct Remboursement {
   char tiers[CPiece::kTailleCodeTiers];
   double montant;
@@ -79,24 +84,25 @@ bool CPiece::MajDernierePieceTiers(const uint8_t* identite) {
   const long pos = tiers.GetEqual(0, code, sizeof code);
   if (code[0] == 0 || pos < 0) return true;  // no such party: nothing to keep up to date
 
-  // The party's last remaining document of the kind; none clears the fields.
+  // The party's last remaining document of the kind; with none left the
+  // party keeps what it had.
   uint8_t cle[kTailleCleTiers] = {type};
   std::memcpy(cle + 1, code, kTailleCodeTiers);
   CPiece pieces;
   pieces.SetReadLinks(false);
   pieces.SuspendreExtensions(true);
   pieces.SetKeyRange(kCleTiers, cle, sizeof cle, cle, sizeof cle);
-  const bool reste = pieces.GetLast(kCleTiers) >= 0;
-  const uint8_t* derniere = reste ? Rec(pieces) : nullptr;
+  if (pieces.GetLast(kCleTiers) < 0) return true;
+  const uint8_t* derniere = Rec(pieces);
 
   if (tiers.Lock(pos, true) < 0) return false;
   bool ok = tiers.RePos(pos) >= 0;
   if (ok) {
     uint8_t* t = Rec(tiers);
-    RecordPut<EDate>(t, champs.date, derniere ? RecordGet<EDate>(derniere, kDatePiece) : EDate());
+    RecordPut<EDate>(t, champs.date, RecordGet<EDate>(derniere, kDatePiece));
     std::memset(t + champs.prefixe, 0, kTaillePrefixe);
-    if (derniere) std::memcpy(t + champs.prefixe, derniere + kPrefixePiece, kTaillePrefixe - 1);
-    RecordPut<int32_t>(t, champs.numero, derniere ? RecordGet<int32_t>(derniere, kNumeroPiece) : 0);
+    std::memcpy(t + champs.prefixe, derniere + kPrefixePiece, kTaillePrefixe - 1);
+    RecordPut<int32_t>(t, champs.numero, RecordGet<int32_t>(derniere, kNumeroPiece));
     ok = tiers.Update(pos) >= 0;
   }
   tiers.Unlock();
@@ -173,6 +179,26 @@ bool CPiece::SupprimerPaiementsPiece() {
   return true;
 }
 
+bool CPiece::SupprimerAbonnementLigne() {
+  IAbonnementsPiece* abonnements = documents::GetAbonnementsPiece();
+  CLigne& lignes = *m_lignes;
+  const uint8_t* l = Rec(lignes);
+  if (!abonnements || RecordGet<int32_t>(l, CLigne::kNumAbonnement) == 0) return true;
+  // Only the line that sold the subscription may take it along.
+  if (RecordGet<int32_t>(l, CLigne::kIdLigneOrigine) != 0 || l[CLigne::kTypeLigne] != CLigne::kLigneAbonnement)
+    return true;
+  const int32_t usage = abonnements->UsageExistant(lignes);
+  if (usage == 0 || !m_fenetreSuppression) return true;
+  Chaine modele, question;
+  modele.LoadString(kMsgSupprimerAbonnement);
+  question.Format(modele.GetString(), usage);
+  // The question comes under the document's title.
+  const int reponse = EAppServices::ShowTaskMessage(m_fenetreSuppression, GetTitrePiece(false),
+                                                    EAppServices::kTaskButtonYes | EAppServices::kTaskButtonNo,
+                                                    question, EAppServices::kTaskIconWarning, EAppServices::kIdNo);
+  return reponse != EAppServices::kIdYes || abonnements->SupprimerAbonnement(*this, lignes);
+}
+
 bool CPiece::SupprimerLignesPiece(std::vector<long>& liees) {
   uint8_t* h = Record();
   const uint8_t type = h[kTypePiece];
@@ -188,9 +214,20 @@ bool CPiece::SupprimerLignesPiece(std::vector<long>& liees) {
     if (lignes.RePos(p) < 0) return false;
     uint8_t* l = Rec(lignes);
     const uint8_t genre = l[CLigne::kTypeLigne];
+    if (m_cascade && !SupprimerAbonnementLigne()) return false;
+    if (lignes.RePos(p) < 0) return false;
+    l = Rec(lignes);
     if (stock && (genre == CLigne::kLigneArticle || genre == CLigne::kLigneAbonnement)) {
       if (EffetStockLigne(t, false, false) == EffetStock::echec) return false;
       if (!MajQteLivreeOrigine(t, origine, false)) return false;
+      // An order line got its delivered quantity and stock back just now:
+      // reopening the sources must not give them back a second time.
+      const auto idOrigine = RecordGet<int32_t>(l, CLigne::kIdLigneOrigine);
+      if (idOrigine != 0 && origine.GetLignes()->ChercherParIdLigne(idOrigine) >= 0) {
+        const uint8_t source = Rec(*origine.GetLignes())[CLigne::kTypePiece];
+        if (source == TypePiece::kCommandeClient || source == TypePiece::kCommandeFournisseur)
+          RecordPut<int32_t>(l, CLigne::kIdLigneOrigine, 0);
+      }
       if (!RouvrirLignesOrigine(liens, liees, true)) return false;
     }
     if (genre == CLigne::kLigneBonAchat) {
@@ -213,6 +250,11 @@ bool CPiece::DeleteOne(long position) {
   std::memcpy(identite, h, kTailleIdentite);
   const uint8_t type = h[kTypePiece];
   const long pos = GetCurrent();
+  // A document another station holds is left alone, before any of its
+  // effects is touched.
+  if (IsLockedElsewhere(pos)) return false;
+  // What the loyalty history needs of the header once it is gone.
+  const std::vector<uint8_t> identiteTiers(h, h + kTailleRecord);
   // The buffer is restored when the delete is refused.
   std::vector<uint8_t> entete(h, h + kTailleRecord);
 
@@ -239,7 +281,9 @@ bool CPiece::DeleteOne(long position) {
     if (textes.GetPieceTxt(identite) >= 0 && !textes.DeleteOne(textes.GetCurrent())) return false;
     CLiensPieces liens;
     if (!SupprimerLiensPiece(liens, identite)) return false;
-    return MajTransfertsDocuments(liens, liees);
+    if (!MajTransfertsDocuments(liens, liees)) return false;
+    const PartyEffects::SupprimerHistoFidelite& histo = PartyEffects::GetSupprimerHistoFidelite();
+    return !histo || histo(identiteTiers.data());
   }();
   if (!ok) {
     if (ouverte) AbortTransaction();

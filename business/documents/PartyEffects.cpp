@@ -13,7 +13,15 @@ MajCumuls& Fournisseur() {
   return majCumuls;
 }
 
+SupprimerHistoFidelite& HistoFidelite() {
+  static SupprimerHistoFidelite supprimer;
+  return supprimer;
+}
+
 }  // namespace
+
+void SetSupprimerHistoFidelite(SupprimerHistoFidelite supprimer) { HistoFidelite() = std::move(supprimer); }
+const SupprimerHistoFidelite& GetSupprimerHistoFidelite() { return HistoFidelite(); }
 
 void SetMajCumulsClient(MajCumuls majCumuls) { Client() = std::move(majCumuls); }
 void SetMajCumulsFournisseur(MajCumuls majCumuls) { Fournisseur() = std::move(majCumuls); }

@@ -24,4 +24,10 @@ void SetMajCumulsFournisseur(MajCumuls majCumuls);
 const MajCumuls& GetMajCumulsClient();
 const MajCumuls& GetMajCumulsFournisseur();
 
+// Forgets the loyalty history that the document of header `piece` left
+// with its customer. False when it could not be deleted.
+using SupprimerHistoFidelite = std::function<bool(const uint8_t* piece)>;
+void SetSupprimerHistoFidelite(SupprimerHistoFidelite supprimer);
+const SupprimerHistoFidelite& GetSupprimerHistoFidelite();
+
 }  // namespace PartyEffects

@@ -85,6 +85,22 @@ class AbonnementsPieces : public IAbonnementsPiece {
     RecordPut<int32_t>(Rec(ligne), CLigne::kNumAbonnement, 0);
     return true;
   }
+
+  int32_t UsageExistant(CLigne& ligne) override {
+    CAbtUsage usages;
+    const int32_t numero = NumeroLigne(ligne);
+    return numero != 0 && usages.GetEqualId(numero) >= 0 ? numero : 0;
+  }
+
+  int CodeTVA(CLigne& ligne) override {
+    CAbtUsage usages;
+    const int32_t numero = NumeroLigne(ligne);
+    if (numero != 0 && usages.GetEqualId(numero) >= 0) return Rec(usages)[CAbtUsage::kCodeTVA];
+    CAbtDesc descriptions;
+    const Chaine code = parties::Texte(Rec(ligne), CLigne::kCodeArticle, CLigne::kTailleCodeArticle);
+    if (descriptions.GetByCodeKey1(code.GetString()) < 0) return -1;
+    return Rec(descriptions)[CAbtDesc::kCodeTVA];
+  }
 };
 
 AbonnementsPieces g_abonnements;

@@ -17,6 +17,7 @@
 #include "business/documents/PartyEffects.h"
 #include "business/documents/TypePiece.h"
 #include "framework/ketrine/DRubricTable.h"
+#include "framework/orvasse/ERecordLocks.h"
 #include "tests/business/documents/DocumentsDossier.h"
 
 namespace {
@@ -50,7 +51,8 @@ class SuppressionPieceTest : public ::testing::Test {
   }
   // A document of customer C1 with one article line of `quantite` whose
   // stock effect is applied; the header stays current.
-  long Piece(CPiece& p, uint8_t type, const char* prefixe, int32_t numero, const char* article, double quantite) {
+  long Piece(CPiece& p, uint8_t type, const char* prefixe, int32_t numero, const char* article, double quantite,
+             int32_t idOrigine = 0) {
     Dossier::NouvellePiece(p, type, prefixe, numero);
     RecordPutText(R(p), CPiece::kCodeTiers, CPiece::kTailleCodeTiers, "C1");
     const long pos = p.Insert();
@@ -66,6 +68,7 @@ class SuppressionPieceTest : public ::testing::Test {
     std::strcpy(reinterpret_cast<char*>(l + CLigne::kCodeDepot), "1");
     RecordPut(l, CLigne::kQuantite, quantite);
     RecordPut(l, CLigne::kDatePiece, EDate(2024, 6, 12));
+    RecordPut(l, CLigne::kIdLigneOrigine, idOrigine);
     const long ligne = lignes.Insert();
     ArticleStockTables t;
     if (ligne < 0 || lignes.RePos(ligne) < 0 || !p.MajStockLigne(t, true, false)) return -1;
@@ -85,6 +88,27 @@ class SuppressionPieceTest : public ::testing::Test {
         liste.push_back(std::string(reinterpret_cast<const char*>(R(paiements) + CPaiement::kLibelle)) + "/" +
                         std::to_string(RecordGet<int32_t>(R(paiements), CPaiement::kNumeroPiece)));
     return liste;
+  }
+
+  // A delivery of 4 A1 to C1 with a payment, linked into an invoice.
+  long Livraison(CPiece& bl) {
+    if (Article("A1") < 0) return -1;
+    const long pos = Piece(bl, TypePiece::kBonLivraison, "BL", 1, "A1", 4);
+    if (pos < 0 || Dossier::AjouterPaiement(bl, 10, "acompte") < 0) return -1;
+    CLiensPieces liens;
+    std::memcpy(R(bl) + CPiece::kIdentiteTransfert, R(bl), CPiece::kTailleIdentite);
+    R(bl)[CPiece::kIdentiteTransfert] = TypePiece::kFacture;
+    return liens.AjouterLien(R(bl)) ? pos : -1;
+  }
+  // What a refused delete of that delivery must leave.
+  void InchangeeApresRefus(CPiece& bl, long pos) {
+    EXPECT_FALSE(bl.IsInTransaction());
+    EXPECT_EQ(bl.GetPiece(TypePiece::kBonLivraison, "BL", 1), pos);
+    EXPECT_EQ(Lignes(bl), 1u);
+    EXPECT_DOUBLE_EQ(Sorties("A1"), 4);
+    EXPECT_EQ(Paiements("C1"), std::vector<std::string>{"acompte/1"});
+    CLiensPieces liens;
+    EXPECT_TRUE(liens.ALiens(R(bl)));
   }
 
   Dossier dossier;
@@ -203,5 +227,93 @@ TEST_F(SuppressionPieceTest, LastInvoiceOfTheCustomerFollowsTheDeletes) {
   EXPECT_EQ(derniere(), "FC 1 date");
   ASSERT_GE(f1.GetPiece(TypePiece::kFacture, "FC", 1), 0);
   ASSERT_TRUE(f1.DeleteOne());
-  EXPECT_EQ(derniere(), " 0 sans date");
+  EXPECT_EQ(derniere(), "FC 1 date");  // no invoice left: the party keeps the last one it had
+}
+
+// Deliver 4 of an order of 10, then delete the delivery: the order line is
+// back to nothing delivered and commits its whole quantity again, once.
+TEST_F(SuppressionPieceTest, DeletingADeliveryGivesBackTheOrderOnce) {
+  ASSERT_GE(Article("A1"), 0);
+  auto article = [](int offset) {
+    CArticle articles;
+    char cle[CArticle::kCodeArtSize] = {'A', '1'};
+    return articles.GetEqual(0, cle, sizeof cle) >= 0 ? RecordGet<double>(R(articles), offset) : -999;
+  };
+  CPiece commande, bl;
+  const long posCommande = Piece(commande, TypePiece::kCommandeClient, "CC", 1, "A1", 10);
+  ASSERT_GE(posCommande, 0);
+  CLigne& source = *commande.GetLignes();
+  commande.SetKeyRangeLignes();
+  const long ligneCommande = source.GetFirst(CLigne::kCleLigne);
+  ASSERT_GE(ligneCommande, 0);
+  const auto idCommande = RecordGet<int32_t>(R(source), CLigne::kIdLigne);
+  ASSERT_NE(idCommande, 0);
+  ASSERT_DOUBLE_EQ(article(CArticle::kQteCdeClient), 10);
+
+  const long posBl = Piece(bl, TypePiece::kBonLivraison, "BL", 1, "A1", 4, idCommande);
+  ASSERT_GE(posBl, 0);
+  CLigne& lignes = *bl.GetLignes();
+  bl.SetKeyRangeLignes();
+  const long ligneBl = lignes.GetFirst(CLigne::kCleLigne);
+  ArticleStockTables t;
+  CPiece origine;
+  ASSERT_TRUE(lignes.RePos(ligneBl) >= 0 && bl.MajQteLivreeOrigine(t, origine, true));
+  ASSERT_GE(commande.RePos(posCommande), 0);
+  std::memcpy(R(commande) + CPiece::kIdentiteTransfert, R(bl), CPiece::kTailleIdentite);
+  ASSERT_GE(commande.Update(posCommande), 0);
+  CLiensPieces liens;
+  ASSERT_TRUE(liens.AjouterLien(R(commande)));
+  ASSERT_GE(source.RePos(ligneCommande), 0);
+  ASSERT_DOUBLE_EQ(RecordGet<double>(R(source), CLigne::kQteLivree), 4);
+  ASSERT_DOUBLE_EQ(article(CArticle::kQteCdeClient), 6);
+  ASSERT_DOUBLE_EQ(article(CArticle::kQteSorties), 4);
+
+  ASSERT_GE(bl.RePos(posBl), 0);
+  ASSERT_TRUE(bl.DeleteOne());
+  EXPECT_DOUBLE_EQ(article(CArticle::kQteCdeClient), 10);
+  EXPECT_DOUBLE_EQ(article(CArticle::kQteSorties), 0);
+  ASSERT_GE(source.RePos(ligneCommande), 0);
+  EXPECT_DOUBLE_EQ(RecordGet<double>(R(source), CLigne::kQteLivree), 0);
+  EXPECT_DOUBLE_EQ(RecordGet<double>(R(source), CLigne::kQteSoldee), 0);
+}
+
+// Another station holds the delivery: the delete is refused before it
+// touches anything.
+TEST_F(SuppressionPieceTest, DocumentHeldByAnotherStationIsNotDeleted) {
+  CPiece bl;
+  const long pos = Livraison(bl);
+  ASSERT_GE(pos, 0);
+  OtherStation autre(dossier.Folder(), [] {
+    static CPiece* p = new CPiece;  // holds the record until the process ends
+    const long pos = p->GetPiece(TypePiece::kBonLivraison, "BL", 1);
+    return pos >= 0 && p->Lock(pos, false) >= 0;
+  });
+  ASSERT_TRUE(autre.IsReady());
+
+  ASSERT_GE(bl.RePos(pos), 0);
+  EXPECT_FALSE(bl.DeleteOne());
+  EXPECT_EQ(cumuls, 0);
+  InchangeeApresRefus(bl, pos);
+}
+
+// The header is taken by another holder while the delete runs: its own
+// delete, the last step, fails and every step before it is rolled back.
+TEST_F(SuppressionPieceTest, FailureAtTheHeaderItselfRollsEveryStepBack) {
+  CPiece bl;
+  const long pos = Livraison(bl);
+  ASSERT_GE(pos, 0);
+  ERecordLocks autre(Chaine(dossier.Folder().c_str()));
+  const Chaine fichier = bl.GetRubric()->GetFileName();
+  bool prendre = true;
+  PartyEffects::SetMajCumulsClient([&](uint8_t*, bool, double, bool) {
+    return !prendre || autre.Lock(fichier, pos, false);
+  });
+
+  ASSERT_GE(bl.RePos(pos), 0);
+  EXPECT_FALSE(bl.DeleteOne());
+  InchangeeApresRefus(bl, pos);
+  autre.Unlock(fichier, pos);
+  prendre = false;
+  ASSERT_TRUE(bl.DeleteOne());
+  EXPECT_DOUBLE_EQ(Sorties("A1"), 0);
 }

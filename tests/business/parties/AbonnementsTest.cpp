@@ -3,12 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "business/company/CSociete.h"
 #include "business/documents/CLigne.h"
 #include "business/documents/CPiece.h"
+#include "business/documents/PartyEffects.h"
 #include "business/parties/CAbonnement.h"
+#include "business/parties/RegisterPartyEffects.h"
+#include "data/EAppServices.h"
 #include "tests/business/parties/PartiesDossier.h"
 
 namespace {
@@ -35,6 +39,18 @@ class AbonnementsTest : public ::testing::Test {
     }
   }
 
+  void TearDown() override {
+    PartyEffects::SetMajCumulsClient({});
+    PartyEffects::SetMajCumulsFournisseur({});
+    PartyEffects::SetSupprimerHistoFidelite({});
+  }
+  // Documents deleted with their effects need their customer.
+  void Supprimables() {
+    RegisterPartyEffects();
+    CClient clients;
+    ASSERT_GE(PartiesDossier::AddClient(clients, "C1"), 0);
+  }
+
   void AjouterDescription(const char* code, int16_t passages, int16_t mois, bool inactif) {
     descriptions.InitBuffer();
     std::strcpy(Texte(descriptions, CAbtDesc::kCodeAbtDesc), code);
@@ -42,6 +58,7 @@ class AbonnementsTest : public ::testing::Test {
     RecordPut(Rec(descriptions), CAbtDesc::kNbPassages, passages);
     RecordPut(Rec(descriptions), CAbtDesc::kDureeMois, mois);
     RecordPut(Rec(descriptions), CAbtDesc::kPrixTTC, 120.0);
+    Rec(descriptions)[CAbtDesc::kCodeTVA] = 2;
     Rec(descriptions)[CAbtDesc::kInactif] = inactif;
     ASSERT_GE(descriptions.Insert(), 0);
   }
@@ -309,3 +326,65 @@ TEST_F(AbonnementsTest, ListFilterByCustomerAndState) {
 }
 
 }  // namespace
+
+// Deleting the ticket that sold a subscription asks, under a window,
+// whether the subscription goes too; without a window it stays, unasked.
+TEST_F(AbonnementsTest, DeletingTheSellingTicketAsksWhetherTheSubscriptionGoes) {
+  // Any window will do: the recording services never show it.
+  auto* fenetre = reinterpret_cast<QWidget*>(&dossier);
+  Supprimables();
+  const struct {
+    const char* nom;
+    QWidget* fenetre;
+    int reponse;
+    bool supprime;
+  } cas[] = {{"yes", fenetre, EAppServices::kIdYes, true},
+             {"no", fenetre, EAppServices::kIdNo, false},
+             {"no window", nullptr, 0, false}};
+  int32_t document = 0;
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.nom);
+    const int32_t numero = Vendre(++document, "C1");
+    ASSERT_GT(numero, 0);
+    dossier.Messages().Clear();
+    if (c.reponse) dossier.Messages().QueueAnswer(c.reponse);
+    pieces.SetFenetreSuppression(c.fenetre);
+    ASSERT_GE(pieces.GetPiece(24, "T", document), 0);
+    ASSERT_TRUE(pieces.DeleteOne());
+    EXPECT_EQ(usages.GetEqualId(numero) < 0, c.supprime);
+    EXPECT_EQ(NbHisto(numero, "C1") == 0, c.supprime);
+    ASSERT_EQ(dossier.Messages().Messages().size(), c.fenetre ? 1u : 0u);
+    if (c.fenetre) {
+      const std::string question = dossier.Messages().Messages()[0].content.GetString();
+      EXPECT_NE(question.find("Voulez-vous supprimer l'abonnement N\xB0 " + std::to_string(numero)), std::string::npos);
+    }
+    EXPECT_FALSE(dossier.App().IsInTransaction());
+  }
+}
+
+// Recomputed from the articles, a subscription line takes the VAT code of
+// its subscription: the usage's, else the description's of its article.
+TEST_F(AbonnementsTest, RecalculationTaxesSubscriptionLinesAsTheirSubscription) {
+  const int32_t numero = Vendre(1, "C1");
+  ASSERT_GT(numero, 0);
+  ASSERT_GE(usages.GetEqualId(numero), 0);
+  Rec(usages)[CAbtUsage::kCodeTVA] = 3;
+  ASSERT_GE(usages.Update(usages.GetCurrent()), 0);
+  const struct {
+    const char* code;
+    int32_t abonnement;
+    uint8_t attendu;
+  } cas[] = {{"FORFAIT10", numero, 3}, {"FORFAIT10", 0, 2}, {"INCONNU", 0, 5}};
+  int32_t document = 10;
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.code);
+    Document(++document, "C1", kJour, CLigne::kLigneAbonnement, c.code, c.abonnement);
+    CLigne& lignes = *pieces.GetLignes();
+    Rec(lignes)[CLigne::kCodeTVA] = 5;
+    ASSERT_GE(lignes.Update(lignes.GetCurrent()), 0);
+    Rec(pieces)[CPiece::kTVAPortTicket] = 1;
+    ASSERT_TRUE(pieces.RecalculLignes(nullptr, nullptr, true, false, 0, true));
+    ASSERT_GE(lignes.GetFirst(CLigne::kCleLigne), 0);
+    EXPECT_EQ(Rec(lignes)[CLigne::kCodeTVA], c.attendu);
+  }
+}
