@@ -85,24 +85,25 @@ bool CPiece::MajDernierePieceTiers(const uint8_t* identite) {
   if (code[0] == 0 || pos < 0) return true;  // no such party: nothing to keep up to date
 
   // The party's last remaining document of the kind; with none left the
-  // party keeps what it had.
+  // party's last-document fields are cleared, as the running figures do
+  // when they take the last invoice back.
   uint8_t cle[kTailleCleTiers] = {type};
   std::memcpy(cle + 1, code, kTailleCodeTiers);
   CPiece pieces;
   pieces.SetReadLinks(false);
   pieces.SuspendreExtensions(true);
   pieces.SetKeyRange(kCleTiers, cle, sizeof cle, cle, sizeof cle);
-  if (pieces.GetLast(kCleTiers) < 0) return true;
-  const uint8_t* derniere = Rec(pieces);
+  const bool reste = pieces.GetLast(kCleTiers) >= 0;
+  const uint8_t* derniere = reste ? Rec(pieces) : nullptr;
 
   if (tiers.Lock(pos, true) < 0) return false;
   bool ok = tiers.RePos(pos) >= 0;
   if (ok) {
     uint8_t* t = Rec(tiers);
-    RecordPut<EDate>(t, champs.date, RecordGet<EDate>(derniere, kDatePiece));
+    RecordPut<EDate>(t, champs.date, derniere ? RecordGet<EDate>(derniere, kDatePiece) : EDate());
     std::memset(t + champs.prefixe, 0, kTaillePrefixe);
-    std::memcpy(t + champs.prefixe, derniere + kPrefixePiece, kTaillePrefixe - 1);
-    RecordPut<int32_t>(t, champs.numero, RecordGet<int32_t>(derniere, kNumeroPiece));
+    if (derniere) std::memcpy(t + champs.prefixe, derniere + kPrefixePiece, kTaillePrefixe - 1);
+    RecordPut<int32_t>(t, champs.numero, derniere ? RecordGet<int32_t>(derniere, kNumeroPiece) : 0);
     ok = tiers.Update(pos) >= 0;
   }
   tiers.Unlock();

@@ -227,7 +227,9 @@ TEST_F(SuppressionPieceTest, LastInvoiceOfTheCustomerFollowsTheDeletes) {
   EXPECT_EQ(derniere(), "FC 1 date");
   ASSERT_GE(f1.GetPiece(TypePiece::kFacture, "FC", 1), 0);
   ASSERT_TRUE(f1.DeleteOne());
-  EXPECT_EQ(derniere(), "FC 1 date");  // no invoice left: the party keeps the last one it had
+  // The only invoice deleted: the last-invoice fields are cleared, as the
+  // running figures clear them when they take that invoice back.
+  EXPECT_EQ(derniere(), " 0 sans date");
 }
 
 // Deliver 4 of an order of 10, then delete the delivery: the order line is
