@@ -28,6 +28,10 @@ class IAbonnementsPiece {
   virtual bool VendreAbonnement(CPiece& piece, CLigne& ligne) = 0;
   // The subscription the line sold, deleted with its articles.
   virtual bool SupprimerAbonnement(CPiece& piece, CLigne& ligne) = 0;
+  // The history entry of the line, made from another line, given back to
+  // that line and its document (nothing to do when the line has no entry
+  // or its source line is gone). False when the entry could not be written.
+  virtual bool RattacherHistorique(CLigne& ligne) = 0;
   // The usage id of the line's subscription when it exists, else 0.
   virtual int32_t UsageExistant(CLigne& ligne) = 0;
   // The VAT code of the line's subscription: its usage's, else that of the

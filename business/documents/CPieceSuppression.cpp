@@ -185,9 +185,10 @@ bool CPiece::SupprimerAbonnementLigne() {
   CLigne& lignes = *m_lignes;
   const uint8_t* l = Rec(lignes);
   if (!abonnements || RecordGet<int32_t>(l, CLigne::kNumAbonnement) == 0) return true;
-  // Only the line that sold the subscription may take it along.
-  if (RecordGet<int32_t>(l, CLigne::kIdLigneOrigine) != 0 || l[CLigne::kTypeLigne] != CLigne::kLigneAbonnement)
-    return true;
+  // A line made from another gives its history entry back to that line;
+  // only the line that sold the subscription may take it along.
+  if (RecordGet<int32_t>(l, CLigne::kIdLigneOrigine) != 0) return abonnements->RattacherHistorique(lignes);
+  if (l[CLigne::kTypeLigne] != CLigne::kLigneAbonnement) return true;
   const int32_t usage = abonnements->UsageExistant(lignes);
   if (usage == 0 || !m_fenetreSuppression) return true;
   Chaine modele, question;

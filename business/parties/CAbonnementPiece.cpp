@@ -86,6 +86,17 @@ class AbonnementsPieces : public IAbonnementsPiece {
     return true;
   }
 
+  bool RattacherHistorique(CLigne& ligne) override {
+    const auto id = RecordGet<int32_t>(Rec(ligne), CLigne::kIdLigne);
+    const auto origine = RecordGet<int32_t>(Rec(ligne), CLigne::kIdLigneOrigine);
+    CAbtHisto histo;
+    histo.SetSansCalcul(true);
+    if (histo.GetByIdLigne(id) < 0) return true;
+    CLigne sources;
+    if (sources.GetEqual(CLigne::kCleIdLigne, &origine, sizeof origine) < 0) return true;
+    return histo.RattacherLigne(id, origine, nullptr, true);
+  }
+
   int32_t UsageExistant(CLigne& ligne) override {
     CAbtUsage usages;
     const int32_t numero = NumeroLigne(ligne);

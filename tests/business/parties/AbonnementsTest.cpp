@@ -388,3 +388,33 @@ TEST_F(AbonnementsTest, RecalculationTaxesSubscriptionLinesAsTheirSubscription) 
     EXPECT_EQ(Rec(lignes)[CLigne::kCodeTVA], c.attendu);
   }
 }
+
+// A document made from another gives the history entry of its passage back
+// to the source line when it is deleted.
+TEST_F(AbonnementsTest, DeletingACopiedLineGivesItsHistoryBackToTheSource) {
+  Supprimables();
+  const int32_t numero = Vendre(1, "C1");
+  ASSERT_GT(numero, 0);
+  Document(2, "C1", kJour, CLigne::kLigneTexte, "", numero);
+  ASSERT_TRUE(pieces.MajAbonnementsPiece(false));
+  ASSERT_GE(pieces.GetLignes()->GetFirst(CLigne::kCleLigne), 0);
+  const auto source = RecordGet<int32_t>(Rec(*pieces.GetLignes()), CLigne::kIdLigne);
+
+  Document(3, "C1", kJour, CLigne::kLigneTexte, "", numero);
+  CLigne& lignes = *pieces.GetLignes();
+  const auto copie = RecordGet<int32_t>(Rec(lignes), CLigne::kIdLigne);
+  RecordPut<int32_t>(Rec(lignes), CLigne::kIdLigneOrigine, source);
+  ASSERT_GE(lignes.Update(lignes.GetCurrent()), 0);
+  CAbtHisto histo;
+  ASSERT_TRUE(histo.RattacherLigne(source, copie, &pieces, true));
+  ASSERT_GE(histo.GetByIdLigne(copie), 0);
+  EXPECT_EQ(RecordGet<int32_t>(Rec(histo), CAbtHisto::kNumeroPiece), 3);
+
+  ASSERT_GE(pieces.GetPiece(24, "T", 3), 0);
+  ASSERT_TRUE(pieces.DeleteOne());
+  EXPECT_LT(histo.GetByIdLigne(copie), 0);
+  ASSERT_GE(histo.GetByIdLigne(source), 0);
+  EXPECT_EQ(RecordGet<int32_t>(Rec(histo), CAbtHisto::kNumeroPiece), 2);
+  EXPECT_EQ(NbHisto(numero, "C1"), 2);  // the sale and the passage
+  EXPECT_FALSE(dossier.App().IsInTransaction());
+}
