@@ -162,14 +162,14 @@ bool CPiece::RefuserEnregistrement(unsigned raison, const Chaine& detail) {
 
 long CPiece::EnregistrerPiece(bool nouveau, int option, ListeProgression* progress, int pas) {
   (void)option;
-  (void)pas;
   m_erreurEnregistrement.Empty();
   uint8_t* r = Record();
   Ecrire(r, kResteEcheances, 0);
   TransactionEnregistrement transaction(*this);
   if (!transaction.IsOuverte()) return RefuserEnregistrement(kRaisonEntete), -1;
-  // The lines are not recalculated from here yet; they are prepared with
-  // their stock effects as they stand.
+  // The lines brought in line with the header (a stop asked through the
+  // progress saves nothing), then prepared with their stock effects.
+  if (!RecalculLignes(nullptr, progress, false, false, pas, true)) return RefuserEnregistrement(kRaisonLigne), -1;
   if (!PreparerLignes(true, progress)) {
     RefuserEnregistrement(kRaisonLigne);
     if (!m_erreurStock.IsEmpty()) m_erreurEnregistrement += Chaine(" ") + m_erreurStock;
@@ -196,8 +196,6 @@ long CPiece::EnregistrerPiece(bool nouveau, int option, ListeProgression* progre
 // --- the working copy -----------------------------------------------------------------------
 
 bool CPiece::CreerCopieTravail(CPiece& copie, ListeProgression* progress, int pas) {
-  (void)progress;
-  (void)pas;
   uint8_t* r = Record();
   const uint8_t type = r[kTypePiece];
   char prefixe[kTaillePrefixe + 1] = {};
@@ -237,28 +235,9 @@ bool CPiece::CreerCopieTravail(CPiece& copie, ListeProgression* progress, int pa
   if (!EstDocumentStock(type)) resultat = CalcTotalReglements(&copie, false);
   MajEcheancesPiece(&copie, false, true);
 
-  // The lines and their component lines, as stored.
-  if (type != TypePiece::kFactureAcompte) {
-    SetKeyRangeLignes();
-    SansLiensPiece sansLiens(*this);
-    CLigne& lignes = *m_lignes;
-    CLigne& lignesCopie = *copie.GetLignes();
-    for (long pos = lignes.GetFirst(CLigne::kCleLigne); pos >= 0; pos = lignes.GetNext()) {
-      lignesCopie.InitBuffer();
-      std::memcpy(lignesCopie.GetBuffer(), lignes.GetBuffer(), CLigne::kTailleDonnees);
-      lignesCopie.SetDescription(lignes.GetDescription());
-      lignesCopie.Inserer(RecordGet<int32_t>(static_cast<const uint8_t*>(lignes.GetBuffer()), CLigne::kIdLigne));
-    }
-    CLigneComp& composants = *m_lignesComp;
-    CLigneComp& composantsCopie = *copie.GetLignesComp();
-    composants.SetKeyRange(0, r, kTailleIdentite, nullptr, 0);
-    for (long pos = composants.GetFirst(0); pos >= 0; pos = composants.GetNext()) {
-      composantsCopie.InitBuffer();
-      std::memcpy(composantsCopie.GetBuffer(), composants.GetBuffer(), CLigneComp::kTailleDonnees);
-      composantsCopie.GDataTable::Insert();
-    }
-    SetKeyRangeLignes();
-  }
+  // The lines and their component lines, recalculated into the copy; a
+  // stop asked through the progress leaves the copy as far as it got.
+  if (type != TypePiece::kFactureAcompte && !RecalculLignes(&copie, progress, false, false, pas, true)) return false;
 
   InitTauxTVA();
   std::memcpy(copie.GetBuffer(), r, kTailleRecord);
