@@ -22,6 +22,7 @@
 #include "business/documents/CPaiement.h"
 #include "business/documents/CPiece.h"
 #include "business/documents/CPieceID.h"
+#include "business/documents/CReservArt.h"
 #include "business/documents/LineAmountCalculator.h"
 #include "business/documents/ReglementsCommon.h"
 #include "business/documents/TotauxRecord.h"
@@ -52,6 +53,9 @@ constexpr int kEtatCommande = 1677;
 // Party block copied into a down-payment invoice: from the party code up
 // to the party's byte.
 constexpr int kTailleBlocAcompte = CPiece::kOctetTiers + 1 - CPiece::kCodeTiers;
+
+// Register ticket lines that collect a reserved article, or reserve one.
+enum : uint8_t { kTicketRetrait = 3, kTicketReservation = 4 };
 
 // Component lines: the party code.
 constexpr int kComposantCodeTiers = 137;
@@ -406,6 +410,18 @@ bool CPiece::EcrireLignesCopie(CPiece& copie, const std::map<std::vector<uint8_t
   CLigne& lignesCopie = *copie.GetLignes();
   CLigne& lignes = *m_lignes;
   lignes.SetEntete(r);
+  // The register keeps the reservations of its tickets' lines; a rewritten
+  // ticket gives up those it made and collected before, so that its lines
+  // make them again once.
+  const bool reservations =
+      type == TypePiece::kTicketCaisse && EAppServices::Get() && EAppServices::Get()->IsFrontOffice();
+  CReservArt reservArt;
+  if (reservations) {
+    char prefixe[kTaillePrefixe + 1] = {};
+    int32_t numero = 0;
+    GetPrefixeNumero(prefixe, numero);
+    reservArt.AnnulerTicket(prefixe, numero);
+  }
   for (long pos = lignesCopie.GetFirst(CLigne::kCleLigne); pos >= 0; pos = lignesCopie.GetNext()) {
     const auto* s = static_cast<const uint8_t*>(lignesCopie.GetBuffer());
     lignes.InitBuffer();
@@ -431,6 +447,12 @@ bool CPiece::EcrireLignesCopie(CPiece& copie, const std::map<std::vector<uint8_t
     ++ecrites;
     if (!MajQteLivreeOrigine(stock, origine, true)) return RefuserEnregistrement(kRaisonLigne);
     l = static_cast<uint8_t*>(lignes.GetBuffer());
+    // A line of no customer (or of the register's own) reserves nothing,
+    // and a collection that matches no reservation is a plain sale.
+    if (reservations && l[CLigne::kTypeLigneTicket] == kTicketReservation)
+      reservArt.CreerReservation(l);
+    else if (reservations && l[CLigne::kTypeLigneTicket] == kTicketRetrait)
+      reservArt.SolderReservation(l);
     if (l[CLigne::kTypeLigne] == CLigne::kLigneArticle && type != TypePiece::kDevis) {
       const EffetStock effet = EffetStockLigne(stock, true, true);
       if (effet == EffetStock::sansArticle) {

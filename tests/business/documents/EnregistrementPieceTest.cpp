@@ -17,6 +17,7 @@
 #include "business/documents/CLigne.h"
 #include "business/documents/CPaiement.h"
 #include "business/documents/CPiece.h"
+#include "business/documents/CReservArt.h"
 #include "business/documents/CPieceID.h"
 #include "business/documents/PartyEffects.h"
 #include "business/documents/TypePiece.h"
@@ -534,6 +535,39 @@ TEST_F(EnregistrementPieceTest, SaveAndWorkingCopyRecalculateTheLines) {
     ++lignes;
   EXPECT_EQ(lignes, 2);
   EXPECT_EQ(Sorties(), 3) << "the old copy goes without effects";
+}
+
+}  // namespace
+
+namespace {
+
+// In the register, a ticket line of reservation kind reserves its article
+// for the customer when the ticket is written; writing the ticket again
+// leaves one reservation, not two.
+TEST_F(EnregistrementPieceTest, RegisterTicketLineReservesItsArticleOnce) {
+  dossier.App().SetFrontOffice(true);
+  CPiece pieces;
+  CPieceTemp copie;
+  Entete(pieces, copie, TypePiece::kTicketCaisse, "T", 5);
+  ASSERT_GE(pieces.GDataTable::Insert(), 0);
+  copie.SetKeyRangeLignes();
+  ASSERT_GE(Ligne(copie, "A1", 2), 0);
+  R(*copie.GetLignes())[CLigne::kTypeLigneTicket] = 4;
+  ASSERT_GE(copie.GetLignes()->Update(copie.GetLignes()->GetCurrent()), 0);
+  auto reservations = [] {
+    CReservArt r;
+    int n = 0;
+    for (long pos = r.GetFirst(0); pos >= 0; pos = r.GetNext()) ++n;
+    return n;
+  };
+  ASSERT_TRUE(pieces.EnregistrerCopieTravail(true, copie)) << pieces.GetErreurEnregistrement().GetString();
+  EXPECT_EQ(reservations(), 1);
+  EXPECT_TRUE(CReservArt().ExisteReservations("T", 5));
+  CPieceTemp copie2;
+  ASSERT_TRUE(Rouvrir(pieces, copie2));
+  ASSERT_TRUE(pieces.EnregistrerCopieTravail(true, copie2)) << pieces.GetErreurEnregistrement().GetString();
+  EXPECT_EQ(reservations(), 1);
+  dossier.App().SetFrontOffice(false);
 }
 
 }  // namespace
