@@ -692,6 +692,11 @@ class CPiece : public GDataTable {
   // (rolled back in a simulation or after a failed save). The target's
   // position, or -1.
   long TerminerCopie(CopiePiece& c, long posCible);
+  // The whole operation: PreparerCopie, the target saved as a new document
+  // (EnregistrerPiece), then TerminerCopie, in one transaction; with
+  // `c.supprimerSource` the source is deleted (its number given back with
+  // `c.rendreNumero`). The target's position, or -1 with nothing changed.
+  long CopierPiece(CopiePiece& c);
 
   // --- Party data in the header (CPieceTiers.cpp) -------------------------
   static constexpr int kTailleBlocTiers = 708;     // the party block from CodeTiers

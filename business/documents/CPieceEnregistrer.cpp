@@ -22,6 +22,7 @@
 #include "business/documents/CPaiement.h"
 #include "business/documents/CPiece.h"
 #include "business/documents/CPieceID.h"
+#include "business/documents/CReservArt.h"
 #include "business/documents/LineAmountCalculator.h"
 #include "business/documents/ReglementsCommon.h"
 #include "business/documents/TotauxRecord.h"
@@ -52,6 +53,9 @@ constexpr int kEtatCommande = 1677;
 // Party block copied into a down-payment invoice: from the party code up
 // to the party's byte.
 constexpr int kTailleBlocAcompte = CPiece::kOctetTiers + 1 - CPiece::kCodeTiers;
+
+// Register ticket lines that collect a reserved article, or reserve one.
+enum : uint8_t { kTicketRetrait = 3, kTicketReservation = 4 };
 
 // Component lines: the party code.
 constexpr int kComposantCodeTiers = 137;
@@ -162,14 +166,14 @@ bool CPiece::RefuserEnregistrement(unsigned raison, const Chaine& detail) {
 
 long CPiece::EnregistrerPiece(bool nouveau, int option, ListeProgression* progress, int pas) {
   (void)option;
-  (void)pas;
   m_erreurEnregistrement.Empty();
   uint8_t* r = Record();
   Ecrire(r, kResteEcheances, 0);
   TransactionEnregistrement transaction(*this);
   if (!transaction.IsOuverte()) return RefuserEnregistrement(kRaisonEntete), -1;
-  // The lines are not recalculated from here yet; they are prepared with
-  // their stock effects as they stand.
+  // The lines brought in line with the header (a stop asked through the
+  // progress saves nothing), then prepared with their stock effects.
+  if (!RecalculLignes(nullptr, progress, false, false, pas, true)) return RefuserEnregistrement(kRaisonLigne), -1;
   if (!PreparerLignes(true, progress)) {
     RefuserEnregistrement(kRaisonLigne);
     if (!m_erreurStock.IsEmpty()) m_erreurEnregistrement += Chaine(" ") + m_erreurStock;
@@ -196,8 +200,6 @@ long CPiece::EnregistrerPiece(bool nouveau, int option, ListeProgression* progre
 // --- the working copy -----------------------------------------------------------------------
 
 bool CPiece::CreerCopieTravail(CPiece& copie, ListeProgression* progress, int pas) {
-  (void)progress;
-  (void)pas;
   uint8_t* r = Record();
   const uint8_t type = r[kTypePiece];
   char prefixe[kTaillePrefixe + 1] = {};
@@ -237,28 +239,9 @@ bool CPiece::CreerCopieTravail(CPiece& copie, ListeProgression* progress, int pa
   if (!EstDocumentStock(type)) resultat = CalcTotalReglements(&copie, false);
   MajEcheancesPiece(&copie, false, true);
 
-  // The lines and their component lines, as stored.
-  if (type != TypePiece::kFactureAcompte) {
-    SetKeyRangeLignes();
-    SansLiensPiece sansLiens(*this);
-    CLigne& lignes = *m_lignes;
-    CLigne& lignesCopie = *copie.GetLignes();
-    for (long pos = lignes.GetFirst(CLigne::kCleLigne); pos >= 0; pos = lignes.GetNext()) {
-      lignesCopie.InitBuffer();
-      std::memcpy(lignesCopie.GetBuffer(), lignes.GetBuffer(), CLigne::kTailleDonnees);
-      lignesCopie.SetDescription(lignes.GetDescription());
-      lignesCopie.Inserer(RecordGet<int32_t>(static_cast<const uint8_t*>(lignes.GetBuffer()), CLigne::kIdLigne));
-    }
-    CLigneComp& composants = *m_lignesComp;
-    CLigneComp& composantsCopie = *copie.GetLignesComp();
-    composants.SetKeyRange(0, r, kTailleIdentite, nullptr, 0);
-    for (long pos = composants.GetFirst(0); pos >= 0; pos = composants.GetNext()) {
-      composantsCopie.InitBuffer();
-      std::memcpy(composantsCopie.GetBuffer(), composants.GetBuffer(), CLigneComp::kTailleDonnees);
-      composantsCopie.GDataTable::Insert();
-    }
-    SetKeyRangeLignes();
-  }
+  // The lines and their component lines, recalculated into the copy; a
+  // stop asked through the progress leaves the copy as far as it got.
+  if (type != TypePiece::kFactureAcompte && !RecalculLignes(&copie, progress, false, false, pas, true)) return false;
 
   InitTauxTVA();
   std::memcpy(copie.GetBuffer(), r, kTailleRecord);
@@ -427,6 +410,18 @@ bool CPiece::EcrireLignesCopie(CPiece& copie, const std::map<std::vector<uint8_t
   CLigne& lignesCopie = *copie.GetLignes();
   CLigne& lignes = *m_lignes;
   lignes.SetEntete(r);
+  // The register keeps the reservations of its tickets' lines; a rewritten
+  // ticket gives up those it made and collected before, so that its lines
+  // make them again once.
+  const bool reservations =
+      type == TypePiece::kTicketCaisse && EAppServices::Get() && EAppServices::Get()->IsFrontOffice();
+  CReservArt reservArt;
+  if (reservations) {
+    char prefixe[kTaillePrefixe + 1] = {};
+    int32_t numero = 0;
+    GetPrefixeNumero(prefixe, numero);
+    reservArt.AnnulerTicket(prefixe, numero);
+  }
   for (long pos = lignesCopie.GetFirst(CLigne::kCleLigne); pos >= 0; pos = lignesCopie.GetNext()) {
     const auto* s = static_cast<const uint8_t*>(lignesCopie.GetBuffer());
     lignes.InitBuffer();
@@ -452,6 +447,12 @@ bool CPiece::EcrireLignesCopie(CPiece& copie, const std::map<std::vector<uint8_t
     ++ecrites;
     if (!MajQteLivreeOrigine(stock, origine, true)) return RefuserEnregistrement(kRaisonLigne);
     l = static_cast<uint8_t*>(lignes.GetBuffer());
+    // A line of no customer (or of the register's own) reserves nothing,
+    // and a collection that matches no reservation is a plain sale.
+    if (reservations && l[CLigne::kTypeLigneTicket] == kTicketReservation)
+      reservArt.CreerReservation(l);
+    else if (reservations && l[CLigne::kTypeLigneTicket] == kTicketRetrait)
+      reservArt.SolderReservation(l);
     if (l[CLigne::kTypeLigne] == CLigne::kLigneArticle && type != TypePiece::kDevis) {
       const EffetStock effet = EffetStockLigne(stock, true, true);
       if (effet == EffetStock::sansArticle) {

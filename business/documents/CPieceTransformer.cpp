@@ -422,10 +422,37 @@ long CPiece::TerminerCopie(CopiePiece& c, long posCible) {
     if (!MajCumulsTiers(false, true)) return fin(false), -1;
   }
   if (echeances && !cible.RegenererEcheancesFacture()) return fin(false), -1;
+  if (c.supprimerSource) {
+    // A transfer to a later kind leaves the effects of the source to the
+    // target: only its records go.
+    char prefixe[kTaillePrefixe + 1] = {};
+    int32_t numero = 0;
+    GetPrefixeNumero(prefixe, numero);
+    const bool cascade = m_cascade;
+    if (c.mode != 0 && typeSource < typeCible) m_cascade = false;
+    const bool supprime = DeleteOne(c.posSource);
+    m_cascade = cascade;
+    if (!supprime) return fin(false), -1;
+    if (c.rendreNumero && !c.simulation) {
+      auto* societe = dynamic_cast<CSociete*>(EAppServices::Get() ? EAppServices::Get()->GetSociete() : nullptr);
+      if (!societe || !societe->RendreNumeroPiece(typeSource, prefixe, numero, false)) return fin(false), -1;
+    }
+  }
   if (!fin(!c.simulation) && !c.simulation) return -1;
   if (c.reglementsDeplaces && !c.simulation) {
     CPaiement paiements;
     paiements.MajFacturesAcompte(cible);
   }
   return posCible;
+}
+
+long CPiece::CopierPiece(CopiePiece& c) {
+  if (!c.cible) return -1;
+  // The save steps its progress once per source line.
+  SetKeyRangeLignes();
+  int nbLignes = 0;
+  for (long pos = m_lignes->GetFirst(CLigne::kCleLigne); pos >= 0; pos = m_lignes->GetNext()) ++nbLignes;
+  if (!PreparerCopie(c)) return -1;
+  const long posCible = c.cible->EnregistrerPiece(true, 1, c.progression, nbLignes);
+  return TerminerCopie(c, posCible);
 }

@@ -10,12 +10,14 @@
 #include <vector>
 
 #include "business/catalogue/CArticle.h"
+#include "business/catalogue/ListeProgression.h"
 #include "business/catalogue/RecordBytes.h"
 #include "business/documents/CEchLink.h"
 #include "business/documents/CGEcheance.h"
 #include "business/documents/CLigne.h"
 #include "business/documents/CPaiement.h"
 #include "business/documents/CPiece.h"
+#include "business/documents/CReservArt.h"
 #include "business/documents/CPieceID.h"
 #include "business/documents/PartyEffects.h"
 #include "business/documents/TypePiece.h"
@@ -253,6 +255,10 @@ TEST_F(EnregistrementPieceTest, InvoicePaymentsBecomeSettledDueDatesBeforeTheRes
   // dates come back, each payment linked once.
   CPieceTemp copie2;
   ASSERT_TRUE(Rouvrir(pieces, copie2));
+  // Opening recalculates the amount due from the lines; this invoice has
+  // none, so its amount due is given by hand again, as above.
+  RecordPut(R(copie2), CPiece::kResteAPayer, 60.0);
+  ASSERT_GE(copie2.GDataTable::Update(copie2.GetCurrent()), 0);
   ASSERT_TRUE(pieces.EnregistrerCopieTravail(true, copie2)) << pieces.GetErreurEnregistrement().GetString();
   const Contenu relu = Lire(TypePiece::kFacture, Prefixe(R(pieces)).c_str(),
                             RecordGet<int32_t>(R(pieces), CPiece::kNumeroPiece));
@@ -478,6 +484,90 @@ TEST_F(EnregistrementPieceTest, StockDocumentCopyHasNoPayments) {
   EXPECT_TRUE(pieces.CreerCopieTravail(copie, nullptr, 0));
   copie.SetKeyRangePaiements();
   EXPECT_LT(copie.GetPaiements()->GetFirst(CPaiement::kCleDocument), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A progress list whose user asks to stop once it has shown `lignes` lines.
+struct ProgressionArretee : ListeProgression {
+  explicit ProgressionArretee(int n) : lignes(n) {}
+  void SetTitre(const Chaine&) override {}
+  void Ajouter(const Chaine&) override { ++vues; }
+  bool IsArretDemande() override { return vues >= lignes; }
+  int lignes, vues = 0;
+};
+
+// A document built by program goes through the line recalculation: a text
+// line that carries an article becomes an article line and moves the
+// stock; a stop asked during the recalculation saves nothing, and a working
+// copy filled with one answers false.
+TEST_F(EnregistrementPieceTest, SaveAndWorkingCopyRecalculateTheLines) {
+  CPiece pieces;
+  DocumentsDossier::NouvellePiece(pieces, TypePiece::kBonLivraison, "BL", 4);
+  RecordPutText(R(pieces), CPiece::kCodeTiers, CPiece::kTailleCodeTiers, "C1");
+  pieces.SetKeyRangeLignes();
+  ASSERT_GE(Ligne(pieces, "A1", 1), 0);
+  ASSERT_GE(Ligne(pieces, "A1", 2), 0);
+  R(*pieces.GetLignes())[CLigne::kTypeLigne] = CLigne::kLigneTexte;
+  ASSERT_GE(pieces.GetLignes()->Update(pieces.GetLignes()->GetCurrent()), 0);
+
+  ProgressionArretee arret(1);
+  EXPECT_LT(pieces.EnregistrerPiece(true, 0, &arret, 1), 0);
+  EXPECT_FALSE(pieces.IsInTransaction());
+  EXPECT_FALSE(Lire(TypePiece::kBonLivraison, "BL", 4).entete);
+  EXPECT_EQ(Sorties(), 0);
+
+  ASSERT_GE(pieces.EnregistrerPiece(true, 0, nullptr, 0), 0) << pieces.GetErreurEnregistrement().GetString();
+  const Contenu c = Lire(TypePiece::kBonLivraison, "BL", 4);
+  ASSERT_EQ(c.lignes.size(), 2u);
+  EXPECT_EQ(c.lignes[1][CLigne::kTypeLigne], CLigne::kLigneArticle);
+  EXPECT_EQ(Sorties(), 3);
+
+  CPieceTemp copie;
+  ProgressionArretee arretCopie(1);
+  EXPECT_FALSE(pieces.CreerCopieTravail(copie, &arretCopie, 1));
+  EXPECT_TRUE(pieces.CreerCopieTravail(copie, nullptr, 0)) << "an old copy is replaced";
+  copie.SetKeyRangeLignes();
+  int lignes = 0;
+  for (long pos = copie.GetLignes()->GetFirst(CLigne::kCleLigne); pos >= 0; pos = copie.GetLignes()->GetNext())
+    ++lignes;
+  EXPECT_EQ(lignes, 2);
+  EXPECT_EQ(Sorties(), 3) << "the old copy goes without effects";
+}
+
+}  // namespace
+
+namespace {
+
+// In the register, a ticket line of reservation kind reserves its article
+// for the customer when the ticket is written; writing the ticket again
+// leaves one reservation, not two.
+TEST_F(EnregistrementPieceTest, RegisterTicketLineReservesItsArticleOnce) {
+  dossier.App().SetFrontOffice(true);
+  CPiece pieces;
+  CPieceTemp copie;
+  Entete(pieces, copie, TypePiece::kTicketCaisse, "T", 5);
+  ASSERT_GE(pieces.GDataTable::Insert(), 0);
+  copie.SetKeyRangeLignes();
+  ASSERT_GE(Ligne(copie, "A1", 2), 0);
+  R(*copie.GetLignes())[CLigne::kTypeLigneTicket] = 4;
+  ASSERT_GE(copie.GetLignes()->Update(copie.GetLignes()->GetCurrent()), 0);
+  auto reservations = [] {
+    CReservArt r;
+    int n = 0;
+    for (long pos = r.GetFirst(0); pos >= 0; pos = r.GetNext()) ++n;
+    return n;
+  };
+  ASSERT_TRUE(pieces.EnregistrerCopieTravail(true, copie)) << pieces.GetErreurEnregistrement().GetString();
+  EXPECT_EQ(reservations(), 1);
+  EXPECT_TRUE(CReservArt().ExisteReservations("T", 5));
+  CPieceTemp copie2;
+  ASSERT_TRUE(Rouvrir(pieces, copie2));
+  ASSERT_TRUE(pieces.EnregistrerCopieTravail(true, copie2)) << pieces.GetErreurEnregistrement().GetString();
+  EXPECT_EQ(reservations(), 1);
+  dossier.App().SetFrontOffice(false);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "business/catalogue/CArticle.h"
 #include "business/catalogue/RecordBytes.h"
+#include "business/company/CSociete.h"
 #include "business/documents/CGEcheance.h"
 #include "business/documents/CLigne.h"
 #include "business/documents/CPaiement.h"
@@ -171,8 +172,7 @@ TEST_F(TransformerPieceTest, CopyClearsTheDeliveredSettledAndOrderedQuantities) 
   DocumentsDossier::NouvellePiece(copie, TypePiece::kCommandeClient, "A", 2);
   CPiece::CopiePiece c;
   c.cible = &copie;
-  ASSERT_TRUE(commande.PreparerCopie(c));
-  const long pos = commande.TerminerCopie(c, copie.EnregistrerEntete());
+  const long pos = commande.CopierPiece(c);
   ASSERT_GE(pos, 0);
   EXPECT_FALSE(commande.IsInTransaction());
   EXPECT_EQ(Lignes(copie), (std::vector<Vue>{{1, 10, 0, 0, 0, 0}}));
@@ -210,8 +210,7 @@ TEST_F(TransformerPieceTest, TransferCarriesForwardWhatIsLeftToDeliver) {
     c.cible = &livraison;
     c.lignesSoldees = x.lignesSoldees;
     c.lignesTexte = x.lignesTexte;
-    ASSERT_TRUE(commande.PreparerCopie(c));
-    ASSERT_GE(commande.TerminerCopie(c, livraison.EnregistrerEntete()), 0);
+    ASSERT_GE(commande.CopierPiece(c), 0);
 
     const std::vector<Vue> lignes = Lignes(livraison);
     ASSERT_EQ(lignes.size(), x.nbLignes);
@@ -242,7 +241,7 @@ TEST_F(TransformerPieceTest, InversionReversesQuantitiesAndHeaderAmounts) {
   EXPECT_DOUBLE_EQ(D(avoir, CPiece::kAjustement), -0.5);
   EXPECT_DOUBLE_EQ(D(avoir, CPiece::kMontantDeduit), -2);
   EXPECT_DOUBLE_EQ(D(avoir, CPiece::kFraisPortHT), -7);
-  ASSERT_GE(facture.TerminerCopie(c, avoir.EnregistrerEntete()), 0);
+  ASSERT_GE(facture.TerminerCopie(c, avoir.EnregistrerPiece(true, 1, nullptr, 1)), 0);
   ASSERT_EQ(Lignes(avoir).size(), 1u);
   EXPECT_DOUBLE_EQ(Lignes(avoir)[0].quantite, -3);
 }
@@ -259,7 +258,7 @@ TEST_F(TransformerPieceTest, SimulationLeavesNothing) {
   c.simulation = true;
   ASSERT_TRUE(commande.PreparerCopie(c));
   EXPECT_EQ(Lignes(livraison).size(), 2u) << "built inside the transaction";
-  commande.TerminerCopie(c, livraison.EnregistrerEntete());
+  commande.TerminerCopie(c, livraison.EnregistrerPiece(true, 1, nullptr, 1));
   EXPECT_FALSE(commande.IsInTransaction());
   EXPECT_LT(livraison.GetPiece(TypePiece::kBonLivraison, "A", 1), 0);
   EXPECT_TRUE(Lignes(livraison).empty());
@@ -322,7 +321,7 @@ TEST_F(TransformerPieceTest, PaymentsMovedToTheInvoiceTakeTheNextFreeMatchingNum
   EXPECT_EQ(payes, (std::vector<std::pair<int32_t, std::string>>{{41, ""}, {42, ""}}));
   EXPECT_DOUBLE_EQ(D(livraison, CPiece::kMontantDeduit), 20);
 
-  livraison.TerminerCopie(c, facture.EnregistrerEntete());
+  livraison.TerminerCopie(c, facture.EnregistrerPiece(true, 1, nullptr, 1));
   EXPECT_FALSE(livraison.IsInTransaction());
   livraison.SetKeyRangePaiements();
   int restes = 0;
@@ -330,6 +329,83 @@ TEST_F(TransformerPieceTest, PaymentsMovedToTheInvoiceTakeTheNextFreeMatchingNum
        pos = livraison.GetPaiements()->GetNext())
     ++restes;
   EXPECT_EQ(restes, 2);
+}
+
+
+// The order's commitment on its article goes out with what the delivery
+// note carries, the delivery note taking the stock out: nothing stays
+// committed after a transfer, whether the order was partly delivered or
+// not. With the source deleted (its effects left to the target) and its
+// number given back, the figures are the same and the counter steps back.
+TEST_F(TransformerPieceTest, TransferLeavesNothingCommittedOnTheArticle) {
+  struct Cas {
+    const char* nom;
+    double livree;
+    bool supprimer;
+  };
+  const Cas cas[] = {
+      {"full transfer", 0, false},
+      {"partial transfer", 4, false},
+      {"partial transfer, order deleted", 4, true},
+  };
+  int32_t numero = 1;
+  for (const Cas& x : cas) {
+    SCOPED_TRACE(x.nom);
+    const std::string code = "S" + std::to_string(numero);
+    Article(code.c_str(), 100);
+    CPiece commande, livraison;
+    const long pos = Piece(commande, TypePiece::kCommandeClient, numero, {{1, code.c_str(), 10, x.livree}});
+    ASSERT_GE(pos, 0);
+    ASSERT_TRUE(commande.PreparerLignes(true, nullptr));
+    ASSERT_TRUE(commande.RePosPiece(pos));
+    auto figure = [&](int offset) {
+      CArticle articles;
+      char cle[CArticle::kCodeArtSize] = {};
+      std::strcpy(cle, code.c_str());
+      EXPECT_GE(articles.GetEqual(0, cle, sizeof cle), 0);
+      return D(articles, offset);
+    };
+    EXPECT_DOUBLE_EQ(figure(CArticle::kQteCdeClient), 10 - x.livree) << "committed by the order";
+    char compteur[CPiece::kTaillePrefixe + 4] = {'A'};
+    RecordPut<int32_t>(reinterpret_cast<uint8_t*>(compteur), CPiece::kTaillePrefixe, numero);
+    ASSERT_TRUE(dossier.Societe().SetNumeroPiece(TypePiece::kCommandeClient, compteur, false));
+
+    DocumentsDossier::NouvellePiece(livraison, TypePiece::kBonLivraison, "A", numero);
+    RecordPutText(R(livraison), CPiece::kCodeTiers, CPiece::kTailleCodeTiers, "C1");
+    CPiece::CopiePiece c;
+    c.mode = 1;
+    c.cible = &livraison;
+    c.supprimerSource = x.supprimer;
+    c.rendreNumero = x.supprimer;
+    ASSERT_GE(commande.CopierPiece(c), 0);
+    EXPECT_FALSE(commande.IsInTransaction());
+    EXPECT_DOUBLE_EQ(figure(CArticle::kQteCdeClient), 0);
+    EXPECT_DOUBLE_EQ(figure(CArticle::kQteSorties), 10 - x.livree) << "taken out by the delivery note";
+    EXPECT_EQ(commande.GetPiece(TypePiece::kCommandeClient, "A", numero) >= 0, !x.supprimer);
+    const uint8_t* societe = static_cast<const uint8_t*>(dossier.Societe().GetBuffer());
+    EXPECT_EQ(RecordGet<int32_t>(societe, CSociete::GetOffsetCompteur(TypePiece::kCommandeClient) + CPiece::kTaillePrefixe),
+              x.supprimer ? numero - 1 : numero);
+    ++numero;
+  }
+}
+
+// A copy that deletes its source: its lines and header are gone, the
+// copy stays.
+TEST_F(TransformerPieceTest, CopyDeletingItsSourceRemovesItWhole) {
+  CPiece commande, copie;
+  ASSERT_GE(Piece(commande, TypePiece::kCommandeClient, 1, {{1, "A1", 10, 4}}), 0);
+  DocumentsDossier::NouvellePiece(copie, TypePiece::kCommandeClient, "A", 2);
+  CPiece::CopiePiece c;
+  c.cible = &copie;
+  c.supprimerSource = true;
+  ASSERT_GE(commande.CopierPiece(c), 0);
+  EXPECT_FALSE(commande.IsInTransaction());
+  EXPECT_LT(commande.GetPiece(TypePiece::kCommandeClient, "A", 1), 0);
+  ASSERT_GE(copie.GetPiece(TypePiece::kCommandeClient, "A", 2), 0);
+  EXPECT_EQ(Lignes(copie), (std::vector<Vue>{{1, 10, 0, 0, 0, 0}}));
+  CPiece reste;
+  DocumentsDossier::NouvellePiece(reste, TypePiece::kCommandeClient, "A", 1);
+  EXPECT_TRUE(Lignes(reste).empty()) << "no line of the deleted order is left";
 }
 
 }  // namespace
