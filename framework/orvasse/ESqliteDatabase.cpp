@@ -30,6 +30,7 @@ ESqliteDatabase::~ESqliteDatabase() {
   while (m_depth > 0) Rollback();
   if (m_walIndex) munmap(const_cast<unsigned char*>(m_walIndex), kWalIndexHeader);
   for (auto& [verb, stmt] : m_verbs) sqlite3_finalize(stmt);
+  sqlite3_finalize(m_schemaVersionStmt);
   sqlite3_close_v2(m_db);
 }
 
@@ -80,7 +81,44 @@ std::string ESqliteDatabase::Quote(const std::string& name) {
   return out + "\"";
 }
 
+bool ESqliteDatabase::SchemaCurrent() {
+  if (!m_schemaVersionStmt &&
+      sqlite3_prepare_v3(m_db, "PRAGMA schema_version", -1, SQLITE_PREPARE_PERSISTENT, &m_schemaVersionStmt,
+                         nullptr) != SQLITE_OK)
+    return false;
+  const int64_t version =
+      sqlite3_step(m_schemaVersionStmt) == SQLITE_ROW ? sqlite3_column_int64(m_schemaVersionStmt, 0) : -1;
+  sqlite3_reset(m_schemaVersionStmt);
+  if (version != m_schemaVersion || version == -1) {
+    m_tablesKnown.clear();
+    m_columnsKnown.clear();
+    m_schemaVersion = version;
+  }
+  return version != -1;
+}
+
+bool ESqliteDatabase::HasKeyColumn(const std::string& name, const std::string& column) {
+  const bool cache = SchemaCurrent();
+  const std::string entry = name + '\0' + column;
+  if (cache) {
+    const auto known = m_columnsKnown.find(entry);
+    if (known != m_columnsKnown.end()) return known->second;
+  }
+  const std::string sql = "SELECT " + column + " FROM " + Quote(name) + " LIMIT 0";
+  sqlite3_stmt* check = nullptr;
+  const bool ok = sqlite3_prepare_v2(m_db, sql.c_str(), -1, &check, nullptr) == SQLITE_OK;
+  sqlite3_finalize(check);
+  if (cache) m_columnsKnown[entry] = ok;
+  return ok;
+}
+
 bool ESqliteDatabase::TableExists(const Chaine& name) {
+  const bool cache = SchemaCurrent();
+  const std::string key(name.GetString(), name.GetLength());
+  if (cache) {
+    const auto known = m_tablesKnown.find(key);
+    if (known != m_tablesKnown.end()) return known->second;
+  }
   sqlite3_stmt* stmt = nullptr;
   if (sqlite3_prepare_v2(m_db, "SELECT 1 FROM sqlite_schema WHERE type='table' AND name=?1", -1, &stmt, nullptr) !=
       SQLITE_OK)
@@ -88,6 +126,7 @@ bool ESqliteDatabase::TableExists(const Chaine& name) {
   sqlite3_bind_text(stmt, 1, name.GetString(), name.GetLength(), SQLITE_TRANSIENT);
   bool found = sqlite3_step(stmt) == SQLITE_ROW;
   sqlite3_finalize(stmt);
+  if (cache) m_tablesKnown[key] = found;
   return found;
 }
 
@@ -268,6 +307,8 @@ bool ESqliteDatabase::Commit() {
 
 bool ESqliteDatabase::Rollback() {
   if (m_depth == 0) return false;
+  m_tablesKnown.clear();
+  m_columnsKnown.clear();
   --m_depth;
   if (m_depth == 0) {
     // A failed statement may already have ended the transaction.

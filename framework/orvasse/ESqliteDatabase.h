@@ -46,6 +46,9 @@ class ESqliteDatabase : public EDbDatabase {
   bool Exec(const std::string& sql);
   // "name" as an SQL identifier.
   static std::string Quote(const std::string& name);
+  // Whether table `name` has the column of key `key`; answered from the
+  // schema cache while the schema stays as it was read.
+  bool HasKeyColumn(const std::string& name, const std::string& column);
 
  private:
   explicit ESqliteDatabase(sqlite3* db);
@@ -63,4 +66,15 @@ class ESqliteDatabase : public EDbDatabase {
   int m_depth = 0;
   EDbProgress* m_progress = nullptr;
   uint64_t m_generation = 0;
+
+  // What is known of the schema (tables present, key columns present) as
+  // of its version m_schemaVersion: opening a table asks the same questions
+  // each time, and any change of the schema, by any connection, moves the
+  // version and empties the cache. A rollback empties it too, as it may
+  // take a change back to an earlier version.
+  bool SchemaCurrent();
+  sqlite3_stmt* m_schemaVersionStmt = nullptr;
+  int64_t m_schemaVersion = -1;
+  std::map<std::string, bool> m_tablesKnown;
+  std::map<std::string, bool> m_columnsKnown;
 };

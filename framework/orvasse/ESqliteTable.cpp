@@ -95,11 +95,7 @@ std::unique_ptr<ESqliteTable> ESqliteTable::Open(ESqliteDatabase& db, const std:
 std::string ESqliteTable::Column(int key) { return "k" + std::to_string(key); }
 
 bool ESqliteTable::HasColumn(ESqliteDatabase& db, const std::string& name, int key) {
-  const std::string sql = "SELECT " + Column(key) + " FROM " + ESqliteDatabase::Quote(name) + " LIMIT 0";
-  sqlite3_stmt* check = nullptr;
-  bool ok = sqlite3_prepare_v2(db.Handle(), sql.c_str(), -1, &check, nullptr) == SQLITE_OK;
-  sqlite3_finalize(check);
-  return ok;
+  return db.HasKeyColumn(name, Column(key));
 }
 
 std::string ESqliteTable::KeySql(const std::string& name, const EDbKeyDef& def) {

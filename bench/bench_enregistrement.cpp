@@ -1,0 +1,284 @@
+// Saving a 50-line invoice with two payments (and the due dates they
+// settle) through the working copy's save, beside plain SQLite writing the
+// same rows in one transaction per invoice: the rows each save inserts,
+// taken from the dossier with their tables, indexes and bytes, and the rows
+// it updates (stock, customer figures, numbering, statistics) rewritten
+// once. Prints the time per invoice of each and their ratio. Both databases
+// are in WAL mode with synchronous=FULL.
+#include <sqlite3.h>
+#include <stdlib.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "bench/PlainSqlite.h"
+#include "business/catalogue/CArticle.h"
+#include "business/catalogue/CDepot.h"
+#include "business/catalogue/RecordBytes.h"
+#include "business/company/CSociete.h"
+#include "business/documents/CLigne.h"
+#include "business/documents/CPaiement.h"
+#include "business/documents/CPiece.h"
+#include "business/documents/TypePiece.h"
+#include "business/parties/CClient.h"
+#include "business/parties/RegisterPartyEffects.h"
+#include "framework/ketrine/DDicoHandler.h"
+#include "framework/orvasse/ESchema.h"
+#include "tests/data/TestAppServices.h"
+
+namespace {
+
+constexpr int kPieces = 100, kLignes = 50, kArticles = 10;
+constexpr double kPaiements[] = {60, 40};
+
+uint8_t* R(EDataTable& t) { return static_cast<uint8_t*>(t.GetBuffer()); }
+
+double Secondes(std::chrono::steady_clock::time_point debut) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - debut).count();
+}
+
+// A new invoice of 50 article lines and two payments in `copie`.
+bool PreparerCopie(CPiece& pieces, CPiece& copie, const uint8_t* societe) {
+  pieces.InitBuffer();
+  uint8_t* e = R(pieces);
+  e[CPiece::kTypePiece] = TypePiece::kFacture;
+  RecordPutText(e, CPiece::kCodeTiers, CPiece::kTailleCodeTiers, "C1");
+  std::memcpy(e + CPiece::kCodeDevise, societe + CSociete::kCodeDevise, CPiece::kTailleCodeDevise);
+  RecordPut<double>(e, CPiece::kTauxDevise, 1);
+  RecordPut<EDate>(e, CPiece::kDatePiece, EDate(2026, 3, 2));
+  std::memcpy(copie.GetBuffer(), e, CPiece::kTailleRecord);
+  if (copie.GDataTable::Insert() < 0) return false;
+  copie.SetKeyRangeLignes();
+  CLigne& lignes = *copie.GetLignes();
+  for (int i = 0; i < kLignes; ++i) {
+    lignes.InitBuffer();
+    uint8_t* l = R(lignes);
+    std::memcpy(l, copie.GetBuffer(), CPiece::kTailleIdentite);
+    lignes.NouveauGroupe();
+    l[CLigne::kTypeLigne] = CLigne::kLigneArticle;
+    std::snprintf(reinterpret_cast<char*>(l + CLigne::kCodeArticle), 17, "A%02d", i % kArticles);
+    std::strcpy(reinterpret_cast<char*>(l + CLigne::kCodeDepot), "1");
+    RecordPut(l, CLigne::kQuantite, 1.0 + i % 3);
+    if (lignes.Insert() < 0) return false;
+  }
+  copie.SetKeyRangePaiements();
+  int32_t numero = 1;
+  for (const double montant : kPaiements) {
+    CPaiement& paiements = *copie.GetPaiements();
+    paiements.InitBuffer();
+    uint8_t* p = R(paiements);
+    const auto* c = R(copie);
+    p[CPaiement::kOrigine] = TypePiece::GetOrigineReglement(TypePiece::kFacture);
+    std::memcpy(p + CPaiement::kCodeTiers, c + CPiece::kCodeTiers, CPiece::kTailleCodeTiers);
+    std::memcpy(p + CPaiement::kTypePiece, c, CPiece::kTailleIdentite);
+    RecordPut(p, CPaiement::kMontant, montant);
+    RecordPut(p, CPaiement::kMontantDevise, montant);
+    RecordPut<EDate>(p, CPaiement::kDatePaiement, EDate(2026, 3, 2));
+    RecordPutText(p, CPaiement::kCodeModeRegl, CPaiement::kTailleCodeModeRegl, "CHQ");
+    RecordPut<int32_t>(p, CPaiement::kNumPaiement, ++numero);
+    if (paiements.Insert() < 0) return false;
+  }
+  return true;
+}
+
+// One value of a stored row, kept with its type.
+struct Valeur {
+  int type = SQLITE_NULL;
+  sqlite3_int64 entier = 0;
+  double reel = 0;
+  std::string octets;
+};
+using Ligne = std::vector<Valeur>;
+
+Ligne LireLigne(sqlite3_stmt* st) {
+  Ligne l(sqlite3_column_count(st));
+  for (int i = 0; i < static_cast<int>(l.size()); ++i) {
+    Valeur& v = l[i];
+    v.type = sqlite3_column_type(st, i);
+    if (v.type == SQLITE_INTEGER) v.entier = sqlite3_column_int64(st, i);
+    else if (v.type == SQLITE_FLOAT) v.reel = sqlite3_column_double(st, i);
+    else if (v.type != SQLITE_NULL)
+      v.octets.assign(static_cast<const char*>(sqlite3_column_blob(st, i)), sqlite3_column_bytes(st, i));
+  }
+  return l;
+}
+
+void Lier(sqlite3_stmt* st, const Ligne& l) {
+  for (int i = 0; i < static_cast<int>(l.size()); ++i) {
+    const Valeur& v = l[i];
+    if (v.type == SQLITE_INTEGER) sqlite3_bind_int64(st, i + 1, v.entier);
+    else if (v.type == SQLITE_FLOAT) sqlite3_bind_double(st, i + 1, v.reel);
+    else if (v.type == SQLITE_TEXT) sqlite3_bind_text(st, i + 1, v.octets.data(), static_cast<int>(v.octets.size()), SQLITE_STATIC);
+    else if (v.type == SQLITE_BLOB) sqlite3_bind_blob(st, i + 1, v.octets.data(), static_cast<int>(v.octets.size()), SQLITE_STATIC);
+    else sqlite3_bind_null(st, i + 1);
+  }
+}
+
+// Every table of a database: its rows by rowid, with the rowid first.
+using Contenu = std::map<std::string, std::map<sqlite3_int64, Ligne>>;
+Contenu Lire(sqlite3* db) {
+  Contenu c;
+  std::vector<std::string> tables;
+  sqlite3_stmt* st = PlainPrepare(db, "SELECT name FROM sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite_%'");
+  while (sqlite3_step(st) == SQLITE_ROW) tables.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+  sqlite3_finalize(st);
+  for (const std::string& t : tables) {
+    auto& rows = c[t];
+    st = PlainPrepare(db, ("SELECT rowid, * FROM \"" + t + "\"").c_str());
+    while (sqlite3_step(st) == SQLITE_ROW) rows[sqlite3_column_int64(st, 0)] = LireLigne(st);
+    sqlite3_finalize(st);
+  }
+  return c;
+}
+
+bool Egal(const Ligne& a, const Ligne& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (a[i].type != b[i].type || a[i].entier != b[i].entier || a[i].reel != b[i].reel || a[i].octets != b[i].octets)
+      return false;
+  return true;
+}
+
+}  // namespace
+
+int main() {
+  char name[] = "/tmp/bench-enregistrement-XXXXXX";
+  const std::string folder = mkdtemp(name);
+  const std::string base = folder + "/" + ESchema::kDatabaseFile;
+  double tempsSave = 0, tempsPlain = 0;
+  Contenu avant, apres;
+  {
+    DDicoHandler dico;
+    ESchema schema;
+    TestAppServices app;
+    if (!dico.Load(TRALON_DIC) || !schema.Open(&dico, folder.c_str(), true)) return 1;
+    ESchema::SetCurrent(&schema);
+    app.SetDossierOpen(true);
+    EAppServices::Register(&app);
+    RegisterPartyEffects();
+    {
+      CSociete societe;
+      if (societe.InitSociete() < 0) return 1;
+      app.SetSociete(&societe);
+      CDepot().ChargerCache();
+      CClient clients;
+      clients.InitBuffer();
+      std::strcpy(static_cast<char*>(clients.GetBuffer()) + CClient::kCode, "C1");
+      if (clients.Insert() < 0) return 1;
+      CArticle articles;
+      for (int i = 0; i < kArticles; ++i) {
+        articles.InitBuffer();
+        std::snprintf(static_cast<char*>(articles.GetBuffer()), CArticle::kCodeArtSize, "A%02d", i);
+        if (articles.Insert() < 0) return 1;
+      }
+      // One invoice first, so that both sides start from warm tables.
+      for (int n = 0; n <= kPieces; ++n) {
+        CPiece pieces;
+        CPieceTemp copie;
+        if (!PreparerCopie(pieces, copie, R(societe))) return 1;
+        if (n == 1) {
+          sqlite3* db = nullptr;
+          sqlite3_open_v2(base.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+          avant = Lire(db);
+          sqlite3_close(db);
+        }
+        const auto debut = std::chrono::steady_clock::now();
+        if (!pieces.EnregistrerCopieTravail(false, copie)) {
+          std::fprintf(stderr, "%s\n", pieces.GetErreurEnregistrement().GetString());
+          return 1;
+        }
+        if (n > 0) tempsSave += Secondes(debut);
+      }
+      app.SetSociete(nullptr);
+    }
+    EAppServices::Register(nullptr);
+    ESchema::SetCurrent(nullptr);
+    schema.Close();
+  }
+
+  // What the saves wrote: the rows they inserted, split evenly between
+  // the invoices, and the rows they changed.
+  sqlite3* source = nullptr;
+  sqlite3_open_v2(base.c_str(), &source, SQLITE_OPEN_READONLY, nullptr);
+  apres = Lire(source);
+  struct Ecrits {
+    std::vector<Ligne> inseres, modifies;
+  };
+  std::map<std::string, Ecrits> ecrits;
+  size_t inseres = 0, modifies = 0;
+  for (const auto& [table, rows] : apres) {
+    const auto& anciens = avant[table];
+    for (const auto& [rowid, ligne] : rows) {
+      const auto ancien = anciens.find(rowid);
+      if (ancien == anciens.end()) ecrits[table].inseres.push_back(ligne), ++inseres;
+      else if (!Egal(ancien->second, ligne)) ecrits[table].modifies.push_back(ligne), ++modifies;
+    }
+  }
+  sqlite3* db = nullptr;
+  sqlite3_open((folder + "/plain.db").c_str(), &db);
+  PlainExec(db, "PRAGMA journal_mode=WAL");
+  PlainExec(db, "PRAGMA synchronous=FULL");
+  {
+    sqlite3_stmt* st = PlainPrepare(source, "SELECT sql FROM sqlite_master WHERE sql IS NOT NULL AND name NOT LIKE 'sqlite_%'");
+    while (sqlite3_step(st) == SQLITE_ROW) PlainExec(db, reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+    sqlite3_finalize(st);
+  }
+  // The rows present before the measured saves, then the measure.
+  PlainExec(db, "BEGIN");
+  std::map<std::string, sqlite3_stmt*> insertion, miseAJour;
+  for (const auto& [table, lignes] : apres) {
+    const auto& rows = avant[table];
+    if (rows.empty() && !ecrits.count(table)) continue;
+    const size_t colonnes = lignes.begin()->second.size();
+    std::string noms, marques = "?";
+    sqlite3_stmt* info = PlainPrepare(source, ("SELECT name FROM pragma_table_info('" + table + "')").c_str());
+    while (sqlite3_step(info) == SQLITE_ROW)
+      noms += std::string(", \"") + reinterpret_cast<const char*>(sqlite3_column_text(info, 0)) + "\"";
+    sqlite3_finalize(info);
+    for (size_t i = 1; i < colonnes; ++i) marques += ", ?";
+    const std::string cible = "INTO \"" + table + "\"(rowid" + noms + ") VALUES(" + marques + ")";
+    insertion[table] = PlainPrepare(db, ("INSERT " + cible).c_str());
+    miseAJour[table] = PlainPrepare(db, ("REPLACE " + cible).c_str());
+    for (const auto& [rowid, ligne] : rows) {
+      Lier(insertion[table], ligne);
+      sqlite3_step(insertion[table]);
+      sqlite3_reset(insertion[table]);
+    }
+  }
+  PlainExec(db, "COMMIT");
+  for (int n = 0; n < kPieces; ++n) {
+    const auto debut = std::chrono::steady_clock::now();
+    PlainExec(db, "BEGIN");
+    for (const auto& [table, e] : ecrits) {
+      const size_t par = e.inseres.size() / kPieces;
+      for (size_t i = n * par; i < (n + 1) * par; ++i) {
+        Lier(insertion[table], e.inseres[i]);
+        if (sqlite3_step(insertion[table]) != SQLITE_DONE) std::fprintf(stderr, "%s: %s\n", table.c_str(), sqlite3_errmsg(db));
+        sqlite3_reset(insertion[table]);
+      }
+      for (const Ligne& l : e.modifies) {
+        Lier(miseAJour[table], l);
+        sqlite3_step(miseAJour[table]);
+        sqlite3_reset(miseAJour[table]);
+      }
+    }
+    PlainExec(db, "COMMIT");
+    tempsPlain += Secondes(debut);
+  }
+  for (auto& [table, st] : insertion) sqlite3_finalize(st);
+  for (auto& [table, st] : miseAJour) sqlite3_finalize(st);
+  sqlite3_close(db);
+  sqlite3_close(source);
+  std::filesystem::remove_all(folder);
+
+  std::printf("%d invoices of %d lines and %zu payments; %zu rows inserted and %zu rows changed per invoice\n",
+              kPieces, kLignes, std::size(kPaiements), inseres / kPieces, modifies);
+  std::printf("save:         %.2f ms per invoice\nplain SQLite: %.2f ms per invoice\nratio: %.1f\n",
+              1000 * tempsSave / kPieces, 1000 * tempsPlain / kPieces, tempsSave / tempsPlain);
+  return 0;
+}

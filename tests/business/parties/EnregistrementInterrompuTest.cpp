@@ -1,0 +1,242 @@
+// A save killed at any moment: another process saves invoices with lines,
+// payments and due dates, moving the article's stock and the customer's
+// figures, and is killed at random points. After each kill the dossier,
+// opened again, holds every invoice whole or not at all, the stock and the
+// figures of exactly the invoices it holds, and a sound database.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <time.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <random>
+#include <set>
+#include <string>
+
+#include "business/catalogue/CArticle.h"
+#include "business/catalogue/RecordBytes.h"
+#include "business/documents/CGEcheance.h"
+#include "business/documents/CLigne.h"
+#include "business/documents/CPaiement.h"
+#include "business/documents/CPiece.h"
+#include "business/documents/PartyEffects.h"
+#include "business/documents/TypePiece.h"
+#include "business/parties/RegisterPartyEffects.h"
+#include "framework/orvasse/ESchema.h"
+#include "tests/business/documents/DocumentsDossier.h"
+#include "tests/business/parties/PartiesDossier.h"
+#include "tests/fixtures/ChildProcess.h"
+
+namespace {
+
+uint8_t* R(EDataTable& t) { return static_cast<uint8_t*>(t.GetBuffer()); }
+
+// The shape of every invoice the other process saves.
+constexpr int kLignes = 4;
+constexpr double kQuantite = 3;
+constexpr double kPaiements[] = {25, 15};
+constexpr int kTues = 45;
+// Replay a failure with SAVE_KILL_SEED=<the seed printed>.
+constexpr unsigned kGraine = 20261217;
+
+// Saves invoices one after the other, answering 's' after each, until
+// killed; answers 'f' and stops on a refused save.
+[[noreturn]] void Sauver(PartiesDossier& parent, Pipe& versParent) {
+  TralonDossier station(parent.Folder(), false);
+  CSociete societe;
+  const bool pret = station.IsOpen() && societe.InitSociete() >= 0;
+  parent.App().SetSociete(&societe);
+  CDepot().ChargerCache();
+  versParent.Send(pret ? 'r' : 'f');
+  if (!pret) _exit(1);
+  for (;;) {
+    CPiece pieces;
+    CPieceTemp copie;
+    DocumentsDossier::NouvellePiece(pieces, TypePiece::kFacture, "", 0);
+    uint8_t* e = R(pieces);
+    RecordPutText(e, CPiece::kCodeTiers, CPiece::kTailleCodeTiers, "C1");
+    std::memcpy(e + CPiece::kCodeDevise, R(societe) + CSociete::kCodeDevise, CPiece::kTailleCodeDevise);
+    RecordPut<double>(e, CPiece::kTauxDevise, 1);
+    RecordPut<EDate>(e, CPiece::kDatePiece, EDate(2026, 3, 2));
+    std::memcpy(copie.GetBuffer(), e, CPiece::kTailleRecord);
+    if (copie.GDataTable::Insert() < 0) _exit(1);
+    copie.SetKeyRangeLignes();
+    CLigne& lignes = *copie.GetLignes();
+    for (int i = 0; i < kLignes; ++i) {
+      lignes.InitBuffer();
+      uint8_t* l = R(lignes);
+      std::memcpy(l, copie.GetBuffer(), CPiece::kTailleIdentite);
+      lignes.NouveauGroupe();
+      l[CLigne::kTypeLigne] = CLigne::kLigneArticle;
+      std::strcpy(reinterpret_cast<char*>(l + CLigne::kCodeArticle), "A1");
+      std::strcpy(reinterpret_cast<char*>(l + CLigne::kCodeDepot), "1");
+      RecordPut(l, CLigne::kQuantite, kQuantite);
+      if (lignes.Insert() < 0) _exit(1);
+    }
+    copie.SetKeyRangePaiements();
+    int32_t numero = 1;
+    for (const double montant : kPaiements) {
+      CPaiement& paiements = *copie.GetPaiements();
+      paiements.InitBuffer();
+      uint8_t* p = R(paiements);
+      const auto* c = R(copie);
+      p[CPaiement::kOrigine] = TypePiece::GetOrigineReglement(TypePiece::kFacture);
+      std::memcpy(p + CPaiement::kCodeTiers, c + CPiece::kCodeTiers, CPiece::kTailleCodeTiers);
+      std::memcpy(p + CPaiement::kTypePiece, c, CPiece::kTailleIdentite);
+      RecordPut(p, CPaiement::kMontant, montant);
+      RecordPut(p, CPaiement::kMontantDevise, montant);
+      RecordPut<EDate>(p, CPaiement::kDatePaiement, EDate(2026, 3, 2));
+      RecordPutText(p, CPaiement::kCodeModeRegl, CPaiement::kTailleCodeModeRegl, "CHQ");
+      RecordPut<int32_t>(p, CPaiement::kNumPaiement, ++numero);
+      if (paiements.Insert() < 0) _exit(1);
+    }
+    if (!pieces.EnregistrerCopieTravail(false, copie)) {
+      fprintf(stderr, "%s\n", pieces.GetErreurEnregistrement().GetString());
+      versParent.Send('f');
+      _exit(1);
+    }
+    versParent.Send('s');
+  }
+}
+
+class EnregistrementInterrompuTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dossier.IsReady());
+    RegisterPartyEffects();
+    CClient clients;
+    ASSERT_GE(PartiesDossier::AddClient(clients, "C1"), 0);
+    CArticle articles;
+    articles.InitBuffer();
+    std::strcpy(reinterpret_cast<char*>(R(articles)), "A1");
+    ASSERT_GE(articles.Insert(), 0);
+  }
+  void TearDown() override {
+    PartyEffects::SetMajCumulsClient({});
+    PartyEffects::SetMajCumulsFournisseur({});
+  }
+
+  // What the dossier holds, checked invoice by invoice.
+  struct Bilan {
+    std::set<int32_t> numeros;
+    double facture = 0;  // what the invoices bring to the customer's sales
+  };
+  void Verifier(Bilan& bilan) {
+    CPiece pieces;
+    for (long pos = pieces.GetFirst(0); pos >= 0; pos = pieces.GetNext()) {
+      const std::vector<uint8_t> e(R(pieces), R(pieces) + CPiece::kTailleRecord);
+      const int32_t numero = RecordGet<int32_t>(e.data(), CPiece::kNumeroPiece);
+      SCOPED_TRACE("invoice " + std::to_string(numero));
+      EXPECT_EQ(e[CPiece::kTypePiece], TypePiece::kFacture);
+      bilan.numeros.insert(numero);
+      CPiece piece;
+      const std::string prefixe(reinterpret_cast<const char*>(e.data() + CPiece::kPrefixePiece));
+      ASSERT_GE(piece.GetPiece(TypePiece::kFacture, prefixe.c_str(), numero), 0);
+      int lignes = 0;
+      piece.SetKeyRangeLignes();
+      for (long l = piece.GetLignes()->GetFirst(CLigne::kCleLigne); l >= 0; l = piece.GetLignes()->GetNext()) {
+        ++lignes;
+        EXPECT_EQ(RecordGet<double>(R(*piece.GetLignes()), CLigne::kQuantite), kQuantite);
+      }
+      EXPECT_EQ(lignes, kLignes);
+      double regle = 0, echu = 0;
+      int paiements = 0, echeances = 0;
+      piece.SetKeyRangePaiements();
+      CPaiement& p = *piece.GetPaiements();
+      for (long l = p.GetFirst(CPaiement::kCleDocument); l >= 0; l = p.GetNext(), ++paiements)
+        regle += RecordGet<double>(R(p), CPaiement::kMontant);
+      piece.SetKeyRangeEcheances();
+      CGEcheance& ech = *piece.GetEcheances();
+      for (long l = ech.GetFirst(CGEcheance::kCleDocument); l >= 0; l = ech.GetNext(), ++echeances)
+        echu += RecordGet<double>(R(ech), CGEcheance::kMontantRegle);
+      EXPECT_EQ(paiements, static_cast<int>(std::size(kPaiements)));
+      EXPECT_GE(echeances, paiements);
+      EXPECT_DOUBLE_EQ(regle, kPaiements[0] + kPaiements[1]);
+      EXPECT_DOUBLE_EQ(echu, regle);
+      EXPECT_DOUBLE_EQ(RecordGet<double>(e.data(), CPiece::kTotalRegle), regle);
+      bilan.facture += RecordGet<double>(e.data(), CPiece::kResteAPayer) + RecordGet<double>(e.data(), CPiece::kTotalRegle);
+    }
+    const size_t n = bilan.numeros.size();
+    // Nothing of an absent invoice: no line, payment or due date without
+    // its header.
+    EXPECT_EQ(Compter(CLigne()), n * kLignes);
+    EXPECT_EQ(Compter(CPaiement()), n * std::size(kPaiements));
+    // Numbers run without a gap: a killed save gives its number back.
+    if (n > 0) {
+      EXPECT_EQ(*bilan.numeros.begin(), 1);
+      EXPECT_EQ(*bilan.numeros.rbegin(), static_cast<int32_t>(n));
+    }
+    // The stock and the figures moved by exactly the invoices there.
+    CArticle articles;
+    char article[CArticle::kCodeArtSize] = "A1";
+    ASSERT_GE(articles.GetEqual(0, article, sizeof article), 0);
+    EXPECT_DOUBLE_EQ(RecordGet<double>(R(articles), CArticle::kQteSorties), n * kLignes * kQuantite);
+    CClient clients;
+    char client[CClient::kCodeSize] = "C1";
+    ASSERT_GE(clients.GetEqual(0, client, sizeof client), 0);
+    EXPECT_NEAR(RecordGet<double>(R(clients), CClient::kCAVentes), bilan.facture, 1e-6);
+    EXPECT_EQ(RecordGet<int32_t>(R(clients), CClient::kNumeroDerniereFacture), static_cast<int32_t>(n));
+    EXPECT_EQ(IntegrityCheck(), "ok");
+  }
+  static size_t Compter(GDataTable&& table) {
+    size_t n = 0;
+    for (long pos = table.GetFirst(0); pos >= 0; pos = table.GetNext()) ++n;
+    return n;
+  }
+  std::string IntegrityCheck() {
+    sqlite3* db = nullptr;
+    std::string reponse;
+    if (sqlite3_open_v2((dossier.Folder() + "/" + ESchema::kDatabaseFile).c_str(), &db, SQLITE_OPEN_READONLY,
+                        nullptr) == SQLITE_OK) {
+      sqlite3_stmt* st = nullptr;
+      if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &st, nullptr) == SQLITE_OK) {
+        while (sqlite3_step(st) == SQLITE_ROW) reponse += reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+      }
+      sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+    return reponse;
+  }
+
+  PartiesDossier dossier;
+};
+
+TEST_F(EnregistrementInterrompuTest, KilledSavesLeaveEachInvoiceWholeOrAbsent) {
+  unsigned graine = kGraine;
+  if (const char* rejeu = std::getenv("SAVE_KILL_SEED")) graine = static_cast<unsigned>(std::strtoul(rejeu, nullptr, 10));
+  printf("seed %u (SAVE_KILL_SEED)\n", graine);
+  std::mt19937 hasard(graine);
+  // Each round waits for some saves to go through, then kills somewhere
+  // within the following ones.
+  std::uniform_int_distribution<int> attente(0, 3), delai(0, 20000);
+  int sauvees = 0;
+  double ventes = 0;
+  for (int tue = 0; tue < kTues; ++tue) {
+    SCOPED_TRACE("kill " + std::to_string(tue));
+    Pipe versParent;
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) Sauver(dossier, versParent);
+    ChildGuard enfant(pid);
+    ASSERT_EQ(versParent.Receive(), 'r');
+    for (int i = attente(hasard); i > 0; --i) {
+      ASSERT_EQ(versParent.Receive(), 's');
+      ++sauvees;
+    }
+    const timespec pause{0, delai(hasard) * 1000L};
+    nanosleep(&pause, nullptr);
+    enfant.Kill();
+    Bilan bilan;
+    Verifier(bilan);
+    if (HasFailure()) return;
+    EXPECT_GE(static_cast<int>(bilan.numeros.size()), sauvees);
+    sauvees = static_cast<int>(bilan.numeros.size());
+    ventes = bilan.facture;
+  }
+  printf("%d invoices saved across %d kills, customer sales %.2f\n", sauvees, kTues, ventes);
+  EXPECT_GT(sauvees, kTues);
+}
+
+}  // namespace

@@ -1,0 +1,64 @@
+// The answers about the schema that opening a table relies on follow every
+// change of it: one made by another connection, and one taken back by a
+// rollback.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <string>
+
+#include "framework/orvasse/ESqliteDatabase.h"
+
+namespace {
+
+class SchemaCacheTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char name[] = "/tmp/schema-cache-XXXXXX";
+    folder = mkdtemp(name);
+    db = ESqliteDatabase::Open((folder + "/base.db").c_str());
+    ASSERT_NE(db, nullptr);
+    ASSERT_EQ(sqlite3_open((folder + "/base.db").c_str(), &other), SQLITE_OK);
+  }
+  void TearDown() override {
+    sqlite3_close(other);
+    db.reset();
+    std::filesystem::remove_all(folder);
+  }
+  bool Other(const char* sql) { return sqlite3_exec(other, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
+
+  std::string folder;
+  std::unique_ptr<ESqliteDatabase> db;
+  sqlite3* other = nullptr;
+};
+
+TEST_F(SchemaCacheTest, ChangesByAnotherConnectionAreSeen) {
+  EXPECT_FALSE(db->TableExists("T"));
+  ASSERT_TRUE(Other("CREATE TABLE T(pos INTEGER PRIMARY KEY, rec BLOB)"));
+  EXPECT_TRUE(db->TableExists("T"));
+  EXPECT_FALSE(db->HasKeyColumn("T", "k1"));
+  ASSERT_TRUE(Other("ALTER TABLE T ADD COLUMN k1 BLOB"));
+  EXPECT_TRUE(db->HasKeyColumn("T", "k1"));
+  ASSERT_TRUE(Other("DROP TABLE T"));
+  EXPECT_FALSE(db->TableExists("T"));
+  EXPECT_FALSE(db->HasKeyColumn("T", "k1"));
+}
+
+// A table created then rolled back leaves the schema at its earlier
+// version; a later change brings the same version number back with
+// another content, which must not revive what was taken back.
+TEST_F(SchemaCacheTest, ATableRolledBackIsGoneEvenWhenTheVersionComesBack) {
+  ASSERT_TRUE(db->Begin());
+  ASSERT_TRUE(db->Exec("CREATE TABLE U(a)"));
+  EXPECT_TRUE(db->TableExists("U"));
+  ASSERT_TRUE(db->Rollback());
+  ASSERT_TRUE(db->Begin());
+  ASSERT_TRUE(db->Exec("CREATE TABLE V(a)"));
+  EXPECT_FALSE(db->TableExists("U"));
+  EXPECT_TRUE(db->TableExists("V"));
+  ASSERT_TRUE(db->Commit());
+  EXPECT_EQ(db->Depth(), 0);
+}
+
+}  // namespace
