@@ -30,6 +30,7 @@
 #include "framework/ketrine/DDicoHandler.h"
 #include "framework/orvasse/ESchema.h"
 #include "tests/data/TestAppServices.h"
+#include "tests/fixtures/CopieFacture.h"
 
 namespace {
 
@@ -44,46 +45,13 @@ double Secondes(std::chrono::steady_clock::time_point debut) {
 
 // A new invoice of 50 article lines and two payments in `copie`.
 bool PreparerCopie(CPiece& pieces, CPiece& copie, const uint8_t* societe) {
-  pieces.InitBuffer();
-  uint8_t* e = R(pieces);
-  e[CPiece::kTypePiece] = TypePiece::kFacture;
-  RecordPutText(e, CPiece::kCodeTiers, CPiece::kTailleCodeTiers, "C1");
-  std::memcpy(e + CPiece::kCodeDevise, societe + CSociete::kCodeDevise, CPiece::kTailleCodeDevise);
-  RecordPut<double>(e, CPiece::kTauxDevise, 1);
-  RecordPut<EDate>(e, CPiece::kDatePiece, EDate(2026, 3, 2));
-  std::memcpy(copie.GetBuffer(), e, CPiece::kTailleRecord);
-  if (copie.GDataTable::Insert() < 0) return false;
-  copie.SetKeyRangeLignes();
-  CLigne& lignes = *copie.GetLignes();
-  for (int i = 0; i < kLignes; ++i) {
-    lignes.InitBuffer();
-    uint8_t* l = R(lignes);
-    std::memcpy(l, copie.GetBuffer(), CPiece::kTailleIdentite);
-    lignes.NouveauGroupe();
-    l[CLigne::kTypeLigne] = CLigne::kLigneArticle;
-    std::snprintf(reinterpret_cast<char*>(l + CLigne::kCodeArticle), 17, "A%02d", i % kArticles);
-    std::strcpy(reinterpret_cast<char*>(l + CLigne::kCodeDepot), "1");
-    RecordPut(l, CLigne::kQuantite, 1.0 + i % 3);
-    if (lignes.Insert() < 0) return false;
-  }
-  copie.SetKeyRangePaiements();
-  int32_t numero = 1;
-  for (const double montant : kPaiements) {
-    CPaiement& paiements = *copie.GetPaiements();
-    paiements.InitBuffer();
-    uint8_t* p = R(paiements);
-    const auto* c = R(copie);
-    p[CPaiement::kOrigine] = TypePiece::GetOrigineReglement(TypePiece::kFacture);
-    std::memcpy(p + CPaiement::kCodeTiers, c + CPiece::kCodeTiers, CPiece::kTailleCodeTiers);
-    std::memcpy(p + CPaiement::kTypePiece, c, CPiece::kTailleIdentite);
-    RecordPut(p, CPaiement::kMontant, montant);
-    RecordPut(p, CPaiement::kMontantDevise, montant);
-    RecordPut<EDate>(p, CPaiement::kDatePaiement, EDate(2026, 3, 2));
-    RecordPutText(p, CPaiement::kCodeModeRegl, CPaiement::kTailleCodeModeRegl, "CHQ");
-    RecordPut<int32_t>(p, CPaiement::kNumPaiement, ++numero);
-    if (paiements.Insert() < 0) return false;
-  }
-  return true;
+  return essai::RemplirCopieFacture(
+      pieces, copie, societe, kLignes,
+      [](uint8_t* l, int i) {
+        std::snprintf(reinterpret_cast<char*>(l + CLigne::kCodeArticle), 17, "A%02d", i % kArticles);
+        RecordPut(l, CLigne::kQuantite, 1.0 + i % 3);
+      },
+      kPaiements);
 }
 
 // One value of a stored row, kept with its type.

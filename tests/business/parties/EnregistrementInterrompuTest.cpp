@@ -28,6 +28,7 @@
 #include "tests/business/documents/DocumentsDossier.h"
 #include "tests/business/parties/PartiesDossier.h"
 #include "tests/fixtures/ChildProcess.h"
+#include "tests/fixtures/CopieFacture.h"
 
 namespace {
 
@@ -54,44 +55,14 @@ constexpr unsigned kGraine = 20261217;
   for (;;) {
     CPiece pieces;
     CPieceTemp copie;
-    DocumentsDossier::NouvellePiece(pieces, TypePiece::kFacture, "", 0);
-    uint8_t* e = R(pieces);
-    RecordPutText(e, CPiece::kCodeTiers, CPiece::kTailleCodeTiers, "C1");
-    std::memcpy(e + CPiece::kCodeDevise, R(societe) + CSociete::kCodeDevise, CPiece::kTailleCodeDevise);
-    RecordPut<double>(e, CPiece::kTauxDevise, 1);
-    RecordPut<EDate>(e, CPiece::kDatePiece, EDate(2026, 3, 2));
-    std::memcpy(copie.GetBuffer(), e, CPiece::kTailleRecord);
-    if (copie.GDataTable::Insert() < 0) _exit(1);
-    copie.SetKeyRangeLignes();
-    CLigne& lignes = *copie.GetLignes();
-    for (int i = 0; i < kLignes; ++i) {
-      lignes.InitBuffer();
-      uint8_t* l = R(lignes);
-      std::memcpy(l, copie.GetBuffer(), CPiece::kTailleIdentite);
-      lignes.NouveauGroupe();
-      l[CLigne::kTypeLigne] = CLigne::kLigneArticle;
-      std::strcpy(reinterpret_cast<char*>(l + CLigne::kCodeArticle), "A1");
-      std::strcpy(reinterpret_cast<char*>(l + CLigne::kCodeDepot), "1");
-      RecordPut(l, CLigne::kQuantite, kQuantite);
-      if (lignes.Insert() < 0) _exit(1);
-    }
-    copie.SetKeyRangePaiements();
-    int32_t numero = 1;
-    for (const double montant : kPaiements) {
-      CPaiement& paiements = *copie.GetPaiements();
-      paiements.InitBuffer();
-      uint8_t* p = R(paiements);
-      const auto* c = R(copie);
-      p[CPaiement::kOrigine] = TypePiece::GetOrigineReglement(TypePiece::kFacture);
-      std::memcpy(p + CPaiement::kCodeTiers, c + CPiece::kCodeTiers, CPiece::kTailleCodeTiers);
-      std::memcpy(p + CPaiement::kTypePiece, c, CPiece::kTailleIdentite);
-      RecordPut(p, CPaiement::kMontant, montant);
-      RecordPut(p, CPaiement::kMontantDevise, montant);
-      RecordPut<EDate>(p, CPaiement::kDatePaiement, EDate(2026, 3, 2));
-      RecordPutText(p, CPaiement::kCodeModeRegl, CPaiement::kTailleCodeModeRegl, "CHQ");
-      RecordPut<int32_t>(p, CPaiement::kNumPaiement, ++numero);
-      if (paiements.Insert() < 0) _exit(1);
-    }
+    const bool rempli = essai::RemplirCopieFacture(
+        pieces, copie, R(societe), kLignes,
+        [](uint8_t* l, int) {
+          std::strcpy(reinterpret_cast<char*>(l + CLigne::kCodeArticle), "A1");
+          RecordPut(l, CLigne::kQuantite, kQuantite);
+        },
+        kPaiements);
+    if (!rempli) _exit(1);
     if (!pieces.EnregistrerCopieTravail(false, copie)) {
       fprintf(stderr, "%s\n", pieces.GetErreurEnregistrement().GetString());
       versParent.Send('f');
