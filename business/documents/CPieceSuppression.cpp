@@ -271,6 +271,11 @@ bool CPiece::DeleteOne(long position) {
     }
     std::vector<long> liees;
     if (!SupprimerLignesPiece(liees)) return false;
+    if (m_cascade) {
+      // A reward the document used goes back to its customer.
+      const PartyEffects::RendreFideliteUtilisee& rendre = PartyEffects::GetRendreFideliteUtilisee();
+      if (rendre && !rendre(h)) return false;
+    }
     if (IsFactureOuTicket(type) && !h[kSansEcheances] && !SupprimerEcheancesPiece()) return false;
     if (type != TypePiece::kFactureAcompte && !SupprimerPaiementsPiece()) return false;
     if (RePos(pos) < 0 || !GDataTable::DeleteOne(pos)) return false;
