@@ -855,6 +855,9 @@ class CPiece : public GDataTable {
   bool DeleteOne(long position = -1) override;
   // While set, deleting a voucher sale line leaves its gift cheque alone.
   void SetGardeBonsAchat(bool on) { m_gardeBonsAchat = on; }
+  // Deleting with the cascade flag set shows each line going here (the
+  // article code, then its designation); null shows nothing.
+  void SetProgressionSuppression(ListeProgression* progression) { m_progressionSuppression = progression; }
 
   // --- Recalculating a document (CPieceRecalcul.cpp) ----------------------
   // Walks the lines in key order: text lines carrying an article become
@@ -948,6 +951,7 @@ class CPiece : public GDataTable {
 
   // Deleting a document.
   bool m_gardeBonsAchat = false;
+  ListeProgression* m_progressionSuppression = nullptr;
   bool SupprimerLignesPiece(std::vector<long>& liees);
   // The subscription steps of the current line of a document being deleted.
   bool SupprimerAbonnementLigne();

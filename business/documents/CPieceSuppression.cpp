@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "business/catalogue/ArticleStockTables.h"
+#include "business/catalogue/ListeProgression.h"
 #include "business/catalogue/RecordBytes.h"
 #include "business/documents/AbonnementsPiece.h"
 #include "business/documents/BlocsTiers.h"
@@ -63,6 +64,7 @@ uint8_t* Rec(EDataTable& table) { return static_cast<uint8_t*>(table.GetBuffer()
 // A refund made by a register ticket: the refunded payment is found again
 // by its party and amount.
 constexpr unsigned kMsgSupprimerAbonnement = 7373;
+constexpr unsigned kTitreSuppression = 5227;
 
 struct Remboursement {
   char tiers[CPiece::kTailleCodeTiers];
@@ -212,10 +214,24 @@ bool CPiece::SupprimerLignesPiece(std::vector<long>& liees) {
   SetKeyRangeLignes();
   std::vector<long> positions;
   for (long p = lignes.GetFirst(CLigne::kCleLigne); p >= 0; p = lignes.GetNext()) positions.push_back(p);
+  ListeProgression* progression = m_cascade ? m_progressionSuppression : nullptr;
+  if (progression) {
+    Chaine titre;
+    titre.LoadString(kTitreSuppression);
+    progression->SetTitre(titre);
+  }
   for (const long p : positions) {
     if (lignes.RePos(p) < 0) return false;
     uint8_t* l = Rec(lignes);
     const uint8_t genre = l[CLigne::kTypeLigne];
+    if (progression) {
+      Chaine texte(reinterpret_cast<const char*>(l + CLigne::kCodeArticle), CLigne::kTailleCodeArticle, true);
+      const Chaine designation(reinterpret_cast<const char*>(l + CLigne::kDesignation), CLigne::kTailleDesignation,
+                               true);
+      if (!texte.IsEmpty() && !designation.IsEmpty()) texte += " ";
+      texte += designation;
+      progression->Ajouter(texte);
+    }
     if (m_cascade && !SupprimerAbonnementLigne()) return false;
     if (lignes.RePos(p) < 0) return false;
     l = Rec(lignes);
@@ -271,6 +287,11 @@ bool CPiece::DeleteOne(long position) {
     }
     std::vector<long> liees;
     if (!SupprimerLignesPiece(liees)) return false;
+    if (m_cascade) {
+      // A reward the document used goes back to its customer.
+      const PartyEffects::RendreFideliteUtilisee& rendre = PartyEffects::GetRendreFideliteUtilisee();
+      if (rendre && !rendre(h)) return false;
+    }
     if (IsFactureOuTicket(type) && !h[kSansEcheances] && !SupprimerEcheancesPiece()) return false;
     if (type != TypePiece::kFactureAcompte && !SupprimerPaiementsPiece()) return false;
     if (RePos(pos) < 0 || !GDataTable::DeleteOne(pos)) return false;

@@ -18,7 +18,15 @@ SupprimerHistoFidelite& HistoFidelite() {
   return supprimer;
 }
 
+RendreFideliteUtilisee& FideliteUtilisee() {
+  static RendreFideliteUtilisee rendre;
+  return rendre;
+}
+
 }  // namespace
+
+void SetRendreFideliteUtilisee(RendreFideliteUtilisee rendre) { FideliteUtilisee() = std::move(rendre); }
+const RendreFideliteUtilisee& GetRendreFideliteUtilisee() { return FideliteUtilisee(); }
 
 void SetSupprimerHistoFidelite(SupprimerHistoFidelite supprimer) { HistoFidelite() = std::move(supprimer); }
 const SupprimerHistoFidelite& GetSupprimerHistoFidelite() { return HistoFidelite(); }

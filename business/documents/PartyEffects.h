@@ -30,4 +30,13 @@ using SupprimerHistoFidelite = std::function<bool(const uint8_t* piece)>;
 void SetSupprimerHistoFidelite(SupprimerHistoFidelite supprimer);
 const SupprimerHistoFidelite& GetSupprimerHistoFidelite();
 
+// Gives back to its customer the loyalty reward that the document of header
+// `piece` used (the programme the header names), when that reward is not a
+// voucher: a voucher gives its reward back when it is deleted itself. A
+// programme or customer that does not exist is skipped; false when the
+// customer could not be written.
+using RendreFideliteUtilisee = std::function<bool(const uint8_t* piece)>;
+void SetRendreFideliteUtilisee(RendreFideliteUtilisee rendre);
+const RendreFideliteUtilisee& GetRendreFideliteUtilisee();
+
 }  // namespace PartyEffects

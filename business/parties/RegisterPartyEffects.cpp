@@ -1,11 +1,14 @@
 #include "business/parties/RegisterPartyEffects.h"
 
+#include "business/catalogue/RecordBytes.h"
+#include "business/documents/CPiece.h"
 #include "business/documents/PartyEffects.h"
 #include "business/parties/CAbonnement.h"
 #include "business/parties/CClient.h"
 #include "business/parties/CFidelite.h"
 #include "business/parties/CFourn.h"
 #include "business/parties/CHistFid.h"
+#include "business/parties/PartiesCommon.h"
 
 void RegisterPartyEffects() {
   PartyEffects::SetMajCumulsClient([](uint8_t* piece, bool ajout, double totalRegle, bool majSolde) {
@@ -20,6 +23,29 @@ void RegisterPartyEffects() {
   PartyEffects::SetSupprimerHistoFidelite([](const uint8_t* piece) {
     CHistFid histo;
     return histo.SupprimerPiece(piece);
+  });
+  PartyEffects::SetRendreFideliteUtilisee([](const uint8_t* piece) {
+    const int16_t code = RecordGet<int16_t>(piece, CPiece::kFideliteUtilisee);
+    CFidelite programmes;
+    if (code == 0 || programmes.GetEqual(0, &code, sizeof code) < 0) return true;
+    const auto* programme = static_cast<const uint8_t*>(programmes.GetBuffer());
+    if (RecordGet<int32_t>(programme, CFidelite::kTypeGain) == CFidelite::kGainBon) return true;
+    char client[CClient::kCodeSize];
+    parties::CopierCode(client, reinterpret_cast<const char*>(piece + CPiece::kCodeTiers), CClient::kCodeSize);
+    CClient clients;
+    clients.SetChargerContacts(false);
+    const long pos = clients.GetEqual(0, client, sizeof client);
+    if (pos < 0) return true;
+    bool ok = clients.Lock(pos, true) >= 0 && clients.RePos(pos) >= 0;
+    if (ok) {
+      // The document's own basis went with its figures: only the threshold
+      // the reward consumed comes back, dated by the document.
+      clients.MajFidelite(CFidelite::Programme(programme), RecordGet<EDate>(piece, CPiece::kDatePiece), 0, nullptr,
+                          true);
+      ok = clients.Update(pos) >= 0;
+    }
+    clients.Unlock();
+    return ok;
   });
   parties::InitAbonnementsPieces();
   CFidelite::BrancherLignes();

@@ -8,6 +8,7 @@
 
 #include "business/catalogue/ArticleStockTables.h"
 #include "business/catalogue/CArticle.h"
+#include "business/catalogue/ListeProgression.h"
 #include "business/catalogue/RecordBytes.h"
 #include "business/documents/BlocsTiers.h"
 #include "business/documents/CLiensPieces.h"
@@ -24,6 +25,13 @@ namespace {
 
 using Dossier = DocumentsDossier;
 uint8_t* R(EDataTable& t) { return static_cast<uint8_t*>(t.GetBuffer()); }
+
+// What a delete shows: its title, then one entry per line.
+struct Progression : ListeProgression {
+  void SetTitre(const Chaine& t) override { vu.push_back(std::string("# ") + t.GetString()); }
+  void Ajouter(const Chaine& ligne) override { vu.push_back(ligne.GetString()); }
+  std::vector<std::string> vu;
+};
 
 class SuppressionPieceTest : public ::testing::Test {
  protected:
@@ -134,6 +142,30 @@ TEST_F(SuppressionPieceTest, DeletingTakesBackStockAndPartyFigures) {
   EXPECT_TRUE(Paiements("C1").empty());
 }
 
+TEST_F(SuppressionPieceTest, ProgressShowsEachLineGoing) {
+  ASSERT_GE(Article("A1"), 0);
+  CPiece bl;
+  const long pos = Piece(bl, TypePiece::kBonLivraison, "BL", 1, "A1", 4);
+  ASSERT_GE(pos, 0);
+  CLigne& lignes = *bl.GetLignes();
+  bl.SetKeyRangeLignes();
+  ASSERT_GE(lignes.GetFirst(CLigne::kCleLigne), 0);
+  RecordPutText(R(lignes), CLigne::kDesignation, CLigne::kTailleDesignation, "Pommes");
+  ASSERT_GE(lignes.Update(lignes.GetCurrent()), 0);
+  lignes.InitBuffer();
+  std::memcpy(R(lignes), bl.GetBuffer(), CPiece::kTailleIdentite);
+  lignes.NouveauGroupe();
+  R(lignes)[CLigne::kTypeLigne] = CLigne::kLigneTexte;
+  RecordPutText(R(lignes), CLigne::kDesignation, CLigne::kTailleDesignation, "Merci");
+  ASSERT_GE(lignes.Insert(), 0);
+  ASSERT_TRUE(bl.RePos(pos) >= 0);
+
+  Progression progression;
+  bl.SetProgressionSuppression(&progression);
+  ASSERT_TRUE(bl.DeleteOne());
+  EXPECT_EQ(progression.vu, (std::vector<std::string>{"# Suppression en cours...", "A1 Pommes", "Merci"}));
+}
+
 TEST_F(SuppressionPieceTest, CascadeOffDeletesOnlyTheDocumentsRecords) {
   ASSERT_GE(Article("A1"), 0);
   CPiece bl;
@@ -144,9 +176,12 @@ TEST_F(SuppressionPieceTest, CascadeOffDeletesOnlyTheDocumentsRecords) {
   ASSERT_TRUE(bl.RePos(pos) >= 0);
 
   bl.SetCascade(false);
+  Progression progression;
+  bl.SetProgressionSuppression(&progression);
   ASSERT_TRUE(bl.DeleteOne());
   EXPECT_LT(bl.GetPiece(TypePiece::kBonLivraison, "BL", 1), 0);
   EXPECT_EQ(Lignes(bl), 0u);
+  EXPECT_TRUE(progression.vu.empty());
   EXPECT_DOUBLE_EQ(Sorties("A1"), 4);  // the stock stays moved
   EXPECT_EQ(cumuls, 0);
 }

@@ -5,12 +5,17 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
+#include <utility>
 #include <string>
 
 #include "business/catalogue/RecordBytes.h"
 #include "business/documents/CPiece.h"
 #include "business/documents/PartyEffects.h"
 #include "business/documents/TypePiece.h"
+#include "framework/ketrine/DRubricTable.h"
+#include "framework/orvasse/ERecordLocks.h"
+#include "business/parties/CFidelite.h"
 #include "business/parties/CFourn.h"
 #include "business/parties/CRepresentant.h"
 #include "business/parties/RegisterPartyEffects.h"
@@ -32,6 +37,7 @@ class PartyEffectsTest : public ::testing::Test {
   void TearDown() override {
     PartyEffects::SetMajCumulsClient({});
     PartyEffects::SetMajCumulsFournisseur({});
+    PartyEffects::SetRendreFideliteUtilisee({});
   }
   long AjouterRepresentant(const char* code, int16_t etat) {
     CRepresentant representants;
@@ -119,6 +125,87 @@ TEST_F(PartyEffectsTest, AmountPaidFromThePaymentsThenTakenBackFromTheSupplier) 
   ASSERT_GE(fourn.GetEqual(0, "F1", CFourn::kTailleCode), 0);
   EXPECT_DOUBLE_EQ(RecordGet<double>(R(fourn), CFourn::kSolde), -45);
   EXPECT_DOUBLE_EQ(RecordGet<double>(R(fourn), CFourn::kCAAchats), -45);
+}
+
+// A register ticket of C1 that used a reward of programme 5 (by points,
+// threshold 100) while C1 held 30 points.
+class RecompenseUtiliseeTest : public PartyEffectsTest {
+ protected:
+  void SetUp() override {
+    PartyEffectsTest::SetUp();
+    CFidelite programmes;
+    for (const auto& [code, gain] : {std::pair<int16_t, int32_t>{5, CFidelite::kGainRemise}, {6, CFidelite::kGainBon}}) {
+      programmes.InitBuffer();
+      uint8_t* f = R(programmes);
+      RecordPut<int16_t>(f, CFidelite::kCodeFidelite, code);
+      RecordPut<int32_t>(f, CFidelite::kTypeCarte, CFidelite::kParPoints);
+      RecordPut<int32_t>(f, CFidelite::kTypeGain, gain);
+      RecordPut(f, CFidelite::kSeuil, 100.0);
+      f[CFidelite::kActive] = 1;
+      ASSERT_GE(programmes.Insert(), 0);
+    }
+    char cle[CClient::kCodeSize] = "C1";
+    const long pos = clients.GetEqual(0, cle, sizeof cle);
+    ASSERT_GE(pos, 0);
+    RecordPut<EDate>(R(clients), CClient::kDateDebutFidelite, EDate(2026, 1, 1));
+    RecordPut<int32_t>(R(clients), CClient::kPoints, 30);
+    ASSERT_GE(clients.Update(pos), 0);
+    // The ticket's own figures are not under test here.
+    PartyEffects::SetMajCumulsClient([this](uint8_t*, bool, double, bool) { return majCumuls(); });
+  }
+  long Ticket(CPiece& ticket, int16_t programme) {
+    const long pos = Ecrire(ticket, TypePiece::kTicketCaisse, "TK", "C1", 0, 0);
+    if (pos < 0) return pos;
+    RecordPut<int16_t>(R(ticket), CPiece::kFideliteUtilisee, programme);
+    return ticket.Update(pos) >= 0 && ticket.RePos(pos) >= 0 ? pos : -1;
+  }
+  int32_t Points() {
+    char cle[CClient::kCodeSize] = "C1";
+    EXPECT_GE(clients.GetEqual(0, cle, sizeof cle), 0);
+    return RecordGet<int32_t>(R(clients), CClient::kPoints);
+  }
+  std::function<bool()> majCumuls = [] { return true; };
+};
+
+TEST_F(RecompenseUtiliseeTest, DeletedTicketGivesItsRewardBack) {
+  CPiece ticket;
+  ASSERT_GE(Ticket(ticket, 5), 0);
+  ASSERT_TRUE(ticket.DeleteOne());
+  EXPECT_EQ(Points(), 130);
+  EXPECT_EQ(ticket.GetPiece(TypePiece::kTicketCaisse, "TK", 1), -1);
+}
+
+TEST_F(RecompenseUtiliseeTest, VoucherRewardOrNoneLeavesTheCountersAlone) {
+  for (const int16_t programme : {int16_t{6}, int16_t{0}, int16_t{9}}) {
+    CPiece ticket;
+    ASSERT_GE(Ticket(ticket, programme), 0);
+    ASSERT_TRUE(ticket.DeleteOne()) << programme;
+    EXPECT_EQ(Points(), 30) << programme;
+  }
+}
+
+TEST_F(RecompenseUtiliseeTest, WithoutCascadeNothingComesBack) {
+  CPiece ticket;
+  ASSERT_GE(Ticket(ticket, 5), 0);
+  ticket.SetCascade(false);
+  ASSERT_TRUE(ticket.DeleteOne());
+  EXPECT_EQ(Points(), 30);
+}
+
+// The ticket's header is taken by another holder while the delete runs: the
+// reward given back is rolled back with the rest.
+TEST_F(RecompenseUtiliseeTest, FailedDeleteKeepsTheRewardUsed) {
+  CPiece ticket;
+  const long pos = Ticket(ticket, 5);
+  ASSERT_GE(pos, 0);
+  ERecordLocks autre(Chaine(dossier.Folder().c_str()));
+  const Chaine fichier = ticket.GetRubric()->GetFileName();
+  majCumuls = [&] { return autre.Lock(fichier, pos, false); };
+  EXPECT_FALSE(ticket.DeleteOne());
+  EXPECT_FALSE(ticket.IsInTransaction());
+  EXPECT_EQ(Points(), 30);
+  EXPECT_EQ(ticket.GetPiece(TypePiece::kTicketCaisse, "TK", 1), pos);
+  autre.Unlock(fichier, pos);
 }
 
 }  // namespace
