@@ -59,6 +59,9 @@ std::unique_ptr<ESqliteDatabase> ESqliteDatabase::Open(const Chaine& path) {
   }
   sqlite3_finalize(stmt);
   if (!wal || !database->Exec("PRAGMA synchronous=FULL")) return nullptr;
+  // Statement and savepoint journals only serve to undo work not yet
+  // committed: memory keeps them off the disk and out of the temporary folder.
+  if (!database->Exec("PRAGMA temp_store=MEMORY")) return nullptr;
   return database;
 }
 
