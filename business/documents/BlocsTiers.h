@@ -33,11 +33,13 @@ constexpr int kClientTauxEscompte = 664;  // double
 constexpr int kClientTarif = 1520;
 constexpr int kClientCodeFamille = 1578;
 constexpr int kClientAutoLiquidation = 1869;
+constexpr int kClientCodeReglement = 1849;  // payment terms
 
 // Suppliers.
 constexpr int kFournDelaiLivraison = 907;  // int16, days
 constexpr int kFournCodeFamille = 918;
 constexpr int kFournExclureEcoMobilier = 1046;
+constexpr int kFournCodeReglement = 1037;  // payment terms
 
 // Families: the transport mode a document of their parties takes.
 constexpr int kFamCliModeTransport = 146;   // int32

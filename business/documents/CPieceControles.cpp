@@ -28,7 +28,6 @@ namespace {
 using BlocsTiers::kTableClients, BlocsTiers::kTableFournisseurs;
 constexpr int kTableRepresentants = 2118;
 constexpr int kRepresentantEtat = 788;  // int16: 0 active, 1 inactive
-constexpr int kClientModeConditions = 1849, kFournModeConditions = 1037;
 constexpr int kCleTiers = 2, kCleRepresentant = 3, kCleDate = 1, kCleAcompte = 17;
 constexpr int kTailleCleTiers = 1 + CPiece::kTailleCodeTiers;
 constexpr int kTailleCleRepresentant = 1 + CPiece::kTailleCodeRepresentant;
@@ -173,8 +172,8 @@ bool CPiece::GetCodeReglementConditionsTiers(char (&code)[kTailleCodeReglement])
   EDataTable tiers(client ? kTableClients : kTableFournisseurs, GetSchema());
   tiers.SetReadLinks(false);
   if (tiers.GetEqual(0, r + kCodeTiers, kTailleCodeTiers) < 0) return false;
-  std::memcpy(code, static_cast<const uint8_t*>(tiers.GetBuffer()) + (client ? kClientModeConditions
-                                                                              : kFournModeConditions),
+  std::memcpy(code, static_cast<const uint8_t*>(tiers.GetBuffer()) + (client ? BlocsTiers::kClientCodeReglement
+                                                                              : BlocsTiers::kFournCodeReglement),
               kTailleCodeReglement - 1);
   return true;
 }

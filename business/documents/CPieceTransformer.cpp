@@ -34,8 +34,6 @@ constexpr int kSocieteReferenceDate = 2547;
 constexpr int kSocieteValiditeDevis = 3372;  // days
 constexpr int kSocieteValiderFactures = 3029;
 // Party records.
-constexpr int kClientCodeReglement = 1849;
-constexpr int kFournCodeReglement = 1037;
 constexpr int kTiersDepot = 531;
 // Header.
 constexpr int kDateValidite = 2958;
@@ -125,7 +123,7 @@ bool CPiece::PreparerCopie(CopiePiece& c) {
     std::memcpy(precedent, t + kCodeReglementTicket, kTailleCodeReglement);
     std::memset(t + kCodeReglementTicket, 0, kTailleCodeReglement);
     if (tiersLu)
-      std::memcpy(t + kCodeReglementTicket, fiche + (client ? kClientCodeReglement : kFournCodeReglement),
+      std::memcpy(t + kCodeReglementTicket, fiche + (client ? BlocsTiers::kClientCodeReglement : BlocsTiers::kFournCodeReglement),
                   kTailleCodeReglement - 1);
     if (std::memcmp(precedent, t + kCodeReglementTicket, kTailleCodeReglement) != 0)
       std::memcpy(t + kCodeReglementDefaut, precedent, kTailleCodeReglement);

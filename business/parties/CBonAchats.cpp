@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <cstring>
 
+#include "business/catalogue/Libelles.h"
 #include "business/catalogue/RecordBytes.h"
 #include "business/company/CSociete.h"
 #include "business/documents/CPiece.h"
@@ -27,12 +28,6 @@ constexpr unsigned kTextesEtatsAvoir[] = {6668, 6653, 6669, 6670};
 constexpr int kSocFideliteSansRetour = 2900;  // deleting a voucher gives no points back
 constexpr int kSocValiditeAvoirs = 2903;      // uint16, months
 constexpr int kSocChequesPerimesAcceptes = 3374, kSocBonsPerimesAcceptes = 3375;
-
-Chaine Charger(unsigned id) {
-  Chaine text;
-  text.LoadString(id);
-  return text;
-}
 
 uint8_t Societe(int offset) {
   const uint8_t* societe = EAppServices::CurrentSocieteRecord();
@@ -84,8 +79,8 @@ CBonAchats::CBonAchats() : GDataTable(kTableId) {}
 EDate CBonAchats::GetAujourdhui() const { return Aujourdhui(); }
 
 Chaine CBonAchats::LibelleType(uint8_t type) {
-  if (type == kBonAchat) return Charger(kTexteBonAchat);
-  if (type == kChequeCadeau) return Charger(kTexteChequeCadeau);
+  if (type == kBonAchat) return Libelle(kTexteBonAchat);
+  if (type == kChequeCadeau) return Libelle(kTexteChequeCadeau);
   return Chaine();
 }
 
@@ -139,7 +134,7 @@ void CBonAchats::CalcExtensions() {
     RecordPut<int32_t>(r, kEtatBon, kPerime);
   const int32_t nouvel = RecordGet<int32_t>(r, kEtatBon);
   if (nouvel >= 0 && nouvel < static_cast<int32_t>(std::size(kTextesEtatsBon)))
-    CopierTexte(r, kLibelleEtat, kTailleRecord - kLibelleEtat, Charger(kTextesEtatsBon[nouvel]));
+    CopierTexte(r, kLibelleEtat, kTailleRecord - kLibelleEtat, Libelle(kTextesEtatsBon[nouvel]));
 }
 
 bool CBonAchats::IsSupprimable(QWidget* parent, bool message) {
@@ -156,7 +151,7 @@ bool CBonAchats::IsSupprimable(QWidget* parent, bool message) {
   if (message && parent) {
     Chaine texte;
     texte.FormatId(kTexteRattache, LibelleType(r[kTypeBon]).GetString(), pieces.GetTitrePiece(false).GetString());
-    EAppServices::ShowTaskMessage(parent, Charger(kSuppressionImpossible), EAppServices::kTaskButtonOk, texte,
+    EAppServices::ShowTaskMessage(parent, Libelle(kSuppressionImpossible), EAppServices::kTaskButtonOk, texte,
                                   EAppServices::kTaskIconError, 0);
   }
   return false;
@@ -212,9 +207,9 @@ bool CBonAchats::PrendreEnReglement(uint8_t type, int32_t numero, const char* pr
 void CBonAchats::RemplirComboEtats(QComboBox* combo, bool sansNouveau) {
   if (!combo) return;
   combo->clear();
-  combo->addItem(QString::fromUtf8(Charger(kTexteTous).GetString()), -1);
+  combo->addItem(QString::fromUtf8(Libelle(kTexteTous).GetString()), -1);
   for (int etat = sansNouveau ? 1 : 0; etat < static_cast<int>(std::size(kTextesEtatsBon)); ++etat)
-    combo->addItem(QString::fromUtf8(Charger(kTextesEtatsBon[etat]).GetString()), etat);
+    combo->addItem(QString::fromUtf8(Libelle(kTextesEtatsBon[etat]).GetString()), etat);
   combo->setCurrentIndex(0);
 }
 
@@ -268,7 +263,7 @@ bool CAvoirs::DeleteOne(long position) {
 Chaine CAvoirs::GetLibelleAvoir() const {
   Chaine numero;
   numero.FormatId(kTexteNumero, static_cast<long>(RecordGet<uint32_t>(Record(), kNumAvoir)));
-  return Charger(kTexteAvoir) + numero;
+  return Libelle(kTexteAvoir) + numero;
 }
 
 bool CAvoirs::IsInFilter() {
@@ -290,5 +285,5 @@ void CAvoirs::CalcExtensions() {
     RecordPut<int32_t>(r, kEtatAvoir, kPerime);
   const int32_t etat = RecordGet<int32_t>(r, kEtatAvoir);
   if (etat >= 0 && etat < static_cast<int32_t>(std::size(kTextesEtatsAvoir)))
-    CopierTexte(r, kLibelleEtat, kTailleLibelleEtat, Charger(kTextesEtatsAvoir[etat]));
+    CopierTexte(r, kLibelleEtat, kTailleLibelleEtat, Libelle(kTextesEtatsAvoir[etat]));
 }

@@ -7,6 +7,7 @@
 #include "base/ETimeStamp.h"
 #include "business/catalogue/CArtLie.h"
 #include "business/catalogue/CJlEnvoiCaisse.h"
+#include "business/catalogue/Libelles.h"
 #include "business/catalogue/RecordBytes.h"
 #include "business/catalogue/SupprimerPlage.h"
 #include "business/company/CDevises.h"
@@ -91,12 +92,6 @@ int DecimalesMontant() { return EAppServices::CurrentDecimals().amounts; }
 Chaine Nombre(double value, int decimales) {
   Chaine text;
   text.Format("%.*f", decimales, value);
-  return text;
-}
-
-Chaine Charger(unsigned id) {
-  Chaine text;
-  text.LoadString(id);
   return text;
 }
 
@@ -236,14 +231,14 @@ void CFidelite::CalcExtensions() {
   const int32_t carte = RecordGet<int32_t>(r, kTypeCarte);
   Chaine carteTexte;
   if (carte == kParMontant) {
-    carteTexte = Charger(kTexteParMontant);
+    carteTexte = Libelle(kTexteParMontant);
   } else if (carte == kParPoints) {
     Chaine detail;
-    detail.Format(Charger(kTextePoints).GetString(), Nombre(RecordGet<double>(r, kMontantAchat), decimales),
+    detail.Format(Libelle(kTextePoints).GetString(), Nombre(RecordGet<double>(r, kMontantAchat), decimales),
                   SymboleDevise(), static_cast<long>(RecordGet<int32_t>(r, kNbPoints)));
-    carteTexte = Charger(kTexteParPoint) + detail;
+    carteTexte = Libelle(kTexteParPoint) + detail;
   } else if (carte == kParPassages) {
-    carteTexte = Charger(kTexteParPassage);
+    carteTexte = Libelle(kTexteParPassage);
   }
   std::memset(r + kLibelleCarte, 0, kLibelleCarteSize);
   carteTexte.CopyToBuffer(reinterpret_cast<char*>(r + kLibelleCarte), kLibelleCarteSize);
@@ -252,20 +247,20 @@ void CFidelite::CalcExtensions() {
   const double seuil = RecordGet<double>(r, kSeuil), valeur = RecordGet<double>(r, kValeurGain);
   const int32_t gain = RecordGet<int32_t>(r, kTypeGain);
   if (seuil == 0 && valeur == 0 && gain != kGainArticle) return;
-  Chaine texte = Charger(kTexteAPartir);
+  Chaine texte = Libelle(kTexteAPartir);
   Chaine part;
   part.Format(" %s ", Nombre(seuil, carte == kParMontant ? decimales : 0));
   texte += part;
   if (carte == kParPoints) {
-    texte += Charger(kTexteUnitePoints);
+    texte += Libelle(kTexteUnitePoints);
   } else if (carte == kParMontant) {
-    part.Format(Charger(kTexteUniteMontant).GetString(), SymboleDevise());
+    part.Format(Libelle(kTexteUniteMontant).GetString(), SymboleDevise());
     texte += part;
   } else if (carte == kParPassages) {
-    texte += Charger(kTexteUnitePassages);
+    texte += Libelle(kTexteUnitePassages);
   }
   if (gain >= kGainBon && gain <= kGainRemiseCumul) {
-    const Chaine modele = Charger(kTextesGain[gain]);
+    const Chaine modele = Libelle(kTextesGain[gain]);
     if (gain == kGainBon)
       part.Format(modele.GetString(), Nombre(valeur, decimales), SymboleDevise());
     else if (gain == kGainArticle)
@@ -477,14 +472,14 @@ int CFidelite::RechercherGain(const uint8_t* piece, uint8_t* programme, Chaine& 
   if (resultat == 0) return 0;
   switch (RecordGet<int32_t>(programme, kTypeCarte)) {
     case kParPoints:
-      message.Format(Charger(kTexteCumulPoints).GetString(), static_cast<long>(RecordGet<int32_t>(client, CClient::kTotalPoints)));
+      message.Format(Libelle(kTexteCumulPoints).GetString(), static_cast<long>(RecordGet<int32_t>(client, CClient::kTotalPoints)));
       break;
     case kParMontant:
-      message.Format(Charger(kTexteCumulMontant).GetString(),
+      message.Format(Libelle(kTexteCumulMontant).GetString(),
                      Nombre(RecordGet<double>(client, CClient::kTotalMontantFidelite), DecimalesMontant()));
       break;
     default:
-      message.Format(Charger(kTexteCumulPassages).GetString(), static_cast<long>(RecordGet<int32_t>(client, CClient::kTotalPassages)));
+      message.Format(Libelle(kTexteCumulPassages).GetString(), static_cast<long>(RecordGet<int32_t>(client, CClient::kTotalPassages)));
       break;
   }
   message += "\n";
@@ -543,14 +538,14 @@ bool CFidelite::IsSupprimable(QWidget* parent, bool tell) {
   int icone = 0;
   GDataTable bons(kBons);
   if (bons.GetEqual(kCleBonFidelite, &code, sizeof code) >= 0) {
-    texte.Format(Charger(kRefusBon).GetString(), libelle.GetString(),
+    texte.Format(Libelle(kRefusBon).GetString(), libelle.GetString(),
                  static_cast<long>(RecordGet<int32_t>(static_cast<const uint8_t*>(bons.GetBuffer()), kBonNumero)));
     icone = EAppServices::kTaskIconError;
   } else {
     GDataTable lignes(CLigne::kTableId);
     if (lignes.GetEqual(kCleLigneFidelite, &code, sizeof code) < 0) return true;
     const auto* l = static_cast<const uint8_t*>(lignes.GetBuffer());
-    texte.Format(Charger(kRefusTicket).GetString(), libelle.GetString(),
+    texte.Format(Libelle(kRefusTicket).GetString(), libelle.GetString(),
                  parties::Texte(l, CLigne::kPrefixe, CLigne::kTaillePrefixe).GetString(),
                  static_cast<long>(RecordGet<int32_t>(l, CLigne::kNumPiece)));
     icone = EAppServices::kTaskIconWarning;

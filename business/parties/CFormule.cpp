@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "base/Chaine.h"
+#include "business/catalogue/Libelles.h"
 #include "business/catalogue/RecordBytes.h"
 #include "business/company/CSociete.h"
 #include "business/parties/PartiesCommon.h"
@@ -19,12 +20,6 @@ constexpr unsigned kTextesPortee[] = {5254, 5255, 5256};  // scopes 1 to 3
 constexpr unsigned kTextePorteeClassification = 6599;
 constexpr unsigned kTextesBase[] = {5257, 5258, 5259, 5260, 7045};  // bases 1 to 5
 constexpr unsigned kTextesMode[] = {5261, 5262, 5263};  // modes 1 to 3
-
-Chaine Charger(unsigned id) {
-  Chaine text;
-  text.LoadString(id);
-  return text;
-}
 
 // `text` into a computed field of `size` bytes, cut to it.
 void Ecrire(uint8_t* record, int offset, int size, const Chaine& text) {
@@ -66,26 +61,26 @@ void CFormule::CalcExtensions() {
   Chaine portee;
   const int codePortee = r[kPortee];
   if (r[kGlobale]) {
-    portee = Charger(kTexteGlobale);
+    portee = Libelle(kTexteGlobale);
   } else if (codePortee == porteeClassification) {
     Chaine table;
     if (GetSchema())
       if (const DRubricTable* rubric = GetSchema()->GetRubric(kTableClassification))
         table = rubric->GetHeader().IsEmpty() ? rubric->GetName() : rubric->GetHeader();
-    portee.Format(Charger(kTextePorteeClassification).GetString(), table.GetString(),
+    portee.Format(Libelle(kTextePorteeClassification).GetString(), table.GetString(),
                   parties::Texte(r, kCodeClassification, kCodeClassificationSize).GetString());
   } else if (codePortee == porteeArticle) {
-    portee.Format(Charger(kTextesPortee[1]).GetString(), parties::Texte(r, kCodeArticle, kCodeArticleSize).GetString());
+    portee.Format(Libelle(kTextesPortee[1]).GetString(), parties::Texte(r, kCodeArticle, kCodeArticleSize).GetString());
   } else if (codePortee == porteeFamille) {
-    portee.Format(Charger(kTextesPortee[2]).GetString(), parties::Texte(r, kCodeFamille, kCodeFamilleSize).GetString());
+    portee.Format(Libelle(kTextesPortee[2]).GetString(), parties::Texte(r, kCodeFamille, kCodeFamilleSize).GetString());
   } else {
-    portee = Charger(kTextesPortee[0]);
+    portee = Libelle(kTextesPortee[0]);
   }
   portee += " ";
 
   // Basis and bounds.
   const int base = r[kBaseCalcul];
-  Chaine texteBase = base >= baseQuantite && base <= baseCATTCEncaisse ? Charger(kTextesBase[base - 1]) : Chaine();
+  Chaine texteBase = base >= baseQuantite && base <= baseCATTCEncaisse ? Libelle(kTextesBase[base - 1]) : Chaine();
   const int precision = base == baseQuantite ? decimals.quantities : decimals.formulas;
   Chaine unite;
   if (base != baseQuantite) {
@@ -103,9 +98,9 @@ void CFormule::CalcExtensions() {
   if (mode == modeMontant) {
     double valeur = RecordGet<double>(r, kValeur);
     if (m_convertir) MultiplyRounded(RecordGet<double>(r, kValeur), valeur, m_taux, decimals.amounts);
-    commission.Format(Charger(kTextesMode[0]).GetString(), decimals.amounts, valeur, unite.GetString());
+    commission.Format(Libelle(kTextesMode[0]).GetString(), decimals.amounts, valeur, unite.GetString());
   } else if (mode == modePourcentageCA || mode == modePourcentageMarge) {
-    commission.Format(Charger(kTextesMode[mode - 1]).GetString(), decimals.formulas, RecordGet<double>(r, kValeur));
+    commission.Format(Libelle(kTextesMode[mode - 1]).GetString(), decimals.formulas, RecordGet<double>(r, kValeur));
   }
 
   Ecrire(r, kTextePortee, kTailleTexte, portee);

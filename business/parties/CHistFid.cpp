@@ -4,6 +4,7 @@
 #include <set>
 #include <string>
 
+#include "business/catalogue/Libelles.h"
 #include "business/catalogue/RecordBytes.h"
 #include "business/documents/CPiece.h"
 #include "business/parties/CBonAchats.h"
@@ -29,12 +30,6 @@ constexpr int kPieceBaseRemiseCumul = 3085;
 constexpr unsigned kTextesGain[] = {5833, 7023, 7021, 7022};
 // "Purge des historiques de fidélité".
 constexpr unsigned kTitrePurge = 25401;
-
-Chaine Charger(unsigned id) {
-  Chaine text;
-  text.LoadString(id);
-  return text;
-}
 
 Chaine Document(const uint8_t* r, int prefixe, int numero) {
   Chaine text;
@@ -68,7 +63,7 @@ void CHistFid::CalcExtensions() {
                                                                               : Chaine());
   Chaine gain;
   const int32_t type = RecordGet<int32_t>(r, kTypeGain);
-  if (type >= 0 && type <= 3) gain = Charger(kTextesGain[type]);
+  if (type >= 0 && type <= 3) gain = Libelle(kTextesGain[type]);
   if (type == 0 && RecordGet<int32_t>(r, kNumBon) != 0) {
     Chaine numero;
     numero.Format(" n° %ld", static_cast<long>(RecordGet<int32_t>(r, kNumBon)));
@@ -265,7 +260,7 @@ bool CHistFid::ExisteFidelite(int16_t programme) { return GetEqual(kCleProgramme
 
 long CHistFid::Purger(Progression* progression) {
   const long total = GetNbDatas(true);
-  if (progression) progression->Commencer(Charger(kTitrePurge), total);
+  if (progression) progression->Commencer(Libelle(kTitrePurge), total);
   if (!StartTransaction()) return -1;
   std::set<std::string> vus;
   long supprimes = 0;
