@@ -94,13 +94,37 @@ bool Utf8ToCp1252(const std::string& in, std::string& out) {
   return true;
 }
 
-std::vector<std::string> SplitFields(const std::string& line) {
-  std::vector<std::string> fields;
-  size_t start = 0;
-  for (size_t at; (at = line.find(';', start)) != std::string::npos; start = at + 1)
-    fields.push_back(line.substr(start, at - start));
-  fields.push_back(line.substr(start));
-  return fields;
+// The values of a line, separated by ';'. A value that holds a ';' is
+// written between double quotes, a quote inside it doubled. False when a
+// quoted value is not closed, or is followed by more than its separator.
+bool SplitFields(const std::string& line, std::vector<std::string>& fields) {
+  fields.clear();
+  size_t at = 0;
+  for (;;) {
+    std::string value;
+    if (at < line.size() && line[at] == '"') {
+      for (++at;; ++at) {
+        if (at >= line.size()) return false;
+        if (line[at] != '"') {
+          value += line[at];
+        } else if (at + 1 < line.size() && line[at + 1] == '"') {
+          value += '"';
+          ++at;
+        } else {
+          ++at;
+          break;
+        }
+      }
+      if (at < line.size() && line[at] != ';') return false;
+    } else {
+      const size_t end = std::min(line.find(';', at), line.size());
+      value = line.substr(at, end - at);
+      at = end;
+    }
+    fields.push_back(std::move(value));
+    if (at >= line.size()) return true;
+    ++at;  // the separator
+  }
 }
 
 // The range of the integer variables that reference files may fill; false
@@ -158,7 +182,8 @@ bool ImportFile(ESchema& schema, const fs::path& file, Chaine* error) {
     if (raw.empty() || raw[0] == '#') continue;
     std::string text;
     if (!Utf8ToCp1252(raw, text)) return refuse(line, "caractère absent de Windows-1252 ou texte qui n'est pas UTF-8");
-    const std::vector<std::string> fields = SplitFields(text);
+    std::vector<std::string> fields;
+    if (!SplitFields(text, fields)) return refuse(line, "valeur entre guillemets mal fermée");
     if (columns.empty()) {
       for (const std::string& field : fields) {
         DVariable* variable = rubric->FindVariable(Chaine(field.c_str()));

@@ -33,7 +33,8 @@ class CModelData {
   // of that dictionary name. Lines starting with '#' and blank lines are
   // skipped; the first other line names the table's variables, separated by
   // ';', and each further line gives their values in that order (text, or
-  // a whole number for the integer variables). A value too long for its
+  // a whole number for the integer variables); a value holding a ';' is
+  // quoted, its own quotes doubled. A value too long for its
   // variable, an unknown table or variable, a character that Windows-1252
   // lacks or a record breaking a unique key refuses the file, with its name
   // and line in `error`, and leaves every table as it was.

@@ -24,6 +24,8 @@ namespace {
 constexpr int kPays = 1991;
 constexpr int kDepart = 1349;
 constexpr int kDevises = 7392;
+constexpr int kVilles = 2145;
+constexpr int kNaf = 14086;
 
 // Every file of `folder` with its size and time of change.
 std::map<std::string, std::pair<uintmax_t, fs::file_time_type>> Listing(const std::string& folder) {
@@ -91,6 +93,42 @@ TEST(ModelData, ShippedReferencesFillCountriesDepartmentsAndCurrencies) {
   EXPECT_STREQ(devises.at("EUR").c_str() + 122, "\x80");
   EXPECT_STREQ(devises.at("CHF").c_str() + 9, "Franc suisse");
   EXPECT_FALSE(devises.count("FRF"));
+  // The postcodes of France, by town: a postcode can serve several towns
+  // and a town several postcodes; overseas and Corsican departments.
+  EDataTable villes(kVilles, &schema);
+  std::multimap<std::string, std::string> towns;
+  int notFrench = 0;
+  for (long at = villes.GetFirst(); at >= 0; at = villes.GetNext()) {
+    const std::string record(static_cast<const char*>(villes.GetBuffer()), villes.GetSizeBuffer());
+    towns.emplace(record.c_str() + 10, record);
+    notFrench += Int16(record, 43) != 23;
+  }
+  EXPECT_GT(towns.size(), 35000u);
+  EXPECT_EQ(notFrench, 0);
+  auto departmentOf = [&](const char* town, const char* postcode) {
+    const auto [first, last] = towns.equal_range(town);
+    for (auto it = first; it != last; ++it)
+      if (it->second.compare(0, std::strlen(postcode) + 1, postcode, std::strlen(postcode) + 1) == 0)
+        return std::string(it->second.c_str() + 45);
+    return std::string("?");
+  };
+  EXPECT_EQ(departmentOf("BOURG-EN-BRESSE", "01000"), "01");
+  EXPECT_EQ(departmentOf("AJACCIO", "20000"), "2A");
+  EXPECT_EQ(departmentOf("BASTIA", "20200"), "2B");
+  EXPECT_EQ(departmentOf("LES ABYMES", "97139"), "971");
+  EXPECT_EQ(departmentOf("MAMOUDZOU", "97600"), "976");
+  EXPECT_EQ(towns.count("PARIS"), 20u);
+  // The NAF sub-classes, their code without its dot; a label holding a ';'
+  // is whole, one too long for its field shortened at a word.
+  const auto naf = Records(schema, kNaf, 0);
+  EXPECT_EQ(naf.size(), 732u);
+  ASSERT_TRUE(naf.count("4711D") && naf.count("1511Z") && naf.count("4611Z"));
+  EXPECT_STREQ(naf.at("4711D").c_str() + 6, "Supermarch\xe9s");
+  EXPECT_STREQ(naf.at("1511Z").c_str() + 6,
+               "Appr\xeat et tannage des cuirs ; pr\xe9paration et teinture des fourrures");
+  const std::string shortened = naf.at("4611Z").c_str() + 6;
+  EXPECT_LE(shortened.size(), 100u);
+  EXPECT_EQ(shortened.back(), '\x85');
 }
 
 TEST(ModelData, RefusedReferenceFileLeavesNoModel) {
@@ -110,6 +148,10 @@ TEST(ModelData, RefusedReferenceFileLeavesNoModel) {
       {"Pays.csv", "IDPays;Nom\n1;Ind\xe2\x82\xb9\n", "ligne 2 : caractère absent"},
       {"Pays.csv", "IDPays;Nom\n1;\xc3\n", "ligne 2 : caractère absent"},
       {"Pays.csv", "IDPays;Nom\n1;Un\n1;Deux\n", "ligne 3 : enregistrement refusé"},
+      {"Pays.csv", "IDPays;Nom\n1;\"A ; \"\"B\"\"\"\n2;\"\"\n", ""},
+      {"Pays.csv", "IDPays;Nom\n1;\"A ; B\n", "ligne 2 : valeur entre guillemets mal fermée"},
+      {"Pays.csv", "IDPays;Nom\n1;\"A\"B\n", "ligne 2 : valeur entre guillemets"},
+      {"Pays.csv", "IDPays;Nom\n\"1\";\"A\";\n", "ligne 2 : 3 valeurs au lieu de 2"},
       {"Pays.csv", "# rien\n", "Pays.csv : la ligne des variables manque"},
       {"Planetes.csv", "Nom\nMars\n", "Planetes.csv : aucune table"},
   };

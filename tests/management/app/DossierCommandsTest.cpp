@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QTimer>
 #include <QWizard>
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -431,13 +432,25 @@ TEST_F(DossierCommands, ReadOnlyModelStillMakesAndResetsDossiers) {
   ASSERT_FALSE(path.IsEmpty());
   ASSERT_TRUE(m_app->IsDossierOpen());
   EXPECT_EQ(Records(Current(), kPays, kPaysNom).size(), 249u);
+  const std::vector<std::string> towns = Records(Current(), kVilles, kVilleNom);
+  EXPECT_GT(towns.size(), 35000u);
   PutRecord(Current(), kPays, "Pays perso", kPaysNom);
+  PutRecord(Current(), kVilles, "DOSSIER-VILLE", kVilleNom);
   m_messages.QueueAnswer(EAppServices::kIdYes);
   EXPECT_TRUE(m_app->ExecuteCommand(CTralonApp::ID_RESET_VILLES));
   EXPECT_TRUE(HasMessage(m_messages, "pays terminée"));
   ASSERT_TRUE(m_app->IsDossierOpen());
   EXPECT_EQ(Records(Current(), kPays, kPaysNom).size(), 249u);
-  EXPECT_EQ(Records(Current(), kVilles, kVilleNom), std::vector<std::string>{"MODELE-VILLE"});
+  EXPECT_EQ(Records(Current(), kVilles, kVilleNom), towns);
+  // The activity codes come back from the model as well.
+  PutRecord(Current(), 14086, "ZZZZZ", 0);
+  m_messages.QueueAnswer(EAppServices::kIdYes);
+  EXPECT_TRUE(m_app->ExecuteCommand(CTralonApp::ID_RESET_NAF));
+  EXPECT_TRUE(HasMessage(m_messages, "codes NAF terminée"));
+  ASSERT_TRUE(m_app->IsDossierOpen());
+  const std::vector<std::string> activities = Records(Current(), 14086, 0);
+  EXPECT_EQ(activities.size(), 732u);
+  EXPECT_EQ(std::count(activities.begin(), activities.end(), "ZZZZZ"), 0);
 
   std::map<std::string, fs::file_time_type> after;
   for (const auto& entry : fs::directory_iterator(m_model)) after[entry.path().string()] = entry.last_write_time();
