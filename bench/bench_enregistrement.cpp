@@ -3,7 +3,8 @@
 // same rows in one transaction per invoice: the rows each save inserts,
 // taken from the dossier with their tables, indexes and bytes, and the rows
 // it updates (stock, customer figures, numbering, statistics) rewritten
-// once. Prints the time per invoice of each and their ratio. Both databases
+// once. Prints the time per invoice of each and their ratio, then the time
+// taken to open and fill each invoice's working copy. Both databases
 // are in WAL mode with synchronous=FULL.
 #include <sqlite3.h>
 #include <stdlib.h>
@@ -118,7 +119,7 @@ int main() {
   char name[] = "/tmp/bench-enregistrement-XXXXXX";
   const std::string folder = mkdtemp(name);
   const std::string base = folder + "/" + ESchema::kDatabaseFile;
-  double tempsSave = 0, tempsPlain = 0;
+  double tempsSave = 0, tempsPlain = 0, tempsCopie = 0;
   Contenu avant, apres;
   {
     DDicoHandler dico;
@@ -147,8 +148,10 @@ int main() {
       // One invoice first, so that both sides start from warm tables.
       for (int n = 0; n <= kPieces; ++n) {
         CPiece pieces;
+        const auto debutCopie = std::chrono::steady_clock::now();
         CPieceTemp copie;
         if (!PreparerCopie(pieces, copie, R(societe))) return 1;
+        if (n > 0) tempsCopie += Secondes(debutCopie);
         if (n == 1) {
           sqlite3* db = nullptr;
           sqlite3_open_v2(base.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
@@ -248,5 +251,8 @@ int main() {
               kPieces, kLignes, std::size(kPaiements), inseres / kPieces, modifies);
   std::printf("save:         %.2f ms per invoice\nplain SQLite: %.2f ms per invoice\nratio: %.1f\n",
               1000 * tempsSave / kPieces, 1000 * tempsPlain / kPieces, tempsSave / tempsPlain);
+  // Not part of the ratio: the working copy the user edits, filled before
+  // each save.
+  std::printf("working copy: %.2f ms per invoice (opened and filled)\n", 1000 * tempsCopie / kPieces);
   return 0;
 }

@@ -191,7 +191,7 @@ bool EDataTable::OpenOwnFile(DRubricTable* rubric, const Chaine& path, bool temp
   }
   m_ownPath = file;
   m_temporary = temporary;
-  m_ownDatabase = ESqliteDatabase::Open(file);
+  m_ownDatabase = ESqliteDatabase::Open(file, temporary);
   if (!m_ownDatabase) {
     Close();
     return false;

@@ -34,7 +34,7 @@ ESqliteDatabase::~ESqliteDatabase() {
   sqlite3_close_v2(m_db);
 }
 
-std::unique_ptr<ESqliteDatabase> ESqliteDatabase::Open(const Chaine& path) {
+std::unique_ptr<ESqliteDatabase> ESqliteDatabase::Open(const Chaine& path, bool temporary) {
   sqlite3* db = nullptr;
   const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
   if (sqlite3_open_v2(ToNativePath(path).c_str(), &db, flags, nullptr) != SQLITE_OK) {
@@ -49,7 +49,8 @@ std::unique_ptr<ESqliteDatabase> ESqliteDatabase::Open(const Chaine& path) {
   sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
   std::unique_ptr<ESqliteDatabase> database(new ESqliteDatabase(db));
   // WAL keeps readers of other programs going during a write; FULL syncs
-  // every commit, so that what a program was told is stored is stored.
+  // every commit, so that what a program was told is stored is stored. A
+  // temporary file holds nothing that must outlive the system.
   sqlite3_stmt* stmt = nullptr;
   bool wal = false;
   if (sqlite3_prepare_v2(db, "PRAGMA journal_mode=WAL", -1, &stmt, nullptr) == SQLITE_OK &&
@@ -58,7 +59,7 @@ std::unique_ptr<ESqliteDatabase> ESqliteDatabase::Open(const Chaine& path) {
     wal = mode && sqlite3_stricmp(mode, "wal") == 0;
   }
   sqlite3_finalize(stmt);
-  if (!wal || !database->Exec("PRAGMA synchronous=FULL")) return nullptr;
+  if (!wal || !database->Exec(temporary ? "PRAGMA synchronous=OFF" : "PRAGMA synchronous=FULL")) return nullptr;
   // Statement and savepoint journals only serve to undo work not yet
   // committed: memory keeps them off the disk and out of the temporary folder.
   if (!database->Exec("PRAGMA temp_store=MEMORY")) return nullptr;

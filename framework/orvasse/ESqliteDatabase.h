@@ -13,7 +13,10 @@ struct sqlite3_stmt;
 class ESqliteDatabase : public EDbDatabase {
  public:
   // Opens (creating when missing) the database at `path`; null on failure.
-  static std::unique_ptr<ESqliteDatabase> Open(const Chaine& path);
+  // A `temporary` database (a working file that goes with its table) is
+  // never synced to the disk: a crash of the system may lose it, which
+  // loses nothing that was stored.
+  static std::unique_ptr<ESqliteDatabase> Open(const Chaine& path, bool temporary = false);
   ~ESqliteDatabase() override;
   ESqliteDatabase(const ESqliteDatabase&) = delete;
   ESqliteDatabase& operator=(const ESqliteDatabase&) = delete;
