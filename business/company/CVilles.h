@@ -3,7 +3,16 @@
 // then the postal code).
 #include <cstdint>
 
+#include "data/EAuxImport.h"
 #include "data/GDataTable.h"
+
+// The options of an import of postcodes: the country of the postcodes it
+// creates, the dossier's country unless the user chose another.
+class EVillesAuxImport : public EAuxImport {
+ public:
+  EVillesAuxImport();
+  uint16_t PaysDefaut = 0;
+};
 
 class CVilles : public GDataTable {
  public:
@@ -19,4 +28,8 @@ class CVilles : public GDataTable {
   void InitBuffer() override;
   // Whether the country holds a city of that postal code.
   bool Existe(const char* code, int16_t country);
+  // The framework's copy of an imported row; a postcode the row creates
+  // then takes the import's default country, whatever country the row
+  // gave. A postcode updated keeps the framework's copy.
+  bool OnImporteFieldsInBuffer(ErFieldComposite& fields, EAuxImport* aux, bool existing) override;
 };

@@ -12,6 +12,9 @@
 #include "business/company/CMemos.h"
 #include "business/company/CSociete.h"
 #include "business/company/CVilles.h"
+#include "data/ErBuffer.h"
+#include "data/ErFieldComposite.h"
+#include "data/ErFieldLocal.h"
 #include "tests/business/company/CompanyDossier.h"
 
 namespace {
@@ -191,6 +194,55 @@ TEST_F(Tables, NewCityInTheCompanysCountry) {
   EXPECT_TRUE(villes.Existe("75001", 1));
   EXPECT_FALSE(villes.Existe("75001", 2));
   EXPECT_FALSE(villes.Existe("75002", 1));
+}
+
+// An imported row of postcodes: its fields by variable name, null ones
+// left out.
+ErFieldComposite LigneVille(const char* code, const char* pays, const char* nom) {
+  ErFieldComposite row;
+  for (const auto& [name, text] : {std::pair{"CodePostal", code}, {"Pays", pays}, {"NomVille", nom}}) {
+    if (!text) continue;
+    ErFieldLocal field(0, 40, 0);
+    field.SetName(name);
+    field.GetBuffer()->SetText(text);
+    row.AddField(field);
+  }
+  return row;
+}
+
+// The import engine's drive of one row; `cle`: the key that finds the
+// postcode to update (-1: every row creates one).
+bool ImporterVille(CVilles& villes, EVillesAuxImport& options, ErFieldComposite row, int cle = -1) {
+  if (!villes.InitImporte(row, &options)) return false;
+  if (cle >= 0) options.SetSeekKey(cle, sizeof(int16_t) + CVilles::kTailleCode);
+  const bool ok = villes.OnImporte(row, &options);
+  villes.EndImporte(&options);
+  return ok;
+}
+
+TEST_F(Tables, ImportedPostcodesTakeTheImportsCountryWhenCreated) {
+  CVilles villes;
+  EVillesAuxImport options;
+  EXPECT_EQ(options.PaysDefaut, 1);  // the company's
+  options.PaysDefaut = 7;
+  // A new postcode takes the chosen country, whatever the row says.
+  ASSERT_TRUE(ImporterVille(villes, options, LigneVille("1000", "5", "BRUXELLES")));
+  ASSERT_TRUE(ImporterVille(villes, options, LigneVille("1200", nullptr, "GENEVE")));
+  EXPECT_TRUE(villes.Existe("1000", 7));
+  EXPECT_TRUE(villes.Existe("1200", 7));
+  EXPECT_FALSE(villes.Existe("1000", 5));
+  EXPECT_EQ(options.m_nCounters[0], 2);
+  // A postcode found by its key keeps the engine's copy of the row.
+  villes.InitBuffer();
+  std::strcpy(static_cast<char*>(villes.GetBuffer()) + CVilles::kCode, "75001");
+  ASSERT_GE(villes.Insert(), 0);
+  EVillesAuxImport update;
+  update.PaysDefaut = 9;
+  ASSERT_TRUE(ImporterVille(villes, update, LigneVille("75001", nullptr, "PARIS"), 0));
+  EXPECT_EQ(update.m_nCounters[1], 1);
+  EXPECT_TRUE(villes.Existe("75001", 1));
+  EXPECT_STREQ(static_cast<const char*>(villes.GetBuffer()) + CVilles::kNom, "PARIS");
+  EXPECT_FALSE(villes.Existe("75001", 9));
 }
 
 }  // namespace
