@@ -14,6 +14,7 @@
 #include "business/company/CSociete.h"
 #include "business/documents/CLigne.h"
 #include "business/documents/CPiece.h"
+#include "business/documents/CReservArt.h"
 #include "business/documents/LineAmountCalculator.h"
 #include "business/documents/TypePiece.h"
 #include "data/EAppServices.h"
@@ -365,10 +366,13 @@ void CLigneComp::CalcMargeComposant() {
     D(r, kMargeNette, 0);
     return;
   }
+  // A till receipt's reservation component (kind 4) counts the amounts of
+  // its reservation; its own amounts stay what it sells.
+  const CReservArt::Montants reservation = CReservArt::MontantsReservation(r, true);
   const double quantite = D(r, kQuantite);
   const int prix = DecimalesPrix();
-  D(r, kMargeHT, Rounded(D(r, kMontantHT) - revient * quantite, prix));
-  D(r, kMargeNette, Rounded(D(r, kMontantHTNet) - revient * quantite, prix));
+  D(r, kMargeHT, Rounded(D(r, kMontantHT) + reservation.ht - revient * quantite, prix));
+  D(r, kMargeNette, Rounded(D(r, kMontantHTNet) + reservation.net - revient * quantite, prix));
 }
 
 void CLigneComp::CalcComposant(const double* tauxTVA, const double* tauxTPF, double taux, bool convertir) {

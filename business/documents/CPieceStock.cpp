@@ -40,9 +40,6 @@ enum : uint8_t {
   tFabrication = 26,
   tFactureFourn = 12
 };
-// Ticket line kind of a reservation.
-constexpr uint8_t kLigneTicketReservation = 4;
-
 double Get(const uint8_t *r, int offset) {
   return RecordGet<double>(r, offset);
 }
@@ -63,22 +60,6 @@ double QuantiteCommande(const uint8_t *l) {
   const double reste =
       Rounded(quantite - livree, EAppServices::CurrentDecimals().quantities);
   return reste != 0 && soldee > reste ? reste : soldee;
-}
-
-// The amount excl. tax of the reservation that a ticket reservation line
-// (or component line) stands for; 0 for any other line or without one.
-double MontantReservation(const uint8_t *r, bool composant) {
-  const int kind =
-      composant ? CLigneComp::kTypeLigneTicket : CLigne::kTypeLigneTicket;
-  double ht = 0, net = 0;
-  if (r[CLigne::kTypePiece] == tTicket && r[kind] == kLigneTicketReservation) {
-    CReservArt reservations;
-    if (composant)
-      reservations.TrouverReservationComposant(r, ht, net);
-    else
-      reservations.TrouverReservation(r, ht, net);
-  }
-  return ht;
 }
 
 } // namespace
@@ -191,7 +172,7 @@ CPiece::EffetStock CPiece::EffetStockLigne(ArticleStockTables &t, bool apply,
       Put(h, kTotalMarge,
           Get(h, kTotalMarge) + Get(m, CLigne::kMontantHT) -
               Get(m, CLigne::kQuantite) * Get(m, CLigne::kPxRevient) +
-              MontantReservation(m, false));
+              CReservArt::MontantsReservation(m, false).ht);
     }
     if (updateMargin && speciale)
       Put(h, kTotalMarge, 0.0);
@@ -309,7 +290,7 @@ CPiece::EffetStock CPiece::EffetStockComposants(ArticleStockTables& t, bool appl
         if (updateMargin)
           Put(h, kTotalMarge,
               Get(h, kTotalMarge) + Rounded(Get(c, CLigneComp::kMontantHT) - valeur +
-                                                    MontantReservation(c, true),
+                                                    CReservArt::MontantsReservation(c, true).ht,
                                                 decimales.amounts));
       }
       if (m_ecritureStock && !articles.MAJStockLigneComp(c, bouge, genre, apply)) {

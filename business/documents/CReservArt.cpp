@@ -41,6 +41,21 @@ class ToutesReservations {
   bool m_avant;
 };
 
+// The reservation look-ups running on this thread. A look-up reads lines and
+// component lines, and reading recomputes their margins, which look for
+// reservations in turn: the reserving ticket's component would find itself
+// again and again. The amounts a look-up reads do not depend on margins, so
+// while one runs, margins count no reservation.
+thread_local int t_recherches = 0;
+
+class RechercheEnCours {
+ public:
+  RechercheEnCours() { ++t_recherches; }
+  ~RechercheEnCours() { --t_recherches; }
+  RechercheEnCours(const RechercheEnCours&) = delete;
+  RechercheEnCours& operator=(const RechercheEnCours&) = delete;
+};
+
 }  // namespace
 
 CReservArt::CReservArt() : GDataTable(kTableId) { SetOuvertesSeulement(true); }
@@ -157,6 +172,7 @@ bool CReservArt::TrouverReservation(const uint8_t* ligne, double& montantHT, dou
   if (ligne[CLigne::kTypePiece] != kTypeTicket || ligne[CLigne::kTypeLigneTicket] != kLigneTicketReservation)
     return false;
   if (IsClientIgnore(ligne)) return false;
+  const RechercheEnCours recherche;
   ToutesReservations toutes(*this);
   const char* client = Texte(ligne, CLigne::kCodeTiers);
   const char* article = Texte(ligne, CLigne::kCodeArticle);
@@ -181,6 +197,7 @@ bool CReservArt::TrouverReservationComposant(const uint8_t* composant, double& m
   if (composant[CLigneComp::kTypePiece] != kTypeTicket ||
       composant[CLigneComp::kTypeLigneTicket] != kLigneTicketReservation || composant[CLigneComp::kCodeArticle] == 0)
     return false;
+  const RechercheEnCours recherche;
   CLigne lignes;
   lignes.SetReadLinks(false);
   if (lignes.GetEqual(0, composant, CLigneComp::kTailleCleLigne) < 0) return false;
@@ -220,6 +237,20 @@ bool CReservArt::TrouverReservationComposant(const uint8_t* composant, double& m
     return true;
   }
   return false;
+}
+
+CReservArt::Montants CReservArt::MontantsReservation(const uint8_t* record, bool composant) {
+  Montants montants;
+  const int genre = composant ? CLigneComp::kTypeLigneTicket : CLigne::kTypeLigneTicket;
+  if (!record || record[CLigne::kTypePiece] != kTypeTicket || record[genre] != kLigneTicketReservation ||
+      t_recherches > 0)
+    return montants;
+  CReservArt reservations;
+  if (composant)
+    reservations.TrouverReservationComposant(record, montants.ht, montants.net);
+  else
+    reservations.TrouverReservation(record, montants.ht, montants.net);
+  return montants;
 }
 
 bool CReservArt::AnnulerTicket(const char* prefixe, int32_t numero) {

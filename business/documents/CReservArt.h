@@ -83,6 +83,15 @@ class CReservArt : public GDataTable {
   // the matching component of the reserving ticket, computed with that
   // ticket's rates. False (both 0) when there is none.
   bool TrouverReservationComposant(const uint8_t* composant, double& montantHT, double& montantHTNet);
+  // The amounts excl. tax (plain and net) of the reservation that a ticket
+  // line of kind 4 (`composant`: a component line) stands for, as its
+  // margins and the stock effect count them; both 0 for any other line,
+  // without a reservation, or when asked from the records a reservation
+  // look-up reads (their margins are not what it reads).
+  struct Montants {
+    double ht = 0, net = 0;
+  };
+  static Montants MontantsReservation(const uint8_t* record, bool composant);
   // Deletes the reservations the ticket made and reopens those it
   // collected, in one transaction. False when a write failed (nothing is
   // changed then).

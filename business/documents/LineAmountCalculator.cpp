@@ -9,6 +9,7 @@
 #include "business/company/CDevises.h"
 #include "business/company/CSociete.h"
 #include "business/documents/CPiece.h"
+#include "business/documents/CReservArt.h"
 #include "business/documents/TypePiece.h"
 #include "data/EAppServices.h"
 #include "data/ErFieldComposite.h"
@@ -459,8 +460,11 @@ void LineAmountCalculator::CalcMarges() {
     Set(sMargeHT, 0);
     return;
   }
-  // Reservation lines of a till receipt (kind 4) add the amounts of their
-  // reservation, which the reservation table does not hold yet.
+  // A till receipt's reservation line (kind 4) counts the amounts of its
+  // reservation.
+  const CReservArt::Montants reservation = CReservArt::MontantsReservation(m_ligne, false);
+  m1 += reservation.ht;
+  m2 += reservation.net;
   const double cout = Get(sQuantite) * Get(sPxRevient);
   Set(sMargeHT, Rounded(m1 - cout, prix));
   Set(sMargeNette, Rounded(m2 - cout, prix));

@@ -12,6 +12,8 @@
 #include "business/documents/CLigneComp.h"
 #include "business/documents/CPiece.h"
 #include "business/documents/CReservArt.h"
+#include "business/documents/LineAmountCalculator.h"
+#include "data/Rounding.h"
 #include "framework/palvik/ERegKey.h"
 #include "framework/palvik/ERegValue.h"
 #include "tests/business/documents/DocumentsDossier.h"
@@ -84,6 +86,49 @@ class ReservArtTest : public ::testing::Test {
     return DocumentsDossier::Record(table)[CReservArt::kAvisMail];
   }
 
+  // Ticket T `numero` (footer discount `remise` %) holding `ligne` (group
+  // 1, position 1) and its one component "A" of kind 4: 3 x 10 excl. tax,
+  // costing `revient` each. The component as stored.
+  std::vector<uint8_t> TicketAvecKit(std::vector<uint8_t> ligne, int32_t numero, double remise, double revient) {
+    CPiece pieces;
+    DocumentsDossier::NouvellePiece(pieces, 24, "T", numero);
+    uint8_t* p = DocumentsDossier::Record(pieces);
+    RecordPut(p, CPiece::kDatePiece, EDate(2026, 3, 10));
+    RecordPut(p, CPiece::kTauxRemise, remise);
+    EXPECT_GE(pieces.GDataTable::Insert(), 0);
+    RecordPut<int32_t>(ligne.data(), CLigne::kGroupe, 1);
+    RecordPut<double>(ligne.data(), CLigne::kPosition, 1);
+    CLigne lignes;
+    lignes.InitBuffer();
+    std::memcpy(lignes.GetBuffer(), ligne.data(), CLigne::kTailleDonnees);
+    EXPECT_GE(lignes.GDataTable::Insert(), 0);
+    CLigneComp composants;
+    composants.InitBuffer();
+    uint8_t* c = DocumentsDossier::Record(composants);
+    std::memcpy(c, ligne.data(), CLigneComp::kTailleCleLigne);
+    RecordPut<int16_t>(c, CLigneComp::kNumComposant, 1);
+    std::strcpy(reinterpret_cast<char*>(c + CLigneComp::kCodeArticle), "A");
+    c[CLigneComp::kTypeLigneTicket] = 4;
+    RecordPut(c, CLigneComp::kDatePiece, EDate(2026, 3, 10));
+    RecordPut(c, CLigneComp::kQuantite, 3.0);
+    RecordPut(c, CLigneComp::kPxUnitHT, 10.0);
+    RecordPut(c, CLigneComp::kPxRevient, revient);
+    EXPECT_GE(composants.GDataTable::Insert(), 0);
+    return {c, c + CLigneComp::kTailleRecord};
+  }
+  // The stored component `composant` read with its ticket's rates.
+  std::vector<uint8_t> LireComposant(const std::vector<uint8_t>& composant) {
+    EDataTable pieces(CPiece::kTableId, nullptr);
+    pieces.SetReadLinks(false);
+    EXPECT_GE(pieces.GetEqual(0, composant.data(), CPiece::kTailleIdentite), 0);
+    CLigneComp composants;
+    composants.SetEntete(static_cast<const uint8_t*>(pieces.GetBuffer()));
+    const long pos = composants.GetEqual(0, composant.data(), CLigneComp::kTailleCleLigne + 2);
+    EXPECT_GE(pos, 0);
+    const uint8_t* c = DocumentsDossier::Record(composants);
+    return {c, c + CLigneComp::kTailleRecord};
+  }
+
   DocumentsDossier dossier;
   std::unique_ptr<ScopedEnv> settings;
 };
@@ -128,31 +173,8 @@ TEST_F(ReservArtTest, ReservationIsCollectedAndReopenedWhenTheCollectingTicketIs
 TEST_F(ReservArtTest, ComponentTakesItsAmountsFromTheReservingTicketsComponent) {
   // Ticket T 10 with a 10 % footer discount: a kit of 2 reserved for C1,
   // its component of 3 x 10.
-  CPiece pieces;
-  DocumentsDossier::NouvellePiece(pieces, 24, "T", 10);
-  uint8_t* p = DocumentsDossier::Record(pieces);
-  RecordPut(p, CPiece::kDatePiece, EDate(2026, 3, 10));
-  RecordPut(p, CPiece::kTauxRemise, 10.0);
-  ASSERT_GE(pieces.GDataTable::Insert(), 0);
-  auto ligne = Ligne("C1", "KIT", "T", 10, 2, 60, 60);
-  RecordPut<int32_t>(ligne.data(), CLigne::kGroupe, 1);
-  RecordPut<double>(ligne.data(), CLigne::kPosition, 1);
-  CLigne lignes;
-  lignes.InitBuffer();
-  std::memcpy(lignes.GetBuffer(), ligne.data(), CLigne::kTailleDonnees);
-  ASSERT_GE(lignes.GDataTable::Insert(), 0);
-  CLigneComp composants;
-  composants.InitBuffer();
-  uint8_t* c = DocumentsDossier::Record(composants);
-  std::memcpy(c, ligne.data(), CLigneComp::kTailleCleLigne);
-  RecordPut<int16_t>(c, CLigneComp::kNumComposant, 1);
-  std::strcpy(reinterpret_cast<char*>(c + CLigneComp::kCodeArticle), "A");
-  c[CLigneComp::kTypeLigneTicket] = 4;
-  RecordPut(c, CLigneComp::kDatePiece, EDate(2026, 3, 10));
-  RecordPut(c, CLigneComp::kQuantite, 3.0);
-  RecordPut(c, CLigneComp::kPxUnitHT, 10.0);
-  ASSERT_GE(composants.GDataTable::Insert(), 0);
-  const std::vector<uint8_t> composant(c, c + CLigneComp::kTailleRecord);
+  const auto ligne = Ligne("C1", "KIT", "T", 10, 2, 60, 60);
+  const auto composant = TicketAvecKit(ligne, 10, 10, 0);
 
   CReservArt reservations;
   ASSERT_TRUE(reservations.CreerReservation(ligne.data()));
@@ -168,6 +190,97 @@ TEST_F(ReservArtTest, ComponentTakesItsAmountsFromTheReservingTicketsComponent) 
   autre = composant;
   autre[CLigneComp::kCodeArticle] = 0;
   EXPECT_FALSE(reservations.TrouverReservationComposant(autre.data(), ht, net));
+}
+
+double Champ(const LineAmountCalculator& calcul, int slot) {
+  double value;
+  std::memcpy(&value, calcul.Slot(slot), sizeof value);
+  return value;
+}
+
+double Arrondi(double value) {
+  RoundToDecimals(value, LineAmountCalculator::DecimalesPrix());
+  return value;
+}
+
+TEST_F(ReservArtTest, TicketReservationLineMarginsCountItsReservation) {
+  // Reserved by ticket T 10: 2 x ART1 for C1, 50 / 1.2 excl. tax, net 1 less.
+  CReservArt reservations;
+  ASSERT_TRUE(reservations.CreerReservation(Ligne("C1", "ART1", "T", 10, 2, 50, 48).data()));
+  const double ht = 50 / 1.2, net = 50 / 1.2 - 1;
+  // A collecting line: 2 x 20 excl. tax costing 5 each, its amount incl.
+  // tax the reference amount.
+  struct Cas {
+    const char* nom;
+    uint8_t typePiece, genre;
+    const char* client;
+    double quantite;
+    double margeHT, margeNette;
+  };
+  const Cas cas[] = {
+      {"kind 4 with a reservation", 24, 4, "C1", 2, 30 + ht, 30 + net},
+      {"kind 4 of another customer", 24, 4, "C2", 2, 30, 30},
+      {"kind 4 of another quantity", 24, 4, "C1", 3, 45, 45},
+      {"kind 3", 24, 3, "C1", 2, 0, 0},
+      {"kind 4 of an invoice", 20, 4, "C1", 2, 30, 30},
+  };
+  std::vector<uint8_t> piece(CPiece::kTailleRecord, 0);
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    auto l = Ligne(c.client, "ART1", "T", 20, c.quantite, 48);
+    l[CLigne::kTypePiece] = piece[0] = c.typePiece;
+    l[CLigne::kTypeLigneTicket] = c.genre;
+    RecordPut(l.data(), CLigne::kPxNetHT, 20.0);
+    RecordPut(l.data(), CLigne::kPxRevient, 5.0);
+    LineAmountCalculator calcul(l.data(), piece.data());
+    calcul.CalcMarges();
+    EXPECT_DOUBLE_EQ(Champ(calcul, LineAmountCalculator::sMargeHT), Arrondi(c.margeHT));
+    EXPECT_DOUBLE_EQ(Champ(calcul, LineAmountCalculator::sMargeNette), Arrondi(c.margeNette));
+    // The line's own amounts stay what it sells.
+    EXPECT_DOUBLE_EQ(RecordGet<double>(l.data(), CLigne::kMontantHT), 20 * c.quantite);
+  }
+}
+
+TEST_F(ReservArtTest, TicketReservationComponentMarginsCountTheReservedComponent) {
+  // T 10 reserves the kit for C1 (10 % footer discount: its component
+  // amounts 30 and 27); T 20 collects it, its component costing 4 each.
+  const auto reserve = Ligne("C1", "KIT", "T", 10, 2, 60, 60);
+  const auto composantReserve = TicketAvecKit(reserve, 10, 10, 4);
+  const auto composant = TicketAvecKit(Ligne("C1", "KIT", "T", 20, 2, 60), 20, 0, 4);
+  CReservArt reservations;
+  ASSERT_TRUE(reservations.CreerReservation(reserve.data()));
+
+  // Reading a component recomputes it; the look-up of its reservation reads
+  // the reserving ticket's component, which is recomputed in turn, without
+  // looking again (the reserving component finds itself).
+  const auto c = LireComposant(composant);
+  EXPECT_DOUBLE_EQ(RecordGet<double>(c.data(), CLigneComp::kMontantHT), 30);
+  EXPECT_DOUBLE_EQ(RecordGet<double>(c.data(), CLigneComp::kMargeHT), Arrondi(30 + 30 - 12));
+  EXPECT_DOUBLE_EQ(RecordGet<double>(c.data(), CLigneComp::kMargeNette), Arrondi(30 + 27 - 12));
+  const auto r = LireComposant(composantReserve);
+  EXPECT_DOUBLE_EQ(RecordGet<double>(r.data(), CLigneComp::kMontantHTNet), 27);
+  EXPECT_DOUBLE_EQ(RecordGet<double>(r.data(), CLigneComp::kMargeHT), Arrondi(30 + 30 - 12));
+  EXPECT_DOUBLE_EQ(RecordGet<double>(r.data(), CLigneComp::kMargeNette), Arrondi(27 + 27 - 12));
+
+  // Kind 3 has no margin; another document type, or no reservation any
+  // more, the plain one (3 x 10 costing 12).
+  CLigneComp calcul;
+  calcul.InitBuffer();
+  const std::vector<uint8_t> piece(CPiece::kTailleRecord, 0);
+  calcul.SetEntete(piece.data());
+  uint8_t* b = DocumentsDossier::Record(calcul);
+  const auto margesDe = [&](uint8_t typePiece, uint8_t genre) {
+    std::memcpy(b, c.data(), c.size());
+    b[CLigneComp::kTypePiece] = typePiece;
+    b[CLigneComp::kTypeLigneTicket] = genre;
+    calcul.CalcMargeComposant();
+    return std::pair{RecordGet<double>(b, CLigneComp::kMargeHT), RecordGet<double>(b, CLigneComp::kMargeNette)};
+  };
+  EXPECT_EQ(margesDe(24, 4), std::pair(Arrondi(48), Arrondi(45)));
+  EXPECT_EQ(margesDe(24, 3), std::pair(0.0, 0.0));
+  EXPECT_EQ(margesDe(22, 4), std::pair(Arrondi(18), Arrondi(18)));
+  ASSERT_TRUE(reservations.AnnulerTicket("T", 10));
+  EXPECT_EQ(margesDe(24, 4), std::pair(Arrondi(18), Arrondi(18)));
 }
 
 TEST_F(ReservArtTest, CancellingTheReservingTicketDeletesItsReservations) {
