@@ -25,6 +25,8 @@
 
 #include "business/catalogue/CDepot.h"
 #include "business/company/CConnexions.h"
+#include "business/parties/CCalendarEvents.h"
+#include "business/parties/CCalendarIndexes.h"
 #include "business/company/CDevises.h"
 #include "business/company/CPays.h"
 #include "business/company/CSociete.h"
@@ -306,6 +308,12 @@ bool CTralonApp::OpenDossierTables(const Chaine& path) {
   if (correction.Get(0u) != 0) {
     RunUpgradeStep(upgradeCorrectionV9);
     correction.Set(0u);
+  }
+  // An agenda whose day index is missing (its table copied or restored
+  // alone) gets it back; a failed rebuild leaves the index as it was.
+  if (schema->GetRubric(CCalendarEvents::kTableId) && schema->GetRubric(CCalendarIndexes::kTableId)) {
+    CCalendarEvents events;
+    if (events.GetFirst() >= 0 && CCalendarIndexes().GetFirst() < 0) events.ReconstruireIndex();
   }
   // This workstation's connection; the register program counts none.
   if (!m_frontOffice && schema->GetRubric(CConnexions::kTableId)) CConnexions().Connecter();

@@ -11,6 +11,9 @@
 #include <functional>
 #include <vector>
 
+#include "business/parties/CCalendarEvents.h"
+#include "business/parties/CCalendarIndexes.h"
+#include "business/catalogue/RecordBytes.h"
 #include "data/GDataTable.h"
 #include "framework/ketrine/DRubricTable.h"
 #include "framework/mosgarn/EFolder.h"
@@ -304,3 +307,33 @@ TEST_F(OpenSequence, ADossierClosesAndOpensAgain) {
   EXPECT_TRUE(m_app->IsDossierOpen());
   EXPECT_TRUE(m_messages.Messages().empty());
 }
+
+TEST_F(OpenSequence, AnAgendaWithoutItsDayIndexGetsItBackAtTheOpening) {
+  ASSERT_TRUE(Open());
+  {
+    CCalendarEvents events;
+    events.InitBuffer();
+    auto* e = static_cast<uint8_t*>(events.GetBuffer());
+    RecordPut<sDate>(e, CCalendarEvents::kDateDebut, sDate(3, 2, 2025));
+    RecordPut<sDate>(e, CCalendarEvents::kDateFin, sDate(5, 2, 2025));
+    ASSERT_GE(events.Insert(), 0);
+  }
+  auto rows = [] {
+    int n = 0;
+    CCalendarIndexes index;
+    for (long pos = index.GetFirst(); pos >= 0; pos = index.GetNext()) ++n;
+    return n;
+  };
+  const int days = rows();
+  ASSERT_EQ(days, 3);
+  // The index lost, as when the events table alone was copied in.
+  {
+    CCalendarIndexes index;
+    for (long pos = index.GetFirst(); pos >= 0; pos = index.GetFirst()) ASSERT_TRUE(index.DeleteOne(pos));
+  }
+  ASSERT_EQ(rows(), 0);
+  m_app->CloseAllFiles();
+  ASSERT_TRUE(Open());
+  EXPECT_EQ(rows(), days);
+}
+
