@@ -469,3 +469,71 @@ INSTANTIATE_TEST_SUITE_P(Inventaires, SuppressionInventaireTest,
                              // an older one: the latest stays, the full reference moves back
                              CasSuppression{2, "INV3 5/10 -T | 3/10 | INV1 3/10 | -", 3},
                              CasSuppression{1, "INV3 5/10 -T | 4/10 | INV2 4/10 | -", 3}));
+
+// An inventory of every depot counts in each; deleting a depot's own
+// inventory leaves the other depot alone, and with none left a block is
+// cleared.
+TEST(SuppressionInventaire, EachDepotKeepsWhatStillCountsForIt) {
+  DocumentsDossier dossier;
+  ASSERT_TRUE(dossier.IsReady());
+  ASSERT_GE(dossier.AddDepot("2", "Réserve"), 0);
+  Inventaires({{10, "", kFevrier, true, false}, {5, "1", kAvril, false, false}, {4, "2", kMai, false, true}});
+  ASSERT_EQ(Bloc("1"), "INV5 4/10 -- | 2/10 | INV10 2/10 | 4/10");
+  ASSERT_EQ(Bloc("2"), "INV4 5/10 -T | 2/10 | INV10 2/10 | -");
+
+  ASSERT_TRUE(Supprimer(4));
+  EXPECT_EQ(Bloc("1"), "INV5 4/10 -- | 2/10 | INV10 2/10 | 4/10");
+  EXPECT_EQ(Bloc("2"), "INV10 2/10 V- | 2/10 | INV10 2/10 | -");
+
+  ASSERT_TRUE(Supprimer(10));
+  EXPECT_EQ(Bloc("1"), "INV5 4/10 -- | - | - - | 4/10");
+  EXPECT_EQ(Bloc("2"), "- - -- | - | - - | -");
+  EXPECT_EQ(CDepot::GetIdInventaireComplet("2"), 0);
+
+  ASSERT_TRUE(Supprimer(5));
+  EXPECT_EQ(Bloc("1"), "- - -- | - | - - | -");
+  EXPECT_FALSE(CDepot::GetDateDernierInventaire("1").IsValid());
+  EXPECT_EQ(ArticlesInventaire(5) + ArticlesInventaire(10), 0u);
+}
+
+// Refused at the depot's write, then at a step after the inventory ones:
+// the document, the depot's block (in the table and the cache) and the
+// article records stay as they were, and no transaction is left open.
+TEST(SuppressionInventaire, RefusedDeleteLeavesInventoryDataAsItWas) {
+  DocumentsDossier dossier;
+  ASSERT_TRUE(dossier.IsReady());
+  ASSERT_GE(dossier.AddDepot("2", "Réserve"), 0);
+  Inventaires(kTroisInventaires);
+  CDepot depots;
+  ASSERT_TRUE(depots.MAJDatesInventaire("2", kAvril, CDepot::MakeIdInventaire("INV", 9), false, false));
+  const std::string avant = Bloc("1");
+  auto inchange = [&] {
+    CPiece p;
+    EXPECT_GE(p.GetPiece(TypePiece::kInventaire, "INV", 3), 0);
+    EXPECT_FALSE(p.DeleteOne());
+    EXPECT_FALSE(p.IsInTransaction());
+    EXPECT_GE(p.GetPiece(TypePiece::kInventaire, "INV", 3), 0);
+    EXPECT_EQ(Bloc("1"), avant);
+    EXPECT_EQ(CDepot::GetIdDernierInventaire("1"), CDepot::MakeIdInventaire("INV", 3));
+    EXPECT_EQ(ArticlesInventaire(3), 1u);
+  };
+
+  // Depot 1 would take April, the date depot 2 already holds.
+  const std::string table = depots.GetRubric()->GetName().GetString();
+  ASSERT_TRUE(dossier.Sql("CREATE UNIQUE INDEX essai_refus ON \"" + table + "\"(substr(rec, 649, 4))"));
+  {
+    SCOPED_TRACE("depot write refused");
+    inchange();
+  }
+  ASSERT_TRUE(dossier.Sql("DROP INDEX essai_refus"));
+  PartyEffects::SetSupprimerHistoFidelite([](const uint8_t*) { return false; });
+  {
+    SCOPED_TRACE("later step refused");
+    inchange();
+  }
+  PartyEffects::SetSupprimerHistoFidelite({});
+
+  ASSERT_TRUE(Supprimer(3));
+  EXPECT_EQ(Bloc("1"), "INV2 4/10 V- | 4/10 | INV2 4/10 | -");
+  EXPECT_EQ(ArticlesInventaire(3), 0u);
+}
