@@ -105,6 +105,15 @@ class CDepot : public GDataTable {
   // Clears the inventory blocks of every depot, all or nothing.
   bool RAZDatesInventaireTous();
 
+  // Recomputing the inventory blocks from the inventory documents stored.
+  // `piece` is the header of the inventory document concerned: the depot
+  // it names (every depot when it names none, or in a dossier of one
+  // depot) gets its block rebuilt as recording each remaining inventory of
+  // that depot (its own and those of every depot), in date order, would
+  // have made it; cleared when none remains. With `exclure` the document
+  // itself does not count. All or nothing; the cache follows.
+  bool RecalculerDatesInventaire(const uint8_t* piece, bool exclure);
+
   // Questions answered by the cache. With a code and more than one depot
   // the depot of that code answers, otherwise the main depot.
   static EDate GetDateDernierInventaire(const Chaine& code);

@@ -69,6 +69,8 @@ constexpr int kPieceDepot = 544;
 constexpr int kPieceTauxConversion = 1651;  // double; 0: no conversion
 constexpr int kPieceSaisieTTC = 1669;       // byte
 constexpr int kPieceTournant = 3094;        // byte: rotating inventory
+constexpr int kPieceCloture = 1596;         // byte: closed; an inventory's validated flag
+constexpr int kPieceCleTypeDate = 1;        // type, date
 constexpr int kPieceCleOuvertes = 4;        // state byte (0 open), type
 
 // Document types.

@@ -958,6 +958,9 @@ class CPiece : public GDataTable {
   bool SupprimerEcheancesPiece();
   bool SupprimerPaiementsPiece();
   bool MajDernierePieceTiers(const uint8_t* identite);
+  // A deleted inventory: the depots' inventory blocks recomputed without
+  // it and its article inventory records deleted. `entete` is its header.
+  bool SupprimerEffetsInventaire(const uint8_t* entete);
   // Recalculating a document: one article line's tax codes and eco-taxes
   // from its article; true when the line changed.
   bool RecalculTaxesLigne(CLigne& lignes, const CPiece* copie);

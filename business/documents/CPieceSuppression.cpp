@@ -2,12 +2,16 @@
 // header, and with the cascade flag set the effects it had on other tables
 // taken back (stock, the orders it came from, the party's figures and last
 // document, payments allocated to its due dates, refunds made at the
-// register, its unique id, text and document links). The whole delete is
-// one transaction: the first step that fails rolls every step back.
+// register, its unique id, text and document links; for an inventory, the
+// depots' inventory dates and the article inventory records). The whole
+// delete is one transaction: the first step that fails rolls every step
+// back.
 #include <cstring>
 #include <vector>
 
 #include "business/catalogue/ArticleStockTables.h"
+#include "business/catalogue/CArtInventaire.h"
+#include "business/catalogue/CDepot.h"
 #include "business/catalogue/ListeProgression.h"
 #include "business/catalogue/RecordBytes.h"
 #include "business/documents/AbonnementsPiece.h"
@@ -300,6 +304,7 @@ bool CPiece::DeleteOne(long position) {
     if (ids.GetEqual(CPieceID::kCleIdentite, identite, kTailleIdentite) >= 0 && ids.Supprimer(identite) < 0)
       return false;
     if (IsFactureOuTicket(type) && !MajDernierePieceTiers(identite)) return false;
+    if (type == TypePiece::kInventaire && !SupprimerEffetsInventaire(entete.data())) return false;
     CPieceTxt textes;
     if (textes.GetPieceTxt(identite) >= 0 && !textes.DeleteOne(textes.GetCurrent())) return false;
     CLiensPieces liens;
@@ -311,7 +316,20 @@ bool CPiece::DeleteOne(long position) {
   if (!ok) {
     if (ouverte) AbortTransaction();
     std::memcpy(h, entete.data(), entete.size());
+    // The depot cache may have followed blocks that were rolled back.
+    if (type == TypePiece::kInventaire) CDepot().ChargerCache();
     return false;
   }
   return !ouverte || CloseTransaction();
+}
+
+bool CPiece::SupprimerEffetsInventaire(const uint8_t* entete) {
+  // The depots' inventory blocks as the remaining inventories make them,
+  // then the article records of this one.
+  CDepot depots;
+  if (!depots.RecalculerDatesInventaire(entete, true)) return false;
+  char prefixe[kTaillePrefixe] = {};
+  std::memcpy(prefixe, entete + kPrefixePiece, kTaillePrefixe - 1);
+  CArtInventaire articles;
+  return articles.SupprimerInventaire(prefixe, RecordGet<int32_t>(entete, kNumeroPiece));
 }

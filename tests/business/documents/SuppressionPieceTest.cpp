@@ -354,3 +354,186 @@ TEST_F(SuppressionPieceTest, FailureAtTheHeaderItselfRollsEveryStepBack) {
   ASSERT_TRUE(bl.DeleteOne());
   EXPECT_DOUBLE_EQ(Sorties("A1"), 0);
 }
+
+// --- inventories -----------------------------------------------------------
+
+#include "business/catalogue/CArtInventaire.h"
+#include "business/catalogue/CDepot.h"
+#include "business/catalogue/LigneStock.h"
+
+namespace {
+
+const EDate kFevrier(2024, 2, 10), kMars(2024, 3, 10), kAvril(2024, 4, 10), kMai(2024, 5, 10);
+
+struct Inv {
+  int32_t numero;
+  const char* depot;  // "": every depot
+  EDate date;
+  bool valide, tournant;
+};
+
+std::string Date(const uint8_t* r, int offset) {
+  const EDate d = RecordGet<EDate>(r, offset);
+  return d.IsValid() ? std::to_string(d.GetMonth()) + "/" + std::to_string(d.GetDay()) : "-";
+}
+std::string Id(const uint8_t* r, int prefixe, int numero) {
+  const auto n = RecordGet<int32_t>(r, numero);
+  return n ? std::string(reinterpret_cast<const char*>(r + prefixe)) + std::to_string(n) : "-";
+}
+
+// A depot's inventory block: latest (id date validated rotating), latest
+// validated date, latest full (id date), full one pending.
+std::string Bloc(const char* code) {
+  CDepot depots;
+  char cle[CDepot::kCodeSize] = {};
+  std::strcpy(cle, code);
+  if (depots.GetEqual(0, cle, sizeof cle) < 0) return "absent";
+  const uint8_t* r = R(depots);
+  return Id(r, CDepot::kPrefixeDernierInventaire, CDepot::kNumeroDernierInventaire) + " " +
+         Date(r, CDepot::kDateDernierInventaire) + (r[CDepot::kDernierInventaireValide] ? " V" : " -") +
+         (r[CDepot::kDernierInventaireTournant] ? "T" : "-") + " | " + Date(r, CDepot::kDateDernierInventaireValide) +
+         " | " + Id(r, CDepot::kPrefixeInventaireComplet, CDepot::kNumeroInventaireComplet) + " " +
+         Date(r, CDepot::kDateDernierInventaireComplet) + " | " + Date(r, CDepot::kDateInventaireCompletEnCours);
+}
+
+size_t ArticlesInventaire(int32_t numero) {
+  CArtInventaire articles;
+  char cle[8] = {'I', 'N', 'V'};
+  std::memcpy(cle + 4, &numero, 4);
+  articles.SetKeyRange(CArtInventaire::kCleInventaire, cle, sizeof cle, cle, sizeof cle);
+  size_t n = 0;
+  for (long p = articles.GetFirst(CArtInventaire::kCleInventaire); p >= 0; p = articles.GetNext()) ++n;
+  return n;
+}
+
+// Stores the inventories as their saves and validations do: the header,
+// the depots' blocks, one article record each (article A<numero>).
+void Inventaires(const std::vector<Inv>& liste) {
+  for (const Inv& inv : liste) {
+    CPiece p;
+    DocumentsDossier::NouvellePiece(p, TypePiece::kInventaire, "INV", inv.numero);
+    uint8_t* h = R(p);
+    RecordPut(h, CPiece::kDatePiece, inv.date);
+    std::strcpy(reinterpret_cast<char*>(h + CPiece::kCodeDepot), inv.depot);
+    h[CPiece::kCloture] = inv.valide;
+    h[LigneStock::kPieceTournant] = inv.tournant;
+    ASSERT_GE(p.Insert(), 0);
+    const int64_t id = CDepot::MakeIdInventaire("INV", inv.numero);
+    CDepot depots;
+    ASSERT_TRUE(depots.MAJDatesInventaire(inv.depot, inv.date, id, inv.valide, inv.tournant));
+    CArtInventaire articles;
+    const std::string article = "A" + std::to_string(inv.numero);
+    ASSERT_TRUE(articles.Enregistrer(article.c_str(), *inv.depot ? inv.depot : "1", id, inv.date, false));
+  }
+}
+
+bool Supprimer(int32_t numero) {
+  CPiece p;
+  return p.GetPiece(TypePiece::kInventaire, "INV", numero) >= 0 && p.DeleteOne() && !p.IsInTransaction();
+}
+
+// Full inventories validated in March and April, a rotating one pending in
+// May, in depot 1.
+const std::vector<Inv> kTroisInventaires = {
+    {1, "1", kMars, true, false}, {2, "1", kAvril, true, false}, {3, "1", kMai, false, true}};
+
+struct CasSuppression {
+  int32_t supprime;
+  const char* bloc;
+  int32_t dernier;  // as the depot cache shows it
+};
+
+class SuppressionInventaireTest : public ::testing::TestWithParam<CasSuppression> {};
+
+}  // namespace
+
+// Whichever inventory goes, the depot's block is what the two others make
+// it, the full-inventory reference included, and its article record goes
+// with it while the others' stay.
+TEST_P(SuppressionInventaireTest, DepotBlockFollowsTheRemainingInventories) {
+  DocumentsDossier dossier;
+  ASSERT_TRUE(dossier.IsReady());
+  Inventaires(kTroisInventaires);
+  ASSERT_EQ(Bloc("1"), "INV3 5/10 -T | 4/10 | INV2 4/10 | -");
+
+  ASSERT_TRUE(Supprimer(GetParam().supprime));
+  EXPECT_EQ(Bloc("1"), GetParam().bloc);
+  EXPECT_EQ(CDepot::GetIdDernierInventaire("1"), CDepot::MakeIdInventaire("INV", GetParam().dernier));
+  for (int32_t n = 1; n <= 3; ++n) EXPECT_EQ(ArticlesInventaire(n), n == GetParam().supprime ? 0u : 1u) << n;
+}
+
+INSTANTIATE_TEST_SUITE_P(Inventaires, SuppressionInventaireTest,
+                         ::testing::Values(
+                             // the latest: the previous one is back
+                             CasSuppression{3, "INV2 4/10 V- | 4/10 | INV2 4/10 | -", 2},
+                             // an older one: the latest stays, the full reference moves back
+                             CasSuppression{2, "INV3 5/10 -T | 3/10 | INV1 3/10 | -", 3},
+                             CasSuppression{1, "INV3 5/10 -T | 4/10 | INV2 4/10 | -", 3}));
+
+// An inventory of every depot counts in each; deleting a depot's own
+// inventory leaves the other depot alone, and with none left a block is
+// cleared.
+TEST(SuppressionInventaire, EachDepotKeepsWhatStillCountsForIt) {
+  DocumentsDossier dossier;
+  ASSERT_TRUE(dossier.IsReady());
+  ASSERT_GE(dossier.AddDepot("2", "Réserve"), 0);
+  Inventaires({{10, "", kFevrier, true, false}, {5, "1", kAvril, false, false}, {4, "2", kMai, false, true}});
+  ASSERT_EQ(Bloc("1"), "INV5 4/10 -- | 2/10 | INV10 2/10 | 4/10");
+  ASSERT_EQ(Bloc("2"), "INV4 5/10 -T | 2/10 | INV10 2/10 | -");
+
+  ASSERT_TRUE(Supprimer(4));
+  EXPECT_EQ(Bloc("1"), "INV5 4/10 -- | 2/10 | INV10 2/10 | 4/10");
+  EXPECT_EQ(Bloc("2"), "INV10 2/10 V- | 2/10 | INV10 2/10 | -");
+
+  ASSERT_TRUE(Supprimer(10));
+  EXPECT_EQ(Bloc("1"), "INV5 4/10 -- | - | - - | 4/10");
+  EXPECT_EQ(Bloc("2"), "- - -- | - | - - | -");
+  EXPECT_EQ(CDepot::GetIdInventaireComplet("2"), 0);
+
+  ASSERT_TRUE(Supprimer(5));
+  EXPECT_EQ(Bloc("1"), "- - -- | - | - - | -");
+  EXPECT_FALSE(CDepot::GetDateDernierInventaire("1").IsValid());
+  EXPECT_EQ(ArticlesInventaire(5) + ArticlesInventaire(10), 0u);
+}
+
+// Refused at the depot's write, then at a step after the inventory ones:
+// the document, the depot's block (in the table and the cache) and the
+// article records stay as they were, and no transaction is left open.
+TEST(SuppressionInventaire, RefusedDeleteLeavesInventoryDataAsItWas) {
+  DocumentsDossier dossier;
+  ASSERT_TRUE(dossier.IsReady());
+  ASSERT_GE(dossier.AddDepot("2", "Réserve"), 0);
+  Inventaires(kTroisInventaires);
+  CDepot depots;
+  ASSERT_TRUE(depots.MAJDatesInventaire("2", kAvril, CDepot::MakeIdInventaire("INV", 9), false, false));
+  const std::string avant = Bloc("1");
+  auto inchange = [&] {
+    CPiece p;
+    EXPECT_GE(p.GetPiece(TypePiece::kInventaire, "INV", 3), 0);
+    EXPECT_FALSE(p.DeleteOne());
+    EXPECT_FALSE(p.IsInTransaction());
+    EXPECT_GE(p.GetPiece(TypePiece::kInventaire, "INV", 3), 0);
+    EXPECT_EQ(Bloc("1"), avant);
+    EXPECT_EQ(CDepot::GetIdDernierInventaire("1"), CDepot::MakeIdInventaire("INV", 3));
+    EXPECT_EQ(ArticlesInventaire(3), 1u);
+  };
+
+  // Depot 1 would take April, the date depot 2 already holds.
+  const std::string table = depots.GetRubric()->GetName().GetString();
+  ASSERT_TRUE(dossier.Sql("CREATE UNIQUE INDEX essai_refus ON \"" + table + "\"(substr(rec, 649, 4))"));
+  {
+    SCOPED_TRACE("depot write refused");
+    inchange();
+  }
+  ASSERT_TRUE(dossier.Sql("DROP INDEX essai_refus"));
+  PartyEffects::SetSupprimerHistoFidelite([](const uint8_t*) { return false; });
+  {
+    SCOPED_TRACE("later step refused");
+    inchange();
+  }
+  PartyEffects::SetSupprimerHistoFidelite({});
+
+  ASSERT_TRUE(Supprimer(3));
+  EXPECT_EQ(Bloc("1"), "INV2 4/10 V- | 4/10 | INV2 4/10 | -");
+  EXPECT_EQ(ArticlesInventaire(3), 0u);
+}
