@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -24,7 +25,8 @@ class DocumentsDossier : public CatalogueDossier {
     pieces.InitBuffer();
     auto* r = static_cast<uint8_t*>(pieces.GetBuffer());
     r[CPiece::kTypePiece] = type;
-    std::strncpy(reinterpret_cast<char*>(r + CPiece::kPrefixePiece), prefixe, 3);
+    // At most three characters; the cleared buffer ends them.
+    std::memcpy(r + CPiece::kPrefixePiece, prefixe, std::min<size_t>(std::strlen(prefixe), 3));
     RecordPut<int32_t>(r, CPiece::kNumeroPiece, numero);
   }
   static uint8_t* Record(EDataTable& table) { return static_cast<uint8_t*>(table.GetBuffer()); }
