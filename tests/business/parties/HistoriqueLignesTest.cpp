@@ -19,6 +19,7 @@
 #include "tests/business/company/OffscreenApp.h"
 #include "tests/business/documents/DocumentsDossier.h"
 #include "tests/business/parties/PartiesDossier.h"
+#include "tests/fixtures/CopieFacture.h"
 
 namespace {
 
@@ -67,6 +68,13 @@ class HistoriqueLignesTest : public ::testing::Test {
     Entete(pieces, TypePiece::kFacture, numero);
     return Ligne(*pieces.GetLignes(), pieces, groupe);
   }
+  // Every action of the dossier.
+  static long Toutes() {
+    CHistAction actions;
+    long n = 0;
+    for (long pos = actions.GetFirst(CHistAction::cleNumero); pos >= 0; pos = actions.GetNext()) ++n;
+    return n;
+  }
   // The actions recorded for the document in `pieces`' buffer.
   static long Actions(CPiece& pieces) {
     CHistAction actions;
@@ -101,6 +109,23 @@ TEST_F(HistoriqueLignesTest, ASalesLineRecordsOneActionAndTakesItAwayWhenDeleted
 
   ASSERT_TRUE(lignes.DeleteOne(pos));
   EXPECT_EQ(Actions(pieces), 0);
+}
+
+// A document filled in its working copy and saved: the copy records
+// nothing, the saved lines one action each, and deleting the document takes
+// them away.
+TEST_F(HistoriqueLignesTest, ASavedDocumentRecordsItsLinesOnly) {
+  CPiece pieces;
+  CPieceTemp copie;
+  const double paiements[] = {10};
+  ASSERT_TRUE(essai::RemplirCopieFacture(pieces, copie, dossier.SocieteRecord(), 3, [](uint8_t*, int) {}, paiements));
+  EXPECT_EQ(Toutes(), 0);
+  ASSERT_TRUE(pieces.EnregistrerCopieTravail(false, copie)) << pieces.GetErreurEnregistrement().GetString();
+  // Its three lines, and the document itself from the customer's figures.
+  EXPECT_EQ(Actions(pieces), 4);
+  EXPECT_EQ(Toutes(), 4);
+  ASSERT_TRUE(pieces.DeleteOne());
+  EXPECT_EQ(Toutes(), 0);
 }
 
 // Lines that leave no history: they are written all the same.
