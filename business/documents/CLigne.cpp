@@ -10,6 +10,7 @@
 #include "business/documents/CLigneComp.h"
 #include "business/documents/CPiece.h"
 #include "business/documents/LineAmountCalculator.h"
+#include "business/documents/PartyEffects.h"
 #include "business/documents/TypePiece.h"
 #include "data/EAppServices.h"
 #include "data/TextHelpers.h"
@@ -71,6 +72,7 @@ CLigne::CLigne() : GDataTable(kTableId), m_descriptions(std::make_unique<CLigDes
 
 CLigne::CLigne(Temporaire)
     : GDataTable(kTableId, nullptr, -1, 0, false), m_descriptions(std::make_unique<CLigDescTemp>()) {
+  m_sansHistorique = true;
   GetCalcul();
 }
 
@@ -137,6 +139,7 @@ long CLigne::Inserer(int32_t idLigne) {
     AbortTransaction();
     return -1;
   }
+  EnregistrerHistorique();
   if (!CloseTransaction()) return -1;
   return RePos(pos, false);
 }
@@ -152,6 +155,7 @@ long CLigne::Update(long position) {
     AbortTransaction();
     return -1;
   }
+  EnregistrerHistorique();
   if (!CloseTransaction()) return -1;
   return RePos(pos, false);
 }
@@ -165,6 +169,7 @@ bool CLigne::DeleteOne(long position) {
     const long description = m_descriptions->ChercherDescription(*this);
     ok = description < 0 || m_descriptions->DeleteOne(description);
     if (ok && m_lignesComp) ok = m_lignesComp->SupprimerComposants(Record());
+    if (ok) SupprimerHistorique();
   }
   ok = ok && GDataTable::DeleteOne(position);
   if (!ok) {

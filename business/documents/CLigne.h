@@ -19,6 +19,9 @@ class CArticle;
 class CLigDesc;
 class CLigneComp;
 class LineAmountCalculator;
+namespace PartyEffects {
+class HistoriqueLignes;
+}
 
 class CLigne : public GDataTable {
  public:
@@ -330,6 +333,18 @@ class CLigne : public GDataTable {
   // sorted) and whether one was taken.
   std::vector<long> m_entetesStockInitial;
   bool m_stockInitialPris = false;
+
+  // --- customer-relation history of lines ---------------------------------
+  // Set by the working-copy tables, whose lines record no history.
+  bool m_sansHistorique = false;
+  // Opened on the first write that records history.
+  std::unique_ptr<PartyEffects::HistoriqueLignes> m_historique;
+  // The history the line in the buffer goes to; null when it records none
+  // (working copy, batch rewrite or data upgrade running, no history
+  // registered).
+  PartyEffects::HistoriqueLignes* Historique();
+  void EnregistrerHistorique();
+  void SupprimerHistorique();
 };
 
 // The lines of working copies, in a temporary file.

@@ -23,7 +23,15 @@ RendreFideliteUtilisee& FideliteUtilisee() {
   return rendre;
 }
 
+OuvrirHistoriqueLignes& HistoriqueLignesOuvrir() {
+  static OuvrirHistoriqueLignes ouvrir;
+  return ouvrir;
+}
+
 }  // namespace
+
+void SetOuvrirHistoriqueLignes(OuvrirHistoriqueLignes ouvrir) { HistoriqueLignesOuvrir() = std::move(ouvrir); }
+const OuvrirHistoriqueLignes& GetOuvrirHistoriqueLignes() { return HistoriqueLignesOuvrir(); }
 
 void SetRendreFideliteUtilisee(RendreFideliteUtilisee rendre) { FideliteUtilisee() = std::move(rendre); }
 const RendreFideliteUtilisee& GetRendreFideliteUtilisee() { return FideliteUtilisee(); }

@@ -7,6 +7,7 @@
 // the party.
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 namespace PartyEffects {
 
@@ -38,5 +39,24 @@ const SupprimerHistoFidelite& GetSupprimerHistoFidelite();
 using RendreFideliteUtilisee = std::function<bool(const uint8_t* piece)>;
 void SetRendreFideliteUtilisee(RendreFideliteUtilisee rendre);
 const RendreFideliteUtilisee& GetRendreFideliteUtilisee();
+
+// The customer-relation history of document lines: the sale action of a
+// saved line, and its removal when the line goes. The history is a side
+// record of the lines: without a registered history, and when a write to
+// it fails, lines are written all the same, without their history.
+class HistoriqueLignes {
+ public:
+  virtual ~HistoriqueLignes() = default;
+  // Records line `ligne` of document `piece` in its customer's history.
+  // -1 when nothing could be written.
+  virtual long EnregistrerLigne(const uint8_t* ligne, const uint8_t* piece) = 0;
+  // Removes the action of line `ligne`: 1 when deleted, -1 when the line
+  // had none, 0 when its customer keeps no history or the deletion failed.
+  virtual long SupprimerLigne(const uint8_t* ligne) = 0;
+};
+// Opens the history a line table writes to, once, on its first need.
+using OuvrirHistoriqueLignes = std::function<std::unique_ptr<HistoriqueLignes>()>;
+void SetOuvrirHistoriqueLignes(OuvrirHistoriqueLignes ouvrir);
+const OuvrirHistoriqueLignes& GetOuvrirHistoriqueLignes();
 
 }  // namespace PartyEffects

@@ -7,8 +7,25 @@
 #include "business/parties/CClient.h"
 #include "business/parties/CFidelite.h"
 #include "business/parties/CFourn.h"
+#include "business/parties/CHistAction.h"
 #include "business/parties/CHistFid.h"
 #include "business/parties/PartiesCommon.h"
+
+namespace {
+
+// The action history of document lines: one history table per line table.
+class HistoriqueLignes final : public PartyEffects::HistoriqueLignes {
+ public:
+  long EnregistrerLigne(const uint8_t* ligne, const uint8_t* piece) override {
+    return m_actions.EnregistrerVenteLigne(ligne, piece);
+  }
+  long SupprimerLigne(const uint8_t* ligne) override { return m_actions.SupprimerActionLigne(ligne); }
+
+ private:
+  CHistAction m_actions;
+};
+
+}  // namespace
 
 void RegisterPartyEffects() {
   PartyEffects::SetMajCumulsClient([](uint8_t* piece, bool ajout, double totalRegle, bool majSolde) {
@@ -47,6 +64,7 @@ void RegisterPartyEffects() {
     clients.Unlock();
     return ok;
   });
+  PartyEffects::SetOuvrirHistoriqueLignes([] { return std::make_unique<HistoriqueLignes>(); });
   parties::InitAbonnementsPieces();
   CFidelite::BrancherLignes();
 }
