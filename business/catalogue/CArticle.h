@@ -279,6 +279,20 @@ class CArticle : public GDataTable {
   // Whether the family of the article in the buffer values its stock at
   // the last purchase cost.
   bool IsValoDernierPxAchat();
+  // Whether the family of the article in the buffer recomputes the
+  // coefficients when the cost changes (its sale prices stay); false
+  // without a family.
+  bool IsRecalculCoeffFamille();
+  // While the data are upgraded: a purchase line that still carries the
+  // landed costs `frais` of the article `code` folds them into the
+  // article's pending prices when they are the article's current landed
+  // costs. The landed-cost formula becomes neutral, the pending purchase
+  // price becomes `pxAchat`, the pending cost price and the pending
+  // tariffs follow it, and the article is written under its lock inside
+  // the caller's transaction. True when written or when there is nothing
+  // to fold; false, nothing written and the reason in GetErreurStock,
+  // otherwise.
+  bool IntegrerFraisApproche(const uint8_t* code, double frais, double pxAchat);
 
   // --- selection, codes, family settings and duplication ---
   // The article selection of lists, reports and batch operations; an empty
@@ -386,6 +400,9 @@ class CArticle : public GDataTable {
   // Runs `mouvement` on the article of `code` read again under its lock,
   // once its record for `depot` exists, in one transaction.
   bool MouvementVerrouille(const uint8_t* code, const Chaine& depot, const std::function<bool()>& mouvement);
+  // The family record of the article in the buffer, read when needed;
+  // null without one.
+  const uint8_t* LireFamille();
   bool MAJStockQuantite(const uint8_t* ligne, double quantite, double valeur, bool ajout);
   bool MAJStockGenerique(const uint8_t* ligne, int type, double q, double v, double t, bool ajout);
 

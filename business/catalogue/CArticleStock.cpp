@@ -12,6 +12,7 @@
 #include "business/catalogue/CArtReappro.h"
 #include "business/catalogue/CArticle.h"
 #include "business/catalogue/CDepot.h"
+#include "business/catalogue/CFamille.h"
 #include "business/catalogue/LigneStock.h"
 #include "business/catalogue/ListeProgression.h"
 #include "business/catalogue/RecordBytes.h"
@@ -93,18 +94,28 @@ void CArticle::CalcStocksDepots() {
   }
 }
 
-bool CArticle::IsValoDernierPxAchat() {
+const uint8_t* CArticle::LireFamille() {
   const uint8_t* r = Record();
-  if (!r || !r[kCodeFam]) return false;
+  if (!r || !r[kCodeFam]) return nullptr;
   if (!m_famille) m_famille = std::make_unique<GDataTable>(kFamilleTableId);
   const auto* f = static_cast<const uint8_t*>(m_famille->GetBuffer());
-  if (!f) return false;
+  if (!f) return nullptr;
   if (m_famille->GetCurrent() < 0 || std::memcmp(f, r + kCodeFam, kFamilleCodeSize) != 0) {
     char key[kFamilleCodeSize] = {};
     std::strncpy(key, reinterpret_cast<const char*>(r + kCodeFam), kFamilleCodeSize - 1);
-    if (m_famille->GetEqual(0, key, kFamilleCodeSize) < 0) return false;
+    if (m_famille->GetEqual(0, key, kFamilleCodeSize) < 0) return nullptr;
   }
-  return f[kFamilleValoDernierPxAchat] != 0;
+  return f;
+}
+
+bool CArticle::IsValoDernierPxAchat() {
+  const uint8_t* f = LireFamille();
+  return f && f[kFamilleValoDernierPxAchat] != 0;
+}
+
+bool CArticle::IsRecalculCoeffFamille() {
+  const uint8_t* f = LireFamille();
+  return f && f[CFamille::kRecalculCoeff] != 0;
 }
 
 void CArticle::CalcPMP() {
@@ -376,6 +387,32 @@ bool CArticle::MouvementVerrouille(const uint8_t* code, const Chaine& depot, con
   if (ok && CloseTransaction()) return true;
   AbortTransaction();
   if (m_erreurStock.IsEmpty()) m_erreurStock = "Le stock de l'article n'a pas pu être mis à jour.";
+  return false;
+}
+
+bool CArticle::IntegrerFraisApproche(const uint8_t* code, double frais, double pxAchat) {
+  m_erreurStock.Empty();
+  uint8_t* r = Record();
+  if (!r || !StartTransaction()) return false;
+  const long pos = LireVerrouiller(*this, code);
+  bool ok = pos != -2;
+  const int decimales = EAppServices::CurrentDecimals().unitPrices;
+  if (pos >= 0 && Rounded(frais - Get(r, kFraisApproche), decimales) == 0) {
+    // A multiplying first operator keeps the price with 1, any other with 0.
+    for (int k = 0; k < 4; ++k) RecordPut(r, kOperande + 8 * k, k == 0 && r[kOperateur] == 2 ? 1.0 : 0.0);
+    RecordPut(r, kNouveauPrixAchat, pxAchat);
+    InitCalculPrix();
+    m_calcul->CalcPrixRevientCourant(true);
+    // Every pending tariff follows the new pending cost price, as the
+    // pending prices do wherever the cost changes.
+    const bool recalculCoeff = IsRecalculCoeffFamille();
+    for (int i = 0; i < kNbTarifs; ++i) m_calcul->CalcTarifFromCoeff(i, recalculCoeff, true, 0);
+    ok = Update(pos) >= 0;
+  }
+  Unlock();
+  if (ok && CloseTransaction()) return true;
+  AbortTransaction();
+  m_erreurStock = "Les frais d'approche de l'article n'ont pas pu être reportés sur son prix d'achat.";
   return false;
 }
 

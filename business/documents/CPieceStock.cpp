@@ -143,22 +143,38 @@ CPiece::EffetStock CPiece::EffetStockLigne(ArticleStockTables &t, bool apply,
           Put(r, CLigne::kPxValorisation, px), Put(r, CLigne::kPxRevient, px);
       }
       v = q * Get(l, CLigne::kPxValorisation);
-    } else if (Get(l, CLigne::kFraisApproche) == 0 && !flagPrixRevient) {
-      // A purchase line carries the purchase price: the article's
-      // landed-cost formula gives its cost.
-      ArticlePriceCalculator prix(articles);
-      double cout = 0, frais = 0;
-      prix.CalcPrixRevient(Get(l, CLigne::kPxRevient), cout, frais);
-      v = q * cout;
     } else {
-      v = Get(l, CLigne::kPxRevient) * q;
+      if (EAppServices::CurrentMajDonneesEnCours() && !flagPrixRevient &&
+          Get(l, CLigne::kFraisApproche) != 0) {
+        // Landed costs kept on a purchase line by former data go into the
+        // article's formula: the line moves its purchase price.
+        if (!articles.IntegrerFraisApproche(l + CLigne::kCodeArticle,
+                                            Get(l, CLigne::kFraisApproche),
+                                            Get(l, CLigne::kPxUnitHT))) {
+          m_erreurStock = articles.GetErreurStock();
+          resultat = EffetStock::echec;
+        }
+        Put(l, CLigne::kFraisApproche, 0.0);
+        Put(l, CLigne::kPxRevient, Get(l, CLigne::kPxUnitHT));
+      }
+      if (Get(l, CLigne::kFraisApproche) == 0 && !flagPrixRevient) {
+        // A purchase line carries the purchase price: the article's
+        // landed-cost formula gives its cost.
+        ArticlePriceCalculator prix(articles);
+        double cout = 0, frais = 0;
+        prix.CalcPrixRevient(Get(l, CLigne::kPxRevient), cout, frais);
+        v = q * cout;
+      } else {
+        v = Get(l, CLigne::kPxRevient) * q;
+      }
     }
     if (type >= 20 && !stocke && !valoDernier)
       v = Get(l, CLigne::kPxRevient) * q;
 
     const bool speciale = IsLigneTicketSpeciale(lignes);
     const uint8_t genre = a[CArticle::kTypeArt];
-    if (updateMargin && genre != 2 && genre != 3) {
+    if (updateMargin && resultat == EffetStock::fait && genre != 2 &&
+        genre != 3) {
       const uint8_t *m =
           Chaine(reinterpret_cast<const char *>(avant.data() +
                                                 CLigne::kCodeDevise),
@@ -179,8 +195,8 @@ CPiece::EffetStock CPiece::EffetStockLigne(ArticleStockTables &t, bool apply,
 
     const double moved =
         type == tCdeClient || type == tCdeFourn ? QuantiteCommande(l) : q;
-    const bool mouvement = (m_ecritureStock && (!l[CLigne::kAvecComposants] ||
-                                                type == tFabrication)) &&
+    const bool mouvement = resultat == EffetStock::fait && m_ecritureStock &&
+                           (!l[CLigne::kAvecComposants] || type == tFabrication) &&
                            !speciale;
     if (mouvement && !articles.MAJStockMouvement(l, moved, v, apply)) {
       m_erreurStock = articles.GetErreurStock();

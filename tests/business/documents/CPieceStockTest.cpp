@@ -9,8 +9,10 @@
 #include "business/catalogue/ArticleStockTables.h"
 #include "business/catalogue/CComposant.h"
 #include "business/catalogue/CArticle.h"
+#include "business/catalogue/CFamille.h"
 #include "business/documents/CLigneComp.h"
 #include "business/documents/CReservArt.h"
+#include "framework/ketrine/DRubricTable.h"
 #include "tests/business/documents/DocumentsDossier.h"
 
 namespace {
@@ -363,4 +365,165 @@ TEST(CPieceStock, UpgradeRedistributesComponentPricesBeyondOneUnit) {
     ASSERT_GE(relue.RePos(posComp), 0);
     EXPECT_DOUBLE_EQ(RecordGet<double>(Dossier::Record(relue), CLigneComp::kPxUnitHT), c.attendu);
   }
+}
+
+namespace {
+
+// An article whose landed costs (2.7 on a purchase price of 4.0) come from
+// the formula x 1.5 + 0.7, with pending coefficients 2 and 3 on its first
+// two tariffs (which give its pending prices from its pending cost); in
+// family `famille` when given.
+void NewArticleFrais(CArticle& articles, const char* code, const char* famille = nullptr) {
+  ASSERT_GE(NewArticle(articles, code), 0);
+  auto* a = static_cast<uint8_t*>(articles.GetBuffer());
+  a[CArticle::kOperateur] = 2;
+  RecordPut(a, CArticle::kOperande, 1.5);
+  RecordPut(a, CArticle::kOperande + 24, 0.7);
+  RecordPut(a, CArticle::kNouveauCoeff, 2.0);
+  RecordPut(a, CArticle::kNouveauCoeff + 8, 3.0);
+  if (famille) std::strcpy(reinterpret_cast<char*>(a + CArticle::kCodeFam), famille);
+  ASSERT_GE(articles.Update(), 0);
+  ASSERT_NEAR(Figure(code, CArticle::kFraisApproche), 2.7, 1e-9);
+}
+
+std::vector<uint8_t> ArticleRecord(const char* code) {
+  CArticle articles;
+  char key[CArticle::kCodeArtSize] = {};
+  std::strcpy(key, code);
+  if (articles.GetEqual(0, key, sizeof key) < 0) return {};
+  const auto* a = static_cast<const uint8_t*>(articles.GetBuffer());
+  return {a, a + articles.GetSizeBuffer()};
+}
+
+}  // namespace
+
+// While the data are upgraded, with the company's cost-price flag off, a
+// purchase line still carrying its article's landed costs folds them into
+// the article's pending prices; either way the line then moves its unit
+// price as its cost, through the article's formula.
+TEST(CPieceStock, UpgradeFoldsAPurchaseLinesLandedCostsIntoTheArticle) {
+  Dossier dossier;
+  ASSERT_TRUE(dossier.IsReady());
+  {
+    CFamille familles;
+    familles.InitBuffer();
+    auto* f = static_cast<uint8_t*>(familles.GetBuffer());
+    std::strcpy(reinterpret_cast<char*>(f), "PRIX");
+    f[CFamille::kRecalculCoeff] = 1;
+    ASSERT_GE(familles.Insert(), 0);
+  }
+  struct Cas {
+    const char* nom;
+    double frais;
+    bool upgrade, flagPrixRevient;
+    const char* famille;
+    bool replie;
+    double valeur;  // of 3 received at 10.0
+  } const cas[] = {
+      {"same landed costs", 2.7, true, false, nullptr, true, 30},
+      {"same landed costs, family keeps the prices", 2.7, true, false, "PRIX", true, 30},
+      // The line is reset all the same: the article's formula values it.
+      {"other landed costs", 2.69, true, false, nullptr, false, 3 * 15.7},
+      {"outside an upgrade", 2.7, false, false, nullptr, false, 30},
+      {"cost-price flag on", 2.7, true, true, nullptr, false, 30},
+  };
+  auto* societe = static_cast<uint8_t*>(dossier.Societe().GetBuffer());
+  int32_t numero = 1;
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    const std::string code = "FA" + std::to_string(numero);
+    CArticle articles;
+    NewArticleFrais(articles, code.c_str(), c.famille);
+    const std::vector<uint8_t> avant = ArticleRecord(code.c_str());
+    CPiece pieces;
+    ASSERT_GE(NewPiece(pieces, 11, numero++), 0);
+    const long pos = NewLigne(pieces, code.c_str(), 3);
+    ASSERT_GE(pos, 0);
+    CLigne& lignes = *pieces.GetLignes();
+    RecordPut(Dossier::Record(lignes), CLigne::kFraisApproche, c.frais);
+    ASSERT_GE(lignes.Update(), 0);
+
+    societe[2776] = c.flagPrixRevient;
+    dossier.App().SetMajDonneesEnCours(c.upgrade);
+    ArticleStockTables t;
+    const bool ok = pieces.MajStockLigne(t, true, false);
+    dossier.App().SetMajDonneesEnCours(false);
+    societe[2776] = 0;
+    ASSERT_TRUE(ok) << pieces.GetErreurStock().GetString();
+    EXPECT_FALSE(pieces.IsInTransaction());
+    EXPECT_NEAR(Figure(code.c_str(), CArticle::kValEntrees), c.valeur, 1e-9);
+
+    const std::vector<uint8_t> apres = ArticleRecord(code.c_str());
+    ASSERT_FALSE(apres.empty());
+    const uint8_t* a = apres.data();
+    if (!c.replie) {
+      for (int offset : {CArticle::kOperande, CArticle::kOperande + 24, CArticle::kNouveauPrixAchat,
+                         CArticle::kNouveauPrixRevient, CArticle::kNouveauPxVenteHT, CArticle::kNouveauPxVenteHT + 8})
+        EXPECT_EQ(RecordGet<double>(a, offset), RecordGet<double>(avant.data(), offset)) << offset;
+      continue;
+    }
+    EXPECT_EQ(RecordGet<double>(a, CArticle::kOperande), 1.0);
+    for (int k = 1; k < 4; ++k) EXPECT_EQ(RecordGet<double>(a, CArticle::kOperande + 8 * k), 0.0);
+    EXPECT_DOUBLE_EQ(RecordGet<double>(a, CArticle::kNouveauPrixAchat), 10.0);
+    EXPECT_DOUBLE_EQ(RecordGet<double>(a, CArticle::kNouveauPrixRevient), 10.0);
+    if (c.famille) {
+      // The sale price stays, the coefficient follows it.
+      const double prix = RecordGet<double>(avant.data(), CArticle::kNouveauPxVenteHT + 8);
+      ASSERT_NE(prix, 0);
+      EXPECT_DOUBLE_EQ(RecordGet<double>(a, CArticle::kNouveauPxVenteHT + 8), prix);
+      EXPECT_DOUBLE_EQ(RecordGet<double>(a, CArticle::kNouveauCoeff + 8), prix / 10);
+    } else {
+      EXPECT_DOUBLE_EQ(RecordGet<double>(a, CArticle::kNouveauPxVenteHT), 20.0);
+      EXPECT_DOUBLE_EQ(RecordGet<double>(a, CArticle::kNouveauPxVenteHT + 8), 30.0);
+    }
+  }
+}
+
+// The folded article cannot be written: the line fails and the article,
+// the line and the stock stay as they were.
+TEST(CPieceStock, ARefusedFoldLeavesArticleAndLineAsTheyWere) {
+  Dossier dossier;
+  ASSERT_TRUE(dossier.IsReady());
+  CArticle articles;
+  NewArticleFrais(articles, "FOLD");
+  // Another article already holds the pending purchase price 10.0, which a
+  // unique index prepared here keeps to one article.
+  ASSERT_GE(NewArticle(articles, "AUTRE"), 0);
+  RecordPut(static_cast<uint8_t*>(articles.GetBuffer()), CArticle::kNouveauPrixAchat, 10.0);
+  ASSERT_GE(articles.Update(), 0);
+  const std::string table = articles.GetRubric()->GetName().GetString();
+  const int o = CArticle::kNouveauPrixAchat + 1;
+  ASSERT_TRUE(dossier.Sql("CREATE UNIQUE INDEX essai_refus ON \"" + table + "\"(substr(rec, " + std::to_string(o) +
+                          ", 8)) WHERE substr(rec, " + std::to_string(o) + ", 8) != zeroblob(8)"));
+  const std::vector<uint8_t> article = ArticleRecord("FOLD");
+
+  CPiece pieces;
+  ASSERT_GE(NewPiece(pieces, 11, 1), 0);
+  const long pos = NewLigne(pieces, "FOLD", 3);
+  ASSERT_GE(pos, 0);
+  CLigne& lignes = *pieces.GetLignes();
+  RecordPut(Dossier::Record(lignes), CLigne::kFraisApproche, 2.7);
+  ASSERT_GE(lignes.Update(), 0);
+  CLigne lue;
+  ASSERT_GE(lue.RePos(pos), 0);
+  const std::vector<uint8_t> ligne(Dossier::Record(lue), Dossier::Record(lue) + CLigne::kTailleDonnees);
+
+  dossier.App().SetMajDonneesEnCours(true);
+  ArticleStockTables t;
+  const bool ok = pieces.MajStockLigne(t, true, true);
+  dossier.App().SetMajDonneesEnCours(false);
+  EXPECT_FALSE(ok);
+  EXPECT_FALSE(pieces.GetErreurStock().IsEmpty());
+  EXPECT_FALSE(pieces.IsInTransaction());
+  EXPECT_FALSE(articles.IsInTransaction());
+  EXPECT_EQ(ArticleRecord("FOLD"), article);
+  ASSERT_GE(lue.RePos(pos), 0);
+  EXPECT_EQ(std::memcmp(ligne.data(), Dossier::Record(lue), CLigne::kTailleDonnees), 0);
+  EXPECT_DOUBLE_EQ(RecordGet<double>(Dossier::Record(lignes), CLigne::kFraisApproche), 2.7);
+  // Nothing stays locked: the article is written again once allowed.
+  ASSERT_TRUE(dossier.Sql("DROP INDEX essai_refus"));
+  dossier.App().SetMajDonneesEnCours(true);
+  EXPECT_TRUE(pieces.MajStockLigne(t, true, false)) << pieces.GetErreurStock().GetString();
+  dossier.App().SetMajDonneesEnCours(false);
+  EXPECT_DOUBLE_EQ(Figure("FOLD", CArticle::kNouveauPrixAchat), 10.0);
 }
