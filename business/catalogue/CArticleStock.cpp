@@ -26,10 +26,6 @@ namespace {
 // Company options.
 constexpr int kSocieteDernierPxSansFormule = 2776;
 constexpr int kSocieteDepotsCaisse = 3365;
-// Family field: stock valued at the last purchase cost.
-constexpr int kFamilleTableId = 1379;
-constexpr int kFamilleValoDernierPxAchat = 552;
-constexpr int kFamilleCodeSize = 9;
 // Texts of the progress list.
 constexpr const char* kTitreInventaire = "Articles de l'inventaire";
 constexpr const char* kLigneArticle = "Article %s";
@@ -97,20 +93,20 @@ void CArticle::CalcStocksDepots() {
 const uint8_t* CArticle::LireFamille() {
   const uint8_t* r = Record();
   if (!r || !r[kCodeFam]) return nullptr;
-  if (!m_famille) m_famille = std::make_unique<GDataTable>(kFamilleTableId);
+  if (!m_famille) m_famille = std::make_unique<GDataTable>(CFamille::kTableId);
   const auto* f = static_cast<const uint8_t*>(m_famille->GetBuffer());
   if (!f) return nullptr;
-  if (m_famille->GetCurrent() < 0 || std::memcmp(f, r + kCodeFam, kFamilleCodeSize) != 0) {
-    char key[kFamilleCodeSize] = {};
-    std::strncpy(key, reinterpret_cast<const char*>(r + kCodeFam), kFamilleCodeSize - 1);
-    if (m_famille->GetEqual(0, key, kFamilleCodeSize) < 0) return nullptr;
+  if (m_famille->GetCurrent() < 0 || std::memcmp(f, r + kCodeFam, CFamille::kCodeSize) != 0) {
+    char key[CFamille::kCodeSize] = {};
+    std::strncpy(key, reinterpret_cast<const char*>(r + kCodeFam), CFamille::kCodeSize - 1);
+    if (m_famille->GetEqual(0, key, CFamille::kCodeSize) < 0) return nullptr;
   }
   return f;
 }
 
 bool CArticle::IsValoDernierPxAchat() {
   const uint8_t* f = LireFamille();
-  return f && f[kFamilleValoDernierPxAchat] != 0;
+  return f && f[CFamille::kValoDernierPxAchat] != 0;
 }
 
 bool CArticle::IsRecalculCoeffFamille() {

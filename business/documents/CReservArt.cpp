@@ -241,8 +241,9 @@ bool CReservArt::TrouverReservationComposant(const uint8_t* composant, double& m
 
 CReservArt::Montants CReservArt::MontantsReservation(const uint8_t* record, bool composant) {
   Montants montants;
+  const int type = composant ? CLigneComp::kTypePiece : CLigne::kTypePiece;
   const int genre = composant ? CLigneComp::kTypeLigneTicket : CLigne::kTypeLigneTicket;
-  if (!record || record[CLigne::kTypePiece] != kTypeTicket || record[genre] != kLigneTicketReservation ||
+  if (!record || record[type] != kTypeTicket || record[genre] != kLigneTicketReservation ||
       t_recherches > 0)
     return montants;
   CReservArt reservations;

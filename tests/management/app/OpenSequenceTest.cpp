@@ -11,9 +11,9 @@
 #include <functional>
 #include <vector>
 
+#include "business/catalogue/RecordBytes.h"
 #include "business/parties/CCalendarEvents.h"
 #include "business/parties/CCalendarIndexes.h"
-#include "business/catalogue/RecordBytes.h"
 #include "data/GDataTable.h"
 #include "framework/ketrine/DRubricTable.h"
 #include "framework/mosgarn/EFolder.h"
