@@ -40,7 +40,9 @@ class Loader : public TralonLoader {
  public:
   Loader(const Chaine& dataFolder, const bool& refuse)
       : TralonLoader(dataFolder + "/tralon.dic", TRALON_DIC, Chaine(), Chaine()), m_refuse(refuse) {}
-  bool SetExclusive(bool exclusive) override { return !(exclusive && m_refuse) && TralonLoader::SetExclusive(exclusive); }
+  bool SetExclusive(bool exclusive) override {
+    return !(exclusive && m_refuse) && TralonLoader::SetExclusive(exclusive);
+  }
 
  private:
   const bool& m_refuse;
