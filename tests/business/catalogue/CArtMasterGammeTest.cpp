@@ -403,3 +403,26 @@ TEST(CCollection, FilterDeletionAndRenaming) {
   // The article table keeps its name; its collection key takes the new one.
   EXPECT_NE(dico->GetItem(CArticle::kTableId)->GetNativeHeader(), Chaine("Sous-familles"));
 }
+
+// The generic article's virtual stock adds what its variants have on order
+// from suppliers and takes off what customers ordered.
+TEST(CArtMaster, VirtualStockAddsSupplierOrdersAndTakesCustomerOrders) {
+  CatalogueDossier dossier;
+  ASSERT_TRUE(dossier.IsReady());
+  SetAxes(dossier, 1, 2);
+  CArtMaster generiques;
+  ASSERT_GE(NewGeneric(generiques, "PULL"), 0);
+  CArticle articles;
+  ASSERT_GE(NewVariant(articles, "PULL000", "RO"), 0);
+  const struct {
+    uint8_t type;
+    double quantite;
+  } lignes[] = {{13, 10}, {10, 4}, {21, 1}};
+  for (const auto& l : lignes) {
+    std::vector<uint8_t> ligne = Ligne(l.type, "PULL000RO", "PULL000", "RO", l.quantite);
+    ASSERT_TRUE(articles.MAJStockLigne(ligne.data(), true)) << int(l.type);
+  }
+  ASSERT_GE(FindGeneric(generiques, "PULL000"), 0);
+  EXPECT_EQ(D(generiques, CArtMaster::kStockReel), 10);
+  EXPECT_EQ(D(generiques, CArtMaster::kStockVirtuel), 13);
+}

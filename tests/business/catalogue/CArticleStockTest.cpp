@@ -356,3 +356,28 @@ TEST(CArticleStock, TwoProcessesLoseNoMovement) {
   EXPECT_EQ(D(articles, CArticle::kQteEntrees), 2 * kN);
   EXPECT_EQ(DepotD(articles, 0, CArticle::kDepotQteEntrees), 2 * kN);
 }
+
+// The virtual stock counts what suppliers will deliver and takes off what
+// customers ordered, overall and in each depot.
+TEST(CArticleStock, VirtualStockAddsSupplierOrdersAndTakesCustomerOrders) {
+  CatalogueDossier dossier;
+  ASSERT_TRUE(dossier.IsReady());
+  ASSERT_GE(dossier.AddDepot("2", "Annexe"), 0);
+  CArticle articles;
+  ASSERT_GE(NewArticle(articles, "VIRT"), 0);
+  // Depot 1: 10 in, 4 on order from a supplier, 1 ordered by a customer;
+  // depot 2: 2 ordered by a customer.
+  Ligne lignes[] = {{13, "VIRT", 10, "1"}, {10, "VIRT", 4, "1"}, {21, "VIRT", 1, "1"}, {21, "VIRT", 2, "2"}};
+  for (Ligne& l : lignes) ASSERT_TRUE(articles.MAJStockLigne(l.data(), true));
+  Read(articles, "VIRT");
+  EXPECT_EQ(D(articles, CArticle::kStockReel), 10);
+  EXPECT_EQ(D(articles, CArticle::kStockVirtuel), 11);
+  const struct {
+    double stock, virtuel;
+  } depots[] = {{10, 13}, {0, -2}};
+  for (int k = 0; k < 2; ++k) {
+    const int s = CArticle::kStocksDepots + CArticle::kTailleStocksDepot * k;
+    EXPECT_EQ(D(articles, s), depots[k].stock) << k;
+    EXPECT_EQ(D(articles, s + 16), depots[k].virtuel) << k;
+  }
+}

@@ -4,6 +4,7 @@
 
 #include <QComboBox>
 #include <cstring>
+#include <set>
 #include <string>
 
 #include "business/company/CSociete.h"
@@ -270,6 +271,23 @@ TEST_F(Devises, CombosFromTheCache) {
   char none[9] = "";
   EXPECT_EQ(devises.SelectComboDevise(&plain, none), -1);
   EXPECT_EQ(plain.currentIndex(), -1);
+}
+
+// Every kind of document that can carry a currency keeps it: each examined
+// kind alone refuses the deletion, register tickets included; the others
+// let it go.
+TEST_F(Devises, EachExaminedDocumentKindKeepsItsCurrency) {
+  const std::set<int> examines = {9, 10, 11, 12, 13, 20, 21, 22, 23, 24, 25, 26};
+  for (int type = 9; type <= 27; ++type) {
+    const std::string code = "D" + std::to_string(type);
+    ASSERT_GE(Ajouter(code.c_str(), "Devise"), 0);
+    AjouterPiece(static_cast<uint8_t>(type), type, code.c_str());
+    CDevises devises;
+    char cle[CDevises::kTailleCode] = {};
+    std::strcpy(cle, code.c_str());
+    ASSERT_GE(devises.GetEqual(0, cle, sizeof cle), 0);
+    EXPECT_EQ(devises.IsSupprimable(nullptr, false), examines.count(type) == 0) << type;
+  }
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "business/documents/CLigneComp.h"
 #include "business/documents/CReservArt.h"
 #include "framework/ketrine/DRubricTable.h"
+#include "framework/orvasse/ERecordLocks.h"
 #include "tests/business/documents/DocumentsDossier.h"
 
 namespace {
@@ -203,7 +204,8 @@ TEST(CPieceStock, AFailedLineLeavesStockAndLinesAsTheyWere) {
   CLigne avant;
   ASSERT_GE(avant.RePos(premiere), 0);
   const std::vector<uint8_t> image(Dossier::Record(avant), Dossier::Record(avant) + CLigne::kTailleDonnees);
-  ASSERT_GE(NewLigne(pieces, "PLEIN", 1), 0);
+  const long seconde = NewLigne(pieces, "PLEIN", 1);
+  ASSERT_GE(seconde, 0);
   Dossier::Record(*pieces.GetLignes())[CLigne::kCodeTVA] = 12;
   ASSERT_GE(pieces.GetLignes()->Update(), 0);
 
@@ -216,8 +218,14 @@ TEST(CPieceStock, AFailedLineLeavesStockAndLinesAsTheyWere) {
   CLigne apres;
   ASSERT_GE(apres.RePos(premiere), 0);
   EXPECT_EQ(std::memcmp(image.data(), Dossier::Record(apres), CLigne::kTailleDonnees), 0);
-  // Nothing stays locked: another table takes the first line again.
-  EXPECT_GE(apres.Lock(premiere, false), 0);
+  // Nothing stays locked, the line that failed included: another holder,
+  // as another station would be, takes both lines.
+  ERecordLocks autre(Chaine(dossier.Folder().c_str()));
+  const Chaine fichier = apres.GetRubric()->GetFileName();
+  for (const long ligne : {premiere, seconde}) {
+    EXPECT_TRUE(autre.Lock(fichier, ligne, false)) << ligne;
+    autre.Unlock(fichier, ligne);
+  }
 }
 
 // An invoice line of a package article (kind 2) moves its components, not

@@ -650,3 +650,55 @@ TEST_F(TotauxTest, NetOutsideEarlyPaymentDiscount) {
   EXPECT_DOUBLE_EQ(pieces.CalcNetHorsEscompte(), 167.8);
   EXPECT_DOUBLE_EQ(D(CPiece::kMontantEscompte), 3.2);
 }
+
+// The footer discounts are taken on the discountable lines only, the
+// tax-inclusive one as well: a line of 50 left out of them, or not.
+TEST_F(TotauxTest, FooterDiscountsLeaveNonDiscountableLinesOut) {
+  struct Cas {
+    const char* nom;
+    bool nonRemisable, ttc;
+    double remise, supp, net, netAPayer;
+  } cas[] = {
+      // 10 % of 100, then 5 % of the 90 left.
+      {"net, one line kept out", true, false, 10, 4.5, 135.5, 162.6},
+      // 10 % of 150, then 5 % of 135.
+      {"net, every line", false, false, 15, 6.75, 128.25, 153.9},
+      // 10 % of 120 incl. tax.
+      {"incl. tax, one line kept out", true, true, 12, 0, 0, 168},
+      {"incl. tax, every line", false, true, 18, 0, 0, 162},
+  };
+  for (const Cas& c : cas) {
+    Nouvelle(TypePiece::kFacture, false);
+    e[CPiece::kRemiseTTC] = c.ttc;
+    Set(CPiece::kTauxRemise, 10);
+    Set(CPiece::kTauxRemiseSupp, c.ttc ? 0 : 5);
+    Ajouter({.prix = 100});
+    Ajouter({.prix = 50, .nonRemisable = c.nonRemisable});
+    pieces.CalcTotaux();
+    EXPECT_NEAR(pieces.CalcNetAPayer(), c.netAPayer, 1e-9) << c.nom;
+    if (c.ttc) {
+      EXPECT_DOUBLE_EQ(D(CPiece::kMontantRemiseTTC), c.remise) << c.nom;
+      continue;
+    }
+    EXPECT_DOUBLE_EQ(D(CPiece::kMontantRemise), c.remise) << c.nom;
+    EXPECT_DOUBLE_EQ(D(CPiece::kMontantRemiseSupp), c.supp) << c.nom;
+    EXPECT_DOUBLE_EQ(D(CPiece::kTotalHTNet), c.net) << c.nom;
+    EXPECT_DOUBLE_EQ(D(CPiece::kBaseHT, 1), c.net) << c.nom;
+  }
+}
+
+// The shipping costs bear their VAT after the early-payment discount, as
+// the lines do.
+TEST_F(TotauxTest, ShippingVATAfterTheEarlyPaymentDiscount) {
+  struct Cas {
+    double escompte, tvaPort;
+  } cas[] = {{0, 2}, {2, 1.96}};
+  for (const Cas& c : cas) {
+    Nouvelle(TypePiece::kFacture, false);
+    FraisPort(10);
+    Set(CPiece::kTauxEscompte, c.escompte);
+    Ajouter({.prix = 100});
+    pieces.CalcTotaux();
+    EXPECT_DOUBLE_EQ(D(CPiece::kTVAPort), c.tvaPort) << c.escompte;
+  }
+}

@@ -2,8 +2,10 @@
 // that a delete refused on the way changes nothing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "business/catalogue/ArticleStockTables.h"
@@ -536,4 +538,64 @@ TEST(SuppressionInventaire, RefusedDeleteLeavesInventoryDataAsItWas) {
   ASSERT_TRUE(Supprimer(3));
   EXPECT_EQ(Bloc("1"), "INV2 4/10 V- | 4/10 | INV2 4/10 | -");
   EXPECT_EQ(ArticlesInventaire(3), 0u);
+}
+
+// A closed document gave its stock over to the document it went into: its
+// delete gives nothing back; an open one gives its lines' stock back.
+TEST_F(SuppressionPieceTest, OnlyAnOpenDocumentGivesItsStockBack) {
+  const struct {
+    const char* article;
+    bool cloture;
+    double sorties;
+  } cas[] = {{"OUVERT", false, 0}, {"CLOS", true, 4}};
+  int32_t numero = 1;
+  for (const auto& c : cas) {
+    ASSERT_GE(Article(c.article), 0);
+    CPiece bl;
+    const long pos = Piece(bl, TypePiece::kBonLivraison, "BL", numero++, c.article, 4);
+    ASSERT_GE(pos, 0);
+    ASSERT_DOUBLE_EQ(Sorties(c.article), 4);
+    R(bl)[CPiece::kCloture] = c.cloture;
+    ASSERT_GE(bl.Update(pos), 0);
+    ASSERT_TRUE(bl.DeleteOne(pos)) << c.article;
+    EXPECT_DOUBLE_EQ(Sorties(c.article), c.sorties) << c.article;
+    EXPECT_FALSE(bl.IsInTransaction());
+  }
+}
+
+// A register ticket that paid money back is deleted: the payment it
+// refunded, found by its party and the amount paid back, loses its refund
+// marks; a payment of another amount keeps them.
+TEST_F(SuppressionPieceTest, DeletingARefundTicketUnmarksTheRefundedPayment) {
+  const auto marquer = [](uint8_t* p) {
+    p[CPaiement::kRemboursement] = 1;
+    p[CPaiement::kRemboursement2] = 1;
+  };
+  CPiece vente, retour;
+  for (auto [piece, numero] : {std::pair{&vente, 1}, std::pair{&retour, 2}}) {
+    const long pos = Piece(*piece, TypePiece::kTicketCaisse, "T", numero, nullptr, 0);
+    ASSERT_GE(pos, 0);
+    R(*piece)[CPiece::kSansEcheances] = 1;
+    ASSERT_GE(piece->Update(pos), 0);
+  }
+  ASSERT_GE(Dossier::AjouterPaiement(vente, 25, "rembourse", marquer), 0);
+  ASSERT_GE(Dossier::AjouterPaiement(vente, 30, "autre", marquer), 0);
+  ASSERT_GE(Dossier::AjouterPaiement(retour, -25, "rendu", [](uint8_t* p) { p[CPaiement::kRemboursement] = 1; }), 0);
+  // The refund marks of each stored payment, by label.
+  const auto marques = [] {
+    std::vector<std::string> liste;
+    CPaiement paiements;
+    for (long pos = paiements.GetFirst(); pos >= 0; pos = paiements.GetNext())
+      liste.push_back(std::string(reinterpret_cast<const char*>(R(paiements) + CPaiement::kLibelle)) + ":" +
+                      std::to_string(R(paiements)[CPaiement::kRemboursement]) +
+                      std::to_string(R(paiements)[CPaiement::kRemboursement2]));
+    std::sort(liste.begin(), liste.end());
+    return liste;
+  };
+  ASSERT_EQ(marques(), (std::vector<std::string>{"autre:11", "rembourse:11", "rendu:10"}));
+
+  ASSERT_GE(retour.GetPiece(TypePiece::kTicketCaisse, "T", 2), 0);
+  ASSERT_TRUE(retour.DeleteOne());
+  EXPECT_EQ(marques(), (std::vector<std::string>{"autre:11", "rembourse:00"}));
+  EXPECT_FALSE(retour.IsInTransaction());
 }

@@ -13,6 +13,8 @@
 #include "business/documents/CPiece.h"
 #include "business/parties/CBonAchats.h"
 #include "business/parties/CFidelite.h"
+#include "framework/ketrine/DRubricTable.h"
+#include "framework/orvasse/ERecordLocks.h"
 #include "tests/business/parties/PartiesDossier.h"
 
 namespace {
@@ -423,6 +425,38 @@ TEST_F(AvoirsTest, TwoRegistersSpendingOneCreditNote) {
     EXPECT_NE(miens[n - 1], siens[n - 1]) << n;  // exactly one of the two
     ASSERT_GE(avoirs.GetEqual(0, &n, sizeof n), 0);
     EXPECT_EQ(Texte(avoirs, CAvoirs::kUtilPrefixe), miens[n - 1] == '1' ? "A" : "B") << n;
+  }
+}
+
+// Taking a voucher or a credit note as a payment, granted or refused,
+// leaves its record free for the next register.
+TEST_F(AvoirsTest, TakingAsAPaymentLeavesNoLock) {
+  RecordPut<uint16_t>(dossier.SocieteRecord(), 2903, 6);
+  BonsDuJour bons;
+  ASSERT_GE(AjouterBon(bons, {CBonAchats::kBonAchat, 1, CBonAchats::kVendu}), 0);
+  ASSERT_GE(Emettre(), 0);
+  const uint32_t avoir = Numero();
+  const struct {
+    const char* nom;
+    bool bon;
+    std::function<bool()> prendre;
+    bool pris;
+  } cas[] = {
+      {"voucher taken", true, [&] { return bons.PrendreEnReglement(CBonAchats::kBonAchat, 1, "T", 12); }, true},
+      {"voucher refused", true, [&] { return bons.PrendreEnReglement(CBonAchats::kBonAchat, 1, "U", 3); }, false},
+      {"credit note taken", false, [&] { return avoirs.PrendreEnReglement(avoir, "T", 12); }, true},
+      {"credit note refused", false, [&] { return avoirs.PrendreEnReglement(avoir, "U", 3); }, false},
+  };
+  for (const auto& c : cas) {
+    EXPECT_EQ(c.prendre(), c.pris) << c.nom;
+    const long pos = c.bon ? LireBon(bons, CBonAchats::kBonAchat, 1) : avoirs.GetEqual(0, &avoir, sizeof avoir);
+    ASSERT_GE(pos, 0) << c.nom;
+    // Another holder, as another register would be, takes the record.
+    ERecordLocks autre(Chaine(dossier.Folder().c_str()));
+    const Chaine fichier = (c.bon ? static_cast<GDataTable&>(bons) : avoirs).GetRubric()->GetFileName();
+    EXPECT_TRUE(autre.Lock(fichier, pos, false)) << c.nom;
+    autre.Unlock(fichier, pos);
+    EXPECT_FALSE(bons.IsInTransaction() || avoirs.IsInTransaction()) << c.nom;
   }
 }
 

@@ -353,6 +353,24 @@ TEST(DDicoHandler, RefusesWhatTheEngineCannotHold) {
       {"6-byte date segment", [](Crafted& d) { d.Segment() = {nullptr, 0, 6, 4}; }, "cannot be ordered on 6"},
       {"blob segment", [](Crafted& d) { d.Segment() = {nullptr, 16, 8, 33}; }, "cannot be ordered"},
       {"segment unlike its field", [](Crafted& d) { d.Segment().length = 2; }, "differs from its variable A"},
+      {"counting key on a 32-bit integer", [](Crafted& d) { d.key->SetKeyFlags(DKey::keyAutoIncrement); }, nullptr},
+      {"counting key on a 2-byte integer", [](Crafted& d) {
+         d.key->SetKeyFlags(DKey::keyAutoIncrement);
+         d.a->SetSize(2);
+         d.Segment().length = 2;
+       }, "key 0 counts by itself but is not one 32-bit integer"},
+      {"counting key on an 8-byte integer", [](Crafted& d) {
+         d.key->SetKeyFlags(DKey::keyAutoIncrement);
+         d.Segment() = {nullptr, 16, 8, 26};
+       }, "key 0 counts by itself but is not one 32-bit integer"},
+      {"counting key on an unsigned integer", [](Crafted& d) {
+         d.key->SetKeyFlags(DKey::keyAutoIncrement);
+         d.Segment() = {nullptr, 0, 4, 6};
+       }, "key 0 counts by itself but is not one 32-bit integer"},
+      {"counting key of two segments", [](Crafted& d) {
+         d.key->SetKeyFlags(DKey::keyAutoIncrement);
+         d.key->AddSegment({nullptr, 20, 4, 1});
+       }, "key 0 counts by itself but is not one 32-bit integer"},
       {"segment of another table", [](Crafted& d) {
          auto* other = static_cast<DRubricTable*>(d.handler.GetDico()->AddChild(std::make_unique<DRubricTable>(9, "U")));
          other->SetFileName("U");

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <limits>
 #include <set>
 
 #include "Dossier.h"
@@ -85,4 +86,24 @@ TEST(AutoIncrement, TwoProcessesCountingAtOnceNeverShareAValue) {
   for (long pos = table.GetFirst(0); pos >= 0; pos = table.GetNext()) numbers.insert(Number(table));
   EXPECT_EQ(numbers.size(), 2u * kEach);
   EXPECT_EQ(*numbers.rbegin(), 2 * kEach);
+}
+
+// Past the largest value there is no next one: the insertion is refused,
+// gives no number, leaves no transaction and the records as they were; a
+// value given by hand still goes in.
+TEST(AutoIncrement, TheLargestValueHasNoNext) {
+  TestFolder folder;
+  Dossier dossier(folder.Path());
+  ASSERT_TRUE(dossier.IsOpen());
+  EDataTable table(counter::id, dossier.Schema());
+  ASSERT_GE(InsertCounted(table, "MAX", std::numeric_limits<int32_t>::max()), 0);
+  EXPECT_LT(InsertCounted(table, "NEXT"), 0);
+  EXPECT_EQ(table.IsError(), dbDuplicateKey);
+  EXPECT_EQ(Number(table), 0);
+  EXPECT_FALSE(table.IsInTransaction());
+  std::set<int32_t> numbers;
+  for (long pos = table.GetFirst(0); pos >= 0; pos = table.GetNext()) numbers.insert(Number(table));
+  EXPECT_EQ(numbers, std::set<int32_t>{std::numeric_limits<int32_t>::max()});
+  ASSERT_GE(InsertCounted(table, "HAND", 5), 0);
+  EXPECT_EQ(Number(table), 5);
 }

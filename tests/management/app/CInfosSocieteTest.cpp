@@ -269,4 +269,44 @@ TEST_F(InfosSheet, ChangingAPasswordAsksForTheCurrentOne) {
   }
 }
 
+// Each edit of the contact and address pages shows its own field and
+// writes back to it alone: the phone and fax numbers are not crossed.
+TEST_F(InfosSheet, EachEditOfTheContactAndAddressPagesHasItsOwnField) {
+  enum { kContact = 1 };
+  const struct {
+    int page, control, offset, size;
+    const char *stored, *typed;  // typed in ASCII: the test keyboard has no accents
+  } fields[] = {
+      {kContact, 26825, 488, 32, "Durand", "Dupont"},
+      {kContact, 25133, 520, 32, "Gérant", "Associe"},
+      {kContact, 26824, 552, 20, "0100000001", "0100000011"},
+      {kContact, 25216, 572, 20, "0100000002", "0100000012"},
+      {kContact, 25217, 592, 128, "contact@exemple.fr", "gerant@exemple.fr"},
+      {kContact, 26827, 720, 128, "Le matin", "L'apres-midi"},
+      {kAdresse, 26793, infos::kNomSociete, infos::kNomSocieteSize, "Martin", "Martin et Fils"},
+      {kAdresse, 25125, CInfos::kAdresse, 100, "3 rue du Four", "5 place du Marche"},
+      {kAdresse, 26822, 172, 8, "69001", "69002"},
+      {kAdresse, 26872, 180, 32, "Lyon", "Villeurbanne"},
+      {kAdresse, 26824, 216, 20, "0100000003", "0100000013"},
+      {kAdresse, 25216, 236, 20, "0100000004", "0100000014"},
+      {kAdresse, 25127, 256, 36, "France", "Belgique"},
+      {kAdresse, 25218, 856, 128, "exemple.fr", "exemple.com"},
+  };
+  std::vector<std::pair<int, const char*>> stored;
+  for (const auto& f : fields) stored.emplace_back(f.offset, f.stored);
+  Store(stored);
+  CInfosSociete sheet(nullptr);
+  for (const auto& f : fields) {
+    sheet.GetTabs()->setCurrentIndex(f.page);
+    auto* edit = Control<QLineEdit>(Page(sheet, f.page), f.control);
+    ASSERT_NE(edit, nullptr) << f.control;
+    EXPECT_EQ(FromQString(edit->text()), Chaine(f.stored)) << f.control;
+    edit->selectAll();
+    QTest::keyClicks(edit, ToQString(Chaine(f.typed)));
+  }
+  sheet.accept();
+  EXPECT_EQ(sheet.result(), QDialog::Accepted);
+  for (const auto& f : fields) EXPECT_EQ(Stored(f.offset, f.size), f.typed) << f.control;
+}
+
 }  // namespace

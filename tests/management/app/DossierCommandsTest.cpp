@@ -463,7 +463,15 @@ TEST_F(DossierCommands, ResetNeedsTheRightAndTheDossierAlone) {
   ASSERT_TRUE(Open());
   PutRecord(Current(), 14086, "D1", 0);
   EWistral::SetCurrentUser("VENDEUR", {1, 2, 3, 5});
-  EXPECT_TRUE(m_app->ExecuteCommand(CTralonApp::ID_RESET_NAF));
+  for (const int command : {CTralonApp::ID_RESET_VILLES, CTralonApp::ID_RESET_NAF}) {
+    SCOPED_TRACE(command);
+    m_messages.Clear();
+    m_messages.QueueAnswer(EAppServices::kIdYes);  // the confirmation, were it asked
+    EXPECT_TRUE(m_app->ExecuteCommand(command));
+    ASSERT_EQ(m_messages.Messages().size(), 1u);
+    EXPECT_EQ(m_messages.Messages()[0].content, Chaine("Vous n'avez pas le droit d'utiliser cette fonctionnalité !"));
+    EXPECT_TRUE(m_app->IsDossierOpen());
+  }
   EXPECT_EQ(Records(Current(), 14086, 0), std::vector<std::string>{"D1"});
   EWistral::ResetCurrentUser();
 

@@ -33,11 +33,29 @@ namespace fs = std::filesystem;
 
 constexpr int kClient = 1190;
 
+// The dictionary taken from the build; its exclusive use can be refused
+// while the database's is granted, as when another station holds the
+// dictionary alone.
+class Loader : public TralonLoader {
+ public:
+  Loader(const Chaine& dataFolder, const bool& refuse)
+      : TralonLoader(dataFolder + "/tralon.dic", TRALON_DIC, Chaine(), Chaine()), m_refuse(refuse) {}
+  bool SetExclusive(bool exclusive) override {
+    return !(exclusive && m_refuse) && TralonLoader::SetExclusive(exclusive);
+  }
+
+ private:
+  const bool& m_refuse;
+};
+
 // The program with its dictionary taken from the build.
 class App : public CTralonApp {
+ public:
+  bool refuseDictionary = false;
+
  protected:
   std::unique_ptr<TralonLoader> NewDicoLoader(const Chaine& dataFolder) override {
-    return std::make_unique<TralonLoader>(dataFolder + "/tralon.dic", TRALON_DIC, Chaine(), Chaine());
+    return std::make_unique<Loader>(dataFolder, refuseDictionary);
   }
 };
 
@@ -241,6 +259,35 @@ TEST_F(MaintenanceDossier, WelcomeScreenClosesTheDossierWithoutAsking) {
   // Nothing open: nothing more to do.
   m_app->CloseDossierForWelcome();
   EXPECT_FALSE(m_app->IsDossierOpen());
+}
+
+// A backup that could not write its archive is no success: nothing is
+// logged as saved and the dossier stays open.
+TEST_F(MaintenanceDossier, AFailedBackupIsNoSuccess) {
+  const std::string archive = m_root + "/absent/sauvegarde.zip";
+  RunWizard(archive);
+  EXPECT_FALSE(m_app->SaveDossier(Chaine(m_path.c_str()), true));
+  RunWizard(archive);
+  EXPECT_TRUE(m_app->ExecuteCommand(CTralonApp::ID_SAUVEGARDE));
+  EXPECT_FALSE(fs::exists(archive));
+  EXPECT_TRUE(m_app->IsDossierOpen());
+  EXPECT_EQ(UsageLog().find("\t-11"), std::string::npos);
+  EXPECT_EQ(Clients(), "C1;C2;");
+}
+
+// The database granted, the dictionary refused: the rebuild says why and
+// gives the database back, so that other programs open the dossier again.
+TEST_F(MaintenanceDossier, RebuildRefusedForTheDictionaryGivesTheDatabaseBack) {
+  m_app->refuseDictionary = true;
+  m_app->ExecuteCommand(CTralonApp::ID_REORGANISATION);  // no dialog: it would wait here
+  ASSERT_EQ(m_messages.Messages().size(), 1u);
+  EXPECT_EQ(m_messages.Messages()[0].instruction, Chaine("Opération impossible !"));
+  EXPECT_TRUE(m_app->IsDossierOpen());
+  EXPECT_FALSE(ESchema::GetCurrent()->IsExclusive());
+  DDicoHandler dico;
+  ASSERT_TRUE(dico.Load((m_data + "/tralon.dic").c_str()));
+  ESchema other;
+  EXPECT_TRUE(other.Open(&dico, m_data.c_str(), false));
 }
 
 }  // namespace

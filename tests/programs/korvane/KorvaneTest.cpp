@@ -107,4 +107,24 @@ TEST_F(Korvane, FirstRunMakesAndOpensTheDemonstrationDossierAndEndsCleanly) {
   EXPECT_NE(Errors(2).find("5755"), std::string::npos) << Errors(2);
 }
 
+// A run over every dossier of a folder ends after its work; with nothing
+// to do it ends as a success, and only a folder it cannot read is an error.
+TEST_F(Korvane, RunsOverEveryDossierOfAFolderEndWithTheirOwnCode) {
+  const std::string empty = m_root + "/vide";
+  fs::create_directories(empty);
+  const struct {
+    const char* argument;
+    std::string folder;
+    int code;
+  } cases[] = {
+      {"/reorgfolders:", empty, 0},
+      {"/transfertauto:", empty, 0},
+      {"/transfertauto:", m_root + "/absent", 3},
+  };
+  for (const auto& c : cases) {
+    const int n = m_started;
+    EXPECT_EQ(Wait(Start({c.argument + c.folder})), c.code) << c.argument << c.folder << "\n" << Errors(n);
+  }
+}
+
 }  // namespace
