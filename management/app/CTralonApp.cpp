@@ -210,9 +210,19 @@ int CTralonApp::TaskMessageBox(QWidget* parent, const Chaine& instruction, int b
                                int icon, int defaultButton) {
   const Chaine shownContent = content.IsEmpty() ? instruction : content;
   const Chaine shownInstruction = content.IsEmpty() ? Chaine() : instruction;
+  if (buttons == 0) buttons = kTaskButtonOk;
+  // Escape, the close box and the end of the program answer Cancel, or No
+  // to a Yes/No question without Cancel.
+  const int cancelled =
+      (buttons & kTaskButtonYes) && (buttons & kTaskButtonNo) && !(buttons & kTaskButtonCancel) ? kIdNo : kIdCancel;
   if (m_runMode != 0) {
     std::fprintf(stderr, "%s\n", ToQString(shownContent).toUtf8().constData());
     return EMessageRecorder::DefaultAnswer(buttons, defaultButton);
+  }
+  // Ended during the start: nobody is left to answer, and the start stops.
+  if (m_terminationRequested && !m_inMainLoop) {
+    std::fprintf(stderr, "%s\n", ToQString(shownContent).toUtf8().constData());
+    return cancelled;
   }
   if (!parent && GetMainWnd()) parent = QApplication::activeWindow() ? QApplication::activeWindow() : GetMainWnd();
   QMessageBox box(parent);
@@ -240,7 +250,6 @@ int CTralonApp::TaskMessageBox(QWidget* parent, const Chaine& instruction, int b
                             {kTaskButtonCancel, QMessageBox::Cancel, kIdCancel},
                             {kTaskButtonRetry, QMessageBox::Retry, kIdRetry},
                             {kTaskButtonClose, QMessageBox::Close, kIdClose}};
-  if (buttons == 0) buttons = kTaskButtonOk;
   for (const Choice& choice : choices)
     if (buttons & choice.flag) box.addButton(choice.button);
   // Only No and Cancel are chosen as default; otherwise the box's own.
@@ -255,6 +264,5 @@ int CTralonApp::TaskMessageBox(QWidget* parent, const Chaine& instruction, int b
   if (!escape.escaped)
     for (const Choice& choice : choices)
       if (clicked && clicked == box.button(choice.button)) return choice.id;
-  // A Yes/No question without Cancel that was escaped answers No.
-  return (buttons & kTaskButtonYes) && (buttons & kTaskButtonNo) && !(buttons & kTaskButtonCancel) ? kIdNo : kIdCancel;
+  return cancelled;
 }

@@ -78,6 +78,15 @@ class CTralonApp : public EAppServices, public EWinApp, public ZelkSaveRestoreAp
   // The message loop, with the idle work between messages; returns when
   // the main window closed.
   int Run();
+  // A request to end the process (a termination signal), whatever window
+  // is open: every modal window closes as if cancelled; once the message
+  // loop runs, the main window then closes as the user would close it.
+  // During the start nothing more is asked and the start stops after the
+  // step under way: InitInstance answers false and ExitInstance gives 0,
+  // unless the start had set a code (a refused start). Called on the
+  // user-interface thread, from whatever loop runs.
+  void RequestTermination();
+  bool IsTerminationRequested() const { return m_terminationRequested; }
   // The process's exit code: the job's code when it set one (always in run
   // modes 5 and 7), else 0. Closes the dossier.
   virtual int ExitInstance();
@@ -171,7 +180,8 @@ class CTralonApp : public EAppServices, public EWinApp, public ZelkSaveRestoreAp
   // instruction becomes the content. Default button 4 selects No, 8
   // Cancel. Returns the id of the button chosen; Escape on a Yes/No
   // message without Cancel answers No. In a batch run the message is
-  // written to the error output and answered by its default.
+  // written to the error output and answered by its default; during a
+  // start that was asked to end, written there and answered as escaped.
   int TaskMessageBox(QWidget* parent, const Chaine& instruction, int buttons, const Chaine& content, int icon,
                      int defaultButton) override;
 
@@ -534,6 +544,8 @@ class CTralonApp : public EAppServices, public EWinApp, public ZelkSaveRestoreAp
   bool m_frontOffice = false;
   int m_nExitCode = 0;
   int m_instanceLock = -1;
+  bool m_terminationRequested = false;
+  bool m_inMainLoop = false;
   int m_startLevel = 0;
   int m_waitCursorCount = 0;
   unsigned m_idleCounter = 0;

@@ -115,6 +115,7 @@ bool CTralonApp::CheckDossierPassword(const Chaine& path) {
   std::string password;
   bool given = false;
   if (m_runMode == 0) {
+    if (m_terminationRequested) return false;  // nobody is left to answer
     QInputDialog dialog(GetMainWnd());
     dialog.setObjectName("dlgDossierPassword");
     dialog.setWindowTitle(ToQString(GetAppTitle()));

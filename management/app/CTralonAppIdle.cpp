@@ -1,8 +1,13 @@
 // The message loop of the application: idle work between messages, the
-// commands let through during the start, the wait cursor.
+// commands let through during the start, the wait cursor, the end on
+// request.
 #include <QApplication>
 #include <QCursor>
+#include <QDialog>
+#include <QMainWindow>
+#include <QPointer>
 #include <QTimer>
+#include <vector>
 
 #include "management/app/CTralonApp.h"
 
@@ -53,9 +58,35 @@ class IdleDriver : public QObject {
 
 int CTralonApp::Run() {
   m_idleDriver = std::make_unique<IdleDriver>(*this);
+  m_inMainLoop = true;
   const int result = QApplication::exec();
+  m_inMainLoop = false;
   StopIdle();
   return result;
+}
+
+void CTralonApp::RequestTermination() {
+  m_terminationRequested = true;
+  // Each modal window runs a loop of its own: ended here, it returns to its
+  // caller as cancelled, and the caller sees the request. Closing one may
+  // close others, hence the guarded list.
+  std::vector<QPointer<QWidget>> modal;
+  for (QWidget* window : QApplication::topLevelWidgets())
+    if (window->isVisible() && window->isModal()) modal.emplace_back(window);
+  for (const QPointer<QWidget>& window : modal) {
+    if (!window || !window->isVisible()) continue;
+    if (auto* dialog = qobject_cast<QDialog*>(window.data()))
+      dialog->done(QDialog::Rejected);
+    else
+      window->close();
+  }
+  // During the start QCoreApplication::quit would do nothing: the start
+  // checks the request after each of its steps instead.
+  if (!m_inMainLoop) return;
+  if (QMainWindow* frame = GetMainWnd())
+    frame->close();
+  else
+    QCoreApplication::quit();
 }
 
 void CTralonApp::StopIdle() { m_idleDriver.reset(); }

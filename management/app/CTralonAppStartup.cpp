@@ -202,7 +202,7 @@ void CTralonApp::ShowMainWindow() {
 
 bool CTralonApp::StartSession() {
   DoWaitCursor(1);
-  bool result = LoadListFormats() && Login();
+  bool result = LoadListFormats() && Login() && !m_terminationRequested;
   if (result) {
     LoadBars();
     if (m_mainFrame) m_mainFrame->OnUpdateFrameTitle();
@@ -216,7 +216,8 @@ bool CTralonApp::StartSession() {
     }
   }
   DoWaitCursor(-1);
-  return result;
+  // Ended during the start: the main window's loop is not entered.
+  return result && !m_terminationRequested;
 }
 
 bool CTralonApp::RunFolderJob(const GCommandLineInfo& info) {
@@ -281,6 +282,7 @@ bool CTralonApp::ProcessStartupCommand() {
   if (dossier.IsEmpty() && info.m_nShellCommand == CCommandLineInfo::FileNothing)
     dossier = CDemoDossier::Ensure();
   if (!dossier.IsEmpty() && !OpenDossier(dossier.GetString())) {
+    if (m_terminationRequested) return false;
     Error(Text(kCannotOpen, dossier));
     if (job) {
       m_nExitCode = kExitDossier;
@@ -344,6 +346,7 @@ bool CTralonApp::LoginToDossier(const Chaine& path) {
   const Chaine previous = GetELogin().GetCurrentUser();
   ELogin2& login = GetELogin();
   if (!login.SetUserFolder(path.IsEmpty() ? Chaine() : DataFolderOf(path))) Error(Text(kUnreadableUsers, path));
+  if (m_terminationRequested) return false;
   bool logged;
   if (m_runMode == GCommandLineInfo::RUN_INTERACTIVE || !login.GetZelkLoginActive()) {
     logged = login.ChangeCurrentUser(nullptr);

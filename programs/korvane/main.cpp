@@ -1,13 +1,13 @@
 // Korvane: the back office. Starts the application object on the command
 // line and runs it until its main window closes; the exit code is the
 // application's. A request to end the process (SIGTERM, SIGINT, SIGHUP)
-// closes the main window as the user would.
+// ends it whatever window is open: see CTralonApp::RequestTermination.
+#include <errno.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
 
 #include <QApplication>
-#include <QMainWindow>
 #include <QSocketNotifier>
 #include <cstdlib>
 #include <vector>
@@ -22,9 +22,13 @@ namespace {
 
 int g_signalPipe[2] = {-1, -1};
 
+// Only what is safe in a signal handler: the request is handled by the
+// message loop that reads the pipe, whichever loop runs then.
 void OnSignal(int) {
+  const int saved = errno;
   const char byte = 1;
   (void)!write(g_signalPipe[1], &byte, 1);
+  errno = saved;
 }
 
 // A job started where no display exists (a scheduled task) runs without one.
@@ -50,29 +54,31 @@ int main(int argc, char** argv) {
   CTralonApp app;
   app.SetCommandLine(arguments);
 
-  if (pipe2(g_signalPipe, O_CLOEXEC) == 0) {
+  // Non-blocking: a full pipe drops a request rather than stopping the
+  // handler; the system calls it interrupts start again.
+  if (pipe2(g_signalPipe, O_CLOEXEC | O_NONBLOCK) == 0) {
     struct sigaction action {};
     action.sa_handler = OnSignal;
+    action.sa_flags = SA_RESTART;
     sigemptyset(&action.sa_mask);
     for (int signal : {SIGTERM, SIGINT, SIGHUP}) sigaction(signal, &action, nullptr);
   }
   QSocketNotifier notifier(g_signalPipe[0], QSocketNotifier::Read);
   QObject::connect(&notifier, &QSocketNotifier::activated, [&app] {
-    char byte;
-    (void)!read(g_signalPipe[0], &byte, 1);
-    if (QMainWindow* frame = app.GetMainWnd())
-      frame->close();
-    else
-      QCoreApplication::quit();
+    // Requests that came together are one.
+    char bytes[64];
+    while (read(g_signalPipe[0], bytes, sizeof bytes) > 0) continue;
+    app.RequestTermination();
   });
 
   if (!app.InitInstance()) {
     const int code = app.ExitInstance();
-    // Modes 8 and 9 end here after their work; any other start that ends
-    // here failed.
+    // Modes 8 and 9 end here after their work, and a start ended on request
+    // with the code it set (0 when none); any other start that ends here
+    // failed.
     const int mode = app.GetRunMode();
     return code != 0 || mode == GCommandLineInfo::RUN_REORG_FOLDERS ||
-                   mode == GCommandLineInfo::RUN_TRANSFER_FOLDERS
+                   mode == GCommandLineInfo::RUN_TRANSFER_FOLDERS || app.IsTerminationRequested()
                ? code
                : CTralonApp::kExitStartFailed;
   }

@@ -1,17 +1,19 @@
 // The start of the program: its steps in order, the session on the
 // demonstration dossier, the idle work, the batch jobs and their exit
-// codes, the single instance, the login of a dossier's users and the
-// message dialog.
+// codes, the single instance, the login of a dossier's users, the end asked
+// during the start and the message dialog.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 
 #include <QApplication>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <QtTest/QTest>
@@ -26,8 +28,10 @@
 #include "base/Path.h"
 #include "data/CFolder.h"
 #include "data/EAppServices.h"
+#include "framework/mosgarn/EFolder.h"
 #include "framework/quenti/SpecialZelkPath.h"
 #include "framework/wistral/ELogin2.h"
+#include "framework/wistral/ELoginDlg.h"
 #include "framework/wistral/EUserList.h"
 #include "framework/wistral/EWistral.h"
 #include "management/app/CDemoDossier.h"
@@ -45,6 +49,8 @@ namespace fs = std::filesystem;
 class App : public CTralonApp {
  public:
   std::vector<std::string> steps;
+  // The end is asked just before the dossier of the start opens.
+  bool endBeforeOpening = false;
 
   bool CheckSingleInstance() override { return Step("CheckSingleInstance", CTralonApp::CheckSingleInstance()); }
   bool StartSession() override { return Step("StartSession", CTralonApp::StartSession()); }
@@ -63,13 +69,42 @@ class App : public CTralonApp {
   bool CreateMainFrame() override { return Step("CreateMainFrame", CTralonApp::CreateMainFrame()); }
   bool LoadListFormats() override { return Step("LoadListFormats", CTralonApp::LoadListFormats()); }
   void ShowMainWindow() override { Step("ShowMainWindow"), CTralonApp::ShowMainWindow(); }
-  bool ProcessStartupCommand() override { return Step("ProcessStartupCommand", CTralonApp::ProcessStartupCommand()); }
+  bool ProcessStartupCommand() override {
+    if (endBeforeOpening) RequestTermination();
+    return Step("ProcessStartupCommand", CTralonApp::ProcessStartupCommand());
+  }
 
  private:
   bool Step(const char* name, bool result = true) {
     steps.push_back(name);
     return result;
   }
+};
+
+// The modal windows that show while it lives, named: "login", or the
+// window's object name. The first is given to `first`; the others, which
+// should not show, are cancelled.
+class ModalWatch {
+ public:
+  explicit ModalWatch(std::function<void(QWidget*)> first) {
+    m_timer.setInterval(10);
+    QObject::connect(&m_timer, &QTimer::timeout, [this, first] {
+      QWidget* modal = QApplication::activeModalWidget();
+      if (!modal || modal == m_last) return;
+      m_last = modal;
+      seen.push_back(dynamic_cast<ELoginDlg*>(modal) ? "login" : modal->objectName().toStdString());
+      if (seen.size() == 1)
+        first(modal);
+      else if (auto* dialog = qobject_cast<QDialog*>(modal))
+        dialog->reject();
+    });
+    m_timer.start();
+  }
+  std::vector<std::string> seen;
+
+ private:
+  QTimer m_timer;
+  QPointer<QWidget> m_last;
 };
 
 // Each test in its own folders: data, settings, runtime (the single-instance
@@ -428,6 +463,46 @@ TEST_F(Startup, CancellingTheLoginEndsTheStartWithoutADossier) {
   EXPECT_EQ(std::count(app.steps.begin(), app.steps.end(), "ProcessStartupCommand"), 0);
 }
 
+// An end asked during the start (as a termination signal asks it) closes
+// the window that waits for an answer and stops the start there: no later
+// window, no dossier, no main window's loop, and the program's end is a
+// normal one.
+TEST_F(Startup, AnEndAskedDuringTheStartClosesItsWindowAndStopsIt) {
+  const std::string dossier = Dossier();
+  const std::string users = DataFolder(dossier) + "/" + EUserList::kFileName;
+  enum When { kInTheFirstWindow, kBeforeTheStart, kBeforeTheOpening };
+  struct Case {
+    const char* name;
+    bool withUsers;
+    When when;
+    std::vector<std::string> windows;
+    bool loggedIn;
+  };
+  const Case kCases[] = {
+      {"in the login window", true, kInTheFirstWindow, {"login"}, false},
+      {"before the login", true, kBeforeTheStart, {}, false},
+      {"in the dossier's password window", false, kInTheFirstWindow, {"dlgDossierPassword"}, true},
+      {"before the dossier's password", false, kBeforeTheOpening, {}, true},
+  };
+  ASSERT_TRUE(EFolder(dossier.c_str()).SetPassword("secret"));
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    fs::remove(users);
+    if (c.withUsers) AddUsers(dossier);
+    App app;
+    app.endBeforeOpening = c.when == kBeforeTheOpening;
+    if (c.when == kBeforeTheStart) app.RequestTermination();
+    SetArguments(app, {dossier});
+    ModalWatch watch([&app](QWidget*) { app.RequestTermination(); });
+    EXPECT_FALSE(app.InitInstance());
+    EXPECT_EQ(watch.seen, c.windows);
+    EXPECT_TRUE(app.IsTerminationRequested());
+    EXPECT_EQ(std::count(app.steps.begin(), app.steps.end(), "ProcessStartupCommand"), c.loggedIn ? 1 : 0);
+    EXPECT_FALSE(app.IsDossierOpen());
+    EXPECT_EQ(app.ExitInstance(), 0);
+  }
+}
+
 TEST_F(Startup, TheRegisterProgramStartsWithoutLoginAndWithItsOwnFolders) {
   const std::string dossier = Dossier();
   AddUsers(dossier);
@@ -501,6 +576,20 @@ TEST_F(MessageDialog, EscapeAnswersNoOnYesNoAndCancelOtherwise) {
     EXPECT_TRUE(informative.isEmpty());
     EXPECT_EQ(parent, app.GetMainWnd());
   }
+}
+
+// Once an end is asked during the start nobody is left to answer: a message
+// is not shown and answers as cancelled.
+TEST_F(MessageDialog, OnceAnEndIsAskedDuringTheStartAMessageAnswersAsCancelled) {
+  App app;
+  ASSERT_TRUE(app.MakeMainFrame());
+  app.RequestTermination();
+  ModalWatch watch([](QWidget* modal) { static_cast<QDialog*>(modal)->reject(); });
+  EXPECT_EQ(app.TaskMessageBox(nullptr, "Supprimer la fiche ?", 6, Chaine(), EAppServices::kTaskIconWarning, 0),
+            EAppServices::kIdNo);
+  EXPECT_EQ(app.TaskMessageBox(nullptr, "Fiche enregistrée.", 1, Chaine(), EAppServices::kTaskIconInformation, 0),
+            EAppServices::kIdCancel);
+  EXPECT_TRUE(watch.seen.empty());
 }
 
 TEST_F(MessageDialog, WithoutAParentTheActiveWindowOwnsIt) {

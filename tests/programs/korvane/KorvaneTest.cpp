@@ -1,9 +1,11 @@
 // The program as a user starts it: offscreen, on its demonstration dossier,
-// ended as the desktop ends it; and a second copy refused.
+// ended as the desktop ends it, also while a start-up window waits for an
+// answer; and a second copy refused.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
 #include <stdlib.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,7 +15,11 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
+
+#include "framework/mosgarn/EFolder.h"
+#include "framework/wistral/EUserList.h"
 
 namespace {
 
@@ -25,14 +31,28 @@ class Korvane : public ::testing::Test {
     char name[] = "/tmp/korvane-XXXXXX";
     m_root = mkdtemp(name);
   }
-  void TearDown() override { fs::remove_all(m_root); }
+  void TearDown() override {
+    // A copy that a failed check left running goes first.
+    for (const pid_t pid : m_pids)
+      if (waitpid(pid, nullptr, WNOHANG) == 0) {
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+      }
+    fs::remove_all(m_root);
+  }
 
-  // Starts the program with `arguments` in the test's own folders; its
-  // error output goes to "<root>/stderr-<n>".
-  pid_t Start(const std::vector<std::string>& arguments) {
+  using Environment = std::vector<std::pair<std::string, std::string>>;
+
+  // Starts the program with `arguments` and the variables `environment` in
+  // the test's own folders; its error output goes to "<root>/stderr-<n>".
+  pid_t Start(const std::vector<std::string>& arguments, const Environment& environment = {}) {
     const std::string errors = m_root + "/stderr-" + std::to_string(m_started++);
     const pid_t pid = fork();
-    if (pid != 0) return pid;
+    if (pid != 0) {
+      m_pids.push_back(pid);
+      return pid;
+    }
+    for (const auto& [name, value] : environment) setenv(name.c_str(), value.c_str(), 1);
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
     setenv("HOME", m_root.c_str(), 1);
     setenv("XDG_DATA_HOME", (m_root + "/data").c_str(), 1);
@@ -51,6 +71,56 @@ class Korvane : public ::testing::Test {
     waitpid(pid, &status, 0);
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   }
+  // True once `pid` ended; it is left to Wait.
+  static bool Ended(pid_t pid) {
+    siginfo_t info{};
+    return waitid(P_PID, pid, &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == pid;
+  }
+  // The exit code of `pid` once it ended; -1, and the process killed, when
+  // it still runs after `seconds`.
+  static int WaitAtMost(pid_t pid, int seconds) {
+    for (int i = 0; i < seconds * 50; ++i, std::this_thread::sleep_for(std::chrono::milliseconds(20)))
+      if (Ended(pid)) return Wait(pid);
+    kill(pid, SIGKILL);
+    Wait(pid);
+    return -1;
+  }
+  // True once `pid` waits for an answer: it catches SIGTERM and its main
+  // thread has sat in poll() (an event loop) for 200 ms on end. Before its
+  // main window's loop the program runs none but those of its windows that
+  // ask something, so during the start this is such a window showing.
+  // False when it ended or after 30 s.
+  static bool WaitsForAnswer(pid_t pid) {
+    const std::string proc = "/proc/" + std::to_string(pid);
+    for (int i = 0, idle = 0; i < 1500; ++i, std::this_thread::sleep_for(std::chrono::milliseconds(20))) {
+      if (Ended(pid)) return false;
+      idle = CatchesTerminate(proc) && InPoll(proc) ? idle + 1 : 0;
+      if (idle == 10) return true;
+    }
+    return false;
+  }
+  static bool CatchesTerminate(const std::string& proc) {
+    std::ifstream in(proc + "/status");
+    for (std::string line; std::getline(in, line);)
+      if (line.rfind("SigCgt:", 0) == 0) return (std::stoull(line.substr(7), nullptr, 16) >> (SIGTERM - 1)) & 1;
+    return false;
+  }
+  static bool InPoll(const std::string& proc) {
+    std::ifstream in(proc + "/syscall");
+    long call = -1;
+    if (!(in >> call)) return false;  // "running"
+#ifdef SYS_poll
+    if (call == SYS_poll) return true;
+#endif
+    return call == SYS_ppoll;
+  }
+  // True when `pid` has the file `path` open.
+  static bool HasOpen(pid_t pid, const std::string& path) {
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd", error))
+      if (fs::equivalent(entry.path(), path, error)) return true;
+    return false;
+  }
   std::string Errors(int n) const {
     std::ifstream in(m_root + "/stderr-" + std::to_string(n));
     std::stringstream text;
@@ -58,7 +128,8 @@ class Korvane : public ::testing::Test {
     return text.str();
   }
   std::string Dossier() const { return m_root + "/data/Fenk/Demonstration/Demonstration.fenk"; }
-  std::string Database() const { return m_root + "/data/Fenk/Demonstration/Fenk.0/tralon.db"; }
+  std::string DataFolder() const { return m_root + "/data/Fenk/Demonstration/Fenk.0"; }
+  std::string Database() const { return DataFolder() + "/tralon.db"; }
   // Waits until the dossier's company record can be read; false after 30 s.
   bool WaitForDossier() const {
     for (int i = 0; i < 300; ++i, std::this_thread::sleep_for(std::chrono::milliseconds(100))) {
@@ -83,14 +154,28 @@ class Korvane : public ::testing::Test {
     return false;
   }
 
+  // The demonstration dossier, made by a first run ended as the desktop
+  // ends it.
+  void MakeDemonstrationDossier() {
+    const pid_t first = Start({});
+    ASSERT_TRUE(WaitForDossier());
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));  // the idle work after the start
+    kill(first, SIGTERM);
+    ASSERT_EQ(Wait(first), 0) << Errors(m_started - 1);
+  }
+
   std::string m_root;
   int m_started = 0;
+  std::vector<pid_t> m_pids;
 };
+
+const std::pair<int, const char*> kEndSignals[] = {{SIGTERM, "SIGTERM"}, {SIGINT, "SIGINT"}, {SIGHUP, "SIGHUP"}};
 
 TEST_F(Korvane, FirstRunMakesAndOpensTheDemonstrationDossierAndEndsCleanly) {
   const pid_t first = Start({});
   ASSERT_TRUE(WaitForDossier());
   std::this_thread::sleep_for(std::chrono::milliseconds(500));  // the idle work after the start
+  EXPECT_TRUE(HasOpen(first, Database()));
 
   // A second copy for the same user is refused; the first runs on.
   const pid_t second = Start({"/Transfer", Dossier()});
@@ -98,13 +183,70 @@ TEST_F(Korvane, FirstRunMakesAndOpensTheDemonstrationDossierAndEndsCleanly) {
   EXPECT_NE(Errors(1).find("en train de fonctionner sur ce poste"), std::string::npos) << Errors(1);
   EXPECT_EQ(waitpid(first, nullptr, WNOHANG), 0);
 
+  // Started by hand, it says so and waits for OK; ended meanwhile, it goes
+  // at once, as refused.
+  const pid_t third = Start({});
+  ASSERT_TRUE(WaitsForAnswer(third));
+  kill(third, SIGTERM);
+  EXPECT_EQ(WaitAtMost(third, 5), 1);
+  EXPECT_EQ(waitpid(first, nullptr, WNOHANG), 0);
+
   kill(first, SIGTERM);  // as the desktop ends the session
   EXPECT_EQ(Wait(first), 0) << Errors(0);
 
   // The next start opens the same dossier; a job on it stops at its command.
   const pid_t job = Start({"/Transfer", Dossier()});
-  EXPECT_EQ(Wait(job), 4) << Errors(2);
-  EXPECT_NE(Errors(2).find("5755"), std::string::npos) << Errors(2);
+  EXPECT_EQ(Wait(job), 4) << Errors(3);
+  EXPECT_NE(Errors(3).find("5755"), std::string::npos) << Errors(3);
+}
+
+// Ended while it asks for the dossier's password, the program goes at once,
+// without opening the dossier, and the next start is not refused: each
+// case's start comes after the previous one's end, and a job last.
+TEST_F(Korvane, EndedWhileAskingTheDossierPasswordItGoesAndFreesItsPlace) {
+  ASSERT_NO_FATAL_FAILURE(MakeDemonstrationDossier());
+  ASSERT_TRUE(EFolder(Dossier().c_str()).SetPassword("secret"));
+  for (const auto& [signal, name] : kEndSignals) {
+    SCOPED_TRACE(name);
+    const pid_t pid = Start({Dossier()});
+    ASSERT_TRUE(WaitsForAnswer(pid)) << Errors(m_started - 1);
+    EXPECT_FALSE(HasOpen(pid, Database()));
+    kill(pid, signal);
+    EXPECT_EQ(WaitAtMost(pid, 5), 0) << Errors(m_started - 1);
+  }
+  const pid_t job = Start({"/Transfer", Dossier()}, {{"TRALON_DOSSIER_PASSWORD", "secret"}});
+  EXPECT_EQ(Wait(job), 4) << Errors(m_started - 1);
+}
+
+// The same in the login window of a dossier with users.
+TEST_F(Korvane, EndedDuringTheLoginItGoesAndFreesItsPlace) {
+  ASSERT_NO_FATAL_FAILURE(MakeDemonstrationDossier());
+  EUserList users;
+  ASSERT_TRUE(users.Add("MARIE", "s3cret", {}, true));
+  ASSERT_TRUE(users.Save(DataFolder().c_str()));
+  for (const auto& [signal, name] : kEndSignals) {
+    SCOPED_TRACE(name);
+    const pid_t pid = Start({Dossier()});
+    ASSERT_TRUE(WaitsForAnswer(pid)) << Errors(m_started - 1);
+    EXPECT_FALSE(HasOpen(pid, Database()));
+    kill(pid, signal);
+    EXPECT_EQ(WaitAtMost(pid, 5), 0) << Errors(m_started - 1);
+  }
+  const pid_t job = Start({"/Transfer", Dossier()}, {{"TRALON_USER", "MARIE"}, {"TRALON_PASSWORD", "s3cret"}});
+  EXPECT_EQ(Wait(job), 4) << Errors(m_started - 1);
+}
+
+// The same over the message that the dossier named cannot be opened, shown
+// once the main window is: the start stops there, before the window's loop.
+TEST_F(Korvane, EndedOverTheMessageOfADossierThatCannotBeOpenedItGoes) {
+  const std::string absent = m_root + "/Absent.fenk";
+  const pid_t pid = Start({absent});
+  ASSERT_TRUE(WaitsForAnswer(pid)) << Errors(0);
+  kill(pid, SIGTERM);
+  EXPECT_EQ(WaitAtMost(pid, 5), 0) << Errors(0);
+
+  const pid_t job = Start({"/Transfer", absent});
+  EXPECT_EQ(Wait(job), 3) << Errors(1);
 }
 
 // A run over every dossier of a folder ends after its work; with nothing
