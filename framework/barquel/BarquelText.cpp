@@ -6,7 +6,13 @@
 
 QString BarquelText(unsigned id) { return ToQString(Chaine(id, FindResourceModule("barquel"))); }
 
-QString BarquelResultText(ESaveEngine::Result result, bool restore) {
+QString BarquelText(unsigned id, const Chaine& insert) {
+  Chaine text;
+  text.FormatIdFrom(FindResourceModule("barquel"), id, insert);
+  return ToQString(text);
+}
+
+QString BarquelResultText(ESaveEngine::Result result, bool restore, const Chaine& folder) {
   if (result == ESaveEngine::resultOk) return BarquelText(restore ? IDS_RESTORE_DONE : IDS_SAVE_DONE);
   unsigned reason = IDS_CANNOT_WRITE;
   switch (result) {
@@ -27,6 +33,17 @@ QString BarquelResultText(ESaveEngine::Result result, bool restore) {
       break;
     case ESaveEngine::resultNoSpace:
       reason = IDS_NO_SPACE;
+      break;
+    case ESaveEngine::resultNotEmpty:
+      return BarquelText(IDS_RESTORE_FAILED) + "\n" + BarquelText(IDS_NOT_EMPTY, folder);
+    case ESaveEngine::resultTooManyEntries:
+      reason = IDS_TOO_MANY_ENTRIES;
+      break;
+    case ESaveEngine::resultEntryTooLarge:
+      reason = IDS_ENTRY_TOO_LARGE;
+      break;
+    case ESaveEngine::resultSizeMismatch:
+      reason = IDS_SIZE_MISMATCH;
       break;
     default:
       break;

@@ -17,6 +17,7 @@
 
 #include "base/NativePath.h"
 #include "framework/barquel/ESavedFiles.h"
+#include "framework/mosgarn/EFolder.h"
 #include "framework/orvasse/ERecordLocks.h"
 #include "framework/orvasse/ESchema.h"
 
@@ -40,16 +41,20 @@ int SystemSyncFileSystem(int fd) { return syncfs(fd); }
 
 const ESaveEngine::FileOperations kSystemOperations = {SystemFreeSpace, SystemSyncFileSystem, std::rename};
 const ESaveEngine::FileOperations* g_operations = &kSystemOperations;
+const ESaveEngine::Limits* g_limits = &ESaveEngine::kLimits;
 
 bool StartsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
+
+// The journals SQLite may keep beside a database.
+constexpr const char* kJournalSuffixes[] = {"-wal", "-shm", "-journal"};
 
 // Files that a backup leaves out: the databases' journals (each database
 // is saved as a copy), lock files and the work folders of a restore.
 bool IsLeftOut(const fs::path& relative) {
   if (StartsWith(relative.begin()->string(), kWorkPrefix)) return true;
   const std::string name = relative.filename().string();
-  const std::string db = ESchema::kDatabaseFile;
-  if (name == db + "-wal" || name == db + "-shm" || name == db + "-journal") return true;
+  for (const char* suffix : kJournalSuffixes)
+    if (name == ESchema::kDatabaseFile + std::string(suffix)) return true;
   return relative.extension() == ".lck";
 }
 
@@ -137,6 +142,8 @@ ESaveEngine::Result CheckEntries(zip_t* archive, unsigned long long& unpacked) {
   bool database = false;
   unpacked = 0;
   const zip_int64_t count = zip_get_num_entries(archive, 0);
+  if (count < 0) return ESaveEngine::resultCannotRead;
+  if (static_cast<unsigned long long>(count) > g_limits->maxEntries) return ESaveEngine::resultTooManyEntries;
   for (zip_int64_t i = 0; i < count; ++i) {
     const char* raw = zip_get_name(archive, i, ZIP_FL_ENC_RAW);
     zip_stat_t stat;
@@ -146,40 +153,46 @@ ESaveEngine::Result CheckEntries(zip_t* archive, unsigned long long& unpacked) {
     if (!IsSafeName(name) || !IsPlainEntry(archive, i)) return ESaveEngine::resultUnsafeEntry;
     if (!IsBackupName(name)) return ESaveEngine::resultForeignEntry;
     if (IsDatabaseName(name)) database = true;
+    if (stat.size > g_limits->maxEntrySize) return ESaveEngine::resultEntryTooLarge;
     const unsigned long long blocks = stat.size / kBlock + 1;
     unpacked = blocks > (~0ull - unpacked) / kBlock ? ~0ull : unpacked + blocks * kBlock;
   }
   return database ? ESaveEngine::resultOk : ESaveEngine::resultNoDatabase;
 }
 
-// Unpacks entry `index` into the new file `target`, refusing more data than
-// the entry says it holds.
-bool Unpack(zip_t* archive, zip_uint64_t index, const fs::path& target) {
+// Unpacks entry `index` into the new file `target`, stopping at the first
+// byte beyond what the entry says it holds.
+ESaveEngine::Result Unpack(zip_t* archive, zip_uint64_t index, const fs::path& target) {
   zip_stat_t stat;
-  if (zip_stat_index(archive, index, 0, &stat) < 0) return false;
+  if (zip_stat_index(archive, index, 0, &stat) < 0) return ESaveEngine::resultCannotRead;
   zip_uint64_t left = stat.size;
   zip_file_t* entry = zip_fopen_index(archive, index, 0);
-  if (!entry) return false;
+  if (!entry) return ESaveEngine::resultCannotRead;
   const int fd = open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-  bool ok = fd >= 0;
+  ESaveEngine::Result result = fd >= 0 ? ESaveEngine::resultOk : ESaveEngine::resultCannotWrite;
   char buffer[65536];
-  while (ok) {
+  while (result == ESaveEngine::resultOk) {
     const zip_int64_t n = zip_fread(entry, buffer, sizeof buffer);
     if (n <= 0) {
-      ok = n == 0;  // -1: a read or checksum error
+      if (n < 0) result = ESaveEngine::resultCannotRead;  // a read or checksum error
       break;
     }
-    ok = static_cast<zip_uint64_t>(n) <= left;
-    left -= ok ? n : 0;
-    for (zip_int64_t done = 0; ok && done < n;) {
+    if (static_cast<zip_uint64_t>(n) > left) {
+      result = ESaveEngine::resultSizeMismatch;
+      break;
+    }
+    left -= n;
+    for (zip_int64_t done = 0; result == ESaveEngine::resultOk && done < n;) {
       const ssize_t w = write(fd, buffer + done, static_cast<size_t>(n - done));
-      ok = w > 0;
-      if (ok) done += w;
+      if (w > 0)
+        done += w;
+      else
+        result = ESaveEngine::resultCannotWrite;
     }
   }
-  if (fd >= 0) ok = close(fd) == 0 && ok;
-  ok = zip_fclose(entry) == 0 && ok;
-  return ok;
+  if (fd >= 0 && close(fd) != 0 && result == ESaveEngine::resultOk) result = ESaveEngine::resultCannotWrite;
+  if (zip_fclose(entry) != 0 && result == ESaveEngine::resultOk) result = ESaveEngine::resultCannotRead;
+  return result;
 }
 
 bool LooksLikeDatabase(const fs::path& path) {
@@ -205,7 +218,9 @@ ESaveEngine::Result UnpackAll(zip_t* archive, const fs::path& work) {
       continue;
     }
     fs::create_directories(target.parent_path(), error);
-    if (error || !Unpack(archive, i, target)) return ESaveEngine::resultCannotWrite;
+    if (error) return ESaveEngine::resultCannotWrite;
+    const ESaveEngine::Result unpacked = Unpack(archive, i, target);
+    if (unpacked != ESaveEngine::resultOk) return unpacked;
     if (IsDatabaseName(name) && !LooksLikeDatabase(target)) return ESaveEngine::resultNoDatabase;
   }
   const int fd = open(work.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -217,40 +232,69 @@ ESaveEngine::Result UnpackAll(zip_t* archive, const fs::path& work) {
 
 bool Rename(const fs::path& from, const fs::path& to) { return g_operations->rename(from.c_str(), to.c_str()) == 0; }
 
-std::vector<fs::path> Names(const fs::path& folder, const fs::path& skip1, const fs::path& skip2) {
-  std::vector<fs::path> names;
+// The files and folders below `folder`, parents first, relative to it.
+bool ListBelow(const fs::path& folder, std::vector<fs::path>& relatives) {
   std::error_code error;
-  for (const fs::directory_entry& entry : fs::directory_iterator(folder, error)) {
-    if (entry.path() == skip1 || entry.path() == skip2) continue;
-    if (entry.path().filename() == ESchema::kLockFile) continue;
-    names.push_back(entry.path().filename());
-  }
-  return names;
+  for (auto it = fs::recursive_directory_iterator(folder, error); !error && it != fs::recursive_directory_iterator();
+       it.increment(error))
+    relatives.push_back(it->path().lexically_relative(folder));
+  return !error;
 }
 
-// Puts the unpacked files in place of the dossier's, all or nothing: the
-// dossier's files go aside first and come back when anything fails. False
-// when they did not go in; `stranded` then tells that some of the
-// dossier's files could not come back from `aside`.
+// Puts the unpacked files in place, all or nothing. Each file of the folder
+// that an unpacked one replaces goes aside first (with the journals of a
+// database it replaces), the folders missing are made, and nothing else of
+// the folder is touched. When anything fails every move is undone and the
+// folders made go: false then, with `stranded` telling that some of the
+// folder's files could not come back from `aside`.
 bool Swap(const fs::path& folder, const fs::path& work, const fs::path& aside, bool& stranded) {
-  std::vector<fs::path> movedAside, movedIn;
-  bool ok = true;
-  for (const fs::path& name : Names(folder, work, aside)) {
-    ok = Rename(folder / name, aside / name);
-    if (!ok) break;
-    movedAside.push_back(name);
-  }
-  if (ok) {
-    for (const fs::path& name : Names(work, fs::path(), fs::path())) {
-      ok = Rename(work / name, folder / name);
-      if (!ok) break;
-      movedIn.push_back(name);
+  std::vector<fs::path> relatives, made;
+  std::vector<std::pair<fs::path, fs::path>> moves;  // done, undone from the last
+  std::error_code error, ignored;
+  bool ok = ListBelow(work, relatives);
+  const auto move = [&](const fs::path& from, const fs::path& to) {
+    ok = Rename(from, to);
+    if (ok) moves.emplace_back(from, to);
+  };
+  for (size_t i = 0; ok && i < relatives.size(); ++i) {
+    const fs::path& relative = relatives[i];
+    const fs::path target = folder / relative;
+    const fs::file_status present = fs::symlink_status(target, ignored);
+    if (fs::is_directory(work / relative, ignored)) {
+      // A folder of the archive: merged into the folder's own; a file or a
+      // link of that name makes the restore fail.
+      if (fs::exists(present)) {
+        ok = fs::is_directory(present);
+      } else {
+        ok = fs::create_directory(target, error);
+        if (ok) made.push_back(target);
+      }
+      continue;
     }
+    if (fs::is_directory(present)) {
+      ok = false;
+      break;
+    }
+    std::vector<fs::path> replaced;
+    if (fs::exists(present)) replaced.push_back(relative);
+    if (relative.filename() == ESchema::kDatabaseFile)
+      for (const char* suffix : kJournalSuffixes) {
+        fs::path journal = relative;
+        journal += suffix;
+        if (fs::exists(fs::symlink_status(folder / journal, ignored))) replaced.push_back(journal);
+      }
+    for (size_t j = 0; ok && j < replaced.size(); ++j) {
+      fs::create_directories(aside / replaced[j].parent_path(), error);
+      ok = !error;
+      if (ok) move(folder / replaced[j], aside / replaced[j]);
+    }
+    if (ok) move(work / relative, target);
   }
   stranded = false;
   if (!ok) {
-    for (const fs::path& name : movedIn) stranded = !Rename(folder / name, work / name) || stranded;
-    for (const fs::path& name : movedAside) stranded = !Rename(aside / name, folder / name) || stranded;
+    for (auto it = moves.rbegin(); it != moves.rend(); ++it)
+      stranded = !Rename(it->second, it->first) || stranded;
+    for (auto it = made.rbegin(); it != made.rend(); ++it) fs::remove(*it, ignored);
   }
   return ok;
 }
@@ -289,13 +333,42 @@ fs::path MakeWorkFolder(const fs::path& folder) {
 
 const ESaveEngine::FileOperations& ESaveEngine::GetFileOperations() { return *g_operations; }
 
+const ESaveEngine::Limits& ESaveEngine::GetLimits() { return *g_limits; }
+
+void ESaveEngine::SetLimits(const Limits* limits) { g_limits = limits ? limits : &kLimits; }
+
 void ESaveEngine::SetFileOperations(const FileOperations* operations) {
   g_operations = operations ? operations : &kSystemOperations;
 }
 
 Chaine ESaveEngine::DossierFolder(const Chaine& path) {
-  if (path.IsEmpty() || path.IsDirectory()) return path;
-  return path.GetDirectory();
+  // A path that does not exist names the folder to make, never its parent.
+  return path.FileExists() ? path.GetDirectory() : path;
+}
+
+ESaveEngine::Destination ESaveEngine::GetDestination(const Chaine& folder) {
+  const fs::path root(ToNativePath(folder));
+  std::error_code error;
+  const fs::file_status status = fs::status(root, error);
+  if (!fs::exists(status)) {
+    // A link that leads nowhere is something there all the same.
+    const bool link = fs::exists(fs::symlink_status(root, error));
+    return link || folder.IsEmpty() ? destinationOther : destinationNew;
+  }
+  if (!fs::is_directory(status)) return destinationOther;
+  bool empty = true, parameters = false, database = false;
+  for (const fs::directory_entry& entry : fs::directory_iterator(root, error)) {
+    empty = false;
+    if (entry.is_regular_file(error)) {
+      parameters = parameters || entry.path().extension() == EFolder::kIniExtension;
+      database = database || entry.path().filename() == ESchema::kDatabaseFile;
+    } else if (!database && entry.is_directory(error) && !entry.is_symlink(error)) {
+      database = fs::is_regular_file(entry.path() / ESchema::kDatabaseFile, error);
+    }
+  }
+  if (error) return destinationOther;
+  if (empty) return destinationEmpty;
+  return parameters && database ? destinationDossier : destinationOther;
 }
 
 ESaveEngine::Result ESaveEngine::Backup(const Chaine& folder, const Chaine& archive, ESavedFiles* saved) {
@@ -384,9 +457,29 @@ ESaveEngine::Result ESaveEngine::Restore(const Chaine& archive, const Chaine& fo
     return result;
   }
 
-  const fs::path root(ToNativePath(folder));
+  const Destination destination = GetDestination(folder);
+  if (destination == destinationOther) {
+    zip_discard(zip);
+    return resultNotEmpty;
+  }
   std::error_code error;
-  fs::create_directories(root, error);
+  fs::path root = fs::absolute(fs::path(ToNativePath(folder)), error).lexically_normal();
+  if (root.filename().empty()) root = root.parent_path();
+  // A new folder is made with the folders missing above it; the first of
+  // them goes again when the restore fails.
+  fs::path made;
+  if (destination == destinationNew) {
+    made = root;
+    while (made.has_parent_path() && made.parent_path() != made &&
+           !fs::exists(fs::symlink_status(made.parent_path(), error)))
+      made = made.parent_path();
+    fs::create_directories(root, error);
+    if (error) {
+      fs::remove_all(made, error);
+      zip_discard(zip);
+      return resultCannotWrite;
+    }
+  }
   // Exclusive use of every database of the dossier for the whole
   // replacement: refused while any program (this one included) has one
   // of them open.
@@ -415,5 +508,6 @@ ESaveEngine::Result ESaveEngine::Restore(const Chaine& archive, const Chaine& fo
   if (!aside.empty() && !stranded) fs::remove_all(aside, error);
   zip_discard(zip);
   for (int lock : locks) close(lock);
+  if (result != resultOk && !made.empty() && !stranded) fs::remove_all(made, error);
   return result;
 }

@@ -8,8 +8,10 @@
 // first, unpacks it beside the dossier and replaces the dossier's files
 // only when everything was unpacked and synced to disk, holding exclusive
 // use of every database of the dossier meanwhile. It accepts only the
-// names a backup writes, and unpacks no more than the free space of the
-// dossier's disk allows, less a margin.
+// names a backup writes, no more entries and no larger ones than the
+// limits, and unpacks no more than the free space of the dossier's disk
+// allows, less a margin. It writes only into a new or empty folder or over
+// a dossier, and replaces there only the files the archive brings.
 //
 // Called on any one thread at a time.
 #include "base/Chaine.h"
@@ -27,10 +29,37 @@ class ESaveEngine {
     resultInUse,          // another program has the dossier open
     resultForeignEntry,   // an archive entry that a backup never writes
     resultNoSpace,        // the unpacked files would not leave the margin free
+    resultNotEmpty,       // the folder holds files but no dossier
+    resultTooManyEntries, // the archive holds more entries than the limit
+    resultEntryTooLarge,  // an archive entry declares more bytes than the limit
+    resultSizeMismatch,   // an archive entry holds more bytes than it declares
   };
 
   // The free space that a restore leaves at the least on the dossier's disk.
   static constexpr unsigned long long kSpaceMargin = 64ull << 20;
+
+  // What a restore accepts of an archive, whatever room the disk has: an
+  // archive of a few bytes may declare gigabytes.
+  struct Limits {
+    unsigned long long maxEntries;    // entries, folders included
+    unsigned long long maxEntrySize;  // bytes of one unpacked entry
+  };
+  static constexpr Limits kLimits = {100000, 16ull << 30};
+  // The limits in use: kLimits unless replaced.
+  static const Limits& GetLimits();
+  // Replaces the limits in use (tests, fuzzing); null puts back kLimits.
+  static void SetLimits(const Limits* limits);
+
+  // What a folder is to a restore.
+  enum Destination {
+    destinationNew,     // nothing there: the restore makes the folder
+    destinationEmpty,   // an empty folder
+    destinationDossier, // a dossier's folder: its parameter file and a database
+    destinationOther,   // anything else: never written into
+  };
+  // `folder` as a restore finds it. A dossier's folder holds a parameter
+  // file and a database, in itself or in a folder just below.
+  static Destination GetDestination(const Chaine& folder);
 
   // The calls to the system through which a restore measures free space,
   // syncs the unpacked files and moves files; tests replace them to force
@@ -56,17 +85,21 @@ class ESaveEngine {
   static Result Backup(const Chaine& folder, const Chaine& archive, ESavedFiles* saved);
 
   // Checks that `archive` can be restored: it opens, holds a database, has
-  // no entry that would leave the folder (absolute names, "..", links) and
+  // no entry that would leave the folder (absolute names, "..", links),
   // none that a backup never writes (database journals, lock files, a
-  // restore's work folders). Changes nothing.
+  // restore's work folders) and keeps within the limits. Changes nothing.
   static Result CheckArchive(const Chaine& archive);
 
-  // Replaces the dossier in `folder` (made when missing) by the archive's.
-  // The dossier must be closed: refused while any program has it open.
-  // On any failure the dossier is left as it was.
+  // Restores the archive's dossier into `folder`: a new folder (made, and
+  // removed again on failure), an empty folder, or a dossier's folder
+  // whose files the archive's replace, the caller having asked the user
+  // (any other folder: resultNotEmpty). Files of the folder that the
+  // archive does not bring stay as they are. The dossier must be closed:
+  // refused while any program has it open. On any failure the folder is
+  // left as it was.
   static Result Restore(const Chaine& archive, const Chaine& folder);
 
-  // The folder of a dossier path: the path itself when it is a folder,
-  // else the folder that holds it.
+  // The folder of a dossier path: the folder holding it when the path is
+  // an existing file (a dossier's parameter file), else the path itself.
   static Chaine DossierFolder(const Chaine& path);
 };

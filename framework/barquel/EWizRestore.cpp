@@ -24,6 +24,13 @@ bool SameFolder(const Chaine& a, const Chaine& b) {
          std::filesystem::weakly_canonical(ToNativePath(b), error);
 }
 
+// Asks the user to replace the dossier of `folder`. Without an application
+// nobody can answer: a dossier is never replaced unasked.
+bool ConfirmReplace(QWidget* parent, const Chaine& folder) {
+  ZelkSaveRestoreApp* app = ZelkSaveRestoreApp::Get();
+  return app && app->AskYesNo(parent, FromQString(BarquelText(IDS_RESTORE_REPLACE, folder)));
+}
+
 }  // namespace
 
 EWizRestore::EWizRestore(QWidget* parent) : QWizard(parent) {
@@ -72,8 +79,22 @@ bool EWizRestore::validateCurrentPage() {
   if (currentId() != pageChoose) return QWizard::validateCurrentPage();
   const Chaine archive = FromQString(m_archive->text());
   const Chaine folder = ESaveEngine::DossierFolder(FromQString(m_folder->text()));
-  // A bad archive is refused before the open dossier is touched.
+  // A bad archive, and a folder that is neither new, empty nor a dossier,
+  // are refused before the open dossier is touched. A dossier is replaced
+  // only once the user said so; else the page stays, nothing changed.
   ESaveEngine::Result result = ESaveEngine::CheckArchive(archive);
+  if (result == ESaveEngine::resultOk) {
+    switch (ESaveEngine::GetDestination(folder)) {
+      case ESaveEngine::destinationOther:
+        result = ESaveEngine::resultNotEmpty;
+        break;
+      case ESaveEngine::destinationDossier:
+        if (!ConfirmReplace(this, folder)) return false;
+        break;
+      default:
+        break;
+    }
+  }
   if (result == ESaveEngine::resultOk) {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     if (!m_openFolder.IsEmpty() && SameFolder(folder, m_openFolder) && ZelkSaveRestoreApp::Get())
@@ -82,6 +103,6 @@ bool EWizRestore::validateCurrentPage() {
     QApplication::restoreOverrideCursor();
   }
   m_restored = result == ESaveEngine::resultOk;
-  m_result->setText(BarquelResultText(result, true));
+  m_result->setText(BarquelResultText(result, true, folder));
   return true;
 }

@@ -1,8 +1,10 @@
 #pragma once
 // EWizRestore: the restore wizard. The first page names the archive and the
 // dossier folder to restore into (the open dossier by default); going on
-// checks the archive, closes the open dossier through the application when
-// it is the one replaced, and restores; the second page tells how it ended.
+// checks the archive and the folder (a new or empty folder, or a dossier
+// that the user agrees to replace), closes the open dossier through the
+// application when it is the one replaced, and restores; the second page
+// tells how it ended.
 #include <QWizard>
 
 #include "base/Chaine.h"

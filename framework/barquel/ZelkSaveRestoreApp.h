@@ -3,6 +3,8 @@
 // hosts it, which registers itself at start-up.
 #include "base/Chaine.h"
 
+class QWidget;
+
 class ZelkSaveRestoreApp {
  public:
   virtual ~ZelkSaveRestoreApp() = default;
@@ -12,6 +14,9 @@ class ZelkSaveRestoreApp {
   virtual bool SaveDossier(const Chaine& path, bool flag) = 0;
   // Closes the open dossier without asking, before a restore replaces it.
   virtual void CloseSociety() = 0;
+  // Asks `question` through the application's message function, with Yes
+  // and No, No by default; true when the user answers Yes.
+  virtual bool AskYesNo(QWidget* parent, const Chaine& question) = 0;
 
   // The registered application; null when none.
   static ZelkSaveRestoreApp* Get();

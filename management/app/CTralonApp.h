@@ -330,6 +330,8 @@ class CTralonApp : public EAppServices, public EWinApp, public ZelkSaveRestoreAp
   // process value "Folder.Society".
   void CloseDossierForWelcome() override;
   void CloseSociety() override;
+  // The backup library's questions, through the message function.
+  bool AskYesNo(QWidget* parent, const Chaine& question) override;
 
   // --- Tables of the dossier (CTralonAppTables.cpp) -----------------------
 

@@ -317,3 +317,8 @@ void CTralonApp::CloseDossierForWelcome() {
 }
 
 void CTralonApp::CloseSociety() { CloseDossierForWelcome(); }
+
+bool CTralonApp::AskYesNo(QWidget* parent, const Chaine& question) {
+  return ShowTaskMessage(parent, question, kTaskButtonYes | kTaskButtonNo, Chaine(), kTaskIconWarning,
+                         kTaskButtonNo) == kIdYes;
+}

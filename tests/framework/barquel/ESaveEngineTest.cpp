@@ -132,8 +132,13 @@ TEST_F(ESaveEngineTest, BackupOfTheOpenDossierThenRestoreGivesItBack) {
   }
   WriteFile(dossierFolder / "Societe.fenk", "changed");
   WriteFile(dossierFolder / "extra.txt", "made after the backup");
+  WriteFile(dossierFolder / "Modeles" / "perso.krd", "made after the backup");
   dossier.reset();
+  // A journal left by a crash belongs to the database replaced: never to
+  // be played into the restored one.
+  WriteFile(dossierFolder / "Exercice1" / "tralon.db-wal", "stale journal");
   ASSERT_EQ(ESaveEngine::Restore(Archive(), Folder()), ESaveEngine::resultOk);
+  EXPECT_FALSE(fs::exists(dossierFolder / "Exercice1" / "tralon.db-wal"));
 
   dossier = std::make_unique<Dossier>(DataFolder(), false);
   ASSERT_TRUE(dossier->IsOpen());
@@ -143,7 +148,9 @@ TEST_F(ESaveEngineTest, BackupOfTheOpenDossierThenRestoreGivesItBack) {
   EXPECT_EQ(Samples(previous.Schema()), "Z9=Ancien;");
   EXPECT_EQ(ReadFile(dossierFolder / "Societe.fenk"), "[General]\n");
   EXPECT_EQ(ReadFile(dossierFolder / "Modeles" / "facture.krd"), "[KRD]\n");
-  EXPECT_FALSE(fs::exists(dossierFolder / "extra.txt"));
+  // What the archive does not bring stays as it was.
+  EXPECT_EQ(ReadFile(dossierFolder / "extra.txt"), "made after the backup");
+  EXPECT_EQ(ReadFile(dossierFolder / "Modeles" / "perso.krd"), "made after the backup");
   // No work folder is left behind.
   for (const auto& entry : fs::directory_iterator(dossierFolder))
     EXPECT_NE(entry.path().filename().string().rfind(".restore-", 0), 0u) << entry.path();
@@ -152,10 +159,65 @@ TEST_F(ESaveEngineTest, BackupOfTheOpenDossierThenRestoreGivesItBack) {
 TEST_F(ESaveEngineTest, RestoreIntoANewFolder) {
   ASSERT_EQ(ESaveEngine::Backup(Folder(), Archive(), nullptr), ESaveEngine::resultOk);
   const fs::path other = fs::path(folder.Path()) / "copie";
+  EXPECT_EQ(ESaveEngine::GetDestination(Chaine(other.c_str())), ESaveEngine::destinationNew);
   ASSERT_EQ(ESaveEngine::Restore(Archive(), Chaine(other.c_str())), ESaveEngine::resultOk);
   Dossier copy((other / "Exercice1").string(), false);
   ASSERT_TRUE(copy.IsOpen());
   EXPECT_EQ(Samples(copy.Schema()), Samples(dossier->Schema()));
+}
+
+// The files below `root`, with their contents.
+std::map<std::string, std::string> Files(const fs::path& root) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : fs::recursive_directory_iterator(root))
+    files[entry.path().lexically_relative(root).string()] = entry.is_regular_file() ? ReadFile(entry.path()) : "/";
+  return files;
+}
+
+TEST_F(ESaveEngineTest, RestoreWritesOnlyIntoANewOrEmptyFolderOrOverADossier) {
+  ASSERT_EQ(ESaveEngine::Backup(Folder(), Archive(), nullptr), ESaveEngine::resultOk);
+  const std::string db = ReadFile(dossierFolder / "Exercice1" / "tralon.db");
+  struct Case {
+    const char* what;
+    std::vector<Entry> files;  // what the folder holds; none: it does not exist
+    bool folder;
+    ESaveEngine::Destination destination;
+  };
+  const std::vector<Case> cases = {
+      {"ordinary files", {{"facture.pdf", "%PDF"}, {"notes/juin.txt", "x"}}, true, ESaveEngine::destinationOther},
+      {"database without parameter file", {{"Exercice1/tralon.db", db}}, true, ESaveEngine::destinationOther},
+      {"parameter file without database", {{"Societe.fenk", "[General]\n"}}, true, ESaveEngine::destinationOther},
+      {"database two levels down", {{"Societe.fenk", ""}, {"a/b/tralon.db", db}}, true,
+       ESaveEngine::destinationOther},
+      {"a file", {}, false, ESaveEngine::destinationOther},
+      {"empty folder", {}, true, ESaveEngine::destinationEmpty},
+      {"dossier in its folder", {{"Societe.fenk", ""}, {"tralon.db", db}}, true, ESaveEngine::destinationDossier},
+      {"dossier with its data below", {{"Societe.fenk", ""}, {"Exercice1/tralon.db", db}}, true,
+       ESaveEngine::destinationDossier},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path target = fs::path(folder.Path()) / ("cible" + std::to_string(++n));
+    if (c.folder) fs::create_directories(target);
+    else WriteFile(target, "not a folder");
+    for (const Entry& file : c.files) WriteFile(target / file.name, file.data);
+    const auto before = c.folder ? Files(target) : std::map<std::string, std::string>();
+    EXPECT_EQ(ESaveEngine::GetDestination(Chaine(target.c_str())), c.destination);
+    const ESaveEngine::Result result = ESaveEngine::Restore(Archive(), Chaine(target.c_str()));
+    if (c.destination == ESaveEngine::destinationOther) {
+      EXPECT_EQ(result, ESaveEngine::resultNotEmpty);
+      if (c.folder) {
+        EXPECT_EQ(Files(target), before);
+      } else {
+        EXPECT_EQ(ReadFile(target), "not a folder");
+      }
+    } else {
+      EXPECT_EQ(result, ESaveEngine::resultOk);
+      Dossier copy((target / "Exercice1").string(), false);
+      EXPECT_TRUE(copy.IsOpen());
+    }
+  }
 }
 
 TEST_F(ESaveEngineTest, RestoreRefusedWhileTheDossierIsOpen) {
@@ -301,6 +363,11 @@ TEST_F(ESaveEngineTest, RestoreNeedsRoomForTheUnpackedFilesAndAMargin) {
     }
   }
   EXPECT_EQ(fs::file_size(dossierFolder / "Modeles" / "vide.bin"), 64u << 20);
+  // A new folder refused for lack of room is not left behind.
+  operations.SetFreeSpace(0);
+  const fs::path fresh = fs::path(folder.Path()) / "nouveau" / "dossier";
+  EXPECT_EQ(ESaveEngine::Restore(Archive(), Chaine(fresh.c_str())), ESaveEngine::resultNoSpace);
+  EXPECT_FALSE(fs::exists(fresh.parent_path()));
 }
 
 TEST_F(ESaveEngineTest, UnpackedFilesAreSyncedOnceBeforeTheyReplaceTheDossier) {
@@ -344,6 +411,23 @@ TEST_F(ESaveEngineTest, RestoreFailingPartWayPutsTheDossierBack) {
   EXPECT_EQ(ReadFile(dossierFolder / "Societe.fenk"), "[General]\n");
 }
 
+TEST_F(ESaveEngineTest, RestoreIntoAnEmptyFolderFailingPartWayLeavesItEmpty) {
+  ASSERT_EQ(ESaveEngine::Backup(Folder(), Archive(), nullptr), ESaveEngine::resultOk);
+  const fs::path empty = fs::path(folder.Path()) / "vide";
+  fs::create_directories(empty);
+  ESaveEngine::Result result = ESaveEngine::resultCannotWrite;
+  for (int failAt = 1; result != ESaveEngine::resultOk; ++failAt) {
+    SCOPED_TRACE(failAt);
+    FakeOperations operations;
+    operations.Count(failAt);
+    result = ESaveEngine::Restore(Archive(), Chaine(empty.c_str()));
+    if (result != ESaveEngine::resultOk) {
+      EXPECT_TRUE(fs::is_empty(empty));
+    }
+  }
+  EXPECT_TRUE(fs::exists(empty / "Exercice1" / "tralon.db"));
+}
+
 TEST_F(ESaveEngineTest, DamagedEntryLeavesTheDossierUnchanged) {
   dossier.reset();
   const std::string db = ReadFile(dossierFolder / "Exercice0" / "tralon.db");
@@ -357,8 +441,12 @@ TEST_F(ESaveEngineTest, DamagedEntryLeavesTheDossierUnchanged) {
   std::ofstream(archive, std::ios::binary | std::ios::trunc) << bytes;
 
   const auto before = Snapshot();
-  EXPECT_EQ(ESaveEngine::Restore(Archive(), Folder()), ESaveEngine::resultCannotWrite);
+  EXPECT_EQ(ESaveEngine::Restore(Archive(), Folder()), ESaveEngine::resultCannotRead);
   EXPECT_EQ(Snapshot(), before);
+  // Nor does it leave a new folder behind.
+  const fs::path fresh = fs::path(folder.Path()) / "nouveau" / "dossier";
+  EXPECT_EQ(ESaveEngine::Restore(Archive(), Chaine(fresh.c_str())), ESaveEngine::resultCannotRead);
+  EXPECT_FALSE(fs::exists(fresh.parent_path()));
 }
 
 TEST_F(ESaveEngineTest, EntryHoldingMoreThanItDeclaresLeavesTheDossierUnchanged) {
@@ -385,9 +473,66 @@ TEST_F(ESaveEngineTest, EntryHoldingMoreThanItDeclaresLeavesTheDossierUnchanged)
   std::ofstream(archive, std::ios::binary | std::ios::trunc) << bytes;
 
   const auto before = Snapshot();
-  EXPECT_EQ(ESaveEngine::Restore(Archive(), Folder()), ESaveEngine::resultCannotWrite);
+  EXPECT_EQ(ESaveEngine::Restore(Archive(), Folder()), ESaveEngine::resultSizeMismatch);
   EXPECT_EQ(Snapshot(), before);
   EXPECT_FALSE(HasWorkFolder(dossierFolder));
+}
+
+// Limits of the test's choosing while it lives.
+class ScopedLimits {
+ public:
+  explicit ScopedLimits(const ESaveEngine::Limits& limits) : m_limits(limits) { ESaveEngine::SetLimits(&m_limits); }
+  ~ScopedLimits() { ESaveEngine::SetLimits(nullptr); }
+
+ private:
+  const ESaveEngine::Limits m_limits;
+};
+
+TEST_F(ESaveEngineTest, ArchivesBeyondTheLimitsAreRefusedBeforeAnythingIsWritten) {
+  dossier.reset();
+  constexpr unsigned long long kMaxSize = 1 << 20;
+  const ScopedLimits limits({4, kMaxSize});
+  const std::string db = ReadFile(dossierFolder / "Exercice1" / "tralon.db");
+  ASSERT_LE(db.size(), kMaxSize);
+  struct Case {
+    const char* what;
+    std::vector<Entry> entries;
+    ESaveEngine::Result result;
+  };
+  const std::vector<Case> cases = {
+      {"zeros at the size limit", {{"Exercice1/tralon.db", db}, {"zeros.bin", std::string(kMaxSize, '\0')}},
+       ESaveEngine::resultOk},
+      {"zeros beyond the size limit", {{"Exercice1/tralon.db", db}, {"zeros.bin", std::string(kMaxSize + 1, '\0')}},
+       ESaveEngine::resultEntryTooLarge},
+      {"entries at the count limit", {{"Exercice1/", ""}, {"Exercice1/tralon.db", db}, {"a", ""}, {"b", ""}},
+       ESaveEngine::resultOk},
+      {"one entry too many", {{"Exercice1/", ""}, {"Exercice1/tralon.db", db}, {"a", ""}, {"b", ""}, {"c", ""}},
+       ESaveEngine::resultTooManyEntries},
+  };
+  const auto before = Snapshot();
+  const fs::path fresh = fs::path(folder.Path()) / "restauration";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    // Compressed: a megabyte of zeros takes a kilobyte or so.
+    int error = 0;
+    zip_t* zip = zip_open(archive.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    ASSERT_NE(zip, nullptr);
+    for (const Entry& entry : c.entries) {
+      zip_source_t* source = zip_source_buffer(zip, entry.data.data(), entry.data.size(), 0);
+      ASSERT_GE(zip_file_add(zip, entry.name.c_str(), source, 0), 0);
+    }
+    ASSERT_EQ(zip_close(zip), 0);
+    ASSERT_LT(fs::file_size(archive), 64u << 10);
+
+    EXPECT_EQ(ESaveEngine::CheckArchive(Archive()), c.result);
+    EXPECT_EQ(ESaveEngine::Restore(Archive(), Chaine(fresh.c_str())), c.result);
+    EXPECT_EQ(fs::exists(fresh), c.result == ESaveEngine::resultOk);
+    fs::remove_all(fresh);
+    if (c.result != ESaveEngine::resultOk) {
+      EXPECT_EQ(ESaveEngine::Restore(Archive(), Folder()), c.result);
+      EXPECT_EQ(Snapshot(), before);
+    }
+  }
 }
 
 TEST_F(ESaveEngineTest, UnreadableArchive) {
@@ -410,6 +555,7 @@ TEST(ESaveEngineAccents, DossierInAnAccentedFolderIsNamedInUtf8AndComesBack) {
   }
   EXPECT_TRUE(fs::is_regular_file(native / "Exercice1" / ESchema::kDatabaseFile));
   WriteFile(native / u8(u8"Modèles") / "facture.krd", "[KRD]\n");
+  WriteFile(native / u8(u8"Œuvres.fenk"), "[General]\n");
 
   auto dossier = std::make_unique<Dossier>(dataFolder, false);
   ASSERT_TRUE(dossier->IsOpen());
@@ -424,7 +570,8 @@ TEST(ESaveEngineAccents, DossierInAnAccentedFolderIsNamedInUtf8AndComesBack) {
   std::vector<std::string> names;
   for (int i = 0; i < saved.GetCount(); ++i) names.push_back(saved.GetAt(i).GetString());
   std::sort(names.begin(), names.end());
-  EXPECT_EQ(names, (std::vector<std::string>{"Exercice1/tralon.db", "Exercice1/tralon.dic", "Modèles/facture.krd"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"Exercice1/tralon.db", "Exercice1/tralon.dic", "Modèles/facture.krd",
+                                             "Œuvres.fenk"}));
 
   {
     EDataTable table(sample::id, dossier->Schema());

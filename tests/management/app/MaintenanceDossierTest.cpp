@@ -71,14 +71,19 @@ class Document : public GDocument {
   bool& m_closed;
 };
 
-// Fills a wizard's archive path, runs its work and finishes it.
+// Fills a wizard's archive path, runs its work and finishes it, or cancels
+// it when it stayed on its first page.
 void RunWizard(const std::string& archive) {
   OnNextModal([archive](QWidget* modal) {
     auto* wizard = qobject_cast<QWizard*>(modal);
     ASSERT_NE(wizard, nullptr);
     wizard->findChild<QLineEdit*>("archive")->setText(QString::fromStdString(archive));
+    const int first = wizard->currentId();
     wizard->next();
-    wizard->accept();
+    if (wizard->currentId() == first)
+      wizard->reject();
+    else
+      wizard->accept();
   });
 }
 
@@ -168,14 +173,36 @@ TEST_F(MaintenanceDossier, BackupThenRestoreGivesTheRecordsBack) {
   ASSERT_EQ(Clients(), "C1;C2;C3;");
   bool closed = false;
   m_app->AddDocument(std::make_unique<Document>(closed));
-  m_messages.QueueAnswer(EAppServices::kIdNo);  // do not save the open record
+  m_messages.QueueAnswer(EAppServices::kIdNo);   // do not save the open record
+  m_messages.QueueAnswer(EAppServices::kIdYes);  // replace the dossier
   RunWizard(archive);
   m_app->ExecuteCommand(CTralonApp::ID_RESTAURATION);
-  ASSERT_EQ(m_messages.Messages().size(), 1u);  // the save question only
+  // The save question, then whether to replace the dossier, named.
+  ASSERT_EQ(m_messages.Messages().size(), 2u);
+  const ERecordedMessage& replace = m_messages.Messages()[1];
+  EXPECT_EQ(replace.content, Chaine("Le répertoire « ") + (m_root + "/Societe").c_str() +
+                                 " » contient déjà un dossier.\nVoulez-vous remplacer ses fichiers par ceux du "
+                                 "fichier de sauvegarde ?");
+  EXPECT_EQ(replace.buttons, EAppServices::kTaskButtonYes | EAppServices::kTaskButtonNo);
+  EXPECT_EQ(replace.defaultButton, EAppServices::kTaskButtonNo);
   EXPECT_TRUE(closed);
   ASSERT_TRUE(m_app->IsDossierOpen());
   EXPECT_EQ(Clients(), "C1;C2;");
   EXPECT_NE(UsageLog().find("\t-12\n"), std::string::npos);
+}
+
+TEST_F(MaintenanceDossier, RestoreOverTheDossierDeclinedChangesNothing) {
+  const std::string archive = m_root + "/sauvegarde.zip";
+  RunWizard(archive);
+  EXPECT_TRUE(m_app->ExecuteCommand(CTralonApp::ID_SAUVEGARDE));
+  ASSERT_TRUE(InsertClient(ESchema::GetCurrent(), "C3"));
+  m_messages.Clear();
+  RunWizard(archive);
+  m_app->ExecuteCommand(CTralonApp::ID_RESTAURATION);  // the question answered by its default: No
+  ASSERT_EQ(m_messages.Messages().size(), 1u);
+  EXPECT_TRUE(m_app->IsDossierOpen());
+  EXPECT_EQ(Clients(), "C1;C2;C3;");
+  EXPECT_EQ(UsageLog().find("\t-12"), std::string::npos);
 }
 
 TEST_F(MaintenanceDossier, RestoreOfAnArchiveLeavingTheFolderIsRefused) {
