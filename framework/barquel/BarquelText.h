@@ -26,6 +26,8 @@ enum : unsigned {
   IDS_IN_USE = 64425,
   IDS_FOREIGN_ENTRY = 64426,
   IDS_NO_SPACE = 64427,
+  IDS_CANNOT_MAKE_FOLDER = 64430,
+  IDS_ARCHIVE_NAMED = 64431,
 };
 
 // Text `id` of the table "barquel" in the user-interface language.
