@@ -158,7 +158,9 @@ TEST_F(Startup, StepsRunInOrderAndTheDemonstrationDossierOpensAndCloses) {
   EXPECT_EQ(app.GetDossierPath(), CDemoDossier::GetPath());
   ASSERT_NE(app.GetMainWnd(), nullptr);
   EXPECT_TRUE(app.GetMainWnd()->isVisible());
-  EXPECT_EQ(app.GetMainWnd()->windowTitle(), QString("Korvane - Demonstration.fenk"));
+  // The demonstration dossier has no company name yet: the title is the
+  // program's alone.
+  EXPECT_EQ(app.GetMainWnd()->windowTitle(), QString("Korvane"));
   EXPECT_EQ(app.GetDocTypeNames(2).size(), 7u);
   EXPECT_EQ(app.GetStartLevel(), 1);
   // The demonstration dossier is made from the model data: its countries
