@@ -371,6 +371,19 @@ TEST_F(DossierCommands, FilesThatAreNoDossierAreIgnored) {
   EXPECT_NE(other, m_app->GetDossierPath());
 }
 
+// A dossier whose data folder has become read-only is not opened: the
+// user is told which folder and why.
+TEST_F(DossierCommands, OpeningADossierWithAReadOnlyDataFolderSaysWhy) {
+  ASSERT_EQ(chmod(m_data.c_str(), 0555), 0);
+  EXPECT_FALSE(m_app->OpenDossierFile(m_path.c_str()));
+  chmod(m_data.c_str(), 0755);
+  EXPECT_FALSE(m_app->IsDossierOpen());
+  ASSERT_EQ(m_messages.Messages().size(), 1u);
+  EXPECT_EQ(std::string(m_messages.Messages()[0].content.GetString()),
+            "Le répertoire de données " + m_data + " est en lecture seule : permission refusée.");
+  EXPECT_TRUE(m_app->OpenDossierFile(m_path.c_str()));
+}
+
 TEST_F(DossierCommands, CloseAsksAboutUnsavedChanges) {
   ASSERT_TRUE(Open());
   struct Modified : GDocument {
