@@ -8,6 +8,7 @@
 #include "base/Chaine.h"
 #include "base/CodePage.h"
 #include "base/ELoc.h"
+#include "base/LocaleCollator.h"
 
 namespace {
 
@@ -49,5 +50,26 @@ int Chaine::CompareLocale(const Chaine& other, unsigned flags, uint32_t lcid) co
   const UCollationResult r = collator->compare(a.data(), static_cast<int32_t>(a.size()), b.data(),
                                               static_cast<int32_t>(b.size()), status);
   if (U_FAILURE(status)) return Compare(other);
+  return r == UCOL_LESS ? -1 : (r == UCOL_GREATER ? 1 : 0);
+}
+
+struct LocaleCollator::Impl {
+  std::unique_ptr<icu::Collator> collator;
+};
+
+LocaleCollator::LocaleCollator(unsigned flags, uint32_t lcid) : m_impl(std::make_unique<Impl>()) {
+  m_impl->collator = MakeCollator(flags, lcid);
+}
+
+LocaleCollator::~LocaleCollator() = default;
+
+int LocaleCollator::Compare(const Chaine& a, const Chaine& b) const {
+  if (!m_impl->collator) return a.Compare(b);
+  const std::u16string wa = Cp1252ToWide(a.GetString(), a.GetLength());
+  const std::u16string wb = Cp1252ToWide(b.GetString(), b.GetLength());
+  UErrorCode status = U_ZERO_ERROR;
+  const UCollationResult r = m_impl->collator->compare(wa.data(), static_cast<int32_t>(wa.size()), wb.data(),
+                                                      static_cast<int32_t>(wb.size()), status);
+  if (U_FAILURE(status)) return a.Compare(b);
   return r == UCOL_LESS ? -1 : (r == UCOL_GREATER ? 1 : 0);
 }

@@ -4,6 +4,7 @@
 #include <QShowEvent>
 #include <QString>
 
+#include "framework/qt/DialogLayout.h"
 #include "ui/GHelp.h"
 
 GDialog::GDialog(unsigned templateId, QWidget* parent) : QDialog(parent), m_templateId(templateId) {
@@ -49,6 +50,7 @@ void GDialog::showEvent(QShowEvent* event) {
   // Once, before the first paint, as a dialog is set up once per opening.
   if (!m_initialised && !event->spontaneous()) {
     m_initialised = true;
+    SetLabelBuddies(this);
     OnInitDialog();
   }
   QDialog::showEvent(event);

@@ -1,9 +1,12 @@
 #include "business/company/CDevises.h"
 
 #include <QComboBox>
+#include <algorithm>
 #include <cstring>
+#include <utility>
 #include <vector>
 
+#include "base/LocaleCollator.h"
 #include "business/company/PieceStockee.h"
 #include "data/EAppServices.h"
 #include "framework/qt/QtText.h"
@@ -197,10 +200,17 @@ void CDevises::RemplirComboDevises(QComboBox* combo, const char* code, bool all,
     CHistDev::GetDeviseDossier(wanted);
   int selected = combo->currentIndex();
   if (!app) return;
-  for (const SDeviseCache& entry : app->GetCacheDevises()) {
-    if ((!all && entry.taux == 0) || (!withIN && entry.deviseIN)) continue;
-    combo->addItem(ToQString(Chaine(entry.libelle, sizeof entry.libelle, true)), entry.position);
-    if (std::strncmp(entry.code, wanted, kTailleCode) == 0) selected = combo->count() - 1;
+  // In the order of the names for the user, not of the key's bytes.
+  std::vector<std::pair<Chaine, const SDeviseCache*>> shown;
+  for (const SDeviseCache& entry : app->GetCacheDevises())
+    if ((all || entry.taux != 0) && (withIN || !entry.deviseIN))
+      shown.emplace_back(Chaine(entry.libelle, sizeof entry.libelle, true), &entry);
+  const LocaleCollator collator;
+  std::stable_sort(shown.begin(), shown.end(),
+                   [&collator](const auto& a, const auto& b) { return collator(a.first, b.first); });
+  for (const auto& [libelle, entry] : shown) {
+    combo->addItem(ToQString(libelle), entry->position);
+    if (std::strncmp(entry->code, wanted, kTailleCode) == 0) selected = combo->count() - 1;
   }
   combo->setCurrentIndex(selected);
 }

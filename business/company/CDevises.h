@@ -61,8 +61,9 @@ class CDevises : public GDataTable {
   static void ChargerCache();
   static bool IsCacheVide();
 
-  // Fills a combo from the cache (item data: the record position; 0 for
-  // "Toutes Devises" with `all`): without `all` the currencies with a rate
+  // Fills a combo from the cache, in the order of the names in the user's
+  // language (item data: the record position; 0 for "Toutes Devises",
+  // first, with `all`): without `all` the currencies with a rate
   // only, without `withIN` no euro-zone currency. Selects `code`, else the
   // company currency.
   static void RemplirComboDevises(QComboBox* combo, const char* code, bool all, bool withIN);

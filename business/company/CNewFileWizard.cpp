@@ -22,6 +22,7 @@
 #include "data/EAppServices.h"
 #include "framework/ketrine/DDicoHandler.h"
 #include "framework/orvasse/ESchema.h"
+#include "framework/qt/DialogLayout.h"
 #include "framework/qt/QtText.h"
 #include "framework/quenti/SpecialZelkPath.h"
 
@@ -258,8 +259,8 @@ void CNewFileWizard::BuildPages() {
   });
   auto* pays = new QComboBox(ident);
   pays->setObjectName(Name(26864));
-  for (size_t i = 1; i < m_pays.size(); ++i) {
-    const SPaysCache& country = m_pays[i];
+  for (const SPaysCache* sorted : CPays::TrierParNom(m_pays)) {
+    const SPaysCache& country = *sorted;
     pays->addItem(ToQString(Chaine(country.nom, sizeof country.nom, true)),
                   ToQString(Chaine(country.codeISO, sizeof country.codeISO, true)));
   }
@@ -310,6 +311,11 @@ void CNewFileWizard::BuildPages() {
   CDevises::RemplirComboDevises(devises, "EUR", true, false);
   (new QVBoxLayout(devise))->addWidget(devises);
   setPage(pageDevise, devise);
+
+  for (int id : pageIds()) {
+    SetLabelBuddies(page(id));
+    SetTabOrderFromLayout(page(id));
+  }
 }
 
 void CNewFileWizard::UpdateFolder() {

@@ -1,8 +1,11 @@
 #include "business/company/CPays.h"
 
 #include <QComboBox>
+#include <algorithm>
 #include <cstring>
+#include <utility>
 
+#include "base/LocaleCollator.h"
 #include "business/catalogue/RecordBytes.h"
 #include "business/company/CSociete.h"
 #include "data/EAppServices.h"
@@ -96,12 +99,25 @@ int CPays::GetIconePays(const char* codeISO) {
   return kDrapeauAutre;
 }
 
+std::vector<const SPaysCache*> CPays::TrierParNom(const std::vector<SPaysCache>& cache) {
+  std::vector<std::pair<Chaine, const SPaysCache*>> named;
+  for (const SPaysCache& entry : cache)
+    if (entry.nom[0]) named.emplace_back(Chaine(entry.nom, sizeof entry.nom, true), &entry);
+  const LocaleCollator collator;
+  std::stable_sort(named.begin(), named.end(),
+                   [&collator](const auto& a, const auto& b) { return collator(a.first, b.first); });
+  std::vector<const SPaysCache*> sorted;
+  sorted.reserve(named.size());
+  for (const auto& [name, entry] : named) sorted.push_back(entry);
+  return sorted;
+}
+
 void CPays::RemplirComboPays(QComboBox* combo, int16_t id) {
   EAppServices* app = EAppServices::Get();
   if (!app) return;
   int selected = -1;
-  for (const SPaysCache& entry : app->GetCachePays()) {
-    if (!entry.nom[0]) continue;
+  for (const SPaysCache* sorted : TrierParNom(app->GetCachePays())) {
+    const SPaysCache& entry = *sorted;
     char iso[kTailleCodeISO + 1] = {};
     std::memcpy(iso, entry.codeISO, kTailleCodeISO);
     combo->addItem(ToQString(Chaine(entry.nom, sizeof entry.nom, true)), static_cast<int>(entry.id));

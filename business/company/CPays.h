@@ -41,7 +41,11 @@ class CPays : public GDataTable {
   static long ChargerCache(std::vector<SPaysCache>* cache = nullptr);
   // The number of the flag icon of an ISO code.
   static int GetIconePays(const char* codeISO);
+  // The countries of `cache` (not the blank entry) in the order of their
+  // names for the user: the locale's collation, not the key's bytes.
+  static std::vector<const SPaysCache*> TrierParNom(const std::vector<SPaysCache>& cache);
   // Appends the countries of the application's cache (not the blank
-  // entry): the name, the flag, the id as item data; selects `id`.
+  // entry) in TrierParNom's order: the name, the flag, the id as item
+  // data; selects `id`.
   static void RemplirComboPays(QComboBox* combo, int16_t id);
 };

@@ -31,6 +31,8 @@ enum : unsigned {
   IDS_TOO_MANY_ENTRIES = 64429,
   IDS_ENTRY_TOO_LARGE = 64430,
   IDS_SIZE_MISMATCH = 64431,
+  IDS_CANNOT_MAKE_FOLDER = 64432,
+  IDS_ARCHIVE_NAMED = 64433,
 };
 
 // Text `id` of the table "barquel" in the user-interface language; with

@@ -8,7 +8,9 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 #include <QWizardPage>
+#include <filesystem>
 
+#include "base/NativePath.h"
 #include "framework/barquel/BarquelText.h"
 #include "framework/barquel/EPathRow.h"
 #include "framework/barquel/ESaveData.h"
@@ -79,11 +81,26 @@ bool EWizSave::validateCurrentPage() {
   if (currentId() != pageChoose) return QWizard::validateCurrentPage();
   const Chaine folder = ESaveEngine::DossierFolder(FromQString(m_dossier->text()));
   const Chaine archive = FromQString(m_archive->text());
+  m_data->SetArchivePath(archive);
+  // The documents folder of a new account may not exist yet: the archive's
+  // folder is made when missing.
+  const std::filesystem::path target = ToNativePath(archive);
+  std::error_code error;
+  if (target.has_parent_path()) std::filesystem::create_directories(target.parent_path(), error);
+  if (error) {
+    m_data->SetSuccess(false);
+    m_result->setText(BarquelText(IDS_SAVE_FAILED) + "\n" +
+                      BarquelText(IDS_CANNOT_MAKE_FOLDER)
+                          .arg(ToQString(FromNativePath(target.parent_path().string())),
+                               QString::fromStdString(error.message())));
+    return true;
+  }
   QApplication::setOverrideCursor(Qt::WaitCursor);
   const ESaveEngine::Result result = ESaveEngine::Backup(folder, archive, m_data->GetSavedFiles());
   QApplication::restoreOverrideCursor();
-  m_data->SetArchivePath(archive);
   m_data->SetSuccess(result == ESaveEngine::resultOk);
-  m_result->setText(BarquelResultText(result, false));
+  QString text = BarquelResultText(result, false);
+  if (result != ESaveEngine::resultOk) text += "\n" + BarquelText(IDS_ARCHIVE_NAMED).arg(ToQString(archive));
+  m_result->setText(text);
   return true;
 }

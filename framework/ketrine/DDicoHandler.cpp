@@ -1,5 +1,7 @@
 #include "framework/ketrine/DDicoHandler.h"
 
+#include <sys/stat.h>
+
 #include <array>
 #include <cstring>
 #include <fstream>
@@ -354,9 +356,19 @@ DDicoBase* DDicoHandler::GetItem(uint32_t id) const {
 
 bool DDicoHandler::Load(const Chaine& path) {
   std::lock_guard<std::recursive_mutex> lock(m_mutex);
-  std::ifstream in(ToNativePath(path), std::ios::binary);
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (!in.is_open() || (!in.good() && !in.eof())) {
+  // Only a regular file: a folder or a device is no dictionary, and the
+  // stream's own reads would throw or never end on them.
+  const std::string native = ToNativePath(path);
+  struct stat st;
+  const bool regular = ::stat(native.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+  std::vector<uint8_t> bytes;
+  std::ifstream in;
+  if (regular) {
+    in.open(native, std::ios::binary);
+    bytes.resize(static_cast<size_t>(st.st_size));
+    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  }
+  if (!regular || !in.is_open() || in.gcount() != static_cast<std::streamsize>(bytes.size())) {
     m_items.clear();
     m_maxId = 0;
     m_dico = std::make_unique<DDico>();

@@ -1,11 +1,13 @@
 #include "framework/quenti/EIniFile.h"
 
+#include <errno.h>
+#include <fcntl.h>
 #include <stdio.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstring>
 #include <fstream>
-#include <iterator>
 #include <sstream>
 #include <string>
 
@@ -60,9 +62,44 @@ bool ReadsBack(const char* name, bool isKey) {
 
 }  // namespace
 
+namespace {
+
+// The whole of the regular file `path` into `text`; 0, or why not (see
+// GetReadError). A FIFO or a device is refused before anything is read
+// from it, so that nothing waits or reads without end.
+int ReadRegularFile(const std::string& path, std::string& text) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0) return errno;
+  struct stat st;
+  int error = 0;
+  if (::fstat(fd, &st) != 0)
+    error = errno;
+  else if (S_ISDIR(st.st_mode))
+    error = EISDIR;
+  else if (!S_ISREG(st.st_mode))
+    error = ENODEV;
+  else if (st.st_size > EIniFile::kMaxSize)
+    error = EFBIG;
+  char buffer[8192];
+  while (error == 0) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) error = errno;
+    if (n <= 0) break;
+    text.append(buffer, static_cast<size_t>(n));
+    if (text.size() > static_cast<size_t>(EIniFile::kMaxSize)) error = EFBIG;
+  }
+  ::close(fd);
+  if (error != 0) text.clear();
+  return error;
+}
+
+}  // namespace
+
 EIniFile::EIniFile(const Chaine& path) : m_path(path) {
-  std::ifstream in(ToNativePath(path), std::ios::binary);
-  ReadLines(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+  std::string text;
+  m_readError = path.IsEmpty() ? ENOENT : ReadRegularFile(ToNativePath(path), text);
+  ReadLines(text);
 }
 
 EIniFile::EIniFile(const Chaine& path, const std::string& text) : m_path(path) { ReadLines(text); }
@@ -128,6 +165,8 @@ bool EIniFile::WritePrivateProfileStringA(const char* section, const char* key, 
   for (const char* text : {section, key, value})
     if (text && std::strpbrk(text, "\r\n")) return false;
   if (!section || !key || !ReadsBack(section, false) || !ReadsBack(key, true)) return false;
+  // What could not be read is not replaced by what little is known of it.
+  if (m_readError != 0 && m_readError != ENOENT) return false;
   const std::vector<Chaine> before = m_lines;
   int s = FindSection(section);
   if (s < 0) {

@@ -13,6 +13,7 @@
 #include "framework/orvasse/controls/EControl.h"
 #include "framework/palvik/ERegKey.h"
 #include "framework/palvik/ERegValue.h"
+#include "framework/qt/DialogLayout.h"
 #include "framework/qt/QtText.h"
 #include "management/app/CMainFrame.h"
 #include "management/app/CSocietePages.h"
@@ -61,8 +62,11 @@ CInfosSociete::CInfosSociete(QWidget* parent) : QDialog(parent) {
   m_securite = new CSocieteSecurite(m_infos.data(), m_dossier, m_tabs);
   m_proprietes = new CSocieteProprietes(m_infos.data(), m_dossier, m_tabs);
   for (CSocietePage* page : std::initializer_list<CSocietePage*>{m_identification, m_contact, m_adresse, m_securite,
-                                                                 m_proprietes})
+                                                                 m_proprietes}) {
     m_tabs->addTab(page, ToQString(Text(page->GetTemplateId())));
+    SetLabelBuddies(page);
+    SetTabOrderFromLayout(page);
+  }
   EControl::SetOrigin(this, m_infos.data());
 
   // No Apply button: the changes are written at OK only.

@@ -18,10 +18,12 @@
 #include <QVBoxLayout>
 #include <cstdio>
 
+#include "business/company/CInfos.h"
 #include "framework/palvik/ERegKey.h"
 #include "framework/palvik/ERegValue.h"
 #include "framework/qt/QtText.h"
 #include "framework/wistral/ELogin2.h"
+#include "management/app/CSocietePages.h"
 #include "management/app/CStatusPanes.h"
 #include "management/app/CTralonApp.h"
 #include "management/app/GCommandLineInfo.h"
@@ -47,6 +49,8 @@ enum {
 
 // "&Coordonnées...\tAlt+Entrée", the company's information.
 constexpr int kCoordonnees = 5757;
+// The identity record is the one record of its table.
+constexpr long kInfosPosition = 1;
 
 struct MenuDef {
   unsigned title;
@@ -120,6 +124,14 @@ ERegKey BarsKey() {
 
 bool ReadBool(const char* name, bool def) { return ERegValue(FrameKey(), name).Get(def ? 1u : 0u) != 0; }
 void WriteBool(const char* name, bool value) { ERegValue(FrameKey(), name).Set(value ? 1u : 0u); }
+
+// The company's name in the open dossier's identity record; empty when
+// the record or the name is missing.
+Chaine CompanyName() {
+  CInfos infos;
+  if (infos.IsError() != 0 || infos.RePos(kInfosPosition) < 0) return Chaine();
+  return Chaine(static_cast<const char*>(infos.GetBuffer()) + infos::kNomSociete, infos::kNomSocieteSize, true);
+}
 
 // Milliseconds since the program started, for the panes' animations.
 qint64 TickCount() {
@@ -215,6 +227,10 @@ QAction* CMainFrame::FindCommand(int id, bool inTaskPanel) const {
 
 bool CMainFrame::CreateMenuBar() {
   QMenuBar* bar = menuBar();
+  // The bar owns its menus and clear() only takes their actions away; the
+  // command that rebuilds the bar may come from one of them, hence later.
+  for (QAction* action : bar->actions())
+    if (QMenu* menu = action->menu()) menu->deleteLater();
   bar->clear();
   bar->setObjectName(Name(kMenuBar));
   bar->setWindowTitle(Text(kMenuBar));
@@ -516,14 +532,13 @@ void CMainFrame::OnUpdateCommands() {
     else
       m_app.OnUpdateCommand(action, false);
   }
-  for (const auto& [id, action] : m_taskCommands) {
-    m_app.OnUpdateCommand(action, true);
-    // The task panel shows what the menus show.
+  // The task panel offers what the menus offer: one state for both.
+  for (const auto& [id, action] : m_taskCommands)
     if (QAction* menu = FindCommand(id)) {
+      action->setEnabled(menu->isEnabled());
       action->setVisible(menu->isVisible());
       action->setText(menu->text().remove(u'&'));
     }
-  }
   // The active view's own commands.
   if (GView* view = GetActiveView()) view->OnUpdateCommands(false);
   UpdateStatusPanes();
@@ -570,10 +585,8 @@ void CMainFrame::UpdateStatusPanes() {
 
 void CMainFrame::OnUpdateFrameTitle() {
   Chaine title = m_app.GetAppTitle();
-  if (m_app.IsDossierOpen()) {
-    title += " - ";
-    title += m_app.GetDossierPath().GetFileName();
-  }
+  if (m_app.IsDossierOpen())
+    if (const Chaine name = CompanyName(); !name.IsEmpty()) title += " - " + name;
   setWindowTitle(ToQString(title));
 }
 

@@ -28,6 +28,7 @@
 #include "management/app/GCommandLineInfo.h"
 #include "management/app/TralonSchema.h"
 #include "management/app/CTQDocManager.h"
+#include "management/app/DossierProblems.h"
 #include "ui/GDocument.h"
 
 namespace {
@@ -173,6 +174,9 @@ bool CTralonApp::OpenDossier(const char* path) {
   if (!folder.IsValidFolder(path, 0xFFFF)) return false;
   folder.Open(path);
   if (!folder.GetFiscalYearFolder(dataFolder, 0)) return false;
+  // Every opening writes into the data folder: one it cannot write into is
+  // refused before anything is asked or read (the caller says why).
+  if (!DataFolderProblem(dataFolder).IsEmpty()) return false;
   auto schema = std::make_unique<TralonSchema>();
   std::unique_ptr<TralonLoader> loader = NewDicoLoader(dataFolder);
   if (!CheckDossierPassword(path)) return false;

@@ -24,6 +24,7 @@
 #include "framework/quenti/SpecialZelkPath.h"
 #include "framework/wistral/EWistral.h"
 #include "management/app/CTralonApp.h"
+#include "management/app/DossierProblems.h"
 
 namespace fs = std::filesystem;
 
@@ -141,6 +142,14 @@ void CTralonApp::OnNewDossier() {
 
 Chaine CTralonApp::CreateNewDossier(const Chaine& folder, const Chaine& name, std::vector<uint8_t>& infos) {
   WaitCursor wait(*this);
+  // A folder that takes no new file is said as such, not as a full disk.
+  Chaine parent = folder;
+  parent.RemoveTrailingSeparator();
+  parent = parent.GetDirectory();
+  if (const Chaine problem = FolderWriteProblem(parent); !problem.IsEmpty()) {
+    Say(problem, kTaskButtonOk, Chaine(), kTaskIconError);
+    return Chaine();
+  }
   // The password goes into the parameter file as a hash only; its text is
   // wiped from the record as soon as it is hashed.
   char password[kPasswordSize + 1] = {};
@@ -195,7 +204,10 @@ bool CTralonApp::OpenDossierFile(const Chaine& path) {
   Chaine data;
   if (!folder.GetFiscalYearFolder(data, 0)) return false;
   if (IsDossierOpen() && !CloseDossier()) return false;
-  return OpenDossier(path.GetString());
+  if (OpenDossier(path.GetString())) return true;
+  if (const Chaine problem = DossierProblem(path); !problem.IsEmpty())
+    Say(problem, kTaskButtonOk, Chaine(), kTaskIconError);
+  return false;
 }
 
 void CTralonApp::OnResetReferenceTables(int command) {

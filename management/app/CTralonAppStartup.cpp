@@ -29,6 +29,7 @@
 #include "management/app/CDemoDossier.h"
 #include "management/app/CMainFrame.h"
 #include "management/app/CTralonApp.h"
+#include "management/app/DossierProblems.h"
 #include "management/app/GCommandLineInfo.h"
 
 namespace {
@@ -66,6 +67,13 @@ Chaine Text(unsigned id, const Chaine& value) {
 void Error(const Chaine& text) {
   EAppServices::ShowTaskMessage(nullptr, text, EAppServices::kTaskButtonOk, Chaine(), EAppServices::kTaskIconError,
                                 0);
+}
+
+// A dossier that did not open, and why when its files tell.
+Chaine CannotOpenText(const Chaine& dossier) {
+  Chaine text = Text(kCannotOpen, dossier);
+  if (const Chaine problem = DossierProblem(dossier); !problem.IsEmpty()) text += "\n" + problem;
+  return text;
 }
 
 // The data folder of the dossier of parameter file `path`; empty when it
@@ -240,7 +248,7 @@ bool CTralonApp::RunFolderJob(const GCommandLineInfo& info) {
   for (const Chaine& dossier : dossiers) {
     if (!LoginToDossier(dossier)) continue;  // said, and the exit code set
     if (!OpenDossier(dossier.GetString())) {
-      Error(Text(kCannotOpen, dossier));
+      Error(CannotOpenText(dossier));
       m_nExitCode = kExitDossier;
       continue;
     }
@@ -283,7 +291,7 @@ bool CTralonApp::ProcessStartupCommand() {
     dossier = CDemoDossier::Ensure();
   if (!dossier.IsEmpty() && !OpenDossier(dossier.GetString())) {
     if (m_terminationRequested) return false;
-    Error(Text(kCannotOpen, dossier));
+    Error(CannotOpenText(dossier));
     if (job) {
       m_nExitCode = kExitDossier;
       return false;

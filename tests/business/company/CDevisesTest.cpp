@@ -240,6 +240,7 @@ TEST_F(Devises, CombosFromTheCache) {
   const long usd = Ajouter("USD", "Dollar");
   const long frf = Ajouter("FRF", "Francs", 1);
   const long xaf = Ajouter("XAF", "Franc CFA");
+  const long xeu = Ajouter("XEU", "Écu");  // after "Francs" in the key's bytes
   for (const char* code : {"EUR", "USD", "FRF"}) Taux(code, EDate(2024, 1, 1), 1.5);
   CDevises::ChargerCache();
 
@@ -250,15 +251,15 @@ TEST_F(Devises, CombosFromTheCache) {
   QComboBox every;
   CDevises::RemplirComboDevises(&every, "USD", true, true);
   EXPECT_EQ(Items(every), (std::vector<std::pair<std::string, int>>{
-                              {"Toutes Devises", 0}, {"Dollar", int(usd)}, {"Euro", int(eur)}, {"Franc CFA", int(xaf)},
-                              {"Francs", int(frf)}}));
+                              {"Toutes Devises", 0}, {"Dollar", int(usd)}, {"Écu", int(xeu)}, {"Euro", int(eur)},
+                              {"Franc CFA", int(xaf)}, {"Francs", int(frf)}}));
   EXPECT_EQ(every.currentIndex(), 1);
 
   CDevises devises;
   char code[9] = {};
   every.setCurrentIndex(0);
   EXPECT_FALSE(devises.RePosComboSel(&every, code));  // "Toutes Devises"
-  every.setCurrentIndex(3);
+  every.setCurrentIndex(4);
   EXPECT_TRUE(devises.RePosComboSel(&every, code));
   EXPECT_STREQ(code, "XAF");
 

@@ -74,6 +74,31 @@ TEST(CPays, CacheFollowsEveryChangeWithItsBlankFirstEntry) {
   EXPECT_EQ(none.currentIndex(), -1);
 }
 
+// The combos show the countries in the order of the user's language; the
+// cache keeps the key's order.
+TEST(CPays, CombosSortTheNamesAsTheLanguageDoes) {
+  OffscreenApp();
+  CompanyDossier dossier;
+  ASSERT_TRUE(dossier.IsOpen());
+  CPays pays;
+  int16_t id = 1;
+  for (const char* name : {"Zimbabwe", "Émirats arabes unis", "Afrique du Sud", "Équateur", "Egypte", "France"})
+    ASSERT_GE(Ajouter(pays, id++, name, "XX"), 0);
+  auto& cache = dossier.App().GetCachePays();
+  ASSERT_EQ(cache.size(), 7u);
+  EXPECT_STREQ(cache[6].nom, "Équateur");  // after "Zimbabwe" in the key
+
+  QComboBox combo;
+  CPays::RemplirComboPays(&combo, 2);
+  QStringList names;
+  for (int i = 0; i < combo.count(); ++i) names << combo.itemText(i);
+  EXPECT_EQ(names, (QStringList{u"Afrique du Sud"_qs, u"Egypte"_qs, u"Émirats arabes unis"_qs, u"Équateur"_qs,
+                                u"France"_qs, u"Zimbabwe"_qs}));
+  // The ids and the selection go with their names.
+  EXPECT_EQ(combo.itemData(2).toInt(), 2);
+  EXPECT_EQ(combo.currentIndex(), 2);
+}
+
 TEST(CPays, FlagByIsoCode) {
   const struct {
     const char* iso;

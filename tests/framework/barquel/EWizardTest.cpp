@@ -18,6 +18,7 @@
 #include "framework/barquel/ZelkSaveRestoreApp.h"
 #include "framework/orvasse/EDataTable.h"
 #include "framework/qt/QtText.h"
+#include "tests/fixtures/ScopedEnv.h"
 
 namespace {
 
@@ -169,6 +170,36 @@ TEST_F(EWizardTest, BackupThenRestoreOverTheOpenDossier) {
   dossier = std::make_unique<Dossier>(dossierFolder.string(), false);
   ASSERT_TRUE(dossier->IsOpen());
   EXPECT_EQ(Count(), 1);
+}
+
+// On a new account the documents folder does not exist yet: the default
+// archive goes there all the same, and a folder that cannot be made is
+// named.
+TEST_F(EWizardTest, TheDefaultArchiveGoesIntoTheDocumentsFolderMadeWhenMissing) {
+  const fs::path documents = fs::path(folder.Path()) / "compte" / "Mes documents";
+  ScopedEnv xdg("XDG_DOCUMENTS_DIR", documents.c_str());
+  ESavedFiles files;
+  ESaveData data(&files);
+  data.SetPathDossier(dossierFolder.c_str());
+  {
+    EWizSave save(&data);
+    const QString proposed = Edit(&save, "archive")->text();
+    EXPECT_TRUE(proposed.startsWith(QString::fromStdString(documents.string()) + "/dossier_")) << proposed.toStdString();
+    save.restart();
+    save.next();
+    EXPECT_TRUE(data.IsSuccess()) << Result(&save).toStdString();
+    EXPECT_TRUE(fs::is_regular_file(FromQString(proposed).GetString()));
+  }
+  // A file stands where the folder should be: the failure names the folder.
+  fs::remove_all(documents);
+  std::ofstream(documents.string()) << "un fichier";
+  EWizSave save(&data);
+  save.restart();
+  save.next();
+  EXPECT_FALSE(data.IsSuccess());
+  const std::string said = FromQString(Result(&save)).GetString();
+  EXPECT_NE(said.find("La sauvegarde du dossier a échoué."), std::string::npos) << said;
+  EXPECT_NE(said.find("Le répertoire " + documents.string() + " ne peut pas être créé"), std::string::npos) << said;
 }
 
 TEST_F(EWizardTest, BadArchiveLeavesTheOpenDossierOpen) {

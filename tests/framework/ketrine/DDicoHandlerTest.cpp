@@ -222,6 +222,12 @@ TEST(DDicoHandler, RefusesWhatIsNotADictionary) {
   EXPECT_FALSE(handler.Load((dir / "cut.dic").c_str()));
   EXPECT_EQ(handler.GetDico()->GetNbRubrics(), 0);
   EXPECT_EQ(handler.GetItem(100), nullptr);
+  // A folder or a device is refused like any file that is no dictionary.
+  std::filesystem::create_directories(dir / "tralon.dic");
+  for (const std::string& path : {dir / "tralon.dic", std::string("/dev/null")}) {
+    EXPECT_FALSE(handler.Load(path.c_str())) << path;
+    EXPECT_NE(std::string(handler.GetLoadError().GetString()).find(path), std::string::npos);
+  }
 }
 
 std::vector<uint8_t> CompiledBytes(const char* path) {

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -111,4 +113,39 @@ TEST(EIniFile, ReadsATextHeldInMemoryAsAFile) {
   const std::vector<Chaine> keys = ini.GetKeys("T");
   ASSERT_EQ(keys.size(), 2u);
   EXPECT_EQ(ini.GetString("T", "y"), "2");
+}
+
+// A path that is no regular file, or a file too large for parameters,
+// reads as empty without an exception, says why, and is never written
+// over; a missing file may still be made.
+TEST(EIniFile, WhatIsNoParameterFileReadsAsEmptyAndIsNotWritten) {
+  char name[] = "/tmp/ini-XXXXXX";
+  const fs::path folder = mkdtemp(name);
+  struct Cleanup {
+    fs::path folder;
+    ~Cleanup() { fs::remove_all(folder); }
+  } cleanup{folder};
+  fs::create_directories(folder / "Boutique.fenk");
+  ASSERT_EQ(mkfifo((folder / "tube.fenk").c_str(), 0600), 0);
+  const std::string large = "[General]\r\nKey=1\r\n" + std::string(EIniFile::kMaxSize, ';');
+  std::ofstream(folder / "large.fenk", std::ios::binary) << large;
+  struct Case {
+    fs::path path;
+    int error;
+    bool writable;
+  };
+  for (const Case& c : {Case{folder, EISDIR, false}, Case{folder / "Boutique.fenk", EISDIR, false},
+                        Case{"/dev/null", ENODEV, false}, Case{folder / "tube.fenk", ENODEV, false},
+                        Case{folder / "large.fenk", EFBIG, false}, Case{folder / "absent.fenk", ENOENT, true}}) {
+    SCOPED_TRACE(c.path.string());
+    EIniFile ini(Chaine(c.path.c_str()));
+    EXPECT_EQ(ini.GetReadError(), c.error);
+    EXPECT_EQ(ini.GetString("General", "Key", "none"), "none");
+    EXPECT_EQ(ini.WritePrivateProfileStringA("General", "Key", "2"), c.writable);
+  }
+  // The large file is as it was.
+  std::ifstream in(folder / "large.fenk", std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), large);
+  EXPECT_TRUE(fs::is_directory(folder / "Boutique.fenk"));
+  EXPECT_TRUE(fs::is_fifo(folder / "tube.fenk"));
 }

@@ -6,10 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QApplication>
 #include <QComboBox>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QTabWidget>
 #include <QtTest/QTest>
 #include <cstring>
@@ -22,6 +24,7 @@
 #include "management/app/CSocietePages.h"
 #include "tests/data/TralonDossier.h"
 #include "tests/fixtures/ChildProcess.h"
+#include "tests/fixtures/TabOrder.h"
 #include "tests/management/app/DossierFixture.h"
 
 namespace {
@@ -135,6 +138,51 @@ TEST_F(InfosSheet, ShowsTheIdentityAndWritesWhatTheUserChanged) {
   std::memcpy(&value, static_cast<const char*>(stored.GetBuffer()) + 848, sizeof value);
   EXPECT_EQ(value, 1500.0);
   EXPECT_TRUE(Said().empty());
+}
+
+// The labels' "&" are shortcuts to their fields, and Tab goes through each
+// page as it reads, top to bottom, then left to right.
+TEST_F(InfosSheet, LabelsLeadToTheirFieldsAndTabFollowsThePage) {
+  CInfosSociete sheet(nullptr);
+  for (int index = 0; index < sheet.GetTabs()->count(); ++index) {
+    QWidget* page = Page(sheet, index);
+    SCOPED_TRACE(page->objectName().toStdString());
+    for (QLabel* label : page->findChildren<QLabel*>())
+      if (label->text().contains(u'&') && label->isVisibleTo(page)) {
+        EXPECT_NE(label->buddy(), nullptr) << label->text().toStdString();
+      }
+    EXPECT_EQ(OutOfOrder(page, TabChain(page)), "");
+  }
+  std::vector<std::string> names;
+  for (QWidget* control : TabChain(Page(sheet, 0))) names.push_back(control->objectName().toStdString());
+  EXPECT_EQ(names, (std::vector<std::string>{"ctl26798", "ctl26797", "ctl26809", "ctl26803", "ctl26799",
+                                             "ctl26864", "ctl26801"}));
+
+  // Alt and the underlined letter reach the field.
+  sheet.show();
+  QApplication::setActiveWindow(&sheet);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&sheet));
+  QTest::keyClick(&sheet, Qt::Key_I, Qt::AltModifier);
+  EXPECT_EQ(QApplication::focusWidget(), Control<QWidget>(Page(sheet, 0), 26799));  // "S&iret"
+  QTest::keyClick(&sheet, Qt::Key_F, Qt::AltModifier);
+  EXPECT_EQ(QApplication::focusWidget(), Control<QWidget>(Page(sheet, 0), 26803));  // "NA&F"
+}
+
+// The main window's title names the company, and follows a new name.
+TEST_F(InfosSheet, TheTitleNamesTheCompanyAndFollowsItsName) {
+  Store({{infos::kNomSociete, "Boulangerie Martin"}});
+  ASSERT_TRUE(m_app->MakeMainFrame());
+  QMainWindow* frame = m_app->GetMainWnd();
+  EXPECT_EQ(frame->windowTitle(), u"Korvane - Boulangerie Martin"_qs);
+  CInfosSociete sheet(nullptr);
+  sheet.GetTabs()->setCurrentIndex(kAdresse);
+  QLineEdit* nom = Control<QLineEdit>(Page(sheet, kAdresse), 26793);
+  nom->clear();
+  QTest::keyClicks(nom, "Fournil du Port");
+  sheet.accept();
+  EXPECT_EQ(frame->windowTitle(), u"Korvane - Fournil du Port"_qs);
+  m_app->CloseAllFiles();
+  EXPECT_EQ(frame->windowTitle(), u"Korvane"_qs);
 }
 
 TEST_F(InfosSheet, TheCommandOpensTheSheet) {

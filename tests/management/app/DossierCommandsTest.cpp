@@ -3,6 +3,7 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTimer>
 #include <QWizard>
@@ -26,6 +27,7 @@
 #include "framework/orvasse/ESchema.h"
 #include "framework/quenti/SpecialZelkPath.h"
 #include "framework/wistral/EWistral.h"
+#include "tests/fixtures/TabOrder.h"
 #include "tests/management/app/DossierFixture.h"
 #include "ui/GDocument.h"
 
@@ -179,6 +181,12 @@ TEST_F(DossierCommands, WizardOffersTheModelsCountriesAndCurrencies) {
   wizard.next();
   auto* country = wizard.currentPage()->findChild<QComboBox*>("ctl26864");
   EXPECT_EQ(country->count(), 249);
+  // In the order of the language, accents with their letters.
+  const int emirats = country->findText(u"Émirats arabes unis"_qs);
+  ASSERT_GE(emirats, 0);
+  EXPECT_LT(country->findText(u"Afrique du Sud"_qs), emirats);
+  EXPECT_LT(emirats, country->findText(u"Zimbabwe"_qs));
+  EXPECT_EQ(country->itemText(country->count() - 1), u"Zimbabwe"_qs);
   country->setCurrentIndex(country->findText(u"France"_qs));
   ASSERT_GE(country->currentIndex(), 0);
   wizard.currentPage()->findChild<QLineEdit*>("ctl26799")->setText("12345678901234");
@@ -199,6 +207,44 @@ TEST_F(DossierCommands, WizardOffersTheModelsCountriesAndCurrencies) {
   ASSERT_GE(currency->currentIndex(), 0);
   wizard.accept();
   EXPECT_STREQ(m_app->GetCodeDevise().GetString(), "CHF");
+}
+
+// Tab goes through each page of the wizard as it reads, and the labels'
+// "&" lead to their fields.
+TEST_F(DossierCommands, WizardPagesFollowTheirVisualOrder) {
+  CNewFileWizard wizard;
+  for (int id : wizard.pageIds()) {
+    QWidget* page = wizard.page(id);
+    SCOPED_TRACE(page->objectName().toStdString());
+    EXPECT_EQ(OutOfOrder(page, TabChain(page)), "");
+    for (QLabel* label : page->findChildren<QLabel*>())
+      if (label->text().contains(u'&')) {
+        EXPECT_NE(label->buddy(), nullptr) << label->text().toStdString();
+      }
+  }
+  std::vector<std::string> names;
+  for (QWidget* control : TabChain(wizard.page(CNewFileWizard::pageIdentification)))
+    names.push_back(control->objectName().toStdString());
+  EXPECT_EQ(names, (std::vector<std::string>{"ctl26798", "ctl26799", "ctl26864", "ctl26801", "ctl26803", "ctl26797",
+                                             "ctl26809"}));
+}
+
+// "Nouveau" in a folder that takes no new file says so, with the folder,
+// and makes nothing.
+TEST_F(DossierCommands, NewDossierInAReadOnlyFolderSaysWhy) {
+  ASSERT_TRUE(Open());
+  const std::string parent = m_root + "/dossiers/Lecture";
+  fs::create_directories(parent);
+  ASSERT_EQ(chmod(parent.c_str(), 0555), 0);
+  std::vector<uint8_t> infos(CNewFileWizard::kInfosSize, 0);
+  EXPECT_TRUE(m_app->CreateNewDossier((parent + "/Boutique").c_str(), "Boutique", infos).IsEmpty());
+  chmod(parent.c_str(), 0755);
+  ASSERT_EQ(m_messages.Messages().size(), 1u);
+  const std::string said = m_messages.Messages()[0].content.GetString();
+  EXPECT_EQ(said, "Le répertoire " + parent + " est en lecture seule : permission refusée.");
+  EXPECT_TRUE(fs::is_empty(parent));
+  EXPECT_TRUE(m_app->IsDossierOpen());
+  EXPECT_EQ(m_app->GetDossierPath(), Chaine(m_path.c_str()));
 }
 
 TEST_F(DossierCommands, CancelledWarningMakesNothing) {
@@ -323,6 +369,19 @@ TEST_F(DossierCommands, FilesThatAreNoDossierAreIgnored) {
   ASSERT_TRUE(m_app->OpenDossierFile(m_path.c_str()));
   EXPECT_EQ(m_app->GetDossierPath(), Chaine(m_path.c_str()));
   EXPECT_NE(other, m_app->GetDossierPath());
+}
+
+// A dossier whose data folder has become read-only is not opened: the
+// user is told which folder and why.
+TEST_F(DossierCommands, OpeningADossierWithAReadOnlyDataFolderSaysWhy) {
+  ASSERT_EQ(chmod(m_data.c_str(), 0555), 0);
+  EXPECT_FALSE(m_app->OpenDossierFile(m_path.c_str()));
+  chmod(m_data.c_str(), 0755);
+  EXPECT_FALSE(m_app->IsDossierOpen());
+  ASSERT_EQ(m_messages.Messages().size(), 1u);
+  EXPECT_EQ(std::string(m_messages.Messages()[0].content.GetString()),
+            "Le répertoire de données " + m_data + " est en lecture seule : permission refusée.");
+  EXPECT_TRUE(m_app->OpenDossierFile(m_path.c_str()));
 }
 
 TEST_F(DossierCommands, CloseAsksAboutUnsavedChanges) {

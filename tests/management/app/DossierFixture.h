@@ -24,6 +24,7 @@ namespace dossier_fixture {
 class App : public CTralonApp {
  public:
   using CTralonApp::m_accountingLink;
+  bool MakeMainFrame() { return CreateMainFrame(); }
 
  protected:
   std::unique_ptr<TralonLoader> NewDicoLoader(const Chaine& dataFolder) override {

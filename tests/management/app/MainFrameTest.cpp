@@ -77,16 +77,17 @@ TEST_F(MainFrame, BuiltWithItsMenusToolbarsAndTaskPanelOnAnOpenDossier) {
   EXPECT_TRUE(frame.IsTimerActive(CMainFrame::kTimerPoll));
   EXPECT_TRUE(frame.IsTimerActive(CMainFrame::kTimerMinute));
 
-  // The commands that run are enabled; those without a window are not,
-  // nor in the task panel (whose dossier commands wait for no dossier).
+  // The commands that run are enabled; those without a window are not.
+  // The task panel offers what the menus offer.
   frame.OnUpdateCommands();
   struct Expect {
     int id;
     bool enabled;
     bool enabledInPanel;
   };
-  for (const Expect& e : {Expect{20033, true, true}, Expect{6197, true, false}, Expect{6198, true, false},
-                          Expect{6279, true, true}, Expect{5579, false, false}, Expect{57600, true, false}}) {
+  for (const Expect& e : {Expect{20033, true, true}, Expect{6197, true, true}, Expect{6198, true, true},
+                          Expect{6279, true, true}, Expect{5579, false, false}, Expect{57600, true, true},
+                          Expect{6525, true, true}}) {
     QAction* action = frame.FindCommand(e.id);
     ASSERT_NE(action, nullptr) << e.id;
     EXPECT_EQ(action->isEnabled(), e.enabled) << e.id;

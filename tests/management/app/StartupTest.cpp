@@ -193,7 +193,9 @@ TEST_F(Startup, StepsRunInOrderAndTheDemonstrationDossierOpensAndCloses) {
   EXPECT_EQ(app.GetDossierPath(), CDemoDossier::GetPath());
   ASSERT_NE(app.GetMainWnd(), nullptr);
   EXPECT_TRUE(app.GetMainWnd()->isVisible());
-  EXPECT_EQ(app.GetMainWnd()->windowTitle(), QString("Korvane - Demonstration.fenk"));
+  // The demonstration dossier has no company name yet: the title is the
+  // program's alone.
+  EXPECT_EQ(app.GetMainWnd()->windowTitle(), QString("Korvane"));
   EXPECT_EQ(app.GetDocTypeNames(2).size(), 7u);
   EXPECT_EQ(app.GetStartLevel(), 1);
   // The demonstration dossier is made from the model data: its countries
@@ -212,6 +214,68 @@ TEST_F(Startup, StepsRunInOrderAndTheDemonstrationDossierOpensAndCloses) {
   const auto made = fs::last_write_time(CDemoDossier::GetPath().GetString());
   EXPECT_EQ(CDemoDossier::Ensure(), CDemoDossier::GetPath());
   EXPECT_EQ(fs::last_write_time(CDemoDossier::GetPath().GetString()), made);
+}
+
+// What is given as the dossier and does not open: the start goes on
+// without a dossier, and one message names the path and says why.
+TEST_F(Startup, ADossierThatCannotOpenIsSaidWithItsPathAndReason) {
+  const std::string dossier = Dossier();
+  const std::string data = DataFolder(dossier);
+  const std::string folder = m_root + "/Boutique.fenk";
+  fs::create_directories(folder);
+  const std::string stranger = m_root + "/notes.fenk";
+  std::ofstream(stranger) << "[General]\r\nApplication=Autre\r\n";
+  struct Case {
+    const char* what;
+    std::string argument;
+    std::function<void()> arrange, restore;
+    std::string reason;
+  };
+  const std::string dictionary = data + "/tralon.dic";
+  const std::string moved = data + ".ailleurs";
+  const Case cases[] = {
+      {"a folder", m_root + "/data", nullptr, nullptr,
+       "/data n'est pas un fichier de dossier : c'est un répertoire ou un périphérique."},
+      {"a folder named like a dossier", folder, nullptr, nullptr, "Boutique.fenk n'est pas un fichier de dossier"},
+      {"a device", "/dev/null", nullptr, nullptr, "/dev/null n'est pas un fichier de dossier"},
+      {"a missing file", m_root + "/absent.fenk", nullptr, nullptr, "absent.fenk est introuvable."},
+      {"another program's file", stranger, nullptr, nullptr, "notes.fenk n'est pas un dossier de ce logiciel."},
+      {"a missing data folder", dossier, [&] { fs::rename(data, moved); }, [&] { fs::rename(moved, data); },
+       "Le répertoire de données " + data + " est introuvable."},
+      {"a read-only data folder", dossier, [&] { chmod(data.c_str(), 0555); }, [&] { chmod(data.c_str(), 0755); },
+       "Le répertoire de données " + data + " est en lecture seule : permission refusée."},
+      {"a damaged dictionary", dossier,
+       [&] {
+         fs::copy_file(dictionary, dictionary + ".bon");
+         std::ofstream(dictionary, std::ios::trunc) << "pas un dictionnaire";
+       },
+       [&] { fs::rename(dictionary + ".bon", dictionary); }, "Le dictionnaire " + dictionary + " est endommagé"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.arrange) c.arrange();
+    {
+      EMessageRecorder recorder;
+      App app;
+      SetArguments(app, {c.argument});
+      EXPECT_TRUE(app.InitInstance());
+      EXPECT_FALSE(app.IsDossierOpen());
+      std::string said;
+      for (const ERecordedMessage& message : recorder.Messages())
+        if (std::string(message.content.GetString()).find(c.argument) != std::string::npos)
+          said = message.content.GetString();
+      EXPECT_NE(said.find("Le dossier " + c.argument + " ne peut pas être ouvert."), std::string::npos) << said;
+      EXPECT_NE(said.find(c.reason), std::string::npos) << said;
+      EXPECT_EQ(RunToEnd(app, 0), 0);
+    }
+    if (c.restore) c.restore();
+  }
+  // Nothing the checks read was changed: the dossier opens again.
+  App app;
+  SetArguments(app, {dossier});
+  ASSERT_TRUE(app.InitInstance());
+  EXPECT_TRUE(app.IsDossierOpen());
+  EXPECT_EQ(RunToEnd(app, 0), 0);
 }
 
 TEST_F(Startup, InstallEndsTheStartBeforeAnyWindow) {
