@@ -1,12 +1,21 @@
 #pragma once
 // CInfos: the dossier's information record (its identity); three display
-// lines are computed from its address text.
+// lines are computed from its address text. The record also keeps the
+// dossier's own copy of what guards it: its password's hash and whether it
+// has had users.
+#include <cstdint>
+#include <string>
+
 #include "framework/orvasse/EDataTable.h"
 
 class CInfos : public EDataTable {
  public:
   static constexpr int kTableId = 4017;
   static constexpr int kAdresse = 72;
+  static constexpr int kHashMotDePasse = 984;
+  static constexpr int kHashMotDePasseSize = 128;
+  static constexpr int kMotDePasseEnregistre = 1112;
+  static constexpr int kAvecUtilisateurs = 1113;
   static constexpr int kLignes[3] = {1368, 1407, 1446};
   static constexpr int kTailleLigne = 39;
 
@@ -14,4 +23,13 @@ class CInfos : public EDataTable {
 
   // The address text in at most three lines of at most 38 characters.
   void CalcExtensions() override;
+
+  // Whether the identity record `record` keeps the dossier's password; if
+  // so, its hash into `hash` (empty: the dossier has none).
+  static bool GetMotDePasse(const void* record, std::string& hash);
+  // Makes `record` keep `hash` (from HashPassword; empty: no password) as
+  // the dossier's password.
+  static void SetMotDePasse(void* record, const std::string& hash);
+  static bool GetAvecUtilisateurs(const void* record);
+  static void SetAvecUtilisateurs(void* record);
 };

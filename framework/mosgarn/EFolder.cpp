@@ -114,9 +114,15 @@ bool EFolder::CheckPassword(const char* password) const {
 }
 
 bool EFolder::SetPassword(const char* password) {
-  if (m_path.IsEmpty()) return false;
   std::string hash;
   if (password && *password && !HashPassword(password, hash)) return false;
+  return SetPasswordHash(hash);
+}
+
+std::string EFolder::GetPasswordHash() const { return Value("Password").GetString(); }
+
+bool EFolder::SetPasswordHash(const std::string& hash) {
+  if (m_path.IsEmpty()) return false;
   EIniFile params(m_path);
   return params.WritePrivateProfileStringA(kGeneral, "Password", hash.empty() ? nullptr : hash.c_str());
 }

@@ -10,6 +10,7 @@
 // or else in the sub-folder "<application>.<n>" of the dossier's folder.
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "base/Chaine.h"
 
@@ -64,6 +65,11 @@ class EFolder {
   bool CheckPassword(const char* password) const;
   // Sets the password (empty: none). False when it cannot be written.
   bool SetPassword(const char* password);
+  // The stored hash as it is (empty: no password), and a hash made by
+  // HashPassword stored as it is (empty: none); false when it cannot be
+  // written.
+  std::string GetPasswordHash() const;
+  bool SetPasswordHash(const std::string& hash);
 
   // The folder of fiscal year `index` of `application`; false when the
   // dossier has no such folder.

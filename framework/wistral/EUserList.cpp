@@ -38,16 +38,18 @@ bool EUserList::Load(const Chaine& folder) {
   m_users.clear();
   const std::string path = ToNativePath(CombinePath(folder, kFileName));
   if (access(path.c_str(), F_OK) != 0) return true;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
+  if (!in || in.tellg() > kMaxFileSize) return false;
+  in.seekg(0);
   std::vector<EUser> users;
   std::string line;
   while (std::getline(in, line)) {
     if (line.empty()) continue;
     const std::vector<std::string> fields = Split(line, '\t');
     EUser user;
-    if (fields.size() != 4 || fields[0].empty() || (fields[1] != "0" && fields[1] != "1") ||
-        !ReadRights(fields[2], user.rights) || fields[3].compare(0, 10, "$argon2id$") != 0)
+    if (fields.size() != 4 || fields[0].empty() || fields[0].find('\0') != std::string::npos ||
+        (fields[1] != "0" && fields[1] != "1") ||
+        !ReadRights(fields[2], user.rights) || !IsPasswordHash(fields[3]))
       return false;
     user.code = fields[0].c_str();
     user.admin = fields[1] == "1";

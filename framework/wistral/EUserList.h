@@ -26,10 +26,13 @@ struct EUser {
 class EUserList {
  public:
   static constexpr const char* kFileName = "Utilisateurs.lst";
+  // A longer file is no users list of a dossier.
+  static constexpr long kMaxFileSize = 1 << 20;
 
   // Reads the users of the data folder `folder`. True when they were read
   // or the dossier has none; false, and no users, when the file cannot be
-  // read or a line is damaged.
+  // read, is longer than kMaxFileSize or a line is damaged (a hash among
+  // them that is not one this program writes, IsPasswordHash).
   bool Load(const Chaine& folder);
   // Writes the users to `folder` through a new file that replaces the old
   // one whole; false, and the old file unchanged, on failure.

@@ -10,11 +10,13 @@
 #include "business/company/CInfos.h"
 #include "data/EAppServices.h"
 #include "data/reorg/TralonLoader.h"
+#include "framework/mosgarn/EFolder.h"
 #include "framework/orvasse/controls/EControl.h"
 #include "framework/palvik/ERegKey.h"
 #include "framework/palvik/ERegValue.h"
 #include "framework/qt/DialogLayout.h"
 #include "framework/qt/QtText.h"
+#include "management/app/CDossierAcces.h"
 #include "management/app/CMainFrame.h"
 #include "management/app/CSocietePages.h"
 #include "management/app/CTralonApp.h"
@@ -23,9 +25,7 @@ namespace {
 
 enum { kInfosNonEnregistrees = 61270, kMotDePasseNonEnregistre = 61271 };
 
-// The identity record is the one record of its table, at its first
-// position.
-constexpr long kInfosPosition = 1;
+constexpr long kInfosPosition = CDossierAcces::kInfosPosition;
 
 Chaine Text(unsigned id) {
   Chaine text;
@@ -147,19 +147,31 @@ void CInfosSociete::accept() {
   }
   if (m_identificationShown)
     m_identification->GetStatut().CopyToBuffer(r + infos::kStatutLegal, infos::kStatutLegalSize);
-  if (!WriteRecord()) {
-    release();
-    Say(this, kInfosNonEnregistrees);
-    return;
-  }
-  // The password is kept by the dossier's parameter file, apart from the
-  // record; it does not depend on the company's name.
-  if (m_securiteShown && !m_securite->SavePassword()) {
+  // A new password is one hash kept by the parameter file and by the
+  // record, which is written with it in one transaction; when the record
+  // cannot be written, the parameter file gets its former hash back.
+  const bool passwordChanges = m_securiteShown && m_securite->ChangesTakeEffect();
+  EFolder folder(m_dossier);
+  const std::string previous = folder.GetPasswordHash();
+  std::string hash;
+  if (passwordChanges && (!m_securite->MakeHash(hash) || !folder.SetPasswordHash(hash))) {
     release();
     Say(this, kMotDePasseNonEnregistre);
     m_tabs->setCurrentWidget(m_securite);
     return;
   }
+  std::vector<uint8_t> unchanged(m_infos);
+  if (passwordChanges) CInfos::SetMotDePasse(m_infos.data(), hash);
+  if (!WriteRecord()) {
+    if (passwordChanges) {
+      folder.SetPasswordHash(previous);
+      std::copy(unchanged.begin(), unchanged.end(), m_infos.begin());
+    }
+    release();
+    Say(this, kInfosNonEnregistrees);
+    return;
+  }
+  if (passwordChanges) m_securite->OnSaved(hash);
   if (NomSociete(m_infos) != m_nomInitial && app && app->GetMainFrame()) app->GetMainFrame()->OnUpdateFrameTitle();
   release();
   // The dossier comes first among the recent ones.

@@ -11,10 +11,10 @@
 
 #include "business/company/CPays.h"
 #include "data/EAppServices.h"
-#include "framework/mosgarn/EFolder.h"
 #include "framework/orvasse/controls/EEdit.h"
 #include "framework/qt/QtText.h"
 #include "framework/quenti/EPasswordHash.h"
+#include "management/app/CDossierAcces.h"
 #include "management/app/CTralonPhoneEdit.h"
 
 namespace {
@@ -219,7 +219,7 @@ Chaine CSocieteAdresse::GetCivilite() const {
 // --- Sécurité ------------------------------------------------------------------
 
 CSocieteSecurite::CSocieteSecurite(uint8_t* record, const Chaine& dossier, QWidget* parent)
-    : CSocietePage(IDD, record, parent), m_dossier(dossier), m_hasPassword(EFolder(dossier).HasPassword()) {
+    : CSocietePage(IDD, record, parent), m_hash(CDossierAcces::HashOf(record, dossier)) {
   m_protege = Numbered(new QCheckBox(ToQString(Chaine("&Dossier protégé par mot de passe")), this), 25667);
   m_password = Numbered(new QLineEdit(this), 25668);
   m_confirmation = Numbered(new QLineEdit(this), 25669);
@@ -243,8 +243,8 @@ void CSocieteSecurite::OnSetActive() {
   if (m_modified) return;
   // A stored password is kept as a hash: the edits cannot show it back
   // and stay empty until the user types a new one.
-  m_protege->setChecked(m_hasPassword);
-  EnableEdits(m_hasPassword);
+  m_protege->setChecked(HasPassword());
+  EnableEdits(HasPassword());
 }
 
 void CSocieteSecurite::EnableEdits(bool enable) {
@@ -257,7 +257,7 @@ void CSocieteSecurite::EnableEdits(bool enable) {
 }
 
 void CSocieteSecurite::OnUserAction() {
-  if (m_hasPassword && !m_asked) {
+  if (HasPassword() && !m_asked) {
     // Asked once per sheet: whatever the page shows afterwards, the stored
     // password changes only when the current one was given.
     m_asked = true;
@@ -267,7 +267,7 @@ void CSocieteSecurite::OnUserAction() {
     dialog.setTextEchoMode(QLineEdit::Password);
     if (dialog.exec() == QDialog::Accepted) {
       QByteArray given = dialog.textValue().toUtf8();
-      m_confirmed = EFolder(m_dossier).CheckPassword(given.constData());
+      m_confirmed = VerifyPassword(m_hash, given.constData());
       WipePassword(given.data(), static_cast<size_t>(given.size()));
     }
     dialog.setTextValue(QString());
@@ -275,7 +275,7 @@ void CSocieteSecurite::OnUserAction() {
   m_modified = true;
 }
 
-bool CSocieteSecurite::ChangesTakeEffect() const { return m_modified && (!m_hasPassword || m_confirmed); }
+bool CSocieteSecurite::ChangesTakeEffect() const { return m_modified && (!HasPassword() || m_confirmed); }
 
 bool CSocieteSecurite::CheckPassword() {
   if (!ChangesTakeEffect() || !m_protege->isChecked()) return true;
@@ -297,16 +297,18 @@ bool CSocieteSecurite::CheckPassword() {
   return true;
 }
 
-bool CSocieteSecurite::SavePassword() {
-  if (!ChangesTakeEffect()) return true;
-  QByteArray password = m_protege->isChecked() ? m_password->text().toUtf8() : QByteArray();
-  const bool saved = EFolder(m_dossier).SetPassword(password.constData());
+bool CSocieteSecurite::MakeHash(std::string& hash) const {
+  hash.clear();
+  if (!m_protege->isChecked()) return true;
+  QByteArray password = m_password->text().toUtf8();
+  const bool made = HashPassword(password.constData(), hash);
   WipePassword(password.data(), static_cast<size_t>(password.size()));
-  if (saved) {
-    m_hasPassword = m_protege->isChecked();
-    m_modified = false;
-  }
-  return saved;
+  return made;
+}
+
+void CSocieteSecurite::OnSaved(const std::string& hash) {
+  m_hash = hash;
+  m_asked = m_confirmed = m_modified = false;
 }
 
 // --- Dossier -------------------------------------------------------------------

@@ -7,6 +7,7 @@
 // that a sheet or a wizard takes them when it needs them.
 #include <QWidget>
 #include <functional>
+#include <string>
 
 #include "base/Chaine.h"
 
@@ -102,7 +103,8 @@ class CSocieteAdresse : public CSocietePage {
 class CSocieteSecurite : public CSocietePage {
  public:
   enum { IDD = 4276 };
-  // `dossier`: the parameter file of the open dossier.
+  // `dossier`: the parameter file of the open dossier, whose password
+  // holds unless the record keeps one (CDossierAcces).
   CSocieteSecurite(uint8_t* record, const Chaine& dossier, QWidget* parent);
   void OnSetActive() override;
 
@@ -112,16 +114,18 @@ class CSocieteSecurite : public CSocietePage {
   // True when the user changed the options and they take effect (no
   // password yet, or the current one given again).
   bool ChangesTakeEffect() const;
-  // Stores what the page shows: the new password, or none. False when it
-  // could not be written.
-  bool SavePassword();
+  // The hash of the password the page shows into `hash` (empty: none);
+  // false when it cannot be made. The sheet stores it.
+  bool MakeHash(std::string& hash) const;
+  // `hash` was stored: it is the dossier's password from now on.
+  void OnSaved(const std::string& hash);
 
  private:
+  bool HasPassword() const { return !m_hash.empty(); }
   void OnUserAction();
   void EnableEdits(bool enable);
 
-  Chaine m_dossier;
-  bool m_hasPassword;
+  std::string m_hash;
   bool m_asked = false;
   bool m_confirmed = false;
   bool m_modified = false;

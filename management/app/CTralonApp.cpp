@@ -24,6 +24,7 @@
 #include "framework/qt/DesktopOpen.h"
 #include "framework/qt/ELongOperationFeedback.h"
 #include "framework/qt/QtText.h"
+#include "management/app/CDossierAcces.h"
 #include "management/app/CMainFrame.h"
 #include "management/app/GCommandLineInfo.h"
 #include "management/app/TralonSchema.h"
@@ -179,7 +180,8 @@ bool CTralonApp::OpenDossier(const char* path) {
   if (!DataFolderProblem(dataFolder).IsEmpty()) return false;
   auto schema = std::make_unique<TralonSchema>();
   std::unique_ptr<TralonLoader> loader = NewDicoLoader(dataFolder);
-  if (!CheckDossierPassword(path)) return false;
+  const CDossierAcces access(path, dataFolder);
+  if (!CheckDossierAccess(path, access)) return false;
   const unsigned long options = EReOrgLauncher::optionBackup | EReOrgLauncher::optionShow;
   if (!loader) return false;
   if (const int code = loader->OpenSchema(schema.get(), options); code != dlOk) {
@@ -201,6 +203,7 @@ bool CTralonApp::OpenDossier(const char* path) {
   m_loader->ApplyRememberedLabels();
   if (reorganised) m_loader->SetExclusive(false);
   m_schema->SetTempPrefix("TQ5");
+  access.Settle();
   if (!OpenDossierTables(path)) {
     CloseAllFiles();
     return false;

@@ -19,6 +19,7 @@
 #include "framework/crandel/EStatsLog.h"
 #include "framework/orvasse/EWinApp.h"
 
+class CDossierAcces;
 class CFichiersDocTemplate;
 class CMainFrame;
 class CTralonAPView;
@@ -234,7 +235,8 @@ class CTralonApp : public EAppServices, public EWinApp, public ZelkSaveRestoreAp
   // Makes the dossier `name` in the new folder `folder` (which must not
   // exist) from the program's model data, with the identity record
   // `infos` of the wizard, whose password text (its first 32 bytes) is
-  // kept only as a hash in the parameter file and wiped from `infos`; then
+  // kept only as one hash in the parameter file and in the identity
+  // record, and wiped from `infos`; then
   // opens it in place of the open dossier. The parameter file's path;
   // empty, said, and nothing left on disk, when it cannot be made (the
   // open dossier then stays open).
@@ -403,12 +405,15 @@ class CTralonApp : public EAppServices, public EWinApp, public ZelkSaveRestoreAp
   // saying why. A table of another country, or an id without a table, is
   // passed over.
   bool OpenTableFile(uint32_t id, CProgressBar* progress, int kind);
-  // Asks for the dossier's password when it has one: the dialog in the
-  // interactive mode, the job's TRALON_DOSSIER_PASSWORD (or the file named
-  // by TRALON_DOSSIER_PASSWORD_FILE, which only its owner may read) in a
-  // batch run, which never waits for an answer. A dossier unlocked once is
-  // not asked again in the session. False, said, when refused.
-  bool CheckDossierPassword(const Chaine& path);
+  // Lets the dossier of parameter file `path` open as `access` says: a
+  // stored password that is no hash of this program, or (in the program
+  // that logs users in) users whose list is lost, refuse it; a password is
+  // asked for: the dialog in the interactive mode, the job's
+  // TRALON_DOSSIER_PASSWORD (or the file named by
+  // TRALON_DOSSIER_PASSWORD_FILE, which only its owner may read) in a batch
+  // run, which never waits for an answer. A dossier unlocked once through
+  // `path` is not asked again in the session. False, said, when refused.
+  bool CheckDossierAccess(const Chaine& path, const CDossierAcces& access);
   // Says why the dossier's schema could not be opened (`code`, from the
   // dictionary loader).
   void ReportSchemaError(int code, const Chaine& dataFolder);

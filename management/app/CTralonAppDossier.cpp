@@ -21,6 +21,7 @@
 #include "framework/palvik/ERegValue.h"
 #include "framework/qt/QtText.h"
 #include "framework/quenti/QuentiFiles.h"
+#include "management/app/CDossierAcces.h"
 #include "management/app/CTralonApp.h"
 
 #include "business/catalogue/CDepot.h"
@@ -44,6 +45,8 @@ enum {
   kTableNotOpened = 61241,
   kWrongDossierPassword = 61242,
   kNoDossierPassword = 61243,
+  kDamagedDossierPassword = 61217,
+  kLostUsers = 61218,
 };
 
 // The progress bar's share of the status bar and its range.
@@ -109,9 +112,16 @@ void Say(const Chaine& text, int icon = EAppServices::kTaskIconError) {
 
 }  // namespace
 
-bool CTralonApp::CheckDossierPassword(const Chaine& path) {
-  const EFolder folder(path);
-  if (!folder.HasPassword() || (!m_unlockedDossier.IsEmpty() && m_unlockedDossier == path)) return true;
+bool CTralonApp::CheckDossierAccess(const Chaine& path, const CDossierAcces& access) {
+  const auto refuse = [&](unsigned text) {
+    Chaine message = Text(text);
+    message.Replace("%1", path);
+    Say(message);
+    return false;
+  };
+  if (access.IsDamaged()) return refuse(kDamagedDossierPassword);
+  if (!m_frontOffice && access.HasLostUsers()) return refuse(kLostUsers);
+  if (!access.HasPassword() || (!m_unlockedDossier.IsEmpty() && m_unlockedDossier == path)) return true;
   std::string password;
   bool given = false;
   if (m_runMode == 0) {
@@ -135,22 +145,16 @@ bool CTralonApp::CheckDossierPassword(const Chaine& path) {
       given = ReadOwnSecret(FromNativePath(file), password);
     }
     if (!given) {
-      Chaine message = Text(kNoDossierPassword);
-      message.Replace("%1", path);
-      Say(message);
       m_nExitCode = kExitLogin;
-      return false;
+      return refuse(kNoDossierPassword);
     }
   }
   if (!given) return false;  // cancelled
-  const bool right = folder.CheckPassword(password.c_str());
+  const bool right = access.CheckPassword(password.c_str());
   explicit_bzero(password.data(), password.size());
   if (!right) {
-    Chaine message = Text(kWrongDossierPassword);
-    message.Replace("%1", path);
-    Say(message);
     if (m_runMode != 0) m_nExitCode = kExitLogin;
-    return false;
+    return refuse(kWrongDossierPassword);
   }
   m_unlockedDossier = path;
   return true;

@@ -97,9 +97,9 @@ Chaine StagingFolder(const Chaine& folder) {
   }
 }
 
-// Writes the identity record of the new dossier (without any password:
-// the dossier's password lives hashed in its parameter file).
-bool WriteInfos(const Chaine& dataFolder, const std::vector<uint8_t>& infos) {
+// Writes the identity record of the new dossier, keeping `hash` as its
+// password (empty: none) and no password text.
+bool WriteInfos(const Chaine& dataFolder, const std::vector<uint8_t>& infos, const std::string& hash) {
   DDicoHandler dico;
   ESchema schema;
   if (!dico.Load(CombinePath(dataFolder, ESchema::kDictionaryFile)) || !schema.Open(&dico, dataFolder, true))
@@ -112,6 +112,7 @@ bool WriteInfos(const Chaine& dataFolder, const std::vector<uint8_t>& infos) {
   const size_t size = std::min(infos.size(), static_cast<size_t>(table.GetSizeBuffer()));
   std::copy_n(infos.begin(), size, record);
   std::fill_n(record + kPassword, kPasswordSize, 0);
+  CInfos::SetMotDePasse(record, hash);
   return table.Insert() >= 0;
 }
 
@@ -150,22 +151,24 @@ Chaine CTralonApp::CreateNewDossier(const Chaine& folder, const Chaine& name, st
     Say(problem, kTaskButtonOk, Chaine(), kTaskIconError);
     return Chaine();
   }
-  // The password goes into the parameter file as a hash only; its text is
-  // wiped from the record as soon as it is hashed.
+  // The password goes into the parameter file and into the identity
+  // record as one hash only; its text is wiped as soon as it is hashed.
   char password[kPasswordSize + 1] = {};
   if (infos.size() >= kPassword + kPasswordSize) {
     std::copy_n(infos.begin() + kPassword, kPasswordSize, password);
     WipePassword(infos.data() + kPassword, kPasswordSize);
   }
+  std::string hash;
+  bool made = !*password || HashPassword(password, hash);
+  WipePassword(password, sizeof password);
   // The dossier is made whole beside its place, then moved there: a failure
   // leaves nothing behind, and the dossier open meanwhile stays open.
   const Chaine staging = StagingFolder(folder);
   const Chaine data = CombinePath(staging, GetDefaultFolderName());
   CFolder dossier;
-  bool made = dossier.Create(staging, name, kVersionA, kVersionB, Chaine()) &&
-              CModelData::CopyTo(CModelData::GetFolder(), data) && WriteInfos(data, infos) &&
-              EFolder(dossier.GetPath()).SetPassword(password);
-  WipePassword(password, sizeof password);
+  made = made && dossier.Create(staging, name, kVersionA, kVersionB, Chaine()) &&
+         CModelData::CopyTo(CModelData::GetFolder(), data) && WriteInfos(data, infos, hash) &&
+         EFolder(dossier.GetPath()).SetPasswordHash(hash);
   std::error_code error;
   if (made) {
     fs::rename(ToNativePath(staging), ToNativePath(folder), error);

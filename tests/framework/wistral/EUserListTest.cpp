@@ -6,6 +6,7 @@
 #include <stdlib.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -68,17 +69,50 @@ TEST_F(UserList, ADamagedFileLetsNobodyIn) {
   EUserList users;
   ASSERT_TRUE(users.Add("MARIE", "s3cret", {4}, false));
   ASSERT_TRUE(users.Save(m_folder.c_str()));
-  std::ofstream(File(), std::ios::app) << "PAUL\t0\t4\tmotdepasse\n";  // no hash
+  const std::string hash = users.Find("MARIE")->hash;
+  const std::string costs = "m=65536,t=2,p=1";
+  const size_t at = hash.find(costs);
+  ASSERT_NE(at, std::string::npos);
+  // PAUL's line: without a hash, or with costs that would take gigabytes
+  // or never end.
+  for (const std::string& paul : {std::string("motdepasse"), hash.substr(0, at) + "m=2097152,t=1,p=1" +
+                                                                  hash.substr(at + costs.size()),
+                                  hash.substr(0, at) + "m=65536,t=4294967295,p=1" + hash.substr(at + costs.size())}) {
+    SCOPED_TRACE(paul);
+    ASSERT_TRUE(users.Save(m_folder.c_str()));
+    std::ofstream(File(), std::ios::app) << "PAUL\t0\t4\t" << paul << "\n";
+    const auto start = std::chrono::steady_clock::now();
+    EUserList read;
+    EXPECT_FALSE(read.Load(m_folder.c_str()));
+    EXPECT_TRUE(read.IsEmpty());
+
+    ELogin2& login = GetELogin();
+    EXPECT_FALSE(login.SetUserFolder(m_folder.c_str()));
+    EXPECT_TRUE(login.GetZelkLoginActive());
+    EXPECT_FALSE(login.LoginAs("MARIE", "s3cret"));
+    EXPECT_FALSE(login.LoginAs("PAUL", "motdepasse"));
+    EXPECT_NE(EWistral::GetCurrentUserCode(), "PAUL");
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
+  }
+}
+
+TEST_F(UserList, AZeroInACodeOrAFileOverTheLimitIsDamaged) {
+  EUserList users;
+  ASSERT_TRUE(users.Add("MARIE", "s3cret", {4}, false));
+  const std::string line = "MARIE\t0\t4\t" + users.Find("MARIE")->hash + "\n";
   EUserList read;
+  std::ofstream(File(), std::ios::trunc) << std::string("PA\0UL", 5) << line.substr(5);
+  EXPECT_FALSE(read.Load(m_folder.c_str()));
+  // A file of the limit's length is read; one byte more is not.
+  std::string text;
+  while (text.size() + line.size() <= static_cast<size_t>(EUserList::kMaxFileSize)) text += line;
+  text.append(EUserList::kMaxFileSize - text.size(), '\n');
+  std::ofstream(File(), std::ios::trunc) << text;
+  EXPECT_TRUE(read.Load(m_folder.c_str()));
+  EXPECT_FALSE(read.IsEmpty());
+  std::ofstream(File(), std::ios::app) << "\n";
   EXPECT_FALSE(read.Load(m_folder.c_str()));
   EXPECT_TRUE(read.IsEmpty());
-
-  ELogin2& login = GetELogin();
-  EXPECT_FALSE(login.SetUserFolder(m_folder.c_str()));
-  EXPECT_TRUE(login.GetZelkLoginActive());
-  EXPECT_FALSE(login.LoginAs("MARIE", "s3cret"));
-  EXPECT_FALSE(login.LoginAs("PAUL", "motdepasse"));
-  EXPECT_NE(EWistral::GetCurrentUserCode(), "PAUL");
 }
 
 TEST_F(UserList, ADossierWithoutUsersIsItsSystemUsersAlone) {

@@ -21,6 +21,7 @@
 #include "business/company/CPays.h"
 #include "framework/mosgarn/EFolder.h"
 #include "framework/qt/QtText.h"
+#include "framework/quenti/EPasswordHash.h"
 #include "management/app/CSocietePages.h"
 #include "tests/data/TralonDossier.h"
 #include "tests/fixtures/ChildProcess.h"
@@ -71,6 +72,11 @@ class InfosSheet : public dossier_fixture::Dossier {
     for (const ERecordedMessage& m : m_messages.Messages()) texts.push_back(m.content.GetString());
     m_messages.Clear();
     return texts;
+  }
+  // Whether the dossier's identity record keeps a password, and which.
+  static bool KeptPassword(std::string& hash) {
+    CInfos infos;
+    return infos.RePos(1) >= 0 && CInfos::GetMotDePasse(infos.GetBuffer(), hash);
   }
   static std::string String(unsigned id) {
     Chaine text;
@@ -276,6 +282,13 @@ TEST_F(InfosSheet, ThePasswordMustBeConfirmed) {
       EXPECT_EQ(sheet.GetTabs()->currentIndex(), kSecurite);
     }
     EXPECT_EQ(EFolder(m_path.c_str()).HasPassword(), c.protectedAfter) << c.password;
+    // What was stored went into the dossier's data too, as the same hash.
+    if (c.accepted) {
+      std::string kept;
+      EXPECT_TRUE(KeptPassword(kept)) << c.password;
+      EXPECT_EQ(kept, EFolder(m_path.c_str()).GetPasswordHash()) << c.password;
+      EXPECT_EQ(VerifyPassword(kept, c.password), c.protectedAfter) << c.password;
+    }
     // Leaving the page runs the same checks.
     if (!c.accepted) {
       if (c.answer) m_messages.QueueAnswer(c.answer);
@@ -314,6 +327,11 @@ TEST_F(InfosSheet, ChangingAPasswordAsksForTheCurrentOne) {
     // Given wrong, the stored password stays whatever the page shows.
     EXPECT_EQ(EFolder(m_path.c_str()).HasPassword(), !right) << given;
     EXPECT_EQ(EFolder(m_path.c_str()).CheckPassword("ancien"), true) << given;
+    std::string kept = "?";
+    EXPECT_EQ(KeptPassword(kept), right) << given;
+    if (right) {
+      EXPECT_EQ(kept, "") << given;
+    }
   }
 }
 
@@ -355,6 +373,47 @@ TEST_F(InfosSheet, EachEditOfTheContactAndAddressPagesHasItsOwnField) {
   sheet.accept();
   EXPECT_EQ(sheet.result(), QDialog::Accepted);
   for (const auto& f : fields) EXPECT_EQ(Stored(f.offset, f.size), f.typed) << f.control;
+}
+
+TEST_F(InfosSheet, ThePasswordTheDataKeepsHoldsWhenTheParameterFileLosesIt) {
+  Store({{infos::kNomSociete, "Boulangerie Martin"}});
+  {
+    CInfosSociete sheet(nullptr);
+    sheet.GetTabs()->setCurrentIndex(kSecurite);
+    QWidget* page = Page(sheet, kSecurite);
+    Control<QCheckBox>(page, 25667)->click();
+    QTest::keyClicks(Control<QLineEdit>(page, 25668), "nouveau");
+    QTest::keyClicks(Control<QLineEdit>(page, 25669), "nouveau");
+    sheet.accept();
+    ASSERT_EQ(sheet.result(), QDialog::Accepted);
+  }
+  std::string kept;
+  ASSERT_TRUE(KeptPassword(kept));
+  EXPECT_TRUE(VerifyPassword(kept, "nouveau"));
+  EXPECT_EQ(kept, EFolder(m_path.c_str()).GetPasswordHash());
+
+  // The parameter file loses it: the sheet still shows it, and changes it
+  // only for the password the data keeps.
+  ASSERT_TRUE(EFolder(m_path.c_str()).SetPassword(""));
+  for (const char* given : {"", "nouveau"}) {
+    CInfosSociete sheet(nullptr);
+    sheet.GetTabs()->setCurrentIndex(kSecurite);
+    auto* box = Control<QCheckBox>(Page(sheet, kSecurite), 25667);
+    EXPECT_TRUE(box->isChecked()) << given;
+    OnNextModal([given](QWidget* dialog) {
+      auto* input = qobject_cast<QInputDialog*>(dialog);
+      ASSERT_NE(input, nullptr);
+      input->setTextValue(given);
+      input->accept();
+    });
+    box->click();  // no password any more
+    sheet.accept();
+    EXPECT_EQ(sheet.result(), QDialog::Accepted) << given;
+    const bool right = *given != 0;
+    ASSERT_TRUE(KeptPassword(kept)) << given;
+    EXPECT_EQ(kept.empty(), right) << given;
+  }
+  EXPECT_FALSE(EFolder(m_path.c_str()).HasPassword());
 }
 
 }  // namespace

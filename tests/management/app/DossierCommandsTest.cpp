@@ -298,7 +298,7 @@ TEST_F(DossierCommands, WizardMakesAndOpensANewDossier) {
   EXPECT_NE(params.find("$argon2id$"), std::string::npos);
   EXPECT_TRUE(EFolder(m_app->GetDossierPath()).CheckPassword("s3cret!"));
   EXPECT_FALSE(EFolder(m_app->GetDossierPath()).CheckPassword("s3cret"));
-  // The identity record, without the password text.
+  // The identity record, without the password text, keeping the same hash.
   CInfos infos;
   ASSERT_EQ(infos.GetNbTotalDatas(true), 1);
   ASSERT_GE(infos.RePos(1), 0);
@@ -306,6 +306,9 @@ TEST_F(DossierCommands, WizardMakesAndOpensANewDossier) {
   EXPECT_STREQ(record + 40, "L'Épicerie");
   EXPECT_STREQ(record + 180, "Lyon");
   EXPECT_EQ(std::string(record, 32), std::string(32, '\0'));
+  std::string kept;
+  EXPECT_TRUE(CInfos::GetMotDePasse(record, kept));
+  EXPECT_EQ(kept, EFolder(m_app->GetDossierPath()).GetPasswordHash());
   // Renaming the company leaves the password as it was.
   std::strcpy(static_cast<char*>(infos.GetBuffer()) + 40, "Autre nom");
   ASSERT_GE(infos.Update(), 0);
@@ -323,6 +326,14 @@ TEST_F(DossierCommands, NewDossierWithoutPasswordOrModelData) {
   ASSERT_FALSE(path.IsEmpty());
   EXPECT_FALSE(EFolder(path).HasPassword());
   EXPECT_TRUE(m_app->IsDossierOpen());
+  // Its data keeps that it has no password: no hash.
+  {
+    CInfos record;
+    ASSERT_GE(record.RePos(1), 0);
+    std::string kept = "?";
+    EXPECT_TRUE(CInfos::GetMotDePasse(record.GetBuffer(), kept));
+    EXPECT_EQ(kept, "");
+  }
 
   // The password text is wiped from the record once hashed.
   std::strcpy(reinterpret_cast<char*>(infos.data()), "mot de passe");

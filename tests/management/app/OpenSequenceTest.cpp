@@ -6,12 +6,14 @@
 #include <sys/stat.h>
 
 #include <QInputDialog>
+#include <chrono>
 #include <cstring>
 #include <fstream>
 #include <functional>
 #include <vector>
 
 #include "business/catalogue/RecordBytes.h"
+#include "business/company/CInfos.h"
 #include "business/parties/CCalendarEvents.h"
 #include "business/parties/CCalendarIndexes.h"
 #include "data/GDataTable.h"
@@ -19,6 +21,9 @@
 #include "framework/mosgarn/EFolder.h"
 #include "framework/palvik/ERegKey.h"
 #include "framework/palvik/ERegValue.h"
+#include "framework/quenti/EIniFile.h"
+#include "framework/quenti/EPasswordHash.h"
+#include "framework/wistral/EUserList.h"
 #include "tests/management/app/DossierFixture.h"
 #include "ui/CProgressBar.h"
 
@@ -55,6 +60,45 @@ class OpenSequence : public Dossier {
   }
   Chaine LastMessage() const {
     return m_messages.Messages().empty() ? Chaine() : m_messages.Messages().back().content;
+  }
+  static Chaine Message(unsigned id, const std::string& path) {
+    Chaine text;
+    text.LoadString(id);
+    text.Replace("%1", path.c_str());
+    return text;
+  }
+  // A parameter file of its own, in another folder, naming the dossier's
+  // data; its path.
+  std::string OtherParameterFile(const char* name) {
+    CFolder other;
+    EXPECT_TRUE(other.Create((m_root + "/" + name).c_str(), name, 1, 0, ""));
+    EXPECT_TRUE(EIniFile(other.GetPath()).WritePrivateProfileStringA("Exercices", "Fenk.0", m_data.c_str()));
+    return other.GetPath().GetString();
+  }
+  // The identity record of the dossier, written before it opens.
+  void StoreIdentity(const std::function<void(void* record)>& fill) {
+    DDicoHandler dico;
+    ASSERT_TRUE(dico.Load(TRALON_DIC));
+    ESchema schema;
+    ASSERT_TRUE(schema.Open(&dico, m_data.c_str(), false));
+    EDataTable infos(CInfos::kTableId, &schema);
+    infos.InitBuffer();
+    fill(infos.GetBuffer());
+    ASSERT_EQ(infos.Insert(), 1);
+  }
+  // Whether the open dossier's identity record keeps a password, and which.
+  static bool KeptPassword(std::string& hash) {
+    CInfos infos;
+    return infos.RePos(1) >= 0 && CInfos::GetMotDePasse(infos.GetBuffer(), hash);
+  }
+  // Opens the dossier of parameter file `path` as a job whose password is
+  // `password` (none: null).
+  bool OpenAsJob(const std::string& path, const char* password) {
+    m_app->SetRunMode(1);
+    ScopedEnv given("TRALON_DOSSIER_PASSWORD", password), file("TRALON_DOSSIER_PASSWORD_FILE", nullptr);
+    const bool opened = m_app->OpenDossier(path.c_str());
+    m_app->SetRunMode(0);
+    return opened;
   }
 };
 
@@ -337,3 +381,126 @@ TEST_F(OpenSequence, AnAgendaWithoutItsDayIndexGetsItBackAtTheOpening) {
   EXPECT_EQ(rows(), days);
 }
 
+
+TEST_F(OpenSequence, EveryParameterFileOfTheDataAsksItsPassword) {
+  ASSERT_TRUE(EFolder(m_path.c_str()).SetPassword("secret"));
+  AnswerPassword("secret");
+  ASSERT_TRUE(Open());
+  // From its first opening on, the dossier's data keeps the password too.
+  std::string kept;
+  ASSERT_TRUE(KeptPassword(kept));
+  EXPECT_EQ(kept, EFolder(m_path.c_str()).GetPasswordHash());
+  m_app->CloseAllFiles();
+
+  const std::string without = OtherParameterFile("Copie");
+  const std::string other = OtherParameterFile("Autre");
+  ASSERT_TRUE(EFolder(other.c_str()).SetPassword("autre"));
+  for (const std::string& path : {without, other, m_path}) {
+    SCOPED_TRACE(path);
+    AnswerPassword(nullptr);  // Cancel
+    EXPECT_FALSE(m_app->OpenDossier(path.c_str()));
+    ExpectNothingOpen();
+    AnswerPassword("faux");
+    EXPECT_FALSE(m_app->OpenDossier(path.c_str()));
+    EXPECT_EQ(LastMessage(), Message(61242, path));
+    ExpectNothingOpen();
+    EXPECT_FALSE(OpenAsJob(path, nullptr));
+    EXPECT_EQ(LastMessage(), Message(61243, path));
+    EXPECT_EQ(m_app->GetExitCode(), CTralonApp::kExitLogin);
+    ExpectNothingOpen();
+    EXPECT_FALSE(OpenAsJob(path, "autre"));  // the other file's own
+    ExpectNothingOpen();
+    EXPECT_TRUE(OpenAsJob(path, "secret"));
+    m_app->CloseAllFiles();
+  }
+}
+
+TEST_F(OpenSequence, ADossierWithoutPasswordOrUsersOpensWithoutAQuestion) {
+  // A job asks nothing of a dossier without a password: it would be
+  // refused if one were asked.
+  EXPECT_TRUE(OpenAsJob(m_path, nullptr));
+  EXPECT_TRUE(OpenAsJob(OtherParameterFile("Copie"), nullptr));
+  EXPECT_TRUE(m_messages.Messages().empty());
+  // Nothing to keep: the dossier got no identity record for it.
+  EXPECT_LT(CInfos().RePos(1), 0);
+  m_app->CloseAllFiles();
+
+  // A dossier with an identity keeps there that it has no password: no
+  // hash, and a parameter file that says otherwise is not asked.
+  StoreIdentity([](void* record) { std::strcpy(static_cast<char*>(record) + 40, "Boulangerie"); });
+  EXPECT_TRUE(OpenAsJob(m_path, nullptr));
+  std::string kept = "?";
+  EXPECT_TRUE(KeptPassword(kept));
+  EXPECT_EQ(kept, "");
+  m_app->CloseAllFiles();
+  ASSERT_TRUE(EFolder(m_path.c_str()).SetPassword("tardif"));
+  EXPECT_TRUE(OpenAsJob(m_path, nullptr));
+  EXPECT_TRUE(m_messages.Messages().empty());
+}
+
+TEST_F(OpenSequence, AStoredPasswordOfOtherCostsIsRefusedAsDamagedAtOnce) {
+  std::string hash;
+  ASSERT_TRUE(HashPassword("secret", hash));
+  const std::string costs = "m=65536,t=2,p=1";
+  const size_t at = hash.find(costs);
+  ASSERT_NE(at, std::string::npos);
+  const std::string damaged[] = {hash.substr(0, at) + "m=2097152,t=1,p=1" + hash.substr(at + costs.size()),
+                                 hash.substr(0, at) + "m=65536,t=4294967295,p=1" + hash.substr(at + costs.size()),
+                                 "$argon2id$garbled"};
+  // In the parameter file, then in the dossier's data.
+  for (const std::string& bad : damaged) {
+    SCOPED_TRACE(bad);
+    ASSERT_TRUE(EFolder(m_path.c_str()).SetPasswordHash(bad));
+    m_messages.Clear();
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(OpenAsJob(m_path, "secret"));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
+    ASSERT_EQ(m_messages.Messages().size(), 1u);
+    EXPECT_EQ(LastMessage(), Message(61217, m_path));
+    ExpectNothingOpen();
+  }
+  ASSERT_TRUE(EFolder(m_path.c_str()).SetPasswordHash(hash));
+  StoreIdentity([&](void* record) { CInfos::SetMotDePasse(record, damaged[0]); });
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_FALSE(OpenAsJob(m_path, "secret"));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
+  EXPECT_EQ(LastMessage(), Message(61217, m_path));
+  ExpectNothingOpen();
+}
+
+TEST_F(OpenSequence, ADossierThatHadUsersIsRefusedWithoutTheirList) {
+  const std::string list = m_data + "/" + EUserList::kFileName;
+  EUserList users;
+  ASSERT_TRUE(users.Add("MARIE", "s3cret", {4}, false));
+  ASSERT_TRUE(users.Save(m_data.c_str()));
+  ASSERT_TRUE(Open());  // the dossier's data keeps that it has users
+  m_app->CloseAllFiles();
+  const struct {
+    const char* name;
+    std::function<void()> lose;
+  } cases[] = {
+      {"deleted", [&] { fs::remove(list); }},
+      {"emptied", [&] { std::ofstream(list, std::ios::trunc).flush(); }},
+      {"damaged", [&] { std::ofstream(list, std::ios::app) << "PAUL\t0\t\tmotdepasse\n"; }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.lose();
+    m_messages.Clear();
+    EXPECT_FALSE(Open());
+    EXPECT_EQ(LastMessage(), Message(61218, m_path));
+    ExpectNothingOpen();
+    // Through any parameter file.
+    const std::string other = OtherParameterFile(c.name);
+    EXPECT_FALSE(m_app->OpenDossier(other.c_str()));
+    EXPECT_EQ(LastMessage(), Message(61218, other));
+    ExpectNothingOpen();
+    ASSERT_TRUE(users.Save(m_data.c_str()));
+    EXPECT_TRUE(Open());
+    m_app->CloseAllFiles();
+  }
+  // The register program logs no users in: it opens the dossier all the same.
+  fs::remove(list);
+  m_app->SetFrontOffice(true);
+  EXPECT_TRUE(Open());
+}

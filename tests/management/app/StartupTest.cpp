@@ -514,6 +514,18 @@ TEST_F(Startup, InteractiveLoginRefusesAWrongPasswordAndGrantsTheUsersRights) {
   EXPECT_NE(text.str().find("\t-2\tPAUL"), std::string::npos);
   EXPECT_NE(text.str().find("\t-3\tPAUL"), std::string::npos);
   EXPECT_NE(text.str().find("\t-2\tMARIE"), std::string::npos);
+
+  // Its users' list deleted, the dossier no longer opens: nobody gets every
+  // right over it.
+  fs::remove(DataFolder(dossier) + "/" + EUserList::kFileName);
+  EWistral::ResetCurrentUser();
+  EMessageRecorder recorder;
+  App app;
+  SetArguments(app, {dossier});
+  ASSERT_TRUE(app.InitInstance());  // no login asked: nobody is listed
+  EXPECT_FALSE(app.IsDossierOpen());
+  EXPECT_TRUE(Recorded(recorder, "Utilisateurs.lst"));
+  EXPECT_EQ(RunToEnd(app, 0), 0);
 }
 
 TEST_F(Startup, CancellingTheLoginEndsTheStartWithoutADossier) {
