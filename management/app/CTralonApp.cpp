@@ -169,6 +169,7 @@ std::unique_ptr<TralonLoader> CTralonApp::NewDicoLoader(const Chaine& dataFolder
 
 bool CTralonApp::OpenDossier(const char* path) {
   CloseAllFiles();
+  m_openFailureSaid = false;
   if (!path || !*path) return false;
   CFolder folder;
   Chaine dataFolder;

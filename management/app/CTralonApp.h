@@ -583,6 +583,9 @@ class CTralonApp : public EAppServices, public EWinApp, public ZelkSaveRestoreAp
   std::unique_ptr<EFilters> m_filters;
   std::unique_ptr<CSociete> m_societe;
   Chaine m_unlockedDossier;
+  // The last opening that failed already told the user why (or the user
+  // chose not to open): its callers say nothing more.
+  bool m_openFailureSaid = false;
   uint8_t m_salesPieceType = 23;
   uint8_t m_purchasePieceType = 10;
   uint8_t m_lastPieceType = 0;

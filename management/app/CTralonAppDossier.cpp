@@ -49,6 +49,9 @@ enum {
   kLostUsers = 61218,
 };
 
+// Wrong passwords typed before an opening is refused.
+constexpr int kPasswordTries = 3;
+
 // The progress bar's share of the status bar and its range.
 constexpr int kProgressPercent = 100;
 constexpr int kProgressUpper = 139;
@@ -117,25 +120,16 @@ bool CTralonApp::CheckDossierAccess(const Chaine& path, const CDossierAcces& acc
     Chaine message = Text(text);
     message.Replace("%1", path);
     Say(message);
+    m_openFailureSaid = true;
     return false;
   };
   if (access.IsDamaged()) return refuse(kDamagedDossierPassword);
   if (!m_frontOffice && access.HasLostUsers()) return refuse(kLostUsers);
   if (!access.HasPassword() || (!m_unlockedDossier.IsEmpty() && m_unlockedDossier == path)) return true;
-  std::string password;
-  bool given = false;
-  if (m_runMode == 0) {
-    if (m_terminationRequested) return false;  // nobody is left to answer
-    QInputDialog dialog(GetMainWnd());
-    dialog.setObjectName("dlgDossierPassword");
-    dialog.setWindowTitle(ToQString(GetAppTitle()));
-    dialog.setLabelText(ToQString(Text(kPasswordPrompt)));
-    dialog.setTextEchoMode(QLineEdit::Password);
-    given = dialog.exec() == QDialog::Accepted;
-    if (given) password = dialog.textValue().toStdString();
-    dialog.setTextValue(QString());
-  } else {
+  if (m_runMode != 0) {
     // A job never waits for an answer: the password comes with it.
+    std::string password;
+    bool given = false;
     const char* text = std::getenv("TRALON_DOSSIER_PASSWORD");
     const char* file = std::getenv("TRALON_DOSSIER_PASSWORD_FILE");
     if (text && *text) {
@@ -148,16 +142,42 @@ bool CTralonApp::CheckDossierAccess(const Chaine& path, const CDossierAcces& acc
       m_nExitCode = kExitLogin;
       return refuse(kNoDossierPassword);
     }
+    const bool right = access.CheckPassword(password.c_str());
+    explicit_bzero(password.data(), password.size());
+    if (!right) {
+      m_nExitCode = kExitLogin;
+      return refuse(kWrongDossierPassword);
+    }
+    m_unlockedDossier = path;
+    return true;
   }
-  if (!given) return false;  // cancelled
-  const bool right = access.CheckPassword(password.c_str());
-  explicit_bzero(password.data(), password.size());
-  if (!right) {
-    if (m_runMode != 0) m_nExitCode = kExitLogin;
-    return refuse(kWrongDossierPassword);
+  // On screen the user has three tries; the prompt names the dossier and,
+  // after a wrong one, says so.
+  Chaine wrong = Text(kWrongDossierPassword);
+  wrong.Replace("%1", path);
+  for (int attempt = 0; attempt < kPasswordTries; ++attempt) {
+    if (m_terminationRequested) return false;  // nobody is left to answer
+    QInputDialog dialog(GetMainWnd());
+    dialog.setObjectName("dlgDossierPassword");
+    dialog.setWindowTitle(ToQString(GetAppTitle()));
+    Chaine label = attempt ? wrong + "\n\n" : path + "\n\n";
+    label += Text(kPasswordPrompt);
+    dialog.setLabelText(ToQString(label));
+    dialog.setTextEchoMode(QLineEdit::Password);
+    if (dialog.exec() != QDialog::Accepted) {
+      m_openFailureSaid = true;  // the user chose not to open it
+      return false;
+    }
+    std::string password = dialog.textValue().toStdString();
+    dialog.setTextValue(QString());
+    const bool right = access.CheckPassword(password.c_str());
+    explicit_bzero(password.data(), password.size());
+    if (right) {
+      m_unlockedDossier = path;
+      return true;
+    }
   }
-  m_unlockedDossier = path;
-  return true;
+  return refuse(kWrongDossierPassword);
 }
 
 void CTralonApp::ReportSchemaError(int code, const Chaine& dataFolder) {

@@ -208,6 +208,7 @@ bool CTralonApp::OpenDossierFile(const Chaine& path) {
   if (!folder.GetFiscalYearFolder(data, 0)) return false;
   if (IsDossierOpen() && !CloseDossier()) return false;
   if (OpenDossier(path.GetString())) return true;
+  if (m_openFailureSaid) return false;
   if (const Chaine problem = DossierProblem(path); !problem.IsEmpty())
     Say(problem, kTaskButtonOk, Chaine(), kTaskIconError);
   return false;

@@ -248,7 +248,7 @@ bool CTralonApp::RunFolderJob(const GCommandLineInfo& info) {
   for (const Chaine& dossier : dossiers) {
     if (!LoginToDossier(dossier)) continue;  // said, and the exit code set
     if (!OpenDossier(dossier.GetString())) {
-      Error(CannotOpenText(dossier));
+      if (!m_openFailureSaid) Error(CannotOpenText(dossier));
       m_nExitCode = kExitDossier;
       continue;
     }
@@ -291,7 +291,7 @@ bool CTralonApp::ProcessStartupCommand() {
     dossier = CDemoDossier::Ensure();
   if (!dossier.IsEmpty() && !OpenDossier(dossier.GetString())) {
     if (m_terminationRequested) return false;
-    Error(CannotOpenText(dossier));
+    if (!m_openFailureSaid) Error(CannotOpenText(dossier));
     if (job) {
       m_nExitCode = kExitDossier;
       return false;

@@ -291,7 +291,9 @@ TEST_F(MaintenanceDossier, WelcomeScreenClosesTheDossierWithoutAsking) {
 // A backup that could not write its archive is no success: nothing is
 // logged as saved and the dossier stays open.
 TEST_F(MaintenanceDossier, AFailedBackupIsNoSuccess) {
-  const std::string archive = m_root + "/absent/sauvegarde.zip";
+  // Its folder cannot be made: a file stands in its place.
+  std::ofstream(m_root + "/fichier") << "pas un répertoire";
+  const std::string archive = m_root + "/fichier/sauvegarde.zip";
   RunWizard(archive);
   EXPECT_FALSE(m_app->SaveDossier(Chaine(m_path.c_str()), true));
   RunWizard(archive);

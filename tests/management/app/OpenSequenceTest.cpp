@@ -19,6 +19,7 @@
 #include "data/GDataTable.h"
 #include "framework/ketrine/DRubricTable.h"
 #include "framework/mosgarn/EFolder.h"
+#include "framework/qt/QtText.h"
 #include "framework/palvik/ERegKey.h"
 #include "framework/palvik/ERegValue.h"
 #include "framework/quenti/EIniFile.h"
@@ -32,16 +33,23 @@ namespace {
 namespace fs = std::filesystem;
 using dossier_fixture::Dossier;
 
-void AnswerPassword(const char* password) {
-  OnNextModal([password](QWidget* modal) {
+// Answers the password prompt with each of `passwords` in turn (null:
+// Cancel); the prompts seen go into `prompts` when given.
+void AnswerPasswords(std::vector<const char*> passwords, std::vector<std::string>* prompts = nullptr) {
+  if (passwords.empty()) return;
+  OnNextModal([passwords, prompts](QWidget* modal) {
     auto* dialog = qobject_cast<QInputDialog*>(modal);
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->textEchoMode(), QLineEdit::Password);
-    if (!password) return dialog->reject();
-    dialog->setTextValue(password);
+    if (prompts) prompts->push_back(FromQString(dialog->labelText()).GetString());
+    AnswerPasswords({passwords.begin() + 1, passwords.end()}, prompts);
+    if (!passwords.front()) return dialog->reject();
+    dialog->setTextValue(passwords.front());
     dialog->accept();
   });
 }
+
+void AnswerPassword(const char* password) { AnswerPasswords({password}); }
 
 class OpenSequence : public Dossier {
  protected:
@@ -106,16 +114,30 @@ class OpenSequence : public Dossier {
 
 TEST_F(OpenSequence, APasswordIsAskedInTheInteractiveMode) {
   ASSERT_TRUE(EFolder(m_path.c_str()).SetPassword("secret"));
-  AnswerPassword("faux");
+  const std::string wrong = "Le mot de passe du dossier " + m_path + " est incorrect.";
+  // Three wrong tries: one message, nothing open. Each prompt names the
+  // dossier; after a wrong one it says so.
+  std::vector<std::string> prompts;
+  AnswerPasswords({"faux", "faux", "faux"}, &prompts);
   EXPECT_FALSE(Open());
-  EXPECT_EQ(LastMessage(), Chaine(("Le mot de passe du dossier " + m_path + " est incorrect.").c_str()));
+  ASSERT_EQ(prompts.size(), 3u);
+  EXPECT_EQ(prompts[0].find(m_path), 0u);
+  EXPECT_EQ(prompts[0].find("incorrect"), std::string::npos);
+  EXPECT_EQ(prompts[1].find(wrong), 0u);
+  EXPECT_EQ(prompts[2].find(wrong), 0u);
+  ASSERT_EQ(m_messages.Messages().size(), 1u);
+  EXPECT_EQ(LastMessage(), Chaine(wrong.c_str()));
   ExpectNothingOpen();
+  // Cancelled on the second try: nothing said, nothing open.
   m_messages.Clear();
-  AnswerPassword(nullptr);  // Cancel
+  AnswerPasswords({"faux", nullptr});
   EXPECT_FALSE(Open());
   EXPECT_TRUE(m_messages.Messages().empty());
-  AnswerPassword("secret");
+  ExpectNothingOpen();
+  // Right on the third try.
+  AnswerPasswords({"faux", "autre", "secret"});
   EXPECT_TRUE(Open());
+  EXPECT_TRUE(m_messages.Messages().empty());
   EXPECT_TRUE(m_app->IsDossierOpen());
   // Unlocked once, the dossier opens again without a question.
   m_app->CloseAllFiles();
@@ -400,7 +422,7 @@ TEST_F(OpenSequence, EveryParameterFileOfTheDataAsksItsPassword) {
     AnswerPassword(nullptr);  // Cancel
     EXPECT_FALSE(m_app->OpenDossier(path.c_str()));
     ExpectNothingOpen();
-    AnswerPassword("faux");
+    AnswerPasswords({"faux", "faux", "faux"});
     EXPECT_FALSE(m_app->OpenDossier(path.c_str()));
     EXPECT_EQ(LastMessage(), Message(61242, path));
     ExpectNothingOpen();
