@@ -245,8 +245,8 @@ class CArticle : public GDataTable {
   // written through Update.
   bool MAJStock(const uint8_t* ligne, double quantite, double valeur, bool ajout, bool destination);
   bool MAJStockComp(const uint8_t* ligneComp, double quantite, double valeur, int sousType, bool ajout);
-  // The per-depot figures in the buffer; false when the five entries hold
-  // other depots.
+  // The per-depot figures in the buffer; a depot beyond the five entries
+  // is left out. False only without a record.
   bool MAJStockDepotArticle(const Chaine& depot, int type, double quantite, double valeur, double montantTicket,
                             bool ajout);
   const Chaine& GetErreurStock() const { return m_erreurStock; }

@@ -170,12 +170,9 @@ bool CArticle::MAJStockDepotArticle(const Chaine& depot, int type, double q, dou
     case typeLivraison: case typeFacture: case typeTicket: case typeSortie: champ = kDepotQteSorties; break;
     default: return true;
   }
+  // The record keeps five depots; a sixth moves the overall figures only.
   const int k = FindDepotEntry(depot);
-  if (k < 0) {
-    m_erreurStock.Format("L'article %s est déjà suivi dans cinq autres dépôts : le dépôt %s ne peut pas l'être.",
-                         LigneStock::Texte(r, kCodeArt, kCodeArtSize).GetString(), depot.GetString());
-    return false;
-  }
+  if (k < 0) return true;
   uint8_t* d = r + kDepots + kTailleDepot * k;
   if (!d[0]) {
     std::memset(d, 0, CDepot::kCodeSize);

@@ -27,7 +27,6 @@ namespace {
 // VAT.
 constexpr int kSocieteTVAArticlesSansTVA = 2652;
 constexpr int kArticleCodeDEEE = 1213;  // int16
-constexpr int kEtatPiece = 1678;
 
 uint8_t* Rec(EDataTable& table) { return static_cast<uint8_t*>(table.GetBuffer()); }
 
@@ -128,7 +127,7 @@ bool CPiece::RecalculLignes(CPiece* copie, ListeProgression* progression, bool r
   const bool commandeOuverte = (type == TypePiece::kCommandeClient || type == TypePiece::kCommandeFournisseur) &&
                                !e[kCloture] && e[kTypeTransfert] == 0 &&
                                RecordGet<int32_t>(e, kNumeroTransfert) == 0 && e[kPrefixeTransfert] == 0 &&
-                               e[kEtatPiece] == 0;
+                               e[CPiece::kEtatLivraisonPartielle] == 0;
   const bool fidelite = EAppServices::CurrentRecalculEnCours();
   const EDate dateEntete = RecordGet<EDate>(e, kDatePiece);
   std::vector<uint8_t> cumul = LignesArticle::NouveauCumul(true);

@@ -365,11 +365,10 @@ bool CPiece::PreparerCopie(CopiePiece& c) {
 
   // The source records what became of it.
   if (!c.supprimerSource) {
-    if (!s[kCloture]) {
-      if (ClotureSource(typeSource, typeCible)) s[kCloture] = static_cast<uint8_t>(c.mode);
-    } else if (!copie && typeSource < typeCible) {
-      std::memcpy(s + kIdentiteTransfert, t, kTailleIdentite);
-    }
+    if (!s[kCloture] && ClotureSource(typeSource, typeCible)) s[kCloture] = static_cast<uint8_t>(c.mode);
+    // A closed source names the document it went into; that link is what
+    // reopens it when the target is deleted.
+    if (s[kCloture] && !copie && typeSource < typeCible) std::memcpy(s + kIdentiteTransfert, t, kTailleIdentite);
     if (c.mode == 1) {
       if (typeSource == TypePiece::kDevis) SetEtatDevis(kDevisAccepte);
       if (IsCommande(typeSource)) s[kEtatLivraisonPartielle] = 0;

@@ -178,8 +178,8 @@ bool CBonAchats::DeleteOne(long position) {
       if (c[CClient::kFidelite] && !(RecordGet<EDate>(c, CClient::kDateFinFidelite) < emission) &&
           programmes.GetEqual(0, &programme, sizeof programme) >= 0) {
         const auto* p = static_cast<const uint8_t*>(programmes.GetBuffer());
-        clients.MajFidelite(CFidelite::Programme(p), emission, RecordGet<int32_t>(r, kNumBon), nullptr, true);
-        ok = clients.Update(cpos) >= 0;
+        ok = clients.MajFidelite(CFidelite::Programme(p), emission, RecordGet<int32_t>(r, kNumBon), nullptr, true) &&
+             clients.Update(cpos) >= 0;
       }
     }
     clients.Unlock();

@@ -258,8 +258,12 @@ class CClient : public GDataTable {
     uint8_t type = 0;    // 0 points, 1 amount, 2 visits
     double seuil = 0;
     uint8_t mode = 0;    // 3: the amount kind consumes the document's basis
+    const uint8_t* enregistrement = nullptr;  // the programme record: the history follows
   };
-  void MajFidelite(const ProgrammeFidelite& programme, const EDate& date, double valeur, const uint8_t* piece,
+  // With the programme's record, the customer's loyalty history is marked
+  // first (a reward used by `piece` with voucher `valeur`, or given back);
+  // false, the buffer unchanged, when that write fails.
+  bool MajFidelite(const ProgrammeFidelite& programme, const EDate& date, double valeur, const uint8_t* piece,
                    bool ajout);
   // A new loyalty period from today; the counters are cleared unless the
   // company keeps them on renewal and `forcer` is not set. In the buffer.

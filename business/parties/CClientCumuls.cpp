@@ -12,6 +12,7 @@
 #include "business/parties/CClient.h"
 #include "business/parties/CFidelite.h"
 #include "business/parties/CHistAction.h"
+#include "business/parties/CHistFid.h"
 #include "business/parties/CHistReportCFClient.h"
 #include "business/parties/CStatCli.h"
 #include "business/parties/CStrat.h"
@@ -254,7 +255,7 @@ void CClient::RazFidelite(bool forcer) {
   RecordPut<int64_t>(r, kHorodatageFidelite, GetMaintenant());
 }
 
-void CClient::MajFidelite(const ProgrammeFidelite& programme, const EDate& date, double, const uint8_t* piece,
+bool CClient::MajFidelite(const ProgrammeFidelite& programme, const EDate& date, double valeur, const uint8_t* piece,
                           bool ajout) {
   uint8_t* r = Record();
   const uint8_t* societe = EAppServices::CurrentSocieteRecord();
@@ -265,11 +266,17 @@ void CClient::MajFidelite(const ProgrammeFidelite& programme, const EDate& date,
     const EDate jour = RecordGet<EDate>(piece, CPiece::kDatePiece);
     quand.Set(jour.GetSDate(), RecordGet<sTime>(piece, CPiece::kHeureModif));
     const int64_t debut = RecordGet<int64_t>(r, renouvellement ? kHorodatageRazFidelite : kHorodatageFidelite);
-    if (quand.GetValue() < debut) return;
+    if (quand.GetValue() < debut) return true;
   } else if (renouvellement) {
-    if (MinuitDe(date) < RecordGet<int64_t>(r, kHorodatageRazFidelite)) return;
+    if (MinuitDe(date) < RecordGet<int64_t>(r, kHorodatageRazFidelite)) return true;
   } else if (date < RecordGet<EDate>(r, kDateDebutFidelite)) {
-    return;
+    return true;
+  }
+  if (programme.enregistrement) {
+    CHistFid histo;
+    if (!histo.MarquerUtilisation(programme.enregistrement, reinterpret_cast<const char*>(r + kCode), piece,
+                                  static_cast<int32_t>(valeur), !ajout, false))
+      return false;
   }
   const bool recalcul = RecalculEnCours();
   const double seuil = programme.seuil;
@@ -289,7 +296,7 @@ void CClient::MajFidelite(const ProgrammeFidelite& programme, const EDate& date,
         Ajouter(r, kBasePassages, base(kFidBasePassages));
         break;
     }
-    return;
+    return true;
   }
   switch (programme.type) {
     case 0: {
@@ -356,4 +363,5 @@ void CClient::MajFidelite(const ProgrammeFidelite& programme, const EDate& date,
       break;
     }
   }
+  return true;
 }

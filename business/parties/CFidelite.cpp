@@ -514,6 +514,7 @@ CClient::ProgrammeFidelite CFidelite::Programme(const uint8_t* programme) {
   p.type = static_cast<uint8_t>(RecordGet<int32_t>(programme, kTypeCarte));
   p.seuil = RecordGet<double>(programme, kSeuil);
   p.mode = static_cast<uint8_t>(RecordGet<int32_t>(programme, kTypeGain));
+  p.enregistrement = programme;
   return p;
 }
 

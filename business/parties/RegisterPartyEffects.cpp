@@ -56,10 +56,12 @@ void RegisterPartyEffects() {
     bool ok = clients.Lock(pos, true) >= 0 && clients.RePos(pos) >= 0;
     if (ok) {
       // The document's own basis went with its figures: only the threshold
-      // the reward consumed comes back, dated by the document.
-      clients.MajFidelite(CFidelite::Programme(programme), RecordGet<EDate>(piece, CPiece::kDatePiece), 0, nullptr,
-                          true);
-      ok = clients.Update(pos) >= 0;
+      // the reward consumed comes back, dated by the document; the rewards
+      // the document used are open again.
+      CHistFid histo;
+      ok = clients.MajFidelite(CFidelite::Programme(programme), RecordGet<EDate>(piece, CPiece::kDatePiece), 0,
+                               nullptr, true) &&
+           histo.MarquerUtilisation(programme, client, piece, 0, false, false) && clients.Update(pos) >= 0;
     }
     clients.Unlock();
     return ok;

@@ -228,6 +228,12 @@ DKey* EDataTable::GetExtraKeyDesc(int key) const {
   return nullptr;
 }
 
+std::vector<int> EDataTable::GetKeyNumbers() const {
+  std::vector<int> numbers;
+  for (const DKey* key : m_keys) numbers.push_back(key->GetNumber());
+  return numbers;
+}
+
 DKey* EDataTable::GetKeyDesc(int key) const {
   DKey* desc = EData::GetKeyDesc(key);
   return desc ? desc : GetExtraKeyDesc(key);

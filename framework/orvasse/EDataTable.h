@@ -144,6 +144,9 @@ class EDataTable : public EData, private EDbProgress {
   // no record is left out of a key built meanwhile.
   void SyncBuiltKeys();
   DKey* GetExtraKeyDesc(int key) const;
+  // The numbers of every key the table keeps, declared and built; they
+  // need not follow one another.
+  std::vector<int> GetKeyNumbers() const;
   DKey* GetKeyDesc(int key) const override;
 
   // Called again and again while an operation runs long (`elapsed` in

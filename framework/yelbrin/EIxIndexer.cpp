@@ -101,19 +101,19 @@ void EIxIndexer::Run() {
       } else {
         // Another program may have built it meanwhile.
         table.SyncBuiltKeys();
-        int found = -1;
-        for (int k = 0; DKey* key = table.GetKeyDesc(k); ++k) {
-          EIxIndex existing(k, {});
-          for (int s = 0; s < key->GetNbSegments(); ++s)
-            existing.AddField(key->GetSegment(s).variable ? key->GetSegment(s).variable->GetAccelerator() : 0);
-          if (existing.IsStrongerThan(wanted)) {
-            found = k;
-            break;
+        // Key numbers may leave gaps: every key is looked at by its own.
+        auto chercher = [&] {
+          for (int k : table.GetKeyNumbers()) {
+            const DKey* key = table.GetKeyDesc(k);
+            EIxIndex existing(k, {});
+            for (int s = 0; s < key->GetNbSegments(); ++s)
+              existing.AddField(key->GetSegment(s).variable ? key->GetSegment(s).variable->GetAccelerator() : 0);
+            if (existing.IsStrongerThan(wanted)) return k;
           }
-        }
-        if (found < 0 && table.CreateIndex(wanted.Fields(), flags)) {
-          for (int k = 0; table.GetKeyDesc(k); ++k) found = k;
-        }
+          return -1;
+        };
+        int found = chercher();
+        if (found < 0 && table.CreateIndex(wanted.Fields(), flags)) found = chercher();
         if (found >= 0) {
           result.done = true;
           result.index.SetKeyNumber(found);

@@ -566,6 +566,9 @@ class CTralonApp : public EAppServices, public EWinApp, public ZelkSaveRestoreAp
   // sets it.
   int m_accountingLink = 0;
 
+  // Whether upgrade step `step` exists in this program; the marker of a
+  // step that does not stays unset, so that the step runs once it exists.
+  virtual bool IsUpgradeStepBuilt(int step) const;
   // One upgrade step; true when it succeeded.
   virtual bool RunUpgradeStep(int step);
 

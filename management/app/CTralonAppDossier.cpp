@@ -257,11 +257,12 @@ bool CTralonApp::InitDossierTables(const EFolder&) {
   return ok;
 }
 
-bool CTralonApp::RunUpgradeStep(int) {
-  // The upgrade steps come with the upgrades of the data they change;
-  // until then a step has nothing to do.
-  return true;
+bool CTralonApp::IsUpgradeStepBuilt(int) const {
+  // The upgrade steps come with the upgrades of the data they change.
+  return false;
 }
+
+bool CTralonApp::RunUpgradeStep(int) { return false; }
 
 void CTralonApp::RunDataUpgrades() {
   GDataTable company(kSocieteId);
@@ -276,6 +277,8 @@ void CTralonApp::RunDataUpgrades() {
   const auto run = [&](const UpgradeMarker& marker) {
     if (marker.offset == kAlways) return InsertDefaultStatuses();
     if (record[marker.offset] != 0) return;
+    // A dossier is marked upgraded only by a step that exists.
+    if (marker.step != 0 && !IsUpgradeStepBuilt(marker.step)) return;
     if (marker.when == UpgradeMarker::beforeStep) mark(marker.offset, marker.value);
     const bool done = marker.step == 0 || RunUpgradeStep(marker.step);
     if (marker.when == UpgradeMarker::afterStep || (marker.when == UpgradeMarker::afterSuccess && done))
@@ -287,7 +290,7 @@ void CTralonApp::RunDataUpgrades() {
   for (;;) {
     uint16_t counter = 0;
     std::memcpy(&counter, record + kUpgradeCounter, sizeof counter);
-    if (counter >= kCounterSteps) break;
+    if (counter >= kCounterSteps || !IsUpgradeStepBuilt(upgradeCounterFirst + counter)) break;
     const uint16_t next = counter + 1;
     std::memcpy(record + kUpgradeCounter, &next, sizeof next);
     company.Update();
@@ -330,7 +333,7 @@ bool CTralonApp::OpenDossierTables(const Chaine& path) {
   RunDataUpgrades();
   // A correction asked for on this machine runs once.
   ERegValue correction(ERegKey("Settings", EREG_ROOT_PROGRAM_MACHINE), "Correction des v9");
-  if (correction.Get(0u) != 0) {
+  if (correction.Get(0u) != 0 && IsUpgradeStepBuilt(upgradeCorrectionV9)) {
     RunUpgradeStep(upgradeCorrectionV9);
     correction.Set(0u);
   }

@@ -17,6 +17,7 @@
 #include <sqlite3.h>
 #include <QtTest/QTest>
 
+#include "business/catalogue/CArticle.h"
 #include "business/catalogue/CDepot.h"
 #include "framework/ketrine/DRubricTable.h"
 #include "framework/ketrine/DVariable.h"
@@ -244,6 +245,56 @@ TEST_F(SortIndexBuild, BuildsOffTheWindowsThreadAndEveryTableKeepsTheKey) {
   EXPECT_TRUE(std::is_sorted(towns.begin(), towns.end()));
   EXPECT_NE(std::find(towns.begin(), towns.end(), "Ville 150b"), towns.end());
   EXPECT_EQ(static_cast<int>(towns.size()), Rows(m_dossier.Folder(), "SELECT 1 FROM Depot"));
+}
+
+// The article table declares keys 0 to 11 and 14: a key built on the sale
+// price takes a number no declared key uses, the number reported is the
+// one that reads in price order, and a combo opened later finds it built.
+TEST_F(SortIndexBuild, AKeyBuiltBeyondAGapInTheDeclaredKeysIsTheOneReported) {
+  constexpr uint32_t kPxVenteHT0 = 1000021;
+  CArticle articles;
+  DRubricTable* rubric = articles.GetRubric();
+  const double prix[] = {7.5, 2, 12, 0.5, 9};
+  for (int i = 0; i < 5; ++i) {
+    articles.InitBuffer();
+    auto* r = static_cast<uint8_t*>(articles.GetBuffer());
+    std::snprintf(reinterpret_cast<char*>(r), CArticle::kCodeArtSize, "P%d", i);
+    std::memcpy(r + CArticle::kPxVenteHT, &prix[i], sizeof(double));
+    ASSERT_GE(articles.Insert(), 0);
+  }
+  auto entree = [&](CTriVariableCombo& combo) {
+    for (int i = 0; i < combo.count(); ++i)
+      if (combo.GetIndex(i)->GetField(0) == kPxVenteHT0) return i;
+    return -1;
+  };
+  QWidget form;
+  CTriVariableCombo combo(5538, &form);
+  combo.AttachTable(rubric, &articles);
+  const int px = entree(combo);
+  ASSERT_GE(px, 0);
+  combo.setCurrentIndex(px);
+  ASSERT_EQ(combo.GetIcon(px), int(CTriVariableCombo::kIconToBuild));
+  CSortIndexBuild build(&combo, &articles, DatabasePath());
+  QSignalSpy done(&build, &CSortIndexBuild::Done);
+  ASSERT_EQ(build.Apply(), CSortIndexBuild::building);
+  ASSERT_TRUE(done.wait(20000));
+  const int key = done.at(0).at(0).toInt();
+  EXPECT_EQ(rubric->GetKey(key), nullptr) << "no declared key has that number";
+  ASSERT_TRUE(articles.GetKeyDesc(key));
+  std::vector<double> lus;
+  for (long pos = articles.GetFirst(key); pos >= 0; pos = articles.GetNext()) {
+    double v;
+    std::memcpy(&v, static_cast<const uint8_t*>(articles.GetBuffer()) + CArticle::kPxVenteHT, sizeof v);
+    lus.push_back(v);
+  }
+  EXPECT_EQ(lus, (std::vector<double>{0.5, 2, 7.5, 9, 12}));
+
+  CArticle autre;
+  CTriVariableCombo ensuite(5538, &form);
+  ensuite.AttachTable(rubric, &autre);
+  EXPECT_EQ(ensuite.GetIcon(entree(ensuite)), int(CTriVariableCombo::kIconFast)) << "no second build";
+  EXPECT_EQ(Rows(m_dossier.Folder(), "SELECT 1 FROM sqlite_schema WHERE type = 'index' AND name LIKE 'Article$k%'"),
+            rubric->GetNbKeys() + 1);
 }
 
 TEST_F(SortIndexBuild, WithoutTheRightNothingIsBuilt) {

@@ -39,8 +39,10 @@ void CTriVariableCombo::AttachTable(DRubricTable* table, EDataTable* data, int m
   m_data = data;
   m_maxSegmentSize = maxSegmentSize;
   m_dictionaryIndexes.clear();
-  for (int k = 0; table && k < table->GetNbKeys(); ++k)
-    if (const DKey* key = table->GetKey(k)) m_dictionaryIndexes.push_back(IndexOf(*key));
+  // Declared key numbers may leave gaps.
+  for (int i = 0; table && i < table->GetChildCount(); ++i)
+    if (table->GetChild(i)->GetKind() == DDicoBase::kindKey)
+      m_dictionaryIndexes.push_back(IndexOf(*static_cast<const DKey*>(table->GetChild(i))));
   ReadFileIndexes();
   Refill();
 }
@@ -48,8 +50,8 @@ void CTriVariableCombo::AttachTable(DRubricTable* table, EDataTable* data, int m
 void CTriVariableCombo::ReadFileIndexes() {
   m_fileIndexes = m_dictionaryIndexes;
   if (!m_data || !m_table) return;
-  for (int k = m_table->GetNbKeys(); const DKey* key = m_data->GetExtraKeyDesc(k); ++k)
-    m_fileIndexes.push_back(IndexOf(*key));
+  for (int k : m_data->GetKeyNumbers())
+    if (const DKey* key = m_data->GetExtraKeyDesc(k)) m_fileIndexes.push_back(IndexOf(*key));
 }
 
 bool CTriVariableCombo::FileHasIndex(const EIxIndex& index) const {

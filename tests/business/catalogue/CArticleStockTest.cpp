@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -169,23 +170,50 @@ TEST(CArticleStock, TransfersAndManufacturingOrders) {
   EXPECT_EQ(D(articles, CArticle::kQteEntrees), 3);
 }
 
-// A sixth depot is refused with a clear error and changes nothing.
-TEST(CArticleStock, ASixthDepotIsRefusedWithoutAnyChange) {
+// Once the five depot entries are taken, a movement in a sixth depot
+// still moves the overall figures; only its per-depot entry is skipped.
+TEST(CArticleStock, ASixthDepotMovesTheOverallFiguresOnly) {
   CatalogueDossier dossier;
   ASSERT_TRUE(dossier.IsReady());
   for (const char* d : {"2", "3", "4", "5", "6"}) ASSERT_GE(dossier.AddDepot(d, d), 0);
   CArticle articles;
   ASSERT_GE(NewArticle(articles, "SIX"), 0);
   for (const char* d : {"1", "2", "3", "4", "5"}) {
-    Ligne entree(13, "SIX", 1, d);
+    Ligne entree(13, "SIX", 10, d);
     ASSERT_TRUE(articles.MAJStockLigne(entree.data(), true)) << d;
   }
-  Ligne sixieme(13, "SIX", 1, "6");
-  EXPECT_FALSE(articles.MAJStockLigne(sixieme.data(), true));
-  EXPECT_FALSE(articles.GetErreurStock().IsEmpty());
-  EXPECT_FALSE(articles.IsInTransaction());
   Read(articles, "SIX");
-  EXPECT_EQ(D(articles, CArticle::kQteEntrees), 5);
+  const std::vector<uint8_t> depots(static_cast<uint8_t*>(articles.GetBuffer()) + CArticle::kDepots,
+                                    static_cast<uint8_t*>(articles.GetBuffer()) + CArticle::kDepots +
+                                        CArticle::kTailleDepot * 5);
+  struct Cas {
+    const char* nom;
+    uint8_t type;
+    double entrees, sorties;
+  };
+  const Cas cas[] = {
+      {"receipt", 11, 52, 0},
+      {"invoice", 23, 52, 3},
+      {"transfer into depot 1", 27, 52, 7},
+  };
+  int32_t numero = 2;
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    const double quantite = c.type == 11 ? 2 : c.type == 23 ? 3 : 4;
+    Ligne ligne(c.type, "SIX", quantite, "6", numero++);
+    if (c.type == 27) std::strcpy(reinterpret_cast<char*>(ligne.data() + kCodeDepotDest), "1");
+    ASSERT_TRUE(articles.MAJStockLigne(ligne.data(), true)) << articles.GetErreurStock().GetString();
+    EXPECT_FALSE(articles.IsInTransaction());
+    Read(articles, "SIX");
+    EXPECT_EQ(D(articles, CArticle::kQteEntrees), c.entrees + (c.type == 27 ? 4 : 0));
+    EXPECT_EQ(D(articles, CArticle::kQteSorties), c.sorties);
+    if (c.type != 27) {
+      EXPECT_TRUE(std::equal(depots.begin(), depots.end(),
+                             static_cast<uint8_t*>(articles.GetBuffer()) + CArticle::kDepots))
+          << "the five depot entries unchanged";
+    }
+  }
+  EXPECT_EQ(DepotD(articles, 0, CArticle::kDepotQteEntrees), 14) << "depot 1 received the transfer";
 }
 
 TEST(CArticleStock, ValueIsZeroWithAZeroStockWhateverTheBufferHeld) {

@@ -232,16 +232,19 @@ void InsererRecord(int table, const std::vector<std::pair<int, const char*>>& te
 
 }  // namespace
 
+// An article table whose records cannot be rewritten while `refuser` is set.
+struct ArticlesRefus : CArticle {
+  long Update(long position = -1) override { return refuser ? -1 : CArticle::Update(position); }
+  bool refuser = true;
+};
+
 TEST(CLigneArticle, AnInitialStockThatCannotMoveTheStockWritesNothing) {
   DocumentsDossier dossier;
   ASSERT_TRUE(dossier.IsReady());
-  CArticle articles;
+  ArticlesRefus articles;
   articles.InitBuffer();
   RecordPutText(R(articles), CArticle::kCodeArt, CArticle::kCodeArtSize, "PLEIN");
   RecordPut<float>(R(articles), CArticle::kQteInitiale, 4);
-  // The article is already followed in five other depots.
-  for (int k = 0; k < CArticle::kNbDepots; ++k)
-    std::snprintf(reinterpret_cast<char*>(R(articles) + CArticle::kDepots + CArticle::kTailleDepot * k), 5, "X%d", k);
   ASSERT_GE(articles.Insert(), 0);
   CLigne lignes;
   CLigne::DemandeStockInitial d;
@@ -254,8 +257,8 @@ TEST(CLigneArticle, AnInitialStockThatCannotMoveTheStockWritesNothing) {
   EXPECT_FALSE(articles.IsInTransaction());
   EXPECT_EQ(CompterLignes(TypePiece::kEntreeStock), 0);
   EXPECT_EQ(CompterPieces(TypePiece::kEntreeStock), 0);
-  // One of its depots takes the stock.
-  d.depot = "X2";
+  // Once the article can be written, the stock goes in.
+  articles.refuser = false;
   EXPECT_TRUE(lignes.CreerEntreeStockInitial(d));
   EXPECT_EQ(CompterLignes(TypePiece::kEntreeStock), 1);
   EXPECT_EQ(CompterPieces(TypePiece::kEntreeStock), 1);

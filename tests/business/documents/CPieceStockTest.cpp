@@ -192,10 +192,18 @@ TEST(CPieceStock, PreparedLinesMoveStockAndDropUnknownTaxCodes) {
 TEST(CPieceStock, AFailedLineLeavesStockAndLinesAsTheyWere) {
   Dossier dossier;
   ASSERT_TRUE(dossier.IsReady());
-  for (const char* d : {"2", "3", "4", "5", "6", "7"}) ASSERT_GE(dossier.AddDepot(d, d), 0);
   CArticle articles;
   ASSERT_GE(NewArticle(articles, "BON"), 0);
-  ASSERT_GE(NewArticle(articles, "PLEIN", "23456"), 0);
+  ASSERT_GE(NewArticle(articles, "PLEIN"), 0);
+  // Another article already holds the quantity received 1.0, which a
+  // unique index prepared here keeps to one article: PLEIN cannot take it.
+  ASSERT_GE(NewArticle(articles, "AUTRE"), 0);
+  RecordPut(static_cast<uint8_t*>(articles.GetBuffer()), CArticle::kQteEntrees, 1.0);
+  ASSERT_GE(articles.Update(), 0);
+  const std::string o = std::to_string(CArticle::kQteEntrees + 1);
+  ASSERT_TRUE(dossier.Sql("CREATE UNIQUE INDEX essai_refus ON \"" +
+                          std::string(articles.GetRubric()->GetName().GetString()) + "\"(substr(rec, " + o +
+                          ", 8)) WHERE substr(rec, " + o + ", 8) != zeroblob(8)"));
   CPiece pieces;
   ASSERT_GE(NewPiece(pieces, 13, 1), 0);
   RecordPut(Dossier::Record(pieces), CPiece::kTotalMarge, 7.5);

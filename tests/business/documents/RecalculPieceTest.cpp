@@ -4,9 +4,11 @@
 
 #include <cstring>
 
+#include "business/catalogue/CArticle.h"
 #include "business/catalogue/RecordBytes.h"
 #include "business/documents/CLigne.h"
 #include "business/documents/CPiece.h"
+#include "business/documents/PartyEffects.h"
 #include "business/documents/TypePiece.h"
 #include "tests/business/documents/DocumentsDossier.h"
 
@@ -97,4 +99,71 @@ TEST(RecalculPiece, SelfAssessedVatTakesEachLinesOwnValues) {
   R(facture)[CPiece::kAutoLiquidation] = 0;
   facture.GetDetailTVASaisie(detail);
   EXPECT_DOUBLE_EQ(detail[1][1], 0);
+}
+
+// An order keeps what it delivered unless it is open: not closed, not
+// transferred and not marked partly delivered. Saved, a partly
+// delivered order commits only what is left.
+TEST(RecalculPiece, OnlyAnOpenOrderForgetsWhatItDelivered) {
+  Dossier dossier;
+  ASSERT_TRUE(dossier.IsReady());
+  {
+    CArticle articles;
+    articles.InitBuffer();
+    std::strcpy(reinterpret_cast<char*>(R(articles)), "A1");
+    ASSERT_GE(articles.Insert(), 0);
+  }
+  auto commis = [] {
+    CArticle articles;
+    char cle[CArticle::kCodeArtSize] = "A1";
+    EXPECT_GE(articles.GetEqual(0, cle, sizeof cle), 0);
+    return RecordGet<double>(R(articles), CArticle::kQteCdeClient);
+  };
+  struct Cas {
+    const char* nom;
+    int offset;  // the header byte set, 0: none
+    double livree;
+  };
+  const Cas cas[] = {
+      {"open order", 0, 0},
+      {"partly delivered", CPiece::kEtatLivraisonPartielle, 5},
+      {"closed", CPiece::kCloture, 5},
+      {"transferred", CPiece::kTypeTransfert, 5},
+  };
+  int32_t numero = 1;
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    CPiece commande;
+    Dossier::NouvellePiece(commande, TypePiece::kCommandeClient, "C", numero++);
+    if (c.offset) R(commande)[c.offset] = 1;
+    const long pos = commande.Insert();
+    ASSERT_GE(pos, 0);
+    ASSERT_GE(Ligne(commande, 1, CLigne::kLigneArticle, "A1", 20), 0);
+    RecordPut<double>(R(*commande.GetLignes()), CLigne::kQteLivree, 5);
+    ASSERT_GE(commande.GetLignes()->Update(commande.GetLignes()->GetCurrent()), 0);
+    ASSERT_GE(commande.RePos(pos), 0);
+    ASSERT_TRUE(commande.RecalculLignes(nullptr, nullptr, false, false, 0, false));
+    commande.SetKeyRangeLignes();
+    ASSERT_GE(commande.GetLignes()->GetFirst(CLigne::kCleLigne), 0);
+    EXPECT_DOUBLE_EQ(RecordGet<double>(R(*commande.GetLignes()), CLigne::kQteLivree), c.livree);
+  }
+
+  // Ordered 20, 5 delivered: the save commits the 15 left.
+  struct SansCumuls {
+    SansCumuls() { PartyEffects::SetMajCumulsClient([](uint8_t*, bool, double, bool) { return true; }); }
+    ~SansCumuls() { PartyEffects::SetMajCumulsClient({}); }
+  } sansCumuls;
+  CPiece commande;
+  Dossier::NouvellePiece(commande, TypePiece::kCommandeClient, "C", numero);
+  R(commande)[CPiece::kEtatLivraisonPartielle] = 1;
+  const long pos = commande.Insert();
+  ASSERT_GE(pos, 0);
+  const double avant = commis();
+  ASSERT_GE(Ligne(commande, 1, CLigne::kLigneArticle, "A1", 20), 0);
+  RecordPut<double>(R(*commande.GetLignes()), CLigne::kQteLivree, 5);
+  std::strcpy(reinterpret_cast<char*>(R(*commande.GetLignes()) + CLigne::kCodeDepot), "1");
+  ASSERT_GE(commande.GetLignes()->Update(commande.GetLignes()->GetCurrent()), 0);
+  ASSERT_GE(commande.RePos(pos), 0);
+  ASSERT_GE(commande.EnregistrerPiece(false, 0, nullptr, 0), 0) << commande.GetErreurEnregistrement().GetString();
+  EXPECT_DOUBLE_EQ(commis() - avant, 15);
 }

@@ -389,6 +389,45 @@ TEST_F(TransformerPieceTest, TransferLeavesNothingCommittedOnTheArticle) {
   }
 }
 
+// An order carried whole into a delivery note: deleting the delivery note
+// reopens the order (nothing delivered, not closed), so that deleting the
+// order then takes its commitment off the article.
+TEST_F(TransformerPieceTest, DeletingTheDeliveryNoteReopensItsOrder) {
+  Article("R1", 100);
+  auto commis = [] {
+    CArticle articles;
+    char cle[CArticle::kCodeArtSize] = "R1";
+    EXPECT_GE(articles.GetEqual(0, cle, sizeof cle), 0);
+    return D(articles, CArticle::kQteCdeClient);
+  };
+  CPiece commande, livraison;
+  const long pos = Piece(commande, TypePiece::kCommandeClient, 1, {{1, "R1", 10}});
+  ASSERT_GE(pos, 0);
+  ASSERT_TRUE(commande.PreparerLignes(true, nullptr));
+  ASSERT_TRUE(commande.RePosPiece(pos));
+  ASSERT_DOUBLE_EQ(commis(), 10);
+  DocumentsDossier::NouvellePiece(livraison, TypePiece::kBonLivraison, "A", 1);
+  RecordPutText(R(livraison), CPiece::kCodeTiers, CPiece::kTailleCodeTiers, "C1");
+  CPiece::CopiePiece c;
+  c.mode = 1;
+  c.cible = &livraison;
+  const long posLivraison = commande.CopierPiece(c);
+  ASSERT_GE(posLivraison, 0);
+  ASSERT_DOUBLE_EQ(commis(), 0);
+
+  ASSERT_TRUE(livraison.DeleteOne(posLivraison));
+  ASSERT_GE(commande.GetPiece(TypePiece::kCommandeClient, "A", 1), 0);
+  EXPECT_EQ(R(commande)[CPiece::kCloture], 0);
+  EXPECT_EQ(R(commande)[CPiece::kTypeTransfert], 0) << "no longer transferred";
+  const std::vector<Vue> lignes = Lignes(commande);
+  ASSERT_EQ(lignes.size(), 1u);
+  EXPECT_DOUBLE_EQ(lignes[0].livree, 0);
+  EXPECT_DOUBLE_EQ(commis(), 10) << "committed again by the reopened order";
+
+  ASSERT_TRUE(commande.DeleteOne(commande.GetCurrent()));
+  EXPECT_DOUBLE_EQ(commis(), 0);
+}
+
 // A copy that deletes its source: its lines and header are gone, the
 // copy stays.
 TEST_F(TransformerPieceTest, CopyDeletingItsSourceRemovesItWhole) {

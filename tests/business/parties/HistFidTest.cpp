@@ -6,8 +6,11 @@
 #include <vector>
 
 #include "business/documents/CPiece.h"
+#include "business/documents/PartyEffects.h"
+#include "business/parties/CClient.h"
 #include "business/parties/CFidelite.h"
 #include "business/parties/CHistFid.h"
+#include "business/parties/RegisterPartyEffects.h"
 #include "framework/orvasse/EDate.h"
 #include "tests/business/parties/PartiesDossier.h"
 
@@ -147,6 +150,41 @@ TEST_F(HistFidTest, DeletedDocumentTakesItsRewards) {
   EXPECT_TRUE(BonExiste(52));
   // The reward of the other document and the one already used stay.
   EXPECT_EQ(Compter(), 2);
+}
+
+// The customer's counters mark the history: a reward consumed by a ticket
+// is marked used by it, and the delete of that ticket opens it again.
+TEST_F(HistFidTest, TheCustomersCountersMarkTheHistory) {
+  auto* f = Programme();
+  RecordPut<int32_t>(f, CFidelite::kTypeGain, CFidelite::kGainRemise);
+  RecordPut<int16_t>(f, CFidelite::kCodeFidelite, 4);
+  ASSERT_GE(programmes.Insert(), 0);
+  CClient clients;
+  clients.InitBuffer();
+  std::strcpy(static_cast<char*>(clients.GetBuffer()), "C1");
+  RecordPut<int32_t>(static_cast<uint8_t*>(clients.GetBuffer()), CClient::kPoints, 500);
+  const long pos = clients.Insert();
+  ASSERT_GE(pos, 0);
+  Piece gagne(1), utilise(2);
+  ASSERT_TRUE(histo.Enregistrer(gagne.data(), f, 1));
+  ASSERT_EQ(histo.CompterNonUtilises("C1", 4), 1);
+
+  ASSERT_TRUE(clients.MajFidelite(CFidelite::Programme(f), kJour, 0, utilise.data(), false));
+  EXPECT_EQ(histo.CompterNonUtilises("C1", 4), 0);
+  ASSERT_GE(histo.GetFirst(0), 0);
+  EXPECT_EQ(RecordGet<int32_t>(static_cast<const uint8_t*>(histo.GetBuffer()), CHistFid::kNumeroUtilisation), 2);
+  ASSERT_GE(clients.Update(pos), 0);
+
+  RecordPut<int16_t>(utilise.data(), CPiece::kFideliteUtilisee, 4);
+  RegisterPartyEffects();
+  const bool rendu = PartyEffects::GetRendreFideliteUtilisee()(utilise.data());
+  PartyEffects::SetRendreFideliteUtilisee({});
+  PartyEffects::SetSupprimerHistoFidelite({});
+  PartyEffects::SetMajCumulsClient({});
+  PartyEffects::SetMajCumulsFournisseur({});
+  ASSERT_TRUE(rendu);
+  EXPECT_EQ(histo.CompterNonUtilises("C1", 4), 1) << "open again";
+  EXPECT_EQ(Compter(), 1);
 }
 
 class HistFidEchec : public CHistFid {

@@ -249,8 +249,10 @@ class UpgradeApp : public dossier_fixture::App {
  public:
   std::vector<int> steps;
   bool refuseComponents = false;
+  int unbuilt = -1;  // a step this program lacks
 
  protected:
+  bool IsUpgradeStepBuilt(int step) const override { return step != unbuilt; }
   bool RunUpgradeStep(int step) override {
     steps.push_back(step);
     return !(refuseComponents && step == upgradeInsererComposants);
@@ -264,18 +266,21 @@ class Upgrades : public Dossier {
     m_app = std::make_unique<UpgradeApp>();
   }
   UpgradeApp& App() { return static_cast<UpgradeApp&>(*m_app); }
-  // Writes the company record with the given markers set and counter.
+  // Writes the company record with the given markers set and counter (a
+  // stored one has every other marker cleared).
   void WriteCompany(const std::vector<int>& done, uint16_t counter) {
     DDicoHandler dico;
     ASSERT_TRUE(dico.Load(TRALON_DIC));
     ESchema schema;
     ASSERT_TRUE(schema.Open(&dico, m_data.c_str(), false));
     EDataTable company(1540, &schema);
-    company.InitBuffer();
+    const bool stored = company.GetFirst(0) >= 0;
+    if (!stored) company.InitBuffer();
     auto* record = static_cast<char*>(company.GetBuffer());
+    for (int offset : {2651, 2662, 2663, 2732, 2733, 2734, 2735, 2736, 2737, 2738, 2841, 2842}) record[offset] = 0;
     for (int offset : done) record[offset] = 1;
     std::memcpy(record + 3386, &counter, sizeof counter);
-    ASSERT_GE(company.Insert(), 0);
+    ASSERT_GE(stored ? company.Update() : company.Insert(), 0);
   }
   std::vector<uint8_t> Markers(uint16_t& counter) {
     GDataTable company(1540);
@@ -351,6 +356,39 @@ TEST_F(Upgrades, AFailedComponentStepRunsAgainAtTheNextOpening) {
   EXPECT_STREQ(static_cast<const char*>(statuses.GetBuffer()) + 2, "Clientèle");
   EXPECT_EQ(App().steps, std::vector<int>{CTralonApp::upgradeInsererComposants});
   EXPECT_EQ(Markers(counter)[1], 1);
+}
+
+// A step the program lacks leaves its marker unset (the counter stops
+// before it), so that it runs once it exists; the steps around it run.
+TEST_F(Upgrades, AStepThatDoesNotExistWritesNoMarker) {
+  WriteCompany({}, 0);
+  App().unbuilt = CTralonApp::upgradeMiseANiveauV10;
+  ASSERT_TRUE(Open());
+  uint16_t counter = 0;
+  EXPECT_EQ(Markers(counter), (std::vector<uint8_t>{1, 1, 1, 1, 1, 1, 0, 1, 1, 1, 2, 2}));
+  EXPECT_EQ(counter, 8);
+  m_app->CloseAllFiles();
+
+  App().unbuilt = CTralonApp::upgradeCounterFirst + 3;
+  App().steps.clear();
+  ASSERT_TRUE(Open());
+  EXPECT_EQ(App().steps, std::vector<int>{CTralonApp::upgradeMiseANiveauV10});
+  EXPECT_EQ(Markers(counter)[6], 1);
+  m_app->CloseAllFiles();
+  WriteCompany({}, 0);
+  App().steps.clear();
+  ASSERT_TRUE(Open());
+  Markers(counter);
+  EXPECT_EQ(counter, 3) << "the counter waits before the missing step";
+
+  // Without any step, as the program stands, a dossier is marked with
+  // nothing but the markers that stand for no step.
+  m_app->CloseAllFiles();
+  m_app = std::make_unique<dossier_fixture::App>();
+  WriteCompany({}, 0);
+  ASSERT_TRUE(Open());
+  EXPECT_EQ(Markers(counter), (std::vector<uint8_t>{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2}));
+  EXPECT_EQ(counter, 0);
 }
 
 TEST_F(OpenSequence, ADossierClosesAndOpensAgain) {
