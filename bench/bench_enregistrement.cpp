@@ -3,9 +3,12 @@
 // same rows in one transaction per invoice: the rows each save inserts,
 // taken from the dossier with their tables, indexes and bytes, and the rows
 // it updates (stock, customer figures, numbering, statistics) rewritten
-// once. Prints the time per invoice of each and their ratio, then the time
-// taken to open and fill each invoice's working copy. Both databases
-// are in WAL mode with synchronous=FULL.
+// once. Prints the time per invoice of each and their ratio. Then opens
+// saved invoices again for editing (finding the header, a new working copy
+// filled from the invoice) beside plain SQLite reading the same rows into
+// a temporary database of the same tables and indexes, the two alternated
+// invoice by invoice, and prints the ratio with its spread. Both
+// dossier databases are in WAL mode with synchronous=FULL.
 #include <sqlite3.h>
 #include <stdlib.h>
 
@@ -13,29 +16,35 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "bench/Alternate.h"
 #include "bench/PlainSqlite.h"
 #include "business/catalogue/CArticle.h"
 #include "business/catalogue/CDepot.h"
 #include "business/catalogue/RecordBytes.h"
 #include "business/company/CSociete.h"
+#include "business/documents/CGEcheance.h"
+#include "business/documents/CLigDesc.h"
 #include "business/documents/CLigne.h"
+#include "business/documents/CLigneComp.h"
 #include "business/documents/CPaiement.h"
 #include "business/documents/CPiece.h"
 #include "business/documents/TypePiece.h"
 #include "business/parties/CClient.h"
 #include "business/parties/RegisterPartyEffects.h"
 #include "framework/ketrine/DDicoHandler.h"
+#include "framework/ketrine/DRubricTable.h"
 #include "framework/orvasse/ESchema.h"
 #include "tests/data/TestAppServices.h"
 #include "tests/fixtures/CopieFacture.h"
 
 namespace {
 
-constexpr int kPieces = 100, kLignes = 50, kArticles = 10;
+constexpr int kPieces = 100, kLignes = 50, kArticles = 10, kOuvertures = 15;
 constexpr double kPaiements[] = {60, 40};
 
 uint8_t* R(EDataTable& t) { return static_cast<uint8_t*>(t.GetBuffer()); }
@@ -113,6 +122,89 @@ bool Egal(const Ligne& a, const Ligne& b) {
   return true;
 }
 
+
+// Opens saved invoices again for editing, alternated with plain SQLite
+// reading the same rows (those each save inserted in the working copy's
+// tables) into a temporary database of the same tables and indexes.
+void Ouvertures(const Contenu& avant, const Contenu& apres, const std::string& base,
+                const std::vector<std::pair<std::string, int32_t>>& numeros) {
+  std::vector<std::string> tables;
+  {
+    CPieceTemp copie;
+    for (EDataTable* t : std::initializer_list<EDataTable*>{&copie, copie.GetLignes(), copie.GetLignesComp(),
+                                                            copie.GetPaiements(), copie.GetEcheances(),
+                                                            &copie.GetLignes()->Descriptions()})
+      tables.emplace_back(t->GetRubric()->GetFileName().GetString());
+  }
+  // Each table's rows inserted by the saves, invoice by invoice.
+  std::map<std::string, std::vector<sqlite3_int64>> inseres;
+  for (const std::string& table : tables) {
+    const auto trouve = apres.find(table);
+    if (trouve == apres.end()) continue;
+    const auto ancien = avant.find(table);
+    for (const auto& [rowid, ligne] : trouve->second)
+      if (ancien == avant.end() || !ancien->second.count(rowid)) inseres[table].push_back(rowid);
+  }
+  sqlite3* source = nullptr;
+  sqlite3_open_v2(base.c_str(), &source, SQLITE_OPEN_READONLY, nullptr);
+  std::vector<std::string> definitions;
+  std::map<std::string, sqlite3_stmt*> lecture;
+  for (const std::string& table : tables) {
+    sqlite3_stmt* st = PlainPrepare(source, "SELECT sql FROM sqlite_master WHERE tbl_name = ?1 AND sql IS NOT NULL "
+                                            "ORDER BY type = 'index'");
+    sqlite3_bind_text(st, 1, table.c_str(), -1, SQLITE_TRANSIENT);
+    while (sqlite3_step(st) == SQLITE_ROW) definitions.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+    sqlite3_finalize(st);
+    lecture[table] = PlainPrepare(source, ("SELECT * FROM \"" + table + "\" WHERE rowid = ?1").c_str());
+  }
+  const int n = std::min<int>(kOuvertures, static_cast<int>(numeros.size()));
+  int suivantCopie = 0, suivantPlain = 0;
+  size_t lignesLues = 0;
+  const Alternated a = Alternate(
+      n, 1,
+      [&] {
+        CPiece pieces;
+        const auto& [prefixe, numero] = numeros[suivantCopie++ % numeros.size()];
+        if (pieces.GetPiece(TypePiece::kFacture, prefixe.c_str(), numero) < 0) std::abort();
+        CPieceTemp copie;
+        if (!pieces.CreerCopieTravail(copie, nullptr, 0)) std::abort();
+      },
+      [&] {
+        const size_t piece = suivantPlain++ % numeros.size();
+        sqlite3* copie = nullptr;
+        sqlite3_open("", &copie);
+        for (const std::string& sql : definitions) PlainExec(copie, sql.c_str());
+        PlainExec(copie, "BEGIN");
+        for (const std::string& table : tables) {
+          const auto& rowids = inseres[table];
+          const size_t par = rowids.size() / numeros.size();
+          if (par == 0) continue;
+          sqlite3_stmt* lire = lecture[table];
+          const int colonnes = sqlite3_column_count(lire);
+          std::string marques = "?";
+          for (int i = 1; i < colonnes; ++i) marques += ", ?";
+          sqlite3_stmt* ecrire = PlainPrepare(copie, ("INSERT INTO \"" + table + "\" VALUES(" + marques + ")").c_str());
+          for (size_t i = piece * par; i < (piece + 1) * par; ++i) {
+            sqlite3_bind_int64(lire, 1, rowids[i]);
+            if (sqlite3_step(lire) == SQLITE_ROW) {
+              for (int c = 0; c < colonnes; ++c) sqlite3_bind_value(ecrire, c + 1, sqlite3_column_value(lire, c));
+              sqlite3_step(ecrire);
+              sqlite3_reset(ecrire);
+              ++lignesLues;
+            }
+            sqlite3_reset(lire);
+          }
+          sqlite3_finalize(ecrire);
+        }
+        PlainExec(copie, "COMMIT");
+        sqlite3_close(copie);
+      });
+  for (auto& [table, st] : lecture) sqlite3_finalize(st);
+  sqlite3_close(source);
+  std::printf("reopening an invoice: %zu rows per invoice on the plain side\n", lignesLues / (n + 1));
+  PrintAlternated("open for editing", n, a);
+}
+
 }  // namespace
 
 int main() {
@@ -121,6 +213,7 @@ int main() {
   const std::string base = folder + "/" + ESchema::kDatabaseFile;
   double tempsSave = 0, tempsPlain = 0, tempsCopie = 0;
   Contenu avant, apres;
+  std::vector<std::pair<std::string, int32_t>> numeros;
   {
     DDicoHandler dico;
     ESchema schema;
@@ -164,7 +257,20 @@ int main() {
           return 1;
         }
         if (n > 0) tempsSave += Secondes(debut);
+        if (n > 0) {
+          char prefixe[CPiece::kTaillePrefixe + 1] = {};
+          int32_t numero = 0;
+          pieces.GetPrefixeNumero(prefixe, numero);
+          numeros.emplace_back(prefixe, numero);
+        }
       }
+      {
+        sqlite3* lecture = nullptr;
+        sqlite3_open_v2(base.c_str(), &lecture, SQLITE_OPEN_READONLY, nullptr);
+        apres = Lire(lecture);
+        sqlite3_close(lecture);
+      }
+      Ouvertures(avant, apres, base, numeros);
       app.SetSociete(nullptr);
     }
     EAppServices::Register(nullptr);
@@ -176,7 +282,6 @@ int main() {
   // the invoices, and the rows they changed.
   sqlite3* source = nullptr;
   sqlite3_open_v2(base.c_str(), &source, SQLITE_OPEN_READONLY, nullptr);
-  apres = Lire(source);
   struct Ecrits {
     std::vector<Ligne> inseres, modifies;
   };
