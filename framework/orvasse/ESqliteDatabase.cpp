@@ -50,7 +50,9 @@ std::unique_ptr<ESqliteDatabase> ESqliteDatabase::Open(const Chaine& path, bool 
   std::unique_ptr<ESqliteDatabase> database(new ESqliteDatabase(db));
   // WAL keeps readers of other programs going during a write; FULL syncs
   // every commit, so that what a program was told is stored is stored. A
-  // temporary file holds nothing that must outlive the system.
+  // temporary file holds nothing that must outlive the system: its syncs
+  // are off before the switch to WAL, which would sync the new file.
+  if (temporary && !database->Exec("PRAGMA synchronous=OFF")) return nullptr;
   sqlite3_stmt* stmt = nullptr;
   bool wal = false;
   if (sqlite3_prepare_v2(db, "PRAGMA journal_mode=WAL", -1, &stmt, nullptr) == SQLITE_OK &&
@@ -59,7 +61,7 @@ std::unique_ptr<ESqliteDatabase> ESqliteDatabase::Open(const Chaine& path, bool 
     wal = mode && sqlite3_stricmp(mode, "wal") == 0;
   }
   sqlite3_finalize(stmt);
-  if (!wal || !database->Exec(temporary ? "PRAGMA synchronous=OFF" : "PRAGMA synchronous=FULL")) return nullptr;
+  if (!wal || (!temporary && !database->Exec("PRAGMA synchronous=FULL"))) return nullptr;
   // Statement and savepoint journals only serve to undo work not yet
   // committed: memory keeps them off the disk and out of the temporary folder.
   if (!database->Exec("PRAGMA temp_store=MEMORY")) return nullptr;
