@@ -498,12 +498,13 @@ long EDataTable::Insert() {
   std::vector<int> counted = CountersToFill();
   // The write lock first: a key that another connection built is then
   // known before the record's keys are made.
-  if (!m_database->Begin()) return m_status = dbIoError, -1;
+  const bool own = OwnTransaction(values);
+  if (own && !m_database->Begin()) return m_status = dbIoError, -1;
   SyncBuiltKeys();
   int64_t pos = -1;
   int status = FillCounters(counted);
   if (status == dbOk) status = m_table->Insert(StoredRecord(true), m_size, EncodeKeys(), pos);
-  if (FinishWrite(status, pos, values, true) != dbOk) {
+  if (FinishWrite(status, pos, values, true, own) != dbOk) {
     // A failed insertion gives no number away.
     for (int offset : counted) std::memset(static_cast<uint8_t*>(m_buffer) + offset, 0, sizeof(int32_t));
     return -1;
@@ -546,12 +547,17 @@ int EDataTable::FillCounters(const std::vector<int>& offsets) {
   return dbOk;
 }
 
+// A write takes a transaction of its own outside the caller's (for the
+// write lock), or a savepoint inside it when it runs more than one
+// statement; a single statement that fails leaves nothing by itself.
+bool EDataTable::OwnTransaction(bool values) const { return values || m_database->Depth() == 0; }
+
 // Writes the variable-length values with the record just written, in the
-// transaction opened for the write, and makes the record current.
-int EDataTable::FinishWrite(int status, int64_t pos, bool values, bool insert) {
+// transaction opened for the write (`own`), and makes the record current.
+int EDataTable::FinishWrite(int status, int64_t pos, bool values, bool insert, bool own) {
   if (status == dbOk && values) status = WriteBlobs(pos, insert);
-  if (status == dbOk && !m_database->Commit()) status = dbIoError;
-  if (status != dbOk) m_database->Rollback();
+  if (own && status == dbOk && !m_database->Commit()) status = dbIoError;
+  if (own && status != dbOk) m_database->Rollback();
   m_status = status;
   if (status != dbOk) return status;
   BlobsWritten();
@@ -576,7 +582,9 @@ long EDataTable::Update(long position) {
   if (position < 0) return m_status = statusInvalidPosition, -1;
   if (IsLockedElsewhere(position)) return m_status = dbRecordLocked, -1;
   Operation operation(*this);
-  if (!m_database->Begin()) return m_status = dbIoError, -1;
+  const bool values = HasBlobsToWrite(false);
+  const bool own = OwnTransaction(values);
+  if (own && !m_database->Begin()) return m_status = dbIoError, -1;
   SyncBuiltKeys();
   const std::vector<const std::string*>& keys = EncodeKeys();
   bool fixedKeys = false;
@@ -586,7 +594,7 @@ long EDataTable::Update(long position) {
     m_scratch.resize(m_size);
     int status = dbOk;
     if (m_table->ReadAt(position, m_scratch.data(), m_size, status) < 0) {
-      m_database->Rollback();
+      if (own) m_database->Rollback();
       return m_status = status, -1;
     }
     std::string old;
@@ -594,14 +602,13 @@ long EDataTable::Update(long position) {
       if (m_keys[i]->IsModifiable()) continue;
       bool present = EKeyCodec::EncodeRecord(*m_keys[i], m_scratch.data(), old);
       if (present != (keys[i] != nullptr) || (present && old != *keys[i])) {
-        m_database->Rollback();
+        if (own) m_database->Rollback();
         return m_status = dbKeyNotModifiable, -1;
       }
     }
   }
-  const bool values = HasBlobsToWrite(false);
   const int status = m_table->Update(position, StoredRecord(false), m_size, keys);
-  if (FinishWrite(status, position, values, false) != dbOk) return -1;
+  if (FinishWrite(status, position, values, false, own) != dbOk) return -1;
   return position;
 }
 
@@ -624,7 +631,7 @@ bool EDataTable::DeleteOne(long position) {
   if (position < 0) return m_status = statusInvalidPosition, false;
   if (IsLockedElsewhere(position)) return m_status = dbRecordLocked, false;
   Operation operation(*this);
-  m_status = m_table->Delete(position);
+  m_status = m_table->Delete(position, !m_blobFields.empty());
   if (m_status != dbOk) return false;
   if (position == m_current) m_current = -1;
   OnAfterDelete(position);

@@ -250,8 +250,10 @@ class EDataTable : public EData, private EDbProgress {
   bool HasBlobsToWrite(bool all) const;
   int WriteBlobs(int64_t pos, bool all);
   // Ends the write that Insert or Update began: its values, then the
-  // commit, or the rollback of the whole write.
-  int FinishWrite(int status, int64_t pos, bool values, bool insert);
+  // commit, or the rollback of the whole write, of the transaction or
+  // savepoint it opened (`own`).
+  int FinishWrite(int status, int64_t pos, bool values, bool insert, bool own);
+  bool OwnTransaction(bool values) const;
   // The keys of CreateIndex's arguments, numbered from `number`, each with
   // its description as stored; false when a field cannot be a segment.
   bool MakeKeys(const std::vector<uint32_t>& fields, const std::vector<uint32_t>& flags, int number,

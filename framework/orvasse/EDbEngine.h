@@ -83,8 +83,9 @@ class EDbTable {
   // sets `pos`. dbDuplicateKey leaves the table unchanged.
   virtual int Insert(const void* record, int size, const std::vector<const std::string*>& keys, int64_t& pos) = 0;
   virtual int Update(int64_t pos, const void* record, int size, const std::vector<const std::string*>& keys) = 0;
-  // Deletes the record and its variable-length values.
-  virtual int Delete(int64_t pos) = 0;
+  // Deletes the record, and its variable-length values when its table
+  // has any (`values`).
+  virtual int Delete(int64_t pos, bool values) = 0;
   // Number of records; -1 on failure.
   virtual int64_t Count() = 0;
   // The length of the stored records (the first one's): 0 when the table

@@ -355,17 +355,27 @@ int ESqliteTable::Update(int64_t pos, const void* record, int size, const std::v
   return sqlite3_changes(m_db.Handle()) == 1 ? dbOk : dbKeyNotFound;
 }
 
-int ESqliteTable::Delete(int64_t pos) {
+int ESqliteTable::Delete(int64_t pos, bool values) {
   m_db.Changed();
-  sqlite3_stmt* values = Statement(slotDeleteValues, "DELETE FROM " + m_values + " WHERE pos = ?1");
   sqlite3_stmt* stmt = Statement(slotDelete, "DELETE FROM " + m_name + " WHERE pos = ?1");
-  if (!stmt || !values) return dbIoError;
+  if (!stmt) return dbIoError;
+  // The record alone is one statement, which leaves nothing when it fails;
+  // with its values, both go or neither.
+  if (!values) {
+    Reset reset(stmt);
+    sqlite3_bind_int64(stmt, 1, pos);
+    const int rc = sqlite3_step(stmt);
+    if (rc != SQLITE_DONE) return StatusOf(rc);
+    return sqlite3_changes(m_db.Handle()) == 1 ? dbOk : dbKeyNotFound;
+  }
+  sqlite3_stmt* side = Statement(slotDeleteValues, "DELETE FROM " + m_values + " WHERE pos = ?1");
+  if (!side) return dbIoError;
   if (!m_db.Begin()) return dbIoError;
   int rc;
   {
-    Reset resetValues(values);
-    sqlite3_bind_int64(values, 1, pos);
-    rc = sqlite3_step(values);
+    Reset resetValues(side);
+    sqlite3_bind_int64(side, 1, pos);
+    rc = sqlite3_step(side);
   }
   bool deleted = false;
   if (rc == SQLITE_DONE) {

@@ -32,7 +32,7 @@ class ESqliteTable : public EDbTable {
   int64_t ReadAfter(int64_t after, void* record, int size, int& status) override;
   int Insert(const void* record, int size, const std::vector<const std::string*>& keys, int64_t& pos) override;
   int Update(int64_t pos, const void* record, int size, const std::vector<const std::string*>& keys) override;
-  int Delete(int64_t pos) override;
+  int Delete(int64_t pos, bool values) override;
   int64_t Count() override;
   int GetRecordLength() override;
   int64_t CountBefore(int key, const std::string& value, int64_t pos, const EDbBounds& bounds, bool after) override;

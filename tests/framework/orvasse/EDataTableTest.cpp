@@ -596,6 +596,78 @@ TEST_F(EDataTableTest, VariableLengthValuesTravelWithTheRecord) {
   EXPECT_EQ(CountRows(db, "SELECT count(*) FROM Sample WHERE substr(rec, 106, 4) != x'00000000'"), 0);
 }
 
+// Inside a caller's transaction a write that fails leaves nothing of
+// itself and keeps what the transaction did before: a single statement
+// refused (a duplicate key), and a record whose value cannot be written
+// after the record itself was (its side table taken away).
+TEST_F(EDataTableTest, AWriteFailingInsideATransactionLeavesNothingOfItself) {
+  const std::string db = folder.Path() + "/tralon.db";
+  EDataTable table(sample::id, dossier.Schema());
+  table.ReadBlobs(true);
+  table.InitBuffer();
+  PutText(table.GetBuffer(), sample::code, 11, "KEEP");
+  PutText(table.GetBuffer(), sample::name, 20, "kept");
+  ASSERT_TRUE(Memo(table).SetData("kept memo", 9));
+  const long keep = table.Insert();
+  ASSERT_GE(keep, 0);
+
+  ASSERT_TRUE(table.StartTransaction());
+  ASSERT_GE(InsertSample(table, "EARLIER"), 0);
+  EXPECT_EQ(InsertSample(table, "KEEP", 0, "twice"), -1);
+  EXPECT_EQ(table.IsError(), 5);
+  ASSERT_GE(InsertSample(table, "OTHER"), 0);
+  PutText(table.GetBuffer(), sample::code, 11, "KEEP");
+  EXPECT_EQ(table.Update(-1), -1);  // a code that is not modifiable
+  PutText(table.GetBuffer(), sample::code, 11, "OTHER");
+  PutText(table.GetBuffer(), sample::ref, 6, "R");
+  ASSERT_GE(table.Update(-1), 0);
+  ASSERT_EQ(table.RePos(keep), keep);
+  PutText(table.GetBuffer(), sample::ref, 6, "R");
+  EXPECT_EQ(table.Update(-1), -1);  // a duplicate on a unique modifiable key
+  EXPECT_TRUE(table.IsInTransaction());
+  ASSERT_TRUE(table.CloseTransaction());
+  EXPECT_EQ(table.GetNbDatas(false), 3);
+  ASSERT_EQ(table.RePos(keep), keep);
+  EXPECT_EQ(GetText(table.GetBuffer(), sample::ref, 6), "");
+
+  {
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open(db.c_str(), &raw), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(raw, "ALTER TABLE \"Sample$values\" RENAME TO \"Sample$aside\"", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(raw);
+  }
+  ASSERT_TRUE(table.StartTransaction());
+  ASSERT_GE(InsertSample(table, "BEFORE"), 0);
+  table.InitBuffer();
+  PutText(table.GetBuffer(), sample::code, 11, "HALF");
+  ASSERT_TRUE(Memo(table).SetData("lost", 4));
+  EXPECT_EQ(table.Insert(), -1);
+  ASSERT_EQ(table.RePos(keep), keep);
+  PutText(table.GetBuffer(), sample::name, 20, "changed");
+  ASSERT_TRUE(Memo(table).SetData("changed memo", 12));
+  EXPECT_EQ(table.Update(-1), -1);
+  EXPECT_FALSE(table.DeleteOne(keep));
+  EXPECT_TRUE(table.IsInTransaction());
+  ASSERT_TRUE(table.CloseTransaction());
+  {
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open(db.c_str(), &raw), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(raw, "ALTER TABLE \"Sample$aside\" RENAME TO \"Sample$values\"", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(raw);
+  }
+  EDataTable other(sample::id, dossier.Schema());
+  other.ReadBlobs(true);
+  EXPECT_GE(other.GetEqual(0, "BEFORE", 6), 0);
+  EXPECT_LT(other.GetEqual(0, "HALF", 4), 0);
+  ASSERT_GE(other.GetEqual(0, "KEEP", 4), 0);
+  EXPECT_EQ(GetText(other.GetBuffer(), sample::name, 20), "kept");
+  EXPECT_EQ(MemoText(other), "kept memo");
+  EXPECT_EQ(CountRows(db, "SELECT count(*) FROM \"Sample$values\""), 1);
+  EXPECT_EQ(other.GetNbDatas(false), 4);
+}
+
 TEST_F(EDataTableTest, LoadedValuesAreReleasedByTheNextReadAndSurviveSaveAndRestore) {
   EDataTable table(sample::id, dossier.Schema());
   for (const char* code : {"A", "B"}) {
