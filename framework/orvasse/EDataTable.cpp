@@ -754,6 +754,9 @@ bool EDataTable::StartTransaction() { return m_database && m_database->Begin(); 
 bool EDataTable::CloseTransaction() { return m_database && m_database->Commit(); }
 bool EDataTable::AbortTransaction() { return m_database && m_database->Rollback(); }
 bool EDataTable::IsInTransaction() const { return m_database && m_database->Depth() > 0; }
+std::pair<uint64_t, uint64_t> EDataTable::DataStamp() const {
+  return m_database ? m_database->DataStamp() : std::pair<uint64_t, uint64_t>{};
+}
 
 // --- run-time keys ------------------------------------------------------
 

@@ -130,6 +130,9 @@ class EDataTable : public EData, private EDbProgress {
   virtual bool CloseTransaction();
   virtual bool AbortTransaction();
   virtual bool IsInTransaction() const;
+  // Changes whenever the dossier's data may have changed since: a write of
+  // this program, a commit of another one (null stamp without a database).
+  std::pair<uint64_t, uint64_t> DataStamp() const;
 
   // Adds keys to a table of its own file: one field id (a variable of the
   // table) and one flag per segment: 0x10 another segment follows, 0x01

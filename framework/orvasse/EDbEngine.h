@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/Chaine.h"
@@ -153,6 +154,9 @@ class EDbDatabase {
   virtual bool Commit() = 0;
   virtual bool Rollback() = 0;
   virtual int Depth() const = 0;
+  // A value that changes whenever this connection writes or another one
+  // commits: what was read while it kept its value still holds.
+  virtual std::pair<uint64_t, uint64_t> DataStamp() = 0;
 
   // The progress watcher of the calls to come; null for none.
   virtual void SetProgress(EDbProgress* progress) = 0;

@@ -30,6 +30,7 @@ class ESqliteDatabase : public EDbDatabase {
   bool Begin() override;
   bool Commit() override;
   bool Rollback() override;
+  std::pair<uint64_t, uint64_t> DataStamp() override { return {m_generation, CommitStamp()}; }
   int Depth() const override { return m_depth; }
   void SetProgress(EDbProgress* progress) override { m_progress = progress; }
   EDbProgress* GetProgress() const override { return m_progress; }
