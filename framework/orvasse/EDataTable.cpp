@@ -182,6 +182,10 @@ bool EDataTable::Attach(DRubricTable* rubric, EDbDatabase* database) {
 
 bool EDataTable::OpenOwnFile(DRubricTable* rubric, const Chaine& path, bool temporary) {
   Chaine file = path;
+  // A temporary table of no given file is known to this table alone: its
+  // database has no file of its own (the file made in the temporary folder
+  // only names its locks).
+  const bool alone = temporary && file.IsEmpty();
   if (file.IsEmpty()) {
     file = Chaine::GetTempFileNameIn(m_schema ? m_schema->GetTempFolder() : Chaine::GetTempPath(), "tralon");
     if (file.IsEmpty()) return false;
@@ -191,7 +195,7 @@ bool EDataTable::OpenOwnFile(DRubricTable* rubric, const Chaine& path, bool temp
   }
   m_ownPath = file;
   m_temporary = temporary;
-  m_ownDatabase = ESqliteDatabase::Open(file, temporary);
+  m_ownDatabase = alone ? ESqliteDatabase::OpenPrivate() : ESqliteDatabase::Open(file, temporary);
   if (!m_ownDatabase) {
     Close();
     return false;

@@ -17,6 +17,9 @@ class ESqliteDatabase : public EDbDatabase {
   // never synced to the disk: a crash of the system may lose it, which
   // loses nothing that was stored.
   static std::unique_ptr<ESqliteDatabase> Open(const Chaine& path, bool temporary = false);
+  // A database of this connection alone, without a name: kept in memory
+  // until it outgrows its cache, gone when it is closed.
+  static std::unique_ptr<ESqliteDatabase> OpenPrivate();
   ~ESqliteDatabase() override;
   ESqliteDatabase(const ESqliteDatabase&) = delete;
   ESqliteDatabase& operator=(const ESqliteDatabase&) = delete;
@@ -67,6 +70,8 @@ class ESqliteDatabase : public EDbDatabase {
   std::map<int, sqlite3_stmt*> m_verbs;  // by verb and depth
   const unsigned char* m_walIndex = nullptr;  // the header, mapped read-only
   uint64_t m_unreadStamps = 0;
+  bool m_private = false;  // no other connection can change it
+  static std::unique_ptr<ESqliteDatabase> Connect(const char* name);
   int m_depth = 0;
   EDbProgress* m_progress = nullptr;
   uint64_t m_generation = 0;
