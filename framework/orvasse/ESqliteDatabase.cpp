@@ -92,6 +92,7 @@ int ESqliteDatabase::OnProgress(void* self) {
 
 bool ESqliteDatabase::Exec(const std::string& sql) {
   Changed();
+  ++m_structureChanges;
   return sqlite3_exec(m_db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
@@ -331,6 +332,7 @@ bool ESqliteDatabase::Commit() {
 
 bool ESqliteDatabase::Rollback() {
   if (m_depth == 0) return false;
+  ++m_structureChanges;
   m_tablesKnown.clear();
   m_columnsKnown.clear();
   --m_depth;

@@ -43,6 +43,9 @@ class ESqliteDatabase : public EDbDatabase {
   // boundaries), so that tables know when rows they read ahead went stale.
   uint64_t Generation() const { return m_generation; }
   void Changed() { ++m_generation; }
+  // Counts what may have changed the stored structure here: statements run
+  // as text and rollbacks.
+  uint64_t StructureChanges() const { return m_structureChanges; }
   // Moves with every commit to the database, of this connection or
   // another one: the change counter and frame count of the header of the
   // WAL index, which every connection to the database shares in memory, so
@@ -75,6 +78,7 @@ class ESqliteDatabase : public EDbDatabase {
   int m_depth = 0;
   EDbProgress* m_progress = nullptr;
   uint64_t m_generation = 0;
+  uint64_t m_structureChanges = 0;
 
   // What is known of the schema (tables present, key columns present) as
   // of its version m_schemaVersion: opening a table asks the same questions

@@ -752,6 +752,51 @@ TEST_F(EDataTableTest, TemporaryTable) {
   EXPECT_FALSE(std::filesystem::exists(path));  // removed with the table
 }
 
+// A key made at run time by another connection of the same file is kept
+// up to date by this one's next writes, and one made by this connection at
+// once.
+TEST_F(EDataTableTest, KeyBuiltElsewhereIsKeptByTheNextWrite) {
+  const std::string path = folder.Path() + "/own.db";
+  EDataTable writer(line::id, path.c_str(), 0, 0, false, false, dossier.Schema());
+  EDataTable builder(line::id, path.c_str(), 0, 0, false, false, dossier.Schema());
+  ASSERT_EQ(writer.IsError(), 0);
+  ASSERT_EQ(builder.IsError(), 0);
+  auto insert = [](EDataTable& table, int16_t number, double qty) {
+    table.InitBuffer();
+    PutText(table.GetBuffer(), line::family, 6, "F");
+    Put<int16_t>(table.GetBuffer(), line::number, number);
+    Put<double>(table.GetBuffer(), line::qty, qty);
+    return table.Insert();
+  };
+  auto byQuantity = [](EDataTable& table) {
+    std::vector<int> numbers;
+    for (long pos = table.GetFirst(2); pos >= 0; pos = table.GetNext())
+      numbers.push_back(Get<int16_t>(table.GetBuffer(), line::number));
+    return numbers;
+  };
+  ASSERT_GE(insert(writer, 1, 5), 0);
+  ASSERT_GE(insert(writer, 2, 3), 0);
+  ASSERT_TRUE(builder.CreateIndex({303}, {0x01}));
+  ASSERT_GE(insert(writer, 3, 4), 0);
+  EXPECT_EQ(byQuantity(builder), (std::vector<int>{2, 3, 1}));
+  // Inside a transaction of the writer, after one made by the builder.
+  ASSERT_TRUE(builder.CreateIndex({302}, {0x40 | 0x01}));  // number downwards
+  ASSERT_TRUE(writer.StartTransaction());
+  ASSERT_GE(insert(writer, 4, 1), 0);
+  ASSERT_TRUE(writer.CloseTransaction());
+  EXPECT_EQ(byQuantity(builder), (std::vector<int>{4, 2, 3, 1}));
+  std::vector<int> descending;
+  for (long pos = builder.GetFirst(3); pos >= 0; pos = builder.GetNext())
+    descending.push_back(Get<int16_t>(builder.GetBuffer(), line::number));
+  EXPECT_EQ(descending, (std::vector<int>{4, 3, 2, 1}));
+  // The writer's own key, then a write of the builder.
+  ASSERT_TRUE(writer.CreateIndex({304}, {0x01}));
+  ASSERT_GE(insert(builder, 5, 2), 0);
+  int found = 0;
+  for (long pos = writer.GetFirst(4); pos >= 0; pos = writer.GetNext()) ++found;
+  EXPECT_EQ(found, 5);
+}
+
 // A table whose filter takes its time: reads become long operations.
 class SlowTable : public EDataTable {
  public:
