@@ -25,9 +25,9 @@ namespace {
 
 // Company options.
 constexpr int kSocieteDernierPxSansFormule = 2776;
+constexpr int kSocieteDepotsCaisse = 3365;
 // Family records an article table keeps at most.
 constexpr size_t kFamillesGardees = 4096;
-constexpr int kSocieteDepotsCaisse = 3365;
 // Texts of the progress list.
 constexpr const char* kTitreInventaire = "Articles de l'inventaire";
 constexpr const char* kLigneArticle = "Article %s";
