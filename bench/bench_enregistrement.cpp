@@ -44,7 +44,7 @@
 
 namespace {
 
-constexpr int kPieces = 100, kLignes = 50, kArticles = 10, kOuvertures = 15;
+constexpr int kPieces = 100, kLignes = 50, kArticles = 10, kOuvertures = 40;
 constexpr double kPaiements[] = {60, 40};
 
 uint8_t* R(EDataTable& t) { return static_cast<uint8_t*>(t.GetBuffer()); }
