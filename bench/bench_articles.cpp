@@ -1,9 +1,12 @@
-// The article table of a dossier of 200,000 articles in 3 depots beside the
-// same rows written directly on SQLite with the same keys: inserts through
-// the article table, finding an article by code and by bar code, and
-// walking the articles in family order. The article table computes its
-// block of derived figures on every read, as the programs see it. Both
-// databases are in WAL mode with synchronous=FULL.
+// The article table of a dossier of 200,000 articles (BENCH_ARTICLES) in 3
+// depots beside the same rows, in a table of the same columns and indexes,
+// on plain SQLite: inserts through the article table in a transaction
+// rolled back after each block, finding an article by code and by bar
+// code, and walking the articles in family order. The article table
+// computes its block of derived figures on every read, as the programs see
+// it. Both sides run in alternating blocks (BENCH_ROUNDS rounds) and each
+// benchmark prints the ratio of the framework's time to SQLite's with its
+// spread. Both databases are in WAL mode with synchronous=FULL.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <stdlib.h>
@@ -16,18 +19,27 @@
 #include <string>
 #include <vector>
 
+#include "bench/Alternate.h"
 #include "bench/PlainSqlite.h"
 #include "business/catalogue/CArticle.h"
 #include "business/catalogue/CDepot.h"
 #include "business/company/CSociete.h"
 #include "framework/ketrine/DDicoHandler.h"
+#include "framework/ketrine/DRubricTable.h"
 #include "framework/orvasse/ESchema.h"
 #include "tests/data/TestAppServices.h"
 
 namespace {
 
-constexpr int kArticles = 200000;
-constexpr int kFamilles = 100;  // 2,000 articles each
+int Setting(const char* name, int fallback) {
+  const char* value = std::getenv(name);
+  return value && std::atoi(value) > 0 ? std::atoi(value) : fallback;
+}
+
+const int kArticles = Setting("BENCH_ARTICLES", 200000);
+const int kRounds = Setting("BENCH_ROUNDS", 7);
+constexpr int kBlock = 2000;
+constexpr int kFamilles = 100;
 constexpr int kCodeBarre = 152;  // the 17-byte code of key 5
 constexpr int kCodeSize = 17;
 
@@ -66,8 +78,7 @@ struct Fixture {
   std::unique_ptr<CArticle> articles;
   sqlite3* db = nullptr;
   sqlite3_stmt* insert = nullptr;
-  int next = kArticles;
-  int nextPlain = kArticles;
+  std::vector<int> colonnes;  // the key number of each key column of the plain table
 
   Fixture() {
     char name[] = "/tmp/bench-articles-XXXXXX";
@@ -94,26 +105,32 @@ struct Fixture {
     }
     articles->CloseTransaction();
 
+    // The plain table: the article table's own definition, indexes and rows.
+    const std::string table = articles->GetRubric()->GetFileName().GetString();
     sqlite3_open((folder + "/plain.db").c_str(), &db);
     Exec("PRAGMA journal_mode=WAL");
     Exec("PRAGMA synchronous=FULL");
-    std::string create = "CREATE TABLE t(pos INTEGER PRIMARY KEY, rec BLOB NOT NULL";
-    std::string values = "INSERT INTO t(rec";
-    std::string params = ") VALUES(?1";
-    for (size_t k = 0; k < kCles.size(); ++k) {
-      create += ", k" + std::to_string(k) + " BLOB";
-      values += ", k" + std::to_string(k);
-      params += ", ?" + std::to_string(k + 2);
+    Exec(("ATTACH '" + folder + "/" + ESchema::kDatabaseFile + "' AS dossier").c_str());
+    std::vector<std::string> definitions;
+    sqlite3_stmt* st = Prepare("SELECT sql FROM dossier.sqlite_master WHERE tbl_name = ?1 AND sql IS NOT NULL "
+                               "ORDER BY type = 'index'");
+    sqlite3_bind_text(st, 1, table.c_str(), -1, SQLITE_TRANSIENT);
+    while (sqlite3_step(st) == SQLITE_ROW) definitions.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+    sqlite3_finalize(st);
+    for (const std::string& sql : definitions) Exec(sql.c_str());
+    Exec(("INSERT INTO main.\"" + table + "\" SELECT * FROM dossier.\"" + table + "\"").c_str());
+    Exec("DETACH dossier");
+    Exec(("ALTER TABLE \"" + table + "\" RENAME TO t").c_str());
+    std::string noms = "rec", params = "?1";
+    st = Prepare("SELECT name FROM pragma_table_info('t') WHERE name GLOB 'k[0-9]*' ORDER BY cid");
+    while (sqlite3_step(st) == SQLITE_ROW) {
+      const std::string colonne = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+      colonnes.push_back(std::atoi(colonne.c_str() + 1));
+      noms += ", " + colonne;
+      params += ", ?" + std::to_string(colonnes.size() + 1);
     }
-    Exec((create + ")").c_str());
-    for (size_t k = 0; k < kCles.size(); ++k) {
-      const std::string n = std::to_string(k);
-      Exec(("CREATE " + std::string(k == 0 ? "UNIQUE " : "") + "INDEX t_k" + n + " ON t(k" + n + ", pos)").c_str());
-    }
-    insert = Prepare((values + params + ")").c_str());
-    Exec("BEGIN");
-    for (int n = 0; n < kArticles; ++n) InsertPlain(n);
-    Exec("COMMIT");
+    sqlite3_finalize(st);
+    insert = Prepare(("INSERT INTO t(" + noms + ") VALUES(" + params + ")").c_str());
   }
   ~Fixture() {
     sqlite3_finalize(insert);
@@ -137,7 +154,7 @@ struct Fixture {
     std::vector<uint8_t> record(static_cast<size_t>(articles->GetSizeBuffer()), 0);
     Remplir(record.data(), n);
     std::vector<std::string> keys;
-    for (const auto& segments : kCles) keys.push_back(Cle(record.data(), segments));
+    for (int k : colonnes) keys.push_back(k < static_cast<int>(kCles.size()) ? Cle(record.data(), kCles[k]) : "");
     sqlite3_bind_blob(insert, 1, record.data(), static_cast<int>(record.size()), SQLITE_TRANSIENT);
     for (size_t k = 0; k < keys.size(); ++k)
       sqlite3_bind_blob(insert, static_cast<int>(k + 2), keys[k].data(), static_cast<int>(keys[k].size()),
@@ -146,7 +163,12 @@ struct Fixture {
     sqlite3_reset(insert);
     return ok;
   }
-  void Exec(const char* sql) { PlainExec(db, sql); }
+  void Exec(const char* sql) {
+    if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK) {
+      std::fprintf(stderr, "%s: %s\n", sql, sqlite3_errmsg(db));
+      std::abort();
+    }
+  }
   sqlite3_stmt* Prepare(const char* sql) { return PlainPrepare(db, sql); }
 };
 
@@ -155,107 +177,129 @@ Fixture& Data() {
   return fixture;
 }
 
-void Articles_Insert(benchmark::State& state) {
-  Fixture& f = Data();
-  f.articles->StartTransaction();
-  for (auto _ : state)
-    if (!f.InsertArticle(f.next++)) state.SkipWithError("insert failed");
-  // Rolled back, so that every run inserts into the same 200,000 articles.
-  f.articles->AbortTransaction();
-  f.next = kArticles;
+void Report(benchmark::State& state, const Alternated& a) {
+  state.counters["framework_us"] = a.framework * 1e6;
+  state.counters["sqlite_us"] = a.plain * 1e6;
+  state.counters["ratio"] = a.ratio;
+  state.counters["ratio_low"] = a.low;
+  state.counters["ratio_high"] = a.high;
 }
 
-void Sqlite_Insert(benchmark::State& state) {
-  Fixture& f = Data();
-  f.Exec("BEGIN");
-  for (auto _ : state)
-    if (!f.InsertPlain(f.nextPlain++)) state.SkipWithError("insert failed");
-  f.Exec("ROLLBACK");
-  f.nextPlain = kArticles;
-}
-
-// Finding by key `key` the article whose field at `offset` carries the code
-// of article n.
-void Articles_Find(benchmark::State& state, int key, const char* prefix) {
-  Fixture& f = Data();
-  std::mt19937 random(1);
-  char code[kCodeSize] = {};
+template <typename Compare>
+void Run(benchmark::State& state, Compare compare) {
   for (auto _ : state) {
-    Code(code, prefix, static_cast<int>(random() % kArticles));
-    if (f.articles->GetEqual(key, code, kCodeSize) < 0) state.SkipWithError("not found");
+    const auto start = std::chrono::steady_clock::now();
+    const Alternated a = compare();
+    state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    Report(state, a);
   }
 }
 
-void Sqlite_Find(benchmark::State& state, int key, const char* prefix) {
+// Both sides insert the same new articles in a transaction of their own,
+// rolled back after each block.
+void Insert(benchmark::State& state) {
+  Fixture& f = Data();
+  Run(state, [&] {
+    return Alternate(
+        kRounds, kBlock,
+        [&] {
+          f.articles->StartTransaction();
+          for (int i = 0; i < kBlock; ++i)
+            if (!f.InsertArticle(kArticles + i)) state.SkipWithError("insert failed");
+        },
+        [&] {
+          f.Exec("BEGIN");
+          for (int i = 0; i < kBlock; ++i)
+            if (!f.InsertPlain(kArticles + i)) state.SkipWithError("insert failed");
+        },
+        [&] {
+          if (f.articles->IsInTransaction()) f.articles->AbortTransaction();
+          if (!sqlite3_get_autocommit(f.db)) f.Exec("ROLLBACK");
+        });
+  });
+}
+
+// Finding by key `key` the article whose code or bar code is article n's.
+void Find(benchmark::State& state, int key, const char* prefix) {
   Fixture& f = Data();
   sqlite3_stmt* stmt = f.Prepare(("SELECT pos, rec FROM t WHERE k" + std::to_string(key) + " = ?1").c_str());
-  std::mt19937 random(1);
-  char code[kCodeSize] = {};
+  std::mt19937 randomFramework(1), randomPlain(1);
   std::vector<uint8_t> record(static_cast<size_t>(f.articles->GetSizeBuffer()));
-  for (auto _ : state) {
-    Code(code, prefix, static_cast<int>(random() % kArticles));
-    sqlite3_bind_blob(stmt, 1, code, kCodeSize, SQLITE_STATIC);
-    if (sqlite3_step(stmt) != SQLITE_ROW) state.SkipWithError("not found");
-    std::memcpy(record.data(), sqlite3_column_blob(stmt, 1), record.size());
-    benchmark::DoNotOptimize(sqlite3_column_int64(stmt, 0));
-    sqlite3_reset(stmt);
-  }
+  Run(state, [&] {
+    return Alternate(
+        kRounds, kBlock,
+        [&] {
+          char code[kCodeSize] = {};
+          for (int i = 0; i < kBlock; ++i) {
+            Code(code, prefix, static_cast<int>(randomFramework() % kArticles));
+            if (f.articles->GetEqual(key, code, kCodeSize) < 0) state.SkipWithError("not found");
+          }
+        },
+        [&] {
+          char code[kCodeSize] = {};
+          for (int i = 0; i < kBlock; ++i) {
+            Code(code, prefix, static_cast<int>(randomPlain() % kArticles));
+            sqlite3_bind_blob(stmt, 1, code, kCodeSize, SQLITE_STATIC);
+            if (sqlite3_step(stmt) != SQLITE_ROW) state.SkipWithError("not found");
+            std::memcpy(record.data(), sqlite3_column_blob(stmt, 1), record.size());
+            benchmark::DoNotOptimize(sqlite3_column_int64(stmt, 0));
+            sqlite3_reset(stmt);
+          }
+        });
+  });
   sqlite3_finalize(stmt);
 }
 
-void Articles_FindByCode(benchmark::State& state) { Articles_Find(state, 0, "A"); }
-void Sqlite_FindByCode(benchmark::State& state) { Sqlite_Find(state, 0, "A"); }
-void Articles_FindByBarCode(benchmark::State& state) { Articles_Find(state, 5, "3"); }
-void Sqlite_FindByBarCode(benchmark::State& state) { Sqlite_Find(state, 5, "3"); }
+void FindByCode(benchmark::State& state) { Find(state, 0, "A"); }
+void FindByBarCode(benchmark::State& state) { Find(state, 5, "3"); }
 
-// One family walked in the order of key 3 (family, designation).
-void Articles_WalkFamily(benchmark::State& state) {
-  Fixture& f = Data();
-  int family = 0;
-  for (auto _ : state) {
-    char code[9] = {};
-    std::snprintf(code, sizeof code, "F%03d", family++ % kFamilles);
-    f.articles->SetKeyRange(3, code, sizeof code, nullptr, 0);
-    int count = 0;
-    for (long pos = f.articles->GetFirst(3); pos >= 0; pos = f.articles->GetNext()) ++count;
-    if (count != kArticles / kFamilles) state.SkipWithError("articles missing");
-  }
-  f.articles->SetKeyRange(0, nullptr, 0, nullptr, 0);
-  state.SetItemsProcessed(state.iterations() * (kArticles / kFamilles));
-}
-
-void Sqlite_WalkFamily(benchmark::State& state) {
+// Families walked in the order of key 3 (family, designation).
+void WalkFamily(benchmark::State& state) {
   Fixture& f = Data();
   sqlite3_stmt* stmt = f.Prepare("SELECT pos, rec FROM t WHERE k3 >= ?1 AND k3 < ?2 ORDER BY k3, pos");
   std::vector<uint8_t> record(static_cast<size_t>(f.articles->GetSizeBuffer()));
-  int family = 0;
-  for (auto _ : state) {
-    char low[9] = {}, high[9] = {};
-    const int n = family++ % kFamilles;
-    std::snprintf(low, sizeof low, "F%03d", n);
-    std::snprintf(high, sizeof high, "F%03d", n + 1);
-    sqlite3_bind_blob(stmt, 1, low, sizeof low, SQLITE_STATIC);
-    sqlite3_bind_blob(stmt, 2, high, sizeof high, SQLITE_STATIC);
-    int count = 0;
-    while (sqlite3_step(stmt) == SQLITE_ROW) {
-      std::memcpy(record.data(), sqlite3_column_blob(stmt, 1), record.size());
-      benchmark::DoNotOptimize(sqlite3_column_int64(stmt, 0));
-      ++count;
-    }
-    sqlite3_reset(stmt);
-    if (count != kArticles / kFamilles) state.SkipWithError("articles missing");
-  }
-  state.SetItemsProcessed(state.iterations() * (kArticles / kFamilles));
+  const int parFamille = kArticles / kFamilles;
+  constexpr int kFamillesParBloc = 5;
+  int familyFramework = 0, familyPlain = 0;
+  Run(state, [&] {
+    return Alternate(
+        kRounds, kFamillesParBloc * parFamille,
+        [&] {
+          for (int b = 0; b < kFamillesParBloc; ++b) {
+            char code[9] = {};
+            std::snprintf(code, sizeof code, "F%03d", familyFramework++ % kFamilles);
+            f.articles->SetKeyRange(3, code, sizeof code, nullptr, 0);
+            int count = 0;
+            for (long pos = f.articles->GetFirst(3); pos >= 0; pos = f.articles->GetNext()) ++count;
+            if (count != parFamille) state.SkipWithError("articles missing");
+          }
+          f.articles->SetKeyRange(0, nullptr, 0, nullptr, 0);
+        },
+        [&] {
+          for (int b = 0; b < kFamillesParBloc; ++b) {
+            char low[9] = {}, high[9] = {};
+            const int n = familyPlain++ % kFamilles;
+            std::snprintf(low, sizeof low, "F%03d", n);
+            std::snprintf(high, sizeof high, "F%03d", n + 1);
+            sqlite3_bind_blob(stmt, 1, low, sizeof low, SQLITE_STATIC);
+            sqlite3_bind_blob(stmt, 2, high, sizeof high, SQLITE_STATIC);
+            int count = 0;
+            while (sqlite3_step(stmt) == SQLITE_ROW) {
+              std::memcpy(record.data(), sqlite3_column_blob(stmt, 1), record.size());
+              benchmark::DoNotOptimize(sqlite3_column_int64(stmt, 0));
+              ++count;
+            }
+            sqlite3_reset(stmt);
+            if (count != parFamille) state.SkipWithError("articles missing");
+          }
+        });
+  });
   sqlite3_finalize(stmt);
 }
 
 }  // namespace
 
-BENCHMARK(Articles_Insert);
-BENCHMARK(Sqlite_Insert);
-BENCHMARK(Articles_FindByCode);
-BENCHMARK(Sqlite_FindByCode);
-BENCHMARK(Articles_FindByBarCode);
-BENCHMARK(Sqlite_FindByBarCode);
-BENCHMARK(Articles_WalkFamily);
-BENCHMARK(Sqlite_WalkFamily);
+BENCHMARK(Insert)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(FindByCode)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(FindByBarCode)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(WalkFamily)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);

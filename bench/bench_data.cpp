@@ -1,8 +1,11 @@
 // The data framework beside the same work written directly on SQLite, on
-// tables of 100,000 records of 40 bytes with a unique 6-byte text key:
-// keyed reads, a sequential read of the whole table in key order, inserts,
-// updates and deletes inside a transaction. Both databases
-// are in WAL mode with synchronous=FULL.
+// tables of 100,000 records (BENCH_RECORDS) of 40 bytes with the same
+// unique 6-byte text key and index: keyed reads, a sequential read of the
+// whole table in key order, and inserts, updates and deletes inside a
+// transaction rolled back after each block. Both sides run in alternating
+// blocks (BENCH_ROUNDS rounds) and each benchmark prints the ratio of the
+// framework's time to SQLite's with its spread. Both databases are in WAL
+// mode with synchronous=FULL.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <stdlib.h>
@@ -14,6 +17,7 @@
 #include <random>
 #include <string>
 
+#include "bench/Alternate.h"
 #include "bench/PlainSqlite.h"
 #include "framework/ketrine/DDicoHandler.h"
 #include "framework/orvasse/EDataTable.h"
@@ -21,13 +25,28 @@
 
 namespace {
 
-constexpr int kRecords = 100000;
 constexpr int kRecordSize = 40;  // the test dictionary's "Family" table
 constexpr int kFamily = 200;
+constexpr int kBlock = 5000;
+
+int Setting(const char* name, int fallback) {
+  const char* value = std::getenv(name);
+  return value && std::atoi(value) > 0 ? std::atoi(value) : fallback;
+}
+
+const int kRecords = Setting("BENCH_RECORDS", 100000);
+const int kRounds = Setting("BENCH_ROUNDS", 7);
 
 void Code(char* out, int n) {
   char text[8];
-  std::snprintf(text, sizeof text, "%06d", n);
+  std::snprintf(text, sizeof text, "%06d", n % 1000000);
+  std::memcpy(out, text, 6);
+}
+
+// The code of the n-th record inserted by a benchmark: none of the table's.
+void NewCode(char* out, int n) {
+  char text[8];
+  std::snprintf(text, sizeof text, "X%05d", n % 100000);
   std::memcpy(out, text, 6);
 }
 
@@ -38,8 +57,6 @@ struct Fixture {
   ESchema schema;
   std::unique_ptr<EDataTable> table;
   sqlite3* db = nullptr;
-  int next = kRecords;       // codes of the records inserted by the benchmarks
-  int nextPlain = kRecords;
 
   Fixture() {
     char name[] = "/tmp/bench-data-XXXXXX";
@@ -87,175 +104,189 @@ Fixture& Data() {
   return fixture;
 }
 
-void Framework_KeyedRead(benchmark::State& state) {
-  Fixture& f = Data();
-  std::mt19937 random(1);
-  char key[6];
+void Report(benchmark::State& state, const Alternated& a) {
+  state.counters["framework_us"] = a.framework * 1e6;
+  state.counters["sqlite_us"] = a.plain * 1e6;
+  state.counters["ratio"] = a.ratio;
+  state.counters["ratio_low"] = a.low;
+  state.counters["ratio_high"] = a.high;
+}
+
+// Runs the comparison once per benchmark; the time reported is that of
+// the whole comparison.
+template <typename Compare>
+void Run(benchmark::State& state, Compare compare) {
   for (auto _ : state) {
-    Code(key, static_cast<int>(random() % kRecords));
-    if (f.table->GetEqual(0, key, 6) < 0) state.SkipWithError("not found");
+    const auto start = std::chrono::steady_clock::now();
+    const Alternated a = compare();
+    state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    Report(state, a);
   }
 }
 
-void Sqlite_KeyedRead(benchmark::State& state) {
+void KeyedRead(benchmark::State& state) {
   Fixture& f = Data();
   sqlite3_stmt* stmt = f.Prepare("SELECT pos, rec FROM t WHERE k0 = ?1");
-  std::mt19937 random(1);
-  char key[6];
-  char record[kRecordSize];
-  for (auto _ : state) {
-    Code(key, static_cast<int>(random() % kRecords));
-    sqlite3_bind_blob(stmt, 1, key, 6, SQLITE_STATIC);
-    if (sqlite3_step(stmt) != SQLITE_ROW) state.SkipWithError("not found");
-    std::memcpy(record, sqlite3_column_blob(stmt, 1), kRecordSize);
-    benchmark::DoNotOptimize(sqlite3_column_int64(stmt, 0));
-    sqlite3_reset(stmt);
-  }
+  std::mt19937 randomFramework(1), randomPlain(1);
+  Run(state, [&] {
+    return Alternate(
+        kRounds, kBlock,
+        [&] {
+          char key[6];
+          for (int i = 0; i < kBlock; ++i) {
+            Code(key, static_cast<int>(randomFramework() % kRecords));
+            if (f.table->GetEqual(0, key, 6) < 0) state.SkipWithError("not found");
+          }
+        },
+        [&] {
+          char key[6];
+          char record[kRecordSize];
+          for (int i = 0; i < kBlock; ++i) {
+            Code(key, static_cast<int>(randomPlain() % kRecords));
+            sqlite3_bind_blob(stmt, 1, key, 6, SQLITE_STATIC);
+            if (sqlite3_step(stmt) != SQLITE_ROW) state.SkipWithError("not found");
+            std::memcpy(record, sqlite3_column_blob(stmt, 1), kRecordSize);
+            benchmark::DoNotOptimize(sqlite3_column_int64(stmt, 0));
+            sqlite3_reset(stmt);
+          }
+        });
+  });
   sqlite3_finalize(stmt);
 }
 
-void Framework_SequentialRead(benchmark::State& state) {
-  Fixture& f = Data();
-  for (auto _ : state) {
-    int count = 0;
-    for (long pos = f.table->GetFirst(0); pos >= 0; pos = f.table->GetNext()) ++count;
-    if (count < kRecords) state.SkipWithError("records missing");
-  }
-  state.SetItemsProcessed(state.iterations() * kRecords);
-}
-
-void Sqlite_SequentialRead(benchmark::State& state) {
+void SequentialRead(benchmark::State& state) {
   Fixture& f = Data();
   sqlite3_stmt* stmt = f.Prepare("SELECT pos, rec FROM t ORDER BY k0");
-  char record[kRecordSize];
-  for (auto _ : state) {
-    int count = 0;
-    while (sqlite3_step(stmt) == SQLITE_ROW) {
-      std::memcpy(record, sqlite3_column_blob(stmt, 1), kRecordSize);
-      benchmark::DoNotOptimize(sqlite3_column_int64(stmt, 0));
-      ++count;
-    }
-    sqlite3_reset(stmt);
-    if (count < kRecords) state.SkipWithError("records missing");
-  }
-  state.SetItemsProcessed(state.iterations() * kRecords);
+  Run(state, [&] {
+    return Alternate(
+        kRounds, kRecords,
+        [&] {
+          int count = 0;
+          for (long pos = f.table->GetFirst(0); pos >= 0; pos = f.table->GetNext()) ++count;
+          if (count < kRecords) state.SkipWithError("records missing");
+        },
+        [&] {
+          char record[kRecordSize];
+          int count = 0;
+          while (sqlite3_step(stmt) == SQLITE_ROW) {
+            std::memcpy(record, sqlite3_column_blob(stmt, 1), kRecordSize);
+            benchmark::DoNotOptimize(sqlite3_column_int64(stmt, 0));
+            ++count;
+          }
+          sqlite3_reset(stmt);
+          if (count < kRecords) state.SkipWithError("records missing");
+        });
+  });
   sqlite3_finalize(stmt);
 }
 
-void Framework_InsertInTransaction(benchmark::State& state) {
-  Fixture& f = Data();
-  f.table->StartTransaction();
-  for (auto _ : state) {
-    std::memset(f.table->GetBuffer(), 0, kRecordSize);
-    Code(static_cast<char*>(f.table->GetBuffer()), f.next++);
-    if (f.table->Insert() < 0) state.SkipWithError("insert failed");
-  }
-  // Rolled back, so that every run and repetition inserts into the same
-  // 100,000 records with codes that fit the key.
-  f.table->AbortTransaction();
-  f.next = kRecords;
-}
-
-void Sqlite_InsertInTransaction(benchmark::State& state) {
+// Each write block runs in a transaction of its own side, rolled back after
+// the block (out of the timing), so that every block starts from the same
+// records.
+void InsertInTransaction(benchmark::State& state) {
   Fixture& f = Data();
   sqlite3_stmt* stmt = f.Prepare("INSERT INTO t(rec, k0) VALUES(?1, ?2)");
-  f.Exec("BEGIN IMMEDIATE");
-  char record[kRecordSize] = {};
-  for (auto _ : state) {
-    Code(record, f.nextPlain++);
-    sqlite3_bind_blob(stmt, 1, record, kRecordSize, SQLITE_STATIC);
-    sqlite3_bind_blob(stmt, 2, record, 6, SQLITE_STATIC);
-    if (sqlite3_step(stmt) != SQLITE_DONE) state.SkipWithError("insert failed");
-    sqlite3_reset(stmt);
-  }
-  f.Exec("ROLLBACK");
-  f.nextPlain = kRecords;
+  Run(state, [&] {
+    return Alternate(
+        kRounds, kBlock,
+        [&] {
+          f.table->StartTransaction();
+          for (int i = 0; i < kBlock; ++i) {
+            std::memset(f.table->GetBuffer(), 0, kRecordSize);
+            NewCode(static_cast<char*>(f.table->GetBuffer()), i);
+            if (f.table->Insert() < 0) state.SkipWithError("insert failed");
+          }
+        },
+        [&] {
+          f.Exec("BEGIN IMMEDIATE");
+          char record[kRecordSize] = {};
+          for (int i = 0; i < kBlock; ++i) {
+            NewCode(record, i);
+            sqlite3_bind_blob(stmt, 1, record, kRecordSize, SQLITE_STATIC);
+            sqlite3_bind_blob(stmt, 2, record, 6, SQLITE_STATIC);
+            if (sqlite3_step(stmt) != SQLITE_DONE) state.SkipWithError("insert failed");
+            sqlite3_reset(stmt);
+          }
+        },
+        [&] {
+          if (f.table->IsInTransaction()) f.table->AbortTransaction();
+          if (!sqlite3_get_autocommit(f.db)) f.Exec("ROLLBACK");
+        });
+  });
   sqlite3_finalize(stmt);
 }
 
-void Framework_UpdateInTransaction(benchmark::State& state) {
-  Fixture& f = Data();
-  std::mt19937 random(2);
-  f.table->StartTransaction();
-  for (auto _ : state) {
-    long pos = static_cast<long>(random() % kRecords) + 1;
-    Code(static_cast<char*>(f.table->GetBuffer()), static_cast<int>(pos - 1));
-    static_cast<char*>(f.table->GetBuffer())[10] = static_cast<char>(pos);
-    if (f.table->Update(pos) < 0) state.SkipWithError("update failed");
-  }
-  f.table->CloseTransaction();
-}
-
-void Sqlite_UpdateInTransaction(benchmark::State& state) {
+void UpdateInTransaction(benchmark::State& state) {
   Fixture& f = Data();
   sqlite3_stmt* stmt = f.Prepare("UPDATE t SET rec = ?1, k0 = ?2 WHERE pos = ?3");
-  std::mt19937 random(2);
-  char record[kRecordSize] = {};
-  f.Exec("BEGIN IMMEDIATE");
-  for (auto _ : state) {
-    long pos = static_cast<long>(random() % kRecords) + 1;
-    Code(record, static_cast<int>(pos - 1));
-    record[10] = static_cast<char>(pos);
-    sqlite3_bind_blob(stmt, 1, record, kRecordSize, SQLITE_STATIC);
-    sqlite3_bind_blob(stmt, 2, record, 6, SQLITE_STATIC);
-    sqlite3_bind_int64(stmt, 3, pos);
-    if (sqlite3_step(stmt) != SQLITE_DONE) state.SkipWithError("update failed");
-    sqlite3_reset(stmt);
-  }
-  f.Exec("ROLLBACK");
-  f.nextPlain = kRecords;
+  std::mt19937 randomFramework(2), randomPlain(2);
+  Run(state, [&] {
+    return Alternate(
+        kRounds, kBlock,
+        [&] {
+          f.table->StartTransaction();
+          for (int i = 0; i < kBlock; ++i) {
+            long pos = static_cast<long>(randomFramework() % kRecords) + 1;
+            Code(static_cast<char*>(f.table->GetBuffer()), static_cast<int>(pos - 1));
+            static_cast<char*>(f.table->GetBuffer())[10] = static_cast<char>(pos);
+            if (f.table->Update(pos) < 0) state.SkipWithError("update failed");
+          }
+        },
+        [&] {
+          char record[kRecordSize] = {};
+          f.Exec("BEGIN IMMEDIATE");
+          for (int i = 0; i < kBlock; ++i) {
+            long pos = static_cast<long>(randomPlain() % kRecords) + 1;
+            Code(record, static_cast<int>(pos - 1));
+            record[10] = static_cast<char>(pos);
+            sqlite3_bind_blob(stmt, 1, record, kRecordSize, SQLITE_STATIC);
+            sqlite3_bind_blob(stmt, 2, record, 6, SQLITE_STATIC);
+            sqlite3_bind_int64(stmt, 3, pos);
+            if (sqlite3_step(stmt) != SQLITE_DONE) state.SkipWithError("update failed");
+            sqlite3_reset(stmt);
+          }
+        },
+        [&] {
+          if (f.table->IsInTransaction()) f.table->AbortTransaction();
+          if (!sqlite3_get_autocommit(f.db)) f.Exec("ROLLBACK");
+        });
+  });
   sqlite3_finalize(stmt);
 }
 
-// Deletes the records in position order inside a transaction, rolled back
-// (out of the timing) whenever every record is gone and at the end.
-void Framework_DeleteInTransaction(benchmark::State& state) {
-  Fixture& f = Data();
-  long pos = 1;
-  f.table->StartTransaction();
-  for (auto _ : state) {
-    if (pos > kRecords) {
-      state.PauseTiming();
-      f.table->AbortTransaction();
-      f.table->StartTransaction();
-      pos = 1;
-      state.ResumeTiming();
-    }
-    if (!f.table->DeleteOne(pos++)) state.SkipWithError("delete failed");
-  }
-  f.table->AbortTransaction();
-}
-
-void Sqlite_DeleteInTransaction(benchmark::State& state) {
+// Deletes a block of records in position order.
+void DeleteInTransaction(benchmark::State& state) {
   Fixture& f = Data();
   sqlite3_stmt* stmt = f.Prepare("DELETE FROM t WHERE pos = ?1");
-  long pos = 1;
-  f.Exec("BEGIN IMMEDIATE");
-  for (auto _ : state) {
-    if (pos > kRecords) {
-      state.PauseTiming();
-      f.Exec("ROLLBACK");
-      f.Exec("BEGIN IMMEDIATE");
-      pos = 1;
-      state.ResumeTiming();
-    }
-    sqlite3_bind_int64(stmt, 1, pos++);
-    if (sqlite3_step(stmt) != SQLITE_DONE || sqlite3_changes(f.db) != 1) state.SkipWithError("delete failed");
-    sqlite3_reset(stmt);
-  }
-  f.Exec("ROLLBACK");
+  const int block = std::min(kBlock, kRecords);
+  Run(state, [&] {
+    return Alternate(
+        kRounds, block,
+        [&] {
+          f.table->StartTransaction();
+          for (long pos = 1; pos <= block; ++pos)
+            if (!f.table->DeleteOne(pos)) state.SkipWithError("delete failed");
+        },
+        [&] {
+          f.Exec("BEGIN IMMEDIATE");
+          for (long pos = 1; pos <= block; ++pos) {
+            sqlite3_bind_int64(stmt, 1, pos);
+            if (sqlite3_step(stmt) != SQLITE_DONE || sqlite3_changes(f.db) != 1) state.SkipWithError("delete failed");
+            sqlite3_reset(stmt);
+          }
+        },
+        [&] {
+          if (f.table->IsInTransaction()) f.table->AbortTransaction();
+          if (!sqlite3_get_autocommit(f.db)) f.Exec("ROLLBACK");
+        });
+  });
   sqlite3_finalize(stmt);
 }
 
 }  // namespace
 
-BENCHMARK(Framework_KeyedRead);
-BENCHMARK(Sqlite_KeyedRead);
-BENCHMARK(Framework_SequentialRead)->Unit(benchmark::kMillisecond);
-BENCHMARK(Sqlite_SequentialRead)->Unit(benchmark::kMillisecond);
-BENCHMARK(Framework_InsertInTransaction);
-BENCHMARK(Sqlite_InsertInTransaction);
-BENCHMARK(Framework_UpdateInTransaction);
-BENCHMARK(Sqlite_UpdateInTransaction);
-BENCHMARK(Framework_DeleteInTransaction);
-BENCHMARK(Sqlite_DeleteInTransaction);
+BENCHMARK(KeyedRead)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(SequentialRead)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(InsertInTransaction)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(UpdateInTransaction)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(DeleteInTransaction)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);

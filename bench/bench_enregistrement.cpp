@@ -1,41 +1,51 @@
 // Saving a 50-line invoice with two payments (and the due dates they
 // settle) through the working copy's save, beside plain SQLite writing the
-// same rows in one transaction per invoice: the rows each save inserts,
-// taken from the dossier with their tables, indexes and bytes, and the rows
-// it updates (stock, customer figures, numbering, statistics) rewritten
-// once. Prints the time per invoice of each and their ratio, then the time
-// taken to open and fill each invoice's working copy. Both databases
-// are in WAL mode with synchronous=FULL.
+// same rows in one transaction per invoice: the rows each save inserted
+// and changed, read from the dossier after it, into the dossier's own
+// tables and indexes. The two run alternated invoice by invoice and the
+// ratio is printed with its spread. Then opens saved invoices again for
+// editing (finding the header, a new working copy filled from the invoice)
+// beside plain SQLite reading the same rows into a temporary database of
+// the same tables and indexes, alternated the same way. Both dossier
+// databases are in WAL mode with synchronous=FULL.
 #include <sqlite3.h>
 #include <stdlib.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <deque>
 #include <filesystem>
+#include <initializer_list>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "bench/Alternate.h"
 #include "bench/PlainSqlite.h"
 #include "business/catalogue/CArticle.h"
 #include "business/catalogue/CDepot.h"
 #include "business/catalogue/RecordBytes.h"
 #include "business/company/CSociete.h"
+#include "business/documents/CGEcheance.h"
+#include "business/documents/CLigDesc.h"
 #include "business/documents/CLigne.h"
+#include "business/documents/CLigneComp.h"
 #include "business/documents/CPaiement.h"
 #include "business/documents/CPiece.h"
 #include "business/documents/TypePiece.h"
 #include "business/parties/CClient.h"
 #include "business/parties/RegisterPartyEffects.h"
 #include "framework/ketrine/DDicoHandler.h"
+#include "framework/ketrine/DRubricTable.h"
 #include "framework/orvasse/ESchema.h"
 #include "tests/data/TestAppServices.h"
 #include "tests/fixtures/CopieFacture.h"
 
 namespace {
 
-constexpr int kPieces = 100, kLignes = 50, kArticles = 10;
+constexpr int kPieces = 100, kLignes = 50, kArticles = 10, kOuvertures = 40;
 constexpr double kPaiements[] = {60, 40};
 
 uint8_t* R(EDataTable& t) { return static_cast<uint8_t*>(t.GetBuffer()); }
@@ -113,14 +123,119 @@ bool Egal(const Ligne& a, const Ligne& b) {
   return true;
 }
 
+
+// Opens saved invoices again for editing, alternated with plain SQLite
+// reading the same rows (those each save inserted in the working copy's
+// tables) into a temporary database of the same tables and indexes.
+void Ouvertures(const Contenu& avant, const Contenu& apres, const std::string& base,
+                const std::vector<std::pair<std::string, int32_t>>& numeros) {
+  std::vector<std::string> tables;
+  {
+    CPieceTemp copie;
+    for (EDataTable* t : std::initializer_list<EDataTable*>{&copie, copie.GetLignes(), copie.GetLignesComp(),
+                                                            copie.GetPaiements(), copie.GetEcheances(),
+                                                            &copie.GetLignes()->Descriptions()})
+      tables.emplace_back(t->GetRubric()->GetFileName().GetString());
+  }
+  // Each table's rows inserted by the saves, invoice by invoice.
+  std::map<std::string, std::vector<sqlite3_int64>> inseres;
+  for (const std::string& table : tables) {
+    const auto trouve = apres.find(table);
+    if (trouve == apres.end()) continue;
+    const auto ancien = avant.find(table);
+    for (const auto& [rowid, ligne] : trouve->second)
+      if (ancien == avant.end() || !ancien->second.count(rowid)) inseres[table].push_back(rowid);
+  }
+  sqlite3* source = nullptr;
+  sqlite3_open_v2(base.c_str(), &source, SQLITE_OPEN_READONLY, nullptr);
+  std::vector<std::string> definitions;
+  std::map<std::string, sqlite3_stmt*> lecture;
+  for (const std::string& table : tables) {
+    sqlite3_stmt* st = PlainPrepare(source, "SELECT sql FROM sqlite_master WHERE tbl_name = ?1 AND sql IS NOT NULL "
+                                            "ORDER BY type = 'index'");
+    sqlite3_bind_text(st, 1, table.c_str(), -1, SQLITE_TRANSIENT);
+    while (sqlite3_step(st) == SQLITE_ROW) definitions.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+    sqlite3_finalize(st);
+    lecture[table] = PlainPrepare(source, ("SELECT * FROM \"" + table + "\" WHERE rowid = ?1").c_str());
+  }
+  const int n = std::min<int>(kOuvertures, static_cast<int>(numeros.size()));
+  int suivantCopie = 0, suivantPlain = 0;
+  size_t lignesLues = 0;
+  const Alternated a = Alternate(
+      n, 1,
+      [&] {
+        CPiece pieces;
+        const auto& [prefixe, numero] = numeros[suivantCopie++ % numeros.size()];
+        if (pieces.GetPiece(TypePiece::kFacture, prefixe.c_str(), numero) < 0) std::abort();
+        CPieceTemp copie;
+        if (!pieces.CreerCopieTravail(copie, nullptr, 0)) std::abort();
+      },
+      [&] {
+        const size_t piece = suivantPlain++ % numeros.size();
+        sqlite3* copie = nullptr;
+        sqlite3_open("", &copie);
+        for (const std::string& sql : definitions) PlainExec(copie, sql.c_str());
+        PlainExec(copie, "BEGIN");
+        for (const std::string& table : tables) {
+          const auto& rowids = inseres[table];
+          const size_t par = rowids.size() / numeros.size();
+          if (par == 0) continue;
+          sqlite3_stmt* lire = lecture[table];
+          const int colonnes = sqlite3_column_count(lire);
+          std::string marques = "?";
+          for (int i = 1; i < colonnes; ++i) marques += ", ?";
+          sqlite3_stmt* ecrire = PlainPrepare(copie, ("INSERT INTO \"" + table + "\" VALUES(" + marques + ")").c_str());
+          for (size_t i = piece * par; i < (piece + 1) * par; ++i) {
+            sqlite3_bind_int64(lire, 1, rowids[i]);
+            if (sqlite3_step(lire) == SQLITE_ROW) {
+              for (int c = 0; c < colonnes; ++c) sqlite3_bind_value(ecrire, c + 1, sqlite3_column_value(lire, c));
+              sqlite3_step(ecrire);
+              sqlite3_reset(ecrire);
+              ++lignesLues;
+            }
+            sqlite3_reset(lire);
+          }
+          sqlite3_finalize(ecrire);
+        }
+        PlainExec(copie, "COMMIT");
+        sqlite3_close(copie);
+      });
+  for (auto& [table, st] : lecture) sqlite3_finalize(st);
+  sqlite3_close(source);
+  std::printf("reopening an invoice: %zu rows per invoice on the plain side\n", lignesLues / (n + 1));
+  PrintAlternated("open for editing", n, a);
+}
+
+// What one save wrote: the rows it inserted and the rows it changed.
+struct Ecrits {
+  std::map<std::string, std::vector<Ligne>> inseres, modifies;
+  size_t nInseres = 0, nModifies = 0;
+};
+
+Ecrits Difference(const Contenu& avant, const Contenu& apres) {
+  Ecrits e;
+  for (const auto& [table, rows] : apres) {
+    const auto trouve = avant.find(table);
+    for (const auto& [rowid, ligne] : rows) {
+      const auto ancien = trouve == avant.end() ? nullptr : &trouve->second;
+      const auto a = ancien ? ancien->find(rowid) : rows.end();
+      if (!ancien || a == ancien->end()) e.inseres[table].push_back(ligne), ++e.nInseres;
+      else if (!Egal(a->second, ligne)) e.modifies[table].push_back(ligne), ++e.nModifies;
+    }
+  }
+  return e;
+}
+
 }  // namespace
 
 int main() {
   char name[] = "/tmp/bench-enregistrement-XXXXXX";
   const std::string folder = mkdtemp(name);
   const std::string base = folder + "/" + ESchema::kDatabaseFile;
-  double tempsSave = 0, tempsPlain = 0, tempsCopie = 0;
-  Contenu avant, apres;
+  double tempsCopie = 0;
+  int copies = 0, rounds = kPieces - 3;
+  size_t inseres = 0, modifies = 0;
+  Alternated a;
   {
     DDicoHandler dico;
     ESchema schema;
@@ -145,114 +260,125 @@ int main() {
         std::snprintf(static_cast<char*>(articles.GetBuffer()), CArticle::kCodeArtSize, "A%02d", i);
         if (articles.Insert() < 0) return 1;
       }
-      // One invoice first, so that both sides start from warm tables.
-      for (int n = 0; n <= kPieces; ++n) {
-        CPiece pieces;
-        const auto debutCopie = std::chrono::steady_clock::now();
-        CPieceTemp copie;
-        if (!PreparerCopie(pieces, copie, R(societe))) return 1;
-        if (n > 0) tempsCopie += Secondes(debutCopie);
-        if (n == 1) {
-          sqlite3* db = nullptr;
-          sqlite3_open_v2(base.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
-          avant = Lire(db);
-          sqlite3_close(db);
-        }
+      CPiece pieces;
+      std::unique_ptr<CPieceTemp> copie;
+      std::vector<std::pair<std::string, int32_t>> numeros;
+      auto preparer = [&] {
         const auto debut = std::chrono::steady_clock::now();
-        if (!pieces.EnregistrerCopieTravail(false, copie)) {
+        copie = std::make_unique<CPieceTemp>();
+        if (!PreparerCopie(pieces, *copie, R(societe))) std::abort();
+        tempsCopie += Secondes(debut);
+        ++copies;
+      };
+      auto enregistrer = [&] {
+        if (!pieces.EnregistrerCopieTravail(false, *copie)) {
           std::fprintf(stderr, "%s\n", pieces.GetErreurEnregistrement().GetString());
-          return 1;
+          std::abort();
         }
-        if (n > 0) tempsSave += Secondes(debut);
+        char prefixe[CPiece::kTaillePrefixe + 1] = {};
+        int32_t numero = 0;
+        pieces.GetPrefixeNumero(prefixe, numero);
+        numeros.emplace_back(prefixe, numero);
+      };
+      // One invoice first, so that both sides start from warm tables.
+      preparer();
+      enregistrer();
+      numeros.clear();
+
+      // The plain database: the dossier's tables, indexes and rows.
+      sqlite3* source = nullptr;
+      sqlite3_open_v2(base.c_str(), &source, SQLITE_OPEN_READONLY, nullptr);
+      sqlite3* db = nullptr;
+      sqlite3_open((folder + "/plain.db").c_str(), &db);
+      PlainExec(db, "PRAGMA journal_mode=WAL");
+      PlainExec(db, "PRAGMA synchronous=FULL");
+      {
+        sqlite3_stmt* st =
+            PlainPrepare(source, "SELECT sql FROM sqlite_master WHERE sql IS NOT NULL AND name NOT LIKE 'sqlite_%'");
+        while (sqlite3_step(st) == SQLITE_ROW) PlainExec(db, reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+        sqlite3_finalize(st);
       }
+      std::map<std::string, sqlite3_stmt*> insertion, miseAJour;
+      auto cible = [&](const std::string& table, bool remplacer) {
+        sqlite3_stmt*& st = (remplacer ? miseAJour : insertion)[table];
+        if (!st) {
+          std::string noms, marques = "?";
+          sqlite3_stmt* info = PlainPrepare(source, ("SELECT name FROM pragma_table_info('" + table + "')").c_str());
+          while (sqlite3_step(info) == SQLITE_ROW) {
+            noms += std::string(", \"") + reinterpret_cast<const char*>(sqlite3_column_text(info, 0)) + "\"";
+            marques += ", ?";
+          }
+          sqlite3_finalize(info);
+          st = PlainPrepare(db, ((remplacer ? "REPLACE" : "INSERT") + std::string(" INTO \"") + table + "\"(rowid" + noms +
+                                 ") VALUES(" + marques + ")")
+                                    .c_str());
+        }
+        return st;
+      };
+      auto ecrire = [&](const Ecrits& e) {
+        PlainExec(db, "BEGIN");
+        for (const auto* lignes : {&e.inseres, &e.modifies})
+          for (const auto& [table, rows] : *lignes) {
+            sqlite3_stmt* st = cible(table, lignes == &e.modifies);
+            for (const Ligne& l : rows) {
+              Lier(st, l);
+              if (sqlite3_step(st) != SQLITE_DONE) std::fprintf(stderr, "%s: %s\n", table.c_str(), sqlite3_errmsg(db));
+              sqlite3_reset(st);
+            }
+          }
+        PlainExec(db, "COMMIT");
+      };
+      Contenu dernier = Lire(source);
+      ecrire(Difference(Contenu(), dernier));
+      const Contenu avant = dernier;
+
+      // Each save is followed, out of the timing, by reading what it wrote,
+      // which a later plain block writes in one transaction, and by the
+      // next working copy; one save ahead, so that a plain block always has
+      // rows to write.
+      std::deque<Ecrits> aEcrire;
+      bool enregistre = false;
+      auto apres = [&] {
+        if (!enregistre) return;
+        enregistre = false;
+        Contenu maintenant = Lire(source);
+        aEcrire.push_back(Difference(dernier, maintenant));
+        inseres += aEcrire.back().nInseres;
+        modifies += aEcrire.back().nModifies;
+        dernier = std::move(maintenant);
+        preparer();
+      };
+      auto sauver = [&] {
+        enregistrer();
+        enregistre = true;
+      };
+      auto plain = [&] {
+        ecrire(aEcrire.front());
+        aEcrire.pop_front();
+      };
+      preparer();
+      sauver();
+      apres();
+      a = Alternate(rounds, 1, sauver, plain, apres);
+      for (auto& [table, st] : insertion) sqlite3_finalize(st);
+      for (auto& [table, st] : miseAJour) sqlite3_finalize(st);
+      sqlite3_close(db);
+      sqlite3_close(source);
+      copie.reset();
+      Ouvertures(avant, dernier, base, numeros);
       app.SetSociete(nullptr);
     }
     EAppServices::Register(nullptr);
     ESchema::SetCurrent(nullptr);
     schema.Close();
   }
-
-  // What the saves wrote: the rows they inserted, split evenly between
-  // the invoices, and the rows they changed.
-  sqlite3* source = nullptr;
-  sqlite3_open_v2(base.c_str(), &source, SQLITE_OPEN_READONLY, nullptr);
-  apres = Lire(source);
-  struct Ecrits {
-    std::vector<Ligne> inseres, modifies;
-  };
-  std::map<std::string, Ecrits> ecrits;
-  size_t inseres = 0, modifies = 0;
-  for (const auto& [table, rows] : apres) {
-    const auto& anciens = avant[table];
-    for (const auto& [rowid, ligne] : rows) {
-      const auto ancien = anciens.find(rowid);
-      if (ancien == anciens.end()) ecrits[table].inseres.push_back(ligne), ++inseres;
-      else if (!Egal(ancien->second, ligne)) ecrits[table].modifies.push_back(ligne), ++modifies;
-    }
-  }
-  sqlite3* db = nullptr;
-  sqlite3_open((folder + "/plain.db").c_str(), &db);
-  PlainExec(db, "PRAGMA journal_mode=WAL");
-  PlainExec(db, "PRAGMA synchronous=FULL");
-  {
-    sqlite3_stmt* st = PlainPrepare(source, "SELECT sql FROM sqlite_master WHERE sql IS NOT NULL AND name NOT LIKE 'sqlite_%'");
-    while (sqlite3_step(st) == SQLITE_ROW) PlainExec(db, reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
-    sqlite3_finalize(st);
-  }
-  // The rows present before the measured saves, then the measure.
-  PlainExec(db, "BEGIN");
-  std::map<std::string, sqlite3_stmt*> insertion, miseAJour;
-  for (const auto& [table, lignes] : apres) {
-    const auto& rows = avant[table];
-    if (rows.empty() && !ecrits.count(table)) continue;
-    const size_t colonnes = lignes.begin()->second.size();
-    std::string noms, marques = "?";
-    sqlite3_stmt* info = PlainPrepare(source, ("SELECT name FROM pragma_table_info('" + table + "')").c_str());
-    while (sqlite3_step(info) == SQLITE_ROW)
-      noms += std::string(", \"") + reinterpret_cast<const char*>(sqlite3_column_text(info, 0)) + "\"";
-    sqlite3_finalize(info);
-    for (size_t i = 1; i < colonnes; ++i) marques += ", ?";
-    const std::string cible = "INTO \"" + table + "\"(rowid" + noms + ") VALUES(" + marques + ")";
-    insertion[table] = PlainPrepare(db, ("INSERT " + cible).c_str());
-    miseAJour[table] = PlainPrepare(db, ("REPLACE " + cible).c_str());
-    for (const auto& [rowid, ligne] : rows) {
-      Lier(insertion[table], ligne);
-      sqlite3_step(insertion[table]);
-      sqlite3_reset(insertion[table]);
-    }
-  }
-  PlainExec(db, "COMMIT");
-  for (int n = 0; n < kPieces; ++n) {
-    const auto debut = std::chrono::steady_clock::now();
-    PlainExec(db, "BEGIN");
-    for (const auto& [table, e] : ecrits) {
-      const size_t par = e.inseres.size() / kPieces;
-      for (size_t i = n * par; i < (n + 1) * par; ++i) {
-        Lier(insertion[table], e.inseres[i]);
-        if (sqlite3_step(insertion[table]) != SQLITE_DONE) std::fprintf(stderr, "%s: %s\n", table.c_str(), sqlite3_errmsg(db));
-        sqlite3_reset(insertion[table]);
-      }
-      for (const Ligne& l : e.modifies) {
-        Lier(miseAJour[table], l);
-        sqlite3_step(miseAJour[table]);
-        sqlite3_reset(miseAJour[table]);
-      }
-    }
-    PlainExec(db, "COMMIT");
-    tempsPlain += Secondes(debut);
-  }
-  for (auto& [table, st] : insertion) sqlite3_finalize(st);
-  for (auto& [table, st] : miseAJour) sqlite3_finalize(st);
-  sqlite3_close(db);
-  sqlite3_close(source);
   std::filesystem::remove_all(folder);
-
-  std::printf("%d invoices of %d lines and %zu payments; %zu rows inserted and %zu rows changed per invoice\n",
-              kPieces, kLignes, std::size(kPaiements), inseres / kPieces, modifies);
-  std::printf("save:         %.2f ms per invoice\nplain SQLite: %.2f ms per invoice\nratio: %.1f\n",
-              1000 * tempsSave / kPieces, 1000 * tempsPlain / kPieces, tempsSave / tempsPlain);
+  const int saves = rounds + 2;
+  std::printf("%d invoices of %d lines and %zu payments; %zu rows inserted and %zu rows changed per invoice\n", saves,
+              kLignes, std::size(kPaiements), inseres / saves, modifies / saves);
+  PrintAlternated("save", rounds, a);
   // Not part of the ratio: the working copy the user edits, filled before
   // each save.
-  std::printf("working copy: %.2f ms per invoice (opened and filled)\n", 1000 * tempsCopie / kPieces);
+  std::printf("working copy: %.2f ms per invoice (opened and filled)\n", 1000 * tempsCopie / copies);
   return 0;
 }

@@ -1,21 +1,26 @@
-// The article import conversion over 100,000 rows (a quarter of them
+// The article import conversion over 100,000 rows (BENCH_ROWS; a quarter of them
 // variants of 1,000 generic articles on 25 axis values, every row with
-// one of 200 main suppliers) beside plain SQLite inserting the same
-// article records with their keys and one supplier-price record per row,
-// in one run; prints both times and their ratio. Both databases are in WAL
-// mode with synchronous=FULL; the import writes one transaction per row,
-// as the import engine does, the plain side one transaction in all.
+// one of 200 main suppliers) beside plain SQLite writing the same rows
+// into tables of the same columns and indexes, one transaction per
+// imported row as the import engine writes them. The two run in
+// alternating blocks of rows: each block of the import is followed, out of
+// the timing, by reading the rows it inserted, which a later plain block
+// writes. Prints both times per row and the ratio with its spread. Both
+// databases are in WAL mode with synchronous=FULL.
 #include <sqlite3.h>
 #include <stdlib.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <deque>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "bench/Alternate.h"
 #include "bench/PlainSqlite.h"
 #include "business/catalogue/CArticle.h"
 #include "business/catalogue/RecordBytes.h"
@@ -30,7 +35,13 @@
 
 namespace {
 
-constexpr int kLignes = 100000;
+int Setting(const char* name, int fallback) {
+  const char* value = std::getenv(name);
+  return value && std::atoi(value) > 0 ? std::atoi(value) : fallback;
+}
+
+const int kLignes = Setting("BENCH_ROWS", 100000);  // a multiple of kBloc, at least 5 blocks
+constexpr int kBloc = 2000;
 
 ErFieldLocal Colonne(const char* name, int type, int width) {
   ErFieldLocal f(type, width, 0);
@@ -59,17 +70,28 @@ Ligne Fabriquer(int n) {
   return l;
 }
 
-double Secondes(std::chrono::steady_clock::time_point debut) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - debut).count();
-}
+// A stored row: every column's value, copied.
+struct Rangee {
+  std::vector<sqlite3_value*> valeurs;
+  Rangee() = default;
+  Rangee(Rangee&& o) noexcept : valeurs(std::move(o.valeurs)) {}
+  ~Rangee() {
+    for (sqlite3_value* v : valeurs) sqlite3_value_free(v);
+  }
+};
+
+// The rows one block of the import inserted, table by table.
+using Bloc = std::map<std::string, std::vector<Rangee>>;
 
 }  // namespace
 
 int main() {
   char name[] = "/tmp/bench-import-XXXXXX";
   const std::string folder = mkdtemp(name);
-  double tempsImport = 0, tempsPlain = 0;
+  const std::string base = folder + "/" + ESchema::kDatabaseFile;
   int acceptees = 0;
+  int rounds = 0;
+  Alternated a;
   {
     DDicoHandler dico;
     ESchema schema;
@@ -96,77 +118,113 @@ int main() {
       row.AddField(Colonne("PxVenteHT0", 2, 8));
       row.AddField(Colonne("CodeGamme1", 0, 10));
       row.AddField(Colonne("CodeArtMaster", 0, 8));
-      const auto debut = std::chrono::steady_clock::now();
       if (!articles.InitImporte(row, &options)) return 1;
-      for (int n = 0; n < kLignes; ++n) {
-        const Ligne l = Fabriquer(n);
-        row.GetAt(0).GetBuffer()->SetText(l.variante ? "" : l.code);
-        row.GetAt(1).GetBuffer()->SetText(l.designation);
-        row.GetAt(2).GetBuffer()->SetText(l.fournisseur);
-        row.GetAt(3).GetBuffer()->SetDouble(l.achat);
-        row.GetAt(4).GetBuffer()->SetDouble(l.vente);
-        row.GetAt(5).GetBuffer()->SetText(l.variante ? l.gamme : "");
-        row.GetAt(6).GetBuffer()->SetText(l.variante ? l.generique : "");
-        acceptees += articles.OnImporte(row, &options) ? 1 : 0;
+
+      // The dossier as another program sees it, and the plain database with
+      // the same tables and indexes.
+      sqlite3* dossier = nullptr;
+      sqlite3_open_v2(base.c_str(), &dossier, SQLITE_OPEN_READONLY, nullptr);
+      sqlite3* db = nullptr;
+      sqlite3_open((folder + "/plain.db").c_str(), &db);
+      PlainExec(db, "PRAGMA journal_mode=WAL");
+      PlainExec(db, "PRAGMA synchronous=FULL");
+      std::vector<std::string> tables;
+      {
+        sqlite3_stmt* st = PlainPrepare(dossier, "SELECT name, sql FROM sqlite_master WHERE sql IS NOT NULL AND "
+                                                 "name NOT LIKE 'sqlite_%' ORDER BY type = 'index'");
+        while (sqlite3_step(st) == SQLITE_ROW) {
+          PlainExec(db, reinterpret_cast<const char*>(sqlite3_column_text(st, 1)));
+          const std::string sql = reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
+          if (sql.rfind("CREATE TABLE", 0) == 0 && sql.find("WITHOUT ROWID") == std::string::npos)
+            tables.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+        }
+        sqlite3_finalize(st);
+      }
+      std::map<std::string, sqlite3_int64> dernier;
+      auto nouvelles = [&] {
+        Bloc bloc;
+        for (const std::string& t : tables) {
+          sqlite3_stmt* st = PlainPrepare(dossier, ("SELECT * FROM \"" + t + "\" WHERE rowid > ?1 ORDER BY rowid").c_str());
+          sqlite3_bind_int64(st, 1, dernier[t]);
+          while (sqlite3_step(st) == SQLITE_ROW) {
+            Rangee r;
+            for (int c = 0; c < sqlite3_column_count(st); ++c) r.valeurs.push_back(sqlite3_value_dup(sqlite3_column_value(st, c)));
+            dernier[t] = sqlite3_column_int64(st, 0);
+            bloc[t].push_back(std::move(r));
+          }
+          sqlite3_finalize(st);
+        }
+        return bloc;
+      };
+      nouvelles();  // what the dossier holds before the import
+      std::map<std::string, sqlite3_stmt*> insertion;
+      auto inserer = [&](const std::string& t, const Rangee& r) {
+        sqlite3_stmt*& st = insertion[t];
+        if (!st) {
+          std::string marques = "?";
+          for (size_t i = 1; i < r.valeurs.size(); ++i) marques += ", ?";
+          st = PlainPrepare(db, ("INSERT INTO \"" + t + "\" VALUES(" + marques + ")").c_str());
+        }
+        for (size_t i = 0; i < r.valeurs.size(); ++i) sqlite3_bind_value(st, static_cast<int>(i + 1), r.valeurs[i]);
+        if (sqlite3_step(st) != SQLITE_DONE) std::fprintf(stderr, "%s: %s\n", t.c_str(), sqlite3_errmsg(db));
+        sqlite3_reset(st);
+      };
+
+      int suivante = 0;
+      bool importe = false;
+      std::deque<Bloc> aEcrire;
+      auto importer = [&] {
+        for (int i = 0; i < kBloc; ++i, ++suivante) {
+          const Ligne l = Fabriquer(suivante);
+          row.GetAt(0).GetBuffer()->SetText(l.variante ? "" : l.code);
+          row.GetAt(1).GetBuffer()->SetText(l.designation);
+          row.GetAt(2).GetBuffer()->SetText(l.fournisseur);
+          row.GetAt(3).GetBuffer()->SetDouble(l.achat);
+          row.GetAt(4).GetBuffer()->SetDouble(l.vente);
+          row.GetAt(5).GetBuffer()->SetText(l.variante ? l.gamme : "");
+          row.GetAt(6).GetBuffer()->SetText(l.variante ? l.generique : "");
+          acceptees += articles.OnImporte(row, &options) ? 1 : 0;
+        }
+        importe = true;
+      };
+      // One transaction per imported row: its share of each table's rows.
+      auto ecrire = [&] {
+        const Bloc bloc = std::move(aEcrire.front());
+        aEcrire.pop_front();
+        for (int i = 0; i < kBloc; ++i) {
+          PlainExec(db, "BEGIN");
+          for (const auto& [t, rangees] : bloc) {
+            const size_t debut = rangees.size() * i / kBloc, fin = rangees.size() * (i + 1) / kBloc;
+            for (size_t k = debut; k < fin; ++k) inserer(t, rangees[k]);
+          }
+          PlainExec(db, "COMMIT");
+        }
+      };
+      auto apres = [&] {
+        if (importe) aEcrire.push_back(nouvelles());
+        importe = false;
+      };
+      // One block ahead, so that a plain block always has rows to write.
+      importer();
+      apres();
+      rounds = kLignes / kBloc - 3;
+      a = Alternate(rounds, kBloc, importer, ecrire, apres);
+      while (suivante < kLignes) {
+        importer();
+        apres();
       }
       articles.EndImporte(&options);
-      tempsImport = Secondes(debut);
       std::printf("import: %d of %d rows accepted; %s\n", acceptees, kLignes, options.RapportCreations().GetString());
+      for (auto& [t, st] : insertion) sqlite3_finalize(st);
+      sqlite3_close(db);
+      sqlite3_close(dossier);
       app.SetSociete(nullptr);
     }
     EAppServices::Register(nullptr);
     ESchema::SetCurrent(nullptr);
     schema.Close();
   }
-  {
-    sqlite3* db = nullptr;
-    sqlite3_open((folder + "/plain.db").c_str(), &db);
-    PlainExec(db, "PRAGMA journal_mode=WAL");
-    PlainExec(db, "PRAGMA synchronous=FULL");
-    PlainExec(db, "CREATE TABLE art(pos INTEGER PRIMARY KEY, rec BLOB NOT NULL, k0 BLOB, k2 BLOB, k4 BLOB, k8 BLOB)");
-    PlainExec(db, "CREATE UNIQUE INDEX art_k0 ON art(k0, pos)");
-    for (const char* k : {"k2", "k4", "k8"})
-      PlainExec(db, (std::string("CREATE INDEX art_") + k + " ON art(" + k + ", pos)").c_str());
-    PlainExec(db, "CREATE TABLE af(pos INTEGER PRIMARY KEY, rec BLOB NOT NULL, k0 BLOB, k1 BLOB)");
-    PlainExec(db, "CREATE UNIQUE INDEX af_k0 ON af(k0, pos)");
-    PlainExec(db, "CREATE INDEX af_k1 ON af(k1, pos)");
-    sqlite3_stmt* art = PlainPrepare(db, "INSERT INTO art(rec, k0, k2, k4, k8) VALUES(?1, ?2, ?3, ?4, ?5)");
-    sqlite3_stmt* af = PlainPrepare(db, "INSERT INTO af(rec, k0, k1) VALUES(?1, ?2, ?3)");
-    std::vector<uint8_t> record(3630), paire(140);
-    const auto debut = std::chrono::steady_clock::now();
-    PlainExec(db, "BEGIN");
-    for (int n = 0; n < kLignes; ++n) {
-      const Ligne l = Fabriquer(n);
-      std::fill(record.begin(), record.end(), 0);
-      std::memcpy(record.data(), l.code, 17);
-      std::memcpy(record.data() + CArticle::kDesignation, l.designation, 81);
-      std::memcpy(record.data() + CArticle::kCodeFourn, l.fournisseur, 11);
-      RecordPut(record.data(), CArticle::kPxAchat, l.achat);
-      RecordPut(record.data(), CArticle::kPxVenteHT, l.vente);
-      sqlite3_bind_blob(art, 1, record.data(), static_cast<int>(record.size()), SQLITE_TRANSIENT);
-      sqlite3_bind_blob(art, 2, l.code, 17, SQLITE_TRANSIENT);
-      sqlite3_bind_blob(art, 3, record.data() + CArticle::kCodeFam, 9, SQLITE_TRANSIENT);
-      sqlite3_bind_blob(art, 4, l.fournisseur, 11, SQLITE_TRANSIENT);
-      sqlite3_bind_blob(art, 5, l.generique, 8, SQLITE_TRANSIENT);
-      sqlite3_step(art);
-      sqlite3_reset(art);
-      std::fill(paire.begin(), paire.end(), 0);
-      std::memcpy(paire.data(), l.code, 17);
-      std::memcpy(paire.data() + 17, l.fournisseur, 11);
-      sqlite3_bind_blob(af, 1, paire.data(), static_cast<int>(paire.size()), SQLITE_TRANSIENT);
-      sqlite3_bind_blob(af, 2, paire.data(), 28, SQLITE_TRANSIENT);
-      sqlite3_bind_blob(af, 3, paire.data() + 17, 28, SQLITE_TRANSIENT);
-      sqlite3_step(af);
-      sqlite3_reset(af);
-    }
-    PlainExec(db, "COMMIT");
-    tempsPlain = Secondes(debut);
-    sqlite3_finalize(art);
-    sqlite3_finalize(af);
-    sqlite3_close(db);
-  }
   std::filesystem::remove_all(folder);
-  std::printf("import conversion: %.2f s (%.0f rows/s)\nplain SQLite:      %.2f s (%.0f rows/s)\nratio: %.1f\n",
-              tempsImport, kLignes / tempsImport, tempsPlain, kLignes / tempsPlain, tempsImport / tempsPlain);
+  PrintAlternated("import conversion, per row", rounds, a);
   return acceptees == kLignes ? 0 : 1;
 }

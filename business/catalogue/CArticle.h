@@ -11,6 +11,9 @@
 #include <memory>
 
 #include <bitset>
+#include <map>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "base/Chaine.h"
@@ -392,6 +395,10 @@ class CArticle : public GDataTable {
   std::unique_ptr<CFormulaParser> m_formule;
   std::unique_ptr<CArtReappro> m_reappro;
   std::unique_ptr<GDataTable> m_famille;
+  // Family records read by LireFamille by code (empty: no such family),
+  // kept while the dossier's data stamp keeps its value.
+  std::map<std::string, std::vector<uint8_t>> m_familles;
+  std::pair<uint64_t, uint64_t> m_famillesStamp;
   std::unique_ptr<class CArtInventaire> m_inventaire;
   std::unique_ptr<class CArtMaster> m_artMaster;
   const Selection* m_selection = nullptr;

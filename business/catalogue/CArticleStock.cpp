@@ -26,6 +26,8 @@ namespace {
 // Company options.
 constexpr int kSocieteDernierPxSansFormule = 2776;
 constexpr int kSocieteDepotsCaisse = 3365;
+// Family records an article table keeps at most.
+constexpr size_t kFamillesGardees = 4096;
 // Texts of the progress list.
 constexpr const char* kTitreInventaire = "Articles de l'inventaire";
 constexpr const char* kLigneArticle = "Article %s";
@@ -94,14 +96,25 @@ const uint8_t* CArticle::LireFamille() {
   const uint8_t* r = Record();
   if (!r || !r[kCodeFam]) return nullptr;
   if (!m_famille) m_famille = std::make_unique<GDataTable>(CFamille::kTableId);
-  const auto* f = static_cast<const uint8_t*>(m_famille->GetBuffer());
-  if (!f) return nullptr;
-  if (m_famille->GetCurrent() < 0 || std::memcmp(f, r + kCodeFam, CFamille::kCodeSize) != 0) {
-    char key[CFamille::kCodeSize] = {};
-    std::strncpy(key, reinterpret_cast<const char*>(r + kCodeFam), CFamille::kCodeSize - 1);
-    if (m_famille->GetEqual(0, key, CFamille::kCodeSize) < 0) return nullptr;
+  // Every read of an article asks for its family: those read are kept
+  // while nothing was written to the dossier.
+  const std::pair<uint64_t, uint64_t> stamp = m_famille->DataStamp();
+  if (stamp != m_famillesStamp || m_familles.size() >= kFamillesGardees) {
+    m_familles.clear();
+    m_famillesStamp = stamp;
   }
-  return f;
+  char key[CFamille::kCodeSize] = {};
+  std::strncpy(key, reinterpret_cast<const char*>(r + kCodeFam), CFamille::kCodeSize - 1);
+  auto found = m_familles.find(std::string(key, sizeof key));
+  if (found == m_familles.end()) {
+    std::vector<uint8_t> record;
+    if (m_famille->GetEqual(0, key, CFamille::kCodeSize) >= 0) {
+      const auto* f = static_cast<const uint8_t*>(m_famille->GetBuffer());
+      record.assign(f, f + m_famille->GetSizeBuffer());
+    }
+    found = m_familles.emplace(std::string(key, sizeof key), std::move(record)).first;
+  }
+  return found->second.empty() ? nullptr : found->second.data();
 }
 
 bool CArticle::IsValoDernierPxAchat() {

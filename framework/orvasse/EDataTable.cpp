@@ -182,6 +182,10 @@ bool EDataTable::Attach(DRubricTable* rubric, EDbDatabase* database) {
 
 bool EDataTable::OpenOwnFile(DRubricTable* rubric, const Chaine& path, bool temporary) {
   Chaine file = path;
+  // A temporary table of no given file is known to this table alone: its
+  // database has no file of its own (the file made in the temporary folder
+  // only names its locks).
+  const bool alone = temporary && file.IsEmpty();
   if (file.IsEmpty()) {
     file = Chaine::GetTempFileNameIn(m_schema ? m_schema->GetTempFolder() : Chaine::GetTempPath(), "tralon");
     if (file.IsEmpty()) return false;
@@ -191,7 +195,7 @@ bool EDataTable::OpenOwnFile(DRubricTable* rubric, const Chaine& path, bool temp
   }
   m_ownPath = file;
   m_temporary = temporary;
-  m_ownDatabase = ESqliteDatabase::Open(file, temporary);
+  m_ownDatabase = alone ? ESqliteDatabase::OpenPrivate() : ESqliteDatabase::Open(file, temporary);
   if (!m_ownDatabase) {
     Close();
     return false;
@@ -504,12 +508,13 @@ long EDataTable::Insert() {
   std::vector<int> counted = CountersToFill();
   // The write lock first: a key that another connection built is then
   // known before the record's keys are made.
-  if (!m_database->Begin()) return m_status = dbIoError, -1;
+  const bool own = OwnTransaction(values);
+  if (own && !m_database->Begin()) return m_status = dbIoError, -1;
   SyncBuiltKeys();
   int64_t pos = -1;
   int status = FillCounters(counted);
   if (status == dbOk) status = m_table->Insert(StoredRecord(true), m_size, EncodeKeys(), pos);
-  if (FinishWrite(status, pos, values, true) != dbOk) {
+  if (FinishWrite(status, pos, values, true, own) != dbOk) {
     // A failed insertion gives no number away.
     for (int offset : counted) std::memset(static_cast<uint8_t*>(m_buffer) + offset, 0, sizeof(int32_t));
     return -1;
@@ -552,12 +557,17 @@ int EDataTable::FillCounters(const std::vector<int>& offsets) {
   return dbOk;
 }
 
+// A write takes a transaction of its own outside the caller's (for the
+// write lock), or a savepoint inside it when it runs more than one
+// statement; a single statement that fails leaves nothing by itself.
+bool EDataTable::OwnTransaction(bool values) const { return values || m_database->Depth() == 0; }
+
 // Writes the variable-length values with the record just written, in the
-// transaction opened for the write, and makes the record current.
-int EDataTable::FinishWrite(int status, int64_t pos, bool values, bool insert) {
+// transaction opened for the write (`own`), and makes the record current.
+int EDataTable::FinishWrite(int status, int64_t pos, bool values, bool insert, bool own) {
   if (status == dbOk && values) status = WriteBlobs(pos, insert);
-  if (status == dbOk && !m_database->Commit()) status = dbIoError;
-  if (status != dbOk) m_database->Rollback();
+  if (own && status == dbOk && !m_database->Commit()) status = dbIoError;
+  if (own && status != dbOk) m_database->Rollback();
   m_status = status;
   if (status != dbOk) return status;
   BlobsWritten();
@@ -582,7 +592,9 @@ long EDataTable::Update(long position) {
   if (position < 0) return m_status = statusInvalidPosition, -1;
   if (IsLockedElsewhere(position)) return m_status = dbRecordLocked, -1;
   Operation operation(*this);
-  if (!m_database->Begin()) return m_status = dbIoError, -1;
+  const bool values = HasBlobsToWrite(false);
+  const bool own = OwnTransaction(values);
+  if (own && !m_database->Begin()) return m_status = dbIoError, -1;
   SyncBuiltKeys();
   const std::vector<const std::string*>& keys = EncodeKeys();
   bool fixedKeys = false;
@@ -592,7 +604,7 @@ long EDataTable::Update(long position) {
     m_scratch.resize(m_size);
     int status = dbOk;
     if (m_table->ReadAt(position, m_scratch.data(), m_size, status) < 0) {
-      m_database->Rollback();
+      if (own) m_database->Rollback();
       return m_status = status, -1;
     }
     std::string old;
@@ -600,14 +612,13 @@ long EDataTable::Update(long position) {
       if (m_keys[i]->IsModifiable()) continue;
       bool present = EKeyCodec::EncodeRecord(*m_keys[i], m_scratch.data(), old);
       if (present != (keys[i] != nullptr) || (present && old != *keys[i])) {
-        m_database->Rollback();
+        if (own) m_database->Rollback();
         return m_status = dbKeyNotModifiable, -1;
       }
     }
   }
-  const bool values = HasBlobsToWrite(false);
   const int status = m_table->Update(position, StoredRecord(false), m_size, keys);
-  if (FinishWrite(status, position, values, false) != dbOk) return -1;
+  if (FinishWrite(status, position, values, false, own) != dbOk) return -1;
   return position;
 }
 
@@ -630,7 +641,7 @@ bool EDataTable::DeleteOne(long position) {
   if (position < 0) return m_status = statusInvalidPosition, false;
   if (IsLockedElsewhere(position)) return m_status = dbRecordLocked, false;
   Operation operation(*this);
-  m_status = m_table->Delete(position);
+  m_status = m_table->Delete(position, !m_blobFields.empty());
   if (m_status != dbOk) return false;
   if (position == m_current) m_current = -1;
   OnAfterDelete(position);
@@ -753,6 +764,9 @@ bool EDataTable::StartTransaction() { return m_database && m_database->Begin(); 
 bool EDataTable::CloseTransaction() { return m_database && m_database->Commit(); }
 bool EDataTable::AbortTransaction() { return m_database && m_database->Rollback(); }
 bool EDataTable::IsInTransaction() const { return m_database && m_database->Depth() > 0; }
+std::pair<uint64_t, uint64_t> EDataTable::DataStamp() const {
+  return m_database ? m_database->DataStamp() : std::pair<uint64_t, uint64_t>{};
+}
 
 // --- run-time keys ------------------------------------------------------
 

@@ -130,6 +130,9 @@ class EDataTable : public EData, private EDbProgress {
   virtual bool CloseTransaction();
   virtual bool AbortTransaction();
   virtual bool IsInTransaction() const;
+  // Changes whenever the dossier's data may have changed since: a write of
+  // this program, a commit of another one (null stamp without a database).
+  std::pair<uint64_t, uint64_t> DataStamp() const;
 
   // Adds keys to a table of its own file: one field id (a variable of the
   // table) and one flag per segment: 0x10 another segment follows, 0x01
@@ -253,8 +256,10 @@ class EDataTable : public EData, private EDbProgress {
   bool HasBlobsToWrite(bool all) const;
   int WriteBlobs(int64_t pos, bool all);
   // Ends the write that Insert or Update began: its values, then the
-  // commit, or the rollback of the whole write.
-  int FinishWrite(int status, int64_t pos, bool values, bool insert);
+  // commit, or the rollback of the whole write, of the transaction or
+  // savepoint it opened (`own`).
+  int FinishWrite(int status, int64_t pos, bool values, bool insert, bool own);
+  bool OwnTransaction(bool values) const;
   // The keys of CreateIndex's arguments, numbered from `number`, each with
   // its description as stored; false when a field cannot be a segment.
   bool MakeKeys(const std::vector<uint32_t>& fields, const std::vector<uint32_t>& flags, int number,

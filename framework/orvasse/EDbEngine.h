@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/Chaine.h"
@@ -83,8 +84,9 @@ class EDbTable {
   // sets `pos`. dbDuplicateKey leaves the table unchanged.
   virtual int Insert(const void* record, int size, const std::vector<const std::string*>& keys, int64_t& pos) = 0;
   virtual int Update(int64_t pos, const void* record, int size, const std::vector<const std::string*>& keys) = 0;
-  // Deletes the record and its variable-length values.
-  virtual int Delete(int64_t pos) = 0;
+  // Deletes the record, and its variable-length values when its table
+  // has any (`values`).
+  virtual int Delete(int64_t pos, bool values) = 0;
   // Number of records; -1 on failure.
   virtual int64_t Count() = 0;
   // The length of the stored records (the first one's): 0 when the table
@@ -152,6 +154,9 @@ class EDbDatabase {
   virtual bool Commit() = 0;
   virtual bool Rollback() = 0;
   virtual int Depth() const = 0;
+  // A value that changes whenever this connection writes or another one
+  // commits: what was read while it kept its value still holds.
+  virtual std::pair<uint64_t, uint64_t> DataStamp() = 0;
 
   // The progress watcher of the calls to come; null for none.
   virtual void SetProgress(EDbProgress* progress) = 0;

@@ -34,10 +34,10 @@ ESqliteDatabase::~ESqliteDatabase() {
   sqlite3_close_v2(m_db);
 }
 
-std::unique_ptr<ESqliteDatabase> ESqliteDatabase::Open(const Chaine& path, bool temporary) {
+std::unique_ptr<ESqliteDatabase> ESqliteDatabase::Connect(const char* name) {
   sqlite3* db = nullptr;
   const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
-  if (sqlite3_open_v2(ToNativePath(path).c_str(), &db, flags, nullptr) != SQLITE_OK) {
+  if (sqlite3_open_v2(name, &db, flags, nullptr) != SQLITE_OK) {
     sqlite3_close_v2(db);
     return nullptr;
   }
@@ -47,10 +47,29 @@ std::unique_ptr<ESqliteDatabase> ESqliteDatabase::Open(const Chaine& path, bool 
   sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
   sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_VIEW, 0, nullptr);
   sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
-  std::unique_ptr<ESqliteDatabase> database(new ESqliteDatabase(db));
+  return std::unique_ptr<ESqliteDatabase>(new ESqliteDatabase(db));
+}
+
+std::unique_ptr<ESqliteDatabase> ESqliteDatabase::OpenPrivate() {
+  std::unique_ptr<ESqliteDatabase> database = Connect("");
+  // Its rollback journal in memory: undoing a transaction or a savepoint
+  // needs no file, and nothing in it has to outlive the program.
+  if (!database || !database->Exec("PRAGMA journal_mode=MEMORY") || !database->Exec("PRAGMA synchronous=OFF") ||
+      !database->Exec("PRAGMA temp_store=MEMORY"))
+    return nullptr;
+  database->m_private = true;
+  return database;
+}
+
+std::unique_ptr<ESqliteDatabase> ESqliteDatabase::Open(const Chaine& path, bool temporary) {
+  std::unique_ptr<ESqliteDatabase> database = Connect(ToNativePath(path).c_str());
+  if (!database) return nullptr;
+  sqlite3* db = database->m_db;
   // WAL keeps readers of other programs going during a write; FULL syncs
   // every commit, so that what a program was told is stored is stored. A
-  // temporary file holds nothing that must outlive the system.
+  // temporary file holds nothing that must outlive the system: its syncs
+  // are off before the switch to WAL, which would sync the new file.
+  if (temporary && !database->Exec("PRAGMA synchronous=OFF")) return nullptr;
   sqlite3_stmt* stmt = nullptr;
   bool wal = false;
   if (sqlite3_prepare_v2(db, "PRAGMA journal_mode=WAL", -1, &stmt, nullptr) == SQLITE_OK &&
@@ -59,7 +78,7 @@ std::unique_ptr<ESqliteDatabase> ESqliteDatabase::Open(const Chaine& path, bool 
     wal = mode && sqlite3_stricmp(mode, "wal") == 0;
   }
   sqlite3_finalize(stmt);
-  if (!wal || !database->Exec(temporary ? "PRAGMA synchronous=OFF" : "PRAGMA synchronous=FULL")) return nullptr;
+  if (!wal || (!temporary && !database->Exec("PRAGMA synchronous=FULL"))) return nullptr;
   // Statement and savepoint journals only serve to undo work not yet
   // committed: memory keeps them off the disk and out of the temporary folder.
   if (!database->Exec("PRAGMA temp_store=MEMORY")) return nullptr;
@@ -73,6 +92,7 @@ int ESqliteDatabase::OnProgress(void* self) {
 
 bool ESqliteDatabase::Exec(const std::string& sql) {
   Changed();
+  ++m_structureChanges;
   return sqlite3_exec(m_db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
@@ -277,6 +297,7 @@ bool ESqliteDatabase::Run(Verb verb, int depth) {
 }
 
 uint64_t ESqliteDatabase::CommitStamp() {
+  if (m_private) return 0;
   if (!m_walIndex) {
     // The index exists once the connection has read the database; it keeps
     // its size while the connection is open.
@@ -311,6 +332,7 @@ bool ESqliteDatabase::Commit() {
 
 bool ESqliteDatabase::Rollback() {
   if (m_depth == 0) return false;
+  ++m_structureChanges;
   m_tablesKnown.clear();
   m_columnsKnown.clear();
   --m_depth;

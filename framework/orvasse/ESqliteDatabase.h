@@ -17,6 +17,9 @@ class ESqliteDatabase : public EDbDatabase {
   // never synced to the disk: a crash of the system may lose it, which
   // loses nothing that was stored.
   static std::unique_ptr<ESqliteDatabase> Open(const Chaine& path, bool temporary = false);
+  // A database of this connection alone, without a name: kept in memory
+  // until it outgrows its cache, gone when it is closed.
+  static std::unique_ptr<ESqliteDatabase> OpenPrivate();
   ~ESqliteDatabase() override;
   ESqliteDatabase(const ESqliteDatabase&) = delete;
   ESqliteDatabase& operator=(const ESqliteDatabase&) = delete;
@@ -30,6 +33,7 @@ class ESqliteDatabase : public EDbDatabase {
   bool Begin() override;
   bool Commit() override;
   bool Rollback() override;
+  std::pair<uint64_t, uint64_t> DataStamp() override { return {m_generation, CommitStamp()}; }
   int Depth() const override { return m_depth; }
   void SetProgress(EDbProgress* progress) override { m_progress = progress; }
   EDbProgress* GetProgress() const override { return m_progress; }
@@ -39,6 +43,9 @@ class ESqliteDatabase : public EDbDatabase {
   // boundaries), so that tables know when rows they read ahead went stale.
   uint64_t Generation() const { return m_generation; }
   void Changed() { ++m_generation; }
+  // Counts what may have changed the stored structure here: statements run
+  // as text and rollbacks.
+  uint64_t StructureChanges() const { return m_structureChanges; }
   // Moves with every commit to the database, of this connection or
   // another one: the change counter and frame count of the header of the
   // WAL index, which every connection to the database shares in memory, so
@@ -66,9 +73,12 @@ class ESqliteDatabase : public EDbDatabase {
   std::map<int, sqlite3_stmt*> m_verbs;  // by verb and depth
   const unsigned char* m_walIndex = nullptr;  // the header, mapped read-only
   uint64_t m_unreadStamps = 0;
+  bool m_private = false;  // no other connection can change it
+  static std::unique_ptr<ESqliteDatabase> Connect(const char* name);
   int m_depth = 0;
   EDbProgress* m_progress = nullptr;
   uint64_t m_generation = 0;
+  uint64_t m_structureChanges = 0;
 
   // What is known of the schema (tables present, key columns present) as
   // of its version m_schemaVersion: opening a table asks the same questions

@@ -117,9 +117,7 @@ int ESqliteTable::StatusOf(int rc) const {
   }
 }
 
-sqlite3_stmt* ESqliteTable::Statement(int slot, const std::string& sql) {
-  auto it = m_statements.find(slot);
-  if (it != m_statements.end()) return it->second;
+sqlite3_stmt* ESqliteTable::Prepare(int slot, const std::string& sql) {
   sqlite3_stmt* stmt = nullptr;
   if (sqlite3_prepare_v3(m_db.Handle(), sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &stmt, nullptr) != SQLITE_OK) {
     sqlite3_finalize(stmt);
@@ -159,7 +157,7 @@ sqlite3_stmt* ESqliteTable::ReadStatement(int key, Seek seek, bool low, bool hig
   else
     sql += descending ? " ORDER BY " + k + " DESC, pos DESC" : " ORDER BY " + k + ", pos";
   sql += batch ? " LIMIT ?5" : " LIMIT 1";
-  return Statement(slot, sql);
+  return Prepare(slot, sql);
 }
 
 bool ESqliteTable::ServeFromBatch(int key, bool forward, const std::string& value, int64_t pos,
@@ -283,7 +281,7 @@ int64_t ESqliteTable::Read(int key, Seek seek, const std::string& value, int64_t
 }
 
 int64_t ESqliteTable::ReadAt(int64_t pos, void* record, int size, int& status) {
-  sqlite3_stmt* stmt = Statement(slotReadAt, "SELECT rec FROM " + m_name + " WHERE pos = ?1");
+  sqlite3_stmt* stmt = Statement(slotReadAt, [&] { return "SELECT rec FROM " + m_name + " WHERE pos = ?1"; });
   if (!stmt) {
     status = dbIoError;
     return -1;
@@ -302,7 +300,9 @@ int64_t ESqliteTable::ReadAt(int64_t pos, void* record, int size, int& status) {
 
 int64_t ESqliteTable::ReadAfter(int64_t after, void* record, int size, int& status) {
   sqlite3_stmt* stmt =
-      Statement(slotReadAfter, "SELECT pos, rec FROM " + m_name + " WHERE pos > ?1 ORDER BY pos LIMIT 1");
+      Statement(slotReadAfter, [&] {
+        return "SELECT pos, rec FROM " + m_name + " WHERE pos > ?1 ORDER BY pos LIMIT 1";
+      });
   if (!stmt) {
     status = dbIoError;
     return -1;
@@ -321,13 +321,15 @@ int64_t ESqliteTable::ReadAfter(int64_t after, void* record, int size, int& stat
 
 int ESqliteTable::Insert(const void* record, int size, const std::vector<const std::string*>& keys, int64_t& pos) {
   m_db.Changed();
-  std::string sql = "INSERT INTO " + m_name + "(rec";
-  std::string values = "?1";
-  for (size_t i = 0; i < m_keys.size(); ++i) {
-    sql += ", " + Column(m_keys[i].number);
-    values += ", ?" + std::to_string(i + 2);
-  }
-  sqlite3_stmt* stmt = Statement(slotInsert, sql + ") VALUES(" + values + ")");
+  sqlite3_stmt* stmt = Statement(slotInsert, [&] {
+    std::string sql = "INSERT INTO " + m_name + "(rec";
+    std::string values = "?1";
+    for (size_t i = 0; i < m_keys.size(); ++i) {
+      sql += ", " + Column(m_keys[i].number);
+      values += ", ?" + std::to_string(i + 2);
+    }
+    return sql + ") VALUES(" + values + ")";
+  });
   if (!stmt) return dbIoError;
   Reset reset(stmt);
   sqlite3_bind_blob(stmt, 1, record, size, SQLITE_STATIC);
@@ -340,11 +342,13 @@ int ESqliteTable::Insert(const void* record, int size, const std::vector<const s
 
 int ESqliteTable::Update(int64_t pos, const void* record, int size, const std::vector<const std::string*>& keys) {
   m_db.Changed();
-  std::string sql = "UPDATE " + m_name + " SET rec = ?1";
-  for (size_t i = 0; i < m_keys.size(); ++i)
-    sql += ", " + Column(m_keys[i].number) + " = ?" + std::to_string(i + 2);
   const int posIndex = static_cast<int>(m_keys.size() + 2);
-  sqlite3_stmt* stmt = Statement(slotUpdate, sql + " WHERE pos = ?" + std::to_string(posIndex));
+  sqlite3_stmt* stmt = Statement(slotUpdate, [&] {
+    std::string sql = "UPDATE " + m_name + " SET rec = ?1";
+    for (size_t i = 0; i < m_keys.size(); ++i)
+      sql += ", " + Column(m_keys[i].number) + " = ?" + std::to_string(i + 2);
+    return sql + " WHERE pos = ?" + std::to_string(posIndex);
+  });
   if (!stmt) return dbIoError;
   Reset reset(stmt);
   sqlite3_bind_blob(stmt, 1, record, size, SQLITE_STATIC);
@@ -355,17 +359,27 @@ int ESqliteTable::Update(int64_t pos, const void* record, int size, const std::v
   return sqlite3_changes(m_db.Handle()) == 1 ? dbOk : dbKeyNotFound;
 }
 
-int ESqliteTable::Delete(int64_t pos) {
+int ESqliteTable::Delete(int64_t pos, bool values) {
   m_db.Changed();
-  sqlite3_stmt* values = Statement(slotDeleteValues, "DELETE FROM " + m_values + " WHERE pos = ?1");
-  sqlite3_stmt* stmt = Statement(slotDelete, "DELETE FROM " + m_name + " WHERE pos = ?1");
-  if (!stmt || !values) return dbIoError;
+  sqlite3_stmt* stmt = Statement(slotDelete, [&] { return "DELETE FROM " + m_name + " WHERE pos = ?1"; });
+  if (!stmt) return dbIoError;
+  // The record alone is one statement, which leaves nothing when it fails;
+  // with its values, both go or neither.
+  if (!values) {
+    Reset reset(stmt);
+    sqlite3_bind_int64(stmt, 1, pos);
+    const int rc = sqlite3_step(stmt);
+    if (rc != SQLITE_DONE) return StatusOf(rc);
+    return sqlite3_changes(m_db.Handle()) == 1 ? dbOk : dbKeyNotFound;
+  }
+  sqlite3_stmt* side = Statement(slotDeleteValues, [&] { return "DELETE FROM " + m_values + " WHERE pos = ?1"; });
+  if (!side) return dbIoError;
   if (!m_db.Begin()) return dbIoError;
   int rc;
   {
-    Reset resetValues(values);
-    sqlite3_bind_int64(values, 1, pos);
-    rc = sqlite3_step(values);
+    Reset resetValues(side);
+    sqlite3_bind_int64(side, 1, pos);
+    rc = sqlite3_step(side);
   }
   bool deleted = false;
   if (rc == SQLITE_DONE) {
@@ -383,14 +397,15 @@ int ESqliteTable::Delete(int64_t pos) {
 }
 
 int64_t ESqliteTable::Count() {
-  sqlite3_stmt* stmt = Statement(slotCount, "SELECT count(*) FROM " + m_name);
+  sqlite3_stmt* stmt = Statement(slotCount, [&] { return "SELECT count(*) FROM " + m_name; });
   if (!stmt) return -1;
   Reset reset(stmt);
   return sqlite3_step(stmt) == SQLITE_ROW ? sqlite3_column_int64(stmt, 0) : -1;
 }
 
 int ESqliteTable::GetRecordLength() {
-  sqlite3_stmt* stmt = Statement(slotRecordLength, "SELECT length(rec) FROM " + m_name + " ORDER BY pos LIMIT 1");
+  sqlite3_stmt* stmt =
+      Statement(slotRecordLength, [&] { return "SELECT length(rec) FROM " + m_name + " ORDER BY pos LIMIT 1"; });
   if (!stmt) return -1;
   Reset reset(stmt);
   return sqlite3_step(stmt) == SQLITE_ROW ? sqlite3_column_int(stmt, 0) : 0;
@@ -400,13 +415,15 @@ int64_t ESqliteTable::CountBefore(int key, const std::string& value, int64_t pos
                                   bool after) {
   // Slots of their own below the fixed ones.
   const int slot = -1 - (((key * 2 + (after ? 1 : 0)) * 2 + (bounds.low ? 1 : 0)) * 2 + (bounds.high ? 1 : 0));
-  const std::string k = Column(key);
-  const char* op = after ? " > " : " < ";
-  std::string sql = "SELECT count(*) FROM " + m_name + " WHERE " + k + " IS NOT NULL AND (" + k + op + "?1 OR (" +
-                    k + " = ?1 AND pos" + op + "?2))";
-  if (bounds.low) sql += " AND " + k + " >= ?3";
-  if (bounds.high) sql += " AND " + k + " < ?4";
-  sqlite3_stmt* stmt = Statement(slot, sql);
+  sqlite3_stmt* stmt = Statement(slot, [&] {
+    const std::string k = Column(key);
+    const char* op = after ? " > " : " < ";
+    std::string sql = "SELECT count(*) FROM " + m_name + " WHERE " + k + " IS NOT NULL AND (" + k + op + "?1 OR (" +
+                      k + " = ?1 AND pos" + op + "?2))";
+    if (bounds.low) sql += " AND " + k + " >= ?3";
+    if (bounds.high) sql += " AND " + k + " < ?4";
+    return sql;
+  });
   if (!stmt) return -1;
   Reset reset(stmt);
   sqlite3_bind_blob(stmt, 1, value.data(), static_cast<int>(value.size()), SQLITE_STATIC);
@@ -509,16 +526,26 @@ bool ESqliteTable::UseKey(const EDbKeyDef& def) {
 }
 
 int64_t ESqliteTable::SchemaStamp() {
-  sqlite3_stmt* stmt = Statement(slotSchemaStamp, "PRAGMA schema_version");
+  // Asked before every write: the value read holds while this connection
+  // changed no structure and no other one committed.
+  const uint64_t changes = m_db.StructureChanges();
+  const uint64_t commit = m_db.CommitStamp();
+  if (m_schemaStamp != -1 && changes == m_schemaChanges && commit == m_schemaCommit) return m_schemaStamp;
+  sqlite3_stmt* stmt = Statement(slotSchemaStamp, [] { return std::string("PRAGMA schema_version"); });
   if (!stmt) return -1;
   Reset reset(stmt);
-  return sqlite3_step(stmt) == SQLITE_ROW ? sqlite3_column_int64(stmt, 0) : -1;
+  m_schemaStamp = sqlite3_step(stmt) == SQLITE_ROW ? sqlite3_column_int64(stmt, 0) : -1;
+  m_schemaChanges = changes;
+  m_schemaCommit = commit;
+  return m_schemaStamp;
 }
 
 int ESqliteTable::WriteValue(int64_t pos, uint32_t variable, const void* data, size_t size) {
   m_db.Changed();
   sqlite3_stmt* stmt =
-      Statement(slotWriteValue, "INSERT OR REPLACE INTO " + m_values + "(pos, var, data) VALUES(?1, ?2, ?3)");
+      Statement(slotWriteValue, [&] {
+        return "INSERT OR REPLACE INTO " + m_values + "(pos, var, data) VALUES(?1, ?2, ?3)";
+      });
   if (!stmt) return dbIoError;
   Reset reset(stmt);
   sqlite3_bind_int64(stmt, 1, pos);
@@ -528,7 +555,8 @@ int ESqliteTable::WriteValue(int64_t pos, uint32_t variable, const void* data, s
 }
 
 int ESqliteTable::ReadValue(int64_t pos, uint32_t variable, std::string& out) {
-  sqlite3_stmt* stmt = Statement(slotReadValue, "SELECT data FROM " + m_values + " WHERE pos = ?1 AND var = ?2");
+  sqlite3_stmt* stmt =
+      Statement(slotReadValue, [&] { return "SELECT data FROM " + m_values + " WHERE pos = ?1 AND var = ?2"; });
   if (!stmt) return dbIoError;
   Reset reset(stmt);
   sqlite3_bind_int64(stmt, 1, pos);
@@ -544,7 +572,8 @@ int ESqliteTable::ReadValue(int64_t pos, uint32_t variable, std::string& out) {
 
 int ESqliteTable::DeleteValue(int64_t pos, uint32_t variable) {
   m_db.Changed();
-  sqlite3_stmt* stmt = Statement(slotDeleteValue, "DELETE FROM " + m_values + " WHERE pos = ?1 AND var = ?2");
+  sqlite3_stmt* stmt =
+      Statement(slotDeleteValue, [&] { return "DELETE FROM " + m_values + " WHERE pos = ?1 AND var = ?2"; });
   if (!stmt) return dbIoError;
   Reset reset(stmt);
   sqlite3_bind_int64(stmt, 1, pos);

@@ -32,7 +32,7 @@ class ESqliteTable : public EDbTable {
   int64_t ReadAfter(int64_t after, void* record, int size, int& status) override;
   int Insert(const void* record, int size, const std::vector<const std::string*>& keys, int64_t& pos) override;
   int Update(int64_t pos, const void* record, int size, const std::vector<const std::string*>& keys) override;
-  int Delete(int64_t pos) override;
+  int Delete(int64_t pos, bool values) override;
   int64_t Count() override;
   int GetRecordLength() override;
   int64_t CountBefore(int key, const std::string& value, int64_t pos, const EDbBounds& bounds, bool after) override;
@@ -49,7 +49,14 @@ class ESqliteTable : public EDbTable {
   ESqliteTable(ESqliteDatabase& db, const std::string& name, const std::vector<EDbKeyDef>& keys);
   bool CreateKey(const EDbKeyDef& def);
   // The cached statement for `sql`, prepared on first use; null on error.
-  sqlite3_stmt* Statement(int slot, const std::string& sql);
+  // The cached statement of `slot`, prepared from `sql()` the first time
+  // only: a write or a read does not build its text again.
+  template <typename Sql>
+  sqlite3_stmt* Statement(int slot, Sql&& sql) {
+    const auto it = m_statements.find(slot);
+    return it != m_statements.end() ? it->second : Prepare(slot, sql());
+  }
+  sqlite3_stmt* Prepare(int slot, const std::string& sql);
   sqlite3_stmt* ReadStatement(int key, Seek seek, bool low, bool high, bool batch);
   // Walking on (GetNext, GetPrevious) reads rows ahead in batches; the rows
   // serve while nothing was written through the connection nor committed by
@@ -69,6 +76,9 @@ class ESqliteTable : public EDbTable {
   std::string m_values;  // quoted
   std::vector<EDbKeyDef> m_keys;
   std::map<int, sqlite3_stmt*> m_statements;
+  // The last structure stamp read, with what it was read after.
+  int64_t m_schemaStamp = -1;
+  uint64_t m_schemaChanges = 0, m_schemaCommit = 0;
 
   struct Row {
     int64_t pos;

@@ -7,6 +7,7 @@
 
 #include "business/catalogue/CArtReappro.h"
 #include "business/catalogue/CDepotUser.h"
+#include "business/catalogue/CFamille.h"
 #include "framework/wistral/EWistral.h"
 #include "tests/business/catalogue/CatalogueDossier.h"
 
@@ -415,4 +416,48 @@ TEST(CArticle, InsertWhoseReorderQuantitiesCannotBeWrittenStoresNothing) {
   EXPECT_LT(articles.Insert(), 0);
   EXPECT_FALSE(articles.IsInTransaction());
   EXPECT_LT(Find(articles, "AVEC"), 0);
+}
+
+TEST(CArticle, CostPriceFollowsTheFamilyAsItIsWhenTheArticleIsRead) {
+  CatalogueDossier dossier;
+  ASSERT_TRUE(dossier.IsReady());
+  // "LAST" values the stock at the last purchase price, "AVG" does not.
+  PutRecord(CFamille::kTableId, {{0, "LAST"}}, CFamille::kValoDernierPxAchat, 1);
+  PutRecord(CFamille::kTableId, {{0, "AVG"}});
+  ArticlesDuJour<> articles;
+  for (const auto& [code, famille] : {std::pair{"A1", "LAST"}, {"A2", "AVG"}, {"A3", "NONE"}, {"A4", ""}}) {
+    articles.InitBuffer();
+    SetCode(articles, code);
+    std::strcpy(static_cast<char*>(articles.GetBuffer()) + CArticle::kCodeFam, famille);
+    Put(articles, CArticle::kPxAchat, 10.0);
+    Put(articles, CArticle::kDernierPxAchat, 7.0);
+    ASSERT_GE(articles.Insert(), 0);
+  }
+  auto pmp = [&](const char* code) {
+    EXPECT_GE(Find(articles, code), 0);
+    return Get<double>(articles, CArticle::kPMP);
+  };
+  EXPECT_EQ(pmp("A1"), 7.0);
+  EXPECT_EQ(pmp("A2"), 10.0);
+  EXPECT_EQ(pmp("A3"), 10.0);  // a family that does not exist
+  EXPECT_EQ(pmp("A4"), 10.0);  // none
+  EXPECT_EQ(pmp("A1"), 7.0);
+
+  // The family changed through another table: the next read sees it, in a
+  // transaction and after it.
+  GDataTable familles(CFamille::kTableId);
+  char cle[CFamille::kCodeSize] = "LAST";
+  ASSERT_TRUE(familles.StartTransaction());
+  ASSERT_GE(familles.GetEqual(0, cle, sizeof cle), 0);
+  static_cast<uint8_t*>(familles.GetBuffer())[CFamille::kValoDernierPxAchat] = 0;
+  ASSERT_GE(familles.Update(-1), 0);
+  EXPECT_EQ(pmp("A1"), 10.0);
+  ASSERT_TRUE(familles.AbortTransaction());
+  EXPECT_EQ(pmp("A1"), 7.0);
+  ASSERT_GE(familles.GetEqual(0, cle, sizeof cle), 0);
+  static_cast<uint8_t*>(familles.GetBuffer())[CFamille::kValoDernierPxAchat] = 0;
+  ASSERT_GE(familles.Update(-1), 0);
+  EXPECT_EQ(pmp("A1"), 10.0);
+  PutRecord(CFamille::kTableId, {{0, "NONE"}}, CFamille::kValoDernierPxAchat, 1);
+  EXPECT_EQ(pmp("A3"), 7.0);
 }

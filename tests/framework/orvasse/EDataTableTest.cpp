@@ -596,6 +596,78 @@ TEST_F(EDataTableTest, VariableLengthValuesTravelWithTheRecord) {
   EXPECT_EQ(CountRows(db, "SELECT count(*) FROM Sample WHERE substr(rec, 106, 4) != x'00000000'"), 0);
 }
 
+// Inside a caller's transaction a write that fails leaves nothing of
+// itself and keeps what the transaction did before: a single statement
+// refused (a duplicate key), and a record whose value cannot be written
+// after the record itself was (its side table taken away).
+TEST_F(EDataTableTest, AWriteFailingInsideATransactionLeavesNothingOfItself) {
+  const std::string db = folder.Path() + "/tralon.db";
+  EDataTable table(sample::id, dossier.Schema());
+  table.ReadBlobs(true);
+  table.InitBuffer();
+  PutText(table.GetBuffer(), sample::code, 11, "KEEP");
+  PutText(table.GetBuffer(), sample::name, 20, "kept");
+  ASSERT_TRUE(Memo(table).SetData("kept memo", 9));
+  const long keep = table.Insert();
+  ASSERT_GE(keep, 0);
+
+  ASSERT_TRUE(table.StartTransaction());
+  ASSERT_GE(InsertSample(table, "EARLIER"), 0);
+  EXPECT_EQ(InsertSample(table, "KEEP", 0, "twice"), -1);
+  EXPECT_EQ(table.IsError(), 5);
+  ASSERT_GE(InsertSample(table, "OTHER"), 0);
+  PutText(table.GetBuffer(), sample::code, 11, "KEEP");
+  EXPECT_EQ(table.Update(-1), -1);  // a code that is not modifiable
+  PutText(table.GetBuffer(), sample::code, 11, "OTHER");
+  PutText(table.GetBuffer(), sample::ref, 6, "R");
+  ASSERT_GE(table.Update(-1), 0);
+  ASSERT_EQ(table.RePos(keep), keep);
+  PutText(table.GetBuffer(), sample::ref, 6, "R");
+  EXPECT_EQ(table.Update(-1), -1);  // a duplicate on a unique modifiable key
+  EXPECT_TRUE(table.IsInTransaction());
+  ASSERT_TRUE(table.CloseTransaction());
+  EXPECT_EQ(table.GetNbDatas(false), 3);
+  ASSERT_EQ(table.RePos(keep), keep);
+  EXPECT_EQ(GetText(table.GetBuffer(), sample::ref, 6), "");
+
+  {
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open(db.c_str(), &raw), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(raw, "ALTER TABLE \"Sample$values\" RENAME TO \"Sample$aside\"", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(raw);
+  }
+  ASSERT_TRUE(table.StartTransaction());
+  ASSERT_GE(InsertSample(table, "BEFORE"), 0);
+  table.InitBuffer();
+  PutText(table.GetBuffer(), sample::code, 11, "HALF");
+  ASSERT_TRUE(Memo(table).SetData("lost", 4));
+  EXPECT_EQ(table.Insert(), -1);
+  ASSERT_EQ(table.RePos(keep), keep);
+  PutText(table.GetBuffer(), sample::name, 20, "changed");
+  ASSERT_TRUE(Memo(table).SetData("changed memo", 12));
+  EXPECT_EQ(table.Update(-1), -1);
+  EXPECT_FALSE(table.DeleteOne(keep));
+  EXPECT_TRUE(table.IsInTransaction());
+  ASSERT_TRUE(table.CloseTransaction());
+  {
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open(db.c_str(), &raw), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(raw, "ALTER TABLE \"Sample$aside\" RENAME TO \"Sample$values\"", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(raw);
+  }
+  EDataTable other(sample::id, dossier.Schema());
+  other.ReadBlobs(true);
+  EXPECT_GE(other.GetEqual(0, "BEFORE", 6), 0);
+  EXPECT_LT(other.GetEqual(0, "HALF", 4), 0);
+  ASSERT_GE(other.GetEqual(0, "KEEP", 4), 0);
+  EXPECT_EQ(GetText(other.GetBuffer(), sample::name, 20), "kept");
+  EXPECT_EQ(MemoText(other), "kept memo");
+  EXPECT_EQ(CountRows(db, "SELECT count(*) FROM \"Sample$values\""), 1);
+  EXPECT_EQ(other.GetNbDatas(false), 4);
+}
+
 TEST_F(EDataTableTest, LoadedValuesAreReleasedByTheNextReadAndSurviveSaveAndRestore) {
   EDataTable table(sample::id, dossier.Schema());
   for (const char* code : {"A", "B"}) {
@@ -678,6 +750,51 @@ TEST_F(EDataTableTest, TemporaryTable) {
     EXPECT_TRUE(std::filesystem::exists(path));
   }
   EXPECT_FALSE(std::filesystem::exists(path));  // removed with the table
+}
+
+// A key made at run time by another connection of the same file is kept
+// up to date by this one's next writes, and one made by this connection at
+// once.
+TEST_F(EDataTableTest, KeyBuiltElsewhereIsKeptByTheNextWrite) {
+  const std::string path = folder.Path() + "/own.db";
+  EDataTable writer(line::id, path.c_str(), 0, 0, false, false, dossier.Schema());
+  EDataTable builder(line::id, path.c_str(), 0, 0, false, false, dossier.Schema());
+  ASSERT_EQ(writer.IsError(), 0);
+  ASSERT_EQ(builder.IsError(), 0);
+  auto insert = [](EDataTable& table, int16_t number, double qty) {
+    table.InitBuffer();
+    PutText(table.GetBuffer(), line::family, 6, "F");
+    Put<int16_t>(table.GetBuffer(), line::number, number);
+    Put<double>(table.GetBuffer(), line::qty, qty);
+    return table.Insert();
+  };
+  auto byQuantity = [](EDataTable& table) {
+    std::vector<int> numbers;
+    for (long pos = table.GetFirst(2); pos >= 0; pos = table.GetNext())
+      numbers.push_back(Get<int16_t>(table.GetBuffer(), line::number));
+    return numbers;
+  };
+  ASSERT_GE(insert(writer, 1, 5), 0);
+  ASSERT_GE(insert(writer, 2, 3), 0);
+  ASSERT_TRUE(builder.CreateIndex({303}, {0x01}));
+  ASSERT_GE(insert(writer, 3, 4), 0);
+  EXPECT_EQ(byQuantity(builder), (std::vector<int>{2, 3, 1}));
+  // Inside a transaction of the writer, after one made by the builder.
+  ASSERT_TRUE(builder.CreateIndex({302}, {0x40 | 0x01}));  // number downwards
+  ASSERT_TRUE(writer.StartTransaction());
+  ASSERT_GE(insert(writer, 4, 1), 0);
+  ASSERT_TRUE(writer.CloseTransaction());
+  EXPECT_EQ(byQuantity(builder), (std::vector<int>{4, 2, 3, 1}));
+  std::vector<int> descending;
+  for (long pos = builder.GetFirst(3); pos >= 0; pos = builder.GetNext())
+    descending.push_back(Get<int16_t>(builder.GetBuffer(), line::number));
+  EXPECT_EQ(descending, (std::vector<int>{4, 3, 2, 1}));
+  // The writer's own key, then a write of the builder.
+  ASSERT_TRUE(writer.CreateIndex({304}, {0x01}));
+  ASSERT_GE(insert(builder, 5, 2), 0);
+  int found = 0;
+  for (long pos = writer.GetFirst(4); pos >= 0; pos = writer.GetNext()) ++found;
+  EXPECT_EQ(found, 5);
 }
 
 // A table whose filter takes its time: reads become long operations.
