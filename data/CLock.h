@@ -10,10 +10,11 @@
 // cleared by its user's next dossier opening.
 // Used on the user-interface thread.
 #include "framework/orvasse/EDataTable.h"
+#include "dict/Lock.h"
 
 class CLock : public EDataTable {
  public:
-  static constexpr int kTableId = 9852;
+  static constexpr int kTableId = dict::Lock::kTableId;
   // Bytes of the locked record that make the lock's key.
   static constexpr int kKeyLength = 9;
   static constexpr const char* kUserField = "CodeVerrouTookUtilisateur";

@@ -24,11 +24,12 @@
 #include "data/ErBuffer.h"
 #include "data/ErFieldComposite.h"
 #include "framework/ketrine/DRubricTable.h"
+#include "dict/Fourn.h"
 
 namespace {
 
 constexpr int kTarifs = CArticle::kNbTarifs;
-constexpr int kFournTableId = 1427;
+constexpr int kFournTableId = dict::Fourn::kTableId;
 constexpr int kFournCodeSize = 11;
 constexpr int kFournDelai = 907;  // int16
 // Texts of the named columns that are no article rubric.

@@ -16,11 +16,13 @@
 #include "framework/ketrine/DRubricTable.h"
 #include "framework/ketrine/DVariable.h"
 #include "framework/orvasse/ESchema.h"
+#include "dict/ArtMaster.h"
+#include "dict/Images.h"
 
 namespace {
 
-constexpr int kImages = 7966, kImageCodeSize = 32;
-constexpr int kArtMaster = 19744, kArtMasterCleCollection = 1;
+constexpr int kImages = dict::Images::kTableId, kImageCodeSize = 32;
+constexpr int kArtMaster = dict::ArtMaster::kTableId, kArtMasterCleCollection = 1;
 constexpr int kCleArticleGamme = 9;  // + axis - 1
 constexpr int kCleArticleCollection = 7;
 

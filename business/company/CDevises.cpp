@@ -7,10 +7,11 @@
 #include "business/company/PieceStockee.h"
 #include "data/EAppServices.h"
 #include "framework/qt/QtText.h"
+#include "dict/Piece.h"
 
 namespace {
 
-constexpr int kPieces = 2005;
+constexpr int kPieces = dict::Piece::kTableId;
 constexpr int kCleDevisePiece = 8;
 
 // Default symbols of the usual currencies (Windows-1252).

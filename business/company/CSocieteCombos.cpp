@@ -6,6 +6,7 @@
 #include "data/EAppServices.h"
 #include "data/Rounding.h"
 #include "framework/qt/QtText.h"
+#include "dict/Devises.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ enum : unsigned {
   kAuPlusProche = 5417,
 };
 
-constexpr int kDevises = 7392;
+constexpr int kDevises = dict::Devises::kTableId;
 constexpr int kSymboleDevise = 122;
 constexpr int kTailleSymbole = 5;
 

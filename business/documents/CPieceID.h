@@ -5,13 +5,14 @@
 #include <cstdint>
 
 #include "framework/orvasse/EDataTable.h"
+#include "dict/PieceID.h"
 
 class ESchema;
 
 class CPieceID : public EDataTable {
  public:
-  static constexpr int kTableId = 7947;
-  static constexpr int kIdPiece = 0;
+  static constexpr int kTableId = dict::PieceID::kTableId;
+  static constexpr int kIdPiece = dict::PieceID::IdPiece.offset;
   static constexpr int kIdentite = 4;
   static constexpr int kCleIdentite = 1;
 

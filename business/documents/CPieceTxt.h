@@ -5,10 +5,11 @@
 #include <string>
 
 #include "framework/orvasse/EDataTable.h"
+#include "dict/PieceTxt.h"
 
 class CPieceTxt : public EDataTable {
  public:
-  static constexpr int kTableId = 7980;
+  static constexpr int kTableId = dict::PieceTxt::kTableId;
   static constexpr uint32_t kVarTexte = 1001696;
 
   CPieceTxt();

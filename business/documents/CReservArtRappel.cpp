@@ -10,11 +10,12 @@
 #include "framework/orvasse/EDataTable.h"
 #include "framework/palvik/ERegKey.h"
 #include "framework/palvik/ERegValue.h"
+#include "dict/Contacts.h"
 
 namespace {
 
 // The contact table, read at its dictionary layout.
-constexpr int kContactsTableId = 14979;
+constexpr int kContactsTableId = dict::Contacts::kTableId;
 constexpr int kContactTypeTiers = 0;
 constexpr int kContactCodeTiers = 1;
 constexpr int kContactTailleCode = 11;

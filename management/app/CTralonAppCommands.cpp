@@ -18,12 +18,13 @@
 #include "management/app/CCommandState.h"
 #include "management/app/CMainFrame.h"
 #include "framework/qt/QtText.h"
+#include "dict/Depot.h"
 #include "management/app/CTralonApp.h"
 #include "ui/controls/ERichEditCtrl.h"
 
 namespace {
 
-enum { kDepotTable = 1362 };
+constexpr int kDepotTable = dict::Depot::kTableId;
 
 // The register program's file beside this program.
 constexpr const char* kRegisterProgram = "tessary";

@@ -5,12 +5,13 @@
 #include "framework/ketrine/DVariable.h"
 #include "framework/orvasse/ESchema.h"
 #include "management/app/CTralonApp.h"
+#include "dict/Article.h"
 
 namespace {
 
 enum { kStartSuffix = 7040, kEndSuffix = 7041 };
 // The articles' table and the position of the first axis's field in it.
-constexpr uint32_t kArticleTable = 1116;
+constexpr uint32_t kArticleTable = dict::Article::kTableId;
 constexpr int kArticleAxisPosition = 9;
 // The items that take the singular name of each axis.
 constexpr uint32_t kAxisItems[3][3] = {{21060, 21323, 21335}, {21077, 21325, 21337}, {21079, 21327, 21339}};

@@ -33,6 +33,7 @@
 #include "business/parties/CStatut.h"
 #include "management/app/TralonSchema.h"
 #include "ui/CProgressBar.h"
+#include "dict/Societe.h"
 
 namespace {
 
@@ -65,7 +66,7 @@ constexpr uint32_t kTemporaryCopies[] = {1818, 2005, 1938, 1765, 2838, 1324, 141
 constexpr uint32_t kCommonTables[] = {7392, 14712};
 
 // The company record and its upgrade markers.
-constexpr int kSocieteId = 1540;
+constexpr int kSocieteId = dict::Societe::kTableId;
 constexpr int kUpgradeCounter = 3386;  // 16 bits, 0 to 8
 constexpr int kCounterSteps = 8;
 
