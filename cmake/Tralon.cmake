@@ -14,6 +14,11 @@ function(tralon_target_options target)
     target_compile_options(${target} PRIVATE -fexec-charset=CP1252)
   endif()
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
+  # Every target defined after the dictionary reads records through its
+  # generated layouts ("dict/<Table>.h").
+  if(TARGET dictionary_layouts)
+    target_link_libraries(${target} PUBLIC dictionary_layouts)
+  endif()
 endfunction()
 
 # tralon_string_table(<target> <module> [<folder>])
@@ -45,15 +50,36 @@ function(tralon_test name)
     DISCOVERY_TIMEOUT 60)
 endfunction()
 
-# tralon_dictionary(<target> <output> <folder>)
+# tralon_dictionary(<target> <output> <folder> [LAYOUTS <folder>])
 # Compiles the dictionary sources of a folder (one "<table>.tbl" file per
-# table) into the compiled dictionary <output>, built with <target>.
+# table) into the compiled dictionary <output>, built with <target>. With
+# LAYOUTS, also writes each table's layout header "<folder>/dict/<table>.h"
+# and gives <target>'s users that folder to include from: link
+# <target>_layouts to read records through them.
 function(tralon_dictionary target output folder)
+  cmake_parse_arguments(D "" "LAYOUTS" "" ${ARGN})
   file(GLOB inputs CONFIGURE_DEPENDS ${folder}/*.tbl)
   list(SORT inputs)
-  add_custom_command(OUTPUT ${output}
-    COMMAND dicc ${output} ${inputs}
+  set(outputs ${output})
+  set(layout_args)
+  if(D_LAYOUTS)
+    set(layout_args --layouts ${D_LAYOUTS})
+    foreach(tbl ${inputs})
+      file(STRINGS ${tbl} table_line REGEX "^table ")
+      if(table_line)
+        get_filename_component(stem ${tbl} NAME_WE)
+        list(APPEND outputs ${D_LAYOUTS}/dict/${stem}.h)
+      endif()
+    endforeach()
+  endif()
+  add_custom_command(OUTPUT ${outputs}
+    COMMAND dicc ${output} ${layout_args} ${inputs}
     DEPENDS dicc ${inputs}
     COMMENT "Dictionary ${output}")
-  add_custom_target(${target} ALL DEPENDS ${output})
+  add_custom_target(${target} ALL DEPENDS ${outputs})
+  if(D_LAYOUTS)
+    add_library(${target}_layouts INTERFACE)
+    target_include_directories(${target}_layouts INTERFACE ${D_LAYOUTS})
+    add_dependencies(${target}_layouts ${target})
+  endif()
 endfunction()

@@ -9,11 +9,12 @@
 // has gone is stale: it is found by nobody, replaced by the next taker and
 // cleared by its user's next dossier opening.
 // Used on the user-interface thread.
+#include "dict/Lock.h"
 #include "framework/orvasse/EDataTable.h"
 
 class CLock : public EDataTable {
  public:
-  static constexpr int kTableId = 9852;
+  static constexpr int kTableId = dict::Lock::kTableId;
   // Bytes of the locked record that make the lock's key.
   static constexpr int kKeyLength = 9;
   static constexpr const char* kUserField = "CodeVerrouTookUtilisateur";

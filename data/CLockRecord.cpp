@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "dict/Societe.h"
 #include "framework/lunaro/EField.h"
 #include "framework/palvik/PCKey.h"
 
@@ -11,7 +12,7 @@ namespace {
 // The suffix of the back office's station keys (the register's is "FO").
 constexpr const char* kStationSuffix = "BO";
 // The company's table and its choice of workstation keys.
-constexpr int kCompanyTableId = 1540;
+constexpr int kCompanyTableId = dict::Societe::kTableId;
 constexpr const char* kKeyVersionField = "KeysWorkstationVersion";
 
 // The version of the machine keys: 2 when the company record asks for it.

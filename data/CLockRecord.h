@@ -10,10 +10,11 @@
 
 #include "base/Chaine.h"
 #include "data/GDataTable.h"
+#include "dict/LockRecord.h"
 
 class CLockRecord : public GDataTable {
  public:
-  static constexpr int kTableId = 25317;
+  static constexpr int kTableId = dict::LockRecord::kTableId;
   // Record layout.
   static constexpr int kRecordSize = 39;
   static constexpr int kTableOffset = 0;

@@ -4,6 +4,10 @@
 
 #include "base/ELockFile.h"
 #include "base/NativePath.h"
+#include "dict/Article.h"
+#include "dict/Client.h"
+#include "dict/Fourn.h"
+#include "dict/Piece.h"
 #include "framework/orvasse/EDataTable.h"
 #include "framework/orvasse/ESchema.h"
 
@@ -108,7 +112,7 @@ int EMessageRecorder::DefaultAnswer(int buttons, int defaultButton) {
 }
 
 bool EAppServices::IsDossierVide() {
-  constexpr int kPieces = 2005, kArticles = 1116, kFournisseurs = 1427, kClients = 1190;
+  constexpr int kPieces = dict::Piece::kTableId, kArticles = dict::Article::kTableId, kFournisseurs = dict::Fourn::kTableId, kClients = dict::Client::kTableId;
   constexpr unsigned kClientDivers = 6840;
   for (int id : {kPieces, kArticles, kFournisseurs}) {
     EDataTable table(id, nullptr);

@@ -4,14 +4,15 @@
 // move the article's stock in the depot.
 #include "base/Chaine.h"
 #include "data/GDataTable.h"
+#include "dict/ArtDepot.h"
 
 class CArtDepot : public GDataTable {
  public:
-  static constexpr int kTableId = 827;
-  static constexpr int kCodeArticle = 0;
-  static constexpr int kCodeArticleSize = 17;
-  static constexpr int kCodeDepot = 17;
-  static constexpr int kCodeDepotSize = 5;
+  static constexpr int kTableId = dict::ArtDepot::kTableId;
+  static constexpr int kCodeArticle = dict::ArtDepot::CodeArticle.offset;
+  static constexpr int kCodeArticleSize = dict::ArtDepot::CodeArticle.width;
+  static constexpr int kCodeDepot = dict::ArtDepot::CodeDepot.offset;
+  static constexpr int kCodeDepotSize = dict::ArtDepot::CodeDepot.width;
   static constexpr int kKeySize = 22;
 
   CArtDepot();

@@ -11,12 +11,15 @@
 #include "business/company/CSociete.h"
 #include "data/EAppServices.h"
 #include "data/Rounding.h"
+#include "dict/Article.h"
+#include "dict/DEEE.h"
+#include "dict/EcoMobilier.h"
 
 namespace {
 
 constexpr int kSocieteDernierPxSansFormule = 2776;
-constexpr int kDEEETableId = 22613, kDEEELibelle = 2, kDEEELibelleSize = 33;
-constexpr int kEcoMobilierTableId = 27941;
+constexpr int kDEEETableId = dict::DEEE::kTableId, kDEEELibelle = 2, kDEEELibelleSize = 33;
+constexpr int kEcoMobilierTableId = dict::EcoMobilier::kTableId;
 
 void PutCode(char* out, const Chaine& code, int size) {
   std::memset(out, 0, size);
@@ -93,7 +96,7 @@ bool CArtFourn::IsInFilter() {
   if (HorsBorne(reinterpret_cast<const char*>(a + CArticle::kCodeFam), m_selection + kSelFamilleDe,
                 m_selection + kSelFamilleA, 9, false) != 0)
     return false;
-  constexpr int kCodeCollection = 107, kCollectionSize = 7;
+  constexpr int kCodeCollection = dict::Article::CodeCollection.offset, kCollectionSize = 7;
   return HorsBorne(reinterpret_cast<const char*>(a + kCodeCollection), m_selection + kSelCollectionDe,
                    m_selection + kSelCollectionA, kCollectionSize, true) == 0;
 }

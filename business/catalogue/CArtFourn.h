@@ -11,6 +11,7 @@
 #include "base/Chaine.h"
 #include "data/EAuxImport.h"
 #include "data/GDataTable.h"
+#include "dict/ArtFourn.h"
 #include "framework/orvasse/EDate.h"
 
 class CArticle;
@@ -28,26 +29,26 @@ class CArtFournImport : public EAuxImport {
 
 class CArtFourn : public GDataTable {
  public:
-  static constexpr int kTableId = 1097;
-  static constexpr int kCodeArticle = 0;
-  static constexpr int kCodeArticleSize = 17;
-  static constexpr int kCodeFournisseur = 17;
-  static constexpr int kCodeFournisseurSize = 11;
-  static constexpr int kRefFournisseur = 28;
-  static constexpr int kRefFournisseurSize = 17;
-  static constexpr int kPrixAchat = 45;
-  static constexpr int kMultipleReappro = 53;  // float
-  static constexpr int kDelaiFournisseur = 57;  // int16
-  static constexpr int kPrincipal = 64;
-  static constexpr int kCodeDEEE = 65;  // int16
+  static constexpr int kTableId = dict::ArtFourn::kTableId;
+  static constexpr int kCodeArticle = dict::ArtFourn::CodeArticle.offset;
+  static constexpr int kCodeArticleSize = dict::ArtFourn::CodeArticle.width;
+  static constexpr int kCodeFournisseur = dict::ArtFourn::CodeFournisseur.offset;
+  static constexpr int kCodeFournisseurSize = dict::ArtFourn::CodeFournisseur.width;
+  static constexpr int kRefFournisseur = dict::ArtFourn::RefFournisseur.offset;
+  static constexpr int kRefFournisseurSize = dict::ArtFourn::RefFournisseur.width;
+  static constexpr int kPrixAchat = dict::ArtFourn::PrixAchat.offset;
+  static constexpr int kMultipleReappro = dict::ArtFourn::MultipleReappro.offset;  // float
+  static constexpr int kDelaiFournisseur = dict::ArtFourn::DelaiFournisseur.offset;  // int16
+  static constexpr int kPrincipal = dict::ArtFourn::Principal.offset;
+  static constexpr int kCodeDEEE = dict::ArtFourn::CodeDEEE.offset;  // int16
   static constexpr int kNouveauPrixAchat = 67;
-  static constexpr int kDateNouveauPrix = 75;
-  static constexpr int kCodeEcoMobilier = 79;
-  static constexpr int kCodeEcoMobilierSize = 12;
-  static constexpr int kTypeEcoMobilier = 91;
-  static constexpr int kLibelleDEEE = 92;
-  static constexpr int kLibelleDEEESize = 33;
-  static constexpr int kIdEcoMobilier = 125;  // int16
+  static constexpr int kDateNouveauPrix = dict::ArtFourn::DateNouveauPrix.offset;
+  static constexpr int kCodeEcoMobilier = dict::ArtFourn::CodeEcoMobilier.offset;
+  static constexpr int kCodeEcoMobilierSize = dict::ArtFourn::CodeEcoMobilier.width;
+  static constexpr int kTypeEcoMobilier = dict::ArtFourn::TypeEcoMobilier.offset;
+  static constexpr int kLibelleDEEE = dict::ArtFourn::LibelleDEEE.offset;
+  static constexpr int kLibelleDEEESize = dict::ArtFourn::LibelleDEEE.width;
+  static constexpr int kIdEcoMobilier = dict::ArtFourn::IdEcoMobilier.offset;  // int16
   // Keys.
   static constexpr int kClePaire = 0, kCleFournisseur = 1, kClePrincipal = 2, kCleReference = 6;
   // Fields of the article selection that filters the pairs.

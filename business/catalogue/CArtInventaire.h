@@ -8,23 +8,24 @@
 
 #include "base/Chaine.h"
 #include "data/GDataTable.h"
+#include "dict/ArtInventaire.h"
 #include "framework/orvasse/EDate.h"
 
 class ListeProgression;
 
 class CArtInventaire : public GDataTable {
  public:
-  static constexpr int kTableId = 25619;
-  static constexpr int kCodeArt = 0;
-  static constexpr int kCodeArtSize = 17;
-  static constexpr int kCodeDepot = 17;
-  static constexpr int kCodeDepotSize = 5;
+  static constexpr int kTableId = dict::ArtInventaire::kTableId;
+  static constexpr int kCodeArt = dict::ArtInventaire::CodeArt.offset;
+  static constexpr int kCodeArtSize = dict::ArtInventaire::CodeArt.width;
+  static constexpr int kCodeDepot = dict::ArtInventaire::CodeDepot.offset;
+  static constexpr int kCodeDepotSize = dict::ArtInventaire::CodeDepot.width;
   static constexpr int kPrefixe = 22;
-  static constexpr int kPrefixeSize = 4;
+  static constexpr int kPrefixeSize = dict::ArtInventaire::PrefixeInventaire.width;
   static constexpr int kNumero = 26;  // int32
-  static constexpr int kValide = 30;
+  static constexpr int kValide = dict::ArtInventaire::Valide.offset;
   static constexpr int kDate = 31;
-  static constexpr int kNbSaisies = 35;
+  static constexpr int kNbSaisies = dict::ArtInventaire::NbSaisies.offset;
   static constexpr int kLibelle = 36;
   static constexpr int kLibelleSize = 20;
   static constexpr int kCleDepotArticle = 0;  // depot, article, validated (23 bytes)

@@ -10,16 +10,18 @@
 
 #include "base/Chaine.h"
 #include "data/GDataTable.h"
+#include "dict/ArtLie.h"
+#include "dict/ArticleOffertFideli.h"
 
 class CArticle;
 
 class CArtLie : public GDataTable {
  public:
-  static constexpr int kTableId = 24445;
-  static constexpr int kCodeArt = 0;
-  static constexpr int kCodeArtSize = 17;
-  static constexpr int kCodeArtLie = 29;
-  static constexpr int kQteLiee = 46;  // float
+  static constexpr int kTableId = dict::ArtLie::kTableId;
+  static constexpr int kCodeArt = dict::ArtLie::CodeArt.offset;
+  static constexpr int kCodeArtSize = dict::ArtLie::CodeArt.width;
+  static constexpr int kCodeArtLie = dict::ArtLie::CodeArtLie.offset;
+  static constexpr int kQteLiee = dict::ArtLie::QteLiee.offset;  // float
   static constexpr int kParUnite = 50;
   static constexpr int kOffert = 51;
   static constexpr int kAutomatique = 52;
@@ -64,7 +66,7 @@ class CArtLieTemp : public CArtLie {
 
 class CArticleOffertFidelite : public GDataTable {
  public:
-  static constexpr int kTableId = 28774;
+  static constexpr int kTableId = dict::ArticleOffertFideli::kTableId;
   static constexpr int kProgramme = 0;  // int16
 
   CArticleOffertFidelite();

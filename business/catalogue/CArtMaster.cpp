@@ -8,9 +8,9 @@
 #include "base/sTime.h"
 #include "business/catalogue/CArticle.h"
 #include "business/catalogue/CFamille.h"
+#include "business/catalogue/ImportChamps.h"
 #include "business/catalogue/LigneStock.h"
 #include "business/catalogue/ListeProgression.h"
-#include "business/catalogue/ImportChamps.h"
 #include "business/catalogue/RecordBytes.h"
 #include "business/catalogue/SupprimerPlage.h"
 #include "business/company/CSociete.h"
@@ -19,15 +19,18 @@
 #include "data/ErField.h"
 #include "data/ErFieldComposite.h"
 #include "data/Rounding.h"
+#include "dict/DescArt.h"
+#include "dict/Images.h"
+#include "dict/Memos.h"
 
 using namespace LigneStock;
 
 namespace {
 
 constexpr int kSocieteDesignationDupliquee = 2339;
-constexpr int kMemos = 1890, kMemoCodeSize = 32, kMemoGenerique = 7;
-constexpr int kDescArt = 14497, kDescGenerique = 1;
-constexpr int kImages = 7966, kImageCodeSize = 32;
+constexpr int kMemos = dict::Memos::kTableId, kMemoCodeSize = 32, kMemoGenerique = 7;
+constexpr int kDescArt = dict::DescArt::kTableId, kDescGenerique = 1;
+constexpr int kImages = dict::Images::kTableId, kImageCodeSize = 32;
 constexpr const char* kRechercheAttaches = "Recherche des articles attachés";
 constexpr int kLgCodeGenerique = 7;
 

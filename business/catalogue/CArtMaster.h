@@ -10,6 +10,7 @@
 
 #include "base/Chaine.h"
 #include "data/GDataTable.h"
+#include "dict/ArtMaster.h"
 #include "framework/orvasse/EDate.h"
 
 class CArticle;
@@ -17,31 +18,31 @@ class QWidget;
 
 class CArtMaster : public GDataTable {
  public:
-  static constexpr int kTableId = 19744;
-  static constexpr int kCode = 0;
+  static constexpr int kTableId = dict::ArtMaster::kTableId;
+  static constexpr int kCode = dict::ArtMaster::CodeArtMaster.offset;
   static constexpr int kCodeSize = 8;
-  static constexpr int kDesignation = 8;
-  static constexpr int kDesignationSize = 81;
-  static constexpr int kCodeFam = 89;
-  static constexpr int kCodeFamSize = 9;
-  static constexpr int kCodeCollection = 98;
-  static constexpr int kMasqueGammes = 112;  // int32
-  static constexpr int kDateCreation = 116;
-  static constexpr int kDateModification = 120;
-  static constexpr int kHeureModification = 124;
-  static constexpr int kQteEntrees = 129, kValEntrees = 137;
-  static constexpr int kQteSorties = 145, kValSorties = 153;
-  static constexpr int kQteCdeClient = 161, kValCdeClient = 169;
-  static constexpr int kQteCdeFourn = 177, kValCdeFourn = 185;
-  static constexpr int kQteVenteCaisse = 193, kValVenteCaisse = 201;
-  static constexpr int kQteInventaire = 209, kValInventaire = 217;
-  static constexpr int kOrdreGammes = 225;
-  static constexpr int kOrdreGammesSize = 10;
-  static constexpr int kTriArbre = 235;
-  static constexpr int kAffichageArbre = 239;
-  static constexpr int kStockReel = 244, kValStock = 252, kStockVirtuel = 260, kValStockVirtuel = 268;
-  static constexpr int kPMP = 276;
-  static constexpr int kConstante1 = 284;
+  static constexpr int kDesignation = dict::ArtMaster::Designation.offset;
+  static constexpr int kDesignationSize = dict::ArtMaster::Designation.width;
+  static constexpr int kCodeFam = dict::ArtMaster::CodeFam.offset;
+  static constexpr int kCodeFamSize = dict::ArtMaster::CodeFam.width;
+  static constexpr int kCodeCollection = dict::ArtMaster::CodeCollection.offset;
+  static constexpr int kMasqueGammes = dict::ArtMaster::MasqueGammes.offset;  // int32
+  static constexpr int kDateCreation = dict::ArtMaster::DateCreation.offset;
+  static constexpr int kDateModification = dict::ArtMaster::DateModification.offset;
+  static constexpr int kHeureModification = dict::ArtMaster::HeureModification.offset;
+  static constexpr int kQteEntrees = dict::ArtMaster::QteEntrees.offset, kValEntrees = dict::ArtMaster::ValEntrees.offset;
+  static constexpr int kQteSorties = dict::ArtMaster::QteSorties.offset, kValSorties = dict::ArtMaster::ValSorties.offset;
+  static constexpr int kQteCdeClient = dict::ArtMaster::QteCdeClient.offset, kValCdeClient = dict::ArtMaster::ValCdeClient.offset;
+  static constexpr int kQteCdeFourn = dict::ArtMaster::QteCdeFourn.offset, kValCdeFourn = dict::ArtMaster::ValCdeFourn.offset;
+  static constexpr int kQteVenteCaisse = dict::ArtMaster::QteVenteCaisse.offset, kValVenteCaisse = dict::ArtMaster::ValVenteCaisse.offset;
+  static constexpr int kQteInventaire = dict::ArtMaster::QteInventaire.offset, kValInventaire = dict::ArtMaster::ValInventaire.offset;
+  static constexpr int kOrdreGammes = dict::ArtMaster::OrdreGammes.offset;
+  static constexpr int kOrdreGammesSize = dict::ArtMaster::OrdreGammes.width;
+  static constexpr int kTriArbre = dict::ArtMaster::TriArbre.offset;
+  static constexpr int kAffichageArbre = dict::ArtMaster::AffichageArbre.offset;
+  static constexpr int kStockReel = dict::ArtMaster::StockReel.offset, kValStock = dict::ArtMaster::ValStock.offset, kStockVirtuel = dict::ArtMaster::StockVirtuel.offset, kValStockVirtuel = dict::ArtMaster::ValStockVirtuel.offset;
+  static constexpr int kPMP = dict::ArtMaster::PMP.offset;
+  static constexpr int kConstante1 = dict::ArtMaster::Constante1.offset;
   // Selection record: code from (0) and to (8), designation from (16) and
   // to (97).
   static constexpr int kSelCodeDe = 0, kSelCodeA = 8, kSelDesignationDe = 16, kSelDesignationA = 97;

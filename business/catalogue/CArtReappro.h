@@ -3,17 +3,18 @@
 // to reorder up to, the reorder threshold and the reorder multiple.
 #include "base/Chaine.h"
 #include "data/GDataTable.h"
+#include "dict/ArtReappro.h"
 
 class CArtReappro : public GDataTable {
  public:
-  static constexpr int kTableId = 26712;
-  static constexpr int kCodeArt = 0;
-  static constexpr int kCodeArtSize = 17;
-  static constexpr int kCodeDepot = 17;
-  static constexpr int kCodeDepotSize = 5;
+  static constexpr int kTableId = dict::ArtReappro::kTableId;
+  static constexpr int kCodeArt = dict::ArtReappro::CodeArt.offset;
+  static constexpr int kCodeArtSize = dict::ArtReappro::CodeArt.width;
+  static constexpr int kCodeDepot = dict::ArtReappro::CodeDepot.offset;
+  static constexpr int kCodeDepotSize = dict::ArtReappro::CodeDepot.width;
   static constexpr int kCleSize = 22;
-  static constexpr int kStockMaxi = 22;     // float
-  static constexpr int kSeuilReappro = 26;  // float
+  static constexpr int kStockMaxi = dict::ArtReappro::StockMaxi.offset;     // float
+  static constexpr int kSeuilReappro = dict::ArtReappro::SeuilReappro.offset;  // float
   static constexpr int kMultiple = 30;      // float
 
   CArtReappro();

@@ -16,6 +16,22 @@
 #include "business/company/CSociete.h"
 #include "data/EAppServices.h"
 #include "data/Rounding.h"
+#include "dict/ArtDepot.h"
+#include "dict/ArtFourn.h"
+#include "dict/ArtInventaire.h"
+#include "dict/ArtLie.h"
+#include "dict/ArtReappro.h"
+#include "dict/BaremeEcoMobilier.h"
+#include "dict/Composant.h"
+#include "dict/DescArt.h"
+#include "dict/EcoMobilier.h"
+#include "dict/Images.h"
+#include "dict/Ligne.h"
+#include "dict/LigneComp.h"
+#include "dict/Memos.h"
+#include "dict/PromItem.h"
+#include "dict/Raccourcis.h"
+#include "dict/StatArt.h"
 #include "framework/wistral/EWistral.h"
 
 namespace {
@@ -35,23 +51,23 @@ constexpr unsigned kLibelleCompose = 5189, kLibelleForfait = 5190, kLibelleSimpl
 constexpr unsigned kKilogramme = 5221, kTonne = 5222, kMilligramme = 5223, kGramme = 5224;
 
 // Tables that hang on an article code.
-constexpr int kArtInventaire = 25619;
-constexpr int kComposant = 1324, kComposantCompose = 12, kComposantComposant = 29, kCleComposant = 1;
-constexpr int kArtLie = 24445;
-constexpr int kArtFourn = 1097;
-constexpr int kMemos = 1890, kMemoArticle = 4, kMemoCodeSize = 32;
-constexpr int kDescArt = 14497, kDescTexteSize = 1;
-constexpr int kImages = 7966, kImageCodeSize = 32;
-constexpr int kStatArt = 2419;
-constexpr int kArtDepot = 827;
-constexpr int kRaccourcis = 16473, kRaccourciCodeArt = 5;
-constexpr int kPromItem = 15037;
-constexpr int kArtReappro = 26712;
-constexpr int kLignes = 1818, kLignesComp = 10628;
+constexpr int kArtInventaire = dict::ArtInventaire::kTableId;
+constexpr int kComposant = dict::Composant::kTableId, kComposantCompose = 12, kComposantComposant = 29, kCleComposant = 1;
+constexpr int kArtLie = dict::ArtLie::kTableId;
+constexpr int kArtFourn = dict::ArtFourn::kTableId;
+constexpr int kMemos = dict::Memos::kTableId, kMemoArticle = 4, kMemoCodeSize = 32;
+constexpr int kDescArt = dict::DescArt::kTableId, kDescTexteSize = 1;
+constexpr int kImages = dict::Images::kTableId, kImageCodeSize = 32;
+constexpr int kStatArt = dict::StatArt::kTableId;
+constexpr int kArtDepot = dict::ArtDepot::kTableId;
+constexpr int kRaccourcis = dict::Raccourcis::kTableId, kRaccourciCodeArt = 5;
+constexpr int kPromItem = dict::PromItem::kTableId;
+constexpr int kArtReappro = dict::ArtReappro::kTableId;
+constexpr int kLignes = dict::Ligne::kTableId, kLignesComp = dict::LigneComp::kTableId;
 
 // Eco-furniture codes and their scales.
-constexpr int kEcoMobilier = 27941, kEcoOrganisme = 14, kEcoCodeBareme = 15;
-constexpr int kBaremes = 28045, kBaremeMontant = 5, kBaremeParPoids = 13, kBaremeCleSize = 5;
+constexpr int kEcoMobilier = dict::EcoMobilier::kTableId, kEcoOrganisme = 14, kEcoCodeBareme = 15;
+constexpr int kBaremes = dict::BaremeEcoMobilier::kTableId, kBaremeMontant = 5, kBaremeParPoids = 13, kBaremeCleSize = 5;
 
 void PutText(uint8_t* p, int offset, int size, const Chaine& text) {
   std::memset(p + offset, 0, size);

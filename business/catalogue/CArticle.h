@@ -18,6 +18,7 @@
 
 #include "base/Chaine.h"
 #include "data/GDataTable.h"
+#include "dict/Article.h"
 #include "framework/orvasse/EDate.h"
 
 class ArticlePriceCalculator;
@@ -27,145 +28,145 @@ class QWidget;
 
 class CArticle : public GDataTable {
  public:
-  static constexpr int kTableId = 1116;
+  static constexpr int kTableId = dict::Article::kTableId;
   static constexpr int kNbTarifs = 5;
 
   // Record layout.
-  static constexpr int kCodeArt = 0;
-  static constexpr int kCodeArtSize = 17;
-  static constexpr int kDesignation = 17;
-  static constexpr int kDesignationSize = 81;
-  static constexpr int kCodeFam = 98;
-  static constexpr int kCodeFamSize = 9;
-  static constexpr int kCodeCollection = 107;
-  static constexpr int kCodeCollectionSize = 7;
-  static constexpr int kCodeGamme1 = 114;  // + 10(n - 1)
+  static constexpr int kCodeArt = dict::Article::CodeArt.offset;
+  static constexpr int kCodeArtSize = dict::Article::CodeArt.width;
+  static constexpr int kDesignation = dict::Article::Designation.offset;
+  static constexpr int kDesignationSize = dict::Article::Designation.width;
+  static constexpr int kCodeFam = dict::Article::CodeFam.offset;
+  static constexpr int kCodeFamSize = dict::Article::CodeFam.width;
+  static constexpr int kCodeCollection = dict::Article::CodeCollection.offset;
+  static constexpr int kCodeCollectionSize = dict::Article::CodeCollection.width;
+  static constexpr int kCodeGamme1 = dict::Article::CodeGamme1.offset;  // + 10(n - 1)
   static constexpr int kCodeGammeSize = 10;
-  static constexpr int kCodeArtMaster = 144;
-  static constexpr int kCodeArtMasterSize = 8;
-  static constexpr int kCodeSecondaire = 152;
-  static constexpr int kCodeOption1 = 311, kCodeOption2 = 321;
+  static constexpr int kCodeArtMaster = dict::Article::CodeArtMaster.offset;
+  static constexpr int kCodeArtMasterSize = dict::Article::CodeArtMaster.width;
+  static constexpr int kCodeSecondaire = dict::Article::CodeSecondaire.offset;
+  static constexpr int kCodeOption1 = dict::Article::CodeOption1.offset, kCodeOption2 = dict::Article::CodeOption2.offset;
   static constexpr int kCodeOptionSize = 10;
-  static constexpr int kCodeClassement = 354;
-  static constexpr int kCodeClassementSize = 7;
-  static constexpr int kDateModification = 404;
-  static constexpr int kHeureModification = 408;
-  static constexpr int kOptionGroupe0 = 1089;  // seven bytes
-  static constexpr int kOptionGroupeValeur = 1173;  // int16
-  static constexpr int kValeurFamille = 1177;  // int32
-  static constexpr int kValeurFamille2 = 1213;  // int16
+  static constexpr int kCodeClassement = dict::Article::CodeClassement.offset;
+  static constexpr int kCodeClassementSize = dict::Article::CodeClassement.width;
+  static constexpr int kDateModification = dict::Article::DateModification.offset;
+  static constexpr int kHeureModification = dict::Article::HeureModification.offset;
+  static constexpr int kOptionGroupe0 = dict::Article::OptionGroupe0.offset;  // seven bytes
+  static constexpr int kOptionGroupeValeur = dict::Article::OptionGroupeValeur.offset;  // int16
+  static constexpr int kValeurFamille = dict::Article::ValeurFamille.offset;  // int32
+  static constexpr int kValeurFamille2 = dict::Article::ValeurFamille2.offset;  // int16
   static constexpr int kMethodeArrondi = 1721;  // int16 + 2i
-  static constexpr int kOptionGroupe7 = 1750;
-  static constexpr int kOptionGroupe8 = 2257;
+  static constexpr int kOptionGroupe7 = dict::Article::OptionGroupe7.offset;
+  static constexpr int kOptionGroupe8 = dict::Article::OptionGroupe8.offset;
   static constexpr int kQteEnGrammes = 2258;
-  static constexpr int kOptionFamille1 = 2404;  // three bytes
-  static constexpr int kCalculTPF = 2686;
-  static constexpr int kQteInitiale = 3036;  // float
-  static constexpr int kPxAchat = 170;
-  static constexpr int kPxRevient = 178;
+  static constexpr int kOptionFamille1 = dict::Article::OptionFamille1.offset;  // three bytes
+  static constexpr int kCalculTPF = dict::Article::CalculTPF.offset;
+  static constexpr int kQteInitiale = dict::Article::QteInitiale.offset;  // float
+  static constexpr int kPxAchat = dict::Article::PxAchat.offset;
+  static constexpr int kPxRevient = dict::Article::PxRevient.offset;
   static constexpr int kPxVenteHT = 186;  // + 8i
   static constexpr int kCoeff = 226;      // + 8i
   static constexpr int kCodeTVA = 266;    // + i
-  static constexpr int kCodeTPF = 271;
+  static constexpr int kCodeTPF = dict::Article::CodeTPF.offset;
   static constexpr int kPxVenteTTC = 2692;          // + 8i
   static constexpr int kMarge = 2732;               // + 8i
   static constexpr int kPourcMarge = 2772;          // + 8i
   static constexpr int kNouveauPxVenteTTC = 2812;   // + 8i
-  static constexpr int kColisage = 272;   // float
-  static constexpr int kSeuilReappro = 288;     // float
+  static constexpr int kColisage = dict::Article::Colisage.offset;   // float
+  static constexpr int kSeuilReappro = dict::Article::SeuilReappro.offset;     // float
   static constexpr int kStockMaxi = 292;        // float
-  static constexpr int kMultipleReappro = 307;  // float
-  static constexpr int kOption1 = 331;    // six bytes
-  static constexpr int kTypeArt = 361;
+  static constexpr int kMultipleReappro = dict::Article::MultipleReappro.offset;  // float
+  static constexpr int kOption1 = dict::Article::Option1.offset;    // six bytes
+  static constexpr int kTypeArt = dict::Article::TypeArt.offset;
   static constexpr int kOperande = 362;   // four doubles
   static constexpr int kOperateur = 394;  // six bytes
-  static constexpr int kDateCreation = 400;
+  static constexpr int kDateCreation = dict::Article::DateCreation.offset;
   static constexpr int kParamA = 494;     // + 32k, then ParamB at + 16
   static constexpr int kParamB = 510;
   static constexpr int kParamC = 814;     // four accounts of 16 bytes
   static constexpr int kTailleCompte = 16;
-  static constexpr int kUnitePoids = 878;
-  static constexpr int kPoidsNet = 879;   // float
+  static constexpr int kUnitePoids = dict::Article::UnitePoids.offset;
+  static constexpr int kPoidsNet = dict::Article::PoidsNet.offset;   // float
   // Stock figures.
-  static constexpr int kQteEntrees = 414, kValEntrees = 422;
-  static constexpr int kQteSorties = 430, kValSorties = 438;
-  static constexpr int kQteCdeClient = 446, kValCdeClient = 454;
-  static constexpr int kQteCdeFourn = 462, kValCdeFourn = 470;
-  static constexpr int kQteVenteCaisse = 478, kValVenteCaisse = 486;
-  static constexpr int kQteInventaire = 883, kValInventaire = 891;
-  static constexpr int kDateInventaire = 899;
-  static constexpr int kTypeDernierAchat = 903;
-  static constexpr int kPrefixeInventaire = 904, kNumeroInventaire = 908;
-  static constexpr int kDerniereQteAchat = 920;
-  static constexpr int kDateDernierAchat = 928, kPrefixeDernierAchat = 932, kNumeroDernierAchat = 936;
-  static constexpr int kDateDerniereVente = 940, kPrefixeDerniereVente = 944, kNumeroDerniereVente = 948;
-  static constexpr int kDateDernierTicket = 952, kPrefixeDernierTicket = 956, kNumeroDernierTicket = 960;
-  static constexpr int kQteACommander = 3012;
-  static constexpr int kPMP = 3040;
-  static constexpr int kQteVenteCaisseCalc = 3564, kValVenteCaisseCalc = 3572;
+  static constexpr int kQteEntrees = dict::Article::QteEntrees.offset, kValEntrees = dict::Article::ValEntrees.offset;
+  static constexpr int kQteSorties = dict::Article::QteSorties.offset, kValSorties = dict::Article::ValSorties.offset;
+  static constexpr int kQteCdeClient = dict::Article::QteCdeClient.offset, kValCdeClient = dict::Article::ValCdeClient.offset;
+  static constexpr int kQteCdeFourn = dict::Article::QteCdeFourn.offset, kValCdeFourn = dict::Article::ValCdeFourn.offset;
+  static constexpr int kQteVenteCaisse = dict::Article::QteVenteCaisse.offset, kValVenteCaisse = dict::Article::ValVenteCaisse.offset;
+  static constexpr int kQteInventaire = dict::Article::QteInventaire.offset, kValInventaire = dict::Article::ValInventaire.offset;
+  static constexpr int kDateInventaire = dict::Article::DateInventaire.offset;
+  static constexpr int kTypeDernierAchat = dict::Article::TypeDernierAchat.offset;
+  static constexpr int kPrefixeInventaire = dict::Article::PrefixeInventaire.offset, kNumeroInventaire = dict::Article::NumeroInventaire.offset;
+  static constexpr int kDerniereQteAchat = dict::Article::DerniereQteAchat.offset;
+  static constexpr int kDateDernierAchat = dict::Article::DateDernierAchat.offset, kPrefixeDernierAchat = dict::Article::PrefixeDernierAchat.offset, kNumeroDernierAchat = dict::Article::NumeroDernierAchat.offset;
+  static constexpr int kDateDerniereVente = dict::Article::DateDerniereVente.offset, kPrefixeDerniereVente = dict::Article::PrefixeDerniereVente.offset, kNumeroDerniereVente = dict::Article::NumeroDerniereVente.offset;
+  static constexpr int kDateDernierTicket = dict::Article::DateDernierTicket.offset, kPrefixeDernierTicket = dict::Article::PrefixeDernierTicket.offset, kNumeroDernierTicket = dict::Article::NumeroDernierTicket.offset;
+  static constexpr int kQteACommander = dict::Article::QteACommander.offset;
+  static constexpr int kPMP = dict::Article::PMP.offset;
+  static constexpr int kQteVenteCaisseCalc = dict::Article::QteVenteCaisseCalc.offset, kValVenteCaisseCalc = dict::Article::ValVenteCaisseCalc.offset;
   // A depot entry of Depots: its code, then pairs of quantity and value at
   // these offsets within the entry.
   static constexpr int kNbDepots = 5;
   static constexpr int kTailleDepot = 101;
   static constexpr int kDepotQteEntrees = 5, kDepotQteSorties = 21, kDepotQteCdeClient = 37,
                        kDepotQteCdeFourn = 53, kDepotQteVenteCaisse = 69, kDepotQteInventaire = 85;
-  static constexpr int kDernierPxAchat = 912;
-  static constexpr int kNouveauPrixAchat = 964;
-  static constexpr int kNouveauPrixRevient = 972;
+  static constexpr int kDernierPxAchat = dict::Article::DernierPxAchat.offset;
+  static constexpr int kNouveauPrixAchat = dict::Article::NouveauPrixAchat.offset;
+  static constexpr int kNouveauPrixRevient = dict::Article::NouveauPrixRevient.offset;
   static constexpr int kNouveauPxVenteHT = 980;  // + 8i
   static constexpr int kNouveauCoeff = 1020;     // + 8i
   static constexpr int kNouveauCodeTVA = 1060;   // + i
-  static constexpr int kDateChangementPrix = 1065;
-  static constexpr int kDateDernierChangementPrix = 1069;
-  static constexpr int kDateApplicationPrix = 1073;
-  static constexpr int kDimension1 = 1077;  // three floats
-  static constexpr int kStatut = 1175;      // int16
-  static constexpr int kFormule = 1181;
-  static constexpr int kFormuleSize = 32;
-  static constexpr int kDepots = 1216;      // five entries of 101 bytes
+  static constexpr int kDateChangementPrix = dict::Article::DateChangementPrix.offset;
+  static constexpr int kDateDernierChangementPrix = dict::Article::DateDernierChangementPrix.offset;
+  static constexpr int kDateApplicationPrix = dict::Article::DateApplicationPrix.offset;
+  static constexpr int kDimension1 = dict::Article::Dimension1.offset;  // three floats
+  static constexpr int kStatut = dict::Article::Statut.offset;      // int16
+  static constexpr int kFormule = dict::Article::Formule.offset;
+  static constexpr int kFormuleSize = dict::Article::Formule.width;
+  static constexpr int kDepots = dict::Article::Depots.offset;      // five entries of 101 bytes
   static constexpr int kCalculTTCAchatCoef = 1731;
-  static constexpr int kHorsStock = 1749;
+  static constexpr int kHorsStock = dict::Article::HorsStock.offset;
   static constexpr int kOptionHorsStock = 2255;
-  static constexpr int kRefFourn = 1732;
-  static constexpr int kCodeFourn = 296;
-  static constexpr int kCodeFournSize = 11;
-  static constexpr int kTVAAchat = 412;
-  static constexpr int kStockDepot = 2394;
-  static constexpr int kEcoMontant = 2408;
-  static constexpr int kOptionSociete = 2416;
-  static constexpr int kCodeEcoMobilier = 2673;
-  static constexpr int kCodeEcoMobilierSize = 12;
-  static constexpr int kTypeEcoMobilier = 2685;
+  static constexpr int kRefFourn = dict::Article::RefFourn.offset;
+  static constexpr int kCodeFourn = dict::Article::CodeFourn.offset;
+  static constexpr int kCodeFournSize = dict::Article::CodeFourn.width;
+  static constexpr int kTVAAchat = dict::Article::TVAAchat.offset;
+  static constexpr int kStockDepot = dict::Article::StockDepot.offset;
+  static constexpr int kEcoMontant = dict::Article::EcoMontant.offset;
+  static constexpr int kOptionSociete = dict::Article::OptionSociete.offset;
+  static constexpr int kCodeEcoMobilier = dict::Article::CodeEcoMobilier.offset;
+  static constexpr int kCodeEcoMobilierSize = dict::Article::CodeEcoMobilier.width;
+  static constexpr int kTypeEcoMobilier = dict::Article::TypeEcoMobilier.offset;
   static constexpr int kArrondi = 2687;  // + i
   static constexpr int kTauxNouvelleTVA = 2932;  // + 8i
-  static constexpr int kFraisApproche = 3020;
-  static constexpr int kStockReel = 3080;
-  static constexpr int kValStock = 3088;
-  static constexpr int kStockVirtuel = 3096;
-  static constexpr int kValStockVirtuel = 3104;
-  static constexpr int kLibelleUnitePoids = 3112;
-  static constexpr int kLibelleUnitePoidsSize = 21;
-  static constexpr int kTauxTPF = 3133;
-  static constexpr int kConstante1 = 3141;  // int32, then three bytes
-  static constexpr int kLibelleTypeArt = 3276;
-  static constexpr int kLibelleTypeArtSize = 28;
-  static constexpr int kConstante5 = 3312;
+  static constexpr int kFraisApproche = dict::Article::FraisApproche.offset;
+  static constexpr int kStockReel = dict::Article::StockReel.offset;
+  static constexpr int kValStock = dict::Article::ValStock.offset;
+  static constexpr int kStockVirtuel = dict::Article::StockVirtuel.offset;
+  static constexpr int kValStockVirtuel = dict::Article::ValStockVirtuel.offset;
+  static constexpr int kLibelleUnitePoids = dict::Article::LibelleUnitePoids.offset;
+  static constexpr int kLibelleUnitePoidsSize = dict::Article::LibelleUnitePoids.width;
+  static constexpr int kTauxTPF = dict::Article::TauxTPF.offset;
+  static constexpr int kConstante1 = dict::Article::Constante1.offset;  // int32, then three bytes
+  static constexpr int kLibelleTypeArt = dict::Article::LibelleTypeArt.offset;
+  static constexpr int kLibelleTypeArtSize = dict::Article::LibelleTypeArt.width;
+  static constexpr int kConstante5 = dict::Article::Constante5.offset;
   static constexpr int kActif = 3314;
   static constexpr int kNonFacturable = 3315;
   static constexpr int kTauxTVA = 3316;  // + 8i
-  static constexpr int kQteFormule = 3356;
-  static constexpr int kStocksDepots = 3364;  // five entries of 40 bytes
+  static constexpr int kQteFormule = dict::Article::QteFormule.offset;
+  static constexpr int kStocksDepots = dict::Article::StocksDepots.offset;  // five entries of 40 bytes
   static constexpr int kTailleStocksDepot = 40;
-  static constexpr int kEcoMontantHT = 3580;
+  static constexpr int kEcoMontantHT = dict::Article::EcoMontantHT.offset;
   static constexpr int kEcoMontantTTC = 3588;  // + 8i
-  static constexpr int kIdEcoMobilier = 3628;  // int16
+  static constexpr int kIdEcoMobilier = dict::Article::IdEcoMobilier.offset;  // int16
   // Prices converted into a document's currency (ConvertirPrix).
-  static constexpr int kPxAchatTTC = 3048, kPxRevientTTC = 3056;
-  static constexpr int kFraisApprocheConv = 3148, kPxAchatConv = 3156, kPxAchatTTCConv = 3164,
-                       kPxRevientConv = 3172, kPxRevientTTCConv = 3180, kPMPConv = 3188,
+  static constexpr int kPxAchatTTC = dict::Article::PxAchatTTC.offset, kPxRevientTTC = dict::Article::PxRevientTTC.offset;
+  static constexpr int kFraisApprocheConv = dict::Article::FraisApprocheConv.offset, kPxAchatConv = dict::Article::PxAchatConv.offset, kPxAchatTTCConv = dict::Article::PxAchatTTCConv.offset,
+                       kPxRevientConv = dict::Article::PxRevientConv.offset, kPxRevientTTCConv = dict::Article::PxRevientTTCConv.offset, kPMPConv = dict::Article::PMPConv.offset,
                        kPxVenteHTConv = 3196,  // + 8i
       kPxVenteTTCConv = 3236,                  // + 8i
-      kDernierPxAchatConv = 3304;
+      kDernierPxAchatConv = dict::Article::DernierPxAchatConv.offset;
 
   // Kinds and statuses.
   enum { typeSimple = 0, typeCompose = 1, typeForfait = 2, typeHorsStock = 3 };

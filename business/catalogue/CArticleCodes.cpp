@@ -18,6 +18,13 @@
 #include "business/company/CSociete.h"
 #include "data/EAppServices.h"
 #include "data/Rounding.h"
+#include "dict/ArtFourn.h"
+#include "dict/ArtLie.h"
+#include "dict/Composant.h"
+#include "dict/DescArt.h"
+#include "dict/Fourn.h"
+#include "dict/Images.h"
+#include "dict/Memos.h"
 
 namespace {
 
@@ -33,11 +40,11 @@ constexpr int kFamValeur = 689, kFamValeur2 = 725, kFamIdEco = 1262;
 constexpr int kFamOption4 = 509;  // then Option5, Option6
 constexpr int kFamQteEnGrammes = 1250, kFamOptionFamille = 1259;  // then 1260, 1261
 // Supplier record.
-constexpr int kFournTable = 1427, kFournCodeSize = 11, kFournDelai = 907;
+constexpr int kFournTable = dict::Fourn::kTableId, kFournCodeSize = 11, kFournDelai = 907;
 // Tables copied with an article.
-constexpr int kArtFourn = 1097, kComposant = 1324, kComposantCompose = 12, kArtLie = 24445;
-constexpr int kMemos = 1890, kMemoCodeSize = 32, kMemoArticle = 4;
-constexpr int kDescArt = 14497, kImages = 7966, kImageCodeSize = 32;
+constexpr int kArtFourn = dict::ArtFourn::kTableId, kComposant = dict::Composant::kTableId, kComposantCompose = 12, kArtLie = dict::ArtLie::kTableId;
+constexpr int kMemos = dict::Memos::kTableId, kMemoCodeSize = 32, kMemoArticle = 4;
+constexpr int kDescArt = dict::DescArt::kTableId, kImages = dict::Images::kTableId, kImageCodeSize = 32;
 
 void PutText(uint8_t* p, int offset, int size, const Chaine& text) {
   std::memset(p + offset, 0, size);

@@ -23,12 +23,13 @@
 #include "data/EAppServices.h"
 #include "data/ErBuffer.h"
 #include "data/ErFieldComposite.h"
+#include "dict/Fourn.h"
 #include "framework/ketrine/DRubricTable.h"
 
 namespace {
 
 constexpr int kTarifs = CArticle::kNbTarifs;
-constexpr int kFournTableId = 1427;
+constexpr int kFournTableId = dict::Fourn::kTableId;
 constexpr int kFournCodeSize = 11;
 constexpr int kFournDelai = 907;  // int16
 // Texts of the named columns that are no article rubric.

@@ -7,14 +7,18 @@
 #include "base/Chaine.h"
 #include "base/ETimeStamp.h"
 #include "data/GDataTable.h"
+#include "dict/ISVStock.h"
+#include "dict/Localisation.h"
+#include "dict/MAJArt.h"
+#include "dict/NaturesOffres.h"
 
 class QWidget;
 
 class CLocalisation : public GDataTable {
  public:
-  static constexpr int kTableId = 1878;
-  static constexpr int kCode = 0;
-  static constexpr int kCodeSize = 7;
+  static constexpr int kTableId = dict::Localisation::kTableId;
+  static constexpr int kCode = dict::Localisation::Code.offset;
+  static constexpr int kCodeSize = dict::Localisation::Code.width;
   static constexpr int kJournalLocalisation = 6;
   static constexpr unsigned kRattacheArticle = 6908;
 
@@ -28,12 +32,12 @@ class CLocalisation : public GDataTable {
 
 class CISVStock : public EDataTable {
  public:
-  static constexpr int kTableId = 26769;
-  static constexpr int kCodeArticle = 0;
-  static constexpr int kCodeArticleSize = 17;
-  static constexpr int kCodeDepot = 17;
-  static constexpr int kCodeDepotSize = 5;
-  static constexpr int kStock1 = 22, kStock2 = 30, kDateEnvoiStock = 38;
+  static constexpr int kTableId = dict::ISVStock::kTableId;
+  static constexpr int kCodeArticle = dict::ISVStock::CodeArticle.offset;
+  static constexpr int kCodeArticleSize = dict::ISVStock::CodeArticle.width;
+  static constexpr int kCodeDepot = dict::ISVStock::CodeDepot.offset;
+  static constexpr int kCodeDepotSize = dict::ISVStock::CodeDepot.width;
+  static constexpr int kStock1 = dict::ISVStock::Stock1.offset, kStock2 = dict::ISVStock::Stock2.offset, kDateEnvoiStock = dict::ISVStock::DateEnvoiStock.offset;
 
   CISVStock() : EDataTable(kTableId, nullptr) {}
   long Find(const Chaine& article, const Chaine& depot);
@@ -48,13 +52,13 @@ class CISVStock : public EDataTable {
 // structure; no figure is computed on its rows.
 class CMAJArt : public GDataTable {
  public:
-  static constexpr int kTableId = 13610;
+  static constexpr int kTableId = dict::MAJArt::kTableId;
   CMAJArt() : GDataTable(kTableId, nullptr, -1, 0, false) {}
   void CalcExtensions() override {}
 };
 
 class CNaturesOffres : public GDataTable {
  public:
-  static constexpr int kTableId = 19410;
+  static constexpr int kTableId = dict::NaturesOffres::kTableId;
   CNaturesOffres() : GDataTable(kTableId) { ReadBlobs(true); }
 };

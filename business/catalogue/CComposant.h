@@ -10,19 +10,20 @@
 
 #include "base/Chaine.h"
 #include "data/GDataTable.h"
+#include "dict/Composant.h"
 
 class CArticle;
 
 class CComposant : public GDataTable {
  public:
-  static constexpr int kTableId = 1324;
+  static constexpr int kTableId = dict::Composant::kTableId;
   static constexpr int kTailleRecord = 135;
-  static constexpr int kGroupe = 0;     // int32
-  static constexpr int kPosition = 4;   // double
-  static constexpr int kCodeCompose = 12;
-  static constexpr int kCodeComposant = 29;
-  static constexpr int kCodeSize = 17;
-  static constexpr int kQuantite = 46;
+  static constexpr int kGroupe = dict::Composant::Groupe.offset;     // int32
+  static constexpr int kPosition = dict::Composant::Position.offset;   // double
+  static constexpr int kCodeCompose = dict::Composant::CodeCompose.offset;
+  static constexpr int kCodeComposant = dict::Composant::CodeComposant.offset;
+  static constexpr int kCodeSize = dict::Composant::CodeComposant.width;
+  static constexpr int kQuantite = dict::Composant::Quantite.offset;
   static constexpr int kPourcVentilation = 54;     // + 8i
   static constexpr int kMontantVentilation = 95;   // + 8i
   static constexpr int kNbTarifs = 5;

@@ -6,6 +6,12 @@
 #include "business/catalogue/SupprimerPlage.h"
 #include "business/company/CSociete.h"
 #include "data/EAppServices.h"
+#include "dict/ArtDepot.h"
+#include "dict/ArtInventaire.h"
+#include "dict/ArtReappro.h"
+#include "dict/Client.h"
+#include "dict/Fourn.h"
+#include "dict/StatArt.h"
 
 namespace {
 constexpr unsigned kMainDepotName = 5358;
@@ -13,12 +19,12 @@ constexpr char kMainDepotCode[CDepot::kCodeSize] = "1";
 constexpr int kFormatDateInventaire = 229;
 
 // Tables that hang on a depot, with the key that begins with its code.
-constexpr int kClients = 1190, kCleClientDepot = 8;
-constexpr int kFournisseurs = 1427, kCleFournisseurDepot = 4;
-constexpr int kStatArt = 2419, kCleStatDepot = 2;
-constexpr int kArtReappro = 26712, kCleReapproDepot = 1;
-constexpr int kArtInventaire = 25619, kCleInventaireDepot = 0;
-constexpr int kArtDepot = 827, kArtDepotCodeDepot = 17;
+constexpr int kClients = dict::Client::kTableId, kCleClientDepot = 8;
+constexpr int kFournisseurs = dict::Fourn::kTableId, kCleFournisseurDepot = 4;
+constexpr int kStatArt = dict::StatArt::kTableId, kCleStatDepot = 2;
+constexpr int kArtReappro = dict::ArtReappro::kTableId, kCleReapproDepot = 1;
+constexpr int kArtInventaire = dict::ArtInventaire::kTableId, kCleInventaireDepot = 0;
+constexpr int kArtDepot = dict::ArtDepot::kTableId, kArtDepotCodeDepot = 17;
 
 // The figures of an article statistics record that tie it to its depot.
 bool StatistiquesNonNulles(const uint8_t* stat) {

@@ -8,32 +8,33 @@
 
 #include "base/Chaine.h"
 #include "data/GDataTable.h"
+#include "dict/Depot.h"
 #include "framework/orvasse/EDate.h"
 
 class QWidget;
 
 class CDepot : public GDataTable {
  public:
-  static constexpr int kTableId = 1362;
+  static constexpr int kTableId = dict::Depot::kTableId;
 
   // Record layout.
-  static constexpr int kCode = 0;             // key 0
-  static constexpr int kCodeSize = 5;
-  static constexpr int kLibelle = 5;
-  static constexpr int kLibelleSize = 33;
+  static constexpr int kCode = dict::Depot::Code.offset;             // key 0
+  static constexpr int kCodeSize = dict::Depot::Code.width;
+  static constexpr int kLibelle = dict::Depot::Libelle.offset;
+  static constexpr int kLibelleSize = dict::Depot::Libelle.width;
   static constexpr int kPays = 182;           // int16
-  static constexpr int kDepotPrincipal = 647;  // key 2
-  static constexpr int kDateDernierInventaire = 648;
-  static constexpr int kPrefixeDernierInventaire = 652;
-  static constexpr int kNumeroDernierInventaire = 656;
-  static constexpr int kDernierInventaireValide = 660;
-  static constexpr int kDateDernierInventaireValide = 661;
-  static constexpr int kDateDernierInventaireComplet = 665;
-  static constexpr int kDateInventaireCompletEnCours = 669;
-  static constexpr int kDernierInventaireTournant = 673;
-  static constexpr int kPrefixeInventaireComplet = 674;
-  static constexpr int kNumeroInventaireComplet = 678;
-  static constexpr int kPrefixeSize = 4;
+  static constexpr int kDepotPrincipal = dict::Depot::DepotPrincipal.offset;  // key 2
+  static constexpr int kDateDernierInventaire = dict::Depot::DateDernierInventaire.offset;
+  static constexpr int kPrefixeDernierInventaire = dict::Depot::PrefixeDernierInventaire.offset;
+  static constexpr int kNumeroDernierInventaire = dict::Depot::NumeroDernierInventaire.offset;
+  static constexpr int kDernierInventaireValide = dict::Depot::DernierInventaireValide.offset;
+  static constexpr int kDateDernierInventaireValide = dict::Depot::DateDernierInventaireValide.offset;
+  static constexpr int kDateDernierInventaireComplet = dict::Depot::DateDernierInventaireComplet.offset;
+  static constexpr int kDateInventaireCompletEnCours = dict::Depot::DateInventaireCompletEnCours.offset;
+  static constexpr int kDernierInventaireTournant = dict::Depot::DernierInventaireTournant.offset;
+  static constexpr int kPrefixeInventaireComplet = dict::Depot::PrefixeInventaireComplet.offset;
+  static constexpr int kNumeroInventaireComplet = dict::Depot::NumeroInventaireComplet.offset;
+  static constexpr int kPrefixeSize = dict::Depot::PrefixeInventaireComplet.width;
 
   // Layout of a cache entry; entry 0 is blank, entries 1 to n are the
   // depots by code. Other tables read these offsets.

@@ -1,14 +1,15 @@
 #pragma once
 // CDepotUser: the default depot of each user of the dossier.
 #include "base/Chaine.h"
+#include "dict/DepotUser.h"
 #include "framework/orvasse/EDataTable.h"
 
 class CDepotUser : public EDataTable {
  public:
-  static constexpr int kTableId = 26701;
-  static constexpr int kUtilisateur = 0;
-  static constexpr int kUtilisateurSize = 11;
-  static constexpr int kDepot = 11;
+  static constexpr int kTableId = dict::DepotUser::kTableId;
+  static constexpr int kUtilisateur = dict::DepotUser::Utilisateur.offset;
+  static constexpr int kUtilisateurSize = dict::DepotUser::Utilisateur.width;
+  static constexpr int kDepot = dict::DepotUser::Depot.offset;
 
   CDepotUser();
   // The user's depot; the main depot for an unknown or empty user.

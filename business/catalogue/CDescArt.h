@@ -6,18 +6,19 @@
 
 #include "base/Chaine.h"
 #include "data/GDataTable.h"
+#include "dict/DescArt.h"
 
 class CDescArt : public GDataTable {
  public:
-  static constexpr int kTableId = 14497;
-  static constexpr int kTypeTexte = 0;
-  static constexpr int kCode = 1;
-  static constexpr int kCodeSize = 17;
-  static constexpr int kDate = 18;
-  static constexpr int kHeure = 22;
-  static constexpr int kTexte = 26;  // blob holder
-  static constexpr int kTexteBrut = 34;
-  static constexpr int kTexteBrutSize = 1024;
+  static constexpr int kTableId = dict::DescArt::kTableId;
+  static constexpr int kTypeTexte = dict::DescArt::TypeTexte.offset;
+  static constexpr int kCode = dict::DescArt::Code.offset;
+  static constexpr int kCodeSize = dict::DescArt::Code.width;
+  static constexpr int kDate = dict::DescArt::Date.offset;
+  static constexpr int kHeure = dict::DescArt::Heure.offset;
+  static constexpr int kTexte = dict::DescArt::Texte.offset;  // blob holder
+  static constexpr int kTexteBrut = dict::DescArt::TexteBrut.offset;
+  static constexpr int kTexteBrutSize = dict::DescArt::TexteBrut.width;
   static constexpr uint32_t kVarTexte = 1002023;
   // Kinds of texts.
   enum { texteArticle = 0, texteGenerique = 1, texteArticleWeb = 2, texteFamille1 = 3, texteFamille2 = 4,

@@ -9,29 +9,32 @@
 
 #include "base/Chaine.h"
 #include "data/GDataTable.h"
+#include "dict/BaremeEcoMobilier.h"
+#include "dict/DEEE.h"
+#include "dict/EcoMobilier.h"
 
 class ListeChoix;
 class QWidget;
 
 class CDEEE : public GDataTable {
  public:
-  static constexpr int kTableId = 22613;
-  static constexpr int kCode = 0;  // int16, key 0
-  static constexpr int kMontantContribution = 35;
+  static constexpr int kTableId = dict::DEEE::kTableId;
+  static constexpr int kCode = dict::DEEE::Code.offset;  // int16, key 0
+  static constexpr int kMontantContribution = dict::DEEE::MontantContribution.offset;
 
   CDEEE() : GDataTable(kTableId) { ReadBlobs(true); }
 };
 
 class CBaremeEcoMobilier : public GDataTable {
  public:
-  static constexpr int kTableId = 28045;
-  static constexpr int kCodeBareme = 0;
-  static constexpr int kCodeBaremeSize = 4;
-  static constexpr int kOrganisme = 4;
-  static constexpr int kMontantBareme = 5;
-  static constexpr int kIndicBareme = 13;
-  static constexpr int kLibOrganisme = 14;
-  static constexpr int kLibOrganismeSize = 31;
+  static constexpr int kTableId = dict::BaremeEcoMobilier::kTableId;
+  static constexpr int kCodeBareme = dict::BaremeEcoMobilier::CodeBareme.offset;
+  static constexpr int kCodeBaremeSize = dict::BaremeEcoMobilier::CodeBareme.width;
+  static constexpr int kOrganisme = dict::BaremeEcoMobilier::Organisme.offset;
+  static constexpr int kMontantBareme = dict::BaremeEcoMobilier::MontantBareme.offset;
+  static constexpr int kIndicBareme = dict::BaremeEcoMobilier::IndicBareme.offset;
+  static constexpr int kLibOrganisme = dict::BaremeEcoMobilier::LibOrganisme.offset;
+  static constexpr int kLibOrganismeSize = dict::BaremeEcoMobilier::LibOrganisme.width;
   static constexpr int kCleSize = 5;  // organisation, code
   enum { organismeValdelia = 0, organismeEcoMobilier = 1 };
   static constexpr unsigned kTexteEcoMobilier = 7446, kTexteValdelia = 7447;
@@ -65,15 +68,15 @@ class CBaremeEcoMobilier : public GDataTable {
 
 class CEcoMobilier : public GDataTable {
  public:
-  static constexpr int kTableId = 27941;
-  static constexpr int kIdent = 0;  // int16, key 0
-  static constexpr int kCodeEcoMobilier = 2;
-  static constexpr int kCodeEcoMobilierSize = 12;
-  static constexpr int kOrganisme = 14;
-  static constexpr int kCodeBareme = 15;
-  static constexpr int kLibOrganisme = 317;
-  static constexpr int kMontantBareme = 348;
-  static constexpr int kIndicBareme = 356;
+  static constexpr int kTableId = dict::EcoMobilier::kTableId;
+  static constexpr int kIdent = dict::EcoMobilier::Ident.offset;  // int16, key 0
+  static constexpr int kCodeEcoMobilier = dict::EcoMobilier::CodeEcoMobilier.offset;
+  static constexpr int kCodeEcoMobilierSize = dict::EcoMobilier::CodeEcoMobilier.width;
+  static constexpr int kOrganisme = dict::EcoMobilier::Organisme.offset;
+  static constexpr int kCodeBareme = dict::EcoMobilier::CodeBareme.offset;
+  static constexpr int kLibOrganisme = dict::EcoMobilier::LibOrganisme.offset;
+  static constexpr int kMontantBareme = dict::EcoMobilier::MontantBareme.offset;
+  static constexpr int kIndicBareme = dict::EcoMobilier::IndicBareme.offset;
   static constexpr int kCleCode = 1, kCleBareme = 2;
   static constexpr int kCleCodeSize = 13;
   static constexpr unsigned kBaremeUtilise = 7441, kSuppressionImpossible = 6817;

@@ -13,6 +13,13 @@
 #include "data/EAuxImport.h"
 #include "data/ErBuffer.h"
 #include "data/ErFieldComposite.h"
+#include "dict/DescArt.h"
+#include "dict/Fourn.h"
+#include "dict/GTArtFam.h"
+#include "dict/Images.h"
+#include "dict/PromItem.h"
+#include "dict/StatFamArt.h"
+#include "dict/StatFamFrn.h"
 
 namespace {
 
@@ -27,11 +34,11 @@ constexpr int kTailleCompte = 16;
 constexpr int kSocieteCompteFourn = 1612;
 
 // Tables that hang on a family code.
-constexpr int kStatFamArt = 11246, kStatFamFrn = 11258;
-constexpr int kPromItem = 15037, kGTArtFam = 16666, kItemFamille = 1, kCodeItemSize = 17;
-constexpr int kDescArt = 14497, kDescCodeSize = 17;
-constexpr int kImages = 7966, kImageCodeSize = 32, kImageFamille = 11;
-constexpr int kFournTableId = 1427, kFournCleFamille = 3;
+constexpr int kStatFamArt = dict::StatFamArt::kTableId, kStatFamFrn = dict::StatFamFrn::kTableId;
+constexpr int kPromItem = dict::PromItem::kTableId, kGTArtFam = dict::GTArtFam::kTableId, kItemFamille = 1, kCodeItemSize = dict::PromItem::CodeItem.width;
+constexpr int kDescArt = dict::DescArt::kTableId, kDescCodeSize = 17;
+constexpr int kImages = dict::Images::kTableId, kImageCodeSize = 32, kImageFamille = 11;
+constexpr int kFournTableId = dict::Fourn::kTableId, kFournCleFamille = 3;
 
 Chaine Texte(unsigned id) {
   Chaine text;

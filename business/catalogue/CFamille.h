@@ -7,34 +7,36 @@
 
 #include "base/Chaine.h"
 #include "data/GDataTable.h"
+#include "dict/Famille.h"
+#include "dict/FamilleFourn.h"
 
 class QWidget;
 
 class CFamille : public GDataTable {
  public:
-  static constexpr int kTableId = 1379;
-  static constexpr int kCode = 0;
-  static constexpr int kCodeSize = 9;
-  static constexpr int kLibelle = 9;
-  static constexpr int kLibelleSize = 33;
+  static constexpr int kTableId = dict::Famille::kTableId;
+  static constexpr int kCode = dict::Famille::Code.offset;
+  static constexpr int kCodeSize = dict::Famille::Code.width;
+  static constexpr int kLibelle = dict::Famille::Libelle.offset;
+  static constexpr int kLibelleSize = dict::Famille::Libelle.width;
   static constexpr int kParamC = 43;  // four texts of 16 bytes: C1, C2, C3, C4
   static constexpr int kParamA = 107;  // + 32k, ParamB at + 16
   static constexpr int kArrondi = 427;  // + i
   static constexpr int kCodeTVA = 432;  // + i
-  static constexpr int kCodeTPF = 437;
+  static constexpr int kCodeTPF = dict::Famille::CodeTPF.offset;
   static constexpr int kCoeff = 439;  // + 8i
-  static constexpr int kColisage = 500;  // float
-  static constexpr int kHorsStock = 504;
-  static constexpr int kOption2 = 506;  // Option2, Option3, Option1
+  static constexpr int kColisage = dict::Famille::Colisage.offset;  // float
+  static constexpr int kHorsStock = dict::Famille::HorsStock.offset;
+  static constexpr int kOption2 = dict::Famille::Option2.offset;  // Option2, Option3, Option1
   static constexpr int kOperateur = 512;  // six bytes
   static constexpr int kOperande = 518;   // four doubles
   static constexpr int kValoDernierPxAchat = 552;
   static constexpr int kOptionHorsStock = 553;
   static constexpr int kRecalculCoeff = 612;
-  static constexpr int kStatut = 682;  // int16
-  static constexpr int kFormule = 693;
-  static constexpr int kFormuleSize = 32;
-  static constexpr int kOptionSociete = 1264;
+  static constexpr int kStatut = dict::Famille::Statut.offset;  // int16
+  static constexpr int kFormule = dict::Famille::Formule.offset;
+  static constexpr int kFormuleSize = dict::Famille::Formule.width;
+  static constexpr int kOptionSociete = dict::Famille::OptionSociete.offset;
   // Computed.
   static constexpr int kConstante = 1265;  // int32 3
   static constexpr int kActif = 1269;
@@ -76,15 +78,15 @@ class CFamille : public GDataTable {
 
 class CFamilleFourn : public GDataTable {
  public:
-  static constexpr int kTableId = 10059;
-  static constexpr int kCode = 0;
-  static constexpr int kCodeSize = 7;
-  static constexpr int kLibelle = 7;
-  static constexpr int kLibelleSize = 33;
-  static constexpr int kCompte = 40;
-  static constexpr int kCompteSize = 16;
-  static constexpr int kRegime = 56;
-  static constexpr int kLibelleRegime = 137;
+  static constexpr int kTableId = dict::FamilleFourn::kTableId;
+  static constexpr int kCode = dict::Famille::Code.offset;
+  static constexpr int kCodeSize = dict::FamilleFourn::Code.width;
+  static constexpr int kLibelle = dict::FamilleFourn::Libelle.offset;
+  static constexpr int kLibelleSize = dict::Famille::Libelle.width;
+  static constexpr int kCompte = dict::FamilleFourn::Compte.offset;
+  static constexpr int kCompteSize = dict::FamilleFourn::Compte.width;
+  static constexpr int kRegime = dict::FamilleFourn::Regime.offset;
+  static constexpr int kLibelleRegime = dict::FamilleFourn::LibelleRegime.offset;
   static constexpr int kLibelleRegimeSize = 2;
   enum { regimeNational = 0, regimeUE = 1, regimeInternational = 2, regimeExonere = 3 };
   static constexpr int kSelCodeDe = 8, kSelCodeA = 15, kSelLibelleDe = 22, kSelLibelleA = 55;

@@ -11,29 +11,30 @@
 #include "base/Chaine.h"
 #include "business/catalogue/CGrilleTarifs.h"
 #include "data/GDataTable.h"
+#include "dict/GTArtFam.h"
 
 class ListeChoix;
 
 class CGTArtFam : public GDataTable {
  public:
-  static constexpr int kTableId = 16666;
-  static constexpr int kCodeGrille = 0;
-  static constexpr int kCodeGrilleSize = 7;
-  static constexpr int kTypeLigne = 7;
-  static constexpr int kCode = 8;
-  static constexpr int kCodeSize = 17;
-  static constexpr int kBaseSeuil = 25;
-  static constexpr int kPrixHT = 26;
-  static constexpr int kCodeTVA = 34;
-  static constexpr int kSeuil = 35;
-  static constexpr int kRemise = 43;  // float
-  static constexpr int kPrixArticle = 47;
-  static constexpr int kTypeRemise = 48;
-  static constexpr int kPrixTTC = 49;
-  static constexpr int kPrixHTDevise = 57;
-  static constexpr int kPrixTTCDevise = 65;
-  static constexpr int kLibBaseSeuil = 73;
-  static constexpr int kLibBaseSeuilSize = 21;
+  static constexpr int kTableId = dict::GTArtFam::kTableId;
+  static constexpr int kCodeGrille = dict::GTArtFam::CodeGrille.offset;
+  static constexpr int kCodeGrilleSize = dict::GTArtFam::CodeGrille.width;
+  static constexpr int kTypeLigne = dict::GTArtFam::TypeLigne.offset;
+  static constexpr int kCode = dict::GTArtFam::Code.offset;
+  static constexpr int kCodeSize = dict::GTArtFam::Code.width;
+  static constexpr int kBaseSeuil = dict::GTArtFam::BaseSeuil.offset;
+  static constexpr int kPrixHT = dict::GTArtFam::PrixHT.offset;
+  static constexpr int kCodeTVA = dict::GTArtFam::CodeTVA.offset;
+  static constexpr int kSeuil = dict::GTArtFam::Seuil.offset;
+  static constexpr int kRemise = dict::GTArtFam::Remise.offset;  // float
+  static constexpr int kPrixArticle = dict::GTArtFam::PrixArticle.offset;
+  static constexpr int kTypeRemise = dict::GTArtFam::TypeRemise.offset;
+  static constexpr int kPrixTTC = dict::GTArtFam::PrixTTC.offset;
+  static constexpr int kPrixHTDevise = dict::GTArtFam::PrixHTDevise.offset;
+  static constexpr int kPrixTTCDevise = dict::GTArtFam::PrixTTCDevise.offset;
+  static constexpr int kLibBaseSeuil = dict::GTArtFam::LibBaseSeuil.offset;
+  static constexpr int kLibBaseSeuilSize = dict::GTArtFam::LibBaseSeuil.width;
   static constexpr int kCleSize = 25;
   enum { ligneArticle = 0, ligneFamille = 1 };
   enum { seuilQuantite = 0, seuilCA = 1 };

@@ -11,6 +11,8 @@
 #include "data/ErBuffer.h"
 #include "data/ErField.h"
 #include "data/ErFieldComposite.h"
+#include "dict/ArtMaster.h"
+#include "dict/Images.h"
 #include "framework/ketrine/DDico.h"
 #include "framework/ketrine/DDicoHandler.h"
 #include "framework/ketrine/DRubricTable.h"
@@ -19,8 +21,8 @@
 
 namespace {
 
-constexpr int kImages = 7966, kImageCodeSize = 32;
-constexpr int kArtMaster = 19744, kArtMasterCleCollection = 1;
+constexpr int kImages = dict::Images::kTableId, kImageCodeSize = 32;
+constexpr int kArtMaster = dict::ArtMaster::kTableId, kArtMasterCleCollection = 1;
 constexpr int kCleArticleGamme = 9;  // + axis - 1
 constexpr int kCleArticleCollection = 7;
 

@@ -10,19 +10,24 @@
 
 #include "base/Chaine.h"
 #include "data/GDataTable.h"
+#include "dict/Collection.h"
+#include "dict/CombiGammes.h"
+#include "dict/Gamme1.h"
+#include "dict/Gamme2.h"
+#include "dict/Gamme3.h"
 
 class QWidget;
 
 class CGamme1 : public GDataTable {
  public:
-  static constexpr int kTableId = 20002;
-  static constexpr int kCode = 0;
-  static constexpr int kCodeSize = 10;
-  static constexpr int kLibelle = 10;
-  static constexpr int kLibelleSize = 33;
-  static constexpr int kTypeImage = 47;
-  static constexpr int kCodeImage = 48;
-  static constexpr int kCodeImageSize = 20;
+  static constexpr int kTableId = dict::Gamme1::kTableId;
+  static constexpr int kCode = dict::Gamme3::Code.offset;
+  static constexpr int kCodeSize = dict::Gamme3::Code.width;
+  static constexpr int kLibelle = dict::Gamme3::Libelle.offset;
+  static constexpr int kLibelleSize = dict::Gamme3::Libelle.width;
+  static constexpr int kTypeImage = dict::Gamme3::TypeImage.offset;
+  static constexpr int kCodeImage = dict::Gamme3::CodeImage.offset;
+  static constexpr int kCodeImageSize = dict::Gamme3::CodeImage.width;
   // Picture kinds of an axis and of a value.
   static constexpr int kImageAxe = 6, kImageValeur = 7;
   // Filter mode whose context is a std::vector<Chaine> of codes.
@@ -82,31 +87,31 @@ class CGamme1 : public GDataTable {
 
 class CGamme2 : public CGamme1 {
  public:
-  static constexpr int kTableId = 20009;
+  static constexpr int kTableId = dict::Gamme2::kTableId;
   CGamme2() : CGamme1(kTableId, 2, 21364, 21365, 7047) {}
 };
 
 class CGamme3 : public CGamme1 {
  public:
-  static constexpr int kTableId = 20016;
+  static constexpr int kTableId = dict::Gamme3::kTableId;
   CGamme3() : CGamme1(kTableId, 3, 21357, 21358, 7048) {}
 };
 
 class CCombiGammes : public GDataTable {
  public:
-  static constexpr int kTableId = 21599;
-  static constexpr int kCodeProprietaire = 0;
-  static constexpr int kGamme1 = 5;  // + 10(n - 1)
+  static constexpr int kTableId = dict::CombiGammes::kTableId;
+  static constexpr int kCodeProprietaire = dict::CombiGammes::CodeProprietaire.offset;
+  static constexpr int kGamme1 = dict::CombiGammes::Gamme1.offset;  // + 10(n - 1)
   CCombiGammes() : GDataTable(kTableId) {}
 };
 
 class CCollection : public GDataTable {
  public:
-  static constexpr int kTableId = 20023;
-  static constexpr int kCode = 0;
-  static constexpr int kCodeSize = 7;
-  static constexpr int kLibelle = 7;
-  static constexpr int kLibelleSize = 33;
+  static constexpr int kTableId = dict::Collection::kTableId;
+  static constexpr int kCode = dict::Gamme3::Code.offset;
+  static constexpr int kCodeSize = dict::Collection::Code.width;
+  static constexpr int kLibelle = dict::Collection::Libelle.offset;
+  static constexpr int kLibelleSize = dict::Gamme3::Libelle.width;
   // Selection record: code from (0) and to (7), name from (14) and to (47).
   static constexpr int kSelCodeDe = 0, kSelCodeA = 7, kSelLibelleDe = 14, kSelLibelleA = 47;
   static constexpr unsigned kRattacheArticles = 6986;

@@ -6,14 +6,15 @@
 #include <cstdint>
 
 #include "data/GDataTable.h"
+#include "dict/GrilleTarifs.h"
 
 class CGrilleTarifs : public GDataTable {
  public:
-  static constexpr int kTableId = 16654;
-  static constexpr int kCodeGrille = 0;
-  static constexpr int kCodeGrilleSize = 7;
-  static constexpr int kGrilleTTC = 40;
-  static constexpr int kIndicGrille = 41;
+  static constexpr int kTableId = dict::GrilleTarifs::kTableId;
+  static constexpr int kCodeGrille = dict::GrilleTarifs::CodeGrille.offset;
+  static constexpr int kCodeGrilleSize = dict::GrilleTarifs::CodeGrille.width;
+  static constexpr int kGrilleTTC = dict::GrilleTarifs::GrilleTTC.offset;
+  static constexpr int kIndicGrille = dict::GrilleTarifs::IndicGrille.offset;
 
   CGrilleTarifs() : GDataTable(kTableId) {}
 

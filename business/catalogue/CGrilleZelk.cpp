@@ -4,10 +4,11 @@
 
 #include "business/catalogue/Libelles.h"
 #include "business/catalogue/RecordBytes.h"
+#include "dict/Client.h"
 
 namespace {
 // The customers: code (key 0) and price-grid code.
-constexpr int kClientTableId = 1190, kClientCodeSize = 11, kClientGrille = 460;
+constexpr int kClientTableId = dict::Client::kTableId, kClientCodeSize = 11, kClientGrille = 460;
 }  // namespace
 
 double CGrilleZelk::GetPrixArticleClient(const Chaine& article, const Chaine& client) {

@@ -4,15 +4,16 @@
 // User-interface thread.
 #include "base/Chaine.h"
 #include "data/GDataTable.h"
+#include "dict/GrilleZelk.h"
 
 class CGrilleZelk : public GDataTable {
  public:
-  static constexpr int kTableId = 24209;
-  static constexpr int kCodeGrilleClient = 0;
-  static constexpr int kCodeGrilleClientSize = 7;
-  static constexpr int kCodeArticle = 7;
-  static constexpr int kCodeArticleSize = 25;
-  static constexpr int kPrix = 32;
+  static constexpr int kTableId = dict::GrilleZelk::kTableId;
+  static constexpr int kCodeGrilleClient = dict::GrilleZelk::CodeGrilleClient.offset;
+  static constexpr int kCodeGrilleClientSize = dict::GrilleZelk::CodeGrilleClient.width;
+  static constexpr int kCodeArticle = dict::GrilleZelk::CodeArticle.offset;
+  static constexpr int kCodeArticleSize = dict::GrilleZelk::CodeArticle.width;
+  static constexpr int kPrix = dict::GrilleZelk::Prix.offset;
   static constexpr int kCleSize = 32;
 
   CGrilleZelk() : GDataTable(kTableId) {}

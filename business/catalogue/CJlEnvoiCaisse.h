@@ -8,23 +8,24 @@
 #include <cstdint>
 
 #include "base/Chaine.h"
+#include "dict/JlEnvoiCaisse.h"
 #include "framework/orvasse/EDataTable.h"
 
 class GDataTable;
 
 class CJlEnvoiCaisse : public EDataTable {
  public:
-  static constexpr int kTableId = 19517;
-  static constexpr int kCaisse = 0;
-  static constexpr int kCaisseSize = 4;
-  static constexpr int kTypeElement = 4;  // int32
-  static constexpr int kCode1 = 8;
-  static constexpr int kCodeSize = 17;
-  static constexpr int kCode2 = 25;
-  static constexpr int kCode3 = 42;
-  static constexpr int kDateEnvoi = 59;
-  static constexpr int kEtat = 63;
-  static constexpr int kHeureEnvoi = 64;
+  static constexpr int kTableId = dict::JlEnvoiCaisse::kTableId;
+  static constexpr int kCaisse = dict::JlEnvoiCaisse::Caisse.offset;
+  static constexpr int kCaisseSize = dict::JlEnvoiCaisse::Caisse.width;
+  static constexpr int kTypeElement = dict::JlEnvoiCaisse::TypeElement.offset;  // int32
+  static constexpr int kCode1 = dict::JlEnvoiCaisse::Code1.offset;
+  static constexpr int kCodeSize = dict::JlEnvoiCaisse::Code1.width;
+  static constexpr int kCode2 = dict::JlEnvoiCaisse::Code2.offset;
+  static constexpr int kCode3 = dict::JlEnvoiCaisse::Code3.offset;
+  static constexpr int kDateEnvoi = dict::JlEnvoiCaisse::DateEnvoi.offset;
+  static constexpr int kEtat = dict::JlEnvoiCaisse::Etat.offset;
+  static constexpr int kHeureEnvoi = dict::JlEnvoiCaisse::HeureEnvoi.offset;
   static constexpr int kCle0Size = 59;
   static constexpr int kCle1Size = 56;
   // Kinds the tables note (the pictures' kind 17 is the export's own).

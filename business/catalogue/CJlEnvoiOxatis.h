@@ -10,12 +10,14 @@
 
 #include "base/Chaine.h"
 #include "data/GDataTable.h"
+#include "dict/DescArt.h"
+#include "dict/JlEnvoiOxatis.h"
 
 class CJlEnvoiOxatis : public GDataTable {
  public:
-  static constexpr int kTableId = 14949;
-  static constexpr int kType = 0;
-  static constexpr int kCode = 1;
+  static constexpr int kTableId = dict::JlEnvoiOxatis::kTableId;
+  static constexpr int kType = dict::JlEnvoiOxatis::Type.offset;
+  static constexpr int kCode = dict::DescArt::Code.offset;
   static constexpr int kCodeSize = 80;
   static constexpr int kCleSize = 81;
   enum { typeArticle = 0, typeContact = 1, typeVendeur = 2, typeRemise = 3, typeClient = 4, typeDepot = 5,

@@ -13,6 +13,7 @@
 
 #include "base/Chaine.h"
 #include "business/catalogue/CArticle.h"
+#include "dict/MAJArt.h"
 #include "framework/orvasse/EDate.h"
 
 class CArtFourn;
@@ -25,11 +26,11 @@ class QWidget;
 class CPreparationMAJTarifs {
  public:
   // Fields of a proposal (a CMAJArt record).
-  static constexpr int kCodeArt = 0, kDesignation = 17, kPxAchat = 98, kPxVenteHT = 106, kCoeff = 146,
-                       kPxVenteTTC = 186, kCodeTVA = 226, kDateApplication = 231, kCodeFam = 235,
-                       kCodeFourn = 244, kRecopieFournisseur = 255, kModifPxAchat = 256, kModifHT = 257,
+  static constexpr int kCodeArt = dict::MAJArt::CodeArt.offset, kDesignation = dict::MAJArt::Designation.offset, kPxAchat = dict::MAJArt::PxAchat.offset, kPxVenteHT = 106, kCoeff = 146,
+                       kPxVenteTTC = 186, kCodeTVA = 226, kDateApplication = dict::MAJArt::DateApplication.offset, kCodeFam = dict::MAJArt::CodeFam.offset,
+                       kCodeFourn = dict::MAJArt::CodeFourn.offset, kRecopieFournisseur = 255, kModifPxAchat = 256, kModifHT = 257,
                        kModifTTC = 262, kModifCoeff = 267, kModifTVA = 272, kMarge = 277, kPourcMarge = 317,
-                       kModeUnitePoids = 357;
+                       kModeUnitePoids = dict::MAJArt::ModeUnitePoids.offset;
   // The article's weight-unit flag: its prices were recalculated after
   // its weight unit changed.
   static constexpr int kUnitePoidsModifie = 2259;

@@ -8,6 +8,8 @@
 
 #include "base/Chaine.h"
 #include "data/GDataTable.h"
+#include "dict/PromItem.h"
+#include "dict/Promo.h"
 #include "framework/orvasse/EDate.h"
 
 class ListeChoix;
@@ -15,15 +17,15 @@ class QWidget;
 
 class CPromo : public GDataTable {
  public:
-  static constexpr int kTableId = 15023;
-  static constexpr int kCodePromo = 0;
-  static constexpr int kCodePromoSize = 11;
-  static constexpr int kDateDebut = 44;
-  static constexpr int kDateFin = 48;
-  static constexpr int kValeurPromo = 52;
-  static constexpr int kTypePromo = 60;
-  static constexpr int kLibTypePromo = 61;
-  static constexpr int kLibTypePromoSize = 21;
+  static constexpr int kTableId = dict::Promo::kTableId;
+  static constexpr int kCodePromo = dict::Promo::CodePromo.offset;
+  static constexpr int kCodePromoSize = dict::Promo::CodePromo.width;
+  static constexpr int kDateDebut = dict::Promo::DateDebut.offset;
+  static constexpr int kDateFin = dict::Promo::DateFin.offset;
+  static constexpr int kValeurPromo = dict::Promo::ValeurPromo.offset;
+  static constexpr int kTypePromo = dict::Promo::TypePromo.offset;
+  static constexpr int kLibTypePromo = dict::Promo::LibTypePromo.offset;
+  static constexpr int kLibTypePromoSize = dict::Promo::LibTypePromo.width;
   enum { promoPourcentage = 0, promoValeur = 1 };
   static constexpr unsigned kTextePourcentage = 5362, kTexteValeur = 5363;
   static constexpr unsigned kPromoInexistante = 4624, kPromoNonApplicable = 4625;
@@ -71,12 +73,12 @@ class CPromo : public GDataTable {
 
 class CPromItem : public GDataTable {
  public:
-  static constexpr int kTableId = 15037;
-  static constexpr int kCodePromo = 0;
-  static constexpr int kTypeItem = 11;
-  static constexpr int kCodeItem = 12;
-  static constexpr int kCodeItemSize = 17;
-  static constexpr int kValeurItem = 29;
+  static constexpr int kTableId = dict::PromItem::kTableId;
+  static constexpr int kCodePromo = dict::Promo::CodePromo.offset;
+  static constexpr int kTypeItem = dict::PromItem::TypeItem.offset;
+  static constexpr int kCodeItem = dict::PromItem::CodeItem.offset;
+  static constexpr int kCodeItemSize = dict::PromItem::CodeItem.width;
+  static constexpr int kValeurItem = dict::PromItem::ValeurItem.offset;
   static constexpr int kCleSize = 29;
   enum { itemArticle = 0, itemFamille = 1, itemGenerique = 2 };
   static constexpr int kJournal = 13;

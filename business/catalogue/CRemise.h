@@ -10,22 +10,24 @@
 
 #include "base/Chaine.h"
 #include "data/GDataTable.h"
+#include "dict/Remise.h"
+#include "dict/RemiseGrille.h"
 
 class CRemise : public GDataTable {
  public:
-  static constexpr int kTableId = 2104;
-  static constexpr int kCodeRemise = 0;
-  static constexpr int kCodeRemiseSize = 5;
-  static constexpr int kBaseVente = 38;
+  static constexpr int kTableId = dict::Remise::kTableId;
+  static constexpr int kCodeRemise = dict::RemiseGrille::CodeRemise.offset;
+  static constexpr int kCodeRemiseSize = dict::RemiseGrille::CodeRemise.width;
+  static constexpr int kBaseVente = dict::Remise::BaseVente.offset;
   static constexpr int kSeuilVente = 39;  // + 8s
-  static constexpr int kTauxVente = 79;   // + 40t + 8s
-  static constexpr int kBaseAchat = 279;
+  static constexpr int kTauxVente = dict::Remise::TauxVente.offset;   // + 40t + 8s
+  static constexpr int kBaseAchat = dict::Remise::BaseAchat.offset;
   static constexpr int kSeuilAchat = 280;  // + 8s
   static constexpr int kTauxAchat = 320;   // + 8s
-  static constexpr int kTypeRemiseVente = 368;
-  static constexpr int kTypeRemiseAchat = 369;
-  static constexpr int kLibBaseVente = 370;
-  static constexpr int kLibBaseAchat = 391;
+  static constexpr int kTypeRemiseVente = dict::Remise::TypeRemiseVente.offset;
+  static constexpr int kTypeRemiseAchat = dict::Remise::TypeRemiseAchat.offset;
+  static constexpr int kLibBaseVente = dict::Remise::LibBaseVente.offset;
+  static constexpr int kLibBaseAchat = dict::Remise::LibBaseAchat.offset;
   static constexpr int kLibBaseSize = 21;
   static constexpr int kNbSeuils = 5;
   enum { baseQuantite = 0, baseCA = 1 };
@@ -59,12 +61,12 @@ class CRemise : public GDataTable {
 
 class CRemiseGrille : public GDataTable {
  public:
-  static constexpr int kTableId = 19952;
-  static constexpr int kCodeRemise = 0;
-  static constexpr int kCodeGrille = 5;
-  static constexpr int kCodeGrilleSize = 7;
+  static constexpr int kTableId = dict::RemiseGrille::kTableId;
+  static constexpr int kCodeRemise = dict::RemiseGrille::CodeRemise.offset;
+  static constexpr int kCodeGrille = dict::RemiseGrille::CodeGrille.offset;
+  static constexpr int kCodeGrilleSize = dict::RemiseGrille::CodeGrille.width;
   static constexpr int kTauxGrille = 12;  // + 8s
-  static constexpr int kTypeRemiseGrille = 52;
+  static constexpr int kTypeRemiseGrille = dict::RemiseGrille::TypeRemiseGrille.offset;
   static constexpr int kCleSize = 12;
 
   CRemiseGrille() : GDataTable(kTableId) {}

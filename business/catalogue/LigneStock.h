@@ -8,34 +8,37 @@
 
 #include "base/Chaine.h"
 #include "business/catalogue/RecordBytes.h"
+#include "dict/Ligne.h"
+#include "dict/LigneComp.h"
+#include "dict/Piece.h"
 #include "framework/orvasse/EDate.h"
 
 namespace LigneStock {
 
 // Document line.
-constexpr int kTableLigne = 1818;
-constexpr int kType = 0;             // byte: document type
-constexpr int kPrefixe = 1;          // 4 bytes
+constexpr int kTableLigne = dict::Ligne::kTableId;
+constexpr int kType = dict::Ligne::TypePiece.offset;           // byte: document type
+constexpr int kPrefixe = dict::Ligne::Prefixe.offset;          // 4 bytes
 constexpr int kNumero = 5;           // int32
 constexpr int kIdentiteSize = 9;     // type, prefix, number
-constexpr int kCodeArticle = 22;     // 17 bytes
-constexpr int kCodeArticleSize = 17;
+constexpr int kCodeArticle = dict::Ligne::CodeArticle.offset;     // 17 bytes
+constexpr int kCodeArticleSize = dict::Ligne::CodeArticle.width;
 constexpr int kDate = 120;           // record date
-constexpr int kQuantite = 124;       // double
-constexpr int kCodeDepot = 176;      // 5 bytes
-constexpr int kCodeDepotDest = 181;  // 5 bytes: destination of a transfer
-constexpr int kCodeDepotSize = 5;
+constexpr int kQuantite = dict::Ligne::Quantite.offset;       // double
+constexpr int kCodeDepot = dict::Ligne::CodeDepot.offset;      // 5 bytes
+constexpr int kCodeDepotDest = dict::Ligne::CodeDepotDest.offset;  // 5 bytes: destination of a transfer
+constexpr int kCodeDepotSize = dict::Ligne::CodeDepot.width;
 constexpr int kGamme1 = 616;         // three axis values of 10 bytes
 constexpr int kGammeSize = 10;
 constexpr int kCodeArtMaster = 646;  // 8 bytes: generic article of a variant
-constexpr int kCodeArtMasterSize = 8;
+constexpr int kCodeArtMasterSize = dict::Ligne::CodeClasse4.width;
 constexpr int kPxUnitaire = 303;     // double: unit price (the unit cost of stock documents)
-constexpr int kPxValorisation = 389;  // double: cost price, written by the movement
+constexpr int kPxValorisation = dict::Ligne::PxValorisation.offset;  // double: cost price, written by the movement
 constexpr int kDateEffetStock = 397;  // record date
 constexpr int kSansEffetStock = 411;  // byte: the component lines that follow carry the stock
-constexpr int kFraisApproche = 457;   // double: unit landed costs
+constexpr int kFraisApproche = dict::Ligne::FraisApproche.offset;   // double: unit landed costs
 constexpr int kTypeLigneStock = 750;  // byte: line kind of the stock rules
-constexpr int kQteRestante = 1138;    // double: outstanding quantity
+constexpr int kQteRestante = dict::Ligne::QteRestante.offset;    // double: outstanding quantity
 constexpr int kMontantNet = 1273;     // double: net amount after the document's discounts
 // Keys.
 constexpr int kCleDate = 3;      // date, type, byte 1, prefix, number (14 bytes)
@@ -43,7 +46,7 @@ constexpr int kCleArticle = 7;   // article code, type, date
 constexpr int kCleTiers = 11;    // party (11), type, article (17), date, prefix, number (41 bytes)
 
 // Complementary line.
-constexpr int kTableLigneComp = 10628;
+constexpr int kTableLigneComp = dict::LigneComp::kTableId;
 constexpr int kCompType = 0;
 constexpr int kCompPrefixe = 1;
 constexpr int kCompNumero = 5;
@@ -58,7 +61,7 @@ constexpr int kCompMontantNet = 803;
 constexpr int kCompCleTypeArticle = 4;  // type, article (17), date, prefix, number (30 bytes)
 
 // Document header.
-constexpr int kTablePiece = 2005;
+constexpr int kTablePiece = dict::Piece::kTableId;
 constexpr int kPieceType = 0;
 constexpr int kPiecePrefixe = 1;
 constexpr int kPieceNumero = 5;

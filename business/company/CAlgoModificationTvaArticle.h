@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "business/company/IAlgoModif.h"
+#include "dict/MAJArt.h"
 
 class CArticle;
 class GDataTable;
@@ -23,12 +24,12 @@ class CParamAlgoModificationTvaArticleTarif : public IParamAlgoModif {
 class CAlgoModificationTvaArticleTarif : public IAlgoModif {
  public:
   // Fields of the price update row.
-  static constexpr int kCodeArt = 0, kCodeArtSize = 17;
-  static constexpr int kPxAchat = 98, kPxVenteHT = 106, kCoeff = 146, kPxVenteTTC = 186, kCodeTVA = 226;
-  static constexpr int kDateApplication = 231;
+  static constexpr int kCodeArt = dict::MAJArt::CodeArt.offset, kCodeArtSize = dict::MAJArt::CodeArt.width;
+  static constexpr int kPxAchat = dict::MAJArt::PxAchat.offset, kPxVenteHT = 106, kCoeff = 146, kPxVenteTTC = 186, kCodeTVA = 226;
+  static constexpr int kDateApplication = dict::MAJArt::DateApplication.offset;
   static constexpr int kRecopieFournisseur = 255, kModifPxAchat = 256;
   static constexpr int kModifHT = 257, kModifTTC = 262, kModifCoeff = 267, kModifTVA = 272;
-  static constexpr int kModeUnitePoids = 357;
+  static constexpr int kModeUnitePoids = dict::MAJArt::ModeUnitePoids.offset;
   enum { tvaAucune = 0, tvaGarderHT = 1, tvaGarderTTC = 2 };
 
   void SetParam(IParamAlgoModif* param) override;

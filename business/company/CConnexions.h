@@ -5,23 +5,24 @@
 // user history (CHistUser). User-interface thread.
 #include "base/Chaine.h"
 #include "data/GDataTable.h"
+#include "dict/Connexions.h"
 
 class CConnexions : public GDataTable {
  public:
-  static constexpr int kTableId = 14565;
+  static constexpr int kTableId = dict::Connexions::kTableId;
 
   // Record layout.
-  static constexpr int kCodeUtilisateur = 0;
-  static constexpr int kCodeUtilisateurSize = 21;
-  static constexpr int kNomUtilisateur = 21;
-  static constexpr int kNomUtilisateurSize = 50;
-  static constexpr int kEmail = 72;
-  static constexpr int kEmailSize = 31;
-  static constexpr int kDateConnexion = 157;
-  static constexpr int kHeureConnexion = 161;
-  static constexpr int kNbConnexions = 165;  // int16
-  static constexpr int kNomPoste = 167;      // key 0
-  static constexpr int kNomPosteSize = 21;
+  static constexpr int kCodeUtilisateur = dict::Connexions::CodeUtilisateur.offset;
+  static constexpr int kCodeUtilisateurSize = dict::Connexions::CodeUtilisateur.width;
+  static constexpr int kNomUtilisateur = dict::Connexions::NomUtilisateur.offset;
+  static constexpr int kNomUtilisateurSize = dict::Connexions::NomUtilisateur.width;
+  static constexpr int kEmail = dict::Connexions::Email.offset;
+  static constexpr int kEmailSize = dict::Connexions::Email.width;
+  static constexpr int kDateConnexion = dict::Connexions::DateConnexion.offset;
+  static constexpr int kHeureConnexion = dict::Connexions::HeureConnexion.offset;
+  static constexpr int kNbConnexions = dict::Connexions::NbConnexions.offset;  // int16
+  static constexpr int kNomPoste = dict::Connexions::NomPoste.offset;      // key 0
+  static constexpr int kNomPosteSize = dict::Connexions::NomPoste.width;
 
   CConnexions();
 

@@ -3,11 +3,12 @@
 // department code). A code looked up alone is taken in the country of the
 // buffer, the company's for a new department.
 #include "data/GDataTable.h"
+#include "dict/Depart.h"
 
 class CDepart : public GDataTable {
  public:
-  static constexpr int kTableId = 1349;
-  static constexpr int kCode = 0;
+  static constexpr int kTableId = dict::Depart::kTableId;
+  static constexpr int kCode = dict::Depart::CodeDepartement.offset;
   static constexpr int kTailleCode = 4;
   static constexpr int kNom = 4;
   static constexpr int kPays = 39;  // int16

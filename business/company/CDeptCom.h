@@ -2,11 +2,12 @@
 // CDeptCom: the departments assigned to a sales representative, his
 // territory (key 0: representative code, department, country).
 #include "data/GDataTable.h"
+#include "dict/DeptCom.h"
 
 class CDeptCom : public GDataTable {
  public:
-  static constexpr int kTableId = 13908;
-  static constexpr int kCodeRepres = 0;
+  static constexpr int kTableId = dict::DeptCom::kTableId;
+  static constexpr int kCodeRepres = dict::DeptCom::CodeRepres.offset;
   static constexpr int kTailleCodeRepres = 7;
 
   CDeptCom();

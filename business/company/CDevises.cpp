@@ -9,11 +9,12 @@
 #include "base/LocaleCollator.h"
 #include "business/company/PieceStockee.h"
 #include "data/EAppServices.h"
+#include "dict/Piece.h"
 #include "framework/qt/QtText.h"
 
 namespace {
 
-constexpr int kPieces = 2005;
+constexpr int kPieces = dict::Piece::kTableId;
 constexpr int kCleDevisePiece = 8;
 
 // Default symbols of the usual currencies (Windows-1252).

@@ -5,6 +5,7 @@
 // combo.
 #include "business/company/CHistDev.h"
 #include "data/GDataTable.h"
+#include "dict/Devises.h"
 #include "framework/orvasse/EDate.h"
 
 class QComboBox;
@@ -12,21 +13,21 @@ class QWidget;
 
 class CDevises : public GDataTable {
  public:
-  static constexpr int kTableId = 7392;
-  static constexpr int kCode = 0;  // key 0
+  static constexpr int kTableId = dict::Devises::kTableId;
+  static constexpr int kCode = dict::Devises::Code.offset;  // key 0
   static constexpr int kTailleCode = 9;
-  static constexpr int kLibelle = 9;  // key 1
+  static constexpr int kLibelle = dict::Devises::Libelle.offset;  // key 1
   static constexpr int kTailleLibelle = 41;
   static constexpr int kNomSousUnite = 50;
   static constexpr int kNomUnite = 71;
   static constexpr int kTailleNomUnite = 21;
-  static constexpr int kDeviseIN = 108;
-  static constexpr int kSymbole = 122;
+  static constexpr int kDeviseIN = dict::Devises::DeviseIN.offset;
+  static constexpr int kSymbole = dict::Devises::Symbole.offset;
   static constexpr int kTailleSymbole = 5;
   // The working rate and its date: those of the first history entry,
   // filled at every read.
-  static constexpr int kTaux = 256;
-  static constexpr int kDateTaux = 264;
+  static constexpr int kTaux = dict::Devises::Taux.offset;
+  static constexpr int kDateTaux = dict::Devises::DateTaux.offset;
 
   static constexpr unsigned kSuppressionImpossible = 6817;
   static constexpr unsigned kDeviseUtilisee = 5874;

@@ -2,10 +2,11 @@
 // CDossier: the settings record of the link with the accounting dossier:
 // account roots, an account range and the account lengths.
 #include "data/GDataTable.h"
+#include "dict/Dossier.h"
 
 class CDossier : public GDataTable {
  public:
-  static constexpr int kTableId = 13357;
+  static constexpr int kTableId = dict::Dossier::kTableId;
   static constexpr int kPremierCompte = 764;
   static constexpr int kDernierCompte = 780;
   static constexpr int kRacine1 = 796;

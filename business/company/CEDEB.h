@@ -4,11 +4,12 @@
 #include <cstdint>
 
 #include "data/GDataTable.h"
+#include "dict/EDEB.h"
 #include "framework/orvasse/EDate.h"
 
 class CEDEB : public GDataTable {
  public:
-  static constexpr int kTableId = 8859;
+  static constexpr int kTableId = dict::EDEB::kTableId;
   static constexpr int kFlux = 0;
   static constexpr int kNumero = 1;
   static constexpr int kDate = 5;

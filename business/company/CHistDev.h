@@ -4,15 +4,16 @@
 // currency, date). A rate is the number of units of the currency worth one
 // unit of the company currency.
 #include "data/GDataTable.h"
+#include "dict/HistDev.h"
 #include "framework/orvasse/EDate.h"
 
 class CHistDev : public GDataTable {
  public:
-  static constexpr int kTableId = 14712;
-  static constexpr int kDeviseDossier = 0;
-  static constexpr int kDevise = 9;
-  static constexpr int kDate = 18;
-  static constexpr int kTaux = 22;
+  static constexpr int kTableId = dict::HistDev::kTableId;
+  static constexpr int kDeviseDossier = dict::HistDev::DeviseDossier.offset;
+  static constexpr int kDevise = dict::HistDev::Devise.offset;
+  static constexpr int kDate = dict::HistDev::Date.offset;
+  static constexpr int kTaux = dict::HistDev::Taux.offset;
   static constexpr int kTailleCode = 9;
   // Company currency and currency, then the date.
   static constexpr int kTaillePaire = 18;

@@ -2,19 +2,20 @@
 // CHistUser: the history of the connections to the dossier, one record per
 // connection or disconnection of a computer.
 #include "data/GDataTable.h"
+#include "dict/HistUser.h"
 
 class CHistUser : public GDataTable {
  public:
-  static constexpr int kTableId = 14631;
+  static constexpr int kTableId = dict::HistUser::kTableId;
 
   // Record layout.
-  static constexpr int kNomPoste = 0;
-  static constexpr int kNomPosteSize = 21;
-  static constexpr int kDate = 21;
-  static constexpr int kHeure = 25;
-  static constexpr int kConnexion = 29;
-  static constexpr int kCodeUtilisateur = 30;
-  static constexpr int kCodeUtilisateurSize = 21;
+  static constexpr int kNomPoste = dict::HistUser::NomPoste.offset;
+  static constexpr int kNomPosteSize = dict::HistUser::NomPoste.width;
+  static constexpr int kDate = dict::HistUser::Date.offset;
+  static constexpr int kHeure = dict::HistUser::Heure.offset;
+  static constexpr int kConnexion = dict::HistUser::Connexion.offset;
+  static constexpr int kCodeUtilisateur = dict::HistUser::CodeUtilisateur.offset;
+  static constexpr int kCodeUtilisateurSize = dict::HistUser::CodeUtilisateur.width;
 
   CHistUser();
 

@@ -9,28 +9,29 @@
 
 #include "base/Chaine.h"
 #include "data/GDataTable.h"
+#include "dict/IDCaisse.h"
 
 class QComboBox;
 class QWidget;
 
 class CIDCaisse : public GDataTable {
  public:
-  static constexpr int kTableId = 16925;
+  static constexpr int kTableId = dict::IDCaisse::kTableId;
 
   // Record layout.
-  static constexpr int kIDCaisse = 0;  // uint16, key 0
-  static constexpr int kNom = 2;
-  static constexpr int kNomSize = 33;
-  static constexpr int kAncienIdentifiant = 35;  // key 2
-  static constexpr int kAncienIdentifiantSize = 30;
-  static constexpr int kActive = 65;  // key 3 begins with it
-  static constexpr int kNumCaisse = 66;
-  static constexpr int kNumCaisseSize = 5;
-  static constexpr int kDepot = 71;
-  static constexpr int kDepotSize = 5;
-  static constexpr int kCleStation = 76;  // key 5
-  static constexpr int kCleStationSize = 14;
-  static constexpr int kAttribuee = 90;
+  static constexpr int kIDCaisse = dict::IDCaisse::IDCaisse.offset;  // uint16, key 0
+  static constexpr int kNom = dict::IDCaisse::Nom.offset;
+  static constexpr int kNomSize = dict::IDCaisse::Nom.width;
+  static constexpr int kAncienIdentifiant = dict::IDCaisse::AncienIdentifiant.offset;  // key 2
+  static constexpr int kAncienIdentifiantSize = dict::IDCaisse::AncienIdentifiant.width;
+  static constexpr int kActive = dict::IDCaisse::Active.offset;  // key 3 begins with it
+  static constexpr int kNumCaisse = dict::IDCaisse::NumCaisse.offset;
+  static constexpr int kNumCaisseSize = dict::IDCaisse::NumCaisse.width;
+  static constexpr int kDepot = dict::IDCaisse::Depot.offset;
+  static constexpr int kDepotSize = dict::IDCaisse::Depot.width;
+  static constexpr int kCleStation = dict::IDCaisse::CleStation.offset;  // key 5
+  static constexpr int kCleStationSize = dict::IDCaisse::CleStation.width;
+  static constexpr int kAttribuee = dict::IDCaisse::Attribuee.offset;
 
   // The company record's byte that asks for workstation keys of version 2.
   static constexpr int kSocieteClesPosteV2 = 3571;

@@ -6,16 +6,17 @@
 #include <cstdint>
 #include <string>
 
+#include "dict/Infos.h"
 #include "framework/orvasse/EDataTable.h"
 
 class CInfos : public EDataTable {
  public:
-  static constexpr int kTableId = 4017;
-  static constexpr int kAdresse = 72;
-  static constexpr int kHashMotDePasse = 984;
-  static constexpr int kHashMotDePasseSize = 128;
-  static constexpr int kMotDePasseEnregistre = 1112;
-  static constexpr int kAvecUtilisateurs = 1113;
+  static constexpr int kTableId = dict::Infos::kTableId;
+  static constexpr int kAdresse = dict::Infos::Adresse.offset;
+  static constexpr int kHashMotDePasse = dict::Infos::HashMotDePasse.offset;
+  static constexpr int kHashMotDePasseSize = dict::Infos::HashMotDePasse.width;
+  static constexpr int kMotDePasseEnregistre = dict::Infos::MotDePasseEnregistre.offset;
+  static constexpr int kAvecUtilisateurs = dict::Infos::AvecUtilisateurs.offset;
   static constexpr int kLignes[3] = {1368, 1407, 1446};
   static constexpr int kTailleLigne = 39;
 

@@ -5,11 +5,12 @@
 #include <cstdint>
 
 #include "data/GDataTable.h"
+#include "dict/Memos.h"
 
 class CMemos : public GDataTable {
  public:
-  static constexpr int kTableId = 1890;
-  static constexpr int kCode = 0;
+  static constexpr int kTableId = dict::Memos::kTableId;
+  static constexpr int kCode = dict::Memos::CodeProprietaire.offset;
   static constexpr int kTailleCode = 32;
   static constexpr int kType = 32;  // int32
   static constexpr int kCorps = 36;

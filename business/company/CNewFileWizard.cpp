@@ -20,6 +20,7 @@
 #include "business/company/CPays.h"
 #include "data/CModelData.h"
 #include "data/EAppServices.h"
+#include "dict/Infos.h"
 #include "framework/ketrine/DDicoHandler.h"
 #include "framework/orvasse/ESchema.h"
 #include "framework/qt/DialogLayout.h"
@@ -64,7 +65,7 @@ constexpr Field kTelContact{552, 20};
 constexpr Field kFaxContact{572, 20};
 constexpr Field kEMail{592, 128};
 constexpr Field kNotes{720, 128};
-constexpr int kCapital = 848;  // a double
+constexpr int kCapital = dict::Infos::Capital.offset;  // a double
 constexpr Field kSiteWeb{856, 128};
 // Civilities are kept to 7 characters.
 constexpr int kTailleCivilite = 7;

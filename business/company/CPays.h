@@ -7,18 +7,19 @@
 
 #include "data/GDataTable.h"
 #include "data/ReferenceCaches.h"
+#include "dict/Pays.h"
 
 class QComboBox;
 
 class CPays : public GDataTable {
  public:
-  static constexpr int kTableId = 1991;
-  static constexpr int kIDPays = 0;  // int16, key 0
-  static constexpr int kNom = 2;     // key 1
+  static constexpr int kTableId = dict::Pays::kTableId;
+  static constexpr int kIDPays = dict::Pays::IDPays.offset;  // int16, key 0
+  static constexpr int kNom = dict::Pays::Nom.offset;     // key 1
   static constexpr int kTailleNom = 62;
-  static constexpr int kCodeISO = 64;
+  static constexpr int kCodeISO = dict::Pays::CodeISO.offset;
   static constexpr int kTailleCodeISO = 3;
-  static constexpr int kUE = 67;
+  static constexpr int kUE = dict::Pays::UE.offset;
   // The item data role that carries the number of a country's flag icon.
   static constexpr int kRoleIcone = 0x0101;  // Qt::UserRole + 1
 

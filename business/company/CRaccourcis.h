@@ -5,18 +5,19 @@
 #include <cstdint>
 
 #include "data/GDataTable.h"
+#include "dict/Raccourcis.h"
 
 class CRaccourcis : public GDataTable {
  public:
-  static constexpr int kTableId = 16473;
+  static constexpr int kTableId = dict::Raccourcis::kTableId;
   // Record layout.
-  static constexpr int kCodeCle = 0;  // int32, key 0; 0 = no key
-  static constexpr int kType = 4;     // key 2
-  static constexpr int kCodeArt = 5;  // key 1 with the kind
+  static constexpr int kCodeCle = dict::Raccourcis::CodeCle.offset;  // int32, key 0; 0 = no key
+  static constexpr int kType = dict::Raccourcis::Type.offset;     // key 2
+  static constexpr int kCodeArt = dict::Raccourcis::CodeArt.offset;  // key 1 with the kind
   static constexpr int kTailleCodeArt = 17;
-  static constexpr int kLibelle = 22;  // derived
+  static constexpr int kLibelle = dict::Raccourcis::Libelle.offset;  // derived
   static constexpr int kTailleLibelle = 100;
-  static constexpr int kNomCle = 122;  // derived
+  static constexpr int kNomCle = dict::Raccourcis::NomCle.offset;  // derived
   static constexpr int kTailleNomCle = 32;
   static constexpr int kNbActions = 32;
   // Modifier flags of a key, in its second byte.

@@ -6,6 +6,13 @@
 #include "business/catalogue/CDepot.h"
 #include "business/company/CTextes.h"
 #include "data/EAppServices.h"
+#include "dict/Client.h"
+#include "dict/Depot.h"
+#include "dict/Devises.h"
+#include "dict/Ligne.h"
+#include "dict/Paiement.h"
+#include "dict/Piece.h"
+#include "dict/Representant.h"
 
 namespace {
 
@@ -79,20 +86,20 @@ constexpr int kPaiementPrefixeRemise = 108, kPaiementNumeroRemise = 112, kMarque
 constexpr uint8_t kTypeRemise = 0;
 
 // Tables read at opening.
-constexpr int kDepots = 1362;
-constexpr int kClients = 1190;
+constexpr int kDepots = dict::Depot::kTableId;
+constexpr int kClients = dict::Client::kTableId;
 constexpr int kModesRegl = 1902;
-constexpr int kRepresentants = 2118;
-constexpr int kLignes = 1818;
-constexpr int kPieces = 2005;
-constexpr int kPaiements = 1938;
-constexpr int kDevises = 7392;
+constexpr int kRepresentants = dict::Representant::kTableId;
+constexpr int kLignes = dict::Ligne::kTableId;
+constexpr int kPieces = dict::Piece::kTableId;
+constexpr int kPaiements = dict::Paiement::kTableId;
+constexpr int kDevises = dict::Devises::kTableId;
 
 // Fields of those tables.
-constexpr int kCodeClient = 0, kTailleCodeClient = 11, kNomClient = 11, kTailleNomClient = 52;
+constexpr int kCodeClient = dict::Client::Code.offset, kTailleCodeClient = dict::Client::Code.width, kNomClient = dict::Client::Nom.offset, kTailleNomClient = dict::Client::Nom.width;
 constexpr int kCodeModeRegl = 0, kTailleCodeModeRegl = 7, kNomModeRegl = 7, kTailleNomModeRegl = 33;
 constexpr int kValeurModeRegl = 115, kOctetModeRegl = 135, kGenreModeRegl = 145, kOctetApresGenre = 146;
-constexpr int kCodeRepresentant = 0, kTailleCodeRepresentant = 7, kNomRepresentant2 = 7, kTailleNomRepresentant = 33;
+constexpr int kCodeRepresentant = dict::Representant::Code.offset, kTailleCodeRepresentant = dict::Representant::Code.width, kNomRepresentant2 = 7, kTailleNomRepresentant = 33;
 constexpr int kLibelleDevises = 9, kTailleLibelleDevises = 41;
 
 const struct {

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "data/GDataTable.h"
+#include "dict/Societe.h"
 #include "framework/orvasse/EDate.h"
 
 class QComboBox;
@@ -16,12 +17,12 @@ class QWidget;
 
 class CSociete : public GDataTable {
  public:
-  static constexpr int kTableId = 1540;
+  static constexpr int kTableId = dict::Societe::kTableId;
   static constexpr int kRecordSize = 4024;
   static constexpr int16_t kNumero = 1;
 
   // Rate tables: ten entries of 73 bytes, code 0 the exempt code.
-  static constexpr int kTableTVA = 56;
+  static constexpr int kTableTVA = dict::Societe::TableTVA.offset;
   static constexpr int kTableTPF = 786;
   static constexpr int kTailleTaux = 73;
   static constexpr int kNbTaux = 10;
@@ -34,33 +35,33 @@ class CSociete : public GDataTable {
   static constexpr int kCompteVenteTaux2 = 57;
 
   static constexpr int kTailleCompte = 16;
-  static constexpr int kNumSociete = 0;
+  static constexpr int kNumSociete = dict::Societe::NumSociete.offset;
   static constexpr int kNomTarif = 1676;     // five names of 21 bytes
   static constexpr int kTailleNomTarif = 21;
-  static constexpr int kPaysSociete = 1884;
+  static constexpr int kPaysSociete = dict::Societe::PaysSociete.offset;
   static constexpr int kCivilite = 1998;     // sixteen texts of 21 bytes
   static constexpr int kTailleCivilite = 21;
   static constexpr int kNbCivilites = 16;
   static constexpr int kCoeffDefaut = 2361;  // five doubles
-  static constexpr int kCodeDevise = 2642;
+  static constexpr int kCodeDevise = dict::Societe::CodeDevise.offset;
   static constexpr int kTailleCodeDevise = 9;
-  static constexpr int kChgtNum = 2778;      // five entries: date, prefix, number
+  static constexpr int kChgtNum = dict::Societe::ChgtNum.offset;      // five entries: date, prefix, number
   static constexpr int kTailleChgtNum = 12;
   static constexpr int kCompteAttente = 2843;
-  static constexpr int kIdTextePied = 2893;
+  static constexpr int kIdTextePied = dict::Societe::IdTextePied.offset;
   static constexpr int kTextePiedDefini = 2897;
-  static constexpr int kNbGammes = 3018;
+  static constexpr int kNbGammes = dict::Societe::NbGammes.offset;
   static constexpr int kLgGamme = 3020;      // three int16
   static constexpr int kComptesTVA = 3032;   // ten pairs of accounts
   static constexpr int kComptesTVA2 = 3588;
-  static constexpr int kChronoAvertissement = 3352;
-  static constexpr int kNumAbtUsage = 3557;
-  static constexpr int kAncienTauxTVA = 3578;
-  static constexpr int kIdTexteAutoLiquidation = 3932;
-  static constexpr int kLibelleDevise = 3945;
+  static constexpr int kChronoAvertissement = dict::Societe::ChronoAvertissement.offset;
+  static constexpr int kNumAbtUsage = dict::Societe::NumAbtUsage.offset;
+  static constexpr int kAncienTauxTVA = dict::Societe::AncienTauxTVA.offset;
+  static constexpr int kIdTexteAutoLiquidation = dict::Societe::IdTexteAutoLiquidation.offset;
+  static constexpr int kLibelleDevise = dict::Societe::LibelleDevise.offset;
   static constexpr int kTailleLibelleDevise = 41;
-  static constexpr int kDepotDefaut = 3986;
-  static constexpr int kNomDepotDefaut = 3991;
+  static constexpr int kDepotDefaut = dict::Societe::DepotDefaut.offset;
+  static constexpr int kNomDepotDefaut = dict::Societe::NomDepotDefaut.offset;
   static constexpr int kTailleNomDepot = 33;
   // Customer settings.
   static constexpr int kRacineCompteClient = 1628;

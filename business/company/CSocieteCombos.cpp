@@ -5,6 +5,7 @@
 #include "business/company/CSociete.h"
 #include "data/EAppServices.h"
 #include "data/Rounding.h"
+#include "dict/Devises.h"
 #include "framework/qt/QtText.h"
 
 namespace {
@@ -20,7 +21,7 @@ enum : unsigned {
   kAuPlusProche = 5417,
 };
 
-constexpr int kDevises = 7392;
+constexpr int kDevises = dict::Devises::kTableId;
 constexpr int kSymboleDevise = 122;
 constexpr int kTailleSymbole = 5;
 

@@ -5,12 +5,13 @@
 #include <cstdint>
 
 #include "data/GDataTable.h"
+#include "dict/SocieteCompta.h"
 
 class CSocieteCompta : public GDataTable {
  public:
-  static constexpr int kTableId = 29157;
+  static constexpr int kTableId = dict::SocieteCompta::kTableId;
   static constexpr int kRecordSize = 162;
-  static constexpr int kNumSociete = 0;
+  static constexpr int kNumSociete = dict::SocieteCompta::NumSociete.offset;
   // Ten accounts of 16 bytes, one per VAT code 0-9.
   static constexpr int kCompteTVAIntracom = 2;
   static constexpr int kTailleCompte = 16;

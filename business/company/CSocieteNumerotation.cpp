@@ -7,6 +7,10 @@
 #include "business/company/PieceStockee.h"
 #include "data/EAppServices.h"
 #include "data/SystemHelpers.h"
+#include "dict/AbtUsage.h"
+#include "dict/Avoirs.h"
+#include "dict/Piece.h"
+#include "dict/Societe.h"
 
 namespace {
 
@@ -24,16 +28,16 @@ enum : unsigned {
 constexpr uint8_t kAcompte = 19, kFacture = 23, kTicket = 24;
 
 // Tables and their fields.
-constexpr int kPieces = 2005;
+constexpr int kPieces = dict::Piece::kTableId;
 constexpr int kBonsAchat = 16967;
-constexpr int kAvoirs = 17982;
-constexpr int kAbtUsages = 27029;
-constexpr int kPrefixePiece = 1, kNumeroPiece = 5, kDatePiece = 9;
+constexpr int kAvoirs = dict::Avoirs::kTableId;
+constexpr int kAbtUsages = dict::AbtUsage::kTableId;
+constexpr int kPrefixePiece = dict::Piece::PrefixePiece.offset, kNumeroPiece = dict::Piece::NumeroPiece.offset, kDatePiece = dict::Piece::DatePiece.offset;
 constexpr int kCleDate = 1;
-constexpr int kNumTicket = 9477;
+constexpr int kNumTicket = dict::Piece::NumTicket.offset;
 
 // Counters of the company record without prefix.
-constexpr int kNumBonAchat1 = 2917, kNumBonAchat2 = 2921, kNumAvoirClient = 2925;
+constexpr int kNumBonAchat1 = dict::Societe::NumBonAchat1.offset, kNumBonAchat2 = dict::Societe::NumBonAchat2.offset, kNumAvoirClient = dict::Societe::NumAvoirClient.offset;
 
 constexpr int kTaillePrefixe = CSociete::kTaillePrefixe;
 

@@ -5,10 +5,11 @@
 #include <cstdint>
 
 #include "data/GDataTable.h"
+#include "dict/Textes.h"
 
 class CTextes : public GDataTable {
  public:
-  static constexpr int kTableId = 7933;
+  static constexpr int kTableId = dict::Textes::kTableId;
   // Record layout.
   static constexpr int kId = 0;  // key 0
   static constexpr int kTitre = 4;  // key 1

@@ -5,6 +5,7 @@
 
 #include "data/EAuxImport.h"
 #include "data/GDataTable.h"
+#include "dict/Villes.h"
 
 // The options of an import of postcodes: the country of the postcodes it
 // creates, the dossier's country unless the user chose another.
@@ -16,11 +17,11 @@ class EVillesAuxImport : public EAuxImport {
 
 class CVilles : public GDataTable {
  public:
-  static constexpr int kTableId = 2145;
-  static constexpr int kCode = 0;
+  static constexpr int kTableId = dict::Villes::kTableId;
+  static constexpr int kCode = dict::Villes::CodePostal.offset;
   static constexpr int kTailleCode = 10;
   static constexpr int kNom = 10;
-  static constexpr int kPays = 43;  // int16
+  static constexpr int kPays = dict::Villes::Pays.offset;  // int16
 
   CVilles();
 

@@ -3,9 +3,12 @@
 #include <cstdint>
 #include <cstring>
 
+#include "dict/Piece.h"
+
 namespace {
 constexpr unsigned kTitrePiece = 5225;
-constexpr int kPrefixe = 1, kTaillePrefixe = 4, kNumero = 5;
+constexpr int kPrefixe = dict::Piece::PrefixePiece.offset, kTaillePrefixe = dict::Piece::PrefixePiece.width,
+              kNumero = dict::Piece::NumeroPiece.offset;
 constexpr int kTitre = 8903, kTailleTitre = 40;
 }  // namespace
 

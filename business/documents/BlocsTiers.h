@@ -4,26 +4,32 @@
 // take these records as bytes (the party tables sit above them); the party
 // tables check their own layouts against these. Any thread.
 #include <cstdint>
+#include "dict/Adresses.h"
+#include "dict/Client.h"
+#include "dict/Contacts.h"
+#include "dict/FamCli.h"
+#include "dict/FamilleFourn.h"
+#include "dict/Fourn.h"
 
 namespace BlocsTiers {
 
-constexpr int kTableClients = 1190;
-constexpr int kTableFournisseurs = 1427;
-constexpr int kTableAdresses = 22765;
-constexpr int kTableContacts = 14979;
-constexpr int kTableFamillesClients = 4761;
-constexpr int kTableFamillesFournisseurs = 10059;
+constexpr int kTableClients = dict::Client::kTableId;
+constexpr int kTableFournisseurs = dict::Fourn::kTableId;
+constexpr int kTableAdresses = dict::Adresses::kTableId;
+constexpr int kTableContacts = dict::Contacts::kTableId;
+constexpr int kTableFamillesClients = dict::FamCli::kTableId;
+constexpr int kTableFamillesFournisseurs = dict::FamilleFourn::kTableId;
 
 // Fields shared by customer and supplier records.
-constexpr int kCode = 0;
+constexpr int kCode = dict::FamilleFourn::Code.offset;
 constexpr int kTailleCode = 11;
 constexpr int kTailleBloc = 708;  // the block a document header copies whole
 constexpr int kEntierApresBloc = 708;  // int16
 constexpr int kOctetApresBloc = 710;
-constexpr int kCodeModeRegl = 381;
+constexpr int kCodeModeRegl = dict::Fourn::CodeModeRegl.offset;
 constexpr int kTailleCodeModeRegl = 7;
-constexpr int kRemiseTTC = 404;
-constexpr int kCodeDevise = 405;
+constexpr int kRemiseTTC = dict::Fourn::RemiseTTC.offset;
+constexpr int kCodeDevise = dict::Fourn::CodeDevise.offset;
 constexpr int kTailleCodeDevise = 9;
 constexpr int kTailleCodeFamille = 7;
 constexpr int kCodeFraisPort = 374;
@@ -48,7 +54,7 @@ constexpr int kFamFournModeTransport = 128;  // int32
 // Addresses: the unit a party block and a document header hold.
 constexpr int kAdresseTypeTiers = 0;
 constexpr int kAdresseCodeTiers = 1;
-constexpr int kAdresse = 12;
+constexpr int kAdresse = dict::Adresses::Adresse.offset;
 constexpr int kTailleAdresse = 147;
 constexpr int kCleAdressePrincipale = 1;  // kind, code, use, main flag
 enum : uint8_t { usageLivraison = 0, usageFacturation = 1 };
@@ -58,7 +64,7 @@ enum : uint8_t { usageLivraison = 0, usageFacturation = 1 };
 constexpr int kContact = 12;
 constexpr int kTailleContact = 460;
 constexpr int kTailleBlocContact = 462;
-constexpr int kMotDePasseWeb = 453;
+constexpr int kMotDePasseWeb = dict::Contacts::MotDePasseWeb.offset;
 constexpr int kTailleMotDePasseWeb = 19;
 constexpr int kMotDePasseDansBloc = kMotDePasseWeb - kContact;
 constexpr int kCleContactPrincipalFact = 8;  // kind, code, main flag

@@ -5,13 +5,14 @@
 #include <cstdint>
 
 #include "data/GDataTable.h"
+#include "dict/DetailsEtatDevis.h"
 
 class ListeChoix;
 
 class CDetailsEtatDevis : public GDataTable {
  public:
-  static constexpr int kTableId = 24520;
-  static constexpr int kCommentaire = 0;
+  static constexpr int kTableId = dict::DetailsEtatDevis::kTableId;
+  static constexpr int kCommentaire = dict::DetailsEtatDevis::Commentaire.offset;
   static constexpr int kTailleCommentaire = 33;  // 32 characters and the terminator
 
   CDetailsEtatDevis();

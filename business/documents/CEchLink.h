@@ -8,20 +8,21 @@
 #include <cstdint>
 
 #include "data/GDataTable.h"
+#include "dict/EchLink.h"
 
 class CEchLink : public GDataTable {
  public:
-  static constexpr int kTableId = 10596;
+  static constexpr int kTableId = dict::EchLink::kTableId;
   static constexpr int kOrigine = 0;
-  static constexpr int kCodeTiers = 1;
-  static constexpr int kNumPaiement = 12;   // int32
-  static constexpr int kPosPaiement = 16;   // double
+  static constexpr int kCodeTiers = dict::EchLink::CodeTiers.offset;
+  static constexpr int kNumPaiement = dict::EchLink::NumPaiement.offset;   // int32
+  static constexpr int kPosPaiement = dict::EchLink::PosPaiement.offset;   // double
   static constexpr int kNumEcheance = 24;   // int32
   static constexpr int kPosEcheance = 28;   // double
   static constexpr int kMontant = 36;
   static constexpr int kMontantDevise = 44;
-  static constexpr int kPrefixePiece = 52;
-  static constexpr int kNumeroPiece = 56;   // int32
+  static constexpr int kPrefixePiece = dict::EchLink::PrefixePiece.offset;
+  static constexpr int kNumeroPiece = dict::EchLink::NumeroPiece.offset;   // int32
   static constexpr int kCleLien = 0;
   static constexpr int kTailleCleLien = 44;
   static constexpr int kTailleClePaiement = 24;

@@ -10,26 +10,27 @@
 
 #include "base/Chaine.h"
 #include "data/GDataTable.h"
+#include "dict/FraisPort.h"
 
 class QWidget;
 
 class CFraisPort : public GDataTable {
  public:
-  static constexpr int kTableId = 1522;
-  static constexpr int kCode = 0;
+  static constexpr int kTableId = dict::FraisPort::kTableId;
+  static constexpr int kCode = dict::FraisPort::Code.offset;
   static constexpr int kTailleCode = 7;  // key 0
-  static constexpr int kTypeCalcul = 40;
-  static constexpr int kSoumisTVA = 41;
-  static constexpr int kCodeTVA = 42;
-  static constexpr int kPourcentage = 43;
-  static constexpr int kPaliers = 51;   // double[7]
-  static constexpr int kValeurs = 107;  // double[7]
+  static constexpr int kTypeCalcul = dict::FraisPort::TypeCalcul.offset;
+  static constexpr int kSoumisTVA = dict::FraisPort::SoumisTVA.offset;
+  static constexpr int kCodeTVA = dict::FraisPort::CodeTVA.offset;
+  static constexpr int kPourcentage = dict::FraisPort::Pourcentage.offset;
+  static constexpr int kPaliers = dict::FraisPort::Paliers.offset;   // double[7]
+  static constexpr int kValeurs = dict::FraisPort::Valeurs.offset;  // double[7]
   static constexpr int kNbPaliers = 7;
   static constexpr int kCodesSociete = 163;  // three pairs of 16-character codes
   static constexpr int kTailleCodeSociete = 16;
   static constexpr int kNbPairesCodes = 3;
-  static constexpr int kTVAFigee = 259;
-  static constexpr int kUnitePoids = 260;
+  static constexpr int kTVAFigee = dict::FraisPort::TVAFigee.offset;
+  static constexpr int kUnitePoids = dict::FraisPort::UnitePoids.offset;
   static constexpr int kLibelleRegle = 261;  // computed
   static constexpr int kTailleLibelleRegle = 41;
   static constexpr int kTauxTVA = 302;  // computed, double

@@ -11,13 +11,14 @@
 #include "business/documents/TypePiece.h"
 #include "data/EAppServices.h"
 #include "data/Rounding.h"
+#include "dict/StatEch.h"
 
 using namespace Reglements;
 
 namespace {
 
 // The due-date statistics: the amounts still open, per due date.
-constexpr int kStatEch = 15856;
+constexpr int kStatEch = dict::StatEch::kTableId;
 constexpr int kStatDate = 0, kStatOuvert = 4, kStatMontant2 = 12;
 
 bool EstFacture(uint8_t type) { return type == TypePiece::kFacture || type == TypePiece::kFactureFournisseur; }

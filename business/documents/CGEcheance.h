@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "data/GDataTable.h"
+#include "dict/GEcheance.h"
 #include "framework/orvasse/EDate.h"
 
 class CDevises;
@@ -25,37 +26,37 @@ EDate CalcEcheance(const EDate& base, int jours, uint8_t regle, uint8_t jourDuMo
 
 class CGEcheance : public GDataTable {
  public:
-  static constexpr int kTableId = 1765;
+  static constexpr int kTableId = dict::GEcheance::kTableId;
   static constexpr int kTailleRecord = 122;
-  static constexpr int kTypePiece = 0;
-  static constexpr int kPrefixePiece = 1;
-  static constexpr int kNumeroPiece = 5;   // int32
+  static constexpr int kTypePiece = dict::GEcheance::TypePiece.offset;
+  static constexpr int kPrefixePiece = dict::GEcheance::PrefixePiece.offset;
+  static constexpr int kNumeroPiece = dict::GEcheance::NumeroPiece.offset;   // int32
   static constexpr int kTailleIdentite = 9;
-  static constexpr int kNumEcheance = 9;   // int32
-  static constexpr int kPosEcheance = 13;  // double
-  static constexpr int kDatePiece = 21;
-  static constexpr int kDateEcheance = 25;
-  static constexpr int kCodeTiers = 29;
+  static constexpr int kNumEcheance = dict::GEcheance::NumEcheance.offset;   // int32
+  static constexpr int kPosEcheance = dict::GEcheance::PosEcheance.offset;  // double
+  static constexpr int kDatePiece = dict::GEcheance::DatePiece.offset;
+  static constexpr int kDateEcheance = dict::GEcheance::DateEcheance.offset;
+  static constexpr int kCodeTiers = dict::GEcheance::CodeTiers.offset;
   static constexpr int kTailleCodeTiers = 11;
-  static constexpr int kNumLettrage = 40;  // int32
-  static constexpr int kCodeModeRegl = 44;
-  static constexpr int kRegleEcheance = 51;
-  static constexpr int kNbJours = 52;      // uint16
-  static constexpr int kJourEcheance = 54;
-  static constexpr int kMontant = 55;
-  static constexpr int kMontantDevise = 63;
-  static constexpr int kMontantRegle = 72;
-  static constexpr int kMontantRegleDevise = 80;
-  static constexpr int kOrigine = 89;
-  static constexpr int kParamEcheance = 90;
-  static constexpr int kReserve = 91;      // int32
+  static constexpr int kNumLettrage = dict::GEcheance::NumLettrage.offset;  // int32
+  static constexpr int kCodeModeRegl = dict::GEcheance::CodeModeRegl.offset;
+  static constexpr int kRegleEcheance = dict::GEcheance::RegleEcheance.offset;
+  static constexpr int kNbJours = dict::GEcheance::NbJours.offset;      // uint16
+  static constexpr int kJourEcheance = dict::GEcheance::JourEcheance.offset;
+  static constexpr int kMontant = dict::GEcheance::Montant.offset;
+  static constexpr int kMontantDevise = dict::GEcheance::MontantDevise.offset;
+  static constexpr int kMontantRegle = dict::GEcheance::MontantRegle.offset;
+  static constexpr int kMontantRegleDevise = dict::GEcheance::MontantRegleDevise.offset;
+  static constexpr int kOrigine = dict::GEcheance::Origine.offset;
+  static constexpr int kParamEcheance = dict::GEcheance::ParamEcheance.offset;
+  static constexpr int kReserve = dict::GEcheance::Reserve.offset;      // int32
   static constexpr int kCodeDeviseEcheance = 95;
-  static constexpr int kCodeDevisePiece = 104;
+  static constexpr int kCodeDevisePiece = dict::GEcheance::CodeDevisePiece.offset;
   static constexpr int kTailleCodeDevise = 9;
-  static constexpr int kTotalPiece = 114;
+  static constexpr int kTotalPiece = dict::GEcheance::TotalPiece.offset;
   // Computed fields.
-  static constexpr int kReste = 122;
-  static constexpr int kResteDevise = 130;
+  static constexpr int kReste = dict::GEcheance::Reste.offset;
+  static constexpr int kResteDevise = dict::GEcheance::ResteDevise.offset;
   static constexpr int kResteTexte = 138;
   static constexpr int kResteConvertiTexte = 154;
   static constexpr int kTailleTexte = 16;

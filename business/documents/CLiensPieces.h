@@ -7,10 +7,11 @@
 #include <cstdint>
 
 #include "data/GDataTable.h"
+#include "dict/LiensPieces.h"
 
 class CLiensPieces : public GDataTable {
  public:
-  static constexpr int kTableId = 24410;
+  static constexpr int kTableId = dict::LiensPieces::kTableId;
   static constexpr int kIdentite = 0;
   static constexpr int kIdentiteTransfert = 9;
   static constexpr int kTailleLien = 18;

@@ -5,12 +5,13 @@
 #include <string>
 
 #include "data/GDataTable.h"
+#include "dict/LigDesc.h"
 
 class CLigne;
 
 class CLigDesc : public GDataTable {
  public:
-  static constexpr int kTableId = 15217;
+  static constexpr int kTableId = dict::LigDesc::kTableId;
   static constexpr uint32_t kVarDescription = 1002128;
 
   CLigDesc();

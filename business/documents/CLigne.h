@@ -11,8 +11,9 @@
 #include <vector>
 
 #include "base/Chaine.h"
-#include "data/GDataTable.h"
 #include "business/documents/PlageDates.h"
+#include "data/GDataTable.h"
+#include "dict/Ligne.h"
 #include "framework/orvasse/EDate.h"
 
 class CArticle;
@@ -25,114 +26,114 @@ class HistoriqueLignes;
 
 class CLigne : public GDataTable {
  public:
-  static constexpr int kTableId = 1818;
+  static constexpr int kTableId = dict::Ligne::kTableId;
   static constexpr int kTailleRecord = 1527;
   // Bytes of a line's own data; the rest is computed after each read.
   static constexpr int kTailleDonnees = 1066;
 
   // Record layout (widths include the zero of the texts).
-  static constexpr int kTypePiece = 0;
-  static constexpr int kPrefixe = 1;
+  static constexpr int kTypePiece = dict::Ligne::TypePiece.offset;
+  static constexpr int kPrefixe = dict::Ligne::Prefixe.offset;
   static constexpr int kTaillePrefixe = 4;
-  static constexpr int kNumPiece = 5;
+  static constexpr int kNumPiece = dict::Ligne::NumPiece.offset;
   static constexpr int kTailleIdentite = 9;  // the document's identity
-  static constexpr int kGroupe = 9;          // int32
-  static constexpr int kPosition = 13;       // double
+  static constexpr int kGroupe = dict::Ligne::Groupe.offset;          // int32
+  static constexpr int kPosition = dict::Ligne::Position.offset;       // double
   static constexpr int kTailleCle = 21;      // key 0
-  static constexpr int kTypeLigne = 21;
-  static constexpr int kCodeArticle = 22;
+  static constexpr int kTypeLigne = dict::Ligne::TypeLigne.offset;
+  static constexpr int kCodeArticle = dict::Ligne::CodeArticle.offset;
   static constexpr int kTailleCodeArticle = 17;
-  static constexpr int kDesignation = 39;
+  static constexpr int kDesignation = dict::Ligne::Designation.offset;
   static constexpr int kTailleDesignation = 81;
-  static constexpr int kDatePiece = 120;
-  static constexpr int kQuantite = 124;
-  static constexpr int kPxUnitHT = 132;
-  static constexpr int kPxUnitTTC = 140;
-  static constexpr int kTauxRemise = 148;
-  static constexpr int kCodeTVA = 156;
-  static constexpr int kCodeTPF = 157;
-  static constexpr int kCodeTiers = 158;
+  static constexpr int kDatePiece = dict::Ligne::DatePiece.offset;
+  static constexpr int kQuantite = dict::Ligne::Quantite.offset;
+  static constexpr int kPxUnitHT = dict::Ligne::PxUnitHT.offset;
+  static constexpr int kPxUnitTTC = dict::Ligne::PxUnitTTC.offset;
+  static constexpr int kTauxRemise = dict::Ligne::TauxRemise.offset;
+  static constexpr int kCodeTVA = dict::Ligne::CodeTVA.offset;
+  static constexpr int kCodeTPF = dict::Ligne::CodeTPF.offset;
+  static constexpr int kCodeTiers = dict::Ligne::CodeTiers.offset;
   static constexpr int kTailleCodeTiers = 11;
-  static constexpr int kCodeRepresentant = 169;
-  static constexpr int kCodeDepot = 176;
+  static constexpr int kCodeRepresentant = dict::Ligne::CodeRepresentant.offset;
+  static constexpr int kCodeDepot = dict::Ligne::CodeDepot.offset;
   static constexpr int kTailleCodeDepot = 5;
-  static constexpr int kCodeDepotDest = 181;
-  static constexpr int kQteLivree = 194;
-  static constexpr int kLibelle = 202;
-  static constexpr int kPxRevient = 303;
+  static constexpr int kCodeDepotDest = dict::Ligne::CodeDepotDest.offset;
+  static constexpr int kQteLivree = dict::Ligne::QteLivree.offset;
+  static constexpr int kLibelle = dict::Ligne::Libelle.offset;
+  static constexpr int kPxRevient = dict::Ligne::PxRevient.offset;
   static constexpr int kPoidsUnitaire = 311;     // float
-  static constexpr int kPoidsNetUnitaire = 315;  // float
-  static constexpr int kColisage = 319;          // float
-  static constexpr int kCalculTPF = 323;
-  static constexpr int kMontantBrutHT = 328;
-  static constexpr int kMontantBrutTTC = 336;
-  static constexpr int kMontantHT = 344;
-  static constexpr int kMontantTTC = 352;
-  static constexpr int kPoidsTotal = 360;
-  static constexpr int kPoidsNetTotal = 368;
-  static constexpr int kNbColis = 376;  // float
-  static constexpr int kSaisieTTC = 380;
-  static constexpr int kQteSoldee = 381;
-  static constexpr int kPxValorisation = 389;
-  static constexpr int kDateLivraison = 397;
-  static constexpr int kQteCommandee = 402;
-  static constexpr int kAvecComposants = 411;
-  static constexpr int kUnitePoids = 412;
-  static constexpr int kPoidsUnite = 413;  // float
-  static constexpr int kPoidsUniteTotal = 417;  // double
-  static constexpr int kStockTheorique = 426;
-  static constexpr int kQteSaisie = 434;
-  static constexpr int kCodeComplement = 443;
-  static constexpr int kCodeDevise = 448;
+  static constexpr int kPoidsNetUnitaire = dict::Ligne::PoidsNetUnitaire.offset;  // float
+  static constexpr int kColisage = dict::Ligne::Colisage.offset;          // float
+  static constexpr int kCalculTPF = dict::Ligne::CalculTPF.offset;
+  static constexpr int kMontantBrutHT = dict::Ligne::MontantBrutHT.offset;
+  static constexpr int kMontantBrutTTC = dict::Ligne::MontantBrutTTC.offset;
+  static constexpr int kMontantHT = dict::Ligne::MontantHT.offset;
+  static constexpr int kMontantTTC = dict::Ligne::MontantTTC.offset;
+  static constexpr int kPoidsTotal = dict::Ligne::PoidsTotal.offset;
+  static constexpr int kPoidsNetTotal = dict::Ligne::PoidsNetTotal.offset;
+  static constexpr int kNbColis = dict::Ligne::NbColis.offset;  // float
+  static constexpr int kSaisieTTC = dict::Ligne::SaisieTTC.offset;
+  static constexpr int kQteSoldee = dict::Ligne::QteSoldee.offset;
+  static constexpr int kPxValorisation = dict::Ligne::PxValorisation.offset;
+  static constexpr int kDateLivraison = dict::Ligne::DateLivraison.offset;
+  static constexpr int kQteCommandee = dict::Ligne::QteCommandee.offset;
+  static constexpr int kAvecComposants = dict::Ligne::AvecComposants.offset;
+  static constexpr int kUnitePoids = dict::Ligne::UnitePoids.offset;
+  static constexpr int kPoidsUnite = dict::Ligne::PoidsUnite.offset;  // float
+  static constexpr int kPoidsUniteTotal = dict::Ligne::PoidsUniteTotal.offset;  // double
+  static constexpr int kStockTheorique = dict::Ligne::StockTheorique.offset;
+  static constexpr int kQteSaisie = dict::Ligne::QteSaisie.offset;
+  static constexpr int kCodeComplement = dict::Ligne::CodeComplement.offset;
+  static constexpr int kCodeDevise = dict::Ligne::CodeDevise.offset;
   static constexpr int kTailleCodeDevise = 9;
-  static constexpr int kFraisApproche = 457;
-  static constexpr int kPxAchat = 465;
-  static constexpr int kCodePromo = 473;
+  static constexpr int kFraisApproche = dict::Ligne::FraisApproche.offset;
+  static constexpr int kPxAchat = dict::Ligne::PxAchat.offset;
+  static constexpr int kCodePromo = dict::Ligne::CodePromo.offset;
   static constexpr int kCodeGrille = 484;
-  static constexpr int kFlagFidelite = 491;
-  static constexpr int kPointsUnitaires = 496;  // int32
-  static constexpr int kNumFidelite = 500;      // int16
-  static constexpr int kCodeDEEE = 654;         // int16
-  static constexpr int kMontantDEEE = 656;
-  static constexpr int kCodeClasse1 = 616;  // three axis values of 10 bytes
+  static constexpr int kFlagFidelite = dict::Ligne::FlagFidelite.offset;
+  static constexpr int kPointsUnitaires = dict::Ligne::PointsUnitaires.offset;  // int32
+  static constexpr int kNumFidelite = dict::Ligne::NumFidelite.offset;      // int16
+  static constexpr int kCodeDEEE = dict::Ligne::CodeDEEE.offset;         // int16
+  static constexpr int kMontantDEEE = dict::Ligne::MontantDEEE.offset;
+  static constexpr int kCodeClasse1 = dict::Ligne::CodeClasse1.offset;  // three axis values of 10 bytes
   static constexpr int kTailleCodeClasse = 10;
-  static constexpr int kCodeClasse4 = 646;  // generic article of a variant, 8 bytes
-  static constexpr int kRefFournisseur = 558;
+  static constexpr int kCodeClasse4 = dict::Ligne::CodeClasse4.offset;  // generic article of a variant, 8 bytes
+  static constexpr int kRefFournisseur = dict::Ligne::RefFournisseur.offset;
   static constexpr int kTailleRefFournisseur = 58;
-  static constexpr int kCodeAffaire = 671;
-  static constexpr int kNonRemisable = 739;
-  static constexpr int kHorsEscompte = 740;
-  static constexpr int kExclu = 741;
-  static constexpr int kIdLigne = 742;          // int32, key 14
-  static constexpr int kIdLigneOrigine = 746;   // int32, key 13
-  static constexpr int kTypeLigneTicket = 750;
-  static constexpr int kNumAbonnement = 778;    // int32, key 15
-  static constexpr int kHorsFidelite = 782;
-  static constexpr int kNumTarif = 787;
-  static constexpr int kMontantEcoMobilier = 788;
-  static constexpr int kCodeTVAOrigine = 796;
-  static constexpr int kCodeEcoMobilier = 797;
-  static constexpr int kCategorieEcoMobilier = 809;
+  static constexpr int kCodeAffaire = dict::Ligne::CodeAffaire.offset;
+  static constexpr int kNonRemisable = dict::Ligne::NonRemisable.offset;
+  static constexpr int kHorsEscompte = dict::Ligne::HorsEscompte.offset;
+  static constexpr int kExclu = dict::Ligne::Exclu.offset;
+  static constexpr int kIdLigne = dict::Ligne::IdLigne.offset;          // int32, key 14
+  static constexpr int kIdLigneOrigine = dict::Ligne::IdLigneOrigine.offset;   // int32, key 13
+  static constexpr int kTypeLigneTicket = dict::Ligne::TypeLigneTicket.offset;
+  static constexpr int kNumAbonnement = dict::Ligne::NumAbonnement.offset;    // int32, key 15
+  static constexpr int kHorsFidelite = dict::Ligne::HorsFidelite.offset;
+  static constexpr int kNumTarif = dict::Ligne::NumTarif.offset;
+  static constexpr int kMontantEcoMobilier = dict::Ligne::MontantEcoMobilier.offset;
+  static constexpr int kCodeTVAOrigine = dict::Ligne::CodeTVAOrigine.offset;
+  static constexpr int kCodeEcoMobilier = dict::Ligne::CodeEcoMobilier.offset;
+  static constexpr int kCategorieEcoMobilier = dict::Ligne::CategorieEcoMobilier.offset;
   // Computed fields.
-  static constexpr int kPxNetHT = 1066;
-  static constexpr int kPxNetTTC = 1074;
-  static constexpr int kNomTypePiece = 1098;
-  static constexpr int kCoutTotal = 1130;
-  static constexpr int kQteRestante = 1138;
-  static constexpr int kMontantLivre = 1186;
-  static constexpr int kMontantRestant = 1194;
-  static constexpr int kQteHeures = 1239;
+  static constexpr int kPxNetHT = dict::Ligne::PxNetHT.offset;
+  static constexpr int kPxNetTTC = dict::Ligne::PxNetTTC.offset;
+  static constexpr int kNomTypePiece = dict::Ligne::NomTypePiece.offset;
+  static constexpr int kCoutTotal = dict::Ligne::CoutTotal.offset;
+  static constexpr int kQteRestante = dict::Ligne::QteRestante.offset;
+  static constexpr int kMontantLivre = dict::Ligne::MontantLivre.offset;
+  static constexpr int kMontantRestant = dict::Ligne::MontantRestant.offset;
+  static constexpr int kQteHeures = dict::Ligne::QteHeures.offset;
   static constexpr int kTailleQteHeures = 10;
-  static constexpr int kMontantHTNet = 1273;
-  static constexpr int kEcartInventaire = 1289;
-  static constexpr int kPointsFidelite = 1337;  // int32
-  static constexpr int kCommentaire = 1341;     // handle of the description
-  static constexpr int kCoefficient = 1349;
-  static constexpr int kLibelleDEEE = 1357;
-  static constexpr int kCodeClient = 1430;
-  static constexpr int kCodeFournisseur = 1441;
+  static constexpr int kMontantHTNet = dict::Ligne::MontantHTNet.offset;
+  static constexpr int kEcartInventaire = dict::Ligne::EcartInventaire.offset;
+  static constexpr int kPointsFidelite = dict::Ligne::PointsFidelite.offset;  // int32
+  static constexpr int kCommentaire = dict::Ligne::Commentaire.offset;     // handle of the description
+  static constexpr int kCoefficient = dict::Ligne::Coefficient.offset;
+  static constexpr int kLibelleDEEE = dict::Ligne::LibelleDEEE.offset;
+  static constexpr int kCodeClient = dict::Ligne::CodeClient.offset;
+  static constexpr int kCodeFournisseur = dict::Ligne::CodeFournisseur.offset;
   static constexpr int kDateFiltre = 1452;
-  static constexpr int kNomTarif = 1456;
+  static constexpr int kNomTarif = dict::Ligne::NomTarif.offset;
   static constexpr int kTauxTVALigne = 1477;
 
   // Keys.
@@ -142,8 +143,8 @@ class CLigne : public GDataTable {
   static constexpr int kCleIdLigne = 14;         // one line by its identifier
   // Subscriptions and ticket figures.
   static constexpr int kCleAbonnement = 15;      // the lines of a subscription
-  static constexpr int kMontantTTCNet = 1281;
-  static constexpr int kRemiseUnitHT = 1154;
+  static constexpr int kMontantTTCNet = dict::Ligne::MontantTTCNet.offset;
+  static constexpr int kRemiseUnitHT = dict::Ligne::RemiseUnitHT.offset;
 
   // Line kinds.
   enum { kLigneArticle = 1, kLigneTexte = 2, kLigneSousTotal = 3, kLigneBonAchat = 4, kLigneAbonnement = 5 };

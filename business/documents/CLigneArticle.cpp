@@ -20,6 +20,7 @@
 #include "business/documents/TypePiece.h"
 #include "data/EAppServices.h"
 #include "data/Rounding.h"
+#include "dict/Fidelite.h"
 #include "framework/palvik/InternalModeSettings.h"
 
 namespace {
@@ -44,7 +45,7 @@ constexpr int kSocieteTPFRegimes = 2652;
 
 // The loyalty programme that rules the lines: the first active one in the
 // order of card kinds and amounts.
-constexpr int kTableFidelite = 16573;
+constexpr int kTableFidelite = dict::Fidelite::kTableId;
 constexpr int kCleFideliteType = 3;
 constexpr int kFidActive = 71, kFidExclurePromo = 75, kFidExclureAbonnements = 76, kFidExclureRemisesLigne = 77;
 

@@ -11,23 +11,26 @@
 #include "business/documents/CLigne.h"
 #include "business/documents/CPiece.h"
 #include "data/EAppServices.h"
+#include "dict/BonAchats.h"
+#include "dict/Client.h"
+#include "dict/Fidelite.h"
 
 namespace {
 
 // Vouchers.
-constexpr int kTableBons = 16967;
+constexpr int kTableBons = dict::BonAchats::kTableId;
 constexpr uint8_t kChequeCadeau = 2;
 constexpr int kBonVentePrefixe = 113, kBonVenteNumero = 117, kBonVenteGroupe = 121, kBonVentePosition = 125,
               kBonTailleVente = 20, kBonEtat = 153;
 enum : int32_t { kNouveau = 0, kVenteEnCours = 1, kVenteEnAttente = 2, kVendu = 3 };
 
 // Loyalty programmes.
-constexpr int kTableFidelite = 16573;
+constexpr int kTableFidelite = dict::Fidelite::kTableId;
 constexpr int kFidTypeCarte = 35, kFidSeuil = 51;
 enum : int32_t { kParPoints = 0, kParMontant = 1, kParPassages = 2 };
 
 // Customers.
-constexpr int kTableClients = 1190;
+constexpr int kTableClients = dict::Client::kTableId;
 constexpr int kCliTailleCode = 11;
 constexpr int kCliDateDebutFidelite = 1660, kCliHorodatageFidelite = 1664, kCliHorodatageRazFidelite = 1870;
 constexpr int kCliReportPoints = 1693, kCliPoints = 1697, kCliReportMontant = 1701, kCliMontantFidelite = 1709,

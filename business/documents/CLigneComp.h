@@ -11,88 +11,89 @@
 
 #include "business/documents/PlageDates.h"
 #include "data/GDataTable.h"
+#include "dict/LigneComp.h"
 #include "framework/orvasse/EDate.h"
 
 class CArticle;
 
 class CLigneComp : public GDataTable {
  public:
-  static constexpr int kTableId = 10628;
+  static constexpr int kTableId = dict::LigneComp::kTableId;
   static constexpr int kTailleRecord = 913;
   // Bytes of a component's own data, copied with it into another document.
   static constexpr int kTailleDonnees = 673;
 
   // Record layout (widths include the zero of the texts).
-  static constexpr int kTypePiece = 0;
-  static constexpr int kPrefixe = 1;
-  static constexpr int kNumPiece = 5;
-  static constexpr int kGroupe = 9;          // int32
-  static constexpr int kPosition = 13;       // double
+  static constexpr int kTypePiece = dict::LigneComp::TypePiece.offset;
+  static constexpr int kPrefixe = dict::LigneComp::Prefixe.offset;
+  static constexpr int kNumPiece = dict::LigneComp::NumPiece.offset;
+  static constexpr int kGroupe = dict::LigneComp::NumeroLigneParent.offset;        // int32
+  static constexpr int kPosition = dict::LigneComp::Position.offset;       // double
   static constexpr int kTailleCleLigne = 21;  // the parent line's key
-  static constexpr int kNumComposant = 21;   // int16
+  static constexpr int kNumComposant = dict::LigneComp::NumComposant.offset;   // int16
   static constexpr int kTailleCle = 23;
-  static constexpr int kCodeArticle = 23;
+  static constexpr int kCodeArticle = dict::LigneComp::CodeArticle.offset;
   static constexpr int kTailleCodeArticle = 17;
-  static constexpr int kDesignation = 40;
+  static constexpr int kDesignation = dict::LigneComp::Designation.offset;
   static constexpr int kTailleDesignation = 81;
-  static constexpr int kQuantite = 121;
-  static constexpr int kDatePiece = 129;
-  static constexpr int kDateLivraison = 133;
-  static constexpr int kCodeRepresentant = 148;
-  static constexpr int kPxUnitHT = 155;
-  static constexpr int kPxUnitTTC = 163;
-  static constexpr int kCodeTVA = 171;
-  static constexpr int kCodeTPF = 172;
-  static constexpr int kPxRevient = 173;
-  static constexpr int kPxValorisation = 181;
-  static constexpr int kSaisieTTC = 189;
-  static constexpr int kQteCommandee = 190;
-  static constexpr int kQteLivree = 198;
-  static constexpr int kQteSoldee = 206;
-  static constexpr int kCodeDepot = 315;
+  static constexpr int kQuantite = dict::LigneComp::Quantite.offset;
+  static constexpr int kDatePiece = dict::LigneComp::DatePiece.offset;
+  static constexpr int kDateLivraison = dict::LigneComp::DateLivraison.offset;
+  static constexpr int kCodeRepresentant = dict::LigneComp::CodeRepresentant.offset;
+  static constexpr int kPxUnitHT = dict::LigneComp::PxUnitHT.offset;
+  static constexpr int kPxUnitTTC = dict::LigneComp::PxUnitTTC.offset;
+  static constexpr int kCodeTVA = dict::LigneComp::CodeTVA.offset;
+  static constexpr int kCodeTPF = dict::LigneComp::CodeTPF.offset;
+  static constexpr int kPxRevient = dict::LigneComp::PxRevient.offset;
+  static constexpr int kPxValorisation = dict::LigneComp::PxValorisation.offset;
+  static constexpr int kSaisieTTC = dict::LigneComp::SaisieTTC.offset;
+  static constexpr int kQteCommandee = dict::LigneComp::QteCommandee.offset;
+  static constexpr int kQteLivree = dict::LigneComp::QteLivree.offset;
+  static constexpr int kQteSoldee = dict::LigneComp::QteSoldee.offset;
+  static constexpr int kCodeDepot = dict::LigneComp::CodeDepot.offset;
   static constexpr int kTailleCodeDepot = 5;
-  static constexpr int kCodeDevise = 324;
+  static constexpr int kCodeDevise = dict::LigneComp::CodeDevise.offset;
   static constexpr int kTailleCodeDevise = 9;
-  static constexpr int kTauxRemise = 333;
-  static constexpr int kCalculTPF = 341;
-  static constexpr int kPointsFidelite = 342;  // int32
-  static constexpr int kTypeLigneTicket = 386;
-  static constexpr int kMontantEcoMobilier = 391;  // per unit
-  static constexpr int kPoidsUnite = 399;          // float
-  static constexpr int kUnitePoids = 403;
-  static constexpr int kCodeEcoMobilier = 404;
+  static constexpr int kTauxRemise = dict::LigneComp::TauxRemise.offset;
+  static constexpr int kCalculTPF = dict::LigneComp::CalculTPF.offset;
+  static constexpr int kPointsFidelite = dict::LigneComp::PointsFidelite.offset;  // int32
+  static constexpr int kTypeLigneTicket = dict::LigneComp::TypeLigneTicket.offset;
+  static constexpr int kMontantEcoMobilier = dict::LigneComp::MontantEcoMobilier.offset;  // per unit
+  static constexpr int kPoidsUnite = dict::LigneComp::PoidsUnite.offset;          // float
+  static constexpr int kUnitePoids = dict::LigneComp::UnitePoids.offset;
+  static constexpr int kCodeEcoMobilier = dict::LigneComp::CodeEcoMobilier.offset;
   static constexpr int kTailleCodeEcoMobilier = 12;
-  static constexpr int kCategorieEcoMobilier = 416;
+  static constexpr int kCategorieEcoMobilier = dict::LigneComp::CategorieEcoMobilier.offset;
   // Computed fields.
-  static constexpr int kMontantBrutHT = 673;
-  static constexpr int kMontantHT = 681;
-  static constexpr int kPxNetHT = 689;
-  static constexpr int kPxNetTTC = 697;
-  static constexpr int kMargeHT = 705;
-  static constexpr int kMargeNette = 713;
-  static constexpr int kNomTypePiece = 721;
+  static constexpr int kMontantBrutHT = dict::LigneComp::MontantBrutHT.offset;
+  static constexpr int kMontantHT = dict::LigneComp::MontantHT.offset;
+  static constexpr int kPxNetHT = dict::LigneComp::PxNetHT.offset;
+  static constexpr int kPxNetTTC = dict::LigneComp::PxNetTTC.offset;
+  static constexpr int kMargeHT = dict::LigneComp::MargeHT.offset;
+  static constexpr int kMargeNette = dict::LigneComp::MargeNette.offset;
+  static constexpr int kNomTypePiece = dict::LigneComp::NomTypePiece.offset;
   static constexpr int kTailleNomTypePiece = 32;
-  static constexpr int kCoutTotal = 753;
-  static constexpr int kRemiseUnitHT = 761;
-  static constexpr int kRemiseUnitTTC = 769;
-  static constexpr int kQteRestante = 777;
-  static constexpr int kRemiseHT = 785;
-  static constexpr int kQteHeures = 793;
+  static constexpr int kCoutTotal = dict::LigneComp::CoutTotal.offset;
+  static constexpr int kRemiseUnitHT = dict::LigneComp::RemiseUnitHT.offset;
+  static constexpr int kRemiseUnitTTC = dict::LigneComp::RemiseUnitTTC.offset;
+  static constexpr int kQteRestante = dict::LigneComp::QteRestante.offset;
+  static constexpr int kRemiseHT = dict::LigneComp::RemiseHT.offset;
+  static constexpr int kQteHeures = dict::LigneComp::QteHeures.offset;
   static constexpr int kTailleQteHeures = 10;
-  static constexpr int kMontantHTNet = 803;
-  static constexpr int kMontantTTCNet = 811;
-  static constexpr int kRemisePied1HT = 819;
-  static constexpr int kRemisePied2HT = 827;
-  static constexpr int kRemiseCumuleeHT = 835;
-  static constexpr int kRemisePied1TTC = 843;
-  static constexpr int kRemiseCumuleeTTC = 851;
-  static constexpr int kMontantLivre = 859;
-  static constexpr int kMontantRestant = 867;
+  static constexpr int kMontantHTNet = dict::LigneComp::MontantHTNet.offset;
+  static constexpr int kMontantTTCNet = dict::LigneComp::MontantTTCNet.offset;
+  static constexpr int kRemisePied1HT = dict::LigneComp::RemisePied1HT.offset;
+  static constexpr int kRemisePied2HT = dict::LigneComp::RemisePied2HT.offset;
+  static constexpr int kRemiseCumuleeHT = dict::LigneComp::RemiseCumuleeHT.offset;
+  static constexpr int kRemisePied1TTC = dict::LigneComp::RemisePied1TTC.offset;
+  static constexpr int kRemiseCumuleeTTC = dict::LigneComp::RemiseCumuleeTTC.offset;
+  static constexpr int kMontantLivre = dict::LigneComp::MontantLivre.offset;
+  static constexpr int kMontantRestant = dict::LigneComp::MontantRestant.offset;
   static constexpr int kDateFiltre = 875;
-  static constexpr int kTVAEcoMobilierTotal = 879;
-  static constexpr int kEcoMobilierTotal = 887;
-  static constexpr int kEcoMobilierTTCTotal = 895;
-  static constexpr int kMontantTTC = 903;
+  static constexpr int kTVAEcoMobilierTotal = dict::LigneComp::TVAEcoMobilierTotal.offset;
+  static constexpr int kEcoMobilierTotal = dict::LigneComp::EcoMobilierTotal.offset;
+  static constexpr int kEcoMobilierTTCTotal = dict::LigneComp::EcoMobilierTTCTotal.offset;
+  static constexpr int kMontantTTC = dict::LigneComp::MontantTTC.offset;
   static constexpr int kIdBaremeEcoMobilier = 911;  // int16
 
   static constexpr int kCleComposant = 0;

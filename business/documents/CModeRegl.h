@@ -12,33 +12,34 @@
 
 #include "base/Chaine.h"
 #include "data/GDataTable.h"
+#include "dict/ModeRegl.h"
 
 class QComboBox;
 class QWidget;
 
 class CModeRegl : public GDataTable {
  public:
-  static constexpr int kTableId = 1902;
-  static constexpr int kCode = 0;  // key 0
+  static constexpr int kTableId = dict::ModeRegl::kTableId;
+  static constexpr int kCode = dict::ModeRegl::Code.offset;  // key 0
   static constexpr int kTailleCode = 7;
-  static constexpr int kLibelle = 7;
+  static constexpr int kLibelle = dict::ModeRegl::Libelle.offset;
   static constexpr int kTailleLibelle = 33;
-  static constexpr int kCodeImport = 40;
+  static constexpr int kCodeImport = dict::ModeRegl::CodeImport.offset;
   static constexpr int kTailleCodeImport = 16;
   static constexpr int kDefaut1 = 56;
   static constexpr int kTailleDefaut1 = 10;
-  static constexpr int kAvecDelai = 66;
+  static constexpr int kAvecDelai = dict::ModeRegl::AvecDelai.offset;
   static constexpr int kDefaut2 = 68;
   static constexpr int kTailleDefaut2 = 9;
   static constexpr int kDefaut3 = 77;
   static constexpr int kTailleDefaut3 = 18;
   static constexpr int kNbEcheances = 10;
-  static constexpr int kModeCalcul = 95;    // byte[10]
-  static constexpr int kJourEcheance = 105;  // byte[10]
-  static constexpr int kDelai = 115;         // int16[10]
-  static constexpr int kRegleTerme = 135;    // byte[10]
-  static constexpr int kNature = 145;
-  static constexpr int kPourcentage = 146;   // byte[10]
+  static constexpr int kModeCalcul = dict::ModeRegl::ModeCalcul.offset;    // byte[10]
+  static constexpr int kJourEcheance = dict::ModeRegl::JourEcheance.offset;  // byte[10]
+  static constexpr int kDelai = dict::ModeRegl::Delai.offset;         // int16[10]
+  static constexpr int kRegleTerme = dict::ModeRegl::RegleTerme.offset;    // byte[10]
+  static constexpr int kNature = dict::ModeRegl::Nature.offset;
+  static constexpr int kPourcentage = dict::ModeRegl::Pourcentage.offset;   // byte[10]
   // Computed: the nature label, then the label of each instalment's rule.
   static constexpr int kLibelleNature = 179;
   static constexpr int kLibelleRegle = 210;

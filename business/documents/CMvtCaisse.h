@@ -7,18 +7,19 @@
 #include <cstdint>
 
 #include "data/GDataTable.h"
+#include "dict/MvtCaisse.h"
 
 class CMvtCaisse : public GDataTable {
  public:
-  static constexpr int kTableId = 16854;
-  static constexpr int kCodeCaisse = 0;
+  static constexpr int kTableId = dict::MvtCaisse::kTableId;
+  static constexpr int kCodeCaisse = dict::MvtCaisse::CodeCaisse.offset;
   static constexpr int kTailleCodeCaisse = 4;
-  static constexpr int kIdType = 8;  // int32
-  static constexpr int kMontant = 12;
-  static constexpr int kCodeUtilisateur = 20;
+  static constexpr int kIdType = dict::MvtCaisse::IdType.offset;  // int32
+  static constexpr int kMontant = dict::MvtCaisse::Montant.offset;
+  static constexpr int kCodeUtilisateur = dict::MvtCaisse::CodeUtilisateur.offset;
   static constexpr int kTailleCodeUtilisateur = 7;
-  static constexpr int kHorodatage = 88;   // ETimeStamp
-  static constexpr int kIdPaiement = 97;   // int32
+  static constexpr int kHorodatage = dict::MvtCaisse::Horodatage.offset;   // ETimeStamp
+  static constexpr int kIdPaiement = dict::MvtCaisse::IdPaiement.offset;   // int32
   static constexpr int kGenreType = 109;   // computed: the type's kind
   static constexpr int kLibelleType = 110;  // computed: the type's label
   static constexpr int kTailleLibelleType = 33;

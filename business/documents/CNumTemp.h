@@ -6,12 +6,13 @@
 #include <cstdint>
 
 #include "data/GDataTable.h"
+#include "dict/NumTemp.h"
 
 class CNumTemp : public GDataTable {
  public:
-  static constexpr int kTableId = 2838;
-  static constexpr int kCle = 0;
-  static constexpr int kDernierNumero = 4;
+  static constexpr int kTableId = dict::NumTemp::kTableId;
+  static constexpr int kCle = dict::NumTemp::Cle.offset;
+  static constexpr int kDernierNumero = dict::NumTemp::DernierNumero.offset;
   static constexpr const char* kNomFichier = "NumTemp.db";
 
   // Opens (or makes) the workstation's counter file.

@@ -14,6 +14,8 @@
 
 #include "base/Chaine.h"
 #include "data/GDataTable.h"
+#include "dict/Paiement.h"
+#include "dict/PaiementID.h"
 
 class CDevises;
 class CGEcheance;
@@ -22,69 +24,69 @@ class CPiece;
 
 class CPaiement : public GDataTable {
  public:
-  static constexpr int kTableId = 1938;
+  static constexpr int kTableId = dict::Paiement::kTableId;
   static constexpr int kTailleRecord = 560;  // stored; the rest is computed
 
-  static constexpr int kCodeTiers = 0;
+  static constexpr int kCodeTiers = dict::Paiement::CodeTiers.offset;
   static constexpr int kTailleCodeTiers = 11;
-  static constexpr int kNumPaiement = 11;  // int32
-  static constexpr int kPosPaiement = 15;  // double
-  static constexpr int kCodeModeRegl = 23;
+  static constexpr int kNumPaiement = dict::Paiement::NumPaiement.offset;  // int32
+  static constexpr int kPosPaiement = dict::Paiement::PosPaiement.offset;  // double
+  static constexpr int kCodeModeRegl = dict::Paiement::CodeModeRegl.offset;
   static constexpr int kTailleCodeModeRegl = 7;
-  static constexpr int kNumLettrage = 30;  // int32
-  static constexpr int kDatePaiement = 34;
-  static constexpr int kTypePiece = 38;
-  static constexpr int kPrefixePiece = 39;
+  static constexpr int kNumLettrage = dict::Paiement::NumLettrage.offset;  // int32
+  static constexpr int kDatePaiement = dict::Paiement::DatePaiement.offset;
+  static constexpr int kTypePiece = dict::Paiement::TypePiece.offset;
+  static constexpr int kPrefixePiece = dict::Paiement::PrefixePiece.offset;
   static constexpr int kTaillePrefixe = 4;
-  static constexpr int kNumeroPiece = 43;  // int32
-  static constexpr int kMontant = 88;
-  static constexpr int kMontantDevise = 96;
-  static constexpr int kBIC = 123;
-  static constexpr int kIBAN = 138;
-  static constexpr int kRemisEnBanque = 310;
+  static constexpr int kNumeroPiece = dict::Paiement::NumeroPiece.offset;  // int32
+  static constexpr int kMontant = dict::Paiement::Montant.offset;
+  static constexpr int kMontantDevise = dict::Paiement::MontantDevise.offset;
+  static constexpr int kBIC = dict::Paiement::BIC.offset;
+  static constexpr int kIBAN = dict::Paiement::IBAN.offset;
+  static constexpr int kRemisEnBanque = dict::Paiement::RemisEnBanque.offset;
   static constexpr int kLibelle = 315;
   static constexpr int kTailleLibelle = 81;
   static constexpr int kMontantAffecte = 396;
-  static constexpr int kMontantAffecteDevise = 404;
-  static constexpr int kHeureCreation = 416;
-  static constexpr int kOrigine = 421;
-  static constexpr int kCodeDevise = 422;
+  static constexpr int kMontantAffecteDevise = dict::Paiement::MontantAffecteDevise.offset;
+  static constexpr int kHeureCreation = dict::Paiement::HeureCreation.offset;
+  static constexpr int kOrigine = dict::Paiement::Origine.offset;
+  static constexpr int kCodeDevise = dict::Paiement::CodeDevise.offset;
   static constexpr int kTailleCodeDevise = 9;
-  static constexpr int kTaux = 440;
-  static constexpr int kIdPaiement = 448;  // int32
-  static constexpr int kAvecFactureAcompte = 482;
-  static constexpr int kPrefixeAcompte = 483;
-  static constexpr int kNumeroAcompte = 487;  // int32
-  static constexpr int kTauxTVAAcompte = 491;
-  static constexpr int kCodeTVAAcompte = 499;
-  static constexpr int kNature = 500;
-  static constexpr int kRemboursement2 = 509;
-  static constexpr int kDateEcheance = 510;
-  static constexpr int kRemboursement = 518;
+  static constexpr int kTaux = dict::Paiement::Taux.offset;
+  static constexpr int kIdPaiement = dict::Paiement::IdPaiement.offset;  // int32
+  static constexpr int kAvecFactureAcompte = dict::Paiement::AvecFactureAcompte.offset;
+  static constexpr int kPrefixeAcompte = dict::Paiement::PrefixeAcompte.offset;
+  static constexpr int kNumeroAcompte = dict::Paiement::NumeroAcompte.offset;  // int32
+  static constexpr int kTauxTVAAcompte = dict::Paiement::TauxTVAAcompte.offset;
+  static constexpr int kCodeTVAAcompte = dict::Paiement::CodeTVAAcompte.offset;
+  static constexpr int kNature = dict::Paiement::Nature.offset;
+  static constexpr int kRemboursement2 = dict::Paiement::Remboursement2.offset;
+  static constexpr int kDateEcheance = dict::Paiement::DateEcheance.offset;
+  static constexpr int kRemboursement = dict::Paiement::Remboursement.offset;
   // Computed fields.
-  static constexpr int kResteAAffecter = 560;
-  static constexpr int kResteAAffecterDevise = 568;
+  static constexpr int kResteAAffecter = dict::Paiement::ResteAAffecter.offset;
+  static constexpr int kResteAAffecterDevise = dict::Paiement::ResteAAffecterDevise.offset;
   static constexpr int kMontantTexte = 576;
   static constexpr int kMontantDeviseTexte = 592;
   static constexpr int kTailleMontantTexte = 16;
-  static constexpr int kTVAAcompte = 608;
-  static constexpr int kHTAcompte = 616;
+  static constexpr int kTVAAcompte = dict::Paiement::TVAAcompte.offset;
+  static constexpr int kHTAcompte = dict::Paiement::HTAcompte.offset;
   static constexpr int kMontantDeviseSociete = 624;
   static constexpr int kMontantAffecteDeviseSociete = 632;
   static constexpr int kResteAAffecterDeviseSociete = 640;
   static constexpr int kMontantLettres = 648;
   static constexpr int kTailleMontantLettres = 128;
-  static constexpr int kLibelleNature = 776;
+  static constexpr int kLibelleNature = dict::Paiement::LibelleNature.offset;
   // The nature of the payment that records a cash movement.
   static constexpr uint8_t kNatureMvtCaisse = 17;
   static constexpr int kTailleLibelleNature = 31;
   static constexpr int kMontantLettres1 = 807;
   static constexpr int kMontantLettres2 = 872;
   static constexpr int kTailleLigneLettres = 65;
-  static constexpr int kCodeBanqueIBAN = 937;
-  static constexpr int kCodeGuichetIBAN = 943;
+  static constexpr int kCodeBanqueIBAN = dict::Paiement::CodeBanqueIBAN.offset;
+  static constexpr int kCodeGuichetIBAN = dict::Paiement::CodeGuichetIBAN.offset;
   static constexpr int kTailleCodeIBAN = 6;
-  static constexpr int kNumeroCompteIBAN = 949;
+  static constexpr int kNumeroCompteIBAN = dict::Paiement::NumeroCompteIBAN.offset;
   static constexpr int kTailleCompteIBAN = 12;
   static constexpr int kCleIBAN = 961;
   static constexpr int kTailleCleIBAN = 3;
@@ -203,7 +205,7 @@ class CPaiementTemp : public CPaiement {
 // CPaiementID: the identities of invoice payments, one record each.
 class CPaiementID : public GDataTable {
  public:
-  static constexpr int kTableId = 8324;
+  static constexpr int kTableId = dict::PaiementID::kTableId;
   static constexpr int kIdentite = 1;
   static constexpr int kTailleIdentite = 32;
   static constexpr int kCleIdentite = 1;

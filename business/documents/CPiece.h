@@ -14,9 +14,10 @@
 #include <vector>
 
 #include "base/Chaine.h"
+#include "base/sTime.h"
 #include "business/documents/CumulLignes.h"
 #include "data/GDataTable.h"
-#include "base/sTime.h"
+#include "dict/Piece.h"
 #include "framework/orvasse/EDate.h"
 
 struct ArticleStockTables;
@@ -34,174 +35,174 @@ class QWidget;
 
 class CPiece : public GDataTable {
  public:
-  static constexpr int kTableId = 2005;
+  static constexpr int kTableId = dict::Piece::kTableId;
   static constexpr int kTailleRecord = 10681;
 
   // Record layout: the identity, then the fields in offset order. Widths
   // include the zero of the texts.
-  static constexpr int kTypePiece = 0;
-  static constexpr int kPrefixePiece = 1;
+  static constexpr int kTypePiece = dict::Piece::TypePiece.offset;
+  static constexpr int kPrefixePiece = dict::Piece::PrefixePiece.offset;
   static constexpr int kTaillePrefixe = 4;
-  static constexpr int kNumeroPiece = 5;
+  static constexpr int kNumeroPiece = dict::Piece::NumeroPiece.offset;
   static constexpr int kTailleIdentite = 9;  // key 0
-  static constexpr int kDatePiece = 9;
-  static constexpr int kCodeTiers = 13;
+  static constexpr int kDatePiece = dict::Piece::DatePiece.offset;
+  static constexpr int kCodeTiers = dict::Piece::CodeTiers.offset;
   static constexpr int kTailleCodeTiers = 11;
   static constexpr int kAdresse1 = 76;
   static constexpr int kTailleAdresse = 147;
   static constexpr int kCodePays1 = 220;  // int16
   static constexpr int kAdresse2 = 223;
   static constexpr int kCodePays2 = 367;  // int16
-  static constexpr int kRegimeTaxe = 370;
-  static constexpr int kNumTVAIntra = 371;
-  static constexpr int kCodeFraisPort = 387;
-  static constexpr int kCodeReglementTicket = 394;
+  static constexpr int kRegimeTaxe = dict::Piece::RegimeTaxe.offset;
+  static constexpr int kNumTVAIntra = dict::Piece::NumTVAIntra.offset;
+  static constexpr int kCodeFraisPort = dict::Piece::CodeFraisPort.offset;
+  static constexpr int kCodeReglementTicket = dict::Piece::CodeReglementTicket.offset;
   static constexpr int kTailleCodeReglement = 7;
-  static constexpr int kTauxRemiseSupp = 401;
-  static constexpr int kTauxRemise = 409;
-  static constexpr int kRemiseTTC = 417;
-  static constexpr int kCodeDevise = 418;
+  static constexpr int kTauxRemiseSupp = dict::Piece::TauxRemiseSupp.offset;
+  static constexpr int kTauxRemise = dict::Piece::TauxRemise.offset;
+  static constexpr int kRemiseTTC = dict::Piece::RemiseTTC.offset;
+  static constexpr int kCodeDevise = dict::Piece::CodeDevise.offset;
   static constexpr int kTailleCodeDevise = 9;
-  static constexpr int kCodeRepresentant = 466;
+  static constexpr int kCodeRepresentant = dict::Piece::CodeRepresentant.offset;
   static constexpr int kTailleCodeRepresentant = 7;
-  static constexpr int kCodeGrille = 473;
-  static constexpr int kCodeDepot = 544;
+  static constexpr int kCodeGrille = dict::Piece::CodeGrille.offset;
+  static constexpr int kCodeDepot = dict::Piece::CodeDepot.offset;
   static constexpr int kTailleCodeDepot = 5;
-  static constexpr int kPoidsTotal = 724;
-  static constexpr int kPoidsNetTotal = 732;
-  static constexpr int kNbColis = 740;     // float
-  static constexpr int kBaseHT = 744;      // double[10]
-  static constexpr int kTauxTVA = 824;     // double[10]
-  static constexpr int kTPFUnitaire = 904;  // uint8[10]
-  static constexpr int kMontantTVA = 914;
-  static constexpr int kBaseTPF = 994;
-  static constexpr int kTauxTPF = 1074;    // double[10]
-  static constexpr int kMontantTPF = 1154;
-  static constexpr int kMontantDeduit = 1554;
-  static constexpr int kTotalHTBrut = 1562;
-  static constexpr int kTotalTTCBrut = 1570;
-  static constexpr int kResteAPayer = 1578;
-  static constexpr int kCodeTVAPort = 1586;
-  static constexpr int kFraisPortHT = 1588;
-  static constexpr int kCloture = 1596;
-  static constexpr int kAjustement = 1597;
-  static constexpr int kDateLivraison = 1638;
-  static constexpr int kNumTarif = 1642;
-  static constexpr int kTauxDevise = 1651;
-  static constexpr int kTVANonCumulee = 1659;  // uint8[10]
-  static constexpr int kSaisieTTC = 1669;
-  static constexpr int kRemiseTTCEnMontant = 1675;
-  static constexpr int kMontantRemiseSupp = 1681;
-  static constexpr int kMontantRemise = 1689;
-  static constexpr int kMontantRemiseTTC = 1697;
-  static constexpr int kHeureModif = 1783;  // record time
-  static constexpr int kUnitePoids = 1795;
-  static constexpr int kSansEcheances = 1805;
+  static constexpr int kPoidsTotal = dict::Piece::PoidsTotal.offset;
+  static constexpr int kPoidsNetTotal = dict::Piece::PoidsNetTotal.offset;
+  static constexpr int kNbColis = dict::Piece::NbColis.offset;     // float
+  static constexpr int kBaseHT = dict::Piece::BaseHT.offset;      // double[10]
+  static constexpr int kTauxTVA = dict::Piece::TauxTVA.offset;     // double[10]
+  static constexpr int kTPFUnitaire = dict::Piece::TPFUnitaire.offset;  // uint8[10]
+  static constexpr int kMontantTVA = dict::Piece::MontantTVA.offset;
+  static constexpr int kBaseTPF = dict::Piece::BaseTPF.offset;
+  static constexpr int kTauxTPF = dict::Piece::TauxTPF.offset;    // double[10]
+  static constexpr int kMontantTPF = dict::Piece::MontantTPF.offset;
+  static constexpr int kMontantDeduit = dict::Piece::MontantDeduit.offset;
+  static constexpr int kTotalHTBrut = dict::Piece::TotalHTBrut.offset;
+  static constexpr int kTotalTTCBrut = dict::Piece::TotalTTCBrut.offset;
+  static constexpr int kResteAPayer = dict::Piece::ResteAPayer.offset;
+  static constexpr int kCodeTVAPort = dict::Piece::CodeTVAPort.offset;
+  static constexpr int kFraisPortHT = dict::Piece::FraisPortHT.offset;
+  static constexpr int kCloture = dict::Piece::Cloture.offset;
+  static constexpr int kAjustement = dict::Piece::Ajustement.offset;
+  static constexpr int kDateLivraison = dict::Piece::DateLivraison.offset;
+  static constexpr int kNumTarif = dict::Piece::NumTarif.offset;
+  static constexpr int kTauxDevise = dict::Piece::TauxDevise.offset;
+  static constexpr int kTVANonCumulee = dict::Piece::TVANonCumulee.offset;  // uint8[10]
+  static constexpr int kSaisieTTC = dict::Piece::SaisieTTC.offset;
+  static constexpr int kRemiseTTCEnMontant = dict::Piece::RemiseTTCEnMontant.offset;
+  static constexpr int kMontantRemiseSupp = dict::Piece::MontantRemiseSupp.offset;
+  static constexpr int kMontantRemise = dict::Piece::MontantRemise.offset;
+  static constexpr int kMontantRemiseTTC = dict::Piece::MontantRemiseTTC.offset;
+  static constexpr int kHeureModif = dict::Piece::HeureModif.offset;  // record time
+  static constexpr int kUnitePoids = dict::Piece::UnitePoids.offset;
+  static constexpr int kSansEcheances = dict::Piece::SansEcheances.offset;
   static constexpr int kCompteurReserve1 = 1808;  // int32
   static constexpr int kCompteurReserve2 = 1812;  // int32
-  static constexpr int kCodeUtilisateur = 1816;
+  static constexpr int kCodeUtilisateur = dict::Piece::CodeUtilisateur.offset;
   static constexpr int kTailleCodeUtilisateur = 21;
-  static constexpr int kContactFacturation = 1837;
-  static constexpr int kContactLivraison = 2299;
+  static constexpr int kContactFacturation = dict::Piece::ContactFacturation.offset;
+  static constexpr int kContactLivraison = dict::Piece::ContactLivraison.offset;
   static constexpr int kTailleContact = 462;
-  static constexpr int kIdPaiementAcompte = 2761;
-  static constexpr int kRenduMonnaie = 2847;
-  static constexpr int kPointsFidelite = 2855;
-  static constexpr int kFideliteUtilisee = 2868;  // int16
+  static constexpr int kIdPaiementAcompte = dict::Piece::IdPaiementAcompte.offset;
+  static constexpr int kRenduMonnaie = dict::Piece::RenduMonnaie.offset;
+  static constexpr int kPointsFidelite = dict::Piece::PointsFidelite.offset;
+  static constexpr int kFideliteUtilisee = dict::Piece::FideliteUtilisee.offset;  // int16
   static constexpr int kOctetReserve = 2878;
-  static constexpr int kResteEcheances = 2879;
-  static constexpr int kTypeTransfert = 2887;
-  static constexpr int kPrefixeTransfert = 2888;
-  static constexpr int kNumeroTransfert = 2892;
+  static constexpr int kResteEcheances = dict::Piece::ResteEcheances.offset;
+  static constexpr int kTypeTransfert = dict::Piece::TypeTransfert.offset;
+  static constexpr int kPrefixeTransfert = dict::Piece::PrefixeTransfert.offset;
+  static constexpr int kNumeroTransfert = dict::Piece::NumeroTransfert.offset;
   static constexpr int kIdentiteTransfert = 2887;  // the linked document's 9-byte identity
-  static constexpr int kPortExonere = 2896;
-  static constexpr int kExclureDEEE = 2897;  // tri-state
-  static constexpr int kTotalDEEE = 2898;
-  static constexpr int kModeDEEE = 2906;     // int32
-  static constexpr int kValide = 2910;
-  static constexpr int kCodeDepotDest = 2911;
-  static constexpr int kQuantiteTotale = 2916;
-  static constexpr int kEtatDevis = 2924;
-  static constexpr int kCommentaireEtatDevis = 2925;
+  static constexpr int kPortExonere = dict::Piece::PortExonere.offset;
+  static constexpr int kExclureDEEE = dict::Piece::ExclureDEEE.offset;  // tri-state
+  static constexpr int kTotalDEEE = dict::Piece::TotalDEEE.offset;
+  static constexpr int kModeDEEE = dict::Piece::ModeDEEE.offset;     // int32
+  static constexpr int kValide = dict::Piece::Valide.offset;
+  static constexpr int kCodeDepotDest = dict::Piece::CodeDepotDest.offset;
+  static constexpr int kQuantiteTotale = dict::Piece::QuantiteTotale.offset;
+  static constexpr int kEtatDevis = dict::Piece::EtatDevis.offset;
+  static constexpr int kCommentaireEtatDevis = dict::Piece::CommentaireEtatDevis.offset;
   static constexpr int kTailleCommentaireEtatDevis = 33;
-  static constexpr int kCodeReglementDefaut = 3022;
-  static constexpr int kVersion = 3097;          // int32
-  static constexpr int kVersionCreation = 3101;  // int32
-  static constexpr int kCodeReglement = 3105;
+  static constexpr int kCodeReglementDefaut = dict::Piece::CodeReglementDefaut.offset;
+  static constexpr int kVersion = dict::Piece::Version.offset;          // int32
+  static constexpr int kVersionCreation = dict::Piece::VersionCreation.offset;  // int32
+  static constexpr int kCodeReglement = dict::Piece::CodeReglement.offset;
   static constexpr int kReserveCopie = 3113;
   static constexpr int kTailleReserveCopie = 11;
-  static constexpr int kExclureEcoMobilier = 3294;  // tri-state
-  static constexpr int kTotalEcoMobilier = 3295;
-  static constexpr int kModeEcoMobilier = 3303;  // int32
-  static constexpr int kAutoLiquidation = 3307;
-  static constexpr int kNetAPayer = 3618;
-  static constexpr int kTotalRegle = 3706;
-  static constexpr int kEchDate = 4282;  // date x 24, derived
-  static constexpr int kTitrePiece = 8903;
+  static constexpr int kExclureEcoMobilier = dict::Piece::ExclureEcoMobilier.offset;  // tri-state
+  static constexpr int kTotalEcoMobilier = dict::Piece::TotalEcoMobilier.offset;
+  static constexpr int kModeEcoMobilier = dict::Piece::ModeEcoMobilier.offset;  // int32
+  static constexpr int kAutoLiquidation = dict::Piece::AutoLiquidation.offset;
+  static constexpr int kNetAPayer = dict::Piece::NetAPayer.offset;
+  static constexpr int kTotalRegle = dict::Piece::TotalRegle.offset;
+  static constexpr int kEchDate = dict::Piece::EchDate.offset;  // date x 24, derived
+  static constexpr int kTitrePiece = dict::Piece::TitrePiece.offset;
   static constexpr int kTailleTitrePiece = 40;
-  static constexpr int kNomUtilisateur = 8967;
+  static constexpr int kNomUtilisateur = dict::Piece::NomUtilisateur.offset;
   static constexpr int kTailleNomUtilisateur = 152;
-  static constexpr int kAdresse1Lignes = 9239;  // char[39] x 3
-  static constexpr int kAdresse2Lignes = 9356;
+  static constexpr int kAdresse1Lignes = dict::Piece::Adresse1Lignes.offset;  // char[39] x 3
+  static constexpr int kAdresse2Lignes = dict::Piece::Adresse2Lignes.offset;
   static constexpr int kTailleLigneAdresse = 39;
-  static constexpr int kNumCaisseTicket = 9473;  // int32
-  static constexpr int kNumTicket = 9477;        // int16
-  static constexpr int kTauxRemiseGlobal = 9479;
-  static constexpr int kMontantRemiseGlobal = 9487;
-  static constexpr int kCodeTA = 9495;
+  static constexpr int kNumCaisseTicket = dict::Piece::NumCaisseTicket.offset;  // int32
+  static constexpr int kNumTicket = dict::Piece::NumTicket.offset;        // int16
+  static constexpr int kTauxRemiseGlobal = dict::Piece::TauxRemiseGlobal.offset;
+  static constexpr int kMontantRemiseGlobal = dict::Piece::MontantRemiseGlobal.offset;
+  static constexpr int kCodeTA = dict::Piece::CodeTA.offset;
   static constexpr int kTailleCodeTA = 16;
-  static constexpr int kEtatPiece = 9511;
+  static constexpr int kEtatPiece = dict::Piece::EtatPiece.offset;
   static constexpr int kTailleEtatPiece = 60;
-  static constexpr int kReferenceTicket = 9628;
+  static constexpr int kReferenceTicket = dict::Piece::ReferenceTicket.offset;
   static constexpr int kTailleReferenceTicket = 20;
   static constexpr int kDatePieceCopie = 9681;
 
   // The totals block (CPieceTotaux.cpp, CPieceCumuls.cpp).
   static constexpr int kNbCodesTaxe = CumulLignes::kNbCodes;
-  static constexpr int kTPFSoumiseTVA = 1234;  // double[10] per VAT code
-  static constexpr int kTVASurTPF = 1314;      // double[10] per VAT code
-  static constexpr int kMontantDEEE = 1394;    // double[10] per VAT code
-  static constexpr int kTVADEEE = 1474;        // double[10] per VAT code
-  static constexpr int kTotalMarge = 1643;
-  static constexpr int kRemiseEnMontant = 1674;
-  static constexpr int kRemiseSuppEnMontant = 1676;
+  static constexpr int kTPFSoumiseTVA = dict::Piece::TPFSoumiseTVA.offset;  // double[10] per VAT code
+  static constexpr int kTVASurTPF = dict::Piece::TVASurTPF.offset;      // double[10] per VAT code
+  static constexpr int kMontantDEEE = dict::Piece::MontantDEEE.offset;    // double[10] per VAT code
+  static constexpr int kTVADEEE = dict::Piece::TVADEEE.offset;        // double[10] per VAT code
+  static constexpr int kTotalMarge = dict::Piece::TotalMarge.offset;
+  static constexpr int kRemiseEnMontant = dict::Piece::RemiseEnMontant.offset;
+  static constexpr int kRemiseSuppEnMontant = dict::Piece::RemiseSuppEnMontant.offset;
   static constexpr int kCompteurTotaux = 1679;  // int16, cleared with the totals
-  static constexpr int kPoidsUniteTotal = 1787;
-  static constexpr int kTauxEscompte = 1796;
-  static constexpr int kTotalHorsEscompte = 3029;
-  static constexpr int kTotalNonRemisable = 3037;
-  static constexpr int kTotalTTCNonRemisable = 3045;
-  static constexpr int kTVADEEEToujours = 3096;
-  static constexpr int kTVAPortTicket = 3112;
-  static constexpr int kMontantEcoMobilier = 3134;  // double[10] per VAT code
-  static constexpr int kTVAEcoMobilier = 3214;      // double[10] per VAT code
-  static constexpr int kTotalHTNet = 3594;
-  static constexpr int kTotalHTNetPort = 3602;
-  static constexpr int kNetAPayerHorsPort = 3610;
-  static constexpr int kTotalTaxes = 3626;
-  static constexpr int kTotalTVA = 3634;
-  static constexpr int kTotalTVALignes = 3642;
-  static constexpr int kTotalTVASurTPF = 3650;
-  static constexpr int kTotalTPF = 3658;
-  static constexpr int kTotalTPFLignes = 3666;
-  static constexpr int kTVAPort = 3674;
-  static constexpr int kTauxTVAPort = 3682;
-  static constexpr int kTotalTVADEEELignes = 3690;
-  static constexpr int kTotalTaxesLignes = 3698;
-  static constexpr int kMontantEscompte = 5679;
-  static constexpr int kTauxMarqueLignes = 5687;
-  static constexpr int kMargeNette = 5695;
-  static constexpr int kTauxMargeNette = 5703;
-  static constexpr int kTotalRemisesHT = 9685;   // footer and line discounts
-  static constexpr int kTotalRemisesTTC = 9693;
-  static constexpr int kTotalTVAEcoMobLignes = 9705;
+  static constexpr int kPoidsUniteTotal = dict::Piece::PoidsUniteTotal.offset;
+  static constexpr int kTauxEscompte = dict::Piece::TauxEscompte.offset;
+  static constexpr int kTotalHorsEscompte = dict::Piece::TotalHorsEscompte.offset;
+  static constexpr int kTotalNonRemisable = dict::Piece::TotalNonRemisable.offset;
+  static constexpr int kTotalTTCNonRemisable = dict::Piece::TotalTTCNonRemisable.offset;
+  static constexpr int kTVADEEEToujours = dict::Piece::TVADEEEToujours.offset;
+  static constexpr int kTVAPortTicket = dict::Piece::TVAPortTicket.offset;
+  static constexpr int kMontantEcoMobilier = dict::Piece::MontantEcoMobilier.offset;  // double[10] per VAT code
+  static constexpr int kTVAEcoMobilier = dict::Piece::TVAEcoMobilier.offset;      // double[10] per VAT code
+  static constexpr int kTotalHTNet = dict::Piece::TotalHTNet.offset;
+  static constexpr int kTotalHTNetPort = dict::Piece::TotalHTNetPort.offset;
+  static constexpr int kNetAPayerHorsPort = dict::Piece::NetAPayerHorsPort.offset;
+  static constexpr int kTotalTaxes = dict::Piece::TotalTaxes.offset;
+  static constexpr int kTotalTVA = dict::Piece::TotalTVA.offset;
+  static constexpr int kTotalTVALignes = dict::Piece::TotalTVALignes.offset;
+  static constexpr int kTotalTVASurTPF = dict::Piece::TotalTVASurTPF.offset;
+  static constexpr int kTotalTPF = dict::Piece::TotalTPF.offset;
+  static constexpr int kTotalTPFLignes = dict::Piece::TotalTPFLignes.offset;
+  static constexpr int kTVAPort = dict::Piece::TVAPort.offset;
+  static constexpr int kTauxTVAPort = dict::Piece::TauxTVAPort.offset;
+  static constexpr int kTotalTVADEEELignes = dict::Piece::TotalTVADEEELignes.offset;
+  static constexpr int kTotalTaxesLignes = dict::Piece::TotalTaxesLignes.offset;
+  static constexpr int kMontantEscompte = dict::Piece::MontantEscompte.offset;
+  static constexpr int kTauxMarqueLignes = dict::Piece::TauxMarqueLignes.offset;
+  static constexpr int kMargeNette = dict::Piece::MargeNette.offset;
+  static constexpr int kTauxMargeNette = dict::Piece::TauxMargeNette.offset;
+  static constexpr int kTotalRemisesHT = dict::Piece::TotalRemisesHT.offset;   // footer and line discounts
+  static constexpr int kTotalRemisesTTC = dict::Piece::TotalRemisesTTC.offset;
+  static constexpr int kTotalTVAEcoMobLignes = dict::Piece::TotalTVAEcoMobLignes.offset;
   // Breakdown by rate: 10 entries of 9 doubles (rate, then BaseHT,
   // MontantTVA, TPFSoumiseTVA, TVASurTPF, MontantDEEE, TVADEEE,
   // MontantEcoMobilier, TVAEcoMobilier summed over the codes of the rate),
   // and 10 of 3 for the TPF (rate, BaseTPF, MontantTPF).
-  static constexpr int kDetailTaux = 9713;
+  static constexpr int kDetailTaux = dict::Piece::DetailTaux.offset;
   static constexpr int kTailleDetailTaux = 9;
-  static constexpr int kDetailTauxTPF = 10433;
+  static constexpr int kDetailTauxTPF = dict::Piece::DetailTauxTPF.offset;
   static constexpr int kTailleDetailTauxTPF = 3;
 
   // State flags cleared when a document is copied.
@@ -369,38 +370,38 @@ class CPiece : public GDataTable {
 
   // --- payments and due dates (CPieceReglements.cpp, CPieceEcheances.cpp) --
   static constexpr int kTicketClos = 2859;
-  static constexpr int kAjustementReste = 2870;
+  static constexpr int kAjustementReste = dict::Piece::AjustementReste.offset;
   // The payment terms: 10 term lines, then the terms' payment mode; 67
   // bytes laid out as the parties' own terms.
   static constexpr int kNbTermes = 10;
-  static constexpr int kJoursEcheance = 2962;      // int16[10]
-  static constexpr int kTypeEcheance = 2982;       // uint8[10]
-  static constexpr int kJourEcheance = 2992;       // uint8[10]
-  static constexpr int kPourcentEcheance = 3002;   // uint8[10]
-  static constexpr int kModeCalculEcheance = 3012;  // uint8[10]
+  static constexpr int kJoursEcheance = dict::Piece::JoursEcheance.offset;      // int16[10]
+  static constexpr int kTypeEcheance = dict::Piece::TypeEcheance.offset;       // uint8[10]
+  static constexpr int kJourEcheance = dict::Piece::JourEcheance.offset;       // uint8[10]
+  static constexpr int kPourcentEcheance = dict::Piece::PourcentEcheance.offset;   // uint8[10]
+  static constexpr int kModeCalculEcheance = dict::Piece::ModeCalculEcheance.offset;  // uint8[10]
   static constexpr int kConditions = kJoursEcheance;
   static constexpr int kTailleConditions = 67;
-  static constexpr int kTotalEcheances = 3714;
+  static constexpr int kTotalEcheances = dict::Piece::TotalEcheances.offset;
   // Derived due-date block, 24 entries.
   static constexpr int kNbEch = 24;
-  static constexpr int kEchModeRegl = 3730;     // char[7] x 24
-  static constexpr int kEchMontantTexte = 3898;  // char[16] x 24
+  static constexpr int kEchModeRegl = dict::Piece::EchModeRegl.offset;     // char[7] x 24
+  static constexpr int kEchMontantTexte = dict::Piece::EchMontantTexte.offset;  // char[16] x 24
   static constexpr int kTailleEchMontantTexte = 16;
-  static constexpr int kEchJours = 4378;         // int16 x 24
-  static constexpr int kEchRegle = 4426;
-  static constexpr int kEchJourMois = 4450;
-  static constexpr int kEchMontant = 4674;       // double x 24
-  static constexpr int kEchLibelleRegl = 4866;   // char[33] x 24
+  static constexpr int kEchJours = dict::Piece::EchJours.offset;         // int16 x 24
+  static constexpr int kEchRegle = dict::Piece::EchRegle.offset;
+  static constexpr int kEchJourMois = dict::Piece::EchJourMois.offset;
+  static constexpr int kEchMontant = dict::Piece::EchMontant.offset;       // double x 24
+  static constexpr int kEchLibelleRegl = dict::Piece::EchLibelleRegl.offset;   // char[33] x 24
   static constexpr int kTailleLibelleRegl = 33;
-  static constexpr int kEchParam = 8943;
-  static constexpr int kEchPourcent = 9571;
-  static constexpr int kLibelleReglementDefaut = 9595;
+  static constexpr int kEchParam = dict::Piece::EchParam.offset;
+  static constexpr int kEchPourcent = dict::Piece::EchPourcent.offset;
+  static constexpr int kLibelleReglementDefaut = dict::Piece::LibelleReglementDefaut.offset;
   // Down payments that have a down-payment invoice.
-  static constexpr int kTotalHTAcomptes = 9119;
-  static constexpr int kTotalTVAAcomptes = 9127;
-  static constexpr int kTotalHTNetPortHorsAcomptes = 9135;
-  static constexpr int kTotalTVAHorsAcomptes = 9143;
-  static constexpr int kTVAAcomptes = 9151;  // double[10] per VAT code
+  static constexpr int kTotalHTAcomptes = dict::Piece::TotalHTAcomptes.offset;
+  static constexpr int kTotalTVAAcomptes = dict::Piece::TotalTVAAcomptes.offset;
+  static constexpr int kTotalHTNetPortHorsAcomptes = dict::Piece::TotalHTNetPortHorsAcomptes.offset;
+  static constexpr int kTotalTVAHorsAcomptes = dict::Piece::TotalTVAHorsAcomptes.offset;
+  static constexpr int kTVAAcomptes = dict::Piece::TVAAcomptes.offset;  // double[10] per VAT code
   // Register tickets created before this version kept no due-date links.
   static constexpr int32_t kVersionLiensTicket = 5961;
   // Pseudo payment modes of the payment breakdown.
@@ -484,7 +485,7 @@ class CPiece : public GDataTable {
   void SetFraisPortARecalculer(bool on) { m_fraisPortARecalculer = on; }
 
   // --- Shipping costs, weights and rates (CPieceFraisPort.cpp) ----------
-  static constexpr int kCodeTVAPortSaisie = 1587;
+  static constexpr int kCodeTVAPortSaisie = dict::Piece::CodeTVAPortSaisie.offset;
   static constexpr int kTailleCodeFraisPort = 7;
   // Company: shipping by weight takes the unit weights (sales, purchases).
   static constexpr int kSocietePortPoidsUniteVentes = 3379;
@@ -564,13 +565,13 @@ class CPiece : public GDataTable {
   bool PeutSupprimerFacture(QWidget* parent, bool tell);
 
   // --- Document checks, party searches and payment moves (CPieceControles.cpp)
-  static constexpr int kEtatLivraisonPartielle = 1678;
-  static constexpr int kRegModeRegl = 5711;        // char[7] x 24, derived
-  static constexpr int kRegDate = 5879;            // date x 24, derived
-  static constexpr int kRegMontant = 5975;         // double x 24, derived
-  static constexpr int kRegLibelle = 6167;         // char[81] x 24, derived
+  static constexpr int kEtatLivraisonPartielle = dict::Piece::Etat.offset;
+  static constexpr int kRegModeRegl = dict::Piece::RegModeRegl.offset;        // char[7] x 24, derived
+  static constexpr int kRegDate = dict::Piece::RegDate.offset;            // date x 24, derived
+  static constexpr int kRegMontant = dict::Piece::RegMontant.offset;         // double x 24, derived
+  static constexpr int kRegLibelle = dict::Piece::RegLibelle.offset;         // char[81] x 24, derived
   static constexpr int kTailleRegLibelle = 81;
-  static constexpr int kRegLibelleModeRegl = 8111;  // char[33] x 24, derived
+  static constexpr int kRegLibelleModeRegl = dict::Piece::RegLibelleModeRegl.offset;  // char[33] x 24, derived
   static constexpr int kNbReg = 24;
   // The payment summary kept for printing: mode, mode name, date, label and
   // amount (in the document's currency with `enDevise`) of the first 24.
@@ -704,7 +705,7 @@ class CPiece : public GDataTable {
   static constexpr int kOctetTiers = 723;          // byte of the party
   static constexpr int kDelaiLivraison = 1781;     // int16, days
   static constexpr int kModeTransport = 2765;      // int32, from the party's family
-  static constexpr int kTexteAutoLiquidation = 3308;
+  static constexpr int kTexteAutoLiquidation = dict::Piece::TexteAutoLiquidation.offset;
   static constexpr int kTailleTexteAutoLiquidation = 30;
   // Gives the header its party, from the customer / supplier record `tiers`
   // already read: the party block, currency, depot, rate, transport mode,

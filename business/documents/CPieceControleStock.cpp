@@ -14,13 +14,14 @@
 #include "business/documents/ReglementsCommon.h"
 #include "business/documents/TypePiece.h"
 #include "data/EAppServices.h"
+#include "dict/Piece.h"
 
 using Reglements::Texte;
 
 namespace {
 
 constexpr int kSocieteControleStock = 2349;
-constexpr int kNomTiers = 24;
+constexpr int kNomTiers = dict::Piece::NomTiers.offset;
 constexpr int kTailleNomTiers = CPiece::kAdresse1 - kNomTiers;
 constexpr int kLivraisonSurReste = 1677;  // an order delivered on what remains
 constexpr unsigned kMsgRuptureStock = 7032;

@@ -20,13 +20,14 @@
 #include "business/documents/TypePiece.h"
 #include "data/EAppServices.h"
 #include "data/Rounding.h"
+#include "dict/Representant.h"
 
 using Reglements::SansLiens;
 
 namespace {
 
 using BlocsTiers::kTableClients, BlocsTiers::kTableFournisseurs;
-constexpr int kTableRepresentants = 2118;
+constexpr int kTableRepresentants = dict::Representant::kTableId;
 constexpr int kRepresentantEtat = 788;  // int16: 0 active, 1 inactive
 constexpr int kCleTiers = 2, kCleRepresentant = 3, kCleDate = 1, kCleAcompte = 17;
 constexpr int kTailleCleTiers = 1 + CPiece::kTailleCodeTiers;

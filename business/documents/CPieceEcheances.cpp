@@ -16,6 +16,8 @@
 #include "business/documents/ReglementsCommon.h"
 #include "business/documents/TotauxRecord.h"
 #include "business/documents/TypePiece.h"
+#include "dict/Client.h"
+#include "dict/Fourn.h"
 
 using namespace totaux;
 using Reglements::EnTransaction;
@@ -25,7 +27,7 @@ namespace {
 
 // The parties' records: their payment mode and their own terms, whose
 // percentage bytes tell that the party has terms of its own.
-constexpr int kTableClients = 1190, kTableFournisseurs = 1427;
+constexpr int kTableClients = dict::Client::kTableId, kTableFournisseurs = dict::Fourn::kTableId;
 constexpr int kTiersCodeModeRegl = 381;
 constexpr int kClientConditions = 1789, kFournConditions = 977;
 constexpr int kDrapeauConditions = 40;

@@ -29,6 +29,8 @@
 #include "business/documents/TypePiece.h"
 #include "data/EAppServices.h"
 #include "data/Rounding.h"
+#include "dict/Avoirs.h"
+#include "dict/BonAchats.h"
 #include "framework/wistral/EWistral.h"
 
 using namespace totaux;
@@ -61,8 +63,8 @@ enum : uint8_t { kTicketRetrait = 3, kTicketReservation = 4 };
 constexpr int kComposantCodeTiers = 137;
 
 // Vouchers and credit notes, read as plain tables at their offsets.
-constexpr int kTableBons = 16967, kBonCleUtilisation = 5, kBonUtilisation = 133, kBonEtat = 153;
-constexpr int kTableAvoirs = 17982, kAvoirCleEmission = 1, kAvoirCleUtilisation = 2, kAvoirEtat = 16,
+constexpr int kTableBons = dict::BonAchats::kTableId, kBonCleUtilisation = 5, kBonUtilisation = 133, kBonEtat = 153;
+constexpr int kTableAvoirs = dict::Avoirs::kTableId, kAvoirCleEmission = 1, kAvoirCleUtilisation = 2, kAvoirEtat = 16,
               kAvoirEmission = 20, kAvoirUtilisation = 40;
 constexpr int kTailleReference = 20;
 enum : int32_t { kBonRegle = 5, kAvoirEmis = 0, kAvoirUtilise = 2 };

@@ -4,14 +4,15 @@
 // User-interface thread.
 #include <cstdint>
 
+#include "dict/PieceID.h"
 #include "framework/orvasse/EDataTable.h"
 
 class ESchema;
 
 class CPieceID : public EDataTable {
  public:
-  static constexpr int kTableId = 7947;
-  static constexpr int kIdPiece = 0;
+  static constexpr int kTableId = dict::PieceID::kTableId;
+  static constexpr int kIdPiece = dict::PieceID::IdPiece.offset;
   static constexpr int kIdentite = 4;
   static constexpr int kCleIdentite = 1;
 

@@ -12,6 +12,8 @@
 #include "business/documents/TotauxRecord.h"
 #include "data/EAppServices.h"
 #include "data/Rounding.h"
+#include "dict/Devises.h"
+#include "dict/Representant.h"
 #include "framework/qt/QtText.h"
 
 namespace {
@@ -20,9 +22,9 @@ constexpr unsigned kExo = 5228;
 constexpr uint8_t kNatureBonAchat = 15, kNatureAvoir = 16;
 constexpr int kTailleCodePromo = 11;
 // Tables read at their stored offsets.
-constexpr int kRepresentants = 2118, kNomRepresentant = 7, kTailleNom = 52, kPrenomRepresentant = 59,
+constexpr int kRepresentants = dict::Representant::kTableId, kNomRepresentant = 7, kTailleNom = 52, kPrenomRepresentant = 59,
               kTaillePrenom = 21;
-constexpr int kDevises = 7392, kSymboleDevise = 122, kTailleSymbole = 5;
+constexpr int kDevises = dict::Devises::kTableId, kSymboleDevise = 122, kTailleSymbole = 5;
 
 double Lire(const uint8_t* r, int offset) { return RecordGet<double>(r, offset); }
 

@@ -4,11 +4,12 @@
 #include <cstdint>
 #include <string>
 
+#include "dict/PieceTxt.h"
 #include "framework/orvasse/EDataTable.h"
 
 class CPieceTxt : public EDataTable {
  public:
-  static constexpr int kTableId = 7980;
+  static constexpr int kTableId = dict::PieceTxt::kTableId;
   static constexpr uint32_t kVarTexte = 1001696;
 
   CPieceTxt();

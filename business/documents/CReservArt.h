@@ -13,34 +13,35 @@
 
 #include "base/Chaine.h"
 #include "data/GDataTable.h"
+#include "dict/ReservArt.h"
 
 class EDataTable;
 struct EMailSettings;
 
 class CReservArt : public GDataTable {
  public:
-  static constexpr int kTableId = 27505;
+  static constexpr int kTableId = dict::ReservArt::kTableId;
   // Record layout.
-  static constexpr int kCodeTiers = 0;
+  static constexpr int kCodeTiers = dict::ReservArt::CodeTiers.offset;
   static constexpr int kTailleCodeTiers = 11;
-  static constexpr int kCodeArticle = 11;
+  static constexpr int kCodeArticle = dict::ReservArt::CodeArticle.offset;
   static constexpr int kTailleCodeArticle = 17;
-  static constexpr int kTexte = 28;
+  static constexpr int kTexte = dict::ReservArt::Texte.offset;
   static constexpr int kTailleTexte = 61;
-  static constexpr int kQuantite = 89;
-  static constexpr int kMontantTTC = 97;
-  static constexpr int kMontantReference = 105;
-  static constexpr int kDateReservation = 113;
-  static constexpr int kDateLivraison = 117;
-  static constexpr int kPrefixeTicket = 121;
+  static constexpr int kQuantite = dict::ReservArt::Quantite.offset;
+  static constexpr int kMontantTTC = dict::ReservArt::MontantTTC.offset;
+  static constexpr int kMontantReference = dict::ReservArt::MontantReference.offset;
+  static constexpr int kDateReservation = dict::ReservArt::DateReservation.offset;
+  static constexpr int kDateLivraison = dict::ReservArt::DateLivraison.offset;
+  static constexpr int kPrefixeTicket = dict::ReservArt::PrefixeTicket.offset;
   static constexpr int kTaillePrefixe = 4;
-  static constexpr int kNumeroTicket = 125;  // int32
-  static constexpr int kPrefixeRetrait = 129;
-  static constexpr int kNumeroRetrait = 133;  // int32
-  static constexpr int kMontantHTNet = 137;
-  static constexpr int kMontantHT = 145;
-  static constexpr int kAvisMail = 153;
-  static constexpr int kAvisSMS = 154;
+  static constexpr int kNumeroTicket = dict::ReservArt::NumeroTicket.offset;  // int32
+  static constexpr int kPrefixeRetrait = dict::ReservArt::PrefixeRetrait.offset;
+  static constexpr int kNumeroRetrait = dict::ReservArt::NumeroRetrait.offset;  // int32
+  static constexpr int kMontantHTNet = dict::ReservArt::MontantHTNet.offset;
+  static constexpr int kMontantHT = dict::ReservArt::MontantHT.offset;
+  static constexpr int kAvisMail = dict::ReservArt::AvisMail.offset;
+  static constexpr int kAvisSMS = dict::ReservArt::AvisSMS.offset;
   static constexpr int kLibelleAvisMail = 178;  // computed
   static constexpr int kLibelleAvisSMS = 199;   // computed
   static constexpr int kTailleLibelle = 21;

@@ -6,6 +6,7 @@
 
 #include "business/catalogue/RecordBytes.h"
 #include "business/documents/CReservArt.h"
+#include "dict/Contacts.h"
 #include "framework/mailer/EMailSender.h"
 #include "framework/orvasse/EDataTable.h"
 #include "framework/palvik/ERegKey.h"
@@ -14,7 +15,7 @@
 namespace {
 
 // The contact table, read at its dictionary layout.
-constexpr int kContactsTableId = 14979;
+constexpr int kContactsTableId = dict::Contacts::kTableId;
 constexpr int kContactTypeTiers = 0;
 constexpr int kContactCodeTiers = 1;
 constexpr int kContactTailleCode = 11;

@@ -7,20 +7,21 @@
 #include <cstdint>
 
 #include "data/GDataTable.h"
+#include "dict/TQtemp.h"
 
 class CTQtemp : public GDataTable {
  public:
-  static constexpr int kTableId = 3091;
-  static constexpr int kType = 0;  // int32
-  static constexpr int kCode = 4;
+  static constexpr int kTableId = dict::TQtemp::kTableId;
+  static constexpr int kType = dict::TQtemp::Type.offset;  // int32
+  static constexpr int kCode = dict::TQtemp::Code.offset;
   static constexpr int kTailleCode = 20;
   static constexpr int kMontant1 = 24;
   static constexpr int kMontant2 = 32;
   static constexpr int kMontant3 = 40;
   static constexpr int kNombre = 48;  // int32, kind 2 only
-  static constexpr int kLibelle = 52;
+  static constexpr int kLibelle = dict::TQtemp::Libelle.offset;
   static constexpr int kTailleLibelle = 256;
-  static constexpr int kCodeSecond = 308;
+  static constexpr int kCodeSecond = dict::TQtemp::CodeSecond.offset;
   static constexpr int kTailleCodeSecond = 9;
   static constexpr int kTexte3 = 317;
   static constexpr int kTailleTexte3 = 2;

@@ -7,17 +7,18 @@
 
 #include "base/Chaine.h"
 #include "data/GDataTable.h"
+#include "dict/TypeMvtCaisse.h"
 
 class QComboBox;
 class QWidget;
 
 class CTypeMvtCaisse : public GDataTable {
  public:
-  static constexpr int kTableId = 16559;
-  static constexpr int kIdType = 0;  // int32, key 0, given on insert
-  static constexpr int kLibelle = 4;
+  static constexpr int kTableId = dict::TypeMvtCaisse::kTableId;
+  static constexpr int kIdType = dict::TypeMvtCaisse::IdType.offset;  // int32, key 0, given on insert
+  static constexpr int kLibelle = dict::TypeMvtCaisse::Libelle.offset;
   static constexpr int kTailleLibelle = 33;
-  static constexpr int kGenre = 37;
+  static constexpr int kGenre = dict::TypeMvtCaisse::Genre.offset;
   static constexpr int kLibelleGenre = 39;  // computed
   static constexpr int kTailleLibelleGenre = 21;
   static constexpr int kCleGenre = 2;  // kind, then label

@@ -16,6 +16,7 @@
 #include "data/EAppServices.h"
 #include "data/GDataTable.h"
 #include "data/Rounding.h"
+#include "dict/Client.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ constexpr int kSocieteRemiseClient = 2747;     // the customer's discount code c
 constexpr int kSocieteTPFRegimes = 2652;       // the second tax also for parties not national
 // The customer table (read without its class: the parties build on the
 // documents) and its discount code.
-constexpr int kTableClients = 1190, kClientCodeSize = 11, kClientCodeRemise = 1643;
+constexpr int kTableClients = dict::Client::kTableId, kClientCodeSize = 11, kClientCodeRemise = 1643;
 constexpr int kPieceTVAPortTicket = 3112;
 
 Chaine Texte(const uint8_t* r, int offset, int taille) {

@@ -9,6 +9,11 @@
 
 #include "base/Chaine.h"
 #include "data/GDataTable.h"
+#include "dict/AbtDesc.h"
+#include "dict/AbtDescLigne.h"
+#include "dict/AbtHisto.h"
+#include "dict/AbtUsage.h"
+#include "dict/AbtUsageLigne.h"
 #include "framework/orvasse/EDate.h"
 
 class CLigne;
@@ -16,17 +21,17 @@ class CPiece;
 
 class CAbtDesc : public GDataTable {
  public:
-  static constexpr int kTableId = 27017;
-  static constexpr int kCodeAbtDesc = 0;
+  static constexpr int kTableId = dict::AbtDesc::kTableId;
+  static constexpr int kCodeAbtDesc = dict::AbtDescLigne::CodeAbtDesc.offset;
   static constexpr int kTailleCode = 17;
-  static constexpr int kLibelle = 17;
+  static constexpr int kLibelle = dict::AbtDesc::Libelle.offset;
   static constexpr int kTailleLibelle = 33;
-  static constexpr int kNbPassages = 50;  // int16
-  static constexpr int kPrixTTC = 52;
-  static constexpr int kCodeTVA = 60;
-  static constexpr int kDureeMois = 61;  // int16
-  static constexpr int kInactif = 71;
-  static constexpr int kPrixHT = 88;    // computed
+  static constexpr int kNbPassages = dict::AbtDesc::NbPassages.offset;  // int16
+  static constexpr int kPrixTTC = dict::AbtDesc::PrixTTC.offset;
+  static constexpr int kCodeTVA = dict::AbtDesc::CodeTVA.offset;
+  static constexpr int kDureeMois = dict::AbtDesc::DureeMois.offset;  // int16
+  static constexpr int kInactif = dict::AbtDesc::Inactif.offset;
+  static constexpr int kPrixHT = dict::AbtDesc::PrixHT.offset;    // computed
   static constexpr int kTauxTVA = 96;   // computed
   enum { cleCode = 0, cleInactifCode = 1 };
   // Filter modes without a filter record.
@@ -47,13 +52,13 @@ class CAbtDesc : public GDataTable {
 
 class CAbtDescLigne : public GDataTable {
  public:
-  static constexpr int kTableId = 27023;
-  static constexpr int kCodeAbtDesc = 0;
-  static constexpr int kQuantite = 29;
-  static constexpr int kCodeArticle = 37;
-  static constexpr int kDesignation = 54;
-  static constexpr int kPxUnitaire = 87;
-  static constexpr int kMontant = 95;  // computed
+  static constexpr int kTableId = dict::AbtDescLigne::kTableId;
+  static constexpr int kCodeAbtDesc = dict::AbtDescLigne::CodeAbtDesc.offset;
+  static constexpr int kQuantite = dict::AbtDescLigne::Quantite.offset;
+  static constexpr int kCodeArticle = dict::AbtDescLigne::CodeArticle.offset;
+  static constexpr int kDesignation = dict::AbtDescLigne::Designation.offset;
+  static constexpr int kPxUnitaire = dict::AbtDescLigne::PxUnitaire.offset;
+  static constexpr int kMontant = dict::AbtDescLigne::Montant.offset;  // computed
 
   CAbtDescLigne();
   void SetRangeAbtDesc(const char* code);
@@ -62,27 +67,27 @@ class CAbtDescLigne : public GDataTable {
 
 class CAbtUsage : public GDataTable {
  public:
-  static constexpr int kTableId = 27029;
-  static constexpr int kNumAbonnement = 0;  // int32
-  static constexpr int kCodeClient = 4;
+  static constexpr int kTableId = dict::AbtUsage::kTableId;
+  static constexpr int kNumAbonnement = dict::AbtUsage::NumAbonnement.offset;  // int32
+  static constexpr int kCodeClient = dict::AbtUsage::CodeClient.offset;
   static constexpr int kTailleCodeClient = 11;
-  static constexpr int kCodeAbtDesc = 15;
-  static constexpr int kDureeMois = 32;
-  static constexpr int kPrefixePiece = 34;
-  static constexpr int kNumeroPiece = 38;
-  static constexpr int kTypePiece = 42;
-  static constexpr int kDateDebut = 43;
-  static constexpr int kDateFin = 47;
-  static constexpr int kNbPassages = 51;
-  static constexpr int kNbPassagesRestants = 53;
-  static constexpr int kMontantTTC = 55;
-  static constexpr int kEtatAbonnement = 63;
-  static constexpr int kCodeTVA = 81;
-  static constexpr int kLibelle = 82;
-  static constexpr int kMontantHT = 115;
-  static constexpr int kLibelleEtat = 123;  // computed
+  static constexpr int kCodeAbtDesc = dict::AbtUsage::CodeAbtDesc.offset;
+  static constexpr int kDureeMois = dict::AbtUsage::DureeMois.offset;
+  static constexpr int kPrefixePiece = dict::AbtUsage::PrefixePiece.offset;
+  static constexpr int kNumeroPiece = dict::AbtUsage::NumeroPiece.offset;
+  static constexpr int kTypePiece = dict::AbtUsage::TypePiece.offset;
+  static constexpr int kDateDebut = dict::AbtUsage::DateDebut.offset;
+  static constexpr int kDateFin = dict::AbtUsage::DateFin.offset;
+  static constexpr int kNbPassages = dict::AbtUsage::NbPassages.offset;
+  static constexpr int kNbPassagesRestants = dict::AbtUsage::NbPassagesRestants.offset;
+  static constexpr int kMontantTTC = dict::AbtUsage::MontantTTC.offset;
+  static constexpr int kEtatAbonnement = dict::AbtUsage::EtatAbonnement.offset;
+  static constexpr int kCodeTVA = dict::AbtUsage::CodeTVA.offset;
+  static constexpr int kLibelle = dict::AbtUsage::Libelle.offset;
+  static constexpr int kMontantHT = dict::AbtUsage::MontantHT.offset;
+  static constexpr int kLibelleEtat = dict::AbtUsage::LibelleEtat.offset;  // computed
   static constexpr int kTailleLibelleEtat = 33;
-  static constexpr int kTauxTVA = 156;      // computed
+  static constexpr int kTauxTVA = dict::AbtUsage::TauxTVA.offset;      // computed
   enum { cleNumero = 0, cleClient = 2, cleAbtDesc = 3 };
   enum Etat : uint8_t { etatNouveau = 1, etatEnCours = 2, etatTermine = 3, etatPerime = 4 };
   // Filter modes without a filter record.
@@ -129,11 +134,11 @@ class CAbtUsage : public GDataTable {
 
 class CAbtUsageLigne : public GDataTable {
  public:
-  static constexpr int kTableId = 27035;
-  static constexpr int kNumAbonnement = 0;
-  static constexpr int kQuantite = 4;
-  static constexpr int kCodeArticle = 12;
-  static constexpr int kDesignation = 29;
+  static constexpr int kTableId = dict::AbtUsageLigne::kTableId;
+  static constexpr int kNumAbonnement = dict::AbtUsage::NumAbonnement.offset;
+  static constexpr int kQuantite = dict::AbtUsageLigne::Quantite.offset;
+  static constexpr int kCodeArticle = dict::AbtUsageLigne::CodeArticle.offset;
+  static constexpr int kDesignation = dict::AbtUsageLigne::Designation.offset;
 
   CAbtUsageLigne();
   void SetRangeAbonnement(int32_t numero);
@@ -151,23 +156,23 @@ class CAbtUsageLigneTemp : public CAbtUsageLigne {
 
 class CAbtHisto : public GDataTable {
  public:
-  static constexpr int kTableId = 27214;
-  static constexpr int kTypePiece = 0;
-  static constexpr int kPrefixePiece = 1;
-  static constexpr int kNumeroPiece = 5;
-  static constexpr int kNbPassages = 9;
-  static constexpr int kLibelle = 11;
-  static constexpr int kDatePiece = 44;
-  static constexpr int kTitrePiece = 48;
+  static constexpr int kTableId = dict::AbtHisto::kTableId;
+  static constexpr int kTypePiece = dict::AbtHisto::TypePiece.offset;
+  static constexpr int kPrefixePiece = dict::AbtHisto::PrefixePiece.offset;
+  static constexpr int kNumeroPiece = dict::AbtHisto::NumeroPiece.offset;
+  static constexpr int kNbPassages = dict::AbtHisto::NbPassages.offset;
+  static constexpr int kLibelle = dict::AbtHisto::Libelle.offset;
+  static constexpr int kDatePiece = dict::AbtHisto::DatePiece.offset;
+  static constexpr int kTitrePiece = dict::AbtHisto::TitrePiece.offset;
   static constexpr int kTailleTitre = 33;
-  static constexpr int kNumAbonnement = 81;
-  static constexpr int kCodeClient = 85;
-  static constexpr int kCodeAbtDesc = 96;
-  static constexpr int kCreation = 113;
-  static constexpr int kIdLigne = 114;
-  static constexpr int kLigneAbsente = 118;   // computed
-  static constexpr int kEtatAbonnement = 119;  // computed
-  static constexpr int kLibelleEtat = 120;     // computed
+  static constexpr int kNumAbonnement = dict::AbtHisto::NumAbonnement.offset;
+  static constexpr int kCodeClient = dict::AbtHisto::CodeClient.offset;
+  static constexpr int kCodeAbtDesc = dict::AbtHisto::CodeAbtDesc.offset;
+  static constexpr int kCreation = dict::AbtHisto::Creation.offset;
+  static constexpr int kIdLigne = dict::AbtHisto::IdLigne.offset;
+  static constexpr int kLigneAbsente = dict::AbtHisto::LigneAbsente.offset;   // computed
+  static constexpr int kEtatAbonnement = dict::AbtHisto::EtatAbonnement.offset;  // computed
+  static constexpr int kLibelleEtat = dict::AbtHisto::LibelleEtat.offset;     // computed
   enum { cleClient = 0, cleIdLigne = 1 };
 
   explicit CAbtHisto(bool tables = false);

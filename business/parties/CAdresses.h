@@ -9,32 +9,33 @@
 
 #include "base/Chaine.h"
 #include "data/GDataTable.h"
+#include "dict/Adresses.h"
 
 class CContacts;
 class QWidget;
 
 class CAdresses : public GDataTable {
  public:
-  static constexpr int kTableId = 22765;
+  static constexpr int kTableId = dict::Adresses::kTableId;
 
   // Record layout.
-  static constexpr int kTypeTiers = 0;
-  static constexpr int kCodeTiers = 1;
-  static constexpr int kCodeTiersSize = 11;
-  static constexpr int kAdresse = 12;      // text, postcode, city, country, incomplete
+  static constexpr int kTypeTiers = dict::Adresses::TypeTiers.offset;
+  static constexpr int kCodeTiers = dict::Adresses::CodeTiers.offset;
+  static constexpr int kCodeTiersSize = dict::Adresses::CodeTiers.width;
+  static constexpr int kAdresse = dict::Adresses::Adresse.offset;      // text, postcode, city, country, incomplete
   static constexpr int kTexteSize = 101;
-  static constexpr int kCP = 113;
-  static constexpr int kCPSize = 10;
-  static constexpr int kVille = 123;
-  static constexpr int kVilleSize = 33;
-  static constexpr int kPays = 156;
-  static constexpr int kIncomplete = 158;
-  static constexpr int kDateModification = 159;
-  static constexpr int kHeureModification = 163;
-  static constexpr int kPrincipale = 167;
-  static constexpr int kUsage = 168;
-  static constexpr int kNumAdresse = 169;
-  static constexpr int kEstClient = 170;
+  static constexpr int kCP = dict::Adresses::CP.offset;
+  static constexpr int kCPSize = dict::Adresses::CP.width;
+  static constexpr int kVille = dict::Adresses::Ville.offset;
+  static constexpr int kVilleSize = dict::Adresses::Ville.width;
+  static constexpr int kPays = dict::Adresses::Pays.offset;
+  static constexpr int kIncomplete = dict::Adresses::Incomplete.offset;
+  static constexpr int kDateModification = dict::Adresses::DateModification.offset;
+  static constexpr int kHeureModification = dict::Adresses::HeureModification.offset;
+  static constexpr int kPrincipale = dict::Adresses::Principale.offset;
+  static constexpr int kUsage = dict::Adresses::Usage.offset;
+  static constexpr int kNumAdresse = dict::Adresses::NumAdresse.offset;
+  static constexpr int kEstClient = dict::Adresses::EstClient.offset;
   // The unit compared and copied with a party's block.
   static constexpr int kUniteSize = 147;
   // The party records' blocks (customers and suppliers alike).

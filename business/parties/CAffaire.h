@@ -5,19 +5,20 @@
 #include <cstdint>
 
 #include "data/GDataTable.h"
+#include "dict/Affaire.h"
 
 class QWidget;
 
 class CAffaire : public GDataTable {
  public:
-  static constexpr int kTableId = 16020;
-  static constexpr int kCodeAffaire = 0;  // key 0
-  static constexpr int kCodeAffaireSize = 7;
-  static constexpr int kLibelle = 7;
-  static constexpr int kLibelleSize = 33;
-  static constexpr int kDateCreation = 40;
-  static constexpr int kDateCloture = 44;
-  static constexpr int kNumEtat = 60;  // uint16, 0 for none
+  static constexpr int kTableId = dict::Affaire::kTableId;
+  static constexpr int kCodeAffaire = dict::Affaire::CodeAffaire.offset;  // key 0
+  static constexpr int kCodeAffaireSize = dict::Affaire::CodeAffaire.width;
+  static constexpr int kLibelle = dict::Affaire::Libelle.offset;
+  static constexpr int kLibelleSize = dict::Affaire::Libelle.width;
+  static constexpr int kDateCreation = dict::Affaire::DateCreation.offset;
+  static constexpr int kDateCloture = dict::Affaire::DateCloture.offset;
+  static constexpr int kNumEtat = dict::Affaire::NumEtat.offset;  // uint16, 0 for none
 
   // Filter record: code from / to, label from / to; an empty bound does
   // not limit.

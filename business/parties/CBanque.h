@@ -7,31 +7,32 @@
 #include <cstdint>
 
 #include "data/GDataTable.h"
+#include "dict/Banque.h"
 
 class EIBAN;
 
 class CBanque : public GDataTable {
  public:
-  static constexpr int kTableId = 1161;
+  static constexpr int kTableId = dict::Banque::kTableId;
 
   // Record layout.
-  static constexpr int kCode = 0;  // key 0
+  static constexpr int kCode = dict::Banque::Code.offset;  // key 0
   static constexpr int kTailleCode = 7;
-  static constexpr int kChiffres = 235;  // issuer text, digits kept in ChiffresTexte
+  static constexpr int kChiffres = dict::Banque::Chiffres.offset;  // issuer text, digits kept in ChiffresTexte
   static constexpr int kTailleChiffres = 75;
-  static constexpr int kBIC = 310;
-  static constexpr int kIBAN = 325;
+  static constexpr int kBIC = dict::Banque::BIC.offset;
+  static constexpr int kIBAN = dict::Banque::IBAN.offset;
   // Derived fields, after the stored record.
-  static constexpr int kEntier666 = 666;
-  static constexpr int kChiffresTexte = 670;
+  static constexpr int kEntier666 = dict::Banque::Entier666.offset;
+  static constexpr int kChiffresTexte = dict::Banque::ChiffresTexte.offset;
   static constexpr int kTailleChiffresTexte = 10;
-  static constexpr int kCodeBanque = 680;
-  static constexpr int kCodeGuichet = 686;
-  static constexpr int kNumCompte = 692;
-  static constexpr int kCleRIB = 704;
-  static constexpr int kTexteBIC = 707;
+  static constexpr int kCodeBanque = dict::Banque::CodeBanque.offset;
+  static constexpr int kCodeGuichet = dict::Banque::CodeGuichet.offset;
+  static constexpr int kNumCompte = dict::Banque::NumCompte.offset;
+  static constexpr int kCleRIB = dict::Banque::CleRIB.offset;
+  static constexpr int kTexteBIC = dict::Banque::TexteBIC.offset;
   static constexpr int kTailleTexteBIC = 12;
-  static constexpr int kTexteIBAN = 719;
+  static constexpr int kTexteIBAN = dict::Banque::TexteIBAN.offset;
   static constexpr int kTailleTexteIBAN = 60;
 
   // Kind of the register-export journal.

@@ -9,6 +9,8 @@
 
 #include "base/Chaine.h"
 #include "data/GDataTable.h"
+#include "dict/Avoirs.h"
+#include "dict/BonAchats.h"
 #include "framework/orvasse/EDate.h"
 
 class QComboBox;
@@ -16,35 +18,35 @@ class QWidget;
 
 class CBonAchats : public GDataTable {
  public:
-  static constexpr int kTableId = 16967;
+  static constexpr int kTableId = dict::BonAchats::kTableId;
   static constexpr int kTailleRecord = 244;
 
-  static constexpr int kTypeBon = 0;          // uint8
-  static constexpr int kNumBon = 1;           // int32
+  static constexpr int kTypeBon = dict::BonAchats::TypeBon.offset;          // uint8
+  static constexpr int kNumBon = dict::BonAchats::NumBon.offset;           // int32
   static constexpr int kTailleCle = 5;        // key 0
-  static constexpr int kDateEmission = 5;
-  static constexpr int kCodeClient = 9;
+  static constexpr int kDateEmission = dict::BonAchats::DateEmission.offset;
+  static constexpr int kCodeClient = dict::BonAchats::CodeClient.offset;
   static constexpr int kTailleCodeClient = 11;
-  static constexpr int kMontant = 20;
-  static constexpr int kLibelle = 28;
+  static constexpr int kMontant = dict::BonAchats::Montant.offset;
+  static constexpr int kLibelle = dict::BonAchats::Libelle.offset;
   static constexpr int kDureeValidite = 109;  // uint16, months
-  static constexpr int kCodeFidelite = 111;   // int16
-  static constexpr int kVentePrefixe = 113;
-  static constexpr int kVenteNumero = 117;
-  static constexpr int kVenteGroupe = 121;
-  static constexpr int kVentePosition = 125;
+  static constexpr int kCodeFidelite = dict::BonAchats::CodeFidelite.offset;   // int16
+  static constexpr int kVentePrefixe = dict::BonAchats::VentePrefixe.offset;
+  static constexpr int kVenteNumero = dict::BonAchats::VenteNumero.offset;
+  static constexpr int kVenteGroupe = dict::BonAchats::VenteGroupe.offset;
+  static constexpr int kVentePosition = dict::BonAchats::VentePosition.offset;
   static constexpr int kTailleVente = 20;
-  static constexpr int kReglPrefixe = 133;
-  static constexpr int kReglNumero = 137;
-  static constexpr int kReglNumPaiement = 141;
-  static constexpr int kReglPosition = 145;
+  static constexpr int kReglPrefixe = dict::BonAchats::ReglPrefixe.offset;
+  static constexpr int kReglNumero = dict::BonAchats::ReglNumero.offset;
+  static constexpr int kReglNumPaiement = dict::BonAchats::ReglNumPaiement.offset;
+  static constexpr int kReglPosition = dict::BonAchats::ReglPosition.offset;
   static constexpr int kTailleRegl = 20;      // key 5
-  static constexpr int kEtatBon = 153;        // int32
-  static constexpr int kDeduireFidelite = 158;
-  static constexpr int kDateValidite = 159;
-  static constexpr int kLibelleBon = 163;
+  static constexpr int kEtatBon = dict::BonAchats::EtatBon.offset;        // int32
+  static constexpr int kDeduireFidelite = dict::BonAchats::DeduireFidelite.offset;
+  static constexpr int kDateValidite = dict::BonAchats::DateValidite.offset;
+  static constexpr int kLibelleBon = dict::BonAchats::LibelleBon.offset;
   static constexpr int kTailleLibelleBon = 50;
-  static constexpr int kLibelleEtat = 213;
+  static constexpr int kLibelleEtat = dict::BonAchats::LibelleEtat.offset;
 
   static constexpr int kCleUtilisation = 5;
   static constexpr int kCleFidelite = 6;
@@ -101,27 +103,27 @@ class CBonAchats : public GDataTable {
 
 class CAvoirs : public GDataTable {
  public:
-  static constexpr int kTableId = 17982;
+  static constexpr int kTableId = dict::Avoirs::kTableId;
   static constexpr int kTailleRecord = 156;
 
-  static constexpr int kNumAvoir = 0;  // uint32, key 0
-  static constexpr int kDateAvoir = 4;
-  static constexpr int kMontant = 8;
-  static constexpr int kEtatAvoir = 16;  // int32
-  static constexpr int kEmisPrefixe = 20;
-  static constexpr int kEmisNumero = 24;
-  static constexpr int kEmisNumPaiement = 28;
-  static constexpr int kEmisPosition = 32;
-  static constexpr int kUtilPrefixe = 40;
-  static constexpr int kUtilNumero = 44;
-  static constexpr int kUtilNumPaiement = 48;
-  static constexpr int kUtilPosition = 52;
+  static constexpr int kNumAvoir = dict::Avoirs::NumAvoir.offset;  // uint32, key 0
+  static constexpr int kDateAvoir = dict::Avoirs::DateAvoir.offset;
+  static constexpr int kMontant = dict::Avoirs::Montant.offset;
+  static constexpr int kEtatAvoir = dict::Avoirs::EtatAvoir.offset;  // int32
+  static constexpr int kEmisPrefixe = dict::Avoirs::EmisPrefixe.offset;
+  static constexpr int kEmisNumero = dict::Avoirs::EmisNumero.offset;
+  static constexpr int kEmisNumPaiement = dict::Avoirs::EmisNumPaiement.offset;
+  static constexpr int kEmisPosition = dict::Avoirs::EmisPosition.offset;
+  static constexpr int kUtilPrefixe = dict::Avoirs::UtilPrefixe.offset;
+  static constexpr int kUtilNumero = dict::Avoirs::UtilNumero.offset;
+  static constexpr int kUtilNumPaiement = dict::Avoirs::UtilNumPaiement.offset;
+  static constexpr int kUtilPosition = dict::Avoirs::UtilPosition.offset;
   static constexpr int kTailleReference = 20;  // keys 1 and 2
-  static constexpr int kCodeClient = 60;
-  static constexpr int kDateValidite = 71;
-  static constexpr int kLibelleAvoir = 75;
+  static constexpr int kCodeClient = dict::Avoirs::CodeClient.offset;
+  static constexpr int kDateValidite = dict::Avoirs::DateValidite.offset;
+  static constexpr int kLibelleAvoir = dict::Avoirs::LibelleAvoir.offset;
   static constexpr int kTailleLibelleAvoir = 50;
-  static constexpr int kLibelleEtat = 125;
+  static constexpr int kLibelleEtat = dict::Avoirs::LibelleEtat.offset;
   static constexpr int kTailleLibelleEtat = 31;
 
   static constexpr int kCleEmission = 1;

@@ -11,16 +11,18 @@
 #include "base/sDate.h"
 #include "base/sTime.h"
 #include "data/GDataTable.h"
+#include "dict/CalendarEvents.h"
+#include "dict/CalendarLinkPieces.h"
 
 class CCalendarIndexes;
 class CClient;
 
 class CCalendarEvents : public GDataTable {
  public:
-  static constexpr int kTableId = 15321;
+  static constexpr int kTableId = dict::CalendarEvents::kTableId;
 
   // Record layout.
-  static constexpr int kNumEvenement = 0;     // int32, key 0, numbered at insertion
+  static constexpr int kNumEvenement = dict::CalendarLinkPieces::NumEvenement.offset;     // int32, key 0, numbered at insertion
   static constexpr int kDateDebut = 4;
   static constexpr int kHeureDebut = 8;
   static constexpr int kDateFin = 12;
@@ -33,20 +35,20 @@ class CCalendarEvents : public GDataTable {
   static constexpr int kNumRecurrence = 866;  // int32
   static constexpr int kRappel = 890;         // the reminder is on: the action is still to do
   static constexpr int kTypeTiers = 1166;     // 0 customer, 2 supplier
-  static constexpr int kCodeTiers = 1167;
-  static constexpr int kCodeTiersSize = 11;
+  static constexpr int kCodeTiers = dict::CalendarEvents::PartyCode.offset;
+  static constexpr int kCodeTiersSize = dict::CalendarEvents::PartyCode.width;
   static constexpr int kContact = 1178;       // the contact block, then its number
   static constexpr int kNumContact = 1638;
-  static constexpr int kCodeUtilisateur = 1787;
-  static constexpr int kCodeUtilisateurSize = 21;
+  static constexpr int kCodeUtilisateur = dict::CalendarEvents::Owner.offset;
+  static constexpr int kCodeUtilisateurSize = dict::CalendarEvents::Owner.width;
   static constexpr int kTypeAction = 1808;    // int16
   static constexpr int kAdresseCommande = 1810;
   // Computed after each read.
   static constexpr int kDuree = 1820;         // int32, minutes
   static constexpr int kTypeTiersTexte = 1824;
   static constexpr int kTypeTiersTexteSize = 15;
-  static constexpr int kNomTiers = 1839;
-  static constexpr int kNomTiersSize = 52;
+  static constexpr int kNomTiers = dict::CalendarEvents::NomTiersCalc.offset;
+  static constexpr int kNomTiersSize = dict::CalendarEvents::NomTiersCalc.width;
 
   enum : int32_t { recurrenceAucune = 0, recurrenceMaitre = 1 };
   enum : uint8_t { tiersClient = 0, tiersFournisseur = 2 };

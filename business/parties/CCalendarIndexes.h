@@ -4,12 +4,13 @@
 // day's events are found by date. Kept in step with the events by
 // CCalendarEvents, inside the events' transaction. User-interface thread.
 #include "data/GDataTable.h"
+#include "dict/CalendarIndexes.h"
 
 class CCalendarIndexes : public GDataTable {
  public:
-  static constexpr int kTableId = 24396;
-  static constexpr int kJour = 0;          // date, key 0
-  static constexpr int kNumEvenement = 4;  // int32, key 1
+  static constexpr int kTableId = dict::CalendarIndexes::kTableId;
+  static constexpr int kJour = dict::CalendarIndexes::Jour.offset;          // date, key 0
+  static constexpr int kNumEvenement = dict::CalendarIndexes::NumEvenement.offset;  // int32, key 1
   enum { cleJour = 0, cleEvenement = 1 };
 
   CCalendarIndexes();

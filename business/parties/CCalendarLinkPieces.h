@@ -4,12 +4,13 @@
 #include <cstdint>
 
 #include "data/GDataTable.h"
+#include "dict/CalendarLinkPieces.h"
 
 class CCalendarLinkPieces : public GDataTable {
  public:
-  static constexpr int kTableId = 26823;
-  static constexpr int kNumEvenement = 0;  // int32, key 0
-  static constexpr int kTypeLien = 4;      // key 1: kind, then the document
+  static constexpr int kTableId = dict::CalendarLinkPieces::kTableId;
+  static constexpr int kNumEvenement = dict::CalendarLinkPieces::NumEvenement.offset;  // int32, key 0
+  static constexpr int kTypeLien = dict::CalendarLinkPieces::TypeLien.offset;      // key 1: kind, then the document
   static constexpr int kPiece = 5;         // type, prefix, number
   static constexpr int kPieceSize = 9;
   enum { cleEvenement = 0, clePiece = 1 };

@@ -4,10 +4,11 @@
 // field. A pattern inserted with number 0 is numbered by the table.
 // User-interface thread.
 #include "data/GDataTable.h"
+#include "dict/CalendarReccurencePatterns.h"
 
 class CCalendarReccurencePatterns : public GDataTable {
  public:
-  static constexpr int kTableId = 23737;
+  static constexpr int kTableId = dict::CalendarReccurencePatterns::kTableId;
   static constexpr int kNumRecurrence = 0;  // int32, key 0
   static constexpr int kPropriete16 = 16;   // int32, 2 for a new pattern
   static constexpr int kPropriete28 = 28;   // int32, 1 for a new pattern

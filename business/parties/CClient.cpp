@@ -17,6 +17,16 @@
 #include "data/EAppServices.h"
 #include "data/Rounding.h"
 #include "data/TextHelpers.h"
+#include "dict/FPeriode.h"
+#include "dict/FactPeriode.h"
+#include "dict/HistAction.h"
+#include "dict/HistReportCFClient.h"
+#include "dict/Images.h"
+#include "dict/Ligne.h"
+#include "dict/Memos.h"
+#include "dict/Paiement.h"
+#include "dict/Piece.h"
+#include "dict/StatCli.h"
 #include "framework/qt/QtText.h"
 #include "framework/quenti/EBIC.h"
 #include "framework/quenti/EIBAN.h"
@@ -24,16 +34,16 @@
 namespace {
 
 // Tables that hang on a customer, with the key that begins with its code.
-constexpr int kLignes = 1818, kCleLigneTiers = 2;            // code, type
-constexpr int kPieces = 2005, kClePieceTiers = 2;            // type, code
-constexpr int kPaiements = 1938, kClePaiementTiers = 2;      // origin, code
-constexpr int kHistAction = 16045;
-constexpr int kStatCli = 2738;
-constexpr int kMemos = 1890, kMemoCodeSize = 32;             // code, int32 kind
-constexpr int kImages = 7966, kImageCodeSize = 32;           // code, byte kind
-constexpr int kHistReport = 19435;
-constexpr int kFPeriode = 8551;
-constexpr int kFactPeriode = 16600, kCleFactPeriodeTiers = 1;  // kind, code
+constexpr int kLignes = dict::Ligne::kTableId, kCleLigneTiers = 2;            // code, type
+constexpr int kPieces = dict::Piece::kTableId, kClePieceTiers = 2;            // type, code
+constexpr int kPaiements = dict::Paiement::kTableId, kClePaiementTiers = 2;      // origin, code
+constexpr int kHistAction = dict::HistAction::kTableId;
+constexpr int kStatCli = dict::StatCli::kTableId;
+constexpr int kMemos = dict::Memos::kTableId, kMemoCodeSize = 32;             // code, int32 kind
+constexpr int kImages = dict::Images::kTableId, kImageCodeSize = 32;           // code, byte kind
+constexpr int kHistReport = dict::HistReportCFClient::kTableId;
+constexpr int kFPeriode = dict::FPeriode::kTableId;
+constexpr int kFactPeriode = dict::FactPeriode::kTableId, kCleFactPeriodeTiers = 1;  // kind, code
 constexpr uint8_t kTypesVente[] = {20, 21, 22, 23, 24};
 
 constexpr unsigned kTypesClient[] = {5192, 4808, 5193, 5194, 7445, 7443, 7444};

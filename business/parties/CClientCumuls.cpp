@@ -18,12 +18,14 @@
 #include "business/parties/CStrat.h"
 #include "data/EAppServices.h"
 #include "data/Rounding.h"
+#include "dict/Piece.h"
 
 namespace {
 
 constexpr uint8_t kDevis = 20, kFacture = 23, kTicket = 24;
 // The document's loyalty basis by programme kind (points, amount, visits).
-constexpr int kFidBasePoints = 3069, kFidMontant = 3053, kFidBasePassages = 3077;
+constexpr int kFidBasePoints = dict::Piece::FidBasePoints.offset, kFidMontant = dict::Piece::FidMontant.offset,
+              kFidBasePassages = dict::Piece::FidBasePassages.offset;
 // The five carry-forwards and the five period values.
 constexpr int kReportsDoubles[] = {CClient::kReportMontant, CClient::kReportBasePoints, CClient::kReportBasePassages};
 constexpr int kReportsEntiers[] = {CClient::kReportPoints, CClient::kReportPassages};

@@ -22,11 +22,12 @@
 #include "data/EAppServices.h"
 #include "data/ErBuffer.h"
 #include "data/ErFieldComposite.h"
+#include "dict/Representant.h"
 #include "framework/quenti/EIBAN.h"
 
 namespace {
 
-constexpr int kRepresentants = 2118;
+constexpr int kRepresentants = dict::Representant::kTableId;
 constexpr int kCodeReferenceSize = 7;
 // Captions of the columns the wizard adds to the customer import.
 constexpr unsigned kColAdrFact2 = 5335, kColAdrFact3 = 5336, kColAdrLiv2 = 5337, kColAdrLiv3 = 5338,

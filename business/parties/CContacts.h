@@ -10,42 +10,43 @@
 
 #include "base/Chaine.h"
 #include "data/GDataTable.h"
+#include "dict/Contacts.h"
 
 class QComboBox;
 class QWidget;
 
 class CContacts : public GDataTable {
  public:
-  static constexpr int kTableId = 14979;
+  static constexpr int kTableId = dict::Contacts::kTableId;
 
   // Record layout.
-  static constexpr int kTypeTiers = 0;       // 0 customer, 2 supplier, 3 no party
-  static constexpr int kCodeTiers = 1;
-  static constexpr int kCodeTiersSize = 11;
+  static constexpr int kTypeTiers = dict::Contacts::TypeTiers.offset;       // 0 customer, 2 supplier, 3 no party
+  static constexpr int kCodeTiers = dict::Contacts::CodeTiers.offset;
+  static constexpr int kCodeTiersSize = dict::Contacts::CodeTiers.width;
   static constexpr int kCleTiersSize = 12;   // kind + code
   static constexpr int kContact = 12;        // the block copied whole
   static constexpr int kContactSize = 460;
   static constexpr int kBlocSize = 462;      // the block and the number after it
-  static constexpr int kCivilite = 12;
-  static constexpr int kNomContact = 33;
-  static constexpr int kNomContactSize = 82;
-  static constexpr int kFonction = 115;
-  static constexpr int kNom = 148;
-  static constexpr int kNomSize = 51;
-  static constexpr int kPrenom = 199;
-  static constexpr int kPrenomSize = 31;
+  static constexpr int kCivilite = dict::Contacts::Civilite.offset;
+  static constexpr int kNomContact = dict::Contacts::NomContact.offset;
+  static constexpr int kNomContactSize = dict::Contacts::NomContact.width;
+  static constexpr int kFonction = dict::Contacts::Fonction.offset;
+  static constexpr int kNom = dict::Contacts::Nom.offset;
+  static constexpr int kNomSize = dict::Contacts::Nom.width;
+  static constexpr int kPrenom = dict::Contacts::Prenom.offset;
+  static constexpr int kPrenomSize = dict::Contacts::Prenom.width;
   static constexpr int kEMail = 293;
   static constexpr int kEMailSize = 80;
-  static constexpr int kMotDePasseWeb = 453;
-  static constexpr int kMotDePasseWebSize = 19;
-  static constexpr int kDateModification = 474;
-  static constexpr int kHeureModification = 478;
-  static constexpr int kPrincipalFacturation = 482;
-  static constexpr int kPrincipalLivraison = 483;
-  static constexpr int kNumAdresseFact = 484;
-  static constexpr int kNumAdresseLiv = 485;
-  static constexpr int kHashMotDePasseWeb = 486;
-  static constexpr int kHashMotDePasseWebSize = 128;
+  static constexpr int kMotDePasseWeb = dict::Contacts::MotDePasseWeb.offset;
+  static constexpr int kMotDePasseWebSize = dict::Contacts::MotDePasseWeb.width;
+  static constexpr int kDateModification = dict::Contacts::DateModification.offset;
+  static constexpr int kHeureModification = dict::Contacts::HeureModification.offset;
+  static constexpr int kPrincipalFacturation = dict::Contacts::PrincipalFacturation.offset;
+  static constexpr int kPrincipalLivraison = dict::Contacts::PrincipalLivraison.offset;
+  static constexpr int kNumAdresseFact = dict::Contacts::NumAdresseFact.offset;
+  static constexpr int kNumAdresseLiv = dict::Contacts::NumAdresseLiv.offset;
+  static constexpr int kHashMotDePasseWeb = dict::Contacts::HashMotDePasseWeb.offset;
+  static constexpr int kHashMotDePasseWebSize = dict::Contacts::HashMotDePasseWeb.width;
   // The password's place within the block.
   static constexpr int kMotDePasseDansBloc = kMotDePasseWeb - kContact;
 

@@ -10,11 +10,12 @@
 #include "business/documents/CLigne.h"
 #include "business/documents/CLigneComp.h"
 #include "business/documents/CPiece.h"
+#include "dict/Ligne.h"
 #include "framework/orvasse/EDate.h"
 
 namespace {
 
-constexpr int kCodeArticleSize = 17;
+constexpr int kCodeArticleSize = dict::Ligne::CodeArticle.width;
 
 std::string Code(const uint8_t* record, int offset, int size) {
   const auto* text = reinterpret_cast<const char*>(record + offset);

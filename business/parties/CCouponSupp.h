@@ -6,18 +6,20 @@
 #include <vector>
 
 #include "data/GDataTable.h"
+#include "dict/CouponArtFam.h"
+#include "dict/CouponSupp.h"
 
 class CPiece;
 class EDate;
 
 class CCouponArtFam : public GDataTable {
  public:
-  static constexpr int kTableId = 27651;
+  static constexpr int kTableId = dict::CouponArtFam::kTableId;
   static constexpr int kTaille = 25;
-  static constexpr int kCodeCoupon = 0;  // char[7]
-  static constexpr int kTypeCondition = 7;
-  static constexpr int kCodeArtFam = 8;  // char[17]
-  static constexpr int kCodeArtFamSize = 17;
+  static constexpr int kCodeCoupon = dict::CouponSupp::CodeCoupon.offset;  // char[7]
+  static constexpr int kTypeCondition = dict::CouponArtFam::TypeCondition.offset;
+  static constexpr int kCodeArtFam = dict::CouponArtFam::CodeArtFam.offset;  // char[17]
+  static constexpr int kCodeArtFamSize = dict::CouponArtFam::CodeArtFam.width;
   enum Condition : uint8_t { kArticle = 0, kFamille = 1 };
 
   CCouponArtFam() : CCouponArtFam(false) {}
@@ -46,17 +48,17 @@ class CCouponArtFamTemp : public CCouponArtFam {
 
 class CCouponSupp : public GDataTable {
  public:
-  static constexpr int kTableId = 27635;
+  static constexpr int kTableId = dict::CouponSupp::kTableId;
   static constexpr int kTaille = 562;
-  static constexpr int kCodeCoupon = 0;  // char[7]
-  static constexpr int kCodeCouponSize = 7;
-  static constexpr int kLibelle = 7;     // char[33]
-  static constexpr int kDateDebut = 40;
-  static constexpr int kDateFin = 44;
-  static constexpr int kTousTickets = 48;
-  static constexpr int kNbCarLigne = 49;  // 0 free, 30, 40 or 48
-  static constexpr int kTexte1 = 50;      // char[256]
-  static constexpr int kTexte2 = 306;     // char[256]
+  static constexpr int kCodeCoupon = dict::CouponSupp::CodeCoupon.offset;  // char[7]
+  static constexpr int kCodeCouponSize = dict::CouponSupp::CodeCoupon.width;
+  static constexpr int kLibelle = dict::CouponSupp::Libelle.offset;     // char[33]
+  static constexpr int kDateDebut = dict::CouponSupp::DateDebut.offset;
+  static constexpr int kDateFin = dict::CouponSupp::DateFin.offset;
+  static constexpr int kTousTickets = dict::CouponSupp::TousTickets.offset;
+  static constexpr int kNbCarLigne = dict::CouponSupp::NbCarLigne.offset;  // 0 free, 30, 40 or 48
+  static constexpr int kTexte1 = dict::CouponSupp::Texte1.offset;      // char[256]
+  static constexpr int kTexte2 = dict::CouponSupp::Texte2.offset;     // char[256]
   static constexpr int kTexteSize = 256;
   static constexpr int kCleFin = 1;
 

@@ -7,16 +7,17 @@
 
 #include "base/Chaine.h"
 #include "data/GDataTable.h"
+#include "dict/EtatAffaire.h"
 
 class QComboBox;
 class QWidget;
 
 class CEtatAffaire : public GDataTable {
  public:
-  static constexpr int kTableId = 16094;
-  static constexpr int kNumEtat = 0;   // uint16, key 0
-  static constexpr int kLibelle = 2;   // key 1
-  static constexpr int kLibelleSize = 33;
+  static constexpr int kTableId = dict::EtatAffaire::kTableId;
+  static constexpr int kNumEtat = dict::EtatAffaire::NumEtat.offset;   // uint16, key 0
+  static constexpr int kLibelle = dict::EtatAffaire::Libelle.offset;   // key 1
+  static constexpr int kLibelleSize = dict::EtatAffaire::Libelle.width;
   static constexpr unsigned kTexteAucun = 4662;
   enum { cleNumero = 0, cleLibelle = 1 };
 

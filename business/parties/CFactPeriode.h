@@ -8,33 +8,36 @@
 
 #include "base/Chaine.h"
 #include "data/GDataTable.h"
+#include "dict/FAlerte.h"
+#include "dict/FPeriode.h"
+#include "dict/FactPeriode.h"
 #include "framework/orvasse/EDate.h"
 
 class CFactPeriode : public GDataTable {
  public:
-  static constexpr int kTableId = 16600;
+  static constexpr int kTableId = dict::FactPeriode::kTableId;
   static constexpr int kStoredSize = 61;
 
-  static constexpr int kGenreTiers = 0;      // 0 customer, 1 customer family
-  static constexpr int kCodeTiers = 1;
-  static constexpr int kCodeTiersSize = 11;
-  static constexpr int kDateProchaine = 12;
-  static constexpr int kDateDerniere = 16;
-  static constexpr int kDateDebut = 20;
-  static constexpr int kDateFin = 24;
-  static constexpr int kPeriodicite = 28;
-  static constexpr int kJoursSemaine = 29;   // 7 flags, Sunday first
-  static constexpr int kMoisPeriode = 36;
-  static constexpr int kRang = 37;
-  static constexpr int kJourSemaine = 38;    // 0 a day of the month, 1 Monday ... 7 Sunday
-  static constexpr int kJourFixe = 39;
-  static constexpr int kTypePiece = 40;
-  static constexpr int kPrefixePiece = 41;
-  static constexpr int kNumeroPiece = 45;
+  static constexpr int kGenreTiers = dict::FactPeriode::GenreTiers.offset;      // 0 customer, 1 customer family
+  static constexpr int kCodeTiers = dict::FactPeriode::CodeTiers.offset;
+  static constexpr int kCodeTiersSize = dict::FactPeriode::CodeTiers.width;
+  static constexpr int kDateProchaine = dict::FactPeriode::DateProchaine.offset;
+  static constexpr int kDateDerniere = dict::FactPeriode::DateDerniere.offset;
+  static constexpr int kDateDebut = dict::FactPeriode::DateDebut.offset;
+  static constexpr int kDateFin = dict::FactPeriode::DateFin.offset;
+  static constexpr int kPeriodicite = dict::FactPeriode::Periodicite.offset;
+  static constexpr int kJoursSemaine = dict::FactPeriode::JoursSemaine.offset;   // 7 flags, Sunday first
+  static constexpr int kMoisPeriode = dict::FactPeriode::MoisPeriode.offset;
+  static constexpr int kRang = dict::FactPeriode::Rang.offset;
+  static constexpr int kJourSemaine = dict::FactPeriode::JourSemaine.offset;    // 0 a day of the month, 1 Monday ... 7 Sunday
+  static constexpr int kJourFixe = dict::FactPeriode::JourFixe.offset;
+  static constexpr int kTypePiece = dict::FactPeriode::TypePiece.offset;
+  static constexpr int kPrefixePiece = dict::FactPeriode::PrefixePiece.offset;
+  static constexpr int kNumeroPiece = dict::FactPeriode::NumeroPiece.offset;
   static constexpr int kAlerteSurProchaine = 51;
-  static constexpr int kJoursAlerte = 52;    // uint16
-  static constexpr int kDateAlerte = 54;
-  static constexpr int kAlerteOuverte = 58;
+  static constexpr int kJoursAlerte = dict::FactPeriode::JoursAlerte.offset;    // uint16
+  static constexpr int kDateAlerte = dict::FactPeriode::DateAlerte.offset;
+  static constexpr int kAlerteOuverte = dict::FactPeriode::AlerteOuverte.offset;
   static constexpr int kTitrePiece = 61;
   static constexpr int kFrequence = 101;
   static constexpr int kFrequenceSize = 80;
@@ -93,7 +96,7 @@ class CFactPeriode : public GDataTable {
 // The periods of the periodic invoicing (no rules of their own).
 class CFPeriode : public GDataTable {
  public:
-  static constexpr int kTableId = 8551;
+  static constexpr int kTableId = dict::FPeriode::kTableId;
   CFPeriode() : GDataTable(kTableId) {}
   explicit CFPeriode(bool temporaire) : GDataTable(kTableId, nullptr, temporaire ? -1 : 0, 1, true) {}
 };
@@ -101,13 +104,13 @@ class CFPeriode : public GDataTable {
 // The alerts raised before next dates.
 class CFAlerte : public GDataTable {
  public:
-  static constexpr int kTableId = 23004;
-  static constexpr int kCodeClient = 0;
+  static constexpr int kTableId = dict::FAlerte::kTableId;
+  static constexpr int kCodeClient = dict::FPeriode::CodeClient.offset;
   static constexpr int kPrefixePiece = 16;
   static constexpr int kNumeroPiece = 20;
   static constexpr int kFaite = 24;
   static constexpr int kTypePiece = 25;
-  static constexpr int kFrequence = 26;
+  static constexpr int kFrequence = dict::FAlerte::Frequence.offset;
   CFAlerte() : GDataTable(kTableId) {}
   // With the filter switch at 1, an alert of a missing or blocked customer
   // is deleted and left out.

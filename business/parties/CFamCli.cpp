@@ -10,11 +10,13 @@
 #include "data/EAppServices.h"
 #include "data/ErField.h"
 #include "data/ErFieldComposite.h"
+#include "dict/FactPeriode.h"
+#include "dict/StatFamCli.h"
 
 namespace {
 
-constexpr int kStatFamCli = 11252;
-constexpr int kFactPeriode = 16600, kCleFactPeriodeTiers = 1;
+constexpr int kStatFamCli = dict::StatFamCli::kTableId;
+constexpr int kFactPeriode = dict::FactPeriode::kTableId, kCleFactPeriodeTiers = 1;
 constexpr uint8_t kGenreFamille = 1;
 constexpr int kTypeJournalFamille = 11;
 // "National", "U.E.", "International", "Exonération de Taxe".

@@ -5,6 +5,8 @@
 
 #include "base/Chaine.h"
 #include "data/GDataTable.h"
+#include "dict/Client.h"
+#include "dict/FamCli.h"
 
 class QWidget;
 
@@ -16,33 +18,33 @@ struct FamCliFilter {
 
 class CFamCli : public GDataTable {
  public:
-  static constexpr int kTableId = 4761;
+  static constexpr int kTableId = dict::FamCli::kTableId;
 
-  static constexpr int kCode = 0;
-  static constexpr int kCodeSize = 7;
-  static constexpr int kLibelle = 7;
-  static constexpr int kLibelleSize = 33;
-  static constexpr int kRacineCompte = 40;
-  static constexpr int kRacineCompteSize = 16;
-  static constexpr int kTypeClient = 56;
-  static constexpr int kTarif = 57;
-  static constexpr int kRemiseSupp = 58;
-  static constexpr int kRemise = 66;
-  static constexpr int kRemiseTTC = 74;
+  static constexpr int kCode = dict::FamCli::Code.offset;
+  static constexpr int kCodeSize = dict::FamCli::Code.width;
+  static constexpr int kLibelle = dict::FamCli::Libelle.offset;
+  static constexpr int kLibelleSize = dict::FamCli::Libelle.width;
+  static constexpr int kRacineCompte = dict::FamCli::RacineCompte.offset;
+  static constexpr int kRacineCompteSize = dict::FamCli::RacineCompte.width;
+  static constexpr int kTypeClient = dict::FamCli::TypeClient.offset;
+  static constexpr int kTarif = dict::FamCli::Tarif.offset;
+  static constexpr int kRemiseSupp = dict::FamCli::RemiseSupp.offset;
+  static constexpr int kRemise = dict::FamCli::Remise.offset;
+  static constexpr int kRemiseTTC = dict::FamCli::RemiseTTC.offset;
   static constexpr int kDefautsSociete = 133;  // 19 bytes copied from the company
   static constexpr int kDefautsSocieteSize = 19;
-  static constexpr int kCodeRemise = 152;
-  static constexpr int kModeNoCompte = 157;
-  static constexpr int kRelationClient = 158;
-  static constexpr int kCodeGrilleTarifs = 159;
-  static constexpr int kModelesImpression = 166;
-  static constexpr int kNbExemplaires = 230;
-  static constexpr int kFidelite = 241;
-  static constexpr int kAutoLiquidation = 242;
+  static constexpr int kCodeRemise = dict::FamCli::CodeRemise.offset;
+  static constexpr int kModeNoCompte = dict::FamCli::ModeNoCompte.offset;
+  static constexpr int kRelationClient = dict::FamCli::RelationClient.offset;
+  static constexpr int kCodeGrilleTarifs = dict::FamCli::CodeGrilleTarifs.offset;
+  static constexpr int kModelesImpression = dict::FamCli::ModelesImpression.offset;
+  static constexpr int kNbExemplaires = dict::FamCli::NbExemplaires.offset;
+  static constexpr int kFidelite = dict::FamCli::Fidelite.offset;
+  static constexpr int kAutoLiquidation = dict::FamCli::AutoLiquidation.offset;
   static constexpr int kLibelleTarif = 243;
-  static constexpr int kLibelleTarifSize = 21;
-  static constexpr int kLibelleTypeClient = 264;
-  static constexpr int kLibelleTypeClientSize = 71;
+  static constexpr int kLibelleTarifSize = dict::Client::LibelleTarif.width;
+  static constexpr int kLibelleTypeClient = dict::FamCli::LibelleTypeClient.offset;
+  static constexpr int kLibelleTypeClientSize = dict::FamCli::LibelleTypeClient.width;
   // Import column of the code.
   static constexpr uint32_t kVariableCode = 4771;
   // "Il existe une ou plusieurs fiches clients rattachées au code famille %s..."

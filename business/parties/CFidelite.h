@@ -10,6 +10,11 @@
 #include "base/Chaine.h"
 #include "business/parties/CClient.h"
 #include "data/GDataTable.h"
+#include "dict/Fidelite.h"
+#include "dict/FideliteExclureAbt.h"
+#include "dict/FideliteExclureCqCadeau.h"
+#include "dict/FideliteExclurePromo.h"
+#include "dict/FideliteExclureRemiseLigne.h"
 
 class QWidget;
 
@@ -38,30 +43,30 @@ class CFideliteExclusion : public GDataTable {
 
 class CFidelite : public GDataTable {
  public:
-  static constexpr int kTableId = 16573;
+  static constexpr int kTableId = dict::Fidelite::kTableId;
   static constexpr int kTailleRecord = 279;
 
-  static constexpr int kCodeFidelite = 0;  // int16
-  static constexpr int kLibelle = 2;
-  static constexpr int kLibelleSize = 33;
-  static constexpr int kTypeCarte = 35;    // int32: 0 points, 1 turnover, 2 visits
-  static constexpr int kMontantAchat = 39;
-  static constexpr int kNbPoints = 47;     // int32
-  static constexpr int kSeuil = 51;
-  static constexpr int kTypeGain = 59;     // int32: 0 voucher, 1 rate, 2 article, 3 rate on the turnover
-  static constexpr int kValeurGain = 63;
-  static constexpr int kActive = 71;
-  static constexpr int kDeduireBonAchat = 72;
-  static constexpr int kCompterTicketsFidelite = 73;
-  static constexpr int kMontantsTTC = 74;
-  static constexpr int kExclurePromo = 75;
-  static constexpr int kExclureAbonnements = 76;
-  static constexpr int kExclureRemisesLigne = 77;
-  static constexpr int kExclureChequesCadeaux = 78;
-  static constexpr int kLibelleCarte = 79;
-  static constexpr int kLibelleCarteSize = 100;
-  static constexpr int kLibelleGain = 179;
-  static constexpr int kLibelleGainSize = 97;
+  static constexpr int kCodeFidelite = dict::Fidelite::CodeFidelite.offset;  // int16
+  static constexpr int kLibelle = dict::Fidelite::Libelle.offset;
+  static constexpr int kLibelleSize = dict::Fidelite::Libelle.width;
+  static constexpr int kTypeCarte = dict::Fidelite::TypeCarte.offset;    // int32: 0 points, 1 turnover, 2 visits
+  static constexpr int kMontantAchat = dict::Fidelite::MontantAchat.offset;
+  static constexpr int kNbPoints = dict::Fidelite::NbPoints.offset;     // int32
+  static constexpr int kSeuil = dict::Fidelite::Seuil.offset;
+  static constexpr int kTypeGain = dict::Fidelite::TypeGain.offset;     // int32: 0 voucher, 1 rate, 2 article, 3 rate on the turnover
+  static constexpr int kValeurGain = dict::Fidelite::ValeurGain.offset;
+  static constexpr int kActive = dict::Fidelite::Active.offset;
+  static constexpr int kDeduireBonAchat = dict::Fidelite::DeduireBonAchat.offset;
+  static constexpr int kCompterTicketsFidelite = dict::Fidelite::CompterTicketsFidelite.offset;
+  static constexpr int kMontantsTTC = dict::Fidelite::MontantsTTC.offset;
+  static constexpr int kExclurePromo = dict::Fidelite::ExclurePromo.offset;
+  static constexpr int kExclureAbonnements = dict::Fidelite::ExclureAbonnements.offset;
+  static constexpr int kExclureRemisesLigne = dict::Fidelite::ExclureRemisesLigne.offset;
+  static constexpr int kExclureChequesCadeaux = dict::Fidelite::ExclureChequesCadeaux.offset;
+  static constexpr int kLibelleCarte = dict::Fidelite::LibelleCarte.offset;
+  static constexpr int kLibelleCarteSize = dict::Fidelite::LibelleCarte.width;
+  static constexpr int kLibelleGain = dict::Fidelite::LibelleGain.offset;
+  static constexpr int kLibelleGainSize = dict::Fidelite::LibelleGain.width;
 
   // Key 2 (and 4), `Active` = 1: the programmes in use.
   static constexpr int kCleActives = 2;
@@ -151,24 +156,24 @@ class CFidelite : public GDataTable {
 
 class CFideliteExclurePromo : public CFideliteExclusion {
  public:
-  static constexpr int kTableId = 25339;
+  static constexpr int kTableId = dict::FideliteExclurePromo::kTableId;
   CFideliteExclurePromo() : CFideliteExclusion(kTableId, CFidelite::kExclurePromo) {}
 };
 
 class CFideliteExclureAbt : public CFideliteExclusion {
  public:
-  static constexpr int kTableId = 27122;
+  static constexpr int kTableId = dict::FideliteExclureAbt::kTableId;
   CFideliteExclureAbt() : CFideliteExclusion(kTableId, CFidelite::kExclureAbonnements) {}
 };
 
 class CFideliteExclureRemiseLigne : public CFideliteExclusion {
  public:
-  static constexpr int kTableId = 28824;
+  static constexpr int kTableId = dict::FideliteExclureRemiseLigne::kTableId;
   CFideliteExclureRemiseLigne() : CFideliteExclusion(kTableId, CFidelite::kExclureRemisesLigne) {}
 };
 
 class CFideliteExclureCqCadeau : public CFideliteExclusion {
  public:
-  static constexpr int kTableId = 28838;
+  static constexpr int kTableId = dict::FideliteExclureCqCadeau::kTableId;
   CFideliteExclureCqCadeau() : CFideliteExclusion(kTableId, CFidelite::kExclureChequesCadeaux) {}
 };

@@ -7,39 +7,41 @@
 #include <cstdint>
 
 #include "data/GDataTable.h"
+#include "dict/ArtMaster.h"
+#include "dict/Formule.h"
 
 class CFormule : public GDataTable {
  public:
-  static constexpr int kTableId = 1412;
-  static constexpr int kCodeRepresentant = 0;
-  static constexpr int kCodeRepresentantSize = 7;
-  static constexpr int kBaseCalcul = 7;
-  static constexpr int kPortee = 8;
-  static constexpr int kCodeArticle = 9;
-  static constexpr int kCodeArticleSize = 17;
-  static constexpr int kCodeFamille = 26;
-  static constexpr int kCodeFamilleSize = 9;
-  static constexpr int kMinimum = 35;
-  static constexpr int kMaximum = 43;
-  static constexpr int kModeCalcul = 51;
-  static constexpr int kValeur = 52;
-  static constexpr int kGlobale = 60;
-  static constexpr int kCodeClassification = 61;
-  static constexpr int kCodeClassificationSize = 8;
+  static constexpr int kTableId = dict::Formule::kTableId;
+  static constexpr int kCodeRepresentant = dict::Formule::CodeRepresentant.offset;
+  static constexpr int kCodeRepresentantSize = dict::Formule::CodeRepresentant.width;
+  static constexpr int kBaseCalcul = dict::Formule::BaseCalcul.offset;
+  static constexpr int kPortee = dict::Formule::Portee.offset;
+  static constexpr int kCodeArticle = dict::Formule::CodeArticle.offset;
+  static constexpr int kCodeArticleSize = dict::Formule::CodeArticle.width;
+  static constexpr int kCodeFamille = dict::Formule::CodeFamille.offset;
+  static constexpr int kCodeFamilleSize = dict::Formule::CodeFamille.width;
+  static constexpr int kMinimum = dict::Formule::Minimum.offset;
+  static constexpr int kMaximum = dict::Formule::Maximum.offset;
+  static constexpr int kModeCalcul = dict::Formule::ModeCalcul.offset;
+  static constexpr int kValeur = dict::Formule::Valeur.offset;
+  static constexpr int kGlobale = dict::Formule::Globale.offset;
+  static constexpr int kCodeClassification = dict::Formule::CodeClassification.offset;
+  static constexpr int kCodeClassificationSize = dict::Formule::CodeClassification.width;
   static constexpr int kTailleRecord = 69;
   // Computed texts.
-  static constexpr int kTextePortee = 69;
-  static constexpr int kTexteBase = 325;
-  static constexpr int kTexteCommission = 581;
+  static constexpr int kTextePortee = dict::Formule::TextePortee.offset;
+  static constexpr int kTexteBase = dict::Formule::TexteBase.offset;
+  static constexpr int kTexteCommission = dict::Formule::TexteCommission.offset;
   static constexpr int kTailleTexte = 256;
-  static constexpr int kTexteFormule = 837;
+  static constexpr int kTexteFormule = dict::Formule::TexteFormule.offset;
   static constexpr int kTailleTexteFormule = 768;
 
   enum { baseQuantite = 1, baseMarge = 2, baseCA = 3, baseCAEncaisse = 4, baseCATTCEncaisse = 5 };
   enum { porteeTous = 1, porteeArticle = 2, porteeFamille = 3, porteeClassification = 4 };
   enum { modeMontant = 1, modePourcentageCA = 2, modePourcentageMarge = 3 };
   // The article classification table whose description names scope 4.
-  static constexpr int kTableClassification = 19744;
+  static constexpr int kTableClassification = dict::ArtMaster::kTableId;
 
   CFormule();
 

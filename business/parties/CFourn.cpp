@@ -21,6 +21,11 @@
 #include "data/ErFieldComposite.h"
 #include "data/Rounding.h"
 #include "data/TextHelpers.h"
+#include "dict/ArtFourn.h"
+#include "dict/Ligne.h"
+#include "dict/Paiement.h"
+#include "dict/Piece.h"
+#include "dict/StatFrn.h"
 #include "framework/orvasse/EDate.h"
 #include "framework/qt/QtText.h"
 #include "framework/quenti/EBIC.h"
@@ -29,12 +34,12 @@
 namespace {
 
 // Tables that hang on a supplier, with the key that begins with its code.
-constexpr int kLignes = 1818, kCleLigneTiers = 2;        // code, type
-constexpr int kPieces = 2005, kClePieceTiers = 2;        // type, code
-constexpr int kPaiements = 1938, kClePaiementTiers = 2;  // origin, code
-constexpr int kArtFourn = 1097, kCleArtFournTiers = 1;   // code
+constexpr int kLignes = dict::Ligne::kTableId, kCleLigneTiers = 2;        // code, type
+constexpr int kPieces = dict::Piece::kTableId, kClePieceTiers = 2;        // type, code
+constexpr int kPaiements = dict::Paiement::kTableId, kClePaiementTiers = 2;  // origin, code
+constexpr int kArtFourn = dict::ArtFourn::kTableId, kCleArtFournTiers = 1;   // code
 constexpr int kTailleCodeArticle = 17;
-constexpr int kStatFrn = 7441;
+constexpr int kStatFrn = dict::StatFrn::kTableId;
 constexpr uint8_t kTypesAchat[] = {TypePiece::kCommandeFournisseur, TypePiece::kBonReception,
                                    TypePiece::kFactureFournisseur};
 // The header's net total after the footer discounts.

@@ -14,6 +14,8 @@
 #include "base/Chaine.h"
 #include "data/EAuxImport.h"
 #include "data/GDataTable.h"
+#include "dict/FamilleFourn.h"
+#include "dict/Fourn.h"
 
 class CContacts;
 class QComboBox;
@@ -44,63 +46,63 @@ class CFournImport : public EAuxImport {
 
 class CFourn : public GDataTable {
  public:
-  static constexpr int kTableId = 1427;
+  static constexpr int kTableId = dict::Fourn::kTableId;
 
   // Record layout.
-  static constexpr int kCode = 0;  // key 0
+  static constexpr int kCode = dict::FamilleFourn::Code.offset;  // key 0
   static constexpr int kTailleCode = 11;
-  static constexpr int kNom = 11;  // key 1
+  static constexpr int kNom = dict::Fourn::Nom.offset;  // key 1
   static constexpr int kTailleNom = 37;
   static constexpr int kAdrCommande = 63;  // block of 147 bytes with country and flag
   static constexpr int kCPCommande = 164;
   static constexpr int kTailleCP = 10;
-  static constexpr int kPaysCommande = 207;
-  static constexpr int kAdrCommandeIncomplete = 209;
-  static constexpr int kAdrEnlevement = 210;
-  static constexpr int kPaysEnlevement = 354;
-  static constexpr int kAdrEnlevementIncomplete = 356;
+  static constexpr int kPaysCommande = dict::Fourn::PaysCommande.offset;
+  static constexpr int kAdrCommandeIncomplete = dict::Fourn::AdrCommandeIncomplete.offset;
+  static constexpr int kAdrEnlevement = dict::Fourn::AdrEnlevement.offset;
+  static constexpr int kPaysEnlevement = dict::Fourn::PaysEnlevement.offset;
+  static constexpr int kAdrEnlevementIncomplete = dict::Fourn::AdrEnlevementIncomplete.offset;
   static constexpr int kTailleAdresseTexte = 101;
   static constexpr int kTailleBlocAdresse = 147;
-  static constexpr int kTypeFourn = 357;
-  static constexpr int kNumTVAIntra = 358;
+  static constexpr int kTypeFourn = dict::Fourn::TypeFourn.offset;
+  static constexpr int kNumTVAIntra = dict::Fourn::NumTVAIntra.offset;
   static constexpr int kTailleNumTVAIntra = 23;
-  static constexpr int kCodeModeRegl = 381;
+  static constexpr int kCodeModeRegl = dict::Fourn::CodeModeRegl.offset;
   static constexpr int kTailleCodeModeRegl = 7;
-  static constexpr int kRemiseTTC = 404;
-  static constexpr int kCodeDevise = 405;
+  static constexpr int kRemiseTTC = dict::Fourn::RemiseTTC.offset;
+  static constexpr int kCodeDevise = dict::Fourn::CodeDevise.offset;
   static constexpr int kTailleCodeDevise = 9;
-  static constexpr int kNbExemplaires = 435;
-  static constexpr int kNoCompte = 437;
+  static constexpr int kNbExemplaires = dict::Fourn::NbExemplaires.offset;
+  static constexpr int kNoCompte = dict::Fourn::NoCompte.offset;
   static constexpr int kTailleNoCompte = 16;
-  static constexpr int kCodeDepot = 531;
-  static constexpr int kBIC = 711;
-  static constexpr int kIBAN = 726;
-  static constexpr int kCAAchats = 863;
-  static constexpr int kSolde = 871;
-  static constexpr int kDateCreation = 879;
-  static constexpr int kDateDerniereFacture = 883;
-  static constexpr int kPrefixeDerniereFacture = 887;
+  static constexpr int kCodeDepot = dict::Fourn::CodeDepot.offset;
+  static constexpr int kBIC = dict::Fourn::BIC.offset;
+  static constexpr int kIBAN = dict::Fourn::IBAN.offset;
+  static constexpr int kCAAchats = dict::Fourn::CAAchats.offset;
+  static constexpr int kSolde = dict::Fourn::Solde.offset;
+  static constexpr int kDateCreation = dict::Fourn::DateCreation.offset;
+  static constexpr int kDateDerniereFacture = dict::Fourn::DateDerniereFacture.offset;
+  static constexpr int kPrefixeDerniereFacture = dict::Fourn::PrefixeDerniereFacture.offset;
   static constexpr int kTaillePrefixe = 4;
-  static constexpr int kNumeroDerniereFacture = 891;
-  static constexpr int kRazCumuls = 895;  // 8 bytes cleared with the running figures
-  static constexpr int kDelaiLivraison = 907;
-  static constexpr int kCodeFamille = 918;  // key 3
+  static constexpr int kNumeroDerniereFacture = dict::Fourn::NumeroDerniereFacture.offset;
+  static constexpr int kRazCumuls = dict::Fourn::RazCumuls.offset;  // 8 bytes cleared with the running figures
+  static constexpr int kDelaiLivraison = dict::Fourn::DelaiLivraison.offset;
+  static constexpr int kCodeFamille = dict::Fourn::CodeFamille.offset;  // key 3
   static constexpr int kTailleCodeFamille = 7;
-  static constexpr int kEtat = 1044;
-  static constexpr int kAutoLiquidation = 1047;
+  static constexpr int kEtat = dict::Fourn::Etat.offset;
+  static constexpr int kAutoLiquidation = dict::Fourn::AutoLiquidation.offset;
   // Derived fields, after the stored record.
-  static constexpr int kEntier1304 = 1304;
-  static constexpr int kOctet1308 = 1308;
-  static constexpr int kEncours = 1309;
+  static constexpr int kEntier1304 = dict::Fourn::Entier1304.offset;
+  static constexpr int kOctet1308 = dict::Fourn::Octet1308.offset;
+  static constexpr int kEncours = dict::Fourn::Encours.offset;
   static constexpr int kLibelleType = 1317;
   static constexpr int kTailleLibelleType = 21;
   static constexpr int kAdrCommandeLignes = 1338;  // three lines of 39
   static constexpr int kAdrEnlevementLignes = 1455;
   static constexpr int kTailleLigne = 39;
   static constexpr int kContact = 1572;  // main contact's block, then its number
-  static constexpr int kContactEnlevement = 2034;
+  static constexpr int kContactEnlevement = dict::Fourn::ContactEnlevement.offset;
   static constexpr int kCodeBanqueRIB = 2496;
-  static constexpr int kCodeGuichetRIB = 2502;
+  static constexpr int kCodeGuichetRIB = dict::Fourn::CodeGuichetRIB.offset;
   static constexpr int kNumCompteRIB = 2508;
   static constexpr int kCleRIB = 2520;
   static constexpr int kTexteBIC = 2523;
@@ -112,7 +114,7 @@ class CFourn : public GDataTable {
   static constexpr int kFamilleType = 56;
   static constexpr int kFamilleModeNoCompte = 134;
   static constexpr int kFamilleAutoLiquidation = 136;
-  static constexpr int kTableFamilles = 10059;
+  static constexpr int kTableFamilles = dict::FamilleFourn::kTableId;
 
   // States.
   enum : int16_t { etatActif = 0, etatInactif = 1, etatTous = 2 };

@@ -14,6 +14,7 @@
 
 #include "base/Chaine.h"
 #include "data/GDataTable.h"
+#include "dict/HistAction.h"
 
 class CCalendarDataProvider;
 class CClient;
@@ -23,45 +24,45 @@ class QComboBox;
 
 class CHistAction : public GDataTable {
  public:
-  static constexpr int kTableId = 16045;
+  static constexpr int kTableId = dict::HistAction::kTableId;
 
   // Record layout.
-  static constexpr int kCodeTiers = 0;
-  static constexpr int kCodeTiersSize = 11;
-  static constexpr int kNumAction = 11;      // int32, from 2
-  static constexpr int kPosAction = 15;      // double, always the largest
-  static constexpr int kHeureAction = 23;
-  static constexpr int kDateAction = 27;
-  static constexpr int kDuree = 31;          // int32, minutes
-  static constexpr int kTypeAction = 35;     // uint16
-  static constexpr int kCodeAffaire = 37;
-  static constexpr int kCodeAffaireSize = 7;
+  static constexpr int kCodeTiers = dict::HistAction::CodeTiers.offset;
+  static constexpr int kCodeTiersSize = dict::HistAction::CodeTiers.width;
+  static constexpr int kNumAction = dict::HistAction::NumAction.offset;      // int32, from 2
+  static constexpr int kPosAction = dict::HistAction::PosAction.offset;      // double, always the largest
+  static constexpr int kHeureAction = dict::HistAction::HeureAction.offset;
+  static constexpr int kDateAction = dict::HistAction::DateAction.offset;
+  static constexpr int kDuree = dict::HistAction::Duree.offset;          // int32, minutes
+  static constexpr int kTypeAction = dict::HistAction::TypeAction.offset;     // uint16
+  static constexpr int kCodeAffaire = dict::HistAction::CodeAffaire.offset;
+  static constexpr int kCodeAffaireSize = dict::HistAction::CodeAffaire.width;
   static constexpr int kPiece = 44;          // type, prefix, number of a sale's document
   static constexpr int kPieceSize = 9;
-  static constexpr int kLibelle = 53;
-  static constexpr int kLibelleSize = 100;
-  static constexpr int kEffectuee = 155;
-  static constexpr int kFichier = 156;
-  static constexpr int kFichierSize = 260;
-  static constexpr int kCodeUtilisateur = 416;
-  static constexpr int kCodeUtilisateurSize = 21;
+  static constexpr int kLibelle = dict::HistAction::Libelle.offset;
+  static constexpr int kLibelleSize = dict::HistAction::Libelle.width;
+  static constexpr int kEffectuee = dict::HistAction::Effectuee.offset;
+  static constexpr int kFichier = dict::HistAction::Fichier.offset;
+  static constexpr int kFichierSize = dict::HistAction::Fichier.width;
+  static constexpr int kCodeUtilisateur = dict::HistAction::CodeUtilisateur.offset;
+  static constexpr int kCodeUtilisateurSize = dict::HistAction::CodeUtilisateur.width;
   static constexpr int kContact = 437;       // the contact block, then its number
   static constexpr int kNomContact = 458;
   static constexpr int kEMailContact = 718;
   static constexpr int kTexteContactSize = 80;
-  static constexpr int kNumContact = 897;
-  static constexpr int kGroupeLigne = 899;   // int32
-  static constexpr int kPositionLigne = 903; // double
+  static constexpr int kNumContact = dict::HistAction::NumContact.offset;
+  static constexpr int kGroupeLigne = dict::HistAction::GroupeLigne.offset;   // int32
+  static constexpr int kPositionLigne = dict::HistAction::PositionLigne.offset; // double
   static constexpr uint32_t kVarMemo = 1002217;
   // Computed after each read.
-  static constexpr int kTitrePiece = 923;
-  static constexpr int kTitrePieceSize = 40;
-  static constexpr int kNomUtilisateur = 963;
-  static constexpr int kNomUtilisateurSize = 51;
-  static constexpr int kTexteDuree = 1014;
-  static constexpr int kTexteDureeSize = 256;
-  static constexpr int kTexteTypeAction = 1270;
-  static constexpr int kTexteTypeActionSize = 51;
+  static constexpr int kTitrePiece = dict::HistAction::TitrePiece.offset;
+  static constexpr int kTitrePieceSize = dict::HistAction::TitrePiece.width;
+  static constexpr int kNomUtilisateur = dict::HistAction::NomUtilisateur.offset;
+  static constexpr int kNomUtilisateurSize = dict::HistAction::NomUtilisateur.width;
+  static constexpr int kTexteDuree = dict::HistAction::TexteDuree.offset;
+  static constexpr int kTexteDureeSize = dict::HistAction::TexteDuree.width;
+  static constexpr int kTexteTypeAction = dict::HistAction::TexteTypeAction.offset;
+  static constexpr int kTexteTypeActionSize = dict::HistAction::TexteTypeAction.width;
 
   enum { clePiece = 2, cleTiersDate = 3, cleNumero = 5, cleAffaire = 7 };
   // "Lettres" and "Mails" of the data folder.

@@ -6,25 +6,26 @@
 
 #include "base/Chaine.h"
 #include "data/GDataTable.h"
+#include "dict/HistFid.h"
 
 class CHistFid : public GDataTable {
  public:
-  static constexpr int kTableId = 25400;
+  static constexpr int kTableId = dict::HistFid::kTableId;
   static constexpr int kTailleStockee = 70;
-  static constexpr int kCodeClient = 0;  // char[11]
-  static constexpr int kCodeClientSize = 11;
-  static constexpr int kTypeGain = 11;   // int32
-  static constexpr int kDatePiece = 15;
-  static constexpr int kDateUtilisation = 19;
-  static constexpr int kPrefixePiece = 23;        // char[4]
-  static constexpr int kNumeroPiece = 27;         // int32
-  static constexpr int kPrefixeUtilisation = 31;  // char[4]
-  static constexpr int kNumeroUtilisation = 35;   // int32
-  static constexpr int kCodeFidelite = 39;        // int16
-  static constexpr int kSeuil = 41;
-  static constexpr int kValeurGain = 49;  // char[17]
-  static constexpr int kValeurGainSize = 17;
-  static constexpr int kNumBon = 66;  // int32
+  static constexpr int kCodeClient = dict::HistFid::CodeClient.offset;  // char[11]
+  static constexpr int kCodeClientSize = dict::HistFid::CodeClient.width;
+  static constexpr int kTypeGain = dict::HistFid::TypeGain.offset;   // int32
+  static constexpr int kDatePiece = dict::HistFid::DatePiece.offset;
+  static constexpr int kDateUtilisation = dict::HistFid::DateUtilisation.offset;
+  static constexpr int kPrefixePiece = dict::HistFid::PrefixePiece.offset;        // char[4]
+  static constexpr int kNumeroPiece = dict::HistFid::NumeroPiece.offset;         // int32
+  static constexpr int kPrefixeUtilisation = dict::HistFid::PrefixeUtilisation.offset;  // char[4]
+  static constexpr int kNumeroUtilisation = dict::HistFid::NumeroUtilisation.offset;   // int32
+  static constexpr int kCodeFidelite = dict::HistFid::CodeFidelite.offset;        // int16
+  static constexpr int kSeuil = dict::HistFid::Seuil.offset;
+  static constexpr int kValeurGain = dict::HistFid::ValeurGain.offset;  // char[17]
+  static constexpr int kValeurGainSize = dict::HistFid::ValeurGain.width;
+  static constexpr int kNumBon = dict::HistFid::NumBon.offset;  // int32
   // Computed after the stored record.
   static constexpr int kTextePiece = 70;
   static constexpr int kTexteUtilisation = 90;

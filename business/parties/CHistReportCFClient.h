@@ -5,22 +5,23 @@
 #include <cstdint>
 
 #include "data/GDataTable.h"
+#include "dict/HistReportCFClient.h"
 #include "framework/orvasse/EDate.h"
 
 struct sTime;
 
 class CHistReportCFClient : public GDataTable {
  public:
-  static constexpr int kTableId = 19435;
-  static constexpr int kCodeClient = 0;
-  static constexpr int kCodeClientSize = 11;
+  static constexpr int kTableId = dict::HistReportCFClient::kTableId;
+  static constexpr int kCodeClient = dict::HistReportCFClient::CodeClient.offset;
+  static constexpr int kCodeClientSize = dict::HistReportCFClient::CodeClient.width;
   static constexpr int kHorodatage = 11;        // int64 ticks; key 0 = code + timestamp
   static constexpr int kCleSize = 19;
-  static constexpr int kReportMontant = 19;
-  static constexpr int kReportPoints = 27;
-  static constexpr int kReportPassages = 31;
-  static constexpr int kReportBasePoints = 35;
-  static constexpr int kReportBasePassages = 43;
+  static constexpr int kReportMontant = dict::HistReportCFClient::ReportMontant.offset;
+  static constexpr int kReportPoints = dict::HistReportCFClient::ReportPoints.offset;
+  static constexpr int kReportPassages = dict::HistReportCFClient::ReportPassages.offset;
+  static constexpr int kReportBasePoints = dict::HistReportCFClient::ReportBasePoints.offset;
+  static constexpr int kReportBasePassages = dict::HistReportCFClient::ReportBasePassages.offset;
   static constexpr int kMarque1 = 51;
   static constexpr int kMarque2 = 55;
 

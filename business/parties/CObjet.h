@@ -6,18 +6,19 @@
 
 #include "base/Chaine.h"
 #include "data/GDataTable.h"
+#include "dict/Objet.h"
 
 class QComboBox;
 
 class CObjet : public GDataTable {
  public:
-  static constexpr int kTableId = 16128;
-  static constexpr int kNumObjet = 0;    // uint16, key 0
-  static constexpr int kTypeAction = 2;  // uint16
-  static constexpr int kLibelle = 4;
-  static constexpr int kLibelleSize = 100;
-  static constexpr int kTexteTypeAction = 104;  // computed, kinds 1 to 7
-  static constexpr int kTexteTypeActionSize = 51;
+  static constexpr int kTableId = dict::Objet::kTableId;
+  static constexpr int kNumObjet = dict::Objet::NumObjet.offset;    // uint16, key 0
+  static constexpr int kTypeAction = dict::Objet::TypeAction.offset;  // uint16
+  static constexpr int kLibelle = dict::Objet::Libelle.offset;
+  static constexpr int kLibelleSize = dict::Objet::Libelle.width;
+  static constexpr int kTexteTypeAction = dict::Objet::TexteTypeAction.offset;  // computed, kinds 1 to 7
+  static constexpr int kTexteTypeActionSize = dict::Objet::TexteTypeAction.width;
   enum { cleNumero = 0, cleLibelle = 1, cleTypeLibelle = 2 };
 
   // Opens the table and creates the default objects when it is empty.

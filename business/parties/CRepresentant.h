@@ -12,6 +12,9 @@
 
 #include "base/Chaine.h"
 #include "data/GDataTable.h"
+#include "dict/Contacts.h"
+#include "dict/Representant.h"
+#include "dict/RepresentantDroits.h"
 #include "framework/orvasse/EDate.h"
 
 class CFormule;
@@ -44,36 +47,36 @@ struct PeriodeCommission {
 
 class CRepresentant : public GDataTable {
  public:
-  static constexpr int kTableId = 2118;
-  static constexpr int kCode = 0;
-  static constexpr int kCodeSize = 7;
-  static constexpr int kNom = 7;
-  static constexpr int kNomSize = 52;
-  static constexpr int kPrenom = 59;
-  static constexpr int kPrenomSize = 21;
-  static constexpr int kAdresse = 126;
-  static constexpr int kAdresseSize = 101;
+  static constexpr int kTableId = dict::Representant::kTableId;
+  static constexpr int kCode = dict::Representant::Code.offset;
+  static constexpr int kCodeSize = dict::Representant::Code.width;
+  static constexpr int kNom = dict::Representant::Nom.offset;
+  static constexpr int kNomSize = dict::Representant::Nom.width;
+  static constexpr int kPrenom = dict::Representant::Prenom.offset;
+  static constexpr int kPrenomSize = dict::Representant::Prenom.width;
+  static constexpr int kAdresse = dict::Representant::Adresse.offset;
+  static constexpr int kAdresseSize = dict::Representant::Adresse.width;
   static constexpr int kCoordonnees = 273;  // a contact block
   static constexpr int kMotDePasseWeb = 714;  // in the contact block
-  static constexpr int kMotDePasseWebSize = 19;
-  static constexpr int kAccesInterdit = 743;
-  static constexpr int kMotDePasseCaisse = 745;
-  static constexpr int kDisponiblePDA = 766;
-  static constexpr int kMotDePassePDA = 767;
+  static constexpr int kMotDePasseWebSize = dict::Contacts::MotDePasseWeb.width;
+  static constexpr int kAccesInterdit = dict::Representant::AccesInterdit.offset;
+  static constexpr int kMotDePasseCaisse = dict::Representant::MotDePasseCaisse.offset;
+  static constexpr int kDisponiblePDA = dict::Representant::DisponiblePDA.offset;
+  static constexpr int kMotDePassePDA = dict::Representant::MotDePassePDA.offset;
   static constexpr int kMotDePasseSize = 21;
-  static constexpr int kEtat = 788;  // int16: 0 active, 1 inactive
-  static constexpr int kJoursActivite = 790;  // 7 bytes, Monday first
+  static constexpr int kEtat = dict::Representant::Etat.offset;  // int16: 0 active, 1 inactive
+  static constexpr int kJoursActivite = dict::Representant::JoursActivite.offset;  // 7 bytes, Monday first
   static constexpr int kHashMotDePasseCaisse = 797;
   static constexpr int kHashMotDePassePDA = 909;
   static constexpr int kHashSize = 112;
   // Computed fields.
-  static constexpr int kCommission = 1051;  // double
-  static constexpr int kEntier1059 = 1059;  // int32, always 2
+  static constexpr int kCommission = dict::Representant::Commission.offset;  // double
+  static constexpr int kEntier1059 = dict::Representant::Entier1059.offset;  // int32, always 2
   static constexpr int kLignesAdresse = 1063;  // char[39] x 3
   static constexpr int kTailleLigneAdresse = 39;
   // Stored after the computed fields: the Argon2id hash of the web password.
-  static constexpr int kHashMotDePasseWeb = 1180;
-  static constexpr int kHashMotDePasseWebSize = 128;
+  static constexpr int kHashMotDePasseWeb = dict::Representant::HashMotDePasseWeb.offset;
+  static constexpr int kHashMotDePasseWebSize = dict::Representant::HashMotDePasseWeb.width;
 
   enum : int16_t { etatActif = 0, etatInactif = 1, etatTous = 2 };
   // Filter modes.
@@ -172,8 +175,8 @@ class CRepresentant : public GDataTable {
 // representative, the rights set in a blob.
 class CRepresentantDroits : public GDataTable {
  public:
-  static constexpr int kTableId = 17208;
-  static constexpr int kCodeRepresentant = 0;
+  static constexpr int kTableId = dict::RepresentantDroits::kTableId;
+  static constexpr int kCodeRepresentant = dict::RepresentantDroits::CodeRepresentant.offset;
   static constexpr uint32_t kVarDroits = 1002346;
 
   CRepresentantDroits();

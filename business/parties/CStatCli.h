@@ -7,18 +7,19 @@
 #include <cstdint>
 
 #include "data/GDataTable.h"
+#include "dict/StatCli.h"
 #include "framework/orvasse/EDate.h"
 
 class CStatCli : public GDataTable {
  public:
-  static constexpr int kTableId = 2738;
+  static constexpr int kTableId = dict::StatCli::kTableId;
   // Year record: code and year (key 0, 13 bytes), then per month m (1-12).
-  static constexpr int kCodeClient = 0;
-  static constexpr int kCodeClientSize = 11;
-  static constexpr int kAnnee = 11;             // int16
+  static constexpr int kCodeClient = dict::StatCli::CodeClient.offset;
+  static constexpr int kCodeClientSize = dict::StatCli::CodeClient.width;
+  static constexpr int kAnnee = dict::StatCli::Annee.offset;             // int16
   static constexpr int kCleAnneeSize = 13;
   static constexpr int kCAMois = 13;            // double, + 8 (m - 1)
-  static constexpr int kMargeMois = 109;        // double, + 8 (m - 1)
+  static constexpr int kMargeMois = dict::StatCli::MargeMois.offset;        // double, + 8 (m - 1)
   static constexpr int kNbPiecesMois = 205;     // int32, + 4 (m - 1)
   static constexpr int kCATTCMois = 253;        // double, + 8 (m - 1)
   // Computed by CalcStats, not stored: up to the end of the period (prior

@@ -10,16 +10,17 @@
 
 #include "base/Chaine.h"
 #include "data/GDataTable.h"
+#include "dict/Statut.h"
 
 class QComboBox;
 class QMenu;
 
 class CStatut : public GDataTable {
  public:
-  static constexpr int kTableId = 15824;
-  static constexpr int kCodeStatut = 0;  // int16, key 0
-  static constexpr int kLibelle = 2;
-  static constexpr int kLibelleSize = 33;
+  static constexpr int kTableId = dict::Statut::kTableId;
+  static constexpr int kCodeStatut = dict::Statut::CodeStatut.offset;  // int16, key 0
+  static constexpr int kLibelle = dict::Statut::Libelle.offset;
+  static constexpr int kLibelleSize = dict::Statut::Libelle.width;
 
   enum : int16_t { statutAucun = 50, statutProspect = 51, statutClient = 52, statutInactif = 53 };
   static constexpr unsigned kTexteTous = 5819;

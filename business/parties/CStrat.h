@@ -9,18 +9,19 @@
 #include <cstdint>
 
 #include "data/GDataTable.h"
+#include "dict/Strat.h"
 #include "framework/orvasse/EDate.h"
 
 class CStrat : public GDataTable {
  public:
-  static constexpr int kTableId = 15832;
-  static constexpr int kNumStrat = 0;         // int16, key 0, always 1
-  static constexpr int kSeuilCA = 2;          // double[4]
-  static constexpr int kStatutGrille = 34;    // int16[4 periods][4 thresholds]
-  static constexpr int kNbMoisPeriode = 66;   // uint16[4]
-  static constexpr int kAvecSeuils = 74;
-  static constexpr int kAvecPeriodes = 75;
-  static constexpr int kStatutDefaut = 76;    // int16
+  static constexpr int kTableId = dict::Strat::kTableId;
+  static constexpr int kNumStrat = dict::Strat::NumStrat.offset;         // int16, key 0, always 1
+  static constexpr int kSeuilCA = dict::Strat::SeuilCA.offset;          // double[4]
+  static constexpr int kStatutGrille = dict::Strat::StatutGrille.offset;    // int16[4 periods][4 thresholds]
+  static constexpr int kNbMoisPeriode = dict::Strat::NbMoisPeriode.offset;   // uint16[4]
+  static constexpr int kAvecSeuils = dict::Strat::AvecSeuils.offset;
+  static constexpr int kAvecPeriodes = dict::Strat::AvecPeriodes.offset;
+  static constexpr int kStatutDefaut = dict::Strat::StatutDefaut.offset;    // int16
   static constexpr int kDebutPeriode = 78;    // four dates, computed
   static constexpr int kImageSize = 78;
   static constexpr int kNbSeuils = 4;

@@ -8,6 +8,7 @@
 #include "business/company/CDossier.h"
 #include "business/parties/PartiesCommon.h"
 #include "data/EAppServices.h"
+#include "dict/Client.h"
 #include "framework/orvasse/EDataTable.h"
 
 namespace parties {
@@ -16,7 +17,7 @@ namespace {
 
 constexpr int kLongueurMax = 10;
 constexpr int kCompteMax = 15;
-constexpr int kCodeSize = 11;
+constexpr int kCodeSize = dict::Client::Code.width;
 
 // 10^n - 1: the largest counter of n digits.
 long CompteurMax(int digits) {

@@ -136,6 +136,29 @@ bool EReOrgLauncher::IsSameLayout(const DRubricTable& a, const DRubricTable& b) 
   return true;
 }
 
+namespace {
+
+// Copies the bytes of `target` from the old record when they lie inside it
+// and no stored field of the old layout touches them.
+void KeepUndescribedBytes(const DRubricTable& from, const void* source, int sourceSize, const DVariable& target,
+                          void* destination, int destinationSize) {
+  if (target.IsBlob()) return;
+  const int begin = target.GetOffset();
+  const int end = begin + target.GetSize() * target.GetRepetitions();
+  if (begin < 0 || end > sourceSize || end > destinationSize) return;
+  for (int i = 0; i < from.GetChildCount(); ++i) {
+    const DDicoBase* item = from.GetChild(i);
+    if (item->GetKind() != DDicoBase::kindVariable) continue;
+    const auto* v = static_cast<const DVariable*>(item);
+    if (v->IsDicoCalc() || v->IsBlob()) continue;
+    const int vBegin = v->GetOffset(), vEnd = vBegin + v->GetSize() * v->GetRepetitions();
+    if (vBegin < end && begin < vEnd) return;
+  }
+  std::memcpy(static_cast<uint8_t*>(destination) + begin, static_cast<const uint8_t*>(source) + begin, end - begin);
+}
+
+}  // namespace
+
 void EReOrgLauncher::CopyByName(const DRubricTable& from, const void* source, int sourceSize, const DRubricTable& to,
                                 void* destination, int destinationSize) {
   const EReOrgFieldConverter converter = g_converter.load();
@@ -143,7 +166,14 @@ void EReOrgLauncher::CopyByName(const DRubricTable& from, const void* source, in
     if (!IsStoredVariable(to.GetChild(i))) continue;
     auto* target = static_cast<const DVariable*>(to.GetChild(i));
     const DVariable* origin = from.FindVariable(target->GetName());
-    if (!origin || origin->IsDicoCalc()) continue;
+    if (!origin) {
+      // A field newly described over bytes the older layout left
+      // undescribed keeps them: code may have kept its value there before
+      // the dictionary named it.
+      KeepUndescribedBytes(from, source, sourceSize, *target, destination, destinationSize);
+      continue;
+    }
+    if (origin->IsDicoCalc()) continue;
     const int count = std::min(origin->GetRepetitions(), target->GetRepetitions());
     for (int r = 0; r < count; ++r) {
       auto* s = static_cast<const uint8_t*>(origin->GetFieldAdrInMappedRecord(const_cast<void*>(source), r));

@@ -113,7 +113,9 @@ class EReOrgLauncher : public EReOrg {
   // True when two tables store their records alike: size, stored fields
   // (name, type, offset, width, decimals, repetitions) and keys.
   static bool IsSameLayout(const DRubricTable& a, const DRubricTable& b);
-  // Copies the old record into the new one, field by field by name.
+  // Copies the old record into the new one, field by field by name; a
+  // field the old layout did not describe takes the old bytes at its place
+  // when no old field touches them.
   static void CopyByName(const DRubricTable& from, const void* source, int sourceSize, const DRubricTable& to,
                          void* destination, int destinationSize);
 

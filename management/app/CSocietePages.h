@@ -10,6 +10,7 @@
 #include <string>
 
 #include "base/Chaine.h"
+#include "dict/Infos.h"
 
 class CTralonPhoneEdit;
 class EEdit;
@@ -20,16 +21,16 @@ class QLineEdit;
 
 // The identity record's fields that the pages read and write by offset.
 namespace infos {
-constexpr int kCiviliteSociete = 32;
+constexpr int kCiviliteSociete = dict::Infos::CiviliteSociete.offset;
 constexpr int kCiviliteSize = 8;
-constexpr int kNomSociete = 40;
-constexpr int kNomSocieteSize = 32;
-constexpr int kSiret = 292;
-constexpr int kSiretSize = 20;
+constexpr int kNomSociete = dict::Infos::NomSociete.offset;
+constexpr int kNomSocieteSize = dict::Infos::NomSociete.width;
+constexpr int kSiret = dict::Infos::Siret.offset;
+constexpr int kSiretSize = dict::Infos::Siret.width;
 constexpr int kTvaIntra = 312;
 constexpr int kTvaIntraSize = 32;
-constexpr int kStatutLegal = 352;
-constexpr int kStatutLegalSize = 64;
+constexpr int kStatutLegal = dict::Infos::StatutLegal.offset;
+constexpr int kStatutLegalSize = dict::Infos::StatutLegal.width;
 constexpr int kCiviliteContact = 480;
 // Civilities keep at most 7 characters.
 constexpr int kCiviliteMax = 7;

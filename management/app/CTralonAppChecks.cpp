@@ -3,6 +3,8 @@
 #include <cstring>
 
 #include "data/GDataTable.h"
+#include "dict/Compte.h"
+#include "dict/Dossier.h"
 #include "management/app/CTralonApp.h"
 
 namespace {
@@ -18,11 +20,11 @@ enum {
 };
 
 // The accounting dossier's record: its two account lengths.
-constexpr uint32_t kDossierId = 13357;
+constexpr uint32_t kDossierId = dict::Dossier::kTableId;
 constexpr int kDossierAccountLength = 2731;
 constexpr int kDossierAccountLength2 = 2735;
 // The chart of accounts: the number (key 0) and the root mark.
-constexpr uint32_t kCompteId = 12854;
+constexpr uint32_t kCompteId = dict::Compte::kTableId;
 constexpr int kCompteNumberSize = 17;
 constexpr int kCompteRoot = 77;
 

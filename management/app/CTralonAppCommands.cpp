@@ -10,20 +10,21 @@
 #include "business/catalogue/CDepotUser.h"
 #include "business/company/CSociete.h"
 #include "data/GDataTable.h"
+#include "dict/Depot.h"
 #include "framework/ketrine/DDicoBase.h"
 #include "framework/ketrine/DDicoHandler.h"
 #include "framework/orvasse/ESchema.h"
+#include "framework/qt/QtText.h"
 #include "framework/wistral/ELogin2.h"
 #include "management/app/CChoixDepotParDefaut.h"
 #include "management/app/CCommandState.h"
 #include "management/app/CMainFrame.h"
-#include "framework/qt/QtText.h"
 #include "management/app/CTralonApp.h"
 #include "ui/controls/ERichEditCtrl.h"
 
 namespace {
 
-enum { kDepotTable = 1362 };
+constexpr int kDepotTable = dict::Depot::kTableId;
 
 // The register program's file beside this program.
 constexpr const char* kRegisterProgram = "tessary";

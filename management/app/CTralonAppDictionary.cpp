@@ -1,4 +1,5 @@
 // The names of the variant axes in the data dictionary of the dossier.
+#include "dict/Article.h"
 #include "framework/ketrine/DDico.h"
 #include "framework/ketrine/DDicoHandler.h"
 #include "framework/ketrine/DRubricTable.h"
@@ -10,7 +11,7 @@ namespace {
 
 enum { kStartSuffix = 7040, kEndSuffix = 7041 };
 // The articles' table and the position of the first axis's field in it.
-constexpr uint32_t kArticleTable = 1116;
+constexpr uint32_t kArticleTable = dict::Article::kTableId;
 constexpr int kArticleAxisPosition = 9;
 // The items that take the singular name of each axis.
 constexpr uint32_t kAxisItems[3][3] = {{21060, 21323, 21335}, {21077, 21325, 21337}, {21079, 21327, 21339}};

@@ -26,12 +26,13 @@
 
 #include "business/catalogue/CDepot.h"
 #include "business/company/CConnexions.h"
-#include "business/parties/CCalendarEvents.h"
-#include "business/parties/CCalendarIndexes.h"
 #include "business/company/CDevises.h"
 #include "business/company/CPays.h"
 #include "business/company/CSociete.h"
+#include "business/parties/CCalendarEvents.h"
+#include "business/parties/CCalendarIndexes.h"
 #include "business/parties/CStatut.h"
+#include "dict/Societe.h"
 #include "management/app/TralonSchema.h"
 #include "ui/CProgressBar.h"
 
@@ -71,7 +72,7 @@ constexpr uint32_t kTemporaryCopies[] = {1818, 2005, 1938, 1765, 2838, 1324, 141
 constexpr uint32_t kCommonTables[] = {7392, 14712};
 
 // The company record and its upgrade markers.
-constexpr int kSocieteId = 1540;
+constexpr int kSocieteId = dict::Societe::kTableId;
 constexpr int kUpgradeCounter = 3386;  // 16 bits, 0 to 8
 constexpr int kCounterSteps = 8;
 

@@ -3,12 +3,13 @@
 // where the dossier's temporary files, its saved filters and its
 // logical-lock file lie, and in the register program the register's own
 // document files.
+#include "dict/Lock.h"
 #include "framework/orvasse/ESchema.h"
 
 class TralonSchema : public ESchema {
  public:
   // Dictionary ids whose paths are built here.
-  enum { kLockTable = 9852 };
+  static constexpr int kLockTable = dict::Lock::kTableId;
   // The register program's path kinds of its own document files.
   enum { pathRegisterDocuments = 6, pathRegisterLines = 7, pathRegisterComponents = 8, pathRegisterDescriptions = 9 };
 

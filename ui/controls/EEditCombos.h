@@ -4,6 +4,41 @@
 // below (most add nothing but their type).
 #include <cstdint>
 
+#include "dict/Affaire.h"
+#include "dict/ArtMaster.h"
+#include "dict/Article.h"
+#include "dict/Banque.h"
+#include "dict/BaremeEcoMobilier.h"
+#include "dict/CNC8.h"
+#include "dict/Client.h"
+#include "dict/Collection.h"
+#include "dict/CondLiv.h"
+#include "dict/DEEE.h"
+#include "dict/Depot.h"
+#include "dict/Devises.h"
+#include "dict/EcoMobilier.h"
+#include "dict/FamCli.h"
+#include "dict/Famille.h"
+#include "dict/FamilleFourn.h"
+#include "dict/Fidelite.h"
+#include "dict/Fourn.h"
+#include "dict/FraisPort.h"
+#include "dict/Gamme1.h"
+#include "dict/Gamme2.h"
+#include "dict/Gamme3.h"
+#include "dict/GrilleTarifs.h"
+#include "dict/Localisation.h"
+#include "dict/ModeRegl.h"
+#include "dict/ModeTransport.h"
+#include "dict/NAF.h"
+#include "dict/NatTrans.h"
+#include "dict/NaturesOffres.h"
+#include "dict/Pays.h"
+#include "dict/Promo.h"
+#include "dict/Remise.h"
+#include "dict/Representant.h"
+#include "dict/Textes.h"
+#include "dict/Unite.h"
 #include "ui/controls/GEditCombo.h"
 
 #define TRALON_EDIT_COMBO(name)                                         \
@@ -80,64 +115,64 @@ bool InitComboOnKey(EEditCombo& combo, uint32_t table, int key, uint32_t variabl
   inline bool name(EEditCombo& combo) { return InitComboOnKey(combo, table, key, variable, false); }       \
   inline bool name##AtLast(EEditCombo& combo) { return InitComboOnKey(combo, table, key, variable, true); }
 
-TRALON_INIT_COMBO(InitComboAffaire, 16020, 0, 16028)
-TRALON_INIT_COMBO(InitComboAffaireBySecondKey, 16020, 1, 16029)
-TRALON_INIT_COMBO(InitComboArticle, 1116, 0, 1121)
-TRALON_INIT_COMBO(InitComboArticleBySecondKey, 1116, 1, 1122)
-TRALON_INIT_COMBO(InitComboArtMaster, 19744, 0, 19750)
-TRALON_INIT_COMBO(InitComboArtMasterByKey2, 19744, 2, 21378)
-TRALON_INIT_COMBO(InitComboBanque, 1161, 0, 1166)
-TRALON_INIT_COMBO(InitComboBanqueBySecondKey, 1161, 1, 23611)
-TRALON_INIT_COMBO(InitComboBaremeEcoMobilierBySecondKey, 28045, 1, 28052)
-TRALON_INIT_COMBO(InitComboClient, 1190, 0, 1196)
-TRALON_INIT_COMBO(InitComboClientBySecondKey, 1190, 1, 1197)
-TRALON_INIT_COMBO(InitComboCollection, 20023, 0, 20029)
-TRALON_INIT_COMBO(InitComboCollectionBySecondKey, 20023, 1, 20030)
-TRALON_INIT_COMBO(InitComboCondLiv, 1338, 0, 1343)
-TRALON_INIT_COMBO(InitComboCondLivBySecondKey, 1338, 1, 1344)
-TRALON_INIT_COMBO(InitComboDEEEBySecondKey, 22613, 1, 22620)
-TRALON_INIT_COMBO(InitComboDepot, 1362, 0, 1367)
-TRALON_INIT_COMBO(InitComboDepotBySecondKey, 1362, 1, 1368)
-TRALON_INIT_COMBO(InitComboDevises, 7392, 0, 7394)
-TRALON_INIT_COMBO(InitComboDevisesBySecondKey, 7392, 1, 7395)
-TRALON_INIT_COMBO(InitComboEcoMobilierByKey3, 27941, 3, 27947)
-TRALON_INIT_COMBO(InitComboFamille, 1379, 0, 1384)
-TRALON_INIT_COMBO(InitComboFamilleBySecondKey, 1379, 1, 1385)
-TRALON_INIT_COMBO(InitComboFamCli, 4761, 0, 4771)
-TRALON_INIT_COMBO(InitComboFamCliBySecondKey, 4761, 1, 4772)
-TRALON_INIT_COMBO(InitComboFamilleFourn, 10059, 0, 10065)
-TRALON_INIT_COMBO(InitComboFamilleFournBySecondKey, 10059, 1, 10066)
-TRALON_INIT_COMBO(InitComboFideliteBySecondKey, 16573, 1, 16580)
-TRALON_INIT_COMBO(InitComboFraisPort, 1522, 0, 1527)
-TRALON_INIT_COMBO(InitComboFraisPortBySecondKey, 1522, 1, 1528)
-TRALON_INIT_COMBO(InitComboFourn, 1427, 0, 1433)
-TRALON_INIT_COMBO(InitComboFournBySecondKey, 1427, 1, 1434)
-TRALON_INIT_COMBO(InitComboGamme1, 20002, 0, 21372)
-TRALON_INIT_COMBO(InitComboGamme2, 20009, 0, 21364)
-TRALON_INIT_COMBO(InitComboGamme3, 20016, 0, 21357)
-TRALON_INIT_COMBO(InitComboGrilleTarifs, 16654, 0, 16660)
-TRALON_INIT_COMBO(InitComboGrilleTarifsBySecondKey, 16654, 1, 16661)
-TRALON_INIT_COMBO(InitComboLocal, 1878, 0, 1883)
-TRALON_INIT_COMBO(InitComboLocalBySecondKey, 1878, 1, 1884)
-TRALON_INIT_COMBO(InitComboModeRegl, 1902, 0, 1907)
-TRALON_INIT_COMBO(InitComboModeReglBySecondKey, 1902, 1, 1908)
-TRALON_INIT_COMBO(InitComboModeTrans, 9006, 0, 9012)
-TRALON_INIT_COMBO(InitComboModeTransBySecondKey, 9006, 1, 9013)
-TRALON_INIT_COMBO(InitComboNAF, 14086, 0, 14092)
-TRALON_INIT_COMBO(InitComboNAFBySecondKey, 14086, 1, 14093)
-TRALON_INIT_COMBO(InitComboNaturesOffresBySecondKey, 19410, 1, 19417)
-TRALON_INIT_COMBO(InitComboNatureTrans, 9034, 0, 9040)
-TRALON_INIT_COMBO(InitComboNatureTransBySecondKey, 9034, 1, 9041)
-TRALON_INIT_COMBO(InitComboNC8, 15431, 0, 15437)
-TRALON_INIT_COMBO(InitComboPaysBySecondKey, 1991, 1, 1997)
-TRALON_INIT_COMBO(InitComboPromoBySecondKey, 15023, 1, 15030)
-TRALON_INIT_COMBO(InitComboRemise, 2104, 0, 2109)
-TRALON_INIT_COMBO(InitComboRemiseBySecondKey, 2104, 1, 2110)
-TRALON_INIT_COMBO(InitComboRepresentant, 2118, 0, 2123)
-TRALON_INIT_COMBO(InitComboRepresentantBySecondKey, 2118, 1, 2124)
-TRALON_INIT_COMBO(InitComboTextesBySecondKey, 7933, 1, 7940)
-TRALON_INIT_COMBO(InitComboUnite, 2132, 0, 2137)
-TRALON_INIT_COMBO(InitComboUniteBySecondKey, 2132, 1, 2138)
+TRALON_INIT_COMBO(InitComboAffaire, dict::Affaire::kTableId, 0, 16028)
+TRALON_INIT_COMBO(InitComboAffaireBySecondKey, dict::Affaire::kTableId, 1, 16029)
+TRALON_INIT_COMBO(InitComboArticle, dict::Article::kTableId, 0, 1121)
+TRALON_INIT_COMBO(InitComboArticleBySecondKey, dict::Article::kTableId, 1, 1122)
+TRALON_INIT_COMBO(InitComboArtMaster, dict::ArtMaster::kTableId, 0, 19750)
+TRALON_INIT_COMBO(InitComboArtMasterByKey2, dict::ArtMaster::kTableId, 2, 21378)
+TRALON_INIT_COMBO(InitComboBanque, dict::Banque::kTableId, 0, 1166)
+TRALON_INIT_COMBO(InitComboBanqueBySecondKey, dict::Banque::kTableId, 1, 23611)
+TRALON_INIT_COMBO(InitComboBaremeEcoMobilierBySecondKey, dict::BaremeEcoMobilier::kTableId, 1, 28052)
+TRALON_INIT_COMBO(InitComboClient, dict::Client::kTableId, 0, 1196)
+TRALON_INIT_COMBO(InitComboClientBySecondKey, dict::Client::kTableId, 1, 1197)
+TRALON_INIT_COMBO(InitComboCollection, dict::Collection::kTableId, 0, 20029)
+TRALON_INIT_COMBO(InitComboCollectionBySecondKey, dict::Collection::kTableId, 1, 20030)
+TRALON_INIT_COMBO(InitComboCondLiv, dict::CondLiv::kTableId, 0, 1343)
+TRALON_INIT_COMBO(InitComboCondLivBySecondKey, dict::CondLiv::kTableId, 1, 1344)
+TRALON_INIT_COMBO(InitComboDEEEBySecondKey, dict::DEEE::kTableId, 1, 22620)
+TRALON_INIT_COMBO(InitComboDepot, dict::Depot::kTableId, 0, 1367)
+TRALON_INIT_COMBO(InitComboDepotBySecondKey, dict::Depot::kTableId, 1, 1368)
+TRALON_INIT_COMBO(InitComboDevises, dict::Devises::kTableId, 0, 7394)
+TRALON_INIT_COMBO(InitComboDevisesBySecondKey, dict::Devises::kTableId, 1, 7395)
+TRALON_INIT_COMBO(InitComboEcoMobilierByKey3, dict::EcoMobilier::kTableId, 3, 27947)
+TRALON_INIT_COMBO(InitComboFamille, dict::Famille::kTableId, 0, 1384)
+TRALON_INIT_COMBO(InitComboFamilleBySecondKey, dict::Famille::kTableId, 1, 1385)
+TRALON_INIT_COMBO(InitComboFamCli, dict::FamCli::kTableId, 0, 4771)
+TRALON_INIT_COMBO(InitComboFamCliBySecondKey, dict::FamCli::kTableId, 1, 4772)
+TRALON_INIT_COMBO(InitComboFamilleFourn, dict::FamilleFourn::kTableId, 0, 10065)
+TRALON_INIT_COMBO(InitComboFamilleFournBySecondKey, dict::FamilleFourn::kTableId, 1, 10066)
+TRALON_INIT_COMBO(InitComboFideliteBySecondKey, dict::Fidelite::kTableId, 1, 16580)
+TRALON_INIT_COMBO(InitComboFraisPort, dict::FraisPort::kTableId, 0, 1527)
+TRALON_INIT_COMBO(InitComboFraisPortBySecondKey, dict::FraisPort::kTableId, 1, 1528)
+TRALON_INIT_COMBO(InitComboFourn, dict::Fourn::kTableId, 0, 1433)
+TRALON_INIT_COMBO(InitComboFournBySecondKey, dict::Fourn::kTableId, 1, 1434)
+TRALON_INIT_COMBO(InitComboGamme1, dict::Gamme1::kTableId, 0, 21372)
+TRALON_INIT_COMBO(InitComboGamme2, dict::Gamme2::kTableId, 0, 21364)
+TRALON_INIT_COMBO(InitComboGamme3, dict::Gamme3::kTableId, 0, 21357)
+TRALON_INIT_COMBO(InitComboGrilleTarifs, dict::GrilleTarifs::kTableId, 0, 16660)
+TRALON_INIT_COMBO(InitComboGrilleTarifsBySecondKey, dict::GrilleTarifs::kTableId, 1, 16661)
+TRALON_INIT_COMBO(InitComboLocal, dict::Localisation::kTableId, 0, 1883)
+TRALON_INIT_COMBO(InitComboLocalBySecondKey, dict::Localisation::kTableId, 1, 1884)
+TRALON_INIT_COMBO(InitComboModeRegl, dict::ModeRegl::kTableId, 0, 1907)
+TRALON_INIT_COMBO(InitComboModeReglBySecondKey, dict::ModeRegl::kTableId, 1, 1908)
+TRALON_INIT_COMBO(InitComboModeTrans, dict::ModeTransport::kTableId, 0, 9012)
+TRALON_INIT_COMBO(InitComboModeTransBySecondKey, dict::ModeTransport::kTableId, 1, 9013)
+TRALON_INIT_COMBO(InitComboNAF, dict::NAF::kTableId, 0, 14092)
+TRALON_INIT_COMBO(InitComboNAFBySecondKey, dict::NAF::kTableId, 1, 14093)
+TRALON_INIT_COMBO(InitComboNaturesOffresBySecondKey, dict::NaturesOffres::kTableId, 1, 19417)
+TRALON_INIT_COMBO(InitComboNatureTrans, dict::NatTrans::kTableId, 0, 9040)
+TRALON_INIT_COMBO(InitComboNatureTransBySecondKey, dict::NatTrans::kTableId, 1, 9041)
+TRALON_INIT_COMBO(InitComboNC8, dict::CNC8::kTableId, 0, 15437)
+TRALON_INIT_COMBO(InitComboPaysBySecondKey, dict::Pays::kTableId, 1, 1997)
+TRALON_INIT_COMBO(InitComboPromoBySecondKey, dict::Promo::kTableId, 1, 15030)
+TRALON_INIT_COMBO(InitComboRemise, dict::Remise::kTableId, 0, 2109)
+TRALON_INIT_COMBO(InitComboRemiseBySecondKey, dict::Remise::kTableId, 1, 2110)
+TRALON_INIT_COMBO(InitComboRepresentant, dict::Representant::kTableId, 0, 2123)
+TRALON_INIT_COMBO(InitComboRepresentantBySecondKey, dict::Representant::kTableId, 1, 2124)
+TRALON_INIT_COMBO(InitComboTextesBySecondKey, dict::Textes::kTableId, 1, 7940)
+TRALON_INIT_COMBO(InitComboUnite, dict::Unite::kTableId, 0, 2137)
+TRALON_INIT_COMBO(InitComboUniteBySecondKey, dict::Unite::kTableId, 1, 2138)
 
 #undef TRALON_INIT_COMBO
 

@@ -10,19 +10,20 @@
 
 #include "base/Chaine.h"
 #include "data/GDataTable.h"
+#include "dict/Images.h"
 
 class QImage;
 
 class CImages : public GDataTable {
  public:
-  static constexpr int kTableId = 7966;
-  static constexpr int kCode = 0;
-  static constexpr int kCodeSize = 32;
-  static constexpr int kTypeImage = 32;
-  static constexpr int kFormat = 33;
-  static constexpr int kImage = 34;  // blob holder
-  static constexpr int kDate = 42;
-  static constexpr int kHeure = 46;
+  static constexpr int kTableId = dict::Images::kTableId;
+  static constexpr int kCode = dict::Images::Code.offset;
+  static constexpr int kCodeSize = dict::Images::Code.width;
+  static constexpr int kTypeImage = dict::Images::TypeImage.offset;
+  static constexpr int kFormat = dict::Images::Format.offset;
+  static constexpr int kImage = dict::Images::Image.offset;  // blob holder
+  static constexpr int kDate = dict::Images::Date.offset;
+  static constexpr int kHeure = dict::Images::Heure.offset;
   static constexpr uint32_t kVarImage = 1001690;
   // Kinds of pictures.
   enum {

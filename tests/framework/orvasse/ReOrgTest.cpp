@@ -328,3 +328,30 @@ TEST(ReOrgLauncher, AMarkerLeftByAnEarlierRunDoesNotVouchForTheNextOne) {
 }
 
 }  // namespace
+
+namespace {
+
+// A field the new layout names over bytes the old one left undescribed
+// keeps what was stored there; a field over bytes an old field held, or a
+// field of another place, starts from its default.
+TEST(ReOrgLauncher, AFieldNamedOverUndescribedBytesKeepsThem) {
+  DDicoHandler oldDico, newDico;
+  DRubricTable* before = reorg::AddTable(oldDico, 10, "Rep", 40, {{1, "Code", 0, 0, 8}, {2, "Vieux", 0, 24, 8}});
+  DRubricTable* after = reorg::AddTable(newDico, 10, "Rep", 40,
+                                        {{1, "Code", 0, 0, 8},
+                                         {3, "Adresse", 0, 8, 12},     // bytes 8-19: undescribed before
+                                         {4, "Chevauche", 0, 20, 8}});  // bytes 20-27: half over "Vieux"
+  char source[40], target[40] = {};
+  for (int i = 0; i < 40; ++i) source[i] = static_cast<char>('a' + i % 26);
+  EReOrgLauncher::CopyByName(*before, source, sizeof source, *after, target, sizeof target);
+  EXPECT_EQ(std::string(target, 8), std::string(source, 8));
+  EXPECT_EQ(std::string(target + 8, 12), std::string(source + 8, 12));
+  EXPECT_EQ(std::string(target + 20, 8), std::string(8, '\0'));
+  // A smaller old record: a field past its end keeps nothing.
+  DRubricTable* shorter = reorg::AddTable(newDico, 11, "Rep2", 40, {{5, "Fin", 0, 36, 4}});
+  char tail[40] = {};
+  EReOrgLauncher::CopyByName(*before, source, 30, *shorter, tail, sizeof tail);
+  EXPECT_EQ(std::string(tail + 36, 4), std::string(4, '\0'));
+}
+
+}  // namespace
