@@ -1,10 +1,6 @@
 #include "framework/orvasse/ESqliteDatabase.h"
 
-#include <fcntl.h>
 #include <sqlite3.h>
-#include <sys/mman.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <map>
@@ -18,8 +14,8 @@ namespace {
 constexpr int kProgressSteps = 10000;
 // How long a write waits for another process's transaction to end.
 constexpr int kBusyTimeoutMs = 30000;
-// Bytes of the WAL index read for its header.
-constexpr int kWalIndexHeader = 4096;
+// Size of a region of the WAL index, as SQLite maps it.
+constexpr int kWalIndexRegion = 32768;
 }  // namespace
 
 ESqliteDatabase::ESqliteDatabase(sqlite3* db) : m_db(db) {
@@ -28,7 +24,6 @@ ESqliteDatabase::ESqliteDatabase(sqlite3* db) : m_db(db) {
 
 ESqliteDatabase::~ESqliteDatabase() {
   while (m_depth > 0) Rollback();
-  if (m_walIndex) munmap(const_cast<unsigned char*>(m_walIndex), kWalIndexHeader);
   for (auto& [verb, stmt] : m_verbs) sqlite3_finalize(stmt);
   sqlite3_finalize(m_schemaVersionStmt);
   sqlite3_close_v2(m_db);
@@ -299,16 +294,17 @@ bool ESqliteDatabase::Run(Verb verb, int depth) {
 uint64_t ESqliteDatabase::CommitStamp() {
   if (m_private) return 0;
   if (!m_walIndex) {
-    // The index exists once the connection has read the database; it keeps
-    // its size while the connection is open.
-    const char* name = sqlite3_db_filename(m_db, "main");
-    const int fd = name ? open((std::string(name) + "-shm").c_str(), O_RDONLY | O_CLOEXEC) : -1;
-    struct stat info {};
-    if (fd >= 0 && fstat(fd, &info) == 0 && info.st_size >= kWalIndexHeader) {
-      void* mapped = mmap(nullptr, kWalIndexHeader, PROT_READ, MAP_SHARED, fd, 0);
-      if (mapped != MAP_FAILED) m_walIndex = static_cast<const unsigned char*>(mapped);
-    }
-    if (fd >= 0) close(fd);
+    // The index exists once the connection has read the database. It is
+    // read through the connection's own mapping: opening and closing the
+    // index file here would drop the locks SQLite holds on it for this
+    // process, and another program opening the database would then take it
+    // for the only user and truncate the index under this one.
+    sqlite3_file* file = nullptr;
+    volatile void* region = nullptr;
+    if (sqlite3_file_control(m_db, "main", SQLITE_FCNTL_FILE_POINTER, &file) == SQLITE_OK && file &&
+        file->pMethods && file->pMethods->iVersion >= 2 && file->pMethods->xShmMap &&
+        file->pMethods->xShmMap(file, 0, kWalIndexRegion, 0, &region) == SQLITE_OK && region)
+      m_walIndex = static_cast<const unsigned char*>(const_cast<void*>(region));
     if (!m_walIndex) return ++m_unreadStamps | (uint64_t{1} << 63);
   }
   // iChange (offset 8) and mxFrame (offset 16) of the first copy of the

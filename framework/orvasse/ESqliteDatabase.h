@@ -71,7 +71,7 @@ class ESqliteDatabase : public EDbDatabase {
 
   sqlite3* m_db;
   std::map<int, sqlite3_stmt*> m_verbs;  // by verb and depth
-  const unsigned char* m_walIndex = nullptr;  // the header, mapped read-only
+  const unsigned char* m_walIndex = nullptr;  // the index's header, in the connection's own mapping
   uint64_t m_unreadStamps = 0;
   bool m_private = false;  // no other connection can change it
   static std::unique_ptr<ESqliteDatabase> Connect(const char* name);
