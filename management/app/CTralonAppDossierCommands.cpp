@@ -207,6 +207,8 @@ bool CTralonApp::OpenDossierFile(const Chaine& path) {
   Chaine data;
   if (!folder.GetFiscalYearFolder(data, 0)) return false;
   if (IsDossierOpen() && !CloseDossier()) return false;
+  // Rights are those of a user of this dossier, never of the one open before.
+  if (!LoginToDossier(path)) return false;
   if (OpenDossier(path.GetString())) return true;
   if (m_openFailureSaid) return false;
   if (const Chaine problem = DossierProblem(path); !problem.IsEmpty())

@@ -528,6 +528,37 @@ TEST_F(Startup, InteractiveLoginRefusesAWrongPasswordAndGrantsTheUsersRights) {
   EXPECT_EQ(RunToEnd(app, 0), 0);
 }
 
+// Opening another dossier from the running program logs in to that
+// dossier: its rights are never those of the dossier open before.
+TEST_F(Startup, OpeningAnotherDossierAsksItsOwnLogin) {
+  const std::string first = Dossier();
+  const fs::path folder = fs::path(first).parent_path();
+  const fs::path copy = fs::path(m_root) / "Autre";
+  fs::copy(folder, copy, fs::copy_options::recursive);
+  const std::string other = (copy / fs::path(first).filename()).string();
+  AddUsers(other);
+  EWistral::ResetCurrentUser();
+  App app;
+  SetArguments(app, {first});
+  ASSERT_TRUE(app.InitInstance());  // no users there: no login
+  ASSERT_TRUE(app.IsDossierOpen());
+  EXPECT_TRUE(EWistral::HasRight(CTralonApp::kRightMaintenance));
+
+  OnNextModal([](QWidget* dialog) { dialog->findChild<QPushButton*>("ctl2")->click(); });
+  EXPECT_FALSE(app.OpenDossierFile(other.c_str()));
+  EXPECT_FALSE(app.IsDossierOpen());
+
+  OnNextModal([](QWidget* dialog) {
+    dialog->findChild<QLineEdit*>("user")->setText("PAUL");
+    dialog->findChild<QLineEdit*>("password")->setText("mdp");
+    dialog->findChild<QPushButton*>("ctl1")->click();
+  });
+  ASSERT_TRUE(app.OpenDossierFile(other.c_str()));
+  EXPECT_EQ(EWistral::GetCurrentUserCode(), "PAUL");
+  EXPECT_FALSE(EWistral::HasRight(CTralonApp::kRightMaintenance));
+  EXPECT_EQ(RunToEnd(app, 0), 0);
+}
+
 TEST_F(Startup, CancellingTheLoginEndsTheStartWithoutADossier) {
   const std::string dossier = Dossier();
   AddUsers(dossier);
