@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "bench/Alternate.h"
+#include "bench/AlternateBenchmark.h"
 #include "bench/PlainSqlite.h"
 #include "business/catalogue/CArticle.h"
 #include "business/catalogue/CDepot.h"
@@ -175,24 +175,6 @@ struct Fixture {
 Fixture& Data() {
   static Fixture fixture;
   return fixture;
-}
-
-void Report(benchmark::State& state, const Alternated& a) {
-  state.counters["framework_us"] = a.framework * 1e6;
-  state.counters["sqlite_us"] = a.plain * 1e6;
-  state.counters["ratio"] = a.ratio;
-  state.counters["ratio_low"] = a.low;
-  state.counters["ratio_high"] = a.high;
-}
-
-template <typename Compare>
-void Run(benchmark::State& state, Compare compare) {
-  for (auto _ : state) {
-    const auto start = std::chrono::steady_clock::now();
-    const Alternated a = compare();
-    state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-    Report(state, a);
-  }
 }
 
 // Both sides insert the same new articles in a transaction of their own,

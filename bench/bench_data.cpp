@@ -17,7 +17,7 @@
 #include <random>
 #include <string>
 
-#include "bench/Alternate.h"
+#include "bench/AlternateBenchmark.h"
 #include "bench/PlainSqlite.h"
 #include "framework/ketrine/DDicoHandler.h"
 #include "framework/orvasse/EDataTable.h"
@@ -102,26 +102,6 @@ struct Fixture {
 Fixture& Data() {
   static Fixture fixture;
   return fixture;
-}
-
-void Report(benchmark::State& state, const Alternated& a) {
-  state.counters["framework_us"] = a.framework * 1e6;
-  state.counters["sqlite_us"] = a.plain * 1e6;
-  state.counters["ratio"] = a.ratio;
-  state.counters["ratio_low"] = a.low;
-  state.counters["ratio_high"] = a.high;
-}
-
-// Runs the comparison once per benchmark; the time reported is that of
-// the whole comparison.
-template <typename Compare>
-void Run(benchmark::State& state, Compare compare) {
-  for (auto _ : state) {
-    const auto start = std::chrono::steady_clock::now();
-    const Alternated a = compare();
-    state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-    Report(state, a);
-  }
 }
 
 void KeyedRead(benchmark::State& state) {
