@@ -51,46 +51,60 @@ bool Contenu(GMimePart* part, size_t reste, std::string& out) {
 
 bool EstBlanc(char c) { return c == ' ' || c == '\t'; }
 bool EstLwsp(char c) { return EstBlanc(c) || c == '\r' || c == '\n'; }
-bool Egal(const std::string& a, const char* b) { return g_ascii_strcasecmp(a.c_str(), b) == 0; }
 
-// The type and subtype at the start of a Content-Type value, as GMime reads
-// them; false when they cannot be read.
-bool TypeSousType(const char* p, std::string& type, std::string& sousType) {
-  const auto cfws = [&p] {
-    for (;;) {
-      while (EstLwsp(*p)) ++p;
-      if (*p != '(') return;
-      for (int profondeur = 0; *p; ++p) {
-        if (*p == '\\' && p[1]) ++p;
-        else if (*p == '(') ++profondeur;
-        else if (*p == ')' && --profondeur == 0) break;
-      }
-      if (!*p) return;
-      ++p;
+// What a part is, for its nesting.
+struct Genre {
+  std::string limite;  // a multipart's "--" and boundary; empty otherwise
+  bool digest = false;
+  bool message = false;  // a part holding a mail
+};
+
+// What GMime makes of a part whose header block holds these Content-Type
+// and Content-Transfer-Encoding values (as written, null when absent),
+// inside a digest or not: found by GMime itself on those two fields alone,
+// which are all it decides by.
+Genre GenreDe(const std::string* type, const std::string* encodage, bool dansDigest) {
+  std::string bloc;
+  const auto champ = [&bloc](const char* nom, const std::string* valeur) {
+    if (!valeur) return;
+    bloc.append(nom).append(*valeur);
+    if (bloc.back() != '\n') bloc += '\n';
+  };
+  champ("Content-Type:", type);
+  champ("Content-Transfer-Encoding:", encodage);
+  bloc += '\n';
+  if (dansDigest) bloc = "Content-Type: multipart/digest; boundary=\"=\"\n\n--=\n" + bloc + "--=--\n";
+  GMimeStream* stream = g_mime_stream_mem_new_with_buffer(bloc.data(), bloc.size());
+  GMimeParser* parser = g_mime_parser_new_with_stream(stream);
+  GMimeObject* objet = g_mime_parser_construct_part(parser, nullptr);
+  g_object_unref(parser);
+  g_object_unref(stream);
+  Genre genre;
+  if (!objet) return genre;
+  GMimeObject* partie = objet;
+  if (dansDigest) {
+    GMimeMultipart* digest = GMIME_IS_MULTIPART(objet) ? GMIME_MULTIPART(objet) : nullptr;
+    partie = digest && g_mime_multipart_get_count(digest) > 0 ? g_mime_multipart_get_part(digest, 0) : nullptr;
+  }
+  if (partie && GMIME_IS_MULTIPART(partie)) {
+    if (const char* boundary = g_mime_object_get_content_type_parameter(partie, "boundary")) {
+      genre.limite = std::string("--") + boundary;
+      genre.digest = g_mime_content_type_is_type(g_mime_object_get_content_type(partie), "multipart", "digest");
     }
-  };
-  const auto jeton = [&p](std::string& out) {
-    const char* debut = p;
-    while (*p > 32 && *p < 127 && !std::strchr("()<>@,;:\\\"/[]?=", *p)) ++p;
-    out.assign(debut, p);
-  };
-  cfws();
-  jeton(type);
-  cfws();
-  if (*p != '/') return false;
-  ++p;
-  cfws();
-  jeton(sousType);
-  return !sousType.empty();
+  } else if (partie) {
+    genre.message = GMIME_IS_MESSAGE_PART(partie);
+  }
+  g_object_unref(objet);
+  return genre;
 }
 
 // The shape of a message read before GMime builds it: how deep its parts
 // nest and how many header fields it holds, found by the parser's own rules
 // (a header block ends at an empty line or at a boundary; a boundary line is
 // "--" and the boundary, "--" again when it closes the multipart, then only
-// blanks; a part without a type is a text, or a mail in a digest; a message
-// part not encoded holds a mail). It stops at the first bound passed: one
-// pass at most.
+// blanks; what a part is, GMime tells from its type and encoding fields);
+// every line that starts a field counts, one the parser drops too. It stops
+// at the first bound passed: one pass at most.
 class Forme {
  public:
   Forme(const char* data, size_t size) : pos_(data), fin_(data + size) {}
@@ -167,23 +181,23 @@ class Forme {
     niveau_ = niveau;
     digestParent_ = digest;
     champs_ = 0;
-    premiereLigne_ = true;
+    champValide_ = false;
     courant_ = nullptr;
     type_.reset();
     encodage_.reset();
     return true;
   }
 
-  // One line of a header block: a field, the continuation of one, or a
-  // line the parser drops.
+  // One line of a header block: the continuation of a field, or a line
+  // that starts one. Every such line counts, also one the parser drops.
   bool Champ(const char* ligne, size_t longueur) {
     // The value keeps its line ends, as GMime's does.
     const size_t avecFin = longueur + (ligne + longueur < fin_ ? 1 : 0);
-    if (!premiereLigne_ && EstBlanc(ligne[0])) {
+    if (champValide_ && EstBlanc(ligne[0])) {
       if (courant_) courant_->append(ligne, avecFin);
       return true;
     }
-    premiereLigne_ = false;
+    if (++champs_ > EMailMessage::kEntetesPartieMax || ++champsTotal_ > EMailMessage::kEntetesMax) return false;
     courant_ = nullptr;
     // The name has no blank inside it and no control character; blanks may
     // come before the colon.
@@ -194,8 +208,8 @@ class Forme {
       if (EstBlanc(ligne[i])) blanc = true;
       else if (blanc || c < 32 || c == 127) return true;
     }
-    if (i == 0 || i == longueur) return true;
-    if (++champs_ > EMailMessage::kEntetesPartieMax || ++champsTotal_ > EMailMessage::kEntetesMax) return false;
+    if (i == longueur) return true;
+    champValide_ = true;
     size_t nom = i;
     while (nom > 0 && EstBlanc(ligne[nom - 1])) --nom;
     if (nom == 12 && g_ascii_strncasecmp(ligne, "Content-Type", 12) == 0) {
@@ -212,28 +226,18 @@ class Forme {
   }
 
   // The header block ends: a multipart opens, an embedded mail waits for
-  // its own headers.
+  // its own headers. A part without either field is a text, or a mail in a
+  // digest.
   void FermerBloc() {
     enTetes_ = false;
-    std::string type, sousType;
-    if (!type_ || !TypeSousType(type_->c_str(), type, sousType)) {
-      type = digestParent_ ? "message" : "text";
-      sousType = digestParent_ ? "rfc822" : "plain";
-    }
-    if (Egal(type, "multipart")) {
-      GMimeContentType* contentType = g_mime_content_type_parse(nullptr, type_->c_str());
-      if (const char* boundary = g_mime_content_type_get_parameter(contentType, "boundary"))
-        ouverts_.push_back({std::string("--") + boundary, niveau_, Egal(sousType, "digest")});
-      g_object_unref(contentType);
-    } else if (Egal(type, "message") && (Egal(sousType, "rfc822") || Egal(sousType, "rfc2822") ||
-                                         Egal(sousType, "global") || Egal(sousType, "news"))) {
-      const GMimeContentEncoding encodage =
-          encodage_ ? g_mime_content_encoding_from_string(encodage_->c_str()) : GMIME_CONTENT_ENCODING_DEFAULT;
-      if (encodage != GMIME_CONTENT_ENCODING_QUOTEDPRINTABLE && encodage != GMIME_CONTENT_ENCODING_UUENCODE &&
-          encodage != GMIME_CONTENT_ENCODING_BASE64) {
-        messageAttendu_ = true;
-        niveauMessage_ = niveau_ + 1;
-      }
+    Genre genre;
+    if (type_ || encodage_) genre = GenreDe(type_ ? &*type_ : nullptr, encodage_ ? &*encodage_ : nullptr, digestParent_);
+    else genre.message = digestParent_;
+    if (!genre.limite.empty()) {
+      ouverts_.push_back({genre.limite, niveau_, genre.digest});
+    } else if (genre.message) {
+      messageAttendu_ = true;
+      niveauMessage_ = niveau_ + 1;
     }
   }
 
@@ -256,7 +260,7 @@ class Forme {
   bool digestParent_ = false;
   size_t champs_ = 0;
   size_t champsTotal_ = 0;
-  bool premiereLigne_ = true;
+  bool champValide_ = false;  // a field began in the block: a blank line-start continues it
   std::string* courant_ = nullptr;  // the value a continuation line extends
   std::optional<std::string> type_;
   std::optional<std::string> encodage_;

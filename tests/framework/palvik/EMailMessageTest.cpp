@@ -14,8 +14,9 @@
 namespace {
 
 // A mail whose deepest part, a text, lies `profondeur` deep: multiparts
-// inside multiparts or, with `enMessages`, multiparts holding mails in turn.
-std::string Imbrique(int profondeur, bool enMessages) {
+// (of subtype `sousType`) inside multiparts or, with `enMessages`,
+// multiparts holding mails in turn.
+std::string Imbrique(int profondeur, bool enMessages, const char* sousType = "mixed") {
   std::string mail = "From: a@example.org\r\nSubject: Profond\r\n";
   std::vector<std::string> limites;
   for (int niveau = 0; niveau < profondeur; ++niveau) {
@@ -23,7 +24,8 @@ std::string Imbrique(int profondeur, bool enMessages) {
       mail += "Content-Type: message/rfc822\r\n\r\nSubject: Dedans\r\n";
     } else {
       limites.push_back("b" + std::to_string(niveau));
-      mail += "Content-Type: multipart/mixed; boundary=\"" + limites.back() + "\"\r\n\r\n--" + limites.back() + "\r\n";
+      mail += std::string("Content-Type: multipart/") + sousType + "; boundary=\"" + limites.back() + "\"\r\n\r\n--" +
+              limites.back() + "\r\n";
     }
   }
   mail += "Content-Type: text/plain\r\n\r\nTout au fond\r\n";
@@ -90,20 +92,23 @@ TEST(EMailMessage, AMailAtEachBoundReadsOneBeyondIsRefused) {
   constexpr int kProfondeur = EMailMessage::kProfondeurMax;
   constexpr size_t kPartie = EMailMessage::kEntetesPartieMax;
   constexpr size_t kTotal = EMailMessage::kEntetesMax;
+  const auto pieceJointe = [](int plus) {
+    return "From: a@example.org\r\nSubject: Champs\r\nContent-Type: multipart/mixed; boundary=\"b\"\r\n\r\n"
+           "--b\r\nContent-Type: application/pdf\r\nContent-Disposition: attachment; filename=\"devis.pdf\"\r\n" +
+           Champs(kPartie - 2 + plus) + "\r\nPDF1\r\n--b--\r\n";
+  };
   const struct {
     const char* nom;
     std::function<std::string(int plus)> eml;
   } cas[] = {
       {"multiparts nested", [](int plus) { return Imbrique(kProfondeur + plus, false); }},
       {"multiparts holding mails nested", [](int plus) { return Imbrique(kProfondeur + plus, true); }},
+      // GMime reads a subtype with an 8-bit byte as a multipart still.
+      {"multiparts of an 8-bit subtype holding mails nested",
+       [](int plus) { return Imbrique(kProfondeur + plus, true, "\x94mixed"); }},
       {"fields of the mail's own headers",
        [](int plus) { return "From: a@example.org\r\nSubject: Champs\r\n" + Champs(kPartie - 2 + plus) + "\r\nTexte\r\n"; }},
-      {"fields of an attached file's part",
-       [](int plus) {
-         return "From: a@example.org\r\nSubject: Champs\r\nContent-Type: multipart/mixed; boundary=\"b\"\r\n\r\n"
-                "--b\r\nContent-Type: application/pdf\r\nContent-Disposition: attachment; filename=\"devis.pdf\"\r\n" +
-                Champs(kPartie - 2 + plus) + "\r\nPDF1\r\n--b--\r\n";
-       }},
+      {"fields of an attached file's part", pieceJointe},
       {"fields of all parts", [](int plus) { return EnParties(kTotal + plus, kPartie); }},
   };
   for (const auto& c : cas) {
@@ -119,7 +124,7 @@ TEST(EMailMessage, AMailAtEachBoundReadsOneBeyondIsRefused) {
   EMailMessage mail;
   ASSERT_TRUE(Lire(mail, Imbrique(kProfondeur, false)));
   EXPECT_EQ(std::string(mail.texte.GetString()).substr(0, 12), "Tout au fond");
-  ASSERT_TRUE(Lire(mail, cas[3].eml(0)));
+  ASSERT_TRUE(Lire(mail, pieceJointe(0)));
   ASSERT_EQ(mail.pieces.size(), 1u);
   EXPECT_EQ(mail.pieces[0].contenu, "PDF1");
 }
