@@ -212,9 +212,18 @@ long CPiece::EnregistrerEntete() {
   GetPrefixeNumero(prefixe, numero);
   SaveBuffer();
   long pos = GetPiece(r[kTypePiece], prefixe, numero);
-  const bool locked = pos >= 0 && Lock(pos, true) >= 0;
   RestoreBuffer();
-  if (pos >= 0 && !locked) return -1;
+  // A document another station holds is refused at once, as Update
+  // refuses it; a lock this table holds already (the document window's)
+  // stays, and only one taken here is given back.
+  bool locked = false;
+  if (pos >= 0) {
+    if (IsLockedElsewhere(pos)) return m_status = dbRecordLocked, -1;
+    if (GetLockedPosition() < 0) {
+      if (Lock(pos, false) < 0) return -1;
+      locked = true;
+    }
+  }
   // The header and its unique id go in together.
   if (!StartTransaction()) return -1;
   long written = pos >= 0 ? Update(pos) : Insert();

@@ -245,8 +245,9 @@ class CPiece : public GDataTable {
   long Insert() override;
   long Update(long position = -1) override;
   // Writes the header alone: updated when its identity is stored (locked
-  // first), else inserted with its unique id, in one transaction. The
-  // position, or -1 with nothing written.
+  // first, unless this table holds a lock already), else inserted with its
+  // unique id, in one transaction. The position, or -1 with nothing
+  // written (status 84 when another station holds the document).
   long EnregistrerEntete();
   // Stores `heure` in HeureModif, or the current local time without one;
   // the field's address.
@@ -822,7 +823,8 @@ class CPiece : public GDataTable {
   // lines, payments with their vouchers and down-payment invoices, due
   // dates, stock and party effects. `existante`: the document is stored
   // already. One transaction: false with nothing changed and
-  // GetErreurEnregistrement() set.
+  // GetErreurEnregistrement() set; status 84 when another station holds
+  // the document. A lock the caller holds stays held.
   bool EnregistrerCopieTravail(bool existante, CPiece& copie);
   // Creates the down-payment invoice of the payment record `paiement`
   // (paid on this document) and writes its prefix and number into the
@@ -949,6 +951,12 @@ class CPiece : public GDataTable {
   bool EcrireReglementsCopie(CPiece& copie, int32_t& numEcheance);
   bool EcrireEcheancesCopie(CPiece& copie, int32_t& numEcheance);
   bool RefuserEnregistrement(unsigned raison, const Chaine& detail = Chaine());
+  // A header write refused: because another station holds the document
+  // (status 84), or for another reason.
+  bool RefuserEntete();
+  // True, status 84, when the stored document of the header in the buffer
+  // is held by another station.
+  bool IsTenueAilleurs();
 
   // Deleting a document.
   bool m_gardeBonsAchat = false;

@@ -43,7 +43,7 @@ constexpr unsigned kMsgAcompteSur = 5226, kMsgArticlesSupprimes = 5884, kMsgNonE
                    kRaisonNumero = 64994, kRaisonReglement = 64995, kRaisonLigne = 64996, kRaisonEntete = 64997,
                    kRaisonFactureAcompte = 64998, kRaisonEcheance = 64999, kRaisonBon = 65000,
                    kRaisonTiers = 65001, kRaisonChronologie = 65002, kRaisonArticle = 65003,
-                   kRaisonAnciens = 65004;
+                   kRaisonAnciens = 65004, kRaisonVerrouillee = 65005;
 
 // Company record: documents numbered when they are created, not at save.
 constexpr int kSocieteNumeroVentesCreation = 2748, kSocieteNumeroAchatsCreation = 2749;
@@ -164,6 +164,22 @@ bool CPiece::RefuserEnregistrement(unsigned raison, const Chaine& detail) {
   return false;
 }
 
+bool CPiece::IsTenueAilleurs() {
+  char prefixe[kTaillePrefixe + 1] = {};
+  int32_t numero = 0;
+  GetPrefixeNumero(prefixe, numero);
+  SaveBuffer();
+  const long pos = GetPiece(Record()[kTypePiece], prefixe, numero);
+  RestoreBuffer();
+  if (pos < 0 || !IsLockedElsewhere(pos)) return false;
+  m_status = dbRecordLocked;
+  return true;
+}
+
+bool CPiece::RefuserEntete() {
+  return RefuserEnregistrement(IsError() == dbRecordLocked ? kRaisonVerrouillee : kRaisonEntete);
+}
+
 // --- documents built by program ------------------------------------------------------------
 
 long CPiece::EnregistrerPiece(bool nouveau, int option, ListeProgression* progress, int pas) {
@@ -271,7 +287,10 @@ bool CPiece::EnregistrerCopieTravail(bool existante, CPiece& copie) {
   const std::vector<uint8_t> avant(r, r + kTailleRecord);
   const CumulLignes cumulsAvant = m_cumuls;
   bool ok;
-  {
+  if (existante && IsTenueAilleurs()) {
+    // Left alone before anything is touched, as its update and delete are.
+    ok = RefuserEnregistrement(kRaisonVerrouillee);
+  } else {
     SansLiensPiece sansLiens(*this);
     SansLiensPiece sansLiensCopie(copie);
     TransactionEnregistrement transaction(*this);
@@ -356,7 +375,7 @@ bool CPiece::EcrireCopieTravail(bool existante, CPiece& copie) {
     }
   }
 
-  if (EnregistrerEntete() < 0) return RefuserEnregistrement(kRaisonEntete);
+  if (EnregistrerEntete() < 0) return RefuserEntete();
 
   // Component lines.
   const auto* c = static_cast<const uint8_t*>(copie.GetBuffer());
@@ -395,7 +414,7 @@ bool CPiece::EcrireCopieTravail(bool existante, CPiece& copie) {
   if (!MajCumulsTiers(true, true, &raison)) return RefuserEnregistrement(kRaisonTiers);
   if (!MajTotalEcheances()) return RefuserEnregistrement(kRaisonEcheance);
   // The figures the writing gave (amount paid, due dates, closing) stored.
-  if (EnregistrerEntete() < 0) return RefuserEnregistrement(kRaisonEntete);
+  if (EnregistrerEntete() < 0) return RefuserEntete();
   return true;
 }
 

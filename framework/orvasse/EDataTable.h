@@ -118,6 +118,8 @@ class EDataTable : public EData, private EDbProgress {
   virtual void Unlock();
   virtual long MultipleLock(long position, bool wait);
   virtual void UnlockMultiple(long position);
+  // The record this table holds through Lock; -1 when none.
+  long GetLockedPosition() const { return m_singleLock; }
   // True while this table's dossier opening holds `position` through
   // MultipleLock (a lock of another opening, even of this process, is not).
   bool HoldsMultiple(long position) const;

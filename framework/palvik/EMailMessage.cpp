@@ -3,8 +3,12 @@
 #include <gmime/gmime.h>
 
 #include <algorithm>
+#include <cstring>
 #include <fstream>
 #include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "base/CodePage.h"
 #include "base/NativePath.h"
@@ -44,6 +48,225 @@ bool Contenu(GMimePart* part, size_t reste, std::string& out) {
   g_object_unref(stream);
   return ok;
 }
+
+bool EstBlanc(char c) { return c == ' ' || c == '\t'; }
+bool EstLwsp(char c) { return EstBlanc(c) || c == '\r' || c == '\n'; }
+
+// What a part is, for its nesting.
+struct Genre {
+  std::string limite;  // a multipart's "--" and boundary; empty otherwise
+  bool digest = false;
+  bool message = false;  // a part holding a mail
+};
+
+// What GMime makes of a part whose header block holds these Content-Type
+// and Content-Transfer-Encoding values (as written, null when absent),
+// inside a digest or not: found by GMime itself on those two fields alone,
+// which are all it decides by.
+Genre GenreDe(const std::string* type, const std::string* encodage, bool dansDigest) {
+  std::string bloc;
+  const auto champ = [&bloc](const char* nom, const std::string* valeur) {
+    if (!valeur) return;
+    bloc.append(nom).append(*valeur);
+    if (bloc.back() != '\n') bloc += '\n';
+  };
+  champ("Content-Type:", type);
+  champ("Content-Transfer-Encoding:", encodage);
+  bloc += '\n';
+  if (dansDigest) bloc = "Content-Type: multipart/digest; boundary=\"=\"\n\n--=\n" + bloc + "--=--\n";
+  GMimeStream* stream = g_mime_stream_mem_new_with_buffer(bloc.data(), bloc.size());
+  GMimeParser* parser = g_mime_parser_new_with_stream(stream);
+  GMimeObject* objet = g_mime_parser_construct_part(parser, nullptr);
+  g_object_unref(parser);
+  g_object_unref(stream);
+  Genre genre;
+  if (!objet) return genre;
+  GMimeObject* partie = objet;
+  if (dansDigest) {
+    GMimeMultipart* digest = GMIME_IS_MULTIPART(objet) ? GMIME_MULTIPART(objet) : nullptr;
+    partie = digest && g_mime_multipart_get_count(digest) > 0 ? g_mime_multipart_get_part(digest, 0) : nullptr;
+  }
+  if (partie && GMIME_IS_MULTIPART(partie)) {
+    if (const char* boundary = g_mime_object_get_content_type_parameter(partie, "boundary")) {
+      genre.limite = std::string("--") + boundary;
+      genre.digest = g_mime_content_type_is_type(g_mime_object_get_content_type(partie), "multipart", "digest");
+    }
+  } else if (partie) {
+    genre.message = GMIME_IS_MESSAGE_PART(partie);
+  }
+  g_object_unref(objet);
+  return genre;
+}
+
+// The shape of a message read before GMime builds it: how deep its parts
+// nest and how many header fields it holds, found by the parser's own rules
+// (a header block ends at an empty line or at a boundary; a boundary line is
+// "--" and the boundary, "--" again when it closes the multipart, then only
+// blanks; what a part is, GMime tells from its type and encoding fields);
+// every line that starts a field counts, one the parser drops too. It stops
+// at the first bound passed: one pass at most.
+class Forme {
+ public:
+  Forme(const char* data, size_t size) : pos_(data), fin_(data + size) {}
+
+  bool DansLesBornes() {
+    if (!OuvrirBloc(0, false)) return false;
+    const char* ligne;
+    size_t longueur;
+    while (LigneSuivante(ligne, longueur)) {
+      if (messageAttendu_) {
+        // An embedded mail that starts at a boundary is empty.
+        messageAttendu_ = false;
+        if ((ouverts_.empty() || Chercher(ligne, longueur).multipart < 0) && !OuvrirBloc(niveauMessage_, false))
+          return false;
+      }
+      if (enTetes_) {
+        if (longueur == 0 || (longueur == 1 && ligne[0] == '\r')) {
+          FermerBloc();
+          continue;
+        }
+        if (ouverts_.empty() || Chercher(ligne, longueur).multipart < 0) {
+          if (!Champ(ligne, longueur)) return false;
+          continue;
+        }
+        FermerBloc();
+      }
+      if (const Limite limite = Chercher(ligne, longueur); limite.multipart >= 0 && !Franchir(limite)) return false;
+    }
+    if (enTetes_) FermerBloc();
+    // Out of any multipart, a mail embedded at the very end still gets its
+    // (empty) part.
+    return !messageAttendu_ || !ouverts_.empty() || niveauMessage_ <= EMailMessage::kProfondeurMax;
+  }
+
+ private:
+  struct Multipart {
+    std::string limite;  // "--" and the boundary
+    int niveau;
+    bool digest;
+  };
+  struct Limite {
+    int multipart = -1;  // index in ouverts_; -1: not a boundary
+    bool fermante = false;
+  };
+
+  bool LigneSuivante(const char*& ligne, size_t& longueur) {
+    if (pos_ >= fin_) return false;
+    ligne = pos_;
+    const char* nl = static_cast<const char*>(std::memchr(pos_, '\n', static_cast<size_t>(fin_ - pos_)));
+    longueur = static_cast<size_t>((nl ? nl : fin_) - pos_);
+    pos_ = nl ? nl + 1 : fin_;
+    return true;
+  }
+
+  // Whether the line is the boundary of an open multipart, the innermost first.
+  Limite Chercher(const char* ligne, size_t longueur) const {
+    if (longueur > 0 && ligne[longueur - 1] == '\r') --longueur;
+    if (longueur < 2 || ligne[0] != '-' || ligne[1] != '-') return {};
+    const auto blancs = [&](size_t depuis) { return std::all_of(ligne + depuis, ligne + longueur, EstLwsp); };
+    for (size_t i = ouverts_.size(); i-- > 0;) {
+      const std::string& limite = ouverts_[i].limite;
+      const size_t n = limite.size();
+      if (longueur < n || std::memcmp(ligne, limite.data(), n) != 0) continue;
+      if (longueur >= n + 2 && ligne[n] == '-' && ligne[n + 1] == '-' && blancs(n + 2))
+        return {static_cast<int>(i), true};
+      if (blancs(n)) return {static_cast<int>(i), false};
+    }
+    return {};
+  }
+
+  bool OuvrirBloc(int niveau, bool digest) {
+    if (niveau > EMailMessage::kProfondeurMax) return false;
+    enTetes_ = true;
+    niveau_ = niveau;
+    digestParent_ = digest;
+    champs_ = 0;
+    champValide_ = false;
+    courant_ = nullptr;
+    type_.reset();
+    encodage_.reset();
+    return true;
+  }
+
+  // One line of a header block: the continuation of a field, or a line
+  // that starts one. Every such line counts, also one the parser drops.
+  bool Champ(const char* ligne, size_t longueur) {
+    // The value keeps its line ends, as GMime's does.
+    const size_t avecFin = longueur + (ligne + longueur < fin_ ? 1 : 0);
+    if (champValide_ && EstBlanc(ligne[0])) {
+      if (courant_) courant_->append(ligne, avecFin);
+      return true;
+    }
+    if (++champs_ > EMailMessage::kEntetesPartieMax || ++champsTotal_ > EMailMessage::kEntetesMax) return false;
+    courant_ = nullptr;
+    // The name has no blank inside it and no control character; blanks may
+    // come before the colon.
+    size_t i = 0;
+    bool blanc = false;
+    for (; i < longueur && ligne[i] != ':'; ++i) {
+      const unsigned char c = static_cast<unsigned char>(ligne[i]);
+      if (EstBlanc(ligne[i])) blanc = true;
+      else if (blanc || c < 32 || c == 127) return true;
+    }
+    if (i == longueur) return true;
+    champValide_ = true;
+    size_t nom = i;
+    while (nom > 0 && EstBlanc(ligne[nom - 1])) --nom;
+    if (nom == 12 && g_ascii_strncasecmp(ligne, "Content-Type", 12) == 0) {
+      type_.emplace();  // the last one counts
+      courant_ = &*type_;
+    } else if (nom == 25 && g_ascii_strncasecmp(ligne, "Content-Transfer-Encoding", 25) == 0 && !encodage_) {
+      encodage_.emplace();  // the first one counts
+      courant_ = &*encodage_;
+    } else {
+      return true;
+    }
+    courant_->assign(ligne + i + 1, avecFin - i - 1);
+    return true;
+  }
+
+  // The header block ends: a multipart opens, an embedded mail waits for
+  // its own headers. A part without either field is a text, or a mail in a
+  // digest.
+  void FermerBloc() {
+    enTetes_ = false;
+    Genre genre;
+    if (type_ || encodage_) genre = GenreDe(type_ ? &*type_ : nullptr, encodage_ ? &*encodage_ : nullptr, digestParent_);
+    else genre.message = digestParent_;
+    if (!genre.limite.empty()) {
+      ouverts_.push_back({genre.limite, niveau_, genre.digest});
+    } else if (genre.message) {
+      messageAttendu_ = true;
+      niveauMessage_ = niveau_ + 1;
+    }
+  }
+
+  // A boundary closes the multiparts inside its own; its own closes too at
+  // its closing boundary, otherwise its next part begins.
+  bool Franchir(const Limite& limite) {
+    const size_t index = static_cast<size_t>(limite.multipart);
+    const int niveau = ouverts_[index].niveau;
+    const bool digest = ouverts_[index].digest;
+    ouverts_.resize(limite.fermante ? index : index + 1);
+    messageAttendu_ = false;  // a mail that starts at a boundary is empty
+    return limite.fermante || OuvrirBloc(niveau + 1, digest);
+  }
+
+  const char* pos_;
+  const char* fin_;
+  std::vector<Multipart> ouverts_;
+  bool enTetes_ = false;
+  int niveau_ = 0;
+  bool digestParent_ = false;
+  size_t champs_ = 0;
+  size_t champsTotal_ = 0;
+  bool champValide_ = false;  // a field began in the block: a blank line-start continues it
+  std::string* courant_ = nullptr;  // the value a continuation line extends
+  std::optional<std::string> type_;
+  std::optional<std::string> encodage_;
+  bool messageAttendu_ = false;
+  int niveauMessage_ = 0;
+};
 
 struct Lecture {
   EMailMessage* message;
@@ -86,6 +309,7 @@ bool EMailMessage::Lire(const void* data, size_t size) {
   *this = EMailMessage();
   if (size > kTailleMax) return false;
   InitGMime();
+  if (!Forme(static_cast<const char*>(data), size).DansLesBornes()) return false;
   GMimeStream* stream = g_mime_stream_mem_new_with_buffer(static_cast<const char*>(data), size);
   GMimeParser* parser = g_mime_parser_new_with_stream(stream);
   GMimeMessage* message = g_mime_parser_construct_message(parser, nullptr);

@@ -2,7 +2,10 @@
 // EMailMessage: a received mail read from its MIME form (an ".eml" file as
 // mail programs save them): when it was sent, who sent it, its subject, its
 // text and its attached files. The reader is bounded: a message above
-// kTailleMax bytes, or with more than kPiecesMax attachments, is refused.
+// kTailleMax bytes, with parts nested more than kProfondeurMax deep, with
+// more than kEntetesMax header fields in all or kEntetesPartieMax in one
+// part, or with more than kPiecesMax attachments, is refused; depth and
+// fields are measured before the message is built.
 // Texts come out in Windows-1252; characters it lacks become '?'. Any
 // thread.
 #include <cstddef>
@@ -22,6 +25,11 @@ class EMailMessage {
  public:
   static constexpr size_t kTailleMax = 64u << 20;
   static constexpr size_t kPiecesMax = 256;
+  // The message's own part is at depth 0; a multipart's parts, and the part
+  // of a mail held in a message part, one deeper.
+  static constexpr int kProfondeurMax = 32;
+  static constexpr size_t kEntetesMax = 10000;
+  static constexpr size_t kEntetesPartieMax = 1000;
 
   // Reads a message from its bytes / from the file at `path`. False, the
   // message left empty, when it cannot be read or is refused.

@@ -21,6 +21,7 @@
 #include "business/documents/CPieceID.h"
 #include "business/documents/PartyEffects.h"
 #include "business/documents/TypePiece.h"
+#include "data/CLock.h"
 #include "framework/ketrine/DRubricTable.h"
 #include "framework/orvasse/ESchema.h"
 #include "tests/business/documents/DocumentsDossier.h"
@@ -568,6 +569,106 @@ TEST_F(EnregistrementPieceTest, RegisterTicketLineReservesItsArticleOnce) {
   ASSERT_TRUE(pieces.EnregistrerCopieTravail(true, copie2)) << pieces.GetErreurEnregistrement().GetString();
   EXPECT_EQ(reservations(), 1);
   dossier.App().SetFrontOffice(false);
+}
+
+// Another station holds a document (its logical lock and its record lock):
+// saving this station's working copy of it is refused at once, as its
+// update is, and leaves everything, that station's hold included, as it was.
+TEST_F(EnregistrementPieceTest, WorkingCopyOfADocumentHeldByAnotherStationIsRefused) {
+  CPiece pieces;
+  CPieceTemp copie;
+  Entete(pieces, copie, TypePiece::kFacture, "", 0);
+  ASSERT_GE(Ligne(copie, "A1", 2), 0);
+  ASSERT_TRUE(pieces.EnregistrerCopieTravail(false, copie)) << pieces.GetErreurEnregistrement().GetString();
+  const int32_t numero = RecordGet<int32_t>(R(pieces), CPiece::kNumeroPiece);
+  const std::string prefixe = Prefixe(R(pieces));
+  const Contenu avant = Lire(TypePiece::kFacture, prefixe.c_str(), numero);
+  const int cumulsAvant = cumuls;
+  CPieceTemp copie2;
+  ASSERT_TRUE(Rouvrir(pieces, copie2));
+  const long pos = pieces.GetCurrent();
+  CLigne& lignesCopie = *copie2.GetLignes();
+  ASSERT_GE(lignesCopie.GetFirst(CLigne::kCleLigne), 0);
+  RecordPut(R(lignesCopie), CLigne::kQuantite, 5.0);
+  ASSERT_GE(lignesCopie.GDataTable::Update(lignesCopie.GetCurrent()), 0);
+
+  OtherStation autre(dossier.Folder(), [numero, prefixe] {
+    static CPiece* p = new CPiece;  // holds the document until the process ends
+    const long pos = p->GetPiece(TypePiece::kFacture, prefixe.c_str(), numero);
+    return pos >= 0 && !p->IsPieceVerrouillee(nullptr, pos, false, false);
+  });
+  ASSERT_TRUE(autre.IsReady());
+  // What the update and the delete of the document answer.
+  CPiece autreTable;
+  ASSERT_GE(autreTable.RePos(pos), 0);
+  EXPECT_LT(autreTable.Update(pos), 0);
+  EXPECT_EQ(autreTable.IsError(), dbRecordLocked);
+  EXPECT_FALSE(autreTable.DeleteOne(pos));
+
+  EXPECT_FALSE(pieces.EnregistrerCopieTravail(true, copie2));
+  EXPECT_EQ(pieces.IsError(), dbRecordLocked);
+  const std::string erreur = pieces.GetErreurEnregistrement().GetString();
+  EXPECT_NE(erreur.find("verrouill\xE9" "e par un autre poste"), std::string::npos) << erreur;
+  EXPECT_FALSE(pieces.IsInTransaction());
+  // The stored lines, stock and party figures unchanged.
+  const Contenu apres = Lire(TypePiece::kFacture, prefixe.c_str(), numero);
+  ASSERT_TRUE(apres.entete);
+  EXPECT_EQ(apres.lignes, avant.lignes);
+  EXPECT_EQ(Sorties(), 2);
+  EXPECT_EQ(cumuls, cumulsAvant);
+  // The other station still holds it: its logical lock and its record lock.
+  EXPECT_TRUE(pieces.IsLockedElsewhere(pos));
+  CLock locks;
+  EXPECT_GE(locks.FindLock(R(pieces)), 0);
+  CPiece autreFenetre;
+  EXPECT_TRUE(autreFenetre.IsPieceVerrouillee(nullptr, pos, false, false));
+}
+
+// The save takes the document only for its own writes: a lock the document
+// window holds stays held after it, and no lock of its own is left.
+TEST_F(EnregistrementPieceTest, SavingAWorkingCopyReleasesOnlyTheLockItTook) {
+  CPiece pieces;
+  CPieceTemp copie;
+  Entete(pieces, copie, TypePiece::kFacture, "", 0);
+  ASSERT_GE(Ligne(copie, "A1", 2), 0);
+  ASSERT_TRUE(pieces.EnregistrerCopieTravail(false, copie)) << pieces.GetErreurEnregistrement().GetString();
+  const int32_t numero = RecordGet<int32_t>(R(pieces), CPiece::kNumeroPiece);
+  const std::string prefixe = Prefixe(R(pieces));
+  const auto autrePostePrend = [&] {
+    OtherStation autre(dossier.Folder(), [numero, prefixe] {
+      CPiece p;
+      const long pos = p.GetPiece(TypePiece::kFacture, prefixe.c_str(), numero);
+      return pos >= 0 && p.Lock(pos, false) >= 0;
+    });
+    return autre.IsReady();
+  };
+  const auto sauver = [&](double quantite) {
+    CPieceTemp travail;
+    if (!Rouvrir(pieces, travail)) return false;
+    CLigne& lignes = *travail.GetLignes();
+    if (lignes.GetFirst(CLigne::kCleLigne) < 0) return false;
+    RecordPut(R(lignes), CLigne::kQuantite, quantite);
+    return lignes.GDataTable::Update(lignes.GetCurrent()) >= 0 && pieces.EnregistrerCopieTravail(true, travail);
+  };
+
+  // Held by this station's document window.
+  const long pos = pieces.GetPiece(TypePiece::kFacture, prefixe.c_str(), numero);
+  ASSERT_GE(pos, 0);
+  ASSERT_FALSE(pieces.IsPieceVerrouillee(nullptr, pos, false, false));
+  ASSERT_TRUE(sauver(5)) << pieces.GetErreurEnregistrement().GetString();
+  EXPECT_DOUBLE_EQ(RecordGet<double>(Lire(TypePiece::kFacture, prefixe.c_str(), numero).lignes[0].data(),
+                                     CLigne::kQuantite),
+                   5);
+  EXPECT_FALSE(pieces.IsInTransaction());
+  EXPECT_EQ(pieces.GetLockedPosition(), pos);
+  EXPECT_FALSE(autrePostePrend());
+  pieces.Unlock();
+  EXPECT_TRUE(autrePostePrend());
+
+  // Held by nobody: the save leaves it so.
+  ASSERT_TRUE(sauver(3)) << pieces.GetErreurEnregistrement().GetString();
+  EXPECT_EQ(pieces.GetLockedPosition(), -1);
+  EXPECT_TRUE(autrePostePrend());
 }
 
 }  // namespace
