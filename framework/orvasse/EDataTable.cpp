@@ -239,6 +239,11 @@ std::vector<int> EDataTable::GetKeyNumbers() const {
 }
 
 DKey* EDataTable::GetKeyDesc(int key) const {
+  // The keys the table keeps, declared then built, in the rubric's order:
+  // asked at every read and write, without going through every variable of
+  // the rubric.
+  for (const DKey* desc : m_keys)
+    if (desc->GetNumber() == key) return const_cast<DKey*>(desc);
   DKey* desc = EData::GetKeyDesc(key);
   return desc ? desc : GetExtraKeyDesc(key);
 }
@@ -571,7 +576,16 @@ int EDataTable::FinishWrite(int status, int64_t pos, bool values, bool insert, b
   m_status = status;
   if (status != dbOk) return status;
   BlobsWritten();
-  SetCursorFromBuffer(m_buffer, pos);
+  // The cursor's key is one of those the write encoded from the buffer.
+  bool cursorSet = false;
+  for (size_t i = 0; i < m_keys.size() && i < m_keyPointers.size() && !cursorSet; ++i) {
+    if (m_keys[i]->GetNumber() != m_key) continue;
+    cursorSet = true;
+    m_cursorValid = m_keyPointers[i] != nullptr;
+    if (m_cursorValid) m_cursorKey = *m_keyPointers[i];
+    m_cursorPos = pos;
+  }
+  if (!cursorSet) SetCursorFromBuffer(m_buffer, pos);
   Found(pos);
   if (m_readLinks && !m_links.empty()) ReadLinks();
   return status;
