@@ -1,6 +1,8 @@
 #include "business/catalogue/CArticle.h"
 
 #include <cstring>
+#include <map>
+#include <utility>
 #include <vector>
 
 #include "business/catalogue/ArticlePriceCalculator.h"
@@ -13,6 +15,7 @@
 #include "business/catalogue/CJlEnvoiCaisse.h"
 #include "business/catalogue/RecordBytes.h"
 #include "business/catalogue/SupprimerPlage.h"
+#include "base/EResources.h"
 #include "business/company/CSociete.h"
 #include "data/EAppServices.h"
 #include "data/Rounding.h"
@@ -78,6 +81,22 @@ Chaine Texte(unsigned id) {
   Chaine text;
   text.LoadString(id);
   return text;
+}
+
+// The labels every read writes into the record, looked up once per
+// language: found texts only, so that a module registered later is seen.
+const Chaine& Libelle(unsigned id) {
+  thread_local std::map<std::pair<unsigned, uint16_t>, Chaine> known;
+  const std::pair<unsigned, uint16_t> key(id, GetResourceUILanguage());
+  const auto found = known.find(key);
+  if (found != known.end()) return found->second;
+  Chaine text;
+  if (!text.LoadString(id)) {
+    thread_local Chaine missing;
+    missing = text;
+    return missing;
+  }
+  return known.emplace(key, text).first->second;
 }
 
 double Rounded(double value, int decimals) {
@@ -363,7 +382,7 @@ void CArticle::CalcPrix() {
     case 3: unite = kMilligramme; break;
     default: break;
   }
-  PutText(r, kLibelleUnitePoids, kLibelleUnitePoidsSize, Texte(unite));
+  PutText(r, kLibelleUnitePoids, kLibelleUnitePoidsSize, Libelle(unite));
   for (int i = 0; i < kNbTarifs; ++i) {
     if (r[kCodeTVA + i] < CSociete::kNbTaux) RecordPut(r, kTauxTVA + 8 * i, CSociete::GetTaux(s, 0, r[kCodeTVA + i]));
     if (r[kNouveauCodeTVA + i] < CSociete::kNbTaux)
@@ -474,7 +493,7 @@ void CArticle::CalcExtensions() {
   r[kNonFacturable] = statut == statutNonFacturable;
   const unsigned label =
       r[kTypeArt] == typeCompose ? kLibelleCompose : r[kTypeArt] == typeForfait ? kLibelleForfait : kLibelleSimple;
-  PutText(r, kLibelleTypeArt, kLibelleTypeArtSize, Texte(label));
+  PutText(r, kLibelleTypeArt, kLibelleTypeArtSize, Libelle(label));
   if (!r[kHorsStock]) r[kOptionHorsStock] = 0;
   if (!bSansRecalcul) CalcPrix();
   CalcStocks();

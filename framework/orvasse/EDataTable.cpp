@@ -70,6 +70,31 @@ std::vector<const DKey*> KeysOf(const DRubricTable& rubric) {
   return keys;
 }
 
+// Temporary tables known to one table object alone (a document's working
+// copy makes six at each opening) live in a private database each. When
+// such a table is closed with its structure as made, its database is
+// emptied and kept, with the engine table and its prepared statements, for
+// the next temporary table of the same structure, which then parses no
+// SQL to make its tables. Kept per thread, a few per structure.
+struct KeptTable {
+  std::string structure;
+  std::unique_ptr<EDbDatabase> database;
+  std::unique_ptr<EDbTable> table;
+};
+constexpr size_t kMaxKeptTables = 24;
+
+std::vector<KeptTable>& KeptTables() {
+  thread_local std::vector<KeptTable> kept;
+  return kept;
+}
+
+std::string StructureOf(const DRubricTable& rubric, const std::vector<EDbKeyDef>& keys) {
+  std::string structure(rubric.GetFileName().GetString(), rubric.GetFileName().GetLength());
+  for (const EDbKeyDef& key : keys)
+    structure += '\0' + std::to_string(key.number) + (key.unique ? "u" : "d") + (key.nullable ? "n" : "");
+  return structure;
+}
+
 }  // namespace
 
 std::unique_ptr<EDbTable> EDataTable::OpenStored(EDbDatabase& database, const DRubricTable& rubric) {
@@ -123,9 +148,20 @@ void EDataTable::Close() {
     m_locks->CloseUse(m_lockName);
   }
   m_inUse = m_exclusiveCursor = false;
+  const bool ownFile = m_ownDatabase != nullptr;
+  // A private temporary table as made, out of any transaction, is emptied
+  // and kept for the next one of its structure.
+  auto* privateDatabase = dynamic_cast<ESqliteDatabase*>(m_ownDatabase.get());
+  if (privateDatabase && privateDatabase->IsPrivate() && m_temporary && m_table && m_rubric && m_extraKeys.empty() &&
+      privateDatabase->Depth() == 0 && KeptTables().size() < kMaxKeptTables) {
+    const std::string name(m_rubric->GetFileName().GetString(), m_rubric->GetFileName().GetLength());
+    if (privateDatabase->Exec("DELETE FROM " + ESqliteDatabase::Quote(name)) &&
+        privateDatabase->Exec("DELETE FROM " + ESqliteDatabase::Quote(name + "$values")))
+      KeptTables().push_back({StructureOf(*m_rubric, KeyDefs(m_keys)), std::move(m_ownDatabase), std::move(m_table)});
+  }
   m_table.reset();
-  if (m_ownDatabase) {
-    m_ownDatabase.reset();
+  m_ownDatabase.reset();
+  if (ownFile) {
     if (m_temporary) {
       std::error_code error;
       for (const char* suffix : {"", "-wal", "-shm"})
@@ -154,8 +190,10 @@ bool EDataTable::Attach(DRubricTable* rubric, EDbDatabase* database) {
   m_inUse = m_locks != nullptr;
   m_keys = KeysOf(*rubric);
   // Only a table of its own file is made here; the dossier's tables are
-  // made with the dossier.
-  m_table = database->OpenTable(rubric->GetFileName(), KeyDefs(m_keys), database == m_ownDatabase.get());
+  // made with the dossier. A private database kept from an earlier
+  // temporary table comes with its engine table.
+  if (!m_table || database != m_ownDatabase.get())
+    m_table = database->OpenTable(rubric->GetFileName(), KeyDefs(m_keys), database == m_ownDatabase.get());
   if (!m_table) return false;
   SetRubric(rubric);
   m_database = database;
@@ -195,7 +233,19 @@ bool EDataTable::OpenOwnFile(DRubricTable* rubric, const Chaine& path, bool temp
   }
   m_ownPath = file;
   m_temporary = temporary;
-  m_ownDatabase = alone ? ESqliteDatabase::OpenPrivate() : ESqliteDatabase::Open(file, temporary);
+  if (alone) {
+    // A database kept from an earlier temporary table of this structure.
+    const std::string structure = StructureOf(*rubric, StoredKeys(*rubric));
+    std::vector<KeptTable>& kept = KeptTables();
+    for (auto it = kept.begin(); it != kept.end(); ++it) {
+      if (it->structure != structure) continue;
+      m_ownDatabase = std::move(it->database);
+      m_table = std::move(it->table);
+      kept.erase(it);
+      break;
+    }
+  }
+  if (!m_ownDatabase) m_ownDatabase = alone ? ESqliteDatabase::OpenPrivate() : ESqliteDatabase::Open(file, temporary);
   if (!m_ownDatabase) {
     Close();
     return false;
@@ -239,6 +289,11 @@ std::vector<int> EDataTable::GetKeyNumbers() const {
 }
 
 DKey* EDataTable::GetKeyDesc(int key) const {
+  // The keys the table keeps, declared then built, in the rubric's order:
+  // asked at every read and write, without going through every variable of
+  // the rubric.
+  for (const DKey* desc : m_keys)
+    if (desc->GetNumber() == key) return const_cast<DKey*>(desc);
   DKey* desc = EData::GetKeyDesc(key);
   return desc ? desc : GetExtraKeyDesc(key);
 }
@@ -571,7 +626,16 @@ int EDataTable::FinishWrite(int status, int64_t pos, bool values, bool insert, b
   m_status = status;
   if (status != dbOk) return status;
   BlobsWritten();
-  SetCursorFromBuffer(m_buffer, pos);
+  // The cursor's key is one of those the write encoded from the buffer.
+  bool cursorSet = false;
+  for (size_t i = 0; i < m_keys.size() && i < m_keyPointers.size() && !cursorSet; ++i) {
+    if (m_keys[i]->GetNumber() != m_key) continue;
+    cursorSet = true;
+    m_cursorValid = m_keyPointers[i] != nullptr;
+    if (m_cursorValid) m_cursorKey = *m_keyPointers[i];
+    m_cursorPos = pos;
+  }
+  if (!cursorSet) SetCursorFromBuffer(m_buffer, pos);
   Found(pos);
   if (m_readLinks && !m_links.empty()) ReadLinks();
   return status;

@@ -39,6 +39,8 @@ class ESqliteDatabase : public EDbDatabase {
   EDbProgress* GetProgress() const override { return m_progress; }
 
   sqlite3* Handle() const { return m_db; }
+  // Made by OpenPrivate: no other connection can reach it.
+  bool IsPrivate() const { return m_private; }
   // Counts the changes made through this connection (writes, transaction
   // boundaries), so that tables know when rows they read ahead went stale.
   uint64_t Generation() const { return m_generation; }

@@ -12,6 +12,7 @@ namespace {
 // Slots of the statement cache: fixed ones, then reads by key.
 enum Slot { slotInsert, slotUpdate, slotDelete, slotDeleteValues, slotReadAt, slotCount, slotRecordLength, slotWriteValue,
             slotReadValue, slotDeleteValue, slotReadAfter, slotSchemaStamp, slotReads = 16 };
+static_assert(slotSchemaStamp < slotReads);
 
 // Where the keys added at run time are described, one row per table and key.
 constexpr const char* kBuiltKeys = "\"$keys\"";
@@ -124,6 +125,7 @@ sqlite3_stmt* ESqliteTable::Prepare(int slot, const std::string& sql) {
     return nullptr;
   }
   m_statements[slot] = stmt;
+  if (slot >= 0 && slot < kFixedSlots) m_fixed[slot] = stmt;
   return stmt;
 }
 
@@ -437,6 +439,7 @@ void ESqliteTable::ResetWriteStatements() {
   // Statements naming every key column are rebuilt after a key is added.
   for (auto it = m_statements.begin(); it != m_statements.end();) {
     if (it->first == slotInsert || it->first == slotUpdate) {
+      m_fixed[it->first] = nullptr;
       sqlite3_finalize(it->second);
       it = m_statements.erase(it);
     } else {

@@ -53,6 +53,7 @@ class ESqliteTable : public EDbTable {
   // only: a write or a read does not build its text again.
   template <typename Sql>
   sqlite3_stmt* Statement(int slot, Sql&& sql) {
+    if (slot >= 0 && slot < kFixedSlots && m_fixed[slot]) return m_fixed[slot];
     const auto it = m_statements.find(slot);
     return it != m_statements.end() ? it->second : Prepare(slot, sql());
   }
@@ -76,6 +77,9 @@ class ESqliteTable : public EDbTable {
   std::string m_values;  // quoted
   std::vector<EDbKeyDef> m_keys;
   std::map<int, sqlite3_stmt*> m_statements;
+  // The statements of the fixed slots again, found without a look-up.
+  static constexpr int kFixedSlots = 16;
+  sqlite3_stmt* m_fixed[kFixedSlots] = {};
   // The last structure stamp read, with what it was read after.
   int64_t m_schemaStamp = -1;
   uint64_t m_schemaChanges = 0, m_schemaCommit = 0;

@@ -8,6 +8,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -750,6 +751,50 @@ TEST_F(EDataTableTest, TemporaryTable) {
     EXPECT_TRUE(std::filesystem::exists(path));
   }
   EXPECT_FALSE(std::filesystem::exists(path));  // removed with the table
+}
+
+// A temporary table known to its object alone leaves nothing to the next
+// one of its structure: no record, no variable-length value, no key built
+// at run time, nor what a transaction left open had written.
+TEST_F(EDataTableTest, TemporaryTablesStartEmptyAfterOthersOfTheirStructure) {
+  auto temporary = [&] { return std::make_unique<EDataTable>(sample::id, "", -1, 0, false, false, dossier.Schema()); };
+  long first = -1;
+  size_t keys = 0;
+  {
+    auto temp = temporary();
+    ASSERT_EQ(temp->IsError(), 0);
+    keys = temp->GetKeyNumbers().size();
+    temp->InitBuffer();
+    PutText(temp->GetBuffer(), sample::code, 11, "A");
+    ASSERT_TRUE(temp->SetBlobValue(118, "left behind", 11));
+    first = temp->Insert();
+    ASSERT_GE(first, 0);
+    ASSERT_GE(InsertSample(*temp, "B"), 0);
+  }
+  {
+    auto temp = temporary();
+    ASSERT_EQ(temp->IsError(), 0);
+    EXPECT_EQ(temp->GetNbDatas(false), 0);
+    // The same first position as in a new table, without the value of the
+    // record that had it.
+    EXPECT_EQ(InsertSample(*temp, "C"), first);
+    std::string value;
+    EXPECT_FALSE(temp->GetBlobValue(118, value));
+    EXPECT_EQ(Walk(*temp, 0, true), std::vector<std::string>{"C"});
+    ASSERT_TRUE(temp->CreateIndex({107}, {0x01}));
+    EXPECT_EQ(temp->GetKeyNumbers().size(), keys + 1);
+  }
+  for (int i = 0; i < 2; ++i) {
+    auto temp = temporary();
+    ASSERT_EQ(temp->IsError(), 0);
+    EXPECT_EQ(temp->GetNbDatas(false), 0);
+    EXPECT_EQ(temp->GetKeyNumbers().size(), keys);
+    // Closed in the middle of a transaction: its writes go with it.
+    ASSERT_TRUE(temp->StartTransaction());
+    ASSERT_GE(InsertSample(*temp, "D"), 0);
+  }
+  auto temp = temporary();
+  EXPECT_EQ(temp->GetNbDatas(false), 0);
 }
 
 // A key made at run time by another connection of the same file is kept
