@@ -62,6 +62,14 @@ void CApView::TakeDocument(std::unique_ptr<CompositeDoc> document) {
   SetDocument(m_owned.get());
 }
 
+CApView* CApView::ShowDocument(std::unique_ptr<CompositeDoc> document) {
+  auto* view = new CApView;
+  view->setAttribute(Qt::WA_DeleteOnClose);
+  view->TakeDocument(std::move(document));
+  view->show();
+  return view;
+}
+
 int CApView::GetPageCount() const { return m_document ? static_cast<int>(m_document->GetPages().size()) : 0; }
 
 void CApView::SetZoom(int percent) {

@@ -26,6 +26,8 @@ class CApView : public GView {
   // The document shown, owned by the view.
   void TakeDocument(std::unique_ptr<CompositeDoc> document);
   CompositeDoc* GetDocument() const { return m_document; }
+  // A window of its own on `document`, closed and deleted by the user.
+  static CApView* ShowDocument(std::unique_ptr<CompositeDoc> document);
   int GetPageCount() const;
 
   // Prints the pages on a printer chosen in the print dialog; false when

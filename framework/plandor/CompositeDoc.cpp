@@ -88,8 +88,5 @@ void CompositeDoc::OpenPreview(std::unique_ptr<CompositeDoc> document) {
     Opener()(std::move(document));
     return;
   }
-  auto* view = new CApView;
-  view->setAttribute(Qt::WA_DeleteOnClose);
-  view->TakeDocument(std::move(document));
-  view->show();
+  CApView::ShowDocument(std::move(document));
 }

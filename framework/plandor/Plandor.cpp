@@ -43,10 +43,10 @@ QString FileNameOf(const QString& title, const QString& extension) {
 
 // A cell that a spreadsheet would take for a formula is written as text:
 // a leading "=", "+", "-", "@", tab or carriage return gets a quote before
-// it. A plain number ("-12,50") is no formula and stays a number.
+// it. A negative amount ("-12,50") is no formula and stays a number.
 QString CsvCell(const QString& text) {
   QString cell = text;
-  static const QRegularExpression number(QStringLiteral(R"(^[-+]?\d+([.,]\d+)?$)"));
+  static const QRegularExpression number(QStringLiteral(R"(^-\d+([.,]\d+)?$)"));
   if (!cell.isEmpty() && QStringLiteral("=+-@\t\r").contains(cell[0]) && !number.match(cell).hasMatch())
     cell.prepend(u'\'');
   if (cell.contains(u';') || cell.contains(u'"') || cell.contains(u'\n') || cell.contains(u'\r')) {

@@ -296,15 +296,19 @@ bool Parse(const QByteArray& bytes, pugi::xml_document& document, QString* error
     if (error) *error = QStringLiteral("model file too large");
     return false;
   }
-  // No document type, no processing instruction: entities beyond the
-  // predefined ones are not expanded.
-  const pugi::xml_parse_result result =
-      document.load_buffer(bytes.constData(), static_cast<size_t>(bytes.size()),
-                           pugi::parse_default & ~pugi::parse_doctype & ~pugi::parse_pi, pugi::encoding_utf8);
+  // pugixml expands no entity of a document type; a model has none.
+  const pugi::xml_parse_result result = document.load_buffer(bytes.constData(), static_cast<size_t>(bytes.size()),
+                                                             pugi::parse_default | pugi::parse_doctype,
+                                                             pugi::encoding_utf8);
   if (!result) {
     if (error) *error = QStringLiteral("damaged model: %1").arg(Utf8(result.description()));
     return false;
   }
+  for (pugi::xml_node node : document.children())
+    if (node.type() == pugi::node_doctype) {
+      if (error) *error = QStringLiteral("damaged model: a document type");
+      return false;
+    }
   const pugi::xml_node root = document.document_element();
   if (!root || Depth(root) > ModelLimits::kMaxDepth) {
     if (error) *error = QStringLiteral("damaged model: no root or nested too deep");
