@@ -133,7 +133,7 @@ bool Run::OpenOutput() {
   else m_target = Target::Preview;
   if (m_model.previewOnly && m_target != Target::Preview)
     return Failed(QStringLiteral("the model is for the preview only"));
-  if (m_composite && m_composite->IsOpen()) return true;  // pages go to the gathered output
+  if (m_composite && m_composite->IsOpen()) return m_inComposite = true;  // pages go to the gathered output
 
   std::unique_ptr<PageOutput> output;
   QString error;
@@ -142,12 +142,16 @@ bool Run::OpenOutput() {
     if (path.isEmpty()) path = QDir(QDir::tempPath()).filePath(FileNameOf(m_title, QStringLiteral(".pdf")));
     output = OpenPdfOutput(path, m_title, &error);
   } else if (m_target == Target::Printer) {
+    // Option 2: the user chooses the printer before each print.
+    if (ZelkPrn::HasOption(ZelkPrn::kOptionAskPrinter) && !m_noWindow &&
+        !ZelkPrn::SetupPrinters(printer, QApplication::activeWindow()))
+      return Failed(QStringLiteral("printing cancelled"));
     output = OpenPrinterOutput(ToQString(ZelkPrn::GetDeviceName(printer)), m_provider->GetCopies(), m_title, &error);
   }
   if (m_target != Target::Preview && !output) return Failed(error);
   if (m_composite) {
     m_composite->SetTitle(Chaine(FromQString(m_title)));
-    return m_composite->Join(std::move(output), m_target == Target::Preview);
+    return m_inComposite = m_composite->Join(std::move(output), m_target == Target::Preview);
   }
   if (m_target == Target::Preview) m_preview = std::make_unique<CompositeDoc>(FromQString(m_title));
   m_output = std::move(output);
@@ -177,7 +181,7 @@ bool Run::IsUsingField(const QString& field) const {
 }
 
 int Run::GetPageCount() const {
-  if (m_composite) return m_composite->GetPageCount();
+  if (m_inComposite) return m_composite->GetPageCount();
   if (m_preview) return m_preview->GetPageCount();
   return m_output ? m_output->GetPageCount() : 0;
 }
@@ -317,7 +321,7 @@ void Run::EndPage() {
 void Run::Emit(Page&& page) {
   if (m_preview) {
     m_preview->AddPreviewPage(page);
-  } else if (m_composite) {
+  } else if (m_inComposite) {
     if (!m_composite->AddPage(page)) Failed(QStringLiteral("the page could not be written"));
   } else if (m_output && !m_output->AddPage(page)) {
     Failed(QStringLiteral("the page could not be written"));
@@ -383,7 +387,7 @@ bool Run::Finish() {
     file.write(m_csv.toUtf8());
     return file.commit();
   }
-  if (m_composite) {
+  if (m_inComposite) {
     if (!m_composite->IsLocked()) return m_composite->Close();
     return true;
   }
@@ -402,7 +406,7 @@ void Run::Abandon() {
   if (m_output) m_output->Abandon();
   m_output.reset();
   m_preview.reset();
-  if (m_composite && m_composite->IsOpen()) m_composite->Fail();
+  if (m_inComposite && m_composite->IsOpen()) m_composite->Fail();
 }
 
 }  // namespace plandor
@@ -471,6 +475,7 @@ int CreateReport(QObject*, DDico* dico, int, bool noWindow, const Chaine& title,
   provider->m_endNotification = nullptr;
 
   bool done = false;
+  bool inComposite = false;
   {
     plandor::Run run(dico, provider, composite, mode, noWindow, title);
     provider->m_engine.run = &run;
@@ -486,9 +491,10 @@ int CreateReport(QObject*, DDico* dico, int, bool noWindow, const Chaine& title,
     run.ForgetRubrics();
     provider->m_engine.run = nullptr;
     done = run.Finish();
+    inComposite = run.InComposite();
   }
   owned.reset();
-  if (composite && composite->IsOpen() && notification) composite->KeepNotification(notification);
+  if (inComposite && composite->IsOpen() && notification) composite->KeepNotification(notification);
   else plandor::PostNotification(notification);
   return done ? 1 : 0;
 }

@@ -53,6 +53,8 @@ class Run {
   bool Finish();
   // Drops the output of a run that failed.
   void Abandon();
+  // True when the run's pages went to its composite document.
+  bool InComposite() const { return m_inComposite; }
 
  private:
   struct Rubric {
@@ -105,6 +107,7 @@ class Run {
   std::unique_ptr<QTextStream> m_trace;
   std::unique_ptr<QProgressDialog> m_progress;
   int m_played = 0;
+  bool m_inComposite = false;
 };
 
 }  // namespace plandor

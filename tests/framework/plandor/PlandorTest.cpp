@@ -20,7 +20,9 @@
 #include "framework/plandor/ObjLib.h"
 #include "framework/plandor/PlandorModel.h"
 #include "framework/qt/QtText.h"
+#include "framework/plandor/ZelkPrn.h"
 #include "tests/fixtures/QtWindows.h"
+#include "tests/fixtures/ScopedEnv.h"
 
 namespace {
 
@@ -91,6 +93,7 @@ class Plandor : public ::testing::Test {
     EnsureQt();
     ASSERT_TRUE(m_dir.isValid());
     ASSERT_TRUE(m_dictionary.Load(TEST_DICTIONARY));
+    m_settings = std::make_unique<ScopedEnv>("TRALON_SETTINGS_ROOT", m_dir.filePath(QStringLiteral("reglages")).toUtf8());
   }
   void TearDown() override { CompositeDoc::SetPreviewOpener(nullptr); }
 
@@ -144,6 +147,7 @@ class Plandor : public ::testing::Test {
   }
 
   QTemporaryDir m_dir;
+  std::unique_ptr<ScopedEnv> m_settings;
   DDicoHandler m_dictionary;
   int m_deleted = 0;
   int m_notified = 0;
@@ -160,6 +164,7 @@ TEST_F(Plandor, PlaysRegisteredRubricsToPdfAndTrace) {
   std::vector<int> played;
   const int result = Run(provider, [&](SReport* handle) {
     EXPECT_EQ(handle->pProvider, provider);
+    EXPECT_FALSE(PrnControl::CanCloseFolder());  // a job runs
     TReport& report = *handle->pReport;
     Sample sample("S-01", "Exemple");
     Family family("F1", "Chaises");
@@ -322,6 +327,12 @@ TEST_F(Plandor, RunsFailingOrRefusedDeleteTheProviderAndNotifyOnce) {
       {"no model", [](SPrintBase& p) { p.SetModelPath("/nowhere/model.xml"); }, complete},
       {"nothing played", [](SPrintBase&) {}, [](SReport*) { return 0; }},
       {"no End", [](SPrintBase&) {}, [](SReport* h) { return h->pReport->Start() + h->pReport->Play(2); }},
+      {"printer without queue",
+       [](SPrintBase& p) {
+         p.SetOutputKind(0), p.SetPrinterId(ZelkPrn::kPrinterLabels);
+         ZelkPrn::SetDeviceName(ZelkPrn::kPrinterLabels, "plandor-nulle-part");
+       },
+       complete},
       {"unwritable PDF", [](SPrintBase& p) { p.SetPrefOutputPathName("/proc/plandor/x.pdf"); }, complete},
       {"throwing call-back", [](SPrintBase&) {},
        [](SReport* h) -> int {
@@ -587,6 +598,31 @@ TEST_F(Plandor, ModelLibraryKeepsIdsOverRefresh) {
   EXPECT_FALSE(library.GetModeleInfos(court, family, name));
   // The same ids in another library on the same folder.
   EXPECT_EQ(ObjLib(FromQString(m_dir.path()), "FR").GetMUID("Articles!Liste", "Standard"), standard);
+}
+
+TEST_F(Plandor, LogicalPrintersMapToQueues) {
+  ZelkPrn::DeclarePrinter(ZelkPrn::kPrinterInvoice, "Imprimante Facture");
+  ZelkPrn::DeclarePrinter(ZelkPrn::kPrinterPdf, "Convertisseur PDF");
+  ASSERT_NE(ZelkPrn::GetEPrinter(ZelkPrn::kPrinterInvoice), nullptr);
+  EXPECT_EQ(ZelkPrn::GetEPrinter(ZelkPrn::kPrinterInvoice)->GetDisplayName(), "Imprimante Facture");
+  EXPECT_EQ(ZelkPrn::GetEPrinter(99), nullptr);
+  const std::vector<int> ids = ZelkPrn::GetPrintersID();
+  EXPECT_NE(std::find(ids.begin(), ids.end(), int(ZelkPrn::kPrinterPdf)), ids.end());
+  const Chaine fallback = ZelkPrn::GetDeviceName(ZelkPrn::kPrinterInvoice);  // the default printer's, if any
+  ZelkPrn::SetDeviceName(ZelkPrn::kPrinterInvoice, "factures");
+  EXPECT_EQ(ZelkPrn::GetEPrinter(ZelkPrn::kPrinterInvoice)->GetDeviceName(), "factures");
+  ZelkPrn::SetDeviceName(ZelkPrn::kPrinterPdf, "pdf");
+  EXPECT_TRUE(ZelkPrn::GetDeviceName(ZelkPrn::kPrinterPdf).IsEmpty());  // the PDF converter has no queue
+  // A queue that no longer exists is forgotten: the printer goes back to the default one.
+  EXPECT_GE(ZelkPrn::SetupPrinters(-1, nullptr), 2);
+  EXPECT_EQ(ZelkPrn::GetDeviceName(ZelkPrn::kPrinterInvoice), fallback);
+  EXPECT_FALSE(ZelkPrn::HasOption(ZelkPrn::kOptionAskPrinter));
+  ZelkPrn::SetOption(ZelkPrn::kOptionAskPrinter, true);
+  EXPECT_TRUE(ZelkPrn::HasOption(ZelkPrn::kOptionAskPrinter));
+  ZelkPrn::SetOption(ZelkPrn::kOptionAskPrinter, false);
+  EXPECT_FALSE(ZelkPrn::HasOption(ZelkPrn::kOptionAskPrinter));
+  EXPECT_TRUE(PrnControl::CanCloseApp());
+  EXPECT_TRUE(PrnControl::CanCloseFolder());
 }
 
 TEST_F(Plandor, DesignerIsNotAvailable) {
