@@ -9,7 +9,9 @@
 #include <QMdiSubWindow>
 #include <QStatusBar>
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include "data/EAppServices.h"
@@ -19,6 +21,7 @@
 #include "management/app/CTQDocManager.h"
 #include "management/app/CTralonAPView.h"
 #include "management/app/CTralonApp.h"
+#include "management/app/GObjLib.h"
 #include "tests/management/app/AppFolders.h"
 #include "ui/GStatusBar.h"
 
@@ -195,6 +198,24 @@ TEST_F(DocManager, AReportPreviewShowsItsPagesInThePreviewWindow) {
   EXPECT_TRUE(view->FindCommand(CTralonAPView::ID_FILE_PRINT)->isEnabled());
   EXPECT_TRUE(view->WritePdf(dir.filePath(QStringLiteral("apercu.pdf"))));
   app->CloseAllFiles();
+}
+
+TEST_F(DocManager, TheOpenDossierHasItsModelLibrary) {
+  auto app = Start();
+  ASSERT_TRUE(app->IsDossierOpen());
+  ASSERT_NE(app->GetObjLib(), nullptr);
+  const QFileInfo dossier(ToQString(app->GetDossierPath()));
+  const QString folder = dossier.isDir() ? dossier.absoluteFilePath() : dossier.absolutePath();
+  ASSERT_TRUE(QDir(folder).mkpath(QStringLiteral("Modeles")));
+  QFile file(QDir(folder).filePath(QStringLiteral("Modeles/liste-test.xml")));
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(R"(<model family="Articles!Liste" name="Essai"/>)");
+  file.close();
+  app->GetObjLib()->Refresh();
+  EXPECT_FALSE(app->GetObjLib()->GetPath("Articles!Liste", "Essai").IsEmpty());
+  file.remove();
+  app->CloseAllFiles();
+  EXPECT_EQ(app->GetObjLib(), nullptr);
 }
 
 }  // namespace
