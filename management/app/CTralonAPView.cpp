@@ -1,9 +1,7 @@
 #include "management/app/CTralonAPView.h"
 
 #include <QAction>
-#include <QScrollArea>
 #include <QToolBar>
-#include <QVBoxLayout>
 
 #include "framework/qt/QtText.h"
 #include "management/app/CMainFrame.h"
@@ -21,13 +19,11 @@ QString Text(unsigned id) {
 }  // namespace
 
 CTralonAPView::CTralonAPView(CTralonApp& app, const Chaine& documentName, QWidget* parent)
-    : GView(parent), m_app(app), m_documentName(documentName) {
+    : CApView(parent), m_app(app), m_documentName(documentName) {
   setObjectName(u"preview"_qs);
   setWindowTitle(ToQString(documentName));
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
-  m_toolBar = new QToolBar(this);
-  for (int id : {ID_FILE_PRINT, ID_PREVIEW_CHECKED, ID_TRANSFERT_COMPTA}) {
+  m_commands[ID_FILE_PRINT] = GetPrintAction();
+  for (int id : {ID_PREVIEW_CHECKED, ID_TRANSFERT_COMPTA}) {
     // "prompt\ntip": the status-bar prompt, then the button's text.
     const QStringList texts = Text(id).split(u'\n');
     auto* action = new QAction(texts.value(1, texts.value(0)), this);
@@ -35,15 +31,15 @@ CTralonAPView::CTralonAPView(CTralonApp& app, const Chaine& documentName, QWidge
     action->setObjectName(QString(u"ctl%1"_qs).arg(id));
     action->setData(id);
     action->setCheckable(id == ID_PREVIEW_CHECKED);
-    m_toolBar->addAction(action);
+    GetToolBar()->addAction(action);
     m_commands[id] = action;
   }
-  layout->addWidget(m_toolBar);
-  // The pages of the report; no report is composed in this program yet.
-  auto* pages = new QScrollArea(this);
-  pages->setObjectName(u"pages"_qs);
-  layout->addWidget(pages, 1);
   OnUpdateCommands(false);
+}
+
+CTralonAPView::CTralonAPView(CTralonApp& app, CompositeDoc& document, QWidget* parent)
+    : CTralonAPView(app, document.GetTitle(), parent) {
+  SetDocument(&document);
 }
 
 CTralonAPView::~CTralonAPView() {
@@ -73,10 +69,8 @@ void CTralonAPView::OnActivateView(bool activate) {
 }
 
 void CTralonAPView::OnUpdateCommands(bool fromTaskPanel) {
-  // Printing needs a composed report, which the print engine gives; none
-  // exists in this program yet.
-  const bool printable = false;
-  FindCommand(ID_FILE_PRINT)->setEnabled(printable && !fromTaskPanel);
+  if (m_commands.empty()) return;  // still being built
+  FindCommand(ID_FILE_PRINT)->setEnabled(GetPageCount() > 0 && !fromTaskPanel);
   FindCommand(ID_PREVIEW_CHECKED)->setChecked(true);
   if (!m_transferReady && !m_app.IsFrontOffice()) {
     Chaine transferPreview;

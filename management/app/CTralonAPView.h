@@ -1,5 +1,6 @@
 #pragma once
-// CTralonAPView: the report preview window. While it is active the main
+// CTralonAPView: the report preview window: the pages of a report, which
+// it prints or writes as a PDF. While it is active the main
 // frame's status bar carries its page and zoom panes. The preview of the
 // accounting transfer can run the transfer that was previewed; a preview
 // closed without running it discards the pending transfer, so that it
@@ -7,26 +8,13 @@
 #include <map>
 
 #include "base/Chaine.h"
-#include "ui/GDocument.h"
-#include "ui/GView.h"
+#include "framework/plandor/CApView.h"
+#include "framework/plandor/CompositeDoc.h"
 
 class CTralonApp;
 class QAction;
-class QToolBar;
 
-// The document of a preview: the report as the print engine composed it.
-class CompositeDoc : public GDocument {
- public:
-  explicit CompositeDoc(const Chaine& name) : m_name(name) {}
-  Chaine GetTitle() const override { return m_name; }
-  bool IsModified() const override { return false; }
-  bool DoSave() override { return true; }
-
- private:
-  Chaine m_name;
-};
-
-class CTralonAPView : public GView {
+class CTralonAPView : public CApView {
  public:
   enum {
     ID_FILE_PRINT = 57607,
@@ -39,12 +27,19 @@ class CTralonAPView : public GView {
   enum { IDS_TRANSFER_PREVIEW = 5782 };
 
   CTralonAPView(CTralonApp& app, const Chaine& documentName, QWidget* parent = nullptr);
+  // The preview of `document`'s pages.
+  CTralonAPView(CTralonApp& app, CompositeDoc& document, QWidget* parent = nullptr);
   ~CTralonAPView() override;
 
   void OnActivateView(bool activate) override;
   void OnUpdateCommands(bool fromTaskPanel) override;
 
   bool IsTransferReady() const { return m_transferReady; }
+
+ protected:
+  void OnPagesChanged() override { OnUpdateCommands(false); }
+
+ public:
   QAction* FindCommand(int id) const;
 
  private:
@@ -52,6 +47,5 @@ class CTralonAPView : public GView {
   Chaine m_documentName;
   bool m_transferReady = false;
   bool m_active = false;
-  QToolBar* m_toolBar = nullptr;
   std::map<int, QAction*> m_commands;
 };

@@ -24,6 +24,10 @@
 #include "framework/qt/DesktopOpen.h"
 #include "framework/qt/ELongOperationFeedback.h"
 #include "framework/qt/QtText.h"
+#include "framework/plandor/CApView.h"
+#include "framework/plandor/CompositeDoc.h"
+#include "framework/plandor/ZelkPrn.h"
+#include "management/app/GObjLib.h"
 #include "management/app/CDossierAcces.h"
 #include "management/app/CMainFrame.h"
 #include "management/app/GCommandLineInfo.h"
@@ -63,10 +67,24 @@ CTralonApp::CTralonApp()
   m_docManager->AddDocTemplate(m_printTemplate);
   EAppServices::Register(this);
   ZelkSaveRestoreApp::Register(this);
+  // The logical printers of the program, and the preview of the reports.
+  for (const auto& [id, text] : {std::pair{ZelkPrn::kPrinterFax, 5317}, {ZelkPrn::kPrinterPdf, 5318},
+                                 {ZelkPrn::kPrinterDelivery, 5316}, {ZelkPrn::kPrinterInvoice, 6497},
+                                 {ZelkPrn::kPrinterQuote, 6498}, {ZelkPrn::kPrinterOrder, 6499},
+                                 {ZelkPrn::kPrinterLabels, 5476}}) {
+    Chaine name;
+    name.LoadString(text);
+    ZelkPrn::DeclarePrinter(id, name);
+  }
+  CompositeDoc::SetPreviewOpener([this](std::unique_ptr<CompositeDoc> document) {
+    if (m_mainFrame) OpenPreview(std::move(document));
+    else CApView::ShowDocument(std::move(document));
+  });
 }
 
 CTralonApp::~CTralonApp() {
   StopIdle();
+  CompositeDoc::SetPreviewOpener(nullptr);
   // The documents and their windows go before the frame that holds them.
   m_docManager->CloseAllDocuments(false);
   m_mainFrame.reset();

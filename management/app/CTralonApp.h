@@ -23,6 +23,8 @@ class CDossierAcces;
 class CFichiersDocTemplate;
 class CMainFrame;
 class CTralonAPView;
+class CompositeDoc;
+class GObjLib;
 struct CThemePaint;
 class CProgressBar;
 class CSociete;
@@ -289,7 +291,11 @@ class CTralonApp : public EAppServices, public EWinApp, public ZelkSaveRestoreAp
   int GetDocumentCount() const;
   // Opens the preview of the report named `name` in the main frame's
   // document area; null without a main frame.
+  // The model library of the open dossier; null when none is open.
+  GObjLib* GetObjLib() const { return m_objLib.get(); }
   CTralonAPView* OpenPreview(const Chaine& name);
+  // A preview window on the pages of a report; the window's document.
+  CTralonAPView* OpenPreview(std::unique_ptr<CompositeDoc> document);
 
   // The accounting transfer whose preview the user asked for: its
   // parameter record, until the transfer runs from the preview or the
@@ -537,6 +543,7 @@ class CTralonApp : public EAppServices, public EWinApp, public ZelkSaveRestoreAp
   EStatsLog m_statsLog;
   int m_transactions = 0;
   int m_runMode = 0;
+  std::unique_ptr<GObjLib> m_objLib;
   std::unique_ptr<ELongOperationFeedback> m_feedback;
   std::unique_ptr<CTQDocManager> m_docManager;
   // The template of the documents opened without one of their own, and

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <QAction>
 #include <QCoreApplication>
+#include <QFileInfo>
 
 #include "base/AppIdentity.h"
 #include "base/Path.h"
@@ -19,6 +20,7 @@
 #include "management/app/CChoixDepotParDefaut.h"
 #include "management/app/CCommandState.h"
 #include "management/app/CMainFrame.h"
+#include "management/app/GObjLib.h"
 #include "management/app/CTralonApp.h"
 #include "ui/controls/ERichEditCtrl.h"
 
@@ -98,12 +100,19 @@ std::vector<CTralonApp::DepotCacheEntry> CTralonApp::GetDepots() {
 void CTralonApp::OnDossierOpened() {
   CDepotUser depotUser;
   SetCurrentDepot(depotUser.GetDepotUser(GetELogin().GetCurrentUser()));
+  // The report models of the dossier (not while reorganising every dossier).
+  if (!m_objLib && m_runMode != 8) {
+    const QFileInfo dossier(ToQString(GetDossierPath()));
+    const QString folder = dossier.isDir() ? dossier.absoluteFilePath() : dossier.absolutePath();
+    m_objLib = std::make_unique<GObjLib>(FromQString(folder), GetAppCountryCode());
+  }
   if (m_mainFrame) m_mainFrame->OnDossierOpened(m_runMode);
 }
 
 void CTralonApp::OnDossierClosed() {
   EAppServices::GetDepotCache().clear();
   SetCurrentDepot(Chaine());
+  m_objLib.reset();
   if (m_mainFrame) m_mainFrame->OnDossierClosed();
 }
 

@@ -152,6 +152,13 @@ CTralonAPView* CTralonApp::OpenPreview(const Chaine& name) {
   return view;
 }
 
+CTralonAPView* CTralonApp::OpenPreview(std::unique_ptr<CompositeDoc> document) {
+  if (!m_mainFrame || !document) return nullptr;
+  auto* view = new CTralonAPView(*this, *document);
+  OpenDocumentWindow(*m_printTemplate, std::move(document), view);
+  return view;
+}
+
 int CTralonApp::GetDocumentCount() const { return m_docManager->GetDocumentCount(); }
 
 bool CTralonApp::SaveModified(GDocument& document) {

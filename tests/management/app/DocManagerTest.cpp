@@ -9,11 +9,19 @@
 #include <QMdiSubWindow>
 #include <QStatusBar>
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
 #include "data/EAppServices.h"
+#include "framework/plandor/Plandor.h"
+#include "framework/qt/QtText.h"
 #include "management/app/CMainFrame.h"
 #include "management/app/CTQDocManager.h"
 #include "management/app/CTralonAPView.h"
 #include "management/app/CTralonApp.h"
+#include "management/app/GObjLib.h"
 #include "tests/management/app/AppFolders.h"
 #include "ui/GStatusBar.h"
 
@@ -157,6 +165,57 @@ TEST_F(DocManager, ThePreviewAddsItsPanesAndDiscardsATransferOnlyPreviewed) {
   frame.OnUpdateCommands();
   EXPECT_FALSE(later->IsTransferReady());
   app->CloseAllFiles();
+}
+
+TEST_F(DocManager, AReportPreviewShowsItsPagesInThePreviewWindow) {
+  auto app = Start();
+  CMainFrame& frame = *app->GetMainFrame();
+  QTemporaryDir dir;
+  const QString model = dir.filePath(QStringLiteral("apercu.xml"));
+  QFile file(model);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(R"(<model><section number="1" height="200"><text w="100" h="8">Ligne</text></section></model>)");
+  file.close();
+  auto* provider = new SPrintBase;
+  provider->SetModelPath(FromQString(model));
+  const int before = static_cast<int>(frame.GetMdiArea()->subWindowList().size());
+  EXPECT_EQ(CreateReport(nullptr, nullptr, 0, true, "Aper\xE7u des articles",
+                         [](SReport* handle) {
+                           handle->pReport->Start();
+                           for (int i = 0; i < 3; ++i) handle->pReport->Play(1);
+                           return handle->pReport->End();
+                         },
+                         provider, nullptr, 0),
+            1);
+  const auto windows = frame.GetMdiArea()->subWindowList();
+  ASSERT_EQ(static_cast<int>(windows.size()), before + 1);
+  auto* view = dynamic_cast<CTralonAPView*>(windows.back()->widget());
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->GetPageCount(), 3);
+  EXPECT_EQ(view->windowTitle(), QStringLiteral("Aperçu des articles"));
+  frame.GetMdiArea()->setActiveSubWindow(windows.back());
+  frame.OnUpdateCommands();
+  EXPECT_TRUE(view->FindCommand(CTralonAPView::ID_FILE_PRINT)->isEnabled());
+  EXPECT_TRUE(view->WritePdf(dir.filePath(QStringLiteral("apercu.pdf"))));
+  app->CloseAllFiles();
+}
+
+TEST_F(DocManager, TheOpenDossierHasItsModelLibrary) {
+  auto app = Start();
+  ASSERT_TRUE(app->IsDossierOpen());
+  ASSERT_NE(app->GetObjLib(), nullptr);
+  const QFileInfo dossier(ToQString(app->GetDossierPath()));
+  const QString folder = dossier.isDir() ? dossier.absoluteFilePath() : dossier.absolutePath();
+  ASSERT_TRUE(QDir(folder).mkpath(QStringLiteral("Modeles")));
+  QFile file(QDir(folder).filePath(QStringLiteral("Modeles/liste-test.xml")));
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(R"(<model family="Articles!Liste" name="Essai"/>)");
+  file.close();
+  app->GetObjLib()->Refresh();
+  EXPECT_FALSE(app->GetObjLib()->GetPath("Articles!Liste", "Essai").IsEmpty());
+  file.remove();
+  app->CloseAllFiles();
+  EXPECT_EQ(app->GetObjLib(), nullptr);
 }
 
 }  // namespace

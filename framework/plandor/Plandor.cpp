@@ -1,0 +1,505 @@
+#include "framework/plandor/Plandor.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QProgressDialog>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QTimer>
+#include <atomic>
+
+#include "framework/ketrine/DDico.h"
+#include "framework/ketrine/DRubricTable.h"
+#include "framework/ketrine/DVariable.h"
+#include "framework/orvasse/EFieldText.h"
+#include "framework/plandor/CompositeDoc.h"
+#include "framework/plandor/PlandorRun.h"
+#include "framework/plandor/ZelkPrn.h"
+#include "framework/qt/QtText.h"
+
+namespace plandor {
+
+namespace {
+
+std::atomic<int> g_running{0};
+
+struct JobCount {
+  JobCount() { ++g_running; }
+  ~JobCount() { --g_running; }
+};
+
+// A file name made of the title: letters, digits, spaces and a few signs.
+QString FileNameOf(const QString& title, const QString& extension) {
+  QString name = title;
+  name.replace(QRegularExpression(QStringLiteral(R"([/\\:*?"<>|\x00-\x1f])")), QStringLiteral("_"));
+  name = name.trimmed();
+  if (name.isEmpty() || name.startsWith(u'.')) name.prepend(QStringLiteral("Rapport"));
+  return name + extension;
+}
+
+// A cell that a spreadsheet would take for a formula is written as text:
+// a leading "=", "+", "-", "@", tab or carriage return gets a quote before
+// it. A negative amount ("-12,50") is no formula and stays a number.
+QString CsvCell(const QString& text) {
+  QString cell = text;
+  static const QRegularExpression number(QStringLiteral(R"(^-\d+([.,]\d+)?$)"));
+  if (!cell.isEmpty() && QStringLiteral("=+-@\t\r").contains(cell[0]) && !number.match(cell).hasMatch())
+    cell.prepend(u'\'');
+  if (cell.contains(u';') || cell.contains(u'"') || cell.contains(u'\n') || cell.contains(u'\r')) {
+    cell.replace(QStringLiteral("\""), QStringLiteral("\"\""));
+    cell = u'"' + cell + u'"';
+  }
+  return cell;
+}
+
+}  // namespace
+
+int RunningJobs() { return g_running; }
+
+void PostNotification(EIdlePrintMessage* message) {
+  if (!message) return;
+  QCoreApplication* application = QCoreApplication::instance();
+  if (!application) {
+    message->OnIdleMessage();
+    message->Release();
+    return;
+  }
+  QTimer::singleShot(0, application, [message] {
+    message->OnIdleMessage();
+    message->Release();
+  });
+}
+
+Run::Run(DDico* dico, SPrintBase* provider, CompositeDoc* composite, int mode, bool noWindow, const Chaine& title)
+    : m_dico(dico),
+      m_provider(provider),
+      m_composite(composite),
+      m_mode(mode),
+      m_noWindow(noWindow),
+      m_title(ToQString(title)) {}
+
+Run::~Run() {
+  if (m_output) m_output->Abandon();
+}
+
+bool Run::Failed(const QString& reason) {
+  if (m_error.isEmpty()) m_error = reason;
+  m_failed = true;
+  return false;
+}
+
+int Run::Start() {
+  if (m_started) return m_failed ? 0 : 1;
+  m_started = true;
+  QString error;
+  if (!ReadModel(ToQString(m_provider->GetModelPath()), m_model, &error)) return Failed(error), 0;
+  m_fields = m_model.Fields();
+  if (m_provider->GetMarking() == SPrintBase::kMarkingProvisional) SetCondition(QStringLiteral("Provisoire"), true);
+  if (!m_provider->GetTraceOutput().IsEmpty()) {
+    m_traceFile = std::make_unique<QFile>(ToQString(m_provider->GetTraceOutput()));
+    if (!m_traceFile->open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
+      return Failed(QStringLiteral("cannot write the trace")), 0;
+    m_trace = std::make_unique<QTextStream>(m_traceFile.get());
+  }
+  if (!OpenOutput()) return 0;
+  if (!m_noWindow && qobject_cast<QApplication*>(QCoreApplication::instance())) {
+    m_progress = std::make_unique<QProgressDialog>(m_title, QString(), 0, 0);
+    m_progress->setWindowModality(Qt::ApplicationModal);
+    m_progress->setMinimumDuration(800);
+    m_progress->setAutoClose(false);
+    QObject::connect(m_progress.get(), &QProgressDialog::canceled, [this] { m_canceled = true; });
+  }
+  return 1;
+}
+
+bool Run::OpenOutput() {
+  const int kind = m_provider->GetOutputKind();
+  const int printer = m_provider->GetPrinterId();
+  // Fax has no line here.
+  if (printer == ZelkPrn::kPrinterFax || !m_provider->GetFaxRecipients().empty())
+    return Failed(QStringLiteral("fax is not available"));
+  if (kind == SPrintBase::kOutputExport || kind == SPrintBase::kOutputAdvancedExport) {
+    m_target = Target::Csv;
+    m_csvPath = ToQString(m_provider->GetPrefOutputPathName());
+    if (m_csvPath.isEmpty()) m_csvPath = QDir(QDir::tempPath()).filePath(FileNameOf(m_title, QStringLiteral(".csv")));
+    return true;
+  }
+  if (kind == SPrintBase::kOutputPdf || printer == ZelkPrn::kPrinterPdf) m_target = Target::Pdf;
+  else if (m_mode == 1) m_target = Target::Printer;
+  else m_target = Target::Preview;
+  if (m_model.previewOnly && m_target != Target::Preview)
+    return Failed(QStringLiteral("the model is for the preview only"));
+  if (m_composite && m_composite->IsOpen()) return m_inComposite = true;  // pages go to the gathered output
+
+  std::unique_ptr<PageOutput> output;
+  QString error;
+  if (m_target == Target::Pdf) {
+    QString path = ToQString(m_provider->GetPrefOutputPathName());
+    if (path.isEmpty()) path = QDir(QDir::tempPath()).filePath(FileNameOf(m_title, QStringLiteral(".pdf")));
+    output = OpenPdfOutput(path, m_title, &error);
+  } else if (m_target == Target::Printer) {
+    // Option 2: the user chooses the printer before each print.
+    if (ZelkPrn::HasOption(ZelkPrn::kOptionAskPrinter) && !m_noWindow &&
+        !ZelkPrn::SetupPrinters(printer, QApplication::activeWindow()))
+      return Failed(QStringLiteral("printing cancelled"));
+    output = OpenPrinterOutput(ToQString(ZelkPrn::GetDeviceName(printer)), m_provider->GetCopies(), m_title, &error);
+  }
+  if (m_target != Target::Preview && !output) return Failed(error);
+  if (m_composite) {
+    m_composite->SetTitle(Chaine(FromQString(m_title)));
+    return m_inComposite = m_composite->Join(std::move(output), m_target == Target::Preview);
+  }
+  if (m_target == Target::Preview) m_preview = std::make_unique<CompositeDoc>(FromQString(m_title));
+  m_output = std::move(output);
+  return true;
+}
+
+void Run::SetProgressText(const QString& text) {
+  if (m_progress) m_progress->setLabelText(text);
+}
+
+void Run::Progress() {
+  if (!m_progress || (++m_played & 63)) return;
+  m_progress->setValue(0);
+  QCoreApplication::processEvents();
+}
+
+void Run::ReplaceSection(int section, int by) {
+  if (section == by) m_replacements.erase(section);
+  else m_replacements[section] = by;
+}
+
+bool Run::IsUsingField(const QString& field) const {
+  const QString name = field.toLower();
+  for (const QString& used : m_fields)
+    if (used == name) return true;
+  return false;
+}
+
+int Run::GetPageCount() const {
+  if (m_inComposite) return m_composite->GetPageCount();
+  if (m_preview) return m_preview->GetPageCount();
+  return m_output ? m_output->GetPageCount() : 0;
+}
+
+bool Run::AddRubric(const Chaine& name, const void* buffer) {
+  if (!m_dico || !buffer) return false;
+  DRubricTable* layout = m_dico->FindRubric(name);
+  if (!layout) return false;
+  m_rubrics[ToQString(name).toLower()] = Rubric{layout, buffer};
+  return true;
+}
+
+QString Run::FieldText(const TextPart& part) {
+  if (part.text == u"Page") return QString::number(m_pageNumber);
+  const qsizetype dot = part.text.indexOf(u'.');
+  const QString rubricName = part.text.left(dot).toLower();
+  auto found = m_rubrics.find(rubricName);
+  if (found == m_rubrics.end()) {
+    // The provider may know the rubric.
+    const Chaine name = FromQString(part.text.left(dot));
+    const void* buffer = m_provider->FindRubricToReport(name);
+    if (!buffer || !AddRubric(name, buffer)) return QString();
+    found = m_rubrics.find(rubricName);
+  }
+  const DVariable* variable = found->second.layout->FindVariable(FromQString(part.text.mid(dot + 1)));
+  if (!variable || variable->IsDicoCalc() || part.occurrence >= variable->GetRepetitions()) return QString();
+  const EFieldDesc field{variable->GetType(), variable->GetOffset() + part.occurrence * variable->GetSize(),
+                         variable->GetSize(), variable->GetDecimals()};
+  QString text = ToQString(ReadFieldText(field, found->second.buffer));
+  while (!text.isEmpty() && text.back().isSpace()) text.chop(1);
+  return text;
+}
+
+QString Run::ItemText(const ModelItem& item) {
+  QString text;
+  for (const TextPart& part : item.parts) text += part.isField ? FieldText(part) : part.text;
+  return text;
+}
+
+bool Run::Visible(const ModelItem& item) const {
+  if (item.condition.isEmpty()) return true;
+  const bool negated = item.condition.startsWith(u'!');
+  const auto found = m_conditions.find((negated ? item.condition.mid(1) : item.condition).toLower());
+  const bool value = found != m_conditions.end() && found->second;
+  return negated ? !value : value;
+}
+
+void Run::LaySection(const ModelSection& section, double left, double top, std::vector<QString>* values) {
+  for (const ModelItem& item : section.items) {
+    if (!Visible(item)) continue;
+    if (m_target == Target::Csv) {
+      if (item.kind == ItemKind::Text && values) values->push_back(ItemText(item));
+      continue;
+    }
+    PageOp op;
+    op.rect = QRectF(left + item.x, top + item.y, item.w, item.h);
+    switch (item.kind) {
+      case ItemKind::Text:
+        op.kind = PageOp::Text;
+        op.text = ItemText(item);
+        op.fontSize = item.fontSize;
+        op.bold = item.bold;
+        op.italic = item.italic;
+        op.align = item.align;
+        if (values) values->push_back(op.text);
+        break;
+      case ItemKind::Line:
+        op.kind = PageOp::Line;
+        op.rect = QRectF(QPointF(left + item.x, top + item.y), QPointF(left + item.w, top + item.h));
+        op.penWidth = item.penWidth;
+        break;
+      case ItemKind::Rect:
+        op.kind = PageOp::Rect;
+        op.penWidth = item.penWidth;
+        if (item.fill) op.fill = *item.fill;
+        break;
+      case ItemKind::Picture:
+        op.kind = PageOp::Image;
+        op.image = item.picture;
+        break;
+      case ItemKind::Barcode: {
+        op.kind = PageOp::Bars;
+        const QString data = ItemText(item);
+        if (values) values->push_back(data);
+        if (!MakeBarcode(item.barcodeType, data, op.rect, op.bars)) continue;
+        break;
+      }
+      case ItemKind::Chart: {
+        const ChartData* chart = m_charts.Find(item.chartSource);
+        if (!chart) continue;
+        op.kind = PageOp::Chart;
+        auto copy = std::make_shared<ChartData>(*chart);
+        copy->type = item.chartType;
+        op.chart = std::move(copy);
+        break;
+      }
+    }
+    m_page->ops.push_back(std::move(op));
+  }
+}
+
+void Run::Trace(int section, const std::vector<QString>* values) {
+  if (!m_trace) return;
+  *m_trace << section;
+  if (!values) *m_trace << "\t-";
+  else
+    for (const QString& value : *values) *m_trace << '\t' << value;
+  *m_trace << '\n';
+}
+
+void Run::StartPage() {
+  if (!m_started || m_failed || m_ended || m_target == Target::Csv) return;
+  if (m_page) EndPage();
+  m_page.emplace();
+  m_page->width = m_model.pageWidth;
+  m_page->height = m_model.pageHeight;
+  ++m_pageNumber;
+  m_labelCell = 0;
+  m_y = m_model.margin;
+  if (m_model.header && !m_model.label) {
+    LaySection(*m_model.header, m_model.margin, m_y, nullptr);
+    m_y += m_model.header->height;
+  }
+}
+
+void Run::EndPage() {
+  if (!m_page) return;
+  if (m_model.footer && !m_model.label) {
+    const double top = m_model.pageHeight - m_model.margin - m_model.footer->height;
+    LaySection(*m_model.footer, m_model.margin, top, nullptr);
+  }
+  Page page = std::move(*m_page);
+  m_page.reset();
+  Emit(std::move(page));
+}
+
+void Run::Emit(Page&& page) {
+  if (m_preview) {
+    m_preview->AddPreviewPage(page);
+  } else if (m_inComposite) {
+    if (!m_composite->AddPage(page)) Failed(QStringLiteral("the page could not be written"));
+  } else if (m_output && !m_output->AddPage(page)) {
+    Failed(QStringLiteral("the page could not be written"));
+  }
+}
+
+int Run::Play(int number) {
+  if (!m_started || m_failed || m_ended) return 0;
+  Progress();
+  if (m_canceled) return 0;
+  const auto replaced = m_replacements.find(number);
+  if (replaced != m_replacements.end()) number = replaced->second;
+  const ModelSection* section = m_model.FindSection(number);
+  if (!section) {
+    Trace(number, nullptr);
+    return 1;
+  }
+  std::vector<QString> values;
+  if (m_target == Target::Csv) {
+    LaySection(*section, 0, 0, &values);
+    QStringList cells;
+    if (m_provider->GetOutputKind() == SPrintBase::kOutputAdvancedExport) cells << QString::number(number);
+    for (const QString& value : values) cells << CsvCell(value);
+    m_csv += cells.join(u';') + u'\n';
+  } else if (m_model.label) {
+    if (!m_page) StartPage();
+    const LabelLayout& labels = m_model.labels;
+    const int column = m_labelCell % labels.columns;
+    const int row = m_labelCell / labels.columns;
+    LaySection(*section, labels.left + column * (labels.width + labels.hgap),
+               labels.top + row * (labels.height + labels.vgap), &values);
+    if (++m_labelCell == labels.columns * labels.rows) EndPage();
+  } else {
+    if (!m_page) StartPage();
+    const double bodyTop = m_model.margin + (m_model.header ? m_model.header->height : 0);
+    const double bottom = m_model.pageHeight - m_model.margin - (m_model.footer ? m_model.footer->height : 0);
+    if (m_y + section->height > bottom + 1e-6 && m_y > bodyTop + 1e-6) StartPage();
+    LaySection(*section, m_model.margin, m_y, &values);
+    m_y += section->height;
+  }
+  Trace(number, &values);
+  return m_failed ? 0 : 1;
+}
+
+int Run::End() {
+  if (!m_started || m_failed || m_ended || m_canceled) return 0;
+  if (m_page) EndPage();
+  m_ended = true;
+  return m_failed ? 0 : 1;
+}
+
+bool Run::Finish() {
+  m_progress.reset();
+  if (m_trace) m_trace->flush();
+  const bool complete = m_started && m_ended && !m_failed && !m_canceled;
+  if (!complete) {
+    Abandon();
+    return false;
+  }
+  if (m_target == Target::Csv) {
+    QSaveFile file(m_csvPath);
+    if (!file.open(QIODevice::WriteOnly)) return false;
+    file.write(m_csv.toUtf8());
+    return file.commit();
+  }
+  if (m_inComposite) {
+    if (!m_composite->IsLocked()) return m_composite->Close();
+    return true;
+  }
+  if (m_preview) {
+    if (m_preview->GetPageCount() == 0) return true;  // nothing to show
+    CompositeDoc::OpenPreview(std::move(m_preview));
+    return true;
+  }
+  if (!m_output) return false;
+  const bool done = m_output->Finish();
+  m_output.reset();
+  return done;
+}
+
+void Run::Abandon() {
+  if (m_output) m_output->Abandon();
+  m_output.reset();
+  m_preview.reset();
+  if (m_inComposite && m_composite->IsOpen()) m_composite->Fail();
+}
+
+}  // namespace plandor
+
+// --- SPrintBase ---------------------------------------------------------
+
+SPrintBase::~SPrintBase() {
+  if (m_endNotification) m_endNotification->Release();
+}
+
+const void* SPrintBase::FindRubricToReport(const Chaine&) { return nullptr; }
+
+void SPrintBase::SetPrintEndNotification(EIdlePrintMessage* message) {
+  if (message) message->AddRef();
+  if (m_endNotification) m_endNotification->Release();
+  m_endNotification = message;
+}
+
+bool SPrintBase::SetupPrinter(QObject* window) {
+  QPrinter printer(QPrinter::HighResolution);
+  const Chaine queue = ZelkPrn::GetDeviceName(m_printerId);
+  if (!queue.IsEmpty()) printer.setPrinterName(ToQString(queue));
+  printer.setCopyCount(m_copies);
+  QPrintDialog dialog(&printer, qobject_cast<QWidget*>(window));
+  if (dialog.exec() != QDialog::Accepted) return false;
+  m_copies = printer.copyCount();
+  ZelkPrn::SetDeviceName(m_printerId, FromQString(printer.printerName()));
+  return true;
+}
+
+// --- CChartList, TReport --------------------------------------------------
+
+const plandor::ChartData* CChartList::Find(const QString& name) const {
+  const auto found = m_charts.find(FromQString(name).GetString());
+  return found == m_charts.end() ? nullptr : &found->second;
+}
+
+int TReport::Start() { return m_run.Start(); }
+int TReport::Play(int section) { return m_run.Play(section); }
+void TReport::StartPage() { m_run.StartPage(); }
+void TReport::EndPage() { m_run.EndPage(); }
+int TReport::End() { return m_run.End(); }
+bool TReport::IsCanceled() const { return m_run.IsCanceled(); }
+void TReport::Cancel() { m_run.Cancel(); }
+void TReport::SetProgressText(const Chaine& text) { m_run.SetProgressText(ToQString(text)); }
+void TReport::ReplaceSection(int section, int by) { m_run.ReplaceSection(section, by); }
+void TReport::AddCondition(const Chaine& name, bool value) { m_run.SetCondition(ToQString(name), value); }
+void TReport::SetCondition(const Chaine& name, bool value) { m_run.SetCondition(ToQString(name), value); }
+void TReport::DelCondition(const Chaine& name) { m_run.DelCondition(ToQString(name)); }
+bool TReport::IsUsingField(const Chaine& field) const { return m_run.IsUsingField(ToQString(field)); }
+CChartList& TReport::Charts() { return m_run.Charts(); }
+int TReport::GetPageCount() const { return m_run.GetPageCount(); }
+
+// --- CreateReport -----------------------------------------------------------
+
+int CreateReport(QObject*, DDico* dico, int, bool noWindow, const Chaine& title, const ReportCallback& callback,
+                 SPrintBase* provider, CompositeDoc* composite, int mode) {
+  if (!provider) return 0;
+  // A provider already running belongs to that run, which deletes it.
+  if (provider->GetEngineParams()->run) return 0;
+  plandor::JobCount job;
+  std::unique_ptr<SPrintBase> owned(provider);
+  // The notification leaves the provider: it is posted once the output is
+  // closed, or kept by the composite document until it closes.
+  EIdlePrintMessage* notification = provider->m_endNotification;
+  provider->m_endNotification = nullptr;
+
+  bool done = false;
+  bool inComposite = false;
+  {
+    plandor::Run run(dico, provider, composite, mode, noWindow, title);
+    provider->m_engine.run = &run;
+    if (callback) {
+      TReport report(run);
+      SReport handle{provider, &report};
+      try {
+        callback(&handle);
+      } catch (...) {
+        run.Cancel();
+      }
+    }
+    run.ForgetRubrics();
+    provider->m_engine.run = nullptr;
+    done = run.Finish();
+    inComposite = run.InComposite();
+  }
+  owned.reset();
+  if (inComposite && composite->IsOpen() && notification) composite->KeepNotification(notification);
+  else plandor::PostNotification(notification);
+  return done ? 1 : 0;
+}
+
+bool AddRubricToReport(const Chaine& name, const void* buffer, SEngineParams* params) {
+  if (!params || !params->run) return false;
+  return params->run->AddRubric(name, buffer);
+}

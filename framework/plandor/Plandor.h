@@ -1,0 +1,185 @@
+#pragma once
+// Plandor, the report engine: a report run lays out the sections that its
+// call-back plays, with the record buffers it registered, by the report's
+// model, and sends the pages to a PDF file, a printer or the preview, or the
+// sections' texts to a CSV export.
+//
+// A run (CreateReport) is synchronous: the call-back is called once, inside
+// CreateReport, and the output is finished when CreateReport returns. The
+// run owns its provider from the call on and deletes it exactly once,
+// whatever the outcome; the provider's end-of-job notification is posted
+// exactly once too, after the output is closed.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "base/Chaine.h"
+#include "base/EUnknown.h"
+#include "framework/plandor/PlandorPage.h"
+
+class CompositeDoc;
+class DDico;
+class QObject;
+class TReport;
+struct SReport;
+
+namespace plandor {
+class Run;
+}
+
+// The notification that a print job ended, posted once to the application's
+// event loop when the job ends, whatever its outcome. Created with one
+// reference, held by its creator.
+class EIdlePrintMessage : public ECountedUnknown {
+ public:
+  // Called on the user-interface thread once the job has ended.
+  virtual void OnIdleMessage() = 0;
+
+ protected:
+  ~EIdlePrintMessage() override = default;
+};
+
+// The engine's parameters of a provider: the run it belongs to while one
+// runs. AddRubricToReport registers buffers with that run.
+struct SEngineParams {
+  plandor::Run* run = nullptr;
+};
+
+// The engine's side of a report provider: what to print, how and where.
+class SPrintBase {
+ public:
+  // Output kinds.
+  enum { kOutputNormal = 0, kOutputAdvancedExport = 1, kOutputExport = 7, kOutputPdf = 8 };
+  // Markings.
+  enum { kMarkingNormal = 1, kMarkingProvisional = 9 };
+
+  SPrintBase() = default;
+  virtual ~SPrintBase();
+  SPrintBase(const SPrintBase&) = delete;
+  SPrintBase& operator=(const SPrintBase&) = delete;
+
+  // The buffer of a rubric the model names and the call-back did not
+  // register; null when the provider has none.
+  virtual const void* FindRubricToReport(const Chaine& name);
+
+  const Chaine& GetModelPath() const { return m_modelPath; }
+  void SetModelPath(const Chaine& path) { m_modelPath = path; }
+  const Chaine& GetModelFamily() const { return m_modelFamily; }
+  void SetModelFamily(const Chaine& family) { m_modelFamily = family; }
+  const Chaine& GetModelName() const { return m_modelName; }
+  void SetModelName(const Chaine& name) { m_modelName = name; }
+  int GetMarking() const { return m_marking; }
+  void SetMarking(int marking) { m_marking = marking; }
+  int GetOutputKind() const { return m_outputKind; }
+  void SetOutputKind(int kind) { m_outputKind = kind; }
+  int GetPrinterId() const { return m_printerId; }
+  void SetPrinterId(int id) { m_printerId = id; }
+  int GetCopies() const { return m_copies; }
+  void SetCopies(int copies) { m_copies = copies < 1 ? 1 : copies; }
+  const Chaine& GetAssignment() const { return m_assignment; }
+  void SetAssignment(const Chaine& assignment) { m_assignment = assignment; }
+  // Where a PDF or an export is written; a temporary file named by the
+  // title when empty.
+  const Chaine& GetPrefOutputPathName() const { return m_outputPath; }
+  void SetPrefOutputPathName(const Chaine& path) { m_outputPath = path; }
+  std::vector<Chaine>& GetMailRecipients() { return m_mailRecipients; }
+  std::vector<Chaine>& GetFaxRecipients() { return m_faxRecipients; }
+  // Lets the user choose the printer of the provider's printer id (its
+  // queue and copies); false when cancelled.
+  bool SetupPrinter(QObject* window = nullptr);
+  // The job's end notification; the provider takes a reference.
+  void SetPrintEndNotification(EIdlePrintMessage* message);
+  EIdlePrintMessage* GetPrintEndNotification() const { return m_endNotification; }
+  // A file receiving one line per played section with its values.
+  void SetTraceOutput(const Chaine& path) { m_tracePath = path; }
+  const Chaine& GetTraceOutput() const { return m_tracePath; }
+
+  SEngineParams* GetEngineParams() { return &m_engine; }
+
+ private:
+  friend class plandor::Run;
+  friend int CreateReport(QObject*, DDico*, int, bool, const Chaine&, const std::function<int(SReport*)>&,
+                          SPrintBase*, CompositeDoc*, int);
+  Chaine m_modelPath;
+  Chaine m_modelFamily;
+  Chaine m_modelName;
+  int m_marking = kMarkingNormal;
+  int m_outputKind = kOutputNormal;
+  int m_printerId = 0;
+  int m_copies = 1;
+  Chaine m_assignment;
+  Chaine m_outputPath;
+  std::vector<Chaine> m_mailRecipients;
+  std::vector<Chaine> m_faxRecipients;
+  Chaine m_tracePath;
+  EIdlePrintMessage* m_endNotification = nullptr;
+  SEngineParams m_engine;
+};
+
+// The values of the charts that models draw, by the name a chart item
+// gives as its source.
+class CChartList {
+ public:
+  plandor::ChartData& Chart(const Chaine& name) { return m_charts[name.GetString()]; }
+  const plandor::ChartData* Find(const QString& name) const;
+  void Clear() { m_charts.clear(); }
+
+ private:
+  std::map<std::string, plandor::ChartData> m_charts;
+};
+
+// What the call-back drives: the run of one report.
+class TReport {
+ public:
+  explicit TReport(plandor::Run& run) : m_run(run) {}
+
+  // Reads the model and opens the output; 0 on failure.
+  int Start();
+  // Lays out section `section` with the rubrics' current values; 0 when
+  // the run was cancelled or failed (stop), else 1 (also when the model has
+  // no such section: nothing is printed).
+  int Play(int section);
+  void StartPage();
+  void EndPage();
+  // Finishes the output; only after a complete run. 0 on failure.
+  int End();
+  bool IsCanceled() const;
+  // Cancels the run: every later Play gives 0.
+  void Cancel();
+  void SetProgressText(const Chaine& text);
+  // Plays `by` wherever `section` is asked; `by` = `section` undoes it.
+  void ReplaceSection(int section, int by);
+  void AddCondition(const Chaine& name, bool value);
+  void SetCondition(const Chaine& name, bool value);
+  void DelCondition(const Chaine& name);
+  // True when the model names "Rubric.Field" (any case).
+  bool IsUsingField(const Chaine& field) const;
+  CChartList& Charts();
+  // Pages laid out so far.
+  int GetPageCount() const;
+
+ private:
+  plandor::Run& m_run;
+};
+
+// The handle the call-back gets.
+struct SReport {
+  SPrintBase* pProvider;
+  TReport* pReport;
+};
+
+using ReportCallback = std::function<int(SReport*)>;
+
+// Runs a report: calls `callback` once with the handle, then finishes the
+// output. `mode` 1: print, PDF or fax; 0: preview or export. Nonzero on
+// success. `provider` is deleted before the call returns, except when it
+// already belongs to a run in progress (that run deletes it).
+int CreateReport(QObject* application, DDico* dico, int listFormat, bool noWindow, const Chaine& title,
+                 const ReportCallback& callback, SPrintBase* provider, CompositeDoc* composite, int mode);
+
+// Registers `buffer` as the rubric `name` (a structure of the dictionary)
+// of the run of `params`, until the call-back returns; false when no run is
+// going on or the dictionary has no such structure.
+bool AddRubricToReport(const Chaine& name, const void* buffer, SEngineParams* params);

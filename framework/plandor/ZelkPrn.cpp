@@ -1,0 +1,93 @@
+#include "framework/plandor/ZelkPrn.h"
+
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <map>
+#include <memory>
+#include <mutex>
+
+#include "framework/palvik/ERegKey.h"
+#include "framework/palvik/ERegValue.h"
+#include "framework/plandor/PlandorRun.h"
+#include "framework/qt/QtText.h"
+
+namespace {
+
+const char kPrintersKey[] = "Imprimantes";
+
+std::map<int, std::unique_ptr<EPrinter>>& Printers() {
+  static std::map<int, std::unique_ptr<EPrinter>> printers;
+  return printers;
+}
+
+Chaine ValueName(int id) {
+  Chaine name;
+  name.Format("%d", id);
+  return name;
+}
+
+}  // namespace
+
+Chaine EPrinter::GetDeviceName() const { return ZelkPrn::GetDeviceName(m_id); }
+
+void ZelkPrn::DeclarePrinter(int id, const Chaine& name) { Printers()[id] = std::make_unique<EPrinter>(id, name); }
+
+bool ZelkPrn::HasOption(int option) {
+  return (ERegKey(kPrintersKey)["Options"].Get(0u) & static_cast<uint32_t>(option)) != 0;
+}
+
+void ZelkPrn::SetOption(int option, bool on) {
+  ERegValue value = ERegKey(kPrintersKey)["Options"];
+  const uint32_t bits = value.Get(0u);
+  value.Set(on ? bits | static_cast<uint32_t>(option) : bits & ~static_cast<uint32_t>(option));
+}
+
+int ZelkPrn::SetupPrinters(int id, QWidget* window) {
+  if (window && id >= 0) {
+    QPrinter printer(QPrinter::HighResolution);
+    const Chaine queue = GetDeviceName(id);
+    if (!queue.IsEmpty()) printer.setPrinterName(ToQString(queue));
+    QPrintDialog dialog(&printer, window);
+    if (dialog.exec() != QDialog::Accepted) return 0;
+    SetDeviceName(id, FromQString(printer.printerName()));
+    return 1;
+  }
+  const QStringList queues = QPrinterInfo::availablePrinterNames();
+  int checked = 0;
+  for (int printer : GetPrintersID()) {
+    if (id >= 0 && printer != id) continue;
+    ERegValue value = ERegKey(kPrintersKey)[ValueName(printer)];
+    const Chaine queue = value.Get(Chaine());
+    if (!queue.IsEmpty() && !queues.contains(ToQString(queue))) value.Delete();
+    ++checked;
+  }
+  return checked;
+}
+
+std::vector<int> ZelkPrn::GetPrintersID() {
+  std::vector<int> ids;
+  for (const auto& [id, printer] : Printers()) ids.push_back(id);
+  return ids;
+}
+
+EPrinter* ZelkPrn::GetEPrinter(int id) {
+  const auto found = Printers().find(id);
+  return found == Printers().end() ? nullptr : found->second.get();
+}
+
+Chaine ZelkPrn::GetDeviceName(int id) {
+  if (id == kPrinterPdf) return Chaine();
+  const Chaine queue = ERegKey(kPrintersKey)[ValueName(id)].Get(Chaine());
+  if (!queue.IsEmpty()) return queue;
+  return FromQString(QPrinterInfo::defaultPrinterName());
+}
+
+void ZelkPrn::SetDeviceName(int id, const Chaine& queue) {
+  ERegValue value = ERegKey(kPrintersKey)[ValueName(id)];
+  if (queue.IsEmpty()) value.Delete();
+  else value.Set(queue);
+}
+
+bool PrnControl::CanCloseFolder() { return plandor::RunningJobs() == 0; }
+bool PrnControl::CanCloseApp() { return plandor::RunningJobs() == 0; }

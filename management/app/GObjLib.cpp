@@ -1,0 +1,3 @@
+#include "management/app/GObjLib.h"
+
+GObjLib::~GObjLib() = default;
