@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <random>
 #include <string>
@@ -24,6 +25,7 @@
 #include "business/catalogue/CArticle.h"
 #include "business/catalogue/CDepot.h"
 #include "business/company/CSociete.h"
+#include "dict/Article.h"
 #include "framework/ketrine/DDicoHandler.h"
 #include "framework/ketrine/DRubricTable.h"
 #include "framework/orvasse/ESchema.h"
@@ -40,16 +42,33 @@ const int kArticles = Setting("BENCH_ARTICLES", 200000);
 const int kRounds = Setting("BENCH_ROUNDS", 7);
 constexpr int kBlock = 2000;
 constexpr int kFamilles = 100;
-constexpr int kCodeBarre = 152;  // the 17-byte code of key 5
-constexpr int kCodeSize = 17;
 
-// The keys of the article table: offset and length of each segment.
+namespace A = dict::Article;
+constexpr int kCodeBarre = A::CodeSecondaire.offset;  // the code of key 5
+constexpr int kCodeSize = A::CodeArt.width;
+static_assert(A::CodeSecondaire.width == kCodeSize);
+
+// The keys of the article table by number: offset and length of each
+// segment.
 struct Segment {
+  Segment(const DFieldLayout& field) : offset(field.offset), length(field.width) {}
   int offset, length;
 };
-const std::vector<std::vector<Segment>> kCles = {
-    {{0, 17}},   {{17, 81}},  {{98, 9}},   {{98, 9}, {17, 81}}, {{296, 11}}, {{152, 17}},          {{354, 7}},
-    {{107, 7}},  {{144, 8}, {0, 17}}, {{114, 10}}, {{124, 10}}, {{134, 10}}, {{2673, 12}, {2685, 1}}};
+const std::map<int, std::vector<Segment>> kCles = {
+    {A::Key0.number, {A::CodeArt}},
+    {A::Key1.number, {A::Designation}},
+    {A::Key2.number, {A::CodeFam}},
+    {A::Key3.number, {A::CodeFam, A::Designation}},
+    {A::Key4.number, {A::CodeFourn}},
+    {A::Key5.number, {A::CodeSecondaire}},
+    {A::Key6.number, {A::CodeClassement}},
+    {A::Key7.number, {A::CodeCollection}},
+    {A::Key8.number, {A::CodeArtMaster, A::CodeArt}},
+    {A::Key9.number, {A::CodeGamme1}},
+    {A::Key10.number, {A::CodeGamme2}},
+    {A::Key11.number, {A::CodeGamme3}},
+    {A::Key14.number, {A::CodeEcoMobilier, A::TypeEcoMobilier}},
+};
 
 void Code(char* out, const char* prefix, int n) { std::snprintf(out, kCodeSize, "%s%09d", prefix, n); }
 
@@ -57,8 +76,8 @@ void Code(char* out, const char* prefix, int n) { std::snprintf(out, kCodeSize, 
 void Remplir(uint8_t* r, int n) {
   Code(reinterpret_cast<char*>(r), "A", n);
   Code(reinterpret_cast<char*>(r + kCodeBarre), "3", n);
-  std::snprintf(reinterpret_cast<char*>(r + CArticle::kCodeFam), 9, "F%03d", n % kFamilles);
-  std::snprintf(reinterpret_cast<char*>(r + CArticle::kDesignation), 81, "Article numero %d", n);
+  std::snprintf(reinterpret_cast<char*>(r + CArticle::kCodeFam), A::CodeFam.width, "F%03d", n % kFamilles);
+  std::snprintf(reinterpret_cast<char*>(r + CArticle::kDesignation), A::Designation.width, "Article numero %d", n);
   const double achat = 10 + n % 50;
   std::memcpy(r + CArticle::kPxAchat, &achat, sizeof achat);
 }
@@ -154,7 +173,10 @@ struct Fixture {
     std::vector<uint8_t> record(static_cast<size_t>(articles->GetSizeBuffer()), 0);
     Remplir(record.data(), n);
     std::vector<std::string> keys;
-    for (int k : colonnes) keys.push_back(k < static_cast<int>(kCles.size()) ? Cle(record.data(), kCles[k]) : "");
+    for (int k : colonnes) {
+      const auto cle = kCles.find(k);
+      keys.push_back(cle != kCles.end() ? Cle(record.data(), cle->second) : "");
+    }
     sqlite3_bind_blob(insert, 1, record.data(), static_cast<int>(record.size()), SQLITE_TRANSIENT);
     for (size_t k = 0; k < keys.size(); ++k)
       sqlite3_bind_blob(insert, static_cast<int>(k + 2), keys[k].data(), static_cast<int>(keys[k].size()),

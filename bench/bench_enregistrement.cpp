@@ -37,6 +37,7 @@
 #include "business/documents/TypePiece.h"
 #include "business/parties/CClient.h"
 #include "business/parties/RegisterPartyEffects.h"
+#include "dict/Ligne.h"
 #include "framework/ketrine/DDicoHandler.h"
 #include "framework/ketrine/DRubricTable.h"
 #include "framework/orvasse/ESchema.h"
@@ -59,7 +60,8 @@ bool PreparerCopie(CPiece& pieces, CPiece& copie, const uint8_t* societe) {
   return essai::RemplirCopieFacture(
       pieces, copie, societe, kLignes,
       [](uint8_t* l, int i) {
-        std::snprintf(reinterpret_cast<char*>(l + CLigne::kCodeArticle), 17, "A%02d", i % kArticles);
+        std::snprintf(reinterpret_cast<char*>(l + CLigne::kCodeArticle), dict::Ligne::CodeArticle.width, "A%02d",
+                      i % kArticles);
         RecordPut(l, CLigne::kQuantite, 1.0 + i % 3);
       },
       kPaiements);

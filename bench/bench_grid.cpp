@@ -29,9 +29,8 @@
 #include "bench/PlainSqlite.h"
 #include "business/catalogue/CArticle.h"
 #include "business/company/CSociete.h"
+#include "dict/Article.h"
 #include "framework/ketrine/DDicoHandler.h"
-#include "framework/ketrine/DRubricTable.h"
-#include "framework/ketrine/DVariable.h"
 #include "framework/orvasse/ESchema.h"
 #include "tests/data/TestAppServices.h"
 #include "ui/grid/CGridCtrl.h"
@@ -39,8 +38,10 @@
 
 namespace {
 
-constexpr int kDesignationKey = 1;  // the designation, 81 bytes from offset 17
-constexpr int kCodeSize = 17;
+namespace A = dict::Article;
+constexpr int kDesignationKey = A::Key1.number;  // the designation
+constexpr int kCodeSize = A::CodeArt.width;
+static_assert(A::CodeSecondaire.width == kCodeSize);
 constexpr int kWidth = 800, kHeight = 600;
 
 // Article n: its code, bar code, family, designation and purchase price.
@@ -48,19 +49,11 @@ constexpr int kWidth = 800, kHeight = 600;
 void Remplir(uint8_t* r, int n) {
   std::snprintf(reinterpret_cast<char*>(r), kCodeSize, "A%09d", n);
   std::snprintf(reinterpret_cast<char*>(r + CArticle::kCodeSecondaire), kCodeSize, "3%09d", n);
-  std::snprintf(reinterpret_cast<char*>(r + CArticle::kCodeFam), 9, "F%03d", n % 100);
+  std::snprintf(reinterpret_cast<char*>(r + CArticle::kCodeFam), A::CodeFam.width, "F%03d", n % 100);
   std::snprintf(reinterpret_cast<char*>(r + CArticle::kDesignation), CArticle::kDesignationSize,
                 "Article %05d numero %d", (n * 7919) % 100000, n);
   const double achat = 10 + n % 50;
   std::memcpy(r + CArticle::kPxAchat, &achat, sizeof achat);
-}
-
-// The dictionary field of the article table at `offset`, or 0.
-uint32_t FieldAt(DRubricTable* rubric, int offset) {
-  for (int i = 0; i < rubric->GetChildCount(); ++i)
-    if (auto* variable = dynamic_cast<DVariable*>(rubric->GetChild(i)); variable && variable->GetOffset() == offset)
-      return variable->GetAccelerator();
-  return 0;
 }
 
 struct Fixture {
@@ -118,10 +111,9 @@ struct Fixture {
     grid = std::make_unique<CGridCtrl>();
     CGridData* data = grid->GetDataSource();
     data->SetData(articles.get());
-    DRubricTable* rubric = articles->GetRubric();
-    for (int offset : {0, CArticle::kDesignation, CArticle::kCodeFam, CArticle::kPxAchat})
-      if (!data->AddColumn(FieldAt(rubric, offset), nullptr, 150, 0)) std::abort();
-    data->SetSortField(FieldAt(rubric, CArticle::kDesignation));
+    for (const DFieldLayout& field : {A::CodeArt, A::Designation, A::CodeFam, A::PxAchat})
+      if (!data->AddColumn(field.id, nullptr, 150, 0)) std::abort();
+    data->SetSortField(A::Designation.id);
     grid->SetUp();
     grid->resize(kWidth, kHeight);
     grid->show();

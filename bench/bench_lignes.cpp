@@ -19,6 +19,7 @@
 #include "business/documents/CPiece.h"
 #include "business/documents/LineAmountCalculator.h"
 #include "business/documents/TypePiece.h"
+#include "dict/Article.h"
 #include "framework/ketrine/DDicoHandler.h"
 #include "framework/orvasse/ESchema.h"
 #include "tests/data/TestAppServices.h"
@@ -59,12 +60,13 @@ struct Dossier {
     for (int n = 0; n < kArticles; ++n) {
       articles->InitBuffer();
       auto* r = static_cast<uint8_t*>(articles->GetBuffer());
-      std::snprintf(reinterpret_cast<char*>(r), 17, "A%09d", n);
-      std::snprintf(reinterpret_cast<char*>(r + CArticle::kDesignation), 81, "Article numero %d", n);
+      std::snprintf(reinterpret_cast<char*>(r + CArticle::kCodeArt), dict::Article::CodeArt.width, "A%09d", n);
+      std::snprintf(reinterpret_cast<char*>(r + CArticle::kDesignation), dict::Article::Designation.width,
+                    "Article numero %d", n);
       std::strcpy(reinterpret_cast<char*>(r + CArticle::kCodeOption1), "R1");
       RecordPut(r, CArticle::kPxVenteHT, 10.0 + n % 50);
       RecordPut(r, CArticle::kPxVenteTTC, 12.0 + n % 50);
-      RecordPut<float>(r, 276, 2.0f);
+      RecordPut<float>(r, dict::Article::QteDefaut.offset, 2.0f);
       r[CArticle::kCodeTVA] = 1;
       if (articles->Insert() < 0) std::abort();
     }
@@ -115,11 +117,11 @@ void LignesDepuisArticles(benchmark::State& state) {
   CLigne lignes;
   lignes.SetEntete(piece.data());
   const double tva[10] = {0, 20};
-  char code[17] = {};
+  char code[dict::Article::CodeArt.width] = {};
   for (auto _ : state) {
     for (int n = 0; n < kLignesRemplies; ++n) {
       std::snprintf(code, sizeof code, "A%09d", (n * 7919) % kArticles);
-      if (dossier.articles->GetEqual(0, code, 17) < 0) std::abort();
+      if (dossier.articles->GetEqual(dict::Article::Key0.number, code, sizeof code) < 0) std::abort();
       lignes.InitBuffer();
       static_cast<uint8_t*>(lignes.GetBuffer())[CLigne::kTypePiece] = TypePiece::kFacture;
       lignes.InitLigneArticle(*dossier.articles, piece.data());

@@ -43,7 +43,7 @@ bool CLock::TakeIfStale(long position) {
 void CLock::Release(long position) { UnlockMultiple(position); }
 
 long CLock::FindLock(const void* record) {
-  const long position = GetEqual(0, record, kKeyLength);
+  const long position = GetEqual(kKey, record, kKeyLength);
   if (position < 0) return -1;
   if (TakeIfStale(position)) {
     UnlockMultiple(position);
@@ -67,7 +67,7 @@ long CLock::AddLock(const void* record) {
   fill();
   long position = Insert();
   if (position < 0 && IsError() == dbDuplicateKey) {
-    const long stale = GetEqual(0, record, kKeyLength);
+    const long stale = GetEqual(kKey, record, kKeyLength);
     if (stale >= 0 && TakeIfStale(stale)) {
       const bool deleted = EDataTable::DeleteOne(stale);
       UnlockMultiple(stale);
@@ -106,9 +106,9 @@ bool CLock::DeleteOne(long position) {
 }
 
 void CLock::DeleteOwnLocks() {
-  SetKeyRange(0, nullptr, 0, nullptr, 0);
+  SetKeyRange(kKey, nullptr, 0, nullptr, 0);
   DeleteScope scope(*this);
-  for (long position = GetFirst(0); position >= 0; position = GetNext()) {
+  for (long position = GetFirst(kKey); position >= 0; position = GetNext()) {
     if (!IsOwnLock()) continue;
     // A running process elsewhere keeps its locks, even for the same user.
     const bool ownHere = HoldsMultiple(position);

@@ -15,8 +15,9 @@
 class CLock : public EDataTable {
  public:
   static constexpr int kTableId = dict::Lock::kTableId;
-  // Bytes of the locked record that make the lock's key.
-  static constexpr int kKeyLength = 9;
+  // Bytes of the locked record that make the lock's key (key 0).
+  static constexpr int kKey = dict::Lock::Key0.number;
+  static constexpr int kKeyLength = dict::Lock::Key0.length;
   static constexpr const char* kUserField = "CodeVerrouTookUtilisateur";
 
   // The lock table of the current dossier; IsError non-zero when it has none.

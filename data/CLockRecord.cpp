@@ -18,7 +18,7 @@ constexpr const char* kKeyVersionField = "KeysWorkstationVersion";
 // The version of the machine keys: 2 when the company record asks for it.
 int StationKeyVersion() {
   EDataTable company(kCompanyTableId, nullptr);
-  if (company.IsError() || company.GetFirst(0) < 0) return 0;
+  if (company.IsError() || company.GetFirst(dict::Societe::Key0.number) < 0) return 0;
   EField field = company.Fields()[kKeyVersionField];
   return field.IsBound() && *static_cast<const uint8_t*>(field.GetData()) ? 2 : 0;
 }
@@ -81,7 +81,7 @@ void ClearStationRecords() {
   CLockRecord table;
   if (table.IsError()) return;
   const StationField station(GetStationKey());
-  table.SetKeyRange(1, station.bytes, CLockRecord::kStationWidth, nullptr, 0);
+  table.SetKeyRange(CLockRecord::kKeyStation, station.bytes, CLockRecord::kStationWidth, nullptr, 0);
   table.DeleteLoop();
 }
 
@@ -90,7 +90,7 @@ void RegisterOpenRecord(uint32_t tableId, long position) {
   CLockRecord table;
   if (table.IsError()) return;
   const Key0 key(tableId, position, StationField(GetStationKey()));
-  const bool found = table.GetEqual(0, key.bytes, CLockRecord::kKey0Length) >= 0;
+  const bool found = table.GetEqual(CLockRecord::kKeyRecord, key.bytes, CLockRecord::kKey0Length) >= 0;
   if (!found) {
     table.InitBuffer();
     std::memcpy(Record(table), key.bytes, CLockRecord::kKey0Length);
@@ -106,7 +106,7 @@ void UnregisterOpenRecord(uint32_t tableId, long position) {
   CLockRecord table;
   if (table.IsError()) return;
   const Key0 key(tableId, position, StationField(GetStationKey()));
-  const long stored = table.GetEqual(0, key.bytes, CLockRecord::kKey0Length);
+  const long stored = table.GetEqual(CLockRecord::kKeyRecord, key.bytes, CLockRecord::kKey0Length);
   if (stored < 0) return;
   const int32_t count = Count(table) - 1;
   // The sign of life stays while a window still shows the record, and only
@@ -131,8 +131,10 @@ bool IsRecordShown(uint32_t tableId, long position, bool countOwn) {
   // finds this station's own records.
   const StationField own(GetStationKey());
   const Key0 key(tableId, position, own);
-  table.SetKeyRange(0, key.bytes, 8, nullptr, 0);
-  for (long stored = table.GetFirst(0); stored >= 0; stored = table.GetNext()) {
+  // The records of this table and position: the key's segments before the
+  // station.
+  table.SetKeyRange(CLockRecord::kKeyRecord, key.bytes, CLockRecord::kStationOffset, nullptr, 0);
+  for (long stored = table.GetFirst(CLockRecord::kKeyRecord); stored >= 0; stored = table.GetNext()) {
     if (IsStation(table, own)) {
       if (countOwn) return true;
       continue;
@@ -154,13 +156,14 @@ void ReassignStationRecords(const Chaine& oldKey) {
   CLockRecord table;
   if (table.IsError()) return;
   const StationField old(oldKey);
-  table.SetKeyRange(1, old.bytes, CLockRecord::kStationWidth, nullptr, 0);
+  table.SetKeyRange(CLockRecord::kKeyStation, old.bytes, CLockRecord::kStationWidth, nullptr, 0);
   std::vector<std::vector<char>> copies;
-  for (long stored = table.GetFirst(1); stored >= 0; stored = table.GetFirst(1)) {
+  for (long stored = table.GetFirst(CLockRecord::kKeyStation); stored >= 0;
+       stored = table.GetFirst(CLockRecord::kKeyStation)) {
     copies.emplace_back(Record(table), Record(table) + CLockRecord::kRecordSize);
     if (!table.DeleteOne(stored)) break;
   }
-  table.SetKeyRange(1, nullptr, 0, nullptr, 0);
+  table.SetKeyRange(CLockRecord::kKeyStation, nullptr, 0, nullptr, 0);
   const StationField station(GetStationKey());
   for (const std::vector<char>& copy : copies) {
     std::memcpy(Record(table), copy.data(), CLockRecord::kRecordSize);

@@ -16,14 +16,18 @@ class CLockRecord : public GDataTable {
  public:
   static constexpr int kTableId = dict::LockRecord::kTableId;
   // Record layout.
-  static constexpr int kRecordSize = 39;
-  static constexpr int kTableOffset = 0;
-  static constexpr int kPositionOffset = 4;
-  static constexpr int kStationOffset = 8;
-  static constexpr int kStationWidth = 27;
-  static constexpr int kCountOffset = 35;
-  // Key 0: table, position and station; key 1: the station.
-  static constexpr int kKey0Length = 35;
+  static constexpr int kRecordSize = dict::LockRecord::kSize;
+  static constexpr int kTableOffset = dict::LockRecord::IDTableOuvert.offset;
+  static constexpr int kPositionOffset = dict::LockRecord::PositionMoteurOuvert.offset;
+  static constexpr int kStationOffset = dict::LockRecord::ClePoste.offset;
+  static constexpr int kStationWidth = dict::LockRecord::ClePoste.width;
+  static constexpr int kCountOffset = dict::LockRecord::NbOuvert.offset;
+  // Key 0: table, position and station, the record's first bytes; key 1:
+  // the station.
+  static constexpr int kKeyRecord = dict::LockRecord::Key0.number;
+  static constexpr int kKeyStation = dict::LockRecord::Key1.number;
+  static constexpr int kKey0Length = dict::LockRecord::Key0.length;
+  static_assert(kTableOffset == 0 && kKey0Length == kCountOffset);
 
   // The register of the current dossier; IsError non-zero when it has none.
   CLockRecord();

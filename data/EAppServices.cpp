@@ -112,17 +112,19 @@ int EMessageRecorder::DefaultAnswer(int buttons, int defaultButton) {
 }
 
 bool EAppServices::IsDossierVide() {
-  constexpr int kPieces = dict::Piece::kTableId, kArticles = dict::Article::kTableId, kFournisseurs = dict::Fourn::kTableId, kClients = dict::Client::kTableId;
   constexpr unsigned kClientDivers = 6840;
-  for (int id : {kPieces, kArticles, kFournisseurs}) {
-    EDataTable table(id, nullptr);
+  // In each table's order of key 0.
+  for (uint32_t id : {dict::Piece::kTableId, dict::Article::kTableId, dict::Fourn::kTableId}) {
+    EDataTable table(static_cast<int>(id), nullptr);
     if (table.GetFirst(0) >= 0) return false;
   }
-  EDataTable clients(kClients, nullptr);
-  if (clients.GetFirst(0) < 0) return false;
+  EDataTable clients(dict::Client::kTableId, nullptr);
+  if (clients.GetFirst(dict::Client::Key0.number) < 0) return false;
   Chaine divers;
   divers.LoadString(kClientDivers);
-  return Chaine(static_cast<const char*>(clients.GetBuffer()), 11, true) == divers && clients.GetNext() < 0;
+  const char* record = static_cast<const char*>(clients.GetBuffer());
+  return Chaine(record + dict::Client::Code.offset, dict::Client::Code.width, true) == divers &&
+         clients.GetNext() < 0;
 }
 
 bool EAppServices::CurrentRecalculEnCours() {

@@ -139,6 +139,6 @@ bool EFilters::StartEnum(const char* tableName) {
 
 bool EFilters::NextEnum() { return GetNext() != -1; }
 
-void EFilters::EndEnum() { SetKeyRange(0, nullptr, 0, nullptr, 0); }
+void EFilters::EndEnum() { SetKeyRange(kKeyID, nullptr, 0, nullptr, 0); }
 
 bool EFilters::DeleteFilter() { return DeleteOne(-1); }

@@ -1,34 +1,38 @@
 #pragma once
-// EFilters: the dossier's table of saved filters (dictionary id 7001), the
-// table the filter library reads and writes its filters through.
+// EFilters: the dossier's table of saved filters, the table the filter
+// library reads and writes its filters through.
 #include <cstdint>
 
 #include "data/GDataTable.h"
+#include "dict/EFilters.h"
 #include "framework/tervil/CFilterTable.h"
 
 class EFilters : public GDataTable, public CFilterTable {
  public:
-  static constexpr int kDicoId = 7001;
+  static constexpr int kDicoId = dict::EFilters::kTableId;
   // The record.
   enum {
-    kOffsetID = 0,
-    kOffsetOwner = 4,
-    kOffsetCategory = 8,
-    kOffsetFilterName = 12,
-    kOffsetTableName = 76,
-    kOffsetVersion = 204,
-    kOffsetFlags = 208,
-    kOffsetTextColor = 212,
-    kOffsetBackColor = 216,
-    kOffsetDescription = 220,
-    kOffsetStyle = 284,
-    kOffsetData = 288,
-    kTextWidth = 64,
-    kRecordSize = 368,
+    kOffsetID = dict::EFilters::IDFilter.offset,
+    kOffsetOwner = dict::EFilters::Proprietaire.offset,
+    kOffsetCategory = dict::EFilters::Categorie.offset,
+    kOffsetFilterName = dict::EFilters::NomFilter.offset,
+    kOffsetTableName = dict::EFilters::NomTable.offset,
+    kOffsetVersion = dict::EFilters::Version.offset,
+    kOffsetFlags = dict::EFilters::Flags.offset,
+    kOffsetTextColor = dict::EFilters::CouleurTexte.offset,
+    kOffsetBackColor = dict::EFilters::CouleurFond.offset,
+    kOffsetDescription = dict::EFilters::Description.offset,
+    kOffsetStyle = dict::EFilters::Style.offset,
+    kOffsetData = dict::EFilters::Donnees.offset,
+    // The width of each text: the filter's name, its table's and the description.
+    kTextWidth = dict::EFilters::NomFilter.width,
+    kRecordSize = dict::EFilters::kSize,
   };
-  // Keys: 0 the id (4 bytes), 1 owner, category and 64 bytes of the
-  // table's name.
-  enum { kKeyID = 0, kKeyTable = 1 };
+  static_assert(dict::EFilters::NomTable.width == kTextWidth && dict::EFilters::Description.width == kTextWidth);
+  // Keys: 0 the id, 1 owner, category and the table's name, the key the
+  // filter library enumerates a table's filters by.
+  enum { kKeyID = dict::EFilters::Key0.number, kKeyTable = dict::EFilters::Key1.number };
+  static_assert(dict::EFilters::Key1.length == kEnumKeySize && dict::EFilters::Donnees.width == kDataSize);
 
   // The table in the open dossier.
   EFilters();

@@ -9,6 +9,75 @@
 #include <QVBoxLayout>
 
 #include "data/ui/DataUiText.h"
+#include "dict/ArbreRepartition.h"
+#include "dict/ArtDepot.h"
+#include "dict/ArtFourn.h"
+#include "dict/ArtMaster.h"
+#include "dict/Article.h"
+#include "dict/Banque.h"
+#include "dict/CNC8.h"
+#include "dict/CalendarEvents.h"
+#include "dict/Client.h"
+#include "dict/CombiGammes.h"
+#include "dict/Composant.h"
+#include "dict/CondLiv.h"
+#include "dict/Connexions.h"
+#include "dict/Contacts.h"
+#include "dict/Depart.h"
+#include "dict/Depot.h"
+#include "dict/DeptCom.h"
+#include "dict/DescArt.h"
+#include "dict/EDEB.h"
+#include "dict/EFilters.h"
+#include "dict/EchLink.h"
+#include "dict/FPeriode.h"
+#include "dict/FamCli.h"
+#include "dict/Famille.h"
+#include "dict/FamilleFourn.h"
+#include "dict/Formule.h"
+#include "dict/Fourn.h"
+#include "dict/FraisPort.h"
+#include "dict/GEcheance.h"
+#include "dict/Gamme1.h"
+#include "dict/Gamme2.h"
+#include "dict/Gamme3.h"
+#include "dict/HistFid.h"
+#include "dict/HistUser.h"
+#include "dict/Images.h"
+#include "dict/JlEnvoiOxatis.h"
+#include "dict/LDEB.h"
+#include "dict/LigDesc.h"
+#include "dict/Ligne.h"
+#include "dict/LigneComp.h"
+#include "dict/Localisation.h"
+#include "dict/MAJArt.h"
+#include "dict/Memos.h"
+#include "dict/ModeRegl.h"
+#include "dict/ModeTransport.h"
+#include "dict/NAF.h"
+#include "dict/NatTrans.h"
+#include "dict/Paiement.h"
+#include "dict/PaiementID.h"
+#include "dict/Pays.h"
+#include "dict/Piece.h"
+#include "dict/PieceID.h"
+#include "dict/PieceTxt.h"
+#include "dict/PromItem.h"
+#include "dict/Promo.h"
+#include "dict/Remise.h"
+#include "dict/RemiseGrille.h"
+#include "dict/Representant.h"
+#include "dict/Societe.h"
+#include "dict/StatArt.h"
+#include "dict/StatCli.h"
+#include "dict/StatFamArt.h"
+#include "dict/StatFamCli.h"
+#include "dict/StatFamFrn.h"
+#include "dict/StatFrn.h"
+#include "dict/TableauBord.h"
+#include "dict/Textes.h"
+#include "dict/Unite.h"
+#include "dict/Villes.h"
 #include "framework/qt/QtText.h"
 
 namespace {
@@ -19,17 +88,31 @@ struct Group {
 };
 
 const Group kGroups[] = {
-    {IDS_PIECES, {2005, 8551, 1818, 10628, 15217, 1765, 7980}},
-    {IDS_CLIENTS, {1190, 2738, 1890, 14979}},
-    {IDS_FOURNISSEURS, {1427, 7441}},
-    {IDS_ARTICLES, {1116, 827, 1097, 1324, 2419, 7966, 14497, 13610, 15023, 15037, 20002, 20009, 20016, 19744,
-                    21606, 21599}},
-    {IDS_PAIEMENTS, {1938, 10596}},
-    {IDS_CODES_POSTAUX, {2145, 1991, 1349}},
-    {IDS_AUTRES_FICHIERS, {7947, 14949, 1902, 9006, 9034, 14086, 4761, 1379, 10059, 1161, 1338, 15431, 1362, 1412,
-                           1522, 2118, 13908, 2104, 19952, 1540, 2132, 14565, 14631, 7001, 1878, 11246, 11252, 11258,
-                           9865, 7933, 15321, 8324, 25400}},
-    {IDS_DEB, {8859, 8874}},
+    {IDS_PIECES,
+     {dict::Piece::kTableId, dict::FPeriode::kTableId, dict::Ligne::kTableId, dict::LigneComp::kTableId,
+      dict::LigDesc::kTableId, dict::GEcheance::kTableId, dict::PieceTxt::kTableId}},
+    {IDS_CLIENTS, {dict::Client::kTableId, dict::StatCli::kTableId, dict::Memos::kTableId, dict::Contacts::kTableId}},
+    {IDS_FOURNISSEURS, {dict::Fourn::kTableId, dict::StatFrn::kTableId}},
+    {IDS_ARTICLES,
+     {dict::Article::kTableId, dict::ArtDepot::kTableId, dict::ArtFourn::kTableId, dict::Composant::kTableId,
+      dict::StatArt::kTableId, dict::Images::kTableId, dict::DescArt::kTableId, dict::MAJArt::kTableId,
+      dict::Promo::kTableId, dict::PromItem::kTableId, dict::Gamme1::kTableId, dict::Gamme2::kTableId,
+      dict::Gamme3::kTableId, dict::ArtMaster::kTableId, dict::ArbreRepartition::kTableId,
+      dict::CombiGammes::kTableId}},
+    {IDS_PAIEMENTS, {dict::Paiement::kTableId, dict::EchLink::kTableId}},
+    {IDS_CODES_POSTAUX, {dict::Villes::kTableId, dict::Pays::kTableId, dict::Depart::kTableId}},
+    {IDS_AUTRES_FICHIERS, {dict::PieceID::kTableId,        dict::JlEnvoiOxatis::kTableId, dict::ModeRegl::kTableId,
+                           dict::ModeTransport::kTableId,  dict::NatTrans::kTableId,      dict::NAF::kTableId,
+                           dict::FamCli::kTableId,         dict::Famille::kTableId,       dict::FamilleFourn::kTableId,
+                           dict::Banque::kTableId,         dict::CondLiv::kTableId,       dict::CNC8::kTableId,
+                           dict::Depot::kTableId,          dict::Formule::kTableId,       dict::FraisPort::kTableId,
+                           dict::Representant::kTableId,   dict::DeptCom::kTableId,       dict::Remise::kTableId,
+                           dict::RemiseGrille::kTableId,   dict::Societe::kTableId,       dict::Unite::kTableId,
+                           dict::Connexions::kTableId,     dict::HistUser::kTableId,      dict::EFilters::kTableId,
+                           dict::Localisation::kTableId,   dict::StatFamArt::kTableId,    dict::StatFamCli::kTableId,
+                           dict::StatFamFrn::kTableId,     dict::TableauBord::kTableId,   dict::Textes::kTableId,
+                           dict::CalendarEvents::kTableId, dict::PaiementID::kTableId,    dict::HistFid::kTableId}},
+    {IDS_DEB, {dict::EDEB::kTableId, dict::LDEB::kTableId}},
 };
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "base/Chaine.h"
+#include "framework/ketrine/DLayout.h"
 
 struct EFieldDesc {
   int16_t type = 0;  // the field-buffer type id
@@ -13,6 +14,11 @@ struct EFieldDesc {
   int width = 0;
   int decimals = 0;
 };
+
+// The description of a field the dictionary lays out.
+constexpr EFieldDesc FieldDesc(const DFieldLayout& field) {
+  return {field.type, field.offset, field.width, field.decimals};
+}
 
 using EFieldTextReader = Chaine (*)(const EFieldDesc& field, const void* record);
 // False when the text could not be stored.

@@ -3,6 +3,13 @@
 #include <algorithm>
 #include <string>
 
+#include "dict/ArtMaster.h"
+#include "dict/Collection.h"
+#include "dict/CombiGammes.h"
+#include "dict/Gamme1.h"
+#include "dict/Gamme2.h"
+#include "dict/Gamme3.h"
+
 namespace {
 
 // Inclusive ranges of command ids.
@@ -200,34 +207,34 @@ CCommandState OwnRule(int id, const CCommandContext& c) {
       s.enabled = open && c.variantAxes != 0;
       break;
     case 20408:
-      SetText(s, Header(c, 20023));
+      SetText(s, Header(c, dict::Collection::kTableId));
       s.visible = open;
       break;
     case 20410:
     case 20411:
     case 20412: {
       const int axis = id - 20409;
-      static const unsigned kItems[] = {20002, 20009, 20016};
+      static const unsigned kItems[] = {dict::Gamme1::kTableId, dict::Gamme2::kTableId, dict::Gamme3::kTableId};
       s.visible = open && c.variantAxes >= axis;
       if (*s.visible) SetText(s, Header(c, kItems[axis - 1]));
       break;
     }
     case 20416: {
       s.enabled = open;
-      const Chaine header = Header(c, 19744);
+      const Chaine header = Header(c, dict::ArtMaster::kTableId);
       if (!header.IsEmpty()) s.text = header + "...";
       break;
     }
     case 20417:
     case 20419: {
-      const Chaine header = Header(c, 20023);
+      const Chaine header = Header(c, dict::Collection::kTableId);
       if (!header.IsEmpty()) s.text = header + "...";
       s.visible = open;
       s.enabled = open;
       break;
     }
     case 20418: {
-      const Chaine header = Header(c, 20023);
+      const Chaine header = Header(c, dict::Collection::kTableId);
       if (!header.IsEmpty()) {
         Chaine format;
         if (format.LoadString(7067)) {
@@ -245,7 +252,7 @@ CCommandState OwnRule(int id, const CCommandContext& c) {
       s.enabled = open;
       break;
     case 20421: {
-      Chaine text = Header(c, 21599);
+      Chaine text = Header(c, dict::CombiGammes::kTableId);
       if (!text.IsEmpty()) {
         text += ":";
         for (int axis = 1; axis <= c.variantAxes && axis <= 3; ++axis) {
@@ -259,7 +266,7 @@ CCommandState OwnRule(int id, const CCommandContext& c) {
     }
     case 20423:
       s.enabled = open && c.variantAxes >= 1;
-      SetText(s, Header(c, 19744));
+      SetText(s, Header(c, dict::ArtMaster::kTableId));
       break;
     case 20432:
       s.enabled = open && c.variantAxes >= 1;

@@ -23,6 +23,7 @@
 #include "framework/palvik/ERegValue.h"
 #include "framework/qt/QtText.h"
 #include "framework/wistral/ELogin2.h"
+#include "management/app/CDossierAcces.h"
 #include "management/app/CSocietePages.h"
 #include "management/app/CStatusPanes.h"
 #include "management/app/CTralonApp.h"
@@ -49,8 +50,6 @@ enum {
 
 // "&Coordonnées...\tAlt+Entrée", the company's information.
 constexpr int kCoordonnees = 5757;
-// The identity record is the one record of its table.
-constexpr long kInfosPosition = 1;
 
 struct MenuDef {
   unsigned title;
@@ -129,7 +128,7 @@ void WriteBool(const char* name, bool value) { ERegValue(FrameKey(), name).Set(v
 // the record or the name is missing.
 Chaine CompanyName() {
   CInfos infos;
-  if (infos.IsError() != 0 || infos.RePos(kInfosPosition) < 0) return Chaine();
+  if (infos.IsError() != 0 || infos.RePos(CDossierAcces::kInfosPosition) < 0) return Chaine();
   return Chaine(static_cast<const char*>(infos.GetBuffer()) + infos::kNomSociete, infos::kNomSocieteSize, true);
 }
 

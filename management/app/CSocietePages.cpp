@@ -40,29 +40,6 @@ Chaine FieldText(const uint8_t* record, int offset, int size) {
 
 QLabel* Label(const char* text, QWidget* parent) { return new QLabel(ToQString(Chaine(text)), parent); }
 
-// The identity record's fields that the pages bind, by dictionary id: the
-// pages need no open dossier, so that the new-dossier wizard shows them too.
-struct FieldDef {
-  uint32_t rubric;
-  EFieldDesc field;
-};
-constexpr int16_t kText = 7, kReal = 2;
-const FieldDef kFields[] = {
-    {4021, {kText, 40, 32, 0}},   {4022, {kText, 72, 100, 0}},  {4023, {kText, 172, 8, 0}},
-    {4024, {kText, 180, 32, 0}},  {4026, {kText, 216, 20, 0}},  {4027, {kText, 236, 20, 0}},
-    {4028, {kText, 256, 36, 0}},  {4029, {kText, 292, 20, 0}},  {4031, {kText, 344, 8, 0}},
-    {4033, {kText, 416, 64, 0}},  {4035, {kText, 488, 32, 0}},  {4036, {kText, 520, 32, 0}},
-    {4037, {kText, 552, 20, 0}},  {4038, {kText, 572, 20, 0}},  {4039, {kText, 592, 128, 0}},
-    {4040, {kText, 720, 128, 0}}, {4041, {kReal, 848, 8, 2}},   {7946, {kText, 856, 128, 0}},
-};
-
-const EFieldDesc& Field(uint32_t rubric) {
-  for (const FieldDef& def : kFields)
-    if (def.rubric == rubric) return def.field;
-  static const EFieldDesc none;
-  return none;
-}
-
 template <class W>
 W* Numbered(W* widget, int id) {
   widget->setObjectName(QStringLiteral("ctl%1").arg(id));
@@ -78,15 +55,14 @@ CSocietePage::CSocietePage(unsigned templateId, uint8_t* record, QWidget* parent
   setObjectName(QStringLiteral("dlg%1").arg(templateId));
 }
 
-EEdit* CSocietePage::BoundEdit(int id, uint32_t rubric) {
+EEdit* CSocietePage::BoundEdit(int id, const DFieldLayout& field) {
   auto* edit = new EEdit(id, this);
-  edit->Bind(Field(rubric));
+  edit->Bind(FieldDesc(field));
   return edit;
 }
 
-CTralonPhoneEdit* CSocietePage::PhoneEdit(int id, uint32_t rubric) {
+CTralonPhoneEdit* CSocietePage::PhoneEdit(int id, const DFieldLayout& field) {
   auto* edit = Numbered(new CTralonPhoneEdit(this), id);
-  const EFieldDesc& field = Field(rubric);
   edit->AttachField(reinterpret_cast<char*>(m_record) + field.offset, field.width);
   connect(edit, &QLineEdit::textEdited, edit, [edit](const QString& text) { edit->Validate(FromQString(text)); });
   return edit;
@@ -133,7 +109,7 @@ CSocieteIndentPage::CSocieteIndentPage(uint8_t* record, QWidget* parent) : CSoci
     m_cle->setText(ToQString(tva.Mid(2, 2)));
     m_siren->setText(ToQString(tva.MidFrom(4)));
   }
-  EEdit* siret = BoundEdit(26799, 4029);
+  EEdit* siret = BoundEdit(26799, dict::Infos::Siret);
   connect(siret, &QLineEdit::textEdited, m_siren, [this](const QString& text) { m_siren->setText(text.left(9)); });
 
   auto* tvaRow = new QHBoxLayout;
@@ -142,9 +118,9 @@ CSocieteIndentPage::CSocieteIndentPage(uint8_t* record, QWidget* parent) : CSoci
   tvaRow->addWidget(m_siren, 1);
   auto* form = new QFormLayout(this);
   form->addRow(Label("&Statut :", this), m_statut);
-  form->addRow(Label("&Activités :", this), BoundEdit(26797, 4033));
-  form->addRow(Label("&Capital :", this), BoundEdit(26809, 4041));
-  form->addRow(Label("NA&F :", this), BoundEdit(26803, 4031));
+  form->addRow(Label("&Activités :", this), BoundEdit(26797, dict::Infos::Activities));
+  form->addRow(Label("&Capital :", this), BoundEdit(26809, dict::Infos::Capital));
+  form->addRow(Label("NA&F :", this), BoundEdit(26803, dict::Infos::CodeNAF));
   form->addRow(Label("S&iret :", this), siret);
   form->addRow(Label("TVA intracommunautaire :", this), tvaRow);
   // The VAT number of earlier versions, one edit: not shown.
@@ -179,13 +155,13 @@ CSocieteContactPage::CSocieteContactPage(uint8_t* record, QWidget* parent) : CSo
   auto* form = new QFormLayout(this);
   auto* nom = new QHBoxLayout;
   nom->addWidget(m_civilite);
-  nom->addWidget(BoundEdit(26825, 4035), 1);
+  nom->addWidget(BoundEdit(26825, dict::Infos::NomContact), 1);
   form->addRow(Label("&Nom :", this), nom);
-  form->addRow(Label("&Fonction :", this), BoundEdit(25133, 4036));
-  form->addRow(Label("&Tél :", this), PhoneEdit(26824, 4037));
-  form->addRow(Label("&Fax :", this), PhoneEdit(25216, 4038));
-  form->addRow(Label("&E-mail :", this), BoundEdit(25217, 4039));
-  form->addRow(Label("N&otes :", this), BoundEdit(26827, 4040));
+  form->addRow(Label("&Fonction :", this), BoundEdit(25133, dict::Infos::FonctionContact));
+  form->addRow(Label("&Tél :", this), PhoneEdit(26824, dict::Infos::TelContact));
+  form->addRow(Label("&Fax :", this), PhoneEdit(25216, dict::Infos::FaxContact));
+  form->addRow(Label("&E-mail :", this), BoundEdit(25217, dict::Infos::AdresseMailDefaut));
+  form->addRow(Label("N&otes :", this), BoundEdit(26827, dict::Infos::Notes));
 }
 
 Chaine CSocieteContactPage::GetCivilite() const {
@@ -199,17 +175,17 @@ CSocieteAdresse::CSocieteAdresse(uint8_t* record, QWidget* parent) : CSocietePag
   auto* form = new QFormLayout(this);
   auto* nom = new QHBoxLayout;
   nom->addWidget(m_civilite);
-  nom->addWidget(BoundEdit(26793, 4021), 1);
+  nom->addWidget(BoundEdit(26793, dict::Infos::NomSociete), 1);
   form->addRow(Label("&Raison sociale :", this), nom);
-  form->addRow(Label("&Adresse :", this), BoundEdit(25125, 4022));
+  form->addRow(Label("&Adresse :", this), BoundEdit(25125, dict::Infos::Adresse));
   auto* ville = new QHBoxLayout;
-  ville->addWidget(BoundEdit(26822, 4023));
-  ville->addWidget(BoundEdit(26872, 4024), 1);
+  ville->addWidget(BoundEdit(26822, dict::Infos::CodePoste));
+  ville->addWidget(BoundEdit(26872, dict::Infos::Ville), 1);
   form->addRow(Label("CP / &Ville :", this), ville);
-  form->addRow(Label("&Tél :", this), PhoneEdit(26824, 4026));
-  form->addRow(Label("&Fax :", this), PhoneEdit(25216, 4027));
-  form->addRow(Label("&Pays :", this), BoundEdit(25127, 4028));
-  form->addRow(Label("&Site web :", this), BoundEdit(25218, 7946));
+  form->addRow(Label("&Tél :", this), PhoneEdit(26824, dict::Infos::TelSociete));
+  form->addRow(Label("&Fax :", this), PhoneEdit(25216, dict::Infos::FaxSociete));
+  form->addRow(Label("&Pays :", this), BoundEdit(25127, dict::Infos::Pays));
+  form->addRow(Label("&Site web :", this), BoundEdit(25218, dict::Infos::SiteWeb));
 }
 
 Chaine CSocieteAdresse::GetCivilite() const {

@@ -22,18 +22,19 @@ class QLineEdit;
 // The identity record's fields that the pages read and write by offset.
 namespace infos {
 constexpr int kCiviliteSociete = dict::Infos::CiviliteSociete.offset;
-constexpr int kCiviliteSize = 8;
+constexpr int kCiviliteSize = dict::Infos::CiviliteSociete.width;
+static_assert(dict::Infos::CivilitePersonContact.width == kCiviliteSize);
 constexpr int kNomSociete = dict::Infos::NomSociete.offset;
 constexpr int kNomSocieteSize = dict::Infos::NomSociete.width;
 constexpr int kSiret = dict::Infos::Siret.offset;
 constexpr int kSiretSize = dict::Infos::Siret.width;
-constexpr int kTvaIntra = 312;
-constexpr int kTvaIntraSize = 32;
+constexpr int kTvaIntra = dict::Infos::SirenCleCodePays.offset;
+constexpr int kTvaIntraSize = dict::Infos::SirenCleCodePays.width;
 constexpr int kStatutLegal = dict::Infos::StatutLegal.offset;
 constexpr int kStatutLegalSize = dict::Infos::StatutLegal.width;
-constexpr int kCiviliteContact = 480;
-// Civilities keep at most 7 characters.
-constexpr int kCiviliteMax = 7;
+constexpr int kCiviliteContact = dict::Infos::CivilitePersonContact.offset;
+// A civility keeps its field's width less the closing zero.
+constexpr int kCiviliteMax = kCiviliteSize - 1;
 }  // namespace infos
 
 // Base of the pages: its template number (object name "dlg<number>") and
@@ -46,10 +47,10 @@ class CSocietePage : public QWidget {
   virtual void OnSetActive() {}
 
  protected:
-  // A data-bound edit on the field of dictionary id `rubric`.
-  EEdit* BoundEdit(int id, uint32_t rubric);
-  // A phone edit on the field of dictionary id `rubric`.
-  CTralonPhoneEdit* PhoneEdit(int id, uint32_t rubric);
+  // A data-bound edit on the identity record's field `field`.
+  EEdit* BoundEdit(int id, const DFieldLayout& field);
+  // A phone edit on the identity record's field `field`.
+  CTralonPhoneEdit* PhoneEdit(int id, const DFieldLayout& field);
   // A civility combo numbered 26816 filled from string `items` (";"
   // between items), showing the text at `offset`.
   QComboBox* CiviliteCombo(unsigned items, int offset);

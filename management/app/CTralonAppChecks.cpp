@@ -19,14 +19,8 @@ enum {
   kAccountRootConfirm = 7277,
 };
 
-// The accounting dossier's record: its two account lengths.
-constexpr uint32_t kDossierId = dict::Dossier::kTableId;
-constexpr int kDossierAccountLength = 2731;
-constexpr int kDossierAccountLength2 = 2735;
-// The chart of accounts: the number (key 0) and the root mark.
-constexpr uint32_t kCompteId = dict::Compte::kTableId;
-constexpr int kCompteNumberSize = 17;
-constexpr int kCompteRoot = 77;
+// The chart of accounts' mark of a root account (1).
+constexpr int kCompteRoot = dict::Compte::ListeJamais.offset;
 
 Chaine Formatted(unsigned id, const Chaine& value) {
   Chaine format;
@@ -86,22 +80,24 @@ bool CTralonApp::CheckNumeroCompte(const Chaine& number, bool secondLength, bool
   } else if (m_accountingLink != 0) {
     std::unique_ptr<GDataTable> ownDossier;
     if (!dossier) {
-      ownDossier = OpenAccountingTable(kDossierId);
+      ownDossier = OpenAccountingTable(dict::Dossier::kTableId);
       if (ownDossier && ownDossier->GetFirst(0) >= 0) dossier = ownDossier.get();
     }
     if (dossier) {
-      const int32_t setting = ReadInt32(*dossier, secondLength ? kDossierAccountLength2 : kDossierAccountLength);
+      const int32_t setting = ReadInt32(
+          *dossier, (secondLength ? dict::Dossier::ParamLongueurCompte2 : dict::Dossier::ParamLongueurCompte).offset);
       if (length > setting + 6) {
         message = Formatted(kAccountTooLong, number);
       } else if (!shortRoot) {
         std::unique_ptr<GDataTable> ownAccounts;
         if (!accounts) {
-          ownAccounts = OpenAccountingTable(kCompteId);
+          ownAccounts = OpenAccountingTable(dict::Compte::kTableId);
           accounts = ownAccounts.get();
         }
-        char key[kCompteNumberSize];
+        char key[dict::Compte::NumeroCompte.width];
         number.CopyToBuffer(key, sizeof key);
-        if (accounts && accounts->GetEqual(0, key, sizeof key) >= 0 && ReadInt32(*accounts, kCompteRoot) == 1) {
+        if (accounts && accounts->GetEqual(dict::Compte::Key0.number, key, sizeof key) >= 0 &&
+            ReadInt32(*accounts, kCompteRoot) == 1) {
           message = Formatted(kAccountRoot, number);
           root = true;
         }

@@ -11,7 +11,11 @@
 #include "business/catalogue/CDepotUser.h"
 #include "business/company/CSociete.h"
 #include "data/GDataTable.h"
+#include "dict/ArtMaster.h"
 #include "dict/Depot.h"
+#include "dict/Gamme1.h"
+#include "dict/Gamme2.h"
+#include "dict/Gamme3.h"
 #include "framework/ketrine/DDicoBase.h"
 #include "framework/ketrine/DDicoHandler.h"
 #include "framework/orvasse/ESchema.h"
@@ -37,7 +41,7 @@ Chaine ItemHeader(unsigned item) {
   const DDicoBase* found = dico ? dico->GetItem(item) : nullptr;
   if (!found) return Chaine();
   // The generic articles go by their native header.
-  return item == 19744 && !found->GetNativeHeader().IsEmpty() ? found->GetNativeHeader() : found->GetHeader();
+  return item == dict::ArtMaster::kTableId && !found->GetNativeHeader().IsEmpty() ? found->GetNativeHeader() : found->GetHeader();
 }
 
 }  // namespace
@@ -59,7 +63,7 @@ CCommandContext CTralonApp::GetCommandContext(bool fromTaskPanel) const {
   context.registerProgramPresent = CombinePath(GetModuleDirectory(), kRegisterProgram).FileExists();
   context.itemHeader = ItemHeader;
   context.axisCaption = [](int axis) {
-    static const unsigned kAxes[] = {20002, 20009, 20016};
+    static const unsigned kAxes[] = {dict::Gamme1::kTableId, dict::Gamme2::kTableId, dict::Gamme3::kTableId};
     return axis >= 1 && axis <= 3 ? ItemHeader(kAxes[axis - 1]) : Chaine();
   };
   return context;

@@ -32,7 +32,127 @@
 #include "business/parties/CCalendarEvents.h"
 #include "business/parties/CCalendarIndexes.h"
 #include "business/parties/CStatut.h"
+#include "dict/AbtDesc.h"
+#include "dict/AbtDescLigne.h"
+#include "dict/AbtHisto.h"
+#include "dict/AbtUsage.h"
+#include "dict/AbtUsageLigne.h"
+#include "dict/Adresses.h"
+#include "dict/Affaire.h"
+#include "dict/AnalytiquesCompta.h"
+#include "dict/ArbreRepartition.h"
+#include "dict/ArtDepot.h"
+#include "dict/ArtFourn.h"
+#include "dict/ArtInventaire.h"
+#include "dict/ArtMaster.h"
+#include "dict/ArtReappro.h"
+#include "dict/Article.h"
+#include "dict/ArticleOffertFideli.h"
+#include "dict/Avoirs.h"
+#include "dict/Banque.h"
+#include "dict/BaremeEcoMobilier.h"
+#include "dict/BonAchats.h"
+#include "dict/CNC8.h"
+#include "dict/CalendarEvents.h"
+#include "dict/CalendarIndexes.h"
+#include "dict/CalendarReccurencePatterns.h"
+#include "dict/Client.h"
+#include "dict/Collection.h"
+#include "dict/Composant.h"
+#include "dict/CondLiv.h"
+#include "dict/Connexions.h"
+#include "dict/Contacts.h"
+#include "dict/DEEE.h"
+#include "dict/Depart.h"
+#include "dict/Depot.h"
+#include "dict/DepotUser.h"
+#include "dict/DeptCom.h"
+#include "dict/DescArt.h"
+#include "dict/Devises.h"
+#include "dict/EDEB.h"
+#include "dict/EchLink.h"
+#include "dict/EcheancesCompta.h"
+#include "dict/EcoMobilier.h"
+#include "dict/EcrituresCompta.h"
+#include "dict/EtatAffaire.h"
+#include "dict/EventLog.h"
+#include "dict/FAlerte.h"
+#include "dict/FPeriode.h"
+#include "dict/FactPeriode.h"
+#include "dict/FamCli.h"
+#include "dict/Famille.h"
+#include "dict/Fidelite.h"
+#include "dict/FideliteExclureAbt.h"
+#include "dict/FideliteExclureCqCadeau.h"
+#include "dict/FideliteExclurePromo.h"
+#include "dict/FideliteExclureRemiseLigne.h"
+#include "dict/Formule.h"
+#include "dict/Fourn.h"
+#include "dict/FraisPort.h"
+#include "dict/GEcheance.h"
+#include "dict/GTArtFam.h"
+#include "dict/GrilleTarifs.h"
+#include "dict/HistAction.h"
+#include "dict/HistDev.h"
+#include "dict/HistFid.h"
+#include "dict/HistReportCFClient.h"
+#include "dict/HistUser.h"
+#include "dict/HistoTransfertsCompta.h"
+#include "dict/IDCaisse.h"
+#include "dict/ISVStock.h"
+#include "dict/Images.h"
+#include "dict/JlEnvoiCaisse.h"
+#include "dict/JlEnvoiOxatis.h"
+#include "dict/LDEB.h"
+#include "dict/LiensPieces.h"
+#include "dict/LigDesc.h"
+#include "dict/Ligne.h"
+#include "dict/LigneComp.h"
+#include "dict/Localisation.h"
+#include "dict/Lock.h"
+#include "dict/LockRecord.h"
+#include "dict/MAJArt.h"
+#include "dict/Memos.h"
+#include "dict/ModeRegl.h"
+#include "dict/ModeTransport.h"
+#include "dict/MvtCaisse.h"
+#include "dict/NAF.h"
+#include "dict/NatTrans.h"
+#include "dict/NaturesOffres.h"
+#include "dict/NumTemp.h"
+#include "dict/Objet.h"
+#include "dict/Paiement.h"
+#include "dict/PaiementID.h"
+#include "dict/Pays.h"
+#include "dict/Piece.h"
+#include "dict/PieceID.h"
+#include "dict/PieceTxt.h"
+#include "dict/PromItem.h"
+#include "dict/Promo.h"
+#include "dict/Raccourcis.h"
+#include "dict/ReglementsCompta.h"
+#include "dict/Remise.h"
+#include "dict/RemiseGrille.h"
+#include "dict/Representant.h"
+#include "dict/ReservArt.h"
 #include "dict/Societe.h"
+#include "dict/StatArt.h"
+#include "dict/StatArtMaster.h"
+#include "dict/StatCli.h"
+#include "dict/StatCollection.h"
+#include "dict/StatEch.h"
+#include "dict/StatFamArt.h"
+#include "dict/StatFamCli.h"
+#include "dict/StatFamFrn.h"
+#include "dict/StatFrn.h"
+#include "dict/StatParTarif.h"
+#include "dict/Statut.h"
+#include "dict/Strat.h"
+#include "dict/TableauBord.h"
+#include "dict/Textes.h"
+#include "dict/TypeMvtCaisse.h"
+#include "dict/Unite.h"
+#include "dict/Villes.h"
 #include "management/app/TralonSchema.h"
 #include "ui/CProgressBar.h"
 
@@ -59,21 +179,138 @@ constexpr int kProgressUpper = 139;
 
 // The dossier's tables, opened in this order: in the dossier's database,
 // then the temporary copies, then the common files and the saved filters.
+// Those given by number have no dictionary source yet.
 constexpr uint32_t kDossierTables[] = {
-    15321, 23737, 24396, 827,   1097,  1116,  1161,  10596, 27017, 27023, 27029, 27035, 27214, 22613, 27941,
-    28045, 19952, 26712, 19744, 16014, 16020, 14565, 20023, 21606, 16094, 24224, 16573, 1427,  8551,  14631,
-    16045, 14949, 10628, 1878,  16128, 15037, 15023, 7441,  11258, 1938,  8324,  14086, 15431, 8859,  8874,
-    9006,  9034,  1338,  1190,  1324,  14979, 14497, 1349,  1362,  13908, 1379,  4761,  1412,  1522,  16600,
-    1765,  16666, 16654, 7966,  7980,  24410, 1818,  15217, 9852,  25317, 1890,  1902,  1991,  2005,  7947,
-    16473, 2079,  2104,  2118,  2419,  21641, 2738,  11246, 11252, 20046, 22765, 15832, 23004, 15856, 25619,
-    23213, 15824, 15832, 26769, 9865,  7933,  17982, 16967, 19435, 16925, 16559, 16854, 19410, 19517, 17094,
-    25339, 27122, 28824, 28838, 25400, 2132,  2145,  26701, 29110, 28774, 29088, 28910, 29011, 29065, 27505};
-constexpr uint32_t kTemporaryCopies[] = {1818, 2005, 1938, 1765, 2838, 1324, 1412, 1097, 10628, 13610, 13908, 14979};
-constexpr uint32_t kCommonTables[] = {7392, 14712};
+    dict::CalendarEvents::kTableId,
+    dict::CalendarReccurencePatterns::kTableId,
+    dict::CalendarIndexes::kTableId,
+    dict::ArtDepot::kTableId,
+    dict::ArtFourn::kTableId,
+    dict::Article::kTableId,
+    dict::Banque::kTableId,
+    dict::EchLink::kTableId,
+    dict::AbtDesc::kTableId,
+    dict::AbtDescLigne::kTableId,
+    dict::AbtUsage::kTableId,
+    dict::AbtUsageLigne::kTableId,
+    dict::AbtHisto::kTableId,
+    dict::DEEE::kTableId,
+    dict::EcoMobilier::kTableId,
+    dict::BaremeEcoMobilier::kTableId,
+    dict::RemiseGrille::kTableId,
+    dict::ArtReappro::kTableId,
+    dict::ArtMaster::kTableId,
+    16014,
+    dict::Affaire::kTableId,
+    dict::Connexions::kTableId,
+    dict::Collection::kTableId,
+    dict::ArbreRepartition::kTableId,
+    dict::EtatAffaire::kTableId,
+    dict::EventLog::kTableId,
+    dict::Fidelite::kTableId,
+    dict::Fourn::kTableId,
+    dict::FPeriode::kTableId,
+    dict::HistUser::kTableId,
+    dict::HistAction::kTableId,
+    dict::JlEnvoiOxatis::kTableId,
+    dict::LigneComp::kTableId,
+    dict::Localisation::kTableId,
+    dict::Objet::kTableId,
+    dict::PromItem::kTableId,
+    dict::Promo::kTableId,
+    dict::StatFrn::kTableId,
+    dict::StatFamFrn::kTableId,
+    dict::Paiement::kTableId,
+    dict::PaiementID::kTableId,
+    dict::NAF::kTableId,
+    dict::CNC8::kTableId,
+    dict::EDEB::kTableId,
+    dict::LDEB::kTableId,
+    dict::ModeTransport::kTableId,
+    dict::NatTrans::kTableId,
+    dict::CondLiv::kTableId,
+    dict::Client::kTableId,
+    dict::Composant::kTableId,
+    dict::Contacts::kTableId,
+    dict::DescArt::kTableId,
+    dict::Depart::kTableId,
+    dict::Depot::kTableId,
+    dict::DeptCom::kTableId,
+    dict::Famille::kTableId,
+    dict::FamCli::kTableId,
+    dict::Formule::kTableId,
+    dict::FraisPort::kTableId,
+    dict::FactPeriode::kTableId,
+    dict::GEcheance::kTableId,
+    dict::GTArtFam::kTableId,
+    dict::GrilleTarifs::kTableId,
+    dict::Images::kTableId,
+    dict::PieceTxt::kTableId,
+    dict::LiensPieces::kTableId,
+    dict::Ligne::kTableId,
+    dict::LigDesc::kTableId,
+    dict::Lock::kTableId,
+    dict::LockRecord::kTableId,
+    dict::Memos::kTableId,
+    dict::ModeRegl::kTableId,
+    dict::Pays::kTableId,
+    dict::Piece::kTableId,
+    dict::PieceID::kTableId,
+    dict::Raccourcis::kTableId,
+    2079,
+    dict::Remise::kTableId,
+    dict::Representant::kTableId,
+    dict::StatArt::kTableId,
+    dict::StatArtMaster::kTableId,
+    dict::StatCli::kTableId,
+    dict::StatFamArt::kTableId,
+    dict::StatFamCli::kTableId,
+    dict::StatCollection::kTableId,
+    dict::Adresses::kTableId,
+    dict::Strat::kTableId,
+    dict::FAlerte::kTableId,
+    dict::StatEch::kTableId,
+    dict::ArtInventaire::kTableId,
+    23213,
+    dict::Statut::kTableId,
+    dict::Strat::kTableId,
+    dict::ISVStock::kTableId,
+    dict::TableauBord::kTableId,
+    dict::Textes::kTableId,
+    dict::Avoirs::kTableId,
+    dict::BonAchats::kTableId,
+    dict::HistReportCFClient::kTableId,
+    dict::IDCaisse::kTableId,
+    dict::TypeMvtCaisse::kTableId,
+    dict::MvtCaisse::kTableId,
+    dict::NaturesOffres::kTableId,
+    dict::JlEnvoiCaisse::kTableId,
+    dict::StatParTarif::kTableId,
+    dict::FideliteExclurePromo::kTableId,
+    dict::FideliteExclureAbt::kTableId,
+    dict::FideliteExclureRemiseLigne::kTableId,
+    dict::FideliteExclureCqCadeau::kTableId,
+    dict::HistFid::kTableId,
+    dict::Unite::kTableId,
+    dict::Villes::kTableId,
+    dict::DepotUser::kTableId,
+    dict::AnalytiquesCompta::kTableId,
+    dict::ArticleOffertFideli::kTableId,
+    dict::EcheancesCompta::kTableId,
+    dict::EcrituresCompta::kTableId,
+    dict::HistoTransfertsCompta::kTableId,
+    dict::ReglementsCompta::kTableId,
+    dict::ReservArt::kTableId,
+};
+constexpr uint32_t kTemporaryCopies[] = {dict::Ligne::kTableId,     dict::Piece::kTableId,    dict::Paiement::kTableId,
+                                         dict::GEcheance::kTableId, dict::NumTemp::kTableId,  dict::Composant::kTableId,
+                                         dict::Formule::kTableId,   dict::ArtFourn::kTableId, dict::LigneComp::kTableId,
+                                         dict::MAJArt::kTableId,    dict::DeptCom::kTableId,  dict::Contacts::kTableId};
+constexpr uint32_t kCommonTables[] = {dict::Devises::kTableId, dict::HistDev::kTableId};
 
 // The company record and its upgrade markers.
 constexpr int kSocieteId = dict::Societe::kTableId;
-constexpr int kUpgradeCounter = 3386;  // 16 bits, 0 to 8
+constexpr int kUpgradeCounter = dict::Societe::CompteurPalierPassage.offset;  // 16 bits, 0 to 8
 constexpr int kCounterSteps = 8;
 
 constexpr int kAlways = -1;
@@ -87,21 +324,26 @@ struct UpgradeMarker {
 
 // The markers in the order their steps run.
 const UpgradeMarker kUpgrades[] = {
-    {2651, 1, CTralonApp::upgradeRecalculStatsArticles, UpgradeMarker::afterStep},
-    {2662, 1, CTralonApp::upgradeInsererComposants, UpgradeMarker::afterSuccess},
-    {2663, 1, CTralonApp::upgradeRelierPaiementsEcheances, UpgradeMarker::afterStep},
-    {2732, 1, CTralonApp::upgradeReconstruireLiensEcheancier, UpgradeMarker::afterStep},
-    {2733, 1, CTralonApp::upgradeMiseANiveau81, UpgradeMarker::afterStep},
-    {2734, 1, CTralonApp::upgradeMAJTempsAlertes, UpgradeMarker::afterStep},
-    {2735, 1, CTralonApp::upgradeMiseANiveauV10, UpgradeMarker::afterStep},
+    {dict::Societe::RecalculStatsArticles.offset, 1, CTralonApp::upgradeRecalculStatsArticles,
+     UpgradeMarker::afterStep},
+    {dict::Societe::InsererComposants.offset, 1, CTralonApp::upgradeInsererComposants, UpgradeMarker::afterSuccess},
+    {dict::Societe::RelierPaiementsEcheances.offset, 1, CTralonApp::upgradeRelierPaiementsEcheances,
+     UpgradeMarker::afterStep},
+    {dict::Societe::ReconstruireLiensEcheancier.offset, 1, CTralonApp::upgradeReconstruireLiensEcheancier,
+     UpgradeMarker::afterStep},
+    {dict::Societe::PassageMarqueurPassage.offset, 1, CTralonApp::upgradeMiseANiveau81, UpgradeMarker::afterStep},
+    {dict::Societe::MAJTempsAlertes.offset, 1, CTralonApp::upgradeMAJTempsAlertes, UpgradeMarker::afterStep},
+    {dict::Societe::MiseANiveauV10.offset, 1, CTralonApp::upgradeMiseANiveauV10, UpgradeMarker::afterStep},
     {kAlways, 0, 0, UpgradeMarker::afterStep},  // the default customer statuses
-    {2736, 1, CTralonApp::upgradeStrategieStatutsEtDevises, UpgradeMarker::afterStep},
-    {2737, 1, CTralonApp::upgradeArrondiTauxTVA, UpgradeMarker::afterStep},
-    {2738, 1, CTralonApp::upgradeMiseANiveauV14, UpgradeMarker::afterStep},
+    {dict::Societe::AppliquerStrategieStatuts.offset, 1, CTralonApp::upgradeStrategieStatutsEtDevises,
+     UpgradeMarker::afterStep},
+    {dict::Societe::RoundedTauxTVAMarqueur.offset, 1, CTralonApp::upgradeArrondiTauxTVA, UpgradeMarker::afterStep},
+    {dict::Societe::MiseANiveauV14.offset, 1, CTralonApp::upgradeMiseANiveauV14, UpgradeMarker::afterStep},
 };
 const UpgradeMarker kLateUpgrades[] = {
-    {2841, 2, CTralonApp::upgradeMiseANiveauComptesClients, UpgradeMarker::beforeStep},
-    {2842, 2, 0, UpgradeMarker::afterStep},
+    {dict::Societe::MiseANiveauComptesClients.offset, 2, CTralonApp::upgradeMiseANiveauComptesClients,
+     UpgradeMarker::beforeStep},
+    {dict::Societe::ModeGenerationNumeroCompte.offset, 2, 0, UpgradeMarker::afterStep},
 };
 
 Chaine Text(unsigned id) {
@@ -267,10 +509,10 @@ bool CTralonApp::RunUpgradeStep(int) { return false; }
 
 void CTralonApp::RunDataUpgrades() {
   GDataTable company(kSocieteId);
-  if (company.IsError() != 0 || company.GetFirst(0) < 0) return;  // no company record yet
+  if (company.IsError() != 0 || company.GetFirst(dict::Societe::Key0.number) < 0) return;  // no company record yet
   char* record = static_cast<char*>(company.GetBuffer());
   const auto mark = [&](int offset, uint8_t value) {
-    company.GetFirst(0);
+    company.GetFirst(dict::Societe::Key0.number);
     record = static_cast<char*>(company.GetBuffer());
     record[offset] = static_cast<char>(value);
     company.Update();
@@ -284,7 +526,7 @@ void CTralonApp::RunDataUpgrades() {
     const bool done = marker.step == 0 || RunUpgradeStep(marker.step);
     if (marker.when == UpgradeMarker::afterStep || (marker.when == UpgradeMarker::afterSuccess && done))
       mark(marker.offset, marker.value);
-    company.GetFirst(0);
+    company.GetFirst(dict::Societe::Key0.number);
     record = static_cast<char*>(company.GetBuffer());
   };
   for (const UpgradeMarker& marker : kUpgrades) run(marker);
@@ -296,7 +538,7 @@ void CTralonApp::RunDataUpgrades() {
     std::memcpy(record + kUpgradeCounter, &next, sizeof next);
     company.Update();
     RunUpgradeStep(upgradeCounterFirst + counter);
-    company.GetFirst(0);
+    company.GetFirst(dict::Societe::Key0.number);
     record = static_cast<char*>(company.GetBuffer());
   }
   for (const UpgradeMarker& marker : kLateUpgrades) run(marker);

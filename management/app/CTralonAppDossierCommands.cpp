@@ -16,6 +16,13 @@
 #include "data/CModelData.h"
 #include "data/reorg/TralonLoader.h"
 #include "data/ui/DataUiText.h"
+#include "dict/CNC8.h"
+#include "dict/DEEE.h"
+#include "dict/Depart.h"
+#include "dict/Infos.h"
+#include "dict/NAF.h"
+#include "dict/Pays.h"
+#include "dict/Villes.h"
 #include "framework/ketrine/DDicoHandler.h"
 #include "framework/orvasse/ESchema.h"
 #include "framework/qt/QtText.h"
@@ -42,8 +49,8 @@ enum {
 };
 
 // The password text the identity record of the wizard carries.
-constexpr int kPassword = 0;
-constexpr int kPasswordSize = 32;
+constexpr int kPassword = dict::Infos::CCryptPassword.offset;
+constexpr int kPasswordSize = dict::Infos::CCryptPassword.width;
 
 // Usage event of a new dossier.
 constexpr int kEventNewDossier = -9;
@@ -80,10 +87,10 @@ struct ResetCommand {
 };
 
 const ResetCommand kResets[] = {
-    {CTralonApp::ID_RESET_VILLES, {2145, 1349, 1991}, 6585},
-    {CTralonApp::ID_RESET_NAF, {14086}, 6586},
-    {CTralonApp::ID_RESET_DEEE, {22613}, 6698},
-    {CTralonApp::ID_RESET_NC8, {15431}, 6891},
+    {CTralonApp::ID_RESET_VILLES, {dict::Villes::kTableId, dict::Depart::kTableId, dict::Pays::kTableId}, 6585},
+    {CTralonApp::ID_RESET_NAF, {dict::NAF::kTableId}, 6586},
+    {CTralonApp::ID_RESET_DEEE, {dict::DEEE::kTableId}, 6698},
+    {CTralonApp::ID_RESET_NC8, {dict::CNC8::kTableId}, 6891},
 };
 
 // A folder beside `folder`, on the same file system, that does not exist.

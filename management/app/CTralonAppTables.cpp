@@ -25,6 +25,121 @@
 #include "business/parties/CFamCli.h"
 #include "business/parties/CFourn.h"
 #include "business/parties/CStatut.h"
+#include "dict/AbtDesc.h"
+#include "dict/AbtDescLigne.h"
+#include "dict/AbtHisto.h"
+#include "dict/AbtUsage.h"
+#include "dict/AbtUsageLigne.h"
+#include "dict/Adresses.h"
+#include "dict/AdressesTemp.h"
+#include "dict/Affaire.h"
+#include "dict/ArbreRepartition.h"
+#include "dict/ArtDepot.h"
+#include "dict/ArtFourn.h"
+#include "dict/ArtMaster.h"
+#include "dict/ArtReappro.h"
+#include "dict/Article.h"
+#include "dict/Avoirs.h"
+#include "dict/Banque.h"
+#include "dict/BaremeEcoMobilier.h"
+#include "dict/BonAchats.h"
+#include "dict/CNC8.h"
+#include "dict/CalendarEvents.h"
+#include "dict/CalendarIndexes.h"
+#include "dict/CalendarReccurencePatterns.h"
+#include "dict/Client.h"
+#include "dict/Codejal.h"
+#include "dict/Collection.h"
+#include "dict/CombiGammes.h"
+#include "dict/Composant.h"
+#include "dict/Compte.h"
+#include "dict/CondLiv.h"
+#include "dict/Connexions.h"
+#include "dict/Contacts.h"
+#include "dict/CouponArtFam.h"
+#include "dict/CouponSupp.h"
+#include "dict/Cumul.h"
+#include "dict/DEEE.h"
+#include "dict/Depart.h"
+#include "dict/Depot.h"
+#include "dict/DeptCom.h"
+#include "dict/DescArt.h"
+#include "dict/DetailsEtatDevis.h"
+#include "dict/Devises.h"
+#include "dict/Dossier.h"
+#include "dict/EDEB.h"
+#include "dict/EchLink.h"
+#include "dict/EcoMobilier.h"
+#include "dict/Ecriture.h"
+#include "dict/EtatAffaire.h"
+#include "dict/EventLog.h"
+#include "dict/FPeriode.h"
+#include "dict/FactPeriode.h"
+#include "dict/FamCli.h"
+#include "dict/Famille.h"
+#include "dict/FamilleFourn.h"
+#include "dict/Fidelite.h"
+#include "dict/Formule.h"
+#include "dict/Fourn.h"
+#include "dict/FraisPort.h"
+#include "dict/GEcheance.h"
+#include "dict/GTArtFam.h"
+#include "dict/Gamme1.h"
+#include "dict/Gamme2.h"
+#include "dict/Gamme3.h"
+#include "dict/GrilleTarifs.h"
+#include "dict/Grilles.h"
+#include "dict/HistAction.h"
+#include "dict/HistDev.h"
+#include "dict/HistReportCFClient.h"
+#include "dict/HistUser.h"
+#include "dict/HistoTransfertsCompta.h"
+#include "dict/IDCaisse.h"
+#include "dict/Images.h"
+#include "dict/Infos.h"
+#include "dict/JlEnvoiOxatis.h"
+#include "dict/LDEB.h"
+#include "dict/LiensPieces.h"
+#include "dict/LigDesc.h"
+#include "dict/LigGrilles.h"
+#include "dict/Ligne.h"
+#include "dict/LigneComp.h"
+#include "dict/Localisation.h"
+#include "dict/Memos.h"
+#include "dict/ModeRegl.h"
+#include "dict/ModeTransport.h"
+#include "dict/MvtCaisse.h"
+#include "dict/NAF.h"
+#include "dict/NatTrans.h"
+#include "dict/NaturesOffres.h"
+#include "dict/Objet.h"
+#include "dict/Paiement.h"
+#include "dict/Pays.h"
+#include "dict/Piece.h"
+#include "dict/PieceTxt.h"
+#include "dict/PromItem.h"
+#include "dict/Promo.h"
+#include "dict/Raccourcis.h"
+#include "dict/Remise.h"
+#include "dict/Representant.h"
+#include "dict/ReservArt.h"
+#include "dict/Societe.h"
+#include "dict/StatArt.h"
+#include "dict/StatArt2.h"
+#include "dict/StatArtMaster.h"
+#include "dict/StatCli.h"
+#include "dict/StatCollection.h"
+#include "dict/StatFamArt.h"
+#include "dict/StatFamCli.h"
+#include "dict/StatFamFrn.h"
+#include "dict/StatFrn.h"
+#include "dict/Statut.h"
+#include "dict/Strat.h"
+#include "dict/TableauBord.h"
+#include "dict/Textes.h"
+#include "dict/TypeMvtCaisse.h"
+#include "dict/Unite.h"
+#include "dict/Villes.h"
 
 namespace {
 
@@ -47,42 +162,135 @@ std::unique_ptr<GDataTable> Make() {
 
 // Every table with rules of its own, sorted by dictionary id. The tables
 // whose classes come with their subsystems are listed with their marks and
-// yield a plain GDataTable until then.
-const FactoryEntry kFactory[] = {
-    {827, 0, nullptr},    {1097, 0, nullptr},   {1116, 0, nullptr},   {1161, 0, Make<CBanque>},
-    {1190, 0, Make<CClient>},   {1324, 0, nullptr},   {1338, 0, nullptr},   {1349, 0, nullptr},
-    {1362, 0, nullptr},   {1379, 0, nullptr},   {1412, 0, nullptr},   {1427, 0, Make<CFourn>},
-    {1522, 0, nullptr},   {1540, 0, nullptr},   {1765, 0, nullptr},   {1818, 0, nullptr},
-    {1878, 0, nullptr},   {1890, 0, nullptr},   {1902, 0, nullptr},   {1938, 0, nullptr},
-    {1991, 0, nullptr},   {2005, 0, nullptr},   {2104, 0, nullptr},   {2118, 0, nullptr},
-    {2132, 0, Make<CUnite>}, {2145, 0, nullptr}, {2419, 0, nullptr},  {2738, 0, nullptr},
-    {4017, 0, nullptr},   {4761, 0, Make<CFamCli>},   {7392, 0, nullptr},   {7441, 0, nullptr},
-    {7933, kReadBlobs, nullptr}, {7966, kReadBlobs, nullptr}, {7980, 0, nullptr}, {8551, 0, Make<CFPeriode>},
-    {8859, 0, nullptr},   {8874, 0, nullptr},   {9006, 0, nullptr},   {9034, 0, nullptr},
-    {9865, 0, nullptr},   {10013, kAccounting, nullptr}, {10033, kAccounting, nullptr}, {10059, 0, nullptr},
-    {10246, kAccounting, nullptr}, {10596, 0, nullptr}, {10628, 0, nullptr}, {11246, 0, nullptr},
-    {11252, 0, nullptr},  {11258, 0, nullptr},  {12854, kAccounting, nullptr}, {13050, 0, nullptr},
-    {13184, kAccounting, nullptr}, {13357, 0, nullptr}, {13763, 0, nullptr}, {13908, 0, nullptr},
-    {14086, 0, nullptr},  {14497, 0, nullptr},  {14565, 0, Make<CConnexions>},  {14631, 0, Make<CHistUser>},
-    {14712, 0, nullptr},  {14949, 0, nullptr},  {14979, 0, Make<CContacts>},  {15023, 0, nullptr},
-    {15037, 0, nullptr},  {15217, 0, nullptr},  {15321, 0, nullptr},  {15431, 0, nullptr},
-    {15824, 0, Make<CStatut>},  {15832, 0, nullptr},  {16020, 0, nullptr},  {16045, 0, nullptr},
-    {16094, 0, nullptr},  {16128, 0, nullptr},  {16290, kAccounting, nullptr}, {16473, 0, nullptr},
-    {16559, 0, nullptr},  {16573, 0, nullptr},  {16600, 0, Make<CFactPeriode>},  {16654, 0, nullptr},
-    {16666, 0, nullptr},  {16854, 0, nullptr},  {16925, 0, Make<CIDCaisse>},  {16967, 0, Make<CBonAchats>},
-    {17982, 0, Make<CAvoirs>},  {19410, 0, nullptr},  {19435, 0, nullptr},  {19744, 0, nullptr},
-    {20002, 0, nullptr},  {20009, 0, nullptr},  {20016, 0, nullptr},  {20023, 0, nullptr},
-    {20046, 0, nullptr},  {21599, 0, nullptr},  {21606, 0, nullptr},  {21641, 0, nullptr},
-    {22613, 0, nullptr},  {22765, 0, Make<CAdresses>},  {22766, 0, nullptr},  {23213, 0, nullptr},
-    {23737, 0, nullptr},  {24224, 0, nullptr},  {24396, 0, nullptr},  {24410, 0, nullptr},
-    {24520, 0, nullptr},  {25933, 0, nullptr},  {26712, 0, nullptr},  {27017, 0, nullptr},
-    {27023, 0, nullptr},  {27029, 0, nullptr},  {27035, 0, nullptr},  {27214, 0, nullptr},
-    {27505, 0, nullptr},  {27635, 0, nullptr},  {27651, 0, nullptr},  {27941, 0, nullptr},
-    {28045, 0, nullptr},  {29011, 0, nullptr},
+// yield a plain GDataTable until then. Those given by number have no
+// dictionary source yet.
+constexpr FactoryEntry kFactory[] = {
+    {dict::ArtDepot::kTableId, 0, nullptr},
+    {dict::ArtFourn::kTableId, 0, nullptr},
+    {dict::Article::kTableId, 0, nullptr},
+    {dict::Banque::kTableId, 0, Make<CBanque>},
+    {dict::Client::kTableId, 0, Make<CClient>},
+    {dict::Composant::kTableId, 0, nullptr},
+    {dict::CondLiv::kTableId, 0, nullptr},
+    {dict::Depart::kTableId, 0, nullptr},
+    {dict::Depot::kTableId, 0, nullptr},
+    {dict::Famille::kTableId, 0, nullptr},
+    {dict::Formule::kTableId, 0, nullptr},
+    {dict::Fourn::kTableId, 0, Make<CFourn>},
+    {dict::FraisPort::kTableId, 0, nullptr},
+    {dict::Societe::kTableId, 0, nullptr},
+    {dict::GEcheance::kTableId, 0, nullptr},
+    {dict::Ligne::kTableId, 0, nullptr},
+    {dict::Localisation::kTableId, 0, nullptr},
+    {dict::Memos::kTableId, 0, nullptr},
+    {dict::ModeRegl::kTableId, 0, nullptr},
+    {dict::Paiement::kTableId, 0, nullptr},
+    {dict::Pays::kTableId, 0, nullptr},
+    {dict::Piece::kTableId, 0, nullptr},
+    {dict::Remise::kTableId, 0, nullptr},
+    {dict::Representant::kTableId, 0, nullptr},
+    {dict::Unite::kTableId, 0, Make<CUnite>},
+    {dict::Villes::kTableId, 0, nullptr},
+    {dict::StatArt::kTableId, 0, nullptr},
+    {dict::StatCli::kTableId, 0, nullptr},
+    {dict::Infos::kTableId, 0, nullptr},
+    {dict::FamCli::kTableId, 0, Make<CFamCli>},
+    {dict::Devises::kTableId, 0, nullptr},
+    {dict::StatFrn::kTableId, 0, nullptr},
+    {dict::Textes::kTableId, kReadBlobs, nullptr},
+    {dict::Images::kTableId, kReadBlobs, nullptr},
+    {dict::PieceTxt::kTableId, 0, nullptr},
+    {dict::FPeriode::kTableId, 0, Make<CFPeriode>},
+    {dict::EDEB::kTableId, 0, nullptr},
+    {dict::LDEB::kTableId, 0, nullptr},
+    {dict::ModeTransport::kTableId, 0, nullptr},
+    {dict::NatTrans::kTableId, 0, nullptr},
+    {dict::TableauBord::kTableId, 0, nullptr},
+    {dict::Grilles::kTableId, kAccounting, nullptr},
+    {10033, kAccounting, nullptr},
+    {dict::FamilleFourn::kTableId, 0, nullptr},
+    {dict::LigGrilles::kTableId, kAccounting, nullptr},
+    {dict::EchLink::kTableId, 0, nullptr},
+    {dict::LigneComp::kTableId, 0, nullptr},
+    {dict::StatFamArt::kTableId, 0, nullptr},
+    {dict::StatFamCli::kTableId, 0, nullptr},
+    {dict::StatFamFrn::kTableId, 0, nullptr},
+    {dict::Compte::kTableId, kAccounting, nullptr},
+    {dict::Cumul::kTableId, 0, nullptr},
+    {dict::Codejal::kTableId, kAccounting, nullptr},
+    {dict::Dossier::kTableId, 0, nullptr},
+    {13763, 0, nullptr},
+    {dict::DeptCom::kTableId, 0, nullptr},
+    {dict::NAF::kTableId, 0, nullptr},
+    {dict::DescArt::kTableId, 0, nullptr},
+    {dict::Connexions::kTableId, 0, Make<CConnexions>},
+    {dict::HistUser::kTableId, 0, Make<CHistUser>},
+    {dict::HistDev::kTableId, 0, nullptr},
+    {dict::JlEnvoiOxatis::kTableId, 0, nullptr},
+    {dict::Contacts::kTableId, 0, Make<CContacts>},
+    {dict::Promo::kTableId, 0, nullptr},
+    {dict::PromItem::kTableId, 0, nullptr},
+    {dict::LigDesc::kTableId, 0, nullptr},
+    {dict::CalendarEvents::kTableId, 0, nullptr},
+    {dict::CNC8::kTableId, 0, nullptr},
+    {dict::Statut::kTableId, 0, Make<CStatut>},
+    {dict::Strat::kTableId, 0, nullptr},
+    {dict::Affaire::kTableId, 0, nullptr},
+    {dict::HistAction::kTableId, 0, nullptr},
+    {dict::EtatAffaire::kTableId, 0, nullptr},
+    {dict::Objet::kTableId, 0, nullptr},
+    {dict::Ecriture::kTableId, kAccounting, nullptr},
+    {dict::Raccourcis::kTableId, 0, nullptr},
+    {dict::TypeMvtCaisse::kTableId, 0, nullptr},
+    {dict::Fidelite::kTableId, 0, nullptr},
+    {dict::FactPeriode::kTableId, 0, Make<CFactPeriode>},
+    {dict::GrilleTarifs::kTableId, 0, nullptr},
+    {dict::GTArtFam::kTableId, 0, nullptr},
+    {dict::MvtCaisse::kTableId, 0, nullptr},
+    {dict::IDCaisse::kTableId, 0, Make<CIDCaisse>},
+    {dict::BonAchats::kTableId, 0, Make<CBonAchats>},
+    {dict::Avoirs::kTableId, 0, Make<CAvoirs>},
+    {dict::NaturesOffres::kTableId, 0, nullptr},
+    {dict::HistReportCFClient::kTableId, 0, nullptr},
+    {dict::ArtMaster::kTableId, 0, nullptr},
+    {dict::Gamme1::kTableId, 0, nullptr},
+    {dict::Gamme2::kTableId, 0, nullptr},
+    {dict::Gamme3::kTableId, 0, nullptr},
+    {dict::Collection::kTableId, 0, nullptr},
+    {dict::StatCollection::kTableId, 0, nullptr},
+    {dict::CombiGammes::kTableId, 0, nullptr},
+    {dict::ArbreRepartition::kTableId, 0, nullptr},
+    {dict::StatArtMaster::kTableId, 0, nullptr},
+    {dict::DEEE::kTableId, 0, nullptr},
+    {dict::Adresses::kTableId, 0, Make<CAdresses>},
+    {dict::AdressesTemp::kTableId, 0, nullptr},
+    {23213, 0, nullptr},
+    {dict::CalendarReccurencePatterns::kTableId, 0, nullptr},
+    {dict::EventLog::kTableId, 0, nullptr},
+    {dict::CalendarIndexes::kTableId, 0, nullptr},
+    {dict::LiensPieces::kTableId, 0, nullptr},
+    {dict::DetailsEtatDevis::kTableId, 0, nullptr},
+    {dict::StatArt2::kTableId, 0, nullptr},
+    {dict::ArtReappro::kTableId, 0, nullptr},
+    {dict::AbtDesc::kTableId, 0, nullptr},
+    {dict::AbtDescLigne::kTableId, 0, nullptr},
+    {dict::AbtUsage::kTableId, 0, nullptr},
+    {dict::AbtUsageLigne::kTableId, 0, nullptr},
+    {dict::AbtHisto::kTableId, 0, nullptr},
+    {dict::ReservArt::kTableId, 0, nullptr},
+    {dict::CouponSupp::kTableId, 0, nullptr},
+    {dict::CouponArtFam::kTableId, 0, nullptr},
+    {dict::EcoMobilier::kTableId, 0, nullptr},
+    {dict::BaremeEcoMobilier::kTableId, 0, nullptr},
+    {dict::HistoTransfertsCompta::kTableId, 0, nullptr},
 };
+static_assert(std::is_sorted(std::begin(kFactory), std::end(kFactory),
+                             [](const FactoryEntry& a, const FactoryEntry& b) { return a.id < b.id; }));
 
 // The accounting dossier's tables, in the order they are checked.
-constexpr uint32_t kAccountingTables[] = {12854, 13184, 13763, 16290, 13357, 13050, 10013, 10033, 10246};
+constexpr uint32_t kAccountingTables[] = {dict::Compte::kTableId,  dict::Codejal::kTableId, 13763,
+                                          dict::Ecriture::kTableId, dict::Dossier::kTableId, dict::Cumul::kTableId,
+                                          dict::Grilles::kTableId,  10033,                   dict::LigGrilles::kTableId};
 
 // The accounting software's dossiers, newest first.
 const char* const kAccountingSoftware[] = {"Veduva", "RizoreZ"};

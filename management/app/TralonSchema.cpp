@@ -9,6 +9,33 @@
 
 #include "base/NativePath.h"
 #include "base/Path.h"
+#include "dict/Adresses.h"
+#include "dict/ArtFourn.h"
+#include "dict/Composant.h"
+#include "dict/Contacts.h"
+#include "dict/DeptCom.h"
+#include "dict/FactPeriode.h"
+#include "dict/Formule.h"
+#include "dict/GEcheance.h"
+#include "dict/GTArtFam.h"
+#include "dict/HistDev.h"
+#include "dict/JlEnvoiOxatis.h"
+#include "dict/LigDesc.h"
+#include "dict/Ligne.h"
+#include "dict/LigneComp.h"
+#include "dict/LigneCompFO.h"
+#include "dict/LigneFO.h"
+#include "dict/MAJArt.h"
+#include "dict/NumTemp.h"
+#include "dict/Paiement.h"
+#include "dict/Piece.h"
+#include "dict/PieceFO.h"
+#include "dict/PromItem.h"
+#include "dict/TableauBord.h"
+#include "dict/TransAna.h"
+#include "dict/TransEch.h"
+#include "dict/TransReg.h"
+#include "dict/Transfert.h"
 #include "framework/ketrine/DRubricTable.h"
 #include "framework/quenti/QuentiFolders.h"
 #include "framework/quenti/SpecialZelkPath.h"
@@ -16,10 +43,36 @@
 
 namespace {
 
-// Tables whose temporary copies are named after them, sorted.
-constexpr unsigned kNamedCopies[] = {1097,  1324,  1412,  1765,  1818,  1938,  2005,  2838,  5303,
-                                     5362,  9865,  9999,  10628, 13610, 13908, 14522, 14712, 14949,
-                                     14979, 15037, 15177, 15217, 16600, 16666, 22765};
+// Tables whose temporary copies are named after them, sorted (15177 has
+// no dictionary source yet).
+constexpr unsigned kNamedCopies[] = {
+    dict::ArtFourn::kTableId,
+    dict::Composant::kTableId,
+    dict::Formule::kTableId,
+    dict::GEcheance::kTableId,
+    dict::Ligne::kTableId,
+    dict::Paiement::kTableId,
+    dict::Piece::kTableId,
+    dict::NumTemp::kTableId,
+    dict::Transfert::kTableId,
+    dict::TransEch::kTableId,
+    dict::TableauBord::kTableId,
+    dict::TransAna::kTableId,
+    dict::LigneComp::kTableId,
+    dict::MAJArt::kTableId,
+    dict::DeptCom::kTableId,
+    dict::TransReg::kTableId,
+    dict::HistDev::kTableId,
+    dict::JlEnvoiOxatis::kTableId,
+    dict::Contacts::kTableId,
+    dict::PromItem::kTableId,
+    15177,
+    dict::LigDesc::kTableId,
+    dict::FactPeriode::kTableId,
+    dict::GTArtFam::kTableId,
+    dict::Adresses::kTableId,
+};
+static_assert(std::is_sorted(std::begin(kNamedCopies), std::end(kNamedCopies)));
 // Rubric flags that shorten a table's name in a temporary copy's name.
 constexpr int kFlagName8 = 21;
 constexpr int kFlagName7 = 20;
@@ -102,7 +155,9 @@ Chaine TralonSchema::BuildPathFile(DRubricTable* rubric, const Chaine& name, int
     case pathRegisterComponents:
     case pathRegisterDescriptions: {
       const CTralonApp* app = CTralonApp::GetApp();
-      static const int kRegisterTables[] = {17678, 18579, 19770, 19166};
+      // The descriptions' table (19166) has no dictionary source yet.
+      static const int kRegisterTables[] = {dict::PieceFO::kTableId, dict::LigneFO::kTableId,
+                                            dict::LigneCompFO::kTableId, 19166};
       DRubricTable* own = app && app->IsFrontOffice() ? GetRubric(kRegisterTables[kind - pathRegisterDocuments])
                                                        : nullptr;
       return own ? CombinePath(GetPath(kind), own->GetFileName()) : Chaine();

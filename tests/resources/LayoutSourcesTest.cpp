@@ -57,11 +57,11 @@ Layouts Read(const DDico& dico) {
   return out;
 }
 
-// A constant that names a table and holds its id: its name says "table",
-// or begins as the table's name does ("kClients" for "Client").
+// A constant that names a table and holds its id: its name says "table" or
+// "dico id", or begins as the table's name does ("kClients" for "Client").
 bool NamesTable(const std::string& constant, const std::string& table) {
   const std::string n = Lower(constant.substr(1));
-  if (n.find("table") != std::string::npos) return true;
+  if (n.find("table") != std::string::npos || n.find("dicoid") != std::string::npos) return true;
   const size_t k = std::min<size_t>(5, n.size());
   return n.size() >= 4 && (table.compare(0, k, n, 0, k) == 0 || n.compare(0, std::min<size_t>(5, table.size()), table, 0, std::min<size_t>(5, table.size())) == 0);
 }
@@ -129,6 +129,7 @@ TEST_F(LayoutSources, TheScannerFindsCopiedOffsetsAndTableIds) {
       {"  static constexpr int kClients = 1190, kCodeModeRegl = 381;", true},
       {"static constexpr int kCodeModeReglSize = 7;", true},
       {"TRALON_INIT_COMBO(InitComboClient, 1190, 0, 1196)", true},
+      {"  static constexpr int kDicoId = 2132;", true},
       {"static constexpr int kCodeModeRegl = dict::Client::CodeModeRegl.offset;", false},
       {"constexpr int kMessageClientInconnu = 1190;", false},  // a message number, not a table
       {"constexpr int kCodeModeRegl = 382;", false},            // not the variable's place

@@ -2,6 +2,10 @@
 
 #include <QStyle>
 
+#include "dict/GEcheance.h"
+#include "dict/Ligne.h"
+#include "dict/Paiement.h"
+#include "dict/Piece.h"
 #include "framework/ketrine/DKey.h"
 #include "framework/ketrine/DRubricTable.h"
 #include "framework/ketrine/DVariable.h"
@@ -147,7 +151,8 @@ Chaine CTriVariableCombo::DescriptionOf(uint32_t field) const {
 }
 
 bool CTriVariableCombo::AddDerivedIndex(const EIxIndex& candidate, const DVariable& adding) {
-  enum : uint32_t { kDueDates = 1765, kLines = 1818, kPayments = 1938, kDocuments = 2005 };
+  constexpr uint32_t kDueDates = dict::GEcheance::kTableId, kLines = dict::Ligne::kTableId,
+                     kPayments = dict::Paiement::kTableId, kDocuments = dict::Piece::kTableId;
   const uint32_t table = m_table->GetAccelerator();
   const uint32_t last = candidate.Count() > 0 ? candidate.GetField(candidate.Count() - 1) : 0;
   // Offers `candidate` followed by `more`, labelled by `label`'s description.
@@ -168,7 +173,7 @@ bool CTriVariableCombo::AddDerivedIndex(const EIxIndex& candidate, const DVariab
       if (last == 18653) return offer(candidate, {18654}, 18654, false);
       return adding.GetAccelerator() == 18653 && offer(candidate, {}, 18654, true);
     case kPayments:
-      if (candidate.KeyNumber() == 14) return offer(EIxIndex(-1, {}), {10536, 1951, 1952}, 1952, true);
+      if (candidate.KeyNumber() == dict::Paiement::Key14.number) return offer(EIxIndex(-1, {}), {10536, 1951, 1952}, 1952, true);
       if (last == 1960) return offer(candidate, {1961, 1958}, 1961, false);
       if (last == 1951) return offer(candidate, {1952}, 1952, false);
       return last == 8306;

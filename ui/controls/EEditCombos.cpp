@@ -1,5 +1,7 @@
 #include "ui/controls/EEditCombos.h"
 
+#include "dict/ArtFourn.h"
+#include "dict/Representant.h"
 #include "framework/ketrine/DKey.h"
 #include "framework/ketrine/DRubricTable.h"
 #include "framework/ketrine/DVariable.h"
@@ -7,7 +9,9 @@
 #include "framework/orvasse/ESchema.h"
 #include "framework/ketrine/DDicoHandler.h"
 
-EEditComboArtFourn::EEditComboArtFourn(int id, QWidget* parent) : GEditCombo(id, parent) { SetDefaultSortKey(1104); }
+EEditComboArtFourn::EEditComboArtFourn(int id, QWidget* parent) : GEditCombo(id, parent) {
+  SetDefaultSortKey(dict::ArtFourn::RefFournisseur.id);
+}
 
 EEditComboClientPiece::EEditComboClientPiece(int id, QWidget* parent, uint8_t documentType)
     : GEditCombo(id, parent), m_documentType(documentType) {}
@@ -42,10 +46,12 @@ bool InitComboOnKey(EEditCombo& combo, uint32_t table, int key, uint32_t variabl
 namespace {
 
 bool InitFlagged(EEditCombo& combo, bool atLast) {
-  if (!InitComboOnKey(combo, 2118, 2, 2123, false)) return false;
+  constexpr int kKey = dict::Representant::Key2.number;
+  if (!InitComboOnKey(combo, dict::Representant::kTableId, kKey, dict::Representant::Code.id, false)) return false;
   const char flag = 1;
-  combo.SetSegment(&flag, 1, true, false);
-  if (atLast) combo.SetData(combo.GetData()->GetLast(2));
+  static_assert(dict::Representant::DisponiblePDA.width == sizeof flag);
+  combo.SetSegment(&flag, sizeof flag, true, false);
+  if (atLast) combo.SetData(combo.GetData()->GetLast(kKey));
   return true;
 }
 

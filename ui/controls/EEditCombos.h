@@ -71,7 +71,7 @@ TRALON_EDIT_COMBO(EEditUnites)
 
 #undef TRALON_EDIT_COMBO
 
-// Article-supplier records, listed by default on variable 1104.
+// Article-supplier records, listed by default on the supplier's reference.
 class EEditComboArtFourn : public GEditCombo {
  public:
   EEditComboArtFourn(int id, QWidget* parent);
@@ -89,7 +89,7 @@ class EEditComboClientPiece : public GEditCombo {
   uint8_t m_documentType;
 };
 
-// Values of one variant axis: table 20002 (the default), 20009 or 20016.
+// Values of one variant axis: table Gamme1 (the default), Gamme2 or Gamme3.
 class EEditGamme : public GEditCombo {
  public:
   EEditGamme(int id, QWidget* parent) : GEditCombo(id, parent) {}
@@ -101,7 +101,7 @@ class EEditGamme : public GEditCombo {
   bool InitComboAtLast(uint32_t variable);
 
  private:
-  uint32_t m_axisTable = 20002;
+  uint32_t m_axisTable = dict::Gamme1::kTableId;
 };
 
 // Binds `combo` to table `table` on key `key` alone, showing `variable`
@@ -110,75 +110,82 @@ class EEditGamme : public GEditCombo {
 // False when the table or its key does not exist.
 bool InitComboOnKey(EEditCombo& combo, uint32_t table, int key, uint32_t variable, bool atLast);
 
-// Pairs of init functions, first record / last record, per table and key.
-#define TRALON_INIT_COMBO(name, table, key, variable)                                                       \
-  inline bool name(EEditCombo& combo) { return InitComboOnKey(combo, table, key, variable, false); }       \
-  inline bool name##AtLast(EEditCombo& combo) { return InitComboOnKey(combo, table, key, variable, true); }
+// Pairs of init functions, first record / last record, per table (its
+// dictionary name) and key number.
+#define TRALON_INIT_COMBO(name, table, key, variable)                                                   \
+  inline bool name(EEditCombo& combo) {                                                                 \
+    return InitComboOnKey(combo, dict::table::kTableId, dict::table::Key##key.number, variable, false); \
+  }                                                                                                     \
+  inline bool name##AtLast(EEditCombo& combo) {                                                         \
+    return InitComboOnKey(combo, dict::table::kTableId, dict::table::Key##key.number, variable, true);  \
+  }
 
-TRALON_INIT_COMBO(InitComboAffaire, dict::Affaire::kTableId, 0, 16028)
-TRALON_INIT_COMBO(InitComboAffaireBySecondKey, dict::Affaire::kTableId, 1, 16029)
-TRALON_INIT_COMBO(InitComboArticle, dict::Article::kTableId, 0, 1121)
-TRALON_INIT_COMBO(InitComboArticleBySecondKey, dict::Article::kTableId, 1, 1122)
-TRALON_INIT_COMBO(InitComboArtMaster, dict::ArtMaster::kTableId, 0, 19750)
-TRALON_INIT_COMBO(InitComboArtMasterByKey2, dict::ArtMaster::kTableId, 2, 21378)
-TRALON_INIT_COMBO(InitComboBanque, dict::Banque::kTableId, 0, 1166)
-TRALON_INIT_COMBO(InitComboBanqueBySecondKey, dict::Banque::kTableId, 1, 23611)
-TRALON_INIT_COMBO(InitComboBaremeEcoMobilierBySecondKey, dict::BaremeEcoMobilier::kTableId, 1, 28052)
-TRALON_INIT_COMBO(InitComboClient, dict::Client::kTableId, 0, 1196)
-TRALON_INIT_COMBO(InitComboClientBySecondKey, dict::Client::kTableId, 1, 1197)
-TRALON_INIT_COMBO(InitComboCollection, dict::Collection::kTableId, 0, 20029)
-TRALON_INIT_COMBO(InitComboCollectionBySecondKey, dict::Collection::kTableId, 1, 20030)
-TRALON_INIT_COMBO(InitComboCondLiv, dict::CondLiv::kTableId, 0, 1343)
-TRALON_INIT_COMBO(InitComboCondLivBySecondKey, dict::CondLiv::kTableId, 1, 1344)
-TRALON_INIT_COMBO(InitComboDEEEBySecondKey, dict::DEEE::kTableId, 1, 22620)
-TRALON_INIT_COMBO(InitComboDepot, dict::Depot::kTableId, 0, 1367)
-TRALON_INIT_COMBO(InitComboDepotBySecondKey, dict::Depot::kTableId, 1, 1368)
-TRALON_INIT_COMBO(InitComboDevises, dict::Devises::kTableId, 0, 7394)
-TRALON_INIT_COMBO(InitComboDevisesBySecondKey, dict::Devises::kTableId, 1, 7395)
-TRALON_INIT_COMBO(InitComboEcoMobilierByKey3, dict::EcoMobilier::kTableId, 3, 27947)
-TRALON_INIT_COMBO(InitComboFamille, dict::Famille::kTableId, 0, 1384)
-TRALON_INIT_COMBO(InitComboFamilleBySecondKey, dict::Famille::kTableId, 1, 1385)
-TRALON_INIT_COMBO(InitComboFamCli, dict::FamCli::kTableId, 0, 4771)
-TRALON_INIT_COMBO(InitComboFamCliBySecondKey, dict::FamCli::kTableId, 1, 4772)
-TRALON_INIT_COMBO(InitComboFamilleFourn, dict::FamilleFourn::kTableId, 0, 10065)
-TRALON_INIT_COMBO(InitComboFamilleFournBySecondKey, dict::FamilleFourn::kTableId, 1, 10066)
-TRALON_INIT_COMBO(InitComboFideliteBySecondKey, dict::Fidelite::kTableId, 1, 16580)
-TRALON_INIT_COMBO(InitComboFraisPort, dict::FraisPort::kTableId, 0, 1527)
-TRALON_INIT_COMBO(InitComboFraisPortBySecondKey, dict::FraisPort::kTableId, 1, 1528)
-TRALON_INIT_COMBO(InitComboFourn, dict::Fourn::kTableId, 0, 1433)
-TRALON_INIT_COMBO(InitComboFournBySecondKey, dict::Fourn::kTableId, 1, 1434)
-TRALON_INIT_COMBO(InitComboGamme1, dict::Gamme1::kTableId, 0, 21372)
-TRALON_INIT_COMBO(InitComboGamme2, dict::Gamme2::kTableId, 0, 21364)
-TRALON_INIT_COMBO(InitComboGamme3, dict::Gamme3::kTableId, 0, 21357)
-TRALON_INIT_COMBO(InitComboGrilleTarifs, dict::GrilleTarifs::kTableId, 0, 16660)
-TRALON_INIT_COMBO(InitComboGrilleTarifsBySecondKey, dict::GrilleTarifs::kTableId, 1, 16661)
-TRALON_INIT_COMBO(InitComboLocal, dict::Localisation::kTableId, 0, 1883)
-TRALON_INIT_COMBO(InitComboLocalBySecondKey, dict::Localisation::kTableId, 1, 1884)
-TRALON_INIT_COMBO(InitComboModeRegl, dict::ModeRegl::kTableId, 0, 1907)
-TRALON_INIT_COMBO(InitComboModeReglBySecondKey, dict::ModeRegl::kTableId, 1, 1908)
-TRALON_INIT_COMBO(InitComboModeTrans, dict::ModeTransport::kTableId, 0, 9012)
-TRALON_INIT_COMBO(InitComboModeTransBySecondKey, dict::ModeTransport::kTableId, 1, 9013)
-TRALON_INIT_COMBO(InitComboNAF, dict::NAF::kTableId, 0, 14092)
-TRALON_INIT_COMBO(InitComboNAFBySecondKey, dict::NAF::kTableId, 1, 14093)
-TRALON_INIT_COMBO(InitComboNaturesOffresBySecondKey, dict::NaturesOffres::kTableId, 1, 19417)
-TRALON_INIT_COMBO(InitComboNatureTrans, dict::NatTrans::kTableId, 0, 9040)
-TRALON_INIT_COMBO(InitComboNatureTransBySecondKey, dict::NatTrans::kTableId, 1, 9041)
-TRALON_INIT_COMBO(InitComboNC8, dict::CNC8::kTableId, 0, 15437)
-TRALON_INIT_COMBO(InitComboPaysBySecondKey, dict::Pays::kTableId, 1, 1997)
-TRALON_INIT_COMBO(InitComboPromoBySecondKey, dict::Promo::kTableId, 1, 15030)
-TRALON_INIT_COMBO(InitComboRemise, dict::Remise::kTableId, 0, 2109)
-TRALON_INIT_COMBO(InitComboRemiseBySecondKey, dict::Remise::kTableId, 1, 2110)
-TRALON_INIT_COMBO(InitComboRepresentant, dict::Representant::kTableId, 0, 2123)
-TRALON_INIT_COMBO(InitComboRepresentantBySecondKey, dict::Representant::kTableId, 1, 2124)
-TRALON_INIT_COMBO(InitComboTextesBySecondKey, dict::Textes::kTableId, 1, 7940)
-TRALON_INIT_COMBO(InitComboUnite, dict::Unite::kTableId, 0, 2137)
-TRALON_INIT_COMBO(InitComboUniteBySecondKey, dict::Unite::kTableId, 1, 2138)
+TRALON_INIT_COMBO(InitComboAffaire, Affaire, 0, 16028)
+TRALON_INIT_COMBO(InitComboAffaireBySecondKey, Affaire, 1, 16029)
+TRALON_INIT_COMBO(InitComboArticle, Article, 0, 1121)
+TRALON_INIT_COMBO(InitComboArticleBySecondKey, Article, 1, 1122)
+TRALON_INIT_COMBO(InitComboArtMaster, ArtMaster, 0, 19750)
+TRALON_INIT_COMBO(InitComboArtMasterByKey2, ArtMaster, 2, 21378)
+TRALON_INIT_COMBO(InitComboBanque, Banque, 0, 1166)
+TRALON_INIT_COMBO(InitComboBanqueBySecondKey, Banque, 1, 23611)
+TRALON_INIT_COMBO(InitComboBaremeEcoMobilierBySecondKey, BaremeEcoMobilier, 1, 28052)
+TRALON_INIT_COMBO(InitComboClient, Client, 0, 1196)
+TRALON_INIT_COMBO(InitComboClientBySecondKey, Client, 1, 1197)
+TRALON_INIT_COMBO(InitComboCollection, Collection, 0, 20029)
+TRALON_INIT_COMBO(InitComboCollectionBySecondKey, Collection, 1, 20030)
+TRALON_INIT_COMBO(InitComboCondLiv, CondLiv, 0, 1343)
+TRALON_INIT_COMBO(InitComboCondLivBySecondKey, CondLiv, 1, 1344)
+TRALON_INIT_COMBO(InitComboDEEEBySecondKey, DEEE, 1, 22620)
+TRALON_INIT_COMBO(InitComboDepot, Depot, 0, 1367)
+TRALON_INIT_COMBO(InitComboDepotBySecondKey, Depot, 1, 1368)
+TRALON_INIT_COMBO(InitComboDevises, Devises, 0, 7394)
+TRALON_INIT_COMBO(InitComboDevisesBySecondKey, Devises, 1, 7395)
+TRALON_INIT_COMBO(InitComboEcoMobilierByKey3, EcoMobilier, 3, 27947)
+TRALON_INIT_COMBO(InitComboFamille, Famille, 0, 1384)
+TRALON_INIT_COMBO(InitComboFamilleBySecondKey, Famille, 1, 1385)
+TRALON_INIT_COMBO(InitComboFamCli, FamCli, 0, 4771)
+TRALON_INIT_COMBO(InitComboFamCliBySecondKey, FamCli, 1, 4772)
+TRALON_INIT_COMBO(InitComboFamilleFourn, FamilleFourn, 0, 10065)
+TRALON_INIT_COMBO(InitComboFamilleFournBySecondKey, FamilleFourn, 1, 10066)
+TRALON_INIT_COMBO(InitComboFideliteBySecondKey, Fidelite, 1, 16580)
+TRALON_INIT_COMBO(InitComboFraisPort, FraisPort, 0, 1527)
+TRALON_INIT_COMBO(InitComboFraisPortBySecondKey, FraisPort, 1, 1528)
+TRALON_INIT_COMBO(InitComboFourn, Fourn, 0, 1433)
+TRALON_INIT_COMBO(InitComboFournBySecondKey, Fourn, 1, 1434)
+TRALON_INIT_COMBO(InitComboGamme1, Gamme1, 0, 21372)
+TRALON_INIT_COMBO(InitComboGamme2, Gamme2, 0, 21364)
+TRALON_INIT_COMBO(InitComboGamme3, Gamme3, 0, 21357)
+TRALON_INIT_COMBO(InitComboGrilleTarifs, GrilleTarifs, 0, 16660)
+TRALON_INIT_COMBO(InitComboGrilleTarifsBySecondKey, GrilleTarifs, 1, 16661)
+TRALON_INIT_COMBO(InitComboLocal, Localisation, 0, 1883)
+TRALON_INIT_COMBO(InitComboLocalBySecondKey, Localisation, 1, 1884)
+TRALON_INIT_COMBO(InitComboModeRegl, ModeRegl, 0, 1907)
+TRALON_INIT_COMBO(InitComboModeReglBySecondKey, ModeRegl, 1, 1908)
+TRALON_INIT_COMBO(InitComboModeTrans, ModeTransport, 0, 9012)
+TRALON_INIT_COMBO(InitComboModeTransBySecondKey, ModeTransport, 1, 9013)
+TRALON_INIT_COMBO(InitComboNAF, NAF, 0, 14092)
+TRALON_INIT_COMBO(InitComboNAFBySecondKey, NAF, 1, 14093)
+TRALON_INIT_COMBO(InitComboNaturesOffresBySecondKey, NaturesOffres, 1, 19417)
+TRALON_INIT_COMBO(InitComboNatureTrans, NatTrans, 0, 9040)
+TRALON_INIT_COMBO(InitComboNatureTransBySecondKey, NatTrans, 1, 9041)
+TRALON_INIT_COMBO(InitComboNC8, CNC8, 0, 15437)
+TRALON_INIT_COMBO(InitComboPaysBySecondKey, Pays, 1, 1997)
+TRALON_INIT_COMBO(InitComboPromoBySecondKey, Promo, 1, 15030)
+TRALON_INIT_COMBO(InitComboRemise, Remise, 0, 2109)
+TRALON_INIT_COMBO(InitComboRemiseBySecondKey, Remise, 1, 2110)
+TRALON_INIT_COMBO(InitComboRepresentant, Representant, 0, 2123)
+TRALON_INIT_COMBO(InitComboRepresentantBySecondKey, Representant, 1, 2124)
+TRALON_INIT_COMBO(InitComboTextesBySecondKey, Textes, 1, 7940)
+TRALON_INIT_COMBO(InitComboUnite, Unite, 0, 2137)
+TRALON_INIT_COMBO(InitComboUniteBySecondKey, Unite, 1, 2138)
 
 #undef TRALON_INIT_COMBO
 
 // The promotion range's code combos: both start without a record.
-inline bool InitComboPromo(EEditCombo& combo) { return InitComboOnKey(combo, 15023, 0, 15029, false); }
-inline bool InitComboPromoUpper(EEditCombo& combo) { return InitComboOnKey(combo, 15023, 0, 15029, false); }
+inline bool InitComboPromo(EEditCombo& combo) {
+  return InitComboOnKey(combo, dict::Promo::kTableId, dict::Promo::Key0.number, dict::Promo::CodePromo.id, false);
+}
+inline bool InitComboPromoUpper(EEditCombo& combo) { return InitComboPromo(combo); }
 
 // Representatives on key 2 whose flag byte (the key's first field) is 1:
 // the byte is put in front of the typed code.

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "data/CLockRecord.h"
+#include "dict/ArtMaster.h"
+#include "dict/Article.h"
 #include "framework/ketrine/DDico.h"
 #include "framework/ketrine/DDicoHandler.h"
 #include "framework/ketrine/DRubricTable.h"
@@ -53,7 +55,8 @@ bool CFichiersDoc::OnOpenDocument(const Chaine& ddfName) {
     if (other.get() == this || !other->GetTable() || !other->GetTable()->GetRubric()) continue;
     const DRubricTable* rubric = other->GetTable()->GetRubric();
     const bool match = rubric->GetDDFName().CompareNoCase(ddfName.GetString()) == 0 ||
-                       (rubric->GetAccelerator() == 19744 && wanted && wanted->GetAccelerator() == 1116);
+                       (rubric->GetAccelerator() == dict::ArtMaster::kTableId && wanted &&
+                        wanted->GetAccelerator() == dict::Article::kTableId);
     if (!match || other->IsFiche()) continue;
     // The table's list is open: it comes to the front instead.
     if (other->GetViews().empty()) return false;
