@@ -13,7 +13,7 @@ class CArtDepot : public GDataTable {
   static constexpr int kCodeArticleSize = dict::ArtDepot::CodeArticle.width;
   static constexpr int kCodeDepot = dict::ArtDepot::CodeDepot.offset;
   static constexpr int kCodeDepotSize = dict::ArtDepot::CodeDepot.width;
-  static constexpr int kKeySize = 22;
+  static constexpr int kKeySize = dict::ArtDepot::Key0.length;
 
   CArtDepot();
   // True when the pair has its record, found or (with `create`) inserted;

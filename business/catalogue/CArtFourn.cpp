@@ -14,11 +14,13 @@
 #include "dict/Article.h"
 #include "dict/DEEE.h"
 #include "dict/EcoMobilier.h"
+#include "dict/Societe.h"
 
 namespace {
 
-constexpr int kSocieteDernierPxSansFormule = 2776;
-constexpr int kDEEETableId = dict::DEEE::kTableId, kDEEELibelle = 2, kDEEELibelleSize = 33;
+constexpr int kSocieteDernierPxSansFormule = dict::Societe::PxCout.offset;
+constexpr int kDEEETableId = dict::DEEE::kTableId, kDEEELibelle = dict::DEEE::Libelle.offset,
+              kDEEELibelleSize = dict::DEEE::Libelle.width;
 constexpr int kEcoMobilierTableId = dict::EcoMobilier::kTableId;
 
 void PutCode(char* out, const Chaine& code, int size) {
@@ -96,7 +98,8 @@ bool CArtFourn::IsInFilter() {
   if (HorsBorne(reinterpret_cast<const char*>(a + CArticle::kCodeFam), m_selection + kSelFamilleDe,
                 m_selection + kSelFamilleA, 9, false) != 0)
     return false;
-  constexpr int kCodeCollection = dict::Article::CodeCollection.offset, kCollectionSize = 7;
+  constexpr int kCodeCollection = dict::Article::CodeCollection.offset,
+                kCollectionSize = dict::Article::CodeCollection.width;
   return HorsBorne(reinterpret_cast<const char*>(a + kCodeCollection), m_selection + kSelCollectionDe,
                    m_selection + kSelCollectionA, kCollectionSize, true) == 0;
 }

@@ -12,6 +12,7 @@
 #include "data/EAuxImport.h"
 #include "data/GDataTable.h"
 #include "dict/ArtFourn.h"
+#include "dict/Ligne.h"
 #include "framework/orvasse/EDate.h"
 
 class CArticle;
@@ -41,7 +42,7 @@ class CArtFourn : public GDataTable {
   static constexpr int kDelaiFournisseur = dict::ArtFourn::DelaiFournisseur.offset;  // int16
   static constexpr int kPrincipal = dict::ArtFourn::Principal.offset;
   static constexpr int kCodeDEEE = dict::ArtFourn::CodeDEEE.offset;  // int16
-  static constexpr int kNouveauPrixAchat = 67;
+  static constexpr int kNouveauPrixAchat = dict::ArtFourn::AppliquePxAchat.offset;
   static constexpr int kDateNouveauPrix = dict::ArtFourn::DateNouveauPrix.offset;
   static constexpr int kCodeEcoMobilier = dict::ArtFourn::CodeEcoMobilier.offset;
   static constexpr int kCodeEcoMobilierSize = dict::ArtFourn::CodeEcoMobilier.width;
@@ -55,7 +56,8 @@ class CArtFourn : public GDataTable {
   static constexpr int kSelArticleDe = 0, kSelArticleA = 17, kSelFamilleDe = 196, kSelFamilleA = 205,
                        kSelCollectionDe = 276, kSelCollectionA = 283;
   // Fields of a purchase line that receive the price.
-  static constexpr int kLignePrix = 132, kLignePrixTTC = 140, kLigneFrais = 457, kLignePrixLigne = 303,
+  static constexpr int kLignePrix = dict::Ligne::PxUnitHT.offset, kLignePrixTTC = dict::Ligne::PxUnitTTC.offset,
+                       kLigneFrais = dict::Ligne::FraisApproche.offset, kLignePrixLigne = dict::Ligne::PxRevient.offset,
                        kLignePrixBase = 465;
 
   CArtFourn();

@@ -20,14 +20,14 @@ class CArtInventaire : public GDataTable {
   static constexpr int kCodeArtSize = dict::ArtInventaire::CodeArt.width;
   static constexpr int kCodeDepot = dict::ArtInventaire::CodeDepot.offset;
   static constexpr int kCodeDepotSize = dict::ArtInventaire::CodeDepot.width;
-  static constexpr int kPrefixe = 22;
+  static constexpr int kPrefixe = dict::ArtInventaire::PrefixeInventaire.offset;
   static constexpr int kPrefixeSize = dict::ArtInventaire::PrefixeInventaire.width;
-  static constexpr int kNumero = 26;  // int32
+  static constexpr int kNumero = dict::ArtInventaire::NumeroInventaire.offset;  // int32
   static constexpr int kValide = dict::ArtInventaire::Valide.offset;
-  static constexpr int kDate = 31;
+  static constexpr int kDate = dict::ArtInventaire::DateInventaire.offset;
   static constexpr int kNbSaisies = dict::ArtInventaire::NbSaisies.offset;
-  static constexpr int kLibelle = 36;
-  static constexpr int kLibelleSize = 20;
+  static constexpr int kLibelle = dict::ArtInventaire::LibelleInventaire.offset;
+  static constexpr int kLibelleSize = dict::ArtInventaire::LibelleInventaire.width;
   static constexpr int kCleDepotArticle = 0;  // depot, article, validated (23 bytes)
   static constexpr int kCleInventaire = 1;    // prefix, number (8 bytes)
 

@@ -12,6 +12,7 @@
 #include "data/GDataTable.h"
 #include "dict/ArtLie.h"
 #include "dict/ArticleOffertFideli.h"
+#include "dict/Ligne.h"
 
 class CArticle;
 
@@ -22,14 +23,14 @@ class CArtLie : public GDataTable {
   static constexpr int kCodeArtSize = dict::ArtLie::CodeArt.width;
   static constexpr int kCodeArtLie = dict::ArtLie::CodeArtLie.offset;
   static constexpr int kQteLiee = dict::ArtLie::QteLiee.offset;  // float
-  static constexpr int kParUnite = 50;
-  static constexpr int kOffert = 51;
-  static constexpr int kAutomatique = 52;
+  static constexpr int kParUnite = dict::ArtLie::bParUnite.offset;
+  static constexpr int kOffert = dict::ArtLie::bOffert.offset;
+  static constexpr int kAutomatique = dict::ArtLie::bAutomatique.offset;
   // Filter mode that hides the links to dormant articles.
   static constexpr int kFiltreActifs = 1;
   // Fields of a generated document line.
-  static constexpr int kLigneRemise = 148;  // double, percent
-  static constexpr int kLigneSaisieTTC = 380;
+  static constexpr int kLigneRemise = dict::Ligne::TauxRemise.offset;  // double, percent
+  static constexpr int kLigneSaisieTTC = dict::Ligne::SaisieTTC.offset;
 
   // Fills a document line from the article for the document (the document
   // model's article fill).

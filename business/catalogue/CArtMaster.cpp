@@ -22,15 +22,16 @@
 #include "dict/DescArt.h"
 #include "dict/Images.h"
 #include "dict/Memos.h"
+#include "dict/Societe.h"
 
 using namespace LigneStock;
 
 namespace {
 
-constexpr int kSocieteDesignationDupliquee = 2339;
-constexpr int kMemos = dict::Memos::kTableId, kMemoCodeSize = 32, kMemoGenerique = 7;
+constexpr int kSocieteDesignationDupliquee = dict::Societe::DesignationTakesDuplicationArt.offset;
+constexpr int kMemos = dict::Memos::kTableId, kMemoCodeSize = dict::Memos::CodeProprietaire.width, kMemoGenerique = 7;
 constexpr int kDescArt = dict::DescArt::kTableId, kDescGenerique = 1;
-constexpr int kImages = dict::Images::kTableId, kImageCodeSize = 32;
+constexpr int kImages = dict::Images::kTableId, kImageCodeSize = dict::Images::Code.width;
 constexpr const char* kRechercheAttaches = "Recherche des articles attachés";
 constexpr int kLgCodeGenerique = 7;
 

@@ -20,7 +20,7 @@ class CArtMaster : public GDataTable {
  public:
   static constexpr int kTableId = dict::ArtMaster::kTableId;
   static constexpr int kCode = dict::ArtMaster::CodeArtMaster.offset;
-  static constexpr int kCodeSize = 8;
+  static constexpr int kCodeSize = dict::ArtMaster::CodeArtMaster.width;
   static constexpr int kDesignation = dict::ArtMaster::Designation.offset;
   static constexpr int kDesignationSize = dict::ArtMaster::Designation.width;
   static constexpr int kCodeFam = dict::ArtMaster::CodeFam.offset;

@@ -15,7 +15,7 @@ class CArtReappro : public GDataTable {
   static constexpr int kCleSize = 22;
   static constexpr int kStockMaxi = dict::ArtReappro::StockMaxi.offset;     // float
   static constexpr int kSeuilReappro = dict::ArtReappro::SeuilReappro.offset;  // float
-  static constexpr int kMultiple = 30;      // float
+  static constexpr int kMultiple = dict::ArtReappro::MultipleReappro.offset;   // float
 
   CArtReappro();
   // The record of the article in the depot, current; -1 when none.

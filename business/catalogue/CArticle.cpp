@@ -34,19 +34,22 @@
 #include "dict/Memos.h"
 #include "dict/PromItem.h"
 #include "dict/Raccourcis.h"
+#include "dict/Societe.h"
 #include "dict/StatArt.h"
 #include "framework/wistral/EWistral.h"
 
 namespace {
 
 // Company record fields of the article defaults.
-constexpr int kSocieteTTCTarif = 2334;  // + i
-constexpr int kSocieteTTC = 3353;
-constexpr int kSocieteCodeTVA = 3366;   // + i
-constexpr int kSocieteOption = 3908;
+constexpr int kSocieteTTCTarif = dict::Societe::InclusTaxeSaisiPx.offset;  // + i
+constexpr int kSocieteTTC = dict::Societe::InclusTaxeGeneral.offset;
+constexpr int kSocieteCodeTVA = dict::Societe::CodeTVADefautTarifs.offset;  // + i
+constexpr int kSocieteOption = dict::Societe::FamillesArticlesNouveauOption.offset;
 // Account roots: ParamA, ParamB, then ParamC1..ParamC4.
-constexpr int kSocieteCompteA = 1813, kSocieteCompteB = 1829;
-constexpr int kSocieteComptesC[4] = {1845, 1861, 1781, 1797};
+constexpr int kSocieteCompteA = dict::Societe::RacineCompte12.offset,
+              kSocieteCompteB = dict::Societe::RacineCompte13.offset;
+constexpr int kSocieteComptesC[4] = {dict::Societe::RacineCompte14.offset, dict::Societe::RacineCompte15.offset,
+                                     dict::Societe::RacineCompte10.offset, dict::Societe::RacineCompte11.offset};
 constexpr int kNbParamAB = 10;
 
 // Texts.
@@ -55,22 +58,26 @@ constexpr unsigned kKilogramme = 5221, kTonne = 5222, kMilligramme = 5223, kGram
 
 // Tables that hang on an article code.
 constexpr int kArtInventaire = dict::ArtInventaire::kTableId;
-constexpr int kComposant = dict::Composant::kTableId, kComposantCompose = 12, kComposantComposant = 29, kCleComposant = 1;
+constexpr int kComposant = dict::Composant::kTableId, kComposantCompose = dict::Composant::CodeCompose.offset,
+              kComposantComposant = dict::Composant::CodeComposant.offset, kCleComposant = 1;
 constexpr int kArtLie = dict::ArtLie::kTableId;
 constexpr int kArtFourn = dict::ArtFourn::kTableId;
-constexpr int kMemos = dict::Memos::kTableId, kMemoArticle = 4, kMemoCodeSize = 32;
+constexpr int kMemos = dict::Memos::kTableId, kMemoArticle = 4, kMemoCodeSize = dict::Memos::CodeProprietaire.width;
 constexpr int kDescArt = dict::DescArt::kTableId, kDescTexteSize = 1;
-constexpr int kImages = dict::Images::kTableId, kImageCodeSize = 32;
+constexpr int kImages = dict::Images::kTableId, kImageCodeSize = dict::Images::Code.width;
 constexpr int kStatArt = dict::StatArt::kTableId;
 constexpr int kArtDepot = dict::ArtDepot::kTableId;
-constexpr int kRaccourcis = dict::Raccourcis::kTableId, kRaccourciCodeArt = 5;
+constexpr int kRaccourcis = dict::Raccourcis::kTableId, kRaccourciCodeArt = dict::Raccourcis::CodeArt.offset;
 constexpr int kPromItem = dict::PromItem::kTableId;
 constexpr int kArtReappro = dict::ArtReappro::kTableId;
 constexpr int kLignes = dict::Ligne::kTableId, kLignesComp = dict::LigneComp::kTableId;
 
 // Eco-furniture codes and their scales.
-constexpr int kEcoMobilier = dict::EcoMobilier::kTableId, kEcoOrganisme = 14, kEcoCodeBareme = 15;
-constexpr int kBaremes = dict::BaremeEcoMobilier::kTableId, kBaremeMontant = 5, kBaremeParPoids = 13, kBaremeCleSize = 5;
+constexpr int kEcoMobilier = dict::EcoMobilier::kTableId, kEcoOrganisme = dict::EcoMobilier::Organisme.offset,
+              kEcoCodeBareme = dict::EcoMobilier::CodeBareme.offset;
+constexpr int kBaremes = dict::BaremeEcoMobilier::kTableId,
+              kBaremeMontant = dict::BaremeEcoMobilier::MontantBareme.offset,
+              kBaremeParPoids = dict::BaremeEcoMobilier::IndicBareme.offset, kBaremeCleSize = 5;
 
 void PutText(uint8_t* p, int offset, int size, const Chaine& text) {
   std::memset(p + offset, 0, size);

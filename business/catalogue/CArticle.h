@@ -41,12 +41,12 @@ class CArticle : public GDataTable {
   static constexpr int kCodeCollection = dict::Article::CodeCollection.offset;
   static constexpr int kCodeCollectionSize = dict::Article::CodeCollection.width;
   static constexpr int kCodeGamme1 = dict::Article::CodeGamme1.offset;  // + 10(n - 1)
-  static constexpr int kCodeGammeSize = 10;
+  static constexpr int kCodeGammeSize = dict::Article::CodeGamme1.width;
   static constexpr int kCodeArtMaster = dict::Article::CodeArtMaster.offset;
   static constexpr int kCodeArtMasterSize = dict::Article::CodeArtMaster.width;
   static constexpr int kCodeSecondaire = dict::Article::CodeSecondaire.offset;
   static constexpr int kCodeOption1 = dict::Article::CodeOption1.offset, kCodeOption2 = dict::Article::CodeOption2.offset;
-  static constexpr int kCodeOptionSize = 10;
+  static constexpr int kCodeOptionSize = dict::Article::CodeOption1.width;
   static constexpr int kCodeClassement = dict::Article::CodeClassement.offset;
   static constexpr int kCodeClassementSize = dict::Article::CodeClassement.width;
   static constexpr int kDateModification = dict::Article::DateModification.offset;
@@ -55,36 +55,36 @@ class CArticle : public GDataTable {
   static constexpr int kOptionGroupeValeur = dict::Article::OptionGroupeValeur.offset;  // int16
   static constexpr int kValeurFamille = dict::Article::ValeurFamille.offset;  // int32
   static constexpr int kValeurFamille2 = dict::Article::ValeurFamille2.offset;  // int16
-  static constexpr int kMethodeArrondi = 1721;  // int16 + 2i
+  static constexpr int kMethodeArrondi = dict::Article::MethodeArrondi0.offset;  // int16 + 2i
   static constexpr int kOptionGroupe7 = dict::Article::OptionGroupe7.offset;
   static constexpr int kOptionGroupe8 = dict::Article::OptionGroupe8.offset;
-  static constexpr int kQteEnGrammes = 2258;
+  static constexpr int kQteEnGrammes = dict::Article::bQteEnGrammes.offset;
   static constexpr int kOptionFamille1 = dict::Article::OptionFamille1.offset;  // three bytes
   static constexpr int kCalculTPF = dict::Article::CalculTPF.offset;
   static constexpr int kQteInitiale = dict::Article::QteInitiale.offset;  // float
   static constexpr int kPxAchat = dict::Article::PxAchat.offset;
   static constexpr int kPxRevient = dict::Article::PxRevient.offset;
-  static constexpr int kPxVenteHT = 186;  // + 8i
-  static constexpr int kCoeff = 226;      // + 8i
-  static constexpr int kCodeTVA = 266;    // + i
+  static constexpr int kPxVenteHT = dict::Article::PxVenteHT0.offset;  // + 8i
+  static constexpr int kCoeff = dict::Article::Coeff0.offset;          // + 8i
+  static constexpr int kCodeTVA = dict::Article::CodeTVA0.offset;      // + i
   static constexpr int kCodeTPF = dict::Article::CodeTPF.offset;
-  static constexpr int kPxVenteTTC = 2692;          // + 8i
-  static constexpr int kMarge = 2732;               // + 8i
-  static constexpr int kPourcMarge = 2772;          // + 8i
-  static constexpr int kNouveauPxVenteTTC = 2812;   // + 8i
+  static constexpr int kPxVenteTTC = dict::Article::PxVenteTTC0.offset;                // + 8i
+  static constexpr int kMarge = dict::Article::Marge0.offset;                          // + 8i
+  static constexpr int kPourcMarge = dict::Article::PourcMarge0.offset;                // + 8i
+  static constexpr int kNouveauPxVenteTTC = dict::Article::NouveauPxVenteTTC0.offset;  // + 8i
   static constexpr int kColisage = dict::Article::Colisage.offset;   // float
   static constexpr int kSeuilReappro = dict::Article::SeuilReappro.offset;     // float
-  static constexpr int kStockMaxi = 292;        // float
+  static constexpr int kStockMaxi = dict::Article::StockMini.offset;           // float
   static constexpr int kMultipleReappro = dict::Article::MultipleReappro.offset;  // float
   static constexpr int kOption1 = dict::Article::Option1.offset;    // six bytes
   static constexpr int kTypeArt = dict::Article::TypeArt.offset;
-  static constexpr int kOperande = 362;   // four doubles
-  static constexpr int kOperateur = 394;  // six bytes
+  static constexpr int kOperande = dict::Article::Operande0.offset;    // four doubles
+  static constexpr int kOperateur = dict::Article::Operateur0.offset;  // six bytes
   static constexpr int kDateCreation = dict::Article::DateCreation.offset;
-  static constexpr int kParamA = 494;     // + 32k, then ParamB at + 16
-  static constexpr int kParamB = 510;
-  static constexpr int kParamC = 814;     // four accounts of 16 bytes
-  static constexpr int kTailleCompte = 16;
+  static constexpr int kParamA = dict::Article::ParamA1.offset;  // + 32k, then ParamB at + 16
+  static constexpr int kParamB = dict::Article::ParamB1.offset;
+  static constexpr int kParamC = dict::Article::ParamC1.offset;  // four accounts of 16 bytes
+  static constexpr int kTailleCompte = dict::Article::ParamC1.width;
   static constexpr int kUnitePoids = dict::Article::UnitePoids.offset;
   static constexpr int kPoidsNet = dict::Article::PoidsNet.offset;   // float
   // Stock figures.
@@ -106,16 +106,16 @@ class CArticle : public GDataTable {
   static constexpr int kQteVenteCaisseCalc = dict::Article::QteVenteCaisseCalc.offset, kValVenteCaisseCalc = dict::Article::ValVenteCaisseCalc.offset;
   // A depot entry of Depots: its code, then pairs of quantity and value at
   // these offsets within the entry.
-  static constexpr int kNbDepots = 5;
-  static constexpr int kTailleDepot = 101;
+  static constexpr int kNbDepots = dict::Article::Depots.repeat;
+  static constexpr int kTailleDepot = dict::Article::Depots.width;
   static constexpr int kDepotQteEntrees = 5, kDepotQteSorties = 21, kDepotQteCdeClient = 37,
                        kDepotQteCdeFourn = 53, kDepotQteVenteCaisse = 69, kDepotQteInventaire = 85;
   static constexpr int kDernierPxAchat = dict::Article::DernierPxAchat.offset;
   static constexpr int kNouveauPrixAchat = dict::Article::NouveauPrixAchat.offset;
   static constexpr int kNouveauPrixRevient = dict::Article::NouveauPrixRevient.offset;
-  static constexpr int kNouveauPxVenteHT = 980;  // + 8i
-  static constexpr int kNouveauCoeff = 1020;     // + 8i
-  static constexpr int kNouveauCodeTVA = 1060;   // + i
+  static constexpr int kNouveauPxVenteHT = dict::Article::NouveauPxVenteHT0.offset;  // + 8i
+  static constexpr int kNouveauCoeff = dict::Article::NouveauCoeff0.offset;          // + 8i
+  static constexpr int kNouveauCodeTVA = dict::Article::NouveauCodeTVA0.offset;      // + i
   static constexpr int kDateChangementPrix = dict::Article::DateChangementPrix.offset;
   static constexpr int kDateDernierChangementPrix = dict::Article::DateDernierChangementPrix.offset;
   static constexpr int kDateApplicationPrix = dict::Article::DateApplicationPrix.offset;
@@ -124,9 +124,9 @@ class CArticle : public GDataTable {
   static constexpr int kFormule = dict::Article::Formule.offset;
   static constexpr int kFormuleSize = dict::Article::Formule.width;
   static constexpr int kDepots = dict::Article::Depots.offset;      // five entries of 101 bytes
-  static constexpr int kCalculTTCAchatCoef = 1731;
+  static constexpr int kCalculTTCAchatCoef = dict::Article::bCalculTTCAchatCoef.offset;
   static constexpr int kHorsStock = dict::Article::HorsStock.offset;
-  static constexpr int kOptionHorsStock = 2255;
+  static constexpr int kOptionHorsStock = dict::Article::bOptionHorsStock.offset;
   static constexpr int kRefFourn = dict::Article::RefFourn.offset;
   static constexpr int kCodeFourn = dict::Article::CodeFourn.offset;
   static constexpr int kCodeFournSize = dict::Article::CodeFourn.width;
@@ -137,8 +137,8 @@ class CArticle : public GDataTable {
   static constexpr int kCodeEcoMobilier = dict::Article::CodeEcoMobilier.offset;
   static constexpr int kCodeEcoMobilierSize = dict::Article::CodeEcoMobilier.width;
   static constexpr int kTypeEcoMobilier = dict::Article::TypeEcoMobilier.offset;
-  static constexpr int kArrondi = 2687;  // + i
-  static constexpr int kTauxNouvelleTVA = 2932;  // + 8i
+  static constexpr int kArrondi = dict::Article::Arrondi0.offset;                  // + i
+  static constexpr int kTauxNouvelleTVA = dict::Article::TauxNouvelleTVA0.offset;  // + 8i
   static constexpr int kFraisApproche = dict::Article::FraisApproche.offset;
   static constexpr int kStockReel = dict::Article::StockReel.offset;
   static constexpr int kValStock = dict::Article::ValStock.offset;
@@ -151,21 +151,25 @@ class CArticle : public GDataTable {
   static constexpr int kLibelleTypeArt = dict::Article::LibelleTypeArt.offset;
   static constexpr int kLibelleTypeArtSize = dict::Article::LibelleTypeArt.width;
   static constexpr int kConstante5 = dict::Article::Constante5.offset;
-  static constexpr int kActif = 3314;
-  static constexpr int kNonFacturable = 3315;
-  static constexpr int kTauxTVA = 3316;  // + 8i
+  static constexpr int kActif = dict::Article::bActif.offset;
+  static constexpr int kNonFacturable = dict::Article::bNonFacturable.offset;
+  static constexpr int kTauxTVA = dict::Article::TauxTVA0.offset;  // + 8i
   static constexpr int kQteFormule = dict::Article::QteFormule.offset;
   static constexpr int kStocksDepots = dict::Article::StocksDepots.offset;  // five entries of 40 bytes
-  static constexpr int kTailleStocksDepot = 40;
+  static constexpr int kTailleStocksDepot = dict::Article::StocksDepots.width;
   static constexpr int kEcoMontantHT = dict::Article::EcoMontantHT.offset;
-  static constexpr int kEcoMontantTTC = 3588;  // + 8i
+  static constexpr int kEcoMontantTTC = dict::Article::EcoMontantTTC0.offset;  // + 8i
   static constexpr int kIdEcoMobilier = dict::Article::IdEcoMobilier.offset;  // int16
   // Prices converted into a document's currency (ConvertirPrix).
   static constexpr int kPxAchatTTC = dict::Article::PxAchatTTC.offset, kPxRevientTTC = dict::Article::PxRevientTTC.offset;
-  static constexpr int kFraisApprocheConv = dict::Article::FraisApprocheConv.offset, kPxAchatConv = dict::Article::PxAchatConv.offset, kPxAchatTTCConv = dict::Article::PxAchatTTCConv.offset,
-                       kPxRevientConv = dict::Article::PxRevientConv.offset, kPxRevientTTCConv = dict::Article::PxRevientTTCConv.offset, kPMPConv = dict::Article::PMPConv.offset,
-                       kPxVenteHTConv = 3196,  // + 8i
-      kPxVenteTTCConv = 3236,                  // + 8i
+  static constexpr int kFraisApprocheConv = dict::Article::FraisApprocheConv.offset,
+                       kPxAchatConv = dict::Article::PxAchatConv.offset,
+                       kPxAchatTTCConv = dict::Article::PxAchatTTCConv.offset,
+                       kPxRevientConv = dict::Article::PxRevientConv.offset,
+                       kPxRevientTTCConv = dict::Article::PxRevientTTCConv.offset,
+                       kPMPConv = dict::Article::PMPConv.offset,
+                       kPxVenteHTConv = dict::Article::PxVenteHTConv0.offset,  // + 8i
+      kPxVenteTTCConv = dict::Article::PxVenteTTCConv0.offset,                 // + 8i
       kDernierPxAchatConv = dict::Article::DernierPxAchatConv.offset;
 
   // Kinds and statuses.

@@ -22,29 +22,40 @@
 #include "dict/ArtLie.h"
 #include "dict/Composant.h"
 #include "dict/DescArt.h"
+#include "dict/Famille.h"
 #include "dict/Fourn.h"
 #include "dict/Images.h"
 #include "dict/Memos.h"
+#include "dict/Societe.h"
 
 namespace {
 
 // Company record.
-constexpr int kSocieteLgCode = 2403;
-constexpr int kSocieteOptionFamille = 3585;
+constexpr int kSocieteLgCode = dict::Societe::LongueurCodeArt.offset;
+constexpr int kSocieteOptionFamille = dict::Societe::ParamBaremeWeighing.offset;
 // Family record fields read by the copy (the others are CFamille's).
-constexpr int kFamArrondiDefaut = 727, kFamMethodeArrondi = 728;
-constexpr int kFamOptionGroupe1 = 673, kFamOptionGroupe0 = 672;
-constexpr int kFamTVAAchat = 550, kFamCalculTPF = 438, kFamFournisseur = 489;
-constexpr int kFamClassement = 675, kFamCodeOption2 = 479, kFamCodeOption1 = 684;
-constexpr int kFamValeur = 689, kFamValeur2 = 725, kFamIdEco = 1262;
-constexpr int kFamOption4 = 509;  // then Option5, Option6
-constexpr int kFamQteEnGrammes = 1250, kFamOptionFamille = 1259;  // then 1260, 1261
+constexpr int kFamArrondiDefaut = dict::Famille::bCalculTTCAchatCoef.offset,
+              kFamMethodeArrondi = dict::Famille::MethodeArrondi0.offset;
+constexpr int kFamOptionGroupe1 = dict::Famille::OptionGroupe1.offset,
+              kFamOptionGroupe0 = dict::Famille::OptionGroupe0.offset;
+constexpr int kFamTVAAchat = dict::Famille::TVAAchat.offset, kFamCalculTPF = dict::Famille::CalculTPF.offset,
+              kFamFournisseur = dict::Famille::CodeFournisseur.offset;
+constexpr int kFamClassement = dict::Famille::CodeClassement.offset,
+              kFamCodeOption2 = dict::Famille::CodeOption2.offset, kFamCodeOption1 = dict::Famille::CodeOption1.offset;
+constexpr int kFamValeur = dict::Famille::ValeurFamille.offset, kFamValeur2 = dict::Famille::ValeurFamille2.offset,
+              kFamIdEco = dict::Famille::IdEcoMobilier.offset;
+constexpr int kFamOption4 = dict::Famille::Option4.offset;  // then Option5, Option6
+constexpr int kFamQteEnGrammes = dict::Famille::bQteEnGrammes.offset,
+              kFamOptionFamille = dict::Famille::OptionFamille1.offset;  // then 1260, 1261
 // Supplier record.
-constexpr int kFournTable = dict::Fourn::kTableId, kFournCodeSize = 11, kFournDelai = 907;
+constexpr int kFournTable = dict::Fourn::kTableId, kFournCodeSize = dict::Fourn::Code.width,
+              kFournDelai = dict::Fourn::DelaiLivraison.offset;
 // Tables copied with an article.
-constexpr int kArtFourn = dict::ArtFourn::kTableId, kComposant = dict::Composant::kTableId, kComposantCompose = 12, kArtLie = dict::ArtLie::kTableId;
-constexpr int kMemos = dict::Memos::kTableId, kMemoCodeSize = 32, kMemoArticle = 4;
-constexpr int kDescArt = dict::DescArt::kTableId, kImages = dict::Images::kTableId, kImageCodeSize = 32;
+constexpr int kArtFourn = dict::ArtFourn::kTableId, kComposant = dict::Composant::kTableId,
+              kComposantCompose = dict::Composant::CodeCompose.offset, kArtLie = dict::ArtLie::kTableId;
+constexpr int kMemos = dict::Memos::kTableId, kMemoCodeSize = dict::Memos::CodeProprietaire.width, kMemoArticle = 4;
+constexpr int kDescArt = dict::DescArt::kTableId, kImages = dict::Images::kTableId,
+              kImageCodeSize = dict::Images::Code.width;
 
 void PutText(uint8_t* p, int offset, int size, const Chaine& text) {
   std::memset(p + offset, 0, size);
@@ -320,14 +331,14 @@ void CArticle::AppliquerParamFamille(const uint8_t* f, GDataTable* artFourn, CAr
   if (g[1]) {
     r[kOptionGroupe0 + 1] = f[kFamOptionGroupe1];
     if (f[kFamOptionGroupe1]) {
-      r[kOptionGroupe0 + 6] = f[739];
-      r[kOptionGroupe0 + 5] = f[738];
-      r[kOptionGroupe0 + 4] = f[742];
-      r[kOptionGroupe0 + 2] = f[743];
-      r[kOptionGroupe0 + 3] = f[744];
-      RecordPut(r, kOptionGroupeValeur, RecordGet<int16_t>(f, 740));
-      r[kOptionGroupe7] = f[745];
-      r[kOptionGroupe8] = f[1249];
+      r[kOptionGroupe0 + 6] = f[dict::Famille::OptionGroupe6.offset];
+      r[kOptionGroupe0 + 5] = f[dict::Famille::OptionGroupe5.offset];
+      r[kOptionGroupe0 + 4] = f[dict::Famille::OptionGroupe4.offset];
+      r[kOptionGroupe0 + 2] = f[dict::Famille::OptionGroupe2.offset];
+      r[kOptionGroupe0 + 3] = f[dict::Famille::OptionGroupe3.offset];
+      RecordPut(r, kOptionGroupeValeur, RecordGet<int16_t>(f, dict::Famille::OptionGroupeValeur.offset));
+      r[kOptionGroupe7] = f[dict::Famille::OptionGroupe7.offset];
+      r[kOptionGroupe8] = f[dict::Famille::OptionGroupe8.offset];
     }
   }
   if (g[13]) CopyText(r, kCodeClassement, kCodeClassementSize, f, kFamClassement, kCodeClassementSize);
@@ -366,9 +377,9 @@ void CArticle::AppliquerParamFamille(const uint8_t* f, GDataTable* artFourn, CAr
         artFourn->InitBuffer();
         auto* a = static_cast<uint8_t*>(artFourn->GetBuffer());
         std::memcpy(a, cle.data(), cle.size());
-        RecordPut(a, 45, RecordGet<double>(r, kPxAchat));
-        RecordPut(a, 53, multiple);
-        RecordPut(a, 57, delai);
+        RecordPut(a, dict::ArtFourn::PrixAchat.offset, RecordGet<double>(r, kPxAchat));
+        RecordPut(a, dict::ArtFourn::MultipleReappro.offset, multiple);
+        RecordPut(a, dict::ArtFourn::DelaiFournisseur.offset, delai);
         artFourn->Insert();
       }
     }

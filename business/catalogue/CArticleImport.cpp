@@ -30,8 +30,8 @@ namespace {
 
 constexpr int kTarifs = CArticle::kNbTarifs;
 constexpr int kFournTableId = dict::Fourn::kTableId;
-constexpr int kFournCodeSize = 11;
-constexpr int kFournDelai = 907;  // int16
+constexpr int kFournCodeSize = dict::Fourn::Code.width;
+constexpr int kFournDelai = dict::Fourn::DelaiLivraison.offset;  // int16
 // Texts of the named columns that are no article rubric.
 constexpr unsigned kColInfos = 5343, kColFraisApproche = 5361, kColDescLongue = 5346, kColDescWeb = 7083,
                    kColRefFourn = 5395, kColLibelleGamme = 6607, kColDesignationGenerique = 6609;

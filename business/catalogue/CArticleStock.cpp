@@ -18,14 +18,15 @@
 #include "business/catalogue/RecordBytes.h"
 #include "data/EAppServices.h"
 #include "data/Rounding.h"
+#include "dict/Societe.h"
 
 using namespace LigneStock;
 
 namespace {
 
 // Company options.
-constexpr int kSocieteDernierPxSansFormule = 2776;
-constexpr int kSocieteDepotsCaisse = 3365;
+constexpr int kSocieteDernierPxSansFormule = dict::Societe::PxCout.offset;
+constexpr int kSocieteDepotsCaisse = dict::Societe::Option9.offset;
 // Family records an article table keeps at most.
 constexpr size_t kFamillesGardees = 4096;
 // Texts of the progress list.

@@ -9,11 +9,12 @@
 #include "business/catalogue/Libelles.h"
 #include "business/catalogue/RecordBytes.h"
 #include "data/EAppServices.h"
+#include "dict/Societe.h"
 
 namespace {
 
 // Company option: every composed article keeps its components' amounts.
-constexpr int kSocieteMajComposants = 2750;
+constexpr int kSocieteMajComposants = dict::Societe::OptionMAJArtCompose.offset;
 
 double Get(const uint8_t* r, int offset) { return RecordGet<double>(r, offset); }
 

@@ -17,15 +17,15 @@ class CArticle;
 class CComposant : public GDataTable {
  public:
   static constexpr int kTableId = dict::Composant::kTableId;
-  static constexpr int kTailleRecord = 135;
+  static constexpr int kTailleRecord = dict::Composant::kSize;
   static constexpr int kGroupe = dict::Composant::Groupe.offset;     // int32
   static constexpr int kPosition = dict::Composant::Position.offset;   // double
   static constexpr int kCodeCompose = dict::Composant::CodeCompose.offset;
   static constexpr int kCodeComposant = dict::Composant::CodeComposant.offset;
   static constexpr int kCodeSize = dict::Composant::CodeComposant.width;
   static constexpr int kQuantite = dict::Composant::Quantite.offset;
-  static constexpr int kPourcVentilation = 54;     // + 8i
-  static constexpr int kMontantVentilation = 95;   // + 8i
+  static constexpr int kPourcVentilation = dict::Composant::PourcVentilation0.offset;      // + 8i
+  static constexpr int kMontantVentilation = dict::Composant::MontantVentilation0.offset;  // + 8i
   static constexpr int kNbTarifs = 5;
 
   CComposant();

@@ -24,7 +24,7 @@ constexpr int kFournisseurs = dict::Fourn::kTableId, kCleFournisseurDepot = 4;
 constexpr int kStatArt = dict::StatArt::kTableId, kCleStatDepot = 2;
 constexpr int kArtReappro = dict::ArtReappro::kTableId, kCleReapproDepot = 1;
 constexpr int kArtInventaire = dict::ArtInventaire::kTableId, kCleInventaireDepot = 0;
-constexpr int kArtDepot = dict::ArtDepot::kTableId, kArtDepotCodeDepot = 17;
+constexpr int kArtDepot = dict::ArtDepot::kTableId, kArtDepotCodeDepot = dict::ArtDepot::CodeDepot.offset;
 
 // The figures of an article statistics record that tie it to its depot.
 bool StatistiquesNonNulles(const uint8_t* stat) {

@@ -22,7 +22,7 @@ class CDepot : public GDataTable {
   static constexpr int kCodeSize = dict::Depot::Code.width;
   static constexpr int kLibelle = dict::Depot::Libelle.offset;
   static constexpr int kLibelleSize = dict::Depot::Libelle.width;
-  static constexpr int kPays = 182;           // int16
+  static constexpr int kPays = dict::Depot::NumeroPays.offset;                // int16
   static constexpr int kDepotPrincipal = dict::Depot::DepotPrincipal.offset;  // key 2
   static constexpr int kDateDernierInventaire = dict::Depot::DateDernierInventaire.offset;
   static constexpr int kPrefixeDernierInventaire = dict::Depot::PrefixeDernierInventaire.offset;

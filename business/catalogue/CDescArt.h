@@ -19,7 +19,7 @@ class CDescArt : public GDataTable {
   static constexpr int kTexte = dict::DescArt::Texte.offset;  // blob holder
   static constexpr int kTexteBrut = dict::DescArt::TexteBrut.offset;
   static constexpr int kTexteBrutSize = dict::DescArt::TexteBrut.width;
-  static constexpr uint32_t kVarTexte = 1002023;
+  static constexpr uint32_t kVarTexte = dict::DescArt::Texte.id;
   // Kinds of texts.
   enum { texteArticle = 0, texteGenerique = 1, texteArticleWeb = 2, texteFamille1 = 3, texteFamille2 = 4,
          texteGeneriqueWeb = 5 };

@@ -14,30 +14,35 @@
 #include "data/ErBuffer.h"
 #include "data/ErFieldComposite.h"
 #include "dict/DescArt.h"
+#include "dict/Famille.h"
+#include "dict/FamilleFourn.h"
 #include "dict/Fourn.h"
 #include "dict/GTArtFam.h"
 #include "dict/Images.h"
 #include "dict/PromItem.h"
+#include "dict/Societe.h"
 #include "dict/StatFamArt.h"
 #include "dict/StatFamFrn.h"
 
 namespace {
 
 // Company defaults of a new family.
-constexpr int kSocieteComptesC[4] = {1845, 1861, 1781, 1797};
-constexpr int kSocieteCompteA = 1813, kSocieteCompteB = 1829;
-constexpr int kSocieteArrondi = 2334;
-constexpr int kSocieteCodeTVA = 3366;
-constexpr int kSocieteOption = 3908;
-constexpr int kTailleCompte = 16;
+constexpr int kSocieteComptesC[4] = {dict::Societe::RacineCompte14.offset, dict::Societe::RacineCompte15.offset,
+                                     dict::Societe::RacineCompte10.offset, dict::Societe::RacineCompte11.offset};
+constexpr int kSocieteCompteA = dict::Societe::RacineCompte12.offset,
+              kSocieteCompteB = dict::Societe::RacineCompte13.offset;
+constexpr int kSocieteArrondi = dict::Societe::InclusTaxeSaisiPx.offset;
+constexpr int kSocieteCodeTVA = dict::Societe::CodeTVADefautTarifs.offset;
+constexpr int kSocieteOption = dict::Societe::FamillesArticlesNouveauOption.offset;
+constexpr int kTailleCompte = dict::Famille::ParamC1.width;
 // Defaults of a new supplier family.
-constexpr int kSocieteCompteFourn = 1612;
+constexpr int kSocieteCompteFourn = dict::Societe::RacineCompte7.offset;
 
 // Tables that hang on a family code.
 constexpr int kStatFamArt = dict::StatFamArt::kTableId, kStatFamFrn = dict::StatFamFrn::kTableId;
 constexpr int kPromItem = dict::PromItem::kTableId, kGTArtFam = dict::GTArtFam::kTableId, kItemFamille = 1, kCodeItemSize = dict::PromItem::CodeItem.width;
-constexpr int kDescArt = dict::DescArt::kTableId, kDescCodeSize = 17;
-constexpr int kImages = dict::Images::kTableId, kImageCodeSize = 32, kImageFamille = 11;
+constexpr int kDescArt = dict::DescArt::kTableId, kDescCodeSize = dict::DescArt::Code.width;
+constexpr int kImages = dict::Images::kTableId, kImageCodeSize = dict::Images::Code.width, kImageFamille = 11;
 constexpr int kFournTableId = dict::Fourn::kTableId, kFournCleFamille = 3;
 
 Chaine Texte(unsigned id) {
@@ -201,7 +206,9 @@ bool CFamille::OnImporteFieldsInBuffer(ErFieldComposite& fields, EAuxImport* aux
     uint32_t first, last;
     int64_t max;
   };
-  static constexpr Limite kLimites[] = {{2403, 2407, 9}, {7211, 7216, 3}, {1400, 1400, 9}};
+  static constexpr Limite kLimites[] = {{dict::Famille::CodeTVA0.id, dict::Famille::CodeTVA4.id, 9},
+                                        {dict::Famille::Operateur0.id, dict::Famille::Operateur5.id, 3},
+                                        {dict::Famille::CodeTPF.id, dict::Famille::CodeTPF.id, 9}};
   if (aux) {
     ErFieldComposite& record = aux->m_record.GetFields();
     for (int i = 0; i < fields.GetSize(); ++i) {
@@ -229,13 +236,19 @@ void CFamilleFourn::InitBuffer() {
   const uint8_t* s = EAppServices::CurrentSocieteRecord();
   if (!r || !s) return;
   PutText(r, kCompte, kCompteSize, TexteSociete(s, kSocieteCompteFourn, kCompteSize));
-  std::memcpy(r + 115, s + 2604, 2);
-  std::memcpy(r + 117, s + 2606, 4);
-  std::memcpy(r + 121, s + 2610, 2);
-  PutText(r, 123, 5, TexteSociete(s, 2612, 5));
-  std::memcpy(r + 128, s + 2617, 4);
-  std::memcpy(r + 132, s + 2621, 2);
-  r[134] = s[2842];
+  const auto copier = [&](const DFieldLayout& champ, const DFieldLayout& defaut) {
+    std::memcpy(r + champ.offset, s + defaut.offset, champ.width);
+  };
+  copier(dict::FamilleFourn::RegimeDefautDeclarationMontants, dict::Societe::DefautFamillesFournNouveau);
+  copier(dict::FamilleFourn::NumeroPlaceDefautDeclaration, dict::Societe::NumeroConditionLivraison);
+  copier(dict::FamilleFourn::NatureDefautDeclaration, dict::Societe::DefautFamillesFournNouveau2);
+  PutText(r, dict::FamilleFourn::ConditionsDefautDeclaration.offset,
+          dict::FamilleFourn::ConditionsDefautDeclaration.width,
+          TexteSociete(s, dict::Societe::DefautFamillesFournNouveau3.offset,
+                       dict::Societe::DefautFamillesFournNouveau3.width));
+  copier(dict::FamilleFourn::ModeTransportDefautDeclaration, dict::Societe::DefautFamillesFournNouveau4);
+  copier(dict::FamilleFourn::RegimeDefautDeclarationMontants2, dict::Societe::DefautFamillesFournNouveau5);
+  r[dict::FamilleFourn::TypeCompte.offset] = s[dict::Societe::ModeGenerationNumeroCompte.offset];
 }
 
 Chaine CFamilleFourn::GetLibelleRegime(int regime) {

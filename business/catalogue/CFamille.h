@@ -19,31 +19,31 @@ class CFamille : public GDataTable {
   static constexpr int kCodeSize = dict::Famille::Code.width;
   static constexpr int kLibelle = dict::Famille::Libelle.offset;
   static constexpr int kLibelleSize = dict::Famille::Libelle.width;
-  static constexpr int kParamC = 43;  // four texts of 16 bytes: C1, C2, C3, C4
-  static constexpr int kParamA = 107;  // + 32k, ParamB at + 16
-  static constexpr int kArrondi = 427;  // + i
-  static constexpr int kCodeTVA = 432;  // + i
+  static constexpr int kParamC = dict::Famille::ParamC1.offset;    // four texts of 16 bytes: C1, C2, C3, C4
+  static constexpr int kParamA = dict::Famille::ParamA1.offset;    // + 32k, ParamB at + 16
+  static constexpr int kArrondi = dict::Famille::Arrondi0.offset;  // + i
+  static constexpr int kCodeTVA = dict::Famille::CodeTVA0.offset;  // + i
   static constexpr int kCodeTPF = dict::Famille::CodeTPF.offset;
-  static constexpr int kCoeff = 439;  // + 8i
+  static constexpr int kCoeff = dict::Famille::Coeff0.offset;       // + 8i
   static constexpr int kColisage = dict::Famille::Colisage.offset;  // float
   static constexpr int kHorsStock = dict::Famille::HorsStock.offset;
   static constexpr int kOption2 = dict::Famille::Option2.offset;  // Option2, Option3, Option1
-  static constexpr int kOperateur = 512;  // six bytes
-  static constexpr int kOperande = 518;   // four doubles
-  static constexpr int kValoDernierPxAchat = 552;
-  static constexpr int kOptionHorsStock = 553;
-  static constexpr int kRecalculCoeff = 612;
+  static constexpr int kOperateur = dict::Famille::Operateur0.offset;  // six bytes
+  static constexpr int kOperande = dict::Famille::Operande0.offset;    // four doubles
+  static constexpr int kValoDernierPxAchat = dict::Famille::bValoDernierPxAchat.offset;
+  static constexpr int kOptionHorsStock = dict::Famille::bOptionHorsStock.offset;
+  static constexpr int kRecalculCoeff = dict::Famille::bRecalculCoeffFamille.offset;
   static constexpr int kStatut = dict::Famille::Statut.offset;  // int16
   static constexpr int kFormule = dict::Famille::Formule.offset;
   static constexpr int kFormuleSize = dict::Famille::Formule.width;
   static constexpr int kOptionSociete = dict::Famille::OptionSociete.offset;
   // Computed.
-  static constexpr int kConstante = 1265;  // int32 3
-  static constexpr int kActif = 1269;
-  static constexpr int kNonFacturable = 1270;
-  static constexpr int kTauxTPF = 1271;
-  static constexpr int kTauxTVA = 1279;  // + 8i
-  static constexpr int kConstantes = 1319;  // 11, 4, 3
+  static constexpr int kConstante = dict::Famille::Entier1265.offset;  // int32 3
+  static constexpr int kActif = dict::Famille::Statut2.offset;
+  static constexpr int kNonFacturable = dict::Famille::Statut3.offset;
+  static constexpr int kTauxTPF = dict::Famille::CodeTPF2.offset;
+  static constexpr int kTauxTVA = dict::Famille::TauxCalcCodeTVA.offset;  // + 8i
+  static constexpr int kConstantes = dict::Famille::Octet1319.offset;     // 11, 4, 3
   // Filter mode of the families of stock articles.
   static constexpr int kFiltreStock = 1;
   // Fields of the selection of the list reports.
@@ -79,15 +79,15 @@ class CFamille : public GDataTable {
 class CFamilleFourn : public GDataTable {
  public:
   static constexpr int kTableId = dict::FamilleFourn::kTableId;
-  static constexpr int kCode = dict::Famille::Code.offset;
+  static constexpr int kCode = dict::FamilleFourn::Code.offset;
   static constexpr int kCodeSize = dict::FamilleFourn::Code.width;
   static constexpr int kLibelle = dict::FamilleFourn::Libelle.offset;
-  static constexpr int kLibelleSize = dict::Famille::Libelle.width;
+  static constexpr int kLibelleSize = dict::FamilleFourn::Libelle.width;
   static constexpr int kCompte = dict::FamilleFourn::Compte.offset;
   static constexpr int kCompteSize = dict::FamilleFourn::Compte.width;
   static constexpr int kRegime = dict::FamilleFourn::Regime.offset;
   static constexpr int kLibelleRegime = dict::FamilleFourn::LibelleRegime.offset;
-  static constexpr int kLibelleRegimeSize = 2;
+  static constexpr int kLibelleRegimeSize = dict::FamilleFourn::LibelleRegime.width;
   enum { regimeNational = 0, regimeUE = 1, regimeInternational = 2, regimeExonere = 3 };
   static constexpr int kSelCodeDe = 8, kSelCodeA = 15, kSelLibelleDe = 22, kSelLibelleA = 55;
   static constexpr unsigned kFournisseursRattaches = 6110;

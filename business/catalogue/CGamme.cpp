@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr int kImages = dict::Images::kTableId, kImageCodeSize = 32;
+constexpr int kImages = dict::Images::kTableId, kImageCodeSize = dict::Images::Code.width;
 constexpr int kArtMaster = dict::ArtMaster::kTableId, kArtMasterCleCollection = 1;
 constexpr int kCleArticleGamme = 9;  // + axis - 1
 constexpr int kCleArticleCollection = 7;

@@ -21,13 +21,13 @@ class QWidget;
 class CGamme1 : public GDataTable {
  public:
   static constexpr int kTableId = dict::Gamme1::kTableId;
-  static constexpr int kCode = dict::Gamme3::Code.offset;
-  static constexpr int kCodeSize = dict::Gamme3::Code.width;
-  static constexpr int kLibelle = dict::Gamme3::Libelle.offset;
-  static constexpr int kLibelleSize = dict::Gamme3::Libelle.width;
-  static constexpr int kTypeImage = dict::Gamme3::TypeImage.offset;
-  static constexpr int kCodeImage = dict::Gamme3::CodeImage.offset;
-  static constexpr int kCodeImageSize = dict::Gamme3::CodeImage.width;
+  static constexpr int kCode = dict::Gamme1::Code.offset;
+  static constexpr int kCodeSize = dict::Gamme1::Code.width;
+  static constexpr int kLibelle = dict::Gamme1::Libelle.offset;
+  static constexpr int kLibelleSize = dict::Gamme1::Libelle.width;
+  static constexpr int kTypeImage = dict::Gamme1::TypeImage.offset;
+  static constexpr int kCodeImage = dict::Gamme1::CodeImage.offset;
+  static constexpr int kCodeImageSize = dict::Gamme1::CodeImage.width;
   // Picture kinds of an axis and of a value.
   static constexpr int kImageAxe = 6, kImageValeur = 7;
   // Filter mode whose context is a std::vector<Chaine> of codes.
@@ -108,10 +108,10 @@ class CCombiGammes : public GDataTable {
 class CCollection : public GDataTable {
  public:
   static constexpr int kTableId = dict::Collection::kTableId;
-  static constexpr int kCode = dict::Gamme3::Code.offset;
+  static constexpr int kCode = dict::Collection::Code.offset;
   static constexpr int kCodeSize = dict::Collection::Code.width;
   static constexpr int kLibelle = dict::Collection::Libelle.offset;
-  static constexpr int kLibelleSize = dict::Gamme3::Libelle.width;
+  static constexpr int kLibelleSize = dict::Collection::Libelle.width;
   // Selection record: code from (0) and to (7), name from (14) and to (47).
   static constexpr int kSelCodeDe = 0, kSelCodeA = 7, kSelLibelleDe = 14, kSelLibelleA = 47;
   static constexpr unsigned kRattacheArticles = 6986;

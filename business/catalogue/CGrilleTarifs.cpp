@@ -6,10 +6,11 @@
 #include "business/catalogue/Libelles.h"
 #include "business/catalogue/RecordBytes.h"
 #include "data/EAppServices.h"
+#include "dict/Societe.h"
 
 namespace {
 // Company setting: new grids are entered including tax (int16).
-constexpr int kSocieteGrilleTTC = 2859;
+constexpr int kSocieteGrilleTTC = dict::Societe::GridsPxNouveauTVA.offset;
 }  // namespace
 
 void CGrilleTarifs::InitBuffer() {

@@ -8,7 +8,8 @@
 
 namespace {
 // The customers: code (key 0) and price-grid code.
-constexpr int kClientTableId = dict::Client::kTableId, kClientCodeSize = 11, kClientGrille = 460;
+constexpr int kClientTableId = dict::Client::kTableId, kClientCodeSize = dict::Client::Code.width,
+              kClientGrille = dict::Client::CodeGrilleTarifs.offset;
 }  // namespace
 
 double CGrilleZelk::GetPrixArticleClient(const Chaine& article, const Chaine& client) {

@@ -7,6 +7,10 @@
 #include "business/catalogue/RecordBytes.h"
 #include "data/EAppServices.h"
 #include "data/Rounding.h"
+#include "dict/Article.h"
+#include "dict/Client.h"
+#include "dict/Famille.h"
+#include "dict/JlEnvoiOxatis.h"
 #include "framework/orvasse/EDate.h"
 
 namespace {
@@ -33,29 +37,59 @@ sTime Maintenant() {
 }
 
 // Article fields and where the journal keeps them.
-constexpr int kArtCodeFam = 98, kArtDesignation = 17, kArtCodeSecondaire = 152, kArtQteCdeClient = 446;
-constexpr int kArtPoidsNet = 879, kArtDimension1 = 1077, kArtDimension2 = 1081, kArtDimension3 = 1085;
-constexpr int kArtOptionGroupe1 = 1090, kArtOptionGroupe2 = 1091, kArtOptionGroupe7 = 1750, kArtOptionGroupe8 = 2257;
-constexpr int kArtOptionGroupeValeur = 1173, kArtValeurFamille2 = 1213, kArtNonFacturable = 3315;
-constexpr int kArtTauxTVA0 = 3316, kArtStockReel = 3080, kArtPxVenteHT = 186, kArtPxVenteTTC = 2692, kArtArrondi = 2687;
-constexpr int kArtDouble1165 = 1165, kArtOctet2254 = 2254;
+constexpr int kArtCodeFam = dict::Article::CodeFam.offset, kArtDesignation = dict::Article::Designation.offset,
+              kArtCodeSecondaire = dict::Article::CodeSecondaire.offset,
+              kArtQteCdeClient = dict::Article::QteCdeClient.offset;
+constexpr int kArtPoidsNet = dict::Article::PoidsNet.offset, kArtDimension1 = dict::Article::Dimension1.offset,
+              kArtDimension2 = dict::Article::Dimension2.offset, kArtDimension3 = dict::Article::Dimension3.offset;
+constexpr int kArtOptionGroupe1 = dict::Article::OptionGroupe1.offset,
+              kArtOptionGroupe2 = dict::Article::OptionGroupe2.offset,
+              kArtOptionGroupe7 = dict::Article::OptionGroupe7.offset,
+              kArtOptionGroupe8 = dict::Article::OptionGroupe8.offset;
+constexpr int kArtOptionGroupeValeur = dict::Article::OptionGroupeValeur.offset,
+              kArtValeurFamille2 = dict::Article::ValeurFamille2.offset,
+              kArtNonFacturable = dict::Article::bNonFacturable.offset;
+constexpr int kArtTauxTVA0 = dict::Article::TauxTVA0.offset, kArtStockReel = dict::Article::StockReel.offset,
+              kArtPxVenteHT = dict::Article::PxVenteHT0.offset, kArtPxVenteTTC = dict::Article::PxVenteTTC0.offset,
+              kArtArrondi = dict::Article::Arrondi0.offset;
+constexpr int kArtDouble1165 = dict::Article::TauxTVARang.offset, kArtOctet2254 = dict::Article::Octet2254.offset;
 struct Copie {
   int journal, article, size;
 };
+// A field of the journal and where the source record keeps it.
+constexpr Copie Champ(const DFieldLayout& journal, int source) { return {journal.offset, source, journal.width}; }
 // Texts (compared as texts) and raw areas (compared byte for byte).
-constexpr Copie kTextesArticle[] = {{251, 1114, 51}, {164, kArtDesignation, 81}, {137, kArtCodeFam, 9},
-                                     {146, 1096, 9},  {155, 1105, 9},            {1160, 1751, 101},
-                                     {1261, 1852, 201}, {1462, 2053, 201}};
-constexpr Copie kOctetsArticle[] = {{310, kArtPoidsNet, 4},  {314, kArtDimension3, 4}, {318, kArtDimension1, 4},
-                                    {322, kArtDimension2, 4}, {326, kArtTauxTVA0, 8},  {245, kArtOptionGroupe2, 5},
-                                    {250, kArtOptionGroupe7, 1}, {1120, kArtValeurFamille2, 2}, {1663, kArtOctet2254, 1}};
-constexpr Copie kEtendus[] = {{1666, kArtCodeSecondaire, 17}, {1664, kArtNonFacturable, 1}, {1665, kArtOptionGroupe1, 1}};
-constexpr int kStockEnvoye = 121, kCdeEnvoyee = 129, kDoubleEnvoye = 302, kValeurEnvoyee = 374;
+constexpr Copie kTextesArticle[] = {Champ(dict::JlEnvoiOxatis::Texte251, dict::Article::Texte1114.offset),
+                                    Champ(dict::JlEnvoiOxatis::Designation, kArtDesignation),
+                                    Champ(dict::JlEnvoiOxatis::CodeFam, kArtCodeFam),
+                                    Champ(dict::JlEnvoiOxatis::Texte146, dict::Article::CodeFamSecond.offset),
+                                    Champ(dict::JlEnvoiOxatis::Texte155, dict::Article::CodeFamTroisieme.offset),
+                                    Champ(dict::JlEnvoiOxatis::ArtFam, dict::Article::Texte1751.offset),
+                                    Champ(dict::JlEnvoiOxatis::ArtFam2, dict::Article::Texte1852.offset),
+                                    Champ(dict::JlEnvoiOxatis::ArtFam3, dict::Article::Texte2053.offset)};
+constexpr Copie kOctetsArticle[] = {Champ(dict::JlEnvoiOxatis::PoidsNet, kArtPoidsNet),
+                                    Champ(dict::JlEnvoiOxatis::Dimension3, kArtDimension3),
+                                    Champ(dict::JlEnvoiOxatis::Dimension1, kArtDimension1),
+                                    Champ(dict::JlEnvoiOxatis::Dimension2, kArtDimension2),
+                                    Champ(dict::JlEnvoiOxatis::TauxTVA0, kArtTauxTVA0),
+                                    Champ(dict::JlEnvoiOxatis::OptionGroupe2, kArtOptionGroupe2),
+                                    Champ(dict::JlEnvoiOxatis::OptionGroupe7, kArtOptionGroupe7),
+                                    Champ(dict::JlEnvoiOxatis::ValeurFamille2, kArtValeurFamille2),
+                                    Champ(dict::JlEnvoiOxatis::Octet1663, kArtOctet2254)};
+constexpr Copie kEtendus[] = {Champ(dict::JlEnvoiOxatis::CodeSecondaire, kArtCodeSecondaire),
+                              Champ(dict::JlEnvoiOxatis::bNonFacturable, kArtNonFacturable),
+                              Champ(dict::JlEnvoiOxatis::OptionGroupe1, kArtOptionGroupe1)};
+constexpr int kStockEnvoye = dict::JlEnvoiOxatis::EnvoyeStock.offset,
+              kCdeEnvoyee = dict::JlEnvoiOxatis::EnvoyeQteCdeClient.offset,
+              kDoubleEnvoye = dict::JlEnvoiOxatis::Double302.offset,
+              kValeurEnvoyee = dict::JlEnvoiOxatis::OptionGroupeValeur.offset;
 
 // Family and customer fields.
-constexpr Copie kTextesFamille[] = {{CJlEnvoiOxatis::kLibelleFamille, 9, 33}, {1160, 746, 101}, {1261, 847, 201},
-                                    {1462, 1048, 201}};
-constexpr int kFamilleCodeSize = 9, kClientCodeSize = 11;
+constexpr Copie kTextesFamille[] = {{CJlEnvoiOxatis::kLibelleFamille, dict::Famille::Libelle.offset, 33},
+                                    Champ(dict::JlEnvoiOxatis::ArtFam, dict::Famille::TexteWeb1.offset),
+                                    Champ(dict::JlEnvoiOxatis::ArtFam2, dict::Famille::TexteWeb2.offset),
+                                    Champ(dict::JlEnvoiOxatis::ArtFam3, dict::Famille::TexteWeb3.offset)};
+constexpr int kFamilleCodeSize = dict::Famille::Code.width, kClientCodeSize = dict::Client::Code.width;
 
 // The aspects: kind, stored date and time, code and date and time in the
 // source record.
@@ -223,10 +257,18 @@ bool CJlEnvoiOxatis::ClientModifie(const uint8_t* client) {
   if (Trouver(typeClient, code) < 0) return true;
   const uint8_t* copie = Record() + kCopieClient;
   auto texte = [&](int offset) { return TexteEgal(copie + offset, client + offset, kCopieClientSize - offset); };
-  if (!texte(11) || !texte(174) || !texte(164) || !texte(63)) return true;
-  if (RecordGet<int16_t>(copie, 207) != RecordGet<int16_t>(client, 207)) return true;
-  if (!texte(321) || !texte(311) || !texte(210)) return true;
-  return !(RecordGet<int16_t>(copie, 354) == RecordGet<int16_t>(client, 354) && client[1757] == Record()[1119]);
+  if (!texte(dict::Client::Nom.offset) || !texte(dict::Client::Ville.offset) || !texte(dict::Client::CP.offset) ||
+      !texte(dict::Client::AdresseFacturation.offset))
+    return true;
+  if (RecordGet<int16_t>(copie, dict::Client::PaysFacturation.offset) !=
+      RecordGet<int16_t>(client, dict::Client::PaysFacturation.offset))
+    return true;
+  if (!texte(dict::Client::VilleLivraison.offset) || !texte(dict::Client::CPLivraison.offset) ||
+      !texte(dict::Client::AdresseLivraison.offset))
+    return true;
+  return !(RecordGet<int16_t>(copie, dict::Client::PaysLivraison.offset) ==
+               RecordGet<int16_t>(client, dict::Client::PaysLivraison.offset) &&
+           client[dict::Client::Client.offset] == Record()[dict::JlEnvoiOxatis::Client3.offset]);
 }
 
 bool CJlEnvoiOxatis::NoteEnvoiClient(const uint8_t* client) {
@@ -239,9 +281,10 @@ bool CJlEnvoiOxatis::NoteEnvoiClient(const uint8_t* client) {
     std::strncpy(reinterpret_cast<char*>(Record() + kCode), code, kCodeSize - 1);
   }
   std::memcpy(Record() + kCopieClient, client, kCopieClientSize);
-  std::memcpy(Record() + 1116, client + 708, 2);
-  Record()[1118] = client[710];
-  Record()[1119] = client[1757];
+  // The customer's bytes 708 to 710 lie inside the dictionary's Siret field.
+  std::memcpy(Record() + dict::JlEnvoiOxatis::Client.offset, client + 708, dict::JlEnvoiOxatis::Client.width);
+  Record()[dict::JlEnvoiOxatis::Client2.offset] = client[710];
+  Record()[dict::JlEnvoiOxatis::Client3.offset] = client[dict::Client::Client.offset];
   RecordPut(Record(), kDateClient, Aujourdhui());
   RecordPut(Record(), kHeureClient, Maintenant());
   return pos < 0 ? Insert() >= 0 : Update(pos) >= 0;

@@ -17,9 +17,9 @@ class CJlEnvoiOxatis : public GDataTable {
  public:
   static constexpr int kTableId = dict::JlEnvoiOxatis::kTableId;
   static constexpr int kType = dict::JlEnvoiOxatis::Type.offset;
-  static constexpr int kCode = dict::DescArt::Code.offset;
-  static constexpr int kCodeSize = 80;
-  static constexpr int kCleSize = 81;
+  static constexpr int kCode = dict::JlEnvoiOxatis::CodeObjet.offset;
+  static constexpr int kCodeSize = dict::JlEnvoiOxatis::CodeObjet.width;
+  static constexpr int kCleSize = dict::JlEnvoiOxatis::CodeObjet.End();
   enum { typeArticle = 0, typeContact = 1, typeVendeur = 2, typeRemise = 3, typeClient = 4, typeDepot = 5,
          typeFamille = 6 };
   // Aspects stamped with the date and time their source carries.
@@ -28,11 +28,15 @@ class CJlEnvoiOxatis : public GDataTable {
     aspectTexte2Famille, aspectTexte1Famille, aspectContact, aspectVendeur, aspectRemise, kNbAspects
   };
   // Snapshot fields.
-  static constexpr int kDateEnvoi = 81, kHeureEnvoi = 85;
-  static constexpr int kTarifs = 334;
-  static constexpr int kDateClient = 400, kHeureClient = 404, kCopieClient = 408, kCopieClientSize = 708;
-  static constexpr int kDepotWeb = 1122;
-  static constexpr int kLibelleFamille = 1127;
+  static constexpr int kDateEnvoi = dict::JlEnvoiOxatis::EnvoyePrincipal.offset,
+                       kHeureEnvoi = dict::JlEnvoiOxatis::EnvoyePrincipal2.offset;
+  static constexpr int kTarifs = dict::JlEnvoiOxatis::PxVenteEnvoyeTarifs.offset;
+  static constexpr int kDateClient = dict::JlEnvoiOxatis::EnvoyeClient.offset,
+                       kHeureClient = dict::JlEnvoiOxatis::Heure404.offset,
+                       kCopieClient = dict::JlEnvoiOxatis::PremierClient.offset,
+                       kCopieClientSize = dict::JlEnvoiOxatis::PremierClient.width;
+  static constexpr int kDepotWeb = dict::JlEnvoiOxatis::CodeDepotWeb.offset;
+  static constexpr int kLibelleFamille = dict::JlEnvoiOxatis::NomFam.offset;
 
   explicit CJlEnvoiOxatis(uint8_t comparaisonEtendue = 0);
   // The temporary or secondary-file form of the table.

@@ -13,7 +13,9 @@
 
 #include "base/Chaine.h"
 #include "business/catalogue/CArticle.h"
+#include "dict/Article.h"
 #include "dict/MAJArt.h"
+#include "dict/Societe.h"
 #include "framework/orvasse/EDate.h"
 
 class CArtFourn;
@@ -26,16 +28,19 @@ class QWidget;
 class CPreparationMAJTarifs {
  public:
   // Fields of a proposal (a CMAJArt record).
-  static constexpr int kCodeArt = dict::MAJArt::CodeArt.offset, kDesignation = dict::MAJArt::Designation.offset, kPxAchat = dict::MAJArt::PxAchat.offset, kPxVenteHT = 106, kCoeff = 146,
-                       kPxVenteTTC = 186, kCodeTVA = 226, kDateApplication = dict::MAJArt::DateApplication.offset, kCodeFam = dict::MAJArt::CodeFam.offset,
-                       kCodeFourn = dict::MAJArt::CodeFourn.offset, kRecopieFournisseur = 255, kModifPxAchat = 256, kModifHT = 257,
-                       kModifTTC = 262, kModifCoeff = 267, kModifTVA = 272, kMarge = 277, kPourcMarge = 317,
-                       kModeUnitePoids = dict::MAJArt::ModeUnitePoids.offset;
+  static constexpr int kCodeArt = dict::MAJArt::CodeArt.offset, kDesignation = dict::MAJArt::Designation.offset,
+                       kPxAchat = dict::MAJArt::PxAchat.offset, kPxVenteHT = dict::MAJArt::PxVenteHT0.offset,
+                       kCoeff = dict::MAJArt::Coeff0.offset, kPxVenteTTC = dict::MAJArt::PxVenteTTC0.offset,
+                       kCodeTVA = dict::MAJArt::CodeTVA0.offset,
+                       kDateApplication = dict::MAJArt::DateApplication.offset, kCodeFam = dict::MAJArt::CodeFam.offset,
+                       kCodeFourn = dict::MAJArt::CodeFourn.offset, kRecopieFournisseur = 255, kModifPxAchat = 256,
+                       kModifHT = 257, kModifTTC = 262, kModifCoeff = 267, kModifTVA = 272, kMarge = 277,
+                       kPourcMarge = 317, kModeUnitePoids = dict::MAJArt::ModeUnitePoids.offset;
   // The article's weight-unit flag: its prices were recalculated after
   // its weight unit changed.
-  static constexpr int kUnitePoidsModifie = 2259;
+  static constexpr int kUnitePoidsModifie = dict::Article::bUnitePoidsModifie.offset;
   // The company's weighing-scale setting.
-  static constexpr int kSocieteBalance = 3585;
+  static constexpr int kSocieteBalance = dict::Societe::ParamBaremeWeighing.offset;
   // Messages.
   static constexpr unsigned kTitre = 4901, kAucunArticle = 4902;
   enum { modeAssistant = 0, modeUnitePoids = 1 };

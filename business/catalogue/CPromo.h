@@ -8,6 +8,7 @@
 
 #include "base/Chaine.h"
 #include "data/GDataTable.h"
+#include "dict/Ligne.h"
 #include "dict/PromItem.h"
 #include "dict/Promo.h"
 #include "framework/orvasse/EDate.h"
@@ -31,8 +32,8 @@ class CPromo : public GDataTable {
   static constexpr unsigned kPromoInexistante = 4624, kPromoNonApplicable = 4625;
   static constexpr int kJournal = 12;
   // Fields of a document line: its date and its promotion code.
-  static constexpr int kLigneDate = 120;
-  static constexpr int kLigneCodePromo = 473;
+  static constexpr int kLigneDate = dict::Ligne::DatePiece.offset;
+  static constexpr int kLigneCodePromo = dict::Ligne::CodePromo.offset;
 
   CPromo() : GDataTable(kTableId) {}
 
@@ -74,7 +75,7 @@ class CPromo : public GDataTable {
 class CPromItem : public GDataTable {
  public:
   static constexpr int kTableId = dict::PromItem::kTableId;
-  static constexpr int kCodePromo = dict::Promo::CodePromo.offset;
+  static constexpr int kCodePromo = dict::PromItem::CodePromo.offset;
   static constexpr int kTypeItem = dict::PromItem::TypeItem.offset;
   static constexpr int kCodeItem = dict::PromItem::CodeItem.offset;
   static constexpr int kCodeItemSize = dict::PromItem::CodeItem.width;

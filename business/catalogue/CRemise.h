@@ -16,19 +16,19 @@
 class CRemise : public GDataTable {
  public:
   static constexpr int kTableId = dict::Remise::kTableId;
-  static constexpr int kCodeRemise = dict::RemiseGrille::CodeRemise.offset;
-  static constexpr int kCodeRemiseSize = dict::RemiseGrille::CodeRemise.width;
+  static constexpr int kCodeRemise = dict::Remise::CodeRemise.offset;
+  static constexpr int kCodeRemiseSize = dict::Remise::CodeRemise.width;
   static constexpr int kBaseVente = dict::Remise::BaseVente.offset;
-  static constexpr int kSeuilVente = 39;  // + 8s
+  static constexpr int kSeuilVente = dict::Remise::SeuilVente0.offset;  // + 8s
   static constexpr int kTauxVente = dict::Remise::TauxVente.offset;   // + 40t + 8s
   static constexpr int kBaseAchat = dict::Remise::BaseAchat.offset;
-  static constexpr int kSeuilAchat = 280;  // + 8s
-  static constexpr int kTauxAchat = 320;   // + 8s
+  static constexpr int kSeuilAchat = dict::Remise::SeuilAchat5.offset;  // + 8s
+  static constexpr int kTauxAchat = dict::Remise::TauxAchat5.offset;    // + 8s
   static constexpr int kTypeRemiseVente = dict::Remise::TypeRemiseVente.offset;
   static constexpr int kTypeRemiseAchat = dict::Remise::TypeRemiseAchat.offset;
   static constexpr int kLibBaseVente = dict::Remise::LibBaseVente.offset;
   static constexpr int kLibBaseAchat = dict::Remise::LibBaseAchat.offset;
-  static constexpr int kLibBaseSize = 21;
+  static constexpr int kLibBaseSize = dict::Remise::LibBaseVente.width;
   static constexpr int kNbSeuils = 5;
   enum { baseQuantite = 0, baseCA = 1 };
   static constexpr unsigned kTexteCA = 5219, kTexteQuantite = 5220;
@@ -65,7 +65,7 @@ class CRemiseGrille : public GDataTable {
   static constexpr int kCodeRemise = dict::RemiseGrille::CodeRemise.offset;
   static constexpr int kCodeGrille = dict::RemiseGrille::CodeGrille.offset;
   static constexpr int kCodeGrilleSize = dict::RemiseGrille::CodeGrille.width;
-  static constexpr int kTauxGrille = 12;  // + 8s
+  static constexpr int kTauxGrille = dict::RemiseGrille::TauxGrille5.offset;  // + 8s
   static constexpr int kTypeRemiseGrille = dict::RemiseGrille::TypeRemiseGrille.offset;
   static constexpr int kCleSize = 12;
 

@@ -12,11 +12,12 @@
 #include "business/catalogue/RecordBytes.h"
 #include "data/EAppServices.h"
 #include "data/Rounding.h"
+#include "dict/Article.h"
 
 namespace {
 
 // The article's weight-unit recalculation flag.
-constexpr int kUnitePoidsModifie = 2259;
+constexpr int kUnitePoidsModifie = dict::Article::bUnitePoidsModifie.offset;
 constexpr int kNbTarifs = CArticle::kNbTarifs;
 
 double Get(const uint8_t* r, int offset) { return RecordGet<double>(r, offset); }

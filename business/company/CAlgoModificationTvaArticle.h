@@ -25,10 +25,14 @@ class CAlgoModificationTvaArticleTarif : public IAlgoModif {
  public:
   // Fields of the price update row.
   static constexpr int kCodeArt = dict::MAJArt::CodeArt.offset, kCodeArtSize = dict::MAJArt::CodeArt.width;
-  static constexpr int kPxAchat = dict::MAJArt::PxAchat.offset, kPxVenteHT = 106, kCoeff = 146, kPxVenteTTC = 186, kCodeTVA = 226;
+  static constexpr int kPxAchat = dict::MAJArt::PxAchat.offset, kPxVenteHT = dict::MAJArt::PxVenteHT0.offset,
+                       kCoeff = dict::MAJArt::Coeff0.offset, kPxVenteTTC = dict::MAJArt::PxVenteTTC0.offset,
+                       kCodeTVA = dict::MAJArt::CodeTVA0.offset;
   static constexpr int kDateApplication = dict::MAJArt::DateApplication.offset;
-  static constexpr int kRecopieFournisseur = 255, kModifPxAchat = 256;
-  static constexpr int kModifHT = 257, kModifTTC = 262, kModifCoeff = 267, kModifTVA = 272;
+  static constexpr int kRecopieFournisseur = dict::MAJArt::bRecopieFournisseur.offset,
+                       kModifPxAchat = dict::MAJArt::bModifPxAchat.offset;
+  static constexpr int kModifHT = dict::MAJArt::bModifHT0.offset, kModifTTC = dict::MAJArt::bModifTTC0.offset,
+                       kModifCoeff = dict::MAJArt::bModifCoeff0.offset, kModifTVA = dict::MAJArt::ModifTVA0.offset;
   static constexpr int kModeUnitePoids = dict::MAJArt::ModeUnitePoids.offset;
   enum { tvaAucune = 0, tvaGarderHT = 1, tvaGarderTTC = 2 };
 

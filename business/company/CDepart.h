@@ -9,9 +9,9 @@ class CDepart : public GDataTable {
  public:
   static constexpr int kTableId = dict::Depart::kTableId;
   static constexpr int kCode = dict::Depart::CodeDepartement.offset;
-  static constexpr int kTailleCode = 4;
-  static constexpr int kNom = 4;
-  static constexpr int kPays = 39;  // int16
+  static constexpr int kTailleCode = dict::Depart::CodeDepartement.width;
+  static constexpr int kNom = dict::Depart::NomDepartement.offset;
+  static constexpr int kPays = dict::Depart::IDPays.offset;  // int16
 
   CDepart();
 

@@ -8,7 +8,7 @@ class CDeptCom : public GDataTable {
  public:
   static constexpr int kTableId = dict::DeptCom::kTableId;
   static constexpr int kCodeRepres = dict::DeptCom::CodeRepres.offset;
-  static constexpr int kTailleCodeRepres = 7;
+  static constexpr int kTailleCodeRepres = dict::DeptCom::CodeRepres.width;
 
   CDeptCom();
   // With the framework's options of a secondary or temporary file.

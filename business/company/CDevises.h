@@ -15,15 +15,15 @@ class CDevises : public GDataTable {
  public:
   static constexpr int kTableId = dict::Devises::kTableId;
   static constexpr int kCode = dict::Devises::Code.offset;  // key 0
-  static constexpr int kTailleCode = 9;
+  static constexpr int kTailleCode = dict::Devises::Code.width;
   static constexpr int kLibelle = dict::Devises::Libelle.offset;  // key 1
-  static constexpr int kTailleLibelle = 41;
-  static constexpr int kNomSousUnite = 50;
-  static constexpr int kNomUnite = 71;
-  static constexpr int kTailleNomUnite = 21;
+  static constexpr int kTailleLibelle = dict::Devises::Libelle.width;
+  static constexpr int kNomSousUnite = dict::Devises::NomUniteSousDevise.offset;
+  static constexpr int kNomUnite = dict::Devises::NomUniteDevise.offset;
+  static constexpr int kTailleNomUnite = dict::Devises::NomUniteDevise.width;
   static constexpr int kDeviseIN = dict::Devises::DeviseIN.offset;
   static constexpr int kSymbole = dict::Devises::Symbole.offset;
-  static constexpr int kTailleSymbole = 5;
+  static constexpr int kTailleSymbole = dict::Devises::Symbole.width;
   // The working rate and its date: those of the first history entry,
   // filled at every read.
   static constexpr int kTaux = dict::Devises::Taux.offset;

@@ -7,13 +7,13 @@
 class CDossier : public GDataTable {
  public:
   static constexpr int kTableId = dict::Dossier::kTableId;
-  static constexpr int kPremierCompte = 764;
-  static constexpr int kDernierCompte = 780;
-  static constexpr int kRacine1 = 796;
-  static constexpr int kRacine2 = 860;
-  static constexpr int kTailleCompte = 16;
-  static constexpr int kLongueurCompte = 2731;
-  static constexpr int kLongueurCompte2 = 2735;
+  static constexpr int kPremierCompte = dict::Dossier::CompteRacineTiersOnglet.offset;
+  static constexpr int kDernierCompte = dict::Dossier::CompteRacineTiersOnglet2.offset;
+  static constexpr int kRacine1 = dict::Dossier::CompteRacineClientsOnglet.offset;
+  static constexpr int kRacine2 = dict::Dossier::CompteRacineFournisseursOnglet.offset;
+  static constexpr int kTailleCompte = dict::Dossier::CompteRacineFournisseursOnglet.width;
+  static constexpr int kLongueurCompte = dict::Dossier::ParamLongueurCompte.offset;
+  static constexpr int kLongueurCompte2 = dict::Dossier::ParamLongueurCompte2.offset;
 
   CDossier();
 

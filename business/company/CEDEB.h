@@ -11,13 +11,13 @@ class CEDEB : public GDataTable {
  public:
   static constexpr int kTableId = dict::EDEB::kTableId;
   static constexpr int kFlux = 0;
-  static constexpr int kNumero = 1;
-  static constexpr int kDate = 5;
-  static constexpr int kNiveau = 9;  // int16
-  static constexpr int kDebutPeriode = 82;
-  static constexpr int kPeriode = 86;
-  static constexpr int kMois = 91;   // "MM"
-  static constexpr int kAnnee = 94;  // "YY", no terminating zero
+  static constexpr int kNumero = dict::EDEB::CompteNumeroDeclarationFlux.offset;
+  static constexpr int kDate = dict::EDEB::DateDeclaration.offset;
+  static constexpr int kNiveau = dict::EDEB::NiveauObligation.offset;  // int16
+  static constexpr int kDebutPeriode = dict::EDEB::JourPremierPeriodeDeclare.offset;
+  static constexpr int kPeriode = dict::EDEB::JourDernierPeriodeDeclare.offset;
+  static constexpr int kMois = dict::EDEB::MoisZeroChiffresDeux.offset;       // "MM"
+  static constexpr int kAnnee = dict::EDEB::ChiffresDeuxDernierAnnee.offset;  // "YY", no terminating zero
 
   CEDEB();
 

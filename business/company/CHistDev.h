@@ -14,10 +14,10 @@ class CHistDev : public GDataTable {
   static constexpr int kDevise = dict::HistDev::Devise.offset;
   static constexpr int kDate = dict::HistDev::Date.offset;
   static constexpr int kTaux = dict::HistDev::Taux.offset;
-  static constexpr int kTailleCode = 9;
+  static constexpr int kTailleCode = dict::HistDev::Devise.width;
   // Company currency and currency, then the date.
-  static constexpr int kTaillePaire = 18;
-  static constexpr int kTailleCle = 22;
+  static constexpr int kTaillePaire = dict::HistDev::Date.offset;
+  static constexpr int kTailleCle = dict::HistDev::Date.End();
 
   CHistDev();
 

@@ -10,6 +10,7 @@
 #include "base/Chaine.h"
 #include "data/GDataTable.h"
 #include "dict/IDCaisse.h"
+#include "dict/Societe.h"
 
 class QComboBox;
 class QWidget;
@@ -34,7 +35,7 @@ class CIDCaisse : public GDataTable {
   static constexpr int kAttribuee = dict::IDCaisse::Attribuee.offset;
 
   // The company record's byte that asks for workstation keys of version 2.
-  static constexpr int kSocieteClesPosteV2 = 3571;
+  static constexpr int kSocieteClesPosteV2 = dict::Societe::KeysWorkstationVersion.offset;
   // The restricted access that binding a till held by another station needs.
   static constexpr const char* kAccesReassigner = "FO.ReassignerCaisse";
   // Message: the till is in use by another register program.

@@ -4,9 +4,10 @@
 #include <cstring>
 
 #include "data/TextHelpers.h"
+#include "dict/Infos.h"
 
 namespace {
-constexpr int kTailleAdresse = 100;
+constexpr int kTailleAdresse = dict::Infos::Adresse.width;
 }
 
 CInfos::CInfos(ESchema* schema) : EDataTable(kTableId, schema) {}

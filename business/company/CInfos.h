@@ -17,8 +17,9 @@ class CInfos : public EDataTable {
   static constexpr int kHashMotDePasseSize = dict::Infos::HashMotDePasse.width;
   static constexpr int kMotDePasseEnregistre = dict::Infos::MotDePasseEnregistre.offset;
   static constexpr int kAvecUtilisateurs = dict::Infos::AvecUtilisateurs.offset;
-  static constexpr int kLignes[3] = {1368, 1407, 1446};
-  static constexpr int kTailleLigne = 39;
+  static constexpr int kLignes[3] = {dict::Infos::LigneAffichageCalc.offset, dict::Infos::LigneAffichageCalc2.offset,
+                                     dict::Infos::LigneAffichageCalc3.offset};
+  static constexpr int kTailleLigne = dict::Infos::LigneAffichageCalc.width;
 
   explicit CInfos(ESchema* schema = nullptr);
 

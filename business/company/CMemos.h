@@ -11,12 +11,12 @@ class CMemos : public GDataTable {
  public:
   static constexpr int kTableId = dict::Memos::kTableId;
   static constexpr int kCode = dict::Memos::CodeProprietaire.offset;
-  static constexpr int kTailleCode = 32;
-  static constexpr int kType = 32;  // int32
-  static constexpr int kCorps = 36;
-  static constexpr int kExtrait = 52;
-  static constexpr int kTailleExtrait = 1024;
-  static constexpr uint32_t kVarCorps = 1001078;
+  static constexpr int kTailleCode = dict::Memos::CodeProprietaire.width;
+  static constexpr int kType = dict::Memos::TypeMemo.offset;  // int32
+  static constexpr int kCorps = dict::Memos::CorpsMemo.offset;
+  static constexpr int kExtrait = dict::Memos::ExtraitBrutCorps.offset;
+  static constexpr int kTailleExtrait = dict::Memos::ExtraitBrutCorps.width;
+  static constexpr uint32_t kVarCorps = dict::Memos::CorpsMemo.id;
   // Kinds of memo.
   enum { memoClient = 0, memoFournisseur = 1, memoRepresentant = 2, memoFamille = 3, memoArticle = 4,
          memoBanque = 6, memoArticleGenerique = 7 };

@@ -10,13 +10,14 @@
 
 #include "base/Chaine.h"
 #include "data/ReferenceCaches.h"
+#include "dict/Infos.h"
 
 class QLineEdit;
 
 class CNewFileWizard : public QWizard {
  public:
   // The identity record the wizard fills (all zero at start).
-  static constexpr int kInfosSize = 1368;
+  static constexpr int kInfosSize = dict::Infos::LigneAffichageCalc.offset;
   // Pages, in order.
   enum { pageSociete, pageIdentification, pageAdresse, pageContact, pageDevise };
 

@@ -16,9 +16,9 @@ class CPays : public GDataTable {
   static constexpr int kTableId = dict::Pays::kTableId;
   static constexpr int kIDPays = dict::Pays::IDPays.offset;  // int16, key 0
   static constexpr int kNom = dict::Pays::Nom.offset;     // key 1
-  static constexpr int kTailleNom = 62;
+  static constexpr int kTailleNom = dict::Pays::Nom.width;
   static constexpr int kCodeISO = dict::Pays::CodeISO.offset;
-  static constexpr int kTailleCodeISO = 3;
+  static constexpr int kTailleCodeISO = dict::Pays::CodeISO.width;
   static constexpr int kUE = dict::Pays::UE.offset;
   // The item data role that carries the number of a country's flag icon.
   static constexpr int kRoleIcone = 0x0101;  // Qt::UserRole + 1

@@ -14,11 +14,11 @@ class CRaccourcis : public GDataTable {
   static constexpr int kCodeCle = dict::Raccourcis::CodeCle.offset;  // int32, key 0; 0 = no key
   static constexpr int kType = dict::Raccourcis::Type.offset;     // key 2
   static constexpr int kCodeArt = dict::Raccourcis::CodeArt.offset;  // key 1 with the kind
-  static constexpr int kTailleCodeArt = 17;
+  static constexpr int kTailleCodeArt = dict::Raccourcis::CodeArt.width;
   static constexpr int kLibelle = dict::Raccourcis::Libelle.offset;  // derived
-  static constexpr int kTailleLibelle = 100;
+  static constexpr int kTailleLibelle = dict::Raccourcis::Libelle.width;
   static constexpr int kNomCle = dict::Raccourcis::NomCle.offset;  // derived
-  static constexpr int kTailleNomCle = 32;
+  static constexpr int kTailleNomCle = dict::Raccourcis::NomCle.width;
   static constexpr int kNbActions = 32;
   // Modifier flags of a key, in its second byte.
   enum { kShift = 1, kCtrl = 2, kAlt = 4, kEtendue = 8 };

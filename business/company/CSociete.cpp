@@ -10,9 +10,11 @@
 #include "dict/Depot.h"
 #include "dict/Devises.h"
 #include "dict/Ligne.h"
+#include "dict/ModeRegl.h"
 #include "dict/Paiement.h"
 #include "dict/Piece.h"
 #include "dict/Representant.h"
+#include "dict/Societe.h"
 
 namespace {
 
@@ -33,15 +35,15 @@ enum : unsigned {
   kNomRepresentant = 6839,
 };
 
-// Offsets of the company record that have no name of their own.
+// The default labels of the company record.
 enum {
-  kLibelleFacture = 2471,
-  kTailleLibelleFacture = 33,
-  kLibellePieceOrigine = 2504,
-  kLibelleDu = 2525,
-  kTailleLibelleCourt = 21,
-  kLibelleReglement = 2548,
-  kTailleLibelleReglement = 31,
+  kLibelleFacture = dict::Societe::Libelle.offset,
+  kTailleLibelleFacture = dict::Societe::Libelle.width,
+  kLibellePieceOrigine = dict::Societe::Libelle2.offset,
+  kLibelleDu = dict::Societe::Libelle3.offset,
+  kTailleLibelleCourt = dict::Societe::Libelle2.width,
+  kLibelleReglement = dict::Societe::Libelle4.offset,
+  kTailleLibelleReglement = dict::Societe::Libelle4.width,
 };
 
 // Accounts of single fields: offset and string.
@@ -49,10 +51,20 @@ const struct {
   int offset;
   unsigned id;
 } kComptes[] = {
-    {1516, 4087}, {1532, 4086}, {1548, 4112}, {1564, 4088}, {1580, 4090}, {1596, 4089}, {1612, 4092},
-    {1628, 4091}, {1644, 4094}, {1660, 4110}, {1781, 4096}, {1797, 4095}, {1813, 4096}, {1829, 4095},
-    {1845, 4096}, {1861, 4095}, {2404, 4111}, {2420, 4093}, {2436, 4112}, {2452, 4088}, {2716, 4116},
-    {2843, 4059}, {2931, 4184}, {2947, 4198}, {2963, 4199}, {2979, 4200}, {2995, 4201},
+    {dict::Societe::RacineCompte.offset, 4087},   {dict::Societe::RacineCompte2.offset, 4086},
+    {dict::Societe::RacineCompte3.offset, 4112},  {dict::Societe::RacineCompte4.offset, 4088},
+    {dict::Societe::RacineCompte5.offset, 4090},  {dict::Societe::RacineCompte6.offset, 4089},
+    {dict::Societe::RacineCompte7.offset, 4092},  {dict::Societe::RacineCompte8.offset, 4091},
+    {dict::Societe::RacineCompte9.offset, 4094},  {dict::Societe::CodeImport.offset, 4110},
+    {dict::Societe::RacineCompte10.offset, 4096}, {dict::Societe::RacineCompte11.offset, 4095},
+    {dict::Societe::RacineCompte12.offset, 4096}, {dict::Societe::RacineCompte13.offset, 4095},
+    {dict::Societe::RacineCompte14.offset, 4096}, {dict::Societe::RacineCompte15.offset, 4095},
+    {dict::Societe::RacineCompte16.offset, 4111}, {dict::Societe::RacineCompte17.offset, 4093},
+    {dict::Societe::RacineCompte18.offset, 4112}, {dict::Societe::RacineCompte19.offset, 4088},
+    {dict::Societe::RacineCompte20.offset, 4116}, {dict::Societe::Compte.offset, 4059},
+    {dict::Societe::RacineCompte21.offset, 4184}, {dict::Societe::RacineCompte22.offset, 4198},
+    {dict::Societe::RacineCompte23.offset, 4199}, {dict::Societe::RacineCompte24.offset, 4200},
+    {dict::Societe::RacineCompte25.offset, 4201},
 };
 
 // Accounts of each VAT and TPF code.
@@ -71,7 +83,7 @@ const struct {
     {10, 1926, "CF"}, {11, 1950, "BR"}, {12, 1910, "AC"}, {13, 1934, "BE"}, {25, 1942, "BS"},
     {26, 1958, "OF"}, {27, 1966, "BT"}, {9, 1982, "INV"}, {2, 2664, ""},
 };
-constexpr int kCompteurRemise = 1974;
+constexpr int kCompteurRemise = dict::Societe::PrefixeRemiseSuivant.offset;
 constexpr char kPrefixeRemiseDefaut[] = "RE";
 
 // Scheduled numbering changes, in the order they are examined, with the
@@ -81,14 +93,15 @@ constexpr int kNbChgtNum = 5;
 
 // The payments in the order of the remittance numbering, and their fields.
 constexpr int kCleRemise = 6;
-constexpr int kPaiementPrefixeRemise = 108, kPaiementNumeroRemise = 112, kMarqueRemise = 421;
+constexpr int kPaiementPrefixeRemise = dict::Paiement::PrefixeRemise.offset,
+              kPaiementNumeroRemise = dict::Paiement::NumeroRemise.offset, kMarqueRemise = 421;
 // Bank remittances take the default counter.
 constexpr uint8_t kTypeRemise = 0;
 
 // Tables read at opening.
 constexpr int kDepots = dict::Depot::kTableId;
 constexpr int kClients = dict::Client::kTableId;
-constexpr int kModesRegl = 1902;
+constexpr int kModesRegl = dict::ModeRegl::kTableId;
 constexpr int kRepresentants = dict::Representant::kTableId;
 constexpr int kLignes = dict::Ligne::kTableId;
 constexpr int kPieces = dict::Piece::kTableId;
@@ -97,10 +110,14 @@ constexpr int kDevises = dict::Devises::kTableId;
 
 // Fields of those tables.
 constexpr int kCodeClient = dict::Client::Code.offset, kTailleCodeClient = dict::Client::Code.width, kNomClient = dict::Client::Nom.offset, kTailleNomClient = dict::Client::Nom.width;
-constexpr int kCodeModeRegl = 0, kTailleCodeModeRegl = 7, kNomModeRegl = 7, kTailleNomModeRegl = 33;
-constexpr int kValeurModeRegl = 115, kOctetModeRegl = 135, kGenreModeRegl = 145, kOctetApresGenre = 146;
-constexpr int kCodeRepresentant = dict::Representant::Code.offset, kTailleCodeRepresentant = dict::Representant::Code.width, kNomRepresentant2 = 7, kTailleNomRepresentant = 33;
-constexpr int kLibelleDevises = 9, kTailleLibelleDevises = 41;
+constexpr int kCodeModeRegl = dict::ModeRegl::Code.offset, kTailleCodeModeRegl = dict::ModeRegl::Code.width,
+              kNomModeRegl = dict::ModeRegl::Libelle.offset, kTailleNomModeRegl = dict::ModeRegl::Libelle.width;
+constexpr int kValeurModeRegl = dict::ModeRegl::Delai.offset, kOctetModeRegl = dict::ModeRegl::RegleTerme.offset,
+              kGenreModeRegl = dict::ModeRegl::Nature.offset, kOctetApresGenre = dict::ModeRegl::Pourcentage.offset;
+constexpr int kCodeRepresentant = dict::Representant::Code.offset,
+              kTailleCodeRepresentant = dict::Representant::Code.width,
+              kNomRepresentant2 = dict::Representant::Nom.offset, kTailleNomRepresentant = 33;
+constexpr int kLibelleDevises = dict::Devises::Libelle.offset, kTailleLibelleDevises = dict::Devises::Libelle.width;
 
 const struct {
   unsigned code;
@@ -189,10 +206,15 @@ void CSociete::InitBuffer() {
   uint8_t* r = Record();
   if (!r || GetSizeBuffer() < kRecordSize) return;
   Put<int16_t>(r, kNumSociete, kNumero);
-  for (int offset : {2663, 2651, 2662, 2737, 2736, 2735, 2734, 2733, 2732}) r[offset] = 1;
-  r[2402] = r[2401] = 6;
-  r[2403] = 8;
-  r[2341] = r[2340] = 1;
+  for (int offset : {dict::Societe::RelierPaiementsEcheances.offset, dict::Societe::RecalculStatsArticles.offset,
+                     dict::Societe::InsererComposants.offset, dict::Societe::RoundedTauxTVAMarqueur.offset,
+                     dict::Societe::AppliquerStrategieStatuts.offset, dict::Societe::MiseANiveauV10.offset,
+                     dict::Societe::MAJTempsAlertes.offset, dict::Societe::PassageMarqueurPassage.offset,
+                     dict::Societe::ReconstruireLiensEcheancier.offset})
+    r[offset] = 1;
+  r[dict::Societe::LongueurCodeFourn.offset] = r[dict::Societe::LongueurCodeClient.offset] = 6;
+  r[dict::Societe::LongueurCodeArt.offset] = 8;
+  r[dict::Societe::Option2.offset] = r[dict::Societe::Option.offset] = 1;
   for (const auto& c : kCompteurs) PutText(r, c.offset, kTaillePrefixe, c.prefix);
   PutText(r, kCompteurRemise, kTaillePrefixe, kPrefixeRemiseDefaut);
   for (size_t i = 0; i < std::size(kCivilites); ++i)
@@ -228,8 +250,9 @@ void CSociete::InitBuffer() {
   PutString(r, kLibellePieceOrigine, kTailleLibelleCourt, kPieceOrigine, " ");
   PutString(r, kLibelleDu, kTailleLibelleCourt, kDu, " ");
   PutString(r, kLibelleReglement, kTailleLibelleReglement, kReglementNo, " ");
-  r[2579] = r[2502] = r[2547] = r[2546] = 1;
-  r[2842] = r[2841] = 2;
+  // Byte 2502 is a flag the dictionary counts in the invoice label's width.
+  r[dict::Societe::Option5.offset] = r[2502] = r[dict::Societe::Option4.offset] = r[dict::Societe::Option3.offset] = 1;
+  r[dict::Societe::ModeGenerationNumeroCompte.offset] = r[dict::Societe::MiseANiveauComptesClients.offset] = 2;
   Put<int16_t>(r, kNbGammes, 2);
   Put<int16_t>(r, kLgGamme, 5);
   Put<int16_t>(r, kLgGamme + 2, 4);
@@ -239,9 +262,14 @@ void CSociete::InitBuffer() {
 long CSociete::Insert() {
   uint8_t* r = Record();
   if (r && GetSizeBuffer() >= kRecordSize) {
-    for (int offset : {3027, 3026, 3364, 3365, 3554, 3586}) r[offset] = 1;
-    r[3372] = 30;
-    for (int offset : {3561, 2905, 2907, 2903, 2901}) Put<int16_t>(r, offset, 12);
+    for (int offset : {dict::Societe::Option8.offset, dict::Societe::ModeStatutClient.offset,
+                       dict::Societe::MarqueurPassageRightsVendeur.offset, dict::Societe::Option9.offset,
+                       dict::Societe::MAJReapproMultiDepot.offset, dict::Societe::Option11.offset})
+      r[offset] = 1;
+    r[dict::Societe::ValiditeDevisJours.offset] = 30;
+    for (int offset : {dict::Societe::Option10.offset, dict::Societe::Option6.offset, dict::Societe::Option7.offset,
+                       dict::Societe::ValiditeNoteCreditMois.offset, dict::Societe::TypeCarteFidDefaut.offset})
+      Put<int16_t>(r, offset, 12);
     Put<int32_t>(r, kNumAbtUsage, 0);
   }
   return GDataTable::Insert();

@@ -18,71 +18,77 @@ class QWidget;
 class CSociete : public GDataTable {
  public:
   static constexpr int kTableId = dict::Societe::kTableId;
-  static constexpr int kRecordSize = 4024;
+  static constexpr int kRecordSize = dict::Societe::kSize;
   static constexpr int16_t kNumero = 1;
 
   // Rate tables: ten entries of 73 bytes, code 0 the exempt code.
   static constexpr int kTableTVA = dict::Societe::TableTVA.offset;
-  static constexpr int kTableTPF = 786;
-  static constexpr int kTailleTaux = 73;
-  static constexpr int kNbTaux = 10;
+  static constexpr int kTableTPF = dict::Societe::TauxTPF.offset;
+  static constexpr int kTailleTaux = dict::Societe::TableTVA.width;
+  static constexpr int kNbTaux = dict::Societe::TableTVA.repeat;
   // Offsets inside an entry.
   static constexpr int kTaux = 0;            // double, percent (TPF by weight: hundredths per kg)
-  static constexpr int kTauxParKg = 8;       // TPF: byte, the rate is an amount per kilogram
-  static constexpr int kCompteAchatTaux = 9;
-  static constexpr int kCompteVenteTaux = 25;
-  static constexpr int kCompteAchatTaux2 = 41;
-  static constexpr int kCompteVenteTaux2 = 57;
+  static constexpr int kTauxParKg =
+      dict::Societe::TPFAuKg.offset - dict::Societe::TauxTPF.offset;  // TPF: byte, the rate is an amount per kilogram
+  static constexpr int kCompteAchatTaux = dict::Societe::CompteTPFAchat.offset - dict::Societe::TauxTPF.offset;
+  static constexpr int kCompteVenteTaux = dict::Societe::CompteTPFVente.offset - dict::Societe::TauxTPF.offset;
+  static constexpr int kCompteAchatTaux2 = dict::Societe::CompteAchatSecondTPF.offset - dict::Societe::TauxTPF.offset;
+  static constexpr int kCompteVenteTaux2 = dict::Societe::CompteVentesSecondTPF.offset - dict::Societe::TauxTPF.offset;
 
-  static constexpr int kTailleCompte = 16;
+  static constexpr int kTailleCompte = dict::Societe::CompteTPFAchat.width;
   static constexpr int kNumSociete = dict::Societe::NumSociete.offset;
-  static constexpr int kNomTarif = 1676;     // five names of 21 bytes
-  static constexpr int kTailleNomTarif = 21;
+  static constexpr int kNomTarif = dict::Societe::NomTarif1.offset;  // five names of 21 bytes
+  static constexpr int kTailleNomTarif = dict::Societe::NomTarif1.width;
   static constexpr int kPaysSociete = dict::Societe::PaysSociete.offset;
-  static constexpr int kCivilite = 1998;     // sixteen texts of 21 bytes
-  static constexpr int kTailleCivilite = 21;
+  static constexpr int kCivilite = dict::Societe::Civilite1.offset;  // sixteen texts of 21 bytes
+  static constexpr int kTailleCivilite = dict::Societe::Civilite1.width;
   static constexpr int kNbCivilites = 16;
-  static constexpr int kCoeffDefaut = 2361;  // five doubles
+  static constexpr int kCoeffDefaut = dict::Societe::CoeffDefautTarifs.offset;  // five doubles
   static constexpr int kCodeDevise = dict::Societe::CodeDevise.offset;
-  static constexpr int kTailleCodeDevise = 9;
+  static constexpr int kTailleCodeDevise = dict::Societe::CodeDevise.width;
   static constexpr int kChgtNum = dict::Societe::ChgtNum.offset;      // five entries: date, prefix, number
-  static constexpr int kTailleChgtNum = 12;
-  static constexpr int kCompteAttente = 2843;
+  static constexpr int kTailleChgtNum = dict::Societe::ChgtNum.width;
+  static constexpr int kCompteAttente = dict::Societe::Compte.offset;
   static constexpr int kIdTextePied = dict::Societe::IdTextePied.offset;
-  static constexpr int kTextePiedDefini = 2897;
+  static constexpr int kTextePiedDefini = dict::Societe::IdTextePied2.offset;
   static constexpr int kNbGammes = dict::Societe::NbGammes.offset;
-  static constexpr int kLgGamme = 3020;      // three int16
-  static constexpr int kComptesTVA = 3032;   // ten pairs of accounts
-  static constexpr int kComptesTVA2 = 3588;
+  static constexpr int kLgGamme = dict::Societe::LgGamme1.offset;               // three int16
+  static constexpr int kComptesTVA = dict::Societe::CompteAchatCodeTVA.offset;  // ten pairs of accounts
+  static constexpr int kComptesTVA2 = dict::Societe::CompteAchatCodeTVA2.offset;
   static constexpr int kChronoAvertissement = dict::Societe::ChronoAvertissement.offset;
   static constexpr int kNumAbtUsage = dict::Societe::NumAbtUsage.offset;
   static constexpr int kAncienTauxTVA = dict::Societe::AncienTauxTVA.offset;
   static constexpr int kIdTexteAutoLiquidation = dict::Societe::IdTexteAutoLiquidation.offset;
   static constexpr int kLibelleDevise = dict::Societe::LibelleDevise.offset;
-  static constexpr int kTailleLibelleDevise = 41;
+  static constexpr int kTailleLibelleDevise = dict::Societe::LibelleDevise.width;
   static constexpr int kDepotDefaut = dict::Societe::DepotDefaut.offset;
   static constexpr int kNomDepotDefaut = dict::Societe::NomDepotDefaut.offset;
-  static constexpr int kTailleNomDepot = 33;
+  static constexpr int kTailleNomDepot = dict::Societe::NomDepotDefaut.width;
   // Customer settings.
-  static constexpr int kRacineCompteClient = 1628;
-  static constexpr int kRemiseTTCClient = 2334;   // discount on the total including tax
-  static constexpr int kLgCodeClient = 2401;      // 0 or above 10: 10
-  static constexpr int kFamCliDefauts = 2623;     // the new customer families' defaults
-  static constexpr int kModeTransportFamCli = 2636;   // int32, within those defaults
-  static constexpr int kModeTransportFamFourn = 2617;  // int32, of the supplier families
-  static constexpr int kModeNoCompteClient = 2841;  // 2 root + code, 3 root + name, else root
-  static constexpr int kFideliteActive = 2898;
-  static constexpr int kReportRazFidelite = 2899;  // counters kept when a card is renewed
-  static constexpr int kDureeFideliteDefaut = 2901;  // int16, months
-  static constexpr int kModeStatuts = 3026;       // 0 off, 1 basic, else advanced
-  static constexpr int kStatutsProspectInactif = 3027;
+  static constexpr int kRacineCompteClient = dict::Societe::RacineCompte8.offset;
+  static constexpr int kRemiseTTCClient =
+      dict::Societe::InclusTaxeSaisiPx.offset;                                    // discount on the total including tax
+  static constexpr int kLgCodeClient = dict::Societe::LongueurCodeClient.offset;  // 0 or above 10: 10
+  static constexpr int kFamCliDefauts = dict::Societe::RegimeExpedition.offset;   // the new customer families' defaults
+  static constexpr int kModeTransportFamCli =
+      dict::Societe::DefautFamillesClientNouveau3.offset;  // int32, within those defaults
+  static constexpr int kModeTransportFamFourn =
+      dict::Societe::DefautFamillesFournNouveau4.offset;  // int32, of the supplier families
+  static constexpr int kModeNoCompteClient =
+      dict::Societe::MiseANiveauComptesClients.offset;  // 2 root + code, 3 root + name, else root
+  static constexpr int kFideliteActive = dict::Societe::ManagementFid.offset;
+  static constexpr int kReportRazFidelite =
+      dict::Societe::HorodatageResetClientHorodatage.offset;  // counters kept when a card is renewed
+  static constexpr int kDureeFideliteDefaut = dict::Societe::TypeCarteFidDefaut.offset;  // int16, months
+  static constexpr int kModeStatuts = dict::Societe::ModeStatutClient.offset;  // 0 off, 1 basic, else advanced
+  static constexpr int kStatutsProspectInactif = dict::Societe::Option8.offset;
   // Supplier settings.
-  static constexpr int kRacineCompteFourn = 1612;
-  static constexpr int kLgCodeFourn = 2402;        // 0 or above 10: 10
-  static constexpr int kModeNoCompteFourn = 2842;  // as for customers
+  static constexpr int kRacineCompteFourn = dict::Societe::RacineCompte7.offset;
+  static constexpr int kLgCodeFourn = dict::Societe::LongueurCodeFourn.offset;                 // 0 or above 10: 10
+  static constexpr int kModeNoCompteFourn = dict::Societe::ModeGenerationNumeroCompte.offset;  // as for customers
 
   // A document counter: prefix then the last number given.
-  static constexpr int kTaillePrefixe = 4;
+  static constexpr int kTaillePrefixe = dict::Societe::PrefixeRemiseSuivant.width;
 
   // Message of the variant-axis check.
   static constexpr unsigned kGammesIncoherentes = 7070;

@@ -22,8 +22,8 @@ enum : unsigned {
 };
 
 constexpr int kDevises = dict::Devises::kTableId;
-constexpr int kSymboleDevise = 122;
-constexpr int kTailleSymbole = 5;
+constexpr int kSymboleDevise = dict::Devises::Symbole.offset;
+constexpr int kTailleSymbole = dict::Devises::Symbole.width;
 
 void Ajouter(QComboBox* combo, const Chaine& text, int data) { combo->addItem(ToQString(text), data); }
 

@@ -10,11 +10,11 @@
 class CSocieteCompta : public GDataTable {
  public:
   static constexpr int kTableId = dict::SocieteCompta::kTableId;
-  static constexpr int kRecordSize = 162;
+  static constexpr int kRecordSize = dict::SocieteCompta::kSize;
   static constexpr int kNumSociete = dict::SocieteCompta::NumSociete.offset;
   // Ten accounts of 16 bytes, one per VAT code 0-9.
-  static constexpr int kCompteTVAIntracom = 2;
-  static constexpr int kTailleCompte = 16;
+  static constexpr int kCompteTVAIntracom = dict::SocieteCompta::CompteTVAIntracom1.offset;
+  static constexpr int kTailleCompte = dict::SocieteCompta::CompteTVAIntracom1.width;
   static constexpr int kNbComptes = 10;
 
   CSocieteCompta();

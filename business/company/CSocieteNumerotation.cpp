@@ -9,6 +9,7 @@
 #include "data/SystemHelpers.h"
 #include "dict/AbtUsage.h"
 #include "dict/Avoirs.h"
+#include "dict/BonAchats.h"
 #include "dict/Piece.h"
 #include "dict/Societe.h"
 
@@ -29,7 +30,7 @@ constexpr uint8_t kAcompte = 19, kFacture = 23, kTicket = 24;
 
 // Tables and their fields.
 constexpr int kPieces = dict::Piece::kTableId;
-constexpr int kBonsAchat = 16967;
+constexpr int kBonsAchat = dict::BonAchats::kTableId;
 constexpr int kAvoirs = dict::Avoirs::kTableId;
 constexpr int kAbtUsages = dict::AbtUsage::kTableId;
 constexpr int kPrefixePiece = dict::Piece::PrefixePiece.offset, kNumeroPiece = dict::Piece::NumeroPiece.offset, kDatePiece = dict::Piece::DatePiece.offset;

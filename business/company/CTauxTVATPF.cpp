@@ -12,12 +12,13 @@
 #include "business/company/CTauxTVA.h"
 #include "business/company/CheckNumeroCompte.h"
 #include "data/EAppServices.h"
+#include "dict/Societe.h"
 #include "framework/orvasse/ESchema.h"
 #include "framework/qt/QtText.h"
 
 namespace {
 
-constexpr int kTailleCompte = 16;
+constexpr int kTailleCompte = dict::Societe::CompteTPFAchat.width;
 
 std::vector<uint8_t> Copie(const EDataTable* table) {
   const auto* buffer = static_cast<const uint8_t*>(table->GetBuffer());

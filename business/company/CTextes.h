@@ -12,9 +12,9 @@ class CTextes : public GDataTable {
   static constexpr int kTableId = dict::Textes::kTableId;
   // Record layout.
   static constexpr int kId = 0;  // key 0
-  static constexpr int kTitre = 4;  // key 1
-  static constexpr int kTailleTitre = 33;
-  static constexpr uint32_t kVariableTexte = 1001682;
+  static constexpr int kTitre = dict::Textes::Libelle.offset;  // key 1
+  static constexpr int kTailleTitre = dict::Textes::Libelle.width;
+  static constexpr uint32_t kVariableTexte = dict::Textes::PieceRTF.id;
   // Titles and texts of the default texts.
   static constexpr unsigned kTitrePied = 64449;
   static constexpr unsigned kTextePied = 64452;

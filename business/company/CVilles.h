@@ -19,8 +19,8 @@ class CVilles : public GDataTable {
  public:
   static constexpr int kTableId = dict::Villes::kTableId;
   static constexpr int kCode = dict::Villes::CodePostal.offset;
-  static constexpr int kTailleCode = 10;
-  static constexpr int kNom = 10;
+  static constexpr int kTailleCode = dict::Villes::CodePostal.width;
+  static constexpr int kNom = dict::Villes::NomVille.offset;
   static constexpr int kPays = dict::Villes::Pays.offset;  // int16
 
   CVilles();

@@ -9,7 +9,7 @@ namespace {
 constexpr unsigned kTitrePiece = 5225;
 constexpr int kPrefixe = dict::Piece::PrefixePiece.offset, kTaillePrefixe = dict::Piece::PrefixePiece.width,
               kNumero = dict::Piece::NumeroPiece.offset;
-constexpr int kTitre = 8903, kTailleTitre = 40;
+constexpr int kTitre = dict::Piece::TitrePiece.offset, kTailleTitre = dict::Piece::TitrePiece.width;
 }  // namespace
 
 Chaine TitrePieceStockee(const void* header) {

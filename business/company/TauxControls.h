@@ -3,6 +3,8 @@
 // and the exchange of numbers and 16-byte accounts with a record.
 #include <cstdint>
 
+#include "dict/Societe.h"
+
 class QAbstractButton;
 class QButtonGroup;
 class QFormLayout;
@@ -11,7 +13,7 @@ class QWidget;
 
 namespace TauxControls {
 
-constexpr int kTailleCompte = 16;
+constexpr int kTailleCompte = dict::Societe::CompteTPFAchat.width;
 
 // An edit "ctl<id>" added to `form` under `label` (Windows-1252).
 QLineEdit* Saisie(QWidget* parent, QFormLayout* form, int id, const char* label);

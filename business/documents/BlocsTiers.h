@@ -21,51 +21,51 @@ constexpr int kTableFamillesClients = dict::FamCli::kTableId;
 constexpr int kTableFamillesFournisseurs = dict::FamilleFourn::kTableId;
 
 // Fields shared by customer and supplier records.
-constexpr int kCode = dict::FamilleFourn::Code.offset;
-constexpr int kTailleCode = 11;
+constexpr int kCode = dict::Client::Code.offset;
+constexpr int kTailleCode = dict::Client::Code.width;
 constexpr int kTailleBloc = 708;  // the block a document header copies whole
 constexpr int kEntierApresBloc = 708;  // int16
 constexpr int kOctetApresBloc = 710;
 constexpr int kCodeModeRegl = dict::Fourn::CodeModeRegl.offset;
-constexpr int kTailleCodeModeRegl = 7;
+constexpr int kTailleCodeModeRegl = dict::Client::CodeModeRegl.width;
 constexpr int kRemiseTTC = dict::Fourn::RemiseTTC.offset;
 constexpr int kCodeDevise = dict::Fourn::CodeDevise.offset;
-constexpr int kTailleCodeDevise = 9;
-constexpr int kTailleCodeFamille = 7;
-constexpr int kCodeFraisPort = 374;
+constexpr int kTailleCodeDevise = dict::Client::CodeDevise.width;
+constexpr int kTailleCodeFamille = dict::Client::CodeFamille.width;
+constexpr int kCodeFraisPort = dict::Client::CodeCoutPort.offset;
 
 // Customers.
-constexpr int kClientTauxEscompte = 664;  // double
-constexpr int kClientTarif = 1520;
-constexpr int kClientCodeFamille = 1578;
-constexpr int kClientAutoLiquidation = 1869;
-constexpr int kClientCodeReglement = 1849;  // payment terms
+constexpr int kClientTauxEscompte = dict::Client::TauxRemiseReglAnticipe.offset;  // double
+constexpr int kClientTarif = dict::Client::Tarif.offset;
+constexpr int kClientCodeFamille = dict::Client::CodeFamille.offset;
+constexpr int kClientAutoLiquidation = dict::Client::AutoLiquidation.offset;
+constexpr int kClientCodeReglement = dict::Client::CodeModeReglConditions.offset;  // payment terms
 
 // Suppliers.
-constexpr int kFournDelaiLivraison = 907;  // int16, days
-constexpr int kFournCodeFamille = 918;
-constexpr int kFournExclureEcoMobilier = 1046;
-constexpr int kFournCodeReglement = 1037;  // payment terms
+constexpr int kFournDelaiLivraison = dict::Fourn::DelaiLivraison.offset;  // int16, days
+constexpr int kFournCodeFamille = dict::Fourn::CodeFamille.offset;
+constexpr int kFournExclureEcoMobilier = dict::Fourn::Fourn.offset;
+constexpr int kFournCodeReglement = dict::Fourn::CodeModeRegl2.offset;  // payment terms
 
 // Families: the transport mode a document of their parties takes.
-constexpr int kFamCliModeTransport = 146;   // int32
-constexpr int kFamFournModeTransport = 128;  // int32
+constexpr int kFamCliModeTransport = dict::FamCli::DefautSociete5.offset;                          // int32
+constexpr int kFamFournModeTransport = dict::FamilleFourn::ModeTransportDefautDeclaration.offset;  // int32
 
 // Addresses: the unit a party block and a document header hold.
 constexpr int kAdresseTypeTiers = 0;
-constexpr int kAdresseCodeTiers = 1;
+constexpr int kAdresseCodeTiers = dict::Adresses::CodeTiers.offset;
 constexpr int kAdresse = dict::Adresses::Adresse.offset;
-constexpr int kTailleAdresse = 147;
+constexpr int kTailleAdresse = dict::Adresses::Incomplete.End() - dict::Adresses::Adresse.offset;
 constexpr int kCleAdressePrincipale = 1;  // kind, code, use, main flag
 enum : uint8_t { usageLivraison = 0, usageFacturation = 1 };
 
 // Contacts: the block copied into headers, actions and events, with the
 // contact's number after it.
-constexpr int kContact = 12;
-constexpr int kTailleContact = 460;
-constexpr int kTailleBlocContact = 462;
+constexpr int kContact = dict::Contacts::Civilite.offset;
+constexpr int kTailleContact = dict::Contacts::Court472.offset - dict::Contacts::Civilite.offset;
+constexpr int kTailleBlocContact = dict::Contacts::Court472.End() - dict::Contacts::Civilite.offset;
 constexpr int kMotDePasseWeb = dict::Contacts::MotDePasseWeb.offset;
-constexpr int kTailleMotDePasseWeb = 19;
+constexpr int kTailleMotDePasseWeb = dict::Contacts::MotDePasseWeb.width;
 constexpr int kMotDePasseDansBloc = kMotDePasseWeb - kContact;
 constexpr int kCleContactPrincipalFact = 8;  // kind, code, main flag
 constexpr int kCleContactPrincipalLiv = 9;

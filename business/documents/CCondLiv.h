@@ -8,7 +8,7 @@ class CCondLiv : public GDataTable {
  public:
   static constexpr int kTableId = dict::CondLiv::kTableId;
   static constexpr int kCode = dict::CondLiv::CodeConditionLivraison.offset;
-  static constexpr int kTailleCode = 5;
+  static constexpr int kTailleCode = dict::CondLiv::CodeConditionLivraison.width;
   static constexpr int kLibelle = dict::CondLiv::Libelle.offset;
 
   CCondLiv();

@@ -13,7 +13,8 @@ class CDetailsEtatDevis : public GDataTable {
  public:
   static constexpr int kTableId = dict::DetailsEtatDevis::kTableId;
   static constexpr int kCommentaire = dict::DetailsEtatDevis::Commentaire.offset;
-  static constexpr int kTailleCommentaire = 33;  // 32 characters and the terminator
+  static constexpr int kTailleCommentaire =
+      dict::DetailsEtatDevis::Commentaire.width;  // 32 characters and the terminator
 
   CDetailsEtatDevis();
 

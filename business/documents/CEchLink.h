@@ -17,18 +17,18 @@ class CEchLink : public GDataTable {
   static constexpr int kCodeTiers = dict::EchLink::CodeTiers.offset;
   static constexpr int kNumPaiement = dict::EchLink::NumPaiement.offset;   // int32
   static constexpr int kPosPaiement = dict::EchLink::PosPaiement.offset;   // double
-  static constexpr int kNumEcheance = 24;   // int32
-  static constexpr int kPosEcheance = 28;   // double
-  static constexpr int kMontant = 36;
-  static constexpr int kMontantDevise = 44;
+  static constexpr int kNumEcheance = dict::EchLink::NumeroDateEch.offset;    // int32
+  static constexpr int kPosEcheance = dict::EchLink::PositionDateEch.offset;  // double
+  static constexpr int kMontant = dict::EchLink::AffecteMontantUnites.offset;
+  static constexpr int kMontantDevise = dict::EchLink::MontantDevisePiece.offset;
   static constexpr int kPrefixePiece = dict::EchLink::PrefixePiece.offset;
   static constexpr int kNumeroPiece = dict::EchLink::NumeroPiece.offset;   // int32
   static constexpr int kCleLien = 0;
-  static constexpr int kTailleCleLien = 44;
+  static constexpr int kTailleCleLien = dict::EchLink::Key0.length;
   static constexpr int kTailleClePaiement = 24;
   static constexpr int kTailleCleTiers = 12;
   static constexpr int kCleEcheance = 1;
-  static constexpr int kTailleCleEcheance = 32;
+  static constexpr int kTailleCleEcheance = dict::EchLink::Key1.length;
   static constexpr int kTailleClePiece = 20;
 
   CEchLink();

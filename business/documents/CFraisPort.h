@@ -11,6 +11,7 @@
 #include "base/Chaine.h"
 #include "data/GDataTable.h"
 #include "dict/FraisPort.h"
+#include "dict/Societe.h"
 
 class QWidget;
 
@@ -18,7 +19,7 @@ class CFraisPort : public GDataTable {
  public:
   static constexpr int kTableId = dict::FraisPort::kTableId;
   static constexpr int kCode = dict::FraisPort::Code.offset;
-  static constexpr int kTailleCode = 7;  // key 0
+  static constexpr int kTailleCode = dict::FraisPort::Code.width;  // key 0
   static constexpr int kTypeCalcul = dict::FraisPort::TypeCalcul.offset;
   static constexpr int kSoumisTVA = dict::FraisPort::SoumisTVA.offset;
   static constexpr int kCodeTVA = dict::FraisPort::CodeTVA.offset;
@@ -26,20 +27,20 @@ class CFraisPort : public GDataTable {
   static constexpr int kPaliers = dict::FraisPort::Paliers.offset;   // double[7]
   static constexpr int kValeurs = dict::FraisPort::Valeurs.offset;  // double[7]
   static constexpr int kNbPaliers = 7;
-  static constexpr int kCodesSociete = 163;  // three pairs of 16-character codes
-  static constexpr int kTailleCodeSociete = 16;
+  static constexpr int kCodesSociete = dict::FraisPort::PremierPaireCode.offset;  // three pairs of 16-character codes
+  static constexpr int kTailleCodeSociete = dict::FraisPort::PremierPaireCode.width;
   static constexpr int kNbPairesCodes = 3;
   static constexpr int kTVAFigee = dict::FraisPort::TVAFigee.offset;
   static constexpr int kUnitePoids = dict::FraisPort::UnitePoids.offset;
-  static constexpr int kLibelleRegle = 261;  // computed
-  static constexpr int kTailleLibelleRegle = 41;
-  static constexpr int kTauxTVA = 302;  // computed, double
+  static constexpr int kLibelleRegle = dict::FraisPort::LibelleCalcRegle.offset;  // computed
+  static constexpr int kTailleLibelleRegle = dict::FraisPort::LibelleCalcRegle.width;
+  static constexpr int kTauxTVA = dict::FraisPort::TauxTVACalc.offset;  // computed, double
 
   // Company record: the two codes copied into every pair of a new code,
   // and the default weight unit.
-  static constexpr int kSocieteCodePaire1 = 2404;
-  static constexpr int kSocieteCodePaire2 = 2420;
-  static constexpr int kSocieteUnitePoids = 2468;
+  static constexpr int kSocieteCodePaire1 = dict::Societe::RacineCompte16.offset;
+  static constexpr int kSocieteCodePaire2 = dict::Societe::RacineCompte17.offset;
+  static constexpr int kSocieteUnitePoids = dict::Societe::UnitePoids.offset;
 
   // The rules (TypeCalcul).
   enum {

@@ -19,7 +19,8 @@ namespace {
 
 // The due-date statistics: the amounts still open, per due date.
 constexpr int kStatEch = dict::StatEch::kTableId;
-constexpr int kStatDate = 0, kStatOuvert = 4, kStatMontant2 = 12;
+constexpr int kStatDate = dict::StatEch::DateEch.offset, kStatOuvert = dict::StatEch::TotalEch.offset,
+              kStatMontant2 = dict::StatEch::TaxeHTCA.offset;
 
 bool EstFacture(uint8_t type) { return type == TypePiece::kFacture || type == TypePiece::kFactureFournisseur; }
 

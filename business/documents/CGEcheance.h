@@ -27,17 +27,17 @@ EDate CalcEcheance(const EDate& base, int jours, uint8_t regle, uint8_t jourDuMo
 class CGEcheance : public GDataTable {
  public:
   static constexpr int kTableId = dict::GEcheance::kTableId;
-  static constexpr int kTailleRecord = 122;
+  static constexpr int kTailleRecord = dict::GEcheance::TotalPiece.End();
   static constexpr int kTypePiece = dict::GEcheance::TypePiece.offset;
   static constexpr int kPrefixePiece = dict::GEcheance::PrefixePiece.offset;
   static constexpr int kNumeroPiece = dict::GEcheance::NumeroPiece.offset;   // int32
-  static constexpr int kTailleIdentite = 9;
+  static constexpr int kTailleIdentite = dict::GEcheance::NumeroPiece.End();
   static constexpr int kNumEcheance = dict::GEcheance::NumEcheance.offset;   // int32
   static constexpr int kPosEcheance = dict::GEcheance::PosEcheance.offset;  // double
   static constexpr int kDatePiece = dict::GEcheance::DatePiece.offset;
   static constexpr int kDateEcheance = dict::GEcheance::DateEcheance.offset;
   static constexpr int kCodeTiers = dict::GEcheance::CodeTiers.offset;
-  static constexpr int kTailleCodeTiers = 11;
+  static constexpr int kTailleCodeTiers = dict::GEcheance::CodeTiers.width;
   static constexpr int kNumLettrage = dict::GEcheance::NumLettrage.offset;  // int32
   static constexpr int kCodeModeRegl = dict::GEcheance::CodeModeRegl.offset;
   static constexpr int kRegleEcheance = dict::GEcheance::RegleEcheance.offset;
@@ -50,25 +50,25 @@ class CGEcheance : public GDataTable {
   static constexpr int kOrigine = dict::GEcheance::Origine.offset;
   static constexpr int kParamEcheance = dict::GEcheance::ParamEcheance.offset;
   static constexpr int kReserve = dict::GEcheance::Reserve.offset;      // int32
-  static constexpr int kCodeDeviseEcheance = 95;
+  static constexpr int kCodeDeviseEcheance = dict::GEcheance::CodeDevise.offset;
   static constexpr int kCodeDevisePiece = dict::GEcheance::CodeDevisePiece.offset;
-  static constexpr int kTailleCodeDevise = 9;
+  static constexpr int kTailleCodeDevise = dict::GEcheance::CodeDevise.width;
   static constexpr int kTotalPiece = dict::GEcheance::TotalPiece.offset;
   // Computed fields.
   static constexpr int kReste = dict::GEcheance::Reste.offset;
   static constexpr int kResteDevise = dict::GEcheance::ResteDevise.offset;
-  static constexpr int kResteTexte = 138;
-  static constexpr int kResteConvertiTexte = 154;
-  static constexpr int kTailleTexte = 16;
-  static constexpr int kMontantConverti = 170;
-  static constexpr int kMontantRegleConverti = 178;
-  static constexpr int kResteConverti = 186;
-  static constexpr int kPourcentage = 194;
+  static constexpr int kResteTexte = dict::GEcheance::Reste2.offset;
+  static constexpr int kResteConvertiTexte = dict::GEcheance::ResteConv.offset;
+  static constexpr int kTailleTexte = dict::GEcheance::ResteConv.width;
+  static constexpr int kMontantConverti = dict::GEcheance::Montant2.offset;
+  static constexpr int kMontantRegleConverti = dict::GEcheance::MontantRegle2.offset;
+  static constexpr int kResteConverti = dict::GEcheance::Reste3.offset;
+  static constexpr int kPourcentage = dict::GEcheance::PartTotalPiecePourc.offset;
 
   static constexpr int kCleDocument = 0;
-  static constexpr int kTailleCle0 = 21;
+  static constexpr int kTailleCle0 = dict::GEcheance::Key0.length;
   static constexpr int kCleLettrage = 3;
-  static constexpr int kTailleCleLettrage = 16;
+  static constexpr int kTailleCleLettrage = dict::GEcheance::Key3.length;
   // A party's first matching number.
   static constexpr int32_t kPremierLettrage = 10;
   static constexpr unsigned kDateAvantPiece = 5845;

@@ -13,8 +13,8 @@ class CLiensPieces : public GDataTable {
  public:
   static constexpr int kTableId = dict::LiensPieces::kTableId;
   static constexpr int kIdentite = 0;
-  static constexpr int kIdentiteTransfert = 9;
-  static constexpr int kTailleLien = 18;
+  static constexpr int kIdentiteTransfert = dict::LiensPieces::TransformedPiece.offset;
+  static constexpr int kTailleLien = dict::LiensPieces::kSize;
 
   CLiensPieces();
   // Records that the document of the header record `entete` went into the

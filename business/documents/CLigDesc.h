@@ -12,7 +12,7 @@ class CLigne;
 class CLigDesc : public GDataTable {
  public:
   static constexpr int kTableId = dict::LigDesc::kTableId;
-  static constexpr uint32_t kVarDescription = 1002128;
+  static constexpr uint32_t kVarDescription = dict::LigDesc::Description.id;
 
   CLigDesc();
   // The description of the line in `ligne`'s buffer: its position, or -1.

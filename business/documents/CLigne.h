@@ -27,24 +27,24 @@ class HistoriqueLignes;
 class CLigne : public GDataTable {
  public:
   static constexpr int kTableId = dict::Ligne::kTableId;
-  static constexpr int kTailleRecord = 1527;
+  static constexpr int kTailleRecord = dict::Ligne::kSize;
   // Bytes of a line's own data; the rest is computed after each read.
-  static constexpr int kTailleDonnees = 1066;
+  static constexpr int kTailleDonnees = dict::Ligne::PxNetHT.offset;
 
   // Record layout (widths include the zero of the texts).
   static constexpr int kTypePiece = dict::Ligne::TypePiece.offset;
   static constexpr int kPrefixe = dict::Ligne::Prefixe.offset;
-  static constexpr int kTaillePrefixe = 4;
+  static constexpr int kTaillePrefixe = dict::Ligne::Prefixe.width;
   static constexpr int kNumPiece = dict::Ligne::NumPiece.offset;
-  static constexpr int kTailleIdentite = 9;  // the document's identity
+  static constexpr int kTailleIdentite = dict::Ligne::NumPiece.End();  // the document's identity
   static constexpr int kGroupe = dict::Ligne::Groupe.offset;          // int32
   static constexpr int kPosition = dict::Ligne::Position.offset;       // double
-  static constexpr int kTailleCle = 21;      // key 0
+  static constexpr int kTailleCle = dict::Ligne::Key0.length;          // key 0
   static constexpr int kTypeLigne = dict::Ligne::TypeLigne.offset;
   static constexpr int kCodeArticle = dict::Ligne::CodeArticle.offset;
-  static constexpr int kTailleCodeArticle = 17;
+  static constexpr int kTailleCodeArticle = dict::Ligne::CodeArticle.width;
   static constexpr int kDesignation = dict::Ligne::Designation.offset;
-  static constexpr int kTailleDesignation = 81;
+  static constexpr int kTailleDesignation = dict::Ligne::Designation.width;
   static constexpr int kDatePiece = dict::Ligne::DatePiece.offset;
   static constexpr int kQuantite = dict::Ligne::Quantite.offset;
   static constexpr int kPxUnitHT = dict::Ligne::PxUnitHT.offset;
@@ -53,15 +53,15 @@ class CLigne : public GDataTable {
   static constexpr int kCodeTVA = dict::Ligne::CodeTVA.offset;
   static constexpr int kCodeTPF = dict::Ligne::CodeTPF.offset;
   static constexpr int kCodeTiers = dict::Ligne::CodeTiers.offset;
-  static constexpr int kTailleCodeTiers = 11;
+  static constexpr int kTailleCodeTiers = dict::Ligne::CodeTiers.width;
   static constexpr int kCodeRepresentant = dict::Ligne::CodeRepresentant.offset;
   static constexpr int kCodeDepot = dict::Ligne::CodeDepot.offset;
-  static constexpr int kTailleCodeDepot = 5;
+  static constexpr int kTailleCodeDepot = dict::Ligne::CodeDepot.width;
   static constexpr int kCodeDepotDest = dict::Ligne::CodeDepotDest.offset;
   static constexpr int kQteLivree = dict::Ligne::QteLivree.offset;
   static constexpr int kLibelle = dict::Ligne::Libelle.offset;
   static constexpr int kPxRevient = dict::Ligne::PxRevient.offset;
-  static constexpr int kPoidsUnitaire = 311;     // float
+  static constexpr int kPoidsUnitaire = dict::Ligne::TotalledMeasureUnite.offset;  // float
   static constexpr int kPoidsNetUnitaire = dict::Ligne::PoidsNetUnitaire.offset;  // float
   static constexpr int kColisage = dict::Ligne::Colisage.offset;          // float
   static constexpr int kCalculTPF = dict::Ligne::CalculTPF.offset;
@@ -85,21 +85,21 @@ class CLigne : public GDataTable {
   static constexpr int kQteSaisie = dict::Ligne::QteSaisie.offset;
   static constexpr int kCodeComplement = dict::Ligne::CodeComplement.offset;
   static constexpr int kCodeDevise = dict::Ligne::CodeDevise.offset;
-  static constexpr int kTailleCodeDevise = 9;
+  static constexpr int kTailleCodeDevise = dict::Ligne::CodeDevise.width;
   static constexpr int kFraisApproche = dict::Ligne::FraisApproche.offset;
   static constexpr int kPxAchat = dict::Ligne::PxAchat.offset;
   static constexpr int kCodePromo = dict::Ligne::CodePromo.offset;
-  static constexpr int kCodeGrille = 484;
+  static constexpr int kCodeGrille = dict::Ligne::CodeGrille.offset;
   static constexpr int kFlagFidelite = dict::Ligne::FlagFidelite.offset;
   static constexpr int kPointsUnitaires = dict::Ligne::PointsUnitaires.offset;  // int32
   static constexpr int kNumFidelite = dict::Ligne::NumFidelite.offset;      // int16
   static constexpr int kCodeDEEE = dict::Ligne::CodeDEEE.offset;         // int16
   static constexpr int kMontantDEEE = dict::Ligne::MontantDEEE.offset;
   static constexpr int kCodeClasse1 = dict::Ligne::CodeClasse1.offset;  // three axis values of 10 bytes
-  static constexpr int kTailleCodeClasse = 10;
+  static constexpr int kTailleCodeClasse = dict::Ligne::CodeClasse1.width;
   static constexpr int kCodeClasse4 = dict::Ligne::CodeClasse4.offset;  // generic article of a variant, 8 bytes
   static constexpr int kRefFournisseur = dict::Ligne::RefFournisseur.offset;
-  static constexpr int kTailleRefFournisseur = 58;
+  static constexpr int kTailleRefFournisseur = dict::Ligne::RefFournisseur.width;
   static constexpr int kCodeAffaire = dict::Ligne::CodeAffaire.offset;
   static constexpr int kNonRemisable = dict::Ligne::NonRemisable.offset;
   static constexpr int kHorsEscompte = dict::Ligne::HorsEscompte.offset;
@@ -123,7 +123,7 @@ class CLigne : public GDataTable {
   static constexpr int kMontantLivre = dict::Ligne::MontantLivre.offset;
   static constexpr int kMontantRestant = dict::Ligne::MontantRestant.offset;
   static constexpr int kQteHeures = dict::Ligne::QteHeures.offset;
-  static constexpr int kTailleQteHeures = 10;
+  static constexpr int kTailleQteHeures = dict::Ligne::QteHeures.width;
   static constexpr int kMontantHTNet = dict::Ligne::MontantHTNet.offset;
   static constexpr int kEcartInventaire = dict::Ligne::EcartInventaire.offset;
   static constexpr int kPointsFidelite = dict::Ligne::PointsFidelite.offset;  // int32
@@ -132,9 +132,9 @@ class CLigne : public GDataTable {
   static constexpr int kLibelleDEEE = dict::Ligne::LibelleDEEE.offset;
   static constexpr int kCodeClient = dict::Ligne::CodeClient.offset;
   static constexpr int kCodeFournisseur = dict::Ligne::CodeFournisseur.offset;
-  static constexpr int kDateFiltre = 1452;
+  static constexpr int kDateFiltre = dict::Ligne::FiltersDate.offset;
   static constexpr int kNomTarif = dict::Ligne::NomTarif.offset;
-  static constexpr int kTauxTVALigne = 1477;
+  static constexpr int kTauxTVALigne = dict::Ligne::TauxTVAPiece.offset;
 
   // Keys.
   static constexpr int kCleLigne = 0;           // identity, group, position
@@ -249,8 +249,8 @@ class CLigne : public GDataTable {
   // --- sub-total accumulation ------------------------------------------
   // Bytes of an accumulator (a sub-total line or a scratch buffer) that make
   // it sum the quantity and the entered quantity too.
-  static constexpr int kCumulQuantite = 410;
-  static constexpr int kCumulQteSaisie = 442;
+  static constexpr int kCumulQuantite = dict::Ligne::LigneTotalSousBrouillon.offset;
+  static constexpr int kCumulQteSaisie = dict::Ligne::TotalSousBrouillon.offset;
   // Adds (or, without `ajout`, subtracts) the totals, weights and packages
   // of the line record `ligne` to the buffer.
   void CumulerSousLigne(const uint8_t* ligne, bool ajout) { CumulerSousLigne(Record(), ligne, ajout); }

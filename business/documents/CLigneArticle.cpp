@@ -20,34 +20,41 @@
 #include "business/documents/TypePiece.h"
 #include "data/EAppServices.h"
 #include "data/Rounding.h"
+#include "dict/Article.h"
 #include "dict/Fidelite.h"
+#include "dict/Ligne.h"
+#include "dict/Piece.h"
+#include "dict/Societe.h"
 #include "framework/palvik/InternalModeSettings.h"
 
 namespace {
 
 // Article fields the line takes (article record).
-constexpr int kArtQteDefaut = 276;        // float
-constexpr int kArtPoidsNetUnitaire = 280;  // float
-constexpr int kArtPoidsUnitaire = 284;     // float
+constexpr int kArtQteDefaut = dict::Article::QteDefaut.offset;            // float
+constexpr int kArtPoidsNetUnitaire = dict::Article::PoidsUnite.offset;    // float
+constexpr int kArtPoidsUnitaire = dict::Article::PrecisionUnique.offset;  // float
 constexpr int kArtCodeComplement = 316;
-constexpr int kArtNonRemisable = 334, kArtHorsEscompte = 335, kArtExclu = 336;
-constexpr int kArtPoints = 1177;           // int32
-constexpr int kArtCodeDEEE = 1213;         // int16
-constexpr int kArtDEEEAchat = 1215;
-constexpr int kArtHorsFidelite = 2404;
+constexpr int kArtNonRemisable = dict::Article::Option4.offset, kArtHorsEscompte = dict::Article::Option5.offset,
+              kArtExclu = dict::Article::Option6.offset;
+constexpr int kArtPoints = dict::Article::ValeurFamille.offset;     // int32
+constexpr int kArtCodeDEEE = dict::Article::ValeurFamille2.offset;  // int16
+constexpr int kArtDEEEAchat = dict::Article::Octet1215.offset;
+constexpr int kArtHorsFidelite = dict::Article::OptionFamille1.offset;
 constexpr int kArtVariables[] = {1081, 1077, 1085};  // floats
 constexpr int kLigneVariables[] = {502, 510, 518};
-constexpr int kLigneFormule = 526;
-constexpr int kLigneCodeComplement2 = 664;
-constexpr int kArtEcoAchat = 2407;
-constexpr int kSocieteFlagPrixRevient = 2776;
-constexpr int kSocieteTPFRegimes = 2652;
+constexpr int kLigneFormule = dict::Ligne::Formule.offset;
+constexpr int kLigneCodeComplement2 = dict::Ligne::CodeComplement2.offset;
+constexpr int kArtEcoAchat = dict::Article::Octet2407.offset;
+constexpr int kSocieteFlagPrixRevient = dict::Societe::PxCout.offset;
+constexpr int kSocieteTPFRegimes = dict::Societe::AppliedTaxeSecondParties.offset;
 
 // The loyalty programme that rules the lines: the first active one in the
 // order of card kinds and amounts.
 constexpr int kTableFidelite = dict::Fidelite::kTableId;
 constexpr int kCleFideliteType = 3;
-constexpr int kFidActive = 71, kFidExclurePromo = 75, kFidExclureAbonnements = 76, kFidExclureRemisesLigne = 77;
+constexpr int kFidActive = dict::Fidelite::Active.offset, kFidExclurePromo = dict::Fidelite::ExclurePromo.offset,
+              kFidExclureAbonnements = dict::Fidelite::ExclureAbonnements.offset,
+              kFidExclureRemisesLigne = dict::Fidelite::ExclureRemisesLigne.offset;
 
 std::vector<uint8_t> ProgrammeActif() {
   GDataTable programmes(kTableFidelite);
@@ -200,7 +207,9 @@ void CLigne::InitLigneArticle(CArticle& articles, const uint8_t* e) {
       r[e[CPiece::kAutoLiquidation] ? kCodeTVAOrigine : kCodeTVA] = a[CArticle::kTVAAchat];
   } else {
     const int tarif = e[CPiece::kNumTarif] < CArticle::kNbTarifs ? e[CPiece::kNumTarif] : 0;
-    const bool assujettie = e[CPiece::kTypePiece] == TypePiece::kTicketCaisse ? e[3112] != 0 : PartieAssujettie(e);
+    const bool assujettie = e[CPiece::kTypePiece] == TypePiece::kTicketCaisse
+                                ? e[dict::Piece::TVAPortTicket.offset] != 0
+                                : PartieAssujettie(e);
     if (assujettie && e[CPiece::kAutoLiquidation] == 0 && a[CArticle::kCodeTVA + tarif] <= 9)
       r[kCodeTVA] = a[CArticle::kCodeTVA + tarif];
     if ((e[CPiece::kRegimeTaxe] == 0 || (societe && societe[kSocieteTPFRegimes])) && a[CArticle::kCodeTPF] <= 9)

@@ -20,24 +20,32 @@ namespace {
 // Vouchers.
 constexpr int kTableBons = dict::BonAchats::kTableId;
 constexpr uint8_t kChequeCadeau = 2;
-constexpr int kBonVentePrefixe = 113, kBonVenteNumero = 117, kBonVenteGroupe = 121, kBonVentePosition = 125,
-              kBonTailleVente = 20, kBonEtat = 153;
+constexpr int kBonVentePrefixe = dict::BonAchats::VentePrefixe.offset,
+              kBonVenteNumero = dict::BonAchats::VenteNumero.offset,
+              kBonVenteGroupe = dict::BonAchats::VenteGroupe.offset,
+              kBonVentePosition = dict::BonAchats::VentePosition.offset, kBonTailleVente = 20, kBonEtat = 153;
 enum : int32_t { kNouveau = 0, kVenteEnCours = 1, kVenteEnAttente = 2, kVendu = 3 };
 
 // Loyalty programmes.
 constexpr int kTableFidelite = dict::Fidelite::kTableId;
-constexpr int kFidTypeCarte = 35, kFidSeuil = 51;
+constexpr int kFidTypeCarte = dict::Fidelite::TypeCarte.offset, kFidSeuil = dict::Fidelite::Seuil.offset;
 enum : int32_t { kParPoints = 0, kParMontant = 1, kParPassages = 2 };
 
 // Customers.
 constexpr int kTableClients = dict::Client::kTableId;
-constexpr int kCliTailleCode = 11;
-constexpr int kCliDateDebutFidelite = 1660, kCliHorodatageFidelite = 1664, kCliHorodatageRazFidelite = 1870;
-constexpr int kCliReportPoints = 1693, kCliPoints = 1697, kCliReportMontant = 1701, kCliMontantFidelite = 1709,
-              kCliReportPassages = 1717, kCliPassages = 1721, kCliReportBasePoints = 1725, kCliBasePoints = 1733,
-              kCliReportBasePassages = 1741, kCliBasePassages = 1749;
-constexpr int kCliTotalPoints = 2512, kCliTotalMontant = 2516, kCliTotalPassages = 2524, kCliTotalBasePoints = 2528,
-              kCliTotalBasePassages = 2536;
+constexpr int kCliTailleCode = dict::Client::Code.width;
+constexpr int kCliDateDebutFidelite = dict::Client::DateDebutFidelite.offset,
+              kCliHorodatageFidelite = dict::Client::HorodatageFidelite.offset,
+              kCliHorodatageRazFidelite = dict::Client::HorodatageRazFidelite.offset;
+constexpr int kCliReportPoints = dict::Client::ReportPoints.offset, kCliPoints = dict::Client::Points.offset,
+              kCliReportMontant = dict::Client::ReportMontant.offset,
+              kCliMontantFidelite = dict::Client::MontantFidelite.offset, kCliReportPassages = 1717,
+              kCliPassages = 1721, kCliReportBasePoints = 1725, kCliBasePoints = 1733, kCliReportBasePassages = 1741,
+              kCliBasePassages = 1749;
+constexpr int kCliTotalPoints = dict::Client::TotalPoints.offset,
+              kCliTotalMontant = dict::Client::TotalMontantFidelite.offset,
+              kCliTotalPassages = dict::Client::TotalPassages.offset,
+              kCliTotalBasePoints = dict::Client::TotalBasePoints.offset, kCliTotalBasePassages = 2536;
 
 CLigne::BaseFidelite g_baseFidelite = nullptr;
 

@@ -20,6 +20,9 @@
 #include "data/EAppServices.h"
 #include "data/Rounding.h"
 #include "data/TextHelpers.h"
+#include "dict/Article.h"
+#include "dict/Piece.h"
+#include "dict/Societe.h"
 
 // The stock movements read component lines through their own list of
 // fields: it must stay this table's layout.
@@ -56,9 +59,9 @@ bool PartieAssujettie(const uint8_t* e) {
   return e[CPiece::kRegimeTaxe] == 0 || (e[CPiece::kRegimeTaxe] == 1 && e[CPiece::kNumTVAIntra] == 0);
 }
 
-constexpr int kPieceTVAPortTicket = 3112;
-constexpr int kSocieteTPFRegimes = 2652;
-constexpr int kArtQteDefaut = 276;  // float
+constexpr int kPieceTVAPortTicket = dict::Piece::TVAPortTicket.offset;
+constexpr int kSocieteTPFRegimes = dict::Societe::AppliedTaxeSecondParties.offset;
+constexpr int kArtQteDefaut = dict::Article::QteDefaut.offset;  // float
 
 // One component of the article, as its components table gives it.
 struct Composant {

@@ -11,6 +11,7 @@
 
 #include "business/documents/PlageDates.h"
 #include "data/GDataTable.h"
+#include "dict/Ligne.h"
 #include "dict/LigneComp.h"
 #include "framework/orvasse/EDate.h"
 
@@ -19,9 +20,9 @@ class CArticle;
 class CLigneComp : public GDataTable {
  public:
   static constexpr int kTableId = dict::LigneComp::kTableId;
-  static constexpr int kTailleRecord = 913;
+  static constexpr int kTailleRecord = dict::LigneComp::kSize;
   // Bytes of a component's own data, copied with it into another document.
-  static constexpr int kTailleDonnees = 673;
+  static constexpr int kTailleDonnees = dict::LigneComp::MontantBrutHT.offset;
 
   // Record layout (widths include the zero of the texts).
   static constexpr int kTypePiece = dict::LigneComp::TypePiece.offset;
@@ -29,13 +30,13 @@ class CLigneComp : public GDataTable {
   static constexpr int kNumPiece = dict::LigneComp::NumPiece.offset;
   static constexpr int kGroupe = dict::LigneComp::NumeroLigneParent.offset;        // int32
   static constexpr int kPosition = dict::LigneComp::Position.offset;       // double
-  static constexpr int kTailleCleLigne = 21;  // the parent line's key
+  static constexpr int kTailleCleLigne = dict::Ligne::Key0.length;         // the parent line's key
   static constexpr int kNumComposant = dict::LigneComp::NumComposant.offset;   // int16
-  static constexpr int kTailleCle = 23;
+  static constexpr int kTailleCle = dict::LigneComp::Key0.length;
   static constexpr int kCodeArticle = dict::LigneComp::CodeArticle.offset;
-  static constexpr int kTailleCodeArticle = 17;
+  static constexpr int kTailleCodeArticle = dict::LigneComp::CodeArticle.width;
   static constexpr int kDesignation = dict::LigneComp::Designation.offset;
-  static constexpr int kTailleDesignation = 81;
+  static constexpr int kTailleDesignation = dict::LigneComp::Designation.width;
   static constexpr int kQuantite = dict::LigneComp::Quantite.offset;
   static constexpr int kDatePiece = dict::LigneComp::DatePiece.offset;
   static constexpr int kDateLivraison = dict::LigneComp::DateLivraison.offset;
@@ -51,9 +52,9 @@ class CLigneComp : public GDataTable {
   static constexpr int kQteLivree = dict::LigneComp::QteLivree.offset;
   static constexpr int kQteSoldee = dict::LigneComp::QteSoldee.offset;
   static constexpr int kCodeDepot = dict::LigneComp::CodeDepot.offset;
-  static constexpr int kTailleCodeDepot = 5;
+  static constexpr int kTailleCodeDepot = dict::LigneComp::CodeDepot.width;
   static constexpr int kCodeDevise = dict::LigneComp::CodeDevise.offset;
-  static constexpr int kTailleCodeDevise = 9;
+  static constexpr int kTailleCodeDevise = dict::LigneComp::CodeDevise.width;
   static constexpr int kTauxRemise = dict::LigneComp::TauxRemise.offset;
   static constexpr int kCalculTPF = dict::LigneComp::CalculTPF.offset;
   static constexpr int kPointsFidelite = dict::LigneComp::PointsFidelite.offset;  // int32
@@ -62,7 +63,7 @@ class CLigneComp : public GDataTable {
   static constexpr int kPoidsUnite = dict::LigneComp::PoidsUnite.offset;          // float
   static constexpr int kUnitePoids = dict::LigneComp::UnitePoids.offset;
   static constexpr int kCodeEcoMobilier = dict::LigneComp::CodeEcoMobilier.offset;
-  static constexpr int kTailleCodeEcoMobilier = 12;
+  static constexpr int kTailleCodeEcoMobilier = dict::LigneComp::CodeEcoMobilier.width;
   static constexpr int kCategorieEcoMobilier = dict::LigneComp::CategorieEcoMobilier.offset;
   // Computed fields.
   static constexpr int kMontantBrutHT = dict::LigneComp::MontantBrutHT.offset;
@@ -72,14 +73,14 @@ class CLigneComp : public GDataTable {
   static constexpr int kMargeHT = dict::LigneComp::MargeHT.offset;
   static constexpr int kMargeNette = dict::LigneComp::MargeNette.offset;
   static constexpr int kNomTypePiece = dict::LigneComp::NomTypePiece.offset;
-  static constexpr int kTailleNomTypePiece = 32;
+  static constexpr int kTailleNomTypePiece = dict::LigneComp::NomTypePiece.width;
   static constexpr int kCoutTotal = dict::LigneComp::CoutTotal.offset;
   static constexpr int kRemiseUnitHT = dict::LigneComp::RemiseUnitHT.offset;
   static constexpr int kRemiseUnitTTC = dict::LigneComp::RemiseUnitTTC.offset;
   static constexpr int kQteRestante = dict::LigneComp::QteRestante.offset;
   static constexpr int kRemiseHT = dict::LigneComp::RemiseHT.offset;
   static constexpr int kQteHeures = dict::LigneComp::QteHeures.offset;
-  static constexpr int kTailleQteHeures = 10;
+  static constexpr int kTailleQteHeures = dict::LigneComp::QteHeures.width;
   static constexpr int kMontantHTNet = dict::LigneComp::MontantHTNet.offset;
   static constexpr int kMontantTTCNet = dict::LigneComp::MontantTTCNet.offset;
   static constexpr int kRemisePied1HT = dict::LigneComp::RemisePied1HT.offset;
@@ -89,12 +90,12 @@ class CLigneComp : public GDataTable {
   static constexpr int kRemiseCumuleeTTC = dict::LigneComp::RemiseCumuleeTTC.offset;
   static constexpr int kMontantLivre = dict::LigneComp::MontantLivre.offset;
   static constexpr int kMontantRestant = dict::LigneComp::MontantRestant.offset;
-  static constexpr int kDateFiltre = 875;
+  static constexpr int kDateFiltre = dict::LigneComp::Date875.offset;
   static constexpr int kTVAEcoMobilierTotal = dict::LigneComp::TVAEcoMobilierTotal.offset;
   static constexpr int kEcoMobilierTotal = dict::LigneComp::EcoMobilierTotal.offset;
   static constexpr int kEcoMobilierTTCTotal = dict::LigneComp::EcoMobilierTTCTotal.offset;
   static constexpr int kMontantTTC = dict::LigneComp::MontantTTC.offset;
-  static constexpr int kIdBaremeEcoMobilier = 911;  // int16
+  static constexpr int kIdBaremeEcoMobilier = dict::LigneComp::IDBaremeMobilierEco.offset;  // int16
 
   static constexpr int kCleComposant = 0;
 

@@ -13,6 +13,7 @@
 #include "base/Chaine.h"
 #include "data/GDataTable.h"
 #include "dict/ModeRegl.h"
+#include "dict/Societe.h"
 
 class QComboBox;
 class QWidget;
@@ -21,18 +22,18 @@ class CModeRegl : public GDataTable {
  public:
   static constexpr int kTableId = dict::ModeRegl::kTableId;
   static constexpr int kCode = dict::ModeRegl::Code.offset;  // key 0
-  static constexpr int kTailleCode = 7;
+  static constexpr int kTailleCode = dict::ModeRegl::Code.width;
   static constexpr int kLibelle = dict::ModeRegl::Libelle.offset;
-  static constexpr int kTailleLibelle = 33;
+  static constexpr int kTailleLibelle = dict::ModeRegl::Libelle.width;
   static constexpr int kCodeImport = dict::ModeRegl::CodeImport.offset;
-  static constexpr int kTailleCodeImport = 16;
-  static constexpr int kDefaut1 = 56;
-  static constexpr int kTailleDefaut1 = 10;
+  static constexpr int kTailleCodeImport = dict::ModeRegl::CodeImport.width;
+  static constexpr int kDefaut1 = dict::ModeRegl::DefautSociete.offset;
+  static constexpr int kTailleDefaut1 = dict::ModeRegl::DefautSociete.width;
   static constexpr int kAvecDelai = dict::ModeRegl::AvecDelai.offset;
-  static constexpr int kDefaut2 = 68;
-  static constexpr int kTailleDefaut2 = 9;
-  static constexpr int kDefaut3 = 77;
-  static constexpr int kTailleDefaut3 = 18;
+  static constexpr int kDefaut2 = dict::ModeRegl::DefautSociete2.offset;
+  static constexpr int kTailleDefaut2 = dict::ModeRegl::DefautSociete2.width;
+  static constexpr int kDefaut3 = dict::ModeRegl::DefautSociete3.offset;
+  static constexpr int kTailleDefaut3 = dict::ModeRegl::DefautSociete3.width;
   static constexpr int kNbEcheances = 10;
   static constexpr int kModeCalcul = dict::ModeRegl::ModeCalcul.offset;    // byte[10]
   static constexpr int kJourEcheance = dict::ModeRegl::JourEcheance.offset;  // byte[10]
@@ -41,15 +42,15 @@ class CModeRegl : public GDataTable {
   static constexpr int kNature = dict::ModeRegl::Nature.offset;
   static constexpr int kPourcentage = dict::ModeRegl::Pourcentage.offset;   // byte[10]
   // Computed: the nature label, then the label of each instalment's rule.
-  static constexpr int kLibelleNature = 179;
-  static constexpr int kLibelleRegle = 210;
-  static constexpr int kTailleLibelleCalc = 31;
+  static constexpr int kLibelleNature = dict::ModeRegl::LibelleNatureCalc.offset;
+  static constexpr int kLibelleRegle = dict::ModeRegl::LibelleCalcRegleTerme.offset;
+  static constexpr int kTailleLibelleCalc = dict::ModeRegl::LibelleCalcRegleTerme.width;
 
   // Company record fields a new mode starts from.
-  static constexpr int kSocieteCodeImport = 1660;
-  static constexpr int kSocieteDefaut1 = 29;
-  static constexpr int kSocieteDefaut2 = 2707;
-  static constexpr int kSocieteDefaut3 = 2716;
+  static constexpr int kSocieteCodeImport = dict::Societe::CodeImport.offset;
+  static constexpr int kSocieteDefaut1 = dict::Societe::CodeJournal4.offset;
+  static constexpr int kSocieteDefaut2 = dict::Societe::CodeJournal7.offset;
+  static constexpr int kSocieteDefaut3 = dict::Societe::RacineCompte20.offset;
 
   // Payment natures (also the nature of a payment).
   enum Nature : uint8_t {

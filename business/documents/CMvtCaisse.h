@@ -13,16 +13,16 @@ class CMvtCaisse : public GDataTable {
  public:
   static constexpr int kTableId = dict::MvtCaisse::kTableId;
   static constexpr int kCodeCaisse = dict::MvtCaisse::CodeCaisse.offset;
-  static constexpr int kTailleCodeCaisse = 4;
+  static constexpr int kTailleCodeCaisse = dict::MvtCaisse::CodeCaisse.width;
   static constexpr int kIdType = dict::MvtCaisse::IdType.offset;  // int32
   static constexpr int kMontant = dict::MvtCaisse::Montant.offset;
   static constexpr int kCodeUtilisateur = dict::MvtCaisse::CodeUtilisateur.offset;
-  static constexpr int kTailleCodeUtilisateur = 7;
+  static constexpr int kTailleCodeUtilisateur = dict::MvtCaisse::CodeUtilisateur.width;
   static constexpr int kHorodatage = dict::MvtCaisse::Horodatage.offset;   // ETimeStamp
   static constexpr int kIdPaiement = dict::MvtCaisse::IdPaiement.offset;   // int32
-  static constexpr int kGenreType = 109;   // computed: the type's kind
-  static constexpr int kLibelleType = 110;  // computed: the type's label
-  static constexpr int kTailleLibelleType = 33;
+  static constexpr int kGenreType = dict::MvtCaisse::TypeCalc.offset;      // computed: the type's kind
+  static constexpr int kLibelleType = dict::MvtCaisse::LibelleTypeCalc.offset;  // computed: the type's label
+  static constexpr int kTailleLibelleType = dict::MvtCaisse::LibelleTypeCalc.width;
   static constexpr int kCleType = 5;      // IdType
   static constexpr int kClePaiement = 7;  // IdPaiement
 

@@ -25,33 +25,33 @@ class CPiece;
 class CPaiement : public GDataTable {
  public:
   static constexpr int kTableId = dict::Paiement::kTableId;
-  static constexpr int kTailleRecord = 560;  // stored; the rest is computed
+  static constexpr int kTailleRecord = dict::Paiement::ResteAAffecter.offset;  // stored; the rest is computed
 
   static constexpr int kCodeTiers = dict::Paiement::CodeTiers.offset;
-  static constexpr int kTailleCodeTiers = 11;
+  static constexpr int kTailleCodeTiers = dict::Paiement::CodeTiers.width;
   static constexpr int kNumPaiement = dict::Paiement::NumPaiement.offset;  // int32
   static constexpr int kPosPaiement = dict::Paiement::PosPaiement.offset;  // double
   static constexpr int kCodeModeRegl = dict::Paiement::CodeModeRegl.offset;
-  static constexpr int kTailleCodeModeRegl = 7;
+  static constexpr int kTailleCodeModeRegl = dict::Paiement::CodeModeRegl.width;
   static constexpr int kNumLettrage = dict::Paiement::NumLettrage.offset;  // int32
   static constexpr int kDatePaiement = dict::Paiement::DatePaiement.offset;
   static constexpr int kTypePiece = dict::Paiement::TypePiece.offset;
   static constexpr int kPrefixePiece = dict::Paiement::PrefixePiece.offset;
-  static constexpr int kTaillePrefixe = 4;
+  static constexpr int kTaillePrefixe = dict::Paiement::PrefixePiece.width;
   static constexpr int kNumeroPiece = dict::Paiement::NumeroPiece.offset;  // int32
   static constexpr int kMontant = dict::Paiement::Montant.offset;
   static constexpr int kMontantDevise = dict::Paiement::MontantDevise.offset;
   static constexpr int kBIC = dict::Paiement::BIC.offset;
   static constexpr int kIBAN = dict::Paiement::IBAN.offset;
   static constexpr int kRemisEnBanque = dict::Paiement::RemisEnBanque.offset;
-  static constexpr int kLibelle = 315;
-  static constexpr int kTailleLibelle = 81;
-  static constexpr int kMontantAffecte = 396;
+  static constexpr int kLibelle = dict::Paiement::Libelle2.offset;
+  static constexpr int kTailleLibelle = dict::Paiement::Libelle2.width;
+  static constexpr int kMontantAffecte = dict::Paiement::AffecteAlready.offset;
   static constexpr int kMontantAffecteDevise = dict::Paiement::MontantAffecteDevise.offset;
   static constexpr int kHeureCreation = dict::Paiement::HeureCreation.offset;
   static constexpr int kOrigine = dict::Paiement::Origine.offset;
   static constexpr int kCodeDevise = dict::Paiement::CodeDevise.offset;
-  static constexpr int kTailleCodeDevise = 9;
+  static constexpr int kTailleCodeDevise = dict::Paiement::CodeDevise.width;
   static constexpr int kTaux = dict::Paiement::Taux.offset;
   static constexpr int kIdPaiement = dict::Paiement::IdPaiement.offset;  // int32
   static constexpr int kAvecFactureAcompte = dict::Paiement::AvecFactureAcompte.offset;
@@ -66,44 +66,44 @@ class CPaiement : public GDataTable {
   // Computed fields.
   static constexpr int kResteAAffecter = dict::Paiement::ResteAAffecter.offset;
   static constexpr int kResteAAffecterDevise = dict::Paiement::ResteAAffecterDevise.offset;
-  static constexpr int kMontantTexte = 576;
-  static constexpr int kMontantDeviseTexte = 592;
-  static constexpr int kTailleMontantTexte = 16;
+  static constexpr int kMontantTexte = dict::Paiement::Montant2.offset;
+  static constexpr int kMontantDeviseTexte = dict::Paiement::MontantDevise2.offset;
+  static constexpr int kTailleMontantTexte = dict::Paiement::MontantDevise2.width;
   static constexpr int kTVAAcompte = dict::Paiement::TVAAcompte.offset;
   static constexpr int kHTAcompte = dict::Paiement::HTAcompte.offset;
-  static constexpr int kMontantDeviseSociete = 624;
-  static constexpr int kMontantAffecteDeviseSociete = 632;
-  static constexpr int kResteAAffecterDeviseSociete = 640;
-  static constexpr int kMontantLettres = 648;
-  static constexpr int kTailleMontantLettres = 128;
+  static constexpr int kMontantDeviseSociete = dict::Paiement::MontantDevise3.offset;
+  static constexpr int kMontantAffecteDeviseSociete = dict::Paiement::MontantAffecteDevise2.offset;
+  static constexpr int kResteAAffecterDeviseSociete = dict::Paiement::ResteAAffecterDevise2.offset;
+  static constexpr int kMontantLettres = dict::Paiement::Montant3.offset;
+  static constexpr int kTailleMontantLettres = dict::Paiement::Montant3.width;
   static constexpr int kLibelleNature = dict::Paiement::LibelleNature.offset;
   // The nature of the payment that records a cash movement.
   static constexpr uint8_t kNatureMvtCaisse = 17;
-  static constexpr int kTailleLibelleNature = 31;
-  static constexpr int kMontantLettres1 = 807;
-  static constexpr int kMontantLettres2 = 872;
-  static constexpr int kTailleLigneLettres = 65;
+  static constexpr int kTailleLibelleNature = dict::Paiement::LibelleNature.width;
+  static constexpr int kMontantLettres1 = dict::Paiement::MontantLignePremier.offset;
+  static constexpr int kMontantLettres2 = dict::Paiement::MontantLigneSecond.offset;
+  static constexpr int kTailleLigneLettres = dict::Paiement::MontantLigneSecond.width;
   static constexpr int kCodeBanqueIBAN = dict::Paiement::CodeBanqueIBAN.offset;
   static constexpr int kCodeGuichetIBAN = dict::Paiement::CodeGuichetIBAN.offset;
-  static constexpr int kTailleCodeIBAN = 6;
+  static constexpr int kTailleCodeIBAN = dict::Paiement::CodeBanqueIBAN.width;
   static constexpr int kNumeroCompteIBAN = dict::Paiement::NumeroCompteIBAN.offset;
-  static constexpr int kTailleCompteIBAN = 12;
-  static constexpr int kCleIBAN = 961;
-  static constexpr int kTailleCleIBAN = 3;
-  static constexpr int kIBANTexte = 964;
-  static constexpr int kTailleIBANTexte = 60;
-  static constexpr int kBICTexte = 1024;
-  static constexpr int kTailleBICTexte = 12;
-  static constexpr int kCodeCaisse = 1036;
-  static constexpr int kTailleCodeCaisse = 4;
+  static constexpr int kTailleCompteIBAN = dict::Paiement::NumeroCompteIBAN.width;
+  static constexpr int kCleIBAN = dict::Paiement::CleCompteIBAN.offset;
+  static constexpr int kTailleCleIBAN = dict::Paiement::CleCompteIBAN.width;
+  static constexpr int kIBANTexte = dict::Paiement::ImprimeIBAN.offset;
+  static constexpr int kTailleIBANTexte = dict::Paiement::ImprimeIBAN.width;
+  static constexpr int kBICTexte = dict::Paiement::BIC2.offset;
+  static constexpr int kTailleBICTexte = dict::Paiement::BIC2.width;
+  static constexpr int kCodeCaisse = dict::Paiement::PrefixeTicketCodeCaisse.offset;
+  static constexpr int kTailleCodeCaisse = dict::Paiement::PrefixeTicketCodeCaisse.width;
 
   // Keys.
   static constexpr int kCleDocument = 0;  // origin kind, document identity (10 bytes)
   static constexpr int kTailleCleDocument = 10;
   static constexpr int kCleNumero = 3;  // origin kind, party, number, order value
-  static constexpr int kTailleCleNumero = 24;
+  static constexpr int kTailleCleNumero = dict::Paiement::Key3.length;
   static constexpr int kCleModeRegl = 10;  // origin kind, payment mode (8 bytes)
-  static constexpr int kTailleCleModeRegl = 8;
+  static constexpr int kTailleCleModeRegl = dict::Paiement::Key10.length;
   static constexpr int kCleTicket = 16;  // 24, nature, remitted, refund mark
 
   enum Origine : uint8_t { origineVente = 0, origineCaisse = 1, origineAchat = 2 };
@@ -206,8 +206,8 @@ class CPaiementTemp : public CPaiement {
 class CPaiementID : public GDataTable {
  public:
   static constexpr int kTableId = dict::PaiementID::kTableId;
-  static constexpr int kIdentite = 1;
-  static constexpr int kTailleIdentite = 32;
+  static constexpr int kIdentite = dict::PaiementID::IdentRegl.offset;
+  static constexpr int kTailleIdentite = dict::PaiementID::IdentRegl.width;
   static constexpr int kCleIdentite = 1;
 
   CPaiementID();

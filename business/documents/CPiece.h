@@ -18,6 +18,7 @@
 #include "business/documents/CumulLignes.h"
 #include "data/GDataTable.h"
 #include "dict/Piece.h"
+#include "dict/Societe.h"
 #include "framework/orvasse/EDate.h"
 
 struct ArticleStockTables;
@@ -36,38 +37,38 @@ class QWidget;
 class CPiece : public GDataTable {
  public:
   static constexpr int kTableId = dict::Piece::kTableId;
-  static constexpr int kTailleRecord = 10681;
+  static constexpr int kTailleRecord = dict::Piece::kSize;
 
   // Record layout: the identity, then the fields in offset order. Widths
   // include the zero of the texts.
   static constexpr int kTypePiece = dict::Piece::TypePiece.offset;
   static constexpr int kPrefixePiece = dict::Piece::PrefixePiece.offset;
-  static constexpr int kTaillePrefixe = 4;
+  static constexpr int kTaillePrefixe = dict::Piece::PrefixePiece.width;
   static constexpr int kNumeroPiece = dict::Piece::NumeroPiece.offset;
-  static constexpr int kTailleIdentite = 9;  // key 0
+  static constexpr int kTailleIdentite = dict::Piece::NumeroPiece.End();  // key 0
   static constexpr int kDatePiece = dict::Piece::DatePiece.offset;
   static constexpr int kCodeTiers = dict::Piece::CodeTiers.offset;
-  static constexpr int kTailleCodeTiers = 11;
-  static constexpr int kAdresse1 = 76;
-  static constexpr int kTailleAdresse = 147;
-  static constexpr int kCodePays1 = 220;  // int16
-  static constexpr int kAdresse2 = 223;
-  static constexpr int kCodePays2 = 367;  // int16
+  static constexpr int kTailleCodeTiers = dict::Piece::CodeTiers.width;
+  static constexpr int kAdresse1 = dict::Piece::Adresse.offset;
+  static constexpr int kTailleAdresse = dict::Piece::AdresseLivraison.offset - dict::Piece::Adresse.offset;
+  static constexpr int kCodePays1 = dict::Piece::Pays.offset;  // int16
+  static constexpr int kAdresse2 = dict::Piece::AdresseLivraison.offset;
+  static constexpr int kCodePays2 = dict::Piece::IDPaysAdresseSecond.offset;  // int16
   static constexpr int kRegimeTaxe = dict::Piece::RegimeTaxe.offset;
   static constexpr int kNumTVAIntra = dict::Piece::NumTVAIntra.offset;
   static constexpr int kCodeFraisPort = dict::Piece::CodeFraisPort.offset;
   static constexpr int kCodeReglementTicket = dict::Piece::CodeReglementTicket.offset;
-  static constexpr int kTailleCodeReglement = 7;
+  static constexpr int kTailleCodeReglement = dict::Piece::CodeReglementTicket.width;
   static constexpr int kTauxRemiseSupp = dict::Piece::TauxRemiseSupp.offset;
   static constexpr int kTauxRemise = dict::Piece::TauxRemise.offset;
   static constexpr int kRemiseTTC = dict::Piece::RemiseTTC.offset;
   static constexpr int kCodeDevise = dict::Piece::CodeDevise.offset;
-  static constexpr int kTailleCodeDevise = 9;
+  static constexpr int kTailleCodeDevise = dict::Piece::CodeDevise.width;
   static constexpr int kCodeRepresentant = dict::Piece::CodeRepresentant.offset;
-  static constexpr int kTailleCodeRepresentant = 7;
+  static constexpr int kTailleCodeRepresentant = dict::Piece::CodeRepresentant.width;
   static constexpr int kCodeGrille = dict::Piece::CodeGrille.offset;
   static constexpr int kCodeDepot = dict::Piece::CodeDepot.offset;
-  static constexpr int kTailleCodeDepot = 5;
+  static constexpr int kTailleCodeDepot = dict::Piece::CodeDepot.width;
   static constexpr int kPoidsTotal = dict::Piece::PoidsTotal.offset;
   static constexpr int kPoidsNetTotal = dict::Piece::PoidsNetTotal.offset;
   static constexpr int kNbColis = dict::Piece::NbColis.offset;     // float
@@ -98,23 +99,23 @@ class CPiece : public GDataTable {
   static constexpr int kHeureModif = dict::Piece::HeureModif.offset;  // record time
   static constexpr int kUnitePoids = dict::Piece::UnitePoids.offset;
   static constexpr int kSansEcheances = dict::Piece::SansEcheances.offset;
-  static constexpr int kCompteurReserve1 = 1808;  // int32
-  static constexpr int kCompteurReserve2 = 1812;  // int32
+  static constexpr int kCompteurReserve1 = dict::Piece::PieceNouveau.offset;   // int32
+  static constexpr int kCompteurReserve2 = dict::Piece::PieceNouveau2.offset;  // int32
   static constexpr int kCodeUtilisateur = dict::Piece::CodeUtilisateur.offset;
-  static constexpr int kTailleCodeUtilisateur = 21;
+  static constexpr int kTailleCodeUtilisateur = dict::Piece::CodeUtilisateur.width;
   static constexpr int kContactFacturation = dict::Piece::ContactFacturation.offset;
   static constexpr int kContactLivraison = dict::Piece::ContactLivraison.offset;
-  static constexpr int kTailleContact = 462;
+  static constexpr int kTailleContact = dict::Piece::ContactLivraison.offset - dict::Piece::ContactFacturation.offset;
   static constexpr int kIdPaiementAcompte = dict::Piece::IdPaiementAcompte.offset;
   static constexpr int kRenduMonnaie = dict::Piece::RenduMonnaie.offset;
   static constexpr int kPointsFidelite = dict::Piece::PointsFidelite.offset;
   static constexpr int kFideliteUtilisee = dict::Piece::FideliteUtilisee.offset;  // int16
-  static constexpr int kOctetReserve = 2878;
+  static constexpr int kOctetReserve = dict::Piece::PieceNouveau3.offset;
   static constexpr int kResteEcheances = dict::Piece::ResteEcheances.offset;
   static constexpr int kTypeTransfert = dict::Piece::TypeTransfert.offset;
   static constexpr int kPrefixeTransfert = dict::Piece::PrefixeTransfert.offset;
   static constexpr int kNumeroTransfert = dict::Piece::NumeroTransfert.offset;
-  static constexpr int kIdentiteTransfert = 2887;  // the linked document's 9-byte identity
+  static constexpr int kIdentiteTransfert = dict::Piece::TypeTransfert.offset;  // the linked document's 9-byte identity
   static constexpr int kPortExonere = dict::Piece::PortExonere.offset;
   static constexpr int kExclureDEEE = dict::Piece::ExclureDEEE.offset;  // tri-state
   static constexpr int kTotalDEEE = dict::Piece::TotalDEEE.offset;
@@ -124,13 +125,13 @@ class CPiece : public GDataTable {
   static constexpr int kQuantiteTotale = dict::Piece::QuantiteTotale.offset;
   static constexpr int kEtatDevis = dict::Piece::EtatDevis.offset;
   static constexpr int kCommentaireEtatDevis = dict::Piece::CommentaireEtatDevis.offset;
-  static constexpr int kTailleCommentaireEtatDevis = 33;
+  static constexpr int kTailleCommentaireEtatDevis = dict::Piece::CommentaireEtatDevis.width;
   static constexpr int kCodeReglementDefaut = dict::Piece::CodeReglementDefaut.offset;
   static constexpr int kVersion = dict::Piece::Version.offset;          // int32
   static constexpr int kVersionCreation = dict::Piece::VersionCreation.offset;  // int32
   static constexpr int kCodeReglement = dict::Piece::CodeReglement.offset;
-  static constexpr int kReserveCopie = 3113;
-  static constexpr int kTailleReserveCopie = 11;
+  static constexpr int kReserveCopie = dict::Piece::VidePiece.offset;
+  static constexpr int kTailleReserveCopie = dict::Piece::VidePiece.width;
   static constexpr int kExclureEcoMobilier = dict::Piece::ExclureEcoMobilier.offset;  // tri-state
   static constexpr int kTotalEcoMobilier = dict::Piece::TotalEcoMobilier.offset;
   static constexpr int kModeEcoMobilier = dict::Piece::ModeEcoMobilier.offset;  // int32
@@ -139,23 +140,23 @@ class CPiece : public GDataTable {
   static constexpr int kTotalRegle = dict::Piece::TotalRegle.offset;
   static constexpr int kEchDate = dict::Piece::EchDate.offset;  // date x 24, derived
   static constexpr int kTitrePiece = dict::Piece::TitrePiece.offset;
-  static constexpr int kTailleTitrePiece = 40;
+  static constexpr int kTailleTitrePiece = dict::Piece::TitrePiece.width;
   static constexpr int kNomUtilisateur = dict::Piece::NomUtilisateur.offset;
-  static constexpr int kTailleNomUtilisateur = 152;
+  static constexpr int kTailleNomUtilisateur = dict::Piece::NomUtilisateur.width;
   static constexpr int kAdresse1Lignes = dict::Piece::Adresse1Lignes.offset;  // char[39] x 3
   static constexpr int kAdresse2Lignes = dict::Piece::Adresse2Lignes.offset;
-  static constexpr int kTailleLigneAdresse = 39;
+  static constexpr int kTailleLigneAdresse = dict::Piece::Adresse1Lignes.width;
   static constexpr int kNumCaisseTicket = dict::Piece::NumCaisseTicket.offset;  // int32
   static constexpr int kNumTicket = dict::Piece::NumTicket.offset;        // int16
   static constexpr int kTauxRemiseGlobal = dict::Piece::TauxRemiseGlobal.offset;
   static constexpr int kMontantRemiseGlobal = dict::Piece::MontantRemiseGlobal.offset;
   static constexpr int kCodeTA = dict::Piece::CodeTA.offset;
-  static constexpr int kTailleCodeTA = 16;
+  static constexpr int kTailleCodeTA = dict::Piece::CodeTA.width;
   static constexpr int kEtatPiece = dict::Piece::EtatPiece.offset;
-  static constexpr int kTailleEtatPiece = 60;
+  static constexpr int kTailleEtatPiece = dict::Piece::EtatPiece.width;
   static constexpr int kReferenceTicket = dict::Piece::ReferenceTicket.offset;
-  static constexpr int kTailleReferenceTicket = 20;
-  static constexpr int kDatePieceCopie = 9681;
+  static constexpr int kTailleReferenceTicket = dict::Piece::ReferenceTicket.width;
+  static constexpr int kDatePieceCopie = dict::Piece::Derived.offset;
 
   // The totals block (CPieceTotaux.cpp, CPieceCumuls.cpp).
   static constexpr int kNbCodesTaxe = CumulLignes::kNbCodes;
@@ -166,7 +167,7 @@ class CPiece : public GDataTable {
   static constexpr int kTotalMarge = dict::Piece::TotalMarge.offset;
   static constexpr int kRemiseEnMontant = dict::Piece::RemiseEnMontant.offset;
   static constexpr int kRemiseSuppEnMontant = dict::Piece::RemiseSuppEnMontant.offset;
-  static constexpr int kCompteurTotaux = 1679;  // int16, cleared with the totals
+  static constexpr int kCompteurTotaux = dict::Piece::NumeroLignesTotalSous.offset;  // int16, cleared with the totals
   static constexpr int kPoidsUniteTotal = dict::Piece::PoidsUniteTotal.offset;
   static constexpr int kTauxEscompte = dict::Piece::TauxEscompte.offset;
   static constexpr int kTotalHorsEscompte = dict::Piece::TotalHorsEscompte.offset;
@@ -201,12 +202,14 @@ class CPiece : public GDataTable {
   // MontantEcoMobilier, TVAEcoMobilier summed over the codes of the rate),
   // and 10 of 3 for the TPF (rate, BaseTPF, MontantTPF).
   static constexpr int kDetailTaux = dict::Piece::DetailTaux.offset;
-  static constexpr int kTailleDetailTaux = 9;
+  static constexpr int kTailleDetailTaux = dict::Piece::DetailTaux.width / static_cast<int>(sizeof(double));
   static constexpr int kDetailTauxTPF = dict::Piece::DetailTauxTPF.offset;
-  static constexpr int kTailleDetailTauxTPF = 3;
+  static constexpr int kTailleDetailTauxTPF = dict::Piece::DetailTauxTPF.width / static_cast<int>(sizeof(double));
 
   // State flags cleared when a document is copied.
-  static constexpr int kIndicateursCopie[] = {1670, 1671, 1673, 1677, 1678, 3093};
+  static constexpr int kIndicateursCopie[] = {dict::Piece::StatutLivrable.offset, dict::Piece::Pointe.offset,
+                                              dict::Piece::Imprime.offset,        dict::Piece::Partiel.offset,
+                                              dict::Piece::Etat.offset,           dict::Piece::EffacePiece.offset};
 
   // Tri-state bytes not set yet.
   static constexpr uint8_t kNonDefini = 255;
@@ -214,12 +217,12 @@ class CPiece : public GDataTable {
   enum { kDevisEnPreparation = 0, kDevisEnCours = 1, kDevisAccepte = 2, kDevisRefuse = 3 };
 
   // Company record fields the headers read.
-  static constexpr int kSocieteUnitePoids = 2468;
-  static constexpr int kSocieteExclureDEEEVentes = 3016;
-  static constexpr int kSocieteExclureDEEEAchats = 3017;
-  static constexpr int kSocieteFacturesProvisoires = 3028;
-  static constexpr int kSocieteDevisEnCoursModifiables = 3373;
-  static constexpr int kSocieteExclureEcoMobilier = 3587;
+  static constexpr int kSocieteUnitePoids = dict::Societe::UnitePoids.offset;
+  static constexpr int kSocieteExclureDEEEVentes = dict::Societe::DEEEExclure.offset;
+  static constexpr int kSocieteExclureDEEEAchats = dict::Societe::DEEEExclure2.offset;
+  static constexpr int kSocieteFacturesProvisoires = dict::Societe::AvoirsOuFacturesValidation.offset;
+  static constexpr int kSocieteDevisEnCoursModifiables = dict::Societe::DevisChangedMayProgress.offset;
+  static constexpr int kSocieteExclureEcoMobilier = dict::Societe::PayerNetDuMobilier.offset;
 
   // The table on the dossier's file.
   CPiece();
@@ -370,30 +373,30 @@ class CPiece : public GDataTable {
   double GetTPFSoumiseTVALigne(const uint8_t* ligne) const;
 
   // --- payments and due dates (CPieceReglements.cpp, CPieceEcheances.cpp) --
-  static constexpr int kTicketClos = 2859;
+  static constexpr int kTicketClos = dict::Piece::ClosTicket.offset;
   static constexpr int kAjustementReste = dict::Piece::AjustementReste.offset;
   // The payment terms: 10 term lines, then the terms' payment mode; 67
   // bytes laid out as the parties' own terms.
-  static constexpr int kNbTermes = 10;
+  static constexpr int kNbTermes = dict::Piece::JoursEcheance.repeat;
   static constexpr int kJoursEcheance = dict::Piece::JoursEcheance.offset;      // int16[10]
   static constexpr int kTypeEcheance = dict::Piece::TypeEcheance.offset;       // uint8[10]
   static constexpr int kJourEcheance = dict::Piece::JourEcheance.offset;       // uint8[10]
   static constexpr int kPourcentEcheance = dict::Piece::PourcentEcheance.offset;   // uint8[10]
   static constexpr int kModeCalculEcheance = dict::Piece::ModeCalculEcheance.offset;  // uint8[10]
   static constexpr int kConditions = kJoursEcheance;
-  static constexpr int kTailleConditions = 67;
+  static constexpr int kTailleConditions = dict::Piece::CodeReglementDefaut.End() - dict::Piece::JoursEcheance.offset;
   static constexpr int kTotalEcheances = dict::Piece::TotalEcheances.offset;
   // Derived due-date block, 24 entries.
-  static constexpr int kNbEch = 24;
+  static constexpr int kNbEch = dict::Piece::EchModeRegl.repeat;
   static constexpr int kEchModeRegl = dict::Piece::EchModeRegl.offset;     // char[7] x 24
   static constexpr int kEchMontantTexte = dict::Piece::EchMontantTexte.offset;  // char[16] x 24
-  static constexpr int kTailleEchMontantTexte = 16;
+  static constexpr int kTailleEchMontantTexte = dict::Piece::EchMontantTexte.width;
   static constexpr int kEchJours = dict::Piece::EchJours.offset;         // int16 x 24
   static constexpr int kEchRegle = dict::Piece::EchRegle.offset;
   static constexpr int kEchJourMois = dict::Piece::EchJourMois.offset;
   static constexpr int kEchMontant = dict::Piece::EchMontant.offset;       // double x 24
   static constexpr int kEchLibelleRegl = dict::Piece::EchLibelleRegl.offset;   // char[33] x 24
-  static constexpr int kTailleLibelleRegl = 33;
+  static constexpr int kTailleLibelleRegl = dict::Piece::LibelleReglementDefaut.width;
   static constexpr int kEchParam = dict::Piece::EchParam.offset;
   static constexpr int kEchPourcent = dict::Piece::EchPourcent.offset;
   static constexpr int kLibelleReglementDefaut = dict::Piece::LibelleReglementDefaut.offset;
@@ -487,10 +490,10 @@ class CPiece : public GDataTable {
 
   // --- Shipping costs, weights and rates (CPieceFraisPort.cpp) ----------
   static constexpr int kCodeTVAPortSaisie = dict::Piece::CodeTVAPortSaisie.offset;
-  static constexpr int kTailleCodeFraisPort = 7;
+  static constexpr int kTailleCodeFraisPort = dict::Piece::CodeFraisPort.width;
   // Company: shipping by weight takes the unit weights (sales, purchases).
-  static constexpr int kSocietePortPoidsUniteVentes = 3379;
-  static constexpr int kSocietePortPoidsUniteAchats = 3381;
+  static constexpr int kSocietePortPoidsUniteVentes = dict::Societe::UniquementNetPoidsUniquement.offset;
+  static constexpr int kSocietePortPoidsUniteAchats = dict::Societe::UniquementNetPoidsUniquement2.offset;
   // Weight units: 0 gram, 1 kilogram, 2 tonne, 3 milligram.
   enum { upGramme = 0, upKilogramme = 1, upTonne = 2, upMilligramme = 3 };
   // `poids` in unit `de` expressed in unit `vers` (another value counts as
@@ -571,9 +574,9 @@ class CPiece : public GDataTable {
   static constexpr int kRegDate = dict::Piece::RegDate.offset;            // date x 24, derived
   static constexpr int kRegMontant = dict::Piece::RegMontant.offset;         // double x 24, derived
   static constexpr int kRegLibelle = dict::Piece::RegLibelle.offset;         // char[81] x 24, derived
-  static constexpr int kTailleRegLibelle = 81;
+  static constexpr int kTailleRegLibelle = dict::Piece::RegLibelle.width;
   static constexpr int kRegLibelleModeRegl = dict::Piece::RegLibelleModeRegl.offset;  // char[33] x 24, derived
-  static constexpr int kNbReg = 24;
+  static constexpr int kNbReg = dict::Piece::RegModeRegl.repeat;
   // The payment summary kept for printing: mode, mode name, date, label and
   // amount (in the document's currency with `enDevise`) of the first 24.
   void ResumerReglements(bool enDevise);
@@ -702,12 +705,12 @@ class CPiece : public GDataTable {
 
   // --- Party data in the header (CPieceTiers.cpp) -------------------------
   static constexpr int kTailleBlocTiers = 708;     // the party block from CodeTiers
-  static constexpr int kEntierTiers = 721;         // int16 of the party
-  static constexpr int kOctetTiers = 723;          // byte of the party
-  static constexpr int kDelaiLivraison = 1781;     // int16, days
-  static constexpr int kModeTransport = 2765;      // int32, from the party's family
+  static constexpr int kEntierTiers = dict::Piece::Tiers.offset;                   // int16 of the party
+  static constexpr int kOctetTiers = dict::Piece::Tiers2.offset;                   // byte of the party
+  static constexpr int kDelaiLivraison = dict::Piece::DelaiLivraisonJours.offset;  // int16, days
+  static constexpr int kModeTransport = dict::Piece::Tiers3.offset;                // int32, from the party's family
   static constexpr int kTexteAutoLiquidation = dict::Piece::TexteAutoLiquidation.offset;
-  static constexpr int kTailleTexteAutoLiquidation = 30;
+  static constexpr int kTailleTexteAutoLiquidation = dict::Piece::TexteAutoLiquidation.width;
   // Gives the header its party, from the customer / supplier record `tiers`
   // already read: the party block, currency, depot, rate, transport mode,
   // payment terms, shipping costs (customers), main addresses and

@@ -15,15 +15,16 @@
 #include "business/documents/TypePiece.h"
 #include "data/EAppServices.h"
 #include "dict/Piece.h"
+#include "dict/Societe.h"
 
 using Reglements::Texte;
 
 namespace {
 
-constexpr int kSocieteControleStock = 2349;
+constexpr int kSocieteControleStock = dict::Societe::WarnNegativeStockMakes.offset;
 constexpr int kNomTiers = dict::Piece::NomTiers.offset;
 constexpr int kTailleNomTiers = CPiece::kAdresse1 - kNomTiers;
-constexpr int kLivraisonSurReste = 1677;  // an order delivered on what remains
+constexpr int kLivraisonSurReste = dict::Piece::Partiel.offset;  // an order delivered on what remains
 constexpr unsigned kMsgRuptureStock = 7032;
 
 // The article of `code`, read into `articles`; false when it does not

@@ -28,7 +28,7 @@ namespace {
 
 using BlocsTiers::kTableClients, BlocsTiers::kTableFournisseurs;
 constexpr int kTableRepresentants = dict::Representant::kTableId;
-constexpr int kRepresentantEtat = 788;  // int16: 0 active, 1 inactive
+constexpr int kRepresentantEtat = dict::Representant::Etat.offset;  // int16: 0 active, 1 inactive
 constexpr int kCleTiers = 2, kCleRepresentant = 3, kCleDate = 1, kCleAcompte = 17;
 constexpr int kTailleCleTiers = 1 + CPiece::kTailleCodeTiers;
 constexpr int kTailleCleRepresentant = 1 + CPiece::kTailleCodeRepresentant;

@@ -28,9 +28,10 @@ namespace {
 // The parties' records: their payment mode and their own terms, whose
 // percentage bytes tell that the party has terms of its own.
 constexpr int kTableClients = dict::Client::kTableId, kTableFournisseurs = dict::Fourn::kTableId;
-constexpr int kTiersCodeModeRegl = 381;
-constexpr int kClientConditions = 1789, kFournConditions = 977;
-constexpr int kDrapeauConditions = 40;
+constexpr int kTiersCodeModeRegl = dict::Client::CodeModeRegl.offset;
+constexpr int kClientConditions = dict::Client::JoursRegleDateEch.offset,
+              kFournConditions = dict::Fourn::JoursRegleDateEch.offset;
+constexpr int kDrapeauConditions = dict::Fourn::RegleDateEch.offset - dict::Fourn::JoursRegleDateEch.offset;
 
 // The order value of a new due date: the largest float, so that it sorts
 // after the others of its number.

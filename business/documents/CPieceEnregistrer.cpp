@@ -31,6 +31,9 @@
 #include "data/Rounding.h"
 #include "dict/Avoirs.h"
 #include "dict/BonAchats.h"
+#include "dict/LigneComp.h"
+#include "dict/Piece.h"
+#include "dict/Societe.h"
 #include "framework/wistral/EWistral.h"
 
 using namespace totaux;
@@ -46,12 +49,13 @@ constexpr unsigned kMsgAcompteSur = 5226, kMsgArticlesSupprimes = 5884, kMsgNonE
                    kRaisonAnciens = 65004, kRaisonVerrouillee = 65005;
 
 // Company record: documents numbered when they are created, not at save.
-constexpr int kSocieteNumeroVentesCreation = 2748, kSocieteNumeroAchatsCreation = 2749;
+constexpr int kSocieteNumeroVentesCreation = dict::Societe::LivraisonBonsEtCommandes.offset,
+              kSocieteNumeroAchatsCreation = dict::Societe::FacturesEtReceptionBons.offset;
 
 // Header: the label payments take when either counter is set, and the
 // state flag cleared when an order closes.
-constexpr int kLibelleReglements = 1716;
-constexpr int kEtatCommande = 1677;
+constexpr int kLibelleReglements = dict::Piece::RenduLibelleRegls.offset;
+constexpr int kEtatCommande = dict::Piece::Partiel.offset;
 // Party block copied into a down-payment invoice: from the party code up
 // to the party's byte.
 constexpr int kTailleBlocAcompte = CPiece::kOctetTiers + 1 - CPiece::kCodeTiers;
@@ -60,13 +64,15 @@ constexpr int kTailleBlocAcompte = CPiece::kOctetTiers + 1 - CPiece::kCodeTiers;
 enum : uint8_t { kTicketRetrait = 3, kTicketReservation = 4 };
 
 // Component lines: the party code.
-constexpr int kComposantCodeTiers = 137;
+constexpr int kComposantCodeTiers = dict::LigneComp::CodeTiers.offset;
 
 // Vouchers and credit notes, read as plain tables at their offsets.
-constexpr int kTableBons = dict::BonAchats::kTableId, kBonCleUtilisation = 5, kBonUtilisation = 133, kBonEtat = 153;
-constexpr int kTableAvoirs = dict::Avoirs::kTableId, kAvoirCleEmission = 1, kAvoirCleUtilisation = 2, kAvoirEtat = 16,
-              kAvoirEmission = 20, kAvoirUtilisation = 40;
-constexpr int kTailleReference = 20;
+constexpr int kTableBons = dict::BonAchats::kTableId, kBonCleUtilisation = 5,
+              kBonUtilisation = dict::BonAchats::ReglPrefixe.offset, kBonEtat = dict::BonAchats::EtatBon.offset;
+constexpr int kTableAvoirs = dict::Avoirs::kTableId, kAvoirCleEmission = 1, kAvoirCleUtilisation = 2,
+              kAvoirEtat = dict::Avoirs::EtatAvoir.offset, kAvoirEmission = dict::Avoirs::EmisPrefixe.offset,
+              kAvoirUtilisation = dict::Avoirs::UtilPrefixe.offset;
+constexpr int kTailleReference = dict::Avoirs::EmisPosition.End() - dict::Avoirs::EmisPrefixe.offset;
 enum : int32_t { kBonRegle = 5, kAvoirEmis = 0, kAvoirUtilise = 2 };
 enum : uint8_t { kNatureBonAchat = 15, kNatureAvoir = 16 };
 

@@ -12,15 +12,16 @@
 #include "business/documents/TypePiece.h"
 #include "data/EAppServices.h"
 #include "data/Rounding.h"
+#include "dict/Paiement.h"
 #include "framework/lunaro/EField.h"
 #include "framework/lunaro/EFieldSet.h"
 
 namespace {
 
 // Payment record of a down payment (the payments table).
-constexpr int kPaiementMontant = 88;
-constexpr int kPaiementTVAAcompte = 608;
-constexpr int kPaiementHTAcompte = 616;
+constexpr int kPaiementMontant = dict::Paiement::Montant.offset;
+constexpr int kPaiementTVAAcompte = dict::Paiement::TVAAcompte.offset;
+constexpr int kPaiementHTAcompte = dict::Paiement::HTAcompte.offset;
 
 // Company rate entries: the flag after the rate (VAT not cumulated, second
 // tax per unit).

@@ -13,7 +13,7 @@ class CPieceID : public EDataTable {
  public:
   static constexpr int kTableId = dict::PieceID::kTableId;
   static constexpr int kIdPiece = dict::PieceID::IdPiece.offset;
-  static constexpr int kIdentite = 4;
+  static constexpr int kIdentite = dict::PieceID::TypePiece.offset;
   static constexpr int kCleIdentite = 1;
 
   // The dossier's table; or the table of a schema.

@@ -20,13 +20,15 @@
 #include "business/documents/TypePiece.h"
 #include "data/EAppServices.h"
 #include "data/Rounding.h"
+#include "dict/Article.h"
+#include "dict/Societe.h"
 
 namespace {
 
 // Company: VAT codes are taken from the articles even for sales without
 // VAT.
-constexpr int kSocieteTVAArticlesSansTVA = 2652;
-constexpr int kArticleCodeDEEE = 1213;  // int16
+constexpr int kSocieteTVAArticlesSansTVA = dict::Societe::AppliedTaxeSecondParties.offset;
+constexpr int kArticleCodeDEEE = dict::Article::ValeurFamille2.offset;  // int16
 
 uint8_t* Rec(EDataTable& table) { return static_cast<uint8_t*>(table.GetBuffer()); }
 

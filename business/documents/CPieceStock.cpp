@@ -22,11 +22,12 @@
 #include "business/documents/TransactionPiece.h"
 #include "data/EAppServices.h"
 #include "data/Rounding.h"
+#include "dict/Societe.h"
 
 namespace {
 
 // Company: purchase lines carry their landed costs and their cost price.
-constexpr int kSocieteFlagPrixRevient = 2776;
+constexpr int kSocieteFlagPrixRevient = dict::Societe::PxCout.offset;
 
 enum : uint8_t {
   tInventaire = 9,

@@ -10,13 +10,14 @@
 #include "business/documents/LignesArticle.h"
 #include "business/documents/LineAmountCalculator.h"
 #include "business/documents/TypePiece.h"
+#include "dict/Ligne.h"
 
 namespace {
 
 using LignesArticle::LireArticle;
 using LignesArticle::NouveauCumul;
 
-constexpr int kTailleCodeGrille = 7;
+constexpr int kTailleCodeGrille = dict::Ligne::CodeGrille.width;
 
 void CopierTexte(uint8_t* r, int offset, int taille, const uint8_t* source) {
   std::memset(r + offset, 0, taille);

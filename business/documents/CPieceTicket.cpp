@@ -13,6 +13,7 @@
 #include "data/EAppServices.h"
 #include "data/Rounding.h"
 #include "dict/Devises.h"
+#include "dict/Ligne.h"
 #include "dict/Representant.h"
 #include "framework/qt/QtText.h"
 
@@ -20,11 +21,13 @@ namespace {
 
 constexpr unsigned kExo = 5228;
 constexpr uint8_t kNatureBonAchat = 15, kNatureAvoir = 16;
-constexpr int kTailleCodePromo = 11;
+constexpr int kTailleCodePromo = dict::Ligne::CodePromo.width;
 // Tables read at their stored offsets.
-constexpr int kRepresentants = dict::Representant::kTableId, kNomRepresentant = 7, kTailleNom = 52, kPrenomRepresentant = 59,
-              kTaillePrenom = 21;
-constexpr int kDevises = dict::Devises::kTableId, kSymboleDevise = 122, kTailleSymbole = 5;
+constexpr int kRepresentants = dict::Representant::kTableId, kNomRepresentant = dict::Representant::Nom.offset,
+              kTailleNom = dict::Representant::Nom.width, kPrenomRepresentant = dict::Representant::Prenom.offset,
+              kTaillePrenom = dict::Representant::Prenom.width;
+constexpr int kDevises = dict::Devises::kTableId, kSymboleDevise = dict::Devises::Symbole.offset,
+              kTailleSymbole = dict::Devises::Symbole.width;
 
 double Lire(const uint8_t* r, int offset) { return RecordGet<double>(r, offset); }
 

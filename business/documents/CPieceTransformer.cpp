@@ -20,28 +20,34 @@
 #include "business/documents/ReglementsCommon.h"
 #include "business/documents/TypePiece.h"
 #include "data/EAppServices.h"
+#include "dict/Client.h"
+#include "dict/Ligne.h"
+#include "dict/LigneComp.h"
+#include "dict/Piece.h"
+#include "dict/PieceTxt.h"
+#include "dict/Societe.h"
 
 using Reglements::Texte;
 
 namespace {
 
 // Company record.
-constexpr int kSocieteTexteReference1 = 2504;
-constexpr int kSocieteTexteReference2 = 2525;
-constexpr int kTailleTexteReference = 21;
-constexpr int kSocieteReferenceTitre = 2546;
-constexpr int kSocieteReferenceDate = 2547;
-constexpr int kSocieteValiditeDevis = 3372;  // days
-constexpr int kSocieteValiderFactures = 3029;
+constexpr int kSocieteTexteReference1 = dict::Societe::Libelle2.offset;
+constexpr int kSocieteTexteReference2 = dict::Societe::Libelle3.offset;
+constexpr int kTailleTexteReference = dict::Societe::Libelle2.width;
+constexpr int kSocieteReferenceTitre = dict::Societe::Option3.offset;
+constexpr int kSocieteReferenceDate = dict::Societe::Option4.offset;
+constexpr int kSocieteValiditeDevis = dict::Societe::ValiditeDevisJours.offset;  // days
+constexpr int kSocieteValiderFactures = dict::Societe::LivraisonOuRegroupementTransfert.offset;
 // Party records.
-constexpr int kTiersDepot = 531;
+constexpr int kTiersDepot = dict::Client::CodeDepot.offset;
 // Header.
-constexpr int kDateValidite = 2958;
+constexpr int kDateValidite = dict::Piece::DateFollow.offset;
 constexpr int kTailleEtatsDevis = 34;
 // Line.
-constexpr int kLigneOctetCopie = 425;
+constexpr int kLigneOctetCopie = dict::Ligne::EffacePieceAutreLigne.offset;
 // Component line: the area cleared in a copy.
-constexpr int kCompZoneCopie = 190;
+constexpr int kCompZoneCopie = dict::LigneComp::QteCommandee.offset;
 constexpr int kCompTailleZoneCopie = 24;
 
 double D(const uint8_t* r, int offset) { return RecordGet<double>(r, offset); }
@@ -346,7 +352,8 @@ bool CPiece::PreparerCopie(CopiePiece& c) {
     if (textes.GetPieceTxt(s) >= 0) {
       const std::string texte = textes.GetTexte();
       auto* x = static_cast<uint8_t*>(textes.GetBuffer());
-      RecordPut<uint32_t>(x, 9, RecordGet<uint32_t>(x, 9) | 0x80u);
+      RecordPut<uint32_t>(x, dict::PieceTxt::Notes.offset,
+                          RecordGet<uint32_t>(x, dict::PieceTxt::Notes.offset) | 0x80u);
       textes.SetTexte(texte);
       if (textes.SavePieceTxt(t) < 0) return abandon();
     }

@@ -10,7 +10,7 @@
 class CPieceTxt : public EDataTable {
  public:
   static constexpr int kTableId = dict::PieceTxt::kTableId;
-  static constexpr uint32_t kVarTexte = 1001696;
+  static constexpr uint32_t kVarTexte = dict::PieceTxt::Notes.id;
 
   CPieceTxt();
   // Reads the text of the document of `identite` (9 bytes): its position,

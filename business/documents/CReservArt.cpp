@@ -8,6 +8,7 @@
 #include "business/documents/CLigneComp.h"
 #include "business/documents/CPiece.h"
 #include "data/EAppServices.h"
+#include "dict/Ligne.h"
 #include "framework/orvasse/EDate.h"
 #include "framework/palvik/ERegKey.h"
 #include "framework/palvik/ERegValue.h"
@@ -17,7 +18,7 @@ namespace {
 constexpr uint8_t kTypeTicket = 24;
 constexpr uint8_t kLigneTicketReservation = 4;
 // The line's deal text.
-constexpr int kLigneTexteAffaire = 678;
+constexpr int kLigneTexteAffaire = dict::Ligne::TexteAffaire.offset;
 
 const char* Texte(const uint8_t* record, int offset) { return reinterpret_cast<const char*>(record + offset); }
 

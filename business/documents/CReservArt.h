@@ -23,18 +23,18 @@ class CReservArt : public GDataTable {
   static constexpr int kTableId = dict::ReservArt::kTableId;
   // Record layout.
   static constexpr int kCodeTiers = dict::ReservArt::CodeTiers.offset;
-  static constexpr int kTailleCodeTiers = 11;
+  static constexpr int kTailleCodeTiers = dict::ReservArt::CodeTiers.width;
   static constexpr int kCodeArticle = dict::ReservArt::CodeArticle.offset;
-  static constexpr int kTailleCodeArticle = 17;
+  static constexpr int kTailleCodeArticle = dict::ReservArt::CodeArticle.width;
   static constexpr int kTexte = dict::ReservArt::Texte.offset;
-  static constexpr int kTailleTexte = 61;
+  static constexpr int kTailleTexte = dict::ReservArt::Texte.width;
   static constexpr int kQuantite = dict::ReservArt::Quantite.offset;
   static constexpr int kMontantTTC = dict::ReservArt::MontantTTC.offset;
   static constexpr int kMontantReference = dict::ReservArt::MontantReference.offset;
   static constexpr int kDateReservation = dict::ReservArt::DateReservation.offset;
   static constexpr int kDateLivraison = dict::ReservArt::DateLivraison.offset;
   static constexpr int kPrefixeTicket = dict::ReservArt::PrefixeTicket.offset;
-  static constexpr int kTaillePrefixe = 4;
+  static constexpr int kTaillePrefixe = dict::ReservArt::PrefixeTicket.width;
   static constexpr int kNumeroTicket = dict::ReservArt::NumeroTicket.offset;  // int32
   static constexpr int kPrefixeRetrait = dict::ReservArt::PrefixeRetrait.offset;
   static constexpr int kNumeroRetrait = dict::ReservArt::NumeroRetrait.offset;  // int32
@@ -42,15 +42,15 @@ class CReservArt : public GDataTable {
   static constexpr int kMontantHT = dict::ReservArt::MontantHT.offset;
   static constexpr int kAvisMail = dict::ReservArt::AvisMail.offset;
   static constexpr int kAvisSMS = dict::ReservArt::AvisSMS.offset;
-  static constexpr int kLibelleAvisMail = 178;  // computed
-  static constexpr int kLibelleAvisSMS = 199;   // computed
-  static constexpr int kTailleLibelle = 21;
+  static constexpr int kLibelleAvisMail = dict::ReservArt::LibelleCalc.offset;  // computed
+  static constexpr int kLibelleAvisSMS = dict::ReservArt::LibelleCalc2.offset;  // computed
+  static constexpr int kTailleLibelle = dict::ReservArt::LibelleCalc2.width;
   // Keys: customer + ticket + article (36 bytes), ticket, collecting ticket.
   static constexpr int kCleClient = 0;
-  static constexpr int kTailleCleClient = 36;
+  static constexpr int kTailleCleClient = dict::ReservArt::Key0.length;
   static constexpr int kCleTicket = 1;
   static constexpr int kCleRetrait = 2;
-  static constexpr int kTailleCleTicket = 8;
+  static constexpr int kTailleCleTicket = dict::ReservArt::Key1.length;
   // Notice states.
   enum : uint8_t { avisAucun = 0, avisAutomatique = 1, avisEffectue = 2 };
   // "Aucun", "Automatiser", "Effectuer".

@@ -16,13 +16,13 @@ namespace {
 
 // The contact table, read at its dictionary layout.
 constexpr int kContactsTableId = dict::Contacts::kTableId;
-constexpr int kContactTypeTiers = 0;
-constexpr int kContactCodeTiers = 1;
-constexpr int kContactTailleCode = 11;
-constexpr int kContactTelephone3 = 272;
-constexpr int kContactTailleTelephone = 21;
-constexpr int kContactEMail = 293;
-constexpr int kContactTailleEMail = 80;
+constexpr int kContactTypeTiers = dict::Contacts::TypeTiers.offset;
+constexpr int kContactCodeTiers = dict::Contacts::CodeTiers.offset;
+constexpr int kContactTailleCode = dict::Contacts::CodeTiers.width;
+constexpr int kContactTelephone3 = dict::Contacts::Telephone3.offset;
+constexpr int kContactTailleTelephone = dict::Contacts::Telephone3.width;
+constexpr int kContactEMail = dict::Contacts::AdresseMail.offset;
+constexpr int kContactTailleEMail = dict::Contacts::AdresseMail.width;
 constexpr int kContactCleTiers = 10;           // kind + code
 constexpr int kContactClePrincipalFact = 8;   // kind + code + main billing flag
 constexpr uint8_t kTiersClient = 0;

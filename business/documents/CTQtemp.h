@@ -14,18 +14,18 @@ class CTQtemp : public GDataTable {
   static constexpr int kTableId = dict::TQtemp::kTableId;
   static constexpr int kType = dict::TQtemp::Type.offset;  // int32
   static constexpr int kCode = dict::TQtemp::Code.offset;
-  static constexpr int kTailleCode = 20;
-  static constexpr int kMontant1 = 24;
-  static constexpr int kMontant2 = 32;
-  static constexpr int kMontant3 = 40;
-  static constexpr int kNombre = 48;  // int32, kind 2 only
+  static constexpr int kTailleCode = dict::TQtemp::Code.width;
+  static constexpr int kMontant1 = dict::TQtemp::QtePremier.offset;
+  static constexpr int kMontant2 = dict::TQtemp::QteSecond.offset;
+  static constexpr int kMontant3 = dict::TQtemp::MontantDevise.offset;
+  static constexpr int kNombre = dict::TQtemp::NumeroEntreesType.offset;  // int32, kind 2 only
   static constexpr int kLibelle = dict::TQtemp::Libelle.offset;
-  static constexpr int kTailleLibelle = 256;
+  static constexpr int kTailleLibelle = dict::TQtemp::Libelle.width;
   static constexpr int kCodeSecond = dict::TQtemp::CodeSecond.offset;
-  static constexpr int kTailleCodeSecond = 9;
-  static constexpr int kTexte3 = 317;
-  static constexpr int kTailleTexte3 = 2;
-  static constexpr int kTailleCle = 33;
+  static constexpr int kTailleCodeSecond = dict::TQtemp::CodeSecond.width;
+  static constexpr int kTexte3 = dict::TQtemp::CodeDepot.offset;
+  static constexpr int kTailleTexte3 = dict::TQtemp::CodeDepot.width;
+  static constexpr int kTailleCle = dict::TQtemp::Key0.length;
   // The kind whose records count their entries.
   static constexpr int32_t kTypeCompte = 2;
 

@@ -17,10 +17,10 @@ class CTypeMvtCaisse : public GDataTable {
   static constexpr int kTableId = dict::TypeMvtCaisse::kTableId;
   static constexpr int kIdType = dict::TypeMvtCaisse::IdType.offset;  // int32, key 0, given on insert
   static constexpr int kLibelle = dict::TypeMvtCaisse::Libelle.offset;
-  static constexpr int kTailleLibelle = 33;
+  static constexpr int kTailleLibelle = dict::TypeMvtCaisse::Libelle.width;
   static constexpr int kGenre = dict::TypeMvtCaisse::Genre.offset;
-  static constexpr int kLibelleGenre = 39;  // computed
-  static constexpr int kTailleLibelleGenre = 21;
+  static constexpr int kLibelleGenre = dict::TypeMvtCaisse::LibelleTypeCalc.offset;  // computed
+  static constexpr int kTailleLibelleGenre = dict::TypeMvtCaisse::LibelleTypeCalc.width;
   static constexpr int kCleGenre = 2;  // kind, then label
   static constexpr int kTailleCleGenre = 1 + kTailleLibelle;
 

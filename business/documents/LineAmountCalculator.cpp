@@ -14,6 +14,8 @@
 #include "data/EAppServices.h"
 #include "data/ErFieldComposite.h"
 #include "data/Rounding.h"
+#include "dict/Ligne.h"
+#include "dict/LigneComp.h"
 
 const int LineAmountCalculator::kOffsets[kNbSlots] = {
     -1,   22,   448,  120,  132,  140,  303,  465,  389,  1186, 1194, 1154, 148,  1178, 124,  1231, 1074,
@@ -25,8 +27,8 @@ static_assert(LineAmountCalculator::sNumTarif == LineAmountCalculator::kNbSlots 
 
 namespace {
 
-constexpr int kTailleNomTypePiece = 32;
-constexpr int kTailleFormule = 32;
+constexpr int kTailleNomTypePiece = dict::LigneComp::NomTypePiece.width;
+constexpr int kTailleFormule = dict::Ligne::Formule.width;
 // Till-receipt versions of the dictionary under which prices entered TTC
 // give a rounded amount HT.
 constexpr int32_t kVersionArrondiTicket = 5969, kVersionArrondiTicketAncienne = 5677;

@@ -13,6 +13,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "dict/Piece.h"
+
 class ErFieldComposite;
 
 class LineAmountCalculator {
@@ -35,7 +37,8 @@ class LineAmountCalculator {
     sRemisesAppliquees, sUnitePoids, sTypeLigneTicket, sNumTarif
   };
   // Document-record offsets the calculator reads.
-  static constexpr int kPieceTauxRemise = 409, kPieceTauxRemiseSupp = 401;
+  static constexpr int kPieceTauxRemise = dict::Piece::TauxRemise.offset,
+                       kPieceTauxRemiseSupp = dict::Piece::TauxRemiseSupp.offset;
   // Second-tax kinds (CalculTPF).
   enum { tpfAucune = 0, tpfSurHT = 1, tpfParallele = 2, tpfPoidsNet = 3, tpfPoidsUnite = 4 };
   // Till-receipt line kinds whose net price is not rounded (reservations).

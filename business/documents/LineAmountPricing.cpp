@@ -17,17 +17,21 @@
 #include "data/GDataTable.h"
 #include "data/Rounding.h"
 #include "dict/Client.h"
+#include "dict/Piece.h"
+#include "dict/Societe.h"
 
 namespace {
 
 // Company settings read here (company record).
-constexpr int kSocieteFlagPrixRevient = 2776;  // purchase lines carry landed costs and cost
-constexpr int kSocieteRemiseClient = 2747;     // the customer's discount code comes first
-constexpr int kSocieteTPFRegimes = 2652;       // the second tax also for parties not national
+constexpr int kSocieteFlagPrixRevient = dict::Societe::PxCout.offset;  // purchase lines carry landed costs and cost
+constexpr int kSocieteRemiseClient = dict::Societe::ClientSurArtSur.offset;  // the customer's discount code comes first
+constexpr int kSocieteTPFRegimes =
+    dict::Societe::AppliedTaxeSecondParties.offset;  // the second tax also for parties not national
 // The customer table (read without its class: the parties build on the
 // documents) and its discount code.
-constexpr int kTableClients = dict::Client::kTableId, kClientCodeSize = 11, kClientCodeRemise = 1643;
-constexpr int kPieceTVAPortTicket = 3112;
+constexpr int kTableClients = dict::Client::kTableId, kClientCodeSize = dict::Client::Code.width,
+              kClientCodeRemise = dict::Client::CodeRemise.offset;
+constexpr int kPieceTVAPortTicket = dict::Piece::TVAPortTicket.offset;
 
 Chaine Texte(const uint8_t* r, int offset, int taille) {
   return Chaine(std::string(reinterpret_cast<const char*>(r + offset),

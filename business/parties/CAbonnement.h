@@ -22,17 +22,17 @@ class CPiece;
 class CAbtDesc : public GDataTable {
  public:
   static constexpr int kTableId = dict::AbtDesc::kTableId;
-  static constexpr int kCodeAbtDesc = dict::AbtDescLigne::CodeAbtDesc.offset;
-  static constexpr int kTailleCode = 17;
+  static constexpr int kCodeAbtDesc = dict::AbtDesc::CodeAbtDesc.offset;
+  static constexpr int kTailleCode = dict::AbtDesc::CodeAbtDesc.width;
   static constexpr int kLibelle = dict::AbtDesc::Libelle.offset;
-  static constexpr int kTailleLibelle = 33;
+  static constexpr int kTailleLibelle = dict::AbtDesc::Libelle.width;
   static constexpr int kNbPassages = dict::AbtDesc::NbPassages.offset;  // int16
   static constexpr int kPrixTTC = dict::AbtDesc::PrixTTC.offset;
   static constexpr int kCodeTVA = dict::AbtDesc::CodeTVA.offset;
   static constexpr int kDureeMois = dict::AbtDesc::DureeMois.offset;  // int16
   static constexpr int kInactif = dict::AbtDesc::Inactif.offset;
   static constexpr int kPrixHT = dict::AbtDesc::PrixHT.offset;    // computed
-  static constexpr int kTauxTVA = 96;   // computed
+  static constexpr int kTauxTVA = dict::AbtDesc::TauxTVACalc.offset;  // computed
   enum { cleCode = 0, cleInactifCode = 1 };
   // Filter modes without a filter record.
   enum { filtreTous = 0, filtreActifs = 1, filtreInactifs = 2 };
@@ -70,7 +70,7 @@ class CAbtUsage : public GDataTable {
   static constexpr int kTableId = dict::AbtUsage::kTableId;
   static constexpr int kNumAbonnement = dict::AbtUsage::NumAbonnement.offset;  // int32
   static constexpr int kCodeClient = dict::AbtUsage::CodeClient.offset;
-  static constexpr int kTailleCodeClient = 11;
+  static constexpr int kTailleCodeClient = dict::AbtUsage::CodeClient.width;
   static constexpr int kCodeAbtDesc = dict::AbtUsage::CodeAbtDesc.offset;
   static constexpr int kDureeMois = dict::AbtUsage::DureeMois.offset;
   static constexpr int kPrefixePiece = dict::AbtUsage::PrefixePiece.offset;
@@ -86,7 +86,7 @@ class CAbtUsage : public GDataTable {
   static constexpr int kLibelle = dict::AbtUsage::Libelle.offset;
   static constexpr int kMontantHT = dict::AbtUsage::MontantHT.offset;
   static constexpr int kLibelleEtat = dict::AbtUsage::LibelleEtat.offset;  // computed
-  static constexpr int kTailleLibelleEtat = 33;
+  static constexpr int kTailleLibelleEtat = dict::AbtUsage::LibelleEtat.width;
   static constexpr int kTauxTVA = dict::AbtUsage::TauxTVA.offset;      // computed
   enum { cleNumero = 0, cleClient = 2, cleAbtDesc = 3 };
   enum Etat : uint8_t { etatNouveau = 1, etatEnCours = 2, etatTermine = 3, etatPerime = 4 };
@@ -135,7 +135,7 @@ class CAbtUsage : public GDataTable {
 class CAbtUsageLigne : public GDataTable {
  public:
   static constexpr int kTableId = dict::AbtUsageLigne::kTableId;
-  static constexpr int kNumAbonnement = dict::AbtUsage::NumAbonnement.offset;
+  static constexpr int kNumAbonnement = dict::AbtUsageLigne::NumAbonnement.offset;
   static constexpr int kQuantite = dict::AbtUsageLigne::Quantite.offset;
   static constexpr int kCodeArticle = dict::AbtUsageLigne::CodeArticle.offset;
   static constexpr int kDesignation = dict::AbtUsageLigne::Designation.offset;
@@ -164,7 +164,7 @@ class CAbtHisto : public GDataTable {
   static constexpr int kLibelle = dict::AbtHisto::Libelle.offset;
   static constexpr int kDatePiece = dict::AbtHisto::DatePiece.offset;
   static constexpr int kTitrePiece = dict::AbtHisto::TitrePiece.offset;
-  static constexpr int kTailleTitre = 33;
+  static constexpr int kTailleTitre = dict::AbtHisto::TitrePiece.width;
   static constexpr int kNumAbonnement = dict::AbtHisto::NumAbonnement.offset;
   static constexpr int kCodeClient = dict::AbtHisto::CodeClient.offset;
   static constexpr int kCodeAbtDesc = dict::AbtHisto::CodeAbtDesc.offset;

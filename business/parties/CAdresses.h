@@ -10,6 +10,7 @@
 #include "base/Chaine.h"
 #include "data/GDataTable.h"
 #include "dict/Adresses.h"
+#include "dict/Client.h"
 
 class CContacts;
 class QWidget;
@@ -23,7 +24,7 @@ class CAdresses : public GDataTable {
   static constexpr int kCodeTiers = dict::Adresses::CodeTiers.offset;
   static constexpr int kCodeTiersSize = dict::Adresses::CodeTiers.width;
   static constexpr int kAdresse = dict::Adresses::Adresse.offset;      // text, postcode, city, country, incomplete
-  static constexpr int kTexteSize = 101;
+  static constexpr int kTexteSize = dict::Adresses::Adresse.width;
   static constexpr int kCP = dict::Adresses::CP.offset;
   static constexpr int kCPSize = dict::Adresses::CP.width;
   static constexpr int kVille = dict::Adresses::Ville.offset;
@@ -37,10 +38,10 @@ class CAdresses : public GDataTable {
   static constexpr int kNumAdresse = dict::Adresses::NumAdresse.offset;
   static constexpr int kEstClient = dict::Adresses::EstClient.offset;
   // The unit compared and copied with a party's block.
-  static constexpr int kUniteSize = 147;
+  static constexpr int kUniteSize = dict::Adresses::Incomplete.End() - dict::Adresses::Adresse.offset;
   // The party records' blocks (customers and suppliers alike).
-  static constexpr int kBlocTiersFacturation = 63;
-  static constexpr int kBlocTiersLivraison = 210;
+  static constexpr int kBlocTiersFacturation = dict::Client::AdresseFacturation.offset;
+  static constexpr int kBlocTiersLivraison = dict::Client::AdresseLivraison.offset;
 
   enum : uint8_t { usageLivraison = 0, usageFacturation = 1 };
   enum : uint8_t { tiersClient = 0, tiersFournisseur = 2 };

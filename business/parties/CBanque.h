@@ -17,23 +17,23 @@ class CBanque : public GDataTable {
 
   // Record layout.
   static constexpr int kCode = dict::Banque::Code.offset;  // key 0
-  static constexpr int kTailleCode = 7;
+  static constexpr int kTailleCode = dict::Banque::Code.width;
   static constexpr int kChiffres = dict::Banque::Chiffres.offset;  // issuer text, digits kept in ChiffresTexte
-  static constexpr int kTailleChiffres = 75;
+  static constexpr int kTailleChiffres = dict::Banque::Chiffres.width;
   static constexpr int kBIC = dict::Banque::BIC.offset;
   static constexpr int kIBAN = dict::Banque::IBAN.offset;
   // Derived fields, after the stored record.
   static constexpr int kEntier666 = dict::Banque::Entier666.offset;
   static constexpr int kChiffresTexte = dict::Banque::ChiffresTexte.offset;
-  static constexpr int kTailleChiffresTexte = 10;
+  static constexpr int kTailleChiffresTexte = dict::Banque::ChiffresTexte.width;
   static constexpr int kCodeBanque = dict::Banque::CodeBanque.offset;
   static constexpr int kCodeGuichet = dict::Banque::CodeGuichet.offset;
   static constexpr int kNumCompte = dict::Banque::NumCompte.offset;
   static constexpr int kCleRIB = dict::Banque::CleRIB.offset;
   static constexpr int kTexteBIC = dict::Banque::TexteBIC.offset;
-  static constexpr int kTailleTexteBIC = 12;
+  static constexpr int kTailleTexteBIC = dict::Banque::TexteBIC.width;
   static constexpr int kTexteIBAN = dict::Banque::TexteIBAN.offset;
-  static constexpr int kTailleTexteIBAN = 60;
+  static constexpr int kTailleTexteIBAN = dict::Banque::TexteIBAN.width;
 
   // Kind of the register-export journal.
   static constexpr int kJournalBanque = 8;

@@ -11,6 +11,7 @@
 #include "business/parties/CFidelite.h"
 #include "business/parties/PartiesCommon.h"
 #include "data/EAppServices.h"
+#include "dict/Societe.h"
 
 namespace {
 
@@ -25,9 +26,11 @@ constexpr unsigned kTextesEtatsBon[] = {5097, 6650, 6651, 6652, 6653, 6654, 6670
 constexpr unsigned kTextesEtatsAvoir[] = {6668, 6653, 6669, 6670};
 
 // Company settings.
-constexpr int kSocFideliteSansRetour = 2900;  // deleting a voucher gives no points back
-constexpr int kSocValiditeAvoirs = 2903;      // uint16, months
-constexpr int kSocChequesPerimesAcceptes = 3374, kSocBonsPerimesAcceptes = 3375;
+constexpr int kSocFideliteSansRetour =
+    dict::Societe::PointsSupprimeBon.offset;  // deleting a voucher gives no points back
+constexpr int kSocValiditeAvoirs = dict::Societe::ValiditeNoteCreditMois.offset;  // uint16, months
+constexpr int kSocChequesPerimesAcceptes = dict::Societe::AccepteChequesCadeauExpire.offset,
+              kSocBonsPerimesAcceptes = dict::Societe::AccepteBonsAchatExpire.offset;
 
 uint8_t Societe(int offset) {
   const uint8_t* societe = EAppServices::CurrentSocieteRecord();

@@ -19,33 +19,34 @@ class QWidget;
 class CBonAchats : public GDataTable {
  public:
   static constexpr int kTableId = dict::BonAchats::kTableId;
-  static constexpr int kTailleRecord = 244;
+  static constexpr int kTailleRecord = dict::BonAchats::kSize;
 
   static constexpr int kTypeBon = dict::BonAchats::TypeBon.offset;          // uint8
   static constexpr int kNumBon = dict::BonAchats::NumBon.offset;           // int32
-  static constexpr int kTailleCle = 5;        // key 0
+  static constexpr int kTailleCle = dict::BonAchats::NumBon.End();         // key 0
   static constexpr int kDateEmission = dict::BonAchats::DateEmission.offset;
   static constexpr int kCodeClient = dict::BonAchats::CodeClient.offset;
-  static constexpr int kTailleCodeClient = 11;
+  static constexpr int kTailleCodeClient = dict::BonAchats::CodeClient.width;
   static constexpr int kMontant = dict::BonAchats::Montant.offset;
   static constexpr int kLibelle = dict::BonAchats::Libelle.offset;
-  static constexpr int kDureeValidite = 109;  // uint16, months
+  static constexpr int kDureeValidite = dict::BonAchats::ValiditeCompteMois.offset;  // uint16, months
   static constexpr int kCodeFidelite = dict::BonAchats::CodeFidelite.offset;   // int16
   static constexpr int kVentePrefixe = dict::BonAchats::VentePrefixe.offset;
   static constexpr int kVenteNumero = dict::BonAchats::VenteNumero.offset;
   static constexpr int kVenteGroupe = dict::BonAchats::VenteGroupe.offset;
   static constexpr int kVentePosition = dict::BonAchats::VentePosition.offset;
-  static constexpr int kTailleVente = 20;
+  static constexpr int kTailleVente = dict::BonAchats::VentePosition.End() - dict::BonAchats::VentePrefixe.offset;
   static constexpr int kReglPrefixe = dict::BonAchats::ReglPrefixe.offset;
   static constexpr int kReglNumero = dict::BonAchats::ReglNumero.offset;
   static constexpr int kReglNumPaiement = dict::BonAchats::ReglNumPaiement.offset;
   static constexpr int kReglPosition = dict::BonAchats::ReglPosition.offset;
-  static constexpr int kTailleRegl = 20;      // key 5
+  static constexpr int kTailleRegl =
+      dict::BonAchats::ReglPosition.End() - dict::BonAchats::ReglPrefixe.offset;  // key 5
   static constexpr int kEtatBon = dict::BonAchats::EtatBon.offset;        // int32
   static constexpr int kDeduireFidelite = dict::BonAchats::DeduireFidelite.offset;
   static constexpr int kDateValidite = dict::BonAchats::DateValidite.offset;
   static constexpr int kLibelleBon = dict::BonAchats::LibelleBon.offset;
-  static constexpr int kTailleLibelleBon = 50;
+  static constexpr int kTailleLibelleBon = dict::BonAchats::LibelleBon.width;
   static constexpr int kLibelleEtat = dict::BonAchats::LibelleEtat.offset;
 
   static constexpr int kCleUtilisation = 5;
@@ -104,7 +105,7 @@ class CBonAchats : public GDataTable {
 class CAvoirs : public GDataTable {
  public:
   static constexpr int kTableId = dict::Avoirs::kTableId;
-  static constexpr int kTailleRecord = 156;
+  static constexpr int kTailleRecord = dict::Avoirs::kSize;
 
   static constexpr int kNumAvoir = dict::Avoirs::NumAvoir.offset;  // uint32, key 0
   static constexpr int kDateAvoir = dict::Avoirs::DateAvoir.offset;
@@ -118,13 +119,14 @@ class CAvoirs : public GDataTable {
   static constexpr int kUtilNumero = dict::Avoirs::UtilNumero.offset;
   static constexpr int kUtilNumPaiement = dict::Avoirs::UtilNumPaiement.offset;
   static constexpr int kUtilPosition = dict::Avoirs::UtilPosition.offset;
-  static constexpr int kTailleReference = 20;  // keys 1 and 2
+  static constexpr int kTailleReference =
+      dict::Avoirs::EmisPosition.End() - dict::Avoirs::EmisPrefixe.offset;  // keys 1 and 2
   static constexpr int kCodeClient = dict::Avoirs::CodeClient.offset;
   static constexpr int kDateValidite = dict::Avoirs::DateValidite.offset;
   static constexpr int kLibelleAvoir = dict::Avoirs::LibelleAvoir.offset;
-  static constexpr int kTailleLibelleAvoir = 50;
+  static constexpr int kTailleLibelleAvoir = dict::Avoirs::LibelleAvoir.width;
   static constexpr int kLibelleEtat = dict::Avoirs::LibelleEtat.offset;
-  static constexpr int kTailleLibelleEtat = 31;
+  static constexpr int kTailleLibelleEtat = dict::Avoirs::LibelleEtat.width;
 
   static constexpr int kCleEmission = 1;
   static constexpr int kCleUtilisation = 2;

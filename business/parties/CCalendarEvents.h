@@ -22,31 +22,32 @@ class CCalendarEvents : public GDataTable {
   static constexpr int kTableId = dict::CalendarEvents::kTableId;
 
   // Record layout.
-  static constexpr int kNumEvenement = dict::CalendarLinkPieces::NumEvenement.offset;     // int32, key 0, numbered at insertion
-  static constexpr int kDateDebut = 4;
-  static constexpr int kHeureDebut = 8;
-  static constexpr int kDateFin = 12;
-  static constexpr int kHeureFin = 16;
-  static constexpr int kEtatRecurrence = 20;  // int32
-  static constexpr int kSujet = 24;
-  static constexpr int kSujetSize = 256;
-  static constexpr int kCorps = 535;
-  static constexpr int kCorpsSize = 255;
-  static constexpr int kNumRecurrence = 866;  // int32
-  static constexpr int kRappel = 890;         // the reminder is on: the action is still to do
-  static constexpr int kTypeTiers = 1166;     // 0 customer, 2 supplier
+  static constexpr int kNumEvenement = dict::CalendarEvents::EventId.offset;  // int32, key 0, numbered at insertion
+  static constexpr int kDateDebut = dict::CalendarEvents::StartDate.offset;
+  static constexpr int kHeureDebut = dict::CalendarEvents::StartTime.offset;
+  static constexpr int kDateFin = dict::CalendarEvents::EndDate.offset;
+  static constexpr int kHeureFin = dict::CalendarEvents::EndTime.offset;
+  static constexpr int kEtatRecurrence = dict::CalendarEvents::RecurrenceState.offset;  // int32
+  static constexpr int kSujet = dict::CalendarEvents::Subject.offset;
+  static constexpr int kSujetSize = dict::CalendarEvents::Subject.width;
+  static constexpr int kCorps = dict::CalendarEvents::Body.offset;
+  static constexpr int kCorpsSize = dict::CalendarEvents::Body.width;
+  static constexpr int kNumRecurrence = dict::CalendarEvents::PatternId.offset;  // int32
+  static constexpr int kRappel =
+      dict::CalendarEvents::Reminder.offset;  // the reminder is on: the action is still to do
+  static constexpr int kTypeTiers = dict::CalendarEvents::PartyKind.offset;  // 0 customer, 2 supplier
   static constexpr int kCodeTiers = dict::CalendarEvents::PartyCode.offset;
   static constexpr int kCodeTiersSize = dict::CalendarEvents::PartyCode.width;
-  static constexpr int kContact = 1178;       // the contact block, then its number
-  static constexpr int kNumContact = 1638;
+  static constexpr int kContact = dict::CalendarEvents::ContactData.offset;  // the contact block, then its number
+  static constexpr int kNumContact = dict::CalendarEvents::ContactNumber.offset;
   static constexpr int kCodeUtilisateur = dict::CalendarEvents::Owner.offset;
   static constexpr int kCodeUtilisateurSize = dict::CalendarEvents::Owner.width;
-  static constexpr int kTypeAction = 1808;    // int16
-  static constexpr int kAdresseCommande = 1810;
+  static constexpr int kTypeAction = dict::CalendarEvents::ActionType.offset;  // int16
+  static constexpr int kAdresseCommande = dict::CalendarEvents::OrderAddress.offset;
   // Computed after each read.
-  static constexpr int kDuree = 1820;         // int32, minutes
-  static constexpr int kTypeTiersTexte = 1824;
-  static constexpr int kTypeTiersTexteSize = 15;
+  static constexpr int kDuree = dict::CalendarEvents::DurationMinutes.offset;  // int32, minutes
+  static constexpr int kTypeTiersTexte = dict::CalendarEvents::TypeTiersCalc.offset;
+  static constexpr int kTypeTiersTexteSize = dict::CalendarEvents::TypeTiersCalc.width;
   static constexpr int kNomTiers = dict::CalendarEvents::NomTiersCalc.offset;
   static constexpr int kNomTiersSize = dict::CalendarEvents::NomTiersCalc.width;
 

@@ -11,8 +11,9 @@ class CCalendarLinkPieces : public GDataTable {
   static constexpr int kTableId = dict::CalendarLinkPieces::kTableId;
   static constexpr int kNumEvenement = dict::CalendarLinkPieces::NumEvenement.offset;  // int32, key 0
   static constexpr int kTypeLien = dict::CalendarLinkPieces::TypeLien.offset;      // key 1: kind, then the document
-  static constexpr int kPiece = 5;         // type, prefix, number
-  static constexpr int kPieceSize = 9;
+  static constexpr int kPiece = dict::CalendarLinkPieces::TypePiece.offset;        // type, prefix, number
+  static constexpr int kPieceSize =
+      dict::CalendarLinkPieces::NumeroPiece.End() - dict::CalendarLinkPieces::TypePiece.offset;
   enum { cleEvenement = 0, clePiece = 1 };
 
   CCalendarLinkPieces();

@@ -9,9 +9,10 @@
 class CCalendarReccurencePatterns : public GDataTable {
  public:
   static constexpr int kTableId = dict::CalendarReccurencePatterns::kTableId;
-  static constexpr int kNumRecurrence = 0;  // int32, key 0
-  static constexpr int kPropriete16 = 16;   // int32, 2 for a new pattern
-  static constexpr int kPropriete28 = 28;   // int32, 1 for a new pattern
+  static constexpr int kNumRecurrence = dict::CalendarReccurencePatterns::PatternId.offset;  // int32, key 0
+  static constexpr int kPropriete16 = dict::CalendarReccurencePatterns::EndKind.offset;  // int32, 2 for a new pattern
+  static constexpr int kPropriete28 =
+      dict::CalendarReccurencePatterns::Occurrences.offset;  // int32, 1 for a new pattern
 
   CCalendarReccurencePatterns();
   void InitBuffer() override;

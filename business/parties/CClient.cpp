@@ -1,7 +1,7 @@
 #include "business/parties/CClient.h"
 
-#include <QComboBox>
 #include <QAbstractItemView>
+#include <QComboBox>
 #include <cstring>
 #include <vector>
 
@@ -17,6 +17,7 @@
 #include "data/EAppServices.h"
 #include "data/Rounding.h"
 #include "data/TextHelpers.h"
+#include "dict/Client.h"
 #include "dict/FPeriode.h"
 #include "dict/FactPeriode.h"
 #include "dict/HistAction.h"
@@ -39,8 +40,8 @@ constexpr int kPieces = dict::Piece::kTableId, kClePieceTiers = 2;            //
 constexpr int kPaiements = dict::Paiement::kTableId, kClePaiementTiers = 2;      // origin, code
 constexpr int kHistAction = dict::HistAction::kTableId;
 constexpr int kStatCli = dict::StatCli::kTableId;
-constexpr int kMemos = dict::Memos::kTableId, kMemoCodeSize = 32;             // code, int32 kind
-constexpr int kImages = dict::Images::kTableId, kImageCodeSize = 32;           // code, byte kind
+constexpr int kMemos = dict::Memos::kTableId, kMemoCodeSize = dict::Memos::CodeProprietaire.width;  // code, int32 kind
+constexpr int kImages = dict::Images::kTableId, kImageCodeSize = dict::Images::Code.width;          // code, byte kind
 constexpr int kHistReport = dict::HistReportCFClient::kTableId;
 constexpr int kFPeriode = dict::FPeriode::kTableId;
 constexpr int kFactPeriode = dict::FactPeriode::kTableId, kCleFactPeriodeTiers = 1;  // kind, code
@@ -252,8 +253,10 @@ void CClient::CalcExtensions() {
   if (r[kRemiseTTC]) RecordPut<double>(r, kRemiseSupp, 0);
   for (int i = 0; i < kNbComptesBancaires; ++i) {
     if (IsIBANFrancais(i)) {
-      char* rib = t + kRib + kRibSize * i;
-      parties::CopierRIB(RecordGet<EIBAN>(r, kIBAN + kCompteBancaireSize * i), rib, rib + 6, rib + 12, rib + 24);
+      char* rib = t + kRibSize * i;
+      parties::CopierRIB(RecordGet<EIBAN>(r, kIBAN + kCompteBancaireSize * i), rib + dict::Client::RibBanque.offset,
+                         rib + dict::Client::RibGuichet.offset, rib + dict::Client::RibCompte.offset,
+                         rib + dict::Client::RibCle.offset);
     }
     const auto bic = RecordGet<EBIC>(r, kBIC + kCompteBancaireSize * i);
     const Chaine bicText = bic.GetText();

@@ -22,6 +22,8 @@
 #include "data/EAppServices.h"
 #include "data/ErBuffer.h"
 #include "data/ErFieldComposite.h"
+#include "dict/Client.h"
+#include "dict/Contacts.h"
 #include "dict/Representant.h"
 #include "framework/quenti/EIBAN.h"
 
@@ -37,7 +39,10 @@ const char* const kChampsFidelite[] = {"Points", "MontantFidelite", "Passages",
                                        "ReportPoints", "ReportMontant", "ReportPassages"};
 // The texts of a contact block that make it worth a contact: civility,
 // display name, function, phones, fax, e-mail and mobile.
-constexpr int kTextesContact[] = {12, 33, 115, 230, 251, 272, 293, 373};
+constexpr int kTextesContact[] = {dict::Contacts::Civilite.offset,    dict::Contacts::NomContact.offset,
+                                  dict::Contacts::Fonction.offset,    dict::Contacts::Telephone1.offset,
+                                  dict::Contacts::Telephone2.offset,  dict::Contacts::Telephone3.offset,
+                                  dict::Contacts::AdresseMail.offset, dict::Contacts::SiteWeb.offset};
 // The delivery address block: text, postcode and city.
 constexpr int kAdresseBlocSize = CClient::kPaysFacturation - CClient::kAdrFacturation;
 constexpr int kTypeClientMax = 6;
@@ -245,9 +250,12 @@ bool CClient::OnImporteFieldsInBuffer(ErFieldComposite& row, EAuxImport* aux, bo
 
   // French bank details into IBANs.
   for (int i = 0; i < kNbComptesBancaires; ++i) {
-    const uint8_t* rib = r + kRib + kRibSize * i;
-    const Chaine banque = parties::Texte(rib, 0, 6), guichet = parties::Texte(rib, 6, 6),
-                 compte = parties::Texte(rib, 12, 12), cle = parties::Texte(rib, 24, 3);
+    const int decalage = kRibSize * i;
+    const auto texte = [&](const DFieldLayout& champ) {
+      return parties::Texte(r, champ.offset + decalage, champ.width);
+    };
+    const Chaine banque = texte(dict::Client::RibBanque), guichet = texte(dict::Client::RibGuichet),
+                 compte = texte(dict::Client::RibCompte), cle = texte(dict::Client::RibCle);
     if (banque.IsEmpty() || guichet.IsEmpty() || compte.IsEmpty() || cle.IsEmpty()) continue;
     EIBAN iban;
     if (iban.SetRIB(banque, guichet, compte, cle)) RecordPut(r, kIBAN + kCompteBancaireSize * i, iban);

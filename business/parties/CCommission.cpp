@@ -16,13 +16,15 @@
 #include "business/parties/CRepresentant.h"
 #include "data/EAppServices.h"
 #include "data/Rounding.h"
+#include "dict/Ligne.h"
+#include "dict/Societe.h"
 
 namespace {
 
 // "Exclure les frais de port des commissions sur CA" of the company.
-constexpr int kSocieteExclurePort = 3378;
+constexpr int kSocieteExclurePort = dict::Societe::CASurCommissionsPort.offset;
 // The line's net margin, computed with the line's amounts.
-constexpr int kLigneMargeNette = 1090;
+constexpr int kLigneMargeNette = dict::Ligne::MargeNette.offset;
 
 bool EstFrontOffice() { return EAppServices::Get() && EAppServices::Get()->IsFrontOffice(); }
 

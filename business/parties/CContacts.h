@@ -23,10 +23,11 @@ class CContacts : public GDataTable {
   static constexpr int kTypeTiers = dict::Contacts::TypeTiers.offset;       // 0 customer, 2 supplier, 3 no party
   static constexpr int kCodeTiers = dict::Contacts::CodeTiers.offset;
   static constexpr int kCodeTiersSize = dict::Contacts::CodeTiers.width;
-  static constexpr int kCleTiersSize = 12;   // kind + code
-  static constexpr int kContact = 12;        // the block copied whole
-  static constexpr int kContactSize = 460;
-  static constexpr int kBlocSize = 462;      // the block and the number after it
+  static constexpr int kCleTiersSize = dict::Contacts::CodeTiers.End();  // kind + code
+  static constexpr int kContact = dict::Contacts::Civilite.offset;       // the block copied whole
+  static constexpr int kContactSize = dict::Contacts::Court472.offset - dict::Contacts::Civilite.offset;
+  static constexpr int kBlocSize =
+      dict::Contacts::Court472.End() - dict::Contacts::Civilite.offset;  // the block and the number after it
   static constexpr int kCivilite = dict::Contacts::Civilite.offset;
   static constexpr int kNomContact = dict::Contacts::NomContact.offset;
   static constexpr int kNomContactSize = dict::Contacts::NomContact.width;
@@ -35,8 +36,8 @@ class CContacts : public GDataTable {
   static constexpr int kNomSize = dict::Contacts::Nom.width;
   static constexpr int kPrenom = dict::Contacts::Prenom.offset;
   static constexpr int kPrenomSize = dict::Contacts::Prenom.width;
-  static constexpr int kEMail = 293;
-  static constexpr int kEMailSize = 80;
+  static constexpr int kEMail = dict::Contacts::AdresseMail.offset;
+  static constexpr int kEMailSize = dict::Contacts::AdresseMail.width;
   static constexpr int kMotDePasseWeb = dict::Contacts::MotDePasseWeb.offset;
   static constexpr int kMotDePasseWebSize = dict::Contacts::MotDePasseWeb.width;
   static constexpr int kDateModification = dict::Contacts::DateModification.offset;

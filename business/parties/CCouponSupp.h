@@ -15,8 +15,8 @@ class EDate;
 class CCouponArtFam : public GDataTable {
  public:
   static constexpr int kTableId = dict::CouponArtFam::kTableId;
-  static constexpr int kTaille = 25;
-  static constexpr int kCodeCoupon = dict::CouponSupp::CodeCoupon.offset;  // char[7]
+  static constexpr int kTaille = dict::CouponArtFam::kSize;
+  static constexpr int kCodeCoupon = dict::CouponArtFam::BelongsConditionCoupon.offset;  // char[7]
   static constexpr int kTypeCondition = dict::CouponArtFam::TypeCondition.offset;
   static constexpr int kCodeArtFam = dict::CouponArtFam::CodeArtFam.offset;  // char[17]
   static constexpr int kCodeArtFamSize = dict::CouponArtFam::CodeArtFam.width;
@@ -49,7 +49,7 @@ class CCouponArtFamTemp : public CCouponArtFam {
 class CCouponSupp : public GDataTable {
  public:
   static constexpr int kTableId = dict::CouponSupp::kTableId;
-  static constexpr int kTaille = 562;
+  static constexpr int kTaille = dict::CouponSupp::kSize;
   static constexpr int kCodeCoupon = dict::CouponSupp::CodeCoupon.offset;  // char[7]
   static constexpr int kCodeCouponSize = dict::CouponSupp::CodeCoupon.width;
   static constexpr int kLibelle = dict::CouponSupp::Libelle.offset;     // char[33]
@@ -59,7 +59,7 @@ class CCouponSupp : public GDataTable {
   static constexpr int kNbCarLigne = dict::CouponSupp::NbCarLigne.offset;  // 0 free, 30, 40 or 48
   static constexpr int kTexte1 = dict::CouponSupp::Texte1.offset;      // char[256]
   static constexpr int kTexte2 = dict::CouponSupp::Texte2.offset;     // char[256]
-  static constexpr int kTexteSize = 256;
+  static constexpr int kTexteSize = dict::CouponSupp::Texte1.width;
   static constexpr int kCleFin = 1;
 
   CCouponSupp();

@@ -16,7 +16,7 @@
 class CFactPeriode : public GDataTable {
  public:
   static constexpr int kTableId = dict::FactPeriode::kTableId;
-  static constexpr int kStoredSize = 61;
+  static constexpr int kStoredSize = dict::FactPeriode::Promotions.End();
 
   static constexpr int kGenreTiers = dict::FactPeriode::GenreTiers.offset;      // 0 customer, 1 customer family
   static constexpr int kCodeTiers = dict::FactPeriode::CodeTiers.offset;
@@ -34,13 +34,13 @@ class CFactPeriode : public GDataTable {
   static constexpr int kTypePiece = dict::FactPeriode::TypePiece.offset;
   static constexpr int kPrefixePiece = dict::FactPeriode::PrefixePiece.offset;
   static constexpr int kNumeroPiece = dict::FactPeriode::NumeroPiece.offset;
-  static constexpr int kAlerteSurProchaine = 51;
+  static constexpr int kAlerteSurProchaine = dict::FactPeriode::RetourCountsAlerte.offset;
   static constexpr int kJoursAlerte = dict::FactPeriode::JoursAlerte.offset;    // uint16
   static constexpr int kDateAlerte = dict::FactPeriode::DateAlerte.offset;
   static constexpr int kAlerteOuverte = dict::FactPeriode::AlerteOuverte.offset;
-  static constexpr int kTitrePiece = 61;
-  static constexpr int kFrequence = 101;
-  static constexpr int kFrequenceSize = 80;
+  static constexpr int kTitrePiece = dict::FactPeriode::TitreCalcPieceModele.offset;
+  static constexpr int kFrequence = dict::FactPeriode::FrequenceCalc.offset;
+  static constexpr int kFrequenceSize = dict::FactPeriode::FrequenceCalc.width;
 
   enum : uint8_t { genreClient = 0, genreFamille = 1 };
   enum : uint8_t { hebdomadaire = 0, mensuelle = 1, trimestrielle = 2, semestrielle = 3, annuelle = 4, bimestrielle = 5 };
@@ -105,11 +105,11 @@ class CFPeriode : public GDataTable {
 class CFAlerte : public GDataTable {
  public:
   static constexpr int kTableId = dict::FAlerte::kTableId;
-  static constexpr int kCodeClient = dict::FPeriode::CodeClient.offset;
-  static constexpr int kPrefixePiece = 16;
-  static constexpr int kNumeroPiece = 20;
-  static constexpr int kFaite = 24;
-  static constexpr int kTypePiece = 25;
+  static constexpr int kCodeClient = dict::FAlerte::CodeClient.offset;
+  static constexpr int kPrefixePiece = dict::FAlerte::PrefixePieceModele.offset;
+  static constexpr int kNumeroPiece = dict::FAlerte::NumeroPieceModele.offset;
+  static constexpr int kFaite = dict::FAlerte::Done.offset;
+  static constexpr int kTypePiece = dict::FAlerte::TypePieceModele.offset;
   static constexpr int kFrequence = dict::FAlerte::Frequence.offset;
   CFAlerte() : GDataTable(kTableId) {}
   // With the filter switch at 1, an alert of a missing or blocked customer

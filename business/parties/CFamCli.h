@@ -31,8 +31,8 @@ class CFamCli : public GDataTable {
   static constexpr int kRemiseSupp = dict::FamCli::RemiseSupp.offset;
   static constexpr int kRemise = dict::FamCli::Remise.offset;
   static constexpr int kRemiseTTC = dict::FamCli::RemiseTTC.offset;
-  static constexpr int kDefautsSociete = 133;  // 19 bytes copied from the company
-  static constexpr int kDefautsSocieteSize = 19;
+  static constexpr int kDefautsSociete = dict::FamCli::DefautSociete.offset;  // 19 bytes copied from the company
+  static constexpr int kDefautsSocieteSize = dict::FamCli::DefautSociete6.End() - dict::FamCli::DefautSociete.offset;
   static constexpr int kCodeRemise = dict::FamCli::CodeRemise.offset;
   static constexpr int kModeNoCompte = dict::FamCli::ModeNoCompte.offset;
   static constexpr int kRelationClient = dict::FamCli::RelationClient.offset;
@@ -41,12 +41,12 @@ class CFamCli : public GDataTable {
   static constexpr int kNbExemplaires = dict::FamCli::NbExemplaires.offset;
   static constexpr int kFidelite = dict::FamCli::Fidelite.offset;
   static constexpr int kAutoLiquidation = dict::FamCli::AutoLiquidation.offset;
-  static constexpr int kLibelleTarif = 243;
-  static constexpr int kLibelleTarifSize = dict::Client::LibelleTarif.width;
+  static constexpr int kLibelleTarif = dict::FamCli::NomSocieteDerived.offset;
+  static constexpr int kLibelleTarifSize = dict::FamCli::NomSocieteDerived.width;
   static constexpr int kLibelleTypeClient = dict::FamCli::LibelleTypeClient.offset;
   static constexpr int kLibelleTypeClientSize = dict::FamCli::LibelleTypeClient.width;
   // Import column of the code.
-  static constexpr uint32_t kVariableCode = 4771;
+  static constexpr uint32_t kVariableCode = dict::FamCli::Code.id;
   // "Il existe une ou plusieurs fiches clients rattachées au code famille %s..."
   static constexpr unsigned kFamilleUtilisee = 6109;
 

@@ -19,6 +19,7 @@
 #include "business/parties/PartiesCommon.h"
 #include "data/EAppServices.h"
 #include "data/Rounding.h"
+#include "dict/BonAchats.h"
 
 namespace {
 
@@ -522,8 +523,8 @@ CClient::ProgrammeFidelite CFidelite::Programme(const uint8_t* programme) {
 
 namespace {
 
-constexpr int kBons = 16967;
-constexpr int kBonNumero = 1;
+constexpr int kBons = dict::BonAchats::kTableId;
+constexpr int kBonNumero = dict::BonAchats::NumBon.offset;
 constexpr int kCleBonFidelite = 6;
 constexpr int kCleLigneFidelite = 12;
 // "Supression impossible, la fidélité %s est rattachée au bon d'achat N° : %ld  !",

@@ -15,15 +15,16 @@
 #include "dict/FideliteExclureCqCadeau.h"
 #include "dict/FideliteExclurePromo.h"
 #include "dict/FideliteExclureRemiseLigne.h"
+#include "dict/Piece.h"
 
 class QWidget;
 
 class CFideliteExclusion : public GDataTable {
  public:
-  static constexpr int kTaille = 10;
+  static constexpr int kTaille = dict::FideliteExclurePromo::kSize;
   static constexpr int kProgramme = 0;  // int16
-  static constexpr int kPrefixe = 2;    // char[4]
-  static constexpr int kNumero = 6;     // int32
+  static constexpr int kPrefixe = dict::FideliteExclurePromo::PrefixePiece.offset;  // char[4]
+  static constexpr int kNumero = dict::FideliteExclurePromo::NumeroPiece.offset;    // int32
 
   // The record (document, programme) exists.
   bool Existe(const uint8_t* programme, const uint8_t* piece);
@@ -44,7 +45,7 @@ class CFideliteExclusion : public GDataTable {
 class CFidelite : public GDataTable {
  public:
   static constexpr int kTableId = dict::Fidelite::kTableId;
-  static constexpr int kTailleRecord = 279;
+  static constexpr int kTailleRecord = dict::Fidelite::kSize;
 
   static constexpr int kCodeFidelite = dict::Fidelite::CodeFidelite.offset;  // int16
   static constexpr int kLibelle = dict::Fidelite::Libelle.offset;
@@ -78,11 +79,11 @@ class CFidelite : public GDataTable {
   enum Gain : int32_t { kGainBon = 0, kGainRemise = 1, kGainArticle = 2, kGainRemiseCumul = 3 };
 
   // The loyalty fields of a document.
-  static constexpr int kPieceFidMontant = 3053;
-  static constexpr int kPieceFidPoints = 3061;       // int32
-  static constexpr int kPieceFidPassages = 3065;     // int32
-  static constexpr int kPieceFidBasePoints = 3069;
-  static constexpr int kPieceFidBasePassages = 3077;
+  static constexpr int kPieceFidMontant = dict::Piece::FidMontant.offset;
+  static constexpr int kPieceFidPoints = dict::Piece::FidPoints.offset;      // int32
+  static constexpr int kPieceFidPassages = dict::Piece::FidPassages.offset;  // int32
+  static constexpr int kPieceFidBasePoints = dict::Piece::FidBasePoints.offset;
+  static constexpr int kPieceFidBasePassages = dict::Piece::FidBasePassages.offset;
   // Documents created before this dictionary version leave the bases alone.
   static constexpr int32_t kVersionBases = 5648;
 

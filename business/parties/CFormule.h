@@ -28,14 +28,14 @@ class CFormule : public GDataTable {
   static constexpr int kGlobale = dict::Formule::Globale.offset;
   static constexpr int kCodeClassification = dict::Formule::CodeClassification.offset;
   static constexpr int kCodeClassificationSize = dict::Formule::CodeClassification.width;
-  static constexpr int kTailleRecord = 69;
+  static constexpr int kTailleRecord = dict::Formule::CodeClassification.End();
   // Computed texts.
   static constexpr int kTextePortee = dict::Formule::TextePortee.offset;
   static constexpr int kTexteBase = dict::Formule::TexteBase.offset;
   static constexpr int kTexteCommission = dict::Formule::TexteCommission.offset;
-  static constexpr int kTailleTexte = 256;
+  static constexpr int kTailleTexte = dict::Formule::TextePortee.width;
   static constexpr int kTexteFormule = dict::Formule::TexteFormule.offset;
-  static constexpr int kTailleTexteFormule = 768;
+  static constexpr int kTailleTexteFormule = dict::Formule::TexteFormule.width;
 
   enum { baseQuantite = 1, baseMarge = 2, baseCA = 3, baseCAEncaisse = 4, baseCATTCEncaisse = 5 };
   enum { porteeTous = 1, porteeArticle = 2, porteeFamille = 3, porteeClassification = 4 };

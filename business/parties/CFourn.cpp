@@ -22,6 +22,7 @@
 #include "data/Rounding.h"
 #include "data/TextHelpers.h"
 #include "dict/ArtFourn.h"
+#include "dict/Fourn.h"
 #include "dict/Ligne.h"
 #include "dict/Paiement.h"
 #include "dict/Piece.h"
@@ -38,21 +39,22 @@ constexpr int kLignes = dict::Ligne::kTableId, kCleLigneTiers = 2;        // cod
 constexpr int kPieces = dict::Piece::kTableId, kClePieceTiers = 2;        // type, code
 constexpr int kPaiements = dict::Paiement::kTableId, kClePaiementTiers = 2;  // origin, code
 constexpr int kArtFourn = dict::ArtFourn::kTableId, kCleArtFournTiers = 1;   // code
-constexpr int kTailleCodeArticle = 17;
+constexpr int kTailleCodeArticle = dict::ArtFourn::CodeArticle.width;
 constexpr int kStatFrn = dict::StatFrn::kTableId;
 constexpr uint8_t kTypesAchat[] = {TypePiece::kCommandeFournisseur, TypePiece::kBonReception,
                                    TypePiece::kFactureFournisseur};
 // The header's net total after the footer discounts.
-constexpr int kPieceTotalHTNet = 3594;
+constexpr int kPieceTotalHTNet = dict::Piece::TotalHTNet.offset;
 
 constexpr unsigned kTexteTous = 5819, kTexteActif = 5473, kTexteInactif = 6756;
 constexpr unsigned kTypesFourn[] = {5192, 4808, 5193};
 
 // Import: the dictionary variables and the extra columns by title.
-constexpr uint32_t kVarPaysCommande = 2225, kVarPaysEnlevement = 2229;
-constexpr uint32_t kVarAdrEnlevement = 1441;
-constexpr uint32_t kVarCPEnlevement = 1442, kVarVilleEnlevement = 1443;
-constexpr uint32_t kVarCodeFamille = 10076;
+constexpr uint32_t kVarPaysCommande = dict::Fourn::PaysCommande.id, kVarPaysEnlevement = dict::Fourn::PaysEnlevement.id;
+constexpr uint32_t kVarAdrEnlevement = dict::Fourn::AdrEnlevement.id;
+constexpr uint32_t kVarCPEnlevement = dict::Fourn::CPAdresseEnlevement.id,
+                   kVarVilleEnlevement = dict::Fourn::VilleAdresseEnlevement.id;
+constexpr uint32_t kVarCodeFamille = dict::Fourn::CodeFamille.id;
 constexpr unsigned kColonnesAdrCommande[] = {5339, 5340};
 constexpr unsigned kColonnesAdrEnlevement[] = {5341, 5342};
 constexpr unsigned kColonnePaysEnlevement = 5349, kColonnePaysCommande = 5350;
@@ -222,7 +224,8 @@ bool CFourn::IsSupprimable(QWidget* parent, bool tell) {
     GDataTable prix(kArtFourn);
     if (prix.GetEqual(kCleArtFournTiers, code, kTailleCode) >= 0) {
       refus = kFournRattacheArticles;
-      second = parties::Texte(static_cast<const uint8_t*>(prix.GetBuffer()), 0, kTailleCodeArticle);
+      second = parties::Texte(static_cast<const uint8_t*>(prix.GetBuffer()), dict::ArtFourn::CodeArticle.offset,
+                              kTailleCodeArticle);
     }
   }
   if (!refus) {

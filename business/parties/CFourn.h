@@ -49,31 +49,32 @@ class CFourn : public GDataTable {
   static constexpr int kTableId = dict::Fourn::kTableId;
 
   // Record layout.
-  static constexpr int kCode = dict::FamilleFourn::Code.offset;  // key 0
-  static constexpr int kTailleCode = 11;
+  static constexpr int kCode = dict::Fourn::Code.offset;  // key 0
+  static constexpr int kTailleCode = dict::Fourn::Code.width;
   static constexpr int kNom = dict::Fourn::Nom.offset;  // key 1
-  static constexpr int kTailleNom = 37;
+  static constexpr int kTailleNom = dict::Fourn::Nom.width;
   static constexpr int kAdrCommande = 63;  // block of 147 bytes with country and flag
-  static constexpr int kCPCommande = 164;
-  static constexpr int kTailleCP = 10;
+  static constexpr int kCPCommande = dict::Fourn::CPAdresseCde.offset;
+  static constexpr int kTailleCP = dict::Fourn::CPAdresseCde.width;
   static constexpr int kPaysCommande = dict::Fourn::PaysCommande.offset;
   static constexpr int kAdrCommandeIncomplete = dict::Fourn::AdrCommandeIncomplete.offset;
   static constexpr int kAdrEnlevement = dict::Fourn::AdrEnlevement.offset;
   static constexpr int kPaysEnlevement = dict::Fourn::PaysEnlevement.offset;
   static constexpr int kAdrEnlevementIncomplete = dict::Fourn::AdrEnlevementIncomplete.offset;
-  static constexpr int kTailleAdresseTexte = 101;
-  static constexpr int kTailleBlocAdresse = 147;
+  static constexpr int kTailleAdresseTexte = dict::Fourn::AdrEnlevement.width;
+  static constexpr int kTailleBlocAdresse =
+      dict::Fourn::AdrEnlevementIncomplete.End() - dict::Fourn::AdrEnlevement.offset;
   static constexpr int kTypeFourn = dict::Fourn::TypeFourn.offset;
   static constexpr int kNumTVAIntra = dict::Fourn::NumTVAIntra.offset;
-  static constexpr int kTailleNumTVAIntra = 23;
+  static constexpr int kTailleNumTVAIntra = dict::Fourn::NumTVAIntra.width;
   static constexpr int kCodeModeRegl = dict::Fourn::CodeModeRegl.offset;
-  static constexpr int kTailleCodeModeRegl = 7;
+  static constexpr int kTailleCodeModeRegl = dict::Fourn::CodeModeRegl.width;
   static constexpr int kRemiseTTC = dict::Fourn::RemiseTTC.offset;
   static constexpr int kCodeDevise = dict::Fourn::CodeDevise.offset;
-  static constexpr int kTailleCodeDevise = 9;
+  static constexpr int kTailleCodeDevise = dict::Fourn::CodeDevise.width;
   static constexpr int kNbExemplaires = dict::Fourn::NbExemplaires.offset;
   static constexpr int kNoCompte = dict::Fourn::NoCompte.offset;
-  static constexpr int kTailleNoCompte = 16;
+  static constexpr int kTailleNoCompte = dict::Fourn::NoCompte.width;
   static constexpr int kCodeDepot = dict::Fourn::CodeDepot.offset;
   static constexpr int kBIC = dict::Fourn::BIC.offset;
   static constexpr int kIBAN = dict::Fourn::IBAN.offset;
@@ -82,38 +83,38 @@ class CFourn : public GDataTable {
   static constexpr int kDateCreation = dict::Fourn::DateCreation.offset;
   static constexpr int kDateDerniereFacture = dict::Fourn::DateDerniereFacture.offset;
   static constexpr int kPrefixeDerniereFacture = dict::Fourn::PrefixeDerniereFacture.offset;
-  static constexpr int kTaillePrefixe = 4;
+  static constexpr int kTaillePrefixe = dict::Fourn::PrefixeDerniereFacture.width;
   static constexpr int kNumeroDerniereFacture = dict::Fourn::NumeroDerniereFacture.offset;
   static constexpr int kRazCumuls = dict::Fourn::RazCumuls.offset;  // 8 bytes cleared with the running figures
   static constexpr int kDelaiLivraison = dict::Fourn::DelaiLivraison.offset;
   static constexpr int kCodeFamille = dict::Fourn::CodeFamille.offset;  // key 3
-  static constexpr int kTailleCodeFamille = 7;
+  static constexpr int kTailleCodeFamille = dict::Fourn::CodeFamille.width;
   static constexpr int kEtat = dict::Fourn::Etat.offset;
   static constexpr int kAutoLiquidation = dict::Fourn::AutoLiquidation.offset;
   // Derived fields, after the stored record.
   static constexpr int kEntier1304 = dict::Fourn::Entier1304.offset;
   static constexpr int kOctet1308 = dict::Fourn::Octet1308.offset;
   static constexpr int kEncours = dict::Fourn::Encours.offset;
-  static constexpr int kLibelleType = 1317;
-  static constexpr int kTailleLibelleType = 21;
-  static constexpr int kAdrCommandeLignes = 1338;  // three lines of 39
-  static constexpr int kAdrEnlevementLignes = 1455;
-  static constexpr int kTailleLigne = 39;
+  static constexpr int kLibelleType = dict::Fourn::UString.offset;
+  static constexpr int kTailleLibelleType = dict::Fourn::UString.width;
+  static constexpr int kAdrCommandeLignes = dict::Fourn::LigneAdresseCde.offset;  // three lines of 39
+  static constexpr int kAdrEnlevementLignes = dict::Fourn::LigneAdresseEnlevement.offset;
+  static constexpr int kTailleLigne = dict::Fourn::LigneAdresseCde.width;
   static constexpr int kContact = 1572;  // main contact's block, then its number
   static constexpr int kContactEnlevement = dict::Fourn::ContactEnlevement.offset;
-  static constexpr int kCodeBanqueRIB = 2496;
+  static constexpr int kCodeBanqueRIB = dict::Fourn::CodeBanqueRIBIBAN.offset;
   static constexpr int kCodeGuichetRIB = dict::Fourn::CodeGuichetRIB.offset;
-  static constexpr int kNumCompteRIB = 2508;
-  static constexpr int kCleRIB = 2520;
-  static constexpr int kTexteBIC = 2523;
-  static constexpr int kTailleTexteBIC = 12;
+  static constexpr int kNumCompteRIB = dict::Fourn::NumeroCompteRIB.offset;
+  static constexpr int kCleRIB = dict::Fourn::CleCompteRIB.offset;
+  static constexpr int kTexteBIC = dict::Fourn::BIC2.offset;
+  static constexpr int kTailleTexteBIC = dict::Fourn::BIC2.width;
 
   // Supplier-family record.
-  static constexpr int kFamilleRacine = 40;
-  static constexpr int kTailleFamilleRacine = 16;
-  static constexpr int kFamilleType = 56;
-  static constexpr int kFamilleModeNoCompte = 134;
-  static constexpr int kFamilleAutoLiquidation = 136;
+  static constexpr int kFamilleRacine = dict::FamilleFourn::Compte.offset;
+  static constexpr int kTailleFamilleRacine = dict::FamilleFourn::Compte.width;
+  static constexpr int kFamilleType = dict::FamilleFourn::Regime.offset;
+  static constexpr int kFamilleModeNoCompte = dict::FamilleFourn::TypeCompte.offset;
+  static constexpr int kFamilleAutoLiquidation = dict::FamilleFourn::LiquidationAuto.offset;
   static constexpr int kTableFamilles = dict::FamilleFourn::kTableId;
 
   // States.

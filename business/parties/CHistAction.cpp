@@ -18,6 +18,8 @@
 #include "business/parties/CFichiersAction.h"
 #include "business/parties/PartiesCommon.h"
 #include "business/parties/TextesRelation.h"
+#include "dict/Ligne.h"
+#include "dict/Piece.h"
 #include "framework/palvik/EMailMessage.h"
 #include "framework/qt/QtText.h"
 #include "framework/wistral/EWistral.h"
@@ -27,10 +29,10 @@ namespace {
 using E = CCalendarEvents;
 
 // The deal code and label a document and a line carry.
-constexpr int kCodeAffairePiece = 2769;
-constexpr int kLibelleAffairePiece = 2776;
-constexpr int kLibelleAffaireLigne = 678;
-constexpr int kLibelleAffaireSize = 61;
+constexpr int kCodeAffairePiece = dict::Piece::Code.offset;
+constexpr int kLibelleAffairePiece = dict::Piece::LibellePiece.offset;
+constexpr int kLibelleAffaireLigne = dict::Ligne::TexteAffaire.offset;
+constexpr int kLibelleAffaireSize = dict::Ligne::TexteAffaire.width;
 
 bool EstAppelOuRendezVous(uint16_t type) {
   return type == relation::actionAppel || type == relation::actionRendezVous;

@@ -37,8 +37,8 @@ class CHistAction : public GDataTable {
   static constexpr int kTypeAction = dict::HistAction::TypeAction.offset;     // uint16
   static constexpr int kCodeAffaire = dict::HistAction::CodeAffaire.offset;
   static constexpr int kCodeAffaireSize = dict::HistAction::CodeAffaire.width;
-  static constexpr int kPiece = 44;          // type, prefix, number of a sale's document
-  static constexpr int kPieceSize = 9;
+  static constexpr int kPiece = dict::HistAction::TypePiece.offset;  // type, prefix, number of a sale's document
+  static constexpr int kPieceSize = dict::HistAction::NumeroPiece.End() - dict::HistAction::TypePiece.offset;
   static constexpr int kLibelle = dict::HistAction::Libelle.offset;
   static constexpr int kLibelleSize = dict::HistAction::Libelle.width;
   static constexpr int kEffectuee = dict::HistAction::Effectuee.offset;
@@ -47,13 +47,13 @@ class CHistAction : public GDataTable {
   static constexpr int kCodeUtilisateur = dict::HistAction::CodeUtilisateur.offset;
   static constexpr int kCodeUtilisateurSize = dict::HistAction::CodeUtilisateur.width;
   static constexpr int kContact = 437;       // the contact block, then its number
-  static constexpr int kNomContact = 458;
-  static constexpr int kEMailContact = 718;
-  static constexpr int kTexteContactSize = 80;
+  static constexpr int kNomContact = dict::HistAction::Contact.offset;
+  static constexpr int kEMailContact = dict::HistAction::Contact2.offset;
+  static constexpr int kTexteContactSize = dict::HistAction::Contact.width;
   static constexpr int kNumContact = dict::HistAction::NumContact.offset;
   static constexpr int kGroupeLigne = dict::HistAction::GroupeLigne.offset;   // int32
   static constexpr int kPositionLigne = dict::HistAction::PositionLigne.offset; // double
-  static constexpr uint32_t kVarMemo = 1002217;
+  static constexpr uint32_t kVarMemo = dict::HistAction::Memo.id;
   // Computed after each read.
   static constexpr int kTitrePiece = dict::HistAction::TitrePiece.offset;
   static constexpr int kTitrePieceSize = dict::HistAction::TitrePiece.width;

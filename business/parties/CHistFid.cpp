@@ -12,19 +12,22 @@
 #include "business/parties/PartiesCommon.h"
 #include "data/EAppServices.h"
 #include "data/Rounding.h"
+#include "dict/BonAchats.h"
+#include "dict/Piece.h"
 #include "framework/orvasse/EDate.h"
 
 namespace {
 
 // The gift vouchers and credit notes, read at their dictionary offsets.
-constexpr int kBons = 16967;
-constexpr int kBonType = 0, kBonNumero = 1, kBonFidelite = 111, kBonEtat = 153;
+constexpr int kBons = dict::BonAchats::kTableId;
+constexpr int kBonType = dict::BonAchats::TypeBon.offset, kBonNumero = dict::BonAchats::NumBon.offset,
+              kBonFidelite = dict::BonAchats::CodeFidelite.offset, kBonEtat = dict::BonAchats::EtatBon.offset;
 constexpr int kCleBonNumero = 0, kCleBonReglement = 5;
 constexpr uint8_t kBonAchat = 1;
 constexpr int32_t kBonVenduOuOffert = 3, kBonPerime = 6;
 
 // The document double the turnover discount is taken on.
-constexpr int kPieceBaseRemiseCumul = 3085;
+constexpr int kPieceBaseRemiseCumul = dict::Piece::BaseFid.offset;
 
 // "Bon d'achat", "Remise", "Article offert", "Remise sur CA".
 constexpr unsigned kTextesGain[] = {5833, 7023, 7021, 7022};

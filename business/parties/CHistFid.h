@@ -11,7 +11,7 @@
 class CHistFid : public GDataTable {
  public:
   static constexpr int kTableId = dict::HistFid::kTableId;
-  static constexpr int kTailleStockee = 70;
+  static constexpr int kTailleStockee = dict::HistFid::NumBon.End();
   static constexpr int kCodeClient = dict::HistFid::CodeClient.offset;  // char[11]
   static constexpr int kCodeClientSize = dict::HistFid::CodeClient.width;
   static constexpr int kTypeGain = dict::HistFid::TypeGain.offset;   // int32
@@ -27,16 +27,16 @@ class CHistFid : public GDataTable {
   static constexpr int kValeurGainSize = dict::HistFid::ValeurGain.width;
   static constexpr int kNumBon = dict::HistFid::NumBon.offset;  // int32
   // Computed after the stored record.
-  static constexpr int kTextePiece = 70;
-  static constexpr int kTexteUtilisation = 90;
-  static constexpr int kTexteSize = 20;
-  static constexpr int kTexteGain = 110;
-  static constexpr int kTexteGainSize = 50;
+  static constexpr int kTextePiece = dict::HistFid::NumeroEspacePrefixePiece.offset;
+  static constexpr int kTexteUtilisation = dict::HistFid::SensPiece.offset;
+  static constexpr int kTexteSize = dict::HistFid::NumeroEspacePrefixePiece.width;
+  static constexpr int kTexteGain = dict::HistFid::Recompense.offset;
+  static constexpr int kTexteGainSize = dict::HistFid::Recompense.width;
 
   static constexpr int kCleGain = 0;         // customer, programme, earning document
   static constexpr int kCleUtilisation = 1;  // customer, programme, using document
   static constexpr int kCleProgramme = 3;
-  static constexpr int kTailleCle = 21;
+  static constexpr int kTailleCle = dict::HistFid::Key0.length;
 
   // Where the purge tells how far it is.
   class Progression {

@@ -15,15 +15,16 @@ class CHistReportCFClient : public GDataTable {
   static constexpr int kTableId = dict::HistReportCFClient::kTableId;
   static constexpr int kCodeClient = dict::HistReportCFClient::CodeClient.offset;
   static constexpr int kCodeClientSize = dict::HistReportCFClient::CodeClient.width;
-  static constexpr int kHorodatage = 11;        // int64 ticks; key 0 = code + timestamp
-  static constexpr int kCleSize = 19;
+  static constexpr int kHorodatage =
+      dict::HistReportCFClient::EnregistreValeurs.offset;  // int64 ticks; key 0 = code + timestamp
+  static constexpr int kCleSize = dict::HistReportCFClient::EnregistreValeurs.End();
   static constexpr int kReportMontant = dict::HistReportCFClient::ReportMontant.offset;
   static constexpr int kReportPoints = dict::HistReportCFClient::ReportPoints.offset;
   static constexpr int kReportPassages = dict::HistReportCFClient::ReportPassages.offset;
   static constexpr int kReportBasePoints = dict::HistReportCFClient::ReportBasePoints.offset;
   static constexpr int kReportBasePassages = dict::HistReportCFClient::ReportBasePassages.offset;
-  static constexpr int kMarque1 = 51;
-  static constexpr int kMarque2 = 55;
+  static constexpr int kMarque1 = dict::HistReportCFClient::MarquePremierRestore.offset;
+  static constexpr int kMarque2 = dict::HistReportCFClient::MarqueSecondRestore.offset;
 
   CHistReportCFClient();
 

@@ -56,24 +56,24 @@ class CRepresentant : public GDataTable {
   static constexpr int kPrenomSize = dict::Representant::Prenom.width;
   static constexpr int kAdresse = dict::Representant::Adresse.offset;
   static constexpr int kAdresseSize = dict::Representant::Adresse.width;
-  static constexpr int kCoordonnees = 273;  // a contact block
-  static constexpr int kMotDePasseWeb = 714;  // in the contact block
-  static constexpr int kMotDePasseWebSize = dict::Contacts::MotDePasseWeb.width;
+  static constexpr int kCoordonnees = dict::Representant::RemisInchangeWistral.offset;  // a contact block
+  static constexpr int kMotDePasseWeb = dict::Representant::Texte714.offset;            // in the contact block
+  static constexpr int kMotDePasseWebSize = dict::Representant::Texte714.width;
   static constexpr int kAccesInterdit = dict::Representant::AccesInterdit.offset;
   static constexpr int kMotDePasseCaisse = dict::Representant::MotDePasseCaisse.offset;
   static constexpr int kDisponiblePDA = dict::Representant::DisponiblePDA.offset;
   static constexpr int kMotDePassePDA = dict::Representant::MotDePassePDA.offset;
-  static constexpr int kMotDePasseSize = 21;
+  static constexpr int kMotDePasseSize = dict::Representant::MotDePasseCaisse.width;
   static constexpr int kEtat = dict::Representant::Etat.offset;  // int16: 0 active, 1 inactive
   static constexpr int kJoursActivite = dict::Representant::JoursActivite.offset;  // 7 bytes, Monday first
-  static constexpr int kHashMotDePasseCaisse = 797;
-  static constexpr int kHashMotDePassePDA = 909;
+  static constexpr int kHashMotDePasseCaisse = dict::Representant::MotsDePasseHaches.offset;
   static constexpr int kHashSize = 112;
+  static constexpr int kHashMotDePassePDA = kHashMotDePasseCaisse + kHashSize;
   // Computed fields.
   static constexpr int kCommission = dict::Representant::Commission.offset;  // double
   static constexpr int kEntier1059 = dict::Representant::Entier1059.offset;  // int32, always 2
-  static constexpr int kLignesAdresse = 1063;  // char[39] x 3
-  static constexpr int kTailleLigneAdresse = 39;
+  static constexpr int kLignesAdresse = dict::Representant::LigneAdresse.offset;  // char[39] x 3
+  static constexpr int kTailleLigneAdresse = dict::Representant::LigneAdresse.width;
   // Stored after the computed fields: the Argon2id hash of the web password.
   static constexpr int kHashMotDePasseWeb = dict::Representant::HashMotDePasseWeb.offset;
   static constexpr int kHashMotDePasseWebSize = dict::Representant::HashMotDePasseWeb.width;
@@ -177,7 +177,7 @@ class CRepresentantDroits : public GDataTable {
  public:
   static constexpr int kTableId = dict::RepresentantDroits::kTableId;
   static constexpr int kCodeRepresentant = dict::RepresentantDroits::CodeRepresentant.offset;
-  static constexpr uint32_t kVarDroits = 1002346;
+  static constexpr uint32_t kVarDroits = dict::RepresentantDroits::RightsRepres.id;
 
   CRepresentantDroits();
   void SetRangeRepresentant(const char* code);

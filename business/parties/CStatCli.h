@@ -17,22 +17,22 @@ class CStatCli : public GDataTable {
   static constexpr int kCodeClient = dict::StatCli::CodeClient.offset;
   static constexpr int kCodeClientSize = dict::StatCli::CodeClient.width;
   static constexpr int kAnnee = dict::StatCli::Annee.offset;             // int16
-  static constexpr int kCleAnneeSize = 13;
-  static constexpr int kCAMois = 13;            // double, + 8 (m - 1)
+  static constexpr int kCleAnneeSize = dict::StatCli::Annee.End();
+  static constexpr int kCAMois = dict::StatCli::TaxeHTCAMois.offset;        // double, + 8 (m - 1)
   static constexpr int kMargeMois = dict::StatCli::MargeMois.offset;        // double, + 8 (m - 1)
-  static constexpr int kNbPiecesMois = 205;     // int32, + 4 (m - 1)
-  static constexpr int kCATTCMois = 253;        // double, + 8 (m - 1)
+  static constexpr int kNbPiecesMois = dict::StatCli::NumeroPiecesMois.offset;  // int32, + 4 (m - 1)
+  static constexpr int kCATTCMois = dict::StatCli::TaxeTTCCAMois.offset;        // double, + 8 (m - 1)
   // Computed by CalcStats, not stored: up to the end of the period (prior
   // included), before the period, and in the period.
-  static constexpr int kFinCA = 349;
-  static constexpr int kFinMarge = 357;
-  static constexpr int kFinNbPieces = 365;
-  static constexpr int kAvantCA = 369;
-  static constexpr int kAvantMarge = 377;
-  static constexpr int kAvantNbPieces = 385;
-  static constexpr int kPeriodeCA = 629;
-  static constexpr int kPeriodeMarge = 637;
-  static constexpr int kPeriodeNbPieces = 645;
+  static constexpr int kFinCA = dict::StatCli::FinTaxeHTCA.offset;
+  static constexpr int kFinMarge = dict::StatCli::FinMargePeriode.offset;
+  static constexpr int kFinNbPieces = dict::StatCli::FinNumeroPeriodePieces.offset;
+  static constexpr int kAvantCA = dict::StatCli::TaxeHTCA.offset;
+  static constexpr int kAvantMarge = dict::StatCli::Marge.offset;
+  static constexpr int kAvantNbPieces = dict::StatCli::NumeroPieces.offset;
+  static constexpr int kPeriodeCA = dict::StatCli::TaxeHTCAPeriode.offset;
+  static constexpr int kPeriodeMarge = dict::StatCli::MargePeriode.offset;
+  static constexpr int kPeriodeNbPieces = dict::StatCli::NumeroPeriodePieces.offset;
 
   CStatCli();
 

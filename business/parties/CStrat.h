@@ -22,10 +22,10 @@ class CStrat : public GDataTable {
   static constexpr int kAvecSeuils = dict::Strat::AvecSeuils.offset;
   static constexpr int kAvecPeriodes = dict::Strat::AvecPeriodes.offset;
   static constexpr int kStatutDefaut = dict::Strat::StatutDefaut.offset;    // int16
-  static constexpr int kDebutPeriode = 78;    // four dates, computed
-  static constexpr int kImageSize = 78;
-  static constexpr int kNbSeuils = 4;
-  static constexpr int kNbPeriodes = 4;
+  static constexpr int kDebutPeriode = dict::Strat::DateDebutCalcPeriode.offset;  // four dates, computed
+  static constexpr int kImageSize = dict::Strat::StatutDefaut.End();
+  static constexpr int kNbSeuils = dict::Strat::SeuilCA.repeat;
+  static constexpr int kNbPeriodes = dict::Strat::NbMoisPeriode.repeat;
 
   // Built-in statuses.
   static constexpr int16_t kAucun = 50, kProspect = 51, kClient = 52, kInactif = 53;

@@ -2,8 +2,8 @@
 // record's bytes through the generated "dict/<Table>.h" constants. This
 // scanner looks through the code for copies that would drift from the
 // dictionary: a constant named after a table's variable holding that
-// variable's offset (or its width, for "...Size"), and a table's id written
-// as a number.
+// variable's offset (or its width, for "...Size" and "Taille..."), and a
+// table's id written as a number.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -80,9 +80,17 @@ std::vector<std::string> Copies(const Layouts& layouts, const std::string& text)
     for (std::sregex_iterator m(code.begin(), code.end(), constant), end; m != end; ++m) {
       const std::string name = (*m)[1].str().substr(1);
       const long value = std::stol((*m)[2].str());
-      const bool size = name.size() > 4 && name.compare(name.size() - 4, 4, "Size") == 0 &&
-                        layouts.variables.count(name.substr(0, name.size() - 4));
-      const std::string variable = size ? name.substr(0, name.size() - 4) : name;
+      // A width is spelt "<Variable>Size" or "Taille<Variable>".
+      std::string variable = name;
+      bool size = false;
+      if (name.size() > 4 && name.compare(name.size() - 4, 4, "Size") == 0 &&
+          layouts.variables.count(name.substr(0, name.size() - 4))) {
+        variable = name.substr(0, name.size() - 4);
+        size = true;
+      } else if (name.size() > 6 && name.compare(0, 6, "Taille") == 0 && layouts.variables.count(name.substr(6))) {
+        variable = name.substr(6);
+        size = true;
+      }
       auto [from, to] = layouts.variables.equal_range(variable);
       for (auto v = from; v != to; ++v) {
         if ((size ? v->second.width : v->second.offset) == value) {
@@ -128,11 +136,13 @@ TEST_F(LayoutSources, TheScannerFindsCopiedOffsetsAndTableIds) {
       {"constexpr int kTableClients = 1190;", true},
       {"  static constexpr int kClients = 1190, kCodeModeRegl = 381;", true},
       {"static constexpr int kCodeModeReglSize = 7;", true},
+      {"static constexpr int kTailleCodeModeRegl = 7;", true},
+      {"static constexpr int kTailleCodeModeRegl = 8;", false},  // no such width
       {"TRALON_INIT_COMBO(InitComboClient, 1190, 0, 1196)", true},
       {"  static constexpr int kDicoId = 2132;", true},
       {"static constexpr int kCodeModeRegl = dict::Client::CodeModeRegl.offset;", false},
       {"constexpr int kMessageClientInconnu = 1190;", false},  // a message number, not a table
-      {"constexpr int kCodeModeRegl = 382;", false},            // not the variable's place
+      {"constexpr int kCodeModeRegl = 382;", false},           // not the variable's place
       {"// kCodeModeRegl = 381 before the move", false},
       {"constexpr double kRatio = 381.5;", false},
   };

@@ -24,7 +24,7 @@ class CImages : public GDataTable {
   static constexpr int kImage = dict::Images::Image.offset;  // blob holder
   static constexpr int kDate = dict::Images::Date.offset;
   static constexpr int kHeure = dict::Images::Heure.offset;
-  static constexpr uint32_t kVarImage = 1001690;
+  static constexpr uint32_t kVarImage = dict::Images::Image.id;
   // Kinds of pictures.
   enum {
     imageClient = 0, imageFournisseur = 1, imageRepresentant = 2, imageFamille = 3, imageArticle = 4,

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "business/catalogue/CArtFourn.h"
@@ -212,4 +213,14 @@ TEST(CFamilleFourn, RegimeNames) {
   EXPECT_EQ(CFamilleFourn::GetLibelleRegime(1), Chaine("U.E."));
   EXPECT_EQ(CFamilleFourn::GetLibelleRegime(0), Chaine("National"));
   EXPECT_EQ(CFamilleFourn::GetLibelleRegime(7), Chaine("National"));
+  // The computed field holds the whole name.
+  CatalogueDossier dossier;
+  ASSERT_TRUE(dossier.IsReady());
+  CFamilleFourn familles;
+  familles.InitBuffer();
+  for (const auto& [regime, nom] : {std::pair{0, "National"}, std::pair{1, "U.E."}}) {
+    R(familles)[CFamilleFourn::kRegime] = static_cast<uint8_t>(regime);
+    familles.CalcExtensions();
+    EXPECT_STREQ(reinterpret_cast<const char*>(R(familles) + CFamilleFourn::kLibelleRegime), nom);
+  }
 }
