@@ -1,4 +1,5 @@
 #include "business/catalogue/CArtMaster.h"
+#include "data/GTableClasses.h"
 
 #include <cctype>
 #include <cstring>
@@ -381,3 +382,5 @@ std::vector<Chaine> CArtMaster::ListerValeursGamme(CArticle& articles, const Cha
   for (const std::string& v : resultat) liste.emplace_back(v.c_str());
   return liste;
 }
+
+TRALON_TABLE_CLASS(CArtMaster);

@@ -1,4 +1,5 @@
 #include "business/catalogue/CArticle.h"
+#include "data/GTableClasses.h"
 
 #include <cstring>
 #include <vector>
@@ -528,3 +529,5 @@ long CArticleMasquePxAchat::Update(long position) {
   MasquerPrixAchat();
   return result;
 }
+
+TRALON_TABLE_CLASS(CArticle);

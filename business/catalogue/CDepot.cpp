@@ -1,4 +1,5 @@
 #include "business/catalogue/CDepot.h"
+#include "data/GTableClasses.h"
 
 #include <cstring>
 
@@ -496,3 +497,5 @@ void CDepot::ChoisirAutreDepot(Chaine& code, const Chaine& autre) {
     }
   }
 }
+
+TRALON_TABLE_CLASS(CDepot);

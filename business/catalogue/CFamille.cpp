@@ -1,4 +1,5 @@
 #include "business/catalogue/CFamille.h"
+#include "data/GTableClasses.h"
 
 #include <algorithm>
 #include <cstring>
@@ -286,3 +287,6 @@ bool CFamilleFourn::CanDelete(QWidget* parent, bool show) {
   }
   return false;
 }
+
+TRALON_TABLE_CLASS(CFamille);
+TRALON_TABLE_CLASS(CFamilleFourn);

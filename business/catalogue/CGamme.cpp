@@ -1,4 +1,5 @@
 #include "business/catalogue/CGamme.h"
+#include "data/GTableClasses.h"
 
 #include <cstring>
 
@@ -319,3 +320,9 @@ void CCollection::Renommer(const Chaine& pluriel, const Chaine& singulier) {
   }
   dico->UnLock(0);
 }
+
+TRALON_TABLE_CLASS(CGamme1);
+TRALON_TABLE_CLASS(CGamme2);
+TRALON_TABLE_CLASS(CGamme3);
+TRALON_TABLE_CLASS(CCollection);
+TRALON_TABLE_CLASS(CCombiGammes);

@@ -1,4 +1,5 @@
 #include "business/documents/CPaiement.h"
+#include "data/GTableClasses.h"
 
 #include <cfloat>
 #include <climits>
@@ -540,3 +541,5 @@ long CPaiementID::Supprimer(const uint8_t* paiement) {
   if (pos < 0 || Lock(pos, true) < 0) return -1;
   return DeleteOne(pos) ? 1 : -1;
 }
+
+TRALON_TABLE_CLASS(CPaiement);

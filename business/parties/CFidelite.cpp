@@ -1,4 +1,5 @@
 #include "business/parties/CFidelite.h"
+#include "data/GTableClasses.h"
 
 #include <cmath>
 #include <cstring>
@@ -611,3 +612,5 @@ void CFidelite::BrancherLignes() {
     return programmes.CalcBaseFidelite(piece, programme, exclu);
   });
 }
+
+TRALON_TABLE_CLASS(CFidelite);

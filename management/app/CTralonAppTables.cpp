@@ -7,24 +7,13 @@
 #include "base/NativePath.h"
 #include "base/Path.h"
 #include "data/GDataTable.h"
+#include "data/GTableClasses.h"
 #include "framework/ketrine/DRubricTable.h"
 #include "framework/mosgarn/EFolder.h"
 #include "framework/orvasse/ESchema.h"
 #include "framework/orvasse/ESqliteDatabase.h"
 #include "management/app/CTralonApp.h"
 #include "management/app/CUnite.h"
-#include "business/company/CConnexions.h"
-#include "business/company/CHistUser.h"
-#include "business/company/CIDCaisse.h"
-#include "business/parties/CAdresses.h"
-#include "business/parties/CBanque.h"
-#include "business/parties/CBonAchats.h"
-#include "business/parties/CClient.h"
-#include "business/parties/CContacts.h"
-#include "business/parties/CFactPeriode.h"
-#include "business/parties/CFamCli.h"
-#include "business/parties/CFourn.h"
-#include "business/parties/CStatut.h"
 
 namespace {
 
@@ -37,48 +26,30 @@ enum : uint8_t {
 struct FactoryEntry {
   uint32_t id;
   uint8_t marks;
-  std::unique_ptr<GDataTable> (*make)();  // null: no class of its own yet
 };
 
-template <class T>
-std::unique_ptr<GDataTable> Make() {
-  return std::make_unique<T>();
-}
-
-// Every table with rules of its own, sorted by dictionary id. The tables
-// whose classes come with their subsystems are listed with their marks and
-// yield a plain GDataTable until then.
+// Every table with rules of its own, sorted by dictionary id. Each class
+// registers itself for its id where it is defined (TRALON_TABLE_CLASS); an
+// id whose class has not registered yields a plain GDataTable.
 const FactoryEntry kFactory[] = {
-    {827, 0, nullptr},    {1097, 0, nullptr},   {1116, 0, nullptr},   {1161, 0, Make<CBanque>},
-    {1190, 0, Make<CClient>},   {1324, 0, nullptr},   {1338, 0, nullptr},   {1349, 0, nullptr},
-    {1362, 0, nullptr},   {1379, 0, nullptr},   {1412, 0, nullptr},   {1427, 0, Make<CFourn>},
-    {1522, 0, nullptr},   {1540, 0, nullptr},   {1765, 0, nullptr},   {1818, 0, nullptr},
-    {1878, 0, nullptr},   {1890, 0, nullptr},   {1902, 0, nullptr},   {1938, 0, nullptr},
-    {1991, 0, nullptr},   {2005, 0, nullptr},   {2104, 0, nullptr},   {2118, 0, nullptr},
-    {2132, 0, Make<CUnite>}, {2145, 0, nullptr}, {2419, 0, nullptr},  {2738, 0, nullptr},
-    {4017, 0, nullptr},   {4761, 0, Make<CFamCli>},   {7392, 0, nullptr},   {7441, 0, nullptr},
-    {7933, kReadBlobs, nullptr}, {7966, kReadBlobs, nullptr}, {7980, 0, nullptr}, {8551, 0, Make<CFPeriode>},
-    {8859, 0, nullptr},   {8874, 0, nullptr},   {9006, 0, nullptr},   {9034, 0, nullptr},
-    {9865, 0, nullptr},   {10013, kAccounting, nullptr}, {10033, kAccounting, nullptr}, {10059, 0, nullptr},
-    {10246, kAccounting, nullptr}, {10596, 0, nullptr}, {10628, 0, nullptr}, {11246, 0, nullptr},
-    {11252, 0, nullptr},  {11258, 0, nullptr},  {12854, kAccounting, nullptr}, {13050, 0, nullptr},
-    {13184, kAccounting, nullptr}, {13357, 0, nullptr}, {13763, 0, nullptr}, {13908, 0, nullptr},
-    {14086, 0, nullptr},  {14497, 0, nullptr},  {14565, 0, Make<CConnexions>},  {14631, 0, Make<CHistUser>},
-    {14712, 0, nullptr},  {14949, 0, nullptr},  {14979, 0, Make<CContacts>},  {15023, 0, nullptr},
-    {15037, 0, nullptr},  {15217, 0, nullptr},  {15321, 0, nullptr},  {15431, 0, nullptr},
-    {15824, 0, Make<CStatut>},  {15832, 0, nullptr},  {16020, 0, nullptr},  {16045, 0, nullptr},
-    {16094, 0, nullptr},  {16128, 0, nullptr},  {16290, kAccounting, nullptr}, {16473, 0, nullptr},
-    {16559, 0, nullptr},  {16573, 0, nullptr},  {16600, 0, Make<CFactPeriode>},  {16654, 0, nullptr},
-    {16666, 0, nullptr},  {16854, 0, nullptr},  {16925, 0, Make<CIDCaisse>},  {16967, 0, Make<CBonAchats>},
-    {17982, 0, Make<CAvoirs>},  {19410, 0, nullptr},  {19435, 0, nullptr},  {19744, 0, nullptr},
-    {20002, 0, nullptr},  {20009, 0, nullptr},  {20016, 0, nullptr},  {20023, 0, nullptr},
-    {20046, 0, nullptr},  {21599, 0, nullptr},  {21606, 0, nullptr},  {21641, 0, nullptr},
-    {22613, 0, nullptr},  {22765, 0, Make<CAdresses>},  {22766, 0, nullptr},  {23213, 0, nullptr},
-    {23737, 0, nullptr},  {24224, 0, nullptr},  {24396, 0, nullptr},  {24410, 0, nullptr},
-    {24520, 0, nullptr},  {25933, 0, nullptr},  {26712, 0, nullptr},  {27017, 0, nullptr},
-    {27023, 0, nullptr},  {27029, 0, nullptr},  {27035, 0, nullptr},  {27214, 0, nullptr},
-    {27505, 0, nullptr},  {27635, 0, nullptr},  {27651, 0, nullptr},  {27941, 0, nullptr},
-    {28045, 0, nullptr},  {29011, 0, nullptr},
+    {827, 0},    {1097, 0},   {1116, 0},   {1161, 0},   {1190, 0},   {1324, 0},   {1338, 0},
+    {1349, 0},   {1362, 0},   {1379, 0},   {1412, 0},   {1427, 0},   {1522, 0},   {1540, 0},
+    {1765, 0},   {1818, 0},   {1878, 0},   {1890, 0},   {1902, 0},   {1938, 0},   {1991, 0},
+    {2005, 0},   {2104, 0},   {2118, 0},   {2132, 0},   {2145, 0},   {2419, 0},   {2738, 0},
+    {4017, 0},   {4761, 0},   {7392, 0},   {7441, 0},   {7933, kReadBlobs}, {7966, kReadBlobs},
+    {7980, 0},   {8551, 0},   {8859, 0},   {8874, 0},   {9006, 0},   {9034, 0},   {9865, 0},
+    {10013, kAccounting}, {10033, kAccounting}, {10059, 0}, {10246, kAccounting}, {10596, 0},
+    {10628, 0},  {11246, 0},  {11252, 0},  {11258, 0},  {12854, kAccounting}, {13050, 0},
+    {13184, kAccounting}, {13357, 0}, {13763, 0}, {13908, 0}, {14086, 0}, {14497, 0}, {14565, 0},
+    {14631, 0},  {14712, 0},  {14949, 0},  {14979, 0},  {15023, 0},  {15037, 0},  {15217, 0},
+    {15321, 0},  {15431, 0},  {15824, 0},  {15832, 0},  {16020, 0},  {16045, 0},  {16094, 0},
+    {16128, 0},  {16290, kAccounting}, {16473, 0}, {16559, 0}, {16573, 0}, {16600, 0}, {16654, 0},
+    {16666, 0},  {16854, 0},  {16925, 0},  {16967, 0},  {17982, 0},  {19410, 0},  {19435, 0},
+    {19744, 0},  {20002, 0},  {20009, 0},  {20016, 0},  {20023, 0},  {20046, 0},  {21599, 0},
+    {21606, 0},  {21641, 0},  {22613, 0},  {22765, 0},  {22766, 0},  {23213, 0},  {23737, 0},
+    {24224, 0},  {24396, 0},  {24410, 0},  {24520, 0},  {25933, 0},  {26712, 0},  {27017, 0},
+    {27023, 0},  {27029, 0},  {27035, 0},  {27214, 0},  {27505, 0},  {27635, 0},  {27651, 0},
+    {27941, 0},  {28045, 0},  {29011, 0},
 };
 
 // The accounting dossier's tables, in the order they are checked.
@@ -91,14 +62,16 @@ constexpr unsigned kAccountingMismatch = 61240;
 
 }  // namespace
 
+TRALON_TABLE_CLASS_ID(CUnite, CUnite::kDicoId);
+
 std::unique_ptr<GDataTable> CTralonApp::AllocEData(uint32_t id) {
   if (id == 0) return nullptr;
   const FactoryEntry* entry = std::lower_bound(std::begin(kFactory), std::end(kFactory), id,
                                                [](const FactoryEntry& e, uint32_t value) { return e.id < value; });
   std::unique_ptr<GDataTable> table;
-  if (entry != std::end(kFactory) && entry->id == id && entry->make &&
-      (!(entry->marks & kAccounting) || m_accountingLink != 0))
-    table = entry->make();
+  if (entry != std::end(kFactory) && entry->id == id && (!(entry->marks & kAccounting) || m_accountingLink != 0)) {
+    if (GTableClasses::Maker make = GTableClasses::Find(id)) table = make();
+  }
   if (!table) table = std::make_unique<GDataTable>(static_cast<int>(id));
   if (entry != std::end(kFactory) && entry->id == id && (entry->marks & kReadBlobs)) table->ReadBlobs(true);
   return table;
