@@ -216,8 +216,8 @@ bool CArtMaster::VerifierSuppression(QWidget* parent, bool report) {
 }
 
 bool CArtMaster::DeleteOne(long position) {
-  if (RePos(position) < 0) return false;
-  const long pos = GetCurrent();
+  const long pos = position < 0 ? GetCurrent() : position;
+  if (pos < 0 || RePos(pos) < 0) return false;
   const Chaine code = Texte(Record(), kCode, kCodeSize);
   const std::vector<char> cle = Cle(code, kCodeSize);
   if (m_progression) m_progression->SetTitre(Message(kSuppressionEnCours));

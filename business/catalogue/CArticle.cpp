@@ -219,8 +219,8 @@ long CArticle::Update(long position) {
 }
 
 bool CArticle::DeleteOne(long position) {
-  if (RePos(position) < 0) return false;
-  const long pos = GetCurrent();
+  const long pos = position < 0 ? GetCurrent() : position;
+  if (pos < 0 || RePos(pos) < 0) return false;
   const Chaine code(reinterpret_cast<const char*>(Record() + kCodeArt), kCodeArtSize, true);
   if (!StartTransaction()) return false;
   const bool ok = SupprimerLiens(code) && RePos(pos) >= 0 && GDataTable::DeleteOne(pos);
