@@ -156,13 +156,17 @@ void SplitAddressLines(const Chaine& text, char* line1, char* line2, char* line3
     }
     return lines;
   };
-  PTableau<Chaine> lines = splitLines(text);
+  // CR LF, a bare LF (multi-line edits) and a bare CR all end a line.
+  Chaine normal(text);
+  normal.Replace("\r\n", "\n");
+  normal.Replace("\r", "\n");
+  PTableau<Chaine> lines = splitLines(normal);
   bool tooLong = lines.GetSize() > 3;
   for (int i = 0; i < lines.GetSize() && i < 3; ++i)
     if (lines[i].GetLength() > kAddressLineWidth) tooLong = true;
   if (tooLong) {
-    Chaine wrapped(text);
-    wrapped.Replace("\r\n", " ");
+    Chaine wrapped(normal);
+    wrapped.Replace("\n", " ");
     wrapped.WordWrap(kAddressLineWidth);
     lines = splitLines(wrapped);
   }

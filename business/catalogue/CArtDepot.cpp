@@ -1,4 +1,5 @@
 #include "business/catalogue/CArtDepot.h"
+#include "data/GTableClasses.h"
 
 #include <cstring>
 
@@ -17,3 +18,5 @@ bool CArtDepot::GetOrCreate(const Chaine& article, const Chaine& depot, bool cre
   }
   return pos >= 0;
 }
+
+TRALON_TABLE_CLASS(CArtDepot);

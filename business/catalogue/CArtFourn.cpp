@@ -1,4 +1,5 @@
 #include "business/catalogue/CArtFourn.h"
+#include "data/GTableClasses.h"
 
 #include <cstring>
 #include <vector>
@@ -273,3 +274,5 @@ bool CArtFourn::OnImporteFieldsInBuffer(ErFieldComposite& fields, EAuxImport* au
   // row undoes the rest.
   return articles.Update(pos) >= 0;
 }
+
+TRALON_TABLE_CLASS(CArtFourn);

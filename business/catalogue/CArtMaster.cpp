@@ -1,4 +1,5 @@
 #include "business/catalogue/CArtMaster.h"
+#include "data/GTableClasses.h"
 
 #include <cctype>
 #include <cstring>
@@ -216,8 +217,8 @@ bool CArtMaster::VerifierSuppression(QWidget* parent, bool report) {
 }
 
 bool CArtMaster::DeleteOne(long position) {
-  if (RePos(position) < 0) return false;
-  const long pos = GetCurrent();
+  const long pos = position < 0 ? GetCurrent() : position;
+  if (pos < 0 || RePos(pos) < 0) return false;
   const Chaine code = Texte(Record(), kCode, kCodeSize);
   const std::vector<char> cle = Cle(code, kCodeSize);
   if (m_progression) m_progression->SetTitre(Message(kSuppressionEnCours));
@@ -382,3 +383,5 @@ std::vector<Chaine> CArtMaster::ListerValeursGamme(CArticle& articles, const Cha
   for (const std::string& v : resultat) liste.emplace_back(v.c_str());
   return liste;
 }
+
+TRALON_TABLE_CLASS(CArtMaster);

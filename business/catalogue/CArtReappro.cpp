@@ -1,4 +1,5 @@
 #include "business/catalogue/CArtReappro.h"
+#include "data/GTableClasses.h"
 
 #include <cstring>
 
@@ -71,3 +72,5 @@ float CArtReappro::GetMultipleReappro(const Chaine& article, const Chaine& depot
   GetQtes(article, depot, maxi, seuil, multiple);
   return multiple;
 }
+
+TRALON_TABLE_CLASS(CArtReappro);

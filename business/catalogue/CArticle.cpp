@@ -1,4 +1,5 @@
 #include "business/catalogue/CArticle.h"
+#include "data/GTableClasses.h"
 
 #include <cstring>
 #include <map>
@@ -244,8 +245,8 @@ long CArticle::Update(long position) {
 }
 
 bool CArticle::DeleteOne(long position) {
-  if (RePos(position) < 0) return false;
-  const long pos = GetCurrent();
+  const long pos = position < 0 ? GetCurrent() : position;
+  if (pos < 0 || RePos(pos) < 0) return false;
   const Chaine code(reinterpret_cast<const char*>(Record() + kCodeArt), kCodeArtSize, true);
   if (!StartTransaction()) return false;
   const bool ok = SupprimerLiens(code) && RePos(pos) >= 0 && GDataTable::DeleteOne(pos);
@@ -554,3 +555,5 @@ long CArticleMasquePxAchat::Update(long position) {
   MasquerPrixAchat();
   return result;
 }
+
+TRALON_TABLE_CLASS(CArticle);

@@ -153,7 +153,9 @@ bool CArticle::OnImporteFieldsInBuffer(ErFieldComposite& row, EAuxImport* aux, b
     char cle[CFamille::kCodeSize];
     PutCode(cle, TexteChamp(f), sizeof cle);
     if (familles.GetEqual(0, cle, sizeof cle) < 0) {
-      f->Clear();
+      // An unknown family leaves the article's own (the row's value is
+      // copied into the record below).
+      EcrireChamp(f, ChampTexte(r, kCodeFam, kCodeFamSize));
     } else {
       const auto* fam = static_cast<const uint8_t*>(familles.GetBuffer());
       const Chaine code = ChampTexte(fam, CFamille::kCode, CFamille::kCodeSize);

@@ -1,4 +1,5 @@
 #include "business/catalogue/CCatalogueTables.h"
+#include "data/GTableClasses.h"
 
 #include <cstring>
 #include <vector>
@@ -91,3 +92,6 @@ bool CISVStock::SetStock(const Chaine& article, const Chaine& depot, double stoc
   RecordPut(r, kDateEnvoiStock, now);
   return (existe ? Update() : Insert()) >= 0;
 }
+
+TRALON_TABLE_CLASS(CLocalisation);
+TRALON_TABLE_CLASS(CNaturesOffres);

@@ -1,4 +1,5 @@
 #include "business/catalogue/CComposant.h"
+#include "data/GTableClasses.h"
 
 #include <cstring>
 #include <vector>
@@ -216,3 +217,5 @@ bool CComposant::CalcPrixCompose(uint8_t* compose, bool achat, bool ht, bool ttc
   std::memcpy(compose, r, taille);
   return true;
 }
+
+TRALON_TABLE_CLASS(CComposant);

@@ -1,4 +1,5 @@
 #include "business/catalogue/CDepot.h"
+#include "data/GTableClasses.h"
 
 #include <cstring>
 
@@ -156,7 +157,8 @@ long CDepot::Update(long position) {
 }
 
 bool CDepot::DeleteOne(long position) {
-  if (RePos(position) < 0) return false;
+  const long pos = position < 0 ? GetCurrent() : position;
+  if (pos < 0 || RePos(pos) < 0) return false;
   char code[kCodeSize];
   std::memcpy(code, Record() + kCode, kCodeSize);
   code[kCodeSize - 1] = 0;
@@ -496,3 +498,5 @@ void CDepot::ChoisirAutreDepot(Chaine& code, const Chaine& autre) {
     }
   }
 }
+
+TRALON_TABLE_CLASS(CDepot);

@@ -1,4 +1,5 @@
 #include "business/catalogue/CDescArt.h"
+#include "data/GTableClasses.h"
 
 #include <cstring>
 #include <string>
@@ -66,3 +67,5 @@ long CDescArt::Enregistrer(int type, const Chaine& code, bool garder) {
   Unlock();
   return result;
 }
+
+TRALON_TABLE_CLASS(CDescArt);

@@ -1,4 +1,5 @@
 #include "business/catalogue/CEcoMobilier.h"
+#include "data/GTableClasses.h"
 
 #include <cstring>
 #include <vector>
@@ -200,3 +201,7 @@ bool CEcoMobilier::IsSupprimable(QWidget* parent, bool dire) {
   }
   return false;
 }
+
+TRALON_TABLE_CLASS(CDEEE);
+TRALON_TABLE_CLASS(CEcoMobilier);
+TRALON_TABLE_CLASS(CBaremeEcoMobilier);

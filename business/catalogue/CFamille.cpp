@@ -1,4 +1,5 @@
 #include "business/catalogue/CFamille.h"
+#include "data/GTableClasses.h"
 
 #include <algorithm>
 #include <cstring>
@@ -178,8 +179,8 @@ bool CFamille::CanDelete(QWidget* parent, bool show) {
 }
 
 bool CFamille::DeleteOne(long position) {
-  if (RePos(position) < 0) return GDataTable::DeleteOne(position);
-  const long pos = GetCurrent();
+  const long pos = position < 0 ? GetCurrent() : position;
+  if (pos < 0 || RePos(pos) < 0) return GDataTable::DeleteOne(position);
   std::vector<uint8_t> code(Record() + kCode, Record() + kCode + kCodeSize);
   code.back() = 0;
   if (!StartTransaction()) return false;
@@ -275,8 +276,8 @@ bool CFamilleFourn::IsInFilter() {
 }
 
 bool CFamilleFourn::DeleteOne(long position) {
-  if (RePos(position) < 0) return GDataTable::DeleteOne(position);
-  const long pos = GetCurrent();
+  const long pos = position < 0 ? GetCurrent() : position;
+  if (pos < 0 || RePos(pos) < 0) return GDataTable::DeleteOne(position);
   char code[kCodeSize] = {};
   std::strncpy(code, reinterpret_cast<const char*>(Record() + kCode), kCodeSize - 1);
   if (!StartTransaction()) return false;
@@ -299,3 +300,6 @@ bool CFamilleFourn::CanDelete(QWidget* parent, bool show) {
   }
   return false;
 }
+
+TRALON_TABLE_CLASS(CFamille);
+TRALON_TABLE_CLASS(CFamilleFourn);

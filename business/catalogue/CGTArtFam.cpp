@@ -1,4 +1,5 @@
 #include "business/catalogue/CGTArtFam.h"
+#include "data/GTableClasses.h"
 
 #include <cstring>
 
@@ -130,3 +131,5 @@ void CGTArtFam::RemplirComboBaseSeuil(ListeChoix* combo) {
   combo->Ajouter(Libelle(kTexteQuantite), seuilQuantite);
   combo->Ajouter(Libelle(kTexteCA), seuilCA);
 }
+
+TRALON_TABLE_CLASS(CGTArtFam);

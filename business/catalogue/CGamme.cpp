@@ -1,4 +1,5 @@
 #include "business/catalogue/CGamme.h"
+#include "data/GTableClasses.h"
 
 #include <cstring>
 
@@ -112,10 +113,10 @@ void CGamme1::CalcExtensions() {
 }
 
 bool CGamme1::DeleteOne(long position) {
-  if (RePos(position) < 0) return GDataTable::DeleteOne(position);
+  const long pos = position < 0 ? GetCurrent() : position;
+  if (pos < 0 || RePos(pos) < 0) return GDataTable::DeleteOne(position);
   std::vector<char> key = Cle(CodeImage(m_axe, Texte(Record(), kCode, kCodeSize)), kImageCodeSize);
   key.push_back(static_cast<char>(kImageValeur));
-  const long pos = GetCurrent();
   if (!StartTransaction()) return false;
   const bool ok = SupprimerPlage(kImages, 0, key.data(), static_cast<int>(key.size())) && RePos(pos) >= 0 &&
                   GDataTable::DeleteOne(pos);
@@ -319,3 +320,9 @@ void CCollection::Renommer(const Chaine& pluriel, const Chaine& singulier) {
   }
   dico->UnLock(0);
 }
+
+TRALON_TABLE_CLASS(CGamme1);
+TRALON_TABLE_CLASS(CGamme2);
+TRALON_TABLE_CLASS(CGamme3);
+TRALON_TABLE_CLASS(CCollection);
+TRALON_TABLE_CLASS(CCombiGammes);

@@ -1,4 +1,5 @@
 #include "business/catalogue/CGrilleTarifs.h"
+#include "data/GTableClasses.h"
 
 #include <cstring>
 
@@ -35,3 +36,5 @@ bool CGrilleTarifs::DeleteOne(long position) {
   ok = ok && RePos(pos) >= 0 && GDataTable::DeleteOne(pos);
   return FinTransaction(*this, ok);
 }
+
+TRALON_TABLE_CLASS(CGrilleTarifs);

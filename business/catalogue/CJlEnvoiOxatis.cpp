@@ -1,4 +1,5 @@
 #include "business/catalogue/CJlEnvoiOxatis.h"
+#include "data/GTableClasses.h"
 
 #include <cstring>
 #include <vector>
@@ -367,3 +368,5 @@ bool CJlEnvoiOxatisTemp::Fusionner() {
   journal.GetExclusiveCursor(true);
   return ok;
 }
+
+TRALON_TABLE_CLASS(CJlEnvoiOxatis);

@@ -1,4 +1,5 @@
 #include "business/catalogue/CPromo.h"
+#include "data/GTableClasses.h"
 
 #include <cstring>
 
@@ -181,3 +182,6 @@ bool CPromItem::HasItems(const Chaine& promo) {
   PutCode(key, promo, CPromo::kCodePromoSize);
   return GetEqual(0, key, CPromo::kCodePromoSize) >= 0;
 }
+
+TRALON_TABLE_CLASS(CPromo);
+TRALON_TABLE_CLASS(CPromItem);

@@ -1,4 +1,5 @@
 #include "business/catalogue/CRemise.h"
+#include "data/GTableClasses.h"
 
 #include <cstring>
 
@@ -80,3 +81,5 @@ bool CRemiseGrille::Chercher(const Chaine& remise, const Chaine& grille) {
   std::strncpy(key + kCodeGrille, grille.GetString(), kCodeGrilleSize - 1);
   return GetEqual(0, key, kCleSize) >= 0;
 }
+
+TRALON_TABLE_CLASS(CRemise);

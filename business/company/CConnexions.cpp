@@ -1,4 +1,5 @@
 #include "business/company/CConnexions.h"
+#include "data/GTableClasses.h"
 
 #include <cstring>
 #include <vector>
@@ -84,3 +85,5 @@ long CConnexions::Deconnecter() {
   }
   return CloseTransaction() ? pos : -1;
 }
+
+TRALON_TABLE_CLASS(CConnexions);

@@ -1,4 +1,5 @@
 #include "business/company/CDepart.h"
+#include "data/GTableClasses.h"
 
 #include <cstring>
 
@@ -20,3 +21,5 @@ long CDepart::GetEqual(int key, const void* value, int length) {
   std::memcpy(full + sizeof(int16_t), value, length);
   return GDataTable::GetEqual(key, full, sizeof full);
 }
+
+TRALON_TABLE_CLASS(CDepart);

@@ -1,4 +1,5 @@
 #include "business/company/CDeptCom.h"
+#include "data/GTableClasses.h"
 
 #include <cstring>
 
@@ -11,3 +12,5 @@ void CDeptCom::SetRangeRepresentant(const char* code) {
   std::strncpy(key, code, kTailleCodeRepres - 1);
   SetKeyRange(0, key, kTailleCodeRepres, nullptr, 0);
 }
+
+TRALON_TABLE_CLASS(CDeptCom);

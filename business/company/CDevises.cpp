@@ -1,4 +1,5 @@
 #include "business/company/CDevises.h"
+#include "data/GTableClasses.h"
 
 #include <QComboBox>
 #include <algorithm>
@@ -247,3 +248,5 @@ int CDevises::SelectComboDevise(QComboBox* combo, char* code) {
   if (index >= 0) combo->setCurrentIndex(index);
   return index;
 }
+
+TRALON_TABLE_CLASS(CDevises);

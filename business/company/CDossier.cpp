@@ -1,4 +1,5 @@
 #include "business/company/CDossier.h"
+#include "data/GTableClasses.h"
 
 #include <cstring>
 
@@ -26,3 +27,5 @@ bool CDossier::IsCompteDansPlage(const char* account) const {
   const char* last = static_cast<const char*>(GetBuffer()) + kDernierCompte;
   return std::strncmp(account, first, Longueur(first)) >= 0 && std::strncmp(account, last, Longueur(last)) <= 0;
 }
+
+TRALON_TABLE_CLASS(CDossier);

@@ -1,4 +1,5 @@
 #include "business/company/CEDEB.h"
+#include "data/GTableClasses.h"
 
 #include <cstring>
 
@@ -39,3 +40,5 @@ int32_t CEDEB::ProchainNumero(uint8_t flow) const {
   std::memcpy(&last, static_cast<const char*>(declarations.GetBuffer()) + kNumero, sizeof last);
   return last + 1;
 }
+
+TRALON_TABLE_CLASS(CEDEB);

@@ -1,4 +1,5 @@
 #include "business/company/CHistDev.h"
+#include "data/GTableClasses.h"
 
 #include <cmath>
 #include <cstring>
@@ -71,3 +72,5 @@ void CHistDev::CreerTauxUnitaire(const char* code) {
   SetKeyRange(0, nullptr, 0, nullptr, 0);
   if (none) SetTaux(code, GetAujourdhui(), 1.0);
 }
+
+TRALON_TABLE_CLASS(CHistDev);

@@ -1,4 +1,5 @@
 #include "business/company/CHistUser.h"
+#include "data/GTableClasses.h"
 
 #include <cstring>
 
@@ -18,3 +19,5 @@ long CHistUser::AjouterEvenement(const void* connexion, bool connexion_ouverte) 
   std::memcpy(r + kCodeUtilisateur, c + CConnexions::kCodeUtilisateur, kCodeUtilisateurSize - 1);
   return Insert();
 }
+
+TRALON_TABLE_CLASS(CHistUser);

@@ -1,4 +1,5 @@
 #include "business/company/CIDCaisse.h"
+#include "data/GTableClasses.h"
 
 #include <QComboBox>
 #include <cstdint>
@@ -182,3 +183,5 @@ std::vector<Chaine> CIDCaisse::ListeNumerosCaisses() {
     numeros.push_back(Field(caisses, kNumCaisse, kNumCaisseSize));
   return numeros;
 }
+
+TRALON_TABLE_CLASS(CIDCaisse);

@@ -1,4 +1,5 @@
 #include "business/company/CMemos.h"
+#include "data/GTableClasses.h"
 
 #include <cstring>
 #include <string>
@@ -49,3 +50,5 @@ void CMemos::CalcExtensions() {
   text.RtfToPlainText();
   text.CopyToBuffer(r + kExtrait, kTailleExtrait, 0);
 }
+
+TRALON_TABLE_CLASS(CMemos);

@@ -1,4 +1,5 @@
 #include "business/company/CPays.h"
+#include "data/GTableClasses.h"
 
 #include <QComboBox>
 #include <algorithm>
@@ -126,3 +127,5 @@ void CPays::RemplirComboPays(QComboBox* combo, int16_t id) {
   }
   combo->setCurrentIndex(selected);
 }
+
+TRALON_TABLE_CLASS(CPays);

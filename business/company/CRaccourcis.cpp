@@ -1,4 +1,5 @@
 #include "business/company/CRaccourcis.h"
+#include "data/GTableClasses.h"
 
 #include <cstring>
 
@@ -110,3 +111,5 @@ bool CRaccourcis::SetRaccourciArticle(int32_t key, const char* code) {
   if (!code || !*code) return false;
   return SetCle(FindArticle(code), 0, code, key);
 }
+
+TRALON_TABLE_CLASS(CRaccourcis);

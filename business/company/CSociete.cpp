@@ -1,4 +1,5 @@
 #include "business/company/CSociete.h"
+#include "data/GTableClasses.h"
 
 #include <cstring>
 #include <vector>
@@ -540,3 +541,5 @@ Chaine CSociete::GetTexteAutoLiquidation(const uint8_t* societe) {
   if (text.IsEmpty()) text = textes.GetTexteParTitre(CTextes::kTitreAutoLiquidation);
   return text;
 }
+
+TRALON_TABLE_CLASS(CSociete);

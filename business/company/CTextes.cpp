@@ -1,4 +1,5 @@
 #include "business/company/CTextes.h"
+#include "data/GTableClasses.h"
 
 #include <cstring>
 #include <string>
@@ -71,3 +72,5 @@ Chaine CTextes::TexteCourant() {
 Chaine CTextes::GetTexteParTitre(unsigned titleId) { return FindByTitle(titleId) >= 0 ? TexteCourant() : Chaine(); }
 
 Chaine CTextes::GetTexteParId(int32_t id) { return GetEqual(0, &id, sizeof id) >= 0 ? TexteCourant() : Chaine(); }
+
+TRALON_TABLE_CLASS(CTextes);

@@ -1,4 +1,5 @@
 #include "business/company/CVilles.h"
+#include "data/GTableClasses.h"
 
 #include <cstring>
 
@@ -40,3 +41,5 @@ bool CVilles::Existe(const char* code, int16_t country) {
   std::strncpy(key + sizeof country, code, kTailleCode - 1);
   return GetEqual(0, key, sizeof key) >= 0;
 }
+
+TRALON_TABLE_CLASS(CVilles);

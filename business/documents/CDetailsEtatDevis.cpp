@@ -1,4 +1,5 @@
 #include "business/documents/CDetailsEtatDevis.h"
+#include "data/GTableClasses.h"
 
 #include <cstring>
 
@@ -65,3 +66,5 @@ void RemplirComboEtatsDevis(ListeChoix* combo, uint8_t premier, bool tous) {
   }
   if (rempli) combo->Selectionner(0);
 }
+
+TRALON_TABLE_CLASS(CDetailsEtatDevis);

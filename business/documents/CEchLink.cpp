@@ -1,4 +1,5 @@
 #include "business/documents/CEchLink.h"
+#include "data/GTableClasses.h"
 
 #include <cstring>
 
@@ -107,3 +108,5 @@ bool CEchLink::SupprimerLiensTiers(uint8_t origine, const char* codeTiers) {
   }
   return CloseTransaction();
 }
+
+TRALON_TABLE_CLASS(CEchLink);

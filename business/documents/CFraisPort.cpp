@@ -1,4 +1,5 @@
 #include "business/documents/CFraisPort.h"
+#include "data/GTableClasses.h"
 
 #include <cstring>
 
@@ -109,3 +110,5 @@ double CFraisPort::AppliquerPaliers(const double* paliers, const double* valeurs
   }
   return frais;
 }
+
+TRALON_TABLE_CLASS(CFraisPort);

@@ -1,4 +1,5 @@
 #include "business/documents/CGEcheance.h"
+#include "data/GTableClasses.h"
 
 #include <cfloat>
 #include <climits>
@@ -306,3 +307,5 @@ bool CGEcheance::ControlerDatesEcheances(QWidget* parent, CPiece& pieces) {
   }
   return true;
 }
+
+TRALON_TABLE_CLASS(CGEcheance);

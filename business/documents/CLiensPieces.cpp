@@ -1,4 +1,5 @@
 #include "business/documents/CLiensPieces.h"
+#include "data/GTableClasses.h"
 
 #include <cstring>
 #include <vector>
@@ -74,3 +75,5 @@ bool CLiensPieces::SupprimerLiens(const uint8_t* piece, const uint8_t* cible) {
   }
   return CloseTransaction();
 }
+
+TRALON_TABLE_CLASS(CLiensPieces);

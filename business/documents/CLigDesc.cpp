@@ -1,4 +1,5 @@
 #include "business/documents/CLigDesc.h"
+#include "data/GTableClasses.h"
 
 #include <cstring>
 
@@ -34,3 +35,5 @@ std::string CLigDesc::GetTexte() {
   GetBlobValue(kVarDescription, texte);
   return texte;
 }
+
+TRALON_TABLE_CLASS(CLigDesc);

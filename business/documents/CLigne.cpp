@@ -1,4 +1,5 @@
 #include "business/documents/CLigne.h"
+#include "data/GTableClasses.h"
 
 #include <cmath>
 #include <cstring>
@@ -351,3 +352,5 @@ void CLigne::CopierSousLigne(uint8_t* r, const uint8_t* ligne) {
   if (r[kCumulQuantite]) RecordPut<double>(r, kQuantite, RecordGet<double>(ligne, kQuantite));
   if (r[kCumulQteSaisie]) RecordPut<double>(r, kQteSaisie, RecordGet<double>(ligne, kQteSaisie));
 }
+
+TRALON_TABLE_CLASS(CLigne);

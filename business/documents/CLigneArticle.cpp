@@ -257,6 +257,8 @@ void CLigne::InitLigneArticle(CArticle& articles, const uint8_t* e) {
   m_description = DescriptionRiche(a + CArticle::kCodeArt);
   for (int k = 0; k < 3; ++k) RecordPut<double>(r, kLigneVariables[k], RecordGet<float>(a, kArtVariables[k]));
   CopierTexte(r, kLigneFormule, 32, a + CArticle::kFormule, CArticle::kFormuleSize);
+  r[dict::Ligne::Art.offset] = a[dict::Article::ArtLigne.offset];
+  r[dict::Ligne::Art2.offset] = a[dict::Article::ArtLigne2.offset];
   if (e[CPiece::kTypePiece] == TypePiece::kTicketCaisse) r[kNumTarif] = e[CPiece::kNumTarif];
   CalcExtensionsLigne();
   if (!vente) AppliquerArticleFournisseur(e, a);

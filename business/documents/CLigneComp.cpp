@@ -1,4 +1,5 @@
 #include "business/documents/CLigneComp.h"
+#include "data/GTableClasses.h"
 
 #include <cmath>
 #include <cstring>
@@ -639,3 +640,5 @@ void CLigneCompExportQV::CalcExtensions() {
     id = RecordGet<int16_t>(static_cast<const uint8_t*>(baremes.GetBuffer()), CEcoMobilier::kIdent);
   RecordPut<int16_t>(r, kIdBaremeEcoMobilier, id);
 }
+
+TRALON_TABLE_CLASS(CLigneComp);

@@ -1,4 +1,5 @@
 #include "business/documents/CModeRegl.h"
+#include "data/GTableClasses.h"
 
 #include <QComboBox>
 #include <cstring>
@@ -174,3 +175,5 @@ bool CModeRegl::PeutSupprimer(QWidget* parent, bool signaler) {
   }
   return false;
 }
+
+TRALON_TABLE_CLASS(CModeRegl);

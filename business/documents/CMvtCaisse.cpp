@@ -1,4 +1,5 @@
 #include "business/documents/CMvtCaisse.h"
+#include "data/GTableClasses.h"
 
 #include <cstring>
 
@@ -74,3 +75,5 @@ void CMvtCaisse::CalcExtensions() {
   std::memset(r + kLibelleType, 0, kTailleLibelleType);
   if (trouve) std::memcpy(r + kLibelleType, t + CTypeMvtCaisse::kLibelle, kTailleLibelleType - 1);
 }
+
+TRALON_TABLE_CLASS(CMvtCaisse);

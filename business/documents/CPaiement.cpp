@@ -1,4 +1,5 @@
 #include "business/documents/CPaiement.h"
+#include "data/GTableClasses.h"
 
 #include <cfloat>
 #include <climits>
@@ -162,6 +163,8 @@ bool CPaiement::AvecFactureAcompte() const {
 
 bool CPaiement::DeleteOne(long position) {
   const long pos = position < 0 ? GetCurrent() : position;
+  // The refusal and the invoice are those of the payment at the position.
+  if (position >= 0 && RePos(position) < 0) return false;
   if (m_sansCascade || !AvecFactureAcompte()) return GDataTable::DeleteOne(pos);
   if (Record()[kRemisEnBanque]) return false;
   // The payment and its down-payment invoice go together or not at all.
@@ -540,3 +543,5 @@ long CPaiementID::Supprimer(const uint8_t* paiement) {
   if (pos < 0 || Lock(pos, true) < 0) return -1;
   return DeleteOne(pos) ? 1 : -1;
 }
+
+TRALON_TABLE_CLASS(CPaiement);

@@ -1,4 +1,5 @@
 #include "business/documents/CPiece.h"
+#include "data/GTableClasses.h"
 
 #include <cstring>
 
@@ -470,3 +471,5 @@ bool CPieceFiltreDate::IsInFilter() {
   if (fin && m_heureAu && heure > m_hAu) return false;
   return true;
 }
+
+TRALON_TABLE_CLASS(CPiece);

@@ -438,8 +438,9 @@ class CPiece : public GDataTable {
   // 100 %.
   void CopierConditions(const uint8_t* mode);
   // Loads the terms from the document's mode, else its party's own terms,
-  // else the party's mode. False when no party or mode gave them.
-  bool InitConditionsReglement(bool forcer);
+  // else the party's mode. False when no party or mode gave them. `tiers`:
+  // the party record already read (null: read here).
+  bool InitConditionsReglement(bool forcer, const uint8_t* tiers = nullptr);
   // Due date `i` of the terms into the due-date record `e`, of `total`,
   // taken from `reste`; the whole remainder for the last line or
   // `negatif`. False when there is no such term line or nothing to split.
@@ -918,8 +919,9 @@ class CPiece : public GDataTable {
   // failure.
   bool SupprimerEcheancesA(const std::vector<long>& positions);
   // Loads the terms and inserts the due dates of `montant` by them, adding
-  // them to TotalEcheances. False when an insertion failed.
-  bool EcheancesParTermes(double montant);
+  // them to TotalEcheances. False when an insertion failed. `tiers`: as for
+  // InitConditionsReglement.
+  bool EcheancesParTermes(double montant, const uint8_t* tiers = nullptr);
 
   std::unique_ptr<CLigneComp> m_lignesComp;
   std::unique_ptr<CLigne> m_lignes;

@@ -85,7 +85,7 @@ void CPiece::CopierConditions(const uint8_t* mode) {
   r[kCodeReglementDefaut + kTailleCodeReglement - 1] = 0;
 }
 
-bool CPiece::InitConditionsReglement(bool forcer) {
+bool CPiece::InitConditionsReglement(bool forcer, const uint8_t* tiersLu) {
   uint8_t* r = Record();
   if (!forcer && r[kPourcentEcheance] != 0) return true;
   CModeRegl modes;
@@ -103,8 +103,8 @@ bool CPiece::InitConditionsReglement(bool forcer) {
     const bool fournisseur = r[kTypePiece] < TypePiece::kFactureAcompte && !(app && app->IsFrontOffice());
     EDataTable tiers(fournisseur ? kTableFournisseurs : kTableClients, GetSchema());
     tiers.SetReadLinks(false);
-    if (tiers.GetEqual(0, r + kCodeTiers, kTailleCodeTiers) < 0) return false;
-    const auto* t = static_cast<const uint8_t*>(tiers.GetBuffer());
+    if (!tiersLu && tiers.GetEqual(0, r + kCodeTiers, kTailleCodeTiers) < 0) return false;
+    const auto* t = tiersLu ? tiersLu : static_cast<const uint8_t*>(tiers.GetBuffer());
     const int conditions = fournisseur ? kFournConditions : kClientConditions;
     std::memcpy(r + kCodeReglementTicket, t + kTiersCodeModeRegl, kTailleCodeReglement);
     std::memcpy(r + kCodeReglementDefaut, t + kTiersCodeModeRegl, kTailleCodeReglement);
@@ -472,9 +472,9 @@ bool CPiece::ALienEcheance() {
 
 // --- schedules ---------------------------------------------------------------------------
 
-bool CPiece::EcheancesParTermes(double montant) {
+bool CPiece::EcheancesParTermes(double montant, const uint8_t* tiers) {
   uint8_t* r = Record();
-  InitConditionsReglement(false);
+  InitConditionsReglement(false, tiers);
   double reste = montant;
   for (int i = 0; i < kNbTermes; ++i) {
     m_echeances->InitBuffer();
@@ -492,19 +492,27 @@ bool CPiece::GenererEcheances(int source, bool termsReady) {
   uint8_t* r = Record();
   SansLiens sansPaiements(*m_paiements), sansEcheances(*m_echeances);
   const double echeancesAvant = Lire(r, kTotalEcheances), regleAvant = Lire(r, kTotalRegle);
+  const bool fournisseur = r[kTypePiece] < TypePiece::kFactureAcompte;
+  EDataTable tiers(fournisseur ? kTableFournisseurs : kTableClients, GetSchema());
+  tiers.SetReadLinks(false);
+  uint8_t* t = nullptr;
   const bool ok = EnTransaction(*m_echeances, [&] {
     if (!termsReady) {
       SetKeyRangePaiements();
       SetKeyRangeEcheances();
-      const bool fournisseur = r[kTypePiece] < TypePiece::kFactureAcompte;
-      EDataTable tiers(fournisseur ? kTableFournisseurs : kTableClients, GetSchema());
-      tiers.SetReadLinks(false);
       // Without its party a document gets no due dates.
       if (tiers.GetEqual(0, r + kCodeTiers, kTailleCodeTiers) < 0) return true;
+      t = static_cast<uint8_t*>(tiers.GetBuffer());
+      // A payment mode of the party that no longer exists is not taken
+      // (the party record stays as stored).
+      CModeRegl modes;
+      modes.SetReadLinks(false);
+      if (t[kTiersCodeModeRegl] != 0 && modes.GetEqual(0, t + kTiersCodeModeRegl, kTailleCodeReglement) < 0)
+        std::memset(t + kTiersCodeModeRegl, 0, kTailleCodeReglement);
       if (!SupprimerEcheances(source != 0, false)) return false;
     }
     return EcheancesParTermes(
-        ArrondiMontant(Lire(r, kTotalRegle) + Lire(r, kResteAPayer) - Lire(r, kTotalEcheances)));
+        ArrondiMontant(Lire(r, kTotalRegle) + Lire(r, kResteAPayer) - Lire(r, kTotalEcheances)), t);
   });
   if (!ok) {
     Ecrire(r, kTotalEcheances, echeancesAvant);

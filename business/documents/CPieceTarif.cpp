@@ -6,6 +6,7 @@
 #include "business/catalogue/RecordBytes.h"
 #include "business/company/CDevises.h"
 #include "business/documents/CLigne.h"
+#include "business/documents/CLigneComp.h"
 #include "business/documents/CPiece.h"
 #include "business/documents/LignesArticle.h"
 #include "business/documents/LineAmountCalculator.h"
@@ -63,6 +64,15 @@ bool CPiece::ParcourirLignes(int flags) {
       ecrit = true;
     }
   };
+  // The component lines of a re-priced line follow it, from the line as it
+  // was before.
+  CLigneComp* composants = m_lignesComp.get();
+  auto majComposants = [&](const std::vector<uint8_t>& avant) {
+    if (echec || !composants) return;
+    uint8_t* l = static_cast<uint8_t*>(lignes.GetBuffer());
+    if (composants->GetFirstComposant(l) < 0) return;
+    if (!composants->GenererComposants(l, avant.data(), Record(), false, true)) echec = true;
+  };
   for (long pos = lignes.GetFirst(CLigne::kCleLigne); pos >= 0 && !echec; pos = lignes.GetNext()) {
     auto* l = static_cast<uint8_t*>(lignes.GetBuffer());
     const int tarif = type == TypePiece::kTicketCaisse ? l[CLigne::kNumTarif] : e[kNumTarif];
@@ -93,6 +103,7 @@ bool CPiece::ParcourirLignes(int flags) {
         continue;
       }
       if (!LireArticle(articles, l)) continue;
+      const std::vector<uint8_t> avant(l, l + lignes.GetSizeBuffer());
       auto* a = static_cast<uint8_t*>(articles.GetBuffer());
       LineAmountCalculator& calcul = lignes.GetCalcul();
       if (tva) {
@@ -109,11 +120,13 @@ bool CPiece::ParcourirLignes(int flags) {
         }
         articles.ConvertirPrix(tauxDevise);
         if (flags & mtGrilleClient) {
+          // The grid where the line or the header has one; the article's
+          // price where the line's grid gave none, and for a line without
+          // a grid when it is to be re-priced.
           const bool grilleLigne = l[CLigne::kCodeGrille] != 0;
-          if (grilleLigne || e[kCodeGrille] != 0) {
-            if ((!calcul.AppliquerGrilleTarif(e, a) && grilleLigne) || (actualiser && !grilleLigne))
-              lignes.AppliquerPrixArticle(e, a, actualiser, flags & mtPrixArticle);
-          }
+          const bool grilleRefusee = (grilleLigne || e[kCodeGrille] != 0) && !calcul.AppliquerGrilleTarif(e, a);
+          if ((grilleRefusee && grilleLigne) || (actualiser && !grilleLigne))
+            lignes.AppliquerPrixArticle(e, a, actualiser, flags & mtPrixArticle);
         } else {
           lignes.AppliquerPrixArticle(e, a, actualiser, flags & mtPrixArticle);
         }
@@ -121,6 +134,7 @@ bool CPiece::ParcourirLignes(int flags) {
       lignes.GetCalcul().CalcLigneDevise(tvaRates, tpfRates, tauxDevise, false);
       CLigne::CumulerSousLigne(cumul.data(), l, true);
       ecrire();
+      majComposants(avant);
       continue;
     }
     if (l[CLigne::kTypeLigne] == CLigne::kLigneSousTotal && !dateSeule && !representantSeul) {

@@ -1,4 +1,5 @@
 #include "business/documents/CReservArt.h"
+#include "data/GTableClasses.h"
 
 #include <cstring>
 #include <set>
@@ -294,3 +295,5 @@ bool CReservArt::ExisteReservations(const char* prefixe, int32_t numero) {
   SetKeyRange(kCleTicket, cle.data(), kTailleCleTicket, cle.data(), kTailleCleTicket);
   return GetFirst(kCleTicket) >= 0;
 }
+
+TRALON_TABLE_CLASS(CReservArt);

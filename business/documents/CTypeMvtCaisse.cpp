@@ -1,4 +1,5 @@
 #include "business/documents/CTypeMvtCaisse.h"
+#include "data/GTableClasses.h"
 
 #include <cstring>
 
@@ -109,3 +110,5 @@ bool CTypeMvtCaisse::PeutSupprimer(QWidget* parent, bool signaler) {
   }
   return false;
 }
+
+TRALON_TABLE_CLASS(CTypeMvtCaisse);

@@ -1,4 +1,5 @@
 #include "business/parties/CAbonnement.h"
+#include "data/GTableClasses.h"
 
 #include <cstring>
 
@@ -391,3 +392,9 @@ void CAbtHisto::CalcExtensions() {
     std::memcpy(r + kLibelleEtat, u + CAbtUsage::kLibelleEtat, CAbtUsage::kTailleLibelleEtat);
   }
 }
+
+TRALON_TABLE_CLASS(CAbtDesc);
+TRALON_TABLE_CLASS(CAbtDescLigne);
+TRALON_TABLE_CLASS(CAbtUsage);
+TRALON_TABLE_CLASS(CAbtUsageLigne);
+TRALON_TABLE_CLASS(CAbtHisto);

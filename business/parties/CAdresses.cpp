@@ -1,4 +1,5 @@
 #include "business/parties/CAdresses.h"
+#include "data/GTableClasses.h"
 
 #include <cstring>
 
@@ -351,3 +352,5 @@ bool CAdresses::SupprimerContactsAdresses(CContacts* contacts, uint8_t type, con
   adresses.SetRangeTiers(type, code, -1);
   return adresses.GetFirst(cleTexte) < 0 || adresses.DeleteLoop() >= 0;
 }
+
+TRALON_TABLE_CLASS(CAdresses);

@@ -1,4 +1,5 @@
 #include "business/parties/CAffaire.h"
+#include "data/GTableClasses.h"
 
 #include <cstring>
 
@@ -49,3 +50,5 @@ bool CAffaire::IsSupprimable(QWidget* parent, bool message) {
   if (message && parent) parties::MontrerRefus(parent, kAffaireUtilisee, code);
   return false;
 }
+
+TRALON_TABLE_CLASS(CAffaire);

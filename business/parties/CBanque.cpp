@@ -1,4 +1,5 @@
 #include "business/parties/CBanque.h"
+#include "data/GTableClasses.h"
 
 #include "business/catalogue/CJlEnvoiCaisse.h"
 #include "business/catalogue/RecordBytes.h"
@@ -38,3 +39,5 @@ void CBanque::CalcExtensions() {
   chiffres.KeepChars("0123456789");
   chiffres.CopyToBuffer(t + kChiffresTexte, kTailleChiffresTexte);
 }
+
+TRALON_TABLE_CLASS(CBanque);

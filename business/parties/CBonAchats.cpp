@@ -1,4 +1,5 @@
 #include "business/parties/CBonAchats.h"
+#include "data/GTableClasses.h"
 
 #include <QComboBox>
 #include <cstring>
@@ -290,3 +291,6 @@ void CAvoirs::CalcExtensions() {
   if (etat >= 0 && etat < static_cast<int32_t>(std::size(kTextesEtatsAvoir)))
     CopierTexte(r, kLibelleEtat, kTailleLibelleEtat, Libelle(kTextesEtatsAvoir[etat]));
 }
+
+TRALON_TABLE_CLASS(CBonAchats);
+TRALON_TABLE_CLASS(CAvoirs);

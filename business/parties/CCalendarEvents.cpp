@@ -1,4 +1,5 @@
 #include "business/parties/CCalendarEvents.h"
+#include "data/GTableClasses.h"
 
 #include <cmath>
 #include <cstring>
@@ -213,3 +214,5 @@ bool CCalendarEvents::IsInFilter() {
   if (std::strncmp(user, min, kFiltreUtilisateurSize) < 0) return false;
   return max[0] == 0 || std::strncmp(user, max, kFiltreUtilisateurSize) <= 0;
 }
+
+TRALON_TABLE_CLASS(CCalendarEvents);

@@ -1,4 +1,5 @@
 #include "business/parties/CCalendarIndexes.h"
+#include "data/GTableClasses.h"
 
 #include "base/sDate.h"
 #include "business/catalogue/RecordBytes.h"
@@ -34,3 +35,5 @@ bool CCalendarIndexes::AjouterEvenement(const void* evenement) {
   }
   return true;
 }
+
+TRALON_TABLE_CLASS(CCalendarIndexes);

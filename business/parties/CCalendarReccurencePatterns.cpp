@@ -1,4 +1,5 @@
 #include "business/parties/CCalendarReccurencePatterns.h"
+#include "data/GTableClasses.h"
 
 #include "business/catalogue/RecordBytes.h"
 
@@ -10,3 +11,5 @@ void CCalendarReccurencePatterns::InitBuffer() {
   RecordPut<int32_t>(r, kPropriete16, 2);
   RecordPut<int32_t>(r, kPropriete28, 1);
 }
+
+TRALON_TABLE_CLASS(CCalendarReccurencePatterns);

@@ -1,4 +1,5 @@
 #include "business/parties/CClient.h"
+#include "data/GTableClasses.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -359,3 +360,5 @@ void CClient::RemplirComboTypeClient(QComboBox* combo) {
   for (int code = 0; code <= 6; ++code) combo->addItem(ToQString(GetLibelleTypeClient(code)), code);
   combo->view()->setMinimumWidth(320);
 }
+
+TRALON_TABLE_CLASS(CClient);

@@ -1,4 +1,5 @@
 #include "business/parties/CContacts.h"
+#include "data/GTableClasses.h"
 
 #include <QComboBox>
 #include <cstring>
@@ -205,3 +206,5 @@ void CContacts::RemplirComboTypeContact(QComboBox* combo) {
     combo->addItem(ToQString(text), item.data);
   }
 }
+
+TRALON_TABLE_CLASS(CContacts);

@@ -1,4 +1,5 @@
 #include "business/parties/CCouponSupp.h"
+#include "data/GTableClasses.h"
 
 #include <cstring>
 #include <set>
@@ -145,3 +146,6 @@ void CCouponSupp::GetCouponsPiece(CPiece& pieces, std::vector<int32_t>& position
   }
   SetKeyRange(kCleFin, nullptr, 0, nullptr, 0);
 }
+
+TRALON_TABLE_CLASS(CCouponSupp);
+TRALON_TABLE_CLASS(CCouponArtFam);

@@ -1,4 +1,5 @@
 #include "business/parties/CEtatAffaire.h"
+#include "data/GTableClasses.h"
 
 #include <QComboBox>
 #include <QVariant>
@@ -61,3 +62,5 @@ void CEtatAffaire::RemplirCombo(QComboBox* combo) {
 }
 
 long CEtatAffaire::Insert() { return parties::InsererNumero16(*this, kNumEtat); }
+
+TRALON_TABLE_CLASS(CEtatAffaire);

@@ -1,4 +1,5 @@
 #include "business/parties/CFactPeriode.h"
+#include "data/GTableClasses.h"
 
 #include <QLocale>
 #include <cstring>
@@ -382,3 +383,6 @@ bool CFAlerte::IsInFilter() {
   EDataTable::DeleteOne(GetCurrent());
   return false;
 }
+
+TRALON_TABLE_CLASS(CFPeriode);
+TRALON_TABLE_CLASS(CFactPeriode);

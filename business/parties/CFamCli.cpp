@@ -1,4 +1,5 @@
 #include "business/parties/CFamCli.h"
+#include "data/GTableClasses.h"
 
 #include <cstring>
 
@@ -113,3 +114,5 @@ void CFamCli::CalcExtensions() {
   text.LoadString(kTypesFamille[r[kTypeClient] <= 3 ? r[kTypeClient] : 0]);
   text.CopyToBuffer(t + kLibelleTypeClient, kLibelleTypeClientSize);
 }
+
+TRALON_TABLE_CLASS(CFamCli);

@@ -1,4 +1,5 @@
 #include "business/parties/CFidelite.h"
+#include "data/GTableClasses.h"
 
 #include <cmath>
 #include <cstring>
@@ -400,6 +401,11 @@ void CFidelite::CumulerPiece(bool ajout, uint8_t* piece, uint8_t* client) {
             for (long l = lignes.GetFirst(0); l >= 0 && !utilise; l = lignes.GetNext())
               utilise = RecordGet<int16_t>(static_cast<const uint8_t*>(lignes.GetBuffer()), CLigne::kNumFidelite) == code;
           }
+          // Paid with a voucher this programme gave.
+          if (!utilise && RecordGet<int32_t>(f, kTypeGain) == kGainBon)
+            utilise = ChercherBonsPayes(piece, false, [code](const uint8_t* bon) {
+              return RecordGet<int16_t>(bon, CBonAchats::kCodeFidelite) == code;
+            });
           if (utilise && !f[kCompterTicketsFidelite]) {
             passageRefuse = true;
             break;
@@ -612,3 +618,5 @@ void CFidelite::BrancherLignes() {
     return programmes.CalcBaseFidelite(piece, programme, exclu);
   });
 }
+
+TRALON_TABLE_CLASS(CFidelite);

@@ -1,4 +1,5 @@
 #include "business/parties/CFormule.h"
+#include "data/GTableClasses.h"
 
 #include <cstring>
 
@@ -108,3 +109,5 @@ void CFormule::CalcExtensions() {
   Ecrire(r, kTexteCommission, kTailleTexte, commission);
   Ecrire(r, kTexteFormule, kTailleTexteFormule, portee + texteBase + commission);
 }
+
+TRALON_TABLE_CLASS(CFormule);

@@ -1,4 +1,5 @@
 #include "business/parties/CFourn.h"
+#include "data/GTableClasses.h"
 
 #include <QComboBox>
 #include <cstring>
@@ -561,3 +562,5 @@ void CFourn::ImporterContact() {
   c[CContacts::kPrincipalFacturation] = principal ? 0 : 1;
   contacts.Insert();
 }
+
+TRALON_TABLE_CLASS(CFourn);

@@ -1,4 +1,5 @@
 #include "business/parties/CHistAction.h"
+#include "data/GTableClasses.h"
 
 #include <QComboBox>
 #include <cfloat>
@@ -468,3 +469,5 @@ long CHistAction::ImporterMail(const char* client, const EMailMessage& mail, con
   fichiers.Valider();
   return resultat;
 }
+
+TRALON_TABLE_CLASS(CHistAction);

@@ -1,4 +1,5 @@
 #include "business/parties/CHistReportCFClient.h"
+#include "data/GTableClasses.h"
 
 #include <cstring>
 
@@ -89,3 +90,5 @@ bool CHistReportCFClient::ExisteAujourdhui(const char* code) {
   SetKeyRange(0, nullptr, 0, nullptr, 0);
   return existe;
 }
+
+TRALON_TABLE_CLASS(CHistReportCFClient);

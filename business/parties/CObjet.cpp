@@ -1,4 +1,5 @@
 #include "business/parties/CObjet.h"
+#include "data/GTableClasses.h"
 
 #include <QComboBox>
 #include <cstring>
@@ -79,3 +80,5 @@ void CObjet::CalcExtensions() {
 }
 
 long CObjet::Insert() { return parties::InsererNumero16(*this, kNumObjet); }
+
+TRALON_TABLE_CLASS(CObjet);

@@ -1,4 +1,5 @@
 #include "business/parties/CRepresentant.h"
+#include "data/GTableClasses.h"
 
 #include <strings.h>
 
@@ -267,3 +268,5 @@ void CRepresentantDroits::SetRangeRepresentant(const char* code) {
   if (code) std::memcpy(key, code, strnlen(code, CRepresentant::kCodeSize - 1));
   SetKeyRange(0, key, CRepresentant::kCodeSize, nullptr, 0);
 }
+
+TRALON_TABLE_CLASS(CRepresentant);

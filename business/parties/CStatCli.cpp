@@ -1,4 +1,5 @@
 #include "business/parties/CStatCli.h"
+#include "data/GTableClasses.h"
 
 #include <cstring>
 #include <utility>
@@ -110,3 +111,5 @@ bool CStatCli::CalcStats(const uint8_t* client, const EDate& debut, const EDate&
   }
   return trouve;
 }
+
+TRALON_TABLE_CLASS(CStatCli);

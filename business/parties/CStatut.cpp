@@ -1,4 +1,5 @@
 #include "business/parties/CStatut.h"
+#include "data/GTableClasses.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -137,3 +138,5 @@ void CStatut::RemplirMenuStatut(QMenu* menu, int16_t current) {
     action->setChecked(current != 0 && code == current);
   }
 }
+
+TRALON_TABLE_CLASS(CStatut);

@@ -1,4 +1,5 @@
 #include "business/parties/CStrat.h"
+#include "data/GTableClasses.h"
 
 #include <cstring>
 
@@ -213,3 +214,5 @@ bool CStrat::ExistePieceClient(const uint8_t* client, const EDate& depuis, bool 
   }
   return false;
 }
+
+TRALON_TABLE_CLASS(CStrat);

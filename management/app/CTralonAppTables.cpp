@@ -7,24 +7,13 @@
 #include "base/NativePath.h"
 #include "base/Path.h"
 #include "data/GDataTable.h"
+#include "data/GTableClasses.h"
 #include "framework/ketrine/DRubricTable.h"
 #include "framework/mosgarn/EFolder.h"
 #include "framework/orvasse/ESchema.h"
 #include "framework/orvasse/ESqliteDatabase.h"
 #include "management/app/CTralonApp.h"
 #include "management/app/CUnite.h"
-#include "business/company/CConnexions.h"
-#include "business/company/CHistUser.h"
-#include "business/company/CIDCaisse.h"
-#include "business/parties/CAdresses.h"
-#include "business/parties/CBanque.h"
-#include "business/parties/CBonAchats.h"
-#include "business/parties/CClient.h"
-#include "business/parties/CContacts.h"
-#include "business/parties/CFactPeriode.h"
-#include "business/parties/CFamCli.h"
-#include "business/parties/CFourn.h"
-#include "business/parties/CStatut.h"
 #include "dict/AbtDesc.h"
 #include "dict/AbtDescLigne.h"
 #include "dict/AbtHisto.h"
@@ -152,137 +141,131 @@ enum : uint8_t {
 struct FactoryEntry {
   uint32_t id;
   uint8_t marks;
-  std::unique_ptr<GDataTable> (*make)();  // null: no class of its own yet
 };
 
-template <class T>
-std::unique_ptr<GDataTable> Make() {
-  return std::make_unique<T>();
-}
-
-// Every table with rules of its own, sorted by dictionary id. The tables
-// whose classes come with their subsystems are listed with their marks and
-// yield a plain GDataTable until then. Those given by number have no
-// dictionary source yet.
+// Every table with rules of its own, sorted by dictionary id. Each class
+// registers itself for its id where it is defined (TRALON_TABLE_CLASS); an
+// id whose class has not registered yields a plain GDataTable. Those given
+// by number have no dictionary source yet.
 constexpr FactoryEntry kFactory[] = {
-    {dict::ArtDepot::kTableId, 0, nullptr},
-    {dict::ArtFourn::kTableId, 0, nullptr},
-    {dict::Article::kTableId, 0, nullptr},
-    {dict::Banque::kTableId, 0, Make<CBanque>},
-    {dict::Client::kTableId, 0, Make<CClient>},
-    {dict::Composant::kTableId, 0, nullptr},
-    {dict::CondLiv::kTableId, 0, nullptr},
-    {dict::Depart::kTableId, 0, nullptr},
-    {dict::Depot::kTableId, 0, nullptr},
-    {dict::Famille::kTableId, 0, nullptr},
-    {dict::Formule::kTableId, 0, nullptr},
-    {dict::Fourn::kTableId, 0, Make<CFourn>},
-    {dict::FraisPort::kTableId, 0, nullptr},
-    {dict::Societe::kTableId, 0, nullptr},
-    {dict::GEcheance::kTableId, 0, nullptr},
-    {dict::Ligne::kTableId, 0, nullptr},
-    {dict::Localisation::kTableId, 0, nullptr},
-    {dict::Memos::kTableId, 0, nullptr},
-    {dict::ModeRegl::kTableId, 0, nullptr},
-    {dict::Paiement::kTableId, 0, nullptr},
-    {dict::Pays::kTableId, 0, nullptr},
-    {dict::Piece::kTableId, 0, nullptr},
-    {dict::Remise::kTableId, 0, nullptr},
-    {dict::Representant::kTableId, 0, nullptr},
-    {dict::Unite::kTableId, 0, Make<CUnite>},
-    {dict::Villes::kTableId, 0, nullptr},
-    {dict::StatArt::kTableId, 0, nullptr},
-    {dict::StatCli::kTableId, 0, nullptr},
-    {dict::Infos::kTableId, 0, nullptr},
-    {dict::FamCli::kTableId, 0, Make<CFamCli>},
-    {dict::Devises::kTableId, 0, nullptr},
-    {dict::StatFrn::kTableId, 0, nullptr},
-    {dict::Textes::kTableId, kReadBlobs, nullptr},
-    {dict::Images::kTableId, kReadBlobs, nullptr},
-    {dict::PieceTxt::kTableId, 0, nullptr},
-    {dict::FPeriode::kTableId, 0, Make<CFPeriode>},
-    {dict::EDEB::kTableId, 0, nullptr},
-    {dict::LDEB::kTableId, 0, nullptr},
-    {dict::ModeTransport::kTableId, 0, nullptr},
-    {dict::NatTrans::kTableId, 0, nullptr},
-    {dict::TableauBord::kTableId, 0, nullptr},
-    {dict::Grilles::kTableId, kAccounting, nullptr},
-    {10033, kAccounting, nullptr},
-    {dict::FamilleFourn::kTableId, 0, nullptr},
-    {dict::LigGrilles::kTableId, kAccounting, nullptr},
-    {dict::EchLink::kTableId, 0, nullptr},
-    {dict::LigneComp::kTableId, 0, nullptr},
-    {dict::StatFamArt::kTableId, 0, nullptr},
-    {dict::StatFamCli::kTableId, 0, nullptr},
-    {dict::StatFamFrn::kTableId, 0, nullptr},
-    {dict::Compte::kTableId, kAccounting, nullptr},
-    {dict::Cumul::kTableId, 0, nullptr},
-    {dict::Codejal::kTableId, kAccounting, nullptr},
-    {dict::Dossier::kTableId, 0, nullptr},
-    {13763, 0, nullptr},
-    {dict::DeptCom::kTableId, 0, nullptr},
-    {dict::NAF::kTableId, 0, nullptr},
-    {dict::DescArt::kTableId, 0, nullptr},
-    {dict::Connexions::kTableId, 0, Make<CConnexions>},
-    {dict::HistUser::kTableId, 0, Make<CHistUser>},
-    {dict::HistDev::kTableId, 0, nullptr},
-    {dict::JlEnvoiOxatis::kTableId, 0, nullptr},
-    {dict::Contacts::kTableId, 0, Make<CContacts>},
-    {dict::Promo::kTableId, 0, nullptr},
-    {dict::PromItem::kTableId, 0, nullptr},
-    {dict::LigDesc::kTableId, 0, nullptr},
-    {dict::CalendarEvents::kTableId, 0, nullptr},
-    {dict::CNC8::kTableId, 0, nullptr},
-    {dict::Statut::kTableId, 0, Make<CStatut>},
-    {dict::Strat::kTableId, 0, nullptr},
-    {dict::Affaire::kTableId, 0, nullptr},
-    {dict::HistAction::kTableId, 0, nullptr},
-    {dict::EtatAffaire::kTableId, 0, nullptr},
-    {dict::Objet::kTableId, 0, nullptr},
-    {dict::Ecriture::kTableId, kAccounting, nullptr},
-    {dict::Raccourcis::kTableId, 0, nullptr},
-    {dict::TypeMvtCaisse::kTableId, 0, nullptr},
-    {dict::Fidelite::kTableId, 0, nullptr},
-    {dict::FactPeriode::kTableId, 0, Make<CFactPeriode>},
-    {dict::GrilleTarifs::kTableId, 0, nullptr},
-    {dict::GTArtFam::kTableId, 0, nullptr},
-    {dict::MvtCaisse::kTableId, 0, nullptr},
-    {dict::IDCaisse::kTableId, 0, Make<CIDCaisse>},
-    {dict::BonAchats::kTableId, 0, Make<CBonAchats>},
-    {dict::Avoirs::kTableId, 0, Make<CAvoirs>},
-    {dict::NaturesOffres::kTableId, 0, nullptr},
-    {dict::HistReportCFClient::kTableId, 0, nullptr},
-    {dict::ArtMaster::kTableId, 0, nullptr},
-    {dict::Gamme1::kTableId, 0, nullptr},
-    {dict::Gamme2::kTableId, 0, nullptr},
-    {dict::Gamme3::kTableId, 0, nullptr},
-    {dict::Collection::kTableId, 0, nullptr},
-    {dict::StatCollection::kTableId, 0, nullptr},
-    {dict::CombiGammes::kTableId, 0, nullptr},
-    {dict::ArbreRepartition::kTableId, 0, nullptr},
-    {dict::StatArtMaster::kTableId, 0, nullptr},
-    {dict::DEEE::kTableId, 0, nullptr},
-    {dict::Adresses::kTableId, 0, Make<CAdresses>},
-    {dict::AdressesTemp::kTableId, 0, nullptr},
-    {23213, 0, nullptr},
-    {dict::CalendarReccurencePatterns::kTableId, 0, nullptr},
-    {dict::EventLog::kTableId, 0, nullptr},
-    {dict::CalendarIndexes::kTableId, 0, nullptr},
-    {dict::LiensPieces::kTableId, 0, nullptr},
-    {dict::DetailsEtatDevis::kTableId, 0, nullptr},
-    {dict::StatArt2::kTableId, 0, nullptr},
-    {dict::ArtReappro::kTableId, 0, nullptr},
-    {dict::AbtDesc::kTableId, 0, nullptr},
-    {dict::AbtDescLigne::kTableId, 0, nullptr},
-    {dict::AbtUsage::kTableId, 0, nullptr},
-    {dict::AbtUsageLigne::kTableId, 0, nullptr},
-    {dict::AbtHisto::kTableId, 0, nullptr},
-    {dict::ReservArt::kTableId, 0, nullptr},
-    {dict::CouponSupp::kTableId, 0, nullptr},
-    {dict::CouponArtFam::kTableId, 0, nullptr},
-    {dict::EcoMobilier::kTableId, 0, nullptr},
-    {dict::BaremeEcoMobilier::kTableId, 0, nullptr},
-    {dict::HistoTransfertsCompta::kTableId, 0, nullptr},
+    {dict::ArtDepot::kTableId, 0},
+    {dict::ArtFourn::kTableId, 0},
+    {dict::Article::kTableId, 0},
+    {dict::Banque::kTableId, 0},
+    {dict::Client::kTableId, 0},
+    {dict::Composant::kTableId, 0},
+    {dict::CondLiv::kTableId, 0},
+    {dict::Depart::kTableId, 0},
+    {dict::Depot::kTableId, 0},
+    {dict::Famille::kTableId, 0},
+    {dict::Formule::kTableId, 0},
+    {dict::Fourn::kTableId, 0},
+    {dict::FraisPort::kTableId, 0},
+    {dict::Societe::kTableId, 0},
+    {dict::GEcheance::kTableId, 0},
+    {dict::Ligne::kTableId, 0},
+    {dict::Localisation::kTableId, 0},
+    {dict::Memos::kTableId, 0},
+    {dict::ModeRegl::kTableId, 0},
+    {dict::Paiement::kTableId, 0},
+    {dict::Pays::kTableId, 0},
+    {dict::Piece::kTableId, 0},
+    {dict::Remise::kTableId, 0},
+    {dict::Representant::kTableId, 0},
+    {dict::Unite::kTableId, 0},
+    {dict::Villes::kTableId, 0},
+    {dict::StatArt::kTableId, 0},
+    {dict::StatCli::kTableId, 0},
+    {dict::Infos::kTableId, 0},
+    {dict::FamCli::kTableId, 0},
+    {dict::Devises::kTableId, 0},
+    {dict::StatFrn::kTableId, 0},
+    {dict::Textes::kTableId, kReadBlobs},
+    {dict::Images::kTableId, kReadBlobs},
+    {dict::PieceTxt::kTableId, 0},
+    {dict::FPeriode::kTableId, 0},
+    {dict::EDEB::kTableId, 0},
+    {dict::LDEB::kTableId, 0},
+    {dict::ModeTransport::kTableId, 0},
+    {dict::NatTrans::kTableId, 0},
+    {dict::TableauBord::kTableId, 0},
+    {dict::Grilles::kTableId, kAccounting},
+    {10033, kAccounting},
+    {dict::FamilleFourn::kTableId, 0},
+    {dict::LigGrilles::kTableId, kAccounting},
+    {dict::EchLink::kTableId, 0},
+    {dict::LigneComp::kTableId, 0},
+    {dict::StatFamArt::kTableId, 0},
+    {dict::StatFamCli::kTableId, 0},
+    {dict::StatFamFrn::kTableId, 0},
+    {dict::Compte::kTableId, kAccounting},
+    {dict::Cumul::kTableId, 0},
+    {dict::Codejal::kTableId, kAccounting},
+    {dict::Dossier::kTableId, 0},
+    {13763, 0},
+    {dict::DeptCom::kTableId, 0},
+    {dict::NAF::kTableId, 0},
+    {dict::DescArt::kTableId, 0},
+    {dict::Connexions::kTableId, 0},
+    {dict::HistUser::kTableId, 0},
+    {dict::HistDev::kTableId, 0},
+    {dict::JlEnvoiOxatis::kTableId, 0},
+    {dict::Contacts::kTableId, 0},
+    {dict::Promo::kTableId, 0},
+    {dict::PromItem::kTableId, 0},
+    {dict::LigDesc::kTableId, 0},
+    {dict::CalendarEvents::kTableId, 0},
+    {dict::CNC8::kTableId, 0},
+    {dict::Statut::kTableId, 0},
+    {dict::Strat::kTableId, 0},
+    {dict::Affaire::kTableId, 0},
+    {dict::HistAction::kTableId, 0},
+    {dict::EtatAffaire::kTableId, 0},
+    {dict::Objet::kTableId, 0},
+    {dict::Ecriture::kTableId, kAccounting},
+    {dict::Raccourcis::kTableId, 0},
+    {dict::TypeMvtCaisse::kTableId, 0},
+    {dict::Fidelite::kTableId, 0},
+    {dict::FactPeriode::kTableId, 0},
+    {dict::GrilleTarifs::kTableId, 0},
+    {dict::GTArtFam::kTableId, 0},
+    {dict::MvtCaisse::kTableId, 0},
+    {dict::IDCaisse::kTableId, 0},
+    {dict::BonAchats::kTableId, 0},
+    {dict::Avoirs::kTableId, 0},
+    {dict::NaturesOffres::kTableId, 0},
+    {dict::HistReportCFClient::kTableId, 0},
+    {dict::ArtMaster::kTableId, 0},
+    {dict::Gamme1::kTableId, 0},
+    {dict::Gamme2::kTableId, 0},
+    {dict::Gamme3::kTableId, 0},
+    {dict::Collection::kTableId, 0},
+    {dict::StatCollection::kTableId, 0},
+    {dict::CombiGammes::kTableId, 0},
+    {dict::ArbreRepartition::kTableId, 0},
+    {dict::StatArtMaster::kTableId, 0},
+    {dict::DEEE::kTableId, 0},
+    {dict::Adresses::kTableId, 0},
+    {dict::AdressesTemp::kTableId, 0},
+    {23213, 0},
+    {dict::CalendarReccurencePatterns::kTableId, 0},
+    {dict::EventLog::kTableId, 0},
+    {dict::CalendarIndexes::kTableId, 0},
+    {dict::LiensPieces::kTableId, 0},
+    {dict::DetailsEtatDevis::kTableId, 0},
+    {dict::StatArt2::kTableId, 0},
+    {dict::ArtReappro::kTableId, 0},
+    {dict::AbtDesc::kTableId, 0},
+    {dict::AbtDescLigne::kTableId, 0},
+    {dict::AbtUsage::kTableId, 0},
+    {dict::AbtUsageLigne::kTableId, 0},
+    {dict::AbtHisto::kTableId, 0},
+    {dict::ReservArt::kTableId, 0},
+    {dict::CouponSupp::kTableId, 0},
+    {dict::CouponArtFam::kTableId, 0},
+    {dict::EcoMobilier::kTableId, 0},
+    {dict::BaremeEcoMobilier::kTableId, 0},
+    {dict::HistoTransfertsCompta::kTableId, 0},
 };
 static_assert(std::is_sorted(std::begin(kFactory), std::end(kFactory),
                              [](const FactoryEntry& a, const FactoryEntry& b) { return a.id < b.id; }));
@@ -299,14 +282,16 @@ constexpr unsigned kAccountingMismatch = 61240;
 
 }  // namespace
 
+TRALON_TABLE_CLASS_ID(CUnite, CUnite::kDicoId);
+
 std::unique_ptr<GDataTable> CTralonApp::AllocEData(uint32_t id) {
   if (id == 0) return nullptr;
   const FactoryEntry* entry = std::lower_bound(std::begin(kFactory), std::end(kFactory), id,
                                                [](const FactoryEntry& e, uint32_t value) { return e.id < value; });
   std::unique_ptr<GDataTable> table;
-  if (entry != std::end(kFactory) && entry->id == id && entry->make &&
-      (!(entry->marks & kAccounting) || m_accountingLink != 0))
-    table = entry->make();
+  if (entry != std::end(kFactory) && entry->id == id && (!(entry->marks & kAccounting) || m_accountingLink != 0)) {
+    if (GTableClasses::Maker make = GTableClasses::Find(id)) table = make();
+  }
   if (!table) table = std::make_unique<GDataTable>(static_cast<int>(id));
   if (entry != std::end(kFactory) && entry->id == id && (entry->marks & kReadBlobs)) table->ReadBlobs(true);
   return table;

@@ -120,9 +120,21 @@ TEST(SplitAddressLines, OwnLinesOrWrappedText) {
   }
   EXPECT_EQ(std::string(l1) + " " + l2 + " " + l3, words);
 
-  // Four lines are joined and wrapped again; what passes the third goes.
-  SplitAddressLines("A\r\nB\r\nC\r\nD", l1, l2, l3);
-  EXPECT_STREQ(l1, "A B C D");
+  // Four lines are joined and wrapped again, whatever ends them.
+  for (const char* four : {"A\r\nB\r\nC\r\nD", "A\nB\nC\nD", "A\rB\rC\rD", "A\r\nB\nC\rD"}) {
+    SplitAddressLines(four, l1, l2, l3);
+    EXPECT_STREQ(l1, "A B C D") << four;
+    EXPECT_STREQ(l2, "") << four;
+  }
+  SplitAddressLines("Rue A\nRue B\nVille C\nPays D", l1, l2, l3);
+  EXPECT_STREQ(l1, "Rue A Rue B Ville C Pays D");
+  // Three lines ended by LF or CR alone stay three lines.
+  for (const char* three : {"Rue A\nVille B\nPays C", "Rue A\rVille B\rPays C"}) {
+    SplitAddressLines(three, l1, l2, l3);
+    EXPECT_STREQ(l1, "Rue A") << three;
+    EXPECT_STREQ(l2, "Ville B") << three;
+    EXPECT_STREQ(l3, "Pays C") << three;
+  }
 
   // A shorter address leaves no line of the previous one behind.
   SplitAddressLines("", l1, l2, l3);

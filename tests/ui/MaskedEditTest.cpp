@@ -2,10 +2,16 @@
 // list keys to its list window.
 #include <gtest/gtest.h>
 
+#include <QClipboard>
 #include <QDialog>
+#include <QDropEvent>
+#include <QGuiApplication>
+#include <QMimeData>
 #include <QListWidget>
 #include <QtTest/QTest>
 #include <cstring>
+#include <functional>
+#include <string>
 
 #include "framework/qt/QtText.h"
 #include "tests/business/company/CompanyDossier.h"
@@ -89,6 +95,92 @@ TEST(MaskedEdit, DurationCarriesMinutesAboveSixtyIntoTheHours) {
   edit.setCursorPosition(0);
   QTest::keyClicks(&edit, QStringLiteral("x2"));
   EXPECT_EQ(edit.GetMaskedChars(), Chaine("2       "));
+}
+
+// The document-number edit, with where its cursor stands on the screen
+// and what a drop on it does.
+class NoPieceProbe : public EEditNoPiece {
+ public:
+  using EEditNoPiece::EEditNoPiece;
+  using QLineEdit::cursorRect;
+  using QLineEdit::dropEvent;
+};
+
+// What a position of the mask does not take is refused however it comes:
+// typed, pasted, dropped or inserted by the program.
+TEST(MaskedEdit, PastedDroppedAndInsertedTextFollowsTheMask) {
+  EnsureQt();
+  CompanyDossier dossier;
+  QWidget form;
+  NoPieceProbe edit(4001, &form);
+  edit.InitMask();
+  form.show();
+  const int digits = Chaine("Préfixe: AAA N°:").GetLength();
+  SNoPiece identity;
+  std::strcpy(identity.prefixe, "FA");
+  identity.numero = 12;
+  edit.SetNoPiece(&identity);
+  const Chaine before = edit.GetMaskedChars();
+  const auto enter = [&] { QTest::keyClick(&edit, Qt::Key_Return); };
+  const auto drop = [&](const QString& text) {
+    edit.setCursorPosition(digits);
+    QMimeData data;
+    data.setText(text);
+    QDropEvent event(QPointF(edit.cursorRect().center()), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    edit.dropEvent(&event);
+  };
+  const struct {
+    const char* how;
+    std::function<void(const QString&)> put;
+  } ways[] = {
+      {"paste",
+       [&](const QString& text) {
+         QGuiApplication::clipboard()->setText(text);
+         edit.setCursorPosition(digits);
+         edit.paste();
+       }},
+      {"drop", drop},
+      {"insert",
+       [&](const QString& text) {
+         edit.setCursorPosition(digits);
+         edit.insert(text);
+       }},
+      {"typing",
+       [&](const QString& text) {
+         edit.setCursorPosition(digits);
+         QTest::keyClicks(&edit, text);
+       }},
+  };
+  for (const auto& way : ways) {
+    edit.SetNoPiece(&identity);
+    way.put(QStringLiteral("4x5"));
+    enter();
+    EXPECT_NE(identity.numero, 4) << way.how;
+    EXPECT_EQ(std::string(edit.GetMaskedChars()).find('x'), std::string::npos) << way.how;
+    if (std::string(way.how) != "typing") {
+      // Refused whole: the edit and the number are as they were.
+      EXPECT_EQ(edit.GetMaskedChars(), before) << way.how;
+      EXPECT_EQ(identity.numero, 12) << way.how;
+    }
+    // What the positions take goes in by the same way.
+    edit.SetNoPiece(&identity);
+    way.put(QStringLiteral("45"));
+    enter();
+    EXPECT_EQ(identity.numero, 45) << way.how;
+    identity.numero = 12;
+  }
+  EXPECT_TRUE(dossier.Messages().Messages().empty());
+
+  // The duration edit alike.
+  EEditHeure duree(4002, &form);
+  duree.InitMask();
+  char text[16] = "previous";
+  double hours = 7;
+  duree.SetBuffer(text, sizeof text, &hours);
+  QGuiApplication::clipboard()->setText(QStringLiteral("1x"));
+  duree.setCursorPosition(0);
+  duree.paste();
+  EXPECT_EQ(duree.GetMaskedChars(), Chaine("     700"));
 }
 
 // A chooser dialog with a list grid.

@@ -1,4 +1,5 @@
 #include "business/catalogue/pictures/CImages.h"
+#include "data/GTableClasses.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -180,3 +181,5 @@ Chaine CImages::ExporterFichier(const Chaine& suffixe) {
   }
   return chemin;
 }
+
+TRALON_TABLE_CLASS(CImages);

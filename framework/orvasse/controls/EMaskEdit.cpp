@@ -1,11 +1,27 @@
 #include "framework/orvasse/controls/EMaskEdit.h"
 
-#include <QKeyEvent>
+#include <QValidator>
 
 #include "framework/qt/QtText.h"
 
+// Every change of the text passes here, whatever made it; the line edit
+// undoes one that leaves a position holding what it does not take.
+class EMaskEdit::Validator : public QValidator {
+ public:
+  explicit Validator(EMaskEdit* edit) : QValidator(edit), m_edit(edit) {}
+  State validate(QString& input, int&) const override {
+    for (int i = 0; i < input.size(); ++i)
+      if (!m_edit->Fits(i, input[i])) return Invalid;
+    return Acceptable;
+  }
+
+ private:
+  EMaskEdit* m_edit;
+};
+
 EMaskEdit::EMaskEdit(int id, QWidget* parent) : QLineEdit(parent), EControl(this) {
   setObjectName(QStringLiteral("ctl%1").arg(id));
+  setValidator(new Validator(this));
   connect(this, &QLineEdit::editingFinished, this, [this] {
     if (!isModified()) return;
     setModified(false);
@@ -18,10 +34,16 @@ bool EMaskEdit::IsPosition(int i) const {
   return c == 'A' || c == '#';
 }
 
+bool EMaskEdit::Fits(int i, QChar c) const {
+  if (i >= m_mask.GetLength() || !IsPosition(i) || c == QLatin1Char(' ')) return true;
+  if (m_mask[i] == 'A') return c.isLetterOrNumber();
+  return c.isDigit() || c == QLatin1Char('-') || c == QLatin1Char('+');
+}
+
 void EMaskEdit::SetMask(const Chaine& mask) {
   m_mask = mask;
-  // Qt's mask: a position takes any character (keyPressEvent filters them),
-  // the rest is escaped; blanks are spaces.
+  // Qt's mask: a position takes any character (the validator filters
+  // them), the rest is escaped; blanks are spaces.
   QString qt;
   const QString shown = ToQString(mask);
   for (int i = 0; i < mask.GetLength(); ++i) {
@@ -70,19 +92,4 @@ void EMaskEdit::OnModifyValue() { OnUserChange(GetMaskedChars()); }
 
 void EMaskEdit::UpdateFromRecord() {
   if (IsBound() && GetOrigin()) SetMaskedChars(GetFieldText());
-}
-
-void EMaskEdit::keyPressEvent(QKeyEvent* event) {
-  const QString typed = event->text();
-  const int at = cursorPosition();
-  if (typed.size() == 1 && typed[0].isPrint() && at < m_mask.GetLength() && IsPosition(at)) {
-    const QChar c = typed[0];
-    const bool fits = m_mask[at] == 'A' ? c.isLetterOrNumber()
-                                        : (c.isDigit() || c == QLatin1Char(' ') || c == QLatin1Char('-') || c == QLatin1Char('+'));
-    if (!fits) {
-      event->accept();
-      return;
-    }
-  }
-  QLineEdit::keyPressEvent(event);
 }

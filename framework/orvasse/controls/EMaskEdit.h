@@ -2,8 +2,9 @@
 // EMaskEdit: an edit whose text follows a mask of fixed positions: "A" a
 // letter or digit, "#" a digit, a space or a sign, any other character
 // shown as it stands. The value is the characters of the positions, a
-// space where nothing was typed. Leaving a changed edit (or Return) runs
-// OnModifyValue.
+// space where nothing was typed. A change that puts into a position a
+// character it does not take (typed, pasted, dropped or inserted) is
+// undone. Leaving a changed edit (or Return) runs OnModifyValue.
 #include <QLineEdit>
 
 #include "framework/orvasse/controls/EControl.h"
@@ -26,12 +27,14 @@ class EMaskEdit : public QLineEdit, public EControl {
   virtual void OnModifyValue();
   void UpdateFromRecord() override;
 
- protected:
-  void keyPressEvent(QKeyEvent* event) override;
-
  private:
+  class Validator;
+
   // True when the mask character at `i` is a position.
   bool IsPosition(int i) const;
+  // True when `c` may stand at `i`: a fixed character, or what the
+  // position takes (a blank always).
+  bool Fits(int i, QChar c) const;
 
   Chaine m_mask;
 };

@@ -252,3 +252,26 @@ TEST(CArticleImport, CompletesAndKeepsPrices) {
   EXPECT_NEAR(D(articles, CArticle::kPxVenteHT), 40, 1e-9);
   EXPECT_NEAR(D(articles, CArticle::kCoeff), 40.0 / D(articles, CArticle::kPxRevient), 1e-9);
 }
+
+TEST(CArticleImport, AnUnknownFamilyLeavesTheArticlesFamily) {
+  CatalogueDossier dossier;
+  ASSERT_TRUE(dossier.IsReady());
+  CFamille familles;
+  familles.InitBuffer();
+  std::strcpy(reinterpret_cast<char*>(R(familles) + CFamille::kCode), "FA");
+  ASSERT_GE(familles.Insert(), 0);
+  CArticle articles;
+  CArticleAuxImport options;
+  // Created in family FA, then imported again with a family nobody knows;
+  // a new article with an unknown family gets none.
+  EXPECT_EQ(Importer(articles, options,
+                     {Row({Txt("CodeArt", "A1"), Txt("CodeFam", "FA")}),
+                      Row({Txt("CodeArt", "A1"), Txt("CodeFam", "ZZ"), Txt("Designation", "Vis")}),
+                      Row({Txt("CodeArt", "A2"), Txt("CodeFam", "ZZ")})}),
+            std::vector<bool>({true, true, true}));
+  ASSERT_GE(Find(articles, "A1"), 0);
+  EXPECT_EQ(T(articles, CArticle::kCodeFam, CArticle::kCodeFamSize), Chaine("FA"));
+  EXPECT_EQ(T(articles, CArticle::kDesignation, CArticle::kDesignationSize), Chaine("Vis"));
+  ASSERT_GE(Find(articles, "A2"), 0);
+  EXPECT_EQ(T(articles, CArticle::kCodeFam, CArticle::kCodeFamSize), Chaine(""));
+}

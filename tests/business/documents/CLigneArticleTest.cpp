@@ -18,6 +18,8 @@
 #include "business/documents/CPiece.h"
 #include "business/documents/LineAmountCalculator.h"
 #include "business/documents/TypePiece.h"
+#include "dict/Article.h"
+#include "dict/Ligne.h"
 #include "framework/palvik/ERegKey.h"
 #include "framework/palvik/ERegValue.h"
 #include "tests/business/documents/DocumentsDossier.h"
@@ -93,6 +95,13 @@ TEST(CLigneArticle, DefaultQuantityAndSignOfTheArticle) {
   EXPECT_DOUBLE_EQ(l.D(CLigne::kPxUnitHT), 10);
   EXPECT_DOUBLE_EQ(l.D(CLigne::kPxUnitTTC), 12);
   EXPECT_EQ(R(l.lignes)[CLigne::kCodeTVA], 1);
+  // The article's two line bytes go to the line.
+  R(articles)[dict::Article::ArtLigne.offset] = 4;
+  R(articles)[dict::Article::ArtLigne2.offset] = 5;
+  LigneVente octets;
+  octets.lignes.InitLigneArticle(articles, octets.piece.data());
+  EXPECT_EQ(R(octets.lignes)[dict::Ligne::Art.offset], 4);
+  EXPECT_EQ(R(octets.lignes)[dict::Ligne::Art2.offset], 5);
   // An international party gets no VAT code from the article.
   LigneVente export_;
   export_.piece[CPiece::kRegimeTaxe] = 2;

@@ -9,6 +9,8 @@
 #include "business/catalogue/CComposant.h"
 #include "business/catalogue/CEcoMobilier.h"
 #include "business/catalogue/RecordBytes.h"
+#include "business/company/CDevises.h"
+#include "business/company/CHistDev.h"
 #include "business/documents/CLigne.h"
 #include "business/documents/CLigneComp.h"
 #include "business/documents/CPiece.h"
@@ -397,4 +399,57 @@ TEST(CLigneComp, ComponentLinesSummedIntoALineByTheirDocumentType) {
     EXPECT_DOUBLE_EQ(RecordGet<double>(r, CLigne::kMontantLivre), 12);
     EXPECT_DOUBLE_EQ(RecordGet<double>(r, CLigne::kMontantRestant), 30);
   }
+}
+
+// Re-pricing a document brings the component lines of its kits along: to
+// the kit's new tariff, and to a new currency.
+TEST(CLigneComp, RePricingTheDocumentRePricesTheComponents) {
+  Kit kit;
+  ASSERT_TRUE(kit.IsReady());
+  std::vector<uint8_t> ligne = kit.LigneAvecComposants();
+  CLigneComp& composants = *kit.pieces.GetLignesComp();
+  const auto prix = [&] {
+    std::vector<double> liste;
+    for (long p = composants.GetFirstComposant(ligne.data()); p >= 0; p = composants.GetNext())
+      liste.push_back(D(composants, CLigneComp::kPxUnitHT));
+    return liste;
+  };
+  ASSERT_EQ(prix(), std::vector<double>({10, 10}));
+  {
+    CArticle articles;
+    char cle[CArticle::kCodeArtSize] = "KIT";
+    const long pos = articles.GetEqual(0, cle, sizeof cle);
+    ASSERT_GE(pos, 0);
+    RecordPut<double>(R(articles), CArticle::kPxVenteHT, 80);
+    RecordPut<double>(R(articles), CArticle::kPxVenteTTC, 80);
+    ASSERT_GE(articles.Update(pos), 0);
+  }
+  ASSERT_TRUE(kit.pieces.ModifTarifLignes(CPiece::mtActualiser));
+  EXPECT_FALSE(composants.IsInTransaction());
+  CLigne& lignes = *kit.pieces.GetLignes();
+  kit.pieces.SetKeyRangeLignes();
+  ASSERT_GE(lignes.GetFirst(CLigne::kCleLigne), 0);
+  EXPECT_DOUBLE_EQ(D(lignes, CLigne::kPxUnitHT), 80);
+  EXPECT_EQ(prix(), std::vector<double>({16, 16}));
+  ASSERT_GE(composants.GetFirstComposant(ligne.data()), 0);
+  EXPECT_DOUBLE_EQ(D(composants, CLigneComp::kQuantite), 8);
+
+  // A document of 2 x 16 + 3 x 16 = 80 in euros goes to dollars at 1.5.
+  for (auto [code, taux] : {std::pair{"EUR", 1.0}, {"USD", 1.5}}) {
+    CDevises devises;
+    devises.InitBuffer();
+    std::strcpy(static_cast<char*>(devises.GetBuffer()) + CDevises::kCode, code);
+    ASSERT_GE(devises.Insert(), 0);
+    CHistDev historique;
+    ASSERT_GE(historique.SetTaux(code, EDate(2024, 1, 1), taux), 0);
+  }
+  std::strcpy(reinterpret_cast<char*>(R(kit.pieces) + CPiece::kCodeDevise), "USD");
+  RecordPut<double>(R(kit.pieces), CPiece::kTauxDevise, 1.5);
+  ASSERT_TRUE(kit.pieces.ModifTarifLignes(CPiece::mtChangeDevise));
+  ASSERT_GE(lignes.GetFirst(CLigne::kCleLigne), 0);
+  const double prixDollars = D(lignes, CLigne::kPxUnitHT);
+  EXPECT_NE(prixDollars, 80);
+  const std::vector<double> apres = prix();
+  ASSERT_EQ(apres.size(), 2u);
+  for (double p : apres) EXPECT_DOUBLE_EQ(p, prixDollars / 5);
 }

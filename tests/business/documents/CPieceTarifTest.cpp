@@ -103,7 +103,12 @@ INSTANTIATE_TEST_SUITE_P(
                       CasFlags{CPiece::mtDateLivraison, true, false, 7.0},
                       CasFlags{CPiece::mtRepresentant, false, true, 7.0},
                       CasFlags{CPiece::mtSansTarif, false, false, 7.0},
-                      CasFlags{CPiece::mtActualiser, false, false, 10.0}));
+                      CasFlags{CPiece::mtActualiser, false, false, 10.0},
+                      // The customer's grid first: a line without a grid
+                      // and a header without one take the article's price
+                      // when they are to be re-priced.
+                      CasFlags{CPiece::mtGrilleClient | CPiece::mtActualiser, false, false, 10.0},
+                      CasFlags{CPiece::mtGrilleClient, false, false, 7.0}));
 
 TEST_F(CPieceTarifTest, SubTotalsSumTheLinesSinceThePreviousOne) {
   ASSERT_TRUE(pieces.ModifTarifLignes(CPiece::mtActualiser));

@@ -19,6 +19,7 @@
 #include "business/documents/LineAmountCalculator.h"
 #include "business/documents/TypePiece.h"
 #include "data/EAppServices.h"
+#include "dict/Client.h"
 #include "tests/PrivateTmpdir.h"
 #include "tests/business/documents/DocumentsDossier.h"
 
@@ -495,6 +496,34 @@ TEST_F(ReglementsPieceTest, ScheduleOfAnInvoiceWithAPaymentAlready) {
   pieces.CalcResteAPayer();
   ASSERT_TRUE(pieces.GenererEcheances(0, false));
   EXPECT_TRUE(Echeances().empty());
+}
+
+TEST_F(ReglementsPieceTest, APartyModeThatNoLongerExistsIsNotTaken) {
+  // A customer with terms of its own (one line of 100 %) and a payment mode
+  // since deleted.
+  Client("C2", "ZZ");
+  const char code[11] = "C2";
+  {
+    GDataTable clients(dict::Client::kTableId);
+    const long pos = clients.GetEqual(0, code, sizeof code);
+    ASSERT_GE(pos, 0);
+    R(clients)[dict::Client::Conditions.offset] = 100;
+    ASSERT_GE(clients.Update(pos), 0);
+  }
+  Nouvelle(TypePiece::kFacture, 100, "C2", 9);
+  pieces.CalcResteAPayer();
+  ASSERT_TRUE(pieces.GenererEcheances(0, false));
+  CGEcheance echeances;
+  echeances.SetKeyRange(CGEcheance::kCleDocument, e, CPiece::kTailleIdentite, nullptr, 0);
+  ASSERT_GE(echeances.GetFirst(CGEcheance::kCleDocument), 0);
+  EXPECT_DOUBLE_EQ(D(R(echeances), CGEcheance::kMontant), 100);
+  EXPECT_EQ(S(R(echeances), CGEcheance::kCodeModeRegl), "");
+  EXPECT_EQ(S(e, CPiece::kCodeReglementDefaut), "");
+  EXPECT_EQ(S(e, CPiece::kCodeReglementTicket), "");
+  // The customer keeps its code.
+  GDataTable clients(dict::Client::kTableId);
+  ASSERT_GE(clients.GetEqual(0, code, sizeof code), 0);
+  EXPECT_EQ(S(R(clients), dict::Client::CodeModeRegl.offset), "ZZ");
 }
 
 TEST_F(ReglementsPieceTest, DueDatesThatDisagreeWithThePaymentsAreDropped) {

@@ -199,6 +199,31 @@ TEST_F(AcompteTest, ARemittedDownPaymentIsKept) {
   EXPECT_TRUE(paiements.ExisteAcompteBloque());
 }
 
+TEST_F(AcompteTest, TheRefusalIsDecidedOnThePaymentAtThePositionGiven) {
+  R(paiements)[CPaiement::kRemisEnBanque] = 1;
+  ASSERT_GE(paiements.Update(position), 0);
+  // Another payment, without invoice, is the one loaded.
+  NouveauPaiement(paiements, 0, "C1", 20);
+  const long autre = paiements.Insert();
+  ASSERT_GE(autre, 0);
+  ASSERT_GE(paiements.RePos(autre), 0);
+  EXPECT_FALSE(paiements.DeleteOne(position));
+  EXPECT_FALSE(paiements.IsInTransaction());
+  EXPECT_GE(paiements.RePos(position), 0);
+  EXPECT_GE(paiements.RePos(autre), 0);
+  EXPECT_TRUE(FactureExiste());
+  // Not remitted, the payment at the position takes its invoice with it,
+  // whichever is loaded.
+  ASSERT_GE(paiements.RePos(position), 0);
+  R(paiements)[CPaiement::kRemisEnBanque] = 0;
+  ASSERT_GE(paiements.Update(position), 0);
+  ASSERT_GE(paiements.RePos(autre), 0);
+  EXPECT_TRUE(paiements.DeleteOne(position));
+  EXPECT_LT(paiements.RePos(position), 0);
+  EXPECT_GE(paiements.RePos(autre), 0);
+  EXPECT_FALSE(FactureExiste());
+}
+
 TEST_F(AcompteTest, ARemittedPaymentWithoutInvoiceIsDeleted) {
   NouveauPaiement(paiements, 0, "C1", 20);
   R(paiements)[CPaiement::kRemisEnBanque] = 1;

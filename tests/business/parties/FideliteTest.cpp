@@ -228,7 +228,7 @@ TEST_F(FideliteTest, PromotionsTakenOffWithTheSnapshot) {
 // Payments of the ticket `t` by voucher: a gift-voucher payment (nature
 // 15, taken at the register) numbered `numero`, and the voucher of kind
 // `type` it used.
-void PayerParBon(Ticket& t, int32_t numero, uint8_t type, double montant, uint8_t deduire) {
+void PayerParBon(Ticket& t, int32_t numero, uint8_t type, double montant, uint8_t deduire, int16_t programme = 0) {
   GDataTable paiements(CPaiement::kTableId);
   paiements.InitBuffer();
   auto* p = static_cast<uint8_t*>(paiements.GetBuffer());
@@ -249,7 +249,37 @@ void PayerParBon(Ticket& t, int32_t numero, uint8_t type, double montant, uint8_
   RecordPut(b, CBonAchats::kReglNumPaiement, numero);
   RecordPut(b, CBonAchats::kReglPosition, 1.0);
   b[CBonAchats::kDeduireFidelite] = deduire;
+  RecordPut(b, CBonAchats::kCodeFidelite, programme);
   ASSERT_GE(bons.Insert(), 0);
+}
+
+// A ticket paid with the voucher that a visits programme gave is no visit
+// of that programme, unless the programme counts the tickets of its rewards.
+TEST_F(FideliteTest, ATicketPaidWithTheProgrammesVoucherIsNoVisit) {
+  const long pos = AjouterProgramme(programmes, {1, CFidelite::kParPassages, 0, 0, 0, CFidelite::kGainBon, 5});
+  ASSERT_GE(pos, 0);
+  Ticket propre(1, 30);
+  propre.Ligne(1, 30, false);
+  PayerParBon(propre, 1, CBonAchats::kBonAchat, 5, 0, 1);
+  Ticket autre(2, 30);
+  autre.Ligne(1, 30, false);
+  PayerParBon(autre, 2, CBonAchats::kBonAchat, 5, 0, 7);
+  struct Cas {
+    Ticket* ticket;
+    uint8_t compterTickets;
+    int32_t passages;
+  } cas[] = {{&propre, 0, 0}, {&autre, 0, 1}, {&propre, 1, 1}};
+  for (const Cas& c : cas) {
+    ASSERT_GE(programmes.Lock(pos, true), 0);
+    ASSERT_GE(programmes.RePos(pos), 0);
+    static_cast<uint8_t*>(programmes.GetBuffer())[CFidelite::kCompterTicketsFidelite] = c.compterTickets;
+    ASSERT_GE(programmes.Update(pos), 0);
+    programmes.Unlock();
+    RecordPut<int32_t>(Client(), CClient::kPassages, 0);
+    programmes.CumulerPiece(true, c.ticket->data(), Client());
+    EXPECT_EQ(RecordGet<int32_t>(Client(), CClient::kPassages), c.passages)
+        << RecordGet<int32_t>(c.ticket->data(), CPiece::kNumeroPiece) << " " << int{c.compterTickets};
+  }
 }
 
 // A credit note of `client` spent by the ticket.

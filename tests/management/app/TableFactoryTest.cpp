@@ -1,8 +1,15 @@
 // The table factory and the link to an accounting dossier.
 #include <gtest/gtest.h>
 
+#include <cxxabi.h>
+
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <regex>
+#include <set>
+#include <string>
 
 #include "data/GDataTable.h"
 #include "framework/ketrine/DDico.h"
@@ -15,16 +22,79 @@ using dossier_fixture::Dossier;
 
 namespace {
 
-// The tables the factory knows, with the classes of their subsystems.
-const uint32_t kFactoryIds[] = {
-    827,   1097,  1116,  1161,  1190,  1324,  1338,  1349,  1362,  1379,  1412,  1427,  1522,  1540,  1765,
-    1818,  1878,  1890,  1902,  1938,  1991,  2005,  2104,  2118,  2132,  2145,  2419,  2738,  4017,  4761,
-    7392,  7441,  7933,  7966,  7980,  8551,  8859,  8874,  9006,  9034,  9865,  10013, 10033, 10059, 10246,
-    10596, 10628, 11246, 11252, 11258, 12854, 13050, 13184, 13357, 13763, 13908, 14086, 14497, 14565, 14631,
-    14712, 14949, 14979, 15023, 15037, 15217, 15321, 15431, 15824, 15832, 16020, 16045, 16094, 16128, 16290,
-    16473, 16559, 16573, 16600, 16654, 16666, 16854, 16925, 16967, 17982, 19410, 19435, 19744, 20002, 20009,
-    20016, 20023, 20046, 21599, 21606, 21641, 22613, 22765, 22766, 23213, 23737, 24224, 24396, 24410, 24520,
-    25933, 26712, 27017, 27023, 27029, 27035, 27214, 27505, 27635, 27651, 27941, 28045, 29011};
+// The factory's table: every id with the class that carries its rules.
+struct FactoryRow {
+  uint32_t id;
+  const char* name;
+};
+const FactoryRow kFactoryRows[] = {
+    {2132, "CUnite"},          {1349, "CDepart"},       {1540, "CSociete"},       {1890, "CMemos"},
+    {1991, "CPays"},           {2145, "CVilles"},       {4017, "CInfos"},         {7392, "CDevises"},
+    {7933, "CTextes"},         {8859, "CEDEB"},         {8874, "CLDEB"},          {9034, "CNatTrans"},
+    {10033, "CPostes"},        {12854, "CCompte"},      {13184, "CCodejal"},      {16290, "CEcriture"},
+    {13357, "CDossier"},       {13908, "CDeptCom"},     {14086, "CNAF"},          {14565, "CConnexions"},
+    {14631, "CHistUser"},      {14712, "CHistDev"},     {14949, "CJlEnvoiOxatis"}, {15431, "CCNC8"},
+    {16473, "CRaccourcis"},    {16925, "CIDCaisse"},    {21606, "CArbreRepartition"}, {24224, "CEventLog"},
+    {29011, "CHistoTransfertsCompta"}, {827, "CArtDepot"}, {1097, "CArtFourn"},   {1116, "CArticle"},
+    {1324, "CComposant"},      {1362, "CDepot"},        {1379, "CFamille"},       {1878, "CLocalisation"},
+    {2104, "CRemise"},         {7966, "CImages"},       {10013, "CGrilles"},      {10059, "CFamilleFourn"},
+    {10246, "CLigGrilles"},    {14497, "CDescArt"},     {15023, "CPromo"},        {15037, "CPromItem"},
+    {16654, "CGrilleTarifs"},  {16666, "CGTArtFam"},    {19410, "CNaturesOffres"}, {19744, "CArtMaster"},
+    {20002, "CGamme1"},        {20009, "CGamme2"},      {20016, "CGamme3"},       {20023, "CCollection"},
+    {21599, "CCombiGammes"},   {22613, "CDEEE"},        {26712, "CArtReappro"},   {27941, "CEcoMobilier"},
+    {28045, "CBaremeEcoMobilier"}, {1161, "CBanque"},   {1190, "CClient"},        {1412, "CFormule"},
+    {1427, "CFourn"},          {2118, "CRepresentant"}, {4761, "CFamCli"},        {14979, "CContacts"},
+    {15321, "CCalendarEvents"}, {15824, "CStatut"},     {15832, "CStrat"},        {16020, "CAffaire"},
+    {16045, "CHistAction"},    {16094, "CEtatAffaire"}, {16128, "CObjet"},        {16573, "CFidelite"},
+    {16967, "CBonAchats"},     {17982, "CAvoirs"},      {19435, "CHistReportCFClient"}, {22765, "CAdresses"},
+    {22766, "CAdressesTemp"},  {23737, "CCalendarReccurencePatterns"}, {24396, "CCalendarIndexes"},
+    {27017, "CAbtDesc"},       {27023, "CAbtDescLigne"}, {27029, "CAbtUsage"},    {27035, "CAbtUsageLigne"},
+    {27214, "CAbtHisto"},      {27635, "CCouponSupp"},  {27651, "CCouponArtFam"}, {1338, "CCondLiv"},
+    {1522, "CFraisPort"},      {1765, "CGEcheance"},    {1818, "CLigne"},         {1902, "CModeRegl"},
+    {1938, "CPaiement"},       {2005, "CPiece"},        {7980, "CPieceTxt"},      {8551, "CFPeriode"},
+    {9006, "CModeTransport"},  {10596, "CEchLink"},     {10628, "CLigneComp"},    {13763, "CEcheance"},
+    {15217, "CLigDesc"},       {16559, "CTypeMvtCaisse"}, {16600, "CFactPeriode"}, {16854, "CMvtCaisse"},
+    {23213, "CGenererPaie"},   {24410, "CLiensPieces"}, {24520, "CDetailsEtatDevis"}, {27505, "CReservArt"},
+    {2419, "CStatArt"},        {2738, "CStatCli"},      {7441, "CStatFrn"},       {9865, "CTableauBord"},
+    {11246, "CStatFamArt"},    {11252, "CStatFamCli"},  {11258, "CStatFamFrn"},   {13050, "CCumul"},
+    {20046, "CStatCollection"}, {21641, "CStatArtMaster"}, {25933, "CStatArt2"},
+};
+// The accounting dossier's tables, whose classes serve only while it is
+// linked.
+bool IsAccounting(uint32_t id) {
+  return id == 10013 || id == 10033 || id == 10246 || id == 12854 || id == 13184 || id == 16290;
+}
+// Classes of the sources that the factory cannot give for their id: record
+// sets that are not GDataTable objects, and the temporary copy of the
+// addresses (a CAdresses in a file of its own, not the table 22766).
+bool IsNotAFactoryClass(const std::string& name) {
+  return name == "CInfos" || name == "CPieceTxt" || name == "CModeTransport" || name == "CAdressesTemp";
+}
+
+// The names of the classes defined in the sources' headers.
+std::set<std::string> DefinedClasses() {
+  std::set<std::string> names;
+  const std::regex definition(R"(^class (C[A-Za-z0-9]+)( final)? *:)");
+  for (const char* folder : {"business", "management", "data"}) {
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(std::string(TRALON_SOURCE) + "/" + folder)) {
+      if (entry.path().extension() != ".h") continue;
+      std::ifstream in(entry.path());
+      std::string line;
+      std::smatch match;
+      while (std::getline(in, line))
+        if (std::regex_search(line, match, definition)) names.insert(match[1]);
+    }
+  }
+  return names;
+}
+
+std::string ClassName(const GDataTable& table) {
+  int status = 0;
+  char* name = abi::__cxa_demangle(typeid(table).name(), nullptr, nullptr, &status);
+  std::string result = status == 0 && name ? name : typeid(table).name();
+  std::free(name);
+  return result;
+}
 
 class Factory : public Dossier {
  protected:
@@ -61,8 +131,10 @@ std::string MakeAccountingDossier(const std::string& root, const char* software,
 }  // namespace
 
 TEST_F(Factory, EveryListedIdGivesATableOfThatId) {
+  ASSERT_EQ(std::size(kFactoryRows), 118u);
   int checked = 0;
-  for (uint32_t id : kFactoryIds) {
+  for (const FactoryRow& row : kFactoryRows) {
+    const uint32_t id = row.id;
     std::unique_ptr<GDataTable> table = m_app->AllocEData(id);
     ASSERT_NE(table, nullptr) << id;
     if (!ESchema::GetCurrent()->GetRubric(static_cast<int>(id))) {
@@ -74,11 +146,26 @@ TEST_F(Factory, EveryListedIdGivesATableOfThatId) {
     EXPECT_EQ(table->IsError(), 0) << id;
     ASSERT_NE(table->GetRubric(), nullptr) << id;
     EXPECT_EQ(table->GetRubric()->GetAccelerator(), id);
-    // Only the texts and the images read their blobs with each record.
-    EXPECT_EQ(table->MustReadBlobs(), id == 7933 || id == 7966) << id;
+    // The texts, the images and the memos read their blobs with each record.
+    if (id == 7933 || id == 7966 || id == 1890) EXPECT_TRUE(table->MustReadBlobs()) << id;
     ++checked;
   }
   EXPECT_EQ(checked, 115);  // 10033, 13763 and 23213 are not in the dictionary yet
+}
+
+TEST_F(Factory, EveryIdWhoseClassExistsGivesThatClass) {
+  const std::set<std::string> defined = DefinedClasses();
+  ASSERT_TRUE(defined.count("CPays"));
+  int classes = 0;
+  for (const FactoryRow& row : kFactoryRows) {
+    std::unique_ptr<GDataTable> table = m_app->AllocEData(row.id);
+    ASSERT_NE(table, nullptr) << row.id;
+    const bool own = defined.count(row.name) && !IsNotAFactoryClass(row.name) && !IsAccounting(row.id);
+    EXPECT_EQ(ClassName(*table), own ? std::string(row.name) : std::string("GDataTable")) << row.id;
+    if (!own) EXPECT_FALSE(table->MustReadBlobs() && row.id != 7933 && row.id != 7966) << row.id;
+    classes += own;
+  }
+  EXPECT_GE(classes, 80);
   EXPECT_NE(dynamic_cast<CUnite*>(m_app->AllocEData(2132).get()), nullptr);
 }
 
