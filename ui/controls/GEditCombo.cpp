@@ -113,15 +113,18 @@ void GEditCombo::focusOutEvent(QFocusEvent* event) {
   OnKillFocus(QApplication::focusWidget());
 }
 
+bool GEditCombo::MayValidate(QWidget* focus, bool mainFrame) const {
+  if (qobject_cast<QDialog*>(parentWidget())) return true;
+  QWidget* focusFrame = FrameOf(focus);
+  if (focus && focusFrame == FrameOf(const_cast<GEditCombo*>(this))) return true;
+  return mainFrame && focus && focusFrame == focus->window() && qobject_cast<QMainWindow*>(focusFrame);
+}
+
 void GEditCombo::OnKillFocus(QWidget* focus) {
   if (!m_validate) return;
   EDataTable* table = GetData();
   if (!table) return;
-  const bool inDialog = qobject_cast<QDialog*>(parentWidget()) != nullptr;
-  QWidget* focusFrame = FrameOf(focus);
-  const bool sameFrame = focus && focusFrame == FrameOf(this);
-  const bool mainFrame = focus && focusFrame == focus->window() && qobject_cast<QMainWindow*>(focusFrame);
-  if (!inDialog && !sameFrame && !mainFrame) return;
+  if (!MayValidate(focus, true)) return;
 
   if (IsModify()) {
     if (text().isEmpty()) {
