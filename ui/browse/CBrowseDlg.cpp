@@ -37,19 +37,7 @@ CBrowseDlg::CBrowseDlg(uint32_t tableId, QWidget* parent)
       m_tableId(tableId),
       m_fromCombo(false) {
   setWindowTitle(QStringLiteral("Liste"));
-  m_another->setObjectName(QStringLiteral("ctl%1").arg(int(ctlAnother)));
-  m_filter->setObjectName(QStringLiteral("ctl%1").arg(int(ctlFilter)));
-  m_message->setObjectName(QStringLiteral("ctl%1").arg(int(ctlMessage)));
-  m_grid->setObjectName(QStringLiteral("ctl%1").arg(int(ctlGrid)));
-  m_message->setStyleSheet(QStringLiteral("color: rgb(255, 0, 0)"));
-  m_message->setWordWrap(true);
-  m_message->hide();
-  SetOwnerWindow(static_cast<QWidget*>(m_search->GetTextEditor()), this);
-  auto* top = new QHBoxLayout;
-  top->addWidget(m_sort, 1);
-  top->addWidget(m_search, 1);
-  top->addWidget(m_filter, 1);
-  top->addWidget(m_another, 1);
+  QVBoxLayout* layout = CBrowseGridMethod::SetupLayout(this, m_sort, m_search, m_filter, m_another, m_message, m_grid);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help, this);
   buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("OK"));
   buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Annuler"));
@@ -57,10 +45,6 @@ CBrowseDlg::CBrowseDlg(uint32_t tableId, QWidget* parent)
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   connect(buttons, &QDialogButtonBox::helpRequested, this, [this] { OnHelp(); });
-  auto* layout = new QVBoxLayout(this);
-  layout->addLayout(top);
-  layout->addWidget(m_message);
-  layout->addWidget(m_grid, 1);
   layout->addWidget(buttons);
   resize(560, 420);
 }

@@ -2,6 +2,8 @@
 
 #include <QComboBox>
 #include <QDate>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
 #include <QLabel>
 #include <QMenu>
 #include <algorithm>
@@ -13,6 +15,7 @@
 #include "framework/ketrine/DKey.h"
 #include "framework/ketrine/DRubricTable.h"
 #include "framework/orvasse/controls/EEdit.h"
+#include "framework/orvasse/controls/EWindowMessage.h"
 #include "framework/ketrine/DVariable.h"
 #include "framework/orvasse/EDataTable.h"
 #include "framework/orvasse/EFieldText.h"
@@ -118,6 +121,29 @@ DRubricTable* CBrowseGridMethod::GetRubric() const { return m_table ? m_table->G
 
 // --- opening ---------------------------------------------------------------------
 
+QVBoxLayout* CBrowseGridMethod::SetupLayout(QWidget* host, CTriVariableCombo* sort, EEditVariable* search,
+                                            QComboBox* filter, QComboBox* another, QLabel* message, CGridCtrl* grid) {
+  another->setObjectName(QStringLiteral("ctl26805"));
+  filter->setObjectName(QStringLiteral("ctl5539"));
+  message->setObjectName(QStringLiteral("ctl26860"));
+  grid->setObjectName(QStringLiteral("ctl27207"));
+  message->setStyleSheet(QStringLiteral("color: rgb(255, 0, 0)"));
+  message->setWordWrap(true);
+  message->hide();
+  another->hide();
+  SetOwnerWindow(static_cast<QWidget*>(search->GetTextEditor()), host);
+  auto* top = new QHBoxLayout;
+  for (QWidget* control : {static_cast<QWidget*>(sort), static_cast<QWidget*>(search), static_cast<QWidget*>(filter),
+                           static_cast<QWidget*>(another)})
+    top->addWidget(control, 1);
+  auto* layout = new QVBoxLayout(host);
+  layout->setContentsMargins(5, 5, 5, 5);
+  layout->addLayout(top);
+  layout->addWidget(message);
+  layout->addWidget(grid, 1);
+  return layout;
+}
+
 void CBrowseGridMethod::Init(QWidget* host, CGridLayout* layout, CGridCtrl* grid, const std::vector<uint32_t>* columns,
                              const Chaine& listName, const std::vector<int>* widths, bool skipSortSetup) {
   m_host = host;
@@ -154,11 +180,11 @@ void CBrowseGridMethod::Init(QWidget* host, CGridLayout* layout, CGridCtrl* grid
         data->AddColumn(ids[i], nullptr, i < defaultWidths.size() ? defaultWidths[i] : 0, 0);
     } else if (m_presetColumns.empty()) {
       for (int i = 0; i < rubric->GetChildCount(); ++i)
-        if (auto* variable = dynamic_cast<const DVariable*>(rubric->GetChild(i)); variable && (variable->GetFlags() & 32))
+        if (auto* variable = dynamic_cast<const DVariable*>(rubric->GetChild(i)); variable && CGridData::IsListable(*variable))
           data->AddColumn(variable->GetAccelerator(), nullptr, 0, 0);
     } else {
       for (uint32_t id : m_presetColumns)
-        if (const DVariable* variable = rubric->FindVariable(id); variable && (variable->GetFlags() & 32))
+        if (const DVariable* variable = rubric->FindVariable(id); variable && CGridData::IsListable(*variable))
           data->AddColumn(id, nullptr, 0, 0);
     }
   }

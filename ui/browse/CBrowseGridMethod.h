@@ -36,6 +36,7 @@ class GEditCombo;
 class QComboBox;
 class QLabel;
 class QMenu;
+class QVBoxLayout;
 class QWidget;
 
 class CBrowseGridMethod : public QObject {
@@ -84,6 +85,13 @@ class CBrowseGridMethod : public QObject {
                    QLabel* message);
   // Columns to show when neither saved columns nor list defaults exist.
   void SetPresetColumns(std::vector<uint32_t> ids) { m_presetColumns = std::move(ids); }
+
+  // Lays the controls of a list out on `host`: the sort combo, the search
+  // box, the filter and another combos in the top row, the message (in
+  // red, hidden) and the grid below; each control named by its number, the
+  // search box's changes sent to the host (2125). The host's layout.
+  static QVBoxLayout* SetupLayout(QWidget* host, CTriVariableCombo* sort, EEditVariable* search, QComboBox* filter,
+                                  QComboBox* another, QLabel* message, CGridCtrl* grid);
 
   // Binds the list: row source, title, list name and key, columns, filter
   // storage, message; unless `skipSortSetup`, the sort combo is filled and

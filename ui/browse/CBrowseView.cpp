@@ -49,33 +49,21 @@ CBrowseView::CBrowseView(QWidget* parent)
       m_sort(new CTriVariableCombo(ctlSort, this)),
       m_message(new QLabel(this)),
       m_grid(new CGridCtrl(this, this)) {
-  m_another->setObjectName(QStringLiteral("ctl%1").arg(int(ctlAnother)));
   m_second->setObjectName(QStringLiteral("ctl%1").arg(int(ctlSecond)));
-  m_filter->setObjectName(QStringLiteral("ctl%1").arg(int(ctlFilter)));
-  m_message->setObjectName(QStringLiteral("ctl%1").arg(int(ctlMessage)));
-  m_grid->setObjectName(QStringLiteral("ctl%1").arg(int(ctlGrid)));
-  m_message->setStyleSheet(QStringLiteral("color: rgb(255, 0, 0)"));
-  m_message->setWordWrap(true);
-  m_message->hide();
-  m_another->hide();
   m_second->hide();
-  // The search box's changes reach the view (2125).
-  SetOwnerWindow(static_cast<QWidget*>(m_search->GetTextEditor()), this);
-  auto* top = new QHBoxLayout;
-  top->addWidget(m_sort, 1);
-  top->addWidget(m_search, 1);
-  top->addWidget(m_filter, 1);
-  top->addWidget(m_another, 1);
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(5, 5, 5, 5);
-  layout->addLayout(top);
-  layout->addWidget(m_message);
-  layout->addWidget(m_grid, 1);
+  CBrowseGridMethod::SetupLayout(this, m_sort, m_search, m_filter, m_another, m_message, m_grid);
   m_bF2Allowed = false;
   m_bLockRecord = false;
 }
 
-CBrowseView::~CBrowseView() = default;
+CBrowseView::~CBrowseView() {
+  // A list kept for a combo does not save its sort; every list keeps its
+  // columns.
+  if (m_method && m_method->GetTable()) {
+    if (!GetEditCombo() && !(GetDocument() && GetDocument()->IsForCombo())) m_method->SaveSort();
+    m_gridLayout.SaveColumns(m_grid);
+  }
+}
 
 void CBrowseView::SetMethod(std::unique_ptr<CBrowseGridMethod> method) { m_method = std::move(method); }
 
@@ -112,6 +100,8 @@ void CBrowseView::OnInitialUpdate() {
       if (!m_search->IsEmpty()) m_search->SetFocus();
     }
   }
+  // A list opened for a combo is activated by the template once linked.
+  if (!GetDocument() || !GetDocument()->IsForCombo()) m_method->Activate(true);
   m_grid->setFocus();
   if (!GetDocument() || !GetDocument()->IsForCombo()) m_grid->GoToRow(0);
 }

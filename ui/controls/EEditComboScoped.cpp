@@ -56,11 +56,39 @@ int16_t CompanyCountry() {
 
 }  // namespace
 
-// --- contacts -------------------------------------------------------------------
+// --- contacts and addresses ---------------------------------------------------------
 
-EEditComboContact::EEditComboContact(int id, QWidget* parent) : GEditCombo(id, parent) {
+EEditComboParty::EEditComboParty(int id, QWidget* parent) : GEditCombo(id, parent) {
   SetDefaultSortKey(dict::Contacts::NomContact.id);
   SetFreeText(true);
+}
+
+void EEditComboParty::CallFunction() {
+  if (!GetData() || m_frameworkButton) {
+    EEditCombo::CallFunction();
+    return;
+  }
+  SetListRequested(true);
+  OpenListe(GetData()->GetCurrent());
+}
+
+void EEditComboParty::focusInEvent(QFocusEvent* event) {
+  GEditCombo::focusInEvent(event);
+  SetListRequested(false);
+}
+
+long EEditComboParty::ReadInScope(int key, const std::string& bytes, size_t scope) {
+  EDataTable* table = GetData();
+  table->SaveBuffer();
+  m_lastKeyText = bytes;
+  long position = ReadGreaterEqual(key, bytes);
+  // A record of another party (or kind) is not this field's.
+  const std::string found = position >= 0 ? GetKeyValue(key) : std::string();
+  if (position >= 0 && !SameNoCase(found, bytes, scope)) position = -1;
+  SetExactMatch(position >= 0 && SameNoCase(found, bytes, bytes.size()) &&
+                (found.size() == bytes.size() || found[bytes.size()] == '\0'));
+  table->RestoreBuffer();
+  return position;
 }
 
 void EEditComboContact::SetParty(uint8_t kind, const char* code) {
@@ -88,55 +116,16 @@ long EEditComboContact::GetValueInData() {
     return -1;
   }
   table->SaveBuffer();
-  m_lastFound = table->GetEqual(key == 2 ? 2 : key, bytes.data(), static_cast<int>(bytes.size()));
+  m_lastFound = table->GetEqual(key, bytes.data(), static_cast<int>(bytes.size()));
   table->RestoreBuffer();
   return m_lastFound;
 }
 
 long EEditComboContact::SeekValue() {
-  EDataTable* table = GetData();
   const int key = GetKey2();
-  if (!table || (key != 2 && key != 6 && key != 7)) return -1;
-  table->SaveBuffer();
-  std::string bytes;
-  size_t scope = 0;
-  if (key == 2) {
-    bytes = std::string(1, static_cast<char>(m_partyKind)) + TypedText(*this, 80);
-    scope = 1;
-  } else {
-    bytes = PartyScope(m_partyKind, m_partyCode) + TypedText(*this, key == 6 ? 82 : 80);
-    scope = 1 + kCodeTiers;
-  }
-  m_lastKeyText = bytes;
-  long position = ReadGreaterEqual(key, bytes);
-  // A contact of another party (or kind) is not this field's.
-  if (position >= 0 && !SameNoCase(GetKeyValue(key), bytes, scope)) position = -1;
-  SetExactMatch(position >= 0 && SameNoCase(GetKeyValue(key), bytes, bytes.size()) &&
-                GetKeyValue(key).size() >= bytes.size() &&
-                (GetKeyValue(key).size() == bytes.size() || GetKeyValue(key)[bytes.size()] == '\0'));
-  table->RestoreBuffer();
-  return position;
-}
-
-void EEditComboContact::CallFunction() {
-  if (!GetData() || m_frameworkButton) {
-    EEditCombo::CallFunction();
-    return;
-  }
-  SetListRequested(true);
-  OpenListe(GetData()->GetCurrent());
-}
-
-void EEditComboContact::focusInEvent(QFocusEvent* event) {
-  GEditCombo::focusInEvent(event);
-  SetListRequested(false);
-}
-
-// --- addresses ------------------------------------------------------------------
-
-EEditComboAdresse::EEditComboAdresse(int id, QWidget* parent) : GEditCombo(id, parent) {
-  SetDefaultSortKey(dict::Contacts::NomContact.id);
-  SetFreeText(true);
+  if (!GetData() || (key != 2 && key != 6 && key != 7)) return -1;
+  if (key == 2) return ReadInScope(key, std::string(1, static_cast<char>(m_partyKind)) + TypedText(*this, 80), 1);
+  return ReadInScope(key, PartyScope(m_partyKind, m_partyCode) + TypedText(*this, key == 6 ? 82 : 80), 1 + kCodeTiers);
 }
 
 std::string EEditComboAdresse::ScopeKey(const std::string& name) const {
@@ -159,30 +148,9 @@ long EEditComboAdresse::GetValueInData() {
 }
 
 long EEditComboAdresse::SeekValue() {
-  EDataTable* table = GetData();
-  if (!table || GetKey2() != 0) return -1;
-  table->SaveBuffer();
+  if (!GetData() || GetKey2() != 0) return -1;
   const std::string bytes = ScopeKey(TypedText(*this, 31));
-  m_lastKeyText = bytes;
-  long position = ReadGreaterEqual(0, bytes);
-  if (position >= 0 && !SameNoCase(GetKeyValue(0), bytes, bytes.size())) position = -1;
-  SetExactMatch(position >= 0);
-  table->RestoreBuffer();
-  return position;
-}
-
-void EEditComboAdresse::CallFunction() {
-  if (!GetData() || m_frameworkButton) {
-    EEditCombo::CallFunction();
-    return;
-  }
-  SetListRequested(true);
-  OpenListe(GetData()->GetCurrent());
-}
-
-void EEditComboAdresse::focusInEvent(QFocusEvent* event) {
-  GEditCombo::focusInEvent(event);
-  SetListRequested(false);
+  return ReadInScope(0, bytes, bytes.size());
 }
 
 // --- post codes and departments -----------------------------------------------------
@@ -255,22 +223,6 @@ void EEditComboCountry::TakeTypedText() {
   std::memcpy(value, text.data(), std::min(text.size(), static_cast<size_t>(GetSizeValue() - 1)));
 }
 
-bool EEditComboCountry::OpenWhenAmbiguous(long position) {
-  EDataTable* table = GetData();
-  std::vector<uint8_t> saved;
-  if (const uint8_t* value = GetInternalValue()) saved.assign(value, value + GetSizeValue());
-  table->SaveBuffer();
-  table->RePos(position, true);
-  const bool ambiguous = table->GetNext() >= 0 && IsSameValue();
-  table->RestoreBuffer();
-  if (!ambiguous) return false;
-  table->RePosIsNecessary(position, false);
-  if (uint8_t* value = GetInternalValue(); value && !saved.empty()) std::memcpy(value, saved.data(), saved.size());
-  m_lastFound = OpenListeAndResetGrid(position);
-  SetListRequested(true);
-  return true;
-}
-
 void EEditComboCountry::OnKillFocus(QWidget* focus) {
   EDataTable* table = GetData();
   if (!table || !MayValidate(focus, false)) return;
@@ -289,7 +241,9 @@ void EEditComboCountry::OnKillFocus(QWidget* focus) {
       SetListRequested(true);
       return;
     }
-    if (!OpenWhenAmbiguous(position)) {
+    if (OpenListWhenAmbiguous(position)) {
+      m_lastFound = GetListPosition();
+    } else {
       SetData(position);
       m_lastFound = position;
     }
@@ -318,7 +272,7 @@ void EEditComboDepart::OnKillFocus(QWidget* focus) {
     if (position < 0) {
       OpenListeAndResetGrid(-1);
       SetListRequested(true);
-    } else if (!OpenWhenAmbiguous(position)) {
+    } else if (!OpenListWhenAmbiguous(position)) {
       SetData(position);
     }
   } else if (IsModify()) {

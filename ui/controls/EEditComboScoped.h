@@ -11,44 +11,45 @@
 
 #include "ui/controls/GEditCombo.h"
 
-class EEditComboContact : public GEditCombo {
+// The contacts or the addresses of one party: the kind (0 customer, 2
+// supplier) and the owner's zero-terminated code (up to 11 bytes; null
+// reads as empty). `m_partySet` keeps the lists opened for the field to
+// that party; with `m_frameworkButton` the button keeps the framework's
+// action.
+class EEditComboParty : public GEditCombo {
  public:
-  EEditComboContact(int id, QWidget* parent);
-  // Kind 0 customer, 2 supplier; `code` (the owner's, zero-terminated, up
-  // to 11 bytes) keeps the lists opened for the field to that party.
-  void SetParty(uint8_t kind, const char* code);
+  EEditComboParty(int id, QWidget* parent);
   uint8_t m_partyKind = 0;
   const char* m_partyCode = nullptr;
   bool m_partySet = true;
   bool m_frameworkButton = false;
   long m_lastFound = -1;
 
+  void CallFunction() override;
+
+ protected:
+  void focusInEvent(QFocusEvent* event) override;
+  // Reads `bytes` (scope then text) on `key` at or after them; -1 unless
+  // the record's first `scope` bytes are the same, case aside.
+  long ReadInScope(int key, const std::string& bytes, size_t scope);
+};
+
+class EEditComboContact : public EEditComboParty {
+ public:
+  using EEditComboParty::EEditComboParty;
+  void SetParty(uint8_t kind, const char* code);
   // The record of the bound value in the scope (kept as m_lastFound).
   long GetValueInData();
   long SeekValue() override;
-  void CallFunction() override;
-
- protected:
-  void focusInEvent(QFocusEvent* event) override;
 };
 
-class EEditComboAdresse : public GEditCombo {
+class EEditComboAdresse : public EEditComboParty {
  public:
-  EEditComboAdresse(int id, QWidget* parent);
-  uint8_t m_partyKind = 0;
+  using EEditComboParty::EEditComboParty;
   // 0 any address of the party, 1 billing (order), 2 delivery.
   uint8_t m_addressType = 0;
-  const char* m_partyCode = nullptr;
-  bool m_partySet = true;
-  bool m_frameworkButton = false;
-  long m_lastFound = -1;
-
   long GetValueInData();
   long SeekValue() override;
-  void CallFunction() override;
-
- protected:
-  void focusInEvent(QFocusEvent* event) override;
 
  private:
   std::string ScopeKey(const std::string& name) const;
@@ -74,8 +75,6 @@ class EEditComboCountry : public GEditCombo {
   std::string ScopeKey(bool onKey1) const;
   // The typed text becomes the bound value.
   void TakeTypedText();
-  // The prefix match at `position` is ambiguous: the list opens on it.
-  bool OpenWhenAmbiguous(long position);
 
   int m_codeWidth;
 };

@@ -113,6 +113,22 @@ void GEditCombo::focusOutEvent(QFocusEvent* event) {
   OnKillFocus(QApplication::focusWidget());
 }
 
+bool GEditCombo::OpenListWhenAmbiguous(long position) {
+  EDataTable* table = GetData();
+  std::vector<uint8_t> saved;
+  if (const uint8_t* value = GetInternalValue()) saved.assign(value, value + GetSizeValue());
+  table->SaveBuffer();
+  table->RePos(position, true);
+  const bool ambiguous = table->GetNext() >= 0 && IsSameValue();
+  table->RestoreBuffer();
+  if (!ambiguous) return false;
+  table->RePosIsNecessary(position, false);
+  if (uint8_t* value = GetInternalValue(); value && !saved.empty()) std::memcpy(value, saved.data(), saved.size());
+  if (!IsListRequested()) OpenListeAndResetGrid(position);
+  SetListRequested(true);
+  return true;
+}
+
 bool GEditCombo::MayValidate(QWidget* focus, bool mainFrame) const {
   if (qobject_cast<QDialog*>(parentWidget())) return true;
   QWidget* focusFrame = FrameOf(focus);
@@ -137,21 +153,7 @@ void GEditCombo::OnKillFocus(QWidget* focus) {
         SetData(position);
       } else {
         // Found by its beginning: unique unless the next record begins so too.
-        std::vector<uint8_t> saved;
-        if (const uint8_t* value = GetInternalValue()) saved.assign(value, value + GetSizeValue());
-        table->SaveBuffer();
-        table->RePos(position, true);
-        const bool ambiguous = table->GetNext() >= 0 && IsSameValue();
-        table->RestoreBuffer();
-        if (!ambiguous) {
-          SetData(position);
-        } else {
-          table->RePosIsNecessary(position, false);
-          if (uint8_t* value = GetInternalValue(); value && !saved.empty())
-            std::memcpy(value, saved.data(), saved.size());
-          if (!IsListRequested()) OpenListeAndResetGrid(position);
-          SetListRequested(true);
-        }
+        if (!OpenListWhenAmbiguous(position)) SetData(position);
       }
     }
   } else if (IsListRequested()) {

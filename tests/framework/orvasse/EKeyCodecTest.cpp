@@ -182,3 +182,39 @@ TEST(EKeyCodec, DamagedDictionariesAreRefusedOrEncodeWithinTheirRecords) {
 }
 
 }  // namespace
+
+namespace {
+
+// A key of one case-insensitive text segment of 10 bytes.
+void MakeNoCase(DKey& key) {
+  DKeySegment seg;
+  seg.offset = 0;
+  seg.length = 10;
+  seg.type = 0;
+  seg.noCase = true;
+  key.AddSegment(seg);
+}
+
+}  // namespace
+
+TEST(EKeyCodec, TheUpperBoundsPaddingIsNeverCaseFolded) {
+  DKey key(1, Chaine("k"));
+  MakeNoCase(key);
+  // "abc", six 0xFF, a zero: the bound of every value beginning with "abc".
+  const std::string bound = std::string("abc") + std::string(6, '\xFF') + std::string(1, '\0');
+  std::string folded, kept;
+  bool exact = true;
+  EKeyCodec::EncodePrefix(key, bound.data(), 10, folded, exact);
+  EKeyCodec::EncodePrefix(key, bound.data(), 10, kept, exact, 3, 9);
+  EXPECT_EQ(kept, std::string("ABC") + std::string(6, '\xFF') + std::string(1, '\0'));
+  EXPECT_NE(folded.substr(3, 6), std::string(6, '\xFF')) << "folding alone turns 0xFF into another byte";
+  // A value that begins with "abc" and an accented capital after it lies
+  // under the kept bound, above the folded one.
+  char record[10] = {'a', 'b', 'c', '\xC9', 0};
+  std::string stored;
+  ASSERT_TRUE(EKeyCodec::EncodeRecord(key, record, stored));
+  EXPECT_LT(stored, kept);
+  EXPECT_GT(stored, folded);
+  // The typed letters are still folded.
+  EXPECT_EQ(kept.substr(0, 3), "ABC");
+}
