@@ -112,13 +112,8 @@ bool CBrowseDlg::OnInitDialog() {
 QString CBrowseDlg::ToQStringTitle() const { return ToQString(m_method->GetTitle()); }
 
 void CBrowseDlg::PositionOnEditText() {
-  if (!m_combo || m_combo->IsFreeText() || m_combo->text().isEmpty() || !GetTable()) return;
-  m_search->SetValue(m_combo->text());
-  m_method->SetSearchKeyRange();
-  const long first = GetTable()->GetFirst();
-  m_search->SetValue(QString());
-  m_method->SetSearchKeyRange();
-  m_grid->GetDataSource()->Refresh(first, false);
+  if (m_combo && !m_combo->IsFreeText() && !m_combo->text().isEmpty() && m_method)
+    m_method->PositionOnText(m_combo->text());
 }
 
 void CBrowseDlg::OnOK() {

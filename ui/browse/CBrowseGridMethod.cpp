@@ -391,6 +391,16 @@ void CBrowseGridMethod::SortByField(uint32_t id) {
   OnSelchangeChoixDuTri();
 }
 
+void CBrowseGridMethod::PositionOnText(const QString& text) {
+  if (!m_searchBox || !m_table || !GetData()) return;
+  m_searchBox->SetValue(text);
+  SetSearchKeyRange();
+  const long first = m_table->GetFirst();
+  m_searchBox->SetValue(QString());
+  SetSearchKeyRange();
+  GetData()->Refresh(first, false);
+}
+
 uint32_t CBrowseGridMethod::GetSortFieldId() const {
   if (!m_hasSort || m_sort.Count() == 0) return 0;
   const int at = PrefixCount() < m_sort.Count() ? PrefixCount() : 0;

@@ -11,6 +11,7 @@
 // through the virtual operations. User-interface thread only.
 #include <QObject>
 #include <QPoint>
+#include <QString>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -106,6 +107,9 @@ class CBrowseGridMethod : public QObject {
   // (or, without right 248, nothing and message 6980).
   void ApplySortIndex();
   void SortByField(uint32_t id);
+  // The whole list, positioned on the first record whose sort field begins
+  // with `text` (an edit combo's text).
+  void PositionOnText(const QString& text);
   void OnSelchangeChoixDuTri();
   void FillFilterCombo(bool apply);
   void ManageFilters();

@@ -132,13 +132,8 @@ void CBrowseView::OnLinkedToCombo(bool select) {
 void CBrowseView::SelectRecordFromEditCombo() {
   EEditCombo* combo = GetEditCombo();
   auto* served = dynamic_cast<GEditCombo*>(combo);
-  if (!combo || (served && served->IsFreeText()) || combo->text().isEmpty() || !m_method || !GetTable()) return;
-  m_search->SetValue(combo->text());
-  m_method->SetSearchKeyRange();
-  const long first = GetTable()->GetFirst();
-  m_search->SetValue(QString());
-  m_method->SetSearchKeyRange();
-  m_grid->GetDataSource()->Refresh(first, false);
+  if (combo && !(served && served->IsFreeText()) && !combo->text().isEmpty() && m_method)
+    m_method->PositionOnText(combo->text());
 }
 
 std::vector<int32_t> CBrowseView::SelectedPositions() {
