@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QtTest/QTest>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -34,6 +35,8 @@
 #include "framework/wistral/EWistral.h"
 #include "tests/business/catalogue/CatalogueDossier.h"
 #include "tests/fixtures/QtWindows.h"
+#include "tests/fixtures/ScopedEnv.h"
+#include "ui/layout/CListeIni.h"
 #include "ui/VirtualKey.h"
 #include "ui/browse/CBrowseDlg.h"
 #include "ui/browse/CBrowseGridMethod.h"
@@ -75,9 +78,18 @@ class BrowseList : public ::testing::Test {
   void SetUp() override {
     EnsureQt();
     ASSERT_TRUE(m_dossier.IsReady());
+    // Settings and list defaults of this test alone.
+    ASSERT_TRUE(mkdtemp(m_root.data()));
+    m_settings = std::make_unique<ScopedEnv>("TRALON_SETTINGS_ROOT", (m_root + "/settings").c_str());
+    CListeIni::SetFolder(m_root.c_str());
     EWistral::SetCurrentUser("ADMIN", {248}, true);
   }
-  void TearDown() override { EWistral::ResetCurrentUser(); }
+  void TearDown() override {
+    EWistral::ResetCurrentUser();
+    CListeIni::SetFolder(Chaine());
+    m_settings.reset();
+    std::filesystem::remove_all(m_root);
+  }
 
   long AddDepot(const char* code, const char* name) { return m_dossier.AddDepot(code, name); }
   bool AddShortcut(uint8_t kind, int32_t key) { return CRaccourcis().SetRaccourciAction(kind, key); }
@@ -113,6 +125,8 @@ class BrowseList : public ::testing::Test {
     QtFirst() { EnsureQt(); }
   } m_qt;
   CatalogueDossier m_dossier;
+  std::string m_root = "/tmp/browse-list-XXXXXX";
+  std::unique_ptr<ScopedEnv> m_settings;
 };
 
 // --- the search's key range -------------------------------------------------------------

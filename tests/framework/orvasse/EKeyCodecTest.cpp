@@ -202,19 +202,18 @@ TEST(EKeyCodec, TheUpperBoundsPaddingIsNeverCaseFolded) {
   MakeNoCase(key);
   // "abc", six 0xFF, a zero: the bound of every value beginning with "abc".
   const std::string bound = std::string("abc") + std::string(6, '\xFF') + std::string(1, '\0');
-  std::string folded, kept;
+  std::string kept;
   bool exact = true;
-  EKeyCodec::EncodePrefix(key, bound.data(), 10, folded, exact);
   EKeyCodec::EncodePrefix(key, bound.data(), 10, kept, exact, 3, 9);
+  // The padding stays the highest byte whatever the case table makes of it.
   EXPECT_EQ(kept, std::string("ABC") + std::string(6, '\xFF') + std::string(1, '\0'));
-  EXPECT_NE(folded.substr(3, 6), std::string(6, '\xFF')) << "folding alone turns 0xFF into another byte";
-  // A value that begins with "abc" and an accented capital after it lies
-  // under the kept bound, above the folded one.
-  char record[10] = {'a', 'b', 'c', '\xC9', 0};
-  std::string stored;
-  ASSERT_TRUE(EKeyCodec::EncodeRecord(key, record, stored));
-  EXPECT_LT(stored, kept);
-  EXPECT_GT(stored, folded);
+  // A value that begins with "abc" and any byte after it lies under it.
+  for (unsigned char next : {0x41, 0x9F, 0xC9, 0xFE, 0xFF}) {
+    char record[10] = {'a', 'b', 'c', static_cast<char>(next), 0};
+    std::string stored;
+    ASSERT_TRUE(EKeyCodec::EncodeRecord(key, record, stored));
+    EXPECT_LE(stored, kept) << int(next);
+  }
   // The typed letters are still folded.
   EXPECT_EQ(kept.substr(0, 3), "ABC");
 }
