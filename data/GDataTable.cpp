@@ -10,6 +10,7 @@
 #include "framework/ketrine/DKey.h"
 #include "framework/ketrine/DRubricTable.h"
 #include "framework/orvasse/ESchema.h"
+#include "framework/tervil/CCondition.h"
 #include "framework/palvik/ECancellableThread.h"
 
 int32_t GDataTable::ConstructCount = 0;
@@ -211,4 +212,8 @@ bool GDataTable::OnImporte(ErFieldComposite& fields, EAuxImport* aux) {
 
 void GDataTable::EndImporte(EAuxImport* aux) {
   if (aux) aux->m_record.Init(nullptr, nullptr, 0);
+}
+
+bool GDataTable::IsInCondition() {
+  return !m_condition || static_cast<const CCondition*>(m_condition)->Evaluate(m_buffer);
 }

@@ -57,6 +57,9 @@ class GDataTable : public EDataTable {
   bool AbortTransaction() override;
   // Counted; the linked tables read their own links in turn.
   void ReadLinks() override;
+  // The condition given to SetCondition is a saved filter's CCondition:
+  // walks keep the records it accepts.
+  bool IsInCondition() override;
 
   // Import of records, row by row, by the import engine; the table
   // classes replace these steps to apply their rules and options.

@@ -19,8 +19,19 @@ class EFieldKeyRange {
   const ESegmentSet& Min() const { return m_min; }
   const ESegmentSet& Max() const { return m_max; }
 
+  // Bytes `from` to `to` (excluded) of the maximum pad it to the top of a
+  // text segment: they are compared as they are, never case-folded.
+  void SetMaxPadding(int from, int to) {
+    m_padFrom = from;
+    m_padTo = to;
+  }
+  int GetMaxPaddingFrom() const { return m_padFrom; }
+  int GetMaxPaddingTo() const { return m_padTo; }
+
  private:
   EFieldKey m_key;
   ESegmentSet m_min;
   ESegmentSet m_max;
+  int m_padFrom = -1;
+  int m_padTo = -1;
 };

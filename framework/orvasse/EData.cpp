@@ -68,6 +68,8 @@ void EData::ReceiveBuffer(const void* source) {
 DKey* EData::GetKeyDesc(int key) const { return m_rubric ? m_rubric->GetKey(key) : nullptr; }
 
 void EData::SetKeyRange(int key, const void* min, int minLength, const void* max, int maxLength) {
+  const int padFrom = m_padFrom, padTo = m_padTo;
+  m_padFrom = m_padTo = -1;
   m_key = key;
   if (!min) minLength = 0;
   if (!max) maxLength = 0;
@@ -88,7 +90,7 @@ void EData::SetKeyRange(int key, const void* min, int minLength, const void* max
       m_lowRaw.assign(static_cast<const char*>(min), minLength);
     }
     if (maxLength > 0) {
-      EKeyCodec::EncodePrefix(*desc, max, maxLength, m_maxPrefix, exact);
+      EKeyCodec::EncodePrefix(*desc, max, maxLength, m_maxPrefix, exact, padFrom, padTo);
       m_hasMax = !m_maxPrefix.empty();
     } else if (minLength > 0) {
       // A minimum alone: the keys that begin with it.
@@ -137,6 +139,8 @@ EFieldSet& EData::Fields() {
 }
 
 void EData::SetKeyRange(const EFieldKeyRange& range) {
+  m_padFrom = range.GetMaxPaddingFrom();
+  m_padTo = range.GetMaxPaddingTo();
   SetKeyRange(range.Key().KeyID() < 0 ? m_key : range.Key().KeyID(), range.Min().GetData(),
               range.Min().FieldsTotalSize(), range.Max().GetData(), range.Max().FieldsTotalSize());
 }

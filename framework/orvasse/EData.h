@@ -69,6 +69,8 @@ class EData {
   // it; no bounds at all clears the range. The key becomes the current key.
   virtual void SetKeyRange(int key, const void* min, int minLength, const void* max, int maxLength);
   virtual void SetKeyRange(const sKeyRange* range);
+  // Also takes the range's padding of its maximum (bytes compared as they
+  // are, see EFieldKeyRange::SetMaxPadding).
   virtual void SetKeyRange(const EFieldKeyRange& range);
   // Leaves the records of the current range's minimum (`low`) and / or of
   // its maximum (`high`) out of it. A new range starts with both included.
@@ -132,6 +134,7 @@ class EData {
   std::string m_lowRaw;            // the minimum alone, checked when not exact
   bool m_lowExact = true;
   bool m_minOnly = false;
+  int m_padFrom = -1, m_padTo = -1;  // of the maximum being set
 
   void* m_filter = nullptr;
   int m_filterKind = 0;

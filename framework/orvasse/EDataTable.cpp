@@ -349,7 +349,7 @@ long EDataTable::Fetch(int seek, const std::string& value, int64_t pos, bool wal
     Found(found);
     LoadBuffer();
     CalcExtensions();
-    if (!walk || ((!inRange || IsInRange()) && IsInFilter())) return static_cast<long>(found);
+    if (!walk || ((!inRange || IsInRange()) && IsInFilter() && IsInCondition())) return static_cast<long>(found);
     if (!Continue()) return NotFound(dbInterrupted);
     from = &m_cursorKey;  // the engine reads it before it writes the next key
     pos = found;

@@ -73,6 +73,8 @@ class EDataTable : public EData, private EDbProgress {
   // RePos, unless the record at `position` is the current one already.
   virtual long RePosIsNecessary(long position, bool reread);
   long GetCurrent() const { return m_current; }
+  // No current record from now on (a window about to make a new one).
+  void ClearCurrent() { m_current = -1; }
   // Called by every read with the record just read in the buffer, before
   // CalcExtensions and IsInFilter: loads its variable-length values when
   // ReadBlobs is on and its linked records when link reading is on.

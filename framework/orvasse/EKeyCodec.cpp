@@ -1,6 +1,7 @@
 #include "framework/orvasse/EKeyCodec.h"
 
 #include <cstdint>
+#include <algorithm>
 #include <cstring>
 
 #include "base/Chaine.h"
@@ -104,7 +105,8 @@ bool EKeyCodec::EncodeRecord(const DKey& key, const void* record, std::string& o
   return !null;
 }
 
-void EKeyCodec::EncodePrefix(const DKey& key, const void* value, int length, std::string& out, bool& exact) {
+void EKeyCodec::EncodePrefix(const DKey& key, const void* value, int length, std::string& out, bool& exact,
+                             int keepFrom, int keepTo) {
   out.clear();
   exact = true;
   const auto* bytes = static_cast<const unsigned char*>(value);
@@ -121,7 +123,11 @@ void EKeyCodec::EncodePrefix(const DKey& key, const void* value, int length, std
       raw.type = -1;
       EncodeSegment(raw, bytes + used, n, out);
     } else {
+      const size_t start = out.size();
       EncodeSegment(seg, bytes + used, n, out);
+      if (IsText(seg) && keepFrom < keepTo)
+        for (int b = std::max(keepFrom, used); b < std::min(keepTo, used + n); ++b)
+          out[start + (b - used)] = static_cast<char>(seg.descending ? ~bytes[b] : bytes[b]);
     }
     used += n;
   }

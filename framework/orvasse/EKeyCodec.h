@@ -26,7 +26,11 @@ class EKeyCodec {
   // as its bytes keep their order (text); otherwise the prefix stops before
   // it and `exact` is false: the caller then checks records with
   // MatchesPrefix.
-  static void EncodePrefix(const DKey& key, const void* value, int length, std::string& out, bool& exact);
+  // Bytes `keepFrom` to `keepTo` (excluded) of the value, where they lie in
+  // a text segment, are taken as they are, without case folding: the 0xFF
+  // bytes that pad an upper bound stay above every stored byte.
+  static void EncodePrefix(const DKey& key, const void* value, int length, std::string& out, bool& exact,
+                           int keepFrom = -1, int keepTo = -1);
   // True when the key of `record` begins with the `length` bytes at `value`
   // (case-insensitive segments compared through the upper-case table).
   static bool MatchesPrefix(const DKey& key, const void* record, const void* value, int length);

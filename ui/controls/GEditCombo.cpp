@@ -113,15 +113,34 @@ void GEditCombo::focusOutEvent(QFocusEvent* event) {
   OnKillFocus(QApplication::focusWidget());
 }
 
+bool GEditCombo::OpenListWhenAmbiguous(long position) {
+  EDataTable* table = GetData();
+  std::vector<uint8_t> saved;
+  if (const uint8_t* value = GetInternalValue()) saved.assign(value, value + GetSizeValue());
+  table->SaveBuffer();
+  table->RePos(position, true);
+  const bool ambiguous = table->GetNext() >= 0 && IsSameValue();
+  table->RestoreBuffer();
+  if (!ambiguous) return false;
+  table->RePosIsNecessary(position, false);
+  if (uint8_t* value = GetInternalValue(); value && !saved.empty()) std::memcpy(value, saved.data(), saved.size());
+  if (!IsListRequested()) OpenListeAndResetGrid(position);
+  SetListRequested(true);
+  return true;
+}
+
+bool GEditCombo::MayValidate(QWidget* focus, bool mainFrame) const {
+  if (qobject_cast<QDialog*>(parentWidget())) return true;
+  QWidget* focusFrame = FrameOf(focus);
+  if (focus && focusFrame == FrameOf(const_cast<GEditCombo*>(this))) return true;
+  return mainFrame && focus && focusFrame == focus->window() && qobject_cast<QMainWindow*>(focusFrame);
+}
+
 void GEditCombo::OnKillFocus(QWidget* focus) {
   if (!m_validate) return;
   EDataTable* table = GetData();
   if (!table) return;
-  const bool inDialog = qobject_cast<QDialog*>(parentWidget()) != nullptr;
-  QWidget* focusFrame = FrameOf(focus);
-  const bool sameFrame = focus && focusFrame == FrameOf(this);
-  const bool mainFrame = focus && focusFrame == focus->window() && qobject_cast<QMainWindow*>(focusFrame);
-  if (!inDialog && !sameFrame && !mainFrame) return;
+  if (!MayValidate(focus, true)) return;
 
   if (IsModify()) {
     if (text().isEmpty()) {
@@ -134,21 +153,7 @@ void GEditCombo::OnKillFocus(QWidget* focus) {
         SetData(position);
       } else {
         // Found by its beginning: unique unless the next record begins so too.
-        std::vector<uint8_t> saved;
-        if (const uint8_t* value = GetInternalValue()) saved.assign(value, value + GetSizeValue());
-        table->SaveBuffer();
-        table->RePos(position, true);
-        const bool ambiguous = table->GetNext() >= 0 && IsSameValue();
-        table->RestoreBuffer();
-        if (!ambiguous) {
-          SetData(position);
-        } else {
-          table->RePosIsNecessary(position, false);
-          if (uint8_t* value = GetInternalValue(); value && !saved.empty())
-            std::memcpy(value, saved.data(), saved.size());
-          if (!IsListRequested()) OpenListeAndResetGrid(position);
-          SetListRequested(true);
-        }
+        if (!OpenListWhenAmbiguous(position)) SetData(position);
       }
     }
   } else if (IsListRequested()) {

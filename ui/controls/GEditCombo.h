@@ -53,6 +53,14 @@ class GEditCombo : public EEditCombo {
 
  protected:
   void focusOutEvent(QFocusEvent* event) override;
+  void SetExactMatch(bool on) { m_exactMatch = on; }
+  // The lookup may go on: the parent is a dialog or `focus` stays in the
+  // combo's frame (or, with `mainFrame`, goes to the main window).
+  bool MayValidate(QWidget* focus, bool mainFrame) const;
+  // After a match by its beginning at `position`: true, the bound value
+  // kept and the list opened on it (once per request), when the next
+  // record begins so too.
+  bool OpenListWhenAmbiguous(long position);
 
  private:
   bool m_exactMatch = false;

@@ -216,6 +216,21 @@ void CGridCtrl::SetContextMenu(int id) {
     for (const MenuItem& item : kSelectionMenu) AddMenuEntry(item.id, item.text);
 }
 
+std::unique_ptr<QMenu> CGridCtrl::LoadMenu(int id) {
+  auto menu = std::make_unique<QMenu>();
+  if (id != kDefaultMenu) return menu;
+  for (const MenuItem& item : kSelectionMenu) {
+    if (item.id == -1) {
+      menu->addSeparator();
+      continue;
+    }
+    QAction* action = menu->addAction(ToQString(Chaine(item.text)));
+    action->setData(item.id);
+    connect(action, &QAction::triggered, this, [this, command = item.id] { PostCommand(command); });
+  }
+  return menu;
+}
+
 void CGridCtrl::AddMenuEntry(int id, const Chaine& text, QMenu* popup) {
   if (!m_menu) m_menu = std::make_unique<QMenu>();
   if (popup) {
@@ -228,6 +243,7 @@ void CGridCtrl::AddMenuEntry(int id, const Chaine& text, QMenu* popup) {
     return;
   }
   QAction* action = m_menu->addAction(ToQString(text).replace('\t', QString("\t")));
+  action->setData(id);
   connect(action, &QAction::triggered, this, [this, id] { PostCommand(id); });
 }
 

@@ -130,6 +130,9 @@ class CGridCtrl : public QTableView {
   // The context menu: the items of menu `id` (0: none).
   void SetContextMenu(int id);
   void AddMenuEntry(int id, const Chaine& text, QMenu* popup = nullptr);
+  // A new menu with the items of menu `id` (each action's data its
+  // command), whose commands reach the owner as the grid's own do.
+  std::unique_ptr<QMenu> LoadMenu(int id);
   QMenu* GetContextMenu() const { return m_menu.get(); }
   // Owners that want the menu switch it on.
   void SetPopupMenuEnabled(bool on) { m_popupEnabled = on; }

@@ -56,16 +56,19 @@ CGridCol* CGridData::GetColumn(int index) const {
   return index >= 0 && index < GetColumnCount() ? m_columns[static_cast<size_t>(index)].get() : nullptr;
 }
 
+// Fields are listed when the dictionary marks them so; a dictionary that
+// gives a field no flags at all lists it.
+bool CGridData::IsListable(const DVariable& variable) {
+  return !variable.GetFlags() || (variable.GetFlags() & kFlagListable) || variable.GetType() == kTypeItem21;
+}
+
 bool CGridData::AddColumn(uint32_t fieldId, const std::vector<uint32_t>* links, int width, int alignment) {
   if (!m_table || !m_table->GetRubric()) return false;
   DDicoHandler* handler = m_table->GetRubric()->GetDicoHandler();
   DDicoBase* item = handler ? handler->GetItem(fieldId) : nullptr;
   auto* variable = dynamic_cast<DVariable*>(item);
   if (!variable || variable->IsBlob() || variable->IsDicoCalc() || variable->GetOffset() < 0) return false;
-  // Fields are listed when the dictionary marks them so; a dictionary
-  // that gives a field no flags at all lists it.
-  if (variable->GetFlags() && !(variable->GetFlags() & kFlagListable) && variable->GetType() != kTypeItem21)
-    return false;
+  if (!IsListable(*variable)) return false;
   if (!variable->IsForCurrentCountry()) return false;
   auto column = std::make_unique<CGridCol>();
   DDicoBase* owner = variable->GetSubRoot();

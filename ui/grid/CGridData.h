@@ -70,6 +70,8 @@ class CGridData : public QAbstractTableModel {
   // double, 23 float, 4 date, else text of `size` bytes.
   void AddBufferColumn(const Chaine& heading, const void* buffer, int dataType, int size, int decimals, int width,
                        int alignment);
+  // The dictionary lets the field be listed (a field without any flag is).
+  static bool IsListable(const DVariable& variable);
   int GetColumnCount() const { return static_cast<int>(m_columns.size()); }
   CGridCol* GetColumn(int index) const;
   void RemoveAllColumns();

@@ -13,10 +13,7 @@
 #include "ui/views/CFichiersMDIChildWnd.h"
 #include "ui/views/CFichiersView.h"
 
-namespace {
-
-// The table rubric of file name `ddfName` in the open dossier's dictionary.
-const DRubricTable* FindRubric(const Chaine& ddfName) {
+const DRubricTable* CFichiersDoc::FindRubric(const Chaine& ddfName) {
   ESchema* schema = ESchema::GetCurrent();
   DDico* dico = schema && schema->GetDico() ? schema->GetDico()->GetDico() : nullptr;
   if (!dico) return nullptr;
@@ -26,8 +23,6 @@ const DRubricTable* FindRubric(const Chaine& ddfName) {
   }
   return nullptr;
 }
-
-}  // namespace
 
 CFichiersDoc::CFichiersDoc(CFichiersDocTemplate& docTemplate)
     : m_template(docTemplate), m_bForCombo(!docTemplate.IsDirectOpen()) {}
@@ -58,10 +53,14 @@ bool CFichiersDoc::OnOpenDocument(const Chaine& ddfName) {
                        (rubric->GetAccelerator() == dict::ArtMaster::kTableId && wanted &&
                         wanted->GetAccelerator() == dict::Article::kTableId);
     if (!match || other->IsFiche()) continue;
-    // The table's list is open: it comes to the front instead.
+    // The table's list is open: it comes to the front instead, linked to the
+    // combo that asked for it.
     if (other->GetViews().empty()) return false;
-    if (auto* frame = dynamic_cast<CFichiersMDIChildWnd*>(other->GetViews().front()->parentWidget()))
-      m_template.ActivateFrame(frame);
+    CFichiersView* view = other->GetViews().front();
+    auto* frame = dynamic_cast<CFichiersMDIChildWnd*>(view->parentWidget());
+    if (!frame) return false;
+    m_template.ActivateFrame(frame);
+    if (view->IsListView() && m_template.GetPendingCombo()) view->SetEditCombo(m_template.GetPendingCombo());
     return false;
   }
   return OpenTable(ddfName);

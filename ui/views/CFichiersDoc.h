@@ -12,6 +12,7 @@
 class CFichiersDocTemplate;
 class CFichiersMDIChildWnd;
 class CFichiersView;
+class DRubricTable;
 
 class CFichiersDoc {
  public:
@@ -20,6 +21,9 @@ class CFichiersDoc {
   CFichiersDoc(const CFichiersDoc&) = delete;
   CFichiersDoc& operator=(const CFichiersDoc&) = delete;
 
+  // The table rubric of file name `ddfName` in the open dossier's
+  // dictionary; null when none.
+  static const DRubricTable* FindRubric(const Chaine& ddfName);
   // The table of the rubric named `ddfName` replaces the document's; false
   // when no table of that name exists.
   virtual bool OpenTable(const Chaine& ddfName);
@@ -40,6 +44,17 @@ class CFichiersDoc {
   bool CanCloseFrame(CFichiersMDIChildWnd* frame);
   // Tells the other views that record `hint` changed.
   void UpdateAllViews(CFichiersView* sender, long hint);
+
+  // The first view of class `View` or derived from it; null when none.
+  template <class View>
+  View* FindView() const {
+    for (CFichiersView* view : m_views)
+      if (auto* found = dynamic_cast<View*>(view)) return found;
+    return nullptr;
+  }
+  // A document is only ever made by the template: the new-document path
+  // refuses.
+  bool OnNewDocument() { return false; }
 
   void AddView(CFichiersView* view);
   void RemoveView(CFichiersView* view);

@@ -8,6 +8,8 @@
 #include <algorithm>
 
 #include "data/EAppServices.h"
+#include "framework/palvik/ERegKey.h"
+#include "framework/palvik/ERegValue.h"
 #include "data/GDataTable.h"
 #include "framework/ketrine/DDicoHandler.h"
 #include "framework/ketrine/DRubricTable.h"
@@ -131,4 +133,34 @@ CFichiersDoc* CFichiersDocTemplate::OpenDocumentFile(const Chaine& ddfName) {
   frame->show();
   static_cast<CFichiersView*>(frame->widget())->OnInitialUpdate();
   return document;
+}
+
+CFichiersDoc* CFichiersDocTemplate::OpenListeForCombo(const Chaine& ddfName, EEditCombo* combo) {
+  m_bDirectOpen = false;
+  m_pPendingCombo = combo;
+  const auto done = [this](CFichiersDoc* document) {
+    m_pPendingCombo = nullptr;
+    m_bDirectOpen = true;
+    return document;
+  };
+  const DRubricTable* rubric = CFichiersDoc::FindRubric(ddfName);
+  CFichiersDoc* document = nullptr;
+  if (rubric)
+    for (const auto& open : m_documents)
+      if (open->GetTitle() == rubric->GetHeader() && !open->GetViews().empty()) {
+        document = open.get();
+        break;
+      }
+  if (!document) document = OpenDocumentFile(ddfName);
+  if (!document) return done(nullptr);
+  if (document->GetViews().empty()) return done(nullptr);
+  CFichiersView* view = document->GetViews().front();
+  view->SetEditCombo(combo);
+  if (auto* frame = dynamic_cast<CFichiersMDIChildWnd*>(view->parentWidget()); frame && view->isVisible()) {
+    if (frame->isMinimized()) frame->showNormal();
+    ActivateFrame(frame);
+  }
+  if (view->IsListView())
+    view->OnLinkedToCombo(ERegValue(ERegKey("Settings"), "Supprimer coontenu zone recherche").Get(0u) != 0);
+  return done(document);
 }

@@ -16,6 +16,7 @@
 class CFichiersDoc;
 class CFichiersMDIChildWnd;
 class CFichiersView;
+class EEditCombo;
 class GDataTable;
 class QMdiArea;
 class QObject;
@@ -45,6 +46,13 @@ class CFichiersDocTemplate : public GDocTemplate {
   CFichiersDoc* OpenFiche(uint32_t id, const CViewFactory& view, long position);
   // The list window of the table `ddfName`; an open one is activated.
   CFichiersDoc* OpenDocumentFile(const Chaine& ddfName);
+  // The window that serves `combo` as the list of table `ddfName`: an open
+  // window of the table (list or record) is linked to the combo and comes
+  // to the front, else a new list opens for it. The document, or null when
+  // an open list was linked instead or nothing could open.
+  CFichiersDoc* OpenListeForCombo(const Chaine& ddfName, EEditCombo* combo);
+  // The combo a list is being opened for; null otherwise.
+  EEditCombo* GetPendingCombo() const { return m_pPendingCombo; }
 
   const std::vector<std::unique_ptr<CFichiersDoc>>& GetDocuments() const { return m_documents; }
   std::unique_ptr<GDataTable> NewTable(uint32_t id) const { return m_tables ? m_tables(id) : nullptr; }
@@ -74,4 +82,5 @@ class CFichiersDocTemplate : public GDocTemplate {
   CViewFactory m_defaultView;
   std::vector<std::unique_ptr<CFichiersDoc>> m_documents;
   bool m_bDirectOpen = true;
+  EEditCombo* m_pPendingCombo = nullptr;
 };

@@ -12,6 +12,9 @@
 #include "data/EAppServices.h"
 #include "framework/ketrine/DRubricTable.h"
 #include "framework/orvasse/controls/EControl.h"
+#include "framework/orvasse/controls/EEditCombo.h"
+#include "framework/orvasse/EDataTable.h"
+#include "ui/controls/GEditCombo.h"
 #include "framework/orvasse/controls/EWindowMessage.h"
 #include "ui/views/CFichiersDoc.h"
 #include "ui/views/CFichiersDocTemplate.h"
@@ -40,7 +43,46 @@ CFichiersView::CFichiersView(unsigned templateId, QWidget* parent) : EFormView(t
 }
 
 CFichiersView::~CFichiersView() {
+  if (auto* combo = dynamic_cast<GEditCombo*>(m_pEditCombo.data()); combo && combo->GetLinkedView() == this)
+    combo->SetLinkedView(nullptr);
   if (m_pDocument) m_pDocument->RemoveView(this);
+}
+
+void CFichiersView::SetEditCombo(EEditCombo* combo) {
+  m_pEditCombo = combo;
+  if (!combo) return;
+  if (auto* served = dynamic_cast<GEditCombo*>(combo)) served->SetLinkedView(this);
+  // The combo's form hears of the close (2130).
+  m_pCallerWnd = combo;
+}
+
+intptr_t CFichiersView::OnOpenListe(intptr_t, intptr_t lParam) {
+  m_bListOpened = true;
+  auto* combo = reinterpret_cast<EEditCombo*>(lParam);
+  const EDataTable* table = combo ? combo->GetData() : nullptr;
+  if (m_pDocument && table && table->GetRubric())
+    m_pDocument->GetTemplate().OpenListeForCombo(table->GetRubric()->GetDDFName(), combo);
+  return -1;
+}
+
+intptr_t CFichiersView::OnListeClosed(intptr_t wParam, intptr_t) {
+  SetOrigin();
+  if (auto* control = reinterpret_cast<QWidget*>(wParam); control && isAncestorOf(control)) control->setFocus();
+  return 1;
+}
+
+intptr_t CFichiersView::OnSaveRequest(intptr_t, intptr_t) {
+  if (QuerySave(true)) {
+    Save();
+  } else if (auto* frame = dynamic_cast<CFichiersMDIChildWnd*>(parentWidget())) {
+    m_pDocument->GetTemplate().ActivateFrame(frame);
+  }
+  return 1;
+}
+
+intptr_t CFichiersView::OnControlModified(intptr_t, intptr_t) {
+  SetModified(true);
+  return 1;
 }
 
 void CFichiersView::SetDocument(CFichiersDoc* document) {
@@ -395,26 +437,13 @@ void CFichiersView::keyPressEvent(QKeyEvent* event) {
 bool CFichiersView::event(QEvent* event) {
   if (EWindowMessage* message = EWindowMessage::From(event)) {
     switch (message->message) {
-      case WM_CONTROL_MODIFIED:
-        SetModified(true);
-        message->result = 1;
-        return true;
-      case WM_OPEN_LISTE:
-        m_bListOpened = true;
-        message->result = -1;
-        return true;
-      case WM_LISTE_CLOSED:
-        SetOrigin();
-        if (auto* control = reinterpret_cast<QWidget*>(message->wParam); control && isAncestorOf(control))
-          control->setFocus();
-        message->result = 1;
-        return true;
-      case WM_SAVE_REQUEST:
-        if (QuerySave(true)) {
-          Save();
-        } else if (auto* frame = dynamic_cast<CFichiersMDIChildWnd*>(parentWidget())) {
-          m_pDocument->GetTemplate().ActivateFrame(frame);
-        }
+      case WM_CONTROL_MODIFIED: message->result = OnControlModified(message->wParam, message->lParam); return true;
+      case WM_OPEN_LISTE: message->result = OnOpenListe(message->wParam, message->lParam); return true;
+      case WM_LISTE_CLOSED: message->result = OnListeClosed(message->wParam, message->lParam); return true;
+      case WM_SAVE_REQUEST: message->result = OnSaveRequest(message->wParam, message->lParam); return true;
+      case WM_CHOSEN_RECORDS:
+        if (auto* chosen = dynamic_cast<EChosenRecords*>(message))
+          OnChosenRecords(chosen->positions, reinterpret_cast<EEditCombo*>(chosen->lParam));
         message->result = 1;
         return true;
       default: break;

@@ -14,12 +14,23 @@
 #include <vector>
 
 #include "base/Chaine.h"
+#include "framework/orvasse/controls/EEditCombo.h"
+#include "framework/orvasse/controls/EWindowMessage.h"
 #include "ui/layout/GLayoutSettings.h"
 #include "ui/views/EFormView.h"
 
 class CFichiersDoc;
 class CFichiersMDIChildWnd;
 class GDataTable;
+
+// Message 2136 as a list posts it: the positions of the chosen records
+// travel with it by value (wParam their count, lParam the combo or 0).
+class EChosenRecords : public EWindowMessage {
+ public:
+  EChosenRecords(std::vector<int32_t> chosen, intptr_t lParam)
+      : EWindowMessage(2136, static_cast<intptr_t>(chosen.size()), lParam), positions(std::move(chosen)) {}
+  std::vector<int32_t> positions;
+};
 
 class CFichiersView : public EFormView {
  public:
@@ -29,6 +40,7 @@ class CFichiersView : public EFormView {
     WM_RECORD_CHANGED = 2129,
     WM_LISTE_CLOSED = 2130,
     WM_SAVE_REQUEST = 2134,
+    WM_CHOSEN_RECORDS = 2136,
   };
   // Strings of the record windows.
   enum {
@@ -80,7 +92,36 @@ class CFichiersView : public EFormView {
   void OnDestroy();
   // Closes the window; the window that opened it hears of it (2130).
   void CloseFrame();
-  void SetCallerWnd(QWidget* caller) { m_pCallerWnd = caller; }
+  virtual void SetCallerWnd(QWidget* caller) { m_pCallerWnd = caller; }
+  QWidget* GetCallerWnd() const { return m_pCallerWnd; }
+
+  // --- the lists opened for this view's combos, and a list view's side ---
+  // The edit combo this view serves as a list (null: none); the combo's
+  // link to its list view follows, and the combo hears of the close.
+  virtual void SetEditCombo(EEditCombo* combo);
+  EEditCombo* GetEditCombo() const { return m_pEditCombo; }
+  // A list view returns its chosen records to its combo or caller.
+  virtual void ChooseRecord() {}
+  // A list this view opened hands back the one record chosen.
+  virtual void OnRecordChosen(long /*position*/, CFichiersView* /*list*/) {}
+  // Several records chosen in a list (2136): their positions, and the combo
+  // the list served (null for a list opened by this view).
+  virtual void OnChosenRecords(const std::vector<int32_t>& /*positions*/, EEditCombo* /*combo*/) {}
+  // A list view (the template links it to the combos that ask for its
+  // table's list).
+  virtual bool IsListView() const { return false; }
+  // A list view just linked to a combo by the template: it becomes active
+  // again, and with `select` shows the record of the combo's text.
+  virtual void OnLinkedToCombo(bool /*select*/) {}
+  // Messages of the form's controls: 2128 (lParam the combo) opens the
+  // combo's table's list; -1. 2130 (wParam the caller) the list closed:
+  // the buffer is the controls' origin again and the caller takes the
+  // focus; 1. 2134 save; 1.
+  virtual intptr_t OnOpenListe(intptr_t wParam, intptr_t lParam);
+  virtual intptr_t OnListeClosed(intptr_t wParam, intptr_t lParam);
+  virtual intptr_t OnSaveRequest(intptr_t wParam, intptr_t lParam);
+  virtual intptr_t OnControlModified(intptr_t wParam, intptr_t lParam);
+  bool IsListOpened() const { return m_bListOpened; }
 
   // The keys the record form handles (Esc, F2); true when `event` was one.
   bool HandleKey(QKeyEvent* event);
@@ -134,6 +175,7 @@ class CFichiersView : public EFormView {
   int m_nLastAnswer = kYes;
   bool m_bListOpened = false;
   QPointer<QWidget> m_pCallerWnd;
+  QPointer<EEditCombo> m_pEditCombo;
   Chaine m_strTitle;
   int m_nKeyOffset = -1;
   int m_nKeyWidth = 0;

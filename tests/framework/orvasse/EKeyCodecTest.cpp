@@ -182,3 +182,38 @@ TEST(EKeyCodec, DamagedDictionariesAreRefusedOrEncodeWithinTheirRecords) {
 }
 
 }  // namespace
+
+namespace {
+
+// A key of one case-insensitive text segment of 10 bytes.
+void MakeNoCase(DKey& key) {
+  DKeySegment seg;
+  seg.offset = 0;
+  seg.length = 10;
+  seg.type = 0;
+  seg.noCase = true;
+  key.AddSegment(seg);
+}
+
+}  // namespace
+
+TEST(EKeyCodec, TheUpperBoundsPaddingIsNeverCaseFolded) {
+  DKey key(1, Chaine("k"));
+  MakeNoCase(key);
+  // "abc", six 0xFF, a zero: the bound of every value beginning with "abc".
+  const std::string bound = std::string("abc") + std::string(6, '\xFF') + std::string(1, '\0');
+  std::string kept;
+  bool exact = true;
+  EKeyCodec::EncodePrefix(key, bound.data(), 10, kept, exact, 3, 9);
+  // The padding stays the highest byte whatever the case table makes of it.
+  EXPECT_EQ(kept, std::string("ABC") + std::string(6, '\xFF') + std::string(1, '\0'));
+  // A value that begins with "abc" and any byte after it lies under it.
+  for (unsigned char next : {0x41, 0x9F, 0xC9, 0xFE, 0xFF}) {
+    char record[10] = {'a', 'b', 'c', static_cast<char>(next), 0};
+    std::string stored;
+    ASSERT_TRUE(EKeyCodec::EncodeRecord(key, record, stored));
+    EXPECT_LE(stored, kept) << int(next);
+  }
+  // The typed letters are still folded.
+  EXPECT_EQ(kept.substr(0, 3), "ABC");
+}

@@ -1,0 +1,626 @@
+// The record lists: the search's key range, the saved sort and filters, the
+// context menu, the rows chosen in a list view or the chooser, and the
+// fields whose lookups keep to a scope, the article cell's shortcut keys
+// and the shortcut key dialog.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QDialog>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPushButton>
+#include <QtTest/QTest>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "business/catalogue/CArticle.h"
+#include "business/catalogue/CDepot.h"
+#include "business/company/CDepart.h"
+#include "business/company/CRaccourcis.h"
+#include "data/EFilters.h"
+#include "dict/Contacts.h"
+#include "dict/Villes.h"
+#include "framework/ketrine/DRubricTable.h"
+#include "framework/orvasse/EDataTable.h"
+#include "framework/orvasse/controls/EWindowMessage.h"
+#include "framework/palvik/ERegKey.h"
+#include "framework/palvik/ERegValue.h"
+#include "framework/qt/QtText.h"
+#include "framework/tervil/CFilterTableStorage.h"
+#include "framework/wistral/EWistral.h"
+#include "tests/business/catalogue/CatalogueDossier.h"
+#include "tests/fixtures/QtWindows.h"
+#include "tests/fixtures/ScopedEnv.h"
+#include "ui/layout/CListeIni.h"
+#include "ui/VirtualKey.h"
+#include "ui/browse/CBrowseDlg.h"
+#include "ui/browse/CBrowseGridMethod.h"
+#include "ui/browse/CBrowseView.h"
+#include "ui/browse/GFilterListDlg.h"
+#include "data/CDynKeyRange.h"
+#include "ui/controls/CAssignKeyDlg.h"
+#include "ui/controls/CSortIndexBuild.h"
+#include "framework/orvasse/controls/EEdit.h"
+#include "ui/controls/CTriVariableCombo.h"
+#include "ui/controls/EEditComboScoped.h"
+#include "ui/controls/EEditVariable.h"
+#include "ui/controls/ERaccourciCodeArticle.h"
+#include "ui/grid/CGridData.h"
+#include "ui/views/CFichiersDoc.h"
+#include "ui/views/CFichiersMDIChildWnd.h"
+
+namespace {
+
+enum : uint32_t { kDepotCode = 1367, kDepotLibelle = 1000479 };
+
+std::string Bytes(const void* data, int size) { return std::string(static_cast<const char*>(data), size); }
+
+// A window with the controls of a list, for the strategy alone.
+struct ListHost : QWidget {
+  ListHost()
+      : sort(new CTriVariableCombo(5538, this)), search(new EEditVariable(26085, this)), filter(new QComboBox(this)),
+        message(new QLabel(this)), grid(new CGridCtrl(this)) {}
+  CTriVariableCombo* sort;
+  EEditVariable* search;
+  QComboBox* filter;
+  QLabel* message;
+  CGridCtrl* grid;
+  CGridLayout layout;
+};
+
+class BrowseList : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    EnsureQt();
+    ASSERT_TRUE(m_dossier.IsReady());
+    // Settings and list defaults of this test alone.
+    ASSERT_TRUE(mkdtemp(m_root.data()));
+    m_settings = std::make_unique<ScopedEnv>("TRALON_SETTINGS_ROOT", (m_root + "/settings").c_str());
+    CListeIni::SetFolder(m_root.c_str());
+    EWistral::SetCurrentUser("ADMIN", {248}, true);
+  }
+  void TearDown() override {
+    EWistral::ResetCurrentUser();
+    CListeIni::SetFolder(Chaine());
+    m_settings.reset();
+    std::filesystem::remove_all(m_root);
+  }
+
+  long AddDepot(const char* code, const char* name) { return m_dossier.AddDepot(code, name); }
+  bool AddShortcut(uint8_t kind, int32_t key) { return CRaccourcis().SetRaccourciAction(kind, key); }
+  // A strategy over `table` on `host`'s controls, initialised and active.
+  std::unique_ptr<CBrowseGridMethod> Method(ListHost& host, EDataTable& table, const char* name, bool filters = false) {
+    auto method = std::make_unique<CBrowseGridMethod>(&host);
+    method->SetTable(&table);
+    method->EnableFilter(filters);
+    method->SetControls(host.sort, host.search, host.filter, nullptr, host.message);
+    method->Init(&host, &host.layout, host.grid, nullptr, Chaine(name));
+    return method;
+  }
+  static int EntryOf(const CTriVariableCombo& combo, uint32_t field) {
+    for (int i = 0; i < combo.count(); ++i)
+      if (combo.GetIndex(i)->Count() && combo.GetIndex(i)->GetField(0) == field) return i;
+    return -1;
+  }
+  static std::vector<long> Rows(CGridCtrl* grid) {
+    std::vector<long> rows;
+    for (long position : grid->GetDataSource()->GetRowPositions())
+      if (position >= 0) rows.push_back(position);
+    return rows;
+  }
+  static void Select(CGridCtrl* grid, std::vector<int> rows) {
+    grid->clearSelection();
+    for (int row : rows)
+      grid->selectionModel()->select(grid->GetDataSource()->index(row, 0),
+                                     QItemSelectionModel::Select | QItemSelectionModel::Rows);
+  }
+  std::vector<ERecordedMessage> Messages() { return m_dossier.Messages().Messages(); }
+
+  struct QtFirst {
+    QtFirst() { EnsureQt(); }
+  } m_qt;
+  CatalogueDossier m_dossier;
+  std::string m_root = "/tmp/browse-list-XXXXXX";
+  std::unique_ptr<ScopedEnv> m_settings;
+};
+
+// --- the search's key range -------------------------------------------------------------
+
+TEST(BrowseSearch, UpperBoundPadsATextToTheFieldsLastByte) {
+  struct Case {
+    const char* text;
+    int size;
+    std::string expected;
+  } cases[] = {
+      {"abc", 10, std::string("abc") + std::string(6, '\xFF') + std::string(1, '\0')},
+      {"", 4, std::string(3, '\xFF') + std::string(1, '\0')},
+      {"abcd", 5, std::string("abcd") + std::string(1, '\0')},  // no room for padding
+      {"abcde", 5, "abcde"},                                      // fills the field: unchanged
+      {"abcdefg", 5, "abcde"},                                    // cut to the field
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(CBrowseGridMethod::PadSearchUpperBound(Chaine(c.text), c.size), c.expected) << c.text << "/" << c.size;
+}
+
+TEST_F(BrowseList, ANumberSearchBoundsTheKeyByTheOrderAndAnEmptyBoxSetsNoBounds) {
+  ASSERT_TRUE(AddShortcut(1, 0x100) && AddShortcut(2, 500) && AddShortcut(3, 0x900));
+  CRaccourcis table;
+  ListHost host;
+  auto method = Method(host, table, "Test raccourcis");
+  method->Activate(true);
+  const int entry = EntryOf(*host.sort, 1002236);  // CodeCle, key 0
+  ASSERT_GE(entry, 0);
+  host.sort->setCurrentIndex(entry);
+  ASSERT_TRUE(method->GetSortIndex());
+
+  // Empty box, no prefix: the table in key order without a range.
+  host.search->SetValue(QString());
+  method->SetSearchKeyRange();
+  ASSERT_TRUE(method->GetKeyRange());
+  EXPECT_EQ(method->GetKeyRange()->Min().FieldsTotalSize(), 0);
+  EXPECT_EQ(method->GetKeyRange()->Max().FieldsTotalSize(), 0);
+  EXPECT_FALSE(table.IsRange());
+
+  // Descending with 500: from the lowest key up to 500.
+  table.SetOrder(false);
+  method->Activate(false);
+  ListHost host2;
+  auto descending = Method(host2, table, "Test raccourcis desc");
+  host2.sort->setCurrentIndex(EntryOf(*host2.sort, 1002236));
+  ERegValue(descending->GetListKey(), "Ordre").Set(0u);
+  descending->RestoreSort();
+  ASSERT_FALSE(descending->IsAscending());
+  host2.search->SetValue(QStringLiteral("500"));
+  descending->Activate(true);
+  const int32_t lowest = INT32_MIN, fiveHundred = 500;
+  ASSERT_TRUE(descending->GetKeyRange());
+  EXPECT_EQ(Bytes(descending->GetKeyRange()->Min().GetData(), 4), Bytes(&lowest, 4));
+  EXPECT_EQ(Bytes(descending->GetKeyRange()->Max().GetData(), 4), Bytes(&fiveHundred, 4));
+  std::vector<int32_t> keys;
+  for (long position : Rows(host2.grid)) {
+    table.RePos(position, true);
+    int32_t key;
+    std::memcpy(&key, static_cast<const char*>(table.GetBuffer()) + CRaccourcis::kCodeCle, sizeof key);
+    keys.push_back(key);
+  }
+  EXPECT_EQ(keys, (std::vector<int32_t>{500, 0x100})) << "highest first, nothing above 500";
+}
+
+TEST_F(BrowseList, TypedTextBecomesAPrefixRangeAndTheSortIsSavedAndRestored) {
+  int n = 0;
+  for (const char* name : {"Abc un", "abd", "abc deux", "Zed"}) ASSERT_GE(AddDepot(std::to_string(++n).insert(0, "T").c_str(), name), 0);
+  CDepot table;
+  {
+    ListHost host;
+    auto method = Method(host, table, "Test depots");
+    host.sort->setCurrentIndex(EntryOf(*host.sort, kDepotLibelle));
+    method->Activate(true);
+    QTest::keyClicks(host.search->GetTextEditor(), QStringLiteral("abc"));
+    method->OnChangeSearch(true);
+    EXPECT_EQ(Rows(host.grid).size(), 1u) << "key bytes are compared as stored: 'Abc un' lies below 'abc'";
+    host.search->SetValue(QStringLiteral("Abc"));
+    method->OnChangeSearch(false);
+    ASSERT_EQ(Rows(host.grid).size(), 1u);
+    table.RePos(Rows(host.grid)[0], true);
+    EXPECT_STREQ(static_cast<const char*>(table.GetBuffer()) + CDepot::kLibelle, "Abc un");
+    table.SetOrder(false);
+    method->SaveSort();
+  }
+  ListHost host;
+  auto restored = Method(host, table, "Test depots");
+  ASSERT_TRUE(restored->GetSortIndex());
+  EXPECT_EQ(restored->GetSortIndex()->GetField(0), kDepotLibelle);
+  EXPECT_FALSE(restored->IsAscending());
+  EXPECT_FALSE(table.GetOrder());
+  ERegKey key("Test depots");
+  EXPECT_EQ(ToQString(ERegValue(key, "DynKey").Get(Chaine())), QStringLiteral("1:1000479"));
+  // A saved index the file no longer has falls back to the dictionary's.
+  ERegValue(key, "DynKey").Set(Chaine("7:1000481"));
+  ListHost other;
+  auto fallback = Method(other, table, "Test depots");
+  ASSERT_TRUE(fallback->GetSortIndex());
+  EXPECT_EQ(fallback->GetSortIndex()->GetField(0), kDepotCode);
+}
+
+TEST_F(BrowseList, AMissingIndexWithoutTheRightKeepsTheMessageAndTheFormerOrder) {
+  ASSERT_GE(AddDepot("D1", "Un"), 0);
+  EWistral::SetCurrentUser("CAISSE", {}, false);
+  CDepot table;
+  ListHost host;
+  auto method = Method(host, table, "Test sans droit");
+  method->Activate(true);
+  const int before = table.CurKey();
+  const int town = EntryOf(*host.sort, 1000483);  // Ville: no index in the file
+  ASSERT_GE(town, 0);
+  host.sort->setCurrentIndex(town);
+  method->OnChangeSearch(false);
+  EXPECT_FALSE(host.message->isHidden());
+  EXPECT_EQ(host.message->text().left(27), QStringLiteral("L'index que vous avez sélec"));
+  EXPECT_TRUE(host.grid->isHidden());
+  EXPECT_EQ(table.CurKey(), before);
+  EXPECT_FALSE(method->GetIndexBuilder()->IsBuilding());
+}
+
+TEST_F(BrowseList, ASavedFilterBecomesTheTablesConditionAndAnUnknownFieldIsRefused) {
+  int n = 0;
+  for (const char* name : {"Nord", "Sud", "Nord-Est"}) ASSERT_GE(AddDepot(std::to_string(++n).insert(0, "F").c_str(), name), 0);
+  EFilters filters;
+  CFilterTableStorage storage(&filters);
+  int32_t nord = 0, injected = 0;
+  ASSERT_TRUE(storage.SaveFilter("Depot", "Nord", "1000479~Nord", nord));
+  ASSERT_TRUE(storage.SaveFilter("Depot", "SQL", "Libelle=1 OR 1=1", injected));
+  CDepot table;
+  ListHost host;
+  auto method = Method(host, table, "Test filtres", true);
+  method->Activate(true);
+  const size_t all = Rows(host.grid).size();
+  ASSERT_EQ(host.filter->count(), 3);  // "Aucun" and the two filters
+  EXPECT_EQ(host.filter->itemText(0), QStringLiteral("Aucun"));
+  host.filter->setCurrentIndex(host.filter->findData(nord));
+  EXPECT_EQ(Rows(host.grid).size(), 2u);
+  EXPECT_TRUE(table.IsCondition());
+  // A stored condition on something that is no field of the table gives no
+  // condition: every row.
+  host.filter->setCurrentIndex(host.filter->findData(injected));
+  EXPECT_FALSE(table.IsCondition());
+  EXPECT_EQ(Rows(host.grid).size(), all);
+
+  // The list of filters refuses such a condition and stores nothing.
+  GFilterListDlg dialog(host.grid, table.GetRubric(), &storage, nullptr);
+  int32_t id = 0;
+  EXPECT_FALSE(dialog.ProcessNew(Chaine("Faux"), Chaine("Nom=1"), id));
+  EXPECT_EQ(storage.ListFilters("Depot").size(), 2u);
+  // Editing a filter whose fields are gone: 7168, nothing stored.
+  EXPECT_FALSE(dialog.ProcessEdit(injected, Chaine("1000479=Sud")));
+  ASSERT_FALSE(Messages().empty());
+  EXPECT_EQ(ToQString(Messages().back().content).left(30), QStringLiteral("Ce filtre contient des variabl"));
+  EXPECT_TRUE(dialog.ProcessDelete(injected));
+  EXPECT_EQ(storage.ListFilters("Depot").size(), 1u);
+}
+
+TEST_F(BrowseList, TheContextMenuKeepsWhatTheListCanDo) {
+  CDepot table;
+  ListHost host;
+  auto method = Method(host, table, "Test menu");
+  const auto ids = [&] {
+    std::vector<int> out;
+    const std::unique_ptr<QMenu> menu = method->BuildContextMenu();
+    for (QAction* action : menu->actions()) out.push_back(action->isSeparator() ? -1 : action->data().toInt());
+    return out;
+  };
+  // No record view, no filters, no menu of its own: refresh and properties.
+  EXPECT_EQ(ids(), (std::vector<int>{2761, 5584}));
+  method->EnableFilter(true);
+  method->SetHasRecordView(true);
+  EXPECT_EQ(ids(), (std::vector<int>{5581, 5582, 6171, 5580, -1, 57607, -1, 6200, 2761, 5584}));
+  // Menu 28193 keeps "Supprimer" on a list without record view.
+  method->SetHasRecordView(false);
+  method->SetContextMenuId(CBrowseGridMethod::kMenuKeepsDelete);
+  EXPECT_EQ(ids(), (std::vector<int>{5580, -1, -1, 6200, 2761, 5584}));
+  // Without rows, Modify/Delete/Duplicate are greyed.
+  method->SetHasRecordView(true);
+  const std::unique_ptr<QMenu> menu = method->BuildContextMenu();
+  for (QAction* action : menu->actions())
+    if (action->data().toInt() == 5581 || action->data().toInt() == 5580) EXPECT_FALSE(action->isEnabled());
+}
+
+// --- the list view and the chooser --------------------------------------------------------
+
+// A record form of the departments holding a code field on the depots.
+struct ComboHost : CFichiersView {
+  ComboHost() : CFichiersView(4149), combo(new GEditCombo(1001, this)) {
+    combo->Init(CDepot::kTableId, 0, 1, kDepotCode);
+  }
+  intptr_t OnListeClosed(intptr_t wParam, intptr_t lParam) override {
+    closed.push_back(wParam);
+    return CFichiersView::OnListeClosed(wParam, lParam);
+  }
+  void OnChosenRecords(const std::vector<int32_t>& positions, EEditCombo* from) override {
+    chosen = positions;
+    chosenFrom = from;
+  }
+  void OnRecordChosen(long position, CFichiersView*) override { one = position; }
+  GEditCombo* combo;
+  std::vector<intptr_t> closed;
+  std::vector<int32_t> chosen;
+  EEditCombo* chosenFrom = nullptr;
+  long one = -1;
+};
+
+std::unique_ptr<GDataTable> NewTable(uint32_t id) {
+  if (id == CDepot::kTableId) return std::make_unique<CDepot>();
+  if (id == CDepart::kTableId) return std::make_unique<CDepart>();
+  return std::make_unique<GDataTable>(static_cast<int>(id));
+}
+
+class BrowseView : public BrowseList {
+ protected:
+  void SetUp() override {
+    BrowseList::SetUp();
+    for (const char* code : {"A1", "B2", "C3", "D4"}) m_depots.push_back(AddDepot(code, code));
+    CDepart departs;
+    departs.InitBuffer();
+    std::strcpy(static_cast<char*>(departs.GetBuffer()) + CDepart::kCode, "29");
+    m_depart = departs.Insert();
+    ASSERT_GE(m_depart, 0);
+    m_area.resize(900, 700);
+    m_area.show();
+  }
+  ComboHost* OpenHost() {
+    CFichiersDoc* document = m_template.OpenFiche(CDepart::kTableId, [] { return new ComboHost; }, m_depart);
+    return document ? static_cast<ComboHost*>(document->GetViews().back()) : nullptr;
+  }
+  CBrowseView* ListOf(const Chaine& ddf) {
+    for (const auto& document : m_template.GetDocuments())
+      if (document->GetTable() && document->GetTable()->GetRubric()->GetDDFName() == ddf && !document->IsFiche())
+        return document->FindView<CBrowseView>();
+    return nullptr;
+  }
+  Chaine DepotFile() { return CDepot().GetRubric()->GetDDFName(); }
+  // Closed windows and their documents go.
+  static void Settle() {
+    for (int i = 0; i < 3; ++i) {
+      QApplication::processEvents();
+      QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+  }
+
+  std::vector<long> m_depots;
+  long m_depart = -1;
+  QMdiArea m_area;
+  CFichiersDocTemplate m_template{CFichiersDocTemplate::IDR_FICHES, &m_area, &NewTable,
+                                  [] { return new CBrowseView; }};
+};
+
+TEST_F(BrowseView, ACombosListReturnsOneRecordOrSeveralPositionsAndCloses) {
+  ComboHost* host = OpenHost();
+  ASSERT_TRUE(host);
+  host->combo->setText(QString());
+  // The combo asks its form for the list (2128): a list view opens, linked.
+  EXPECT_EQ(SendWindowMessage(host, CFichiersView::WM_OPEN_LISTE, 1001, reinterpret_cast<intptr_t>(host->combo)), -1);
+  CBrowseView* list = ListOf(DepotFile());
+  ASSERT_TRUE(list);
+  EXPECT_EQ(list->GetEditCombo(), host->combo);
+  EXPECT_EQ(host->combo->GetLinkedView(), list);
+  // The main depot "1", then A1, B2, C3, D4.
+  ASSERT_EQ(Rows(list->GetGrid()).size(), 5u);
+  ASSERT_EQ(Rows(list->GetGrid()), (std::vector<long>{Rows(list->GetGrid())[0], m_depots[0], m_depots[1], m_depots[2], m_depots[3]}));
+
+  // One row: the combo takes it, its form hears of the close (2130).
+  Select(list->GetGrid(), {2});
+  list->ChooseRecord();
+  QApplication::processEvents();
+  EXPECT_EQ(host->combo->text(), QStringLiteral("B2"));
+  EXPECT_EQ(host->closed, (std::vector<intptr_t>{reinterpret_cast<intptr_t>(host->combo)}));
+  Settle();
+  EXPECT_EQ(ListOf(DepotFile()), nullptr) << "the list closed";
+
+  // Three rows: their positions by value to the combo's form (2136).
+  host->combo->setText(QString());
+  SendWindowMessage(host, CFichiersView::WM_OPEN_LISTE, 1001, reinterpret_cast<intptr_t>(host->combo));
+  list = ListOf(DepotFile());
+  ASSERT_TRUE(list);
+  Select(list->GetGrid(), {1, 3, 4});
+  list->ChooseRecord();
+  QApplication::processEvents();
+  EXPECT_EQ(host->chosen, (std::vector<int32_t>{int32_t(m_depots[0]), int32_t(m_depots[2]), int32_t(m_depots[3])}));
+  EXPECT_EQ(host->chosenFrom, host->combo);
+  EXPECT_EQ(host->combo->GetChosenRecords().size(), 3u);
+  Settle();
+  EXPECT_EQ(ListOf(DepotFile()), nullptr);
+}
+
+TEST_F(BrowseView, ACallerGetsOneRecordOrSeveralAndTheListStaysOpenForSeveral) {
+  ComboHost* host = OpenHost();
+  ASSERT_TRUE(host && m_template.OpenDocumentFile(DepotFile()));
+  CBrowseView* list = ListOf(DepotFile());
+  ASSERT_TRUE(list);
+  list->SetCallerWnd(host);
+  Select(list->GetGrid(), {1, 2, 4});
+  list->ChooseRecord();
+  QApplication::processEvents();
+  EXPECT_EQ(host->chosen, (std::vector<int32_t>{int32_t(m_depots[0]), int32_t(m_depots[1]), int32_t(m_depots[3])}));
+  EXPECT_EQ(host->chosenFrom, nullptr);
+  EXPECT_EQ(ListOf(DepotFile()), list) << "still open";
+  EXPECT_EQ(list->GetCallerWnd(), nullptr) << "the caller is forgotten";
+
+  list->SetCallerWnd(host);
+  Select(list->GetGrid(), {3});
+  list->ChooseRecord();
+  EXPECT_EQ(host->one, m_depots[2]);
+}
+
+TEST_F(BrowseView, TheChooserHandsOverOnlyTheFirstSelectedRow) {
+  QWidget owner;
+  GEditCombo combo(1001, &owner);
+  combo.Init(CDepot::kTableId, 0, 1, kDepotCode);
+  ERegKey key;
+  {
+    CBrowseDlg chooser(&combo, nullptr);
+    chooser.show();
+    QApplication::processEvents();
+    ASSERT_EQ(Rows(chooser.GetGrid()).size(), 5u);
+    Select(chooser.GetGrid(), {3, 2});
+    key = chooser.GetMethod()->GetListKey();
+    ERegValue(key, "DynKey").Delete();
+    chooser.accept();
+    EXPECT_EQ(chooser.result(), QDialog::Accepted);
+    EXPECT_EQ(combo.text(), QStringLiteral("C3"));
+    EXPECT_EQ(chooser.GetTable()->GetCurrent(), m_depots[2]);
+  }
+  // Opened from a combo: no sort saved.
+  EXPECT_FALSE(ERegValue(key, "DynKey").Exist());
+  CBrowseDlg byId(CDepot::kTableId, nullptr);
+  byId.show();
+  QApplication::processEvents();
+  Select(byId.GetGrid(), {});
+  byId.accept();
+  EXPECT_EQ(byId.result(), QDialog::Accepted);
+  EXPECT_TRUE(ERegValue(byId.GetMethod()->GetListKey(), "DynKey").Exist());
+}
+
+// --- scoped fields ------------------------------------------------------------------
+
+TEST_F(BrowseList, AContactOfAnotherPartyIsRefused) {
+  GDataTable contacts(static_cast<int>(dict::Contacts::kTableId));
+  const auto add = [&](const char* party, const char* name) {
+    contacts.InitBuffer();
+    auto* r = static_cast<char*>(contacts.GetBuffer());
+    r[dict::Contacts::TypeTiers.offset] = 0;
+    std::strcpy(r + dict::Contacts::CodeTiers.offset, party);
+    std::strcpy(r + dict::Contacts::NomContact.offset, name);
+    return contacts.Insert();
+  };
+  const long dupont = add("C1", "Dupont");
+  ASSERT_GE(dupont, 0);
+  ASSERT_GE(add("C2", "Zorro"), 0);
+  QDialog dialog;
+  EEditComboContact combo(1001, &dialog);
+  ASSERT_TRUE(combo.Init(dict::Contacts::kTableId, 6, 6, dict::Contacts::NomContact.id));
+  char party[11] = "C1";
+  combo.SetParty(0, party);
+  combo.setText(QStringLiteral("Dup"));
+  EXPECT_EQ(combo.SeekValue(), dupont);
+  // After every contact of C1 comes C2's: not this field's.
+  combo.setText(QStringLiteral("Zo"));
+  EXPECT_EQ(combo.SeekValue(), -1);
+  std::strcpy(party, "C2");
+  EXPECT_GE(combo.SeekValue(), 0);
+  // A key the field does not know finds nothing.
+  EEditComboContact other(1002, &dialog);
+  ASSERT_TRUE(other.Init(dict::Contacts::kTableId, 0, 0, dict::Contacts::NomContact.id));
+  other.setText(QStringLiteral("Dup"));
+  EXPECT_EQ(other.SeekValue(), -1);
+}
+
+struct ListAsker : QDialog {
+  bool event(QEvent* event) override {
+    if (EWindowMessage* m = EWindowMessage::From(event); m && m->message == EEditCombo::WM_OPEN_LISTE) {
+      ++asked;
+      m->result = -1;
+      return true;
+    }
+    return QDialog::event(event);
+  }
+  int asked = 0;
+};
+
+TEST_F(BrowseList, APostCodeIsStrictOnTheFirstVisitAndFreeAfterwards) {
+  GDataTable towns(static_cast<int>(dict::Villes::kTableId));
+  towns.InitBuffer();
+  auto* r = static_cast<char*>(towns.GetBuffer());
+  std::strcpy(r + dict::Villes::CodePostal.offset, "29000");
+  std::strcpy(r + dict::Villes::NomVille.offset, "Quimper");
+  ASSERT_GE(towns.Insert(), 0);
+  ListAsker dialog;
+  EEditComboCP combo(1001, &dialog);
+  int16_t country = 0;
+  combo.m_country = &country;
+  InitComboCP(&combo);
+  const auto visit = [&](const char* typed) {
+    QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
+    QApplication::sendEvent(&combo, &in);
+    combo.setText(QString());
+    QTest::keyClicks(&combo, QString::fromLatin1(typed));
+    combo.OnKillFocus(nullptr);
+  };
+  const auto bound = [&] { return std::string(reinterpret_cast<const char*>(combo.GetInternalValue())); };
+  visit("99999");
+  EXPECT_EQ(dialog.asked, 1) << "first visit: the list opens";
+  EXPECT_TRUE(combo.IsListRequested());
+  EXPECT_NE(bound(), "99999");
+  visit("88888");
+  EXPECT_EQ(dialog.asked, 1) << "a later visit takes the code as typed";
+  EXPECT_EQ(bound(), "88888");
+  visit("29000");
+  EXPECT_EQ(bound(), "29000");
+  EXPECT_EQ(dialog.asked, 1);
+}
+
+// --- shortcut keys --------------------------------------------------------------------
+
+TEST_F(BrowseList, AShortcutKeyFillsTheArticleCell) {
+  CArticle articles;
+  articles.InitBuffer();
+  std::strcpy(static_cast<char*>(articles.GetBuffer()) + CArticle::kCodeArt, "ART1");
+  const long article = articles.Insert();
+  ASSERT_GE(article, 0);
+  CRaccourcis shortcuts;
+  const int32_t f5 = VirtualKey::FromQt(Qt::Key_F5, Qt::NoModifier);
+  ASSERT_EQ(f5, 0x74);
+  ASSERT_TRUE(shortcuts.SetRaccourciArticle(f5, "ART1"));
+  QDialog dialog;
+  ERaccourciCodeArticle cell(1001, &dialog);
+  ASSERT_TRUE(cell.Init(CArticle::kTableId, 0, 1, 1121));
+  QTest::keyClick(&cell, Qt::Key_F5);
+  EXPECT_EQ(cell.text(), QStringLiteral("ART1"));
+  // The article gone: F5 is a key like another.
+  cell.setText(QString());
+  ASSERT_TRUE(articles.DeleteOne(article));
+  EXPECT_FALSE(cell.ApplyShortcut(f5));
+  EXPECT_TRUE(cell.text().isEmpty());
+}
+
+TEST_F(BrowseList, TheShortcutDialogCapturesVirtualKeysWithTheirModifiers) {
+  struct Case {
+    int kind;
+    int key;
+    Qt::KeyboardModifiers modifiers;
+    int32_t expected;
+  } cases[] = {
+      {5, Qt::Key_A, Qt::NoModifier, 0x0241},     // alone: Ctrl + A
+      {30, Qt::Key_A, Qt::NoModifier, 0x0041},    // kinds 29 to 32: as pressed
+      {30, Qt::Key_5, Qt::KeypadModifier, 0x0265},  // keypad digit: Ctrl whatever the kind
+      {5, Qt::Key_5, Qt::KeypadModifier, 0x0265},
+      {5, Qt::Key_B, Qt::ShiftModifier | Qt::AltModifier, 0x0542},
+      {30, Qt::Key_Pause, Qt::NoModifier, 0},     // refused keys clear the control
+  };
+  for (const Case& c : cases) {
+    CAssignKeyDlg dialog(c.kind, Chaine());
+    dialog.show();
+    QTest::keyClick(dialog.GetControl(), static_cast<Qt::Key>(c.key), c.modifiers);
+    EXPECT_EQ(dialog.GetControl()->GetHotKey(), c.expected) << c.kind << " " << c.key;
+    EXPECT_EQ(dialog.GetOkButton()->isEnabled(), c.expected != 0);
+  }
+}
+
+TEST_F(BrowseList, ReservedAndTakenKeysAreRefusedOnOk) {
+  const Chaine reserved(20530u, FindResourceModule("ui_controls"));
+  CAssignKeyDlg dialog(30, Chaine());
+  dialog.show();
+  QTest::keyClick(dialog.GetControl(), Qt::Key_F4, Qt::ControlModifier);
+  dialog.accept();
+  ASSERT_FALSE(Messages().empty());
+  EXPECT_EQ(Messages().back().content, reserved);
+  EXPECT_TRUE(dialog.isVisible()) << "stays open";
+  QTest::keyClick(dialog.GetControl(), Qt::Key_F6, Qt::ShiftModifier);
+  dialog.accept();
+  EXPECT_EQ(Messages().size(), 2u);
+  QTest::keyClick(dialog.GetControl(), Qt::Key_F4);
+  dialog.accept();
+  EXPECT_EQ(dialog.result(), QDialog::Accepted) << "F4 alone";
+  EXPECT_EQ(dialog.m_hotKey, 0x0073);
+
+  // A key another kind holds: 6537; the same kind may keep it.
+  CRaccourcis shortcuts;
+  ASSERT_TRUE(shortcuts.SetRaccourciAction(7, 0x0241));
+  CAssignKeyDlg other(8, Chaine());
+  other.show();
+  QTest::keyClick(other.GetControl(), Qt::Key_A);
+  EXPECT_TRUE(other.GetAssignedLabel()->isVisible());
+  other.accept();
+  EXPECT_EQ(Messages().size(), 3u);
+  EXPECT_EQ(Messages().back().content, Chaine(6537u, FindResourceModule("ui_controls")));
+  CAssignKeyDlg same(7, Chaine());
+  same.show();
+  QTest::keyClick(same.GetControl(), Qt::Key_A);
+  same.accept();
+  EXPECT_EQ(same.result(), QDialog::Accepted);
+}
+
+}  // namespace

@@ -1,0 +1,93 @@
+#pragma once
+// CBrowseDlg: the modal pick list of one table, with the list view's sort,
+// search, filter and another combos. Opened from an edit combo it takes the
+// combo's text and order and gives the chosen record back to the combo;
+// opened for a table id the caller reads the chosen record in GetTable()
+// after IDOK. Only the first selected row counts. Closing a dialog opened
+// for a table id saves its sort; one opened from a combo does not.
+#include <QPointer>
+#include <cstdint>
+#include <memory>
+
+#include "ui/GDialog.h"
+#include "ui/controls/IListHost.h"
+#include "ui/grid/CGridCtrl.h"
+#include "ui/grid/CGridLayout.h"
+
+class CBrowseGridMethod;
+class CTriVariableCombo;
+class EDataTable;
+class EEditVariable;
+class GDataTable;
+class GEditCombo;
+class QComboBox;
+class QLabel;
+
+class CBrowseDlg : public GDialog, public IGridOwner, public IListHost {
+ public:
+  enum { IDD = 4036 };
+  enum { ctlSearch = 26085, ctlSort = 5538, ctlFilter = 5539, ctlAnother = 26805, ctlGrid = 27207, ctlMessage = 26860 };
+  static constexpr int kContextMenu = 4466;
+
+  CBrowseDlg(GEditCombo* combo, QWidget* parent);
+  CBrowseDlg(uint32_t tableId, QWidget* parent);
+  ~CBrowseDlg() override;
+
+  // The table's own record filter while the dialog lists it.
+  void SetTableFilter(void* value, int mode);
+
+  virtual void CreateMethod();
+  virtual void OnMethodCreated() {}
+  virtual void FillAnotherCombo() {}
+  virtual void OnTabChanged(int /*id*/, int tab) { m_currentTab = tab; }
+
+  // The whole list, positioned on the first record that begins with the
+  // combo's text.
+  void PositionOnEditText();
+
+  // The table listed; after IDOK its buffer holds the chosen record.
+  EDataTable* GetTable() const;
+  CBrowseGridMethod* GetMethod() const { return m_method.get(); }
+  CGridCtrl* GetGrid() const { return m_grid; }
+  EEditVariable* GetSearch() const { return m_search; }
+
+  // --- IGridOwner / IListHost ----------------------------------------------
+  IGridOwner::Kind GetGridOwnerKind() const override { return ownerBrowseDialog; }
+  void OnGridCommand(int command) override;
+  void OnGridMessage(int message, long first, long second) override;
+  void OnGridClose() override { reject(); }
+  QWidget* GetSearchBox() const override;
+  void SortByField(uint32_t field) override;
+  IListHost::Kind GetListKind() const override { return IListHost::chooserDialog; }
+  QWidget* GetListGrid() const override { return m_grid; }
+
+ protected:
+  bool OnInitDialog() override;
+  void OnOK() override;
+  void OnCancel() override;
+  bool event(QEvent* event) override;
+  void done(int result) override;
+  void SetMethod(std::unique_ptr<CBrowseGridMethod> method);
+
+  EEditVariable* m_search;
+  QComboBox* m_another;
+  QComboBox* m_filter;
+  CTriVariableCombo* m_sort;
+  QLabel* m_message;
+
+ private:
+  void Closing();
+  QString ToQStringTitle() const;
+
+  CGridCtrl* m_grid;
+  CGridLayout m_gridLayout;
+  uint32_t m_tableId;
+  QPointer<GEditCombo> m_combo;
+  bool m_fromCombo;
+  std::unique_ptr<CBrowseGridMethod> m_method;
+  std::unique_ptr<GDataTable> m_ownTable;
+  void* m_filterValue = nullptr;
+  int m_filterMode = 0;
+  int m_currentTab = -1;
+  bool m_closed = false;
+};

@@ -1,0 +1,643 @@
+#include "ui/browse/CBrowseGridMethod.h"
+
+#include <QComboBox>
+#include <QDate>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <algorithm>
+#include <cstring>
+
+#include "data/CDynKeyRange.h"
+#include "data/EAppServices.h"
+#include "data/EFilters.h"
+#include "framework/ketrine/DKey.h"
+#include "framework/ketrine/DRubricTable.h"
+#include "framework/orvasse/controls/EEdit.h"
+#include "framework/orvasse/controls/EWindowMessage.h"
+#include "framework/ketrine/DVariable.h"
+#include "framework/orvasse/EDataTable.h"
+#include "framework/orvasse/EFieldText.h"
+#include "framework/orvasse/ESchema.h"
+#include "framework/palvik/ERegValue.h"
+#include "framework/qt/QtText.h"
+#include "framework/tervil/CCondition.h"
+#include "framework/tervil/CFilterTableStorage.h"
+#include "ui/browse/GFilterListDlg.h"
+#include "ui/controls/CSortIndexBuild.h"
+#include "ui/controls/CTriVariableCombo.h"
+#include "ui/controls/EEditVariable.h"
+#include "ui/grid/CGridCtrl.h"
+#include "ui/grid/CGridData.h"
+#include "ui/grid/CGridLayout.h"
+#include "ui/grid/CGridProperty.h"
+#include "ui/layout/CListeIni.h"
+
+namespace {
+
+Chaine Text(unsigned id) { return Chaine(id, FindResourceModule("ui_browse")); }
+
+// Tables kept in the secondary file: a missing index does not empty them.
+bool IsSecondaryFileTable(uint32_t id) { return id == 12854 || id == 13184 || id == 10033 || id == 10013; }
+
+// The lowest or highest value of a segment, as record bytes.
+std::string Extreme(const DKeySegment& seg, bool high) {
+  std::string bytes(static_cast<size_t>(seg.length), '\0');
+  switch (DKey::OrderOf(seg.type)) {
+    case DSegmentOrder::signedInt:
+      if (high) std::fill(bytes.begin(), bytes.end(), '\xFF');
+      bytes[std::min(seg.length, 8) - 1] = high ? '\x7F' : '\x80';
+      break;
+    case DSegmentOrder::real: {
+      // Ordered through the sign-flip transform: all ones below every
+      // number, all ones but the sign above.
+      std::fill(bytes.begin(), bytes.end(), '\xFF');
+      if (high) bytes[seg.length >= 8 ? 7 : 3] = '\x7F';
+      break;
+    }
+    case DSegmentOrder::date:  // day, month, year (16 bits, sign flipped)
+      if (seg.length >= 4) {
+        bytes[0] = bytes[1] = high ? '\xFF' : '\0';
+        bytes[2] = high ? '\xFF' : '\0';
+        bytes[3] = high ? '\x7F' : '\x80';
+        break;
+      }
+      [[fallthrough]];
+    default:
+      if (high) std::fill(bytes.begin(), bytes.end(), '\xFF');
+      break;
+  }
+  return bytes;
+}
+
+bool IsTextSegment(const DKeySegment& seg) {
+  const DSegmentOrder order = DKey::OrderOf(seg.type);
+  return order == DSegmentOrder::text || order == DSegmentOrder::zeroText || order == DSegmentOrder::none;
+}
+
+}  // namespace
+
+CBrowseGridMethod::CBrowseGridMethod(QWidget* parent) : QObject(parent), m_parent(parent) {}
+
+CBrowseGridMethod::~CBrowseGridMethod() {
+  if (m_table) {
+    m_table->SetCondition(nullptr);
+    m_table->SetKeyRange(m_table->CurKey(), nullptr, 0, nullptr, 0);
+  }
+}
+
+void CBrowseGridMethod::EnableAnotherCombo(int labelId, int tipId) {
+  m_anotherLabelId = labelId;
+  m_anotherTipId = tipId;
+  m_anotherEnabled = true;
+}
+
+void CBrowseGridMethod::EnableFilter(bool on) {
+  m_filtersEnabled = on;
+  if (!on) {
+    m_filterStorage.reset();
+    m_filterTable.reset();
+  }
+}
+
+void CBrowseGridMethod::SetControls(CTriVariableCombo* sort, EEditVariable* search, QComboBox* filter,
+                                    QComboBox* another, QLabel* message) {
+  m_sortCombo = sort;
+  m_searchBox = search;
+  m_filterCombo = filter;
+  m_anotherCombo = another;
+  m_message = message;
+  // Every change of a selection, by the user or by program, comes here.
+  if (sort)
+    connect(sort, &QComboBox::currentIndexChanged, this, [this] { OnSelchangeChoixDuTri(); });
+  if (filter) connect(filter, &QComboBox::currentIndexChanged, this, [this] { OnSelchangeFiltre(); });
+  if (another) connect(another, &QComboBox::currentIndexChanged, this, [this] { OnSelchangeAnother(); });
+}
+
+CGridData* CBrowseGridMethod::GetData() const { return m_grid ? m_grid->GetDataSource() : nullptr; }
+
+DRubricTable* CBrowseGridMethod::GetRubric() const { return m_table ? m_table->GetRubric() : nullptr; }
+
+// --- opening ---------------------------------------------------------------------
+
+QVBoxLayout* CBrowseGridMethod::SetupLayout(QWidget* host, CTriVariableCombo* sort, EEditVariable* search,
+                                            QComboBox* filter, QComboBox* another, QLabel* message, CGridCtrl* grid) {
+  another->setObjectName(QStringLiteral("ctl26805"));
+  filter->setObjectName(QStringLiteral("ctl5539"));
+  message->setObjectName(QStringLiteral("ctl26860"));
+  grid->setObjectName(QStringLiteral("ctl27207"));
+  message->setStyleSheet(QStringLiteral("color: rgb(255, 0, 0)"));
+  message->setWordWrap(true);
+  message->hide();
+  another->hide();
+  SetOwnerWindow(static_cast<QWidget*>(search->GetTextEditor()), host);
+  auto* top = new QHBoxLayout;
+  for (QWidget* control : {static_cast<QWidget*>(sort), static_cast<QWidget*>(search), static_cast<QWidget*>(filter),
+                           static_cast<QWidget*>(another)})
+    top->addWidget(control, 1);
+  auto* layout = new QVBoxLayout(host);
+  layout->setContentsMargins(5, 5, 5, 5);
+  layout->addLayout(top);
+  layout->addWidget(message);
+  layout->addWidget(grid, 1);
+  return layout;
+}
+
+void CBrowseGridMethod::Init(QWidget* host, CGridLayout* layout, CGridCtrl* grid, const std::vector<uint32_t>* columns,
+                             const Chaine& listName, const std::vector<int>* widths, bool skipSortSetup) {
+  m_host = host;
+  m_grid = grid;
+  m_rebuildBuilder = true;
+  CGridData* data = GetData();
+  data->SetData(m_table);
+  data->SetGrid(grid);
+  DRubricTable* rubric = GetRubric();
+  m_title = m_titleId ? Text(m_titleId) : (rubric ? rubric->GetHeader() : Chaine());
+  m_listName = !listName.IsEmpty() ? listName : Text(IDS_LISTE) + m_title;
+  m_listKey = ERegKey(m_listName, EREG_ROOT_PROGRAM);
+
+  bool haveColumns = false;
+  if (layout) {
+    layout->Load(m_listName, grid);
+    grid->SetLayout(layout);
+    if (layout->GetColumnCount() > 0) {
+      layout->CreateColumns(grid);
+      haveColumns = data->GetColumnCount() > 0;
+    }
+  }
+  if (!haveColumns && rubric) {
+    std::vector<uint32_t> ids;
+    std::vector<int> defaultWidths;
+    if (columns && !columns->empty()) {
+      ids = *columns;
+      if (widths) defaultWidths = *widths;
+    } else {
+      GetDefaultColumns(ids, &defaultWidths, m_listName);
+    }
+    if (!ids.empty()) {
+      for (size_t i = 0; i < ids.size(); ++i)
+        data->AddColumn(ids[i], nullptr, i < defaultWidths.size() ? defaultWidths[i] : 0, 0);
+    } else if (m_presetColumns.empty()) {
+      for (int i = 0; i < rubric->GetChildCount(); ++i)
+        if (auto* variable = dynamic_cast<const DVariable*>(rubric->GetChild(i)); variable && CGridData::IsListable(*variable))
+          data->AddColumn(variable->GetAccelerator(), nullptr, 0, 0);
+    } else {
+      for (uint32_t id : m_presetColumns)
+        if (const DVariable* variable = rubric->FindVariable(id); variable && CGridData::IsListable(*variable))
+          data->AddColumn(id, nullptr, 0, 0);
+    }
+  }
+  grid->SetUp();
+  if (m_filtersEnabled) CreateFilterStorage();
+  if (m_message) {
+    m_message->hide();
+    m_message->setText(ToQString(CSortIndexBuild::GetMessage()));
+  }
+  if (!skipSortSetup) {
+    FillSortCombo();
+    InitAnotherSelection();
+    RestoreSort();
+  }
+  if (m_table) m_table->SetOrder(m_ascending);
+  if (m_searchBox) m_searchBox->SetFocus();
+  InitContextMenu();
+}
+
+bool CBrowseGridMethod::GetDefaultColumns(std::vector<uint32_t>& ids, std::vector<int>* widths,
+                                          const Chaine& listName) {
+  CListeIni ini(listName);
+  const int count = std::clamp(ini.GetInt("#Cols"), 0, 256);
+  for (int i = 1; i <= count; ++i) {
+    Chaine key;
+    key.Format("#%d", i);
+    const int id = ini.GetInt(key.GetString());
+    if (id <= 0) continue;
+    ids.push_back(static_cast<uint32_t>(id));
+    if (widths) widths->push_back(ini.GetColumn(i));
+  }
+  return !ids.empty();
+}
+
+void CBrowseGridMethod::FillSortCombo() {
+  if (!m_sortCombo || !GetRubric()) return;
+  const QSignalBlocker quiet(m_sortCombo);
+  m_sortCombo->AttachTable(GetRubric(), m_table, 40);
+  m_sortCombo->setCurrentIndex(m_sortCombo->count() ? 0 : -1);
+}
+
+void CBrowseGridMethod::InitAnotherSelection() {
+  if (m_anotherCombo && m_anotherCombo->count() > 0) m_anotherCombo->setCurrentIndex(0);
+}
+
+void CBrowseGridMethod::Activate(bool on) {
+  m_active = on;
+  if (on) ApplySortIndex();
+}
+
+// --- the sort ---------------------------------------------------------------------
+
+bool CBrowseGridMethod::IndexExistsInFile(const EIxIndex& index) const {
+  return m_sortCombo && m_sortCombo->FileHasIndex(index);
+}
+
+bool CBrowseGridMethod::CurrentIndexExists() const { return m_hasSort && IndexExistsInFile(m_sort); }
+
+void CBrowseGridMethod::RestoreSort() {
+  if (!m_sortCombo) return;
+  if (ERegValue order(m_listKey, "Ordre"); order.Exist()) {
+    m_ascending = order.Get(1u) != 0;
+    if (m_table) m_table->SetOrder(m_ascending);
+  }
+  EIxIndex saved;
+  if (ERegValue dynKey(m_listKey, "DynKey"); dynKey.Exist() && saved.Decode(dynKey.Get(Chaine()).GetString())) {
+    EIxIndex candidate = m_keyPrefix;
+    for (uint32_t field : saved.Fields()) {
+      const auto& prefix = m_keyPrefix.Fields();
+      if (std::find(prefix.begin(), prefix.end(), field) == prefix.end()) candidate.AddField(field);
+    }
+    if (candidate.Count() > 0 && IndexExistsInFile(candidate)) {
+      m_sortCombo->SelectIndex(&candidate, false);
+      OnSelchangeChoixDuTri();
+      ApplySortIndex();
+      return;
+    }
+  }
+  // The first key of the dictionary whose first field may lead a sort.
+  if (DRubricTable* rubric = GetRubric()) {
+    for (int k = 0; k < rubric->GetNbKeys(); ++k) {
+      const DKey* key = rubric->GetKey(k);
+      if (!key || key->GetNbSegments() == 0) continue;
+      const DVariable* first = key->GetSegment(0).variable;
+      if (!first || (first->GetFlags() & 0x80000)) continue;
+      EIxIndex index(k, {});
+      for (int s = 0; s < key->GetNbSegments(); ++s)
+        if (const DVariable* v = key->GetSegment(s).variable) index.AddField(v->GetAccelerator());
+      m_sortCombo->SelectIndex(&index, true);
+      const Chaine header = first->GetHeader();
+      const int entry = header.IsEmpty() ? -1 : m_sortCombo->findText(ToQString(header), Qt::MatchExactly);
+      if (entry >= 0) m_sortCombo->setCurrentIndex(entry);
+      OnSelchangeChoixDuTri();
+      return;
+    }
+  }
+  if (m_sortCombo->count() > 0) m_sortCombo->setCurrentIndex(0);
+  OnSelchangeChoixDuTri();
+}
+
+void CBrowseGridMethod::SaveSort() {
+  if (m_hasSort) {
+    EIxIndex rest(PrefixCount() ? -1 : m_sort.KeyNumber(), {});
+    for (int i = PrefixCount(); i < m_sort.Count(); ++i) rest.AddField(m_sort.GetField(i));
+    ERegValue(m_listKey, "DynKey").Set(Chaine(rest.Encode().c_str()));
+  } else {
+    ERegValue(m_listKey, "DynKey").Delete();
+  }
+  ERegValue(m_listKey, "Ordre").Set(static_cast<uint32_t>(m_table && !m_table->GetOrder() ? 0 : 1));
+}
+
+void CBrowseGridMethod::OnSelchangeChoixDuTri() {
+  if (!m_sortCombo) return;
+  const EIxIndex* selected = m_sortCombo->GetSelectedIndex();
+  m_hasSort = selected != nullptr;
+  if (selected) m_sort = *selected;
+  if (m_searchBox) {
+    m_searchBox->AdaptToIndex(selected, PrefixCount(), GetRubric());
+    m_searchBox->SetFocus();
+  }
+  UpdateSortColumn();
+  const uint32_t tableId = GetRubric() ? GetRubric()->GetAccelerator() : 0;
+  if (!m_hasSort || (!IndexExistsInFile(m_sort) && !IsSecondaryFileTable(tableId))) {
+    ClearRows();
+    ShowNotBuilt(true);
+  } else if (!m_guard) {
+    ApplySortIndex();
+  }
+}
+
+void CBrowseGridMethod::ApplySortIndex() {
+  if (!m_hasSort || !m_sortCombo || !m_table) return;
+  if (m_rebuildBuilder && m_builder) m_builder.reset();
+  m_rebuildBuilder = false;
+  if (!m_builder) {
+    ESchema* schema = ESchema::GetCurrent();
+    const Chaine path = schema ? schema->GetPathFile() + "/" + ESchema::kDatabaseFile : Chaine();
+    m_builder = std::make_unique<CSortIndexBuild>(m_sortCombo, m_table, path);
+    connect(m_builder.get(), &CSortIndexBuild::Done, this, &CBrowseGridMethod::OnIndexBuilt);
+    connect(m_builder.get(), &CSortIndexBuild::Failed, this, &CBrowseGridMethod::OnIndexFailed);
+  }
+  if (m_sort.KeyNumber() != -1 && IndexExistsInFile(m_sort)) {
+    m_lastRequested = m_sort.Encode();
+    OnIndexBuilt(m_sort.KeyNumber());
+    return;
+  }
+  if (!m_active) return;
+  // Without right 248 nothing is built: the message stays and the table
+  // keeps its former order.
+  switch (m_builder->Apply()) {
+    case CSortIndexBuild::ready: OnIndexBuilt(m_sort.KeyNumber()); break;
+    case CSortIndexBuild::refused: ShowNotBuilt(true); break;
+    case CSortIndexBuild::building: m_lastRequested = m_sort.Encode(); break;
+  }
+}
+
+void CBrowseGridMethod::OnIndexBuilt(int keyNumber) {
+  if (!m_hasSort) return;
+  m_guard = true;
+  if (const EIxIndex* selected = m_sortCombo ? m_sortCombo->GetSelectedIndex() : nullptr;
+      selected && selected->IsSameAs(m_sort)) {
+    m_sort = *selected;
+  } else if (keyNumber >= 0 && m_sort.KeyNumber() < 0) {
+    m_sort.SetKeyNumber(keyNumber);
+  }
+  if (!IndexExistsInFile(m_sort) || m_sort.KeyNumber() < 0) {
+    // The sort changed during the build: the builder is asked again.
+    m_guard = false;
+    if (m_builder && !m_builder->IsBuilding()) ApplySortIndex();
+    return;
+  }
+  ShowNotBuilt(false);
+  SetSearchKeyRange();
+  Requery(!m_searchBox || m_searchBox->IsEmpty());
+  if (m_searchBox) m_searchBox->SetFocus();
+  m_guard = false;
+}
+
+void CBrowseGridMethod::OnIndexFailed(const QString& message) {
+  EAppServices::ShowTaskMessage(m_parent, FromQString(message), EAppServices::kTaskButtonOk, Chaine(),
+                                EAppServices::kTaskIconError, 0);
+}
+
+void CBrowseGridMethod::ShowNotBuilt(bool show) {
+  if (!m_message || !m_grid) return;
+  m_message->setVisible(show);
+  m_grid->setVisible(!show);
+}
+
+void CBrowseGridMethod::ClearRows() {
+  CGridData* data = GetData();
+  if (!data || data->rowCount() == 0) return;
+  std::vector<int> rows(static_cast<size_t>(data->rowCount()));
+  for (size_t i = 0; i < rows.size(); ++i) rows[i] = static_cast<int>(i);
+  data->RemoveRows(std::move(rows));
+}
+
+void CBrowseGridMethod::SortByField(uint32_t id) {
+  if (!m_sortCombo || id == 0) return;
+  EIxIndex index = m_keyPrefix;
+  const auto& prefix = m_keyPrefix.Fields();
+  if (std::find(prefix.begin(), prefix.end(), id) == prefix.end()) index.AddField(id);
+  m_sortCombo->SelectIndex(&index, false);
+  OnSelchangeChoixDuTri();
+}
+
+void CBrowseGridMethod::PositionOnText(const QString& text) {
+  if (!m_searchBox || !m_table || !GetData()) return;
+  m_searchBox->SetValue(text);
+  SetSearchKeyRange();
+  const long first = m_table->GetFirst();
+  m_searchBox->SetValue(QString());
+  SetSearchKeyRange();
+  GetData()->Refresh(first, false);
+}
+
+uint32_t CBrowseGridMethod::GetSortFieldId() const {
+  if (!m_hasSort || m_sort.Count() == 0) return 0;
+  const int at = PrefixCount() < m_sort.Count() ? PrefixCount() : 0;
+  uint32_t field = m_sort.GetField(at);
+  if ((field == 17412 || field == 18653) && at + 1 < m_sort.Count()) {
+    const uint32_t next = m_sort.GetField(at + 1);
+    if (next == 17413 || next == 18654) field = next;
+  }
+  return field;
+}
+
+void CBrowseGridMethod::UpdateSortColumn() {
+  if (CGridData* data = GetData()) data->SetSortField(GetSortFieldId());
+}
+
+// --- the search ------------------------------------------------------------------
+
+std::string CBrowseGridMethod::PadSearchUpperBound(const Chaine& text, int size) {
+  if (size <= 0) return std::string();
+  std::string bytes(static_cast<size_t>(size) + 1, '\0');
+  const int length = text.GetLength();
+  std::memcpy(bytes.data(), text.GetString(), static_cast<size_t>(std::min(length, size)));
+  const int n = length <= size ? length : size - 1;
+  for (int i = n; i <= size - 2; ++i) bytes[i] = '\xFF';
+  bytes.resize(static_cast<size_t>(size));
+  return bytes;
+}
+
+std::string CBrowseGridMethod::GetSearchUpperBound(const Chaine& text, int segment, const DRubricTable* rubric) const {
+  if (!m_hasSort || segment < 0 || segment >= m_sort.Count() || !rubric) return std::string();
+  const DVariable* variable = rubric->FindVariable(m_sort.GetField(segment));
+  return variable ? PadSearchUpperBound(text, variable->GetSize()) : std::string();
+}
+
+bool CBrowseGridMethod::SetSearchKeyRange() {
+  m_keyRange.reset();
+  if (!m_table) return true;
+  if (!m_hasSort || m_sort.Count() == 0 || m_sort.KeyNumber() < 0) {
+    m_table->SetKeyRange(m_table->CurKey(), nullptr, 0, nullptr, 0);
+    return true;
+  }
+  m_keyRange = std::make_unique<CDynKeyRange>(m_sort, GetRubric(), m_table->Fields());
+  const DKey* key = m_keyRange->Key().GetKey();
+  if (!key) {
+    m_keyRange.reset();
+    m_table->SetKeyRange(m_table->CurKey(), nullptr, 0, nullptr, 0);
+    return true;
+  }
+  AdjustKeyRange();
+  const int p = PrefixCount();
+  if (key->GetNbSegments() > p) {
+    const DKeySegment& seg = key->GetSegment(p);
+    ESegment& low = m_keyRange->Min().At(p);
+    ESegment& high = m_keyRange->Max().At(p);
+    const QVariant typed = m_searchBox ? m_searchBox->GetValue() : QVariant(QString());
+    const QString text = typed.toString();
+    const DSegmentOrder order = DKey::OrderOf(seg.type);
+    if (IsTextSegment(seg)) {
+      const Chaine value = FromQString(text);
+      std::string min(static_cast<size_t>(seg.length), '\0');
+      std::memcpy(min.data(), value.GetString(), static_cast<size_t>(std::min(value.GetLength(), seg.length)));
+      low.SetValue(min.data(), seg.length);
+      const std::string max = PadSearchUpperBound(value, seg.length);
+      high.SetValue(max.data(), seg.length);
+      const int n = value.GetLength() <= seg.length ? value.GetLength() : seg.length - 1;
+      if (n <= seg.length - 2) m_keyRange->SetMaxPadding(high.GetOffset() + n, high.GetOffset() + seg.length - 1);
+    } else if (order == DSegmentOrder::date) {
+      const QDate date = QDate::fromString(text, Qt::ISODate);
+      if (!date.isValid()) {
+        low.SetValue(Extreme(seg, false).data(), seg.length);
+        high.SetValue(Extreme(seg, true).data(), seg.length);
+      } else {
+        std::string bytes(static_cast<size_t>(seg.length), '\0');
+        bytes[0] = static_cast<char>(date.day());
+        if (seg.length > 1) bytes[1] = static_cast<char>(date.month());
+        if (seg.length > 3) {
+          bytes[2] = static_cast<char>(date.year() & 0xFF);
+          bytes[3] = static_cast<char>((date.year() >> 8) & 0xFF);
+        }
+        low.SetValue(bytes.data(), seg.length);
+        high.SetValue(bytes.data(), seg.length);
+      }
+    } else {
+      std::string value(static_cast<size_t>(seg.length), '\0');
+      const bool empty = text.trimmed().isEmpty();
+      bool read = false;
+      if (!empty) {
+        EFieldDesc field;
+        field.type = seg.type;
+        field.width = seg.length;
+        field.decimals = seg.variable ? seg.variable->GetDecimals() : 0;
+        read = WriteFieldText(field, value.data(), FromQString(text.trimmed()));
+      }
+      if (empty || !read) {
+        if (p == 0) {
+          m_keyRange->Min().Clear();
+          m_keyRange->Max().Clear();
+        }
+      } else if (m_ascending) {
+        low.SetValue(value.data(), seg.length);
+        high.SetValue(Extreme(seg, true).data(), seg.length);
+      } else {
+        low.SetValue(Extreme(seg, false).data(), seg.length);
+        high.SetValue(value.data(), seg.length);
+      }
+    }
+  } else if (p == 0) {
+    m_keyRange->Min().Clear();
+    m_keyRange->Max().Clear();
+  }
+  m_table->SetKeyRange(*m_keyRange);
+  return true;
+}
+
+void CBrowseGridMethod::OnChangeSearch(bool asYouType) {
+  if (!m_grid || !m_searchBox) return;
+  if (asYouType && m_searchBox->IsSearchButtonShown() &&
+      m_searchBox->GetActiveEditor() == static_cast<QWidget*>(m_searchBox->GetTextEditor()))
+    return;
+  ApplySortIndex();
+}
+
+void CBrowseGridMethod::Requery(bool reread) {
+  if (!m_active || !m_table) return;
+  CGridData* data = GetData();
+  if (!data) return;
+  if (m_keyRange) {
+    m_table->SetReadLinks(false);
+    m_table->GetFirst();
+    m_table->SetReadLinks(true);
+    ClearRows();
+    reread = true;
+  }
+  UpdateSortColumn();
+  data->Refresh(-1, reread);
+}
+
+// --- filters ---------------------------------------------------------------------
+
+void CBrowseGridMethod::CreateFilterStorage() {
+  m_filterTable = std::make_unique<EFilters>();
+  m_filterStorage = std::make_unique<CFilterTableStorage>(m_filterTable.get());
+  if (m_filterCombo) FillFilterCombo(false);
+  if (CGridData* data = GetData()) data->ReloadConditions(m_filterStorage.get());
+}
+
+void CBrowseGridMethod::FillFilterCombo(bool apply) {
+  if (!m_filterCombo) return;
+  {
+    const QSignalBlocker quiet(m_filterCombo);
+    m_filterCombo->clear();
+    m_filterCombo->addItem(ToQString(Text(IDS_AUCUN)), 0);
+    if (m_filterStorage && GetRubric())
+      for (const auto& [id, name] : m_filterStorage->ListFilters(GetRubric()->GetDDFName()))
+        m_filterCombo->addItem(ToQString(name), id);
+    m_filterCombo->setCurrentIndex(0);
+  }
+  if (apply) OnSelchangeFiltre();
+}
+
+void CBrowseGridMethod::OnSelchangeFiltre() {
+  if (!m_filterCombo || m_filterCombo->currentIndex() < 0 || !m_table) return;
+  const int id = m_filterCombo->currentData().toInt();
+  m_table->SetCondition(nullptr);
+  m_condition.reset();
+  // A filter that cannot be loaded (another table's, a field the table does
+  // not have) gives no condition: every row.
+  if (id != 0 && id != -1 && m_filterStorage && GetRubric())
+    m_condition = m_filterStorage->LoadFilter(GetRubric()->GetDDFName(), id, *GetRubric());
+  m_table->SetCondition(m_condition.get());
+  Requery(true);
+}
+
+void CBrowseGridMethod::ManageFilters() {
+  if (!m_filterStorage || !GetRubric() || !m_grid) return;
+  GFilterListDlg dialog(m_grid, GetRubric(), m_filterStorage.get(), m_parent);
+  Chaine title;
+  title.Format(Text(IDS_FILTER_TITLE).GetString(), GetRubric()->GetHeader().GetString());
+  dialog.setWindowTitle(ToQString(title));
+  dialog.exec();
+  FillFilterCombo(true);
+  if (CGridData* data = GetData()) data->ReloadConditions(nullptr);
+}
+
+void CBrowseGridMethod::ShowDisplayProperties(CGridLayout* layout, QWidget* owner) {
+  if (!m_grid || !layout) return;
+  layout->SaveColumns(m_grid);
+  CGridProperty sheet(layout, m_grid, true, owner ? owner : m_parent);
+  sheet.exec();
+}
+
+// --- the context menu -----------------------------------------------------------
+
+std::unique_ptr<QMenu> CBrowseGridMethod::BuildContextMenu() {
+  if (!m_grid) return nullptr;
+  std::unique_ptr<QMenu> menu = m_grid->LoadMenu(kMenuSelection);
+  CGridData* data = GetData();
+  const int rows = data ? data->rowCount() : 0;
+  m_grid->GetSelectedRows();
+  const size_t selected = m_grid->m_SelectedPositions.size();
+  for (QAction* action : menu->actions()) {
+    const int id = action->data().toInt();
+    if (id == cmdDelete || id == cmdDuplicate) action->setEnabled(rows > 0);
+    if (id == cmdModify) action->setEnabled(rows > 0 && selected <= 1);
+  }
+  RemoveUnusedMenuItems(menu.get(), kMenuSelection);
+  if (m_contextMenuId) UpdateContextMenu(menu.get());
+  return menu;
+}
+
+void CBrowseGridMethod::RemoveUnusedMenuItems(QMenu* menu, int id) {
+  if (!menu || id != kMenuSelection) return;
+  std::vector<int> remove;
+  if (!m_filtersEnabled) remove.push_back(cmdNewFilter);
+  if (!m_hasRecordView) {
+    remove.insert(remove.end(), {cmdNew, cmdModify, cmdDuplicate, cmdPrint});
+    if (m_contextMenuId != kMenuKeepsDelete) remove.push_back(cmdDelete);
+  }
+  bool removed = false;
+  for (QAction* action : menu->actions())
+    if (!action->isSeparator() && std::find(remove.begin(), remove.end(), action->data().toInt()) != remove.end()) {
+      menu->removeAction(action);
+      delete action;
+      removed = true;
+    }
+  if (!removed) return;
+  for (int turn = 0; turn < (m_contextMenuId ? 1 : 2); ++turn) {
+    const QList<QAction*> left = menu->actions();
+    if (!left.isEmpty() && left.front()->isSeparator()) {
+      menu->removeAction(left.front());
+      delete left.front();
+    }
+  }
+}
+
+void CBrowseGridMethod::OnContextMenu(const QPoint& point) {
+  std::unique_ptr<QMenu> menu = BuildContextMenu();
+  if (!menu || menu->isEmpty()) return;
+  menu->exec(m_grid->viewport()->mapToGlobal(point));
+}
