@@ -546,6 +546,9 @@ class CTralonApp : public EAppServices, public EWinApp, public ZelkSaveRestoreAp
   virtual bool LoadListFormats();
   virtual void ShowMainWindow();
   virtual bool ProcessStartupCommand();
+  // Declares the dossier files to the dynamic-folders service and, in the
+  // interactive program, to the user's desktop (DesktopFileTypes).
+  bool RegisterFileTypes();
 
   // Logs the user in for the dossier of `path` (empty: no dossier).
   bool LoginToDossier(const Chaine& path);
