@@ -73,11 +73,21 @@ DesktopFileTypes::Outcome WriteOwnFile(const fs::path& path, const std::string& 
   return DesktopFileTypes::written;
 }
 
-// Runs `tool` with `arguments` when it is installed; the start goes on
-// without waiting for it.
-void RunIfInstalled(const char* tool, const QStringList& arguments) {
+// Runs `tool` with `arguments` when it is installed, for a few seconds at
+// most; false when it did not run to its end. The files it writes are done
+// when it returns; its output goes to `output` when given.
+bool RunIfInstalled(const char* tool, const QStringList& arguments, QByteArray* output = nullptr) {
   const QString program = QStandardPaths::findExecutable(tool);
-  if (!program.isEmpty()) QProcess::startDetached(program, arguments);
+  if (program.isEmpty()) return false;
+  QProcess process;
+  process.start(program, arguments);
+  if (!process.waitForFinished(5000)) {
+    process.kill();
+    process.waitForFinished(1000);
+    return false;
+  }
+  if (output) *output = process.readAllStandardOutput();
+  return process.exitStatus() == QProcess::NormalExit;
 }
 
 }  // namespace
@@ -133,16 +143,11 @@ DesktopFileTypes::Result DesktopFileTypes::Install() const {
   if (result.desktop == written) {
     RunIfInstalled("update-desktop-database", {QString::fromStdString(applications.string())});
     // The program opens the type only when the user chose no other.
-    const QString xdgMime = QStandardPaths::findExecutable("xdg-mime");
-    if (!xdgMime.isEmpty()) {
-      QProcess query;
-      query.start(xdgMime, {"query", "default", QString::fromStdString(mimeType)});
-      if (query.waitForFinished(3000) && query.readAllStandardOutput().trimmed().isEmpty())
-        QProcess::startDetached(xdgMime, {"default", QString::fromStdString(name + ".desktop"),
-                                          QString::fromStdString(mimeType)});
-      else if (query.state() != QProcess::NotRunning)
-        query.kill();
-    }
+    QByteArray current;
+    if (RunIfInstalled("xdg-mime", {"query", "default", QString::fromStdString(mimeType)}, &current) &&
+        current.trimmed().isEmpty())
+      RunIfInstalled("xdg-mime", {"default", QString::fromStdString(name + ".desktop"),
+                                  QString::fromStdString(mimeType)});
   }
   return result;
 }
