@@ -76,14 +76,20 @@ class EAppServices {
   bool IsDossierOpen() const { return m_dossierOpen; }
   void SetDossierOpen(bool open) { m_dossierOpen = open; }
 
-  // Numbers of decimals of the open dossier, by kind of value.
+  // Numbers of decimals of the open dossier, by kind of value: the
+  // precisions of the dictionary's categories, read when the dossier opens
+  // (CTralonApp::ReloadPrecisions).
   struct Decimals {
-    int amounts = 2;
-    int unitPrices = 2;
-    int rates = 2;
-    int quantities = 3;
-    int weights = 3;
-    int formulas = 3;
+    int amounts = 2;           // "Montant"
+    int unitPrices = 2;        // "Prix"
+    int rates = 2;             // "Taux"
+    int quantities = 3;        // "Quantité"
+    int weights = 3;           // "Poids"
+    int formulas = 3;          // "Formules de Commissions"
+    int taxes = 2;             // "Taxes"
+    int shippingBrackets = 2;  // "Paliers HT Frais de port"
+    int discountBrackets = 2;  // "Paliers CA Codes Remise"
+    int coefficients = 3;      // "Coefficient Multiplicateur"
   };
   const Decimals& GetDecimals() const { return m_decimals; }
   void SetDecimals(const Decimals& decimals) { m_decimals = decimals; }

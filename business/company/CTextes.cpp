@@ -1,8 +1,13 @@
 #include "business/company/CTextes.h"
 #include "data/GTableClasses.h"
 
+#include <QDialog>
 #include <cstring>
 #include <string>
+
+#include "business/company/CMajTextePieceDlg.h"
+#include "business/company/CSociete.h"
+#include "data/EAppServices.h"
 
 CTextes::CTextes() : GDataTable(kTableId) { ReadBlobs(true); }
 
@@ -72,5 +77,54 @@ Chaine CTextes::TexteCourant() {
 Chaine CTextes::GetTexteParTitre(unsigned titleId) { return FindByTitle(titleId) >= 0 ? TexteCourant() : Chaine(); }
 
 Chaine CTextes::GetTexteParId(int32_t id) { return GetEqual(0, &id, sizeof id) >= 0 ? TexteCourant() : Chaine(); }
+
+long CTextes::ModifierTextePied(QWidget* parent) {
+  EAppServices* app = EAppServices::Get();
+  EDataTable* societe = app ? app->GetSociete() : nullptr;
+  if (!societe || !societe->GetBuffer()) return -1;
+  auto* company = static_cast<uint8_t*>(societe->GetBuffer());
+  int32_t id = 0;
+  std::memcpy(&id, company + CSociete::kIdTextePied, sizeof id);
+  long position = id ? GetEqual(0, &id, sizeof id) : -1;
+  std::string rtf;
+  if (position >= 0) GetBlobValue(kVariableTexte, rtf);
+  CMajTextePieceDlg dialog(Chaine(rtf.data(), static_cast<int>(rtf.size())), parent);
+  if (dialog.exec() != QDialog::Accepted) return -1;
+  const Chaine& texte = dialog.GetProposition();
+  if (position >= 0) {
+    // Read again: the dialog left time for another workstation.
+    if (GetEqual(0, &id, sizeof id) < 0) position = -1;
+  }
+  if (position >= 0) {
+    if (!SetBlobValue(kVariableTexte, texte.GetString(), static_cast<size_t>(texte.GetLength()))) return -1;
+    return Update(position);
+  }
+  // A new text and its id in the company record go in together.
+  const long positionSociete = societe->GetEqual(0, &CSociete::kNumero, sizeof CSociete::kNumero);
+  if (positionSociete < 0 || societe->Lock(positionSociete, true) < 0) return -1;
+  company = static_cast<uint8_t*>(societe->GetBuffer());
+  InitBuffer();
+  Chaine titre;
+  titre.LoadString(kTitrePied);
+  titre.CopyToBuffer(static_cast<char*>(GetBuffer()) + kTitre, kTailleTitre, 0);
+  if (!StartTransaction()) {
+    societe->Unlock();
+    return -1;
+  }
+  long result = SetBlobValue(kVariableTexte, texte.GetString(), static_cast<size_t>(texte.GetLength())) ? Insert() : -1;
+  if (result >= 0) {
+    std::memcpy(&id, static_cast<const uint8_t*>(GetBuffer()) + kId, sizeof id);
+    std::memcpy(company + CSociete::kIdTextePied, &id, sizeof id);
+    if (societe->Update(positionSociete) < 0) result = -1;
+  }
+  if (result >= 0 && !CloseTransaction()) result = -1;
+  if (result < 0) {
+    AbortTransaction();
+    // The company record as stored.
+    societe->GetEqual(0, &CSociete::kNumero, sizeof CSociete::kNumero);
+  }
+  societe->Unlock();
+  return result;
+}
 
 TRALON_TABLE_CLASS(CTextes);

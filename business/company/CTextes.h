@@ -7,6 +7,8 @@
 #include "data/GDataTable.h"
 #include "dict/Textes.h"
 
+class QWidget;
+
 class CTextes : public GDataTable {
  public:
   static constexpr int kTableId = dict::Textes::kTableId;
@@ -41,6 +43,12 @@ class CTextes : public GDataTable {
   // The plain text of the text of that title / id; empty when none.
   Chaine GetTexteParTitre(unsigned titleId);
   Chaine GetTexteParId(int32_t id);
+  // Edits the footer text whose id the open company record holds in the
+  // footer-text dialog (CMajTextePieceDlg). On OK the text is written: over
+  // the existing text, or as a new text titled "Texte Pied de Pièce" whose
+  // id goes into the company record in the same transaction. The write's
+  // result; -1 on cancel or failure (nothing written then).
+  long ModifierTextePied(QWidget* parent = nullptr);
 
  private:
   Chaine TexteCourant();

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "business/catalogue/CEcoMobilier.h"
 #include "business/catalogue/LigneStock.h"
 #include "business/catalogue/RecordBytes.h"
 #include "business/company/CSociete.h"
@@ -88,7 +89,55 @@ LineAmountCalculator& CLigne::GetCalcul() {
   return *m_calcul;
 }
 
+void CLigne::ReconstruireCalcul() { m_calcul = std::make_unique<LineAmountCalculator>(Record(), m_entete); }
+
+void CLigne::ConvertirMontants(bool convertir, double taux) { GetCalcul().ConvertirMontants(convertir, taux); }
+
+void CLigne::RAZMontants() {
+  using Calcul = LineAmountCalculator;
+  uint8_t* r = Record();
+  for (int slot : {Calcul::sPxUnitHT, Calcul::sPxUnitTTC, Calcul::sQuantite, Calcul::sCoutTotal,
+                   Calcul::sMontantRestant, Calcul::sMargeHT, Calcul::sMargeNette, Calcul::sMontantHTNet,
+                   Calcul::sMontantTTCNet, Calcul::sMontantBrutHT, Calcul::sMontantBrutTTC, Calcul::sMontantHT,
+                   Calcul::sMontantTTC, Calcul::sPoidsTotal, Calcul::sPoidsNetTotal, Calcul::sPoidsUniteTotal,
+                   Calcul::sMontantLivre, Calcul::sMontantTVA, Calcul::sMontantTPF, Calcul::sMontantTaxes,
+                   Calcul::sRemiseHT, Calcul::sRemiseTTC, Calcul::sRemiseUnitHT, Calcul::sRemiseUnitTTC,
+                   Calcul::sRemiseCumuleeHT, Calcul::sRemiseCumuleeTTC, Calcul::sRemisePied1HT,
+                   Calcul::sRemisePied2HT, Calcul::sRemisePied1TTC, Calcul::sMontantDEEETotal, Calcul::sTVADEEETotal,
+                   Calcul::sDEEEHTTotal, Calcul::sEcoMobilierTotal, Calcul::sTVAEcoMobilierTotal,
+                   Calcul::sEcoMobilierTTCTotal, Calcul::sQteRestante})
+    RecordPut<double>(r, Calcul::kOffsets[slot], 0);
+  // The quantities an accumulation adds besides.
+  for (int offset : {kStockTheorique, kEcartInventaire, kQteLivree, kQteSoldee}) RecordPut<double>(r, offset, 0);
+  RecordPut<int32_t>(r, Calcul::kOffsets[Calcul::sPointsFidelite], 0);
+  RecordPut<float>(r, Calcul::kOffsets[Calcul::sNbColis], 0);
+}
+
 CLigne::~CLigne() = default;
+
+CLigneQVexport::CLigneQVexport() : m_pieces(std::make_unique<CPiece>()) {
+  SetEntete(static_cast<const uint8_t*>(m_pieces->GetBuffer()));
+}
+
+CLigneQVexport::~CLigneQVexport() = default;
+
+void CLigneQVexport::CalcExtensions() {
+  uint8_t* r = static_cast<uint8_t*>(GetBuffer());
+  char prefixe[5] = {};
+  std::memcpy(prefixe, r + kPrefixe, 4);
+  m_pieces->GetPiece(r[kTypePiece], prefixe, RecordGet<int32_t>(r, kNumPiece));
+  SetEntete(static_cast<const uint8_t*>(m_pieces->GetBuffer()));
+  // Key 1 of the scale: the code (11 characters), then the category.
+  CEcoMobilier bareme;
+  char cle[CEcoMobilier::kCleCodeSize] = {};
+  std::memcpy(cle, r + kCodeEcoMobilier, CEcoMobilier::kCodeEcoMobilierSize - 1);
+  cle[CEcoMobilier::kCodeEcoMobilierSize] = static_cast<char>(r[kCategorieEcoMobilier]);
+  const bool trouve = bareme.IsError() == 0 && bareme.GetEqual(CEcoMobilier::kCleCode, cle, sizeof cle) >= 0;
+  RecordPut<int16_t>(r, kIdBaremeEcoMobilier,
+                     trouve ? RecordGet<int16_t>(static_cast<const uint8_t*>(bareme.GetBuffer()), CEcoMobilier::kIdent)
+                            : int16_t{0});
+  CLigne::CalcExtensions();
+}
 
 CLigneTemp::CLigneTemp() : CLigne(Temporaire{}) {}
 CLigneTemp1::CLigneTemp1() : CLigne(Temporaire{}) {}

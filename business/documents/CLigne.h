@@ -19,6 +19,7 @@
 class CArticle;
 class CLigDesc;
 class CLigneComp;
+class CPiece;
 class LineAmountCalculator;
 namespace PartyEffects {
 class HistoriqueLignes;
@@ -126,6 +127,7 @@ class CLigne : public GDataTable {
   static constexpr int kTailleQteHeures = dict::Ligne::QteHeures.width;
   static constexpr int kMontantHTNet = dict::Ligne::MontantHTNet.offset;
   static constexpr int kEcartInventaire = dict::Ligne::EcartInventaire.offset;
+  static constexpr int kIdBaremeEcoMobilier = dict::Ligne::IDBaremeMobilierEco.offset;
   static constexpr int kPointsFidelite = dict::Ligne::PointsFidelite.offset;  // int32
   static constexpr int kCommentaire = dict::Ligne::Commentaire.offset;     // handle of the description
   static constexpr int kCoefficient = dict::Ligne::Coefficient.offset;
@@ -171,6 +173,15 @@ class CLigne : public GDataTable {
   // The amount calculator of the line in the buffer, bound to the buffer
   // and the header (built again when either changed).
   LineAmountCalculator& GetCalcul();
+  // Builds the calculator again over the buffer and the bound header.
+  void ReconstruireCalcul();
+  // With `convertir` and a line in a foreign currency: its four totals in
+  // the company currency at `taux` (0: the currency's rate at the
+  // document's date), rounded to the amount decimals. For reports.
+  void ConvertirMontants(bool convertir, double taux);
+  // Sets the quantities and amounts of the buffer to 0, so that it can
+  // serve as an accumulator.
+  void RAZMontants();
 
   void InitBuffer() override;
   // Inserer(0).
@@ -369,4 +380,24 @@ class CLigneFiltreDate : public CLigne {
 
  private:
   PlageDates m_plage;
+};
+
+// The date-filtered lines for the views that hide purchase prices; the
+// back office hides nothing more than its base.
+class CLigneMasquePxAchat : public CLigneFiltreDate {};
+
+// The lines of the export to the maker's product line: each read line is
+// bound to its own document's header and names the eco-furniture scale
+// entry of its category and code.
+class CLigneQVexport : public CLigne {
+ public:
+  CLigneQVexport();
+  ~CLigneQVexport() override;
+  // Reads the line's document header, sets IDBaremeMobilierEco (0 when the
+  // scale has no entry for the line's category and code), then the line's
+  // own derived fields.
+  void CalcExtensions() override;
+
+ private:
+  std::unique_ptr<CPiece> m_pieces;
 };

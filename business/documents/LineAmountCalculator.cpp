@@ -162,17 +162,30 @@ void LineAmountCalculator::CalcLigneDevise(const double* tauxTVA, const double* 
   CalcMarges();
 }
 
+double LineAmountCalculator::TauxDevise(double taux) const {
+  if (taux != 0) return taux;
+  CDevises devises;
+  char code[CDevises::kTailleCode] = {};
+  std::strncpy(code, static_cast<const char*>(Slot(sCodeDevise)), CDevises::kTailleCode - 1);
+  EDate date;
+  std::memcpy(&date, Slot(sDatePiece), sizeof date);
+  return devises.GetEqual(0, code, CDevises::kTailleCode) >= 0 ? devises.GetTauxADate(date) : 0;
+}
+
+void LineAmountCalculator::ConvertirMontants(bool convertir, double taux) {
+  if (!convertir || !IsDeviseEtrangere()) return;
+  taux = TauxDevise(taux);
+  for (int s : {sMontantBrutHT, sMontantBrutTTC, sMontantHT, sMontantTTC}) {
+    double value = Get(s);
+    DivideRounded(value, value, taux, DecimalesMontant());
+    Set(s, value);
+  }
+}
+
 double LineAmountCalculator::CalcRemiseLigne(double taux, bool convertir) {
   const int prix = DecimalesPrix();
   if (convertir && IsDeviseEtrangere()) {
-    if (taux == 0) {
-      CDevises devises;
-      char code[CDevises::kTailleCode] = {};
-      std::strncpy(code, static_cast<const char*>(Slot(sCodeDevise)), CDevises::kTailleCode - 1);
-      EDate date;
-      std::memcpy(&date, Slot(sDatePiece), sizeof date);
-      if (devises.GetEqual(0, code, CDevises::kTailleCode) >= 0) taux = devises.GetTauxADate(date);
-    }
+    taux = TauxDevise(taux);
     for (int s : {sPxUnitHT, sPxUnitTTC, sPxRevient, sPxAchat, sFraisApproche, sPxValorisation, sMontantLivre,
                   sMontantRestant}) {
       double value = Get(s);

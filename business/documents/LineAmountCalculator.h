@@ -69,6 +69,10 @@ class LineAmountCalculator {
   // Converts the prices into the line's currency when asked, applies the
   // line discount; the net unit price HT.
   double CalcRemiseLigne(double taux, bool convertir);
+  // With `convertir` and a foreign currency: the four totals converted at
+  // `taux` (0: the currency's rate at the document's date), each rounded
+  // to the amount decimals.
+  void ConvertirMontants(bool convertir, double taux);
   void CalcPxTTC(double tva, double tpf);
   double CalcPxNetTTC(double tva, double tpf, bool saisieTTC);
   void CalcPxHT(double tva, double tpf);
@@ -115,6 +119,9 @@ class LineAmountCalculator {
   // Decimals of the dossier the steps round to.
   static int DecimalesPrix();
   static int DecimalesMontant();
+  // `taux`, or when it is 0 the rate of the line's currency at the
+  // document's date (0 without one).
+  double TauxDevise(double taux) const;
 
  private:
   double Get(int slot) const;

@@ -16,3 +16,13 @@ DVariable* DDico::FindVariable(const Chaine& name) const {
     if (DVariable* variable = GetRubric(i)->FindVariable(name)) return variable;
   return nullptr;
 }
+
+const DDico::Category* DDico::FindCategory(const Chaine& id) const {
+  for (const Category& category : m_categories)
+    if (category.id == id) return &category;
+  return nullptr;
+}
+
+DDico::Category* DDico::FindCategory(const Chaine& id) {
+  return const_cast<Category*>(static_cast<const DDico*>(this)->FindCategory(id));
+}

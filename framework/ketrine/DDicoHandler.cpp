@@ -26,12 +26,22 @@
 // that a dossier's own items are told from the program's when dictionaries
 // are merged. From format 3 on, the file ends with the CRC-32 of every byte
 // before it, so that a damaged file is told from one that was written so.
+// From format 4 on, the categories of numeric fields follow the tables: the
+// default precision, then each category's id, name and precision.
 namespace {
 
-constexpr char kMagic[8] = {'T', 'R', 'A', 'L', 'D', 'I', 'C', '\x03'};
+constexpr char kMagic[8] = {'T', 'R', 'A', 'L', 'D', 'I', 'C', '\x04'};
 constexpr size_t kFormatByte = sizeof(kMagic) - 1;
 constexpr int kFormat = kMagic[kFormatByte];
 constexpr int kFirstChecksummedFormat = 3;
+constexpr int kFirstCategoriesFormat = 4;
+
+bool IsPrecision(int precision) { return precision == DDico::kPrecisionNotSet || (precision >= 0 && precision <= DDico::kMaxPrecision); }
+
+void PutCategories(EArchive& ar, const DDico& dico) {
+  ar << static_cast<uint8_t>(dico.GetDefaultPrecision()) << static_cast<uint32_t>(dico.GetCategories().size());
+  for (const DDico::Category& category : dico.GetCategories()) ar << category.id << category.name << category.precision;
+}
 
 // CRC-32 (IEEE 802.3, reflected), as zip files and zlib compute it.
 uint32_t Crc32(const uint8_t* data, size_t size) {
@@ -229,6 +239,24 @@ std::unique_ptr<DRubricTable> GetTable(EArchive& ar, int format) {
   return table;
 }
 
+void GetCategories(EArchive& ar, DDico& dico) {
+  uint8_t defaultPrecision;
+  uint32_t count;
+  ar >> defaultPrecision >> count;
+  if (defaultPrecision > DDico::kMaxPrecision) Reject("default precision " + Number(defaultPrecision) + " out of range");
+  dico.SetDefaultPrecision(defaultPrecision);
+  if (count > ar.GetRemaining()) Reject("more categories than the file holds");
+  for (uint32_t i = 0; i < count; ++i) {
+    DDico::Category category;
+    ar >> category.id >> category.name >> category.precision;
+    if (category.id.IsEmpty()) Reject("a category has no id");
+    if (!IsPrecision(category.precision))
+      Reject("category " + category.id + ": precision " + Number(category.precision) + " out of range");
+    if (dico.FindCategory(category.id)) Reject("category " + category.id + " given twice");
+    dico.GetCategories().push_back(category);
+  }
+}
+
 // The fault of one variable, empty when none.
 Chaine VariableFault(const DRubricTable& table, const DVariable& v) {
   const Chaine what = "variable " + v.GetName() + " ";
@@ -414,6 +442,7 @@ bool DDicoHandler::LoadBuffer(const void* data, size_t size, const Chaine& name)
     ar >> version >> count;
     if (count > ar.GetRemaining()) Reject("more tables than the file holds");
     for (uint32_t i = 0; i < count; ++i) dico->AddChild(GetTable(ar, format));
+    if (format >= kFirstCategoriesFormat) GetCategories(ar, *dico);
     if (ar.GetRemaining() != 0) Reject("bytes after the last table");
     const Chaine fault = Check(*dico);
     if (!fault.IsEmpty()) Reject(fault);
@@ -468,6 +497,7 @@ void DDicoHandler::SaveBuffer(std::vector<uint8_t>& bytes) {
   ar << m_userVersion << count;
   for (int i = 0; i < m_dico->GetChildCount(); ++i)
     if (!m_dico->GetChild(i)->IsTemporary()) PutTable(ar, *m_dico->GetRubric(i));
+  PutCategories(ar, *m_dico);
   ar << Crc32(bytes.data(), bytes.size());
 }
 
@@ -495,4 +525,43 @@ bool DDicoHandler::Save(int, const char* path, int) {
     return false;
   }
   return true;
+}
+
+Chaine DDicoHandler::GetCategoryID(int index) const {
+  std::lock_guard<std::recursive_mutex> lock(m_mutex);
+  const auto& categories = m_dico->GetCategories();
+  return index >= 0 && static_cast<size_t>(index) < categories.size() ? categories[index].id : Chaine();
+}
+
+Chaine DDicoHandler::GetCategoryDisplayName(const Chaine& id) const {
+  std::lock_guard<std::recursive_mutex> lock(m_mutex);
+  const DDico::Category* category = m_dico->FindCategory(id);
+  return category ? category->name : Chaine();
+}
+
+int DDicoHandler::GetPrecision(const Chaine& id, int) const {
+  std::lock_guard<std::recursive_mutex> lock(m_mutex);
+  const DDico::Category* category = m_dico->FindCategory(id);
+  return category ? category->precision : DDico::kPrecisionNotSet;
+}
+
+bool DDicoHandler::SetPrecision(const Chaine& id, int precision) {
+  std::lock_guard<std::recursive_mutex> lock(m_mutex);
+  DDico::Category* category = m_dico->FindCategory(id);
+  if (precision == -1) precision = DDico::kPrecisionNotSet;
+  if (!category || !IsPrecision(precision)) return false;
+  category->precision = static_cast<uint8_t>(precision);
+  return true;
+}
+
+int DDicoHandler::GetDefaultPrecision() const {
+  std::lock_guard<std::recursive_mutex> lock(m_mutex);
+  return m_dico->GetDefaultPrecision();
+}
+
+void DDicoHandler::AddMissingCategories(const DDicoHandler& other) {
+  if (&other == this) return;
+  std::scoped_lock lock(m_mutex, other.m_mutex);
+  for (const DDico::Category& category : other.m_dico->GetCategories())
+    if (!m_dico->FindCategory(category.id)) m_dico->GetCategories().push_back(category);
 }

@@ -64,6 +64,24 @@ class DDicoHandler {
   void Lock(int) { m_mutex.lock(); }
   void UnLock(int) { m_mutex.unlock(); }
 
+  // The categories of numeric fields and their numbers of decimals (see
+  // DDico). The id of category `index`, empty past the last one.
+  Chaine GetCategoryID(int index) const;
+  // The name shown for a category; empty for an unknown one.
+  Chaine GetCategoryDisplayName(const Chaine& id) const;
+  // The category's precision as stored: 0 to 5 decimals, or 255 when it
+  // is not set or the category unknown. `mode` is kept for callers that
+  // pass one.
+  int GetPrecision(const Chaine& id, int mode) const;
+  // Sets a category's precision; -1 (or 255) gives it back the default.
+  // False for an unknown category or a precision out of range.
+  bool SetPrecision(const Chaine& id, int precision);
+  // The precision of the categories whose own is not set.
+  int GetDefaultPrecision() const;
+  // Adds the categories of `other` that this dictionary lacks, with their
+  // precisions; those it has keep theirs.
+  void AddMissingCategories(const DDicoHandler& other);
+
   // The version of the dossier's data written by the program.
   uint32_t GetUserVersion() const { return m_userVersion; }
   void SetUserVersion(uint32_t version) { m_userVersion = version; }
@@ -92,5 +110,5 @@ class DDicoHandler {
   Chaine m_path;
   Chaine m_loadError;
   Chaine m_country;
-  std::recursive_mutex m_mutex;
+  mutable std::recursive_mutex m_mutex;
 };

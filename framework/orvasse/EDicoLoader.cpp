@@ -139,6 +139,14 @@ int EDicoLoader::MergeOldDicoTo(DDicoHandler* target) {
     }
     if (added) known->Complete();
   }
+  // The decimals are the dossier's own: its precisions go over the
+  // program's, and a category only the dossier knows stays.
+  for (const DDico::Category& category : dossier->GetCategories()) {
+    if (DDico::Category* known = target->GetDico()->FindCategory(category.id))
+      known->precision = category.precision;
+    else
+      target->GetDico()->GetCategories().push_back(category);
+  }
   return dlOk;
 }
 
@@ -157,6 +165,9 @@ int EDicoLoader::OpenSchema(ESchema* schema, unsigned long options) {
   if (!std::filesystem::exists(ToNativePath(m_dossierDictionary), error)) return dlDicoNotFound;
   if (!Load(m_dossierDictionary)) return dlDicoInvalid;
   if (GetUserVersion() > program.GetUserVersion()) return dlDossierNewer;
+  // A dossier made before a category existed takes the program's
+  // decimals for it; they are written with its dictionary's next save.
+  AddMissingCategories(program);
   const bool older = GetUserVersion() < program.GetUserVersion();
   bool changed = older;
   if (!changed) {

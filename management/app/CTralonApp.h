@@ -443,6 +443,39 @@ class CTralonApp : public EAppServices, public EWinApp, public ZelkSaveRestoreAp
   uint8_t GetLastPieceType() const { return m_lastPieceType; }
   uint8_t GetStockPieceType() const { return m_stockPieceType; }
 
+  // --- Dossier services (CTralonAppPrecisions.cpp) -------------------------
+
+  // Reads the numbers of decimals of the open dossier from its dictionary's
+  // categories ("Prix", "Montant", "Taux", "Taxes", "Quantité", "Formules
+  // de Commissions", "Paliers HT Frais de port", "Paliers CA Codes Remise",
+  // "Poids", "Coefficient Multiplicateur"); a category without its own, or
+  // missing, takes the dictionary's default precision. Every calculation
+  // rounds to them from then on. Run by the dossier opening and after a
+  // change of the dossier's decimals.
+  void ReloadPrecisions();
+  // The precondition of every document and stock command: in an empty
+  // dossier without a company currency, the currency dialog must give one
+  // (never shown in a batch run); then some depot must be the main one,
+  // else the user is told and the depots list is opened. True when met.
+  bool CheckDossierSetup();
+  // True when the rate history holds a rate stated against the company
+  // currency; otherwise says so (string 5084) and answers false.
+  bool CheckCoursDevise();
+  // Whether an inventory counts the real stock: "Stock Réel" under
+  // "Inventaire", true by default.
+  static bool IsInventaireStockReel();
+  // The owner name of the record files in the internal mode ("TQInterne"
+  // under "Settings" of the machine's root); empty otherwise.
+  static Chaine GetFilesOwnerName();
+  // The rate of VAT entry `index` (0 to 9) of the company record; 0 without
+  // a company record or for another index.
+  double GetVatRate(int index) const;
+  // Remembers `path` as the dossier last opened: the process's current
+  // dossier and "Société" under "Dernier dossier".
+  static void RememberLastDossier(const Chaine& path);
+  // The dossier last opened in this process; empty before any.
+  static const Chaine& GetCurrentDossier();
+
   // --- Data dictionary (CTralonAppDictionary.cpp) --------------------------
 
   // Writes the names of variant axis `axis` (0 to 2; above 2 everything
@@ -519,6 +552,9 @@ class CTralonApp : public EAppServices, public EWinApp, public ZelkSaveRestoreAp
   virtual bool LoadListFormats();
   virtual void ShowMainWindow();
   virtual bool ProcessStartupCommand();
+  // Declares the dossier files to the dynamic-folders service and, in the
+  // interactive program, to the user's desktop (DesktopFileTypes).
+  bool RegisterFileTypes();
 
   // Logs the user in for the dossier of `path` (empty: no dossier).
   bool LoginToDossier(const Chaine& path);

@@ -563,12 +563,18 @@ bool CTralonApp::OpenSociete() {
 }
 
 bool CTralonApp::OpenDossierTables(const Chaine& path) {
+  // The dossier's decimals, before anything is calculated.
+  ReloadPrecisions();
   if (!OpenSociete()) return false;
   // The caches the dossier's windows and rules read.
   ESchema* const schema = ESchema::GetCurrent();
   if (schema->GetRubric(CPays::kTableId)) CPays::ChargerCache();
   if (schema->GetRubric(CDevises::kTableId)) CDevises::ChargerCache();
   if (schema->GetRubric(CDepot::kTableId)) CDepot().ChargerCache();
+  // Told now rather than at the first document; the dossier opens all the
+  // same.
+  if (m_societe && schema->GetRubric(CDepot::kTableId)) CheckDossierSetup();
+  RememberLastDossier(path);
   if (!InitDossierTables(EFolder(path))) return false;
   // Again once every table is open: the derived settings read them.
   if (m_societe && m_societe->InitSociete() < 0) return false;

@@ -19,6 +19,10 @@
 #include "business/parties/RegisterPartyEffects.h"
 #include "data/CFolder.h"
 #include "framework/crandel/EStatsLog.h"
+#include "framework/mosgarn/EDynFolders.h"
+#include "framework/mosgarn/EFolder.h"
+#include "framework/orvasse/ESchema.h"
+#include "framework/qt/QtText.h"
 #include "framework/palvik/ERegKey.h"
 #include "framework/palvik/ERegValue.h"
 #include "framework/quenti/QuentiFiles.h"
@@ -29,6 +33,7 @@
 #include "management/app/CDemoDossier.h"
 #include "management/app/CMainFrame.h"
 #include "management/app/CTralonApp.h"
+#include "management/app/DesktopFileTypes.h"
 #include "management/app/DossierProblems.h"
 #include "management/app/GCommandLineInfo.h"
 
@@ -48,6 +53,7 @@ enum {
   kWrongLogin = 61214,
   kUnreadableUsers = 61215,
   kUnsafePasswordFile = 61216,
+  kDossierFileKind = 61301,
 };
 // Usage events of the statistics log.
 enum { kEventLogin = -2, kEventLogout = -3 };
@@ -109,6 +115,7 @@ bool CTralonApp::InitInstance() {
     m_nExitCode = kExitStartFailed;
     return false;
   }
+  RegisterFileTypes();
   // No welcome screen stands between the frame and the work: the session
   // starts at once, in every run mode.
   return StartSession();
@@ -208,7 +215,28 @@ void CTralonApp::ShowMainWindow() {
   m_mainFrame->OnUpdateFrameTitle();
 }
 
+bool CTralonApp::RegisterFileTypes() {
+  const Chaine shortName = Text(kShortName);
+  EDynFolders::SetDefaultParams(shortName, {{shortName, EFolder::kIniExtension, GetAppTitle()}}, false,
+                                ESchema::kDictionaryFile);
+  // The desktop opens the dossier files with the program; a job leaves the
+  // user's desktop alone.
+  if (m_runMode == 0 && !m_frontOffice) {
+    DesktopFileTypes types;
+    types.name = ToQString(shortName).toLower().toStdString();
+    types.displayName = ToQString(GetAppTitle()).toStdString();
+    types.executable = ToQString(Chaine::GetModuleFileName(nullptr)).toStdString();
+    types.extension = EFolder::kIniExtension;
+    types.mimeType = "application/x-" + types.name;
+    types.comment = ToQString(Text(kDossierFileKind, GetAppTitle())).toStdString();
+    types.Install();
+  }
+  return true;
+}
+
 bool CTralonApp::StartSession() {
+  // The dossier kinds declared at start-up are offered from now on.
+  EDynFolders::ResumeDefaults();
   DoWaitCursor(1);
   bool result = LoadListFormats() && Login() && !m_terminationRequested;
   if (result) {
@@ -387,6 +415,7 @@ bool CTralonApp::OnUserChanged(const Chaine& previousUser) {
 int CTralonApp::ExitInstance() {
   DoWaitCursor(1);
   CloseAllFiles();
+  EDynFolders::DeleteDefaults();
   DoWaitCursor(-1);
   StopIdle();
   if (m_nExitCode != 0 || m_runMode == GCommandLineInfo::RUN_EXPORT || m_runMode == GCommandLineInfo::RUN_ANALYSE)

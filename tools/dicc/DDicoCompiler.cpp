@@ -216,6 +216,7 @@ void DDicoCompiler::Compile(const std::string& text) {
   std::unique_ptr<DRubricTable> table;
   DKey* key = nullptr;
   bool sized = false;
+  bool settings = false;  // the source gives categories or the default precision
   std::string line;
   while (std::getline(in, line)) {
     ++m_line;
@@ -232,6 +233,31 @@ void DDicoCompiler::Compile(const std::string& text) {
       m_versioned = true;
       continue;
     }
+    if (word == "precision" && !table) {
+      need(2);
+      if (m_precisionGiven) Fail("the default precision is given twice");
+      m_handler.GetDico()->SetDefaultPrecision(static_cast<int>(Integer(t[1], 0, DDico::kMaxPrecision, "precision")));
+      m_precisionGiven = true;
+      settings = true;
+      continue;
+    }
+    if (word == "category" && !table) {
+      need(2);
+      DDico::Category category;
+      category.id = ToCp1252(t[1].text);
+      if (!t[1].quoted || category.id.IsEmpty()) Fail("a category is named by a text");
+      category.name = category.id;
+      size_t i = 2;
+      if (i < t.size() && t[i].quoted) category.name = ToCp1252(t[i++].text);
+      for (; i < t.size(); ++i) {
+        if (t[i].text != "decimals" || i + 1 >= t.size()) Fail("category \"<id>\" [\"<name>\"] [decimals <d>]");
+        category.precision = static_cast<uint8_t>(Integer(t[++i], 0, DDico::kMaxPrecision, "decimals"));
+      }
+      if (m_handler.GetDico()->FindCategory(category.id)) Fail("category given twice: " + t[1].text);
+      m_handler.GetDico()->GetCategories().push_back(category);
+      settings = true;
+      continue;
+    }
     if (word == "table") {
       need(3);
       if (table) Fail("one table per file");
@@ -240,6 +266,7 @@ void DDicoCompiler::Compile(const std::string& text) {
       continue;
     }
     if (!table) Fail("the file must start with a table line");
+    if (word == "version" || word == "precision" || word == "category") Fail(word + " has no place in a table's file");
     if (word == "file") {
       need(2);
       table->SetFileName(ToCp1252(t[1].text));
@@ -372,7 +399,7 @@ void DDicoCompiler::Compile(const std::string& text) {
     }
   }
   if (!table) {
-    if (m_versioned) return;
+    if (m_versioned || settings) return;
     Fail("no table in the file");
   }
   if (!sized) Fail("the table needs a record size");

@@ -26,6 +26,13 @@
 //
 //   version <n>
 //
+// A source holding no table may also give the categories of numeric fields
+// and their numbers of decimals (0 to 5; a category without decimals takes
+// the dictionary's default precision, 2 unless given):
+//
+//   precision <d>
+//   category "<id>" ["<name shown>"] [decimals <d>]
+//
 // A key without "unique" accepts duplicates; "seg" lines belong to the key
 // above them. Defaults are written in the canonical text of their type:
 // numbers with '.', dates YYYY-MM-DD, times HH:MM:SS[.cc]; a blob field
@@ -67,6 +74,7 @@ class DDicoCompiler {
   std::set<uint32_t> m_ids;
   std::vector<PendingLink> m_links;
   bool m_versioned = false;
+  bool m_precisionGiven = false;
   std::string m_file;
   int m_line = 0;
   std::string m_error;

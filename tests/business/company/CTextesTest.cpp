@@ -2,9 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <QPushButton>
+#include <cstring>
 #include <string>
 
+#include "business/company/CMajTextePieceDlg.h"
+#include "business/company/CSociete.h"
+#include "framework/qt/QtText.h"
 #include "tests/business/company/CompanyDossier.h"
+#include "tests/fixtures/QtWindows.h"
+#include "ui/controls/ERichEditCtrl.h"
 
 namespace {
 
@@ -46,6 +53,69 @@ TEST(CTextes, ANewTextTakesTheNextId) {
   textes.CreerTextesParDefaut();
   EXPECT_EQ(textes.GetNbDatas(true), 2);
   EXPECT_FALSE(textes.IsInTransaction());
+}
+
+// Answers the footer-text dialog: the proposal becomes `texte` (null:
+// "Ignorer"); an empty proposal is tried first and must keep it open.
+void RepondrePied(const char* texte) {
+  OnNextModal([texte](QWidget* modal) {
+    auto* proposition = modal->findChild<ERichEditCtrl*>("ctl26018");
+    auto* actuel = modal->findChild<ERichEditCtrl*>("ctl26367");
+    ASSERT_NE(proposition, nullptr);
+    ASSERT_NE(actuel, nullptr);
+    EXPECT_TRUE(actuel->isReadOnly());
+    EXPECT_TRUE(proposition->toPlainText().startsWith("Escompte pour"));
+    if (!texte) return modal->findChild<QPushButton*>("ctl2")->click();
+    proposition->clear();
+    modal->findChild<QPushButton*>("ctl1")->click();
+    EXPECT_TRUE(modal->isVisible()) << "an empty proposal is refused";
+    proposition->setPlainText(ToQString(Chaine(texte)));
+    modal->findChild<QPushButton*>("ctl1")->click();
+  });
+}
+
+int32_t IdPied(const CSociete& societe) {
+  int32_t id;
+  std::memcpy(&id, static_cast<const uint8_t*>(societe.GetBuffer()) + CSociete::kIdTextePied, sizeof id);
+  return id;
+}
+
+// The footer text is rewritten in place; without a stored text a new one
+// is made and named by the company record in the same write; "Ignorer"
+// writes nothing.
+TEST(CTextes, TheFooterTextIsEditedAndKept) {
+  EnsureQt();
+  CompanyDossier dossier;
+  CSociete societe;
+  ASSERT_GE(societe.InitSociete(), 0);
+  dossier.App().SetSociete(&societe);
+  const int32_t id = IdPied(societe);
+  ASSERT_NE(id, 0);
+  CTextes textes;
+  const int nombre = textes.GetNbDatas(true);
+
+  RepondrePied(nullptr);
+  EXPECT_EQ(textes.ModifierTextePied(), -1);
+  EXPECT_EQ(textes.GetNbDatas(true), nombre);
+
+  RepondrePied("Pied modifié");
+  EXPECT_GE(textes.ModifierTextePied(), 0);
+  EXPECT_STREQ(textes.GetTexteParId(id).GetString(), "Pied modifié");
+  EXPECT_EQ(textes.GetNbDatas(true), nombre);
+
+  // The company names a text that is gone.
+  const int32_t perdu = 99;
+  std::memcpy(static_cast<uint8_t*>(societe.GetBuffer()) + CSociete::kIdTextePied, &perdu, sizeof perdu);
+  RepondrePied("Nouveau pied");
+  EXPECT_GE(textes.ModifierTextePied(), 0);
+  EXPECT_EQ(textes.GetNbDatas(true), nombre + 1);
+  CSociete relue;
+  ASSERT_GE(relue.GetEqual(0, &CSociete::kNumero, sizeof CSociete::kNumero), 0);
+  const int32_t nouveau = IdPied(relue);
+  EXPECT_NE(nouveau, id);
+  EXPECT_STREQ(textes.GetTexteParId(nouveau).GetString(), "Nouveau pied");
+  EXPECT_FALSE(textes.IsInTransaction());
+  dossier.App().SetSociete(nullptr);
 }
 
 }  // namespace

@@ -4,7 +4,10 @@
 
 #include <cmath>
 
+#include "business/catalogue/CEcoMobilier.h"
+#include "business/company/CSociete.h"
 #include "business/documents/CLigDesc.h"
+#include "business/documents/LineAmountCalculator.h"
 #include "business/documents/TypePiece.h"
 #include "tests/business/documents/DocumentsDossier.h"
 
@@ -213,3 +216,91 @@ TEST_F(CLigneTest, DateFilterOfLines) {
 }
 
 }  // namespace
+
+
+// Cleared, the buffer sums lines from 0: a report accumulates through it.
+TEST_F(CLigneTest, ClearedAmountsMakeAnAccumulator) {
+  using Calcul = LineAmountCalculator;
+  uint8_t* l = L();
+  const int doubles[] = {Calcul::kOffsets[Calcul::sMontantHT], Calcul::kOffsets[Calcul::sMontantTTC],
+                         Calcul::kOffsets[Calcul::sMontantBrutHT], Calcul::kOffsets[Calcul::sRemisePied1HT],
+                         Calcul::kOffsets[Calcul::sEcoMobilierTotal], Calcul::kOffsets[Calcul::sMontantTVA],
+                         CLigne::kQuantite, CLigne::kStockTheorique, CLigne::kEcartInventaire, CLigne::kQteLivree,
+                         CLigne::kPxUnitHT, CLigne::kCoutTotal};
+  for (int offset : doubles) RecordPut<double>(l, offset, 7.5);
+  RecordPut<float>(l, Calcul::kOffsets[Calcul::sNbColis], 3.f);
+  RecordPut<int32_t>(l, Calcul::kOffsets[Calcul::sPointsFidelite], 12);
+  RecordPutText(l, CLigne::kCodeArticle, 17, "A1");
+  lignes.RAZMontants();
+  for (int offset : doubles) EXPECT_EQ(RecordGet<double>(l, offset), 0) << offset;
+  EXPECT_EQ(RecordGet<float>(l, Calcul::kOffsets[Calcul::sNbColis]), 0.f);
+  EXPECT_EQ(RecordGet<int32_t>(l, Calcul::kOffsets[Calcul::sPointsFidelite]), 0);
+  EXPECT_STREQ(reinterpret_cast<const char*>(l + CLigne::kCodeArticle), "A1");  // not an amount
+
+  std::vector<uint8_t> ligne(CLigne::kTailleRecord, 0);
+  RecordPut<double>(ligne.data(), Calcul::kOffsets[Calcul::sMontantHT], 40.0);
+  lignes.CumulerSousLigne(ligne.data(), true);
+  lignes.CumulerSousLigne(ligne.data(), true);
+  EXPECT_EQ(RecordGet<double>(l, Calcul::kOffsets[Calcul::sMontantHT]), 80);
+}
+
+// The totals of a line in a foreign currency, in the company currency:
+// at the rate given, rounded to the amount decimals; nothing moves without
+// the request or for a line in the company currency.
+TEST_F(CLigneTest, TotalsConvertedIntoTheCompanyCurrency) {
+  using Calcul = LineAmountCalculator;
+  auto* societe = static_cast<uint8_t*>(dossier.Societe().GetBuffer());
+  RecordPutText(societe, CSociete::kCodeDevise, CSociete::kTailleCodeDevise, "EUR");
+  uint8_t* l = L();
+  const int totaux[] = {Calcul::kOffsets[Calcul::sMontantBrutHT], Calcul::kOffsets[Calcul::sMontantBrutTTC],
+                        Calcul::kOffsets[Calcul::sMontantHT], Calcul::kOffsets[Calcul::sMontantTTC]};
+  const struct {
+    const char* devise;
+    bool convertir;
+    double attendu;
+  } cases[] = {{"USD", true, 33.33}, {"USD", false, 100}, {"EUR", true, 100}};
+  for (const auto& c : cases) {
+    RecordPutText(l, Calcul::kOffsets[Calcul::sCodeDevise], CSociete::kTailleCodeDevise, c.devise);
+    for (int offset : totaux) RecordPut<double>(l, offset, 100.0);
+    RecordPut<double>(l, CLigne::kPxUnitHT, 100.0);
+    lignes.ConvertirMontants(c.convertir, 3);
+    for (int offset : totaux) EXPECT_DOUBLE_EQ(RecordGet<double>(l, offset), c.attendu) << c.devise << offset;
+    EXPECT_DOUBLE_EQ(RecordGet<double>(l, CLigne::kPxUnitHT), 100) << "prices stay";
+  }
+}
+
+// The export's lines name the eco-furniture scale entry of their category
+// and code, and are priced with their own document's rates.
+TEST_F(CLigneTest, ExportLinesNameTheirScaleEntry) {
+  CEcoMobilier bareme;
+  bareme.InitBuffer();
+  auto* b = static_cast<uint8_t*>(bareme.GetBuffer());
+  RecordPut<int16_t>(b, CEcoMobilier::kIdent, 7);
+  b[CEcoMobilier::kOrganisme] = 1;
+  RecordPutText(b, CEcoMobilier::kCodeEcoMobilier, CEcoMobilier::kCodeEcoMobilierSize, "CHAISE");
+  ASSERT_GE(bareme.Insert(), 0);
+  ASSERT_GE(pieces.Insert(), 0);
+  for (const char* code : {"CHAISE", "TABLE"}) {
+    lignes.InitBuffer();
+    uint8_t* l = L();
+    std::memcpy(l, pieces.GetBuffer(), CPiece::kTailleIdentite);
+    RecordPut<int32_t>(l, CLigne::kGroupe, code[0] == 'C' ? 1 : 2);
+    l[CLigne::kCategorieEcoMobilier] = 1;
+    RecordPutText(l, CLigne::kCodeEcoMobilier, 12, code);
+    ASSERT_GE(lignes.Insert(), 0);
+  }
+  CLigneQVexport export_;
+  const struct {
+    int32_t groupe;
+    int16_t bareme;
+  } cases[] = {{1, 7}, {2, 0}};
+  for (const auto& c : cases) {
+    uint8_t cle[CLigne::kTailleCle] = {};
+    std::memcpy(cle, pieces.GetBuffer(), CPiece::kTailleIdentite);
+    RecordPut<int32_t>(cle, CLigne::kGroupe, c.groupe);
+    ASSERT_GE(export_.GetGreaterEqual(0, cle, CLigne::kTailleCle), 0);
+    const auto* l = static_cast<const uint8_t*>(export_.GetBuffer());
+    EXPECT_EQ(RecordGet<int16_t>(l, CLigne::kIdBaremeEcoMobilier), c.bareme) << c.groupe;
+    EXPECT_EQ(export_.GetEntete()[CPiece::kTypePiece], TypePiece::kCommandeClient);
+  }
+}

@@ -263,7 +263,7 @@ TEST(DDicoHandler, ADamagedFileOrANewerFormatIsRefused) {
   newer[7] = static_cast<uint8_t>(newer[7] + 1);
   Reseal(newer);
   EXPECT_FALSE(handler.LoadBuffer(newer.data(), newer.size(), "newer.dic"));
-  EXPECT_NE(handler.GetLoadError().Find("format 4 is newer"), -1) << handler.GetLoadError().GetString();
+  EXPECT_NE(handler.GetLoadError().Find("format 5 is newer"), -1) << handler.GetLoadError().GetString();
   EXPECT_EQ(handler.GetItem(100), nullptr);
 
   ASSERT_TRUE(handler.LoadBuffer(good.data(), good.size(), "good.dic"));
@@ -279,9 +279,16 @@ TEST(DDicoHandler, AFileOfTheFormerFormatLoadsWithoutChecksum) {
   DDicoHandler handler;
   EXPECT_FALSE(handler.LoadBuffer(bytes.data(), bytes.size(), "former.dic"));
   EXPECT_NE(handler.GetLoadError().Find("bytes after the last table"), -1) << handler.GetLoadError().GetString();
-  bytes.resize(bytes.size() - 4);
+  // Without the checksum and the categories (the default precision and a
+  // count of 0).
+  bytes.resize(bytes.size() - 4 - 5);
   ASSERT_TRUE(handler.LoadBuffer(bytes.data(), bytes.size(), "former.dic")) << handler.GetLoadError().GetString();
   EXPECT_EQ(handler.GetDico()->GetNbRubrics(), 4);
+  // A dictionary of before the categories has none, and the default
+  // precision of 2.
+  EXPECT_TRUE(handler.GetCategoryID(0).IsEmpty());
+  EXPECT_EQ(handler.GetDefaultPrecision(), 2);
+  EXPECT_EQ(handler.GetPrecision("Prix", 0), DDico::kPrecisionNotSet);
 }
 
 // A small dictionary, its table, and the file it saves to.
@@ -319,6 +326,65 @@ struct Crafted {
   DVariable *a, *b, *c;
   DKey* key;
 };
+
+// The categories keep their decimals through a save; a precision is set
+// within 0 to 5 or back to the default, and a file whose categories are
+// faulty is refused.
+TEST(DDicoHandler, CategoriesAndTheirPrecisions) {
+  Crafted crafted;
+  DDico& dico = *crafted.handler.GetDico();
+  dico.SetDefaultPrecision(4);
+  dico.GetCategories().push_back({"Prix", "Prix", 2});
+  dico.GetCategories().push_back({"Poids", "Poids unitaire", DDico::kPrecisionNotSet});
+  DDicoHandler& handler = crafted.handler;
+  EXPECT_TRUE(handler.SetPrecision("Prix", 3));
+  EXPECT_FALSE(handler.SetPrecision("Prix", 6));
+  EXPECT_FALSE(handler.SetPrecision("Prix", -2));
+  EXPECT_FALSE(handler.SetPrecision("Inconnue", 1));
+  EXPECT_EQ(handler.GetPrecision("Prix", 0), 3);
+
+  std::vector<uint8_t> bytes = crafted.Bytes();
+  DDicoHandler loaded;
+  ASSERT_TRUE(loaded.LoadBuffer(bytes.data(), bytes.size(), "categories.dic")) << loaded.GetLoadError().GetString();
+  EXPECT_EQ(loaded.GetCategoryID(0), "Prix");
+  EXPECT_EQ(loaded.GetCategoryID(1), "Poids");
+  EXPECT_TRUE(loaded.GetCategoryID(2).IsEmpty());
+  EXPECT_EQ(loaded.GetCategoryDisplayName("Poids"), "Poids unitaire");
+  EXPECT_EQ(loaded.GetPrecision("Prix", 0), 3);
+  EXPECT_EQ(loaded.GetPrecision("Poids", 0), DDico::kPrecisionNotSet);
+  EXPECT_EQ(loaded.GetDefaultPrecision(), 4);
+  // "Par défaut" gives the default back.
+  EXPECT_TRUE(loaded.SetPrecision("Prix", -1));
+  EXPECT_EQ(loaded.GetPrecision("Prix", 0), DDico::kPrecisionNotSet);
+
+  // Only the categories a dictionary lacks are taken from another.
+  DDicoHandler other;
+  other.GetDico()->GetCategories().push_back({"Prix", "Prix", 5});
+  other.GetDico()->GetCategories().push_back({"Taux", "Taux", 1});
+  loaded.AddMissingCategories(other);
+  EXPECT_EQ(loaded.GetPrecision("Prix", 0), DDico::kPrecisionNotSet);
+  EXPECT_EQ(loaded.GetPrecision("Taux", 0), 1);
+
+  const struct {
+    std::function<void(DDico&)> change;
+    const char* fault;
+  } faults[] = {
+      {[](DDico& d) { d.GetCategories()[0].precision = 6; }, "category Prix: precision 6 out of range"},
+      {[](DDico& d) { d.GetCategories()[1].id = "Prix"; }, "category Prix given twice"},
+      {[](DDico& d) { d.GetCategories()[1].id = ""; }, "a category has no id"},
+      {[](DDico& d) { d.SetDefaultPrecision(9); }, "default precision 9 out of range"},
+  };
+  for (const auto& f : faults) {
+    Crafted faulty;
+    faulty.handler.GetDico()->GetCategories() = dico.GetCategories();
+    f.change(*faulty.handler.GetDico());
+    std::vector<uint8_t> wrong = faulty.Bytes();
+    DDicoHandler refused;
+    EXPECT_FALSE(refused.LoadBuffer(wrong.data(), wrong.size(), "wrong.dic")) << f.fault;
+    EXPECT_NE(refused.GetLoadError().Find(f.fault), -1) << refused.GetLoadError().GetString();
+    EXPECT_TRUE(refused.GetCategoryID(0).IsEmpty());
+  }
+}
 
 // Files written with a sound checksum but describing what the engine
 // cannot hold are refused, naming the file and the fault; each limit
@@ -469,6 +535,21 @@ TEST(Dicc, VersionOfTheData) {
   EXPECT_NE(handler.GetDico()->FindRubric("A"), nullptr);
 }
 
+// The categories come from a source without a table.
+TEST(Dicc, CategoriesOfTheDictionary) {
+  TempDir dir;
+  std::ofstream(dir / "c.tbl") << "precision 3\ncategory \"Prix\" decimals 4\ncategory \"Poids\" \"Poids net\"\n";
+  std::ofstream(dir / "t.tbl") << "table 1 A\nsize 4\nvar 2 X type 1 offset 0 width 4\n";
+  std::string command = std::string(DICC) + " " + (dir / "out.dic") + " " + (dir / "c.tbl") + " " + (dir / "t.tbl");
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  DDicoHandler handler;
+  ASSERT_TRUE(handler.Load((dir / "out.dic").c_str())) << handler.GetLoadError().GetString();
+  EXPECT_EQ(handler.GetDefaultPrecision(), 3);
+  EXPECT_EQ(handler.GetPrecision("Prix", 0), 4);
+  EXPECT_EQ(handler.GetPrecision("Poids", 0), DDico::kPrecisionNotSet);
+  EXPECT_EQ(handler.GetCategoryDisplayName("Poids"), "Poids net");
+}
+
 // The compiler refuses a faulty source and names the line.
 TEST(Dicc, RefusesFaultySources) {
   const struct {
@@ -485,6 +566,11 @@ TEST(Dicc, RefusesFaultySources) {
       {"table 1 A\nsize 4\nkey 0\n", "key without segments"},
       {"size 4\n", "must start with a table"},
       {"version 3\nversion 4\n", "version is given twice"},
+      {"category \"Prix\" decimals 6\n", "decimals out of range"},
+      {"category \"Prix\"\ncategory \"Prix\"\n", "category given twice"},
+      {"category Prix\n", "named by a text"},
+      {"precision 2\nprecision 3\n", "precision is given twice"},
+      {"table 1 A\nsize 4\ncategory \"Prix\"\n", "no place in a table's file"},
       // Numbers that do not fit the compiled file, and sums that overflow.
       {"table 1 A\nsize 4\nvar 2 X type 1 offset 2147483000 width 4\n", "offset out of range"},
       {"table 1 A\nsize 4\nvar 2 X type 1 offset 0 width 2147483000\n", "width out of range"},

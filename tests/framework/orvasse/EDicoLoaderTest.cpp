@@ -11,6 +11,7 @@
 #include <string>
 
 #include "ReOrgDossier.h"
+#include "framework/ketrine/DDico.h"
 #include "framework/orvasse/EDataTable.h"
 #include "framework/orvasse/EReOrgLauncher.h"
 #include "framework/orvasse/ESchema.h"
@@ -78,6 +79,45 @@ TEST(EDicoLoader, AnOlderDossierIsMergedAndReorganisedKeepingItsOwnFields) {
   std::filesystem::remove(dossier.Folder() + "/tralon.bak");
   ASSERT_EQ(again.OpenSchema(&schema, 0), dlOk);
   EXPECT_FALSE(std::filesystem::exists(dossier.Folder() + "/tralon.bak"));
+}
+
+// The decimals are the dossier's: an upgrade keeps its precisions and its
+// own categories and adds the program's new ones; a dossier of the
+// program's version without categories takes the program's, leaving its
+// file as it is.
+TEST(EDicoLoader, TheDossiersDecimalsSurviveItsUpgrade) {
+  auto categories = [](const std::string& path, std::vector<DDico::Category> list) {
+    DDicoHandler dico;
+    ASSERT_TRUE(dico.Load(path.c_str()));
+    dico.GetDico()->GetCategories() = std::move(list);
+    ASSERT_TRUE(dico.Save(0, path.c_str(), 0));
+  };
+  ProgramDictionary program;
+  categories(program.Path(), {{"Prix", "Prix", 2}, {"Taux", "Taux", 2}});
+  {
+    reorg::OldDossier dossier(10, true);
+    ASSERT_TRUE(dossier.IsOk());
+    categories(dossier.Dictionary(), {{"Prix", "Prix", 3}, {"Perso", "Perso", 1}});
+    EDicoLoader loader(dossier.Dictionary().c_str(), program.Path().c_str(), "", "2026");
+    ESchema schema;
+    ASSERT_EQ(loader.OpenSchema(&schema, EReOrgLauncher::optionBackup), dlOk);
+    schema.Close();
+    DDicoHandler saved;
+    ASSERT_TRUE(saved.Load(dossier.Dictionary().c_str()));
+    EXPECT_EQ(saved.GetPrecision("Prix", 0), 3);
+    EXPECT_EQ(saved.GetPrecision("Taux", 0), 2);
+    EXPECT_EQ(saved.GetPrecision("Perso", 0), 1);
+  }
+  ProgramDictionary same(false);
+  categories(same.Path(), {{"Prix", "Prix", 4}});
+  reorg::OldDossier dossier(3);
+  ASSERT_TRUE(dossier.IsOk());
+  const std::string before = reorg::FileBytes(dossier.Dictionary());
+  EDicoLoader loader(dossier.Dictionary().c_str(), same.Path().c_str(), "", "");
+  ESchema schema;
+  ASSERT_EQ(loader.OpenSchema(&schema, 0), dlOk);
+  EXPECT_EQ(loader.GetPrecision("Prix", 0), 4);
+  EXPECT_EQ(reorg::FileBytes(dossier.Dictionary()), before);
 }
 
 TEST(EDicoLoader, RefusalsLeaveTheDossierAsItWas) {

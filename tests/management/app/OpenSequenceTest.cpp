@@ -14,6 +14,7 @@
 
 #include "business/catalogue/RecordBytes.h"
 #include "business/company/CInfos.h"
+#include "business/company/CSociete.h"
 #include "business/parties/CCalendarEvents.h"
 #include "business/parties/CCalendarIndexes.h"
 #include "data/GDataTable.h"
@@ -280,6 +281,8 @@ class Upgrades : public Dossier {
     for (int offset : {2651, 2662, 2663, 2732, 2733, 2734, 2735, 2736, 2737, 2738, 2841, 2842}) record[offset] = 0;
     for (int offset : done) record[offset] = 1;
     std::memcpy(record + 3386, &counter, sizeof counter);
+    // A currency: the opening asks for none.
+    std::memcpy(record + CSociete::kCodeDevise, "EUR", 4);
     ASSERT_GE(stored ? company.Update() : company.Insert(), 0);
   }
   std::vector<uint8_t> Markers(uint16_t& counter) {
