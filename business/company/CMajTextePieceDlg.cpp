@@ -7,7 +7,7 @@
 
 #include "business/company/CTextes.h"
 #include "framework/qt/QtText.h"
-#include "ui/controls/ERichEditCtrl.h"
+#include "framework/orvasse/controls/ERichEditCtrl.h"
 
 CMajTextePieceDlg::CMajTextePieceDlg(const Chaine& texteActuel, QWidget* parent)
     : GDialog(kTemplateId, parent), m_texteActuel(texteActuel) {

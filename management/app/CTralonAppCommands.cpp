@@ -26,7 +26,7 @@
 #include "management/app/CMainFrame.h"
 #include "management/app/GObjLib.h"
 #include "management/app/CTralonApp.h"
-#include "ui/controls/ERichEditCtrl.h"
+#include "framework/orvasse/controls/ERichEditCtrl.h"
 
 namespace {
 

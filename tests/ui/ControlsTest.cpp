@@ -16,7 +16,7 @@
 #include "tests/fixtures/ScopedEnv.h"
 #include "framework/qt/QtText.h"
 #include "ui/controls/CProgressDlg.h"
-#include "ui/controls/ERichEditCtrl.h"
+#include "framework/orvasse/controls/ERichEditCtrl.h"
 #include "framework/palvik/InternalModeSettings.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "framework/orvasse/controls/EWindowMessage.h"
-#include "ui/controls/ERichEditCtrl.h"
+#include "framework/orvasse/controls/ERichEditCtrl.h"
 
 ERichEditFormView::ERichEditFormView(unsigned templateId, QWidget* parent)
     : QWidget(parent), m_templateId(templateId) {}

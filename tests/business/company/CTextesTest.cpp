@@ -11,7 +11,7 @@
 #include "framework/qt/QtText.h"
 #include "tests/business/company/CompanyDossier.h"
 #include "tests/fixtures/QtWindows.h"
-#include "ui/controls/ERichEditCtrl.h"
+#include "framework/orvasse/controls/ERichEditCtrl.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "ui/controls/ERichEditCtrl.h"
+#include "framework/orvasse/controls/ERichEditCtrl.h"
 
 #include <QAction>
 #include <QApplication>
