@@ -17,6 +17,7 @@
 // stored: the server authenticates the user itself (peer authentication)
 // or libpq finds the password in the user's ~/.pgpass or service file.
 #include <map>
+#include <unordered_map>
 #include <string>
 #include <vector>
 
@@ -141,7 +142,7 @@ class EPgDatabase : public EDbDatabase {
   uint64_t m_generation = 0;
   uint64_t m_commits = 0;       // notifications of other connections' commits
   uint64_t m_structures = 0;    // of their changes of structure, and this one's
-  std::map<std::string, std::string> m_prepared;  // SQL text -> statement name
+  std::unordered_map<std::string, std::string> m_prepared;  // SQL text -> statement name
   uint64_t m_cacheStamp = ~uint64_t{0};
   std::map<std::string, bool> m_tablesKnown;
   std::map<std::string, bool> m_columnsKnown;

@@ -24,7 +24,7 @@ constexpr const char* kBuiltKeys = "\"$keys\"";
 // twice as large up to kMaxBatch (a round trip to the server costs more
 // than a step of SQLite); rows older than kBatchAge are read again.
 constexpr int kFirstBatch = 8;
-constexpr int kMaxBatch = 512;
+constexpr int kMaxBatch = 2048;
 constexpr std::chrono::milliseconds kBatchAge{100};
 
 // Parameters of every read by key: the key value, the cursor's position,
@@ -70,11 +70,12 @@ std::unique_ptr<EPgTable> EPgTable::Open(EPgDatabase& db, const std::string& nam
   std::string sql = "CREATE TABLE " + table->m_name + "(pos int8 PRIMARY KEY, rec bytea NOT NULL";
   for (const EDbKeyDef& key : keys) sql += ", " + EPgDatabase::Column(key.number) + " bytea";
   sql += ")";
+  // One round trip for the table, its side table and its indexes.
+  sql += "; CREATE TABLE IF NOT EXISTS " + table->m_values +
+         "(pos int8 NOT NULL, var int8 NOT NULL, data bytea NOT NULL, PRIMARY KEY(pos, var))";
+  for (const EDbKeyDef& key : keys) sql += "; " + db.KeySql(name, key);
   if (!db.Begin()) return nullptr;
-  bool ok = db.ExecStructure(sql) &&
-            db.ExecStructure("CREATE TABLE IF NOT EXISTS " + table->m_values +
-                             "(pos int8 NOT NULL, var int8 NOT NULL, data bytea NOT NULL, PRIMARY KEY(pos, var))");
-  for (const EDbKeyDef& key : keys) ok = ok && db.ExecStructure(db.KeySql(name, key));
+  const bool ok = db.ExecStructure(sql);
   if (!ok || !db.Commit()) {
     db.Rollback();
     return nullptr;

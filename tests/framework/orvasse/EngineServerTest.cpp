@@ -12,6 +12,7 @@
 
 #include "Dossier.h"
 #include "base/BlobData.h"
+#include "framework/barquel/ESaveEngine.h"
 #include "framework/orvasse/EDataTable.h"
 #include "framework/orvasse/EDbCopy.h"
 #include "framework/orvasse/EPgDatabase.h"
@@ -204,6 +205,35 @@ TEST(EngineServer, ADossierCopiedToTheServerAndBackIsTheSameByteForByte) {
   }
   EXPECT_FALSE(EDbCompare(*original, *returned, error));
   EXPECT_NE(error.find("Family"), std::string::npos) << error;
+}
+
+// A backup of a dossier on the server saves its tables as the SQLite
+// database of its data folder (without the connection file), which opens
+// as a dossier holding the same records once restored.
+TEST(EngineServer, ABackupOfADossierOnTheServerRestoresAsTheSameDossier) {
+  if (!DossiersOnServer()) GTEST_SKIP() << "no PostgreSQL server: tools/test.sh starts one for the second run";
+  TestFolder dossierFolder, saves, restored;
+  const std::string data = dossierFolder.Path() + "/Data.0";
+  std::filesystem::create_directories(data);
+  WriteConnection(data, "schema = " + NewSchema() + "\n");
+  Dossier dossier(data);
+  ASSERT_TRUE(dossier.IsOpen());
+  {
+    EDataTable families(family::id, dossier.Schema());
+    for (const char* code : {"A", "B", "C"}) ASSERT_GE(InsertFamily(families, code), 0);
+  }
+  const std::string archive = saves.Path() + "/save.zip";
+  ASSERT_EQ(ESaveEngine::Backup(dossierFolder.Path().c_str(), archive.c_str(), nullptr), ESaveEngine::resultOk);
+  ASSERT_EQ(ESaveEngine::Restore(archive.c_str(), restored.Path().c_str()), ESaveEngine::resultOk);
+  EXPECT_FALSE(std::filesystem::exists(restored.Path() + "/Data.0/" + ESchema::kConnectionFile));
+  auto copy = ESqliteDatabase::Open((restored.Path() + "/Data.0/" + ESchema::kDatabaseFile).c_str());
+  ASSERT_TRUE(copy);
+  std::string error;
+  EXPECT_TRUE(EDbCompare(*dossier.Schema()->GetDatabase(), *copy, error)) << error;
+  copy.reset();
+  Dossier back((restored.Path() + "/Data.0").c_str(), false);
+  ASSERT_TRUE(back.IsOpen()) << back.Schema()->GetError().GetString();
+  EXPECT_EQ(Families(back.Schema()), (std::vector<std::string>{"A", "B", "C"}));
 }
 
 }  // namespace
