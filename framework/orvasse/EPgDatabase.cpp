@@ -2,6 +2,7 @@
 
 #include <libpq-fe.h>
 
+#include <chrono>
 #include <cstring>
 #include <fstream>
 #include <set>
@@ -14,6 +15,8 @@
 namespace {
 // How long a writer waits for another connection's transaction to end.
 constexpr const char* kLockTimeout = "30s";
+// How often the notifications of other connections' commits are looked for.
+constexpr std::chrono::microseconds kPollEvery{20};
 // Type oids of the parameters.
 constexpr unsigned kInt8 = 20;
 constexpr unsigned kText = 25;
@@ -153,8 +156,12 @@ std::unique_ptr<EPgDatabase> EPgDatabase::Open(const EPgConnection& connection, 
   database->m_channel = database->Quote("tralon$" + connection.schema);
   // Text in the client's encoding is never sent: records and keys are
   // bytea, names are ASCII.
+  // Every statement of the engine reads or writes by an index with the
+  // values bound: one plan each, made once, not planned again for every
+  // run with its values.
   bool ok = database->Exec("SET client_min_messages = warning") &&
-            database->Exec(std::string("SET lock_timeout = '") + kLockTimeout + "'");
+            database->Exec(std::string("SET lock_timeout = '") + kLockTimeout + "'") &&
+            database->Exec("SET plan_cache_mode = force_generic_plan");
   if (ok && create) ok = database->Exec("CREATE SCHEMA IF NOT EXISTS " + schema);
   if (ok) {
     Args args;
@@ -300,6 +307,12 @@ int EPgDatabase::Finish(bool own, int status) {
 }
 
 void EPgDatabase::Notified() {
+  // Asked at every record served from rows read ahead: the socket is read
+  // at most once in kPollEvery, less than a notification takes to travel
+  // from the committing connection to this one anyway.
+  const auto now = std::chrono::steady_clock::now();
+  if (now - m_polled < kPollEvery) return;
+  m_polled = now;
   PQconsumeInput(m_conn);
   const int self = PQbackendPID(m_conn);
   while (PGnotify* notify = PQnotifies(m_conn)) {

@@ -16,6 +16,7 @@
 // its values bound; names are quoted identifiers. No password is ever
 // stored: the server authenticates the user itself (peer authentication)
 // or libpq finds the password in the user's ~/.pgpass or service file.
+#include <chrono>
 #include <map>
 #include <unordered_map>
 #include <string>
@@ -142,6 +143,7 @@ class EPgDatabase : public EDbDatabase {
   uint64_t m_generation = 0;
   uint64_t m_commits = 0;       // notifications of other connections' commits
   uint64_t m_structures = 0;    // of their changes of structure, and this one's
+  std::chrono::steady_clock::time_point m_polled;  // when the socket was last read for them
   std::unordered_map<std::string, std::string> m_prepared;  // SQL text -> statement name
   uint64_t m_cacheStamp = ~uint64_t{0};
   std::map<std::string, bool> m_tablesKnown;

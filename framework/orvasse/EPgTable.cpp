@@ -26,6 +26,8 @@ constexpr const char* kBuiltKeys = "\"$keys\"";
 constexpr int kFirstBatch = 8;
 constexpr int kMaxBatch = 2048;
 constexpr std::chrono::milliseconds kBatchAge{100};
+// Rows read ahead serve a walk that goes on without a pause longer than this.
+constexpr std::chrono::microseconds kPause{500};
 
 // Parameters of every read by key: the key value, the cursor's position,
 // the low and high bounds, the row count.
@@ -126,6 +128,12 @@ bool EPgTable::ServeFromBatch(int key, bool forward, const std::string& value, i
       (bounds.low && b.low != *bounds.low) || (bounds.high && b.high != *bounds.high) ||
       ECoarseClock::now() - b.when > kBatchAge || ChangedElsewhere())
     return false;
+  // A walk that paused (for the user, for another program) reads again:
+  // what another connection committed meanwhile may not have been
+  // notified yet.
+  const auto now = std::chrono::steady_clock::now();
+  if (now - b.served > kPause) return false;
+  b.served = now;
   return ServeNext(record, size, keyOut, found, status);
 }
 
@@ -179,6 +187,7 @@ int64_t EPgTable::ReadBatch(int key, bool forward, const std::string& value, int
   b.generation = m_db.Generation();
   b.commitStamp = commitStamp;
   b.when = ECoarseClock::now();
+  b.served = std::chrono::steady_clock::now();
   b.count = count;
   b.next = 0;
   b.limit = limit;

@@ -5,6 +5,7 @@
 // null keys), and beside it "<name>$values". A new record takes the
 // position after the highest one, as SQLite gives it, under the write lock.
 // Walks read rows ahead in batches, as the SQLite engine does.
+#include <chrono>
 #include <map>
 
 #include "framework/orvasse/ECoarseClock.h"
@@ -80,6 +81,7 @@ class EPgTable : public EDbTable {
     uint64_t generation = 0;
     uint64_t commitStamp = 0;
     ECoarseClock::time_point when;
+    std::chrono::steady_clock::time_point served;  // when a row was served last
     std::vector<Row> rows;
     size_t count = 0;
     size_t next = 0;
