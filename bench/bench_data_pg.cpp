@@ -54,6 +54,7 @@ struct Plain {
       std::fprintf(stderr, "%s", PQerrorMessage(conn));
       std::abort();
     }
+    Exec("SET client_min_messages = warning");
     Exec("CREATE SCHEMA " + schema);
     Exec("SET search_path = " + schema);
     Exec("CREATE TABLE t(pos int8 PRIMARY KEY, rec bytea NOT NULL, k0 bytea)");

@@ -59,6 +59,7 @@ PGconn* Connecter(const std::string& schema) {
     std::abort();
   }
   PQclear(PQexec(conn, ("SET search_path = \"" + schema + "\"").c_str()));
+  PQclear(PQexec(conn, "SET client_min_messages = warning"));
   return conn;
 }
 
