@@ -18,6 +18,7 @@
 #include <string>
 
 #include "bench/AlternateBenchmark.h"
+#include "bench/DataCodes.h"
 #include "bench/PlainSqlite.h"
 #include "framework/ketrine/DDicoHandler.h"
 #include "framework/orvasse/EDataTable.h"
@@ -25,30 +26,14 @@
 
 namespace {
 
-constexpr int kRecordSize = 40;  // the test dictionary's "Family" table
-constexpr int kFamily = 200;
+using bench::Code;
+using bench::NewCode;
+using bench::kFamily;
+using bench::kRecordSize;
 constexpr int kBlock = 5000;
 
-int Setting(const char* name, int fallback) {
-  const char* value = std::getenv(name);
-  return value && std::atoi(value) > 0 ? std::atoi(value) : fallback;
-}
-
-const int kRecords = Setting("BENCH_RECORDS", 100000);
-const int kRounds = Setting("BENCH_ROUNDS", 7);
-
-void Code(char* out, int n) {
-  char text[8];
-  std::snprintf(text, sizeof text, "%06d", n % 1000000);
-  std::memcpy(out, text, 6);
-}
-
-// The code of the n-th record inserted by a benchmark: none of the table's.
-void NewCode(char* out, int n) {
-  char text[8];
-  std::snprintf(text, sizeof text, "X%05d", n % 100000);
-  std::memcpy(out, text, 6);
-}
+const int kRecords = bench::Setting("BENCH_RECORDS", 100000);
+const int kRounds = bench::Setting("BENCH_ROUNDS", 7);
 
 // One folder, one dossier and one plain SQLite database for the whole run.
 struct Fixture {

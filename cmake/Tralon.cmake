@@ -39,14 +39,20 @@ function(tralon_string_table target module)
   target_sources(${target} PRIVATE ${out})
 endfunction()
 
-# tralon_test(<name> <sources...> LIBS <libraries...>)
+# tralon_test(<name> [ENGINE] <sources...> LIBS <libraries...>)
+# ENGINE labels the tests "engine": tools/test.sh runs them a second time
+# with the dossiers they create on PostgreSQL.
 function(tralon_test name)
-  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "ENGINE" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   tralon_target_options(${name})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
+  set(labels)
+  if(T_ENGINE)
+    set(labels LABELS engine)
+  endif()
   gtest_discover_tests(${name}
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" ${labels}
     DISCOVERY_TIMEOUT 60)
 endfunction()
 

@@ -19,3 +19,8 @@ cmake -G Ninja -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j "$jobs"
 cd build
 ctest --output-on-failure -j "$jobs" --timeout 600
+
+# The data framework and business suites a second time, their dossiers on
+# PostgreSQL, on a throw-away cluster stopped whatever the outcome.
+source ../tools/pg-cluster.sh
+TRALON_TEST_ENGINE=postgresql ctest --output-on-failure -j "$jobs" --timeout 600 -L engine

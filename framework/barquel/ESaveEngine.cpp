@@ -12,12 +12,14 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "base/NativePath.h"
 #include "framework/barquel/ESavedFiles.h"
 #include "framework/mosgarn/EFolder.h"
+#include "framework/orvasse/EDbEngine.h"
 #include "framework/orvasse/ERecordLocks.h"
 #include "framework/orvasse/ESchema.h"
 
@@ -66,6 +68,12 @@ bool IsDatabaseName(const std::string& name) {
 // A consistent copy of the database at `source` into the new file `target`,
 // taken in one step so that it is one snapshot of the committed data.
 bool SnapshotDatabase(const std::string& source, const std::string& target) {
+  if (fs::path(source).filename() == ESchema::kConnectionFile) {
+    Chaine why;
+    std::unique_ptr<EDbDatabase> database =
+        ESchema::OpenDatabase(FromNativePath(fs::path(source).parent_path().string()), false, why);
+    return database && database->Backup(FromNativePath(target));
+  }
   sqlite3* src = nullptr;
   sqlite3* dst = nullptr;
   bool ok = sqlite3_open_v2(source.c_str(), &src, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
@@ -393,6 +401,10 @@ ESaveEngine::Result ESaveEngine::Backup(const Chaine& folder, const Chaine& arch
       continue;
     else if (relative.filename() == ESchema::kDatabaseFile)
       databases.emplace_back(relative.generic_string(), it->path());
+    else if (relative.filename() == ESchema::kConnectionFile)
+      // A data folder on a server: its tables saved as the SQLite database
+      // of the folder, which opens as a dossier of its own once restored.
+      databases.emplace_back((relative.parent_path() / ESchema::kDatabaseFile).generic_string(), it->path());
     else
       files.emplace_back(relative.generic_string(), it->path());
   }

@@ -10,6 +10,7 @@
 // Objects are used by one thread at a time.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -41,6 +42,21 @@ struct EDbKeyDef {
 struct EDbBounds {
   const std::string* low = nullptr;
   const std::string* high = nullptr;
+};
+
+// A stored row as it is: position, record bytes and the stored form of each
+// key of the table (in the order of the keys it was opened with; none: the
+// key is null). Copies between engines go through it.
+struct EDbRow {
+  int64_t pos = -1;
+  std::string record;
+  std::vector<std::optional<std::string>> keys;
+};
+
+// A stored table and its keys, as the database holds them.
+struct EDbStoredTable {
+  Chaine name;
+  std::vector<EDbKeyDef> keys;
 };
 
 // Asked now and then during a long engine call; false stops the call,
@@ -121,6 +137,14 @@ class EDbTable {
   // dbOk with the bytes, dbKeyNotFound when the record has no such value.
   virtual int ReadValue(int64_t pos, uint32_t variable, std::string& out) = 0;
   virtual int DeleteValue(int64_t pos, uint32_t variable) = 0;
+
+  // Copying a table as stored: the row with the lowest position above
+  // `after` (-1 with dbEndOfFile past the last one), a row written at its
+  // own position (dbDuplicateKey when the position or a unique key is
+  // taken), and every variable-length value of a record by variable.
+  virtual int64_t ReadRow(int64_t after, EDbRow& row, int& status) = 0;
+  virtual int InsertRow(const EDbRow& row) = 0;
+  virtual int ReadValues(int64_t pos, std::vector<std::pair<uint32_t, std::string>>& out) = 0;
 };
 
 class EDbDatabase {
@@ -161,4 +185,11 @@ class EDbDatabase {
   // The progress watcher of the calls to come; null for none.
   virtual void SetProgress(EDbProgress* progress) = 0;
   virtual EDbProgress* GetProgress() const = 0;
+
+  // The message of the last failure, as the engine gave it; empty when it
+  // gave none.
+  virtual std::string LastError() const { return std::string(); }
+  // Every stored table of records (not their side tables), with its keys;
+  // empty on failure.
+  virtual std::vector<EDbStoredTable> StoredTables() = 0;
 };

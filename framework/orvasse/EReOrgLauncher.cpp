@@ -370,7 +370,8 @@ bool EReOrgLauncher::Recover(const Chaine& folder) {
   const Chaine pending = dictionary + kPendingSuffix;
   std::error_code error;
   if (!std::filesystem::exists(ToNativePath(pending), error)) return true;
-  std::unique_ptr<ESqliteDatabase> database = ESqliteDatabase::Open(folder + "/" + ESchema::kDatabaseFile);
+  Chaine why;
+  std::unique_ptr<EDbDatabase> database = ESchema::OpenDatabase(folder, false, why);
   if (!database) return false;
   if (!database->TableExists(kMarkerTable)) return std::remove(ToNativePath(pending).c_str()) == 0;
   return std::rename(ToNativePath(pending).c_str(), ToNativePath(dictionary).c_str()) == 0 &&

@@ -3,7 +3,9 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <filesystem>
+#include <random>
 
 #include "base/NativePath.h"
 #include "framework/ketrine/DDico.h"
@@ -11,6 +13,7 @@
 #include "framework/ketrine/DRubricTable.h"
 #include "framework/orvasse/EDataTable.h"
 #include "framework/orvasse/ERecordLocks.h"
+#include "framework/orvasse/EPgDatabase.h"
 #include "framework/orvasse/ESqliteDatabase.h"
 
 namespace {
@@ -49,15 +52,9 @@ bool ESchema::Open(DDicoHandler* dico, const Chaine& folder, Mode mode) {
   if (create) std::filesystem::create_directories(ToNativePath(folder), error);
   m_lockFd = ERecordLocks::OpenLockFile(folder + "/" + kLockFile);
   if (!ERecordLocks::LockWhole(m_lockFd, false)) return Fail("dossier in use or out of reach");
-  const Chaine path = folder + "/" + kDatabaseFile;
-  if (!create) {
-    // An empty file would open as an empty database.
-    const auto size = std::filesystem::file_size(ToNativePath(path), error);
-    if (error) return Fail("no database in the dossier");
-    if (size == 0) return Fail("the database is not a dossier");
-  }
-  m_database = ESqliteDatabase::Open(path);
-  if (!m_database) return Fail("database unreadable");
+  Chaine why;
+  m_database = OpenDatabase(folder, create, why);
+  if (!m_database) return Fail(why);
   m_dico = dico;
   m_folder = folder;
   m_locks = std::make_shared<ERecordLocks>(folder);
@@ -105,6 +102,59 @@ bool ESchema::CheckTables() {
   if (missing.IsEmpty()) return true;
   if (present == 0) return Fail("the database is not a dossier");
   return Fail("table " + missing + " missing from the database");
+}
+
+bool ESchema::IsServerFolder(const Chaine& folder) {
+  std::error_code error;
+  return std::filesystem::exists(ToNativePath(folder + "/" + kConnectionFile), error);
+}
+
+std::unique_ptr<EDbDatabase> ESchema::OpenDatabase(const Chaine& folder, bool create, Chaine& why) {
+  std::error_code error;
+  const Chaine path = folder + "/" + kDatabaseFile;
+  const Chaine connectionFile = folder + "/" + kConnectionFile;
+  const bool stored = std::filesystem::exists(ToNativePath(path), error);
+  if (create && !stored && !IsServerFolder(folder)) {
+    const char* engine = std::getenv(kEngineVariable);
+    if (engine && std::string(engine) == "postgresql") {
+      // A schema of its own for the new dossier.
+      std::random_device random;
+      char name[32];
+      std::snprintf(name, sizeof name, "d%08x%08x", random(), random());
+      EPgConnection connection;
+      connection.schema = name;
+      if (!connection.Write(connectionFile)) {
+        why = "connection file not written";
+        return nullptr;
+      }
+    }
+  }
+  if (IsServerFolder(folder)) {
+    EPgConnection connection;
+    std::string message;
+    if (!connection.Read(connectionFile, message)) {
+      why = message.c_str();
+      return nullptr;
+    }
+    std::unique_ptr<EDbDatabase> database = EPgDatabase::Open(connection, create, message);
+    if (!database) why = ("server out of reach: " + message).c_str();
+    return database;
+  }
+  if (!create) {
+    // An empty file would open as an empty database.
+    const auto size = std::filesystem::file_size(ToNativePath(path), error);
+    if (error) {
+      why = "no database in the dossier";
+      return nullptr;
+    }
+    if (size == 0) {
+      why = "the database is not a dossier";
+      return nullptr;
+    }
+  }
+  std::unique_ptr<EDbDatabase> database = ESqliteDatabase::Open(path);
+  if (!database) why = "database unreadable";
+  return database;
 }
 
 void ESchema::Close() {

@@ -22,6 +22,21 @@ class ESchema {
   static constexpr const char* kDictionaryFile = "tralon.dic";
   static constexpr const char* kDatabaseFile = "tralon.db";
   static constexpr const char* kLockFile = "tralon.lck";
+  // In place of the database, the connection file of a dossier that a
+  // PostgreSQL server holds (EPgConnection).
+  static constexpr const char* kConnectionFile = "tralon.pg";
+  // Set to "postgresql", the dossiers created in a data folder that holds
+  // neither a database nor a connection file go to a new schema of the
+  // PostgreSQL database that libpq's environment names (PGHOST, PGPORT,
+  // PGDATABASE, PGUSER): the test suites run on that engine so.
+  static constexpr const char* kEngineVariable = "TRALON_TEST_ENGINE";
+
+  // The database of data folder `folder`: the server's when the folder
+  // holds a connection file, else the SQLite file, made with `create`.
+  // Null with `error` saying why.
+  static std::unique_ptr<EDbDatabase> OpenDatabase(const Chaine& folder, bool create, Chaine& error);
+  // Whether data folder `folder` is served by a PostgreSQL server.
+  static bool IsServerFolder(const Chaine& folder);
 
   ESchema();
   virtual ~ESchema();

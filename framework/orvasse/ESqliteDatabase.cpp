@@ -339,3 +339,36 @@ bool ESqliteDatabase::Rollback() {
   }
   return Run(verbRollbackTo, m_depth) && Run(verbCommit, m_depth);
 }
+
+std::vector<EDbStoredTable> ESqliteDatabase::StoredTables() {
+  std::vector<EDbStoredTable> tables;
+  // Tables of records: those with a "rec" column; their keys are their
+  // "kN" columns, described by the index on each.
+  sqlite3_stmt* stmt = nullptr;
+  if (sqlite3_prepare_v2(
+          m_db,
+          "SELECT t.name, c.name, coalesce((SELECT il.\"unique\" * 2 + il.partial FROM pragma_index_list(t.name) il "
+          "JOIN pragma_index_info(il.name) ii WHERE ii.seqno = 0 AND ii.name = c.name LIMIT 1), 2) "
+          "FROM sqlite_schema t JOIN pragma_table_info(t.name) c WHERE t.type = 'table' AND "
+          "EXISTS (SELECT 1 FROM pragma_table_info(t.name) r WHERE r.name = 'rec') "
+          "AND (c.name = 'rec' OR (c.name GLOB 'k[0-9]*' AND NOT substr(c.name, 2) GLOB '*[^0-9]*')) "
+          "ORDER BY t.name, c.name = 'rec' DESC, c.name",
+          -1, &stmt, nullptr) != SQLITE_OK) {
+    sqlite3_finalize(stmt);
+    return tables;
+  }
+  int rc;
+  while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    const char* name = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+    const char* column = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1));
+    if (std::string(column) == "rec") {
+      tables.push_back({Chaine(name), {}});
+      continue;
+    }
+    const int flags = sqlite3_column_int(stmt, 2);
+    tables.back().keys.push_back({std::atoi(column + 1), (flags & 2) != 0, (flags & 1) != 0});
+  }
+  sqlite3_finalize(stmt);
+  if (rc != SQLITE_DONE) tables.clear();
+  return tables;
+}

@@ -37,6 +37,7 @@ class ESqliteDatabase : public EDbDatabase {
   int Depth() const override { return m_depth; }
   void SetProgress(EDbProgress* progress) override { m_progress = progress; }
   EDbProgress* GetProgress() const override { return m_progress; }
+  std::vector<EDbStoredTable> StoredTables() override;
 
   sqlite3* Handle() const { return m_db; }
   // Made by OpenPrivate: no other connection can reach it.

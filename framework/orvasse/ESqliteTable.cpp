@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "framework/orvasse/EDbSql.h"
 #include "framework/orvasse/ESqliteDatabase.h"
 
 namespace {
@@ -138,28 +139,7 @@ sqlite3_stmt* ESqliteTable::ReadStatement(int key, Seek seek, bool low, bool hig
   bool unique = true;
   for (const EDbKeyDef& def : m_keys)
     if (def.number == key) unique = def.unique;
-  const std::string k = Column(key);
-  std::string sql = "SELECT pos, rec, " + k + " FROM " + m_name + " WHERE " + k + " IS NOT NULL";
-  bool descending = false;
-  switch (seek) {
-    case seekFirst: break;
-    case seekLast: descending = true; break;
-    case seekAtOrAfter: sql += " AND " + k + " >= ?1"; break;
-    case seekAfter: sql += unique ? " AND " + k + " > ?1" : " AND (" + k + ", pos) > (?1, ?2)"; break;
-    case seekBefore: sql += " AND " + k + " < ?1"; descending = true; break;
-    case seekBeforeCursor:
-      sql += unique ? " AND " + k + " < ?1" : " AND (" + k + ", pos) < (?1, ?2)";
-      descending = true;
-      break;
-  }
-  if (low) sql += " AND " + k + " >= ?3";
-  if (high) sql += " AND " + k + " < ?4";
-  if (unique)
-    sql += descending ? " ORDER BY " + k + " DESC" : " ORDER BY " + k;
-  else
-    sql += descending ? " ORDER BY " + k + " DESC, pos DESC" : " ORDER BY " + k + ", pos";
-  sql += batch ? " LIMIT ?5" : " LIMIT 1";
-  return Prepare(slot, sql);
+  return Prepare(slot, EDbKeyReadSql(m_name, Column(key), unique, seek, low, high, '?', batch ? "?5" : "1"));
 }
 
 bool ESqliteTable::ServeFromBatch(int key, bool forward, const std::string& value, int64_t pos,
@@ -582,4 +562,80 @@ int ESqliteTable::DeleteValue(int64_t pos, uint32_t variable) {
   sqlite3_bind_int64(stmt, 1, pos);
   sqlite3_bind_int64(stmt, 2, variable);
   return StatusOf(sqlite3_step(stmt));
+}
+
+int64_t ESqliteTable::ReadRow(int64_t after, EDbRow& row, int& status) {
+  // Statements of their own, made for each copy: copies are rare.
+  std::string sql = "SELECT pos, rec";
+  for (const EDbKeyDef& key : m_keys) sql += ", " + Column(key.number);
+  sql += " FROM " + m_name + " WHERE pos > ?1 ORDER BY pos LIMIT 1";
+  sqlite3_stmt* stmt = nullptr;
+  if (sqlite3_prepare_v2(m_db.Handle(), sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK) {
+    sqlite3_finalize(stmt);
+    status = dbIoError;
+    return -1;
+  }
+  sqlite3_bind_int64(stmt, 1, after);
+  const int rc = sqlite3_step(stmt);
+  int64_t pos = -1;
+  if (rc == SQLITE_ROW) {
+    pos = row.pos = sqlite3_column_int64(stmt, 0);
+    row.record.assign(static_cast<const char*>(sqlite3_column_blob(stmt, 1)), sqlite3_column_bytes(stmt, 1));
+    row.keys.assign(m_keys.size(), std::nullopt);
+    for (size_t i = 0; i < m_keys.size(); ++i) {
+      const int column = static_cast<int>(i + 2);
+      if (sqlite3_column_type(stmt, column) == SQLITE_NULL) continue;
+      const void* bytes = sqlite3_column_blob(stmt, column);
+      row.keys[i] = std::string(static_cast<const char*>(bytes), sqlite3_column_bytes(stmt, column));
+    }
+    status = dbOk;
+  } else {
+    status = rc == SQLITE_DONE ? dbEndOfFile : StatusOf(rc);
+  }
+  sqlite3_finalize(stmt);
+  return pos;
+}
+
+int ESqliteTable::InsertRow(const EDbRow& row) {
+  m_db.Changed();
+  std::string sql = "INSERT INTO " + m_name + "(pos, rec", values = "?1, ?2";
+  for (size_t i = 0; i < m_keys.size(); ++i) {
+    sql += ", " + Column(m_keys[i].number);
+    values += ", ?" + std::to_string(i + 3);
+  }
+  sql += ") VALUES(" + values + ")";
+  sqlite3_stmt* stmt = nullptr;
+  if (sqlite3_prepare_v2(m_db.Handle(), sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK) {
+    sqlite3_finalize(stmt);
+    return dbIoError;
+  }
+  sqlite3_bind_int64(stmt, 1, row.pos);
+  sqlite3_bind_blob(stmt, 2, row.record.data(), static_cast<int>(row.record.size()), SQLITE_STATIC);
+  for (size_t i = 0; i < m_keys.size(); ++i) {
+    const int index = static_cast<int>(i + 3);
+    if (i < row.keys.size() && row.keys[i])
+      sqlite3_bind_blob(stmt, index, row.keys[i]->data(), static_cast<int>(row.keys[i]->size()), SQLITE_STATIC);
+    else
+      sqlite3_bind_null(stmt, index);
+  }
+  const int rc = sqlite3_step(stmt);
+  sqlite3_finalize(stmt);
+  return rc == SQLITE_DONE ? dbOk : StatusOf(sqlite3_extended_errcode(m_db.Handle()));
+}
+
+int ESqliteTable::ReadValues(int64_t pos, std::vector<std::pair<uint32_t, std::string>>& out) {
+  out.clear();
+  sqlite3_stmt* stmt = nullptr;
+  const std::string sql = "SELECT var, data FROM " + m_values + " WHERE pos = ?1 ORDER BY var";
+  if (sqlite3_prepare_v2(m_db.Handle(), sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK) {
+    sqlite3_finalize(stmt);
+    return dbIoError;
+  }
+  sqlite3_bind_int64(stmt, 1, pos);
+  int rc;
+  while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
+    out.emplace_back(static_cast<uint32_t>(sqlite3_column_int64(stmt, 0)),
+                     std::string(static_cast<const char*>(sqlite3_column_blob(stmt, 1)), sqlite3_column_bytes(stmt, 1)));
+  sqlite3_finalize(stmt);
+  return rc == SQLITE_DONE ? dbOk : StatusOf(rc);
 }

@@ -44,6 +44,9 @@ class ESqliteTable : public EDbTable {
   int WriteValue(int64_t pos, uint32_t variable, const void* data, size_t size) override;
   int ReadValue(int64_t pos, uint32_t variable, std::string& out) override;
   int DeleteValue(int64_t pos, uint32_t variable) override;
+  int64_t ReadRow(int64_t after, EDbRow& row, int& status) override;
+  int InsertRow(const EDbRow& row) override;
+  int ReadValues(int64_t pos, std::vector<std::pair<uint32_t, std::string>>& out) override;
 
  private:
   ESqliteTable(ESqliteDatabase& db, const std::string& name, const std::vector<EDbKeyDef>& keys);

@@ -17,6 +17,7 @@
 #include "business/documents/TypePiece.h"
 #include "framework/orvasse/ESchema.h"
 #include "tests/business/catalogue/CatalogueDossier.h"
+#include "tests/fixtures/Engine.h"
 
 class DocumentsDossier : public CatalogueDossier {
  public:
@@ -72,16 +73,6 @@ class DocumentsDossier : public CatalogueDossier {
     return paiements.Insert();
   }
   // Runs `sql` on the dossier's database through a connection of its own
-  // (tests prepare refusals with it); false, with the error written to
-  // stderr, when it fails.
-  bool Sql(const std::string& sql) {
-    sqlite3* db = nullptr;
-    char* erreur = nullptr;
-    const bool ok = sqlite3_open((Folder() + "/" + ESchema::kDatabaseFile).c_str(), &db) == SQLITE_OK &&
-                    sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &erreur) == SQLITE_OK;
-    if (erreur) fprintf(stderr, "%s\n", erreur);
-    sqlite3_free(erreur);
-    sqlite3_close(db);
-    return ok;
-  }
+  // (tests prepare refusals with it).
+  bool Sql(const std::string& sql) { return DossierSql(Folder(), sql); }
 };

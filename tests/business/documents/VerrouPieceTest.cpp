@@ -29,13 +29,7 @@ class VerrouPieceTest : public ::testing::Test {
     return locks.FindLock(R()) >= 0;
   }
   const ERecordedMessage& Dernier() { return dossier.Messages().Messages().back(); }
-  bool Sql(const char* sql) {
-    sqlite3* db = nullptr;
-    bool ok = sqlite3_open((dossier.Folder() + "/" + ESchema::kDatabaseFile).c_str(), &db) == SQLITE_OK &&
-              sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
-    sqlite3_close(db);
-    return ok;
-  }
+  bool Sql(const char* sql) { return DossierSql(dossier.Folder(), sql); }
 
   DocumentsDossier dossier;
   CPiece pieces;

@@ -11,6 +11,7 @@
 #include "business/company/CDeptCom.h"
 #include "business/documents/TypePiece.h"
 #include "business/parties/CFormule.h"
+#include "framework/ketrine/DRubricTable.h"
 #include "framework/wistral/ERightsUser.h"
 #include "framework/wistral/EWistral.h"
 #include "tests/business/documents/DocumentsDossier.h"
@@ -356,7 +357,18 @@ TEST(CRepresentant, WebPasswordIsStoredOnlyAsItsHash) {
   EXPECT_FALSE(relu.HasMotDePasseWeb());
   EXPECT_TRUE(relu.HasMotDePasseCaisse());
 
-  // The clear text never reached the database files.
+  // The clear text never reached the database files (on a server, the
+  // records).
+  if (DossiersOnServer()) {
+    std::unique_ptr<EDbTable> table =
+        dossier.Schema()->GetDatabase()->OpenTable(relu.GetRubric()->GetFileName(), {}, false);
+    ASSERT_TRUE(table);
+    EDbRow row;
+    int status;
+    for (int64_t pos = -1; (pos = table->ReadRow(pos, row, status)) >= 0;)
+      EXPECT_EQ(row.record.find(secret), std::string::npos);
+    return;
+  }
   for (const char* file : {"tralon.db", "tralon.db-wal"}) {
     std::ifstream in(dossier.Folder() + "/" + file, std::ios::binary);
     ASSERT_TRUE(in) << file;

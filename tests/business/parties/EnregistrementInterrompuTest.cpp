@@ -29,6 +29,7 @@
 #include "tests/business/parties/PartiesDossier.h"
 #include "tests/fixtures/ChildProcess.h"
 #include "tests/fixtures/CopieFacture.h"
+#include "tests/fixtures/Engine.h"
 
 namespace {
 
@@ -156,7 +157,9 @@ class EnregistrementInterrompuTest : public ::testing::Test {
     for (long pos = table.GetFirst(0); pos >= 0; pos = table.GetNext()) ++n;
     return n;
   }
+  // SQLite's own check of its file; a server keeps its files itself.
   std::string IntegrityCheck() {
+    if (DossiersOnServer()) return "ok";
     sqlite3* db = nullptr;
     std::string reponse;
     if (sqlite3_open_v2((dossier.Folder() + "/" + ESchema::kDatabaseFile).c_str(), &db, SQLITE_OPEN_READONLY,

@@ -38,13 +38,7 @@ class HistoriqueLignesTest : public ::testing::Test {
   }
   void TearDown() override { PartyEffects::SetOuvrirHistoriqueLignes({}); }
 
-  bool Sql(const std::string& sql) {
-    sqlite3* db = nullptr;
-    const bool ok = sqlite3_open((dossier.Folder() + "/" + ESchema::kDatabaseFile).c_str(), &db) == SQLITE_OK &&
-                    sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
-    sqlite3_close(db);
-    return ok;
-  }
+  bool Sql(const std::string& sql) { return DossierSql(dossier.Folder(), sql); }
   // A header of C1 (not written) in `pieces`' buffer.
   static void Entete(CPiece& pieces, uint8_t type, int32_t numero) {
     DocumentsDossier::NouvellePiece(pieces, type, "P", numero);

@@ -13,6 +13,7 @@
 #include "framework/ketrine/DRubricTable.h"
 #include "framework/orvasse/EDataTable.h"
 #include "framework/orvasse/ERecordLocks.h"
+#include "tests/fixtures/Engine.h"
 
 namespace {
 
@@ -57,6 +58,7 @@ void MakeDossier(const std::string& folder) {
 }
 
 TEST(DamagedDossier, OpeningRefusesWhatIsNotAWholeDossierAndMakesNoTable) {
+  SKIP_ON_SERVER("it damages the SQLite file (EngineServer damages the server's tables)");
   const std::string database = "/tralon.db";
   const struct {
     const char* what;
@@ -102,6 +104,7 @@ TEST(DamagedDossier, OpeningRefusesWhatIsNotAWholeDossierAndMakesNoTable) {
 }
 
 TEST(DamagedDossier, ATableDroppedWhileTheDossierIsOpenIsNotMadeAgainEmpty) {
+  SKIP_ON_SERVER("it damages the SQLite file (EngineServer damages the server's tables)");
   TestFolder folder;
   MakeDossier(folder.Path());
   Dossier dossier(folder.Path(), false);
@@ -114,6 +117,7 @@ TEST(DamagedDossier, ATableDroppedWhileTheDossierIsOpenIsNotMadeAgainEmpty) {
 }
 
 TEST(DamagedDossier, AMissingOrAlteredUniqueIndexIsMadeAgainUnlessRecordsBreakIt) {
+  SKIP_ON_SERVER("it damages the SQLite file (EngineServer damages the server's tables)");
   const struct {
     const char* what;
     const char* damage;
@@ -148,6 +152,7 @@ TEST(DamagedDossier, AMissingOrAlteredUniqueIndexIsMadeAgainUnlessRecordsBreakIt
 }
 
 TEST(DamagedDossier, KeysStoredAsAnotherTypeEndAWalkWithAnError) {
+  SKIP_ON_SERVER("it damages the SQLite file (EngineServer damages the server's tables)");
   TestFolder folder;
   MakeDossier(folder.Path());
   // An integer and a text sort below every blob, whatever their bytes.
@@ -166,6 +171,7 @@ TEST(DamagedDossier, KeysStoredAsAnotherTypeEndAWalkWithAnError) {
 }
 
 TEST(DamagedDossier, RenamingATableRunsNoSqlTextStoredInTheDatabase) {
+  SKIP_ON_SERVER("it damages the SQLite file (EngineServer damages the server's tables)");
   TestFolder folder;
   MakeDossier(folder.Path());
   const std::string written = folder.Path() + "/written.db";

@@ -19,6 +19,7 @@
 #include "framework/ketrine/DRubricTable.h"
 #include "framework/lunaro/EFieldKeyRange.h"
 #include "framework/lunaro/EKeyDesc.h"
+#include "tests/fixtures/Engine.h"
 
 namespace {
 
@@ -50,20 +51,23 @@ class EDataTableTest : public ::testing::Test {
 };
 
 TEST_F(EDataTableTest, DossierIsCreatedFromTheDictionaryAlone) {
-  sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open((folder.Path() + "/tralon.db").c_str(), &db), SQLITE_OK);
-  sqlite3_stmt* stmt = nullptr;
-  sqlite3_prepare_v2(db, "SELECT name FROM sqlite_schema WHERE type='table' ORDER BY name", -1, &stmt, nullptr);
+  EDbDatabase& database = *dossier.Schema()->GetDatabase();
   std::vector<std::string> tables;
-  while (sqlite3_step(stmt) == SQLITE_ROW) tables.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
-  sqlite3_finalize(stmt);
-  sqlite3_prepare_v2(db, "PRAGMA journal_mode", -1, &stmt, nullptr);
-  ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW);
-  EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)), "wal");
-  sqlite3_finalize(stmt);
-  sqlite3_close(db);
-  EXPECT_EQ(tables, (std::vector<std::string>{"Counter", "Counter$values", "Family", "Family$values", "Line table", "Line table$values",
-                                              "Sample", "Sample$values"}));
+  for (const EDbStoredTable& stored : database.StoredTables()) {
+    tables.emplace_back(stored.name.GetString());
+    EXPECT_TRUE(database.TableExists(stored.name + "$values")) << tables.back();
+  }
+  EXPECT_EQ(tables, (std::vector<std::string>{"Counter", "Family", "Line table", "Sample"}));
+  if (!DossiersOnServer()) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((folder.Path() + "/tralon.db").c_str(), &db), SQLITE_OK);
+    sqlite3_stmt* stmt = nullptr;
+    sqlite3_prepare_v2(db, "PRAGMA journal_mode", -1, &stmt, nullptr);
+    ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW);
+    EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)), "wal");
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+  }
 
   // Every table opens, empty; a table of no dictionary id does not.
   for (int id : {int(sample::id), int(family::id), int(line::id)}) {
@@ -501,14 +505,26 @@ std::string MemoText(EDataTable& table) {
   return memo.GetData() ? std::string(reinterpret_cast<const char*>(memo.GetData()), memo.GetLength()) : "";
 }
 
-int CountRows(const std::string& path, const char* sql) {
-  sqlite3* db = nullptr;
-  sqlite3_open(path.c_str(), &db);
-  sqlite3_stmt* stmt = nullptr;
-  sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
-  const int count = sqlite3_step(stmt) == SQLITE_ROW ? sqlite3_column_int(stmt, 0) : -1;
-  sqlite3_finalize(stmt);
-  sqlite3_close(db);
+// The values stored for the sample table, as the engine holds them.
+int StoredValues(ESchema* schema) {
+  std::unique_ptr<EDbTable> table = schema->GetDatabase()->OpenTable("Sample", {}, false);
+  int count = 0;
+  EDbRow row;
+  std::vector<std::pair<uint32_t, std::string>> values;
+  int status;
+  for (int64_t pos = -1; table && (pos = table->ReadRow(pos, row, status)) >= 0;)
+    if (table->ReadValues(pos, values) == dbOk) count += static_cast<int>(values.size());
+  return table ? count : -1;
+}
+
+// Stored sample records whose value holder is not zero past its length.
+int RecordsWithAHandle(ESchema* schema) {
+  std::unique_ptr<EDbTable> table = schema->GetDatabase()->OpenTable("Sample", {}, false);
+  int count = 0;
+  EDbRow row;
+  int status;
+  for (int64_t pos = -1; table && (pos = table->ReadRow(pos, row, status)) >= 0;)
+    if (row.record.compare(sample::memo + 4, 4, std::string(4, '\0')) != 0) ++count;
   return count;
 }
 
@@ -569,8 +585,7 @@ TEST_F(EDataTableTest, VariableLengthValuesTravelWithTheRecord) {
   ASSERT_GE(table.Update(-1), 0);
   ASSERT_GE(table.GetEqual(0, "P", 1), 0);
   EXPECT_EQ(Memo(table).GetLength(), 0u);
-  const std::string db = folder.Path() + "/tralon.db";
-  EXPECT_EQ(CountRows(db, "SELECT count(*) FROM \"Sample$values\""), 0);
+  EXPECT_EQ(StoredValues(dossier.Schema()), 0);
 
   // The same holders by variable id.
   EXPECT_FALSE(table.SetBlobValue(102, "x", 1));  // not a blob
@@ -590,11 +605,11 @@ TEST_F(EDataTableTest, VariableLengthValuesTravelWithTheRecord) {
   ASSERT_TRUE(Memo(table).SetData("orphan", 6));
   EXPECT_EQ(table.Insert(), -1);
   ASSERT_GE(table.Update(-1), 0);
-  EXPECT_EQ(CountRows(db, "SELECT count(*) FROM \"Sample$values\""), 1);
+  EXPECT_EQ(StoredValues(dossier.Schema()), 1);
   ASSERT_TRUE(table.DeleteOne(table.GetEqual(0, "P", 1)));
-  EXPECT_EQ(CountRows(db, "SELECT count(*) FROM \"Sample$values\""), 0);
+  EXPECT_EQ(StoredValues(dossier.Schema()), 0);
   // No stored record keeps a handle of this process.
-  EXPECT_EQ(CountRows(db, "SELECT count(*) FROM Sample WHERE substr(rec, 106, 4) != x'00000000'"), 0);
+  EXPECT_EQ(RecordsWithAHandle(dossier.Schema()), 0);
 }
 
 // Inside a caller's transaction a write that fails leaves nothing of
@@ -602,7 +617,6 @@ TEST_F(EDataTableTest, VariableLengthValuesTravelWithTheRecord) {
 // refused (a duplicate key), and a record whose value cannot be written
 // after the record itself was (its side table taken away).
 TEST_F(EDataTableTest, AWriteFailingInsideATransactionLeavesNothingOfItself) {
-  const std::string db = folder.Path() + "/tralon.db";
   EDataTable table(sample::id, dossier.Schema());
   table.ReadBlobs(true);
   table.InitBuffer();
@@ -631,13 +645,9 @@ TEST_F(EDataTableTest, AWriteFailingInsideATransactionLeavesNothingOfItself) {
   ASSERT_EQ(table.RePos(keep), keep);
   EXPECT_EQ(GetText(table.GetBuffer(), sample::ref, 6), "");
 
-  {
-    sqlite3* raw = nullptr;
-    ASSERT_EQ(sqlite3_open(db.c_str(), &raw), SQLITE_OK);
-    EXPECT_EQ(sqlite3_exec(raw, "ALTER TABLE \"Sample$values\" RENAME TO \"Sample$aside\"", nullptr, nullptr, nullptr),
-              SQLITE_OK);
-    sqlite3_close(raw);
-  }
+  // The side table taken away behind the table's back.
+  EDbDatabase& database = *dossier.Schema()->GetDatabase();
+  ASSERT_TRUE(database.RenameTable("Sample$values", "Sample$aside", {}));
   ASSERT_TRUE(table.StartTransaction());
   ASSERT_GE(InsertSample(table, "BEFORE"), 0);
   table.InitBuffer();
@@ -650,23 +660,28 @@ TEST_F(EDataTableTest, AWriteFailingInsideATransactionLeavesNothingOfItself) {
   EXPECT_EQ(table.Update(-1), -1);
   EXPECT_FALSE(table.DeleteOne(keep));
   EXPECT_TRUE(table.IsInTransaction());
-  ASSERT_TRUE(table.CloseTransaction());
-  {
-    sqlite3* raw = nullptr;
-    ASSERT_EQ(sqlite3_open(db.c_str(), &raw), SQLITE_OK);
-    EXPECT_EQ(sqlite3_exec(raw, "ALTER TABLE \"Sample$aside\" RENAME TO \"Sample$values\"", nullptr, nullptr, nullptr),
-              SQLITE_OK);
-    sqlite3_close(raw);
+  // SQLite keeps the transaction going past a statement that failed; on
+  // PostgreSQL a failure other than a duplicate key (here, reading the
+  // values of a table whose side table is gone) ends it: its commit fails
+  // and nothing of it is stored.
+  const bool kept = !DossiersOnServer();
+  if (kept) {
+    ASSERT_TRUE(table.CloseTransaction());
+  } else {
+    EXPECT_FALSE(table.CloseTransaction());
+    EXPECT_TRUE(table.AbortTransaction());
   }
+  EXPECT_FALSE(table.IsInTransaction());
+  ASSERT_TRUE(database.RenameTable("Sample$aside", "Sample$values", {}));
   EDataTable other(sample::id, dossier.Schema());
   other.ReadBlobs(true);
-  EXPECT_GE(other.GetEqual(0, "BEFORE", 6), 0);
+  EXPECT_EQ(other.GetEqual(0, "BEFORE", 6) >= 0, kept);
   EXPECT_LT(other.GetEqual(0, "HALF", 4), 0);
   ASSERT_GE(other.GetEqual(0, "KEEP", 4), 0);
   EXPECT_EQ(GetText(other.GetBuffer(), sample::name, 20), "kept");
   EXPECT_EQ(MemoText(other), "kept memo");
-  EXPECT_EQ(CountRows(db, "SELECT count(*) FROM \"Sample$values\""), 1);
-  EXPECT_EQ(other.GetNbDatas(false), 4);
+  EXPECT_EQ(StoredValues(dossier.Schema()), 1);
+  EXPECT_EQ(other.GetNbDatas(false), kept ? 4 : 3);
 }
 
 TEST_F(EDataTableTest, LoadedValuesAreReleasedByTheNextReadAndSurviveSaveAndRestore) {

@@ -1,0 +1,235 @@
+// The data framework on PostgreSQL beside the same work written directly
+// on libpq, over the server's unix socket, on tables of 100,000 records
+// (BENCH_RECORDS) of 40 bytes with the same unique 6-byte key and index:
+// keyed reads, a sequential read of the whole table in key order, and
+// inserts, updates and deletes inside a transaction rolled back after each
+// block. Both sides prepare their statements and bind their values; they
+// run in alternating blocks (BENCH_ROUNDS rounds) and each line gives the
+// ratio of the framework's time to plain libpq's with its spread. The
+// server is the one libpq's environment names (PGHOST, PGDATABASE,
+// PGUSER): tools/bench-pg.sh starts a throw-away one.
+#include <libpq-fe.h>
+#include <stdlib.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <random>
+#include <string>
+
+#include "bench/Alternate.h"
+#include "bench/DataCodes.h"
+#include "framework/ketrine/DDicoHandler.h"
+#include "framework/orvasse/EDataTable.h"
+#include "framework/orvasse/ESchema.h"
+
+namespace {
+
+using bench::Code;
+using bench::NewCode;
+using bench::kFamily;
+using bench::kRecordSize;
+constexpr int kBlock = 2000;
+
+const int kRecords = bench::Setting("BENCH_RECORDS", 100000);
+const int kRounds = bench::Setting("BENCH_ROUNDS", 7);
+
+void Check(PGresult* result, ExecStatusType want, const char* what) {
+  if (PQresultStatus(result) != want) {
+    std::fprintf(stderr, "%s: %s\n", what, PQresultErrorMessage(result));
+    std::abort();
+  }
+  PQclear(result);
+}
+
+// Plain libpq: its own schema, the same table and index, binary values.
+struct Plain {
+  PGconn* conn = PQconnectdb("");
+  std::string schema = "plain" + std::to_string(std::random_device()());
+
+  Plain() {
+    if (PQstatus(conn) != CONNECTION_OK) {
+      std::fprintf(stderr, "%s", PQerrorMessage(conn));
+      std::abort();
+    }
+    Exec("SET client_min_messages = warning");
+    Exec("CREATE SCHEMA " + schema);
+    Exec("SET search_path = " + schema);
+    Exec("CREATE TABLE t(pos int8 PRIMARY KEY, rec bytea NOT NULL, k0 bytea)");
+    Exec("CREATE UNIQUE INDEX t_k0 ON t(k0)");
+    Prepare("read", "SELECT pos, rec FROM t WHERE k0 = $1", 1);
+    Prepare("walk", "SELECT pos, rec FROM t ORDER BY k0", 0);
+    Prepare("insert", "INSERT INTO t(pos, rec, k0) VALUES($1, $2, $3)", 3);
+    Prepare("update", "UPDATE t SET rec = $1, k0 = $2 WHERE pos = $3", 3);
+    Prepare("delete", "DELETE FROM t WHERE pos = $1", 1);
+  }
+  ~Plain() {
+    Exec("DROP SCHEMA " + schema + " CASCADE");
+    PQfinish(conn);
+  }
+  void Exec(const std::string& sql) { Check(PQexec(conn, sql.c_str()), PGRES_COMMAND_OK, sql.c_str()); }
+  void Prepare(const char* name, const char* sql, int n) {
+    Check(PQprepare(conn, name, sql, n, nullptr), PGRES_COMMAND_OK, sql);
+  }
+  // Runs prepared `name` with binary values (8-byte integers big-endian).
+  PGresult* Run(const char* name, std::initializer_list<std::pair<const void*, int>> values) {
+    const char* v[4];
+    int l[4], f[4], n = 0;
+    for (const auto& [data, size] : values) {
+      v[n] = static_cast<const char*>(data);
+      l[n] = size;
+      f[n++] = 1;
+    }
+    return PQexecPrepared(conn, name, n, v, l, f, 1);
+  }
+  static void Int(char* out, int64_t value) {
+    for (int i = 7; i >= 0; --i, value >>= 8) out[i] = static_cast<char>(value & 0xFF);
+  }
+};
+
+struct Fixture {
+  std::string folder;
+  DDicoHandler dico;
+  ESchema schema;
+  std::unique_ptr<EDataTable> table;
+  Plain plain;
+
+  Fixture() {
+    char name[] = "/tmp/bench-pg-XXXXXX";
+    folder = mkdtemp(name);
+    std::ofstream(folder + "/" + ESchema::kConnectionFile) << "schema = bench" << std::random_device()() << "\n";
+    if (!dico.Load(TEST_DICTIONARY) || !schema.Open(&dico, folder.c_str(), true)) {
+      std::fprintf(stderr, "dossier: %s\n", schema.GetError().GetString());
+      std::abort();
+    }
+    table = std::make_unique<EDataTable>(kFamily, &schema);
+    table->StartTransaction();
+    for (int i = 0; i < kRecords; ++i) {
+      std::memset(table->GetBuffer(), 0, kRecordSize);
+      Code(static_cast<char*>(table->GetBuffer()), i);
+      if (table->Insert() < 0) std::abort();
+    }
+    table->CloseTransaction();
+    plain.Exec("BEGIN");
+    char record[kRecordSize] = {}, pos[8];
+    for (int i = 0; i < kRecords; ++i) {
+      Code(record, i);
+      Plain::Int(pos, i + 1);
+      Check(plain.Run("insert", {{pos, 8}, {record, kRecordSize}, {record, 6}}), PGRES_COMMAND_OK, "insert");
+    }
+    plain.Exec("COMMIT");
+    plain.Exec("ANALYZE t");
+  }
+  ~Fixture() {
+    table.reset();
+    schema.Close();
+    std::filesystem::remove_all(folder);
+  }
+  void Rollback() {
+    if (table->IsInTransaction()) table->AbortTransaction();
+    if (PQtransactionStatus(plain.conn) != PQTRANS_IDLE) plain.Exec("ROLLBACK");
+  }
+};
+
+}  // namespace
+
+int main() {
+  Fixture f;
+  std::printf("PostgreSQL, %d records, alternated with plain libpq (column \"SQLite\": plain libpq)\n", kRecords);
+  {
+    std::mt19937 a(1), b(1);
+    PrintAlternated("keyed read", kRounds, Alternate(kRounds, kBlock,
+        [&] {
+          char key[6];
+          for (int i = 0; i < kBlock; ++i) {
+            Code(key, static_cast<int>(a() % kRecords));
+            if (f.table->GetEqual(0, key, 6) < 0) std::abort();
+          }
+        },
+        [&] {
+          char key[6], record[kRecordSize];
+          for (int i = 0; i < kBlock; ++i) {
+            Code(key, static_cast<int>(b() % kRecords));
+            PGresult* r = f.plain.Run("read", {{key, 6}});
+            if (PQntuples(r) != 1) std::abort();
+            std::memcpy(record, PQgetvalue(r, 0, 1), kRecordSize);
+            PQclear(r);
+          }
+        }));
+  }
+  PrintAlternated("sequential read", kRounds, Alternate(kRounds, kRecords,
+      [&] {
+        int count = 0;
+        for (long pos = f.table->GetFirst(0); pos >= 0; pos = f.table->GetNext()) ++count;
+        if (count < kRecords) std::abort();
+      },
+      [&] {
+        char record[kRecordSize];
+        PGresult* r = f.plain.Run("walk", {});
+        for (int i = 0; i < PQntuples(r); ++i) std::memcpy(record, PQgetvalue(r, i, 1), kRecordSize);
+        if (PQntuples(r) < kRecords) std::abort();
+        PQclear(r);
+      }));
+  PrintAlternated("insert in a transaction", kRounds, Alternate(kRounds, kBlock,
+      [&] {
+        f.table->StartTransaction();
+        for (int i = 0; i < kBlock; ++i) {
+          std::memset(f.table->GetBuffer(), 0, kRecordSize);
+          NewCode(static_cast<char*>(f.table->GetBuffer()), i);
+          if (f.table->Insert() < 0) std::abort();
+        }
+      },
+      [&] {
+        f.plain.Exec("BEGIN");
+        char record[kRecordSize] = {}, pos[8];
+        for (int i = 0; i < kBlock; ++i) {
+          NewCode(record, i);
+          Plain::Int(pos, kRecords + 1 + i);
+          Check(f.plain.Run("insert", {{pos, 8}, {record, kRecordSize}, {record, 6}}), PGRES_COMMAND_OK, "insert");
+        }
+      },
+      [&] { f.Rollback(); }));
+  {
+    std::mt19937 a(2), b(2);
+    PrintAlternated("update in a transaction", kRounds, Alternate(kRounds, kBlock,
+        [&] {
+          f.table->StartTransaction();
+          for (int i = 0; i < kBlock; ++i) {
+            long pos = static_cast<long>(a() % kRecords) + 1;
+            Code(static_cast<char*>(f.table->GetBuffer()), static_cast<int>(pos - 1));
+            static_cast<char*>(f.table->GetBuffer())[10] = static_cast<char>(pos);
+            if (f.table->Update(pos) < 0) std::abort();
+          }
+        },
+        [&] {
+          f.plain.Exec("BEGIN");
+          char record[kRecordSize] = {}, at[8];
+          for (int i = 0; i < kBlock; ++i) {
+            long pos = static_cast<long>(b() % kRecords) + 1;
+            Code(record, static_cast<int>(pos - 1));
+            record[10] = static_cast<char>(pos);
+            Plain::Int(at, pos);
+            Check(f.plain.Run("update", {{record, kRecordSize}, {record, 6}, {at, 8}}), PGRES_COMMAND_OK, "update");
+          }
+        },
+        [&] { f.Rollback(); }));
+  }
+  PrintAlternated("delete in a transaction", kRounds, Alternate(kRounds, kBlock,
+      [&] {
+        f.table->StartTransaction();
+        for (long pos = 1; pos <= kBlock; ++pos)
+          if (!f.table->DeleteOne(pos)) std::abort();
+      },
+      [&] {
+        f.plain.Exec("BEGIN");
+        char at[8];
+        for (long pos = 1; pos <= kBlock; ++pos) {
+          Plain::Int(at, pos);
+          Check(f.plain.Run("delete", {{at, 8}}), PGRES_COMMAND_OK, "delete");
+        }
+      },
+      [&] { f.Rollback(); }));
+  return 0;
+}

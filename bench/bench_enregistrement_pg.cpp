@@ -1,0 +1,297 @@
+// Saving a 50-line invoice with two payments through the working copy's
+// save, with the dossier on PostgreSQL, beside plain libpq writing the same
+// rows in one transaction per invoice: the rows each save inserted and
+// changed, read from the dossier's schema after it, into a schema of the
+// same tables and indexes, with prepared statements and bound values. The
+// two run alternated invoice by invoice and the ratio is printed with its
+// spread. The server is the one libpq's environment names:
+// tools/bench-pg.sh starts a throw-away one.
+#include <libpq-fe.h>
+#include <stdlib.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "bench/Alternate.h"
+#include "business/catalogue/CArticle.h"
+#include "business/catalogue/CDepot.h"
+#include "business/catalogue/RecordBytes.h"
+#include "business/company/CSociete.h"
+#include "business/documents/CLigne.h"
+#include "business/documents/CPiece.h"
+#include "business/parties/CClient.h"
+#include "business/parties/RegisterPartyEffects.h"
+#include "framework/ketrine/DDicoHandler.h"
+#include "framework/orvasse/EPgDatabase.h"
+#include "framework/orvasse/ESchema.h"
+#include "tests/data/TestAppServices.h"
+#include "tests/fixtures/CopieFacture.h"
+
+namespace {
+
+constexpr int kPieces = 100, kLignes = 50, kArticles = 10;
+constexpr double kPaiements[] = {60, 40};
+
+bool PreparerCopie(CPiece& pieces, CPiece& copie, const uint8_t* societe) {
+  return essai::RemplirCopieFacture(
+      pieces, copie, societe, kLignes,
+      [](uint8_t* l, int i) {
+        std::snprintf(reinterpret_cast<char*>(l + CLigne::kCodeArticle), 17, "A%02d", i % kArticles);
+        RecordPut(l, CLigne::kQuantite, 1.0 + i % 3);
+      },
+      kPaiements);
+}
+
+PGconn* Connecter(const std::string& schema) {
+  PGconn* conn = PQconnectdb("");
+  if (PQstatus(conn) != CONNECTION_OK) {
+    std::fprintf(stderr, "%s", PQerrorMessage(conn));
+    std::abort();
+  }
+  PQclear(PQexec(conn, ("SET search_path = \"" + schema + "\"").c_str()));
+  PQclear(PQexec(conn, "SET client_min_messages = warning"));
+  return conn;
+}
+
+void Executer(PGconn* conn, const std::string& sql) {
+  PGresult* r = PQexec(conn, sql.c_str());
+  if (PQresultStatus(r) != PGRES_COMMAND_OK && PQresultStatus(r) != PGRES_TUPLES_OK) {
+    std::fprintf(stderr, "%s: %s\n", sql.c_str(), PQresultErrorMessage(r));
+    std::abort();
+  }
+  PQclear(r);
+}
+
+// A stored row: its columns in binary form (none: null).
+using Ligne = std::vector<std::optional<std::string>>;
+struct Table {
+  std::vector<std::string> colonnes;
+  std::map<std::string, Ligne> lignes;  // by identity: the position (and variable)
+};
+using Contenu = std::map<std::string, Table>;
+
+// The columns that name a row: the position, and the variable of a value.
+int Identite(const std::string& table) {
+  return table.size() > 7 && table.compare(table.size() - 7, 7, "$values") == 0 ? 2 : 1;
+}
+
+Contenu Lire(PGconn* conn) {
+  Contenu c;
+  PGresult* noms = PQexec(conn, "SELECT tablename FROM pg_tables WHERE schemaname = current_schema() AND "
+                                "tablename <> '$keys'");
+  for (int t = 0; t < PQntuples(noms); ++t) {
+    const std::string nom = PQgetvalue(noms, t, 0);
+    Table& table = c[nom];
+    PGresult* r = PQexecParams(conn, ("SELECT * FROM \"" + nom + "\"").c_str(), 0, nullptr, nullptr, nullptr,
+                               nullptr, 1);
+    for (int i = 0; i < PQnfields(r); ++i) table.colonnes.emplace_back(PQfname(r, i));
+    for (int i = 0; i < PQntuples(r); ++i) {
+      Ligne ligne(PQnfields(r));
+      std::string identite;
+      for (int j = 0; j < PQnfields(r); ++j) {
+        if (!PQgetisnull(r, i, j)) ligne[j] = std::string(PQgetvalue(r, i, j), PQgetlength(r, i, j));
+        if (j < Identite(nom)) identite += *ligne[j];
+      }
+      table.lignes[identite] = std::move(ligne);
+    }
+    PQclear(r);
+  }
+  PQclear(noms);
+  return c;
+}
+
+struct Ecrits {
+  std::map<std::string, std::vector<Ligne>> inseres, modifies;
+  size_t nInseres = 0, nModifies = 0;
+};
+
+Ecrits Difference(const Contenu& avant, const Contenu& apres) {
+  Ecrits e;
+  for (const auto& [nom, table] : apres) {
+    const auto trouve = avant.find(nom);
+    for (const auto& [identite, ligne] : table.lignes) {
+      const auto* ancien = trouve == avant.end() ? nullptr : &trouve->second.lignes;
+      const auto a = ancien ? ancien->find(identite) : table.lignes.end();
+      if (!ancien || a == ancien->end()) e.inseres[nom].push_back(ligne), ++e.nInseres;
+      else if (a->second != ligne) e.modifies[nom].push_back(ligne), ++e.nModifies;
+    }
+  }
+  return e;
+}
+
+}  // namespace
+
+int main() {
+  char name[] = "/tmp/bench-enregistrement-pg-XXXXXX";
+  const std::string folder = mkdtemp(name);
+  const std::string dossier = "bench" + std::to_string(std::random_device()());
+  const std::string plainSchema = "plain" + std::to_string(std::random_device()());
+  std::ofstream(folder + "/" + ESchema::kConnectionFile) << "schema = " << dossier << "\n";
+  int rounds = kPieces - 3;
+  size_t inseres = 0, modifies = 0;
+  Alternated a;
+  {
+    DDicoHandler dico;
+    ESchema schema;
+    TestAppServices app;
+    if (!dico.Load(TRALON_DIC) || !schema.Open(&dico, folder.c_str(), true)) {
+      std::fprintf(stderr, "dossier: %s\n", schema.GetError().GetString());
+      return 1;
+    }
+    ESchema::SetCurrent(&schema);
+    app.SetDossierOpen(true);
+    EAppServices::Register(&app);
+    RegisterPartyEffects();
+    {
+      CSociete societe;
+      if (societe.InitSociete() < 0) return 1;
+      app.SetSociete(&societe);
+      CDepot().ChargerCache();
+      CClient clients;
+      clients.InitBuffer();
+      std::strcpy(static_cast<char*>(clients.GetBuffer()) + CClient::kCode, "C1");
+      if (clients.Insert() < 0) return 1;
+      CArticle articles;
+      for (int i = 0; i < kArticles; ++i) {
+        articles.InitBuffer();
+        std::snprintf(static_cast<char*>(articles.GetBuffer()), CArticle::kCodeArtSize, "A%02d", i);
+        if (articles.Insert() < 0) return 1;
+      }
+      CPiece pieces;
+      std::unique_ptr<CPieceTemp> copie;
+      auto preparer = [&] {
+        copie = std::make_unique<CPieceTemp>();
+        if (!PreparerCopie(pieces, *copie, static_cast<uint8_t*>(societe.GetBuffer()))) std::abort();
+      };
+      auto enregistrer = [&] {
+        if (!pieces.EnregistrerCopieTravail(false, *copie)) {
+          std::fprintf(stderr, "%s\n", pieces.GetErreurEnregistrement().GetString());
+          std::abort();
+        }
+      };
+      preparer();
+      enregistrer();
+
+      // The plain schema: the dossier's tables and indexes, made by the
+      // engine as it makes them; its rows written by plain libpq.
+      {
+        EPgConnection connection;
+        connection.schema = plainSchema;
+        std::string error;
+        std::unique_ptr<EPgDatabase> made = EPgDatabase::Open(connection, true, error);
+        if (!made) {
+          std::fprintf(stderr, "%s\n", error.c_str());
+          return 1;
+        }
+        for (const EDbStoredTable& table : schema.GetDatabase()->StoredTables())
+          if (!made->OpenTable(table.name, table.keys, true)) return 1;
+      }
+      PGconn* source = Connecter(dossier);
+      PGconn* db = Connecter(plainSchema);
+      std::map<std::string, std::string> insertion, miseAJour;  // statement names by table
+      Contenu dernier = Lire(source);
+      auto cible = [&](const std::string& nom, bool remplacer) {
+        std::string& st = (remplacer ? miseAJour : insertion)[nom];
+        if (st.empty()) {
+          const Table& table = dernier.at(nom);
+          std::string noms, marques, cle, maj;
+          for (size_t i = 0; i < table.colonnes.size(); ++i) {
+            const std::string colonne = "\"" + table.colonnes[i] + "\"";
+            noms += (i ? ", " : "") + colonne;
+            marques += (i ? ", $" : "$") + std::to_string(i + 1);
+            if (static_cast<int>(i) < Identite(nom))
+              cle += (i ? ", " : "") + colonne;
+            else
+              maj += (maj.empty() ? "" : ", ") + colonne + " = EXCLUDED." + colonne;
+          }
+          st = "s" + std::to_string(insertion.size() + miseAJour.size());
+          std::string sql = "INSERT INTO \"" + nom + "\"(" + noms + ") VALUES(" + marques + ")";
+          if (remplacer) sql += " ON CONFLICT (" + cle + ") DO UPDATE SET " + maj;
+          PGresult* r = PQprepare(db, st.c_str(), sql.c_str(), 0, nullptr);
+          if (PQresultStatus(r) != PGRES_COMMAND_OK) {
+            std::fprintf(stderr, "%s: %s\n", sql.c_str(), PQresultErrorMessage(r));
+            std::abort();
+          }
+          PQclear(r);
+        }
+        return st;
+      };
+      auto ecrire = [&](const Ecrits& e) {
+        Executer(db, "BEGIN");
+        std::vector<const char*> valeurs;
+        std::vector<int> longueurs, formats;
+        for (const auto* lignes : {&e.inseres, &e.modifies})
+          for (const auto& [nom, rows] : *lignes) {
+            const std::string& st = cible(nom, lignes == &e.modifies);
+            for (const Ligne& l : rows) {
+              valeurs.clear();
+              longueurs.clear();
+              for (const auto& v : l) {
+                valeurs.push_back(v ? v->data() : nullptr);
+                longueurs.push_back(v ? static_cast<int>(v->size()) : 0);
+              }
+              formats.assign(l.size(), 1);
+              PGresult* r = PQexecPrepared(db, st.c_str(), static_cast<int>(l.size()), valeurs.data(),
+                                           longueurs.data(), formats.data(), 1);
+              if (PQresultStatus(r) != PGRES_COMMAND_OK)
+                std::fprintf(stderr, "%s: %s\n", nom.c_str(), PQresultErrorMessage(r));
+              PQclear(r);
+            }
+          }
+        Executer(db, "COMMIT");
+      };
+      ecrire(Difference(Contenu(), dernier));
+
+      std::deque<Ecrits> aEcrire;
+      bool enregistre = false;
+      auto apres = [&] {
+        if (!enregistre) return;
+        enregistre = false;
+        Contenu maintenant = Lire(source);
+        aEcrire.push_back(Difference(dernier, maintenant));
+        inseres += aEcrire.back().nInseres;
+        modifies += aEcrire.back().nModifies;
+        dernier = std::move(maintenant);
+        preparer();
+      };
+      auto sauver = [&] {
+        enregistrer();
+        enregistre = true;
+      };
+      auto plain = [&] {
+        ecrire(aEcrire.front());
+        aEcrire.pop_front();
+      };
+      preparer();
+      sauver();
+      apres();
+      a = Alternate(rounds, 1, sauver, plain, apres);
+      Executer(db, "DROP SCHEMA \"" + plainSchema + "\" CASCADE");
+      Executer(db, "DROP SCHEMA \"" + dossier + "\" CASCADE");
+      PQfinish(db);
+      PQfinish(source);
+      copie.reset();
+      app.SetSociete(nullptr);
+    }
+    EAppServices::Register(nullptr);
+    ESchema::SetCurrent(nullptr);
+    schema.Close();
+  }
+  std::filesystem::remove_all(folder);
+  const int saves = rounds + 2;
+  std::printf("PostgreSQL: %d invoices of %d lines and %zu payments; %zu rows inserted and %zu rows changed per "
+              "invoice (column \"SQLite\": plain libpq)\n",
+              saves, kLignes, std::size(kPaiements), inseres / saves, modifies / saves);
+  PrintAlternated("save", rounds, a);
+  return 0;
+}

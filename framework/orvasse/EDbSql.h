@@ -1,0 +1,14 @@
+#pragma once
+// SQL text shared by the engines, which differ only in how they write
+// their parameters ("?N" for SQLite, "$N" for PostgreSQL).
+#include <string>
+
+#include "framework/orvasse/EDbEngine.h"
+
+// The read of table `table` (quoted) in the order of key column `column`
+// for `seek`, within the bounds asked for: parameter 1 the key value, 2 the
+// cursor's position, 3 the low bound, 4 the high bound; `limit` ends it
+// (a number or a parameter). A key without duplicates orders by its column
+// alone; a key with duplicates by (column, pos).
+std::string EDbKeyReadSql(const std::string& table, const std::string& column, bool unique, EDbTable::Seek seek,
+                          bool low, bool high, char parameter, const std::string& limit);

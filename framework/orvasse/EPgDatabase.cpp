@@ -1,0 +1,533 @@
+#include "framework/orvasse/EPgDatabase.h"
+
+#include <libpq-fe.h>
+
+#include <chrono>
+#include <cstring>
+#include <fstream>
+#include <set>
+
+#include "base/NativePath.h"
+#include "framework/orvasse/EDbCopy.h"
+#include "framework/orvasse/EPgTable.h"
+#include "framework/orvasse/ESqliteDatabase.h"
+
+namespace {
+// How long a writer waits for another connection's transaction to end.
+constexpr const char* kLockTimeout = "30s";
+// How often the notifications of other connections' commits are looked for.
+constexpr std::chrono::microseconds kPollEvery{20};
+// Type oids of the parameters.
+constexpr unsigned kInt8 = 20;
+constexpr unsigned kText = 25;
+
+std::string Trim(const std::string& text) {
+  const size_t first = text.find_first_not_of(" \t\r");
+  if (first == std::string::npos) return std::string();
+  return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
+}
+
+// The SQLSTATE of a failed statement, as a status of the engine.
+int StatusOfState(const char* state) {
+  if (!state) return dbIoError;
+  if (std::strcmp(state, "23505") == 0) return dbDuplicateKey;
+  if (std::strcmp(state, "57014") == 0) return dbInterrupted;
+  if (std::strcmp(state, "55P03") == 0 || std::strcmp(state, "40P01") == 0) return dbFileLocked;
+  return dbIoError;
+}
+}  // namespace
+
+// --- the connection file ------------------------------------------------
+
+bool EPgConnection::Read(const Chaine& path, std::string& error) {
+  std::ifstream in(ToNativePath(path));
+  if (!in) {
+    error = "connection file unreadable";
+    return false;
+  }
+  static const std::set<std::string> kNames = {"host", "port", "dbname", "user", "service", "schema"};
+  values.clear();
+  schema = "public";
+  std::string line;
+  while (std::getline(in, line)) {
+    line = Trim(line);
+    if (line.empty() || line[0] == '#' || line[0] == ';') continue;
+    const size_t equal = line.find('=');
+    const std::string name = equal == std::string::npos ? line : Trim(line.substr(0, equal));
+    const std::string value = equal == std::string::npos ? std::string() : Trim(line.substr(equal + 1));
+    if (name == "password" || name == "passfile") {
+      error = "the connection file holds no password: use ~/.pgpass or a service file";
+      return false;
+    }
+    if (!kNames.count(name) || equal == std::string::npos) {
+      error = "unknown line in the connection file: " + name;
+      return false;
+    }
+    if (name == "schema") {
+      if (value.empty()) {
+        error = "empty schema in the connection file";
+        return false;
+      }
+      schema = value;
+    } else if (!value.empty()) {
+      values[name] = value;
+    }
+  }
+  return true;
+}
+
+bool EPgConnection::Write(const Chaine& path) const {
+  std::ofstream out(ToNativePath(path), std::ios::trunc);
+  for (const auto& [name, value] : values) out << name << " = " << value << "\n";
+  out << "schema = " << schema << "\n";
+  out.close();
+  return static_cast<bool>(out);
+}
+
+// --- arguments ----------------------------------------------------------
+
+void EPgDatabase::Args::Bytes(const void* data, size_t size) {
+  values[count] = size ? static_cast<const char*>(data) : "";
+  lengths[count] = static_cast<int>(size);
+  formats[count] = 1;
+  ++count;
+}
+
+void EPgDatabase::Args::Int(int64_t value) {
+  char* out = ints[count];
+  for (int i = 7; i >= 0; --i) {
+    out[i] = static_cast<char>(value & 0xFF);
+    value = static_cast<int64_t>(static_cast<uint64_t>(value) >> 8);
+  }
+  values[count] = out;
+  lengths[count] = 8;
+  formats[count] = 1;
+  ++count;
+}
+
+void EPgDatabase::Args::Null() {
+  values[count] = nullptr;
+  lengths[count] = 0;
+  formats[count] = 1;
+  ++count;
+}
+
+int64_t EPgDatabase::Int(PGresult* result, int row, int column) {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(PQgetvalue(result, row, column));
+  const int length = PQgetlength(result, row, column);
+  uint64_t value = 0;
+  for (int i = 0; i < length; ++i) value = value << 8 | bytes[i];
+  // Sign-extend a 2- or 4-byte integer.
+  if (length > 0 && length < 8 && (bytes[0] & 0x80)) value |= ~uint64_t{0} << (8 * length);
+  return static_cast<int64_t>(value);
+}
+
+// --- connection ---------------------------------------------------------
+
+EPgDatabase::EPgDatabase(PGconn* conn, const std::string& schema) : m_conn(conn), m_schema(schema) {}
+
+EPgDatabase::~EPgDatabase() {
+  while (m_depth > 0) Rollback();
+  PQfinish(m_conn);
+}
+
+std::unique_ptr<EPgDatabase> EPgDatabase::Open(const EPgConnection& connection, bool create, std::string& error) {
+  std::vector<const char*> names, values;
+  for (const auto& [name, value] : connection.values) {
+    names.push_back(name.c_str());
+    values.push_back(value.c_str());
+  }
+  // The program's name for the server's list of sessions; no other
+  // value comes from anywhere else than the connection file and libpq's
+  // own environment.
+  names.push_back("application_name");
+  values.push_back("tralon");
+  names.push_back(nullptr);
+  values.push_back(nullptr);
+  PGconn* conn = PQconnectdbParams(names.data(), values.data(), 0);
+  if (!conn || PQstatus(conn) != CONNECTION_OK) {
+    error = conn ? Trim(PQerrorMessage(conn)) : "out of memory";
+    if (error.empty()) error = "server out of reach";
+    PQfinish(conn);
+    return nullptr;
+  }
+  std::unique_ptr<EPgDatabase> database(new EPgDatabase(conn, connection.schema));
+  const std::string schema = database->Quote(connection.schema);
+  database->m_channel = database->Quote("tralon$" + connection.schema);
+  // Text in the client's encoding is never sent: records and keys are
+  // bytea, names are ASCII.
+  // Every statement of the engine reads or writes by an index with the
+  // values bound: one plan each, made once, not planned again for every
+  // run with its values.
+  bool ok = database->Exec("SET client_min_messages = warning") &&
+            database->Exec(std::string("SET lock_timeout = '") + kLockTimeout + "'") &&
+            database->Exec("SET plan_cache_mode = force_generic_plan");
+  if (ok && create) ok = database->Exec("CREATE SCHEMA IF NOT EXISTS " + schema);
+  if (ok) {
+    Args args;
+    args.Text(connection.schema);
+    int status = dbOk;
+    PGresult* found = database->Run("SELECT 1 FROM pg_namespace WHERE nspname = $1", {kText}, args, status);
+    ok = found && PQntuples(found) == 1;
+    if (found && !ok) database->m_error = "no schema " + connection.schema + " in the database";
+    PQclear(found);
+  }
+  ok = ok && database->Exec("SET search_path = " + schema) && database->Exec("LISTEN " + database->m_channel);
+  if (!ok) {
+    error = database->m_error;
+    return nullptr;
+  }
+  return database;
+}
+
+std::string EPgDatabase::Quote(const std::string& name) const {
+  char* quoted = PQescapeIdentifier(m_conn, name.data(), name.size());
+  if (!quoted) return "\"\"";
+  std::string out(quoted);
+  PQfreemem(quoted);
+  return out;
+}
+
+bool EPgDatabase::Exec(const std::string& sql) {
+  PGresult* result = PQexec(m_conn, sql.c_str());
+  m_lastStatus = StatusOf(result);
+  PQclear(result);
+  return m_lastStatus == dbOk;
+}
+
+bool EPgDatabase::ExecStructure(const std::string& sql) {
+  Changed();
+  m_structure = true;
+  ++m_structures;
+  return Exec(sql);
+}
+
+int EPgDatabase::StatusOf(PGresult* result) {
+  const ExecStatusType type = result ? PQresultStatus(result) : PGRES_FATAL_ERROR;
+  if (type == PGRES_COMMAND_OK || type == PGRES_TUPLES_OK) return dbOk;
+  m_error = Trim(result ? PQresultErrorMessage(result) : PQerrorMessage(m_conn));
+  if (m_error.empty()) m_error = Trim(PQerrorMessage(m_conn));
+  if (PQstatus(m_conn) != CONNECTION_OK) return dbIoError;
+  return StatusOfState(result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr);
+}
+
+PGresult* EPgDatabase::Run(const std::string& sql, const std::vector<unsigned>& types, const Args& args,
+                           int& status) {
+  auto it = m_prepared.find(sql);
+  if (it == m_prepared.end()) {
+    const std::string name = "s" + std::to_string(m_prepared.size());
+    PGresult* prepared = PQprepare(m_conn, name.c_str(), sql.c_str(), static_cast<int>(types.size()),
+                                   reinterpret_cast<const Oid*>(types.data()));
+    status = StatusOf(prepared);
+    PQclear(prepared);
+    if (status != dbOk) return nullptr;
+    it = m_prepared.emplace(sql, name).first;
+  }
+  PGresult* result =
+      PQexecPrepared(m_conn, it->second.c_str(), args.count, args.values, args.lengths, args.formats, 1);
+  status = StatusOf(result);
+  if (status != dbOk) {
+    PQclear(result);
+    return nullptr;
+  }
+  return result;
+}
+
+// --- transactions -------------------------------------------------------
+
+bool EPgDatabase::Verb(const std::string& sql) {
+  ++m_generation;
+  return Exec(sql);
+}
+
+bool EPgDatabase::Begin() {
+  if (m_depth == 0) {
+    // The write lock of the dossier, at once, as SQLite's immediate
+    // transactions take it.
+    m_wrote = m_structure = false;
+    if (!Verb("BEGIN; SELECT pg_advisory_xact_lock(hashtext(current_schema()))")) {
+      if (PQtransactionStatus(m_conn) != PQTRANS_IDLE) Exec("ROLLBACK");
+      return false;
+    }
+  } else if (!Verb("SAVEPOINT s" + std::to_string(m_depth))) {
+    return false;
+  }
+  ++m_depth;
+  return true;
+}
+
+bool EPgDatabase::Commit() {
+  if (m_depth == 0) return false;
+  if (m_depth > 1) {
+    if (!Verb("RELEASE s" + std::to_string(m_depth - 1))) return false;
+    --m_depth;
+    return true;
+  }
+  // A commit that wrote tells the other connections of the dossier, with
+  // "s" when it changed the structure.
+  std::string sql = "COMMIT";
+  if (m_wrote) sql = std::string("NOTIFY ") + m_channel + (m_structure ? ", 's'" : ", 'd'") + "; COMMIT";
+  ++m_generation;
+  PGresult* result = PQexec(m_conn, sql.c_str());
+  bool ok = StatusOf(result) == dbOk;
+  // COMMIT of a transaction that failed rolls it back without an error.
+  if (ok && std::strcmp(PQcmdStatus(result), "COMMIT") != 0) {
+    ok = false;
+    m_error = "transaction rolled back";
+  }
+  PQclear(result);
+  if (!ok) return false;
+  m_depth = 0;
+  return true;
+}
+
+bool EPgDatabase::Rollback() {
+  if (m_depth == 0) return false;
+  ++m_structures;
+  --m_depth;
+  if (m_depth == 0) {
+    // A failed commit may already have ended the transaction.
+    if (PQtransactionStatus(m_conn) == PQTRANS_IDLE) return true;
+    return Verb("ROLLBACK");
+  }
+  const std::string point = "s" + std::to_string(m_depth);
+  return Verb("ROLLBACK TO " + point + "; RELEASE " + point);
+}
+
+bool EPgDatabase::Own(bool& own) {
+  own = m_depth == 0;
+  return !own || Begin();
+}
+
+int EPgDatabase::Finish(bool own, int status) {
+  if (!own) return status;
+  if (status == dbOk && Commit()) return dbOk;
+  Rollback();
+  return status == dbOk ? dbIoError : status;
+}
+
+void EPgDatabase::Notified() {
+  // Asked at every record served from rows read ahead: the socket is read
+  // at most once in kPollEvery, less than a notification takes to travel
+  // from the committing connection to this one anyway.
+  const auto now = std::chrono::steady_clock::now();
+  if (now - m_polled < kPollEvery) return;
+  m_polled = now;
+  PQconsumeInput(m_conn);
+  const int self = PQbackendPID(m_conn);
+  while (PGnotify* notify = PQnotifies(m_conn)) {
+    if (notify->be_pid != self) {
+      ++m_commits;
+      if (notify->extra && notify->extra[0] == 's') ++m_structures;
+    }
+    PQfreemem(notify);
+  }
+}
+
+uint64_t EPgDatabase::CommitStamp() {
+  Notified();
+  return m_commits;
+}
+
+uint64_t EPgDatabase::StructureStamp() {
+  Notified();
+  return m_structures;
+}
+
+// --- structure ----------------------------------------------------------
+
+bool EPgDatabase::CacheCurrent() {
+  const uint64_t stamp = StructureStamp();
+  if (stamp != m_cacheStamp) {
+    m_tablesKnown.clear();
+    m_columnsKnown.clear();
+    m_cacheStamp = stamp;
+  }
+  return true;
+}
+
+bool EPgDatabase::TableExists(const Chaine& name) {
+  CacheCurrent();
+  const std::string table(name.GetString(), name.GetLength());
+  const auto known = m_tablesKnown.find(table);
+  if (known != m_tablesKnown.end()) return known->second;
+  Args args;
+  args.Text(table);
+  int status = dbOk;
+  PGresult* result = Run("SELECT 1 FROM pg_tables WHERE schemaname = current_schema() AND tablename = $1", {kText},
+                         args, status);
+  const bool found = result && PQntuples(result) == 1;
+  PQclear(result);
+  if (status == dbOk) m_tablesKnown[table] = found;
+  return found;
+}
+
+bool EPgDatabase::HasColumn(const std::string& name, const std::string& column) {
+  CacheCurrent();
+  const std::string entry = name + '\0' + column;
+  const auto known = m_columnsKnown.find(entry);
+  if (known != m_columnsKnown.end()) return known->second;
+  Args args;
+  args.Text(name);
+  args.Text(column);
+  int status = dbOk;
+  PGresult* result = Run(
+      "SELECT 1 FROM pg_attribute a JOIN pg_class c ON c.oid = a.attrelid WHERE c.relnamespace = "
+      "current_schema()::regnamespace AND c.relname = $1 AND a.attname = $2 AND NOT a.attisdropped",
+      {kText, kText}, args, status);
+  const bool found = result && PQntuples(result) == 1;
+  PQclear(result);
+  if (status == dbOk) m_columnsKnown[entry] = found;
+  return found;
+}
+
+std::string EPgDatabase::KeySql(const std::string& name, const EDbKeyDef& def) const {
+  const std::string column = Column(def.number);
+  return std::string("CREATE ") + (def.unique ? "UNIQUE " : "") + "INDEX IF NOT EXISTS " +
+         Quote(name + "$" + column) + " ON " + Quote(name) + "(" + column + (def.unique ? "" : ", pos") + ")" +
+         (def.nullable ? " WHERE " + column + " IS NOT NULL" : "");
+}
+
+std::unique_ptr<EDbTable> EPgDatabase::OpenTable(const Chaine& name, const std::vector<EDbKeyDef>& keys,
+                                                 bool create) {
+  if (name.IsEmpty() || static_cast<int>(std::char_traits<char>::length(name.GetString())) != name.GetLength())
+    return nullptr;
+  return EPgTable::Open(*this, std::string(name.GetString(), name.GetLength()), keys, create);
+}
+
+bool EPgDatabase::DropTable(const Chaine& name) {
+  if (!Begin()) return false;
+  const std::string table(name.GetString(), name.GetLength());
+  if (ExecStructure("DROP TABLE IF EXISTS " + Quote(table)) &&
+      ExecStructure("DROP TABLE IF EXISTS " + Quote(table + "$values")))
+    return Commit();
+  Rollback();
+  return false;
+}
+
+bool EPgDatabase::RenameTable(const Chaine& from, const Chaine& to, const std::vector<EDbKeyDef>& keys) {
+  if (from.IsEmpty() || to.IsEmpty() || !TableExists(from) || TableExists(to) || TableExists(to + "$values"))
+    return false;
+  const std::string source(from.GetString(), from.GetLength());
+  const std::string target(to.GetString(), to.GetLength());
+  if (!Begin()) return false;
+  bool ok = ExecStructure("ALTER TABLE " + Quote(source) + " RENAME TO " + Quote(target));
+  if (ok && TableExists(from + "$values"))
+    ok = ExecStructure("ALTER TABLE " + Quote(source + "$values") + " RENAME TO " + Quote(target + "$values"));
+  // The indexes of the keys keep their names through a rename: they are
+  // dropped and made again under the new name, so that a new table of the
+  // old name can have its own.
+  std::vector<std::string> indexes;
+  if (ok) {
+    Args args;
+    args.Text(target);
+    int status = dbOk;
+    PGresult* result = Run(
+        "SELECT c.relname FROM pg_index i JOIN pg_class c ON c.oid = i.indexrelid JOIN pg_class t ON t.oid = "
+        "i.indrelid WHERE t.relnamespace = current_schema()::regnamespace AND t.relname = $1 AND NOT i.indisprimary",
+        {kText}, args, status);
+    ok = result != nullptr;
+    for (int i = 0; ok && i < PQntuples(result); ++i)
+      indexes.emplace_back(PQgetvalue(result, i, 0), PQgetlength(result, i, 0));
+    PQclear(result);
+  }
+  for (const std::string& index : indexes) ok = ok && ExecStructure("DROP INDEX " + Quote(index));
+  for (const EDbKeyDef& key : keys) ok = ok && ExecStructure(KeySql(target, key));
+  if (ok && Commit()) return true;
+  Rollback();
+  return false;
+}
+
+int EPgDatabase::CheckTable(const Chaine& name, const std::vector<EDbKeyDef>& keys) {
+  const std::string table(name.GetString(), name.GetLength());
+  if (!TableExists(name) || !TableExists(name + "$values")) return dbKeyNotFound;
+  struct Index {
+    bool unique, partial;
+    std::string column;
+  };
+  std::map<std::string, Index> stored;
+  {
+    Args args;
+    args.Text(table);
+    int status = dbOk;
+    PGresult* result = Run(
+        "SELECT c.relname, i.indisunique::int4, (i.indpred IS NOT NULL)::int4, a.attname FROM pg_index i "
+        "JOIN pg_class c ON c.oid = i.indexrelid JOIN pg_class t ON t.oid = i.indrelid "
+        "JOIN pg_attribute a ON a.attrelid = t.oid AND a.attnum = i.indkey[0] "
+        "WHERE t.relnamespace = current_schema()::regnamespace AND t.relname = $1",
+        {kText}, args, status);
+    if (!result) return dbIoError;
+    for (int i = 0; i < PQntuples(result); ++i)
+      stored[std::string(PQgetvalue(result, i, 0), PQgetlength(result, i, 0))] = {
+          Int(result, i, 1) != 0, Int(result, i, 2) != 0, std::string(PQgetvalue(result, i, 3), PQgetlength(result, i, 3))};
+    PQclear(result);
+  }
+  std::vector<const EDbKeyDef*> missing;
+  for (const EDbKeyDef& key : keys) {
+    if (!HasColumn(table, Column(key.number))) return dbKeyNotFound;
+    const auto found = stored.find(table + "$" + Column(key.number));
+    if (found == stored.end() || found->second.unique != key.unique || found->second.partial != key.nullable ||
+        found->second.column != Column(key.number))
+      missing.push_back(&key);
+  }
+  if (missing.empty()) return dbOk;
+  if (!Begin()) return dbIoError;
+  int status = dbOk;
+  for (const EDbKeyDef* key : missing) {
+    if (!ExecStructure("DROP INDEX IF EXISTS " + Quote(table + "$" + Column(key->number))) ||
+        !ExecStructure(KeySql(table, *key))) {
+      status = m_lastStatus == dbDuplicateKey ? dbDuplicateKey : dbIoError;
+      break;
+    }
+  }
+  if (status == dbOk && !Commit()) status = dbIoError;
+  if (status != dbOk) Rollback();
+  return status;
+}
+
+std::vector<EDbStoredTable> EPgDatabase::StoredTables() {
+  std::vector<EDbStoredTable> tables;
+  Args args;
+  int status = dbOk;
+  // Tables of records: those with a "rec" column; their keys are their
+  // "kN" columns, described by the index on each.
+  PGresult* result = Run(
+      "SELECT t.relname, a.attname, coalesce((SELECT (i.indisunique::int4 * 2 + (i.indpred IS NOT NULL)::int4) "
+      "FROM pg_index i WHERE i.indrelid = t.oid AND i.indkey[0] = a.attnum LIMIT 1), 2) FROM pg_class t "
+      "JOIN pg_attribute a ON a.attrelid = t.oid AND a.attnum > 0 AND NOT a.attisdropped "
+      "WHERE t.relnamespace = current_schema()::regnamespace AND t.relkind = 'r' AND a.attname ~ '^k[0-9]+$' "
+      "AND EXISTS (SELECT 1 FROM pg_attribute r WHERE r.attrelid = t.oid AND r.attname = 'rec') "
+      "UNION ALL SELECT t.relname, NULL, 0 FROM pg_class t WHERE t.relnamespace = current_schema()::regnamespace "
+      "AND t.relkind = 'r' AND EXISTS (SELECT 1 FROM pg_attribute r WHERE r.attrelid = t.oid AND r.attname = 'rec') "
+      "ORDER BY 1, 2",
+      {}, args, status);
+  if (!result) return tables;
+  for (int i = 0; i < PQntuples(result); ++i) {
+    const Chaine name(std::string(PQgetvalue(result, i, 0), PQgetlength(result, i, 0)).c_str());
+    if (tables.empty() || tables.back().name != name) tables.push_back({name, {}});
+    if (PQgetisnull(result, i, 1)) continue;
+    const int flags = static_cast<int>(Int(result, i, 2));
+    tables.back().keys.push_back({std::atoi(PQgetvalue(result, i, 1) + 1), (flags & 2) != 0, (flags & 1) != 0});
+  }
+  PQclear(result);
+  return tables;
+}
+
+bool EPgDatabase::Backup(const Chaine& path) {
+  std::unique_ptr<ESqliteDatabase> copy;
+  {
+    const std::string file = ToNativePath(path);
+    for (const char* suffix : {"", "-wal", "-shm"}) std::remove((file + suffix).c_str());
+    copy = ESqliteDatabase::Open(path);
+  }
+  std::string error;
+  bool ok = copy && EDbCopy(*this, *copy, nullptr, error);
+  copy.reset();
+  const std::string file = ToNativePath(path);
+  for (const char* suffix : {"-wal", "-shm"}) std::remove((file + suffix).c_str());
+  if (!ok) {
+    std::remove(file.c_str());
+    if (!error.empty()) m_error = error;
+  }
+  return ok;
+}

@@ -1,0 +1,151 @@
+#pragma once
+// EPgDatabase: the PostgreSQL engine, for a dossier that several
+// workstations share. The tables of a dossier live in one schema of a
+// database, as in SQLite: "pos" (int8, the record's position), "rec" (the
+// record's bytes as bytea) and one bytea column "kN" per key, compared byte
+// by byte, so that the order of a key is the same on both engines.
+//
+// Writers of a dossier take one write lock at the start of their outermost
+// transaction (an advisory lock of the schema), as SQLite's immediate
+// transactions do: what a transaction read stays true until it commits,
+// and no write meets another one's uncommitted rows. A commit that wrote
+// notifies the other connections of the dossier, which tells them that
+// rows they read ahead may have changed (CommitStamp).
+//
+// Every statement with values is prepared once per connection and run with
+// its values bound; names are quoted identifiers. No password is ever
+// stored: the server authenticates the user itself (peer authentication)
+// or libpq finds the password in the user's ~/.pgpass or service file.
+#include <chrono>
+#include <map>
+#include <unordered_map>
+#include <string>
+#include <vector>
+
+#include "framework/orvasse/EDbEngine.h"
+
+struct pg_conn;
+struct pg_result;
+typedef struct pg_conn PGconn;
+typedef struct pg_result PGresult;
+
+// Where a dossier's database is: the connection file of a data folder
+// ("tralon.pg"), lines "name = value" with the names host, port, dbname,
+// user, service and schema (the schema holding the dossier's tables;
+// "public" when not given). A missing value is left to libpq, which reads
+// PGHOST, PGPORT, PGDATABASE, PGUSER and PGSERVICE.
+struct EPgConnection {
+  std::map<std::string, std::string> values;  // libpq's names
+  std::string schema = "public";
+
+  // Reads `path`; false, with `error` saying why, when it cannot be read,
+  // names an unknown value or holds a password.
+  bool Read(const Chaine& path, std::string& error);
+  bool Write(const Chaine& path) const;
+};
+
+class EPgDatabase : public EDbDatabase {
+ public:
+  // Connects to the dossier's database; with `create`, makes its schema
+  // when missing. Null with `error` (the server's or libpq's message) on
+  // failure.
+  static std::unique_ptr<EPgDatabase> Open(const EPgConnection& connection, bool create, std::string& error);
+  ~EPgDatabase() override;
+  EPgDatabase(const EPgDatabase&) = delete;
+  EPgDatabase& operator=(const EPgDatabase&) = delete;
+
+  std::unique_ptr<EDbTable> OpenTable(const Chaine& name, const std::vector<EDbKeyDef>& keys, bool create) override;
+  int CheckTable(const Chaine& name, const std::vector<EDbKeyDef>& keys) override;
+  bool TableExists(const Chaine& name) override;
+  bool DropTable(const Chaine& name) override;
+  bool RenameTable(const Chaine& from, const Chaine& to, const std::vector<EDbKeyDef>& keys) override;
+  // Writes an SQLite copy of the dossier's tables at `path`.
+  bool Backup(const Chaine& path) override;
+  bool Begin() override;
+  bool Commit() override;
+  bool Rollback() override;
+  int Depth() const override { return m_depth; }
+  std::pair<uint64_t, uint64_t> DataStamp() override { return {m_generation, CommitStamp()}; }
+  void SetProgress(EDbProgress* progress) override { m_progress = progress; }
+  EDbProgress* GetProgress() const override { return m_progress; }
+  std::string LastError() const override { return m_error; }
+  std::vector<EDbStoredTable> StoredTables() override;
+
+  PGconn* Handle() const { return m_conn; }
+  const std::string& Schema() const { return m_schema; }
+  uint64_t Generation() const { return m_generation; }
+  void Changed() { ++m_generation; m_wrote = true; }
+  // Moves with every commit that another connection of the dossier made
+  // (as far as its notification arrived) and with this one's writes.
+  uint64_t CommitStamp();
+  // Moves whenever the stored structure may have changed: this connection
+  // changed it or rolled back, another one committed a change of it.
+  uint64_t StructureStamp();
+
+  // "name" as an SQL identifier.
+  std::string Quote(const std::string& name) const;
+  // Runs SQL text built by the engine (no values in it); false on error.
+  bool Exec(const std::string& sql);
+  // The same for a change of structure.
+  bool ExecStructure(const std::string& sql);
+
+  // A statement with bound values: text values, their lengths and formats
+  // (1: binary). Types of the parameters are given at preparation.
+  struct Args {
+    static constexpr int kMax = 64;
+    const char* values[kMax] = {};
+    int lengths[kMax] = {};
+    int formats[kMax] = {};
+    char ints[kMax][8] = {};
+    int count = 0;
+    void Bytes(const void* data, size_t size);
+    void Key(const std::string* key) { key ? Bytes(key->data(), key->size()) : Null(); }
+    void Text(const std::string& text) { Bytes(text.data(), text.size()); }
+    void Int(int64_t value);
+    void Null();
+  };
+  // Runs the statement of text `sql` (prepared on first use, with `types`
+  // the type oids of its parameters) with `args`; binary results. Null
+  // when it failed, with LastError and `status` set.
+  PGresult* Run(const std::string& sql, const std::vector<unsigned>& types, const Args& args, int& status);
+  // Whether the result came from a statement that succeeded.
+  int StatusOf(PGresult* result);
+  // The write lock for a write outside a transaction of the caller: a
+  // transaction of its own, committed by Finish.
+  bool Own(bool& own);
+  int Finish(bool own, int status);
+
+  // Whether table `name` has column `column`; cached until the structure
+  // moves.
+  bool HasColumn(const std::string& name, const std::string& column);
+  // SQL of the index of key `def` on table `name`.
+  std::string KeySql(const std::string& name, const EDbKeyDef& def) const;
+  static std::string Column(int key) { return "k" + std::to_string(key); }
+
+  // Reading a big-endian integer of a binary result.
+  static int64_t Int(PGresult* result, int row, int column);
+
+ private:
+  explicit EPgDatabase(PGconn* conn, const std::string& schema);
+  bool Verb(const std::string& sql);
+  void Notified();
+  bool CacheCurrent();
+
+  PGconn* m_conn;
+  std::string m_schema;
+  std::string m_channel;  // quoted
+  std::string m_error;
+  int m_lastStatus = dbOk;
+  int m_depth = 0;
+  bool m_wrote = false;         // the outermost transaction wrote
+  bool m_structure = false;     // ... or changed the structure
+  EDbProgress* m_progress = nullptr;
+  uint64_t m_generation = 0;
+  uint64_t m_commits = 0;       // notifications of other connections' commits
+  uint64_t m_structures = 0;    // of their changes of structure, and this one's
+  std::chrono::steady_clock::time_point m_polled;  // when the socket was last read for them
+  std::unordered_map<std::string, std::string> m_prepared;  // SQL text -> statement name
+  uint64_t m_cacheStamp = ~uint64_t{0};
+  std::map<std::string, bool> m_tablesKnown;
+  std::map<std::string, bool> m_columnsKnown;
+};

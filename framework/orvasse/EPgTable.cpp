@@ -1,0 +1,607 @@
+#include "framework/orvasse/EPgTable.h"
+
+#include <libpq-fe.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "framework/orvasse/EDbSql.h"
+
+namespace {
+
+constexpr unsigned kBytea = 17;
+constexpr unsigned kInt8 = 20;
+constexpr unsigned kText = 25;
+
+// Kinds of statement texts: fixed ones, then reads by key.
+enum Slot { slotInsert, slotUpdate, slotDelete, slotDeleteValues, slotReadAt, slotCount, slotRecordLength,
+            slotWriteValue, slotReadValue, slotDeleteValue, slotReadAfter, slotReadRow, slotInsertRow,
+            slotReadValues, slotExists, slotReads = 16 };
+
+constexpr const char* kBuiltKeys = "\"$keys\"";
+
+// Rows read ahead: the first batch of a walk is small, each following one
+// twice as large up to kMaxBatch (a round trip to the server costs more
+// than a step of SQLite); rows older than kBatchAge are read again.
+constexpr int kFirstBatch = 8;
+constexpr int kMaxBatch = 2048;
+constexpr std::chrono::milliseconds kBatchAge{100};
+// Rows read ahead serve a walk that goes on without a pause longer than this.
+constexpr std::chrono::microseconds kPause{500};
+
+// Parameters of every read by key: the key value, the cursor's position,
+// the low and high bounds, the row count.
+const std::vector<unsigned> kReadTypes = {kBytea, kInt8, kBytea, kBytea, kInt8};
+
+class Clear {
+ public:
+  explicit Clear(PGresult* result) : m_result(result) {}
+  ~Clear() { PQclear(m_result); }
+
+ private:
+  PGresult* m_result;
+};
+
+void CopyRecord(PGresult* result, int row, int column, void* record, int size) {
+  int n = PQgetlength(result, row, column);
+  if (n > size) n = size;
+  if (n > 0) std::memcpy(record, PQgetvalue(result, row, column), n);
+  if (n < size) std::memset(static_cast<char*>(record) + n, 0, size - n);
+}
+
+std::string Bytes(PGresult* result, int row, int column) {
+  return std::string(PQgetvalue(result, row, column), PQgetlength(result, row, column));
+}
+
+}  // namespace
+
+EPgTable::EPgTable(EPgDatabase& db, const std::string& name, const std::vector<EDbKeyDef>& keys)
+    : m_db(db), m_raw(name), m_name(db.Quote(name)), m_values(db.Quote(name + "$values")), m_keys(keys) {}
+
+std::unique_ptr<EPgTable> EPgTable::Open(EPgDatabase& db, const std::string& name, const std::vector<EDbKeyDef>& keys,
+                                         bool create) {
+  // Every key and the record fit the parameters of one statement.
+  if (keys.size() + 2 > static_cast<size_t>(EPgDatabase::Args::kMax)) return nullptr;
+  std::unique_ptr<EPgTable> table(new EPgTable(db, name, keys));
+  if (db.TableExists(Chaine(name.c_str()))) {
+    for (const EDbKeyDef& key : keys)
+      if (!db.HasColumn(name, EPgDatabase::Column(key.number))) return nullptr;
+    return table;
+  }
+  if (!create) return nullptr;
+  std::string sql = "CREATE TABLE " + table->m_name + "(pos int8 PRIMARY KEY, rec bytea NOT NULL";
+  for (const EDbKeyDef& key : keys) sql += ", " + EPgDatabase::Column(key.number) + " bytea";
+  sql += ")";
+  // One round trip for the table, its side table and its indexes.
+  sql += "; CREATE TABLE IF NOT EXISTS " + table->m_values +
+         "(pos int8 NOT NULL, var int8 NOT NULL, data bytea NOT NULL, PRIMARY KEY(pos, var))";
+  for (const EDbKeyDef& key : keys) sql += "; " + db.KeySql(name, key);
+  if (!db.Begin()) return nullptr;
+  const bool ok = db.ExecStructure(sql);
+  if (!ok || !db.Commit()) {
+    db.Rollback();
+    return nullptr;
+  }
+  return table;
+}
+
+const EDbKeyDef* EPgTable::KeyDef(int key) const {
+  for (const EDbKeyDef& def : m_keys)
+    if (def.number == key) return &def;
+  return nullptr;
+}
+
+const std::string& EPgTable::ReadSql(int key, Seek seek, bool low, bool high, bool batch) {
+  const int slot = slotReads + (((key * 8 + seek) * 4 + (low ? 2 : 0) + (high ? 1 : 0)) * 2 + (batch ? 1 : 0));
+  auto it = m_sql.find(slot);
+  if (it != m_sql.end()) return it->second;
+  const EDbKeyDef* def = KeyDef(key);
+  const bool unique = !def || def->unique;
+  (void)batch;
+  return m_sql.emplace(slot, EDbKeyReadSql(m_name, EPgDatabase::Column(key), unique, seek, low, high, '$', "$5"))
+      .first->second;
+}
+
+PGresult* EPgTable::RunRead(const std::string& sql, const std::string& value, int64_t pos, const EDbBounds& bounds,
+                            int64_t limit, int& status) {
+  EPgDatabase::Args args;
+  args.Bytes(value.data(), value.size());
+  args.Int(pos);
+  args.Key(bounds.low);
+  args.Key(bounds.high);
+  args.Int(limit);
+  return m_db.Run(sql, kReadTypes, args, status);
+}
+
+bool EPgTable::ChangedElsewhere() {
+  // Inside a transaction of this connection, the write lock keeps every
+  // other connection from committing a change.
+  return m_db.Depth() == 0 && m_db.CommitStamp() != m_batch.commitStamp;
+}
+
+bool EPgTable::ServeFromBatch(int key, bool forward, const std::string& value, int64_t pos,
+                              const EDbBounds& bounds, void* record, int size, std::string& keyOut, int64_t& found,
+                              int& status) {
+  Batch& b = m_batch;
+  if (b.key != key || b.forward != forward || b.generation != m_db.Generation() || b.lastPos != pos ||
+      b.LastKey() != value || b.hasLow != (bounds.low != nullptr) || b.hasHigh != (bounds.high != nullptr) ||
+      (bounds.low && b.low != *bounds.low) || (bounds.high && b.high != *bounds.high) ||
+      ECoarseClock::now() - b.when > kBatchAge || ChangedElsewhere())
+    return false;
+  // A walk that paused (for the user, for another program) reads again:
+  // what another connection committed meanwhile may not have been
+  // notified yet.
+  const auto now = std::chrono::steady_clock::now();
+  if (now - b.served > kPause) return false;
+  b.served = now;
+  return ServeNext(record, size, keyOut, found, status);
+}
+
+bool EPgTable::ServeNext(void* record, int size, std::string& keyOut, int64_t& found, int& status) {
+  Batch& b = m_batch;
+  if (b.next >= b.count) {
+    if (static_cast<int>(b.count) == b.limit) return false;
+    found = -1;
+    status = dbEndOfFile;
+    return true;
+  }
+  const Row& row = b.rows[b.next++];
+  const int n = std::min(static_cast<int>(row.record.size()), size);
+  std::memcpy(record, row.record.data(), n);
+  if (n < size) std::memset(static_cast<char*>(record) + n, 0, size - n);
+  keyOut = row.key;
+  b.lastPos = row.pos;
+  found = row.pos;
+  status = dbOk;
+  return true;
+}
+
+int64_t EPgTable::ReadBatch(int key, bool forward, const std::string& value, int64_t pos, const EDbBounds& bounds,
+                            void* record, int size, std::string& keyOut, int& status) {
+  Batch& b = m_batch;
+  const bool continuing = b.key == key && b.forward == forward && b.lastPos == pos && b.LastKey() == value &&
+                          b.next >= b.count && b.count > 0;
+  const int limit = continuing ? std::min(b.limit * 2, kMaxBatch) : kFirstBatch;
+  b.key = -1;
+  // Taken before the rows: a commit in between reads them again.
+  const uint64_t commitStamp = m_db.CommitStamp();
+  PGresult* result = RunRead(ReadSql(key, forward ? seekAfter : seekBeforeCursor, bounds.low != nullptr,
+                                     bounds.high != nullptr, true),
+                             value, pos, bounds, limit, status);
+  if (!result) return -1;
+  Clear clear(result);
+  const size_t count = static_cast<size_t>(PQntuples(result));
+  if (b.rows.size() < count) b.rows.resize(count);
+  for (size_t i = 0; i < count; ++i) {
+    Row& row = b.rows[i];
+    row.pos = EPgDatabase::Int(result, static_cast<int>(i), 0);
+    row.record.assign(PQgetvalue(result, static_cast<int>(i), 1), PQgetlength(result, static_cast<int>(i), 1));
+    row.key.assign(PQgetvalue(result, static_cast<int>(i), 2), PQgetlength(result, static_cast<int>(i), 2));
+  }
+  b.key = key;
+  b.forward = forward;
+  b.hasLow = bounds.low != nullptr;
+  b.hasHigh = bounds.high != nullptr;
+  if (bounds.low) b.low = *bounds.low;
+  if (bounds.high) b.high = *bounds.high;
+  b.generation = m_db.Generation();
+  b.commitStamp = commitStamp;
+  b.when = ECoarseClock::now();
+  b.served = std::chrono::steady_clock::now();
+  b.count = count;
+  b.next = 0;
+  b.limit = limit;
+  b.lastKey = value;
+  b.lastPos = pos;
+  // The rows just read serve, whatever was committed since.
+  int64_t found = -1;
+  if (!ServeNext(record, size, keyOut, found, status)) status = dbIoError;
+  return found;
+}
+
+int64_t EPgTable::Read(int key, Seek seek, const std::string& value, int64_t pos, const EDbBounds& bounds,
+                       void* record, int size, std::string& keyOut, int& status) {
+  if (!KeyDef(key)) {
+    status = dbIoError;
+    return -1;
+  }
+  if (seek == seekAfter || seek == seekBeforeCursor) {
+    const bool forward = seek == seekAfter;
+    int64_t found;
+    if (ServeFromBatch(key, forward, value, pos, bounds, record, size, keyOut, found, status)) return found;
+    return ReadBatch(key, forward, value, pos, bounds, record, size, keyOut, status);
+  }
+  PGresult* result =
+      RunRead(ReadSql(key, seek, bounds.low != nullptr, bounds.high != nullptr, false), value, pos, bounds, 1, status);
+  if (!result) return -1;
+  Clear clear(result);
+  if (PQntuples(result) == 0) {
+    status = dbEndOfFile;
+    return -1;
+  }
+  CopyRecord(result, 0, 1, record, size);
+  keyOut = Bytes(result, 0, 2);
+  status = dbOk;
+  return EPgDatabase::Int(result, 0, 0);
+}
+
+int64_t EPgTable::ReadAt(int64_t pos, void* record, int size, int& status) {
+  const std::string& sql = Sql(slotReadAt, [&] { return std::string("SELECT rec FROM " + m_name + " WHERE pos = $1"); });
+  EPgDatabase::Args args;
+  args.Int(pos);
+  PGresult* result = m_db.Run(sql, {kInt8}, args, status);
+  if (!result) return -1;
+  Clear clear(result);
+  if (PQntuples(result) == 0) {
+    status = dbKeyNotFound;
+    return -1;
+  }
+  CopyRecord(result, 0, 0, record, size);
+  status = dbOk;
+  return pos;
+}
+
+int64_t EPgTable::ReadAfter(int64_t after, void* record, int size, int& status) {
+  const std::string& sql =
+      Sql(slotReadAfter, [&] { return std::string("SELECT pos, rec FROM " + m_name + " WHERE pos > $1 ORDER BY pos LIMIT 1"); });
+  EPgDatabase::Args args;
+  args.Int(after);
+  PGresult* result = m_db.Run(sql, {kInt8}, args, status);
+  if (!result) return -1;
+  Clear clear(result);
+  if (PQntuples(result) == 0) {
+    status = dbEndOfFile;
+    return -1;
+  }
+  CopyRecord(result, 0, 1, record, size);
+  status = dbOk;
+  return EPgDatabase::Int(result, 0, 0);
+}
+
+int EPgTable::Insert(const void* record, int size, const std::vector<const std::string*>& keys, int64_t& pos) {
+  const std::string& sql = Sql(slotInsert, [&] {
+    // The position after the highest one, as SQLite gives it; a unique key
+    // taken leaves no row and no error, which would end the transaction.
+    std::string columns = "pos, rec", values = "coalesce(max(pos), 0) + 1, $1";
+    for (size_t i = 0; i < m_keys.size(); ++i) {
+      columns += ", " + EPgDatabase::Column(m_keys[i].number);
+      values += ", $" + std::to_string(i + 2);
+    }
+    return "INSERT INTO " + m_name + "(" + columns + ") SELECT " + values + " FROM " + m_name +
+           " ON CONFLICT DO NOTHING RETURNING pos";
+  });
+  bool own;
+  if (!m_db.Own(own)) return dbIoError;
+  m_db.Changed();
+  EPgDatabase::Args args;
+  args.Bytes(record, size);
+  for (size_t i = 0; i < m_keys.size(); ++i) args.Key(i < keys.size() ? keys[i] : nullptr);
+  int status = dbOk;
+  PGresult* result = m_db.Run(sql, std::vector<unsigned>(m_keys.size() + 1, kBytea), args, status);
+  if (result) {
+    if (PQntuples(result) == 1)
+      pos = EPgDatabase::Int(result, 0, 0);
+    else
+      status = dbDuplicateKey;
+    PQclear(result);
+  }
+  return m_db.Finish(own, status);
+}
+
+int EPgTable::Update(int64_t pos, const void* record, int size, const std::vector<const std::string*>& keys) {
+  const int posIndex = static_cast<int>(m_keys.size() + 2);
+  const std::string& sql = Sql(slotUpdate, [&] {
+    // A unique key that another record holds updates nothing, without an
+    // error that would end the transaction; the write lock keeps it so.
+    const std::string p = "$" + std::to_string(posIndex);
+    std::string set = "rec = $1", taken;
+    for (size_t i = 0; i < m_keys.size(); ++i) {
+      const std::string column = EPgDatabase::Column(m_keys[i].number);
+      const std::string value = "$" + std::to_string(i + 2);
+      set += ", " + column + " = " + value;
+      if (m_keys[i].unique)
+        taken += " AND NOT EXISTS (SELECT 1 FROM " + m_name + " WHERE " + column + " = " + value + " AND pos <> " +
+                 p + ")";
+    }
+    return "UPDATE " + m_name + " SET " + set + " WHERE pos = " + p + taken + " RETURNING pos";
+  });
+  bool own;
+  if (!m_db.Own(own)) return dbIoError;
+  m_db.Changed();
+  EPgDatabase::Args args;
+  args.Bytes(record, size);
+  for (size_t i = 0; i < m_keys.size(); ++i) args.Key(i < keys.size() ? keys[i] : nullptr);
+  args.Int(pos);
+  std::vector<unsigned> types(m_keys.size() + 1, kBytea);
+  types.push_back(kInt8);
+  int status = dbOk;
+  PGresult* result = m_db.Run(sql, types, args, status);
+  if (result) {
+    const bool updated = PQntuples(result) == 1;
+    PQclear(result);
+    if (!updated) {
+      // No row: the record is gone, or one of its keys is taken.
+      const std::string& exists =
+          Sql(slotExists, [&] { return std::string("SELECT 1 FROM " + m_name + " WHERE pos = $1"); });
+      EPgDatabase::Args at;
+      at.Int(pos);
+      PGresult* found = m_db.Run(exists, {kInt8}, at, status);
+      if (found) status = PQntuples(found) == 1 ? dbDuplicateKey : dbKeyNotFound;
+      PQclear(found);
+    }
+  }
+  return m_db.Finish(own, status);
+}
+
+int EPgTable::Delete(int64_t pos, bool values) {
+  const std::string& sql = Sql(values ? slotDeleteValues : slotDelete, [&] {
+    if (!values) return "DELETE FROM " + m_name + " WHERE pos = $1 RETURNING pos";
+    // The record and its values in one statement: both go or neither.
+    return "WITH d AS (DELETE FROM " + m_name + " WHERE pos = $1 RETURNING pos), v AS (DELETE FROM " + m_values +
+           " WHERE pos IN (SELECT pos FROM d)) SELECT pos FROM d";
+  });
+  // With its values, inside a savepoint as on SQLite: a failure (a side
+  // table gone) leaves the caller's transaction going.
+  bool own = values;
+  if (values ? !m_db.Begin() : !m_db.Own(own)) return dbIoError;
+  m_db.Changed();
+  EPgDatabase::Args args;
+  args.Int(pos);
+  int status = dbOk;
+  PGresult* result = m_db.Run(sql, {kInt8}, args, status);
+  if (result) {
+    if (PQntuples(result) != 1) status = dbKeyNotFound;
+    PQclear(result);
+  }
+  return m_db.Finish(own, status);
+}
+
+int64_t EPgTable::Count() {
+  const std::string& sql = Sql(slotCount, [&] { return std::string("SELECT count(*) FROM " + m_name); });
+  EPgDatabase::Args args;
+  int status;
+  PGresult* result = m_db.Run(sql, {}, args, status);
+  if (!result) return -1;
+  const int64_t count = EPgDatabase::Int(result, 0, 0);
+  PQclear(result);
+  return count;
+}
+
+int EPgTable::GetRecordLength() {
+  const std::string& sql =
+      Sql(slotRecordLength, [&] { return std::string("SELECT length(rec) FROM " + m_name + " ORDER BY pos LIMIT 1"); });
+  EPgDatabase::Args args;
+  int status;
+  PGresult* result = m_db.Run(sql, {}, args, status);
+  if (!result) return -1;
+  const int length = PQntuples(result) == 1 ? static_cast<int>(EPgDatabase::Int(result, 0, 0)) : 0;
+  PQclear(result);
+  return length;
+}
+
+int64_t EPgTable::CountBefore(int key, const std::string& value, int64_t pos, const EDbBounds& bounds, bool after) {
+  if (!KeyDef(key)) return -1;
+  const int slot = -1 - (((key * 2 + (after ? 1 : 0)) * 2 + (bounds.low ? 1 : 0)) * 2 + (bounds.high ? 1 : 0));
+  const std::string& sql = Sql(slot, [&] {
+    const std::string k = EPgDatabase::Column(key);
+    const char* op = after ? " > " : " < ";
+    std::string text = "SELECT count(*) FROM " + m_name + " WHERE " + k + " IS NOT NULL AND (" + k + op + "$1 OR (" +
+                       k + " = $1 AND pos" + op + "$2))";
+    if (bounds.low) text += " AND " + k + " >= $3";
+    if (bounds.high) text += " AND " + k + " < $4";
+    return text + " AND $5::int8 IS NULL";
+  });
+  EPgDatabase::Args args;
+  args.Bytes(value.data(), value.size());
+  args.Int(pos);
+  args.Key(bounds.low);
+  args.Key(bounds.high);
+  args.Null();
+  int status;
+  PGresult* result = m_db.Run(sql, kReadTypes, args, status);
+  if (!result) return -1;
+  const int64_t count = EPgDatabase::Int(result, 0, 0);
+  PQclear(result);
+  return count;
+}
+
+void EPgTable::ResetWriteStatements() {
+  m_sql.erase(slotInsert);
+  m_sql.erase(slotUpdate);
+  m_sql.erase(slotInsertRow);
+  m_sql.erase(slotReadRow);
+}
+
+bool EPgTable::AddKey(const EDbKeyDef& def, bool (*keyOf)(void*, const void*, int, std::string&), void* context,
+                      const std::string& description) {
+  if (KeyDef(def.number)) return false;
+  if (!m_db.Begin()) return false;
+  const std::string column = EPgDatabase::Column(def.number);
+  bool ok = m_db.ExecStructure("ALTER TABLE " + m_name + " ADD COLUMN " + column + " bytea");
+  if (ok) {
+    EPgDatabase::Args none;
+    int status;
+    PGresult* rows = m_db.Run("SELECT pos, rec FROM " + m_name, {}, none, status);
+    ok = rows != nullptr;
+    std::string key;
+    for (int i = 0; ok && i < PQntuples(rows); ++i) {
+      const bool present = keyOf(context, PQgetvalue(rows, i, 1), PQgetlength(rows, i, 1), key);
+      EPgDatabase::Args args;
+      args.Key(present ? &key : nullptr);
+      args.Int(EPgDatabase::Int(rows, i, 0));
+      PGresult* set =
+          m_db.Run("UPDATE " + m_name + " SET " + column + " = $1 WHERE pos = $2", {kBytea, kInt8}, args, status);
+      ok = set != nullptr;
+      PQclear(set);
+    }
+    PQclear(rows);
+  }
+  ok = ok && m_db.ExecStructure(m_db.KeySql(m_raw, def));
+  if (ok && !description.empty()) {
+    ok = m_db.ExecStructure(std::string("CREATE TABLE IF NOT EXISTS ") + kBuiltKeys +
+                            "(tbl text NOT NULL, number int4 NOT NULL, def text NOT NULL, PRIMARY KEY(tbl, number))");
+    EPgDatabase::Args args;
+    args.Text(m_raw);
+    args.Int(def.number);
+    args.Text(description);
+    int status;
+    PGresult* result = ok ? m_db.Run(std::string("INSERT INTO ") + kBuiltKeys +
+                                         "(tbl, number, def) VALUES($1, $2, $3) ON CONFLICT (tbl, number) DO UPDATE "
+                                         "SET def = EXCLUDED.def",
+                                     {kText, kInt8, kText}, args, status)
+                          : nullptr;
+    ok = result != nullptr;
+    PQclear(result);
+  }
+  if (!ok || !m_db.Commit()) {
+    m_db.Rollback();
+    return false;
+  }
+  m_keys.push_back(def);
+  ResetWriteStatements();
+  return true;
+}
+
+std::vector<std::pair<int, std::string>> EPgTable::ReadBuiltKeys() {
+  std::vector<std::pair<int, std::string>> keys;
+  if (!m_db.TableExists(Chaine("$keys"))) return keys;
+  EPgDatabase::Args args;
+  args.Text(m_raw);
+  int status;
+  PGresult* result = m_db.Run(std::string("SELECT number, def FROM ") + kBuiltKeys + " WHERE tbl = $1 ORDER BY number",
+                              {kText}, args, status);
+  if (!result) return keys;
+  for (int i = 0; i < PQntuples(result); ++i) {
+    const int number = static_cast<int>(EPgDatabase::Int(result, i, 0));
+    if (m_db.HasColumn(m_raw, EPgDatabase::Column(number))) keys.emplace_back(number, Bytes(result, i, 1));
+  }
+  PQclear(result);
+  return keys;
+}
+
+bool EPgTable::UseKey(const EDbKeyDef& def) {
+  if (KeyDef(def.number)) return true;
+  if (!m_db.HasColumn(m_raw, EPgDatabase::Column(def.number))) return false;
+  m_keys.push_back(def);
+  ResetWriteStatements();
+  return true;
+}
+
+int EPgTable::WriteValue(int64_t pos, uint32_t variable, const void* data, size_t size) {
+  const std::string& sql = Sql(slotWriteValue, [&] { return std::string("INSERT INTO " + m_values +
+                                                                 "(pos, var, data) VALUES($1, $2, $3) ON CONFLICT "
+                                                                 "(pos, var) DO UPDATE SET data = EXCLUDED.data"); });
+  bool own;
+  if (!m_db.Own(own)) return dbIoError;
+  m_db.Changed();
+  EPgDatabase::Args args;
+  args.Int(pos);
+  args.Int(variable);
+  args.Bytes(data, size);
+  int status;
+  PQclear(m_db.Run(sql, {kInt8, kInt8, kBytea}, args, status));
+  return m_db.Finish(own, status);
+}
+
+int EPgTable::ReadValue(int64_t pos, uint32_t variable, std::string& out) {
+  const std::string& sql =
+      Sql(slotReadValue, [&] { return std::string("SELECT data FROM " + m_values + " WHERE pos = $1 AND var = $2"); });
+  EPgDatabase::Args args;
+  args.Int(pos);
+  args.Int(variable);
+  int status;
+  out.clear();
+  PGresult* result = m_db.Run(sql, {kInt8, kInt8}, args, status);
+  if (!result) return status;
+  if (PQntuples(result) == 1)
+    out = Bytes(result, 0, 0);
+  else
+    status = dbKeyNotFound;
+  PQclear(result);
+  return status;
+}
+
+int EPgTable::DeleteValue(int64_t pos, uint32_t variable) {
+  const std::string& sql =
+      Sql(slotDeleteValue, [&] { return std::string("DELETE FROM " + m_values + " WHERE pos = $1 AND var = $2"); });
+  bool own;
+  if (!m_db.Own(own)) return dbIoError;
+  m_db.Changed();
+  EPgDatabase::Args args;
+  args.Int(pos);
+  args.Int(variable);
+  int status;
+  PQclear(m_db.Run(sql, {kInt8, kInt8}, args, status));
+  return m_db.Finish(own, status);
+}
+
+int64_t EPgTable::ReadRow(int64_t after, EDbRow& row, int& status) {
+  const std::string& sql = Sql(slotReadRow, [&] {
+    std::string columns = "pos, rec";
+    for (const EDbKeyDef& key : m_keys) columns += ", " + EPgDatabase::Column(key.number);
+    return "SELECT " + columns + " FROM " + m_name + " WHERE pos > $1 ORDER BY pos LIMIT 1";
+  });
+  EPgDatabase::Args args;
+  args.Int(after);
+  PGresult* result = m_db.Run(sql, {kInt8}, args, status);
+  if (!result) return -1;
+  Clear clear(result);
+  if (PQntuples(result) == 0) {
+    status = dbEndOfFile;
+    return -1;
+  }
+  row.pos = EPgDatabase::Int(result, 0, 0);
+  row.record = Bytes(result, 0, 1);
+  row.keys.assign(m_keys.size(), std::nullopt);
+  for (size_t i = 0; i < m_keys.size(); ++i)
+    if (!PQgetisnull(result, 0, static_cast<int>(i + 2))) row.keys[i] = Bytes(result, 0, static_cast<int>(i + 2));
+  status = dbOk;
+  return row.pos;
+}
+
+int EPgTable::InsertRow(const EDbRow& row) {
+  const std::string& sql = Sql(slotInsertRow, [&] {
+    std::string columns = "pos, rec", values = "$1, $2";
+    for (size_t i = 0; i < m_keys.size(); ++i) {
+      columns += ", " + EPgDatabase::Column(m_keys[i].number);
+      values += ", $" + std::to_string(i + 3);
+    }
+    return "INSERT INTO " + m_name + "(" + columns + ") VALUES(" + values + ") ON CONFLICT DO NOTHING RETURNING pos";
+  });
+  bool own;
+  if (!m_db.Own(own)) return dbIoError;
+  m_db.Changed();
+  EPgDatabase::Args args;
+  args.Int(row.pos);
+  args.Bytes(row.record.data(), row.record.size());
+  for (size_t i = 0; i < m_keys.size(); ++i) {
+    if (i < row.keys.size() && row.keys[i])
+      args.Bytes(row.keys[i]->data(), row.keys[i]->size());
+    else
+      args.Null();
+  }
+  std::vector<unsigned> types = {kInt8};
+  types.resize(m_keys.size() + 2, kBytea);
+  int status;
+  PGresult* result = m_db.Run(sql, types, args, status);
+  if (result) {
+    if (PQntuples(result) != 1) status = dbDuplicateKey;
+    PQclear(result);
+  }
+  return m_db.Finish(own, status);
+}
+
+int EPgTable::ReadValues(int64_t pos, std::vector<std::pair<uint32_t, std::string>>& out) {
+  const std::string& sql =
+      Sql(slotReadValues, [&] { return std::string("SELECT var, data FROM " + m_values + " WHERE pos = $1 ORDER BY var"); });
+  out.clear();
+  EPgDatabase::Args args;
+  args.Int(pos);
+  int status;
+  PGresult* result = m_db.Run(sql, {kInt8}, args, status);
+  if (!result) return status;
+  for (int i = 0; i < PQntuples(result); ++i)
+    out.emplace_back(static_cast<uint32_t>(EPgDatabase::Int(result, i, 0)), Bytes(result, i, 1));
+  PQclear(result);
+  return dbOk;
+}

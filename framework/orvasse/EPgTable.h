@@ -1,0 +1,93 @@
+#pragma once
+// EPgTable: a stored table in PostgreSQL, laid out as in SQLite: "pos int8
+// PRIMARY KEY", "rec bytea" and one bytea column "kN" per key with its index
+// (UNIQUE for a key without duplicates, on (kN, pos) otherwise, leaving out
+// null keys), and beside it "<name>$values". A new record takes the
+// position after the highest one, as SQLite gives it, under the write lock.
+// Walks read rows ahead in batches, as the SQLite engine does.
+#include <chrono>
+#include <map>
+
+#include "framework/orvasse/ECoarseClock.h"
+#include "framework/orvasse/EDbEngine.h"
+#include "framework/orvasse/EPgDatabase.h"
+
+class EPgTable : public EDbTable {
+ public:
+  static std::unique_ptr<EPgTable> Open(EPgDatabase& db, const std::string& name, const std::vector<EDbKeyDef>& keys,
+                                        bool create);
+
+  int64_t Read(int key, Seek seek, const std::string& value, int64_t pos, const EDbBounds& bounds, void* record,
+               int size, std::string& keyOut, int& status) override;
+  int64_t ReadAt(int64_t pos, void* record, int size, int& status) override;
+  int64_t ReadAfter(int64_t after, void* record, int size, int& status) override;
+  int Insert(const void* record, int size, const std::vector<const std::string*>& keys, int64_t& pos) override;
+  int Update(int64_t pos, const void* record, int size, const std::vector<const std::string*>& keys) override;
+  int Delete(int64_t pos, bool values) override;
+  int64_t Count() override;
+  int GetRecordLength() override;
+  int64_t CountBefore(int key, const std::string& value, int64_t pos, const EDbBounds& bounds, bool after) override;
+  bool AddKey(const EDbKeyDef& def, bool (*keyOf)(void*, const void*, int, std::string&), void* context,
+              const std::string& description) override;
+  std::vector<std::pair<int, std::string>> ReadBuiltKeys() override;
+  bool UseKey(const EDbKeyDef& def) override;
+  int64_t SchemaStamp() override { return static_cast<int64_t>(m_db.StructureStamp()); }
+  int WriteValue(int64_t pos, uint32_t variable, const void* data, size_t size) override;
+  int ReadValue(int64_t pos, uint32_t variable, std::string& out) override;
+  int DeleteValue(int64_t pos, uint32_t variable) override;
+  int64_t ReadRow(int64_t after, EDbRow& row, int& status) override;
+  int InsertRow(const EDbRow& row) override;
+  int ReadValues(int64_t pos, std::vector<std::pair<uint32_t, std::string>>& out) override;
+
+ private:
+  EPgTable(EPgDatabase& db, const std::string& name, const std::vector<EDbKeyDef>& keys);
+  const EDbKeyDef* KeyDef(int key) const;
+  // The statement text of `slot`, made by `make` the first time only.
+  template <typename Make>
+  const std::string& Sql(int slot, Make&& make) {
+    const auto it = m_sql.find(slot);
+    return it != m_sql.end() ? it->second : m_sql.emplace(slot, make()).first->second;
+  }
+  const std::string& ReadSql(int key, Seek seek, bool low, bool high, bool batch);
+  // Runs a read by key: `value`, `pos`, the bounds and the row count.
+  PGresult* RunRead(const std::string& sql, const std::string& value, int64_t pos, const EDbBounds& bounds,
+                    int64_t limit, int& status);
+  bool ServeFromBatch(int key, bool forward, const std::string& value, int64_t pos, const EDbBounds& bounds,
+                      void* record, int size, std::string& keyOut, int64_t& found, int& status);
+  // The next row of the batch; false when more rows may follow it.
+  bool ServeNext(void* record, int size, std::string& keyOut, int64_t& found, int& status);
+  int64_t ReadBatch(int key, bool forward, const std::string& value, int64_t pos, const EDbBounds& bounds,
+                    void* record, int size, std::string& keyOut, int& status);
+  bool ChangedElsewhere();
+  void ResetWriteStatements();
+
+  EPgDatabase& m_db;
+  std::string m_raw;     // as given
+  std::string m_name;    // quoted
+  std::string m_values;  // quoted
+  std::vector<EDbKeyDef> m_keys;
+  std::map<int, std::string> m_sql;  // statement texts by kind
+
+  struct Row {
+    int64_t pos;
+    std::string key;
+    std::string record;
+  };
+  struct Batch {
+    int key = -1;
+    bool forward = true;
+    bool hasLow = false, hasHigh = false;
+    std::string low, high;
+    uint64_t generation = 0;
+    uint64_t commitStamp = 0;
+    ECoarseClock::time_point when;
+    std::chrono::steady_clock::time_point served;  // when a row was served last
+    std::vector<Row> rows;
+    size_t count = 0;
+    size_t next = 0;
+    int limit = 0;
+    std::string lastKey;
+    int64_t lastPos = -1;
+    const std::string& LastKey() const { return next > 0 ? rows[next - 1].key : lastKey; }
+  } m_batch;
+};

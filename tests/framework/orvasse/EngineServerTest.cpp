@@ -1,0 +1,239 @@
+// The PostgreSQL engine: an unreachable server gives its message and
+// makes nothing; a broken connection loses nothing committed; a dossier
+// copied to the server and back is the same byte for byte. All but the
+// first need the server that tools/test.sh starts for the second run.
+#include <gtest/gtest.h>
+#include <libpq-fe.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+
+#include "Dossier.h"
+#include "base/BlobData.h"
+#include "framework/barquel/ESaveEngine.h"
+#include "framework/orvasse/EDataTable.h"
+#include "framework/orvasse/EDbCopy.h"
+#include "framework/orvasse/EPgDatabase.h"
+#include "framework/orvasse/ESqliteDatabase.h"
+#include "tests/fixtures/Engine.h"
+
+namespace {
+
+void WriteConnection(const std::string& folder, const std::string& text) {
+  std::ofstream(folder + "/" + ESchema::kConnectionFile) << text;
+}
+
+std::string NewSchema() { return "t" + std::to_string(std::random_device()()); }
+
+// Runs SQL on the server behind the engine's back; the rows' first column.
+std::vector<std::string> ServerSql(const std::string& sql) {
+  std::vector<std::string> rows;
+  PGconn* conn = PQconnectdb("");
+  PGresult* result = PQexec(conn, sql.c_str());
+  EXPECT_TRUE(PQresultStatus(result) == PGRES_TUPLES_OK || PQresultStatus(result) == PGRES_COMMAND_OK)
+      << PQerrorMessage(conn) << sql;
+  for (int i = 0; PQresultStatus(result) == PGRES_TUPLES_OK && i < PQntuples(result); ++i)
+    rows.emplace_back(PQgetvalue(result, i, 0));
+  PQclear(result);
+  PQfinish(conn);
+  return rows;
+}
+
+long InsertFamily(EDataTable& table, const char* code) {
+  table.InitBuffer();
+  PutText(table.GetBuffer(), family::code, 6, code);
+  return table.Insert();
+}
+
+std::vector<std::string> Families(ESchema* schema) {
+  EDataTable families(family::id, schema);
+  std::vector<std::string> codes;
+  for (long pos = families.GetFirst(0); pos >= 0; pos = families.GetNext())
+    codes.push_back(GetText(families.GetBuffer(), family::code, 6));
+  return codes;
+}
+
+TEST(EngineServer, AnUnreachableServerOrABadConnectionFileGivesItsMessageAndMakesNothing) {
+  const struct {
+    const char* file;
+    const char* error;
+  } cases[] = {
+      {"host = /nonexistent-tralon-socket\nschema = a\n", "/nonexistent-tralon-socket"},
+      {"host = /tmp\nport = 1\nschema = a\n", "server out of reach"},
+      {"host = /tmp\npassword = secret\n", "holds no password"},
+      {"host = /tmp\nsslkey = x\n", "unknown line"},
+  };
+  for (const auto& c : cases) {
+    TestFolder folder;
+    WriteConnection(folder.Path(), c.file);
+    Dossier dossier(folder.Path(), true);
+    EXPECT_FALSE(dossier.IsOpen()) << c.file;
+    EXPECT_NE(std::string(dossier.Schema()->GetError().GetString()).find(c.error), std::string::npos)
+        << dossier.Schema()->GetError().GetString();
+    // No SQLite database in its place, no dictionary.
+    EXPECT_FALSE(std::filesystem::exists(folder.Path() + "/" + ESchema::kDatabaseFile)) << c.file;
+    EXPECT_FALSE(std::filesystem::exists(folder.Path() + "/" + ESchema::kDictionaryFile)) << c.file;
+  }
+}
+
+TEST(EngineServer, ABrokenConnectionLosesNothingCommittedAndKeepsNothingUncommitted) {
+  if (!DossiersOnServer()) GTEST_SKIP() << "no PostgreSQL server: tools/test.sh starts one for the second run";
+  TestFolder folder;
+  WriteConnection(folder.Path(), "schema = " + NewSchema() + "\n");
+  {
+    Dossier dossier(folder.Path());
+    ASSERT_TRUE(dossier.IsOpen()) << dossier.Schema()->GetError().GetString();
+    EDataTable families(family::id, dossier.Schema());
+    ASSERT_GE(InsertFamily(families, "A"), 0);
+    ASSERT_GE(InsertFamily(families, "B"), 0);
+    ASSERT_TRUE(families.StartTransaction());
+    ASSERT_GE(InsertFamily(families, "C"), 0);
+    auto* database = dynamic_cast<EPgDatabase*>(dossier.Schema()->GetDatabase());
+    ASSERT_NE(database, nullptr);
+    ServerSql("SELECT pg_terminate_backend(" + std::to_string(PQbackendPID(database->Handle())) + ")");
+    EXPECT_LT(InsertFamily(families, "D"), 0);
+    EXPECT_EQ(families.IsError(), dbIoError);
+    EXPECT_FALSE(database->LastError().empty());
+    EXPECT_FALSE(families.CloseTransaction());
+    families.AbortTransaction();
+    EXPECT_FALSE(families.IsInTransaction());
+  }
+  Dossier again(folder.Path(), false);
+  ASSERT_TRUE(again.IsOpen()) << again.Schema()->GetError().GetString();
+  EXPECT_EQ(Families(again.Schema()), (std::vector<std::string>{"A", "B"}));
+}
+
+TEST(EngineServer, ATableDroppedOnTheServerIsReportedAtOpening) {
+  if (!DossiersOnServer()) GTEST_SKIP() << "no PostgreSQL server: tools/test.sh starts one for the second run";
+  TestFolder folder;
+  const std::string schema = NewSchema();
+  WriteConnection(folder.Path(), "schema = " + schema + "\n");
+  { ASSERT_TRUE(Dossier(folder.Path()).IsOpen()); }
+  ServerSql("DROP TABLE \"" + schema + "\".\"Line table\"");
+  Dossier again(folder.Path(), false);
+  EXPECT_FALSE(again.IsOpen());
+  EXPECT_STREQ(again.Schema()->GetError().GetString(), "table Line table missing from the database");
+}
+
+TEST(EngineServer, AMissingUniqueIndexIsMadeAgainUnlessRecordsBreakIt) {
+  if (!DossiersOnServer()) GTEST_SKIP() << "no PostgreSQL server: tools/test.sh starts one for the second run";
+  TestFolder folder;
+  const std::string schema = NewSchema();
+  WriteConnection(folder.Path(), "schema = " + schema + "\n");
+  {
+    Dossier dossier(folder.Path());
+    ASSERT_TRUE(dossier.IsOpen());
+    EDataTable families(family::id, dossier.Schema());
+    ASSERT_GE(InsertFamily(families, "A"), 0);
+  }
+  const std::string index = "SELECT indexdef FROM pg_indexes WHERE schemaname = '" + schema +
+                            "' AND indexname = 'Family$k0'";
+  const std::vector<std::string> made = ServerSql(index);
+  ASSERT_EQ(made.size(), 1u);
+  ServerSql("DROP INDEX \"" + schema + "\".\"Family$k0\"");
+  { ASSERT_TRUE(Dossier(folder.Path(), false).IsOpen()); }
+  EXPECT_EQ(ServerSql(index), made);
+  // Records that break the key: refused, the index not made, nothing changed.
+  ServerSql("DROP INDEX \"" + schema + "\".\"Family$k0\"");
+  ServerSql("INSERT INTO \"" + schema + "\".\"Family\" SELECT pos + 10, rec, k0 FROM \"" + schema + "\".\"Family\"");
+  Dossier broken(folder.Path(), false);
+  EXPECT_FALSE(broken.IsOpen());
+  EXPECT_STREQ(broken.Schema()->GetError().GetString(), "duplicate keys in table Family");
+  EXPECT_TRUE(ServerSql(index).empty());
+  EXPECT_EQ(ServerSql("SELECT count(*) FROM \"" + schema + "\".\"Family\""), std::vector<std::string>{"2"});
+}
+
+TEST(EngineServer, ADossierCopiedToTheServerAndBackIsTheSameByteForByte) {
+  if (!DossiersOnServer()) GTEST_SKIP() << "no PostgreSQL server: tools/test.sh starts one for the second run";
+  TestFolder lite, server, back;
+  // SQLite on both ends, whatever the variable says.
+  std::ofstream(lite.Path() + "/" + ESchema::kDatabaseFile).close();
+  std::ofstream(back.Path() + "/" + ESchema::kDatabaseFile).close();
+  WriteConnection(server.Path(), "schema = " + NewSchema() + "\n");
+  {
+    Dossier dossier(lite.Path());
+    ASSERT_TRUE(dossier.IsOpen());
+    EDataTable families(family::id, dossier.Schema());
+    for (const char* code : {"A", "\xC9t\xE9", "zz", "B"}) ASSERT_GE(InsertFamily(families, code), 0);
+    // A gap in the positions, which the copy keeps.
+    char zz[6] = "zz";
+    ASSERT_GE(families.GetEqual(0, zz, 6), 0);
+    ASSERT_TRUE(families.DeleteOne());
+    EDataTable samples(sample::id, dossier.Schema());
+    for (int i = 0; i < 30; ++i) {
+      samples.InitBuffer();
+      PutText(samples.GetBuffer(), sample::code, 11, ("S" + std::to_string(i)).c_str());
+      Put<int32_t>(samples.GetBuffer(), sample::i32, -i * 1000);
+      if (i % 4 == 0) PutText(samples.GetBuffer(), sample::ref, 6, ("R" + std::to_string(i)).c_str());
+      const std::string memo(static_cast<size_t>(i * 37), static_cast<char>('a' + i % 26));
+      if (i % 2) samples.SetBlobValue(118, memo.data(), memo.size());
+      ASSERT_GE(samples.Insert(), 0) << i;
+    }
+  }
+  EDbCopyCount there, home;
+  std::string error;
+  ASSERT_TRUE(EDbCopyFolder(lite.Path().c_str(), server.Path().c_str(), &there, error)) << error;
+  EXPECT_EQ(there.records, 33);
+  EXPECT_EQ(there.values, 15);
+  // The copy is a dossier of its own on the server.
+  {
+    Dossier copy(server.Path(), false);
+    ASSERT_TRUE(copy.IsOpen()) << copy.Schema()->GetError().GetString();
+    EXPECT_EQ(Families(copy.Schema()), (std::vector<std::string>{"A", "B", "\xC9t\xE9"}));
+  }
+  // A second copy into it is refused, and leaves it as it was.
+  EXPECT_FALSE(EDbCopyFolder(lite.Path().c_str(), server.Path().c_str(), nullptr, error));
+  EXPECT_EQ(error, "the target holds a dossier already");
+  ASSERT_TRUE(EDbCopyFolder(server.Path().c_str(), back.Path().c_str(), &home, error)) << error;
+  EXPECT_EQ(home.records, there.records);
+  auto original = ESqliteDatabase::Open((lite.Path() + "/" + ESchema::kDatabaseFile).c_str());
+  auto returned = ESqliteDatabase::Open((back.Path() + "/" + ESchema::kDatabaseFile).c_str());
+  ASSERT_TRUE(original && returned);
+  EXPECT_TRUE(EDbCompare(*original, *returned, error)) << error;
+  EXPECT_TRUE(std::filesystem::exists(back.Path() + "/" + ESchema::kDictionaryFile));
+  // A difference of one byte is found.
+  {
+    std::unique_ptr<EDbTable> families = returned->OpenTable("Family", {}, false);
+    std::vector<char> record(family::size);
+    int status;
+    const int64_t pos = families->ReadAfter(-1, record.data(), family::size, status);
+    ASSERT_GE(pos, 0);
+    record[family::label] ^= 1;
+    ASSERT_EQ(families->Update(pos, record.data(), family::size, {}), dbOk);
+  }
+  EXPECT_FALSE(EDbCompare(*original, *returned, error));
+  EXPECT_NE(error.find("Family"), std::string::npos) << error;
+}
+
+// A backup of a dossier on the server saves its tables as the SQLite
+// database of its data folder (without the connection file), which opens
+// as a dossier holding the same records once restored.
+TEST(EngineServer, ABackupOfADossierOnTheServerRestoresAsTheSameDossier) {
+  if (!DossiersOnServer()) GTEST_SKIP() << "no PostgreSQL server: tools/test.sh starts one for the second run";
+  TestFolder dossierFolder, saves, restored;
+  const std::string data = dossierFolder.Path() + "/Data.0";
+  std::filesystem::create_directories(data);
+  WriteConnection(data, "schema = " + NewSchema() + "\n");
+  Dossier dossier(data);
+  ASSERT_TRUE(dossier.IsOpen());
+  {
+    EDataTable families(family::id, dossier.Schema());
+    for (const char* code : {"A", "B", "C"}) ASSERT_GE(InsertFamily(families, code), 0);
+  }
+  const std::string archive = saves.Path() + "/save.zip";
+  ASSERT_EQ(ESaveEngine::Backup(dossierFolder.Path().c_str(), archive.c_str(), nullptr), ESaveEngine::resultOk);
+  ASSERT_EQ(ESaveEngine::Restore(archive.c_str(), restored.Path().c_str()), ESaveEngine::resultOk);
+  EXPECT_FALSE(std::filesystem::exists(restored.Path() + "/Data.0/" + ESchema::kConnectionFile));
+  auto copy = ESqliteDatabase::Open((restored.Path() + "/Data.0/" + ESchema::kDatabaseFile).c_str());
+  ASSERT_TRUE(copy);
+  std::string error;
+  EXPECT_TRUE(EDbCompare(*dossier.Schema()->GetDatabase(), *copy, error)) << error;
+  copy.reset();
+  Dossier back((restored.Path() + "/Data.0").c_str(), false);
+  ASSERT_TRUE(back.IsOpen()) << back.Schema()->GetError().GetString();
+  EXPECT_EQ(Families(back.Schema()), (std::vector<std::string>{"A", "B", "C"}));
+}
+
+}  // namespace
