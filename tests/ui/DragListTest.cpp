@@ -6,24 +6,13 @@
 
 #include "framework/orvasse/controls/EWindowMessage.h"
 #include "tests/fixtures/QtWindows.h"
+#include "tests/ui/CommandPage.h"
 #include "ui/controls/ECommandMessage.h"
 #include "ui/controls/GDragListBox.h"
 
 namespace {
 
-class Page : public QWidget {
- public:
-  std::vector<intptr_t> commands;
-
- protected:
-  bool event(QEvent* event) override {
-    if (EWindowMessage* message = EWindowMessage::From(event)) {
-      if (message->message == WM_COMMAND_MESSAGE) commands.push_back(message->wParam);
-      return true;
-    }
-    return QWidget::event(event);
-  }
-};
+using Page = CommandPage;
 
 QStringList Texts(QListWidget* list) {
   QStringList out;

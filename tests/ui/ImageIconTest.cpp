@@ -12,25 +12,14 @@
 #include "framework/palvik/ERegKey.h"
 #include "framework/palvik/ERegValue.h"
 #include "tests/fixtures/QtWindows.h"
+#include "tests/ui/CommandPage.h"
 #include "tests/fixtures/ScopedEnv.h"
 #include "ui/controls/CStaticIcon.h"
 #include "ui/controls/ECommandMessage.h"
 
 namespace {
 
-class Owner : public QWidget {
- public:
-  std::vector<intptr_t> commands;
-
- protected:
-  bool event(QEvent* event) override {
-    if (EWindowMessage* message = EWindowMessage::From(event)) {
-      if (message->message == WM_COMMAND_MESSAGE) commands.push_back(message->wParam);
-      return true;
-    }
-    return QWidget::event(event);
-  }
-};
+using Owner = CommandPage;
 
 class StaticIcon : public ::testing::Test {
  protected:
