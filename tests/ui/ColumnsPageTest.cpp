@@ -64,3 +64,35 @@ TEST_F(ColumnsPage, AMovedColumnKeepsItsWidthANewOneGetsZero) {
 }
 
 }  // namespace
+
+#include "framework/orvasse/grid/EGrid.h"
+#include "framework/orvasse/grid/EStyle.h"
+#include "ui/grid/EPropEGridMotif.h"
+
+namespace {
+
+TEST_F(ColumnsPage, TheHorizontalPatternIsStoredAsItself) {
+  EnsureQt();
+  ASSERT_EQ(EPropEGridMotif::Labels().size(), EPropEGridMotif::kEntries);
+  EXPECT_EQ(EPropEGridMotif::Labels()[3], "Horizontal");
+  for (int entry = 0; entry < EPropEGridMotif::kEntries; ++entry) {
+    const int hatch = EPropEGridMotif::HatchOfEntry(entry);
+    EXPECT_EQ(EPropEGridMotif::EntryOfHatch(hatch), entry) << entry;
+  }
+  EXPECT_NE(EPropEGridMotif::HatchOfEntry(3), EPropEGridMotif::HatchOfEntry(0));
+  // Stored and read back, then applied: a horizontal hatch, not the plain
+  // background.
+  GLayoutSettings layout(Chaine("Grilles/Motif"));
+  layout.WriteBrush(0xFFFFFF, 0x0000FF, EPropEGridMotif::HatchOfEntry(3));
+  uint32_t back = 0, pattern = 0;
+  int hatch = -1;
+  ASSERT_TRUE(layout.ReadBrush(back, pattern, hatch));
+  EXPECT_EQ(EPropEGridMotif::EntryOfHatch(hatch), 3);
+  EGrid grid;
+  GLayoutSettings::ApplyBrush(&grid, back, pattern, hatch);
+  EXPECT_EQ(grid.GetStyle(EGrid::zoneGrid, 0)->GetBrush().style(), Qt::HorPattern);
+  GLayoutSettings::ApplyBrush(&grid, back, pattern, 0);
+  EXPECT_EQ(grid.GetStyle(EGrid::zoneGrid, 0)->GetBrush().style(), Qt::SolidPattern);
+}
+
+}  // namespace
