@@ -22,6 +22,7 @@
 #include "framework/palvik/ERegKey.h"
 #include "framework/palvik/ERegValue.h"
 #include "framework/qt/QtText.h"
+#include "ui/controls/GTaskPanelManager.h"
 #include "framework/wistral/ELogin2.h"
 #include "management/app/CDossierAcces.h"
 #include "management/app/CSocietePages.h"
@@ -233,6 +234,7 @@ bool CMainFrame::CreateMenuBar() {
   bar->clear();
   bar->setObjectName(Name(kMenuBar));
   bar->setWindowTitle(Text(kMenuBar));
+  if (m_taskManager) m_taskManager->SaveState();
   while (m_taskPanel->count() > 0) {
     QWidget* page = m_taskPanel->widget(0);
     m_taskPanel->removeItem(0);
@@ -282,6 +284,13 @@ bool CMainFrame::CreateMenuBar() {
       m_taskPanel->addItem(page, menu->title().remove(u'&'));
     }
   }
+  m_taskManager = std::make_unique<GTaskPanelManager>(m_taskPanel);
+  m_taskManager->commandIcon = [this](int id) {
+    auto it = m_commands.find(id);
+    return it == m_commands.end() ? QIcon() : it->second->icon();
+  };
+  m_taskManager->LoadState();
+  m_taskManager->InitCommands();
   OnUpdateCommands();
   return true;
 }
@@ -319,6 +328,7 @@ void CMainFrame::SaveBarsState() {
   ERegValue(BarsKey(), "State").Set(state.constData(), static_cast<int>(state.size()));
   if (m_bAllowWorkbookMode) WriteBool("WorkbookMode", IsWorkbookMode());
   if (m_bAllowTaskPanel) WriteBool("ShowTaskPanel", IsTaskPanelShown());
+  if (m_taskManager) m_taskManager->SaveState();
   WriteBool("FullMenu", false);
 }
 

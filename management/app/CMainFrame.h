@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "base/Chaine.h"
@@ -19,6 +20,7 @@ class QAction;
 class QDockWidget;
 class QMdiArea;
 class QToolBox;
+class GTaskPanelManager;
 class QToolBar;
 
 class CMainFrame : public QMainWindow {
@@ -142,6 +144,7 @@ class CMainFrame : public QMainWindow {
   QMdiArea* m_mdiArea = nullptr;
   QDockWidget* m_taskPane = nullptr;
   QToolBox* m_taskPanel = nullptr;
+  std::unique_ptr<GTaskPanelManager> m_taskManager;
   std::vector<QToolBar*> m_toolBars;
   // One action per command of the menus and toolbars, and per command of
   // the task panel (updated as coming from the task panel).

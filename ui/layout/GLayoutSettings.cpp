@@ -98,7 +98,9 @@ void GLayoutSettings::ApplyBrush(EGrid* grid, uint32_t backColor, uint32_t patte
   EStyle* style = grid ? grid->GetStyle(EGrid::zoneGrid, 0) : nullptr;
   if (!style) return;
   style->SetBackColor(backColor);
-  if (hatchStyle > 0 && hatchStyle < static_cast<int>(std::size(kHatches)))
+  if (hatchStyle == kHatchHorizontal)
+    style->SetBrush(QBrush(GridColor(patternColor), Qt::HorPattern));
+  else if (hatchStyle > 0 && hatchStyle < static_cast<int>(std::size(kHatches)))
     style->SetBrush(QBrush(GridColor(patternColor), kHatches[hatchStyle]));
   else
     style->SetBrush(QBrush(GridColor(backColor)));

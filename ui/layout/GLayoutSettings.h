@@ -129,9 +129,10 @@ class GLayoutSettings {
   // borders, colours and font; the lines and the current line colours and
   // font.
   static void ApplyStyle(EGrid* grid, int kind, const GridStyleDef& style);
-  // The grid's background: a hatch (Windows hatch style 1 to 5) of the
-  // pattern colour on the background colour, or the background colour
-  // alone for 0.
+  // The grid's background: a hatch (Windows hatch style 1 to 5, or
+  // kHatchHorizontal) of the pattern colour on the background colour, or
+  // the background colour alone for 0.
+  static constexpr int kHatchHorizontal = 6;
   static void ApplyBrush(EGrid* grid, uint32_t backColor, uint32_t patternColor, int hatchStyle);
   // The grid's background picture, from the image file at `path` (none for
   // an empty path); `flag` shows it or not.

@@ -12,11 +12,11 @@ namespace {
 
 uint16_t U16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
 
+}  // namespace
+
 bool TailleAdmise(int64_t largeur, int64_t hauteur) {
   return largeur > 0 && hauteur > 0 && largeur <= kCoteMax && hauteur <= kCoteMax && largeur * hauteur <= kPixelsMax;
 }
-
-}  // namespace
 
 bool DecoderPCX(const uint8_t* d, size_t size, QImage* image) {
   if (size < 128 || d[0] != 0x0A || d[2] != 1) return false;

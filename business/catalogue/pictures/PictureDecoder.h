@@ -18,6 +18,8 @@ enum Format { formatInconnu = 0, formatBMP = 1, formatJPEG = 2, formatPCX = 3, f
 constexpr size_t kTailleMax = 64u << 20;
 constexpr int kCoteMax = 16384;
 constexpr int64_t kPixelsMax = 40'000'000;
+// True when a picture of that size is within the limits.
+bool TailleAdmise(int64_t largeur, int64_t hauteur);
 
 // Decodes `data`: the format (formatInconnu for a picture that decodes in
 // a format the catalogue does not store), or -1 when nothing decodes it

@@ -1,0 +1,65 @@
+#pragma once
+// ECategoryEditorCtrl: the grid of the decimals page: one row per category
+// of numeric fields of the dictionary, its name and its precision chosen in
+// a drop-down list ("Par défaut", "Aucun chiffre", "1 chiffre" ... "5
+// chiffres"). The page asks it whether anything changed and, on OK, lets
+// it write the precisions into the dictionary.
+#include <memory>
+#include <vector>
+
+#include "base/Chaine.h"
+#include "framework/orvasse/grid/EGrid.h"
+#include "framework/orvasse/grid/EGridMsg.h"
+#include "ui/layout/GGridWnd.h"
+#include "ui/layout/GLayoutSettings.h"
+
+// The categories of a dictionary and their precisions (-1: the default).
+class ICategoryDictionary {
+ public:
+  virtual ~ICategoryDictionary() = default;
+  // The id of category `index`; empty after the last one.
+  virtual Chaine GetCategoryID(int index) const = 0;
+  virtual Chaine GetCategoryDisplayName(const Chaine& id) const = 0;
+  virtual int GetPrecision(const Chaine& id) const = 0;
+  virtual void SetPrecision(const Chaine& id, int precision) = 0;
+};
+
+class ECategoryEditorCtrl : public GGridWnd {
+ public:
+  enum { kColCategorie = 1, kColPrecision = 2 };
+  static constexpr unsigned kGridOptions = 1u << 20;
+  static constexpr const char* kLayoutKey = "Grilles/Nb Décimales";
+
+#pragma pack(push, 1)
+  struct Row {
+    char id[128];
+    char name[128];
+    int32_t choice;  // precision + 1: 0 default, 1 no decimal, 2 to 6: 1 to 5
+    int32_t first;
+  };
+#pragma pack(pop)
+
+  class ECategoryEditorMsg : public EGridMsg {
+   public:
+    EControl* GetControl(uint32_t column, QWidget* parent) override;
+    ICategoryDictionary* dictionary = nullptr;
+  };
+
+  explicit ECategoryEditorCtrl(QWidget* parent = nullptr);
+  ~ECategoryEditorCtrl() override;
+
+  void Init(ICategoryDictionary* dictionary);
+  bool IsModified();
+  void Save();
+
+  EGrid& GetGrid() { return m_grid; }
+  std::vector<Row>& GetRows() { return m_rows; }
+  // The texts of the choices, by stored value.
+  static const char* const kChoices[7];
+
+ private:
+  GLayoutSettings m_layout;
+  EGrid m_grid;
+  ECategoryEditorMsg m_msg;
+  std::vector<Row> m_rows;
+};
