@@ -151,6 +151,13 @@ bool ESqliteTable::ServeFromBatch(int key, bool forward, const std::string& valu
       (bounds.low && b.low != *bounds.low) || (bounds.high && b.high != *bounds.high) ||
       ECoarseClock::now() - b.when > kBatchAge || ChangedElsewhere())
     return false;
+  return ServeNext(record, size, keyOut, found, status);
+}
+
+// The next row of the batch, or the end of the walk when the batch held
+// fewer rows than asked; false when more rows may follow.
+bool ESqliteTable::ServeNext(void* record, int size, std::string& keyOut, int64_t& found, int& status) {
+  Batch& b = m_batch;
   if (b.next >= b.count) {
     if (static_cast<int>(b.count) == b.limit) return false;  // more rows may follow
     found = -1;
@@ -225,8 +232,9 @@ int64_t ESqliteTable::ReadBatch(int key, bool forward, const std::string& value,
   b.limit = limit;
   b.lastKey = value;
   b.lastPos = pos;
+  // The rows just read serve, whatever was committed since they were read.
   int64_t found = -1;
-  ServeFromBatch(key, forward, value, pos, bounds, record, size, keyOut, found, status);
+  if (!ServeNext(record, size, keyOut, found, status)) status = dbIoError;
   return found;
 }
 

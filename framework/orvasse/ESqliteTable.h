@@ -67,6 +67,7 @@ class ESqliteTable : public EDbTable {
   // another (the database's commit stamp), and while they are fresh.
   bool ServeFromBatch(int key, bool forward, const std::string& value, int64_t pos, const EDbBounds& bounds,
                       void* record, int size, std::string& keyOut, int64_t& found, int& status);
+  bool ServeNext(void* record, int size, std::string& keyOut, int64_t& found, int& status);
   int64_t ReadBatch(int key, bool forward, const std::string& value, int64_t pos, const EDbBounds& bounds,
                     void* record, int size, std::string& keyOut, int& status);
   void ResetWriteStatements();

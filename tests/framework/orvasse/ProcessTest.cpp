@@ -13,7 +13,10 @@
 
 #include "Dossier.h"
 #include "framework/orvasse/EDataTable.h"
+#include "framework/orvasse/ESchema.h"
+#include "framework/orvasse/ESqliteDatabase.h"
 #include "tests/fixtures/ChildProcess.h"
+#include "tests/fixtures/Engine.h"
 
 namespace {
 
@@ -133,6 +136,48 @@ TEST(ReadAhead, AWalkSeesAnotherProcesssCommitsAtOnce) {
   for (long pos = table.GetNext(); pos >= 0; pos = table.GetNext())
     seen.push_back(GetText(table.GetBuffer(), family::code, 6) + "=" + GetText(table.GetBuffer(), family::label, 31));
   EXPECT_EQ(seen, (std::vector<std::string>{"C=new", "E=old", "F=old"}));
+}
+
+// A commit elsewhere while a walk reads its rows ahead: the rows just read
+// are served, never an end of walk that says nothing went wrong.
+TEST(ReadAhead, ACommitElsewhereDuringTheReadStillServesTheRowsRead) {
+  SKIP_ON_SERVER("it commits through a second SQLite connection while a statement steps");
+  TestFolder folder;
+  Dossier dossier(folder.Path());
+  ASSERT_TRUE(dossier.IsOpen());
+  EDataTable table(family::id, dossier.Schema());
+  for (const char* code : {"A", "B", "C"}) ASSERT_GE(InsertFamily(table, code), 0);
+  auto* database = dynamic_cast<ESqliteDatabase*>(dossier.Schema()->GetDatabase());
+  ASSERT_NE(database, nullptr);
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open((folder.Path() + "/" + ESchema::kDatabaseFile).c_str(), &other), SQLITE_OK);
+  struct Writer {
+    sqlite3* db;
+    bool done = false;
+  } writer{other};
+  ASSERT_GE(table.GetFirst(0), 0);
+  // The other connection commits while this one steps through the rows.
+  sqlite3_progress_handler(
+      database->Handle(), 1,
+      [](void* context) {
+        auto* w = static_cast<Writer*>(context);
+        if (!w->done) {
+          w->done = true;
+          sqlite3_exec(w->db, "CREATE TABLE elsewhere(a)", nullptr, nullptr, nullptr);
+        }
+        return 0;
+      },
+      &writer);
+  const long next = table.GetNext();
+  sqlite3_progress_handler(database->Handle(), 0, nullptr, nullptr);
+  sqlite3_close(other);
+  EXPECT_TRUE(writer.done);
+  ASSERT_GE(next, 0) << "status " << table.IsError();
+  EXPECT_EQ(GetText(table.GetBuffer(), family::code, 6), "B");
+  ASSERT_GE(table.GetNext(), 0);
+  EXPECT_EQ(GetText(table.GetBuffer(), family::code, 6), "C");
+  EXPECT_LT(table.GetNext(), 0);
+  EXPECT_EQ(table.IsError(), dbEndOfFile);
 }
 
 TEST(Dossier, ExclusiveUseIsRefusedWhileAnotherProgramHasItOpen) {
