@@ -1,4 +1,6 @@
 // The names of the variant axes in the data dictionary of the dossier.
+#include <iterator>
+
 #include "dict/Article.h"
 #include "framework/ketrine/DDico.h"
 #include "framework/ketrine/DDicoHandler.h"
@@ -10,9 +12,9 @@
 namespace {
 
 enum { kStartSuffix = 7040, kEndSuffix = 7041 };
-// The articles' table and the position of the first axis's field in it.
-constexpr uint32_t kArticleTable = dict::Article::kTableId;
-constexpr int kArticleAxisPosition = 9;
+// The articles' own field of each axis.
+constexpr uint32_t kArticleAxisFields[] = {dict::Article::CodeGamme1.id, dict::Article::CodeGamme2.id,
+                                           dict::Article::CodeGamme3.id};
 // The items that take the singular name of each axis.
 constexpr uint32_t kAxisItems[3][3] = {{21060, 21323, 21335}, {21077, 21325, 21337}, {21079, 21327, 21339}};
 // The variables that take the singular name.
@@ -46,12 +48,16 @@ void SetItemTextsById(DDicoHandler& dico, uint32_t id, const Chaine& header, con
   SetItemTexts(dico.GetItem(id), header, description);
 }
 
-void SetSubItemTexts(DDicoHandler& dico, uint32_t id, int position, const Chaine& header,
-                     const Chaine& description) {
-  DDicoBase* parent = dico.GetItem(id);
-  if (!parent || position < 0 || position >= parent->GetChildCount()) return;
-  SetItemTexts(parent->GetChild(position), header, description);
-  parent->SetInternalFlag(DDicoBase::internalCreated, true);
+// The articles' own field of axis `axis` takes `header`, and their table
+// is marked as renamed. Found by id, not by its place among the table's
+// items, which another dictionary orders otherwise.
+void SetAxisFieldTexts(DDicoHandler& dico, int axis, const Chaine& header) {
+  if (axis < 0 || axis >= static_cast<int>(std::size(kArticleAxisFields))) return;
+  DDicoBase* table = dico.GetItem(dict::Article::kTableId);
+  DDicoBase* field = dico.GetItem(kArticleAxisFields[axis]);
+  if (!table || !field) return;
+  SetItemTexts(field, header, Chaine());
+  table->SetInternalFlag(DDicoBase::internalCreated, true);
 }
 
 // A variable named "<table>.<variable>" (the table's name up to the first
@@ -83,7 +89,7 @@ void CTralonApp::RenameVariantAxis(int axis, const Chaine& singular, const Chain
   const int number = axis + 1;
   if (axis <= 2)
     for (uint32_t id : kAxisItems[axis]) SetItemTextsById(*dico, id, singular, Chaine());
-  SetSubItemTexts(*dico, kArticleTable, axis + kArticleAxisPosition, singular, Chaine());
+  SetAxisFieldTexts(*dico, axis, singular);
   SetItemTextsByName(*dico, "Gamme%d", number, false, plural, singular);
   for (const char* variable : kAxisVariables) SetItemTextsByName(*dico, variable, number, true, singular, Chaine());
   Chaine start;

@@ -56,7 +56,14 @@ TEST_F(VariantAxis, TheSecondAxisTakesItsNamesEverywhere) {
   EXPECT_TRUE(axisTable->GetInternalFlag(DDicoBase::internalCreated));
   EXPECT_EQ(Variable("Article", "Gamme2")->GetNativeHeader(), Chaine("Pointure"));
   EXPECT_EQ(Variable("Article", "Gamme1")->GetNativeHeader(), Chaine());
-  EXPECT_EQ(m_dico.GetDico()->FindRubric("Article")->GetChild(10)->GetNativeHeader(), Chaine("Pointure"));
+  // The articles' own field of the axis, and none of their other fields.
+  EXPECT_EQ(Variable("Article", "CodeGamme2")->GetNativeHeader(), Chaine("Pointure"));
+  DDicoBase* article = m_dico.GetDico()->FindRubric("Article");
+  EXPECT_TRUE(article->GetInternalFlag(DDicoBase::internalCreated));
+  int named = 0;
+  for (int i = 0; i < article->GetChildCount(); ++i) named += article->GetChild(i)->GetNativeHeader() == Chaine("Pointure");
+  EXPECT_EQ(named, 5);  // CodeGamme2, Gamme2 and the three columns of the axis
+  EXPECT_NE(Variable("Article", "PxAchat")->GetNativeHeader(), Chaine("Pointure"));
   EXPECT_EQ(m_report->FindVariable("sArticle.Gam2Deb")->GetNativeHeader(), Chaine("Pointure Début"));
   EXPECT_EQ(m_report->FindVariable("sArticle.Gam2Fin")->GetNativeHeader(), Chaine("Pointure Fin"));
   // The modified marks stay as they were; the dictionary gets a user version.
