@@ -126,10 +126,12 @@ bool CArticle::OnImporteFieldsInBuffer(ErFieldComposite& row, EAuxImport* aux, b
   // Eco-furniture code.
   if (ErField* f = Champ(row, "CodeEcoMobilier"); f && options->OrganismeEcoMobilier != -1) {
     CEcoMobilier eco;
+    // Key 1 of the scale table: the code (11 characters at most), then the
+    // organisation.
     char cle[CEcoMobilier::kCleCodeSize] = {};
-    cle[0] = static_cast<char>(options->OrganismeEcoMobilier);
-    const Chaine code = Couper(TexteChamp(f), 11);
-    std::memcpy(cle + 1, code.GetString(), code.GetLength());
+    const Chaine code = Couper(TexteChamp(f), CEcoMobilier::kCodeEcoMobilierSize - 1);
+    std::memcpy(cle, code.GetString(), code.GetLength());
+    cle[CEcoMobilier::kCodeEcoMobilierSize] = static_cast<char>(options->OrganismeEcoMobilier);
     if (eco.GetEqual(CEcoMobilier::kCleCode, cle, sizeof cle) < 0) return false;
     r[kTypeEcoMobilier] = static_cast<uint8_t>(options->OrganismeEcoMobilier);
     Poser(r, kCodeEcoMobilier, kCodeEcoMobilierSize, code);

@@ -16,7 +16,9 @@
 #include "business/company/CArticleAuxImport.h"
 #include "business/company/CMemos.h"
 #include "business/company/CSociete.h"
+#include "dict/EcoMobilier.h"
 #include "data/ErBuffer.h"
+#include "data/GDataTable.h"
 #include "data/ErFieldComposite.h"
 #include "data/ErFieldLocal.h"
 #include "framework/ketrine/DRubricTable.h"
@@ -274,4 +276,31 @@ TEST(CArticleImport, AnUnknownFamilyLeavesTheArticlesFamily) {
   EXPECT_EQ(T(articles, CArticle::kDesignation, CArticle::kDesignationSize), Chaine("Vis"));
   ASSERT_GE(Find(articles, "A2"), 0);
   EXPECT_EQ(T(articles, CArticle::kCodeFam, CArticle::kCodeFamSize), Chaine(""));
+}
+
+// The eco-furniture code is looked up by the scale table's key 1, the code
+// then the organisation: a code known to the organisation chosen goes in
+// with its entry's identifier; the same code under another is refused.
+TEST(CArticleImport, AnEcoFurnitureCodeIsFoundUnderItsOrganisation) {
+  CatalogueDossier dossier;
+  ASSERT_TRUE(dossier.IsReady());
+  GDataTable codes(static_cast<int>(dict::EcoMobilier::kTableId));
+  codes.InitBuffer();
+  RecordPut<int16_t>(R(codes), dict::EcoMobilier::Ident.offset, 7);
+  std::strcpy(reinterpret_cast<char*>(R(codes) + dict::EcoMobilier::CodeEcoMobilier.offset), "EC1");
+  R(codes)[dict::EcoMobilier::Organisme.offset] = 1;
+  ASSERT_GE(codes.Insert(), 0);
+  CArticle articles;
+  CArticleAuxImport options;
+  options.OrganismeEcoMobilier = 1;
+  EXPECT_EQ(Importer(articles, options, {Row({Txt("CodeArt", "E1"), Txt("CodeEcoMobilier", "EC1")})}),
+            std::vector<bool>({true}));
+  ASSERT_GE(Find(articles, "E1"), 0);
+  EXPECT_EQ(T(articles, CArticle::kCodeEcoMobilier, CArticle::kCodeEcoMobilierSize), Chaine("EC1"));
+  EXPECT_EQ(R(articles)[CArticle::kTypeEcoMobilier], 1);
+  EXPECT_EQ(RecordGet<int16_t>(R(articles), CArticle::kIdEcoMobilier), 7);
+  options.OrganismeEcoMobilier = 0;
+  EXPECT_EQ(Importer(articles, options, {Row({Txt("CodeArt", "E2"), Txt("CodeEcoMobilier", "EC1")})}),
+            std::vector<bool>({false}));
+  EXPECT_LT(Find(articles, "E2"), 0);
 }
