@@ -4,31 +4,16 @@
 
 #include <QComboBox>
 #include <filesystem>
-#include <map>
 #include <memory>
 #include <stdlib.h>
 
+#include "framework/ketrine/DDico.h"
+#include "framework/ketrine/DDicoHandler.h"
 #include "tests/fixtures/QtWindows.h"
 #include "tests/fixtures/ScopedEnv.h"
 #include "ui/grid/ECategoryEditorCtrl.h"
 
 namespace {
-
-class Dictionary : public ICategoryDictionary {
- public:
-  std::vector<std::pair<std::string, int>> categories;
-  std::map<std::string, int> written;
-  Chaine GetCategoryID(int index) const override {
-    return index < int(categories.size()) ? Chaine(categories[index].first.c_str()) : Chaine();
-  }
-  Chaine GetCategoryDisplayName(const Chaine& id) const override { return Chaine("Nom ") + id; }
-  int GetPrecision(const Chaine& id) const override {
-    for (const auto& c : categories)
-      if (c.first == id.GetString()) return c.second;
-    return -1;
-  }
-  void SetPrecision(const Chaine& id, int precision) override { written[id.GetString()] = precision; }
-};
 
 class CategoryPrecision : public ::testing::Test {
  protected:
@@ -57,16 +42,19 @@ class CategoryPrecision : public ::testing::Test {
 };
 
 TEST_F(CategoryPrecision, NoCategoriesNoChange) {
-  Dictionary dictionary;
+  DDicoHandler dictionary;
   ECategoryEditorCtrl ctrl;
   ctrl.Init(&dictionary);
   EXPECT_EQ(ctrl.GetGrid().GetNbRows(), 0);
   EXPECT_FALSE(ctrl.IsModified());
 }
 
+// A category without a precision of its own shows "Par défaut"; going back
+// to the first choice is no change; "Par défaut" gives the default back.
 TEST_F(CategoryPrecision, ParDefautWritesMinusOne) {
-  Dictionary dictionary;
-  dictionary.categories = {{"QTE", 2}, {"PRIX", -1}};
+  DDicoHandler dictionary;
+  dictionary.GetDico()->GetCategories().push_back({"QTE", "Nom QTE", 2});
+  dictionary.GetDico()->GetCategories().push_back({"PRIX", "Nom PRIX", DDico::kPrecisionNotSet});
   ECategoryEditorCtrl ctrl;
   ctrl.resize(400, 200);
   ctrl.show();
@@ -74,6 +62,7 @@ TEST_F(CategoryPrecision, ParDefautWritesMinusOne) {
   ASSERT_EQ(ctrl.GetRows().size(), 2u);
   EXPECT_EQ(ctrl.GetRows()[0].choice, 3);
   EXPECT_STREQ(ctrl.GetRows()[0].name, "Nom QTE");
+  EXPECT_EQ(ctrl.GetRows()[1].choice, 0);
   EXPECT_FALSE(ctrl.IsModified());
   Choose(ctrl, 0, 0);  // "Par défaut"
   EXPECT_TRUE(ctrl.IsModified());
@@ -83,8 +72,50 @@ TEST_F(CategoryPrecision, ParDefautWritesMinusOne) {
   Choose(ctrl, 0, 0);
   Choose(ctrl, 1, 1);  // "Aucun chiffre"
   ctrl.Save();
-  EXPECT_EQ(dictionary.written["QTE"], -1);
-  EXPECT_EQ(dictionary.written["PRIX"], 0);
+  EXPECT_EQ(dictionary.GetPrecision("QTE", 0), DDico::kPrecisionNotSet);
+  EXPECT_EQ(dictionary.GetPrecision("PRIX", 0), 0);
+}
+
+// The editor over the program's own dictionary: every category with its
+// precision, and what is saved is what the dictionary handler then gives.
+TEST_F(CategoryPrecision, TheDictionarysCategories) {
+  DDicoHandler dictionary;
+  ASSERT_TRUE(dictionary.Load(TRALON_DIC)) << dictionary.GetLoadError().GetString();
+  ECategoryEditorCtrl ctrl;
+  ctrl.resize(400, 300);
+  ctrl.show();
+  ctrl.Init(&dictionary);
+  const std::vector<ECategoryEditorCtrl::Row>& rows = ctrl.GetRows();
+  ASSERT_GE(rows.size(), 2u);
+  EXPECT_TRUE(dictionary.GetCategoryID(int(rows.size())).IsEmpty());
+  EXPECT_EQ(ctrl.GetGrid().GetNbRows(), int(rows.size()));
+  int prix = -1, quantite = -1;
+  for (int i = 0; i < int(rows.size()); ++i) {
+    const Chaine id = dictionary.GetCategoryID(i);
+    EXPECT_EQ(Chaine(rows[i].id), id);
+    EXPECT_EQ(Chaine(rows[i].name), dictionary.GetCategoryDisplayName(id));
+    EXPECT_EQ(rows[i].choice, dictionary.GetPrecision(id, 0) + 1) << id.GetString();
+    if (id == "Prix") prix = i;
+    if (id == "Quantité") quantite = i;
+  }
+  ASSERT_GE(prix, 0);
+  ASSERT_GE(quantite, 0);
+  std::vector<int> before;
+  for (const auto& row : rows) before.push_back(dictionary.GetPrecision(row.id, 0));
+
+  Choose(ctrl, prix, 4);      // "3 chiffres"
+  Choose(ctrl, quantite, 0);  // "Par défaut"
+  EXPECT_TRUE(ctrl.IsModified());
+  ctrl.Save();
+  for (int i = 0; i < int(rows.size()); ++i) {
+    const int expected = i == prix ? 3 : i == quantite ? int(DDico::kPrecisionNotSet) : before[i];
+    EXPECT_EQ(dictionary.GetPrecision(rows[i].id, 0), expected) << rows[i].id;
+  }
+  // Shown again, the saved precisions are the first choices.
+  ctrl.Init(&dictionary);
+  EXPECT_EQ(ctrl.GetRows()[prix].choice, 4);
+  EXPECT_EQ(ctrl.GetRows()[quantite].choice, 0);
+  EXPECT_FALSE(ctrl.IsModified());
 }
 
 }  // namespace

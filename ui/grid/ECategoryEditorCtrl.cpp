@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "framework/ketrine/DDico.h"
+#include "framework/ketrine/DDicoHandler.h"
 #include "framework/orvasse/controls/EComboBox.h"
 
 const char* const ECategoryEditorCtrl::kChoices[7] = {"Par défaut", "Aucun chiffre", "1 chiffre", "2 chiffres",
@@ -50,7 +52,7 @@ ECategoryEditorCtrl::ECategoryEditorCtrl(QWidget* parent) : GGridWnd(parent) {}
 
 ECategoryEditorCtrl::~ECategoryEditorCtrl() = default;
 
-void ECategoryEditorCtrl::Init(ICategoryDictionary* dictionary) {
+void ECategoryEditorCtrl::Init(DDicoHandler* dictionary) {
   m_msg.dictionary = dictionary;
   m_rows.clear();
   for (int i = 0; dictionary; ++i) {
@@ -59,7 +61,9 @@ void ECategoryEditorCtrl::Init(ICategoryDictionary* dictionary) {
     Row row{};
     Copy(row.id, id);
     Copy(row.name, dictionary->GetCategoryDisplayName(id));
-    row.choice = row.first = dictionary->GetPrecision(id) + 1;
+    // A category without a precision of its own shows "Par défaut".
+    const int precision = dictionary->GetPrecision(id, 0);
+    row.choice = row.first = precision == DDico::kPrecisionNotSet ? 0 : precision + 1;
     m_rows.push_back(row);
   }
   m_layout.Load(Chaine(kLayoutKey), &m_grid);

@@ -13,16 +13,7 @@
 #include "ui/layout/GGridWnd.h"
 #include "ui/layout/GLayoutSettings.h"
 
-// The categories of a dictionary and their precisions (-1: the default).
-class ICategoryDictionary {
- public:
-  virtual ~ICategoryDictionary() = default;
-  // The id of category `index`; empty after the last one.
-  virtual Chaine GetCategoryID(int index) const = 0;
-  virtual Chaine GetCategoryDisplayName(const Chaine& id) const = 0;
-  virtual int GetPrecision(const Chaine& id) const = 0;
-  virtual void SetPrecision(const Chaine& id, int precision) = 0;
-};
+class DDicoHandler;
 
 class ECategoryEditorCtrl : public GGridWnd {
  public:
@@ -42,14 +33,16 @@ class ECategoryEditorCtrl : public GGridWnd {
   class ECategoryEditorMsg : public EGridMsg {
    public:
     EControl* GetControl(uint32_t column, QWidget* parent) override;
-    ICategoryDictionary* dictionary = nullptr;
+    DDicoHandler* dictionary = nullptr;
   };
 
   explicit ECategoryEditorCtrl(QWidget* parent = nullptr);
   ~ECategoryEditorCtrl() override;
 
-  void Init(ICategoryDictionary* dictionary);
+  // Lists the categories of `dictionary` with their precisions.
+  void Init(DDicoHandler* dictionary);
   bool IsModified();
+  // Writes every row's precision into the dictionary handler.
   void Save();
 
   EGrid& GetGrid() { return m_grid; }
