@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <deque>
 #include <functional>
 #include <vector>
 
@@ -55,6 +56,32 @@ inline Alternated Alternate(int rounds, int perBlock, const std::function<void()
     out.high = *std::max_element(r.begin(), r.end());
   }
   return out;
+}
+
+// Saves alternated with a plain writer that writes the same rows: each
+// save is followed, out of the timing, by `collect`, which gives what it
+// wrote (for a later plain block, handed to `write`) and prepares the next
+// save; one save runs ahead, so that a plain block always has rows to write.
+template <class Written, class Save, class Collect, class Write>
+Alternated AlternateSavesOneAhead(int rounds, Save save, Collect collect, Write write) {
+  std::deque<Written> pending;
+  bool saved = false;
+  auto after = [&] {
+    if (!saved) return;
+    saved = false;
+    pending.push_back(collect());
+  };
+  auto timedSave = [&] {
+    save();
+    saved = true;
+  };
+  auto plain = [&] {
+    write(pending.front());
+    pending.pop_front();
+  };
+  timedSave();
+  after();
+  return Alternate(rounds, 1, timedSave, plain, after);
 }
 
 // One line: both medians per operation and the ratio with its spread.

@@ -14,7 +14,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <deque>
 #include <filesystem>
 #include <initializer_list>
 #include <map>
@@ -336,32 +335,18 @@ int main() {
 
       // Each save is followed, out of the timing, by reading what it wrote,
       // which a later plain block writes in one transaction, and by the
-      // next working copy; one save ahead, so that a plain block always has
-      // rows to write.
-      std::deque<Ecrits> aEcrire;
-      bool enregistre = false;
-      auto apres = [&] {
-        if (!enregistre) return;
-        enregistre = false;
+      // next working copy.
+      auto lireEcrits = [&] {
         Contenu maintenant = Lire(source);
-        aEcrire.push_back(Difference(dernier, maintenant));
-        inseres += aEcrire.back().nInseres;
-        modifies += aEcrire.back().nModifies;
+        Ecrits ecrits = Difference(dernier, maintenant);
+        inseres += ecrits.nInseres;
+        modifies += ecrits.nModifies;
         dernier = std::move(maintenant);
         preparer();
-      };
-      auto sauver = [&] {
-        enregistrer();
-        enregistre = true;
-      };
-      auto plain = [&] {
-        ecrire(aEcrire.front());
-        aEcrire.pop_front();
+        return ecrits;
       };
       preparer();
-      sauver();
-      apres();
-      a = Alternate(rounds, 1, sauver, plain, apres);
+      a = AlternateSavesOneAhead<Ecrits>(rounds, enregistrer, lireEcrits, ecrire);
       for (auto& [table, st] : insertion) sqlite3_finalize(st);
       for (auto& [table, st] : miseAJour) sqlite3_finalize(st);
       sqlite3_close(db);

@@ -12,7 +12,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -252,30 +251,20 @@ int main() {
       };
       ecrire(Difference(Contenu(), dernier));
 
-      std::deque<Ecrits> aEcrire;
-      bool enregistre = false;
-      auto apres = [&] {
-        if (!enregistre) return;
-        enregistre = false;
+      // Each save is followed, out of the timing, by reading what it wrote,
+      // which a later plain block writes in one transaction, and by the
+      // next working copy.
+      auto lireEcrits = [&] {
         Contenu maintenant = Lire(source);
-        aEcrire.push_back(Difference(dernier, maintenant));
-        inseres += aEcrire.back().nInseres;
-        modifies += aEcrire.back().nModifies;
+        Ecrits ecrits = Difference(dernier, maintenant);
+        inseres += ecrits.nInseres;
+        modifies += ecrits.nModifies;
         dernier = std::move(maintenant);
         preparer();
-      };
-      auto sauver = [&] {
-        enregistrer();
-        enregistre = true;
-      };
-      auto plain = [&] {
-        ecrire(aEcrire.front());
-        aEcrire.pop_front();
+        return ecrits;
       };
       preparer();
-      sauver();
-      apres();
-      a = Alternate(rounds, 1, sauver, plain, apres);
+      a = AlternateSavesOneAhead<Ecrits>(rounds, enregistrer, lireEcrits, ecrire);
       Executer(db, "DROP SCHEMA \"" + plainSchema + "\" CASCADE");
       Executer(db, "DROP SCHEMA \"" + dossier + "\" CASCADE");
       PQfinish(db);
