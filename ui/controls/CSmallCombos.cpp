@@ -11,9 +11,36 @@
 
 #include "data/EAppServices.h"
 #include "data/ReferenceCaches.h"
+#include "framework/plandor/ObjLib.h"
 #include "framework/qt/QtText.h"
 
+void CObjLibModels::Refresh() {
+  if (m_library) m_library->Refresh();
+}
+
+std::vector<Chaine> CObjLibModels::GetListeModele(const Chaine& family) {
+  std::unique_ptr<std::vector<Chaine>> names = m_library ? m_library->GetListeModele(family) : nullptr;
+  return names ? std::move(*names) : std::vector<Chaine>();
+}
+
+bool CObjLibModels::IsEtiquette(const Chaine& family, const Chaine& name) {
+  return m_library && m_library->IsEtiquette(family, name);
+}
+
+bool CObjLibModels::IsForPreview(const Chaine& family, const Chaine& name) {
+  return m_library && m_library->IsForPreview(family, name);
+}
+
+uint64_t CObjLibModels::GetMUID(const Chaine& family, const Chaine& name) {
+  return m_library ? m_library->GetMUID(family, name) : 0;
+}
+
 CModelesCombo::CModelesCombo(IModelLibrary* library, QWidget* parent) : QComboBox(parent), m_library(library) {}
+
+CModelesCombo::CModelesCombo(ObjLib* library, QWidget* parent)
+    : QComboBox(parent), m_own(std::make_unique<CObjLibModels>(library)), m_library(m_own.get()) {}
+
+CModelesCombo::~CModelesCombo() = default;
 
 void CModelesCombo::Fill(const Chaine& family, bool withEmpty) {
   m_entries.clear();

@@ -11,10 +11,12 @@
 // (the entry's text, the prefix of the number) and name.
 #include <QComboBox>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "base/Chaine.h"
 
+class ObjLib;
 struct SPaysCache;
 
 // The print models of the application.
@@ -29,6 +31,22 @@ class IModelLibrary {
   virtual uint64_t GetMUID(const Chaine& family, const Chaine& name) = 0;
 };
 
+// The report engine's model library of the dossier (the application's
+// GObjLib) as the combo reads it. A library that is not there lists no
+// model.
+class CObjLibModels : public IModelLibrary {
+ public:
+  explicit CObjLibModels(ObjLib* library) : m_library(library) {}
+  void Refresh() override;
+  std::vector<Chaine> GetListeModele(const Chaine& family) override;
+  bool IsEtiquette(const Chaine& family, const Chaine& name) override;
+  bool IsForPreview(const Chaine& family, const Chaine& name) override;
+  uint64_t GetMUID(const Chaine& family, const Chaine& name) override;
+
+ private:
+  ObjLib* m_library;
+};
+
 class CModelesCombo : public QComboBox {
  public:
   struct Entry {
@@ -38,6 +56,9 @@ class CModelesCombo : public QComboBox {
   };
 
   CModelesCombo(IModelLibrary* library, QWidget* parent);
+  // Over the report engine's model library (the application's GObjLib).
+  CModelesCombo(ObjLib* library, QWidget* parent);
+  ~CModelesCombo() override;
 
   // Lists the models of `family`, after an empty entry when asked.
   void Fill(const Chaine& family, bool withEmpty);
@@ -52,6 +73,7 @@ class CModelesCombo : public QComboBox {
  private:
   void SelectFallback();
 
+  std::unique_ptr<IModelLibrary> m_own;
   IModelLibrary* m_library;
   std::vector<Entry> m_entries;
 };

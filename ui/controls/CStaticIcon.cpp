@@ -45,6 +45,10 @@ CStaticIcon::FileChooser& Chooser() {
 
 void CStaticIcon::SetFileChooser(FileChooser chooser) { Chooser() = std::move(chooser); }
 
+Chaine CStaticIcon::ChooseFile(QWidget* parent, const Chaine& filter, const Chaine& folder, const Chaine& title) {
+  return Chooser()(parent, filter, folder, title);
+}
+
 CStaticIcon::CStaticIcon(int id, QWidget* parent) : QLabel(parent), m_id(id) {
   const int side = style()->pixelMetric(QStyle::PM_SmallIconSize);
   m_defaultIcon = style()->standardIcon(QStyle::SP_FileIcon);

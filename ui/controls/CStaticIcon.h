@@ -36,6 +36,8 @@ class CStaticIcon : public QLabel {
   // Asks the user for a file (filter, folder, title); empty when cancelled.
   using FileChooser = std::function<Chaine(QWidget*, const Chaine& filter, const Chaine& folder, const Chaine& title)>;
   static void SetFileChooser(FileChooser chooser);
+  // Asks the chooser in place for a file (the other picture pages share it).
+  static Chaine ChooseFile(QWidget* parent, const Chaine& filter, const Chaine& folder, const Chaine& title);
 
  protected:
   void mousePressEvent(QMouseEvent* event) override;
