@@ -127,6 +127,22 @@ TEST_F(GridSheet, StylesAreWrittenOnlyAfterAChange) {
   layout.DeleteValue("StyleLineOdd");
   sheet.Apply();
   EXPECT_FALSE(layout.ReadStyle(GLayoutSettings::kindLineOdd, stored));
+
+  // A font chosen: the part takes it and keeps its text colour.
+  EGridPropSheet::SetFontChooser([](QWidget*, ELogFont& font, uint32_t&) {
+    font.faceName = "Arial";
+    font.height = -14;
+    return true;
+  });
+  styles->Select(GLayoutSettings::kindCurrentLine);
+  const uint32_t text = styles->GetStyle(GLayoutSettings::kindCurrentLine).textColor;
+  styles->OnFont();
+  EGridPropSheet::SetFontChooser(nullptr);
+  EXPECT_EQ(std::string(styles->GetStyle(GLayoutSettings::kindCurrentLine).font.faceName.GetString()), "Arial");
+  EXPECT_EQ(styles->GetStyle(GLayoutSettings::kindCurrentLine).textColor, text);
+  sheet.Apply();
+  ASSERT_TRUE(layout.ReadStyle(GLayoutSettings::kindCurrentLine, stored));
+  EXPECT_EQ(stored.font.height, -14);
 }
 
 // The background: the horizontal pattern comes back as itself; a picture

@@ -29,24 +29,28 @@ QString T(const char* text) { return ToQString(Chaine(text)); }
 
 void Name(QWidget* widget, int id) { widget->setObjectName(QStringLiteral("ctl%1").arg(id)); }
 
+bool ColourDialog(QWidget* parent, uint32_t& colour) {
+  const QColor chosen = QColorDialog::getColor(GridColor(colour), parent);
+  if (!chosen.isValid()) return false;
+  colour = GridColorRef(chosen);
+  return true;
+}
+
+bool FontDialog(QWidget* parent, ELogFont& font, uint32_t&) {
+  bool ok = false;
+  const QFont chosen = QFontDialog::getFont(&ok, GridFont(font), parent);
+  if (!ok) return false;
+  font = GridLogFont(chosen);
+  return true;
+}
+
 EGridPropSheet::ColourChooser& Colours() {
-  static EGridPropSheet::ColourChooser chooser = [](QWidget* parent, uint32_t& colour) {
-    const QColor chosen = QColorDialog::getColor(GridColor(colour), parent);
-    if (!chosen.isValid()) return false;
-    colour = GridColorRef(chosen);
-    return true;
-  };
+  static EGridPropSheet::ColourChooser chooser = ColourDialog;
   return chooser;
 }
 
 EGridPropSheet::FontChooser& Fonts() {
-  static EGridPropSheet::FontChooser chooser = [](QWidget* parent, ELogFont& font, uint32_t&) {
-    bool ok = false;
-    const QFont chosen = QFontDialog::getFont(&ok, GridFont(font), parent);
-    if (!ok) return false;
-    font = GridLogFont(chosen);
-    return true;
-  };
+  static EGridPropSheet::FontChooser chooser = FontDialog;
   return chooser;
 }
 
@@ -175,7 +179,9 @@ void EPropColorsFonts::OnFont() {
   const int kind = GetSelected();
   if (kind < 0) return;
   ELogFont font = m_styles[kind].font;
-  uint32_t colour = 0;  // the dialog's colour starts on black
+  // The font dialog offers no colour of its own: the text keeps its colour
+  // unless the chooser gives another.
+  uint32_t colour = m_styles[kind].textColor;
   if (!EGridPropSheet::ChooseFont(this, font, colour)) return;
   m_styles[kind].font = font;
   m_styles[kind].textColor = colour;
@@ -224,8 +230,12 @@ void EPropColorsFonts::Write() {
 
 // --- the sheet -------------------------------------------------------------------
 
-void EGridPropSheet::SetColourChooser(ColourChooser chooser) { Colours() = std::move(chooser); }
-void EGridPropSheet::SetFontChooser(FontChooser chooser) { Fonts() = std::move(chooser); }
+void EGridPropSheet::SetColourChooser(ColourChooser chooser) {
+  Colours() = chooser ? std::move(chooser) : ColourChooser(ColourDialog);
+}
+void EGridPropSheet::SetFontChooser(FontChooser chooser) {
+  Fonts() = chooser ? std::move(chooser) : FontChooser(FontDialog);
+}
 bool EGridPropSheet::ChooseColour(QWidget* parent, uint32_t& colour) { return Colours()(parent, colour); }
 bool EGridPropSheet::ChooseFont(QWidget* parent, ELogFont& font, uint32_t& colour) {
   return Fonts()(parent, font, colour);

@@ -117,7 +117,8 @@ class EGridPropSheet : public QDialog {
   void accept() override;
   void done(int result) override;
 
-  // The colour and font dialogs; tests put their own.
+  // The colour and font dialogs; tests put their own (none: the dialogs
+  // again).
   using ColourChooser = std::function<bool(QWidget* parent, uint32_t& colour)>;
   using FontChooser = std::function<bool(QWidget* parent, ELogFont& font, uint32_t& colour)>;
   static void SetColourChooser(ColourChooser chooser);
