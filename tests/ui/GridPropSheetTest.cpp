@@ -280,6 +280,14 @@ TEST_F(ColumnsSheet, TheTreeOffersFieldsAndLinkedFieldsButNotTheExcluded) {
     EXPECT_EQ(page->GetList()->GetList()->count(), 2);
     EXPECT_EQ(EPropFields::ImageOf(page->FindItem(fPrice, 0)), EPropFields::imageChosen);
     EXPECT_EQ(EPropFields::ImageOf(page->FindItem(fFamily, 0)), EPropFields::imageField);
+    // The list's own Delete: the field is offered again, the page changed.
+    EXPECT_FALSE(sheet.IsApplyEnabled());
+    page->GetList()->GetList()->setCurrentRow(0);
+    page->GetList()->OnDelete();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(EPropFields::ImageOf(page->FindItem(fPrice, 0)), EPropFields::imageField);
+    EXPECT_EQ(page->GetColumns().size(), 1u);
+    EXPECT_TRUE(sheet.IsApplyEnabled());
     sheet.reject();
   }
 }
