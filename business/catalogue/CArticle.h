@@ -284,6 +284,9 @@ class CArticle : public GDataTable {
   // The index of the depot entry of `depot`, the first free one when it
   // has none; -1 when all five hold other depots.
   int FindDepotEntry(const Chaine& depot) const;
+  // The stock of the article in the buffer in the depot `depot`: 0 when
+  // none of its depot entries holds that depot.
+  double GetStockDepot(const Chaine& depot) const;
   // Whether the family of the article in the buffer values its stock at
   // the last purchase cost.
   bool IsValoDernierPxAchat();

@@ -169,6 +169,14 @@ int CArticle::FindDepotEntry(const Chaine& depot) const {
   return -1;
 }
 
+double CArticle::GetStockDepot(const Chaine& depot) const {
+  const uint8_t* r = Record();
+  const int k = r ? FindDepotEntry(depot) : -1;
+  // A free entry is no depot's: its figures are whatever the buffer held.
+  if (k < 0 || !r[kDepots + kTailleDepot * k]) return 0.0;
+  return Get(r, kStocksDepots + kTailleStocksDepot * k);
+}
+
 bool CArticle::MAJStockDepotArticle(const Chaine& depot, int type, double q, double v, double t, bool ajout) {
   uint8_t* r = Record();
   if (!r) return false;

@@ -650,14 +650,53 @@ class CPiece : public GDataTable {
   // with the opposite sign.
   void CalcRupturesStock(bool pieceCourante, bool inverser, ListeProgression* progression,
                          RupturesStock& ruptures);
+  // What the dialog of the stock per depot is opened on: the articles
+  // listed, their depots and the quantity asked for each pair.
+  struct TransfertsRupture {
+    std::vector<Chaine> articles, depots;
+    std::vector<double> quantites;
+  };
   // The list shown to the user: per document (its title and party unless
   // `pieceCourante`), each short article once with its designation and,
-  // with more than two depots, its depot.
-  static Chaine DetailRupturesStock(const RupturesStock& ruptures, bool pieceCourante);
+  // with more than two depots, its depot. Each article listed also goes
+  // into `transferts` when given.
+  static Chaine DetailRupturesStock(const RupturesStock& ruptures, bool pieceCourante,
+                                    TransfertsRupture* transferts = nullptr);
+  // The windows of the stock check when the company makes transfer notes
+  // on shortages, set by the program (without them the warning is a plain
+  // question and no dialog follows):
+  struct DialoguesRupture {
+    // The warning with the box "GenerateBT", whose state `coche` comes in
+    // and goes out; the answer (EAppServices::kIdYes or kIdNo).
+    std::function<int(QWidget* parent, const Chaine& question, const Chaine& detail, bool& coche)> avertir;
+    // The stock per depot on the lists: true when it ended with OK.
+    std::function<bool(QWidget* parent, const TransfertsRupture& transferts)> stockParDepot;
+  };
+  static void SetDialoguesRupture(DialoguesRupture dialogues);
   // True at once when the company does not check the stock; else true when
-  // nothing is short or when the user chose to go on.
+  // nothing is short or when the user chose to go on. With the company's
+  // transfer notes, a Yes with the box ticked opens the stock per depot on
+  // the articles listed, and the answer is whether it ended with OK.
   bool VerifierStockTransfert(bool pieceCourante, bool inverser, ListeProgression* progression,
                               QWidget* parent = nullptr);
+
+  // --- Transfers between depots (CPieceTransfertDepots.cpp) ----------------
+  // One quantity of an article to move from a depot to another.
+  struct LigneTransfert {
+    Chaine article;
+    Chaine depot;         // where it leaves
+    Chaine depotDest;     // where it arrives
+    double quantite = 0;  // 0: no line
+  };
+  // Creates one inter-depot transfer document in this table object's own
+  // tables from the lines of a non-zero quantity, in their order: dated
+  // `date` and `dateLivraison` (today when invalid), numbered from the
+  // company's counter, each line filled from its article with its stock
+  // moved. The header's depots are the first source and destination met.
+  // One transaction: the header's position, or -1 with nothing written and
+  // no number taken (also when no line has a quantity).
+  long CreerTransfertDepots(const std::vector<LigneTransfert>& lignes, const EDate& date, const EDate& dateLivraison,
+                            QWidget* parent = nullptr);
 
   // --- Creating a document from another (CPieceTransformer.cpp) -----------
   // One copy or transfer of the current document (the source) into the

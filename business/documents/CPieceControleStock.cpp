@@ -14,6 +14,7 @@
 #include "business/documents/ReglementsCommon.h"
 #include "business/documents/TypePiece.h"
 #include "data/EAppServices.h"
+#include "framework/palvik/GenerateBTSetting.h"
 #include "dict/Piece.h"
 #include "dict/Societe.h"
 
@@ -26,6 +27,13 @@ constexpr int kNomTiers = dict::Piece::NomTiers.offset;
 constexpr int kTailleNomTiers = CPiece::kAdresse1 - kNomTiers;
 constexpr int kLivraisonSurReste = dict::Piece::Partiel.offset;  // an order delivered on what remains
 constexpr unsigned kMsgRuptureStock = 7032;
+// Transfer notes between depots made on shortages.
+constexpr int kSocieteBonsTransfert = dict::Societe::OptionStockDepot.offset;
+
+CPiece::DialoguesRupture& Dialogues() {
+  static CPiece::DialoguesRupture dialogues;
+  return dialogues;
+}
 
 // The article of `code`, read into `articles`; false when it does not
 // exist.
@@ -40,8 +48,7 @@ bool LireArticle(CArticle& articles, const Chaine& code) {
 double StockDisponible(const CArticle& articles, const Chaine& depot) {
   const auto* a = static_cast<const uint8_t*>(articles.GetBuffer());
   if (!CDepot::IsMultiDepots()) return RecordGet<double>(a, CArticle::kStockReel);
-  const int k = articles.FindDepotEntry(depot);
-  return k < 0 ? 0.0 : RecordGet<double>(a, CArticle::kStocksDepots + CArticle::kTailleStocksDepot * k);
+  return articles.GetStockDepot(depot);
 }
 
 struct Demande {
@@ -104,7 +111,8 @@ void CPiece::CalcRupturesStock(bool pieceCourante, bool inverser, ListeProgressi
   if (courant >= 0) RePosPiece(courant);
 }
 
-Chaine CPiece::DetailRupturesStock(const RupturesStock& ruptures, bool pieceCourante) {
+Chaine CPiece::DetailRupturesStock(const RupturesStock& ruptures, bool pieceCourante,
+                                   TransfertsRupture* transferts) {
   CArticle articles;
   articles.SetReadLinks(false);
   const bool multiDepots = CDepot::IsMultiDepots();
@@ -135,10 +143,18 @@ Chaine CPiece::DetailRupturesStock(const RupturesStock& ruptures, bool pieceCour
         detail += ")";
       }
       detail += "\n";
+      if (transferts) {
+        transferts->articles.push_back(code);
+        transferts->depots.push_back(piece.depots[i]);
+        const auto demande = ruptures.demande.find({code, piece.depots[i]});
+        transferts->quantites.push_back(demande == ruptures.demande.end() ? 0.0 : demande->second);
+      }
     }
   }
   return detail;
 }
+
+void CPiece::SetDialoguesRupture(DialoguesRupture dialogues) { Dialogues() = std::move(dialogues); }
 
 bool CPiece::VerifierStockTransfert(bool pieceCourante, bool inverser, ListeProgression* progression,
                                     QWidget* parent) {
@@ -147,12 +163,23 @@ bool CPiece::VerifierStockTransfert(bool pieceCourante, bool inverser, ListeProg
   RupturesStock ruptures;
   CalcRupturesStock(pieceCourante, inverser, progression, ruptures);
   if (ruptures.pieces.empty()) return true;
-  EAppServices* app = EAppServices::Get();
-  if (!app) return false;
   Chaine question;
   question.LoadString(kMsgRuptureStock);
-  const int reponse = app->TaskMessageBox(parent, question, EAppServices::kTaskButtonYes | EAppServices::kTaskButtonNo,
-                                          DetailRupturesStock(ruptures, pieceCourante),
-                                          EAppServices::kTaskIconWarning, EAppServices::kIdNo);
-  return reponse == EAppServices::kIdYes;
+  const DialoguesRupture& dialogues = Dialogues();
+  const bool bonsTransfert = societe[kSocieteBonsTransfert] != 0;
+  TransfertsRupture transferts;
+  const Chaine detail = DetailRupturesStock(ruptures, pieceCourante, bonsTransfert ? &transferts : nullptr);
+  if (!bonsTransfert || !dialogues.avertir) {
+    return EAppServices::ShowTaskMessage(parent, question, EAppServices::kTaskButtonYes | EAppServices::kTaskButtonNo,
+                                         detail, EAppServices::kTaskIconWarning,
+                                         EAppServices::kTaskButtonNo) == EAppServices::kIdYes;
+  }
+  bool coche = ReadGenerateBT();
+  if (dialogues.avertir(parent, question, detail, coche) != EAppServices::kIdYes) return false;
+  WriteGenerateBT(coche);
+  const size_t n = transferts.articles.size();
+  if (!coche || n == 0 || transferts.depots.size() != n || transferts.quantites.size() != n ||
+      !dialogues.stockParDepot)
+    return true;
+  return dialogues.stockParDepot(parent, transferts);
 }

@@ -28,6 +28,8 @@
 #include "framework/plandor/CompositeDoc.h"
 #include "framework/plandor/ZelkPrn.h"
 #include "management/app/GObjLib.h"
+#include "management/app/AvertissementRupture.h"
+#include "business/documents/CPiece.h"
 #include "management/app/CDossierAcces.h"
 #include "management/app/CMainFrame.h"
 #include "management/app/GCommandLineInfo.h"
@@ -80,11 +82,13 @@ CTralonApp::CTralonApp()
     if (m_mainFrame) OpenPreview(std::move(document));
     else CApView::ShowDocument(std::move(document));
   });
+  InstallerDialoguesRupture(*this);
 }
 
 CTralonApp::~CTralonApp() {
   StopIdle();
   CompositeDoc::SetPreviewOpener(nullptr);
+  CPiece::SetDialoguesRupture({});
   // The documents and their windows go before the frame that holds them.
   m_docManager->CloseAllDocuments(false);
   m_mainFrame.reset();

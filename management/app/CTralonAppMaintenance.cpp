@@ -24,6 +24,7 @@
 #include "management/app/CMainFrame.h"
 #include "management/app/CTQDocManager.h"
 #include "management/app/CTralonAPView.h"
+#include "management/app/preferences/CNewPrefDecimaux.h"
 #include "ui/GDocument.h"
 #include "ui/controls/CProgressDlg.h"
 
@@ -35,6 +36,8 @@ enum { kEventBackup = -11, kEventRestore = -12 };
 constexpr int kChangerUtilisateur = 6285;
 // "&Coordonnées...": the company's information.
 constexpr int kCoordonnees = 5757;
+// "Préférences": the dossier's settings.
+constexpr int kPreferences = 5590;
 
 // Asks for a user who becomes the current one. The connection of this
 // computer passes from one user to the other in one step: the
@@ -102,6 +105,9 @@ bool CTralonApp::ExecuteCommand(int id) {
     case kCoordonnees:
       if (IsDossierOpen()) CInfosSociete(GetMainWnd()).exec();
       return true;
+    case kPreferences:
+      if (IsDossierOpen()) ModifierPreferences(*this, GetMainWnd());
+      return true;
     default:
       return false;
   }
@@ -126,6 +132,7 @@ bool CTralonApp::HasCommand(int id) const {
     case ID_PURGE_HISTFID:
     case kChangerUtilisateur:
     case kCoordonnees:
+    case kPreferences:
       return true;
     default:
       return false;

@@ -5,6 +5,7 @@
 #include <sqlite3.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -19,7 +20,11 @@
 #include "business/documents/TypePiece.h"
 #include "framework/ketrine/DRubricTable.h"
 #include "framework/orvasse/ESchema.h"
+#include "framework/palvik/ERegKey.h"
+#include "framework/palvik/ERegValue.h"
+#include "framework/palvik/GenerateBTSetting.h"
 #include "tests/business/documents/DocumentsDossier.h"
+#include "tests/fixtures/ScopedEnv.h"
 
 namespace {
 
@@ -42,7 +47,10 @@ class TransformerPieceTest : public ::testing::Test {
       return true;
     });
   }
-  void TearDown() override { PartyEffects::SetMajCumulsClient({}); }
+  void TearDown() override {
+    PartyEffects::SetMajCumulsClient({});
+    CPiece::SetDialoguesRupture({});
+  }
 
   void Article(const char* code, double stock, bool horsStock = false) {
     CArticle articles;
@@ -162,6 +170,68 @@ TEST_F(TransformerPieceTest, StockCheckCumulatesTheDemandOfSeveralDocuments) {
   StockControle(true);
   EXPECT_FALSE(p.VerifierStockTransfert(false, false, nullptr)) << "the user did not answer Yes";
   EXPECT_TRUE(p.VerifierStockTransfert(true, false, nullptr));
+}
+
+// With the company's transfer notes the warning carries the box
+// "GenerateBT": it opens as the last Yes left it, No writes nothing, and Yes
+// with the box ticked opens the stock per depot on the articles listed,
+// whose OK or Cancel is the answer. Without them nothing is read or written.
+TEST_F(TransformerPieceTest, StockCheckWithTransferNotesAsksTheBoxThenTheDepots) {
+  char racine[] = "/tmp/generatebt-XXXXXX";
+  ASSERT_TRUE(mkdtemp(racine));
+  ScopedEnv settings("TRALON_SETTINGS_ROOT", racine);
+  const ERegValue valeur(ERegKey("Settings"), "GenerateBT");
+  Article("A1", 10);
+  CPiece p;
+  ASSERT_GE(Piece(p, TypePiece::kCommandeClient, 1, {{1, "A1", 12}}), 0);
+  StockControle(true);
+  uint8_t* societe = static_cast<uint8_t*>(dossier.Societe().GetBuffer());
+  societe[dict::Societe::OptionStockDepot.offset] = 1;
+
+  std::vector<bool> ouverte;
+  int reponse = EAppServices::kIdNo, appels = 0;
+  bool cocher = true, okDepots = false;
+  CPiece::TransfertsRupture recus;
+  CPiece::SetDialoguesRupture(
+      {[&](QWidget*, const Chaine&, const Chaine&, bool& coche) {
+         ouverte.push_back(coche);
+         coche = cocher;
+         return reponse;
+       },
+       [&](QWidget*, const CPiece::TransfertsRupture& t) {
+         ++appels;
+         recus = t;
+         return okDepots;
+       }});
+  EXPECT_FALSE(p.VerifierStockTransfert(true, false, nullptr));
+  EXPECT_FALSE(valeur.Exist()) << "No leaves the box's state as it was";
+  EXPECT_EQ(appels, 0);
+
+  reponse = EAppServices::kIdYes;
+  EXPECT_FALSE(p.VerifierStockTransfert(true, false, nullptr)) << "the stock per depot was cancelled";
+  EXPECT_TRUE(ReadGenerateBT());
+  ASSERT_EQ(appels, 1);
+  EXPECT_EQ(recus.articles, std::vector<Chaine>{Chaine("A1")});
+  EXPECT_EQ(recus.depots, std::vector<Chaine>{Chaine("1")});
+  EXPECT_EQ(recus.quantites, std::vector<double>{12});
+  okDepots = true;
+  EXPECT_TRUE(p.VerifierStockTransfert(true, false, nullptr));
+  cocher = false;
+  EXPECT_TRUE(p.VerifierStockTransfert(true, false, nullptr)) << "Yes without the box goes on";
+  EXPECT_EQ(appels, 2);
+  EXPECT_FALSE(ReadGenerateBT());
+  EXPECT_EQ(ouverte, (std::vector<bool>{false, false, true, true}));
+
+  // Without the option: the plain question, the box neither read nor
+  // written.
+  societe[dict::Societe::OptionStockDepot.offset] = 0;
+  ASSERT_TRUE(ERegValue(ERegKey("Settings"), "GenerateBT").Delete());
+  dossier.Messages().QueueAnswer(EAppServices::kIdYes);
+  EXPECT_TRUE(p.VerifierStockTransfert(true, false, nullptr));
+  EXPECT_EQ(ouverte.size(), 4u);
+  EXPECT_EQ(appels, 2);
+  EXPECT_FALSE(valeur.Exist());
+  std::filesystem::remove_all(racine);
 }
 
 // A copy of a half-delivered order clears its delivery figures and leaves

@@ -3,7 +3,12 @@
 // rates, the settings and the dossier last opened.
 #include <gtest/gtest.h>
 
+#include <QComboBox>
+#include <QPushButton>
 #include <cctype>
+#include <filesystem>
+#include <initializer_list>
+#include <string>
 #include <cstring>
 #include <vector>
 
@@ -18,6 +23,7 @@
 #include "framework/palvik/ERegKey.h"
 #include "framework/palvik/ERegValue.h"
 #include "tests/management/app/DossierFixture.h"
+#include "ui/grid/ECategoryEditorCtrl.h"
 
 namespace {
 
@@ -72,6 +78,60 @@ TEST_F(DossierServices, TheDossiersDecimalsReachTheCalculations) {
   ASSERT_TRUE(ESchema::GetCurrent()->GetDico()->SetPrecision("Prix", 1));
   m_app->ReloadPrecisions();
   EXPECT_DOUBLE_EQ(PrixNetTTC(), 33.3);
+}
+
+// The decimals page of the preferences: a category changed there reaches
+// the next line calculation and the dictionary file at once; Cancel, or a
+// dictionary that cannot be written, changes nothing.
+TEST_F(DossierServices, DecimalsPageChangesThePrecisionAtOnce) {
+  ASSERT_TRUE(Open());
+  DDicoHandler* dico = ESchema::GetCurrent()->GetDico();
+  const int avant = dico->GetPrecision("Prix", 0);
+  // "Prix" chosen at 3 decimals in the page, then the button `bouton`.
+  auto choisir = [](QWidget* fenetre, std::initializer_list<const char*> boutons) {
+    auto* editeur = fenetre->findChild<ECategoryEditorCtrl*>("ctl25549");
+    ASSERT_NE(editeur, nullptr);
+    int row = 0;
+    while (row < static_cast<int>(editeur->GetRows().size()) &&
+           std::string(editeur->GetRows()[row].id) != "Prix")
+      ++row;
+    ASSERT_LT(row, static_cast<int>(editeur->GetRows().size()));
+    EGrid& grid = editeur->GetGrid();
+    ASSERT_TRUE(grid.SetFocus(row, ECategoryEditorCtrl::kColPrecision));
+    ASSERT_TRUE(grid.EditCurrent());
+    auto* combo = qobject_cast<QComboBox*>(grid.GetEditor());
+    ASSERT_NE(combo, nullptr);
+    combo->setCurrentIndex(4);
+    emit combo->activated(4);
+    for (const char* bouton : boutons) fenetre->findChild<QPushButton*>(bouton)->click();
+  };
+  auto stockee = [this] {
+    DDicoHandler fichier;
+    return fichier.Load((m_data + "/tralon.dic").c_str()) ? fichier.GetPrecision("Prix", 0) : -99;
+  };
+
+  OnNextModal([&](QWidget* fenetre) { choisir(fenetre, {"ctl2"}); });
+  EXPECT_TRUE(m_app->ExecuteCommand(5590));
+  EXPECT_EQ(dico->GetPrecision("Prix", 0), avant);
+  EXPECT_DOUBLE_EQ(PrixNetTTC(), 33.33);
+
+  // The file cannot be written: said, and the dialog stays for Cancel.
+  std::filesystem::create_directory(m_data + "/tralon.dic.tmp");
+  m_messages.Clear();
+  OnNextModal([&](QWidget* fenetre) { choisir(fenetre, {"ctl1", "ctl2"}); });
+  EXPECT_TRUE(m_app->ExecuteCommand(5590));
+  ASSERT_EQ(m_messages.Messages().size(), 1u);
+  EXPECT_EQ(m_messages.Messages()[0].icon, EAppServices::kTaskIconError);
+  EXPECT_EQ(dico->GetPrecision("Prix", 0), avant);
+  EXPECT_EQ(stockee(), avant);
+  EXPECT_DOUBLE_EQ(PrixNetTTC(), 33.33);
+  std::filesystem::remove(m_data + "/tralon.dic.tmp");
+
+  OnNextModal([&](QWidget* fenetre) { choisir(fenetre, {"ctl1"}); });
+  EXPECT_TRUE(m_app->ExecuteCommand(5590));
+  EXPECT_EQ(m_app->GetDecimals().unitPrices, 3);
+  EXPECT_DOUBLE_EQ(PrixNetTTC(), 33.333);
+  EXPECT_EQ(stockee(), 3);
 }
 
 TEST_F(DossierServices, DossierLastOpenedAndVatRates) {
