@@ -22,7 +22,9 @@
 #include "framework/orvasse/ESchema.h"
 #include "framework/plandor/ObjLib.h"
 #include "framework/qt/QtText.h"
+#include "data/EFilters.h"
 #include "framework/quenti/QuentiFolders.h"
+#include "framework/tervil/CFilterTableStorage.h"
 #include "framework/wistral/EWistral.h"
 #include "reports/framework/CDlgPrintDefault.h"
 #include "reports/framework/COptionPeriode.h"
@@ -442,6 +444,47 @@ TEST_F(ReportFramework, PreviewAppliesShownPagesAndWritesTheirChoices) {
   EXPECT_EQ(ToQString(provider->GetModelName()), QStringLiteral("Liste"));
   EXPECT_EQ(provider->m_ascending, 0);
   delete provider;
+}
+
+TEST_F(ReportFramework, SavedFilterChosenOnThePageFiltersTheRunAsData) {
+  EFilters filters;
+  CFilterTableStorage storage(&filters);
+  const Chaine file = NafTable()->GetFileName();
+  Chaine ab, quoted;
+  ab.Format("%u=AB", NafTable()->FindVariable("CodeNAF")->GetAccelerator());
+  quoted.Format("%u=AB' OR '1'='1", NafTable()->FindVariable("CodeNAF")->GetAccelerator());
+  int32_t abId = 0, quotedId = 0;
+  ASSERT_TRUE(storage.SaveFilter(file, "Code AB", ab, abId));
+  ASSERT_TRUE(storage.SaveFilter(file, "Apostrophes", quoted, quotedId));
+  struct Case {
+    int32_t id;
+    QStringList codes;
+  };
+  const Case cases[] = {
+      {abId, {QStringLiteral("AB")}},
+      {quotedId, {}},  // the text is compared as it is, never run
+      {0, {QStringLiteral("AA"), QStringLiteral("AB"), QStringLiteral("ABC"), QStringLiteral("AC")}},
+  };
+  for (const Case& c : cases) {
+    m_deleted = 0;
+    QFile::remove(m_dir.filePath(QStringLiteral("trace.txt")));
+    Counted* provider = NafProvider();
+    auto dialog = std::make_unique<CPrintDlg>(kNaf, provider);
+    auto* page = new COptionPeriodeMensuelle;
+    dialog->AddOptionPage(page);
+    dialog->show();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(page->GetFilterCombo()->count(), 3);
+    page->GetFilterCombo()->setCurrentIndex(page->GetFilterCombo()->findData(c.id));
+    dialog->OnCommand(ID_REPORT_PREVIEW);
+    EXPECT_EQ(provider->GetCondition() != nullptr, c.id != 0);
+    provider->m_outputCommand = ID_REPORT_PDF;
+    // The run keeps the condition after the dialog is gone.
+    dialog.reset();
+    provider->RunReport(nullptr, NafCallback(), "Codes NAF");
+    EXPECT_EQ(m_deleted, 1);
+    EXPECT_EQ(TracedCodes(), c.codes) << c.id;
+  }
 }
 
 TEST_F(ReportFramework, DynKeyTextsThatAreNoIndexOfTheTableReadAsNone) {
