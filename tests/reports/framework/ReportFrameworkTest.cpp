@@ -28,6 +28,7 @@
 #include "framework/wistral/EWistral.h"
 #include "reports/framework/CDlgPrintDefault.h"
 #include "reports/framework/COptionPeriode.h"
+#include "reports/framework/COptionRanges.h"
 #include "reports/framework/CPrintDlg.h"
 #include "reports/framework/ReportKeys.h"
 #include "reports/framework/SPrintOption.h"
@@ -36,6 +37,7 @@
 #include "tests/fixtures/ScopedEnv.h"
 #include "ui/controls/CDateEdit.h"
 #include "ui/controls/CSortIndexBuild.h"
+#include "ui/controls/GEditCombo.h"
 
 namespace {
 
@@ -621,6 +623,67 @@ TEST_F(ReportFramework, ReportCommandMakesARealPdf) {
   const QString text = PdfText(pdf);
   EXPECT_TRUE(text.contains(QStringLiteral("AA Activité AA AB Activité AB ABC Activité ABC AC Activité AC"))) << text.toStdString();
   QFile::remove(pdf);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ReportFramework, RangePagesCoverTheWholeTableAndKeepTheirStateValues) {
+  EDataTable reps(2118, nullptr);
+  for (const auto& [code, name] : {std::pair{"R2", "Bruno"}, {"R1", "Alice"}, {"R3", "Zoé"}}) {
+    reps.InitBuffer();
+    std::strncpy(static_cast<char*>(reps.GetBuffer()), code, 6);
+    std::strncpy(static_cast<char*>(reps.GetBuffer()) + 7, name, 51);
+    ASSERT_GE(reps.Insert(), 0);
+  }
+  Counted* provider = NafProvider();
+  CPrintDlg dialog(2118, provider);
+  dialog.SetReportName("Impression Commerciaux / Vendeurs");
+  auto* page = new COptionRepresentant;
+  dialog.AddOptionPage(page);
+  dialog.show();
+  QCoreApplication::processEvents();
+  ASSERT_EQ(page->GetRangeCount(), 2);
+  EXPECT_EQ(ToQString(COptionRanges::GetBound(page->GetFrom(0))), QString());
+  EXPECT_EQ(ToQString(COptionRanges::GetBound(page->GetTo(0))), QStringLiteral("R3"));
+  EXPECT_EQ(ToQString(COptionRanges::GetBound(page->GetTo(1))), ToQString(Chaine("Zoé")));
+  EXPECT_EQ(page->GetStateCombo()->currentText(), QStringLiteral("Tous"));
+  dialog.OnCommand(ID_REPORT_PREVIEW);
+  EXPECT_EQ(page->GetState(), 2);
+  page->GetStateCombo()->setCurrentIndex(page->GetStateCombo()->findText(QStringLiteral("Inactif")));
+  page->OnApplyPrintOptions();
+  EXPECT_EQ(page->GetState(), 1);
+  delete provider;
+
+  // The subscription kinds count "Tous" as 0.
+  COptionTypesAbonnements kinds;
+  kinds.OnInitDialog();
+  EXPECT_EQ(kinds.GetStateCombo()->currentText(), QStringLiteral("Tous"));
+  kinds.OnApplyPrintOptions();
+  EXPECT_EQ(kinds.GetState(), 0);
+  COptionUsageAbonnements usage;
+  usage.OnInitDialog();
+  EXPECT_EQ(usage.GetStateCombo()->count(), 5);
+  EXPECT_EQ(usage.GetRangeCount(), 3);
+}
+
+TEST_F(ReportFramework, PrintingTheSelectionGreysTheTextLabels) {
+  Counted* provider = NafProvider();
+  provider->Selection() = {1, 2};
+  CPrintDlg dialog(7933, provider);
+  auto* page = new COptionTextes;
+  dialog.AddOptionPage(page);
+  dialog.show();
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(page->GetSelectionBox()->isVisible());
+  EXPECT_EQ(provider->m_printSelection, 1);
+  EXPECT_FALSE(page->GetFrom(0)->isEnabled());
+  page->GetSelectionBox()->click();
+  EXPECT_EQ(provider->m_printSelection, 0);
+  EXPECT_TRUE(page->GetFrom(0)->isEnabled());
+  EXPECT_TRUE(page->GetTo(0)->isEnabled());
+  delete provider;
 }
 
 }  // namespace
