@@ -219,3 +219,32 @@ int COptionPeriodeAnniv::OnApplyPrintOptions() {
   WriteReportDate(key, "Date Fin", m_end);
   return 0;
 }
+
+// --- COptionStockDispo ----------------------------------------------------------------------
+
+COptionStockDispo::COptionStockDispo(QWidget* parent)
+    : CPrintDefaultPage(IDD, ToQString(Chaine("Général")), hasDynamicSort | hasAscending | hasModel, parent) {
+  auto* form = new QFormLayout;
+  m_edit = new CDateEdit(IDC_DATE, this);
+  form->addRow(ToQString(Chaine("&Date de livraison prévue ")), m_edit);
+  GetLayout()->insertLayout(0, form);
+}
+
+void COptionStockDispo::SetDateLivraison(EDate* date, const Chaine& key) {
+  m_date = date;
+  SetReportKey(key);
+  if (!date) return;
+  if (!key.IsEmpty()) ReadReportDate(key, "Date Fin", *date);
+  m_edit->SetDate(*date);
+  connect(m_edit, &QDateEdit::dateChanged, this, [this] {
+    if (m_date) *m_date = m_edit->GetDate();
+  });
+}
+
+int COptionStockDispo::OnApplyPrintOptions() {
+  CPrintDefaultPage::OnApplyPrintOptions();
+  if (m_date) *m_date = m_edit->GetDate();
+  if (GetReportKey().IsEmpty() || !m_date) return 0;
+  WriteReportDate(GetReportKey(), "Date Fin", *m_date);
+  return 0;
+}

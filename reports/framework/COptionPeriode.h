@@ -104,3 +104,20 @@ class COptionPeriodeAnniv : public CPrintDefaultPage {
   CDateEdit* m_startEdit = nullptr;
   CDateEdit* m_endEdit = nullptr;
 };
+
+// The general page of the stock availability report: the planned delivery
+// date (kept as "Date Fin" under the report key) and the sort.
+class COptionStockDispo : public CPrintDefaultPage {
+ public:
+  enum { IDD = 4330, IDC_DATE = 25267 };
+  COptionStockDispo(QWidget* parent = nullptr);
+  // Binds the edit to the provider's date, read first from the report key
+  // (an empty key reads and writes nothing).
+  void SetDateLivraison(EDate* date, const Chaine& key);
+  int OnApplyPrintOptions() override;
+  CDateEdit* GetDateEdit() const { return m_edit; }
+
+ private:
+  EDate* m_date = nullptr;
+  CDateEdit* m_edit = nullptr;
+};

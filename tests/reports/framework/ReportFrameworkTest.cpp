@@ -687,3 +687,34 @@ TEST_F(ReportFramework, PrintingTheSelectionGreysTheTextLabels) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ReportFramework, StockAvailabilityDateComesBackFromTheReportKey) {
+  const Chaine key("Impression Disponibilité du stock");
+  EDate date(2024, 5, 2);
+  {
+    COptionStockDispo page;
+    page.SetDateLivraison(&date, key);
+    EXPECT_EQ(page.GetDateEdit()->GetDate(), EDate(2024, 5, 2));  // nothing saved yet
+    page.GetDateEdit()->SetDate(EDate(2024, 7, 14));
+    page.OnApplyPrintOptions();
+    EXPECT_EQ(date, EDate(2024, 7, 14));
+  }
+  EXPECT_EQ(ToQString(ReportKey(key)["Date Fin"].Get(Chaine())), QStringLiteral("14/07/2024"));
+  EDate next(2025, 1, 1);
+  COptionStockDispo again;
+  again.SetDateLivraison(&next, key);
+  EXPECT_EQ(next, EDate(2024, 7, 14));
+  EXPECT_EQ(again.GetDateEdit()->GetDate(), EDate(2024, 7, 14));
+
+  // Without a key nothing is read or written.
+  EDate own(2023, 3, 3);
+  COptionStockDispo unnamed;
+  unnamed.SetDateLivraison(&own, Chaine());
+  unnamed.OnApplyPrintOptions();
+  EXPECT_EQ(own, EDate(2023, 3, 3));
+  EXPECT_FALSE(ReportKey(Chaine())["Date Fin"].Exist());
+}
+
+}  // namespace
