@@ -29,6 +29,7 @@
 #include "reports/framework/CDlgPrintDefault.h"
 #include "reports/framework/COptionPeriode.h"
 #include "reports/framework/COptionRanges.h"
+#include "reports/framework/COptionPrintDevises.h"
 #include "reports/framework/CPrintDlg.h"
 #include "reports/framework/ReportKeys.h"
 #include "reports/framework/SPrintOption.h"
@@ -715,6 +716,34 @@ TEST_F(ReportFramework, StockAvailabilityDateComesBackFromTheReportKey) {
   unnamed.OnApplyPrintOptions();
   EXPECT_EQ(own, EDate(2023, 3, 3));
   EXPECT_FALSE(ReportKey(Chaine())["Date Fin"].Exist());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ReportFramework, CurrencyPageStartsFromItsDefaultAndSwitchesTheSortPrefix) {
+  for (bool localDefault : {false, true}) {
+    Counted* provider = NafProvider();
+    CPrintDlg dialog(kNaf, provider);
+    dialog.SetReportName(localDefault ? "Impression Journal" : "Impression Pièces");
+    auto* first = new COptionPeriode;
+    auto* currencies = new COptionPrintDevises(localDefault);
+    dialog.AddOptionPage(first);
+    dialog.AddOptionPage(currencies);
+    dialog.show();
+    QCoreApplication::processEvents();
+    dialog.ActivatePage(currencies);
+    EXPECT_EQ(currencies->GetLocalBox()->isChecked(), localDefault);
+    EXPECT_EQ(first->GetSortCombo()->GetCurrencySegment(), !localDefault);
+    currencies->GetLocalBox()->click();
+    EXPECT_EQ(first->GetSortCombo()->GetCurrencySegment(), localDefault);
+    dialog.OnCommand(ID_REPORT_PREVIEW);
+    EXPECT_EQ(ReportKey(dialog.GetReportName())["DeviseLocale"].Get(9u), localDefault ? 0u : 1u);
+    // Its controls are never kept with the saved values.
+    EXPECT_FALSE(ReportKey(dialog.GetWindowKey())["Devises-26002"].Exist());
+    delete provider;
+  }
 }
 
 }  // namespace
