@@ -30,6 +30,8 @@
 #include "reports/framework/COptionPeriode.h"
 #include "reports/framework/COptionRanges.h"
 #include "reports/framework/COptionPrintDevises.h"
+#include "reports/framework/COptionPrintDepots.h"
+#include "business/catalogue/CDepot.h"
 #include "reports/framework/CPrintDlg.h"
 #include "reports/framework/ReportKeys.h"
 #include "reports/framework/SPrintOption.h"
@@ -744,6 +746,55 @@ TEST_F(ReportFramework, CurrencyPageStartsFromItsDefaultAndSwitchesTheSortPrefix
     EXPECT_FALSE(ReportKey(dialog.GetWindowKey())["Devises-26002"].Exist());
     delete provider;
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ReportFramework, DepotPageOnlyWithSeveralDepotsAndItsSavedChoice) {
+  CDepot depots;
+  auto add = [&](const char* code, const char* name) {
+    depots.InitBuffer();
+    std::strncpy(static_cast<char*>(depots.GetBuffer()) + CDepot::kCode, code, CDepot::kCodeSize - 1);
+    std::strncpy(static_cast<char*>(depots.GetBuffer()) + CDepot::kLibelle, name, CDepot::kLibelleSize - 1);
+    return depots.Insert();
+  };
+  ASSERT_GE(add("1", "Principal"), 0);
+  EXPECT_FALSE(COptionPrintDepots::HasSeveralDepots());
+  ASSERT_GE(add("2", "Annexe"), 0);
+  ASSERT_GE(add("3", "Réserve"), 0);
+  EXPECT_TRUE(COptionPrintDepots::HasSeveralDepots());
+
+  ReportKey("Impression Journal")["Choix Depots"].Set(0u);
+  Counted* provider = NafProvider();
+  CPrintDlg dialog(kNaf, provider);
+  dialog.SetReportName("Impression Journal");
+  auto* first = new COptionPeriode;
+  auto* page = new COptionPrintDepots;
+  dialog.AddOptionPage(first);
+  dialog.AddOptionPage(page);
+  page->SetDepotKey(dialog.GetReportName());
+  EXPECT_EQ(page->GetChoice(), 0);
+  dialog.show();
+  QCoreApplication::processEvents();
+  dialog.ActivatePage(page);
+  EXPECT_FALSE(page->GetAllBox()->isChecked());
+  EXPECT_EQ(page->GetChoice(), 2);
+  EXPECT_EQ(first->GetSortCombo()->GetDepotChoice(), 2);
+  EXPECT_EQ(page->GetFrom()->count(), 3);
+  EXPECT_TRUE(page->GetFrom()->isEnabled());
+  page->GetFrom()->setCurrentIndex(1);
+  page->GetTo()->setCurrentIndex(1);
+  dialog.OnCommand(ID_REPORT_PREVIEW);
+  EXPECT_STREQ(page->GetRange().firstCode, "2");
+  EXPECT_STREQ(page->GetRange().lastName, "Annexe");
+  EXPECT_EQ(ReportKey("Impression Journal")["Choix Depots"].Get(9u), 2u);
+  page->GetAllBox()->click();
+  EXPECT_EQ(page->GetChoice(), 1);
+  EXPECT_FALSE(page->GetFrom()->isEnabled());
+  EXPECT_EQ(first->GetSortCombo()->GetDepotChoice(), 1);
+  delete provider;
 }
 
 }  // namespace
