@@ -157,6 +157,8 @@ CPrintDefaultPage::CPrintDefaultPage(unsigned templateId, const QString& caption
 
 CPrintDefaultPage::~CPrintDefaultPage() = default;
 
+std::unique_ptr<EFilters> CPrintDefaultPage::NewFilterTable() const { return std::make_unique<EFilters>(); }
+
 SPrintOption* CPrintDefaultPage::GetProvider() const { return m_dialog ? m_dialog->GetProvider() : nullptr; }
 
 void CPrintDefaultPage::SetDicoTable(int tableId) { m_tableId = tableId; }
@@ -192,7 +194,7 @@ void CPrintDefaultPage::OnInitDialog() {
   if (m_model) FillModelCombo();
   if (m_filter) {
     if (GetDicoTable() && ESchema::GetCurrent()) {
-      m_filterTable = std::make_unique<EFilters>();
+      m_filterTable = NewFilterTable();
       m_filterStorage = std::make_unique<CFilterTableStorage>(m_filterTable.get());
     }
     FillFilterCombo();

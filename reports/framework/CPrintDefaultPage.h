@@ -158,6 +158,9 @@ class CPrintDefaultPage : public EPropertyPage, public CSaveParamPrint {
  protected:
   // Where the page's own controls go, under the common ones.
   QVBoxLayout* GetLayout() const { return m_layout; }
+  // The table of the saved filters the page lists (the purchase pages
+  // have their own).
+  virtual std::unique_ptr<EFilters> NewFilterTable() const;
 
   QCheckBox* m_selection = nullptr;
   QCheckBox* m_euro = nullptr;

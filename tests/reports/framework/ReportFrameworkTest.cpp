@@ -31,6 +31,7 @@
 #include "reports/framework/COptionRanges.h"
 #include "reports/framework/COptionPrintDevises.h"
 #include "reports/framework/COptionPrintDepots.h"
+#include "reports/framework/COptionJournal.h"
 #include "business/catalogue/CDepot.h"
 #include "reports/framework/CPrintDlg.h"
 #include "reports/framework/ReportKeys.h"
@@ -794,6 +795,80 @@ TEST_F(ReportFramework, DepotPageOnlyWithSeveralDepotsAndItsSavedChoice) {
   EXPECT_EQ(page->GetChoice(), 1);
   EXPECT_FALSE(page->GetFrom()->isEnabled());
   EXPECT_EQ(first->GetSortCombo()->GetDepotChoice(), 1);
+  delete provider;
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<uint32_t> Prefix(CPrintDefaultPage* page) { return page->GetSortCombo()->GetPrefix().Fields(); }
+
+TEST_F(ReportFramework, JournalSortPrefixFollowsTheCurrencyAndDepotPages) {
+  CDepot depots;
+  for (const char* code : {"1", "2"}) {
+    depots.InitBuffer();
+    std::strncpy(static_cast<char*>(depots.GetBuffer()) + CDepot::kCode, code, CDepot::kCodeSize - 1);
+    ASSERT_GE(depots.Insert(), 0);
+  }
+  Counted* provider = NafProvider();
+  CPrintDlg dialog(2005, provider);
+  dialog.SetReportName("Impression Journal des ventes");
+  auto* period = new COptionPeriodeJournalVente;
+  auto* options = new COptionPieceVente;
+  SJournalBreaks breaks;
+  options->SetProvider(&breaks);
+  auto* currencies = new COptionPrintDevises(true);
+  auto* depotPage = new COptionPrintDepots;
+  for (CPrintDefaultPage* page : std::initializer_list<CPrintDefaultPage*>{period, options, currencies, depotPage})
+    dialog.AddOptionPage(page);
+  dialog.show();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Prefix(period), (std::vector<uint32_t>{17410}));
+  dialog.ActivatePage(currencies);
+  currencies->GetLocalBox()->click();
+  dialog.ActivatePage(depotPage);
+  depotPage->GetAllBox()->click();
+  EXPECT_EQ(Prefix(period), (std::vector<uint32_t>{17410, 17436, 23876}));
+
+  // The subtotal mode follows the first field of the chosen sort.
+  dialog.ActivatePage(options);
+  struct Case {
+    int field;
+    bool day, customer, customerEnabled, rep, repEnabled;
+  };
+  const Case cases[] = {
+      {17416, false, true, true, false, false},
+      {17440, false, false, false, true, true},
+      {17414, true, false, false, false, false},
+  };
+  for (const Case& c : cases) {
+    options->SetSortKey(c.field);
+    EXPECT_EQ(options->Box(COptionPieceVente::IDC_DAY)->isChecked(), c.day) << c.field;
+    EXPECT_EQ(options->Box(COptionPieceVente::IDC_CUSTOMER)->isChecked(), c.customer) << c.field;
+    EXPECT_EQ(options->Box(COptionPieceVente::IDC_CUSTOMER)->isEnabled(), c.customerEnabled) << c.field;
+    EXPECT_EQ(options->Box(COptionPieceVente::IDC_REPRESENTATIVE)->isChecked(), c.rep) << c.field;
+    EXPECT_EQ(options->Box(COptionPieceVente::IDC_REPRESENTATIVE)->isEnabled(), c.repEnabled) << c.field;
+  }
+  options->GetWeekDayCombo()->setCurrentIndex(6);
+  options->ReadInto(breaks);
+  EXPECT_EQ(breaks.weekDay, 7);  // Sunday
+  EXPECT_TRUE(breaks.byDay);
+  delete provider;
+}
+
+TEST_F(ReportFramework, JournalPrefixWithoutCurrencyAndDepotPagesFollowsTheSavedCurrencyChoice) {
+  // Never shown, the currencies page leaves the choice saved under the
+  // report name: a journal then keeps its currencies apart.
+  ReportKey("Impression Journal des achats")["DeviseLocale"].Set(0u);
+  Counted* provider = NafProvider();
+  CPrintDlg dialog(2005, provider);
+  dialog.SetReportName("Impression Journal des achats");
+  auto* period = new COptionPeriodeJournalAchat;
+  dialog.AddOptionPage(period);
+  dialog.show();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Prefix(period), (std::vector<uint32_t>{17410, 17436}));
   delete provider;
 }
 
