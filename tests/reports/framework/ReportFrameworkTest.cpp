@@ -166,6 +166,13 @@ class ReportFramework : public ::testing::Test {
       QThread::msleep(5);
     }
   }
+  // Opens `dialog` named `name` on `pages` (the first one active).
+  static void Open(CPrintDlg& dialog, const char* name, std::initializer_list<CPrintDefaultPage*> pages) {
+    if (name) dialog.SetReportName(name);
+    for (CPrintDefaultPage* page : pages) dialog.AddOptionPage(page);
+    dialog.show();
+    QCoreApplication::processEvents();
+  }
   static QString PdfText(const QString& pdf) {
     QProcess process;
     process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
@@ -498,11 +505,8 @@ TEST_F(ReportFramework, DynKeyTextsThatAreNoIndexOfTheTableReadAsNone) {
     ReportKey("Impression Codes NAF")["DynKey"].Set(Chaine(text));
     Counted* provider = NafProvider();
     CPrintDlg dialog(kNaf, provider);
-    dialog.SetReportName("Impression Codes NAF");
     auto* page = new COptionPeriode;
-    dialog.AddOptionPage(page);
-    dialog.show();
-    QCoreApplication::processEvents();
+    Open(dialog, "Impression Codes NAF", {page});
     ASSERT_NE(page->GetSortIndex(), nullptr) << text;
     EXPECT_EQ(page->GetSortIndex()->Count(), 0) << text;
     EXPECT_GE(page->GetSortCombo()->currentIndex(), 0) << text;
@@ -515,9 +519,7 @@ TEST_F(ReportFramework, OnlyTheExportModelIsSelected) {
   provider->SetModelFamily("Tests!Export");
   CPrintDlg dialog(kNaf, provider);
   auto* page = new COptionDefault;
-  dialog.AddOptionPage(page);
-  dialog.show();
-  QCoreApplication::processEvents();
+  Open(dialog, nullptr, {page});
   EXPECT_EQ(page->GetModelCombo()->currentText(), QStringLiteral("Export"));
   EXPECT_TRUE(dialog.GetPreviewButton()->isEnabled());
   delete provider;
@@ -643,11 +645,8 @@ TEST_F(ReportFramework, RangePagesCoverTheWholeTableAndKeepTheirStateValues) {
   }
   Counted* provider = NafProvider();
   CPrintDlg dialog(2118, provider);
-  dialog.SetReportName("Impression Commerciaux / Vendeurs");
   auto* page = new COptionRepresentant;
-  dialog.AddOptionPage(page);
-  dialog.show();
-  QCoreApplication::processEvents();
+  Open(dialog, "Impression Commerciaux / Vendeurs", {page});
   ASSERT_EQ(page->GetRangeCount(), 2);
   EXPECT_EQ(ToQString(COptionRanges::GetBound(page->GetFrom(0))), QString());
   EXPECT_EQ(ToQString(COptionRanges::GetBound(page->GetTo(0))), QStringLiteral("R3"));
@@ -677,9 +676,7 @@ TEST_F(ReportFramework, PrintingTheSelectionGreysTheTextLabels) {
   provider->Selection() = {1, 2};
   CPrintDlg dialog(7933, provider);
   auto* page = new COptionTextes;
-  dialog.AddOptionPage(page);
-  dialog.show();
-  QCoreApplication::processEvents();
+  Open(dialog, nullptr, {page});
   ASSERT_TRUE(page->GetSelectionBox()->isVisible());
   EXPECT_EQ(provider->m_printSelection, 1);
   EXPECT_FALSE(page->GetFrom(0)->isEnabled());
@@ -863,11 +860,8 @@ TEST_F(ReportFramework, JournalPrefixWithoutCurrencyAndDepotPagesFollowsTheSaved
   ReportKey("Impression Journal des achats")["DeviseLocale"].Set(0u);
   Counted* provider = NafProvider();
   CPrintDlg dialog(2005, provider);
-  dialog.SetReportName("Impression Journal des achats");
   auto* period = new COptionPeriodeJournalAchat;
-  dialog.AddOptionPage(period);
-  dialog.show();
-  QCoreApplication::processEvents();
+  Open(dialog, "Impression Journal des achats", {period});
   EXPECT_EQ(Prefix(period), (std::vector<uint32_t>{17410, 17436}));
   delete provider;
 }
