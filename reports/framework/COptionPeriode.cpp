@@ -1,8 +1,10 @@
 #include "reports/framework/COptionPeriode.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QStringList>
 #include <QFormLayout>
+#include <QRadioButton>
 #include <QVBoxLayout>
 
 #include "framework/qt/QtText.h"
@@ -246,5 +248,66 @@ int COptionStockDispo::OnApplyPrintOptions() {
   if (m_date) *m_date = m_edit->GetDate();
   if (GetReportKey().IsEmpty() || !m_date) return 0;
   WriteReportDate(GetReportKey(), "Date Fin", *m_date);
+  return 0;
+}
+
+// --- COptionReappro ---------------------------------------------------------------------
+
+COptionReappro::COptionReappro(QWidget* parent)
+    : COptionDefault(IDD, ToQString(Chaine("Général")), hasDynamicSort | hasAscending | hasModel, parent) {
+  m_start = m_end = Today();
+  auto* form = new QFormLayout;
+  auto add = [&](QAbstractButton* button, int id) {
+    button->setObjectName(QStringLiteral("ctl%1").arg(id));
+    form->addRow(button);
+  };
+  add(new QRadioButton(ToQString(Chaine("des &Commandes clients et fournisseurs (Stock virtuel)")), this), IDC_VIRTUAL);
+  add(new QRadioButton(ToQString(Chaine("des commandes clients uniquement (les commandes fournisseurs sont ignorées) ")), this),
+      IDC_CUSTOMER_ORDERS);
+  add(new QRadioButton(ToQString(Chaine("des commandes fournisseurs uniquement (les commandes clients sont ignorées) ")), this),
+      IDC_SUPPLIER_ORDERS);
+  add(new QRadioButton(ToQString(Chaine("du &Stock actuel uniquement\n (les commandes clients et fournisseurs sont ignorées) ")),
+                       this),
+      IDC_CURRENT);
+  add(new QCheckBox(ToQString(Chaine("des &Ventes pour la période :")), this), IDC_SALES);
+  GetLayout()->insertLayout(0, form);
+  auto* period = new QVBoxLayout;
+  AddPeriodGroup(period, this, m_months, m_startEdit, m_endEdit);
+  form->addRow(period);
+  add(new QCheckBox(ToQString(Chaine("des &articles en sommeil")), this), IDC_DORMANT);
+  add(new QCheckBox(ToQString(Chaine("des articles n&on facturables")), this), IDC_NOT_INVOICEABLE);
+  connect(Control(IDC_SALES), &QAbstractButton::clicked, this, [this] { SetPeriodEnabled(true); });
+  for (int id : {IDC_VIRTUAL, IDC_CUSTOMER_ORDERS, IDC_SUPPLIER_ORDERS, IDC_CURRENT})
+    connect(Control(id), &QAbstractButton::clicked, this, [this] { SetPeriodEnabled(false); });
+}
+
+QAbstractButton* COptionReappro::Control(int id) const {
+  return findChild<QAbstractButton*>(QStringLiteral("ctl%1").arg(id));
+}
+
+void COptionReappro::OnInitDialog() {
+  if (IsInitialised()) return;
+  COptionDefault::OnInitDialog();
+  m_startEdit->SetDate(m_start);
+  m_startEdit->SetPeriodCombo(m_months);
+  m_end.Set(m_end.GetYear(), m_end.GetMonth(), m_end.GetLastDayOfMonth());
+  m_endEdit->SetDate(m_end);
+  m_endEdit->SetPeriodCombo(m_months);
+  m_months->Init(m_startEdit, m_endEdit, &m_start, &m_end, false, false, EDate(), Today());
+  SetPeriodEnabled(false);
+  Control(IDC_VIRTUAL)->setChecked(true);
+}
+
+void COptionReappro::SetPeriodEnabled(bool enabled) {
+  m_months->setEnabled(enabled);
+  m_startEdit->setEnabled(enabled);
+  m_endEdit->setEnabled(enabled);
+}
+
+bool COptionReappro::IsPeriodEnabled() const { return m_months->isEnabled(); }
+
+int COptionReappro::GetStockChoice() const {
+  for (int id : {IDC_VIRTUAL, IDC_CUSTOMER_ORDERS, IDC_SUPPLIER_ORDERS, IDC_CURRENT})
+    if (Control(id)->isChecked()) return id;
   return 0;
 }

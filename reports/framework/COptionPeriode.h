@@ -11,6 +11,7 @@
 #include "reports/framework/CPrintDefaultPage.h"
 
 class CDateEdit;
+class QAbstractButton;
 class EComboDefaultDate;
 class EComboDefaultMonth;
 class MonthYearEdit;
@@ -120,4 +121,29 @@ class COptionStockDispo : public CPrintDefaultPage {
  private:
   EDate* m_date = nullptr;
   CDateEdit* m_edit = nullptr;
+};
+
+// The general page of the reorder report: which stock to take into
+// account, the sales period (whole months, enabled by "des &Ventes pour la
+// période :"), dormant and non-invoiceable articles.
+class COptionReappro : public COptionDefault {
+ public:
+  enum { IDD = 4261, IDC_VIRTUAL = 25528, IDC_CUSTOMER_ORDERS = 25529, IDC_SUPPLIER_ORDERS = 25530,
+         IDC_CURRENT = 25531, IDC_SALES = 27519, IDC_DORMANT = 27517, IDC_NOT_INVOICEABLE = 26540 };
+  explicit COptionReappro(QWidget* parent = nullptr);
+  void OnInitDialog() override;
+  // The checked stock choice (25528 to 25531).
+  int GetStockChoice() const;
+  QAbstractButton* Control(int id) const;
+  const EDate& GetStart() const { return m_start; }
+  const EDate& GetEnd() const { return m_end; }
+  void SetPeriodEnabled(bool enabled);
+  bool IsPeriodEnabled() const;
+
+ private:
+  EDate m_start;
+  EDate m_end;
+  EComboDefaultMonth* m_months = nullptr;
+  MonthYearEdit* m_startEdit = nullptr;
+  MonthYearEdit* m_endEdit = nullptr;
 };

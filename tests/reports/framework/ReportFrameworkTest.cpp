@@ -867,3 +867,23 @@ TEST_F(ReportFramework, JournalPrefixWithoutCurrencyAndDepotPagesFollowsTheSaved
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ReportFramework, ReorderPeriodOnlyWithTheSales) {
+  COptionReappro page;
+  page.OnInitDialog();
+  EXPECT_EQ(page.GetStockChoice(), COptionReappro::IDC_VIRTUAL);
+  EXPECT_FALSE(page.IsPeriodEnabled());
+  EXPECT_EQ(page.GetEnd().GetDay(), page.GetEnd().GetLastDayOfMonth());
+  // The sales box enables the period whatever its new state.
+  page.Control(COptionReappro::IDC_SALES)->click();
+  EXPECT_TRUE(page.IsPeriodEnabled());
+  page.Control(COptionReappro::IDC_SALES)->click();
+  EXPECT_TRUE(page.IsPeriodEnabled());
+  page.Control(COptionReappro::IDC_CURRENT)->click();
+  EXPECT_FALSE(page.IsPeriodEnabled());
+  EXPECT_EQ(page.GetStockChoice(), COptionReappro::IDC_CURRENT);
+}
+
+}  // namespace
