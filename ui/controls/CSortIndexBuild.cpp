@@ -8,10 +8,8 @@
 #include "framework/wistral/EWistral.h"
 #include "ui/controls/CTriVariableCombo.h"
 
-namespace {
-
 // The builds' results reach the window's thread as a queued call.
-void WakeUpOnTheWindowsThread() {
+void CSortIndexBuild::DeliverResultsOnWindowThread() {
   static const bool installed = [] {
     EIxManager::Default().SetWakeUp([] {
       if (QCoreApplication* app = QCoreApplication::instance())
@@ -22,11 +20,9 @@ void WakeUpOnTheWindowsThread() {
   (void)installed;
 }
 
-}  // namespace
-
 CSortIndexBuild::CSortIndexBuild(CTriVariableCombo* combo, EDataTable* data, const Chaine& path, QObject* parent)
     : QObject(parent), m_combo(combo), m_data(data), m_path(path) {
-  WakeUpOnTheWindowsThread();
+  DeliverResultsOnWindowThread();
 }
 
 // Waits for a build under way: the stored table gets its key or nothing.

@@ -31,6 +31,9 @@ class CSortIndexBuild : public QObject, public EIxINotify {
   bool IsBuilding() const { return m_building; }
   // The text the list shows in place of its rows when refused.
   static Chaine GetMessage();
+  // Makes the builders' results reach the window's thread (a queued call
+  // of the application's event loop); once per process.
+  static void DeliverResultsOnWindowThread();
 
  signals:
   // The index is built and the combo's entry marked; `keyNumber` sorts it.

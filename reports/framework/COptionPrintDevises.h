@@ -1,0 +1,36 @@
+#pragma once
+// COptionPrintDevises: the currencies page of the report dialogs: print in
+// the company's currency, or a range of currencies. Its choice switches the
+// currency segment of the first page's sort prefix; it is kept as
+// "DeviseLocale" under the report key. The page keeps no other saved
+// values.
+#include "reports/framework/CPrintDefaultPage.h"
+
+class COptionPrintDevises : public CPrintDefaultPage {
+ public:
+  enum { IDD = 4397, IDC_LOCAL = 26002, IDC_FROM = 26184, IDC_TO = 26186 };
+  // `localDefault`: the choice when nothing is saved (0 in the document
+  // print dialog, 1 elsewhere).
+  explicit COptionPrintDevises(bool localDefault = true, QWidget* parent = nullptr);
+
+  void OnInitDialog() override;
+  int OnApplyPrintOptions() override;
+  void OnLocalCurrency();
+
+  bool IsLocalCurrency() const { return m_local; }
+  // The range as applied: labels (codes stay empty).
+  const Chaine& GetFirstLabel() const { return m_firstLabel; }
+  const Chaine& GetLastLabel() const { return m_lastLabel; }
+  QCheckBox* GetLocalBox() const { return m_localBox; }
+
+ private:
+  void NotifySortCombo();
+
+  bool m_local = false;
+  bool m_localDefault;
+  Chaine m_firstLabel;
+  Chaine m_lastLabel;
+  QCheckBox* m_localBox = nullptr;
+  QComboBox* m_from = nullptr;
+  QComboBox* m_to = nullptr;
+};

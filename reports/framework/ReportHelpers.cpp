@@ -1,0 +1,93 @@
+#include "reports/framework/ReportHelpers.h"
+
+#include <QComboBox>
+
+#include "framework/ketrine/DKey.h"
+#include "framework/ketrine/DRubricTable.h"
+#include "framework/ketrine/DVariable.h"
+#include "framework/orvasse/EDataTable.h"
+#include "framework/plandor/EQuilvex.h"
+#include "framework/plandor/ObjLib.h"
+#include "framework/qt/QtText.h"
+#include "framework/tervil/CFilterTableStorage.h"
+#include "reports/framework/SPrintOption.h"
+#include "ui/browse/GFilterListDlg.h"
+
+QString LoadText(unsigned id) {
+  Chaine text;
+  text.LoadString(id);
+  return ToQString(text);
+}
+
+ObjLib* GetModelLibrary() {
+  const auto& get = SPrintOption::GetServices().modelLibrary;
+  return get ? get() : nullptr;
+}
+
+int FillModelList(QComboBox* combo, const Chaine& family, const Chaine& remembered) {
+  combo->clear();
+  ObjLib* library = GetModelLibrary();
+  std::unique_ptr<std::vector<Chaine>> models = library ? library->GetListeModele(family) : nullptr;
+  int position = -1;
+  if (!models) return position;
+  for (const Chaine& name : *models) {
+    if (name == remembered) position = combo->count();
+    const int data = (library->IsForPreview(family, name) ? 1 << 16 : 0) | (library->IsEtiquette(family, name) ? 1 : 0);
+    combo->addItem(ToQString(name), data);
+  }
+  return position;
+}
+
+void RunModelDesigner(const Chaine& family, const Chaine& model) {
+  ObjLib* library = GetModelLibrary();
+  EQuilvex designer(Chaine("Korvane"));
+  designer.SetFolder(library ? library->GetFolder() : Chaine(), -1);
+  if (!model.IsEmpty()) {
+    designer.SetFamille(family);
+    designer.SetModele(model);
+  }
+  designer.Run();
+}
+
+void FillFilterList(QComboBox* combo, const DRubricTable* table, CFilterTableStorage* storage) {
+  const int previous = combo->currentIndex();
+  combo->clear();
+  combo->addItem(LoadText(4662), 0);
+  if (table && storage) {
+    int32_t id = 0;
+    Chaine name;
+    for (int i = 0; storage->EnumFilters(table->GetFileName(), i, id, name); ++i) combo->addItem(ToQString(name), id);
+  }
+  combo->setCurrentIndex(previous >= 0 && previous < combo->count() ? previous : 0);
+}
+
+void RunFilterList(const DRubricTable* table, CFilterTableStorage* storage, QWidget* parent) {
+  if (!table || !storage) return;
+  Chaine format;
+  format.LoadString(4738);
+  Chaine title;
+  title.Format(format.GetString(), table->GetHeader().GetString());
+  GFilterListDlg dialog(nullptr, table, storage, parent);
+  dialog.setWindowTitle(ToQString(title));
+  dialog.exec();
+}
+
+EIxIndex IndexOfKey(const DKey& key) {
+  EIxIndex index(key.GetNumber(), {});
+  for (int i = 0; i < key.GetNbSegments(); ++i) {
+    const DKeySegment& segment = key.GetSegment(i);
+    index.AddField(segment.variable ? segment.variable->GetAccelerator() : 0);
+  }
+  return index;
+}
+
+std::vector<EIxIndex> FileIndexes(EDataTable& table) {
+  table.SyncBuiltKeys();
+  std::vector<EIxIndex> indexes;
+  for (int number : table.GetKeyNumbers())
+    if (const DKey* key = table.GetKeyDesc(number)) {
+      indexes.push_back(IndexOfKey(*key));
+      indexes.back().SetKeyNumber(number);
+    }
+  return indexes;
+}

@@ -1,0 +1,36 @@
+#pragma once
+// What the report dialogs and their pages share: texts of the string
+// table, the model library and its designer, the saved-filter list, and
+// the indexes of a table's file.
+#include <QString>
+#include <vector>
+
+#include "base/Chaine.h"
+#include "framework/yelbrin/EIxIndex.h"
+
+class CFilterTableStorage;
+class DKey;
+class DRubricTable;
+class EDataTable;
+class ObjLib;
+class QComboBox;
+class QWidget;
+
+QString LoadText(unsigned id);
+// The model library of the open dossier; null when none.
+ObjLib* GetModelLibrary();
+// Fills `combo` with the models of `family`: the name, as item data the
+// preview-only test in the high 16 bits and the label test in the low
+// ones. The position of `remembered`; -1 when it is not there.
+int FillModelList(QComboBox* combo, const Chaine& family, const Chaine& remembered);
+// The designer on the model (none: on the dossier's models).
+void RunModelDesigner(const Chaine& family, const Chaine& model);
+// "Aucun" (item data 0), then the saved filters of `table` with their ids;
+// the previous position selected again, else "Aucun".
+void FillFilterList(QComboBox* combo, const DRubricTable* table, CFilterTableStorage* storage);
+// The filter list dialog of `table`, titled with its header.
+void RunFilterList(const DRubricTable* table, CFilterTableStorage* storage, QWidget* parent);
+// The order of a key.
+EIxIndex IndexOfKey(const DKey& key);
+// The indexes of the table's file: its keys and the keys built since.
+std::vector<EIxIndex> FileIndexes(EDataTable& table);

@@ -1,0 +1,268 @@
+#include "reports/framework/SPrintOption.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <QRegularExpression>
+#include <cstring>
+
+#include "business/company/CInfos.h"
+#include "data/GDataTable.h"
+#include "management/app/CTralonApp.h"
+#include "management/app/GObjLib.h"
+#include "data/EAppServices.h"
+#include "dict/Infos.h"
+#include "dict/Societe.h"
+#include "framework/ketrine/DDico.h"
+#include "framework/ketrine/DDicoHandler.h"
+#include "framework/ketrine/DKey.h"
+#include "framework/ketrine/DVariable.h"
+#include "framework/ketrine/DRubricTable.h"
+#include "framework/orvasse/EDataTable.h"
+#include "framework/orvasse/ESchema.h"
+#include "framework/qt/QtText.h"
+#include "framework/quenti/QuentiFolders.h"
+#include "framework/tervil/CCondition.h"
+#include "framework/wistral/EWistral.h"
+#include "reports/framework/ReportHelpers.h"
+#include "ui/controls/CSortIndexBuild.h"
+
+namespace {
+
+DDico* CurrentDico() {
+  ESchema* schema = ESchema::GetCurrent();
+  return schema && schema->GetDico() ? schema->GetDico()->GetDico() : nullptr;
+}
+
+
+void ShowRefusal(unsigned id) {
+  Chaine text;
+  text.LoadString(id);
+  EAppServices::ShowTaskMessage(nullptr, text, EAppServices::kTaskButtonOk, Chaine(),
+                                EAppServices::kTaskIconError, 0);
+}
+
+bool IsPrivateFolder(const Chaine& folder) {
+  Chaine path = folder;
+  while (path.GetLength() > 1 && path[path.GetLength() - 1] == '/') path = path.Left(path.GetLength() - 1);
+  struct stat info {};
+  return lstat(path.GetString(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == getuid() &&
+         (info.st_mode & 077) == 0;
+}
+
+}  // namespace
+
+SPrintOption::Services& SPrintOption::GetServices() {
+  static Services services{
+      [](int id) -> std::unique_ptr<EDataTable> {
+        if (CTralonApp* app = CTralonApp::GetApp()) return app->AllocEData(static_cast<uint32_t>(id));
+        if (id == 0 || !ESchema::GetCurrent()) return nullptr;
+        auto table = std::make_unique<EDataTable>(id, nullptr);
+        if (!table->GetRubric() || table->IsError()) return nullptr;
+        return table;
+      },
+      [](EDataTable& table) {
+        ESchema* schema = table.GetSchema() ? table.GetSchema() : ESchema::GetCurrent();
+        return schema ? schema->GetPathFile() + "/" + ESchema::kDatabaseFile : Chaine();
+      },
+      [](const Chaine& title, const ReportCallback& callback, SPrintBase* provider, CompositeDoc* composite,
+         int mode) {
+        return CreateReport(QCoreApplication::instance(), CurrentDico(), 0, false, title, callback, provider, composite,
+                            mode);
+      },
+      []() -> ObjLib* {
+        CTralonApp* app = CTralonApp::GetApp();
+        return app ? app->GetObjLib() : nullptr;
+      }};
+  return services;
+}
+
+SPrintOption::SPrintOption() {
+  SetMarking(kMarkingNormal);
+  SetModelName(Chaine());
+}
+
+SPrintOption::~SPrintOption() { m_indexer.reset(); }
+
+void SPrintOption::RunReport(const EIxIndex* sortIndex, ReportCallback callback, const Chaine& title,
+                             CompositeDoc* composite) {
+  m_title = title;
+  m_callback = std::move(callback);
+  m_composite = composite;
+  if (!sortIndex || sortIndex->Count() == 0) {
+    CreateReportFromProvider();
+    return;
+  }
+  std::unique_ptr<EDataTable> table = GetServices().allocTable(m_tableId);
+  if (!table) {
+    delete this;
+    return;
+  }
+  for (const EIxIndex& index : FileIndexes(*table)) {
+    if (!index.IsStrongerThan(*sortIndex)) continue;
+    // The order is there already: no build, the key of that index.
+    m_keyRange.key = index.KeyNumber();
+    table.reset();
+    CreateReportFromProvider();
+    return;
+  }
+  if (!EWistral::HasRight(kRightBuildIndex)) {
+    table.reset();
+    EAppServices::ShowTaskMessage(nullptr, CSortIndexBuild::GetMessage(), EAppServices::kTaskButtonOk, Chaine(),
+                                  EAppServices::kTaskIconInformation, 0);
+    delete this;
+    return;
+  }
+  CSortIndexBuild::DeliverResultsOnWindowThread();
+  m_indexer = std::make_unique<EIxIndexer>(this, table->GetRubric(), GetServices().tablePath(*table));
+  table.reset();
+  m_indexer->Get(*sortIndex);
+}
+
+int SPrintOption::CreateReportFromProvider() {
+  if (!m_documentTitle.IsEmpty() || !m_title.IsEmpty()) m_documentTitle = m_title;
+  return PrintReport(m_title, m_callback, this, m_composite, m_outputCommand);
+}
+
+void SPrintOption::OnDone(const EIxIndex& index) {
+  m_keyRange.key = index.KeyNumber();
+  CreateReportFromProvider();
+}
+
+void SPrintOption::OnError(const EIxError& error) {
+  Chaine text = error.Msg();
+  if (error.kind == EIxError::kindOpen || error.kind == EIxError::kindBuild) {
+    Chaine path;
+    if (std::unique_ptr<EDataTable> table = GetServices().allocTable(m_tableId)) {
+      // The file is named by the table, never by the folder that holds it.
+      path = table->GetRubric() ? table->GetRubric()->GetFileName() : Chaine();
+    }
+    Chaine status;
+    status.Format(" (%d) %s", error.status, path.GetString());
+    text += status;
+  }
+  EAppServices::ShowTaskMessage(nullptr, text, EAppServices::kTaskButtonOk, Chaine(), EAppServices::kTaskIconError,
+                                0);
+  delete this;
+}
+
+void SPrintOption::AddOptionsRubric(const void* values, int size) {
+  if (values) {
+    DDico* dico = CurrentDico();
+    if (DRubricTable* rubric = dico ? dico->FindRubric(GetModelFamily()) : nullptr) {
+      m_optionsBuffer.assign(std::max(rubric->GetRecordSize(), 0), 0);
+      if (AddRubricToReport(GetModelFamily(), m_optionsBuffer.data(), GetEngineParams()) && size > 0)
+        std::memcpy(m_optionsBuffer.data(), values, std::min<size_t>(size, m_optionsBuffer.size()));
+    }
+  }
+  // The identity record without what guards the dossier.
+  m_infosBuffer.assign(dict::Infos::kSize, 0);
+  if (ESchema::GetCurrent()) {
+    CInfos infos;
+    if (infos.GetFirst(0) >= 0) std::memcpy(m_infosBuffer.data(), infos.GetBuffer(), m_infosBuffer.size());
+  }
+  std::memset(m_infosBuffer.data() + dict::Infos::CCryptPassword.offset, 0, dict::Infos::CCryptPassword.width);
+  std::memset(m_infosBuffer.data() + dict::Infos::HashMotDePasse.offset, 0, dict::Infos::HashMotDePasse.width);
+  AddRubricToReport("Infos", m_infosBuffer.data(), GetEngineParams());
+}
+
+void SPrintOption::AddInfosRubrics() {
+  AddOptionsRubric(nullptr, 0);
+  m_companyBuffer.assign(dict::Societe::kSize, 0);
+  if (const uint8_t* company = EAppServices::CurrentSocieteRecord())
+    std::memcpy(m_companyBuffer.data(), company, m_companyBuffer.size());
+  AddRubricToReport("Societe", m_companyBuffer.data(), GetEngineParams());
+}
+
+void SPrintOption::ApplyRangeTo(EDataTable& table) const {
+  if (m_bounded)
+    table.SetKeyRange(&m_keyRange);
+  else
+    table.SetKeyRange(m_keyRange.key, nullptr, 0, nullptr, 0);
+  table.SetOrder(m_ascending != 0);
+}
+
+TReportTralon::TReportTralon(SReport* handle) : TReport(*handle->pReport) {}
+
+int TReportTralon::StartAndPlay(int section) {
+  if (!m_started) {
+    m_started = Start();
+    if (!m_started) return 0;
+  }
+  return Play(section);
+}
+
+int ReportMode(int command) {
+  return command == ID_REPORT_PRINT || command == ID_REPORT_PDF || command == ID_REPORT_FAX ? 1 : 0;
+}
+
+int PrintReport(const Chaine& title, const ReportCallback& callback, SPrintOption* provider, CompositeDoc* composite,
+                int command) {
+  // The engine owns the provider from here on, whatever the outcome.
+  const int result = SPrintOption::GetServices().createReport(title, callback, provider, composite, ReportMode(command));
+  if (!result) ShowRefusal(SPrintOption::kMsgReportRefused);
+  return result;
+}
+
+Chaine GetTempPdfPath(const Chaine& title) {
+  const Chaine folder = GetTempAppDirectory();
+  if (!IsPrivateFolder(folder)) return Chaine();
+  QString name = ToQString(title);
+  name.replace(QRegularExpression(QStringLiteral(R"([/\\:*?"<>|\x00-\x1f])")), QStringLiteral("_"));
+  name = name.trimmed();
+  if (name.isEmpty() || name.startsWith(u'.')) name.prepend(QStringLiteral("Rapport"));
+  Chaine path = folder;
+  if (path.IsEmpty() || path[path.GetLength() - 1] != '/') path += "/";
+  return path + FromQString(name) + ".pdf";
+}
+
+bool PrepareOutput(SPrintOption*& provider, int command, bool faxOffered) {
+  provider->m_outputCommand = command;
+  switch (command) {
+    case ID_REPORT_PDF: {
+      const Chaine path = GetTempPdfPath(provider->GetDocumentTitle());
+      if (path.IsEmpty()) break;
+      provider->SetOutputKind(SPrintBase::kOutputPdf);
+      provider->SetPrinterId(SPrintOption::kPrinterPdf);
+      provider->SetPrefOutputPathName(path);
+      return true;
+    }
+    case ID_REPORT_EXPORT:
+      provider->SetOutputKind(SPrintBase::kOutputExport);
+      return true;
+    case ID_REPORT_PRINT:
+    case ID_REPORT_PREVIEW:
+      return true;
+    case ID_REPORT_FAX:
+      if (faxOffered) return true;
+      break;
+    default:
+      break;
+  }
+  delete provider;
+  provider = nullptr;
+  return false;
+}
+
+int PlayTableList(SReport* handle, EDataTable& table, const void* options, int optionsSize) {
+  auto* provider = static_cast<SPrintOption*>(handle->pProvider);
+  TReportTralon report(handle);
+  provider->AddOptionsRubric(options, optionsSize);
+  provider->ApplyRangeTo(table);
+  provider->AddInfosRubrics();
+  if (table.GetRubric()) AddRubricToReport(table.GetRubric()->GetName(), table.GetBuffer(), provider->GetEngineParams());
+  CCondition* condition = provider->GetCondition();
+  auto play = [&]() { return condition && !condition->Evaluate(table.GetBuffer()) ? 1 : report.StartAndPlay(0); };
+  if (provider->m_printSelection && !provider->Selection().empty()) {
+    for (int32_t position : provider->Selection()) {
+      if (table.RePos(position) < 0) continue;
+      if (!play()) return 0;
+    }
+  } else {
+    for (long position = table.GetFirst(); position >= 0; position = table.GetNext())
+      if (!play()) return 0;
+  }
+  if (!report.IsStarted() && !report.Start()) return 0;
+  return report.End();
+}
