@@ -1,5 +1,6 @@
 // E-mail templates: the sections cut, then the merge of each mode over an
 // empty access and two lines; and the same text read as a "<type>.ini".
+#include "data/ErBuffer.h"
 #include "data/ErFieldLocal.h"
 #include "tests/fuzz/FuzzInput.h"
 #include "ui/merge/CPieceMerge.h"
