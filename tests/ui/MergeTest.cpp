@@ -3,12 +3,19 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cstring>
+
 #include <QFile>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "data/ErBuffer.h"
+#include "data/GDataTable.h"
+#include "dict/ArtFourn.h"
+#include "dict/Ligne.h"
+#include "tests/business/catalogue/CatalogueDossier.h"
+#include "ui/merge/CPieceLines.h"
 #include "data/ErFieldLocal.h"
 #include "tests/PrivateTmpdir.h"
 #include "ui/merge/CPieceMerge.h"
@@ -274,4 +281,47 @@ TEST(MergeTemplate, EnvoiSettings) {
   EXPECT_STREQ(read.message, "Bonjour,\r\nci-joint.");
   EXPECT_STREQ(read.modele, "Facture simple");
   EXPECT_FALSE(read.Load(Chaine((g_tmp.Path() + "/Absent.ini").c_str())));
+}
+
+// The lines of a stored document: an article line shows its article's main
+// supplier record; a text line after it shows none of it.
+TEST(MergeTemplate, StoredLinesShowTheirOwnArticle) {
+  CatalogueDossier dossier;
+  ASSERT_TRUE(dossier.IsReady());
+  auto addLine = [](int32_t number, double position, uint8_t kind, const char* article, const char* label) {
+    GDataTable lines(static_cast<int>(dict::Ligne::kTableId));
+    std::memset(lines.GetBuffer(), 0, dict::Ligne::kSize);
+    auto* r = static_cast<char*>(lines.GetBuffer());
+    r[dict::Ligne::TypePiece.offset] = 23;
+    std::memcpy(r + dict::Ligne::NumPiece.offset, &number, sizeof number);
+    std::memcpy(r + dict::Ligne::Position.offset, &position, sizeof position);
+    r[dict::Ligne::TypeLigne.offset] = static_cast<char>(kind);
+    std::strcpy(r + dict::Ligne::CodeArticle.offset, article);
+    std::strcpy(r + dict::Ligne::Libelle.offset, label);
+    return lines.Insert();
+  };
+  ASSERT_GE(addLine(7, 1, 1, "ART1", "Vis"), 0);
+  ASSERT_GE(addLine(7, 2, 0, "", "Texte libre"), 0);
+  ASSERT_GE(addLine(8, 1, 1, "ART1", "Autre document"), 0);
+  {
+    GDataTable suppliers(static_cast<int>(dict::ArtFourn::kTableId));
+    std::memset(suppliers.GetBuffer(), 0, dict::ArtFourn::kSize);
+    auto* r = static_cast<char*>(suppliers.GetBuffer());
+    std::strcpy(r + dict::ArtFourn::CodeArticle.offset, "ART1");
+    std::strcpy(r + dict::ArtFourn::CodeFournisseur.offset, "F1");
+    std::strcpy(r + dict::ArtFourn::RefFournisseur.offset, "REF-A");
+    r[dict::ArtFourn::Principal.offset] = 1;
+    ASSERT_GE(suppliers.Insert(), 0);
+  }
+  RemplFieldAccess access;
+  CPieceLines lines;
+  lines.Register(access);
+  uint8_t identity[9] = {23};
+  const int32_t number = 7;
+  std::memcpy(identity + dict::Ligne::NumPiece.offset, &number, sizeof number);
+  lines.SetDocument(identity);
+  Chaine out;
+  ASSERT_TRUE(MergeDocument("H-Debut-${Ligne.Libelle}=${ArtFourn.RefFournisseur};\n-Fin-F", RemplEngine::kModeText,
+                            access, lines, out));
+  EXPECT_STREQ(out, "HVis=REF-A;Texte libre=;F");
 }
