@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "base/ELoc.h"
+#include "base/EResources.h"
 #include "base/LanguageCache.h"
 #include "base/PTableau.h"
 #include "data/EAppServices.h"
@@ -40,12 +41,8 @@ enum {
 };
 constexpr int kDateType = 4;
 
-// Strings of any of the program's tables (5355 is the documents').
-Chaine Text(unsigned id) {
-  Chaine text;
-  text.LoadString(id);
-  return text;
-}
+// A string of whichever of the program's tables holds it.
+Chaine Text(unsigned id) { return Chaine(id, FindStringModule(id)); }
 
 bool StartsNoCase(const Chaine& text, const Chaine& head) {
   return !head.IsEmpty() && text.GetLength() >= head.GetLength() && text.Left(head.GetLength()).EqualsNoCase(head);

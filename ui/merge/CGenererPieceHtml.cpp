@@ -11,6 +11,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "base/EResources.h"
 #include "base/NativePath.h"
 #include "base/Path.h"
 #include "base/sTime.h"
@@ -40,11 +41,8 @@ enum {
 };
 constexpr uint8_t kFirstSalesType = 19;
 
-Chaine Text(unsigned id) {
-  Chaine text;
-  text.LoadString(id);
-  return text;
-}
+// A string of whichever of the program's tables holds it.
+Chaine Text(unsigned id) { return Chaine(id, FindStringModule(id)); }
 
 const char* Extension(CGenererPieceHtml::Format format) {
   return format == CGenererPieceHtml::kHtml ? ".htm" : format == CGenererPieceHtml::kWord ? ".rtf" : ".txt";
