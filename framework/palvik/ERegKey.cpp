@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <mutex>
 
+#include <QSettings>
 #include <QStandardPaths>
 #include <QString>
 
@@ -75,4 +76,10 @@ Chaine ERegKey::GetStorePath() const {
   for (int i = 0; i < path.GetLength(); ++i)
     if (path[i] == '\\') path.SetAt(i, '/');
   return path;
+}
+
+bool ERegKey::Exist() const {
+  QSettings store(ToQString(GetStoreFile()), QSettings::IniFormat);
+  store.beginGroup(ToQString(GetStorePath()));
+  return !store.childKeys().isEmpty() || !store.childGroups().isEmpty();
 }

@@ -36,6 +36,8 @@ class ERegKey {
 
   const Chaine& GetPath() const { return m_path; }
   uint32_t GetRoot() const { return m_root; }
+  // True when the key holds a value or a sub-key.
+  bool Exist() const;
 
   // The program's roots: "Software\<company>\<application>", or
   // "Software\<application>" when the company is empty. Until a program

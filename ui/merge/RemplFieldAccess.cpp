@@ -1,0 +1,69 @@
+#include "ui/merge/RemplFieldAccess.h"
+
+#include "data/ErField.h"
+
+RemplFieldAccess::RemplFieldAccess() = default;
+RemplFieldAccess::~RemplFieldAccess() = default;
+
+RemplFieldAccess::Group& RemplFieldAccess::GetGroup(const Chaine& name) {
+  for (auto& group : m_groups)
+    if (group->name.EqualsNoCase(name)) return *group;
+  m_groups.push_back(std::make_unique<Group>());
+  m_groups.back()->name = name;
+  return *m_groups.back();
+}
+
+bool RemplFieldAccess::RegisterTable(const Chaine& group, DDicoBase* rubric, void* record) {
+  return GetGroup(group).fields.BuildFromDico(rubric, record, 0);
+}
+
+ErField* RemplFieldAccess::RegisterField(const Chaine& group, const Chaine& name, const ErField& field) {
+  Group& target = GetGroup(group);
+  target.fields.RemoveField(name);
+  std::unique_ptr<ErField> copy(field.Clone());
+  copy->SetFieldName(name);
+  if (!target.fields.AddField(*copy)) return nullptr;
+  return &target.fields.GetAt(target.fields.GetSize() - 1);
+}
+
+void RemplFieldAccess::MarkRich(const Chaine& group, const Chaine& name) {
+  Chaine key = name;
+  key.MakeUpper();
+  GetGroup(group).rich.insert(key);
+}
+
+void RemplFieldAccess::RemoveAll() {
+  m_groups.clear();
+  m_current.Empty();
+}
+
+ErField* RemplFieldAccess::FindIn(const Group& group, const Chaine& field, bool* rich) {
+  const int index = group.fields.IndexOf(field);
+  if (index < 0) return nullptr;
+  if (rich) {
+    Chaine key = field;
+    key.MakeUpper();
+    *rich = group.rich.count(key) != 0;
+  }
+  return &group.fields.GetAt(index);
+}
+
+ErField* RemplFieldAccess::Find(const Chaine& name, bool* rich) const {
+  if (rich) *rich = false;
+  // A group name may hold dots itself: the longest group that prefixes the
+  // name wins.
+  const Group* best = nullptr;
+  for (const auto& group : m_groups) {
+    const int length = group->name.GetLength();
+    if (name.GetLength() > length + 1 && name[length] == '.' && name.Left(length).EqualsNoCase(group->name) &&
+        (!best || length > best->name.GetLength()))
+      best = group.get();
+  }
+  if (best) return FindIn(*best, name.MidFrom(best->name.GetLength() + 1), rich);
+  for (const auto& group : m_groups)
+    if (group->name.EqualsNoCase(m_current))
+      if (ErField* found = FindIn(*group, name, rich)) return found;
+  for (const auto& group : m_groups)
+    if (ErField* found = FindIn(*group, name, rich)) return found;
+  return nullptr;
+}

@@ -1,0 +1,49 @@
+#pragma once
+// RemplFieldAccess: the groups of fields a merge resolves its variables
+// against: the fields of a table's record under the table's file name,
+// named fields under a group name. A variable names "group.field", or a
+// field alone, looked up in the current group and then in every group.
+#include <memory>
+#include <set>
+#include <vector>
+
+#include "base/Chaine.h"
+#include "data/ErFieldComposite.h"
+
+class DDicoBase;
+class ErField;
+
+class RemplFieldAccess {
+ public:
+  RemplFieldAccess();
+  ~RemplFieldAccess();
+  RemplFieldAccess(const RemplFieldAccess&) = delete;
+  RemplFieldAccess& operator=(const RemplFieldAccess&) = delete;
+
+  // The fields of `rubric`, bound to `record` (which must outlive them),
+  // under `group`. False when the rubric gives no field.
+  bool RegisterTable(const Chaine& group, DDicoBase* rubric, void* record);
+  // A copy of `field` named `name` under `group`; the copy, to set its value.
+  ErField* RegisterField(const Chaine& group, const Chaine& name, const ErField& field);
+  // Marks a field whose value is HTML of the program's own: only such a
+  // field is inserted unescaped in an HTML merge.
+  void MarkRich(const Chaine& group, const Chaine& name);
+  void SetCurrentGroup(const Chaine& group) { m_current = group; }
+  void RemoveAll();
+
+  // The field a variable names; null when none. `rich` tells whether it
+  // was marked rich.
+  ErField* Find(const Chaine& name, bool* rich = nullptr) const;
+
+ private:
+  struct Group {
+    Chaine name;
+    ErFieldComposite fields;
+    std::set<Chaine> rich;  // upper-cased field names
+  };
+  Group& GetGroup(const Chaine& name);
+  static ErField* FindIn(const Group& group, const Chaine& field, bool* rich);
+
+  std::vector<std::unique_ptr<Group>> m_groups;
+  Chaine m_current;
+};
