@@ -5,8 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModelTester>
+#include <QAction>
 #include <QMenu>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
@@ -32,7 +35,11 @@
 #include "tests/business/catalogue/CatalogueDossier.h"
 #include "tests/fixtures/QtWindows.h"
 #include "tests/fixtures/ScopedEnv.h"
+#include "framework/orvasse/controls/EWindowMessage.h"
 #include "ui/browse/CBrowseDlg.h"
+#include "ui/controls/CProgressDlg.h"
+#include "ui/controls/ECommandMessage.h"
+#include "ui/controls/IProgressDlg.h"
 #include "ui/controls/gammes/EDataTreePrefixedCursorEData.h"
 #include "ui/controls/gammes/GGammeDataTreeCtrl.h"
 #include "ui/controls/gammes/GammeDataTree.h"
@@ -42,6 +49,35 @@
 namespace {
 
 using Combi = std::vector<std::string>;  // owner, axis 1, axis 2, axis 3
+
+// The owner window of a tree: the numbered messages it received.
+class Owner : public QWidget {
+ public:
+  std::vector<std::pair<int, intptr_t>> messages;
+  bool event(QEvent* e) override {
+    if (EWindowMessage* m = EWindowMessage::From(e)) {
+      messages.emplace_back(m->message, m->wParam);
+      return true;
+    }
+    return QWidget::event(e);
+  }
+};
+
+// A progress whose user cancels after `steps` steps.
+class CancelAfter : public IProgressDlg {
+ public:
+  explicit CancelAfter(int steps) : m_steps(steps) {}
+  bool IsCancelled() override { return m_done >= m_steps; }
+  void SetRange(int32_t, int32_t) override {}
+  void SetStep(int32_t) override {}
+  void SetPos(int32_t) override {}
+  void OffsetPos(int32_t) override {}
+  void StepIt() override { ++m_done; }
+  void ShowProgress(bool, int32_t) override {}
+
+ private:
+  int m_steps, m_done = 0;
+};
 
 class VariantTree : public ::testing::Test {
  protected:
@@ -101,12 +137,12 @@ class VariantTree : public ::testing::Test {
   }
 
   // A tree control over the combinations of `owner`, filled.
-  std::unique_ptr<GGammeDataTreeCtrl> Tree(const char* owner, uint32_t fillMode = 1) {
+  std::unique_ptr<GGammeDataTreeCtrl> Tree(const char* owner, uint32_t fillMode = 1, QWidget* parent = nullptr) {
     m_table = std::make_unique<GDataTable>(static_cast<int>(dict::CombiGammes::kTableId));
     char key[5] = {};
     std::memcpy(key, owner, std::min(sizeof key, std::strlen(owner)));
     m_table->SetKeyRange(0, key, 5, key, 5);
-    auto tree = std::make_unique<GGammeDataTreeCtrl>();
+    auto tree = std::make_unique<GGammeDataTreeCtrl>(parent);
     tree->resize(300, 400);
     EXPECT_TRUE(tree->InitGammeTree(m_table.get(), std::make_unique<EDataTreePrefixedCursorEData>(), 0));
     tree->SetCursorPrefix("CodeProprietaire", owner, "");
@@ -216,8 +252,19 @@ TEST_F(VariantTree, ActionsPerNodeKind) {
   EXPECT_FALSE(tree->DeleteSelection());
   EXPECT_FALSE(tree->GetCursorCache()->IsDirty());
 
-  // Add text names the axes still to choose below the selection.
+  // Add text names the axes still to choose below the selection; the
+  // view's display and sort commands offer the other choice only.
   tree->SetReadOnly(false);
+  QAction action(nullptr);
+  const auto enabled = [&](int id) {
+    tree->UpdateCommand(id, &action);
+    return action.isEnabled();
+  };
+  EXPECT_FALSE(enabled(G::ID_VIEW_SHOW_CODES));
+  EXPECT_TRUE(enabled(G::ID_VIEW_SHOW_LABELS));
+  EXPECT_FALSE(enabled(G::ID_VIEW_SORT_CODE));
+  EXPECT_TRUE(enabled(G::ID_VIEW_SORT_LABEL));
+  EXPECT_TRUE(enabled(G::ID_VIEW_ADD));
   EXPECT_EQ(tree->GetAddCommandText(), Chaine("Ajouter ") + CGamme1::GetLibelleGamme(2) + " " +
                                            CGamme1::GetLibelleGamme(3) + " ");
 
@@ -242,15 +289,68 @@ TEST_F(VariantTree, ActionsPerNodeKind) {
   EXPECT_EQ(ids(*menu)[1], G::ID_DELETE);
 }
 
-// Moving a level changes the order the owner saves, and tells the owner.
-TEST_F(VariantTree, MovingALevelReordersTheAxes) {
+// Moving a level changes the order the owner saves, and tells the owner;
+// a deletion and the display commands tell it a value changed, except on a
+// read-only tree.
+TEST_F(VariantTree, MovingALevelReordersTheAxesAndTellsTheOwner) {
   ASSERT_GE(AddCombi({"T1", "S", "R", "A"}), 0);
-  auto tree = Tree("T1");
+  Owner owner;
+  auto tree = Tree("T1", 1, &owner);
+  tree->setObjectName(QStringLiteral("ctl27000"));
   SelectPath(*tree, {0, 0});
   ASSERT_TRUE(tree->CanDoAction(GGammeDataTreeCtrl::actionLevelUp));
-  tree->OnCommand(GGammeDataTreeCtrl::ID_LEVEL_UP);
+  tree->OnCommand(GGammeDataTreeCtrl::ID_VIEW_LEVEL_UP);
   EXPECT_EQ(tree->GetAxisOrderString(), Chaine("2;1;3"));
   EXPECT_EQ(Shape(tree->GetModel()), (std::vector<std::string>{"Tous", " R", "  S", "   A"}));
+  using Message = std::pair<int, intptr_t>;
+  EXPECT_EQ(owner.messages,
+            (std::vector<Message>{{WM_COMMAND_MESSAGE, CommandWParam(27000, GGammeDataTreeCtrl::NOTIFY_SORT_CHANGED)}}));
+  owner.messages.clear();
+  tree->OnCommand(GGammeDataTreeCtrl::ID_SHOW_LABELS);
+  SelectPath(*tree, {0});
+  EXPECT_TRUE(tree->DeleteSelection());
+  QApplication::processEvents();
+  EXPECT_EQ(owner.messages, (std::vector<Message>{{GGammeDataTreeCtrl::WM_VALUE_MODIFIED, 0},
+                                                  {GGammeDataTreeCtrl::WM_VALUE_MODIFIED, 0}}));
+  owner.messages.clear();
+  tree->SetReadOnly(true);
+  tree->OnCommand(GGammeDataTreeCtrl::ID_SHOW_CODES);
+  QTest::keyClick(tree.get(), Qt::Key_Insert);
+  QApplication::processEvents();
+  EXPECT_TRUE(owner.messages.empty());
+}
+
+// Cancelling while combinations are created keeps those appended so far.
+TEST_F(VariantTree, CancelDuringCreationKeepsWhatWasAppended) {
+  auto tree = Tree("T1");
+  SValeursGammesMap values;
+  for (const char* code : {"S", "M", "L"}) values[1].valeurs.push_back(std::make_unique<EDataExplorerValue>(code, ""));
+  CancelAfter progress(2);
+  ASSERT_TRUE(tree->CreateCombinations(values, &progress));
+  EXPECT_EQ(tree->GetCursorCache()->Rows().size(), 2u);
+}
+
+// Cancelling the progress of an import appends nothing and reports failure.
+TEST_F(VariantTree, CancelledImportAppendsNothing) {
+  ASSERT_GE(AddTree("A", 0b1110), 0);
+  for (const Combi& c : {Combi{"A", "S", "R", "A"}, Combi{"A", "M", "R", "A"}}) ASSERT_GE(AddCombi(c), 0);
+  auto tree = Tree("NEW");
+  ChooseFirstTree();
+  auto* cancel = new QTimer;
+  cancel->setInterval(0);
+  QObject::connect(cancel, &QTimer::timeout, [cancel] {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* progress = dynamic_cast<CProgressPrintDlg*>(w); progress && progress->isVisible())
+        if (auto* button = progress->findChild<QPushButton*>()) {
+          button->click();
+          cancel->stop();
+          cancel->deleteLater();
+        }
+  });
+  cancel->start();
+  EXPECT_FALSE(tree->ImportCombinations());
+  EXPECT_TRUE(tree->IsCacheEmpty());
+  EXPECT_FALSE(tree->GetCursorCache()->IsDirty());
 }
 
 // New combinations under the selected node take its values above it; an
