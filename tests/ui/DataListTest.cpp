@@ -17,6 +17,7 @@
 #include "dict/Gamme2.h"
 #include "tests/business/catalogue/CatalogueDossier.h"
 #include "tests/fixtures/QtWindows.h"
+#include "tests/ui/VariantRecords.h"
 #include "ui/controls/EDataListCtrl.h"
 
 namespace {
@@ -25,14 +26,6 @@ class DataList : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_TRUE(m_dossier.IsReady()); }
 
-  static void AddTree(GDataTable& trees, const char* code, const char* label, int32_t mask) {
-    trees.InitBuffer();
-    auto* r = static_cast<uint8_t*>(trees.GetBuffer());
-    RecordPutText(r, dict::ArbreRepartition::Code.offset, dict::ArbreRepartition::Code.width, code);
-    RecordPutText(r, dict::ArbreRepartition::Libelle.offset, dict::ArbreRepartition::Libelle.width, label);
-    RecordPut<int32_t>(r, dict::ArbreRepartition::MasqueGamme.offset, mask);
-    ASSERT_GE(trees.Insert(), 0);
-  }
   static std::vector<std::string> Column(const EDataListCtrl& list, int column) {
     std::vector<std::string> texts;
     for (int row = 0; row < list.topLevelItemCount(); ++row) texts.push_back(list.GetCellText(row, column).GetString());
@@ -49,9 +42,9 @@ class DataList : public ::testing::Test {
 // again reverses the order, another header sorts ascending.
 TEST_F(DataList, SortsByEachColumn) {
   GDataTable trees(static_cast<int>(dict::ArbreRepartition::kTableId));
-  AddTree(trees, "A", "zeta", 10);
-  AddTree(trees, "B", "alpha", 9);
-  AddTree(trees, "C", "mid", 100);
+  ASSERT_GE(variant_records::AddTree("A", "zeta", 10), 0);
+  ASSERT_GE(variant_records::AddTree("B", "alpha", 9), 0);
+  ASSERT_GE(variant_records::AddTree("C", "mid", 100), 0);
   EDataListCtrl list;
   list.resize(400, 200);
   list.show();
@@ -91,22 +84,10 @@ TEST_F(DataList, SortsByEachColumn) {
 // Fields reached through links, with '>' and with the byte 0xBB; text from
 // '[' on is ignored; a name that gives no field makes no column.
 TEST_F(DataList, FieldsThroughLinks) {
-  for (const auto& [table, code, label] : {std::tuple{dict::Gamme1::kTableId, "S", "Small"},
-                                           std::tuple{dict::Gamme2::kTableId, "R", "Rouge"}}) {
-    GDataTable values(static_cast<int>(table));
-    values.InitBuffer();
-    auto* r = static_cast<uint8_t*>(values.GetBuffer());
-    RecordPutText(r, dict::Gamme1::Code.offset, dict::Gamme1::Code.width, code);
-    RecordPutText(r, dict::Gamme1::Libelle.offset, dict::Gamme1::Libelle.width, label);
-    ASSERT_GE(values.Insert(), 0);
-  }
+  ASSERT_GE(variant_records::AddValue(dict::Gamme1::kTableId, "S", "Small"), 0);
+  ASSERT_GE(variant_records::AddValue(dict::Gamme2::kTableId, "R", "Rouge"), 0);
+  ASSERT_GE(variant_records::AddCombi({"T1", "S", "R", ""}), 0);
   GDataTable combis(static_cast<int>(dict::CombiGammes::kTableId));
-  combis.InitBuffer();
-  auto* r = static_cast<uint8_t*>(combis.GetBuffer());
-  RecordPutText(r, dict::CombiGammes::CodeProprietaire.offset, 5, "T1");
-  RecordPutText(r, dict::CombiGammes::Gamme1.offset, 10, "S");
-  RecordPutText(r, dict::CombiGammes::Gamme2.offset, 10, "R");
-  ASSERT_GE(combis.Insert(), 0);
   EDataListCtrl list;
   list.SetFields(&combis, std::vector<Chaine>{"CodeProprietaire", "gamme1.Libelle[axe 1]", "Gamme2\xBBLibelle",
                                               "Gamme2>Libelle", "Inconnu"});
@@ -122,9 +103,9 @@ TEST_F(DataList, FieldsThroughLinks) {
 // share one image; a list without fields is emptied and answers 1.
 TEST_F(DataList, ChecksIconsAndNoFields) {
   GDataTable trees(static_cast<int>(dict::ArbreRepartition::kTableId));
-  AddTree(trees, "A", "a", 0);
-  AddTree(trees, "B", "b", 1);
-  AddTree(trees, "C", "c", 1);
+  ASSERT_GE(variant_records::AddTree("A", "a", 0), 0);
+  ASSERT_GE(variant_records::AddTree("B", "b", 1), 0);
+  ASSERT_GE(variant_records::AddTree("C", "c", 1), 0);
   EDataListCtrl list;
   const uint32_t ids[] = {dict::ArbreRepartition::Code.id, 0};
   list.SetFields(&trees, ids);

@@ -16,6 +16,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "business/catalogue/CGamme.h"
@@ -35,6 +36,7 @@
 #include "tests/business/catalogue/CatalogueDossier.h"
 #include "tests/fixtures/QtWindows.h"
 #include "tests/fixtures/ScopedEnv.h"
+#include "tests/ui/VariantRecords.h"
 #include "framework/orvasse/controls/EWindowMessage.h"
 #include "ui/browse/CBrowseDlg.h"
 #include "ui/controls/CProgressDlg.h"
@@ -48,7 +50,10 @@
 
 namespace {
 
-using Combi = std::vector<std::string>;  // owner, axis 1, axis 2, axis 3
+using variant_records::AddCombi;
+using variant_records::AddValue;
+using variant_records::Combi;
+long AddTree(const char* code, int32_t mask) { return variant_records::AddTree(code, code, mask); }
 
 // The owner window of a tree: the numbered messages it received.
 class Owner : public QWidget {
@@ -86,44 +91,17 @@ class VariantTree : public ::testing::Test {
     ASSERT_TRUE(mkdtemp(m_root.data()));
     m_settings = std::make_unique<ScopedEnv>("TRALON_SETTINGS_ROOT", (m_root + "/settings").c_str());
     RecordPut<int16_t>(static_cast<uint8_t*>(m_dossier.Societe().GetBuffer()), CSociete::kNbGammes, 3);
-    AddValue(dict::Gamme1::kTableId, "S", "Small");
-    AddValue(dict::Gamme1::kTableId, "M", "Medium");
-    AddValue(dict::Gamme2::kTableId, "R", "Rouge");
-    AddValue(dict::Gamme2::kTableId, "B", "Bleu");
-    AddValue(dict::Gamme3::kTableId, "A", "Bonnet A");
+    for (const auto& [table, code, label] :
+         {std::tuple{dict::Gamme1::kTableId, "S", "Small"}, std::tuple{dict::Gamme1::kTableId, "M", "Medium"},
+          std::tuple{dict::Gamme2::kTableId, "R", "Rouge"}, std::tuple{dict::Gamme2::kTableId, "B", "Bleu"},
+          std::tuple{dict::Gamme3::kTableId, "A", "Bonnet A"}})
+      ASSERT_GE(AddValue(static_cast<int>(table), code, label), 0);
   }
   void TearDown() override {
     m_settings.reset();
     std::filesystem::remove_all(m_root);
   }
 
-  static void AddValue(int table, const char* code, const char* label) {
-    GDataTable values(table);
-    values.InitBuffer();
-    auto* r = static_cast<uint8_t*>(values.GetBuffer());
-    RecordPutText(r, dict::Gamme1::Code.offset, dict::Gamme1::Code.width, code);
-    RecordPutText(r, dict::Gamme1::Libelle.offset, dict::Gamme1::Libelle.width, label);
-    ASSERT_GE(values.Insert(), 0);
-  }
-  static long AddCombi(const Combi& c) {
-    GDataTable combis(static_cast<int>(dict::CombiGammes::kTableId));
-    combis.InitBuffer();
-    auto* r = static_cast<uint8_t*>(combis.GetBuffer());
-    RecordPutText(r, dict::CombiGammes::CodeProprietaire.offset, dict::CombiGammes::CodeProprietaire.width, c[0].c_str());
-    RecordPutText(r, dict::CombiGammes::Gamme1.offset, 10, c[1].c_str());
-    RecordPutText(r, dict::CombiGammes::Gamme2.offset, 10, c[2].c_str());
-    RecordPutText(r, dict::CombiGammes::Gamme3.offset, 10, c[3].c_str());
-    return combis.Insert();
-  }
-  static long AddTree(const char* code, int32_t mask) {
-    GDataTable trees(static_cast<int>(dict::ArbreRepartition::kTableId));
-    trees.InitBuffer();
-    auto* r = static_cast<uint8_t*>(trees.GetBuffer());
-    RecordPutText(r, dict::ArbreRepartition::Code.offset, dict::ArbreRepartition::Code.width, code);
-    RecordPutText(r, dict::ArbreRepartition::Libelle.offset, dict::ArbreRepartition::Libelle.width, code);
-    RecordPut<int32_t>(r, dict::ArbreRepartition::MasqueGamme.offset, mask);
-    return trees.Insert();
-  }
   // Every combination stored, as owner/axis1/axis2/axis3.
   static std::set<Combi> Stored() {
     std::set<Combi> all;

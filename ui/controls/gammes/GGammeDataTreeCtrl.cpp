@@ -214,7 +214,7 @@ std::vector<Chaine> GGammeDataTreeCtrl::GetShownAxisHeaders() const {
 
 Chaine GGammeDataTreeCtrl::GetCaption() const {
   DDicoHandler* dico = Dictionnaire();
-  Chaine caption = Entete(dico ? dico->GetItem(kCombiGammes) : nullptr);
+  Chaine caption = Entete(dico ? dico->GetItem(dict::CombiGammes::kTableId) : nullptr);
   caption += ": ";
   for (const Chaine& header : GetShownAxisHeaders()) {
     caption += header;
@@ -364,11 +364,11 @@ bool GGammeDataTreeCtrl::ImportCombinations() {
   if (!IsCacheEmpty()) return false;
   long position = -1;
   {
-    CBrowseDlg chooser(kArbreRepartition, nullptr);
+    CBrowseDlg chooser(dict::ArbreRepartition::kTableId, nullptr);
     if (chooser.exec() != QDialog::Accepted || chooser.GetGrid()->m_SelectedPositions.empty()) return true;
     position = chooser.GetGrid()->m_SelectedPositions.front();
   }
-  GDataTable trees(static_cast<int>(kArbreRepartition));
+  GDataTable trees(static_cast<int>(dict::ArbreRepartition::kTableId));
   if (trees.RePos(position) < 0) return true;
   const auto* tree = static_cast<const uint8_t*>(trees.GetBuffer());
   // The tree's code, as the key of its combinations: the owner-code

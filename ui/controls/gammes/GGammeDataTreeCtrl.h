@@ -45,8 +45,6 @@ class GGammeDataTreeCtrl : public EDataTreeCtrl, public EDataExplorerSortDesc::I
   // Notifications to the owner: a value changed; the level order or the
   // sort changed (WM_COMMAND code).
   enum { WM_VALUE_MODIFIED = 2125, NOTIFY_SORT_CHANGED = 2376 };
-  // The table of the combinations of the distribution trees, and of the trees.
-  static constexpr uint32_t kCombiGammes = 21599, kArbreRepartition = 21606;
   static constexpr unsigned kMaskAll = 0xFFFFFFFFu, kMaskShowAll = 0xFFFFu;
 
   explicit GGammeDataTreeCtrl(QWidget* parent = nullptr);
