@@ -1,17 +1,12 @@
 #include "management/app/AvertissementRupture.h"
 
-#include <QCheckBox>
 #include <QMainWindow>
 #include <QMessageBox>
 
 #include "business/documents/CPiece.h"
-#include "framework/qt/QtText.h"
 #include "management/app/CTralonApp.h"
 #include "management/variants/CStockDispoParDepotDlg.h"
-
-namespace {
-enum : unsigned { kCaseBonsTransfert = 28149 };
-}
+#include "ui/controls/EMessageBoxBT.h"
 
 int AvertirRuptureStock(CTralonApp& app, QWidget* parent, const Chaine& question, const Chaine& detail, bool& coche) {
   const int boutons = EAppServices::kTaskButtonYes | EAppServices::kTaskButtonNo;
@@ -19,18 +14,15 @@ int AvertirRuptureStock(CTralonApp& app, QWidget* parent, const Chaine& question
     return EAppServices::ShowTaskMessage(parent, question, boutons, detail, EAppServices::kTaskIconWarning,
                                          EAppServices::kTaskButtonNo);
   if (!parent) parent = app.GetMainWnd();
-  QMessageBox box(QMessageBox::Warning, ToQString(app.GetAppTitle()), ToQString(question),
-                  QMessageBox::Yes | QMessageBox::No, parent);
-  box.setDefaultButton(QMessageBox::No);
-  box.setInformativeText(ToQString(detail));
-  Chaine texte;
-  texte.LoadString(kCaseBonsTransfert);
-  auto* caseBT = new QCheckBox(ToQString(texte));
-  caseBT->setObjectName(QStringLiteral("ctl%1").arg(kCaseBonsTransfert));
-  caseBT->setChecked(coche);
-  box.setCheckBox(caseBT);
+  // The box reads the remembered state of its check box when it opens and
+  // writes it back on Yes only.
+  EMessageBoxBT box(parent);
+  box.SetCaption(app.GetAppTitle());
+  box.SetText(question);
+  box.SetDetail(detail);
+  box.SetType(EMessageBoxBT::mbYesNo | EMessageBoxBT::mbIconExclamation | EMessageBoxBT::mbDefButton2);
   const int reponse = box.exec() == QMessageBox::Yes ? EAppServices::kIdYes : EAppServices::kIdNo;
-  coche = caseBT->isChecked();
+  if (box.GetCheckBox()) coche = box.GetState();
   return reponse;
 }
 
