@@ -75,8 +75,8 @@ struct Plain {
   }
   // Runs prepared `name` with binary values (8-byte integers big-endian).
   PGresult* Run(const char* name, std::initializer_list<std::pair<const void*, int>> values) {
-    const char* v[4];
-    int l[4], f[4], n = 0;
+    const char* v[4] = {};
+    int l[4] = {}, f[4] = {}, n = 0;
     for (const auto& [data, size] : values) {
       v[n] = static_cast<const char*>(data);
       l[n] = size;

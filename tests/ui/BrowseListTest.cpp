@@ -305,8 +305,11 @@ TEST_F(BrowseList, TheContextMenuKeepsWhatTheListCanDo) {
   // Without rows, Modify/Delete/Duplicate are greyed.
   method->SetHasRecordView(true);
   const std::unique_ptr<QMenu> menu = method->BuildContextMenu();
-  for (QAction* action : menu->actions())
-    if (action->data().toInt() == 5581 || action->data().toInt() == 5580) EXPECT_FALSE(action->isEnabled());
+  for (QAction* action : menu->actions()) {
+    if (action->data().toInt() == 5581 || action->data().toInt() == 5580) {
+      EXPECT_FALSE(action->isEnabled());
+    }
+  }
 }
 
 // --- the list view and the chooser --------------------------------------------------------
