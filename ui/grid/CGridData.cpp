@@ -1,5 +1,6 @@
 #include "ui/grid/CGridData.h"
 
+#include <QBrush>
 #include <QGuiApplication>
 #include <QItemSelectionModel>
 #include <QTimer>
@@ -408,6 +409,9 @@ QVariant CGridData::data(const QModelIndex& index, int role) const {
         if (role == Qt::BackgroundRole) return GridColor(style->style.backColor);
         return GridFont(style->style.font);
       }
+      if (role != Qt::FontRole && !column->buffer && HasCellColors() && Position(row))
+        if (const QColor own = GetCellColor(*column, row, role == Qt::BackgroundRole); own.isValid())
+          return role == Qt::BackgroundRole ? QVariant(QBrush(own)) : QVariant(own);
       const int kind = sortColumn ? (odd ? CGridCtrl::styleIndexLineOdd : CGridCtrl::styleIndexLineEven)
                                   : (odd ? CGridCtrl::styleLineOdd : CGridCtrl::styleLineEven);
       const GridStyle& style = m_grid->GetStyle(kind);
