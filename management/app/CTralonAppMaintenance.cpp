@@ -103,7 +103,7 @@ bool CTralonApp::ExecuteCommand(int id) {
       if (IsDossierOpen()) CInfosSociete(GetMainWnd()).exec();
       return true;
     default:
-      return false;
+      return RunTableCommand(id);
   }
 }
 
@@ -128,7 +128,7 @@ bool CTralonApp::HasCommand(int id) const {
     case kCoordonnees:
       return true;
     default:
-      return false;
+      return IsTableCommand(id);
   }
 }
 

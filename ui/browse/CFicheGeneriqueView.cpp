@@ -9,6 +9,7 @@
 #include "framework/ketrine/DRubricTable.h"
 #include "framework/ketrine/DVariable.h"
 #include "framework/orvasse/controls/EEdit.h"
+#include "framework/orvasse/controls/EWindowMessage.h"
 #include "framework/qt/QtText.h"
 #include "ui/grid/CGridData.h"
 
@@ -28,6 +29,8 @@ void CFicheGeneriqueView::BuildFields() {
     const auto* variable = dynamic_cast<const DVariable*>(rubric->GetChild(i));
     if (!variable || !CGridData::IsListable(*variable) || variable->GetSize() <= 0) continue;
     auto* edit = new EEdit(id++, form);
+    // The view hears of its changes, not the scrolled form.
+    SetOwnerWindow(edit, this);
     if (!edit->Bind(*variable)) {
       delete edit;
       --id;
@@ -35,7 +38,7 @@ void CFicheGeneriqueView::BuildFields() {
     }
     fields->addRow(ToQString(variable->GetHeader().IsEmpty() ? variable->GetName() : variable->GetHeader()), edit);
     // The first text field names the record in the title.
-    if (!keyText && variable->GetType() == 0) {
+    if (!keyText && (variable->GetType() == 0 || variable->GetType() == 7)) {
       SetKeyText(variable->GetOffset(), variable->GetSize());
       keyText = true;
     }
