@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "business/catalogue/CArticle.h"
 #include "business/catalogue/CDepot.h"
 #include "business/catalogue/RecordBytes.h"
 #include "business/company/CRaccourcis.h"
@@ -503,4 +504,28 @@ TEST_F(BrowseTralon, EmailOfAContactOpensItsAddress) {
   list->OnGridCommand(6274);
   ASSERT_EQ(opened.size(), 1u);
   EXPECT_EQ(opened[0].toString(), QStringLiteral("mailto:martin@exemple.fr"));
+}
+
+// A list reads rows ahead for their positions only: an article's computed
+// fields are left out then, unless its filter reads them.
+TEST_F(BrowseTralon, RowsReadAheadStillFilterOnComputedFields) {
+  CArticle articles;
+  for (const char* code : {"AR1", "AR2", "AR3"}) {
+    articles.InitBuffer();
+    auto* r = static_cast<uint8_t*>(articles.GetBuffer());
+    std::strcpy(reinterpret_cast<char*>(r) + CArticle::kCodeArt, code);
+    RecordPut<int16_t>(r, CArticle::kStatut, code[2] == '2' ? CArticle::statutSommeil : CArticle::statutActif);
+    ASSERT_GE(articles.Insert(), 0);
+  }
+  auto walk = [](CArticle& table) {
+    int n = 0;
+    table.SetPositionsOnly(true);
+    for (long p = table.GetFirst(0); p >= 0; p = table.GetNext()) ++n;
+    table.SetPositionsOnly(false);
+    return n;
+  };
+  CArticle all, active;
+  EXPECT_EQ(walk(all), 3);
+  active.SetFilter(nullptr, CArticle::filtreActif);
+  EXPECT_EQ(walk(active), 2) << "the active flag is computed";
 }

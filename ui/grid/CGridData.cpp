@@ -150,6 +150,13 @@ int CGridData::GetPlaceholderCount() const {
 
 std::vector<long> CGridData::ReadSteps(long first, bool forward, int count) {
   std::vector<long> read;
+  // Only the positions are kept: a cell reads its record again when drawn.
+  struct PositionsOnly {
+    EDataTable* table;
+    ~PositionsOnly() { table->SetPositionsOnly(false); }
+  } positionsOnly{m_table};
+  m_table->SetPositionsOnly(true);
+  m_lastRow = -1;
   for (long pos = first; pos >= 0 && static_cast<int>(read.size()) < count;
        pos = forward ? m_table->GetNext() : m_table->GetPrevious())
     read.push_back(pos);
