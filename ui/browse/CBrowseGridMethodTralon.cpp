@@ -18,18 +18,15 @@
 #include "framework/ketrine/DVariable.h"
 #include "framework/orvasse/EDataTable.h"
 #include "framework/qt/QtText.h"
+#include "ui/browse/BrowseTables.h"
 #include "ui/grid/CGridCtrl.h"
 
 namespace {
 
 Chaine Text(unsigned id) { return Chaine(id, FindResourceModule("ui_browse")); }
 
-enum : uint32_t {
-  kArticles = 1116, kClients = 1190, kDepots = 1362, kFamilles = 1379, kFourn = 1427, kModeRegl = 1902,
-  kDepart = 1349, kRepresentants = 2118, kFamCli = 4761, kFamFourn = 10059, kNaf = 14086, kConnexions = 14565,
-  kNc8 = 15431, kEtatsAffaire = 16094, kObjets = 16128, kRaccourcis = 16473, kDeee = 22613, kTablesResto = 25760,
-  kZones = 26914, kReservArt = 27505, kHistoTransferts = 29011,
-};
+using namespace browse_tables;
+
 
 // Fields coloured by their value.
 enum : uint32_t { kFieldSolde1 = 12973, kFieldSolde2 = 12981, kFieldConnexions = 14565, kFieldEtat = 14640 };

@@ -40,6 +40,7 @@
 #include "framework/orvasse/EFieldText.h"
 #include "framework/qt/QtText.h"
 #include "framework/wistral/EWistral.h"
+#include "ui/browse/BrowseTables.h"
 #include "ui/browse/CBrowseGridMethodTralon.h"
 #include "ui/browse/CFicheGeneriqueView.h"
 #include "ui/controls/EEditVariable.h"
@@ -49,19 +50,10 @@
 
 namespace {
 
+using namespace browse_tables;
+
 Chaine Text(unsigned id) { return Chaine(id, FindResourceModule("ui_browse")); }
 
-enum : uint32_t {
-  kArticles = 1116, kBanques = 1161, kClients = 1190, kCondLiv = 1338, kDepart = 1349, kDepots = 1362,
-  kFamilles = 1379, kFourn = 1427, kFraisPort = 1522, kLocalisations = 1878, kModeRegl = 1902, kPays = 1991,
-  kRemises = 2104, kRepresentants = 2118, kUnites = 2132, kCP = 2145, kFamCli = 4761, kDevises = 7392,
-  kTextes = 7933, kModeTransport = 9006, kNatTrans = 9034, kFamFourn = 10059, kNaf = 14086, kConnexions = 14565,
-  kContacts = 14979, kPromos = 15023, kNc8 = 15431, kAffaires = 16020, kEtatsAffaire = 16094, kObjets = 16128,
-  kRaccourcis = 16473, kTypeMvtCaisse = 16559, kFidelite = 16573, kGrilles = 16654, kBons = 16967,
-  kAvoirs = 17982, kNaturesOffres = 19410, kArtMaster = 19744, kGamme1 = 20002, kGamme2 = 20009, kGamme3 = 20016,
-  kCollections = 20023, kArbres = 21606, kDeee = 22613, kAdresses = 22765, kEtatsDevis = 24520, kAbtDesc = 27017,
-  kReservArt = 27505, kCoupons = 27635, kEcoMobilier = 27941, kBaremesEco = 28045, kHistoTransferts = 29011,
-};
 
 EFieldDesc Desc(const DVariable& variable) {
   return {variable.GetType(), variable.GetOffset(), variable.GetSize(), variable.GetDecimals()};
