@@ -348,7 +348,7 @@ long EDataTable::Fetch(int seek, const std::string& value, int64_t pos, bool wal
     m_cursorValid = true;
     Found(found);
     LoadBuffer();
-    CalcExtensions();
+    if (!walk || !m_positionsOnly || IsCondition() || !ExtensionsSkippable()) CalcExtensions();
     if (!walk || ((!inRange || IsInRange()) && IsInFilter() && IsInCondition())) return static_cast<long>(found);
     if (!Continue()) return NotFound(dbInterrupted);
     from = &m_cursorKey;  // the engine reads it before it writes the next key

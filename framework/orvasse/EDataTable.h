@@ -228,6 +228,11 @@ class EDataTable : public EData, private EDbProgress {
   virtual void* GetLinkedBuffer(uint32_t linkId) const;
   void SetReadLinks(bool on) { m_readLinks = on; }
   bool IsReadLinks() const { return m_readLinks; }
+  // A walk that only notes where its records are (a list reading rows
+  // ahead) leaves the computed fields out of its reads where the table
+  // says that its filter reads none of them and no condition is set.
+  void SetPositionsOnly(bool on) { m_positionsOnly = on; }
+  virtual bool ExtensionsSkippable() const { return false; }
   virtual void ReadLinks();
   const std::vector<LinkDesc>& GetLinks() const { return m_links; }
 
@@ -338,4 +343,5 @@ class EDataTable : public EData, private EDbProgress {
 
   std::vector<LinkDesc> m_links;
   bool m_readLinks = false;
+  bool m_positionsOnly = false;
 };

@@ -20,6 +20,7 @@
 #include "framework/orvasse/EWinApp.h"
 
 class CDossierAcces;
+class CFichiersDoc;
 class CFichiersDocTemplate;
 class CMainFrame;
 class CTralonAPView;
@@ -513,6 +514,13 @@ class CTralonApp : public EAppServices, public EWinApp, public ZelkSaveRestoreAp
   // The template of the record and list windows, over the main frame's
   // document area and the table factory; null without a main frame.
   CFichiersDocTemplate* GetFichiersTemplate();
+  // The list window of table `id` (an open one is activated); null when
+  // `id` is not a table or nothing could open.
+  CFichiersDoc* OpenTableWindow(uint32_t id);
+  // The commands that open the list of a table ("Listes" menu and task
+  // panel): the set-up check first where the table needs it.
+  static bool IsTableCommand(int id);
+  bool RunTableCommand(int id);
 
   // --- Look (CTralonAppTheme.cpp) ------------------------------------------
 

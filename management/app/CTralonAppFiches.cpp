@@ -1,17 +1,83 @@
-// The record windows of the back office.
+// The record windows of the back office and the list windows of its
+// tables.
 #include "data/GDataTable.h"
+#include "framework/ketrine/DDicoBase.h"
+#include "framework/ketrine/DDicoHandler.h"
+#include "framework/ketrine/DRubricTable.h"
+#include "framework/orvasse/ESchema.h"
 #include "management/app/CMainFrame.h"
 #include "management/app/CTQDocManager.h"
 #include "management/app/CTralonApp.h"
+#include "ui/browse/CBrowseViewTralon.h"
+#include "ui/views/CFichiersDoc.h"
 #include "ui/views/CFichiersDocTemplate.h"
+#include "ui/views/CFichiersMDIChildWnd.h"
+
+namespace {
+
+struct TableCommand {
+  int command;
+  uint32_t table;
+  bool setupCheck;
+};
+
+// The commands that open the list of a table.
+constexpr TableCommand kTableCommands[] = {
+    {5579, 1190, true},   {5585, 2145, false},  {5586, 1349, false},  {5587, 1991, false},  {5588, 1902, true},
+    {5589, 1522, false},  {5592, 1379, false},  {5595, 1427, true},   {5596, 1116, true},   {5597, 2118, true},
+    {5601, 1161, true},   {6166, 4761, false},  {6189, 7933, false},  {6225, 7392, false},  {6289, 10059, false},
+    {6428, 14979, false}, {20010, 2104, true},  {20028, 1878, false}, {20029, 1338, false}, {20042, 2132, false},
+    {20076, 9006, false}, {20077, 9034, false}, {20130, 14086, false}, {20152, 14565, false}, {20153, 14631, false},
+    {20186, 14979, false}, {20191, 15023, false}, {20208, 15431, false}, {20215, 16020, false}, {20217, 16094, false},
+    {20224, 16128, false}, {20266, 16654, false}, {20275, 16559, false}, {20323, 16967, false}, {20346, 17982, false},
+    {20377, 19410, false}, {20383, 19744, true},  {20408, 20023, false}, {20410, 20002, false}, {20411, 20009, false},
+    {20412, 20016, false}, {20421, 21606, false}, {20462, 22613, false}, {20468, 22765, false}, {20520, 1362, false},
+    {20579, 24520, false}, {20745, 27017, true},  {20775, 27505, false}, {20793, 27941, false}, {20796, 28045, false},
+};
+
+const TableCommand* FindTableCommand(int id) {
+  for (const TableCommand& command : kTableCommands)
+    if (command.command == id) return &command;
+  return nullptr;
+}
+
+}  // namespace
 
 CFichiersDocTemplate* CTralonApp::GetFichiersTemplate() {
   if (!m_fichiersTemplate && m_mainFrame) {
-    // The list view is each table's default view once lists exist; until
-    // then a window opens with the view its caller names.
+    // Every table's default view is its list.
     m_fichiersTemplate = new CFichiersDocTemplate(CFichiersDocTemplate::IDR_FICHES, m_mainFrame->GetMdiArea(),
-                                                  [this](uint32_t id) { return AllocEData(id); }, CViewFactory());
+                                                  [this](uint32_t id) { return AllocEData(id); },
+                                                  [] { return new CBrowseViewTralon; });
     m_docManager->AddDocTemplate(m_fichiersTemplate);
   }
   return m_fichiersTemplate;
+}
+
+CFichiersDoc* CTralonApp::OpenTableWindow(uint32_t id) {
+  const ESchema* schema = ESchema::GetCurrent();
+  const DDicoHandler* dico = schema ? schema->GetDico() : nullptr;
+  const DDicoBase* item = dico ? dico->GetItem(id) : nullptr;
+  CFichiersDocTemplate* docTemplate = GetFichiersTemplate();
+  if (!item || item->GetKind() != DDicoBase::kindTable || !docTemplate) return nullptr;
+  // One list per table: an open one comes to the front.
+  for (const auto& document : docTemplate->GetDocuments())
+    if (!document->IsFiche() && document->GetTable() && document->GetTable()->GetRubric() &&
+        document->GetTable()->GetRubric()->GetAccelerator() == id && !document->GetViews().empty())
+      if (auto* frame = dynamic_cast<CFichiersMDIChildWnd*>(document->GetViews().front()->parentWidget())) {
+        if (frame->isMinimized()) frame->showNormal();
+        docTemplate->ActivateFrame(frame);
+        return document.get();
+      }
+  return docTemplate->OpenDocumentFile(item->GetDDFName());
+}
+
+bool CTralonApp::IsTableCommand(int id) { return FindTableCommand(id) != nullptr; }
+
+bool CTralonApp::RunTableCommand(int id) {
+  const TableCommand* command = FindTableCommand(id);
+  if (!command || !IsDossierOpen()) return false;
+  if (command->setupCheck && !CheckDossierSetup()) return true;
+  OpenTableWindow(command->table);
+  return true;
 }

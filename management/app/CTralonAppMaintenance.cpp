@@ -109,7 +109,7 @@ bool CTralonApp::ExecuteCommand(int id) {
       if (IsDossierOpen()) ModifierPreferences(*this, GetMainWnd());
       return true;
     default:
-      return false;
+      return RunTableCommand(id);
   }
 }
 
@@ -135,7 +135,7 @@ bool CTralonApp::HasCommand(int id) const {
     case kPreferences:
       return true;
     default:
-      return false;
+      return IsTableCommand(id);
   }
 }
 

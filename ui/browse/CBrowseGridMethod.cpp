@@ -607,7 +607,10 @@ std::unique_ptr<QMenu> CBrowseGridMethod::BuildContextMenu() {
     if (id == cmdModify) action->setEnabled(rows > 0 && selected <= 1);
   }
   RemoveUnusedMenuItems(menu.get(), kMenuSelection);
-  if (m_contextMenuId) UpdateContextMenu(menu.get());
+  if (m_contextMenuId) {
+    MergeContextMenu(menu.get(), m_contextMenuId, 4, true);
+    UpdateContextMenu(menu.get());
+  }
   return menu;
 }
 

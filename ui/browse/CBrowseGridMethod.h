@@ -157,6 +157,9 @@ class CBrowseGridMethod : public QObject {
   virtual void InitAnotherSelection();
   virtual void FillSortCombo();
   virtual void UpdateContextMenu(QMenu* /*menu*/) {}
+  // Puts the items of menu `menuId` into `target`, `fromEnd` items before
+  // its end (separators kept when asked); the base has no menus of its own.
+  virtual void MergeContextMenu(QMenu* /*target*/, int /*menuId*/, int /*fromEnd*/, bool /*separators*/) {}
   virtual void BuildKeyPrefix() {}
   virtual void InitContextMenu() {}
   virtual void CreateFilterStorage();

@@ -86,7 +86,7 @@ class CBrowseView : public CFichiersView, public IGridOwner, public IListHost {
   virtual void OnModify();
   virtual void Duplicate();
   // The enabled state of a command, as its update handler gives it.
-  bool IsCommandEnabled(int command);
+  virtual bool IsCommandEnabled(int command);
 
   // --- IGridOwner / IListHost ----------------------------------------------
   IGridOwner::Kind GetGridOwnerKind() const override { return ownerBrowseView; }

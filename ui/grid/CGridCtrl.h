@@ -130,6 +130,8 @@ class CGridCtrl : public QTableView {
   // The context menu: the items of menu `id` (0: none).
   void SetContextMenu(int id);
   void AddMenuEntry(int id, const Chaine& text, QMenu* popup = nullptr);
+  // Hands command `command` to the grid's owner once the event loop runs.
+  void PostCommand(int command);
   // A new menu with the items of menu `id` (each action's data its
   // command), whose commands reach the owner as the grid's own do.
   std::unique_ptr<QMenu> LoadMenu(int id);
@@ -157,7 +159,6 @@ class CGridCtrl : public QTableView {
 
  private:
   void Post(std::function<void()> step);
-  void PostCommand(int command);
   void ApplyPalette();
   void OnSectionMoved(int logical, int from, int to);
   void OnRowResized(int row, int oldSize, int newSize);

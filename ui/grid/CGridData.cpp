@@ -1,5 +1,6 @@
 #include "ui/grid/CGridData.h"
 
+#include <QBrush>
 #include <QGuiApplication>
 #include <QItemSelectionModel>
 #include <QTimer>
@@ -149,6 +150,13 @@ int CGridData::GetPlaceholderCount() const {
 
 std::vector<long> CGridData::ReadSteps(long first, bool forward, int count) {
   std::vector<long> read;
+  // Only the positions are kept: a cell reads its record again when drawn.
+  struct PositionsOnly {
+    EDataTable* table;
+    ~PositionsOnly() { table->SetPositionsOnly(false); }
+  } positionsOnly{m_table};
+  m_table->SetPositionsOnly(true);
+  m_lastRow = -1;
   for (long pos = first; pos >= 0 && static_cast<int>(read.size()) < count;
        pos = forward ? m_table->GetNext() : m_table->GetPrevious())
     read.push_back(pos);
@@ -408,6 +416,9 @@ QVariant CGridData::data(const QModelIndex& index, int role) const {
         if (role == Qt::BackgroundRole) return GridColor(style->style.backColor);
         return GridFont(style->style.font);
       }
+      if (role != Qt::FontRole && !column->buffer && HasCellColors() && Position(row))
+        if (const QColor own = GetCellColor(*column, row, role == Qt::BackgroundRole); own.isValid())
+          return role == Qt::BackgroundRole ? QVariant(QBrush(own)) : QVariant(own);
       const int kind = sortColumn ? (odd ? CGridCtrl::styleIndexLineOdd : CGridCtrl::styleIndexLineEven)
                                   : (odd ? CGridCtrl::styleLineOdd : CGridCtrl::styleLineEven);
       const GridStyle& style = m_grid->GetStyle(kind);

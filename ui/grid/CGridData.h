@@ -8,6 +8,7 @@
 // a time as the grid scrolls up. It also draws the rows that a saved
 // filter selects in that filter's highlight style.
 #include <QAbstractTableModel>
+#include <QColor>
 #include <QFont>
 #include <cstdint>
 #include <map>
@@ -111,6 +112,11 @@ class CGridData : public QAbstractTableModel {
 
   // The text of a cell of the current record.
   virtual Chaine GetColumnText(const CGridCol& column) const;
+  // A colour of its own for a cell (its text, or its background), read
+  // while the table stands on the row's record; invalid: the line style's.
+  // Asked only when HasCellColors.
+  virtual QColor GetCellColor(const CGridCol& /*column*/, int /*row*/, bool /*background*/) const { return {}; }
+  virtual bool HasCellColors() const { return false; }
   virtual Chaine GetColumnHeading(const CGridCol& column) const;
 
   // The model.

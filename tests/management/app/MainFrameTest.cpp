@@ -77,7 +77,7 @@ TEST_F(MainFrame, BuiltWithItsMenusToolbarsAndTaskPanelOnAnOpenDossier) {
   EXPECT_TRUE(frame.IsTimerActive(CMainFrame::kTimerPoll));
   EXPECT_TRUE(frame.IsTimerActive(CMainFrame::kTimerMinute));
 
-  // The commands that run are enabled; those without a window are not.
+  // The commands that run are enabled (the customer list among them).
   // The task panel offers what the menus offer.
   frame.OnUpdateCommands();
   struct Expect {
@@ -86,7 +86,7 @@ TEST_F(MainFrame, BuiltWithItsMenusToolbarsAndTaskPanelOnAnOpenDossier) {
     bool enabledInPanel;
   };
   for (const Expect& e : {Expect{20033, true, true}, Expect{6197, true, true}, Expect{6198, true, true},
-                          Expect{6279, true, true}, Expect{5579, false, false}, Expect{57600, true, true},
+                          Expect{6279, true, true}, Expect{5579, true, true}, Expect{57600, true, true},
                           Expect{6525, true, true}}) {
     QAction* action = frame.FindCommand(e.id);
     ASSERT_NE(action, nullptr) << e.id;

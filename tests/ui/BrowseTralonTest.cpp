@@ -1,0 +1,531 @@
+// The back office's list windows: the strategy of every table (its context
+// menu, filters, the payment modes it shows), the colours of the cells,
+// the record commands per table, deletions (a record held elsewhere, the
+// delete right), labels, copies, and the commands of the tables (customer
+// statuses, purge of the transfer history, shortcuts, e-mail and web).
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QMdiArea>
+#include <QMenu>
+#include <QLabel>
+#include <QThread>
+#include <QMdiSubWindow>
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "business/catalogue/CArticle.h"
+#include "business/catalogue/CDepot.h"
+#include "business/catalogue/RecordBytes.h"
+#include "business/company/CRaccourcis.h"
+#include "business/documents/CModeRegl.h"
+#include "business/parties/CBonAchats.h"
+#include "business/parties/CClient.h"
+#include "business/parties/CStatut.h"
+#include "dict/Client.h"
+#include "dict/Contacts.h"
+#include "dict/HistoTransfertsCompta.h"
+#include "framework/ketrine/DRubricTable.h"
+#include "framework/orvasse/EDate.h"
+#include "framework/orvasse/EFieldText.h"
+#include "framework/qt/QtText.h"
+#include "framework/wistral/EWistral.h"
+#include "tests/business/parties/PartiesDossier.h"
+#include "tests/fixtures/QtWindows.h"
+#include "tests/fixtures/ScopedEnv.h"
+#include "ui/browse/CBrowseGridMethodTralon.h"
+#include "ui/browse/CBrowseViewTralon.h"
+#include "ui/browse/CFicheGeneriqueView.h"
+#include "ui/controls/EEditVariable.h"
+#include "ui/grid/CGridCtrl.h"
+#include "ui/layout/CListeIni.h"
+#include "ui/views/CFichiersDoc.h"
+#include "ui/views/CFichiersDocTemplate.h"
+#include "ui/views/CFichiersMDIChildWnd.h"
+
+namespace {
+
+enum : uint32_t { kHisto = 29011, kConnexions = 14565 };
+
+std::unique_ptr<GDataTable> NewTable(uint32_t id) {
+  if (id == CDepot::kTableId) return std::make_unique<CDepot>();
+  if (id == CClient::kTableId) return std::make_unique<CClient>();
+  if (id == CRaccourcis::kTableId) return std::make_unique<CRaccourcis>();
+  if (id == CModeRegl::kTableId) return std::make_unique<CModeRegl>();
+  return std::make_unique<GDataTable>(static_cast<int>(id));
+}
+
+class BrowseTralon : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    EnsureQt();
+    ASSERT_TRUE(m_dossier.IsReady());
+    ASSERT_TRUE(mkdtemp(m_root.data()));
+    m_settings = std::make_unique<ScopedEnv>("TRALON_SETTINGS_ROOT", (m_root + "/settings").c_str());
+    CListeIni::SetFolder(m_root.c_str());
+    EWistral::SetCurrentUser("ADMIN", {}, true);
+    m_area.resize(900, 700);
+    m_area.show();
+  }
+  void TearDown() override {
+    CBrowseViewTralon::SetUrlOpener(nullptr);
+    EWistral::ResetCurrentUser();
+    CListeIni::SetFolder(Chaine());
+    m_settings.reset();
+    std::filesystem::remove_all(m_root);
+  }
+
+  CBrowseViewTralon* Open(uint32_t table) {
+    const Chaine ddf = NewTable(table)->GetRubric()->GetDDFName();
+    CFichiersDoc* document = m_template.OpenDocumentFile(ddf);
+    return document ? document->FindView<CBrowseViewTralon>() : nullptr;
+  }
+  static std::vector<long> Rows(CBrowseViewTralon* list) {
+    std::vector<long> rows;
+    for (long position : list->GetGrid()->GetDataSource()->GetRowPositions())
+      if (position >= 0) rows.push_back(position);
+    return rows;
+  }
+  static void Select(CBrowseViewTralon* list, std::vector<long> positions) {
+    CGridCtrl* grid = list->GetGrid();
+    grid->clearSelection();
+    for (long position : positions) {
+      const int row = grid->GetDataSource()->FindRow(position, false, true);
+      ASSERT_GE(row, 0) << position;
+      grid->selectionModel()->select(grid->GetDataSource()->index(row, 0),
+                                     QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
+  }
+  long AddClient(const char* code) {
+    CClient clients;
+    return PartiesDossier::AddClient(clients, code);
+  }
+  // The sort index of a list may be built in the background first.
+  static void WaitRows(CBrowseViewTralon* list, size_t count) {
+    for (int i = 0; i < 400 && Rows(list).size() < count; ++i) {
+      QApplication::processEvents();
+      QThread::msleep(5);
+    }
+  }
+  static int16_t Status(long position) {
+    CClient clients;
+    if (clients.RePos(position, true) != position) return -1;
+    return RecordGet<int16_t>(static_cast<const uint8_t*>(clients.GetBuffer()), CClient::kStatut);
+  }
+  static bool Exists(uint32_t table, long position) {
+    auto t = NewTable(table);
+    return t->RePos(position, true) == position;
+  }
+  std::vector<unsigned> MessageIds(std::initializer_list<unsigned> known) {
+    std::vector<unsigned> ids;
+    for (const ERecordedMessage& message : m_dossier.Messages().Messages())
+      for (unsigned id : known)
+        if ((message.instruction.IsEmpty() ? message.content : message.instruction) ==
+            Chaine(id, FindResourceModule("ui_browse")))
+          ids.push_back(id);
+    return ids;
+  }
+  static void Settle() {
+    for (int i = 0; i < 3; ++i) {
+      QApplication::processEvents();
+      QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+  }
+
+  struct QtFirst {
+    QtFirst() { EnsureQt(); }
+  } m_qt;
+  PartiesDossier m_dossier;
+  std::string m_root = "/tmp/browse-tralon-XXXXXX";
+  std::unique_ptr<ScopedEnv> m_settings;
+  QMdiArea m_area;
+  CFichiersDocTemplate m_template{CFichiersDocTemplate::IDR_FICHES, &m_area, &NewTable,
+                                  [] { return new CBrowseViewTralon; }};
+};
+
+}  // namespace
+
+// --- cells, menus and filters ------------------------------------------------------------
+
+TEST(BrowseTralonCells, ColoursComeFromTheFieldsValue) {
+  struct Case {
+    uint32_t field;
+    double value;
+    bool background;
+    QColor expected;  // invalid: the line style's
+  };
+  const Case cases[] = {
+      {12973, -5, false, QColor(0, 0, 255)}, {12973, 0, false, QColor(0, 0, 0)}, {12981, 0.5, false, QColor(255, 0, 0)},
+      {14640, 0, true, QColor(0, 192, 0)},   {14640, 3, true, QColor(255, 0, 0)}, {14565, 1, true, QColor()},
+      {14565, 2, true, QColor(255, 0, 0)},   {1367, 4, true, QColor()},          {1367, 4, false, QColor()},
+  };
+  for (const Case& c : cases) {
+    const QColor got = c.background ? CBrowseGridData::BackColorFor(c.field, c.value)
+                                    : CBrowseGridData::TextColorFor(c.field, c.value);
+    EXPECT_EQ(got, c.expected) << c.field << " " << c.value;
+  }
+  // A cell reads its field's value, not its text: "0,50" is 0.5.
+  std::vector<uint8_t> record(dict::Client::kSize, 0);
+  CGridCol column;
+  column.field = FieldDesc(dict::Client::Remise);
+  column.buffer = record.data();
+  ASSERT_TRUE(WriteFieldText(column.field, record.data(), Chaine("0,50")));
+  EXPECT_DOUBLE_EQ(CBrowseGridData::FieldValue(column), 0.5);
+}
+
+TEST_F(BrowseTralon, EachTableGetsItsMenuFiltersAndThePaymentModesAllShow) {
+  // The customers' menu, merged four items before the end of the list's own.
+  CBrowseViewTralon* customers = Open(CClient::kTableId);
+  ASSERT_TRUE(customers);
+  EXPECT_EQ(customers->GetMethod()->GetContextMenuId(), 4475);
+  EXPECT_TRUE(customers->GetMethod()->IsFilterEnabled());
+  const std::unique_ptr<QMenu> menu = customers->BuildContextMenu();
+  std::vector<int> ids;
+  for (QAction* action : menu->actions()) ids.push_back(action->isSeparator() ? -1 : action->data().toInt());
+  const auto at = std::find(ids.begin(), ids.end(), 20089);
+  ASSERT_NE(at, ids.end());
+  ASSERT_GE(ids.size(), 6u);
+  EXPECT_EQ(*(at - 1), -1) << "a separator before the merged items";
+  EXPECT_EQ(std::vector<int>(ids.end() - 5, ids.end()), (std::vector<int>{6275, -1, 6200, 2761, 5584}))
+      << "merged before the last four items";
+  // Commands of features not built stay disabled; e-mail follows the rows.
+  for (QAction* action : menu->actions())
+    if (action->data().toInt() == 20089 || action->data().toInt() == 6177) EXPECT_FALSE(action->isEnabled());
+
+  // Departments: the country combo, no menu; a table not listed: a filter
+  // combo and no menu.
+  CBrowseViewTralon* departs = Open(1349);
+  ASSERT_TRUE(departs);
+  EXPECT_TRUE(departs->GetMethod()->IsAnotherEnabled());
+  EXPECT_EQ(departs->GetMethod()->GetContextMenuId(), 0);
+  CBrowseViewTralon* countries = Open(1991);
+  ASSERT_TRUE(countries);
+  EXPECT_EQ(countries->GetMethod()->GetContextMenuId(), 0);
+  EXPECT_TRUE(countries->GetMethod()->IsFilterEnabled());
+
+  // Payment modes: filter mode 2, every kind shown, sorted or not.
+  CModeRegl modes;
+  modes.InitBuffer();
+  std::strcpy(static_cast<char*>(modes.GetBuffer()) + CModeRegl::kCode, "ZZ");
+  ASSERT_GE(modes.Insert(), 0);
+  CBrowseViewTralon* list = Open(CModeRegl::kTableId);
+  ASSERT_TRUE(list);
+  EXPECT_EQ(list->GetTable()->GetFilterKind(), 2);
+  EXPECT_TRUE(list->GetTable()->IsFilter());
+  EXPECT_FALSE(Rows(list).empty());
+}
+
+// --- record commands, deletion, labels, copies ------------------------------------------------
+
+TEST_F(BrowseTralon, RecordCommandsAreEnabledPerTable) {
+  const long depot = m_dossier.AddDepot("D2", "Deux");
+  CBrowseViewTralon* depots = Open(CDepot::kTableId);
+  ASSERT_TRUE(depots);
+  Select(depots, {depot});
+  for (int command : {5582, 5581, 5580, 6171}) EXPECT_TRUE(depots->IsCommandEnabled(command)) << command;
+  EXPECT_FALSE(depots->IsCommandEnabled(57607)) << "no list report yet";
+  Select(depots, {});
+  EXPECT_FALSE(depots->IsCommandEnabled(5581));
+  EXPECT_TRUE(depots->IsCommandEnabled(5582));
+
+  // Connections: no record view, nothing but refresh and e-mail.
+  GDataTable connexions(static_cast<int>(kConnexions));
+  connexions.InitBuffer();
+  std::strcpy(static_cast<char*>(connexions.GetBuffer()), "U1");
+  const long user = connexions.Insert();
+  ASSERT_GE(user, 0);
+  CBrowseViewTralon* users = Open(kConnexions);
+  ASSERT_TRUE(users);
+  Select(users, {user});
+  for (int command : {5582, 5581, 5580, 6171}) EXPECT_FALSE(users->IsCommandEnabled(command)) << command;
+  EXPECT_TRUE(users->IsCommandEnabled(6274));
+  EXPECT_TRUE(users->IsCommandEnabled(20151));
+
+  // Shortcuts: no record view, but delete stays.
+  ASSERT_TRUE(CRaccourcis().SetRaccourciAction(5, 0x0241));
+  CBrowseViewTralon* shortcuts = Open(CRaccourcis::kTableId);
+  ASSERT_TRUE(shortcuts);
+  ASSERT_FALSE(Rows(shortcuts).empty());
+  Select(shortcuts, {Rows(shortcuts).front()});
+  EXPECT_TRUE(shortcuts->IsCommandEnabled(5580));
+  EXPECT_FALSE(shortcuts->IsCommandEnabled(5582));
+}
+
+TEST_F(BrowseTralon, OneCustomerHeldElsewhereStopsTheWholeDeletion) {
+  const long a = AddClient("CA"), b = AddClient("CB"), c = AddClient("CC");
+  ASSERT_GE(c, 0);
+  CBrowseViewTralon* list = Open(CClient::kTableId);
+  ASSERT_TRUE(list);
+  {
+    OtherStation other(m_dossier.Folder(), [b] {
+      static CClient* held = new CClient;  // holds the record until the process ends
+      return held->RePos(b, true) == b && held->Lock(b, false) >= 0;
+    });
+    ASSERT_TRUE(other.IsReady());
+    Select(list, {a, b, c});
+    m_dossier.Messages().Clear();
+    list->OnDelete();
+    ASSERT_EQ(m_dossier.Messages().Messages().size(), 1u);
+    EXPECT_EQ(MessageIds({7011}), std::vector<unsigned>{7011});
+    EXPECT_EQ(std::string(m_dossier.Messages().Messages()[0].content.GetString()), "CB") << "the held one is named";
+    for (long position : {a, b, c}) EXPECT_TRUE(Exists(CClient::kTableId, position));
+  }
+  // A user without the delete right deletes nothing.
+  EWistral::SetCurrentUser("U", {}, false);
+  Select(list, {a, b, c});
+  m_dossier.Messages().Clear();
+  list->OnDelete();
+  EXPECT_EQ(MessageIds({5805}), std::vector<unsigned>{5805});
+  for (long position : {a, b, c}) EXPECT_TRUE(Exists(CClient::kTableId, position));
+
+  // With it, the list is confirmed once (No by default keeps them), then
+  // Yes deletes the three.
+  EWistral::SetCurrentUser("U", {5580, 1}, false);
+  Select(list, {a, b, c});
+  m_dossier.Messages().Clear();
+  list->OnDelete();
+  EXPECT_EQ(MessageIds({5653}), std::vector<unsigned>{5653});
+  const Chaine content = m_dossier.Messages().Messages()[0].content;
+  EXPECT_EQ(std::string(content.GetString()), "Supprimer : \nCA\nCB\nCC\n");
+  for (long position : {a, b, c}) EXPECT_TRUE(Exists(CClient::kTableId, position));
+  m_dossier.Messages().QueueAnswer(EAppServices::kTaskButtonYes);
+  Select(list, {a, b, c});
+  list->OnDelete();
+  for (long position : {a, b, c}) EXPECT_FALSE(Exists(CClient::kTableId, position));
+  const std::vector<long> left = Rows(list);
+  for (long position : {a, b, c}) EXPECT_EQ(std::count(left.begin(), left.end(), position), 0);
+}
+
+TEST_F(BrowseTralon, RecordsAreNamedByTheirTablesText) {
+  std::vector<uint8_t> history(dict::HistoTransfertsCompta::kSize, 0);
+  RecordPut<int32_t>(history.data(), 0, 42);
+  EXPECT_EQ(std::string(CBrowseViewTralon::RecordLabel(kHisto, history.data(), int(history.size())).GetString()),
+            "Historique Transfert Veduva n\xB0" "42");
+  std::vector<uint8_t> voucher(CBonAchats::kTailleRecord, 0);
+  voucher[CBonAchats::kTypeBon] = 2;
+  RecordPut<int32_t>(voucher.data(), CBonAchats::kNumBon, 15);
+  EXPECT_EQ(std::string(CBrowseViewTralon::RecordLabel(16967, voucher.data(), int(voucher.size())).GetString()),
+            "Ch\xE8que Cadeau N\xB0 15");
+  // A contact by the text at byte 33; a table without a label: nothing.
+  std::vector<uint8_t> contact(200, 0);
+  std::strcpy(reinterpret_cast<char*>(contact.data()) + 33, "Martin");
+  EXPECT_EQ(std::string(CBrowseViewTralon::RecordLabel(14979, contact.data(), 200).GetString()), "Martin");
+  EXPECT_TRUE(CBrowseViewTralon::RecordLabel(99999, contact.data(), 200).IsEmpty());
+  EXPECT_TRUE(CBrowseViewTralon::RecordLabel(14979, contact.data(), 20).IsEmpty()) << "past the record";
+}
+
+TEST_F(BrowseTralon, ACopyTakesItsNewCodeAndTheListSortsOnTheCode) {
+  const long original = AddClient("C1");
+  ASSERT_GE(original, 0);
+  CBrowseViewTralon* list = Open(CClient::kTableId);
+  ASSERT_TRUE(list);
+  Select(list, {original});
+  // Cancelled: nothing copied, no window.
+  CBrowseViewTralon::SetNewCodeAsker([](QWidget*, const Chaine&, Chaine&) { return false; });
+  const size_t windows = m_area.subWindowList().size();
+  list->Duplicate();
+  EXPECT_EQ(m_area.subWindowList().size(), windows);
+  CClient clients;
+  EXPECT_LT(clients.GetEqual(0, "C9", 2), 0);
+
+  CBrowseViewTralon::SetNewCodeAsker([](QWidget*, const Chaine& current, Chaine& code) {
+    EXPECT_EQ(std::string(current.GetString()), "C1");
+    code = Chaine("C9");
+    return true;
+  });
+  Select(list, {original});
+  list->Duplicate();
+  const long copy = clients.GetEqual(0, "C9", 2);
+  ASSERT_GE(copy, 0);
+  EXPECT_EQ(list->GetMethod()->GetSortFieldId(), 1196u);
+  ASSERT_TRUE(list->findChild<EEditVariable*>());
+  EXPECT_EQ(list->findChild<EEditVariable*>()->GetValue().toString(), QStringLiteral("C9"));
+  // The record window opens on the copy (a generic form of the table).
+  ASSERT_EQ(m_area.subWindowList().size(), windows + 1);
+  auto* form = dynamic_cast<CFicheGeneriqueView*>(m_area.subWindowList().back()->widget());
+  ASSERT_TRUE(form);
+  EXPECT_EQ(list->GetTable()->GetCurrent(), copy);
+  // A code that exists already: refused, nothing more.
+  CBrowseViewTralon::SetNewCodeAsker([](QWidget*, const Chaine&, Chaine& code) {
+    code = Chaine("C1");
+    return true;
+  });
+  Select(list, {copy});
+  list->Duplicate();
+  EXPECT_EQ(m_area.subWindowList().size(), windows + 1);
+  EXPECT_EQ(MessageIds({28902}), std::vector<unsigned>{28902});
+}
+
+// --- the commands of the tables --------------------------------------------------------------
+
+TEST_F(BrowseTralon, AStatusGoesOnEverySelectedCustomerInOneGo) {
+  CStatut statuts;
+  statuts.InitBuffer();
+  RecordPut<int16_t>(static_cast<uint8_t*>(statuts.GetBuffer()), CStatut::kCodeStatut, 7);
+  std::strcpy(static_cast<char*>(statuts.GetBuffer()) + CStatut::kLibelle, "Sept");
+  ASSERT_GE(statuts.Insert(), 0);
+  const long a = AddClient("SA"), b = AddClient("SB"), gone = AddClient("SG");
+  CBrowseViewTralon* list = Open(CClient::kTableId);
+  ASSERT_TRUE(list);
+  // Without the right of command 1031: nothing changes.
+  const int16_t initial = Status(a);
+  ASSERT_NE(initial, 7);
+  EWistral::SetCurrentUser("U", {5580}, false);
+  Select(list, {a, b});
+  EXPECT_FALSE(list->SetCustomerStatus(7));
+  EXPECT_EQ(Status(a), initial);
+  // One of them deleted meanwhile: the other ones change.
+  Select(list, {a, b, gone});
+  ASSERT_TRUE(GDataTable(static_cast<int>(CClient::kTableId)).DeleteOne(gone));
+  EWistral::SetCurrentUser("U", {1031}, false);
+  list->OnGridCommand(1031);
+  EXPECT_EQ(Status(a), 7);
+  EXPECT_EQ(Status(b), 7);
+  // A status the table does not hold changes nothing.
+  EWistral::SetCurrentUser("ADMIN", {}, true);
+  Select(list, {a});
+  EXPECT_FALSE(list->SetCustomerStatus(53));
+  EXPECT_EQ(Status(a), 7);
+  // A customer held elsewhere: none of them changes.
+  OtherStation other(m_dossier.Folder(), [b] {
+    static CClient* held = new CClient;
+    return held->RePos(b, true) == b && held->Lock(b, false) >= 0;
+  });
+  ASSERT_TRUE(other.IsReady());
+  Select(list, {a, b});
+  EXPECT_FALSE(list->SetCustomerStatus(1));
+  EXPECT_EQ(Status(a), 7);
+  EXPECT_EQ(Status(b), 7);
+}
+
+TEST_F(BrowseTralon, ThePurgeDeletesOnlyTheSelectedHistory) {
+  GDataTable history(static_cast<int>(kHisto));
+  std::vector<long> entries;
+  for (int32_t number : {1, 2, 3}) {
+    history.InitBuffer();
+    RecordPut<int32_t>(static_cast<uint8_t*>(history.GetBuffer()), 0, number);
+    RecordPut<EDate>(static_cast<uint8_t*>(history.GetBuffer()), dict::HistoTransfertsCompta::DateRun.offset,
+                     EDate(2026, 3, number));
+    entries.push_back(history.Insert());
+    ASSERT_GE(entries.back(), 0);
+  }
+  CBrowseViewTralon* list = Open(kHisto);
+  ASSERT_TRUE(list);
+  // Without the right, or answered No: nothing goes.
+  EWistral::SetCurrentUser("U", {}, false);
+  EXPECT_FALSE(list->PurgeTransferHistory({entries[1]}));
+  EWistral::SetCurrentUser("U", {20828}, false);
+  EXPECT_FALSE(list->PurgeTransferHistory({entries[1]})) << "No is the default";
+  EXPECT_FALSE(list->PurgeTransferHistory({})) << "nothing selected";
+  for (long entry : entries) EXPECT_TRUE(Exists(kHisto, entry));
+  // Yes: the selected entries go, the others stay.
+  m_dossier.Messages().QueueAnswer(EAppServices::kTaskButtonYes);
+  EXPECT_TRUE(list->PurgeTransferHistory({entries[1]}));
+  EXPECT_TRUE(Exists(kHisto, entries[0]));
+  EXPECT_FALSE(Exists(kHisto, entries[1]));
+  EXPECT_TRUE(Exists(kHisto, entries[2]));
+  EXPECT_FALSE(list->GetTable()->IsInTransaction());
+}
+
+TEST_F(BrowseTralon, RemovingAllShortcutsKeepsTheCommandsWithoutKeys) {
+  CRaccourcis shortcuts;
+  ASSERT_TRUE(shortcuts.SetRaccourciAction(5, 0x0241));
+  ASSERT_TRUE(shortcuts.SetRaccourciArticle(0x0242, "ART1"));
+  CBrowseViewTralon* list = Open(CRaccourcis::kTableId);
+  ASSERT_TRUE(list);
+  Select(list, {Rows(list).front()});
+  auto count = [] {
+    int articles = 0, keys = 0, all = 0;
+    CRaccourcis walk;
+    for (long p = walk.GetFirst(2); p >= 0; p = walk.GetNext()) {
+      const auto* r = static_cast<const uint8_t*>(walk.GetBuffer());
+      ++all;
+      articles += r[CRaccourcis::kType] == 0;
+      keys += RecordGet<int32_t>(r, CRaccourcis::kCodeCle) != 0;
+    }
+    return std::vector<int>{all, articles, keys};
+  };
+  const std::vector<int> before = count();
+  ASSERT_EQ(before[1], 1);
+  EXPECT_FALSE(list->RemoveAllShortcuts()) << "answered No";
+  EXPECT_EQ(count(), before);
+  m_dossier.Messages().QueueAnswer(EAppServices::kTaskButtonYes);
+  EXPECT_TRUE(list->RemoveAllShortcuts());
+  const std::vector<int> after = count();
+  EXPECT_EQ(after[0], before[0] - 1);
+  EXPECT_EQ(after[1], 0);
+  EXPECT_EQ(after[2], 0);
+}
+
+TEST(BrowseTralonUrls, MailAndWebAddressesAreBuiltWithoutInjectedParts) {
+  struct Case {
+    const char* address;
+    bool web;
+    const char* url;  // empty: refused
+  };
+  const Case cases[] = {
+      {"jean@exemple.fr", false, "mailto:jean@exemple.fr"},
+      {" jean@exemple.fr ", false, "mailto:jean@exemple.fr"},
+      {"jean@exemple.fr?bcc=x@y.fr", false, ""},
+      {"jean@exemple.fr&x", false, ""},
+      {"jean@exemple.fr\r\nBcc: x", false, ""},
+      {"", false, ""},
+      {"www.exemple.fr", true, "http://www.exemple.fr"},
+      {"https://www.exemple.fr/a", true, "https://www.exemple.fr/a"},
+      {"www.exemple.fr/?a=1&b=2", true, ""},
+      {"www.exemple.fr\n", true, "http://www.exemple.fr"},
+      {"www.exe\nmple.fr", true, ""},
+  };
+  for (const Case& c : cases) {
+    const QUrl url = c.web ? CBrowseViewTralon::WebUrl(Chaine(c.address)) : CBrowseViewTralon::MailToUrl(Chaine(c.address));
+    EXPECT_EQ(url.toString().toStdString(), std::string(c.url)) << c.address;
+  }
+}
+
+TEST_F(BrowseTralon, EmailOfAContactOpensItsAddress) {
+  CContacts contacts;
+  ASSERT_GE(AddClient("CM"), 0);
+  ASSERT_GE(PartiesDossier::AddContact(contacts, "CM", "Martin", true), 0);
+  std::strcpy(static_cast<char*>(contacts.GetBuffer()) + dict::Contacts::AdresseMail.offset, "martin@exemple.fr");
+  ASSERT_GE(contacts.Update(), 0);
+  CBrowseViewTralon* list = Open(CClient::kTableId);
+  ASSERT_TRUE(list);
+  std::vector<QUrl> opened;
+  CBrowseViewTralon::SetUrlOpener([&opened](const QUrl& url) { opened.push_back(url); });
+  Select(list, {Rows(list).back()});
+  CClient clients;
+  const long customer = clients.GetEqual(0, "CM", 2);
+  Select(list, {customer});
+  list->OnGridCommand(6274);
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_EQ(opened[0].toString(), QStringLiteral("mailto:martin@exemple.fr"));
+}
+
+// A list reads rows ahead for their positions only: an article's computed
+// fields are left out then, unless its filter reads them.
+TEST_F(BrowseTralon, RowsReadAheadStillFilterOnComputedFields) {
+  CArticle articles;
+  for (const char* code : {"AR1", "AR2", "AR3"}) {
+    articles.InitBuffer();
+    auto* r = static_cast<uint8_t*>(articles.GetBuffer());
+    std::strcpy(reinterpret_cast<char*>(r) + CArticle::kCodeArt, code);
+    RecordPut<int16_t>(r, CArticle::kStatut, code[2] == '2' ? CArticle::statutSommeil : CArticle::statutActif);
+    ASSERT_GE(articles.Insert(), 0);
+  }
+  auto walk = [](CArticle& table) {
+    int n = 0;
+    table.SetPositionsOnly(true);
+    for (long p = table.GetFirst(0); p >= 0; p = table.GetNext()) ++n;
+    table.SetPositionsOnly(false);
+    return n;
+  };
+  CArticle all, active;
+  EXPECT_EQ(walk(all), 3);
+  active.SetFilter(nullptr, CArticle::filtreActif);
+  EXPECT_EQ(walk(active), 2) << "the active flag is computed";
+}

@@ -1,0 +1,81 @@
+#pragma once
+// CBrowseGridMethodTralon: the strategy of every back-office list that has
+// none of its own. It adds to the generic strategy the table's context
+// menu (merged below the list's own items), the filter combo on every
+// list, the country combo of the departments, the default columns read
+// under the table's dictionary name, a payment-mode list that shows every
+// kind of mode, and a row source (CBrowseGridData) that colours the cells
+// of a few fields from their value. User-interface thread.
+#include <QColor>
+#include <cstdint>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "ui/browse/CBrowseGridMethod.h"
+#include "ui/grid/CGridData.h"
+
+class QMenu;
+
+// The rows of a back-office list: the grid's rows, with the colours that
+// some fields take from their value.
+class CBrowseGridData : public CGridData {
+  Q_OBJECT
+
+ public:
+  // Text colour of field `field` holding `value`; invalid: the line's.
+  static QColor TextColorFor(uint32_t field, double value);
+  // Background colour of field `field` holding `value`; invalid: the line's.
+  static QColor BackColorFor(uint32_t field, double value);
+  // The value of a cell's field, read from the record as its type stores
+  // it (never parsed back from the shown text).
+  static double FieldValue(const CGridCol& column);
+
+  QColor GetCellColor(const CGridCol& column, int row, bool background) const override;
+  bool HasCellColors() const override { return true; }
+};
+
+class CBrowseGridMethodTralon : public CBrowseGridMethod {
+  Q_OBJECT
+
+ public:
+  enum {
+    IDS_PAYS = 5567,      // "&Pays :"
+    IDS_PAYS_TIP = 5568,  // "Liste des pays...\nPays"
+    kCmdComptaConsult = 6173,
+  };
+  // One item of a context menu: a command, a separator (0) or a sub-menu.
+  struct MenuItem {
+    MenuItem(int command) : id(command) {}  // NOLINT: the tables list commands bare
+    MenuItem(int command, const char* title, std::vector<int> commands)
+        : id(command), subMenu(title), items(std::move(commands)) {}
+    int id = 0;
+    const char* subMenu = nullptr;  // the sub-menu's title
+    std::vector<int> items;         // the sub-menu's commands
+  };
+
+  explicit CBrowseGridMethodTralon(QWidget* parent);
+  ~CBrowseGridMethodTralon() override;
+
+  // The table's dictionary id (0 without a table).
+  uint32_t GetTableId() const;
+  CBrowseGridData* GetRowSource() { return m_rows.get(); }
+  // The context menu of a table, and its items; 0 and none when it has none.
+  static int ContextMenuOf(uint32_t tableId);
+  static const std::vector<MenuItem>& ContextMenuItems(int menuId);
+  // Says whether the accounting link is on (the accounting-entries item).
+  void SetAccountingLink(bool on) { m_accountingLink = on; }
+
+  void InitContextMenu() override;
+  void UpdateContextMenu(QMenu* menu) override;
+  bool GetDefaultColumns(std::vector<uint32_t>& ids, std::vector<int>* widths, const Chaine& listName) override;
+  bool SetSearchKeyRange() override;
+  void MergeContextMenu(QMenu* target, int menuId, int fromEnd, bool separators) override;
+  // The number of selected rows and the status of the one selected
+  // customer (0 when not exactly one), for the status sub-menu.
+  virtual int16_t SelectedCustomerStatus(int& selected) const;
+
+ private:
+  std::unique_ptr<CBrowseGridData> m_rows;
+  bool m_accountingLink = false;
+};

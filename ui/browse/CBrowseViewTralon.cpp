@@ -1,0 +1,581 @@
+#include "ui/browse/CBrowseViewTralon.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QInputDialog>
+#include <QMenu>
+#include <QRegularExpression>
+#include <algorithm>
+#include <cstring>
+
+#include "business/catalogue/CCatalogueTables.h"
+#include "business/catalogue/CDepot.h"
+#include "business/catalogue/CEcoMobilier.h"
+#include "business/catalogue/CFamille.h"
+#include "business/catalogue/CGamme.h"
+#include "business/catalogue/RecordBytes.h"
+#include "business/company/CDevises.h"
+#include "business/company/CRaccourcis.h"
+#include "business/documents/CFraisPort.h"
+#include "business/documents/CModeRegl.h"
+#include "business/documents/CTypeMvtCaisse.h"
+#include "business/parties/CAffaire.h"
+#include "business/parties/CBonAchats.h"
+#include "business/parties/CClient.h"
+#include "business/parties/CContacts.h"
+#include "business/parties/CFamCli.h"
+#include "business/parties/CFidelite.h"
+#include "business/parties/CFourn.h"
+#include "business/parties/CRepresentant.h"
+#include "business/parties/CStatut.h"
+#include "data/EAppServices.h"
+#include "data/GDataTable.h"
+#include "dict/Client.h"
+#include "dict/Connexions.h"
+#include "dict/Contacts.h"
+#include "dict/Fourn.h"
+#include "framework/ketrine/DRubricTable.h"
+#include "framework/ketrine/DVariable.h"
+#include "framework/orvasse/EFieldText.h"
+#include "framework/qt/QtText.h"
+#include "framework/wistral/EWistral.h"
+#include "ui/browse/BrowseTables.h"
+#include "ui/browse/CBrowseGridMethodTralon.h"
+#include "ui/browse/CFicheGeneriqueView.h"
+#include "ui/controls/EEditVariable.h"
+#include "ui/grid/CGridCtrl.h"
+#include "ui/grid/CGridData.h"
+#include "ui/views/CFichiersDoc.h"
+
+namespace {
+
+using namespace browse_tables;
+
+Chaine Text(unsigned id) { return Chaine(id, FindResourceModule("ui_browse")); }
+
+
+EFieldDesc Desc(const DVariable& variable) {
+  return {variable.GetType(), variable.GetOffset(), variable.GetSize(), variable.GetDecimals()};
+}
+
+bool In(uint32_t table, std::initializer_list<uint32_t> tables) {
+  return std::find(tables.begin(), tables.end(), table) != tables.end();
+}
+
+std::function<void(const QUrl&)>& UrlOpener() {
+  static std::function<void(const QUrl&)> opener = [](const QUrl& url) { QDesktopServices::openUrl(url); };
+  return opener;
+}
+
+std::function<bool(QWidget*, const Chaine&, Chaine&)>& NewCodeAsker() {
+  static std::function<bool(QWidget*, const Chaine&, Chaine&)> asker = [](QWidget* parent, const Chaine& current,
+                                                                           Chaine& code) {
+    bool ok = false;
+    const QString text = QInputDialog::getText(parent, ToQString(Text(CBrowseViewTralon::IDS_NEW_CODE)),
+                                               ToQString(Text(CBrowseViewTralon::IDS_NEW_CODE)), QLineEdit::Normal,
+                                               ToQString(current), &ok);
+    if (ok) code = FromQString(text.trimmed());
+    return ok && !code.IsEmpty();
+  };
+  return asker;
+}
+
+// The table whose own deletion check answers for a record of `table`.
+std::unique_ptr<GDataTable> CheckingTable(uint32_t table) {
+  switch (table) {
+    case kClients: return std::make_unique<CClient>();
+    case kDepots: return std::make_unique<CDepot>();
+    case kFamilles: return std::make_unique<CFamille>();
+    case kFourn: return std::make_unique<CFourn>();
+    case kFraisPort: return std::make_unique<CFraisPort>();
+    case kLocalisations: return std::make_unique<CLocalisation>();
+    case kModeRegl: return std::make_unique<CModeRegl>();
+    case kRepresentants: return std::make_unique<CRepresentant>();
+    case kFamCli: return std::make_unique<CFamCli>();
+    case kDevises: return std::make_unique<CDevises>();
+    case kFamFourn: return std::make_unique<CFamilleFourn>();
+    case kAffaires: return std::make_unique<CAffaire>();
+    case kTypeMvtCaisse: return std::make_unique<CTypeMvtCaisse>();
+    case kFidelite: return std::make_unique<CFidelite>();
+    case kBons: return std::make_unique<CBonAchats>();
+    case kGamme1: return std::make_unique<CGamme1>();
+    case kGamme2: return std::make_unique<CGamme2>();
+    case kGamme3: return std::make_unique<CGamme3>();
+    case kCollections: return std::make_unique<CCollection>();
+    case kEcoMobilier: return std::make_unique<CEcoMobilier>();
+    default: return nullptr;
+  }
+}
+
+template <class T>
+bool Check(GDataTable& table, QWidget* parent, bool (T::*check)(QWidget*, bool)) {
+  auto* typed = dynamic_cast<T*>(&table);
+  return !typed || (typed->*check)(parent, true);
+}
+
+// The table's own check of the record it stands on.
+bool TableCheck(GDataTable& table, QWidget* parent) {
+  switch (table.GetRubric() ? table.GetRubric()->GetAccelerator() : 0) {
+    case kClients: return Check<CClient>(table, parent, &CClient::IsSupprimable);
+    case kDepots: return Check<CDepot>(table, parent, &CDepot::CanDelete);
+    case kFamilles: return Check<CFamille>(table, parent, &CFamille::CanDelete);
+    case kFourn: return Check<CFourn>(table, parent, &CFourn::IsSupprimable);
+    case kFraisPort: return Check<CFraisPort>(table, parent, &CFraisPort::PeutSupprimer);
+    case kLocalisations: return Check<CLocalisation>(table, parent, &CLocalisation::CanDelete);
+    case kModeRegl: return Check<CModeRegl>(table, parent, &CModeRegl::PeutSupprimer);
+    case kRepresentants: return Check<CRepresentant>(table, parent, &CRepresentant::IsSupprimable);
+    case kFamCli: return Check<CFamCli>(table, parent, &CFamCli::IsSupprimable);
+    case kDevises: return Check<CDevises>(table, parent, &CDevises::IsSupprimable);
+    case kFamFourn: return Check<CFamilleFourn>(table, parent, &CFamilleFourn::CanDelete);
+    case kAffaires: return Check<CAffaire>(table, parent, &CAffaire::IsSupprimable);
+    case kTypeMvtCaisse: return Check<CTypeMvtCaisse>(table, parent, &CTypeMvtCaisse::PeutSupprimer);
+    case kFidelite: return Check<CFidelite>(table, parent, &CFidelite::IsSupprimable);
+    case kBons: return Check<CBonAchats>(table, parent, &CBonAchats::IsSupprimable);
+    case kGamme1:
+    case kGamme2:
+    case kGamme3: return Check<CGamme1>(table, parent, &CGamme1::CanDelete);
+    case kCollections: return Check<CCollection>(table, parent, &CCollection::CanDelete);
+    case kEcoMobilier: return Check<CEcoMobilier>(table, parent, &CEcoMobilier::IsSupprimable);
+    default: return true;
+  }
+}
+
+// Byte offset of the text that names a record of `table`; -1 when none.
+int LabelOffset(uint32_t table) {
+  if (In(table, {kArticles, kBanques, kClients, kCondLiv, kDepart, kFamilles, kFourn, kFraisPort, kLocalisations,
+                 kModeRegl, kRemises, kRepresentants, kUnites, kCP, kFamCli, kDevises, kNc8, kAffaires, kArtMaster,
+                 kBaremesEco}))
+    return 0;
+  if (In(table, {kPays, kNatTrans, kEtatsAffaire, kFidelite, kDeee})) return 2;
+  if (In(table, {kTextes, kModeTransport, kObjets, kTypeMvtCaisse, kNaturesOffres})) return 4;
+  if (table == kArbres) return 5;
+  if (table == kNaf) return 6;
+  if (In(table, {kGrilles, kCollections})) return 7;
+  if (In(table, {kGamme1, kGamme2, kGamme3})) return 10;
+  if (table == kPromos) return 11;
+  if (table == kEcoMobilier) return 15;
+  if (table == kRaccourcis) return 22;
+  if (table == kContacts) return 33;
+  return -1;
+}
+
+}  // namespace
+
+CBrowseViewTralon::CBrowseViewTralon(QWidget* parent) : CBrowseView(parent) {}
+
+CBrowseViewTralon::~CBrowseViewTralon() = default;
+
+CBrowseGridMethodTralon* CBrowseViewTralon::GetTralonMethod() const {
+  return dynamic_cast<CBrowseGridMethodTralon*>(GetMethod());
+}
+
+void CBrowseViewTralon::SetUrlOpener(std::function<void(const QUrl&)> opener) {
+  UrlOpener() = opener ? std::move(opener) : [](const QUrl& url) { QDesktopServices::openUrl(url); };
+}
+
+void CBrowseViewTralon::SetNewCodeAsker(std::function<bool(QWidget*, const Chaine&, Chaine&)> asker) {
+  if (asker) NewCodeAsker() = std::move(asker);
+}
+
+int CBrowseViewTralon::RecordFormOf(uint32_t table) {
+  static const std::vector<std::pair<uint32_t, int>> kForms = {
+      {kArticles, 4119},  {kBanques, 4103},        {kClients, 4186},      {kCondLiv, 4005},     {kDepart, 4100},
+      {kDepots, 4638},    {kFamilles, 4105},       {kFourn, 4127},        {kFraisPort, 4102},   {kLocalisations, 4006},
+      {kModeRegl, 4101},  {kPays, 4099},           {kRemises, 4131},      {kRepresentants, 4122}, {kUnites, 4228},
+      {kCP, 4098},        {kFamCli, 4009},         {kDevises, 4387},      {kTextes, 4020},      {kModeTransport, 4324},
+      {kNatTrans, 4326},  {kFamFourn, 4336},       {kNaf, 4453},          {kContacts, 4583},    {kPromos, 4522},
+      {kNc8, 4530},       {kAffaires, 4519},       {kTypeMvtCaisse, 4533}, {kFidelite, 4579},   {kGrilles, 4582},
+      {kNaturesOffres, 4020}, {kArtMaster, 4610},  {kGamme1, 4721},       {kGamme2, 4721},      {kGamme3, 4721},
+      {kCollections, 4719}, {kArbres, 4736},       {kDeee, 4753},         {kAdresses, 4625},    {kAbtDesc, 28143},
+      {kCoupons, 4985},   {kEcoMobilier, 28179},   {kBaremesEco, 28181},
+  };
+  for (const auto& [id, form] : kForms)
+    if (id == table) return form;
+  return 0;
+}
+
+uint32_t CBrowseViewTralon::DuplicateCodeField(uint32_t table) {
+  switch (table) {
+    case kArticles: return 1121;
+    case kClients: return 1196;
+    case kFamilles: return 1384;
+    case kFourn: return 1433;
+    case kRemises: return 2109;
+    case kRepresentants: return 2123;
+    case kFamCli: return 4771;
+    case kPromos: return 15029;
+    case kGrilles: return 16660;
+    case kArtMaster: return 19750;
+    case kArbres: return 21613;
+    case kAbtDesc: return 27041;
+    default: return 0;
+  }
+}
+
+void CBrowseViewTralon::CreateMethod() {
+  auto method = std::make_unique<CBrowseGridMethodTralon>(this);
+  // The grid shows the strategy's rows (pictures and colours).
+  GetGrid()->SetDataSource(method->GetRowSource());
+  SetMethod(std::move(method));
+}
+
+void CBrowseViewTralon::OnMethodCreated() {
+  if (m_tableId == kCP || m_tableId == kDepart)
+    GetMethod()->EnableAnotherCombo(CBrowseGridMethodTralon::IDS_PAYS, CBrowseGridMethodTralon::IDS_PAYS_TIP);
+}
+
+void CBrowseViewTralon::OnInitialUpdate() {
+  const GDataTable* table = GetTable();
+  m_tableId = table && table->GetRubric() ? table->GetRubric()->GetAccelerator() : 0;
+  if (const int form = RecordFormOf(m_tableId))
+    SetRecordView([form] { return new CFicheGeneriqueView(static_cast<unsigned>(form)); });
+  CBrowseView::OnInitialUpdate();
+}
+
+// --- commands -------------------------------------------------------------------------
+
+size_t CBrowseViewTralon::SelectedCount() { return Selected().size(); }
+
+std::vector<long> CBrowseViewTralon::Selected() {
+  GetGrid()->GetSelectedRows();
+  std::vector<long> positions;
+  for (int32_t position : GetGrid()->m_SelectedPositions)
+    if (position >= 0) positions.push_back(position);
+  return positions;
+}
+
+bool CBrowseViewTralon::IsCommandEnabled(int command) {
+  const uint32_t t = m_tableId;
+  const bool view = GetMethod() && GetMethod()->HasRecordView();
+  const size_t rows = SelectedCount();
+  if (command >= cmdStatusFirst && command <= cmdStatusLast) return t == kClients && rows > 0;
+  switch (command) {
+    case cmdNew: return view;
+    case cmdModify:
+    case cmdDuplicate: return view && rows == 1;
+    case cmdDelete:
+      if (t == kHistoTransferts) return rows == 1;
+      return rows > 0 && (view || In(t, {kEtatsAffaire, kObjets, kRaccourcis, kBons, kEtatsDevis, kReservArt}));
+    // No list report exists yet for any table.
+    case cmdPrint: return false;
+    case cmdRequery: return true;
+    case cmdEmail: return rows > 0 && In(t, {kClients, kFourn, kConnexions, kContacts});
+    case cmdWeb: return rows > 0 && In(t, {kClients, kFourn, kContacts});
+    case cmdShortcutRemoveAll: return rows > 0 && t == kRaccourcis;
+    case cmdPurgeHistory: return rows > 0 && t == kHistoTransferts;
+    case cmdFirst:
+    case cmdLast:
+    case cmdNext:
+    case cmdPrev:
+    case cmdFilters:
+    case cmdProperties:
+    case cmdRefresh: return CBrowseView::IsCommandEnabled(command);
+    // The other commands of the tables belong to features not built yet.
+    default: return false;
+  }
+}
+
+std::unique_ptr<QMenu> CBrowseViewTralon::BuildContextMenu() {
+  std::unique_ptr<QMenu> menu = GetMethod() ? GetMethod()->BuildContextMenu() : nullptr;
+  if (!menu) return menu;
+  std::function<void(QMenu*)> update = [&](QMenu* m) {
+    for (QAction* action : m->actions()) {
+      if (action->menu()) {
+        update(action->menu());
+        continue;
+      }
+      if (!action->isSeparator() && action->isEnabled()) action->setEnabled(IsCommandEnabled(action->data().toInt()));
+    }
+  };
+  update(menu.get());
+  return menu;
+}
+
+void CBrowseViewTralon::OnGridMessage(int message, long first, long second) {
+  if (message == CGridCtrl::msgRightClick) {
+    std::unique_ptr<QMenu> menu = BuildContextMenu();
+    if (menu && !menu->isEmpty())
+      menu->exec(GetGrid()->viewport()->mapToGlobal(QPoint(static_cast<int>(first), static_cast<int>(second))));
+    return;
+  }
+  CBrowseView::OnGridMessage(message, first, second);
+}
+
+void CBrowseViewTralon::OnGridCommand(int command) {
+  if (command >= cmdStatusFirst && command <= cmdStatusLast) {
+    if (IsCommandEnabled(command)) SetCustomerStatus(static_cast<int16_t>(command - CStatut::kCommandeBase));
+    return;
+  }
+  switch (command) {
+    case cmdRequery:
+      if (GetMethod()) GetMethod()->Requery(true);
+      return;
+    case cmdEmail:
+    case cmdWeb: {
+      if (!IsCommandEnabled(command)) return;
+      const Chaine address = GetContactAddress(command == cmdWeb);
+      if (address.IsEmpty()) return;
+      const QUrl url = command == cmdWeb ? WebUrl(address) : MailToUrl(address);
+      if (!url.isValid() || url.isEmpty()) {
+        EAppServices::ShowTaskMessage(this, Text(IDS_BAD_ADDRESS), EAppServices::kTaskButtonOk, address,
+                                      EAppServices::kTaskIconError, 0);
+        return;
+      }
+      UrlOpener()(url);
+      return;
+    }
+    case cmdShortcutRemoveAll:
+      if (IsCommandEnabled(command)) RemoveAllShortcuts();
+      return;
+    case cmdPurgeHistory:
+      if (IsCommandEnabled(command)) PurgeTransferHistory();
+      return;
+    default:
+      if (!IsCommandEnabled(command)) return;
+      CBrowseView::OnGridCommand(command);
+  }
+}
+
+bool CBrowseViewTralon::CheckRight(int command) {
+  if (EWistral::HasRight(command)) return true;
+  EAppServices::ShowTaskMessage(this, Text(IDS_PAS_LE_DROIT), EAppServices::kTaskButtonOk, Chaine(),
+                                EAppServices::kTaskIconError, 0);
+  return false;
+}
+
+// --- deletion ------------------------------------------------------------------------------
+
+void CBrowseViewTralon::OnDelete() {
+  if (Selected().empty() || !CheckRight(cmdDelete)) return;
+  CBrowseView::OnDelete();
+}
+
+bool CBrowseViewTralon::ConfirmDeleteList(const std::vector<Chaine>& labels, const std::vector<long>& positions) {
+  GDataTable* table = GetTable();
+  if (!table) return false;
+  for (size_t i = 0; i < positions.size(); ++i)
+    if (table->IsLockedElsewhere(positions[i])) {
+      // One record held elsewhere stops the whole deletion; it is named.
+      EAppServices::ShowTaskMessage(this, Text(IDS_OPEN_ELSEWHERE), EAppServices::kTaskButtonOk,
+                                    i < labels.size() ? labels[i] : Chaine(), EAppServices::kTaskIconError, 0);
+      return false;
+    }
+  Chaine content = Text(IDS_SUPPRIMER) + " \n";
+  for (const Chaine& label : labels)
+    if (!label.IsEmpty()) content += label + "\n";
+  return EAppServices::ShowTaskMessage(this, Text(IDS_CONFIRM),
+                                       EAppServices::kTaskButtonYes | EAppServices::kTaskButtonNo, content,
+                                       EAppServices::kTaskIconInformation,
+                                       EAppServices::kTaskButtonNo) == EAppServices::kTaskButtonYes;
+}
+
+bool CBrowseViewTralon::CanDeleteRecord(const uint8_t* record) {
+  GDataTable* listed = GetTable();
+  if (!listed) return false;
+  if (m_tableId == kAvoirs) return false;
+  if (m_tableId == kGrilles) {
+    const DVariable* code = listed->GetRubric() ? listed->GetRubric()->FindVariable(16660) : nullptr;
+    Chaine content;
+    content.Format(Text(IDS_GRILLE_CODE).GetString(),
+                   code ? ReadFieldText(Desc(*code), record).GetString() : "");
+    return EAppServices::ShowTaskMessage(this, Text(IDS_GRILLE), EAppServices::kTaskButtonYes | EAppServices::kTaskButtonNo,
+                                         content, EAppServices::kTaskIconWarning,
+                                         EAppServices::kTaskButtonNo) == EAppServices::kTaskButtonYes;
+  }
+  std::unique_ptr<GDataTable> table = CheckingTable(m_tableId);
+  if (!table) return true;
+  // The check reads the record as its table stands on it.
+  const long position = listed->GetCurrent();
+  if (position < 0 || table->RePos(position, true) != position) return false;
+  const bool allowed = TableCheck(*table, this);
+  table->Unlock();
+  return allowed;
+}
+
+Chaine CBrowseViewTralon::GetRecordLabel(const uint8_t* record) {
+  GDataTable* table = GetTable();
+  return table ? RecordLabel(m_tableId, record, table->GetSizeBuffer()) : Chaine();
+}
+
+Chaine CBrowseViewTralon::RecordLabel(uint32_t tableId, const uint8_t* record, int size) {
+  if (!record) return Chaine();
+  if (tableId == kHistoTransferts) {
+    int32_t number = 0;
+    if (size >= static_cast<int>(sizeof number)) std::memcpy(&number, record, sizeof number);
+    Chaine label;
+    label.Format(Text(IDS_HISTO_TRANSFERT).GetString(), static_cast<int>(number));
+    return label;
+  }
+  if (tableId == kBons) {
+    CBonAchats bons;
+    if (size < bons.GetSizeBuffer()) return Chaine();
+    bons.ReceiveBuffer(record);
+    return bons.GetLibelleBon();
+  }
+  const int offset = LabelOffset(tableId);
+  if (offset < 0 || offset >= size) return Chaine();
+  const auto* text = reinterpret_cast<const char*>(record + offset);
+  return Chaine(text, static_cast<int>(strnlen(text, static_cast<size_t>(size - offset))));
+}
+
+// --- duplication -------------------------------------------------------------------------------
+
+bool CBrowseViewTralon::CanDuplicate() {
+  const uint32_t field = DuplicateCodeField(m_tableId);
+  GDataTable* table = GetTable();
+  CFichiersDoc* document = GetDocument();
+  const std::vector<long> chosen = Selected();
+  if (!field || !table || !document || chosen.empty()) return true;
+  const DVariable* code = table->GetRubric() ? table->GetRubric()->FindVariable(field) : nullptr;
+  if (!code || table->RePos(chosen.front(), true) != chosen.front()) return true;
+  std::vector<uint8_t> record(static_cast<size_t>(table->GetSizeBuffer()));
+  table->CopyBuffer(record.data());
+  const EFieldDesc desc = Desc(*code);
+  Chaine newCode;
+  document->m_bDuplicate = false;
+  if (!NewCodeAsker()(this, ReadFieldText(desc, record.data()), newCode)) return false;
+  // The copy under its new code.
+  std::unique_ptr<GDataTable> copy = document->GetTemplate().NewTable(m_tableId);
+  if (!copy) copy = std::make_unique<GDataTable>(static_cast<int>(m_tableId));
+  copy->ReceiveBuffer(record.data());
+  WriteFieldText(desc, copy->GetBuffer(), newCode);
+  if (copy->Insert() < 0) {
+    EAppServices::ShowTaskMessage(this, Text(IDS_CODE_EXISTS), EAppServices::kTaskButtonOk, newCode,
+                                  EAppServices::kTaskIconError, 0);
+    return false;
+  }
+  // The list sorts on the code and shows the copy.
+  CBrowseGridMethod* method = GetMethod();
+  method->Activate(false);
+  method->SortByField(field);
+  m_search->SetValue(ToQString(newCode));
+  method->SetSearchKeyRange();
+  method->Activate(true);
+  GetGrid()->GetDataSource()->Refresh(-1, true);
+  GetGrid()->GoToRow(0);
+  return true;
+}
+
+// --- the table commands ----------------------------------------------------------------------
+
+bool CBrowseViewTralon::SetCustomerStatus(int16_t status) {
+  if (m_tableId != kClients || !CheckRight(cmdStatusFirst - 1 + status)) return false;
+  CStatut statuts;
+  if (statuts.GetEqual(0, &status, sizeof status) < 0) return false;
+  const std::vector<long> chosen = Selected();
+  if (chosen.empty()) return false;
+  CClient clients;
+  if (!clients.StartTransaction()) return false;
+  for (long position : chosen) {
+    if (clients.RePos(position, true) != position) continue;  // deleted meanwhile
+    if (clients.Lock(position, false) < 0) {
+      clients.AbortTransaction();
+      Chaine text;
+      text.Format(Text(IDS_IN_USE_ELSEWHERE).GetString(), ReadFieldText(FieldDesc(dict::Client::Code), clients.GetBuffer()).GetString());
+      EAppServices::ShowTaskMessage(this, text, EAppServices::kTaskButtonOk, Chaine(), EAppServices::kTaskIconError, 0);
+      return false;
+    }
+    RecordPut<int16_t>(static_cast<uint8_t*>(clients.GetBuffer()), CClient::kStatut, status);
+    const bool written = clients.Update(position) >= 0;
+    clients.Unlock();
+    if (!written) {
+      clients.AbortTransaction();
+      return false;
+    }
+  }
+  if (!clients.CloseTransaction()) return false;
+  GetGrid()->viewport()->update();
+  return true;
+}
+
+bool CBrowseViewTralon::PurgeTransferHistory() { return PurgeTransferHistory(Selected()); }
+
+bool CBrowseViewTralon::PurgeTransferHistory(const std::vector<long>& chosen) {
+  GDataTable* table = GetTable();
+  if (m_tableId != kHistoTransferts || !table || chosen.empty() || !CheckRight(cmdPurgeHistory)) return false;
+  if (EAppServices::ShowTaskMessage(this, Text(IDS_PURGE), EAppServices::kTaskButtonYes | EAppServices::kTaskButtonNo,
+                                    Chaine(), EAppServices::kTaskIconWarning,
+                                    EAppServices::kTaskButtonNo) != EAppServices::kTaskButtonYes)
+    return false;
+  // The selected entries, all or none.
+  if (!table->StartTransaction()) return false;
+  for (long position : chosen)
+    if (table->RePos(position, true) == position && !table->DeleteOne(position)) {
+      table->AbortTransaction();
+      OnGridRefresh();
+      return false;
+    }
+  const bool done = table->CloseTransaction();
+  OnGridRefresh();
+  return done;
+}
+
+bool CBrowseViewTralon::RemoveAllShortcuts() {
+  if (m_tableId != kRaccourcis || !CheckRight(cmdShortcutRemoveAll)) return false;
+  if (EAppServices::ShowTaskMessage(this, Text(IDS_CONFIRM), EAppServices::kTaskButtonYes | EAppServices::kTaskButtonNo,
+                                    Chaine(), EAppServices::kTaskIconInformation,
+                                    EAppServices::kTaskButtonNo) != EAppServices::kTaskButtonYes)
+    return false;
+  CRaccourcis shortcuts;
+  std::vector<long> articles, others;
+  for (long position = shortcuts.GetFirst(2); position >= 0; position = shortcuts.GetNext())
+    (static_cast<const uint8_t*>(shortcuts.GetBuffer())[CRaccourcis::kType] == 0 ? articles : others)
+        .push_back(position);
+  bool done = shortcuts.StartTransaction();
+  for (long position : articles) done = done && shortcuts.RePos(position, true) == position && shortcuts.DeleteOne(position);
+  for (long position : others) {
+    if (!done) break;
+    done = shortcuts.RePos(position, true) == position;
+    RecordPut<int32_t>(static_cast<uint8_t*>(shortcuts.GetBuffer()), CRaccourcis::kCodeCle, 0);
+    done = done && shortcuts.Update(position) >= 0;
+  }
+  done = done ? shortcuts.CloseTransaction() : (shortcuts.AbortTransaction(), false);
+  GetGrid()->GetDataSource()->Refresh(-1, true);
+  GetGrid()->GoToRow(0);
+  return done;
+}
+
+Chaine CBrowseViewTralon::GetContactAddress(bool web) {
+  const std::vector<long> chosen = Selected();
+  GDataTable* table = GetTable();
+  if (chosen.empty() || !table || table->RePos(chosen.front(), true) != chosen.front()) return Chaine();
+  const EFieldDesc field = FieldDesc(web ? dict::Contacts::SiteWeb : dict::Contacts::AdresseMail);
+  if (m_tableId == kConnexions) return web ? Chaine() : ReadFieldText(FieldDesc(dict::Connexions::Email), table->GetBuffer());
+  if (m_tableId == kContacts) return ReadFieldText(field, table->GetBuffer());
+  if (m_tableId != kClients && m_tableId != kFourn) return Chaine();
+  // The party's main contact, else its first one.
+  CContacts contacts;
+  const bool customer = m_tableId == kClients;
+  long position = customer ? contacts.GetContactFactClient(table->GetBuffer()) : contacts.GetContactFactFourn(table->GetBuffer());
+  if (position < 0) {
+    const char* code = static_cast<const char*>(table->GetBuffer()) + (customer ? CClient::kCode : CFourn::kCode);
+    const int size = customer ? dict::Client::Code.width : dict::Fourn::Code.width;
+    const Chaine party(code, static_cast<int>(strnlen(code, static_cast<size_t>(size))));
+    if (customer)
+      contacts.SetRangeClient(party.GetString());
+    else
+      contacts.SetRangeFourn(party.GetString());
+    position = contacts.GetFirst();
+  }
+  return position >= 0 ? ReadFieldText(field, contacts.GetBuffer()) : Chaine();
+}
+
+QUrl CBrowseViewTralon::MailToUrl(const Chaine& address) {
+  const QString text = ToQString(address).trimmed();
+  if (text.isEmpty() || text.contains(QRegularExpression(QStringLiteral("[\\r\\n?&]")))) return QUrl();
+  QUrl url;
+  url.setScheme(QStringLiteral("mailto"));
+  url.setPath(text);
+  return url.isValid() ? url : QUrl();
+}
+
+QUrl CBrowseViewTralon::WebUrl(const Chaine& address) {
+  QString text = ToQString(address).trimmed();
+  if (text.isEmpty() || text.contains(QRegularExpression(QStringLiteral("[\\r\\n?&]")))) return QUrl();
+  if (!text.startsWith(QStringLiteral("http://"), Qt::CaseInsensitive) &&
+      !text.startsWith(QStringLiteral("https://"), Qt::CaseInsensitive))
+    text.prepend(QStringLiteral("http://"));
+  const QUrl url(text, QUrl::StrictMode);
+  return url.isValid() && !url.host().isEmpty() ? url : QUrl();
+}

@@ -1,0 +1,103 @@
+#pragma once
+// CBrowseViewTralon: the list window of every table of the back office.
+// It creates the table's strategy, names the record window a row opens
+// (a form of the table's fields until the table has a record view of its
+// own), enables the record commands per table, checks and confirms
+// deletions (a record open on another workstation stops them all), gives
+// each record its label, asks the code of a copy, and runs the commands
+// of the tables' context menus: customer statuses, the purge of the
+// transfer history, the removal of the shortcuts, e-mail and web site.
+// Bulk changes need the right of their command and are made in one
+// transaction. User-interface thread.
+#include <QUrl>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <set>
+#include <vector>
+
+#include "ui/browse/CBrowseView.h"
+
+class CBrowseGridMethodTralon;
+class QMenu;
+
+class CBrowseViewTralon : public CBrowseView {
+ public:
+  enum {
+    IDS_PAS_LE_DROIT = 5805,      // "Vous n'avez pas le droit d'utiliser cette fonctionnalité !"
+    IDS_SUPPRIMER = 5279,         // "Supprimer :"
+    IDS_CONFIRM = 5653,           // "Confirmez-vous la suppression ?"
+    IDS_OPEN_ELSEWHERE = 7011,
+    IDS_HISTO_TRANSFERT = 2742,   // "Historique Transfert Veduva n°%i"
+    IDS_GRILLE = 5635,
+    IDS_GRILLE_CODE = 5505,       // "Grille de tarifs : %s"
+    IDS_PURGE = 64473,            // "Voulez-vous vraiment purger l'historique ?"
+    IDS_IN_USE_ELSEWHERE = 5934,  // "Fiche '%s' en cours d'utilisation\nsur un autre poste\n"
+    IDS_NEW_CODE = 28901,         // "Code de la copie :"
+    IDS_CODE_EXISTS = 28902,      // "Ce code existe déjà."
+    IDS_BAD_ADDRESS = 28903,      // "Adresse non valide"
+  };
+  // Commands of the tables.
+  enum {
+    cmdStatusFirst = 1025, cmdStatusLast = 1077, cmdEmail = 6274, cmdWeb = 6275, cmdRequery = 20151,
+    cmdShortcutRemoveAll = 20280, cmdPurgeHistory = 20828,
+  };
+
+  explicit CBrowseViewTralon(QWidget* parent = nullptr);
+  ~CBrowseViewTralon() override;
+
+  uint32_t GetTableId() const { return m_tableId; }
+  CBrowseGridMethodTralon* GetTralonMethod() const;
+  // The form of the record view of `table`; 0 when the table has none.
+  static int RecordFormOf(uint32_t table);
+  // The code field a copy of `table` is sorted on; 0 when none.
+  static uint32_t DuplicateCodeField(uint32_t table);
+  // The text that names a record of table `tableId` (`size` bytes) in
+  // the confirmations; empty when the table has none.
+  static Chaine RecordLabel(uint32_t tableId, const uint8_t* record, int size);
+  // The grid's context menu with each item enabled as its command is.
+  std::unique_ptr<QMenu> BuildContextMenu();
+
+  // mailto: and http(s): addresses; an empty URL when the address holds
+  // CR, LF, '?' or '&' or is empty.
+  static QUrl MailToUrl(const Chaine& address);
+  static QUrl WebUrl(const Chaine& address);
+  // Opens the URLs (the desktop's handler; replaced by tests).
+  static void SetUrlOpener(std::function<void(const QUrl&)> opener);
+
+  // The code of a copy of the record (OK: true). Replaced by tests.
+  static void SetNewCodeAsker(std::function<bool(QWidget*, const Chaine& current, Chaine& code)> asker);
+
+  // --- CBrowseView ---------------------------------------------------------
+  void CreateMethod() override;
+  void OnMethodCreated() override;
+  void OnInitialUpdate() override;
+  bool IsCommandEnabled(int command) override;
+  void OnGridCommand(int command) override;
+  void OnGridMessage(int message, long first, long second) override;
+  void OnDelete() override;
+  bool CanDeleteRecord(const uint8_t* record) override;
+  bool CanDuplicate() override;
+  bool ConfirmDeleteList(const std::vector<Chaine>& labels, const std::vector<long>& positions) override;
+  Chaine GetRecordLabel(const uint8_t* record) override;
+
+  // --- the table commands ----------------------------------------------------
+  // Status `status` (1 to 53) on every selected customer; false, nothing
+  // changed, when refused or when one of them could not be written.
+  bool SetCustomerStatus(int16_t status);
+  // Deletes the selected entries of the transfer history.
+  bool PurgeTransferHistory();
+  bool PurgeTransferHistory(const std::vector<long>& positions);
+  // Deletes every article shortcut and takes the key off every other one.
+  bool RemoveAllShortcuts();
+  // The e-mail address or web site of the first selected record.
+  Chaine GetContactAddress(bool web);
+
+ private:
+  // The user holds the right of command `command`; else says so.
+  bool CheckRight(int command);
+  size_t SelectedCount();
+  std::vector<long> Selected();
+
+  uint32_t m_tableId = 0;
+};

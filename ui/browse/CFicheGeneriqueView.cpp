@@ -1,0 +1,56 @@
+#include "ui/browse/CFicheGeneriqueView.h"
+
+#include <QFormLayout>
+#include <QLabel>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include "data/GDataTable.h"
+#include "framework/ketrine/DRubricTable.h"
+#include "framework/ketrine/DVariable.h"
+#include "framework/orvasse/controls/EEdit.h"
+#include "framework/orvasse/controls/EWindowMessage.h"
+#include "framework/qt/QtText.h"
+#include "ui/grid/CGridData.h"
+
+CFicheGeneriqueView::CFicheGeneriqueView(unsigned templateId, QWidget* parent) : CFichiersView(templateId, parent) {}
+
+void CFicheGeneriqueView::BuildFields() {
+  const GDataTable* table = GetTable();
+  const DRubricTable* rubric = table ? table->GetRubric() : nullptr;
+  if (m_built || !rubric) return;
+  m_built = true;
+  auto* scroll = new QScrollArea(this);
+  auto* form = new QWidget(scroll);
+  auto* fields = new QFormLayout(form);
+  int id = kFirstControl;
+  bool keyText = false;
+  for (int i = 0; i < rubric->GetChildCount() && id < kFirstControl + kMaxFields; ++i) {
+    const auto* variable = dynamic_cast<const DVariable*>(rubric->GetChild(i));
+    if (!variable || !CGridData::IsListable(*variable) || variable->GetSize() <= 0) continue;
+    auto* edit = new EEdit(id++, form);
+    // The view hears of its changes, not the scrolled form.
+    SetOwnerWindow(edit, this);
+    if (!edit->Bind(*variable)) {
+      delete edit;
+      --id;
+      continue;
+    }
+    fields->addRow(ToQString(variable->GetHeader().IsEmpty() ? variable->GetName() : variable->GetHeader()), edit);
+    // The first text field names the record in the title.
+    if (!keyText && (variable->GetType() == 0 || variable->GetType() == 7)) {
+      SetKeyText(variable->GetOffset(), variable->GetSize());
+      keyText = true;
+    }
+  }
+  scroll->setWidget(form);
+  scroll->setWidgetResizable(true);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(scroll);
+}
+
+void CFicheGeneriqueView::OnInitialUpdate() {
+  BuildFields();
+  CFichiersView::OnInitialUpdate();
+}
