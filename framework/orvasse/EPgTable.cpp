@@ -16,7 +16,7 @@ constexpr unsigned kText = 25;
 // Kinds of statement texts: fixed ones, then reads by key.
 enum Slot { slotInsert, slotUpdate, slotDelete, slotDeleteValues, slotReadAt, slotCount, slotRecordLength,
             slotWriteValue, slotReadValue, slotDeleteValue, slotReadAfter, slotReadRow, slotInsertRow,
-            slotReadValues, slotExists, slotReads = 16 };
+            slotReadValues, slotFixedKeys, slotWhyNotUpdated, slotReads = 16 };
 
 constexpr const char* kBuiltKeys = "\"$keys\"";
 
@@ -288,8 +288,13 @@ int EPgTable::Insert(const void* record, int size, const std::vector<const std::
   return m_db.Finish(own, status);
 }
 
-int EPgTable::Update(int64_t pos, const void* record, int size, const std::vector<const std::string*>& keys) {
+int EPgTable::Update(int64_t pos, const void* record, int size, const std::vector<const std::string*>& keys,
+                     uint64_t fixed) {
   const int posIndex = static_cast<int>(m_keys.size() + 2);
+  const int maskIndex = posIndex + 1;
+  // The keys that must keep their value are compared with the stored ones
+  // in the update itself: one round trip, nothing read first.
+  const std::string& fixedSql = Sql(slotFixedKeys, [&] { return EDbFixedKeysSql(m_keys, 2, maskIndex, '$'); });
   const std::string& sql = Sql(slotUpdate, [&] {
     // A unique key that another record holds updates nothing, without an
     // error that would end the transaction; the write lock keeps it so.
@@ -303,7 +308,7 @@ int EPgTable::Update(int64_t pos, const void* record, int size, const std::vecto
         taken += " AND NOT EXISTS (SELECT 1 FROM " + m_name + " WHERE " + column + " = " + value + " AND pos <> " +
                  p + ")";
     }
-    return "UPDATE " + m_name + " SET " + set + " WHERE pos = " + p + taken + " RETURNING pos";
+    return "UPDATE " + m_name + " SET " + set + " WHERE pos = " + p + " AND " + fixedSql + taken + " RETURNING pos";
   });
   bool own;
   if (!m_db.Own(own)) return dbIoError;
@@ -312,7 +317,9 @@ int EPgTable::Update(int64_t pos, const void* record, int size, const std::vecto
   args.Bytes(record, size);
   for (size_t i = 0; i < m_keys.size(); ++i) args.Key(i < keys.size() ? keys[i] : nullptr);
   args.Int(pos);
+  args.Int(static_cast<int64_t>(fixed));
   std::vector<unsigned> types(m_keys.size() + 1, kBytea);
+  types.push_back(kInt8);
   types.push_back(kInt8);
   int status = dbOk;
   PGresult* result = m_db.Run(sql, types, args, status);
@@ -320,13 +327,16 @@ int EPgTable::Update(int64_t pos, const void* record, int size, const std::vecto
     const bool updated = PQntuples(result) == 1;
     PQclear(result);
     if (!updated) {
-      // No row: the record is gone, or one of its keys is taken.
-      const std::string& exists =
-          Sql(slotExists, [&] { return std::string("SELECT 1 FROM " + m_name + " WHERE pos = $1"); });
-      EPgDatabase::Args at;
-      at.Int(pos);
-      PGresult* found = m_db.Run(exists, {kInt8}, at, status);
-      if (found) status = PQntuples(found) == 1 ? dbDuplicateKey : dbKeyNotFound;
+      // No row: the record is gone, a fixed key would change, or one of
+      // its keys is taken. The same values tell which.
+      const std::string& why = Sql(slotWhyNotUpdated, [&] {
+        return "SELECT (" + fixedSql + ")::int4 FROM " + m_name + " WHERE pos = $" + std::to_string(posIndex);
+      });
+      PGresult* found = m_db.Run(why, types, args, status);
+      if (found)
+        status = PQntuples(found) == 0                  ? dbKeyNotFound
+                 : EPgDatabase::Int(found, 0, 0) != 0 ? dbDuplicateKey
+                                                      : dbKeyNotModifiable;
       PQclear(found);
     }
   }
@@ -408,6 +418,8 @@ int64_t EPgTable::CountBefore(int key, const std::string& value, int64_t pos, co
 void EPgTable::ResetWriteStatements() {
   m_sql.erase(slotInsert);
   m_sql.erase(slotUpdate);
+  m_sql.erase(slotFixedKeys);
+  m_sql.erase(slotWhyNotUpdated);
   m_sql.erase(slotInsertRow);
   m_sql.erase(slotReadRow);
 }

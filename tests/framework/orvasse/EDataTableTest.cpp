@@ -612,6 +612,74 @@ TEST_F(EDataTableTest, VariableLengthValuesTravelWithTheRecord) {
   EXPECT_EQ(RecordsWithAHandle(dossier.Schema()), 0);
 }
 
+// The engine refuses an update in the update itself, without reading the
+// stored record first; each refusal names its cause and leaves the record
+// and the caller's transaction as they were: a record gone, a key that is
+// not modifiable (also when a unique key is taken as well: the key that
+// may not change is named first), a unique key taken; a key of several
+// segments that is not modifiable, changed in its second segment only,
+// and a key with duplicates that is not modifiable.
+TEST_F(EDataTableTest, AnUpdateRefusedNamesItsCauseAndLeavesTheRecord) {
+  EDataTable table(sample::id, dossier.Schema());
+  ASSERT_GE(InsertSample(table, "A", 1, "first"), 0);
+  PutText(table.GetBuffer(), sample::ref, 6, "R");
+  ASSERT_GE(table.Update(-1), 0);
+  const long b = InsertSample(table, "B", 2, "second");
+  const long gone = InsertSample(table, "GONE");
+  ASSERT_GE(b, 0);
+  ASSERT_TRUE(table.DeleteOne(gone));
+  const struct {
+    const char* what;
+    long at;
+    const char* code;
+    const char* ref;
+    int status;
+  } cases[] = {
+      {"record gone", gone, "GONE", "", dbKeyNotFound},
+      {"code changed", b, "C", "", dbKeyNotModifiable},
+      {"code changed, ref taken", b, "C", "R", dbKeyNotModifiable},
+      {"ref taken", b, "B", "R", dbDuplicateKey},
+  };
+  for (bool inTransaction : {false, true}) {
+    if (inTransaction) ASSERT_TRUE(table.StartTransaction());
+    for (const auto& c : cases) {
+      table.InitBuffer();
+      PutText(table.GetBuffer(), sample::code, 11, c.code);
+      PutText(table.GetBuffer(), sample::ref, 6, c.ref);
+      PutText(table.GetBuffer(), sample::name, 20, "changed");
+      EXPECT_EQ(table.Update(c.at), -1) << c.what;
+      EXPECT_EQ(table.IsError(), c.status) << c.what;
+      EXPECT_EQ(table.IsInTransaction(), inTransaction) << c.what;
+    }
+    // The refusals left the transaction going.
+    PutText(table.GetBuffer(), sample::code, 11, "B");
+    PutText(table.GetBuffer(), sample::ref, 6, "");
+    PutText(table.GetBuffer(), sample::name, 20, inTransaction ? "third" : "second");
+    ASSERT_EQ(table.Update(b), b);
+    if (inTransaction) ASSERT_TRUE(table.CloseTransaction());
+    ASSERT_EQ(table.RePos(b), b);
+    EXPECT_EQ(GetText(table.GetBuffer(), sample::name, 20), inTransaction ? "third" : "second");
+    EXPECT_EQ(table.GetNbDatas(false), 2);
+  }
+
+  EDataTable lines(line::id, dossier.Schema());
+  lines.InitBuffer();
+  PutText(lines.GetBuffer(), line::family, 6, "F");
+  Put<int16_t>(lines.GetBuffer(), line::number, 1);
+  const long l = lines.Insert();
+  ASSERT_GE(l, 0);
+  Put<int16_t>(lines.GetBuffer(), line::number, 2);
+  EXPECT_EQ(lines.Update(l), -1);
+  EXPECT_EQ(lines.IsError(), dbKeyNotModifiable);
+  Put<int16_t>(lines.GetBuffer(), line::number, 1);
+  Put<double>(lines.GetBuffer(), line::qty, 3);  // a key with duplicates, not modifiable either
+  EXPECT_EQ(lines.Update(l), -1);
+  EXPECT_EQ(lines.IsError(), dbKeyNotModifiable);
+  Put<double>(lines.GetBuffer(), line::qty, 1.5);
+  Put<double>(lines.GetBuffer(), line::price, 9);
+  EXPECT_EQ(lines.Update(l), l);
+}
+
 // Inside a caller's transaction a write that fails leaves nothing of
 // itself and keeps what the transaction did before: a single statement
 // refused (a duplicate key), and a record whose value cannot be written
