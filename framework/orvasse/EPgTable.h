@@ -60,6 +60,11 @@ class EPgTable : public EDbTable {
   int64_t ReadBatch(int key, bool forward, const std::string& value, int64_t pos, const EDbBounds& bounds,
                     void* record, int size, std::string& keyOut, int& status);
   bool ChangedElsewhere();
+  // The reads of this transaction, null outside one.
+  EPgDatabase::ReadCache* Cache();
+  // A write forgets them; a record written is known at its position.
+  void Forget();
+  void Written(int64_t pos, const void* record, int size);
   void ResetWriteStatements();
 
   EPgDatabase& m_db;
@@ -68,6 +73,7 @@ class EPgTable : public EDbTable {
   std::string m_values;  // quoted
   std::vector<EDbKeyDef> m_keys;
   std::map<int, std::string> m_sql;  // statement texts by kind
+  EPgDatabase::ReadCache* m_cache;   // shared by the tables of this name
 
   struct Row {
     int64_t pos;

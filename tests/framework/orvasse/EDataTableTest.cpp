@@ -680,6 +680,76 @@ TEST_F(EDataTableTest, AnUpdateRefusedNamesItsCauseAndLeavesTheRecord) {
   EXPECT_EQ(lines.Update(l), l);
 }
 
+// Reads asked again inside a transaction see every write of the
+// transaction, through any table of that name, and what a rolled-back
+// savepoint undid; a nested transaction that ran nothing rolls back and
+// commits alike; a later transaction sees what another connection
+// committed in between.
+TEST_F(EDataTableTest, ReadsInsideATransactionSeeItsWritesAndRollbacks) {
+  EDataTable reader(sample::id, dossier.Schema()), writer(sample::id, dossier.Schema());
+  const long a = InsertSample(writer, "A", 1, "first");
+  ASSERT_GE(a, 0);
+  auto name = [&](const char* code) {
+    if (reader.GetEqual(0, code, static_cast<int>(std::strlen(code))) < 0) return std::string("(none)");
+    return GetText(reader.GetBuffer(), sample::name, 20);
+  };
+  auto nameAt = [&](long pos) {
+    return reader.RePos(pos) < 0 ? std::string("(none)") : GetText(reader.GetBuffer(), sample::name, 20);
+  };
+  ASSERT_TRUE(reader.StartTransaction());
+  EXPECT_EQ(name("A"), "first");
+  EXPECT_EQ(name("B"), "(none)");
+  EXPECT_EQ(nameAt(a), "first");
+  ASSERT_EQ(writer.RePos(a), a);
+  PutText(writer.GetBuffer(), sample::name, 20, "second");
+  ASSERT_EQ(writer.Update(a), a);
+  const long b = InsertSample(writer, "B", 2, "new");
+  ASSERT_GE(b, 0);
+  EXPECT_EQ(name("A"), "second");
+  EXPECT_EQ(name("B"), "new");
+  EXPECT_EQ(nameAt(a), "second");
+
+  ASSERT_TRUE(reader.StartTransaction());  // a savepoint
+  ASSERT_TRUE(writer.DeleteOne(b));
+  ASSERT_EQ(writer.RePos(a), a);
+  PutText(writer.GetBuffer(), sample::name, 20, "third");
+  ASSERT_EQ(writer.Update(a), a);
+  EXPECT_EQ(name("B"), "(none)");
+  EXPECT_EQ(nameAt(a), "third");
+  reader.AbortTransaction();
+  EXPECT_EQ(name("B"), "new");
+  EXPECT_EQ(nameAt(a), "second");
+  EXPECT_EQ(nameAt(b), "new");
+
+  for (bool commit : {false, true}) {  // nested transactions that run nothing
+    ASSERT_TRUE(reader.StartTransaction());
+    ASSERT_TRUE(reader.StartTransaction());
+    if (commit) {
+      ASSERT_TRUE(reader.CloseTransaction());
+      ASSERT_TRUE(reader.CloseTransaction());
+    } else {
+      reader.AbortTransaction();
+      reader.AbortTransaction();
+    }
+  }
+  EXPECT_EQ(name("A"), "second");
+  ASSERT_TRUE(reader.CloseTransaction());
+
+  // Another connection commits between two transactions of this one.
+  {
+    Dossier other(folder.Path(), false);
+    ASSERT_TRUE(other.IsOpen());
+    EDataTable elsewhere(sample::id, other.Schema());
+    ASSERT_EQ(elsewhere.RePos(a), a);
+    PutText(elsewhere.GetBuffer(), sample::name, 20, "elsewhere");
+    ASSERT_EQ(elsewhere.Update(a), a);
+  }
+  ASSERT_TRUE(reader.StartTransaction());
+  EXPECT_EQ(name("A"), "elsewhere");
+  EXPECT_EQ(nameAt(a), "elsewhere");
+  ASSERT_TRUE(reader.CloseTransaction());
+}
+
 // Inside a caller's transaction a write that fails leaves nothing of
 // itself and keeps what the transaction did before: a single statement
 // refused (a duplicate key), and a record whose value cannot be written
