@@ -2,6 +2,7 @@
 
 #include <libpq-fe.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <fstream>
@@ -249,13 +250,16 @@ bool EPgDatabase::Verb(const std::string& sql) {
 
 bool EPgDatabase::SendSavepoints() {
   // The savepoints of nested transactions are sent with the first statement
-  // inside them: one that ends before any statement ran costs nothing.
+  // inside them: one that ends before any statement ran costs nothing. The
+  // savepoints of nested transactions committed since go with them: until
+  // then they cost nothing either (a rollback further out undoes them).
   if (m_savepoints + 1 >= m_depth) return true;
   std::string sql;
+  if (m_serverSavepoints > m_savepoints) sql = "RELEASE s" + std::to_string(m_savepoints + 1);
   for (int level = m_savepoints + 1; level < m_depth; ++level)
     sql += (sql.empty() ? "SAVEPOINT s" : "; SAVEPOINT s") + std::to_string(level);
   if (!Send(sql)) return false;
-  m_savepoints = m_depth - 1;
+  m_savepoints = m_serverSavepoints = m_depth - 1;
   return true;
 }
 
@@ -264,7 +268,7 @@ bool EPgDatabase::Begin() {
     // The write lock of the dossier, at once, as SQLite's immediate
     // transactions take it.
     m_wrote = m_structure = false;
-    m_savepoints = 0;
+    m_savepoints = m_serverSavepoints = 0;
     ++m_readEpoch;
     if (!Verb("BEGIN; SELECT pg_advisory_xact_lock(hashtext(current_schema()))")) {
       if (PQtransactionStatus(m_conn) != PQTRANS_IDLE) Exec("ROLLBACK");
@@ -280,12 +284,10 @@ bool EPgDatabase::Begin() {
 bool EPgDatabase::Commit() {
   if (m_depth == 0) return false;
   if (m_depth > 1) {
-    if (m_savepoints < m_depth - 1) {
-      ++m_generation;
-    } else {
-      if (!Verb("RELEASE s" + std::to_string(m_depth - 1))) return false;
-      m_savepoints = m_depth - 2;
-    }
+    // Its savepoint, when the server has it, is released with the next
+    // savepoints sent.
+    ++m_generation;
+    m_savepoints = std::min(m_savepoints, m_depth - 2);
     --m_depth;
     return true;
   }
@@ -322,7 +324,7 @@ bool EPgDatabase::Rollback() {
     ++m_generation;
     return true;
   }
-  m_savepoints = m_depth - 1;
+  m_savepoints = m_serverSavepoints = m_depth - 1;
   const std::string point = "s" + std::to_string(m_depth);
   return Verb("ROLLBACK TO " + point + "; RELEASE " + point);
 }

@@ -167,6 +167,7 @@ class EPgDatabase : public EDbDatabase {
   int m_lastStatus = dbOk;
   int m_depth = 0;
   int m_savepoints = 0;         // nested transactions whose savepoint the server has
+  int m_serverSavepoints = 0;   // ... with those committed since, not released yet
   uint64_t m_readEpoch = 0;
   bool m_wrote = false;         // the outermost transaction wrote
   bool m_structure = false;     // ... or changed the structure

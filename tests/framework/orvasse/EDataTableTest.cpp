@@ -684,7 +684,8 @@ TEST_F(EDataTableTest, AnUpdateRefusedNamesItsCauseAndLeavesTheRecord) {
 // transaction, through any table of that name, and what a rolled-back
 // savepoint undid; a nested transaction that ran nothing rolls back and
 // commits alike; a later transaction sees what another connection
-// committed in between.
+// committed in between; a nested transaction committed inside one rolled
+// back is undone with it.
 TEST_F(EDataTableTest, ReadsInsideATransactionSeeItsWritesAndRollbacks) {
   EDataTable reader(sample::id, dossier.Schema()), writer(sample::id, dossier.Schema());
   const long a = InsertSample(writer, "A", 1, "first");
@@ -733,7 +734,23 @@ TEST_F(EDataTableTest, ReadsInsideATransactionSeeItsWritesAndRollbacks) {
     }
   }
   EXPECT_EQ(name("A"), "second");
+  // A nested transaction committed inside one rolled back goes with it.
+  ASSERT_TRUE(reader.StartTransaction());
+  ASSERT_TRUE(reader.StartTransaction());
+  ASSERT_GE(InsertSample(writer, "X"), 0);
   ASSERT_TRUE(reader.CloseTransaction());
+  ASSERT_GE(InsertSample(writer, "Y"), 0);
+  reader.AbortTransaction();
+  EXPECT_EQ(name("X"), "(none)");
+  EXPECT_EQ(name("Y"), "(none)");
+  ASSERT_TRUE(reader.StartTransaction());
+  ASSERT_TRUE(reader.StartTransaction());
+  ASSERT_GE(InsertSample(writer, "Z", 0, "kept"), 0);
+  ASSERT_TRUE(reader.CloseTransaction());
+  ASSERT_TRUE(reader.CloseTransaction());
+  EXPECT_EQ(name("Z"), "kept");
+  ASSERT_TRUE(reader.CloseTransaction());
+  EXPECT_EQ(name("Z"), "kept");
 
   // Another connection commits between two transactions of this one.
   {
