@@ -19,6 +19,7 @@
 #include "base/NativePath.h"
 #include "framework/barquel/ESavedFiles.h"
 #include "framework/mosgarn/EFolder.h"
+#include "framework/orvasse/EDbCopy.h"
 #include "framework/orvasse/EDbEngine.h"
 #include "framework/orvasse/ERecordLocks.h"
 #include "framework/orvasse/ESchema.h"
@@ -337,6 +338,41 @@ fs::path MakeWorkFolder(const fs::path& folder) {
   return mkdtemp(pattern.data()) ? fs::path(pattern) : fs::path();
 }
 
+// The databases unpacked into `work` whose data folder in `root` is served
+// by PostgreSQL (a connection file) go back to the server: each server
+// dossier's tables are replaced by the unpacked ones inside a transaction
+// left open in `servers`, committed once the files are in place (rolled
+// back when the servers go unused), and the unpacked file leaves `work`,
+// so that the folder keeps its connection file and no database file.
+ESaveEngine::Result ToServers(const fs::path& root, const fs::path& work,
+                              std::vector<std::unique_ptr<EDbDatabase>>& servers) {
+  std::vector<fs::path> relatives;
+  if (!ListBelow(work, relatives)) return ESaveEngine::resultCannotRead;
+  for (const fs::path& relative : relatives) {
+    if (relative.filename() != ESchema::kDatabaseFile) continue;
+    const Chaine folder = FromNativePath((root / relative.parent_path()).string());
+    if (!ESchema::IsServerFolder(folder)) continue;
+    Chaine why;
+    std::unique_ptr<EDbDatabase> server = ESchema::OpenDatabase(folder, false, why);
+    if (!server) return ESaveEngine::resultCannotWrite;
+    std::unique_ptr<EDbDatabase> file = ESchema::OpenDatabase(FromNativePath((work / relative.parent_path()).string()),
+                                                              false, why);
+    if (!file || !server->Begin()) return ESaveEngine::resultCannotWrite;
+    servers.push_back(std::move(server));
+    EDbDatabase& target = *servers.back();
+    bool ok = true;
+    for (const EDbStoredTable& table : target.StoredTables()) ok = ok && target.DropTable(table.name);
+    std::string error;
+    ok = ok && EDbCopy(*file, target, nullptr, error);
+    file.reset();
+    if (!ok) return ESaveEngine::resultCannotWrite;
+    std::error_code ignored;
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"})
+      fs::remove(work / (relative.string() + suffix), ignored);
+  }
+  return ESaveEngine::resultOk;
+}
+
 }  // namespace
 
 const ESaveEngine::FileOperations& ESaveEngine::GetFileOperations() { return *g_operations; }
@@ -369,9 +405,12 @@ ESaveEngine::Destination ESaveEngine::GetDestination(const Chaine& folder) {
     empty = false;
     if (entry.is_regular_file(error)) {
       parameters = parameters || entry.path().extension() == EFolder::kIniExtension;
-      database = database || entry.path().filename() == ESchema::kDatabaseFile;
+      database = database || entry.path().filename() == ESchema::kDatabaseFile ||
+                 entry.path().filename() == ESchema::kConnectionFile;
     } else if (!database && entry.is_directory(error) && !entry.is_symlink(error)) {
-      database = fs::is_regular_file(entry.path() / ESchema::kDatabaseFile, error);
+      // A data folder on a server holds its connection file instead.
+      database = fs::is_regular_file(entry.path() / ESchema::kDatabaseFile, error) ||
+                 fs::is_regular_file(entry.path() / ESchema::kConnectionFile, error);
     }
   }
   if (error) return destinationOther;
@@ -403,7 +442,8 @@ ESaveEngine::Result ESaveEngine::Backup(const Chaine& folder, const Chaine& arch
       databases.emplace_back(relative.generic_string(), it->path());
     else if (relative.filename() == ESchema::kConnectionFile)
       // A data folder on a server: its tables saved as the SQLite database
-      // of the folder, which opens as a dossier of its own once restored.
+      // of the folder, which opens as a dossier of its own once restored
+      // elsewhere, and goes back to the server restored over the folder.
       databases.emplace_back((relative.parent_path() / ESchema::kDatabaseFile).generic_string(), it->path());
     else
       files.emplace_back(relative.generic_string(), it->path());
@@ -512,8 +552,15 @@ ESaveEngine::Result ESaveEngine::Restore(const Chaine& archive, const Chaine& fo
   const fs::path aside = work.empty() ? fs::path() : MakeWorkFolder(root);
   if (result == resultOk && aside.empty()) result = resultCannotWrite;
   if (result == resultOk) result = UnpackAll(zip, work);
+  std::vector<std::unique_ptr<EDbDatabase>> servers;
+  if (result == resultOk) result = ToServers(root, work, servers);
   bool stranded = false;
   if (result == resultOk && !Swap(root, work, aside, stranded)) result = resultCannotWrite;
+  // The server dossiers' tables with the files: a commit that fails leaves
+  // the server as it was.
+  for (size_t i = 0; result == resultOk && i < servers.size(); ++i)
+    if (!servers[i]->Commit()) result = resultCannotWrite;
+  servers.clear();
   if (!work.empty()) fs::remove_all(work, error);
   // Dossier files that could not be put back stay where they are, for
   // the user to recover.

@@ -94,7 +94,10 @@ class ESaveEngine {
   // removed again on failure), an empty folder, or a dossier's folder
   // whose files the archive's replace, the caller having asked the user
   // (any other folder: resultNotEmpty). Files of the folder that the
-  // archive does not bring stay as they are. The dossier must be closed:
+  // archive does not bring stay as they are. A data folder of `folder`
+  // whose dossier is on a server (its connection file) gets its tables
+  // back on the server, replaced in one transaction committed with the
+  // files, and keeps its connection file. The dossier must be closed:
   // refused while any program has it open. On any failure the folder is
   // left as it was.
   static Result Restore(const Chaine& archive, const Chaine& folder);

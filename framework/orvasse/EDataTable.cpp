@@ -245,12 +245,24 @@ bool EDataTable::OpenOwnFile(DRubricTable* rubric, const Chaine& path, bool temp
       break;
     }
   }
+  std::filesystem::path p(file.GetString());
+  // The database of a data folder is opened through the folder's engine:
+  // a folder whose dossier is on a server has no file of its own.
+  const Chaine folder(p.parent_path().c_str());
+  if (!m_ownDatabase && !temporary && p.filename() == ESchema::kDatabaseFile && ESchema::IsServerFolder(folder)) {
+    // A server out of reach fails the opening: no file is made instead.
+    Chaine why;
+    m_ownDatabase = ESchema::OpenDatabase(folder, false, why);
+    if (!m_ownDatabase) {
+      Close();
+      return false;
+    }
+  }
   if (!m_ownDatabase) m_ownDatabase = alone ? ESqliteDatabase::OpenPrivate() : ESqliteDatabase::Open(file, temporary);
   if (!m_ownDatabase) {
     Close();
     return false;
   }
-  std::filesystem::path p(file.GetString());
   m_ownLocks = std::make_unique<ERecordLocks>(Chaine(p.parent_path().c_str()));
   m_locks = m_ownLocks.get();
   m_lockName = p.filename().c_str();
@@ -661,27 +673,12 @@ long EDataTable::Update(long position) {
   if (own && !m_database->Begin()) return m_status = dbIoError, -1;
   SyncBuiltKeys();
   const std::vector<const std::string*>& keys = EncodeKeys();
-  bool fixedKeys = false;
-  for (const DKey* key : m_keys) fixedKeys = fixedKeys || !key->IsModifiable();
-  if (fixedKeys) {
-    // A key that is not modifiable must keep its stored value.
-    m_scratch.resize(m_size);
-    int status = dbOk;
-    if (m_table->ReadAt(position, m_scratch.data(), m_size, status) < 0) {
-      if (own) m_database->Rollback();
-      return m_status = status, -1;
-    }
-    std::string old;
-    for (size_t i = 0; i < m_keys.size(); ++i) {
-      if (m_keys[i]->IsModifiable()) continue;
-      bool present = EKeyCodec::EncodeRecord(*m_keys[i], m_scratch.data(), old);
-      if (present != (keys[i] != nullptr) || (present && old != *keys[i])) {
-        if (own) m_database->Rollback();
-        return m_status = dbKeyNotModifiable, -1;
-      }
-    }
-  }
-  const int status = m_table->Update(position, StoredRecord(false), m_size, keys);
+  // A key that is not modifiable must keep its stored value: the engine
+  // compares it in the update itself.
+  uint64_t fixed = 0;
+  for (size_t i = 0; i < m_keys.size() && i < 64; ++i)
+    if (!m_keys[i]->IsModifiable()) fixed |= uint64_t{1} << i;
+  const int status = m_table->Update(position, StoredRecord(false), m_size, keys, fixed);
   if (FinishWrite(status, position, values, false, own) != dbOk) return -1;
   return position;
 }

@@ -99,7 +99,13 @@ class EDbTable {
   // Writes a new record with its stored keys (null: the key is null);
   // sets `pos`. dbDuplicateKey leaves the table unchanged.
   virtual int Insert(const void* record, int size, const std::vector<const std::string*>& keys, int64_t& pos) = 0;
-  virtual int Update(int64_t pos, const void* record, int size, const std::vector<const std::string*>& keys) = 0;
+  // Rewrites the record at `pos` with its stored keys. Bit i of `fixed`
+  // set: key i must keep its stored value, dbKeyNotModifiable when it would
+  // change. dbKeyNotFound when there is no record at `pos`; dbKeyNotFound,
+  // dbKeyNotModifiable and dbDuplicateKey leave the table unchanged. One
+  // statement: the stored record is not read first.
+  virtual int Update(int64_t pos, const void* record, int size, const std::vector<const std::string*>& keys,
+                     uint64_t fixed) = 0;
   // Deletes the record, and its variable-length values when its table
   // has any (`values`).
   virtual int Delete(int64_t pos, bool values) = 0;

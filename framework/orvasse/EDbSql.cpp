@@ -26,3 +26,12 @@ std::string EDbKeyReadSql(const std::string& table, const std::string& k, bool u
     sql += descending ? " ORDER BY " + k + " DESC, pos DESC" : " ORDER BY " + k + ", pos";
   return sql + " LIMIT " + limit;
 }
+
+std::string EDbFixedKeysSql(const std::vector<EDbKeyDef>& keys, int first, int mask, char parameter) {
+  const auto p = [parameter](int n) { return std::string(1, parameter) + std::to_string(n); };
+  std::string sql = "TRUE";
+  for (size_t i = 0; i < keys.size(); ++i)
+    sql += " AND ((" + p(mask) + " & " + std::to_string(uint64_t{1} << i) + ") = 0 OR k" +
+           std::to_string(keys[i].number) + " IS NOT DISTINCT FROM " + p(first + static_cast<int>(i)) + ")";
+  return sql;
+}

@@ -2,6 +2,7 @@
 // SQL text shared by the engines, which differ only in how they write
 // their parameters ("?N" for SQLite, "$N" for PostgreSQL).
 #include <string>
+#include <vector>
 
 #include "framework/orvasse/EDbEngine.h"
 
@@ -12,3 +13,9 @@
 // alone; a key with duplicates by (column, pos).
 std::string EDbKeyReadSql(const std::string& table, const std::string& column, bool unique, EDbTable::Seek seek,
                           bool low, bool high, char parameter, const std::string& limit);
+
+// The condition of an update that keys keep their stored value: for each
+// key i of `keys` whose bit is set in parameter `mask` (an integer), its
+// column is the same as parameter `first + i`, both null included. True
+// when no bit is set.
+std::string EDbFixedKeysSql(const std::vector<EDbKeyDef>& keys, int first, int mask, char parameter);

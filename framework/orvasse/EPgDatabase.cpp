@@ -2,6 +2,7 @@
 
 #include <libpq-fe.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <fstream>
@@ -188,7 +189,9 @@ std::string EPgDatabase::Quote(const std::string& name) const {
   return out;
 }
 
-bool EPgDatabase::Exec(const std::string& sql) {
+bool EPgDatabase::Exec(const std::string& sql) { return SendSavepoints() && Send(sql); }
+
+bool EPgDatabase::Send(const std::string& sql) {
   PGresult* result = PQexec(m_conn, sql.c_str());
   m_lastStatus = StatusOf(result);
   PQclear(result);
@@ -197,6 +200,7 @@ bool EPgDatabase::Exec(const std::string& sql) {
 
 bool EPgDatabase::ExecStructure(const std::string& sql) {
   Changed();
+  ++m_readEpoch;
   m_structure = true;
   ++m_structures;
   return Exec(sql);
@@ -213,6 +217,10 @@ int EPgDatabase::StatusOf(PGresult* result) {
 
 PGresult* EPgDatabase::Run(const std::string& sql, const std::vector<unsigned>& types, const Args& args,
                            int& status) {
+  if (!SendSavepoints()) {
+    status = m_lastStatus;
+    return nullptr;
+  }
   auto it = m_prepared.find(sql);
   if (it == m_prepared.end()) {
     const std::string name = "s" + std::to_string(m_prepared.size());
@@ -237,7 +245,22 @@ PGresult* EPgDatabase::Run(const std::string& sql, const std::vector<unsigned>& 
 
 bool EPgDatabase::Verb(const std::string& sql) {
   ++m_generation;
-  return Exec(sql);
+  return Send(sql);
+}
+
+bool EPgDatabase::SendSavepoints() {
+  // The savepoints of nested transactions are sent with the first statement
+  // inside them: one that ends before any statement ran costs nothing. The
+  // savepoints of nested transactions committed since go with them: until
+  // then they cost nothing either (a rollback further out undoes them).
+  if (m_savepoints + 1 >= m_depth) return true;
+  std::string sql;
+  if (m_serverSavepoints > m_savepoints) sql = "RELEASE s" + std::to_string(m_savepoints + 1);
+  for (int level = m_savepoints + 1; level < m_depth; ++level)
+    sql += (sql.empty() ? "SAVEPOINT s" : "; SAVEPOINT s") + std::to_string(level);
+  if (!Send(sql)) return false;
+  m_savepoints = m_serverSavepoints = m_depth - 1;
+  return true;
 }
 
 bool EPgDatabase::Begin() {
@@ -245,12 +268,14 @@ bool EPgDatabase::Begin() {
     // The write lock of the dossier, at once, as SQLite's immediate
     // transactions take it.
     m_wrote = m_structure = false;
+    m_savepoints = m_serverSavepoints = 0;
+    ++m_readEpoch;
     if (!Verb("BEGIN; SELECT pg_advisory_xact_lock(hashtext(current_schema()))")) {
       if (PQtransactionStatus(m_conn) != PQTRANS_IDLE) Exec("ROLLBACK");
       return false;
     }
-  } else if (!Verb("SAVEPOINT s" + std::to_string(m_depth))) {
-    return false;
+  } else {
+    ++m_generation;  // the savepoint itself waits for a statement
   }
   ++m_depth;
   return true;
@@ -259,7 +284,10 @@ bool EPgDatabase::Begin() {
 bool EPgDatabase::Commit() {
   if (m_depth == 0) return false;
   if (m_depth > 1) {
-    if (!Verb("RELEASE s" + std::to_string(m_depth - 1))) return false;
+    // Its savepoint, when the server has it, is released with the next
+    // savepoints sent.
+    ++m_generation;
+    m_savepoints = std::min(m_savepoints, m_depth - 2);
     --m_depth;
     return true;
   }
@@ -284,12 +312,19 @@ bool EPgDatabase::Commit() {
 bool EPgDatabase::Rollback() {
   if (m_depth == 0) return false;
   ++m_structures;
+  ++m_readEpoch;
   --m_depth;
   if (m_depth == 0) {
     // A failed commit may already have ended the transaction.
     if (PQtransactionStatus(m_conn) == PQTRANS_IDLE) return true;
     return Verb("ROLLBACK");
   }
+  if (m_savepoints < m_depth) {
+    // No statement since the savepoint: nothing to undo.
+    ++m_generation;
+    return true;
+  }
+  m_savepoints = m_serverSavepoints = m_depth - 1;
   const std::string point = "s" + std::to_string(m_depth);
   return Verb("ROLLBACK TO " + point + "; RELEASE " + point);
 }
@@ -323,6 +358,8 @@ void EPgDatabase::Notified() {
     PQfreemem(notify);
   }
 }
+
+EPgDatabase::ReadCache* EPgDatabase::CacheOf(const std::string& table) { return &m_caches[table]; }
 
 uint64_t EPgDatabase::CommitStamp() {
   Notified();

@@ -18,6 +18,7 @@
 // or libpq finds the password in the user's ~/.pgpass or service file.
 #include <chrono>
 #include <map>
+#include <optional>
 #include <unordered_map>
 #include <string>
 #include <vector>
@@ -125,9 +126,37 @@ class EPgDatabase : public EDbDatabase {
   // Reading a big-endian integer of a binary result.
   static int64_t Int(PGresult* result, int row, int column);
 
+  // What the tables of one name read inside a transaction of this
+  // connection: the outermost transaction holds the dossier's write lock,
+  // so no other connection changes a row before it ends, and a read asked
+  // again is served without a round trip. Every table of that name
+  // forgets it when it writes; it holds for one ReadEpoch.
+  struct CachedRead {
+    int64_t pos = -1;  // -1: no such record (dbEndOfFile)
+    std::string record, key;
+  };
+  struct ReadCache {
+    uint64_t epoch = ~uint64_t{0};
+    std::unordered_map<std::string, CachedRead> reads;                  // by key, seek, value and bounds
+    std::unordered_map<int64_t, std::optional<std::string>> records;  // by position; none: no record there
+    void Forget() {
+      reads.clear();
+      records.clear();
+    }
+  };
+  ReadCache* CacheOf(const std::string& table);
+  // Moves at the start of every outermost transaction, at every rollback
+  // and with every change of structure by this connection.
+  uint64_t ReadEpoch() const { return m_readEpoch; }
+
  private:
   explicit EPgDatabase(PGconn* conn, const std::string& schema);
   bool Verb(const std::string& sql);
+  // Runs SQL text as it is, without the savepoints waiting.
+  bool Send(const std::string& sql);
+  // Sends the savepoints of the nested transactions begun since the last
+  // statement.
+  bool SendSavepoints();
   void Notified();
   bool CacheCurrent();
 
@@ -137,6 +166,9 @@ class EPgDatabase : public EDbDatabase {
   std::string m_error;
   int m_lastStatus = dbOk;
   int m_depth = 0;
+  int m_savepoints = 0;         // nested transactions whose savepoint the server has
+  int m_serverSavepoints = 0;   // ... with those committed since, not released yet
+  uint64_t m_readEpoch = 0;
   bool m_wrote = false;         // the outermost transaction wrote
   bool m_structure = false;     // ... or changed the structure
   EDbProgress* m_progress = nullptr;
@@ -148,4 +180,5 @@ class EPgDatabase : public EDbDatabase {
   uint64_t m_cacheStamp = ~uint64_t{0};
   std::map<std::string, bool> m_tablesKnown;
   std::map<std::string, bool> m_columnsKnown;
+  std::unordered_map<std::string, ReadCache> m_caches;  // by table name
 };

@@ -16,7 +16,7 @@ constexpr unsigned kText = 25;
 // Kinds of statement texts: fixed ones, then reads by key.
 enum Slot { slotInsert, slotUpdate, slotDelete, slotDeleteValues, slotReadAt, slotCount, slotRecordLength,
             slotWriteValue, slotReadValue, slotDeleteValue, slotReadAfter, slotReadRow, slotInsertRow,
-            slotReadValues, slotExists, slotReads = 16 };
+            slotReadValues, slotFixedKeys, slotWhyNotUpdated, slotReads = 16 };
 
 constexpr const char* kBuiltKeys = "\"$keys\"";
 
@@ -49,6 +49,16 @@ void CopyRecord(PGresult* result, int row, int column, void* record, int size) {
   if (n < size) std::memset(static_cast<char*>(record) + n, 0, size - n);
 }
 
+void CopyBytes(const std::string& bytes, void* record, int size) {
+  const int n = std::min(static_cast<int>(bytes.size()), size);
+  if (n > 0) std::memcpy(record, bytes.data(), n);
+  if (n < size) std::memset(static_cast<char*>(record) + n, 0, size - n);
+}
+
+// Reads served from the cache of a transaction, per table, before it is
+// emptied.
+constexpr size_t kMaxCachedReads = 4096;
+
 std::string Bytes(PGresult* result, int row, int column) {
   return std::string(PQgetvalue(result, row, column), PQgetlength(result, row, column));
 }
@@ -56,7 +66,25 @@ std::string Bytes(PGresult* result, int row, int column) {
 }  // namespace
 
 EPgTable::EPgTable(EPgDatabase& db, const std::string& name, const std::vector<EDbKeyDef>& keys)
-    : m_db(db), m_raw(name), m_name(db.Quote(name)), m_values(db.Quote(name + "$values")), m_keys(keys) {}
+    : m_db(db), m_raw(name), m_name(db.Quote(name)), m_values(db.Quote(name + "$values")), m_keys(keys),
+      m_cache(db.CacheOf(name)) {}
+
+EPgDatabase::ReadCache* EPgTable::Cache() {
+  if (m_db.Depth() == 0) return nullptr;
+  if (m_cache->epoch != m_db.ReadEpoch()) {
+    m_cache->Forget();
+    m_cache->epoch = m_db.ReadEpoch();
+  }
+  if (m_cache->reads.size() > kMaxCachedReads || m_cache->records.size() > kMaxCachedReads) m_cache->Forget();
+  return m_cache;
+}
+
+void EPgTable::Forget() { m_cache->Forget(); }
+
+void EPgTable::Written(int64_t pos, const void* record, int size) {
+  if (EPgDatabase::ReadCache* cache = Cache())
+    cache->records[pos] = std::string(static_cast<const char*>(record), static_cast<size_t>(size));
+}
 
 std::unique_ptr<EPgTable> EPgTable::Open(EPgDatabase& db, const std::string& name, const std::vector<EDbKeyDef>& keys,
                                          bool create) {
@@ -146,9 +174,7 @@ bool EPgTable::ServeNext(void* record, int size, std::string& keyOut, int64_t& f
     return true;
   }
   const Row& row = b.rows[b.next++];
-  const int n = std::min(static_cast<int>(row.record.size()), size);
-  std::memcpy(record, row.record.data(), n);
-  if (n < size) std::memset(static_cast<char*>(record) + n, 0, size - n);
+  CopyBytes(row.record, record, size);
   keyOut = row.key;
   b.lastPos = row.pos;
   found = row.pos;
@@ -211,21 +237,68 @@ int64_t EPgTable::Read(int key, Seek seek, const std::string& value, int64_t pos
     if (ServeFromBatch(key, forward, value, pos, bounds, record, size, keyOut, found, status)) return found;
     return ReadBatch(key, forward, value, pos, bounds, record, size, keyOut, status);
   }
+  // Inside a transaction, a read asked again is served as it was read.
+  EPgDatabase::ReadCache* cache = Cache();
+  std::string request;
+  if (cache) {
+    request.reserve(value.size() + 32);
+    request.append(reinterpret_cast<const char*>(&key), sizeof key).push_back(static_cast<char>(seek));
+    for (const std::string* bound : {bounds.low, bounds.high}) {
+      const uint32_t length = bound ? static_cast<uint32_t>(bound->size()) : ~uint32_t{0};
+      request.append(reinterpret_cast<const char*>(&length), sizeof length);
+      if (bound) request += *bound;
+    }
+    request += value;
+    const auto it = cache->reads.find(request);
+    if (it != cache->reads.end()) {
+      const EPgDatabase::CachedRead& read = it->second;
+      if (read.pos < 0) {
+        status = dbEndOfFile;
+        return -1;
+      }
+      CopyBytes(read.record, record, size);
+      keyOut = read.key;
+      status = dbOk;
+      return read.pos;
+    }
+  }
   PGresult* result =
       RunRead(ReadSql(key, seek, bounds.low != nullptr, bounds.high != nullptr, false), value, pos, bounds, 1, status);
   if (!result) return -1;
   Clear clear(result);
   if (PQntuples(result) == 0) {
+    if (cache) cache->reads[std::move(request)] = EPgDatabase::CachedRead();
     status = dbEndOfFile;
     return -1;
   }
   CopyRecord(result, 0, 1, record, size);
   keyOut = Bytes(result, 0, 2);
   status = dbOk;
-  return EPgDatabase::Int(result, 0, 0);
+  const int64_t found = EPgDatabase::Int(result, 0, 0);
+  if (cache) {
+    EPgDatabase::CachedRead& read = cache->reads[std::move(request)];
+    read.pos = found;
+    read.record = Bytes(result, 0, 1);
+    read.key = keyOut;
+    cache->records[found] = read.record;
+  }
+  return found;
 }
 
 int64_t EPgTable::ReadAt(int64_t pos, void* record, int size, int& status) {
+  EPgDatabase::ReadCache* cache = Cache();
+  if (cache) {
+    const auto it = cache->records.find(pos);
+    if (it != cache->records.end()) {
+      if (!it->second) {
+        status = dbKeyNotFound;
+        return -1;
+      }
+      CopyBytes(*it->second, record, size);
+      status = dbOk;
+      return pos;
+    }
+  }
   const std::string& sql = Sql(slotReadAt, [&] { return std::string("SELECT rec FROM " + m_name + " WHERE pos = $1"); });
   EPgDatabase::Args args;
   args.Int(pos);
@@ -233,10 +306,12 @@ int64_t EPgTable::ReadAt(int64_t pos, void* record, int size, int& status) {
   if (!result) return -1;
   Clear clear(result);
   if (PQntuples(result) == 0) {
+    if (cache) cache->records[pos] = std::nullopt;
     status = dbKeyNotFound;
     return -1;
   }
   CopyRecord(result, 0, 0, record, size);
+  if (cache) cache->records[pos] = Bytes(result, 0, 0);
   status = dbOk;
   return pos;
 }
@@ -273,23 +348,31 @@ int EPgTable::Insert(const void* record, int size, const std::vector<const std::
   bool own;
   if (!m_db.Own(own)) return dbIoError;
   m_db.Changed();
+  Forget();
   EPgDatabase::Args args;
   args.Bytes(record, size);
   for (size_t i = 0; i < m_keys.size(); ++i) args.Key(i < keys.size() ? keys[i] : nullptr);
   int status = dbOk;
   PGresult* result = m_db.Run(sql, std::vector<unsigned>(m_keys.size() + 1, kBytea), args, status);
   if (result) {
-    if (PQntuples(result) == 1)
+    if (PQntuples(result) == 1) {
       pos = EPgDatabase::Int(result, 0, 0);
-    else
+      Written(pos, record, size);
+    } else {
       status = dbDuplicateKey;
+    }
     PQclear(result);
   }
   return m_db.Finish(own, status);
 }
 
-int EPgTable::Update(int64_t pos, const void* record, int size, const std::vector<const std::string*>& keys) {
+int EPgTable::Update(int64_t pos, const void* record, int size, const std::vector<const std::string*>& keys,
+                     uint64_t fixed) {
   const int posIndex = static_cast<int>(m_keys.size() + 2);
+  const int maskIndex = posIndex + 1;
+  // The keys that must keep their value are compared with the stored ones
+  // in the update itself: one round trip, nothing read first.
+  const std::string& fixedSql = Sql(slotFixedKeys, [&] { return EDbFixedKeysSql(m_keys, 2, maskIndex, '$'); });
   const std::string& sql = Sql(slotUpdate, [&] {
     // A unique key that another record holds updates nothing, without an
     // error that would end the transaction; the write lock keeps it so.
@@ -303,30 +386,37 @@ int EPgTable::Update(int64_t pos, const void* record, int size, const std::vecto
         taken += " AND NOT EXISTS (SELECT 1 FROM " + m_name + " WHERE " + column + " = " + value + " AND pos <> " +
                  p + ")";
     }
-    return "UPDATE " + m_name + " SET " + set + " WHERE pos = " + p + taken + " RETURNING pos";
+    return "UPDATE " + m_name + " SET " + set + " WHERE pos = " + p + " AND " + fixedSql + taken + " RETURNING pos";
   });
   bool own;
   if (!m_db.Own(own)) return dbIoError;
   m_db.Changed();
+  Forget();
   EPgDatabase::Args args;
   args.Bytes(record, size);
   for (size_t i = 0; i < m_keys.size(); ++i) args.Key(i < keys.size() ? keys[i] : nullptr);
   args.Int(pos);
+  args.Int(static_cast<int64_t>(fixed));
   std::vector<unsigned> types(m_keys.size() + 1, kBytea);
+  types.push_back(kInt8);
   types.push_back(kInt8);
   int status = dbOk;
   PGresult* result = m_db.Run(sql, types, args, status);
   if (result) {
     const bool updated = PQntuples(result) == 1;
     PQclear(result);
+    if (updated) Written(pos, record, size);
     if (!updated) {
-      // No row: the record is gone, or one of its keys is taken.
-      const std::string& exists =
-          Sql(slotExists, [&] { return std::string("SELECT 1 FROM " + m_name + " WHERE pos = $1"); });
-      EPgDatabase::Args at;
-      at.Int(pos);
-      PGresult* found = m_db.Run(exists, {kInt8}, at, status);
-      if (found) status = PQntuples(found) == 1 ? dbDuplicateKey : dbKeyNotFound;
+      // No row: the record is gone, a fixed key would change, or one of
+      // its keys is taken. The same values tell which.
+      const std::string& why = Sql(slotWhyNotUpdated, [&] {
+        return "SELECT (" + fixedSql + ")::int4 FROM " + m_name + " WHERE pos = $" + std::to_string(posIndex);
+      });
+      PGresult* found = m_db.Run(why, types, args, status);
+      if (found)
+        status = PQntuples(found) == 0                  ? dbKeyNotFound
+                 : EPgDatabase::Int(found, 0, 0) != 0 ? dbDuplicateKey
+                                                      : dbKeyNotModifiable;
       PQclear(found);
     }
   }
@@ -345,6 +435,7 @@ int EPgTable::Delete(int64_t pos, bool values) {
   bool own = values;
   if (values ? !m_db.Begin() : !m_db.Own(own)) return dbIoError;
   m_db.Changed();
+  Forget();
   EPgDatabase::Args args;
   args.Int(pos);
   int status = dbOk;
@@ -408,6 +499,8 @@ int64_t EPgTable::CountBefore(int key, const std::string& value, int64_t pos, co
 void EPgTable::ResetWriteStatements() {
   m_sql.erase(slotInsert);
   m_sql.erase(slotUpdate);
+  m_sql.erase(slotFixedKeys);
+  m_sql.erase(slotWhyNotUpdated);
   m_sql.erase(slotInsertRow);
   m_sql.erase(slotReadRow);
 }
@@ -571,6 +664,7 @@ int EPgTable::InsertRow(const EDbRow& row) {
   bool own;
   if (!m_db.Own(own)) return dbIoError;
   m_db.Changed();
+  Forget();
   EPgDatabase::Args args;
   args.Int(row.pos);
   args.Bytes(row.record.data(), row.record.size());

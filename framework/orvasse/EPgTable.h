@@ -22,7 +22,8 @@ class EPgTable : public EDbTable {
   int64_t ReadAt(int64_t pos, void* record, int size, int& status) override;
   int64_t ReadAfter(int64_t after, void* record, int size, int& status) override;
   int Insert(const void* record, int size, const std::vector<const std::string*>& keys, int64_t& pos) override;
-  int Update(int64_t pos, const void* record, int size, const std::vector<const std::string*>& keys) override;
+  int Update(int64_t pos, const void* record, int size, const std::vector<const std::string*>& keys,
+             uint64_t fixed) override;
   int Delete(int64_t pos, bool values) override;
   int64_t Count() override;
   int GetRecordLength() override;
@@ -59,6 +60,11 @@ class EPgTable : public EDbTable {
   int64_t ReadBatch(int key, bool forward, const std::string& value, int64_t pos, const EDbBounds& bounds,
                     void* record, int size, std::string& keyOut, int& status);
   bool ChangedElsewhere();
+  // The reads of this transaction, null outside one.
+  EPgDatabase::ReadCache* Cache();
+  // A write forgets them; a record written is known at its position.
+  void Forget();
+  void Written(int64_t pos, const void* record, int size);
   void ResetWriteStatements();
 
   EPgDatabase& m_db;
@@ -67,6 +73,7 @@ class EPgTable : public EDbTable {
   std::string m_values;  // quoted
   std::vector<EDbKeyDef> m_keys;
   std::map<int, std::string> m_sql;  // statement texts by kind
+  EPgDatabase::ReadCache* m_cache;   // shared by the tables of this name
 
   struct Row {
     int64_t pos;

@@ -12,8 +12,8 @@ namespace {
 
 // Slots of the statement cache: fixed ones, then reads by key.
 enum Slot { slotInsert, slotUpdate, slotDelete, slotDeleteValues, slotReadAt, slotCount, slotRecordLength, slotWriteValue,
-            slotReadValue, slotDeleteValue, slotReadAfter, slotSchemaStamp, slotReads = 16 };
-static_assert(slotSchemaStamp < slotReads);
+            slotReadValue, slotDeleteValue, slotReadAfter, slotSchemaStamp, slotExists, slotReads = 16 };
+static_assert(slotExists < slotReads);
 
 // Where the keys added at run time are described, one row per table and key.
 constexpr const char* kBuiltKeys = "\"$keys\"";
@@ -330,23 +330,41 @@ int ESqliteTable::Insert(const void* record, int size, const std::vector<const s
   return dbOk;
 }
 
-int ESqliteTable::Update(int64_t pos, const void* record, int size, const std::vector<const std::string*>& keys) {
+int ESqliteTable::Update(int64_t pos, const void* record, int size, const std::vector<const std::string*>& keys,
+                         uint64_t fixed) {
   m_db.Changed();
   const int posIndex = static_cast<int>(m_keys.size() + 2);
+  const int maskIndex = posIndex + 1;
+  // The keys that must keep their value are compared with the stored ones
+  // in the update itself: nothing changes when one differs.
   sqlite3_stmt* stmt = Statement(slotUpdate, [&] {
     std::string sql = "UPDATE " + m_name + " SET rec = ?1";
     for (size_t i = 0; i < m_keys.size(); ++i)
       sql += ", " + Column(m_keys[i].number) + " = ?" + std::to_string(i + 2);
-    return sql + " WHERE pos = ?" + std::to_string(posIndex);
+    return sql + " WHERE pos = ?" + std::to_string(posIndex) + " AND " +
+           EDbFixedKeysSql(m_keys, 2, maskIndex, '?');
   });
   if (!stmt) return dbIoError;
-  Reset reset(stmt);
-  sqlite3_bind_blob(stmt, 1, record, size, SQLITE_STATIC);
-  for (size_t i = 0; i < m_keys.size(); ++i) BindKey(stmt, static_cast<int>(i + 2), i < keys.size() ? keys[i] : nullptr);
-  sqlite3_bind_int64(stmt, posIndex, pos);
-  int rc = sqlite3_step(stmt);
-  if (rc != SQLITE_DONE) return StatusOf(sqlite3_extended_errcode(m_db.Handle()));
-  return sqlite3_changes(m_db.Handle()) == 1 ? dbOk : dbKeyNotFound;
+  {
+    Reset reset(stmt);
+    sqlite3_bind_blob(stmt, 1, record, size, SQLITE_STATIC);
+    for (size_t i = 0; i < m_keys.size(); ++i)
+      BindKey(stmt, static_cast<int>(i + 2), i < keys.size() ? keys[i] : nullptr);
+    sqlite3_bind_int64(stmt, posIndex, pos);
+    sqlite3_bind_int64(stmt, maskIndex, static_cast<int64_t>(fixed));
+    int rc = sqlite3_step(stmt);
+    if (rc != SQLITE_DONE) return StatusOf(sqlite3_extended_errcode(m_db.Handle()));
+    if (sqlite3_changes(m_db.Handle()) == 1) return dbOk;
+  }
+  if (fixed == 0) return dbKeyNotFound;
+  // Nothing updated: the record is gone, or a fixed key would change.
+  sqlite3_stmt* exists = Statement(slotExists, [&] { return "SELECT 1 FROM " + m_name + " WHERE pos = ?1"; });
+  if (!exists) return dbIoError;
+  Reset reset(exists);
+  sqlite3_bind_int64(exists, 1, pos);
+  const int rc = sqlite3_step(exists);
+  if (rc == SQLITE_ROW) return dbKeyNotModifiable;
+  return rc == SQLITE_DONE ? dbKeyNotFound : StatusOf(rc);
 }
 
 int ESqliteTable::Delete(int64_t pos, bool values) {

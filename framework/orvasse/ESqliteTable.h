@@ -31,7 +31,8 @@ class ESqliteTable : public EDbTable {
   int64_t ReadAt(int64_t pos, void* record, int size, int& status) override;
   int64_t ReadAfter(int64_t after, void* record, int size, int& status) override;
   int Insert(const void* record, int size, const std::vector<const std::string*>& keys, int64_t& pos) override;
-  int Update(int64_t pos, const void* record, int size, const std::vector<const std::string*>& keys) override;
+  int Update(int64_t pos, const void* record, int size, const std::vector<const std::string*>& keys,
+             uint64_t fixed) override;
   int Delete(int64_t pos, bool values) override;
   int64_t Count() override;
   int GetRecordLength() override;

@@ -11,7 +11,7 @@
 #include "framework/ketrine/DRubricTable.h"
 #include "framework/mosgarn/EFolder.h"
 #include "framework/orvasse/ESchema.h"
-#include "framework/orvasse/ESqliteDatabase.h"
+#include "framework/orvasse/EDbEngine.h"
 #include "management/app/CTralonApp.h"
 #include "management/app/CUnite.h"
 #include "dict/AbtDesc.h"
@@ -341,8 +341,10 @@ bool CTralonApp::CheckAccountingTable(uint32_t id) {
   if (!rubric) return true;  // nothing to check
   for (const Chaine& folder : schema->GetDataPaths()) {
     const Chaine path = CombinePath(folder, ESchema::kDatabaseFile);
-    if (!path.FileExists()) continue;
-    std::unique_ptr<ESqliteDatabase> database = ESqliteDatabase::Open(path);
+    if (!path.FileExists() && !ESchema::IsServerFolder(folder)) continue;
+    // Through the folder's engine: a dossier on a server is read there.
+    Chaine why;
+    std::unique_ptr<EDbDatabase> database = ESchema::OpenDatabase(folder, false, why);
     if (!database || !database->TableExists(rubric->GetFileName())) continue;
     std::unique_ptr<EDbTable> table = database->OpenTable(rubric->GetFileName(), {}, false);
     const int length = table ? table->GetRecordLength() : -1;
@@ -357,7 +359,7 @@ std::unique_ptr<GDataTable> CTralonApp::OpenAccountingTable(uint32_t id) {
   if (!rubric || m_accountingLink == 0) return nullptr;
   for (const Chaine& folder : schema->GetDataPaths()) {
     const Chaine path = CombinePath(folder, ESchema::kDatabaseFile);
-    if (!path.FileExists()) continue;
+    if (!path.FileExists() && !ESchema::IsServerFolder(folder)) continue;
     auto table = std::make_unique<GDataTable>(rubric, path, 0, false);
     if (table->IsError() == 0) return table;
   }

@@ -612,6 +612,161 @@ TEST_F(EDataTableTest, VariableLengthValuesTravelWithTheRecord) {
   EXPECT_EQ(RecordsWithAHandle(dossier.Schema()), 0);
 }
 
+// The engine refuses an update in the update itself, without reading the
+// stored record first; each refusal names its cause and leaves the record
+// and the caller's transaction as they were: a record gone, a key that is
+// not modifiable (also when a unique key is taken as well: the key that
+// may not change is named first), a unique key taken; a key of several
+// segments that is not modifiable, changed in its second segment only,
+// and a key with duplicates that is not modifiable.
+TEST_F(EDataTableTest, AnUpdateRefusedNamesItsCauseAndLeavesTheRecord) {
+  EDataTable table(sample::id, dossier.Schema());
+  ASSERT_GE(InsertSample(table, "A", 1, "first"), 0);
+  PutText(table.GetBuffer(), sample::ref, 6, "R");
+  ASSERT_GE(table.Update(-1), 0);
+  const long b = InsertSample(table, "B", 2, "second");
+  const long gone = InsertSample(table, "GONE");
+  ASSERT_GE(b, 0);
+  ASSERT_TRUE(table.DeleteOne(gone));
+  const struct {
+    const char* what;
+    long at;
+    const char* code;
+    const char* ref;
+    int status;
+  } cases[] = {
+      {"record gone", gone, "GONE", "", dbKeyNotFound},
+      {"code changed", b, "C", "", dbKeyNotModifiable},
+      {"code changed, ref taken", b, "C", "R", dbKeyNotModifiable},
+      {"ref taken", b, "B", "R", dbDuplicateKey},
+  };
+  for (bool inTransaction : {false, true}) {
+    if (inTransaction) ASSERT_TRUE(table.StartTransaction());
+    for (const auto& c : cases) {
+      table.InitBuffer();
+      PutText(table.GetBuffer(), sample::code, 11, c.code);
+      PutText(table.GetBuffer(), sample::ref, 6, c.ref);
+      PutText(table.GetBuffer(), sample::name, 20, "changed");
+      EXPECT_EQ(table.Update(c.at), -1) << c.what;
+      EXPECT_EQ(table.IsError(), c.status) << c.what;
+      EXPECT_EQ(table.IsInTransaction(), inTransaction) << c.what;
+    }
+    // The refusals left the transaction going.
+    PutText(table.GetBuffer(), sample::code, 11, "B");
+    PutText(table.GetBuffer(), sample::ref, 6, "");
+    PutText(table.GetBuffer(), sample::name, 20, inTransaction ? "third" : "second");
+    ASSERT_EQ(table.Update(b), b);
+    if (inTransaction) ASSERT_TRUE(table.CloseTransaction());
+    ASSERT_EQ(table.RePos(b), b);
+    EXPECT_EQ(GetText(table.GetBuffer(), sample::name, 20), inTransaction ? "third" : "second");
+    EXPECT_EQ(table.GetNbDatas(false), 2);
+  }
+
+  EDataTable lines(line::id, dossier.Schema());
+  lines.InitBuffer();
+  PutText(lines.GetBuffer(), line::family, 6, "F");
+  Put<int16_t>(lines.GetBuffer(), line::number, 1);
+  const long l = lines.Insert();
+  ASSERT_GE(l, 0);
+  Put<int16_t>(lines.GetBuffer(), line::number, 2);
+  EXPECT_EQ(lines.Update(l), -1);
+  EXPECT_EQ(lines.IsError(), dbKeyNotModifiable);
+  Put<int16_t>(lines.GetBuffer(), line::number, 1);
+  Put<double>(lines.GetBuffer(), line::qty, 3);  // a key with duplicates, not modifiable either
+  EXPECT_EQ(lines.Update(l), -1);
+  EXPECT_EQ(lines.IsError(), dbKeyNotModifiable);
+  Put<double>(lines.GetBuffer(), line::qty, 1.5);
+  Put<double>(lines.GetBuffer(), line::price, 9);
+  EXPECT_EQ(lines.Update(l), l);
+}
+
+// Reads asked again inside a transaction see every write of the
+// transaction, through any table of that name, and what a rolled-back
+// savepoint undid; a nested transaction that ran nothing rolls back and
+// commits alike; a later transaction sees what another connection
+// committed in between; a nested transaction committed inside one rolled
+// back is undone with it.
+TEST_F(EDataTableTest, ReadsInsideATransactionSeeItsWritesAndRollbacks) {
+  EDataTable reader(sample::id, dossier.Schema()), writer(sample::id, dossier.Schema());
+  const long a = InsertSample(writer, "A", 1, "first");
+  ASSERT_GE(a, 0);
+  auto name = [&](const char* code) {
+    if (reader.GetEqual(0, code, static_cast<int>(std::strlen(code))) < 0) return std::string("(none)");
+    return GetText(reader.GetBuffer(), sample::name, 20);
+  };
+  auto nameAt = [&](long pos) {
+    return reader.RePos(pos) < 0 ? std::string("(none)") : GetText(reader.GetBuffer(), sample::name, 20);
+  };
+  ASSERT_TRUE(reader.StartTransaction());
+  EXPECT_EQ(name("A"), "first");
+  EXPECT_EQ(name("B"), "(none)");
+  EXPECT_EQ(nameAt(a), "first");
+  ASSERT_EQ(writer.RePos(a), a);
+  PutText(writer.GetBuffer(), sample::name, 20, "second");
+  ASSERT_EQ(writer.Update(a), a);
+  const long b = InsertSample(writer, "B", 2, "new");
+  ASSERT_GE(b, 0);
+  EXPECT_EQ(name("A"), "second");
+  EXPECT_EQ(name("B"), "new");
+  EXPECT_EQ(nameAt(a), "second");
+
+  ASSERT_TRUE(reader.StartTransaction());  // a savepoint
+  ASSERT_TRUE(writer.DeleteOne(b));
+  ASSERT_EQ(writer.RePos(a), a);
+  PutText(writer.GetBuffer(), sample::name, 20, "third");
+  ASSERT_EQ(writer.Update(a), a);
+  EXPECT_EQ(name("B"), "(none)");
+  EXPECT_EQ(nameAt(a), "third");
+  reader.AbortTransaction();
+  EXPECT_EQ(name("B"), "new");
+  EXPECT_EQ(nameAt(a), "second");
+  EXPECT_EQ(nameAt(b), "new");
+
+  for (bool commit : {false, true}) {  // nested transactions that run nothing
+    ASSERT_TRUE(reader.StartTransaction());
+    ASSERT_TRUE(reader.StartTransaction());
+    if (commit) {
+      ASSERT_TRUE(reader.CloseTransaction());
+      ASSERT_TRUE(reader.CloseTransaction());
+    } else {
+      reader.AbortTransaction();
+      reader.AbortTransaction();
+    }
+  }
+  EXPECT_EQ(name("A"), "second");
+  // A nested transaction committed inside one rolled back goes with it.
+  ASSERT_TRUE(reader.StartTransaction());
+  ASSERT_TRUE(reader.StartTransaction());
+  ASSERT_GE(InsertSample(writer, "X"), 0);
+  ASSERT_TRUE(reader.CloseTransaction());
+  ASSERT_GE(InsertSample(writer, "Y"), 0);
+  reader.AbortTransaction();
+  EXPECT_EQ(name("X"), "(none)");
+  EXPECT_EQ(name("Y"), "(none)");
+  ASSERT_TRUE(reader.StartTransaction());
+  ASSERT_TRUE(reader.StartTransaction());
+  ASSERT_GE(InsertSample(writer, "Z", 0, "kept"), 0);
+  ASSERT_TRUE(reader.CloseTransaction());
+  ASSERT_TRUE(reader.CloseTransaction());
+  EXPECT_EQ(name("Z"), "kept");
+  ASSERT_TRUE(reader.CloseTransaction());
+  EXPECT_EQ(name("Z"), "kept");
+
+  // Another connection commits between two transactions of this one.
+  {
+    Dossier other(folder.Path(), false);
+    ASSERT_TRUE(other.IsOpen());
+    EDataTable elsewhere(sample::id, other.Schema());
+    ASSERT_EQ(elsewhere.RePos(a), a);
+    PutText(elsewhere.GetBuffer(), sample::name, 20, "elsewhere");
+    ASSERT_EQ(elsewhere.Update(a), a);
+  }
+  ASSERT_TRUE(reader.StartTransaction());
+  EXPECT_EQ(name("A"), "elsewhere");
+  EXPECT_EQ(nameAt(a), "elsewhere");
+  ASSERT_TRUE(reader.CloseTransaction());
+}
+
 // Inside a caller's transaction a write that fails leaves nothing of
 // itself and keeps what the transaction did before: a single statement
 // refused (a duplicate key), and a record whose value cannot be written

@@ -13,6 +13,9 @@
 #include "Dossier.h"
 #include "base/BlobData.h"
 #include "framework/barquel/ESaveEngine.h"
+#include "framework/ketrine/DDico.h"
+#include "framework/ketrine/DRubricTable.h"
+#include "framework/mosgarn/EFolder.h"
 #include "framework/orvasse/EDataTable.h"
 #include "framework/orvasse/EDbCopy.h"
 #include "framework/orvasse/EPgDatabase.h"
@@ -53,6 +56,23 @@ std::vector<std::string> Families(ESchema* schema) {
   for (long pos = families.GetFirst(0); pos >= 0; pos = families.GetNext())
     codes.push_back(GetText(families.GetBuffer(), family::code, 6));
   return codes;
+}
+
+// A dossier on the server in data folder "Data.0" of `root`, holding the
+// families A, B and C, saved into `archive`: its data folder, empty when
+// any step failed.
+std::string SavedServerDossier(const std::string& root, const std::string& archive) {
+  const std::string data = root + "/Data.0";
+  std::filesystem::create_directories(data);
+  WriteConnection(data, "schema = " + NewSchema() + "\n");
+  {
+    Dossier dossier(data);
+    if (!dossier.IsOpen()) return std::string();
+    EDataTable families(family::id, dossier.Schema());
+    for (const char* code : {"A", "B", "C"})
+      if (InsertFamily(families, code) < 0) return std::string();
+  }
+  return ESaveEngine::Backup(root.c_str(), archive.c_str(), nullptr) == ESaveEngine::resultOk ? data : std::string();
 }
 
 TEST(EngineServer, AnUnreachableServerOrABadConnectionFileGivesItsMessageAndMakesNothing) {
@@ -201,7 +221,7 @@ TEST(EngineServer, ADossierCopiedToTheServerAndBackIsTheSameByteForByte) {
     const int64_t pos = families->ReadAfter(-1, record.data(), family::size, status);
     ASSERT_GE(pos, 0);
     record[family::label] ^= 1;
-    ASSERT_EQ(families->Update(pos, record.data(), family::size, {}), dbOk);
+    ASSERT_EQ(families->Update(pos, record.data(), family::size, {}, 0), dbOk);
   }
   EXPECT_FALSE(EDbCompare(*original, *returned, error));
   EXPECT_NE(error.find("Family"), std::string::npos) << error;
@@ -213,17 +233,11 @@ TEST(EngineServer, ADossierCopiedToTheServerAndBackIsTheSameByteForByte) {
 TEST(EngineServer, ABackupOfADossierOnTheServerRestoresAsTheSameDossier) {
   if (!DossiersOnServer()) GTEST_SKIP() << "no PostgreSQL server: tools/test.sh starts one for the second run";
   TestFolder dossierFolder, saves, restored;
-  const std::string data = dossierFolder.Path() + "/Data.0";
-  std::filesystem::create_directories(data);
-  WriteConnection(data, "schema = " + NewSchema() + "\n");
-  Dossier dossier(data);
-  ASSERT_TRUE(dossier.IsOpen());
-  {
-    EDataTable families(family::id, dossier.Schema());
-    for (const char* code : {"A", "B", "C"}) ASSERT_GE(InsertFamily(families, code), 0);
-  }
   const std::string archive = saves.Path() + "/save.zip";
-  ASSERT_EQ(ESaveEngine::Backup(dossierFolder.Path().c_str(), archive.c_str(), nullptr), ESaveEngine::resultOk);
+  const std::string data = SavedServerDossier(dossierFolder.Path(), archive);
+  ASSERT_FALSE(data.empty());
+  Dossier dossier(data, false);
+  ASSERT_TRUE(dossier.IsOpen());
   ASSERT_EQ(ESaveEngine::Restore(archive.c_str(), restored.Path().c_str()), ESaveEngine::resultOk);
   EXPECT_FALSE(std::filesystem::exists(restored.Path() + "/Data.0/" + ESchema::kConnectionFile));
   auto copy = ESqliteDatabase::Open((restored.Path() + "/Data.0/" + ESchema::kDatabaseFile).c_str());
@@ -234,6 +248,85 @@ TEST(EngineServer, ABackupOfADossierOnTheServerRestoresAsTheSameDossier) {
   Dossier back((restored.Path() + "/Data.0").c_str(), false);
   ASSERT_TRUE(back.IsOpen()) << back.Schema()->GetError().GetString();
   EXPECT_EQ(Families(back.Schema()), (std::vector<std::string>{"A", "B", "C"}));
+}
+
+}  // namespace
+
+namespace {
+
+int FailingRename(const char*, const char*) { return -1; }
+
+// A backup restored over the folder of a dossier on the server puts its
+// tables back on the server: the folder keeps its connection file and gets
+// no database file. A restore whose files cannot be put in place leaves the
+// server's tables as they were.
+TEST(EngineServer, ABackupRestoredOverItsServerFolderGoesBackToTheServer) {
+  if (!DossiersOnServer()) GTEST_SKIP() << "no PostgreSQL server: tools/test.sh starts one for the second run";
+  TestFolder dossierFolder, saves;
+  std::ofstream(dossierFolder.Path() + "/Shop" + EFolder::kIniExtension) << "[Dossier]\n";
+  const std::string archive = saves.Path() + "/save.zip";
+  const std::string data = SavedServerDossier(dossierFolder.Path(), archive);
+  ASSERT_FALSE(data.empty());
+  {
+    Dossier dossier(data, false);
+    ASSERT_TRUE(dossier.IsOpen());
+    EDataTable families(family::id, dossier.Schema());
+    ASSERT_GE(families.GetEqual(0, "B", 1), 0);
+    ASSERT_TRUE(families.DeleteOne(-1));
+    ASSERT_GE(InsertFamily(families, "D"), 0);
+  }
+  const std::vector<std::string> changed = {"A", "C", "D"};
+
+  ESaveEngine::FileOperations failing = ESaveEngine::GetFileOperations();
+  failing.rename = FailingRename;
+  ESaveEngine::SetFileOperations(&failing);
+  EXPECT_EQ(ESaveEngine::Restore(archive.c_str(), dossierFolder.Path().c_str()), ESaveEngine::resultCannotWrite);
+  ESaveEngine::SetFileOperations(nullptr);
+  {
+    Dossier dossier(data, false);
+    ASSERT_TRUE(dossier.IsOpen());
+    EXPECT_EQ(Families(dossier.Schema()), changed);
+  }
+
+  ASSERT_EQ(ESaveEngine::Restore(archive.c_str(), dossierFolder.Path().c_str()), ESaveEngine::resultOk);
+  EXPECT_TRUE(std::filesystem::exists(data + "/" + ESchema::kConnectionFile));
+  EXPECT_FALSE(std::filesystem::exists(data + "/" + ESchema::kDatabaseFile));
+  Dossier back(data, false);
+  ASSERT_TRUE(back.IsOpen()) << back.Schema()->GetError().GetString();
+  EXPECT_NE(dynamic_cast<EPgDatabase*>(back.Schema()->GetDatabase()), nullptr);
+  EXPECT_EQ(Families(back.Schema()), (std::vector<std::string>{"A", "B", "C"}));
+}
+
+// A table opened on the database path of a data folder on the server
+// reads and writes the server's dossier; with the server out of reach it
+// fails, and no database file is made in the folder either way.
+TEST(EngineServer, ATableOpenedOnTheDatabasePathOfAServerFolderIsOnTheServer) {
+  if (!DossiersOnServer()) GTEST_SKIP() << "no PostgreSQL server: tools/test.sh starts one for the second run";
+  TestFolder folder;
+  WriteConnection(folder.Path(), "schema = " + NewSchema() + "\n");
+  Dossier dossier(folder.Path());
+  ASSERT_TRUE(dossier.IsOpen());
+  {
+    EDataTable families(family::id, dossier.Schema());
+    ASSERT_GE(InsertFamily(families, "A"), 0);
+  }
+  const std::string path = folder.Path() + "/" + ESchema::kDatabaseFile;
+  DRubric* rubric = dossier.Dico().GetDico()->FindRubric("Family");
+  ASSERT_NE(rubric, nullptr);
+  {
+    EDataTable byPath(family::id, dossier.Schema());
+    ASSERT_TRUE(byPath.Open(rubric, path.c_str(), 0, false, nullptr));
+    ASSERT_GE(byPath.GetEqual(0, "A", 1), 0);
+    ASSERT_GE(InsertFamily(byPath, "B"), 0);
+  }
+  EXPECT_EQ(Families(dossier.Schema()), (std::vector<std::string>{"A", "B"}));
+  EXPECT_FALSE(std::filesystem::exists(path));
+
+  TestFolder unreachable;
+  WriteConnection(unreachable.Path(), "host = /nonexistent-tralon-socket\nschema = a\n");
+  EDataTable byPath(family::id, dossier.Schema());
+  EXPECT_FALSE(byPath.Open(rubric, (unreachable.Path() + "/" + ESchema::kDatabaseFile).c_str(), 0, false, nullptr));
+  EXPECT_FALSE(std::filesystem::exists(unreachable.Path() + "/" + ESchema::kDatabaseFile));
 }
 
 }  // namespace
