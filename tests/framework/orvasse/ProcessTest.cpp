@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -19,6 +20,17 @@
 #include "tests/fixtures/Engine.h"
 
 namespace {
+
+// Whether `ready` comes true within a few seconds: a dossier on a server
+// frees what a killed process held when the server ends its session, a
+// moment after the process died.
+bool Eventually(const std::function<bool()>& ready) {
+  for (int i = 0; i < 500; ++i) {
+    if (ready()) return true;
+    usleep(10000);
+  }
+  return false;
+}
 
 long InsertFamily(EDataTable& table, const char* code, const char* label = "") {
   table.InitBuffer();
@@ -92,7 +104,7 @@ TEST(RecordLocks, SecondProcessGetsMinusOneUntilReleasedOrKilled) {
   ASSERT_EQ(toParent.Receive(), 'M');
   EXPECT_EQ(table.Lock(pos, false), -1);
   KillAndWait(pid);  // the system releases the dead process's locks
-  EXPECT_EQ(table.Lock(pos, false), pos);
+  EXPECT_TRUE(Eventually([&] { return table.Lock(pos, false) == pos; }));
   EXPECT_EQ(table.MultipleLock(other, false), other);
   table.UnlockMultiple(-1);
   table.Unlock();
@@ -197,7 +209,7 @@ TEST(Dossier, ExclusiveUseIsRefusedWhileAnotherProgramHasItOpen) {
   ASSERT_TRUE(dossier.IsOpen());
   EXPECT_FALSE(dossier.Schema()->SetExclusive(true));
   KillAndWait(pid);
-  ASSERT_TRUE(dossier.Schema()->SetExclusive(true));
+  ASSERT_TRUE(Eventually([&] { return dossier.Schema()->SetExclusive(true); }));
 
   // While this program has it exclusively, no other opens it.
   auto opensInAnotherProcess = [&]() {
@@ -259,7 +271,7 @@ TEST(ExclusiveCursor, RefusedWhileAnotherProcessHasTheTableOpen) {
   ASSERT_EQ(toParent.Receive(), 'O');
   EXPECT_FALSE(table.GetExclusiveCursor(false));
   child.Kill();  // the dead process's tables are closed with it
-  EXPECT_TRUE(table.GetExclusiveCursor(false));
+  EXPECT_TRUE(Eventually([&] { return table.GetExclusiveCursor(false); }));
 }
 
 // Every transaction of the child relabels every record "T<n>" and adds the
