@@ -55,6 +55,7 @@ std::string MakeDossier(const essai::StationSaves& s, std::string& schemaName) {
 
 void DropSchema(const std::string& schemaName) {
   PGconn* conn = PQconnectdb("");
+  PQclear(PQexec(conn, "SET client_min_messages = warning"));
   PQclear(PQexec(conn, ("DROP SCHEMA \"" + schemaName + "\" CASCADE").c_str()));
   PQfinish(conn);
 }
