@@ -72,16 +72,6 @@ long RecordLocksOf(int pid) {
                      "AND pid = " + std::to_string(pid));
 }
 
-// Whether `ready` comes true within a few seconds: the server ends the
-// session of a connection that dropped as soon as it notices.
-bool Eventually(const std::function<bool()>& ready) {
-  for (int i = 0; i < 500; ++i) {
-    if (ready()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  return false;
-}
-
 long InsertFamily(EDataTable& table, const char* code, const char* label = "") {
   table.InitBuffer();
   PutText(table.GetBuffer(), family::code, 6, code);

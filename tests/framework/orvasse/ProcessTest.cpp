@@ -21,17 +21,6 @@
 
 namespace {
 
-// Whether `ready` comes true within a few seconds: a dossier on a server
-// frees what a killed process held when the server ends its session, a
-// moment after the process died.
-bool Eventually(const std::function<bool()>& ready) {
-  for (int i = 0; i < 500; ++i) {
-    if (ready()) return true;
-    usleep(10000);
-  }
-  return false;
-}
-
 long InsertFamily(EDataTable& table, const char* code, const char* label = "") {
   table.InitBuffer();
   PutText(table.GetBuffer(), family::code, 6, code);
