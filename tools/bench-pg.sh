@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Runs the benchmarks of the data framework on PostgreSQL (the data
-# operations and the 50-line invoice save, each beside plain libpq) on a
-# throw-away cluster. Build first (cmake --build build).
+# operations and the 50-line invoice save, each beside plain libpq, and
+# 1 to 8 workstations saving invoices at once) on a throw-away cluster.
+# Build first (cmake --build build).
 set -euo pipefail
 cd "$(dirname "$0")/../build"
 source ../tools/pg-cluster.sh
 bin/bench_data_pg
 bin/bench_enregistrement_pg
+bin/bench_stations_pg

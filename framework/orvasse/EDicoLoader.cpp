@@ -182,8 +182,9 @@ int EDicoLoader::OpenSchema(ESchema* schema, unsigned long options) {
     // Whether another program has the dossier open, before anything is
     // touched.
     const int fd = ERecordLocks::OpenLockFile(m_folder + "/" + ESchema::kLockFile);
-    const bool alone = fd >= 0 && ERecordLocks::LockWhole(fd, true);
+    bool alone = fd >= 0 && ERecordLocks::LockWhole(fd, true);
     if (fd >= 0) close(fd);
+    alone = alone && ESchema::IsAloneOnServer(m_folder);
     if (!alone) return dlDossierInUse;
     const int merged = MergeOldDicoTo(&program);
     if (merged != dlOk) return merged;

@@ -267,10 +267,22 @@ bool EPgDatabase::Begin() {
   if (m_depth == 0) {
     // The write lock of the dossier, at once, as SQLite's immediate
     // transactions take it.
+    // In the same round trip, whether another connection holds record
+    // locks of the dossier (EPgLocks): while none does, and none can take
+    // one before this transaction ends, its writes need not ask about
+    // each record.
     m_wrote = m_structure = false;
     m_savepoints = m_serverSavepoints = 0;
     ++m_readEpoch;
-    if (!Verb("BEGIN; SELECT pg_advisory_xact_lock(hashtext(current_schema()))")) {
+    ++m_generation;
+    PGresult* result = PQexec(m_conn, (std::string("BEGIN; SELECT pg_advisory_xact_lock(hashtext(current_schema())), "
+                                                   "pg_try_advisory_xact_lock(") +
+                                       kLocksTakenKey + ")")
+                                          .c_str());
+    m_lastStatus = StatusOf(result);
+    m_locksElsewhere = m_lastStatus != dbOk || PQntuples(result) != 1 || PQgetvalue(result, 0, 1)[0] != 't';
+    PQclear(result);
+    if (m_lastStatus != dbOk) {
       if (PQtransactionStatus(m_conn) != PQTRANS_IDLE) Exec("ROLLBACK");
       return false;
     }

@@ -66,6 +66,14 @@ class EPgDatabase : public EDbDatabase {
   bool Commit() override;
   bool Rollback() override;
   int Depth() const override { return m_depth; }
+  // The advisory lock that every connection holding record locks of the
+  // dossier holds shared (EPgLocks), as SQL: the schema's hash with 1 in
+  // the high half, apart from the write lock (the hash alone).
+  static constexpr const char* kLocksTakenKey =
+      "((1::int8 << 32) | (hashtext(current_schema())::int8 & 4294967295))";
+  // Inside a transaction: whether another connection held record locks of
+  // the dossier when it began (none can take one until it ends).
+  bool LocksElsewhere() const { return m_depth == 0 || m_locksElsewhere; }
   std::pair<uint64_t, uint64_t> DataStamp() override { return {m_generation, CommitStamp()}; }
   void SetProgress(EDbProgress* progress) override { m_progress = progress; }
   EDbProgress* GetProgress() const override { return m_progress; }
@@ -171,6 +179,7 @@ class EPgDatabase : public EDbDatabase {
   uint64_t m_readEpoch = 0;
   bool m_wrote = false;         // the outermost transaction wrote
   bool m_structure = false;     // ... or changed the structure
+  bool m_locksElsewhere = true; // LocksElsewhere
   EDbProgress* m_progress = nullptr;
   uint64_t m_generation = 0;
   uint64_t m_commits = 0;       // notifications of other connections' commits

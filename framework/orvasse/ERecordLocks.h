@@ -14,6 +14,9 @@
 // record locks taken on the table, so that a write asks the system about
 // a record's lock only while some lock may be held (a process that died
 // holding locks leaves the count above zero: its writes only ask more).
+//
+// A dossier that a server holds has its locks there, seen by every
+// workstation (EPgLocks overrides the taking and giving back).
 #include <cstdint>
 #include <map>
 #include <mutex>
@@ -24,19 +27,19 @@
 class ERecordLocks {
  public:
   explicit ERecordLocks(const Chaine& folder) : m_folder(folder) {}
-  ~ERecordLocks();
+  virtual ~ERecordLocks();
   ERecordLocks(const ERecordLocks&) = delete;
   ERecordLocks& operator=(const ERecordLocks&) = delete;
 
   // Locks record `pos` of table `file`; with `wait`, waits while another
   // process holds it. False when another process holds it (or the lock file
   // cannot be opened).
-  bool Lock(const Chaine& file, int64_t pos, bool wait);
+  virtual bool Lock(const Chaine& file, int64_t pos, bool wait);
   // Drops one holder of the record; the last one releases it.
-  void Unlock(const Chaine& file, int64_t pos);
+  virtual void Unlock(const Chaine& file, int64_t pos);
   // True while another process (or another lock object of this one) holds
   // record `pos` of table `file`.
-  bool IsLockedElsewhere(const Chaine& file, int64_t pos);
+  virtual bool IsLockedElsewhere(const Chaine& file, int64_t pos);
 
   // Locks kept beyond the table that took them, until UnlockMultiple:
   // one holder per record however often it is locked this way.
@@ -50,12 +53,12 @@ class ERecordLocks {
   // another process uses the table exclusively or `file` is not a file
   // name (without a lock file the table opens, and cannot be used
   // exclusively).
-  bool OpenUse(const Chaine& file);
-  void CloseUse(const Chaine& file);
+  virtual bool OpenUse(const Chaine& file);
+  virtual void CloseUse(const Chaine& file);
   // Exclusive use of table `file` by this process: refused while a table
   // object of another process has it open; false gives one holder back
   // (the last one makes the use shared again).
-  bool SetExclusiveUse(const Chaine& file, bool exclusive);
+  virtual bool SetExclusiveUse(const Chaine& file, bool exclusive);
 
   // Takes or gives back a whole lock file at once: `exclusive` is refused
   // while another process holds any lock on it, a shared lock while another
@@ -68,7 +71,7 @@ class ERecordLocks {
   // dictionary cannot make one outside the dossier.
   static bool IsFileName(const Chaine& file);
 
- private:
+ protected:
   struct File {
     int fd = -1;
     uint32_t* taken = nullptr;  // the shared count, null when not mapped
@@ -76,11 +79,12 @@ class ERecordLocks {
     int users = 0;      // open table objects
     int exclusive = 0;  // of them, those using it exclusively
   };
-  File* FileOf(const Chaine& file);
-  static void CountTaken(File& entry, int change);
-
   Chaine m_folder;
   std::map<Chaine, File> m_files;
   std::map<Chaine, std::set<int64_t>> m_multiple;
   std::mutex m_mutex;
+
+ private:
+  File* FileOf(const Chaine& file);
+  static void CountTaken(File& entry, int change);
 };

@@ -14,6 +14,7 @@
 #include "framework/orvasse/EDataTable.h"
 #include "framework/orvasse/ERecordLocks.h"
 #include "framework/orvasse/EPgDatabase.h"
+#include "framework/orvasse/EPgLocks.h"
 #include "framework/orvasse/ESqliteDatabase.h"
 
 namespace {
@@ -57,7 +58,15 @@ bool ESchema::Open(DDicoHandler* dico, const Chaine& folder, Mode mode) {
   if (!m_database) return Fail(why);
   m_dico = dico;
   m_folder = folder;
-  m_locks = std::make_shared<ERecordLocks>(folder);
+  if (auto* server = dynamic_cast<EPgDatabase*>(m_database.get())) {
+    // Between workstations, through the server.
+    auto locks = std::make_shared<EPgLocks>(*server);
+    m_serverLocks = locks.get();
+    m_locks = std::move(locks);
+    if (!m_serverLocks->SetDossierUse(EPgLocks::useShared)) return Fail("dossier in use or out of reach");
+  } else {
+    m_locks = std::make_shared<ERecordLocks>(folder);
+  }
   if (mode == modeCheck) return CheckTables();
   if (create) {
     // Every table of the dictionary, empty, in one transaction.
@@ -102,6 +111,18 @@ bool ESchema::CheckTables() {
   if (missing.IsEmpty()) return true;
   if (present == 0) return Fail("the database is not a dossier");
   return Fail("table " + missing + " missing from the database");
+}
+
+bool ESchema::IsAloneOnServer(const Chaine& folder) {
+  if (!IsServerFolder(folder)) return true;
+  Chaine why;
+  std::unique_ptr<EDbDatabase> database = OpenDatabase(folder, false, why);
+  auto* server = dynamic_cast<EPgDatabase*>(database.get());
+  if (!server) return false;
+  EPgLocks locks(*server);
+  const bool alone = locks.SetDossierUse(EPgLocks::useExclusive);
+  locks.Detach();  // released with the connection, closed next
+  return alone;
 }
 
 bool ESchema::IsServerFolder(const Chaine& folder) {
@@ -158,6 +179,9 @@ std::unique_ptr<EDbDatabase> ESchema::OpenDatabase(const Chaine& folder, bool cr
 }
 
 void ESchema::Close() {
+  // The connection's locks end with it; tables closed later hold none.
+  if (m_serverLocks) m_serverLocks->Detach();
+  m_serverLocks = nullptr;
   m_database.reset();
   m_locks.reset();
   if (m_lockFd >= 0) close(m_lockFd);
@@ -191,7 +215,11 @@ void ESchema::EndSynchronization() { m_sync.unlock(); }
 bool ESchema::SetExclusive(bool exclusive) {
   if (m_lockFd < 0) return false;
   if (exclusive == m_exclusive) return true;
-  if (!ERecordLocks::LockWhole(m_lockFd, exclusive)) return false;
+  if (m_serverLocks) {
+    if (!m_serverLocks->SetDossierUse(exclusive ? EPgLocks::useExclusive : EPgLocks::useShared)) return false;
+  } else if (!ERecordLocks::LockWhole(m_lockFd, exclusive)) {
+    return false;
+  }
   m_exclusive = exclusive;
   return true;
 }

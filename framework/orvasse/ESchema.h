@@ -3,7 +3,8 @@
 // holding every table of the dossier, the record locks and the dossier's
 // lock file. Every program that opens a dossier holds a shared lock on the
 // lock file; exclusive use takes it alone and is refused while another
-// program has the dossier open.
+// program has the dossier open. A dossier on a server has its record locks
+// and its use on the server, seen by every workstation (EPgLocks).
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -14,6 +15,7 @@ class DDicoHandler;
 class DRubric;
 class DRubricTable;
 class EDbDatabase;
+class EPgLocks;
 class ERecordLocks;
 
 class ESchema {
@@ -37,6 +39,10 @@ class ESchema {
   static std::unique_ptr<EDbDatabase> OpenDatabase(const Chaine& folder, bool create, Chaine& error);
   // Whether data folder `folder` is served by a PostgreSQL server.
   static bool IsServerFolder(const Chaine& folder);
+  // For a dossier on a server: whether no program of any workstation has
+  // it open (always true for a dossier of the folder's own file, whose
+  // lock file says it).
+  static bool IsAloneOnServer(const Chaine& folder);
 
   ESchema();
   virtual ~ESchema();
@@ -123,6 +129,7 @@ class ESchema {
   Chaine m_folder;
   std::unique_ptr<EDbDatabase> m_database;
   std::shared_ptr<ERecordLocks> m_locks;
+  EPgLocks* m_serverLocks = nullptr;  // m_locks, for a dossier on a server
   int m_lockFd = -1;
   bool m_exclusive = false;
   std::recursive_mutex m_sync;

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -43,15 +44,28 @@ class CatalogueDossier : public CompanyDossier {
 
 // Another workstation: a child process that opens the dossier, runs `work`
 // (true when it holds what it was asked to), answers, and waits to be
-// killed.
+// killed. A dossier on a server is opened from a data folder of the
+// station's own naming the same schema, as from another computer: nothing
+// passes between the stations through the dossier's files.
 class OtherStation {
  public:
   OtherStation(const std::string& folder, const std::function<bool()>& work) {
+    std::string opened = folder;
+    if (ESchema::IsServerFolder(folder.c_str())) {
+      char name[] = "/tmp/tralon-station-XXXXXX";
+      if (mkdtemp(name)) {
+        m_own = name;
+        std::error_code error;
+        std::filesystem::copy_file(folder + "/" + ESchema::kConnectionFile, m_own + "/" + ESchema::kConnectionFile,
+                                   error);
+        opened = m_own;
+      }
+    }
     m_pid = fork();
     if (m_pid == 0) {
       char answer = 'n';
       {
-        TralonDossier dossier(folder, false);
+        TralonDossier dossier(opened, false);
         if (dossier.IsOpen() && work()) answer = 'y';
         m_toParent.Send(answer);
         m_toChild.Receive();
@@ -62,6 +76,8 @@ class OtherStation {
   }
   ~OtherStation() {
     if (m_pid > 0) KillAndWait(m_pid);
+    std::error_code error;
+    if (!m_own.empty()) std::filesystem::remove_all(m_own, error);
   }
   OtherStation(const OtherStation&) = delete;
   OtherStation& operator=(const OtherStation&) = delete;
@@ -70,5 +86,6 @@ class OtherStation {
  private:
   pid_t m_pid = -1;
   bool m_ready = false;
+  std::string m_own;  // the station's own data folder, for a dossier on a server
   Pipe m_toParent, m_toChild;
 };

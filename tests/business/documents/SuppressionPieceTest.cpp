@@ -21,6 +21,7 @@
 #include "business/documents/TypePiece.h"
 #include "framework/ketrine/DRubricTable.h"
 #include "framework/orvasse/ERecordLocks.h"
+#include "tests/fixtures/Engine.h"
 #include "tests/business/documents/DocumentsDossier.h"
 
 namespace {
@@ -338,6 +339,7 @@ TEST_F(SuppressionPieceTest, DocumentHeldByAnotherStationIsNotDeleted) {
 // The header is taken by another holder while the delete runs: its own
 // delete, the last step, fails and every step before it is rolled back.
 TEST_F(SuppressionPieceTest, FailureAtTheHeaderItselfRollsEveryStepBack) {
+  SKIP_ON_SERVER("the other holder is a lock object of the data folder's files, which a dossier on a server does not use");
   CPiece bl;
   const long pos = Livraison(bl);
   ASSERT_GE(pos, 0);

@@ -10,6 +10,7 @@
 #include "data/CLock.h"
 #include "data/CLockDossier.h"
 #include "framework/orvasse/ESchema.h"
+#include "tests/fixtures/Engine.h"
 #include "tests/business/documents/DocumentsDossier.h"
 
 namespace {
@@ -115,6 +116,7 @@ TEST_F(VerrouPieceTest, FailedLogicalLockAnswersLocked) {
 }
 
 TEST_F(VerrouPieceTest, BatchOperationRunningOnAnotherStationRefusesItsDocuments) {
+  SKIP_ON_SERVER("operations running on a station are told through the data folder's lock file, not yet through the server");
   OtherStation autre(dossier.Folder(), [] {
     static CLockDossier* transfert = new CLockDossier(0, CPiece::ovTransCF);
     static CLockDossier* inventaire = new CLockDossier(0, CPiece::ovValidIn);

@@ -7,10 +7,12 @@
 #include <sqlite3.h>
 #include <time.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <random>
 #include <set>
 #include <string>
@@ -39,14 +41,15 @@ uint8_t* R(EDataTable& t) { return static_cast<uint8_t*>(t.GetBuffer()); }
 constexpr int kLignes = 4;
 constexpr double kQuantite = 3;
 constexpr double kPaiements[] = {25, 15};
+// 45 kills; a longer drill with SAVE_KILLS=<count>.
 constexpr int kTues = 45;
 // Replay a failure with SAVE_KILL_SEED=<the seed printed>.
 constexpr unsigned kGraine = 20261217;
 
 // Saves invoices one after the other, answering 's' after each, until
 // killed; answers 'f' and stops on a refused save.
-[[noreturn]] void Sauver(PartiesDossier& parent, Pipe& versParent) {
-  TralonDossier station(parent.Folder(), false);
+[[noreturn]] void Sauver(const std::string& dossier, PartiesDossier& parent, Pipe& versParent) {
+  TralonDossier station(dossier, false);
   CSociete societe;
   const bool pret = station.IsOpen() && societe.InitSociete() >= 0;
   parent.App().SetSociete(&societe);
@@ -88,7 +91,22 @@ class EnregistrementInterrompuTest : public ::testing::Test {
   void TearDown() override {
     PartyEffects::SetMajCumulsClient({});
     PartyEffects::SetMajCumulsFournisseur({});
+    std::error_code erreur;
+    if (!m_poste.empty()) std::filesystem::remove_all(m_poste, erreur);
   }
+  // The data folder the saving station opens: on a server, one of its own
+  // naming the same schema, as another computer would.
+  std::string Poste() {
+    if (!ESchema::IsServerFolder(dossier.Folder().c_str())) return dossier.Folder();
+    if (m_poste.empty()) {
+      char nom[] = "/tmp/tralon-poste-XXXXXX";
+      m_poste = mkdtemp(nom);
+      std::filesystem::copy_file(dossier.Folder() + "/" + ESchema::kConnectionFile,
+                                 m_poste + "/" + ESchema::kConnectionFile);
+    }
+    return m_poste;
+  }
+  std::string m_poste;
 
   // What the dossier holds, checked invoice by invoice.
   struct Bilan {
@@ -187,12 +205,14 @@ TEST_F(EnregistrementInterrompuTest, KilledSavesLeaveEachInvoiceWholeOrAbsent) {
   std::uniform_int_distribution<int> attente(0, 3), delai(0, 20000);
   int sauvees = 0;
   double ventes = 0;
-  for (int tue = 0; tue < kTues; ++tue) {
+  int tues = kTues;
+  if (const char* nombre = std::getenv("SAVE_KILLS")) tues = std::max(1, std::atoi(nombre));
+  for (int tue = 0; tue < tues; ++tue) {
     SCOPED_TRACE("kill " + std::to_string(tue));
     Pipe versParent;
     const pid_t pid = fork();
     ASSERT_GE(pid, 0);
-    if (pid == 0) Sauver(dossier, versParent);
+    if (pid == 0) Sauver(Poste(), dossier, versParent);
     ChildGuard enfant(pid);
     ASSERT_EQ(versParent.Receive(), 'r');
     for (int i = attente(hasard); i > 0; --i) {
@@ -209,8 +229,8 @@ TEST_F(EnregistrementInterrompuTest, KilledSavesLeaveEachInvoiceWholeOrAbsent) {
     sauvees = static_cast<int>(bilan.numeros.size());
     ventes = bilan.facture;
   }
-  printf("%d invoices saved across %d kills, customer sales %.2f\n", sauvees, kTues, ventes);
-  EXPECT_GT(sauvees, kTues);
+  printf("%d invoices saved across %d kills, customer sales %.2f\n", sauvees, tues, ventes);
+  EXPECT_GT(sauvees, tues);
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "business/parties/CFourn.h"
 #include "business/parties/CRepresentant.h"
 #include "business/parties/RegisterPartyEffects.h"
+#include "tests/fixtures/Engine.h"
 #include "tests/business/documents/DocumentsDossier.h"
 #include "tests/business/parties/PartiesDossier.h"
 
@@ -195,6 +196,7 @@ TEST_F(RecompenseUtiliseeTest, WithoutCascadeNothingComesBack) {
 // The ticket's header is taken by another holder while the delete runs: the
 // reward given back is rolled back with the rest.
 TEST_F(RecompenseUtiliseeTest, FailedDeleteKeepsTheRewardUsed) {
+  SKIP_ON_SERVER("the other holder is a lock object of the data folder's files, which a dossier on a server does not use");
   CPiece ticket;
   const long pos = Ticket(ticket, 5);
   ASSERT_GE(pos, 0);

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -92,7 +93,7 @@ TEST(RecordLocks, SecondProcessGetsMinusOneUntilReleasedOrKilled) {
   ASSERT_EQ(toParent.Receive(), 'M');
   EXPECT_EQ(table.Lock(pos, false), -1);
   KillAndWait(pid);  // the system releases the dead process's locks
-  EXPECT_EQ(table.Lock(pos, false), pos);
+  EXPECT_TRUE(Eventually([&] { return table.Lock(pos, false) == pos; }));
   EXPECT_EQ(table.MultipleLock(other, false), other);
   table.UnlockMultiple(-1);
   table.Unlock();
@@ -197,7 +198,7 @@ TEST(Dossier, ExclusiveUseIsRefusedWhileAnotherProgramHasItOpen) {
   ASSERT_TRUE(dossier.IsOpen());
   EXPECT_FALSE(dossier.Schema()->SetExclusive(true));
   KillAndWait(pid);
-  ASSERT_TRUE(dossier.Schema()->SetExclusive(true));
+  ASSERT_TRUE(Eventually([&] { return dossier.Schema()->SetExclusive(true); }));
 
   // While this program has it exclusively, no other opens it.
   auto opensInAnotherProcess = [&]() {
@@ -259,7 +260,7 @@ TEST(ExclusiveCursor, RefusedWhileAnotherProcessHasTheTableOpen) {
   ASSERT_EQ(toParent.Receive(), 'O');
   EXPECT_FALSE(table.GetExclusiveCursor(false));
   child.Kill();  // the dead process's tables are closed with it
-  EXPECT_TRUE(table.GetExclusiveCursor(false));
+  EXPECT_TRUE(Eventually([&] { return table.GetExclusiveCursor(false); }));
 }
 
 // Every transaction of the child relabels every record "T<n>" and adds the

@@ -1,0 +1,238 @@
+#include "framework/orvasse/EPgLocks.h"
+
+#include <libpq-fe.h>
+
+#include <string>
+
+#include "framework/orvasse/EPgDatabase.h"
+
+namespace {
+
+constexpr unsigned kInt8 = 20;
+constexpr unsigned kText = 25;
+
+// The record's place in the lock's second half: positions past 2^31 wrap,
+// which can only make two far-apart records refuse each other.
+int64_t LockPos(int64_t pos) { return static_cast<int32_t>(static_cast<uint32_t>(pos)); }
+
+const std::string kDossierKey = "((2::int8 << 32) | (hashtext(current_schema())::int8 & 4294967295))";
+
+}  // namespace
+
+EPgLocks::EPgLocks(EPgDatabase& database) : ERecordLocks(Chaine()), m_db(&database) {}
+
+EPgLocks::~EPgLocks() = default;
+
+void EPgLocks::Detach() {
+  std::lock_guard<std::mutex> guard(m_mutex);
+  // At once: the server ends the session a moment after the connection
+  // closes, and another station may ask meanwhile.
+  if (m_db) {
+    EPgDatabase::Args none;
+    int status = dbOk;
+    PQclear(m_db->Run("SELECT pg_advisory_unlock_all()", {}, none, status));
+  }
+  m_db = nullptr;
+  m_files.clear();
+  m_multiple.clear();
+  m_recordLocks = 0;
+  m_dossier = useNone;
+}
+
+bool EPgLocks::KeyOf(const Chaine& file, int64_t& key) {
+  const auto known = m_keys.find(file);
+  if (known != m_keys.end()) {
+    key = known->second;
+    return true;
+  }
+  // Names as the lock files of a dossier on SQLite take them, so that a
+  // table behaves alike on both engines.
+  if (!m_db || !IsFileName(file)) return false;
+  const std::string name(file.GetString(), file.GetLength());
+  EPgDatabase::Args args;
+  args.Text(name);
+  int status = dbOk;
+  PGresult* result = m_db->Run("SELECT hashtext(current_schema() || '/' || $1)", {kText}, args, status);
+  const bool ok = result && PQntuples(result) == 1;
+  if (ok) key = m_keys[file] = EPgDatabase::Int(result, 0, 0);
+  PQclear(result);
+  return ok;
+}
+
+int EPgLocks::Ask(const char* sql, int64_t key, int64_t pos) {
+  if (!m_db) return -1;
+  EPgDatabase::Args args;
+  args.Int(key);
+  args.Int(LockPos(pos));
+  int status = dbOk;
+  PGresult* result = m_db->Run(sql, {kInt8, kInt8}, args, status);
+  if (!result) return -1;
+  int answer = 1;
+  if (PQntuples(result) == 1 && PQgetlength(result, 0, 0) == 1) answer = PQgetvalue(result, 0, 0)[0] ? 1 : 0;
+  PQclear(result);
+  return answer;
+}
+
+int EPgLocks::AskDossier(const char* function) {
+  if (!m_db) return -1;
+  EPgDatabase::Args args;
+  int status = dbOk;
+  PGresult* result = m_db->Run(std::string("SELECT ") + function + "(" + kDossierKey + ")", {}, args, status);
+  if (!result) return -1;
+  int answer = 1;
+  if (PQntuples(result) == 1 && PQgetlength(result, 0, 0) == 1) answer = PQgetvalue(result, 0, 0)[0] ? 1 : 0;
+  PQclear(result);
+  return answer;
+}
+
+bool EPgLocks::Lock(const Chaine& file, int64_t pos, bool wait) {
+  std::lock_guard<std::mutex> guard(m_mutex);
+  int64_t key = 0;
+  if (!m_db || pos <= 0 || !KeyOf(file, key)) return false;
+  int& holders = m_files[file].holders[pos];
+  if (holders > 0) {
+    ++holders;
+    return true;
+  }
+  // The first record lock of this connection waits for a transaction of
+  // another one that began while no station held any: it counts on
+  // holding the dossier's records alone.
+  EPgDatabase::Args none;
+  int status = dbOk;
+  if (m_recordLocks == 0) {
+    PGresult* taken =
+        m_db->Run(std::string("SELECT pg_advisory_lock_shared(") + EPgDatabase::kLocksTakenKey + ")", {}, none, status);
+    PQclear(taken);
+    if (!taken) {
+      m_files[file].holders.erase(pos);
+      return false;
+    }
+  }
+  int granted = Ask("SELECT pg_try_advisory_lock($1::int4, $2::int4)", key, pos);
+  if (granted == 0 && wait) {
+    // Waiting may end in an error (a deadlock, the lock timeout), which
+    // must not end the caller's transaction: inside one, in a savepoint.
+    const bool inside = m_db->Depth() > 0;
+    if (inside && !m_db->Begin()) {
+      granted = -1;
+    } else {
+      granted = Ask("SELECT pg_advisory_lock($1::int4, $2::int4)", key, pos);
+      if (inside && (granted != 1 || !m_db->Commit())) {
+        m_db->Rollback();
+        if (granted == 1) Ask("SELECT pg_advisory_unlock($1::int4, $2::int4)", key, pos);
+        granted = -1;
+      }
+    }
+  }
+  if (granted != 1) {
+    m_files[file].holders.erase(pos);
+    if (m_recordLocks == 0) {
+      PGresult* released = m_db->Run(std::string("SELECT pg_advisory_unlock_shared(") +
+                                         EPgDatabase::kLocksTakenKey + ")", {}, none, status);
+      PQclear(released);
+    }
+    return false;
+  }
+  ++m_recordLocks;
+  ++m_files[file].holders[pos];
+  return true;
+}
+
+void EPgLocks::GiveBack(const Chaine&, int64_t key, int64_t pos) {
+  Ask("SELECT pg_advisory_unlock($1::int4, $2::int4)", key, pos);
+  if (m_recordLocks > 0 && --m_recordLocks == 0 && m_db) {
+    EPgDatabase::Args none;
+    int status = dbOk;
+    PQclear(m_db->Run(std::string("SELECT pg_advisory_unlock_shared(") + EPgDatabase::kLocksTakenKey + ")", {}, none,
+                      status));
+  }
+}
+
+void EPgLocks::Unlock(const Chaine& file, int64_t pos) {
+  std::lock_guard<std::mutex> guard(m_mutex);
+  auto it = m_files.find(file);
+  if (it == m_files.end()) return;
+  auto holder = it->second.holders.find(pos);
+  if (holder == it->second.holders.end()) return;
+  if (--holder->second > 0) return;
+  it->second.holders.erase(holder);
+  int64_t key = 0;
+  if (KeyOf(file, key)) GiveBack(file, key, pos);
+}
+
+bool EPgLocks::IsLockedElsewhere(const Chaine& file, int64_t pos) {
+  std::lock_guard<std::mutex> guard(m_mutex);
+  if (!m_db || pos <= 0) return false;
+  const auto entry = m_files.find(file);
+  if (entry != m_files.end()) {
+    const auto held = entry->second.holders.find(pos);
+    if (held != entry->second.holders.end() && held->second > 0) return false;
+  }
+  // A transaction that began while no other station held a record lock
+  // keeps it so until it ends.
+  if (!m_db->LocksElsewhere()) return false;
+  int64_t key = 0;
+  if (!KeyOf(file, key)) return false;
+  return Ask("SELECT CASE WHEN pg_try_advisory_lock_shared($1::int4, $2::int4) THEN "
+             "pg_advisory_unlock_shared($1::int4, $2::int4) ELSE false END",
+             key, pos) == 0;
+}
+
+bool EPgLocks::OpenUse(const Chaine& file) {
+  if (!IsFileName(file)) return false;
+  std::lock_guard<std::mutex> guard(m_mutex);
+  int64_t key = 0;
+  if (!KeyOf(file, key)) return false;
+  File& entry = m_files[file];
+  if (entry.users == 0 && Ask("SELECT pg_try_advisory_lock_shared($1::int4, $2::int4)", key, 0) != 1) return false;
+  ++entry.users;
+  return true;
+}
+
+void EPgLocks::CloseUse(const Chaine& file) {
+  std::lock_guard<std::mutex> guard(m_mutex);
+  auto it = m_files.find(file);
+  if (it == m_files.end() || it->second.users == 0) return;
+  if (--it->second.users > 0) return;
+  int64_t key = 0;
+  if (!KeyOf(file, key)) return;
+  if (it->second.exclusive > 0) Ask("SELECT pg_advisory_unlock($1::int4, $2::int4)", key, 0);
+  it->second.exclusive = 0;
+  Ask("SELECT pg_advisory_unlock_shared($1::int4, $2::int4)", key, 0);
+}
+
+bool EPgLocks::SetExclusiveUse(const Chaine& file, bool exclusive) {
+  std::lock_guard<std::mutex> guard(m_mutex);
+  auto it = m_files.find(file);
+  int64_t key = 0;
+  if (it == m_files.end() || it->second.users == 0 || !KeyOf(file, key)) return false;
+  File& entry = it->second;
+  if (exclusive) {
+    // This connection's own shared lock refuses nothing of its own.
+    if (entry.exclusive == 0 && Ask("SELECT pg_try_advisory_lock($1::int4, $2::int4)", key, 0) != 1) return false;
+    ++entry.exclusive;
+    return true;
+  }
+  if (entry.exclusive > 0 && --entry.exclusive == 0) Ask("SELECT pg_advisory_unlock($1::int4, $2::int4)", key, 0);
+  return true;
+}
+
+bool EPgLocks::SetDossierUse(Use use) {
+  std::lock_guard<std::mutex> guard(m_mutex);
+  if (use == m_dossier) return true;
+  if (!m_db) return use == useNone;
+  // Shared is held under exclusive use, so that giving exclusive use back
+  // leaves the shared one.
+  if (m_dossier == useNone && AskDossier("pg_try_advisory_lock_shared") != 1) return false;
+  if (use == useExclusive) {
+    if (AskDossier("pg_try_advisory_lock") != 1) {
+      if (m_dossier == useNone) AskDossier("pg_advisory_unlock_shared");
+      return false;
+    }
+  } else if (m_dossier == useExclusive) {
+    AskDossier("pg_advisory_unlock");
+  }
+  if (use == useNone) AskDossier("pg_advisory_unlock_shared");
+  m_dossier = use;
+  return true;
+}

@@ -1,0 +1,67 @@
+#pragma once
+// EPgLocks: the record locks, the use of tables and the use of the dossier
+// for a dossier that a PostgreSQL server holds, seen by every workstation:
+// advisory locks of the server, held by the session of the dossier's
+// connection. The server releases them when the session ends, whatever
+// ends it (the program closing, killed, its computer or network gone).
+//
+// A record lock is the advisory lock (hash of "schema/table", position),
+// taken exclusively; position 0 of a table stands for its use: every open
+// table object holds it shared, exclusive use takes it alone without
+// waiting. The dossier's use is the lock of the schema's hash with 2 in the
+// high half: every program that opens the dossier holds it shared.
+//
+// A connection holding any record lock of the dossier also holds
+// EPgDatabase::kLocksTakenKey shared, which a transaction tries to take
+// alone as it begins: when it gets it, no other station holds a record
+// lock, nor takes one (taking one waits for that transaction to end), and
+// its writes ask the server about no record. Locks of one connection never
+// refuse each other: the tables of one program share them.
+//
+// Locks survive commits and rollbacks as they do on SQLite: a record stays
+// locked for as long as a form edits it, across the saves made meanwhile.
+// Hashes of two table names may meet: a lock of one then refuses the same
+// position of the other, never the reverse of what a lock promises.
+#include <memory>
+
+#include "framework/orvasse/ERecordLocks.h"
+
+class EPgDatabase;
+
+class EPgLocks : public ERecordLocks {
+ public:
+  // The locks of the dossier that `database` connects to; the caller keeps
+  // it until Detach.
+  explicit EPgLocks(EPgDatabase& database);
+  ~EPgLocks() override;
+
+  bool Lock(const Chaine& file, int64_t pos, bool wait) override;
+  void Unlock(const Chaine& file, int64_t pos) override;
+  bool IsLockedElsewhere(const Chaine& file, int64_t pos) override;
+  bool OpenUse(const Chaine& file) override;
+  void CloseUse(const Chaine& file) override;
+  bool SetExclusiveUse(const Chaine& file, bool exclusive) override;
+
+  // The use of the dossier by this program: shared (every program that
+  // opens it), exclusive (refused while another program has it open), or
+  // none. False, the use as it was, when refused.
+  enum Use { useNone, useShared, useExclusive };
+  bool SetDossierUse(Use use);
+  // The connection is closing: gives back every lock it holds; the calls
+  // that follow hold nothing.
+  void Detach();
+
+ private:
+  // The hash of a table's locks; false when the server does not answer.
+  bool KeyOf(const Chaine& file, int64_t& key);
+  // Runs a lock function of the server: 1 granted (or done), 0 refused,
+  // -1 on failure.
+  int Ask(const char* sql, int64_t key, int64_t pos);
+  int AskDossier(const char* sql);
+  void GiveBack(const Chaine& file, int64_t key, int64_t pos);
+
+  EPgDatabase* m_db;
+  std::map<Chaine, int64_t> m_keys;
+  int64_t m_recordLocks = 0;  // record locks held, all tables
+  Use m_dossier = useNone;
+};

@@ -1,0 +1,388 @@
+// Several workstations on one dossier that a PostgreSQL server holds: each
+// has a data folder of its own naming the same schema, so that nothing
+// passes between them through files. Record locks, the use of a table and
+// of the dossier, and what a station killed or cut off leaves behind. They
+// need the server that tools/test.sh starts for its second run.
+#include <gtest/gtest.h>
+#include <libpq-fe.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "Dossier.h"
+#include "framework/orvasse/EDataTable.h"
+#include "framework/orvasse/EPgDatabase.h"
+#include "tests/fixtures/ChildProcess.h"
+#include "tests/fixtures/Engine.h"
+
+namespace {
+
+#define NEEDS_SERVER() \
+  if (!DossiersOnServer()) GTEST_SKIP() << "no PostgreSQL server: tools/test.sh starts one for the second run"
+
+// A workstation: its own data folder, holding the connection file of the
+// first station's dossier, and the dossier opened from it.
+class Station {
+ public:
+  // The first station makes the dossier; the others name its schema.
+  explicit Station(const Station* first = nullptr) {
+    if (first)
+      std::filesystem::copy_file(first->Folder() + "/" + ESchema::kConnectionFile,
+                                 Folder() + "/" + ESchema::kConnectionFile);
+    m_create = !first;
+    Open();
+  }
+  void Open() {
+    m_dossier = std::make_unique<Dossier>(Folder(), m_create);
+    m_create = false;
+  }
+  void Close() { m_dossier.reset(); }
+  bool IsOpen() const { return m_dossier && m_dossier->IsOpen(); }
+  ESchema* Schema() { return m_dossier->Schema(); }
+  const std::string& Folder() const { return m_folder.Path(); }
+  int Pid() { return PQbackendPID(static_cast<EPgDatabase*>(Schema()->GetDatabase())->Handle()); }
+
+ private:
+  TestFolder m_folder;
+  std::unique_ptr<Dossier> m_dossier;
+  bool m_create = false;
+};
+
+// One number the server answers, through a connection of its own.
+long ServerCount(const std::string& sql) {
+  PGconn* conn = PQconnectdb("");
+  PGresult* result = PQexec(conn, sql.c_str());
+  const long value = PQresultStatus(result) == PGRES_TUPLES_OK && PQntuples(result) == 1
+                         ? std::atol(PQgetvalue(result, 0, 0))
+                         : -1;
+  EXPECT_NE(value, -1) << PQerrorMessage(conn) << sql;
+  PQclear(result);
+  PQfinish(conn);
+  return value;
+}
+
+// Record locks that the session `pid` holds (table use is position 0).
+long RecordLocksOf(int pid) {
+  return ServerCount("SELECT count(*) FROM pg_locks WHERE locktype = 'advisory' AND objsubid = 2 AND objid <> 0 "
+                     "AND pid = " + std::to_string(pid));
+}
+
+long InsertFamily(EDataTable& table, const char* code, const char* label = "") {
+  table.InitBuffer();
+  PutText(table.GetBuffer(), family::code, 6, code);
+  PutText(table.GetBuffer(), family::label, 31, label);
+  return table.Insert();
+}
+
+std::string Label(EDataTable& table, long pos) {
+  return table.RePos(pos) == pos ? GetText(table.GetBuffer(), family::label, 31) : "<gone>";
+}
+
+bool Relabel(EDataTable& table, long pos, const char* label) {
+  if (table.RePos(pos) != pos) return false;
+  PutText(table.GetBuffer(), family::label, 31, label);
+  return table.Update(pos) == pos;
+}
+
+TEST(EngineStations, ARecordOneStationHoldsIsRefusedToTheOtherUntilReleased) {
+  NEEDS_SERVER();
+  Station first;
+  ASSERT_TRUE(first.IsOpen()) << first.Schema()->GetError().GetString();
+  Station second(&first);
+  ASSERT_TRUE(second.IsOpen()) << second.Schema()->GetError().GetString();
+  EDataTable mine(family::id, first.Schema());
+  EDataTable theirs(family::id, second.Schema());
+  ASSERT_EQ(mine.IsError(), 0);
+  ASSERT_EQ(theirs.IsError(), 0);
+  const long held = InsertFamily(mine, "A", "before");
+  const long free = InsertFamily(mine, "B", "before");
+  ASSERT_GE(free, 0);
+  ASSERT_EQ(mine.Lock(held, false), held);
+  EXPECT_EQ(RecordLocksOf(first.Pid()), 1);
+
+  // Refused: the lock, a multiple lock, an update, a deletion, alone or
+  // inside a transaction, which goes on.
+  EXPECT_EQ(theirs.Lock(held, false), -1);
+  EXPECT_EQ(theirs.IsError(), dbRecordLocked);
+  EXPECT_EQ(theirs.MultipleLock(held, false), -1);
+  EXPECT_EQ(theirs.IsError(), dbRecordLocked);
+  EXPECT_FALSE(Relabel(theirs, held, "after"));
+  EXPECT_EQ(theirs.IsError(), dbRecordLocked);
+  EXPECT_FALSE(theirs.DeleteOne(held));
+  EXPECT_EQ(theirs.IsError(), dbRecordLocked);
+  ASSERT_TRUE(theirs.StartTransaction());
+  EXPECT_FALSE(Relabel(theirs, held, "after"));
+  EXPECT_EQ(theirs.IsError(), dbRecordLocked);
+  EXPECT_FALSE(theirs.DeleteOne(held));
+  EXPECT_TRUE(Relabel(theirs, free, "inside"));  // another record is free
+  ASSERT_TRUE(theirs.CloseTransaction());
+  EXPECT_FALSE(theirs.IsInTransaction());
+  EXPECT_EQ(Label(mine, held), "before");
+  EXPECT_EQ(Label(mine, free), "inside");
+  // Refusals leave the refused station holding nothing.
+  EXPECT_EQ(RecordLocksOf(second.Pid()), 0);
+
+  // The holder writes it, inside a transaction or not; its lock outlives
+  // a rollback and a commit, as it does on a dossier of one computer.
+  EXPECT_TRUE(Relabel(mine, held, "mine"));
+  ASSERT_TRUE(mine.StartTransaction());
+  EXPECT_TRUE(Relabel(mine, held, "rolled back"));
+  ASSERT_TRUE(mine.AbortTransaction());
+  EXPECT_EQ(theirs.Lock(held, false), -1);
+  ASSERT_TRUE(mine.StartTransaction());
+  ASSERT_TRUE(mine.CloseTransaction());
+  EXPECT_EQ(theirs.Lock(held, false), -1);
+  EXPECT_EQ(Label(theirs, held), "mine");
+
+  // Released, the other station takes it and writes it.
+  mine.Unlock();
+  EXPECT_EQ(RecordLocksOf(first.Pid()), 0);
+  ASSERT_EQ(theirs.Lock(held, false), held);
+  EXPECT_TRUE(Relabel(theirs, held, "theirs"));
+  EXPECT_EQ(mine.Lock(held, false), -1);
+  theirs.Unlock();
+
+  // A multiple lock outlives its table object until UnlockMultiple.
+  {
+    EDataTable passing(family::id, first.Schema());
+    ASSERT_EQ(passing.MultipleLock(free, false), free);
+  }
+  EXPECT_EQ(theirs.Lock(free, false), -1);
+  mine.UnlockMultiple(-1);
+  EXPECT_EQ(theirs.Lock(free, false), free);
+  theirs.Unlock();
+}
+
+// A station asking to wait gets the record when its holder releases it,
+// inside a transaction or not; a wait that ends in a deadlock refuses the
+// lock and leaves the waiting station's transaction going.
+TEST(EngineStations, AStationWaitingForARecordGetsItWhenReleased) {
+  NEEDS_SERVER();
+  Station first;
+  ASSERT_TRUE(first.IsOpen());
+  Station second(&first);
+  ASSERT_TRUE(second.IsOpen());
+  EDataTable mine(family::id, first.Schema());
+  EDataTable theirs(family::id, second.Schema());
+  const long pos = InsertFamily(mine, "A", "before");
+  ASSERT_GE(pos, 0);
+  for (const bool inside : {false, true}) {
+    SCOPED_TRACE(inside ? "inside a transaction" : "alone");
+    ASSERT_EQ(mine.Lock(pos, false), pos);
+    if (inside) {
+      ASSERT_TRUE(theirs.StartTransaction());
+    }
+    std::thread release([&] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(150));
+      mine.Unlock();
+    });
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(theirs.Lock(pos, true), pos);
+    release.join();
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(100));
+    EXPECT_TRUE(Relabel(theirs, pos, inside ? "inside" : "alone"));
+    if (inside) {
+      ASSERT_TRUE(theirs.CloseTransaction());
+    }
+    theirs.Unlock();
+    EXPECT_EQ(Label(mine, pos), inside ? "inside" : "alone");
+  }
+
+  // The second station, in a transaction (it holds the dossier's write
+  // lock), waits for a record the first holds, while the first waits to
+  // write: the server ends the deadlock.
+  const long other = InsertFamily(mine, "B", "before");
+  ASSERT_EQ(mine.Lock(pos, false), pos);
+  ASSERT_TRUE(theirs.StartTransaction());
+  ASSERT_TRUE(Relabel(theirs, other, "theirs"));
+  bool written = false;
+  std::thread writer([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    written = Relabel(mine, pos, "mine");  // waits for the write lock
+    mine.Unlock();
+  });
+  const long got = theirs.Lock(pos, true);
+  if (got == pos) {
+    // The first station's write was the one refused.
+    writer.join();
+    EXPECT_FALSE(written);
+    EXPECT_TRUE(Relabel(theirs, pos, "theirs"));
+  } else {
+    EXPECT_EQ(theirs.IsError(), dbRecordLocked);
+    EXPECT_EQ(RecordLocksOf(second.Pid()), 0);
+  }
+  // Either way the second station's transaction is whole.
+  EXPECT_TRUE(theirs.IsInTransaction());
+  ASSERT_TRUE(theirs.CloseTransaction());
+  theirs.Unlock();
+  if (writer.joinable()) writer.join();
+  EXPECT_EQ(Label(mine, other), "theirs");
+  if (got != pos) {
+    EXPECT_TRUE(written);
+    EXPECT_EQ(Label(mine, pos), "mine");
+  }
+}
+
+// A station killed while it holds locks, uses a table exclusively and is
+// in the middle of a transaction: the server rolls the transaction back
+// and frees everything it held. A station whose connection the server
+// cut loses its locks the same way.
+TEST(EngineStations, AStationKilledOrCutOffLeavesNoLockAndNoHalfTransaction) {
+  NEEDS_SERVER();
+  Station first;
+  ASSERT_TRUE(first.IsOpen());
+  long held, multiple;
+  {
+    EDataTable table(family::id, first.Schema());
+    held = InsertFamily(table, "A", "before");
+    multiple = InsertFamily(table, "B", "before");
+  }
+  ASSERT_GE(multiple, 0);
+  Pipe toParent, toChild;
+  const pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    Station killed(&first);
+    EDataTable table(family::id, killed.Schema());
+    EDataTable lines(line::id, killed.Schema());
+    bool ok = killed.IsOpen() && table.Lock(held, false) == held && table.MultipleLock(multiple, false) == multiple &&
+              lines.GetExclusiveCursor(false) && table.StartTransaction() && Relabel(table, held, "half") &&
+              InsertFamily(table, "K", "half") >= 0;
+    toParent.Send(ok ? 'L' : 'x');
+    toChild.Receive();  // until killed
+    _exit(0);
+  }
+  ChildGuard child(pid);
+  ASSERT_EQ(toParent.Receive(), 'L');
+  Station second(&first);
+  ASSERT_TRUE(second.IsOpen());
+  EDataTable table(family::id, second.Schema());
+  EDataTable lines(line::id, second.Schema());
+  EXPECT_EQ(lines.IsError(), dbFileLocked);  // used exclusively
+  EXPECT_EQ(RecordLocksOf(ServerCount("SELECT pid FROM pg_stat_activity WHERE application_name = 'tralon' AND "
+                                      "state = 'idle in transaction'")),
+            2);
+  // Refused at once, though the holder is in a transaction (locking would
+  // wait for its end).
+  EXPECT_FALSE(Relabel(table, held, "refused"));
+  EXPECT_EQ(table.IsError(), dbRecordLocked);
+  EXPECT_FALSE(table.DeleteOne(multiple));
+  EXPECT_EQ(table.IsError(), dbRecordLocked);
+  child.Kill();
+
+  EXPECT_TRUE(Eventually([&] { return table.Lock(held, false) == held; }));
+  EXPECT_EQ(table.MultipleLock(multiple, false), multiple);
+  EXPECT_EQ(Label(table, held), "before");
+  EXPECT_LT(table.GetEqual(0, "K\0\0\0\0", 6), 0);
+  EXPECT_TRUE(Relabel(table, held, "after"));  // the write lock is free
+  EDataTable linesAgain(line::id, second.Schema());
+  EXPECT_EQ(linesAgain.IsError(), 0);
+  EXPECT_TRUE(linesAgain.GetExclusiveCursor(false));
+  linesAgain.GetExclusiveCursor(true);
+  table.Unlock();
+  table.UnlockMultiple(-1);
+
+  // Cut off: the server ends the session of a station that holds a lock.
+  Station cut(&first);
+  ASSERT_TRUE(cut.IsOpen());
+  EDataTable cutTable(family::id, cut.Schema());
+  ASSERT_EQ(cutTable.Lock(held, false), held);
+  EXPECT_EQ(table.Lock(held, false), -1);
+  EXPECT_EQ(ServerCount("SELECT count(*) FROM (SELECT pg_terminate_backend(" + std::to_string(cut.Pid()) + ")) t"), 1);
+  EXPECT_TRUE(Eventually([&] { return table.Lock(held, false) == held; }));
+  cutTable.Unlock();  // nothing left to give back: no harm
+  EXPECT_EQ(cutTable.Lock(held, false), -1);
+  EXPECT_EQ(Label(table, held), "after");
+  table.Unlock();
+}
+
+TEST(EngineStations, ExclusiveUseOfATableIsRefusedWhileAnotherStationHasItOpen) {
+  NEEDS_SERVER();
+  Station first;
+  ASSERT_TRUE(first.IsOpen());
+  Station second(&first);
+  ASSERT_TRUE(second.IsOpen());
+  auto mine = std::make_unique<EDataTable>(family::id, first.Schema());
+  EDataTable theirs(family::id, second.Schema());
+  EDataTable otherTable(line::id, second.Schema());
+  EXPECT_FALSE(theirs.GetExclusiveCursor(false));
+  EXPECT_EQ(theirs.IsError(), dbFileLocked);
+  EXPECT_TRUE(otherTable.GetExclusiveCursor(false));  // another table is free
+  // The refusal left nothing: the first station opens the table again.
+  auto again = std::make_unique<EDataTable>(family::id, first.Schema());
+  EXPECT_EQ(again->IsError(), 0);
+
+  mine.reset();
+  EXPECT_FALSE(theirs.GetExclusiveCursor(false));  // `again` still has it open
+  again.reset();
+  ASSERT_TRUE(theirs.GetExclusiveCursor(false));
+  EDataTable sameStation(family::id, second.Schema());  // the user's own tables open it
+  EXPECT_EQ(sameStation.IsError(), 0);
+  EDataTable refused(family::id, first.Schema());
+  EXPECT_EQ(refused.IsError(), dbFileLocked);
+
+  ASSERT_TRUE(theirs.GetExclusiveCursor(true));
+  EDataTable opened(family::id, first.Schema());
+  EXPECT_EQ(opened.IsError(), 0);
+  EXPECT_GE(InsertFamily(opened, "Y"), 0);
+  EXPECT_FALSE(theirs.GetExclusiveCursor(false));
+}
+
+TEST(EngineStations, ExclusiveUseOfTheDossierIsRefusedWhileAnotherStationHasItOpen) {
+  NEEDS_SERVER();
+  Station first;
+  ASSERT_TRUE(first.IsOpen());
+  Station second(&first);
+  ASSERT_TRUE(second.IsOpen());
+  EXPECT_FALSE(second.Schema()->SetExclusive(true));
+  EXPECT_FALSE(second.Schema()->IsExclusive());
+  EXPECT_FALSE(ESchema::IsAloneOnServer(first.Folder().c_str()));
+  // The refusal left nothing: a third station opens the dossier.
+  Station third(&first);
+  EXPECT_TRUE(third.IsOpen());
+  third.Close();
+  first.Close();
+
+  ASSERT_TRUE(second.Schema()->SetExclusive(true));
+  first.Open();
+  EXPECT_FALSE(first.IsOpen());
+  EXPECT_NE(std::string(first.Schema()->GetError().GetString()).find("in use"), std::string::npos);
+  EXPECT_FALSE(ESchema::IsAloneOnServer(first.Folder().c_str()));
+  ASSERT_TRUE(second.Schema()->SetExclusive(false));
+  first.Open();
+  EXPECT_TRUE(first.IsOpen());
+  first.Close();
+  second.Close();
+  EXPECT_TRUE(ESchema::IsAloneOnServer(first.Folder().c_str()));
+}
+
+// A walk reads rows ahead; what another station changed meanwhile is read
+// again, never served from the rows read before.
+TEST(EngineStations, AWalkSeesWhatAnotherStationCommitted) {
+  NEEDS_SERVER();
+  Station first;
+  ASSERT_TRUE(first.IsOpen());
+  Station second(&first);
+  ASSERT_TRUE(second.IsOpen());
+  EDataTable walker(family::id, first.Schema());
+  EDataTable writer(family::id, second.Schema());
+  for (const char* code : {"A", "B", "C", "D", "E", "F"}) ASSERT_GE(InsertFamily(walker, code, "old"), 0);
+  ASSERT_GE(walker.GetFirst(0), 0);
+  ASSERT_GE(walker.GetNext(), 0);  // B, with C to F read ahead
+  ASSERT_GE(writer.GetEqual(0, "C\0\0\0\0", 6), 0);
+  PutText(writer.GetBuffer(), family::label, 31, "new");
+  ASSERT_GE(writer.Update(), 0);
+  ASSERT_GE(writer.GetEqual(0, "D\0\0\0\0", 6), 0);
+  ASSERT_TRUE(writer.DeleteOne());
+  std::vector<std::string> seen;
+  for (long pos = walker.GetNext(); pos >= 0; pos = walker.GetNext())
+    seen.push_back(GetText(walker.GetBuffer(), family::code, 6) + "=" + GetText(walker.GetBuffer(), family::label, 31));
+  EXPECT_EQ(seen, (std::vector<std::string>{"C=new", "E=old", "F=old"}));
+}
+
+}  // namespace
