@@ -14,15 +14,14 @@ int AvertirRuptureStock(CTralonApp& app, QWidget* parent, const Chaine& question
     return EAppServices::ShowTaskMessage(parent, question, boutons, detail, EAppServices::kTaskIconWarning,
                                          EAppServices::kTaskButtonNo);
   if (!parent) parent = app.GetMainWnd();
-  // The box reads the remembered state of its check box when it opens and
-  // writes it back on Yes only.
-  EMessageBoxBT box(parent);
+  // The stock check reads and keeps the state of the check box.
+  EMessageBoxBT box(parent, coche);
   box.SetCaption(app.GetAppTitle());
   box.SetText(question);
   box.SetDetail(detail);
   box.SetType(EMessageBoxBT::mbYesNo | EMessageBoxBT::mbIconExclamation | EMessageBoxBT::mbDefButton2);
   const int reponse = box.exec() == QMessageBox::Yes ? EAppServices::kIdYes : EAppServices::kIdNo;
-  if (box.GetCheckBox()) coche = box.GetState();
+  coche = box.GetState();
   return reponse;
 }
 

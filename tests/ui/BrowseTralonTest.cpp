@@ -195,7 +195,9 @@ TEST_F(BrowseTralon, EachTableGetsItsMenuFiltersAndThePaymentModesAllShow) {
       << "merged before the last four items";
   // Commands of features not built stay disabled; e-mail follows the rows.
   for (QAction* action : menu->actions())
-    if (action->data().toInt() == 20089 || action->data().toInt() == 6177) EXPECT_FALSE(action->isEnabled());
+    if (action->data().toInt() == 20089 || action->data().toInt() == 6177) {
+      EXPECT_FALSE(action->isEnabled());
+    }
 
   // Departments: the country combo, no menu; a table not listed: a filter
   // combo and no menu.

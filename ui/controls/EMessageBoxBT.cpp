@@ -18,7 +18,18 @@ bool HasDepotStockOption() {
 }  // namespace
 
 EMessageBoxBT::EMessageBoxBT(QWidget* parent) : QMessageBox(parent) {
-  if (!HasDepotStockOption()) return;
+  if (HasDepotStockOption()) AddCheckBox();
+}
+
+EMessageBoxBT::EMessageBoxBT(QWidget* parent, bool state) : QMessageBox(parent) {
+  m_remember = false;
+  AddCheckBox();
+  m_state = state;
+  m_check->setChecked(state);
+  m_initialised = true;
+}
+
+void EMessageBoxBT::AddCheckBox() {
   m_helpId = IDD;
   Chaine text;
   text.LoadString(ctlGenerateBT);
@@ -28,7 +39,7 @@ EMessageBoxBT::EMessageBoxBT(QWidget* parent) : QMessageBox(parent) {
   connect(m_check, &QCheckBox::toggled, this, [this](bool on) { m_state = on; });
   // Only a Yes remembers the state; No and Cancel leave it as it was.
   connect(this, &QMessageBox::buttonClicked, this, [this](QAbstractButton* button) {
-    if (standardButton(button) == QMessageBox::Yes) WriteStockWarningState(m_state);
+    if (m_remember && standardButton(button) == QMessageBox::Yes) WriteStockWarningState(m_state);
   });
 }
 

@@ -20,6 +20,9 @@ class EMessageBoxBT : public QMessageBox {
   enum : unsigned { mbYesNo = 0x4, mbIconExclamation = 0x30, mbDefButton2 = 0x100 };
 
   explicit EMessageBoxBT(QWidget* parent);
+  // The box with its check box whatever the company's option, opening with
+  // `state`: the caller keeps the state, the box reads and writes nothing.
+  EMessageBoxBT(QWidget* parent, bool state);
 
   // Caption, text, detail text and type, as the caller fills them.
   void SetCaption(const Chaine& caption);
@@ -42,7 +45,10 @@ class EMessageBoxBT : public QMessageBox {
   void showEvent(QShowEvent* event) override;
 
  private:
+  void AddCheckBox();
+
   QCheckBox* m_check = nullptr;
+  bool m_remember = true;
   bool m_state = false;
   bool m_initialised = false;
   unsigned m_helpId = 0;

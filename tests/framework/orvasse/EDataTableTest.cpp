@@ -641,7 +641,9 @@ TEST_F(EDataTableTest, AnUpdateRefusedNamesItsCauseAndLeavesTheRecord) {
       {"ref taken", b, "B", "R", dbDuplicateKey},
   };
   for (bool inTransaction : {false, true}) {
-    if (inTransaction) ASSERT_TRUE(table.StartTransaction());
+    if (inTransaction) {
+      ASSERT_TRUE(table.StartTransaction());
+    }
     for (const auto& c : cases) {
       table.InitBuffer();
       PutText(table.GetBuffer(), sample::code, 11, c.code);
@@ -656,7 +658,9 @@ TEST_F(EDataTableTest, AnUpdateRefusedNamesItsCauseAndLeavesTheRecord) {
     PutText(table.GetBuffer(), sample::ref, 6, "");
     PutText(table.GetBuffer(), sample::name, 20, inTransaction ? "third" : "second");
     ASSERT_EQ(table.Update(b), b);
-    if (inTransaction) ASSERT_TRUE(table.CloseTransaction());
+    if (inTransaction) {
+      ASSERT_TRUE(table.CloseTransaction());
+    }
     ASSERT_EQ(table.RePos(b), b);
     EXPECT_EQ(GetText(table.GetBuffer(), sample::name, 20), inTransaction ? "third" : "second");
     EXPECT_EQ(table.GetNbDatas(false), 2);

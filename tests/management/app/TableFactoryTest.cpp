@@ -147,7 +147,9 @@ TEST_F(Factory, EveryListedIdGivesATableOfThatId) {
     ASSERT_NE(table->GetRubric(), nullptr) << id;
     EXPECT_EQ(table->GetRubric()->GetAccelerator(), id);
     // The texts, the images and the memos read their blobs with each record.
-    if (id == 7933 || id == 7966 || id == 1890) EXPECT_TRUE(table->MustReadBlobs()) << id;
+    if (id == 7933 || id == 7966 || id == 1890) {
+      EXPECT_TRUE(table->MustReadBlobs()) << id;
+    }
     ++checked;
   }
   EXPECT_EQ(checked, 115);  // 10033, 13763 and 23213 are not in the dictionary yet
@@ -162,7 +164,9 @@ TEST_F(Factory, EveryIdWhoseClassExistsGivesThatClass) {
     ASSERT_NE(table, nullptr) << row.id;
     const bool own = defined.count(row.name) && !IsNotAFactoryClass(row.name) && !IsAccounting(row.id);
     EXPECT_EQ(ClassName(*table), own ? std::string(row.name) : std::string("GDataTable")) << row.id;
-    if (!own) EXPECT_FALSE(table->MustReadBlobs() && row.id != 7933 && row.id != 7966) << row.id;
+    if (!own) {
+      EXPECT_FALSE(table->MustReadBlobs() && row.id != 7933 && row.id != 7966) << row.id;
+    }
     classes += own;
   }
   EXPECT_GE(classes, 80);
