@@ -34,13 +34,15 @@ void AddPeriodGroup(QVBoxLayout* layout, QWidget* page, Combo*& combo, Edit*& st
   layout->insertLayout(0, form);
 }
 
-// The period combo's saved choice, when it is one of its entries.
-void RestorePeriodChoice(QComboBox* combo, const Chaine& key) {
+// The period combo's saved choice; one that is none of its entries reads
+// as the first.
+void RestorePeriodChoice(EComboDefaultDate* combo, const Chaine& key) {
   if (key.IsEmpty()) return;
   ERegValue value = ReportKey(key)["Période"];
   if (!value.Exist()) return;
   const int choice = static_cast<int>(value.Get(0u));
   combo->setCurrentIndex(choice >= 0 && choice < combo->count() ? choice : 0);
+  combo->SetCurrentPeriod(combo->currentIndex());
 }
 
 constexpr unsigned kPeriodControls = CPrintDefaultPage::hasAscending | CPrintDefaultPage::hasDynamicSort |
@@ -126,6 +128,10 @@ int COptionPeriode::OnApplyPrintOptions() {
   return 0;
 }
 
+intptr_t COptionPeriode::ForwardModified(intptr_t wParam, intptr_t lParam) {
+  return PostModifiedToReportDialog(wParam, lParam);
+}
+
 // --- COptionPeriodeMensuelle -------------------------------------------------------
 
 COptionPeriodeMensuelle::COptionPeriodeMensuelle(QWidget* parent)
@@ -166,6 +172,10 @@ int COptionPeriodeMensuelle::OnApplyPrintOptions() {
   WriteReportDate(key, "Date Fin", *m_end);
   if (m_months->currentIndex() >= 0) ReportKey(key)["Période"].Set(static_cast<uint32_t>(m_months->currentIndex()));
   return 0;
+}
+
+intptr_t COptionPeriodeMensuelle::ForwardModified(intptr_t wParam, intptr_t lParam) {
+  return PostModifiedToReportDialog(wParam, lParam);
 }
 
 // --- COptionPeriode1 and COptionPeriodeJalCaisse ----------------------------------------

@@ -38,6 +38,8 @@ class COptionPeriode : public CPrintDefaultPage {
   // report key (an empty key reads and writes nothing).
   virtual void SetPeriode(EDate* start, EDate* end, const Chaine& key, bool offerInventory = false);
   int OnApplyPrintOptions() override;
+  // A period control changed: the report dialog is told.
+  intptr_t ForwardModified(intptr_t wParam, intptr_t lParam) override;
   EComboDefaultDate* GetPeriodCombo() const { return m_period; }
   CDateEdit* GetStartEdit() const { return m_startEdit; }
   CDateEdit* GetEndEdit() const { return m_endEdit; }
@@ -58,6 +60,7 @@ class COptionPeriodeMensuelle : public CPrintDefaultPage {
 
   void SetPeriode(EDate* start, EDate* end, const Chaine& key);
   int OnApplyPrintOptions() override;
+  intptr_t ForwardModified(intptr_t wParam, intptr_t lParam) override;
   EComboDefaultMonth* GetMonthCombo() const { return m_months; }
   MonthYearEdit* GetStartEdit() const { return m_startEdit; }
   MonthYearEdit* GetEndEdit() const { return m_endEdit; }

@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QStyle>
+#include <QTabWidget>
 #include <QVBoxLayout>
 
 #include "data/EFilters.h"
@@ -13,6 +14,7 @@
 #include "framework/ketrine/DVariable.h"
 #include "framework/orvasse/EDataTable.h"
 #include "framework/orvasse/ESchema.h"
+#include "framework/orvasse/controls/EWindowMessage.h"
 #include "framework/plandor/ObjLib.h"
 #include "framework/qt/QtText.h"
 #include "framework/tervil/CCondition.h"
@@ -120,6 +122,24 @@ void CTriVariableComboPrint::Attach(DRubricTable* table, EDataTable* data, int t
   AttachTable(table, data, 40);
 }
 
+std::set<int> CTriVariableComboPrint::ExcludedKeysOf(int tableId) {
+  switch (tableId) {
+    case 1765: return {3};
+    case 1818: return {7};
+    case 1938: return {3, 2, 0, 9, 1, 4, 14};
+    case 2005: return {11, 15};
+    case 8551: return {0};
+    default: return {};
+  }
+}
+
+bool CTriVariableComboPrint::AddSortVariable(const DVariable& variable) {
+  constexpr int kLineTable = 1818;
+  constexpr uint32_t kLineTakenAsIs = 18704;
+  if (m_tableId == kLineTable && variable.GetAccelerator() == kLineTakenAsIs) return true;
+  return OfferVariable(variable, ExcludedKeysOf(m_tableId));
+}
+
 // --- CPrintDefaultPage ----------------------------------------------------------
 
 CPrintDefaultPage::CPrintDefaultPage(unsigned templateId, const QString& caption, unsigned controls, QWidget* parent)
@@ -160,6 +180,19 @@ CPrintDefaultPage::~CPrintDefaultPage() = default;
 std::unique_ptr<EFilters> CPrintDefaultPage::NewFilterTable() const { return std::make_unique<EFilters>(); }
 
 SPrintOption* CPrintDefaultPage::GetProvider() const { return m_dialog ? m_dialog->GetProvider() : nullptr; }
+
+QWidget* CPrintDefaultPage::GetReportDialogWindow() const {
+  // A tab widget keeps its pages in a stack of its own: the sheet is the
+  // first tab widget above the page.
+  for (QWidget* window = parentWidget(); window; window = window->parentWidget())
+    if (qobject_cast<QTabWidget*>(window)) return window->parentWidget();
+  return nullptr;
+}
+
+intptr_t CPrintDefaultPage::PostModifiedToReportDialog(intptr_t wParam, intptr_t lParam) const {
+  PostWindowMessage(GetReportDialogWindow(), WM_VALUE_CHANGED, wParam, lParam);
+  return 0;
+}
 
 void CPrintDefaultPage::SetDicoTable(int tableId) { m_tableId = tableId; }
 

@@ -6,6 +6,7 @@
 // provider and remembers the user's choices under the report's key.
 #include <QPointer>
 #include <memory>
+#include <set>
 #include <vector>
 
 #include "base/Chaine.h"
@@ -57,8 +58,14 @@ class CTriVariableComboPrint : public CTriVariableCombo {
   void Attach(DRubricTable* table, EDataTable* data, int tableId);
   void SetTableId(int id) { m_tableId = id; }
   int GetTableId() const { return m_tableId; }
+  // The key numbers whose orders a report on `tableId` does not offer.
+  static std::set<int> ExcludedKeysOf(int tableId);
 
  protected:
+  // The report's own list of keys left out, by table, in place of the
+  // combo's.
+  bool AddSortVariable(const DVariable& variable) override;
+
   int16_t m_statut = 0;
   bool m_currency = false;
   int m_depotChoice = 1;
@@ -148,6 +155,11 @@ class CPrintDefaultPage : public EPropertyPage, public CSaveParamPrint {
   // Gives the page a sort combo of its own before its first showing.
   void SetSortCombo(CTriVariableComboPrint* combo);
   bool HasControl(unsigned control) const { return (m_controls & control) != 0; }
+  // The window holding the page's sheet (the report dialog); null when
+  // the page is in no sheet.
+  QWidget* GetReportDialogWindow() const;
+  // Posts a value-changed message on to that window unchanged; returns 0.
+  intptr_t PostModifiedToReportDialog(intptr_t wParam, intptr_t lParam) const;
   QComboBox* GetModelCombo() const { return m_model; }
   QComboBox* GetFilterCombo() const { return m_filter; }
   QComboBox* GetFixedSortCombo() const { return m_sort; }

@@ -104,7 +104,7 @@ void CTriVariableCombo::Refill(const std::vector<uint32_t>* extra) {
   m_entries.clear();
   if (m_table) {
     for (int i = 0; i < m_table->GetChildCount(); ++i)
-      if (const auto* variable = dynamic_cast<const DVariable*>(m_table->GetChild(i))) AddVariable(*variable);
+      if (const auto* variable = dynamic_cast<const DVariable*>(m_table->GetChild(i))) AddSortVariable(*variable);
   }
   const int found = kept.isEmpty() ? -1 : findText(kept, Qt::MatchExactly);
   if (extra && !extra->empty()) {
@@ -196,9 +196,9 @@ Chaine CTriVariableCombo::KeyLabel(int key, const DVariable& variable) const {
   return variable.GetHeader().IsEmpty() ? variable.GetName() : variable.GetHeader();
 }
 
-void CTriVariableCombo::AddVariable(const DVariable& variable) {
+bool CTriVariableCombo::OfferVariable(const DVariable& variable, const std::set<int>& excludedKeys) {
   if (!IsSortable(variable) || !variable.IsForCurrentCountry() || m_excludedVariables.count(variable.GetAccelerator()))
-    return;
+    return false;
   const Chaine label = variable.GetHeader().IsEmpty() ? variable.GetName() : variable.GetHeader();
   // The builder's order: the prefix, then the field.
   EIxIndex built = m_prefix;
@@ -224,9 +224,10 @@ void CTriVariableCombo::AddVariable(const DVariable& variable) {
   }
   for (const auto& [name, index] : candidates) {
     if (IsOffered(index) || AddDerivedIndex(index, variable)) continue;
-    if (index.KeyNumber() >= 0 && m_excludedKeys.count(index.KeyNumber())) continue;
+    if (index.KeyNumber() >= 0 && excludedKeys.count(index.KeyNumber())) continue;
     AddEntry(name, index);
   }
+  return true;
 }
 
 void CTriVariableCombo::AddEntry(const Chaine& label, const EIxIndex& index) {

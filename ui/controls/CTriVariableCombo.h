@@ -51,12 +51,19 @@ class CTriVariableCombo : public QComboBox {
   // The file has an index at least as strong.
   bool FileHasIndex(const EIxIndex& index) const;
 
+ protected:
+  // Offers one variable of the table as sort orders, the orders of the
+  // excluded keys left out; false when the variable is not taken.
+  virtual bool AddSortVariable(const DVariable& variable) { return OfferVariable(variable, m_excludedKeys); }
+  // The offer itself, with `excludedKeys` the key numbers whose orders are
+  // not offered.
+  bool OfferVariable(const DVariable& variable, const std::set<int>& excludedKeys);
+
  private:
   struct Entry {
     EIxIndex index;
     int icon;
   };
-  void AddVariable(const DVariable& variable);
   void AddEntry(const Chaine& label, const EIxIndex& index);
   bool IsOffered(const EIxIndex& index) const;
   // For some tables an order is offered completed by the field that goes

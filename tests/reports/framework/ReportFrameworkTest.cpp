@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -13,6 +14,8 @@
 #include <QThread>
 #include <cstring>
 #include <memory>
+#include <optional>
+#include <set>
 
 #include "framework/ketrine/DDico.h"
 #include "framework/ketrine/DDicoHandler.h"
@@ -20,6 +23,7 @@
 #include "framework/ketrine/DVariable.h"
 #include "framework/orvasse/EDataTable.h"
 #include "framework/orvasse/ESchema.h"
+#include "framework/orvasse/controls/EWindowMessage.h"
 #include "framework/plandor/ObjLib.h"
 #include "framework/qt/QtText.h"
 #include "data/EFilters.h"
@@ -40,6 +44,7 @@
 #include "tests/fixtures/QtWindows.h"
 #include "tests/fixtures/ScopedEnv.h"
 #include "ui/controls/CDateEdit.h"
+#include "ui/controls/EComboDefaultDate.h"
 #include "ui/controls/CSortIndexBuild.h"
 #include "ui/controls/GEditCombo.h"
 
@@ -887,3 +892,125 @@ TEST_F(ReportFramework, ReorderPeriodOnlyWithTheSales) {
 }
 
 }  // namespace
+
+// A report dialog that records the value-changed messages it gets.
+class ListeningDialog : public CPrintDlg {
+ public:
+  using CPrintDlg::CPrintDlg;
+  std::vector<std::pair<intptr_t, intptr_t>> modified;
+
+ protected:
+  bool event(QEvent* event) override {
+    if (EWindowMessage* message = EWindowMessage::From(event); message && message->message == 2125) {
+      modified.emplace_back(message->wParam, message->lParam);
+      return true;
+    }
+    return CPrintDlg::event(event);
+  }
+};
+
+TEST_F(ReportFramework, PeriodPagesPassChangedValuesOnToTheReportDialog) {
+  ListeningDialog dialog(kNaf, NafProvider());
+  EDate start(2024, 3, 1), end(2024, 3, 31), monthStart(2024, 1, 1), monthEnd(2024, 2, 1);
+  auto* period = new COptionPeriode;
+  auto* monthly = new COptionPeriodeMensuelle;
+  auto* plain = new CountingPage(4300, QStringLiteral("Autres"), CPrintDefaultPage::hasAscending);
+  Open(dialog, "Impression Journal", {period, monthly, plain});
+  period->SetPeriode(&start, &end, Chaine());
+  monthly->SetPeriode(&monthStart, &monthEnd, Chaine());
+  QCoreApplication::processEvents();
+  dialog.modified.clear();
+
+  // A date typed by hand: the edit tells its page, the page the dialog,
+  // with the same arguments.
+  static_cast<QDateEdit*>(period->GetEndEdit())->setDate(QDate(2024, 4, 2));
+  QCoreApplication::processEvents();
+  QCoreApplication::processEvents();
+  ASSERT_EQ(dialog.modified.size(), 1u);
+  EXPECT_EQ(dialog.modified[0], std::make_pair(intptr_t(COptionPeriode::IDC_END), intptr_t(0)));
+
+  dialog.modified.clear();
+  SendWindowMessage(monthly, 2125, COptionPeriode::IDC_PERIOD, 7);
+  SendWindowMessage(plain, 2125, 25168, 0);  // not a period page: not passed on
+  QCoreApplication::processEvents();
+  ASSERT_EQ(dialog.modified.size(), 1u);
+  EXPECT_EQ(dialog.modified[0], std::make_pair(intptr_t(COptionPeriode::IDC_PERIOD), intptr_t(7)));
+
+  // A period page in no sheet has no dialog to tell.
+  COptionPeriode alone;
+  EXPECT_EQ(alone.GetReportDialogWindow(), nullptr);
+  EXPECT_EQ(SendWindowMessage(&alone, 2125, COptionPeriode::IDC_START, 0), 0);
+  EXPECT_EQ(period->GetReportDialogWindow(), &dialog);
+}
+
+// The key numbers of the orders a sort combo offers.
+std::set<int> OfferedKeys(const CTriVariableCombo& combo) {
+  std::set<int> keys;
+  for (int i = 0; i < combo.count(); ++i)
+    if (const EIxIndex* index = combo.GetIndex(i); index && index->KeyNumber() >= 0) keys.insert(index->KeyNumber());
+  return keys;
+}
+
+TEST_F(ReportFramework, ReportSortCombosLeaveOutTheKeysOfTheirTable) {
+  struct Case {
+    const char* table;
+    int tableId;
+    std::set<int> leftOut;
+  };
+  const Case cases[] = {
+      {"Piece", 2005, {11, 15}},
+      {"Ligne", 1818, {7}},
+      {"Paiement", 1938, {3, 2, 0, 9, 1, 4, 14}},
+      {"NAF", kNaf, {}},
+  };
+  DDico* dico = m_dossier.Schema()->GetDico()->GetDico();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.table);
+    DRubricTable* table = dico->FindRubric(c.table);
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(CTriVariableComboPrint::ExcludedKeysOf(c.tableId), c.leftOut);
+    QWidget form;
+    CTriVariableCombo plain(27554, &form);
+    plain.AttachTable(table, nullptr, 40);
+    CTriVariableComboPrint report(false, &form);
+    // The report's list replaces the combo's own.
+    report.SetExcludedKeys({1});
+    report.Attach(table, nullptr, c.tableId);
+    const std::set<int> all = OfferedKeys(plain), offered = OfferedKeys(report);
+    ASSERT_FALSE(all.empty());
+    for (int key : all) EXPECT_EQ(offered.count(key), c.leftOut.count(key) ? 0u : 1u) << "key " << key;
+  }
+}
+
+TEST_F(ReportFramework, PeriodPageShowsTheSavedPeriodChoice) {
+  // Entries without "Toutes": 3 "Année en cours", 16 "Personnalisée".
+  struct Case {
+    const char* name;
+    std::optional<uint32_t> saved;
+    int shown;
+  };
+  const Case cases[] = {
+      {"year", 3u, 3},
+      {"custom", 16u, 16},
+      {"beyond the entries", 17u, 0},
+      {"far beyond", 40u, 0},
+      {"nothing saved", std::nullopt, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Chaine key = FromQString(QStringLiteral("Impression Période %1").arg(QString::fromLatin1(c.name)));
+    ReportKey(key)["Date Début"].Set(Chaine("01/02/2024"));
+    ReportKey(key)["Date Fin"].Set(Chaine("10/02/2024"));
+    if (c.saved) ReportKey(key)["Période"].Set(*c.saved);
+    EDate start, end;
+    COptionPeriode page;
+    page.SetPeriode(&start, &end, key);
+    EComboDefaultDate* combo = page.GetPeriodCombo();
+    ASSERT_EQ(combo->count(), 17);
+    EXPECT_EQ(combo->currentIndex(), c.shown);
+    EXPECT_EQ(combo->GetCurrentPeriod(), c.shown);
+    // The saved dates stay as they were read.
+    EXPECT_EQ(start, EDate(2024, 2, 1));
+    EXPECT_EQ(end, EDate(2024, 2, 10));
+  }
+}
