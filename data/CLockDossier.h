@@ -3,10 +3,16 @@
 // dossier-wide operation (an import of web-shop orders, ...), so that no
 // other process runs the same operation meanwhile. The file is held open
 // exclusively and released when the object goes, or when the process dies.
+// For a dossier on a server, the lock is the server's lock of that file's
+// name (EPgLocks::LockName), seen by every station and released with the
+// object or with the station's session.
 #include <cstdint>
 #include <memory>
 
+#include "base/Chaine.h"
+
 class ELockFile;
+class ERecordLocks;
 
 class CLockDossier {
  public:
@@ -19,8 +25,10 @@ class CLockDossier {
   CLockDossier& operator=(const CLockDossier&) = delete;
 
   // Whether the lock is held: without it the operation must not run.
-  bool IsLocked() const { return m_file != nullptr; }
+  bool IsLocked() const { return m_file != nullptr || m_server != nullptr; }
 
  private:
   std::unique_ptr<ELockFile> m_file;
+  std::shared_ptr<ERecordLocks> m_server;  // the dossier's locks on the server
+  Chaine m_name;
 };

@@ -60,19 +60,25 @@ Chaine EAppServices::GetDossierFolder() const {
 
 int EAppServices::OpenWithDesktop(const Chaine&) { return 31; }
 
-std::unique_ptr<ELockFile> EAppServices::OpenTypeLockFile(uint8_t type, uint32_t stringId) const {
+Chaine EAppServices::TypeLockName(uint8_t type, uint32_t stringId) {
   Chaine word;
   if (type == 0) {
-    if (stringId == 0) return nullptr;
+    if (stringId == 0) return Chaine();
     word.LoadString(stringId);
   } else if (const char* name = TypeLockWord(type)) {
     word = name;
   }
   // The word becomes a file name: nothing that could leave the folder.
-  if (word.IsEmpty() || word.FindChar('/') >= 0 || word == "." || word == "..") return nullptr;
+  if (word.IsEmpty() || word.FindChar('/') >= 0 || word == "." || word == "..") return Chaine();
+  return word + ".lck";
+}
+
+std::unique_ptr<ELockFile> EAppServices::OpenTypeLockFile(uint8_t type, uint32_t stringId) const {
+  const Chaine name = TypeLockName(type, stringId);
+  if (name.IsEmpty()) return nullptr;
   const Chaine folder = GetDossierFolder();
   if (folder.IsEmpty()) return nullptr;
-  return ELockFile::Open(folder + "/" + word + ".lck");
+  return ELockFile::Open(folder + "/" + name);
 }
 
 int EAppServices::ShowTaskMessage(QWidget* parent, const Chaine& instruction, int buttons, const Chaine& content,

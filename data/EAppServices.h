@@ -158,6 +158,8 @@ class EAppServices {
   // the program. Null for any other type, without a dossier folder, and
   // when another holder has the file.
   std::unique_ptr<ELockFile> OpenTypeLockFile(uint8_t type, uint32_t stringId) const;
+  // The name of that lock file, "<word>.lck"; empty when there is none.
+  static Chaine TypeLockName(uint8_t type, uint32_t stringId);
 
   // The registered application; null when none.
   static EAppServices* Get();

@@ -37,6 +37,7 @@ void EPgLocks::Detach() {
   m_multiple.clear();
   m_recordLocks = 0;
   m_dossier = useNone;
+  m_names.clear();
 }
 
 bool EPgLocks::KeyOf(const Chaine& file, int64_t& key) {
@@ -235,4 +236,37 @@ bool EPgLocks::SetDossierUse(Use use) {
   if (use == useNone) AskDossier("pg_advisory_unlock_shared");
   m_dossier = use;
   return true;
+}
+
+int EPgLocks::AskName(const char* function, const Chaine& name) {
+  if (!m_db) return -1;
+  // The arguments point into the text, which must outlive the call.
+  const std::string text(name.GetString());
+  EPgDatabase::Args args;
+  args.Text(text);
+  int status = dbOk;
+  PGresult* result = m_db->Run(std::string("SELECT ") + function +
+                                   "((3::int8 << 32) | (hashtext(current_schema() || '/' || $1)::int8 & 4294967295))",
+                               {kText}, args, status);
+  if (!result) return -1;
+  int answer = 1;
+  if (PQntuples(result) == 1 && PQgetlength(result, 0, 0) == 1) answer = PQgetvalue(result, 0, 0)[0] ? 1 : 0;
+  PQclear(result);
+  return answer;
+}
+
+bool EPgLocks::LockName(const Chaine& name) {
+  std::lock_guard<std::mutex> guard(m_mutex);
+  // The server's locks of one session never refuse each other: a second
+  // holder within this program is refused here.
+  if (!m_db || name.IsEmpty() || m_names.count(name)) return false;
+  if (AskName("pg_try_advisory_lock", name) != 1) return false;
+  m_names.insert(name);
+  return true;
+}
+
+void EPgLocks::UnlockName(const Chaine& name) {
+  std::lock_guard<std::mutex> guard(m_mutex);
+  if (m_names.erase(name) == 0) return;
+  AskName("pg_advisory_unlock", name);
 }

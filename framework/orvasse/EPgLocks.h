@@ -9,7 +9,8 @@
 // taken exclusively; position 0 of a table stands for its use: every open
 // table object holds it shared, exclusive use takes it alone without
 // waiting. The dossier's use is the lock of the schema's hash with 2 in the
-// high half: every program that opens the dossier holds it shared.
+// high half: every program that opens the dossier holds it shared. A named
+// lock is the hash of "schema/name" with 3 in the high half.
 //
 // A connection holding any record lock of the dossier also holds
 // EPgDatabase::kLocksTakenKey shared, which a transaction tries to take
@@ -23,6 +24,7 @@
 // Hashes of two table names may meet: a lock of one then refuses the same
 // position of the other, never the reverse of what a lock promises.
 #include <memory>
+#include <set>
 
 #include "framework/orvasse/ERecordLocks.h"
 
@@ -47,6 +49,14 @@ class EPgLocks : public ERecordLocks {
   // none. False, the use as it was, when refused.
   enum Use { useNone, useShared, useExclusive };
   bool SetDossierUse(Use use);
+  // The lock named `name` of the dossier (an operation that one station at
+  // a time runs: the server's form of a lock file of the data folder),
+  // taken without waiting: one holder among every station and within this
+  // program. False when another holder has it or the server does not
+  // answer. Released by UnlockName, or with the session.
+  bool LockName(const Chaine& name);
+  void UnlockName(const Chaine& name);
+
   // The connection is closing: gives back every lock it holds; the calls
   // that follow hold nothing.
   void Detach();
@@ -58,10 +68,12 @@ class EPgLocks : public ERecordLocks {
   // -1 on failure.
   int Ask(const char* sql, int64_t key, int64_t pos);
   int AskDossier(const char* sql);
+  int AskName(const char* function, const Chaine& name);
   void GiveBack(const Chaine& file, int64_t key, int64_t pos);
 
   EPgDatabase* m_db;
   std::map<Chaine, int64_t> m_keys;
   int64_t m_recordLocks = 0;  // record locks held, all tables
   Use m_dossier = useNone;
+  std::set<Chaine> m_names;  // named locks held
 };

@@ -20,7 +20,6 @@
 #include "business/documents/PartyEffects.h"
 #include "business/documents/TypePiece.h"
 #include "framework/ketrine/DRubricTable.h"
-#include "framework/orvasse/ERecordLocks.h"
 #include "tests/fixtures/Engine.h"
 #include "tests/business/documents/DocumentsDossier.h"
 
@@ -339,21 +338,21 @@ TEST_F(SuppressionPieceTest, DocumentHeldByAnotherStationIsNotDeleted) {
 // The header is taken by another holder while the delete runs: its own
 // delete, the last step, fails and every step before it is rolled back.
 TEST_F(SuppressionPieceTest, FailureAtTheHeaderItselfRollsEveryStepBack) {
-  SKIP_ON_SERVER("the other holder is a lock object of the data folder's files, which a dossier on a server does not use");
   CPiece bl;
   const long pos = Livraison(bl);
   ASSERT_GE(pos, 0);
-  ERecordLocks autre(Chaine(dossier.Folder().c_str()));
+  OtherLocks autre(dossier.Folder());
+  ASSERT_TRUE(autre.IsReady());
   const Chaine fichier = bl.GetRubric()->GetFileName();
   bool prendre = true;
   PartyEffects::SetMajCumulsClient([&](uint8_t*, bool, double, bool) {
-    return !prendre || autre.Lock(fichier, pos, false);
+    return !prendre || autre->Lock(fichier, pos, false);
   });
 
   ASSERT_GE(bl.RePos(pos), 0);
   EXPECT_FALSE(bl.DeleteOne());
   InchangeeApresRefus(bl, pos);
-  autre.Unlock(fichier, pos);
+  autre->Unlock(fichier, pos);
   prendre = false;
   ASSERT_TRUE(bl.DeleteOne());
   EXPECT_DOUBLE_EQ(Sorties("A1"), 0);

@@ -116,7 +116,6 @@ TEST_F(VerrouPieceTest, FailedLogicalLockAnswersLocked) {
 }
 
 TEST_F(VerrouPieceTest, BatchOperationRunningOnAnotherStationRefusesItsDocuments) {
-  SKIP_ON_SERVER("operations running on a station are told through the data folder's lock file, not yet through the server");
   OtherStation autre(dossier.Folder(), [] {
     static CLockDossier* transfert = new CLockDossier(0, CPiece::ovTransCF);
     static CLockDossier* inventaire = new CLockDossier(0, CPiece::ovValidIn);
@@ -163,6 +162,29 @@ TEST_F(VerrouPieceTest, BatchOperationRunningOnAnotherStationRefusesItsDocuments
   // The lock files found free were let go at once.
   EXPECT_TRUE(CLockDossier(0, CPiece::ovRegCmdF).IsLocked());
   EXPECT_TRUE(CLockDossier(0, CPiece::ovClotCmdC).IsLocked());
+}
+
+// A batch operation's lock has one holder, within a program and among
+// stations, until its holder lets it go or its station dies.
+TEST_F(VerrouPieceTest, ABatchOperationHasOneHolderUntilItEndsOrItsStationDies) {
+  {
+    OtherStation autre(dossier.Folder(), [] {
+      static CLockDossier* transfert = new CLockDossier(0, CPiece::ovTransCF);
+      return transfert->IsLocked();
+    });
+    ASSERT_TRUE(autre.IsReady());
+    EXPECT_FALSE(CLockDossier(0, CPiece::ovTransCF).IsLocked());
+    EXPECT_TRUE(CLockDossier(0, CPiece::ovValidIn).IsLocked());
+  }  // the station killed while holding it
+  EXPECT_TRUE(Eventually([] { return CLockDossier(0, CPiece::ovTransCF).IsLocked(); }));
+  {
+    CLockDossier ici(0, CPiece::ovTransCF);
+    ASSERT_TRUE(ici.IsLocked());
+    EXPECT_FALSE(CLockDossier(0, CPiece::ovTransCF).IsLocked());
+    OtherStation autre(dossier.Folder(), [] { return !CLockDossier(0, CPiece::ovTransCF).IsLocked(); });
+    EXPECT_TRUE(autre.IsReady());
+  }
+  EXPECT_TRUE(CLockDossier(0, CPiece::ovTransCF).IsLocked());
 }
 
 TEST_F(VerrouPieceTest, OnlyTheLastInvoiceOfAPrefixOrOnesTransferredTogetherMayBeDeleted) {

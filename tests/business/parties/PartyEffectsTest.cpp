@@ -14,7 +14,6 @@
 #include "business/documents/PartyEffects.h"
 #include "business/documents/TypePiece.h"
 #include "framework/ketrine/DRubricTable.h"
-#include "framework/orvasse/ERecordLocks.h"
 #include "business/parties/CFidelite.h"
 #include "business/parties/CFourn.h"
 #include "business/parties/CRepresentant.h"
@@ -196,18 +195,18 @@ TEST_F(RecompenseUtiliseeTest, WithoutCascadeNothingComesBack) {
 // The ticket's header is taken by another holder while the delete runs: the
 // reward given back is rolled back with the rest.
 TEST_F(RecompenseUtiliseeTest, FailedDeleteKeepsTheRewardUsed) {
-  SKIP_ON_SERVER("the other holder is a lock object of the data folder's files, which a dossier on a server does not use");
   CPiece ticket;
   const long pos = Ticket(ticket, 5);
   ASSERT_GE(pos, 0);
-  ERecordLocks autre(Chaine(dossier.Folder().c_str()));
+  OtherLocks autre(dossier.Folder());
+  ASSERT_TRUE(autre.IsReady());
   const Chaine fichier = ticket.GetRubric()->GetFileName();
-  majCumuls = [&] { return autre.Lock(fichier, pos, false); };
+  majCumuls = [&] { return autre->Lock(fichier, pos, false); };
   EXPECT_FALSE(ticket.DeleteOne());
   EXPECT_FALSE(ticket.IsInTransaction());
   EXPECT_EQ(Points(), 30);
   EXPECT_EQ(ticket.GetPiece(TypePiece::kTicketCaisse, "TK", 1), pos);
-  autre.Unlock(fichier, pos);
+  autre->Unlock(fichier, pos);
 }
 
 }  // namespace
