@@ -34,17 +34,6 @@ void AddPeriodGroup(QVBoxLayout* layout, QWidget* page, Combo*& combo, Edit*& st
   layout->insertLayout(0, form);
 }
 
-// The period combo's saved choice; one that is none of its entries reads
-// as the first.
-void RestorePeriodChoice(EComboDefaultDate* combo, const Chaine& key) {
-  if (key.IsEmpty()) return;
-  ERegValue value = ReportKey(key)["Période"];
-  if (!value.Exist()) return;
-  const int choice = static_cast<int>(value.Get(0u));
-  combo->setCurrentIndex(choice >= 0 && choice < combo->count() ? choice : 0);
-  combo->SetCurrentPeriod(combo->currentIndex());
-}
-
 constexpr unsigned kPeriodControls = CPrintDefaultPage::hasAscending | CPrintDefaultPage::hasDynamicSort |
                                      CPrintDefaultPage::hasModel;
 
@@ -70,6 +59,33 @@ bool ReadReportDate(const Chaine& key, const Chaine& value, EDate& date) {
     read = Today();
   date = read;
   return true;
+}
+
+void RestorePeriodChoice(EComboDefaultDate* combo, const Chaine& key) {
+  if (key.IsEmpty()) return;
+  ERegValue value = ReportKey(key)["Période"];
+  if (!value.Exist()) return;
+  const int choice = static_cast<int>(value.Get(0u));
+  combo->setCurrentIndex(choice >= 0 && choice < combo->count() ? choice : 0);
+  combo->SetCurrentPeriod(combo->currentIndex());
+}
+
+void BindPeriodEdits(EComboDefaultDate* combo, CDateEdit* startEdit, CDateEdit* endEdit, EDate* start, EDate* end,
+                     const Chaine& key, bool offerInventory) {
+  startEdit->SetDate(*start);
+  endEdit->SetDate(*end);
+  startEdit->SetPeriodCombo(combo);
+  endEdit->SetPeriodCombo(combo);
+  combo->Init(startEdit, endEdit, start, end, false, offerInventory, EDate(), Today());
+  RestorePeriodChoice(combo, key);
+}
+
+void SavePeriodEdits(const CDateEdit* startEdit, const CDateEdit* endEdit, EDate& start, EDate& end,
+                     const Chaine& key) {
+  start = startEdit->GetDate();
+  end = endEdit->GetDate();
+  WriteReportDate(key, "Date Début", start);
+  WriteReportDate(key, "Date Fin", end);
 }
 
 void WriteReportDate(const Chaine& key, const Chaine& value, const EDate& date) {
@@ -105,12 +121,7 @@ void COptionPeriode::SetPeriode(EDate* start, EDate* end, const Chaine& key, boo
     if (!ReadReportDate(key, "Date Début", *start)) *start = Today();
     if (!ReadReportDate(key, "Date Fin", *end)) *end = Today();
   }
-  m_startEdit->SetDate(*start);
-  m_endEdit->SetDate(*end);
-  m_startEdit->SetPeriodCombo(m_period);
-  m_endEdit->SetPeriodCombo(m_period);
-  m_period->Init(m_startEdit, m_endEdit, start, end, false, offerInventory, EDate(), Today());
-  RestorePeriodChoice(m_period, key);
+  BindPeriodEdits(m_period, m_startEdit, m_endEdit, start, end, key, offerInventory);
 }
 
 int COptionPeriode::OnApplyPrintOptions() {
@@ -137,8 +148,9 @@ intptr_t COptionPeriode::ForwardModified(intptr_t wParam, intptr_t lParam) {
 COptionPeriodeMensuelle::COptionPeriodeMensuelle(QWidget* parent)
     : COptionPeriodeMensuelle(IDD, ToQString(Chaine("Général")), parent) {}
 
-COptionPeriodeMensuelle::COptionPeriodeMensuelle(unsigned templateId, const QString& caption, QWidget* parent)
-    : CPrintDefaultPage(templateId, caption, hasFilter | hasModel, parent) {
+COptionPeriodeMensuelle::COptionPeriodeMensuelle(unsigned templateId, const QString& caption, QWidget* parent,
+                                                 unsigned controls)
+    : CPrintDefaultPage(templateId, caption, controls, parent) {
   AddPeriodGroup(GetLayout(), this, m_months, m_startEdit, m_endEdit);
 }
 
@@ -214,21 +226,13 @@ void COptionPeriodeAnniv::OnInitDialog() {
   SetReportKey(key);
   ReadReportDate(key, "Date Début", m_start);
   ReadReportDate(key, "Date Fin", m_end);
-  m_startEdit->SetDate(m_start);
-  m_endEdit->SetDate(m_end);
-  m_startEdit->SetPeriodCombo(m_period);
-  m_endEdit->SetPeriodCombo(m_period);
-  m_period->Init(m_startEdit, m_endEdit, &m_start, &m_end, false, false, EDate(), Today());
-  RestorePeriodChoice(m_period, key);
+  BindPeriodEdits(m_period, m_startEdit, m_endEdit, &m_start, &m_end, key);
 }
 
 int COptionPeriodeAnniv::OnApplyPrintOptions() {
   const Chaine& key = GetReportKey();
   if (key.IsEmpty()) return 0;
-  m_start = m_startEdit->GetDate();
-  m_end = m_endEdit->GetDate();
-  WriteReportDate(key, "Date Début", m_start);
-  WriteReportDate(key, "Date Fin", m_end);
+  SavePeriodEdits(m_startEdit, m_endEdit, m_start, m_end, key);
   return 0;
 }
 

@@ -20,6 +20,16 @@ class MonthYearEdit;
 // `date` then unchanged; a text that is no date gives today.
 bool ReadReportDate(const Chaine& key, const Chaine& value, EDate& date);
 void WriteReportDate(const Chaine& key, const Chaine& value, const EDate& date);
+// Puts back the period combo's choice saved as "Période" under `key`; one
+// that is none of its entries reads as the first.
+void RestorePeriodChoice(EComboDefaultDate* combo, const Chaine& key);
+// Shows the two dates in the edits, links the edits and the combo, then
+// puts the combo's saved choice back.
+void BindPeriodEdits(EComboDefaultDate* combo, CDateEdit* startEdit, CDateEdit* endEdit, EDate* start, EDate* end,
+                     const Chaine& key, bool offerInventory = false);
+// Reads the two edits into the dates and keeps them under `key`.
+void SavePeriodEdits(const CDateEdit* startEdit, const CDateEdit* endEdit, EDate& start, EDate& end,
+                     const Chaine& key);
 
 class COptionDefault : public CPrintDefaultPage {
  public:
@@ -56,7 +66,8 @@ class COptionPeriodeMensuelle : public CPrintDefaultPage {
  public:
   enum { IDD = 4251 };
   COptionPeriodeMensuelle(QWidget* parent = nullptr);
-  COptionPeriodeMensuelle(unsigned templateId, const QString& caption, QWidget* parent = nullptr);
+  COptionPeriodeMensuelle(unsigned templateId, const QString& caption, QWidget* parent = nullptr,
+                          unsigned controls = hasFilter | hasModel);
 
   void SetPeriode(EDate* start, EDate* end, const Chaine& key);
   int OnApplyPrintOptions() override;

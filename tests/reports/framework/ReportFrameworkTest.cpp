@@ -41,6 +41,7 @@
 #include "reports/framework/ReportKeys.h"
 #include "reports/framework/SPrintOption.h"
 #include "tests/business/company/CompanyDossier.h"
+#include "tests/fixtures/PdfText.h"
 #include "tests/fixtures/QtWindows.h"
 #include "tests/fixtures/ScopedEnv.h"
 #include "ui/controls/CDateEdit.h"
@@ -177,12 +178,6 @@ class ReportFramework : public ::testing::Test {
     for (CPrintDefaultPage* page : pages) dialog.AddOptionPage(page);
     dialog.show();
     QCoreApplication::processEvents();
-  }
-  static QString PdfText(const QString& pdf) {
-    QProcess process;
-    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    EXPECT_TRUE(process.waitForFinished(30000));
-    return QString::fromUtf8(process.readAllStandardOutput()).simplified();
   }
 
   CompanyDossier m_dossier;
