@@ -30,7 +30,7 @@ namespace P = dict::Piece;
 
 QByteArray Utf8(const char8_t* text) { return QByteArray(reinterpret_cast<const char*>(text)); }
 
-// Sections: 0 a document, 3 the week subtotal, 9 the total, 10-12 the VAT
+// Sections: 0 a document, 2 to 4 the day, week and month subtotals, 9 the total, 10-12 the VAT
 // breakdown, 16-18 the payment modes.
 const QByteArray kJournalModel = Utf8(u8R"(<?xml version="1.0" encoding="UTF-8"?>
 <model family="Tests!Journal" name="Journal" margin="10">
@@ -40,6 +40,8 @@ const QByteArray kJournalModel = Utf8(u8R"(<?xml version="1.0" encoding="UTF-8"?
     <text x="45" y="0" w="30" h="5">{Piece.DatePiece}</text>
     <text x="80" y="0" w="40" h="5">{Piece.TotalHTNetPort}</text>
   </section>
+  <section number="2" height="6"><text x="0" y="0" w="40" h="5">Jour {Piece.TotalHTNetPort}</text></section>
+  <section number="4" height="6"><text x="0" y="0" w="40" h="5">Mois {Piece.TotalHTNetPort}</text></section>
   <section number="3" height="6">
     <text x="0" y="0" w="40" h="5">Semaine du {Piece.DatePiece}</text>
     <text x="80" y="0" w="40" h="5">{Piece.TotalHTNetPort}</text>
@@ -132,9 +134,10 @@ class JournalRun : public ::testing::Test {
 
   // A journal of `docs` in that order: week subtotals ending on Sunday,
   // then the total and the VAT breakdown. The trace's lines.
-  QStringList Run(bool sales, const std::vector<Doc>& docs, const QString& pdf) {
+  QStringList Run(bool sales, const std::vector<Doc>& docs, const QString& pdf, bool everySubtotal = false) {
     auto* provider = sales ? static_cast<SPrintJal*>(new SPrintJalVente) : new SPrintJalAchat;
     provider->m_breaks.byWeek = true;
+    provider->m_breaks.byDay = provider->m_breaks.byMonth = everySubtotal;
     provider->m_breaks.weekDay = 7;
     provider->SetModelFamily("Tests!Journal");
     provider->SetModelPath(FromQString(m_dir.filePath(m_model)));
@@ -333,6 +336,14 @@ TEST_F(JournalRun, SubtotalsTotalAndAdjustedBreakdownReachThePdf) {
     EXPECT_FALSE(m_leftInBreakdown);
     QFile::remove(pdf);
   }
+}
+
+TEST_F(JournalRun, OneDocumentHasEveryEnabledSubtotalAfterItAndNoneBefore) {
+  const QStringList trace = Run(true, {{1, EDate(2024, 3, 10), 100.00, 20.00, 0, 0, 100.00, 0}},
+                                m_dir.filePath(QStringLiteral("one.pdf")), true);
+  QStringList sections;
+  for (const QString& line : trace) sections << line.section(u'\t', 0, 0);
+  EXPECT_EQ(sections, (QStringList{"0", "2", "3", "4", "9", "10", "11", "12", "16", "17", "17", "18"}));
 }
 
 TEST_F(JournalRun, ARefusedSectionStopsBeforeTheTotals) {
