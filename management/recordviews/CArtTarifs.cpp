@@ -23,6 +23,7 @@
 #include "framework/orvasse/grid/EGridWnd.h"
 #include "framework/qt/QtText.h"
 #include "management/recordviews/CArticleFiche.h"
+#include "management/recordviews/CMessageCalculTarif.h"
 #include "management/referenceviews/CDlgFraisApproche.h"
 
 namespace {
@@ -47,20 +48,17 @@ class CArtTarifs::GridMsg : public EGridMsg {
     return m_page.m_calc.IsEditCol(GetGrid()->GetFocusRow(), static_cast<int>(column)) ? 1 : 0;
   }
   Chaine GetTitleLine(long line) override { return TarifName(static_cast<int>(line)); }
-  void OnModifyControl(uint32_t column, long) override {
+  // A cell's value was accepted: the calculations of its column; a margin
+  // rate refused puts the row's former values back.
+  void AfterWriteCol(uint32_t column) override {
     EGrid* grid = GetGrid();
     const int row = grid->GetFocusRow();
     if (row < 0 || row >= CArtTarifsCalc::kNbTarifs) return;
     m_page.GResizablePage::ForwardModified(IDC_GRILLE, 0);
     Ligne& ligne = m_page.m_calc.GetLigne(row);
     std::memcpy(&ligne, grid->GetBuffer(), sizeof(Ligne));
-    if (!m_page.m_calc.ModifyCell(row, static_cast<int>(column))) {
-      std::memcpy(grid->GetBuffer(), &ligne, sizeof(Ligne));
-      grid->CancelCurrent();
-    } else {
-      std::memcpy(grid->GetBuffer(), &ligne, sizeof(Ligne));
-    }
-    grid->Redraw(0xFFFF, row);
+    m_page.m_calc.ModifyCell(row, static_cast<int>(column));
+    std::memcpy(grid->GetBuffer(), &ligne, sizeof(Ligne));
     m_page.RefreshPrices();
   }
 
@@ -114,27 +112,25 @@ CArtTarifs::CArtTarifs(CArticleFiche& fiche, bool nouveaux, QWidget* parent)
   const int prix = EAppServices::CurrentDecimals().unitPrices, taux = EAppServices::CurrentDecimals().rates;
   struct Col {
     unsigned title;
-    const char* text;
     EFieldDesc field;
     int kind;
   };
   const Col cols[] = {
-      {4674, "Coefficient ", {kDouble, offsetof(Ligne, coeff), 8, EAppServices::CurrentDecimals().coefficients}, EGrid::kindNumber},
-      {4675, "Prix de vente HT", {kDouble, offsetof(Ligne, ht), 8, prix}, EGrid::kindNumber},
-      {4676, "Prix de vente TTC", {kDouble, offsetof(Ligne, ttc), 8, prix}, EGrid::kindNumber},
-      {5961, "Marge", {kDouble, offsetof(Ligne, marge), 8, prix}, EGrid::kindNumber},
-      {4677, "Marge (%)", {kDouble, offsetof(Ligne, pourcMarge), 8, taux}, EGrid::kindNumber},
-      {5055, "TVA", {kInt32, offsetof(Ligne, codeTVA), 4, 0}, EGrid::kindNumber},
-      {6901, "Méthode d'arrondi", {kInt16, offsetof(Ligne, methode), 2, 0}, EGrid::kindNumber},
+      {4674, {kDouble, offsetof(Ligne, coeff), 8, EAppServices::CurrentDecimals().coefficients}, EGrid::kindNumber},
+      {4675, {kDouble, offsetof(Ligne, ht), 8, prix}, EGrid::kindNumber},
+      {4676, {kDouble, offsetof(Ligne, ttc), 8, prix}, EGrid::kindNumber},
+      {5961, {kDouble, offsetof(Ligne, marge), 8, prix}, EGrid::kindNumber},
+      {4677, {kDouble, offsetof(Ligne, pourcMarge), 8, taux}, EGrid::kindNumber},
+      {5055, {kInt32, offsetof(Ligne, codeTVA), 4, 0}, EGrid::kindNumber},
+      {6901, {kInt16, offsetof(Ligne, methode), 2, 0}, EGrid::kindNumber},
   };
   uint32_t id = 1;
-  for (const Col& c : cols) m_grid->AddCol(id++, Chaine(c.text), c.field, 90, 0, c.kind);
+  for (const Col& c : cols)
+    m_grid->AddCol(id++, Chaine(c.title, FindResourceModule("recordviews")), c.field, 90, 0, c.kind);
   m_grid->SetModeEdit(true);
   m_grid->SetModeInsert(false);
-  connect(achatLabel, &QPushButton::clicked, this, [this] {
-    auto* r = m_fiche.Record();
-    SetCalculTTC(!r[A::bCalculTTCAchatCoef.offset]);
-  });
+  m_ttcButton = achatLabel;
+  connect(achatLabel, &QPushButton::clicked, this, [this] { OnCalculTTC(); });
   EControl::SetOrigin(this, m_fiche.Record());
 }
 
@@ -151,6 +147,8 @@ void CArtTarifs::RefreshPrices() {
   const int prix = EAppServices::CurrentDecimals().unitPrices;
   const bool p = m_calc.IsNouveaux();
   if (!m_achat->hasFocus()) m_achat->UpdateFromRecord();
+  m_ttcButton->setToolTip(ToQString(
+      Chaine(r[A::bCalculTTCAchatCoef.offset] ? 6923 : 6924, FindResourceModule("recordviews"))));
   m_revient->setText(QString::number(RecordGet<double>(r, p ? A::NouveauPrixRevient.offset : A::PxRevient.offset), 'f', prix));
   m_frais->setText(
       QString::number(RecordGet<double>(r, p ? A::NouveauFraisApproch.offset : A::FraisApproche.offset), 'f', prix));
@@ -189,6 +187,11 @@ void CArtTarifs::OnFraisApproche() {
     RecalcTariffs(false);
     GResizablePage::ForwardModified(IDC_FRAIS, 0);
   }
+}
+
+void CArtTarifs::OnCalculTTC() {
+  CMessageCalculTarif question(m_fiche.Record()[A::bCalculTTCAchatCoef.offset] != 0, this);
+  if (question.exec() == QDialog::Accepted) SetCalculTTC(question.GetAnswer());
 }
 
 void CArtTarifs::SetCalculTTC(bool ttc) {

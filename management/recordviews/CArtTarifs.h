@@ -43,8 +43,11 @@ class CArtTarifs : public GResizablePage {
   void RecalcTariffs(bool ignoreFamily);
   // The landed-cost formula dialog, then the prices follow (prices page).
   void OnFraisApproche();
-  // The choice of the price the coefficients give (prices page).
+  // The question of the price the coefficients give (HT or TTC), then
+  // that choice (prices page).
+  void OnCalculTTC();
   void SetCalculTTC(bool ttc);
+  QPushButton* GetCalculTTCButton() const { return m_ttcButton; }
   void OnDateCheck(bool on);
 
  protected:
@@ -61,6 +64,7 @@ class CArtTarifs : public GResizablePage {
   EEdit* m_achat = nullptr;
   QLabel* m_revient = nullptr;
   QLabel* m_frais = nullptr;
+  QPushButton* m_ttcButton = nullptr;
   QCheckBox* m_dateCheck = nullptr;
   QDateEdit* m_date = nullptr;
 };

@@ -26,6 +26,8 @@ CArticleFiche::CArticleFiche(uint8_t* record, IStatistiquesArticle* statistiques
       m_article(std::make_unique<CArticle>()),
       m_tarifs(*m_article, m_contexte, false),
       m_nouveauxTarifs(*m_article, m_contexte, true) {
+  // The view's record stays as the view loaded it.
+  m_article->SetInitBufferOnAttach(0);
   m_article->AttachBuffer(record, kTailleRecord);
   m_article->InitCalculPrix();
 }
