@@ -1,6 +1,7 @@
 // The record windows of the back office and the list windows of its
 // tables.
 #include "data/GDataTable.h"
+#include "dict/Article.h"
 #include "framework/ketrine/DDicoBase.h"
 #include "framework/ketrine/DDicoHandler.h"
 #include "framework/ketrine/DRubricTable.h"
@@ -8,6 +9,7 @@
 #include "management/app/CMainFrame.h"
 #include "management/app/CTQDocManager.h"
 #include "management/app/CTralonApp.h"
+#include "management/recordviews/CArticleView.h"
 #include "ui/browse/CBrowseViewTralon.h"
 #include "ui/views/CFichiersDoc.h"
 #include "ui/views/CFichiersDocTemplate.h"
@@ -50,6 +52,8 @@ CFichiersDocTemplate* CTralonApp::GetFichiersTemplate() {
                                                   [this](uint32_t id) { return AllocEData(id); },
                                                   [] { return new CBrowseViewTralon; });
     m_docManager->AddDocTemplate(m_fichiersTemplate);
+    // The tables that have a record window of their own.
+    CBrowseViewTralon::RegisterRecordView(dict::Article::kTableId, [] { return new CArticleView; });
   }
   return m_fichiersTemplate;
 }

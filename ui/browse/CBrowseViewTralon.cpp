@@ -213,6 +213,13 @@ uint32_t CBrowseViewTralon::DuplicateCodeField(uint32_t table) {
   }
 }
 
+std::map<uint32_t, CViewFactory>& CBrowseViewTralon::RecordViews() {
+  static std::map<uint32_t, CViewFactory> views;
+  return views;
+}
+
+void CBrowseViewTralon::RegisterRecordView(uint32_t table, CViewFactory view) { RecordViews()[table] = std::move(view); }
+
 void CBrowseViewTralon::CreateMethod() {
   auto method = std::make_unique<CBrowseGridMethodTralon>(this);
   // The grid shows the strategy's rows (pictures and colours).
@@ -228,7 +235,9 @@ void CBrowseViewTralon::OnMethodCreated() {
 void CBrowseViewTralon::OnInitialUpdate() {
   const GDataTable* table = GetTable();
   m_tableId = table && table->GetRubric() ? table->GetRubric()->GetAccelerator() : 0;
-  if (const int form = RecordFormOf(m_tableId))
+  if (auto own = RecordViews().find(m_tableId); own != RecordViews().end())
+    SetRecordView(own->second);
+  else if (const int form = RecordFormOf(m_tableId))
     SetRecordView([form] { return new CFicheGeneriqueView(static_cast<unsigned>(form)); });
   CBrowseView::OnInitialUpdate();
 }

@@ -12,6 +12,7 @@
 #include <QUrl>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <set>
 #include <vector>
@@ -50,6 +51,8 @@ class CBrowseViewTralon : public CBrowseView {
   CBrowseGridMethodTralon* GetTralonMethod() const;
   // The form of the record view of `table`; 0 when the table has none.
   static int RecordFormOf(uint32_t table);
+  // The record view the lists of `table` open in place of the generic form.
+  static void RegisterRecordView(uint32_t table, CViewFactory view);
   // The code field a copy of `table` is sorted on; 0 when none.
   static uint32_t DuplicateCodeField(uint32_t table);
   // The text that names a record of table `tableId` (`size` bytes) in
@@ -94,6 +97,7 @@ class CBrowseViewTralon : public CBrowseView {
   Chaine GetContactAddress(bool web);
 
  private:
+  static std::map<uint32_t, CViewFactory>& RecordViews();
   // The user holds the right of command `command`; else says so.
   bool CheckRight(int command);
   size_t SelectedCount();

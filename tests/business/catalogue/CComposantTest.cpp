@@ -18,9 +18,7 @@ class Composants : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(m_dossier.IsReady());
-    const double vat = 20;
-    std::memcpy(static_cast<uint8_t*>(m_dossier.Societe().GetBuffer()) + CSociete::kTableTVA + CSociete::kTailleTaux,
-                &vat, 8);
+    m_dossier.SetTauxTVA(1, 20);
     ASSERT_GE(Article("A", 4, 10, 1), 0);
     ASSERT_GE(Article("B", 1, 3, 1), 0);
     ASSERT_GE(Article("KIT", 0, 0, 1, CArticle::typeForfait), 0);

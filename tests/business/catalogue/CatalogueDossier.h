@@ -26,6 +26,11 @@ class CatalogueDossier : public CompanyDossier {
   ~CatalogueDossier() { App().SetSociete(nullptr); }
   bool IsReady() const { return IsOpen() && m_societePos >= 0; }
   CSociete& Societe() { return m_societe; }
+  // The rate of VAT code `code` in the company record, in percent.
+  void SetTauxTVA(int code, double rate) {
+    std::memcpy(static_cast<uint8_t*>(m_societe.GetBuffer()) + CSociete::kTableTVA + CSociete::kTailleTaux * code,
+                &rate, sizeof rate);
+  }
 
   // Adds a depot through the table (the cache follows).
   long AddDepot(const char* code, const char* name) {

@@ -27,9 +27,7 @@ class PriceChange : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(m_dossier.IsReady());
-    const double vat = 20;
-    std::memcpy(static_cast<uint8_t*>(m_dossier.Societe().GetBuffer()) + CSociete::kTableTVA + CSociete::kTailleTaux,
-                &vat, 8);
+    m_dossier.SetTauxTVA(1, 20);
     ASSERT_GE(Article("A"), 0);
     ASSERT_GE(Article("B"), 0);
   }

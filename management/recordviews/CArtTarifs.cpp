@@ -1,0 +1,207 @@
+#include "management/recordviews/CArtTarifs.h"
+
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <cstddef>
+#include <cstring>
+
+#include "base/EResources.h"
+#include "business/catalogue/CArticle.h"
+#include "business/catalogue/RecordBytes.h"
+#include "business/company/CSociete.h"
+#include "data/EAppServices.h"
+#include "dict/Article.h"
+#include "framework/orvasse/EDate.h"
+#include "framework/orvasse/controls/EControl.h"
+#include "framework/orvasse/controls/EEdit.h"
+#include "framework/orvasse/grid/EGrid.h"
+#include "framework/orvasse/grid/EGridMsg.h"
+#include "framework/orvasse/grid/EGridWnd.h"
+#include "framework/qt/QtText.h"
+#include "management/recordviews/CArticleFiche.h"
+#include "management/recordviews/CMessageCalculTarif.h"
+#include "management/referenceviews/CDlgFraisApproche.h"
+
+namespace {
+namespace A = dict::Article;
+using Ligne = CArtTarifsCalc::Ligne;
+constexpr int kDouble = 2, kInt32 = 1, kInt16 = 15;
+constexpr int kPurchase = 25117;
+
+Chaine TarifName(int row) {
+  const uint8_t* s = EAppServices::CurrentSocieteRecord();
+  if (!s || row < 0 || row > 4) return Chaine();
+  return Chaine(reinterpret_cast<const char*>(s + CSociete::kNomTarif + CSociete::kTailleNomTarif * row),
+                CSociete::kTailleNomTarif, true);
+}
+}  // namespace
+
+// The grid's rules: the calculator's, on the row in edition.
+class CArtTarifs::GridMsg : public EGridMsg {
+ public:
+  explicit GridMsg(CArtTarifs& page) : m_page(page) {}
+  int IsEditCol(uint32_t column) override {
+    return m_page.m_calc.IsEditCol(GetGrid()->GetFocusRow(), static_cast<int>(column)) ? 1 : 0;
+  }
+  Chaine GetTitleLine(long line) override { return TarifName(static_cast<int>(line)); }
+  // A cell's value was accepted: the calculations of its column; a margin
+  // rate refused puts the row's former values back.
+  void AfterWriteCol(uint32_t column) override {
+    EGrid* grid = GetGrid();
+    const int row = grid->GetFocusRow();
+    if (row < 0 || row >= CArtTarifsCalc::kNbTarifs) return;
+    m_page.GResizablePage::ForwardModified(IDC_GRILLE, 0);
+    Ligne& ligne = m_page.m_calc.GetLigne(row);
+    std::memcpy(&ligne, grid->GetBuffer(), sizeof(Ligne));
+    m_page.m_calc.ModifyCell(row, static_cast<int>(column));
+    std::memcpy(grid->GetBuffer(), &ligne, sizeof(Ligne));
+    m_page.RefreshPrices();
+  }
+
+ private:
+  CArtTarifs& m_page;
+};
+
+CArtTarifs::CArtTarifs(CArticleFiche& fiche, bool nouveaux, QWidget* parent)
+    : GResizablePage(nouveaux ? IDD_NOUVEAUX : IDD_TARIFS, parent),
+      m_fiche(fiche),
+      m_calc(nouveaux ? fiche.GetNouveauxTarifs() : fiche.GetTarifs()),
+      m_msg(std::make_unique<GridMsg>(*this)),
+      m_grid(std::make_unique<EGrid>()) {
+  setWindowTitle(ToQString(Chaine(GetTemplateId(), FindResourceModule("recordviews"))));
+  auto* layout = new QVBoxLayout(this);
+  auto* top = new QGridLayout;
+  auto* achatLabel = new QPushButton(ToQString("Prix d'achat :"), this);
+  achatLabel->setObjectName(QStringLiteral("ctl%1").arg(IDC_TTC));
+  achatLabel->setFlat(true);
+  top->addWidget(achatLabel, 0, 0);
+  m_achat = new EEdit(IDC_ACHAT, this);
+  m_achat->Bind(FieldDesc(nouveaux ? A::NouveauPrixAchat : A::PxAchat));
+  top->addWidget(m_achat, 0, 1);
+  top->addWidget(new QLabel(ToQString("Prix de &revient :"), this), 1, 0);
+  m_revient = new QLabel(this);
+  m_revient->setObjectName(QStringLiteral("ctl27139"));
+  top->addWidget(m_revient, 1, 1);
+  m_frais = new QLabel(this);
+  m_frais->setObjectName(QStringLiteral("ctl25118"));
+  if (!nouveaux) {
+    auto* frais = new QPushButton(ToQString("&Frais d'approche..."), this);
+    frais->setObjectName(QStringLiteral("ctl%1").arg(IDC_FRAIS));
+    connect(frais, &QPushButton::clicked, this, [this] { OnFraisApproche(); });
+    top->addWidget(frais, 2, 0);
+  } else {
+    top->addWidget(new QLabel(ToQString("Frais d'approche :"), this), 2, 0);
+    m_dateCheck = new QCheckBox(ToQString("&Date de mise en application :"), this);
+    m_dateCheck->setObjectName(QStringLiteral("ctl%1").arg(IDC_DATE));
+    m_date = new QDateEdit(this);
+    connect(m_dateCheck, &QCheckBox::clicked, this, [this](bool on) { OnDateCheck(on); });
+    top->addWidget(m_dateCheck, 3, 0);
+    top->addWidget(m_date, 3, 1);
+  }
+  top->addWidget(m_frais, 2, 1);
+  layout->addLayout(top);
+
+  m_window = new EGridWnd(this);
+  m_window->setObjectName(QStringLiteral("ctl%1").arg(IDC_GRILLE));
+  layout->addWidget(m_window, 1);
+  m_grid->Init(m_window, m_msg.get(), &m_calc.GetLigne(0), sizeof(Ligne), CArtTarifsCalc::kNbTarifs);
+  const int prix = EAppServices::CurrentDecimals().unitPrices, taux = EAppServices::CurrentDecimals().rates;
+  struct Col {
+    unsigned title;
+    EFieldDesc field;
+    int kind;
+  };
+  const Col cols[] = {
+      {4674, {kDouble, offsetof(Ligne, coeff), 8, EAppServices::CurrentDecimals().coefficients}, EGrid::kindNumber},
+      {4675, {kDouble, offsetof(Ligne, ht), 8, prix}, EGrid::kindNumber},
+      {4676, {kDouble, offsetof(Ligne, ttc), 8, prix}, EGrid::kindNumber},
+      {5961, {kDouble, offsetof(Ligne, marge), 8, prix}, EGrid::kindNumber},
+      {4677, {kDouble, offsetof(Ligne, pourcMarge), 8, taux}, EGrid::kindNumber},
+      {5055, {kInt32, offsetof(Ligne, codeTVA), 4, 0}, EGrid::kindNumber},
+      {6901, {kInt16, offsetof(Ligne, methode), 2, 0}, EGrid::kindNumber},
+  };
+  uint32_t id = 1;
+  for (const Col& c : cols)
+    m_grid->AddCol(id++, Chaine(c.title, FindResourceModule("recordviews")), c.field, 90, 0, c.kind);
+  m_grid->SetModeEdit(true);
+  m_grid->SetModeInsert(false);
+  m_ttcButton = achatLabel;
+  connect(achatLabel, &QPushButton::clicked, this, [this] { OnCalculTTC(); });
+  EControl::SetOrigin(this, m_fiche.Record());
+}
+
+CArtTarifs::~CArtTarifs() = default;
+
+void CArtTarifs::FillGrid() {
+  m_calc.FillRows();
+  RefreshPrices();
+  m_grid->Reset();
+}
+
+void CArtTarifs::RefreshPrices() {
+  const uint8_t* r = m_fiche.Record();
+  const int prix = EAppServices::CurrentDecimals().unitPrices;
+  const bool p = m_calc.IsNouveaux();
+  if (!m_achat->hasFocus()) m_achat->UpdateFromRecord();
+  m_ttcButton->setToolTip(ToQString(
+      Chaine(r[A::bCalculTTCAchatCoef.offset] ? 6923 : 6924, FindResourceModule("recordviews"))));
+  m_revient->setText(QString::number(RecordGet<double>(r, p ? A::NouveauPrixRevient.offset : A::PxRevient.offset), 'f', prix));
+  m_frais->setText(
+      QString::number(RecordGet<double>(r, p ? A::NouveauFraisApproch.offset : A::FraisApproche.offset), 'f', prix));
+  if (m_dateCheck) {
+    const EDate date = RecordGet<EDate>(r, A::DateApplicationPrix.offset);
+    m_dateCheck->setChecked(date.IsValid());
+    m_date->setEnabled(date.IsValid());
+    if (date.IsValid()) m_date->setDate(QDate(date.GetYear(), date.GetMonth(), date.GetDay()));
+  }
+}
+
+void CArtTarifs::RecalcTariffs(bool ignoreFamily) {
+  m_calc.RecalcTariffs(ignoreFamily);
+  FillGrid();
+}
+
+void CArtTarifs::showEvent(QShowEvent* event) {
+  GResizablePage::showEvent(event);
+  EControl::SetOrigin(this, m_fiche.Record());
+  RecalcTariffs(true);
+  if (m_calc.IsNouveaux()) m_fiche.SetFlag(CArticleFiche::flagNouveauxTarifsVu);
+}
+
+intptr_t CArtTarifs::ForwardModified(intptr_t wParam, intptr_t lParam) {
+  if (wParam == kPurchase) {
+    m_calc.PurchaseChanged(m_achat->hasFocus());
+    FillGrid();
+  }
+  return GResizablePage::ForwardModified(wParam, lParam);
+}
+
+void CArtTarifs::OnFraisApproche() {
+  CDlgFraisApproche dialog(m_fiche.GetArticle(), this);
+  if (dialog.exec() == QDialog::Accepted && dialog.IsModified()) {
+    m_fiche.GetArticle().InitCalculPrix();
+    RecalcTariffs(false);
+    GResizablePage::ForwardModified(IDC_FRAIS, 0);
+  }
+}
+
+void CArtTarifs::OnCalculTTC() {
+  CMessageCalculTarif question(m_fiche.Record()[A::bCalculTTCAchatCoef.offset] != 0, this);
+  if (question.exec() == QDialog::Accepted) SetCalculTTC(question.GetAnswer());
+}
+
+void CArtTarifs::SetCalculTTC(bool ttc) {
+  if (!m_calc.SetCalculTTC(ttc)) return;
+  GResizablePage::ForwardModified(IDC_TTC, 0);
+  FillGrid();
+}
+
+void CArtTarifs::OnDateCheck(bool on) {
+  m_calc.SetDateApplication(on);
+  FillGrid();
+  GResizablePage::ForwardModified(IDC_DATE, 0);
+}

@@ -1,0 +1,70 @@
+#pragma once
+// CArtTarifs: the pages "Tarifs" and "Nouveaux Tarifs" of the article
+// record view: the purchase price with the cost price and landed costs it
+// gives, and the five sale tariffs in an editable grid (coefficient, HT
+// and TTC prices, margin, margin rate, VAT code, rounding method). The
+// rules are CArtTarifsCalc's; the page edits the rows and shows them. The
+// prices page opens the landed-cost formula dialog; the new-prices page
+// has the application date.
+#include <memory>
+
+#include "management/recordviews/CArtTarifsCalc.h"
+#include "ui/views/GResizablePage.h"
+
+class CArticleFiche;
+class EEdit;
+class EGrid;
+class EGridWnd;
+class QCheckBox;
+class QDateEdit;
+class QLabel;
+class QPushButton;
+
+class CArtTarifs : public GResizablePage {
+ public:
+  enum { IDD_TARIFS = 4120, IDD_NOUVEAUX = 4470 };
+  enum { IDC_ACHAT = 25117, IDC_GRILLE = 25116, IDC_FRAIS = 25403, IDC_TTC = 28093, IDC_DATE = 25792 };
+
+  CArtTarifs(CArticleFiche& fiche, bool nouveaux, QWidget* parent = nullptr);
+  ~CArtTarifs() override;
+
+  CArtTarifsCalc& GetCalc() { return m_calc; }
+  EGrid& GetGrid() { return *m_grid; }
+  EGridWnd* GetGridWnd() const { return m_window; }
+  EEdit* GetAchat() const { return m_achat; }
+  QLabel* GetRevient() const { return m_revient; }
+  QCheckBox* GetDateCheck() const { return m_dateCheck; }
+
+  // The rows and the prices from the record again.
+  void FillGrid();
+  // The purchase price, cost price, landed costs and date shown again.
+  void RefreshPrices();
+  // Every tariff recomputed (the page is shown: with `ignoreFamily`).
+  void RecalcTariffs(bool ignoreFamily);
+  // The landed-cost formula dialog, then the prices follow (prices page).
+  void OnFraisApproche();
+  // The question of the price the coefficients give (HT or TTC), then
+  // that choice (prices page).
+  void OnCalculTTC();
+  void SetCalculTTC(bool ttc);
+  QPushButton* GetCalculTTCButton() const { return m_ttcButton; }
+  void OnDateCheck(bool on);
+
+ protected:
+  intptr_t ForwardModified(intptr_t wParam, intptr_t lParam) override;
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  class GridMsg;
+  CArticleFiche& m_fiche;
+  CArtTarifsCalc& m_calc;
+  std::unique_ptr<GridMsg> m_msg;
+  std::unique_ptr<EGrid> m_grid;
+  EGridWnd* m_window = nullptr;
+  EEdit* m_achat = nullptr;
+  QLabel* m_revient = nullptr;
+  QLabel* m_frais = nullptr;
+  QPushButton* m_ttcButton = nullptr;
+  QCheckBox* m_dateCheck = nullptr;
+  QDateEdit* m_date = nullptr;
+};

@@ -1,0 +1,137 @@
+#include "management/recordviews/CArticleFiche.h"
+
+#include <cstring>
+
+#include "base/EResources.h"
+#include "business/catalogue/ArticlePriceCalculator.h"
+#include "business/catalogue/CArtReappro.h"
+#include "business/catalogue/CArticle.h"
+#include "business/catalogue/CDepot.h"
+#include "business/catalogue/CFamille.h"
+#include "business/catalogue/RecordBytes.h"
+#include "data/EAppServices.h"
+#include "data/TextHelpers.h"
+#include "dict/Article.h"
+#include "dict/Societe.h"
+#include "management/recordviews/IStatistiquesArticle.h"
+
+namespace {
+namespace A = dict::Article;
+constexpr int kWeb = A::OptionGroupe1.offset;
+}  // namespace
+
+CArticleFiche::CArticleFiche(uint8_t* record, IStatistiquesArticle* statistiques)
+    : m_record(record),
+      m_statistiques(statistiques),
+      m_article(std::make_unique<CArticle>()),
+      m_tarifs(*m_article, m_contexte, false),
+      m_nouveauxTarifs(*m_article, m_contexte, true) {
+  // The view's record stays as the view loaded it.
+  m_article->SetInitBufferOnAttach(0);
+  m_article->AttachBuffer(record, kTailleRecord);
+  m_article->InitCalculPrix();
+}
+
+CArticleFiche::~CArticleFiche() { m_article->DetachBuffer(); }
+
+bool CArticleFiche::IsMultiDepots() { return CDepot::IsMultiDepots(); }
+
+void CArticleFiche::ClearPageFlags() {
+  const bool applied = m_flags[flagFamilleAppliquee], exclusive = m_flags[flagExclusif];
+  m_flags.reset();
+  m_flags[flagFamilleAppliquee] = applied;
+  m_flags[flagExclusif] = exclusive;
+}
+
+std::vector<int> CArticleFiche::Pages() const {
+  const uint8_t* r = m_record;
+  const bool multi = IsMultiDepots();
+  const bool stock = !m_article->IsHorsStock(true);
+  std::vector<int> pages = {pageTarifs, pageComplement, pageStatistiques};
+  if (multi && stock) pages.push_back(pageEtatStock);
+  pages.push_back(pageDivers);
+  if (!m_article->IsVariante()) pages.push_back(pageComposants);
+  pages.insert(pages.end(), {pageInfos, pageDescription, pageNouveauxTarifs,
+                             multi ? pageFournisseursDepots : pageFournisseurs, pageChampsPerso, pageWeb});
+  if (r[kWeb]) pages.insert(pages.end(), {pageWebPrincipal, pageWebStock, pageWebReferencement});
+  pages.insert(pages.end(), {pageFormule, pageComptes, pageVignette, pageLies});
+  if (multi && m_contexte.nouvel && !r[A::HorsStock.offset]) pages.push_back(pageQteInitiale);
+  return pages;
+}
+
+bool CArticleFiche::PrepareNouveau(const Chaine& recherche) {
+  uint8_t* r = m_record;
+  if (const uint8_t* s = EAppServices::CurrentSocieteRecord())
+    for (int i = 0; i < CArticle::kNbTarifs; ++i)
+      RecordPut(r, A::MethodeArrondi0.offset + 2 * i,
+                RecordGet<int16_t>(s, dict::Societe::MethodeArrondiTarif0.offset + 2 * i));
+  if (recherche.IsEmpty()) return false;
+  RecordPutText(r, A::Designation.offset, A::Designation.width, recherche.Left(A::Designation.width - 1).GetString());
+  Chaine code = recherche.Left(A::CodeArt.width - 1);
+  NormalizeBlanks(code);
+  RecordPutText(r, A::CodeArt.offset, A::CodeArt.width, code.GetString());
+  if (!code.IsEmpty()) {
+    CArticle autres;
+    char cle[A::CodeArt.width] = {};
+    std::memcpy(cle, r + A::CodeArt.offset, A::CodeArt.width);
+    if (autres.GetEqual(0, cle, A::CodeArt.width) >= 0) {
+      std::memset(r + A::CodeArt.offset, 0, A::CodeArt.width);
+      std::memset(r + A::Designation.offset, 0, A::Designation.width);
+    }
+  }
+  return r[A::CodeArt.offset] || r[A::Designation.offset];
+}
+
+void CArticleFiche::UpdateControls() {
+  if (m_contexte.nouvel && m_statistiques) m_statistiques->InitBuffer();
+  LireFamille();
+}
+
+bool CArticleFiche::ReadFamille(const Chaine& code) {
+  m_famille.clear();
+  m_contexte.famille = nullptr;
+  if (code.IsEmpty()) return false;
+  CFamille familles;
+  char cle[CFamille::kCodeSize] = {};
+  std::strncpy(cle, code.GetString(), CFamille::kCodeSize - 1);
+  if (familles.GetEqual(0, cle, CFamille::kCodeSize) < 0) return false;
+  const auto* f = static_cast<const uint8_t*>(familles.GetBuffer());
+  m_famille.assign(f, f + familles.GetSizeBuffer());
+  m_contexte.famille = m_famille.data();
+  return true;
+}
+
+void CArticleFiche::LireFamille() {
+  const Chaine code(reinterpret_cast<const char*>(m_record + A::CodeFam.offset));
+  ReadFamille(code);
+  if (!m_article->LireParamFamille() && m_record[A::bCalculTTCAchatCoef.offset])
+    for (int i = 0; i < CArticle::kNbTarifs; ++i) m_record[A::Arrondi0.offset + i] = 1;
+}
+
+bool CArticleFiche::ChoisirFamille(const Chaine& code) {
+  if (!ReadFamille(code) || !m_famille[CFamille::kCode]) return false;
+  const int answer = EAppServices::ShowTaskMessage(
+      nullptr, Chaine(kAppliquerFamille, FindResourceModule("recordviews")),
+      EAppServices::kTaskButtonYes | EAppServices::kTaskButtonNo, Chaine(), EAppServices::kTaskIconInformation, 0);
+  if (answer != 6) {
+    m_flags[flagFamilleAppliquee] = false;
+    m_contexte.familleAppliquee = false;
+    return false;
+  }
+  m_flags[flagFamilleAppliquee] = true;
+  m_contexte.familleAppliquee = true;
+  CArticle::GroupesFamille groupes;
+  groupes.set();
+  std::unique_ptr<CArtReappro> reappro;
+  if (IsMultiDepots()) reappro = std::make_unique<CArtReappro>();
+  m_article->AppliquerParamFamille(m_famille.data(), nullptr, reappro.get(), groupes);
+  m_article->InitCalculPrix();
+  if (ArticlePriceCalculator* calcul = m_article->GetCalculPrix())
+    for (bool pending : {false, true})
+      for (int i = 0; i < CArticle::kNbTarifs; ++i) {
+        calcul->CalcTarifFromCoeff(i, false, pending, 0);
+        calcul->ArrondirPxVente(i, 0, pending);
+      }
+  m_tarifs.RecalcTariffs(false);
+  return true;
+}

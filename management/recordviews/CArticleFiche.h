@@ -1,0 +1,93 @@
+#pragma once
+// CArticleFiche: the state of the article record view without its
+// windows: the article table attached to the view's record buffer, the
+// family chosen, the flags the pages set (shown, loaded, modified), which
+// pages the record calls for, the new article prefilled from the list's
+// search text, the family's settings applied on request (message 5594)
+// and the two price sets' calculations. User-interface thread.
+#include <bitset>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "base/Chaine.h"
+#include "management/recordviews/CArtTarifsCalc.h"
+
+class CArticle;
+class IStatistiquesArticle;
+
+class CArticleFiche {
+ public:
+  // The pages, by their template number, in the order of the tree.
+  enum Page {
+    pageTarifs = 4120, pageComplement = 4133, pageStatistiques = 4136, pageEtatStock = 28038, pageDivers = 4335,
+    pageComposants = 4121, pageInfos = 4132, pageDescription = 4471, pageNouveauxTarifs = 4470,
+    pageFournisseurs = 4134, pageFournisseursDepots = 28126, pageChampsPerso = 4142, pageWeb = 28032,
+    pageWebPrincipal = 28023, pageWebStock = 28024, pageWebReferencement = 28025, pageFormule = 4697,
+    pageComptes = 4055, pageVignette = 4605, pageLies = 28029, pageQteInitiale = 4640
+  };
+  // The flags of the pages.
+  enum Flag {
+    flagComplementVu, flagStatistiquesVu, flagEtatStockVu, flagComposantsVu, flagComposantsModifies, flagMemoCharge,
+    flagDescriptionChargee, flagNouveauxTarifsVu, flagFournisseursCharges, flagReapproCharge,
+    flagFournisseursModifies, flagReapproModifie, flagLiesVu, flagLiesModifies, flagTexteWebCharge, flagVignetteVue,
+    flagFamilleAppliquee, flagExclusif, kNbFlags
+  };
+  static constexpr int kTailleRecord = 3630;
+  // "Voulez-vous appliquer les paramètres (Coeff,TVA, TPF...) de la famille à cet article ?"
+  static constexpr unsigned kAppliquerFamille = 5594;
+
+  // The view's record buffer (kTailleRecord bytes) and its statistics.
+  CArticleFiche(uint8_t* record, IStatistiquesArticle* statistiques);
+  ~CArticleFiche();
+
+  CArticle& GetArticle() { return *m_article; }
+  uint8_t* Record() const { return m_record; }
+  // The record in the buffer is new (no record position) or stored.
+  void SetNouvel(bool nouvel) { m_contexte.nouvel = nouvel; }
+  bool IsNouvel() const { return m_contexte.nouvel; }
+  static bool IsMultiDepots();
+
+  bool GetFlag(Flag flag) const { return m_flags[flag]; }
+  void SetFlag(Flag flag, bool on = true) { m_flags[flag] = on; }
+  // Every flag but the family's application and the exclusive use.
+  void ClearPageFlags();
+
+  // The pages the record in the buffer calls for, in tree order.
+  std::vector<int> Pages() const;
+
+  // A new record: each tariff's rounding method from the company; with the
+  // list's search text, its first 80 characters as designation and its
+  // first 16, tidied, as code, both cleared again when that code names an
+  // article. True when code or designation is left filled (the view is
+  // then modified).
+  bool PrepareNouveau(const Chaine& recherche);
+  // The record was loaded, changed or cleared: the statistics record is
+  // cleared for a new article; the family's settings are read.
+  void UpdateControls();
+  // The family's TTC flags and tax mode; without the family while the
+  // TTC-from-coefficient choice is set, every tariff rounded on TTC.
+  void LireFamille();
+  // The family of code `code` was chosen in the family combo: with a code,
+  // the question 5594; Yes copies every group of the family's settings
+  // into the article and recomputes the five tariffs of both price sets.
+  // True when the family was applied.
+  bool ChoisirFamille(const Chaine& code);
+  // The family record read for the record's family code (null when none).
+  const uint8_t* GetFamille() const { return m_famille.empty() ? nullptr : m_famille.data(); }
+
+  CArtTarifsCalc& GetTarifs() { return m_tarifs; }
+  CArtTarifsCalc& GetNouveauxTarifs() { return m_nouveauxTarifs; }
+
+ private:
+  bool ReadFamille(const Chaine& code);
+
+  uint8_t* m_record;
+  IStatistiquesArticle* m_statistiques;
+  std::unique_ptr<CArticle> m_article;
+  std::bitset<kNbFlags> m_flags;
+  std::vector<uint8_t> m_famille;
+  CArtTarifsCalc::Contexte m_contexte;
+  CArtTarifsCalc m_tarifs;
+  CArtTarifsCalc m_nouveauxTarifs;
+};

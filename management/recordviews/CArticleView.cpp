@@ -1,0 +1,158 @@
+#include "management/recordviews/CArticleView.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+#include "base/EResources.h"
+#include "business/catalogue/CArticle.h"
+#include "data/EAppServices.h"
+#include "dict/Article.h"
+#include "framework/orvasse/controls/EControl.h"
+#include "framework/orvasse/controls/EEdit.h"
+#include "framework/orvasse/controls/EWindowMessage.h"
+#include "framework/qt/QtText.h"
+#include "framework/wistral/EWistral.h"
+#include "management/recordviews/CArtFormuleCalcul.h"
+#include "management/recordviews/CArtTarifs.h"
+#include "ui/grid/CGridCtrl.h"
+#include "ui/views/CFichiersDoc.h"
+#include "ui/views/EPropertySheet.h"
+
+namespace {
+namespace A = dict::Article;
+constexpr unsigned kNoRight = 5805;
+}  // namespace
+
+CArticleView::CArticleView(IStatistiquesArticle* statistiques, QWidget* parent)
+    : CFichiersView(IDD, parent), m_statistiques(statistiques) {
+  SetKeyText(A::CodeArt.offset, A::CodeArt.width);
+  auto* layout = new QVBoxLayout(this);
+  auto* header = new QGridLayout;
+  m_code = new EEdit(IDC_CODE, this);
+  m_code->Bind(FieldDesc(A::CodeArt));
+  m_designation = new EEdit(IDC_DESIGNATION, this);
+  m_designation->Bind(FieldDesc(A::Designation));
+  m_famille = new EEdit(IDC_FAMILLE, this);
+  m_famille->Bind(FieldDesc(A::CodeFam));
+  header->addWidget(new QLabel(ToQString("&Code :"), this), 0, 0);
+  header->addWidget(m_code, 0, 1);
+  header->addWidget(new QLabel(ToQString("&Famille :"), this), 0, 2);
+  header->addWidget(m_famille, 0, 3);
+  header->addWidget(new QLabel(ToQString("&Désignation :"), this), 1, 0);
+  header->addWidget(m_designation, 1, 1, 1, 3);
+  layout->addLayout(header);
+  m_sheet = new EPropertySheet(this);
+  layout->addWidget(m_sheet, 1);
+  connect(m_famille, &QLineEdit::editingFinished, this, [this] {
+    if (m_famille->isModified()) PostWindowMessage(this, WM_VALUE_CHOSEN, IDC_FAMILLE, 0);
+    m_famille->setModified(false);
+  });
+}
+
+CArticleView::~CArticleView() = default;
+
+Chaine CArticleView::SearchText() const {
+  if (!GetDocument()) return Chaine();
+  for (CFichiersView* view : GetDocument()->GetViews()) {
+    auto* owner = dynamic_cast<IGridOwner*>(view);
+    QWidget* box = owner ? owner->GetSearchBox() : nullptr;
+    if (auto* edit = qobject_cast<QLineEdit*>(box)) return FromQString(edit->text());
+    if (auto* combo = qobject_cast<QComboBox*>(box)) return FromQString(combo->currentText());
+  }
+  return Chaine();
+}
+
+void CArticleView::OnInitialUpdate() {
+  CFichiersView::OnInitialUpdate();
+  if (!GetTable()) return;
+  m_fiche = std::make_unique<CArticleFiche>(GetBuffer(), m_statistiques);
+  m_fiche->SetNouvel(GetPosition() == -1);
+  if (m_fiche->IsNouvel() && m_fiche->PrepareNouveau(SearchText())) {
+    EControl::SetOrigin(this, GetBuffer());
+    SetModified(true);
+  }
+  m_fiche->LireFamille();
+  m_tarifs = new CArtTarifs(*m_fiche, false, m_sheet);
+  m_nouveauxTarifs = new CArtTarifs(*m_fiche, true, m_sheet);
+  m_formule = new CArtFormuleCalcul(m_sheet);
+  m_formule->SetRecord(GetBuffer());
+  RefreshPages(false);
+  m_sheet->setCurrentWidget(m_tarifs);
+  (m_fiche->IsNouvel() ? static_cast<QWidget*>(m_code) : m_designation)->setFocus();
+}
+
+void CArticleView::UpdateControls() {
+  CFichiersView::UpdateControls();
+  if (!m_fiche) return;
+  m_fiche->SetNouvel(GetPosition() == -1);
+  m_fiche->UpdateControls();
+  m_code->setReadOnly(!m_fiche->IsNouvel());
+  m_famille->setEnabled(!GetBuffer()[A::CodeArtMaster.offset]);
+  RefreshPages(false);
+}
+
+QWidget* CArticleView::PageOf(int templateId) const {
+  switch (templateId) {
+    case CArticleFiche::pageTarifs: return m_tarifs;
+    case CArticleFiche::pageNouveauxTarifs: return m_nouveauxTarifs;
+    case CArticleFiche::pageFormule: return m_formule;
+    default: return nullptr;  // the pages of the other groups of settings come with their windows
+  }
+}
+
+void CArticleView::RefreshPages(bool) {
+  if (!m_fiche) return;
+  QWidget* current = m_sheet->currentWidget();
+  int index = 0;
+  for (int page : m_fiche->Pages()) {
+    QWidget* widget = PageOf(page);
+    if (!widget) continue;
+    if (m_sheet->indexOf(widget) != index) {
+      if (m_sheet->indexOf(widget) >= 0) m_sheet->removeTab(m_sheet->indexOf(widget));
+      m_sheet->insertTab(index, widget, widget->windowTitle());
+    }
+    ++index;
+  }
+  while (m_sheet->count() > index) m_sheet->removeTab(index);
+  m_fiche->ClearPageFlags();
+  EControl::SetOrigin(this, GetBuffer());
+  for (int i = 0; i < m_sheet->count(); ++i)
+    SendWindowMessage(m_sheet->widget(i), WM_RECORD_CHANGED, reinterpret_cast<intptr_t>(this), 0);
+  if (current && m_sheet->indexOf(current) >= 0) m_sheet->setCurrentWidget(current);
+  if (m_sheet->currentWidget() == m_tarifs || m_sheet->currentWidget() == m_nouveauxTarifs)
+    static_cast<CArtTarifs*>(m_sheet->currentWidget())->RecalcTariffs(true);
+  else if (m_sheet->currentWidget() == m_formule)
+    m_formule->Refresh();
+}
+
+std::vector<int> CArticleView::GetPagesShown() const {
+  std::vector<int> pages;
+  for (int i = 0; i < m_sheet->count(); ++i)
+    if (auto* page = dynamic_cast<EPropertyPage*>(m_sheet->widget(i))) pages.push_back(static_cast<int>(page->GetTemplateId()));
+  return pages;
+}
+
+bool CArticleView::CanModify() {
+  if (EWistral::HasRight(kRightArticles)) return true;
+  Chaine text;
+  text.LoadString(kNoRight);
+  EAppServices::ShowTaskMessage(this, text, EAppServices::kTaskButtonOk, Chaine(), EAppServices::kTaskIconError, 0);
+  return false;
+}
+
+bool CArticleView::event(QEvent* event) {
+  if (EWindowMessage* message = EWindowMessage::From(event);
+      message && message->message == WM_VALUE_CHOSEN && message->wParam == IDC_FAMILLE) {
+    if (m_fiche) {
+      const Chaine code(reinterpret_cast<const char*>(GetBuffer() + A::CodeFam.offset));
+      if (m_fiche->ChoisirFamille(code)) EControl::SetOrigin(this, GetBuffer());
+      RefreshPages(true);
+    }
+    message->result = 0;
+    return true;
+  }
+  return CFichiersView::event(event);
+}

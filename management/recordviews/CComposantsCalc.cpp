@@ -1,0 +1,96 @@
+#include "management/recordviews/CComposantsCalc.h"
+
+#include <cfloat>
+#include <cstring>
+
+#include "base/EResources.h"
+#include "business/catalogue/CArticle.h"
+#include "business/catalogue/CComposant.h"
+#include "business/catalogue/RecordBytes.h"
+#include "data/EAppServices.h"
+#include "data/Rounding.h"
+
+namespace {
+using C = CComposant;
+Chaine Text(unsigned id) { return Chaine(id, FindResourceModule("recordviews")); }
+int Show(unsigned id, int icon) {
+  return EAppServices::ShowTaskMessage(nullptr, Text(id), EAppServices::kTaskButtonOk, Chaine(), icon, 0);
+}
+}  // namespace
+
+void CComposantsCalc::CleInsertion(uint8_t* row, const uint8_t* previous, const uint8_t* next,
+                                   const uint8_t* compose) {
+  std::memcpy(row + C::kCodeCompose, compose + CArticle::kCodeArt, C::kCodeSize);
+  const int32_t nextGroup = next ? RecordGet<int32_t>(next, C::kGroupe) : 0;
+  const double nextPosition = next ? RecordGet<double>(next, C::kPosition) : 0;
+  if (!next || (nextGroup == 0 && nextPosition == 0)) {
+    RecordPut<int32_t>(row, C::kGroupe, previous ? RecordGet<int32_t>(previous, C::kGroupe) + 1 : 1);
+    RecordPut<double>(row, C::kPosition, DBL_MAX);
+    return;
+  }
+  RecordPut<int32_t>(row, C::kGroupe, nextGroup);
+  if (previous && RecordGet<int32_t>(previous, C::kGroupe) == nextGroup)
+    RecordPut<double>(row, C::kPosition, (RecordGet<double>(previous, C::kPosition) + nextPosition) / 2);
+  else
+    RecordPut<double>(row, C::kPosition, nextPosition / 2);
+}
+
+bool CComposantsCalc::VerifierLigne(const uint8_t* row, const uint8_t* compose) {
+  if (!row[C::kCodeCompose]) {
+    Show(kValidezFiche, EAppServices::kTaskIconWarning);
+    return false;
+  }
+  if (!row[C::kCodeComposant]) return false;
+  CArticle articles;
+  char cle[C::kCodeSize] = {};
+  std::memcpy(cle, row + C::kCodeComposant, C::kCodeSize);
+  if (articles.GetEqual(0, cle, C::kCodeSize) < 0) {
+    Show(kCodeIncorrect, EAppServices::kTaskIconError);
+    return false;
+  }
+  const uint8_t type = static_cast<const uint8_t*>(articles.GetBuffer())[CArticle::kTypeArt];
+  if (std::strncmp(cle, reinterpret_cast<const char*>(compose + CArticle::kCodeArt), C::kCodeSize) == 0 ||
+      type == CArticle::typeCompose || type == CArticle::typeForfait) {
+    Show(kTypeInterdit, EAppServices::kTaskIconWarning);
+    return false;
+  }
+  CComposant composants;
+  const Chaine code(reinterpret_cast<const char*>(compose + CArticle::kCodeArt));
+  composants.SetRangeComposant(code);
+  if (composants.GetFirst(1) >= 0) {
+    const auto* autre = static_cast<const uint8_t*>(composants.GetBuffer());
+    Chaine message;
+    message.Format(Text(kDejaComposant).GetString(), code.GetString(),
+                   reinterpret_cast<const char*>(autre + C::kCodeCompose));
+    EAppServices::ShowTaskMessage(nullptr, message, EAppServices::kTaskButtonOk, Chaine(),
+                                  EAppServices::kTaskIconError, 0);
+    return false;
+  }
+  return true;
+}
+
+void CComposantsCalc::PourcentageSaisi(CComposant& table, int k, const uint8_t* compose) {
+  auto* r = static_cast<uint8_t*>(table.GetBuffer());
+  if (!r || k < 0 || k >= C::kNbTarifs) return;
+  const double quantite = RecordGet<double>(r, C::kQuantite);
+  double montant =
+      RecordGet<double>(compose, CArticle::kPxVenteHT + 8 * k) * RecordGet<double>(r, C::kPourcVentilation + 8 * k) / 100;
+  if (quantite != 0) montant /= quantite;
+  RoundToDecimals(montant, EAppServices::CurrentDecimals().unitPrices);
+  RecordPut(r, C::kMontantVentilation + 8 * k, montant);
+}
+
+void CComposantsCalc::MontantSaisi(CComposant& table, int k, const uint8_t* compose) {
+  auto* r = static_cast<uint8_t*>(table.GetBuffer());
+  if (!r || k < 0 || k >= C::kNbTarifs) return;
+  const double ht = RecordGet<double>(compose, CArticle::kPxVenteHT + 8 * k);
+  if (ht != 0)
+    RecordPut(r, C::kPourcVentilation + 8 * k, RecordGet<double>(r, C::kMontantVentilation + 8 * k) / ht * 100);
+  table.SetCompose(compose);
+  table.CalcVentilation();
+}
+
+uint8_t CComposantsCalc::TypeSelonLignes(uint8_t kind, bool avecLignes) {
+  if (!avecLignes) return CArticle::typeSimple;
+  return kind == CArticle::typeSimple ? static_cast<uint8_t>(CArticle::typeCompose) : kind;
+}

@@ -1,0 +1,15 @@
+#include "management/referenceviews/CFamFormulaEditor.h"
+
+#include "business/catalogue/CFamille.h"
+
+namespace {
+constexpr int kDoubleType = 2;
+}
+
+CFamFormulaEditor::CFamFormulaEditor(QWidget* parent) : CFormuleCoeffPage(parent) {
+  for (int k = 0; k < 3; ++k) BindVariable(k, &m_tests[k], EFieldDesc{kDoubleType, 0, 10, 3});
+}
+
+void CFamFormulaEditor::SetRecord(uint8_t* famille) {
+  BindFormule(famille ? reinterpret_cast<char*>(famille + CFamille::kFormule) : nullptr);
+}
