@@ -15,6 +15,7 @@
 #include "business/parties/CContacts.h"
 #include "dict/Contacts.h"
 #include "dict/Devises.h"
+#include "dict/LigneComp.h"
 #include "dict/Pays.h"
 
 #include "data/GDataTable.h"
@@ -210,11 +211,20 @@ class MailMergePrinted : public MailMergeDialog {
 // Totals, amount still due and its words computed as for printing; the
 // document's linked country; the dossier's identity without what guards it.
 TEST_F(MailMergePrinted, TheDocumentIsMergedAsPrinted) {
+  const auto stored = [this] {
+    GDataTable documents(static_cast<int>(dict::Piece::kTableId));
+    EXPECT_GE(documents.RePos(m_document), 0);
+    const auto* r = static_cast<const char*>(documents.GetBuffer());
+    return std::string(r, dict::Piece::kSize);
+  };
+  const std::string before = stored();
   CGenererPieceHtml dialog(m_document, "Facture");
   dialog.show();
   EXPECT_TRUE(dialog.IsCompanyCurrency());
   EXPECT_EQ(dialog.findChild<QCheckBox*>(QStringLiteral("ctl25287"))->text(), QStringLiteral("Euro"));
   EXPECT_EQ(Merge(dialog), "twenty four euros only|24.00|France|Variable inconnue :Infos.HashMotDePasse<20>.");
+  // Computed for the merge only: the stored header is as it was.
+  EXPECT_EQ(stored(), before);
 }
 
 // A document in another currency shows its own amounts until the box asks
@@ -227,15 +237,33 @@ TEST_F(MailMergePrinted, TheCurrencyBoxChoosesTheAmounts) {
     PutDouble(documents.GetBuffer(), dict::Piece::TauxDevise.offset, 2);
     ASSERT_GE(documents.Update(m_document), 0);
   }
+  {
+    // A component of the line, in the document's currency.
+    GDataTable components(static_cast<int>(dict::LigneComp::kTableId));
+    components.InitBuffer();
+    auto* c = static_cast<uint8_t*>(components.GetBuffer());
+    c[dict::LigneComp::TypePiece.offset] = 23;
+    PutText(c, dict::LigneComp::Prefixe.offset, "FA");
+    const int32_t number = 7;
+    std::memcpy(c + dict::LigneComp::NumPiece.offset, &number, sizeof number);
+    const int16_t first = 1;
+    std::memcpy(c + dict::LigneComp::NumComposant.offset, &first, sizeof first);
+    PutText(c, dict::LigneComp::CodeDevise.offset, "USD");
+    PutDouble(c, dict::LigneComp::Quantite.offset, 1);
+    PutDouble(c, dict::LigneComp::PxUnitHT.offset, 10);
+    ASSERT_GE(components.Insert(), 0);
+  }
+  std::ofstream(m_root + "/Pieces/Client/Facture.txt")
+      << "${MontantEnLettres}|${ResteAPayer2}-Debut-<${MontantHT}>\n-Fin--DebutLC-[${LigneComp.PxUnitHT}]\n-FinLC-.";
   CGenererPieceHtml dialog(m_document, "Facture");
   dialog.show();
   auto* box = dialog.findChild<QCheckBox*>(QStringLiteral("ctl25287"));
   EXPECT_FALSE(dialog.IsCompanyCurrency());
   EXPECT_FALSE(box->isChecked());
-  EXPECT_EQ(Merge(dialog), "twenty four dollars only|24.00|France|Variable inconnue :Infos.HashMotDePasse<20>.");
+  EXPECT_EQ(Merge(dialog), "twenty four dollars only|24.00<20>[10].");
   box->click();
   EXPECT_TRUE(dialog.IsCompanyCurrency());
-  EXPECT_EQ(Merge(dialog), "twelve euros only|12.00|France|Variable inconnue :Infos.HashMotDePasse<10>.");
+  EXPECT_EQ(Merge(dialog), "twelve euros only|12.00<10>[5].");
   box->click();
   {
     GDataTable documents(static_cast<int>(dict::Piece::kTableId));
@@ -243,7 +271,7 @@ TEST_F(MailMergePrinted, TheCurrencyBoxChoosesTheAmounts) {
     PutText(documents.GetBuffer(), dict::Piece::CodeDevise.offset, "XXX");
     ASSERT_GE(documents.Update(m_document), 0);
   }
-  EXPECT_EQ(Merge(dialog), "|24.00|France|Variable inconnue :Infos.HashMotDePasse<20>.");
+  EXPECT_EQ(Merge(dialog), "|24.00<20>[10].");
 }
 
 // The recipient is a contact of the document's customer: the one the
