@@ -5,7 +5,6 @@
 #include <climits>
 #include <cstring>
 
-#include "base/AmountInWords.h"
 #include "base/sTime.h"
 #include "business/catalogue/RecordBytes.h"
 #include "business/company/CDevises.h"
@@ -305,13 +304,8 @@ void CPaiement::CalcExtensions() {
     RecordPut<double>(r, kTVAAcompte, tva);
   }
 
-  if (!devise.IsEmpty() && m_devises->GetEqual(0, devise.GetString(), devise.GetLength()) >= 0) {
-    const auto* d = static_cast<const uint8_t*>(m_devises->GetBuffer());
-    Chaine mots;
-    FormatAmountInWords(mots, montant, Texte(d, CDevises::kNomUnite, CDevises::kTailleNomUnite),
-                        Texte(d, CDevises::kNomSousUnite, CDevises::kTailleNomUnite), decimales, false);
+  if (Chaine mots; MontantEnLettres(*m_devises, devise, montant, decimales, mots))
     Ecrire(r, kMontantLettres, kTailleMontantLettres, mots);
-  }
   Chaine mots = Texte(r, kMontantLettres, kTailleMontantLettres);
   if (!mots.IsEmpty()) {
     mots.WordWrap(kMotsParLigne);

@@ -925,6 +925,11 @@ class CPiece : public GDataTable {
   // and amount still due; with `enDevise` the totals of a document in
   // another currency are brought into that currency.
   void RecalcPiece(bool enDevise);
+  // The stored document made ready to be printed or merged: recomputed
+  // whole (RecalcPiece), with the summaries of its due dates and of its
+  // payments for printing. The header is not written; lines found out of
+  // date are rewritten as RecalcPiece does.
+  void PreparerImpression(bool enDevise);
   // The self-assessed VAT of a supplier invoice under reverse charge, per
   // VAT code kept aside on its article lines: rate, base, VAT, rest zero.
   // Zeroed entries for any other document.

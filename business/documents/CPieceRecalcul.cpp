@@ -291,6 +291,12 @@ void CPiece::RecalcPiece(bool enDevise) {
   std::memcpy(e + kEchMontantTexte, texte.GetString(), std::min<size_t>(std::strlen(texte.GetString()), kTailleEchMontantTexte - 1));
 }
 
+void CPiece::PreparerImpression(bool enDevise) {
+  RecalcPiece(enDevise);
+  MajEcheancesImpression(enDevise);
+  ResumerReglements(enDevise);
+}
+
 void CPiece::GetDetailTVASaisie(double (&detail)[kNbCodesTaxe][kTailleDetailTaux]) {
   std::memset(detail, 0, sizeof detail);
   const uint8_t* e = Record();

@@ -1,5 +1,7 @@
 #include "business/documents/ReglementsCommon.h"
 
+#include "base/AmountInWords.h"
+#include "business/company/CDevises.h"
 #include "business/company/CSociete.h"
 #include "data/EAppServices.h"
 
@@ -18,6 +20,14 @@ int Decimales() { return EAppServices::CurrentDecimals().amounts; }
 Chaine DeviseSociete() {
   const uint8_t* societe = EAppServices::CurrentSocieteRecord();
   return societe ? Texte(societe, CSociete::kCodeDevise, CSociete::kTailleCodeDevise) : Chaine();
+}
+
+bool MontantEnLettres(CDevises& devises, const Chaine& devise, double montant, int decimales, Chaine& mots) {
+  if (devise.IsEmpty() || devises.GetEqual(0, devise.GetString(), devise.GetLength()) < 0) return false;
+  const auto* d = static_cast<const uint8_t*>(devises.GetBuffer());
+  FormatAmountInWords(mots, montant, Texte(d, CDevises::kNomUnite, CDevises::kTailleNomUnite),
+                      Texte(d, CDevises::kNomSousUnite, CDevises::kTailleNomUnite), decimales, false);
+  return true;
 }
 
 }  // namespace Reglements

@@ -5,6 +5,8 @@
 #include "base/Chaine.h"
 #include "framework/orvasse/EDataTable.h"
 
+class CDevises;
+
 namespace Reglements {
 
 // The zero-ended text of a field of `taille` bytes.
@@ -15,6 +17,10 @@ void Ecrire(uint8_t* r, int offset, int taille, const Chaine& texte);
 int Decimales();
 // The company's currency code; empty without a company record.
 Chaine DeviseSociete();
+// `montant` in words with the unit names of currency `devise`, read into
+// `devises`, and `decimales` decimals; false, `mots` untouched, when the
+// currency is unknown.
+bool MontantEnLettres(CDevises& devises, const Chaine& devise, double montant, int decimales, Chaine& mots);
 
 // Linked reading switched off on a table while the object lives.
 class SansLiens {

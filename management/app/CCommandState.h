@@ -34,6 +34,8 @@ struct CCommandContext {
   // Entries of the depot cache: a blank entry, then one per depot.
   int depotCacheEntries = 0;
   uint64_t globalOptions = 0;
+  // The open dossier is the demonstration dossier.
+  bool demoDossier = false;
   bool reportServiceActive = false;
   bool cartographyInstalled = false;
   bool registerProgramPresent = false;

@@ -49,6 +49,12 @@ Chaine CDemoDossier::GetPath() {
   return EFolder::MakeIniPath(CombinePath(SpecialZelkPath::Get(0), kName), kName);
 }
 
+bool CDemoDossier::IsDemo(const Chaine& path) {
+  if (path.IsEmpty()) return false;
+  std::error_code error;
+  return std::filesystem::equivalent(ToNativePath(path), ToNativePath(GetPath()), error) && !error;
+}
+
 bool CDemoDossier::InitCompany(ESchema& schema) {
   // The company's own initialisation, as at the opening of an empty
   // dossier: the record with every default, the standard texts, the main

@@ -15,6 +15,8 @@ class CDemoDossier {
   static Chaine Ensure();
   // Where the dossier lies: "<folder 0>/Demonstration/Demonstration.fenk".
   static Chaine GetPath();
+  // True when `path` is the parameter file of the demonstration dossier.
+  static bool IsDemo(const Chaine& path);
 
   // Writes the company record of the new dossier.
   static bool InitCompany(ESchema& schema);

@@ -46,6 +46,7 @@ enum {
   kMenuUsers = 61226,
   kMenuView = 61227,
   kTasks = 61228,
+  kMenuTools = 61232,
   kMenuBar = 20619,
 };
 
@@ -73,6 +74,7 @@ const std::vector<MenuDef>& Menus() {
       {kMenuSales, {6214, 6215, 6216, 6217, 0, 5541}, false},
       {kMenuPurchases, {6233, 6234, 6236, 0, 6228}, false},
       {kMenuStock, {5738, 5739, 6290, 20528, 20530}, false},
+      {kMenuTools, {CTralonApp::ID_NOTES, CTralonApp::ID_MS_FILTERS, 0, CTralonApp::ID_MAJ_DONNEES_DEMO}, false},
       {kMenuUsers, {6284, 6285, 6286, 6287, 0, 20152, 20153, 0, 20725}, true},
       {kMenuView, {CMainFrame::ID_VIEW_TASKPANEL, CMainFrame::ID_VIEW_WORKBOOK}, true},
   };

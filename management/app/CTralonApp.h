@@ -231,6 +231,9 @@ class CTralonApp : public EAppServices, public EWinApp, public ZelkSaveRestoreAp
     ID_RESET_DEEE = 2373,
     ID_RESET_NC8 = 2382,
     ID_PURGE_HISTFID = 20766,
+    ID_NOTES = 20098,            // "&Notes...": the dossier's notes
+    ID_MS_FILTERS = 6299,        // the office suite's customer manager
+    ID_MAJ_DONNEES_DEMO = 20549, // "MAJ Données Démo"
   };
   // The new-dossier wizard, then the dossier made and opened. Refused
   // while a data import runs; unsaved changes are asked about first.

@@ -22,10 +22,12 @@
 #include "framework/qt/QtText.h"
 #include "framework/wistral/ELogin2.h"
 #include "management/app/CChoixDepotParDefaut.h"
+#include "management/app/CDemoDossier.h"
 #include "management/app/CCommandState.h"
 #include "management/app/CMainFrame.h"
 #include "management/app/GObjLib.h"
 #include "management/app/CTralonApp.h"
+#include "ui/controls/CNotesDlg.h"
 #include "framework/orvasse/controls/ERichEditCtrl.h"
 
 namespace {
@@ -60,6 +62,7 @@ CCommandContext CTralonApp::GetCommandContext(bool fromTaskPanel) const {
   context.depotCacheEntries =
       static_cast<int>(const_cast<CTralonApp*>(this)->EAppServices::GetDepotCache().size() / CDepot::kCacheEntrySize);
   context.reportServiceActive = IsVremActivate();
+  context.demoDossier = context.dossierOpen && CDemoDossier::IsDemo(GetDossierPath());
   context.registerProgramPresent = CombinePath(GetModuleDirectory(), kRegisterProgram).FileExists();
   context.itemHeader = ItemHeader;
   context.axisCaption = [](int axis) {
@@ -111,6 +114,8 @@ void CTralonApp::OnDossierOpened() {
     m_objLib = std::make_unique<GObjLib>(FromQString(folder), GetAppCountryCode());
   }
   if (m_mainFrame) m_mainFrame->OnDossierOpened(m_runMode);
+  // The dossier's notes, unless the user asked not to see them at opening.
+  if (m_runMode == 0 && !m_frontOffice && !CNotesDlg().GetNotes().doNotShow) ExecuteCommand(ID_NOTES);
 }
 
 void CTralonApp::OnDossierClosed() {

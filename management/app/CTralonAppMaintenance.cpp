@@ -26,7 +26,10 @@
 #include "management/app/CTralonAPView.h"
 #include "management/app/preferences/CNewPrefDecimaux.h"
 #include "ui/GDocument.h"
+#include "ui/controls/CMajDonneesDemo.h"
+#include "ui/controls/CNotesDlg.h"
 #include "ui/controls/CProgressDlg.h"
+#include "management/app/CDemoDossier.h"
 
 namespace {
 
@@ -108,6 +111,16 @@ bool CTralonApp::ExecuteCommand(int id) {
     case kPreferences:
       if (IsDossierOpen()) ModifierPreferences(*this, GetMainWnd());
       return true;
+    case ID_NOTES:
+      if (IsDossierOpen()) CNotesDlg().exec();
+      return true;
+    case ID_MS_FILTERS:
+      CMSFiltersDlg().exec();
+      return true;
+    case ID_MAJ_DONNEES_DEMO:
+      // Only the demonstration dossier's dates are ever moved.
+      if (IsDossierOpen() && CDemoDossier::IsDemo(GetDossierPath())) CMajDonneesDemo(GetMainWnd()).exec();
+      return true;
     default:
       return RunTableCommand(id);
   }
@@ -133,7 +146,11 @@ bool CTralonApp::HasCommand(int id) const {
     case kChangerUtilisateur:
     case kCoordonnees:
     case kPreferences:
+    case ID_NOTES:
+    case ID_MS_FILTERS:
       return true;
+    case ID_MAJ_DONNEES_DEMO:
+      return !m_frontOffice;
     default:
       return IsTableCommand(id);
   }

@@ -3,11 +3,20 @@
 // failure said instead of an empty file.
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <tuple>
+
+#include "business/company/CDevises.h"
+#include "business/parties/CContacts.h"
+#include "dict/Contacts.h"
+#include "dict/Devises.h"
+#include "dict/LigneComp.h"
+#include "dict/Pays.h"
 
 #include "data/GDataTable.h"
 #include "dict/Ligne.h"
@@ -15,6 +24,8 @@
 #include "framework/quenti/SpecialZelkPath.h"
 #include "tests/business/catalogue/CatalogueDossier.h"
 #include "tests/fixtures/QtWindows.h"
+#include "ui/browse/CBrowseDlg.h"
+#include "ui/controls/EEditComboScoped.h"
 #include "ui/merge/CGenererPieceHtml.h"
 
 namespace {
@@ -119,4 +130,183 @@ TEST_F(MailMergeDialog, FailuresAreSaid) {
   EXPECT_NE(dialog.Run(true), 0);
   EXPECT_TRUE(dialog.GetOutputPath().IsEmpty());
   EXPECT_FALSE(std::filesystem::exists(m_dossier.Folder() + "/Facture.ini"));
+}
+
+// --- the document as printed, its linked records, the currency box and the
+// recipient bound to the party's contacts ------------------------------------
+
+namespace {
+
+void PutText(void* record, int offset, const char* text) { std::strcpy(static_cast<char*>(record) + offset, text); }
+void PutDouble(void* record, int offset, double value) {
+  std::memcpy(static_cast<char*>(record) + offset, &value, sizeof value);
+}
+
+class MailMergePrinted : public MailMergeDialog {
+ protected:
+  void SetUp() override {
+    MailMergeDialog::SetUp();
+    CDevises currencies;
+    for (const auto& [code, name, unit, subUnit] :
+         {std::tuple{"EUR", "Euro", "euro", "centime"}, std::tuple{"USD", "Dollar", "dollar", "cent"}}) {
+      currencies.InitBuffer();
+      PutText(currencies.GetBuffer(), dict::Devises::Code.offset, code);
+      PutText(currencies.GetBuffer(), dict::Devises::Libelle.offset, name);
+      PutText(currencies.GetBuffer(), dict::Devises::NomUniteDevise.offset, unit);
+      PutText(currencies.GetBuffer(), dict::Devises::NomUniteSousDevise.offset, subUnit);
+      ASSERT_GE(currencies.Insert(), 0);
+    }
+    // The company's currency name comes from the currency table.
+    ASSERT_GE(m_dossier.Societe().GetFirst(), 0);
+
+    GDataTable countries(static_cast<int>(dict::Pays::kTableId));
+    countries.InitBuffer();
+    const int16_t country = 33;
+    std::memcpy(countries.GetBuffer(), &country, sizeof country);
+    PutText(countries.GetBuffer(), dict::Pays::Nom.offset, "France");
+    ASSERT_GE(countries.Insert(), 0);
+
+    CContacts contacts;
+    for (const auto& [name, mail, main] : {std::tuple{"Paul Durand", "paul@exemple.fr", 0},
+                                           std::tuple{"Anne Martin", "anne@exemple.fr", 1}}) {
+      contacts.InitBuffer();
+      auto* c = static_cast<uint8_t*>(contacts.GetBuffer());
+      c[dict::Contacts::TypeTiers.offset] = 0;
+      PutText(c, dict::Contacts::CodeTiers.offset, "C1");
+      PutText(c, dict::Contacts::NomContact.offset, name);
+      PutText(c, dict::Contacts::AdresseMail.offset, mail);
+      c[dict::Contacts::PrincipalFacturation.offset] = static_cast<uint8_t>(main);
+      ASSERT_GE(contacts.Insert(), 0);
+    }
+
+    // A document of customer C1: two articles at 10.00, VAT 20 %.
+    GDataTable documents(static_cast<int>(dict::Piece::kTableId));
+    ASSERT_GE(documents.RePos(m_document), 0);
+    void* r = documents.GetBuffer();
+    PutText(r, dict::Piece::CodeTiers.offset, "C1");
+    PutText(r, dict::Piece::CodeDevise.offset, "EUR");
+    std::memcpy(static_cast<char*>(r) + dict::Piece::Pays.offset, &country, sizeof country);
+    PutDouble(r, dict::Piece::TauxTVA.offset, 20);
+    ASSERT_GE(documents.Update(m_document), 0);
+    GDataTable lines(static_cast<int>(dict::Ligne::kTableId));
+    ASSERT_GE(lines.GetFirst(0), 0);
+    void* l = lines.GetBuffer();
+    static_cast<uint8_t*>(l)[dict::Ligne::TypeLigne.offset] = 1;
+    PutText(l, dict::Ligne::CodeArticle.offset, "VIS");
+    PutDouble(l, dict::Ligne::Quantite.offset, 2);
+    PutDouble(l, dict::Ligne::PxUnitHT.offset, 10);
+    ASSERT_GE(lines.Update(lines.GetCurrent()), 0);
+    std::ofstream(m_root + "/Pieces/Client/Facture.txt")
+        << "${MontantEnLettres}|${ResteAPayer2}|${Piece>Pays.Nom}|${Infos.HashMotDePasse}-Debut-<${MontantHT}>\n-Fin-.";
+  }
+
+  std::string Merge(CGenererPieceHtml& dialog) {
+    EXPECT_EQ(dialog.Run(true), 0);
+    return ReadAll(dialog.GetOutputPath().GetString());
+  }
+};
+
+}  // namespace
+
+// Totals, amount still due and its words computed as for printing; the
+// document's linked country; the dossier's identity without what guards it.
+TEST_F(MailMergePrinted, TheDocumentIsMergedAsPrinted) {
+  const auto stored = [this] {
+    GDataTable documents(static_cast<int>(dict::Piece::kTableId));
+    EXPECT_GE(documents.RePos(m_document), 0);
+    const auto* r = static_cast<const char*>(documents.GetBuffer());
+    return std::string(r, dict::Piece::kSize);
+  };
+  const std::string before = stored();
+  CGenererPieceHtml dialog(m_document, "Facture");
+  dialog.show();
+  EXPECT_TRUE(dialog.IsCompanyCurrency());
+  EXPECT_EQ(dialog.findChild<QCheckBox*>(QStringLiteral("ctl25287"))->text(), QStringLiteral("Euro"));
+  EXPECT_EQ(Merge(dialog), "twenty four euros only|24.00|France|Variable inconnue :Infos.HashMotDePasse<20>.");
+  // Computed for the merge only: the stored header is as it was.
+  EXPECT_EQ(stored(), before);
+}
+
+// A document in another currency shows its own amounts until the box asks
+// for the company's; a currency the dossier does not know gives no words.
+TEST_F(MailMergePrinted, TheCurrencyBoxChoosesTheAmounts) {
+  {
+    GDataTable documents(static_cast<int>(dict::Piece::kTableId));
+    ASSERT_GE(documents.RePos(m_document), 0);
+    PutText(documents.GetBuffer(), dict::Piece::CodeDevise.offset, "USD");
+    PutDouble(documents.GetBuffer(), dict::Piece::TauxDevise.offset, 2);
+    ASSERT_GE(documents.Update(m_document), 0);
+  }
+  {
+    // A component of the line, in the document's currency.
+    GDataTable components(static_cast<int>(dict::LigneComp::kTableId));
+    components.InitBuffer();
+    auto* c = static_cast<uint8_t*>(components.GetBuffer());
+    c[dict::LigneComp::TypePiece.offset] = 23;
+    PutText(c, dict::LigneComp::Prefixe.offset, "FA");
+    const int32_t number = 7;
+    std::memcpy(c + dict::LigneComp::NumPiece.offset, &number, sizeof number);
+    const int16_t first = 1;
+    std::memcpy(c + dict::LigneComp::NumComposant.offset, &first, sizeof first);
+    PutText(c, dict::LigneComp::CodeDevise.offset, "USD");
+    PutDouble(c, dict::LigneComp::Quantite.offset, 1);
+    PutDouble(c, dict::LigneComp::PxUnitHT.offset, 10);
+    ASSERT_GE(components.Insert(), 0);
+  }
+  std::ofstream(m_root + "/Pieces/Client/Facture.txt")
+      << "${MontantEnLettres}|${ResteAPayer2}-Debut-<${MontantHT}>\n-Fin--DebutLC-[${LigneComp.PxUnitHT}]\n-FinLC-.";
+  CGenererPieceHtml dialog(m_document, "Facture");
+  dialog.show();
+  auto* box = dialog.findChild<QCheckBox*>(QStringLiteral("ctl25287"));
+  EXPECT_FALSE(dialog.IsCompanyCurrency());
+  EXPECT_FALSE(box->isChecked());
+  EXPECT_EQ(Merge(dialog), "twenty four dollars only|24.00<20>[10].");
+  box->click();
+  EXPECT_TRUE(dialog.IsCompanyCurrency());
+  EXPECT_EQ(Merge(dialog), "twelve euros only|12.00<10>[5].");
+  box->click();
+  {
+    GDataTable documents(static_cast<int>(dict::Piece::kTableId));
+    ASSERT_GE(documents.RePos(m_document), 0);
+    PutText(documents.GetBuffer(), dict::Piece::CodeDevise.offset, "XXX");
+    ASSERT_GE(documents.Update(m_document), 0);
+  }
+  EXPECT_EQ(Merge(dialog), "|24.00<20>[10].");
+}
+
+// The recipient is a contact of the document's customer: the one the
+// document names, else the customer's main billing contact; the field's
+// list is the contacts chooser.
+TEST_F(MailMergePrinted, TheRecipientIsAContactOfTheCustomer) {
+  {
+    CGenererPieceHtml dialog(m_document, "Facture");
+    dialog.show();
+    auto* recipient = dialog.findChild<EEditComboContact*>(QStringLiteral("ctl25217"));
+    ASSERT_TRUE(recipient);
+    EXPECT_EQ(recipient->text(), QStringLiteral("anne@exemple.fr"));
+    dialog.accept();
+    EXPECT_STREQ(dialog.GetRecipientName(), "Anne Martin");
+    EXPECT_STREQ(dialog.GetRecipientAddress(), "anne@exemple.fr");
+  }
+  {
+    GDataTable documents(static_cast<int>(dict::Piece::kTableId));
+    ASSERT_GE(documents.RePos(m_document), 0);
+    PutText(documents.GetBuffer(),
+            dict::Piece::ContactFacturation.offset + dict::Contacts::NomContact.offset - dict::Contacts::Civilite.offset,
+            "Paul Durand");
+    ASSERT_GE(documents.Update(m_document), 0);
+  }
+  CGenererPieceHtml dialog(m_document, "Facture");
+  dialog.show();
+  auto* recipient = dialog.findChild<EEditComboContact*>(QStringLiteral("ctl25217"));
+  EXPECT_EQ(recipient->text(), QStringLiteral("paul@exemple.fr"));
+  bool chooser = false;
+  OnNextModal([&chooser](QWidget* modal) {
+    chooser = dynamic_cast<CBrowseDlg*>(modal) != nullptr;
+    modal->close();
+  });
+  recipient->CallFunction();
+  EXPECT_TRUE(chooser);
+  EXPECT_TRUE(dialog.isVisible());
+  EXPECT_EQ(recipient->text(), QStringLiteral("paul@exemple.fr"));
 }

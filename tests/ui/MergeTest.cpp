@@ -9,11 +9,13 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "data/ErBuffer.h"
 #include "data/GDataTable.h"
 #include "dict/ArtFourn.h"
 #include "dict/Ligne.h"
+#include "dict/Piece.h"
 #include "tests/business/catalogue/CatalogueDossier.h"
 #include "ui/merge/CPieceLines.h"
 #include "data/ErFieldLocal.h"
@@ -316,10 +318,11 @@ TEST(MergeTemplate, StoredLinesShowTheirOwnArticle) {
   RemplFieldAccess access;
   CPieceLines lines;
   lines.Register(access);
-  uint8_t identity[9] = {23};
+  std::vector<uint8_t> header(dict::Piece::kSize);
+  header[0] = 23;
   const int32_t number = 7;
-  std::memcpy(identity + dict::Ligne::NumPiece.offset, &number, sizeof number);
-  lines.SetDocument(identity);
+  std::memcpy(header.data() + dict::Ligne::NumPiece.offset, &number, sizeof number);
+  lines.SetDocument(header.data(), true);
   Chaine out;
   ASSERT_TRUE(MergeDocument("H-Debut-${Ligne.Libelle}=${ArtFourn.RefFournisseur};\n-Fin-F", RemplEngine::kModeText,
                             access, lines, out));

@@ -1,5 +1,6 @@
 #include "ui/merge/CGenererPieceHtml.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -8,6 +9,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 
@@ -18,8 +20,17 @@
 #include "data/EAppServices.h"
 #include "data/ErBuffer.h"
 #include "data/ErFieldLocal.h"
-#include "data/GDataTable.h"
+#include "business/company/CDevises.h"
+#include "business/company/CInfos.h"
+#include "business/company/CSociete.h"
+#include "business/documents/CPiece.h"
+#include "business/documents/ReglementsCommon.h"
+#include "business/parties/CContacts.h"
+#include "dict/Contacts.h"
 #include "dict/Piece.h"
+#include "framework/orvasse/controls/EWindowMessage.h"
+#include "ui/browse/CBrowseDlg.h"
+#include "ui/controls/EEditComboScoped.h"
 #include "framework/ketrine/DRubricTable.h"
 #include "framework/orvasse/EDate.h"
 #include "framework/qt/DesktopOpen.h"
@@ -40,6 +51,15 @@ enum {
   IDS_FICHIER_NON_ECRIT = 39638,
 };
 constexpr uint8_t kFirstSalesType = 19;
+// The amount-in-words text holds 199 characters at most.
+constexpr int kMaxAmountInWords = 199;
+// The fields of the dossier's identity that guard it: never shown.
+constexpr const char* kHiddenInfos[] = {"CCryptPassword", "HashMotDePasse", "MotDePasseEnregistre"};
+
+Chaine FieldText(const uint8_t* record, int offset, int width) {
+  const char* p = reinterpret_cast<const char*>(record + offset);
+  return Chaine(p, static_cast<int>(strnlen(p, static_cast<size_t>(width))), true);
+}
 
 // A string of whichever of the program's tables holds it.
 Chaine Text(unsigned id) { return Chaine(id, FindStringModule(id)); }
@@ -66,13 +86,14 @@ CGenererPieceHtml::CGenererPieceHtml(long position, const Chaine& typeName, QWid
     : GDialog(4358, parent),
       m_position(position),
       m_typeName(typeName),
-      m_documents(std::make_unique<GDataTable>(static_cast<int>(dict::Piece::kTableId))),
+      m_documents(std::make_unique<CPiece>()),
       m_lines(std::make_unique<CPieceLines>()),
       m_access(std::make_unique<RemplFieldAccess>()),
       m_subjectEdit(new QLineEdit(this)),
       m_messageEdit(new QPlainTextEdit(this)),
-      m_recipientEdit(new QLineEdit(this)),
+      m_recipientEdit(new EEditComboContact(ctlRecipient, this)),
       m_addressBook(new CButtonAdrBook(this)),
+      m_euro(new QCheckBox(QStringLiteral("&Euro"), this)),
       m_templates(new QComboBox(this)),
       m_print(new QPushButton(QStringLiteral("&Imprimer"), this)),
       m_preview(new QPushButton(QStringLiteral("&Aperçu"), this)),
@@ -85,7 +106,7 @@ CGenererPieceHtml::CGenererPieceHtml(long position, const Chaine& typeName, QWid
       {m_subjectEdit, ctlSubject},   {m_messageEdit, ctlMessage},  {m_recipientEdit, ctlRecipient},
       {m_addressBook, ctlAddressBook}, {m_templates, ctlTemplates}, {m_print, ctlPrint},
       {m_preview, ctlPreview},       {m_edit, ctlEdit},            {m_buttons[kText], ctlTexte},
-      {m_buttons[kWord], ctlWord},   {m_buttons[kHtml], ctlHtml}};
+      {m_buttons[kWord], ctlWord},   {m_buttons[kHtml], ctlHtml},     {m_euro, ctlEuro}};
   for (const auto& [widget, id] : named) widget->setObjectName(QStringLiteral("ctl%1").arg(id));
   m_subjectEdit->setMaxLength(256);
   // Printing a merged document needs its own program: not offered here.
@@ -100,6 +121,7 @@ CGenererPieceHtml::CGenererPieceHtml(long position, const Chaine& typeName, QWid
   form->addRow(QStringLiteral("Message :"), m_messageEdit);
   auto* formats = new QHBoxLayout;
   for (QRadioButton* button : m_buttons) formats->addWidget(button);
+  formats->addWidget(m_euro);
   form->addRow(formats);
   auto* actions = new QHBoxLayout;
   actions->addWidget(m_templates, 1);
@@ -118,6 +140,7 @@ CGenererPieceHtml::CGenererPieceHtml(long position, const Chaine& typeName, QWid
   connect(m_buttons[kWord], &QRadioButton::clicked, this, [this] { ChooseFormat(kWord); });
   connect(m_buttons[kHtml], &QRadioButton::clicked, this, [this] { ChooseFormat(kHtml); });
   connect(m_addressBook, &CButtonAdrBook::Chosen, this, &CGenererPieceHtml::OnAddressBook);
+  connect(m_euro, &QCheckBox::clicked, this, [this](bool checked) { m_companyCurrency = checked; });
   connect(m_preview, &QPushButton::clicked, this, [this] {
     if (Run() == 0) DesktopOpen(m_outputPath, "open");
   });
@@ -137,16 +160,31 @@ Chaine CGenererPieceHtml::SettingsPath() const {
 
 bool CGenererPieceHtml::OnInitDialog() {
   GDialog::OnInitDialog();
-  DDicoBase* rubric = m_documents->GetRubric();
-  if (rubric) m_access->RegisterTable(rubric->GetDDFName(), rubric, m_documents->GetBuffer());
+  if (const uint8_t* societe = EAppServices::CurrentSocieteRecord()) {
+    const Chaine currency = FieldText(societe, CSociete::kLibelleDevise, CSociete::kTailleLibelleDevise);
+    if (!currency.IsEmpty()) m_euro->setText(ToQString(currency));
+  }
+  // Reading a document reads the records its links lead to.
+  m_documents->AddLinks(false);
+  m_access->RegisterTableAndLinks(*m_documents);
+  if (DDicoBase* rubric = m_documents->GetRubric()) {
+    m_amountDue = m_access->RegisterField(rubric->GetDDFName(), kAmountDueField, ErFieldLocal(2, 8, 0));
+    m_amountInWords =
+        m_access->RegisterField(rubric->GetDDFName(), kAmountInWordsField, ErFieldLocal(0, kMaxAmountInWords + 1, 0));
+  }
   m_lines->Register(*m_access);
-  if (const EAppServices* app = EAppServices::Get(); app && app->GetSociete())
-    if (DDicoBase* company = app->GetSociete()->GetRubric())
-      m_access->RegisterTable(company->GetDDFName(), company, app->GetSociete()->GetBuffer());
+  m_infos = std::make_unique<CInfos>();
+  if (m_infos->IsError() == 0) {
+    if (m_infos->GetFirst() < 0) m_infos->InitBuffer();
+    if (DDicoBase* rubric = m_infos->GetRubric())
+      m_access->RegisterTable(rubric->GetDDFName(), rubric, m_infos->GetBuffer(),
+                              {kHiddenInfos[0], kHiddenInfos[1], kHiddenInfos[2]});
+  }
 
-  if (m_documents->RePos(m_position) >= 0) {
+  if (m_documents->RePosPiece(m_position)) {
     const auto* record = static_cast<const uint8_t*>(m_documents->GetBuffer());
     m_sales = record[dict::Piece::TypePiece.offset] >= kFirstSalesType;
+    m_companyCurrency = !m_documents->IsEnDevise();
     const char* prefix = reinterpret_cast<const char*>(record + dict::Piece::PrefixePiece.offset);
     int32_t number = 0;
     std::memcpy(&number, record + dict::Piece::NumeroPiece.offset, sizeof number);
@@ -154,11 +192,13 @@ bool CGenererPieceHtml::OnInitDialog() {
     numberText.Format("%s%d", Chaine(prefix, static_cast<int>(strnlen(prefix, dict::Piece::PrefixePiece.width)), true)
                                   .GetString(),
                       number);
-    m_caption = m_typeName + " " + numberText;
+    m_caption = m_documents->GetTitrePiece(false);
     Chaine title;
     title.Format(Text(IDS_TITRE_ENVOI).GetString(), numberText.GetString());
     setWindowTitle(ToQString(title));
+    BindRecipient();
   }
+  m_euro->setChecked(m_companyCurrency);
   m_subjectEdit->setText(ToQString(m_caption));
   m_messageEdit->setPlainText(ToQString(m_caption));
 
@@ -176,6 +216,59 @@ bool CGenererPieceHtml::OnInitDialog() {
     if (!settings.modele.IsEmpty() && found >= 0) m_templates->setCurrentIndex(found);
   }
   return true;
+}
+
+void CGenererPieceHtml::BindRecipient() {
+  const auto* record = static_cast<const uint8_t*>(m_documents->GetBuffer());
+  const uint8_t kind = m_sales ? CContacts::tiersClient : CContacts::tiersFournisseur;
+  std::memset(m_partyCode, 0, sizeof m_partyCode);
+  std::memcpy(m_partyCode, record + CPiece::kCodeTiers,
+              std::min<size_t>(sizeof m_partyCode - 1, static_cast<size_t>(CPiece::kTailleCodeTiers)));
+  m_recipientEdit->Init(CContacts::kTableId, 7, 7, dict::Contacts::AdresseMail.id);
+  m_recipientEdit->SetDefaultSortKey(dict::Contacts::AdresseMail.id);
+  m_recipientEdit->SetParty(kind, m_partyCode);
+  EDataTable* contacts = m_recipientEdit->GetData();
+  if (!contacts) return;
+  // The contact the document names, else the party's main billing contact.
+  constexpr int kNameInBlock = CContacts::kNomContact - CContacts::kContact;
+  Chaine name = FieldText(record, CPiece::kContactFacturation + kNameInBlock, CContacts::kNomContactSize);
+  if (name.IsEmpty()) name = FieldText(record, CPiece::kContactLivraison + kNameInBlock, CContacts::kNomContactSize);
+  long found = -1;
+  if (!name.IsEmpty()) {
+    char key[CContacts::kCleTiersSize + CContacts::kNomContactSize] = {};
+    key[0] = static_cast<char>(kind);
+    std::memcpy(key + 1, m_partyCode, std::strlen(m_partyCode));
+    std::memcpy(key + CContacts::kCleTiersSize, name.GetString(),
+                std::min<size_t>(static_cast<size_t>(name.GetLength()), CContacts::kNomContactSize - 1));
+    found = contacts->GetEqual(CContacts::cleTiersNom, key, sizeof key);
+  } else {
+    CContacts main;
+    found = m_sales ? main.GetContactFactClient(m_partyCode) : main.GetContactFactFourn(m_partyCode);
+  }
+  if (found >= 0) m_recipientEdit->SetData(found);
+}
+
+bool CGenererPieceHtml::event(QEvent* event) {
+  if (EWindowMessage* message = EWindowMessage::From(event)) {
+    if (message->message == EEditCombo::WM_OPEN_LISTE) {
+      auto* combo = dynamic_cast<GEditCombo*>(reinterpret_cast<EEditCombo*>(message->lParam));
+      if (combo) {
+        CBrowseDlg chooser(combo, this);
+        chooser.exec();
+      }
+      message->result = -1;
+      return true;
+    }
+    if (message->message == EEditCombo::WM_VALUE_FROM_TABLE) {
+      if (reinterpret_cast<EEditCombo*>(message->lParam) == static_cast<EEditCombo*>(m_recipientEdit) &&
+          m_recipientEdit->GetData())
+        m_recipientName = FieldText(static_cast<const uint8_t*>(m_recipientEdit->GetData()->GetBuffer()),
+                                    CContacts::kNomContact, CContacts::kNomContactSize);
+      message->result = 0;
+      return true;
+    }
+  }
+  return GDialog::event(event);
 }
 
 void CGenererPieceHtml::PrepareFolder() {
@@ -255,9 +348,25 @@ int CGenererPieceHtml::Run(bool quiet) {
     }
     return id;
   };
-  if (m_documents->RePos(m_position) < 0) return fail(IDS_PIECE_ABSENTE, Chaine());
-  const uint8_t* identity = static_cast<const uint8_t*>(m_documents->GetBuffer());
-  m_lines->SetDocument(identity);
+  if (!m_documents->RePosPiece(m_position)) return fail(IDS_PIECE_ABSENTE, Chaine());
+  // The document as it is printed: totals, VAT by rate, due dates and
+  // payments, the amount still due, and that amount in words.
+  m_documents->PreparerImpression(m_companyCurrency);
+  auto* header = static_cast<uint8_t*>(m_documents->GetBuffer());
+  const uint8_t* identity = header;
+  double due = 0;
+  std::memcpy(&due, header + CPiece::kResteAPayer, sizeof due);
+  if (m_amountDue) m_amountDue->GetBuffer()->SetDouble(due);
+  {
+    const Chaine currency = m_companyCurrency ? Reglements::DeviseSociete()
+                                              : FieldText(header, CPiece::kCodeDevise, CPiece::kTailleCodeDevise);
+    // An unknown currency gives no words, never those of a previous merge.
+    CDevises currencies;
+    Chaine words;
+    Reglements::MontantEnLettres(currencies, currency, due, Reglements::Decimales(), words);
+    if (m_amountInWords) m_amountInWords->GetBuffer()->SetText(words.Left(kMaxAmountInWords));
+  }
+  m_lines->SetDocument(header, m_companyCurrency);
 
   if (!m_output || !m_output->IsValid()) m_output = std::make_unique<CMergeOutput>();
   std::error_code error;

@@ -12,8 +12,12 @@
 #include "ui/merge/CPieceMerge.h"
 
 class CButtonAdrBook;
+class CInfos;
+class CPiece;
 class CPieceLines;
-class GDataTable;
+class EEditComboContact;
+class ErField;
+class QCheckBox;
 class QComboBox;
 class QLineEdit;
 class QPlainTextEdit;
@@ -35,8 +39,13 @@ class CGenererPieceHtml : public GDialog {
     ctlTemplates = 27017,
     ctlMessage = 25928,
     ctlRecipient = 25217,
+    ctlEuro = 25287,
   };
   enum Format { kText, kWord, kHtml };
+  // The fields the merge adds to the document's: the amount still due
+  // and that amount in words.
+  static constexpr const char* kAmountDueField = "ResteAPayer2";
+  static constexpr const char* kAmountInWordsField = "MontantEnLettres";
 
   // The document at `position` of the documents table; `typeName` the name
   // of its type (the settings file and the templates are named after it).
@@ -50,8 +59,11 @@ class CGenererPieceHtml : public GDialog {
   const Chaine& GetTemplatesFolder() const { return m_folder; }
 
   // Merges the chosen template into the output folder; 0 on success, else
-  // the number of the message that says why (shown unless `quiet`).
+  // the number of the message that says why (shown unless `quiet`). The
+  // document is first made ready as for printing, in the company's
+  // currency or in its own (the currency box).
   int Run(bool quiet = false);
+  bool IsCompanyCurrency() const { return m_companyCurrency; }
 
   // Results after OK.
   const Chaine& GetOutputPath() const { return m_outputPath; }
@@ -65,8 +77,12 @@ class CGenererPieceHtml : public GDialog {
  protected:
   bool OnInitDialog() override;
   void OnOK() override;
+  // The recipient field asks for its list (2128): the contacts chooser;
+  // it took a contact (2132): that contact's name.
+  bool event(QEvent* event) override;
 
  private:
+  void BindRecipient();
   void PrepareFolder();
   void ListTemplates();
   void OnAddressBook();
@@ -79,14 +95,20 @@ class CGenererPieceHtml : public GDialog {
   Chaine m_folder;
   std::vector<Chaine> m_names;
   Chaine m_outputPath, m_recipientAddress, m_recipientName, m_subject, m_message, m_caption;
-  std::unique_ptr<GDataTable> m_documents;
+  bool m_companyCurrency = true;
+  std::unique_ptr<CPiece> m_documents;
+  std::unique_ptr<CInfos> m_infos;
   std::unique_ptr<CPieceLines> m_lines;
   std::unique_ptr<RemplFieldAccess> m_access;
+  ErField* m_amountDue = nullptr;
+  ErField* m_amountInWords = nullptr;
   std::unique_ptr<CMergeOutput> m_output;
   QLineEdit* m_subjectEdit;
   QPlainTextEdit* m_messageEdit;
-  QLineEdit* m_recipientEdit;
+  EEditComboContact* m_recipientEdit;
+  char m_partyCode[12] = {};
   CButtonAdrBook* m_addressBook;
+  QCheckBox* m_euro;
   QRadioButton* m_buttons[3];
   QComboBox* m_templates;
   QPushButton *m_print, *m_preview, *m_edit;

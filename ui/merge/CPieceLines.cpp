@@ -8,6 +8,8 @@
 #include "business/company/CMemos.h"
 #include "business/documents/CLigne.h"
 #include "business/documents/CLigneComp.h"
+#include "business/documents/CPiece.h"
+#include "business/documents/LineAmountCalculator.h"
 #include "dict/Ligne.h"
 #include "framework/ketrine/DDicoBase.h"
 #include "framework/ketrine/DRubricTable.h"
@@ -31,6 +33,12 @@ void RegisterTable(RemplFieldAccess& access, GDataTable& table) {
   if (rubric) access.RegisterTable(rubric->GetDDFName(), rubric, table.GetBuffer());
 }
 
+double Get(const uint8_t* record, int offset) {
+  double value;
+  std::memcpy(&value, record + offset, sizeof value);
+  return value;
+}
+
 }  // namespace
 
 CPieceLines::CPieceLines()
@@ -38,24 +46,48 @@ CPieceLines::CPieceLines()
       m_components(std::make_unique<CLigneComp>()),
       m_suppliers(std::make_unique<CArtFourn>()),
       m_memos(std::make_unique<CMemos>()),
-      m_descriptions(std::make_unique<CDescArt>()) {}
+      m_descriptions(std::make_unique<CDescArt>()) {
+  // Reading a record reads the records its links lead to.
+  m_lines->AddLinks(false);
+  m_components->AddLinks(false);
+  m_suppliers->AddLinks(false);
+}
 
 CPieceLines::~CPieceLines() = default;
 
 void CPieceLines::Register(RemplFieldAccess& access) {
-  RegisterTable(access, *m_lines);
-  RegisterTable(access, *m_components);
-  RegisterTable(access, *m_suppliers);
+  access.RegisterTableAndLinks(*m_lines);
+  access.RegisterTableAndLinks(*m_components);
+  access.RegisterTableAndLinks(*m_suppliers);
   RegisterTable(access, *m_memos);
   RegisterTable(access, *m_descriptions);
 }
 
-void CPieceLines::SetDocument(const uint8_t* identity) { std::memcpy(m_identity, identity, kIdentitySize); }
+void CPieceLines::SetDocument(const uint8_t* header, bool companyCurrency) {
+  std::memcpy(m_identity, header, kIdentitySize);
+  m_header = header;
+  m_companyCurrency = companyCurrency;
+  m_lines->SetEntete(header);
+  m_components->SetEntete(header);
+}
+
+void CPieceLines::Rates(double (&tva)[10], double (&tpf)[10]) const {
+  // The rate slots are not aligned in the record: copied.
+  std::memcpy(tva, m_header + CPiece::kTauxTVA, sizeof tva);
+  std::memcpy(tpf, m_header + CPiece::kTauxTPF, sizeof tpf);
+}
 
 bool CPieceLines::ShowLine(long position) {
   if (position < 0) return false;
   if (std::memcmp(m_lines->GetBuffer(), m_identity, kIdentitySize) != 0) return false;
   ReadArticle();
+  // An article line's amounts in the currency the merge shows; the other
+  // lines keep theirs (a subtotal's are sums, not a price times a quantity).
+  if (static_cast<const uint8_t*>(m_lines->GetBuffer())[dict::Ligne::TypeLigne.offset] == kArticleLine) {
+    double tva[10], tpf[10];
+    Rates(tva, tpf);
+    m_lines->GetCalcul().CalcLigneDevise(tva, tpf, Get(m_header, CPiece::kTauxDevise), m_companyCurrency);
+  }
   return true;
 }
 
@@ -98,8 +130,16 @@ void CPieceLines::ReadArticle() {
   if (found < 0) m_suppliers->InitBuffer();
 }
 
-bool CPieceLines::FirstComponent() {
-  return m_components->GetFirstComposant(static_cast<const uint8_t*>(m_lines->GetBuffer())) >= 0;
+bool CPieceLines::ShowComponent(long position) {
+  if (position < 0) return false;
+  double tva[10], tpf[10];
+  Rates(tva, tpf);
+  m_components->CalcLigneCompDevise(tva, tpf, Get(m_header, CPiece::kTauxDevise), m_companyCurrency);
+  return true;
 }
 
-bool CPieceLines::NextComponent() { return m_components->GetNext() >= 0; }
+bool CPieceLines::FirstComponent() {
+  return ShowComponent(m_components->GetFirstComposant(static_cast<const uint8_t*>(m_lines->GetBuffer())));
+}
+
+bool CPieceLines::NextComponent() { return ShowComponent(m_components->GetNext()); }

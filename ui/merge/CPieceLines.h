@@ -3,7 +3,8 @@
 // in key order, with the records each line shows: its components, and for
 // an article line the article's supplier record, memo and description.
 // A line of any other kind shows those three records empty, never the
-// previous article's.
+// previous article's. Article lines and components show their amounts in
+// the document's currency, or in the company's.
 #include <cstdint>
 #include <memory>
 
@@ -25,10 +26,12 @@ class CPieceLines : public IMergeLines {
   ~CPieceLines() override;
 
   // Registers the lines, components, article suppliers, memos and
-  // descriptions in `access`, each under its table's file name.
+  // descriptions in `access`, each under its table's file name, with the
+  // records the links of the first three lead to.
   void Register(RemplFieldAccess& access);
-  // The document walked: its 9-byte identity (type, prefix, number).
-  void SetDocument(const uint8_t* identity);
+  // The document walked: its header record (which must outlive the walk);
+  // `companyCurrency` shows the amounts in the company's currency.
+  void SetDocument(const uint8_t* header, bool companyCurrency);
 
   bool FirstLine() override;
   bool NextLine() override;
@@ -37,9 +40,14 @@ class CPieceLines : public IMergeLines {
 
  private:
   bool ShowLine(long position);
+  bool ShowComponent(long position);
   void ReadArticle();
 
+  void Rates(double (&tva)[10], double (&tpf)[10]) const;
+
   uint8_t m_identity[9] = {};
+  const uint8_t* m_header = nullptr;
+  bool m_companyCurrency = false;
   std::unique_ptr<CLigne> m_lines;
   std::unique_ptr<CLigneComp> m_components;
   std::unique_ptr<CArtFourn> m_suppliers;

@@ -1,6 +1,9 @@
 #include "ui/merge/RemplFieldAccess.h"
 
 #include "data/ErField.h"
+#include "framework/ketrine/DLink.h"
+#include "framework/ketrine/DRubricTable.h"
+#include "framework/orvasse/EDataTable.h"
 
 RemplFieldAccess::RemplFieldAccess() = default;
 RemplFieldAccess::~RemplFieldAccess() = default;
@@ -13,8 +16,30 @@ RemplFieldAccess::Group& RemplFieldAccess::GetGroup(const Chaine& name) {
   return *m_groups.back();
 }
 
-bool RemplFieldAccess::RegisterTable(const Chaine& group, DDicoBase* rubric, void* record) {
-  return GetGroup(group).fields.BuildFromDico(rubric, record, 0);
+bool RemplFieldAccess::RegisterTable(const Chaine& group, DDicoBase* rubric, void* record,
+                                     std::initializer_list<const char*> hidden) {
+  Group& target = GetGroup(group);
+  if (!target.fields.BuildFromDico(rubric, record, 0)) return false;
+  for (const char* name : hidden) target.fields.RemoveField(name);
+  return true;
+}
+
+bool RemplFieldAccess::HasGroup(const Chaine& name) const {
+  for (const auto& group : m_groups)
+    if (group->name.EqualsNoCase(name)) return true;
+  return false;
+}
+
+void RemplFieldAccess::RegisterTableAndLinks(const EDataTable& table) {
+  DRubricTable* rubric = table.GetRubric();
+  if (!rubric) return;
+  RegisterTable(rubric->GetDDFName(), rubric, table.GetBuffer());
+  for (const EDataTable::LinkDesc& link : table.GetLinks()) {
+    const EDataTable* linked = link.LinkedTable();
+    if (!link.Link() || !linked || !linked->GetRubric()) continue;
+    const Chaine group = rubric->GetDDFName() + ">" + link.Link()->GetDDFName();
+    if (!HasGroup(group)) RegisterTable(group, linked->GetRubric(), linked->GetBuffer());
+  }
 }
 
 ErField* RemplFieldAccess::RegisterField(const Chaine& group, const Chaine& name, const ErField& field) {

@@ -3,6 +3,7 @@
 // against: the fields of a table's record under the table's file name,
 // named fields under a group name. A variable names "group.field", or a
 // field alone, looked up in the current group and then in every group.
+#include <initializer_list>
 #include <memory>
 #include <set>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "data/ErFieldComposite.h"
 
 class DDicoBase;
+class EDataTable;
 class ErField;
 
 class RemplFieldAccess {
@@ -21,8 +23,16 @@ class RemplFieldAccess {
   RemplFieldAccess& operator=(const RemplFieldAccess&) = delete;
 
   // The fields of `rubric`, bound to `record` (which must outlive them),
-  // under `group`. False when the rubric gives no field.
-  bool RegisterTable(const Chaine& group, DDicoBase* rubric, void* record);
+  // under `group`, less the fields named in `hidden`. False when the
+  // rubric gives no field.
+  bool RegisterTable(const Chaine& group, DDicoBase* rubric, void* record,
+                     std::initializer_list<const char*> hidden = {});
+  // The table's record under its file name, then, for each link the table
+  // reads, in the dictionary's order, the linked record under the table's
+  // file name, ">" and the link's name (a second link of the same name
+  // adds nothing). The table's buffers must outlive the fields.
+  void RegisterTableAndLinks(const EDataTable& table);
+  bool HasGroup(const Chaine& name) const;
   // A copy of `field` named `name` under `group`; the copy, to set its value.
   ErField* RegisterField(const Chaine& group, const Chaine& name, const ErField& field);
   // Marks a field whose value is HTML of the program's own: only such a

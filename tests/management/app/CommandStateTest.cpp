@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <tuple>
 
 #include "management/app/CCommandState.h"
 
@@ -110,6 +111,14 @@ TEST(CommandState, InputsOfTheDossierAndTheProgram) {
     c.globalOptions = options;
     EXPECT_EQ(GetCommandState(20766, c).visible, options != 0 && options != 0x101) << options;
   }
+  // The demonstration date shift: the demonstration dossier and an option bit.
+  for (const auto& [demo, options, enabled] :
+       {std::tuple{true, 0x404ull, true}, std::tuple{true, 0x0ull, false}, std::tuple{false, 0x202ull, false}}) {
+    c.demoDossier = demo;
+    c.globalOptions = options;
+    EXPECT_EQ(GetCommandState(20549, c).enabled, enabled) << demo << options;
+  }
+  c.demoDossier = false;
 
   // Rich text: the check mark goes when no rich-text view is active.
   EXPECT_TRUE(GetCommandState(19028, c).clearCheck);

@@ -64,7 +64,7 @@ TEST_F(MainFrame, BuiltWithItsMenusToolbarsAndTaskPanelOnAnOpenDossier) {
   CMainFrame& frame = Frame(*app);
   EXPECT_EQ(frame.GetFrameMenu(), CMainFrame::IDR_DOSSIER);
   EXPECT_EQ(MenuTitles(frame), (QStringList{u"&Fichier"_qs, u"&Listes"_qs, u"&Ventes"_qs, u"&Achats"_qs,
-                                            u"&Stock"_qs, u"&Utilisateurs"_qs, u"Affic&hage"_qs}));
+                                            u"&Stock"_qs, u"O&utils"_qs, u"&Utilisateurs"_qs, u"Affic&hage"_qs}));
   // First start: the first four toolbars shown, workbook mode and the task
   // panel on.
   const QList<QToolBar*> bars = frame.findChildren<QToolBar*>();
@@ -87,7 +87,10 @@ TEST_F(MainFrame, BuiltWithItsMenusToolbarsAndTaskPanelOnAnOpenDossier) {
   };
   for (const Expect& e : {Expect{20033, true, true}, Expect{6197, true, true}, Expect{6198, true, true},
                           Expect{6279, true, true}, Expect{5579, true, true}, Expect{57600, true, true},
-                          Expect{6525, true, true}}) {
+                          Expect{6525, true, true}, Expect{CTralonApp::ID_NOTES, true, true},
+                          Expect{CTralonApp::ID_MS_FILTERS, true, true},
+                          // The date shift asks for an option of the program as well.
+                          Expect{CTralonApp::ID_MAJ_DONNEES_DEMO, false, false}}) {
     QAction* action = frame.FindCommand(e.id);
     ASSERT_NE(action, nullptr) << e.id;
     EXPECT_EQ(action->isEnabled(), e.enabled) << e.id;
