@@ -34,21 +34,21 @@ void AddPeriodGroup(QVBoxLayout* layout, QWidget* page, Combo*& combo, Edit*& st
   layout->insertLayout(0, form);
 }
 
+constexpr unsigned kPeriodControls = CPrintDefaultPage::hasAscending | CPrintDefaultPage::hasDynamicSort |
+                                     CPrintDefaultPage::hasModel;
+
+}  // namespace
+
 // The period combo's saved choice; one that is none of its entries reads
 // as the first.
-void RestorePeriodChoice(EComboDefaultDate* combo, const Chaine& key) {
+void RestorePeriodChoice(EComboDefaultDate* combo, const Chaine& key, const Chaine& valueName) {
   if (key.IsEmpty()) return;
-  ERegValue value = ReportKey(key)["Période"];
+  ERegValue value = ReportKey(key)[valueName];
   if (!value.Exist()) return;
   const int choice = static_cast<int>(value.Get(0u));
   combo->setCurrentIndex(choice >= 0 && choice < combo->count() ? choice : 0);
   combo->SetCurrentPeriod(combo->currentIndex());
 }
-
-constexpr unsigned kPeriodControls = CPrintDefaultPage::hasAscending | CPrintDefaultPage::hasDynamicSort |
-                                     CPrintDefaultPage::hasModel;
-
-}  // namespace
 
 bool ReadReportDate(const Chaine& key, const Chaine& value, EDate& date) {
   const Chaine text = ReportKey(key)[value].Get(Chaine());

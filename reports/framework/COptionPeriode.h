@@ -20,6 +20,9 @@ class MonthYearEdit;
 // `date` then unchanged; a text that is no date gives today.
 bool ReadReportDate(const Chaine& key, const Chaine& value, EDate& date);
 void WriteReportDate(const Chaine& key, const Chaine& value, const EDate& date);
+// Selects the period combo's choice saved as `valueName` of `key`; one that
+// is none of its entries reads as the first.
+void RestorePeriodChoice(EComboDefaultDate* combo, const Chaine& key, const Chaine& valueName = "Période");
 
 class COptionDefault : public CPrintDefaultPage {
  public:
