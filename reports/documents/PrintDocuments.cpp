@@ -46,9 +46,10 @@ bool ModelsPerCustomer() { return SocieteFlag(dict::Societe::ModelesParClient.of
 bool ValidationInUse() { return SocieteFlag(dict::Societe::AvoirsOuFacturesValidation.offset); }
 
 void Tell(unsigned id, const Chaine& detail = Chaine()) {
-  Chaine text;
-  text.LoadString(id);
-  if (!detail.IsEmpty()) text.Format(text.GetString(), detail.GetString());
+  Chaine format, text;
+  format.LoadString(id);
+  text = format;
+  if (!detail.IsEmpty()) text.Format(format.GetString(), detail.GetString());
   EAppServices::ShowTaskMessage(nullptr, text, EAppServices::kTaskButtonOk, Chaine(), EAppServices::kTaskIconError, 0);
 }
 
@@ -160,20 +161,37 @@ DocumentPrintServices& DocumentPrintServices::Get() {
   return services;
 }
 
-bool WriteBackPrinted(long position, int copies, int slot, uint64_t muid) {
+namespace {
+
+// Changes the document at `position` under its record lock, on the record
+// read again there, through the table's own write (nothing of the document
+// is worked out again). `change` false: nothing to write.
+bool WriteBack(long position, const std::function<bool(uint8_t*)>& change) {
   CPiece pieces;
   if (position < 0 || pieces.Lock(position, true) < 0) return false;
   bool ok = pieces.RePos(position) >= 0;
-  if (ok) {
-    auto* r = static_cast<uint8_t*>(pieces.GetBuffer());
+  if (ok && change(static_cast<uint8_t*>(pieces.GetBuffer()))) ok = pieces.GDataTable::Update(position) >= 0;
+  pieces.Unlock();
+  return ok;
+}
+
+}  // namespace
+
+bool WriteBackPrinted(long position, int copies, int slot, uint64_t muid) {
+  return WriteBack(position, [&](uint8_t* r) {
     if (slot < 0) r[dict::Piece::Imprime.offset] = 1;
     if (copies >= 0) RecordPut<int16_t>(r, dict::Piece::NbImpr.offset, static_cast<int16_t>(copies));
     if (slot >= 0) std::memcpy(r + dict::Piece::ModeleImprDevisHT.offset + slot * 8, &muid, 8);
-    // The table's own write: nothing of the document is worked out again.
-    ok = pieces.GDataTable::Update(position) >= 0;
-  }
-  pieces.Unlock();
-  return ok;
+    return true;
+  });
+}
+
+bool MarkQuoteSent(long position) {
+  return WriteBack(position, [](uint8_t* r) {
+    if (r[CPiece::kTypePiece] != TypePiece::kDevis || r[CPiece::kEtatDevis] != CPiece::kDevisEnPreparation) return false;
+    r[CPiece::kEtatDevis] = CPiece::kDevisEnCours;
+    return true;
+  });
 }
 
 bool MailDocumentPdf(const std::vector<Chaine>& recipients, const Chaine& subject, const Chaine& pdfPath,
@@ -285,6 +303,7 @@ int PrintDocuments(QWidget* parent, const uint8_t* document, const std::vector<i
 
   CPiece pieces;
   bool produced = false;
+  std::vector<long> mailed;
   if (selection && !selection->empty()) {
     Chaine compositeTitle = master->GetDocumentTitle();
     if (selection->size() == 1 && pieces.RePosPiece((*selection)[0])) compositeTitle += " " + pieces.GetTitrePiece(false);
@@ -299,6 +318,7 @@ int PrintDocuments(QWidget* parent, const uint8_t* document, const std::vector<i
       first = false;
       run->m_position = position;
       const bool read = pieces.RePosPiece(position);
+      if (read) mailed.push_back(position);
       auto* header = static_cast<uint8_t*>(pieces.GetBuffer());
       const int docType = header[CPiece::kTypePiece];
       const bool docTtc = header[CPiece::kSaisieTTC] != 0;
@@ -333,6 +353,7 @@ int PrintDocuments(QWidget* parent, const uint8_t* document, const std::vector<i
     run->m_position = position;
     std::vector<uint8_t> header;
     if (position >= 0) {
+      mailed.push_back(position);
       header.assign(static_cast<uint8_t*>(pieces.GetBuffer()),
                     static_cast<uint8_t*>(pieces.GetBuffer()) + CPiece::kTailleRecord);
       run->SetDocumentTitle(pieces.GetTitrePiece(false));
@@ -354,8 +375,12 @@ int PrintDocuments(QWidget* parent, const uint8_t* document, const std::vector<i
   }
   if (mode == kPrintModeMail && produced) {
     std::string error;
-    if (!MailDocumentPdf(master->GetMailRecipients(), master->GetDocumentTitle(), outputFile, error))
+    if (!MailDocumentPdf(master->GetMailRecipients(), master->GetDocumentTitle(), outputFile, error)) {
       Tell(kStringMailFailed, Chaine(error.c_str()));
+    } else {
+      // A quote sent to the customer is under way.
+      for (long position : mailed) MarkQuoteSent(position);
+    }
   }
   return 1;
 }

@@ -63,6 +63,10 @@ void PrintDownPaymentInvoices(CPiece& pieces, const SPrintPiece& master, int mod
 // changes. False when the document is held elsewhere or the write failed.
 bool WriteBackPrinted(long position, int copies, int slot, uint64_t muid);
 
+// A quote in preparation moves to "under way" (it was sent); false when it
+// is no such quote or is held elsewhere.
+bool MarkQuoteSent(long position);
+
 // Where the dialogs of document printing come from; tests put theirs.
 struct DocumentPrintServices {
   // The print dialog on the master settings: the command that closed it.

@@ -26,6 +26,7 @@
 #include "reports/framework/ReportKeys.h"
 #include "tests/business/documents/DocumentsDossier.h"
 #include "tests/fixtures/QtWindows.h"
+#include "tests/fixtures/SmtpListener.h"
 #include "tests/fixtures/ScopedEnv.h"
 
 namespace {
@@ -61,6 +62,7 @@ class PrintDocuments : public ::testing::Test {
     m_savedLibrary = SPrintOption::GetServices().modelLibrary;
     SPrintOption::GetServices().modelLibrary = [this] { return m_library.get(); };
     m_savedDialog = DocumentPrintServices::Get().printDialog;
+    m_savedMailDialog = DocumentPrintServices::Get().mailDialog;
     DocumentPrintServices::Get().printDialog = [this](SPrintPiece& master, GDocument*, QWidget*) {
       ++m_dialogs;
       master.SetTraceOutput(FromQString(m_dir.filePath(QStringLiteral("trace.txt"))));
@@ -84,6 +86,7 @@ class PrintDocuments : public ::testing::Test {
   void TearDown() override {
     SPrintOption::GetServices().modelLibrary = m_savedLibrary;
     DocumentPrintServices::Get().printDialog = m_savedDialog;
+    DocumentPrintServices::Get().mailDialog = m_savedMailDialog;
     CompositeDoc::SetPreviewOpener({});
   }
 
@@ -160,6 +163,7 @@ class PrintDocuments : public ::testing::Test {
   std::unique_ptr<ObjLib> m_library;
   std::function<ObjLib*()> m_savedLibrary;
   std::function<int(SPrintPiece&, GDocument*, QWidget*)> m_savedDialog;
+  std::function<int(SPrintPiece&, QWidget*)> m_savedMailDialog;
   int m_command = ID_REPORT_PDF;
   int m_copies = -1;
   int m_dialogs = 0;
@@ -357,6 +361,48 @@ TEST_F(PrintDocuments, FaxIsNotAvailableAndPrintsNothing) {
   EXPECT_EQ(::PrintDocuments(nullptr, header.data(), nullptr, nullptr, kPrintModeFax), 0);
   EXPECT_EQ(m_dialogs, 0);
   EXPECT_EQ(Header(a)[dict::Piece::Imprime.offset], 0);
+}
+
+TEST_F(PrintDocuments, MailSendsThePdfAndRefusesALineBreakInTheAddress) {
+  ReportKey("Pieces de Vente!Devis TTC")["Modele"].Set(Chaine("Devis std"));
+  auto ttc = [](uint8_t* e) { e[CPiece::kSaisieTTC] = 1; };
+  const long sent = Document(TypePiece::kDevis, 51, {{CLigne::kLigneArticle, "A", ""}}, 0, ttc);
+  const long refused = Document(TypePiece::kDevis, 52, {{CLigne::kLigneArticle, "A", ""}}, 0, ttc);
+  std::string to;
+  DocumentPrintServices::Get().mailDialog = [&](SPrintPiece& master, QWidget*) {
+    master.GetMailRecipients().push_back(Chaine(to.c_str()));
+    return int(ID_REPORT_PDF);
+  };
+  const ERegKey mail("Mail");
+  mail["Serveur"].Set(Chaine("127.0.0.1"));
+  mail["Expediteur"].Set(Chaine("boutique@example.org"));
+  {
+    SmtpListener server;
+    mail["Port"].Set(static_cast<uint32_t>(server.Port()));
+    to = "client@example.org";
+    const std::vector<uint8_t> header = Header(sent);
+    ASSERT_EQ(::PrintDocuments(nullptr, header.data(), nullptr, nullptr, kPrintModeMail), 1);
+    EXPECT_EQ(server.Recipients(), (std::vector<std::string>{"<client@example.org>"}));
+    const std::string data = server.Data();
+    EXPECT_NE(data.find("Content-Type: application/pdf"), std::string::npos);
+    EXPECT_NE(data.find("JVBERi0"), std::string::npos) << "the attachment is no PDF";
+  }
+  EXPECT_EQ(Header(sent)[CPiece::kEtatDevis], CPiece::kDevisEnCours);
+  EXPECT_EQ(Header(sent)[dict::Piece::Imprime.offset], 1);
+
+  // A line break in the address: refused before any connection, the quote
+  // stays in preparation.
+  SmtpListener server;
+  mail["Port"].Set(static_cast<uint32_t>(server.Port()));
+  to = "client@example.org\r\nRCPT TO:<autre@example.org>";
+  const std::vector<uint8_t> header = Header(refused);
+  EXPECT_EQ(::PrintDocuments(nullptr, header.data(), nullptr, nullptr, kPrintModeMail), 1);
+  EXPECT_EQ(Header(refused)[CPiece::kEtatDevis], CPiece::kDevisEnPreparation);
+  bool said = false;
+  for (const ERecordedMessage& message : m_dossier.Messages().Messages())
+    said = said || ToQString(message.content).contains(QStringLiteral("invalid recipient address"));
+  EXPECT_TRUE(said);
+
 }
 
 }  // namespace
