@@ -2,7 +2,13 @@
 // PDF and its write-back into the documents.
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
+#include <QGroupBox>
+#include <QPushButton>
+#include <QSpinBox>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -21,6 +27,7 @@
 #include "framework/plandor/CompositeDoc.h"
 #include "framework/plandor/ObjLib.h"
 #include "framework/qt/QtText.h"
+#include "reports/documents/CDlgPrintPieces.h"
 #include "reports/documents/PrintDocuments.h"
 #include "reports/documents/SPrintPiece.h"
 #include "reports/framework/ReportKeys.h"
@@ -403,6 +410,76 @@ TEST_F(PrintDocuments, MailSendsThePdfAndRefusesALineBreakInTheAddress) {
     said = said || ToQString(message.content).contains(QStringLiteral("invalid recipient address"));
   EXPECT_TRUE(said);
 
+}
+
+TEST_F(PrintDocuments, PrintDialogGroupsCopiesAndSavedValues) {
+  const Chaine family("Pieces de Vente!Facture HT");
+  ReportKey(family)["Nombre Exemplaires"].Set(5u);
+  const long invoice = Document(TypePiece::kFacture, 61, {{CLigne::kLigneArticle, "A", ""}}, 0, [](uint8_t* e) {
+    RecordPut<int16_t>(e, dict::Piece::NbImpr.offset, 3);
+    RecordPut<double>(e, dict::Piece::TotalHTAcomptes.offset, 50);
+  });
+  auto open = [&](SPrintPiece& master, long position, GDocument* source) {
+    master.m_header = Header(position);
+    const uint8_t* h = master.m_header.data();
+    DocumentModelName(h[CPiece::kTypePiece], h[CPiece::kSaisieTTC] != 0, master, nullptr, false);
+    master.m_nbCopies = static_cast<uint16_t>(RecordGet<int16_t>(h, dict::Piece::NbImpr.offset));
+    auto dialog = std::make_unique<CDlgPrintPieces>(&master, source);
+    dialog->show();
+    QCoreApplication::processEvents();
+    return dialog;
+  };
+  auto control = [](QWidget* dialog, int id) { return dialog->findChild<QWidget*>(QStringLiteral("ctl%1").arg(id)); };
+
+  // An invoice opened from its editor: the stored copies, the older
+  // "Print BL" turned into a second print of delivery notes, the kind
+  // chosen once the second print is on, the down-payment group shown.
+  ReportKey(family)["Print BL"].Set(1u);
+  CompositeDoc editor;
+  SPrintPiece master;
+  auto dialog = open(master, invoice, &editor);
+  EXPECT_EQ(static_cast<QSpinBox*>(control(dialog.get(), 25289))->value(), 3);
+  EXPECT_FALSE(ReportKey(family)["Print BL"].Exist());
+  EXPECT_EQ(ReportKey(family)["Type Piece 2"].Get(0u), 22u);
+  EXPECT_TRUE(static_cast<QCheckBox*>(control(dialog.get(), 26064))->isChecked());
+  EXPECT_TRUE(control(dialog.get(), 25664)->isEnabled());
+  EXPECT_TRUE(control(dialog.get(), 25924)->isVisible());
+
+  // No copies is refused: the dialog stays open and the count unchanged.
+  static_cast<QSpinBox*>(control(dialog.get(), 25289))->setValue(0);
+  static_cast<QPushButton*>(control(dialog.get(), ID_REPORT_PDF))->click();
+  EXPECT_TRUE(dialog->isVisible());
+  EXPECT_EQ(dialog->GetOutputCommand(), 0);
+  static_cast<QSpinBox*>(control(dialog.get(), 25289))->setValue(2);
+  static_cast<QPushButton*>(control(dialog.get(), ID_REPORT_PDF))->click();
+  EXPECT_EQ(dialog->GetOutputCommand(), int(ID_REPORT_PDF));
+  EXPECT_EQ(master.m_nbCopies, 2);
+  EXPECT_EQ(ReportKey(family)["Nombre Exemplaires"].Get(0u), 2u);
+  EXPECT_TRUE(master.m_second.on);
+  EXPECT_EQ(master.m_second.type, 22);
+
+  // A quote from a list: the kind stays its own; "Print BL" stays.
+  const Chaine quotes("Pieces de Vente!Devis HT");
+  ReportKey(quotes)["Print BL"].Set(1u);
+  ReportKey(quotes)["Print Piece 2"].Set(1u);
+  const long quote = Document(TypePiece::kDevis, 62, {{CLigne::kLigneArticle, "A", ""}});
+  SPrintPiece quoteMaster;
+  auto quoteDialog = open(quoteMaster, quote, nullptr);
+  EXPECT_TRUE(ReportKey(quotes)["Print BL"].Exist());
+  EXPECT_TRUE(control(quoteDialog.get(), 25922)->isVisible());
+  EXPECT_FALSE(control(quoteDialog.get(), 25664)->isEnabled());
+  EXPECT_EQ(static_cast<QSpinBox*>(control(quoteDialog.get(), 25289))->value(), 1);
+
+  // Two orders selected: the down-payment group even without down payments.
+  const long o1 = Document(TypePiece::kCommandeClient, 63, {{CLigne::kLigneArticle, "A", ""}});
+  const long o2 = Document(TypePiece::kCommandeClient, 64, {{CLigne::kLigneArticle, "A", ""}});
+  SPrintPiece orders;
+  orders.Selection() = {int32_t(o1), int32_t(o2)};
+  auto ordersDialog = open(orders, o1, nullptr);
+  EXPECT_TRUE(control(ordersDialog.get(), 25924)->isVisible());
+  SPrintPiece one;
+  auto oneDialog = open(one, o1, nullptr);
+  EXPECT_FALSE(control(oneDialog.get(), 25924)->isVisible());
 }
 
 }  // namespace
