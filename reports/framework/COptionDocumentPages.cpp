@@ -5,6 +5,7 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QLabel>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
@@ -12,6 +13,8 @@
 #include "business/catalogue/ListeChoix.h"
 #include "business/documents/CDetailsEtatDevis.h"
 #include "data/EAppServices.h"
+#include "data/EFiltersAchat.h"
+#include "dict/Societe.h"
 #include "framework/ketrine/DKey.h"
 #include "framework/ketrine/DRubricTable.h"
 #include "framework/ketrine/DVariable.h"
@@ -279,6 +282,98 @@ void COptionCommandeClient::OnInitDialog() {
   COptionCommande::OnInitDialog();
   m_composed->setChecked(true);
   m_articleChoice = 0;
+}
+
+// --- order reminders --------------------------------------------------------------
+
+QString COptionCmdeClient::Text() { return ::Text("Général"); }
+
+COptionCmdeClient::COptionCmdeClient(unsigned templateId, const QString& caption, QWidget* parent)
+    : CPrintDefaultPage(templateId, caption, kPageControls | hasFilter, parent) {
+  m_group = Numbered(new QGroupBox(::Text("Livraison des commandes  : "), this), IDC_GROUP);
+  auto* form = new QFormLayout(m_group);
+  form->addRow(::Text("&à partir du :"), m_fromEdit = new CDateEdit(IDC_FROM, m_group));
+  m_days = Numbered(new QSpinBox(m_group), IDC_DAYS);
+  m_days->setRange(0, kMaxDays);
+  form->addRow(::Text("&Nombre minimal de jours de dépassement : "), m_days);
+  GetLayout()->addWidget(m_group);
+  GetLayout()->addWidget(m_newDateBox = Numbered(new QCheckBox(::Text("&Appliquer une nouvelle date de livraison"), this),
+                                                 IDC_NEW_DATE_BOX));
+  GetLayout()->addWidget(m_newDateEdit = new CDateEdit(IDC_NEW_DATE, this));
+  m_newDateEdit->setEnabled(false);
+  GetLayout()->addWidget(m_defaultModelBox = Numbered(new QCheckBox(::Text("Utiliser le modèle par défaut"), this),
+                                                      IDC_DEFAULT_MODEL));
+  connect(m_newDateBox, &QCheckBox::clicked, this, [this] { OnNouvelleDate(); });
+  connect(m_days, &QSpinBox::valueChanged, this, [this](int days) { m_minDays = days; });
+  connect(m_defaultModelBox, &QCheckBox::clicked, this, [this](bool on) {
+    if (m_defaultModel) *m_defaultModel = on;
+    if (m_model) m_model->setEnabled(!on);
+    if (m_modelButton) m_modelButton->setEnabled(!on);
+  });
+}
+
+std::unique_ptr<EFilters> COptionCmdeClient::NewFilterTable() const {
+  if (m_documentType >= 19) return CPrintDefaultPage::NewFilterTable();
+  return std::make_unique<EFiltersAchat>();
+}
+
+void COptionCmdeClient::OnInitDialog() {
+  if (IsInitialised()) return;
+  SetSortCombo(new CTriVariableComboPrintCommandeClient(this));
+  CPrintDefaultPage::OnInitDialog();
+  m_days->setValue(m_minDays);
+  const uint8_t* societe = EAppServices::CurrentSocieteRecord();
+  const bool perCustomer = societe && societe[dict::Societe::ModelesParClient.offset] != 0;
+  if (!perCustomer || m_documentType != 21) {
+    m_defaultModelBox->hide();
+    if (m_defaultModel) *m_defaultModel = false;
+  }
+  const bool fixed = m_defaultModel && *m_defaultModel && perCustomer;
+  m_defaultModelBox->setChecked(m_defaultModel && *m_defaultModel);
+  if (m_model) m_model->setEnabled(!fixed);
+  if (m_modelButton) m_modelButton->setEnabled(!fixed);
+}
+
+void COptionCmdeClient::SetDates(EDate* from, EDate* newDate) {
+  m_from = from;
+  m_newDate = newDate;
+  if (from && newDate) {
+    *from = Today();
+    *newDate = Today();
+    m_fromEdit->SetDate(*from);
+    m_newDateEdit->SetDate(*newDate);
+    connect(m_fromEdit, &QDateEdit::dateChanged, this, [this] { *m_from = m_fromEdit->GetDate(); });
+    connect(m_newDateEdit, &QDateEdit::dateChanged, this, [this] { *m_newDate = m_newDateEdit->GetDate(); });
+  }
+  if (m_documentType == 10) {
+    m_group->setTitle(::Text("Réception des commandes : "));
+    m_newDateBox->setText(::Text("&Appliquer une nouvelle date de réception : "));
+  }
+}
+
+void COptionCmdeClient::OnNouvelleDate() {
+  m_applyNewDate = !m_applyNewDate;
+  m_newDateBox->setChecked(m_applyNewDate);
+  m_newDateEdit->setEnabled(m_applyNewDate);
+}
+
+COptionRelanceDevis::COptionRelanceDevis(QWidget* parent) : COptionCmdeClient(IDD, Text(), parent) {
+  Group()->hide();
+  NewDateBox()->hide();
+  NewDateEdit()->hide();
+  auto* group = new QGroupBox(::Text("Date de validité"), this);
+  auto* layout = new QVBoxLayout(group);
+  layout->addWidget(m_validityEdit = new CDateEdit(IDC_VALIDITY, group));
+  GetLayout()->insertWidget(0, group);
+  m_documentType = 20;
+}
+
+void COptionRelanceDevis::SetValidityDate(EDate* date) {
+  m_validity = date;
+  if (!date) return;
+  *date = Today();
+  m_validityEdit->SetDate(*date);
+  connect(m_validityEdit, &QDateEdit::dateChanged, this, [this] { *m_validity = m_validityEdit->GetDate(); });
 }
 
 // --- copies ---------------------------------------------------------------------

@@ -185,6 +185,72 @@ class COptionCommandeClient : public COptionCommande {
   QRadioButton* m_components = nullptr;
 };
 
+// The general page of the order reminders: from which date deliveries are
+// late, the least days of delay, a new delivery date to apply, and whether
+// each document's own model is used.
+class COptionCmdeClient : public CPrintDefaultPage {
+ public:
+  enum {
+    IDD = 4461,
+    IDC_GROUP = 26117,
+    IDC_FROM = 26841,
+    IDC_DAYS = 25621,
+    IDC_NEW_DATE_BOX = 26101,
+    IDC_NEW_DATE = 26102,
+    IDC_DEFAULT_MODEL = 27578,
+    kMaxDays = 99,
+  };
+  explicit COptionCmdeClient(QWidget* parent = nullptr) : COptionCmdeClient(IDD, Text(), parent) {}
+  void OnInitDialog() override;
+  // Binds the edits to the provider's dates, both set to today.
+  void SetDates(EDate* from, EDate* newDate);
+  // The provider's flag of each document's own model.
+  void SetDefaultModelFlag(bool* flag) { m_defaultModel = flag; }
+  void OnNouvelleDate();
+
+  // 21 customer orders, 10 supplier orders, 20 quotes.
+  uint8_t m_documentType = 0;
+  bool m_applyNewDate = false;
+  int m_minDays = 0;
+  QSpinBox* DaysEdit() const { return m_days; }
+  CDateEdit* NewDateEdit() const { return m_newDateEdit; }
+  QCheckBox* DefaultModelBox() const { return m_defaultModelBox; }
+  QGroupBox* Group() const { return m_group; }
+  QCheckBox* NewDateBox() const { return m_newDateBox; }
+
+ protected:
+  COptionCmdeClient(unsigned templateId, const QString& caption, QWidget* parent);
+  static QString Text();
+  // Supplier orders list the purchase filters.
+  std::unique_ptr<EFilters> NewFilterTable() const override;
+
+ private:
+  QGroupBox* m_group = nullptr;
+  CDateEdit* m_fromEdit = nullptr;
+  QSpinBox* m_days = nullptr;
+  QCheckBox* m_newDateBox = nullptr;
+  CDateEdit* m_newDateEdit = nullptr;
+  QCheckBox* m_defaultModelBox = nullptr;
+  bool* m_defaultModel = nullptr;
+  EDate* m_from = nullptr;
+  EDate* m_newDate = nullptr;
+};
+
+// The general page of the quote reminder: the order reminder's, with the
+// date up to which quotes are valid.
+class COptionRelanceDevis : public COptionCmdeClient {
+ public:
+  enum { IDD = 20470, IDC_VALIDITY = 28137 };
+  explicit COptionRelanceDevis(QWidget* parent = nullptr);
+  // Today, whatever the provider held, bound to the edit.
+  void SetValidityDate(EDate* date);
+  CDateEdit* ValidityEdit() const { return m_validityEdit; }
+
+ private:
+  CDateEdit* m_validityEdit = nullptr;
+  EDate* m_validity = nullptr;
+};
+
 // --- document prints and reminders ---------------------------------------------
 
 // The copies edit of the print pages: 1 to 99 (no copies would print

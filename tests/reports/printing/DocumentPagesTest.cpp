@@ -5,6 +5,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QSpinBox>
 #include <QTemporaryDir>
 
@@ -14,6 +15,7 @@
 #include "tests/business/company/CompanyDossier.h"
 #include "tests/fixtures/QtWindows.h"
 #include "tests/fixtures/ScopedEnv.h"
+#include "ui/controls/CDateEdit.h"
 #include "ui/controls/EComboDefaultDate.h"
 
 namespace {
@@ -150,6 +152,44 @@ TEST_F(DocumentPages, CopiesFromOneToNinetyNine) {
   reminder.CopiesEdit().Edit()->setValue(2);
   EXPECT_EQ(reminder.OnApplyPrintOptions(), 0);
   EXPECT_EQ(reminder.m_copies, 2u);
+}
+
+TEST_F(DocumentPages, OrderReminderDaysNewDateModelBoxAndQuoteValidity) {
+  COptionCmdeClient page;
+  page.m_documentType = 10;
+  bool useDocumentModel = true;
+  page.SetDefaultModelFlag(&useDocumentModel);
+  EDate from(2020, 1, 1), newDate(2020, 1, 1);
+  page.SetDates(&from, &newDate);
+  page.OnInitDialog();
+  EDate today;
+  today.Today();
+  EXPECT_EQ(from, today);
+  EXPECT_EQ(newDate, today);
+  EXPECT_EQ(page.Group()->title(), ToQString(Chaine("Réception des commandes : ")));
+  // Without models per customer the box is hidden and the flag cleared.
+  EXPECT_TRUE(page.DefaultModelBox()->isHidden());
+  EXPECT_FALSE(useDocumentModel);
+  // The days move between 0 and 99.
+  page.DaysEdit()->setValue(99);
+  page.DaysEdit()->stepUp();
+  EXPECT_EQ(page.m_minDays, 99);
+  page.DaysEdit()->setValue(0);
+  page.DaysEdit()->stepDown();
+  EXPECT_EQ(page.m_minDays, 0);
+  // The new date is enabled with its box, and off again.
+  EXPECT_FALSE(page.NewDateEdit()->isEnabled());
+  page.NewDateBox()->click();
+  EXPECT_TRUE(page.m_applyNewDate);
+  EXPECT_TRUE(page.NewDateEdit()->isEnabled());
+  page.NewDateBox()->click();
+  EXPECT_FALSE(page.NewDateEdit()->isEnabled());
+
+  COptionRelanceDevis quotes;
+  EDate validity(2019, 5, 5);
+  quotes.SetValidityDate(&validity);
+  EXPECT_EQ(validity, today);
+  EXPECT_EQ(quotes.ValidityEdit()->GetDate(), today);
 }
 
 }  // namespace
