@@ -3,6 +3,7 @@
 // sections: header, lines by kind, components, footer and payments.
 #include "reports/documents/PrintDocuments.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -16,13 +17,23 @@
 #include "business/documents/TypePiece.h"
 #include "dict/Article.h"
 #include "dict/Piece.h"
+#include "framework/ketrine/DDico.h"
+#include "framework/ketrine/DDicoHandler.h"
 #include "framework/ketrine/DRubricTable.h"
+#include "framework/orvasse/ESchema.h"
 #include "reports/documents/SPrintPiece.h"
 
 namespace {
 
 void Register(EDataTable& table, SPrintBase& provider) {
   if (table.GetRubric()) AddRubricToReport(table.GetRubric()->GetName(), table.GetBuffer(), provider.GetEngineParams());
+}
+
+size_t StructureSize(const char* name) {
+  ESchema* schema = ESchema::GetCurrent();
+  DDico* dico = schema && schema->GetDico() ? schema->GetDico()->GetDico() : nullptr;
+  DRubricTable* rubric = dico ? dico->FindRubric(name) : nullptr;
+  return rubric ? static_cast<size_t>(std::max(rubric->GetRecordSize(), 0)) : 0;
 }
 
 // False when the article exists and may not be printed on that side.
@@ -55,13 +66,14 @@ int PrintDocumentCallback(SReport* handle) {
                                                               &paiements, &depots})
     Register(*table, *run);
   // The model family's own record, empty, for the models that name it.
-  std::vector<uint8_t> familyRecord(4096, 0);
-  AddRubricToReport(run->GetModelFamily(), familyRecord.data(), run->GetEngineParams());
-  // The print options as the models read them.
-  std::vector<uint8_t> options(sizeof(SPrintPiece::Options), 0);
+  const uint8_t none = 0;
+  run->AddOptionsRubric(&none, 0);
+  // The print options as the models read them, in a record of the
+  // structure's size.
+  const char* structure = sales ? "Pieces de Vente" : "Pieces d'achat";
+  std::vector<uint8_t> options(std::max<size_t>(sizeof(SPrintPiece::Options), StructureSize(structure)), 0);
   std::memcpy(options.data(), &run->m_options, sizeof(SPrintPiece::Options));
-  options[0] = run->m_options.euro;
-  AddRubricToReport(sales ? "Pieces de Vente" : "Pieces d'achat", options.data(), run->GetEngineParams());
+  AddRubricToReport(structure, options.data(), run->GetEngineParams());
 
   if (const char* code = reinterpret_cast<const char*>(header + CPiece::kCodeReglementTicket); code[0])
     modes.GetEqual(0, code, CPiece::kTailleCodeReglement);

@@ -168,7 +168,8 @@ namespace {
 // is worked out again). `change` false: nothing to write.
 bool WriteBack(long position, const std::function<bool(uint8_t*)>& change) {
   CPiece pieces;
-  if (position < 0 || pieces.Lock(position, true) < 0) return false;
+  // A document held at another station is left as it is.
+  if (position < 0 || pieces.Lock(position, false) < 0) return false;
   bool ok = pieces.RePos(position) >= 0;
   if (ok && change(static_cast<uint8_t*>(pieces.GetBuffer()))) ok = pieces.GDataTable::Update(position) >= 0;
   pieces.Unlock();

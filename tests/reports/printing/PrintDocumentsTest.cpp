@@ -348,6 +348,21 @@ TEST_F(PrintDocuments, PrintedFlagOnlyForPrintOrPdfAndOnlyThoseFields) {
   EXPECT_EQ(Header(b)[dict::Piece::Imprime.offset], 0);
 }
 
+TEST_F(PrintDocuments, DocumentHeldAtAnotherStationPrintsButIsNotWritten) {
+  ReportKey("Pieces de Vente!Facture HT")["Modele"].Set(Chaine("Facture std"));
+  const long invoice = Document(TypePiece::kFacture, 71, {{CLigne::kLigneArticle, "A", ""}});
+  OtherStation other(m_dossier.Folder(), [] {
+    static CPiece* held = new CPiece;  // holds the document until the process ends
+    const long pos = held->GetPiece(TypePiece::kFacture, "FA", 71);
+    return pos >= 0 && !held->IsPieceVerrouillee(nullptr, pos, false, false);
+  });
+  ASSERT_TRUE(other.IsReady());
+  QFile::remove(PdfPath());
+  ASSERT_EQ(Print(invoice, ID_REPORT_PDF), 1);
+  EXPECT_TRUE(QFile::exists(PdfPath()));
+  EXPECT_EQ(Header(invoice)[dict::Piece::Imprime.offset], 0);
+}
+
 TEST_F(PrintDocuments, StoredModelRememberedWhenCustomersHaveTheirOwn) {
   SetSociete(dict::Societe::ModelesParClient.offset, 1);
   ReportKey("Pieces de Vente!Facture HT")["Modele"].Set(Chaine("Facture 2"));
