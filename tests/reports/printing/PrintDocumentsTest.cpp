@@ -14,6 +14,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 
 #include "business/catalogue/CArticle.h"
@@ -50,6 +51,28 @@ QByteArray Model(const char* family, const char* name, const char* muid = nullpt
            " {Piece.NumeroPiece} {Ligne.Designation}</text></section>\n";
   return xml + "</model>\n";
 }
+
+// The temporary folder of this process, so that test processes running at
+// once never write the same PDF; removed when the process ends.
+class ProcessTemp {
+ public:
+  ProcessTemp() {
+    char pattern[] = "/tmp/tralon-print-test-XXXXXX";
+    if (mkdtemp(pattern)) {
+      m_path = pattern;
+      setenv("TMPDIR", pattern, 1);
+    }
+  }
+  ~ProcessTemp() {
+    std::error_code error;
+    if (!m_path.empty()) std::filesystem::remove_all(m_path, error);
+  }
+
+ private:
+  std::string m_path;
+};
+
+const ProcessTemp g_processTemp;
 
 class PrintDocuments : public ::testing::Test {
  protected:
