@@ -106,6 +106,12 @@ std::string EMailSender::Compose(const std::string& sender, const EMailOutgoing&
   }
   out += "Subject: " + Entete(message.subject) + "\r\n";
   out += "MIME-Version: 1.0\r\n";
+  // A boundary that no base64 line nor the text can hold.
+  const std::string boundary = "=_Tralon_" + std::to_string(now) + "_" + std::to_string(message.attachments.size());
+  if (!message.attachments.empty()) {
+    out += "Content-Type: multipart/mixed; boundary=\"" + boundary + "\"\r\n\r\n";
+    out += "--" + boundary + "\r\n";
+  }
   out += "Content-Type: text/plain; charset=windows-1252\r\n";
   out += "Content-Transfer-Encoding: 8bit\r\n\r\n";
   // Bare line feeds become CR LF; a line starting with a dot is escaped by
@@ -119,6 +125,18 @@ std::string EMailSender::Compose(const std::string& sender, const EMailOutgoing&
       out += c;
   }
   if (out.size() < 2 || out.compare(out.size() - 2, 2, "\r\n") != 0) out += "\r\n";
+  for (const EMailAttachment& attachment : message.attachments) {
+    std::string name;
+    for (char c : UneLigne(attachment.name))
+      if (c != '"' && c != '\\') name += c;
+    out += "--" + boundary + "\r\n";
+    out += "Content-Type: " + UneLigne(attachment.type) + "; name=\"" + Entete(name) + "\"\r\n";
+    out += "Content-Transfer-Encoding: base64\r\n";
+    out += "Content-Disposition: attachment; filename=\"" + Entete(name) + "\"\r\n\r\n";
+    const std::string encoded = Base64(attachment.data);
+    for (size_t i = 0; i < encoded.size(); i += 76) out += encoded.substr(i, 76) + "\r\n";
+  }
+  if (!message.attachments.empty()) out += "--" + boundary + "--\r\n";
   return out;
 }
 

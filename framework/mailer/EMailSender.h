@@ -16,12 +16,19 @@ struct EMailSettings {
   long timeoutSeconds = 30;
 };
 
+struct EMailAttachment {
+  std::string name;  // the file name shown; line breaks and quotes are dropped
+  std::string type = "application/octet-stream";
+  std::string data;
+};
+
 struct EMailOutgoing {
   std::vector<std::string> to;
   std::vector<std::string> blindCopies;  // envelope only, never in the headers
   // Texts in Windows-1252, the system's text encoding.
   std::string subject;
   std::string text;  // line feeds or CR LF
+  std::vector<EMailAttachment> attachments;  // the message is multipart when any
 };
 
 class EMailSender {

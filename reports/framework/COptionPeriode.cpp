@@ -39,6 +39,17 @@ constexpr unsigned kPeriodControls = CPrintDefaultPage::hasAscending | CPrintDef
 
 }  // namespace
 
+// The period combo's saved choice; one that is none of its entries reads
+// as the first.
+void RestorePeriodChoice(EComboDefaultDate* combo, const Chaine& key, const Chaine& valueName) {
+  if (key.IsEmpty()) return;
+  ERegValue value = ReportKey(key)[valueName];
+  if (!value.Exist()) return;
+  const int choice = static_cast<int>(value.Get(0u));
+  combo->setCurrentIndex(choice >= 0 && choice < combo->count() ? choice : 0);
+  combo->SetCurrentPeriod(combo->currentIndex());
+}
+
 bool ReadReportDate(const Chaine& key, const Chaine& value, EDate& date) {
   const Chaine text = ReportKey(key)[value].Get(Chaine());
   if (text.IsEmpty()) return false;
@@ -59,15 +70,6 @@ bool ReadReportDate(const Chaine& key, const Chaine& value, EDate& date) {
     read = Today();
   date = read;
   return true;
-}
-
-void RestorePeriodChoice(EComboDefaultDate* combo, const Chaine& key) {
-  if (key.IsEmpty()) return;
-  ERegValue value = ReportKey(key)["Période"];
-  if (!value.Exist()) return;
-  const int choice = static_cast<int>(value.Get(0u));
-  combo->setCurrentIndex(choice >= 0 && choice < combo->count() ? choice : 0);
-  combo->SetCurrentPeriod(combo->currentIndex());
 }
 
 void BindPeriodEdits(EComboDefaultDate* combo, CDateEdit* startEdit, CDateEdit* endEdit, EDate* start, EDate* end,

@@ -20,9 +20,9 @@ class MonthYearEdit;
 // `date` then unchanged; a text that is no date gives today.
 bool ReadReportDate(const Chaine& key, const Chaine& value, EDate& date);
 void WriteReportDate(const Chaine& key, const Chaine& value, const EDate& date);
-// Puts back the period combo's choice saved as "Période" under `key`; one
-// that is none of its entries reads as the first.
-void RestorePeriodChoice(EComboDefaultDate* combo, const Chaine& key);
+// Selects the period combo's choice saved as `valueName` of `key`; one that
+// is none of its entries reads as the first.
+void RestorePeriodChoice(EComboDefaultDate* combo, const Chaine& key, const Chaine& valueName = "Période");
 // Shows the two dates in the edits, links the edits and the combo, then
 // puts the combo's saved choice back.
 void BindPeriodEdits(EComboDefaultDate* combo, CDateEdit* startEdit, CDateEdit* endEdit, EDate* start, EDate* end,

@@ -58,13 +58,14 @@ class CTriVariableCombo : public QComboBox {
   // The offer itself, with `excludedKeys` the key numbers whose orders are
   // not offered.
   bool OfferVariable(const DVariable& variable, const std::set<int>& excludedKeys);
+  // Adds an entry for `index` under `label`.
+  void AddEntry(const Chaine& label, const EIxIndex& index);
 
  private:
   struct Entry {
     EIxIndex index;
     int icon;
   };
-  void AddEntry(const Chaine& label, const EIxIndex& index);
   bool IsOffered(const EIxIndex& index) const;
   // For some tables an order is offered completed by the field that goes
   // with its last one; true when `candidate` was dealt with that way.

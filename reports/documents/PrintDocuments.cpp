@@ -1,0 +1,387 @@
+#include "reports/documents/PrintDocuments.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QInputDialog>
+#include <QStandardPaths>
+#include <cstring>
+#include <memory>
+
+#include "business/catalogue/RecordBytes.h"
+#include "business/documents/CPaiement.h"
+#include "business/documents/CPiece.h"
+#include "business/documents/CReservArt.h"
+#include "business/documents/TypePiece.h"
+#include "data/EAppServices.h"
+#include "dict/Paiement.h"
+#include "dict/Piece.h"
+#include "dict/Societe.h"
+#include "framework/mailer/EMailSender.h"
+#include "framework/plandor/CompositeDoc.h"
+#include "framework/plandor/ObjLib.h"
+#include "framework/qt/QtText.h"
+#include "reports/documents/CDlgPrintPieces.h"
+#include "reports/documents/SPrintPiece.h"
+#include "reports/framework/ReportHelpers.h"
+#include "reports/framework/ReportKeys.h"
+
+namespace {
+
+constexpr unsigned kStringTitle = 4791;      // "Impression des pièces"
+constexpr unsigned kStringNoFax = 47910;     // fax not available
+constexpr unsigned kStringMailFailed = 4794;  // "L'envoi du courrier a échoué : %s"
+constexpr int kCancel = 2;
+
+bool IsOutput(int command) {
+  return command == ID_REPORT_PRINT || command == ID_REPORT_PREVIEW || command == ID_REPORT_EXPORT ||
+         command == ID_REPORT_PDF;
+}
+
+const uint8_t* Societe() { return EAppServices::CurrentSocieteRecord(); }
+bool SocieteFlag(int offset) {
+  const uint8_t* s = Societe();
+  return s && s[offset] != 0;
+}
+bool ModelsPerCustomer() { return SocieteFlag(dict::Societe::ModelesParClient.offset); }
+bool ValidationInUse() { return SocieteFlag(dict::Societe::AvoirsOuFacturesValidation.offset); }
+
+void Tell(unsigned id, const Chaine& detail = Chaine()) {
+  Chaine format, text;
+  format.LoadString(id);
+  text = format;
+  if (!detail.IsEmpty()) text.Format(format.GetString(), detail.GetString());
+  EAppServices::ShowTaskMessage(nullptr, text, EAppServices::kTaskButtonOk, Chaine(), EAppServices::kTaskIconError, 0);
+}
+
+// PDF, export, or the printer of the document's kind.
+void SetOutput(SPrintPiece& run, int command, int type, int mode, const Chaine& outputFile) {
+  if (command == ID_REPORT_PDF) {
+    run.SetOutputKind(SPrintBase::kOutputPdf);
+    run.SetPrinterId(SPrintOption::kPrinterPdf);
+    run.SetPrefOutputPathName(outputFile);
+  } else if (command == ID_REPORT_EXPORT) {
+    run.SetOutputKind(SPrintBase::kOutputExport);
+  } else if (const int printer = DocumentPrinter(type)) {
+    run.SetPrinterId(printer);
+  }
+  if (mode == kPrintModeFax) run.SetPrinterId(SPrintPiece::kPrinterFax);
+  if (mode == kPrintModeMail) {
+    run.SetOutputKind(SPrintBase::kOutputPdf);
+    run.SetPrinterId(SPrintOption::kPrinterPdf);
+    run.SetPrefOutputPathName(outputFile);
+  }
+}
+
+// The model of one run: the document's own (stored ids, file, settings)
+// when asked, else the master's; and the id of a changed model kept in the
+// document when the dossier gives customers their own models.
+void ChooseModel(SPrintPiece& run, const SPrintPiece& master, int type, bool ttc, const uint8_t* header,
+                 bool useDocumentModel, const SPrintPiece::OtherModel* other) {
+  if (useDocumentModel) {
+    const SPrintPiece::StoredModels stored = ReadStoredModels(header);
+    DocumentModelName(type, ttc, run, &stored, false);
+    run.SetModelPath(DocumentModelPath(run));
+  } else {
+    run.SetModelPath(Chaine());
+  }
+  if (run.GetModelPath().IsEmpty()) {
+    run.SetModelFamily(other ? other->family : master.GetModelFamily());
+    run.SetModelName(other ? other->name : master.GetModelName());
+    run.SetModelPath(other ? other->path : master.GetModelPath());
+  }
+}
+
+void RememberModel(const SPrintPiece& run, long position, const uint8_t* header, int type, bool ttc) {
+  const int slot = StoredModelSlot(type, ttc);
+  ObjLib* library = GetModelLibrary();
+  if (!ModelsPerCustomer() || slot < 0 || !library) return;
+  const uint64_t muid = library->GetMUID(run.GetModelFamily(), run.GetModelName());
+  if (muid != 0 && ReadStoredModels(header)[slot] != muid) WriteBackPrinted(position, -1, slot, muid);
+}
+
+int Marking(const uint8_t* header, bool testClosed) {
+  if (header[CPiece::kTypePiece] != TypePiece::kFacture || !ValidationInUse()) return SPrintBase::kMarkingNormal;
+  const bool validated = header[dict::Piece::Valide.offset] != 0;
+  const bool closed = testClosed && header[dict::Piece::Cloture.offset] != 0;
+  return validated || closed ? SPrintBase::kMarkingNormal : SPrintBase::kMarkingProvisional;
+}
+
+Chaine DesktopPdf(const Chaine& caption) {
+  QString name = ToQString(caption);
+  for (QChar& c : name)
+    if (c == u'/' || c == u'\\' || c == u':' || c.unicode() < 0x20) c = u'_';
+  return FromQString(QStandardPaths::writableLocation(QStandardPaths::DesktopLocation) + u'/' + name +
+                     QStringLiteral(".pdf"));
+}
+
+// The print with another model of the document at `position`.
+void PrintSecond(const SPrintPiece& master, long position, const uint8_t* header, int command,
+                 const Chaine& outputFile, CompositeDoc* composite) {
+  const int type = header[CPiece::kTypePiece];
+  const bool ttc = header[CPiece::kSaisieTTC] != 0;
+  auto* run = new SPrintPiece;
+  run->CopyFrom(master);
+  if (command == ID_REPORT_PDF) {
+    run->SetOutputKind(SPrintBase::kOutputPdf);
+    run->SetPrinterId(SPrintOption::kPrinterPdf);
+    run->SetPrefOutputPathName(outputFile);
+  } else {
+    run->SetPrinterId(master.m_second.printer);
+  }
+  run->m_position = position;
+  ChooseModel(*run, master, master.m_second.type, ttc, header, master.m_options.useDocumentModel2 != 0,
+              &master.m_second);
+  if (!master.m_options.useDocumentModel2 && master.m_second.type != type)
+    RememberModel(*run, position, header, master.m_second.type, ttc);
+  run->m_nbCopies = master.m_nbCopies2;
+  run->SetCopies(master.m_nbCopies2);
+  Chaine title;
+  title.LoadString(kStringTitle);
+  PrintReport(title, PrintDocumentCallback, run, composite, command);
+}
+
+}  // namespace
+
+DocumentPrintServices& DocumentPrintServices::Get() {
+  static DocumentPrintServices services{
+      [](SPrintPiece& master, GDocument* source, QWidget* parent) {
+        CDlgPrintPieces dialog(&master, source, 0, parent);
+        dialog.exec();
+        master.SetDocumentTitle(dialog.GetCaption());
+        return dialog.GetOutputCommand();
+      },
+      [](SPrintPiece& master, QWidget* parent) {
+        bool ok = false;
+        const QString to = QInputDialog::getText(parent, LoadText(kStringTitle), QStringLiteral("E-mail :"),
+                                                 QLineEdit::Normal, QString(), &ok);
+        if (!ok) return kCancel;
+        master.GetMailRecipients().push_back(FromQString(to.trimmed()));
+        return int(ID_REPORT_PDF);
+      }};
+  return services;
+}
+
+namespace {
+
+// Changes the document at `position` under its record lock, on the record
+// read again there, through the table's own write (nothing of the document
+// is worked out again). `change` false: nothing to write.
+bool WriteBack(long position, const std::function<bool(uint8_t*)>& change) {
+  CPiece pieces;
+  // A document held at another station is left as it is.
+  if (position < 0 || pieces.Lock(position, false) < 0) return false;
+  bool ok = pieces.RePos(position) >= 0;
+  if (ok && change(static_cast<uint8_t*>(pieces.GetBuffer()))) ok = pieces.GDataTable::Update(position) >= 0;
+  pieces.Unlock();
+  return ok;
+}
+
+}  // namespace
+
+bool WriteBackPrinted(long position, int copies, int slot, uint64_t muid) {
+  return WriteBack(position, [&](uint8_t* r) {
+    if (slot < 0) r[dict::Piece::Imprime.offset] = 1;
+    if (copies >= 0) RecordPut<int16_t>(r, dict::Piece::NbImpr.offset, static_cast<int16_t>(copies));
+    if (slot >= 0) std::memcpy(r + dict::Piece::ModeleImprDevisHT.offset + slot * 8, &muid, 8);
+    return true;
+  });
+}
+
+bool MarkQuoteSent(long position) {
+  return WriteBack(position, [](uint8_t* r) {
+    if (r[CPiece::kTypePiece] != TypePiece::kDevis || r[CPiece::kEtatDevis] != CPiece::kDevisEnPreparation) return false;
+    r[CPiece::kEtatDevis] = CPiece::kDevisEnCours;
+    return true;
+  });
+}
+
+bool MailDocumentPdf(const std::vector<Chaine>& recipients, const Chaine& subject, const Chaine& pdfPath,
+                     std::string& error) {
+  QFile file(ToQString(pdfPath));
+  if (!file.open(QIODevice::ReadOnly)) {
+    error = "no document to send";
+    return false;
+  }
+  EMailOutgoing message;
+  for (const Chaine& to : recipients) message.to.emplace_back(to.GetString());
+  message.subject = subject.GetString();
+  message.text = subject.GetString();
+  EMailAttachment attachment;
+  attachment.name = FromQString(QFileInfo(file).fileName()).GetString();
+  attachment.type = "application/pdf";
+  const QByteArray bytes = file.readAll();
+  attachment.data.assign(bytes.constData(), bytes.size());
+  message.attachments.push_back(std::move(attachment));
+  EMailSender sender(CReservArtRappel::ReglagesMail());
+  if (sender.Send(message)) return true;
+  error = sender.GetError();
+  return false;
+}
+
+void PrintDownPaymentInvoices(CPiece& pieces, const SPrintPiece& master, int mode, const Chaine& family,
+                              const Chaine& path, const Chaine& outputFile, CompositeDoc* composite) {
+  const auto* header = static_cast<const uint8_t*>(pieces.GetBuffer());
+  std::vector<uint8_t> key(header, header + CPiece::kTailleIdentite);
+  CPaiement payments;
+  payments.SetKeyRange(13, key.data(), CPiece::kTailleIdentite, nullptr, 0);
+  std::vector<long> invoices;
+  CPiece invoice;
+  for (long p = payments.GetFirst(); p >= 0; p = payments.GetNext()) {
+    const auto* r = static_cast<const uint8_t*>(payments.GetBuffer());
+    const int32_t id = RecordGet<int32_t>(r, dict::Paiement::NumeroAcompte.offset);
+    if (r[dict::Paiement::AvecFactureAcompte.offset] == 0 || id == 0) continue;
+    char prefix[CPiece::kTaillePrefixe + 1] = {};
+    std::memcpy(prefix, r + dict::Paiement::PrefixeAcompte.offset, CPiece::kTaillePrefixe);
+    const long pos = invoice.GetPiece(TypePiece::kFactureAcompte, prefix, id);
+    if (pos >= 0) invoices.push_back(pos);
+  }
+  Chaine title;
+  title.LoadString(kStringTitle);
+  for (long pos : invoices) {
+    auto* run = new SPrintPiece;
+    run->CopyFrom(master);
+    run->m_position = pos;
+    run->m_nbCopies = master.m_nbCopiesAcompte;
+    run->SetCopies(master.m_nbCopiesAcompte);
+    run->SetModelFamily(family);
+    run->SetModelName(master.m_downPayment.name);
+    run->SetModelPath(path);
+    if (master.m_outputCommand == ID_REPORT_PDF) {
+      run->SetOutputKind(SPrintBase::kOutputPdf);
+      run->SetPrinterId(SPrintOption::kPrinterPdf);
+      run->SetPrefOutputPathName(outputFile);
+    }
+    if (mode == kPrintModeFax) run->SetPrinterId(SPrintPiece::kPrinterFax);
+    if (mode == kPrintModeMail) run->SetPrinterId(SPrintOption::kPrinterPdf);
+    PrintReport(title, PrintDocumentCallback, run, composite, master.m_outputCommand);
+  }
+}
+
+int PrintDocuments(QWidget* parent, const uint8_t* document, const std::vector<int32_t>* selection,
+                   GDocument* source, int mode) {
+  if (!document) return 0;
+  // Fax has no line here: said, nothing printed.
+  if (mode == kPrintModeFax) {
+    Tell(kStringNoFax);
+    return 0;
+  }
+  const int type = document[CPiece::kTypePiece];
+  const bool ttc = document[CPiece::kSaisieTTC] != 0;
+  auto master = std::make_unique<SPrintPiece>();
+  master->m_tableId = CPiece::kTableId;
+  master->m_printEuro = 0;
+  master->m_options = SPrintPiece::Options{};
+  const bool single = !selection || selection->size() <= 1;
+  const SPrintPiece::StoredModels stored = ReadStoredModels(document);
+  DocumentModelName(type, ttc, *master, single ? &stored : nullptr, false);
+  master->SetModelPath(DocumentModelPath(*master));
+  master->m_nbCopies = static_cast<uint16_t>(std::max<int16_t>(0, RecordGet<int16_t>(document, dict::Piece::NbImpr.offset)));
+  if (master->m_nbCopies == 0)
+    master->m_nbCopies = static_cast<uint16_t>(ReportKey(master->GetModelFamily())["Nombre Exemplaires"].Get(1u));
+  if (selection) master->Selection() = *selection;
+  master->m_header.assign(document, document + CPiece::kTailleRecord);
+  Chaine title;
+  title.LoadString(kStringTitle);
+  master->SetDocumentTitle(title);
+
+  DocumentPrintServices& services = DocumentPrintServices::Get();
+  int command = mode == kPrintModeMail ? services.mailDialog(*master, parent)
+                                       : services.printDialog(*master, source, parent);
+  if (master->GetDocumentTitle().IsEmpty()) master->SetDocumentTitle(title);
+  if (!IsOutput(command)) return 0;
+  // No copies: nothing is printed, so nothing is marked printed either.
+  if (master->m_nbCopies == 0 || master->m_nbCopies > 99) return 0;
+  master->m_outputCommand = command;
+  const Chaine outputFile = GetTempPdfPath(master->GetDocumentTitle());
+  if ((command == ID_REPORT_PDF || mode == kPrintModeMail) && outputFile.IsEmpty()) return 0;
+  master->SetCopies(master->m_nbCopies);
+  master->m_options.fax = 0;
+  // A preview marks nothing printed; a print, a PDF or a mailed PDF does.
+  const bool marks = command == ID_REPORT_PRINT || command == ID_REPORT_PDF || mode == kPrintModeMail;
+  // A mailed document is a PDF run.
+  const int runCommand = mode == kPrintModeMail ? int(ID_REPORT_PDF) : command;
+  if (!outputFile.IsEmpty() && runCommand == ID_REPORT_PDF) QFile::remove(ToQString(outputFile));
+
+  CPiece pieces;
+  bool produced = false;
+  std::vector<long> mailed;
+  if (selection && !selection->empty()) {
+    Chaine compositeTitle = master->GetDocumentTitle();
+    if (selection->size() == 1 && pieces.RePosPiece((*selection)[0])) compositeTitle += " " + pieces.GetTitrePiece(false);
+    CompositeDoc composite(compositeTitle);
+    composite.StartNew();
+    composite.LockAll();
+    bool first = true;
+    for (int32_t position : *selection) {
+      auto* run = new SPrintPiece;
+      run->CopyFrom(*master);
+      if (!first) run->GetMailRecipients().clear();
+      first = false;
+      run->m_position = position;
+      const bool read = pieces.RePosPiece(position);
+      if (read) mailed.push_back(position);
+      auto* header = static_cast<uint8_t*>(pieces.GetBuffer());
+      const int docType = header[CPiece::kTypePiece];
+      const bool docTtc = header[CPiece::kSaisieTTC] != 0;
+      if (read) {
+        if (marks && header[dict::Piece::Imprime.offset] == 0) WriteBackPrinted(position, -1, -1, 0);
+        ChooseModel(*run, *master, docType, docTtc, header, master->m_options.useDocumentModel != 0, nullptr);
+        if (!master->m_options.useDocumentModel && docType >= TypePiece::kDevis && docType <= TypePiece::kFacture)
+          RememberModel(*run, position, header, docType, docTtc);
+        run->SetMarking(Marking(header, true));
+        if (mode == kPrintModeDialog) run->SetPrefOutputPathName(DesktopPdf(pieces.GetTitrePiece(false)));
+      } else {
+        run->m_position = -1;
+        ChooseModel(*run, *master, type, ttc, header, false, nullptr);
+      }
+      SetOutput(*run, runCommand, read ? docType : type, mode, outputFile);
+      const std::vector<uint8_t> saved(header, header + CPiece::kTailleRecord);
+      if (PrintReport(compositeTitle, PrintDocumentCallback, run, &composite, runCommand)) produced = true;
+      if (read && master->m_second.on) PrintSecond(*master, position, saved.data(), runCommand, outputFile, &composite);
+      if (read && master->m_downPayment.on && pieces.RePosPiece(position))
+        PrintDownPaymentInvoices(pieces, *master, mode, master->m_downPayment.family, master->m_downPayment.path,
+                                 outputFile, &composite);
+    }
+    composite.UnlockAll();
+    if (!composite.Close()) produced = produced && runCommand != ID_REPORT_PDF;
+  } else {
+    std::vector<uint8_t> key(document, document + CPiece::kTailleIdentite);
+    char prefix[CPiece::kTaillePrefixe + 1] = {};
+    std::memcpy(prefix, key.data() + CPiece::kPrefixePiece, CPiece::kTaillePrefixe);
+    const long position = pieces.GetPiece(key[0], prefix, RecordGet<int32_t>(key.data(), CPiece::kNumeroPiece));
+    auto* run = new SPrintPiece;
+    run->CopyFrom(*master);
+    run->m_position = position;
+    std::vector<uint8_t> header;
+    if (position >= 0) {
+      mailed.push_back(position);
+      header.assign(static_cast<uint8_t*>(pieces.GetBuffer()),
+                    static_cast<uint8_t*>(pieces.GetBuffer()) + CPiece::kTailleRecord);
+      run->SetDocumentTitle(pieces.GetTitrePiece(false));
+      if (marks && header[dict::Piece::Imprime.offset] == 0) WriteBackPrinted(position, master->m_nbCopies, -1, 0);
+      ChooseModel(*run, *master, type, ttc, header.data(), master->m_options.useDocumentModel != 0, nullptr);
+      if (!master->m_options.useDocumentModel) RememberModel(*run, position, header.data(), type, ttc);
+      run->SetMarking(Marking(header.data(), false));
+    }
+    SetOutput(*run, runCommand, type, mode, outputFile);
+    produced = PrintReport(title, PrintDocumentCallback, run, nullptr, runCommand) != 0;
+    if (position >= 0 && master->m_second.on) PrintSecond(*master, position, header.data(), runCommand, outputFile, nullptr);
+    if (position >= 0 && master->m_downPayment.on && pieces.RePosPiece(position)) {
+      CompositeDoc composite(master->GetDocumentTitle());
+      composite.StartNew();
+      PrintDownPaymentInvoices(pieces, *master, mode, master->m_downPayment.family, master->m_downPayment.path,
+                               outputFile, &composite);
+      composite.Close();
+    }
+  }
+  if (mode == kPrintModeMail && produced) {
+    std::string error;
+    if (!MailDocumentPdf(master->GetMailRecipients(), master->GetDocumentTitle(), outputFile, error)) {
+      Tell(kStringMailFailed, Chaine(error.c_str()));
+    } else {
+      // A quote sent to the customer is under way.
+      for (long position : mailed) MarkQuoteSent(position);
+    }
+  }
+  return 1;
+}

@@ -1,0 +1,523 @@
+// Printing documents: model names, the document call-back's sections, the
+// PDF and its write-back into the documents.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QGroupBox>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+
+#include "business/catalogue/CArticle.h"
+#include "business/catalogue/RecordBytes.h"
+#include "business/documents/CPiece.h"
+#include "business/documents/TypePiece.h"
+#include "dict/Article.h"
+#include "dict/Ligne.h"
+#include "dict/Piece.h"
+#include "dict/Societe.h"
+#include "framework/plandor/CompositeDoc.h"
+#include "framework/plandor/ObjLib.h"
+#include "framework/qt/QtText.h"
+#include "reports/documents/CDlgPrintPieces.h"
+#include "reports/documents/PrintDocuments.h"
+#include "reports/documents/SPrintPiece.h"
+#include "reports/framework/ReportKeys.h"
+#include "tests/business/documents/DocumentsDossier.h"
+#include "tests/fixtures/QtWindows.h"
+#include "tests/fixtures/SmtpListener.h"
+#include "tests/fixtures/ScopedEnv.h"
+
+namespace {
+
+QByteArray Model(const char* family, const char* name, const char* muid = nullptr) {
+  QByteArray xml = QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<model family=\"") + family +
+                   "\" name=\"" + name + "\"" + (muid ? QByteArray(" muid=\"") + muid + "\"" : QByteArray()) +
+                   " margin=\"10\">\n"
+                   "  <header height=\"10\"><text x=\"0\" y=\"0\" w=\"190\" h=\"8\" if=\"Provisoire\">Document "
+                   "provisoire</text></header>\n";
+  for (int section : {0, 1, 2, 3, 4, 5, 10, 14, 15, 16, 17})
+    xml += QByteArray("  <section number=\"") + QByteArray::number(section) +
+           "\" height=\"7\"><text x=\"0\" y=\"0\" w=\"190\" h=\"6\">S" + QByteArray::number(section) +
+           " {Piece.NumeroPiece} {Ligne.Designation}</text></section>\n";
+  return xml + "</model>\n";
+}
+
+// The temporary folder of this process, so that test processes running at
+// once never write the same PDF; removed when the process ends.
+class ProcessTemp {
+ public:
+  ProcessTemp() {
+    char pattern[] = "/tmp/tralon-print-test-XXXXXX";
+    if (mkdtemp(pattern)) {
+      m_path = pattern;
+      setenv("TMPDIR", pattern, 1);
+    }
+  }
+  ~ProcessTemp() {
+    std::error_code error;
+    if (!m_path.empty()) std::filesystem::remove_all(m_path, error);
+  }
+
+ private:
+  std::string m_path;
+};
+
+const ProcessTemp g_processTemp;
+
+class PrintDocuments : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    EnsureQt();
+    ASSERT_TRUE(m_dossier.IsReady());
+    ASSERT_TRUE(m_dir.isValid());
+    m_settings = std::make_unique<ScopedEnv>("TRALON_SETTINGS_ROOT", m_dir.filePath(QStringLiteral("reglages")).toUtf8());
+    Write("Modeles/facture.xml", Model("Pieces de Vente!Facture HT", "Facture std", "7001"));
+    Write("Modeles/facture2.xml", Model("Pieces de Vente!Facture HT", "Facture 2", "7002"));
+    Write("Modeles/devis.xml", Model("Pieces de Vente!Devis TTC", "Devis std", "7003"));
+    Write("Modeles/bl1.xml", Model("Pieces de Vente!BL HT", "BL std"));
+    Write("Modeles/bl2.xml", Model("Pieces de Vente!BL HT", "BL 2"));
+    Write("Modeles/inventaire.xml", Model("Pieces de stock!Inventaires", "Inventaire"));
+    Write("Modeles/acompte.xml", Model("Pieces de Vente!Facture d'acompte", "Acompte"));
+    m_library = std::make_unique<ObjLib>(FromQString(m_dir.path()), "FR");
+    m_savedLibrary = SPrintOption::GetServices().modelLibrary;
+    SPrintOption::GetServices().modelLibrary = [this] { return m_library.get(); };
+    m_savedDialog = DocumentPrintServices::Get().printDialog;
+    m_savedMailDialog = DocumentPrintServices::Get().mailDialog;
+    DocumentPrintServices::Get().printDialog = [this](SPrintPiece& master, GDocument*, QWidget*) {
+      ++m_dialogs;
+      master.SetTraceOutput(FromQString(m_dir.filePath(QStringLiteral("trace.txt"))));
+      if (m_copies >= 0) master.m_nbCopies = static_cast<uint16_t>(m_copies);
+      m_family = master.GetModelFamily();
+      return m_command;
+    };
+    CompositeDoc::SetPreviewOpener([this](std::unique_ptr<CompositeDoc> document) {
+      m_previewPages += document->GetPageCount();
+    });
+    // Articles: "A" printable, "NP" not printable on sales documents.
+    for (const char* code : {"A", "NP"}) {
+      CArticle articles;
+      articles.InitBuffer();
+      auto* r = static_cast<uint8_t*>(articles.GetBuffer());
+      std::strcpy(reinterpret_cast<char*>(r + dict::Article::CodeArt.offset), code);
+      r[dict::Article::NonImprimableVentes.offset] = std::strcmp(code, "NP") == 0;
+      ASSERT_GE(articles.Insert(), 0) << code;
+    }
+  }
+  void TearDown() override {
+    SPrintOption::GetServices().modelLibrary = m_savedLibrary;
+    DocumentPrintServices::Get().printDialog = m_savedDialog;
+    DocumentPrintServices::Get().mailDialog = m_savedMailDialog;
+    CompositeDoc::SetPreviewOpener({});
+  }
+
+  void Write(const char* name, const QByteArray& bytes) {
+    const QString path = m_dir.filePath(QString::fromUtf8(name));
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+  }
+  void SetSociete(int offset, uint8_t value) {
+    // The company record the application reads.
+    static_cast<uint8_t*>(m_dossier.Societe().GetBuffer())[offset] = value;
+  }
+
+  // A document of `type` with `lines` (kind, article, text) and `payments`.
+  long Document(uint8_t type, int32_t number, std::initializer_list<std::tuple<int, const char*, const char*>> lines,
+                int payments = 0, std::function<void(uint8_t*)> more = {}) {
+    CPiece pieces;
+    DocumentsDossier::NouvellePiece(pieces, type, "FA", number);
+    auto* e = static_cast<uint8_t*>(pieces.GetBuffer());
+    RecordPutText(e, CPiece::kCodeTiers, CPiece::kTailleCodeTiers, "C1");
+    if (more) more(e);
+    const long position = pieces.GDataTable::Insert();
+    EXPECT_GE(position, 0);
+    int32_t group = 1;
+    for (const auto& [kind, article, text] : lines) {
+      CLigne lignes;
+      lignes.InitBuffer();
+      auto* l = static_cast<uint8_t*>(lignes.GetBuffer());
+      std::memcpy(l, e, CPiece::kTailleIdentite);
+      RecordPut<int32_t>(l, CLigne::kGroupe, group++);
+      RecordPut<double>(l, CLigne::kPosition, 1);
+      RecordPut<double>(l, CLigne::kQuantite, 1);
+      l[CLigne::kTypeLigne] = static_cast<uint8_t>(kind);
+      RecordPutText(l, CLigne::kCodeArticle, CLigne::kTailleCodeArticle, article);
+      RecordPutText(l, CLigne::kLibelle, dict::Ligne::Libelle.width, text);
+      RecordPutText(l, CLigne::kDesignation, CLigne::kTailleDesignation, "Ligne");
+      EXPECT_GE(lignes.GDataTable::Insert(), 0);
+    }
+    for (int i = 0; i < payments; ++i) EXPECT_GE(DocumentsDossier::AjouterPaiement(pieces, 10, "Chèque"), 0);
+    return position;
+  }
+  std::vector<uint8_t> Header(long position) {
+    CPiece pieces;
+    EXPECT_TRUE(pieces.RePosPiece(position));
+    const auto* r = static_cast<const uint8_t*>(pieces.GetBuffer());
+    return {r, r + CPiece::kTailleRecord};
+  }
+  QStringList Sections() {
+    QFile file(m_dir.filePath(QStringLiteral("trace.txt")));
+    QStringList sections;
+    if (!file.open(QIODevice::ReadOnly)) return sections;
+    for (const QString& line : QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts))
+      sections << line.section(u'\t', 0, 0);
+    return sections;
+  }
+  static QString PdfText(const QString& pdf) {
+    QProcess process;
+    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    EXPECT_TRUE(process.waitForFinished(30000));
+    return QString::fromUtf8(process.readAllStandardOutput()).simplified();
+  }
+  QString PdfPath() { return ToQString(GetTempPdfPath(Chaine("Impression des pièces"))); }
+  int Print(long position, int command, const std::vector<int32_t>* selection = nullptr) {
+    QFile::remove(m_dir.filePath(QStringLiteral("trace.txt")));
+    const std::vector<uint8_t> header = Header(position);
+    return ::PrintDocuments(nullptr, header.data(), selection, nullptr, kPrintModeDialog);
+  }
+
+  DocumentsDossier m_dossier;
+  QTemporaryDir m_dir;
+  std::unique_ptr<ScopedEnv> m_settings;
+  std::unique_ptr<ObjLib> m_library;
+  std::function<ObjLib*()> m_savedLibrary;
+  std::function<int(SPrintPiece&, GDocument*, QWidget*)> m_savedDialog;
+  std::function<int(SPrintPiece&, QWidget*)> m_savedMailDialog;
+  int m_command = ID_REPORT_PDF;
+  int m_copies = -1;
+  int m_dialogs = 0;
+  int m_previewPages = 0;
+  Chaine m_family;
+};
+
+TEST_F(PrintDocuments, FamilyNamesByKindAndMode) {
+  struct Case {
+    int type;
+    bool ttc;
+    const char* family;
+    const char* returned;
+  } cases[] = {
+      {23, false, "Pieces de Vente!Facture HT", "Pieces de Vente!Facture "},
+      {20, true, "Pieces de Vente!Devis TTC", "Pieces de Vente!Devis "},
+      {19, true, "Pieces de Vente!Facture d'acompte", "Pieces de Vente!Facture d'acompte"},
+      {24, false, "Pieces de Vente!Ticket de caisse", "Pieces de Vente!Ticket de caisse"},
+      {11, false, "Pieces d'achat!Bons de réception HT", "Pieces d'achat!Bons de réception "},
+      {18, false, "Pieces d'achat!Facture HT", "Pieces d'achat!Facture "},
+      {25, true, "Pieces de stock!Sorties", "Pieces de stock!Sorties"},
+      {9, false, "Pieces de stock!Inventaires", "Pieces de stock!Inventaires"},
+      {21, false, "Pieces de Vente!Commande HT", "Pieces de Vente!Commande "},
+  };
+  for (const Case& c : cases) {
+    SPrintBase target;
+    const Chaine returned = DocumentModelName(c.type, c.ttc, target, nullptr, false);
+    EXPECT_EQ(ToQString(target.GetModelFamily()), ToQString(Chaine(c.family))) << c.type;
+    EXPECT_EQ(ToQString(returned), ToQString(Chaine(c.returned))) << c.type;
+  }
+  EXPECT_EQ(DocumentPrinter(20), 12);
+  EXPECT_EQ(DocumentPrinter(21), 13);
+  EXPECT_EQ(DocumentPrinter(22), 10);
+  EXPECT_EQ(DocumentPrinter(23), 11);
+  EXPECT_EQ(DocumentPrinter(19), 0);
+}
+
+TEST_F(PrintDocuments, ModelNameByStoredIdThenModelesIniThenSetting) {
+  // A delivery note with nothing stored, no file and no setting: no model;
+  // with the check, the family's first listed model.
+  SPrintBase target;
+  DocumentModelName(22, false, target, nullptr, false);
+  EXPECT_TRUE(target.GetModelName().IsEmpty());
+  DocumentModelName(22, false, target, nullptr, true);
+  const auto listed = m_library->GetListeModele("Pieces de Vente!BL HT");
+  ASSERT_TRUE(listed);
+  EXPECT_EQ(ToQString(target.GetModelName()), ToQString(listed->front()));
+  // A name the family does not list is replaced under the check only.
+  ReportKey("Pieces de Vente!BL HT")["Modele"].Set(Chaine("bl std"));
+  DocumentModelName(22, false, target, nullptr, true);
+  EXPECT_EQ(ToQString(target.GetModelName()), QStringLiteral("bl std"));
+  ReportKey("Pieces de Vente!BL HT")["Modele"].Set(Chaine("Disparu"));
+  DocumentModelName(22, false, target, nullptr, false);
+  EXPECT_EQ(ToQString(target.GetModelName()), QStringLiteral("Disparu"));
+
+  // The setting, until "Modeles.ini" can be read: the file wins, even
+  // without the family's section (an empty name then).
+  ReportKey("Pieces de Vente!Facture HT")["Modele"].Set(Chaine("Facture 2"));
+  DocumentModelName(23, false, target, nullptr, false);
+  EXPECT_EQ(ToQString(target.GetModelName()), QStringLiteral("Facture 2"));
+  const QString ini = QString::fromStdString(m_dossier.Folder()) + QStringLiteral("/Modeles.ini");
+  QFile file(ini);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write("[Pieces de Vente!Facture HT]\nModele=Facture std\n");
+  file.close();
+  DocumentModelName(23, false, target, nullptr, false);
+  EXPECT_EQ(ToQString(target.GetModelName()), QStringLiteral("Facture std"));
+  DocumentModelName(22, false, target, nullptr, false);
+  EXPECT_TRUE(target.GetModelName().IsEmpty());
+
+  // A stored id the library knows wins; an unknown id falls back to the file.
+  SPrintPiece::StoredModels stored{};
+  stored[StoredModelSlot(23, false)] = 7002;
+  DocumentModelName(23, false, target, &stored, false);
+  EXPECT_EQ(ToQString(target.GetModelName()), QStringLiteral("Facture 2"));
+  stored[StoredModelSlot(23, false)] = 999999;
+  DocumentModelName(23, false, target, &stored, false);
+  EXPECT_EQ(ToQString(target.GetModelName()), QStringLiteral("Facture std"));
+  // Stored ids count only for quotes, orders, delivery notes and invoices.
+  EXPECT_EQ(StoredModelSlot(19, false), -1);
+  EXPECT_EQ(StoredModelSlot(20, true), 1);
+  EXPECT_EQ(StoredModelSlot(23, true), 7);
+}
+
+TEST_F(PrintDocuments, CallbackPlaysTheSectionsInOrder) {
+  ReportKey("Pieces de Vente!Facture HT")["Modele"].Set(Chaine("Facture std"));
+  const long invoice = Document(TypePiece::kFacture, 1,
+                                {{CLigne::kLigneArticle, "A", "Texte"}, {CLigne::kLigneTexte, "", ""},
+                                 {CLigne::kLigneSousTotal, "", ""}, {CLigne::kLigneArticle, "NP", ""}},
+                                2);
+  ASSERT_EQ(Print(invoice, ID_REPORT_PDF), 1);
+  EXPECT_EQ(Sections(), (QStringList{"0", "1", "2", "3", "4", "14", "15", "16", "16", "17"}));
+
+  // No payments: no 15 to 17.
+  const long other = Document(TypePiece::kFacture, 2, {{CLigne::kLigneArticle, "A", ""}});
+  ASSERT_EQ(Print(other, ID_REPORT_PDF), 1);
+  EXPECT_EQ(Sections(), (QStringList{"0", "1", "14"}));
+
+  // An inventory prints the article not printable on sales, no header, its
+  // footer 10 and no payments.
+  ReportKey("Pieces de stock!Inventaires")["Modele"].Set(Chaine("Inventaire"));
+  const long inventory = Document(TypePiece::kInventaire, 3, {{CLigne::kLigneArticle, "NP", ""}}, 0);
+  ASSERT_EQ(Print(inventory, ID_REPORT_PDF), 1);
+  EXPECT_EQ(Sections(), (QStringList{"1", "10"}));
+
+  // A down-payment invoice plays nothing between Start and End.
+  ReportKey("Pieces de Vente!Facture d'acompte")["Modele"].Set(Chaine("Acompte"));
+  const long downPayment = Document(TypePiece::kFactureAcompte, 4, {{CLigne::kLigneArticle, "A", ""}}, 1);
+  ASSERT_EQ(Print(downPayment, ID_REPORT_PDF), 1);
+  EXPECT_TRUE(Sections().isEmpty());
+  EXPECT_TRUE(QFile::exists(PdfPath()));
+}
+
+TEST_F(PrintDocuments, ProvisionalInvoiceAndOnePdfForASelection) {
+  ReportKey("Pieces de Vente!Facture HT")["Modele"].Set(Chaine("Facture std"));
+  SetSociete(dict::Societe::AvoirsOuFacturesValidation.offset, 1);
+  const long provisional = Document(TypePiece::kFacture, 11, {{CLigne::kLigneArticle, "A", ""}});
+  ASSERT_EQ(Print(provisional, ID_REPORT_PDF), 1);
+  EXPECT_TRUE(PdfText(PdfPath()).contains(QStringLiteral("Document provisoire")));
+  const long validated = Document(TypePiece::kFacture, 12, {{CLigne::kLigneArticle, "A", ""}}, 0,
+                                  [](uint8_t* e) { e[dict::Piece::Valide.offset] = 1; });
+  ASSERT_EQ(Print(validated, ID_REPORT_PDF), 1);
+  EXPECT_FALSE(PdfText(PdfPath()).contains(QStringLiteral("Document provisoire")));
+
+  // Three invoices: one PDF holding the three.
+  SetSociete(dict::Societe::AvoirsOuFacturesValidation.offset, 0);
+  const long third = Document(TypePiece::kFacture, 13, {{CLigne::kLigneArticle, "A", ""}});
+  const std::vector<int32_t> selection{int32_t(provisional), int32_t(validated), int32_t(third)};
+  ASSERT_EQ(Print(provisional, ID_REPORT_PDF, &selection), 1);
+  const QString text = PdfText(PdfPath());
+  for (const char* number : {"S0 11", "S0 12", "S0 13"}) EXPECT_TRUE(text.contains(QString::fromLatin1(number))) << number;
+  for (long p : {provisional, validated, third}) EXPECT_EQ(Header(p)[dict::Piece::Imprime.offset], 1);
+}
+
+TEST_F(PrintDocuments, PrintedFlagOnlyForPrintOrPdfAndOnlyThoseFields) {
+  ReportKey("Pieces de Vente!Facture HT")["Modele"].Set(Chaine("Facture std"));
+  const long a = Document(TypePiece::kFacture, 21, {{CLigne::kLigneArticle, "A", ""}});
+  const long b = Document(TypePiece::kFacture, 22, {{CLigne::kLigneArticle, "A", ""}});
+  const std::vector<int32_t> selection{int32_t(a), int32_t(b)};
+  // A preview, of one document or of a selection, marks nothing.
+  m_command = ID_REPORT_PREVIEW;
+  ASSERT_EQ(Print(a, ID_REPORT_PREVIEW, &selection), 1);
+  ASSERT_EQ(Print(a, ID_REPORT_PREVIEW), 1);
+  EXPECT_GT(m_previewPages, 0);
+  EXPECT_EQ(Header(a)[dict::Piece::Imprime.offset], 0);
+  EXPECT_EQ(Header(b)[dict::Piece::Imprime.offset], 0);
+
+  // The header handed over is older than the stored one: the write-back
+  // reads the record again and changes the flag and the copies only.
+  const std::vector<uint8_t> stale = Header(a);
+  {
+    CPiece pieces;
+    ASSERT_TRUE(pieces.RePosPiece(a));
+    RecordPutText(static_cast<uint8_t*>(pieces.GetBuffer()), dict::Piece::NomTiers.offset, dict::Piece::NomTiers.width, "Nom changé");
+    ASSERT_GE(pieces.GDataTable::Update(a), 0);
+  }
+  m_command = ID_REPORT_PDF;
+  m_copies = 3;
+  ASSERT_EQ(::PrintDocuments(nullptr, stale.data(), nullptr, nullptr, kPrintModeDialog), 1);
+  const std::vector<uint8_t> after = Header(a);
+  EXPECT_EQ(after[dict::Piece::Imprime.offset], 1);
+  EXPECT_EQ(RecordGet<int16_t>(after.data(), dict::Piece::NbImpr.offset), 3);
+  EXPECT_STREQ(reinterpret_cast<const char*>(after.data() + dict::Piece::NomTiers.offset), "Nom changé");
+
+  // Zero copies: nothing printed, nothing marked.
+  m_copies = 0;
+  QFile::remove(PdfPath());
+  EXPECT_EQ(Print(b, ID_REPORT_PDF), 0);
+  EXPECT_FALSE(QFile::exists(PdfPath()));
+  EXPECT_EQ(Header(b)[dict::Piece::Imprime.offset], 0);
+  // A cancel: nothing either.
+  m_copies = -1;
+  m_command = 2;
+  EXPECT_EQ(Print(b, 2), 0);
+  EXPECT_EQ(Header(b)[dict::Piece::Imprime.offset], 0);
+}
+
+TEST_F(PrintDocuments, DocumentHeldAtAnotherStationPrintsButIsNotWritten) {
+  ReportKey("Pieces de Vente!Facture HT")["Modele"].Set(Chaine("Facture std"));
+  const long invoice = Document(TypePiece::kFacture, 71, {{CLigne::kLigneArticle, "A", ""}});
+  OtherStation other(m_dossier.Folder(), [] {
+    static CPiece* held = new CPiece;  // holds the document until the process ends
+    const long pos = held->GetPiece(TypePiece::kFacture, "FA", 71);
+    return pos >= 0 && !held->IsPieceVerrouillee(nullptr, pos, false, false);
+  });
+  ASSERT_TRUE(other.IsReady());
+  QFile::remove(PdfPath());
+  ASSERT_EQ(Print(invoice, ID_REPORT_PDF), 1);
+  EXPECT_TRUE(QFile::exists(PdfPath()));
+  EXPECT_EQ(Header(invoice)[dict::Piece::Imprime.offset], 0);
+}
+
+TEST_F(PrintDocuments, StoredModelRememberedWhenCustomersHaveTheirOwn) {
+  SetSociete(dict::Societe::ModelesParClient.offset, 1);
+  ReportKey("Pieces de Vente!Facture HT")["Modele"].Set(Chaine("Facture 2"));
+  const long a = Document(TypePiece::kFacture, 31, {{CLigne::kLigneArticle, "A", ""}});
+  DocumentPrintServices::Get().printDialog = [this](SPrintPiece& master, GDocument*, QWidget*) {
+    master.m_options.useDocumentModel = 0;
+    master.SetModelName("Facture 2");
+    master.SetModelPath(DocumentModelPath(master));
+    return int(ID_REPORT_PDF);
+  };
+  ASSERT_EQ(Print(a, ID_REPORT_PDF), 1);
+  EXPECT_EQ(ReadStoredModels(Header(a).data())[StoredModelSlot(23, false)], 7002u);
+}
+
+TEST_F(PrintDocuments, FaxIsNotAvailableAndPrintsNothing) {
+  const long a = Document(TypePiece::kFacture, 41, {{CLigne::kLigneArticle, "A", ""}});
+  const std::vector<uint8_t> header = Header(a);
+  EXPECT_EQ(::PrintDocuments(nullptr, header.data(), nullptr, nullptr, kPrintModeFax), 0);
+  EXPECT_EQ(m_dialogs, 0);
+  EXPECT_EQ(Header(a)[dict::Piece::Imprime.offset], 0);
+}
+
+TEST_F(PrintDocuments, MailSendsThePdfAndRefusesALineBreakInTheAddress) {
+  ReportKey("Pieces de Vente!Devis TTC")["Modele"].Set(Chaine("Devis std"));
+  auto ttc = [](uint8_t* e) { e[CPiece::kSaisieTTC] = 1; };
+  const long sent = Document(TypePiece::kDevis, 51, {{CLigne::kLigneArticle, "A", ""}}, 0, ttc);
+  const long refused = Document(TypePiece::kDevis, 52, {{CLigne::kLigneArticle, "A", ""}}, 0, ttc);
+  std::string to;
+  DocumentPrintServices::Get().mailDialog = [&](SPrintPiece& master, QWidget*) {
+    master.GetMailRecipients().push_back(Chaine(to.c_str()));
+    return int(ID_REPORT_PDF);
+  };
+  const ERegKey mail("Mail");
+  mail["Serveur"].Set(Chaine("127.0.0.1"));
+  mail["Expediteur"].Set(Chaine("boutique@example.org"));
+  {
+    SmtpListener server;
+    mail["Port"].Set(static_cast<uint32_t>(server.Port()));
+    to = "client@example.org";
+    const std::vector<uint8_t> header = Header(sent);
+    ASSERT_EQ(::PrintDocuments(nullptr, header.data(), nullptr, nullptr, kPrintModeMail), 1);
+    EXPECT_EQ(server.Recipients(), (std::vector<std::string>{"<client@example.org>"}));
+    const std::string data = server.Data();
+    EXPECT_NE(data.find("Content-Type: application/pdf"), std::string::npos);
+    EXPECT_NE(data.find("JVBERi0"), std::string::npos) << "the attachment is no PDF";
+  }
+  EXPECT_EQ(Header(sent)[CPiece::kEtatDevis], CPiece::kDevisEnCours);
+  EXPECT_EQ(Header(sent)[dict::Piece::Imprime.offset], 1);
+
+  // A line break in the address: refused before any connection, the quote
+  // stays in preparation.
+  SmtpListener server;
+  mail["Port"].Set(static_cast<uint32_t>(server.Port()));
+  to = "client@example.org\r\nRCPT TO:<autre@example.org>";
+  const std::vector<uint8_t> header = Header(refused);
+  EXPECT_EQ(::PrintDocuments(nullptr, header.data(), nullptr, nullptr, kPrintModeMail), 1);
+  EXPECT_EQ(Header(refused)[CPiece::kEtatDevis], CPiece::kDevisEnPreparation);
+  bool said = false;
+  for (const ERecordedMessage& message : m_dossier.Messages().Messages())
+    said = said || ToQString(message.content).contains(QStringLiteral("invalid recipient address"));
+  EXPECT_TRUE(said);
+
+}
+
+TEST_F(PrintDocuments, PrintDialogGroupsCopiesAndSavedValues) {
+  const Chaine family("Pieces de Vente!Facture HT");
+  ReportKey(family)["Nombre Exemplaires"].Set(5u);
+  const long invoice = Document(TypePiece::kFacture, 61, {{CLigne::kLigneArticle, "A", ""}}, 0, [](uint8_t* e) {
+    RecordPut<int16_t>(e, dict::Piece::NbImpr.offset, 3);
+    RecordPut<double>(e, dict::Piece::TotalHTAcomptes.offset, 50);
+  });
+  auto open = [&](SPrintPiece& master, long position, GDocument* source) {
+    master.m_header = Header(position);
+    const uint8_t* h = master.m_header.data();
+    DocumentModelName(h[CPiece::kTypePiece], h[CPiece::kSaisieTTC] != 0, master, nullptr, false);
+    master.m_nbCopies = static_cast<uint16_t>(RecordGet<int16_t>(h, dict::Piece::NbImpr.offset));
+    auto dialog = std::make_unique<CDlgPrintPieces>(&master, source);
+    dialog->show();
+    QCoreApplication::processEvents();
+    return dialog;
+  };
+  auto control = [](QWidget* dialog, int id) { return dialog->findChild<QWidget*>(QStringLiteral("ctl%1").arg(id)); };
+
+  // An invoice opened from its editor: the stored copies, the older
+  // "Print BL" turned into a second print of delivery notes, the kind
+  // chosen once the second print is on, the down-payment group shown.
+  ReportKey(family)["Print BL"].Set(1u);
+  CompositeDoc editor;
+  SPrintPiece master;
+  auto dialog = open(master, invoice, &editor);
+  EXPECT_EQ(static_cast<QSpinBox*>(control(dialog.get(), 25289))->value(), 3);
+  EXPECT_FALSE(ReportKey(family)["Print BL"].Exist());
+  EXPECT_EQ(ReportKey(family)["Type Piece 2"].Get(0u), 22u);
+  EXPECT_TRUE(static_cast<QCheckBox*>(control(dialog.get(), 26064))->isChecked());
+  EXPECT_TRUE(control(dialog.get(), 25664)->isEnabled());
+  EXPECT_TRUE(control(dialog.get(), 25924)->isVisible());
+
+  // No copies is refused: the dialog stays open and the count unchanged.
+  static_cast<QSpinBox*>(control(dialog.get(), 25289))->setValue(0);
+  static_cast<QPushButton*>(control(dialog.get(), ID_REPORT_PDF))->click();
+  EXPECT_TRUE(dialog->isVisible());
+  EXPECT_EQ(dialog->GetOutputCommand(), 0);
+  static_cast<QSpinBox*>(control(dialog.get(), 25289))->setValue(2);
+  static_cast<QPushButton*>(control(dialog.get(), ID_REPORT_PDF))->click();
+  EXPECT_EQ(dialog->GetOutputCommand(), int(ID_REPORT_PDF));
+  EXPECT_EQ(master.m_nbCopies, 2);
+  EXPECT_EQ(ReportKey(family)["Nombre Exemplaires"].Get(0u), 2u);
+  EXPECT_TRUE(master.m_second.on);
+  EXPECT_EQ(master.m_second.type, 22);
+
+  // A quote from a list: the kind stays its own; "Print BL" stays.
+  const Chaine quotes("Pieces de Vente!Devis HT");
+  ReportKey(quotes)["Print BL"].Set(1u);
+  ReportKey(quotes)["Print Piece 2"].Set(1u);
+  const long quote = Document(TypePiece::kDevis, 62, {{CLigne::kLigneArticle, "A", ""}});
+  SPrintPiece quoteMaster;
+  auto quoteDialog = open(quoteMaster, quote, nullptr);
+  EXPECT_TRUE(ReportKey(quotes)["Print BL"].Exist());
+  EXPECT_TRUE(control(quoteDialog.get(), 25922)->isVisible());
+  EXPECT_FALSE(control(quoteDialog.get(), 25664)->isEnabled());
+  EXPECT_EQ(static_cast<QSpinBox*>(control(quoteDialog.get(), 25289))->value(), 1);
+
+  // Two orders selected: the down-payment group even without down payments.
+  const long o1 = Document(TypePiece::kCommandeClient, 63, {{CLigne::kLigneArticle, "A", ""}});
+  const long o2 = Document(TypePiece::kCommandeClient, 64, {{CLigne::kLigneArticle, "A", ""}});
+  SPrintPiece orders;
+  orders.Selection() = {int32_t(o1), int32_t(o2)};
+  auto ordersDialog = open(orders, o1, nullptr);
+  EXPECT_TRUE(control(ordersDialog.get(), 25924)->isVisible());
+  SPrintPiece one;
+  auto oneDialog = open(one, o1, nullptr);
+  EXPECT_FALSE(control(oneDialog.get(), 25924)->isVisible());
+}
+
+}  // namespace
