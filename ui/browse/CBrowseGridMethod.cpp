@@ -601,10 +601,10 @@ void CBrowseGridMethod::Requery(bool reread) {
   CGridData* data = GetData();
   if (!data) return;
   if (m_keyRange) {
-    m_table->SetReadLinks(false);
-    m_table->GetFirst();
-    m_table->SetReadLinks(true);
-    ClearRows();
+    // A new range: the rows are read again from its first record, which
+    // the row source locates with links off, and replace the former ones
+    // at once (a list without columns has nothing to read: emptied here).
+    if (data->GetColumnCount() == 0) ClearRows();
     reread = true;
   }
   UpdateSortColumn();
