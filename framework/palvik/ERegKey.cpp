@@ -78,6 +78,14 @@ Chaine ERegKey::GetStorePath() const {
   return path;
 }
 
+bool ERegKey::Delete() const {
+  if (m_path.IsEmpty()) return false;
+  QSettings store(ToQString(GetStoreFile()), QSettings::IniFormat);
+  store.remove(ToQString(GetStorePath()));
+  store.sync();
+  return store.status() == QSettings::NoError;
+}
+
 bool ERegKey::Exist() const {
   QSettings store(ToQString(GetStoreFile()), QSettings::IniFormat);
   store.beginGroup(ToQString(GetStorePath()));

@@ -38,6 +38,9 @@ class ERegKey {
   uint32_t GetRoot() const { return m_root; }
   // True when the key holds a value or a sub-key.
   bool Exist() const;
+  // Removes the key with its values and sub-keys; true when it is gone
+  // (also when it was missing). The whole root is never removed.
+  bool Delete() const;
 
   // The program's roots: "Software\<company>\<application>", or
   // "Software\<application>" when the company is empty. Until a program

@@ -27,6 +27,7 @@
 #include "management/app/CMainFrame.h"
 #include "management/app/GObjLib.h"
 #include "management/app/CTralonApp.h"
+#include "ui/controls/CAssignKeyDlg.h"
 #include "ui/controls/CNotesDlg.h"
 #include "framework/orvasse/controls/ERichEditCtrl.h"
 
@@ -111,7 +112,14 @@ void CTralonApp::OnDossierOpened() {
   if (!m_objLib && m_runMode != 8) {
     const QFileInfo dossier(ToQString(GetDossierPath()));
     const QString folder = dossier.isDir() ? dossier.absoluteFilePath() : dossier.absolutePath();
+    // A notice over the main window while the models load.
+    std::unique_ptr<CChargerModeles> notice;
+    if (m_runMode == 0 && m_mainFrame) {
+      notice = std::make_unique<CChargerModeles>();
+      if (notice->Create(m_mainFrame.get())) notice->repaint();
+    }
     m_objLib = std::make_unique<GObjLib>(FromQString(folder), GetAppCountryCode());
+    if (notice) notice->DestroyWindow();
   }
   if (m_mainFrame) m_mainFrame->OnDossierOpened(m_runMode);
   // The dossier's notes, unless the user asked not to see them at opening.

@@ -23,6 +23,7 @@
 #include "business/company/CDepart.h"
 #include "business/company/CRaccourcis.h"
 #include "data/EFilters.h"
+#include "dict/Adresses.h"
 #include "dict/Contacts.h"
 #include "dict/Villes.h"
 #include "framework/ketrine/DRubricTable.h"
@@ -53,6 +54,7 @@
 #include "ui/grid/CGridData.h"
 #include "ui/views/CFichiersDoc.h"
 #include "ui/views/CFichiersMDIChildWnd.h"
+#include "ui/views/ETabCtrl.h"
 
 namespace {
 
@@ -312,6 +314,47 @@ TEST_F(BrowseList, TheContextMenuKeepsWhatTheListCanDo) {
   }
 }
 
+TEST_F(BrowseList, TheTimingTraceKeepsTheLastTwentyRefreshesWhenTheOptionsAskForIt) {
+  for (const char* code : {"T1", "T2", "T3"}) ASSERT_GE(AddDepot(code, code), 0);
+  CDepot depots;
+  {
+    ListHost host;
+    auto method = Method(host, depots, "Timing off");
+    EXPECT_FALSE(method->TraceBrowseTiming(true, "x")) << "no option: no trace";
+  }
+  ASSERT_TRUE(ERegValue(ERegKey("Settings"), "Options").Set(Chaine("0x400")));
+  ListHost host;
+  auto method = Method(host, depots, "Timing");
+  method->Activate(true);
+  const ERegKey key(Chaine("GDataCount\\Timing\\") + depots.GetRubric()->GetDDFName());
+  // Opening the list was refreshes already.
+  const uint32_t opened = ERegValue(key, "RefreshCount").Get(0u);
+  EXPECT_GE(opened, 1u);
+  const auto entry = [&](uint32_t n) {
+    Chaine name;
+    name.Format("%u", n);
+    return key.SubKey(name);
+  };
+  EXPECT_FALSE(method->TraceBrowseTiming(false, "x")) << "a stop without a start";
+  ASSERT_TRUE(method->TraceBrowseTiming(true, "x"));
+  EXPECT_FALSE(method->TraceBrowseTiming(true, "x")) << "a start while one runs";
+  ASSERT_TRUE(method->TraceBrowseTiming(false, "x"));
+  const ERegKey first = entry(opened + 1);
+  EXPECT_EQ(ERegValue(first, "RefreshCount").Get(0u), opened + 1);
+  EXPECT_EQ(ERegValue(first, "NumRows (Display)").Get(0u), 4u);
+  EXPECT_EQ(ERegValue(first, "NumRows (DataBase)").Get(0u), 4u);
+  EXPECT_EQ(ERegValue(first, "Filter").Get(9u), 0u);
+  EXPECT_TRUE(ERegValue(first, "B4 - GData Construct").Exist());
+  EXPECT_TRUE(ERegValue(first, "Delta - CArticle CalcExt").Exist());
+  EXPECT_TRUE(QString::fromLatin1(ERegValue(first, "Total time").Get(Chaine()).GetString()).endsWith(QLatin1Char('s')));
+  // Each search is a refresh; twenty later the entry goes.
+  for (int i = 0; i < 20; ++i) method->OnChangeSearch(false);
+  EXPECT_EQ(ERegValue(key, "RefreshCount").Get(0u), opened + 21);
+  EXPECT_FALSE(first.Exist());
+  EXPECT_TRUE(entry(opened + 2).Exist());
+  EXPECT_TRUE(entry(opened + 21).Exist());
+}
+
 // --- the list view and the chooser --------------------------------------------------------
 
 // A record form of the departments holding a code field on the depots.
@@ -467,6 +510,87 @@ TEST_F(BrowseView, TheChooserHandsOverOnlyTheFirstSelectedRow) {
   EXPECT_TRUE(ERegValue(byId.GetMethod()->GetListKey(), "DynKey").Exist());
 }
 
+// A list with two tabs and an another combo of its own.
+struct TabbedMethod : CBrowseGridMethod {
+  using CBrowseGridMethod::CBrowseGridMethod;
+  void FillTabs() override {
+    GetTabCtrl()->addTab(QStringLiteral("Un"));
+    GetTabCtrl()->addTab(QStringLiteral("Deux"));
+  }
+  Chaine GetAnotherLabel() const override { return Chaine("Choix"); }
+  Chaine GetAnotherTip() const override { return Chaine("Le choix"); }
+};
+struct TabbedView : CBrowseView {
+  void CreateMethod() override {
+    auto method = std::make_unique<TabbedMethod>(this);
+    method->SetHasTabs(true);
+    SetMethod(std::move(method));
+  }
+  void OnTabChanged(int id, int tab) override {
+    changes.push_back({id, tab});
+    CBrowseView::OnTabChanged(id, tab);
+  }
+  std::vector<std::pair<int, int>> changes;
+};
+
+TEST_F(BrowseView, TabsTipsAndMovedColumnsReachTheListView) {
+  CFichiersDocTemplate tabbed{CFichiersDocTemplate::IDR_FICHES, &m_area, &NewTable, [] { return new TabbedView; }};
+  ASSERT_TRUE(tabbed.OpenDocumentFile(DepotFile()));
+  auto* view = tabbed.GetDocuments().back()->FindView<TabbedView>();
+  ASSERT_TRUE(view);
+  ETabCtrl* tabs = view->GetTabCtrl();
+  ASSERT_EQ(tabs->count(), 2);
+  EXPECT_FALSE(tabs->isHidden());
+  // A tab picked: the view hears of it with the tab shown before; the same
+  // tab again changes nothing.
+  for (int pick : {1, 1, 0}) {
+    emit tabs->tabBarClicked(pick);
+    QApplication::processEvents();
+  }
+  EXPECT_EQ(view->changes, (std::vector<std::pair<int, int>>{{CBrowseView::ctlTabs, -1}, {CBrowseView::ctlTabs, 1}}));
+  EXPECT_EQ(view->GetCurrentTab(), 0);
+
+  // Tooltips of the top row.
+  Chaine title, text;
+  ASSERT_TRUE(view->GetTip(view->findChild<QComboBox*>(QStringLiteral("ctl5538")), title, text));
+  EXPECT_EQ(title, Chaine("Tris"));
+  const auto search = view->findChild<EEditVariable*>(QStringLiteral("ctl26085"));
+  ASSERT_TRUE(search && view->GetTip(search->GetTextEditor(), title, text));
+  EXPECT_EQ(title, Chaine("Zone de recherche"));
+  ASSERT_TRUE(view->GetTip(view->findChild<QComboBox*>(QStringLiteral("ctl5539")), title, text));
+  EXPECT_EQ(text, Chaine("Choix du filtre à appliquer..."));
+  ASSERT_TRUE(view->GetTip(view->findChild<QComboBox*>(QStringLiteral("ctl26805")), title, text));
+  EXPECT_EQ(title, Chaine("Choix"));
+  EXPECT_EQ(text, Chaine("Le choix"));
+  EXPECT_FALSE(view->GetTip(view->GetGrid(), title, text));
+
+  // Columns moved in the grid: the saved entries follow with their links.
+  CGridLayout& layout = view->GetGridLayout();
+  const std::vector<uint32_t> twoLinks{7, 8}, oneLink{9};
+  layout.WriteColumn(1, 101, 50, 0, &twoLinks);
+  layout.WriteColumn(2, 102, 60, 0, nullptr);
+  layout.WriteColumn(3, 103, 70, 0, &oneLink);
+  layout.SetColumnCount(3);
+  view->OnGridMessage(CGridCtrl::msgColumnMoved, 0, 2);
+  const auto column = [&](int n) {
+    uint32_t field = 0, third = 0;
+    int width = 0, links = 0;
+    std::vector<uint32_t> chain;
+    EXPECT_TRUE(layout.ReadColumn(n, field, third, width, links));
+    layout.ReadLinks(n, chain, links);
+    return std::make_tuple(field, width, chain);
+  };
+  EXPECT_EQ(column(1), std::make_tuple(102u, 60, std::vector<uint32_t>{}));
+  EXPECT_EQ(column(2), std::make_tuple(103u, 70, std::vector<uint32_t>{9}));
+  EXPECT_EQ(column(3), std::make_tuple(101u, 50, std::vector<uint32_t>{8, 7}));
+  view->OnGridMessage(CGridCtrl::msgColumnMoved, 2, 0);
+  EXPECT_EQ(column(1), std::make_tuple(101u, 50, std::vector<uint32_t>{8, 7}));
+  EXPECT_EQ(column(3), std::make_tuple(103u, 70, std::vector<uint32_t>{9}));
+  // An entry that is not stored: nothing moves.
+  view->OnGridMessage(CGridCtrl::msgColumnMoved, 0, 5);
+  EXPECT_EQ(column(1), std::make_tuple(101u, 50, std::vector<uint32_t>{8, 7}));
+}
+
 // --- scoped fields ------------------------------------------------------------------
 
 TEST_F(BrowseList, AContactOfAnotherPartyIsRefused) {
@@ -543,6 +667,70 @@ TEST_F(BrowseList, APostCodeIsStrictOnTheFirstVisitAndFreeAfterwards) {
   visit("29000");
   EXPECT_EQ(bound(), "29000");
   EXPECT_EQ(dialog.asked, 1);
+}
+
+TEST_F(BrowseList, AnAddressOfAnyTypeIsFoundAgainByItsPartyAlone) {
+  GDataTable addresses(static_cast<int>(dict::Adresses::kTableId));
+  uint8_t number = 0;
+  for (const char* name : {"Siege", "Entrepot"}) {
+    addresses.InitBuffer();
+    auto* r = static_cast<char*>(addresses.GetBuffer());
+    r[dict::Adresses::NumAdresse.offset] = static_cast<char>(++number);
+    std::strcpy(r + dict::Adresses::CodeTiers.offset, "C1");
+    std::strcpy(r + dict::Adresses::Adresse.offset, name);
+    ASSERT_GE(addresses.Insert(), 0);
+  }
+  QDialog dialog;
+  EEditComboAdresse combo(1001, &dialog);
+  ASSERT_TRUE(combo.Init(dict::Adresses::kTableId, 0, 0, dict::Adresses::Adresse.id));
+  char party[11] = "C1";
+  combo.m_partyCode = party;
+  const auto show = [&](const char* bound) {
+    std::strcpy(reinterpret_cast<char*>(combo.GetInternalValue()), bound);
+    combo.UpdateFromRecord();
+    return combo.text();
+  };
+  EXPECT_EQ(show("Autre"), QStringLiteral("Entrepot")) << "the party's first address";
+  EXPECT_GE(combo.m_lastFound, 0);
+  // A party without addresses: the bound value as it is.
+  std::strcpy(party, "C9");
+  EXPECT_EQ(show("Autre"), QStringLiteral("Autre"));
+  EXPECT_EQ(combo.m_lastFound, -1);
+}
+
+TEST_F(BrowseList, ARecipientsAddressKeepsATextThatOnlyBeginsAContactsAddress) {
+  GDataTable contacts(static_cast<int>(dict::Contacts::kTableId));
+  for (const char* mail : {"jean@exemple.fr", "paul@exemple.fr"}) {
+    contacts.InitBuffer();
+    auto* r = static_cast<char*>(contacts.GetBuffer());
+    std::strcpy(r + dict::Contacts::CodeTiers.offset, "C1");
+    std::strcpy(r + dict::Contacts::NomContact.offset, mail);
+    std::strcpy(r + dict::Contacts::AdresseMail.offset, mail);
+    ASSERT_GE(contacts.Insert(), 0);
+  }
+  char party[11] = "C1";
+  struct Case {
+    uint32_t sortKey;
+    const char* typed;
+    const char* bound;
+    int lists;
+  } cases[] = {
+      {dict::Contacts::AdresseMail.id, "jea", "jea", 0},                   // kept as typed
+      {dict::Contacts::AdresseMail.id, "paul@exemple.fr", "paul@exemple.fr", 0},  // exactly a contact's
+      {dict::Contacts::AdresseMail.id, "x@y.fr", "", 1},                    // none: the list
+      {dict::Contacts::NomContact.id, "jea", "jean@exemple.fr", 0},        // any other field takes the contact
+  };
+  for (const Case& c : cases) {
+    ListAsker dialog;
+    EEditComboContact combo(1001, &dialog);
+    ASSERT_TRUE(combo.Init(dict::Contacts::kTableId, 7, 7, dict::Contacts::AdresseMail.id));
+    combo.SetDefaultSortKey(c.sortKey);
+    combo.SetParty(0, party);
+    QTest::keyClicks(&combo, QString::fromLatin1(c.typed));
+    combo.OnKillFocus(nullptr);
+    EXPECT_STREQ(reinterpret_cast<const char*>(combo.GetInternalValue()), c.bound) << c.typed;
+    EXPECT_EQ(dialog.asked, c.lists) << c.typed;
+  }
 }
 
 // --- shortcut keys --------------------------------------------------------------------

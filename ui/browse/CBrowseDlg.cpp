@@ -20,6 +20,7 @@
 #include "ui/controls/GEditCombo.h"
 #include "ui/grid/CGridData.h"
 #include "ui/views/CFichiersView.h"
+#include "ui/views/ETabCtrl.h"
 
 CBrowseDlg::CBrowseDlg(GEditCombo* combo, QWidget* parent) : CBrowseDlg(0u, parent) {
   m_combo = combo;
@@ -33,11 +34,12 @@ CBrowseDlg::CBrowseDlg(uint32_t tableId, QWidget* parent)
       m_filter(new QComboBox(this)),
       m_sort(new CTriVariableCombo(ctlSort, this)),
       m_message(new QLabel(this)),
+      m_tabs(new ETabCtrl(ctlTabs, this)),
       m_grid(new CGridCtrl(this, this)),
       m_tableId(tableId),
       m_fromCombo(false) {
   setWindowTitle(QStringLiteral("Liste"));
-  QVBoxLayout* layout = CBrowseGridMethod::SetupLayout(this, m_sort, m_search, m_filter, m_another, m_message, m_grid);
+  QVBoxLayout* layout = CBrowseGridMethod::SetupLayout(this, m_sort, m_search, m_filter, m_another, m_message, m_grid, m_tabs);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help, this);
   buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("OK"));
   buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Annuler"));
@@ -80,6 +82,12 @@ bool CBrowseDlg::OnInitDialog() {
   EDataTable* table = m_method->GetTable();
   if (m_combo || m_filterValue) table->SetFilter(m_filterValue, m_filterMode);
   m_method->SetControls(m_sort, m_search, m_filter, m_another, m_message);
+  m_method->SetTabControl(m_tabs);
+  if (m_tabsWanted) {
+    m_method->SetHasTabs(true);
+    m_tabs->show();
+    m_method->FillTabs();
+  }
   m_filter->setVisible(m_method->IsFilterEnabled());
   m_another->setVisible(m_method->IsAnotherEnabled());
   m_method->Init(this, &m_gridLayout, m_grid);
@@ -152,14 +160,22 @@ void CBrowseDlg::OnGridCommand(int command) {
   }
 }
 
-void CBrowseDlg::OnGridMessage(int message, long first, long) {
+void CBrowseDlg::OnGridMessage(int message, long first, long second) {
   if (message == CGridCtrl::msgSortByField && m_method) m_method->SortByField(static_cast<uint32_t>(first));
+  if (message == CGridCtrl::msgColumnMoved) m_gridLayout.MoveColumn(static_cast<int>(first), static_cast<int>(second));
 }
 
 bool CBrowseDlg::event(QEvent* event) {
   if (EWindowMessage* message = EWindowMessage::From(event)) {
     if (message->message == CFichiersView::WM_CONTROL_MODIFIED) {
-      if (m_method && m_grid) m_method->OnChangeSearch(true);
+      if (message->wParam == ctlTabs) {
+        if (message->lParam != m_currentTab) {
+          OnTabChanged(ctlTabs, m_currentTab);
+          m_currentTab = static_cast<int>(message->lParam);
+        }
+      } else if (m_method && m_grid) {
+        m_method->OnChangeSearch(true);
+      }
       message->result = 0;
       return true;
     }

@@ -18,6 +18,7 @@ class CBrowseGridMethod;
 class CTriVariableCombo;
 class EDataTable;
 class EEditVariable;
+class ETabCtrl;
 class GDataTable;
 class GEditCombo;
 class QComboBox;
@@ -26,7 +27,10 @@ class QLabel;
 class CBrowseDlg : public GDialog, public IGridOwner, public IListHost {
  public:
   enum { IDD = 4036 };
-  enum { ctlSearch = 26085, ctlSort = 5538, ctlFilter = 5539, ctlAnother = 26805, ctlGrid = 27207, ctlMessage = 26860 };
+  enum {
+    ctlSearch = 26085, ctlSort = 5538, ctlFilter = 5539, ctlAnother = 26805, ctlGrid = 27207, ctlMessage = 26860,
+    ctlTabs = 25368,
+  };
   static constexpr int kContextMenu = 4466;
 
   CBrowseDlg(GEditCombo* combo, QWidget* parent);
@@ -35,11 +39,18 @@ class CBrowseDlg : public GDialog, public IGridOwner, public IListHost {
 
   // The table's own record filter while the dialog lists it.
   void SetTableFilter(void* value, int mode);
+  // The creator asks for the tab control above the grid (filled by the
+  // strategy's FillTabs).
+  void SetTabsWanted(bool on) { m_tabsWanted = on; }
 
   virtual void CreateMethod();
   virtual void OnMethodCreated() {}
   virtual void FillAnotherCombo() {}
+  // The user picked another tab; the tab shown before is given (the new
+  // one is GetCurrentTab() once this returns).
   virtual void OnTabChanged(int /*id*/, int tab) { m_currentTab = tab; }
+  int GetCurrentTab() const { return m_currentTab; }
+  ETabCtrl* GetTabCtrl() const { return m_tabs; }
 
   // The whole list, positioned on the first record that begins with the
   // combo's text.
@@ -74,6 +85,7 @@ class CBrowseDlg : public GDialog, public IGridOwner, public IListHost {
   QComboBox* m_filter;
   CTriVariableCombo* m_sort;
   QLabel* m_message;
+  ETabCtrl* m_tabs;
 
  private:
   void Closing();
@@ -89,5 +101,6 @@ class CBrowseDlg : public GDialog, public IGridOwner, public IListHost {
   void* m_filterValue = nullptr;
   int m_filterMode = 0;
   int m_currentTab = -1;
+  bool m_tabsWanted = false;
   bool m_closed = false;
 };

@@ -1,6 +1,7 @@
 #include "ui/browse/CBrowseGridMethod.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDate>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -12,6 +13,10 @@
 #include "data/CDynKeyRange.h"
 #include "data/EAppServices.h"
 #include "data/EFilters.h"
+#include "data/GDataTable.h"
+#include "data/SystemHelpers.h"
+#include "base/AppIdentity.h"
+#include "business/catalogue/CArticle.h"
 #include "framework/ketrine/DKey.h"
 #include "framework/ketrine/DRubricTable.h"
 #include "framework/orvasse/controls/EEdit.h"
@@ -21,6 +26,7 @@
 #include "framework/orvasse/EFieldText.h"
 #include "framework/orvasse/ESchema.h"
 #include "framework/palvik/ERegValue.h"
+#include "framework/palvik/ProgramOptions.h"
 #include "framework/qt/QtText.h"
 #include "framework/tervil/CCondition.h"
 #include "framework/tervil/CFilterTableStorage.h"
@@ -33,6 +39,7 @@
 #include "ui/grid/CGridLayout.h"
 #include "ui/grid/CGridProperty.h"
 #include "ui/layout/CListeIni.h"
+#include "ui/views/ETabCtrl.h"
 
 namespace {
 
@@ -71,6 +78,12 @@ std::string Extreme(const DKeySegment& seg, bool high) {
   return bytes;
 }
 
+Chaine Number(uint32_t n) {
+  Chaine text;
+  text.Format("%u", n);
+  return text;
+}
+
 bool IsTextSegment(const DKeySegment& seg) {
   const DSegmentOrder order = DKey::OrderOf(seg.type);
   return order == DSegmentOrder::text || order == DSegmentOrder::zeroText || order == DSegmentOrder::none;
@@ -78,7 +91,8 @@ bool IsTextSegment(const DKeySegment& seg) {
 
 }  // namespace
 
-CBrowseGridMethod::CBrowseGridMethod(QWidget* parent) : QObject(parent), m_parent(parent) {}
+CBrowseGridMethod::CBrowseGridMethod(QWidget* parent)
+    : QObject(parent), m_parent(parent), m_options(GetZelkOptions()) {}
 
 CBrowseGridMethod::~CBrowseGridMethod() {
   if (m_table) {
@@ -122,7 +136,8 @@ DRubricTable* CBrowseGridMethod::GetRubric() const { return m_table ? m_table->G
 // --- opening ---------------------------------------------------------------------
 
 QVBoxLayout* CBrowseGridMethod::SetupLayout(QWidget* host, CTriVariableCombo* sort, EEditVariable* search,
-                                            QComboBox* filter, QComboBox* another, QLabel* message, CGridCtrl* grid) {
+                                            QComboBox* filter, QComboBox* another, QLabel* message, CGridCtrl* grid,
+                                            ETabCtrl* tabs) {
   another->setObjectName(QStringLiteral("ctl26805"));
   filter->setObjectName(QStringLiteral("ctl5539"));
   message->setObjectName(QStringLiteral("ctl26860"));
@@ -140,6 +155,10 @@ QVBoxLayout* CBrowseGridMethod::SetupLayout(QWidget* host, CTriVariableCombo* so
   layout->setContentsMargins(5, 5, 5, 5);
   layout->addLayout(top);
   layout->addWidget(message);
+  if (tabs) {
+    tabs->hide();
+    layout->addWidget(tabs);
+  }
   layout->addWidget(grid, 1);
   return layout;
 }
@@ -298,6 +317,7 @@ void CBrowseGridMethod::SaveSort() {
 
 void CBrowseGridMethod::OnSelchangeChoixDuTri() {
   if (!m_sortCombo) return;
+  const bool timing = TraceBrowseTiming(true, "CBrowseGridMethod::OnSelchangeChoixDuTri");
   const EIxIndex* selected = m_sortCombo->GetSelectedIndex();
   m_hasSort = selected != nullptr;
   if (selected) m_sort = *selected;
@@ -313,6 +333,7 @@ void CBrowseGridMethod::OnSelchangeChoixDuTri() {
   } else if (!m_guard) {
     ApplySortIndex();
   }
+  if (timing) TraceBrowseTiming(false, "CBrowseGridMethod::OnSelchangeChoixDuTri");
 }
 
 void CBrowseGridMethod::ApplySortIndex() {
@@ -515,12 +536,64 @@ bool CBrowseGridMethod::SetSearchKeyRange() {
   return true;
 }
 
+bool CBrowseGridMethod::TraceBrowseTiming(bool start, const char* /*name*/) {
+  if (!(m_options & (0x4 | 0x400)) || start == m_timing) return false;
+  const DRubricTable* rubric = GetRubric();
+  const Chaine file = rubric && !rubric->GetDDFName().IsEmpty() ? rubric->GetDDFName() : Chaine("???");
+  const ERegKey key(Chaine("GDataCount\\") + (m_listName.IsEmpty() ? Chaine("???") : m_listName) + "\\" + file);
+  if (start) {
+    m_timing = true;
+    m_b4Construct = GDataTable::ConstructCount;
+    m_b4ReadLinks = GDataTable::ReadLinksCount;
+    m_b4CalcExt = CArticle::CalcExtensionsCount;
+    PerfCounterSeconds(m_timingStart, true);
+    m_refreshCount = ERegValue(key, "RefreshCount").Get(0u) + 1;
+    ERegValue(key, "RefreshCount").Set(m_refreshCount);
+    if (m_refreshCount > 20) key.SubKey(Number(m_refreshCount - 20)).Delete();
+    const ERegKey entry = key.SubKey(Number(m_refreshCount));
+    int version[3] = {0, 0, 0};
+    const QStringList parts = QCoreApplication::applicationVersion().split(QLatin1Char('.'));
+    for (int i = 0; i < 3 && i < parts.size(); ++i) version[i] = parts[i].toInt();
+    Chaine text;
+    text.Format("%d.%d.%d", version[0], version[1], version[2]);
+    ERegValue(entry, "Version").Set(text);
+    ERegValue(entry, "Name").Set(GetAppName());
+    ERegValue(entry, "B4 - GData Construct").Set(static_cast<uint32_t>(m_b4Construct));
+    ERegValue(entry, "B4 - GData ReadLinks").Set(static_cast<uint32_t>(m_b4ReadLinks));
+    ERegValue(entry, "B4 - CArticle CalcExt").Set(static_cast<uint32_t>(m_b4CalcExt));
+    return true;
+  }
+  m_timing = false;
+  const double seconds = PerfCounterSeconds(m_timingStart, false);
+  const ERegKey entry = key.SubKey(Number(m_refreshCount));
+  ERegValue(entry, "RefreshCount").Set(m_refreshCount);
+  ERegValue(entry, "Delta - GData Construct").Set(static_cast<uint32_t>(GDataTable::ConstructCount - m_b4Construct));
+  ERegValue(entry, "Delta - GData ReadLinks").Set(static_cast<uint32_t>(GDataTable::ReadLinksCount - m_b4ReadLinks));
+  ERegValue(entry, "Delta - CArticle CalcExt").Set(static_cast<uint32_t>(CArticle::CalcExtensionsCount - m_b4CalcExt));
+  const long displayRows = GetData() ? GetData()->rowCount() : 0;
+  const long databaseRows = m_table ? m_table->GetNbTotalDatas(false) : 0;
+  ERegValue(entry, "NumRows (Display)").Set(static_cast<uint32_t>(std::max(displayRows, 0L)));
+  ERegValue(entry, "Filter").Set(static_cast<uint32_t>(m_table && (m_table->IsFilter() || m_table->IsCondition())));
+  ERegValue(entry, "NumRows (DataBase)").Set(static_cast<uint32_t>(std::max(databaseRows, 0L)));
+  Chaine text;
+  text.Format("%4.3fs", seconds);
+  ERegValue(entry, "Total time").Set(text);
+  // Microseconds per row, a list without rows counted as one.
+  text.Format("%4.3f\xB5s", seconds * 1e6 / static_cast<double>(displayRows > 0 ? displayRows : 1));
+  ERegValue(entry, "Time / line (Display)").Set(text);
+  text.Format("%4.3f\xB5s", seconds * 1e6 / static_cast<double>(databaseRows > 0 ? databaseRows : 1));
+  ERegValue(entry, "Time / line (DataBase)").Set(text);
+  return true;
+}
+
 void CBrowseGridMethod::OnChangeSearch(bool asYouType) {
   if (!m_grid || !m_searchBox) return;
   if (asYouType && m_searchBox->IsSearchButtonShown() &&
       m_searchBox->GetActiveEditor() == static_cast<QWidget*>(m_searchBox->GetTextEditor()))
     return;
+  const bool timing = TraceBrowseTiming(true, "CBrowseGridMethod::OnChangeSearch");
   ApplySortIndex();
+  if (timing) TraceBrowseTiming(false, "CBrowseGridMethod::OnChangeSearch");
 }
 
 void CBrowseGridMethod::Requery(bool reread) {
@@ -528,10 +601,10 @@ void CBrowseGridMethod::Requery(bool reread) {
   CGridData* data = GetData();
   if (!data) return;
   if (m_keyRange) {
-    m_table->SetReadLinks(false);
-    m_table->GetFirst();
-    m_table->SetReadLinks(true);
-    ClearRows();
+    // A new range: the rows are read again from its first record, which
+    // the row source locates with links off, and replace the former ones
+    // at once (a list without columns has nothing to read: emptied here).
+    if (data->GetColumnCount() == 0) ClearRows();
     reread = true;
   }
   UpdateSortColumn();
@@ -563,6 +636,7 @@ void CBrowseGridMethod::FillFilterCombo(bool apply) {
 
 void CBrowseGridMethod::OnSelchangeFiltre() {
   if (!m_filterCombo || m_filterCombo->currentIndex() < 0 || !m_table) return;
+  const bool timing = TraceBrowseTiming(true, "CBrowseGridMethod::OnSelchangeFiltre");
   const int id = m_filterCombo->currentData().toInt();
   m_table->SetCondition(nullptr);
   m_condition.reset();
@@ -572,6 +646,7 @@ void CBrowseGridMethod::OnSelchangeFiltre() {
     m_condition = m_filterStorage->LoadFilter(GetRubric()->GetDDFName(), id, *GetRubric());
   m_table->SetCondition(m_condition.get());
   Requery(true);
+  if (timing) TraceBrowseTiming(false, "CBrowseGridMethod::OnSelchangeFiltre");
 }
 
 void CBrowseGridMethod::ManageFilters() {

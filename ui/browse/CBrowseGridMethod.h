@@ -33,6 +33,7 @@ class DRubricTable;
 class EDataTable;
 class EEditVariable;
 class EFilters;
+class ETabCtrl;
 class GEditCombo;
 class QComboBox;
 class QLabel;
@@ -84,15 +85,19 @@ class CBrowseGridMethod : public QObject {
   // The host's controls (any may be null).
   void SetControls(CTriVariableCombo* sort, EEditVariable* search, QComboBox* filter, QComboBox* another,
                    QLabel* message);
+  // The host's tab control above the grid (null: none).
+  void SetTabControl(ETabCtrl* tabs) { m_tabCtrl = tabs; }
+  ETabCtrl* GetTabCtrl() const { return m_tabCtrl; }
   // Columns to show when neither saved columns nor list defaults exist.
   void SetPresetColumns(std::vector<uint32_t> ids) { m_presetColumns = std::move(ids); }
 
   // Lays the controls of a list out on `host`: the sort combo, the search
   // box, the filter and another combos in the top row, the message (in
-  // red, hidden) and the grid below; each control named by its number, the
-  // search box's changes sent to the host (2125). The host's layout.
+  // red, hidden), the tab control (hidden until a list fills it) and the
+  // grid below; each control named by its number, the search box's changes
+  // sent to the host (2125). The host's layout.
   static QVBoxLayout* SetupLayout(QWidget* host, CTriVariableCombo* sort, EEditVariable* search, QComboBox* filter,
-                                  QComboBox* another, QLabel* message, CGridCtrl* grid);
+                                  QComboBox* another, QLabel* message, CGridCtrl* grid, ETabCtrl* tabs = nullptr);
 
   // Binds the list: row source, title, list name and key, columns, filter
   // storage, message; unless `skipSortSetup`, the sort combo is filled and
@@ -132,6 +137,15 @@ class CBrowseGridMethod : public QObject {
   static std::string PadSearchUpperBound(const Chaine& text, int size);
   // The same for segment `segment` of the sort index (its field's size).
   std::string GetSearchUpperBound(const Chaine& text, int segment, const DRubricTable* rubric) const;
+
+  // The timing of one refresh of the list, kept under "GDataCount\<list
+  // name>\<table's file>" of the settings when the program options hold
+  // 0x4 or 0x400 (the last 20 refreshes). Starts and stops alternate; false
+  // when nothing was done (disabled, or a start while one runs, a stop
+  // while none runs).
+  bool TraceBrowseTiming(bool start, const char* name);
+  // The program options as this list read them when it was made.
+  uint64_t GetProgramOptions() const { return m_options; }
 
   // --- state ----------------------------------------------------------------
   const EIxIndex* GetSortIndex() const { return m_hasSort ? &m_sort : nullptr; }
@@ -220,7 +234,14 @@ class CBrowseGridMethod : public QObject {
   EDataTable* m_table = nullptr;
   QWidget* m_host = nullptr;
   int m_contextMenuId = 0;
+  ETabCtrl* m_tabCtrl = nullptr;
   QWidget* m_parent;
   bool m_filtersEnabled = false;
   std::unique_ptr<CCondition> m_condition;
+  // The timing trace.
+  uint64_t m_options = 0;
+  bool m_timing = false;
+  int64_t m_timingStart = 0;
+  int64_t m_b4Construct = 0, m_b4ReadLinks = 0, m_b4CalcExt = 0;
+  uint32_t m_refreshCount = 0;
 };

@@ -1,9 +1,12 @@
 #include "ui/browse/CBrowseView.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMouseEvent>
+#include <QToolTip>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -16,12 +19,14 @@
 #include "framework/palvik/ERegValue.h"
 #include "framework/qt/QtText.h"
 #include "ui/browse/CBrowseGridMethod.h"
+#include "ui/controls/CDateEdit.h"
 #include "ui/controls/CTriVariableCombo.h"
 #include "ui/controls/EEditVariable.h"
 #include "ui/controls/GEditCombo.h"
 #include "ui/grid/CGridData.h"
 #include "ui/views/CFichiersDoc.h"
 #include "ui/views/CFichiersMDIChildWnd.h"
+#include "ui/views/ETabCtrl.h"
 
 namespace {
 
@@ -43,6 +48,7 @@ CFichiersView* ViewOf(QWidget* widget) {
 CBrowseView::CBrowseView(QWidget* parent)
     : CFichiersView(IDD, parent),
       m_search(new EEditVariable(ctlSearch, this)),
+      m_tabs(new ETabCtrl(ctlTabs, this)),
       m_another(new QComboBox(this)),
       m_second(new QComboBox(this)),
       m_filter(new QComboBox(this)),
@@ -51,7 +57,16 @@ CBrowseView::CBrowseView(QWidget* parent)
       m_grid(new CGridCtrl(this, this)) {
   m_second->setObjectName(QStringLiteral("ctl%1").arg(int(ctlSecond)));
   m_second->hide();
-  CBrowseGridMethod::SetupLayout(this, m_sort, m_search, m_filter, m_another, m_message, m_grid);
+  CBrowseGridMethod::SetupLayout(this, m_sort, m_search, m_filter, m_another, m_message, m_grid, m_tabs);
+  // The top row's controls show their tooltip at once.
+  for (QWidget* control : {static_cast<QWidget*>(m_search->GetTextEditor()), static_cast<QWidget*>(m_search->GetCheckBox()),
+                           static_cast<QWidget*>(m_search->GetDateEditor()), static_cast<QWidget*>(m_sort),
+                           static_cast<QWidget*>(m_filter), static_cast<QWidget*>(m_another),
+                           static_cast<QWidget*>(m_second)})
+    if (control) {
+      control->setMouseTracking(true);
+      control->installEventFilter(this);
+    }
   m_bF2Allowed = false;
   m_bLockRecord = false;
 }
@@ -83,12 +98,16 @@ void CBrowseView::OnInitialUpdate() {
   m_method->SetHasRecordView(static_cast<bool>(m_recordView));
   m_method->SetTable(GetTable());
   m_method->SetControls(m_sort, m_search, m_filter, m_another, m_message);
+  m_method->SetTabControl(m_tabs);
   m_filter->setVisible(m_method->IsFilterEnabled());
   if (m_method->IsAnotherEnabled()) {
     m_another->show();
     m_method->FillAnotherCombo();
   }
-  if (m_method->HasTabs()) m_method->FillTabs();
+  if (m_method->HasTabs()) {
+    m_tabs->show();
+    m_method->FillTabs();
+  }
   m_method->Init(this, &m_gridLayout, m_grid);
   m_strBaseTitle = m_method->GetTitle();
   UpdateTitle();
@@ -347,6 +366,7 @@ void CBrowseView::OnGridMessage(int message, long first, long second) {
       if (m_method) m_method->OnContextMenu(QPoint(static_cast<int>(first), static_cast<int>(second)));
       break;
     case CGridCtrl::msgSortByField: OnChangeIndex(static_cast<uint32_t>(first)); break;
+    case CGridCtrl::msgColumnMoved: m_gridLayout.MoveColumn(static_cast<int>(first), static_cast<int>(second)); break;
     case CGridCtrl::msgOpen: OnModify(); break;
     default: break;
   }
@@ -354,11 +374,52 @@ void CBrowseView::OnGridMessage(int message, long first, long second) {
 
 intptr_t CBrowseView::OnControlModified(intptr_t wParam, intptr_t lParam) {
   if (wParam == ctlTabs) {
-    if (lParam != m_currentTab) OnTabChanged(ctlTabs, m_currentTab);
+    if (lParam != m_currentTab) {
+      OnTabChanged(ctlTabs, m_currentTab);
+      m_currentTab = static_cast<int>(lParam);
+    }
   } else if (m_method && m_grid) {
     m_method->OnChangeSearch(true);
   }
   return 0;
+}
+
+bool CBrowseView::GetTip(const QWidget* control, Chaine& title, Chaine& text) const {
+  if (!control) return false;
+  const auto tip = [&](unsigned t, unsigned x) {
+    title = Text(t);
+    text = Text(x);
+    return true;
+  };
+  if (control == m_search->GetTextEditor() || control == m_search->GetCheckBox() || control == m_search->GetDateEditor())
+    return tip(IDS_TIP_SEARCH, IDS_TIP_SEARCH_TEXT);
+  if (control == m_sort) return tip(IDS_TIP_SORT, IDS_TIP_SORT_TEXT);
+  if (control == m_filter) return tip(IDS_TIP_FILTER, IDS_TIP_FILTER_TEXT);
+  if ((control == m_another || control == m_second) && m_method) {
+    title = m_method->GetAnotherLabel();
+    text = m_method->GetAnotherTip();
+    return true;
+  }
+  return false;
+}
+
+bool CBrowseView::eventFilter(QObject* watched, QEvent* event) {
+  auto* control = qobject_cast<QWidget*>(watched);
+  if (control && event->type() == QEvent::MouseMove &&
+      static_cast<QMouseEvent*>(event)->buttons() == Qt::NoButton) {
+    Chaine title, text;
+    if (GetTip(control, title, text) && !(title.IsEmpty() && text.IsEmpty()))
+      QToolTip::showText(control->mapToGlobal(QPoint(0, control->height())),
+                         QStringLiteral("<b>%1</b><br>%2")
+                             .arg(ToQString(title).toHtmlEscaped(), ToQString(text).toHtmlEscaped().replace(
+                                                                        QLatin1Char('\n'), QStringLiteral("<br>"))),
+                         control, control->rect());
+    else
+      QToolTip::hideText();
+  } else if (control && event->type() == QEvent::Leave) {
+    QToolTip::hideText();
+  }
+  return CFichiersView::eventFilter(watched, event);
 }
 
 bool CBrowseView::event(QEvent* event) {

@@ -20,6 +20,7 @@
 class CBrowseGridMethod;
 class CTriVariableCombo;
 class EEditVariable;
+class ETabCtrl;
 class QComboBox;
 class QLabel;
 
@@ -31,6 +32,12 @@ class CBrowseView : public CFichiersView, public IGridOwner, public IListHost {
     ctlMessage = 26860, ctlTabs = 25368,
   };
   enum { IDS_DELETE_REFUSED = 6817 };
+  // Tooltips of the top row: title and text of the search box, the sort
+  // combo and the filter combo.
+  enum {
+    IDS_TIP_SEARCH = 6746, IDS_TIP_SEARCH_TEXT = 6747, IDS_TIP_SORT = 6748, IDS_TIP_SORT_TEXT = 6749,
+    IDS_TIP_FILTER = 4969, IDS_TIP_FILTER_TEXT = 6750,
+  };
   // Commands of the list.
   enum {
     cmdDelete = 5580, cmdDuplicate = 6171, cmdFirst = 59648, cmdLast = 59649, cmdModify = 5581, cmdNew = 5582,
@@ -52,7 +59,14 @@ class CBrowseView : public CFichiersView, public IGridOwner, public IListHost {
   virtual bool CanDuplicate() { return true; }
   virtual bool ConfirmDeleteList(const std::vector<Chaine>& labels, const std::vector<long>& positions);
   virtual Chaine GetRecordLabel(const uint8_t* /*record*/) { return Chaine(); }
+  // The user picked another tab; the tab shown before is given (the new
+  // one is GetCurrentTab() once this returns).
   virtual void OnTabChanged(int /*id*/, int tab) { m_currentTab = tab; }
+  int GetCurrentTab() const { return m_currentTab; }
+  ETabCtrl* GetTabCtrl() const { return m_tabs; }
+  // The tooltip of a control of the top row (title, text); false for any
+  // other control.
+  bool GetTip(const QWidget* control, Chaine& title, Chaine& text) const;
 
   // The record view the list opens (none: no record commands).
   void SetRecordView(CViewFactory view);
@@ -103,9 +117,11 @@ class CBrowseView : public CFichiersView, public IGridOwner, public IListHost {
 
  protected:
   bool event(QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void SetMethod(std::unique_ptr<CBrowseGridMethod> method);
 
   EEditVariable* m_search;
+  ETabCtrl* m_tabs;
   QComboBox* m_another;
   QComboBox* m_second;
   QComboBox* m_filter;

@@ -135,3 +135,15 @@ CCloseDocDlg::CCloseDocDlg(QWidget* parent, const QString& appTitle) : QDialog(p
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(new QLabel(QStringLiteral("Fermeture du dossier en cours..."), this));
 }
+
+CChargerModeles::CChargerModeles() : CProgressDlg(IDD, false) {
+  setObjectName(QStringLiteral("dlg%1").arg(int(IDD)));
+  setAttribute(Qt::WA_ShowWithoutActivating);
+}
+
+void CChargerModeles::BuildTemplate() {
+  auto* layout = new QVBoxLayout(this);
+  auto* text = new QLabel(QStringLiteral("Chargement des modèles en cours..."), this);
+  text->setObjectName(QStringLiteral("ctl%1").arg(int(ctlText)));
+  layout->addWidget(text);
+}

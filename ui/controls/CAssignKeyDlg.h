@@ -11,6 +11,7 @@
 
 #include "base/Chaine.h"
 #include "ui/GDialog.h"
+#include "ui/controls/CProgressDlg.h"
 
 class QLabel;
 class QPushButton;
@@ -73,4 +74,16 @@ class CCloseDocDlg : public QDialog {
  public:
   enum { IDD = 2563 };
   explicit CCloseDocDlg(QWidget* parent = nullptr, const QString& appTitle = QString());
+};
+
+// The notice shown over the main window while the report models of a
+// dossier load: "Chargement des modèles en cours...". Modeless; its owner
+// shows it with Create and takes it down with DestroyWindow.
+class CChargerModeles : public CProgressDlg {
+ public:
+  enum { IDD = 4632, ctlText = 25271 };
+  CChargerModeles();
+
+ protected:
+  void BuildTemplate() override;
 };

@@ -152,7 +152,7 @@ QLabel* AddIcon(QWidget* dialog, int id, int x, int y, QStyle::StandardPixmap pi
 }  // namespace
 
 CProgressClient::CProgressClient(const Chaine& title) : CProgressDlg(IDD_CLIENT, true), m_title(title) {
-  setWindowTitle(QString::fromUtf8("Vérification en cours..."));
+  setWindowTitle(QStringLiteral("Vérification en cours..."));
 }
 
 void CProgressClient::BuildTemplate() {
@@ -190,7 +190,7 @@ bool CProgressClientOxatis::Create(QWidget* parent) {
 }
 
 CProgressFacture::CProgressFacture() : CProgressDlg(IDD_FACTURE, true) {
-  setWindowTitle(QString::fromUtf8("Génération des factures en cours..."));
+  setWindowTitle(QStringLiteral("Génération des factures en cours..."));
 }
 
 void CProgressFacture::BuildTemplate() {
@@ -200,7 +200,7 @@ void CProgressFacture::BuildTemplate() {
 }
 
 CProgressPrintDlg::CProgressPrintDlg(bool pump) : CProgressDlg(IDD_PRINT, pump) {
-  setWindowTitle(QString::fromUtf8("Impression des pièces en cours..."));
+  setWindowTitle(QStringLiteral("Impression des pièces en cours..."));
 }
 
 void CProgressPrintDlg::BuildTemplate() {

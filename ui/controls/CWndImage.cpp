@@ -190,7 +190,7 @@ void CWndImage::mousePressEvent(QMouseEvent* event) {
 }
 
 CInfoImage::CInfoImage(const QImage& bitmap, QWidget* parent) : QDialog(parent), m_bitmap(bitmap) {
-  setWindowTitle(QString::fromUtf8("Propriétés de l'image"));
+  setWindowTitle(QStringLiteral("Propriétés de l'image"));
   auto* layout = new QVBoxLayout(this);
   auto* form = new QFormLayout;
   auto* dimensions = new QLabel(DimensionsText(), this);

@@ -72,6 +72,36 @@ void EEditComboParty::CallFunction() {
   OpenListe(GetData()->GetCurrent());
 }
 
+void EEditComboParty::UpdateFromRecord() {
+  if (const long found = GetValueInData(); found >= 0) TakeRecordValue(found);
+  GEditCombo::UpdateFromRecord();
+}
+
+void EEditComboParty::OnKillFocus(QWidget* focus) {
+  if (!IsValidate()) {
+    UpdateFromRecord();
+    return;
+  }
+  if (!GetData() || !MayValidate(focus, false)) return;
+  if (IsModify()) {
+    if (text().isEmpty()) {
+      SetData(-1);
+    } else if (const long position = SeekValue(); position < 0) {
+      if (!IsListRequested()) OpenListeAndResetGrid(-1);
+    } else if (IsExactMatch()) {
+      SetData(position);
+    } else if (!OpenListWhenAmbiguous(position)) {
+      // The one record that begins so: taken, but a recipient's address
+      // that is only the beginning of a contact's stays as typed.
+      if (GetDefaultSortKey() == dict::Contacts::AdresseMail.id)
+        TakeTypedText();
+      else
+        SetData(position);
+    }
+  }
+  SetExactMatch(false);
+}
+
 void EEditComboParty::focusInEvent(QFocusEvent* event) {
   GEditCombo::focusInEvent(event);
   SetListRequested(false);
@@ -215,14 +245,6 @@ long EEditComboCountry::SeekValue() {
   return position;
 }
 
-void EEditComboCountry::TakeTypedText() {
-  uint8_t* value = GetInternalValue();
-  if (!value) return;
-  const std::string text = TypedText(*this, static_cast<size_t>(GetSizeValue()));
-  std::memset(value, 0, static_cast<size_t>(GetSizeValue()));
-  std::memcpy(value, text.data(), std::min(text.size(), static_cast<size_t>(GetSizeValue() - 1)));
-}
-
 void EEditComboCountry::OnKillFocus(QWidget* focus) {
   EDataTable* table = GetData();
   if (!table || !MayValidate(focus, false)) return;
@@ -255,6 +277,11 @@ void EEditComboCountry::OnKillFocus(QWidget* focus) {
   } else {
     TakeTypedText();
   }
+}
+
+void EEditComboCountry::UpdateFromRecord() {
+  if (const long found = GetValueInData(); found >= 0) TakeRecordValue(found);
+  GEditCombo::UpdateFromRecord();
 }
 
 void EEditComboCountry::focusInEvent(QFocusEvent* event) {

@@ -26,6 +26,14 @@ class EEditComboParty : public GEditCombo {
   long m_lastFound = -1;
 
   void CallFunction() override;
+  // The record of the bound value in the scope (kept as m_lastFound).
+  virtual long GetValueInData() = 0;
+  // The bound value found again in the scope shows as the record has it.
+  void UpdateFromRecord() override;
+  // Leaving the field: a text that begins one record of the party alone
+  // takes it, except in a field sorted on the contacts' e-mail (14993),
+  // which keeps any address that is not exactly a contact's as typed.
+  void OnKillFocus(QWidget* focus) override;
 
  protected:
   void focusInEvent(QFocusEvent* event) override;
@@ -38,8 +46,7 @@ class EEditComboContact : public EEditComboParty {
  public:
   using EEditComboParty::EEditComboParty;
   void SetParty(uint8_t kind, const char* code);
-  // The record of the bound value in the scope (kept as m_lastFound).
-  long GetValueInData();
+  long GetValueInData() override;
   long SeekValue() override;
 };
 
@@ -48,7 +55,7 @@ class EEditComboAdresse : public EEditComboParty {
   using EEditComboParty::EEditComboParty;
   // 0 any address of the party, 1 billing (order), 2 delivery.
   uint8_t m_addressType = 0;
-  long GetValueInData();
+  long GetValueInData() override;
   long SeekValue() override;
 
  private:
@@ -68,13 +75,12 @@ class EEditComboCountry : public GEditCombo {
   long GetValueInData();
   long SeekValue() override;
   void OnKillFocus(QWidget* focus) override;
+  void UpdateFromRecord() override;
 
  protected:
   void focusInEvent(QFocusEvent* event) override;
   // The scope then the typed text, over `length` bytes at most.
   std::string ScopeKey(bool onKey1) const;
-  // The typed text becomes the bound value.
-  void TakeTypedText();
 
   int m_codeWidth;
 };

@@ -66,10 +66,7 @@ void EEditVariable::AdaptToIndex(const EIxIndex* index, int position, const DRub
   const DVariable* variable = table->FindVariable(index->GetField(position));
   if (!variable) return;
   m_type = variable->GetType();
-  m_text->setValidator(nullptr);
   m_text->clear();
-  m_upperCase = false;
-  m_active = nullptr;
   QString allowed;
   switch (m_type) {
     case 2: case 12: case 20: case 23: case 29: allowed = QStringLiteral("[-+]?[0-9 ]*[.,]?[0-9]*"); break;
@@ -78,22 +75,30 @@ void EEditVariable::AdaptToIndex(const EIxIndex* index, int position, const DRub
     case 5: allowed = QStringLiteral("[0-9:]*"); break;
     default: break;
   }
-  for (QWidget* editor : {static_cast<QWidget*>(m_text), static_cast<QWidget*>(m_check), static_cast<QWidget*>(m_date)})
-    ShowEditor(editor, false);
-  if (m_type == 4) {
-    m_active = m_date;
-  } else if (m_type == 19) {
-    m_active = m_check;
-  } else {
-    m_active = m_text;
-    if (!allowed.isEmpty()) m_text->setValidator(new QRegularExpressionValidator(QRegularExpression(allowed), m_text));
+  QWidget* active = m_type == 4 ? static_cast<QWidget*>(m_date)
+                  : m_type == 19 ? static_cast<QWidget*>(m_check)
+                                 : static_cast<QWidget*>(m_text);
+  m_upperCase = false;
+  if (active == m_text) {
+    // Only what changes is reshaped: a change of sort between two text
+    // fields keeps the editor as it is.
+    if (allowed != m_allowed || !m_text->validator() != allowed.isEmpty()) {
+      m_text->setValidator(allowed.isEmpty() ? nullptr
+                                             : new QRegularExpressionValidator(QRegularExpression(allowed), m_text));
+      m_allowed = allowed;
+    }
     m_upperCase = (variable->GetFlags() & kFlagUpperCase) != 0;
     int size;
     if (m_type == 0 || m_type == 7 || m_type == 9)
       size = (variable->GetSize() > 0 ? variable->GetSize() : 40) - 2;
     else
       size = m_type == 28 ? 32 : 15;
-    m_text->setMaxLength(size);
+    if (m_text->maxLength() != size) m_text->setMaxLength(size);
+  }
+  if (active != m_active) {
+    for (QWidget* editor : {static_cast<QWidget*>(m_text), static_cast<QWidget*>(m_check), static_cast<QWidget*>(m_date)})
+      if (editor != active) ShowEditor(editor, false);
+    m_active = active;
   }
   ShowEditor(m_active, true);
 }

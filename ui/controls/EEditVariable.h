@@ -90,4 +90,5 @@ class EEditVariable : public QWidget {
   bool m_typing = false;
   bool m_searchButton = false;
   bool m_upperCase = false;
+  QString m_allowed;  // the text editor's accepted characters (empty: any)
 };

@@ -5,6 +5,7 @@
 #include <QFocusEvent>
 #include <QMainWindow>
 #include <QMdiSubWindow>
+#include <algorithm>
 #include <cstring>
 
 #include "framework/ketrine/DRubricTable.h"
@@ -12,6 +13,7 @@
 #include "framework/orvasse/EDataTable.h"
 #include "framework/palvik/ERegKey.h"
 #include "framework/palvik/ERegValue.h"
+#include "framework/qt/QtText.h"
 
 namespace {
 
@@ -127,6 +129,27 @@ bool GEditCombo::OpenListWhenAmbiguous(long position) {
   if (!IsListRequested()) OpenListeAndResetGrid(position);
   SetListRequested(true);
   return true;
+}
+
+void GEditCombo::TakeTypedText() {
+  uint8_t* value = GetInternalValue();
+  if (!value || GetSizeValue() <= 0) return;
+  const Chaine typed = FromQString(text());
+  const size_t size = static_cast<size_t>(GetSizeValue());
+  std::memset(value, 0, size);
+  std::memcpy(value, typed.GetString(), std::min(static_cast<size_t>(typed.GetLength()), size - 1));
+}
+
+void GEditCombo::TakeRecordValue(long position) {
+  EDataTable* table = GetData();
+  const DVariable* variable = GetVariable();
+  if (!table || !variable || position < 0 || !GetOrigin() || !IsBound()) return;
+  table->SaveBuffer();
+  if (table->RePos(position, true) == position) {
+    const auto* record = static_cast<const char*>(table->GetBuffer());
+    WriteFieldText(GetField(), GetOrigin(), Chaine(record + variable->GetOffset(), variable->GetSize(), true));
+  }
+  table->RestoreBuffer();
 }
 
 bool GEditCombo::MayValidate(QWidget* focus, bool mainFrame) const {

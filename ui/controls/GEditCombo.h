@@ -28,6 +28,7 @@ class GEditCombo : public EEditCombo {
   uint32_t GetMainTableId() const { return m_mainTable; }
 
   void SetDefaultSortKey(uint32_t id) { m_defaultSortKey = id; }
+  uint32_t GetDefaultSortKey() const { return m_defaultSortKey; }
   // The sort of the list opened for the combo: 0 when the user keeps the
   // lists' own sort, the bound variable when it belongs to the attached
   // table, else the default sort key.
@@ -61,6 +62,11 @@ class GEditCombo : public EEditCombo {
   // kept and the list opened on it (once per request), when the next
   // record begins so too.
   bool OpenListWhenAmbiguous(long position);
+  // The typed text becomes the bound value, as typed.
+  void TakeTypedText();
+  // The shown variable of the record at `position` becomes the bound
+  // value; the table's buffer is kept.
+  void TakeRecordValue(long position);
 
  private:
   bool m_exactMatch = false;

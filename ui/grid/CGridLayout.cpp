@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QPalette>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -152,6 +153,39 @@ void CGridLayout::ReadLinks(int n, std::vector<uint32_t>& links, int count) cons
       return;
     }
     links.push_back(link);
+  }
+}
+
+void CGridLayout::MoveColumn(int from, int to) {
+  const int count = GetColumnCount();
+  if (from == to || from < 0 || to < 0 || from >= count || to >= count || GetKeyName().IsEmpty()) return;
+  struct Entry {
+    uint32_t field = 0, third = 0;
+    int width = 0;
+    std::vector<uint32_t> links;  // innermost first, as WriteColumn takes them
+  };
+  const int low = std::min(from, to), high = std::max(from, to);
+  std::vector<Entry> entries;
+  std::vector<size_t> formerLinks;
+  for (int n = low + 1; n <= high + 1; ++n) {
+    Entry entry;
+    int linkCount = 0;
+    if (!ReadColumn(n, entry.field, entry.third, entry.width, linkCount)) return;
+    if (linkCount > 0) ReadLinks(n, entry.links, linkCount);
+    std::reverse(entry.links.begin(), entry.links.end());
+    formerLinks.push_back(static_cast<size_t>(std::max(linkCount, 0)));
+    entries.push_back(std::move(entry));
+  }
+  if (from < to)
+    std::rotate(entries.begin(), entries.begin() + 1, entries.end());
+  else
+    std::rotate(entries.rbegin(), entries.rbegin() + 1, entries.rend());
+  for (int n = low + 1; n <= high + 1; ++n) {
+    const size_t i = static_cast<size_t>(n - low - 1);
+    const Entry& entry = entries[i];
+    // The former entry's longer chain goes.
+    for (size_t k = entry.links.size(); k < formerLinks[i]; ++k) m_settings.DeleteValue(LinkName(static_cast<int>(k), n));
+    WriteColumn(n, entry.field, entry.width, entry.third, &entry.links);
   }
 }
 

@@ -68,6 +68,11 @@ class CGridLayout {
   // `links` innermost first; stored from the grid's table outwards.
   void WriteColumn(int n, uint32_t field, int width, uint32_t third, const std::vector<uint32_t>* links);
   void ReadLinks(int n, std::vector<uint32_t>& links, int count) const;
+  // The grid moved its column `from` to `to` (0-based display positions):
+  // the stored entries follow, each with its own links, so that the links
+  // stay with their field when the columns are saved by position. Nothing
+  // when either entry is not stored.
+  void MoveColumn(int from, int to);
   int GetColumnCount() const { return m_settings.GetColumnCount(); }
   void SetColumnCount(int count) { m_settings.SetColumnCount(count); }
   void ClearColumns() { m_settings.ClearColumns(); }
