@@ -542,7 +542,7 @@ Chaine DDicoHandler::GetCategoryDisplayName(const Chaine& id) const {
 int DDicoHandler::GetPrecision(const Chaine& id, int) const {
   std::lock_guard<std::recursive_mutex> lock(m_mutex);
   const DDico::Category* category = m_dico->FindCategory(id);
-  return category ? category->precision : DDico::kPrecisionNotSet;
+  return category ? category->precision : static_cast<int>(DDico::kPrecisionNotSet);
 }
 
 bool DDicoHandler::SetPrecision(const Chaine& id, int precision) {

@@ -19,6 +19,7 @@
 #include "framework/ketrine/DDicoBase.h"
 #include "framework/ketrine/DDicoHandler.h"
 #include "framework/orvasse/ESchema.h"
+#include "framework/palvik/ProgramOptions.h"
 #include "framework/qt/QtText.h"
 #include "framework/wistral/ELogin2.h"
 #include "management/app/CChoixDepotParDefaut.h"
@@ -64,6 +65,7 @@ CCommandContext CTralonApp::GetCommandContext(bool fromTaskPanel) const {
       static_cast<int>(const_cast<CTralonApp*>(this)->EAppServices::GetDepotCache().size() / CDepot::kCacheEntrySize);
   context.reportServiceActive = IsVremActivate();
   context.demoDossier = context.dossierOpen && CDemoDossier::IsDemo(GetDossierPath());
+  context.globalOptions = GetZelkOptions();
   context.registerProgramPresent = CombinePath(GetModuleDirectory(), kRegisterProgram).FileExists();
   context.itemHeader = ItemHeader;
   context.axisCaption = [](int axis) {

@@ -183,6 +183,7 @@ class PrintDocuments : public ::testing::Test {
   QString PdfPath() { return ToQString(GetTempPdfPath(Chaine("Impression des pièces"))); }
   int Print(long position, int command, const std::vector<int32_t>* selection = nullptr) {
     QFile::remove(m_dir.filePath(QStringLiteral("trace.txt")));
+    m_command = command;  // what the print dialog answers
     const std::vector<uint8_t> header = Header(position);
     return ::PrintDocuments(nullptr, header.data(), selection, nullptr, kPrintModeDialog);
   }
