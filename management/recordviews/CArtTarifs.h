@@ -24,6 +24,7 @@ class CArtTarifs : public GResizablePage {
  public:
   enum { IDD_TARIFS = 4120, IDD_NOUVEAUX = 4470 };
   enum { IDC_ACHAT = 25117, IDC_GRILLE = 25116, IDC_FRAIS = 25403, IDC_TTC = 28093, IDC_DATE = 25792 };
+  enum { IDC_DEEE = 27633, IDC_ECO = 27663, IDC_ECO_MONTANT = 28332 };
 
   CArtTarifs(CArticleFiche& fiche, bool nouveaux, QWidget* parent = nullptr);
   ~CArtTarifs() override;
@@ -48,6 +49,14 @@ class CArtTarifs : public GResizablePage {
   void OnCalculTTC();
   void SetCalculTTC(bool ttc);
   QPushButton* GetCalculTTCButton() const { return m_ttcButton; }
+  QPushButton* GetFraisButton() const { return m_fraisButton; }
+  EEdit* GetDEEE() const { return m_deee; }
+  EEdit* GetEcoMobilier() const { return m_eco; }
+  EEdit* GetEcoMontant() const { return m_ecoMontant; }
+  QLabel* GetDEEETexte() const { return m_deeeTexte; }
+  QLabel* GetEcoTexte() const { return m_ecoTexte; }
+  // The scales' labels and the forced amount's state again (prices page).
+  void RefreshBaremes();
   void OnDateCheck(bool on);
 
  protected:
@@ -65,6 +74,12 @@ class CArtTarifs : public GResizablePage {
   QLabel* m_revient = nullptr;
   QLabel* m_frais = nullptr;
   QPushButton* m_ttcButton = nullptr;
+  QPushButton* m_fraisButton = nullptr;
   QCheckBox* m_dateCheck = nullptr;
   QDateEdit* m_date = nullptr;
+  EEdit* m_deee = nullptr;
+  EEdit* m_eco = nullptr;
+  EEdit* m_ecoMontant = nullptr;
+  QLabel* m_deeeTexte = nullptr;
+  QLabel* m_ecoTexte = nullptr;
 };
