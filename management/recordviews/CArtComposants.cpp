@@ -131,13 +131,13 @@ void CGridComposantsMsg::AfterDeleteLine() {
 
 void CGridComposantsMsg::AfterWriteCol(uint32_t column) {
   CComposant& table = m_page.m_fiche.GetComposants();
+  EGrid* grid = GetGrid();
   if (const int k = PourcentageDe(column); k >= 0)
     CComposantsCalc::PourcentageSaisi(table, k, m_page.m_fiche.Record());
   else if (const int m = MontantDe(column); m >= 0)
     CComposantsCalc::MontantSaisi(table, m, m_page.m_fiche.Record());
   else
     return;
-  EGrid* grid = GetGrid();
   grid->Redraw(0xFFFF, grid->GetLine(grid->GetFocusRow()));
   SetModifyLine(true);
 }

@@ -1,6 +1,7 @@
 #include "management/recordviews/CArtTarifs.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QLabel>
@@ -104,6 +105,14 @@ CArtTarifs::CArtTarifs(CArticleFiche& fiche, bool nouveaux, QWidget* parent)
   }
   top->addWidget(m_frais, 2, 1);
   if (!nouveaux) {
+    // The parafiscal tax: a change recomputes every tariff.
+    top->addWidget(new QLabel(ToQString("T&PF :"), this), 3, 0);
+    m_tpf = new QComboBox(this);
+    m_tpf->setObjectName(QStringLiteral("ctl%1").arg(IDC_TPF));
+    if (auto* societe = dynamic_cast<CSociete*>(EAppServices::Get() ? EAppServices::Get()->GetSociete() : nullptr))
+      societe->RemplirComboTPF(m_tpf);
+    connect(m_tpf, &QComboBox::activated, this, [this](int index) { OnTPF(m_tpf->itemData(index).toInt()); });
+    top->addWidget(m_tpf, 3, 1);
     // The WEEE scale, the eco-furniture scale and its forced amount.
     top->addWidget(new QLabel(ToQString("&Barème DEEE :"), this), 4, 0);
     m_deee = new EEdit(IDC_DEEE, this);
@@ -197,7 +206,16 @@ void CArtTarifs::showEvent(QShowEvent* event) {
   if (m_calc.IsNouveaux()) m_fiche.SetFlag(CArticleFiche::flagNouveauxTarifsVu);
 }
 
+void CArtTarifs::OnTPF(int code) {
+  uint8_t* r = m_fiche.Record();
+  if (r[A::CodeTPF.offset] == code) return;
+  r[A::CodeTPF.offset] = static_cast<uint8_t>(code);
+  RecalcTariffs(false);
+  GResizablePage::ForwardModified(IDC_TPF, 0);
+}
+
 void CArtTarifs::RefreshBaremes() {
+  if (m_tpf) m_tpf->setCurrentIndex(m_tpf->findData(static_cast<int>(m_fiche.Record()[A::CodeTPF.offset])));
   if (!m_deee) return;
   for (EEdit* edit : {m_deee, m_eco, m_ecoMontant})
     if (!edit->hasFocus()) edit->UpdateFromRecord();

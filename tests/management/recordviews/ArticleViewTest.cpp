@@ -17,6 +17,7 @@
 #include "business/catalogue/CArticle.h"
 #include "business/catalogue/CComposant.h"
 #include "business/catalogue/RecordBytes.h"
+#include "business/company/CSociete.h"
 #include "data/EAppServices.h"
 #include "data/GDataTable.h"
 #include "dict/Article.h"
@@ -276,6 +277,31 @@ TEST_F(ArticleView, ClearingTheEcoFurnitureScaleDisablesTheForcedAmount) {
   EXPECT_TRUE(view->IsModified());
 }
 
+TEST_F(ArticleView, ChangingTheTPFCodeRecomputesTheTariffs) {
+  const double rate = 10;
+  std::memcpy(static_cast<uint8_t*>(m_dossier.Societe().GetBuffer()) + CSociete::kTableTPF + CSociete::kTailleTaux +
+                  CSociete::kTaux,
+              &rate, sizeof rate);
+  {
+    CArticle articles;
+    ASSERT_EQ(articles.RePos(m_position), m_position);
+    static_cast<uint8_t*>(articles.GetBuffer())[A::CalculTPF.offset] = 1;  // on the HT price
+    ASSERT_GE(articles.Update(m_position), 0);
+  }
+  CArticleView* view = Open(m_position);
+  ASSERT_NE(view, nullptr);
+  CArtTarifs* page = view->GetTarifsPage();
+  EXPECT_DOUBLE_EQ(RecordGet<double>(view->GetBuffer(), A::PxVenteTTC0.offset), 24);
+  const int index = page->GetTPF()->findData(1);
+  ASSERT_GE(index, 0);
+  emit page->GetTPF()->activated(index);
+  EXPECT_EQ(view->GetBuffer()[A::CodeTPF.offset], 1);
+  // (20 + 10 %) + 20 %.
+  EXPECT_DOUBLE_EQ(RecordGet<double>(view->GetBuffer(), A::PxVenteTTC0.offset), 26.4);
+  EXPECT_EQ(page->GetGrid().GetCellText(0, 2), Chaine("26.4"));
+  EXPECT_TRUE(view->IsModified());
+}
+
 // The components page: the stored rows copied in when it is shown, rows
 // refused with their message, a package's purchase price from its rows.
 class ComposantsPage : public ArticleView {
@@ -337,6 +363,26 @@ TEST_F(ComposantsPage, ShowingThePageCopiesTheStoredRowsAndMakesTheArticleCompos
             ToQString("Saisie interdite des articles de type  'Composé' ou 'Forfait' !"));
   EXPECT_EQ(Rows(view), 1);
   EXPECT_FALSE(view->GetFiche()->GetFlag(CArticleFiche::flagComposantsModifies));
+}
+
+TEST_F(ComposantsPage, DeletingTheLastRowMakesTheArticleSimpleAgain) {
+  CArticleView* view = Open(m_position);
+  ASSERT_NE(view, nullptr);
+  CArtComposants* page = view->GetComposantsPage();
+  view->GetSheet()->setCurrentWidget(page);
+  ASSERT_EQ(view->GetBuffer()[A::TypeArt.offset], CArticle::typeCompose);
+  EGrid& grid = page->GetGrid();
+  ASSERT_TRUE(grid.SetFocus(0, dict::Composant::Quantite.id));
+  ASSERT_TRUE(grid.OnDelete());
+  EXPECT_EQ(Rows(view), 0);
+  EXPECT_EQ(view->GetBuffer()[A::TypeArt.offset], CArticle::typeSimple);
+  EXPECT_FALSE(page->GetRecalcul()->isEnabled());
+  EXPECT_TRUE(view->GetFiche()->GetFlag(CArticleFiche::flagComposantsModifies));
+  EXPECT_TRUE(view->IsModified());
+  // The stored rows stay until the article is saved.
+  CComposant stored;
+  stored.SetRangeCompose(Chaine("ART"));
+  EXPECT_GE(stored.GetFirst(0), 0);
 }
 
 TEST_F(ComposantsPage, APackagesPurchasePriceFollowsItsRows) {
