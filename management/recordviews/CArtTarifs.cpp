@@ -1,6 +1,7 @@
 #include "management/recordviews/CArtTarifs.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QLabel>
@@ -89,10 +90,10 @@ CArtTarifs::CArtTarifs(CArticleFiche& fiche, bool nouveaux, QWidget* parent)
   m_frais = new QLabel(this);
   m_frais->setObjectName(QStringLiteral("ctl25118"));
   if (!nouveaux) {
-    auto* frais = new QPushButton(ToQString("&Frais d'approche..."), this);
-    frais->setObjectName(QStringLiteral("ctl%1").arg(IDC_FRAIS));
-    connect(frais, &QPushButton::clicked, this, [this] { OnFraisApproche(); });
-    top->addWidget(frais, 2, 0);
+    m_fraisButton = new QPushButton(ToQString("&Frais d'approche..."), this);
+    m_fraisButton->setObjectName(QStringLiteral("ctl%1").arg(IDC_FRAIS));
+    connect(m_fraisButton, &QPushButton::clicked, this, [this] { OnFraisApproche(); });
+    top->addWidget(m_fraisButton, 2, 0);
   } else {
     top->addWidget(new QLabel(ToQString("Frais d'approche :"), this), 2, 0);
     m_dateCheck = new QCheckBox(ToQString("&Date de mise en application :"), this);
@@ -103,6 +104,35 @@ CArtTarifs::CArtTarifs(CArticleFiche& fiche, bool nouveaux, QWidget* parent)
     top->addWidget(m_date, 3, 1);
   }
   top->addWidget(m_frais, 2, 1);
+  if (!nouveaux) {
+    // The parafiscal tax: a change recomputes every tariff.
+    top->addWidget(new QLabel(ToQString("T&PF :"), this), 3, 0);
+    m_tpf = new QComboBox(this);
+    m_tpf->setObjectName(QStringLiteral("ctl%1").arg(IDC_TPF));
+    if (auto* societe = dynamic_cast<CSociete*>(EAppServices::Get() ? EAppServices::Get()->GetSociete() : nullptr))
+      societe->RemplirComboTPF(m_tpf);
+    connect(m_tpf, &QComboBox::activated, this, [this](int index) { OnTPF(m_tpf->itemData(index).toInt()); });
+    top->addWidget(m_tpf, 3, 1);
+    // The WEEE scale, the eco-furniture scale and its forced amount.
+    top->addWidget(new QLabel(ToQString("&Barème DEEE :"), this), 4, 0);
+    m_deee = new EEdit(IDC_DEEE, this);
+    m_deee->Bind(FieldDesc(A::ValeurFamille2));
+    top->addWidget(m_deee, 4, 1);
+    m_deeeTexte = new QLabel(this);
+    m_deeeTexte->setObjectName(QStringLiteral("ctl27637"));
+    top->addWidget(m_deeeTexte, 4, 2);
+    top->addWidget(new QLabel(ToQString("Eco-participation sur mobilier :"), this), 5, 0);
+    m_eco = new EEdit(IDC_ECO, this);
+    m_eco->Bind(FieldDesc(A::IdEcoMobilier));
+    top->addWidget(m_eco, 5, 1);
+    m_ecoTexte = new QLabel(this);
+    m_ecoTexte->setObjectName(QStringLiteral("ctl27665"));
+    top->addWidget(m_ecoTexte, 5, 2);
+    top->addWidget(new QLabel(ToQString("Montant forcé éco-participation"), this), 6, 0);
+    m_ecoMontant = new EEdit(IDC_ECO_MONTANT, this);
+    m_ecoMontant->Bind(FieldDesc(A::EcoMontant));
+    top->addWidget(m_ecoMontant, 6, 1);
+  }
   layout->addLayout(top);
 
   m_window = new EGridWnd(this);
@@ -147,6 +177,10 @@ void CArtTarifs::RefreshPrices() {
   const int prix = EAppServices::CurrentDecimals().unitPrices;
   const bool p = m_calc.IsNouveaux();
   if (!m_achat->hasFocus()) m_achat->UpdateFromRecord();
+  // Hidden purchase data are not edited: a save keeps the stored ones.
+  m_achat->setReadOnly(m_calc.IsPxAchatMasque());
+  if (m_fraisButton) m_fraisButton->setEnabled(!m_calc.IsPxAchatMasque());
+  RefreshBaremes();
   m_ttcButton->setToolTip(ToQString(
       Chaine(r[A::bCalculTTCAchatCoef.offset] ? 6923 : 6924, FindResourceModule("recordviews"))));
   m_revient->setText(QString::number(RecordGet<double>(r, p ? A::NouveauPrixRevient.offset : A::PxRevient.offset), 'f', prix));
@@ -172,10 +206,33 @@ void CArtTarifs::showEvent(QShowEvent* event) {
   if (m_calc.IsNouveaux()) m_fiche.SetFlag(CArticleFiche::flagNouveauxTarifsVu);
 }
 
+void CArtTarifs::OnTPF(int code) {
+  uint8_t* r = m_fiche.Record();
+  if (r[A::CodeTPF.offset] == code) return;
+  r[A::CodeTPF.offset] = static_cast<uint8_t>(code);
+  RecalcTariffs(false);
+  GResizablePage::ForwardModified(IDC_TPF, 0);
+}
+
+void CArtTarifs::RefreshBaremes() {
+  if (m_tpf) m_tpf->setCurrentIndex(m_tpf->findData(static_cast<int>(m_fiche.Record()[A::CodeTPF.offset])));
+  if (!m_deee) return;
+  for (EEdit* edit : {m_deee, m_eco, m_ecoMontant})
+    if (!edit->hasFocus()) edit->UpdateFromRecord();
+  m_deeeTexte->setText(ToQString(m_calc.LibelleDEEE()));
+  m_ecoTexte->setText(ToQString(m_calc.LibelleEcoMobilier()));
+  m_ecoMontant->setEnabled(m_calc.HasEcoMobilier());
+}
+
 intptr_t CArtTarifs::ForwardModified(intptr_t wParam, intptr_t lParam) {
   if (wParam == kPurchase) {
     m_calc.PurchaseChanged(m_achat->hasFocus());
     FillGrid();
+  } else if (wParam == IDC_ECO) {
+    m_calc.EcoMobilierChoisi();
+    RefreshBaremes();
+  } else if (wParam == IDC_DEEE) {
+    RefreshBaremes();
   }
   return GResizablePage::ForwardModified(wParam, lParam);
 }

@@ -16,6 +16,7 @@ class EEdit;
 class EGrid;
 class EGridWnd;
 class QCheckBox;
+class QComboBox;
 class QDateEdit;
 class QLabel;
 class QPushButton;
@@ -24,6 +25,7 @@ class CArtTarifs : public GResizablePage {
  public:
   enum { IDD_TARIFS = 4120, IDD_NOUVEAUX = 4470 };
   enum { IDC_ACHAT = 25117, IDC_GRILLE = 25116, IDC_FRAIS = 25403, IDC_TTC = 28093, IDC_DATE = 25792 };
+  enum { IDC_DEEE = 27633, IDC_ECO = 27663, IDC_ECO_MONTANT = 28332, IDC_TPF = 27136 };
 
   CArtTarifs(CArticleFiche& fiche, bool nouveaux, QWidget* parent = nullptr);
   ~CArtTarifs() override;
@@ -48,6 +50,18 @@ class CArtTarifs : public GResizablePage {
   void OnCalculTTC();
   void SetCalculTTC(bool ttc);
   QPushButton* GetCalculTTCButton() const { return m_ttcButton; }
+  QPushButton* GetFraisButton() const { return m_fraisButton; }
+  EEdit* GetDEEE() const { return m_deee; }
+  EEdit* GetEcoMobilier() const { return m_eco; }
+  EEdit* GetEcoMontant() const { return m_ecoMontant; }
+  QLabel* GetDEEETexte() const { return m_deeeTexte; }
+  QLabel* GetEcoTexte() const { return m_ecoTexte; }
+  // A TPF code chosen (prices page): every tariff again.
+  void OnTPF(int code);
+  QComboBox* GetTPF() const { return m_tpf; }
+  // The TPF code, the scales' labels and the forced amount's state again
+  // (prices page).
+  void RefreshBaremes();
   void OnDateCheck(bool on);
 
  protected:
@@ -65,6 +79,13 @@ class CArtTarifs : public GResizablePage {
   QLabel* m_revient = nullptr;
   QLabel* m_frais = nullptr;
   QPushButton* m_ttcButton = nullptr;
+  QPushButton* m_fraisButton = nullptr;
   QCheckBox* m_dateCheck = nullptr;
   QDateEdit* m_date = nullptr;
+  QComboBox* m_tpf = nullptr;
+  EEdit* m_deee = nullptr;
+  EEdit* m_eco = nullptr;
+  EEdit* m_ecoMontant = nullptr;
+  QLabel* m_deeeTexte = nullptr;
+  QLabel* m_ecoTexte = nullptr;
 };

@@ -1,5 +1,8 @@
 #include "management/recordviews/CArtTarifsCalc.h"
 
+#include <cstring>
+#include <vector>
+
 #include "base/EResources.h"
 #include "business/catalogue/ArticlePriceCalculator.h"
 #include "business/catalogue/CArticle.h"
@@ -7,7 +10,10 @@
 #include "business/catalogue/RecordBytes.h"
 #include "business/company/CSociete.h"
 #include "data/EAppServices.h"
+#include "data/GDataTable.h"
 #include "dict/Article.h"
+#include "dict/DEEE.h"
+#include "dict/EcoMobilier.h"
 #include "dict/Societe.h"
 #include "framework/orvasse/EDate.h"
 
@@ -100,6 +106,7 @@ bool CArtTarifsCalc::IsEditCol(int row, int column) const {
   const uint8_t* r = Record();
   if (!r || row < 0 || row >= kNbTarifs) return false;
   const bool ttc = r[kArrondi + row] != 0;
+  if (m_contexte.pxAchatMasque && (column == colCoeff || column == colMarge || column == colPourcMarge)) return false;
   if (column == colHT) return !ttc;
   if (column == colTTC) return ttc;
   if (column == colMethode) return !m_nouveaux;
@@ -227,4 +234,58 @@ void CArtTarifsCalc::SetDateApplication(bool on) {
     RecordPut(r, A::DateApplicationPrix.offset, EDate());
   }
   FillRows();
+}
+
+bool CArtTarifsCalc::HasEcoMobilier() const {
+  const uint8_t* r = Record();
+  return r && RecordGet<int16_t>(r, A::IdEcoMobilier.offset) != 0;
+}
+
+namespace {
+// The record of `table` whose 16-bit key 0 is `code`, into `out`.
+bool LireBareme(uint32_t table, int16_t code, std::vector<uint8_t>& out) {
+  if (code == 0) return false;
+  GDataTable baremes(static_cast<int>(table));
+  if (baremes.GetEqual(0, &code, sizeof code) < 0) return false;
+  const auto* b = static_cast<const uint8_t*>(baremes.GetBuffer());
+  out.assign(b, b + baremes.GetSizeBuffer());
+  return true;
+}
+}  // namespace
+
+bool CArtTarifsCalc::EcoMobilierChoisi() {
+  uint8_t* r = Record();
+  if (!r) return false;
+  namespace E = dict::EcoMobilier;
+  constexpr int kTaille = A::CodeEcoMobilier.width + A::TypeEcoMobilier.width;
+  static_assert(A::TypeEcoMobilier.offset == A::CodeEcoMobilier.offset + A::CodeEcoMobilier.width);
+  static_assert(E::Organisme.offset == E::CodeEcoMobilier.offset + E::CodeEcoMobilier.width);
+  static_assert(E::CodeEcoMobilier.width + E::Organisme.width == kTaille);
+  const int16_t code = RecordGet<int16_t>(r, A::IdEcoMobilier.offset);
+  if (code == 0) {
+    std::memset(r + A::CodeEcoMobilier.offset, 0, kTaille);
+    return false;
+  }
+  std::vector<uint8_t> bareme;
+  if (LireBareme(E::kTableId, code, bareme))
+    std::memcpy(r + A::CodeEcoMobilier.offset, bareme.data() + E::CodeEcoMobilier.offset, kTaille);
+  return true;
+}
+
+Chaine CArtTarifsCalc::LibelleDEEE() const {
+  const uint8_t* r = Record();
+  std::vector<uint8_t> bareme;
+  if (!r || !LireBareme(dict::DEEE::kTableId, RecordGet<int16_t>(r, A::ValeurFamille2.offset), bareme))
+    return Chaine();
+  return Chaine(reinterpret_cast<const char*>(bareme.data() + dict::DEEE::Libelle.offset), dict::DEEE::Libelle.width,
+                true);
+}
+
+Chaine CArtTarifsCalc::LibelleEcoMobilier() const {
+  const uint8_t* r = Record();
+  std::vector<uint8_t> bareme;
+  if (!r || !LireBareme(dict::EcoMobilier::kTableId, RecordGet<int16_t>(r, A::IdEcoMobilier.offset), bareme))
+    return Chaine();
+  return Chaine(reinterpret_cast<const char*>(bareme.data() + dict::EcoMobilier::Texte19.offset),
+                dict::EcoMobilier::Texte19.width, true);
 }

@@ -27,16 +27,20 @@ class CArtTarifsCalc {
   };
   // What the view knows: the article is new (no record position); the
   // family chosen in its family combo (a family record, null when none);
-  // the family was applied since the view was opened.
+  // the family was applied since the view was opened; the purchase data
+  // are hidden (the coefficients and margins are then not edited: a save
+  // keeps the stored ones).
   struct Contexte {
     bool nouvel = false;
     const uint8_t* famille = nullptr;
     bool familleAppliquee = false;
+    bool pxAchatMasque = false;
   };
 
   CArtTarifsCalc(CArticle& article, const Contexte& contexte, bool nouveaux);
 
   bool IsNouveaux() const { return m_nouveaux; }
+  bool IsPxAchatMasque() const { return m_contexte.pxAchatMasque; }
   Ligne& GetLigne(int row) { return m_lignes[row]; }
   // The rows from the article's fields.
   void FillRows();
@@ -46,7 +50,8 @@ class CArtTarifsCalc {
   void RecalcTariffs(bool ignoreFamily);
   // Whether the cell may be edited: the HT price only while the tariff is
   // not rounded on TTC, the TTC price only while it is; the pending set's
-  // rounding method never.
+  // rounding method never; with the purchase data hidden, neither the
+  // coefficient nor the margins.
   bool IsEditCol(int row, int column) const;
   // Row `row`'s values were changed in column `column`: into the article,
   // the calculations of that column, and the row from the article again.
@@ -62,6 +67,17 @@ class CArtTarifsCalc {
   // The pending prices' application date set (today, with the current VAT
   // codes) or emptied.
   void SetDateApplication(bool on);
+
+  // The eco-furniture scale chosen (its 16-bit code in the record): the
+  // article takes the scale's 12-byte label and the byte after it; without
+  // a code those are cleared. True when the article has a code (the forced
+  // amount is then edited).
+  bool EcoMobilierChoisi();
+  bool HasEcoMobilier() const;
+  // The labels of the article's WEEE and eco-furniture scales (empty when
+  // none or not found).
+  Chaine LibelleDEEE() const;
+  Chaine LibelleEcoMobilier() const;
 
   // The family's choice: a change of the cost recomputes the coefficients.
   bool RecalculCoeff() const;

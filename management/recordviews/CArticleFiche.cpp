@@ -1,11 +1,14 @@
 #include "management/recordviews/CArticleFiche.h"
 
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #include "base/EResources.h"
 #include "business/catalogue/ArticlePriceCalculator.h"
 #include "business/catalogue/CArtReappro.h"
 #include "business/catalogue/CArticle.h"
+#include "business/catalogue/CComposant.h"
 #include "business/catalogue/CDepot.h"
 #include "business/catalogue/CFamille.h"
 #include "business/catalogue/RecordBytes.h"
@@ -13,28 +16,120 @@
 #include "data/TextHelpers.h"
 #include "dict/Article.h"
 #include "dict/Societe.h"
+#include "framework/wistral/EWistral.h"
 #include "management/recordviews/IStatistiquesArticle.h"
 
 namespace {
 namespace A = dict::Article;
 constexpr int kWeb = A::OptionGroupe1.offset;
+
+// The view's article table: the hiding of purchase data is its own.
+class ArticleFiche : public CArticle {
+ public:
+  using CArticle::MasquerPrixAchat;
+};
+
+// The purchase data hidden by the register (offset, size).
+constexpr std::pair<int, int> kDonneesAchat[] = {
+    {CArticle::kPxAchat, 8}, {CArticle::kPxRevient, 8}, {CArticle::kCoeff, 8 * CArticle::kNbTarifs},
+    {CArticle::kOperande, 8 * 4}, {CArticle::kOperateur, 6}};
+
+Chaine Code(const uint8_t* record) { return Chaine(reinterpret_cast<const char*>(record + A::CodeArt.offset), A::CodeArt.width, true); }
 }  // namespace
 
 CArticleFiche::CArticleFiche(uint8_t* record, IStatistiquesArticle* statistiques)
     : m_record(record),
       m_statistiques(statistiques),
-      m_article(std::make_unique<CArticle>()),
+      m_article(std::make_unique<ArticleFiche>()),
+      m_composants(std::make_unique<CComposantTemp>()),
       m_tarifs(*m_article, m_contexte, false),
       m_nouveauxTarifs(*m_article, m_contexte, true) {
   // The view's record stays as the view loaded it.
   m_article->SetInitBufferOnAttach(0);
   m_article->AttachBuffer(record, kTailleRecord);
   m_article->InitCalculPrix();
+  // The components' shares follow the prices in the buffer.
+  m_composants->SetCompose(record);
 }
 
-CArticleFiche::~CArticleFiche() { m_article->DetachBuffer(); }
+CArticleFiche::~CArticleFiche() {
+  ClearTempTables();
+  m_article->DetachBuffer();
+}
 
 bool CArticleFiche::IsMultiDepots() { return CDepot::IsMultiDepots(); }
+
+bool CArticleFiche::IsCaisse() {
+  EAppServices* app = EAppServices::Get();
+  return app && app->IsFrontOffice();
+}
+
+bool CArticleFiche::IsPxAchatMasque() {
+  return IsCaisse() && !EWistral::HasRight(CArticleMasquePxAchat::kDroitPxAchat);
+}
+
+void CArticleFiche::MasquerPxAchat() {
+  m_contexte.pxAchatMasque = IsPxAchatMasque();
+  if (!m_contexte.pxAchatMasque) return;
+  static_cast<ArticleFiche&>(*m_article).MasquerPrixAchat();
+  m_article->InitCalculPrix();
+  if (ArticlePriceCalculator* calcul = m_article->GetCalculPrix()) {
+    calcul->CalcPrixRevientCourant(false);
+    for (int i = 0; i < CArticle::kNbTarifs; ++i) calcul->CalcMarge(i, false);
+  }
+  m_tarifs.FillRows();
+}
+
+bool CArticleFiche::RestaurerPxAchat(long position) {
+  if (!IsPxAchatMasque() || position < 0) return true;
+  CArticle stockes;
+  stockes.bSansCalcExtensions = true;
+  if (stockes.RePos(position) != position) return false;
+  const auto* s = static_cast<const uint8_t*>(stockes.GetBuffer());
+  for (const auto& [offset, size] : kDonneesAchat) std::memcpy(m_record + offset, s + offset, size);
+  m_article->InitCalculPrix();
+  ArticlePriceCalculator* calcul = m_article->GetCalculPrix();
+  if (!calcul) return true;
+  calcul->CalcPrixRevientCourant(false);
+  const bool ttc = m_record[A::bCalculTTCAchatCoef.offset] != 0;
+  for (int i = 0; i < CArticle::kNbTarifs; ++i) {
+    const int prix = (ttc ? CArticle::kPxVenteTTC : CArticle::kPxVenteHT) + 8 * i;
+    if (RecordGet<double>(m_record, prix) != RecordGet<double>(s, prix)) calcul->CalcCoeff(i, false);
+    calcul->CalcMarge(i, false);
+  }
+  return true;
+}
+
+void CArticleFiche::ClearTempTables(const Chaine& code) {
+  const Chaine article = code.IsEmpty() ? Code(m_record) : code;
+  if (article.IsEmpty()) return;
+  m_composants->SetRangeCompose(article);
+  for (long p = m_composants->GetFirst(0); p >= 0; p = m_composants->GetFirst(0))
+    if (!m_composants->DeleteOne(p)) break;
+  m_composants->SetRangeCompose(Code(m_record));
+}
+
+int CArticleFiche::ChargerComposants() {
+  const Chaine article = Code(m_record);
+  m_composants->SetRangeCompose(article);
+  if (article.IsEmpty() || m_contexte.nouvel || m_composants->GetFirst(0) >= 0) return 0;
+  CComposant stockes;
+  stockes.SetRangeCompose(article);
+  std::vector<std::vector<uint8_t>> lignes;
+  for (long p = stockes.GetFirst(0); p >= 0; p = stockes.GetNext()) {
+    const auto* r = static_cast<const uint8_t*>(stockes.GetBuffer());
+    lignes.emplace_back(r, r + dict::Composant::Operations.offset + dict::Composant::Operations.width);
+  }
+  int copied = 0;
+  for (const std::vector<uint8_t>& ligne : lignes) {
+    m_composants->InitBuffer();
+    std::memcpy(m_composants->GetBuffer(), ligne.data(), ligne.size());
+    if (m_composants->Insert() < 0) break;
+    ++copied;
+  }
+  m_composants->SetRangeCompose(article);
+  return copied;
+}
 
 void CArticleFiche::ClearPageFlags() {
   const bool applied = m_flags[flagFamilleAppliquee], exclusive = m_flags[flagExclusif];
@@ -51,6 +146,7 @@ std::vector<int> CArticleFiche::Pages() const {
   if (multi && stock) pages.push_back(pageEtatStock);
   pages.push_back(pageDivers);
   if (!m_article->IsVariante()) pages.push_back(pageComposants);
+  if (IsCaisse()) return pages;
   pages.insert(pages.end(), {pageInfos, pageDescription, pageNouveauxTarifs,
                              multi ? pageFournisseursDepots : pageFournisseurs, pageChampsPerso, pageWeb});
   if (r[kWeb]) pages.insert(pages.end(), {pageWebPrincipal, pageWebStock, pageWebReferencement});
@@ -83,8 +179,13 @@ bool CArticleFiche::PrepareNouveau(const Chaine& recherche) {
 }
 
 void CArticleFiche::UpdateControls() {
+  // The working rows of the article shown before and of this one go.
+  ClearTempTables(m_codeAffiche);
+  ClearTempTables();
+  m_codeAffiche = Code(m_record);
   if (m_contexte.nouvel && m_statistiques) m_statistiques->InitBuffer();
   LireFamille();
+  MasquerPxAchat();
 }
 
 bool CArticleFiche::ReadFamille(const Chaine& code) {

@@ -4,7 +4,12 @@
 // family chosen, the flags the pages set (shown, loaded, modified), which
 // pages the record calls for, the new article prefilled from the list's
 // search text, the family's settings applied on request (message 5594)
-// and the two price sets' calculations. User-interface thread.
+// and the two price sets' calculations. The register program runs the
+// same state with fewer pages, and there, for a user without the right to
+// see purchase prices, the purchase data are hidden in the buffer while
+// the stored ones are what a save writes. The components being edited
+// are kept in a working table until the record is saved.
+// User-interface thread.
 #include <bitset>
 #include <cstdint>
 #include <memory>
@@ -14,6 +19,7 @@
 #include "management/recordviews/CArtTarifsCalc.h"
 
 class CArticle;
+class CComposantTemp;
 class IStatistiquesArticle;
 
 class CArticleFiche {
@@ -47,14 +53,42 @@ class CArticleFiche {
   void SetNouvel(bool nouvel) { m_contexte.nouvel = nouvel; }
   bool IsNouvel() const { return m_contexte.nouvel; }
   static bool IsMultiDepots();
+  // The register program's profile.
+  static bool IsCaisse();
 
   bool GetFlag(Flag flag) const { return m_flags[flag]; }
   void SetFlag(Flag flag, bool on = true) { m_flags[flag] = on; }
   // Every flag but the family's application and the exclusive use.
   void ClearPageFlags();
 
-  // The pages the record in the buffer calls for, in tree order.
+  // The pages the record in the buffer calls for, in tree order; the
+  // register shows the prices, complement, statistics (with the stock
+  // state), miscellaneous and components pages only.
   std::vector<int> Pages() const;
+
+  // The register program for a user without right 258: the purchase
+  // price, cost price, coefficients and landed-cost formula are hidden.
+  static bool IsPxAchatMasque();
+  // Hides them in the buffer (cost, landed costs and margins follow), when
+  // IsPxAchatMasque.
+  void MasquerPxAchat();
+  // Before the stored record at `position` is updated from the buffer:
+  // the hidden values are taken back from it; a tariff whose sale price
+  // was changed takes the coefficient that price gives, and the cost and
+  // margins are computed again. False when the stored record cannot be
+  // read (the buffer is then left as it was). True with nothing to do.
+  bool RestaurerPxAchat(long position);
+
+  // The components being edited (all articles' rows; the view keeps the
+  // rows of its article only).
+  CComposantTemp& GetComposants() { return *m_composants; }
+  // Deletes the rows of article `code` (empty: the record's) from the
+  // working tables.
+  void ClearTempTables(const Chaine& code = Chaine());
+  // The components of the stored article copied into the working table,
+  // while it holds none of its rows; stops at the first failed insert.
+  // The number of rows copied.
+  int ChargerComposants();
 
   // A new record: each tariff's rounding method from the company; with the
   // list's search text, its first 80 characters as designation and its
@@ -62,8 +96,10 @@ class CArticleFiche {
   // article. True when code or designation is left filled (the view is
   // then modified).
   bool PrepareNouveau(const Chaine& recherche);
-  // The record was loaded, changed or cleared: the statistics record is
-  // cleared for a new article; the family's settings are read.
+  // The record was loaded, changed or cleared: the working rows of the
+  // article shown before are dropped, the statistics record is cleared
+  // for a new article, the family's settings are read and the purchase
+  // data hidden when they must be.
   void UpdateControls();
   // The family's TTC flags and tax mode; without the family while the
   // TTC-from-coefficient choice is set, every tariff rounded on TTC.
@@ -85,8 +121,10 @@ class CArticleFiche {
   uint8_t* m_record;
   IStatistiquesArticle* m_statistiques;
   std::unique_ptr<CArticle> m_article;
+  std::unique_ptr<CComposantTemp> m_composants;
   std::bitset<kNbFlags> m_flags;
   std::vector<uint8_t> m_famille;
+  Chaine m_codeAffiche;
   CArtTarifsCalc::Contexte m_contexte;
   CArtTarifsCalc m_tarifs;
   CArtTarifsCalc m_nouveauxTarifs;

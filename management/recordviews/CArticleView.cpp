@@ -1,5 +1,6 @@
 #include "management/recordviews/CArticleView.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QLabel>
@@ -15,6 +16,7 @@
 #include "framework/orvasse/controls/EWindowMessage.h"
 #include "framework/qt/QtText.h"
 #include "framework/wistral/EWistral.h"
+#include "management/recordviews/CArtComposants.h"
 #include "management/recordviews/CArtFormuleCalcul.h"
 #include "management/recordviews/CArtTarifs.h"
 #include "ui/grid/CGridCtrl.h"
@@ -52,7 +54,10 @@ CArticleView::CArticleView(IStatistiquesArticle* statistiques, QWidget* parent)
   });
 }
 
-CArticleView::~CArticleView() = default;
+CArticleView::~CArticleView() {
+  // The pages work on the record's state: they go first.
+  delete m_sheet;
+}
 
 Chaine CArticleView::SearchText() const {
   if (!GetDocument()) return Chaine();
@@ -74,11 +79,13 @@ void CArticleView::OnInitialUpdate() {
     EControl::SetOrigin(this, GetBuffer());
     SetModified(true);
   }
-  m_fiche->LireFamille();
+  m_fiche->UpdateControls();
   m_tarifs = new CArtTarifs(*m_fiche, false, m_sheet);
   m_nouveauxTarifs = new CArtTarifs(*m_fiche, true, m_sheet);
   m_formule = new CArtFormuleCalcul(m_sheet);
   m_formule->SetRecord(GetBuffer());
+  m_composants = new CArtComposants(*m_fiche, m_sheet);
+  EnableHeader();
   RefreshPages(false);
   m_sheet->setCurrentWidget(m_tarifs);
   (m_fiche->IsNouvel() ? static_cast<QWidget*>(m_code) : m_designation)->setFocus();
@@ -89,9 +96,37 @@ void CArticleView::UpdateControls() {
   if (!m_fiche) return;
   m_fiche->SetNouvel(GetPosition() == -1);
   m_fiche->UpdateControls();
-  m_code->setReadOnly(!m_fiche->IsNouvel());
-  m_famille->setEnabled(!GetBuffer()[A::CodeArtMaster.offset]);
+  EnableHeader();
   RefreshPages(false);
+}
+
+void CArticleView::EnableHeader() {
+  const bool caisse = CArticleFiche::IsCaisse();
+  m_code->setReadOnly(!m_fiche->IsNouvel());
+  m_code->setEnabled(!caisse);
+  m_designation->setEnabled(!caisse);
+  m_famille->setEnabled(!caisse && !GetBuffer()[A::CodeArtMaster.offset]);
+}
+
+bool CArticleView::Save() {
+  const bool masque = m_fiche && CArticleFiche::IsPxAchatMasque() && IsModified() && GetLastAnswer() == kYes &&
+                      GetPosition() != -1;
+  if (!masque) return CFichiersView::Save();
+  bool ok = m_fiche->RestaurerPxAchat(GetPosition());
+  if (!ok) {
+    Chaine text;
+    text.LoadString(IDS_UPDATE_FAILED);
+    EAppServices::ShowTaskMessage(this, text, EAppServices::kTaskButtonOk, Chaine(), EAppServices::kTaskIconError, 0);
+  } else {
+    ok = CFichiersView::Save();
+  }
+  m_fiche->MasquerPxAchat();
+  if (m_tarifs) m_tarifs->FillGrid();
+  return ok;
+}
+
+void CArticleView::OnUpdateDelete(QAction* action) const {
+  if (action) action->setEnabled(false);
 }
 
 QWidget* CArticleView::PageOf(int templateId) const {
@@ -99,11 +134,12 @@ QWidget* CArticleView::PageOf(int templateId) const {
     case CArticleFiche::pageTarifs: return m_tarifs;
     case CArticleFiche::pageNouveauxTarifs: return m_nouveauxTarifs;
     case CArticleFiche::pageFormule: return m_formule;
+    case CArticleFiche::pageComposants: return m_composants;
     default: return nullptr;  // the pages of the other groups of settings come with their windows
   }
 }
 
-void CArticleView::RefreshPages(bool) {
+void CArticleView::RefreshPages(bool keepGrids) {
   if (!m_fiche) return;
   QWidget* current = m_sheet->currentWidget();
   int index = 0;
@@ -126,6 +162,8 @@ void CArticleView::RefreshPages(bool) {
     static_cast<CArtTarifs*>(m_sheet->currentWidget())->RecalcTariffs(true);
   else if (m_sheet->currentWidget() == m_formule)
     m_formule->Refresh();
+  else if (m_sheet->currentWidget() == m_composants && !keepGrids)
+    m_composants->OnSetActive();
 }
 
 std::vector<int> CArticleView::GetPagesShown() const {

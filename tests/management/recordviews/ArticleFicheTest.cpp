@@ -12,8 +12,12 @@
 #include "business/catalogue/CFamille.h"
 #include "business/catalogue/RecordBytes.h"
 #include "data/EAppServices.h"
+#include "data/GDataTable.h"
 #include "dict/Article.h"
+#include "dict/DEEE.h"
+#include "dict/EcoMobilier.h"
 #include "framework/orvasse/EDate.h"
+#include "framework/wistral/EWistral.h"
 #include "management/recordviews/CArticleFiche.h"
 #include "management/recordviews/IStatistiquesArticle.h"
 #include "tests/business/catalogue/CatalogueDossier.h"
@@ -307,6 +311,131 @@ TEST_F(Prix, NewPurchasePriceOfANewArticleTakesCoefficientsIntoThePendingSet) {
   EXPECT_DOUBLE_EQ(Get(A::NouveauPrixRevient.offset), 20);
   EXPECT_DOUBLE_EQ(Get(A::NouveauPxVenteHT0.offset), 40);
   EXPECT_DOUBLE_EQ(Get(A::NouveauCoeff0.offset + 8), T::CoeffDefaut(1));
+}
+
+}  // namespace
+
+namespace {
+
+// The register program: fewer pages, and for a user without right 258 the
+// purchase data hidden in the buffer, the stored ones kept by a save.
+class Caisse : public ArticleFiche {
+ protected:
+  void SetUp() override {
+    ArticleFiche::SetUp();
+    Put(A::PxAchat.offset, 10);
+    Put(A::PxRevient.offset, 10);
+    Put(A::Coeff0.offset, 2);
+    m_fiche->GetTarifs().RecalcTariffs(true);
+    CArticle articles;
+    articles.InitBuffer();
+    std::memcpy(articles.GetBuffer(), m_record.data(), m_record.size());
+    m_position = articles.Insert();
+    ASSERT_GE(m_position, 0);
+    m_dossier.App().SetFrontOffice(true);
+  }
+  void TearDown() override {
+    m_dossier.App().SetFrontOffice(false);
+    EWistral::ResetCurrentUser();
+  }
+  long m_position = -1;
+};
+
+TEST_F(Caisse, TheRegisterShowsItsPagesOnly) {
+  EXPECT_EQ(m_fiche->Pages(), (std::vector<int>{F::pageTarifs, F::pageComplement, F::pageStatistiques, F::pageDivers,
+                                                F::pageComposants}));
+  RecordPutText(m_record.data(), A::CodeArtMaster.offset, A::CodeArtMaster.width, "GEN");
+  ASSERT_GE(m_dossier.AddDepot("2", "Annexe"), 0);
+  EXPECT_EQ(m_fiche->Pages(), (std::vector<int>{F::pageTarifs, F::pageComplement, F::pageStatistiques,
+                                                F::pageEtatStock, F::pageDivers}));
+  // The back office keeps every page.
+  m_dossier.App().SetFrontOffice(false);
+  EXPECT_TRUE(Has(m_fiche->Pages(), F::pageNouveauxTarifs));
+}
+
+TEST_F(Caisse, PurchaseDataAreHiddenWithoutRight258AndTheStoredOnesComeBack) {
+  EWistral::SetCurrentUser("CAISSE", {});
+  ASSERT_TRUE(CArticleFiche::IsPxAchatMasque());
+  m_fiche->UpdateControls();
+  EXPECT_DOUBLE_EQ(Get(A::PxAchat.offset), 0);
+  EXPECT_DOUBLE_EQ(Get(A::PxRevient.offset), 0);
+  EXPECT_DOUBLE_EQ(Get(A::Coeff0.offset), 0);
+  EXPECT_DOUBLE_EQ(Get(A::Marge0.offset), 0);
+  EXPECT_DOUBLE_EQ(Get(A::PxVenteHT0.offset), 20);
+  const T::Ligne& l = m_fiche->GetTarifs().GetLigne(0);
+  EXPECT_DOUBLE_EQ(l.coeff, 0);
+  EXPECT_DOUBLE_EQ(l.marge, 0);
+  EXPECT_DOUBLE_EQ(l.pourcMarge, 0);
+  // Nothing that depends on the cost is edited.
+  for (int column : {T::colCoeff, T::colMarge, T::colPourcMarge})
+    EXPECT_FALSE(m_fiche->GetTarifs().IsEditCol(0, column)) << column;
+  EXPECT_TRUE(m_fiche->GetTarifs().IsEditCol(0, T::colHT));
+
+  // Before the update: the stored values; a price changed meanwhile gives
+  // its coefficient.
+  Put(A::PxVenteHT0.offset, 30);
+  ASSERT_TRUE(m_fiche->RestaurerPxAchat(m_position));
+  EXPECT_DOUBLE_EQ(Get(A::PxAchat.offset), 10);
+  EXPECT_DOUBLE_EQ(Get(A::PxRevient.offset), 10);
+  EXPECT_DOUBLE_EQ(Get(A::Coeff0.offset), 3);
+  EXPECT_DOUBLE_EQ(Get(A::Marge0.offset), 20);
+  // A record gone cannot be completed: the buffer stays as it was.
+  m_fiche->MasquerPxAchat();
+  EXPECT_FALSE(m_fiche->RestaurerPxAchat(m_position + 100000));
+  EXPECT_DOUBLE_EQ(Get(A::PxAchat.offset), 0);
+}
+
+TEST_F(Caisse, Right258OrTheBackOfficeShowsThePurchaseData) {
+  EWistral::SetCurrentUser("GERANT", {CArticleMasquePxAchat::kDroitPxAchat});
+  m_fiche->UpdateControls();
+  EXPECT_DOUBLE_EQ(Get(A::PxAchat.offset), 10);
+  EXPECT_TRUE(m_fiche->GetTarifs().IsEditCol(0, T::colCoeff));
+  EWistral::SetCurrentUser("CAISSE", {});
+  m_dossier.App().SetFrontOffice(false);
+  m_fiche->UpdateControls();
+  EXPECT_DOUBLE_EQ(Get(A::Coeff0.offset), 2);
+  EXPECT_TRUE(m_fiche->RestaurerPxAchat(m_position));
+}
+
+TEST_F(Prix, TheEcoFurnitureScaleGivesItsLabelAndTheWEEEScaleIsNamed) {
+  namespace E = dict::EcoMobilier;
+  GDataTable ecos(static_cast<int>(E::kTableId));
+  ecos.InitBuffer();
+  auto* e = static_cast<uint8_t*>(ecos.GetBuffer());
+  RecordPut<int16_t>(e, E::Ident.offset, 7);
+  RecordPutText(e, E::CodeEcoMobilier.offset, E::CodeEcoMobilier.width, "CHAISE");
+  e[E::Organisme.offset] = 2;
+  RecordPutText(e, E::Texte19.offset, E::Texte19.width, "Chaise en bois");
+  ASSERT_GE(ecos.Insert(), 0);
+  GDataTable deee(static_cast<int>(dict::DEEE::kTableId));
+  deee.InitBuffer();
+  RecordPut<int16_t>(static_cast<uint8_t*>(deee.GetBuffer()), dict::DEEE::Code.offset, 3);
+  RecordPutText(static_cast<uint8_t*>(deee.GetBuffer()), dict::DEEE::Libelle.offset, dict::DEEE::Libelle.width,
+                "Petit appareil");
+  ASSERT_GE(deee.Insert(), 0);
+
+  uint8_t* r = m_record.data();
+  RecordPut<int16_t>(r, A::IdEcoMobilier.offset, 7);
+  EXPECT_TRUE(tarifs().EcoMobilierChoisi());
+  EXPECT_TRUE(tarifs().HasEcoMobilier());
+  EXPECT_STREQ(reinterpret_cast<const char*>(r + A::CodeEcoMobilier.offset), "CHAISE");
+  EXPECT_EQ(r[A::TypeEcoMobilier.offset], 2);
+  EXPECT_STREQ(tarifs().LibelleEcoMobilier().GetString(), "Chaise en bois");
+  // An unknown scale changes nothing; no scale clears the label.
+  RecordPut<int16_t>(r, A::IdEcoMobilier.offset, 9);
+  EXPECT_TRUE(tarifs().EcoMobilierChoisi());
+  EXPECT_STREQ(reinterpret_cast<const char*>(r + A::CodeEcoMobilier.offset), "CHAISE");
+  EXPECT_TRUE(tarifs().LibelleEcoMobilier().IsEmpty());
+  RecordPut<int16_t>(r, A::IdEcoMobilier.offset, 0);
+  EXPECT_FALSE(tarifs().EcoMobilierChoisi());
+  EXPECT_FALSE(tarifs().HasEcoMobilier());
+  EXPECT_EQ(r[A::CodeEcoMobilier.offset], 0);
+  EXPECT_EQ(r[A::TypeEcoMobilier.offset], 0);
+
+  RecordPut<int16_t>(r, A::ValeurFamille2.offset, 3);
+  EXPECT_STREQ(tarifs().LibelleDEEE().GetString(), "Petit appareil");
+  RecordPut<int16_t>(r, A::ValeurFamille2.offset, 4);
+  EXPECT_TRUE(tarifs().LibelleDEEE().IsEmpty());
 }
 
 }  // namespace

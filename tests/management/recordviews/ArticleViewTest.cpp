@@ -4,6 +4,8 @@
 // formula pages working in the window's record.
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -13,12 +15,19 @@
 #include <memory>
 
 #include "business/catalogue/CArticle.h"
+#include "business/catalogue/CComposant.h"
 #include "business/catalogue/RecordBytes.h"
+#include "business/company/CSociete.h"
 #include "data/EAppServices.h"
+#include "data/GDataTable.h"
 #include "dict/Article.h"
+#include "dict/EcoMobilier.h"
 #include "framework/orvasse/controls/EEdit.h"
 #include "framework/orvasse/grid/EGrid.h"
+#include "framework/orvasse/grid/EGridWnd.h"
 #include "framework/qt/QtText.h"
+#include "framework/wistral/EWistral.h"
+#include "management/recordviews/CArtComposants.h"
 #include "management/recordviews/CArtFormuleCalcul.h"
 #include "management/recordviews/CArtTarifs.h"
 #include "management/recordviews/CArticleView.h"
@@ -90,8 +99,8 @@ class ArticleView : public ::testing::Test {
 TEST_F(ArticleView, AStoredArticleShowsItsPricesComputedFromTheCoefficient) {
   CArticleView* view = Open(m_position);
   ASSERT_NE(view, nullptr);
-  EXPECT_EQ(view->GetPagesShown(), (std::vector<int>{CArticleFiche::pageTarifs, CArticleFiche::pageNouveauxTarifs,
-                                                     CArticleFiche::pageFormule}));
+  EXPECT_EQ(view->GetPagesShown(), (std::vector<int>{CArticleFiche::pageTarifs, CArticleFiche::pageComposants,
+                                                     CArticleFiche::pageNouveauxTarifs, CArticleFiche::pageFormule}));
   EXPECT_EQ(view->GetSheet()->currentWidget(), view->GetTarifsPage());
   EXPECT_FALSE(view->IsModified());
   CArtTarifs* page = view->GetTarifsPage();
@@ -166,6 +175,252 @@ TEST_F(ArticleView, TheTTCQuestionChangesTheModeOnlyWhenConfirmed) {
   EXPECT_EQ(r[A::bCalculTTCAchatCoef.offset], 1);
   for (int i = 0; i < 5; ++i) EXPECT_EQ(r[A::Arrondi0.offset + i], 1) << i;
   EXPECT_DOUBLE_EQ(RecordGet<double>(r, A::PxVenteTTC0.offset), 20);
+  EXPECT_TRUE(view->IsModified());
+}
+
+// Without right 50 the article is not changed; the delete command stays
+// disabled and deletes nothing.
+TEST_F(ArticleView, WithoutRight50NothingChangesAndDeleteStaysDisabled) {
+  CArticleView* view = Open(m_position);
+  ASSERT_NE(view, nullptr);
+  EWistral::SetCurrentUser("VENDEUR", {});
+  EMessageRecorder recorder;
+  view->SetModified(true);
+  EXPECT_FALSE(view->IsModified());
+  ASSERT_EQ(recorder.Messages().size(), 1u);
+  EXPECT_EQ(ToQString(recorder.Messages()[0].content),
+            ToQString("Vous n'avez pas le droit d'utiliser cette fonctionnalité !"));
+  EXPECT_EQ(recorder.Messages()[0].icon, EAppServices::kTaskIconError);
+  EWistral::ResetCurrentUser();
+
+  QAction action(nullptr);
+  action.setEnabled(true);
+  view->OnUpdateDelete(&action);
+  EXPECT_FALSE(action.isEnabled());
+  view->OnDelete();
+  CArticle articles;
+  EXPECT_EQ(articles.RePos(m_position), m_position);
+  EXPECT_EQ(recorder.Messages().size(), 1u);
+}
+
+// The register: its pages, the header not edited, and without right 258
+// the purchase data hidden while a save keeps the stored ones.
+TEST_F(ArticleView, TheRegisterHidesPurchaseDataAndASaveKeepsTheStoredOnes) {
+  m_dossier.App().SetFrontOffice(true);
+  EWistral::SetCurrentUser("CAISSE", {CArticleView::kRightArticles});
+  CArticleView* view = Open(m_position);
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->GetPagesShown(),
+            (std::vector<int>{CArticleFiche::pageTarifs, CArticleFiche::pageComposants}));
+  EXPECT_FALSE(view->GetCodeEdit()->isEnabled());
+  EXPECT_FALSE(view->GetDesignationEdit()->isEnabled());
+  EXPECT_FALSE(view->GetFamilleEdit()->isEnabled());
+  CArtTarifs* page = view->GetTarifsPage();
+  uint8_t* r = view->GetBuffer();
+  EXPECT_DOUBLE_EQ(RecordGet<double>(r, A::PxAchat.offset), 0);
+  EXPECT_DOUBLE_EQ(RecordGet<double>(r, A::Coeff0.offset), 0);
+  EXPECT_EQ(page->GetRevient()->text(), "0.00");
+  EXPECT_EQ(page->GetGrid().GetCellText(0, 1), Chaine("20"));
+  EXPECT_EQ(page->GetGrid().GetCellText(0, 3), Chaine("0"));
+  EXPECT_TRUE(page->GetAchat()->isReadOnly());
+  EXPECT_FALSE(page->GetFraisButton()->isEnabled());
+  EXPECT_FALSE(view->GetComposantsPage()->GetGrid().IsModeEdit());
+
+  TypeInCell(page->GetGrid(), 0, CArtTarifsCalc::colHT, "30");
+  ASSERT_TRUE(view->IsModified());
+  view->SaveFiche();
+  EXPECT_FALSE(view->IsModified());
+  // Stored: the purchase data as they were, the coefficient of the new
+  // price. Shown: still hidden.
+  CArticle stored;
+  stored.bSansCalcExtensions = true;
+  ASSERT_EQ(stored.RePos(m_position), m_position);
+  const auto* s = static_cast<const uint8_t*>(stored.GetBuffer());
+  EXPECT_DOUBLE_EQ(RecordGet<double>(s, A::PxAchat.offset), 10);
+  EXPECT_DOUBLE_EQ(RecordGet<double>(s, A::PxRevient.offset), 10);
+  EXPECT_DOUBLE_EQ(RecordGet<double>(s, A::PxVenteHT0.offset), 30);
+  EXPECT_DOUBLE_EQ(RecordGet<double>(s, A::Coeff0.offset), 3);
+  EXPECT_DOUBLE_EQ(RecordGet<double>(r, A::PxAchat.offset), 0);
+  EXPECT_DOUBLE_EQ(RecordGet<double>(r, A::Coeff0.offset), 0);
+  EXPECT_EQ(page->GetGrid().GetCellText(0, 1), Chaine("30"));
+  m_dossier.App().SetFrontOffice(false);
+  EWistral::ResetCurrentUser();
+}
+
+TEST_F(ArticleView, ClearingTheEcoFurnitureScaleDisablesTheForcedAmount) {
+  namespace E = dict::EcoMobilier;
+  GDataTable ecos(static_cast<int>(E::kTableId));
+  ecos.InitBuffer();
+  auto* e = static_cast<uint8_t*>(ecos.GetBuffer());
+  RecordPut<int16_t>(e, E::Ident.offset, 7);
+  RecordPutText(e, E::CodeEcoMobilier.offset, E::CodeEcoMobilier.width, "CHAISE");
+  RecordPutText(e, E::Texte19.offset, E::Texte19.width, "Chaise en bois");
+  ASSERT_GE(ecos.Insert(), 0);
+  {
+    CArticle articles;
+    ASSERT_EQ(articles.RePos(m_position), m_position);
+    RecordPut<int16_t>(static_cast<uint8_t*>(articles.GetBuffer()), A::IdEcoMobilier.offset, 7);
+    ASSERT_GE(articles.Update(m_position), 0);
+  }
+  CArticleView* view = Open(m_position);
+  ASSERT_NE(view, nullptr);
+  CArtTarifs* page = view->GetTarifsPage();
+  EXPECT_TRUE(page->GetEcoMontant()->isEnabled());
+  EXPECT_EQ(page->GetEcoTexte()->text(), "Chaise en bois");
+  page->GetEcoMobilier()->setFocus();
+  page->GetEcoMobilier()->selectAll();
+  QTest::keyClick(page->GetEcoMobilier(), Qt::Key_Backspace);
+  EXPECT_EQ(RecordGet<int16_t>(view->GetBuffer(), A::IdEcoMobilier.offset), 0);
+  EXPECT_FALSE(page->GetEcoMontant()->isEnabled());
+  EXPECT_EQ(view->GetBuffer()[A::CodeEcoMobilier.offset], 0);
+  EXPECT_TRUE(page->GetEcoTexte()->text().isEmpty());
+  EXPECT_TRUE(view->IsModified());
+}
+
+TEST_F(ArticleView, ChangingTheTPFCodeRecomputesTheTariffs) {
+  const double rate = 10;
+  std::memcpy(static_cast<uint8_t*>(m_dossier.Societe().GetBuffer()) + CSociete::kTableTPF + CSociete::kTailleTaux +
+                  CSociete::kTaux,
+              &rate, sizeof rate);
+  {
+    CArticle articles;
+    ASSERT_EQ(articles.RePos(m_position), m_position);
+    static_cast<uint8_t*>(articles.GetBuffer())[A::CalculTPF.offset] = 1;  // on the HT price
+    ASSERT_GE(articles.Update(m_position), 0);
+  }
+  CArticleView* view = Open(m_position);
+  ASSERT_NE(view, nullptr);
+  CArtTarifs* page = view->GetTarifsPage();
+  EXPECT_DOUBLE_EQ(RecordGet<double>(view->GetBuffer(), A::PxVenteTTC0.offset), 24);
+  const int index = page->GetTPF()->findData(1);
+  ASSERT_GE(index, 0);
+  emit page->GetTPF()->activated(index);
+  EXPECT_EQ(view->GetBuffer()[A::CodeTPF.offset], 1);
+  // (20 + 10 %) + 20 %.
+  EXPECT_DOUBLE_EQ(RecordGet<double>(view->GetBuffer(), A::PxVenteTTC0.offset), 26.4);
+  EXPECT_EQ(page->GetGrid().GetCellText(0, 2), Chaine("26.4"));
+  EXPECT_TRUE(view->IsModified());
+}
+
+// The components page: the stored rows copied in when it is shown, rows
+// refused with their message, a package's purchase price from its rows.
+class ComposantsPage : public ArticleView {
+ protected:
+  void SetUp() override {
+    ArticleView::SetUp();
+    ASSERT_GE(Insert("VIS", 0, 3), 0);
+    ASSERT_GE(Insert("ECROU", 0, 4), 0);
+    ASSERT_GE(Insert("LOT", CArticle::typeCompose, 1), 0);
+    CComposant composants;
+    composants.InitBuffer();
+    auto* c = static_cast<uint8_t*>(composants.GetBuffer());
+    RecordPutText(c, CComposant::kCodeCompose, CComposant::kCodeSize, "ART");
+    RecordPutText(c, CComposant::kCodeComposant, CComposant::kCodeSize, "VIS");
+    RecordPut(c, CComposant::kQuantite, 2.0);
+    ASSERT_GE(composants.Insert(), 0);
+  }
+  static long Insert(const char* code, uint8_t kind, double achat) {
+    CArticle articles;
+    articles.InitBuffer();
+    auto* r = static_cast<uint8_t*>(articles.GetBuffer());
+    RecordPutText(r, A::CodeArt.offset, A::CodeArt.width, code);
+    r[A::TypeArt.offset] = kind;
+    RecordPut(r, A::PxAchat.offset, achat);
+    return articles.Insert();
+  }
+  static int Rows(CArticleView* view) {
+    CComposant& table = view->GetFiche()->GetComposants();
+    table.SetRangeCompose(Chaine("ART"));
+    int rows = 0;
+    for (long p = table.GetFirst(0); p >= 0; p = table.GetNext()) ++rows;
+    return rows;
+  }
+};
+
+TEST_F(ComposantsPage, ShowingThePageCopiesTheStoredRowsAndMakesTheArticleComposed) {
+  CArticleView* view = Open(m_position);
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(Rows(view), 0);
+  CArtComposants* page = view->GetComposantsPage();
+  view->GetSheet()->setCurrentWidget(page);
+  EXPECT_EQ(Rows(view), 1);
+  EXPECT_TRUE(view->GetFiche()->GetFlag(CArticleFiche::flagComposantsVu));
+  EXPECT_EQ(view->GetBuffer()[A::TypeArt.offset], CArticle::typeCompose);
+  EXPECT_TRUE(page->GetCompose()->isChecked());
+  EXPECT_TRUE(page->GetRecalcul()->isEnabled());
+  // Shown again: no second copy.
+  page->OnSetActive();
+  EXPECT_EQ(Rows(view), 1);
+  // A composed article is refused as a component; nothing is written.
+  EMessageRecorder recorder;
+  EGrid& grid = page->GetGrid();
+  ASSERT_TRUE(grid.SetFocus(grid.GetNbRows() - 1, dict::Composant::CodeComposant.id));
+  ASSERT_TRUE(grid.EditCurrent());
+  QTest::keyClicks(grid.GetEditor(), "LOT");
+  EXPECT_FALSE(grid.SaveCurrent(true));
+  ASSERT_EQ(recorder.Messages().size(), 1u);
+  EXPECT_EQ(ToQString(recorder.Messages()[0].content),
+            ToQString("Saisie interdite des articles de type  'Composé' ou 'Forfait' !"));
+  EXPECT_EQ(Rows(view), 1);
+  EXPECT_FALSE(view->GetFiche()->GetFlag(CArticleFiche::flagComposantsModifies));
+}
+
+TEST_F(ComposantsPage, DeletingTheLastRowMakesTheArticleSimpleAgain) {
+  CArticleView* view = Open(m_position);
+  ASSERT_NE(view, nullptr);
+  CArtComposants* page = view->GetComposantsPage();
+  view->GetSheet()->setCurrentWidget(page);
+  ASSERT_EQ(view->GetBuffer()[A::TypeArt.offset], CArticle::typeCompose);
+  EGrid& grid = page->GetGrid();
+  ASSERT_TRUE(grid.SetFocus(0, dict::Composant::Quantite.id));
+  ASSERT_TRUE(grid.OnDelete());
+  EXPECT_EQ(Rows(view), 0);
+  EXPECT_EQ(view->GetBuffer()[A::TypeArt.offset], CArticle::typeSimple);
+  EXPECT_FALSE(page->GetRecalcul()->isEnabled());
+  EXPECT_TRUE(view->GetFiche()->GetFlag(CArticleFiche::flagComposantsModifies));
+  EXPECT_TRUE(view->IsModified());
+  // The stored rows stay until the article is saved.
+  CComposant stored;
+  stored.SetRangeCompose(Chaine("ART"));
+  EXPECT_GE(stored.GetFirst(0), 0);
+}
+
+TEST_F(ComposantsPage, APackagesPurchasePriceFollowsItsRows) {
+  CArticleView* view = Open(m_position);
+  ASSERT_NE(view, nullptr);
+  CArtComposants* page = view->GetComposantsPage();
+  view->GetSheet()->setCurrentWidget(page);
+  page->GetForfait()->click();
+  EXPECT_EQ(view->GetBuffer()[A::TypeArt.offset], CArticle::typeForfait);
+  EXPECT_TRUE(view->IsModified());
+  EGrid& grid = page->GetGrid();
+  const int row = grid.GetNbRows() - 1;
+  TypeInCell(grid, row, dict::Composant::CodeComposant.id, "ECROU");
+  TypeInCell(grid, row, dict::Composant::Quantite.id, "1");
+  EXPECT_EQ(Rows(view), 2);
+  EXPECT_TRUE(view->GetFiche()->GetFlag(CArticleFiche::flagComposantsModifies));
+  // 2 x 3 + 1 x 4.
+  EXPECT_DOUBLE_EQ(RecordGet<double>(view->GetBuffer(), A::PxAchat.offset), 10);
+}
+
+TEST_F(ComposantsPage, TheRecalculationAsksWhichPriceAndPurchaseGreysTheTariffs) {
+  CArticleView* view = Open(m_position);
+  ASSERT_NE(view, nullptr);
+  CArtComposants* page = view->GetComposantsPage();
+  view->GetSheet()->setCurrentWidget(page);
+  bool greyed = false;
+  OnNextModal([&](QWidget* modal) {
+    auto* dialog = static_cast<CCalculTarifComposeDlg*>(modal);
+    dialog->GetRadio(CCalculTarifComposeDlg::choixHT)->click();
+    EXPECT_TRUE(dialog->GetTarifCombo()->isEnabled());
+    EXPECT_EQ(dialog->GetTarifCombo()->count(), 6);
+    dialog->GetRadio(CCalculTarifComposeDlg::choixAchat)->click();
+    greyed = !dialog->GetTarifCombo()->isEnabled();
+    dialog->accept();
+  });
+  page->GetRecalcul()->click();
+  EXPECT_TRUE(greyed);
+  EXPECT_DOUBLE_EQ(RecordGet<double>(view->GetBuffer(), A::PxAchat.offset), 6);
   EXPECT_TRUE(view->IsModified());
 }
 
