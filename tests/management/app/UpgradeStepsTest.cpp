@@ -701,6 +701,52 @@ TEST_F(UpgradeSteps, Upgrade81ReconcilesThePaymentsWithoutADocument) {
                 " : 50.00 EUR\nClient F1 Echéance du " + du + " : 80.00 EUR\n");
 }
 
+// The due dates of a payment's matching number are taken in the order of
+// their amounts due; a negative amount due comes right after 0 for a
+// positive payment and last for a negative one, equal ones in the order
+// they were stored. The order shows in the log of the due dates that lose
+// their matching number (linked but unpaid).
+TEST_F(UpgradeSteps, Upgrade81TakesTheDueDatesInTheOrderOfTheirAmounts) {
+  {
+    Stored db(m_data);
+    ASSERT_TRUE(db.Ok());
+    db.Company({2733}, 8);
+    const auto candidats = [&](const char* tiers, const char* prefixe, double paiement, double apparie,
+                               const std::vector<std::pair<double, int>>& montants) {
+      Paiement(db, tiers, 1, 12, paiement);
+      int numero = 1;
+      for (const auto& [montant, jour] : montants) {
+        const bool lie = numero == 1;
+        Echeance(db, prefixe, numero, tiers, 12, montant, lie ? montant : 0, [&, jour = jour](uint8_t* r) {
+          RecordPut<EDate>(r, CGEcheance::kDateEcheance, EDate(2024, 2, jour));
+        });
+        Lien(db, 0, tiers, 1, prefixe, numero, lie ? apparie : 0);
+        ++numero;
+      }
+    };
+    candidats("C7", "FA", 100, 50, {{50, 1}, {30, 16}, {-5, 2}, {0, 3}, {30, 15}, {-7, 4}});
+    candidats("C8", "FB", -100, -50, {{-50, 1}, {30, 16}, {-5, 2}, {0, 3}});
+  }
+  ASSERT_TRUE(Open());
+  const std::string log = Lire(m_app->GetPathFile().GetString() + std::string("/Echeances.log"));
+  std::string ordre;
+  for (size_t debut = 0; debut < log.size();) {
+    const size_t fin = log.find('\n', debut);
+    const std::string ligne = log.substr(debut, fin - debut);
+    ordre += ligne.substr(7, 2) + " ";  // "Client C7 ..."
+    ordre += ligne.substr(ligne.find(" : ") + 3) + ";";
+    debut = fin + 1;
+  }
+  EXPECT_EQ(ordre,
+            "C7 0.00 EUR;C7 -5.00 EUR;C7 -7.00 EUR;C7 30.00 EUR;C7 30.00 EUR;C7 50.00 EUR;"
+            "C8 0.00 EUR;C8 30.00 EUR;C8 -50.00 EUR;C8 -5.00 EUR;")
+      << log;
+  // The two equal amounts in the order they were stored, not by date.
+  const std::string seize = EDate(2024, 2, 16).DateToString(EDate::formatFull).GetString();
+  const std::string quinze = EDate(2024, 2, 15).DateToString(EDate::formatFull).GetString();
+  EXPECT_LT(log.find("C7 Echéance du " + seize), log.find("C7 Echéance du " + quinze)) << log;
+}
+
 class CurrencyFiles : public UpgradeSteps {
  protected:
   void SetUp() override {
