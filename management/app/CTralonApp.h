@@ -626,6 +626,31 @@ class CTralonApp : public EAppServices, public EWinApp, public ZelkSaveRestoreAp
   // One upgrade step; true when it succeeded.
   virtual bool RunUpgradeStep(int step);
 
+  // The upgrade steps (CTralonAppUpgrades.cpp). Each rewrites what older
+  // versions stored in another form; the dispatcher runs it and writes its
+  // marker in one transaction.
+  void RelierPaiementsEcheances();
+  void ReconstruireLiensEcheancier();
+  void MiseANiveau1403();
+  void MiseANiveau81();
+  void CorrectionV9();
+  // The currencies and rate history of the legacy application folder
+  // ("Devises.btr", "HistDev.btr") replace the dossier's, both or neither;
+  // true when they were copied.
+  bool CopierFichiersDevises();
+  void AjouterNouveauxTauxTVA();
+  void RecalculStatsArticles();
+  void MAJTempsAlertes();
+  void MiseANiveauComptesClients();
+  void MiseANiveauV14();
+  // What the steps tell the user, shown once their changes are committed.
+  std::vector<std::function<void()>> m_upgradeMessages;
+  // Runs upgrade step `step` (0: none) and, in the same transaction, lets
+  // `mark` set its marker in the stored company record (true: write it).
+  // What the step tells the user is shown once committed. The step's
+  // result; false also when nothing could be committed.
+  bool RunUpgradeInTransaction(GDataTable& company, int step, const std::function<bool(char* record, bool done)>& mark);
+
  private:
   std::unique_ptr<GDataTable> OpenAccountingTable(uint32_t id);
   // Once the schema is open: the tables, the accounting link, the data

@@ -500,46 +500,127 @@ bool CTralonApp::InitDossierTables(const EFolder&) {
   return ok;
 }
 
-bool CTralonApp::IsUpgradeStepBuilt(int) const {
-  // The upgrade steps come with the upgrades of the data they change.
-  return false;
+bool CTralonApp::IsUpgradeStepBuilt(int step) const {
+  // The register program runs none of the steps.
+  if (m_frontOffice) return false;
+  switch (step) {
+    case upgradeRecalculStatsArticles:
+    case upgradeMAJTempsAlertes:
+    case upgradeMiseANiveauComptesClients:
+    case upgradeMiseANiveauV14:
+    case upgradeRelierPaiementsEcheances:
+    case upgradeReconstruireLiensEcheancier:
+    case upgradeMiseANiveau81:
+    case upgradeCorrectionV9:
+    case upgradeCounterFirst + 1:  // MiseANiveau1403
+    case upgradeCounterFirst + 7:  // AjouterNouveauxTauxTVA
+      return true;
+    default:
+      return false;
+  }
 }
 
-bool CTralonApp::RunUpgradeStep(int) { return false; }
+bool CTralonApp::RunUpgradeStep(int step) {
+  switch (step) {
+    case upgradeRecalculStatsArticles:
+      RecalculStatsArticles();
+      return true;
+    case upgradeMAJTempsAlertes:
+      MAJTempsAlertes();
+      return true;
+    case upgradeMiseANiveauComptesClients:
+      MiseANiveauComptesClients();
+      return true;
+    case upgradeMiseANiveauV14:
+      MiseANiveauV14();
+      return true;
+    case upgradeRelierPaiementsEcheances:
+      RelierPaiementsEcheances();
+      return true;
+    case upgradeReconstruireLiensEcheancier:
+      ReconstruireLiensEcheancier();
+      return true;
+    case upgradeMiseANiveau81:
+      MiseANiveau81();
+      return true;
+    case upgradeCorrectionV9:
+      CorrectionV9();
+      return true;
+    case upgradeCounterFirst + 1:
+      MiseANiveau1403();
+      return true;
+    case upgradeCounterFirst + 7:
+      AjouterNouveauxTauxTVA();
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool CTralonApp::RunUpgradeInTransaction(GDataTable& company, int step,
+                                         const std::function<bool(char* record, bool done)>& mark) {
+  // The step and its marker in one transaction: a step stopped half-way (the
+  // program ended, an error) leaves neither its changes nor its marker, and
+  // runs again from its start at the next opening.
+  m_upgradeMessages.clear();
+  if (!company.StartTransaction()) return false;
+  bool done = false;
+  try {
+    done = step == 0 || RunUpgradeStep(step);
+  } catch (...) {
+    company.AbortTransaction();
+    m_upgradeMessages.clear();
+    throw;
+  }
+  bool written = company.GetFirst(dict::Societe::Key0.number) >= 0;
+  if (written && mark(static_cast<char*>(company.GetBuffer()), done)) written = company.Update() >= 0;
+  if (!written) {
+    company.AbortTransaction();
+    m_upgradeMessages.clear();
+    return false;
+  }
+  if (!company.CloseTransaction()) {
+    m_upgradeMessages.clear();
+    return false;
+  }
+  auto messages = std::move(m_upgradeMessages);
+  m_upgradeMessages.clear();
+  for (const auto& message : messages) message();
+  return done;
+}
 
 void CTralonApp::RunDataUpgrades() {
   GDataTable company(kSocieteId);
   if (company.IsError() != 0 || company.GetFirst(dict::Societe::Key0.number) < 0) return;  // no company record yet
-  char* record = static_cast<char*>(company.GetBuffer());
-  const auto mark = [&](int offset, uint8_t value) {
-    company.GetFirst(dict::Societe::Key0.number);
-    record = static_cast<char*>(company.GetBuffer());
-    record[offset] = static_cast<char>(value);
-    company.Update();
-  };
+  const auto record = [&] { return static_cast<char*>(company.GetBuffer()); };
+  bool stopped = false;  // a step could not be committed: the later ones wait
   const auto run = [&](const UpgradeMarker& marker) {
+    if (stopped) return;
     if (marker.offset == kAlways) return InsertDefaultStatuses();
-    if (record[marker.offset] != 0) return;
+    if (company.GetFirst(dict::Societe::Key0.number) < 0 || record()[marker.offset] != 0) return;
     // A dossier is marked upgraded only by a step that exists.
     if (marker.step != 0 && !IsUpgradeStepBuilt(marker.step)) return;
-    if (marker.when == UpgradeMarker::beforeStep) mark(marker.offset, marker.value);
-    const bool done = marker.step == 0 || RunUpgradeStep(marker.step);
-    if (marker.when == UpgradeMarker::afterStep || (marker.when == UpgradeMarker::afterSuccess && done))
-      mark(marker.offset, marker.value);
+    RunUpgradeInTransaction(company, marker.step, [&](char* stored, bool done) {
+      if (marker.when == UpgradeMarker::afterSuccess && !done) return false;
+      stored[marker.offset] = static_cast<char>(marker.value);
+      return true;
+    });
     company.GetFirst(dict::Societe::Key0.number);
-    record = static_cast<char*>(company.GetBuffer());
+    if (record()[marker.offset] == 0 && marker.when != UpgradeMarker::afterSuccess) stopped = true;
   };
   for (const UpgradeMarker& marker : kUpgrades) run(marker);
-  for (;;) {
+  while (!stopped && company.GetFirst(dict::Societe::Key0.number) >= 0) {
     uint16_t counter = 0;
-    std::memcpy(&counter, record + kUpgradeCounter, sizeof counter);
+    std::memcpy(&counter, record() + kUpgradeCounter, sizeof counter);
     if (counter >= kCounterSteps || !IsUpgradeStepBuilt(upgradeCounterFirst + counter)) break;
-    const uint16_t next = counter + 1;
-    std::memcpy(record + kUpgradeCounter, &next, sizeof next);
-    company.Update();
-    RunUpgradeStep(upgradeCounterFirst + counter);
-    company.GetFirst(dict::Societe::Key0.number);
-    record = static_cast<char*>(company.GetBuffer());
+    RunUpgradeInTransaction(company, upgradeCounterFirst + counter, [&](char* stored, bool) {
+      const uint16_t next = counter + 1;
+      std::memcpy(stored + kUpgradeCounter, &next, sizeof next);
+      return true;
+    });
+    uint16_t now = counter;
+    if (company.GetFirst(dict::Societe::Key0.number) >= 0) std::memcpy(&now, record() + kUpgradeCounter, sizeof now);
+    if (now == counter) stopped = true;
   }
   for (const UpgradeMarker& marker : kLateUpgrades) run(marker);
 }
@@ -583,8 +664,12 @@ bool CTralonApp::OpenDossierTables(const Chaine& path) {
   // A correction asked for on this machine runs once.
   ERegValue correction(ERegKey("Settings", EREG_ROOT_PROGRAM_MACHINE), "Correction des v9");
   if (correction.Get(0u) != 0 && IsUpgradeStepBuilt(upgradeCorrectionV9)) {
-    RunUpgradeStep(upgradeCorrectionV9);
-    correction.Set(0u);
+    GDataTable company(kSocieteId);
+    // The setting is cleared once the correction is committed.
+    if (company.IsError() == 0 && company.GetFirst(dict::Societe::Key0.number) >= 0) {
+      if (RunUpgradeInTransaction(company, upgradeCorrectionV9, [](char*, bool) { return false; }))
+        correction.Set(0u);
+    }
   }
   // An agenda whose day index is missing (its table copied or restored
   // alone) gets it back; a failed rebuild leaves the index as it was.

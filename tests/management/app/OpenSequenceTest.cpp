@@ -384,13 +384,14 @@ TEST_F(Upgrades, AStepThatDoesNotExistWritesNoMarker) {
   Markers(counter);
   EXPECT_EQ(counter, 3) << "the counter waits before the missing step";
 
-  // Without any step, as the program stands, a dossier is marked with
-  // nothing but the markers that stand for no step.
+  // As the program stands, a dossier is marked with the markers of the
+  // steps it has and those that stand for no step; the counter waits before
+  // its first step.
   m_app->CloseAllFiles();
   m_app = std::make_unique<dossier_fixture::App>();
   WriteCompany({}, 0);
   ASSERT_TRUE(Open());
-  EXPECT_EQ(Markers(counter), (std::vector<uint8_t>{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2}));
+  EXPECT_EQ(Markers(counter), (std::vector<uint8_t>{1, 0, 1, 1, 1, 1, 0, 0, 0, 1, 2, 2}));
   EXPECT_EQ(counter, 0);
 }
 

@@ -1,0 +1,915 @@
+// The one-shot upgrade steps of an older dossier: each test writes the
+// records an older version left, with the markers of the steps it leaves
+// to run, opens the dossier and reads what the steps made of them.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cfloat>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "business/catalogue/RecordBytes.h"
+#include "business/catalogue/CDepot.h"
+#include "business/company/CDevises.h"
+#include "business/company/CHistDev.h"
+#include "business/company/CSociete.h"
+#include "business/documents/CEchLink.h"
+#include "business/documents/CGEcheance.h"
+#include "business/documents/CPaiement.h"
+#include "business/documents/CPiece.h"
+#include "data/EAppServices.h"
+#include "data/GDataTable.h"
+#include "dict/CalendarEvents.h"
+#include "dict/Depot.h"
+#include "dict/Devises.h"
+#include "dict/Piece.h"
+#include "dict/EchLink.h"
+#include "dict/FamCli.h"
+#include "dict/FamilleFourn.h"
+#include "dict/Ligne.h"
+#include "dict/Societe.h"
+#include "dict/StatArt.h"
+#include "framework/ketrine/DDicoHandler.h"
+#include "framework/ketrine/DRubricTable.h"
+#include "framework/orvasse/EDate.h"
+#include "framework/orvasse/ESchema.h"
+#include "framework/palvik/ERegKey.h"
+#include "framework/palvik/ERegValue.h"
+#include "framework/quenti/SpecialZelkPath.h"
+#include "tests/management/app/DossierFixture.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The markers of the company record, in the order of their steps.
+const int kMarkers[] = {2651, 2662, 2663, 2732, 2733, 2734, 2735, 2736, 2737, 2738, 2841, 2842};
+constexpr int kCounter = 3386;
+
+class StepsApp : public dossier_fixture::App {
+ public:
+  using CTralonApp::AjouterNouveauxTauxTVA;
+  using CTralonApp::CopierFichiersDevises;
+  using CTralonApp::RunUpgradeInTransaction;
+  // Runs one step as the opening does, without a marker of its own.
+  bool Run(int step) {
+    GDataTable company(CSociete::kTableId);
+    if (company.GetFirst(0) < 0) return false;
+    return RunUpgradeInTransaction(company, step, [](char*, bool) { return false; });
+  }
+};
+
+// Records as an older version stored them, written straight into the
+// dossier's tables before it is opened.
+class Stored {
+ public:
+  explicit Stored(const std::string& data) {
+    m_ok = m_dico.Load(TRALON_DIC) && m_schema.Open(&m_dico, data.c_str(), false);
+  }
+  bool Ok() const { return m_ok; }
+  // Byte `offset` of the first record of table `id`; -1 without one.
+  int Byte(int id, int offset) {
+    EDataTable table(id, &m_schema);
+    if (table.GetFirst(0) < 0) return -1;
+    return static_cast<const uint8_t*>(table.GetBuffer())[offset];
+  }
+  void Insert(int id, const std::function<void(uint8_t*)>& fill) {
+    EDataTable table(id, &m_schema);
+    table.InitBuffer();
+    auto* r = static_cast<uint8_t*>(table.GetBuffer());
+    fill(r);
+    EXPECT_GE(table.Insert(), 0) << "table " << id;
+  }
+  // The company record with every marker set but `pending`, the counter at
+  // `counter`, the company currency EUR and the VAT rates of entries 0-9.
+  void Company(const std::vector<int>& pending, uint16_t counter, const std::vector<double>& vat = {}) {
+    EDataTable company(CSociete::kTableId, &m_schema);
+    const bool stored = company.GetFirst(0) >= 0;
+    if (!stored) company.InitBuffer();
+    auto* r = static_cast<uint8_t*>(company.GetBuffer());
+    for (int offset : kMarkers) r[offset] = offset == 2841 || offset == 2842 ? 2 : 1;
+    for (int offset : pending) r[offset] = 0;
+    RecordPut<uint16_t>(r, kCounter, counter);
+    RecordPutText(r, CSociete::kCodeDevise, 4, "EUR");
+    RecordPutText(r, dict::Societe::DepotDefaut.offset, dict::Societe::DepotDefaut.width, "D1");
+    for (size_t k = 0; k < vat.size(); ++k) RecordPut<double>(r, CSociete::kTableTVA + 73 * static_cast<int>(k), vat[k]);
+    ASSERT_GE(stored ? company.Update() : company.Insert(), 0);
+  }
+
+ private:
+  DDicoHandler m_dico;
+  ESchema m_schema;
+  bool m_ok = false;
+};
+
+void Paiement(Stored& db, const char* tiers, int32_t numero, int32_t lettrage, double montant,
+              const std::function<void(uint8_t*)>& more = nullptr) {
+  db.Insert(CPaiement::kTableId, [&](uint8_t* r) {
+    RecordPutText(r, CPaiement::kCodeTiers, CPaiement::kTailleCodeTiers, tiers);
+    RecordPut<int32_t>(r, CPaiement::kNumPaiement, numero);
+    RecordPut<double>(r, CPaiement::kPosPaiement, numero);
+    RecordPut<int32_t>(r, CPaiement::kNumLettrage, lettrage);
+    RecordPut<EDate>(r, CPaiement::kDatePaiement, EDate(2024, 1, 10));
+    RecordPut<double>(r, CPaiement::kMontant, montant);
+    RecordPut<double>(r, CPaiement::kMontantDevise, montant);
+    RecordPutText(r, CPaiement::kCodeDevise, 4, "EUR");
+    if (more) more(r);
+  });
+}
+
+void Echeance(Stored& db, const char* prefixe, int32_t numero, const char* tiers, int32_t lettrage, double montant,
+              double regle, const std::function<void(uint8_t*)>& more = nullptr) {
+  db.Insert(CGEcheance::kTableId, [&](uint8_t* r) {
+    r[CGEcheance::kTypePiece] = 23;
+    RecordPutText(r, CGEcheance::kPrefixePiece, 4, prefixe);
+    RecordPut<int32_t>(r, CGEcheance::kNumeroPiece, numero);
+    RecordPut<int32_t>(r, CGEcheance::kNumEcheance, 1);
+    RecordPut<double>(r, CGEcheance::kPosEcheance, 1);
+    RecordPut<EDate>(r, CGEcheance::kDateEcheance, EDate(2024, 2, 15));
+    RecordPutText(r, CGEcheance::kCodeTiers, CGEcheance::kTailleCodeTiers, tiers);
+    RecordPut<int32_t>(r, CGEcheance::kNumLettrage, lettrage);
+    RecordPut<double>(r, CGEcheance::kMontant, montant);
+    RecordPut<double>(r, CGEcheance::kMontantDevise, montant);
+    RecordPut<double>(r, CGEcheance::kMontantRegle, regle);
+    RecordPut<double>(r, CGEcheance::kMontantRegleDevise, regle);
+    RecordPutText(r, CGEcheance::kCodeDeviseEcheance, 4, "EUR");
+    RecordPutText(r, CGEcheance::kCodeDevisePiece, 4, "EUR");
+    if (more) more(r);
+  });
+}
+
+// The stored due date of document (type 23, prefix, number), number 1.
+std::vector<uint8_t> LireEcheance(const char* prefixe, int32_t numero) {
+  CGEcheance echeances;
+  uint8_t cle[CGEcheance::kTailleIdentite] = {23};
+  std::memcpy(cle + 1, prefixe, std::strlen(prefixe));
+  RecordPut<int32_t>(cle, 5, numero);
+  if (echeances.GetEqual(0, cle, sizeof cle) < 0) return {};
+  const auto* r = static_cast<const uint8_t*>(echeances.GetBuffer());
+  return {r, r + CGEcheance::kTailleRecord};
+}
+
+std::vector<uint8_t> LirePaiement(const char* tiers, int32_t numero) {
+  CPaiement paiements;
+  uint8_t cle[CPaiement::kTailleCleNumero] = {};
+  std::memcpy(cle + 1, tiers, std::strlen(tiers));
+  RecordPut<int32_t>(cle, 12, numero);
+  paiements.SetKeyRange(CPaiement::kCleNumero, cle, 16, nullptr, 0);
+  if (paiements.GetFirst(CPaiement::kCleNumero) < 0) return {};
+  const auto* r = static_cast<const uint8_t*>(paiements.GetBuffer());
+  return {r, r + CPaiement::kTailleRecord};
+}
+
+// The links of a payment of party `tiers` and number `numero`: amounts.
+std::vector<double> Liens(const char* tiers, int32_t numero) {
+  CEchLink liens;
+  std::vector<double> montants;
+  for (long pos = liens.GetFirst(CEchLink::kCleLien); pos >= 0; pos = liens.GetNext()) {
+    const auto* l = static_cast<const uint8_t*>(liens.GetBuffer());
+    if (std::strcmp(reinterpret_cast<const char*>(l + CEchLink::kCodeTiers), tiers) == 0 &&
+        RecordGet<int32_t>(l, CEchLink::kNumPaiement) == numero)
+      montants.push_back(RecordGet<double>(l, CEchLink::kMontant));
+  }
+  return montants;
+}
+
+double Double(const std::vector<uint8_t>& r, int offset) { return r.empty() ? -1 : RecordGet<double>(r.data(), offset); }
+int32_t Int(const std::vector<uint8_t>& r, int offset) { return r.empty() ? -1 : RecordGet<int32_t>(r.data(), offset); }
+
+class UpgradeSteps : public dossier_fixture::Dossier {
+ protected:
+  void SetUp() override {
+    Dossier::SetUp();
+    m_app = std::make_unique<StepsApp>();
+  }
+  StepsApp& App() { return static_cast<StepsApp&>(*m_app); }
+  std::vector<uint8_t> Markers(uint16_t& counter) {
+    GDataTable company(CSociete::kTableId);
+    EXPECT_GE(company.GetFirst(0), 0);
+    const auto* r = static_cast<const uint8_t*>(company.GetBuffer());
+    counter = RecordGet<uint16_t>(r, kCounter);
+    std::vector<uint8_t> markers;
+    for (int offset : kMarkers) markers.push_back(r[offset]);
+    return markers;
+  }
+  uint8_t Marker(int offset) {
+    GDataTable company(CSociete::kTableId);
+    EXPECT_GE(company.GetFirst(0), 0);
+    return static_cast<const uint8_t*>(company.GetBuffer())[offset];
+  }
+};
+
+// The payments and due dates of an older dossier that the two link steps
+// repair.
+void LinkFixture(Stored& db) {
+  // Matched with 12: three due dates, one already linked for 5.
+  Paiement(db, "C1", 1, 12, 100);
+  Echeance(db, "FA", 1, "C1", 12, 60, 0);
+  Echeance(db, "FA", 2, "C1", 12, 40, 10);
+  Echeance(db, "FA", 3, "C1", 12, 150, 30);
+  db.Insert(CEchLink::kTableId, [](uint8_t* l) {
+    RecordPutText(l, CEchLink::kCodeTiers, 11, "C1");
+    RecordPut<int32_t>(l, CEchLink::kNumPaiement, 1);
+    RecordPut<double>(l, CEchLink::kPosPaiement, 1);
+    RecordPut<int32_t>(l, CEchLink::kNumEcheance, 1);
+    RecordPut<double>(l, CEchLink::kPosEcheance, 1);
+    RecordPutText(l, CEchLink::kPrefixePiece, 4, "FA");
+    RecordPut<int32_t>(l, CEchLink::kNumeroPiece, 1);
+    RecordPut<double>(l, CEchLink::kMontant, 5);
+  });
+  // Matched with a number that no due date has.
+  Paiement(db, "C1", 2, 13, 20);
+  // Dated payment matched with 20; a due date matched with 21 that no
+  // payment has; matching number 1.
+  Paiement(db, "C2", 1, 20, 50, [](uint8_t* r) { RecordPut<EDate>(r, CPaiement::kDatePaiement, EDate(2024, 2, 1)); });
+  Echeance(db, "FB", 1, "C2", 20, 80, 50);
+  Echeance(db, "FB", 2, "C2", 21, 70, 50);
+  Paiement(db, "C3", 1, 1, 30);
+  Echeance(db, "FC", 1, "C3", 1, 30, 0);
+  // A matched payment of invoice FD 7 without a link: its due date is
+  // found by its amount.
+  Paiement(db, "C4", 1, 30, 25, [](uint8_t* r) {
+    r[CPaiement::kTypePiece] = 23;
+    RecordPutText(r, CPaiement::kPrefixePiece, 4, "FD");
+    RecordPut<int32_t>(r, CPaiement::kNumeroPiece, 7);
+    r[CPaiement::kRemisEnBanque] = 1;
+  });
+  db.Insert(CPiece::kTableId, [](uint8_t* r) {
+    r[CPiece::kTypePiece] = 23;
+    RecordPutText(r, CPiece::kPrefixePiece, 4, "FD");
+    RecordPut<int32_t>(r, CPiece::kNumeroPiece, 7);
+    RecordPutText(r, CPiece::kCodeTiers, 11, "C4");
+    RecordPutText(r, CPiece::kCodeDevise, 4, "EUR");
+  });
+  Echeance(db, "FD", 7, "C4", 0, 25, 0);
+}
+
+TEST_F(UpgradeSteps, LinkingPaymentsToTheirDueDates) {
+  {
+    Stored db(m_data);
+    ASSERT_TRUE(db.Ok());
+    db.Company({2663}, 8);
+    LinkFixture(db);
+  }
+  ASSERT_TRUE(Open());
+  uint16_t counter = 0;
+  EXPECT_EQ(Markers(counter)[2], 1);
+  // Every due date of the number linked once, with the payment's amount.
+  EXPECT_EQ(Liens("C1", 1), (std::vector<double>{100, 100, 100}));
+  EXPECT_EQ(Double(LireEcheance("FA", 1), CGEcheance::kMontantRegle), 60);  // was unpaid
+  EXPECT_EQ(Double(LireEcheance("FA", 2), CGEcheance::kMontantRegle), 40);  // the payment exceeds it
+  EXPECT_EQ(Double(LireEcheance("FA", 3), CGEcheance::kMontantRegle), 30);  // neither
+  EXPECT_EQ(Int(LirePaiement("C1", 2), CPaiement::kNumLettrage), 0);
+  // Matching number 1 counts here.
+  EXPECT_EQ(Double(LireEcheance("FC", 1), CGEcheance::kMontantRegle), 30);
+}
+
+TEST_F(UpgradeSteps, RebuildingTheLinksOfTheSchedule) {
+  {
+    Stored db(m_data);
+    ASSERT_TRUE(db.Ok());
+    db.Company({2732}, 8);
+    LinkFixture(db);
+  }
+  ASSERT_TRUE(Open());
+  uint16_t counter = 0;
+  EXPECT_EQ(Markers(counter)[3], 1);
+  // Pass 1: numbers of 2 or more; the amount paid of a partly paid due date
+  // becomes the smaller payment.
+  EXPECT_EQ(Liens("C1", 1), (std::vector<double>{100, 100, 100}));
+  EXPECT_EQ(Double(LireEcheance("FA", 1), CGEcheance::kMontantRegle), 60);
+  EXPECT_EQ(Double(LireEcheance("FA", 2), CGEcheance::kMontantRegle), 10);
+  EXPECT_EQ(Double(LireEcheance("FA", 3), CGEcheance::kMontantRegle), 100);
+  EXPECT_TRUE(Liens("C3", 1).empty()) << "matching number 1 is left to the other step";
+  // Pass 2: the payment of FD 7 takes a new number and its due date.
+  const auto fd = LireEcheance("FD", 7);
+  EXPECT_EQ(Int(fd, CGEcheance::kNumLettrage), 30);
+  EXPECT_EQ(Double(fd, CGEcheance::kMontantRegle), 25);
+  EXPECT_TRUE(LirePaiement("C4", 1).empty());
+  EXPECT_EQ(Double(LirePaiement("C4", 2), CPaiement::kMontantAffecte), 25);
+  EXPECT_EQ(Liens("C4", 2), std::vector<double>{25});
+  // Pass 3: a due date whose number a dated payment carries keeps it; one
+  // whose number no payment carries is unmatched.
+  const auto kept = LireEcheance("FB", 1);
+  EXPECT_EQ(Int(kept, CGEcheance::kNumLettrage), 20);
+  EXPECT_EQ(Double(kept, CGEcheance::kMontantRegle), 50);
+  const auto reset = LireEcheance("FB", 2);
+  EXPECT_EQ(Int(reset, CGEcheance::kNumLettrage), 0);
+  EXPECT_EQ(Double(reset, CGEcheance::kMontantRegle), 0);
+  EXPECT_EQ(Double(reset, CGEcheance::kMontantRegleDevise), 0);
+  EXPECT_EQ(Int(LireEcheance("FC", 1), CGEcheance::kNumLettrage), 1);
+}
+
+TEST_F(UpgradeSteps, PaymentsGetTheDateOfTheirDueDate) {
+  {
+    Stored db(m_data);
+    ASSERT_TRUE(db.Ok());
+    db.Company({}, 8);
+    Paiement(db, "C1", 1, 12, 60);
+    Paiement(db, "C1", 2, 0, 10);
+    Echeance(db, "FA", 1, "C1", 12, 60, 60);
+    db.Insert(CEchLink::kTableId, [](uint8_t* l) {
+      RecordPutText(l, CEchLink::kCodeTiers, 11, "C1");
+      RecordPut<int32_t>(l, CEchLink::kNumPaiement, 1);
+      RecordPut<double>(l, CEchLink::kPosPaiement, 1);
+      RecordPut<int32_t>(l, CEchLink::kNumEcheance, 1);
+      RecordPut<double>(l, CEchLink::kPosEcheance, 1);
+      RecordPutText(l, CEchLink::kPrefixePiece, 4, "FA");
+      RecordPut<int32_t>(l, CEchLink::kNumeroPiece, 1);
+      RecordPut<double>(l, CEchLink::kMontant, 60);
+    });
+  }
+  ASSERT_TRUE(Open());
+  EXPECT_TRUE(App().Run(CTralonApp::upgradeCounterFirst + 1));
+  EXPECT_EQ(RecordGet<EDate>(LirePaiement("C1", 1).data(), CPaiement::kDateEcheance), EDate(2024, 2, 15));
+  EXPECT_FALSE(RecordGet<EDate>(LirePaiement("C1", 2).data(), CPaiement::kDateEcheance).IsValid());
+}
+
+// A document in dollars at rate 1 whose due dates kept their amounts in
+// euros a little off the dollar amounts.
+TEST_F(UpgradeSteps, CorrectingTheAmountsOfDueDatesInTheDocumentCurrency) {
+  {
+    Stored db(m_data);
+    ASSERT_TRUE(db.Ok());
+    db.Company({}, 8);
+    const auto document = [&](const char* prefixe, double ecart) {
+      db.Insert(CPiece::kTableId, [&](uint8_t* r) {
+        r[CPiece::kTypePiece] = 20;
+        RecordPutText(r, CPiece::kPrefixePiece, 4, prefixe);
+        RecordPut<int32_t>(r, CPiece::kNumeroPiece, 1);
+        RecordPutText(r, CPiece::kCodeTiers, 11, "C1");
+        RecordPutText(r, CPiece::kCodeDevise, 4, "USD");
+        RecordPut<double>(r, CPiece::kTauxDevise, 1);
+        RecordPut<double>(r, CPiece::kAjustement, ecart);
+      });
+      const auto usd = [](uint8_t* r) {
+        r[CGEcheance::kTypePiece] = 20;
+        RecordPutText(r, CGEcheance::kCodeDeviseEcheance, 4, "USD");
+        RecordPutText(r, CGEcheance::kCodeDevisePiece, 4, "USD");
+      };
+      // A difference of exactly 0.1 is corrected, 0.2 is not.
+      Echeance(db, prefixe, 1, "C1", 0, 100.1, 100.1, [&](uint8_t* r) {
+        usd(r);
+        RecordPut<double>(r, CGEcheance::kMontantDevise, 100.0);
+        RecordPut<double>(r, CGEcheance::kMontantRegleDevise, 100.0);
+      });
+      Echeance(db, prefixe, 1, "C1", 0, 50.2, 0, [&](uint8_t* r) {
+        usd(r);
+        RecordPut<int32_t>(r, CGEcheance::kNumEcheance, 2);
+        RecordPut<double>(r, CGEcheance::kMontantDevise, 50.0);
+      });
+    };
+    document("AA", -0.1);  // 0.1 - (-0.1): exactly 0.2, the gap stays
+    document("BB", 0.05);  // 0.1 - 0.05: the gap goes
+  }
+  ERegValue correction(ERegKey("Settings", EREG_ROOT_PROGRAM_MACHINE), "Correction des v9");
+  correction.Set(1u);
+  ASSERT_TRUE(Open());
+  EXPECT_EQ(correction.Get(1u), 0u);
+  CGEcheance echeances;
+  std::map<std::string, std::vector<double>> montants;
+  for (long pos = echeances.GetFirst(0); pos >= 0; pos = echeances.GetNext()) {
+    const auto* r = static_cast<const uint8_t*>(echeances.GetBuffer());
+    montants[reinterpret_cast<const char*>(r + CGEcheance::kPrefixePiece)].push_back(
+        RecordGet<double>(r, CGEcheance::kMontant));
+    montants[reinterpret_cast<const char*>(r + CGEcheance::kPrefixePiece)].push_back(
+        RecordGet<double>(r, CGEcheance::kMontantRegle));
+  }
+  EXPECT_EQ(montants["AA"], (std::vector<double>{100.0, 100.0, 50.2, 0}));
+  EXPECT_EQ(montants["BB"], (std::vector<double>{100.0, 100.0, 50.2, 0}));
+  CPiece pieces;
+  ASSERT_GE(pieces.GetPiece(20, "AA", 1), 0);
+  EXPECT_DOUBLE_EQ(RecordGet<double>(static_cast<const uint8_t*>(pieces.GetBuffer()), CPiece::kAjustement), -0.1);
+  ASSERT_GE(pieces.GetPiece(20, "BB", 1), 0);
+  EXPECT_EQ(RecordGet<double>(static_cast<const uint8_t*>(pieces.GetBuffer()), CPiece::kAjustement), 0);
+}
+
+TEST_F(UpgradeSteps, NewVatRates) {
+  struct Case {
+    std::vector<double> rates;  // entries 0 to 9
+    bool quiet;
+    std::vector<double> expected;
+    std::string message;  // empty: none
+  };
+  const std::vector<Case> cases = {
+      {{0, 5.5, 20, 0, 0, 0, 0, 0, 0, 0},
+       false,
+       {0, 5.5, 20, 10, 0, 0, 0, 0, 0, 0},
+       "L'ajout des nouveaux taux de TVA a réussi. Les nouveaux taux disponibles sont : \n10.0% à la position 3\n"},
+      {{0, 1, 2, 3, 4, 5, 6, 7, 8, 0},
+       false,
+       {0, 1, 2, 3, 4, 5, 6, 7, 8, 0},
+       "Le nombre maximal de taux autorisés dans le dossier a été atteint. La création des nouveaux taux "
+       "(10.0%,20.0%) n’a donc pas été possible."},
+      // Entry 0 does not count.
+      {{20, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+       true,
+       {20, 10, 20, 0, 0, 0, 0, 0, 0, 0},
+       ""},
+      {{0, 10, 20, 0, 0, 0, 0, 0, 0, 0}, false, {0, 10, 20, 0, 0, 0, 0, 0, 0, 0}, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.rates));
+    m_app->CloseAllFiles();
+    {
+      Stored db(m_data);
+      ASSERT_TRUE(db.Ok());
+      db.Company({}, 8, c.rates);
+    }
+    App().SetCommandLine(c.quiet ? std::vector<Chaine>{"-Quiet"} : std::vector<Chaine>{});
+    ASSERT_TRUE(Open());
+    m_messages.Clear();
+    for (int run = 0; run < 2; ++run) {  // a second run changes nothing
+      EXPECT_TRUE(App().Run(CTralonApp::upgradeCounterFirst + 7));
+      GDataTable company(CSociete::kTableId);
+      ASSERT_GE(company.GetFirst(0), 0);
+      std::vector<double> rates;
+      for (int k = 0; k < 10; ++k) rates.push_back(CSociete::GetTaux(company.GetBuffer(), 0, k));
+      EXPECT_EQ(rates, c.expected);
+      EXPECT_EQ(m_app->GetVatRate(3), c.expected[3]);
+    }
+    const auto& messages = m_messages.Messages();
+    if (c.message.empty()) {
+      EXPECT_TRUE(messages.empty());
+    } else {
+      // The full message once; the failure is said again at each run.
+      ASSERT_FALSE(messages.empty());
+      EXPECT_EQ(std::string(messages[0].content.GetString()), c.message);
+      EXPECT_EQ(messages.size(), c.expected[3] == 10 ? 1u : 2u);
+    }
+  }
+}
+
+TEST_F(UpgradeSteps, StatisticsFamiliesAndReminders) {
+  ERegValue(ERegKey("Agenda (Tobrel)"), "TempsAlertes").Set(15u);
+  {
+    Stored db(m_data);
+    ASSERT_TRUE(db.Ok());
+    db.Company({2651, 2734, 2841}, 8);
+    db.Insert(dict::StatArt::kTableId, [](uint8_t* r) {
+      RecordPutText(r, 0, 17, "ART1");
+      for (int k = 0; k < 48; ++k) {
+        RecordPut<double>(r, 24 + 8 * k, k);
+        RecordPut<double>(r, 408 + 8 * k, 1000 + k);
+      }
+    });
+    db.Insert(dict::FamCli::kTableId, [](uint8_t* r) { RecordPutText(r, 0, 7, "F0"); });
+    db.Insert(dict::FamCli::kTableId, [](uint8_t* r) {
+      RecordPutText(r, 0, 7, "F1");
+      r[dict::FamCli::ModeNoCompte.offset] = 1;
+    });
+    db.Insert(dict::FamilleFourn::kTableId, [](uint8_t* r) { RecordPutText(r, 0, 7, "G0"); });
+    db.Insert(dict::CalendarEvents::kTableId, [](uint8_t* r) {
+      RecordPut<int32_t>(r, dict::CalendarEvents::ReminderMinutes.offset, 60);
+    });
+  }
+  ASSERT_TRUE(Open());
+  uint16_t counter = 0;
+  const auto markers = Markers(counter);
+  EXPECT_EQ(markers[0], 1);
+  EXPECT_EQ(markers[5], 1);
+  EXPECT_EQ(markers[10], 2);
+  GDataTable stats(dict::StatArt::kTableId);
+  ASSERT_GE(stats.GetFirst(0), 0);
+  const auto* s = static_cast<const uint8_t*>(stats.GetBuffer());
+  for (int k = 0; k < 48; ++k) {
+    EXPECT_EQ(RecordGet<double>(s, 24 + 8 * k), 1000 + 2 * k) << k;
+    EXPECT_EQ(RecordGet<double>(s, 408 + 8 * k), 1000 + k) << k;
+  }
+  EXPECT_EQ(RecordGet<double>(s, 792), 0) << "the figures after the second set stay";
+  std::string kinds;
+  for (int id : {dict::FamCli::kTableId, dict::FamilleFourn::kTableId}) {
+    GDataTable families(id);
+    const int offset = id == dict::FamCli::kTableId ? dict::FamCli::ModeNoCompte.offset
+                                                    : dict::FamilleFourn::TypeCompte.offset;
+    for (long pos = families.GetFirst(0); pos >= 0; pos = families.GetNext())
+      kinds += std::to_string(static_cast<const uint8_t*>(families.GetBuffer())[offset]);
+  }
+  EXPECT_EQ(kinds, "212");
+  GDataTable events(dict::CalendarEvents::kTableId);
+  ASSERT_GE(events.GetFirst(0), 0);
+  const auto* e = static_cast<const uint8_t*>(events.GetBuffer());
+  EXPECT_EQ(RecordGet<int32_t>(e, dict::CalendarEvents::ReminderMinutes.offset), 15);
+  EXPECT_EQ(RecordGet<int16_t>(e, dict::CalendarEvents::ActionType.offset), 2);
+}
+
+// Inventories from the latest: depot 1 validated, depot 2 not validated,
+// depot 2 validated; there every depot has a validated date and the walk
+// stops: the oldest one changes nothing.
+TEST_F(UpgradeSteps, DepotsTakeTheDatesOfTheirLatestInventories) {
+  {
+    Stored db(m_data);
+    ASSERT_TRUE(db.Ok());
+    db.Company({2738}, 8);
+    for (const char* code : {"1", "2"})
+      db.Insert(CDepot::kTableId, [&](uint8_t* r) { RecordPutText(r, 0, CDepot::kCodeSize, code); });
+    const auto inventaire = [&](int32_t numero, const EDate& date, const char* depot, bool valide) {
+      db.Insert(CPiece::kTableId, [&](uint8_t* r) {
+        r[CPiece::kTypePiece] = 9;
+        RecordPutText(r, CPiece::kPrefixePiece, 4, "IN");
+        RecordPut<int32_t>(r, CPiece::kNumeroPiece, numero);
+        RecordPut<EDate>(r, CPiece::kDatePiece, date);
+        RecordPutText(r, dict::Piece::CodeDepot.offset, dict::Piece::CodeDepot.width, depot);
+        r[dict::Piece::Cloture.offset] = valide;
+      });
+    };
+    inventaire(5, EDate(2024, 3, 1), "1", true);
+    inventaire(4, EDate(2024, 2, 1), "2", false);
+    inventaire(3, EDate(2024, 1, 1), "2", true);
+    inventaire(2, EDate(2023, 6, 1), "1", false);
+  }
+  ASSERT_TRUE(Open());
+  EXPECT_EQ(Marker(2738), 1);
+  struct Expected {
+    const char* code;
+    EDate valide;
+    int32_t numero;
+    EDate enCours;
+  };
+  for (const Expected& e : {Expected{"1", EDate(2024, 3, 1), 5, EDate()},
+                            Expected{"2", EDate(2024, 1, 1), 3, EDate(2024, 2, 1)}}) {
+    SCOPED_TRACE(e.code);
+    CDepot depots;
+    char cle[CDepot::kCodeSize] = {};
+    std::strcpy(cle, e.code);
+    ASSERT_GE(depots.GetEqual(0, cle, sizeof cle), 0);
+    const auto* d = static_cast<const uint8_t*>(depots.GetBuffer());
+    EXPECT_EQ(RecordGet<EDate>(d, dict::Depot::DateDernierInventaireValide.offset), e.valide);
+    EXPECT_EQ(RecordGet<EDate>(d, dict::Depot::DateDernierInventaireComplet.offset), e.valide);
+    EXPECT_STREQ(reinterpret_cast<const char*>(d + dict::Depot::PrefixeInventaireComplet.offset), "IN");
+    EXPECT_EQ(RecordGet<int32_t>(d, dict::Depot::NumeroInventaireComplet.offset), e.numero);
+    EXPECT_EQ(RecordGet<EDate>(d, dict::Depot::DateInventaireCompletEnCours.offset), e.enCours);
+  }
+}
+
+// --- Upgrade 8.1 ------------------------------------------------------------
+
+void Lien(Stored& db, uint8_t origine, const char* tiers, int32_t numPaiement, const char* prefixe, int32_t numero,
+          double montant) {
+  db.Insert(CEchLink::kTableId, [&](uint8_t* l) {
+    l[CEchLink::kOrigine] = origine;
+    RecordPutText(l, CEchLink::kCodeTiers, 11, tiers);
+    RecordPut<int32_t>(l, CEchLink::kNumPaiement, numPaiement);
+    RecordPut<double>(l, CEchLink::kPosPaiement, numPaiement);
+    RecordPut<int32_t>(l, CEchLink::kNumEcheance, 1);
+    RecordPut<double>(l, CEchLink::kPosEcheance, 1);
+    RecordPutText(l, CEchLink::kPrefixePiece, 4, prefixe);
+    RecordPut<int32_t>(l, CEchLink::kNumeroPiece, numero);
+    RecordPut<double>(l, CEchLink::kMontant, montant);
+    RecordPut<double>(l, CEchLink::kMontantDevise, montant);
+  });
+}
+
+std::string Lire(const std::string& path) {
+  std::ifstream file(path);
+  return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+TEST_F(UpgradeSteps, Upgrade81GivesDocumentsAndTheirLinesACurrency) {
+  {
+    Stored db(m_data);
+    ASSERT_TRUE(db.Ok());
+    db.Company({2733}, 8);
+    const auto document = [&](const char* prefixe, const char* devise, double taux) {
+      db.Insert(CPiece::kTableId, [&](uint8_t* r) {
+        r[CPiece::kTypePiece] = 20;
+        RecordPutText(r, CPiece::kPrefixePiece, 4, prefixe);
+        RecordPut<int32_t>(r, CPiece::kNumeroPiece, 1);
+        RecordPutText(r, CPiece::kCodeDevise, 4, devise);
+        RecordPut<double>(r, CPiece::kTauxDevise, taux);
+      });
+    };
+    document("AA", "", 1);
+    document("BB", "EUR", 0);
+    for (const char* article : {"ART", ""})
+      db.Insert(dict::Ligne::kTableId, [&](uint8_t* r) {
+        r[0] = 20;
+        RecordPutText(r, 1, 4, "AA");
+        RecordPut<int32_t>(r, 5, 1);
+        RecordPut<int32_t>(r, 9, *article ? 1 : 2);
+        RecordPutText(r, dict::Ligne::CodeArticle.offset, dict::Ligne::CodeArticle.width, article);
+      });
+    // Already converted: left as it is, even with amounts paid that differ.
+    Echeance(db, "AA", 1, "C1", 0, 100, 30, [](uint8_t* r) {
+      r[CGEcheance::kTypePiece] = 20;
+      RecordPut<double>(r, CGEcheance::kMontantRegleDevise, 0);
+    });
+    Echeance(db, "AA", 1, "C1", 0, 50, 50, [](uint8_t* r) {
+      r[CGEcheance::kTypePiece] = 20;
+      RecordPut<int32_t>(r, CGEcheance::kNumEcheance, 2);
+      std::memset(r + CGEcheance::kCodeDeviseEcheance, 0, 9);
+      std::memset(r + CGEcheance::kCodeDevisePiece, 0, 9);
+      RecordPut<double>(r, CGEcheance::kMontantDevise, 0);
+      RecordPut<double>(r, CGEcheance::kMontantRegleDevise, 0);
+    });
+  }
+  ASSERT_TRUE(Open());
+  EXPECT_EQ(Marker(2733), 1);
+  CPiece pieces;
+  ASSERT_GE(pieces.GetPiece(20, "AA", 1), 0);
+  auto* d = static_cast<const uint8_t*>(pieces.GetBuffer());
+  EXPECT_STREQ(reinterpret_cast<const char*>(d + CPiece::kCodeDevise), "EUR");
+  EXPECT_EQ(RecordGet<double>(d, CPiece::kTauxDevise), 1);
+  ASSERT_GE(pieces.GetPiece(20, "BB", 1), 0);
+  EXPECT_EQ(RecordGet<double>(static_cast<const uint8_t*>(pieces.GetBuffer()), CPiece::kTauxDevise), 1.0);
+  GDataTable lignes(dict::Ligne::kTableId);
+  std::string vu;
+  for (long pos = lignes.GetFirst(0); pos >= 0; pos = lignes.GetNext()) {
+    const auto* r = static_cast<const char*>(lignes.GetBuffer());
+    vu += std::string(r + dict::Ligne::CodeDevise.offset) + "/" + (r + dict::Ligne::CodeDepot.offset) + ";";
+  }
+  // The default depot of the company record the application keeps.
+  const auto* societe = reinterpret_cast<const char*>(EAppServices::CurrentSocieteRecord());
+  ASSERT_NE(societe, nullptr);
+  const std::string depot = societe + dict::Societe::DepotDefaut.offset;
+  EXPECT_FALSE(depot.empty());
+  EXPECT_EQ(vu, "EUR/" + depot + ";/;");
+  CGEcheance echeances;
+  std::vector<std::string> lues;
+  for (long pos = echeances.GetFirst(0); pos >= 0; pos = echeances.GetNext()) {
+    const auto* r = static_cast<const uint8_t*>(echeances.GetBuffer());
+    lues.push_back(std::string(reinterpret_cast<const char*>(r + CGEcheance::kCodeDevisePiece)) + " " +
+                   std::to_string(RecordGet<double>(r, CGEcheance::kMontantDevise)) + " " +
+                   std::to_string(RecordGet<double>(r, CGEcheance::kMontantRegleDevise)));
+  }
+  EXPECT_EQ(lues, (std::vector<std::string>{"EUR 100.000000 0.000000", "EUR 50.000000 50.000000"}));
+}
+
+// Payments without a document: a customer payment matched with two due
+// dates, one of them linked; a supplier payment whose other due date has
+// lost its matching number (-1); a payment matched with nothing.
+TEST_F(UpgradeSteps, Upgrade81ReconcilesThePaymentsWithoutADocument) {
+  {
+    Stored db(m_data);
+    ASSERT_TRUE(db.Ok());
+    db.Company({2733}, 8);
+    Paiement(db, "C1", 1, 12, 100);
+    Echeance(db, "FA", 1, "C1", 12, 60, 60);
+    Echeance(db, "FA", 2, "C1", 12, 40, 0);
+    Lien(db, 0, "C1", 1, "FA", 1, 100);
+
+    const auto fournisseur = [](uint8_t* r) { r[CGEcheance::kTypePiece] = 12, r[CGEcheance::kOrigine] = 2; };
+    Paiement(db, "F1", 1, 12, 80, [](uint8_t* r) { r[CPaiement::kOrigine] = 2; });
+    Echeance(db, "FF", 1, "F1", 12, 80, 80, fournisseur);
+    Echeance(db, "FF", 2, "F1", -1, 50, 50, fournisseur);
+    Lien(db, 2, "F1", 1, "FF", 1, 80);
+    Lien(db, 2, "F1", 1, "FF", 2, 50);
+
+    Paiement(db, "C9", 1, 30, 20);
+  }
+  ASSERT_TRUE(Open());
+  // The customer payment: its linked due date settled, the link rewritten.
+  EXPECT_EQ(Liens("C1", 1), std::vector<double>{60});
+  EXPECT_EQ(Double(LireEcheance("FA", 1), CGEcheance::kMontantRegle), 60);
+  EXPECT_EQ(Double(LireEcheance("FA", 2), CGEcheance::kMontantRegle), 0);
+  const auto c1 = LirePaiement("C1", 1);
+  EXPECT_EQ(Int(c1, CPaiement::kNumLettrage), 12);
+  EXPECT_EQ(Double(c1, CPaiement::kMontantAffecte), 60);
+  EXPECT_STREQ(reinterpret_cast<const char*>(c1.data() + dict::Paiement::CodeDevisePiece.offset), "EUR");
+  // The supplier payment: the paid due date of number -1 it is linked to
+  // is an orphan, found through the supplier's own links.
+  CGEcheance echeances;
+  uint8_t cle[CGEcheance::kTailleIdentite] = {12, 'F', 'F', 0, 0};
+  RecordPut<int32_t>(cle, 5, 2);
+  ASSERT_GE(echeances.GetEqual(0, cle, sizeof cle), 0);
+  EXPECT_EQ(RecordGet<int32_t>(static_cast<const uint8_t*>(echeances.GetBuffer()), CGEcheance::kNumLettrage), 0);
+  CPaiement paiements;
+  uint8_t clePaiement[16] = {2, 'F', '1'};
+  paiements.SetKeyRange(CPaiement::kCleNumero, clePaiement, 12, nullptr, 0);
+  ASSERT_GE(paiements.GetFirst(CPaiement::kCleNumero), 0);
+  const auto* f1 = static_cast<const uint8_t*>(paiements.GetBuffer());
+  EXPECT_EQ(RecordGet<int32_t>(f1, CPaiement::kNumLettrage), 12);
+  EXPECT_EQ(RecordGet<double>(f1, CPaiement::kMontantAffecte), 80);
+  // The payment matched with nothing is unmatched and listed.
+  EXPECT_EQ(Int(LirePaiement("C9", 1), CPaiement::kNumLettrage), 0);
+  const std::string paye = EDate(2024, 1, 10).DateToString(EDate::formatFull).GetString();
+  const std::string du = EDate(2024, 2, 15).DateToString(EDate::formatFull).GetString();
+  EXPECT_EQ(Lire(m_app->GetPathFile().GetString() + std::string("/Paiements.log")),
+            "Client C9 Paiement du " + paye + " : 20.00 EUR\n");
+  // The due dates rewritten: the orphan, then the settled ones.
+  EXPECT_EQ(Lire(m_app->GetPathFile().GetString() + std::string("/Echeances.log")),
+            "Client C1 Echéance du " + du + " : 60.00 EUR\nClient F1 Echéance du " + du +
+                " : 50.00 EUR\nClient F1 Echéance du " + du + " : 80.00 EUR\n");
+}
+
+// The due dates of a payment's matching number are taken in the order of
+// their amounts due; a negative amount due comes right after 0 for a
+// positive payment and last for a negative one, equal ones in the order
+// they were stored. The order shows in the log of the due dates that lose
+// their matching number (linked but unpaid).
+TEST_F(UpgradeSteps, Upgrade81TakesTheDueDatesInTheOrderOfTheirAmounts) {
+  {
+    Stored db(m_data);
+    ASSERT_TRUE(db.Ok());
+    db.Company({2733}, 8);
+    const auto candidats = [&](const char* tiers, const char* prefixe, double paiement, double apparie,
+                               const std::vector<std::pair<double, int>>& montants) {
+      Paiement(db, tiers, 1, 12, paiement);
+      int numero = 1;
+      for (const auto& [montant, jour] : montants) {
+        const bool lie = numero == 1;
+        Echeance(db, prefixe, numero, tiers, 12, montant, lie ? montant : 0, [&, jour = jour](uint8_t* r) {
+          RecordPut<EDate>(r, CGEcheance::kDateEcheance, EDate(2024, 2, jour));
+        });
+        Lien(db, 0, tiers, 1, prefixe, numero, lie ? apparie : 0);
+        ++numero;
+      }
+    };
+    candidats("C7", "FA", 100, 50, {{50, 1}, {30, 16}, {-5, 2}, {0, 3}, {30, 15}, {-7, 4}});
+    candidats("C8", "FB", -100, -50, {{-50, 1}, {30, 16}, {-5, 2}, {0, 3}});
+  }
+  ASSERT_TRUE(Open());
+  const std::string log = Lire(m_app->GetPathFile().GetString() + std::string("/Echeances.log"));
+  std::string ordre;
+  for (size_t debut = 0; debut < log.size();) {
+    const size_t fin = log.find('\n', debut);
+    const std::string ligne = log.substr(debut, fin - debut);
+    ordre += ligne.substr(7, 2) + " ";  // "Client C7 ..."
+    ordre += ligne.substr(ligne.find(" : ") + 3) + ";";
+    debut = fin + 1;
+  }
+  EXPECT_EQ(ordre,
+            "C7 0.00 EUR;C7 -5.00 EUR;C7 -7.00 EUR;C7 30.00 EUR;C7 30.00 EUR;C7 50.00 EUR;"
+            "C8 0.00 EUR;C8 30.00 EUR;C8 -50.00 EUR;C8 -5.00 EUR;")
+      << log;
+  // The two equal amounts in the order they were stored, not by date.
+  const std::string seize = EDate(2024, 2, 16).DateToString(EDate::formatFull).GetString();
+  const std::string quinze = EDate(2024, 2, 15).DateToString(EDate::formatFull).GetString();
+  EXPECT_LT(log.find("C7 Echéance du " + seize), log.find("C7 Echéance du " + quinze)) << log;
+}
+
+class CurrencyFiles : public UpgradeSteps {
+ protected:
+  void SetUp() override {
+    UpgradeSteps::SetUp();
+    m_legacy = m_root + "/legacy";
+    fs::create_directories(m_legacy);
+    SpecialZelkPath::Set(0, m_legacy.c_str());
+    {
+      Stored db(m_data);
+      ASSERT_TRUE(db.Ok());
+      db.Company({}, 8);
+      db.Insert(CDevises::kTableId, [](uint8_t* r) {
+        RecordPutText(r, dict::Devises::Code.offset, 9, "USD");
+        RecordPutText(r, dict::Devises::Libelle.offset, 41, "Dollar du dossier");
+      });
+      db.Insert(CHistDev::kTableId, [](uint8_t* r) {
+        RecordPutText(r, 0, 9, "EUR");
+        RecordPutText(r, 9, 9, "USD");
+        RecordPut<EDate>(r, 18, EDate(2020, 1, 1));
+        RecordPut<double>(r, 22, 1.2);
+      });
+    }
+    ASSERT_TRUE(Open());
+  }
+  void TearDown() override {
+    SpecialZelkPath::Reset();
+    UpgradeSteps::TearDown();
+  }
+  // A legacy file of table `id` holding `codes` (currency codes).
+  void Legacy(const char* name, int id, const std::vector<const char*>& codes) {
+    ESchema* schema = ESchema::GetCurrent();
+    EDataTable table(schema);
+    ASSERT_TRUE(table.Open(schema->GetRubric(id), (m_legacy + "/" + name).c_str(), 0, false, nullptr));
+    for (const char* code : codes) {
+      table.InitBuffer();
+      auto* r = static_cast<uint8_t*>(table.GetBuffer());
+      if (id == CDevises::kTableId) {
+        RecordPutText(r, 0, 9, code);
+        RecordPutText(r, 9, 41, (std::string("Libellé ") + code).c_str());
+      } else {
+        RecordPutText(r, 0, 9, "EUR");
+        RecordPutText(r, 9, 9, code);
+        RecordPut<EDate>(r, 18, EDate(2021, 3, 4));
+        RecordPut<double>(r, 22, 2);
+      }
+      ASSERT_GE(table.Insert(), 0);
+    }
+  }
+  std::vector<std::string> Codes(int id, int offset) {
+    GDataTable table(id);
+    std::vector<std::string> codes;
+    for (long pos = table.GetFirst(0); pos >= 0; pos = table.GetNext())
+      codes.emplace_back(static_cast<const char*>(table.GetBuffer()) + offset);
+    return codes;
+  }
+  std::string m_legacy;
+};
+
+TEST_F(CurrencyFiles, TheLegacyFilesReplaceTheDossiersTogether) {
+  Legacy("Devises.btr", CDevises::kTableId, {"CHF", "GBP"});
+  Legacy("HistDev.btr", CHistDev::kTableId, {"CHF"});
+  EXPECT_TRUE(App().CopierFichiersDevises());
+  EXPECT_EQ(Codes(CDevises::kTableId, 0), (std::vector<std::string>{"CHF", "GBP"}));
+  EXPECT_EQ(Codes(CDevises::kTableId, 9), (std::vector<std::string>{"Libellé CHF", "Libellé GBP"}));
+  EXPECT_EQ(Codes(CHistDev::kTableId, 9), std::vector<std::string>{"CHF"});
+}
+
+TEST_F(CurrencyFiles, AMissingOrUnreadableFileChangesNothing) {
+  const std::vector<std::string> devises = {"USD"}, historique = {"USD"};
+  // Only the currencies: neither table is copied, and no history file is made.
+  Legacy("Devises.btr", CDevises::kTableId, {"CHF"});
+  EXPECT_FALSE(App().CopierFichiersDevises());
+  EXPECT_FALSE(fs::exists(m_legacy + "/HistDev.btr"));
+  // A history that is no record file.
+  std::ofstream(m_legacy + "/HistDev.btr") << "not a record file";
+  EXPECT_FALSE(App().CopierFichiersDevises());
+  EXPECT_EQ(Codes(CDevises::kTableId, 0), devises);
+  EXPECT_EQ(Codes(CHistDev::kTableId, 9), historique);
+}
+
+TEST_F(CurrencyFiles, AnEmptyLegacyHistoryLeavesTheDossiersHistory) {
+  Legacy("Devises.btr", CDevises::kTableId, {"CHF"});
+  Legacy("HistDev.btr", CHistDev::kTableId, {});
+  EXPECT_TRUE(App().CopierFichiersDevises());
+  EXPECT_EQ(Codes(CDevises::kTableId, 0), std::vector<std::string>{"CHF"});
+  EXPECT_EQ(Codes(CHistDev::kTableId, 9), std::vector<std::string>{"USD"});
+}
+
+// --- An upgrade stopped half-way -------------------------------------------
+
+// The stored records of the tables the link steps change, and the markers.
+std::string Contents() {
+  std::string all;
+  for (int id : {CPaiement::kTableId, CGEcheance::kTableId, CEchLink::kTableId}) {
+    GDataTable table(id);
+    const size_t size = id == CPaiement::kTableId   ? CPaiement::kTailleRecord
+                        : id == CGEcheance::kTableId ? CGEcheance::kTailleRecord
+                                                     : dict::EchLink::kSize;
+    for (long pos = table.GetFirst(0); pos >= 0; pos = table.GetNext())
+      all.append(static_cast<const char*>(table.GetBuffer()), size);
+  }
+  GDataTable company(CSociete::kTableId);
+  if (company.GetFirst(0) >= 0)
+    for (int offset : kMarkers) all += static_cast<const char*>(company.GetBuffer())[offset];
+  return all;
+}
+
+// Run by the parent test in a process of its own: opens the dossier named
+// by the environment and dies in the middle of the second link step.
+class KillingApp : public dossier_fixture::App {
+ protected:
+  bool RunUpgradeStep(int step) override {
+    const bool done = CTralonApp::RunUpgradeStep(step);
+    if (step == upgradeReconstruireLiensEcheancier) raise(SIGKILL);
+    return done;
+  }
+};
+
+TEST(UpgradeChild, DiesMidUpgrade) {
+  const char* path = getenv("UPGRADE_CHILD_DOSSIER");
+  if (!path) GTEST_SKIP() << "run by UpgradeSteps.AnInterruptedUpgradeEndsAsAnUninterruptedOne";
+  EnsureQt();
+  KillingApp app;
+  app.OpenDossier(path);
+  ADD_FAILURE() << "the child outlived its upgrade";
+}
+
+TEST_F(UpgradeSteps, AnInterruptedUpgradeEndsAsAnUninterruptedOne) {
+  const auto fixture = [](const std::string& data) {
+    Stored db(data);
+    ASSERT_TRUE(db.Ok());
+    db.Company({2663, 2732}, 8);
+    LinkFixture(db);
+  };
+  // The same dossier upgraded without a stop, in a folder of its own.
+  const std::string otherRoot = dossier_fixture::MakeRoot("dossier-test");
+  const std::string otherPath = dossier_fixture::CreateDossier(otherRoot);
+  ASSERT_FALSE(otherPath.empty());
+  fixture(otherRoot + "/Societe/Fenk.0");
+  ASSERT_TRUE(m_app->OpenDossier(otherPath.c_str()));
+  const std::string expected = Contents();
+  m_app->CloseAllFiles();
+  fs::remove_all(otherRoot);
+
+  fixture(m_data);
+  ScopedEnv child("UPGRADE_CHILD_DOSSIER", m_path.c_str());
+  std::string self = fs::read_symlink("/proc/self/exe");
+  std::string filter = "--gtest_filter=UpgradeChild.DiesMidUpgrade";
+  char* argv[] = {self.data(), filter.data(), nullptr};
+  pid_t pid = 0;
+  ASSERT_EQ(posix_spawn(&pid, self.c_str(), nullptr, nullptr, argv, environ), 0);
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+  {
+    // The first step and its marker are there; nothing of the second.
+    Stored db(m_data);
+    ASSERT_TRUE(db.Ok());
+    EXPECT_EQ(db.Byte(CSociete::kTableId, 2663), 1);
+    EXPECT_EQ(db.Byte(CSociete::kTableId, 2732), 0);
+  }
+  ASSERT_TRUE(Open());
+  EXPECT_EQ(Contents(), expected);
+}
+
+}  // namespace
