@@ -343,7 +343,7 @@ bool CSociete::IsCompteurEnRetard(uint8_t type, const char* prefix, int32_t numb
     EDataTable documents(id, GetSchema());
     documents.SetKeyRange(0, identity, kNumeroDocument, nullptr, 0);
     if (documents.GetLast() < 0) continue;
-    const auto found = Read<uint32_t>(documents.GetBuffer(), kNumeroDocument);
+    const auto found = Read<uint32_t>(static_cast<const uint8_t*>(documents.GetBuffer()), kNumeroDocument);
     if (found > static_cast<uint32_t>(number)) {
       used = found;
       return true;

@@ -106,22 +106,22 @@ bool CListFormat::ParseXml(const QByteArray& bytes, bool system, std::vector<CFo
     } else if (depth == 2 && name == u"format") {
       if (formats.size() >= kMaxFormats) return false;
       CFormat format;
-      const QString formatName = attributes.value(u"name").toString();
+      const QString formatName = attributes.value(QLatin1String("name")).toString();
       bool ok = false;
-      format.type = attributes.value(u"type").toInt(&ok);
+      format.type = attributes.value(QLatin1String("type")).toInt(&ok);
       if (!ok || !CFormat::IsKnownType(format.type)) return false;
       if (formatName.isEmpty() || formatName.size() > kMaxName) return false;
       format.name = FromQString(formatName);
-      const QStringView decimals = attributes.value(u"decimals");
+      const QStringView decimals = attributes.value(QLatin1String("decimals"));
       if (!decimals.isEmpty()) {
         const uint d = decimals.toUInt(&ok);
         if (!ok || (d > 9 && d != CFormat::kDecimalesLibres)) return false;
         format.decimales = static_cast<uint8_t>(d);
       }
-      format.separateurMilliers = attributes.value(u"grouping") == u"1";
-      if (!ParseColour(attributes.value(u"negative"), format.couleurNegatif) ||
-          !ParseColour(attributes.value(u"zero"), format.couleurZero) ||
-          !ParseColour(attributes.value(u"positive"), format.couleurPositif))
+      format.separateurMilliers = attributes.value(QLatin1String("grouping")) == u"1";
+      if (!ParseColour(attributes.value(QLatin1String("negative")), format.couleurNegatif) ||
+          !ParseColour(attributes.value(QLatin1String("zero")), format.couleurZero) ||
+          !ParseColour(attributes.value(QLatin1String("positive")), format.couleurPositif))
         return false;
       format.systeme = system;
       // A name given twice: the later one holds.
@@ -139,8 +139,8 @@ bool CListFormat::ParseXml(const QByteArray& bytes, bool system, std::vector<CFo
     } else if (depth == 2 && name == u"default") {
       if (choices.size() >= kMaxFormats) return false;
       bool ok = false;
-      const int type = attributes.value(u"type").toInt(&ok);
-      const QString formatName = attributes.value(u"name").toString();
+      const int type = attributes.value(QLatin1String("type")).toInt(&ok);
+      const QString formatName = attributes.value(QLatin1String("name")).toString();
       if (!ok || !CFormat::IsKnownType(type) || formatName.isEmpty() || formatName.size() > kMaxName) return false;
       choices.emplace_back(CFormat::Categorie(type), FromQString(formatName));
     }
