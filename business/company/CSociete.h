@@ -170,8 +170,9 @@ class CSociete : public GDataTable {
   // disbursements) in the order of its remittance prefix and number: false
   // when there is none; else its prefix (4 bytes) and number.
   bool GetDerniereRemise(uint8_t origine, char* prefix, uint32_t& number);
-  // "Utiliser un modèle d'impression de pièce par tiers" (byte).
-  static constexpr int kModeleParTiers = dict::Societe::ModeleImpressionParTiers.offset;
+  // "Utiliser un modèle d'impression de pièce par tiers" (byte): the
+  // document printing's models per customer.
+  static constexpr int kModeleParTiers = dict::Societe::ModelesParClient.offset;
   // Copies a prefix and number into the counter of `type` (buffer only).
   void StoreNumeroPiece(uint8_t type, const char* prefix, int32_t number);
   // The offset of the counter of a document type; -1 for the register

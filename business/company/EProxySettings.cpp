@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "business/company/ESecretStore.h"
+#include "framework/palvik/ESecretStore.h"
 #include "framework/palvik/ERegKey.h"
 #include "framework/palvik/ERegValue.h"
 #include "framework/qt/QtText.h"

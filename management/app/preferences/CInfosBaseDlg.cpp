@@ -91,7 +91,9 @@ bool CInfosBaseDlg::OnInitDialog() {
     const Ligne& ligne = Lignes()[i];
     DRubricTable* rubric = schema->GetRubric(ligne.table);
     if (!rubric) continue;
-    Label(ligne.nom)->setText(ToQString(rubric->GetHeader()).left(kLongueurNom));
+    // A table without a header of its own shows its name.
+    const Chaine& header = rubric->GetHeader().IsEmpty() ? rubric->GetName() : rubric->GetHeader();
+    Label(ligne.nom)->setText(ToQString(header).left(kLongueurNom));
     EDataTable table(ligne.table, schema);
     const long count = table.GetNbTotalDatas(true);
     Label(ligne.nombre)->setText(QString::number(std::max(count, 0L)).left(kLongueurNombre));

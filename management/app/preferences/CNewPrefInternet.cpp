@@ -9,6 +9,7 @@
 
 #include "business/company/EProxySettings.h"
 #include "framework/qt/QtText.h"
+#include "framework/talquin/EPageConfigSMS.h"
 
 namespace {
 
@@ -77,3 +78,14 @@ CNewPrefConfigProxyHTTP::CNewPrefConfigProxyHTTP(QWidget* parent) : CNewPrefConf
 }
 
 CNewPrefConfigProxyFTP::CNewPrefConfigProxyFTP(QWidget* parent) : CNewPrefConfigProxy(IDS_CAPTION, false, parent) {}
+
+CNewPrefConfigSMS::CNewPrefConfigSMS(QWidget* parent) : CNewPrefPage(IDS_CAPTION, Caption(IDS_CAPTION), 28120, parent) {}
+
+void CNewPrefConfigSMS::OnInitDialog() {
+  auto* layout = new QVBoxLayout(this);
+  m_page = new EPageConfigSMS;
+  layout->addWidget(m_page);
+  layout->addStretch();
+}
+
+bool CNewPrefConfigSMS::OnOK() { return !m_page || m_page->OnOK(); }

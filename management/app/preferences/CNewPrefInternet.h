@@ -61,3 +61,20 @@ class CNewPrefConfigProxyFTP : public CNewPrefConfigProxy {
   enum { IDS_CAPTION = 6830 };
   explicit CNewPrefConfigProxyFTP(QWidget* parent = nullptr);
 };
+
+class EPageConfigSMS;
+
+// The SMS providers' page, shown only when the program knows a provider.
+class CNewPrefConfigSMS : public CNewPrefPage {
+ public:
+  enum { IDS_CAPTION = 7170 };
+  explicit CNewPrefConfigSMS(QWidget* parent = nullptr);
+  bool OnOK() override;
+  EPageConfigSMS* GetPage() const { return m_page; }
+
+ protected:
+  void OnInitDialog() override;
+
+ private:
+  EPageConfigSMS* m_page = nullptr;
+};

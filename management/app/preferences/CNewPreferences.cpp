@@ -19,6 +19,7 @@
 #include "framework/palvik/ERegKey.h"
 #include "framework/palvik/ERegValue.h"
 #include "framework/quenti/EIniFile.h"
+#include "framework/talquin/EPageConfigSMS.h"
 #include "framework/qt/QtText.h"
 #include "management/app/CTralonApp.h"
 #include "management/app/preferences/CFuturNoPieceDlg.h"
@@ -125,9 +126,14 @@ CNewPreferences::CNewPreferences(const QString& title, QWidget* parent, CSociete
   m_internet = new CNewPrefInternet;
   m_proxyHttp = new CNewPrefConfigProxyHTTP;
   m_proxyFtp = new CNewPrefConfigProxyFTP;
-  for (CNewPrefPage* page : std::initializer_list<CNewPrefPage*>{m_formats, m_decimaux, m_numeros, m_internet,
-                                                                 m_proxyHttp, m_proxyFtp})
+  for (CNewPrefPage* page : std::initializer_list<CNewPrefPage*>{m_formats, m_decimaux, m_numeros, m_internet})
     AddPage(page);
+  if (EPageConfigSMS::HasProviders()) {
+    m_sms = new CNewPrefConfigSMS;
+    AddPage(m_sms);
+  }
+  AddPage(m_proxyHttp);
+  AddPage(m_proxyFtp);
   m_decimaux->Init(dico);
   SetActivePage(m_pages.front());
 }
@@ -343,7 +349,7 @@ bool CNewPreferences::SavePreferences() {
         SaveModelChoice(m.type, m.variant, combo);
 
   // The internet pages that were shown.
-  for (CNewPrefPage* page : std::initializer_list<CNewPrefPage*>{m_proxyHttp, m_proxyFtp})
+  for (CNewPrefPage* page : std::initializer_list<CNewPrefPage*>{m_proxyHttp, m_proxyFtp, m_sms})
     if (page && page->IsInitialise()) page->OnOK();
 
   release();

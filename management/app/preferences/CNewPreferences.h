@@ -18,6 +18,7 @@ class CNewPrefInternet;
 class CNewPrefNumeros;
 class CNewPrefPage;
 class CNewPrefConfigProxyFTP;
+class CNewPrefConfigSMS;
 class CNewPrefConfigProxyHTTP;
 class CSociete;
 class DDicoHandler;
@@ -88,6 +89,7 @@ class CNewPreferences : public QDialog {
   CNewPrefInternet* m_internet = nullptr;
   CNewPrefConfigProxyHTTP* m_proxyHttp = nullptr;
   CNewPrefConfigProxyFTP* m_proxyFtp = nullptr;
+  CNewPrefConfigSMS* m_sms = nullptr;
 };
 
 class CTralonApp;

@@ -1,7 +1,12 @@
 // The dossier's preferences sheet and its numbering, formats, internet and
 // database pages.
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -16,10 +21,11 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <thread>
 
 #include "business/company/CSociete.h"
 #include "business/company/EProxySettings.h"
-#include "business/company/ESecretStore.h"
+#include "framework/palvik/ESecretStore.h"
 #include "data/GDataTable.h"
 #include "dict/EventLog.h"
 #include "dict/Paiement.h"
@@ -30,6 +36,8 @@
 #include "framework/palvik/ERegKey.h"
 #include "framework/palvik/ERegValue.h"
 #include "framework/qt/QtText.h"
+#include "framework/talquin/EPageConfigSMS.h"
+#include "framework/talquin/ESMSProvider.h"
 #include "management/app/preferences/CFuturNoPieceDlg.h"
 #include "management/app/preferences/CInfosBaseDlg.h"
 #include "management/app/preferences/CNewPrefFormats.h"
@@ -147,7 +155,8 @@ TEST_F(Preferences, TheVariantAxesMustAddUpToNine) {
   for (const Case& test : {Case{3, 3, 3, 3, true}, Case{3, 4, 3, 3, false}, Case{0, 4, 3, 3, true},
                            Case{2, 5, 4, 0, true}, Case{1, 8, 0, 0, false}}) {
     std::memcpy(Record() + CSociete::kNbGammes, &test.count, 2);
-    for (int i = 0; i < 3; ++i) std::memcpy(Record() + CSociete::kLgGamme + 2 * i, &(&test.a)[i], 2);
+    const uint16_t lengths[3] = {test.a, test.b, test.c};
+    std::memcpy(Record() + CSociete::kLgGamme, lengths, sizeof lengths);
     m_messages.Clear();
     auto sheet = Sheet();
     EXPECT_EQ(sheet->CheckGammes(), test.accepted) << test.count << " " << test.a;
@@ -530,5 +539,129 @@ TEST_F(Preferences, TheDatabaseInformation) {
       << dialog.GetTexte(CInfosBaseDlg::IDC_VERSION).toStdString();
   if (!ESchema::IsServerFolder(ESchema::GetCurrent()->GetPathFile())) {
     EXPECT_EQ(dialog.GetTexte(25842), u"4"_qs);
+  }
+}
+
+namespace {
+
+// One HTTP exchange on 127.0.0.1: the request is kept, the answer has the
+// given status.
+class HttpListener {
+ public:
+  explicit HttpListener(int status) : m_status(status) {
+    m_socket = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(m_socket, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+    listen(m_socket, 1);
+    socklen_t len = sizeof addr;
+    getsockname(m_socket, reinterpret_cast<sockaddr*>(&addr), &len);
+    m_port = ntohs(addr.sin_port);
+    m_thread = std::thread([this] { Serve(); });
+  }
+  ~HttpListener() {
+    if (m_thread.joinable()) m_thread.join();
+    close(m_socket);
+  }
+  int Port() const { return m_port; }
+  std::string Request() {
+    if (m_thread.joinable()) m_thread.join();
+    return m_request;
+  }
+
+ private:
+  void Serve() {
+    pollfd wait{m_socket, POLLIN, 0};
+    if (poll(&wait, 1, 10000) <= 0) return;
+    const int client = accept(m_socket, nullptr, nullptr);
+    char buffer[4096];
+    size_t expected = std::string::npos;
+    while (m_request.size() < expected) {
+      pollfd in{client, POLLIN, 0};
+      if (poll(&in, 1, 10000) <= 0) break;
+      const ssize_t n = read(client, buffer, sizeof buffer);
+      if (n <= 0) break;
+      m_request.append(buffer, static_cast<size_t>(n));
+      const size_t end = m_request.find("\r\n\r\n");
+      const size_t length = m_request.find("Content-Length: ");
+      if (end != std::string::npos && length != std::string::npos)
+        expected = end + 4 + std::stoul(m_request.substr(length + 16));
+    }
+    const std::string answer = "HTTP/1.1 " + std::to_string(m_status) + " X\r\nContent-Length: 2\r\n\r\nok";
+    (void)!write(client, answer.data(), answer.size());
+    close(client);
+  }
+  int m_socket = -1, m_port = 0, m_status;
+  std::thread m_thread;
+  std::string m_request;
+};
+
+class SmsProviders : public Preferences {
+ protected:
+  void SetUp() override {
+    Preferences::SetUp();
+    ESMSProviders::Register(std::make_unique<EHttpSMSProvider>("Passerelle"));
+  }
+  void TearDown() override {
+    ESMSProviders::Clear();
+    Preferences::TearDown();
+  }
+};
+
+}  // namespace
+
+TEST_F(Preferences, WithoutAProviderThereIsNoSmsPage) {
+  auto sheet = Sheet();
+  for (CNewPrefPage* page : sheet->GetPages()) EXPECT_EQ(dynamic_cast<CNewPrefConfigSMS*>(page), nullptr);
+}
+
+TEST_F(SmsProviders, ThePageSitsBeforeTheProxiesAndItsKeyIsKeptSecret) {
+  auto sheet = Sheet();
+  QTreeWidgetItem* internet = sheet->GetTree()->topLevelItem(3);
+  ASSERT_EQ(internet->childCount(), 3);
+  EXPECT_EQ(internet->child(0)->text(0), u"SMS"_qs);
+  CNewPrefConfigSMS* page = nullptr;
+  for (CNewPrefPage* p : sheet->GetPages())
+    if (auto* sms = dynamic_cast<CNewPrefConfigSMS*>(p)) page = sms;
+  ASSERT_NE(page, nullptr);
+  sheet->SetActivePage(page);
+  page->GetPage()->GetAdresse()->setText(u"https://sms.example/envoi"_qs);
+  page->GetPage()->GetExpediteur()->setText(u"Boutique"_qs);
+  page->GetPage()->GetCle()->setText(u"cle-tres-secrete"_qs);
+  ASSERT_TRUE(sheet->SavePreferences());
+  const ERegKey settings(Chaine("SMS\\Passerelle"));
+  EXPECT_EQ(settings["Adresse"].Get(Chaine()), Chaine("https://sms.example/envoi"));
+  EXPECT_EQ(FileText(settings.GetStoreFile()).find("cle-tres-secrete"), std::string::npos);
+  std::string key;
+  ASSERT_TRUE(ESecretStore::Read("SMS Passerelle", key));
+  EXPECT_EQ(key, "cle-tres-secrete");
+}
+
+TEST_F(SmsProviders, AMessageIsPostedOnlyToAnAllowedAddress) {
+  for (const char* refused : {"http://sms.example/envoi", "http://localhost:1@evil.example/", "ftp://127.0.0.1/",
+                              "file:///etc/passwd", ""})
+    EXPECT_FALSE(EHttpSMSProvider::IsAllowedAddress(refused)) << refused;
+  EXPECT_TRUE(EHttpSMSProvider::IsAllowedAddress("https://sms.example/envoi"));
+  ESMSProvider* provider = ESMSProviders::GetCurrent();
+  ASSERT_NE(provider, nullptr);
+  const ERegKey settings(Chaine("SMS\\Passerelle"));
+  Chaine error;
+  ASSERT_TRUE(settings["Adresse"].Set(Chaine("http://evil.example/")));
+  EXPECT_FALSE(provider->Send("+33600000000", "Bonjour", error));
+  EXPECT_FALSE(error.IsEmpty());
+  for (int status : {200, 403}) {
+    HttpListener listener(status);
+    Chaine url;
+    url.Format("http://127.0.0.1:%d/envoi", listener.Port());
+    ASSERT_TRUE(settings["Adresse"].Set(url));
+    ASSERT_TRUE(settings["Expediteur"].Set(Chaine("Boutique")));
+    ASSERT_TRUE(ESecretStore::Write("SMS Passerelle", "jeton"));
+    error = Chaine();
+    EXPECT_EQ(provider->Send("+33600000000", "Commande prête", error), status == 200) << error.GetString();
+    const std::string request = listener.Request();
+    EXPECT_NE(request.find("Authorization: Bearer jeton"), std::string::npos);
+    EXPECT_NE(request.find("from=Boutique&to=%2B33600000000&text=Commande%20pr%C3%AAte"), std::string::npos)
+        << request;
   }
 }

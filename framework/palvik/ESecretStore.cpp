@@ -1,4 +1,4 @@
-#include "business/company/ESecretStore.h"
+#include "framework/palvik/ESecretStore.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
