@@ -33,6 +33,12 @@ bool ParseColour(const QStringView text, uint32_t& out) {
   return true;
 }
 
+// Control characters cannot be written back into XML: dropped on reading.
+QString Clean(QString text) {
+  text.removeIf([](QChar c) { return c.unicode() < 0x20 && c != u'\t'; });
+  return text;
+}
+
 QString Colour(uint32_t value) { return QStringLiteral("#%1").arg(value & 0xFFFFFF, 6, 16, QLatin1Char('0')).toUpper(); }
 
 }  // namespace
@@ -106,7 +112,7 @@ bool CListFormat::ParseXml(const QByteArray& bytes, bool system, std::vector<CFo
     } else if (depth == 2 && name == u"format") {
       if (formats.size() >= kMaxFormats) return false;
       CFormat format;
-      const QString formatName = attributes.value(QLatin1String("name")).toString();
+      const QString formatName = Clean(attributes.value(QLatin1String("name")).toString());
       bool ok = false;
       format.type = attributes.value(QLatin1String("type")).toInt(&ok);
       if (!ok || !CFormat::IsKnownType(format.type)) return false;
@@ -131,7 +137,7 @@ bool CListFormat::ParseXml(const QByteArray& bytes, bool system, std::vector<CFo
       formats.push_back(format);
       current = &formats.back();
     } else if (depth == 3 && name == u"description" && current) {
-      const QString text = xml.readElementText(QXmlStreamReader::SkipChildElements);
+      const QString text = Clean(xml.readElementText(QXmlStreamReader::SkipChildElements));
       --depth;
       if (xml.hasError()) return false;
       if (text.size() > kMaxDescription) return false;
@@ -140,7 +146,7 @@ bool CListFormat::ParseXml(const QByteArray& bytes, bool system, std::vector<CFo
       if (choices.size() >= kMaxFormats) return false;
       bool ok = false;
       const int type = attributes.value(QLatin1String("type")).toInt(&ok);
-      const QString formatName = attributes.value(QLatin1String("name")).toString();
+      const QString formatName = Clean(attributes.value(QLatin1String("name")).toString());
       if (!ok || !CFormat::IsKnownType(type) || formatName.isEmpty() || formatName.size() > kMaxName) return false;
       choices.emplace_back(CFormat::Categorie(type), FromQString(formatName));
     }

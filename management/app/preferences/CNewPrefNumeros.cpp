@@ -88,12 +88,18 @@ const std::array<SModelePref, 20>& CNewPrefNumeros::Modeles() {
 }
 
 Chaine NomPluriel(int type) {
-  const auto* app = dynamic_cast<const CTralonApp*>(EAppServices::Get());
-  if (!app) return Chaine();
   const int list = type >= 19 ? 1 : 0;
   const int index = type - (type >= 19 ? 19 : 9);
-  const std::vector<Chaine>& names = app->GetDocTypeNames(list);
-  return index >= 0 && index < static_cast<int>(names.size()) ? names[static_cast<size_t>(index)] : Chaine();
+  if (index < 0) return Chaine();
+  const auto* app = dynamic_cast<const CTralonApp*>(EAppServices::Get());
+  if (app && index < static_cast<int>(app->GetDocTypeNames(list).size()))
+    return app->GetDocTypeNames(list)[static_cast<size_t>(index)];
+  // Before the application loaded its names: the same texts.
+  static const unsigned kNoms[2][9] = {{5237, 5238, 5127, 5239, 5962},
+                                       {4055, 5129, 5964, 5128, 5126, 5442, 5963, 4811, 7001}};
+  Chaine name;
+  if (index < 9 && kNoms[list][index]) name.LoadString(kNoms[list][index]);
+  return name;
 }
 
 void AfficherCompteurEnRetard(QWidget* parent, int type, const char* prefix, uint32_t number) {

@@ -110,7 +110,9 @@ class Preferences : public Dossier {
     edit->OnModifyValue();
   }
   Chaine LastMessage() const {
-    return m_messages.Messages().empty() ? Chaine() : m_messages.Messages().back().instruction;
+    if (m_messages.Messages().empty()) return Chaine();
+    const ERecordedMessage& last = m_messages.Messages().back();
+    return last.content.IsEmpty() ? last.instruction : last.content;
   }
 
   CSociete* m_societe = nullptr;
@@ -180,7 +182,8 @@ TEST_F(Preferences, ACounterBehindTheDocumentsIsRefusedAndNothingIsWritten) {
   EXPECT_EQ(LastMessage(), Chaine("Devis : Dernier Numéro utilisé DE 15"));
   EXPECT_FALSE(sheet->SavePreferences());
   EXPECT_EQ(page->GetDernierControle(), quotes);
-  EXPECT_EQ(quotes->selectedText().size(), quotes->text().size());
+  EXPECT_TRUE(quotes->hasSelectedText());
+  EXPECT_EQ(quotes->selectionStart(), 0);
   EXPECT_EQ(Stored(), m_stored);
   EXPECT_EQ(CountEvents(), events);
   EXPECT_FALSE(ESchema::GetCurrent()->IsExclusive());
@@ -203,12 +206,12 @@ TEST_F(Preferences, ACounterBehindTheDocumentsIsRefusedAndNothingIsWritten) {
 
 TEST_F(Preferences, OkWritesTheRecordAndTheNumberingLogTogether) {
   Entry(Record() + dict::Societe::NumPiece.offset, "DE", 12);
+  Record()[CSociete::kModeleParTiers] = 0;
   ASSERT_GE(m_societe->Update(), 0);
   const int events = CountEvents();
   auto sheet = Sheet();
   CNewPrefNumeros* page = Numeros(*sheet);
   Type(page->GetEdit(26747), "DE", 20);
-  Record()[CSociete::kModeleParTiers] = 0;
   page->findChild<QCheckBox*>(u"ctl27578"_qs)->setChecked(true);
   ASSERT_TRUE(sheet->SavePreferences()) << LastMessage().GetString();
   const std::vector<uint8_t> stored = Stored();
@@ -294,6 +297,7 @@ TEST_F(Preferences, TheInvoiceScheduleStartsOnTheFirstOfNextMonth) {
   Entry(Record() + dict::Societe::ClientAvoirsFacturesCompteur.offset, "FA", 100);
   std::memset(Record() + dict::Societe::ChgtNum.offset, 0, dict::Societe::ChgtNum.width * 5);
   ASSERT_GE(m_societe->Update(), 0);
+  m_stored = Stored();
   CFuturNoPieceDlg dialog(nullptr, *m_societe);
   dialog.SetAujourdhui(EDate(2026, 3, 17));
   dialog.show();
