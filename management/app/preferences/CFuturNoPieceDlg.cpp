@@ -18,7 +18,8 @@ namespace {
 
 enum : unsigned { kRemiseEnRetard = 6136 };
 constexpr uint32_t kNumeroMax = 2147483647u;
-constexpr int kTailleDate = 4;
+// A schedule: its date, then a counter.
+constexpr int kTailleDate = static_cast<int>(sizeof(EDate));
 // The document type of each kind; the remittances have none.
 constexpr int kTypes[CFuturNoPieceDlg::kNbTypes] = {23, 22, 21, 20, 0};
 
