@@ -669,3 +669,24 @@ TEST_F(SmsProviders, AMessageIsPostedOnlyToAnAllowedAddress) {
         << request;
   }
 }
+
+TEST_F(Preferences, WhileAnotherProgramUsesTheDossierNothingIsWritten) {
+  DDicoHandler dico;
+  ASSERT_TRUE(dico.Load((m_data + "/tralon.dic").c_str()));
+  ESchema other;
+  ESchema* current = ESchema::GetCurrent();
+  ASSERT_TRUE(other.Open(&dico, m_data.c_str(), false));
+  ESchema::SetCurrent(current);
+  const int events = CountEvents();
+  auto sheet = Sheet();
+  Type(Numeros(*sheet)->GetEdit(26747), "NV", 3);
+  EXPECT_FALSE(sheet->SavePreferences());
+  EXPECT_EQ(LastMessage(), Chaine("Pour modifier les préférences, vérifiez que personne ne travaille sur le dossier !"));
+  EXPECT_EQ(Stored(), m_stored);
+  EXPECT_EQ(CountEvents(), events);
+  EXPECT_FALSE(current->IsExclusive());
+  // Once the other program is gone, the same OK goes through.
+  other.Close();
+  EXPECT_TRUE(sheet->SavePreferences()) << LastMessage().GetString();
+  EXPECT_EQ(CountEvents(), events + 1);
+}
