@@ -318,22 +318,9 @@ void CSociete::StoreNumeroPiece(uint8_t type, const char* prefix, int32_t number
 }
 
 bool CSociete::IsNumeroLibre(uint8_t type, char* prefix, int32_t& number) {
-  // Document lines, then headers: both begin with type, prefix, number.
-  constexpr int kNumeroDocument = 1 + kTaillePrefixe;
-  uint8_t identity[kNumeroDocument];
-  identity[0] = type;
-  std::memcpy(identity + 1, prefix, kTaillePrefixe);
-  for (int id : {kLignes, kPieces}) {
-    EDataTable documents(id, GetSchema());
-    documents.SetKeyRange(0, identity, kNumeroDocument, nullptr, 0);
-    if (documents.GetLast() < 0) continue;
-    const auto* d = static_cast<const uint8_t*>(documents.GetBuffer());
-    const auto found = Read<uint32_t>(d, kNumeroDocument);
-    if (found > static_cast<uint32_t>(number)) {
-      std::memcpy(prefix, d + 1, kTaillePrefixe);
-      number = static_cast<int32_t>(found);
-      return false;
-    }
+  if (uint32_t used = 0; IsCompteurEnRetard(type, prefix, number, used)) {
+    number = static_cast<int32_t>(used);
+    return false;
   }
   constexpr uint8_t kCommandeClient = 21;
   if (type == kCommandeClient) {
@@ -344,6 +331,37 @@ bool CSociete::IsNumeroLibre(uint8_t type, char* prefix, int32_t& number) {
     EDataTable paiements(kPaiements, GetSchema());
     if (paiements.GetEqual(0, key, sizeof key) >= 0) return false;
   }
+  return true;
+}
+
+bool CSociete::IsCompteurEnRetard(uint8_t type, const char* prefix, int32_t number, uint32_t& used) {
+  // Document lines, then headers: both begin with type, prefix, number.
+  constexpr int kNumeroDocument = 1 + kTaillePrefixe;
+  uint8_t identity[kNumeroDocument] = {type};
+  std::memcpy(identity + 1, prefix, kTaillePrefixe);
+  for (int id : {kLignes, kPieces}) {
+    EDataTable documents(id, GetSchema());
+    documents.SetKeyRange(0, identity, kNumeroDocument, nullptr, 0);
+    if (documents.GetLast() < 0) continue;
+    const auto found = Read<uint32_t>(static_cast<const uint8_t*>(documents.GetBuffer()), kNumeroDocument);
+    if (found > static_cast<uint32_t>(number)) {
+      used = found;
+      return true;
+    }
+  }
+  return false;
+}
+
+bool CSociete::GetDerniereRemise(uint8_t origine, char* prefix, uint32_t& number) {
+  EDataTable paiements(kPaiements, GetSchema());
+  constexpr int kCleRemise = dict::Paiement::Key6.number;
+  paiements.SetKeyRange(kCleRemise, &origine, 1, nullptr, 0);
+  if (paiements.GetLast() < 0) return false;
+  const auto* p = static_cast<const uint8_t*>(paiements.GetBuffer());
+  if (p[dict::Paiement::Origine.offset] != origine) return false;
+  std::memcpy(prefix, p + dict::Paiement::PrefixeRemise.offset, kTaillePrefixe);
+  prefix[kTaillePrefixe - 1] = 0;
+  number = Read<uint32_t>(p, dict::Paiement::NumeroRemise.offset);
   return true;
 }
 

@@ -162,6 +162,17 @@ class CSociete : public GDataTable {
   // carries a higher number; false for a customer order whose next number
   // already carries a payment.
   bool IsNumeroLibre(uint8_t type, char* prefix, int32_t& number);
+  // Whether a document line, else a document header, of `type` and
+  // `prefix` carries a number above `number` (both read unsigned): true
+  // with that number in `used`.
+  bool IsCompteurEnRetard(uint8_t type, const char* prefix, int32_t number, uint32_t& used);
+  // The last payment of remittance kind `origine` (0 bank remittances, 2
+  // disbursements) in the order of its remittance prefix and number: false
+  // when there is none; else its prefix (4 bytes) and number.
+  bool GetDerniereRemise(uint8_t origine, char* prefix, uint32_t& number);
+  // "Utiliser un modèle d'impression de pièce par tiers" (byte): the
+  // document printing's models per customer.
+  static constexpr int kModeleParTiers = dict::Societe::ModelesParClient.offset;
   // Copies a prefix and number into the counter of `type` (buffer only).
   void StoreNumeroPiece(uint8_t type, const char* prefix, int32_t number);
   // The offset of the counter of a document type; -1 for the register

@@ -195,6 +195,13 @@ class EDbDatabase {
   // The message of the last failure, as the engine gave it; empty when it
   // gave none.
   virtual std::string LastError() const { return std::string(); }
+  // The engine's version; false when it does not tell.
+  virtual bool EngineVersion(int& major, int& minor) const {
+    major = minor = 0;
+    return false;
+  }
+  // The major version of the format of the stored data; -1 when unknown.
+  virtual int FileFormat() const { return -1; }
   // Every stored table of records (not their side tables), with its keys;
   // empty on failure.
   virtual std::vector<EDbStoredTable> StoredTables() = 0;

@@ -580,3 +580,10 @@ bool EPgDatabase::Backup(const Chaine& path) {
   }
   return ok;
 }
+
+bool EPgDatabase::EngineVersion(int& major, int& minor) const {
+  const int version = m_conn ? PQserverVersion(m_conn) : 0;
+  major = version / 10000;
+  minor = version % 10000;
+  return version > 0;
+}

@@ -78,6 +78,8 @@ class EPgDatabase : public EDbDatabase {
   void SetProgress(EDbProgress* progress) override { m_progress = progress; }
   EDbProgress* GetProgress() const override { return m_progress; }
   std::string LastError() const override { return m_error; }
+  // The server's version.
+  bool EngineVersion(int& major, int& minor) const override;
   std::vector<EDbStoredTable> StoredTables() override;
 
   PGconn* Handle() const { return m_conn; }

@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <cstdio>
+#include <fstream>
 #include <map>
 #include <vector>
 
@@ -371,4 +372,22 @@ std::vector<EDbStoredTable> ESqliteDatabase::StoredTables() {
   sqlite3_finalize(stmt);
   if (rc != SQLITE_DONE) tables.clear();
   return tables;
+}
+
+bool ESqliteDatabase::EngineVersion(int& major, int& minor) const {
+  const int version = sqlite3_libversion_number();
+  major = version / 1000000;
+  minor = version / 1000 % 1000;
+  return true;
+}
+
+int ESqliteDatabase::FileFormat() const {
+  // The header holds the schema format number at bytes 44 to 47; a
+  // database in memory, or not yet written, has none.
+  const char* path = sqlite3_db_filename(m_db, "main");
+  if (!path || !*path) return -1;
+  std::ifstream file(path, std::ios::binary);
+  unsigned char header[48];
+  if (!file.read(reinterpret_cast<char*>(header), sizeof header)) return -1;
+  return header[44] << 24 | header[45] << 16 | header[46] << 8 | header[47];
 }

@@ -30,6 +30,9 @@ class ESqliteDatabase : public EDbDatabase {
   bool DropTable(const Chaine& name) override;
   bool RenameTable(const Chaine& from, const Chaine& to, const std::vector<EDbKeyDef>& keys) override;
   bool Backup(const Chaine& path) override;
+  bool EngineVersion(int& major, int& minor) const override;
+  // The schema format number of the database file's header.
+  int FileFormat() const override;
   bool Begin() override;
   bool Commit() override;
   bool Rollback() override;

@@ -28,6 +28,7 @@
 #include "framework/plandor/CompositeDoc.h"
 #include "framework/plandor/ZelkPrn.h"
 #include "management/app/GObjLib.h"
+#include "framework/fonsar/CListFormat.h"
 #include "management/app/AvertissementRupture.h"
 #include "business/documents/CPiece.h"
 #include "management/app/CDossierAcces.h"
@@ -60,7 +61,8 @@ class EscapeFilter : public QObject {
 CTralonApp::CTralonApp()
     : m_statsLog(CombinePath(Chaine::GetAppDataFolder(), "tralon/usage.log")),
       m_feedback(std::make_unique<ELongOperationFeedback>()),
-      m_docManager(std::make_unique<CTQDocManager>()) {
+      m_docManager(std::make_unique<CTQDocManager>()),
+      m_listFormat(std::make_unique<CListFormat>()) {
   g_app = this;
   m_docManager->SetSaveModified([this](GDocument& document) { return SaveModified(document); });
   m_windowsTemplate = new GDocTemplate(GDocTemplate::kWindow, "Documents");

@@ -29,6 +29,7 @@ class GObjLib;
 struct CThemePaint;
 class CProgressBar;
 class CSociete;
+class CListFormat;
 class DDicoHandler;
 class EFilters;
 class EFolder;
@@ -297,6 +298,8 @@ class CTralonApp : public EAppServices, public EWinApp, public ZelkSaveRestoreAp
   // document area; null without a main frame.
   // The model library of the open dossier; null when none is open.
   GObjLib* GetObjLib() const { return m_objLib.get(); }
+  // The display formats of the lists, read at start-up.
+  CListFormat& GetListFormat() const { return *m_listFormat; }
   CTralonAPView* OpenPreview(const Chaine& name);
   // A preview window on the pages of a report; the window's document.
   CTralonAPView* OpenPreview(std::unique_ptr<CompositeDoc> document);
@@ -593,6 +596,7 @@ class CTralonApp : public EAppServices, public EWinApp, public ZelkSaveRestoreAp
   std::unique_ptr<GObjLib> m_objLib;
   std::unique_ptr<ELongOperationFeedback> m_feedback;
   std::unique_ptr<CTQDocManager> m_docManager;
+  std::unique_ptr<CListFormat> m_listFormat;
   // The template of the documents opened without one of their own, and
   // that of the report previews.
   GDocTemplate* m_windowsTemplate = nullptr;

@@ -24,7 +24,8 @@
 #include "management/app/CMainFrame.h"
 #include "management/app/CTQDocManager.h"
 #include "management/app/CTralonAPView.h"
-#include "management/app/preferences/CNewPrefDecimaux.h"
+#include "management/app/preferences/CInfosBaseDlg.h"
+#include "management/app/preferences/CNewPreferences.h"
 #include "ui/GDocument.h"
 #include "ui/controls/CMajDonneesDemo.h"
 #include "ui/controls/CNotesDlg.h"
@@ -41,6 +42,8 @@ constexpr int kChangerUtilisateur = 6285;
 constexpr int kCoordonnees = 5757;
 // "Préférences": the dossier's settings.
 constexpr int kPreferences = 5590;
+// "Infos. &Base de données...".
+constexpr int kInfosBase = 20094;
 
 // Asks for a user who becomes the current one. The connection of this
 // computer passes from one user to the other in one step: the
@@ -111,6 +114,9 @@ bool CTralonApp::ExecuteCommand(int id) {
     case kPreferences:
       if (IsDossierOpen()) ModifierPreferences(*this, GetMainWnd());
       return true;
+    case kInfosBase:
+      if (IsDossierOpen()) CInfosBaseDlg(GetMainWnd()).exec();
+      return true;
     case ID_NOTES:
       if (IsDossierOpen()) CNotesDlg().exec();
       return true;
@@ -146,6 +152,7 @@ bool CTralonApp::HasCommand(int id) const {
     case kChangerUtilisateur:
     case kCoordonnees:
     case kPreferences:
+    case kInfosBase:
     case ID_NOTES:
     case ID_MS_FILTERS:
       return true;

@@ -33,6 +33,7 @@
 #include "management/app/CDemoDossier.h"
 #include "management/app/CMainFrame.h"
 #include "management/app/CTralonApp.h"
+#include "framework/fonsar/CListFormat.h"
 #include "management/app/DesktopFileTypes.h"
 #include "management/app/DossierProblems.h"
 #include "management/app/GCommandLineInfo.h"
@@ -206,6 +207,10 @@ bool CTralonApp::LoadListFormats() {
   const Chaine sub = m_frontOffice ? "FO" : "BO";
   for (int id : {9, 13})
     if (!SpecialZelkPath::IsSet(id)) SpecialZelkPath::Set(id, CombinePath(SpecialZelkPath::Get(id), sub));
+  m_listFormat->SetPaths(CombinePath(SpecialZelkPath::Get(9), CListFormat::kFileName),
+                         CombinePath(SpecialZelkPath::Get(13), CListFormat::kFileName));
+  // Unreadable files leave the built-in formats: the lists still show.
+  m_listFormat->LoadXml();
   return true;
 }
 

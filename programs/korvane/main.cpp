@@ -17,6 +17,8 @@
 #include "framework/qt/QtTranslations.h"
 #include "management/app/CTralonApp.h"
 #include "management/app/GCommandLineInfo.h"
+#include "management/app/preferences/CNewPreferences.h"
+#include "reports/documents/SPrintPiece.h"
 
 namespace {
 
@@ -42,6 +44,16 @@ void RunJobsWithoutDisplay(const std::vector<Chaine>& arguments) {
   if (info.m_nRunMode != GCommandLineInfo::RUN_INTERACTIVE) setenv("QT_QPA_PLATFORM", "offscreen", 1);
 }
 
+// The print models of a kind of document, as the document printing finds
+// them, for the preferences.
+bool ResolveModelChoice(int type, bool ttc, SModelChoice& out) {
+  SPrintBase target;
+  DocumentModelName(type, ttc, target, nullptr, false);
+  out.family = target.GetModelFamily();
+  out.stored = target.GetModelName();
+  return !out.family.IsEmpty();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -52,6 +64,7 @@ int main(int argc, char** argv) {
   QApplication qapp(argc, argv);
   InstallQtTranslations(&qapp, GetResourceUILanguage());
   CTralonApp app;
+  SetModelChoiceResolver(ResolveModelChoice);
   app.SetCommandLine(arguments);
 
   // Non-blocking: a full pipe drops a request rather than stopping the

@@ -1,21 +1,15 @@
 #include "management/app/preferences/CNewPrefDecimaux.h"
 
-#include <QDialogButtonBox>
 #include <QLabel>
-#include <QPushButton>
 #include <QVBoxLayout>
 
-#include "data/EAppServices.h"
 #include "framework/ketrine/DDicoHandler.h"
-#include "framework/orvasse/ESchema.h"
 #include "framework/qt/QtText.h"
-#include "management/app/CTralonApp.h"
-#include "ui/GDialog.h"
 #include "ui/grid/ECategoryEditorCtrl.h"
 
 namespace {
 
-enum : unsigned { kTexte = 64810, kEnregistrementImpossible = 64811, kTitrePreferences = 64812 };
+enum : unsigned { kTexte = 64810 };
 // The save options of the dictionary's writes from the preferences.
 constexpr int kModeEnregistrement = 11;
 
@@ -27,9 +21,7 @@ QString Texte(unsigned id) {
 
 }  // namespace
 
-CNewPrefDecimaux::CNewPrefDecimaux(QWidget* parent) : QWidget(parent) {
-  setObjectName(QStringLiteral("dlg%1").arg(IDD));
-  setWindowTitle(Texte(IDD));
+CNewPrefDecimaux::CNewPrefDecimaux(QWidget* parent) : CNewPrefPage(IDD, Texte(IDD), 4875, parent) {
   auto* layout = new QVBoxLayout(this);
   auto* texte = new QLabel(Texte(kTexte));
   texte->setWordWrap(true);
@@ -56,36 +48,3 @@ bool CNewPrefDecimaux::Appliquer() {
   return false;
 }
 
-bool ModifierPreferences(CTralonApp& app, QWidget* parent) {
-  ESchema* schema = ESchema::GetCurrent();
-  DDicoHandler* dictionnaire = schema ? schema->GetDico() : nullptr;
-  if (!dictionnaire) return false;
-  GDialog dialogue(CNewPrefDecimaux::IDD, parent);
-  dialogue.setWindowTitle(Texte(kTitrePreferences));
-  auto* layout = new QVBoxLayout(&dialogue);
-  auto* page = new CNewPrefDecimaux(&dialogue);
-  page->Init(dictionnaire);
-  layout->addWidget(page);
-  auto* boutons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-  boutons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("ctl1"));
-  boutons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("ctl2"));
-  layout->addWidget(boutons);
-  bool enregistre = false;
-  QObject::connect(boutons, &QDialogButtonBox::rejected, &dialogue, &QDialog::reject);
-  QObject::connect(boutons, &QDialogButtonBox::accepted, &dialogue, [&] {
-    if (page->IsModified()) {
-      if (!page->Appliquer()) {
-        Chaine texte;
-        texte.LoadString(kEnregistrementImpossible);
-        EAppServices::ShowTaskMessage(&dialogue, texte, EAppServices::kTaskButtonOk, Chaine(),
-                                      EAppServices::kTaskIconError, 0);
-        return;
-      }
-      app.ReloadPrecisions();
-      enregistre = true;
-    }
-    dialogue.accept();
-  });
-  dialogue.exec();
-  return enregistre;
-}

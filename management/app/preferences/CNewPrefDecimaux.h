@@ -3,12 +3,12 @@
 // decimals of each category of data of the dossier's dictionary, edited in
 // the category editor (control 25549). The page's owner asks whether
 // anything changed and makes it apply the changes.
-#include <QWidget>
+#include "management/app/preferences/CNewPrefPage.h"
 
 class DDicoHandler;
 class ECategoryEditorCtrl;
 
-class CNewPrefDecimaux : public QWidget {
+class CNewPrefDecimaux : public CNewPrefPage {
  public:
   enum { IDD = 4366, IDC_CATEGORIES = 25549 };
 
@@ -26,9 +26,3 @@ class CNewPrefDecimaux : public QWidget {
   DDicoHandler* m_dictionnaire = nullptr;
 };
 
-class CTralonApp;
-// The dossier's preferences that exist so far, the decimals page, in a
-// dialog: on OK a change is saved in the dictionary and reaches the
-// calculations at once (CTralonApp::ReloadPrecisions); Cancel changes
-// nothing. False when nothing was saved.
-bool ModifierPreferences(CTralonApp& app, QWidget* parent);

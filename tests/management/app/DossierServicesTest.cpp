@@ -22,6 +22,8 @@
 #include "framework/ketrine/DDico.h"
 #include "framework/palvik/ERegKey.h"
 #include "framework/palvik/ERegValue.h"
+#include "management/app/preferences/CNewPrefDecimaux.h"
+#include "management/app/preferences/CNewPreferences.h"
 #include "tests/management/app/DossierFixture.h"
 #include "ui/grid/ECategoryEditorCtrl.h"
 
@@ -85,10 +87,17 @@ TEST_F(DossierServices, TheDossiersDecimalsReachTheCalculations) {
 // dictionary that cannot be written, changes nothing.
 TEST_F(DossierServices, DecimalsPageChangesThePrecisionAtOnce) {
   ASSERT_TRUE(Open());
+  // A dossier with its currency: the preferences open at once.
+  auto* societe = static_cast<uint8_t*>(m_app->GetSociete()->GetBuffer());
+  std::memcpy(societe + CSociete::kCodeDevise, "EUR", 4);
+  ASSERT_GE(m_app->GetSociete()->Update(), 0);
   DDicoHandler* dico = ESchema::GetCurrent()->GetDico();
   const int avant = dico->GetPrecision("Prix", 0);
   // "Prix" chosen at 3 decimals in the page, then the button `bouton`.
   auto choisir = [](QWidget* fenetre, std::initializer_list<const char*> boutons) {
+    auto* sheet = dynamic_cast<CNewPreferences*>(fenetre);
+    ASSERT_NE(sheet, nullptr);
+    sheet->SetActivePage(sheet->GetDecimaux());
     auto* editeur = fenetre->findChild<ECategoryEditorCtrl*>("ctl25549");
     ASSERT_NE(editeur, nullptr);
     int row = 0;

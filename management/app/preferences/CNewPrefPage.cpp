@@ -1,0 +1,32 @@
+#include "management/app/preferences/CNewPrefPage.h"
+
+#include "framework/qt/QtText.h"
+#include "management/app/preferences/CNewPreferences.h"
+
+QString PrefText(unsigned id) {
+  Chaine text;
+  text.LoadString(id);
+  return ToQString(text);
+}
+
+CNewPrefPage::CNewPrefPage(unsigned templateId, const QString& caption, unsigned iconId, QWidget* parent)
+    : GResizablePage(templateId, parent), m_caption(caption), m_iconId(iconId) {
+  setObjectName(QStringLiteral("dlg%1").arg(templateId));
+}
+
+void CNewPrefPage::EnsureInitialised() {
+  if (m_initialise) return;
+  OnInitDialog();
+  m_initialise = true;
+}
+
+intptr_t CNewPrefPage::ForwardModified(intptr_t, intptr_t) {
+  m_modifie = true;
+  return 0;
+}
+
+CNewPreferences* CNewPrefPage::GetSheet() const {
+  for (QWidget* w = parentWidget(); w; w = w->parentWidget())
+    if (auto* sheet = dynamic_cast<CNewPreferences*>(w)) return sheet;
+  return nullptr;
+}

@@ -1,0 +1,45 @@
+#pragma once
+// CNewPrefPage: a page of the dossier's preferences sheet. Its caption
+// places it in the sheet's tree ("Internet::Proxy HTTP" goes under the node
+// "Internet"); its controls are made when the page is first shown
+// (OnInitDialog), after which the page counts as initialised: the sheet's
+// OK leaves a page that was never shown as it was. A page whose controls
+// report a change (message 2125) counts as modified.
+#include <QString>
+
+#include "ui/views/GResizablePage.h"
+
+class CNewPreferences;
+
+class CNewPrefPage : public GResizablePage {
+ public:
+  CNewPrefPage(unsigned templateId, const QString& caption, unsigned iconId, QWidget* parent = nullptr);
+
+  const QString& GetCaption() const { return m_caption; }
+  unsigned GetIconId() const { return m_iconId; }
+  bool IsInitialise() const { return m_initialise; }
+  bool IsModifie() const { return m_modifie; }
+  void SetModifie(bool modified) { m_modifie = modified; }
+
+  // Makes the controls once, when the page is first shown.
+  void EnsureInitialised();
+  // The OK of a library page: writes what the page holds; false when it
+  // could not.
+  virtual bool OnOK() { return true; }
+
+  intptr_t ForwardModified(intptr_t wParam, intptr_t lParam) override;
+
+ protected:
+  virtual void OnInitDialog() {}
+  // The sheet holding the page; null outside one.
+  CNewPreferences* GetSheet() const;
+
+ private:
+  QString m_caption;
+  unsigned m_iconId;
+  bool m_initialise = false;
+  bool m_modifie = false;
+};
+
+// The text of string `id`, for the widgets.
+QString PrefText(unsigned id);

@@ -1,0 +1,384 @@
+#include "management/app/preferences/CNewPreferences.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+#include <cstring>
+
+#include "business/company/CSociete.h"
+#include "data/EAppServices.h"
+#include "data/SystemHelpers.h"
+#include "dict/Societe.h"
+#include "framework/ketrine/DDicoHandler.h"
+#include "framework/orvasse/ESchema.h"
+#include "framework/palvik/ERegKey.h"
+#include "framework/palvik/ERegValue.h"
+#include "framework/quenti/EIniFile.h"
+#include "framework/talquin/EPageConfigSMS.h"
+#include "framework/qt/QtText.h"
+#include "management/app/CTralonApp.h"
+#include "management/app/preferences/CFuturNoPieceDlg.h"
+#include "management/app/preferences/CNewPrefDecimaux.h"
+#include "management/app/preferences/CNewPrefFormats.h"
+#include "management/app/preferences/CNewPrefInternet.h"
+#include "management/app/preferences/CNewPrefNumeros.h"
+
+namespace {
+
+enum : unsigned { kRemiseEnRetard = 6136, kDecaissementEnRetard = 6141 };
+// The sum of the lengths of the variant axes.
+constexpr int kSommeGammes = 9;
+constexpr int kMaxGammes = 3;
+
+ModelChoiceResolver g_resolver = nullptr;
+
+template <typename T>
+T Lire(const uint8_t* record, int offset) {
+  T value;
+  std::memcpy(&value, record + offset, sizeof value);
+  return value;
+}
+
+void Message(QWidget* parent, const Chaine& text, int icon) {
+  EAppServices::ShowTaskMessage(parent, text, EAppServices::kTaskButtonOk, Chaine(), icon, 0);
+}
+
+// The counters of the numbering change log, in its order.
+struct SLigneLog {
+  const char* libelle;
+  int offset;
+};
+const SLigneLog* LignesLog(size_t& count) {
+  namespace s = dict::Societe;
+  static const SLigneLog kLignes[] = {
+      {"Devis", s::NumPiece.offset},
+      {"BL/BR", s::BRBLCompteur.offset},
+      {"Factures/Avoirs Client", s::ClientAvoirsFacturesCompteur.offset},
+      {"Achats Fournisseurs", s::FacturesFournCompteurPiece.offset},
+      {"Commandes Client", s::CdesClientCompteurPiece.offset},
+      {"Commandes Fournisseurs", s::CdesFournCompteurPiece.offset},
+      {"Entrées", s::CompteurEntreesStock.offset},
+      {"Sorties", s::CompteurSortiesStock.offset},
+      {"Bons de réception", s::NotesReceptionCompteurPiece.offset},
+      {"Ordres de Fabrication", s::CompteurCdesManufacturing.offset},
+      {"Transferts", s::CompteurTransfers.offset},
+      {"Remise en Banque", s::PrefixeRemiseSuivant.offset},
+      {"Inventaires", s::PrefixeNumeroInventaireSuivant.offset},
+      {"Factures d'acompte", s::FacturesReglBasCompteur.offset},
+      {"Décaissements", s::PrefixeDecaissement.offset},
+  };
+  count = std::size(kLignes);
+  return kLignes;
+}
+
+// The precisions of the dictionary's categories, to put back.
+std::vector<std::pair<Chaine, int>> LirePrecisions(DDicoHandler* dico) {
+  std::vector<std::pair<Chaine, int>> out;
+  for (int i = 0; dico; ++i) {
+    const Chaine id = dico->GetCategoryID(i);
+    if (id.IsEmpty()) break;
+    out.emplace_back(id, dico->GetPrecision(id, 0));
+  }
+  return out;
+}
+
+}  // namespace
+
+void SetModelChoiceResolver(ModelChoiceResolver resolver) { g_resolver = resolver; }
+ModelChoiceResolver GetModelChoiceResolver() { return g_resolver; }
+
+CNewPreferences::CNewPreferences(const QString& title, QWidget* parent, CSociete& societe, DDicoHandler* dico)
+    : QDialog(parent), m_societe(societe), m_dico(dico) {
+  setObjectName(QStringLiteral("CNewPreferences"));
+  setWindowTitle(title);
+  // The whole record, to put back on Cancel.
+  const auto* record = static_cast<const uint8_t*>(societe.GetBuffer());
+  if (record) m_saved.assign(record, record + std::max(societe.GetSizeBuffer(), 0));
+
+  m_tree = new QTreeWidget;
+  m_tree->setObjectName(QStringLiteral("tree"));
+  m_tree->setHeaderHidden(true);
+  m_tree->setFixedWidth(kLargeurArbre);
+  m_stack = new QStackedWidget;
+  auto* pages = new QHBoxLayout;
+  pages->addWidget(m_tree);
+  pages->addWidget(m_stack, 1);
+  // No Apply button: everything is written at OK.
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+  buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("ctl1"));
+  buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("ctl2"));
+  connect(buttons, &QDialogButtonBox::accepted, this, &CNewPreferences::accept);
+  connect(buttons, &QDialogButtonBox::rejected, this, &CNewPreferences::reject);
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(pages, 1);
+  layout->addWidget(buttons);
+  connect(m_tree, &QTreeWidget::currentItemChanged, this,
+          [this](QTreeWidgetItem* item) { OnTreeSelection(item); });
+
+  m_formats = new CNewPrefFormats;
+  m_decimaux = new CNewPrefDecimaux;
+  m_numeros = new CNewPrefNumeros;
+  m_internet = new CNewPrefInternet;
+  m_proxyHttp = new CNewPrefConfigProxyHTTP;
+  m_proxyFtp = new CNewPrefConfigProxyFTP;
+  for (CNewPrefPage* page : std::initializer_list<CNewPrefPage*>{m_formats, m_decimaux, m_numeros, m_internet})
+    AddPage(page);
+  if (EPageConfigSMS::HasProviders()) {
+    m_sms = new CNewPrefConfigSMS;
+    AddPage(m_sms);
+  }
+  AddPage(m_proxyHttp);
+  AddPage(m_proxyFtp);
+  m_decimaux->Init(dico);
+  SetActivePage(m_pages.front());
+}
+
+CNewPreferences::~CNewPreferences() = default;
+
+void CNewPreferences::AddPage(CNewPrefPage* page) {
+  m_pages.push_back(page);
+  m_stack->addWidget(page);
+  const QStringList path = page->GetCaption().split(QStringLiteral("::"));
+  QTreeWidgetItem* node = nullptr;
+  for (int i = 0; i < m_tree->topLevelItemCount() && !node; ++i)
+    if (m_tree->topLevelItem(i)->text(0) == path.front()) node = m_tree->topLevelItem(i);
+  if (!node) node = new QTreeWidgetItem(m_tree, QStringList(path.front()));
+  QTreeWidgetItem* item = node;
+  if (path.size() > 1) item = new QTreeWidgetItem(node, QStringList(path.back()));
+  item->setData(0, Qt::UserRole, QVariant::fromValue(static_cast<qulonglong>(m_pages.size())));
+  node->setExpanded(true);
+}
+
+void CNewPreferences::SetActivePage(CNewPrefPage* page) {
+  if (!page) return;
+  page->EnsureInitialised();
+  m_stack->setCurrentWidget(page);
+  const qulonglong index = static_cast<qulonglong>(std::find(m_pages.begin(), m_pages.end(), page) - m_pages.begin()) + 1;
+  for (QTreeWidgetItemIterator it(m_tree); *it; ++it)
+    if ((*it)->data(0, Qt::UserRole).toULongLong() == index && m_tree->currentItem() != *it) {
+      m_tree->setCurrentItem(*it);
+      break;
+    }
+}
+
+CNewPrefPage* CNewPreferences::GetActivePage() const { return dynamic_cast<CNewPrefPage*>(m_stack->currentWidget()); }
+
+void CNewPreferences::OnTreeSelection(QTreeWidgetItem* item) {
+  // A node without a page of its own shows its first page.
+  while (item && item->data(0, Qt::UserRole).toULongLong() == 0 && item->childCount() > 0) item = item->child(0);
+  if (!item) return;
+  const qulonglong index = item->data(0, Qt::UserRole).toULongLong();
+  if (index == 0 || index > m_pages.size()) return;
+  SetActivePage(m_pages[index - 1]);
+}
+
+Chaine CNewPreferences::FormatNumberChange(const Chaine& label, const void* oldEntry, const void* newEntry) {
+  auto text = [](const void* entry) {
+    const auto* e = static_cast<const uint8_t*>(entry);
+    char prefix[CSociete::kTaillePrefixe] = {};
+    std::memcpy(prefix, e, CSociete::kTaillePrefixe - 1);
+    Chaine out;
+    out.Format("%-3s%ld", prefix, static_cast<long>(Lire<int32_t>(e, CSociete::kTaillePrefixe)));
+    return out;
+  };
+  Chaine line;
+  line.FormatId(IDS_LIGNE_NUMEROTATION, label.GetString(), text(oldEntry).GetString(), text(newEntry).GetString());
+  return line;
+}
+
+bool CNewPreferences::CheckGammes() {
+  const auto* record = static_cast<const uint8_t*>(m_societe.GetBuffer());
+  if (!record) return true;
+  const int n = std::min<int>(Lire<uint16_t>(record, CSociete::kNbGammes), kMaxGammes);
+  if (n == 0) return true;
+  int somme = 0;
+  for (int i = 0; i < n; ++i) somme += Lire<uint16_t>(record, CSociete::kLgGamme + 2 * i);
+  if (somme == kSommeGammes) return true;
+  Chaine message;
+  message.FormatId(IDS_SOMME_GAMMES, kSommeGammes);
+  Message(this, message, EAppServices::kTaskIconInformation);
+  return false;
+}
+
+Chaine CNewPreferences::BuildNumberLog() const {
+  Chaine log;
+  if (!m_numeros || !m_numeros->IsInitialise()) return log;
+  const auto* record = static_cast<const uint8_t*>(m_societe.GetBuffer());
+  const std::vector<uint8_t>& initial = m_numeros->GetCompteursInitiaux();
+  const auto& compteurs = CNewPrefNumeros::Compteurs();
+  size_t count = 0;
+  const SLigneLog* lignes = LignesLog(count);
+  for (size_t i = 0; i < count; ++i) {
+    for (size_t j = 0; j < compteurs.size(); ++j) {
+      if (compteurs[j].offset != lignes[i].offset || initial.size() < 8 * (j + 1)) continue;
+      const uint8_t* before = initial.data() + 8 * j;
+      if (std::memcmp(before, record + lignes[i].offset, 8) != 0)
+        log += FormatNumberChange(lignes[i].libelle, before, record + lignes[i].offset);
+    }
+  }
+  return log;
+}
+
+bool CNewPreferences::WriteSociete(const Chaine& log) {
+  if (!m_societe.StartTransaction()) return false;
+  bool ok = log.IsEmpty() || AddEventToLog("NUP", log, Chaine(), true);
+  ok = ok && m_societe.Update() >= 0;
+  if (ok) return m_societe.CloseTransaction();
+  m_societe.AbortTransaction();
+  return false;
+}
+
+bool CNewPreferences::SaveModelChoice(int type, int variant, const QComboBox* combo) {
+  ESchema* schema = ESchema::GetCurrent();
+  SModelChoice choice;
+  if (!combo || !schema || !g_resolver || !g_resolver(type, variant == 1, choice) || choice.family.IsEmpty())
+    return false;
+  EIniFile ini(schema->GetPathFile() + "/Modeles.ini");
+  return ini.WritePrivateProfileStringA(choice.family.GetString(), "Modele",
+                                        FromQString(combo->currentText()).GetString());
+}
+
+bool CNewPreferences::SavePreferences() {
+  auto* record = static_cast<uint8_t*>(m_societe.GetBuffer());
+  ESchema* schema = ESchema::GetCurrent();
+  if (!record || !schema) return false;
+
+  // Variant axes.
+  if (!CheckGammes()) return false;
+
+  // The dictionary, then the exclusive use of the dossier.
+  if (m_dico) m_dico->Lock(1);
+  const bool wasExclusive = schema->IsExclusive();
+  if (!wasExclusive && !schema->SetExclusive(true)) {
+    if (m_dico) m_dico->UnLock(1);
+    Chaine message;
+    message.LoadString(IDS_EXCLUSIF);
+    Message(this, message, EAppServices::kTaskIconError);
+    return false;
+  }
+  auto release = [&] {
+    if (!wasExclusive) schema->SetExclusive(false);
+    if (m_dico) m_dico->UnLock(1);
+  };
+  auto refuse = [&](CEditCompteur* edit) {
+    if (edit) {
+      SetActivePage(m_numeros);
+      edit->setFocus();
+      edit->selectAll();
+    }
+    release();
+    return false;
+  };
+
+  // Every check first: a refusal writes nothing.
+  if (m_numeros && m_numeros->IsInitialise()) {
+    for (int type : {19, 20, 21, 22, 23, 24, 25, 26, 27, 9, 10, 11, 12, 13})
+      if (!m_numeros->CheckNumero(type)) return refuse(m_numeros->GetDernierControle());
+  }
+  const Chaine log = BuildNumberLog();
+
+  // Bank remittances and disbursements against the payments.
+  struct SRemise {
+    uint8_t origine;
+    int offset;
+    unsigned message;
+    int edit;
+  };
+  for (const SRemise& r : {SRemise{0, dict::Societe::PrefixeRemiseSuivant.offset, kRemiseEnRetard,
+                                   CNewPrefNumeros::IDC_REMISE},
+                           SRemise{2, dict::Societe::PrefixeDecaissement.offset, kDecaissementEnRetard,
+                                   CNewPrefNumeros::IDC_DECAISSEMENT}}) {
+    char prefix[CSociete::kTaillePrefixe] = {};
+    uint32_t number = 0;
+    if (!m_societe.GetDerniereRemise(r.origine, prefix, number)) continue;
+    char ours[CSociete::kTaillePrefixe] = {};
+    std::memcpy(ours, record + r.offset, CSociete::kTaillePrefixe - 1);
+    if (std::strcmp(prefix, ours) != 0 || Lire<uint32_t>(record, r.offset + CSociete::kTaillePrefixe) >= number)
+      continue;
+    Chaine message;
+    message.FormatId(r.message, prefix, static_cast<long>(number));
+    Message(this, message, EAppServices::kTaskIconError);
+    return refuse(m_numeros && m_numeros->IsInitialise() ? m_numeros->GetEdit(r.edit) : nullptr);
+  }
+
+  // The writes. The decimals go to the dictionary first: put back when the
+  // company record cannot be written.
+  const auto precisions = LirePrecisions(m_dico);
+  const bool decimales = m_decimaux && m_decimaux->IsModified();
+  if (decimales && !m_decimaux->Appliquer()) {
+    Chaine message;
+    message.LoadString(IDS_DECIMALES_IMPOSSIBLES);
+    Message(this, message, EAppServices::kTaskIconError);
+    return refuse(nullptr);
+  }
+  if (!WriteSociete(log)) {
+    if (decimales) {
+      for (const auto& [id, precision] : precisions) m_dico->SetPrecision(id, precision == 255 ? -1 : precision);
+      m_dico->Save(0, nullptr, 11);
+    }
+    Chaine message;
+    message.LoadString(IDS_ECRITURE_IMPOSSIBLE);
+    Message(this, message, EAppServices::kTaskIconError);
+    return refuse(nullptr);
+  }
+  auto* app = dynamic_cast<CTralonApp*>(EAppServices::Get());
+  if (app) app->ReloadPrecisions();
+
+  // Formats: a failure is told and the rest goes on.
+  if (m_formats && m_formats->IsFormatsModifies() && !m_formats->Sauvegarder()) {
+    Chaine message;
+    message.LoadString(IDS_SAUVEGARDE_FORMATS);
+    Message(this, message, EAppServices::kTaskIconInformation);
+  }
+
+  // Print models, once the numbering page was shown.
+  if (app && app->GetObjLib() && m_numeros && m_numeros->IsInitialise())
+    for (const SModelePref& m : {SModelePref{20, 0, 25572}, SModelePref{20, 1, 25586}, SModelePref{23, 0, 25575},
+                                 SModelePref{23, 1, 25590}, SModelePref{21, 0, 25573}, SModelePref{21, 1, 25587},
+                                 SModelePref{22, 0, 25574}, SModelePref{22, 1, 25589}, SModelePref{10, 0, 25581},
+                                 SModelePref{10, 1, 25623}, SModelePref{11, 0, 25576}, SModelePref{11, 1, 25591},
+                                 SModelePref{12, 0, 25577}, SModelePref{12, 1, 25602}, SModelePref{13, 0, 25578},
+                                 SModelePref{25, 0, 25579}, SModelePref{26, 0, 25580}, SModelePref{9, 0, 25584},
+                                 SModelePref{27, 0, 25593}, SModelePref{19, 0, 25592}})
+      if (const QComboBox* combo = m_numeros->GetCombo(m.combo); combo && combo->count() > 0)
+        SaveModelChoice(m.type, m.variant, combo);
+
+  // The internet pages that were shown.
+  for (CNewPrefPage* page : std::initializer_list<CNewPrefPage*>{m_proxyHttp, m_proxyFtp, m_sms})
+    if (page && page->IsInitialise()) page->OnOK();
+
+  release();
+  m_societe.InitSociete();
+  QDialog::accept();
+  return true;
+}
+
+void CNewPreferences::CancelPreferences() {
+  auto* record = static_cast<uint8_t*>(m_societe.GetBuffer());
+  if (record && !m_saved.empty()) std::memcpy(record, m_saved.data(), m_saved.size());
+  // The formats changed on the page are the application's: read again.
+  if (m_formats && m_formats->IsFormatsModifies()) m_formats->Recharger();
+  QDialog::reject();
+}
+
+void CNewPreferences::accept() { SavePreferences(); }
+
+void CNewPreferences::reject() { CancelPreferences(); }
+
+bool ModifierPreferences(CTralonApp& app, QWidget* parent) {
+  ESchema* schema = ESchema::GetCurrent();
+  auto* societe = dynamic_cast<CSociete*>(app.GetSociete());
+  if (!schema || !societe) return false;
+  if (ERegKey(Chaine("Préférences"))["Futurs No Pièces"].Get(0u) != 0) CFuturNoPieceDlg(parent, *societe).exec();
+  if (!app.CheckDossierSetup()) return false;
+  if (societe->InitSociete() < 0) return false;
+  Chaine title;
+  title.LoadString(CNewPreferences::IDS_TITRE);
+  CNewPreferences sheet(ToQString(title), parent, *societe, schema->GetDico());
+  return sheet.exec() == QDialog::Accepted;
+}

@@ -1,0 +1,111 @@
+#pragma once
+// CNewPreferences: the dossier's preferences, one modal sheet of pages
+// listed in a tree beside them. The pages edit the application's company
+// record in place; OK checks every page, then writes everything in one go
+// under the exclusive use of the dossier (the company record and the
+// numbering change log in one transaction, the dictionary, the formats,
+// the print models and the internet settings); a refused OK writes
+// nothing. Cancel puts the whole company record back as it was when the
+// sheet was built. User-interface thread.
+#include <QDialog>
+#include <vector>
+
+#include "base/Chaine.h"
+
+class CNewPrefDecimaux;
+class CNewPrefFormats;
+class CNewPrefInternet;
+class CNewPrefNumeros;
+class CNewPrefPage;
+class CNewPrefConfigProxyFTP;
+class CNewPrefConfigSMS;
+class CNewPrefConfigProxyHTTP;
+class CSociete;
+class DDicoHandler;
+class QComboBox;
+class QStackedWidget;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+class CNewPreferences : public QDialog {
+ public:
+  enum { IDS_TITRE = 4749, IDS_EXCLUSIF = 5892, IDS_SOMME_GAMMES = 6985, IDS_LONGUEUR_GAMME = 6988,
+         IDS_SAUVEGARDE_FORMATS = 5073, IDS_LIGNE_NUMEROTATION = 64930, IDS_ECRITURE_IMPOSSIBLE = 64931,
+         IDS_DECIMALES_IMPOSSIBLES = 64811 };
+  // Width of the tree of pages.
+  static constexpr int kLargeurArbre = 220;
+
+  // The sheet over the open dossier's company record (`societe`, kept) and
+  // dictionary, with every page in the order of the tree.
+  CNewPreferences(const QString& title, QWidget* parent, CSociete& societe, DDicoHandler* dico);
+  ~CNewPreferences() override;
+
+  // Adds `page` at the end: its caption places it in the tree.
+  void AddPage(CNewPrefPage* page);
+  // Shows `page` (made on its first showing).
+  void SetActivePage(CNewPrefPage* page);
+  CNewPrefPage* GetActivePage() const;
+  const std::vector<CNewPrefPage*>& GetPages() const { return m_pages; }
+  QTreeWidget* GetTree() const { return m_tree; }
+
+  // The OK sequence; true when everything was written and the sheet closed.
+  bool SavePreferences();
+  // Puts the company record back and closes the sheet.
+  void CancelPreferences();
+  // Whether the lengths of the variant axes add up (message 6985 or 6988
+  // otherwise).
+  bool CheckGammes();
+  // One line of the numbering change log: "Devis (DE 12->DE 20)\n" from the
+  // label and the old and new 8-byte counters.
+  static Chaine FormatNumberChange(const Chaine& label, const void* oldEntry, const void* newEntry);
+  // Writes the chosen model of `combo` as the print model of document
+  // `type` in HT (variant 0) or TTC (1) into "Modeles.ini" of the dossier.
+  static bool SaveModelChoice(int type, int variant, const QComboBox* combo);
+
+  CNewPrefNumeros* GetNumeros() const { return m_numeros; }
+  CNewPrefFormats* GetFormats() const { return m_formats; }
+  CNewPrefDecimaux* GetDecimaux() const { return m_decimaux; }
+  CSociete& GetSociete() const { return m_societe; }
+
+  void accept() override;
+  void reject() override;
+
+ private:
+  void OnTreeSelection(QTreeWidgetItem* item);
+  // The numbering change log of the counters the page changed.
+  Chaine BuildNumberLog() const;
+  // Writes the company record and the log in one transaction.
+  bool WriteSociete(const Chaine& log);
+
+  CSociete& m_societe;
+  DDicoHandler* m_dico;
+  std::vector<uint8_t> m_saved;
+  QTreeWidget* m_tree = nullptr;
+  QStackedWidget* m_stack = nullptr;
+  std::vector<CNewPrefPage*> m_pages;
+  CNewPrefFormats* m_formats = nullptr;
+  CNewPrefDecimaux* m_decimaux = nullptr;
+  CNewPrefNumeros* m_numeros = nullptr;
+  CNewPrefInternet* m_internet = nullptr;
+  CNewPrefConfigProxyHTTP* m_proxyHttp = nullptr;
+  CNewPrefConfigProxyFTP* m_proxyFtp = nullptr;
+  CNewPrefConfigSMS* m_sms = nullptr;
+};
+
+class CTralonApp;
+// Command 5590: the preferences of the open dossier, after the scheduled
+// numbering dialog when "Futurs No Pièces" under "Préférences" asks for
+// it. True when they were written.
+bool ModifierPreferences(CTralonApp& app, QWidget* parent);
+
+// What the document printing tells of the print models of a kind: the
+// section of "Modeles.ini" that holds its choice (the model family) and the
+// model chosen so far. The program that holds the document printing sets
+// it; without it the numbering page lists no model and OK writes none.
+struct SModelChoice {
+  Chaine family;
+  Chaine stored;
+};
+using ModelChoiceResolver = bool (*)(int type, bool ttc, SModelChoice& out);
+void SetModelChoiceResolver(ModelChoiceResolver resolver);
+ModelChoiceResolver GetModelChoiceResolver();

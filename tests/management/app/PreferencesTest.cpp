@@ -1,0 +1,692 @@
+// The dossier's preferences sheet and its numbering, formats, internet and
+// database pages.
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QSpinBox>
+#include <QTreeWidget>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <thread>
+
+#include "business/company/CSociete.h"
+#include "business/company/EProxySettings.h"
+#include "framework/palvik/ESecretStore.h"
+#include "data/GDataTable.h"
+#include "dict/EventLog.h"
+#include "dict/Paiement.h"
+#include "dict/Piece.h"
+#include "dict/Societe.h"
+#include "framework/fonsar/CListFormat.h"
+#include "framework/fonsar/CTreeFormat.h"
+#include "framework/palvik/ERegKey.h"
+#include "framework/palvik/ERegValue.h"
+#include "framework/qt/QtText.h"
+#include "framework/talquin/EPageConfigSMS.h"
+#include "framework/talquin/ESMSProvider.h"
+#include "management/app/preferences/CFuturNoPieceDlg.h"
+#include "management/app/preferences/CInfosBaseDlg.h"
+#include "management/app/preferences/CNewPrefFormats.h"
+#include "management/app/preferences/CNewPrefInternet.h"
+#include "management/app/preferences/CNewPrefNumeros.h"
+#include "management/app/preferences/CNewPreferences.h"
+#include "tests/management/app/DossierFixture.h"
+
+namespace {
+
+using dossier_fixture::Dossier;
+
+void Entry(uint8_t* out, const char* prefix, int32_t number) {
+  std::memset(out, 0, 4);
+  std::memcpy(out, prefix, std::strlen(prefix));
+  std::memcpy(out + 4, &number, 4);
+}
+
+long AddDocument(uint8_t type, const char* prefix, int32_t number) {
+  GDataTable pieces(dict::Piece::kTableId);
+  pieces.InitBuffer();
+  Entry(static_cast<uint8_t*>(pieces.GetBuffer()) + 1, prefix, number);
+  static_cast<uint8_t*>(pieces.GetBuffer())[0] = type;
+  return pieces.Insert();
+}
+
+int CountEvents() {
+  GDataTable log(dict::EventLog::kTableId);
+  int count = 0;
+  for (long p = log.GetFirst(0); p >= 0; p = log.GetNext()) ++count;
+  return count;
+}
+
+std::string FileText(const Chaine& path) {
+  std::ifstream in(path.GetString());
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+class Preferences : public Dossier {
+ protected:
+  void SetUp() override {
+    Dossier::SetUp();
+    ASSERT_TRUE(Open());
+    m_societe = dynamic_cast<CSociete*>(m_app->GetSociete());
+    ASSERT_NE(m_societe, nullptr);
+    m_stored = Stored();
+  }
+  uint8_t* Record() { return static_cast<uint8_t*>(m_societe->GetBuffer()); }
+  // The company record as the dossier holds it.
+  std::vector<uint8_t> Stored() {
+    GDataTable table(dict::Societe::kTableId);
+    EXPECT_GE(table.GetFirst(0), 0);
+    const auto* r = static_cast<const uint8_t*>(table.GetBuffer());
+    return std::vector<uint8_t>(r, r + dict::Societe::kSize);
+  }
+  std::unique_ptr<CNewPreferences> Sheet() {
+    return std::make_unique<CNewPreferences>(QStringLiteral("Préférences"), nullptr, *m_societe,
+                                             ESchema::GetCurrent()->GetDico());
+  }
+  // The numbering page of `sheet`, shown.
+  CNewPrefNumeros* Numeros(CNewPreferences& sheet) {
+    sheet.SetActivePage(sheet.GetNumeros());
+    return sheet.GetNumeros();
+  }
+  // Types into a counter edit as a user would.
+  static void Type(CEditCompteur* edit, const char* prefix, long number) {
+    Chaine chars;
+    chars.Format("%-3s%10ld", prefix, number);
+    edit->SetMaskedChars(chars);
+    edit->OnModifyValue();
+  }
+  Chaine LastMessage() const {
+    if (m_messages.Messages().empty()) return Chaine();
+    const ERecordedMessage& last = m_messages.Messages().back();
+    return last.content.IsEmpty() ? last.instruction : last.content;
+  }
+
+  CSociete* m_societe = nullptr;
+  std::vector<uint8_t> m_stored;
+};
+
+}  // namespace
+
+TEST_F(Preferences, TheTreeListsThePagesInTheirOrder) {
+  auto sheet = Sheet();
+  QTreeWidget* tree = sheet->GetTree();
+  QStringList top;
+  for (int i = 0; i < tree->topLevelItemCount(); ++i) top << tree->topLevelItem(i)->text(0);
+  EXPECT_EQ(top, (QStringList{u"Formats"_qs, u"Décimales"_qs, u"Numéros de pièces"_qs, u"Internet"_qs}));
+  QTreeWidgetItem* internet = tree->topLevelItem(3);
+  ASSERT_EQ(internet->childCount(), 2);
+  EXPECT_EQ(internet->child(0)->text(0), u"Proxy HTTP"_qs);
+  EXPECT_EQ(internet->child(1)->text(0), u"Proxy FTP"_qs);
+  // Only the first page is made at once; another one when it is chosen.
+  EXPECT_TRUE(sheet->GetFormats()->IsInitialise());
+  EXPECT_FALSE(sheet->GetNumeros()->IsInitialise());
+  tree->setCurrentItem(tree->topLevelItem(2));
+  EXPECT_TRUE(sheet->GetNumeros()->IsInitialise());
+  EXPECT_EQ(sheet->GetActivePage(), sheet->GetNumeros());
+}
+
+TEST_F(Preferences, ANumberChangeIsOneLineOfTheLog) {
+  uint8_t before[8], after[8];
+  Entry(before, "DE", 12);
+  Entry(after, "DE", 20);
+  EXPECT_EQ(CNewPreferences::FormatNumberChange("Devis", before, after), Chaine("Devis (DE 12->DE 20)\n"));
+  Entry(after, "FACT", 7);  // a prefix of three characters at most
+  Entry(before, "", 0);
+  EXPECT_EQ(CNewPreferences::FormatNumberChange("Factures", before, after), Chaine("Factures (   0->FAC7)\n"));
+}
+
+TEST_F(Preferences, TheVariantAxesMustAddUpToNine) {
+  struct Case {
+    uint16_t count, a, b, c;
+    bool accepted;
+  };
+  for (const Case& test : {Case{3, 3, 3, 3, true}, Case{3, 4, 3, 3, false}, Case{0, 4, 3, 3, true},
+                           Case{2, 5, 4, 0, true}, Case{1, 8, 0, 0, false}}) {
+    std::memcpy(Record() + CSociete::kNbGammes, &test.count, 2);
+    const uint16_t lengths[3] = {test.a, test.b, test.c};
+    std::memcpy(Record() + CSociete::kLgGamme, lengths, sizeof lengths);
+    m_messages.Clear();
+    auto sheet = Sheet();
+    EXPECT_EQ(sheet->CheckGammes(), test.accepted) << test.count << " " << test.a;
+    if (!test.accepted) {
+      EXPECT_EQ(LastMessage(),
+                Chaine("La somme des longueurs des gammes est différente de 9 caractères, vous devez modifier les "
+                       "valeurs pour valider votre paramétrage."));
+    }
+  }
+}
+
+TEST_F(Preferences, ACounterBehindTheDocumentsIsRefusedAndNothingIsWritten) {
+  ASSERT_GE(AddDocument(20, "DE", 15), 0);
+  const int events = CountEvents();
+  auto sheet = Sheet();
+  CNewPrefNumeros* page = Numeros(*sheet);
+  CEditCompteur* quotes = page->GetEdit(26747);
+  ASSERT_NE(quotes, nullptr);
+  Type(quotes, "DE", 12);
+  EXPECT_FALSE(page->CheckNumero(20));
+  EXPECT_EQ(LastMessage(), Chaine("Devis : Dernier Numéro utilisé DE 15"));
+  EXPECT_FALSE(sheet->SavePreferences());
+  EXPECT_EQ(page->GetDernierControle(), quotes);
+  EXPECT_TRUE(quotes->hasSelectedText());
+  EXPECT_EQ(quotes->selectionStart(), 0);
+  EXPECT_EQ(Stored(), m_stored);
+  EXPECT_EQ(CountEvents(), events);
+  EXPECT_FALSE(ESchema::GetCurrent()->IsExclusive());
+  // Equal is not behind; a prefix without documents passes.
+  Type(quotes, "DE", 15);
+  EXPECT_TRUE(page->CheckNumero(20));
+  Type(quotes, "ZZ", 3);
+  EXPECT_TRUE(page->CheckNumero(20));
+  // The greatest number.
+  int32_t max = 2147483647;
+  std::memcpy(Record() + dict::Societe::NumPiece.offset + 4, &max, 4);
+  m_messages.Clear();
+  EXPECT_FALSE(page->CheckNumero(20));
+  EXPECT_NE(LastMessage().Find("dépasse le maximum  2147483647"), -1);
+  max = -5;
+  std::memcpy(Record() + dict::Societe::NumPiece.offset + 4, &max, 4);
+  EXPECT_FALSE(page->CheckNumero(20));
+  sheet->CancelPreferences();
+}
+
+TEST_F(Preferences, OkWritesTheRecordAndTheNumberingLogTogether) {
+  Entry(Record() + dict::Societe::NumPiece.offset, "DE", 12);
+  Record()[CSociete::kModeleParTiers] = 0;
+  ASSERT_GE(m_societe->Update(), 0);
+  const int events = CountEvents();
+  auto sheet = Sheet();
+  CNewPrefNumeros* page = Numeros(*sheet);
+  Type(page->GetEdit(26747), "DE", 20);
+  page->findChild<QCheckBox*>(u"ctl27578"_qs)->setChecked(true);
+  ASSERT_TRUE(sheet->SavePreferences()) << LastMessage().GetString();
+  const std::vector<uint8_t> stored = Stored();
+  int32_t number;
+  std::memcpy(&number, stored.data() + dict::Societe::NumPiece.offset + 4, 4);
+  EXPECT_EQ(number, 20);
+  EXPECT_EQ(stored[CSociete::kModeleParTiers], 1);
+  EXPECT_EQ(CountEvents(), events + 1);
+  GDataTable log(dict::EventLog::kTableId);
+  long last = -1;
+  for (long p = log.GetFirst(0); p >= 0; p = log.GetNext()) last = p;
+  ASSERT_GE(log.RePos(last), 0);
+  log.LoadBlobs();
+  std::string text;
+  ASSERT_TRUE(log.GetBlobValue(dict::EventLog::Texte.id, text));
+  EXPECT_EQ(text, "Devis (DE 12->DE 20)\n");
+  EXPECT_FALSE(ESchema::GetCurrent()->IsExclusive());
+}
+
+TEST_F(Preferences, CancelPutsTheWholeRecordBackAndWritesNothing) {
+  const std::vector<uint8_t> before(Record(), Record() + dict::Societe::kSize);
+  const int events = CountEvents();
+  auto sheet = Sheet();
+  CNewPrefNumeros* page = Numeros(*sheet);
+  Type(page->GetEdit(26747), "QQ", 44);
+  Type(page->GetEdit(CNewPrefNumeros::IDC_DECAISSEMENT), "DD", 9);
+  // Past the first 3,945 bytes too: the default depot.
+  Record()[dict::Societe::kSize - 1] ^= 0x5A;
+  page->findChild<QCheckBox*>(u"ctl27578"_qs)->toggle();
+  sheet->reject();
+  EXPECT_EQ(std::vector<uint8_t>(Record(), Record() + dict::Societe::kSize), before);
+  EXPECT_EQ(Stored(), m_stored);
+  EXPECT_EQ(CountEvents(), events);
+}
+
+TEST_F(Preferences, ARemittanceCounterBehindThePaymentsIsRefused) {
+  GDataTable payments(dict::Paiement::kTableId);
+  payments.InitBuffer();
+  auto* p = static_cast<uint8_t*>(payments.GetBuffer());
+  p[dict::Paiement::Origine.offset] = 0;
+  Entry(p + dict::Paiement::PrefixeRemise.offset, "RB", 30);
+  ASSERT_GE(payments.Insert(), 0);
+  Entry(Record() + dict::Societe::PrefixeRemiseSuivant.offset, "RB", 29);
+  auto sheet = Sheet();
+  Numeros(*sheet);
+  EXPECT_FALSE(sheet->SavePreferences());
+  EXPECT_EQ(LastMessage(), Chaine("Remise en banque : Dernier Numéro utilisé RB 30"));
+  EXPECT_EQ(Stored(), m_stored);
+  Entry(Record() + dict::Societe::PrefixeRemiseSuivant.offset, "RB", 30);
+  EXPECT_TRUE(sheet->SavePreferences()) << LastMessage().GetString();
+}
+
+TEST_F(Preferences, EachCategoryShowsItsCounters) {
+  auto sheet = Sheet();
+  CNewPrefNumeros* page = Numeros(*sheet);
+  sheet->show();
+  auto* categories = page->findChild<QListWidget*>(u"ctl25905"_qs);
+  auto* ht = page->findChild<QRadioButton*>(u"ctl25582"_qs);
+  auto* ttc = page->findChild<QRadioButton*>(u"ctl25583"_qs);
+  auto visible = [&](int id) { return page->findChild<QWidget*>(QStringLiteral("ctl%1").arg(id))->isVisible(); };
+  EXPECT_TRUE(ht->isChecked());
+  EXPECT_TRUE(visible(26747));
+  EXPECT_TRUE(visible(25572));
+  EXPECT_FALSE(visible(25586));
+  ttc->setChecked(true);
+  EXPECT_FALSE(visible(25572));
+  EXPECT_TRUE(visible(25586));
+  categories->setCurrentRow(2);  // Stock
+  EXPECT_FALSE(ht->isVisible());
+  EXPECT_FALSE(ttc->isVisible());
+  for (int id : {26962, 26965, 26967, 26969, 26754, 25578, 25579, 25580, 25584, 25593}) EXPECT_TRUE(visible(id)) << id;
+  EXPECT_FALSE(visible(26747));
+  categories->setCurrentRow(3);  // Autres
+  int shown = 0;
+  for (const SCompteurPref& c : CNewPrefNumeros::Compteurs()) shown += visible(c.edit);
+  EXPECT_EQ(shown, 2);
+  EXPECT_TRUE(visible(CNewPrefNumeros::IDC_REMISE));
+  EXPECT_TRUE(visible(CNewPrefNumeros::IDC_DECAISSEMENT));
+  sheet->CancelPreferences();
+}
+
+TEST_F(Preferences, TheInvoiceScheduleStartsOnTheFirstOfNextMonth) {
+  Entry(Record() + dict::Societe::ClientAvoirsFacturesCompteur.offset, "FA", 100);
+  std::memset(Record() + dict::Societe::ChgtNum.offset, 0, dict::Societe::ChgtNum.width * 5);
+  ASSERT_GE(m_societe->Update(), 0);
+  m_stored = Stored();
+  CFuturNoPieceDlg dialog(nullptr, *m_societe);
+  dialog.SetAujourdhui(EDate(2026, 3, 17));
+  dialog.show();
+  EXPECT_FALSE(dialog.GetCheck()->isChecked());
+  dialog.GetCheck()->click();
+  EXPECT_EQ(dialog.GetDate(0), EDate(2026, 4, 1));
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(dialog.GetEntry(0))), "FA");
+  EXPECT_TRUE(dialog.GetNumero()->isEnabled());
+  // December goes to the next year; a kind switched off loses its date.
+  dialog.SetAujourdhui(EDate(2026, 12, 5));
+  dialog.GetCombo()->setCurrentIndex(3);
+  dialog.GetCheck()->click();
+  EXPECT_EQ(dialog.GetDate(3), EDate(2027, 1, 1));
+  dialog.GetCheck()->click();
+  EXPECT_FALSE(dialog.GetDate(3).IsValid());
+  // Nothing reaches the record before OK.
+  EXPECT_EQ(Stored(), m_stored);
+  dialog.accept();
+  const std::vector<uint8_t> stored = Stored();
+  EDate date;
+  std::memcpy(&date, stored.data() + dict::Societe::ChgtNum.offset, 4);
+  EXPECT_EQ(date, EDate(2026, 4, 1));
+  std::memcpy(&date, stored.data() + dict::Societe::ChgtNum.offset + 3 * dict::Societe::ChgtNum.width, 4);
+  EXPECT_FALSE(date.IsValid());
+}
+
+TEST_F(Preferences, AScheduleBehindTheInvoicesIsRefused) {
+  ASSERT_GE(AddDocument(23, "FA", 150), 0);
+  Entry(Record() + dict::Societe::ClientAvoirsFacturesCompteur.offset, "FA", 100);
+  CFuturNoPieceDlg dialog(nullptr, *m_societe);
+  dialog.show();
+  dialog.GetCheck()->click();
+  dialog.accept();
+  EXPECT_EQ(LastMessage(), Chaine("Factures : Dernier Numéro utilisé FA 150"));
+  EXPECT_TRUE(dialog.isVisible());
+  EXPECT_EQ(Stored(), m_stored);
+}
+
+// The formats page on a list of its own.
+class FormatsPage : public Preferences {
+ protected:
+  void SetUp() override {
+    Preferences::SetUp();
+    m_list.SetPaths(Chaine((m_root + "/system.xml").c_str()), Chaine((m_root + "/user.xml").c_str()));
+    ASSERT_TRUE(m_list.LoadXml());
+    CFormat format;
+    format.name = "Prix 2";
+    format.type = CFormat::kDouble;
+    format.decimales = 2;
+    format.couleurNegatif = 0xFF0000;
+    format.couleurZero = 0x808080;
+    format.couleurPositif = 0x0000FF;
+    format.description = "Deux décimales";
+    ASSERT_TRUE(m_list.SetUserFormat(format));
+    m_page = std::make_unique<CNewPrefFormats>(&m_list);
+    m_page->EnsureInitialised();
+  }
+  void Select(const char* name) { ASSERT_TRUE(m_page->GetTree()->SelectFormat(name)); }
+  QPushButton* Button(int id) { return m_page->findChild<QPushButton*>(QStringLiteral("ctl%1").arg(id)); }
+
+  CListFormat m_list;
+  std::unique_ptr<CNewPrefFormats> m_page;
+};
+
+TEST_F(FormatsPage, ACategoryHasNoFormatToDeleteOrPreview) {
+  m_page->GetTree()->setCurrentItem(m_page->GetTree()->topLevelItem(0));
+  EXPECT_FALSE(Button(CNewPrefFormats::IDC_SUPPRIMER)->isEnabled());
+  EXPECT_FALSE(Button(CNewPrefFormats::IDC_DEFAUT)->isEnabled());
+  EXPECT_EQ(m_page->findChild<QLabel*>(u"ctl25646"_qs)->text(), u"Catégorie de formats"_qs);
+  Chaine text;
+  uint32_t colour = 0;
+  EXPECT_FALSE(m_page->GetApercu(text, colour));
+  // A system format cannot be deleted; a user one can.
+  Select("Montant");
+  EXPECT_FALSE(Button(CNewPrefFormats::IDC_SUPPRIMER)->isEnabled());
+  Select("Prix 2");
+  EXPECT_TRUE(Button(CNewPrefFormats::IDC_SUPPRIMER)->isEnabled());
+}
+
+TEST_F(FormatsPage, ThePreviewTakesTheColourOfTheSign) {
+  Select("Prix 2");
+  struct Case {
+    const char* typed;
+    const char* shown;
+    uint32_t colour;
+  };
+  for (const Case& test : {Case{"-3,5", "-3,50", 0xFF0000}, Case{"0", "0,00", 0x808080}, Case{"12.25", "12,25", 0x0000FF}}) {
+    m_page->GetTest()->setText(QString::fromUtf8(test.typed));
+    emit m_page->GetTest()->textEdited(m_page->GetTest()->text());
+    Chaine text;
+    uint32_t colour = 0;
+    ASSERT_TRUE(m_page->GetApercu(text, colour));
+    EXPECT_EQ(text, Chaine(test.shown));
+    EXPECT_EQ(colour, test.colour) << test.typed;
+  }
+  Select("Booléen");
+  EXPECT_FALSE(m_page->GetTest()->isVisibleTo(m_page.get()));
+  EXPECT_TRUE(m_page->GetTestBooleen()->isVisibleTo(m_page.get()));
+  m_page->GetTestBooleen()->setCurrentIndex(0);
+  Chaine text;
+  uint32_t colour = 0;
+  ASSERT_TRUE(m_page->GetApercu(text, colour));
+  EXPECT_EQ(text, Chaine("Non"));
+  EXPECT_EQ(colour, m_list.GetFormat("Booléen")->couleurNegatif);
+}
+
+TEST_F(FormatsPage, DeletionAndDefaultChangeTheListOnlyWhenAsked) {
+  Select("Prix 2");
+  m_messages.QueueAnswer(EAppServices::kIdNo);
+  m_page->OnSupprimer();
+  EXPECT_NE(m_list.GetFormat("Prix 2"), nullptr);
+  EXPECT_FALSE(m_page->IsFormatsModifies());
+  m_page->OnDefaut();
+  EXPECT_TRUE(m_list.GetFormat("Prix 2")->defaut);
+  EXPECT_FALSE(m_list.GetFormat("Décimal 2")->defaut);
+  EXPECT_FALSE(Button(CNewPrefFormats::IDC_DEFAUT)->isEnabled());
+  EXPECT_TRUE(m_page->IsFormatsModifies());
+  m_messages.QueueAnswer(EAppServices::kIdYes);
+  m_page->OnSupprimer();
+  EXPECT_EQ(m_list.GetFormat("Prix 2"), nullptr);
+  EXPECT_TRUE(m_list.GetFormat("Décimal 2")->defaut);
+  // Saved, then read again.
+  ASSERT_TRUE(m_page->OnOK());
+  CListFormat again;
+  again.SetPaths(Chaine((m_root + "/system.xml").c_str()), Chaine((m_root + "/user.xml").c_str()));
+  ASSERT_TRUE(again.LoadXml());
+  EXPECT_EQ(again.GetFormat("Prix 2"), nullptr);
+  EXPECT_EQ(again.GetFormats().size(), CListFormat::BuiltInFormats().size());
+}
+
+TEST(ListFormat, FilesThatBreakABoundAreRefusedWhole) {
+  std::vector<CFormat> formats;
+  std::vector<std::pair<int, Chaine>> defaults;
+  const std::string longName(CListFormat::kMaxName + 1, 'x');
+  std::string many = "<formats>";
+  for (size_t i = 0; i <= CListFormat::kMaxFormats; ++i)
+    many += "<format name=\"f" + std::to_string(i) + "\" type=\"1\"/>";
+  many += "</formats>";
+  for (const std::string& bad :
+       {std::string("<formats><format name=\"a\" type=\"3\"/></formats>"),
+        "<formats><format name=\"" + longName + "\" type=\"0\"/></formats>",
+        std::string("<!DOCTYPE formats [<!ENTITY e \"x\">]><formats/>"),
+        std::string("<formats><format name=\"a\" type=\"2\" decimals=\"12\"/></formats>"),
+        std::string("<formats><format name=\"a\" type=\"0\" negative=\"red\"/></formats>"),
+        std::string("<formats><a><b><c><d/></c></b></a></formats>"), std::string("<autre/>"),
+        std::string("<formats><format name=\"a\" type=\"0\">"), many}) {
+    EXPECT_FALSE(CListFormat::ParseXml(QByteArray::fromStdString(bad), false, formats, defaults)) << bad.substr(0, 60);
+  }
+  ASSERT_TRUE(CListFormat::ParseXml(
+      "<formats><format name=\"a\" type=\"12\" decimals=\"128\"><description>Libre</description></format>"
+      "<default type=\"20\" name=\"a\"/></formats>",
+      false, formats, defaults));
+  ASSERT_EQ(formats.size(), 1u);
+  EXPECT_EQ(formats[0].decimales, CFormat::kDecimalesLibres);
+  EXPECT_EQ(formats[0].description, Chaine("Libre"));
+  ASSERT_EQ(defaults.size(), 1u);
+  EXPECT_EQ(defaults[0].first, CFormat::kDouble);
+}
+
+TEST_F(Preferences, OldProxySettingsAreMovedOnceAndWiped) {
+  const ERegKey old(Chaine("Paramètres du Réseau"));
+  ASSERT_TRUE(old["Proxy"].Set(1u));
+  ASSERT_TRUE(old["Address IP"].Set(Chaine("proxy.local")));
+  ASSERT_TRUE(old["Port"].Set(3128u));
+  ASSERT_TRUE(old["Login"].Set(Chaine("jean")));
+  ASSERT_TRUE(old["Password"].Set(Chaine("s3cret-mot")));
+  EHTTPProxy proxy = LoadHttpProxy();
+  EXPECT_TRUE(proxy.useProxy);
+  EXPECT_EQ(proxy.server, Chaine("proxy.local"));
+  EXPECT_EQ(proxy.port, 3128);
+  EXPECT_EQ(proxy.user, Chaine("jean"));
+  EXPECT_EQ(proxy.password, "s3cret-mot");
+  EXPECT_FALSE(old.Exist());
+  // The password is nowhere in the clear in the settings.
+  EXPECT_EQ(FileText(old.GetStoreFile()).find("s3cret-mot"), std::string::npos);
+  if (!ESecretStore::HasKeyring()) {
+    struct stat info {};
+    ASSERT_EQ(stat(ESecretStore::GetFilePath().GetString(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+    EXPECT_EQ(FileText(ESecretStore::GetFilePath()).find("s3cret-mot"), std::string::npos);
+  }
+  // Once: a later change of the page is what stays.
+  auto sheet = Sheet();
+  CNewPrefConfigProxyHTTP* page = nullptr;
+  for (CNewPrefPage* p : sheet->GetPages())
+    if (auto* http = dynamic_cast<CNewPrefConfigProxyHTTP*>(p)) page = http;
+  ASSERT_NE(page, nullptr);
+  sheet->SetActivePage(page);
+  EXPECT_EQ(page->GetServeur()->text(), u"proxy.local"_qs);
+  page->GetUtiliser()->setChecked(false);
+  ASSERT_TRUE(sheet->SavePreferences());
+  EXPECT_FALSE(LoadHttpProxy().useProxy);
+}
+
+TEST_F(Preferences, AnOldProxySwitchedOffIsDroppedAndNoSwitchLeavesTheKey) {
+  const ERegKey old(Chaine("Paramètres du Réseau"));
+  ASSERT_TRUE(old["Proxy"].Set(0u));
+  ASSERT_TRUE(old["Address IP"].Set(Chaine("ancien")));
+  EXPECT_FALSE(LoadHttpProxy().useProxy);
+  EXPECT_FALSE(old.Exist());
+  EXPECT_FALSE(ERegKey(Chaine("Proxy HTTP"))["Serveur"].Exist());
+  ASSERT_TRUE(old["Address IP"].Set(Chaine("autre")));
+  LoadHttpProxy();
+  EXPECT_EQ(old["Address IP"].Get(Chaine()), Chaine("autre"));
+}
+
+TEST_F(Preferences, TheWebShopProxyBlock) {
+  SWebShopProxy block;
+  block.directConnection = 7;
+  block.server[0] = block.user[0] = block.password[0] = 'x';
+  block.port = 5;
+  FillWebShopProxy(block);
+  EXPECT_EQ(block.directConnection, 1);
+  EXPECT_EQ(block.server[0], 0);
+  EXPECT_EQ(block.port, 0);
+  EXPECT_EQ(block.user[0], 0);
+  EXPECT_EQ(block.password[0], 0);
+  EHTTPProxy proxy;
+  proxy.useProxy = true;
+  proxy.server = Chaine(std::string(200, 's').c_str());
+  proxy.port = 8080;
+  proxy.user = "u";
+  proxy.password = "p";
+  ASSERT_TRUE(EProxyFile(EProxyFile::kHttp).Write(proxy));
+  FillWebShopProxy(block);
+  EXPECT_EQ(block.directConnection, 0);
+  EXPECT_EQ(std::string(block.server), std::string(127, 's'));
+  EXPECT_EQ(block.port, 8080);
+  EXPECT_STREQ(block.user, "u");
+  EXPECT_STREQ(block.password, "p");
+}
+
+TEST_F(Preferences, TheDatabaseInformation) {
+  ASSERT_GE(AddDocument(20, "DE", 1), 0);
+  CInfosBaseDlg dialog;
+  dialog.show();
+  EXPECT_EQ(dialog.GetTexte(25847), u"1"_qs);
+  EXPECT_EQ(dialog.GetTexte(25841), u"0"_qs);
+  EXPECT_FALSE(dialog.GetTexte(25840).isEmpty());
+  EXPECT_NE(dialog.GetTexte(25840), u"-"_qs);
+  EXPECT_LE(dialog.GetTexte(25840).size(), 20);
+  EXPECT_TRUE(QRegularExpression(u"^\\d+\\.\\d+$"_qs).match(dialog.GetTexte(CInfosBaseDlg::IDC_VERSION)).hasMatch())
+      << dialog.GetTexte(CInfosBaseDlg::IDC_VERSION).toStdString();
+  if (!ESchema::IsServerFolder(ESchema::GetCurrent()->GetPathFile())) {
+    EXPECT_EQ(dialog.GetTexte(25842), u"4"_qs);
+  }
+}
+
+namespace {
+
+// One HTTP exchange on 127.0.0.1: the request is kept, the answer has the
+// given status.
+class HttpListener {
+ public:
+  explicit HttpListener(int status) : m_status(status) {
+    m_socket = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(m_socket, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+    listen(m_socket, 1);
+    socklen_t len = sizeof addr;
+    getsockname(m_socket, reinterpret_cast<sockaddr*>(&addr), &len);
+    m_port = ntohs(addr.sin_port);
+    m_thread = std::thread([this] { Serve(); });
+  }
+  ~HttpListener() {
+    if (m_thread.joinable()) m_thread.join();
+    close(m_socket);
+  }
+  int Port() const { return m_port; }
+  std::string Request() {
+    if (m_thread.joinable()) m_thread.join();
+    return m_request;
+  }
+
+ private:
+  void Serve() {
+    pollfd wait{m_socket, POLLIN, 0};
+    if (poll(&wait, 1, 10000) <= 0) return;
+    const int client = accept(m_socket, nullptr, nullptr);
+    char buffer[4096];
+    size_t expected = std::string::npos;
+    while (m_request.size() < expected) {
+      pollfd in{client, POLLIN, 0};
+      if (poll(&in, 1, 10000) <= 0) break;
+      const ssize_t n = read(client, buffer, sizeof buffer);
+      if (n <= 0) break;
+      m_request.append(buffer, static_cast<size_t>(n));
+      const size_t end = m_request.find("\r\n\r\n");
+      const size_t length = m_request.find("Content-Length: ");
+      if (end != std::string::npos && length != std::string::npos)
+        expected = end + 4 + std::stoul(m_request.substr(length + 16));
+    }
+    const std::string answer = "HTTP/1.1 " + std::to_string(m_status) + " X\r\nContent-Length: 2\r\n\r\nok";
+    (void)!write(client, answer.data(), answer.size());
+    close(client);
+  }
+  int m_socket = -1, m_port = 0, m_status;
+  std::thread m_thread;
+  std::string m_request;
+};
+
+class SmsProviders : public Preferences {
+ protected:
+  void SetUp() override {
+    Preferences::SetUp();
+    ESMSProviders::Register(std::make_unique<EHttpSMSProvider>("Passerelle"));
+  }
+  void TearDown() override {
+    ESMSProviders::Clear();
+    Preferences::TearDown();
+  }
+};
+
+}  // namespace
+
+TEST_F(Preferences, WithoutAProviderThereIsNoSmsPage) {
+  auto sheet = Sheet();
+  for (CNewPrefPage* page : sheet->GetPages()) EXPECT_EQ(dynamic_cast<CNewPrefConfigSMS*>(page), nullptr);
+}
+
+TEST_F(SmsProviders, ThePageSitsBeforeTheProxiesAndItsKeyIsKeptSecret) {
+  auto sheet = Sheet();
+  QTreeWidgetItem* internet = sheet->GetTree()->topLevelItem(3);
+  ASSERT_EQ(internet->childCount(), 3);
+  EXPECT_EQ(internet->child(0)->text(0), u"SMS"_qs);
+  CNewPrefConfigSMS* page = nullptr;
+  for (CNewPrefPage* p : sheet->GetPages())
+    if (auto* sms = dynamic_cast<CNewPrefConfigSMS*>(p)) page = sms;
+  ASSERT_NE(page, nullptr);
+  sheet->SetActivePage(page);
+  page->GetPage()->GetAdresse()->setText(u"https://sms.example/envoi"_qs);
+  page->GetPage()->GetExpediteur()->setText(u"Boutique"_qs);
+  page->GetPage()->GetCle()->setText(u"cle-tres-secrete"_qs);
+  ASSERT_TRUE(sheet->SavePreferences());
+  const ERegKey settings(Chaine("SMS\\Passerelle"));
+  EXPECT_EQ(settings["Adresse"].Get(Chaine()), Chaine("https://sms.example/envoi"));
+  EXPECT_EQ(FileText(settings.GetStoreFile()).find("cle-tres-secrete"), std::string::npos);
+  std::string key;
+  ASSERT_TRUE(ESecretStore::Read("SMS Passerelle", key));
+  EXPECT_EQ(key, "cle-tres-secrete");
+}
+
+TEST_F(SmsProviders, AMessageIsPostedOnlyToAnAllowedAddress) {
+  for (const char* refused : {"http://sms.example/envoi", "http://localhost:1@evil.example/", "ftp://127.0.0.1/",
+                              "file:///etc/passwd", ""})
+    EXPECT_FALSE(EHttpSMSProvider::IsAllowedAddress(refused)) << refused;
+  EXPECT_TRUE(EHttpSMSProvider::IsAllowedAddress("https://sms.example/envoi"));
+  ESMSProvider* provider = ESMSProviders::GetCurrent();
+  ASSERT_NE(provider, nullptr);
+  const ERegKey settings(Chaine("SMS\\Passerelle"));
+  Chaine error;
+  ASSERT_TRUE(settings["Adresse"].Set(Chaine("http://evil.example/")));
+  EXPECT_FALSE(provider->Send("+33600000000", "Bonjour", error));
+  EXPECT_FALSE(error.IsEmpty());
+  for (int status : {200, 403}) {
+    HttpListener listener(status);
+    Chaine url;
+    url.Format("http://127.0.0.1:%d/envoi", listener.Port());
+    ASSERT_TRUE(settings["Adresse"].Set(url));
+    ASSERT_TRUE(settings["Expediteur"].Set(Chaine("Boutique")));
+    ASSERT_TRUE(ESecretStore::Write("SMS Passerelle", "jeton"));
+    error = Chaine();
+    EXPECT_EQ(provider->Send("+33600000000", "Commande prête", error), status == 200) << error.GetString();
+    const std::string request = listener.Request();
+    EXPECT_NE(request.find("Authorization: Bearer jeton"), std::string::npos);
+    EXPECT_NE(request.find("from=Boutique&to=%2B33600000000&text=Commande%20pr%C3%AAte"), std::string::npos)
+        << request;
+  }
+}
+
+TEST_F(Preferences, WhileAnotherProgramUsesTheDossierNothingIsWritten) {
+  DDicoHandler dico;
+  ASSERT_TRUE(dico.Load((m_data + "/tralon.dic").c_str()));
+  ESchema other;
+  ESchema* current = ESchema::GetCurrent();
+  ASSERT_TRUE(other.Open(&dico, m_data.c_str(), false));
+  ESchema::SetCurrent(current);
+  const int events = CountEvents();
+  auto sheet = Sheet();
+  Type(Numeros(*sheet)->GetEdit(26747), "NV", 3);
+  EXPECT_FALSE(sheet->SavePreferences());
+  EXPECT_EQ(LastMessage(), Chaine("Pour modifier les préférences, vérifiez que personne ne travaille sur le dossier !"));
+  EXPECT_EQ(Stored(), m_stored);
+  EXPECT_EQ(CountEvents(), events);
+  EXPECT_FALSE(current->IsExclusive());
+  // Once the other program is gone, the same OK goes through.
+  other.Close();
+  EXPECT_TRUE(sheet->SavePreferences()) << LastMessage().GetString();
+  EXPECT_EQ(CountEvents(), events + 1);
+}
