@@ -390,7 +390,11 @@ bool CPrintBatchEngine::Process(CPrintBatchFile& file) {
     }
     return closeWhenAllowed();
   }
-  if (file.GetRemaining() == 0 && file.HasNoJobRunning()) {
+  bool pending = false;
+  for (const CPrintBatchFile::Doc& doc : file.GetDocs()) pending = pending || (doc.IsValid() && doc.pending);
+  if (!pending) {
+    // Every doc handed over: the ends of their jobs complete the file.
+    if (file.GetRemaining() > 0 || !file.HasNoJobRunning()) return false;
     Complete(file, file.HasUnprintable(), "nothing printable");
     return true;
   }

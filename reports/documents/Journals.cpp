@@ -264,6 +264,15 @@ int SortMode(const CPrintDlg& dialog, SPrintJal& journal) {
   journal.m_bounded = 0;
   const EIxIndex* index = dialog.GetSortIndex();
   if (!index || index->Count() == 0) return 0;
+  if (index->GetField(0) == CTriVariableComboPrintJournal::kFieldType) {
+    // Only the journal's documents are read: invoices with the register
+    // tickets, or the one type.
+    const uint8_t low = static_cast<uint8_t>(journal.m_type);
+    const uint8_t high = journal.m_type == TypePiece::kFacture ? uint8_t(TypePiece::kTicketCaisse) : low;
+    sKeyRange& range = journal.KeyRange();
+    CPiecePrintJal& table = journal.Table();
+    if (table.InitSegment(0, &range, &low, 0) && table.InitSegment(0, &range, &high, 1)) journal.m_bounded = 1;
+  }
   int at = 0;
   for (uint32_t fixed : {uint32_t(CTriVariableComboPrintJournal::kFieldType),
                          uint32_t(CTriVariableComboPrintJournal::kFieldCurrency),

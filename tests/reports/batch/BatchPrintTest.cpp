@@ -172,7 +172,6 @@ TEST_F(BatchEngine, ThreeDocsPrintedInOneStepAndTheFileDeletedAtTheThirdEnd) {
       <doc type="23" prefixe="FA" numero="1" nbex="2" printerid="11" modele="Facture@Std"/>
       <doc type="22" prefixe="BL" numero="2"/>
       <doc type="20" prefixe="DE" numero="3"/>
-      <doc numero="7"/>
     </tqprintbatch>)");
   CPrintBatchEngine engine(5, FromQString(m_folder), m_services);
   Step(engine);
@@ -191,14 +190,27 @@ TEST_F(BatchEngine, ThreeDocsPrintedInOneStepAndTheFileDeletedAtTheThirdEnd) {
   End(0);
   EXPECT_TRUE(QFile::exists(path));
   End(1);
+  EXPECT_FALSE(QFile::exists(path));
+  EXPECT_FALSE(QDir(m_folder).exists(QStringLiteral("Erreurs/a.xml")));
   EXPECT_TRUE(engine.AreAllJobsEnded());
   Step(engine);
   EXPECT_EQ(engine.GetQueueSize(), 0);
   EXPECT_EQ(m_printed.size(), 3u);
-  // The unprintable doc keeps the order: it went to the error folder.
+}
+
+TEST_F(BatchEngine, ADocThatCannotBePrintedKeepsItsOrderInTheErrorFolder) {
+  m_open = true;
+  m_openPath = m_dossier;
+  const QString path = Order("k.xml", R"(<tqprintbatch>
+      <doc type="23" prefixe="FA" numero="1"/>
+      <doc numero="7"/>
+    </tqprintbatch>)");
+  CPrintBatchEngine engine(5, FromQString(m_folder), m_services);
+  Step(engine);
+  ASSERT_EQ(m_printed.size(), 1u);  // the doc without a type is skipped
+  End(0);
   EXPECT_FALSE(QFile::exists(path));
-  EXPECT_TRUE(QFile::exists(QDir(m_folder).filePath(QStringLiteral("Erreurs/a.xml"))));
-  EXPECT_TRUE(engine.AreAllJobsEnded());
+  EXPECT_TRUE(QDir(m_folder).exists(QStringLiteral("Erreurs/k.xml")));
 }
 
 TEST_F(BatchEngine, AnOrderOfPrintableDocsIsDeletedOnceAllEnded) {
@@ -208,6 +220,10 @@ TEST_F(BatchEngine, AnOrderOfPrintableDocsIsDeletedOnceAllEnded) {
   CPrintBatchEngine engine(5, FromQString(m_folder), m_services);
   Step(engine);
   ASSERT_EQ(m_printed.size(), 1u);
+  // The dossier closed while the job runs: the order waits for its end.
+  m_open = false;
+  Step(engine);
+  EXPECT_TRUE(QFile::exists(path));
   End(0);
   EXPECT_FALSE(QFile::exists(path));
   EXPECT_FALSE(QDir(m_folder).exists(QStringLiteral("Erreurs/b.xml")));
