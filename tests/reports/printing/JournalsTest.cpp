@@ -51,6 +51,16 @@ const QByteArray kModel = Utf8(u8R"(<?xml version="1.0" encoding="UTF-8"?>
 </model>
 )");
 
+const QByteArray kPurchaseModel = Utf8(u8R"(<?xml version="1.0" encoding="UTF-8"?>
+<model family="Journal des achats" name="Journal" margin="10">
+  <section number="0" height="6">
+    <text x="0" y="0" w="60" h="5">{Piece.PrefixePiece} {Piece.NumeroPiece} {Piece.CodeDevise}</text>
+  </section>
+  <section number="8" height="6"><text x="0" y="0" w="60" h="5">Total {Devises.Code} {Piece.TotalHTNetPort}</text></section>
+  <section number="10" height="6"><text x="0" y="0" w="60" h="5">TVA {TQtemp.Code} {TQtemp.QtePremier}</text></section>
+</model>
+)");
+
 class Journals : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -60,6 +70,9 @@ class Journals : public ::testing::Test {
     QFile model(m_dir.filePath(QStringLiteral("journal.xml")));
     ASSERT_TRUE(model.open(QIODevice::WriteOnly));
     model.write(kModel);
+    QFile purchases(m_dir.filePath(QStringLiteral("achats.xml")));
+    ASSERT_TRUE(purchases.open(QIODevice::WriteOnly));
+    purchases.write(kPurchaseModel);
     m_dossier.SetTauxTVA(1, 20);
     for (auto [code, name] : {std::pair{"EUR", "Euro"}, std::pair{"USD", "Dollar"}}) {
       EDataTable currencies(dict::Devises::kTableId, nullptr);
@@ -249,6 +262,33 @@ TEST_F(Journals, InvoicesAndTicketsInTwoCurrenciesGiveOneTotalAndBreakdownPerCur
   EXPECT_FALSE(text.contains(QStringLiteral("TK 2"))) << text.toStdString();
   // Each currency's breakdown on a page of its own after the lines.
   EXPECT_EQ(PageCount(pdf), 4);
+}
+
+TEST_F(Journals, PurchasesByTwoPrefixesInTwoCurrencies) {
+  Document(TypePiece::kFactureFournisseur, "FA", 1, "EUR", 100);
+  Document(TypePiece::kFactureFournisseur, "FB", 999, "USD", 40);
+  Document(TypePiece::kFactureFournisseur, "FC", 1, "USD", 70);  // after the last prefix
+  Document(TypePiece::kFacture, "FA", 5, "EUR", 10);             // a sales invoice
+  auto* journal = new SPrintJalAchat;
+  journal->m_printEuro = 0;
+  journal->m_breaks.byDay = false;
+  Bounds(*journal, "FA", 10, "FB", 5);
+  journal->SetModelFamily("Journal des achats");
+  journal->SetModelPath(FromQString(m_dir.filePath(QStringLiteral("achats.xml"))));
+  journal->SetOutputKind(SPrintBase::kOutputPdf);
+  journal->SetPrinterId(SPrintOption::kPrinterPdf);
+  const QString pdf = m_dir.filePath(QStringLiteral("achats.pdf"));
+  journal->SetPrefOutputPathName(FromQString(pdf));
+  journal->m_outputCommand = ID_REPORT_PDF;
+  journal->RunReport(nullptr, JournalAchatCallback, "Journal");
+  const QString text = PdfText(pdf);
+  EXPECT_TRUE(text.contains(QStringLiteral("FA 1 EUR"))) << text.toStdString();
+  EXPECT_TRUE(text.contains(QStringLiteral("FB 999 USD"))) << text.toStdString();
+  EXPECT_FALSE(text.contains(QStringLiteral("FC 1"))) << text.toStdString();
+  EXPECT_FALSE(text.contains(QStringLiteral("FA 5"))) << text.toStdString();
+  EXPECT_TRUE(text.contains(QStringLiteral("Total EUR 100"))) << text.toStdString();
+  EXPECT_TRUE(text.contains(QStringLiteral("Total USD 40"))) << text.toStdString();
+  EXPECT_TRUE(text.contains(QStringLiteral("TVA 20.00 40"))) << text.toStdString();
 }
 
 }  // namespace
