@@ -1,9 +1,12 @@
 #include "reports/documents/CPiecePrintJal.h"
 
+#include <algorithm>
 #include <cstring>
 #include <stdexcept>
+#include <string>
 
 #include "data/ErFieldTable.h"
+#include "dict/Devises.h"
 #include "dict/Piece.h"
 #include "framework/ketrine/DRubricTable.h"
 #include "framework/ketrine/DVariable.h"
@@ -130,7 +133,48 @@ void CPiecePrintJal::KeepBreakValues() {
   }
 }
 
-int CPiecePrintJal::PlayHeaders(TReportTralon&, SPrintJal&, int) { return 1; }
+bool CPiecePrintJal::IsInFilter() {
+  auto* provider = static_cast<const SPrintJal*>(GetFilter());
+  if (!provider) return true;
+  const auto* record = static_cast<const uint8_t*>(GetBuffer());
+  if (!provider->HasCurrencyRange()) return provider->AcceptsDocument(record, nullptr);
+  if (!m_currencies) {
+    m_currencies = std::make_unique<EDataTable>(dict::Devises::kTableId, nullptr);
+    m_currencies->InitBuffer();
+  }
+  char code[dict::Devises::Code.width] = {};
+  std::memcpy(code, record + dict::Piece::CodeDevise.offset,
+              std::min<size_t>(dict::Piece::CodeDevise.width, sizeof code - 1));
+  if (m_currencies->GetEqual(0, code, sizeof code) < 0) return provider->AcceptsDocument(record, nullptr);
+  const auto* currency = static_cast<const char*>(m_currencies->GetBuffer()) + dict::Devises::Libelle.offset;
+  const std::string name(currency, strnlen(currency, dict::Devises::Libelle.width));
+  return provider->AcceptsDocument(record, name.c_str());
+}
+
+int CPiecePrintJal::PlayHeaders(TReportTralon& report, SPrintJal& provider, int slot) {
+  const Group* group = m_groups[slot].get();
+  const auto* record = static_cast<const uint8_t*>(GetBuffer());
+  const char* depot = reinterpret_cast<const char*>(record + dict::Piece::CodeDepot.offset);
+  const bool depotChanges = provider.HasDepotRange() &&
+                            std::strncmp(depot, provider.m_currentDepot, dict::Piece::CodeDepot.width) != 0;
+  const bool partyHeaders = provider.m_breaks.byParty || (m_sales && provider.m_breaks.byRepresentative);
+  const bool depotGroup = group->fields.GetSize() == 1 && group->fields.GetAt(0).GetAccelerator() == kFieldDepot;
+  if (depotGroup) {
+    if (!depotChanges) return 1;
+    if (!provider.m_beganCurrency) report.StartPage();
+    provider.InitTotal(SPrintJal::totalDepot);
+    std::memset(provider.m_currentDepot, 0, sizeof provider.m_currentDepot);
+    std::memcpy(provider.m_currentDepot, depot, strnlen(depot, dict::Piece::CodeDepot.width));
+    provider.ReadDepot(provider.m_currentDepot);
+    provider.CopyToReport(record);
+    if (!report.StartAndPlay(m_sales ? kSectionDepotHeaderSales : kSectionDepotHeaderPurchases)) return 0;
+    return partyHeaders ? report.StartAndPlay(kSectionPartyHeader) : 1;
+  }
+  // The party header comes with the depot's when the depot changes.
+  if (depotChanges) return 1;
+  provider.CopyToReport(record);
+  return report.StartAndPlay(kSectionPartyHeader);
+}
 
 int CPiecePrintJal::PlayBreaks(TReportTralon& report, SPrintJal& provider, bool final) {
   for (int slot = 0; slot < kMaxGroups; ++slot) {

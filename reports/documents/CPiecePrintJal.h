@@ -68,15 +68,27 @@ class CPiecePrintJal : public CPiece {
   // totals. 0 when a section was refused.
   int PlayDocument(TReportTralon& report, SPrintJal& provider, const uint8_t* shipping);
 
+  // The record filter: the criteria of the provider given to SetFilter
+  // (none: every document).
+  bool IsInFilter() override;
+
+  // Sections of the headers.
+  enum { kSectionPartyHeader = 1, kSectionDepotHeaderPurchases = 6, kSectionDepotHeaderSales = 7 };
+
  protected:
-  // The headers the journal prints after a break of the group of `slot`
-  // (the party or depot headers); 0 when a section was refused.
+  // The headers the journal prints after a break of the group of `slot`:
+  // after a depot break to another depot, a new page (unless the document
+  // began a currency), the depot total set again, the depot header and
+  // the party header; after a party or representative break the party
+  // header, unless the depot changes with this document. 0 when a section
+  // was refused.
   virtual int PlayHeaders(TReportTralon& report, SPrintJal& provider, int slot);
 
  private:
   bool m_sales;
   std::unique_ptr<Group> m_groups[kMaxGroups];
   size_t m_count = 0;
+  std::unique_ptr<EDataTable> m_currencies;
 };
 
 class CPiecePrintJalVente : public CPiecePrintJal {

@@ -2,12 +2,16 @@
 
 #include <algorithm>
 #include <cstring>
+#include <strings.h>
 
 #include "business/catalogue/RecordBytes.h"
+#include "business/company/CIDCaisse.h"
 #include "business/documents/CTQtemp.h"
+#include "business/documents/TypePiece.h"
 #include "data/EAppServices.h"
 #include "data/Rounding.h"
 #include "dict/DEEE.h"
+#include "dict/Depot.h"
 #include "dict/Devises.h"
 #include "dict/FraisPort.h"
 #include "dict/ModeRegl.h"
@@ -19,6 +23,7 @@
 #include "framework/orvasse/EDataTable.h"
 #include "framework/orvasse/EDate.h"
 #include "framework/orvasse/ESchema.h"
+#include "reports/documents/CPiecePrintJal.h"
 #include "reports/documents/JournalBreaks.h"
 
 namespace {
@@ -65,12 +70,110 @@ const std::vector<std::pair<int, int>>& SummedDoubles() {
 
 }  // namespace
 
-SPrintJal::SPrintJal(bool sales) : m_sales(sales), m_report(RecordSize(), 0) {
+SPrintJal::SPrintJal(bool sales)
+    : m_type(sales ? TypePiece::kFacture : TypePiece::kFactureFournisseur), m_sales(sales), m_report(RecordSize(), 0) {
   for (auto& total : m_totals) total.assign(RecordSize(), 0);
   InitTotals();
+  m_breaks.weekDay = 1;
+  // Purchases: a day subtotal unless the options page says otherwise.
+  m_breaks.byDay = !sales;
 }
 
 SPrintJal::~SPrintJal() = default;
+
+CPiecePrintJal& SPrintJal::Table() {
+  if (!m_table) m_table = std::make_unique<CPiecePrintJal>(m_sales);
+  return *m_table;
+}
+
+void SPrintJal::ReleaseTable() { m_table.reset(); }
+
+void SPrintJal::ReadTillName() {
+  m_tillName = Chaine();
+  if (m_tillNumber[0] == 0) return;
+  CIDCaisse tills;
+  char key[dict::IDCaisse::Key4.length] = {};
+  std::memcpy(key, m_tillNumber, std::min<size_t>(strnlen(m_tillNumber, sizeof m_tillNumber), sizeof key));
+  if (tills.GetEqual(dict::IDCaisse::Key4.number, key, sizeof key) < 0) return;
+  const auto* r = static_cast<const char*>(tills.GetBuffer());
+  m_tillName = Chaine(std::string(r + CIDCaisse::kNom, strnlen(r + CIDCaisse::kNom, CIDCaisse::kNomSize)).c_str());
+}
+
+namespace {
+
+// The text of a record field, up to its terminating zero.
+std::string Text(const uint8_t* record, const DFieldLayout& field) {
+  const auto* p = reinterpret_cast<const char*>(record + field.offset);
+  return std::string(p, strnlen(p, field.width));
+}
+
+// Within [from, to], each bound only when not empty; byte order, or
+// without regard to case.
+bool InRange(const std::string& value, const char* from, const char* to, bool noCase = false) {
+  auto compare = [&](const char* bound) {
+    return noCase ? strcasecmp(value.c_str(), bound) : std::strcmp(value.c_str(), bound);
+  };
+  if (from && from[0] && compare(from) < 0) return false;
+  if (to && to[0] && compare(to) > 0) return false;
+  return true;
+}
+
+bool TriState(int criterion, bool property) {
+  return criterion == SPrintJal::stateAll || (criterion == SPrintJal::stateWith) == property;
+}
+
+}  // namespace
+
+bool SPrintJal::AcceptsDocument(const uint8_t* record, const char* currencyName) const {
+  const int type = record[P::TypePiece.offset];
+  const EDate date = RecordGet<EDate>(record, P::DatePiece.offset);
+  const bool inPeriod = (!m_start.IsValid() || !(date < m_start)) && (!m_end.IsValid() || !(m_end < date));
+  const std::string party = Text(record, P::CodeTiers);
+  const std::string representative = Text(record, P::CodeRepresentant);
+  // The type the key range reads (invoices with the register tickets).
+  if (type != m_type && !(m_type == TypePiece::kFacture && type == TypePiece::kTicketCaisse)) return false;
+  if (m_sales) {
+    // A register ticket since turned into an invoice is in the invoice.
+    if (type == TypePiece::kTicketCaisse && record[P::TypeTransfert.offset] == TypePiece::kFacture) return false;
+    if (!inPeriod) return false;
+    if (m_breaks.mode == SJournalBreaks::modeParty) {
+      // The customer range is in the key range.
+      if (!InRange(representative, m_representative.codeDe, m_representative.codeA)) return false;
+    } else {
+      if (!InRange(party, m_customer.codeDe, m_customer.codeA)) return false;
+      if (!InRange(representative, m_representative.codeDe, m_representative.codeA, true)) return false;
+    }
+  } else if (!InRange(party, m_supplier.codeDe, m_supplier.codeA)) {
+    return false;
+  }
+
+  // Document bounds: prefix, then numbers.
+  const std::string prefix = Text(record, P::PrefixePiece);
+  const SNoPiece& first = m_breaks.first;
+  const SNoPiece& last = m_breaks.last;
+  const std::string firstPrefix(first.prefixe, strnlen(first.prefixe, 3));
+  const std::string lastPrefix(last.prefixe, strnlen(last.prefixe, 3));
+  if (!InRange(prefix, firstPrefix.c_str(), lastPrefix.c_str())) return false;
+  const auto number = static_cast<uint32_t>(RecordGet<int32_t>(record, P::NumeroPiece.offset));
+  const auto from = static_cast<uint32_t>(first.numero), to = static_cast<uint32_t>(last.numero);
+  if (firstPrefix == lastPrefix) {
+    if ((from != 0 || to != 0) && (number < from || number > to)) return false;
+  } else if (m_sales && !firstPrefix.empty() && !lastPrefix.empty()) {
+    if (prefix == firstPrefix && number < from) return false;
+    if (prefix == lastPrefix && number > to) return false;
+  }
+
+  if (!TriState(m_printed, record[P::Imprime.offset] != 0)) return false;
+  if (!TriState(m_transferred, record[P::Cloture.offset] != 0)) return false;
+  if (!TriState(m_creditNote, RecordGet<double>(record, P::TotalHTNetPort.offset) < 0)) return false;
+  if (!TriState(m_partial, record[P::Etat.offset] != 0)) return false;
+
+  if (currencyName && HasCurrencyRange() &&
+      !InRange(currencyName, m_firstCurrency.GetString(), m_lastCurrency.GetString()))
+    return false;
+  if (HasDepotRange() && !InRange(Text(record, P::CodeDepot), m_firstDepot, m_lastDepot)) return false;
+  return m_sales || inPeriod;
+}
 
 int SPrintJal::RecordSize() { return P::kSize; }
 
@@ -197,12 +300,14 @@ struct SPrintJal::LookUps {
   EDataTable modes{dict::ModeRegl::kTableId, nullptr};
   EDataTable currencies{dict::Devises::kTableId, nullptr};
   EDataTable scales{dict::DEEE::kTableId, nullptr};
+  EDataTable depots{dict::Depot::kTableId, nullptr};
 };
 
 SPrintJal::LookUps& SPrintJal::GetLookUps() {
   if (!m_lookUps) {
     m_lookUps = std::make_unique<LookUps>();
-    for (EDataTable* table : {&m_lookUps->modes, &m_lookUps->currencies, &m_lookUps->scales}) table->InitBuffer();
+    for (EDataTable* table : {&m_lookUps->modes, &m_lookUps->currencies, &m_lookUps->scales, &m_lookUps->depots})
+      table->InitBuffer();
   }
   return *m_lookUps;
 }
@@ -278,4 +383,29 @@ void SPrintJal::AddJournalRubrics() {
   AddRubricToReport(Chaine(dict::ModeRegl::kFile), tables.modes.GetBuffer(), GetEngineParams());
   AddRubricToReport(Chaine(dict::Devises::kFile), tables.currencies.GetBuffer(), GetEngineParams());
   AddRubricToReport(Chaine(dict::DEEE::kFile), tables.scales.GetBuffer(), GetEngineParams());
+  AddRubricToReport(Chaine(dict::Depot::kFile), tables.depots.GetBuffer(), GetEngineParams());
+}
+
+namespace {
+
+void ReadByCode(EDataTable& table, const char* code, int width) {
+  std::vector<uint8_t> key(width, 0);
+  std::memcpy(key.data(), code, std::min<size_t>(strnlen(code, width), width));
+  if (table.GetEqual(0, key.data(), width) < 0) table.InitBuffer();
+}
+
+}  // namespace
+
+void SPrintJal::ReadCurrency(const char* code) {
+  ReadByCode(GetLookUps().currencies, code, dict::Devises::Code.width);
+}
+
+void SPrintJal::ReadDepot(const char* code) { ReadByCode(GetLookUps().depots, code, dict::Depot::Code.width); }
+
+bool SPrintJal::HasNonZeroAmount(int kind) {
+  CTQtemp& table = GetBreakdown();
+  table.SeekCode(kind);
+  for (long p = table.GetFirst(0); p >= 0; p = table.GetNext())
+    if (RecordGet<double>(static_cast<const uint8_t*>(table.GetBuffer()), CTQtemp::kMontant2) != 0) return true;
+  return false;
 }

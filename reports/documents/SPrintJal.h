@@ -13,9 +13,15 @@
 #include <vector>
 
 #include "base/Chaine.h"
+#include "business/parties/CClient.h"
+#include "business/parties/CFourn.h"
+#include "business/parties/CRepresentant.h"
+#include "framework/orvasse/EDate.h"
 #include "reports/framework/COptionJournal.h"
 #include "reports/framework/SPrintOption.h"
 
+class CCondition;
+class CPiecePrintJal;
 class CTQtemp;
 class TReportTralon;
 
@@ -39,6 +45,59 @@ class SPrintJal : public SPrintOption {
   // The document lines are printed (the period page's "no detail" off).
   uint8_t m_detail = 1;
   bool HasDepotRange() const { return m_firstDepot[0] != 0 || m_lastDepot[0] != 0; }
+
+  // --- criteria ----------------------------------------------------------------
+  // The three-state criteria: every document, only those with the
+  // property, only those without it.
+  enum { stateAll = 0, stateWith = 1, stateWithout = 2 };
+  // The document type read: 23 (with the register tickets, 24), 19 or 12.
+  int m_type;
+  // The journal of sales discounts: documents without discounts left out.
+  bool m_discounts = false;
+  // The period; an invalid date leaves that end open.
+  EDate m_start, m_end;
+  // The customer page's criteria (sales) and whether the page was used;
+  // its saved filter on the customer table.
+  ClientFilter m_customer;
+  bool m_customerPage = false;
+  std::shared_ptr<CCondition> m_customerCondition;
+  // The representative page's criteria (sales).
+  RepresentantFilter m_representative{};
+  bool m_representativePage = false;
+  std::shared_ptr<CCondition> m_representativeCondition;
+  // The supplier page's criteria (purchases).
+  SupplierFilter m_supplier;
+  bool m_supplierPage = false;
+  std::shared_ptr<CCondition> m_supplierCondition;
+  // Printed, transferred, credit note, partially received.
+  int m_printed = stateAll, m_transferred = stateAll, m_creditNote = stateAll, m_partial = stateAll;
+  // Quotes of one state only (document lists).
+  bool m_quoteStateFilter = false;
+  int m_quoteState = 0;
+  // The currency range, by currency name; both empty: every currency.
+  Chaine m_firstCurrency, m_lastCurrency;
+  bool HasCurrencyRange() const { return !m_firstCurrency.IsEmpty() || !m_lastCurrency.IsEmpty(); }
+  // The till the journal is printed for: its number (the till table's key
+  // 4), and the name read from it after the dialog (ReadTillName).
+  char m_tillNumber[5] = {};
+  Chaine m_tillName;
+  // Reads the name of the till of m_tillNumber into m_tillName (empty when
+  // no till number is given or no till has it).
+  void ReadTillName();
+
+  // Whether the document `record` passes the criteria of the document
+  // table's filter: `currencyName` is the name of its currency, null when
+  // the currency is not found (no currency test then).
+  bool AcceptsDocument(const uint8_t* record, const char* currencyName) const;
+
+  // The run's state: the depot whose header was printed last, and whether
+  // the current document began a currency (its page is new already).
+  char m_currentDepot[kDepotCode] = {};
+  bool m_beganCurrency = false;
+
+  // The document table of the run, made on first use and owned here.
+  CPiecePrintJal& Table();
+  void ReleaseTable();
 
   // --- total records ---------------------------------------------------------
   uint8_t* GetTotal(Total total) { return m_totals[total].data(); }
@@ -82,6 +141,13 @@ class SPrintJal : public SPrintOption {
   // current record) and the tables a breakdown line looks up ("ModeRegl",
   // "Devises", "DEEE") with the run.
   void AddJournalRubrics();
+  // Reads the currency of `code` (its 3-letter code) into the rubric
+  // "Devises" and the depot of `code` into the rubric "Depot"; a record not
+  // found leaves the buffer empty.
+  void ReadCurrency(const char* code);
+  void ReadDepot(const char* code);
+  // Whether a breakdown line of `kind` has a second amount that is not 0.
+  bool HasNonZeroAmount(int kind);
 
  protected:
   // What a breakdown line shows beside its record: the payment mode (by
@@ -102,6 +168,7 @@ class SPrintJal : public SPrintOption {
   std::unique_ptr<CTQtemp> m_breakdown;
   std::array<double, 4> m_running{};
   std::unique_ptr<LookUps> m_lookUps;
+  std::unique_ptr<CPiecePrintJal> m_table;
 };
 
 class SPrintJalVente : public SPrintJal {
