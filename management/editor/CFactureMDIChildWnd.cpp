@@ -11,6 +11,8 @@
 #include "management/editor/CPieceEditorApp.h"
 #include "management/editor/CPieceMultiDocTemplate.h"
 #include "ui/layout/GLayoutSettings.h"
+#include "ui/views/ETabFormView.h"
+#include "management/editor/CFacturePage.h"
 
 int CFactureMDIChildWnd::GetDernierOnglet(uint8_t type) {
   switch (type) {
@@ -45,6 +47,16 @@ CFactureMDIChildWnd::~CFactureMDIChildWnd() {
   layout.Load(m_keyName);
   layout.SaveWindowPlacement(this);
   if (m_owner) m_owner->OnFrameDestroyed(m_document);
+}
+
+const Chaine& CFactureMDIChildWnd::GetFrameKey() {
+  // A form page of a document answers with the document's caption.
+  CFacturePage* page = m_view ? m_view->GetActivePage() : nullptr;
+  if (page && page->GetDocument() && dynamic_cast<ETabFormView*>(page->GetWidget())) {
+    m_keyAnswer = page->GetDocument()->GetCaption();
+    return m_keyAnswer;
+  }
+  return m_keyName;
 }
 
 void CFactureMDIChildWnd::SelectTab(int index) {
@@ -89,7 +101,7 @@ bool CFactureMDIChildWnd::eventFilter(QObject* watched, QEvent* event) {
 bool CFactureMDIChildWnd::event(QEvent* event) {
   if (EWindowMessage* m = EWindowMessage::From(event)) {
     if (m->message == WM_FRAME_KEY || m->message == WM_FRAME_KEY2) {
-      m->result = reinterpret_cast<intptr_t>(&m_keyName);
+      m->result = reinterpret_cast<intptr_t>(&GetFrameKey());
       return true;
     }
   }

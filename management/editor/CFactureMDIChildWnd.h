@@ -26,7 +26,9 @@ class CFactureMDIChildWnd : public EMDIChildWnd {
   CFactureTabbedView* GetTabbedView() const { return m_view; }
   CFactureDoc* GetDocument() const { return m_document; }
   void SelectTab(int index);
-  const Chaine& GetFrameKey() const { return m_keyName; }
+  // The key name of the layout queries (10345, 10347): "Facture", or the
+  // document's caption while a form page is active.
+  const Chaine& GetFrameKey();
   // The frame's keys, before the focused control sees them; true when the
   // key was handled.
   bool PreTranslateKey(int key, Qt::KeyboardModifiers modifiers);
@@ -45,6 +47,7 @@ class CFactureMDIChildWnd : public EMDIChildWnd {
   CFactureDoc* m_document;
   CFactureTabbedView* m_view = nullptr;
   Chaine m_keyName = "Facture";
+  Chaine m_keyAnswer;
   int m_dernierOnglet;
   bool m_champsPerso;
   bool m_sansQuestion = false;

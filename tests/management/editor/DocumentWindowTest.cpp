@@ -19,6 +19,7 @@
 #include "management/editor/CFactureTabbedView.h"
 #include "management/editor/CPieceEditorApp.h"
 #include "management/editor/CPieceMultiDocTemplate.h"
+#include "ui/views/ETabFormView.h"
 #include "tests/business/documents/DocumentsDossier.h"
 #include "tests/fixtures/QtWindows.h"
 #include "tests/fixtures/ScopedEnv.h"
@@ -231,6 +232,33 @@ TEST_F(DocumentWindowTest, TabSideKeptPerDocumentType) {
   app.SetTypePiece(TypePiece::kCommandeClient);
   doc = modele->OpenDocumentFile(nullptr);
   EXPECT_EQ(Frame(doc)->GetTabbedView()->GetPosition(), CFactureTabbedView::kBas);
+}
+
+TEST_F(DocumentWindowTest, RegisteredPagesAreViewsOfTheDocumentAndAnswerTheFrameKey) {
+  struct Pied : CFacturePageOf<ETabFormView> {
+    Pied(CFactureDoc* doc, QWidget* parent) : CFacturePageOf<ETabFormView>(doc, 4011u, parent) {}
+    void OnUpdate(CFacturePage*, long hint) override { hints.push_back(hint); }
+    std::vector<long> hints;
+  };
+  Pied* pied = nullptr;
+  CFactureTabbedView::SetPageFactory(CFactureTabbedView::pgPied, [&](CFactureDoc* doc, QWidget* parent) {
+    return pied = new Pied(doc, parent);
+  });
+  CPieceEditorApp::Get().SetTypePiece(TypePiece::kTicketCaisse);
+  CFactureDoc* doc = modele->OpenDocumentFile(nullptr);
+  CFactureTabbedView::SetPageFactory(CFactureTabbedView::pgPied, nullptr);
+  ASSERT_NE(doc, nullptr);
+  ASSERT_NE(pied, nullptr);
+  EXPECT_EQ(doc->GetViews().size(), 3u);
+  EXPECT_EQ(doc->FindView<Pied>(), pied);
+  doc->UpdateAllViews(nullptr, 8);
+  doc->UpdateAllViews(pied, 14);  // not back to its sender
+  EXPECT_EQ(pied->hints, std::vector<long>{8});
+  EXPECT_EQ(Frame(doc)->GetFrameKey(), Chaine("Facture"));
+  Frame(doc)->SelectTab(2);
+  EXPECT_EQ(Frame(doc)->GetFrameKey(), doc->GetCaption());
+  modele->CloseAllDocuments(false);
+  EXPECT_EQ(modele->GetDocumentCount(), 0);
 }
 
 }  // namespace
