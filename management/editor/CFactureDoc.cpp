@@ -12,6 +12,8 @@
 #include "business/documents/CNumTemp.h"
 #include "business/documents/CPaiement.h"
 #include "business/documents/TypePiece.h"
+#include "dict/Client.h"
+#include "dict/Fourn.h"
 #include "data/EAppServices.h"
 #include "framework/orvasse/controls/EWindowMessage.h"
 #include "framework/wistral/EWistral.h"
@@ -24,10 +26,12 @@
 namespace {
 
 constexpr unsigned kEnDevise = 6378;
-// The party block of the header that follows its date, snapshotted to
-// detect a changed currency, representative, price grid or price list.
-constexpr int kDebutInstantane = dict::Piece::DatePiece.End();
-constexpr int kTailleInstantane = 708 + 2;
+// The party block of the header (it follows the date) and the two small
+// fields after it, snapshotted with the price list to detect a changed
+// currency, representative, price grid or price list.
+constexpr int kDebutInstantane = CPiece::kCodeTiers;
+constexpr int kTailleInstantane = CPiece::kTailleBlocTiers;
+static_assert(kDebutInstantane == dict::Piece::DatePiece.End());
 
 class WaitCursor {
  public:
@@ -75,6 +79,8 @@ bool CFactureDoc::IsPieceOuverte(const PieceIdentite& identite) const { return G
 void CFactureDoc::PrendreInstantane() {
   const uint8_t* r = static_cast<const uint8_t*>(m_copie->GetBuffer());
   m_instantane.assign(r + kDebutInstantane, r + kDebutInstantane + kTailleInstantane);
+  m_instantane.insert(m_instantane.end(), r + CPiece::kEntierTiers, r + CPiece::kEntierTiers + sizeof(int16_t));
+  m_instantane.push_back(r[CPiece::kOctetTiers]);
   const auto tarif = RecordGet<int32_t>(r, CPiece::kNumTarif);
   const auto* octets = reinterpret_cast<const uint8_t*>(&tarif);
   m_instantane.insert(m_instantane.end(), octets, octets + sizeof tarif);
@@ -141,6 +147,12 @@ void CFactureDoc::InitNouvellePiece() {
   copie.InitTriEtats();
   m_dateLivraisonCreation = RecordGet<EDate>(R(copie), CPiece::kDateLivraison);
   copie.CopierTauxTVA();
+  // The party a list or a party window prepared for this new document.
+  if (!TypePiece::IsAchat(m_typeNouvellePiece)) {
+    if (app.m_clientEnAttente.size() >= static_cast<size_t>(dict::Client::kSize)) copie.InitTiersClient(app.m_clientEnAttente.data());
+  } else if (app.m_fournisseurEnAttente.size() >= static_cast<size_t>(dict::Fourn::kSize)) {
+    copie.InitTiersFourn(app.m_fournisseurEnAttente.data());
+  }
   PositionnerDevise();
   PrendreInstantane();
 }

@@ -9,6 +9,7 @@
 #include "business/catalogue/CDepot.h"
 #include "dict/Ligne.h"
 #include "dict/Piece.h"
+#include "dict/PieceFO.h"
 #include "framework/orvasse/EDataTable.h"
 #include "framework/orvasse/ESchema.h"
 #include "framework/orvasse/controls/EWindowMessage.h"
@@ -34,7 +35,8 @@ enum : unsigned {
 constexpr int kMaxSaved = 18;
 constexpr int kWmValueModified = 2125;
 // The document tables that "Toutes" reads by type on key 1.
-constexpr int kTablePieces = static_cast<int>(dict::Piece::kTableId), kTablePiecesCopie = 17678;
+constexpr int kTablePieces = static_cast<int>(dict::Piece::kTableId);
+constexpr int kTablePiecesCopie = static_cast<int>(dict::PieceFO::kTableId);
 // The document date of the headers; the other tables are read at the
 // offset of the line table's document date.
 constexpr int kDatePiece = dict::Piece::DatePiece.offset, kDateAutre = dict::Ligne::DatePiece.offset;

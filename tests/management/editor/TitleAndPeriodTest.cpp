@@ -11,6 +11,7 @@
 
 #include "business/company/CDevises.h"
 #include "business/documents/TypePiece.h"
+#include "dict/Client.h"
 #include "framework/qt/QtText.h"
 #include "framework/wistral/EWistral.h"
 #include "management/editor/CFactureDoc.h"
@@ -89,6 +90,25 @@ TEST_F(TitleAndPeriodTest, TitleFollowsCurrencyModificationAndState) {
   ASSERT_NE(devis, nullptr);
   EXPECT_EQ(devis->GetTitle(), devis->GetCaption());
   EXPECT_FALSE(devis->GetCaption().IsEmpty());
+}
+
+TEST_F(TitleAndPeriodTest, NewDocumentTakesThePartyPreparedForIt) {
+  CPieceEditorApp& app = CPieceEditorApp::Get();
+  app.SetTypePiece(TypePiece::kFacture);
+  app.m_clientEnAttente.assign(dict::Client::kSize, 0);
+  std::memcpy(app.m_clientEnAttente.data() + dict::Client::Code.offset, "CLI01", 5);
+  CFactureDoc* doc = modele->OpenDocumentFile(nullptr);
+  ASSERT_NE(doc, nullptr);
+  EXPECT_EQ(DocumentsDossier::Text(doc->GetCopie(), CPiece::kCodeTiers), "CLI01");
+  EXPECT_EQ(doc->GetIdentite().type, TypePiece::kFacture);
+  // A record too short to be a customer's is not applied.
+  app.m_clientEnAttente.assign(10, 'x');
+  doc = modele->OpenDocumentFile(nullptr);
+  ASSERT_NE(doc, nullptr);
+  EXPECT_EQ(DocumentsDossier::Text(doc->GetCopie(), CPiece::kCodeTiers), "");
+  // The document goes: the prepared records with it.
+  modele->CloseAllDocuments(false);
+  EXPECT_TRUE(app.m_clientEnAttente.empty());
 }
 
 TEST_F(TitleAndPeriodTest, AllPeriodSpansTheDocumentsOfTheListedType) {
