@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "business/catalogue/RecordBytes.h"
+#include "business/company/CSociete.h"
 #include "business/documents/CGEcheance.h"
 #include "business/documents/CLigne.h"
 #include "business/documents/CLigneComp.h"
@@ -86,11 +87,20 @@ void CFactureDoc::PrendreInstantane() {
   m_instantane.insert(m_instantane.end(), octets, octets + sizeof tarif);
 }
 
-void CFactureDoc::PositionnerDevise() {
+bool CFactureDoc::PositionnerDevise() {
   const uint8_t* r = static_cast<const uint8_t*>(m_copie->GetBuffer());
   char code[CPiece::kTailleCodeDevise + 1] = {};
   std::memcpy(code, r + CPiece::kCodeDevise, CPiece::kTailleCodeDevise);
-  m_devise.GetEqual(0, code, 0);
+  return code[0] && m_devise.GetEqual(0, code, 0) >= 0;
+}
+
+void CFactureDoc::PrendreDeviseSociete() {
+  const uint8_t* societe = EAppServices::CurrentSocieteRecord();
+  if (!societe) return;
+  uint8_t* r = R(*m_copie);
+  std::memset(r + CPiece::kCodeDevise, 0, CPiece::kTailleCodeDevise);
+  std::memcpy(r + CPiece::kCodeDevise, societe + CSociete::kCodeDevise,
+              std::min(CPiece::kTailleCodeDevise, CSociete::kTailleCodeDevise) - 1);
 }
 
 bool CFactureDoc::OnNewDocument() {
@@ -147,13 +157,18 @@ void CFactureDoc::InitNouvellePiece() {
   copie.InitTriEtats();
   m_dateLivraisonCreation = RecordGet<EDate>(R(copie), CPiece::kDateLivraison);
   copie.CopierTauxTVA();
+  if (!R(copie)[CPiece::kCodeDevise]) PrendreDeviseSociete();
   // The party a list or a party window prepared for this new document.
   if (!TypePiece::IsAchat(m_typeNouvellePiece)) {
     if (app.m_clientEnAttente.size() >= static_cast<size_t>(dict::Client::kSize)) copie.InitTiersClient(app.m_clientEnAttente.data());
   } else if (app.m_fournisseurEnAttente.size() >= static_cast<size_t>(dict::Fourn::kSize)) {
     copie.InitTiersFourn(app.m_fournisseurEnAttente.data());
   }
-  PositionnerDevise();
+  // A currency the currency table lacks: the company's.
+  if (!PositionnerDevise()) {
+    PrendreDeviseSociete();
+    PositionnerDevise();
+  }
   PrendreInstantane();
 }
 

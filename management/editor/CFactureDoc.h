@@ -114,7 +114,10 @@ class CFactureDoc : public GDocument {
   static void PostMessage(QWidget* view, int message);
   void InitNouvellePiece();
   void PrendreInstantane();
-  void PositionnerDevise();
+  // Positions the currency table on the header's currency; false when the
+  // table lacks it.
+  bool PositionnerDevise();
+  void PrendreDeviseSociete();
 
   CPieceMultiDocTemplate* m_owner;
   CPiece m_piece;

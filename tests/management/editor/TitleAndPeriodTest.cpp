@@ -10,6 +10,8 @@
 #include <string>
 
 #include "business/company/CDevises.h"
+#include "business/company/CSociete.h"
+#include "data/EAppServices.h"
 #include "business/documents/TypePiece.h"
 #include "dict/Client.h"
 #include "framework/qt/QtText.h"
@@ -101,6 +103,14 @@ TEST_F(TitleAndPeriodTest, NewDocumentTakesThePartyPreparedForIt) {
   ASSERT_NE(doc, nullptr);
   EXPECT_EQ(DocumentsDossier::Text(doc->GetCopie(), CPiece::kCodeTiers), "CLI01");
   EXPECT_EQ(doc->GetIdentite().type, TypePiece::kFacture);
+  // A currency unknown to the currency table becomes the company's.
+  const Chaine societe(reinterpret_cast<const char*>(EAppServices::CurrentSocieteRecord() + CSociete::kCodeDevise));
+  ASSERT_FALSE(societe.IsEmpty());
+  std::memcpy(app.m_clientEnAttente.data() + dict::Client::CodeDevise.offset, "ZZZ", 3);
+  doc = modele->OpenDocumentFile(nullptr);
+  ASSERT_NE(doc, nullptr);
+  EXPECT_EQ(DocumentsDossier::Text(doc->GetCopie(), CPiece::kCodeTiers), "CLI01");
+  EXPECT_EQ(DocumentsDossier::Text(doc->GetCopie(), CPiece::kCodeDevise), societe.GetString());
   // A record too short to be a customer's is not applied.
   app.m_clientEnAttente.assign(10, 'x');
   doc = modele->OpenDocumentFile(nullptr);
