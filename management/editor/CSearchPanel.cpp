@@ -1,5 +1,6 @@
 #include "management/editor/CSearchPanel.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -114,7 +115,11 @@ void CSearchPanel::OnGroupExpanding(Group* group, bool expanding) {
     if (other.get() != group && other->expandable && other->expanded) SetExpanded(other.get(), false);
 }
 
-void CSearchPanel::OnGroupExpanded(Group*) { update(); }
+void CSearchPanel::OnGroupExpanded(Group*) { InvalidateButtons(); }
+
+void CSearchPanel::InvalidateButtons() {
+  for (QAbstractButton* button : findChildren<QAbstractButton*>()) button->update();
+}
 
 void CSearchPanel::CollapseAllGroups() {
   for (const auto& group : m_groups)

@@ -79,6 +79,8 @@ class CSearchPanel : public QWidget {
   void RestoreExpandedGroup(const Chaine& title);
   void SaveExpandedGroup();
 
+  // The hosted buttons repaint on their group's new background.
+  void InvalidateButtons();
   // The list view beside the panel, which hears 2125 and 2366.
   void SetActiveView(QWidget* view) { m_view = view; }
   QWidget* GetActiveView() const { return m_view; }
