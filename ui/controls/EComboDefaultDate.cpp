@@ -1,10 +1,20 @@
 #include "ui/controls/EComboDefaultDate.h"
 
 #include <QDate>
+#include <cstring>
+#include <utility>
 #include <algorithm>
 #include <QLocale>
 
+#include "business/catalogue/CDepot.h"
+#include "dict/Ligne.h"
+#include "dict/Piece.h"
+#include "dict/PieceFO.h"
+#include "framework/orvasse/EDataTable.h"
+#include "framework/orvasse/ESchema.h"
 #include "framework/orvasse/controls/EWindowMessage.h"
+#include "framework/palvik/ERegKey.h"
+#include "framework/palvik/ERegValue.h"
 #include "framework/qt/QtText.h"
 #include "ui/controls/CDateEdit.h"
 
@@ -18,10 +28,223 @@ EDate AddMonths(const EDate& date, int months) {
   return moved;
 }
 
+enum : unsigned {
+  kToutes = 4635, kAujourdhui = 4636, kHier = 4637, kDouzeMois = 4638, kAnneeEnCours = 4639,
+  kPersonnalisee = 4640, kDernierInventaire = 4641,
+};
+constexpr int kMaxSaved = 18;
+constexpr int kWmValueModified = 2125;
+// The document tables that "Toutes" reads by type on key 1.
+constexpr int kTablePieces = static_cast<int>(dict::Piece::kTableId);
+constexpr int kTablePiecesCopie = static_cast<int>(dict::PieceFO::kTableId);
+// The document date of the headers; the other tables are read at the
+// offset of the line table's document date.
+constexpr int kDatePiece = dict::Piece::DatePiece.offset, kDateAutre = dict::Ligne::DatePiece.offset;
+constexpr int kTailleCleLigne = 21;
+
+QString Texte(unsigned id) {
+  Chaine text;
+  text.LoadString(id);
+  return ToQString(text);
+}
+
 }  // namespace
 
 EComboDefaultDate::EComboDefaultDate(int id, QWidget* parent) : QComboBox(parent) {
   setObjectName(QStringLiteral("ctl%1").arg(id));
+  connect(this, &QComboBox::currentIndexChanged, this, [this] {
+    if (m_full && !m_skipLeading && !m_filling) OnSelChange();
+  });
+}
+
+EComboDefaultDate::~EComboDefaultDate() {
+  if (!m_full) return;
+  // The caller's dates may already be gone: the last ones seen are saved.
+  m_start = m_end = nullptr;
+  SaveChoice();
+}
+
+EDate EComboDefaultDate::Today() const {
+  if (!m_fixedToday.IsEmpty()) return m_fixedToday;
+  EDate today;
+  today.Today();
+  return today;
+}
+
+EDate EComboDefaultDate::LireDernierInventaire() const {
+  if (CDepot::IsMultiDepots()) return EDate();
+  return CDepot::GetDateDernierInventaire(Chaine());
+}
+
+void EComboDefaultDate::Init(GDateEdit* startEdit, GDateEdit* endEdit, EDate* start, EDate* end,
+                             const Chaine* registryPath, int tableId, long rangeStart, long rangeEnd, int rangeMode,
+                             bool withLastInventory) {
+  m_full = true;
+  m_startEdit = startEdit;
+  m_endEdit = endEdit;
+  m_start = start;
+  m_end = end;
+  m_tableId = tableId;
+  m_rangeStart = rangeStart;
+  m_rangeEnd = rangeEnd;
+  m_rangeMode = rangeMode;
+  m_today = Today();
+  if (start) m_lastStart = *start;
+  if (end) m_lastEnd = *end;
+  for (GDateEdit* edit : {startEdit, endEdit}) {
+    if (!edit) continue;
+    connect(edit, &QDateEdit::dateChanged, this, [this, edit] {
+      (edit == m_startEdit ? m_lastStart : m_lastEnd) = edit->GetDate();
+    });
+  }
+
+  m_filling = true;
+  clear();
+  m_hasToutes = !m_skipLeading && tableId != 0;
+  if (!m_skipLeading) {
+    if (m_hasToutes) addItem(Texte(kToutes));
+    addItem(Texte(kAujourdhui));
+    addItem(Texte(kHier));
+  }
+  addItem(Texte(kDouzeMois));
+  addItem(Texte(kAnneeEnCours));
+  const EDate first(m_today.GetYear(), m_today.GetMonth(), 1);
+  for (int k = 0; k > -12; --k) {
+    EDate month = first;
+    month.SetNbMonths(k);
+    addItem(ToQString(month.DateToString(EDate::formatMonthYear)), month.GetMonth());
+  }
+  addItem(Texte(kPersonnalisee));
+  m_inventory = withLastInventory ? LireDernierInventaire() : EDate();
+  m_offersInventory = withLastInventory && m_inventory.IsValid();
+  if (m_offersInventory) addItem(Texte(kDernierInventaire));
+
+  int index = m_hasToutes || m_skipLeading ? 0 : 2;
+  m_hasRegistry = registryPath != nullptr;
+  if (m_hasRegistry) {
+    m_registryPath = *registryPath;
+    const uint32_t saved = ERegKey(m_registryPath, EREG_ROOT_PROGRAM)["Période"].Get(static_cast<uint32_t>(index));
+    index = saved > static_cast<uint32_t>(kMaxSaved) ? 0 : static_cast<int>(saved);
+  } else {
+    index = 0;
+  }
+  // A saved entry beyond the list selects nothing.
+  setCurrentIndex(index < count() ? index : -1);
+  m_period = currentIndex();
+  m_filling = false;
+  if (m_notifyAfterInit) QMetaObject::invokeMethod(this, [this] { OnSelChange(); }, Qt::QueuedConnection);
+}
+
+bool EComboDefaultDate::AppliquerPeriode() {
+  if (!m_start || !m_end) return false;
+  const int index = currentIndex();
+  if (index < 0) return false;
+  m_today = Today();
+  // Entries by their position in a list that has "Toutes".
+  enum { iToutes = 0, iAujourdhui, iHier, iDouze, iAnnee, iPremierMois, iPerso = 17, iInventaire };
+  const int item = index + (m_hasToutes ? 0 : 1);
+  if (item == iPerso) {
+    if (!m_start->IsValid()) *m_start = m_today;
+    if (!m_end->IsValid()) *m_end = m_today;
+  } else {
+    *m_start = *m_end = m_today;
+  }
+  switch (item) {
+    case iToutes:
+      CalcPeriodeToutes();
+      break;
+    case iAujourdhui:
+      break;
+    case iHier:
+      *m_start -= 1;
+      *m_end = *m_start;
+      break;
+    case iDouze:
+      m_start->SetNbMonths(-12);
+      break;
+    case iAnnee:
+      m_start->Set(m_today.GetYear(), 1, 1);
+      m_end->Set(m_today.GetYear(), 12, 31);
+      break;
+    case iPerso:
+      if (m_firstApplication && m_hasRegistry) {
+        ERegKey key(m_registryPath, EREG_ROOT_PROGRAM);
+        for (auto [name, date] : {std::pair{"Date Début", m_start}, std::pair{"Date Fin", m_end}}) {
+          EDate read;
+          if (read.StringToDate(key[name].Get(Chaine()), EDate::formatFull) && read.IsValid()) *date = read;
+        }
+      }
+      break;
+    case iInventaire:
+      if (m_offersInventory) {
+        *m_start = m_inventory;
+        if (m_today < m_inventory) *m_end = m_inventory;
+        break;
+      }
+      [[fallthrough]];
+    default: {
+      // A month: the year is that of the first of the months offered
+      // (from the current one backwards) with that month number.
+      const int month = itemData(index).toInt();
+      EDate first(m_today.GetYear(), m_today.GetMonth(), 1);
+      for (int k = 0; k < 12 && first.GetMonth() != month; ++k) first.SetNbMonths(-1);
+      if (first.GetMonth() == month) {
+        *m_start = first;
+        *m_end = EDate(first.GetYear(), month, first.GetLastDayOfMonth());
+      }
+      break;
+    }
+  }
+  if (m_startEdit && !m_start->IsEmpty()) m_startEdit->SetDate(*m_start);
+  if (m_endEdit && !m_end->IsEmpty()) m_endEdit->SetDate(*m_end);
+  m_lastStart = *m_start;
+  m_lastEnd = *m_end;
+  m_firstApplication = false;
+  m_period = index;
+  return true;
+}
+
+void EComboDefaultDate::OnSelChange() {
+  if (!AppliquerPeriode()) return;
+  const int id = m_startEdit ? GetControlId(m_startEdit) : GetControlId(this);
+  PostWindowMessage(parentWidget(), kWmValueModified, id, 0);
+}
+
+void EComboDefaultDate::CalcPeriodeToutes(long rangeStart, long rangeEnd, int rangeMode) {
+  if (rangeStart) m_rangeStart = rangeStart;
+  if (rangeEnd) m_rangeEnd = rangeEnd;
+  if (rangeMode) m_rangeMode = rangeMode;
+  if (!m_tableId || currentIndex() != 0 || !m_start || !m_end) return;
+  EDataTable table(m_tableId, ESchema::GetCurrent());
+  if (table.IsError()) return;
+  table.SetReadLinks(false);
+  const uint8_t type = static_cast<uint8_t>(m_rangeStart & 0xFF);
+  int key = 0, offset = kDateAutre;
+  uint8_t value[kTailleCleLigne] = {type};
+  int length = kTailleCleLigne;
+  if (m_tableId == kTablePieces || m_tableId == kTablePiecesCopie) {
+    key = 1;
+    offset = kDatePiece;
+    length = 1;
+  }
+  table.SetKeyRange(key, value, length, value, length);
+  const auto dateAt = [&](EDate* date) {
+    EDate read;
+    std::memcpy(&read, static_cast<const uint8_t*>(table.GetBuffer()) + offset, sizeof(EDate));
+    *date = read;
+  };
+  if (table.GetFirst(key) >= 0) dateAt(m_start);
+  if (table.GetLast(key) >= 0) dateAt(m_end);
+}
+
+void EComboDefaultDate::SaveChoice() {
+  if (!m_save || !m_hasRegistry || currentIndex() < 0) return;
+  if (m_start) m_lastStart = *m_start;
+  if (m_end) m_lastEnd = *m_end;
+  ERegKey key(m_registryPath, EREG_ROOT_PROGRAM);
+  key["Période"].Set(static_cast<uint32_t>(currentIndex()));
+  if (m_lastStart.IsValid()) key["Date Début"].Set(m_lastStart.DateToString(EDate::formatFull));
+  if (m_lastEnd.IsValid()) key["Date Fin"].Set(m_lastEnd.DateToString(EDate::formatFull));
 }
 
 void EComboDefaultDate::Init(GDateEdit* startEdit, GDateEdit* endEdit, EDate* start, EDate* end, bool boundToTable,

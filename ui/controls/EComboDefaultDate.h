@@ -6,6 +6,7 @@
 // first three and gives months: both dates fall on the 1st.
 #include <QComboBox>
 
+#include "base/Chaine.h"
 #include "framework/orvasse/EDate.h"
 
 class GDateEdit;
@@ -21,6 +22,33 @@ class EComboDefaultDate : public QComboBox {
   void Init(GDateEdit* startEdit, GDateEdit* endEdit, EDate* start, EDate* end, bool boundToTable,
             bool offerInventory, const EDate& inventory, const EDate& today);
 
+  // The chooser of a date range: the entries, the saved choice under
+  // `registryPath` (null: nothing saved or restored), "Toutes" over the
+  // table of dictionary id `tableId` (0: no "Toutes") within the range
+  // given, and "Dernier Inventaire" when `withLastInventory` and the
+  // dossier has a single depot with a valid inventory date. The saved
+  // entry is selected and, once the caller's own initialisation is over
+  // (posted), applied. Choosing an entry writes its dates into `start` and
+  // `end`, shows them in the edits and tells the parent (2125, posted).
+  // Today is the clock's unless SetToday gave it.
+  void Init(GDateEdit* startEdit, GDateEdit* endEdit, EDate* start, EDate* end, const Chaine* registryPath,
+            int tableId, long rangeStart, long rangeEnd, int rangeMode, bool withLastInventory);
+  void SetToday(const EDate& today) { m_fixedToday = today; }
+  // The dates of the current entry; false (dates unchanged) without dates
+  // or without a selection.
+  bool AppliquerPeriode();
+  // A new entry chosen: applied, then the parent told.
+  virtual void OnSelChange();
+  // The dates of "Toutes": the first and last record of the table within
+  // its range; each non-zero argument replaces the stored one.
+  virtual void CalcPeriodeToutes(long rangeStart = 0, long rangeEnd = 0, int rangeMode = 0);
+  // Saves the choice and the caller's dates under the registry path; the
+  // destruction saves the choice with the dates last applied or typed.
+  void SaveChoice();
+  ~EComboDefaultDate() override;
+  void SetSave(bool save) { m_save = save; }
+  void SetNotifyAfterInit(bool notify) { m_notifyAfterInit = notify; }
+
   int GetCurrentPeriod() const { return m_period; }
   void SetCurrentPeriod(int period) { m_period = period; }
   bool OffersInventory() const { return m_offersInventory; }
@@ -29,7 +57,27 @@ class EComboDefaultDate : public QComboBox {
   void ShowPeriod(int index);
 
  protected:
+  // The last inventory date of the default depot when the dossier has a
+  // single depot; an invalid date otherwise.
+  virtual EDate LireDernierInventaire() const;
+  EDate Today() const;
+
   bool m_skipLeading = false;
+  // Set by the full Init: the combo applies its periods itself.
+  bool m_full = false;
+  bool m_hasToutes = false;
+  bool m_notifyAfterInit = true;
+  bool m_save = true;
+  bool m_firstApplication = true;
+  bool m_hasRegistry = false;
+  Chaine m_registryPath;
+  int m_tableId = 0;
+  long m_rangeStart = 0, m_rangeEnd = 0;
+  int m_rangeMode = 0;
+  EDate m_fixedToday;
+  // The dates last applied or shown in the edits: what the destruction
+  // saves (the caller's dates may be gone by then).
+  EDate m_lastStart, m_lastEnd;
   GDateEdit* m_startEdit = nullptr;
   GDateEdit* m_endEdit = nullptr;
   EDate* m_start = nullptr;
@@ -47,4 +95,5 @@ class EComboDefaultMonth : public EComboDefaultDate {
   EComboDefaultMonth(int id, QWidget* parent);
   // A new choice: the dates of the period, on the 1st of their months.
   void OnSelchange();
+  void OnSelChange() override { OnSelchange(); }
 };

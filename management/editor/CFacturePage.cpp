@@ -1,0 +1,13 @@
+#include "management/editor/CFacturePage.h"
+
+#include "management/editor/CFactureDoc.h"
+
+CFacturePage::CFacturePage(CFactureDoc* document) : m_document(document) {
+  if (m_document) m_document->AddView(this);
+}
+
+CFacturePage::~CFacturePage() {
+  if (m_document) m_document->RemoveView(this);
+}
+
+void CFacturePage::OnUpdate(CFacturePage*, long) {}

@@ -1,0 +1,42 @@
+#pragma once
+// CFacturePage: what every page of a document window is besides its form:
+// a view of the window's document that hears the document's updates
+// (hints) and the messages it posts. A page is a widget of some form base
+// with this part added: CFacturePageOf<ETabFormView> for the header,
+// footer, payments and due-date pages, CFacturePageOf<QWidget> for a bare
+// page.
+#include <QWidget>
+#include <utility>
+
+class CFactureDoc;
+
+class CFacturePage {
+ public:
+  explicit CFacturePage(CFactureDoc* document);
+  virtual ~CFacturePage();
+  CFacturePage(const CFacturePage&) = delete;
+  CFacturePage& operator=(const CFacturePage&) = delete;
+
+  CFactureDoc* GetDocument() const { return m_document; }
+  virtual QWidget* GetWidget() = 0;
+  // The document changed (`hint`, see CFactureDoc); `sender` the page that
+  // caused it, or null.
+  virtual void OnUpdate(CFacturePage* sender, long hint);
+  // The page's grid commits the cell being edited.
+  virtual void SaveGridEdit() {}
+  // The document goes first: the page forgets it.
+  void DetachDocument() { m_document = nullptr; }
+
+ private:
+  CFactureDoc* m_document;
+};
+
+template <class Form>
+class CFacturePageOf : public Form, public CFacturePage {
+ public:
+  // The form is built with `args` (its parent last).
+  template <class... Args>
+  explicit CFacturePageOf(CFactureDoc* document, Args&&... args)
+      : Form(std::forward<Args>(args)...), CFacturePage(document) {}
+  QWidget* GetWidget() override { return this; }
+};

@@ -1,0 +1,6 @@
+#include "management/editor/CPieceEditorApp.h"
+
+CPieceEditorApp& CPieceEditorApp::Get() {
+  static CPieceEditorApp app;
+  return app;
+}

@@ -1,0 +1,198 @@
+// The period combo: its entries, the dates of each period, the choice
+// saved under the caller's key and the parent told of a new period.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QWidget>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "framework/orvasse/controls/EWindowMessage.h"
+#include "framework/palvik/ERegKey.h"
+#include "framework/palvik/ERegValue.h"
+#include "framework/qt/QtText.h"
+#include "tests/fixtures/QtWindows.h"
+#include "tests/fixtures/ScopedEnv.h"
+#include "ui/controls/CDateEdit.h"
+#include "ui/controls/EComboDefaultDate.h"
+
+namespace {
+
+// A combo whose depot answers are the test's.
+class Combo : public EComboDefaultDate {
+ public:
+  Combo(QWidget* parent, const EDate& today, const EDate& inventory = EDate())
+      : EComboDefaultDate(12, parent), m_inventaire(inventory) {
+    SetToday(today);
+  }
+
+ protected:
+  EDate LireDernierInventaire() const override { return m_inventaire; }
+
+ private:
+  EDate m_inventaire;
+};
+
+// The window that receives the combo's 2125.
+class Owner : public QWidget {
+ public:
+  bool event(QEvent* event) override {
+    if (EWindowMessage* m = EWindowMessage::From(event)) {
+      if (m->message == 2125) told.push_back(static_cast<int>(m->wParam));
+      return true;
+    }
+    return QWidget::event(event);
+  }
+  std::vector<int> told;
+};
+
+class PeriodComboTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    EnsureQt();
+    root = "/tmp/period-combo-XXXXXX";
+    ASSERT_TRUE(mkdtemp(root.data()));
+    settings = std::make_unique<ScopedEnv>("TRALON_SETTINGS_ROOT", (root + "/settings").c_str());
+  }
+  void TearDown() override {
+    settings.reset();
+    std::filesystem::remove_all(root);
+  }
+  static void Flush() {
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+  }
+
+  std::string root;
+  std::unique_ptr<ScopedEnv> settings;
+  const Chaine key = "Liste Factures";
+};
+
+bool Same(const EDate& a, const EDate& b) { return a == b; }
+
+TEST_F(PeriodComboTest, EntriesAndTheDatesOfEachPeriod) {
+  Owner owner;
+  CDateEdit startEdit(10, &owner), endEdit(11, &owner);
+  Combo combo(&owner, EDate(2017, 3, 15));
+  EDate start, end;
+  combo.SetNotifyAfterInit(false);
+  combo.Init(&startEdit, &endEdit, &start, &end, &key, 0, 0, 0, 0, false);
+  // No table: no "Toutes"; nothing saved: "Douze derniers mois".
+  ASSERT_EQ(combo.count(), 17);
+  EXPECT_EQ(combo.itemText(0), ToQString(Chaine("Aujourd'hui")));
+  EXPECT_EQ(combo.currentIndex(), 2);
+  EXPECT_EQ(combo.itemText(4), ToQString(EDate(2017, 3, 1).DateToString(EDate::formatMonthYear)));
+  EXPECT_EQ(combo.itemText(15), ToQString(EDate(2016, 4, 1).DateToString(EDate::formatMonthYear)));
+  EXPECT_EQ(combo.itemData(5).toInt(), 2);
+  EXPECT_EQ(combo.itemText(16), ToQString(Chaine("Personnalisée")));
+  EXPECT_TRUE(owner.told.empty());
+
+  const struct {
+    int index;
+    EDate start, end;
+  } cases[] = {
+      {0, EDate(2017, 3, 15), EDate(2017, 3, 15)},  // today
+      {2, EDate(2016, 3, 15), EDate(2017, 3, 15)},  // twelve last months
+      {1, EDate(2017, 3, 14), EDate(2017, 3, 14)},  // yesterday
+      {3, EDate(2017, 1, 1), EDate(2017, 12, 31)},  // this year
+      {5, EDate(2017, 2, 1), EDate(2017, 2, 28)},   // February
+      {14, EDate(2016, 5, 1), EDate(2016, 5, 31)},  // May, last year
+      {16, EDate(2016, 5, 1), EDate(2016, 5, 31)},  // free: the dates of the period before
+  };
+  for (const auto& c : cases) {
+    combo.setCurrentIndex(c.index);
+    EXPECT_TRUE(Same(start, c.start)) << c.index << ": " << start.DateToString().GetString();
+    EXPECT_TRUE(Same(end, c.end)) << c.index << ": " << end.DateToString().GetString();
+    EXPECT_TRUE(Same(startEdit.GetDate(), c.start)) << c.index;
+    EXPECT_TRUE(Same(endEdit.GetDate(), c.end)) << c.index;
+  }
+  Flush();
+  ASSERT_EQ(owner.told.size(), std::size(cases));
+  EXPECT_EQ(owner.told.front(), 10);  // the start edit's number
+}
+
+TEST_F(PeriodComboTest, YesterdayOnTheFirstOfJanuaryIsTheLastDayOfTheYearBefore) {
+  QWidget owner;
+  Combo combo(&owner, EDate(2017, 1, 1));
+  EDate start, end;
+  combo.Init(nullptr, nullptr, &start, &end, nullptr, 0, 0, 0, 0, false);
+  EXPECT_EQ(combo.currentIndex(), 0);  // no key: "Aujourd'hui"
+  combo.setCurrentIndex(1);
+  EXPECT_TRUE(Same(start, EDate(2016, 12, 31)));
+  EXPECT_TRUE(Same(end, EDate(2016, 12, 31)));
+}
+
+TEST_F(PeriodComboTest, SavedChoiceRestoredAppliedOnceAndSavedAgain) {
+  // An index out of range reads as the first entry.
+  ERegKey(key)["Période"].Set(19u);
+  {
+    Owner owner;
+    Combo combo(&owner, EDate(2017, 3, 15));
+    EDate start, end;
+    combo.Init(nullptr, nullptr, &start, &end, &key, 0, 0, 0, 0, false);
+    EXPECT_EQ(combo.currentIndex(), 0);
+    EXPECT_TRUE(start.IsEmpty());  // applied only once the caller is done
+    Flush();
+    EXPECT_TRUE(Same(start, EDate(2017, 3, 15)));
+    EXPECT_EQ(owner.told, std::vector<int>{12});  // no start edit: the combo's own number
+  }
+  // "Personnalisée" saved: the saved dates come back, an unreadable one
+  // keeps the caller's date.
+  ERegKey(key)["Période"].Set(16u);
+  ERegKey(key)["Date Début"].Set(EDate(2017, 1, 2).DateToString(EDate::formatFull));
+  ERegKey(key)["Date Fin"].Set(Chaine("31/31/2017"));
+  EDate start(2016, 6, 1), end(2016, 6, 30);
+  {
+    QWidget owner;
+    Combo combo(&owner, EDate(2017, 3, 15));
+    combo.Init(nullptr, nullptr, &start, &end, &key, 0, 0, 0, 0, false);
+    Flush();
+    EXPECT_TRUE(Same(start, EDate(2017, 1, 2)));
+    EXPECT_TRUE(Same(end, EDate(2016, 6, 30)));
+    combo.setCurrentIndex(5);  // February
+  }
+  // Saved when the combo goes.
+  EXPECT_EQ(ERegKey(key)["Période"].Get(0u), 5u);
+  EXPECT_EQ(ERegKey(key)["Date Début"].Get(Chaine()), EDate(2017, 2, 1).DateToString(EDate::formatFull));
+  EXPECT_EQ(ERegKey(key)["Date Fin"].Get(Chaine()), EDate(2017, 2, 28).DateToString(EDate::formatFull));
+}
+
+TEST_F(PeriodComboTest, SavedEntryBeyondTheListSelectsNothingAndChangesNothing) {
+  ERegKey(key)["Période"].Set(17u);  // "Dernier Inventaire", not offered here
+  Owner owner;
+  Combo combo(&owner, EDate(2017, 3, 15));
+  EDate start(2016, 1, 1), end(2016, 1, 2);
+  combo.Init(nullptr, nullptr, &start, &end, &key, 0, 0, 0, 0, true);
+  Flush();
+  EXPECT_EQ(combo.currentIndex(), -1);
+  EXPECT_TRUE(Same(start, EDate(2016, 1, 1)));
+  EXPECT_TRUE(owner.told.empty());
+}
+
+TEST_F(PeriodComboTest, LastInventoryOfferedWithAValidDate) {
+  const struct {
+    EDate inventory;
+    int count;
+    EDate start, end;
+  } cases[] = {
+      {EDate(2017, 1, 31), 18, EDate(2017, 1, 31), EDate(2017, 3, 15)},
+      {EDate(2017, 4, 2), 18, EDate(2017, 4, 2), EDate(2017, 4, 2)},  // in the future
+      {EDate(), 17, EDate(), EDate()},                                 // none: not offered
+  };
+  for (const auto& c : cases) {
+    QWidget owner;
+    Combo combo(&owner, EDate(2017, 3, 15), c.inventory);
+    EDate start, end;
+    combo.SetNotifyAfterInit(false);
+    combo.Init(nullptr, nullptr, &start, &end, nullptr, 0, 0, 0, 0, true);
+    ASSERT_EQ(combo.count(), c.count);
+    if (c.count < 18) continue;
+    EXPECT_EQ(combo.itemText(17), ToQString(Chaine("Dernier Inventaire")));
+    combo.setCurrentIndex(17);
+    EXPECT_TRUE(Same(start, c.start));
+    EXPECT_TRUE(Same(end, c.end));
+  }
+}
+
+}  // namespace
