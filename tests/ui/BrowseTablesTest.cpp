@@ -301,6 +301,40 @@ TEST_F(BrowseTables, TheAccountChooserFollowsTheRootsOfTheDossier) {
   bare.reject();
 }
 
+// An account field opens the account chooser preset on its kind's root;
+// Cancel leaves it as it was.
+TEST_F(BrowseTables, AnAccountFieldOpensTheChooserOnItsKind) {
+  CDossier dossier;
+  dossier.InitBuffer();
+  std::strcpy(static_cast<char*>(dossier.GetBuffer()) + dict::Dossier::CompteRacineFournisseursOnglet.offset, "401");
+  ASSERT_GE(dossier.Insert(), 0);
+  std::vector<uint8_t> record(dict::Compte::kSize, 0);
+  QWidget owner;
+  EEditNoCompta field(1002, &owner);
+  ASSERT_TRUE(field.SetBuffer(dict::Compte::NumeroCompte.id, record.data()));
+  field.SetAccountKind(401);
+  QString preset;
+  int tab = -1;
+  OnNextModal([&](QWidget* modal) {
+    auto* chooser = dynamic_cast<CListeComptesDlg*>(modal);
+    ASSERT_TRUE(chooser);
+    preset = chooser->GetSearch()->GetValue().toString();
+    tab = chooser->GetTabs()->currentIndex();
+    chooser->reject();
+  });
+  field.CallFunction();
+  EXPECT_EQ(preset, QStringLiteral("401"));
+  EXPECT_EQ(tab, 1);
+  EXPECT_EQ(record[0], 0);
+  // Without the accounting tables: no table, nothing opens.
+  m_dossier.App().SetTablesOptionnelles(false);
+  EEditNoCompta bare(1003, &owner);
+  EXPECT_TRUE(bare.SetBuffer(dict::Compte::NumeroCompte.id, record.data()));
+  EXPECT_FALSE(bare.GetData());
+  EXPECT_EQ(bare.OpenListe(-1), -1);
+  m_dossier.App().SetTablesOptionnelles(true);
+}
+
 // A window that keeps the messages its children send it.
 struct MessageSink : QWidget {
   std::vector<int> messages;
@@ -376,11 +410,17 @@ TEST_F(BrowseTables, ActiveAndInactiveGoOnEverySelectedSupplierOrNone) {
     EXPECT_FALSE(list->SetInactive(true));
     EXPECT_EQ(state(rows[0]), 0) << "one held elsewhere: none changes";
   }
+  Select(list->GetGrid(), {rows[0]});
+  EXPECT_TRUE(list->IsCommandChecked(20596));
+  EXPECT_FALSE(list->IsCommandChecked(20595));
   Select(list->GetGrid(), rows);
   EXPECT_TRUE(list->SetInactive(true));
   EXPECT_EQ(state(rows[0]), 1);
   EXPECT_EQ(state(rows[1]), 1);
   EXPECT_FALSE(list->GetTable()->IsInTransaction());
+  Select(list->GetGrid(), {rows[0]});
+  EXPECT_TRUE(list->IsCommandChecked(20595));
+  EXPECT_FALSE(list->IsCommandChecked(20727)) << "not the representatives' list";
 }
 
 TEST_F(BrowseTables, ThePurchaseVatOfFamiliesAsksOncePerFamilyForItsArticles) {

@@ -324,6 +324,18 @@ bool CBrowseViewTralon::IsCommandEnabled(int command) {
   }
 }
 
+bool CBrowseViewTralon::IsCommandChecked(int command) {
+  const bool suppliers = command == cmdFournActif || command == cmdFournInactif;
+  if (m_tableId != (suppliers ? kFourn : kRepresentants)) return false;
+  const std::vector<long> chosen = Selected();
+  std::unique_ptr<GDataTable> table = TableOf(m_tableId);
+  if (chosen.size() != 1 || table->RePos(chosen.front(), true) != chosen.front()) return false;
+  const int16_t state =
+      RecordGet<int16_t>(static_cast<const uint8_t*>(table->GetBuffer()), suppliers ? CFourn::kEtat : CRepresentant::kEtat);
+  const bool inactive = command == cmdFournInactif || command == cmdRepInactif;
+  return inactive ? state != 0 : state == 0;
+}
+
 std::unique_ptr<QMenu> CBrowseViewTralon::BuildContextMenu() {
   std::unique_ptr<QMenu> menu = GetMethod() ? GetMethod()->BuildContextMenu() : nullptr;
   if (!menu) return menu;
@@ -333,7 +345,13 @@ std::unique_ptr<QMenu> CBrowseViewTralon::BuildContextMenu() {
         update(action->menu());
         continue;
       }
-      if (!action->isSeparator() && action->isEnabled()) action->setEnabled(IsCommandEnabled(action->data().toInt()));
+      if (action->isSeparator()) continue;
+      const int id = action->data().toInt();
+      if (action->isEnabled()) action->setEnabled(IsCommandEnabled(id));
+      if (id == cmdFournActif || id == cmdFournInactif || id == cmdRepActif || id == cmdRepInactif) {
+        action->setCheckable(true);
+        action->setChecked(IsCommandChecked(id));
+      }
     }
   };
   update(menu.get());

@@ -79,6 +79,9 @@ class CBrowseViewTralon : public CBrowseView {
   void OnMethodCreated() override;
   void OnInitialUpdate() override;
   bool IsCommandEnabled(int command) override;
+  // The ticked state of the active and inactive items: one supplier (or
+  // representative) selected whose flag is the item's.
+  bool IsCommandChecked(int command);
   void OnGridCommand(int command) override;
   void OnGridMessage(int message, long first, long second) override;
   void OnDelete() override;
