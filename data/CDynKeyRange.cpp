@@ -10,9 +10,10 @@
 
 namespace {
 
-EFieldKey KeyOf(const EIxIndex& index, const DRubricTable* rubric, EFieldSet& fields) {
+EFieldKey KeyOf(const EIxIndex& index, const DRubricTable* rubric, EFieldSet& fields, const DKey* built) {
   EFieldKey key;
-  key.Attach(EKeyDesc(index.KeyNumber(), rubric), fields, true);
+  const EKeyDesc declared(index.KeyNumber(), rubric);
+  key.Attach(declared.GetKey() || !built ? declared : EKeyDesc(index.KeyNumber(), built), fields, true);
   return key;
 }
 
@@ -38,8 +39,8 @@ bool ImportBound(ESegmentSet& bound, const uint8_t* record, int offset, int size
 
 }  // namespace
 
-CDynKeyRange::CDynKeyRange(const EIxIndex& index, DRubricTable* rubric, EFieldSet& fields)
-    : EFieldKeyRange(KeyOf(index, rubric, fields)), m_rubric(rubric) {}
+CDynKeyRange::CDynKeyRange(const EIxIndex& index, DRubricTable* rubric, EFieldSet& fields, const DKey* built)
+    : EFieldKeyRange(KeyOf(index, rubric, fields, built)), m_rubric(rubric) {}
 
 CDynKeyRange::~CDynKeyRange() = default;
 

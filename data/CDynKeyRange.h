@@ -11,6 +11,7 @@
 
 #include "framework/lunaro/EFieldKeyRange.h"
 
+class DKey;
 class DRubricTable;
 class EFieldSet;
 class EIxIndex;
@@ -21,8 +22,10 @@ class CDynKeyRange : public EFieldKeyRange {
   static constexpr int kBoundSize = 255;
   enum { kOffsetKey = 0, kOffsetMin = 4, kOffsetMinSize = 259, kOffsetMax = 263, kOffsetMaxSize = 518 };
 
-  // The range of the key that `index` follows, over the fields of `fields`.
-  CDynKeyRange(const EIxIndex& index, DRubricTable* rubric, EFieldSet& fields);
+  // The range of the key that `index` follows, over the fields of `fields`;
+  // `built` describes that key when the rubric does not declare it (an
+  // index built at run time).
+  CDynKeyRange(const EIxIndex& index, DRubricTable* rubric, EFieldSet& fields, const DKey* built = nullptr);
   ~CDynKeyRange() override;
 
   DRubricTable* GetRubric() const { return m_rubric; }

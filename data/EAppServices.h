@@ -127,6 +127,10 @@ class EAppServices {
   // supplier's reference: new lines then take the article's only one.
   bool IsColonneRefFournisseur() const { return m_colonneRefFournisseur; }
   void SetColonneRefFournisseur(bool on) { m_colonneRefFournisseur = on; }
+  // The accounting tables (journals, accounts, grids, workstations) may be
+  // opened: the code fields of those tables make theirs only then.
+  bool IsTablesOptionnelles() const { return m_tablesOptionnelles; }
+  void SetTablesOptionnelles(bool on) { m_tablesOptionnelles = on; }
   // The registered application's flags; false without one.
   static bool CurrentRecalculEnCours();
   static bool CurrentMajDonneesEnCours();
@@ -183,6 +187,7 @@ class EAppServices {
   Chaine m_currentDepot;
   Chaine m_codeCaisse;
   bool m_recalculEnCours = false;
+  bool m_tablesOptionnelles = true;
   bool m_majDonneesEnCours = false;
   bool m_colonneRefFournisseur = false;
   std::vector<SDeviseCache> m_cacheDevises;

@@ -6,6 +6,8 @@ class DRubricTable;
 class EKeyDesc {
  public:
   EKeyDesc(int index, const DRubricTable* rubric);
+  // A key the rubric does not declare (an index built at run time).
+  EKeyDesc(int index, const DKey* key) : m_index(index), m_key(key) {}
   int GetIndex() const { return m_index; }
   // The key; null when the rubric has no such key.
   const DKey* GetKey() const { return m_key; }

@@ -63,6 +63,10 @@ void CBrowseDlg::SetTableFilter(void* value, int mode) {
 
 void CBrowseDlg::SetMethod(std::unique_ptr<CBrowseGridMethod> method) { m_method = std::move(method); }
 
+void CBrowseDlg::DeleteMethod() { m_method.reset(); }
+
+GEditCombo* CBrowseDlg::GetCombo() const { return m_combo.data(); }
+
 void CBrowseDlg::CreateMethod() { m_method = std::make_unique<CBrowseGridMethod>(this); }
 
 EDataTable* CBrowseDlg::GetTable() const { return m_method ? m_method->GetTable() : nullptr; }

@@ -79,6 +79,12 @@ class CBrowseDlg : public GDialog, public IGridOwner, public IListHost {
   bool event(QEvent* event) override;
   void done(int result) override;
   void SetMethod(std::unique_ptr<CBrowseGridMethod> method);
+  // The table listed (0 until known) and the combo served (null: none).
+  uint32_t GetTableId() const { return m_tableId; }
+  GEditCombo* GetCombo() const;
+  CGridLayout& GetGridLayout() { return m_gridLayout; }
+  // The strategy goes, without saving anything.
+  void DeleteMethod();
 
   EEditVariable* m_search;
   QComboBox* m_another;

@@ -1,5 +1,6 @@
 #include "ui/browse/CBrowseGridMethod.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDate>
@@ -380,7 +381,10 @@ void CBrowseGridMethod::OnIndexBuilt(int keyNumber) {
   ShowNotBuilt(false);
   SetSearchKeyRange();
   Requery(!m_searchBox || m_searchBox->IsEmpty());
-  if (m_searchBox) m_searchBox->SetFocus();
+  // An index built in the background does not take the focus from another
+  // window the user went on to.
+  const QWidget* focus = QApplication::focusWidget();
+  if (m_searchBox && (!focus || !m_host || focus == m_host || m_host->isAncestorOf(focus))) m_searchBox->SetFocus();
   m_guard = false;
 }
 
@@ -463,7 +467,9 @@ bool CBrowseGridMethod::SetSearchKeyRange() {
     m_table->SetKeyRange(m_table->CurKey(), nullptr, 0, nullptr, 0);
     return true;
   }
-  m_keyRange = std::make_unique<CDynKeyRange>(m_sort, GetRubric(), m_table->Fields());
+  // An index built at run time is known to the table only.
+  m_keyRange = std::make_unique<CDynKeyRange>(m_sort, GetRubric(), m_table->Fields(),
+                                              m_table->GetExtraKeyDesc(m_sort.KeyNumber()));
   const DKey* key = m_keyRange->Key().GetKey();
   if (!key) {
     m_keyRange.reset();

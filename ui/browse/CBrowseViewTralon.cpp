@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "business/catalogue/CArticle.h"
 #include "business/catalogue/CCatalogueTables.h"
 #include "business/catalogue/CDepot.h"
 #include "business/catalogue/CEcoMobilier.h"
@@ -31,9 +32,12 @@
 #include "business/parties/CStatut.h"
 #include "data/EAppServices.h"
 #include "data/GDataTable.h"
+#include "data/GTableClasses.h"
 #include "dict/Client.h"
 #include "dict/Connexions.h"
 #include "dict/Contacts.h"
+#include "dict/Famille.h"
+#include "dict/Raccourcis.h"
 #include "dict/Fourn.h"
 #include "framework/ketrine/DRubricTable.h"
 #include "framework/ketrine/DVariable.h"
@@ -41,8 +45,12 @@
 #include "framework/qt/QtText.h"
 #include "framework/wistral/EWistral.h"
 #include "ui/browse/BrowseTables.h"
+#include "ui/browse/CBrowseGridDataArticles.h"
+#include "ui/browse/CBrowseGridMethodTables.h"
 #include "ui/browse/CBrowseGridMethodTralon.h"
 #include "ui/browse/CFicheGeneriqueView.h"
+#include "ui/browse/CMajTvaAchatDlg.h"
+#include "ui/controls/CAssignKeyDlg.h"
 #include "ui/controls/EEditVariable.h"
 #include "ui/grid/CGridCtrl.h"
 #include "ui/grid/CGridData.h"
@@ -79,6 +87,12 @@ std::function<bool(QWidget*, const Chaine&, Chaine&)>& NewCodeAsker() {
     return ok && !code.IsEmpty();
   };
   return asker;
+}
+
+// A table object of `table` with its own rules.
+std::unique_ptr<GDataTable> TableOf(uint32_t table) {
+  const GTableClasses::Maker make = GTableClasses::Find(table);
+  return make ? make() : std::make_unique<GDataTable>(static_cast<int>(table));
 }
 
 // The table whose own deletion check answers for a record of `table`.
@@ -221,9 +235,14 @@ std::map<uint32_t, CViewFactory>& CBrowseViewTralon::RecordViews() {
 void CBrowseViewTralon::RegisterRecordView(uint32_t table, CViewFactory view) { RecordViews()[table] = std::move(view); }
 
 void CBrowseViewTralon::CreateMethod() {
-  auto method = std::make_unique<CBrowseGridMethodTralon>(this);
+  const GDataTable* table = GetTable();
+  const uint32_t id = table && table->GetRubric() ? table->GetRubric()->GetAccelerator() : 0;
+  std::unique_ptr<CBrowseGridMethod> method = CreateBrowseMethod(id, this);
   // The grid shows the strategy's rows (pictures and colours).
-  GetGrid()->SetDataSource(method->GetRowSource());
+  if (auto* articles = dynamic_cast<CBrowseGridMethodArticles*>(method.get()))
+    GetGrid()->SetDataSource(articles->GetArticleRows());
+  else if (auto* tralon = dynamic_cast<CBrowseGridMethodTralon*>(method.get()))
+    GetGrid()->SetDataSource(tralon->GetRowSource());
   SetMethod(std::move(method));
 }
 
@@ -271,7 +290,27 @@ bool CBrowseViewTralon::IsCommandEnabled(int command) {
     case cmdRequery: return true;
     case cmdEmail: return rows > 0 && In(t, {kClients, kFourn, kConnexions, kContacts});
     case cmdWeb: return rows > 0 && In(t, {kClients, kFourn, kContacts});
-    case cmdShortcutRemoveAll: return rows > 0 && t == kRaccourcis;
+    case cmdShortcutRemoveAll:
+    case cmdShortcutKey: return rows > 0 && t == kRaccourcis;
+    case cmdShortcutRemove: {
+      if (t != kRaccourcis || rows != 1) return false;
+      CRaccourcis shortcuts;
+      if (!ReadSelectedShortcut(shortcuts)) return false;
+      const auto* r = static_cast<const uint8_t*>(shortcuts.GetBuffer());
+      return RecordGet<int32_t>(r, CRaccourcis::kCodeCle) != 0 || r[CRaccourcis::kLibelle] != 0;
+    }
+    case cmdFournActif:
+    case cmdFournInactif: return rows > 0 && t == kFourn;
+    case cmdRepActif:
+    case cmdRepInactif: return rows > 0 && t == kRepresentants;
+    case cmdTvaAchat: return rows > 0 && (t == kArticles || t == kFamilles);
+    case cmdDepotDefaut: {
+      if (t != kDepots || rows == 0) return false;
+      CDepot depots;
+      const long first = Selected().front();
+      return depots.RePos(first, true) == first &&
+             static_cast<const uint8_t*>(depots.GetBuffer())[CDepot::kDepotPrincipal] == 0;
+    }
     case cmdPurgeHistory: return rows > 0 && t == kHistoTransferts;
     case cmdFirst:
     case cmdLast:
@@ -285,6 +324,18 @@ bool CBrowseViewTralon::IsCommandEnabled(int command) {
   }
 }
 
+bool CBrowseViewTralon::IsCommandChecked(int command) {
+  const bool suppliers = command == cmdFournActif || command == cmdFournInactif;
+  if (m_tableId != (suppliers ? kFourn : kRepresentants)) return false;
+  const std::vector<long> chosen = Selected();
+  std::unique_ptr<GDataTable> table = TableOf(m_tableId);
+  if (chosen.size() != 1 || table->RePos(chosen.front(), true) != chosen.front()) return false;
+  const int16_t state =
+      RecordGet<int16_t>(static_cast<const uint8_t*>(table->GetBuffer()), suppliers ? CFourn::kEtat : CRepresentant::kEtat);
+  const bool inactive = command == cmdFournInactif || command == cmdRepInactif;
+  return inactive ? state != 0 : state == 0;
+}
+
 std::unique_ptr<QMenu> CBrowseViewTralon::BuildContextMenu() {
   std::unique_ptr<QMenu> menu = GetMethod() ? GetMethod()->BuildContextMenu() : nullptr;
   if (!menu) return menu;
@@ -294,7 +345,13 @@ std::unique_ptr<QMenu> CBrowseViewTralon::BuildContextMenu() {
         update(action->menu());
         continue;
       }
-      if (!action->isSeparator() && action->isEnabled()) action->setEnabled(IsCommandEnabled(action->data().toInt()));
+      if (action->isSeparator()) continue;
+      const int id = action->data().toInt();
+      if (action->isEnabled()) action->setEnabled(IsCommandEnabled(id));
+      if (id == cmdFournActif || id == cmdFournInactif || id == cmdRepActif || id == cmdRepInactif) {
+        action->setCheckable(true);
+        action->setChecked(IsCommandChecked(id));
+      }
     }
   };
   update(menu.get());
@@ -340,6 +397,24 @@ void CBrowseViewTralon::OnGridCommand(int command) {
     case cmdPurgeHistory:
       if (IsCommandEnabled(command)) PurgeTransferHistory();
       return;
+    case cmdFournActif:
+    case cmdFournInactif:
+    case cmdRepActif:
+    case cmdRepInactif:
+      if (IsCommandEnabled(command)) SetInactive(command == cmdFournInactif || command == cmdRepInactif);
+      return;
+    case cmdTvaAchat:
+      if (IsCommandEnabled(command)) UpdatePurchaseVat();
+      return;
+    case cmdDepotDefaut:
+      if (IsCommandEnabled(command)) SetDefaultDepot();
+      return;
+    case cmdShortcutKey:
+      if (IsCommandEnabled(command)) AssignShortcutKey();
+      return;
+    case cmdShortcutRemove:
+      if (IsCommandEnabled(command)) RemoveShortcut();
+      return;
     default:
       if (!IsCommandEnabled(command)) return;
       CBrowseView::OnGridCommand(command);
@@ -357,7 +432,19 @@ bool CBrowseViewTralon::CheckRight(int command) {
 
 void CBrowseViewTralon::OnDelete() {
   if (Selected().empty() || !CheckRight(cmdDelete)) return;
+  if (m_tableId == kRaccourcis) {
+    RemoveShortcut();
+    return;
+  }
   CBrowseView::OnDelete();
+}
+
+void CBrowseViewTralon::OnModify() {
+  if (m_tableId == kRaccourcis) {
+    AssignShortcutKey();
+    return;
+  }
+  CBrowseView::OnModify();
 }
 
 bool CBrowseViewTralon::ConfirmDeleteList(const std::vector<Chaine>& labels, const std::vector<long>& positions) {
@@ -468,6 +555,31 @@ bool CBrowseViewTralon::CanDuplicate() {
 
 // --- the table commands ----------------------------------------------------------------------
 
+bool CBrowseViewTralon::UpdateRecords(GDataTable& table, const std::vector<long>& positions,
+                                      const std::function<void(uint8_t*)>& change, bool inTransaction) {
+  if (!inTransaction && !table.StartTransaction()) return false;
+  const uint32_t id = table.GetRubric() ? table.GetRubric()->GetAccelerator() : 0;
+  for (long position : positions) {
+    if (table.RePos(position, true) != position) continue;  // deleted meanwhile
+    auto* record = static_cast<uint8_t*>(table.GetBuffer());
+    if (table.Lock(position, false) < 0) {
+      if (!inTransaction) table.AbortTransaction();
+      Chaine text;
+      text.Format(Text(IDS_IN_USE_ELSEWHERE).GetString(), RecordLabel(id, record, table.GetSizeBuffer()).GetString());
+      EAppServices::ShowTaskMessage(this, text, EAppServices::kTaskButtonOk, Chaine(), EAppServices::kTaskIconError, 0);
+      return false;
+    }
+    change(record);
+    const bool written = table.Update(position) >= 0;
+    table.Unlock();
+    if (!written) {
+      if (!inTransaction) table.AbortTransaction();
+      return false;
+    }
+  }
+  return inTransaction || table.CloseTransaction();
+}
+
 bool CBrowseViewTralon::SetCustomerStatus(int16_t status) {
   if (m_tableId != kClients || !CheckRight(cmdStatusFirst - 1 + status)) return false;
   CStatut statuts;
@@ -475,27 +587,126 @@ bool CBrowseViewTralon::SetCustomerStatus(int16_t status) {
   const std::vector<long> chosen = Selected();
   if (chosen.empty()) return false;
   CClient clients;
-  if (!clients.StartTransaction()) return false;
-  for (long position : chosen) {
-    if (clients.RePos(position, true) != position) continue;  // deleted meanwhile
-    if (clients.Lock(position, false) < 0) {
-      clients.AbortTransaction();
-      Chaine text;
-      text.Format(Text(IDS_IN_USE_ELSEWHERE).GetString(), ReadFieldText(FieldDesc(dict::Client::Code), clients.GetBuffer()).GetString());
-      EAppServices::ShowTaskMessage(this, text, EAppServices::kTaskButtonOk, Chaine(), EAppServices::kTaskIconError, 0);
-      return false;
-    }
-    RecordPut<int16_t>(static_cast<uint8_t*>(clients.GetBuffer()), CClient::kStatut, status);
-    const bool written = clients.Update(position) >= 0;
-    clients.Unlock();
-    if (!written) {
-      clients.AbortTransaction();
-      return false;
-    }
-  }
-  if (!clients.CloseTransaction()) return false;
+  if (!UpdateRecords(clients, chosen, [status](uint8_t* r) { RecordPut<int16_t>(r, CClient::kStatut, status); }))
+    return false;
   GetGrid()->viewport()->update();
   return true;
+}
+
+bool CBrowseViewTralon::SetInactive(bool inactive) {
+  const bool suppliers = m_tableId == kFourn;
+  if (!suppliers && m_tableId != kRepresentants) return false;
+  const int command = suppliers ? (inactive ? cmdFournInactif : cmdFournActif) : (inactive ? cmdRepInactif : cmdRepActif);
+  const std::vector<long> chosen = Selected();
+  if (chosen.empty() || !CheckRight(command)) return false;
+  std::unique_ptr<GDataTable> table = TableOf(m_tableId);
+  const int offset = suppliers ? CFourn::kEtat : CRepresentant::kEtat;
+  const bool done = UpdateRecords(*table, chosen, [offset, inactive](uint8_t* r) {
+    RecordPut<int16_t>(r, offset, static_cast<int16_t>(inactive ? 1 : 0));
+  });
+  GetGrid()->GetDataSource()->Refresh(-1, true);
+  return done;
+}
+
+bool CBrowseViewTralon::UpdatePurchaseVat() {
+  const bool articles = m_tableId == kArticles;
+  if (!articles && m_tableId != kFamilles) return false;
+  const std::vector<long> chosen = Selected();
+  if (chosen.empty() || !CheckRight(cmdTvaAchat)) return false;
+  std::unique_ptr<GDataTable> table = TableOf(m_tableId);
+  const int offset = articles ? CArticle::kTVAAchat : dict::Famille::TVAAchat.offset;
+  long first = -1;
+  for (long position : chosen)
+    if (table->RePos(position, true) == position) {
+      first = position;
+      break;
+    }
+  if (first < 0) return false;
+  CMajTvaAchatDlg dialog(static_cast<const uint8_t*>(table->GetBuffer())[offset], this);
+  if (dialog.exec() != QDialog::Accepted) return false;
+  const uint8_t code = dialog.GetCode();
+  // The families whose articles take the code too, asked once each before
+  // anything is written.
+  std::vector<Chaine> families;
+  if (!articles)
+    for (long position : chosen) {
+      if (table->RePos(position, true) != position) continue;
+      const auto* r = static_cast<const uint8_t*>(table->GetBuffer());
+      const Chaine familyCode = ReadFieldText(FieldDesc(dict::Famille::Code), r);
+      const Chaine name = ReadFieldText(FieldDesc(dict::Famille::Libelle), r);
+      Chaine question;
+      question.Format(Text(IDS_TVA_FAMILLE).GetString(), (name.IsEmpty() ? familyCode : name).GetString());
+      if (EAppServices::ShowTaskMessage(this, question, EAppServices::kTaskButtonYes | EAppServices::kTaskButtonNo,
+                                        Chaine(), EAppServices::kTaskIconInformation,
+                                        EAppServices::kTaskButtonNo) == EAppServices::kTaskButtonYes)
+        families.push_back(familyCode);
+    }
+  auto put = [offset, code](uint8_t* r) { r[offset] = code; };
+  if (!table->StartTransaction()) return false;
+  bool done = UpdateRecords(*table, chosen, put, true);
+  CArticle members;
+  for (const Chaine& family : families) {
+    if (!done) break;
+    std::vector<long> positions;
+    std::string key(static_cast<size_t>(CArticle::kCodeFamSize), '\0');
+    std::memcpy(key.data(), family.GetString(), std::min<size_t>(key.size(), static_cast<size_t>(family.GetLength())));
+    for (long p = members.GetEqual(dict::Article::Key2.number, key.data(), static_cast<int>(key.size())); p >= 0;
+         p = members.GetNext()) {
+      if (std::memcmp(static_cast<const uint8_t*>(members.GetBuffer()) + CArticle::kCodeFam, key.data(), key.size()))
+        break;
+      positions.push_back(p);
+    }
+    done = UpdateRecords(members, positions, [code](uint8_t* r) { r[CArticle::kTVAAchat] = code; }, true);
+  }
+  done = done ? table->CloseTransaction() : (table->AbortTransaction(), false);
+  GetGrid()->viewport()->update();
+  return done;
+}
+
+bool CBrowseViewTralon::SetDefaultDepot() {
+  const std::vector<long> chosen = Selected();
+  if (m_tableId != kDepots || chosen.empty()) return false;
+  CDepot depots;
+  bool done = false;
+  depots.SetDepotPrincipal(chosen.front(), &done);
+  GetGrid()->GetDataSource()->Refresh(-1, true);
+  return done;
+}
+
+bool CBrowseViewTralon::ReadSelectedShortcut(GDataTable& shortcuts) {
+  const std::vector<long> chosen = Selected();
+  return !chosen.empty() && shortcuts.RePos(chosen.front(), true) == chosen.front();
+}
+
+bool CBrowseViewTralon::AssignShortcutKey() {
+  CRaccourcis shortcuts;
+  if (m_tableId != kRaccourcis || !ReadSelectedShortcut(shortcuts)) return false;
+  const auto* r = static_cast<const uint8_t*>(shortcuts.GetBuffer());
+  const uint8_t kind = r[CRaccourcis::kType];
+  const Chaine code = ReadFieldText(FieldDesc(dict::Raccourcis::CodeArt), r);
+  const Chaine label = ReadFieldText(FieldDesc(dict::Raccourcis::Libelle), r);
+  CAssignKeyDlg dialog(kind, kind ? label : code, this);
+  dialog.m_hotKey = RecordGet<int32_t>(r, CRaccourcis::kCodeCle);
+  if (dialog.exec() != QDialog::Accepted) return false;
+  const bool done = kind ? shortcuts.SetRaccourciAction(kind, dialog.m_hotKey)
+                         : shortcuts.SetRaccourciArticle(dialog.m_hotKey, code.GetString());
+  GetGrid()->GetDataSource()->Refresh(GetTable() ? GetTable()->GetCurrent() : -1, true);
+  return done;
+}
+
+bool CBrowseViewTralon::RemoveShortcut() {
+  CRaccourcis shortcuts;
+  if (m_tableId != kRaccourcis || !ReadSelectedShortcut(shortcuts)) return false;
+  const auto* r = static_cast<const uint8_t*>(shortcuts.GetBuffer());
+  if (RecordGet<int32_t>(r, CRaccourcis::kCodeCle) == 0) return false;
+  if (r[CRaccourcis::kType] == 0) {
+    CBrowseView::OnDelete();
+    return true;
+  }
+  const bool done = UpdateRecords(shortcuts, {shortcuts.GetCurrent()},
+                                  [](uint8_t* record) { RecordPut<int32_t>(record, CRaccourcis::kCodeCle, 0); });
+  GetGrid()->GetDataSource()->Refresh(-1, true);
+  return done;
 }
 
 bool CBrowseViewTralon::PurgeTransferHistory() { return PurgeTransferHistory(Selected()); }

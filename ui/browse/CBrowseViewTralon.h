@@ -41,8 +41,11 @@ class CBrowseViewTralon : public CBrowseView {
   // Commands of the tables.
   enum {
     cmdStatusFirst = 1025, cmdStatusLast = 1077, cmdEmail = 6274, cmdWeb = 6275, cmdRequery = 20151,
-    cmdShortcutRemoveAll = 20280, cmdPurgeHistory = 20828,
+    cmdShortcutRemoveAll = 20280, cmdPurgeHistory = 20828, cmdFournActif = 20596, cmdFournInactif = 20595,
+    cmdRepActif = 20727, cmdRepInactif = 20728, cmdTvaAchat = 20779, cmdDepotDefaut = 20523, cmdShortcutKey = 20276,
+    cmdShortcutRemove = 20279,
   };
+  enum { IDS_TVA_FAMILLE = 7407 };
 
   explicit CBrowseViewTralon(QWidget* parent = nullptr);
   ~CBrowseViewTralon() override;
@@ -76,9 +79,13 @@ class CBrowseViewTralon : public CBrowseView {
   void OnMethodCreated() override;
   void OnInitialUpdate() override;
   bool IsCommandEnabled(int command) override;
+  // The ticked state of the active and inactive items: one supplier (or
+  // representative) selected whose flag is the item's.
+  bool IsCommandChecked(int command);
   void OnGridCommand(int command) override;
   void OnGridMessage(int message, long first, long second) override;
   void OnDelete() override;
+  void OnModify() override;
   bool CanDeleteRecord(const uint8_t* record) override;
   bool CanDuplicate() override;
   bool ConfirmDeleteList(const std::vector<Chaine>& labels, const std::vector<long>& positions) override;
@@ -93,6 +100,24 @@ class CBrowseViewTralon : public CBrowseView {
   bool PurgeTransferHistory(const std::vector<long>& positions);
   // Deletes every article shortcut and takes the key off every other one.
   bool RemoveAllShortcuts();
+  // The inactive flag of every selected supplier or representative.
+  bool SetInactive(bool inactive);
+  // The purchase VAT code asked once, written into every selected article
+  // or family (and, for each family the user names, into its articles).
+  bool UpdatePurchaseVat();
+  // The first selected depot becomes the default one.
+  bool SetDefaultDepot();
+  // The key of the first selected shortcut, asked in the shortcut dialog.
+  bool AssignShortcutKey();
+  // The selected shortcut loses its key (a command) or goes (an article).
+  bool RemoveShortcut();
+
+  // Changes every record of `positions` in `table` with `change` in one
+  // transaction, each record locked while it is written; records gone
+  // meanwhile are skipped. False, nothing written, when one is held on
+  // another workstation (named in message 5934) or cannot be written.
+  bool UpdateRecords(GDataTable& table, const std::vector<long>& positions,
+                     const std::function<void(uint8_t*)>& change, bool inTransaction = false);
   // The e-mail address or web site of the first selected record.
   Chaine GetContactAddress(bool web);
 
@@ -101,6 +126,8 @@ class CBrowseViewTralon : public CBrowseView {
   // The user holds the right of command `command`; else says so.
   bool CheckRight(int command);
   size_t SelectedCount();
+  // The first selected shortcut, read in `shortcuts`; false when none.
+  bool ReadSelectedShortcut(GDataTable& shortcuts);
   std::vector<long> Selected();
 
   uint32_t m_tableId = 0;

@@ -232,7 +232,17 @@ bool CTriVariableCombo::OfferVariable(const DVariable& variable, const std::set<
 
 void CTriVariableCombo::AddEntry(const Chaine& label, const EIxIndex& index) {
   const int icon = FileHasIndex(index) ? kIconFast : kIconToBuild;
-  m_entries.push_back({index, icon});
+  // An order the file already has (an index built earlier) sorts on that
+  // index's key: without its number the list would ask for it again and
+  // again.
+  EIxIndex entry = index;
+  if (entry.KeyNumber() < 0)
+    for (const EIxIndex& file : m_fileIndexes)
+      if (file.KeyNumber() >= 0 && file.IsStrongerThan(index)) {
+        entry.SetKeyNumber(file.KeyNumber());
+        break;
+      }
+  m_entries.push_back({entry, icon});
   addItem(style()->standardIcon(icon == kIconFast ? QStyle::SP_DialogApplyButton : QStyle::SP_BrowserReload),
           ToQString(label));
 }

@@ -206,7 +206,7 @@ TEST_F(Factory, AnAccountingTableOfAnotherRecordLengthLeavesTheLinkOff) {
   EXPECT_EQ(m_app->GetAccountingLink(), 0);
   EXPECT_TRUE(m_app->CheckAccountingTable(12854));
   EXPECT_FALSE(m_app->CheckAccountingTable(10246));
-  EXPECT_TRUE(m_app->CheckAccountingTable(1001916));  // a field, no table: nothing to check
+  EXPECT_TRUE(m_app->CheckAccountingTable(12856));  // a field, no table: nothing to check
   ASSERT_EQ(m_messages.Messages().size(), 1u);
   EXPECT_NE(std::string(m_messages.Messages()[0].content.GetString()).find("LigGrilles"), std::string::npos);
 }
