@@ -13,7 +13,8 @@ seconds="${1:-60}"
 shift || true
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
-  targets=(fuzz_rtf fuzz_date_number fuzz_wildcard fuzz_ini fuzz_trace fuzz_dictionary fuzz_dicc fuzz_backup fuzz_formula fuzz_picture fuzz_colour_table fuzz_command_line fuzz_mail fuzz_highlights fuzz_rights_user)
+  # Every target the build declares.
+  mapfile -t targets < <(grep -o 'tralon_fuzz_target(fuzz_[a-z0-9_]*' tests/fuzz/CMakeLists.txt | sed 's/.*(//')
 fi
 
 bash tools/checked-build.sh
