@@ -10,11 +10,13 @@
 #include "framework/mailer/EMailSender.h"
 #include "framework/orvasse/EDataTable.h"
 #include "framework/palvik/ERegKey.h"
+#include "framework/palvik/ESecretStore.h"
 #include "framework/palvik/ERegValue.h"
 
 namespace {
 
 // The contact table, read at its dictionary layout.
+constexpr const char* kSecretMail = "Mail";  // name of the SMTP password in the secret store
 constexpr int kContactsTableId = dict::Contacts::kTableId;
 constexpr int kContactTypeTiers = dict::Contacts::TypeTiers.offset;
 constexpr int kContactCodeTiers = dict::Contacts::CodeTiers.offset;
@@ -88,7 +90,13 @@ EMailSettings CReservArtRappel::ReglagesMail() {
   reglages.port = static_cast<int>(ERegValue(cle, "Port").Get(25u));
   reglages.sender = ERegValue(cle, "Expediteur").Get(Chaine()).GetString();
   reglages.user = ERegValue(cle, "Utilisateur").Get(Chaine()).GetString();
-  reglages.password = ERegValue(cle, "MotDePasse").Get(Chaine()).GetString();
+  // The password is kept in the secret store; one an older version left in
+  // clear under the settings is moved there once, and wiped only when the
+  // store took it.
+  ERegValue clair(cle, "MotDePasse");
+  const Chaine ancien = clair.Get(Chaine());
+  if (!ancien.IsEmpty() && ESecretStore::Write(kSecretMail, ancien.GetString())) clair.Delete();
+  if (!ESecretStore::Read(kSecretMail, reglages.password)) reglages.password = ancien.GetString();
   reglages.tlsRequired = ERegValue(cle, "TLSObligatoire").Get(0u) != 0;
   return reglages;
 }

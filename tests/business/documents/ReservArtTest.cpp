@@ -17,6 +17,7 @@
 #include "framework/palvik/ERegKey.h"
 #include "framework/palvik/ERegValue.h"
 #include "tests/business/documents/DocumentsDossier.h"
+#include "framework/palvik/ESecretStore.h"
 #include "tests/fixtures/ScopedEnv.h"
 #include "tests/fixtures/SmtpListener.h"
 
@@ -368,3 +369,16 @@ TEST_F(ReservArtTest, RefusedOrUnreachableServerLeavesTheNoticeUnsent) {
 }
 
 }  // namespace
+
+TEST_F(ReservArtTest, TheSmtpPasswordLeftInClearMovesToTheSecretStoreOnce) {
+  const ScopedEnv noKeyring("DBUS_SESSION_BUS_ADDRESS", nullptr);  // the store's file, in the test's settings
+  ERegValue clair(ERegKey("Mail"), "MotDePasse");
+  ASSERT_TRUE(clair.Set(Chaine("s3cret")));
+  EXPECT_EQ(CReservArtRappel::ReglagesMail().password, "s3cret");
+  EXPECT_FALSE(clair.Exist());
+  // Read again from the store alone.
+  EXPECT_EQ(CReservArtRappel::ReglagesMail().password, "s3cret");
+  std::string stored;
+  EXPECT_TRUE(ESecretStore::Read("Mail", stored));
+  EXPECT_EQ(stored, "s3cret");
+}
