@@ -19,6 +19,7 @@
 #include <chrono>
 #include <map>
 #include <optional>
+#include <set>
 #include <unordered_map>
 #include <string>
 #include <vector>
@@ -115,8 +116,20 @@ class EPgDatabase : public EDbDatabase {
   };
   // Runs the statement of text `sql` (prepared on first use, with `types`
   // the type oids of its parameters) with `args`; binary results. Null
-  // when it failed, with LastError and `status` set.
+  // when it failed, with LastError and `status` set. The savepoints, the
+  // preparation and the statements deferred meanwhile go with it, in one
+  // round trip.
   PGresult* Run(const std::string& sql, const std::vector<unsigned>& types, const Args& args, int& status);
+  // A statement whose answer is known before it runs (a record lock
+  // certain to be granted): sent with the next statement, the end of the
+  // transaction or Flush, in the order deferred. Only inside a
+  // transaction.
+  void Defer(const std::string& sql, const std::vector<unsigned>& types, const Args& args);
+  bool HasDeferred() const { return !m_deferred.empty(); }
+  // Sends what waits (savepoints, deferred statements) now.
+  bool Flush();
+  // Exchanges with the server so far: each one a message and its answer.
+  uint64_t RoundTrips() const { return m_roundTrips; }
   // Whether the result came from a statement that succeeded.
   int StatusOf(PGresult* result);
   // The write lock for a write outside a transaction of the caller: a
@@ -136,20 +149,37 @@ class EPgDatabase : public EDbDatabase {
 
   // What the tables of one name read inside a transaction of this
   // connection: the outermost transaction holds the dossier's write lock,
-  // so no other connection changes a row before it ends, and a read asked
-  // again is served without a round trip. Every table of that name
-  // forgets it when it writes; it holds for one ReadEpoch.
-  struct CachedRead {
-    int64_t pos = -1;  // -1: no such record (dbEndOfFile)
-    std::string record, key;
+  // so no other connection changes a row before it ends. A read by key
+  // tells more than its answer: that no record lies between where it began
+  // and what answered it. Kept per key as spans of the key's order whose
+  // records are all known, a read that falls within one is served without
+  // a round trip. Every write of a table of that name follows it there
+  // (the record's old place leaves, its new one comes in), so that the
+  // spans stay whole. It holds for one ReadEpoch.
+  struct KeyPlace {
+    int end = 0;  // -1: before every record, 1: after every one
+    std::string key;
+    int64_t pos = 0;
+    bool operator<(const KeyPlace& other) const {
+      if (end != 0 || other.end != 0) return end < other.end;
+      const int c = key.compare(other.key);
+      return c != 0 ? c < 0 : pos < other.pos;
+    }
+  };
+  struct KnownKey {
+    std::map<KeyPlace, KeyPlace> spans;              // low -> high, both included, apart
+    std::set<std::pair<std::string, int64_t>> rows;  // every record within the spans (and some more)
+    std::unordered_map<int64_t, std::string> keyAt;  // their keys by position
   };
   struct ReadCache {
     uint64_t epoch = ~uint64_t{0};
-    std::unordered_map<std::string, CachedRead> reads;                  // by key, seek, value and bounds
+    std::map<int, KnownKey> keys;                                     // by key number
     std::unordered_map<int64_t, std::optional<std::string>> records;  // by position; none: no record there
+    size_t size = 0;                                                  // rows and spans kept
     void Forget() {
-      reads.clear();
+      keys.clear();
       records.clear();
+      size = 0;
     }
   };
   ReadCache* CacheOf(const std::string& table);
@@ -159,12 +189,42 @@ class EPgDatabase : public EDbDatabase {
 
  private:
   explicit EPgDatabase(PGconn* conn, const std::string& schema);
-  bool Verb(const std::string& sql);
   // Runs SQL text as it is, without the savepoints waiting.
   bool Send(const std::string& sql);
-  // Sends the savepoints of the nested transactions begun since the last
-  // statement.
-  bool SendSavepoints();
+  // One statement of a pipeline: SQL text without values (`name` null), or
+  // a prepared statement (`prepare`: prepared first from `sql`).
+  struct Step {
+    const std::string* sql = nullptr;
+    const std::string* name = nullptr;
+    const std::vector<unsigned>* types = nullptr;
+    bool prepare = false;
+    int count = 0;
+    const char* const* values = nullptr;
+    const int* lengths = nullptr;
+    const int* formats = nullptr;
+  };
+  // A statement deferred, its values its own.
+  struct Deferred {
+    std::string sql;
+    std::vector<unsigned> types;
+    std::vector<std::optional<std::string>> values;
+    std::vector<const char*> pointers;
+    std::vector<int> lengths, formats;
+  };
+  // Sends `steps` in one round trip; the result of the last one (null when
+  // any failed, with `status` of the first failure, LastError, and
+  // m_failedStep its index).
+  PGresult* Pipeline(const std::vector<Step>& steps, int& status);
+  void ForgetPrepared(const std::vector<Step>& steps);
+  // Adds to `steps` the savepoints waiting (`texts` holds their text),
+  // then the deferred statements; `savepoints` false leaves them out.
+  void Waiting(std::vector<Step>& steps, std::vector<std::string>& texts, bool savepoints);
+  // The state once the steps that Waiting added went through.
+  void Sent(bool savepoints);
+  // Ends the outermost transaction with `verb` (COMMIT or ROLLBACK) and
+  // the deferred statements; PGresult of the verb, null on failure.
+  PGresult* End(const std::vector<std::string>& verbs, bool deferredFirst, int& status);
+  const std::string& NameOf(const std::string& sql, const std::vector<unsigned>& types, bool& prepare);
   void Notified();
   bool CacheCurrent();
 
@@ -186,6 +246,10 @@ class EPgDatabase : public EDbDatabase {
   uint64_t m_structures = 0;    // of their changes of structure, and this one's
   std::chrono::steady_clock::time_point m_polled;  // when the socket was last read for them
   std::unordered_map<std::string, std::string> m_prepared;  // SQL text -> statement name
+  std::vector<Deferred> m_deferred;
+  uint64_t m_roundTrips = 0;
+  uint64_t m_statements = 0;  // names given to prepared statements
+  size_t m_failedStep = 0;
   uint64_t m_cacheStamp = ~uint64_t{0};
   std::map<std::string, bool> m_tablesKnown;
   std::map<std::string, bool> m_columnsKnown;

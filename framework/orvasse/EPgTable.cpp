@@ -3,7 +3,9 @@
 #include <libpq-fe.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
+#include <iterator>
 
 #include "framework/orvasse/EDbSql.h"
 
@@ -75,15 +77,161 @@ EPgDatabase::ReadCache* EPgTable::Cache() {
     m_cache->Forget();
     m_cache->epoch = m_db.ReadEpoch();
   }
-  if (m_cache->reads.size() > kMaxCachedReads || m_cache->records.size() > kMaxCachedReads) m_cache->Forget();
+  if (m_cache->size > kMaxCachedReads || m_cache->records.size() > kMaxCachedReads) m_cache->Forget();
   return m_cache;
 }
 
 void EPgTable::Forget() { m_cache->Forget(); }
 
-void EPgTable::Written(int64_t pos, const void* record, int size) {
-  if (EPgDatabase::ReadCache* cache = Cache())
+namespace {
+
+using KeyPlace = EPgDatabase::KeyPlace;
+using KnownKey = EPgDatabase::KnownKey;
+
+KeyPlace Before(const std::string& key) { return KeyPlace{0, key, INT64_MIN}; }
+KeyPlace Place(const std::string& key, int64_t pos) { return KeyPlace{0, key, pos}; }
+KeyPlace End(int end) { return KeyPlace{end, std::string(), 0}; }
+
+// The span holding `place` (low <= place <= high); with `strictly`, one
+// that also holds places just below it (low < place).
+const std::pair<const KeyPlace, KeyPlace>* SpanOf(const KnownKey& known, const KeyPlace& place, bool strictly) {
+  auto it = strictly ? known.spans.lower_bound(place) : known.spans.upper_bound(place);
+  if (it == known.spans.begin()) return nullptr;
+  --it;
+  if (it->second < place) return nullptr;
+  return &*it;
+}
+
+// Adds the span [low, high], merged with those it meets.
+void AddSpan(KnownKey& known, KeyPlace low, KeyPlace high) {
+  if (high < low) return;
+  auto it = known.spans.upper_bound(low);
+  if (it != known.spans.begin()) {
+    auto before = std::prev(it);
+    if (!(before->second < low)) it = before;
+  }
+  while (it != known.spans.end() && !(high < it->first)) {
+    if (it->first < low) low = it->first;
+    if (high < it->second) high = it->second;
+    it = known.spans.erase(it);
+  }
+  known.spans.emplace(std::move(low), std::move(high));
+}
+
+void Drop(KnownKey& known, int64_t pos) {
+  const auto at = known.keyAt.find(pos);
+  if (at == known.keyAt.end()) return;
+  known.rows.erase({at->second, pos});
+  known.keyAt.erase(at);
+}
+
+}  // namespace
+
+void EPgTable::Written(int64_t pos, const void* record, int size, const std::vector<const std::string*>* keys) {
+  EPgDatabase::ReadCache* cache = Cache();
+  if (!cache) return;
+  if (keys)
     cache->records[pos] = std::string(static_cast<const char*>(record), static_cast<size_t>(size));
+  else
+    cache->records[pos] = std::nullopt;
+  for (auto it = cache->keys.begin(); it != cache->keys.end();) {
+    KnownKey& known = it->second;
+    Drop(known, pos);
+    if (!keys) {
+      ++it;
+      continue;
+    }
+    size_t index = m_keys.size();
+    for (size_t i = 0; i < m_keys.size(); ++i)
+      if (m_keys[i].number == it->first) index = i;
+    // A key this table does not write (another table of the name built
+    // it): nothing known of it holds.
+    if (index == m_keys.size()) {
+      it = cache->keys.erase(it);
+      continue;
+    }
+    // The record's new place: known wherever it lies.
+    if (index < keys->size() && (*keys)[index]) {
+      known.rows.emplace(*(*keys)[index], pos);
+      known.keyAt[pos] = *(*keys)[index];
+      ++cache->size;
+    }
+    ++it;
+  }
+}
+
+bool EPgTable::Known(EPgDatabase::ReadCache& cache, int key, Seek seek, const std::string& value,
+                     const EDbBounds& bounds, void* record, int size, std::string& keyOut, int64_t& found,
+                     int& status) {
+  const auto entry = cache.keys.find(key);
+  if (entry == cache.keys.end()) return false;
+  const KnownKey& known = entry->second;
+  const bool forward = seek == seekFirst || seek == seekAtOrAfter;
+  const std::pair<std::string, int64_t>* answer = nullptr;
+  if (forward) {
+    // The first record at or after `start`, below `limit`.
+    KeyPlace start = seek == seekFirst ? End(-1) : Before(value);
+    if (bounds.low && start < Before(*bounds.low)) start = Before(*bounds.low);
+    const KeyPlace limit = bounds.high ? Before(*bounds.high) : End(1);
+    const auto* span = SpanOf(known, start, false);
+    if (!span) return false;
+    auto it = start.end < 0 ? known.rows.begin() : known.rows.lower_bound({start.key, start.pos});
+    if (it != known.rows.end() && !(span->second < Place(it->first, it->second))) {
+      if (Place(it->first, it->second) < limit) answer = &*it;
+    } else if (span->second < limit) {
+      return false;  // the span ends before the limit: more may follow
+    }
+  } else {
+    // The last record before `start`, at or above `limit`.
+    KeyPlace start = seek == seekLast ? End(1) : Before(value);
+    if (bounds.high && Before(*bounds.high) < start) start = Before(*bounds.high);
+    const KeyPlace limit = bounds.low ? Before(*bounds.low) : End(-1);
+    const auto* span = SpanOf(known, start, true);
+    if (!span) return false;
+    auto it = start.end > 0 ? known.rows.end() : known.rows.lower_bound({start.key, start.pos});
+    if (it != known.rows.begin() && !(Place(std::prev(it)->first, std::prev(it)->second) < span->first)) {
+      --it;
+      if (!(Place(it->first, it->second) < limit)) answer = &*it;
+    } else if (limit < span->first) {
+      return false;
+    }
+  }
+  if (!answer) {
+    found = -1;
+    status = dbEndOfFile;
+    return true;
+  }
+  const auto stored = cache.records.find(answer->second);
+  if (stored == cache.records.end() || !stored->second) return false;
+  CopyBytes(*stored->second, record, size);
+  keyOut = answer->first;
+  found = answer->second;
+  status = dbOk;
+  return true;
+}
+
+void EPgTable::Learn(EPgDatabase::ReadCache& cache, int key, Seek seek, const std::string& value,
+                     const EDbBounds& bounds, int64_t found, const std::string& foundKey, const std::string& record) {
+  KnownKey& known = cache.keys[key];
+  const bool forward = seek == seekFirst || seek == seekAtOrAfter;
+  KeyPlace low, high;
+  if (forward) {
+    low = seek == seekFirst ? End(-1) : Before(value);
+    if (bounds.low && low < Before(*bounds.low)) low = Before(*bounds.low);
+    high = found >= 0 ? Place(foundKey, found) : bounds.high ? Before(*bounds.high) : End(1);
+  } else {
+    high = seek == seekLast ? End(1) : Before(value);
+    if (bounds.high && Before(*bounds.high) < high) high = Before(*bounds.high);
+    low = found >= 0 ? Place(foundKey, found) : bounds.low ? Before(*bounds.low) : End(-1);
+  }
+  AddSpan(known, std::move(low), std::move(high));
+  ++cache.size;
+  if (found < 0) return;
+  Drop(known, found);
+  known.rows.emplace(foundKey, found);
+  known.keyAt[found] = foundKey;
+  cache.records[found] = record;
+  ++cache.size;
 }
 
 std::unique_ptr<EPgTable> EPgTable::Open(EPgDatabase& db, const std::string& name, const std::vector<EDbKeyDef>& keys,
@@ -237,51 +385,28 @@ int64_t EPgTable::Read(int key, Seek seek, const std::string& value, int64_t pos
     if (ServeFromBatch(key, forward, value, pos, bounds, record, size, keyOut, found, status)) return found;
     return ReadBatch(key, forward, value, pos, bounds, record, size, keyOut, status);
   }
-  // Inside a transaction, a read asked again is served as it was read.
+  // Inside a transaction, a read within what the transaction knows of the
+  // key's order is served without the server.
   EPgDatabase::ReadCache* cache = Cache();
-  std::string request;
   if (cache) {
-    request.reserve(value.size() + 32);
-    request.append(reinterpret_cast<const char*>(&key), sizeof key).push_back(static_cast<char>(seek));
-    for (const std::string* bound : {bounds.low, bounds.high}) {
-      const uint32_t length = bound ? static_cast<uint32_t>(bound->size()) : ~uint32_t{0};
-      request.append(reinterpret_cast<const char*>(&length), sizeof length);
-      if (bound) request += *bound;
-    }
-    request += value;
-    const auto it = cache->reads.find(request);
-    if (it != cache->reads.end()) {
-      const EPgDatabase::CachedRead& read = it->second;
-      if (read.pos < 0) {
-        status = dbEndOfFile;
-        return -1;
-      }
-      CopyBytes(read.record, record, size);
-      keyOut = read.key;
-      status = dbOk;
-      return read.pos;
-    }
+    int64_t found = -1;
+    if (Known(*cache, key, seek, value, bounds, record, size, keyOut, found, status)) return found;
   }
   PGresult* result =
       RunRead(ReadSql(key, seek, bounds.low != nullptr, bounds.high != nullptr, false), value, pos, bounds, 1, status);
   if (!result) return -1;
   Clear clear(result);
   if (PQntuples(result) == 0) {
-    if (cache) cache->reads[std::move(request)] = EPgDatabase::CachedRead();
+    if (cache) Learn(*cache, key, seek, value, bounds, -1, std::string(), std::string());
     status = dbEndOfFile;
     return -1;
   }
+  // `value` may be `keyOut` itself: learnt before the key is written.
+  const int64_t found = EPgDatabase::Int(result, 0, 0);
+  if (cache) Learn(*cache, key, seek, value, bounds, found, Bytes(result, 0, 2), Bytes(result, 0, 1));
   CopyRecord(result, 0, 1, record, size);
   keyOut = Bytes(result, 0, 2);
   status = dbOk;
-  const int64_t found = EPgDatabase::Int(result, 0, 0);
-  if (cache) {
-    EPgDatabase::CachedRead& read = cache->reads[std::move(request)];
-    read.pos = found;
-    read.record = Bytes(result, 0, 1);
-    read.key = keyOut;
-    cache->records[found] = read.record;
-  }
   return found;
 }
 
@@ -348,7 +473,6 @@ int EPgTable::Insert(const void* record, int size, const std::vector<const std::
   bool own;
   if (!m_db.Own(own)) return dbIoError;
   m_db.Changed();
-  Forget();
   EPgDatabase::Args args;
   args.Bytes(record, size);
   for (size_t i = 0; i < m_keys.size(); ++i) args.Key(i < keys.size() ? keys[i] : nullptr);
@@ -357,11 +481,13 @@ int EPgTable::Insert(const void* record, int size, const std::vector<const std::
   if (result) {
     if (PQntuples(result) == 1) {
       pos = EPgDatabase::Int(result, 0, 0);
-      Written(pos, record, size);
+      Written(pos, record, size, &keys);
     } else {
       status = dbDuplicateKey;
     }
     PQclear(result);
+  } else {
+    Forget();
   }
   return m_db.Finish(own, status);
 }
@@ -391,7 +517,6 @@ int EPgTable::Update(int64_t pos, const void* record, int size, const std::vecto
   bool own;
   if (!m_db.Own(own)) return dbIoError;
   m_db.Changed();
-  Forget();
   EPgDatabase::Args args;
   args.Bytes(record, size);
   for (size_t i = 0; i < m_keys.size(); ++i) args.Key(i < keys.size() ? keys[i] : nullptr);
@@ -405,7 +530,7 @@ int EPgTable::Update(int64_t pos, const void* record, int size, const std::vecto
   if (result) {
     const bool updated = PQntuples(result) == 1;
     PQclear(result);
-    if (updated) Written(pos, record, size);
+    if (updated) Written(pos, record, size, &keys);
     if (!updated) {
       // No row: the record is gone, a fixed key would change, or one of
       // its keys is taken. The same values tell which.
@@ -419,6 +544,8 @@ int EPgTable::Update(int64_t pos, const void* record, int size, const std::vecto
                                                       : dbKeyNotModifiable;
       PQclear(found);
     }
+  } else {
+    Forget();
   }
   return m_db.Finish(own, status);
 }
@@ -435,7 +562,6 @@ int EPgTable::Delete(int64_t pos, bool values) {
   bool own = values;
   if (values ? !m_db.Begin() : !m_db.Own(own)) return dbIoError;
   m_db.Changed();
-  Forget();
   EPgDatabase::Args args;
   args.Int(pos);
   int status = dbOk;
@@ -443,6 +569,9 @@ int EPgTable::Delete(int64_t pos, bool values) {
   if (result) {
     if (PQntuples(result) != 1) status = dbKeyNotFound;
     PQclear(result);
+    if (status == dbOk) Written(pos, nullptr, 0, nullptr);
+  } else {
+    Forget();
   }
   return m_db.Finish(own, status);
 }

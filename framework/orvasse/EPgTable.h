@@ -62,9 +62,19 @@ class EPgTable : public EDbTable {
   bool ChangedElsewhere();
   // The reads of this transaction, null outside one.
   EPgDatabase::ReadCache* Cache();
-  // A write forgets them; a record written is known at its position.
+  // A write that may have changed anything forgets them.
   void Forget();
-  void Written(int64_t pos, const void* record, int size);
+  // A record written at `pos` with its stored keys (`keys` null: the
+  // record deleted): known at its position, and at its place in the order
+  // of every key.
+  void Written(int64_t pos, const void* record, int size, const std::vector<const std::string*>* keys);
+  // A read by key served from what the transaction knows; false when it
+  // does not know enough.
+  bool Known(EPgDatabase::ReadCache& cache, int key, Seek seek, const std::string& value, const EDbBounds& bounds,
+             void* record, int size, std::string& keyOut, int64_t& found, int& status);
+  // What the server answered to a read by key (`found` -1: nothing).
+  void Learn(EPgDatabase::ReadCache& cache, int key, Seek seek, const std::string& value, const EDbBounds& bounds,
+             int64_t found, const std::string& foundKey, const std::string& record);
   void ResetWriteStatements();
 
   EPgDatabase& m_db;
