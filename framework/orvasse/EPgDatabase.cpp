@@ -10,6 +10,7 @@
 
 #include "base/NativePath.h"
 #include "framework/orvasse/EDbCopy.h"
+#include "framework/orvasse/EPgReadCache.h"
 #include "framework/orvasse/EPgTable.h"
 #include "framework/orvasse/ESqliteDatabase.h"
 
@@ -302,24 +303,16 @@ PGresult* EPgDatabase::Pipeline(const std::vector<Step>& steps, int& status) {
   return last;
 }
 
-void EPgDatabase::Waiting(std::vector<Step>& steps, std::vector<std::string>& texts, bool savepoints) {
-  // The savepoints of nested transactions are sent with the first statement
-  // inside them: one that ends before any statement ran costs nothing. The
-  // savepoints of nested transactions committed since go with them: until
-  // then they cost nothing either (a rollback further out undoes them).
-  if (savepoints && m_savepoints + 1 < m_depth) {
-    if (m_serverSavepoints > m_savepoints) texts.push_back("RELEASE s" + std::to_string(m_savepoints + 1));
-    for (int level = m_savepoints + 1; level < m_depth; ++level) texts.push_back("SAVEPOINT s" + std::to_string(level));
-  }
-  // Pointers into `texts`, complete by now.
-  for (const std::string& text : texts) {
-    Step step;
-    step.sql = &text;
-    steps.push_back(step);
-  }
+size_t EPgDatabase::Waiting(std::vector<Step>& steps, std::vector<std::string>& texts, bool savepoints) {
+  // What was deferred first, in its order (the savepoints a deferred write
+  // needed are among it).
   for (Deferred& d : m_deferred) {
     Step step;
     step.sql = &d.sql;
+    if (d.kind == Deferred::kText) {
+      steps.push_back(step);
+      continue;
+    }
     step.types = &d.types;
     step.name = &NameOf(d.sql, d.types, step.prepare);
     d.pointers.clear();
@@ -335,6 +328,46 @@ void EPgDatabase::Waiting(std::vector<Step>& steps, std::vector<std::string>& te
     step.formats = d.formats.data();
     steps.push_back(step);
   }
+  // The savepoints of nested transactions are sent with the first statement
+  // inside them: one that ends before any statement ran costs nothing. The
+  // savepoints of nested transactions committed since go with them: until
+  // then they cost nothing either (a rollback further out undoes them).
+  if (savepoints && m_savepoints + 1 < m_depth) {
+    if (m_serverSavepoints > m_savepoints) texts.push_back("RELEASE s" + std::to_string(m_savepoints + 1));
+    for (int level = m_savepoints + 1; level < m_depth; ++level) texts.push_back("SAVEPOINT s" + std::to_string(level));
+  }
+  // Pointers into `texts`, complete by now.
+  const size_t end = steps.size() + texts.size();
+  for (const std::string& text : texts) {
+    Step step;
+    step.sql = &text;
+    steps.push_back(step);
+  }
+  return end;
+}
+
+void EPgDatabase::DeferWrite(const std::string& sql, const std::vector<unsigned>& types, const Args& args) {
+  // The savepoints waiting go before it, where the write belongs.
+  if (m_savepoints + 1 < m_depth) {
+    if (m_serverSavepoints > m_savepoints) DeferText("RELEASE s" + std::to_string(m_savepoints + 1));
+    for (int level = m_savepoints + 1; level < m_depth; ++level) DeferText("SAVEPOINT s" + std::to_string(level));
+    m_savepoints = m_serverSavepoints = m_depth - 1;
+  }
+  Defer(sql, types, args);
+  m_deferred.back().kind = Deferred::kWrite;
+}
+
+void EPgDatabase::DeferText(const std::string& sql) {
+  Deferred d;
+  d.sql = sql;
+  d.kind = Deferred::kText;
+  m_deferred.push_back(std::move(d));
+}
+
+void EPgDatabase::DropDeferredWrites() {
+  m_deferred.erase(std::remove_if(m_deferred.begin(), m_deferred.end(),
+                                  [](const Deferred& d) { return d.kind != Deferred::kLock; }),
+                   m_deferred.end());
 }
 
 void EPgDatabase::Sent(bool savepoints) {
@@ -367,12 +400,12 @@ bool EPgDatabase::Flush() {
   std::vector<std::string> texts;
   steps.reserve(m_deferred.size() + static_cast<size_t>(m_depth) + 2);
   texts.reserve(static_cast<size_t>(m_depth) + 2);
-  Waiting(steps, texts, true);
+  const size_t savepointsEnd = Waiting(steps, texts, true);
   int status = dbOk;
   PGresult* result = Pipeline(steps, status);
   PQclear(result);
   if (status != dbOk) ForgetPrepared(steps);
-  Sent(status == dbOk || m_failedStep >= texts.size());
+  Sent(status == dbOk || m_failedStep >= savepointsEnd);
   return status == dbOk;
 }
 
@@ -402,7 +435,7 @@ PGresult* EPgDatabase::Run(const std::string& sql, const std::vector<unsigned>& 
   std::vector<std::string> texts;
   steps.reserve(m_deferred.size() + static_cast<size_t>(m_depth) + 2);
   texts.reserve(static_cast<size_t>(m_depth) + 2);
-  Waiting(steps, texts, true);
+  const size_t savepointsEnd = Waiting(steps, texts, true);
   Step step;
   step.sql = &sql;
   step.name = &name;
@@ -417,7 +450,7 @@ PGresult* EPgDatabase::Run(const std::string& sql, const std::vector<unsigned>& 
   if (!result) ForgetPrepared(steps);
   // The savepoints hold once they went through, whatever failed after
   // them: the caller's rollback goes back to them.
-  Sent(!result && m_failedStep < texts.size() ? false : true);
+  Sent(result || m_failedStep >= savepointsEnd);
   return result;
 }
 
@@ -532,6 +565,9 @@ bool EPgDatabase::Rollback() {
   // Deferred statements (record locks) outlive the rollback: sent after
   // it, or before it while the transaction can still run them.
   const bool healthy = PQtransactionStatus(m_conn) == PQTRANS_INTRANS;
+  // Deferred writes that the rollback undoes need not run, nor can they
+  // in a transaction that failed.
+  if (m_depth == 0 || !healthy) DropDeferredWrites();
   if (m_depth == 0) {
     // A failed commit may already have ended the transaction.
     if (PQtransactionStatus(m_conn) == PQTRANS_IDLE) {
@@ -551,7 +587,7 @@ bool EPgDatabase::Rollback() {
   const std::string point = "s" + std::to_string(m_depth);
   if (m_deferred.empty()) return Send("ROLLBACK TO " + point + "; RELEASE " + point);
   int status = dbOk;
-  PGresult* result = End({"ROLLBACK TO " + point, "RELEASE " + point}, false, status);
+  PGresult* result = End({"ROLLBACK TO " + point, "RELEASE " + point}, healthy, status);
   PQclear(result);
   return result != nullptr;
 }
@@ -586,7 +622,11 @@ void EPgDatabase::Notified() {
   }
 }
 
-EPgDatabase::ReadCache* EPgDatabase::CacheOf(const std::string& table) { return &m_caches[table]; }
+EPgReadCache* EPgDatabase::CacheOf(const std::string& table) {
+  std::unique_ptr<EPgReadCache>& cache = m_caches[table];
+  if (!cache) cache = std::make_unique<EPgReadCache>();
+  return cache.get();
+}
 
 uint64_t EPgDatabase::CommitStamp() {
   Notified();

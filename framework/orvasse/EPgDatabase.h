@@ -19,7 +19,6 @@
 #include <chrono>
 #include <map>
 #include <optional>
-#include <set>
 #include <unordered_map>
 #include <string>
 #include <vector>
@@ -27,6 +26,7 @@
 #include "framework/orvasse/EDbEngine.h"
 
 struct pg_conn;
+struct EPgReadCache;
 struct pg_result;
 typedef struct pg_conn PGconn;
 typedef struct pg_result PGresult;
@@ -126,6 +126,11 @@ class EPgDatabase : public EDbDatabase {
   // transaction.
   void Defer(const std::string& sql, const std::vector<unsigned>& types, const Args& args);
   bool HasDeferred() const { return !m_deferred.empty(); }
+  // A write certain to succeed (its record there, none of its keys
+  // changing) deferred the same way, with the savepoints it belongs in:
+  // a failure of the server shows on the statement it goes with, or on
+  // the commit. Only inside a transaction.
+  void DeferWrite(const std::string& sql, const std::vector<unsigned>& types, const Args& args);
   // Sends what waits (savepoints, deferred statements) now.
   bool Flush();
   // Exchanges with the server so far: each one a message and its answer.
@@ -147,42 +152,9 @@ class EPgDatabase : public EDbDatabase {
   // Reading a big-endian integer of a binary result.
   static int64_t Int(PGresult* result, int row, int column);
 
-  // What the tables of one name read inside a transaction of this
-  // connection: the outermost transaction holds the dossier's write lock,
-  // so no other connection changes a row before it ends. A read by key
-  // tells more than its answer: that no record lies between where it began
-  // and what answered it. Kept per key as spans of the key's order whose
-  // records are all known, a read that falls within one is served without
-  // a round trip. Every write of a table of that name follows it there
-  // (the record's old place leaves, its new one comes in), so that the
-  // spans stay whole. It holds for one ReadEpoch.
-  struct KeyPlace {
-    int end = 0;  // -1: before every record, 1: after every one
-    std::string key;
-    int64_t pos = 0;
-    bool operator<(const KeyPlace& other) const {
-      if (end != 0 || other.end != 0) return end < other.end;
-      const int c = key.compare(other.key);
-      return c != 0 ? c < 0 : pos < other.pos;
-    }
-  };
-  struct KnownKey {
-    std::map<KeyPlace, KeyPlace> spans;              // low -> high, both included, apart
-    std::set<std::pair<std::string, int64_t>> rows;  // every record within the spans (and some more)
-    std::unordered_map<int64_t, std::string> keyAt;  // their keys by position
-  };
-  struct ReadCache {
-    uint64_t epoch = ~uint64_t{0};
-    std::map<int, KnownKey> keys;                                     // by key number
-    std::unordered_map<int64_t, std::optional<std::string>> records;  // by position; none: no record there
-    size_t size = 0;                                                  // rows and spans kept
-    void Forget() {
-      keys.clear();
-      records.clear();
-      size = 0;
-    }
-  };
-  ReadCache* CacheOf(const std::string& table);
+  // What the tables of one name learnt inside a transaction of this
+  // connection (EPgReadCache.h).
+  EPgReadCache* CacheOf(const std::string& table);
   // Moves at the start of every outermost transaction, at every rollback
   // and with every change of structure by this connection.
   uint64_t ReadEpoch() const { return m_readEpoch; }
@@ -205,6 +177,8 @@ class EPgDatabase : public EDbDatabase {
   };
   // A statement deferred, its values its own.
   struct Deferred {
+    enum Kind { kLock, kWrite, kText };
+    Kind kind = kLock;
     std::string sql;
     std::vector<unsigned> types;
     std::vector<std::optional<std::string>> values;
@@ -218,7 +192,10 @@ class EPgDatabase : public EDbDatabase {
   void ForgetPrepared(const std::vector<Step>& steps);
   // Adds to `steps` the savepoints waiting (`texts` holds their text),
   // then the deferred statements; `savepoints` false leaves them out.
-  void Waiting(std::vector<Step>& steps, std::vector<std::string>& texts, bool savepoints);
+  // Returns the index in `steps` past the savepoints.
+  size_t Waiting(std::vector<Step>& steps, std::vector<std::string>& texts, bool savepoints);
+  void DeferText(const std::string& sql);
+  void DropDeferredWrites();
   // The state once the steps that Waiting added went through.
   void Sent(bool savepoints);
   // Ends the outermost transaction with `verb` (COMMIT or ROLLBACK) and
@@ -253,5 +230,5 @@ class EPgDatabase : public EDbDatabase {
   uint64_t m_cacheStamp = ~uint64_t{0};
   std::map<std::string, bool> m_tablesKnown;
   std::map<std::string, bool> m_columnsKnown;
-  std::unordered_map<std::string, ReadCache> m_caches;  // by table name
+  std::unordered_map<std::string, std::unique_ptr<EPgReadCache>> m_caches;  // by table name
 };

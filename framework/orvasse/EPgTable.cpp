@@ -18,7 +18,7 @@ constexpr unsigned kText = 25;
 // Kinds of statement texts: fixed ones, then reads by key.
 enum Slot { slotInsert, slotUpdate, slotDelete, slotDeleteValues, slotReadAt, slotCount, slotRecordLength,
             slotWriteValue, slotReadValue, slotDeleteValue, slotReadAfter, slotReadRow, slotInsertRow,
-            slotReadValues, slotFixedKeys, slotWhyNotUpdated, slotReads = 16 };
+            slotReadValues, slotFixedKeys, slotWhyNotUpdated, slotInsertAt, slotReads };
 
 constexpr const char* kBuiltKeys = "\"$keys\"";
 
@@ -71,7 +71,7 @@ EPgTable::EPgTable(EPgDatabase& db, const std::string& name, const std::vector<E
     : m_db(db), m_raw(name), m_name(db.Quote(name)), m_values(db.Quote(name + "$values")), m_keys(keys),
       m_cache(db.CacheOf(name)) {}
 
-EPgDatabase::ReadCache* EPgTable::Cache() {
+EPgReadCache* EPgTable::Cache() {
   if (m_db.Depth() == 0) return nullptr;
   if (m_cache->epoch != m_db.ReadEpoch()) {
     m_cache->Forget();
@@ -85,8 +85,8 @@ void EPgTable::Forget() { m_cache->Forget(); }
 
 namespace {
 
-using KeyPlace = EPgDatabase::KeyPlace;
-using KnownKey = EPgDatabase::KnownKey;
+using KeyPlace = EPgKeyPlace;
+using KnownKey = EPgKnownKey;
 
 KeyPlace Before(const std::string& key) { return KeyPlace{0, key, INT64_MIN}; }
 KeyPlace Place(const std::string& key, int64_t pos) { return KeyPlace{0, key, pos}; }
@@ -128,12 +128,20 @@ void Drop(KnownKey& known, int64_t pos) {
 }  // namespace
 
 void EPgTable::Written(int64_t pos, const void* record, int size, const std::vector<const std::string*>* keys) {
-  EPgDatabase::ReadCache* cache = Cache();
+  EPgReadCache* cache = Cache();
   if (!cache) return;
-  if (keys)
+  if (keys) {
     cache->records[pos] = std::string(static_cast<const char*>(record), static_cast<size_t>(size));
-  else
+    auto& stored = cache->written[pos];
+    stored.clear();
+    for (size_t i = 0; i < m_keys.size(); ++i)
+      stored[m_keys[i].number] =
+          i < keys->size() && (*keys)[i] ? std::optional<std::string>(*(*keys)[i]) : std::nullopt;
+  } else {
     cache->records[pos] = std::nullopt;
+    cache->written.erase(pos);
+    if (pos == cache->lastPos) cache->lastPos = 0;  // the highest one gone: not known any more
+  }
   for (auto it = cache->keys.begin(); it != cache->keys.end();) {
     KnownKey& known = it->second;
     Drop(known, pos);
@@ -160,7 +168,35 @@ void EPgTable::Written(int64_t pos, const void* record, int size, const std::vec
   }
 }
 
-bool EPgTable::Known(EPgDatabase::ReadCache& cache, int key, Seek seek, const std::string& value,
+bool EPgTable::KeysAsWritten(const EPgReadCache& cache, int64_t pos,
+                             const std::vector<const std::string*>& keys) const {
+  const auto entry = cache.written.find(pos);
+  if (entry == cache.written.end()) return false;
+  for (size_t i = 0; i < m_keys.size(); ++i) {
+    const auto stored = entry->second.find(m_keys[i].number);
+    if (stored == entry->second.end()) return false;
+    const std::string* now = i < keys.size() ? keys[i] : nullptr;
+    if (now ? !stored->second || *stored->second != *now : stored->second.has_value()) return false;
+  }
+  return true;
+}
+
+bool EPgTable::KeysFree(const EPgReadCache& cache, const std::vector<const std::string*>& keys) const {
+  for (size_t i = 0; i < m_keys.size(); ++i) {
+    if (!m_keys[i].unique || i >= keys.size() || !keys[i]) continue;
+    const auto entry = cache.keys.find(m_keys[i].number);
+    if (entry == cache.keys.end()) return false;
+    const KnownKey& known = entry->second;
+    // Every record of that key value known, and none of them.
+    const auto* span = SpanOf(known, Before(*keys[i]), false);
+    if (!span || span->second < Place(*keys[i], INT64_MAX)) return false;
+    const auto row = known.rows.lower_bound({*keys[i], INT64_MIN});
+    if (row != known.rows.end() && row->first == *keys[i]) return false;
+  }
+  return true;
+}
+
+bool EPgTable::Known(EPgReadCache& cache, int key, Seek seek, const std::string& value,
                      const EDbBounds& bounds, void* record, int size, std::string& keyOut, int64_t& found,
                      int& status) {
   const auto entry = cache.keys.find(key);
@@ -210,7 +246,7 @@ bool EPgTable::Known(EPgDatabase::ReadCache& cache, int key, Seek seek, const st
   return true;
 }
 
-void EPgTable::Learn(EPgDatabase::ReadCache& cache, int key, Seek seek, const std::string& value,
+void EPgTable::Learn(EPgReadCache& cache, int key, Seek seek, const std::string& value,
                      const EDbBounds& bounds, int64_t found, const std::string& foundKey, const std::string& record) {
   KnownKey& known = cache.keys[key];
   const bool forward = seek == seekFirst || seek == seekAtOrAfter;
@@ -386,24 +422,37 @@ int64_t EPgTable::Read(int key, Seek seek, const std::string& value, int64_t pos
     return ReadBatch(key, forward, value, pos, bounds, record, size, keyOut, status);
   }
   // Inside a transaction, a read within what the transaction knows of the
-  // key's order is served without the server.
-  EPgDatabase::ReadCache* cache = Cache();
+  // key's order is served without the server. One that is not asks past
+  // its far bound, for the same price: the answer tells how far the next
+  // records lie, which later reads beyond that bound use (the lines of a
+  // new document, each read within a range of its own).
+  EPgReadCache* cache = Cache();
+  EDbBounds asked = bounds;
   if (cache) {
     int64_t found = -1;
     if (Known(*cache, key, seek, value, bounds, record, size, keyOut, found, status)) return found;
+    (seek == seekFirst || seek == seekAtOrAfter ? asked.high : asked.low) = nullptr;
   }
   PGresult* result =
-      RunRead(ReadSql(key, seek, bounds.low != nullptr, bounds.high != nullptr, false), value, pos, bounds, 1, status);
+      RunRead(ReadSql(key, seek, asked.low != nullptr, asked.high != nullptr, false), value, pos, asked, 1, status);
   if (!result) return -1;
   Clear clear(result);
-  if (PQntuples(result) == 0) {
-    if (cache) Learn(*cache, key, seek, value, bounds, -1, std::string(), std::string());
+  const bool none = PQntuples(result) == 0;
+  const int64_t found = none ? -1 : EPgDatabase::Int(result, 0, 0);
+  if (cache) {
+    // `value` may be `keyOut` itself: it is read before the key is written.
+    Learn(*cache, key, seek, value, asked, found, none ? std::string() : Bytes(result, 0, 2),
+          none ? std::string() : Bytes(result, 0, 1));
+    int64_t known = -1;
+    if (Known(*cache, key, seek, value, bounds, record, size, keyOut, known, status)) return known;
+    // What was just learnt always answers it.
+    status = dbIoError;
+    return -1;
+  }
+  if (none) {
     status = dbEndOfFile;
     return -1;
   }
-  // `value` may be `keyOut` itself: learnt before the key is written.
-  const int64_t found = EPgDatabase::Int(result, 0, 0);
-  if (cache) Learn(*cache, key, seek, value, bounds, found, Bytes(result, 0, 2), Bytes(result, 0, 1));
   CopyRecord(result, 0, 1, record, size);
   keyOut = Bytes(result, 0, 2);
   status = dbOk;
@@ -411,7 +460,7 @@ int64_t EPgTable::Read(int key, Seek seek, const std::string& value, int64_t pos
 }
 
 int64_t EPgTable::ReadAt(int64_t pos, void* record, int size, int& status) {
-  EPgDatabase::ReadCache* cache = Cache();
+  EPgReadCache* cache = Cache();
   if (cache) {
     const auto it = cache->records.find(pos);
     if (it != cache->records.end()) {
@@ -473,6 +522,32 @@ int EPgTable::Insert(const void* record, int size, const std::vector<const std::
   bool own;
   if (!m_db.Own(own)) return dbIoError;
   m_db.Changed();
+  EPgReadCache* cache = Cache();
+  // Inside the caller's transaction, a record whose position is known (the
+  // one after the highest, which this transaction wrote) and whose unique
+  // keys are known free cannot be refused: it goes with the next
+  // statement. A conflict all the same would be an error there, never a
+  // record silently left out.
+  if (!own && cache && cache->lastPos > 0 && KeysFree(*cache, keys)) {
+    const std::string& at = Sql(slotInsertAt, [&] {
+      std::string columns = "pos, rec", values = "$1, $2";
+      for (size_t i = 0; i < m_keys.size(); ++i) {
+        columns += ", " + EPgDatabase::Column(m_keys[i].number);
+        values += ", $" + std::to_string(i + 3);
+      }
+      return "INSERT INTO " + m_name + "(" + columns + ") VALUES(" + values + ")";
+    });
+    EPgDatabase::Args args;
+    args.Int(cache->lastPos + 1);
+    args.Bytes(record, size);
+    for (size_t i = 0; i < m_keys.size(); ++i) args.Key(i < keys.size() ? keys[i] : nullptr);
+    std::vector<unsigned> types(m_keys.size() + 2, kBytea);
+    types[0] = kInt8;
+    m_db.DeferWrite(at, types, args);
+    pos = ++cache->lastPos;
+    Written(pos, record, size, &keys);
+    return dbOk;
+  }
   EPgDatabase::Args args;
   args.Bytes(record, size);
   for (size_t i = 0; i < m_keys.size(); ++i) args.Key(i < keys.size() ? keys[i] : nullptr);
@@ -482,6 +557,9 @@ int EPgTable::Insert(const void* record, int size, const std::vector<const std::
     if (PQntuples(result) == 1) {
       pos = EPgDatabase::Int(result, 0, 0);
       Written(pos, record, size, &keys);
+      // Under the write lock: the highest position until this
+      // transaction writes another.
+      if ((cache = Cache())) cache->lastPos = pos;
     } else {
       status = dbDuplicateKey;
     }
@@ -525,6 +603,17 @@ int EPgTable::Update(int64_t pos, const void* record, int size, const std::vecto
   std::vector<unsigned> types(m_keys.size() + 1, kBytea);
   types.push_back(kInt8);
   types.push_back(kInt8);
+  // Inside the caller's transaction, a record it wrote before, rewritten
+  // with every key as it was, cannot be refused: the update goes with the
+  // next statement.
+  if (!own) {
+    EPgReadCache* cache = Cache();
+    if (cache && KeysAsWritten(*cache, pos, keys)) {
+      m_db.DeferWrite(sql, types, args);
+      Written(pos, record, size, &keys);
+      return dbOk;
+    }
+  }
   int status = dbOk;
   PGresult* result = m_db.Run(sql, types, args, status);
   if (result) {
@@ -631,6 +720,7 @@ void EPgTable::ResetWriteStatements() {
   m_sql.erase(slotFixedKeys);
   m_sql.erase(slotWhyNotUpdated);
   m_sql.erase(slotInsertRow);
+  m_sql.erase(slotInsertAt);
   m_sql.erase(slotReadRow);
 }
 
