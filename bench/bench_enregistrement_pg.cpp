@@ -4,7 +4,7 @@
 // changed, read from the dossier's schema after it, into a schema of the
 // same tables and indexes, with prepared statements and bound values. The
 // two run alternated invoice by invoice and the ratio is printed with its
-// spread. The server is the one libpq's environment names:
+// spread, with the round trips to the server per save on each side. The server is the one libpq's environment names:
 // tools/bench-pg.sh starts a throw-away one.
 #include <libpq-fe.h>
 #include <stdlib.h>

@@ -448,6 +448,9 @@ PGresult* EPgDatabase::Run(const std::string& sql, const std::vector<unsigned>& 
   steps.push_back(step);
   PGresult* result = Pipeline(steps, status);
   if (!result) ForgetPrepared(steps);
+  // A statement sent ahead that failed is no answer of this one: the
+  // transaction is lost, whatever the statement was.
+  if (!result && m_failedStep + 1 < steps.size()) status = m_lastStatus = dbIoError;
   // The savepoints hold once they went through, whatever failed after
   // them: the caller's rollback goes back to them.
   Sent(result || m_failedStep >= savepointsEnd);

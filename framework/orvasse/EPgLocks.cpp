@@ -54,7 +54,8 @@ bool EPgLocks::KeyOf(const Chaine& file, int64_t& key) {
   args.Text(name);
   int status = dbOk;
   PGresult* result = m_db->Run("SELECT hashtext(current_schema() || '/' || $1)", {kText}, args, status);
-  const bool ok = result && PQntuples(result) == 1;
+  // Null when the dossier's schema is gone.
+  const bool ok = result && PQntuples(result) == 1 && !PQgetisnull(result, 0, 0);
   if (ok) key = m_keys[file] = EPgDatabase::Int(result, 0, 0);
   PQclear(result);
   return ok;

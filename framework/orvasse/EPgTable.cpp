@@ -548,11 +548,17 @@ int EPgTable::Insert(const void* record, int size, const std::vector<const std::
     Written(pos, record, size, &keys);
     return dbOk;
   }
+  // The highest position known, the next one is given without looking
+  // for it.
+  const int64_t next = cache && cache->lastPos > 0 ? cache->lastPos + 1 : 0;
   EPgDatabase::Args args;
+  if (next) args.Int(next);
   args.Bytes(record, size);
   for (size_t i = 0; i < m_keys.size(); ++i) args.Key(i < keys.size() ? keys[i] : nullptr);
+  std::vector<unsigned> types(m_keys.size() + (next ? 2 : 1), kBytea);
+  if (next) types[0] = kInt8;
   int status = dbOk;
-  PGresult* result = m_db.Run(sql, std::vector<unsigned>(m_keys.size() + 1, kBytea), args, status);
+  PGresult* result = m_db.Run(next ? InsertRowSql() : sql, types, args, status);
   if (result) {
     if (PQntuples(result) == 1) {
       pos = EPgDatabase::Int(result, 0, 0);
@@ -871,8 +877,8 @@ int64_t EPgTable::ReadRow(int64_t after, EDbRow& row, int& status) {
   return row.pos;
 }
 
-int EPgTable::InsertRow(const EDbRow& row) {
-  const std::string& sql = Sql(slotInsertRow, [&] {
+const std::string& EPgTable::InsertRowSql() {
+  return Sql(slotInsertRow, [&] {
     std::string columns = "pos, rec", values = "$1, $2";
     for (size_t i = 0; i < m_keys.size(); ++i) {
       columns += ", " + EPgDatabase::Column(m_keys[i].number);
@@ -880,6 +886,10 @@ int EPgTable::InsertRow(const EDbRow& row) {
     }
     return "INSERT INTO " + m_name + "(" + columns + ") VALUES(" + values + ") ON CONFLICT DO NOTHING RETURNING pos";
   });
+}
+
+int EPgTable::InsertRow(const EDbRow& row) {
+  const std::string& sql = InsertRowSql();
   bool own;
   if (!m_db.Own(own)) return dbIoError;
   m_db.Changed();

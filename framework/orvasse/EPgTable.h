@@ -51,6 +51,9 @@ class EPgTable : public EDbTable {
     return it != m_sql.end() ? it->second : m_sql.emplace(slot, make()).first->second;
   }
   const std::string& ReadSql(int key, Seek seek, bool low, bool high, bool batch);
+  // A record written at its own position: $1 the position, $2 the record,
+  // then the keys; no row back when the position or a unique key is taken.
+  const std::string& InsertRowSql();
   // Runs a read by key: `value`, `pos`, the bounds and the row count.
   PGresult* RunRead(const std::string& sql, const std::string& value, int64_t pos, const EDbBounds& bounds,
                     int64_t limit, int& status);

@@ -125,6 +125,38 @@ TEST(EngineServer, ABrokenConnectionLosesNothingCommittedAndKeepsNothingUncommit
   EXPECT_EQ(Families(again.Schema()), (std::vector<std::string>{"A", "B"}));
 }
 
+// Inside a transaction, a write the engine knows cannot be refused goes to
+// the server with the next statement: when the server refuses it all the
+// same (here a check the engine knows nothing of), that statement or the
+// commit fails, and the transaction leaves nothing.
+TEST(EngineServer, AWriteSentWithTheNextStatementThatTheServerRefusesFailsTheTransaction) {
+  if (!DossiersOnServer()) GTEST_SKIP() << "no PostgreSQL server: tools/test.sh starts one for the second run";
+  TestFolder folder;
+  const std::string schema = NewSchema();
+  WriteConnection(folder.Path(), "schema = " + schema + "\n");
+  Dossier dossier(folder.Path());
+  ASSERT_TRUE(dossier.IsOpen()) << dossier.Schema()->GetError().GetString();
+  EDataTable families(family::id, dossier.Schema());
+  ASSERT_GE(InsertFamily(families, "A"), 0);
+  ServerSql("ALTER TABLE \"" + schema + "\".\"Family\" ADD CONSTRAINT refused CHECK (position('refused'::bytea IN rec) = 0)");
+  for (const bool statementAfter : {false, true}) {
+    SCOPED_TRACE(statementAfter ? "a statement after it" : "the commit right after it");
+    ASSERT_TRUE(families.StartTransaction());
+    const long b = InsertFamily(families, "B");
+    ASSERT_GE(b, 0);
+    ASSERT_EQ(families.RePos(b), b);
+    PutText(families.GetBuffer(), family::label, 31, "refused");
+    EXPECT_EQ(families.Update(b), b);  // every key as it was: sent later
+    if (statementAfter) {
+      EXPECT_EQ(families.GetNbDatas(false), 0);  // the count fails with it
+    }
+    EXPECT_FALSE(families.CloseTransaction());
+    families.AbortTransaction();
+    EXPECT_FALSE(families.IsInTransaction());
+    EXPECT_EQ(Families(dossier.Schema()), (std::vector<std::string>{"A"}));
+  }
+}
+
 TEST(EngineServer, ATableDroppedOnTheServerIsReportedAtOpening) {
   if (!DossiersOnServer()) GTEST_SKIP() << "no PostgreSQL server: tools/test.sh starts one for the second run";
   TestFolder folder;
