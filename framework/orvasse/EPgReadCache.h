@@ -40,12 +40,17 @@ struct EPgReadCache {
   // and key number (none: null).
   std::unordered_map<int64_t, std::map<int, std::optional<std::string>>> written;
   int64_t lastPos = 0;  // the highest position, known from an insertion of this transaction; 0: unknown
+  // Whether the stored table has no rule the engine did not make (another
+  // unique index, a constraint, a trigger) that could refuse a write: -1
+  // not asked yet in this transaction.
+  int ownRulesOnly = -1;
   std::unordered_map<int64_t, std::optional<std::string>> records;  // by position; none: no record there
   size_t size = 0;                                                  // rows and spans kept
   void Forget() {
     keys.clear();
     written.clear();
     lastPos = 0;
+    ownRulesOnly = -1;
     records.clear();
     size = 0;
   }

@@ -181,6 +181,26 @@ bool EPgTable::KeysAsWritten(const EPgReadCache& cache, int64_t pos,
   return true;
 }
 
+bool EPgTable::OwnRulesOnly(EPgReadCache& cache) {
+  // Asked once in a transaction, after it wrote the table: from then on it
+  // holds a lock of the table that any change of its structure waits for.
+  if (cache.ownRulesOnly >= 0) return cache.ownRulesOnly == 1;
+  EPgDatabase::Args args;
+  args.Text(m_raw);
+  int status = dbOk;
+  PGresult* result = m_db.Run(
+      "SELECT (SELECT count(*) FROM pg_index i JOIN pg_class c ON c.oid = i.indexrelid WHERE i.indrelid = t.oid "
+      "AND (i.indisunique OR i.indisexclusion) AND NOT i.indisprimary AND left(c.relname, length($1) + 2) <> $1 || "
+      "'$k') + (SELECT count(*) FROM pg_constraint k WHERE k.conrelid = t.oid AND k.contype <> 'p' AND k.contype "
+      "<> 'u') + (SELECT count(*) FROM pg_trigger g WHERE g.tgrelid = t.oid AND NOT g.tgisinternal) FROM pg_class t "
+      "WHERE t.relnamespace = current_schema()::regnamespace AND t.relname = $1",
+      {kText}, args, status);
+  const bool own = result && PQntuples(result) == 1 && EPgDatabase::Int(result, 0, 0) == 0;
+  PQclear(result);
+  if (result) cache.ownRulesOnly = own ? 1 : 0;
+  return own;
+}
+
 bool EPgTable::KeysFree(const EPgReadCache& cache, const std::vector<const std::string*>& keys) const {
   for (size_t i = 0; i < m_keys.size(); ++i) {
     if (!m_keys[i].unique || i >= keys.size() || !keys[i]) continue;
@@ -528,7 +548,7 @@ int EPgTable::Insert(const void* record, int size, const std::vector<const std::
   // keys are known free cannot be refused: it goes with the next
   // statement. A conflict all the same would be an error there, never a
   // record silently left out.
-  if (!own && cache && cache->lastPos > 0 && KeysFree(*cache, keys)) {
+  if (!own && cache && cache->lastPos > 0 && KeysFree(*cache, keys) && OwnRulesOnly(*cache)) {
     const std::string& at = Sql(slotInsertAt, [&] {
       std::string columns = "pos, rec", values = "$1, $2";
       for (size_t i = 0; i < m_keys.size(); ++i) {
@@ -614,7 +634,7 @@ int EPgTable::Update(int64_t pos, const void* record, int size, const std::vecto
   // next statement.
   if (!own) {
     EPgReadCache* cache = Cache();
-    if (cache && KeysAsWritten(*cache, pos, keys)) {
+    if (cache && KeysAsWritten(*cache, pos, keys) && OwnRulesOnly(*cache)) {
       m_db.DeferWrite(sql, types, args);
       Written(pos, record, size, &keys);
       return dbOk;

@@ -75,6 +75,10 @@ class EPgTable : public EDbTable {
   // Whether this transaction wrote the record at `pos` with these keys.
   bool KeysAsWritten(const EPgReadCache& cache, int64_t pos,
                      const std::vector<const std::string*>& keys) const;
+  // Whether the stored table has no rule that the engine did not make, so
+  // that a write it knows cannot be refused by its own keys cannot be
+  // refused at all (but for a failure of the server).
+  bool OwnRulesOnly(EPgReadCache& cache);
   // Whether no record holds any of the unique keys `keys`, as far as the
   // transaction knows for certain.
   bool KeysFree(const EPgReadCache& cache, const std::vector<const std::string*>& keys) const;

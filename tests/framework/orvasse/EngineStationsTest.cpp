@@ -291,6 +291,22 @@ TEST(EngineStations, LocksTakenInsideATransactionHoldOnceItEnds) {
   EXPECT_EQ(RecordLocksOf(first.Pid()), 0);
   EXPECT_EQ(theirs.Lock(pos[4], false), pos[4]);
   theirs.Unlock();
+
+  // The use of a table opened inside such a transaction holds once it
+  // ends; one opened and closed inside it leaves nothing.
+  EDataTable exclusive(line::id, second.Schema());
+  ASSERT_TRUE(mine.StartTransaction());
+  auto kept = std::make_unique<EDataTable>(line::id, first.Schema());
+  { EDataTable passing(line::id, first.Schema()); }
+  ASSERT_TRUE(mine.CloseTransaction());
+  EXPECT_FALSE(exclusive.GetExclusiveCursor(false));
+  EXPECT_EQ(exclusive.IsError(), dbFileLocked);
+  ASSERT_TRUE(mine.StartTransaction());
+  kept.reset();
+  { EDataTable passing(line::id, first.Schema()); }
+  ASSERT_TRUE(mine.CloseTransaction());
+  EXPECT_TRUE(exclusive.GetExclusiveCursor(false));
+  EXPECT_TRUE(exclusive.GetExclusiveCursor(true));
 }
 
 // A station killed while it holds locks, uses a table exclusively and is
