@@ -4,7 +4,7 @@
 // changed, read from the dossier's schema after it, into a schema of the
 // same tables and indexes, with prepared statements and bound values. The
 // two run alternated invoice by invoice and the ratio is printed with its
-// spread. The server is the one libpq's environment names:
+// spread, with the round trips to the server per save on each side. The server is the one libpq's environment names:
 // tools/bench-pg.sh starts a throw-away one.
 #include <libpq-fe.h>
 #include <stdlib.h>
@@ -138,6 +138,7 @@ int main() {
   std::ofstream(folder + "/" + ESchema::kConnectionFile) << "schema = " << dossier << "\n";
   int rounds = kPieces - 3;
   size_t inseres = 0, modifies = 0;
+  uint64_t allersRetours = 0, enregistrements = 0, allersRetoursPlain = 0, ecritures = 0;
   Alternated a;
   {
     DDicoHandler dico;
@@ -172,11 +173,16 @@ int main() {
         copie = std::make_unique<CPieceTemp>();
         if (!PreparerCopie(pieces, *copie, static_cast<uint8_t*>(societe.GetBuffer()))) std::abort();
       };
+      auto* serveur = dynamic_cast<EPgDatabase*>(schema.GetDatabase());
+      if (!serveur) return 1;
       auto enregistrer = [&] {
+        const uint64_t avant = serveur->RoundTrips();
         if (!pieces.EnregistrerCopieTravail(false, *copie)) {
           std::fprintf(stderr, "%s\n", pieces.GetErreurEnregistrement().GetString());
           std::abort();
         }
+        allersRetours += serveur->RoundTrips() - avant;
+        ++enregistrements;
       };
       preparer();
       enregistrer();
@@ -226,6 +232,8 @@ int main() {
         return st;
       };
       auto ecrire = [&](const Ecrits& e) {
+        allersRetoursPlain += 2 + e.nInseres + e.nModifies;
+        ++ecritures;
         Executer(db, "BEGIN");
         std::vector<const char*> valeurs;
         std::vector<int> longueurs, formats;
@@ -250,6 +258,7 @@ int main() {
         Executer(db, "COMMIT");
       };
       ecrire(Difference(Contenu(), dernier));
+      allersRetours = enregistrements = allersRetoursPlain = ecritures = 0;  // the first ones prepare
 
       // Each save is followed, out of the timing, by reading what it wrote,
       // which a later plain block writes in one transaction, and by the
@@ -282,5 +291,8 @@ int main() {
               "invoice (column \"SQLite\": plain libpq)\n",
               saves, kLignes, std::size(kPaiements), inseres / saves, modifies / saves);
   PrintAlternated("save", rounds, a);
+  std::printf("round trips per save: framework %.1f, plain libpq %.1f\n",
+              enregistrements ? static_cast<double>(allersRetours) / static_cast<double>(enregistrements) : 0.0,
+              ecritures ? static_cast<double>(allersRetoursPlain) / static_cast<double>(ecritures) : 0.0);
   return 0;
 }

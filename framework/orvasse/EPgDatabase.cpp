@@ -10,6 +10,7 @@
 
 #include "base/NativePath.h"
 #include "framework/orvasse/EDbCopy.h"
+#include "framework/orvasse/EPgReadCache.h"
 #include "framework/orvasse/EPgTable.h"
 #include "framework/orvasse/ESqliteDatabase.h"
 
@@ -189,9 +190,10 @@ std::string EPgDatabase::Quote(const std::string& name) const {
   return out;
 }
 
-bool EPgDatabase::Exec(const std::string& sql) { return SendSavepoints() && Send(sql); }
+bool EPgDatabase::Exec(const std::string& sql) { return Flush() && Send(sql); }
 
 bool EPgDatabase::Send(const std::string& sql) {
+  ++m_roundTrips;
   PGresult* result = PQexec(m_conn, sql.c_str());
   m_lastStatus = StatusOf(result);
   PQclear(result);
@@ -215,53 +217,247 @@ int EPgDatabase::StatusOf(PGresult* result) {
   return StatusOfState(result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr);
 }
 
-PGresult* EPgDatabase::Run(const std::string& sql, const std::vector<unsigned>& types, const Args& args,
-                           int& status) {
-  if (!SendSavepoints()) {
-    status = m_lastStatus;
+PGresult* EPgDatabase::Pipeline(const std::vector<Step>& steps, int& status) {
+  ++m_roundTrips;
+  status = dbOk;
+  m_failedStep = 0;
+  if (PQenterPipelineMode(m_conn) != 1) {
+    status = StatusOf(nullptr);
     return nullptr;
   }
-  auto it = m_prepared.find(sql);
-  if (it == m_prepared.end()) {
-    const std::string name = "s" + std::to_string(m_prepared.size());
-    PGresult* prepared = PQprepare(m_conn, name.c_str(), sql.c_str(), static_cast<int>(types.size()),
-                                   reinterpret_cast<const Oid*>(types.data()));
-    status = StatusOf(prepared);
-    PQclear(prepared);
-    if (status != dbOk) return nullptr;
-    it = m_prepared.emplace(sql, name).first;
+  // Every step is sent before any answer is read: one round trip. A step
+  // that fails makes the server skip the following ones up to the
+  // synchronisation point.
+  bool sent = true;
+  int queries = 0;
+  std::vector<size_t> stepOf;  // by query
+  stepOf.reserve(steps.size() * 2);
+  for (const Step& step : steps) {
+    const size_t index = static_cast<size_t>(&step - steps.data());
+    const int n = step.types ? static_cast<int>(step.types->size()) : 0;
+    const Oid* types = step.types ? reinterpret_cast<const Oid*>(step.types->data()) : nullptr;
+    if (!step.name) {
+      sent = sent && PQsendQueryParams(m_conn, step.sql->c_str(), 0, nullptr, nullptr, nullptr, nullptr, 1) == 1;
+      ++queries;
+      stepOf.push_back(index);
+      continue;
+    }
+    if (step.prepare) {
+      sent = sent && PQsendPrepare(m_conn, step.name->c_str(), step.sql->c_str(), n, types) == 1;
+      ++queries;
+      stepOf.push_back(index);
+    }
+    sent = sent && PQsendQueryPrepared(m_conn, step.name->c_str(), step.count, step.values, step.lengths,
+                                       step.formats, 1) == 1;
+    ++queries;
+    stepOf.push_back(index);
   }
-  PGresult* result =
-      PQexecPrepared(m_conn, it->second.c_str(), args.count, args.values, args.lengths, args.formats, 1);
-  status = StatusOf(result);
-  if (status != dbOk) {
+  sent = sent && PQpipelineSync(m_conn) == 1;
+  PGresult* last = nullptr;
+  bool failed = !sent;
+  if (failed) status = StatusOf(nullptr);
+  // The answers: one result and a null per query, then the
+  // synchronisation point; a broken connection ends them early.
+  for (int i = 0; sent && i < queries; ++i) {
+    PGresult* result = PQgetResult(m_conn);
+    if (!result) {
+      if (!failed) status = StatusOf(nullptr), m_failedStep = stepOf[i];
+      failed = true;
+      break;
+    }
+    while (PGresult* more = PQgetResult(m_conn)) PQclear(more);
+    const ExecStatusType type = PQresultStatus(result);
+    if (!failed && type != PGRES_COMMAND_OK && type != PGRES_TUPLES_OK) {
+      failed = true;
+      m_failedStep = stepOf[i];
+      status = type == PGRES_PIPELINE_ABORTED ? dbIoError : StatusOf(result);
+    }
+    if (i + 1 == queries && !failed) {
+      last = result;
+    } else {
+      PQclear(result);
+    }
+  }
+  // Up to the synchronisation point, whatever came before it.
+  for (int guard = 0; guard < queries + 4; ++guard) {
+    PGresult* result = PQgetResult(m_conn);
+    if (!result) {
+      if (PQstatus(m_conn) != CONNECTION_OK) break;
+      continue;
+    }
+    const bool sync = PQresultStatus(result) == PGRES_PIPELINE_SYNC;
     PQclear(result);
+    if (sync) break;
+  }
+  if (PQexitPipelineMode(m_conn) != 1 && !failed) {
+    failed = true;
+    status = StatusOf(nullptr);
+  }
+  if (failed) {
+    PQclear(last);
+    if (status == dbOk) status = dbIoError;
+    m_lastStatus = status;
     return nullptr;
   }
-  return result;
+  m_lastStatus = dbOk;
+  return last;
 }
 
-// --- transactions -------------------------------------------------------
-
-bool EPgDatabase::Verb(const std::string& sql) {
-  ++m_generation;
-  return Send(sql);
-}
-
-bool EPgDatabase::SendSavepoints() {
+size_t EPgDatabase::Waiting(std::vector<Step>& steps, std::vector<std::string>& texts, bool savepoints) {
+  // What was deferred first, in its order (the savepoints a deferred write
+  // needed are among it).
+  for (Deferred& d : m_deferred) {
+    Step step;
+    step.sql = &d.sql;
+    if (d.kind == Deferred::kText) {
+      steps.push_back(step);
+      continue;
+    }
+    step.types = &d.types;
+    step.name = &NameOf(d.sql, d.types, step.prepare);
+    d.pointers.clear();
+    d.lengths.clear();
+    d.formats.assign(d.values.size(), 1);
+    for (const auto& value : d.values) {
+      d.pointers.push_back(value ? value->data() : nullptr);
+      d.lengths.push_back(value ? static_cast<int>(value->size()) : 0);
+    }
+    step.count = static_cast<int>(d.values.size());
+    step.values = d.pointers.data();
+    step.lengths = d.lengths.data();
+    step.formats = d.formats.data();
+    steps.push_back(step);
+  }
   // The savepoints of nested transactions are sent with the first statement
   // inside them: one that ends before any statement ran costs nothing. The
   // savepoints of nested transactions committed since go with them: until
   // then they cost nothing either (a rollback further out undoes them).
-  if (m_savepoints + 1 >= m_depth) return true;
-  std::string sql;
-  if (m_serverSavepoints > m_savepoints) sql = "RELEASE s" + std::to_string(m_savepoints + 1);
-  for (int level = m_savepoints + 1; level < m_depth; ++level)
-    sql += (sql.empty() ? "SAVEPOINT s" : "; SAVEPOINT s") + std::to_string(level);
-  if (!Send(sql)) return false;
-  m_savepoints = m_serverSavepoints = m_depth - 1;
-  return true;
+  if (savepoints && m_savepoints + 1 < m_depth) {
+    if (m_serverSavepoints > m_savepoints) texts.push_back("RELEASE s" + std::to_string(m_savepoints + 1));
+    for (int level = m_savepoints + 1; level < m_depth; ++level) texts.push_back("SAVEPOINT s" + std::to_string(level));
+  }
+  // Pointers into `texts`, complete by now.
+  const size_t end = steps.size() + texts.size();
+  for (const std::string& text : texts) {
+    Step step;
+    step.sql = &text;
+    steps.push_back(step);
+  }
+  return end;
 }
+
+void EPgDatabase::DeferWrite(const std::string& sql, const std::vector<unsigned>& types, const Args& args) {
+  // The savepoints waiting go before it, where the write belongs.
+  if (m_savepoints + 1 < m_depth) {
+    if (m_serverSavepoints > m_savepoints) DeferText("RELEASE s" + std::to_string(m_savepoints + 1));
+    for (int level = m_savepoints + 1; level < m_depth; ++level) DeferText("SAVEPOINT s" + std::to_string(level));
+    m_savepoints = m_serverSavepoints = m_depth - 1;
+  }
+  Defer(sql, types, args);
+  m_deferred.back().kind = Deferred::kWrite;
+}
+
+void EPgDatabase::DeferText(const std::string& sql) {
+  Deferred d;
+  d.sql = sql;
+  d.kind = Deferred::kText;
+  m_deferred.push_back(std::move(d));
+}
+
+void EPgDatabase::DropDeferredWrites() {
+  m_deferred.erase(std::remove_if(m_deferred.begin(), m_deferred.end(),
+                                  [](const Deferred& d) { return d.kind != Deferred::kLock; }),
+                   m_deferred.end());
+}
+
+void EPgDatabase::Sent(bool savepoints) {
+  if (savepoints && m_savepoints + 1 < m_depth) m_savepoints = m_serverSavepoints = m_depth - 1;
+  m_deferred.clear();
+}
+
+const std::string& EPgDatabase::NameOf(const std::string& sql, const std::vector<unsigned>&, bool& prepare) {
+  auto it = m_prepared.find(sql);
+  prepare = it == m_prepared.end();
+  // Named before the preparation is known to succeed: a failure forgets it
+  // (PrepareFailed).
+  if (prepare) it = m_prepared.emplace(sql, "s" + std::to_string(m_statements++)).first;
+  return it->second;
+}
+
+void EPgDatabase::Defer(const std::string& sql, const std::vector<unsigned>& types, const Args& args) {
+  Deferred d;
+  d.sql = sql;
+  d.types = types;
+  for (int i = 0; i < args.count; ++i)
+    d.values.push_back(args.values[i] ? std::optional<std::string>(std::string(args.values[i], args.lengths[i]))
+                                      : std::nullopt);
+  m_deferred.push_back(std::move(d));
+}
+
+bool EPgDatabase::Flush() {
+  if (m_deferred.empty() && m_savepoints + 1 >= m_depth) return true;
+  std::vector<Step> steps;
+  std::vector<std::string> texts;
+  steps.reserve(m_deferred.size() + static_cast<size_t>(m_depth) + 2);
+  texts.reserve(static_cast<size_t>(m_depth) + 2);
+  const size_t savepointsEnd = Waiting(steps, texts, true);
+  int status = dbOk;
+  PGresult* result = Pipeline(steps, status);
+  PQclear(result);
+  if (status != dbOk) ForgetPrepared(steps);
+  Sent(status == dbOk || m_failedStep >= savepointsEnd);
+  return status == dbOk;
+}
+
+void EPgDatabase::ForgetPrepared(const std::vector<Step>& steps) {
+  // A preparation that may not have gone through is made again, under a
+  // new name, at the next use.
+  for (size_t i = m_failedStep; i < steps.size(); ++i)
+    if (steps[i].prepare) m_prepared.erase(*steps[i].sql);
+}
+
+PGresult* EPgDatabase::Run(const std::string& sql, const std::vector<unsigned>& types, const Args& args,
+                           int& status) {
+  bool prepare = false;
+  const std::string& name = NameOf(sql, types, prepare);
+  if (!prepare && m_deferred.empty() && m_savepoints + 1 >= m_depth) {
+    ++m_roundTrips;
+    PGresult* result = PQexecPrepared(m_conn, name.c_str(), args.count, args.values, args.lengths, args.formats, 1);
+    status = StatusOf(result);
+    m_lastStatus = status;
+    if (status != dbOk) {
+      PQclear(result);
+      return nullptr;
+    }
+    return result;
+  }
+  std::vector<Step> steps;
+  std::vector<std::string> texts;
+  steps.reserve(m_deferred.size() + static_cast<size_t>(m_depth) + 2);
+  texts.reserve(static_cast<size_t>(m_depth) + 2);
+  const size_t savepointsEnd = Waiting(steps, texts, true);
+  Step step;
+  step.sql = &sql;
+  step.name = &name;
+  step.types = &types;
+  step.prepare = prepare;
+  step.count = args.count;
+  step.values = args.values;
+  step.lengths = args.lengths;
+  step.formats = args.formats;
+  steps.push_back(step);
+  PGresult* result = Pipeline(steps, status);
+  if (!result) ForgetPrepared(steps);
+  // A statement sent ahead that failed is no answer of this one: the
+  // transaction is lost, whatever the statement was.
+  if (!result && m_failedStep + 1 < steps.size()) status = m_lastStatus = dbIoError;
+  // The savepoints hold once they went through, whatever failed after
+  // them: the caller's rollback goes back to them.
+  Sent(result || m_failedStep >= savepointsEnd);
+  return result;
+}
+
+// --- transactions -------------------------------------------------------
 
 bool EPgDatabase::Begin() {
   if (m_depth == 0) {
@@ -275,6 +471,8 @@ bool EPgDatabase::Begin() {
     m_savepoints = m_serverSavepoints = 0;
     ++m_readEpoch;
     ++m_generation;
+    if (!m_deferred.empty() && !Flush()) return false;
+    ++m_roundTrips;
     PGresult* result = PQexec(m_conn, (std::string("BEGIN; SELECT pg_advisory_xact_lock(hashtext(current_schema())), "
                                                    "pg_try_advisory_xact_lock(") +
                                        kLocksTakenKey + ")")
@@ -283,7 +481,7 @@ bool EPgDatabase::Begin() {
     m_locksElsewhere = m_lastStatus != dbOk || PQntuples(result) != 1 || PQgetvalue(result, 0, 1)[0] != 't';
     PQclear(result);
     if (m_lastStatus != dbOk) {
-      if (PQtransactionStatus(m_conn) != PQTRANS_IDLE) Exec("ROLLBACK");
+      if (PQtransactionStatus(m_conn) != PQTRANS_IDLE) Send("ROLLBACK");
       return false;
     }
   } else {
@@ -291,6 +489,34 @@ bool EPgDatabase::Begin() {
   }
   ++m_depth;
   return true;
+}
+
+PGresult* EPgDatabase::End(const std::vector<std::string>& verbs, bool deferredFirst, int& status) {
+  // The deferred statements go with the end of the transaction: before it
+  // while it can run them (the write lock still held), else after it.
+  std::vector<Step> steps;
+  std::vector<std::string> texts;
+  std::vector<Step> deferred;
+  Waiting(deferred, texts, false);
+  if (deferredFirst) steps = deferred;
+  for (const std::string& verb : verbs) {
+    Step step;
+    step.sql = &verb;
+    steps.push_back(step);
+  }
+  if (!deferredFirst) steps.insert(steps.end(), deferred.begin(), deferred.end());
+  // The answer looked at is the verb's: deferred statements after it are
+  // certain to succeed but for a broken connection.
+  PGresult* result = nullptr;
+  if (deferredFirst || deferred.empty()) {
+    result = Pipeline(steps, status);
+  } else {
+    PQclear(Pipeline(steps, status));
+    if (status == dbOk) result = PQmakeEmptyPGresult(m_conn, PGRES_COMMAND_OK);
+  }
+  if (!result) ForgetPrepared(steps);
+  m_deferred.clear();
+  return result;
 }
 
 bool EPgDatabase::Commit() {
@@ -305,11 +531,23 @@ bool EPgDatabase::Commit() {
   }
   // A commit that wrote tells the other connections of the dossier, with
   // "s" when it changed the structure.
-  std::string sql = "COMMIT";
-  if (m_wrote) sql = std::string("NOTIFY ") + m_channel + (m_structure ? ", 's'" : ", 'd'") + "; COMMIT";
+  std::vector<std::string> verbs;
+  if (m_wrote) verbs.push_back(std::string("NOTIFY ") + m_channel + (m_structure ? ", 's'" : ", 'd'"));
+  verbs.emplace_back("COMMIT");
   ++m_generation;
-  PGresult* result = PQexec(m_conn, sql.c_str());
-  bool ok = StatusOf(result) == dbOk;
+  bool ok;
+  PGresult* result;
+  if (m_deferred.empty()) {
+    std::string sql;
+    for (const std::string& verb : verbs) sql += (sql.empty() ? "" : "; ") + verb;
+    ++m_roundTrips;
+    result = PQexec(m_conn, sql.c_str());
+    ok = StatusOf(result) == dbOk;
+  } else {
+    int status = dbOk;
+    result = End(verbs, true, status);
+    ok = result != nullptr;
+  }
   // COMMIT of a transaction that failed rolls it back without an error.
   if (ok && std::strcmp(PQcmdStatus(result), "COMMIT") != 0) {
     ok = false;
@@ -325,20 +563,36 @@ bool EPgDatabase::Rollback() {
   if (m_depth == 0) return false;
   ++m_structures;
   ++m_readEpoch;
+  ++m_generation;
   --m_depth;
+  // Deferred statements (record locks) outlive the rollback: sent after
+  // it, or before it while the transaction can still run them.
+  const bool healthy = PQtransactionStatus(m_conn) == PQTRANS_INTRANS;
+  // Deferred writes that the rollback undoes need not run, nor can they
+  // in a transaction that failed.
+  if (m_depth == 0 || !healthy) DropDeferredWrites();
   if (m_depth == 0) {
     // A failed commit may already have ended the transaction.
-    if (PQtransactionStatus(m_conn) == PQTRANS_IDLE) return true;
-    return Verb("ROLLBACK");
+    if (PQtransactionStatus(m_conn) == PQTRANS_IDLE) {
+      if (m_deferred.empty()) return true;
+      int status = dbOk;
+      PQclear(End({}, true, status));
+      return status == dbOk;
+    }
+    if (m_deferred.empty()) return Send("ROLLBACK");
+    int status = dbOk;
+    PGresult* result = End({"ROLLBACK"}, healthy, status);
+    PQclear(result);
+    return result != nullptr;
   }
-  if (m_savepoints < m_depth) {
-    // No statement since the savepoint: nothing to undo.
-    ++m_generation;
-    return true;
-  }
+  if (m_savepoints < m_depth) return true;  // no statement since the savepoint: nothing to undo
   m_savepoints = m_serverSavepoints = m_depth - 1;
   const std::string point = "s" + std::to_string(m_depth);
-  return Verb("ROLLBACK TO " + point + "; RELEASE " + point);
+  if (m_deferred.empty()) return Send("ROLLBACK TO " + point + "; RELEASE " + point);
+  int status = dbOk;
+  PGresult* result = End({"ROLLBACK TO " + point, "RELEASE " + point}, healthy, status);
+  PQclear(result);
+  return result != nullptr;
 }
 
 bool EPgDatabase::Own(bool& own) {
@@ -371,7 +625,11 @@ void EPgDatabase::Notified() {
   }
 }
 
-EPgDatabase::ReadCache* EPgDatabase::CacheOf(const std::string& table) { return &m_caches[table]; }
+EPgReadCache* EPgDatabase::CacheOf(const std::string& table) {
+  std::unique_ptr<EPgReadCache>& cache = m_caches[table];
+  if (!cache) cache = std::make_unique<EPgReadCache>();
+  return cache.get();
+}
 
 uint64_t EPgDatabase::CommitStamp() {
   Notified();

@@ -26,6 +26,7 @@
 #include "framework/orvasse/EDbEngine.h"
 
 struct pg_conn;
+struct EPgReadCache;
 struct pg_result;
 typedef struct pg_conn PGconn;
 typedef struct pg_result PGresult;
@@ -117,8 +118,25 @@ class EPgDatabase : public EDbDatabase {
   };
   // Runs the statement of text `sql` (prepared on first use, with `types`
   // the type oids of its parameters) with `args`; binary results. Null
-  // when it failed, with LastError and `status` set.
+  // when it failed, with LastError and `status` set. The savepoints, the
+  // preparation and the statements deferred meanwhile go with it, in one
+  // round trip.
   PGresult* Run(const std::string& sql, const std::vector<unsigned>& types, const Args& args, int& status);
+  // A statement whose answer is known before it runs (a record lock
+  // certain to be granted): sent with the next statement, the end of the
+  // transaction or Flush, in the order deferred. Only inside a
+  // transaction.
+  void Defer(const std::string& sql, const std::vector<unsigned>& types, const Args& args);
+  bool HasDeferred() const { return !m_deferred.empty(); }
+  // A write certain to succeed (its record there, none of its keys
+  // changing) deferred the same way, with the savepoints it belongs in:
+  // a failure of the server shows on the statement it goes with, or on
+  // the commit. Only inside a transaction.
+  void DeferWrite(const std::string& sql, const std::vector<unsigned>& types, const Args& args);
+  // Sends what waits (savepoints, deferred statements) now.
+  bool Flush();
+  // Exchanges with the server so far: each one a message and its answer.
+  uint64_t RoundTrips() const { return m_roundTrips; }
   // Whether the result came from a statement that succeeded.
   int StatusOf(PGresult* result);
   // The write lock for a write outside a transaction of the caller: a
@@ -136,37 +154,56 @@ class EPgDatabase : public EDbDatabase {
   // Reading a big-endian integer of a binary result.
   static int64_t Int(PGresult* result, int row, int column);
 
-  // What the tables of one name read inside a transaction of this
-  // connection: the outermost transaction holds the dossier's write lock,
-  // so no other connection changes a row before it ends, and a read asked
-  // again is served without a round trip. Every table of that name
-  // forgets it when it writes; it holds for one ReadEpoch.
-  struct CachedRead {
-    int64_t pos = -1;  // -1: no such record (dbEndOfFile)
-    std::string record, key;
-  };
-  struct ReadCache {
-    uint64_t epoch = ~uint64_t{0};
-    std::unordered_map<std::string, CachedRead> reads;                  // by key, seek, value and bounds
-    std::unordered_map<int64_t, std::optional<std::string>> records;  // by position; none: no record there
-    void Forget() {
-      reads.clear();
-      records.clear();
-    }
-  };
-  ReadCache* CacheOf(const std::string& table);
+  // What the tables of one name learnt inside a transaction of this
+  // connection (EPgReadCache.h).
+  EPgReadCache* CacheOf(const std::string& table);
   // Moves at the start of every outermost transaction, at every rollback
   // and with every change of structure by this connection.
   uint64_t ReadEpoch() const { return m_readEpoch; }
 
  private:
   explicit EPgDatabase(PGconn* conn, const std::string& schema);
-  bool Verb(const std::string& sql);
   // Runs SQL text as it is, without the savepoints waiting.
   bool Send(const std::string& sql);
-  // Sends the savepoints of the nested transactions begun since the last
-  // statement.
-  bool SendSavepoints();
+  // One statement of a pipeline: SQL text without values (`name` null), or
+  // a prepared statement (`prepare`: prepared first from `sql`).
+  struct Step {
+    const std::string* sql = nullptr;
+    const std::string* name = nullptr;
+    const std::vector<unsigned>* types = nullptr;
+    bool prepare = false;
+    int count = 0;
+    const char* const* values = nullptr;
+    const int* lengths = nullptr;
+    const int* formats = nullptr;
+  };
+  // A statement deferred, its values its own.
+  struct Deferred {
+    enum Kind { kLock, kWrite, kText };
+    Kind kind = kLock;
+    std::string sql;
+    std::vector<unsigned> types;
+    std::vector<std::optional<std::string>> values;
+    std::vector<const char*> pointers;
+    std::vector<int> lengths, formats;
+  };
+  // Sends `steps` in one round trip; the result of the last one (null when
+  // any failed, with `status` of the first failure, LastError, and
+  // m_failedStep its index).
+  PGresult* Pipeline(const std::vector<Step>& steps, int& status);
+  void ForgetPrepared(const std::vector<Step>& steps);
+  // Adds to `steps` the savepoints waiting (`texts` holds their text),
+  // then the deferred statements; `savepoints` false leaves them out.
+  // Returns the index in `steps` past the savepoints.
+  size_t Waiting(std::vector<Step>& steps, std::vector<std::string>& texts, bool savepoints);
+  void DeferText(const std::string& sql);
+  void DropDeferredWrites();
+  // The state once the steps that Waiting added went through.
+  void Sent(bool savepoints);
+  // Ends the outermost transaction with `verb` (COMMIT or ROLLBACK) and
+  // the deferred statements; PGresult of the verb, null on failure.
+  PGresult* End(const std::vector<std::string>& verbs, bool deferredFirst, int& status);
+  const std::string& NameOf(const std::string& sql, const std::vector<unsigned>& types, bool& prepare);
   void Notified();
   bool CacheCurrent();
 
@@ -188,8 +225,12 @@ class EPgDatabase : public EDbDatabase {
   uint64_t m_structures = 0;    // of their changes of structure, and this one's
   std::chrono::steady_clock::time_point m_polled;  // when the socket was last read for them
   std::unordered_map<std::string, std::string> m_prepared;  // SQL text -> statement name
+  std::vector<Deferred> m_deferred;
+  uint64_t m_roundTrips = 0;
+  uint64_t m_statements = 0;  // names given to prepared statements
+  size_t m_failedStep = 0;
   uint64_t m_cacheStamp = ~uint64_t{0};
   std::map<std::string, bool> m_tablesKnown;
   std::map<std::string, bool> m_columnsKnown;
-  std::unordered_map<std::string, ReadCache> m_caches;  // by table name
+  std::unordered_map<std::string, std::unique_ptr<EPgReadCache>> m_caches;  // by table name
 };

@@ -54,7 +54,8 @@ bool EPgLocks::KeyOf(const Chaine& file, int64_t& key) {
   args.Text(name);
   int status = dbOk;
   PGresult* result = m_db->Run("SELECT hashtext(current_schema() || '/' || $1)", {kText}, args, status);
-  const bool ok = result && PQntuples(result) == 1;
+  // Null when the dossier's schema is gone.
+  const bool ok = result && PQntuples(result) == 1 && !PQgetisnull(result, 0, 0);
   if (ok) key = m_keys[file] = EPgDatabase::Int(result, 0, 0);
   PQclear(result);
   return ok;
@@ -86,10 +87,41 @@ int EPgLocks::AskDossier(const char* function) {
   return answer;
 }
 
+bool EPgLocks::Deferring() const { return m_db && m_db->Depth() > 0 && !m_db->LocksElsewhere(); }
+
+void EPgLocks::Defer(const char* function, const Chaine& file, int64_t pos) {
+  // The table's hash made by the server in the statement itself: nothing
+  // to ask first.
+  const std::string name(file.GetString(), file.GetLength());
+  EPgDatabase::Args args;
+  args.Text(name);
+  args.Int(LockPos(pos));
+  m_db->Defer(std::string("SELECT ") + function + "(hashtext(current_schema() || '/' || $1), $2::int4)",
+              {kText, kInt8}, args);
+}
+
 bool EPgLocks::Lock(const Chaine& file, int64_t pos, bool wait) {
   std::lock_guard<std::mutex> guard(m_mutex);
+  if (!m_db || pos <= 0 || !IsFileName(file)) return false;
+  if (Deferring()) {
+    // Inside a transaction that began while no other station held a
+    // record lock of the dossier, none can take one before it ends: the
+    // lock is granted, and the server hears of it with the next statement
+    // or the transaction's end, at the latest before another station can
+    // ask for it.
+    int& holders = m_files[file].holders[pos];
+    if (holders == 0) {
+      if (m_recordLocks++ == 0) {
+        EPgDatabase::Args none;
+        m_db->Defer(std::string("SELECT pg_advisory_lock_shared(") + EPgDatabase::kLocksTakenKey + ")", {}, none);
+      }
+      Defer("pg_advisory_lock", file, pos);
+    }
+    ++holders;
+    return true;
+  }
   int64_t key = 0;
-  if (!m_db || pos <= 0 || !KeyOf(file, key)) return false;
+  if (!KeyOf(file, key)) return false;
   int& holders = m_files[file].holders[pos];
   if (holders > 0) {
     ++holders;
@@ -98,16 +130,9 @@ bool EPgLocks::Lock(const Chaine& file, int64_t pos, bool wait) {
   // The first record lock of this connection waits for a transaction of
   // another one that began while no station held any: it counts on
   // holding the dossier's records alone.
-  EPgDatabase::Args none;
-  int status = dbOk;
-  if (m_recordLocks == 0) {
-    PGresult* taken =
-        m_db->Run(std::string("SELECT pg_advisory_lock_shared(") + EPgDatabase::kLocksTakenKey + ")", {}, none, status);
-    PQclear(taken);
-    if (!taken) {
-      m_files[file].holders.erase(pos);
-      return false;
-    }
+  if (!HoldTaken()) {
+    m_files[file].holders.erase(pos);
+    return false;
   }
   int granted = Ask("SELECT pg_try_advisory_lock($1::int4, $2::int4)", key, pos);
   if (granted == 0 && wait) {
@@ -127,26 +152,19 @@ bool EPgLocks::Lock(const Chaine& file, int64_t pos, bool wait) {
   }
   if (granted != 1) {
     m_files[file].holders.erase(pos);
-    if (m_recordLocks == 0) {
-      PGresult* released = m_db->Run(std::string("SELECT pg_advisory_unlock_shared(") +
-                                         EPgDatabase::kLocksTakenKey + ")", {}, none, status);
-      PQclear(released);
-    }
+    ReleaseTaken();
     return false;
   }
-  ++m_recordLocks;
   ++m_files[file].holders[pos];
   return true;
 }
 
-void EPgLocks::GiveBack(const Chaine&, int64_t key, int64_t pos) {
-  Ask("SELECT pg_advisory_unlock($1::int4, $2::int4)", key, pos);
-  if (m_recordLocks > 0 && --m_recordLocks == 0 && m_db) {
-    EPgDatabase::Args none;
-    int status = dbOk;
-    PQclear(m_db->Run(std::string("SELECT pg_advisory_unlock_shared(") + EPgDatabase::kLocksTakenKey + ")", {}, none,
-                      status));
-  }
+void EPgLocks::GiveBack(const Chaine& file, int64_t key, int64_t pos) {
+  if (Deferring())
+    Defer("pg_advisory_unlock", file, pos);  // no other station can ask for it before the transaction ends
+  else
+    Ask("SELECT pg_advisory_unlock($1::int4, $2::int4)", key, pos);
+  ReleaseTaken();
 }
 
 void EPgLocks::Unlock(const Chaine& file, int64_t pos) {
@@ -158,7 +176,7 @@ void EPgLocks::Unlock(const Chaine& file, int64_t pos) {
   if (--holder->second > 0) return;
   it->second.holders.erase(holder);
   int64_t key = 0;
-  if (KeyOf(file, key)) GiveBack(file, key, pos);
+  if (Deferring() || KeyOf(file, key)) GiveBack(file, key, pos);
 }
 
 bool EPgLocks::IsLockedElsewhere(const Chaine& file, int64_t pos) {
@@ -182,6 +200,15 @@ bool EPgLocks::IsLockedElsewhere(const Chaine& file, int64_t pos) {
 bool EPgLocks::OpenUse(const Chaine& file) {
   if (!IsFileName(file)) return false;
   std::lock_guard<std::mutex> guard(m_mutex);
+  if (Deferring()) {
+    // No other station uses the table exclusively (it would hold a lock
+    // of the dossier's that the transaction took alone), nor can until
+    // the transaction ends.
+    File& entry = m_files[file];
+    if (entry.users == 0) Defer("pg_advisory_lock_shared", file, 0);
+    ++entry.users;
+    return true;
+  }
   int64_t key = 0;
   if (!KeyOf(file, key)) return false;
   File& entry = m_files[file];
@@ -195,11 +222,53 @@ void EPgLocks::CloseUse(const Chaine& file) {
   auto it = m_files.find(file);
   if (it == m_files.end() || it->second.users == 0) return;
   if (--it->second.users > 0) return;
+  if (it->second.exclusive > 0) {
+    it->second.exclusive = 0;
+    EndExclusive(file);
+  }
+  if (Deferring()) {
+    Defer("pg_advisory_unlock_shared", file, 0);
+    return;
+  }
   int64_t key = 0;
   if (!KeyOf(file, key)) return;
-  if (it->second.exclusive > 0) Ask("SELECT pg_advisory_unlock($1::int4, $2::int4)", key, 0);
-  it->second.exclusive = 0;
   Ask("SELECT pg_advisory_unlock_shared($1::int4, $2::int4)", key, 0);
+}
+
+bool EPgLocks::HoldTaken() {
+  // Held while this connection holds any record lock or exclusive use:
+  // a transaction that takes it alone knows that no other station does.
+  if (m_recordLocks++ > 0) return true;
+  EPgDatabase::Args none;
+  int status = dbOk;
+  PGresult* taken =
+      m_db->Run(std::string("SELECT pg_advisory_lock_shared(") + EPgDatabase::kLocksTakenKey + ")", {}, none, status);
+  PQclear(taken);
+  if (taken) return true;
+  --m_recordLocks;
+  return false;
+}
+
+void EPgLocks::ReleaseTaken() {
+  if (m_recordLocks == 0 || --m_recordLocks > 0 || !m_db) return;
+  EPgDatabase::Args none;
+  const std::string sql = std::string("SELECT pg_advisory_unlock_shared(") + EPgDatabase::kLocksTakenKey + ")";
+  if (Deferring()) {
+    m_db->Defer(sql, {}, none);
+    return;
+  }
+  int status = dbOk;
+  PQclear(m_db->Run(sql, {}, none, status));
+}
+
+void EPgLocks::EndExclusive(const Chaine& file) {
+  if (Deferring()) {
+    Defer("pg_advisory_unlock", file, 0);
+  } else {
+    int64_t key = 0;
+    if (KeyOf(file, key)) Ask("SELECT pg_advisory_unlock($1::int4, $2::int4)", key, 0);
+  }
+  ReleaseTaken();
 }
 
 bool EPgLocks::SetExclusiveUse(const Chaine& file, bool exclusive) {
@@ -209,12 +278,18 @@ bool EPgLocks::SetExclusiveUse(const Chaine& file, bool exclusive) {
   if (it == m_files.end() || it->second.users == 0 || !KeyOf(file, key)) return false;
   File& entry = it->second;
   if (exclusive) {
-    // This connection's own shared lock refuses nothing of its own.
-    if (entry.exclusive == 0 && Ask("SELECT pg_try_advisory_lock($1::int4, $2::int4)", key, 0) != 1) return false;
+    if (entry.exclusive == 0) {
+      // This connection's own shared lock refuses nothing of its own.
+      if (!HoldTaken()) return false;
+      if (Ask("SELECT pg_try_advisory_lock($1::int4, $2::int4)", key, 0) != 1) {
+        ReleaseTaken();
+        return false;
+      }
+    }
     ++entry.exclusive;
     return true;
   }
-  if (entry.exclusive > 0 && --entry.exclusive == 0) Ask("SELECT pg_advisory_unlock($1::int4, $2::int4)", key, 0);
+  if (entry.exclusive > 0 && --entry.exclusive == 0) EndExclusive(file);
   return true;
 }
 

@@ -12,12 +12,18 @@
 // high half: every program that opens the dossier holds it shared. A named
 // lock is the hash of "schema/name" with 3 in the high half.
 //
-// A connection holding any record lock of the dossier also holds
-// EPgDatabase::kLocksTakenKey shared, which a transaction tries to take
-// alone as it begins: when it gets it, no other station holds a record
-// lock, nor takes one (taking one waits for that transaction to end), and
-// its writes ask the server about no record. Locks of one connection never
+// A connection holding any record lock or exclusive use of a table of the
+// dossier also holds EPgDatabase::kLocksTakenKey shared, which a
+// transaction tries to take alone as it begins: when it gets it, no other
+// station holds a record lock or uses a table exclusively, nor takes one
+// (taking one waits for that transaction to end), and its writes ask the
+// server about no record. Inside it the use of a table that a table object
+// opens or closes is deferred like a record lock. Locks of one connection never
 // refuse each other: the tables of one program share them.
+//
+// Inside such a transaction a record lock is granted at once and reaches
+// the server with the transaction's next statement or its end, whichever
+// comes first: none of its own round trip.
 //
 // Locks survive commits and rollbacks as they do on SQLite: a record stays
 // locked for as long as a form edits it, across the saves made meanwhile.
@@ -70,10 +76,20 @@ class EPgLocks : public ERecordLocks {
   int AskDossier(const char* sql);
   int AskName(const char* function, const Chaine& name);
   void GiveBack(const Chaine& file, int64_t key, int64_t pos);
+  // Inside a transaction that began while no other station held a record
+  // lock: record locks are certain, and deferred (EPgDatabase::Defer).
+  bool Deferring() const;
+  void Defer(const char* function, const Chaine& file, int64_t pos);
+  // EPgDatabase::kLocksTakenKey, held shared with the first record lock or
+  // exclusive use and given back with the last one.
+  bool HoldTaken();
+  void ReleaseTaken();
+  // Gives back the exclusive use of a table.
+  void EndExclusive(const Chaine& file);
 
   EPgDatabase* m_db;
   std::map<Chaine, int64_t> m_keys;
-  int64_t m_recordLocks = 0;  // record locks held, all tables
+  int64_t m_recordLocks = 0;  // record locks and exclusive uses held, all tables
   Use m_dossier = useNone;
   std::set<Chaine> m_names;  // named locks held
 };

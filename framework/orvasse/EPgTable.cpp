@@ -3,7 +3,9 @@
 #include <libpq-fe.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
+#include <iterator>
 
 #include "framework/orvasse/EDbSql.h"
 
@@ -16,7 +18,7 @@ constexpr unsigned kText = 25;
 // Kinds of statement texts: fixed ones, then reads by key.
 enum Slot { slotInsert, slotUpdate, slotDelete, slotDeleteValues, slotReadAt, slotCount, slotRecordLength,
             slotWriteValue, slotReadValue, slotDeleteValue, slotReadAfter, slotReadRow, slotInsertRow,
-            slotReadValues, slotFixedKeys, slotWhyNotUpdated, slotReads = 16 };
+            slotReadValues, slotFixedKeys, slotWhyNotUpdated, slotInsertAt, slotReads };
 
 constexpr const char* kBuiltKeys = "\"$keys\"";
 
@@ -69,21 +71,223 @@ EPgTable::EPgTable(EPgDatabase& db, const std::string& name, const std::vector<E
     : m_db(db), m_raw(name), m_name(db.Quote(name)), m_values(db.Quote(name + "$values")), m_keys(keys),
       m_cache(db.CacheOf(name)) {}
 
-EPgDatabase::ReadCache* EPgTable::Cache() {
+EPgReadCache* EPgTable::Cache() {
   if (m_db.Depth() == 0) return nullptr;
   if (m_cache->epoch != m_db.ReadEpoch()) {
     m_cache->Forget();
     m_cache->epoch = m_db.ReadEpoch();
   }
-  if (m_cache->reads.size() > kMaxCachedReads || m_cache->records.size() > kMaxCachedReads) m_cache->Forget();
+  if (m_cache->size > kMaxCachedReads || m_cache->records.size() > kMaxCachedReads) m_cache->Forget();
   return m_cache;
 }
 
 void EPgTable::Forget() { m_cache->Forget(); }
 
-void EPgTable::Written(int64_t pos, const void* record, int size) {
-  if (EPgDatabase::ReadCache* cache = Cache())
+namespace {
+
+using KeyPlace = EPgKeyPlace;
+using KnownKey = EPgKnownKey;
+
+KeyPlace Before(const std::string& key) { return KeyPlace{0, key, INT64_MIN}; }
+KeyPlace Place(const std::string& key, int64_t pos) { return KeyPlace{0, key, pos}; }
+KeyPlace End(int end) { return KeyPlace{end, std::string(), 0}; }
+
+// The span holding `place` (low <= place <= high); with `strictly`, one
+// that also holds places just below it (low < place).
+const std::pair<const KeyPlace, KeyPlace>* SpanOf(const KnownKey& known, const KeyPlace& place, bool strictly) {
+  auto it = strictly ? known.spans.lower_bound(place) : known.spans.upper_bound(place);
+  if (it == known.spans.begin()) return nullptr;
+  --it;
+  if (it->second < place) return nullptr;
+  return &*it;
+}
+
+// Adds the span [low, high], merged with those it meets.
+void AddSpan(KnownKey& known, KeyPlace low, KeyPlace high) {
+  if (high < low) return;
+  auto it = known.spans.upper_bound(low);
+  if (it != known.spans.begin()) {
+    auto before = std::prev(it);
+    if (!(before->second < low)) it = before;
+  }
+  while (it != known.spans.end() && !(high < it->first)) {
+    if (it->first < low) low = it->first;
+    if (high < it->second) high = it->second;
+    it = known.spans.erase(it);
+  }
+  known.spans.emplace(std::move(low), std::move(high));
+}
+
+void Drop(KnownKey& known, int64_t pos) {
+  const auto at = known.keyAt.find(pos);
+  if (at == known.keyAt.end()) return;
+  known.rows.erase({at->second, pos});
+  known.keyAt.erase(at);
+}
+
+}  // namespace
+
+void EPgTable::Written(int64_t pos, const void* record, int size, const std::vector<const std::string*>* keys) {
+  EPgReadCache* cache = Cache();
+  if (!cache) return;
+  if (keys) {
     cache->records[pos] = std::string(static_cast<const char*>(record), static_cast<size_t>(size));
+    auto& stored = cache->written[pos];
+    stored.clear();
+    for (size_t i = 0; i < m_keys.size(); ++i)
+      stored[m_keys[i].number] =
+          i < keys->size() && (*keys)[i] ? std::optional<std::string>(*(*keys)[i]) : std::nullopt;
+  } else {
+    cache->records[pos] = std::nullopt;
+    cache->written.erase(pos);
+    if (pos == cache->lastPos) cache->lastPos = 0;  // the highest one gone: not known any more
+  }
+  for (auto it = cache->keys.begin(); it != cache->keys.end();) {
+    KnownKey& known = it->second;
+    Drop(known, pos);
+    if (!keys) {
+      ++it;
+      continue;
+    }
+    size_t index = m_keys.size();
+    for (size_t i = 0; i < m_keys.size(); ++i)
+      if (m_keys[i].number == it->first) index = i;
+    // A key this table does not write (another table of the name built
+    // it): nothing known of it holds.
+    if (index == m_keys.size()) {
+      it = cache->keys.erase(it);
+      continue;
+    }
+    // The record's new place: known wherever it lies.
+    if (index < keys->size() && (*keys)[index]) {
+      known.rows.emplace(*(*keys)[index], pos);
+      known.keyAt[pos] = *(*keys)[index];
+      ++cache->size;
+    }
+    ++it;
+  }
+}
+
+bool EPgTable::KeysAsWritten(const EPgReadCache& cache, int64_t pos,
+                             const std::vector<const std::string*>& keys) const {
+  const auto entry = cache.written.find(pos);
+  if (entry == cache.written.end()) return false;
+  for (size_t i = 0; i < m_keys.size(); ++i) {
+    const auto stored = entry->second.find(m_keys[i].number);
+    if (stored == entry->second.end()) return false;
+    const std::string* now = i < keys.size() ? keys[i] : nullptr;
+    if (now ? !stored->second || *stored->second != *now : stored->second.has_value()) return false;
+  }
+  return true;
+}
+
+bool EPgTable::OwnRulesOnly(EPgReadCache& cache) {
+  // Asked once in a transaction, after it wrote the table: from then on it
+  // holds a lock of the table that any change of its structure waits for.
+  if (cache.ownRulesOnly >= 0) return cache.ownRulesOnly == 1;
+  EPgDatabase::Args args;
+  args.Text(m_raw);
+  int status = dbOk;
+  PGresult* result = m_db.Run(
+      "SELECT (SELECT count(*) FROM pg_index i JOIN pg_class c ON c.oid = i.indexrelid WHERE i.indrelid = t.oid "
+      "AND (i.indisunique OR i.indisexclusion) AND NOT i.indisprimary AND left(c.relname, length($1) + 2) <> $1 || "
+      "'$k') + (SELECT count(*) FROM pg_constraint k WHERE k.conrelid = t.oid AND k.contype <> 'p' AND k.contype "
+      "<> 'u') + (SELECT count(*) FROM pg_trigger g WHERE g.tgrelid = t.oid AND NOT g.tgisinternal) FROM pg_class t "
+      "WHERE t.relnamespace = current_schema()::regnamespace AND t.relname = $1",
+      {kText}, args, status);
+  const bool own = result && PQntuples(result) == 1 && EPgDatabase::Int(result, 0, 0) == 0;
+  PQclear(result);
+  if (result) cache.ownRulesOnly = own ? 1 : 0;
+  return own;
+}
+
+bool EPgTable::KeysFree(const EPgReadCache& cache, const std::vector<const std::string*>& keys) const {
+  for (size_t i = 0; i < m_keys.size(); ++i) {
+    if (!m_keys[i].unique || i >= keys.size() || !keys[i]) continue;
+    const auto entry = cache.keys.find(m_keys[i].number);
+    if (entry == cache.keys.end()) return false;
+    const KnownKey& known = entry->second;
+    // Every record of that key value known, and none of them.
+    const auto* span = SpanOf(known, Before(*keys[i]), false);
+    if (!span || span->second < Place(*keys[i], INT64_MAX)) return false;
+    const auto row = known.rows.lower_bound({*keys[i], INT64_MIN});
+    if (row != known.rows.end() && row->first == *keys[i]) return false;
+  }
+  return true;
+}
+
+bool EPgTable::Known(EPgReadCache& cache, int key, Seek seek, const std::string& value,
+                     const EDbBounds& bounds, void* record, int size, std::string& keyOut, int64_t& found,
+                     int& status) {
+  const auto entry = cache.keys.find(key);
+  if (entry == cache.keys.end()) return false;
+  const KnownKey& known = entry->second;
+  const bool forward = seek == seekFirst || seek == seekAtOrAfter;
+  const std::pair<std::string, int64_t>* answer = nullptr;
+  if (forward) {
+    // The first record at or after `start`, below `limit`.
+    KeyPlace start = seek == seekFirst ? End(-1) : Before(value);
+    if (bounds.low && start < Before(*bounds.low)) start = Before(*bounds.low);
+    const KeyPlace limit = bounds.high ? Before(*bounds.high) : End(1);
+    const auto* span = SpanOf(known, start, false);
+    if (!span) return false;
+    auto it = start.end < 0 ? known.rows.begin() : known.rows.lower_bound({start.key, start.pos});
+    if (it != known.rows.end() && !(span->second < Place(it->first, it->second))) {
+      if (Place(it->first, it->second) < limit) answer = &*it;
+    } else if (span->second < limit) {
+      return false;  // the span ends before the limit: more may follow
+    }
+  } else {
+    // The last record before `start`, at or above `limit`.
+    KeyPlace start = seek == seekLast ? End(1) : Before(value);
+    if (bounds.high && Before(*bounds.high) < start) start = Before(*bounds.high);
+    const KeyPlace limit = bounds.low ? Before(*bounds.low) : End(-1);
+    const auto* span = SpanOf(known, start, true);
+    if (!span) return false;
+    auto it = start.end > 0 ? known.rows.end() : known.rows.lower_bound({start.key, start.pos});
+    if (it != known.rows.begin() && !(Place(std::prev(it)->first, std::prev(it)->second) < span->first)) {
+      --it;
+      if (!(Place(it->first, it->second) < limit)) answer = &*it;
+    } else if (limit < span->first) {
+      return false;
+    }
+  }
+  if (!answer) {
+    found = -1;
+    status = dbEndOfFile;
+    return true;
+  }
+  const auto stored = cache.records.find(answer->second);
+  if (stored == cache.records.end() || !stored->second) return false;
+  CopyBytes(*stored->second, record, size);
+  keyOut = answer->first;
+  found = answer->second;
+  status = dbOk;
+  return true;
+}
+
+void EPgTable::Learn(EPgReadCache& cache, int key, Seek seek, const std::string& value,
+                     const EDbBounds& bounds, int64_t found, const std::string& foundKey, const std::string& record) {
+  KnownKey& known = cache.keys[key];
+  const bool forward = seek == seekFirst || seek == seekAtOrAfter;
+  KeyPlace low, high;
+  if (forward) {
+    low = seek == seekFirst ? End(-1) : Before(value);
+    if (bounds.low && low < Before(*bounds.low)) low = Before(*bounds.low);
+    high = found >= 0 ? Place(foundKey, found) : bounds.high ? Before(*bounds.high) : End(1);
+  } else {
+    high = seek == seekLast ? End(1) : Before(value);
+    if (bounds.high && Before(*bounds.high) < high) high = Before(*bounds.high);
+    low = found >= 0 ? Place(foundKey, found) : bounds.low ? Before(*bounds.low) : End(-1);
+  }
+  AddSpan(known, std::move(low), std::move(high));
+  ++cache.size;
+  if (found < 0) return;
+  Drop(known, found);
+  known.rows.emplace(foundKey, found);
+  known.keyAt[found] = foundKey;
+  cache.records[found] = record;
+  ++cache.size;
 }
 
 std::unique_ptr<EPgTable> EPgTable::Open(EPgDatabase& db, const std::string& name, const std::vector<EDbKeyDef>& keys,
@@ -237,56 +441,46 @@ int64_t EPgTable::Read(int key, Seek seek, const std::string& value, int64_t pos
     if (ServeFromBatch(key, forward, value, pos, bounds, record, size, keyOut, found, status)) return found;
     return ReadBatch(key, forward, value, pos, bounds, record, size, keyOut, status);
   }
-  // Inside a transaction, a read asked again is served as it was read.
-  EPgDatabase::ReadCache* cache = Cache();
-  std::string request;
+  // Inside a transaction, a read within what the transaction knows of the
+  // key's order is served without the server. One that is not asks past
+  // its far bound, for the same price: the answer tells how far the next
+  // records lie, which later reads beyond that bound use (the lines of a
+  // new document, each read within a range of its own).
+  EPgReadCache* cache = Cache();
+  EDbBounds asked = bounds;
   if (cache) {
-    request.reserve(value.size() + 32);
-    request.append(reinterpret_cast<const char*>(&key), sizeof key).push_back(static_cast<char>(seek));
-    for (const std::string* bound : {bounds.low, bounds.high}) {
-      const uint32_t length = bound ? static_cast<uint32_t>(bound->size()) : ~uint32_t{0};
-      request.append(reinterpret_cast<const char*>(&length), sizeof length);
-      if (bound) request += *bound;
-    }
-    request += value;
-    const auto it = cache->reads.find(request);
-    if (it != cache->reads.end()) {
-      const EPgDatabase::CachedRead& read = it->second;
-      if (read.pos < 0) {
-        status = dbEndOfFile;
-        return -1;
-      }
-      CopyBytes(read.record, record, size);
-      keyOut = read.key;
-      status = dbOk;
-      return read.pos;
-    }
+    int64_t found = -1;
+    if (Known(*cache, key, seek, value, bounds, record, size, keyOut, found, status)) return found;
+    (seek == seekFirst || seek == seekAtOrAfter ? asked.high : asked.low) = nullptr;
   }
   PGresult* result =
-      RunRead(ReadSql(key, seek, bounds.low != nullptr, bounds.high != nullptr, false), value, pos, bounds, 1, status);
+      RunRead(ReadSql(key, seek, asked.low != nullptr, asked.high != nullptr, false), value, pos, asked, 1, status);
   if (!result) return -1;
   Clear clear(result);
-  if (PQntuples(result) == 0) {
-    if (cache) cache->reads[std::move(request)] = EPgDatabase::CachedRead();
+  const bool none = PQntuples(result) == 0;
+  const int64_t found = none ? -1 : EPgDatabase::Int(result, 0, 0);
+  if (cache) {
+    // `value` may be `keyOut` itself: it is read before the key is written.
+    Learn(*cache, key, seek, value, asked, found, none ? std::string() : Bytes(result, 0, 2),
+          none ? std::string() : Bytes(result, 0, 1));
+    int64_t known = -1;
+    if (Known(*cache, key, seek, value, bounds, record, size, keyOut, known, status)) return known;
+    // What was just learnt always answers it.
+    status = dbIoError;
+    return -1;
+  }
+  if (none) {
     status = dbEndOfFile;
     return -1;
   }
   CopyRecord(result, 0, 1, record, size);
   keyOut = Bytes(result, 0, 2);
   status = dbOk;
-  const int64_t found = EPgDatabase::Int(result, 0, 0);
-  if (cache) {
-    EPgDatabase::CachedRead& read = cache->reads[std::move(request)];
-    read.pos = found;
-    read.record = Bytes(result, 0, 1);
-    read.key = keyOut;
-    cache->records[found] = read.record;
-  }
   return found;
 }
 
 int64_t EPgTable::ReadAt(int64_t pos, void* record, int size, int& status) {
-  EPgDatabase::ReadCache* cache = Cache();
+  EPgReadCache* cache = Cache();
   if (cache) {
     const auto it = cache->records.find(pos);
     if (it != cache->records.end()) {
@@ -348,20 +542,56 @@ int EPgTable::Insert(const void* record, int size, const std::vector<const std::
   bool own;
   if (!m_db.Own(own)) return dbIoError;
   m_db.Changed();
-  Forget();
+  EPgReadCache* cache = Cache();
+  // Inside the caller's transaction, a record whose position is known (the
+  // one after the highest, which this transaction wrote) and whose unique
+  // keys are known free cannot be refused: it goes with the next
+  // statement. A conflict all the same would be an error there, never a
+  // record silently left out.
+  if (!own && cache && cache->lastPos > 0 && KeysFree(*cache, keys) && OwnRulesOnly(*cache)) {
+    const std::string& at = Sql(slotInsertAt, [&] {
+      std::string columns = "pos, rec", values = "$1, $2";
+      for (size_t i = 0; i < m_keys.size(); ++i) {
+        columns += ", " + EPgDatabase::Column(m_keys[i].number);
+        values += ", $" + std::to_string(i + 3);
+      }
+      return "INSERT INTO " + m_name + "(" + columns + ") VALUES(" + values + ")";
+    });
+    EPgDatabase::Args args;
+    args.Int(cache->lastPos + 1);
+    args.Bytes(record, size);
+    for (size_t i = 0; i < m_keys.size(); ++i) args.Key(i < keys.size() ? keys[i] : nullptr);
+    std::vector<unsigned> types(m_keys.size() + 2, kBytea);
+    types[0] = kInt8;
+    m_db.DeferWrite(at, types, args);
+    pos = ++cache->lastPos;
+    Written(pos, record, size, &keys);
+    return dbOk;
+  }
+  // The highest position known, the next one is given without looking
+  // for it.
+  const int64_t next = cache && cache->lastPos > 0 ? cache->lastPos + 1 : 0;
   EPgDatabase::Args args;
+  if (next) args.Int(next);
   args.Bytes(record, size);
   for (size_t i = 0; i < m_keys.size(); ++i) args.Key(i < keys.size() ? keys[i] : nullptr);
+  std::vector<unsigned> types(m_keys.size() + (next ? 2 : 1), kBytea);
+  if (next) types[0] = kInt8;
   int status = dbOk;
-  PGresult* result = m_db.Run(sql, std::vector<unsigned>(m_keys.size() + 1, kBytea), args, status);
+  PGresult* result = m_db.Run(next ? InsertRowSql() : sql, types, args, status);
   if (result) {
     if (PQntuples(result) == 1) {
       pos = EPgDatabase::Int(result, 0, 0);
-      Written(pos, record, size);
+      Written(pos, record, size, &keys);
+      // Under the write lock: the highest position until this
+      // transaction writes another.
+      if ((cache = Cache())) cache->lastPos = pos;
     } else {
       status = dbDuplicateKey;
     }
     PQclear(result);
+  } else {
+    Forget();
   }
   return m_db.Finish(own, status);
 }
@@ -391,7 +621,6 @@ int EPgTable::Update(int64_t pos, const void* record, int size, const std::vecto
   bool own;
   if (!m_db.Own(own)) return dbIoError;
   m_db.Changed();
-  Forget();
   EPgDatabase::Args args;
   args.Bytes(record, size);
   for (size_t i = 0; i < m_keys.size(); ++i) args.Key(i < keys.size() ? keys[i] : nullptr);
@@ -400,12 +629,23 @@ int EPgTable::Update(int64_t pos, const void* record, int size, const std::vecto
   std::vector<unsigned> types(m_keys.size() + 1, kBytea);
   types.push_back(kInt8);
   types.push_back(kInt8);
+  // Inside the caller's transaction, a record it wrote before, rewritten
+  // with every key as it was, cannot be refused: the update goes with the
+  // next statement.
+  if (!own) {
+    EPgReadCache* cache = Cache();
+    if (cache && KeysAsWritten(*cache, pos, keys) && OwnRulesOnly(*cache)) {
+      m_db.DeferWrite(sql, types, args);
+      Written(pos, record, size, &keys);
+      return dbOk;
+    }
+  }
   int status = dbOk;
   PGresult* result = m_db.Run(sql, types, args, status);
   if (result) {
     const bool updated = PQntuples(result) == 1;
     PQclear(result);
-    if (updated) Written(pos, record, size);
+    if (updated) Written(pos, record, size, &keys);
     if (!updated) {
       // No row: the record is gone, a fixed key would change, or one of
       // its keys is taken. The same values tell which.
@@ -419,6 +659,8 @@ int EPgTable::Update(int64_t pos, const void* record, int size, const std::vecto
                                                       : dbKeyNotModifiable;
       PQclear(found);
     }
+  } else {
+    Forget();
   }
   return m_db.Finish(own, status);
 }
@@ -435,7 +677,6 @@ int EPgTable::Delete(int64_t pos, bool values) {
   bool own = values;
   if (values ? !m_db.Begin() : !m_db.Own(own)) return dbIoError;
   m_db.Changed();
-  Forget();
   EPgDatabase::Args args;
   args.Int(pos);
   int status = dbOk;
@@ -443,6 +684,9 @@ int EPgTable::Delete(int64_t pos, bool values) {
   if (result) {
     if (PQntuples(result) != 1) status = dbKeyNotFound;
     PQclear(result);
+    if (status == dbOk) Written(pos, nullptr, 0, nullptr);
+  } else {
+    Forget();
   }
   return m_db.Finish(own, status);
 }
@@ -502,6 +746,7 @@ void EPgTable::ResetWriteStatements() {
   m_sql.erase(slotFixedKeys);
   m_sql.erase(slotWhyNotUpdated);
   m_sql.erase(slotInsertRow);
+  m_sql.erase(slotInsertAt);
   m_sql.erase(slotReadRow);
 }
 
@@ -652,8 +897,8 @@ int64_t EPgTable::ReadRow(int64_t after, EDbRow& row, int& status) {
   return row.pos;
 }
 
-int EPgTable::InsertRow(const EDbRow& row) {
-  const std::string& sql = Sql(slotInsertRow, [&] {
+const std::string& EPgTable::InsertRowSql() {
+  return Sql(slotInsertRow, [&] {
     std::string columns = "pos, rec", values = "$1, $2";
     for (size_t i = 0; i < m_keys.size(); ++i) {
       columns += ", " + EPgDatabase::Column(m_keys[i].number);
@@ -661,6 +906,10 @@ int EPgTable::InsertRow(const EDbRow& row) {
     }
     return "INSERT INTO " + m_name + "(" + columns + ") VALUES(" + values + ") ON CONFLICT DO NOTHING RETURNING pos";
   });
+}
+
+int EPgTable::InsertRow(const EDbRow& row) {
+  const std::string& sql = InsertRowSql();
   bool own;
   if (!m_db.Own(own)) return dbIoError;
   m_db.Changed();

@@ -11,6 +11,7 @@
 #include "framework/orvasse/ECoarseClock.h"
 #include "framework/orvasse/EDbEngine.h"
 #include "framework/orvasse/EPgDatabase.h"
+#include "framework/orvasse/EPgReadCache.h"
 
 class EPgTable : public EDbTable {
  public:
@@ -50,6 +51,9 @@ class EPgTable : public EDbTable {
     return it != m_sql.end() ? it->second : m_sql.emplace(slot, make()).first->second;
   }
   const std::string& ReadSql(int key, Seek seek, bool low, bool high, bool batch);
+  // A record written at its own position: $1 the position, $2 the record,
+  // then the keys; no row back when the position or a unique key is taken.
+  const std::string& InsertRowSql();
   // Runs a read by key: `value`, `pos`, the bounds and the row count.
   PGresult* RunRead(const std::string& sql, const std::string& value, int64_t pos, const EDbBounds& bounds,
                     int64_t limit, int& status);
@@ -61,10 +65,30 @@ class EPgTable : public EDbTable {
                     void* record, int size, std::string& keyOut, int& status);
   bool ChangedElsewhere();
   // The reads of this transaction, null outside one.
-  EPgDatabase::ReadCache* Cache();
-  // A write forgets them; a record written is known at its position.
+  EPgReadCache* Cache();
+  // A write that may have changed anything forgets them.
   void Forget();
-  void Written(int64_t pos, const void* record, int size);
+  // A record written at `pos` with its stored keys (`keys` null: the
+  // record deleted): known at its position, and at its place in the order
+  // of every key.
+  void Written(int64_t pos, const void* record, int size, const std::vector<const std::string*>* keys);
+  // Whether this transaction wrote the record at `pos` with these keys.
+  bool KeysAsWritten(const EPgReadCache& cache, int64_t pos,
+                     const std::vector<const std::string*>& keys) const;
+  // Whether the stored table has no rule that the engine did not make, so
+  // that a write it knows cannot be refused by its own keys cannot be
+  // refused at all (but for a failure of the server).
+  bool OwnRulesOnly(EPgReadCache& cache);
+  // Whether no record holds any of the unique keys `keys`, as far as the
+  // transaction knows for certain.
+  bool KeysFree(const EPgReadCache& cache, const std::vector<const std::string*>& keys) const;
+  // A read by key served from what the transaction knows; false when it
+  // does not know enough.
+  bool Known(EPgReadCache& cache, int key, Seek seek, const std::string& value, const EDbBounds& bounds,
+             void* record, int size, std::string& keyOut, int64_t& found, int& status);
+  // What the server answered to a read by key (`found` -1: nothing).
+  void Learn(EPgReadCache& cache, int key, Seek seek, const std::string& value, const EDbBounds& bounds,
+             int64_t found, const std::string& foundKey, const std::string& record);
   void ResetWriteStatements();
 
   EPgDatabase& m_db;
@@ -73,7 +97,7 @@ class EPgTable : public EDbTable {
   std::string m_values;  // quoted
   std::vector<EDbKeyDef> m_keys;
   std::map<int, std::string> m_sql;  // statement texts by kind
-  EPgDatabase::ReadCache* m_cache;   // shared by the tables of this name
+  EPgReadCache* m_cache;   // shared by the tables of this name
 
   struct Row {
     int64_t pos;

@@ -8,7 +8,10 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <optional>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -769,6 +772,155 @@ TEST_F(EDataTableTest, ReadsInsideATransactionSeeItsWritesAndRollbacks) {
   EXPECT_EQ(name("A"), "elsewhere");
   EXPECT_EQ(nameAt(a), "elsewhere");
   ASSERT_TRUE(reader.CloseTransaction());
+}
+
+// Reads inside a transaction are served again without asking the engine
+// where it can: every write of the transaction, through any table object,
+// must show in the reads that follow, whichever key, seek and record they
+// touch. Random writes (inserts, updates of a duplicate, a descending and
+// a unique nullable key, refused updates, deletes) against a model, each
+// followed by reads of every kind on every key and a walk.
+TEST_F(EDataTableTest, ReadsInsideATransactionFollowEveryWriteOfIt) {
+  struct Row {
+    std::string code, ref;
+    int32_t i32;
+  };
+  std::map<long, Row> model;
+  EDataTable reader(sample::id, dossier.Schema()), writer(sample::id, dossier.Schema());
+  auto write = [&](const Row& row) {
+    writer.InitBuffer();
+    PutText(writer.GetBuffer(), sample::code, 11, row.code.c_str());
+    PutText(writer.GetBuffer(), sample::ref, 6, row.ref.c_str());
+    Put<int32_t>(writer.GetBuffer(), sample::i32, row.i32);
+  };
+  // A key's value of a row in its order (none: not in it).
+  auto keyOf = [](int key, const Row& row) -> std::optional<std::string> {
+    char bytes[12];
+    switch (key) {
+      case 0: return row.code;
+      case 19: return row.ref.empty() ? std::optional<std::string>() : row.ref;
+      default:  // 6 ascending, 17 descending: biased to order as bytes
+        std::snprintf(bytes, sizeof bytes, "%010u",
+                      static_cast<unsigned>(key == 6 ? row.i32 + 1000 : 1000 - row.i32));
+        return std::string(bytes);
+    }
+  };
+  auto expected = [&](int key, int seek, const std::optional<std::string>& value) -> long {
+    // seek: 0 first, 1 last, 2 at or after, 3 at or before.
+    long found = -1;
+    std::string best;
+    for (const auto& [pos, row] : model) {
+      const auto k = keyOf(key, row);
+      if (!k || (seek == 2 && *k < *value) || (seek == 3 && *k > *value)) continue;
+      const bool lower = seek == 0 || seek == 2;
+      if (found < 0 || (lower ? (*k < best || (*k == best && pos < found)) : (*k > best || (*k == best && pos > found)))) {
+        found = pos;
+        best = *k;
+      }
+    }
+    return found;
+  };
+  std::mt19937 random(57);
+  auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+  auto randomRow = [&] {
+    return Row{"C" + std::to_string(10 + pick(40)), pick(3) == 0 ? std::string() : "R" + std::to_string(10 + pick(40)),
+               pick(7) - 3};
+  };
+  for (int i = 0; i < 12; ++i) {
+    const Row row = randomRow();
+    write(row);
+    const long pos = writer.Insert();
+    if (pos >= 0) model[pos] = row;
+  }
+  auto check = [&](EDataTable& table, const std::string& step) {
+    for (int key : {0, 6, 17, 19}) {
+      for (int seek = 0; seek < 4; ++seek) {
+        const Row probe = randomRow();
+        Row row = probe;
+        if (key == 19 && row.ref.empty()) row.ref = "R30";
+        table.InitBuffer();
+        void* b = table.GetBuffer();
+        PutText(b, sample::code, 11, row.code.c_str());
+        PutText(b, sample::ref, 6, row.ref.c_str());
+        Put<int32_t>(b, sample::i32, row.i32);
+        std::vector<uint8_t> value(static_cast<const uint8_t*>(b), static_cast<const uint8_t*>(b) + sample::size);
+        const int offset = key == 0 ? sample::code : key == 19 ? sample::ref : sample::i32;
+        const int length = key == 0 ? 11 : key == 19 ? 6 : 4;
+        const long got = seek == 0   ? table.GetFirst(key)
+                         : seek == 1 ? table.GetLast(key)
+                         : seek == 2 ? table.GetGreaterEqual(key, value.data() + offset, length)
+                                     : table.GetLessEqual(key, value.data() + offset, length);
+        const long want = expected(key, seek, keyOf(key, row));
+        ASSERT_EQ(got, want) << step << ": key " << key << " seek " << seek;
+        if (got >= 0) {
+          EXPECT_EQ(GetText(table.GetBuffer(), sample::code, 11), model[got].code) << step;
+          EXPECT_EQ(Get<int32_t>(table.GetBuffer(), sample::i32), model[got].i32) << step;
+        }
+      }
+      // An exact read by code, present and missing.
+      for (const auto& [pos, row] : model) {
+        if (pick(4) != 0) continue;
+        ASSERT_EQ(table.GetEqual(0, row.code.c_str(), 11), pos) << step;
+        ASSERT_EQ(table.RePos(pos), pos) << step;
+        EXPECT_EQ(GetText(table.GetBuffer(), sample::ref, 6), row.ref) << step;
+      }
+    }
+    // A walk along a key, in the model's order.
+    const int key = std::vector<int>{0, 6, 17, 19}[pick(4)];
+    std::vector<std::pair<std::string, long>> order;
+    for (const auto& [pos, row] : model)
+      if (const auto k = keyOf(key, row)) order.emplace_back(*k, pos);
+    std::sort(order.begin(), order.end());
+    std::vector<long> want, got;
+    for (const auto& entry : order) want.push_back(entry.second);
+    for (long pos = table.GetFirst(key); pos >= 0; pos = table.GetNext()) got.push_back(pos);
+    ASSERT_EQ(got, want) << step << ": walk along key " << key;
+  };
+
+  ASSERT_TRUE(reader.StartTransaction());
+  ASSERT_NO_FATAL_FAILURE(check(reader, "before any write"));
+  for (int step = 0; step < 60; ++step) {
+    const std::string name = "step " + std::to_string(step);
+    const int what = model.empty() ? 0 : pick(5);
+    if (what == 0) {  // an insertion, refused on a code or reference taken
+      const Row row = randomRow();
+      bool taken = false;
+      for (const auto& [pos, other] : model) taken = taken || other.code == row.code || (!row.ref.empty() && other.ref == row.ref);
+      write(row);
+      const long pos = writer.Insert();
+      ASSERT_EQ(pos < 0, taken) << name;
+      if (pos >= 0) model[pos] = row;
+    } else if (what <= 3) {  // an update of the keys that may change
+      auto it = model.begin();
+      std::advance(it, pick(static_cast<int>(model.size())));
+      Row row = it->second;
+      if (what != 2) row.i32 = pick(7) - 3;
+      if (what != 1) row.ref = pick(3) == 0 ? std::string() : "R" + std::to_string(10 + pick(40));
+      bool taken = false;
+      for (const auto& [pos, other] : model) taken = taken || (pos != it->first && !row.ref.empty() && other.ref == row.ref);
+      write(row);
+      ASSERT_EQ(writer.Update(it->first) < 0, taken) << name;
+      if (!taken) it->second = row;
+    } else {
+      auto it = model.begin();
+      std::advance(it, pick(static_cast<int>(model.size())));
+      ASSERT_TRUE(writer.DeleteOne(it->first)) << name;
+      model.erase(it);
+    }
+    ASSERT_NO_FATAL_FAILURE(check(step % 2 ? reader : writer, name));
+  }
+  // A savepoint rolled back takes its writes out of the reads too.
+  const auto kept = model;
+  ASSERT_TRUE(reader.StartTransaction());
+  ASSERT_NO_FATAL_FAILURE(check(reader, "in the savepoint"));
+  ASSERT_TRUE(writer.DeleteOne(model.begin()->first));
+  model.erase(model.begin());
+  ASSERT_NO_FATAL_FAILURE(check(reader, "deleted in the savepoint"));
+  reader.AbortTransaction();
+  model = kept;
+  ASSERT_NO_FATAL_FAILURE(check(reader, "after the savepoint"));
+  ASSERT_TRUE(reader.CloseTransaction());
+  ASSERT_NO_FATAL_FAILURE(check(reader, "committed"));
 }
 
 // Inside a caller's transaction a write that fails leaves nothing of

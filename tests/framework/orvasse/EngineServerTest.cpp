@@ -125,6 +125,51 @@ TEST(EngineServer, ABrokenConnectionLosesNothingCommittedAndKeepsNothingUncommit
   EXPECT_EQ(Families(again.Schema()), (std::vector<std::string>{"A", "B"}));
 }
 
+// Inside a transaction, a write the engine knows cannot be refused (a
+// record it wrote, every key as it was) goes to the server with the next
+// statement, at no round trip of its own. On a table with a rule the
+// engine did not make (here a check), it is sent at once: the server's
+// refusal comes from the write itself, and the transaction leaves nothing.
+TEST(EngineServer, AWriteGoesWithTheNextStatementOnlyWhereNoRuleOfTheServerCanRefuseIt) {
+  if (!DossiersOnServer()) GTEST_SKIP() << "no PostgreSQL server: tools/test.sh starts one for the second run";
+  TestFolder folder;
+  const std::string schema = NewSchema();
+  WriteConnection(folder.Path(), "schema = " + schema + "\n");
+  Dossier dossier(folder.Path());
+  ASSERT_TRUE(dossier.IsOpen()) << dossier.Schema()->GetError().GetString();
+  auto* database = dynamic_cast<EPgDatabase*>(dossier.Schema()->GetDatabase());
+  ASSERT_NE(database, nullptr);
+  EDataTable families(family::id, dossier.Schema());
+  ASSERT_GE(InsertFamily(families, "A"), 0);
+  auto relabel = [&](long pos, const char* label) {
+    PutText(families.GetBuffer(), family::label, 31, label);
+    return families.Update(pos);
+  };
+
+  ASSERT_TRUE(families.StartTransaction());
+  const long b = InsertFamily(families, "B");
+  ASSERT_GE(b, 0);
+  ASSERT_EQ(relabel(b, "first"), b);  // asks once whether the table has rules of the server's
+  const uint64_t before = database->RoundTrips();
+  ASSERT_EQ(relabel(b, "second"), b);
+  EXPECT_EQ(database->RoundTrips(), before);
+  ASSERT_TRUE(families.CloseTransaction());
+  ASSERT_EQ(families.RePos(b), b);
+  EXPECT_EQ(GetText(families.GetBuffer(), family::label, 31), "second");
+
+  ServerSql("ALTER TABLE \"" + schema + "\".\"Family\" ADD CONSTRAINT refused CHECK (position('refused'::bytea IN rec) = 0)");
+  ASSERT_TRUE(families.StartTransaction());
+  const long c = InsertFamily(families, "C");
+  ASSERT_GE(c, 0);
+  ASSERT_EQ(relabel(c, "first"), c);
+  EXPECT_LT(relabel(c, "refused"), 0);
+  EXPECT_EQ(families.IsError(), dbIoError);
+  EXPECT_FALSE(families.CloseTransaction());
+  families.AbortTransaction();
+  EXPECT_FALSE(families.IsInTransaction());
+  EXPECT_EQ(Families(dossier.Schema()), (std::vector<std::string>{"A", "B"}));
+}
+
 TEST(EngineServer, ATableDroppedOnTheServerIsReportedAtOpening) {
   if (!DossiersOnServer()) GTEST_SKIP() << "no PostgreSQL server: tools/test.sh starts one for the second run";
   TestFolder folder;

@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "Dossier.h"
 #include "framework/orvasse/EDataTable.h"
@@ -226,6 +227,86 @@ TEST(EngineStations, AStationWaitingForARecordGetsItWhenReleased) {
     EXPECT_TRUE(written);
     EXPECT_EQ(Label(mine, pos), "mine");
   }
+}
+
+// Inside a transaction that began while no other station held a record
+// lock, locks are granted without asking the server and reach it with the
+// transaction's next statement or its end: once the transaction ends,
+// committed or rolled back, with or without a statement after the lock,
+// the other station sees them, and a lock given back meanwhile is free.
+TEST(EngineStations, LocksTakenInsideATransactionHoldOnceItEnds) {
+  NEEDS_SERVER();
+  Station first;
+  ASSERT_TRUE(first.IsOpen());
+  Station second(&first);
+  ASSERT_TRUE(second.IsOpen());
+  EDataTable mine(family::id, first.Schema());
+  EDataTable theirs(family::id, second.Schema());
+  std::vector<long> pos;
+  for (const char* code : {"A", "B", "C", "D", "E", "F"}) pos.push_back(InsertFamily(mine, code, "before"));
+  ASSERT_GE(pos.back(), 0);
+  struct Case {
+    const char* name;
+    bool statementAfter, commit;
+  };
+  const Case cases[] = {{"committed, a statement after", true, true},
+                        {"committed, nothing after", false, true},
+                        {"rolled back, a statement after", true, false},
+                        {"rolled back, nothing after", false, false}};
+  size_t next = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const long held = pos[next++];
+    EDataTable passing(family::id, first.Schema());
+    ASSERT_TRUE(mine.StartTransaction());
+    ASSERT_TRUE(mine.StartTransaction());  // a savepoint
+    ASSERT_EQ(passing.Lock(pos[5], false), pos[5]);  // taken and given back
+    passing.Unlock();
+    ASSERT_EQ(mine.Lock(held, false), held);
+    ASSERT_TRUE(mine.CloseTransaction());
+    if (c.statementAfter) {
+      EXPECT_TRUE(Relabel(mine, held, "inside"));
+    }
+    if (c.commit)
+      ASSERT_TRUE(mine.CloseTransaction());
+    else
+      ASSERT_TRUE(mine.AbortTransaction());
+    EXPECT_EQ(RecordLocksOf(first.Pid()), 1);
+    EXPECT_EQ(theirs.Lock(held, false), -1);
+    EXPECT_EQ(theirs.IsError(), dbRecordLocked);
+    EXPECT_FALSE(Relabel(theirs, held, "theirs"));
+    EXPECT_EQ(theirs.Lock(pos[5], false), pos[5]);
+    theirs.Unlock();
+    EXPECT_EQ(Label(theirs, held), c.statementAfter && c.commit ? "inside" : "before");
+    mine.Unlock();
+    EXPECT_EQ(RecordLocksOf(first.Pid()), 0);
+    EXPECT_EQ(theirs.Lock(held, false), held);
+    theirs.Unlock();
+  }
+  // A lock taken and given back inside the transaction leaves nothing.
+  ASSERT_TRUE(mine.StartTransaction());
+  ASSERT_EQ(mine.Lock(pos[4], false), pos[4]);
+  mine.Unlock();
+  ASSERT_TRUE(mine.CloseTransaction());
+  EXPECT_EQ(RecordLocksOf(first.Pid()), 0);
+  EXPECT_EQ(theirs.Lock(pos[4], false), pos[4]);
+  theirs.Unlock();
+
+  // The use of a table opened inside such a transaction holds once it
+  // ends; one opened and closed inside it leaves nothing.
+  EDataTable exclusive(line::id, second.Schema());
+  ASSERT_TRUE(mine.StartTransaction());
+  auto kept = std::make_unique<EDataTable>(line::id, first.Schema());
+  { EDataTable passing(line::id, first.Schema()); }
+  ASSERT_TRUE(mine.CloseTransaction());
+  EXPECT_FALSE(exclusive.GetExclusiveCursor(false));
+  EXPECT_EQ(exclusive.IsError(), dbFileLocked);
+  ASSERT_TRUE(mine.StartTransaction());
+  kept.reset();
+  { EDataTable passing(line::id, first.Schema()); }
+  ASSERT_TRUE(mine.CloseTransaction());
+  EXPECT_TRUE(exclusive.GetExclusiveCursor(false));
+  EXPECT_TRUE(exclusive.GetExclusiveCursor(true));
 }
 
 // A station killed while it holds locks, uses a table exclusively and is

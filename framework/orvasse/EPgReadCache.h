@@ -1,0 +1,57 @@
+#pragma once
+// The reads of the PostgreSQL engine inside a transaction (EPgTable),
+// kept per table name by the connection (EPgDatabase::CacheOf).
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <utility>
+
+// What the tables of one name read inside a transaction of this
+// connection: the outermost transaction holds the dossier's write lock,
+// so no other connection changes a row before it ends. A read by key
+// tells more than its answer: that no record lies between where it began
+// and what answered it. Kept per key as spans of the key's order whose
+// records are all known, a read that falls within one is served without
+// a round trip. Every write of a table of that name follows it there
+// (the record's old place leaves, its new one comes in), so that the
+// spans stay whole. It holds for one EPgDatabase::ReadEpoch.
+struct EPgKeyPlace {
+  int end = 0;  // -1: before every record, 1: after every one
+  std::string key;
+  int64_t pos = 0;
+  bool operator<(const EPgKeyPlace& other) const {
+    if (end != 0 || other.end != 0) return end < other.end;
+    const int c = key.compare(other.key);
+    return c != 0 ? c < 0 : pos < other.pos;
+  }
+};
+struct EPgKnownKey {
+  std::map<EPgKeyPlace, EPgKeyPlace> spans;        // low -> high, both included, apart
+  std::set<std::pair<std::string, int64_t>> rows;  // every record within the spans (and some more)
+  std::unordered_map<int64_t, std::string> keyAt;  // their keys by position
+};
+struct EPgReadCache {
+  uint64_t epoch = ~uint64_t{0};
+  std::map<int, EPgKnownKey> keys;  // by key number
+  // The stored keys of the records this transaction wrote, by position
+  // and key number (none: null).
+  std::unordered_map<int64_t, std::map<int, std::optional<std::string>>> written;
+  int64_t lastPos = 0;  // the highest position, known from an insertion of this transaction; 0: unknown
+  // Whether the stored table has no rule the engine did not make (another
+  // unique index, a constraint, a trigger) that could refuse a write: -1
+  // not asked yet in this transaction.
+  int ownRulesOnly = -1;
+  std::unordered_map<int64_t, std::optional<std::string>> records;  // by position; none: no record there
+  size_t size = 0;                                                  // rows and spans kept
+  void Forget() {
+    keys.clear();
+    written.clear();
+    lastPos = 0;
+    ownRulesOnly = -1;
+    records.clear();
+    size = 0;
+  }
+};
