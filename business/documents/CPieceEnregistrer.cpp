@@ -131,9 +131,12 @@ class TransactionEnregistrement {
     if (m_ouverte) m_table.AbortTransaction();
   }
   bool IsOuverte() const { return m_ouverte; }
+  // A commit the database refuses leaves the transaction to the
+  // destructor, which rolls it back and frees the dossier.
   bool Valider() {
+    if (!m_table.CloseTransaction()) return false;
     m_ouverte = false;
-    return m_table.CloseTransaction();
+    return true;
   }
   TransactionEnregistrement(const TransactionEnregistrement&) = delete;
   TransactionEnregistrement& operator=(const TransactionEnregistrement&) = delete;

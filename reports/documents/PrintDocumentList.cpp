@@ -275,7 +275,7 @@ bool PrintDocumentForBatch(int type, const uint8_t* block, int copies, const Cha
   if (printerId != -1)
     run->SetPrinterId(printerId);
   else
-    run->SetPrinterId(type == TypePiece::kBonLivraison ? SPrintPiece::kPrinterBL : SPrintOption::kPrinterDefault);
+    run->SetPrinterId(type == TypePiece::kBonLivraison ? static_cast<int>(SPrintPiece::kPrinterBL) : static_cast<int>(SPrintOption::kPrinterDefault));
   const auto* header = static_cast<const uint8_t*>(pieces.GetBuffer());
   const int stored = RecordGet<int16_t>(header, dict::Piece::NbImpr.offset);
   const int count = copies < 1 ? std::max(1, stored) : copies;

@@ -369,6 +369,35 @@ TEST_F(EnregistrementPieceTest, LateFailureRollsTheWholeSaveBack) {
   }
 }
 
+// A commit refused at the very end (a rule the server checks only then)
+// rolls the save back: no transaction left open, nothing written.
+TEST_F(EnregistrementPieceTest, ACommitRefusedAtTheEndLeavesNoTransactionAndNothingWritten) {
+  if (!DossiersOnServer()) GTEST_SKIP() << "a rule checked only at commit needs a deferred trigger of the server";
+  CPiece pieces;
+  CPieceTemp copie;
+  Entete(pieces, copie, TypePiece::kFacture, "FZ", 70);
+  ASSERT_GE(Ligne(copie, "A1", 4), 0);
+  ASSERT_GE(Paiement(copie, 10), 0);
+  const std::string table = pieces.GetPaiements()->GetRubric()->GetName().GetString();
+  ASSERT_TRUE(Sql("CREATE FUNCTION essai_refus_fin() RETURNS trigger LANGUAGE plpgsql AS "
+                  "$$BEGIN RAISE EXCEPTION 'refus'; END$$"));
+  ASSERT_TRUE(Sql("CREATE CONSTRAINT TRIGGER essai_refus_fin AFTER INSERT ON \"" + table +
+                  "\" DEFERRABLE INITIALLY DEFERRED FOR EACH ROW EXECUTE FUNCTION essai_refus_fin()"));
+  const double avant = Sorties();
+  EXPECT_FALSE(pieces.EnregistrerCopieTravail(false, copie));
+  EXPECT_FALSE(pieces.IsInTransaction());
+  EXPECT_EQ(RecordGet<int32_t>(R(pieces), CPiece::kNumeroPiece), 70);
+  CPiece toutes;
+  CLigne lignes;
+  CPaiement paiements;
+  for (GDataTable* t : std::initializer_list<GDataTable*>{&toutes, &lignes, &paiements}) EXPECT_LT(t->GetFirst(0), 0);
+  EXPECT_EQ(Sorties(), avant);
+  ASSERT_TRUE(Sql("DROP TRIGGER essai_refus_fin ON \"" + table + "\""));
+  ASSERT_TRUE(Sql("DROP FUNCTION essai_refus_fin()"));
+  // The dossier is free again: the same document saves.
+  EXPECT_TRUE(pieces.EnregistrerCopieTravail(false, copie)) << pieces.GetErreurEnregistrement().GetString();
+}
+
 TEST_F(EnregistrementPieceTest, ClosedDocumentRewrittenKeepsItsPayments) {
   CPiece pieces;
   CPieceTemp copie;

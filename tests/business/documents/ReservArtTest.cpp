@@ -14,10 +14,11 @@
 #include "business/documents/CReservArt.h"
 #include "business/documents/LineAmountCalculator.h"
 #include "data/Rounding.h"
+#include "framework/mailer/EMailSender.h"
 #include "framework/palvik/ERegKey.h"
+#include "framework/palvik/ESecretStore.h"
 #include "framework/palvik/ERegValue.h"
 #include "tests/business/documents/DocumentsDossier.h"
-#include "framework/palvik/ESecretStore.h"
 #include "tests/fixtures/ScopedEnv.h"
 #include "tests/fixtures/SmtpListener.h"
 
