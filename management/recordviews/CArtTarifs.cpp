@@ -99,7 +99,10 @@ CArtTarifs::CArtTarifs(CArticleFiche& fiche, bool nouveaux, QWidget* parent)
     m_dateCheck = new QCheckBox(ToQString("&Date de mise en application :"), this);
     m_dateCheck->setObjectName(QStringLiteral("ctl%1").arg(IDC_DATE));
     m_date = new QDateEdit(this);
+    m_date->setObjectName(QStringLiteral("ctl26841"));
+    m_date->setCalendarPopup(true);
     connect(m_dateCheck, &QCheckBox::clicked, this, [this](bool on) { OnDateCheck(on); });
+    connect(m_date, &QDateEdit::dateChanged, this, [this](const QDate& date) { OnDateChanged(date); });
     top->addWidget(m_dateCheck, 3, 0);
     top->addWidget(m_date, 3, 1);
   }
@@ -190,8 +193,19 @@ void CArtTarifs::RefreshPrices() {
     const EDate date = RecordGet<EDate>(r, A::DateApplicationPrix.offset);
     m_dateCheck->setChecked(date.IsValid());
     m_date->setEnabled(date.IsValid());
+    m_fillingDate = true;
     if (date.IsValid()) m_date->setDate(QDate(date.GetYear(), date.GetMonth(), date.GetDay()));
+    m_fillingDate = false;
   }
+}
+
+void CArtTarifs::OnDateChanged(const QDate& date) {
+  uint8_t* r = m_fiche.Record();
+  if (m_fillingDate || !date.isValid() || !RecordGet<EDate>(r, A::DateApplicationPrix.offset).IsValid()) return;
+  const EDate chosen(date.year(), date.month(), date.day());
+  if (chosen == RecordGet<EDate>(r, A::DateApplicationPrix.offset)) return;
+  RecordPut(r, A::DateApplicationPrix.offset, chosen);
+  GResizablePage::ForwardModified(IDC_DATE, 0);
 }
 
 void CArtTarifs::RecalcTariffs(bool ignoreFamily) {

@@ -17,6 +17,7 @@ class EGrid;
 class EGridWnd;
 class QCheckBox;
 class QComboBox;
+class QDate;
 class QDateEdit;
 class QLabel;
 class QPushButton;
@@ -63,6 +64,10 @@ class CArtTarifs : public GResizablePage {
   // (prices page).
   void RefreshBaremes();
   void OnDateCheck(bool on);
+  // A date chosen in the picker (pending prices, while a date is set)
+  // becomes the application date.
+  void OnDateChanged(const QDate& date);
+  QDateEdit* GetDate() const { return m_date; }
 
  protected:
   intptr_t ForwardModified(intptr_t wParam, intptr_t lParam) override;
@@ -82,6 +87,7 @@ class CArtTarifs : public GResizablePage {
   QPushButton* m_fraisButton = nullptr;
   QCheckBox* m_dateCheck = nullptr;
   QDateEdit* m_date = nullptr;
+  bool m_fillingDate = false;
   QComboBox* m_tpf = nullptr;
   EEdit* m_deee = nullptr;
   EEdit* m_eco = nullptr;

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -22,6 +24,7 @@
 #include "data/GDataTable.h"
 #include "dict/Article.h"
 #include "dict/EcoMobilier.h"
+#include "framework/orvasse/EDate.h"
 #include "framework/orvasse/controls/EEdit.h"
 #include "framework/orvasse/grid/EGrid.h"
 #include "framework/orvasse/grid/EGridWnd.h"
@@ -300,6 +303,36 @@ TEST_F(ArticleView, ChangingTheTPFCodeRecomputesTheTariffs) {
   EXPECT_DOUBLE_EQ(RecordGet<double>(view->GetBuffer(), A::PxVenteTTC0.offset), 26.4);
   EXPECT_EQ(page->GetGrid().GetCellText(0, 2), Chaine("26.4"));
   EXPECT_TRUE(view->IsModified());
+}
+
+// The new-prices page: the box sets today's date with the current VAT
+// codes, the picker moves the date, unticking empties it.
+TEST_F(ArticleView, TheNewPricesDateIsSetMovedAndEmptied) {
+  CArticleView* view = Open(m_position);
+  ASSERT_NE(view, nullptr);
+  CArtTarifs* page = view->GetNouveauxTarifsPage();
+  view->GetSheet()->setCurrentWidget(page);
+  uint8_t* r = view->GetBuffer();
+  EXPECT_FALSE(page->GetDate()->isEnabled());
+  EXPECT_EQ(r[A::NouveauCodeTVA0.offset], 0);
+  page->GetDateCheck()->click();
+  EDate today;
+  today.Today();
+  EXPECT_TRUE(RecordGet<EDate>(r, A::DateApplicationPrix.offset) == today);
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(r[A::NouveauCodeTVA0.offset + i], 1) << i;
+  EXPECT_TRUE(page->GetDate()->isEnabled());
+  EXPECT_TRUE(view->IsModified());
+
+  page->GetDate()->setDate(QDate::currentDate().addDays(10));
+  EXPECT_TRUE(RecordGet<EDate>(r, A::DateApplicationPrix.offset) == today + 10);
+
+  page->GetDateCheck()->click();
+  EXPECT_FALSE(RecordGet<EDate>(r, A::DateApplicationPrix.offset).IsValid());
+  EXPECT_FALSE(page->GetDate()->isEnabled());
+  // Without a date the picker writes nothing.
+  page->GetDate()->setEnabled(true);
+  page->GetDate()->setDate(QDate::currentDate().addDays(20));
+  EXPECT_FALSE(RecordGet<EDate>(r, A::DateApplicationPrix.offset).IsValid());
 }
 
 // The components page: the stored rows copied in when it is shown, rows
