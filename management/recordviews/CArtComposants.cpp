@@ -253,6 +253,7 @@ intptr_t CArtComposants::ForwardModified(intptr_t wParam, intptr_t lParam) {
 
 void CArtComposants::OnCompose() {
   m_fiche.Record()[CArticle::kTypeArt] = CArticle::typeCompose;
+  if (m_fiche.IsNouvel()) m_fiche.ShowInitialQuantity(true);
   const uint8_t* s = EAppServices::CurrentSocieteRecord();
   if (s && s[dict::Societe::OptionMAJArtCompose.offset]) RecalcAllRows(false);
   ForwardModified(IDC_COMPOSE, 0);
@@ -262,7 +263,10 @@ void CArtComposants::OnCompose() {
 void CArtComposants::OnForfait() {
   uint8_t* r = m_fiche.Record();
   r[CArticle::kTypeArt] = CArticle::typeForfait;
-  if (m_fiche.IsNouvel()) RecordPut(r, CArticle::kQteInitiale, 0.0f);
+  if (m_fiche.IsNouvel()) {
+    RecordPut(r, CArticle::kQteInitiale, 0.0f);
+    m_fiche.ShowInitialQuantity(false);
+  }
   RecalcAllRows(false);
   if (!HasRows()) r[CArticle::kTypeArt] = CArticle::typeSimple;
   ForwardModified(IDC_FORFAIT, 0);

@@ -2,13 +2,18 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <cstring>
+#include <initializer_list>
 
 #include "base/EResources.h"
 #include "business/catalogue/CArticle.h"
+#include "business/catalogue/CFamille.h"
 #include "data/EAppServices.h"
 #include "dict/Article.h"
 #include "framework/orvasse/controls/EControl.h"
@@ -39,13 +44,50 @@ CArticleView::CArticleView(IStatistiquesArticle* statistiques, QWidget* parent)
   m_designation->Bind(FieldDesc(A::Designation));
   m_famille = new EEdit(IDC_FAMILLE, this);
   m_famille->Bind(FieldDesc(A::CodeFam));
-  header->addWidget(new QLabel(ToQString("&Code :"), this), 0, 0);
+  m_codeLabel = new QLabel(ToQString("&Code :"), this);
+  m_codeLabel->setObjectName(QStringLiteral("ctl%1").arg(IDC_CODE_LABEL));
+  m_codeLabel->setBuddy(m_code);
+  header->addWidget(m_codeLabel, 0, 0);
   header->addWidget(m_code, 0, 1);
   header->addWidget(new QLabel(ToQString("&Famille :"), this), 0, 2);
   header->addWidget(m_famille, 0, 3);
   header->addWidget(new QLabel(ToQString("&Désignation :"), this), 1, 0);
   header->addWidget(m_designation, 1, 1, 1, 3);
+  m_qteLabel = new QLabel(ToQString("&Quantité initiale :"), this);
+  m_qteInitiale = new EEdit(IDC_QTE_INITIALE, this);
+  m_qteInitiale->Bind(FieldDesc(A::QteInitiale));
+  m_qteLabel->setBuddy(m_qteInitiale);
+  m_dateLabel = new QLabel(ToQString("&Date :"), this);
+  m_dateQte = new QDateEdit(this);
+  m_dateQte->setObjectName(QStringLiteral("ctl%1").arg(IDC_DATE_QTE));
+  m_dateQte->setCalendarPopup(true);
+  m_dateLabel->setBuddy(m_dateQte);
+  connect(m_dateQte, &QDateEdit::dateChanged, this, [this](const QDate& date) {
+    if (m_fiche && date.isValid()) m_fiche->SetDateQteInitiale(EDate(date.year(), date.month(), date.day()));
+  });
+  header->addWidget(m_qteLabel, 2, 0);
+  header->addWidget(m_qteInitiale, 2, 1);
+  header->addWidget(m_dateLabel, 2, 2);
+  header->addWidget(m_dateQte, 2, 3);
   layout->addLayout(header);
+
+  // The stock summary: read-only figures of the stored article.
+  m_resume = new QWidget(this);
+  auto* resume = new QGridLayout(m_resume);
+  resume->setContentsMargins(0, 0, 0, 0);
+  const char* titres[8] = {"Inventaire",          "Entrées",           "Sorties",          "Stock \nActuel",
+                           "Commandes \nClient", "Commandes \nFournisseur", "Stock \nVirtuel", "P.M.P."};
+  const DFieldLayout* champs[8] = {&A::QteInventaire, &A::QteEntrees,   &A::QteSorties,   &A::StockReel,
+                                   &A::QteCdeClient,  &A::QteCdeFourn, &A::StockVirtuel, &A::PMP};
+  for (int k = 0; k < 8; ++k) {
+    resume->addWidget(new QLabel(ToQString(titres[k]), m_resume), 0, k);
+    auto* valeur = new EEdit(kResume[k], m_resume);
+    valeur->Bind(FieldDesc(*champs[k]));
+    valeur->setReadOnly(true);
+    valeur->setFocusPolicy(Qt::NoFocus);
+    resume->addWidget(valeur, 1, k);
+  }
+  layout->addWidget(m_resume);
   m_sheet = new EPropertySheet(this);
   layout->addWidget(m_sheet, 1);
   connect(m_famille, &QLineEdit::editingFinished, this, [this] {
@@ -88,7 +130,8 @@ void CArticleView::OnInitialUpdate() {
   EnableHeader();
   RefreshPages(false);
   m_sheet->setCurrentWidget(m_tarifs);
-  (m_fiche->IsNouvel() ? static_cast<QWidget*>(m_code) : m_designation)->setFocus();
+  const bool codeSaisi = m_fiche->IsNouvel() && !CArticleFiche::IsNumerotationAuto();
+  (codeSaisi ? static_cast<QWidget*>(m_code) : m_designation)->setFocus();
 }
 
 void CArticleView::UpdateControls() {
@@ -102,10 +145,55 @@ void CArticleView::UpdateControls() {
 
 void CArticleView::EnableHeader() {
   const bool caisse = CArticleFiche::IsCaisse();
-  m_code->setReadOnly(!m_fiche->IsNouvel());
+  const bool codeSaisi = m_fiche->IsNouvel() && !CArticleFiche::IsNumerotationAuto();
+  m_code->setReadOnly(!codeSaisi);
+  m_codeLabel->setEnabled(codeSaisi);
   m_code->setEnabled(!caisse);
   m_designation->setEnabled(!caisse);
   m_famille->setEnabled(!caisse && !GetBuffer()[A::CodeArtMaster.offset]);
+  ShowInitialQuantity();
+}
+
+void CArticleView::ShowInitialQuantity() {
+  const bool show = m_fiche && m_fiche->IsQteInitialeDemandee() && !CArticleFiche::IsMultiDepots();
+  for (QWidget* widget : std::initializer_list<QWidget*>{m_qteLabel, m_qteInitiale, m_dateLabel, m_dateQte})
+    widget->setVisible(show);
+  if (!show) return;
+  m_qteInitiale->UpdateFromRecord();
+  const EDate& date = m_fiche->GetDateQteInitiale();
+  if (date.IsValid()) m_dateQte->setDate(QDate(date.GetYear(), date.GetMonth(), date.GetDay()));
+}
+
+void CArticleView::ShowResume() {
+  m_resume->setVisible(m_fiche && !m_fiche->IsNouvel() && m_fiche->IsArticleStock());
+}
+
+void CArticleView::CheckFamille() {
+  uint8_t* r = GetBuffer();
+  if (!r[A::CodeFam.offset]) return;
+  CFamille familles;
+  char cle[CFamille::kCodeSize] = {};
+  std::memcpy(cle, r + A::CodeFam.offset, std::min<size_t>(A::CodeFam.width, sizeof cle));
+  cle[sizeof cle - 1] = 0;
+  const bool found = familles.GetEqual(0, cle, CFamille::kCodeSize) >= 0 &&
+                     static_cast<const uint8_t*>(familles.GetBuffer())[CFamille::kLibelle] != 0;
+  if (found) return;
+  std::memset(r + A::CodeFam.offset, 0, A::CodeFam.width);
+  m_famille->UpdateFromRecord();
+}
+
+bool CArticleView::AfterQuerySave() {
+  if (m_fiche) m_fiche->ClearTempTables();
+  return true;
+}
+
+intptr_t CArticleView::OnControlModified(intptr_t wParam, intptr_t lParam) {
+  const intptr_t result = CFichiersView::OnControlModified(wParam, lParam);
+  if (m_fiche) {
+    ShowInitialQuantity();
+    ShowResume();
+  }
+  return result;
 }
 
 bool CArticleView::Save() {
@@ -154,6 +242,7 @@ void CArticleView::RefreshPages(bool keepGrids) {
   }
   while (m_sheet->count() > index) m_sheet->removeTab(index);
   m_fiche->ClearPageFlags();
+  ShowResume();
   EControl::SetOrigin(this, GetBuffer());
   for (int i = 0; i < m_sheet->count(); ++i)
     SendWindowMessage(m_sheet->widget(i), WM_RECORD_CHANGED, reinterpret_cast<intptr_t>(this), 0);
@@ -185,8 +274,10 @@ bool CArticleView::event(QEvent* event) {
   if (EWindowMessage* message = EWindowMessage::From(event);
       message && message->message == WM_VALUE_CHOSEN && message->wParam == IDC_FAMILLE) {
     if (m_fiche) {
+      CheckFamille();
       const Chaine code(reinterpret_cast<const char*>(GetBuffer() + A::CodeFam.offset));
       if (m_fiche->ChoisirFamille(code)) EControl::SetOrigin(this, GetBuffer());
+      ShowInitialQuantity();
       RefreshPages(true);
     }
     message->result = 0;

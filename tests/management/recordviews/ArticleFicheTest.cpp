@@ -104,7 +104,12 @@ TEST_F(ArticleFiche, PagesFollowKindWebFlagAndDepotCount) {
   EXPECT_FALSE(Has(pages, F::pageFournisseurs));
   EXPECT_FALSE(Has(pages, F::pageQteInitiale));
   m_fiche->SetNouvel(true);
+  m_fiche->UpdateControls();
   EXPECT_TRUE(Has(m_fiche->Pages(), F::pageQteInitiale));
+  // A package's initial quantity is not asked for; its kind stays.
+  m_fiche->ShowInitialQuantity(false);
+  EXPECT_FALSE(Has(m_fiche->Pages(), F::pageQteInitiale));
+  m_fiche->ShowInitialQuantity(true);
   m_record[A::TypeArt.offset] = CArticle::typeForfait;
   EXPECT_FALSE(Has(m_fiche->Pages(), F::pageEtatStock));
   m_record[A::TypeArt.offset] = CArticle::typeSimple;

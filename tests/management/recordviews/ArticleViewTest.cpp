@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
@@ -24,6 +25,7 @@
 #include "data/GDataTable.h"
 #include "dict/Article.h"
 #include "dict/EcoMobilier.h"
+#include "dict/Societe.h"
 #include "framework/orvasse/EDate.h"
 #include "framework/orvasse/controls/EEdit.h"
 #include "framework/orvasse/grid/EGrid.h"
@@ -303,6 +305,64 @@ TEST_F(ArticleView, ChangingTheTPFCodeRecomputesTheTariffs) {
   EXPECT_DOUBLE_EQ(RecordGet<double>(view->GetBuffer(), A::PxVenteTTC0.offset), 26.4);
   EXPECT_EQ(page->GetGrid().GetCellText(0, 2), Chaine("26.4"));
   EXPECT_TRUE(view->IsModified());
+}
+
+// The header: the code typed only for a new article the company does not
+// number itself, the initial quantity and its date for a new stock
+// article, the stock summary for a stored stock article.
+TEST_F(ArticleView, TheHeaderFollowsTheNumberingTheRecordAndItsKind) {
+  uint8_t* societe = static_cast<uint8_t*>(m_dossier.Societe().GetBuffer());
+  for (bool automatique : {false, true}) {
+    societe[dict::Societe::ArticlesCodeAuto.offset] = automatique;
+    CArticleView* view = Open(-1);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->GetCodeEdit()->isReadOnly(), automatique);
+    EXPECT_EQ(view->GetCodeLabel()->isEnabled(), !automatique);
+    EXPECT_EQ(view->focusWidget(), automatique ? static_cast<QWidget*>(view->GetDesignationEdit())
+                                               : static_cast<QWidget*>(view->GetCodeEdit()));
+    EXPECT_FALSE(view->GetResume()->isVisibleTo(view));
+    EXPECT_TRUE(view->GetQteInitialeEdit()->isVisibleTo(view));
+    EXPECT_EQ(view->GetDateQteInitiale()->date(), QDate::currentDate());
+    // A package asks no initial quantity, and takes none.
+    RecordPut(view->GetBuffer(), A::QteInitiale.offset, 5.0f);
+    view->GetSheet()->setCurrentWidget(view->GetComposantsPage());
+    view->GetComposantsPage()->GetForfait()->click();
+    EXPECT_FALSE(view->GetQteInitialeEdit()->isVisibleTo(view));
+    EXPECT_EQ(RecordGet<float>(view->GetBuffer(), A::QteInitiale.offset), 0.0f);
+    view->GetComposantsPage()->GetCompose()->click();
+    EXPECT_TRUE(view->GetQteInitialeEdit()->isVisibleTo(view));
+    view->SetModified(false);
+    view->close();
+  }
+  societe[dict::Societe::ArticlesCodeAuto.offset] = 0;
+
+  CArticleView* view = Open(m_position);
+  ASSERT_NE(view, nullptr);
+  EXPECT_TRUE(view->GetCodeEdit()->isReadOnly());
+  EXPECT_FALSE(view->GetCodeLabel()->isEnabled());
+  EXPECT_TRUE(view->GetResume()->isVisibleTo(view));
+  EXPECT_FALSE(view->GetQteInitialeEdit()->isVisibleTo(view));
+  // A non-stock article has no stock to show.
+  view->GetBuffer()[A::HorsStock.offset] = 1;
+  view->RefreshPages(false);
+  EXPECT_FALSE(view->GetResume()->isVisibleTo(view));
+}
+
+// A family typed that names no family leaves the article without one and
+// asks nothing.
+TEST_F(ArticleView, AnUnknownFamilyIsCleared) {
+  CArticleView* view = Open(m_position);
+  ASSERT_NE(view, nullptr);
+  EMessageRecorder recorder;
+  EEdit* famille = view->GetFamilleEdit();
+  famille->setFocus();
+  QTest::keyClicks(famille, "NULLE");
+  EXPECT_STREQ(reinterpret_cast<const char*>(view->GetBuffer() + A::CodeFam.offset), "NULLE");
+  emit famille->editingFinished();
+  QCoreApplication::sendPostedEvents();
+  EXPECT_EQ(view->GetBuffer()[A::CodeFam.offset], 0);
+  EXPECT_TRUE(famille->text().isEmpty());
+  EXPECT_TRUE(recorder.Messages().empty());
 }
 
 // The new-prices page: the box sets today's date with the current VAT
