@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <cstddef>
+#include <cstdlib>
 #include <cstring>
 
 #include "base/EResources.h"
@@ -17,6 +18,7 @@
 #include "data/EAppServices.h"
 #include "dict/Article.h"
 #include "framework/orvasse/EDate.h"
+#include "framework/orvasse/controls/EComboBox.h"
 #include "framework/orvasse/controls/EControl.h"
 #include "framework/orvasse/controls/EEdit.h"
 #include "framework/orvasse/grid/EGrid.h"
@@ -39,6 +41,33 @@ Chaine TarifName(int row) {
   return Chaine(reinterpret_cast<const char*>(s + CSociete::kNomTarif + CSociete::kTailleNomTarif * row),
                 CSociete::kTailleNomTarif, true);
 }
+// The drop-down list of a code column (VAT rates, rounding methods): the
+// value stored is the chosen item's code.
+class CodeCombo : public EComboBox {
+ public:
+  CodeCombo(int id, QWidget* parent, bool tva) : EComboBox(id, parent) {
+    setEditable(false);
+    setMaxVisibleItems(10);
+    if (tva) {
+      if (auto* societe = dynamic_cast<CSociete*>(EAppServices::Get() ? EAppServices::Get()->GetSociete() : nullptr))
+        societe->RemplirComboTVA(this);
+    } else {
+      CSociete::RemplirComboArrondi(this);
+    }
+    connect(this, qOverload<int>(&QComboBox::activated), this, [this](int index) {
+      if (index < 0) return;
+      Chaine text;
+      text.Format("%d", itemData(index).toInt());
+      OnUserChange(text);
+    });
+  }
+  void UpdateFromRecord() override {
+    SetFilling(true);
+    const Chaine text = GetFieldText();
+    setCurrentIndex(findData(text.GetString() ? std::atoi(text.GetString()) : 0));
+    SetFilling(false);
+  }
+};
 }  // namespace
 
 // The grid's rules: the calculator's, on the row in edition.
@@ -49,6 +78,16 @@ class CArtTarifs::GridMsg : public EGridMsg {
     return m_page.m_calc.IsEditCol(GetGrid()->GetFocusRow(), static_cast<int>(column)) ? 1 : 0;
   }
   Chaine GetTitleLine(long line) override { return TarifName(static_cast<int>(line)); }
+  // The VAT code and the rounding method are chosen from their lists.
+  EControl* GetControl(uint32_t column, QWidget* parent) override {
+    if (column != CArtTarifsCalc::colTVA && column != CArtTarifsCalc::colMethode)
+      return EGridMsg::GetControl(column, parent);
+    const bool tva = column == CArtTarifsCalc::colTVA;
+    auto* combo = new CodeCombo(static_cast<int>(column), parent, tva);
+    combo->Bind(tva ? EFieldDesc{kInt32, offsetof(Ligne, codeTVA), 4, 0}
+                    : EFieldDesc{kInt16, offsetof(Ligne, methode), 2, 0});
+    return combo;
+  }
   // A cell's value was accepted: the calculations of its column; a margin
   // rate refused puts the row's former values back.
   void AfterWriteCol(uint32_t column) override {

@@ -134,6 +134,45 @@ TEST_F(ArticleView, TheGridRefusesAMarginRateAbove100AndKeepsTheCost) {
   EXPECT_TRUE(view->IsModified());
 }
 
+// The VAT code and the rounding method of a tariff are chosen from their
+// lists; the tariff follows the VAT rate chosen.
+TEST_F(ArticleView, TheVATAndRoundingColumnsAreChosenFromTheirLists) {
+  m_dossier.SetTauxTVA(2, 5.5);
+  CArticleView* view = Open(m_position);
+  ASSERT_NE(view, nullptr);
+  EGrid& grid = view->GetTarifsPage()->GetGrid();
+  ASSERT_TRUE(grid.SetFocus(0, CArtTarifsCalc::colTVA));
+  ASSERT_TRUE(grid.EditCurrent());
+  auto* tva = qobject_cast<QComboBox*>(grid.GetEditor());
+  ASSERT_NE(tva, nullptr);
+  EXPECT_EQ(tva->itemData(tva->currentIndex()).toInt(), 1);
+  const int taux2 = tva->findData(2);
+  ASSERT_GE(taux2, 0);
+  tva->setCurrentIndex(taux2);
+  emit tva->activated(taux2);
+  grid.SaveCurrent(true);
+  EXPECT_EQ(view->GetBuffer()[A::CodeTVA0.offset], 2);
+  EXPECT_DOUBLE_EQ(RecordGet<double>(view->GetBuffer(), A::PxVenteTTC0.offset), 21.1);
+  EXPECT_TRUE(view->IsModified());
+
+  ASSERT_TRUE(grid.SetFocus(0, CArtTarifsCalc::colMethode));
+  ASSERT_TRUE(grid.EditCurrent());
+  auto* methode = qobject_cast<QComboBox*>(grid.GetEditor());
+  ASSERT_NE(methode, nullptr);
+  EXPECT_EQ(methode->count(), 13);
+  const int plusProche = methode->findData(8);
+  ASSERT_GE(plusProche, 0);
+  methode->setCurrentIndex(plusProche);
+  emit methode->activated(plusProche);
+  grid.SaveCurrent(true);
+  EXPECT_EQ(RecordGet<int16_t>(view->GetBuffer(), A::MethodeArrondi0.offset), 8);
+  // The pending prices show the method without editing it.
+  EGrid& nouveaux = view->GetNouveauxTarifsPage()->GetGrid();
+  view->GetSheet()->setCurrentWidget(view->GetNouveauxTarifsPage());
+  ASSERT_TRUE(nouveaux.SetFocus(0, CArtTarifsCalc::colMethode));
+  EXPECT_FALSE(nouveaux.EditCurrent());
+}
+
 TEST_F(ArticleView, TheFormulaPageEvaluatesTheArticlesDimensionsAndModifiesIt) {
   CArticleView* view = Open(m_position);
   ASSERT_NE(view, nullptr);
