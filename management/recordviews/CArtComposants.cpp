@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <cstring>
+#include <vector>
 
 #include "base/EResources.h"
 #include "business/catalogue/CArticle.h"
@@ -26,10 +27,12 @@
 #include "management/recordviews/CArticleFiche.h"
 #include "management/recordviews/CArticleView.h"
 #include "management/recordviews/CComposantsCalc.h"
+#include "ui/layout/GLayoutSettings.h"
 #include "ui/views/EPropertySheet.h"
 
 namespace {
 namespace K = dict::Composant;
+constexpr const char* kLayout = "Grilles/Composants";
 
 Chaine Text(unsigned id) { return Chaine(id, FindResourceModule("recordviews")); }
 
@@ -181,12 +184,20 @@ CArtComposants::CArtComposants(CArticleFiche& fiche, QWidget* parent)
   table.SetRangeCompose(Chaine(reinterpret_cast<const char*>(m_fiche.Record() + CArticle::kCodeArt),
                                CArticle::kCodeArtSize, true));
   m_grid->Init(m_window, m_msg.get(), &table);
-  // The default columns: component, quantity, tariff 1's percentage and
-  // amount.
-  m_grid->AddCol(K::CodeComposant.id, Chaine("Composant"), 120);
-  m_grid->AddCol(K::Quantite.id, Chaine("Quantité"), 70);
-  m_grid->AddCol(K::PourcVentilation0.id, Chaine("% ") + TarifName(0), 70);
-  m_grid->AddCol(K::MontantVentilation0.id, TarifName(0), 70);
+  // The columns the layout kept; without one, the component, its quantity
+  // and tariff 1's percentage and amount.
+  m_layout.Load(Chaine(kLayout), m_grid.get());
+  std::vector<GLayoutColumn> saved;
+  std::vector<uint32_t> sortFields;
+  m_layout.AddColumnsToGrid(saved, table.GetRubric(), false, nullptr, sortFields);
+  for (const GLayoutColumn& column : saved)
+    if (column.links.empty()) m_grid->AddCol(column.field, Chaine(), column.width, column.flags);
+  if (m_grid->GetNbCols() == 0) {
+    m_grid->AddCol(K::CodeComposant.id, Chaine("Composant"), 120);
+    m_grid->AddCol(K::Quantite.id, Chaine("Quantité"), 70);
+    m_grid->AddCol(K::PourcVentilation0.id, Chaine("% ") + TarifName(0), 70);
+    m_grid->AddCol(K::MontantVentilation0.id, TarifName(0), 70);
+  }
   // The register shows the components without editing them.
   const bool caisse = CArticleFiche::IsCaisse();
   m_grid->SetModeEdit(!caisse);
@@ -196,6 +207,18 @@ CArtComposants::CArtComposants(CArticleFiche& fiche, QWidget* parent)
 }
 
 CArtComposants::~CArtComposants() = default;
+
+void CArtComposants::SaveLayout() {
+  GGridShape shape;
+  for (int place = 0; place < m_grid->GetNbCols(); ++place) {
+    GLayoutColumn column;
+    if (m_grid->GetColumnInfo(place, column.field, column.width, column.flags)) shape.columns.push_back(column);
+  }
+  shape.heightLines = m_grid->GetHeightLines();
+  shape.lengthSelector = m_grid->GetLengthTitle(EGrid::titleSelector);
+  shape.heightHeader = m_grid->GetLengthTitle(EGrid::titleHeader);
+  m_layout.SaveGrid(shape, 0);
+}
 
 bool CArtComposants::HasRows() {
   CComposant& table = m_fiche.GetComposants();

@@ -12,6 +12,7 @@
 
 #include "framework/orvasse/grid/EGridMsg.h"
 #include "ui/GDialog.h"
+#include "ui/layout/GLayoutSettings.h"
 #include "ui/views/GResizablePage.h"
 
 class CArtComposants;
@@ -90,6 +91,8 @@ class CArtComposants : public GResizablePage {
   bool RecalcFromComponents(bool achat, CCalculTarifComposeDlg* dialog, const uint8_t* edite = nullptr);
   // Kind 1 with rows on a simple article, 0 without rows; then the buttons.
   void UpdateKind();
+  // The grid's columns and heights kept under "Grilles/Composants".
+  void SaveLayout();
 
   EGrid& GetGrid() { return *m_grid; }
   EGridWnd* GetGridWnd() const { return m_window; }
@@ -116,6 +119,7 @@ class CArtComposants : public GResizablePage {
   CArticleFiche& m_fiche;
   std::unique_ptr<CGridComposantsMsg> m_msg;
   std::unique_ptr<EGrid> m_grid;
+  GLayoutSettings m_layout;
   EGridWnd* m_window = nullptr;
   QPushButton* m_recalcul = nullptr;
   QRadioButton* m_compose = nullptr;

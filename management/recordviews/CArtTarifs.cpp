@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "base/EResources.h"
 #include "business/catalogue/CArticle.h"
@@ -28,12 +29,17 @@
 #include "management/recordviews/CArticleFiche.h"
 #include "management/recordviews/CMessageCalculTarif.h"
 #include "management/referenceviews/CDlgFraisApproche.h"
+#include "ui/layout/GLayoutSettings.h"
 
 namespace {
 namespace A = dict::Article;
 using Ligne = CArtTarifsCalc::Ligne;
 constexpr int kDouble = 2, kInt32 = 1, kInt16 = 15;
 constexpr int kPurchase = 25117;
+constexpr const char* kLayoutTarifs = "Grilles/Article/Tarifs";
+constexpr const char* kLayoutNouveaux = "Grilles/Article/Nouveaux Tarifs";
+constexpr int kLargeur = 90;
+constexpr uint32_t kStyleListe = 2048;
 
 Chaine TarifName(int row) {
   const uint8_t* s = EAppServices::CurrentSocieteRecord();
@@ -196,9 +202,22 @@ CArtTarifs::CArtTarifs(CArticleFiche& fiche, bool nouveaux, QWidget* parent)
       {5055, {kInt32, offsetof(Ligne, codeTVA), 4, 0}, EGrid::kindNumber},
       {6901, {kInt16, offsetof(Ligne, methode), 2, 0}, EGrid::kindNumber},
   };
-  uint32_t id = 1;
-  for (const Col& c : cols)
-    m_grid->AddCol(id++, Chaine(c.title, FindResourceModule("recordviews")), c.field, 90, 0, c.kind);
+  // The columns in the order and widths the layout kept, then those it
+  // does not hold in their own order; the lists' columns are styled 2048.
+  m_layout.Load(Chaine(nouveaux ? kLayoutNouveaux : kLayoutTarifs), m_grid.get());
+  std::vector<GLayoutColumn> saved;
+  std::vector<uint32_t> sortFields;
+  m_layout.AddColumnsToGrid(saved, nullptr, false, nullptr, sortFields);
+  auto add = [&](uint32_t id, int width, uint32_t flags) {
+    const Col& c = cols[id - 1];
+    m_grid->AddCol(id, Chaine(c.title, FindResourceModule("recordviews")), c.field, width, flags, c.kind);
+  };
+  for (const GLayoutColumn& column : saved)
+    if (column.field >= CArtTarifsCalc::colCoeff && column.field <= CArtTarifsCalc::colMethode)
+      add(column.field, column.width > 0 ? column.width : kLargeur, column.flags);
+  // AddCol passes over a column already there.
+  for (uint32_t id = CArtTarifsCalc::colCoeff; id <= CArtTarifsCalc::colMethode; ++id)
+    add(id, kLargeur, id >= CArtTarifsCalc::colTVA ? kStyleListe : 0);
   m_grid->SetModeEdit(true);
   m_grid->SetModeInsert(false);
   m_ttcButton = achatLabel;
@@ -207,6 +226,18 @@ CArtTarifs::CArtTarifs(CArticleFiche& fiche, bool nouveaux, QWidget* parent)
 }
 
 CArtTarifs::~CArtTarifs() = default;
+
+void CArtTarifs::SaveLayout() {
+  GGridShape shape;
+  for (int place = 0; place < m_grid->GetNbCols(); ++place) {
+    GLayoutColumn column;
+    if (m_grid->GetColumnInfo(place, column.field, column.width, column.flags)) shape.columns.push_back(column);
+  }
+  shape.heightLines = m_grid->GetHeightLines();
+  shape.lengthSelector = m_grid->GetLengthTitle(EGrid::titleSelector);
+  shape.heightHeader = m_grid->GetLengthTitle(EGrid::titleHeader);
+  m_layout.SaveGrid(shape, 0);
+}
 
 void CArtTarifs::FillGrid() {
   m_calc.FillRows();

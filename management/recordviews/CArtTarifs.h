@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "management/recordviews/CArtTarifsCalc.h"
+#include "ui/layout/GLayoutSettings.h"
 #include "ui/views/GResizablePage.h"
 
 class CArticleFiche;
@@ -38,6 +39,10 @@ class CArtTarifs : public GResizablePage {
   QLabel* GetRevient() const { return m_revient; }
   QCheckBox* GetDateCheck() const { return m_dateCheck; }
 
+  // The grid's columns and heights kept under the page's layout key
+  // ("Grilles/Article/Tarifs" or "Grilles/Article/Nouveaux Tarifs").
+  void SaveLayout();
+  const GLayoutSettings& GetLayout() const { return m_layout; }
   // The rows and the prices from the record again.
   void FillGrid();
   // The purchase price, cost price, landed costs and date shown again.
@@ -79,6 +84,7 @@ class CArtTarifs : public GResizablePage {
   CArtTarifsCalc& m_calc;
   std::unique_ptr<GridMsg> m_msg;
   std::unique_ptr<EGrid> m_grid;
+  GLayoutSettings m_layout;
   EGridWnd* m_window = nullptr;
   EEdit* m_achat = nullptr;
   QLabel* m_revient = nullptr;

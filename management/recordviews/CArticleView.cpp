@@ -97,6 +97,11 @@ CArticleView::CArticleView(IStatistiquesArticle* statistiques, QWidget* parent)
 }
 
 CArticleView::~CArticleView() {
+  // The grids' layouts: the prices always, the other grids once shown.
+  if (m_tarifs) m_tarifs->SaveLayout();
+  if (m_fiche && m_nouveauxTarifs && m_fiche->GetFlag(CArticleFiche::flagNouveauxTarifsVu))
+    m_nouveauxTarifs->SaveLayout();
+  if (m_fiche && m_composants && m_fiche->GetFlag(CArticleFiche::flagComposantsVu)) m_composants->SaveLayout();
   // The pages work on the record's state: they go first.
   delete m_sheet;
 }

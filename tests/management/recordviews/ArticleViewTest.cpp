@@ -9,10 +9,12 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDateEdit>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <cstring>
 #include <memory>
@@ -40,8 +42,10 @@
 #include <QRadioButton>
 #include "tests/business/catalogue/CatalogueDossier.h"
 #include "tests/fixtures/QtWindows.h"
+#include "tests/fixtures/ScopedEnv.h"
 #include "ui/views/CFichiersDoc.h"
 #include "ui/views/CFichiersDocTemplate.h"
+#include "ui/layout/GLayoutSettings.h"
 #include "ui/views/EPropertySheet.h"
 
 namespace {
@@ -76,6 +80,10 @@ class ArticleView : public ::testing::Test {
     m_area.resize(900, 700);
     m_area.show();
   }
+  void TearDown() override {
+    m_area.closeAllSubWindows();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
   CArticleView* Open(long position) {
     CFichiersDoc* document =
         m_template.OpenFiche(CArticle::kTableId, [] { return new CArticleView; }, position);
@@ -95,6 +103,9 @@ class ArticleView : public ::testing::Test {
   struct QtFirst {
     QtFirst() { EnsureQt(); }
   } m_qt;
+  // The grids' layouts go to a settings store of the test's own.
+  QTemporaryDir m_settings;
+  ScopedEnv m_settingsRoot{"TRALON_SETTINGS_ROOT", m_settings.path().toUtf8().constData()};
   CatalogueDossier m_dossier;
   QMdiArea m_area;
   CFichiersDocTemplate m_template{CFichiersDocTemplate::IDR_FICHES, &m_area, &NewTable, CViewFactory()};
@@ -171,6 +182,45 @@ TEST_F(ArticleView, TheVATAndRoundingColumnsAreChosenFromTheirLists) {
   view->GetSheet()->setCurrentWidget(view->GetNouveauxTarifsPage());
   ASSERT_TRUE(nouveaux.SetFocus(0, CArtTarifsCalc::colMethode));
   EXPECT_FALSE(nouveaux.EditCurrent());
+}
+
+// The prices grid keeps its column widths from one window to the next;
+// the pending prices' and the components' grids only once shown.
+TEST_F(ArticleView, TheGridsKeepTheirLayoutsOnceShown) {
+  auto width = [](EGrid& grid, uint32_t column) {
+    for (int place = 0; place < grid.GetNbCols(); ++place) {
+      uint32_t field = 0, flags = 0;
+      int w = 0;
+      if (grid.GetColumnInfo(place, field, w, flags) && field == column) return w;
+    }
+    return -1;
+  };
+  CArticleView* view = Open(m_position);
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(width(view->GetTarifsPage()->GetGrid(), CArtTarifsCalc::colHT), 90);
+  view->GetTarifsPage()->GetGridWnd()->horizontalHeader()->resizeSection(1, 140);
+  view->GetNouveauxTarifsPage()->GetGridWnd()->horizontalHeader()->resizeSection(1, 150);
+  view->GetComposantsPage()->GetGridWnd()->horizontalHeader()->resizeSection(0, 160);
+  TearDown();
+  EXPECT_EQ(GLayoutSettings(Chaine("Grilles/Article/Tarifs")).GetColumnCount(), 7);
+  EXPECT_EQ(GLayoutSettings(Chaine("Grilles/Article/Nouveaux Tarifs")).GetColumnCount(), 0);
+  EXPECT_EQ(GLayoutSettings(Chaine("Grilles/Composants")).GetColumnCount(), 0);
+
+  view = Open(m_position);
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(width(view->GetTarifsPage()->GetGrid(), CArtTarifsCalc::colHT), 140);
+  EXPECT_EQ(view->GetTarifsPage()->GetGrid().GetNbCols(), 7);
+  view->GetSheet()->setCurrentWidget(view->GetNouveauxTarifsPage());
+  view->GetNouveauxTarifsPage()->GetGridWnd()->horizontalHeader()->resizeSection(1, 150);
+  view->GetSheet()->setCurrentWidget(view->GetComposantsPage());
+  view->GetComposantsPage()->GetGridWnd()->horizontalHeader()->resizeSection(0, 160);
+  TearDown();
+
+  view = Open(m_position);
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(width(view->GetNouveauxTarifsPage()->GetGrid(), CArtTarifsCalc::colHT), 150);
+  EXPECT_EQ(width(view->GetComposantsPage()->GetGrid(), dict::Composant::CodeComposant.id), 160);
+  EXPECT_EQ(view->GetComposantsPage()->GetGrid().GetNbCols(), 4);
 }
 
 TEST_F(ArticleView, TheFormulaPageEvaluatesTheArticlesDimensionsAndModifiesIt) {
