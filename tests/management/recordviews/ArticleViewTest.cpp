@@ -241,6 +241,26 @@ TEST_F(ArticleView, TheFormulaPageEvaluatesTheArticlesDimensionsAndModifiesIt) {
   QTest::keyClicks(page->GetVariableEdit(2), "5");
   EXPECT_EQ(page->GetMessage()->text(), "11.000");
   EXPECT_TRUE(view->IsModified());
+
+  // Two characters selected from the keyboard ("+C") and the pad's 7:
+  // they are replaced.
+  QLineEdit* formule = page->GetFormuleEdit();
+  formule->setFocus();
+  formule->end(false);
+  QTest::keyClick(formule, Qt::Key_Left, Qt::ShiftModifier);
+  QTest::keyClick(formule, Qt::Key_Left, Qt::ShiftModifier);
+  ASSERT_EQ(formule->selectedText(), "+C");
+  page->GetKey(26617)->click();
+  EXPECT_STREQ(reinterpret_cast<const char*>(r + A::Formule.offset), "A*B7");
+  EXPECT_EQ(formule->text(), "A*B7");
+  // The error selected the character at fault; from the end, "B7" and
+  // the pad's 9: "A*9" is 18.
+  QTest::keyClick(formule, Qt::Key_End);
+  QTest::keyClick(formule, Qt::Key_Left, Qt::ShiftModifier);
+  QTest::keyClick(formule, Qt::Key_Left, Qt::ShiftModifier);
+  page->GetKey(26619)->click();
+  EXPECT_EQ(formule->text(), "A*9");
+  EXPECT_EQ(page->GetMessage()->text(), "18.000");
 }
 
 TEST_F(ArticleView, TheTTCQuestionChangesTheModeOnlyWhenConfirmed) {
