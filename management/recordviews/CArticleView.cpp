@@ -7,7 +7,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
-#include <algorithm>
 #include <cstring>
 #include <initializer_list>
 
@@ -16,7 +15,12 @@
 #include "business/catalogue/CFamille.h"
 #include "data/EAppServices.h"
 #include "dict/Article.h"
+#include "dict/Collection.h"
+#include "dict/Famille.h"
 #include "framework/orvasse/controls/EControl.h"
+#include "framework/ketrine/DDicoBase.h"
+#include "framework/ketrine/DDicoHandler.h"
+#include "framework/orvasse/ESchema.h"
 #include "framework/orvasse/controls/EEdit.h"
 #include "framework/orvasse/controls/EWindowMessage.h"
 #include "framework/qt/QtText.h"
@@ -24,6 +28,7 @@
 #include "management/recordviews/CArtComposants.h"
 #include "management/recordviews/CArtFormuleCalcul.h"
 #include "management/recordviews/CArtTarifs.h"
+#include "ui/controls/GEditCombo.h"
 #include "ui/grid/CGridCtrl.h"
 #include "ui/views/CFichiersDoc.h"
 #include "ui/views/EPropertySheet.h"
@@ -31,6 +36,14 @@
 namespace {
 namespace A = dict::Article;
 constexpr unsigned kNoRight = 5805;
+
+// The dictionary's header of an item, else `fallback`.
+Chaine HeaderOf(uint32_t item, const char* fallback) {
+  const ESchema* schema = ESchema::GetCurrent();
+  const DDicoHandler* dico = schema ? schema->GetDico() : nullptr;
+  const DDicoBase* found = dico ? dico->GetItem(item) : nullptr;
+  return found && !found->GetHeader().IsEmpty() ? found->GetHeader() : Chaine(fallback);
+}
 }  // namespace
 
 CArticleView::CArticleView(IStatistiquesArticle* statistiques, QWidget* parent)
@@ -42,8 +55,16 @@ CArticleView::CArticleView(IStatistiquesArticle* statistiques, QWidget* parent)
   m_code->Bind(FieldDesc(A::CodeArt));
   m_designation = new EEdit(IDC_DESIGNATION, this);
   m_designation->Bind(FieldDesc(A::Designation));
-  m_famille = new EEdit(IDC_FAMILLE, this);
+  m_famille = new GEditCombo(IDC_FAMILLE, this);
   m_famille->Bind(FieldDesc(A::CodeFam));
+  m_famille->Init(dict::Famille::kTableId, dict::Famille::Key0.number, dict::Famille::Key1.number,
+                  dict::Famille::Code.id);
+  m_collection = new GEditCombo(IDC_COLLECTION, this);
+  m_collection->Bind(FieldDesc(A::CodeCollection));
+  m_collection->Init(dict::Collection::kTableId, dict::Collection::Key0.number, dict::Collection::Key1.number,
+                     dict::Collection::Code.id);
+  m_collectionLabel = new QLabel(ToQString(HeaderOf(A::CodeCollection.id, "Co&llection")) + ToQString(" :"), this);
+  m_collectionLabel->setBuddy(m_collection);
   m_codeLabel = new QLabel(ToQString("&Code :"), this);
   m_codeLabel->setObjectName(QStringLiteral("ctl%1").arg(IDC_CODE_LABEL));
   m_codeLabel->setBuddy(m_code);
@@ -53,6 +74,8 @@ CArticleView::CArticleView(IStatistiquesArticle* statistiques, QWidget* parent)
   header->addWidget(m_famille, 0, 3);
   header->addWidget(new QLabel(ToQString("&Désignation :"), this), 1, 0);
   header->addWidget(m_designation, 1, 1, 1, 3);
+  header->addWidget(m_collectionLabel, 1, 4);
+  header->addWidget(m_collection, 1, 5);
   m_qteLabel = new QLabel(ToQString("&Quantité initiale :"), this);
   m_qteInitiale = new EEdit(IDC_QTE_INITIALE, this);
   m_qteInitiale->Bind(FieldDesc(A::QteInitiale));
@@ -90,10 +113,6 @@ CArticleView::CArticleView(IStatistiquesArticle* statistiques, QWidget* parent)
   layout->addWidget(m_resume);
   m_sheet = new EPropertySheet(this);
   layout->addWidget(m_sheet, 1);
-  connect(m_famille, &QLineEdit::editingFinished, this, [this] {
-    if (m_famille->isModified()) PostWindowMessage(this, WM_VALUE_CHOSEN, IDC_FAMILLE, 0);
-    m_famille->setModified(false);
-  });
 }
 
 CArticleView::~CArticleView() {
@@ -173,23 +192,29 @@ void CArticleView::ShowResume() {
   m_resume->setVisible(m_fiche && !m_fiche->IsNouvel() && m_fiche->IsArticleStock());
 }
 
-void CArticleView::CheckFamille() {
-  uint8_t* r = GetBuffer();
-  if (!r[A::CodeFam.offset]) return;
+void CArticleView::CheckFamille(const Chaine& code) {
+  if (code.IsEmpty()) return;
   CFamille familles;
   char cle[CFamille::kCodeSize] = {};
-  std::memcpy(cle, r + A::CodeFam.offset, std::min<size_t>(A::CodeFam.width, sizeof cle));
-  cle[sizeof cle - 1] = 0;
-  const bool found = familles.GetEqual(0, cle, CFamille::kCodeSize) >= 0 &&
-                     static_cast<const uint8_t*>(familles.GetBuffer())[CFamille::kLibelle] != 0;
-  if (found) return;
-  std::memset(r + A::CodeFam.offset, 0, A::CodeFam.width);
+  std::strncpy(cle, code.GetString(), sizeof cle - 1);
+  if (familles.GetEqual(0, cle, CFamille::kCodeSize) >= 0 &&
+      static_cast<const uint8_t*>(familles.GetBuffer())[CFamille::kLibelle] != 0)
+    return;
+  std::memset(GetBuffer() + A::CodeFam.offset, 0, A::CodeFam.width);
   m_famille->UpdateFromRecord();
 }
 
 bool CArticleView::AfterQuerySave() {
   if (m_fiche) m_fiche->ClearTempTables();
   return true;
+}
+
+intptr_t CArticleView::OnListeClosed(intptr_t wParam, intptr_t lParam) {
+  // What was typed, before the controls show the record again.
+  const Chaine typed = FromQString(m_famille->text());
+  const intptr_t result = CFichiersView::OnListeClosed(wParam, lParam);
+  if (m_fiche && reinterpret_cast<QWidget*>(wParam) == m_famille) CheckFamille(typed);
+  return result;
 }
 
 intptr_t CArticleView::OnControlModified(intptr_t wParam, intptr_t lParam) {
@@ -279,7 +304,7 @@ bool CArticleView::event(QEvent* event) {
   if (EWindowMessage* message = EWindowMessage::From(event);
       message && message->message == WM_VALUE_CHOSEN && message->wParam == IDC_FAMILLE) {
     if (m_fiche) {
-      CheckFamille();
+      CheckFamille(Chaine(reinterpret_cast<const char*>(GetBuffer() + A::CodeFam.offset), A::CodeFam.width, true));
       const Chaine code(reinterpret_cast<const char*>(GetBuffer() + A::CodeFam.offset));
       if (m_fiche->ChoisirFamille(code)) EControl::SetOrigin(this, GetBuffer());
       ShowInitialQuantity();

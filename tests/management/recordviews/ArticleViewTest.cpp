@@ -21,15 +21,19 @@
 
 #include "business/catalogue/CArticle.h"
 #include "business/catalogue/CComposant.h"
+#include "business/catalogue/CFamille.h"
 #include "business/catalogue/RecordBytes.h"
 #include "business/company/CSociete.h"
 #include "data/EAppServices.h"
 #include "data/GDataTable.h"
 #include "dict/Article.h"
+#include "dict/Collection.h"
 #include "dict/EcoMobilier.h"
 #include "dict/Societe.h"
 #include "framework/orvasse/EDate.h"
+#include "framework/ketrine/DRubricTable.h"
 #include "framework/orvasse/controls/EEdit.h"
+#include "framework/orvasse/controls/EWindowMessage.h"
 #include "framework/orvasse/grid/EGrid.h"
 #include "framework/orvasse/grid/EGridWnd.h"
 #include "framework/qt/QtText.h"
@@ -45,6 +49,7 @@
 #include "tests/fixtures/ScopedEnv.h"
 #include "ui/views/CFichiersDoc.h"
 #include "ui/views/CFichiersDocTemplate.h"
+#include "ui/controls/GEditCombo.h"
 #include "ui/layout/GLayoutSettings.h"
 #include "ui/views/EPropertySheet.h"
 
@@ -457,21 +462,39 @@ TEST_F(ArticleView, TheHeaderFollowsTheNumberingTheRecordAndItsKind) {
   EXPECT_FALSE(view->GetResume()->isVisibleTo(view));
 }
 
-// A family typed that names no family leaves the article without one and
-// asks nothing.
-TEST_F(ArticleView, AnUnknownFamilyIsCleared) {
+// The family and collection are chosen in their tables' combos: a family
+// chosen asks whether its settings apply; a family typed that names none
+// is cleared when its list closes without a choice.
+TEST_F(ArticleView, TheFamilyComboAsksForItsSettingsAndClearsAnUnknownCode) {
+  CFamille familles;
+  familles.InitBuffer();
+  auto* f = static_cast<uint8_t*>(familles.GetBuffer());
+  RecordPutText(f, CFamille::kCode, CFamille::kCodeSize, "F1");
+  RecordPutText(f, CFamille::kLibelle, CFamille::kLibelleSize, "Outils");
+  const long famille = familles.Insert();
+  ASSERT_GE(famille, 0);
   CArticleView* view = Open(m_position);
   ASSERT_NE(view, nullptr);
+  EXPECT_TRUE(view->GetCollectionLabel()->text().endsWith(" :"));
+  ASSERT_NE(view->GetCollectionEdit()->GetData(), nullptr);
+  EXPECT_EQ(view->GetCollectionEdit()->GetData()->GetRubric()->GetAccelerator(), dict::Collection::kTableId);
+
   EMessageRecorder recorder;
-  EEdit* famille = view->GetFamilleEdit();
-  famille->setFocus();
-  QTest::keyClicks(famille, "NULLE");
-  EXPECT_STREQ(reinterpret_cast<const char*>(view->GetBuffer() + A::CodeFam.offset), "NULLE");
-  emit famille->editingFinished();
-  QCoreApplication::sendPostedEvents();
+  recorder.QueueAnswer(CFichiersView::kNo);
+  GEditCombo* combo = view->GetFamilleEdit();
+  combo->SetData(famille);
+  ASSERT_EQ(recorder.Messages().size(), 1u);
+  EXPECT_STREQ(reinterpret_cast<const char*>(view->GetBuffer() + A::CodeFam.offset), "F1");
+  EXPECT_FALSE(view->GetFiche()->GetFlag(CArticleFiche::flagFamilleAppliquee));
+  EXPECT_DOUBLE_EQ(RecordGet<double>(view->GetBuffer(), A::Coeff0.offset), 2);
+
+  combo->setFocus();
+  combo->selectAll();
+  QTest::keyClicks(combo, "NULLE");
+  SendWindowMessage(view, CFichiersView::WM_LISTE_CLOSED, reinterpret_cast<intptr_t>(combo), 0);
   EXPECT_EQ(view->GetBuffer()[A::CodeFam.offset], 0);
-  EXPECT_TRUE(famille->text().isEmpty());
-  EXPECT_TRUE(recorder.Messages().empty());
+  EXPECT_TRUE(combo->text().isEmpty());
+  EXPECT_EQ(recorder.Messages().size(), 1u);
 }
 
 // The new-prices page: the box sets today's date with the current VAT
