@@ -164,12 +164,16 @@ std::vector<int> CArticleFiche::Pages() const {
   return pages;
 }
 
-bool CArticleFiche::PrepareNouveau(const Chaine& recherche) {
-  uint8_t* r = m_record;
+void CArticleFiche::MethodesSociete() {
   if (const uint8_t* s = EAppServices::CurrentSocieteRecord())
     for (int i = 0; i < CArticle::kNbTarifs; ++i)
-      RecordPut(r, A::MethodeArrondi0.offset + 2 * i,
+      RecordPut(m_record, A::MethodeArrondi0.offset + 2 * i,
                 RecordGet<int16_t>(s, dict::Societe::MethodeArrondiTarif0.offset + 2 * i));
+}
+
+bool CArticleFiche::PrepareNouveau(const Chaine& recherche) {
+  uint8_t* r = m_record;
+  MethodesSociete();
   if (recherche.IsEmpty()) return false;
   RecordPutText(r, A::Designation.offset, A::Designation.width, recherche.Left(A::Designation.width - 1).GetString());
   Chaine code = recherche.Left(A::CodeArt.width - 1);
@@ -195,6 +199,7 @@ void CArticleFiche::UpdateControls() {
   if (m_contexte.nouvel && m_statistiques) m_statistiques->InitBuffer();
   ShowInitialQuantity(m_contexte.nouvel);
   if (m_contexte.nouvel) {
+    MethodesSociete();
     EDate today;
     today.Today();
     const EAppServices* app = EAppServices::Get();

@@ -113,8 +113,9 @@ class CArticleFiche {
   // then modified).
   bool PrepareNouveau(const Chaine& recherche);
   // The record was loaded, changed or cleared: the working rows of the
-  // article shown before are dropped, the statistics record is cleared
-  // and the initial quantity asked for (dated) for a new article, the
+  // article shown before are dropped, the statistics record is cleared,
+  // the rounding methods are the company's and the initial quantity is
+  // asked for (dated) for a new article, the
   // family's settings are read and the purchase data hidden when they
   // must be.
   void UpdateControls();
@@ -135,6 +136,8 @@ class CArticleFiche {
 
  private:
   bool ReadFamille(const Chaine& code);
+  // Each tariff's rounding method from the company's defaults.
+  void MethodesSociete();
 
   uint8_t* m_record;
   IStatistiquesArticle* m_statistiques;

@@ -16,6 +16,7 @@
 #include "dict/Article.h"
 #include "dict/DEEE.h"
 #include "dict/EcoMobilier.h"
+#include "dict/Societe.h"
 #include "framework/orvasse/EDate.h"
 #include "framework/wistral/EWistral.h"
 #include "management/recordviews/CArticleFiche.h"
@@ -139,12 +140,27 @@ TEST_F(ArticleFiche, NewArticleTakesTheSearchTextUnlessItsCodeExists) {
   EXPECT_FALSE(m_fiche->PrepareNouveau(Chaine()));
 }
 
-TEST_F(ArticleFiche, StatisticsAreClearedForANewArticleOnly) {
+// A new article: its statistics cleared, the company's rounding methods,
+// its initial quantity asked for today; a stored one keeps its own.
+TEST_F(ArticleFiche, ANewArticleTakesTheCompanysRoundingAndAnInitialQuantity) {
+  auto* societe = static_cast<uint8_t*>(m_dossier.Societe().GetBuffer());
+  RecordPut<int16_t>(societe, dict::Societe::MethodeArrondiTarif0.offset + 2, 3);
   m_fiche->UpdateControls();
   EXPECT_EQ(m_stats.initialisations, 0);
+  EXPECT_EQ(RecordGet<int16_t>(m_record.data(), A::MethodeArrondi0.offset + 2), 0);
+  EXPECT_FALSE(m_fiche->IsQteInitialeDemandee());
   m_fiche->SetNouvel(true);
   m_fiche->UpdateControls();
   EXPECT_EQ(m_stats.initialisations, 1);
+  EXPECT_EQ(RecordGet<int16_t>(m_record.data(), A::MethodeArrondi0.offset + 2), 3);
+  EXPECT_TRUE(m_fiche->IsQteInitialeDemandee());
+  EDate today;
+  today.Today();
+  EXPECT_TRUE(m_fiche->GetDateQteInitiale() == today);
+  // Never for an article flagged non-stock.
+  m_record[A::HorsStock.offset] = 1;
+  m_fiche->UpdateControls();
+  EXPECT_FALSE(m_fiche->IsQteInitialeDemandee());
 }
 
 class FamilleChoisie : public ArticleFiche {
