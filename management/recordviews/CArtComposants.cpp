@@ -5,6 +5,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
@@ -27,6 +28,7 @@
 #include "management/recordviews/CArticleFiche.h"
 #include "management/recordviews/CArticleView.h"
 #include "management/recordviews/CComposantsCalc.h"
+#include "ui/grid/EGridPropSheet.h"
 #include "ui/layout/GLayoutSettings.h"
 #include "ui/views/EPropertySheet.h"
 
@@ -145,6 +147,20 @@ void CGridComposantsMsg::AfterWriteCol(uint32_t column) {
   SetModifyLine(true);
 }
 
+void CGridComposantsMsg::OnMenu(int, QPoint point) {
+  EGrid* grid = GetGrid();
+  const bool row = grid->GetFocusRow() >= 0 && grid->GetNbRows() > 0;
+  const bool caisse = CArticleFiche::IsCaisse();
+  QMenu menu;
+  QAction* inserer = menu.addAction(ToQString("&Insérer"), [grid] { grid->OnInsert(); });
+  QAction* supprimer = menu.addAction(ToQString("&Supprimer"), [grid] { grid->OnDelete(); });
+  inserer->setEnabled(row && !caisse && m_page.m_fiche.Record()[CArticle::kCodeArt]);
+  supprimer->setEnabled(row && !caisse);
+  menu.addSeparator();
+  menu.addAction(ToQString("&Propriétés..."), [this] { m_page.OnProprietes(); });
+  menu.exec(m_page.m_window->mapToGlobal(point));
+}
+
 // --- the page --------------------------------------------------------------------
 
 CArtComposants::CArtComposants(CArticleFiche& fiche, QWidget* parent)
@@ -207,6 +223,11 @@ CArtComposants::CArtComposants(CArticleFiche& fiche, QWidget* parent)
 }
 
 CArtComposants::~CArtComposants() = default;
+
+void CArtComposants::OnProprietes() {
+  EGridPropSheet sheet(&m_layout, m_grid.get(), this);
+  sheet.exec();
+}
 
 void CArtComposants::SaveLayout() {
   GGridShape shape;

@@ -64,6 +64,9 @@ class CGridComposantsMsg : public EGridMsg {
   void AfterWriteLine() override;
   void AfterDeleteLine() override;
   void AfterWriteCol(uint32_t column) override;
+  // The grid's menu: insert and delete a row (greyed without a row),
+  // properties.
+  void OnMenu(int zone, QPoint point) override;
 
  private:
   CArtComposants& m_page;
@@ -93,6 +96,8 @@ class CArtComposants : public GResizablePage {
   void UpdateKind();
   // The grid's columns and heights kept under "Grilles/Composants".
   void SaveLayout();
+  // The grid's display properties, on the page's layout.
+  void OnProprietes();
 
   EGrid& GetGrid() { return *m_grid; }
   EGridWnd* GetGridWnd() const { return m_window; }

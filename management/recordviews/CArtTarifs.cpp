@@ -5,6 +5,7 @@
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <cstddef>
@@ -29,6 +30,7 @@
 #include "management/recordviews/CArticleFiche.h"
 #include "management/recordviews/CMessageCalculTarif.h"
 #include "management/referenceviews/CDlgFraisApproche.h"
+#include "ui/grid/EGridPropSheet.h"
 #include "ui/layout/GLayoutSettings.h"
 
 namespace {
@@ -106,6 +108,12 @@ class CArtTarifs::GridMsg : public EGridMsg {
     m_page.m_calc.ModifyCell(row, static_cast<int>(column));
     std::memcpy(grid->GetBuffer(), &ligne, sizeof(Ligne));
     m_page.RefreshPrices();
+  }
+  // The grid's menu: its properties.
+  void OnMenu(int, QPoint point) override {
+    QMenu menu;
+    menu.addAction(ToQString("&Propriétés..."), &m_page, [this] { m_page.OnProprietes(); });
+    menu.exec(m_page.m_window->mapToGlobal(point));
   }
 
  private:
@@ -226,6 +234,11 @@ CArtTarifs::CArtTarifs(CArticleFiche& fiche, bool nouveaux, QWidget* parent)
 }
 
 CArtTarifs::~CArtTarifs() = default;
+
+void CArtTarifs::OnProprietes() {
+  EGridPropSheet sheet(&m_layout, m_grid.get(), this);
+  sheet.exec();
+}
 
 void CArtTarifs::SaveLayout() {
   GGridShape shape;

@@ -42,6 +42,9 @@ class CArtTarifs : public GResizablePage {
   // The grid's columns and heights kept under the page's layout key
   // ("Grilles/Article/Tarifs" or "Grilles/Article/Nouveaux Tarifs").
   void SaveLayout();
+  // The grid's display properties (its menu's "&Propriétés..."), on the
+  // page's layout.
+  void OnProprietes();
   const GLayoutSettings& GetLayout() const { return m_layout; }
   // The rows and the prices from the record again.
   void FillGrid();

@@ -50,6 +50,7 @@
 #include "ui/views/CFichiersDoc.h"
 #include "ui/views/CFichiersDocTemplate.h"
 #include "ui/controls/GEditCombo.h"
+#include "ui/grid/EGridPropSheet.h"
 #include "ui/layout/GLayoutSettings.h"
 #include "ui/views/EPropertySheet.h"
 
@@ -226,6 +227,32 @@ TEST_F(ArticleView, TheGridsKeepTheirLayoutsOnceShown) {
   EXPECT_EQ(width(view->GetNouveauxTarifsPage()->GetGrid(), CArtTarifsCalc::colHT), 150);
   EXPECT_EQ(width(view->GetComposantsPage()->GetGrid(), dict::Composant::CodeComposant.id), 160);
   EXPECT_EQ(view->GetComposantsPage()->GetGrid().GetNbCols(), 4);
+}
+
+// "Propriétés..." opens the grid's display properties on its layout.
+TEST_F(ArticleView, TheGridPropertiesWorkOnThePagesLayout) {
+  CArticleView* view = Open(m_position);
+  ASSERT_NE(view, nullptr);
+  for (CArtTarifs* page : {view->GetTarifsPage(), view->GetNouveauxTarifsPage()}) {
+    bool shown = false;
+    OnNextModal([&](QWidget* modal) {
+      auto* sheet = dynamic_cast<EGridPropSheet*>(modal);
+      ASSERT_NE(sheet, nullptr);
+      shown = sheet->GetGrid() == &page->GetGrid() && sheet->GetLayout() == &page->GetLayout();
+      sheet->reject();
+    });
+    page->OnProprietes();
+    EXPECT_TRUE(shown);
+  }
+  bool shown = false;
+  OnNextModal([&](QWidget* modal) {
+    auto* sheet = dynamic_cast<EGridPropSheet*>(modal);
+    ASSERT_NE(sheet, nullptr);
+    shown = sheet->GetGrid() == &view->GetComposantsPage()->GetGrid();
+    sheet->reject();
+  });
+  view->GetComposantsPage()->OnProprietes();
+  EXPECT_TRUE(shown);
 }
 
 TEST_F(ArticleView, TheFormulaPageEvaluatesTheArticlesDimensionsAndModifiesIt) {
