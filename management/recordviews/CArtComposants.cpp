@@ -276,6 +276,11 @@ void CArtComposants::showEvent(QShowEvent* event) {
   OnSetActive();
 }
 
+void CArtComposants::hideEvent(QHideEvent* event) {
+  m_grid->SaveCurrent(true);
+  GResizablePage::hideEvent(event);
+}
+
 void CArtComposants::OnSetActive() {
   m_fiche.ChargerComposants();
   m_grid->Reset();

@@ -109,6 +109,8 @@ class CArtComposants : public GResizablePage {
  protected:
   intptr_t ForwardModified(intptr_t wParam, intptr_t lParam) override;
   void showEvent(QShowEvent* event) override;
+  // Leaving the page writes the row in edition.
+  void hideEvent(QHideEvent* event) override;
 
  private:
   friend class CGridComposantsMsg;

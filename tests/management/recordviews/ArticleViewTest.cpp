@@ -617,6 +617,27 @@ TEST_F(ComposantsPage, ShowingThePageCopiesTheStoredRowsAndMakesTheArticleCompos
   EXPECT_FALSE(view->GetFiche()->GetFlag(CArticleFiche::flagComposantsModifies));
 }
 
+// Leaving the page writes the row being edited.
+TEST_F(ComposantsPage, LeavingThePageWritesTheRowInEdition) {
+  CArticleView* view = Open(m_position);
+  ASSERT_NE(view, nullptr);
+  CArtComposants* page = view->GetComposantsPage();
+  view->GetSheet()->setCurrentWidget(page);
+  EGrid& grid = page->GetGrid();
+  ASSERT_TRUE(grid.SetFocus(0, dict::Composant::Quantite.id));
+  ASSERT_TRUE(grid.EditCurrent());
+  auto* edit = qobject_cast<QLineEdit*>(grid.GetEditor());
+  ASSERT_NE(edit, nullptr);
+  edit->selectAll();
+  QTest::keyClicks(edit, "5");
+  view->GetSheet()->setCurrentWidget(view->GetTarifsPage());
+  CComposant& table = view->GetFiche()->GetComposants();
+  table.SetRangeCompose(Chaine("ART"));
+  ASSERT_GE(table.GetFirst(0), 0);
+  EXPECT_DOUBLE_EQ(RecordGet<double>(static_cast<const uint8_t*>(table.GetBuffer()), CComposant::kQuantite), 5);
+  EXPECT_TRUE(view->GetFiche()->GetFlag(CArticleFiche::flagComposantsModifies));
+}
+
 TEST_F(ComposantsPage, DeletingTheLastRowMakesTheArticleSimpleAgain) {
   CArticleView* view = Open(m_position);
   ASSERT_NE(view, nullptr);
