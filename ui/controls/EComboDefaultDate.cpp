@@ -5,6 +5,7 @@
 #include <utility>
 #include <algorithm>
 #include <QLocale>
+#include <QStringList>
 
 #include "business/catalogue/CDepot.h"
 #include "dict/Ligne.h"
@@ -170,8 +171,7 @@ bool EComboDefaultDate::AppliquerPeriode() {
       if (m_firstApplication && m_hasRegistry) {
         ERegKey key(m_registryPath, EREG_ROOT_PROGRAM);
         for (auto [name, date] : {std::pair{"Date Début", m_start}, std::pair{"Date Fin", m_end}}) {
-          EDate read;
-          if (read.StringToDate(key[name].Get(Chaine()), EDate::formatFull) && read.IsValid()) *date = read;
+          TexteEnDate(key[name].Get(Chaine()), *date);
         }
       }
       break;
@@ -243,8 +243,32 @@ void EComboDefaultDate::SaveChoice() {
   if (m_end) m_lastEnd = *m_end;
   ERegKey key(m_registryPath, EREG_ROOT_PROGRAM);
   key["Période"].Set(static_cast<uint32_t>(currentIndex()));
-  if (m_lastStart.IsValid()) key["Date Début"].Set(m_lastStart.DateToString(EDate::formatFull));
-  if (m_lastEnd.IsValid()) key["Date Fin"].Set(m_lastEnd.DateToString(EDate::formatFull));
+  if (m_lastStart.IsValid()) key["Date Début"].Set(DateEnTexte(m_lastStart));
+  if (m_lastEnd.IsValid()) key["Date Fin"].Set(DateEnTexte(m_lastEnd));
+}
+
+Chaine EComboDefaultDate::DateEnTexte(const EDate& date) {
+  Chaine text;
+  text.Format("%02d/%02d/%04d", date.GetDay(), date.GetMonth(), date.GetYear());
+  return text;
+}
+
+bool EComboDefaultDate::TexteEnDate(const Chaine& text, EDate& date) {
+  const QStringList parts = ToQString(text).trimmed().split(u'/');
+  if (parts.size() != 3) return false;
+  int numbers[3] = {};
+  for (int i = 0; i < 3; ++i) {
+    const QString& part = parts[i];
+    if (part.isEmpty() || part.size() > (i == 2 ? 4 : 2)) return false;
+    for (QChar c : part)
+      if (!c.isDigit() || c.unicode() >= 128) return false;
+    numbers[i] = part.toInt();
+  }
+  if (numbers[1] < 1 || numbers[1] > 12 || numbers[0] < 1 || numbers[2] < 1) return false;
+  const EDate read(numbers[2], numbers[1], 1);
+  if (!read.IsValid() || numbers[0] > read.GetLastDayOfMonth()) return false;
+  date = EDate(numbers[2], numbers[1], numbers[0]);
+  return true;
 }
 
 void EComboDefaultDate::Init(GDateEdit* startEdit, GDateEdit* endEdit, EDate* start, EDate* end, bool boundToTable,

@@ -47,6 +47,11 @@ class EComboDefaultDate : public QComboBox {
   void SaveChoice();
   ~EComboDefaultDate() override;
   void SetSave(bool save) { m_save = save; }
+  // The saved form of a date, "dd/mm/yyyy" whatever the user's locale, and
+  // its strict reading: false (date unchanged) for any other text or a day
+  // that does not exist.
+  static Chaine DateEnTexte(const EDate& date);
+  static bool TexteEnDate(const Chaine& text, EDate& date);
   void SetNotifyAfterInit(bool notify) { m_notifyAfterInit = notify; }
 
   int GetCurrentPeriod() const { return m_period; }
