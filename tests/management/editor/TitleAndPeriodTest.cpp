@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "business/catalogue/CDepot.h"
 #include "business/company/CDevises.h"
 #include "business/company/CSociete.h"
 #include "data/EAppServices.h"
@@ -146,6 +147,28 @@ TEST_F(TitleAndPeriodTest, AllPeriodSpansTheDocumentsOfTheListedType) {
   ASSERT_TRUE(vide.AppliquerPeriode());
   EXPECT_TRUE(start == EDate(2017, 3, 15));
   EXPECT_TRUE(end == EDate(2017, 3, 15));
+}
+
+TEST_F(TitleAndPeriodTest, LastInventoryOfferedOnASingleDepotWithAnInventoryDate) {
+  const auto offered = [] {
+    QWidget owner;
+    EComboDefaultDate combo(12, &owner);
+    combo.SetToday(EDate(2017, 3, 15));
+    combo.SetNotifyAfterInit(false);
+    EDate start, end;
+    combo.Init(nullptr, nullptr, &start, &end, nullptr, 0, 0, 0, 0, true);
+    if (combo.count() != 18) return EDate();
+    combo.setCurrentIndex(17);
+    EXPECT_TRUE(end == EDate(2017, 3, 15));
+    return start;
+  };
+  EXPECT_TRUE(offered().IsEmpty());  // no inventory yet
+  CDepot depots;
+  ASSERT_TRUE(depots.MAJDatesInventaire("1", EDate(2017, 1, 31), CDepot::MakeIdInventaire("INV", 1), true, false));
+  EXPECT_TRUE(offered() == EDate(2017, 1, 31));
+  // A second depot: no single inventory date to offer.
+  ASSERT_GE(dossier.AddDepot("2", "R\xE9serve"), 0);
+  EXPECT_TRUE(offered().IsEmpty());
 }
 
 }  // namespace
