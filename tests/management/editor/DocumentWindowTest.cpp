@@ -3,6 +3,8 @@
 // tabs of each type and the keys that move through them.
 #include <gtest/gtest.h>
 
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QTabWidget>
 #include <cstring>
 #include <filesystem>
@@ -103,6 +105,29 @@ TEST_F(DocumentWindowTest, OpeningTakesTheLockAndASecondOpenActivatesTheFirstWin
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_EQ(modele->GetDocumentCount(), 0);
   EXPECT_FALSE(Verrouillee(id));
+}
+
+TEST_F(DocumentWindowTest, SecondOpenBringsTheDocumentsWindowToTheFront) {
+  QMdiArea area;
+  area.show();
+  CPieceEditorApp::Get().m_area = &area;
+  ASSERT_GE(Ecrire(TypePiece::kFacture, "FC", 1), 0);
+  ASSERT_GE(Ecrire(TypePiece::kDevis, "DE", 1), 0);
+  const PieceIdentite facture(TypePiece::kFacture, "FC", 1);
+  CFactureDoc* premier = modele->OpenPiece(facture);
+  ASSERT_NE(premier, nullptr);
+  CFactureDoc* second = modele->OpenPiece(PieceIdentite(TypePiece::kDevis, "DE", 1));
+  ASSERT_NE(second, nullptr);
+  area.setActiveSubWindow(Frame(second));
+  ASSERT_EQ(area.activeSubWindow(), Frame(second));
+
+  EXPECT_EQ(modele->OpenPiece(facture), nullptr);
+  EXPECT_EQ(area.activeSubWindow(), Frame(premier));
+  EXPECT_EQ(area.subWindowList().size(), 2);
+  EXPECT_TRUE(Verrouillee(facture));  // still held by the first window
+  modele->CloseAllDocuments(false);
+  EXPECT_FALSE(Verrouillee(facture));
+  CPieceEditorApp::Get().m_area = nullptr;
 }
 
 TEST_F(DocumentWindowTest, StockDocumentWithLinesBeforeTheInventoryWarnsAndStillOpens) {
