@@ -11,6 +11,7 @@
 #include "dict/Ligne.h"
 #include "dict/Piece.h"
 #include "dict/PieceFO.h"
+#include "framework/ketrine/DKey.h"
 #include "framework/orvasse/EDataTable.h"
 #include "framework/orvasse/ESchema.h"
 #include "framework/orvasse/controls/EWindowMessage.h"
@@ -226,6 +227,10 @@ void EComboDefaultDate::CalcPeriodeToutes(long rangeStart, long rangeEnd, int ra
     key = 1;
     offset = kDatePiece;
     length = 1;
+  } else if (const DKey* desc = table.GetKeyDesc(0); desc && desc->GetNbSegments() > 0) {
+    // The key's first segment alone (the type): the whole key value would
+    // keep only the records whose other key fields are all zero.
+    length = std::clamp(desc->GetSegment(0).length, 1, kTailleCleLigne);
   }
   table.SetKeyRange(key, value, length, value, length);
   const auto dateAt = [&](EDate* date) {

@@ -8,9 +8,11 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <tuple>
 
 #include "business/catalogue/CDepot.h"
 #include "business/company/CDevises.h"
+#include "business/documents/CLigne.h"
 #include "business/company/CSociete.h"
 #include "data/EAppServices.h"
 #include "business/documents/TypePiece.h"
@@ -136,6 +138,25 @@ TEST_F(TitleAndPeriodTest, AllPeriodSpansTheDocumentsOfTheListedType) {
   EXPECT_EQ(combo.itemText(0), ToQString(Chaine("Toutes")));
   EXPECT_EQ(combo.currentIndex(), 0);
   ASSERT_TRUE(combo.AppliquerPeriode());
+  EXPECT_TRUE(start == EDate(2016, 11, 4));
+  EXPECT_TRUE(end == EDate(2017, 2, 20));
+
+  // Over the document lines: the lines of the type, by the first segment
+  // of their key.
+  {
+    CPiece pieces;
+    CLigne lignes;
+    for (auto [type, prefixe, numero] : {std::tuple{TypePiece::kFacture, "FC", 1}, std::tuple{TypePiece::kFacture, "FC", 2},
+                                         std::tuple{TypePiece::kDevis, "DE", 1}}) {
+      ASSERT_GE(pieces.GetPiece(type, prefixe, numero), 0);
+      ASSERT_GE(DocumentsDossier::AjouterLigne(lignes, pieces, 1, 1), 0);
+    }
+  }
+  EComboDefaultDate surLignes(14, &owner);
+  surLignes.SetToday(EDate(2017, 3, 15));
+  surLignes.SetNotifyAfterInit(false);
+  surLignes.Init(nullptr, nullptr, &start, &end, nullptr, CLigne::kTableId, TypePiece::kFacture, 0, 0, false);
+  ASSERT_TRUE(surLignes.AppliquerPeriode());
   EXPECT_TRUE(start == EDate(2016, 11, 4));
   EXPECT_TRUE(end == EDate(2017, 2, 20));
 
