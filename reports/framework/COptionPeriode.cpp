@@ -156,8 +156,12 @@ void COptionPeriodeMensuelle::SetPeriode(EDate* start, EDate* end, const Chaine&
   end->Set(end->GetYear(), end->GetMonth(), 1);
   m_endEdit->SetDate(*end);
   m_endEdit->SetPeriodCombo(m_months);
-  m_months->Init(m_startEdit, m_endEdit, start, end, false, false, EDate(), Today());
-  RestorePeriodChoice(m_months, key);
+  // The combo puts its choice back from the report's key and applies it
+  // once the page is set up: the dates read above survive with the custom
+  // period only. The page saves the choice with the dates it adjusted.
+  m_months->SetSave(false);
+  const Chaine path = EscapeKeyName(key);
+  m_months->Init(m_startEdit, m_endEdit, start, end, key.IsEmpty() ? nullptr : &path, 0, 0, 0, 0, false);
 }
 
 int COptionPeriodeMensuelle::OnApplyPrintOptions() {
@@ -295,7 +299,7 @@ void COptionReappro::OnInitDialog() {
   m_end.Set(m_end.GetYear(), m_end.GetMonth(), m_end.GetLastDayOfMonth());
   m_endEdit->SetDate(m_end);
   m_endEdit->SetPeriodCombo(m_months);
-  m_months->Init(m_startEdit, m_endEdit, &m_start, &m_end, false, false, EDate(), Today());
+  m_months->Init(m_startEdit, m_endEdit, &m_start, &m_end, nullptr, 0, 0, 0, 0, false);
   SetPeriodEnabled(false);
   Control(IDC_VIRTUAL)->setChecked(true);
 }

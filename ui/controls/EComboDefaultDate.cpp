@@ -1,10 +1,8 @@
 #include "ui/controls/EComboDefaultDate.h"
 
-#include <QDate>
 #include <cstring>
 #include <utility>
 #include <algorithm>
-#include <QLocale>
 #include <QStringList>
 
 #include "business/catalogue/CDepot.h"
@@ -276,37 +274,6 @@ bool EComboDefaultDate::TexteEnDate(const Chaine& text, EDate& date) {
   return true;
 }
 
-void EComboDefaultDate::Init(GDateEdit* startEdit, GDateEdit* endEdit, EDate* start, EDate* end, bool boundToTable,
-                             bool offerInventory, const EDate& inventory, const EDate& today) {
-  m_startEdit = startEdit;
-  m_endEdit = endEdit;
-  m_start = start;
-  m_end = end;
-  m_today = today;
-  m_inventory = inventory;
-  m_offersInventory = offerInventory && inventory.IsValid() && !inventory.IsEmpty();
-  m_filling = true;
-  clear();
-  if (boundToTable) addItem(ToQString(Chaine("Toutes")));
-  if (!m_skipLeading) {
-    addItem(ToQString(Chaine("Aujourd'hui")));
-    addItem(ToQString(Chaine("Hier")));
-  }
-  addItem(ToQString(Chaine("Douze derniers mois")));
-  addItem(ToQString(Chaine("Année en cours")));
-  const QLocale french(QLocale::French, QLocale::France);
-  for (int i = 0; i < 12; ++i) {
-    const EDate month = AddMonths(EDate(today.GetYear(), today.GetMonth(), 1), -i);
-    addItem(french.toString(QDate(month.GetYear(), month.GetMonth(), 1), QStringLiteral("MMMM yyyy")),
-            month.GetMonth());
-  }
-  addItem(ToQString(Chaine("Personnalisée")));
-  if (m_offersInventory) addItem(ToQString(Chaine("Dernier Inventaire")));
-  setCurrentIndex(-1);  // no period until one is chosen
-  m_period = -1;
-  m_filling = false;
-}
-
 void EComboDefaultDate::ShowPeriod(int index) {
   m_filling = true;
   setCurrentIndex(index);
@@ -324,6 +291,7 @@ void EComboDefaultMonth::OnSelchange() {
   const int index = currentIndex();
   m_period = index;
   if (!m_start || !m_end) return;
+  m_today = Today();
   EDate start = *m_start, end = *m_end;
   if (index != kPersonnalisee) {
     start = end = m_today;

@@ -980,6 +980,40 @@ TEST_F(ReportFramework, ReportSortCombosLeaveOutTheKeysOfTheirTable) {
   }
 }
 
+TEST_F(ReportFramework, MonthlyPageAppliesItsSavedChoiceAndLeavesTheSavingToItsApply) {
+  // Month entries: 0 "Douze derniers mois", 1 "Année en cours", 14
+  // "Personnalisée"; today 15/03/2017.
+  struct Case {
+    const char* name;
+    std::optional<uint32_t> saved;
+    EDate start, end;
+  };
+  const Case cases[] = {
+      {"year", 1u, EDate(2017, 1, 1), EDate(2017, 12, 1)},
+      {"custom: the saved months", 14u, EDate(2024, 2, 1), EDate(2024, 2, 1)},
+      {"nothing saved: twelve months", std::nullopt, EDate(2016, 4, 1), EDate(2017, 3, 1)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Chaine key = FromQString(QStringLiteral("Impression Mois %1").arg(QString::fromLatin1(c.name)));
+    ReportKey(key)["Date Début"].Set(Chaine("01/02/2024"));
+    ReportKey(key)["Date Fin"].Set(Chaine("10/02/2024"));
+    if (c.saved) ReportKey(key)["Période"].Set(*c.saved);
+    EDate start, end;
+    {
+      COptionPeriodeMensuelle page;
+      page.SetPeriode(&start, &end, key);
+      page.GetMonthCombo()->SetToday(EDate(2017, 3, 15));
+      QCoreApplication::processEvents();
+      EXPECT_EQ(start, c.start);
+      EXPECT_EQ(end, c.end);
+    }
+    // Closed without applying: nothing written by the combo.
+    EXPECT_EQ(ReportKey(key)["Période"].Exist(), c.saved.has_value());
+    EXPECT_EQ(ReportKey(key)["Date Fin"].Get(Chaine()), Chaine("10/02/2024"));
+  }
+}
+
 TEST_F(ReportFramework, PeriodPageAppliesTheSavedPeriodChoiceAndKeepsIt) {
   // Entries without "Toutes": 0 "Aujourd'hui", 2 "Douze derniers mois",
   // 3 "Année en cours", 16 "Personnalisée"; today 15/03/2017.
