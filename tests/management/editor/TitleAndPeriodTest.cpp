@@ -95,6 +95,9 @@ TEST_F(TitleAndPeriodTest, TitleFollowsCurrencyModificationAndState) {
   ASSERT_NE(devis, nullptr);
   EXPECT_EQ(devis->GetTitle(), devis->GetCaption());
   EXPECT_FALSE(devis->GetCaption().IsEmpty());
+  devis->SetModifiedFlag(true);  // edited, never stored: no star
+  EXPECT_TRUE(devis->IsModified());
+  EXPECT_EQ(devis->GetTitle(), devis->GetCaption());
 }
 
 TEST_F(TitleAndPeriodTest, NewDocumentTakesThePartyPreparedForIt) {
