@@ -272,6 +272,20 @@ TEST_F(Prix, ACoefficientTypedWithoutCostDerivesTheCostFromThePrice) {
   EXPECT_DOUBLE_EQ(Get(A::PxRevient.offset), 15);
   EXPECT_DOUBLE_EQ(Get(A::PxAchat.offset), 15);
   EXPECT_DOUBLE_EQ(tarifs().GetLigne(0).ht, 30);
+
+  // Coefficients giving TTC prices: the TTC price 36 is divided.
+  m_record[A::bCalculTTCAchatCoef.offset] = 1;
+  m_record[A::Arrondi0.offset] = 1;
+  Put(A::PxRevient.offset, 0);
+  Put(A::PxAchat.offset, 0);
+  Put(A::Coeff0.offset, 0);
+  Put(A::PxVenteTTC0.offset, 36);
+  tarifs().FillRows();
+  tarifs().GetLigne(0).coeff = 2;
+  EXPECT_TRUE(tarifs().ModifyCell(0, T::colCoeff));
+  EXPECT_DOUBLE_EQ(Get(A::PxRevient.offset), 18);
+  EXPECT_DOUBLE_EQ(Get(A::PxAchat.offset), 18);
+  EXPECT_DOUBLE_EQ(tarifs().GetLigne(0).ttc, 36);
 }
 
 TEST_F(Prix, AnEditClearsAnApplicationDateOfTodayOnly) {
