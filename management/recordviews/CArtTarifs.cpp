@@ -299,6 +299,10 @@ void CArtTarifs::RecalcTariffs(bool ignoreFamily) {
 void CArtTarifs::showEvent(QShowEvent* event) {
   GResizablePage::showEvent(event);
   EControl::SetOrigin(this, m_fiche.Record());
+  OnSetActive();
+}
+
+void CArtTarifs::OnSetActive() {
   RecalcTariffs(true);
   if (m_calc.IsNouveaux()) m_fiche.SetFlag(CArticleFiche::flagNouveauxTarifsVu);
 }

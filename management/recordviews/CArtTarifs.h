@@ -52,6 +52,9 @@ class CArtTarifs : public GResizablePage {
   void RefreshPrices();
   // Every tariff recomputed (the page is shown: with `ignoreFamily`).
   void RecalcTariffs(bool ignoreFamily);
+  // The page is shown: every tariff from its coefficient; the pending
+  // prices' page tells the view it was shown.
+  void OnSetActive();
   // The landed-cost formula dialog, then the prices follow (prices page).
   void OnFraisApproche();
   // The question of the price the coefficients give (HT or TTC), then

@@ -278,7 +278,7 @@ void CArticleView::RefreshPages(bool keepGrids) {
     SendWindowMessage(m_sheet->widget(i), WM_RECORD_CHANGED, reinterpret_cast<intptr_t>(this), 0);
   if (current && m_sheet->indexOf(current) >= 0) m_sheet->setCurrentWidget(current);
   if (m_sheet->currentWidget() == m_tarifs || m_sheet->currentWidget() == m_nouveauxTarifs)
-    static_cast<CArtTarifs*>(m_sheet->currentWidget())->RecalcTariffs(true);
+    static_cast<CArtTarifs*>(m_sheet->currentWidget())->OnSetActive();
   else if (m_sheet->currentWidget() == m_formule)
     m_formule->Refresh();
   else if (m_sheet->currentWidget() == m_composants && !keepGrids)

@@ -217,6 +217,9 @@ TEST_F(ArticleView, TheGridsKeepTheirLayoutsOnceShown) {
   EXPECT_EQ(width(view->GetTarifsPage()->GetGrid(), CArtTarifsCalc::colHT), 140);
   EXPECT_EQ(view->GetTarifsPage()->GetGrid().GetNbCols(), 7);
   view->GetSheet()->setCurrentWidget(view->GetNouveauxTarifsPage());
+  // Shown still when the record's pages are refreshed.
+  view->RefreshPages(false);
+  EXPECT_TRUE(view->GetFiche()->GetFlag(CArticleFiche::flagNouveauxTarifsVu));
   view->GetNouveauxTarifsPage()->GetGridWnd()->horizontalHeader()->resizeSection(1, 150);
   view->GetSheet()->setCurrentWidget(view->GetComposantsPage());
   view->GetComposantsPage()->GetGridWnd()->horizontalHeader()->resizeSection(0, 160);
