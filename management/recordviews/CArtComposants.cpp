@@ -19,8 +19,10 @@
 #include "business/catalogue/RecordBytes.h"
 #include "business/company/CSociete.h"
 #include "data/EAppServices.h"
+#include "dict/Article.h"
 #include "dict/Composant.h"
 #include "dict/Societe.h"
+#include "framework/orvasse/EFieldText.h"
 #include "framework/orvasse/grid/EGrid.h"
 #include "framework/orvasse/grid/EGridWnd.h"
 #include "framework/qt/QtText.h"
@@ -28,6 +30,7 @@
 #include "management/recordviews/CArticleFiche.h"
 #include "management/recordviews/CArticleView.h"
 #include "management/recordviews/CComposantsCalc.h"
+#include "ui/controls/GEditCombo.h"
 #include "ui/grid/EGridPropSheet.h"
 #include "ui/layout/GLayoutSettings.h"
 #include "ui/views/EPropertySheet.h"
@@ -159,6 +162,29 @@ void CGridComposantsMsg::OnMenu(int, QPoint point) {
   menu.addSeparator();
   menu.addAction(ToQString("&Propriétés..."), [this] { m_page.OnProprietes(); });
   menu.exec(m_page.m_window->mapToGlobal(point));
+}
+
+namespace {
+// The component's code field: the code typed is the row's at once, and an
+// article found for it on leaving the field becomes its value.
+class ComposantCombo : public GEditCombo {
+ public:
+  ComposantCombo(int id, QWidget* parent) : GEditCombo(id, parent) {
+    connect(this, &QLineEdit::textEdited, this, [this](const QString& text) { OnUserChange(FromQString(text)); });
+  }
+};
+}  // namespace
+
+EControl* CGridComposantsMsg::GetControl(uint32_t column, QWidget* parent) {
+  if (column != K::CodeComposant.id) return EGridMsg::GetControl(column, parent);
+  auto* combo = new ComposantCombo(static_cast<int>(column), parent);
+  combo->Bind(FieldDesc(K::CodeComposant));
+  if (!combo->Init(CArticle::kTableId, dict::Article::Key0.number, dict::Article::Key5.number,
+                   dict::Article::CodeArt.id)) {
+    delete combo;
+    return EGridMsg::GetControl(column, parent);
+  }
+  return combo;
 }
 
 // --- the page --------------------------------------------------------------------

@@ -67,6 +67,9 @@ class CGridComposantsMsg : public EGridMsg {
   // The grid's menu: insert and delete a row (greyed without a row),
   // properties.
   void OnMenu(int zone, QPoint point) override;
+  // The component's code: typed into the row, and looked up in the
+  // articles (on their code and their key 5) when the field is left.
+  EControl* GetControl(uint32_t column, QWidget* parent) override;
 
  private:
   CArtComposants& m_page;

@@ -611,6 +611,8 @@ TEST_F(ComposantsPage, ShowingThePageCopiesTheStoredRowsAndMakesTheArticleCompos
   EGrid& grid = page->GetGrid();
   ASSERT_TRUE(grid.SetFocus(grid.GetNbRows() - 1, dict::Composant::CodeComposant.id));
   ASSERT_TRUE(grid.EditCurrent());
+  // The code is looked up among the articles.
+  ASSERT_NE(dynamic_cast<GEditCombo*>(grid.GetEditor()), nullptr);
   QTest::keyClicks(grid.GetEditor(), "LOT");
   EXPECT_FALSE(grid.SaveCurrent(true));
   ASSERT_EQ(recorder.Messages().size(), 1u);
