@@ -6,6 +6,8 @@
 #include <cstring>
 
 #include <QFile>
+#include <QPrinter>
+#include <QProcess>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -20,6 +22,7 @@
 #include "ui/merge/CPieceLines.h"
 #include "data/ErFieldLocal.h"
 #include "tests/PrivateTmpdir.h"
+#include "tests/fixtures/QtWindows.h"
 #include "ui/merge/CPieceMerge.h"
 #include "ui/merge/RemplEngine.h"
 #include "ui/merge/RemplFieldAccess.h"
@@ -196,6 +199,38 @@ TEST(MergeTemplate, FixtureDocumentIntoEachFormat) {
     ASSERT_TRUE(MergeDocument(text, format.mode, doc.Access(), doc, out));
     const std::string expected = ReadFile(kFixtures + "attendu-" + format.name);
     EXPECT_EQ(std::string(out.GetString(), static_cast<size_t>(out.GetLength())), expected);
+  }
+}
+
+// A merged document printed: each format as the reader sees it, the HTML
+// with its markup laid out and its escaped text shown as text.
+TEST(MergeTemplate, PrintsEachFormat) {
+  EnsureQt();
+  const struct {
+    int mode;
+    const char* merged;
+    const char16_t* shown;
+    const char16_t* hidden;
+  } cases[] = {{RemplEngine::kModeText, "Facture FA42\n<b>brut</b>", u"<b>brut</b>", nullptr},
+               {RemplEngine::kModeHtml, "<p>Facture <b>FA42</b> &lt;SA&gt;</p>", u"Facture FA42 <SA>", u"<p>"},
+               {RemplEngine::kModeRtf, "{\\rtf1\\ansi {\\b Facture} FA42 \\'e9t\\'e9}", u"Facture FA42 \u00e9t\u00e9",
+                u"rtf1"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.merged);
+    const QString pdf = QString::fromStdString(g_tmp.Path() + "/impression.pdf");
+    QFile::remove(pdf);
+    QPrinter printer;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+    ASSERT_TRUE(PrintMerged(Chaine(c.merged), c.mode, Chaine(g_tmp.Path().c_str()), printer));
+    QProcess process;
+    process.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    ASSERT_TRUE(process.waitForFinished(30000));
+    const QString text = QString::fromUtf8(process.readAllStandardOutput()).simplified();
+    EXPECT_TRUE(text.contains(QString::fromUtf16(c.shown))) << text.toStdString();
+    if (c.hidden) {
+      EXPECT_FALSE(text.contains(QString::fromUtf16(c.hidden))) << text.toStdString();
+    }
   }
 }
 

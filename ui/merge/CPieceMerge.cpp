@@ -6,6 +6,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QPrinter>
+#include <QTextDocument>
+#include <QUrl>
 #include <cerrno>
 
 #include "base/NativePath.h"
@@ -90,6 +93,22 @@ bool MergeDocument(const Chaine& text, int mode, RemplFieldAccess& access, IMerg
   if (!wholeEngine.Render(access, out, kMaxMergeOutput)) return false;
   RemplEngine::UnprotectValues(out);
   return true;
+}
+
+bool PrintMerged(const Chaine& merged, int mode, const Chaine& folder, QPrinter& printer) {
+  QTextDocument document;
+  if (mode == RemplEngine::kModeHtml) {
+    document.setMetaInformation(QTextDocument::DocumentUrl,
+                                QUrl::fromLocalFile(QString::fromStdString(ToNativePath(folder)) + "/").toString());
+    document.setHtml(ToQString(merged));
+  } else if (mode == RemplEngine::kModeRtf) {
+    Chaine text = merged;
+    document.setPlainText(ToQString(text.RtfToPlainText()));
+  } else {
+    document.setPlainText(ToQString(merged));
+  }
+  document.print(&printer);
+  return printer.printerState() != QPrinter::Error && printer.printerState() != QPrinter::Aborted;
 }
 
 bool ReadTemplate(const Chaine& path, bool rtf, Chaine& text) {
