@@ -114,7 +114,7 @@ TEST_F(MailMergeDialog, MergesAndKeepsTheSettings) {
 }
 
 // A Word template kept only as ".doc", and a document that is gone: OK
-// says why and the dialog stays open; nothing is handed over.
+// and Edit say why and the dialog stays open; nothing is handed over.
 TEST_F(MailMergeDialog, FailuresAreSaid) {
   CGenererPieceHtml dialog(m_document, "Facture");
   dialog.show();
@@ -123,6 +123,11 @@ TEST_F(MailMergeDialog, FailuresAreSaid) {
   dialog.accept();
   EXPECT_NE(dialog.result(), QDialog::Accepted);
   EXPECT_TRUE(dialog.GetOutputPath().IsEmpty());
+  ASSERT_EQ(m_dossier.Messages().Messages().size(), 1u);
+  EXPECT_NE(m_dossier.Messages().Messages()[0].content.Find("FactureWord.rtf"), -1);
+  // editing it looks for the same RTF file: not found, and said
+  m_dossier.Messages().Clear();
+  dialog.findChild<QPushButton*>(QStringLiteral("ctl25705"))->click();
   ASSERT_EQ(m_dossier.Messages().Messages().size(), 1u);
   EXPECT_NE(m_dossier.Messages().Messages()[0].content.Find("FactureWord.rtf"), -1);
 

@@ -145,7 +145,7 @@ CGenererPieceHtml::CGenererPieceHtml(long position, const Chaine& typeName, QWid
   connect(m_addressBook, &CButtonAdrBook::Chosen, this, &CGenererPieceHtml::OnAddressBook);
   connect(m_euro, &QCheckBox::clicked, this, [this](bool checked) { m_companyCurrency = checked; });
   connect(m_preview, &QPushButton::clicked, this, [this] {
-    if (Run() == 0) DesktopOpen(m_outputPath, "open");
+    if (Run() == 0) Open(m_outputPath);
   });
   connect(m_print, &QPushButton::clicked, this, [this] {
     if (Run() == 0) Print();
@@ -153,7 +153,7 @@ CGenererPieceHtml::CGenererPieceHtml(long position, const Chaine& typeName, QWid
   connect(m_edit, &QPushButton::clicked, this, [this] {
     const int index = m_templates->currentIndex();
     const Chaine name = index >= 0 ? m_names[static_cast<size_t>(index)] : Text(IDS_NOUVEAU);
-    DesktopOpen(m_folder + "/" + name + Extension(m_format), "open");
+    Open(m_folder + "/" + name + Extension(m_format));
   });
 }
 
@@ -414,6 +414,17 @@ int CGenererPieceHtml::Run(bool quiet) {
   m_outputPath = m_output->Write(file, merged);
   if (m_outputPath.IsEmpty()) return fail(IDS_FICHIER_NON_ECRIT, file);
   return 0;
+}
+
+bool CGenererPieceHtml::Open(const Chaine& path) {
+  const int result = DesktopOpen(path, "open");
+  if (result > 32) return true;
+  Chaine error;
+  error.FormatShellExecuteError(result, path.GetString(), "open");
+  // The system's text need not name the file: it comes first.
+  const Chaine text = error.Find(path.GetString()) >= 0 ? error : path + "\n" + error;
+  EAppServices::ShowTaskMessage(this, text, EAppServices::kTaskButtonOk, Chaine(), EAppServices::kTaskIconError, 0);
+  return false;
 }
 
 bool CGenererPieceHtml::Print() {

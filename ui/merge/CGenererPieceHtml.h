@@ -89,6 +89,8 @@ class CGenererPieceHtml : public GDialog {
   void PrepareFolder();
   void ListTemplates();
   void OnAddressBook();
+  // Opens a template or the merged file with the desktop; a failure is said.
+  bool Open(const Chaine& path);
   Chaine SettingsPath() const;
 
   long m_position;
