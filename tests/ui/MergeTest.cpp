@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include <QFile>
+#include <QImage>
 #include <QPrinter>
 #include <QProcess>
 #include <filesystem>
@@ -232,6 +233,40 @@ TEST(MergeTemplate, PrintsEachFormat) {
       EXPECT_FALSE(text.contains(QString::fromUtf16(c.hidden))) << text.toStdString();
     }
   }
+}
+
+// The pictures of a printed HTML document come from the merge folder only.
+TEST(MergeTemplate, PrintedPicturesComeFromTheMergeFolder) {
+  EnsureQt();
+  const std::string folder = g_tmp.Path() + "/fusion";
+  std::filesystem::create_directories(folder);
+  QImage picture(8, 8, QImage::Format_RGB32);
+  picture.fill(Qt::red);
+  ASSERT_TRUE(picture.save(QString::fromStdString(folder + "/logo.png")));
+  ASSERT_TRUE(picture.save(QString::fromStdString(g_tmp.Path() + "/dehors.png")));
+  std::filesystem::create_symlink(g_tmp.Path() + "/dehors.png", folder + "/lien.png");
+  const QString pdf = QString::fromStdString(g_tmp.Path() + "/images.pdf");
+  auto imagesPrinted = [&pdf, &folder](const std::string& html) {
+    QFile::remove(pdf);
+    QPrinter printer;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+    EXPECT_TRUE(PrintMerged(Chaine(html.c_str()), RemplEngine::kModeHtml, Chaine(folder.c_str()), printer));
+    QProcess process;
+    process.start(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf});
+    EXPECT_TRUE(process.waitForFinished(30000));
+    // the pictures of 8 by 8 points: ours (a missing one prints as Qt's icon)
+    int ours = 0;
+    for (const QString& line : QString::fromUtf8(process.readAllStandardOutput()).split(u'\n')) {
+      const QStringList columns = line.simplified().split(u' ');
+      if (columns.size() > 4 && columns[3] == QStringLiteral("8") && columns[4] == QStringLiteral("8")) ++ours;
+    }
+    return ours;
+  };
+  EXPECT_EQ(imagesPrinted("<p>a</p><img src=\"logo.png\">"), 1);
+  EXPECT_EQ(imagesPrinted("<img src=\"../dehors.png\"><img src=\"file://" + g_tmp.Path() +
+                          "/dehors.png\"><img src=\"lien.png\"><img src=\"/dev/zero\">"),
+            0);
 }
 
 // A template that cannot be read is an error, never an empty merge: a

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPrinter>
 #include <QTextDocument>
 #include <QUrl>
@@ -95,11 +96,39 @@ bool MergeDocument(const Chaine& text, int mode, RemplFieldAccess& access, IMerg
   return true;
 }
 
+namespace {
+
+// A printed HTML document finds its pictures in the merge folder alone: a
+// plain file directly in it, of a bounded size; nothing else is read.
+class FolderDocument : public QTextDocument {
+ public:
+  explicit FolderDocument(const QString& folder) : m_folder(QDir(folder).canonicalPath()) {}
+
+ protected:
+  QVariant loadResource(int type, const QUrl& name) override {
+    if (type != QTextDocument::ImageResource || m_folder.isEmpty()) return QVariant();
+    const QString path = name.isLocalFile() ? name.toLocalFile() : name.scheme().isEmpty() ? name.path() : QString();
+    if (path.isEmpty()) return QVariant();
+    const QFileInfo file(QDir(m_folder).filePath(path));
+    if (file.isSymLink() || !file.isFile() || file.size() > kMaxPicture ||
+        QFileInfo(file.canonicalPath()).canonicalFilePath() != m_folder)
+      return QVariant();
+    QFile in(file.filePath());
+    if (!in.open(QIODevice::ReadOnly)) return QVariant();
+    return in.read(kMaxPicture);
+  }
+
+ private:
+  static constexpr qint64 kMaxPicture = 16 << 20;
+  QString m_folder;
+};
+
+}  // namespace
+
 bool PrintMerged(const Chaine& merged, int mode, const Chaine& folder, QPrinter& printer) {
-  QTextDocument document;
+  const QString where = QString::fromStdString(ToNativePath(folder));
+  FolderDocument document(where);
   if (mode == RemplEngine::kModeHtml) {
-    document.setMetaInformation(QTextDocument::DocumentUrl,
-                                QUrl::fromLocalFile(QString::fromStdString(ToNativePath(folder)) + "/").toString());
     document.setHtml(ToQString(merged));
   } else if (mode == RemplEngine::kModeRtf) {
     Chaine text = merged;
