@@ -315,6 +315,9 @@ void CMajDonneesDemo::OnOK() {
         if (done == 0) {
           m_progress->setRange(0, static_cast<int>(total));
           m_label->setText(ToQString(m_labelText + title));
+          // Painted at once, as the bar paints itself: no other event runs
+          // while the shift is open.
+          m_label->repaint();
         }
         m_progress->setValue(static_cast<int>(done));
         return true;
