@@ -11,6 +11,7 @@
 #include "dict/Depot.h"
 #include "dict/Devises.h"
 #include "dict/Piece.h"
+#include "dict/Societe.h"
 #include "framework/orvasse/EDataTable.h"
 #include "framework/plandor/CompositeDoc.h"
 #include "framework/qt/QtText.h"
@@ -33,6 +34,7 @@ namespace P = dict::Piece;
 
 constexpr unsigned kStringPreviewTitle = 4789;  // "Aperçu des pièces"
 constexpr unsigned kStringPreview = 5551;       // "Aperçu "
+constexpr unsigned kStringInvoicesOfDay = 4790;  // "Factures du %s"
 constexpr int kFirstSalesType = 19;
 
 Chaine Text(unsigned id) {
@@ -177,7 +179,8 @@ class ListRun {
     // No other workstation writes the documents while they are printed.
     // The run's end notification is posted when the run ends, also when
     // nothing was printed.
-    if (!table.GetExclusiveCursor(false)) return 0;
+    const bool exclusive = !m_provider.m_commandLineJob;
+    if (exclusive && !table.GetExclusiveCursor(false)) return 0;
     const DocumentListCriteria& c = m_provider.m_criteria;
     m_customers.SetFiltre(&c.customer);
     m_customers.SetCondition(c.customerCondition.get());
@@ -200,7 +203,7 @@ class ListRun {
       if (m_report.IsCanceled()) break;
       if (table.RePos(position) >= 0) Print(position, static_cast<const uint8_t*>(table.GetBuffer()));
     }
-    table.GetExclusiveCursor(true);
+    if (exclusive) table.GetExclusiveCursor(true);
     return 0;
   }
 
@@ -452,8 +455,8 @@ bool CDlgPrintAllPieces::ApplyOptions() {
 void RunPrintDocumentList(QWidget* parent) {
   auto* provider = new SPreparePrintPriece;
   provider->m_nbCopies = provider->m_nbCopies2 = provider->m_nbCopiesAcompte = 1;
-  provider->m_options = SPrintPiece::Options{};
-  provider->m_options.listPrint = 1;
+  // The option bytes cleared but the one of the list prints.
+  provider->m_options = SPrintPiece::Options{0, 0, 0, 0, 1};
   const Chaine title = Text(CDlgPrintAllPieces::kStringTitle);
   provider->SetDocumentTitle(Text(kStringPreviewTitle));
   int command = 0;
@@ -487,4 +490,47 @@ void RunPrintDocumentList(QWidget* parent) {
   // The run deletes the provider, which finishes the composite output.
   provider->RunReport(index.get(), PrintDocumentListCallback, Text(kStringPreview) + title,
                       provider->GetComposite());
+}
+
+Chaine PrintInvoicesOfDay(const Chaine& folder, int days) {
+  EDate day;
+  day.Today();
+  day -= days;
+  auto* provider = new SPreparePrintPriece;
+  provider->m_commandLineJob = true;
+  provider->m_nbCopies = provider->m_nbCopies2 = provider->m_nbCopiesAcompte = 1;
+  // The option bytes cleared but the one of the list prints.
+  provider->m_options = SPrintPiece::Options{0, 0, 0, 0, 1};
+  provider->m_criteria.type = TypePiece::kFacture;
+  provider->m_criteria.start = provider->m_criteria.end = day;
+  const uint8_t* company = EAppServices::CurrentSocieteRecord();
+  const bool ttc = company && company[dict::Societe::ModelesTTCVentes.offset] != 0;
+  DocumentModelName(TypePiece::kFacture, ttc, *provider, nullptr, true);
+  provider->SetModelPath(DocumentModelPath(*provider));
+  const Chaine title = Text(CDlgPrintAllPieces::kStringTitle);
+  const Chaine produced = GetTempPdfPath(Text(kStringPreviewTitle));
+  if (provider->GetModelPath().IsEmpty() || produced.IsEmpty()) {
+    delete provider;
+    return Chaine();
+  }
+  // The invoices of that day through key 1 (type, date).
+  sKeyRange& range = provider->KeyRange();
+  range.key = 1;
+  const uint8_t type = TypePiece::kFacture;
+  CPiecePrintAll& table = provider->Documents();
+  if (table.InitSegment(0, &range, &type, 2) && table.InitSegment(1, &range, &day.GetSDate(), 2))
+    provider->m_bounded = 1;
+  QFile::remove(ToQString(produced));
+  provider->m_outputCommand = ID_REPORT_PDF;
+  provider->SetOutputKind(SPrintBase::kOutputPdf);
+  provider->SetPrinterId(SPrintOption::kPrinterPdf);
+  provider->SetPrefOutputPathName(produced);
+  provider->StartComposite(title);
+  // The run deletes the provider, which writes the PDF.
+  provider->RunReport(nullptr, PrintDocumentListCallback, Text(kStringPreview) + title, provider->GetComposite());
+  Chaine name;
+  name.Format(Text(kStringInvoicesOfDay).GetString(), day.DateToString().GetString());
+  const Chaine written = PublishFile(produced, folder, name + ".pdf");
+  QFile::remove(ToQString(produced));
+  return written;
 }

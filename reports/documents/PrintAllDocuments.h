@@ -80,6 +80,8 @@ class SPreparePrintPriece : public SPrintPiece {
   ~SPreparePrintPriece() override;
 
   DocumentListCriteria m_criteria;
+  // A command-line job reads the documents without their file to itself.
+  bool m_commandLineJob = false;
   // The documents read for the list.
   CPiecePrintAll& Documents();
   // Starts the composite output titled `title`, kept open between the
@@ -145,3 +147,9 @@ class CDlgPrintAllPieces : public CPrintDlg {
 // The print of documents (command 6227): the dialog, then the documents it
 // chose printed, previewed, written to one PDF or exported.
 void RunPrintDocumentList(QWidget* parent);
+
+// The command-line job "PrintFact": the invoices dated `days` days before
+// today, in one PDF "Factures du <date>.pdf" written in `folder` (never
+// over a file nor through a link). The written path; empty when no
+// invoice model or nothing was written.
+Chaine PrintInvoicesOfDay(const Chaine& folder, int days);

@@ -304,6 +304,41 @@ TEST_F(PrintAllDocuments, WithoutTheDocumentFileToItselfNothingIsPrinted) {
   pieces.GetExclusiveCursor(true);
 }
 
+// The "PrintFact" job: yesterday's invoices in one PDF of their date in
+// the job's folder; no model, nothing written.
+TEST_F(PrintAllDocuments, TheInvoicesOfADayGoToOnePdfInTheJobsFolder) {
+  m_engine = true;
+  EDate today;
+  today.Today();
+  const EDate yesterday = today - 1;
+  auto dated = [](const EDate& date) { return [date](uint8_t* r) { RecordPut<EDate>(r, P::DatePiece.offset, date); }; };
+  Document(TypePiece::kFacture, "FA", 1, dated(yesterday));
+  Document(TypePiece::kFacture, "FA", 2, dated(today));
+  Document(TypePiece::kFacture, "FA", 3, dated(yesterday));
+  Document(TypePiece::kDevis, "D", 1, dated(yesterday));
+  const QString out = m_dir.filePath(QStringLiteral("sortie"));
+  ASSERT_TRUE(QDir().mkpath(out));
+  ReportKey("Pieces de Vente!Facture HT")["Modele"].Set(Chaine());
+  auto* company = static_cast<uint8_t*>(m_dossier.Societe().GetBuffer());
+  company[dict::Societe::ModelesTTCVentes.offset] = 0;
+
+  const Chaine written = PrintInvoicesOfDay(FromQString(out), 1);
+  Chaine name = Chaine("Factures du ") + yesterday.DateToString() + ".pdf";
+  name.MakeValidFileName(true);
+  EXPECT_EQ(ToQString(written), QDir(out).filePath(ToQString(name)));
+  const QString text = PdfText(ToQString(written));
+  EXPECT_TRUE(text.contains(QStringLiteral("Piece FA 1"))) << text.toStdString();
+  EXPECT_TRUE(text.contains(QStringLiteral("Piece FA 3"))) << text.toStdString();
+  EXPECT_FALSE(text.contains(QStringLiteral("Piece FA 2"))) << text.toStdString();
+  EXPECT_FALSE(text.contains(QStringLiteral("Piece D 1"))) << text.toStdString();
+
+  // Without any invoice model in the library, nothing is written.
+  ASSERT_TRUE(QFile::remove(m_dir.filePath(QStringLiteral("Modeles/facture.xml"))));
+  m_library = std::make_unique<ObjLib>(FromQString(m_dir.path()), "FR");
+  EXPECT_TRUE(PrintInvoicesOfDay(FromQString(out), 1).IsEmpty());
+  EXPECT_EQ(QDir(out).entryList(QDir::Files).size(), 1);
+}
+
 TEST_F(PrintAllDocuments, PartyPagesFollowTheTypeAndTheSortReadsOnlyTheType) {
   auto* company = static_cast<uint8_t*>(m_dossier.Societe().GetBuffer());
   company[dict::Societe::ModelesParClient.offset] = 0;
