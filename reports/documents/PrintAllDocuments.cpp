@@ -438,6 +438,7 @@ bool CDlgPrintAllPieces::ApplyOptions() {
   c.quoteStateFilter = state >= 0;
   c.quoteState = std::max(0, state);
   // Only the chosen type is read when the sort begins with the type.
+  m_provider->KeyRange() = sKeyRange{};
   m_provider->KeyRange().key = GetSortKeyNumber();
   m_provider->m_bounded = 0;
   const EIxIndex* index = GetSortIndex();
@@ -459,6 +460,10 @@ void RunPrintDocumentList(QWidget* parent) {
   provider->m_options = SPrintPiece::Options{0, 0, 0, 0, 1};
   const Chaine title = Text(CDlgPrintAllPieces::kStringTitle);
   provider->SetDocumentTitle(Text(kStringPreviewTitle));
+  // The dialog opens on the models of the quotes until a type is chosen.
+  const uint8_t* company = EAppServices::CurrentSocieteRecord();
+  DocumentModelName(TypePiece::kDevis, company && company[dict::Societe::ModelesTTCVentes.offset] != 0, *provider,
+                    nullptr, false);
   int command = 0;
   std::unique_ptr<EIxIndex> index;
   {

@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QThread>
 #include <cstring>
 #include <memory>
 
@@ -405,6 +406,48 @@ TEST_F(PrintAllDocuments, PartyPagesFollowTheTypeAndTheSortReadsOnlyTheType) {
     EXPECT_TRUE(general->GetModelCombo()->isEnabled());
   }
   delete provider;
+}
+
+// The command: the dialog's choices, then one PDF of the chosen type's
+// documents.
+TEST_F(PrintAllDocuments, TheCommandPrintsTheDocumentsItsDialogChose) {
+  m_engine = true;
+  EDate today;
+  today.Today();
+  auto dated = [today](uint8_t* r) { RecordPut<EDate>(r, P::DatePiece.offset, today); };
+  Document(TypePiece::kFacture, "FA", 1, dated);
+  Document(TypePiece::kFacture, "FA", 2, dated);
+  Document(TypePiece::kFacture, "FA", 3, [](uint8_t* r) { RecordPut<EDate>(r, P::DatePiece.offset, EDate(2001, 1, 1)); });
+  Document(TypePiece::kBonLivraison, "BL", 1, dated);
+  ReportKey("Pieces de Vente!Facture HT")["Modele"].Set(Chaine("Facture std"));
+  auto* company = static_cast<uint8_t*>(m_dossier.Societe().GetBuffer());
+  company[dict::Societe::ModelesTTCVentes.offset] = 0;
+  const QString pdf = ToQString(GetTempPdfPath("Aperçu des pièces"));
+  ASSERT_FALSE(pdf.isEmpty());
+  QFile::remove(pdf);
+  OnNextModal([](QWidget* modal) {
+    auto* dialog = dynamic_cast<CDlgPrintAllPieces*>(modal);
+    ASSERT_NE(dialog, nullptr);
+    QComboBox* types = dialog->GetGeneralPage()->GetTypeCombo();
+    types->setCurrentIndex(types->findData(int(TypePiece::kFacture)));
+    dialog->GetGeneralPage()->OnTypeChange();
+    dialog->OnCommand(ID_REPORT_PDF);
+  });
+  RunPrintDocumentList(nullptr);
+  // The sort's index may be built first, off the window thread.
+  for (int i = 0; i < 500 && !QFile::exists(pdf); ++i) {
+    QCoreApplication::processEvents();
+    QThread::msleep(10);
+  }
+  ASSERT_EQ(m_sent.size(), 2u);
+  const QString text = PdfText(pdf);
+  EXPECT_TRUE(text.contains(QStringLiteral("Piece FA 1"))) << text.toStdString();
+  EXPECT_TRUE(text.contains(QStringLiteral("Piece FA 2"))) << text.toStdString();
+  EXPECT_FALSE(text.contains(QStringLiteral("Piece BL 1"))) << text.toStdString();
+  EXPECT_FALSE(text.contains(QStringLiteral("Piece FA 3"))) << text.toStdString();  // out of the period
+  // The type is kept for the next opening.
+  EXPECT_EQ(ReportKey("Impression des pièces")["Type de Pièce"].Get(0u), uint32_t(TypePiece::kFacture));
+  QFile::remove(pdf);
 }
 
 }  // namespace
