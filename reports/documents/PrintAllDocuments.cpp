@@ -297,7 +297,8 @@ CDlgPrintAllPieces::CDlgPrintAllPieces(SPreparePrintPriece* provider, QWidget* p
   m_customers = new COptionClient;
   m_representatives = new COptionRepresentant;
   m_suppliers = new COptionFournisseur;
-  m_currencies = new COptionPrintDevises;
+  // Nothing saved: the documents in their own currencies.
+  m_currencies = new COptionPrintDevises(false);
   AddOptionPage(m_general);
   AddOptionPage(m_options);
   AddOptionPage(m_customers);

@@ -30,6 +30,7 @@
 #include "reports/framework/COptionClient.h"
 #include "reports/framework/COptionFournisseur.h"
 #include "reports/framework/COptionPieces.h"
+#include "reports/framework/COptionPrintDevises.h"
 #include "reports/framework/COptionRanges.h"
 #include "ui/views/EPropertySheet.h"
 #include "reports/framework/ReportKeys.h"
@@ -380,7 +381,11 @@ TEST_F(PrintAllDocuments, PartyPagesFollowTheTypeAndTheSortReadsOnlyTheType) {
     // The invoice kind's model family.
     EXPECT_EQ(std::string(provider->GetModelFamily().GetString()), "Pieces de Vente!Facture HT");
 
+    // Nothing saved: the currencies page starts off the local currency.
+    dialog.ActivatePage(dialog.GetCurrencyPage());
+    EXPECT_FALSE(dialog.GetCurrencyPage()->GetLocalBox()->isChecked());
     ASSERT_TRUE(dialog.ApplyOptions());
+    EXPECT_EQ(provider->m_printEuro, 0);
     EXPECT_EQ(provider->m_criteria.type, TypePiece::kFacture);
     EXPECT_EQ(provider->m_bounded, 1);
     EXPECT_FALSE(provider->m_criteria.optionsShown);
