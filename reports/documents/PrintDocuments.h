@@ -31,6 +31,8 @@ enum {
   kSectionSubscription = 10,
   kSectionOtherFooter = 10,
   kSectionSubscriptionLine = 11,
+  kSectionSubscriptionComment = 12,
+  kSectionSubscriptionArticle = 13,
   kSectionSalesFooter = 14,
   kSectionPaymentsBefore = 15,
   kSectionPayment = 16,

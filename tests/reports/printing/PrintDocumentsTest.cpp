@@ -18,10 +18,14 @@
 #include <memory>
 
 #include "business/catalogue/CArticle.h"
+#include "business/catalogue/CComposant.h"
+#include "business/company/CDevises.h"
+#include "business/parties/CAbonnement.h"
 #include "business/catalogue/RecordBytes.h"
 #include "business/documents/CPiece.h"
 #include "business/documents/TypePiece.h"
 #include "dict/Article.h"
+#include "dict/Devises.h"
 #include "dict/Ligne.h"
 #include "dict/Piece.h"
 #include "dict/Societe.h"
@@ -174,6 +178,15 @@ class PrintDocuments : public ::testing::Test {
       sections << line.section(u'\t', 0, 0);
     return sections;
   }
+  // The values the trace gives for each play of `section`.
+  QStringList Trace(QStringView section) {
+    QFile file(m_dir.filePath(QStringLiteral("trace.txt")));
+    QStringList values;
+    if (!file.open(QIODevice::ReadOnly)) return values;
+    for (const QString& line : QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts))
+      if (line.section(u'\t', 0, 0) == section) values << line.section(u'\t', 1).simplified();
+    return values;
+  }
   static QString PdfText(const QString& pdf) {
     QProcess process;
     process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
@@ -306,6 +319,110 @@ TEST_F(PrintDocuments, CallbackPlaysTheSectionsInOrder) {
   ASSERT_EQ(Print(downPayment, ID_REPORT_PDF), 1);
   EXPECT_TRUE(Sections().isEmpty());
   EXPECT_TRUE(QFile::exists(PdfPath()));
+}
+
+TEST_F(PrintDocuments, CallbackSubscriptionsPurchaseComponentsAndAmountInWords) {
+  auto model = [](const char* family, const char* name) {
+    return QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<model family=\"") + family + "\" name=\"" + name +
+           "\" margin=\"10\">\n"
+           "  <section number=\"5\" height=\"7\"><text x=\"0\" y=\"0\" w=\"190\" h=\"6\">{LigneComp.CodeArticle} "
+           "{LigneComp.Quantite}</text></section>\n"
+           "  <section number=\"11\" height=\"7\"><text x=\"0\" y=\"0\" w=\"190\" h=\"6\">{AbtUsageLigne.CodeArticle}"
+           "</text></section>\n"
+           "  <section number=\"14\" height=\"7\"><text x=\"0\" y=\"0\" w=\"190\" h=\"6\">{Piece.MontantEnLettres}"
+           "</text></section>\n"
+           "</model>\n";
+  };
+  Write("Modeles/detail.xml", model("Pieces de Vente!Facture HT", "Detail"));
+  Write("Modeles/commande.xml", model("Pieces d'achat!Commande HT", "Commande"));
+  m_library->Refresh();
+  ReportKey("Pieces de Vente!Facture HT")["Modele"].Set(Chaine("Detail"));
+  ReportKey("Pieces d'achat!Commande HT")["Modele"].Set(Chaine("Commande"));
+  {
+    CDevises devises;
+    devises.InitBuffer();
+    auto* d = static_cast<uint8_t*>(devises.GetBuffer());
+    RecordPutText(d, dict::Devises::Code.offset, dict::Devises::Code.width, "EUR");
+    RecordPutText(d, dict::Devises::NomUniteDevise.offset, dict::Devises::NomUniteDevise.width, "euro");
+    RecordPutText(d, dict::Devises::NomUniteSousDevise.offset, dict::Devises::NomUniteSousDevise.width, "centime");
+    ASSERT_GE(devises.Insert(), 0);
+  }
+
+  // A subscription line with its two articles, then a comment and an
+  // article of that subscription; the total in words in the footer.
+  {
+    CAbtUsage abonnements;
+    abonnements.InitBuffer();
+    RecordPut<int32_t>(static_cast<uint8_t*>(abonnements.GetBuffer()), CAbtUsage::kNumAbonnement, 7);
+    ASSERT_GE(abonnements.GDataTable::Insert(), 0);
+    for (const char* code : {"A", "NP"}) {
+      CAbtUsageLigne lignes;
+      lignes.InitBuffer();
+      auto* l = static_cast<uint8_t*>(lignes.GetBuffer());
+      RecordPut<int32_t>(l, CAbtUsageLigne::kNumAbonnement, 7);
+      RecordPutText(l, CAbtUsageLigne::kCodeArticle, dict::AbtUsageLigne::CodeArticle.width, code);
+      ASSERT_GE(lignes.GDataTable::Insert(), 0);
+    }
+  }
+  const long invoice = Document(TypePiece::kFacture, 81,
+                                {{CLigne::kLigneAbonnement, "", ""}, {CLigne::kLigneTexte, "", ""},
+                                 {CLigne::kLigneArticle, "A", ""}, {CLigne::kLigneTexte, "", ""}},
+                                0, [](uint8_t* e) { RecordPutText(e, CPiece::kCodeDevise, CPiece::kTailleCodeDevise, "EUR"); });
+  {
+    // The first three lines belong to subscription 7.
+    CLigne lignes;
+    CPiece pieces;
+    ASSERT_TRUE(pieces.RePosPiece(invoice));
+    pieces.SetKeyRangeLignes();
+    int n = 0;
+    for (long p = pieces.GetLignes()->GetFirst(); p >= 0 && n < 3; p = pieces.GetLignes()->GetNext(), ++n) {
+      RecordPut<int32_t>(static_cast<uint8_t*>(pieces.GetLignes()->GetBuffer()), CLigne::kNumAbonnement, 7);
+      ASSERT_GE(pieces.GetLignes()->GDataTable::Update(p), 0);
+    }
+  }
+  ASSERT_EQ(Print(invoice, ID_REPORT_PDF), 1);
+  EXPECT_EQ(Sections(), (QStringList{"0", "10", "11", "11", "12", "13", "3", "14"}));
+  EXPECT_EQ(Trace(u"11"), (QStringList{"A", "NP"}));
+  ASSERT_EQ(Trace(u"14").size(), 1);
+  EXPECT_TRUE(Trace(u"14").front().contains(QStringLiteral("euro"))) << Trace(u"14").front().toStdString();
+
+  // A purchase order lists the components of a composed article, times the
+  // line's quantity, without those not printable on purchases; a missing
+  // article's component is printed.
+  {
+    CArticle articles;
+    articles.InitBuffer();
+    auto* r = static_cast<uint8_t*>(articles.GetBuffer());
+    RecordPutText(r, dict::Article::CodeArt.offset, dict::Article::CodeArt.width, "NA");
+    r[dict::Article::NonImprimableAchats.offset] = 1;
+    ASSERT_GE(articles.Insert(), 0);
+    int group = 1;
+    for (auto [code, quantity] : {std::pair{"A", 2.0}, std::pair{"NA", 1.0}, std::pair{"GONE", 4.0}}) {
+      CComposant composants;
+      composants.InitBuffer();
+      auto* c = static_cast<uint8_t*>(composants.GetBuffer());
+      RecordPut<int32_t>(c, CComposant::kGroupe, group++);
+      RecordPutText(c, CComposant::kCodeCompose, CComposant::kCodeSize, "NP");
+      RecordPutText(c, CComposant::kCodeComposant, CComposant::kCodeSize, code);
+      RecordPut<double>(c, CComposant::kQuantite, quantity);
+      ASSERT_GE(composants.GDataTable::Insert(), 0);
+    }
+  }
+  const long order = Document(TypePiece::kCommandeFournisseur, 82, {{CLigne::kLigneArticle, "NP", ""}}, 0,
+                              {});
+  {
+    CLigne lignes;
+    CPiece pieces;
+    ASSERT_TRUE(pieces.RePosPiece(order));
+    pieces.SetKeyRangeLignes();
+    const long p = pieces.GetLignes()->GetFirst();
+    ASSERT_GE(p, 0);
+    RecordPut<double>(static_cast<uint8_t*>(pieces.GetLignes()->GetBuffer()), CLigne::kQuantite, 3);
+    ASSERT_GE(pieces.GetLignes()->GDataTable::Update(p), 0);
+  }
+  ASSERT_EQ(Print(order, ID_REPORT_PDF), 1);
+  EXPECT_EQ(Sections(), (QStringList{"0", "1", "5", "5", "10"}));
+  EXPECT_EQ(Trace(u"5"), (QStringList{"A 6", "GONE 12"}));
 }
 
 TEST_F(PrintDocuments, ProvisionalInvoiceAndOnePdfForASelection) {
