@@ -24,6 +24,7 @@
 #include "reports/documents/SPrintPiece.h"
 #include "reports/framework/ReportHelpers.h"
 #include "reports/framework/ReportKeys.h"
+#include "ui/GDocument.h"
 
 namespace {
 
@@ -345,6 +346,10 @@ int PrintDocuments(QWidget* parent, const uint8_t* document, const std::vector<i
     composite.UnlockAll();
     if (!composite.Close()) produced = produced && runCommand != ID_REPORT_PDF;
   } else {
+    // What the window shows is printed: its changes are saved first (a new
+    // document gets its number there). Changes that cannot be saved print
+    // nothing.
+    if (source && source->IsModified() && !source->DoSave()) return 0;
     std::vector<uint8_t> key(document, document + CPiece::kTailleIdentite);
     char prefix[CPiece::kTaillePrefixe + 1] = {};
     std::memcpy(prefix, key.data() + CPiece::kPrefixePiece, CPiece::kTaillePrefixe);

@@ -48,7 +48,8 @@ int PrintDocumentCallback(SReport* handle);
 
 // Prints the document whose header record is `document` (the first of the
 // selection when there is one). `source`: the document window editing it,
-// or null. 1 when the dialog was confirmed with an output, 0 when it was
+// or null; without a selection its unsaved changes are saved before the
+// document is read by the key `document` then holds. 1 when the dialog was confirmed with an output, 0 when it was
 // cancelled or the mode is not available (fax).
 int PrintDocuments(QWidget* parent, const uint8_t* document, const std::vector<int32_t>* selection,
                    GDocument* source, int mode);

@@ -37,6 +37,7 @@
 #include "reports/documents/SPrintPiece.h"
 #include "reports/framework/ReportKeys.h"
 #include "tests/business/documents/DocumentsDossier.h"
+#include "ui/GDocument.h"
 #include "tests/fixtures/QtWindows.h"
 #include "tests/fixtures/SmtpListener.h"
 #include "tests/fixtures/ScopedEnv.h"
@@ -136,6 +137,7 @@ class PrintDocuments : public ::testing::Test {
     static_cast<uint8_t*>(m_dossier.Societe().GetBuffer())[offset] = value;
   }
 
+ public:
   // A document of `type` with `lines` (kind, article, text) and `payments`.
   long Document(uint8_t type, int32_t number, std::initializer_list<std::tuple<int, const char*, const char*>> lines,
                 int payments = 0, std::function<void(uint8_t*)> more = {}) {
@@ -164,6 +166,7 @@ class PrintDocuments : public ::testing::Test {
     for (int i = 0; i < payments; ++i) EXPECT_GE(DocumentsDossier::AjouterPaiement(pieces, 10, "Chèque"), 0);
     return position;
   }
+ protected:
   std::vector<uint8_t> Header(long position) {
     CPiece pieces;
     EXPECT_TRUE(pieces.RePosPiece(position));
@@ -487,6 +490,52 @@ TEST_F(PrintDocuments, PrintedFlagOnlyForPrintOrPdfAndOnlyThoseFields) {
   m_command = 2;
   EXPECT_EQ(Print(b, 2), 0);
   EXPECT_EQ(Header(b)[dict::Piece::Imprime.offset], 0);
+}
+
+TEST_F(PrintDocuments, AWindowsUnsavedChangesAreSavedBeforeItsDocumentPrints) {
+  ReportKey("Pieces de Vente!Facture HT")["Modele"].Set(Chaine("Facture std"));
+  // A window whose save stores the document under its number, with a line
+  // that was only on screen, and says whether it could.
+  class Window : public GDocument {
+   public:
+    Window(PrintDocuments& test, bool saves) : m_test(test), m_saves(saves) {}
+    Chaine GetTitle() const override { return "Facture"; }
+    bool IsModified() const override { return m_modified; }
+    bool DoSave() override {
+      ++m_saved;
+      if (!m_saves) return false;
+      m_position = m_test.Document(TypePiece::kFacture, 91, {{CLigne::kLigneArticle, "A", ""}});
+      m_modified = false;
+      return true;
+    }
+    PrintDocuments& m_test;
+    bool m_saves;
+    bool m_modified = true;
+    int m_saved = 0;
+    long m_position = -1;
+  };
+  CPiece pieces;
+  DocumentsDossier::NouvellePiece(pieces, TypePiece::kFacture, "FA", 91);
+  const std::vector<uint8_t> header(static_cast<uint8_t*>(pieces.GetBuffer()),
+                                    static_cast<uint8_t*>(pieces.GetBuffer()) + CPiece::kTailleRecord);
+  m_command = ID_REPORT_PDF;
+
+  // Not saved: nothing printed.
+  Window refused(*this, false);
+  QFile::remove(m_dir.filePath(QStringLiteral("trace.txt")));
+  EXPECT_EQ(::PrintDocuments(nullptr, header.data(), nullptr, &refused, kPrintModeDialog), 0);
+  EXPECT_EQ(refused.m_saved, 1);
+  EXPECT_TRUE(Sections().isEmpty());
+
+  Window saved(*this, true);
+  ASSERT_EQ(::PrintDocuments(nullptr, header.data(), nullptr, &saved, kPrintModeDialog), 1);
+  EXPECT_EQ(saved.m_saved, 1);
+  ASSERT_GE(saved.m_position, 0);
+  EXPECT_EQ(Sections(), (QStringList{"0", "1", "14"}));
+  EXPECT_EQ(Header(saved.m_position)[dict::Piece::Imprime.offset], 1);
+  // Saved already: not saved again.
+  ASSERT_EQ(::PrintDocuments(nullptr, header.data(), nullptr, &saved, kPrintModeDialog), 1);
+  EXPECT_EQ(saved.m_saved, 1);
 }
 
 TEST_F(PrintDocuments, DocumentHeldAtAnotherStationPrintsButIsNotWritten) {
