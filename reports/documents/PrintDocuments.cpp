@@ -11,7 +11,9 @@
 #include "business/documents/CPaiement.h"
 #include "business/documents/CPiece.h"
 #include "business/documents/CReservArt.h"
+#include "business/documents/ReglementsCommon.h"
 #include "business/documents/TypePiece.h"
+#include "business/parties/CContacts.h"
 #include "data/EAppServices.h"
 #include "dict/Paiement.h"
 #include "dict/Piece.h"
@@ -143,6 +145,21 @@ void PrintSecond(const SPrintPiece& master, long position, const uint8_t* header
 
 }  // namespace
 
+Chaine DocumentPartyMail(const uint8_t* header) {
+  CContacts contacts;
+  const Chaine code = Reglements::Texte(header, CPiece::kCodeTiers, CPiece::kTailleCodeTiers);
+  if (code.IsEmpty()) return Chaine();
+  const long found = header[CPiece::kTypePiece] >= TypePiece::kFactureAcompte
+                         ? contacts.GetContactFactClient(code.GetString())
+                         : contacts.GetContactFactFourn(code.GetString());
+  if (found < 0) return Chaine();
+  Chaine address = Reglements::Texte(static_cast<const uint8_t*>(contacts.GetBuffer()), CContacts::kEMail,
+                                     CContacts::kEMailSize);
+  address.TrimLeftChars(" \t");
+  address.TrimRightChars(" \t");
+  return address;
+}
+
 DocumentPrintServices& DocumentPrintServices::Get() {
   static DocumentPrintServices services{
       [](SPrintPiece& master, GDocument* source, QWidget* parent) {
@@ -153,8 +170,10 @@ DocumentPrintServices& DocumentPrintServices::Get() {
       },
       [](SPrintPiece& master, QWidget* parent) {
         bool ok = false;
+        // The party's main contact, which the user may change.
+        const Chaine party = master.m_header.empty() ? Chaine() : DocumentPartyMail(master.m_header.data());
         const QString to = QInputDialog::getText(parent, LoadText(kStringTitle), QStringLiteral("E-mail :"),
-                                                 QLineEdit::Normal, QString(), &ok);
+                                                 QLineEdit::Normal, ToQString(party), &ok);
         if (!ok) return kCancel;
         master.GetMailRecipients().push_back(FromQString(to.trimmed()));
         return int(ID_REPORT_PDF);

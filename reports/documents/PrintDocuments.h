@@ -80,6 +80,11 @@ struct DocumentPrintServices {
   static DocumentPrintServices& Get();
 };
 
+// The e-mail address of the main billing contact of the document's party
+// (the customer of a sales document, the supplier of the others); empty
+// when there is none.
+Chaine DocumentPartyMail(const uint8_t* header);
+
 // The e-mail of a produced PDF to the master's mail recipients, through
 // the dossier's mail settings; false (with `error`) on refusal or failure.
 bool MailDocumentPdf(const std::vector<Chaine>& recipients, const Chaine& subject, const Chaine& pdfPath,

@@ -24,7 +24,9 @@
 #include "business/catalogue/RecordBytes.h"
 #include "business/documents/CPiece.h"
 #include "business/documents/TypePiece.h"
+#include "business/parties/CContacts.h"
 #include "dict/Article.h"
+#include "dict/Contacts.h"
 #include "dict/Devises.h"
 #include "dict/Ligne.h"
 #include "dict/Piece.h"
@@ -580,6 +582,22 @@ TEST_F(PrintDocuments, MailSendsThePdfAndRefusesALineBreakInTheAddress) {
   auto ttc = [](uint8_t* e) { e[CPiece::kSaisieTTC] = 1; };
   const long sent = Document(TypePiece::kDevis, 51, {{CLigne::kLigneArticle, "A", ""}}, 0, ttc);
   const long refused = Document(TypePiece::kDevis, 52, {{CLigne::kLigneArticle, "A", ""}}, 0, ttc);
+  // The address the mail dialog proposes: the customer's main billing
+  // contact's; a supplier's document whose supplier has none, none.
+  {
+    CContacts contacts;
+    contacts.InitBuffer();
+    auto* c = static_cast<uint8_t*>(contacts.GetBuffer());
+    c[dict::Contacts::TypeTiers.offset] = CContacts::tiersClient;
+    RecordPutText(c, dict::Contacts::CodeTiers.offset, dict::Contacts::CodeTiers.width, "C1");
+    RecordPutText(c, dict::Contacts::AdresseMail.offset, dict::Contacts::AdresseMail.width, " client@example.org ");
+    c[dict::Contacts::PrincipalFacturation.offset] = 1;
+    ASSERT_GE(contacts.GDataTable::Insert(), 0);
+  }
+  EXPECT_EQ(ToQString(DocumentPartyMail(Header(sent).data())), QStringLiteral("client@example.org"));
+  const long order = Document(TypePiece::kCommandeFournisseur, 53, {});
+  EXPECT_TRUE(DocumentPartyMail(Header(order).data()).IsEmpty());
+
   std::string to;
   DocumentPrintServices::Get().mailDialog = [&](SPrintPiece& master, QWidget*) {
     master.GetMailRecipients().push_back(Chaine(to.c_str()));
