@@ -635,6 +635,44 @@ TEST_F(PrintDocuments, MailSendsThePdfAndRefusesALineBreakInTheAddress) {
 
 }
 
+TEST_F(PrintDocuments, MailedSelectionSendsEachDocumentToItsOwnRecipients) {
+  ReportKey("Pieces de Vente!Devis TTC")["Modele"].Set(Chaine("Devis std"));
+  auto ttc = [](uint8_t* e) { e[CPiece::kSaisieTTC] = 1; };
+  const long q1 = Document(TypePiece::kDevis, 55, {{CLigne::kLigneArticle, "A", ""}}, 0, ttc);
+  const long q2 = Document(TypePiece::kDevis, 56, {{CLigne::kLigneArticle, "A", ""}}, 0, ttc);
+  const long q3 = Document(TypePiece::kDevis, 57, {{CLigne::kLigneArticle, "A", ""}}, 0, ttc);
+  const ERegKey mail("Mail");
+  mail["Serveur"].Set(Chaine("127.0.0.1"));
+  mail["Expediteur"].Set(Chaine("boutique@example.org"));
+  // The first document's recipient comes from the first dialog; the second
+  // document's dialog is cancelled; the third names another recipient.
+  std::vector<std::unique_ptr<SmtpListener>> servers;
+  std::vector<int32_t> asked;
+  DocumentPrintServices::Get().mailDialog = [&](SPrintPiece& master, QWidget*) {
+    asked.push_back(master.m_header.empty() ? -1 : RecordGet<int32_t>(master.m_header.data(), CPiece::kNumeroPiece));
+    if (asked.size() == 2) return 2;
+    servers.push_back(std::make_unique<SmtpListener>());
+    mail["Port"].Set(static_cast<uint32_t>(servers.back()->Port()));
+    master.GetMailRecipients().push_back(Chaine(asked.size() == 1 ? "un@example.org" : "trois@example.org"));
+    return int(ID_REPORT_PDF);
+  };
+  const std::vector<int32_t> selection{int32_t(q1), int32_t(q2), int32_t(q3)};
+  const std::vector<uint8_t> header = Header(q1);
+  ASSERT_EQ(::PrintDocuments(nullptr, header.data(), &selection, nullptr, kPrintModeMail), 1);
+  EXPECT_EQ(asked, (std::vector<int32_t>{55, 56, 57}));
+  ASSERT_EQ(servers.size(), 2u);
+  EXPECT_EQ(servers[0]->Recipients(), (std::vector<std::string>{"<un@example.org>"}));
+  EXPECT_EQ(servers[1]->Recipients(), (std::vector<std::string>{"<trois@example.org>"}));
+  for (const auto& server : servers) {
+    const std::string data = server->Data();
+    EXPECT_NE(data.find("Content-Type: application/pdf"), std::string::npos);
+  }
+  EXPECT_EQ(Header(q1)[CPiece::kEtatDevis], CPiece::kDevisEnCours);
+  EXPECT_EQ(Header(q2)[CPiece::kEtatDevis], CPiece::kDevisEnPreparation);
+  EXPECT_EQ(Header(q2)[dict::Piece::Imprime.offset], 0);
+  EXPECT_EQ(Header(q3)[CPiece::kEtatDevis], CPiece::kDevisEnCours);
+}
+
 TEST_F(PrintDocuments, PrintDialogGroupsCopiesAndSavedValues) {
   const Chaine family("Pieces de Vente!Facture HT");
   ReportKey(family)["Nombre Exemplaires"].Set(5u);
