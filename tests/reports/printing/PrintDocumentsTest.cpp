@@ -259,6 +259,7 @@ TEST_F(PrintDocuments, ModelNameByStoredIdThenModelesIniThenSetting) {
   DocumentModelName(22, false, target, nullptr, true);
   const auto listed = m_library->GetListeModele("Pieces de Vente!BL HT");
   ASSERT_TRUE(listed);
+  ASSERT_EQ(listed->size(), 2u);
   EXPECT_EQ(ToQString(target.GetModelName()), ToQString(listed->front()));
   // A name the family does not list is replaced under the check only.
   ReportKey("Pieces de Vente!BL HT")["Modele"].Set(Chaine("bl std"));
@@ -439,6 +440,14 @@ TEST_F(PrintDocuments, ProvisionalInvoiceAndOnePdfForASelection) {
   const long validated = Document(TypePiece::kFacture, 12, {{CLigne::kLigneArticle, "A", ""}}, 0,
                                   [](uint8_t* e) { e[dict::Piece::Valide.offset] = 1; });
   ASSERT_EQ(Print(validated, ID_REPORT_PDF), 1);
+  EXPECT_FALSE(PdfText(PdfPath()).contains(QStringLiteral("Document provisoire")));
+  // Closed but not validated: provisional printed alone, not in a selection.
+  const long closed = Document(TypePiece::kFacture, 14, {{CLigne::kLigneArticle, "A", ""}}, 0,
+                               [](uint8_t* e) { e[dict::Piece::Cloture.offset] = 1; });
+  ASSERT_EQ(Print(closed, ID_REPORT_PDF), 1);
+  EXPECT_TRUE(PdfText(PdfPath()).contains(QStringLiteral("Document provisoire")));
+  const std::vector<int32_t> closedOnly{int32_t(closed)};
+  ASSERT_EQ(Print(closed, ID_REPORT_PDF, &closedOnly), 1);
   EXPECT_FALSE(PdfText(PdfPath()).contains(QStringLiteral("Document provisoire")));
 
   // Three invoices: one PDF holding the three.
