@@ -431,6 +431,38 @@ TEST_F(PrintDocuments, CallbackSubscriptionsPurchaseComponentsAndAmountInWords) 
   EXPECT_EQ(Trace(u"5"), (QStringList{"A 6", "GONE 12"}));
 }
 
+TEST_F(PrintDocuments, EachKindGoesToItsPrinterAndAPdfToTheConverter) {
+  // What each run is handed: its printer.
+  std::vector<int> printers;
+  auto& create = SPrintOption::GetServices().createReport;
+  const auto real = create;
+  struct Restore {
+    std::function<int(const Chaine&, const ReportCallback&, SPrintBase*, CompositeDoc*, int)>& hook;
+    decltype(real)& saved;
+    ~Restore() { hook = saved; }
+  } restore{create, real};
+  create = [&](const Chaine& title, const ReportCallback& callback, SPrintBase* provider, CompositeDoc* composite,
+               int mode) {
+    printers.push_back(provider->GetPrinterId());
+    return real(title, callback, provider, composite, mode);
+  };
+  struct Case {
+    uint8_t type;
+    int printer;
+  } cases[] = {{TypePiece::kDevis, 12}, {TypePiece::kCommandeClient, 13}, {TypePiece::kBonLivraison, 10},
+               {TypePiece::kFacture, 11}, {TypePiece::kFactureAcompte, 0}};
+  int32_t number = 100;
+  for (const Case& c : cases) {
+    const long document = Document(c.type, number++, {{CLigne::kLigneArticle, "A", ""}});
+    printers.clear();
+    ASSERT_EQ(Print(document, ID_REPORT_PREVIEW), 1);
+    EXPECT_EQ(printers, (std::vector<int>{c.printer})) << int(c.type);
+    printers.clear();
+    ASSERT_EQ(Print(document, ID_REPORT_PDF), 1);
+    EXPECT_EQ(printers, (std::vector<int>{int(SPrintOption::kPrinterPdf)})) << int(c.type);
+  }
+}
+
 TEST_F(PrintDocuments, ProvisionalInvoiceAndOnePdfForASelection) {
   ReportKey("Pieces de Vente!Facture HT")["Modele"].Set(Chaine("Facture std"));
   SetSociete(dict::Societe::AvoirsOuFacturesValidation.offset, 1);
