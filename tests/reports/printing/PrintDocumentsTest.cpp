@@ -31,6 +31,7 @@
 #include "dict/Ligne.h"
 #include "dict/Piece.h"
 #include "dict/Societe.h"
+#include "data/EAppServices.h"
 #include "framework/plandor/CompositeDoc.h"
 #include "framework/plandor/ObjLib.h"
 #include "framework/qt/QtText.h"
@@ -782,6 +783,23 @@ TEST_F(PrintDocuments, PrintDialogGroupsCopiesAndSavedValues) {
   SPrintPiece one;
   auto oneDialog = open(one, o1, nullptr);
   EXPECT_FALSE(control(oneDialog.get(), 25924)->isVisible());
+  // Without models per customer, no box for each document's own model and
+  // the flag is off.
+  EXPECT_FALSE(control(oneDialog.get(), 27578)->isVisible());
+  EXPECT_EQ(one.m_options.useDocumentModel, 0);
+
+  // With them, the box starts on and holds the model controls until it is
+  // turned off.
+  SetSociete(dict::Societe::ModelesParClient.offset, 1);
+  SPrintPiece own;
+  auto ownDialog = open(own, o1, nullptr);
+  auto* box = static_cast<QCheckBox*>(control(ownDialog.get(), 27578));
+  ASSERT_TRUE(box->isVisible());
+  EXPECT_TRUE(box->isChecked());
+  for (int id : {27017, 25041, 5629}) EXPECT_FALSE(control(ownDialog.get(), id)->isEnabled()) << id;
+  box->click();
+  EXPECT_EQ(own.m_options.useDocumentModel, 0);
+  for (int id : {27017, 25041, 5629}) EXPECT_TRUE(control(ownDialog.get(), id)->isEnabled()) << id;
 }
 
 }  // namespace
