@@ -357,7 +357,6 @@ int PrintDocuments(QWidget* parent, const uint8_t* document, const std::vector<i
         SPrintPiece ask;
         ask.CopyFrom(*master);
         if (read) ask.m_header.assign(header, header + CPiece::kTailleRecord);
-        else ask.m_header.clear();
         if (services.mailDialog(ask, parent) != ID_REPORT_PDF) continue;
         recipients = ask.GetMailRecipients();
         composite = std::make_unique<CompositeDoc>(compositeTitle);
