@@ -62,7 +62,8 @@ CTralonApp::CTralonApp()
     : m_statsLog(CombinePath(Chaine::GetAppDataFolder(), "tralon/usage.log")),
       m_feedback(std::make_unique<ELongOperationFeedback>()),
       m_docManager(std::make_unique<CTQDocManager>()),
-      m_listFormat(std::make_unique<CListFormat>()) {
+      m_listFormat(std::make_unique<CListFormat>()),
+      m_queued(std::make_unique<QObject>()) {
   g_app = this;
   m_docManager->SetSaveModified([this](GDocument& document) { return SaveModified(document); });
   m_windowsTemplate = new GDocTemplate(GDocTemplate::kWindow, "Documents");
@@ -88,6 +89,7 @@ CTralonApp::CTralonApp()
 }
 
 CTralonApp::~CTralonApp() {
+  m_queued.reset();
   StopIdle();
   CompositeDoc::SetPreviewOpener(nullptr);
   CPiece::SetDialoguesRupture({});

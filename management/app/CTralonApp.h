@@ -616,6 +616,9 @@ class CTralonApp : public EAppServices, public EWinApp, public ZelkSaveRestoreAp
   unsigned m_idleCounter = 0;
   std::array<std::function<bool()>, 6> m_idleTasks;
   std::unique_ptr<QObject> m_idleDriver;
+  // Context of the calls the application queues for itself: gone with the
+  // application, so a call still waiting never reaches a destroyed one.
+  std::unique_ptr<QObject> m_queued;
   std::unique_ptr<CMainFrame> m_mainFrame;
   std::vector<Chaine> m_DocTypeNames[5];
 

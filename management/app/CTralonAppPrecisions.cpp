@@ -87,7 +87,7 @@ bool CTralonApp::CheckDossierSetup() {
   ShowTaskMessage(nullptr, Text(kDepotPrincipalManquant), kTaskButtonOk, Chaine(),
                   kTaskIconError, 0);
   QMetaObject::invokeMethod(
-      qApp, [this] { ExecuteCommand(kCommandeDepots); }, Qt::QueuedConnection);
+      m_queued.get(), [this] { ExecuteCommand(kCommandeDepots); }, Qt::QueuedConnection);
   return false;
 }
 

@@ -335,7 +335,7 @@ bool CTralonApp::ProcessStartupCommand() {
   if (job) {
     const int command = GetRunModeCommand();
     QMetaObject::invokeMethod(
-        qApp, [this, command] { RunBatchCommand(command); }, Qt::QueuedConnection);
+        m_queued.get(), [this, command] { RunBatchCommand(command); }, Qt::QueuedConnection);
   }
   return true;
 }
