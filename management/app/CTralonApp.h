@@ -407,6 +407,9 @@ class CTralonApp : public EAppServices, public EWinApp, public ZelkSaveRestoreAp
     upgradeMiseANiveauV14,
     upgradeMiseANiveauComptesClients,
     upgradeCorrectionV9,  // asked for by the machine's setting "Correction des v9"
+    upgradeMAJTypesTiersContacts,  // asked for by the setting "TypeTiers Fourn"
+    upgradeMAJCAN1,                // asked for by the setting "MAJ CA N-1", in the internal mode
+    upgradeMAJReapproMultiDepot,
     upgradeCounterFirst = 100,  // MiseANiveau1401 ... AjouterNouveauxTauxTVA: 100 to 107
   };
   // Opens every table of the open dossier (the saved filters, the tables
@@ -647,6 +650,14 @@ class CTralonApp : public EAppServices, public EWinApp, public ZelkSaveRestoreAp
   void MAJTempsAlertes();
   void MiseANiveauComptesClients();
   void MiseANiveauV14();
+  // (CTralonAppUpgradesRecords.cpp)
+  void MiseANiveau1401();
+  void MiseAJourTickets1404();
+  void MiseANiveauV10();
+  void MiseAJourV16();
+  void MAJTypesTiersContacts();
+  void MAJCAN1();
+  void MAJReapproMultiDepot();
   // What the steps tell the user, shown once their changes are committed.
   std::vector<std::function<void()>> m_upgradeMessages;
   // Runs upgrade step `step` (0: none) and, in the same transaction, lets
@@ -683,3 +694,7 @@ class CTralonApp : public EAppServices, public EWinApp, public ZelkSaveRestoreAp
   // Owned by the document manager.
   CFichiersDocTemplate* m_fichiersTemplate = nullptr;
 };
+
+// Every article of the open dossier rewritten under its lock, so that its
+// update rule recomputes its stock quantity from its depots.
+void MAJQuantitesArticles(CTralonApp& app);

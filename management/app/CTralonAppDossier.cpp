@@ -19,6 +19,7 @@
 #include "framework/orvasse/ESchema.h"
 #include "framework/palvik/ERegKey.h"
 #include "framework/palvik/ERegValue.h"
+#include "framework/palvik/InternalModeSettings.h"
 #include "framework/qt/QtText.h"
 #include "framework/quenti/QuentiFiles.h"
 #include "management/app/CDossierAcces.h"
@@ -511,8 +512,16 @@ bool CTralonApp::IsUpgradeStepBuilt(int step) const {
     case upgradeRelierPaiementsEcheances:
     case upgradeReconstruireLiensEcheancier:
     case upgradeMiseANiveau81:
+    case upgradeMiseANiveauV10:
     case upgradeCorrectionV9:
+    case upgradeMAJTypesTiersContacts:
+    case upgradeMAJCAN1:
+    case upgradeMAJReapproMultiDepot:
+    case upgradeCounterFirst + 0:  // MiseANiveau1401
     case upgradeCounterFirst + 1:  // MiseANiveau1403
+    case upgradeCounterFirst + 2:  // MiseAJourTickets1404
+    case upgradeCounterFirst + 3:  // MAJQuantitesArticles
+    case upgradeCounterFirst + 4:  // MiseAJourV16
     case upgradeCounterFirst + 7:  // AjouterNouveauxTauxTVA
       return true;
     default:
@@ -543,11 +552,35 @@ bool CTralonApp::RunUpgradeStep(int step) {
     case upgradeMiseANiveau81:
       MiseANiveau81();
       return true;
+    case upgradeMiseANiveauV10:
+      MiseANiveauV10();
+      return true;
     case upgradeCorrectionV9:
       CorrectionV9();
       return true;
+    case upgradeMAJTypesTiersContacts:
+      MAJTypesTiersContacts();
+      return true;
+    case upgradeMAJCAN1:
+      MAJCAN1();
+      return true;
+    case upgradeMAJReapproMultiDepot:
+      MAJReapproMultiDepot();
+      return true;
+    case upgradeCounterFirst + 0:
+      MiseANiveau1401();
+      return true;
     case upgradeCounterFirst + 1:
       MiseANiveau1403();
+      return true;
+    case upgradeCounterFirst + 2:
+      MiseAJourTickets1404();
+      return true;
+    case upgradeCounterFirst + 3:
+      MAJQuantitesArticles(*this);
+      return true;
+    case upgradeCounterFirst + 4:
+      MiseAJourV16();
       return true;
     case upgradeCounterFirst + 7:
       AjouterNouveauxTauxTVA();
@@ -662,14 +695,29 @@ bool CTralonApp::OpenDossierTables(const Chaine& path) {
   LinkAccountingDossier();
   RunDataUpgrades();
   // A correction asked for on this machine runs once.
-  ERegValue correction(ERegKey("Settings", EREG_ROOT_PROGRAM_MACHINE), "Correction des v9");
-  if (correction.Get(0u) != 0 && IsUpgradeStepBuilt(upgradeCorrectionV9)) {
+  // A step asked for by a setting: the setting is cleared once the step is
+  // committed.
+  const auto askedFor = [&](ERegValue setting, int step) {
+    if (setting.Get(0u) == 0 || !IsUpgradeStepBuilt(step)) return;
     GDataTable company(kSocieteId);
-    // The setting is cleared once the correction is committed.
-    if (company.IsError() == 0 && company.GetFirst(dict::Societe::Key0.number) >= 0) {
-      if (RunUpgradeInTransaction(company, upgradeCorrectionV9, [](char*, bool) { return false; }))
-        correction.Set(0u);
-    }
+    if (company.IsError() == 0 && company.GetFirst(dict::Societe::Key0.number) >= 0 &&
+        RunUpgradeInTransaction(company, step, [](char*, bool) { return false; }))
+      setting.Set(0u);
+  };
+  askedFor(ERegValue(ERegKey("Settings", EREG_ROOT_PROGRAM_MACHINE), "Correction des v9"), upgradeCorrectionV9);
+  askedFor(ERegValue(ERegKey("Settings"), "TypeTiers Fourn"), upgradeMAJTypesTiersContacts);
+  SInternalModeSettings modes;
+  if (ReadInternalModeSettings(modes).internalMode)
+    askedFor(ERegValue(ERegKey("Settings"), "MAJ CA N-1"), upgradeMAJCAN1);
+  // The reorder quantities of the default depot, once, with their marker.
+  if (m_societe && IsUpgradeStepBuilt(upgradeMAJReapproMultiDepot)) {
+    GDataTable company(kSocieteId);
+    if (company.IsError() == 0 && company.GetFirst(dict::Societe::Key0.number) >= 0 &&
+        static_cast<const uint8_t*>(company.GetBuffer())[dict::Societe::MAJReapproMultiDepot.offset] == 0)
+      RunUpgradeInTransaction(company, upgradeMAJReapproMultiDepot, [](char* stored, bool) {
+        stored[dict::Societe::MAJReapproMultiDepot.offset] = 1;
+        return true;
+      });
   }
   // An agenda whose day index is missing (its table copied or restored
   // alone) gets it back; a failed rebuild leaves the index as it was.

@@ -16,6 +16,16 @@
 #include <vector>
 
 #include "business/catalogue/RecordBytes.h"
+#include "dict/StatCli.h"
+#include "dict/Famille.h"
+#include "dict/FactPeriode.h"
+#include "dict/Contacts.h"
+#include "dict/Client.h"
+#include "dict/Article.h"
+#include "business/parties/CClient.h"
+#include "business/parties/RegisterPartyEffects.h"
+#include "business/documents/PartyEffects.h"
+#include "business/catalogue/CArtReappro.h"
 #include "business/catalogue/CDepot.h"
 #include "business/company/CDevises.h"
 #include "business/company/CHistDev.h"
@@ -549,6 +559,202 @@ TEST_F(UpgradeSteps, DepotsTakeTheDatesOfTheirLatestInventories) {
     EXPECT_EQ(RecordGet<int32_t>(d, dict::Depot::NumeroInventaireComplet.offset), e.numero);
     EXPECT_EQ(RecordGet<EDate>(d, dict::Depot::DateInventaireCompletEnCours.offset), e.enCours);
   }
+}
+
+// --- Documents, articles and parties ------------------------------------------
+
+std::vector<uint8_t> LirePiece(uint8_t type, const char* prefixe, int32_t numero) {
+  CPiece pieces;
+  uint8_t cle[9] = {type};
+  std::memcpy(cle + 1, prefixe, std::strlen(prefixe));
+  RecordPut<int32_t>(cle, 5, numero);
+  if (pieces.GetEqual(0, cle, sizeof cle) < 0) return {};
+  const auto* r = static_cast<const uint8_t*>(pieces.GetBuffer());
+  return {r, r + CPiece::kTailleRecord};
+}
+
+std::string Text(const std::vector<uint8_t>& r, int offset) {
+  return r.empty() ? "?" : std::string(reinterpret_cast<const char*>(r.data() + offset));
+}
+
+// The counter's steps from 0: the payment method of documents, the
+// tickets of old data versions, the articles and the periodic invoicing of
+// customers; the counter stops before the eco-furniture scales, which this
+// program does not import.
+TEST_F(UpgradeSteps, TheCounterStepsOnDocumentsTicketsAndCustomers) {
+  // A ticket saved again updates its customer's running figures, as at
+  // the program's start.
+  RegisterPartyEffects();
+  struct Unregister {
+    ~Unregister() {
+      PartyEffects::SetMajCumulsClient({});
+      PartyEffects::SetMajCumulsFournisseur({});
+    }
+  } unregister;
+  {
+    Stored db(m_data);
+    ASSERT_TRUE(db.Ok());
+    db.Company({}, 0);
+    const auto piece = [&](uint8_t type, const char* prefixe, int32_t numero, const char* reglement,
+                           const std::function<void(uint8_t*)>& more = nullptr) {
+      db.Insert(CPiece::kTableId, [&](uint8_t* r) {
+        r[CPiece::kTypePiece] = type;
+        RecordPutText(r, CPiece::kPrefixePiece, 4, prefixe);
+        RecordPut<int32_t>(r, CPiece::kNumeroPiece, numero);
+        RecordPutText(r, CPiece::kCodeTiers, 11, "C1");
+        RecordPutText(r, dict::Piece::CodeReglement.offset, dict::Piece::CodeReglement.width, reglement);
+        if (more) more(r);
+      });
+    };
+    const auto paiement = [&](const char* prefixe, int32_t numero, int32_t n, const char* mode) {
+      Paiement(db, "C1", n, 0, 10, [&](uint8_t* r) {
+        r[CPaiement::kTypePiece] = 23;
+        RecordPutText(r, CPaiement::kPrefixePiece, 4, prefixe);
+        RecordPut<int32_t>(r, CPaiement::kNumeroPiece, numero);
+        RecordPutText(r, CPaiement::kCodeModeRegl, CPaiement::kTailleCodeModeRegl, mode);
+      });
+    };
+    piece(23, "FA", 1, "");
+    paiement("FA", 1, 1, "CHEQUE1");
+    piece(23, "FA", 2, "VIR");
+    paiement("FA", 2, 2, "CB");
+    piece(23, "FA", 3, "");
+    // Register tickets: re-saved only up to data version 5179, with the
+    // flag set and an amount remaining.
+    struct Ticket {
+      int32_t numero;
+      uint8_t flag;
+      uint32_t version;
+    };
+    for (const Ticket& t : {Ticket{1, 1, 5179}, Ticket{2, 1, 5180}, Ticket{3, 0, 5179}})
+      piece(24, "TK", t.numero, "ESP", [&](uint8_t* r) {
+        r[dict::Piece::SaisieTTC.offset] = t.flag;
+        RecordPut<double>(r, CPiece::kResteAPayer, 50);
+        RecordPut<uint32_t>(r, dict::Piece::VersionCreation.offset, t.version);
+        RecordPut<uint32_t>(r, dict::Piece::HeureModif.offset, 0x01020304);
+      });
+    for (const char* code : {"C1", "C2"})
+      db.Insert(CClient::kTableId, [&](uint8_t* r) { RecordPutText(r, 0, dict::Client::Code.width, code); });
+    db.Insert(dict::FactPeriode::kTableId, [](uint8_t* r) {
+      RecordPutText(r, dict::FactPeriode::CodeTiers.offset, dict::FactPeriode::CodeTiers.width, "C1");
+    });
+  }
+  ASSERT_TRUE(Open());
+  uint16_t counter = 0;
+  Markers(counter);
+  EXPECT_EQ(counter, 5);
+  EXPECT_EQ(Text(LirePiece(23, "FA", 1), dict::Piece::CodeReglement.offset), "CHEQUE");
+  EXPECT_EQ(Text(LirePiece(23, "FA", 2), dict::Piece::CodeReglement.offset), "VIR");
+  EXPECT_EQ(Text(LirePiece(23, "FA", 3), dict::Piece::CodeReglement.offset), "");
+  const auto saved = LirePiece(24, "TK", 1);
+  EXPECT_EQ(Double(saved, CPiece::kResteAPayer), 0) << "saved again: nothing remains of a ticket without lines";
+  EXPECT_EQ(Int(saved, dict::Piece::HeureModif.offset), 0x01020304);
+  EXPECT_EQ(Double(LirePiece(24, "TK", 2), CPiece::kResteAPayer), 50);
+  EXPECT_EQ(Double(LirePiece(24, "TK", 3), CPiece::kResteAPayer), 50);
+  std::string marks;
+  CClient clients;
+  for (long pos = clients.GetFirst(0); pos >= 0; pos = clients.GetNext())
+    marks += std::to_string(static_cast<const uint8_t*>(clients.GetBuffer())[dict::Client::AvecFactPeriodique.offset]);
+  EXPECT_EQ(marks, "10");
+}
+
+// The periodic invoicing of customers after their family's, the per-tariff
+// bytes, the supplier contacts, the reorder quantities of the default
+// depot and the previous-year turnover.
+TEST_F(UpgradeSteps, PeriodicInvoicingTariffsContactsReorderAndTurnover) {
+  ERegValue(ERegKey("Settings"), "TypeTiers Fourn").Set(1u);
+  {
+    Stored db(m_data);
+    ASSERT_TRUE(db.Ok());
+    db.Company({2735}, 8);
+    db.Insert(CDepot::kTableId, [](uint8_t* r) { RecordPutText(r, 0, CDepot::kCodeSize, "D1"); });
+    const auto entree = [&](uint8_t genre, const char* code, uint8_t valeur) {
+      db.Insert(dict::FactPeriode::kTableId, [&](uint8_t* r) {
+        r[dict::FactPeriode::GenreTiers.offset] = genre;
+        RecordPutText(r, dict::FactPeriode::CodeTiers.offset, dict::FactPeriode::CodeTiers.width, code);
+        r[dict::FactPeriode::TypePiece.offset] = 23;
+        r[dict::FactPeriode::PieceRecover.offset] = valeur;
+      });
+    };
+    entree(1, "FAM", 1);
+    entree(0, "C1", 0);  // of family FAM
+    entree(0, "C2", 0);  // without a family
+    db.Insert(CClient::kTableId, [](uint8_t* r) {
+      RecordPutText(r, 0, dict::Client::Code.width, "C1");
+      RecordPutText(r, dict::Client::CodeFamille.offset, dict::Client::CodeFamille.width, "FAM");
+    });
+    db.Insert(CClient::kTableId, [](uint8_t* r) { RecordPutText(r, 0, dict::Client::Code.width, "C2"); });
+    db.Insert(dict::Article::kTableId, [](uint8_t* r) {
+      RecordPutText(r, 0, dict::Article::CodeArt.width, "A1");
+      r[dict::Article::CodeTVA0.offset] = 2;
+      RecordPut<float>(r, dict::Article::StockMini.offset, 5);
+      RecordPut<float>(r, dict::Article::SeuilReappro.offset, 2);
+    });
+    db.Insert(dict::Article::kTableId, [](uint8_t* r) { RecordPutText(r, 0, dict::Article::CodeArt.width, "A2"); });
+    db.Insert(dict::Famille::kTableId, [](uint8_t* r) {
+      RecordPutText(r, 0, dict::Famille::Code.width, "F1");
+      r[dict::Famille::CodeTVA0.offset] = 3;
+    });
+    for (const auto& [kind, code] : {std::pair<uint8_t, const char*>{3, "T1"}, {0, "T2"}, {3, "T3"}})
+      db.Insert(dict::Contacts::kTableId, [&](uint8_t* r) {
+        r[dict::Contacts::TypeTiers.offset] = kind;
+        RecordPutText(r, dict::Contacts::CodeTiers.offset, dict::Contacts::CodeTiers.width, code);
+      });
+  }
+  ASSERT_TRUE(Open());
+  EXPECT_EQ(Marker(2735), 1);
+  EXPECT_EQ(Marker(dict::Societe::MAJReapproMultiDepot.offset), 1);
+  EXPECT_EQ(ERegValue(ERegKey("Settings"), "TypeTiers Fourn").Get(1u), 0u);
+  std::string entries;
+  GDataTable periodes(dict::FactPeriode::kTableId);
+  for (long pos = periodes.GetFirst(0); pos >= 0; pos = periodes.GetNext())
+    entries += std::to_string(static_cast<const uint8_t*>(periodes.GetBuffer())[dict::FactPeriode::PieceRecover.offset]);
+  EXPECT_EQ(entries, "101") << "C1 follows FAM, C2 stays";
+  for (int id : {dict::Article::kTableId, dict::Famille::kTableId}) {
+    GDataTable table(id);
+    ASSERT_GE(table.GetFirst(0), 0);
+    const int first = id == dict::Article::kTableId ? dict::Article::CodeTVA0.offset : dict::Famille::CodeTVA0.offset;
+    const auto* r = static_cast<const uint8_t*>(table.GetBuffer());
+    EXPECT_EQ(std::vector<uint8_t>(r + first, r + first + 5), std::vector<uint8_t>(5, r[first])) << id;
+    EXPECT_NE(r[first], 0);
+  }
+  std::string kinds;
+  GDataTable contacts(dict::Contacts::kTableId);
+  for (long pos = contacts.GetFirst(0); pos >= 0; pos = contacts.GetNext())
+    kinds += std::to_string(static_cast<const uint8_t*>(contacts.GetBuffer())[dict::Contacts::TypeTiers.offset]);
+  EXPECT_EQ(kinds, "022");
+  CArtReappro reappros;
+  EXPECT_GE(reappros.Find("A1", "D1"), 0);
+  EXPECT_EQ(reappros.GetSeuilReappro("A1", "D1"), 2.0f);
+  EXPECT_LT(reappros.Find("A2", "D1"), 0) << "three zero quantities make no record";
+
+  // The previous-year turnover: the statistics of the calendar year before
+  // today's.
+  const auto stats = [](const char* code, int16_t year, double month) {
+    GDataTable table(dict::StatCli::kTableId);
+    table.InitBuffer();
+    auto* r = static_cast<uint8_t*>(table.GetBuffer());
+    RecordPutText(r, 0, dict::StatCli::CodeClient.width, code);
+    RecordPut<int16_t>(r, dict::StatCli::Annee.offset, year);
+    for (int m = 0; m < 12; ++m) RecordPut<double>(r, dict::StatCli::TaxeHTCAMois.offset + 8 * m, month * (m + 1));
+    EXPECT_GE(table.Insert(), 0);
+  };
+  EDate today;
+  today.Today();
+  stats("C1", static_cast<int16_t>(today.GetYear() - 1), 1);
+  stats("C1", static_cast<int16_t>(today.GetYear()), 100);
+  stats("C2", 2023, 2);
+  stats("C2", 2024, 1000);
+  stats("C2", 2022, 1000);
+  EXPECT_TRUE(App().Run(CTralonApp::upgradeMAJCAN1));
+  CClient clients;
+  ASSERT_GE(clients.GetFirst(0), 0);
+  EXPECT_EQ(RecordGet<double>(static_cast<const uint8_t*>(clients.GetBuffer()), dict::Client::CAAnneePrecedente.offset),
+            78);
+  ASSERT_GE(clients.GetNext(), 0);
+  clients.MajCAN1(EDate(2024, 3, 15));
+  EXPECT_EQ(RecordGet<double>(static_cast<const uint8_t*>(clients.GetBuffer()), dict::Client::CAAnneePrecedente.offset),
+            156);
 }
 
 // --- Upgrade 8.1 ------------------------------------------------------------
