@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -207,7 +208,8 @@ int main() {
   fs::copy_file(base, older);
   fs::copy_file(base, plainBase);
 
-  BenchApp app;
+  auto owned = std::make_unique<BenchApp>();
+  BenchApp& app = *owned;
   std::vector<std::string> tables;
   {
     if (!app.OpenDossier(path.c_str())) return 1;
@@ -245,6 +247,7 @@ int main() {
                std::strcmp(reinterpret_cast<const char*>(R(pieces) + CPiece::kCodeDevise), "EUR") == 0;
   }
   app.CloseAllFiles();
+  owned.reset();  // its settings written before the folder goes
   std::printf("upgrade 8.1: %d documents, %d payments; plain SQLite read and wrote %zu rows\n", kDocuments,
               2 * kDocuments, rows);
   PrintAlternated("upgrade 8.1, whole dossier", kRounds, a);

@@ -651,6 +651,9 @@ class CTralonApp : public EAppServices, public EWinApp, public ZelkSaveRestoreAp
   void MiseANiveauComptesClients();
   void MiseANiveauV14();
   // (CTralonAppUpgradesRecords.cpp)
+  // False when a component line could not be stored: the documents left
+  // wait for the next opening.
+  bool InsererComposants();
   void MiseANiveau1401();
   void MiseAJourTickets1404();
   void MiseANiveauV10();

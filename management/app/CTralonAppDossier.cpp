@@ -506,6 +506,7 @@ bool CTralonApp::IsUpgradeStepBuilt(int step) const {
   if (m_frontOffice) return false;
   switch (step) {
     case upgradeRecalculStatsArticles:
+    case upgradeInsererComposants:
     case upgradeMAJTempsAlertes:
     case upgradeMiseANiveauComptesClients:
     case upgradeMiseANiveauV14:
@@ -534,6 +535,8 @@ bool CTralonApp::RunUpgradeStep(int step) {
     case upgradeRecalculStatsArticles:
       RecalculStatsArticles();
       return true;
+    case upgradeInsererComposants:
+      return InsererComposants();
     case upgradeMAJTempsAlertes:
       MAJTempsAlertes();
       return true;

@@ -1,6 +1,6 @@
 // The one-shot upgrade steps that bring the documents and reference records
-// of an older dossier to their current form: the payment method of
-// documents, the register tickets of old data versions, the articles'
+// of an older dossier to their current form: kit components as component
+// lines, the payment method of documents, the register tickets of old data versions, the articles'
 // stock quantities and per-tariff bytes, the periodic invoicing of
 // customers and families, the kind of supplier contacts, the
 // previous-year turnover of customers and the reorder quantities of the
@@ -8,11 +8,16 @@
 // with its marker in one transaction.
 #include <algorithm>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #include "business/catalogue/CArtReappro.h"
 #include "business/catalogue/CArticle.h"
+#include "business/catalogue/CComposant.h"
 #include "business/catalogue/CFamille.h"
 #include "business/catalogue/RecordBytes.h"
+#include "business/documents/CLigne.h"
+#include "business/documents/CLigneComp.h"
 #include "business/documents/CPaiement.h"
 #include "business/documents/CPiece.h"
 #include "business/parties/CClient.h"
@@ -21,12 +26,15 @@
 #include "data/EAppServices.h"
 #include "dict/Article.h"
 #include "dict/Client.h"
+#include "dict/Composant.h"
+#include "dict/LigneComp.h"
 #include "dict/Contacts.h"
 #include "dict/FactPeriode.h"
 #include "dict/Famille.h"
 #include "dict/Piece.h"
 #include "dict/Societe.h"
 #include "framework/orvasse/EDate.h"
+#include "framework/orvasse/EDbEngine.h"
 #include "management/app/CTralonApp.h"
 #include "management/app/UpgradeWindow.h"
 
@@ -34,6 +42,11 @@ namespace {
 
 Chaine Texte(const uint8_t* record, int offset, int size) {
   return Chaine(reinterpret_cast<const char*>(record + offset), size, true);
+}
+
+Chaine DateTexte(const uint8_t* record, int offset) {
+  const EDate date = RecordGet<EDate>(record, offset);
+  return date.IsValid() ? date.DateToString(EDate::formatFull) : Chaine();
 }
 
 uint8_t* Buffer(GDataTable& table) { return static_cast<uint8_t*>(table.GetBuffer()); }
@@ -96,6 +109,112 @@ void CTralonApp::MiseAJourTickets1404() {
     std::memcpy(Buffer(pieces) + kGardes, gardes, sizeof gardes);
     MettreAJourEntete(pieces, saved);
   }
+}
+
+namespace {
+
+// A component line of the line `l` of document `e` from the article
+// positioned in `articles`, inserted; the insertion's status (0: stored).
+int InsererComposant(CLigneComp& composants, CArticle& articles, const uint8_t* e, const uint8_t* l, int32_t parent,
+                     int16_t index, double quantite) {
+  composants.InitBuffer();
+  uint8_t* c = Buffer(composants);
+  std::memset(c, 0, CLigneComp::kTailleRecord);
+  composants.InitComposant(articles, e);
+  std::memcpy(c, l, CPiece::kTailleIdentite);
+  RecordPut<int32_t>(c, CLigneComp::kGroupe, parent);
+  RecordPut<double>(c, CLigneComp::kPosition, RecordGet<double>(l, CLigne::kPosition));
+  RecordPut<int16_t>(c, CLigneComp::kNumComposant, index);
+  std::memcpy(c + dict::LigneComp::CodeTiers.offset, e + CPiece::kCodeTiers, dict::LigneComp::CodeTiers.width);
+  std::memcpy(c + CLigneComp::kCodeRepresentant, e + CPiece::kCodeRepresentant, dict::LigneComp::CodeRepresentant.width);
+  RecordPut<EDate>(c, CLigneComp::kDatePiece, RecordGet<EDate>(e, CPiece::kDatePiece));
+  RecordPut<EDate>(c, CLigneComp::kDateLivraison, RecordGet<EDate>(e, CPiece::kDateLivraison));
+  RecordPut<double>(c, CLigneComp::kQuantite, quantite);
+  // The amounts in the document's currency.
+  composants.CalcExtensions();
+  return composants.Insert() >= 0 ? 0 : composants.IsError();
+}
+
+}  // namespace
+
+bool CTralonApp::InsererComposants() {
+  constexpr uint8_t kOrdreFabrication = 26;
+  CPiece pieces;
+  CArticle articles;
+  CComposant nomenclature;
+  UpgradeWindow fenetre("Insertion des composants", true);
+  fenetre.Etendue(pieces.GetNbDatas(false));
+  const auto article = [&](const uint8_t* ligne) {
+    return articles.GetEqual(0, ligne + CLigne::kCodeArticle, dict::Article::CodeArt.width) >= 0;
+  };
+  const auto compose = [&] { return Buffer(articles)[CArticle::kTypeArt] == 1; };
+  for (long pos = pieces.GetFirst(0); pos >= 0; pos = pieces.GetNext()) {
+    const uint8_t* e = Buffer(pieces);
+    pieces.SetKeyRangeLignes();
+    CLigne* lignes = pieces.GetLignes();
+    CLigneComp* composants = pieces.GetLignesComp();
+    if (!lignes || !composants) return false;
+    composants->SetEntete(e);
+    std::vector<long> positions;
+    for (long p = lignes->GetFirst(0); p >= 0; p = lignes->GetNext()) positions.push_back(p);
+    if (e[dict::Piece::LignesCompo.offset] != 0 || e[CPiece::kTypePiece] == kOrdreFabrication) {
+      // Kit components stored as lines become component lines of the kit
+      // line above them; the line deleted alone (its own components are
+      // none).
+      CLigneComp* lies = lignes->GetLignesComp();
+      lignes->SetLignesComp(nullptr);
+      lignes->BeginDelete();
+      int32_t parent = 1;
+      int16_t index = 1;
+      bool echec = false;
+      for (long p : positions) {
+        if (lignes->RePos(p) < 0) continue;
+        const uint8_t* l = Buffer(*lignes);
+        if (!article(l)) continue;
+        if (compose()) {
+          parent = RecordGet<int32_t>(l, CLigne::kGroupe);
+          index = 1;
+        } else if (l[CLigne::kAvecComposants] != 0) {
+          const int statut =
+              InsererComposant(*composants, articles, e, l, parent, index++, RecordGet<double>(l, CLigne::kQuantite));
+          if (statut != 0 && statut != dbDuplicateKey) {
+            echec = true;
+            break;
+          }
+          lignes->DeleteOne(p);
+        }
+      }
+      lignes->EndDelete();
+      lignes->SetLignesComp(lies);
+      if (echec) return false;
+    } else {
+      // A composed article's line gets one component line per component.
+      for (long p : positions) {
+        if (lignes->RePos(p) < 0) continue;
+        const std::vector<uint8_t> l(Buffer(*lignes), Buffer(*lignes) + CPiece::kTailleIdentite + 12);
+        const double quantite = RecordGet<double>(Buffer(*lignes), CLigne::kQuantite);
+        if (Buffer(*lignes)[CLigne::kTypeLigne] != 1 || !article(Buffer(*lignes)) || !compose()) continue;
+        nomenclature.SetRangeCompose(Texte(Buffer(articles), dict::Article::CodeArt.offset, dict::Article::CodeArt.width));
+        std::vector<std::pair<Chaine, double>> elements;
+        for (long q = nomenclature.GetFirst(0); q >= 0; q = nomenclature.GetNext()) {
+          const uint8_t* k = Buffer(nomenclature);
+          elements.emplace_back(Texte(k, CComposant::kCodeComposant, dict::Composant::CodeComposant.width),
+                                RecordGet<double>(k, CComposant::kQuantite));
+        }
+        int16_t index = 1;
+        for (const auto& [code, parKit] : elements) {
+          char cle[dict::Article::CodeArt.width] = {};
+          std::strncpy(cle, code.GetString(), sizeof cle - 1);
+          if (articles.GetEqual(0, cle, sizeof cle) < 0) continue;
+          const int statut = InsererComposant(*composants, articles, e, l.data(),
+                                              RecordGet<int32_t>(l.data(), CLigne::kGroupe), index++, parKit * quantite);
+          if (statut != 0 && statut != dbDuplicateKey) break;
+        }
+      }
+    }
+    fenetre.Montrer(pieces.GetTitrePiece(false), DateTexte(e, CPiece::kDatePiece));
+  }
+  return true;
 }
 
 // --- Articles and their families --------------------------------------------

@@ -16,6 +16,8 @@
 #include <vector>
 
 #include "business/catalogue/RecordBytes.h"
+#include "dict/LigneComp.h"
+#include "dict/Composant.h"
 #include "dict/StatCli.h"
 #include "dict/Famille.h"
 #include "dict/FactPeriode.h"
@@ -755,6 +757,84 @@ TEST_F(UpgradeSteps, PeriodicInvoicingTariffsContactsReorderAndTurnover) {
   clients.MajCAN1(EDate(2024, 3, 15));
   EXPECT_EQ(RecordGet<double>(static_cast<const uint8_t*>(clients.GetBuffer()), dict::Client::CAAnneePrecedente.offset),
             156);
+}
+
+// Kit components: stored as lines in a flagged document, they become
+// component lines of the kit line above them (the first ones, before any
+// kit, of line 1); a kit line of another document gets one component line
+// per component, its quantity times the line's.
+TEST_F(UpgradeSteps, KitComponentsBecomeComponentLines) {
+  {
+    Stored db(m_data);
+    ASSERT_TRUE(db.Ok());
+    db.Company({2662}, 8);
+    for (const auto& [code, kind] : {std::pair<const char*, uint8_t>{"KIT", 1}, {"VIDE", 1}, {"X", 0}, {"Y", 0}})
+      db.Insert(dict::Article::kTableId, [&](uint8_t* r) {
+        RecordPutText(r, 0, dict::Article::CodeArt.width, code);
+        RecordPutText(r, dict::Article::Designation.offset, dict::Article::Designation.width, code);
+        r[dict::Article::TypeArt.offset] = kind;
+      });
+    for (const auto& [code, quantity] : {std::pair<const char*, double>{"X", 2}, {"Y", 0.5}})
+      db.Insert(dict::Composant::kTableId, [&](uint8_t* r) {
+        RecordPutText(r, dict::Composant::CodeCompose.offset, dict::Composant::CodeCompose.width, "KIT");
+        RecordPutText(r, dict::Composant::CodeComposant.offset, dict::Composant::CodeComposant.width, code);
+        RecordPut<double>(r, dict::Composant::Quantite.offset, quantity);
+        static double position = 0;
+        RecordPut<double>(r, dict::Composant::Position.offset, ++position);
+      });
+    for (int32_t numero : {1, 2})
+      db.Insert(CPiece::kTableId, [&](uint8_t* r) {
+        r[CPiece::kTypePiece] = 23;
+        RecordPutText(r, CPiece::kPrefixePiece, 4, "FA");
+        RecordPut<int32_t>(r, CPiece::kNumeroPiece, numero);
+        RecordPutText(r, CPiece::kCodeTiers, 11, "C1");
+        RecordPut<EDate>(r, CPiece::kDatePiece, EDate(2020, 5, 4));
+        r[dict::Piece::LignesCompo.offset] = numero == 1;
+      });
+    const auto ligne = [&](int32_t numero, int32_t groupe, const char* article, double quantite, uint8_t composant) {
+      db.Insert(dict::Ligne::kTableId, [&](uint8_t* r) {
+        r[0] = 23;
+        RecordPutText(r, 1, 4, "FA");
+        RecordPut<int32_t>(r, 5, numero);
+        RecordPut<int32_t>(r, dict::Ligne::Groupe.offset, groupe);
+        RecordPut<double>(r, dict::Ligne::Position.offset, groupe);
+        r[dict::Ligne::TypeLigne.offset] = 1;
+        RecordPutText(r, dict::Ligne::CodeArticle.offset, dict::Ligne::CodeArticle.width, article);
+        RecordPut<double>(r, dict::Ligne::Quantite.offset, quantite);
+        r[dict::Ligne::AvecComposants.offset] = composant;
+      });
+    };
+    ligne(1, 1, "Y", 5, 1);  // before any kit
+    ligne(1, 2, "KIT", 1, 0);
+    ligne(1, 3, "X", 2, 1);
+    ligne(1, 4, "Y", 3, 1);
+    ligne(2, 1, "KIT", 4, 0);
+    ligne(2, 2, "VIDE", 1, 0);  // a kit without components
+  }
+  ASSERT_TRUE(Open());
+  EXPECT_EQ(Marker(2662), 1);
+  std::vector<std::string> lines, components;
+  GDataTable stored(dict::Ligne::kTableId);
+  for (long pos = stored.GetFirst(0); pos >= 0; pos = stored.GetNext()) {
+    const auto* r = static_cast<const uint8_t*>(stored.GetBuffer());
+    lines.push_back(std::to_string(RecordGet<int32_t>(r, 5)) + ":" +
+                    reinterpret_cast<const char*>(r + dict::Ligne::CodeArticle.offset));
+  }
+  GDataTable kits(dict::LigneComp::kTableId);
+  for (long pos = kits.GetFirst(0); pos >= 0; pos = kits.GetNext()) {
+    const auto* r = static_cast<const uint8_t*>(kits.GetBuffer());
+    components.push_back(std::to_string(RecordGet<int32_t>(r, 5)) + "/" +
+                         std::to_string(RecordGet<int32_t>(r, dict::LigneComp::NumeroLigneParent.offset)) + "/" +
+                         std::to_string(RecordGet<int16_t>(r, dict::LigneComp::NumComposant.offset)) + ":" +
+                         reinterpret_cast<const char*>(r + dict::LigneComp::CodeArticle.offset) + " x" +
+                         std::to_string(RecordGet<double>(r, dict::LigneComp::Quantite.offset)) + " " +
+                         reinterpret_cast<const char*>(r + dict::LigneComp::CodeTiers.offset) + " " +
+                         std::to_string(RecordGet<EDate>(r, dict::LigneComp::DatePiece.offset).GetYear()));
+  }
+  EXPECT_EQ(lines, (std::vector<std::string>{"1:KIT", "2:KIT", "2:VIDE"}));
+  EXPECT_EQ(components, (std::vector<std::string>{"1/1/1:Y x5.000000 C1 2020", "1/2/1:X x2.000000 C1 2020",
+                                                  "1/2/2:Y x3.000000 C1 2020", "2/1/1:X x8.000000 C1 2020",
+                                                  "2/1/2:Y x2.000000 C1 2020"}));
 }
 
 // --- Upgrade 8.1 ------------------------------------------------------------
