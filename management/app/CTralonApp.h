@@ -410,6 +410,7 @@ class CTralonApp : public EAppServices, public EWinApp, public ZelkSaveRestoreAp
     upgradeMAJTypesTiersContacts,  // asked for by the setting "TypeTiers Fourn"
     upgradeMAJCAN1,                // asked for by the setting "MAJ CA N-1", in the internal mode
     upgradeMAJReapproMultiDepot,
+    upgradeVerifierDatesLivraison,  // asked for by the dossier's parameter "DateLiv" of "Maj"
     upgradeCounterFirst = 100,  // MiseANiveau1401 ... AjouterNouveauxTauxTVA: 100 to 107
   };
   // Opens every table of the open dossier (the saved filters, the tables
@@ -656,6 +657,7 @@ class CTralonApp : public EAppServices, public EWinApp, public ZelkSaveRestoreAp
   bool InsererComposants();
   void MiseANiveau1401();
   void MiseAJourTickets1404();
+  void VerifierDatesLivraison();
   void MiseANiveauV10();
   void MiseAJourV16();
   void MAJTypesTiersContacts();

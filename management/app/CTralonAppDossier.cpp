@@ -15,6 +15,7 @@
 #include "framework/ketrine/DDicoHandler.h"
 #include "framework/ketrine/DRubricTable.h"
 #include "framework/mosgarn/EFolder.h"
+#include "framework/quenti/EIniFile.h"
 #include "framework/orvasse/EDicoLoader.h"
 #include "framework/orvasse/ESchema.h"
 #include "framework/palvik/ERegKey.h"
@@ -518,6 +519,7 @@ bool CTralonApp::IsUpgradeStepBuilt(int step) const {
     case upgradeMAJTypesTiersContacts:
     case upgradeMAJCAN1:
     case upgradeMAJReapproMultiDepot:
+    case upgradeVerifierDatesLivraison:
     case upgradeCounterFirst + 0:  // MiseANiveau1401
     case upgradeCounterFirst + 1:  // MiseANiveau1403
     case upgradeCounterFirst + 2:  // MiseAJourTickets1404
@@ -569,6 +571,9 @@ bool CTralonApp::RunUpgradeStep(int step) {
       return true;
     case upgradeMAJReapproMultiDepot:
       MAJReapproMultiDepot();
+      return true;
+    case upgradeVerifierDatesLivraison:
+      VerifierDatesLivraison();
       return true;
     case upgradeCounterFirst + 0:
       MiseANiveau1401();
@@ -712,6 +717,18 @@ bool CTralonApp::OpenDossierTables(const Chaine& path) {
   SInternalModeSettings modes;
   if (ReadInternalModeSettings(modes).internalMode)
     askedFor(ERegValue(ERegKey("Settings"), "MAJ CA N-1"), upgradeMAJCAN1);
+  // The delivery dates of lines, once: the dossier's parameter is written
+  // after the step is committed (the step changes nothing run again).
+  if (IsUpgradeStepBuilt(upgradeVerifierDatesLivraison)) {
+    EFolder folder(path);
+    EIniFile* params = folder.OpenFolderParams();
+    GDataTable company(kSocieteId);
+    if (params && params->GetString("Maj", "DateLiv", "0").ToInt() == 0 && company.IsError() == 0 &&
+        company.GetFirst(dict::Societe::Key0.number) >= 0 &&
+        RunUpgradeInTransaction(company, upgradeVerifierDatesLivraison, [](char*, bool) { return false; }))
+      params->WritePrivateProfileStringA("Maj", "DateLiv", "1");
+    folder.CloseFolderParams();
+  }
   // The reorder quantities of the default depot, once, with their marker.
   if (m_societe && IsUpgradeStepBuilt(upgradeMAJReapproMultiDepot)) {
     GDataTable company(kSocieteId);

@@ -27,6 +27,7 @@
 #include "dict/Article.h"
 #include "dict/Client.h"
 #include "dict/Composant.h"
+#include "dict/Ligne.h"
 #include "dict/LigneComp.h"
 #include "dict/Contacts.h"
 #include "dict/FactPeriode.h"
@@ -215,6 +216,28 @@ bool CTralonApp::InsererComposants() {
     fenetre.Montrer(pieces.GetTitrePiece(false), DateTexte(e, CPiece::kDatePiece));
   }
   return true;
+}
+
+void CTralonApp::VerifierDatesLivraison() {
+  // The update rules of lines and component lines give an invalid delivery
+  // date a valid one.
+  CLigne lignes;
+  CLigneComp composants;
+  UpgradeWindow fenetre("Vérification des dates de livraison", true);
+  fenetre.Etendue(lignes.GetNbDatas(false));
+  for (long pos = lignes.GetFirst(0); pos >= 0; pos = lignes.GetNext()) {
+    const uint8_t* l = Buffer(lignes);
+    fenetre.Montrer(Texte(l, CLigne::kCodeArticle, dict::Ligne::CodeArticle.width),
+                    DateTexte(l, dict::Ligne::DatePiece.offset));
+    const uint8_t type = l[CLigne::kTypeLigne];
+    if (!RecordGet<EDate>(l, CLigne::kDateLivraison).IsValid() && type != 2 && type != 3) {
+      lignes.Update(pos);
+      l = Buffer(lignes);
+    }
+    const std::vector<uint8_t> cle(l, l + CLigneComp::kTailleCleLigne);
+    for (long c = composants.GetFirstComposant(cle.data()); c >= 0; c = composants.GetNext())
+      if (!RecordGet<EDate>(Buffer(composants), CLigneComp::kDateLivraison).IsValid()) composants.Update(c);
+  }
 }
 
 // --- Articles and their families --------------------------------------------

@@ -54,6 +54,7 @@
 #include "framework/orvasse/ESchema.h"
 #include "framework/palvik/ERegKey.h"
 #include "framework/palvik/ERegValue.h"
+#include "framework/quenti/EIniFile.h"
 #include "framework/quenti/SpecialZelkPath.h"
 #include "tests/management/app/DossierFixture.h"
 
@@ -835,6 +836,49 @@ TEST_F(UpgradeSteps, KitComponentsBecomeComponentLines) {
   EXPECT_EQ(components, (std::vector<std::string>{"1/1/1:Y x5.000000 C1 2020", "1/2/1:X x2.000000 C1 2020",
                                                   "1/2/2:Y x3.000000 C1 2020", "2/1/1:X x8.000000 C1 2020",
                                                   "2/1/2:Y x2.000000 C1 2020"}));
+}
+
+// Lines without a valid delivery date get one, but for the kinds 2 and 3;
+// their component lines are repaired whatever the line's kind. Once: the
+// dossier's parameter says it ran.
+TEST_F(UpgradeSteps, LinesAndComponentLinesGetADeliveryDate) {
+  {
+    Stored db(m_data);
+    ASSERT_TRUE(db.Ok());
+    db.Company({}, 8);
+    for (const auto& [groupe, kind] : {std::pair<int32_t, uint8_t>{1, 1}, {2, 2}, {3, 3}}) {
+      db.Insert(dict::Ligne::kTableId, [&](uint8_t* r) {
+        r[0] = 23;
+        RecordPutText(r, 1, 4, "FA");
+        RecordPut<int32_t>(r, 5, 1);
+        RecordPut<int32_t>(r, dict::Ligne::Groupe.offset, groupe);
+        RecordPut<double>(r, dict::Ligne::Position.offset, groupe);
+        r[dict::Ligne::TypeLigne.offset] = kind;
+        RecordPut<EDate>(r, dict::Ligne::DatePiece.offset, EDate(2020, 5, 4));
+      });
+    }
+    db.Insert(dict::LigneComp::kTableId, [](uint8_t* r) {
+      r[0] = 23;
+      RecordPutText(r, 1, 4, "FA");
+      RecordPut<int32_t>(r, 5, 1);
+      RecordPut<int32_t>(r, dict::LigneComp::NumeroLigneParent.offset, 2);
+      RecordPut<double>(r, dict::LigneComp::Position.offset, 2);
+      RecordPut<int16_t>(r, dict::LigneComp::NumComposant.offset, 1);
+      RecordPut<EDate>(r, dict::LigneComp::DatePiece.offset, EDate(2020, 6, 7));
+    });
+  }
+  ASSERT_TRUE(Open());
+  std::vector<bool> valid;
+  GDataTable lines(dict::Ligne::kTableId);
+  for (long pos = lines.GetFirst(0); pos >= 0; pos = lines.GetNext())
+    valid.push_back(RecordGet<EDate>(static_cast<const uint8_t*>(lines.GetBuffer()), dict::Ligne::DateLivraison.offset)
+                        .IsValid());
+  EXPECT_EQ(valid, (std::vector<bool>{true, false, false}));
+  GDataTable components(dict::LigneComp::kTableId);
+  ASSERT_GE(components.GetFirst(0), 0);
+  EXPECT_EQ(RecordGet<EDate>(static_cast<const uint8_t*>(components.GetBuffer()), dict::LigneComp::DateLivraison.offset),
+            EDate(2020, 6, 7));
+  EXPECT_EQ(EIniFile(m_path.c_str()).GetString("Maj", "DateLiv"), Chaine("1"));
 }
 
 // --- Upgrade 8.1 ------------------------------------------------------------
