@@ -503,8 +503,9 @@ bool CTralonApp::InitDossierTables(const EFolder&) {
 }
 
 bool CTralonApp::IsUpgradeStepBuilt(int step) const {
-  // The register program runs none of the steps.
-  if (m_frontOffice) return false;
+  // The register program runs only the kind of supplier contacts and the
+  // previous-year turnover.
+  if (m_frontOffice) return step == upgradeMAJTypesTiersContacts || step == upgradeMAJCAN1;
   switch (step) {
     case upgradeRecalculStatsArticles:
     case upgradeInsererComposants:

@@ -760,6 +760,32 @@ TEST_F(UpgradeSteps, PeriodicInvoicingTariffsContactsReorderAndTurnover) {
             156);
 }
 
+// The register program runs, of the steps, only the kind of supplier
+// contacts.
+TEST_F(UpgradeSteps, TheRegisterProgramChangesOnlyTheSupplierContacts) {
+  ERegValue(ERegKey("Settings"), "TypeTiers Fourn").Set(1u);
+  {
+    Stored db(m_data);
+    ASSERT_TRUE(db.Ok());
+    db.Company({2735}, 8);
+    db.Insert(dict::Contacts::kTableId, [](uint8_t* r) { r[dict::Contacts::TypeTiers.offset] = 3; });
+    db.Insert(dict::Article::kTableId, [](uint8_t* r) {
+      RecordPutText(r, 0, dict::Article::CodeArt.width, "A1");
+      r[dict::Article::CodeTVA0.offset] = 2;
+    });
+  }
+  App().SetFrontOffice(true);
+  ASSERT_TRUE(Open());
+  EXPECT_EQ(Marker(2735), 0);
+  GDataTable articles(dict::Article::kTableId);
+  ASSERT_GE(articles.GetFirst(0), 0);
+  EXPECT_EQ(static_cast<const uint8_t*>(articles.GetBuffer())[dict::Article::CodeTVA0.offset + 1], 0);
+  GDataTable contacts(dict::Contacts::kTableId);
+  ASSERT_GE(contacts.GetFirst(0), 0);
+  EXPECT_EQ(static_cast<const uint8_t*>(contacts.GetBuffer())[dict::Contacts::TypeTiers.offset], 2);
+  EXPECT_EQ(ERegValue(ERegKey("Settings"), "TypeTiers Fourn").Get(1u), 0u);
+}
+
 // Kit components: stored as lines in a flagged document, they become
 // component lines of the kit line above them (the first ones, before any
 // kit, of line 1); a kit line of another document gets one component line
