@@ -703,7 +703,6 @@ bool CTralonApp::OpenDossierTables(const Chaine& path) {
   if (m_societe && m_societe->InitSociete() < 0) return false;
   LinkAccountingDossier();
   RunDataUpgrades();
-  // A correction asked for on this machine runs once.
   // A step asked for by a setting: the setting is cleared once the step is
   // committed.
   const auto askedFor = [&](ERegValue setting, int step) {
@@ -713,11 +712,8 @@ bool CTralonApp::OpenDossierTables(const Chaine& path) {
         RunUpgradeInTransaction(company, step, [](char*, bool) { return false; }))
       setting.Set(0u);
   };
+  // A correction asked for on this machine runs once.
   askedFor(ERegValue(ERegKey("Settings", EREG_ROOT_PROGRAM_MACHINE), "Correction des v9"), upgradeCorrectionV9);
-  askedFor(ERegValue(ERegKey("Settings"), "TypeTiers Fourn"), upgradeMAJTypesTiersContacts);
-  SInternalModeSettings modes;
-  if (ReadInternalModeSettings(modes).internalMode)
-    askedFor(ERegValue(ERegKey("Settings"), "MAJ CA N-1"), upgradeMAJCAN1);
   // The delivery dates of lines, once: the dossier's parameter is written
   // after the step is committed (the step changes nothing run again).
   if (IsUpgradeStepBuilt(upgradeVerifierDatesLivraison)) {
@@ -730,6 +726,10 @@ bool CTralonApp::OpenDossierTables(const Chaine& path) {
       params->WritePrivateProfileStringA("Maj", "DateLiv", "1");
     folder.CloseFolderParams();
   }
+  askedFor(ERegValue(ERegKey("Settings"), "TypeTiers Fourn"), upgradeMAJTypesTiersContacts);
+  SInternalModeSettings modes;
+  if (ReadInternalModeSettings(modes).internalMode)
+    askedFor(ERegValue(ERegKey("Settings"), "MAJ CA N-1"), upgradeMAJCAN1);
   // The reorder quantities of the default depot, once, with their marker.
   if (m_societe && IsUpgradeStepBuilt(upgradeMAJReapproMultiDepot)) {
     GDataTable company(kSocieteId);
