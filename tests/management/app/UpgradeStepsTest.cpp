@@ -1057,6 +1057,42 @@ TEST_F(UpgradeSteps, Upgrade81ReconcilesThePaymentsWithoutADocument) {
                 " : 50.00 EUR\nClient F1 Echéance du " + du + " : 80.00 EUR\n");
 }
 
+// A payment without a document whose due dates are 0.01 off its amount:
+// the cent goes to the first due date, whichever side it falls on, and the
+// payment is allocated its whole amount.
+TEST_F(UpgradeSteps, Upgrade81SettlesAResidueOfACent) {
+  struct Case {
+    double paiement, regle1, lien1;
+    double regleFinal1, affecte;
+  };
+  for (const Case& c : {Case{100, 59.99, 59.99, 60, 100}, Case{99.99, 60, 60, 59.99, 99.99}}) {
+    SCOPED_TRACE(c.paiement);
+    // Each case in a dossier of its own.
+    const std::string root = dossier_fixture::MakeRoot("dossier-test");
+    const std::string path = dossier_fixture::CreateDossier(root);
+    ASSERT_FALSE(path.empty());
+    {
+      Stored db(root + "/Societe/Fenk.0");
+      ASSERT_TRUE(db.Ok());
+      db.Company({2733}, 8);
+      Paiement(db, "C5", 1, 14, c.paiement);
+      Echeance(db, "FE", 1, "C5", 14, 60, c.regle1);
+      Echeance(db, "FE", 2, "C5", 14, 40, 40);
+      Lien(db, 0, "C5", 1, "FE", 1, c.lien1);
+      Lien(db, 0, "C5", 1, "FE", 2, 40);
+    }
+    ASSERT_TRUE(m_app->OpenDossier(path.c_str()));
+    const auto p = LirePaiement("C5", 1);
+    EXPECT_EQ(Int(p, CPaiement::kNumLettrage), 14);
+    EXPECT_DOUBLE_EQ(Double(p, CPaiement::kMontantAffecte), c.affecte);
+    EXPECT_DOUBLE_EQ(Double(LireEcheance("FE", 1), CGEcheance::kMontantRegle), c.regleFinal1);
+    EXPECT_DOUBLE_EQ(Double(LireEcheance("FE", 2), CGEcheance::kMontantRegle), 40);
+    EXPECT_EQ(Liens("C5", 1), (std::vector<double>{60, 40}));
+    m_app->CloseAllFiles();
+    fs::remove_all(root);
+  }
+}
+
 // The due dates of a payment's matching number are taken in the order of
 // their amounts due; a negative amount due comes right after 0 for a
 // positive payment and last for a negative one, equal ones in the order
