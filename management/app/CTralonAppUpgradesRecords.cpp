@@ -1,11 +1,11 @@
 // The one-shot upgrade steps that bring the documents and reference records
 // of an older dossier to their current form: kit components as component
-// lines, the payment method of documents, the register tickets of old data versions, the articles'
-// stock quantities and per-tariff bytes, the periodic invoicing of
-// customers and families, the kind of supplier contacts, the
-// previous-year turnover of customers and the reorder quantities of the
-// default depot. The opening dispatches them (CTralonAppDossier.cpp), each
-// with its marker in one transaction.
+// lines, the payment method of documents, the register tickets of old data
+// versions, the delivery dates of lines, the articles' stock quantities and
+// per-tariff bytes, the periodic invoicing of customers and families, the
+// kind of supplier contacts, the previous-year turnover of customers and
+// the reorder quantities of the default depot. The opening dispatches them
+// (CTralonAppDossier.cpp), each with its marker in one transaction.
 #include <algorithm>
 #include <cstring>
 #include <utility>
