@@ -362,3 +362,18 @@ void CClient::RemplirComboTypeClient(QComboBox* combo) {
 }
 
 TRALON_TABLE_CLASS(CClient);
+
+void CClient::MajCAN1(const EDate& today) {
+  uint8_t* r = static_cast<uint8_t*>(GetBuffer());
+  uint8_t cle[dict::StatCli::Annee.End()] = {};
+  std::memcpy(cle, r + dict::Client::Code.offset, dict::StatCli::CodeClient.width);
+  RecordPut<int16_t>(cle, dict::StatCli::Annee.offset, static_cast<int16_t>(today.GetYear() - 1));
+  double total = 0;
+  GDataTable stats(kStatCli);
+  if (stats.GetEqual(0, cle, sizeof cle) >= 0) {
+    const auto* s = static_cast<const uint8_t*>(stats.GetBuffer());
+    for (int mois = 0; mois < 12; ++mois)
+      total += RecordGet<double>(s, dict::StatCli::TaxeHTCAMois.offset + 8 * mois);
+  }
+  RecordPut<double>(r, dict::Client::CAAnneePrecedente.offset, total);
+}

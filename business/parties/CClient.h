@@ -185,6 +185,10 @@ class CClient : public GDataTable {
   // False while documents, lines, payments or (back office) actions use
   // the customer; the first of them is named over `parent` when `tell`.
   bool IsSupprimable(QWidget* parent, bool tell);
+  // The current customer's turnover of the calendar year before `today`'s
+  // (its statistics of January to December) into its previous-year
+  // turnover; nothing is written.
+  void MajCAN1(const EDate& today);
   bool IsInFilter() override;
   void CalcExtensions() override;
 

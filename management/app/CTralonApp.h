@@ -407,6 +407,10 @@ class CTralonApp : public EAppServices, public EWinApp, public ZelkSaveRestoreAp
     upgradeMiseANiveauV14,
     upgradeMiseANiveauComptesClients,
     upgradeCorrectionV9,  // asked for by the machine's setting "Correction des v9"
+    upgradeMAJTypesTiersContacts,  // asked for by the setting "TypeTiers Fourn"
+    upgradeMAJCAN1,                // asked for by the setting "MAJ CA N-1", in the internal mode
+    upgradeMAJReapproMultiDepot,
+    upgradeVerifierDatesLivraison,  // asked for by the dossier's parameter "DateLiv" of "Maj"
     upgradeCounterFirst = 100,  // MiseANiveau1401 ... AjouterNouveauxTauxTVA: 100 to 107
   };
   // Opens every table of the open dossier (the saved filters, the tables
@@ -650,6 +654,18 @@ class CTralonApp : public EAppServices, public EWinApp, public ZelkSaveRestoreAp
   void MAJTempsAlertes();
   void MiseANiveauComptesClients();
   void MiseANiveauV14();
+  // (CTralonAppUpgradesRecords.cpp)
+  // False when a component line could not be stored: the documents left
+  // wait for the next opening.
+  bool InsererComposants();
+  void MiseANiveau1401();
+  void MiseAJourTickets1404();
+  void VerifierDatesLivraison();
+  void MiseANiveauV10();
+  void MiseAJourV16();
+  void MAJTypesTiersContacts();
+  void MAJCAN1();
+  void MAJReapproMultiDepot();
   // What the steps tell the user, shown once their changes are committed.
   std::vector<std::function<void()>> m_upgradeMessages;
   // Runs upgrade step `step` (0: none) and, in the same transaction, lets
@@ -686,3 +702,7 @@ class CTralonApp : public EAppServices, public EWinApp, public ZelkSaveRestoreAp
   // Owned by the document manager.
   CFichiersDocTemplate* m_fichiersTemplate = nullptr;
 };
+
+// Every article of the open dossier rewritten under its lock, so that its
+// update rule recomputes its stock quantity from its depots.
+void MAJQuantitesArticles(CTralonApp& app);

@@ -15,10 +15,12 @@
 #include "framework/ketrine/DDicoHandler.h"
 #include "framework/ketrine/DRubricTable.h"
 #include "framework/mosgarn/EFolder.h"
+#include "framework/quenti/EIniFile.h"
 #include "framework/orvasse/EDicoLoader.h"
 #include "framework/orvasse/ESchema.h"
 #include "framework/palvik/ERegKey.h"
 #include "framework/palvik/ERegValue.h"
+#include "framework/palvik/InternalModeSettings.h"
 #include "framework/qt/QtText.h"
 #include "framework/quenti/QuentiFiles.h"
 #include "management/app/CDossierAcces.h"
@@ -501,18 +503,29 @@ bool CTralonApp::InitDossierTables(const EFolder&) {
 }
 
 bool CTralonApp::IsUpgradeStepBuilt(int step) const {
-  // The register program runs none of the steps.
-  if (m_frontOffice) return false;
+  // The register program runs only the kind of supplier contacts and the
+  // previous-year turnover.
+  if (m_frontOffice) return step == upgradeMAJTypesTiersContacts || step == upgradeMAJCAN1;
   switch (step) {
     case upgradeRecalculStatsArticles:
+    case upgradeInsererComposants:
     case upgradeMAJTempsAlertes:
     case upgradeMiseANiveauComptesClients:
     case upgradeMiseANiveauV14:
     case upgradeRelierPaiementsEcheances:
     case upgradeReconstruireLiensEcheancier:
     case upgradeMiseANiveau81:
+    case upgradeMiseANiveauV10:
     case upgradeCorrectionV9:
+    case upgradeMAJTypesTiersContacts:
+    case upgradeMAJCAN1:
+    case upgradeMAJReapproMultiDepot:
+    case upgradeVerifierDatesLivraison:
+    case upgradeCounterFirst + 0:  // MiseANiveau1401
     case upgradeCounterFirst + 1:  // MiseANiveau1403
+    case upgradeCounterFirst + 2:  // MiseAJourTickets1404
+    case upgradeCounterFirst + 3:  // MAJQuantitesArticles
+    case upgradeCounterFirst + 4:  // MiseAJourV16
     case upgradeCounterFirst + 7:  // AjouterNouveauxTauxTVA
       return true;
     default:
@@ -525,6 +538,8 @@ bool CTralonApp::RunUpgradeStep(int step) {
     case upgradeRecalculStatsArticles:
       RecalculStatsArticles();
       return true;
+    case upgradeInsererComposants:
+      return InsererComposants();
     case upgradeMAJTempsAlertes:
       MAJTempsAlertes();
       return true;
@@ -543,11 +558,38 @@ bool CTralonApp::RunUpgradeStep(int step) {
     case upgradeMiseANiveau81:
       MiseANiveau81();
       return true;
+    case upgradeMiseANiveauV10:
+      MiseANiveauV10();
+      return true;
     case upgradeCorrectionV9:
       CorrectionV9();
       return true;
+    case upgradeMAJTypesTiersContacts:
+      MAJTypesTiersContacts();
+      return true;
+    case upgradeMAJCAN1:
+      MAJCAN1();
+      return true;
+    case upgradeMAJReapproMultiDepot:
+      MAJReapproMultiDepot();
+      return true;
+    case upgradeVerifierDatesLivraison:
+      VerifierDatesLivraison();
+      return true;
+    case upgradeCounterFirst + 0:
+      MiseANiveau1401();
+      return true;
     case upgradeCounterFirst + 1:
       MiseANiveau1403();
+      return true;
+    case upgradeCounterFirst + 2:
+      MiseAJourTickets1404();
+      return true;
+    case upgradeCounterFirst + 3:
+      MAJQuantitesArticles(*this);
+      return true;
+    case upgradeCounterFirst + 4:
+      MiseAJourV16();
       return true;
     case upgradeCounterFirst + 7:
       AjouterNouveauxTauxTVA();
@@ -661,15 +703,42 @@ bool CTralonApp::OpenDossierTables(const Chaine& path) {
   if (m_societe && m_societe->InitSociete() < 0) return false;
   LinkAccountingDossier();
   RunDataUpgrades();
-  // A correction asked for on this machine runs once.
-  ERegValue correction(ERegKey("Settings", EREG_ROOT_PROGRAM_MACHINE), "Correction des v9");
-  if (correction.Get(0u) != 0 && IsUpgradeStepBuilt(upgradeCorrectionV9)) {
+  // A step asked for by a setting: the setting is cleared once the step is
+  // committed.
+  const auto askedFor = [&](ERegValue setting, int step) {
+    if (setting.Get(0u) == 0 || !IsUpgradeStepBuilt(step)) return;
     GDataTable company(kSocieteId);
-    // The setting is cleared once the correction is committed.
-    if (company.IsError() == 0 && company.GetFirst(dict::Societe::Key0.number) >= 0) {
-      if (RunUpgradeInTransaction(company, upgradeCorrectionV9, [](char*, bool) { return false; }))
-        correction.Set(0u);
-    }
+    if (company.IsError() == 0 && company.GetFirst(dict::Societe::Key0.number) >= 0 &&
+        RunUpgradeInTransaction(company, step, [](char*, bool) { return false; }))
+      setting.Set(0u);
+  };
+  // A correction asked for on this machine runs once.
+  askedFor(ERegValue(ERegKey("Settings", EREG_ROOT_PROGRAM_MACHINE), "Correction des v9"), upgradeCorrectionV9);
+  // The delivery dates of lines, once: the dossier's parameter is written
+  // after the step is committed (the step changes nothing run again).
+  if (IsUpgradeStepBuilt(upgradeVerifierDatesLivraison)) {
+    EFolder folder(path);
+    EIniFile* params = folder.OpenFolderParams();
+    GDataTable company(kSocieteId);
+    if (params && params->GetString("Maj", "DateLiv", "0").ToInt() == 0 && company.IsError() == 0 &&
+        company.GetFirst(dict::Societe::Key0.number) >= 0 &&
+        RunUpgradeInTransaction(company, upgradeVerifierDatesLivraison, [](char*, bool) { return false; }))
+      params->WritePrivateProfileStringA("Maj", "DateLiv", "1");
+    folder.CloseFolderParams();
+  }
+  askedFor(ERegValue(ERegKey("Settings"), "TypeTiers Fourn"), upgradeMAJTypesTiersContacts);
+  SInternalModeSettings modes;
+  if (ReadInternalModeSettings(modes).internalMode)
+    askedFor(ERegValue(ERegKey("Settings"), "MAJ CA N-1"), upgradeMAJCAN1);
+  // The reorder quantities of the default depot, once, with their marker.
+  if (m_societe && IsUpgradeStepBuilt(upgradeMAJReapproMultiDepot)) {
+    GDataTable company(kSocieteId);
+    if (company.IsError() == 0 && company.GetFirst(dict::Societe::Key0.number) >= 0 &&
+        static_cast<const uint8_t*>(company.GetBuffer())[dict::Societe::MAJReapproMultiDepot.offset] == 0)
+      RunUpgradeInTransaction(company, upgradeMAJReapproMultiDepot, [](char* stored, bool) {
+        stored[dict::Societe::MAJReapproMultiDepot.offset] = 1;
+        return true;
+      });
   }
   // An agenda whose day index is missing (its table copied or restored
   // alone) gets it back; a failed rebuild leaves the index as it was.

@@ -310,7 +310,9 @@ TEST_F(Upgrades, AnOlderDossierRunsEachMissingStepOnceInOrder) {
                                           CTralonApp::upgradeArrondiTauxTVA, CTralonApp::upgradeMiseANiveauV14,
                                           CTralonApp::upgradeCounterFirst + 5, CTralonApp::upgradeCounterFirst + 6,
                                           CTralonApp::upgradeCounterFirst + 7,
-                                          CTralonApp::upgradeMiseANiveauComptesClients}));
+                                          CTralonApp::upgradeMiseANiveauComptesClients,
+                                          CTralonApp::upgradeVerifierDatesLivraison,
+                                          CTralonApp::upgradeMAJReapproMultiDepot}));
   uint16_t counter = 0;
   EXPECT_EQ(Markers(counter), (std::vector<uint8_t>{1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 2, 2}));
   EXPECT_EQ(counter, 8);
@@ -386,13 +388,13 @@ TEST_F(Upgrades, AStepThatDoesNotExistWritesNoMarker) {
 
   // As the program stands, a dossier is marked with the markers of the
   // steps it has and those that stand for no step; the counter waits before
-  // its first step.
+  // the eco-furniture scales.
   m_app->CloseAllFiles();
   m_app = std::make_unique<dossier_fixture::App>();
   WriteCompany({}, 0);
   ASSERT_TRUE(Open());
-  EXPECT_EQ(Markers(counter), (std::vector<uint8_t>{1, 0, 1, 1, 1, 1, 0, 0, 0, 1, 2, 2}));
-  EXPECT_EQ(counter, 0);
+  EXPECT_EQ(Markers(counter), (std::vector<uint8_t>{1, 1, 1, 1, 1, 1, 1, 0, 0, 1, 2, 2}));
+  EXPECT_EQ(counter, 5);
 }
 
 TEST_F(OpenSequence, ADossierClosesAndOpensAgain) {

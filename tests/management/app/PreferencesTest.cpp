@@ -40,6 +40,8 @@
 #include "framework/talquin/ESMSProvider.h"
 #include "management/app/preferences/CFuturNoPieceDlg.h"
 #include "management/app/preferences/CInfosBaseDlg.h"
+#include "management/app/preferences/CNewPrefDecimaux.h"
+#include "ui/grid/ECategoryEditorCtrl.h"
 #include "management/app/preferences/CNewPrefFormats.h"
 #include "management/app/preferences/CNewPrefInternet.h"
 #include "management/app/preferences/CNewPrefNumeros.h"
@@ -202,6 +204,31 @@ TEST_F(Preferences, ACounterBehindTheDocumentsIsRefusedAndNothingIsWritten) {
   std::memcpy(Record() + dict::Societe::NumPiece.offset + 4, &max, 4);
   EXPECT_FALSE(page->CheckNumero(20));
   sheet->CancelPreferences();
+}
+
+// A change of decimals reaches the dictionary only when OK succeeds: a
+// refused counter, then Cancel, leave it as it was, in memory and on disk.
+TEST_F(Preferences, ARefusalOrCancelKeepsTheDecimals) {
+  ASSERT_GE(AddDocument(20, "DE", 15), 0);
+  DDicoHandler* dico = ESchema::GetCurrent()->GetDico();
+  const Chaine dicoPath = Chaine(m_data.c_str()) + "/tralon.dic";
+  const std::string file = FileText(dicoPath);
+  auto sheet = Sheet();
+  sheet->SetActivePage(sheet->GetDecimaux());
+  auto& rows = sheet->GetDecimaux()->GetEditeur().GetRows();
+  ASSERT_FALSE(rows.empty());
+  const Chaine id(rows[0].id);
+  const int before = dico->GetPrecision(id, 0);
+  rows[0].choice = rows[0].first == 4 ? 3 : 4;
+  ASSERT_TRUE(sheet->GetDecimaux()->IsModified());
+  Type(Numeros(*sheet)->GetEdit(26747), "DE", 12);
+  EXPECT_FALSE(sheet->SavePreferences());
+  EXPECT_EQ(dico->GetPrecision(id, 0), before);
+  EXPECT_EQ(FileText(dicoPath), file);
+  sheet->reject();
+  EXPECT_EQ(dico->GetPrecision(id, 0), before);
+  EXPECT_EQ(FileText(dicoPath), file);
+  EXPECT_EQ(Stored(), m_stored);
 }
 
 TEST_F(Preferences, OkWritesTheRecordAndTheNumberingLogTogether) {

@@ -16,6 +16,18 @@
 #include <vector>
 
 #include "business/catalogue/RecordBytes.h"
+#include "dict/LigneComp.h"
+#include "dict/Composant.h"
+#include "dict/StatCli.h"
+#include "dict/Famille.h"
+#include "dict/FactPeriode.h"
+#include "dict/Contacts.h"
+#include "dict/Client.h"
+#include "dict/Article.h"
+#include "business/parties/CClient.h"
+#include "business/parties/RegisterPartyEffects.h"
+#include "business/documents/PartyEffects.h"
+#include "business/catalogue/CArtReappro.h"
 #include "business/catalogue/CDepot.h"
 #include "business/company/CDevises.h"
 #include "business/company/CHistDev.h"
@@ -42,6 +54,7 @@
 #include "framework/orvasse/ESchema.h"
 #include "framework/palvik/ERegKey.h"
 #include "framework/palvik/ERegValue.h"
+#include "framework/quenti/EIniFile.h"
 #include "framework/quenti/SpecialZelkPath.h"
 #include "tests/management/app/DossierFixture.h"
 
@@ -551,6 +564,349 @@ TEST_F(UpgradeSteps, DepotsTakeTheDatesOfTheirLatestInventories) {
   }
 }
 
+// --- Documents, articles and parties ------------------------------------------
+
+std::vector<uint8_t> LirePiece(uint8_t type, const char* prefixe, int32_t numero) {
+  CPiece pieces;
+  uint8_t cle[9] = {type};
+  std::memcpy(cle + 1, prefixe, std::strlen(prefixe));
+  RecordPut<int32_t>(cle, 5, numero);
+  if (pieces.GetEqual(0, cle, sizeof cle) < 0) return {};
+  const auto* r = static_cast<const uint8_t*>(pieces.GetBuffer());
+  return {r, r + CPiece::kTailleRecord};
+}
+
+std::string Text(const std::vector<uint8_t>& r, int offset) {
+  return r.empty() ? "?" : std::string(reinterpret_cast<const char*>(r.data() + offset));
+}
+
+// The counter's steps from 0: the payment method of documents, the
+// tickets of old data versions, the articles and the periodic invoicing of
+// customers; the counter stops before the eco-furniture scales, which this
+// program does not import.
+TEST_F(UpgradeSteps, TheCounterStepsOnDocumentsTicketsAndCustomers) {
+  // A ticket saved again updates its customer's running figures, as at
+  // the program's start.
+  RegisterPartyEffects();
+  struct Unregister {
+    ~Unregister() {
+      PartyEffects::SetMajCumulsClient({});
+      PartyEffects::SetMajCumulsFournisseur({});
+    }
+  } unregister;
+  {
+    Stored db(m_data);
+    ASSERT_TRUE(db.Ok());
+    db.Company({}, 0);
+    const auto piece = [&](uint8_t type, const char* prefixe, int32_t numero, const char* reglement,
+                           const std::function<void(uint8_t*)>& more = nullptr) {
+      db.Insert(CPiece::kTableId, [&](uint8_t* r) {
+        r[CPiece::kTypePiece] = type;
+        RecordPutText(r, CPiece::kPrefixePiece, 4, prefixe);
+        RecordPut<int32_t>(r, CPiece::kNumeroPiece, numero);
+        RecordPutText(r, CPiece::kCodeTiers, 11, "C1");
+        RecordPutText(r, dict::Piece::CodeReglement.offset, dict::Piece::CodeReglement.width, reglement);
+        if (more) more(r);
+      });
+    };
+    const auto paiement = [&](const char* prefixe, int32_t numero, int32_t n, const char* mode) {
+      Paiement(db, "C1", n, 0, 10, [&](uint8_t* r) {
+        r[CPaiement::kTypePiece] = 23;
+        RecordPutText(r, CPaiement::kPrefixePiece, 4, prefixe);
+        RecordPut<int32_t>(r, CPaiement::kNumeroPiece, numero);
+        RecordPutText(r, CPaiement::kCodeModeRegl, CPaiement::kTailleCodeModeRegl, mode);
+      });
+    };
+    piece(23, "FA", 1, "");
+    paiement("FA", 1, 1, "CHEQUE1");
+    piece(23, "FA", 2, "VIR");
+    paiement("FA", 2, 2, "CB");
+    piece(23, "FA", 3, "");
+    // Register tickets: re-saved only up to data version 5179, with the
+    // flag set and an amount remaining.
+    struct Ticket {
+      int32_t numero;
+      uint8_t flag;
+      uint32_t version;
+    };
+    for (const Ticket& t : {Ticket{1, 1, 5179}, Ticket{2, 1, 5180}, Ticket{3, 0, 5179}})
+      piece(24, "TK", t.numero, "ESP", [&](uint8_t* r) {
+        r[dict::Piece::SaisieTTC.offset] = t.flag;
+        RecordPut<double>(r, CPiece::kResteAPayer, 50);
+        RecordPut<uint32_t>(r, dict::Piece::VersionCreation.offset, t.version);
+        RecordPut<uint32_t>(r, dict::Piece::HeureModif.offset, 0x01020304);
+      });
+    for (const char* code : {"C1", "C2"})
+      db.Insert(CClient::kTableId, [&](uint8_t* r) { RecordPutText(r, 0, dict::Client::Code.width, code); });
+    db.Insert(dict::FactPeriode::kTableId, [](uint8_t* r) {
+      RecordPutText(r, dict::FactPeriode::CodeTiers.offset, dict::FactPeriode::CodeTiers.width, "C1");
+    });
+  }
+  ASSERT_TRUE(Open());
+  uint16_t counter = 0;
+  Markers(counter);
+  EXPECT_EQ(counter, 5);
+  EXPECT_EQ(Text(LirePiece(23, "FA", 1), dict::Piece::CodeReglement.offset), "CHEQUE");
+  EXPECT_EQ(Text(LirePiece(23, "FA", 2), dict::Piece::CodeReglement.offset), "VIR");
+  EXPECT_EQ(Text(LirePiece(23, "FA", 3), dict::Piece::CodeReglement.offset), "");
+  const auto saved = LirePiece(24, "TK", 1);
+  EXPECT_EQ(Double(saved, CPiece::kResteAPayer), 0) << "saved again: nothing remains of a ticket without lines";
+  EXPECT_EQ(Int(saved, dict::Piece::HeureModif.offset), 0x01020304);
+  EXPECT_EQ(Double(LirePiece(24, "TK", 2), CPiece::kResteAPayer), 50);
+  EXPECT_EQ(Double(LirePiece(24, "TK", 3), CPiece::kResteAPayer), 50);
+  std::string marks;
+  CClient clients;
+  for (long pos = clients.GetFirst(0); pos >= 0; pos = clients.GetNext())
+    marks += std::to_string(static_cast<const uint8_t*>(clients.GetBuffer())[dict::Client::AvecFactPeriodique.offset]);
+  EXPECT_EQ(marks, "10");
+}
+
+// The periodic invoicing of customers after their family's, the per-tariff
+// bytes, the supplier contacts, the reorder quantities of the default
+// depot and the previous-year turnover.
+TEST_F(UpgradeSteps, PeriodicInvoicingTariffsContactsReorderAndTurnover) {
+  ERegValue(ERegKey("Settings"), "TypeTiers Fourn").Set(1u);
+  {
+    Stored db(m_data);
+    ASSERT_TRUE(db.Ok());
+    db.Company({2735}, 8);
+    db.Insert(CDepot::kTableId, [](uint8_t* r) { RecordPutText(r, 0, CDepot::kCodeSize, "D1"); });
+    const auto entree = [&](uint8_t genre, const char* code, uint8_t valeur) {
+      db.Insert(dict::FactPeriode::kTableId, [&](uint8_t* r) {
+        r[dict::FactPeriode::GenreTiers.offset] = genre;
+        RecordPutText(r, dict::FactPeriode::CodeTiers.offset, dict::FactPeriode::CodeTiers.width, code);
+        r[dict::FactPeriode::TypePiece.offset] = 23;
+        r[dict::FactPeriode::PieceRecover.offset] = valeur;
+      });
+    };
+    entree(1, "FAM", 1);
+    entree(0, "C1", 0);  // of family FAM
+    entree(0, "C2", 0);  // without a family
+    db.Insert(CClient::kTableId, [](uint8_t* r) {
+      RecordPutText(r, 0, dict::Client::Code.width, "C1");
+      RecordPutText(r, dict::Client::CodeFamille.offset, dict::Client::CodeFamille.width, "FAM");
+    });
+    db.Insert(CClient::kTableId, [](uint8_t* r) { RecordPutText(r, 0, dict::Client::Code.width, "C2"); });
+    db.Insert(dict::Article::kTableId, [](uint8_t* r) {
+      RecordPutText(r, 0, dict::Article::CodeArt.width, "A1");
+      r[dict::Article::CodeTVA0.offset] = 2;
+      RecordPut<float>(r, dict::Article::StockMini.offset, 5);
+      RecordPut<float>(r, dict::Article::SeuilReappro.offset, 2);
+    });
+    db.Insert(dict::Article::kTableId, [](uint8_t* r) { RecordPutText(r, 0, dict::Article::CodeArt.width, "A2"); });
+    db.Insert(dict::Famille::kTableId, [](uint8_t* r) {
+      RecordPutText(r, 0, dict::Famille::Code.width, "F1");
+      r[dict::Famille::CodeTVA0.offset] = 3;
+    });
+    for (const auto& [kind, code] : {std::pair<uint8_t, const char*>{3, "T1"}, {0, "T2"}, {3, "T3"}})
+      db.Insert(dict::Contacts::kTableId, [&](uint8_t* r) {
+        r[dict::Contacts::TypeTiers.offset] = kind;
+        RecordPutText(r, dict::Contacts::CodeTiers.offset, dict::Contacts::CodeTiers.width, code);
+      });
+  }
+  ASSERT_TRUE(Open());
+  EXPECT_EQ(Marker(2735), 1);
+  EXPECT_EQ(Marker(dict::Societe::MAJReapproMultiDepot.offset), 1);
+  EXPECT_EQ(ERegValue(ERegKey("Settings"), "TypeTiers Fourn").Get(1u), 0u);
+  std::string entries;
+  GDataTable periodes(dict::FactPeriode::kTableId);
+  for (long pos = periodes.GetFirst(0); pos >= 0; pos = periodes.GetNext())
+    entries += std::to_string(static_cast<const uint8_t*>(periodes.GetBuffer())[dict::FactPeriode::PieceRecover.offset]);
+  EXPECT_EQ(entries, "101") << "C1 follows FAM, C2 stays";
+  for (int id : {dict::Article::kTableId, dict::Famille::kTableId}) {
+    GDataTable table(id);
+    ASSERT_GE(table.GetFirst(0), 0);
+    const int first = id == dict::Article::kTableId ? dict::Article::CodeTVA0.offset : dict::Famille::CodeTVA0.offset;
+    const auto* r = static_cast<const uint8_t*>(table.GetBuffer());
+    EXPECT_EQ(std::vector<uint8_t>(r + first, r + first + 5), std::vector<uint8_t>(5, r[first])) << id;
+    EXPECT_NE(r[first], 0);
+  }
+  std::string kinds;
+  GDataTable contacts(dict::Contacts::kTableId);
+  for (long pos = contacts.GetFirst(0); pos >= 0; pos = contacts.GetNext())
+    kinds += std::to_string(static_cast<const uint8_t*>(contacts.GetBuffer())[dict::Contacts::TypeTiers.offset]);
+  EXPECT_EQ(kinds, "022");
+  CArtReappro reappros;
+  EXPECT_GE(reappros.Find("A1", "D1"), 0);
+  EXPECT_EQ(reappros.GetSeuilReappro("A1", "D1"), 2.0f);
+  EXPECT_LT(reappros.Find("A2", "D1"), 0) << "three zero quantities make no record";
+
+  // The previous-year turnover: the statistics of the calendar year before
+  // today's.
+  const auto stats = [](const char* code, int16_t year, double month) {
+    GDataTable table(dict::StatCli::kTableId);
+    table.InitBuffer();
+    auto* r = static_cast<uint8_t*>(table.GetBuffer());
+    RecordPutText(r, 0, dict::StatCli::CodeClient.width, code);
+    RecordPut<int16_t>(r, dict::StatCli::Annee.offset, year);
+    for (int m = 0; m < 12; ++m) RecordPut<double>(r, dict::StatCli::TaxeHTCAMois.offset + 8 * m, month * (m + 1));
+    EXPECT_GE(table.Insert(), 0);
+  };
+  EDate today;
+  today.Today();
+  stats("C1", static_cast<int16_t>(today.GetYear() - 1), 1);
+  stats("C1", static_cast<int16_t>(today.GetYear()), 100);
+  stats("C2", 2023, 2);
+  stats("C2", 2024, 1000);
+  stats("C2", 2022, 1000);
+  EXPECT_TRUE(App().Run(CTralonApp::upgradeMAJCAN1));
+  CClient clients;
+  ASSERT_GE(clients.GetFirst(0), 0);
+  EXPECT_EQ(RecordGet<double>(static_cast<const uint8_t*>(clients.GetBuffer()), dict::Client::CAAnneePrecedente.offset),
+            78);
+  ASSERT_GE(clients.GetNext(), 0);
+  clients.MajCAN1(EDate(2024, 3, 15));
+  EXPECT_EQ(RecordGet<double>(static_cast<const uint8_t*>(clients.GetBuffer()), dict::Client::CAAnneePrecedente.offset),
+            156);
+}
+
+// The register program runs, of the steps, only the kind of supplier
+// contacts.
+TEST_F(UpgradeSteps, TheRegisterProgramChangesOnlyTheSupplierContacts) {
+  ERegValue(ERegKey("Settings"), "TypeTiers Fourn").Set(1u);
+  {
+    Stored db(m_data);
+    ASSERT_TRUE(db.Ok());
+    db.Company({2735}, 8);
+    db.Insert(dict::Contacts::kTableId, [](uint8_t* r) { r[dict::Contacts::TypeTiers.offset] = 3; });
+    db.Insert(dict::Article::kTableId, [](uint8_t* r) {
+      RecordPutText(r, 0, dict::Article::CodeArt.width, "A1");
+      r[dict::Article::CodeTVA0.offset] = 2;
+    });
+  }
+  App().SetFrontOffice(true);
+  ASSERT_TRUE(Open());
+  EXPECT_EQ(Marker(2735), 0);
+  GDataTable articles(dict::Article::kTableId);
+  ASSERT_GE(articles.GetFirst(0), 0);
+  EXPECT_EQ(static_cast<const uint8_t*>(articles.GetBuffer())[dict::Article::CodeTVA0.offset + 1], 0);
+  GDataTable contacts(dict::Contacts::kTableId);
+  ASSERT_GE(contacts.GetFirst(0), 0);
+  EXPECT_EQ(static_cast<const uint8_t*>(contacts.GetBuffer())[dict::Contacts::TypeTiers.offset], 2);
+  EXPECT_EQ(ERegValue(ERegKey("Settings"), "TypeTiers Fourn").Get(1u), 0u);
+}
+
+// Kit components: stored as lines in a flagged document, they become
+// component lines of the kit line above them (the first ones, before any
+// kit, of line 1); a kit line of another document gets one component line
+// per component, its quantity times the line's.
+TEST_F(UpgradeSteps, KitComponentsBecomeComponentLines) {
+  {
+    Stored db(m_data);
+    ASSERT_TRUE(db.Ok());
+    db.Company({2662}, 8);
+    for (const auto& [code, kind] : {std::pair<const char*, uint8_t>{"KIT", 1}, {"VIDE", 1}, {"X", 0}, {"Y", 0}})
+      db.Insert(dict::Article::kTableId, [&](uint8_t* r) {
+        RecordPutText(r, 0, dict::Article::CodeArt.width, code);
+        RecordPutText(r, dict::Article::Designation.offset, dict::Article::Designation.width, code);
+        r[dict::Article::TypeArt.offset] = kind;
+      });
+    for (const auto& [code, quantity] : {std::pair<const char*, double>{"X", 2}, {"Y", 0.5}})
+      db.Insert(dict::Composant::kTableId, [&](uint8_t* r) {
+        RecordPutText(r, dict::Composant::CodeCompose.offset, dict::Composant::CodeCompose.width, "KIT");
+        RecordPutText(r, dict::Composant::CodeComposant.offset, dict::Composant::CodeComposant.width, code);
+        RecordPut<double>(r, dict::Composant::Quantite.offset, quantity);
+        static double position = 0;
+        RecordPut<double>(r, dict::Composant::Position.offset, ++position);
+      });
+    for (int32_t numero : {1, 2})
+      db.Insert(CPiece::kTableId, [&](uint8_t* r) {
+        r[CPiece::kTypePiece] = 23;
+        RecordPutText(r, CPiece::kPrefixePiece, 4, "FA");
+        RecordPut<int32_t>(r, CPiece::kNumeroPiece, numero);
+        RecordPutText(r, CPiece::kCodeTiers, 11, "C1");
+        RecordPut<EDate>(r, CPiece::kDatePiece, EDate(2020, 5, 4));
+        r[dict::Piece::LignesCompo.offset] = numero == 1;
+      });
+    const auto ligne = [&](int32_t numero, int32_t groupe, const char* article, double quantite, uint8_t composant) {
+      db.Insert(dict::Ligne::kTableId, [&](uint8_t* r) {
+        r[0] = 23;
+        RecordPutText(r, 1, 4, "FA");
+        RecordPut<int32_t>(r, 5, numero);
+        RecordPut<int32_t>(r, dict::Ligne::Groupe.offset, groupe);
+        RecordPut<double>(r, dict::Ligne::Position.offset, groupe);
+        r[dict::Ligne::TypeLigne.offset] = 1;
+        RecordPutText(r, dict::Ligne::CodeArticle.offset, dict::Ligne::CodeArticle.width, article);
+        RecordPut<double>(r, dict::Ligne::Quantite.offset, quantite);
+        r[dict::Ligne::AvecComposants.offset] = composant;
+      });
+    };
+    ligne(1, 1, "Y", 5, 1);  // before any kit
+    ligne(1, 2, "KIT", 1, 0);
+    ligne(1, 3, "X", 2, 1);
+    ligne(1, 4, "Y", 3, 1);
+    ligne(2, 1, "KIT", 4, 0);
+    ligne(2, 2, "VIDE", 1, 0);  // a kit without components
+  }
+  ASSERT_TRUE(Open());
+  EXPECT_EQ(Marker(2662), 1);
+  std::vector<std::string> lines, components;
+  GDataTable stored(dict::Ligne::kTableId);
+  for (long pos = stored.GetFirst(0); pos >= 0; pos = stored.GetNext()) {
+    const auto* r = static_cast<const uint8_t*>(stored.GetBuffer());
+    lines.push_back(std::to_string(RecordGet<int32_t>(r, 5)) + ":" +
+                    reinterpret_cast<const char*>(r + dict::Ligne::CodeArticle.offset));
+  }
+  GDataTable kits(dict::LigneComp::kTableId);
+  for (long pos = kits.GetFirst(0); pos >= 0; pos = kits.GetNext()) {
+    const auto* r = static_cast<const uint8_t*>(kits.GetBuffer());
+    components.push_back(std::to_string(RecordGet<int32_t>(r, 5)) + "/" +
+                         std::to_string(RecordGet<int32_t>(r, dict::LigneComp::NumeroLigneParent.offset)) + "/" +
+                         std::to_string(RecordGet<int16_t>(r, dict::LigneComp::NumComposant.offset)) + ":" +
+                         reinterpret_cast<const char*>(r + dict::LigneComp::CodeArticle.offset) + " x" +
+                         std::to_string(RecordGet<double>(r, dict::LigneComp::Quantite.offset)) + " " +
+                         reinterpret_cast<const char*>(r + dict::LigneComp::CodeTiers.offset) + " " +
+                         std::to_string(RecordGet<EDate>(r, dict::LigneComp::DatePiece.offset).GetYear()));
+  }
+  EXPECT_EQ(lines, (std::vector<std::string>{"1:KIT", "2:KIT", "2:VIDE"}));
+  EXPECT_EQ(components, (std::vector<std::string>{"1/1/1:Y x5.000000 C1 2020", "1/2/1:X x2.000000 C1 2020",
+                                                  "1/2/2:Y x3.000000 C1 2020", "2/1/1:X x8.000000 C1 2020",
+                                                  "2/1/2:Y x2.000000 C1 2020"}));
+}
+
+// Lines without a valid delivery date get one, but for the kinds 2 and 3;
+// their component lines are repaired whatever the line's kind. Once: the
+// dossier's parameter says it ran.
+TEST_F(UpgradeSteps, LinesAndComponentLinesGetADeliveryDate) {
+  {
+    Stored db(m_data);
+    ASSERT_TRUE(db.Ok());
+    db.Company({}, 8);
+    for (const auto& [groupe, kind] : {std::pair<int32_t, uint8_t>{1, 1}, {2, 2}, {3, 3}}) {
+      db.Insert(dict::Ligne::kTableId, [&](uint8_t* r) {
+        r[0] = 23;
+        RecordPutText(r, 1, 4, "FA");
+        RecordPut<int32_t>(r, 5, 1);
+        RecordPut<int32_t>(r, dict::Ligne::Groupe.offset, groupe);
+        RecordPut<double>(r, dict::Ligne::Position.offset, groupe);
+        r[dict::Ligne::TypeLigne.offset] = kind;
+        RecordPut<EDate>(r, dict::Ligne::DatePiece.offset, EDate(2020, 5, 4));
+      });
+    }
+    db.Insert(dict::LigneComp::kTableId, [](uint8_t* r) {
+      r[0] = 23;
+      RecordPutText(r, 1, 4, "FA");
+      RecordPut<int32_t>(r, 5, 1);
+      RecordPut<int32_t>(r, dict::LigneComp::NumeroLigneParent.offset, 2);
+      RecordPut<double>(r, dict::LigneComp::Position.offset, 2);
+      RecordPut<int16_t>(r, dict::LigneComp::NumComposant.offset, 1);
+      RecordPut<EDate>(r, dict::LigneComp::DatePiece.offset, EDate(2020, 6, 7));
+    });
+  }
+  ASSERT_TRUE(Open());
+  std::vector<bool> valid;
+  GDataTable lines(dict::Ligne::kTableId);
+  for (long pos = lines.GetFirst(0); pos >= 0; pos = lines.GetNext())
+    valid.push_back(RecordGet<EDate>(static_cast<const uint8_t*>(lines.GetBuffer()), dict::Ligne::DateLivraison.offset)
+                        .IsValid());
+  EXPECT_EQ(valid, (std::vector<bool>{true, false, false}));
+  GDataTable components(dict::LigneComp::kTableId);
+  ASSERT_GE(components.GetFirst(0), 0);
+  EXPECT_EQ(RecordGet<EDate>(static_cast<const uint8_t*>(components.GetBuffer()), dict::LigneComp::DateLivraison.offset),
+            EDate(2020, 6, 7));
+  EXPECT_EQ(EIniFile(m_path.c_str()).GetString("Maj", "DateLiv"), Chaine("1"));
+}
+
 // --- Upgrade 8.1 ------------------------------------------------------------
 
 void Lien(Stored& db, uint8_t origine, const char* tiers, int32_t numPaiement, const char* prefixe, int32_t numero,
@@ -699,6 +1055,42 @@ TEST_F(UpgradeSteps, Upgrade81ReconcilesThePaymentsWithoutADocument) {
   EXPECT_EQ(Lire(m_app->GetPathFile().GetString() + std::string("/Echeances.log")),
             "Client C1 Echéance du " + du + " : 60.00 EUR\nClient F1 Echéance du " + du +
                 " : 50.00 EUR\nClient F1 Echéance du " + du + " : 80.00 EUR\n");
+}
+
+// A payment without a document whose due dates are 0.01 off its amount:
+// the cent goes to the first due date, whichever side it falls on, and the
+// payment is allocated its whole amount.
+TEST_F(UpgradeSteps, Upgrade81SettlesAResidueOfACent) {
+  struct Case {
+    double paiement, regle1, lien1;
+    double regleFinal1, affecte;
+  };
+  for (const Case& c : {Case{100, 59.99, 59.99, 60, 100}, Case{99.99, 60, 60, 59.99, 99.99}}) {
+    SCOPED_TRACE(c.paiement);
+    // Each case in a dossier of its own.
+    const std::string root = dossier_fixture::MakeRoot("dossier-test");
+    const std::string path = dossier_fixture::CreateDossier(root);
+    ASSERT_FALSE(path.empty());
+    {
+      Stored db(root + "/Societe/Fenk.0");
+      ASSERT_TRUE(db.Ok());
+      db.Company({2733}, 8);
+      Paiement(db, "C5", 1, 14, c.paiement);
+      Echeance(db, "FE", 1, "C5", 14, 60, c.regle1);
+      Echeance(db, "FE", 2, "C5", 14, 40, 40);
+      Lien(db, 0, "C5", 1, "FE", 1, c.lien1);
+      Lien(db, 0, "C5", 1, "FE", 2, 40);
+    }
+    ASSERT_TRUE(m_app->OpenDossier(path.c_str()));
+    const auto p = LirePaiement("C5", 1);
+    EXPECT_EQ(Int(p, CPaiement::kNumLettrage), 14);
+    EXPECT_DOUBLE_EQ(Double(p, CPaiement::kMontantAffecte), c.affecte);
+    EXPECT_DOUBLE_EQ(Double(LireEcheance("FE", 1), CGEcheance::kMontantRegle), c.regleFinal1);
+    EXPECT_DOUBLE_EQ(Double(LireEcheance("FE", 2), CGEcheance::kMontantRegle), 40);
+    EXPECT_EQ(Liens("C5", 1), (std::vector<double>{60, 40}));
+    m_app->CloseAllFiles();
+    fs::remove_all(root);
+  }
 }
 
 // The due dates of a payment's matching number are taken in the order of
