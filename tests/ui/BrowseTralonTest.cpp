@@ -74,6 +74,7 @@ class BrowseTralon : public ::testing::Test {
   }
   void TearDown() override {
     CBrowseViewTralon::SetUrlOpener(nullptr);
+    CBrowseViewTralon::SetApplicationCommand(nullptr);
     EWistral::ResetCurrentUser();
     CListeIni::SetFolder(Chaine());
     m_settings.reset();
@@ -220,6 +221,69 @@ TEST_F(BrowseTralon, EachTableGetsItsMenuFiltersAndThePaymentModesAllShow) {
   EXPECT_EQ(list->GetTable()->GetFilterKind(), 2);
   EXPECT_TRUE(list->GetTable()->IsFilter());
   EXPECT_FALSE(Rows(list).empty());
+}
+
+// The contact lists, the connection history and the resets of reference
+// files are the application's: the list hands their command on, once per
+// click, and keeps them disabled without rows (or without an application).
+TEST_F(BrowseTralon, ContactListsHistoryAndResetsGoToTheApplication) {
+  std::vector<int> ran;
+  const long customer = AddClient("C1");
+  CBrowseViewTralon* customers = Open(CClient::kTableId);
+  ASSERT_TRUE(customers);
+  Select(customers, {customer});
+  EXPECT_FALSE(customers->IsCommandEnabled(20190)) << "no application";
+  CBrowseViewTralon::SetApplicationCommand([&ran](int id) { ran.push_back(id); });
+  EXPECT_TRUE(customers->IsCommandEnabled(20190));
+  EXPECT_FALSE(customers->IsCommandEnabled(6246)) << "the customer history window does not exist";
+  customers->OnGridCommand(20190);
+  customers->OnGridCommand(6246);
+  Select(customers, {});
+  EXPECT_FALSE(customers->IsCommandEnabled(20190));
+  customers->OnGridCommand(20190);
+  EXPECT_EQ(ran, (std::vector<int>{6428}));
+
+  GDataTable connexions(static_cast<int>(kConnexions));
+  connexions.InitBuffer();
+  std::strcpy(static_cast<char*>(connexions.GetBuffer()), "U1");
+  const long user = connexions.Insert();
+  ASSERT_GE(user, 0);
+  CBrowseViewTralon* users = Open(kConnexions);
+  ASSERT_TRUE(users);
+  Select(users, {user});
+  ran.clear();
+  users->OnGridCommand(6246);
+  users->OnGridCommand(20190);
+  EXPECT_EQ(ran, (std::vector<int>{20153}));
+
+  // Each reference file has its own reset, offered without rows; the
+  // waste scales' item says what it resets.
+  const struct {
+    uint32_t table;
+    int command;
+    const char* text;
+  } resets[] = {{2145, 2371, nullptr}, {14086, 2372, "&R\xE9initialiser le fichier"},
+                {22613, 2373, "&R\xE9initialiser les bar\xE8mes DEEE"}, {15431, 2382, "&R\xE9initialiser le fichier"}};
+  for (const auto& reset : resets) {
+    CBrowseViewTralon* list = Open(reset.table);
+    ASSERT_TRUE(list) << reset.table;
+    ran.clear();
+    list->OnGridCommand(20404);
+    EXPECT_EQ(ran, (std::vector<int>{reset.command})) << reset.table;
+    if (!reset.text) continue;
+    const std::unique_ptr<QMenu> menu = list->BuildContextMenu();
+    QAction* item = nullptr;
+    for (QAction* action : menu->actions())
+      if (action->data().toInt() == 20404) item = action;
+    ASSERT_TRUE(item) << reset.table;
+    EXPECT_EQ(item->text(), QString::fromLatin1(reset.text));
+    EXPECT_TRUE(item->isEnabled());
+  }
+  CBrowseViewTralon* countries = Open(1991);
+  ASSERT_TRUE(countries);
+  ran.clear();
+  countries->OnGridCommand(20404);
+  EXPECT_TRUE(ran.empty());
 }
 
 // --- record commands, deletion, labels, copies ------------------------------------------------

@@ -43,6 +43,8 @@ class CBrowseGridMethodTralon : public CBrowseGridMethod {
     IDS_PAYS = 5567,      // "&Pays :"
     IDS_PAYS_TIP = 5568,  // "Liste des pays...\nPays"
     kCmdComptaConsult = 6173,
+    kCmdResetFile = 20404,
+    IDS_RESET_DEEE = 28904,  // "&Réinitialiser les barèmes DEEE"
   };
   // One item of a context menu: a command, a separator (0) or a sub-menu.
   struct MenuItem {

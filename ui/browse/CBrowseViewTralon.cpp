@@ -71,6 +71,11 @@ bool In(uint32_t table, std::initializer_list<uint32_t> tables) {
   return std::find(tables.begin(), tables.end(), table) != tables.end();
 }
 
+std::function<void(int)>& ApplicationCommand() {
+  static std::function<void(int)> run;
+  return run;
+}
+
 std::function<void(const QUrl&)>& UrlOpener() {
   static std::function<void(const QUrl&)> opener = [](const QUrl& url) { QDesktopServices::openUrl(url); };
   return opener;
@@ -186,6 +191,26 @@ CBrowseGridMethodTralon* CBrowseViewTralon::GetTralonMethod() const {
 
 void CBrowseViewTralon::SetUrlOpener(std::function<void(const QUrl&)> opener) {
   UrlOpener() = opener ? std::move(opener) : [](const QUrl& url) { QDesktopServices::openUrl(url); };
+}
+
+void CBrowseViewTralon::SetApplicationCommand(std::function<void(int)> run) { ApplicationCommand() = std::move(run); }
+
+int CBrowseViewTralon::ApplicationCommandOf(int command, uint32_t table) {
+  switch (command) {
+    case cmdHistory: return table == kConnexions ? appConnectionHistory : 0;
+    case cmdContactLists:
+      if (table == kFourn) return appSupplierContacts;
+      return table == kClients ? appContacts : 0;
+    case cmdResetFile:
+      switch (table) {
+        case kCP: return appResetPostCodes;
+        case kNaf: return appResetNaf;
+        case kDeee: return appResetDeee;
+        case kNc8: return appResetNc8;
+        default: return 0;
+      }
+    default: return 0;
+  }
 }
 
 void CBrowseViewTralon::SetNewCodeAsker(std::function<bool(QWidget*, const Chaine&, Chaine&)> asker) {
@@ -312,6 +337,9 @@ bool CBrowseViewTralon::IsCommandEnabled(int command) {
              static_cast<const uint8_t*>(depots.GetBuffer())[CDepot::kDepotPrincipal] == 0;
     }
     case cmdPurgeHistory: return rows > 0 && t == kHistoTransferts;
+    case cmdHistory:
+    case cmdContactLists: return rows > 0 && ApplicationCommand() && ApplicationCommandOf(command, t) != 0;
+    case cmdResetFile: return ApplicationCommand() && ApplicationCommandOf(command, t) != 0;
     case cmdFirst:
     case cmdLast:
     case cmdNext:
@@ -414,6 +442,11 @@ void CBrowseViewTralon::OnGridCommand(int command) {
       return;
     case cmdShortcutRemove:
       if (IsCommandEnabled(command)) RemoveShortcut();
+      return;
+    case cmdHistory:
+    case cmdContactLists:
+    case cmdResetFile:
+      if (IsCommandEnabled(command)) ApplicationCommand()(ApplicationCommandOf(command, m_tableId));
       return;
     default:
       if (!IsCommandEnabled(command)) return;
