@@ -14,12 +14,15 @@
 #include "data/ErBuffer.h"
 #include "data/ErBufferFactory.h"
 #include "data/GDataTable.h"
+#include "framework/ketrine/DDicoHandler.h"
 #include "framework/ketrine/DRubricTable.h"
 #include "framework/ketrine/DVariable.h"
 #include "framework/orvasse/EDataTable.h"
+#include "framework/orvasse/ESchema.h"
 #include "framework/qt/QtText.h"
 #include "ui/browse/BrowseTables.h"
 #include "ui/grid/CGridCtrl.h"
+#include "ui/views/ETabCtrl.h"
 
 namespace {
 
@@ -171,6 +174,21 @@ bool CBrowseGridMethodTralon::SetSearchKeyRange() {
   // The payment-mode list shows every kind of mode.
   if (m_table && GetTableId() == kModeRegl) m_table->SetFilter(this, 2);
   return true;
+}
+
+void CBrowseGridMethodTralon::FillTabs() {
+  ETabCtrl* tabs = GetTabCtrl();
+  const uint32_t own = GetTableId();
+  const ESchema* schema = ESchema::GetCurrent();
+  const DDicoHandler* dico = schema ? schema->GetDico() : nullptr;
+  if (!tabs || !dico || (own != kArticles && own != kArtMaster)) return;
+  while (tabs->count() > 0) tabs->removeTab(0);
+  for (const uint32_t table : {static_cast<uint32_t>(kArticles), static_cast<uint32_t>(kArtMaster)}) {
+    const DDicoBase* item = dico->GetItem(table);
+    const int tab = tabs->addTab(ToQString(item ? item->GetHeader() : Chaine()));
+    tabs->setTabData(tab, table);
+  }
+  tabs->setCurrentIndex(own == kArtMaster ? 1 : 0);
 }
 
 int16_t CBrowseGridMethodTralon::SelectedCustomerStatus(int& selected) const {

@@ -72,6 +72,9 @@ class CBrowseGridMethodTralon : public CBrowseGridMethod {
   void UpdateContextMenu(QMenu* menu) override;
   bool GetDefaultColumns(std::vector<uint32_t>& ids, std::vector<int>* widths, const Chaine& listName) override;
   bool SetSearchKeyRange() override;
+  // The articles' and generic articles' tabs, each naming its table in
+  // its data; the list's own selected.
+  void FillTabs() override;
   void MergeContextMenu(QMenu* target, int menuId, int fromEnd, bool separators) override;
   // The number of selected rows and the status of the one selected
   // customer (0 when not exactly one), for the status sub-menu.

@@ -5,6 +5,8 @@
 #include <QDesktopServices>
 #include <QInputDialog>
 #include <QMenu>
+#include <QPointer>
+#include <QTimer>
 #include <QRegularExpression>
 #include <algorithm>
 #include <cstring>
@@ -18,6 +20,7 @@
 #include "business/catalogue/RecordBytes.h"
 #include "business/company/CDevises.h"
 #include "business/company/CRaccourcis.h"
+#include "business/company/CSociete.h"
 #include "business/documents/CFraisPort.h"
 #include "business/documents/CModeRegl.h"
 #include "business/documents/CTypeMvtCaisse.h"
@@ -50,6 +53,9 @@
 #include "ui/browse/CBrowseGridMethodTralon.h"
 #include "ui/browse/CFicheGeneriqueView.h"
 #include "ui/browse/CMajTvaAchatDlg.h"
+#include "ui/views/CFichiersDoc.h"
+#include "ui/views/CFichiersMDIChildWnd.h"
+#include "ui/views/ETabCtrl.h"
 #include "ui/controls/CAssignKeyDlg.h"
 #include "ui/controls/EEditVariable.h"
 #include "ui/grid/CGridCtrl.h"
@@ -274,16 +280,81 @@ void CBrowseViewTralon::CreateMethod() {
 void CBrowseViewTralon::OnMethodCreated() {
   if (m_tableId == kCP || m_tableId == kDepart)
     GetMethod()->EnableAnotherCombo(CBrowseGridMethodTralon::IDS_PAYS, CBrowseGridMethodTralon::IDS_PAYS_TIP);
+  if ((m_tableId == kArticles || m_tableId == kArtMaster) && WantsArticleTabs()) GetMethod()->SetHasTabs(true);
+}
+
+void CBrowseViewTralon::ChooseRecordView() {
+  if (auto own = RecordViews().find(m_tableId); own != RecordViews().end())
+    SetRecordView(own->second);
+  else if (const int form = RecordFormOf(m_tableId))
+    SetRecordView([form] { return new CFicheGeneriqueView(static_cast<unsigned>(form)); });
+  else
+    SetRecordView(nullptr);
 }
 
 void CBrowseViewTralon::OnInitialUpdate() {
   const GDataTable* table = GetTable();
   m_tableId = table && table->GetRubric() ? table->GetRubric()->GetAccelerator() : 0;
-  if (auto own = RecordViews().find(m_tableId); own != RecordViews().end())
-    SetRecordView(own->second);
-  else if (const int form = RecordFormOf(m_tableId))
-    SetRecordView([form] { return new CFicheGeneriqueView(static_cast<unsigned>(form)); });
+  ChooseRecordView();
   CBrowseView::OnInitialUpdate();
+  if (GetMethod() && GetMethod()->HasTabs()) SetCurrentTab(GetTabCtrl()->currentIndex());
+}
+
+// --- article tabs ------------------------------------------------------------------------
+
+bool CBrowseViewTralon::WantsArticleTabs() const {
+  const EDataTable* societe = EAppServices::Get() ? EAppServices::Get()->GetSociete() : nullptr;
+  const auto* company = societe ? static_cast<const uint8_t*>(societe->GetBuffer()) : nullptr;
+  if (!company || RecordGet<int16_t>(company, CSociete::kNbGammes) == 0) return false;
+  // A list that serves a grid's cell keeps to the cell's table.
+  const CFichiersDoc* document = GetDocument();
+  const EEditCombo* combo = GetEditCombo();
+  if (!combo && document) combo = document->GetTemplate().GetPendingCombo();
+  for (const QWidget* w = combo; w; w = w->parentWidget())
+    if (w->inherits("QAbstractItemView")) return false;
+  return true;
+}
+
+void CBrowseViewTralon::OnTabChanged(int, int previous) {
+  ETabCtrl* tabs = GetTabCtrl();
+  const uint32_t table = tabs ? tabs->tabData(GetCurrentTab()).toUInt() : 0;
+  if (!GetMethod() || !GetMethod()->HasTabs() || !table || table == m_tableId) return;
+  if (!CloseRecordWindows()) {
+    // A record window kept its changes: the list stays on its table.
+    tabs->setCurrentIndex(previous);
+    SetCurrentTab(previous);
+    return;
+  }
+  QTimer::singleShot(0, this, [this, table] { SwitchTable(table); });
+}
+
+bool CBrowseViewTralon::CloseRecordWindows() {
+  CFichiersDoc* document = GetDocument();
+  if (!document) return true;
+  std::vector<QPointer<QWidget>> frames;
+  for (CFichiersView* view : document->GetViews())
+    if (view != this)
+      if (auto* frame = dynamic_cast<CFichiersMDIChildWnd*>(view->parentWidget())) frames.emplace_back(frame);
+  for (const QPointer<QWidget>& frame : frames)
+    if (frame && !frame->close()) return false;
+  return true;
+}
+
+bool CBrowseViewTralon::SwitchTable(uint32_t table) {
+  CFichiersDoc* document = GetDocument();
+  if (!document || !GetMethod() || table == m_tableId) return false;
+  GetGridLayout().SaveColumns(GetGrid());
+  if (!GetEditCombo() && !document->IsForCombo()) GetMethod()->SaveSort();
+  // The strategy goes before the table it reads.
+  GetGrid()->SetDataSource(nullptr);
+  SetMethod(nullptr);
+  if (!document->OpenTableById(table)) document->OpenTableById(table = m_tableId);
+  m_tableId = table;
+  ChooseRecordView();
+  CreateMethod();
+  SetUpMethod();
+  if (GetMethod()->HasTabs()) SetCurrentTab(GetTabCtrl()->currentIndex());
+  return true;
 }
 
 // --- commands -------------------------------------------------------------------------

@@ -97,6 +97,9 @@ class CBrowseViewTralon : public CBrowseView {
   // representative) selected whose flag is the item's.
   bool IsCommandChecked(int command);
   void OnGridCommand(int command) override;
+  // Articles and generic articles: the other tab's table replaces the
+  // list's once its record windows are closed.
+  void OnTabChanged(int id, int previous) override;
   void OnGridMessage(int message, long first, long second) override;
   void OnDelete() override;
   void OnModify() override;
@@ -132,11 +135,22 @@ class CBrowseViewTralon : public CBrowseView {
   // another workstation (named in message 5934) or cannot be written.
   bool UpdateRecords(GDataTable& table, const std::vector<long>& positions,
                      const std::function<void(uint8_t*)>& change, bool inTransaction = false);
+  // The list shows table `table` in place of its own (the tab of the
+  // articles or of the generic articles); false when it is already on it.
+  bool SwitchTable(uint32_t table);
   // The e-mail address or web site of the first selected record.
   Chaine GetContactAddress(bool web);
 
  private:
   static std::map<uint32_t, CViewFactory>& RecordViews();
+  void ChooseRecordView();
+  // The article lists show a tab for the articles and one for the generic
+  // articles when the company uses variant axes, unless they serve a
+  // grid's cell.
+  bool WantsArticleTabs() const;
+  // Closes the record windows of the list's document; false when one
+  // keeps its changes.
+  bool CloseRecordWindows();
   // The user holds the right of command `command`; else says so.
   bool CheckRight(int command);
   size_t SelectedCount();
