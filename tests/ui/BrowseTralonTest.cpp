@@ -17,17 +17,21 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <fstream>
 #include <vector>
 
 #include "business/catalogue/CArticle.h"
 #include "business/catalogue/CDepot.h"
 #include "business/catalogue/RecordBytes.h"
+#include "business/catalogue/pictures/CImages.h"
 #include "business/company/CRaccourcis.h"
 #include "business/documents/CModeRegl.h"
 #include "business/parties/CBonAchats.h"
 #include "business/parties/CClient.h"
 #include "business/parties/CStatut.h"
+#include "dict/Article.h"
 #include "dict/Client.h"
+#include "dict/Fourn.h"
 #include "dict/Contacts.h"
 #include "dict/HistoTransfertsCompta.h"
 #include "framework/ketrine/DRubricTable.h"
@@ -35,6 +39,7 @@
 #include "framework/orvasse/EFieldText.h"
 #include "framework/qt/QtText.h"
 #include "framework/wistral/EWistral.h"
+#include "tests/business/catalogue/pictures/PicturesFixture.h"
 #include "tests/business/parties/PartiesDossier.h"
 #include "tests/fixtures/QtWindows.h"
 #include "tests/fixtures/ScopedEnv.h"
@@ -284,6 +289,69 @@ TEST_F(BrowseTralon, ContactListsHistoryAndResetsGoToTheApplication) {
   ran.clear();
   countries->OnGridCommand(20404);
   EXPECT_TRUE(ran.empty());
+}
+
+// Pictures of cells: each rule reads its byte of the record; the record's
+// own image is found once and kept, a missing one looked up again.
+TEST_F(BrowseTralon, CellsShowTheirRecordsPictures) {
+  using P = CBrowseGridData::Picture;
+  struct Case {
+    uint32_t table, field;
+    int offset;  // the byte set; -1 none
+    P expected;
+  };
+  const int art = dict::Article::kTableId, cli = dict::Client::kTableId, frn = dict::Fourn::kTableId;
+  const Case cases[] = {
+      {art, 1144, dict::Article::Option2.offset, P::picturePrinter}, {art, 1144, -1, P::pictureNone},
+      {art, 14808, dict::Article::Option3.offset, P::picturePrinter}, {art, 15268, -1, P::pictureNoEntry},
+      {art, 15268, dict::Article::Option1.offset, P::pictureNone},   {art, 1143, -1, P::pictureNoEntry},
+      {art, 1143, dict::Article::bActif.offset, P::pictureNone},
+      {art, 1143, dict::Article::bNonFacturable.offset, P::pictureNone},
+      {cli, 8369, dict::Client::Octet1594.offset, P::picturePhone},  {cli, 8369, -1, P::pictureNone},
+      {cli, 1294, dict::Client::CompteBloque.offset, P::pictureNoEntry}, {frn, 1455, dict::Fourn::Octet862.offset, P::pictureNoEntry},
+      {frn, 1455, -1, P::pictureNone},                               {cli, 1144, dict::Client::Octet1594.offset, P::pictureNone},
+      {art, 7974, -1, P::pictureImage},                              {1362, 7974, -1, P::pictureNone},
+  };
+  for (const Case& c : cases) {
+    std::vector<uint8_t> record(dict::Article::kSize, 0);
+    if (c.offset >= 0) record[static_cast<size_t>(c.offset)] = 1;
+    EXPECT_EQ(CBrowseGridData::PictureFor(c.table, c.field, record.data()), c.expected) << c.table << " " << c.field;
+  }
+  // The article kind: 1 is a composed article.
+  std::vector<uint8_t> record(dict::Article::kSize, 0);
+  record[dict::Article::TypeArt.offset] = 1;
+  EXPECT_EQ(CBrowseGridData::PictureFor(art, 6401, record.data()), P::pictureCubes);
+  record[dict::Article::TypeArt.offset] = 2;
+  EXPECT_EQ(CBrowseGridData::PictureFor(art, 6401, record.data()), P::pictureNone);
+
+  // A cell of the article list, on the table's record.
+  CArticle articles;
+  articles.InitBuffer();
+  std::strcpy(static_cast<char*>(articles.GetBuffer()), "A1");
+  static_cast<uint8_t*>(articles.GetBuffer())[dict::Article::TypeArt.offset] = 1;
+  CBrowseGridData rows;
+  CGridCol column;
+  column.source = &articles;
+  column.fieldId = 6401;
+  EXPECT_TRUE(rows.HasCellPicture(column));
+  EXPECT_FALSE(rows.GetCellPicture(column, 0).isNull());
+  column.fieldId = dict::Article::CodeArt.id;
+  EXPECT_FALSE(rows.HasCellPicture(column)) << "a column without pictures is not read for them";
+  column.fieldId = 7974;
+  EXPECT_TRUE(rows.GetCellPicture(column, 0).isNull()) << "no image yet";
+  const std::string file = m_root + "/a1.bmp";
+  {
+    std::ofstream out(file, std::ios::binary);
+    out << Pictures::Qt("BMP");
+  }
+  CImages images;
+  ASSERT_TRUE(images.LoadFromFile(file.c_str()));
+  ASSERT_GE(images.Enregistrer(CImages::imageArticle, "A1"), 0);
+  EXPECT_FALSE(rows.GetCellPicture(column, 0).isNull()) << "looked up again";
+  images.InitBuffer();
+  images.Enregistrer(CImages::imageArticle, "A1");
+  ASSERT_LT(CImages().Find(CImages::imageArticle, "A1"), 0);
+  EXPECT_FALSE(rows.GetCellPicture(column, 0).isNull()) << "kept once found";
 }
 
 // --- record commands, deletion, labels, copies ------------------------------------------------
