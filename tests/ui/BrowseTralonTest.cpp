@@ -32,6 +32,7 @@
 #include "dict/Article.h"
 #include "dict/Client.h"
 #include "dict/Fourn.h"
+#include "dict/Gamme2.h"
 #include "dict/Contacts.h"
 #include "dict/HistoTransfertsCompta.h"
 #include "framework/ketrine/DRubricTable.h"
@@ -316,6 +317,15 @@ TEST_F(BrowseTralon, CellsShowTheirRecordsPictures) {
     std::vector<uint8_t> record(dict::Article::kSize, 0);
     if (c.offset >= 0) record[static_cast<size_t>(c.offset)] = 1;
     EXPECT_EQ(CBrowseGridData::PictureFor(c.table, c.field, record.data()), c.expected) << c.table << " " << c.field;
+  }
+  // The image's code: a variant value's computed field, else the record's head.
+  {
+    std::vector<uint8_t> value(dict::Article::kSize, 0);
+    std::strcpy(reinterpret_cast<char*>(value.data()), "ROUGE");
+    std::strcpy(reinterpret_cast<char*>(value.data()) + dict::Gamme2::CodeImage.offset, "2ROUGE");
+    EXPECT_EQ(CBrowseGridData::ImageCodeOf(dict::Gamme2::kTableId, value.data()), Chaine("2ROUGE"));
+    EXPECT_EQ(CBrowseGridData::ImageKindOf(dict::Gamme2::kTableId), CImages::imageValeurAxe);
+    EXPECT_EQ(CBrowseGridData::ImageCodeOf(dict::Client::kTableId, value.data()), Chaine("ROUGE"));
   }
   // The article kind: 1 is a composed article.
   std::vector<uint8_t> record(dict::Article::kSize, 0);

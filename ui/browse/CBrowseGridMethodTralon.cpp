@@ -20,6 +20,9 @@
 #include "dict/Article.h"
 #include "dict/Client.h"
 #include "dict/Fourn.h"
+#include "dict/Gamme1.h"
+#include "dict/Gamme2.h"
+#include "dict/Gamme3.h"
 #include "framework/ketrine/DDicoHandler.h"
 #include "framework/ketrine/DRubricTable.h"
 #include "framework/ketrine/DVariable.h"
@@ -184,7 +187,22 @@ int CBrowseGridData::ImageKindOf(uint32_t table) {
     case kClients: return CImages::imageClient;
     case kFourn: return CImages::imageFournisseur;
     case kArtMaster: return CImages::imageGenerique;
+    case kGamme1:
+    case kGamme2:
+    case kGamme3: return CImages::imageValeurAxe;
     default: return -1;
+  }
+}
+
+Chaine CBrowseGridData::ImageCodeOf(uint32_t table, const uint8_t* record) {
+  const auto* text = reinterpret_cast<const char*>(record);
+  // A variant value names its picture in a field the table computes; the
+  // other records by the text at their head.
+  switch (table) {
+    case kGamme1: return Chaine(text + dict::Gamme1::CodeImage.offset, dict::Gamme1::CodeImage.width, true);
+    case kGamme2: return Chaine(text + dict::Gamme2::CodeImage.offset, dict::Gamme2::CodeImage.width, true);
+    case kGamme3: return Chaine(text + dict::Gamme3::CodeImage.offset, dict::Gamme3::CodeImage.width, true);
+    default: return Chaine(text, CImages::kCodeSize, true);
   }
 }
 
@@ -224,10 +242,7 @@ QPixmap CBrowseGridData::GetCellPicture(const CGridCol& column, int) const {
   const uint32_t field = column.variable ? column.variable->GetAccelerator() : column.fieldId;
   const Picture picture = PictureFor(table, field, record);
   if (picture == pictureNone) return {};
-  if (picture == pictureImage) {
-    // The image key is the text at the head of the record.
-    return RecordImage(ImageKindOf(table), Chaine(reinterpret_cast<const char*>(record), CImages::kCodeSize, true));
-  }
+  if (picture == pictureImage) return RecordImage(ImageKindOf(table), ImageCodeOf(table, record));
   QPixmap& drawn = m_pictures[picture];
   if (drawn.isNull()) drawn = Draw(picture);
   return drawn;

@@ -44,6 +44,8 @@ class CBrowseGridData : public CGridData {
   static Picture PictureFor(uint32_t table, uint32_t field, const uint8_t* record);
   // The kind of the image table of the records of `table`; -1 when none.
   static int ImageKindOf(uint32_t table);
+  // The code the image of a record of `table` is stored under.
+  static Chaine ImageCodeOf(uint32_t table, const uint8_t* record);
   // The image of kind `kind` of the record of code `code`, cached once
   // found; a missing one is looked up again at the next paint.
   QPixmap RecordImage(int kind, const Chaine& code) const;
