@@ -43,6 +43,7 @@
 #include "ui/browse/CMajTvaAchatDlg.h"
 #include "ui/browse/EEditTableCombos.h"
 #include "ui/controls/EEditVariable.h"
+#include "ui/controls/GEditCombo.h"
 #include "ui/grid/CGridCtrl.h"
 #include "ui/grid/CGridData.h"
 #include "ui/layout/CListeIni.h"
@@ -276,6 +277,22 @@ TEST_F(BrowseTables, TheArticleListTurnsToTheGenericArticlesByItsTab) {
   EXPECT_TRUE(dynamic_cast<CBrowseGridMethodArticles*>(list->GetMethod()));
   WaitRows(list->GetGrid(), 1);
   EXPECT_EQ(Rows(list->GetGrid()), std::vector<long>{article});
+
+  // An article field asks for its list while it shows the generic
+  // articles: the list goes back to the articles, without tabs.
+  emit tabs->tabBarClicked(1);
+  Settle();
+  ASSERT_EQ(list->GetTableId(), dict::ArtMaster::kTableId);
+  QWidget form;
+  GEditCombo field(1001, &form);
+  field.Init(CArticle::kTableId, 0, 1, dict::Article::CodeArt.id);
+  ASSERT_EQ(m_template.OpenListeForCombo(CArticle().GetRubric()->GetDDFName(), &field), list->GetDocument());
+  EXPECT_EQ(list->GetTableId(), CArticle::kTableId);
+  EXPECT_EQ(list->GetEditCombo(), &field);
+  EXPECT_TRUE(tabs->isHidden());
+  EXPECT_FALSE(list->GetMethod()->HasTabs());
+  list->CloseFrame();
+  Settle();
   RecordPut<int16_t>(m_dossier.SocieteRecord(), CSociete::kNbGammes, axes);
 }
 

@@ -306,13 +306,9 @@ bool CBrowseViewTralon::WantsArticleTabs() const {
   const EDataTable* societe = EAppServices::Get() ? EAppServices::Get()->GetSociete() : nullptr;
   const auto* company = societe ? static_cast<const uint8_t*>(societe->GetBuffer()) : nullptr;
   if (!company || RecordGet<int16_t>(company, CSociete::kNbGammes) == 0) return false;
-  // A list that serves a grid's cell keeps to the cell's table.
+  // A list that serves a field keeps to the field's table.
   const CFichiersDoc* document = GetDocument();
-  const EEditCombo* combo = GetEditCombo();
-  if (!combo && document) combo = document->GetTemplate().GetPendingCombo();
-  for (const QWidget* w = combo; w; w = w->parentWidget())
-    if (w->inherits("QAbstractItemView")) return false;
-  return true;
+  return !GetEditCombo() && !(document && document->GetTemplate().GetPendingCombo());
 }
 
 void CBrowseViewTralon::OnTabChanged(int, int previous) {
@@ -326,6 +322,19 @@ void CBrowseViewTralon::OnTabChanged(int, int previous) {
     return;
   }
   QTimer::singleShot(0, this, [this, table] { SwitchTable(table); });
+}
+
+void CBrowseViewTralon::SetEditCombo(EEditCombo* combo) {
+  // A field's list keeps to the field's table: the other tab's records are
+  // not the field's.
+  if (combo && GetMethod() && GetMethod()->HasTabs()) {
+    const EDataTable* data = combo->GetData();
+    const uint32_t wanted = data && data->GetRubric() ? data->GetRubric()->GetAccelerator() : 0;
+    if ((wanted == kArticles || wanted == kArtMaster) && wanted != m_tableId) SwitchTable(wanted);
+    GetMethod()->SetHasTabs(false);
+    GetTabCtrl()->hide();
+  }
+  CBrowseView::SetEditCombo(combo);
 }
 
 bool CBrowseViewTralon::CloseRecordWindows() {
@@ -349,6 +358,7 @@ bool CBrowseViewTralon::SwitchTable(uint32_t table) {
   GetGrid()->SetDataSource(nullptr);
   SetMethod(nullptr);
   if (!document->OpenTableById(table)) document->OpenTableById(table = m_tableId);
+  document->SetPathName(Chaine());
   m_tableId = table;
   ChooseRecordView();
   CreateMethod();

@@ -100,6 +100,9 @@ class CBrowseViewTralon : public CBrowseView {
   // Articles and generic articles: the other tab's table replaces the
   // list's once its record windows are closed.
   void OnTabChanged(int id, int previous) override;
+  // A field linked to a list of the article tabs: the list goes back to
+  // the field's table and the tabs go.
+  void SetEditCombo(EEditCombo* combo) override;
   void OnGridMessage(int message, long first, long second) override;
   void OnDelete() override;
   void OnModify() override;
@@ -146,7 +149,7 @@ class CBrowseViewTralon : public CBrowseView {
   void ChooseRecordView();
   // The article lists show a tab for the articles and one for the generic
   // articles when the company uses variant axes, unless they serve a
-  // grid's cell.
+  // field.
   bool WantsArticleTabs() const;
   // Closes the record windows of the list's document; false when one
   // keeps its changes.
