@@ -86,8 +86,11 @@ bool CTralonApp::CheckDossierSetup() {
     if (depots[entry + CDepot::kCachePrincipal]) return true;
   ShowTaskMessage(nullptr, Text(kDepotPrincipalManquant), kTaskButtonOk, Chaine(),
                   kTaskIconError, 0);
-  QMetaObject::invokeMethod(
-      qApp, [this] { ExecuteCommand(kCommandeDepots); }, Qt::QueuedConnection);
+  // The depots' list opens once the message is over, in the main window:
+  // the call goes with the window when the application ends first.
+  if (QMainWindow* frame = GetMainWnd())
+    QMetaObject::invokeMethod(
+        frame, [this] { ExecuteCommand(kCommandeDepots); }, Qt::QueuedConnection);
   return false;
 }
 

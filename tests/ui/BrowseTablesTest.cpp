@@ -286,7 +286,10 @@ TEST_F(BrowseTables, TheArticleListTurnsToTheGenericArticlesByItsTab) {
   QWidget form;
   GEditCombo field(1001, &form);
   field.Init(CArticle::kTableId, 0, 1, dict::Article::CodeArt.id);
-  ASSERT_EQ(m_template.OpenListeForCombo(CArticle().GetRubric()->GetDDFName(), &field), list->GetDocument());
+  const size_t documents = m_template.GetDocuments().size();
+  m_template.OpenListeForCombo(CArticle().GetRubric()->GetDDFName(), &field);
+  Settle();
+  EXPECT_EQ(m_template.GetDocuments().size(), documents) << "the open list serves the field";
   EXPECT_EQ(list->GetTableId(), CArticle::kTableId);
   EXPECT_EQ(list->GetEditCombo(), &field);
   EXPECT_TRUE(tabs->isHidden());

@@ -3,6 +3,7 @@
 // rates, the settings and the dossier last opened.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QPushButton>
 #include <cctype>
@@ -197,6 +198,10 @@ TEST_F(DossierServices, SetUpChecks) {
   EXPECT_FALSE(m_app->CheckDossierSetup());
   ASSERT_EQ(m_messages.Messages().size(), 1u);
   EXPECT_EQ(m_messages.Messages()[0].content, Chaine("Veuillez définir un dépôt principal..."));
+  // The application goes before the depots' list could open: nothing is
+  // left to run on it.
+  m_app.reset();
+  QApplication::processEvents();
 }
 
 }  // namespace
