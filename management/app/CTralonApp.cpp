@@ -38,6 +38,7 @@
 #include "management/app/CTQDocManager.h"
 #include "management/app/DossierProblems.h"
 #include "ui/GDocument.h"
+#include "ui/browse/CBrowseViewTralon.h"
 
 namespace {
 CTralonApp* g_app = nullptr;
@@ -93,6 +94,7 @@ CTralonApp::~CTralonApp() {
   StopIdle();
   CompositeDoc::SetPreviewOpener(nullptr);
   CPiece::SetDialoguesRupture({});
+  if (m_fichiersTemplate) CBrowseViewTralon::SetApplicationCommand(nullptr);
   // The documents and their windows go before the frame that holds them.
   m_docManager->CloseAllDocuments(false);
   m_mainFrame.reset();

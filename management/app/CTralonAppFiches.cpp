@@ -1,5 +1,7 @@
 // The record windows of the back office and the list windows of its
 // tables.
+#include <QTimer>
+
 #include "data/GDataTable.h"
 #include "dict/Article.h"
 #include "framework/ketrine/DDicoBase.h"
@@ -54,6 +56,12 @@ CFichiersDocTemplate* CTralonApp::GetFichiersTemplate() {
     m_docManager->AddDocTemplate(m_fichiersTemplate);
     // The tables that have a record window of their own.
     CBrowseViewTralon::RegisterRecordView(dict::Article::kTableId, [] { return new CArticleView; });
+    // The commands a list hands on run once the list's own is over.
+    CBrowseViewTralon::SetApplicationCommand([this](int id) {
+      QTimer::singleShot(0, m_mainFrame.get(), [this, id] {
+        if (IsDossierOpen()) ExecuteCommand(id);
+      });
+    });
   }
   return m_fichiersTemplate;
 }

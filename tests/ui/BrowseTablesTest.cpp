@@ -19,9 +19,11 @@
 #include "business/catalogue/RecordBytes.h"
 #include "business/company/CDossier.h"
 #include "business/company/CRaccourcis.h"
+#include "business/company/CSociete.h"
 #include "business/parties/CAdresses.h"
 #include "business/parties/CFourn.h"
 #include "dict/Adresses.h"
+#include "dict/ArtMaster.h"
 #include "dict/Compte.h"
 #include "dict/Dossier.h"
 #include "dict/Famille.h"
@@ -41,6 +43,7 @@
 #include "ui/browse/CMajTvaAchatDlg.h"
 #include "ui/browse/EEditTableCombos.h"
 #include "ui/controls/EEditVariable.h"
+#include "ui/controls/GEditCombo.h"
 #include "ui/grid/CGridCtrl.h"
 #include "ui/grid/CGridData.h"
 #include "ui/layout/CListeIni.h"
@@ -213,6 +216,87 @@ TEST_F(BrowseTables, TheArticleStateNarrowsTheListAndIsKept) {
   EXPECT_EQ(again->GetMethod()->GetAnotherCombo()->currentText(), QStringLiteral("En sommeil"));
   WaitRows(again->GetGrid(), 2);
   EXPECT_EQ(Sorted(Rows(again->GetGrid())), Sorted({dormant, other}));
+}
+
+// With variant axes the article list has a tab for the generic articles:
+// the same window then lists them, its article windows closed first, and
+// goes back by the other tab. Without axes there are no tabs.
+TEST_F(BrowseTables, TheArticleListTurnsToTheGenericArticlesByItsTab) {
+  const long article = AddArticle("A1", CArticle::statutActif);
+  ASSERT_GE(article, 0);
+  GDataTable masters(static_cast<int>(dict::ArtMaster::kTableId));
+  masters.InitBuffer();
+  std::strcpy(static_cast<char*>(masters.GetBuffer()) + dict::ArtMaster::CodeArtMaster.offset, "G1");
+  const long master = masters.Insert();
+  ASSERT_GE(master, 0);
+
+  const int16_t axes = RecordGet<int16_t>(m_dossier.SocieteRecord(), CSociete::kNbGammes);
+  RecordPut<int16_t>(m_dossier.SocieteRecord(), CSociete::kNbGammes, 0);
+  CBrowseViewTralon* plain = Open(CArticle::kTableId);
+  ASSERT_TRUE(plain);
+  EXPECT_FALSE(plain->GetMethod()->HasTabs());
+  EXPECT_TRUE(plain->GetTabCtrl()->isHidden());
+  plain->CloseFrame();
+  Settle();
+
+  RecordPut<int16_t>(m_dossier.SocieteRecord(), CSociete::kNbGammes, 2);
+  CBrowseViewTralon* list = Open(CArticle::kTableId);
+  ASSERT_TRUE(list);
+  ETabCtrl* tabs = list->GetTabCtrl();
+  ASSERT_EQ(tabs->count(), 2);
+  EXPECT_FALSE(tabs->isHidden());
+  EXPECT_EQ(tabs->tabData(0).toUInt(), CArticle::kTableId);
+  EXPECT_EQ(tabs->tabData(1).toUInt(), dict::ArtMaster::kTableId);
+  EXPECT_EQ(tabs->tabText(1), ToQString(masters.GetRubric()->GetHeader()));
+  EXPECT_EQ(tabs->currentIndex(), 0);
+  WaitRows(list->GetGrid(), 1);
+  Select(list->GetGrid(), {article});
+  list->OnGridCommand(CBrowseView::cmdModify);
+  Settle();
+  ASSERT_EQ(list->GetDocument()->GetViews().size(), 2u) << "the article's window";
+
+  // The current tab again changes nothing; the other one turns the list.
+  emit tabs->tabBarClicked(0);
+  Settle();
+  EXPECT_EQ(list->GetTableId(), CArticle::kTableId);
+  emit tabs->tabBarClicked(1);
+  Settle();
+  EXPECT_EQ(list->GetTableId(), dict::ArtMaster::kTableId);
+  EXPECT_EQ(list->GetDocument()->GetViews().size(), 1u) << "the article's window closed";
+  EXPECT_EQ(list->GetTable()->GetRubric()->GetAccelerator(), dict::ArtMaster::kTableId);
+  EXPECT_EQ(list->GetMethod()->GetTable(), list->GetTable());
+  EXPECT_EQ(list->GetCurrentTab(), 1);
+  EXPECT_EQ(tabs->count(), 2);
+  WaitRows(list->GetGrid(), 1);
+  EXPECT_EQ(Rows(list->GetGrid()), std::vector<long>{master});
+  EXPECT_TRUE(list->IsCommandEnabled(CBrowseView::cmdNew)) << "the generic articles' form";
+
+  emit tabs->tabBarClicked(0);
+  Settle();
+  EXPECT_EQ(list->GetTableId(), CArticle::kTableId);
+  EXPECT_TRUE(dynamic_cast<CBrowseGridMethodArticles*>(list->GetMethod()));
+  WaitRows(list->GetGrid(), 1);
+  EXPECT_EQ(Rows(list->GetGrid()), std::vector<long>{article});
+
+  // An article field asks for its list while it shows the generic
+  // articles: the list goes back to the articles, without tabs.
+  emit tabs->tabBarClicked(1);
+  Settle();
+  ASSERT_EQ(list->GetTableId(), dict::ArtMaster::kTableId);
+  QWidget form;
+  GEditCombo field(1001, &form);
+  field.Init(CArticle::kTableId, 0, 1, dict::Article::CodeArt.id);
+  const size_t documents = m_template.GetDocuments().size();
+  m_template.OpenListeForCombo(CArticle().GetRubric()->GetDDFName(), &field);
+  Settle();
+  EXPECT_EQ(m_template.GetDocuments().size(), documents) << "the open list serves the field";
+  EXPECT_EQ(list->GetTableId(), CArticle::kTableId);
+  EXPECT_EQ(list->GetEditCombo(), &field);
+  EXPECT_TRUE(tabs->isHidden());
+  EXPECT_FALSE(list->GetMethod()->HasTabs());
+  list->CloseFrame();
+  Settle();
+  RecordPut<int16_t>(m_dossier.SocieteRecord(), CSociete::kNbGammes, axes);
 }
 
 // A supplier's pick-up addresses: the chooser lists those alone.

@@ -17,17 +17,22 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <fstream>
 #include <vector>
 
 #include "business/catalogue/CArticle.h"
 #include "business/catalogue/CDepot.h"
 #include "business/catalogue/RecordBytes.h"
+#include "business/catalogue/pictures/CImages.h"
 #include "business/company/CRaccourcis.h"
 #include "business/documents/CModeRegl.h"
 #include "business/parties/CBonAchats.h"
 #include "business/parties/CClient.h"
 #include "business/parties/CStatut.h"
+#include "dict/Article.h"
 #include "dict/Client.h"
+#include "dict/Fourn.h"
+#include "dict/Gamme2.h"
 #include "dict/Contacts.h"
 #include "dict/HistoTransfertsCompta.h"
 #include "framework/ketrine/DRubricTable.h"
@@ -35,6 +40,7 @@
 #include "framework/orvasse/EFieldText.h"
 #include "framework/qt/QtText.h"
 #include "framework/wistral/EWistral.h"
+#include "tests/business/catalogue/pictures/PicturesFixture.h"
 #include "tests/business/parties/PartiesDossier.h"
 #include "tests/fixtures/QtWindows.h"
 #include "tests/fixtures/ScopedEnv.h"
@@ -74,6 +80,7 @@ class BrowseTralon : public ::testing::Test {
   }
   void TearDown() override {
     CBrowseViewTralon::SetUrlOpener(nullptr);
+    CBrowseViewTralon::SetApplicationCommand(nullptr);
     EWistral::ResetCurrentUser();
     CListeIni::SetFolder(Chaine());
     m_settings.reset();
@@ -220,6 +227,141 @@ TEST_F(BrowseTralon, EachTableGetsItsMenuFiltersAndThePaymentModesAllShow) {
   EXPECT_EQ(list->GetTable()->GetFilterKind(), 2);
   EXPECT_TRUE(list->GetTable()->IsFilter());
   EXPECT_FALSE(Rows(list).empty());
+}
+
+// The contact lists, the connection history and the resets of reference
+// files are the application's: the list hands their command on, once per
+// click, and keeps them disabled without rows (or without an application).
+TEST_F(BrowseTralon, ContactListsHistoryAndResetsGoToTheApplication) {
+  std::vector<int> ran;
+  const long customer = AddClient("C1");
+  CBrowseViewTralon* customers = Open(CClient::kTableId);
+  ASSERT_TRUE(customers);
+  Select(customers, {customer});
+  EXPECT_FALSE(customers->IsCommandEnabled(20190)) << "no application";
+  CBrowseViewTralon::SetApplicationCommand([&ran](int id) { ran.push_back(id); });
+  EXPECT_TRUE(customers->IsCommandEnabled(20190));
+  EXPECT_FALSE(customers->IsCommandEnabled(6246)) << "the customer history window does not exist";
+  customers->OnGridCommand(20190);
+  customers->OnGridCommand(6246);
+  Select(customers, {});
+  EXPECT_FALSE(customers->IsCommandEnabled(20190));
+  customers->OnGridCommand(20190);
+  EXPECT_EQ(ran, (std::vector<int>{6428}));
+
+  GDataTable connexions(static_cast<int>(kConnexions));
+  connexions.InitBuffer();
+  std::strcpy(static_cast<char*>(connexions.GetBuffer()), "U1");
+  const long user = connexions.Insert();
+  ASSERT_GE(user, 0);
+  CBrowseViewTralon* users = Open(kConnexions);
+  ASSERT_TRUE(users);
+  Select(users, {user});
+  ran.clear();
+  users->OnGridCommand(6246);
+  users->OnGridCommand(20190);
+  EXPECT_EQ(ran, (std::vector<int>{20153}));
+
+  // Each reference file has its own reset, offered without rows; the
+  // waste scales' item says what it resets.
+  const struct {
+    uint32_t table;
+    int command;
+    const char* text;
+  } resets[] = {{2145, 2371, nullptr}, {14086, 2372, "&R\xE9initialiser le fichier"},
+                {22613, 2373, "&R\xE9initialiser les bar\xE8mes DEEE"}, {15431, 2382, "&R\xE9initialiser le fichier"}};
+  for (const auto& reset : resets) {
+    CBrowseViewTralon* list = Open(reset.table);
+    ASSERT_TRUE(list) << reset.table;
+    ran.clear();
+    list->OnGridCommand(20404);
+    EXPECT_EQ(ran, (std::vector<int>{reset.command})) << reset.table;
+    if (!reset.text) continue;
+    const std::unique_ptr<QMenu> menu = list->BuildContextMenu();
+    QAction* item = nullptr;
+    for (QAction* action : menu->actions())
+      if (action->data().toInt() == 20404) item = action;
+    ASSERT_TRUE(item) << reset.table;
+    EXPECT_EQ(item->text(), QString::fromLatin1(reset.text));
+    EXPECT_TRUE(item->isEnabled());
+  }
+  CBrowseViewTralon* countries = Open(1991);
+  ASSERT_TRUE(countries);
+  ran.clear();
+  countries->OnGridCommand(20404);
+  EXPECT_TRUE(ran.empty());
+}
+
+// Pictures of cells: each rule reads its byte of the record; the record's
+// own image is found once and kept, a missing one looked up again.
+TEST_F(BrowseTralon, CellsShowTheirRecordsPictures) {
+  using P = CBrowseGridData::Picture;
+  struct Case {
+    uint32_t table, field;
+    int offset;  // the byte set; -1 none
+    P expected;
+  };
+  const int art = dict::Article::kTableId, cli = dict::Client::kTableId, frn = dict::Fourn::kTableId;
+  const Case cases[] = {
+      {art, 1144, dict::Article::Option2.offset, P::picturePrinter}, {art, 1144, -1, P::pictureNone},
+      {art, 14808, dict::Article::Option3.offset, P::picturePrinter}, {art, 15268, -1, P::pictureNoEntry},
+      {art, 15268, dict::Article::Option1.offset, P::pictureNone},   {art, 1143, -1, P::pictureNoEntry},
+      {art, 1143, dict::Article::bActif.offset, P::pictureNone},
+      {art, 1143, dict::Article::bNonFacturable.offset, P::pictureNone},
+      {cli, 8369, dict::Client::Octet1594.offset, P::picturePhone},  {cli, 8369, -1, P::pictureNone},
+      {cli, 1294, dict::Client::CompteBloque.offset, P::pictureNoEntry}, {frn, 1455, dict::Fourn::Octet862.offset, P::pictureNoEntry},
+      {frn, 1455, -1, P::pictureNone},                               {cli, 1144, dict::Client::Octet1594.offset, P::pictureNone},
+      {art, 7974, -1, P::pictureImage},                              {1362, 7974, -1, P::pictureNone},
+  };
+  for (const Case& c : cases) {
+    std::vector<uint8_t> record(dict::Article::kSize, 0);
+    if (c.offset >= 0) record[static_cast<size_t>(c.offset)] = 1;
+    EXPECT_EQ(CBrowseGridData::PictureFor(c.table, c.field, record.data()), c.expected) << c.table << " " << c.field;
+  }
+  // The image's code: a variant value's computed field, else the record's head.
+  {
+    std::vector<uint8_t> value(dict::Article::kSize, 0);
+    std::strcpy(reinterpret_cast<char*>(value.data()), "ROUGE");
+    std::strcpy(reinterpret_cast<char*>(value.data()) + dict::Gamme2::CodeImage.offset, "2ROUGE");
+    EXPECT_EQ(CBrowseGridData::ImageCodeOf(dict::Gamme2::kTableId, value.data()), Chaine("2ROUGE"));
+    EXPECT_EQ(CBrowseGridData::ImageKindOf(dict::Gamme2::kTableId), CImages::imageValeurAxe);
+    EXPECT_EQ(CBrowseGridData::ImageCodeOf(dict::Client::kTableId, value.data()), Chaine("ROUGE"));
+  }
+  // The article kind: 1 is a composed article.
+  std::vector<uint8_t> record(dict::Article::kSize, 0);
+  record[dict::Article::TypeArt.offset] = 1;
+  EXPECT_EQ(CBrowseGridData::PictureFor(art, 6401, record.data()), P::pictureCubes);
+  record[dict::Article::TypeArt.offset] = 2;
+  EXPECT_EQ(CBrowseGridData::PictureFor(art, 6401, record.data()), P::pictureNone);
+
+  // A cell of the article list, on the table's record.
+  CArticle articles;
+  articles.InitBuffer();
+  std::strcpy(static_cast<char*>(articles.GetBuffer()), "A1");
+  static_cast<uint8_t*>(articles.GetBuffer())[dict::Article::TypeArt.offset] = 1;
+  CBrowseGridData rows;
+  CGridCol column;
+  column.source = &articles;
+  column.fieldId = 6401;
+  EXPECT_TRUE(rows.HasCellPicture(column));
+  EXPECT_FALSE(rows.GetCellPicture(column, 0).isNull());
+  column.fieldId = dict::Article::CodeArt.id;
+  EXPECT_FALSE(rows.HasCellPicture(column)) << "a column without pictures is not read for them";
+  column.fieldId = 7974;
+  EXPECT_TRUE(rows.GetCellPicture(column, 0).isNull()) << "no image yet";
+  const std::string file = m_root + "/a1.bmp";
+  {
+    std::ofstream out(file, std::ios::binary);
+    out << Pictures::Qt("BMP");
+  }
+  CImages images;
+  ASSERT_TRUE(images.LoadFromFile(file.c_str()));
+  ASSERT_GE(images.Enregistrer(CImages::imageArticle, "A1"), 0);
+  EXPECT_FALSE(rows.GetCellPicture(column, 0).isNull()) << "looked up again";
+  images.InitBuffer();
+  images.Enregistrer(CImages::imageArticle, "A1");
+  ASSERT_LT(CImages().Find(CImages::imageArticle, "A1"), 0);
+  EXPECT_FALSE(rows.GetCellPicture(column, 0).isNull()) << "kept once found";
 }
 
 // --- record commands, deletion, labels, copies ------------------------------------------------

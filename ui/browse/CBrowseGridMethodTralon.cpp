@@ -2,11 +2,14 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QPainter>
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <string>
 
 #include "business/catalogue/RecordBytes.h"
+#include "business/catalogue/pictures/CImages.h"
 #include "business/company/CSociete.h"
 #include "business/parties/CClient.h"
 #include "business/parties/CStatut.h"
@@ -14,12 +17,21 @@
 #include "data/ErBuffer.h"
 #include "data/ErBufferFactory.h"
 #include "data/GDataTable.h"
+#include "dict/Article.h"
+#include "dict/Client.h"
+#include "dict/Fourn.h"
+#include "dict/Gamme1.h"
+#include "dict/Gamme2.h"
+#include "dict/Gamme3.h"
+#include "framework/ketrine/DDicoHandler.h"
 #include "framework/ketrine/DRubricTable.h"
 #include "framework/ketrine/DVariable.h"
 #include "framework/orvasse/EDataTable.h"
+#include "framework/orvasse/ESchema.h"
 #include "framework/qt/QtText.h"
 #include "ui/browse/BrowseTables.h"
 #include "ui/grid/CGridCtrl.h"
+#include "ui/views/ETabCtrl.h"
 
 namespace {
 
@@ -93,6 +105,147 @@ QColor CBrowseGridData::GetCellColor(const CGridCol& column, int, bool backgroun
     return {};
   const double value = FieldValue(column);
   return background ? BackColorFor(field, value) : TextColorFor(field, value);
+}
+
+namespace {
+
+// Fields that show a picture.
+enum : uint32_t {
+  kFieldImage = 7974, kFieldArtOption2 = 1144, kFieldArtOption3 = 14808, kFieldArtType = 6401, kFieldArtOption1 = 15268,
+  kFieldArtActif = 1143, kFieldCliPhone = 8369, kFieldCliBloque = 1294, kFieldFrnBloque = 1455,
+};
+
+QPixmap Draw(CBrowseGridData::Picture picture) {
+  QPixmap pixmap(16, 16);
+  pixmap.fill(Qt::transparent);
+  QPainter painter(&pixmap);
+  painter.setRenderHint(QPainter::Antialiasing);
+  switch (picture) {
+    case CBrowseGridData::pictureCubes:
+      painter.setPen(QColor(60, 60, 120));
+      painter.setBrush(QColor(120, 150, 220));
+      for (const QRect& cube : {QRect(1, 8, 6, 6), QRect(8, 8, 6, 6), QRect(4, 1, 6, 6)}) painter.drawRect(cube);
+      break;
+    case CBrowseGridData::picturePhone:
+      painter.setPen(Qt::NoPen);
+      painter.setBrush(QColor(40, 40, 40));
+      painter.drawRoundedRect(QRect(1, 2, 14, 4), 2, 2);
+      painter.drawRect(QRect(4, 6, 8, 8));
+      painter.setBrush(Qt::white);
+      painter.drawEllipse(QRect(6, 8, 4, 4));
+      break;
+    case CBrowseGridData::picturePrinter:
+      painter.setPen(QColor(60, 60, 60));
+      painter.setBrush(Qt::white);
+      painter.drawRect(QRect(4, 1, 8, 6));
+      painter.setBrush(QColor(150, 150, 150));
+      painter.drawRect(QRect(1, 6, 14, 6));
+      painter.setBrush(Qt::white);
+      painter.drawRect(QRect(4, 10, 8, 5));
+      break;
+    case CBrowseGridData::pictureNoEntry:
+      painter.setPen(Qt::NoPen);
+      painter.setBrush(QColor(220, 0, 0));
+      painter.drawEllipse(QRect(1, 1, 14, 14));
+      painter.setBrush(Qt::white);
+      painter.drawRect(QRect(4, 7, 8, 2));
+      break;
+    default: break;
+  }
+  return pixmap;
+}
+
+}  // namespace
+
+CBrowseGridData::Picture CBrowseGridData::PictureFor(uint32_t table, uint32_t field, const uint8_t* r) {
+  if (!r) return pictureNone;
+  if (field == kFieldImage) return ImageKindOf(table) >= 0 ? pictureImage : pictureNone;
+  switch (table) {
+    case kArticles:
+      switch (field) {
+        case kFieldArtOption2: return r[dict::Article::Option2.offset] ? picturePrinter : pictureNone;
+        case kFieldArtOption3: return r[dict::Article::Option3.offset] ? picturePrinter : pictureNone;
+        case kFieldArtType: return r[dict::Article::TypeArt.offset] == 1 ? pictureCubes : pictureNone;
+        case kFieldArtOption1: return r[dict::Article::Option1.offset] == 0 ? pictureNoEntry : pictureNone;
+        case kFieldArtActif:
+          return r[dict::Article::bActif.offset] == 0 && r[dict::Article::bNonFacturable.offset] == 0 ? pictureNoEntry
+                                                                                                      : pictureNone;
+        default: return pictureNone;
+      }
+    case kClients:
+      if (field == kFieldCliPhone) return r[dict::Client::Octet1594.offset] ? picturePhone : pictureNone;
+      if (field == kFieldCliBloque) return r[dict::Client::CompteBloque.offset] ? pictureNoEntry : pictureNone;
+      return pictureNone;
+    case kFourn: return field == kFieldFrnBloque && r[dict::Fourn::Octet862.offset] ? pictureNoEntry : pictureNone;
+    default: return pictureNone;
+  }
+}
+
+int CBrowseGridData::ImageKindOf(uint32_t table) {
+  switch (table) {
+    case kArticles: return CImages::imageArticle;
+    case kClients: return CImages::imageClient;
+    case kFourn: return CImages::imageFournisseur;
+    case kArtMaster: return CImages::imageGenerique;
+    case kGamme1:
+    case kGamme2:
+    case kGamme3: return CImages::imageValeurAxe;
+    default: return -1;
+  }
+}
+
+Chaine CBrowseGridData::ImageCodeOf(uint32_t table, const uint8_t* record) {
+  const auto* text = reinterpret_cast<const char*>(record);
+  // A variant value names its picture in a field the table computes; the
+  // other records by the text at their head.
+  switch (table) {
+    case kGamme1: return Chaine(text + dict::Gamme1::CodeImage.offset, dict::Gamme1::CodeImage.width, true);
+    case kGamme2: return Chaine(text + dict::Gamme2::CodeImage.offset, dict::Gamme2::CodeImage.width, true);
+    case kGamme3: return Chaine(text + dict::Gamme3::CodeImage.offset, dict::Gamme3::CodeImage.width, true);
+    default: return Chaine(text, CImages::kCodeSize, true);
+  }
+}
+
+QPixmap CBrowseGridData::RecordImage(int kind, const Chaine& code) const {
+  const auto key = std::make_pair(kind, std::string(code.GetString()));
+  if (const auto found = m_images.find(key); found != m_images.end()) return found->second;
+  CImages images;
+  if (images.Find(kind, code) < 0) return {};
+  const QImage image = images.GetImage();
+  if (image.isNull()) return {};
+  const QPixmap pixmap = QPixmap::fromImage(image.scaled(16, 16, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+  m_images.emplace(key, pixmap);
+  return pixmap;
+}
+
+bool CBrowseGridData::HasCellPicture(const CGridCol& column) const {
+  switch (column.variable ? column.variable->GetAccelerator() : column.fieldId) {
+    case kFieldImage:
+    case kFieldArtOption2:
+    case kFieldArtOption3:
+    case kFieldArtType:
+    case kFieldArtOption1:
+    case kFieldArtActif:
+    case kFieldCliPhone:
+    case kFieldCliBloque:
+    case kFieldFrnBloque: return true;
+    default: return false;
+  }
+}
+
+QPixmap CBrowseGridData::GetCellPicture(const CGridCol& column, int) const {
+  const EDataTable* source = column.source;
+  const DRubricTable* rubric = source ? source->GetRubric() : nullptr;
+  const auto* record = source ? static_cast<const uint8_t*>(source->GetBuffer()) : nullptr;
+  if (!rubric || !record) return {};
+  const uint32_t table = rubric->GetAccelerator();
+  const uint32_t field = column.variable ? column.variable->GetAccelerator() : column.fieldId;
+  const Picture picture = PictureFor(table, field, record);
+  if (picture == pictureNone) return {};
+  if (picture == pictureImage) return RecordImage(ImageKindOf(table), ImageCodeOf(table, record));
+  QPixmap& drawn = m_pictures[picture];
+  if (drawn.isNull()) drawn = Draw(picture);
+  return drawn;
 }
 
 // --- the strategy -------------------------------------------------------------------
@@ -173,6 +326,21 @@ bool CBrowseGridMethodTralon::SetSearchKeyRange() {
   return true;
 }
 
+void CBrowseGridMethodTralon::FillTabs() {
+  ETabCtrl* tabs = GetTabCtrl();
+  const uint32_t own = GetTableId();
+  const ESchema* schema = ESchema::GetCurrent();
+  const DDicoHandler* dico = schema ? schema->GetDico() : nullptr;
+  if (!tabs || !dico || (own != kArticles && own != kArtMaster)) return;
+  while (tabs->count() > 0) tabs->removeTab(0);
+  for (const uint32_t table : {static_cast<uint32_t>(kArticles), static_cast<uint32_t>(kArtMaster)}) {
+    const DDicoBase* item = dico->GetItem(table);
+    const int tab = tabs->addTab(ToQString(item ? item->GetHeader() : Chaine()));
+    tabs->setTabData(tab, table);
+  }
+  tabs->setCurrentIndex(own == kArtMaster ? 1 : 0);
+}
+
 int16_t CBrowseGridMethodTralon::SelectedCustomerStatus(int& selected) const {
   selected = 0;
   if (!m_grid) return 0;
@@ -190,7 +358,7 @@ void CBrowseGridMethodTralon::MergeContextMenu(QMenu* target, int menuId, int fr
   if (items.empty()) return;
   auto command = [this](QMenu* menu, int id) -> QAction* {
     // A command without a text here has no handler in this program.
-    const Chaine text = Text(static_cast<unsigned>(id));
+    const Chaine text = Text(static_cast<unsigned>(id == kCmdResetFile && GetTableId() == kDeee ? IDS_RESET_DEEE : id));
     if (text.IsEmpty()) return nullptr;
     QAction* action = menu->addAction(ToQString(text));
     action->setData(id);

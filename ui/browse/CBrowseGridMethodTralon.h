@@ -8,7 +8,9 @@
 // of a few fields from their value. User-interface thread.
 #include <QColor>
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -33,6 +35,26 @@ class CBrowseGridData : public CGridData {
 
   QColor GetCellColor(const CGridCol& column, int row, bool background) const override;
   bool HasCellColors() const override { return true; }
+
+  // Pictures of cells: a composed article, a telephone, a printer, a
+  // no-entry sign, or the record's own image (kind of the image table).
+  enum Picture { pictureNone = 0, pictureImage = 1, pictureCubes = 4181, picturePhone = 4179, picturePrinter = 4178,
+                 pictureNoEntry = 4180 };
+  // The picture field `field` of a record of table `table` shows.
+  static Picture PictureFor(uint32_t table, uint32_t field, const uint8_t* record);
+  // The kind of the image table of the records of `table`; -1 when none.
+  static int ImageKindOf(uint32_t table);
+  // The code the image of a record of `table` is stored under.
+  static Chaine ImageCodeOf(uint32_t table, const uint8_t* record);
+  // The image of kind `kind` of the record of code `code`, cached once
+  // found; a missing one is looked up again at the next paint.
+  QPixmap RecordImage(int kind, const Chaine& code) const;
+  QPixmap GetCellPicture(const CGridCol& column, int row) const override;
+  bool HasCellPicture(const CGridCol& column) const override;
+
+ private:
+  mutable std::map<Picture, QPixmap> m_pictures;
+  mutable std::map<std::pair<int, std::string>, QPixmap> m_images;
 };
 
 class CBrowseGridMethodTralon : public CBrowseGridMethod {
@@ -43,6 +65,8 @@ class CBrowseGridMethodTralon : public CBrowseGridMethod {
     IDS_PAYS = 5567,      // "&Pays :"
     IDS_PAYS_TIP = 5568,  // "Liste des pays...\nPays"
     kCmdComptaConsult = 6173,
+    kCmdResetFile = 20404,
+    IDS_RESET_DEEE = 28904,  // "&Réinitialiser les barèmes DEEE"
   };
   // One item of a context menu: a command, a separator (0) or a sub-menu.
   struct MenuItem {
@@ -70,6 +94,9 @@ class CBrowseGridMethodTralon : public CBrowseGridMethod {
   void UpdateContextMenu(QMenu* menu) override;
   bool GetDefaultColumns(std::vector<uint32_t>& ids, std::vector<int>* widths, const Chaine& listName) override;
   bool SetSearchKeyRange() override;
+  // The articles' and generic articles' tabs, each naming its table in
+  // its data; the list's own selected.
+  void FillTabs() override;
   void MergeContextMenu(QMenu* target, int menuId, int fromEnd, bool separators) override;
   // The number of selected rows and the status of the one selected
   // customer (0 when not exactly one), for the status sub-menu.

@@ -94,6 +94,10 @@ QWidget* CBrowseView::GetSearchBox() const { return m_search->GetActiveEditor();
 void CBrowseView::OnInitialUpdate() {
   CFichiersView::OnInitialUpdate();
   if (!m_method) CreateMethod();
+  SetUpMethod();
+}
+
+void CBrowseView::SetUpMethod() {
   OnMethodCreated();
   m_method->SetHasRecordView(static_cast<bool>(m_recordView));
   m_method->SetTable(GetTable());
@@ -375,8 +379,9 @@ void CBrowseView::OnGridMessage(int message, long first, long second) {
 intptr_t CBrowseView::OnControlModified(intptr_t wParam, intptr_t lParam) {
   if (wParam == ctlTabs) {
     if (lParam != m_currentTab) {
-      OnTabChanged(ctlTabs, m_currentTab);
+      const int previous = m_currentTab;
       m_currentTab = static_cast<int>(lParam);
+      OnTabChanged(ctlTabs, previous);
     }
   } else if (m_method && m_grid) {
     m_method->OnChangeSearch(true);

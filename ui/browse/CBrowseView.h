@@ -59,10 +59,11 @@ class CBrowseView : public CFichiersView, public IGridOwner, public IListHost {
   virtual bool CanDuplicate() { return true; }
   virtual bool ConfirmDeleteList(const std::vector<Chaine>& labels, const std::vector<long>& positions);
   virtual Chaine GetRecordLabel(const uint8_t* /*record*/) { return Chaine(); }
-  // The user picked another tab; the tab shown before is given (the new
-  // one is GetCurrentTab() once this returns).
-  virtual void OnTabChanged(int /*id*/, int tab) { m_currentTab = tab; }
+  // The user picked another tab (GetCurrentTab()); the tab shown before is
+  // given. A view that keeps the former tab selects it again.
+  virtual void OnTabChanged(int /*id*/, int /*previous*/) {}
   int GetCurrentTab() const { return m_currentTab; }
+  void SetCurrentTab(int tab) { m_currentTab = tab; }
   ETabCtrl* GetTabCtrl() const { return m_tabs; }
   // The tooltip of a control of the top row (title, text); false for any
   // other control.
@@ -119,6 +120,9 @@ class CBrowseView : public CFichiersView, public IGridOwner, public IListHost {
   bool event(QEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
   void SetMethod(std::unique_ptr<CBrowseGridMethod> method);
+  // Gives the strategy made by CreateMethod the table, the controls and
+  // the grid, lays the list out and activates it.
+  void SetUpMethod();
 
   EEditVariable* m_search;
   ETabCtrl* m_tabs;

@@ -5,6 +5,8 @@
 #include <QDesktopServices>
 #include <QInputDialog>
 #include <QMenu>
+#include <QPointer>
+#include <QTimer>
 #include <QRegularExpression>
 #include <algorithm>
 #include <cstring>
@@ -18,6 +20,7 @@
 #include "business/catalogue/RecordBytes.h"
 #include "business/company/CDevises.h"
 #include "business/company/CRaccourcis.h"
+#include "business/company/CSociete.h"
 #include "business/documents/CFraisPort.h"
 #include "business/documents/CModeRegl.h"
 #include "business/documents/CTypeMvtCaisse.h"
@@ -50,6 +53,9 @@
 #include "ui/browse/CBrowseGridMethodTralon.h"
 #include "ui/browse/CFicheGeneriqueView.h"
 #include "ui/browse/CMajTvaAchatDlg.h"
+#include "ui/views/CFichiersDoc.h"
+#include "ui/views/CFichiersMDIChildWnd.h"
+#include "ui/views/ETabCtrl.h"
 #include "ui/controls/CAssignKeyDlg.h"
 #include "ui/controls/EEditVariable.h"
 #include "ui/grid/CGridCtrl.h"
@@ -69,6 +75,11 @@ EFieldDesc Desc(const DVariable& variable) {
 
 bool In(uint32_t table, std::initializer_list<uint32_t> tables) {
   return std::find(tables.begin(), tables.end(), table) != tables.end();
+}
+
+std::function<void(int)>& ApplicationCommand() {
+  static std::function<void(int)> run;
+  return run;
 }
 
 std::function<void(const QUrl&)>& UrlOpener() {
@@ -188,6 +199,26 @@ void CBrowseViewTralon::SetUrlOpener(std::function<void(const QUrl&)> opener) {
   UrlOpener() = opener ? std::move(opener) : [](const QUrl& url) { QDesktopServices::openUrl(url); };
 }
 
+void CBrowseViewTralon::SetApplicationCommand(std::function<void(int)> run) { ApplicationCommand() = std::move(run); }
+
+int CBrowseViewTralon::ApplicationCommandOf(int command, uint32_t table) {
+  switch (command) {
+    case cmdHistory: return table == kConnexions ? appConnectionHistory : 0;
+    case cmdContactLists:
+      if (table == kFourn) return appSupplierContacts;
+      return table == kClients ? appContacts : 0;
+    case cmdResetFile:
+      switch (table) {
+        case kCP: return appResetPostCodes;
+        case kNaf: return appResetNaf;
+        case kDeee: return appResetDeee;
+        case kNc8: return appResetNc8;
+        default: return 0;
+      }
+    default: return 0;
+  }
+}
+
 void CBrowseViewTralon::SetNewCodeAsker(std::function<bool(QWidget*, const Chaine&, Chaine&)> asker) {
   if (asker) NewCodeAsker() = std::move(asker);
 }
@@ -249,16 +280,91 @@ void CBrowseViewTralon::CreateMethod() {
 void CBrowseViewTralon::OnMethodCreated() {
   if (m_tableId == kCP || m_tableId == kDepart)
     GetMethod()->EnableAnotherCombo(CBrowseGridMethodTralon::IDS_PAYS, CBrowseGridMethodTralon::IDS_PAYS_TIP);
+  if ((m_tableId == kArticles || m_tableId == kArtMaster) && WantsArticleTabs()) GetMethod()->SetHasTabs(true);
+}
+
+void CBrowseViewTralon::ChooseRecordView() {
+  if (auto own = RecordViews().find(m_tableId); own != RecordViews().end())
+    SetRecordView(own->second);
+  else if (const int form = RecordFormOf(m_tableId))
+    SetRecordView([form] { return new CFicheGeneriqueView(static_cast<unsigned>(form)); });
+  else
+    SetRecordView(nullptr);
 }
 
 void CBrowseViewTralon::OnInitialUpdate() {
   const GDataTable* table = GetTable();
   m_tableId = table && table->GetRubric() ? table->GetRubric()->GetAccelerator() : 0;
-  if (auto own = RecordViews().find(m_tableId); own != RecordViews().end())
-    SetRecordView(own->second);
-  else if (const int form = RecordFormOf(m_tableId))
-    SetRecordView([form] { return new CFicheGeneriqueView(static_cast<unsigned>(form)); });
+  ChooseRecordView();
   CBrowseView::OnInitialUpdate();
+  if (GetMethod() && GetMethod()->HasTabs()) SetCurrentTab(GetTabCtrl()->currentIndex());
+}
+
+// --- article tabs ------------------------------------------------------------------------
+
+bool CBrowseViewTralon::WantsArticleTabs() const {
+  const EDataTable* societe = EAppServices::Get() ? EAppServices::Get()->GetSociete() : nullptr;
+  const auto* company = societe ? static_cast<const uint8_t*>(societe->GetBuffer()) : nullptr;
+  if (!company || RecordGet<int16_t>(company, CSociete::kNbGammes) == 0) return false;
+  // A list that serves a field keeps to the field's table.
+  const CFichiersDoc* document = GetDocument();
+  return !GetEditCombo() && !(document && document->GetTemplate().GetPendingCombo());
+}
+
+void CBrowseViewTralon::OnTabChanged(int, int previous) {
+  ETabCtrl* tabs = GetTabCtrl();
+  const uint32_t table = tabs ? tabs->tabData(GetCurrentTab()).toUInt() : 0;
+  if (!GetMethod() || !GetMethod()->HasTabs() || !table || table == m_tableId) return;
+  if (!CloseRecordWindows()) {
+    // A record window kept its changes: the list stays on its table.
+    tabs->setCurrentIndex(previous);
+    SetCurrentTab(previous);
+    return;
+  }
+  QTimer::singleShot(0, this, [this, table] { SwitchTable(table); });
+}
+
+void CBrowseViewTralon::SetEditCombo(EEditCombo* combo) {
+  // A field's list keeps to the field's table: the other tab's records are
+  // not the field's.
+  if (combo && GetMethod() && GetMethod()->HasTabs()) {
+    const EDataTable* data = combo->GetData();
+    const uint32_t wanted = data && data->GetRubric() ? data->GetRubric()->GetAccelerator() : 0;
+    if ((wanted == kArticles || wanted == kArtMaster) && wanted != m_tableId) SwitchTable(wanted);
+    GetMethod()->SetHasTabs(false);
+    GetTabCtrl()->hide();
+  }
+  CBrowseView::SetEditCombo(combo);
+}
+
+bool CBrowseViewTralon::CloseRecordWindows() {
+  CFichiersDoc* document = GetDocument();
+  if (!document) return true;
+  std::vector<QPointer<QWidget>> frames;
+  for (CFichiersView* view : document->GetViews())
+    if (view != this)
+      if (auto* frame = dynamic_cast<CFichiersMDIChildWnd*>(view->parentWidget())) frames.emplace_back(frame);
+  for (const QPointer<QWidget>& frame : frames)
+    if (frame && !frame->close()) return false;
+  return true;
+}
+
+bool CBrowseViewTralon::SwitchTable(uint32_t table) {
+  CFichiersDoc* document = GetDocument();
+  if (!document || !GetMethod() || table == m_tableId) return false;
+  GetGridLayout().SaveColumns(GetGrid());
+  if (!GetEditCombo() && !document->IsForCombo()) GetMethod()->SaveSort();
+  // The strategy goes before the table it reads.
+  GetGrid()->SetDataSource(nullptr);
+  SetMethod(nullptr);
+  if (!document->OpenTableById(table)) document->OpenTableById(table = m_tableId);
+  document->SetPathName(Chaine());
+  m_tableId = table;
+  ChooseRecordView();
+  CreateMethod();
+  SetUpMethod();
+  if (GetMethod()->HasTabs()) SetCurrentTab(GetTabCtrl()->currentIndex());
+  return true;
 }
 
 // --- commands -------------------------------------------------------------------------
@@ -312,6 +418,9 @@ bool CBrowseViewTralon::IsCommandEnabled(int command) {
              static_cast<const uint8_t*>(depots.GetBuffer())[CDepot::kDepotPrincipal] == 0;
     }
     case cmdPurgeHistory: return rows > 0 && t == kHistoTransferts;
+    case cmdHistory:
+    case cmdContactLists: return rows > 0 && ApplicationCommand() && ApplicationCommandOf(command, t) != 0;
+    case cmdResetFile: return ApplicationCommand() && ApplicationCommandOf(command, t) != 0;
     case cmdFirst:
     case cmdLast:
     case cmdNext:
@@ -414,6 +523,11 @@ void CBrowseViewTralon::OnGridCommand(int command) {
       return;
     case cmdShortcutRemove:
       if (IsCommandEnabled(command)) RemoveShortcut();
+      return;
+    case cmdHistory:
+    case cmdContactLists:
+    case cmdResetFile:
+      if (IsCommandEnabled(command)) ApplicationCommand()(ApplicationCommandOf(command, m_tableId));
       return;
     default:
       if (!IsCommandEnabled(command)) return;

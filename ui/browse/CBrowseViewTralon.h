@@ -43,7 +43,15 @@ class CBrowseViewTralon : public CBrowseView {
     cmdStatusFirst = 1025, cmdStatusLast = 1077, cmdEmail = 6274, cmdWeb = 6275, cmdRequery = 20151,
     cmdShortcutRemoveAll = 20280, cmdPurgeHistory = 20828, cmdFournActif = 20596, cmdFournInactif = 20595,
     cmdRepActif = 20727, cmdRepInactif = 20728, cmdTvaAchat = 20779, cmdDepotDefaut = 20523, cmdShortcutKey = 20276,
-    cmdShortcutRemove = 20279,
+    cmdShortcutRemove = 20279, cmdHistory = 6246, cmdContactLists = 20190, cmdResetFile = 20404,
+  };
+  // Commands of the application the list hands on: the lists of contacts
+  // (of suppliers 20186, else 6428), the connection history (20153), the
+  // resets of the post codes (2371), NAF codes (2372), waste scales (2373)
+  // and customs codes (2382).
+  enum {
+    appContacts = 6428, appSupplierContacts = 20186, appConnectionHistory = 20153, appResetPostCodes = 2371,
+    appResetNaf = 2372, appResetDeee = 2373, appResetNc8 = 2382,
   };
   enum { IDS_TVA_FAMILLE = 7407 };
 
@@ -70,6 +78,12 @@ class CBrowseViewTralon : public CBrowseView {
   static QUrl WebUrl(const Chaine& address);
   // Opens the URLs (the desktop's handler; replaced by tests).
   static void SetUrlOpener(std::function<void(const QUrl&)> opener);
+  // Runs a command of the application once the list's own command is
+  // over; without one the commands that need it stay disabled.
+  static void SetApplicationCommand(std::function<void(int)> run);
+  // The application's command that command `command` of a list of table
+  // `table` hands on; 0 when none.
+  static int ApplicationCommandOf(int command, uint32_t table);
 
   // The code of a copy of the record (OK: true). Replaced by tests.
   static void SetNewCodeAsker(std::function<bool(QWidget*, const Chaine& current, Chaine& code)> asker);
@@ -83,6 +97,12 @@ class CBrowseViewTralon : public CBrowseView {
   // representative) selected whose flag is the item's.
   bool IsCommandChecked(int command);
   void OnGridCommand(int command) override;
+  // Articles and generic articles: the other tab's table replaces the
+  // list's once its record windows are closed.
+  void OnTabChanged(int id, int previous) override;
+  // A field linked to a list of the article tabs: the list goes back to
+  // the field's table and the tabs go.
+  void SetEditCombo(EEditCombo* combo) override;
   void OnGridMessage(int message, long first, long second) override;
   void OnDelete() override;
   void OnModify() override;
@@ -118,11 +138,22 @@ class CBrowseViewTralon : public CBrowseView {
   // another workstation (named in message 5934) or cannot be written.
   bool UpdateRecords(GDataTable& table, const std::vector<long>& positions,
                      const std::function<void(uint8_t*)>& change, bool inTransaction = false);
+  // The list shows table `table` in place of its own (the tab of the
+  // articles or of the generic articles); false when it is already on it.
+  bool SwitchTable(uint32_t table);
   // The e-mail address or web site of the first selected record.
   Chaine GetContactAddress(bool web);
 
  private:
   static std::map<uint32_t, CViewFactory>& RecordViews();
+  void ChooseRecordView();
+  // The article lists show a tab for the articles and one for the generic
+  // articles when the company uses variant axes, unless they serve a
+  // field.
+  bool WantsArticleTabs() const;
+  // Closes the record windows of the list's document; false when one
+  // keeps its changes.
+  bool CloseRecordWindows();
   // The user holds the right of command `command`; else says so.
   bool CheckRight(int command);
   size_t SelectedCount();

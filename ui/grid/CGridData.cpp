@@ -401,6 +401,11 @@ QVariant CGridData::data(const QModelIndex& index, int role) const {
       }
       return ToQString(text);
     }
+    case Qt::DecorationRole: {
+      if (column->buffer || !HasCellPicture(*column) || !Position(row)) return {};
+      const QPixmap picture = GetCellPicture(*column, row);
+      return picture.isNull() ? QVariant() : QVariant(picture);
+    }
     case Qt::TextAlignmentRole:
       if (column->checkBox || column->picture) return QVariant::fromValue(Qt::Alignment(Qt::AlignCenter));
       return QVariant::fromValue(Qt::Alignment(column->alignment ? Qt::AlignRight | Qt::AlignVCenter

@@ -9,6 +9,7 @@
 // filter selects in that filter's highlight style.
 #include <QAbstractTableModel>
 #include <QColor>
+#include <QPixmap>
 #include <QFont>
 #include <cstdint>
 #include <map>
@@ -117,6 +118,11 @@ class CGridData : public QAbstractTableModel {
   // Asked only when HasCellColors.
   virtual QColor GetCellColor(const CGridCol& /*column*/, int /*row*/, bool /*background*/) const { return {}; }
   virtual bool HasCellColors() const { return false; }
+  // A small picture drawn in a cell, read while the table stands on the
+  // row's record; null: none. Asked only for the columns HasCellPicture
+  // names.
+  virtual QPixmap GetCellPicture(const CGridCol& /*column*/, int /*row*/) const { return {}; }
+  virtual bool HasCellPicture(const CGridCol& /*column*/) const { return false; }
   virtual Chaine GetColumnHeading(const CGridCol& column) const;
 
   // The model.

@@ -170,5 +170,20 @@ TEST_F(ListWindows, EveryListOpensFromTheMenusAndTheCustomerListWorks) {
   QApplication::processEvents();
   EXPECT_LT(clients.GetEqual(0, "ZZCOPY", 6), 0);
   EXPECT_GE(clients.GetEqual(0, "ZZTEST", 6), 0);
+
+  // "Listes des contacts": the application opens the contacts' list once
+  // the list's command is over.
+  search->SetValue(QString());
+  customers->GetMethod()->OnChangeSearch(false);
+  for (int i = 0; i < 200 && Rows(customers).empty(); ++i) QTest::qWait(5);
+  ASSERT_FALSE(Rows(customers).empty());
+  customers->GetGrid()->GoToRow(0);
+  ASSERT_TRUE(customers->IsCommandEnabled(20190));
+  customers->OnGridCommand(20190);
+  EXPECT_EQ(ActiveList(frame), customers);
+  QApplication::processEvents();
+  CBrowseViewTralon* contacts = ActiveList(frame);
+  ASSERT_TRUE(contacts);
+  EXPECT_EQ(contacts->GetTableId(), 14979u);
   app->CloseAllFiles();
 }
