@@ -118,6 +118,15 @@ void CPrintDlg::AddOptionPage(CPrintDefaultPage* page) {
   m_sheet->addTab(page, page->windowTitle());
 }
 
+void CPrintDlg::ClearOptionPages() {
+  for (int i = m_sheet->count() - 1; i >= 0; --i) {
+    QWidget* page = m_sheet->widget(i);
+    m_sheet->removeTab(i);
+    page->hide();
+  }
+  m_pages.clear();
+}
+
 CPrintDefaultPage* CPrintDlg::GetOptionPage(int position) const {
   return position >= 0 && position < GetPageCount() ? m_pages[position] : nullptr;
 }

@@ -42,6 +42,9 @@ class CPrintDlg : public GDialog {
   ~CPrintDlg() override;
 
   void AddOptionPage(CPrintDefaultPage* page);
+  // Takes every page out of the sheet, the last first, and empties the
+  // list of option pages (the pages stay children of the dialog).
+  void ClearOptionPages();
   CPrintDefaultPage* GetOptionPage(int position) const;
   int GetPageCount() const { return static_cast<int>(m_pages.size()); }
   // Pages removed from the sheet while the selection is printed.
