@@ -4,6 +4,8 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QGroupBox>
+#include <QRadioButton>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <cstring>
 #include <memory>
@@ -19,7 +21,10 @@
 #include "framework/orvasse/EDataTable.h"
 #include "framework/qt/QtText.h"
 #include "reports/framework/COptionArticle.h"
+#include "reports/framework/COptionListePieces.h"
+#include "reports/framework/COptionMensuelleArticle.h"
 #include "reports/framework/COptionMvtStk.h"
+#include "ui/controls/COptionsCumulListBox.h"
 #include "reports/framework/CPrintDlg.h"
 #include "reports/framework/ReportKeys.h"
 #include "reports/framework/SPrintOption.h"
@@ -184,6 +189,76 @@ TEST_F(ArticlePages, MovementBoxesStartFromTheOptionsUntilTheirStateIsSaved) {
   EXPECT_FALSE(page->AreDefaultsTaken());
   EXPECT_FALSE(page->GetBox(COptionMvtStk::IDC_ENTREES)->isChecked());
   EXPECT_TRUE(page->GetBox(COptionMvtStk::IDC_RUPTURE_ARTICLE)->isChecked());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ArticlePages, MonthlyArticleRankingAndGroupingLevels) {
+  auto* page = new COptionMensuellleArticle;
+  auto dialog = Open(dict::Article::kTableId, {page}, "Impression Statistiques mensuelles par article");
+  EXPECT_TRUE(page->Choice(COptionMensuellleArticle::IDC_CUSTOM)->isChecked());
+  // One variant axis: generic articles, axis 1, suppliers.
+  COptionsCumulListBox* levels = page->GetLevels();
+  ASSERT_EQ(levels->count(), 3);
+  EXPECT_EQ(levels->GetOption(0)->groupId, 21597);
+  EXPECT_EQ(levels->GetOption(1)->groupId, 22427);
+  EXPECT_EQ(levels->GetOption(2)->groupId, 9126);
+  EXPECT_FALSE(levels->isEnabled());
+  EXPECT_FALSE(page->GetGroupBox()->isEnabled());
+
+  page->Choice(COptionMensuellleArticle::IDC_QUANTITY)->click();
+  EXPECT_TRUE(page->TriQuantite);
+  EXPECT_FALSE(page->GetSortCombo()->isEnabled());
+  EXPECT_TRUE(page->GetCountEdit()->isEnabled());
+  EXPECT_FALSE(levels->isEnabled());  // until "Regrouper par :" is ticked
+  page->GetGroupBox()->click();
+  EXPECT_TRUE(levels->isEnabled());
+  EXPECT_FALSE(page->IsGrouping());  // no level ticked
+  levels->item(2)->setCheckState(Qt::Checked);
+  EXPECT_TRUE(page->IsGrouping());
+  levels->setCurrentRow(2);
+  page->OnUp();
+  EXPECT_EQ(levels->GetOption(levels->currentRow())->groupId, 9126);
+  EXPECT_EQ(levels->currentRow(), 1);
+  page->GetCountEdit()->setValue(25);
+  EXPECT_EQ(page->NombrePremiers, 25);
+  page->GetCountEdit()->setValue(5000);
+  EXPECT_EQ(page->NombrePremiers, 1000);
+
+  page->Choice(COptionMensuellleArticle::IDC_CUSTOM)->click();
+  EXPECT_FALSE(page->TriQuantite || page->TriChiffreAffaires || page->TriMarge);
+  EXPECT_FALSE(levels->isEnabled());
+  EXPECT_TRUE(page->GetSortCombo()->isEnabled());
+}
+
+TEST_F(ArticlePages, ListStateBoxesFollowTheDocumentType) {
+  struct Case {
+    bool sales;
+    uint8_t type;
+    bool partial, credit;
+  };
+  for (const Case& c : {Case{false, 11, false, false}, Case{false, 12, false, true}, Case{false, 10, true, false},
+                        Case{true, 21, true, false}, Case{true, 23, false, true}}) {
+    SCOPED_TRACE(int(c.type));
+    SListePiecesEtats states;
+    states.typePiece = c.type;
+    states.avoirs = 1;
+    COptionListePiecesVente* page = c.sales ? new COptionListePiecesVente : new COptionListePiecesAchat;
+    page->SetListProvider(&states);
+    auto dialog = Open(2005, {page}, "Impression Liste");
+    dialog->ActivatePage(page);
+    page->OnSetActive();
+    const int partial = c.sales ? int(COptionListePiecesVente::IDC_PARTIAL) : int(COptionListePiecesAchat::IDC_PARTIAL_RECEIPT);
+    EXPECT_EQ(page->StateBox(partial)->isEnabled(), c.partial);
+    EXPECT_EQ(page->StateBox(COptionListePiecesVente::IDC_CREDIT_NOTES)->isEnabled(), c.credit);
+    EXPECT_EQ(page->StateBox(COptionListePiecesVente::IDC_CREDIT_NOTES)->checkState(), Qt::Checked);
+    EXPECT_EQ(page->StateBox(COptionListePiecesVente::IDC_PRINTED)->checkState(), Qt::PartiallyChecked);
+    // A click moves a box to its next state, which the provider keeps.
+    page->StateBox(COptionListePiecesVente::IDC_PRINTED)->click();
+    EXPECT_NE(states.imprimees, 2);
+  }
 }
 
 }  // namespace
