@@ -23,6 +23,7 @@
 #include <algorithm>
 
 #include "framework/qt/QtText.h"
+#include "ui/layout/GLayoutSettings.h"
 #include "reports/framework/ReportHelpers.h"
 
 using namespace graph;
@@ -62,6 +63,27 @@ void CGraphView::SetSource(int kind, const Chaine& code, const Chaine& name, con
   m_name = name;
   m_figures = figures;
   BuildSeries();
+  if (!m_placed) {
+    m_placed = true;
+    RestorePlacement();
+  }
+}
+
+void CGraphView::SavePlacement() {
+  const Chaine title = FromQString(windowTitle());
+  if (title.IsEmpty()) return;
+  GLayoutSettings(title).SaveWindowPlacement(window(), title);
+}
+
+void CGraphView::RestorePlacement() {
+  const Chaine title = FromQString(windowTitle());
+  if (title.IsEmpty()) return;
+  GLayoutSettings(title).RestoreWindowPlacement(window(), title);
+}
+
+void CGraphView::closeEvent(QCloseEvent* event) {
+  SavePlacement();
+  QWidget::closeEvent(event);
 }
 
 void CGraphView::BuildSeries() {

@@ -21,8 +21,12 @@ class CGraphView : public QWidget {
   explicit CGraphView(QWidget* parent = nullptr);
   ~CGraphView() override;
 
-  // The record charted: its table, code, name and figures.
+  // The record charted: its table, code, name and figures. The first time,
+  // the window takes back the placement kept under its title.
   void SetSource(int kind, const Chaine& code, const Chaine& name, const graph::MonthlyFigures& figures);
+  // The placement of the window, kept under its title.
+  void SavePlacement();
+  void RestorePlacement();
   // Rebuilds the series (after the properties or new figures).
   void BuildSeries();
 
@@ -42,7 +46,11 @@ class CGraphView : public QWidget {
   void OnSaveJpeg();
   void OnProperties();
 
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
  private:
+  bool m_placed = false;
   QChartView* m_view = nullptr;
   int m_kind = 0;
   Chaine m_code, m_name;

@@ -6,7 +6,12 @@
 #include <QComboBox>
 #include <QTemporaryDir>
 
+#include <cstring>
+
+#include "dict/Fourn.h"
 #include "framework/orvasse/EDate.h"
+#include "reports/charts/CTralonGraphDoc.h"
+#include "tests/fixtures/ScopedEnv.h"
 #include "framework/qt/QtText.h"
 #include "reports/charts/CGraphView.h"
 #include "reports/charts/GraphSeries.h"
@@ -74,6 +79,7 @@ TEST(Graph, ViewHidesItsAxesWithoutFiguresAndSavesAJpeg) {
   EnsureQt();
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
+  ScopedEnv settings("TRALON_SETTINGS_ROOT", dir.filePath(QStringLiteral("reglages")).toUtf8());
   CGraphView view;
   view.resize(600, 400);
   view.show();
@@ -117,6 +123,62 @@ TEST(Graph, ViewHidesItsAxesWithoutFiguresAndSavesAJpeg) {
   properties.OnOK();
   EXPECT_EQ(view.GetType(), uint32_t(typeLines));
   EXPECT_EQ(view.m_titleColor, QColor(Qt::red));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Graph, DocumentTakesTheRecordAndItsLastTwelveMonths) {
+  struct Statistics : IChartStatistics {
+    bool Compute(int kind, const uint8_t*, const EDate& f, const EDate& t, MonthlyFigures& figures) override {
+      from = f;
+      to = t;
+      seenKind = kind;
+      figures.turnover[11] = 42;
+      return succeed;
+    }
+    EDate from, to;
+    int seenKind = 0;
+    bool succeed = true;
+  } statistics;
+  uint8_t supplier[dict::Fourn::kSize] = {};
+  std::strcpy(reinterpret_cast<char*>(supplier), "F001");
+  std::strcpy(reinterpret_cast<char*>(supplier + dict::Fourn::Nom.offset), "Faïencerie");
+  CTralonGraphDoc doc;
+  ASSERT_TRUE(doc.OnNewDocument(kindSupplier, supplier, sizeof supplier, &statistics, QDate(2024, 7, 18)));
+  EXPECT_EQ(statistics.seenKind, int(kindSupplier));
+  EXPECT_EQ(statistics.from, EDate(2023, 8, 18));
+  EXPECT_EQ(statistics.to, EDate(2024, 7, 18));
+  EXPECT_EQ(ToQString(doc.GetCode()), QStringLiteral("F001"));
+  EXPECT_EQ(ToQString(doc.GetName()), ToQString(Chaine("Faïencerie")));
+  EXPECT_EQ(doc.GetFigures().turnover[11], 42);
+  // A failed computation leaves every figure empty; another table is not
+  // charted.
+  statistics.succeed = false;
+  ASSERT_TRUE(doc.OnNewDocument(kindSupplier, supplier, sizeof supplier, &statistics, QDate(2024, 7, 18)));
+  EXPECT_EQ(doc.GetFigures().turnover[11], 0);
+  EXPECT_FALSE(doc.OnNewDocument(2005, supplier, sizeof supplier, &statistics, QDate(2024, 7, 18)));
+}
+
+TEST(Graph, ReopenedWindowTakesBackItsPlacementNotItsType) {
+  EnsureQt();
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  ScopedEnv settings("TRALON_SETTINGS_ROOT", dir.filePath(QStringLiteral("reglages")).toUtf8());
+  {
+    CGraphView view;
+    view.SetSource(kindArticle, "A1", "Bol", Figures());
+    view.setGeometry(40, 50, 420, 310);
+    view.SetType(typeLines);
+    view.show();
+    QApplication::processEvents();
+    view.close();
+  }
+  CGraphView again;
+  again.SetSource(kindArticle, "A1", "Bol", Figures());
+  EXPECT_EQ(again.size(), QSize(420, 310));
+  EXPECT_EQ(again.GetType(), kDefaultType);
 }
 
 }  // namespace
