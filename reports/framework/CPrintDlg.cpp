@@ -1,5 +1,7 @@
 #include "reports/framework/CPrintDlg.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -125,6 +127,19 @@ void CPrintDlg::ClearOptionPages() {
     page->hide();
   }
   m_pages.clear();
+}
+
+void CPrintDlg::ReplaceOptionPage(CPrintDefaultPage* old, CPrintDefaultPage* page) {
+  const auto at = std::find(m_pages.begin(), m_pages.end(), old);
+  if (at == m_pages.end() || !page) return;
+  *at = page;
+  page->SetDialog(this);
+  const int tab = m_sheet->indexOf(old);
+  if (tab >= 0) {
+    m_sheet->insertTab(tab, page, page->windowTitle());
+    m_sheet->removeTab(m_sheet->indexOf(old));
+  }
+  delete old;
 }
 
 CPrintDefaultPage* CPrintDlg::GetOptionPage(int position) const {

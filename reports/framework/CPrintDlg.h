@@ -45,6 +45,9 @@ class CPrintDlg : public GDialog {
   // Takes every page out of the sheet, the last first, and empties the
   // list of option pages (the pages stay children of the dialog).
   void ClearOptionPages();
+  // Puts `page` in the place of `old` (in the pages and, when `old` is in
+  // the sheet, in the sheet); `old` is deleted.
+  void ReplaceOptionPage(CPrintDefaultPage* old, CPrintDefaultPage* page);
   CPrintDefaultPage* GetOptionPage(int position) const;
   int GetPageCount() const { return static_cast<int>(m_pages.size()); }
   // Pages removed from the sheet while the selection is printed.
