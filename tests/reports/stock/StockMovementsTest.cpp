@@ -3,8 +3,13 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <cstring>
+#include <memory>
 
 #include "business/catalogue/RecordBytes.h"
+#include <QCheckBox>
+#include <QCoreApplication>
+
+#include "dict/ArtInventaire.h"
 #include "dict/Article.h"
 #include "dict/Depot.h"
 #include "dict/Ligne.h"
@@ -16,6 +21,7 @@
 #include "tests/business/company/CompanyDossier.h"
 #include "tests/fixtures/PdfText.h"
 #include "tests/fixtures/QtWindows.h"
+#include "tests/fixtures/ScopedEnv.h"
 #include "ui/controls/IProgressDlg.h"
 
 namespace {
@@ -62,6 +68,7 @@ class StockMovements : public ::testing::Test {
     EnsureQt();
     ASSERT_TRUE(m_dossier.IsOpen());
     ASSERT_TRUE(m_dir.isValid());
+    m_settings = std::make_unique<ScopedEnv>("TRALON_SETTINGS_ROOT", m_dir.filePath(QStringLiteral("reglages")).toUtf8());
     QFile model(m_dir.filePath(QStringLiteral("mvt.xml")));
     ASSERT_TRUE(model.open(QIODevice::WriteOnly));
     model.write(kModel);
@@ -135,6 +142,7 @@ class StockMovements : public ::testing::Test {
 
   CompanyDossier m_dossier;
   QTemporaryDir m_dir;
+  std::unique_ptr<ScopedEnv> m_settings;
 };
 
 TEST_F(StockMovements, TransferGivesARecordPerDepotOfTheRange) {
@@ -235,6 +243,53 @@ TEST_F(StockMovements, NothingChosenOrACancelGivesNoReport) {
   none->m_options.entrees = 0;
   EXPECT_TRUE(Run(none, pdf).isEmpty());
   EXPECT_FALSE(QFile::exists(pdf));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(StockMovements, MovementBeforeTheLastInventoryIsPrintedButNotTotalled) {
+  Add({13, "EN", 1, "ART1", "A", "", 10});  // on 10/03/2024
+  Add({13, "EN", 2, "ART1", "B", "", 4});
+  EDataTable inventories(dict::ArtInventaire::kTableId, nullptr);
+  inventories.InitBuffer();
+  auto* r = static_cast<uint8_t*>(inventories.GetBuffer());
+  std::strcpy(reinterpret_cast<char*>(r + dict::ArtInventaire::CodeArt.offset), "ART1");
+  std::strcpy(reinterpret_cast<char*>(r + dict::ArtInventaire::CodeDepot.offset), "A");
+  r[dict::ArtInventaire::Valide.offset] = 1;
+  RecordPut<sDate>(r, dict::ArtInventaire::DateInventaire.offset, EDate(2024, 4, 1).GetSDate());
+  ASSERT_GE(inventories.Insert(), 0);
+  SPrintMouvements* provider = NewProvider();
+  provider->m_keyField = 0;  // by date
+  EXPECT_EQ(Run(provider, m_dir.filePath(QStringLiteral("inv.pdf"))),
+            Lines({u8"1\t13\tA\tART1\t10", u8"1\t13\tB\tART1\t4", u8"5\t-", u8"3\tTotal 4"}));
+}
+
+TEST_F(StockMovements, DialogChecksEveryKindAtTheFirstOpeningAndAppliesThem) {
+  auto* provider = new SPrintMouvements;
+  {
+    CDlgPrintMouvements dialog(provider);
+    dialog.show();
+    QCoreApplication::processEvents();
+    dialog.OnTimerRestore();
+    EXPECT_EQ(ToQString(dialog.GetReportName()), QStringLiteral("Impression Mouvements de stock"));
+    COptionMvtStk* page = dialog.GetMovementsPage();
+    for (int id : COptionMvtStk::kBoxIds)
+      EXPECT_EQ(page->GetBox(id)->isChecked(), id != COptionMvtStk::IDC_RUPTURE_ARTICLE) << id;
+    // A single depot: no transfers to choose, no depots page.
+    EXPECT_TRUE(page->GetBox(COptionMvtStk::IDC_TRANSFERTS)->isHidden());
+    EXPECT_EQ(dialog.GetDepotsPage(), nullptr);
+    page->GetBox(COptionMvtStk::IDC_VENTES)->setChecked(false);
+    page->GetBox(COptionMvtStk::IDC_RUPTURE_ARTICLE)->setChecked(true);
+    dialog.OnCommand(ID_REPORT_PREVIEW);
+  }
+  EXPECT_EQ(provider->m_options.ventes, 0);
+  EXPECT_EQ(provider->m_options.entrees, 1);
+  EXPECT_TRUE(provider->m_ruptureArticle);
+  EXPECT_TRUE(provider->IsKindChosen(13));
+  EXPECT_FALSE(provider->IsKindChosen(23));
+  delete provider;
 }
 
 }  // namespace
