@@ -37,13 +37,13 @@ constexpr int kArticles = 200000;
 const char* const kDepots[] = {"D1", "D2", "D3"};
 
 const char kModel[] = R"(<model family="EtatdeStock!sur 12 Mois" name="Etat" margin="10">
-  <section number="0" height="8"><text x="0" y="0" w="100" h="6" bold="1">Dépôt {Depot.Code}</text></section>
+  <section number="0" height="8"><text x="0" y="0" w="100" h="6" bold="1">Depot {Depot.Code}</text></section>
   <section number="1" height="6">
     <text x="0" y="0" w="40" h="5">{Article.CodeArt}</text>
     <text x="40" y="0" w="90" h="5">{Article.Designation}</text>
     <text x="140" y="0" w="30" h="5" align="right">{EtatStock.StockFinal}</text>
   </section>
-  <section number="6" height="8"><text x="0" y="0" w="170" h="6">Total dépôt {EtatStock.StockFinal}</text></section>
+  <section number="6" height="8"><text x="0" y="0" w="170" h="6">Total depot {EtatStock.StockFinal}</text></section>
   <section number="7" height="8"><text x="0" y="0" w="170" h="6">Total {EtatStock.StockFinal}</text></section>
 </model>)";
 
