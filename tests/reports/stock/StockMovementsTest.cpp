@@ -13,6 +13,7 @@
 #include "dict/Article.h"
 #include "dict/Depot.h"
 #include "dict/Ligne.h"
+#include "dict/LigneComp.h"
 #include "dict/Piece.h"
 #include "framework/orvasse/EDataTable.h"
 #include "framework/orvasse/EDate.h"
@@ -290,6 +291,34 @@ TEST_F(StockMovements, DialogChecksEveryKindAtTheFirstOpeningAndAppliesThem) {
   EXPECT_TRUE(provider->IsKindChosen(13));
   EXPECT_FALSE(provider->IsKindChosen(23));
   delete provider;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(StockMovements, ComponentsOfAPackageMoveTheStock) {
+  Add({22, "BL", 1, "PACK", "A", "", 1});  // the package's own line is never listed
+  EDataTable components(dict::LigneComp::kTableId, nullptr);
+  components.InitBuffer();
+  auto* c = static_cast<uint8_t*>(components.GetBuffer());
+  namespace LC = dict::LigneComp;
+  c[LC::TypePiece.offset] = 22;
+  std::strcpy(reinterpret_cast<char*>(c + LC::Prefixe.offset), "BL");
+  RecordPut<int32_t>(c, LC::NumPiece.offset, 1);
+  RecordPut<double>(c, LC::Position.offset, 1);
+  RecordPut<int16_t>(c, LC::NumComposant.offset, 1);
+  std::strcpy(reinterpret_cast<char*>(c + LC::CodeArticle.offset), "ART1");
+  std::strcpy(reinterpret_cast<char*>(c + LC::CodeDepot.offset), "A");
+  RecordPut<double>(c, LC::Quantite.offset, 3);
+  RecordPut<sDate>(c, LC::DatePiece.offset, EDate(2024, 3, 10).GetSDate());
+  ASSERT_GE(components.Insert(), 0);
+  // The same component outside the period is left out.
+  RecordPut<int16_t>(c, LC::NumComposant.offset, 2);
+  RecordPut<sDate>(c, LC::DatePiece.offset, EDate(2023, 3, 10).GetSDate());
+  ASSERT_GE(components.Insert(), 0);
+  SPrintMouvements* provider = NewProvider();
+  EXPECT_EQ(Run(provider, m_dir.filePath(QStringLiteral("comp.pdf"))), Lines({u8"4\t-", u8"5\t-", u8"2\tArticle ART1 -3", u8"3\tTotal -3"}));
 }
 
 }  // namespace
