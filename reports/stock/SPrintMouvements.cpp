@@ -259,8 +259,24 @@ bool SPrintMouvements::FillWorkTable() {
   };
   articles.SetSelection(&m_selection);
   bool ok = true;
-  lines.SetKeyRange(0, nullptr, 0, nullptr, 0);
-  for (long pos = lines.GetFirst(0); ok && pos >= 0; pos = lines.GetNext()) {
+  // With a range of article codes, the lines and the components are read
+  // by article (their key 1); the filters still check the exact bounds.
+  const bool byArticle = !m_selection.codeDe.IsEmpty() || !m_selection.codeA.IsEmpty();
+  auto setRange = [&](EDataTable& table) {
+    if (!byArticle) {
+      table.SetKeyRange(0, nullptr, 0, nullptr, 0);
+      return;
+    }
+    static const char kLowest[1] = {0};
+    const std::vector<char> highest(L::CodeArticle.width, static_cast<char>(0xFF));
+    const Chaine& from = m_selection.codeDe;
+    const Chaine& to = m_selection.codeA;
+    table.SetKeyRange(1, from.IsEmpty() ? kLowest : from.GetString(), from.IsEmpty() ? 1 : from.GetLength(),
+                      to.IsEmpty() ? highest.data() : to.GetString(),
+                      to.IsEmpty() ? static_cast<int>(highest.size()) : to.GetLength());
+  };
+  setRange(lines);
+  for (long pos = lines.GetFirst(); ok && pos >= 0; pos = lines.GetNext()) {
     const auto* line = static_cast<const uint8_t*>(lines.GetBuffer());
     const uint8_t* article = readArticle(Text(line, L::CodeArticle));
     if (!IsLineInFilter(line, readPiece(line), article)) continue;
@@ -275,8 +291,8 @@ bool SPrintMouvements::FillWorkTable() {
         ok = ok && WriteRecord(record, line, false);
     if (progress && progress->IsCancelled()) ok = false;
   }
-  components.SetKeyRange(0, nullptr, 0, nullptr, 0);
-  for (long pos = components.GetFirst(0); ok && pos >= 0; pos = components.GetNext()) {
+  setRange(components);
+  for (long pos = components.GetFirst(); ok && pos >= 0; pos = components.GetNext()) {
     const auto* component = static_cast<const uint8_t*>(components.GetBuffer());
     int parentKind = -1;
     if (lines.GetEqual(0, component, kLineIdentity) >= 0) {

@@ -322,3 +322,24 @@ TEST_F(StockMovements, ComponentsOfAPackageMoveTheStock) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(StockMovements, OneArticleChosenReadsItsLinesOnly) {
+  AddArticle("ART10", 0);
+  AddArticle("ART2", 0);
+  Add({13, "EN", 1, "ART1", "A", "", 10});
+  Add({13, "EN", 2, "ART10", "A", "", 4});
+  Add({13, "EN", 3, "ART2", "A", "", 6});
+  SPrintMouvements* provider = NewProvider();
+  provider->m_selection.codeDe = provider->m_selection.codeA = "ART1";
+  EXPECT_EQ(Run(provider, m_dir.filePath(QStringLiteral("one.pdf"))),
+            Lines({u8"1\t13\tA\tART1\t10", u8"5\t-", u8"2\tArticle ART1 10", u8"3\tTotal 10"}));
+  SPrintMouvements* from = NewProvider();
+  from->m_selection.codeDe = "ART10";
+  EXPECT_EQ(Run(from, m_dir.filePath(QStringLiteral("from.pdf"))),
+            Lines({u8"1\t13\tA\tART10\t4", u8"5\t-", u8"2\tArticle ART10 4", u8"1\t13\tA\tART2\t6", u8"5\t-",
+                   u8"2\tArticle ART2 6", u8"3\tTotal 10"}));
+}
+
+}  // namespace
