@@ -8,6 +8,10 @@
 #include <QChartView>
 #include <QColorDialog>
 #include <QComboBox>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QFileDialog>
 #include <QFormLayout>
 #include <QHorizontalBarSeries>
@@ -204,6 +208,29 @@ void CGraphView::OnSaveJpeg() {
       QFileDialog::getSaveFileName(this, QString(), QString(), FileFilters(LoadText(kStringJpegFilter)));
   if (!path.isEmpty()) SaveJpeg(path);
 }
+
+void CGraphView::OnPrint() {
+  QPrinter printer;
+  QPrintDialog dialog(&printer, this);
+  if (dialog.exec() != QDialog::Accepted) return;
+  QPainter painter(&printer);
+  const QPixmap image = m_view->grab();
+  const QRect page = painter.viewport();
+  const QSize size = image.size().scaled(page.size(), Qt::KeepAspectRatio);
+  painter.drawPixmap(QRect(page.topLeft(), size), image);
+}
+
+QMenu* CGraphView::BuildContextMenu() {
+  auto* menu = new QMenu(ToQString(Chaine("Graphique")), this);
+  menu->setAttribute(Qt::WA_DeleteOnClose);
+  menu->addAction(ToQString(Chaine("&Enregistrer au format JPEG")), this, [this] { OnSaveJpeg(); })
+      ->setData(int(ID_SAVE_JPEG));
+  menu->addAction(ToQString(Chaine("&Imprimer...")), this, [this] { OnPrint(); })->setData(int(ID_PRINT));
+  menu->addAction(ToQString(Chaine("&Propriétés...")), this, [this] { OnProperties(); })->setData(int(ID_PROPERTIES));
+  return menu;
+}
+
+void CGraphView::contextMenuEvent(QContextMenuEvent* event) { BuildContextMenu()->popup(event->globalPos()); }
 
 void CGraphView::OnProperties() {
   CGraphProp properties(this, this);

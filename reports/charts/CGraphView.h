@@ -12,6 +12,7 @@
 class QChart;
 class QChartView;
 class QComboBox;
+class QMenu;
 class QPushButton;
 
 class CGraphView : public QWidget {
@@ -45,9 +46,14 @@ class CGraphView : public QWidget {
   // "&Enregistrer au format JPEG": asks where, then saves.
   void OnSaveJpeg();
   void OnProperties();
+  // "&Imprimer...": the chart on the printer chosen.
+  void OnPrint();
+  // The context menu "Graphique": save as JPEG, print, properties.
+  QMenu* BuildContextMenu();
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
 
  private:
   bool m_placed = false;

@@ -4,6 +4,7 @@
 #include <QChart>
 #include <QFile>
 #include <QComboBox>
+#include <QMenu>
 #include <QTemporaryDir>
 
 #include <cstring>
@@ -113,6 +114,13 @@ TEST(Graph, ViewHidesItsAxesWithoutFiguresAndSavesAJpeg) {
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   EXPECT_TRUE(file.read(2) == QByteArray("\xFF\xD8", 2));  // a JPEG
   EXPECT_FALSE(view.SaveJpeg(QString()));
+
+  // The context menu: save, print, properties.
+  QMenu* menu = view.BuildContextMenu();
+  std::vector<int> commands;
+  for (QAction* action : menu->actions()) commands.push_back(action->data().toInt());
+  EXPECT_EQ(commands, (std::vector<int>{CGraphView::ID_SAVE_JPEG, CGraphView::ID_PRINT, CGraphView::ID_PROPERTIES}));
+  delete menu;
 
   // The properties give the view the type and the colours chosen.
   CGraphProp properties(&view);
