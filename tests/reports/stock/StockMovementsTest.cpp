@@ -343,3 +343,24 @@ TEST_F(StockMovements, OneArticleChosenReadsItsLinesOnly) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(StockMovements, InEachDocumentsCurrencyTheTotalsGoByCurrency) {
+  Add({13, "EN", 1, "ART1", "A", "", 10});
+  Add({13, "EN", 2, "ART1", "A", "", 4});
+  EDataTable lines(dict::Ligne::kTableId, nullptr);
+  for (long pos = lines.GetFirst(0); pos >= 0; pos = lines.GetNext()) {
+    auto* r = static_cast<uint8_t*>(lines.GetBuffer());
+    const int number = RecordGet<int32_t>(r, L::NumPiece.offset);
+    std::strcpy(reinterpret_cast<char*>(r + L::CodeDevise.offset), number == 1 ? "USD" : "EUR");
+    ASSERT_GE(lines.Update(), 0);
+  }
+  SPrintMouvements* provider = NewProvider();
+  provider->m_printEuro = 0;
+  provider->m_keyField = 0;
+  EXPECT_EQ(Run(provider, m_dir.filePath(QStringLiteral("devises.pdf"))),
+            Lines({u8"1\t13\tA\tART1\t4", u8"5\t-", u8"3\tTotal 4", u8"1\t13\tA\tART1\t10", u8"5\t-", u8"3\tTotal 10"}));
+}
+
+}  // namespace
