@@ -180,6 +180,20 @@ bool Run::IsUsingField(const QString& field) const {
   return false;
 }
 
+QString Run::ChartType(const QString& source) const {
+  auto find = [&](const ModelSection& section) -> const ModelItem* {
+    for (const ModelItem& item : section.items)
+      if (item.kind == ItemKind::Chart && item.chartSource == source) return &item;
+    return nullptr;
+  };
+  for (const ModelSection& section : m_model.sections)
+    if (const ModelItem* item = find(section)) return item->chartType;
+  for (const auto* section : {&m_model.header, &m_model.footer})
+    if (*section)
+      if (const ModelItem* item = find(**section)) return item->chartType;
+  return QString();
+}
+
 int Run::GetPageCount() const {
   if (m_inComposite) return m_composite->GetPageCount();
   if (m_preview) return m_preview->GetPageCount();
@@ -458,6 +472,7 @@ void TReport::SetCondition(const Chaine& name, bool value) { m_run.SetCondition(
 void TReport::DelCondition(const Chaine& name) { m_run.DelCondition(ToQString(name)); }
 bool TReport::IsUsingField(const Chaine& field) const { return m_run.IsUsingField(ToQString(field)); }
 CChartList& TReport::Charts() { return m_run.Charts(); }
+QString TReport::GetChartType(const Chaine& source) const { return m_run.ChartType(ToQString(source)); }
 int TReport::GetPageCount() const { return m_run.GetPageCount(); }
 
 // --- CreateReport -----------------------------------------------------------

@@ -157,6 +157,9 @@ class TReport {
   // True when the model names "Rubric.Field" (any case).
   bool IsUsingField(const Chaine& field) const;
   CChartList& Charts();
+  // The type ("bar", "line", "pie") of the first chart of the model drawn
+  // from `source`; empty when the model has none or is not read yet.
+  QString GetChartType(const Chaine& source) const;
   // Pages laid out so far.
   int GetPageCount() const;
 

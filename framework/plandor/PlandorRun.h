@@ -44,6 +44,7 @@ class Run {
   void DelCondition(const QString& name) { m_conditions.erase(name.toLower()); }
   bool IsUsingField(const QString& field) const;
   CChartList& Charts() { return m_charts; }
+  QString ChartType(const QString& source) const;
   int GetPageCount() const;
 
   bool AddRubric(const Chaine& name, const void* buffer);

@@ -120,6 +120,15 @@ void CPrintDlg::AddOptionPage(CPrintDefaultPage* page) {
   m_sheet->addTab(page, page->windowTitle());
 }
 
+void CPrintDlg::ClearOptionPages() {
+  for (int i = m_sheet->count() - 1; i >= 0; --i) {
+    QWidget* page = m_sheet->widget(i);
+    m_sheet->removeTab(i);
+    page->hide();
+  }
+  m_pages.clear();
+}
+
 void CPrintDlg::ReplaceOptionPage(CPrintDefaultPage* old, CPrintDefaultPage* page) {
   const auto at = std::find(m_pages.begin(), m_pages.end(), old);
   if (at == m_pages.end() || !page) return;

@@ -42,6 +42,9 @@ class CPrintDlg : public GDialog {
   ~CPrintDlg() override;
 
   void AddOptionPage(CPrintDefaultPage* page);
+  // Takes every page out of the sheet, the last first, and empties the
+  // list of option pages (the pages stay children of the dialog).
+  void ClearOptionPages();
   // Puts `page` in the place of `old` (in the pages and, when `old` is in
   // the sheet, in the sheet); `old` is deleted.
   void ReplaceOptionPage(CPrintDefaultPage* old, CPrintDefaultPage* page);

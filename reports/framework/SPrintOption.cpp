@@ -185,11 +185,13 @@ void SPrintOption::ApplyRangeTo(EDataTable& table) const {
 
 TReportTralon::TReportTralon(SReport* handle) : TReport(*handle->pReport) {}
 
+int TReportTralon::EnsureStarted() {
+  if (!m_started) m_started = Start();
+  return m_started;
+}
+
 int TReportTralon::StartAndPlay(int section) {
-  if (!m_started) {
-    m_started = Start();
-    if (!m_started) return 0;
-  }
+  if (!EnsureStarted()) return 0;
   return Play(section);
 }
 

@@ -133,6 +133,8 @@ class TReportTralon : public TReport {
   // Starts the report when not started yet (0 when that fails), then
   // plays `section`.
   int StartAndPlay(int section);
+  // Starts the report when not started yet; 0 when that fails.
+  int EnsureStarted();
   int IsStarted() const { return m_started; }
 
  private:

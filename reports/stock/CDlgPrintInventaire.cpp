@@ -1,0 +1,276 @@
+#include "reports/stock/CDlgPrintInventaire.h"
+
+#include <QCheckBox>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <cstring>
+
+#include "business/catalogue/RecordBytes.h"
+#include "business/company/CSociete.h"
+#include "data/EAppServices.h"
+#include "dict/Article.h"
+#include "framework/orvasse/controls/EWindowMessage.h"
+#include "framework/qt/QtText.h"
+#include "reports/framework/COptionArticle.h"
+#include "reports/framework/COptionFournisseur.h"
+#include "reports/framework/COptionPrintDepots.h"
+#include "reports/framework/ReportHelpers.h"
+#include "reports/stock/SPrintInventaire.h"
+
+namespace A = dict::Article;
+
+namespace {
+
+constexpr unsigned kPeriodControls =
+    CPrintDefaultPage::hasAscending | CPrintDefaultPage::hasDynamicSort | CPrintDefaultPage::hasModel;
+
+QCheckBox* NewStockNulBox(QWidget* page, QVBoxLayout* layout) {
+  auto* box = new QCheckBox(ToQString(Chaine("&Imprimer les articles avec un stock nul")), page);
+  box->setObjectName(QStringLiteral("ctl%1").arg(COptionPeriodeEtatStock::IDC_STOCK_NUL));
+  layout->addWidget(box);
+  return box;
+}
+
+int AxesInUse() {
+  const uint8_t* company = EAppServices::CurrentSocieteRecord();
+  return company ? RecordGet<int16_t>(company, CSociete::kNbGammes) : 0;
+}
+
+template <size_t N>
+void Copy(char (&to)[N], const Chaine& text) {
+  std::memset(to, 0, N);
+  std::strncpy(to, text.GetString(), N - 1);
+}
+
+}  // namespace
+
+// --- the period pages ---------------------------------------------------------------------
+
+COptionPeriodeEtatStockMensuelle::COptionPeriodeEtatStockMensuelle(CDlgPrintInventaire* dialog, QWidget* parent)
+    : COptionPeriodeMensuelle(IDD, ToQString(Chaine("Général")), parent, kPeriodControls), m_owner(dialog) {
+  m_stockNul = NewStockNulBox(this, GetLayout());
+  m_advanced = new QPushButton(ToQString(Chaine("Mode avancé...")), this);
+  m_advanced->setObjectName(QStringLiteral("ctl%1").arg(IDC_ADVANCED));
+  GetLayout()->addWidget(m_advanced);
+  connect(m_advanced, &QPushButton::clicked, this, [this] { OnModeAvance(); });
+}
+
+void COptionPeriodeEtatStockMensuelle::OnModeAvance() {
+  if (m_owner) m_owner->SwitchToAdvanced();
+}
+
+bool COptionPeriodeEtatStockMensuelle::IsStockNul() const { return m_stockNul->isChecked(); }
+
+COptionPeriodeEtatStock::COptionPeriodeEtatStock(QWidget* parent)
+    : COptionPeriode(IDD, ToQString(Chaine("Général")), kPeriodControls, parent) {
+  m_stockNul = NewStockNulBox(this, GetLayout());
+}
+
+bool COptionPeriodeEtatStock::IsStockNul() const { return m_stockNul->isChecked(); }
+
+// --- CDlgPrintInventaire ------------------------------------------------------------------
+
+CDlgPrintInventaire::CDlgPrintInventaire(SPrintInventaire* provider, QWidget* parent)
+    : CPrintDlg(A::kTableId, provider, 0, parent), m_provider(provider) {
+  // The period and the article criteria start empty.
+  const SCritereFourn suppliers = provider->m_options.fournisseur;
+  provider->m_options = EtatStockOptions{};
+  provider->m_options.fournisseur = suppliers;
+  provider->m_options.article.nature = -1;
+  m_monthlyPage = new COptionPeriodeEtatStockMensuelle(this);
+  AddOptionPage(m_monthlyPage);
+  AddCriteriaPages();
+}
+
+void CDlgPrintInventaire::AddCriteriaPages() {
+  m_articles = new COptionArticle;
+  AddOptionPage(m_articles);
+  m_generic = nullptr;
+  m_collections = nullptr;
+  if (AxesInUse() > 0) {
+    m_generic = new COptionArticleGenerique;
+    AddOptionPage(m_generic);
+    m_collections = new COptionCollection;
+    m_collections->m_hideLabels = true;
+    AddOptionPage(m_collections);
+  }
+  m_suppliers = new COptionFournisseur;
+  AddOptionPage(m_suppliers);
+  m_depots = nullptr;
+  if (COptionPrintDepots::HasSeveralDepots()) {
+    m_depots = new COptionPrintDepots;
+    AddOptionPage(m_depots);
+  }
+}
+
+CPrintDefaultPage* CDlgPrintInventaire::GetPeriodPage() const {
+  return m_monthly ? static_cast<CPrintDefaultPage*>(m_monthlyPage) : m_advancedPage;
+}
+
+bool CDlgPrintInventaire::OnInitDialog() {
+  SetReportName(FromQString(LoadText(kStringReportName) + LoadText(kStringReport)));
+  setWindowTitle(ToQString(GetReportName()));
+  CPrintDlg::OnInitDialog();
+  BindPeriode();
+  if (m_depots) m_depots->SetDepotKey(GetReportName());
+  return true;
+}
+
+void CDlgPrintInventaire::BindPeriode() {
+  if (m_monthly)
+    m_monthlyPage->SetPeriode(&m_start, &m_end, GetReportName());
+  else
+    m_advancedPage->SetPeriode(&m_start, &m_end, GetReportName(), false);
+  OnPeriodeModified(COptionPeriode::IDC_START);
+}
+
+bool CDlgPrintInventaire::event(QEvent* e) {
+  if (EWindowMessage* message = EWindowMessage::From(e)) {
+    if (message->message == CPrintDefaultPage::WM_VALUE_CHANGED) {
+      OnPeriodeModified(message->wParam);
+      return true;
+    }
+  }
+  return CPrintDlg::event(e);
+}
+
+void CDlgPrintInventaire::OnPeriodeModified(intptr_t control) {
+  if (control != COptionPeriode::IDC_START && control != COptionPeriode::IDC_END &&
+      control != COptionPeriode::IDC_PERIOD)
+    return;
+  m_provider->m_options.debut = m_start.GetSDate();
+  m_provider->m_options.fin = m_end.GetSDate();
+  m_provider->SetModelFamily(etatstock::ModelKey(m_start, m_end, &m_provider->m_options.sur12Mois));
+  if (CPrintDefaultPage* page = GetPeriodPage(); page && page->IsInitialised()) page->FillModelCombo();
+}
+
+bool CDlgPrintInventaire::SwitchToAdvanced() {
+  // Exclusive use is only tried here; the run takes it again for its whole
+  // length.
+  if (!m_provider->m_exclusive || !m_provider->m_exclusive(true)) return false;
+  const int answer = EAppServices::ShowTaskMessage(
+      this, FromQString(LoadText(kStringWarning)), EAppServices::kTaskButtonOk | EAppServices::kTaskButtonCancel,
+      Chaine(), EAppServices::kTaskIconInformation, EAppServices::kIdCancel);
+  m_provider->m_exclusive(false);
+  if (answer != EAppServices::kIdOk) return false;
+  ClearOptionPages();
+  m_advancedPage = new COptionPeriodeEtatStock;
+  AddOptionPage(m_advancedPage);
+  AddCriteriaPages();
+  ActivatePage(m_advancedPage);
+  m_monthly = false;
+  BindPeriode();
+  return true;
+}
+
+bool CDlgPrintInventaire::ApplyOptions() {
+  CPrintDlg::ApplyOptions();
+  SPrintInventaire& p = *m_provider;
+  EtatStockOptions& o = p.m_options;
+  o.article.nature = -1;
+  p.m_stockNul = m_monthly ? m_monthlyPage->IsStockNul() : m_advancedPage->IsStockNul();
+  p.m_advanced = !m_monthly;
+  if (m_monthly) etatstock::WholeMonths(m_start, m_end);
+  o.debut = m_start.GetSDate();
+  o.fin = m_end.GetSDate();
+  p.SetModelFamily(etatstock::ModelKey(m_start, m_end, &o.sur12Mois));
+  if (m_articles->IsShown()) {
+    Copy(o.article.codeDe, m_articles->GetBound(COptionArticle::rangeCode, false));
+    Copy(o.article.codeA, m_articles->GetBound(COptionArticle::rangeCode, true));
+    Copy(o.article.designationDe, m_articles->GetBound(COptionArticle::rangeDesignation, false));
+    Copy(o.article.designationA, m_articles->GetBound(COptionArticle::rangeDesignation, true));
+    Copy(o.article.familleDe, m_articles->GetBound(COptionArticle::rangeFamily, false));
+    Copy(o.article.familleA, m_articles->GetBound(COptionArticle::rangeFamily, true));
+    o.article.nature = m_articles->GetEtat();
+    p.SetCondition(m_articles->GetCondition());
+  }
+  if (m_suppliers->IsShown()) {
+    p.m_supplierFilter = true;
+    p.m_supplierCriteria = m_suppliers->GetFilter();
+    const SupplierFilter& f = p.m_supplierCriteria;
+    std::memcpy(o.fournisseur.codeDe, f.codeDe, sizeof f.codeDe);
+    std::memcpy(o.fournisseur.codeA, f.codeA, sizeof f.codeA);
+    std::memcpy(o.fournisseur.nomDe, f.nomDe, sizeof f.nomDe);
+    std::memcpy(o.fournisseur.nomA, f.nomA, sizeof f.nomA);
+    std::memcpy(o.fournisseur.cpDe, f.cpDe, sizeof f.cpDe);
+    std::memcpy(o.fournisseur.cpA, f.cpA, sizeof f.cpA);
+    std::memcpy(o.fournisseur.familleDe, f.familleDe, sizeof f.familleDe);
+    std::memcpy(o.fournisseur.familleA, f.familleA, sizeof f.familleA);
+    o.fournisseur.etat = f.etat;
+  }
+  if (m_generic && m_generic->IsShown()) {
+    Copy(o.article.genericDe, m_generic->GetBound(COptionArticleGenerique::rangeCode, false));
+    Copy(o.article.genericA, m_generic->GetBound(COptionArticleGenerique::rangeCode, true));
+    Copy(o.article.gamme1De, m_generic->GetBound(COptionArticleGenerique::rangeAxis1, false));
+    Copy(o.article.gamme1A, m_generic->GetBound(COptionArticleGenerique::rangeAxis1, true));
+    if (AxesInUse() >= 2) {
+      Copy(o.article.gamme2De, m_generic->GetBound(COptionArticleGenerique::rangeAxis2, false));
+      Copy(o.article.gamme2A, m_generic->GetBound(COptionArticleGenerique::rangeAxis2, true));
+    }
+    if (AxesInUse() >= 3) {
+      Copy(o.article.gamme3De, m_generic->GetBound(COptionArticleGenerique::rangeAxis3, false));
+      Copy(o.article.gamme3A, m_generic->GetBound(COptionArticleGenerique::rangeAxis3, true));
+    }
+  }
+  if (m_collections && m_collections->IsShown()) {
+    Copy(o.article.collectionDe, m_collections->GetBound(COptionCollection::rangeCode, false));
+    Copy(o.article.collectionA, m_collections->GetBound(COptionCollection::rangeCode, true));
+    p.m_collectionFilter = true;
+  }
+  p.m_depotFrom = p.m_depotTo = Chaine();
+  if (m_depots) {
+    if (m_depots->GetChoice() == COptionPrintDepots::kChoiceRange) {
+      p.m_depotFrom = Chaine(m_depots->GetRange().firstCode, sizeof m_depots->GetRange().firstCode, true);
+      p.m_depotTo = Chaine(m_depots->GetRange().lastCode, sizeof m_depots->GetRange().lastCode, true);
+    } else if (m_depots->GetChoice() == COptionPrintDepots::kChoiceCurrent && EAppServices::Get()) {
+      p.m_depotFrom = p.m_depotTo = EAppServices::Get()->GetCurrentDepot();
+    }
+  }
+
+  // The key range of the chosen sort, by the field of its first segment.
+  sKeyRange& range = p.KeyRange();
+  range = sKeyRange();
+  range.key = std::max(GetSortKeyNumber(), 0);
+  p.m_bounded = 0;
+  p.m_sortFieldId = 0;
+  const EIxIndex* index = GetSortIndex();
+  if (!index || index->Count() == 0) return true;
+  uint32_t field = index->Fields()[0];
+  int offset = 0;
+  auto put = [&](const Chaine& low, const Chaine& high, int width) {
+    std::memset(range.low + offset, 0, width);
+    std::strncpy(reinterpret_cast<char*>(range.low + offset), low.GetString(), width - 1);
+    std::memset(range.high + offset, 0, width);
+    std::strncpy(reinterpret_cast<char*>(range.high + offset), high.GetString(), width - 1);
+    // A high bound shorter than the field covers the codes it begins.
+    for (int i = high.GetLength(); i < width - 1; ++i) range.high[offset + i] = 0xFF;
+    range.lowLength = range.highLength = offset + width;
+  };
+  if (field == CTriVariableComboPrint::kArticleStateField) {
+    RecordPut<int16_t>(range.low, 0, o.article.nature);
+    RecordPut<int16_t>(range.high, 0, o.article.nature);
+    range.lowLength = range.highLength = offset = A::Statut.width;
+    p.m_bounded = 1;
+    field = index->Count() > 1 ? index->Fields()[1] : 0;
+  }
+  const SCritereArticle& c = o.article;
+  if (field == A::CodeArt.id && c.codeA[0]) {
+    put(c.codeDe, c.codeA, A::CodeArt.width);
+    p.m_bounded = 1;
+  } else if (field == A::Designation.id && c.designationA[0]) {
+    put(c.designationDe, c.designationA, A::Designation.width);
+    p.m_bounded = 1;
+  } else if (field == A::CodeFam.id && c.familleA[0]) {
+    put(c.familleDe, c.familleA, A::CodeFam.width);
+    p.m_bounded = 1;
+  } else if (field == A::CodeSecondaire.id) {
+    std::vector<uint8_t> low, high;
+    etatstock::BarcodeBounds(A::CodeSecondaire.width, low, high);
+    std::memcpy(range.low + offset, low.data(), low.size());
+    std::memcpy(range.high + offset, high.data(), high.size());
+    range.lowLength = range.highLength = offset + static_cast<int>(low.size());
+    p.m_bounded = 1;
+  }
+  p.m_sortFieldId = static_cast<int>(field);
+  return true;
+}

@@ -1,0 +1,49 @@
+#include "reports/stock/StockCommands.h"
+
+#include <memory>
+
+#include "framework/qt/QtText.h"
+#include "reports/framework/ReportHelpers.h"
+#include "reports/stock/CDlgPrintInventaire.h"
+#include "reports/stock/SPrintInventaire.h"
+#include "reports/stock/SPrintMouvements.h"
+
+namespace {
+
+enum { kStringPreviewState = 4798, kStringPreviewMovements = 4832 };
+
+}  // namespace
+
+void RunMouvementsStock(QWidget* parent) {
+  auto* provider = new SPrintMouvements;
+  const Chaine title = FromQString(LoadText(kStringPreviewMovements));
+  provider->SetDocumentTitle(title);
+  int command = 0;
+  {
+    CDlgPrintMouvements dialog(provider, parent);
+    dialog.exec();
+    command = dialog.GetOutputCommand();
+  }
+  SPrintOption* run = provider;
+  if (!PrepareOutput(run, command)) return;
+  // The work table of the run gives the order: the lines need no index.
+  provider->RunReport(nullptr, &SPrintMouvements::Callback, title);
+}
+
+void RunEtatStock(QWidget* parent, IStockStateStatistics* statistics) {
+  auto* provider = new SPrintInventaire;
+  provider->m_statistics = statistics;
+  const Chaine title = FromQString(LoadText(kStringPreviewState));
+  provider->SetDocumentTitle(title);
+  int command = 0;
+  std::unique_ptr<EIxIndex> index;
+  {
+    CDlgPrintInventaire dialog(provider, parent);
+    dialog.exec();
+    command = dialog.GetOutputCommand();
+    if (const EIxIndex* chosen = dialog.GetSortIndex()) index = std::make_unique<EIxIndex>(*chosen);
+  }
+  SPrintOption* run = provider;
+  if (!PrepareOutput(run, command)) return;
+  provider->RunReport(index.get(), &SPrintInventaire::Callback, title);
+}

@@ -1,0 +1,10 @@
+#pragma once
+// The commands of the stock reports: the report dialog, then the output
+// chosen.
+class IStockStateStatistics;
+class QWidget;
+
+// "&Mouvements..." (20034).
+void RunMouvementsStock(QWidget* parent);
+// "&Etat de stock..." (20037), its figures from `statistics`.
+void RunEtatStock(QWidget* parent, IStockStateStatistics* statistics);
