@@ -19,6 +19,7 @@
 #include "framework/orvasse/EDbEngine.h"
 #include "framework/orvasse/EReOrgLauncher.h"
 #include "framework/orvasse/ERubricReOrg.h"
+#include "tests/fixtures/ChildProcess.h"
 
 namespace {
 
@@ -261,6 +262,9 @@ TEST(ReOrgLauncher, AProcessKilledHalfwayLeavesTheDossierAsItWas) {
   waitpid(pid, &status, 0);
   close(channel[0]);
   close(channel[1]);
+  // On a server the dead process's session ends a moment after it: until
+  // then that session still holds the dossier for itself.
+  ASSERT_TRUE(Eventually([&] { return Read(dossier.Folder()).opened; }));
   ExpectUntouched(dossier, before);
 }
 
