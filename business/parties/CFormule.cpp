@@ -67,7 +67,7 @@ void CFormule::CalcExtensions() {
     Chaine table;
     if (GetSchema())
       if (const DRubricTable* rubric = GetSchema()->GetRubric(kTableClassification))
-        table = rubric->GetHeader().IsEmpty() ? rubric->GetName() : rubric->GetHeader();
+        table = rubric->GetNativeDescription().IsEmpty() ? rubric->GetName() : rubric->GetNativeDescription();
     portee.Format(Libelle(kTextePorteeClassification).GetString(), table.GetString(),
                   parties::Texte(r, kCodeClassification, kCodeClassificationSize).GetString());
   } else if (codePortee == porteeArticle) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "business/catalogue/CDepot.h"
 #include "business/catalogue/RecordBytes.h"
 #include "business/company/CSociete.h"
 #include "business/documents/CGEcheance.h"
@@ -27,6 +28,8 @@
 namespace {
 
 constexpr unsigned kEnDevise = 6378;
+// Lines dated before the last inventory of their depot.
+constexpr unsigned kInventaireFacture = 6099, kInventaireFactureFournisseur = 6100, kInventaireLivraison = 6101;
 // The party block of the header (it follows the date) and the two small
 // fields after it, snapshotted with the price list to detect a changed
 // currency, representative, price grid or price list.
@@ -180,6 +183,7 @@ bool CFactureDoc::OnOpenDocument(const PieceIdentite& identite) {
   const uint8_t* stored = R(m_piece);
   if (!stored[CPiece::kValide] && !m_piece.CheckOperationsEnCours(m_owner ? m_owner->GetParentWindow() : nullptr, -1))
     return false;
+  AvertirInventaire();
   uint8_t cle[PieceIdentite::kTaille];
   identite.VersCle(cle);
   m_texte.GetPieceTxt(cle);
@@ -199,6 +203,37 @@ bool CFactureDoc::OnOpenDocument(const PieceIdentite& identite) {
   InitDroitModif();
   SetTitle();
   return true;
+}
+
+void CFactureDoc::AvertirInventaire() {
+  const uint8_t* r = R(m_piece);
+  if (r[CPiece::kValide]) return;
+  unsigned message = 0;
+  switch (r[CPiece::kTypePiece]) {
+    case TypePiece::kFacture: message = kInventaireFacture; break;
+    case TypePiece::kFactureFournisseur: message = kInventaireFactureFournisseur; break;
+    case TypePiece::kBonLivraison:
+    case TypePiece::kBonReception: message = kInventaireLivraison; break;
+    default: return;  // orders and the other kinds move no stock before an inventory
+  }
+  const EDate date = RecordGet<EDate>(r, CPiece::kDatePiece);
+  const EDate inventaire = CDepot::GetDateDernierInventaire(Chaine());
+  if (!date.IsValid() || !inventaire.IsValid() || !(date < inventaire)) return;
+  m_piece.SetKeyRangeLignes();
+  CLigne* lignes = m_piece.GetLignes();
+  if (!lignes) return;
+  for (long pos = lignes->GetFirst(0); pos >= 0; pos = lignes->GetNext()) {
+    const auto* l = static_cast<const uint8_t*>(lignes->GetBuffer());
+    if (l[CLigne::kTypeLigne] != CLigne::kLigneArticle) continue;
+    const Chaine depot(reinterpret_cast<const char*>(l + CLigne::kCodeDepot), CLigne::kTailleCodeDepot, true);
+    const EDate inventaireDepot = CDepot::GetDateDernierInventaire(depot);
+    if (!inventaireDepot.IsValid() || !(RecordGet<EDate>(l, CLigne::kDatePiece) < inventaireDepot)) continue;
+    Chaine texte;
+    texte.LoadString(message);
+    EAppServices::ShowTaskMessage(m_owner ? m_owner->GetParentWindow() : nullptr, texte, EAppServices::kTaskButtonOk,
+                                  Chaine(), EAppServices::kTaskIconWarning, 0);
+    return;
+  }
 }
 
 void CFactureDoc::InitDroitModif() {

@@ -113,6 +113,10 @@ class CFactureDoc : public GDocument {
  private:
   static void PostMessage(QWidget* view, int message);
   void InitNouvellePiece();
+  // A document not validated that moves stock, dated before the last
+  // inventory: a warning when one of its article lines is dated before the
+  // last inventory of its depot. The open goes on.
+  void AvertirInventaire();
   void PrendreInstantane();
   // Positions the currency table on the header's currency; false when the
   // table lacks it.

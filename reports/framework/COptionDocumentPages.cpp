@@ -178,7 +178,9 @@ void CDeliveryPeriod::Bind(EDate* start, EDate* end, const Chaine& key) {
   m_endEdit->SetDate(*end);
   m_startEdit->SetPeriodCombo(m_combo);
   m_endEdit->SetPeriodCombo(m_combo);
-  m_combo->Init(m_startEdit, m_endEdit, start, end, false, false, EDate(), Today());
+  // The choice is kept under a name of its own, by Save: the combo keeps
+  // nothing itself and applies the choice put back.
+  m_combo->Init(m_startEdit, m_endEdit, start, end, nullptr, 0, 0, 0, 0, false);
   RestorePeriodChoice(m_combo, key, "Période Livraison");
 }
 
@@ -460,11 +462,7 @@ void COptionPieceRelance::OnInitDialog() {
     ReadReportDate(key, "Date Début", m_dates->start);
     ReadReportDate(key, "Date Fin", m_dates->end);
   }
-  m_startEdit->SetDate(m_dates->start);
-  m_endEdit->SetDate(m_dates->end);
-  m_startEdit->SetPeriodCombo(m_period);
-  m_endEdit->SetPeriodCombo(m_period);
-  m_period->Init(m_startEdit, m_endEdit, &m_dates->start, &m_dates->end, false, false, EDate(), Today());
+  BindPeriodEdits(m_period, m_startEdit, m_endEdit, &m_dates->start, &m_dates->end, key);
 }
 
 int COptionPieceRelance::OnApplyPrintOptions() {

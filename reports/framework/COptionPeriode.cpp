@@ -2,7 +2,6 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
-#include <QStringList>
 #include <QFormLayout>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -53,22 +52,9 @@ void RestorePeriodChoice(EComboDefaultDate* combo, const Chaine& key, const Chai
 bool ReadReportDate(const Chaine& key, const Chaine& value, EDate& date) {
   const Chaine text = ReportKey(key)[value].Get(Chaine());
   if (text.IsEmpty()) return false;
-  // The form written by WriteReportDate, "dd/mm/yyyy", read as it is
-  // whatever the user's locale.
-  const QStringList parts = ToQString(text).trimmed().split(u'/');
-  bool ok = parts.size() == 3;
-  int numbers[3] = {};
-  for (int i = 0; ok && i < 3; ++i) {
-    const QString& part = parts[i];
-    ok = !part.isEmpty() && part.size() <= (i == 2 ? 4 : 2);
-    for (QChar c : part) ok = ok && c.isDigit() && c.unicode() < 128;
-    if (ok) numbers[i] = part.toInt();
-  }
-  EDate read(numbers[2], numbers[1], numbers[0]);
-  if (!ok || numbers[1] < 1 || numbers[1] > 12 || numbers[0] < 1 || numbers[2] < 1 || !read.IsValid() ||
-      numbers[0] > read.GetLastDayOfMonth())
-    read = Today();
-  date = read;
+  // The form the period combo writes too, read as it is whatever the
+  // user's locale; any other text is today.
+  if (!EComboDefaultDate::TexteEnDate(text, date)) date = Today();
   return true;
 }
 
@@ -78,8 +64,10 @@ void BindPeriodEdits(EComboDefaultDate* combo, CDateEdit* startEdit, CDateEdit* 
   endEdit->SetDate(*end);
   startEdit->SetPeriodCombo(combo);
   endEdit->SetPeriodCombo(combo);
-  combo->Init(startEdit, endEdit, start, end, false, offerInventory, EDate(), Today());
-  RestorePeriodChoice(combo, key);
+  // The combo keeps its choice in the report's key, applies it once the
+  // page is set up and saves it when the page goes.
+  const Chaine path = EscapeKeyName(key);
+  combo->Init(startEdit, endEdit, start, end, key.IsEmpty() ? nullptr : &path, 0, 0, 0, 0, offerInventory);
 }
 
 void SavePeriodEdits(const CDateEdit* startEdit, const CDateEdit* endEdit, EDate& start, EDate& end,
@@ -91,9 +79,7 @@ void SavePeriodEdits(const CDateEdit* startEdit, const CDateEdit* endEdit, EDate
 }
 
 void WriteReportDate(const Chaine& key, const Chaine& value, const EDate& date) {
-  Chaine text;
-  text.Format("%02d/%02d/%04d", date.GetDay(), date.GetMonth(), date.GetYear());
-  ReportKey(key)[value].Set(text);
+  ReportKey(key)[value].Set(EComboDefaultDate::DateEnTexte(date));
 }
 
 // --- COptionDefault ---------------------------------------------------------------
@@ -170,8 +156,12 @@ void COptionPeriodeMensuelle::SetPeriode(EDate* start, EDate* end, const Chaine&
   end->Set(end->GetYear(), end->GetMonth(), 1);
   m_endEdit->SetDate(*end);
   m_endEdit->SetPeriodCombo(m_months);
-  m_months->Init(m_startEdit, m_endEdit, start, end, false, false, EDate(), Today());
-  RestorePeriodChoice(m_months, key);
+  // The combo puts its choice back from the report's key and applies it
+  // once the page is set up: the dates read above survive with the custom
+  // period only. The page saves the choice with the dates it adjusted.
+  m_months->SetSave(false);
+  const Chaine path = EscapeKeyName(key);
+  m_months->Init(m_startEdit, m_endEdit, start, end, key.IsEmpty() ? nullptr : &path, 0, 0, 0, 0, false);
 }
 
 int COptionPeriodeMensuelle::OnApplyPrintOptions() {
@@ -309,7 +299,7 @@ void COptionReappro::OnInitDialog() {
   m_end.Set(m_end.GetYear(), m_end.GetMonth(), m_end.GetLastDayOfMonth());
   m_endEdit->SetDate(m_end);
   m_endEdit->SetPeriodCombo(m_months);
-  m_months->Init(m_startEdit, m_endEdit, &m_start, &m_end, false, false, EDate(), Today());
+  m_months->Init(m_startEdit, m_endEdit, &m_start, &m_end, nullptr, 0, 0, 0, 0, false);
   SetPeriodEnabled(false);
   Control(IDC_VIRTUAL)->setChecked(true);
 }

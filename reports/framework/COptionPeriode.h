@@ -23,8 +23,9 @@ void WriteReportDate(const Chaine& key, const Chaine& value, const EDate& date);
 // Selects the period combo's choice saved as `valueName` of `key`; one that
 // is none of its entries reads as the first.
 void RestorePeriodChoice(EComboDefaultDate* combo, const Chaine& key, const Chaine& valueName = "Période");
-// Shows the two dates in the edits, links the edits and the combo, then
-// puts the combo's saved choice back.
+// Shows the two dates in the edits and links the edits and the combo; the
+// combo keeps its choice under `key` (none when empty), applies it to the
+// dates once the page is set up and saves it with the dates when it goes.
 void BindPeriodEdits(EComboDefaultDate* combo, CDateEdit* startEdit, CDateEdit* endEdit, EDate* start, EDate* end,
                      const Chaine& key, bool offerInventory = false);
 // Reads the two edits into the dates and keeps them under `key`.

@@ -12,6 +12,18 @@
 
 namespace {
 
+// A combo whose default depot's last inventory is the test's.
+class Combo : public EComboDefaultDate {
+ public:
+  Combo(QWidget* parent, const EDate& inventory) : EComboDefaultDate(12, parent), m_inventaire(inventory) {}
+
+ protected:
+  EDate LireDernierInventaire() const override { return m_inventaire; }
+
+ private:
+  EDate m_inventaire;
+};
+
 TEST(MonthCombo, EachEntryGivesTheFirstDaysOfItsMonths) {
   EnsureQt();
   const EDate today(2024, 3, 15);
@@ -32,8 +44,12 @@ TEST(MonthCombo, EachEntryGivesTheFirstDaysOfItsMonths) {
     EComboDefaultMonth combo(12, &form);
     EDate start(2022, 7, 20), end;
     end.SetEmpty();
-    combo.Init(&startEdit, &endEdit, &start, &end, false, false, EDate(), today);
+    combo.SetToday(today);
+    combo.SetNotifyAfterInit(false);
+    combo.Init(&startEdit, &endEdit, &start, &end, nullptr, 0, 0, 0, 0, false);
     ASSERT_EQ(combo.count(), 15);
+    EXPECT_EQ(combo.currentIndex(), 0);  // nothing saved: "Douze derniers mois"
+    combo.setCurrentIndex(-1);
     EXPECT_EQ(combo.itemText(0), ToQString(Chaine("Douze derniers mois")));
     EXPECT_EQ(combo.itemText(14), ToQString(Chaine("Personnalisée")));
     EXPECT_EQ(combo.itemData(2).toInt(), 3);
@@ -62,10 +78,12 @@ TEST(DateEdit, ADateChangedByHandMovesTheComboToTheFreePeriod) {
   for (const auto& c : cases) {
     QWidget form;
     CDateEdit startEdit(10, &form), endEdit(11, &form);
-    EComboDefaultDate combo(12, &form);
+    Combo combo(&form, inventory);
     EDate start, end;
     startEdit.SetPeriodCombo(&combo);
-    combo.Init(&startEdit, &endEdit, &start, &end, c.table, c.offer, inventory, EDate(2024, 3, 15));
+    combo.SetToday(EDate(2024, 3, 15));
+    combo.SetNotifyAfterInit(false);
+    combo.Init(&startEdit, &endEdit, &start, &end, nullptr, c.table ? 2005 : 0, 0, 0, 0, c.offer);
     ASSERT_EQ(combo.count(), c.count);
     combo.ShowPeriod(3);
     startEdit.setDate(QDate(c.typed.GetYear(), c.typed.GetMonth(), c.typed.GetDay()));

@@ -3,14 +3,19 @@
 // count that keeps a shift from running twice.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #include "base/ELoc.h"
 #include "data/ErBuffer.h"
 #include "data/ErFieldComposite.h"
 #include "data/GDataTable.h"
 #include "dict/Ligne.h"
+#include "dict/LigneComp.h"
 #include "dict/Promo.h"
+#include "framework/ketrine/DDicoBase.h"
 #include "framework/ketrine/DDicoHandler.h"
 #include "framework/orvasse/EDate.h"
 #include "framework/wistral/EWistral.h"
@@ -146,6 +151,62 @@ TEST_F(DemoDateShift, ShiftsOnceInOneTransaction) {
             CDemoDateShift::kCancelled);
   EXPECT_EQ(PromoDate(m_promo), EDate(2025, 1, 15));
   EXPECT_EQ(CDemoDateShift::GetShiftCount(), 1);
+}
+
+// Every table of the shift, one record each with all its dates set: each
+// date moves by the same days, in every table the dossier has.
+TEST_F(DemoDateShift, EveryDateOfEveryTableMoves) {
+  DDicoHandler* dico = m_dossier.Schema()->GetDico();
+  const EDate before(2024, 1, 15), after(2024, 2, 14);
+  auto datesOf = [](ErFieldComposite& fields) {
+    std::vector<ErBuffer*> dates;
+    for (int i = 0; i < fields.GetSize(); ++i)
+      if (fields.GetAt(i).GetType() == 4) dates.push_back(fields.GetAt(i).GetBuffer());
+    return dates;
+  };
+  std::vector<std::pair<uint32_t, long>> records;
+  int withDates = 0;
+  for (int t = 0; t < CDemoDateShift::kTableCount; ++t) {
+    const uint32_t id = CDemoDateShift::kTables[t];
+    DDicoBase* rubric = dico->GetItem(id);
+    if (!rubric) continue;
+    GDataTable table(static_cast<int>(id));
+    table.InitBuffer();
+    ErFieldComposite fields;
+    fields.BuildFromDico(rubric, table.GetBuffer(), 0);
+    const std::vector<ErBuffer*> dates = datesOf(fields);
+    if (dates.empty()) continue;
+    ++withDates;
+    for (ErBuffer* date : dates) date->SetDate(before.GetSDate());
+    const long position = table.Insert();
+    ASSERT_GE(position, 0) << rubric->GetName().GetString();
+    records.emplace_back(id, position);
+  }
+  // the tables of the dictionary that hold dates
+  EXPECT_EQ(withDates, 18);
+
+  std::vector<int> walked;
+  ASSERT_EQ(CDemoDateShift::Run(false, 30, 0,
+                                [&walked](int table, const Chaine&, long done, long) {
+                                  if (done == 0) walked.push_back(table);
+                                  return true;
+                                }),
+            CDemoDateShift::kShifted);
+  EXPECT_EQ(static_cast<int>(walked.size()), withDates);
+  EXPECT_TRUE(std::is_sorted(walked.begin(), walked.end()));
+  for (const auto& [id, position] : records) {
+    DDicoBase* rubric = dico->GetItem(id);
+    SCOPED_TRACE(rubric->GetName().GetString());
+    // A record whose key may not change was written anew: the table's only
+    // record for the tables this test filled alone.
+    GDataTable table(static_cast<int>(id));
+    ASSERT_GE(id == dict::LigneComp::kTableId ? table.GetFirst(0) : table.RePos(position), 0);
+    ErFieldComposite fields;
+    fields.BuildFromDico(rubric, table.GetBuffer(), 0);
+    for (ErBuffer* date : datesOf(fields)) EXPECT_EQ(EDate(date->GetDate()), after);
+  }
+  EXPECT_EQ(PromoDate(m_promo), EDate(2024, 2, 14));
+  EXPECT_TRUE(PromoDate(m_emptyPromo).IsEmpty());
 }
 
 TEST_F(DemoDateShift, DialogAsksRightAndConfirmation) {

@@ -11,6 +11,7 @@
 #include <memory>
 #include <sstream>
 
+#include "data/EAppServices.h"
 #include "framework/palvik/ERegKey.h"
 #include "framework/palvik/ERegValue.h"
 #include "tests/fixtures/QtWindows.h"
@@ -89,7 +90,8 @@ TEST_F(DossierNotes, ReadingBadAndWideFiles) {
   }
 }
 
-// Cancel writes nothing; a failed write leaves the previous notes whole.
+// Cancel writes nothing; a failed write leaves the previous notes whole,
+// is said, and keeps the dialog open with the text typed.
 TEST_F(DossierNotes, CancelAndFailedWrite) {
   SaveNotes(QStringLiteral("garder"), false);
   const std::string before = Bytes();
@@ -101,10 +103,23 @@ TEST_F(DossierNotes, CancelAndFailedWrite) {
   }
   EXPECT_EQ(Bytes(), before);
   if (geteuid() != 0) {
+    EMessageRecorder messages;
     std::filesystem::permissions(m_root, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-    SaveNotes(QStringLiteral("perdu"), true);
+    CNotesDlg dialog(nullptr, Chaine(m_root.c_str()));
+    dialog.show();
+    auto* text = dialog.findChild<QPlainTextEdit*>(QStringLiteral("ctl26827"));
+    text->setPlainText(QStringLiteral("pas perdu"));
+    dialog.accept();
     std::filesystem::permissions(m_root, std::filesystem::perms::owner_all);
     EXPECT_EQ(Bytes(), before);
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(text->toPlainText(), QStringLiteral("pas perdu"));
+    ASSERT_EQ(messages.Messages().size(), 1u);
+    EXPECT_NE(messages.Messages()[0].content.Find(Path().c_str()), -1);
+    dialog.accept();  // the folder writable again: saved and closed
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(Bytes(), std::string("\x09pas perdu\x00\x00\x00\x00", 14));
   }
 }
 

@@ -5,6 +5,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QPrinterInfo>
+#include <QPushButton>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -112,7 +114,7 @@ TEST_F(MailMergeDialog, MergesAndKeepsTheSettings) {
 }
 
 // A Word template kept only as ".doc", and a document that is gone: OK
-// says why and the dialog stays open; nothing is handed over.
+// and Edit say why and the dialog stays open; nothing is handed over.
 TEST_F(MailMergeDialog, FailuresAreSaid) {
   CGenererPieceHtml dialog(m_document, "Facture");
   dialog.show();
@@ -123,6 +125,11 @@ TEST_F(MailMergeDialog, FailuresAreSaid) {
   EXPECT_TRUE(dialog.GetOutputPath().IsEmpty());
   ASSERT_EQ(m_dossier.Messages().Messages().size(), 1u);
   EXPECT_NE(m_dossier.Messages().Messages()[0].content.Find("FactureWord.rtf"), -1);
+  // editing it looks for the same RTF file: not found, and said
+  m_dossier.Messages().Clear();
+  dialog.findChild<QPushButton*>(QStringLiteral("ctl25705"))->click();
+  ASSERT_EQ(m_dossier.Messages().Messages().size(), 1u);
+  EXPECT_NE(m_dossier.Messages().Messages()[0].content.Find("FactureWord.rtf"), -1);
 
   GDataTable documents(static_cast<int>(dict::Piece::kTableId));
   ASSERT_TRUE(documents.DeleteOne(m_document));
@@ -130,6 +137,28 @@ TEST_F(MailMergeDialog, FailuresAreSaid) {
   EXPECT_NE(dialog.Run(true), 0);
   EXPECT_TRUE(dialog.GetOutputPath().IsEmpty());
   EXPECT_FALSE(std::filesystem::exists(m_dossier.Folder() + "/Facture.ini"));
+}
+
+// Printing merges first, then goes to the default printer; without one
+// the merge is kept and the lack is said.
+TEST_F(MailMergeDialog, PrintingWithoutAPrinterIsSaid) {
+  if (!QPrinterInfo::defaultPrinterName().isEmpty()) GTEST_SKIP() << "a default printer is installed";
+  CGenererPieceHtml dialog(m_document, "Facture");
+  dialog.show();
+  auto* print = dialog.findChild<QPushButton*>(QStringLiteral("ctl27251"));
+  ASSERT_TRUE(print);
+  EXPECT_FALSE(dialog.Print());  // nothing merged yet: nothing said
+  EXPECT_TRUE(m_dossier.Messages().Messages().empty());
+  ASSERT_TRUE(print->isEnabled());
+  print->click();
+  ASSERT_EQ(m_dossier.Messages().Messages().size(), 1u);
+  EXPECT_NE(m_dossier.Messages().Messages()[0].content.Find("imprimante"), -1);
+  EXPECT_EQ(ReadAll(dialog.GetOutputPath().GetString()), "FA7<Vis & clous>.");
+  EXPECT_TRUE(dialog.isVisible());
+
+  std::filesystem::remove(m_root + "/Pieces/Client/Facture.txt");
+  dialog.ChooseFormat(CGenererPieceHtml::kText);
+  EXPECT_FALSE(print->isEnabled());  // no template: nothing to print
 }
 
 // --- the document as printed, its linked records, the currency box and the

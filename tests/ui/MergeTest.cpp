@@ -6,6 +6,9 @@
 #include <cstring>
 
 #include <QFile>
+#include <QImage>
+#include <QPrinter>
+#include <QProcess>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -20,6 +23,7 @@
 #include "ui/merge/CPieceLines.h"
 #include "data/ErFieldLocal.h"
 #include "tests/PrivateTmpdir.h"
+#include "tests/fixtures/QtWindows.h"
 #include "ui/merge/CPieceMerge.h"
 #include "ui/merge/RemplEngine.h"
 #include "ui/merge/RemplFieldAccess.h"
@@ -197,6 +201,72 @@ TEST(MergeTemplate, FixtureDocumentIntoEachFormat) {
     const std::string expected = ReadFile(kFixtures + "attendu-" + format.name);
     EXPECT_EQ(std::string(out.GetString(), static_cast<size_t>(out.GetLength())), expected);
   }
+}
+
+// A merged document printed: each format as the reader sees it, the HTML
+// with its markup laid out and its escaped text shown as text.
+TEST(MergeTemplate, PrintsEachFormat) {
+  EnsureQt();
+  const struct {
+    int mode;
+    const char* merged;
+    const char16_t* shown;
+    const char16_t* hidden;
+  } cases[] = {{RemplEngine::kModeText, "Facture FA42\n<b>brut</b>", u"<b>brut</b>", nullptr},
+               {RemplEngine::kModeHtml, "<p>Facture <b>FA42</b> &lt;SA&gt;</p>", u"Facture FA42 <SA>", u"<p>"},
+               {RemplEngine::kModeRtf, "{\\rtf1\\ansi {\\b Facture} FA42 \\'e9t\\'e9}", u"Facture FA42 \u00e9t\u00e9",
+                u"rtf1"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.merged);
+    const QString pdf = QString::fromStdString(g_tmp.Path() + "/impression.pdf");
+    QFile::remove(pdf);
+    QPrinter printer;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+    ASSERT_TRUE(PrintMerged(Chaine(c.merged), c.mode, Chaine(g_tmp.Path().c_str()), printer));
+    QProcess process;
+    process.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    ASSERT_TRUE(process.waitForFinished(30000));
+    const QString text = QString::fromUtf8(process.readAllStandardOutput()).simplified();
+    EXPECT_TRUE(text.contains(QString::fromUtf16(c.shown))) << text.toStdString();
+    if (c.hidden) {
+      EXPECT_FALSE(text.contains(QString::fromUtf16(c.hidden))) << text.toStdString();
+    }
+  }
+}
+
+// The pictures of a printed HTML document come from the merge folder only.
+TEST(MergeTemplate, PrintedPicturesComeFromTheMergeFolder) {
+  EnsureQt();
+  const std::string folder = g_tmp.Path() + "/fusion";
+  std::filesystem::create_directories(folder);
+  QImage picture(8, 8, QImage::Format_RGB32);
+  picture.fill(Qt::red);
+  ASSERT_TRUE(picture.save(QString::fromStdString(folder + "/logo.png")));
+  ASSERT_TRUE(picture.save(QString::fromStdString(g_tmp.Path() + "/dehors.png")));
+  std::filesystem::create_symlink(g_tmp.Path() + "/dehors.png", folder + "/lien.png");
+  const QString pdf = QString::fromStdString(g_tmp.Path() + "/images.pdf");
+  auto imagesPrinted = [&pdf, &folder](const std::string& html) {
+    QFile::remove(pdf);
+    QPrinter printer;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+    EXPECT_TRUE(PrintMerged(Chaine(html.c_str()), RemplEngine::kModeHtml, Chaine(folder.c_str()), printer));
+    QProcess process;
+    process.start(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf});
+    EXPECT_TRUE(process.waitForFinished(30000));
+    // the pictures of 8 by 8 points: ours (a missing one prints as Qt's icon)
+    int ours = 0;
+    for (const QString& line : QString::fromUtf8(process.readAllStandardOutput()).split(u'\n')) {
+      const QStringList columns = line.simplified().split(u' ');
+      if (columns.size() > 4 && columns[3] == QStringLiteral("8") && columns[4] == QStringLiteral("8")) ++ours;
+    }
+    return ours;
+  };
+  EXPECT_EQ(imagesPrinted("<p>a</p><img src=\"logo.png\">"), 1);
+  EXPECT_EQ(imagesPrinted("<img src=\"../dehors.png\"><img src=\"file://" + g_tmp.Path() +
+                          "/dehors.png\"><img src=\"lien.png\"><img src=\"/dev/zero\">"),
+            0);
 }
 
 // A template that cannot be read is an error, never an empty merge: a

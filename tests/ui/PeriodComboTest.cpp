@@ -140,8 +140,8 @@ TEST_F(PeriodComboTest, SavedChoiceRestoredAppliedOnceAndSavedAgain) {
   // "Personnalisée" saved: the saved dates come back, an unreadable one
   // keeps the caller's date.
   ERegKey(key)["Période"].Set(16u);
-  ERegKey(key)["Date Début"].Set(EDate(2017, 1, 2).DateToString(EDate::formatFull));
-  ERegKey(key)["Date Fin"].Set(Chaine("31/31/2017"));
+  ERegKey(key)["Date Début"].Set(Chaine("02/01/2017"));
+  ERegKey(key)["Date Fin"].Set(Chaine("31/04/2017"));  // no such day
   EDate start(2016, 6, 1), end(2016, 6, 30);
   {
     QWidget owner;
@@ -154,8 +154,30 @@ TEST_F(PeriodComboTest, SavedChoiceRestoredAppliedOnceAndSavedAgain) {
   }
   // Saved when the combo goes.
   EXPECT_EQ(ERegKey(key)["Période"].Get(0u), 5u);
-  EXPECT_EQ(ERegKey(key)["Date Début"].Get(Chaine()), EDate(2017, 2, 1).DateToString(EDate::formatFull));
-  EXPECT_EQ(ERegKey(key)["Date Fin"].Get(Chaine()), EDate(2017, 2, 28).DateToString(EDate::formatFull));
+  // Day first whatever the user's locale.
+  EXPECT_EQ(ERegKey(key)["Date Début"].Get(Chaine()), Chaine("01/02/2017"));
+  EXPECT_EQ(ERegKey(key)["Date Fin"].Get(Chaine()), Chaine("28/02/2017"));
+}
+
+TEST(PeriodComboDates, SavedFormIsReadStrictly) {
+  EXPECT_EQ(EComboDefaultDate::DateEnTexte(EDate(2017, 3, 5)), Chaine("05/03/2017"));
+  const struct {
+    const char* text;
+    bool read;
+    EDate date;
+  } cases[] = {
+      {"05/03/2017", true, EDate(2017, 3, 5)},   {" 5/3/2017 ", true, EDate(2017, 3, 5)},
+      {"29/02/2016", true, EDate(2016, 2, 29)},  {"29/02/2017", false, EDate()},
+      {"00/03/2017", false, EDate()},            {"05/13/2017", false, EDate()},
+      {"2017-03-05", false, EDate()},            {"05/03/17/1", false, EDate()},
+      {"05/03/20177", false, EDate()},           {"+5/03/2017", false, EDate()},
+      {"", false, EDate()},
+  };
+  for (const auto& c : cases) {
+    EDate date(2000, 1, 1);
+    EXPECT_EQ(EComboDefaultDate::TexteEnDate(c.text, date), c.read) << c.text;
+    EXPECT_TRUE(date == (c.read ? c.date : EDate(2000, 1, 1))) << c.text;  // unchanged when refused
+  }
 }
 
 TEST_F(PeriodComboTest, SavedEntryBeyondTheListSelectsNothingAndChangesNothing) {

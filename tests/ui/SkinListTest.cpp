@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "framework/quenti/SpecialZelkPath.h"
 #include "tests/fixtures/QtWindows.h"
 #include "ui/controls/CSkinList.h"
 
@@ -78,5 +79,21 @@ TEST(SkinList, ScanFolders) {
   ASSERT_EQ(combo.count(), 1);
   EXPECT_EQ(combo.currentIndex(), -1);
   EXPECT_EQ(combo.itemData(0).toInt(), 0);
+
+  // the program's "Styles" folder, below which the skins are looked for
+  SpecialZelkPath::Set(0, Chaine(root));
+  SpecialZelkPath::AddRule("Styles", 0, "Office");
+  std::vector<std::unique_ptr<SkinEntry>> listed;
+  listed.push_back(std::make_unique<SkinEntry>());
+  FillSkinList(combo, listed);
+  ASSERT_EQ(listed.size(), 1u);
+  EXPECT_STREQ(listed[0]->displayName, "profond");
+  ASSERT_EQ(combo.count(), 1);
+  EXPECT_EQ(combo.itemText(0), QStringLiteral("profond"));
+  SpecialZelkPath::AddRule("Styles", 0, "Vide");
+  FillSkinList(combo, listed);
+  EXPECT_TRUE(listed.empty());
+  EXPECT_EQ(combo.count(), 0);
+  SpecialZelkPath::Reset();
   std::filesystem::remove_all(base);
 }

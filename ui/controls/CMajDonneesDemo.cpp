@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "base/ELoc.h"
@@ -24,6 +25,7 @@
 #include "dict/MajDemo.h"
 #include "framework/ketrine/DDicoBase.h"
 #include "framework/ketrine/DDicoHandler.h"
+#include "framework/ketrine/DKey.h"
 #include "framework/orvasse/EDate.h"
 #include "framework/orvasse/ESchema.h"
 #include "framework/qt/QtText.h"
@@ -40,6 +42,7 @@ enum {
   IDS_RESERVE_ADMIN = 39635,
 };
 constexpr int kDateType = 4;
+constexpr int kFirstBlobType = 32, kLastBlobType = 37;
 
 // A string of whichever of the program's tables holds it.
 Chaine Text(unsigned id) { return Chaine(id, FindStringModule(id)); }
@@ -168,18 +171,39 @@ CDemoDateShift::Result CDemoDateShift::Run(bool years, int amount, long expected
     ErFieldComposite fields;
     fields.BuildFromDico(rubric, table.GetBuffer(), 0);
     std::vector<int> dates;
-    for (int i = 0; i < fields.GetSize(); ++i)
-      if (fields.GetAt(i).GetType() == kDateType) dates.push_back(i);
+    bool blobs = false;
+    for (int i = 0; i < fields.GetSize(); ++i) {
+      const int type = fields.GetAt(i).GetType();
+      if (type == kDateType) dates.push_back(i);
+      blobs = blobs || (type >= kFirstBlobType && type <= kLastBlobType);
+    }
     const bool lines = kTables[t] == dict::Ligne::kTableId;
     if (dates.empty() && !lines) continue;
+    // The walk goes by the table's first key that lists every record (a
+    // nullable key leaves out the records without a value): 0 or another.
+    // The engine keeps a key that is not modifiable as it was stored: a
+    // record whose move changes such a key is written anew.
+    int walkKey = -1;
+    std::vector<std::pair<int, int>> fixedSpans;
+    for (int k = 0; k < 64; ++k) {
+      const DKey* key = table.GetKeyDesc(k);
+      if (key && !key->IsNullable() && walkKey < 0) walkKey = k;
+      if (!key || key->IsModifiable()) continue;
+      for (int s = 0; s < key->GetNbSegments(); ++s)
+        fixedSpans.emplace_back(key->GetSegment(s).offset, key->GetSegment(s).length);
+    }
+    const int size = table.GetSizeBuffer();
+    std::vector<char> stored(static_cast<size_t>(size));
     // The positions first: moving a date of a key must not move the walk.
     std::vector<long> positions;
-    for (long pos = table.GetFirst(0); pos >= 0; pos = table.GetNext()) positions.push_back(pos);
+    if (walkKey < 0) return abort(kFailed);
+    for (long pos = table.GetFirst(walkKey); pos >= 0; pos = table.GetNext()) positions.push_back(pos);
     const long total = static_cast<long>(positions.size());
     if (progress && !progress(t, rubric->GetHeader(), 0, total)) return abort(kCancelled);
     for (long done = 0; done < total; ++done) {
       const long pos = positions[static_cast<size_t>(done)];
       if (table.RePos(pos) < 0) return abort(kFailed);
+      std::memcpy(stored.data(), table.GetBuffer(), stored.size());
       for (int i : dates) {
         ErBuffer* buffer = fields.GetAt(i).GetBuffer();
         EDate date(buffer->GetDate());
@@ -197,7 +221,19 @@ CDemoDateShift::Result CDemoDateShift::Run(bool years, int amount, long expected
                       std::min(moved.GetLength(), static_cast<int>(dict::Ligne::Libelle.width) - 1));
         }
       }
-      if (table.Update(pos) < 0) return abort(kFailed);
+      const char* now = static_cast<const char*>(table.GetBuffer());
+      const bool fixedKeyMoves = std::any_of(fixedSpans.begin(), fixedSpans.end(), [&](const auto& span) {
+        return span.first >= 0 && span.second > 0 && span.first + span.second <= size &&
+               std::memcmp(stored.data() + span.first, now + span.first, static_cast<size_t>(span.second)) != 0;
+      });
+      if (fixedKeyMoves) {
+        // Values stored beside the record would not follow it.
+        if (blobs) return abort(kFailed);
+        std::memcpy(stored.data(), table.GetBuffer(), stored.size());
+        if (!table.DeleteOne(pos) || table.Insert(stored.data(), size) < 0) return abort(kFailed);
+      } else if (table.Update(pos) < 0) {
+        return abort(kFailed);
+      }
       if (progress && !progress(t, rubric->GetHeader(), done + 1, total)) return abort(kCancelled);
     }
   }
@@ -279,6 +315,9 @@ void CMajDonneesDemo::OnOK() {
         if (done == 0) {
           m_progress->setRange(0, static_cast<int>(total));
           m_label->setText(ToQString(m_labelText + title));
+          // Painted at once, as the bar paints itself: no other event runs
+          // while the shift is open.
+          m_label->repaint();
         }
         m_progress->setValue(static_cast<int>(done));
         return true;

@@ -10,6 +10,7 @@
 #include <QStringDecoder>
 #include <QVBoxLayout>
 
+#include "base/EResources.h"
 #include "base/NativePath.h"
 #include "data/EAppServices.h"
 #include "framework/palvik/ERegKey.h"
@@ -17,6 +18,8 @@
 #include "framework/qt/QtText.h"
 
 namespace {
+
+enum { IDS_NOTES_NON_ECRITES = 39663 };
 
 // Above this the file is no notes file of ours: the text is at most
 // kMaxText characters of two bytes each, plus the prefixes and the flag.
@@ -161,8 +164,17 @@ bool CNotesDlg::Save() const {
 }
 
 void CNotesDlg::OnOK() {
+  if (!UpdateData(true)) return;
+  // Notes that cannot be written are said and stay in the dialog, never
+  // dropped behind a closed window.
+  if (!Save()) {
+    Chaine text;
+    text.Format(Chaine(IDS_NOTES_NON_ECRITES, FindStringModule(IDS_NOTES_NON_ECRITES)).GetString(),
+                m_path.GetString());
+    EAppServices::ShowTaskMessage(this, text, EAppServices::kTaskButtonOk, Chaine(), EAppServices::kTaskIconError, 0);
+    return;
+  }
   GDialog::OnOK();
-  if (result() == QDialog::Accepted) Save();  // a failed write says nothing, as before
 }
 
 CMSFiltersDlg::CMSFiltersDlg(QWidget* parent) : GDialog(4061, parent) {

@@ -8,6 +8,7 @@
 
 #include "base/NativePath.h"
 #include "framework/qt/QtText.h"
+#include "framework/quenti/SpecialZelkPath.h"
 
 namespace {
 
@@ -139,4 +140,12 @@ void FillSkinCombo(QComboBox& combo, const std::vector<std::unique_ptr<SkinEntry
   for (size_t i = 0; i < skins.size(); ++i)
     combo.addItem(ToQString(skins[i]->displayName), static_cast<int>(i));
   combo.setCurrentIndex(-1);
+}
+
+void FillSkinList(QComboBox& combo, std::vector<std::unique_ptr<SkinEntry>>& skins) {
+  combo.clear();
+  skins.clear();
+  const Chaine styles = SpecialZelkPath::GetRulePath("Styles");
+  if (!styles.IsEmpty()) ScanSkinFolder(styles, true, skins);
+  FillSkinCombo(combo, skins);
 }

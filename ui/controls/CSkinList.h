@@ -45,3 +45,7 @@ void ScanSkinFolder(const Chaine& folder, bool recurse, std::vector<std::unique_
 // The skin combo (1000) of the appearance dialog: one item per skin, under
 // its display name, with its index in `skins` as item data; no selection.
 void FillSkinCombo(QComboBox& combo, const std::vector<std::unique_ptr<SkinEntry>>& skins);
+
+// The skins of the program's special folder "Styles", searched at any depth,
+// in place of those of `skins` and `combo`.
+void FillSkinList(QComboBox& combo, std::vector<std::unique_ptr<SkinEntry>>& skins);

@@ -1,15 +1,15 @@
 #include "ui/controls/EComboDefaultDate.h"
 
-#include <QDate>
 #include <cstring>
 #include <utility>
 #include <algorithm>
-#include <QLocale>
+#include <QStringList>
 
 #include "business/catalogue/CDepot.h"
 #include "dict/Ligne.h"
 #include "dict/Piece.h"
 #include "dict/PieceFO.h"
+#include "framework/ketrine/DKey.h"
 #include "framework/orvasse/EDataTable.h"
 #include "framework/orvasse/ESchema.h"
 #include "framework/orvasse/controls/EWindowMessage.h"
@@ -170,8 +170,7 @@ bool EComboDefaultDate::AppliquerPeriode() {
       if (m_firstApplication && m_hasRegistry) {
         ERegKey key(m_registryPath, EREG_ROOT_PROGRAM);
         for (auto [name, date] : {std::pair{"Date Début", m_start}, std::pair{"Date Fin", m_end}}) {
-          EDate read;
-          if (read.StringToDate(key[name].Get(Chaine()), EDate::formatFull) && read.IsValid()) *date = read;
+          TexteEnDate(key[name].Get(Chaine()), *date);
         }
       }
       break;
@@ -226,6 +225,10 @@ void EComboDefaultDate::CalcPeriodeToutes(long rangeStart, long rangeEnd, int ra
     key = 1;
     offset = kDatePiece;
     length = 1;
+  } else if (const DKey* desc = table.GetKeyDesc(0); desc && desc->GetNbSegments() > 0) {
+    // The key's first segment alone (the type): the whole key value would
+    // keep only the records whose other key fields are all zero.
+    length = std::clamp(desc->GetSegment(0).length, 1, kTailleCleLigne);
   }
   table.SetKeyRange(key, value, length, value, length);
   const auto dateAt = [&](EDate* date) {
@@ -243,39 +246,32 @@ void EComboDefaultDate::SaveChoice() {
   if (m_end) m_lastEnd = *m_end;
   ERegKey key(m_registryPath, EREG_ROOT_PROGRAM);
   key["Période"].Set(static_cast<uint32_t>(currentIndex()));
-  if (m_lastStart.IsValid()) key["Date Début"].Set(m_lastStart.DateToString(EDate::formatFull));
-  if (m_lastEnd.IsValid()) key["Date Fin"].Set(m_lastEnd.DateToString(EDate::formatFull));
+  if (m_lastStart.IsValid()) key["Date Début"].Set(DateEnTexte(m_lastStart));
+  if (m_lastEnd.IsValid()) key["Date Fin"].Set(DateEnTexte(m_lastEnd));
 }
 
-void EComboDefaultDate::Init(GDateEdit* startEdit, GDateEdit* endEdit, EDate* start, EDate* end, bool boundToTable,
-                             bool offerInventory, const EDate& inventory, const EDate& today) {
-  m_startEdit = startEdit;
-  m_endEdit = endEdit;
-  m_start = start;
-  m_end = end;
-  m_today = today;
-  m_inventory = inventory;
-  m_offersInventory = offerInventory && inventory.IsValid() && !inventory.IsEmpty();
-  m_filling = true;
-  clear();
-  if (boundToTable) addItem(ToQString(Chaine("Toutes")));
-  if (!m_skipLeading) {
-    addItem(ToQString(Chaine("Aujourd'hui")));
-    addItem(ToQString(Chaine("Hier")));
+Chaine EComboDefaultDate::DateEnTexte(const EDate& date) {
+  Chaine text;
+  text.Format("%02d/%02d/%04d", date.GetDay(), date.GetMonth(), date.GetYear());
+  return text;
+}
+
+bool EComboDefaultDate::TexteEnDate(const Chaine& text, EDate& date) {
+  const QStringList parts = ToQString(text).trimmed().split(u'/');
+  if (parts.size() != 3) return false;
+  int numbers[3] = {};
+  for (int i = 0; i < 3; ++i) {
+    const QString& part = parts[i];
+    if (part.isEmpty() || part.size() > (i == 2 ? 4 : 2)) return false;
+    for (QChar c : part)
+      if (!c.isDigit() || c.unicode() >= 128) return false;
+    numbers[i] = part.toInt();
   }
-  addItem(ToQString(Chaine("Douze derniers mois")));
-  addItem(ToQString(Chaine("Année en cours")));
-  const QLocale french(QLocale::French, QLocale::France);
-  for (int i = 0; i < 12; ++i) {
-    const EDate month = AddMonths(EDate(today.GetYear(), today.GetMonth(), 1), -i);
-    addItem(french.toString(QDate(month.GetYear(), month.GetMonth(), 1), QStringLiteral("MMMM yyyy")),
-            month.GetMonth());
-  }
-  addItem(ToQString(Chaine("Personnalisée")));
-  if (m_offersInventory) addItem(ToQString(Chaine("Dernier Inventaire")));
-  setCurrentIndex(-1);  // no period until one is chosen
-  m_period = -1;
-  m_filling = false;
+  if (numbers[1] < 1 || numbers[1] > 12 || numbers[0] < 1 || numbers[2] < 1) return false;
+  const EDate read(numbers[2], numbers[1], 1);
+  if (!read.IsValid() || numbers[0] > read.GetLastDayOfMonth()) return false;
+  date = EDate(numbers[2], numbers[1], numbers[0]);
+  return true;
 }
 
 void EComboDefaultDate::ShowPeriod(int index) {
@@ -295,6 +291,7 @@ void EComboDefaultMonth::OnSelchange() {
   const int index = currentIndex();
   m_period = index;
   if (!m_start || !m_end) return;
+  m_today = Today();
   EDate start = *m_start, end = *m_end;
   if (index != kPersonnalisee) {
     start = end = m_today;

@@ -15,13 +15,6 @@ class EComboDefaultDate : public QComboBox {
  public:
   EComboDefaultDate(int id, QWidget* parent);
 
-  // Fills the entries for `today`; the start and end dates are written to
-  // `start` and `end` and shown in the two edits. `inventory` the last
-  // inventory date of the default depot: "Dernier Inventaire" is offered
-  // when asked and that date is valid.
-  void Init(GDateEdit* startEdit, GDateEdit* endEdit, EDate* start, EDate* end, bool boundToTable,
-            bool offerInventory, const EDate& inventory, const EDate& today);
-
   // The chooser of a date range: the entries, the saved choice under
   // `registryPath` (null: nothing saved or restored), "Toutes" over the
   // table of dictionary id `tableId` (0: no "Toutes") within the range
@@ -47,6 +40,11 @@ class EComboDefaultDate : public QComboBox {
   void SaveChoice();
   ~EComboDefaultDate() override;
   void SetSave(bool save) { m_save = save; }
+  // The saved form of a date, "dd/mm/yyyy" whatever the user's locale, and
+  // its strict reading: false (date unchanged) for any other text or a day
+  // that does not exist.
+  static Chaine DateEnTexte(const EDate& date);
+  static bool TexteEnDate(const Chaine& text, EDate& date);
   void SetNotifyAfterInit(bool notify) { m_notifyAfterInit = notify; }
 
   int GetCurrentPeriod() const { return m_period; }
@@ -63,7 +61,7 @@ class EComboDefaultDate : public QComboBox {
   EDate Today() const;
 
   bool m_skipLeading = false;
-  // Set by the full Init: the combo applies its periods itself.
+  // Set by Init: the combo applies its periods itself.
   bool m_full = false;
   bool m_hasToutes = false;
   bool m_notifyAfterInit = true;

@@ -1,11 +1,13 @@
 #include "ui/merge/CGenererPieceHtml.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -33,6 +35,7 @@
 #include "ui/controls/EEditComboScoped.h"
 #include "framework/ketrine/DRubricTable.h"
 #include "framework/orvasse/EDate.h"
+#include "framework/plandor/ZelkPrn.h"
 #include "framework/qt/DesktopOpen.h"
 #include "framework/qt/QtText.h"
 #include "framework/quenti/SpecialZelkPath.h"
@@ -49,6 +52,8 @@ enum {
   IDS_MODELE_ILLISIBLE = 39636,
   IDS_PIECE_ABSENTE = 39637,
   IDS_FICHIER_NON_ECRIT = 39638,
+  IDS_AUCUNE_IMPRIMANTE = 39664,
+  IDS_IMPRESSION_ECHOUEE = 39665,
 };
 constexpr uint8_t kFirstSalesType = 19;
 // The amount-in-words text holds 199 characters at most.
@@ -109,8 +114,6 @@ CGenererPieceHtml::CGenererPieceHtml(long position, const Chaine& typeName, QWid
       {m_buttons[kWord], ctlWord},   {m_buttons[kHtml], ctlHtml},     {m_euro, ctlEuro}};
   for (const auto& [widget, id] : named) widget->setObjectName(QStringLiteral("ctl%1").arg(id));
   m_subjectEdit->setMaxLength(256);
-  // Printing a merged document needs its own program: not offered here.
-  m_print->setEnabled(false);
 
   auto* form = new QFormLayout;
   auto* to = new QHBoxLayout;
@@ -142,12 +145,15 @@ CGenererPieceHtml::CGenererPieceHtml(long position, const Chaine& typeName, QWid
   connect(m_addressBook, &CButtonAdrBook::Chosen, this, &CGenererPieceHtml::OnAddressBook);
   connect(m_euro, &QCheckBox::clicked, this, [this](bool checked) { m_companyCurrency = checked; });
   connect(m_preview, &QPushButton::clicked, this, [this] {
-    if (Run() == 0) DesktopOpen(m_outputPath, "open");
+    if (Run() == 0) Open(m_outputPath);
+  });
+  connect(m_print, &QPushButton::clicked, this, [this] {
+    if (Run() == 0) Print();
   });
   connect(m_edit, &QPushButton::clicked, this, [this] {
     const int index = m_templates->currentIndex();
     const Chaine name = index >= 0 ? m_names[static_cast<size_t>(index)] : Text(IDS_NOUVEAU);
-    DesktopOpen(m_folder + "/" + name + Extension(m_format), "open");
+    Open(m_folder + "/" + name + Extension(m_format));
   });
 }
 
@@ -327,6 +333,7 @@ void CGenererPieceHtml::ListTemplates() {
   m_templates->setCurrentIndex(m_templates->count() > 0 ? 0 : -1);
   const bool any = m_templates->count() > 0;
   m_preview->setEnabled(any);
+  m_print->setEnabled(any);
   m_edit->setEnabled(any);
   if (QPushButton* ok = findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)) ok->setEnabled(any);
 }
@@ -395,7 +402,8 @@ int CGenererPieceHtml::Run(bool quiet) {
   const Chaine path = m_folder + "/" + name + Extension(m_format);
   Chaine text;
   if (!ReadTemplate(path, m_format == kWord, text)) return fail(IDS_MODELE_ILLISIBLE, path);
-  Chaine merged;
+  Chaine& merged = m_merged;
+  merged.Empty();
   if (!MergeDocument(text, Mode(m_format), *m_access, *m_lines, merged)) return fail(IDS_FICHIER_NON_ECRIT, name);
   int32_t number = 0;
   std::memcpy(&number, identity + dict::Piece::NumeroPiece.offset, sizeof number);
@@ -406,6 +414,35 @@ int CGenererPieceHtml::Run(bool quiet) {
   m_outputPath = m_output->Write(file, merged);
   if (m_outputPath.IsEmpty()) return fail(IDS_FICHIER_NON_ECRIT, file);
   return 0;
+}
+
+bool CGenererPieceHtml::Open(const Chaine& path) {
+  const int result = DesktopOpen(path, "open");
+  if (result > 32) return true;
+  Chaine error;
+  error.FormatShellExecuteError(result, path.GetString(), "open");
+  // The system's text need not name the file: it comes first.
+  const Chaine text = error.Find(path.GetString()) >= 0 ? error : path + "\n" + error;
+  EAppServices::ShowTaskMessage(this, text, EAppServices::kTaskButtonOk, Chaine(), EAppServices::kTaskIconError, 0);
+  return false;
+}
+
+bool CGenererPieceHtml::Print() {
+  auto fail = [this](unsigned id) {
+    EAppServices::ShowTaskMessage(this, Text(id), EAppServices::kTaskButtonOk, Chaine(), EAppServices::kTaskIconError,
+                                  0);
+    return false;
+  };
+  const Chaine queue = ZelkPrn::GetDeviceName(ZelkPrn::kPrinterDefault);
+  if (m_outputPath.IsEmpty() || !m_output) return false;  // nothing merged yet
+  if (queue.IsEmpty()) return fail(IDS_AUCUNE_IMPRIMANTE);
+  QPrinter printer;
+  printer.setPrinterName(ToQString(queue));
+  printer.setDocName(ToQString(m_outputPath.GetFileName()));
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  const bool printed = PrintMerged(m_merged, Mode(m_format), m_output->GetPath(), printer);
+  QApplication::restoreOverrideCursor();
+  return printed || fail(IDS_IMPRESSION_ECHOUEE);
 }
 
 void CGenererPieceHtml::OnAddressBook() {

@@ -63,6 +63,9 @@ class CGenererPieceHtml : public GDialog {
   // document is first made ready as for printing, in the company's
   // currency or in its own (the currency box).
   int Run(bool quiet = false);
+  // Prints the last merge on the program's default printer; false, said,
+  // when there is no printer or the printing failed.
+  bool Print();
   bool IsCompanyCurrency() const { return m_companyCurrency; }
 
   // Results after OK.
@@ -86,6 +89,8 @@ class CGenererPieceHtml : public GDialog {
   void PrepareFolder();
   void ListTemplates();
   void OnAddressBook();
+  // Opens a template or the merged file with the desktop; a failure is said.
+  bool Open(const Chaine& path);
   Chaine SettingsPath() const;
 
   long m_position;
@@ -94,6 +99,7 @@ class CGenererPieceHtml : public GDialog {
   Format m_format = kText;
   Chaine m_folder;
   std::vector<Chaine> m_names;
+  Chaine m_merged;
   Chaine m_outputPath, m_recipientAddress, m_recipientName, m_subject, m_message, m_caption;
   bool m_companyCurrency = true;
   std::unique_ptr<CPiece> m_documents;

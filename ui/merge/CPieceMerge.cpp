@@ -6,6 +6,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QPrinter>
+#include <QTextDocument>
+#include <QUrl>
 #include <cerrno>
 
 #include "base/NativePath.h"
@@ -90,6 +94,50 @@ bool MergeDocument(const Chaine& text, int mode, RemplFieldAccess& access, IMerg
   if (!wholeEngine.Render(access, out, kMaxMergeOutput)) return false;
   RemplEngine::UnprotectValues(out);
   return true;
+}
+
+namespace {
+
+// A printed HTML document finds its pictures in the merge folder alone: a
+// plain file directly in it, of a bounded size; nothing else is read.
+class FolderDocument : public QTextDocument {
+ public:
+  explicit FolderDocument(const QString& folder) : m_folder(QDir(folder).canonicalPath()) {}
+
+ protected:
+  QVariant loadResource(int type, const QUrl& name) override {
+    if (type != QTextDocument::ImageResource || m_folder.isEmpty()) return QVariant();
+    const QString path = name.isLocalFile() ? name.toLocalFile() : name.scheme().isEmpty() ? name.path() : QString();
+    if (path.isEmpty()) return QVariant();
+    const QFileInfo file(QDir(m_folder).filePath(path));
+    if (file.isSymLink() || !file.isFile() || file.size() > kMaxPicture ||
+        QFileInfo(file.canonicalPath()).canonicalFilePath() != m_folder)
+      return QVariant();
+    QFile in(file.filePath());
+    if (!in.open(QIODevice::ReadOnly)) return QVariant();
+    return in.read(kMaxPicture);
+  }
+
+ private:
+  static constexpr qint64 kMaxPicture = 16 << 20;
+  QString m_folder;
+};
+
+}  // namespace
+
+bool PrintMerged(const Chaine& merged, int mode, const Chaine& folder, QPrinter& printer) {
+  const QString where = QString::fromStdString(ToNativePath(folder));
+  FolderDocument document(where);
+  if (mode == RemplEngine::kModeHtml) {
+    document.setHtml(ToQString(merged));
+  } else if (mode == RemplEngine::kModeRtf) {
+    Chaine text = merged;
+    document.setPlainText(ToQString(text.RtfToPlainText()));
+  } else {
+    document.setPlainText(ToQString(merged));
+  }
+  document.print(&printer);
+  return printer.printerState() != QPrinter::Error && printer.printerState() != QPrinter::Aborted;
 }
 
 bool ReadTemplate(const Chaine& path, bool rtf, Chaine& text) {

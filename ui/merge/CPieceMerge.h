@@ -9,6 +9,7 @@
 
 #include "base/Chaine.h"
 
+class QPrinter;
 class RemplFieldAccess;
 
 // Largest template, and largest merged output, handled.
@@ -59,6 +60,11 @@ Chaine HtmlTemplateTitle(const Chaine& text, const Chaine& fileName, bool& liste
 // The text of the variables tool's file "ZelkVars.ini": the dictionary's
 // path, then the rubric names, then "Infos".
 Chaine ZelkVarsText(const Chaine& dictionaryPath, const std::vector<Chaine>& rubrics);
+
+// Prints a merged document on `printer`: text as it is, HTML laid out with
+// the pictures of `folder` (local files only), RTF as the text the base
+// library's reader finds in it. False when the printer failed.
+bool PrintMerged(const Chaine& merged, int mode, const Chaine& folder, QPrinter& printer);
 
 // The folder of one merge: a private folder of the user's temporary folder
 // (mode 0700), removed with everything in it when the object goes.

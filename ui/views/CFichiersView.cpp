@@ -229,7 +229,10 @@ void CFichiersView::SetModified(bool modified) {
 }
 
 void CFichiersView::UpdateTitle() {
-  if (m_nPosition == -1) {
+  if (IsListView()) {
+    // A list is titled by its table alone, whatever row it stands on.
+    m_strTitle = m_strBaseTitle;
+  } else if (m_nPosition == -1) {
     m_strTitle = Text(IDS_NEW) + " " + m_strBaseTitle;
   } else {
     m_strTitle = m_strBaseTitle;

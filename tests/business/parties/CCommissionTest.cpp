@@ -128,7 +128,7 @@ TEST(CFormule, TextsOfScopeBasisAndCommission) {
       {global, false, "Commission globale sur un C.A. TTC encaissé de 0.00 € à 1000.00 € la commission est 10.00 % du C.A."},
       {article, false, "Pour l'article ART1 avec une quantité de 1.000  à 5.500  la commission est 12.50 "},
       {famille, false, "Pour la famille FAM avec une marge de 0.00 € à 1000.00 € la commission est 2.50 % de la marge"},
-      {classification, true, "Pour l'ArtMaster GEN1 avec un C.A. HT encaissé de 0.00 € à 1000.00 € la commission est 15.00 €"},
+      {classification, true, "Pour l'article générique GEN1 avec un C.A. HT encaissé de 0.00 € à 1000.00 € la commission est 15.00 €"},
   };
   CFormule formules;
   for (const Case& c : cases) {

@@ -334,20 +334,27 @@ TEST(EngineStations, AStationKilledOrCutOffLeavesNoLockAndNoHalfTransaction) {
     bool ok = killed.IsOpen() && table.Lock(held, false) == held && table.MultipleLock(multiple, false) == multiple &&
               lines.GetExclusiveCursor(false) && table.StartTransaction() && Relabel(table, held, "half") &&
               InsertFamily(table, "K", "half") >= 0;
+    // The session's number, then the end mark: other tests' sessions share
+    // the server, so the parent looks for this one alone.
+    if (ok)
+      for (char digit : std::to_string(killed.Pid())) toParent.Send(digit);
     toParent.Send(ok ? 'L' : 'x');
     toChild.Receive();  // until killed
     _exit(0);
   }
   ChildGuard child(pid);
-  ASSERT_EQ(toParent.Receive(), 'L');
+  std::string session;
+  for (char c = toParent.Receive(); c >= '0' && c <= '9'; c = toParent.Receive()) session += c;
+  ASSERT_FALSE(session.empty());
   Station second(&first);
   ASSERT_TRUE(second.IsOpen());
   EDataTable table(family::id, second.Schema());
   EDataTable lines(line::id, second.Schema());
   EXPECT_EQ(lines.IsError(), dbFileLocked);  // used exclusively
-  EXPECT_EQ(RecordLocksOf(ServerCount("SELECT pid FROM pg_stat_activity WHERE application_name = 'tralon' AND "
-                                      "state = 'idle in transaction'")),
-            2);
+  EXPECT_EQ(ServerCount("SELECT count(*) FROM pg_stat_activity WHERE state = 'idle in transaction' AND pid = " +
+                        session),
+            1);
+  EXPECT_EQ(RecordLocksOf(std::stoi(session)), 2);
   // Refused at once, though the holder is in a transaction (locking would
   // wait for its end).
   EXPECT_FALSE(Relabel(table, held, "refused"));

@@ -68,6 +68,7 @@ TEST_F(ListWindows, EveryListOpensFromTheMenusAndTheCustomerListWorks) {
   QMenu* lists = frame.menuBar()->findChild<QMenu*>(QStringLiteral("menu61222"));
   ASSERT_TRUE(lists);
   int opened = 0;
+  std::set<QString> titles;
   for (QAction* action : lists->actions()) {
     if (action->isSeparator()) continue;
     const int id = action->data().toInt();
@@ -80,6 +81,12 @@ TEST_F(ListWindows, EveryListOpensFromTheMenusAndTheCustomerListWorks) {
     CBrowseViewTralon* list = ActiveList(frame);
     ASSERT_TRUE(list) << id;
     EXPECT_NE(list->GetTableId(), 0u) << id;
+    // Titled by its table, whatever row it stands on; no two lists alike, so
+    // that a combo asking for a table's list finds that one.
+    const QString title = list->parentWidget()->windowTitle();
+    EXPECT_FALSE(title.isEmpty()) << id;
+    EXPECT_FALSE(title.startsWith(QStringLiteral("<"))) << id << " " << title.toStdString();
+    EXPECT_TRUE(titles.insert(title).second) << id << " " << title.toStdString();
     ++opened;
     // Asked again, the same window comes to the front.
     const int windows = static_cast<int>(frame.GetMdiArea()->subWindowList().size());

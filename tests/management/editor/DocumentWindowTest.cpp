@@ -3,11 +3,16 @@
 // tabs of each type and the keys that move through them.
 #include <gtest/gtest.h>
 
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QTabWidget>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
 
+#include "business/catalogue/CDepot.h"
+#include "business/documents/CLigne.h"
 #include "business/documents/TypePiece.h"
 #include "data/CLock.h"
 #include "framework/palvik/ERegKey.h"
@@ -100,6 +105,90 @@ TEST_F(DocumentWindowTest, OpeningTakesTheLockAndASecondOpenActivatesTheFirstWin
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_EQ(modele->GetDocumentCount(), 0);
   EXPECT_FALSE(Verrouillee(id));
+}
+
+TEST_F(DocumentWindowTest, SecondOpenBringsTheDocumentsWindowToTheFront) {
+  QMdiArea area;
+  area.show();
+  CPieceEditorApp::Get().m_area = &area;
+  ASSERT_GE(Ecrire(TypePiece::kFacture, "FC", 1), 0);
+  ASSERT_GE(Ecrire(TypePiece::kDevis, "DE", 1), 0);
+  const PieceIdentite facture(TypePiece::kFacture, "FC", 1);
+  CFactureDoc* premier = modele->OpenPiece(facture);
+  ASSERT_NE(premier, nullptr);
+  CFactureDoc* second = modele->OpenPiece(PieceIdentite(TypePiece::kDevis, "DE", 1));
+  ASSERT_NE(second, nullptr);
+  area.setActiveSubWindow(Frame(second));
+  ASSERT_EQ(area.activeSubWindow(), Frame(second));
+
+  EXPECT_EQ(modele->OpenPiece(facture), nullptr);
+  EXPECT_EQ(area.activeSubWindow(), Frame(premier));
+  EXPECT_EQ(area.subWindowList().size(), 2);
+  EXPECT_TRUE(Verrouillee(facture));  // still held by the first window
+  modele->CloseAllDocuments(false);
+  EXPECT_FALSE(Verrouillee(facture));
+  CPieceEditorApp::Get().m_area = nullptr;
+}
+
+TEST_F(DocumentWindowTest, StockDocumentWithLinesBeforeTheInventoryWarnsAndStillOpens) {
+  const EDate inventaire(2017, 3, 1);
+  CDepot depots;
+  ASSERT_TRUE(depots.MAJDatesInventaire("1", inventaire, CDepot::MakeIdInventaire("INV", 1), true, false));
+  const Chaine facture = "Attention : cette facture contient des lignes dat\xE9"
+                         "es d'avant le dernier inventaire de leur d\xE9p\xF4t.";
+  const Chaine fournisseur = "Attention : cette facture fournisseur contient des lignes dat\xE9"
+                             "es d'avant le dernier inventaire de leur d\xE9p\xF4t.";
+  const Chaine autre = "Attention : cette pi\xE8"
+                       "ce contient des lignes dat\xE9"
+                       "es d'avant le dernier inventaire de leur d\xE9p\xF4t.";
+  const struct {
+    const char* name;
+    uint8_t type;
+    EDate date;
+    uint8_t kind;  // of its line
+    bool valide;
+    Chaine warning;  // empty: none
+  } cases[] = {
+      {"invoice", TypePiece::kFacture, EDate(2017, 2, 1), CLigne::kLigneArticle, false, facture},
+      {"supplier invoice", TypePiece::kFactureFournisseur, EDate(2017, 2, 1), CLigne::kLigneArticle, false,
+       fournisseur},
+      {"delivery note", TypePiece::kBonLivraison, EDate(2017, 2, 1), CLigne::kLigneArticle, false, autre},
+      {"receipt note", TypePiece::kBonReception, EDate(2017, 2, 1), CLigne::kLigneArticle, false, autre},
+      {"customer order", TypePiece::kCommandeClient, EDate(2017, 2, 1), CLigne::kLigneArticle, false, {}},
+      {"supplier order", TypePiece::kCommandeFournisseur, EDate(2017, 2, 1), CLigne::kLigneArticle, false, {}},
+      {"validated invoice", TypePiece::kFacture, EDate(2017, 2, 1), CLigne::kLigneArticle, true, {}},
+      {"text line only", TypePiece::kFacture, EDate(2017, 2, 1), CLigne::kLigneTexte, false, {}},
+      {"on the inventory day", TypePiece::kFacture, inventaire, CLigne::kLigneArticle, false, {}},
+  };
+  int32_t numero = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    dossier.Messages().Clear();
+    CPiece pieces;
+    DocumentsDossier::NouvellePiece(pieces, c.type, "INV", ++numero);
+    uint8_t* r = DocumentsDossier::Record(pieces);
+    RecordPutText(r, CPiece::kCodeTiers, CPiece::kTailleCodeTiers, "C1");
+    RecordPut<EDate>(r, CPiece::kDatePiece, c.date);
+    r[CPiece::kValide] = c.valide;
+    ASSERT_GE(pieces.Insert(), 0);
+    CLigne lignes;
+    lignes.InitBuffer();
+    DocumentsDossier::Record(lignes)[CLigne::kTypeLigne] = c.kind;
+    std::memcpy(lignes.GetBuffer(), pieces.GetBuffer(), CPiece::kTailleIdentite);
+    RecordPut<EDate>(DocumentsDossier::Record(lignes), CLigne::kDatePiece, c.date);
+    ASSERT_GE(lignes.Insert(), 0);
+
+    CFactureDoc* doc = modele->OpenPiece(PieceIdentite(c.type, "INV", numero));
+    ASSERT_NE(doc, nullptr);  // the warning never stops the open
+    const auto& shown = dossier.Messages().Messages();
+    if (c.warning.IsEmpty()) {
+      EXPECT_TRUE(shown.empty());
+    } else {
+      ASSERT_EQ(shown.size(), 1u);
+      EXPECT_EQ(shown.back().content, c.warning);
+    }
+    modele->CloseAllDocuments(false);
+  }
 }
 
 TEST_F(DocumentWindowTest, MissingOrLockedDocumentOpensNoWindowAndLeavesNoLock) {

@@ -12,9 +12,11 @@
 #include <memory>
 #include <string>
 
+#include "framework/ketrine/DRubric.h"
 #include "framework/orvasse/controls/EWindowMessage.h"
 #include "framework/palvik/ERegKey.h"
 #include "framework/palvik/ERegValue.h"
+#include "framework/qt/QtText.h"
 #include "management/editor/CSearchDateDlg.h"
 #include "management/editor/CSearchMDIChildWnd.h"
 #include "management/editor/CSearchPanel.h"
@@ -192,6 +194,31 @@ TEST_F(SearchPanelTest, PaneCommandsShowAndHideThePane) {
   EXPECT_TRUE(frame->IsPaneOpen());
   EXPECT_EQ(frame->GetPane()->widget(), &frame->panel);
   EXPECT_FALSE(frame->OnCommand(1));
+
+  // One layout for every search list: closed with its pane hidden, the
+  // next list opens with the pane hidden.
+  EXPECT_TRUE(frame->OnCommand(CSearchMDIChildWnd::ID_MASQUER_VOLET));
+  frame->close();
+  auto next = Ouvrir(area);
+  EXPECT_FALSE(next->IsPaneOpen());
+  EXPECT_TRUE(next->IsCommandEnabled(CSearchMDIChildWnd::ID_AFFICHER_VOLET));
+}
+
+TEST_F(SearchPanelTest, FilterComboWithoutSavedFiltersOffersNone) {
+  Panel panel;
+  QComboBox combo;
+  combo.addItem(QStringLiteral("ancien"));
+  panel.FillFilterCombo(&combo, false);  // no table yet: left as it was
+  ASSERT_EQ(combo.count(), 1);
+  EXPECT_EQ(combo.itemText(0), QStringLiteral("ancien"));
+
+  DRubric rubric(0, 2005, "Piece");
+  panel.SetRubric(&rubric);
+  panel.FillFilterCombo(&combo, false);
+  ASSERT_EQ(combo.count(), 1);
+  EXPECT_EQ(combo.itemText(0), ToQString(Chaine("Aucun")));
+  EXPECT_EQ(combo.itemData(0).toInt(), 0);
+  EXPECT_EQ(combo.currentIndex(), 0);
 }
 
 }  // namespace

@@ -8,8 +8,11 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <tuple>
 
+#include "business/catalogue/CDepot.h"
 #include "business/company/CDevises.h"
+#include "business/documents/CLigne.h"
 #include "business/company/CSociete.h"
 #include "data/EAppServices.h"
 #include "business/documents/TypePiece.h"
@@ -92,6 +95,9 @@ TEST_F(TitleAndPeriodTest, TitleFollowsCurrencyModificationAndState) {
   ASSERT_NE(devis, nullptr);
   EXPECT_EQ(devis->GetTitle(), devis->GetCaption());
   EXPECT_FALSE(devis->GetCaption().IsEmpty());
+  devis->SetModifiedFlag(true);  // edited, never stored: no star
+  EXPECT_TRUE(devis->IsModified());
+  EXPECT_EQ(devis->GetTitle(), devis->GetCaption());
 }
 
 TEST_F(TitleAndPeriodTest, NewDocumentTakesThePartyPreparedForIt) {
@@ -138,6 +144,25 @@ TEST_F(TitleAndPeriodTest, AllPeriodSpansTheDocumentsOfTheListedType) {
   EXPECT_TRUE(start == EDate(2016, 11, 4));
   EXPECT_TRUE(end == EDate(2017, 2, 20));
 
+  // Over the document lines: the lines of the type, by the first segment
+  // of their key.
+  {
+    CPiece pieces;
+    CLigne lignes;
+    for (auto [type, prefixe, numero] : {std::tuple{TypePiece::kFacture, "FC", 1}, std::tuple{TypePiece::kFacture, "FC", 2},
+                                         std::tuple{TypePiece::kDevis, "DE", 1}}) {
+      ASSERT_GE(pieces.GetPiece(type, prefixe, numero), 0);
+      ASSERT_GE(DocumentsDossier::AjouterLigne(lignes, pieces, 1, 1), 0);
+    }
+  }
+  EComboDefaultDate surLignes(14, &owner);
+  surLignes.SetToday(EDate(2017, 3, 15));
+  surLignes.SetNotifyAfterInit(false);
+  surLignes.Init(nullptr, nullptr, &start, &end, nullptr, CLigne::kTableId, TypePiece::kFacture, 0, 0, false);
+  ASSERT_TRUE(surLignes.AppliquerPeriode());
+  EXPECT_TRUE(start == EDate(2016, 11, 4));
+  EXPECT_TRUE(end == EDate(2017, 2, 20));
+
   // No document of the type: the dates stay today's.
   EComboDefaultDate vide(13, &owner);
   vide.SetToday(EDate(2017, 3, 15));
@@ -146,6 +171,28 @@ TEST_F(TitleAndPeriodTest, AllPeriodSpansTheDocumentsOfTheListedType) {
   ASSERT_TRUE(vide.AppliquerPeriode());
   EXPECT_TRUE(start == EDate(2017, 3, 15));
   EXPECT_TRUE(end == EDate(2017, 3, 15));
+}
+
+TEST_F(TitleAndPeriodTest, LastInventoryOfferedOnASingleDepotWithAnInventoryDate) {
+  const auto offered = [] {
+    QWidget owner;
+    EComboDefaultDate combo(12, &owner);
+    combo.SetToday(EDate(2017, 3, 15));
+    combo.SetNotifyAfterInit(false);
+    EDate start, end;
+    combo.Init(nullptr, nullptr, &start, &end, nullptr, 0, 0, 0, 0, true);
+    if (combo.count() != 18) return EDate();
+    combo.setCurrentIndex(17);
+    EXPECT_TRUE(end == EDate(2017, 3, 15));
+    return start;
+  };
+  EXPECT_TRUE(offered().IsEmpty());  // no inventory yet
+  CDepot depots;
+  ASSERT_TRUE(depots.MAJDatesInventaire("1", EDate(2017, 1, 31), CDepot::MakeIdInventaire("INV", 1), true, false));
+  EXPECT_TRUE(offered() == EDate(2017, 1, 31));
+  // A second depot: no single inventory date to offer.
+  ASSERT_GE(dossier.AddDepot("2", "R\xE9serve"), 0);
+  EXPECT_TRUE(offered().IsEmpty());
 }
 
 }  // namespace

@@ -913,7 +913,10 @@ TEST_F(ReportFramework, PeriodPagesPassChangedValuesOnToTheReportDialog) {
   Open(dialog, "Impression Journal", {period, monthly, plain});
   period->SetPeriode(&start, &end, Chaine());
   monthly->SetPeriode(&monthStart, &monthEnd, Chaine());
-  QCoreApplication::processEvents();
+  // The period applied once the page is set up, told through the page.
+  for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+  ASSERT_FALSE(dialog.modified.empty());
+  EXPECT_EQ(dialog.modified.back(), std::make_pair(intptr_t(COptionPeriode::IDC_START), intptr_t(0)));
   dialog.modified.clear();
 
   // A date typed by hand: the edit tells its page, the page the dialog,
@@ -977,19 +980,56 @@ TEST_F(ReportFramework, ReportSortCombosLeaveOutTheKeysOfTheirTable) {
   }
 }
 
-TEST_F(ReportFramework, PeriodPageShowsTheSavedPeriodChoice) {
-  // Entries without "Toutes": 3 "Année en cours", 16 "Personnalisée".
+TEST_F(ReportFramework, MonthlyPageAppliesItsSavedChoiceAndLeavesTheSavingToItsApply) {
+  // Month entries: 0 "Douze derniers mois", 1 "Année en cours", 14
+  // "Personnalisée"; today 15/03/2017.
+  struct Case {
+    const char* name;
+    std::optional<uint32_t> saved;
+    EDate start, end;
+  };
+  const Case cases[] = {
+      {"year", 1u, EDate(2017, 1, 1), EDate(2017, 12, 1)},
+      {"custom: the saved months", 14u, EDate(2024, 2, 1), EDate(2024, 2, 1)},
+      {"nothing saved: twelve months", std::nullopt, EDate(2016, 4, 1), EDate(2017, 3, 1)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Chaine key = FromQString(QStringLiteral("Impression Mois %1").arg(QString::fromLatin1(c.name)));
+    ReportKey(key)["Date Début"].Set(Chaine("01/02/2024"));
+    ReportKey(key)["Date Fin"].Set(Chaine("10/02/2024"));
+    if (c.saved) ReportKey(key)["Période"].Set(*c.saved);
+    EDate start, end;
+    {
+      COptionPeriodeMensuelle page;
+      page.SetPeriode(&start, &end, key);
+      page.GetMonthCombo()->SetToday(EDate(2017, 3, 15));
+      QCoreApplication::processEvents();
+      EXPECT_EQ(start, c.start);
+      EXPECT_EQ(end, c.end);
+    }
+    // Closed without applying: nothing written by the combo.
+    EXPECT_EQ(ReportKey(key)["Période"].Exist(), c.saved.has_value());
+    EXPECT_EQ(ReportKey(key)["Date Fin"].Get(Chaine()), Chaine("10/02/2024"));
+  }
+}
+
+TEST_F(ReportFramework, PeriodPageAppliesTheSavedPeriodChoiceAndKeepsIt) {
+  // Entries without "Toutes": 0 "Aujourd'hui", 2 "Douze derniers mois",
+  // 3 "Année en cours", 16 "Personnalisée"; today 15/03/2017.
   struct Case {
     const char* name;
     std::optional<uint32_t> saved;
     int shown;
+    EDate start, end;
   };
+  const EDate savedStart(2024, 2, 1), savedEnd(2024, 2, 10);
   const Case cases[] = {
-      {"year", 3u, 3},
-      {"custom", 16u, 16},
-      {"beyond the entries", 17u, 0},
-      {"far beyond", 40u, 0},
-      {"nothing saved", std::nullopt, -1},
+      {"year", 3u, 3, EDate(2017, 1, 1), EDate(2017, 12, 31)},
+      {"custom: the saved dates", 16u, 16, savedStart, savedEnd},
+      {"beyond the entries: nothing chosen, the saved dates", 17u, -1, savedStart, savedEnd},
+      {"out of range: the first", 40u, 0, EDate(2017, 3, 15), EDate(2017, 3, 15)},
+      {"nothing saved: twelve months", std::nullopt, 2, EDate(2016, 3, 15), EDate(2017, 3, 15)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -998,14 +1038,39 @@ TEST_F(ReportFramework, PeriodPageShowsTheSavedPeriodChoice) {
     ReportKey(key)["Date Fin"].Set(Chaine("10/02/2024"));
     if (c.saved) ReportKey(key)["Période"].Set(*c.saved);
     EDate start, end;
-    COptionPeriode page;
-    page.SetPeriode(&start, &end, key);
-    EComboDefaultDate* combo = page.GetPeriodCombo();
-    ASSERT_EQ(combo->count(), 17);
-    EXPECT_EQ(combo->currentIndex(), c.shown);
-    EXPECT_EQ(combo->GetCurrentPeriod(), c.shown);
-    // The saved dates stay as they were read.
-    EXPECT_EQ(start, EDate(2024, 2, 1));
-    EXPECT_EQ(end, EDate(2024, 2, 10));
+    {
+      COptionPeriode page;
+      page.SetPeriode(&start, &end, key);
+      EComboDefaultDate* combo = page.GetPeriodCombo();
+      combo->SetToday(EDate(2017, 3, 15));
+      ASSERT_EQ(combo->count(), 17);
+      EXPECT_EQ(combo->currentIndex(), c.shown);
+      // Applied once the page is set up.
+      EXPECT_EQ(start, savedStart);
+      QCoreApplication::processEvents();
+      EXPECT_EQ(start, c.start);
+      EXPECT_EQ(end, c.end);
+      EXPECT_EQ(page.findChild<CDateEdit*>(QStringLiteral("ctl%1").arg(COptionPeriode::IDC_END))->GetDate(), c.end);
+    }
+    // The page gone: the choice and its dates kept, unless nothing was
+    // chosen.
+    const ERegKey saved = ReportKey(key);
+    if (c.shown < 0) {
+      EXPECT_EQ(saved["Période"].Get(0u), 17u);
+      continue;
+    }
+    EXPECT_EQ(saved["Période"].Get(99u), static_cast<uint32_t>(c.shown));
+    EXPECT_EQ(saved["Date Début"].Get(Chaine()), EComboDefaultDate::DateEnTexte(c.start));
+    EXPECT_EQ(saved["Date Fin"].Get(Chaine()), EComboDefaultDate::DateEnTexte(c.end));
   }
+  // Another entry chosen on the page: its dates at once.
+  const Chaine key("Impression Période choix");
+  EDate start, end;
+  COptionPeriode page;
+  page.SetPeriode(&start, &end, key);
+  page.GetPeriodCombo()->SetToday(EDate(2017, 1, 1));
+  QCoreApplication::processEvents();
+  page.GetPeriodCombo()->setCurrentIndex(1);  // "Hier"
+  EXPECT_EQ(start, EDate(2016, 12, 31));
+  EXPECT_EQ(end, EDate(2016, 12, 31));
 }

@@ -102,8 +102,10 @@ TEST_F(DocumentPages, QuoteStateAndDeliveryPeriodKeptUnderTheirOwnNames) {
   EXPECT_EQ(again.GetPeriodCombo()->currentIndex(), 2);
   EXPECT_EQ(again.Delivery().Combo()->currentIndex(), 4);
 
-  // A saved delivery start that is empty is not read: today stays.
+  // A saved delivery start that is empty is not read: today stays under
+  // the custom period.
   reg["Date Liv Début"].Set(Chaine());
+  reg["Période Livraison"].Set(16u);
   EDate today;
   today.Today();
   EDate s(2020, 1, 1), e(2020, 1, 1);
