@@ -172,7 +172,10 @@ int main() {
   size_t inseres = 0, modifies = 0;
   uint64_t allersRetours = 0, enregistrements = 0, allersRetoursPlain = 0, ecritures = 0;
   uint64_t instructions = 0, instructionsPlain = 0;
-  double processeur = 0, processeurPlain = 0, serveur0 = 0, serveurPlain0 = 0, serveur1 = 0, serveurPlain1 = 0;
+  // Processor seconds of this program and of the server's process, each
+  // taken around the save or the plain transaction alone (the server's in
+  // clock ticks, whose rounding evens out over the saves); -1: unknown.
+  double processeur = 0, processeurPlain = 0, serveur = 0, serveurPlain = 0;
   Alternated a;
   {
     DDicoHandler dico;
@@ -207,18 +210,20 @@ int main() {
         copie = std::make_unique<CPieceTemp>();
         if (!PreparerCopie(pieces, *copie, static_cast<uint8_t*>(societe.GetBuffer()))) std::abort();
       };
-      auto* serveur = dynamic_cast<EPgDatabase*>(schema.GetDatabase());
-      if (!serveur) return 1;
+      auto* moteur = dynamic_cast<EPgDatabase*>(schema.GetDatabase());
+      if (!moteur) return 1;
       auto enregistrer = [&] {
-        const uint64_t avant = serveur->RoundTrips(), envoyees = serveur->StatementsRun();
-        const double debut = TempsThread();
+        const uint64_t avant = moteur->RoundTrips(), envoyees = moteur->StatementsRun();
+        const double debut = TempsThread(), debutServeur = TempsServeur(moteur->Handle());
         if (!pieces.EnregistrerCopieTravail(false, *copie)) {
           std::fprintf(stderr, "%s\n", pieces.GetErreurEnregistrement().GetString());
           std::abort();
         }
         processeur += TempsThread() - debut;
-        allersRetours += serveur->RoundTrips() - avant;
-        instructions += serveur->StatementsRun() - envoyees;
+        const double finServeur = TempsServeur(moteur->Handle());
+        serveur = serveur < 0 || debutServeur < 0 || finServeur < 0 ? -1 : serveur + finServeur - debutServeur;
+        allersRetours += moteur->RoundTrips() - avant;
+        instructions += moteur->StatementsRun() - envoyees;
         ++enregistrements;
       };
       preparer();
@@ -272,7 +277,7 @@ int main() {
         allersRetoursPlain += 2 + e.nInseres + e.nModifies;
         instructionsPlain += 2 + e.nInseres + e.nModifies;
         ++ecritures;
-        const double debut = TempsThread();
+        const double debut = TempsThread(), debutServeur = TempsServeur(db);
         Executer(db, "BEGIN");
         std::vector<const char*> valeurs;
         std::vector<int> longueurs, formats;
@@ -296,13 +301,14 @@ int main() {
           }
         Executer(db, "COMMIT");
         processeurPlain += TempsThread() - debut;
+        const double finServeur = TempsServeur(db);
+        serveurPlain =
+            serveurPlain < 0 || debutServeur < 0 || finServeur < 0 ? -1 : serveurPlain + finServeur - debutServeur;
       };
       ecrire(Difference(Contenu(), dernier));
       allersRetours = enregistrements = allersRetoursPlain = ecritures = 0;  // the first ones prepare
       instructions = instructionsPlain = 0;
-      processeur = processeurPlain = 0;
-      serveur0 = TempsServeur(serveur->Handle());
-      serveurPlain0 = TempsServeur(db);
+      processeur = processeurPlain = serveur = serveurPlain = 0;
 
       // Each save is followed, out of the timing, by reading what it wrote,
       // which a later plain block writes in one transaction, and by the
@@ -318,8 +324,6 @@ int main() {
       };
       preparer();
       a = AlternateSavesOneAhead<Ecrits>(rounds, enregistrer, lireEcrits, ecrire);
-      serveur1 = TempsServeur(serveur->Handle());
-      serveurPlain1 = TempsServeur(db);
       Executer(db, "DROP SCHEMA \"" + plainSchema + "\" CASCADE");
       Executer(db, "DROP SCHEMA \"" + dossier + "\" CASCADE");
       PQfinish(db);
@@ -345,10 +349,10 @@ int main() {
               par(static_cast<double>(instructions), enregistrements),
               par(static_cast<double>(instructionsPlain), ecritures));
   std::printf("processor ms per save, program + server: framework %.2f + ", par(processeur, enregistrements) * 1e3);
-  if (serveur0 < 0 || serveur1 < 0 || serveurPlain0 < 0 || serveurPlain1 < 0)
+  if (serveur < 0 || serveurPlain < 0)
     std::printf("?, plain libpq %.2f + ?\n", par(processeurPlain, ecritures) * 1e3);
   else
-    std::printf("%.2f, plain libpq %.2f + %.2f\n", par(serveur1 - serveur0, enregistrements) * 1e3,
-                par(processeurPlain, ecritures) * 1e3, par(serveurPlain1 - serveurPlain0, ecritures) * 1e3);
+    std::printf("%.2f, plain libpq %.2f + %.2f\n", par(serveur, enregistrements) * 1e3,
+                par(processeurPlain, ecritures) * 1e3, par(serveurPlain, ecritures) * 1e3);
   return 0;
 }
