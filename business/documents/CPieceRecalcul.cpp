@@ -138,8 +138,11 @@ bool CPiece::RecalculLignes(CPiece* copie, ListeProgression* progression, bool r
   for (long p = lignes.GetFirst(CLigne::kCleLigne); p >= 0; p = lignes.GetNext()) positions.push_back(p);
 
   // Each line into the totals, the sub-total in progress, and the date,
-  // currency and depot of its header.
+  // currency and depot of its header; true when the line changed (a line
+  // that stays as it was is not written again).
   auto cumulerLigne = [&](uint8_t* l) {
+    uint8_t avant[CLigne::kTailleRecord];
+    std::memcpy(avant, l, sizeof avant);
     MajTotauxLigne(&lignes, nullptr);
     CLigne::CumulerSousLigne(cumul.data(), l, true);
     const bool dateValide = RecordGet<EDate>(l, CLigne::kDatePiece).IsValid();
@@ -150,7 +153,7 @@ bool CPiece::RecalculLignes(CPiece* copie, ListeProgression* progression, bool r
     std::memcpy(l + CLigne::kCodeDevise, e + kCodeDevise, strnlen(reinterpret_cast<const char*>(e + kCodeDevise), CLigne::kTailleCodeDevise - 1));
     if (!dateValide || !garderDates) RecordPut<EDate>(l, CLigne::kDatePiece, dateEntete);
     if (l[CLigne::kCodeDepot] == 0) std::memcpy(l + CLigne::kCodeDepot, e + kCodeDepot, CLigne::kTailleCodeDepot);
-    return true;
+    return std::memcmp(avant, l, sizeof avant) != 0;
   };
 
   bool arrete = false;

@@ -5,11 +5,13 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <cstring>
+#include <vector>
 
 #include "base/EResources.h"
 #include "business/catalogue/CArticle.h"
@@ -17,8 +19,10 @@
 #include "business/catalogue/RecordBytes.h"
 #include "business/company/CSociete.h"
 #include "data/EAppServices.h"
+#include "dict/Article.h"
 #include "dict/Composant.h"
 #include "dict/Societe.h"
+#include "framework/orvasse/EFieldText.h"
 #include "framework/orvasse/grid/EGrid.h"
 #include "framework/orvasse/grid/EGridWnd.h"
 #include "framework/qt/QtText.h"
@@ -26,10 +30,14 @@
 #include "management/recordviews/CArticleFiche.h"
 #include "management/recordviews/CArticleView.h"
 #include "management/recordviews/CComposantsCalc.h"
+#include "ui/controls/GEditCombo.h"
+#include "ui/grid/EGridPropSheet.h"
+#include "ui/layout/GLayoutSettings.h"
 #include "ui/views/EPropertySheet.h"
 
 namespace {
 namespace K = dict::Composant;
+constexpr const char* kLayout = "Grilles/Composants";
 
 Chaine Text(unsigned id) { return Chaine(id, FindResourceModule("recordviews")); }
 
@@ -142,6 +150,43 @@ void CGridComposantsMsg::AfterWriteCol(uint32_t column) {
   SetModifyLine(true);
 }
 
+void CGridComposantsMsg::OnMenu(int, QPoint point) {
+  EGrid* grid = GetGrid();
+  const bool row = grid->GetFocusRow() >= 0 && grid->GetNbRows() > 0;
+  const bool caisse = CArticleFiche::IsCaisse();
+  QMenu menu;
+  QAction* inserer = menu.addAction(ToQString("&Insérer"), [grid] { grid->OnInsert(); });
+  QAction* supprimer = menu.addAction(ToQString("&Supprimer"), [grid] { grid->OnDelete(); });
+  inserer->setEnabled(row && !caisse && m_page.m_fiche.Record()[CArticle::kCodeArt]);
+  supprimer->setEnabled(row && !caisse);
+  menu.addSeparator();
+  menu.addAction(ToQString("&Propriétés..."), [this] { m_page.OnProprietes(); });
+  menu.exec(m_page.m_window->mapToGlobal(point));
+}
+
+namespace {
+// The component's code field: the code typed is the row's at once, and an
+// article found for it on leaving the field becomes its value.
+class ComposantCombo : public GEditCombo {
+ public:
+  ComposantCombo(int id, QWidget* parent) : GEditCombo(id, parent) {
+    connect(this, &QLineEdit::textEdited, this, [this](const QString& text) { OnUserChange(FromQString(text)); });
+  }
+};
+}  // namespace
+
+EControl* CGridComposantsMsg::GetControl(uint32_t column, QWidget* parent) {
+  if (column != K::CodeComposant.id) return EGridMsg::GetControl(column, parent);
+  auto* combo = new ComposantCombo(static_cast<int>(column), parent);
+  combo->Bind(FieldDesc(K::CodeComposant));
+  if (!combo->Init(CArticle::kTableId, dict::Article::Key0.number, dict::Article::Key5.number,
+                   dict::Article::CodeArt.id)) {
+    delete combo;
+    return EGridMsg::GetControl(column, parent);
+  }
+  return combo;
+}
+
 // --- the page --------------------------------------------------------------------
 
 CArtComposants::CArtComposants(CArticleFiche& fiche, QWidget* parent)
@@ -181,12 +226,20 @@ CArtComposants::CArtComposants(CArticleFiche& fiche, QWidget* parent)
   table.SetRangeCompose(Chaine(reinterpret_cast<const char*>(m_fiche.Record() + CArticle::kCodeArt),
                                CArticle::kCodeArtSize, true));
   m_grid->Init(m_window, m_msg.get(), &table);
-  // The default columns: component, quantity, tariff 1's percentage and
-  // amount.
-  m_grid->AddCol(K::CodeComposant.id, Chaine("Composant"), 120);
-  m_grid->AddCol(K::Quantite.id, Chaine("Quantité"), 70);
-  m_grid->AddCol(K::PourcVentilation0.id, Chaine("% ") + TarifName(0), 70);
-  m_grid->AddCol(K::MontantVentilation0.id, TarifName(0), 70);
+  // The columns the layout kept; without one, the component, its quantity
+  // and tariff 1's percentage and amount.
+  m_layout.Load(Chaine(kLayout), m_grid.get());
+  std::vector<GLayoutColumn> saved;
+  std::vector<uint32_t> sortFields;
+  m_layout.AddColumnsToGrid(saved, table.GetRubric(), false, nullptr, sortFields);
+  for (const GLayoutColumn& column : saved)
+    if (column.links.empty()) m_grid->AddCol(column.field, Chaine(), column.width, column.flags);
+  if (m_grid->GetNbCols() == 0) {
+    m_grid->AddCol(K::CodeComposant.id, Chaine("Composant"), 120);
+    m_grid->AddCol(K::Quantite.id, Chaine("Quantité"), 70);
+    m_grid->AddCol(K::PourcVentilation0.id, Chaine("% ") + TarifName(0), 70);
+    m_grid->AddCol(K::MontantVentilation0.id, TarifName(0), 70);
+  }
   // The register shows the components without editing them.
   const bool caisse = CArticleFiche::IsCaisse();
   m_grid->SetModeEdit(!caisse);
@@ -196,6 +249,23 @@ CArtComposants::CArtComposants(CArticleFiche& fiche, QWidget* parent)
 }
 
 CArtComposants::~CArtComposants() = default;
+
+void CArtComposants::OnProprietes() {
+  EGridPropSheet sheet(&m_layout, m_grid.get(), this);
+  sheet.exec();
+}
+
+void CArtComposants::SaveLayout() {
+  GGridShape shape;
+  for (int place = 0; place < m_grid->GetNbCols(); ++place) {
+    GLayoutColumn column;
+    if (m_grid->GetColumnInfo(place, column.field, column.width, column.flags)) shape.columns.push_back(column);
+  }
+  shape.heightLines = m_grid->GetHeightLines();
+  shape.lengthSelector = m_grid->GetLengthTitle(EGrid::titleSelector);
+  shape.heightHeader = m_grid->GetLengthTitle(EGrid::titleHeader);
+  m_layout.SaveGrid(shape, 0);
+}
 
 bool CArtComposants::HasRows() {
   CComposant& table = m_fiche.GetComposants();
@@ -232,6 +302,11 @@ void CArtComposants::showEvent(QShowEvent* event) {
   OnSetActive();
 }
 
+void CArtComposants::hideEvent(QHideEvent* event) {
+  m_grid->SaveCurrent(true);
+  GResizablePage::hideEvent(event);
+}
+
 void CArtComposants::OnSetActive() {
   m_fiche.ChargerComposants();
   m_grid->Reset();
@@ -253,6 +328,7 @@ intptr_t CArtComposants::ForwardModified(intptr_t wParam, intptr_t lParam) {
 
 void CArtComposants::OnCompose() {
   m_fiche.Record()[CArticle::kTypeArt] = CArticle::typeCompose;
+  if (m_fiche.IsNouvel()) m_fiche.ShowInitialQuantity(true);
   const uint8_t* s = EAppServices::CurrentSocieteRecord();
   if (s && s[dict::Societe::OptionMAJArtCompose.offset]) RecalcAllRows(false);
   ForwardModified(IDC_COMPOSE, 0);
@@ -262,7 +338,10 @@ void CArtComposants::OnCompose() {
 void CArtComposants::OnForfait() {
   uint8_t* r = m_fiche.Record();
   r[CArticle::kTypeArt] = CArticle::typeForfait;
-  if (m_fiche.IsNouvel()) RecordPut(r, CArticle::kQteInitiale, 0.0f);
+  if (m_fiche.IsNouvel()) {
+    RecordPut(r, CArticle::kQteInitiale, 0.0f);
+    m_fiche.ShowInitialQuantity(false);
+  }
   RecalcAllRows(false);
   if (!HasRows()) r[CArticle::kTypeArt] = CArticle::typeSimple;
   ForwardModified(IDC_FORFAIT, 0);

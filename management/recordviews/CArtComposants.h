@@ -12,6 +12,7 @@
 
 #include "framework/orvasse/grid/EGridMsg.h"
 #include "ui/GDialog.h"
+#include "ui/layout/GLayoutSettings.h"
 #include "ui/views/GResizablePage.h"
 
 class CArtComposants;
@@ -63,6 +64,12 @@ class CGridComposantsMsg : public EGridMsg {
   void AfterWriteLine() override;
   void AfterDeleteLine() override;
   void AfterWriteCol(uint32_t column) override;
+  // The grid's menu: insert and delete a row (greyed without a row),
+  // properties.
+  void OnMenu(int zone, QPoint point) override;
+  // The component's code: typed into the row, and looked up in the
+  // articles (on their code and their key 5) when the field is left.
+  EControl* GetControl(uint32_t column, QWidget* parent) override;
 
  private:
   CArtComposants& m_page;
@@ -90,6 +97,10 @@ class CArtComposants : public GResizablePage {
   bool RecalcFromComponents(bool achat, CCalculTarifComposeDlg* dialog, const uint8_t* edite = nullptr);
   // Kind 1 with rows on a simple article, 0 without rows; then the buttons.
   void UpdateKind();
+  // The grid's columns and heights kept under "Grilles/Composants".
+  void SaveLayout();
+  // The grid's display properties, on the page's layout.
+  void OnProprietes();
 
   EGrid& GetGrid() { return *m_grid; }
   EGridWnd* GetGridWnd() const { return m_window; }
@@ -101,6 +112,8 @@ class CArtComposants : public GResizablePage {
  protected:
   intptr_t ForwardModified(intptr_t wParam, intptr_t lParam) override;
   void showEvent(QShowEvent* event) override;
+  // Leaving the page writes the row in edition.
+  void hideEvent(QHideEvent* event) override;
 
  private:
   friend class CGridComposantsMsg;
@@ -116,6 +129,7 @@ class CArtComposants : public GResizablePage {
   CArticleFiche& m_fiche;
   std::unique_ptr<CGridComposantsMsg> m_msg;
   std::unique_ptr<EGrid> m_grid;
+  GLayoutSettings m_layout;
   EGridWnd* m_window = nullptr;
   QPushButton* m_recalcul = nullptr;
   QRadioButton* m_compose = nullptr;

@@ -5,10 +5,13 @@
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <cstddef>
+#include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "base/EResources.h"
 #include "business/catalogue/CArticle.h"
@@ -17,6 +20,7 @@
 #include "data/EAppServices.h"
 #include "dict/Article.h"
 #include "framework/orvasse/EDate.h"
+#include "framework/orvasse/controls/EComboBox.h"
 #include "framework/orvasse/controls/EControl.h"
 #include "framework/orvasse/controls/EEdit.h"
 #include "framework/orvasse/grid/EGrid.h"
@@ -26,12 +30,18 @@
 #include "management/recordviews/CArticleFiche.h"
 #include "management/recordviews/CMessageCalculTarif.h"
 #include "management/referenceviews/CDlgFraisApproche.h"
+#include "ui/grid/EGridPropSheet.h"
+#include "ui/layout/GLayoutSettings.h"
 
 namespace {
 namespace A = dict::Article;
 using Ligne = CArtTarifsCalc::Ligne;
 constexpr int kDouble = 2, kInt32 = 1, kInt16 = 15;
 constexpr int kPurchase = 25117;
+constexpr const char* kLayoutTarifs = "Grilles/Article/Tarifs";
+constexpr const char* kLayoutNouveaux = "Grilles/Article/Nouveaux Tarifs";
+constexpr int kLargeur = 90;
+constexpr uint32_t kStyleListe = 2048;
 
 Chaine TarifName(int row) {
   const uint8_t* s = EAppServices::CurrentSocieteRecord();
@@ -39,6 +49,33 @@ Chaine TarifName(int row) {
   return Chaine(reinterpret_cast<const char*>(s + CSociete::kNomTarif + CSociete::kTailleNomTarif * row),
                 CSociete::kTailleNomTarif, true);
 }
+// The drop-down list of a code column (VAT rates, rounding methods): the
+// value stored is the chosen item's code.
+class CodeCombo : public EComboBox {
+ public:
+  CodeCombo(int id, QWidget* parent, bool tva) : EComboBox(id, parent) {
+    setEditable(false);
+    setMaxVisibleItems(10);
+    if (tva) {
+      if (auto* societe = dynamic_cast<CSociete*>(EAppServices::Get() ? EAppServices::Get()->GetSociete() : nullptr))
+        societe->RemplirComboTVA(this);
+    } else {
+      CSociete::RemplirComboArrondi(this);
+    }
+    connect(this, qOverload<int>(&QComboBox::activated), this, [this](int index) {
+      if (index < 0) return;
+      Chaine text;
+      text.Format("%d", itemData(index).toInt());
+      OnUserChange(text);
+    });
+  }
+  void UpdateFromRecord() override {
+    SetFilling(true);
+    const Chaine text = GetFieldText();
+    setCurrentIndex(findData(text.GetString() ? std::atoi(text.GetString()) : 0));
+    SetFilling(false);
+  }
+};
 }  // namespace
 
 // The grid's rules: the calculator's, on the row in edition.
@@ -49,6 +86,16 @@ class CArtTarifs::GridMsg : public EGridMsg {
     return m_page.m_calc.IsEditCol(GetGrid()->GetFocusRow(), static_cast<int>(column)) ? 1 : 0;
   }
   Chaine GetTitleLine(long line) override { return TarifName(static_cast<int>(line)); }
+  // The VAT code and the rounding method are chosen from their lists.
+  EControl* GetControl(uint32_t column, QWidget* parent) override {
+    if (column != CArtTarifsCalc::colTVA && column != CArtTarifsCalc::colMethode)
+      return EGridMsg::GetControl(column, parent);
+    const bool tva = column == CArtTarifsCalc::colTVA;
+    auto* combo = new CodeCombo(static_cast<int>(column), parent, tva);
+    combo->Bind(tva ? EFieldDesc{kInt32, offsetof(Ligne, codeTVA), 4, 0}
+                    : EFieldDesc{kInt16, offsetof(Ligne, methode), 2, 0});
+    return combo;
+  }
   // A cell's value was accepted: the calculations of its column; a margin
   // rate refused puts the row's former values back.
   void AfterWriteCol(uint32_t column) override {
@@ -61,6 +108,12 @@ class CArtTarifs::GridMsg : public EGridMsg {
     m_page.m_calc.ModifyCell(row, static_cast<int>(column));
     std::memcpy(grid->GetBuffer(), &ligne, sizeof(Ligne));
     m_page.RefreshPrices();
+  }
+  // The grid's menu: its properties.
+  void OnMenu(int, QPoint point) override {
+    QMenu menu;
+    menu.addAction(ToQString("&Propriétés..."), &m_page, [this] { m_page.OnProprietes(); });
+    menu.exec(m_page.m_window->mapToGlobal(point));
   }
 
  private:
@@ -99,7 +152,10 @@ CArtTarifs::CArtTarifs(CArticleFiche& fiche, bool nouveaux, QWidget* parent)
     m_dateCheck = new QCheckBox(ToQString("&Date de mise en application :"), this);
     m_dateCheck->setObjectName(QStringLiteral("ctl%1").arg(IDC_DATE));
     m_date = new QDateEdit(this);
+    m_date->setObjectName(QStringLiteral("ctl26841"));
+    m_date->setCalendarPopup(true);
     connect(m_dateCheck, &QCheckBox::clicked, this, [this](bool on) { OnDateCheck(on); });
+    connect(m_date, &QDateEdit::dateChanged, this, [this](const QDate& date) { OnDateChanged(date); });
     top->addWidget(m_dateCheck, 3, 0);
     top->addWidget(m_date, 3, 1);
   }
@@ -154,9 +210,22 @@ CArtTarifs::CArtTarifs(CArticleFiche& fiche, bool nouveaux, QWidget* parent)
       {5055, {kInt32, offsetof(Ligne, codeTVA), 4, 0}, EGrid::kindNumber},
       {6901, {kInt16, offsetof(Ligne, methode), 2, 0}, EGrid::kindNumber},
   };
-  uint32_t id = 1;
-  for (const Col& c : cols)
-    m_grid->AddCol(id++, Chaine(c.title, FindResourceModule("recordviews")), c.field, 90, 0, c.kind);
+  // The columns in the order and widths the layout kept, then those it
+  // does not hold in their own order; the lists' columns are styled 2048.
+  m_layout.Load(Chaine(nouveaux ? kLayoutNouveaux : kLayoutTarifs), m_grid.get());
+  std::vector<GLayoutColumn> saved;
+  std::vector<uint32_t> sortFields;
+  m_layout.AddColumnsToGrid(saved, nullptr, false, nullptr, sortFields);
+  auto add = [&](uint32_t id, int width, uint32_t flags) {
+    const Col& c = cols[id - 1];
+    m_grid->AddCol(id, Chaine(c.title, FindResourceModule("recordviews")), c.field, width, flags, c.kind);
+  };
+  for (const GLayoutColumn& column : saved)
+    if (column.field >= CArtTarifsCalc::colCoeff && column.field <= CArtTarifsCalc::colMethode)
+      add(column.field, column.width > 0 ? column.width : kLargeur, column.flags);
+  // AddCol passes over a column already there.
+  for (uint32_t id = CArtTarifsCalc::colCoeff; id <= CArtTarifsCalc::colMethode; ++id)
+    add(id, kLargeur, id >= CArtTarifsCalc::colTVA ? kStyleListe : 0);
   m_grid->SetModeEdit(true);
   m_grid->SetModeInsert(false);
   m_ttcButton = achatLabel;
@@ -165,6 +234,23 @@ CArtTarifs::CArtTarifs(CArticleFiche& fiche, bool nouveaux, QWidget* parent)
 }
 
 CArtTarifs::~CArtTarifs() = default;
+
+void CArtTarifs::OnProprietes() {
+  EGridPropSheet sheet(&m_layout, m_grid.get(), this);
+  sheet.exec();
+}
+
+void CArtTarifs::SaveLayout() {
+  GGridShape shape;
+  for (int place = 0; place < m_grid->GetNbCols(); ++place) {
+    GLayoutColumn column;
+    if (m_grid->GetColumnInfo(place, column.field, column.width, column.flags)) shape.columns.push_back(column);
+  }
+  shape.heightLines = m_grid->GetHeightLines();
+  shape.lengthSelector = m_grid->GetLengthTitle(EGrid::titleSelector);
+  shape.heightHeader = m_grid->GetLengthTitle(EGrid::titleHeader);
+  m_layout.SaveGrid(shape, 0);
+}
 
 void CArtTarifs::FillGrid() {
   m_calc.FillRows();
@@ -190,8 +276,19 @@ void CArtTarifs::RefreshPrices() {
     const EDate date = RecordGet<EDate>(r, A::DateApplicationPrix.offset);
     m_dateCheck->setChecked(date.IsValid());
     m_date->setEnabled(date.IsValid());
+    m_fillingDate = true;
     if (date.IsValid()) m_date->setDate(QDate(date.GetYear(), date.GetMonth(), date.GetDay()));
+    m_fillingDate = false;
   }
+}
+
+void CArtTarifs::OnDateChanged(const QDate& date) {
+  uint8_t* r = m_fiche.Record();
+  if (m_fillingDate || !date.isValid() || !RecordGet<EDate>(r, A::DateApplicationPrix.offset).IsValid()) return;
+  const EDate chosen(date.year(), date.month(), date.day());
+  if (chosen == RecordGet<EDate>(r, A::DateApplicationPrix.offset)) return;
+  RecordPut(r, A::DateApplicationPrix.offset, chosen);
+  GResizablePage::ForwardModified(IDC_DATE, 0);
 }
 
 void CArtTarifs::RecalcTariffs(bool ignoreFamily) {
@@ -202,6 +299,10 @@ void CArtTarifs::RecalcTariffs(bool ignoreFamily) {
 void CArtTarifs::showEvent(QShowEvent* event) {
   GResizablePage::showEvent(event);
   EControl::SetOrigin(this, m_fiche.Record());
+  OnSetActive();
+}
+
+void CArtTarifs::OnSetActive() {
   RecalcTariffs(true);
   if (m_calc.IsNouveaux()) m_fiche.SetFlag(CArticleFiche::flagNouveauxTarifsVu);
 }

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "management/recordviews/CArtTarifsCalc.h"
+#include "ui/layout/GLayoutSettings.h"
 #include "ui/views/GResizablePage.h"
 
 class CArticleFiche;
@@ -17,6 +18,7 @@ class EGrid;
 class EGridWnd;
 class QCheckBox;
 class QComboBox;
+class QDate;
 class QDateEdit;
 class QLabel;
 class QPushButton;
@@ -37,12 +39,22 @@ class CArtTarifs : public GResizablePage {
   QLabel* GetRevient() const { return m_revient; }
   QCheckBox* GetDateCheck() const { return m_dateCheck; }
 
+  // The grid's columns and heights kept under the page's layout key
+  // ("Grilles/Article/Tarifs" or "Grilles/Article/Nouveaux Tarifs").
+  void SaveLayout();
+  // The grid's display properties (its menu's "&Propriétés..."), on the
+  // page's layout.
+  void OnProprietes();
+  const GLayoutSettings& GetLayout() const { return m_layout; }
   // The rows and the prices from the record again.
   void FillGrid();
   // The purchase price, cost price, landed costs and date shown again.
   void RefreshPrices();
   // Every tariff recomputed (the page is shown: with `ignoreFamily`).
   void RecalcTariffs(bool ignoreFamily);
+  // The page is shown: every tariff from its coefficient; the pending
+  // prices' page tells the view it was shown.
+  void OnSetActive();
   // The landed-cost formula dialog, then the prices follow (prices page).
   void OnFraisApproche();
   // The question of the price the coefficients give (HT or TTC), then
@@ -63,6 +75,10 @@ class CArtTarifs : public GResizablePage {
   // (prices page).
   void RefreshBaremes();
   void OnDateCheck(bool on);
+  // A date chosen in the picker (pending prices, while a date is set)
+  // becomes the application date.
+  void OnDateChanged(const QDate& date);
+  QDateEdit* GetDate() const { return m_date; }
 
  protected:
   intptr_t ForwardModified(intptr_t wParam, intptr_t lParam) override;
@@ -74,6 +90,7 @@ class CArtTarifs : public GResizablePage {
   CArtTarifsCalc& m_calc;
   std::unique_ptr<GridMsg> m_msg;
   std::unique_ptr<EGrid> m_grid;
+  GLayoutSettings m_layout;
   EGridWnd* m_window = nullptr;
   EEdit* m_achat = nullptr;
   QLabel* m_revient = nullptr;
@@ -82,6 +99,7 @@ class CArtTarifs : public GResizablePage {
   QPushButton* m_fraisButton = nullptr;
   QCheckBox* m_dateCheck = nullptr;
   QDateEdit* m_date = nullptr;
+  bool m_fillingDate = false;
   QComboBox* m_tpf = nullptr;
   EEdit* m_deee = nullptr;
   EEdit* m_eco = nullptr;

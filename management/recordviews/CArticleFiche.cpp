@@ -64,6 +64,15 @@ bool CArticleFiche::IsCaisse() {
   return app && app->IsFrontOffice();
 }
 
+bool CArticleFiche::IsNumerotationAuto() {
+  const uint8_t* s = EAppServices::CurrentSocieteRecord();
+  return s && s[dict::Societe::ArticlesCodeAuto.offset] != 0;
+}
+
+bool CArticleFiche::IsArticleStock() const { return !m_article->IsHorsStock(true); }
+
+void CArticleFiche::ShowInitialQuantity(bool show) { m_qteInitiale = show && !m_record[A::HorsStock.offset]; }
+
 bool CArticleFiche::IsPxAchatMasque() {
   return IsCaisse() && !EWistral::HasRight(CArticleMasquePxAchat::kDroitPxAchat);
 }
@@ -151,16 +160,20 @@ std::vector<int> CArticleFiche::Pages() const {
                              multi ? pageFournisseursDepots : pageFournisseurs, pageChampsPerso, pageWeb});
   if (r[kWeb]) pages.insert(pages.end(), {pageWebPrincipal, pageWebStock, pageWebReferencement});
   pages.insert(pages.end(), {pageFormule, pageComptes, pageVignette, pageLies});
-  if (multi && m_contexte.nouvel && !r[A::HorsStock.offset]) pages.push_back(pageQteInitiale);
+  if (multi && m_qteInitiale && !r[A::HorsStock.offset]) pages.push_back(pageQteInitiale);
   return pages;
+}
+
+void CArticleFiche::MethodesSociete() {
+  if (const uint8_t* s = EAppServices::CurrentSocieteRecord())
+    for (int i = 0; i < CArticle::kNbTarifs; ++i)
+      RecordPut(m_record, A::MethodeArrondi0.offset + 2 * i,
+                RecordGet<int16_t>(s, dict::Societe::MethodeArrondiTarif0.offset + 2 * i));
 }
 
 bool CArticleFiche::PrepareNouveau(const Chaine& recherche) {
   uint8_t* r = m_record;
-  if (const uint8_t* s = EAppServices::CurrentSocieteRecord())
-    for (int i = 0; i < CArticle::kNbTarifs; ++i)
-      RecordPut(r, A::MethodeArrondi0.offset + 2 * i,
-                RecordGet<int16_t>(s, dict::Societe::MethodeArrondiTarif0.offset + 2 * i));
+  MethodesSociete();
   if (recherche.IsEmpty()) return false;
   RecordPutText(r, A::Designation.offset, A::Designation.width, recherche.Left(A::Designation.width - 1).GetString());
   Chaine code = recherche.Left(A::CodeArt.width - 1);
@@ -184,6 +197,14 @@ void CArticleFiche::UpdateControls() {
   ClearTempTables();
   m_codeAffiche = Code(m_record);
   if (m_contexte.nouvel && m_statistiques) m_statistiques->InitBuffer();
+  ShowInitialQuantity(m_contexte.nouvel);
+  if (m_contexte.nouvel) {
+    MethodesSociete();
+    EDate today;
+    today.Today();
+    const EAppServices* app = EAppServices::Get();
+    m_dateQteInitiale = app ? CDepot::GetDateMiniPiece(today, app->GetCurrentDepot()) : today;
+  }
   LireFamille();
   MasquerPxAchat();
 }
@@ -210,7 +231,10 @@ void CArticleFiche::LireFamille() {
 }
 
 bool CArticleFiche::ChoisirFamille(const Chaine& code) {
-  if (!ReadFamille(code) || !m_famille[CFamille::kCode]) return false;
+  if (!ReadFamille(code) || !m_famille[CFamille::kCode]) {
+    ShowInitialQuantity(m_contexte.nouvel);
+    return false;
+  }
   const int answer = EAppServices::ShowTaskMessage(
       nullptr, Chaine(kAppliquerFamille, FindResourceModule("recordviews")),
       EAppServices::kTaskButtonYes | EAppServices::kTaskButtonNo, Chaine(), EAppServices::kTaskIconInformation, 0);
@@ -219,6 +243,7 @@ bool CArticleFiche::ChoisirFamille(const Chaine& code) {
     m_contexte.familleAppliquee = false;
     return false;
   }
+  ShowInitialQuantity(m_contexte.nouvel);
   m_flags[flagFamilleAppliquee] = true;
   m_contexte.familleAppliquee = true;
   CArticle::GroupesFamille groupes;

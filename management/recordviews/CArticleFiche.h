@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "base/Chaine.h"
+#include "framework/orvasse/EDate.h"
 #include "management/recordviews/CArtTarifsCalc.h"
 
 class CArticle;
@@ -55,6 +56,21 @@ class CArticleFiche {
   static bool IsMultiDepots();
   // The register program's profile.
   static bool IsCaisse();
+  // The company numbers new articles itself: their code is not typed.
+  static bool IsNumerotationAuto();
+  // A stock article: not flagged non-stock, neither a package nor a menu.
+  bool IsArticleStock() const;
+
+  // Whether a new article's initial quantity is asked for (never for an
+  // article flagged non-stock): with more than two depots by its page,
+  // else by the quantity and date of the window's header. The article's
+  // kind does not change through this.
+  void ShowInitialQuantity(bool show);
+  bool IsQteInitialeDemandee() const { return m_qteInitiale; }
+  // The date of the initial quantity's stock entry: today, or the current
+  // depot's last inventory when later.
+  const EDate& GetDateQteInitiale() const { return m_dateQteInitiale; }
+  void SetDateQteInitiale(const EDate& date) { m_dateQteInitiale = date; }
 
   bool GetFlag(Flag flag) const { return m_flags[flag]; }
   void SetFlag(Flag flag, bool on = true) { m_flags[flag] = on; }
@@ -97,9 +113,11 @@ class CArticleFiche {
   // then modified).
   bool PrepareNouveau(const Chaine& recherche);
   // The record was loaded, changed or cleared: the working rows of the
-  // article shown before are dropped, the statistics record is cleared
-  // for a new article, the family's settings are read and the purchase
-  // data hidden when they must be.
+  // article shown before are dropped, the statistics record is cleared,
+  // the rounding methods are the company's and the initial quantity is
+  // asked for (dated) for a new article, the
+  // family's settings are read and the purchase data hidden when they
+  // must be.
   void UpdateControls();
   // The family's TTC flags and tax mode; without the family while the
   // TTC-from-coefficient choice is set, every tariff rounded on TTC.
@@ -107,7 +125,8 @@ class CArticleFiche {
   // The family of code `code` was chosen in the family combo: with a code,
   // the question 5594; Yes copies every group of the family's settings
   // into the article and recomputes the five tariffs of both price sets.
-  // True when the family was applied.
+  // The initial quantity is then asked for a new article. True when the
+  // family was applied.
   bool ChoisirFamille(const Chaine& code);
   // The family record read for the record's family code (null when none).
   const uint8_t* GetFamille() const { return m_famille.empty() ? nullptr : m_famille.data(); }
@@ -117,6 +136,8 @@ class CArticleFiche {
 
  private:
   bool ReadFamille(const Chaine& code);
+  // Each tariff's rounding method from the company's defaults.
+  void MethodesSociete();
 
   uint8_t* m_record;
   IStatistiquesArticle* m_statistiques;
@@ -125,6 +146,8 @@ class CArticleFiche {
   std::bitset<kNbFlags> m_flags;
   std::vector<uint8_t> m_famille;
   Chaine m_codeAffiche;
+  bool m_qteInitiale = false;
+  EDate m_dateQteInitiale;
   CArtTarifsCalc::Contexte m_contexte;
   CArtTarifsCalc m_tarifs;
   CArtTarifsCalc m_nouveauxTarifs;

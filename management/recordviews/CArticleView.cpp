@@ -2,16 +2,25 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
+#include <cstring>
+#include <initializer_list>
 
 #include "base/EResources.h"
 #include "business/catalogue/CArticle.h"
+#include "business/catalogue/CFamille.h"
 #include "data/EAppServices.h"
 #include "dict/Article.h"
+#include "dict/Collection.h"
+#include "dict/Famille.h"
 #include "framework/orvasse/controls/EControl.h"
+#include "framework/ketrine/DDicoBase.h"
+#include "framework/ketrine/DDicoHandler.h"
+#include "framework/orvasse/ESchema.h"
 #include "framework/orvasse/controls/EEdit.h"
 #include "framework/orvasse/controls/EWindowMessage.h"
 #include "framework/qt/QtText.h"
@@ -19,6 +28,7 @@
 #include "management/recordviews/CArtComposants.h"
 #include "management/recordviews/CArtFormuleCalcul.h"
 #include "management/recordviews/CArtTarifs.h"
+#include "ui/controls/GEditCombo.h"
 #include "ui/grid/CGridCtrl.h"
 #include "ui/views/CFichiersDoc.h"
 #include "ui/views/EPropertySheet.h"
@@ -26,6 +36,14 @@
 namespace {
 namespace A = dict::Article;
 constexpr unsigned kNoRight = 5805;
+
+// The dictionary's header of an item, else `fallback`.
+Chaine HeaderOf(uint32_t item, const char* fallback) {
+  const ESchema* schema = ESchema::GetCurrent();
+  const DDicoHandler* dico = schema ? schema->GetDico() : nullptr;
+  const DDicoBase* found = dico ? dico->GetItem(item) : nullptr;
+  return found && !found->GetHeader().IsEmpty() ? found->GetHeader() : Chaine(fallback);
+}
 }  // namespace
 
 CArticleView::CArticleView(IStatistiquesArticle* statistiques, QWidget* parent)
@@ -37,24 +55,72 @@ CArticleView::CArticleView(IStatistiquesArticle* statistiques, QWidget* parent)
   m_code->Bind(FieldDesc(A::CodeArt));
   m_designation = new EEdit(IDC_DESIGNATION, this);
   m_designation->Bind(FieldDesc(A::Designation));
-  m_famille = new EEdit(IDC_FAMILLE, this);
+  m_famille = new GEditCombo(IDC_FAMILLE, this);
   m_famille->Bind(FieldDesc(A::CodeFam));
-  header->addWidget(new QLabel(ToQString("&Code :"), this), 0, 0);
+  m_famille->Init(dict::Famille::kTableId, dict::Famille::Key0.number, dict::Famille::Key1.number,
+                  dict::Famille::Code.id);
+  m_collection = new GEditCombo(IDC_COLLECTION, this);
+  m_collection->Bind(FieldDesc(A::CodeCollection));
+  m_collection->Init(dict::Collection::kTableId, dict::Collection::Key0.number, dict::Collection::Key1.number,
+                     dict::Collection::Code.id);
+  m_collectionLabel = new QLabel(ToQString(HeaderOf(A::CodeCollection.id, "Co&llection")) + ToQString(" :"), this);
+  m_collectionLabel->setBuddy(m_collection);
+  m_codeLabel = new QLabel(ToQString("&Code :"), this);
+  m_codeLabel->setObjectName(QStringLiteral("ctl%1").arg(IDC_CODE_LABEL));
+  m_codeLabel->setBuddy(m_code);
+  header->addWidget(m_codeLabel, 0, 0);
   header->addWidget(m_code, 0, 1);
   header->addWidget(new QLabel(ToQString("&Famille :"), this), 0, 2);
   header->addWidget(m_famille, 0, 3);
   header->addWidget(new QLabel(ToQString("&Désignation :"), this), 1, 0);
   header->addWidget(m_designation, 1, 1, 1, 3);
+  header->addWidget(m_collectionLabel, 1, 4);
+  header->addWidget(m_collection, 1, 5);
+  m_qteLabel = new QLabel(ToQString("&Quantité initiale :"), this);
+  m_qteInitiale = new EEdit(IDC_QTE_INITIALE, this);
+  m_qteInitiale->Bind(FieldDesc(A::QteInitiale));
+  m_qteLabel->setBuddy(m_qteInitiale);
+  m_dateLabel = new QLabel(ToQString("&Date :"), this);
+  m_dateQte = new QDateEdit(this);
+  m_dateQte->setObjectName(QStringLiteral("ctl%1").arg(IDC_DATE_QTE));
+  m_dateQte->setCalendarPopup(true);
+  m_dateLabel->setBuddy(m_dateQte);
+  connect(m_dateQte, &QDateEdit::dateChanged, this, [this](const QDate& date) {
+    if (m_fiche && date.isValid()) m_fiche->SetDateQteInitiale(EDate(date.year(), date.month(), date.day()));
+  });
+  header->addWidget(m_qteLabel, 2, 0);
+  header->addWidget(m_qteInitiale, 2, 1);
+  header->addWidget(m_dateLabel, 2, 2);
+  header->addWidget(m_dateQte, 2, 3);
   layout->addLayout(header);
+
+  // The stock summary: read-only figures of the stored article.
+  m_resume = new QWidget(this);
+  auto* resume = new QGridLayout(m_resume);
+  resume->setContentsMargins(0, 0, 0, 0);
+  const char* titres[8] = {"Inventaire",          "Entrées",           "Sorties",          "Stock \nActuel",
+                           "Commandes \nClient", "Commandes \nFournisseur", "Stock \nVirtuel", "P.M.P."};
+  const DFieldLayout* champs[8] = {&A::QteInventaire, &A::QteEntrees,   &A::QteSorties,   &A::StockReel,
+                                   &A::QteCdeClient,  &A::QteCdeFourn, &A::StockVirtuel, &A::PMP};
+  for (int k = 0; k < 8; ++k) {
+    resume->addWidget(new QLabel(ToQString(titres[k]), m_resume), 0, k);
+    auto* valeur = new EEdit(kResume[k], m_resume);
+    valeur->Bind(FieldDesc(*champs[k]));
+    valeur->setReadOnly(true);
+    valeur->setFocusPolicy(Qt::NoFocus);
+    resume->addWidget(valeur, 1, k);
+  }
+  layout->addWidget(m_resume);
   m_sheet = new EPropertySheet(this);
   layout->addWidget(m_sheet, 1);
-  connect(m_famille, &QLineEdit::editingFinished, this, [this] {
-    if (m_famille->isModified()) PostWindowMessage(this, WM_VALUE_CHOSEN, IDC_FAMILLE, 0);
-    m_famille->setModified(false);
-  });
 }
 
 CArticleView::~CArticleView() {
+  // The grids' layouts: the prices always, the other grids once shown.
+  if (m_tarifs) m_tarifs->SaveLayout();
+  if (m_fiche && m_nouveauxTarifs && m_fiche->GetFlag(CArticleFiche::flagNouveauxTarifsVu))
+    m_nouveauxTarifs->SaveLayout();
+  if (m_fiche && m_composants && m_fiche->GetFlag(CArticleFiche::flagComposantsVu)) m_composants->SaveLayout();
   // The pages work on the record's state: they go first.
   delete m_sheet;
 }
@@ -88,7 +154,8 @@ void CArticleView::OnInitialUpdate() {
   EnableHeader();
   RefreshPages(false);
   m_sheet->setCurrentWidget(m_tarifs);
-  (m_fiche->IsNouvel() ? static_cast<QWidget*>(m_code) : m_designation)->setFocus();
+  const bool codeSaisi = m_fiche->IsNouvel() && !CArticleFiche::IsNumerotationAuto();
+  (codeSaisi ? static_cast<QWidget*>(m_code) : m_designation)->setFocus();
 }
 
 void CArticleView::UpdateControls() {
@@ -102,10 +169,61 @@ void CArticleView::UpdateControls() {
 
 void CArticleView::EnableHeader() {
   const bool caisse = CArticleFiche::IsCaisse();
-  m_code->setReadOnly(!m_fiche->IsNouvel());
+  const bool codeSaisi = m_fiche->IsNouvel() && !CArticleFiche::IsNumerotationAuto();
+  m_code->setReadOnly(!codeSaisi);
+  m_codeLabel->setEnabled(codeSaisi);
   m_code->setEnabled(!caisse);
   m_designation->setEnabled(!caisse);
   m_famille->setEnabled(!caisse && !GetBuffer()[A::CodeArtMaster.offset]);
+  ShowInitialQuantity();
+}
+
+void CArticleView::ShowInitialQuantity() {
+  const bool show = m_fiche && m_fiche->IsQteInitialeDemandee() && !CArticleFiche::IsMultiDepots();
+  for (QWidget* widget : std::initializer_list<QWidget*>{m_qteLabel, m_qteInitiale, m_dateLabel, m_dateQte})
+    widget->setVisible(show);
+  if (!show) return;
+  m_qteInitiale->UpdateFromRecord();
+  const EDate& date = m_fiche->GetDateQteInitiale();
+  if (date.IsValid()) m_dateQte->setDate(QDate(date.GetYear(), date.GetMonth(), date.GetDay()));
+}
+
+void CArticleView::ShowResume() {
+  m_resume->setVisible(m_fiche && !m_fiche->IsNouvel() && m_fiche->IsArticleStock());
+}
+
+void CArticleView::CheckFamille(const Chaine& code) {
+  if (code.IsEmpty()) return;
+  CFamille familles;
+  char cle[CFamille::kCodeSize] = {};
+  std::strncpy(cle, code.GetString(), sizeof cle - 1);
+  if (familles.GetEqual(0, cle, CFamille::kCodeSize) >= 0 &&
+      static_cast<const uint8_t*>(familles.GetBuffer())[CFamille::kLibelle] != 0)
+    return;
+  std::memset(GetBuffer() + A::CodeFam.offset, 0, A::CodeFam.width);
+  m_famille->UpdateFromRecord();
+}
+
+bool CArticleView::AfterQuerySave() {
+  if (m_fiche) m_fiche->ClearTempTables();
+  return true;
+}
+
+intptr_t CArticleView::OnListeClosed(intptr_t wParam, intptr_t lParam) {
+  // What was typed, before the controls show the record again.
+  const Chaine typed = FromQString(m_famille->text());
+  const intptr_t result = CFichiersView::OnListeClosed(wParam, lParam);
+  if (m_fiche && reinterpret_cast<QWidget*>(wParam) == m_famille) CheckFamille(typed);
+  return result;
+}
+
+intptr_t CArticleView::OnControlModified(intptr_t wParam, intptr_t lParam) {
+  const intptr_t result = CFichiersView::OnControlModified(wParam, lParam);
+  if (m_fiche) {
+    ShowInitialQuantity();
+    ShowResume();
+  }
+  return result;
 }
 
 bool CArticleView::Save() {
@@ -154,12 +272,13 @@ void CArticleView::RefreshPages(bool keepGrids) {
   }
   while (m_sheet->count() > index) m_sheet->removeTab(index);
   m_fiche->ClearPageFlags();
+  ShowResume();
   EControl::SetOrigin(this, GetBuffer());
   for (int i = 0; i < m_sheet->count(); ++i)
     SendWindowMessage(m_sheet->widget(i), WM_RECORD_CHANGED, reinterpret_cast<intptr_t>(this), 0);
   if (current && m_sheet->indexOf(current) >= 0) m_sheet->setCurrentWidget(current);
   if (m_sheet->currentWidget() == m_tarifs || m_sheet->currentWidget() == m_nouveauxTarifs)
-    static_cast<CArtTarifs*>(m_sheet->currentWidget())->RecalcTariffs(true);
+    static_cast<CArtTarifs*>(m_sheet->currentWidget())->OnSetActive();
   else if (m_sheet->currentWidget() == m_formule)
     m_formule->Refresh();
   else if (m_sheet->currentWidget() == m_composants && !keepGrids)
@@ -185,8 +304,10 @@ bool CArticleView::event(QEvent* event) {
   if (EWindowMessage* message = EWindowMessage::From(event);
       message && message->message == WM_VALUE_CHOSEN && message->wParam == IDC_FAMILLE) {
     if (m_fiche) {
+      CheckFamille(Chaine(reinterpret_cast<const char*>(GetBuffer() + A::CodeFam.offset), A::CodeFam.width, true));
       const Chaine code(reinterpret_cast<const char*>(GetBuffer() + A::CodeFam.offset));
       if (m_fiche->ChoisirFamille(code)) EControl::SetOrigin(this, GetBuffer());
+      ShowInitialQuantity();
       RefreshPages(true);
     }
     message->result = 0;

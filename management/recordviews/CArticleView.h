@@ -18,13 +18,20 @@ class CArtComposants;
 class CArtFormuleCalcul;
 class CArtTarifs;
 class QAction;
+class QDateEdit;
+class QLabel;
 class EEdit;
+class GEditCombo;
 class EPropertySheet;
 class IStatistiquesArticle;
 
 class CArticleView : public CFichiersView {
  public:
   enum { IDD = 4119, IDC_CODE = 25113, IDC_DESIGNATION = 25114, IDC_FAMILLE = 25115 };
+  enum { IDC_CODE_LABEL = 25271, IDC_QTE_INITIALE = 25431, IDC_DATE_QTE = 26841, IDC_COLLECTION = 27502 };
+  // The stock summary's values: inventory, entries, exits, current stock,
+  // customer orders, supplier orders, virtual stock, average cost price.
+  static constexpr int kResume[8] = {25176, 25170, 25171, 25172, 25173, 25174, 25175, 25473};
   enum { WM_VALUE_CHOSEN = 2132 };
   enum { ID_DELETE = 5580 };
   static constexpr int kRightArticles = 50;
@@ -37,6 +44,14 @@ class CArticleView : public CFichiersView {
   void OnInitialUpdate() override;
   void UpdateControls() override;
   bool CanModify() override;
+  // A save refused or given up: the article's working rows go.
+  bool AfterQuerySave() override;
+  // A change in the window or a page; the initial quantity's controls
+  // follow what the record asks for.
+  intptr_t OnControlModified(intptr_t wParam, intptr_t lParam) override;
+  // The families' list closed without a choice: a family typed that names
+  // none is cleared.
+  intptr_t OnListeClosed(intptr_t wParam, intptr_t lParam) override;
   // Hidden purchase data: the stored ones are put back before the update
   // and hidden again after it, whatever its outcome.
   bool Save() override;
@@ -58,7 +73,17 @@ class CArticleView : public CFichiersView {
   CArtComposants* GetComposantsPage() const { return m_composants; }
   EEdit* GetCodeEdit() const { return m_code; }
   EEdit* GetDesignationEdit() const { return m_designation; }
-  EEdit* GetFamilleEdit() const { return m_famille; }
+  GEditCombo* GetFamilleEdit() const { return m_famille; }
+  GEditCombo* GetCollectionEdit() const { return m_collection; }
+  QLabel* GetCollectionLabel() const { return m_collectionLabel; }
+  QLabel* GetCodeLabel() const { return m_codeLabel; }
+  EEdit* GetQteInitialeEdit() const { return m_qteInitiale; }
+  QDateEdit* GetDateQteInitiale() const { return m_dateQte; }
+  // The stock summary (shown for a stored stock article only).
+  QWidget* GetResume() const { return m_resume; }
+  // The initial quantity and its date shown as the record asks, while the
+  // depots are few enough for the header to hold them.
+  void ShowInitialQuantity();
 
  protected:
   bool event(QEvent* event) override;
@@ -70,13 +95,26 @@ class CArticleView : public CFichiersView {
   // The code, designation and family edits as the record and the program
   // allow.
   void EnableHeader();
+  // The family `code` names none (or one without a label): the article
+  // keeps no family code.
+  void CheckFamille(const Chaine& code);
+  // The stock summary shown for a stored stock article only.
+  void ShowResume();
 
   IStatistiquesArticle* m_statistiques;
   std::unique_ptr<CArticleFiche> m_fiche;
   EPropertySheet* m_sheet = nullptr;
   EEdit* m_code = nullptr;
   EEdit* m_designation = nullptr;
-  EEdit* m_famille = nullptr;
+  GEditCombo* m_famille = nullptr;
+  GEditCombo* m_collection = nullptr;
+  QLabel* m_collectionLabel = nullptr;
+  QLabel* m_codeLabel = nullptr;
+  QLabel* m_qteLabel = nullptr;
+  QLabel* m_dateLabel = nullptr;
+  EEdit* m_qteInitiale = nullptr;
+  QDateEdit* m_dateQte = nullptr;
+  QWidget* m_resume = nullptr;
   CArtTarifs* m_tarifs = nullptr;
   CArtTarifs* m_nouveauxTarifs = nullptr;
   CArtFormuleCalcul* m_formule = nullptr;

@@ -46,12 +46,16 @@ bool CFormuleCoeff::Inserer(Chaine& formula, int debut, int fin, const Chaine& t
   debut = std::clamp(debut, 0, n);
   fin = std::clamp(fin, 0, n);
   s.replace(static_cast<size_t>(debut), static_cast<size_t>(fin - debut), texte.GetString());
-  if (static_cast<int>(s.size()) > kLongueurMax) {
-    Chaine format;
-    format.LoadString(kFormuleTropLongue);
-    refus.Format(format.GetString(), kLongueurMax);
-    return false;
-  }
-  formula = Chaine(s.c_str());
+  const Chaine resultat(s.c_str());
+  if (!Tient(resultat, refus)) return false;
+  formula = resultat;
   return true;
+}
+
+bool CFormuleCoeff::Tient(const Chaine& formula, Chaine& refus) {
+  if (formula.GetLength() <= kLongueurMax) return true;
+  Chaine format;
+  format.LoadString(kFormuleTropLongue);
+  refus.Format(format.GetString(), kLongueurMax);
+  return false;
 }

@@ -29,4 +29,7 @@ class CFormuleCoeff {
   // False, `formula` unchanged and the reason in `refus`, when the result
   // would be longer than kLongueurMax.
   static bool Inserer(Chaine& formula, int debut, int fin, const Chaine& texte, Chaine& refus);
+  // False, with the reason in `refus`, when `formula` is longer than
+  // kLongueurMax: a formula is refused whole, never cut.
+  static bool Tient(const Chaine& formula, Chaine& refus);
 };

@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cstring>
 
 #include "business/catalogue/RecordBytes.h"
@@ -42,7 +43,6 @@ CFormuleCoeffPage::CFormuleCoeffPage(QWidget* parent) : GResizablePage(IDD, pare
   auto* formuleBox = new QGroupBox(ToQString("Formule de calcul : "), this);
   m_formuleEdit = new QLineEdit(formuleBox);
   m_formuleEdit->setObjectName(QStringLiteral("ctl%1").arg(IDC_FORMULE));
-  m_formuleEdit->setMaxLength(CFormuleCoeff::kLongueurMax);
   m_formuleEdit->installEventFilter(this);
   (new QVBoxLayout(formuleBox))->addWidget(m_formuleEdit);
   connect(m_formuleEdit, &QLineEdit::textEdited, this, [this] { OnFormuleEdited(); });
@@ -133,6 +133,19 @@ void CFormuleCoeffPage::Evaluate() {
 void CFormuleCoeffPage::OnFormuleEdited() {
   if (m_filling || !m_formule) return;
   const Chaine texte = FromQString(m_formuleEdit->text());
+  Chaine refus;
+  if (!CFormuleCoeff::Tient(texte, refus)) {
+    // Typed or pasted beyond the field: the formula stays as it was.
+    const Chaine avant(m_formule);
+    const int caret = m_formuleEdit->cursorPosition() - (texte.GetLength() - avant.GetLength());
+    m_filling = true;
+    m_formuleEdit->setText(ToQString(avant));
+    m_formuleEdit->setCursorPosition(std::clamp(caret, 0, static_cast<int>(m_formuleEdit->text().size())));
+    m_filling = false;
+    EAppServices::ShowTaskMessage(this, refus, EAppServices::kTaskButtonOk, Chaine(), EAppServices::kTaskIconWarning,
+                                  0);
+    return;
+  }
   std::memset(m_formule, 0, CFormuleCoeff::kLongueurMax + 1);
   std::strncpy(m_formule, texte.GetString(), CFormuleCoeff::kLongueurMax);
   Evaluate();

@@ -1,7 +1,8 @@
 #pragma once
 // CFormuleCoeffPage: the page "Formule de calcul du coefficient
 // multiplicateur" of the article and family record views: the formula
-// edit (31 characters at most), the three variable edits A, B and C whose
+// edit (31 characters at most: a longer formula, typed, pasted or from
+// the pad, is refused with a message and never cut), the three variable edits A, B and C whose
 // buttons insert their letter, an 18-key pad that inserts at the caret
 // (replacing the selection remembered at the last mouse press), and the
 // computed coefficient or the formula's error in red. Every change is

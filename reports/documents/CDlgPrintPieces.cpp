@@ -186,6 +186,7 @@ void CDlgPrintPieces::EnableModelControls() {
   const bool mainFixed = s.m_options.useDocumentModel && perCustomer && IsSalesKind(m_mainType);
   GetModelCombo()->setEnabled(!mainFixed);
   m_ttc->setEnabled(!mainFixed);
+  if (auto* designer = findChild<QWidget*>(QStringLiteral("ctl%1").arg(ID_EDIT_MODEL))) designer->setEnabled(!mainFixed);
   const int secondType = m_secondKind->currentData().toInt();
   const bool secondFixed = s.m_options.useDocumentModel2 && perCustomer && IsSalesKind(secondType);
   for (QWidget* w : std::initializer_list<QWidget*>{m_copiesSecond, m_printerSecond, m_useDocumentModel2})

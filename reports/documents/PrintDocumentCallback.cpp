@@ -7,14 +7,26 @@
 #include <cstring>
 #include <vector>
 
+#include "business/catalogue/CArtFourn.h"
 #include "business/catalogue/CArticle.h"
+#include "business/catalogue/CComposant.h"
 #include "business/catalogue/CDepot.h"
+#include "business/catalogue/RecordBytes.h"
+#include "business/catalogue/pictures/CImages.h"
+#include "business/company/CDevises.h"
+#include "business/company/CMemos.h"
 #include "business/documents/CLigne.h"
 #include "business/documents/CLigneComp.h"
 #include "business/documents/CModeRegl.h"
 #include "business/documents/CPaiement.h"
 #include "business/documents/CPiece.h"
+#include "business/documents/CPieceTxt.h"
+#include "business/documents/LineAmountCalculator.h"
+#include "business/documents/ReglementsCommon.h"
 #include "business/documents/TypePiece.h"
+#include "business/parties/CAbonnement.h"
+#include "business/parties/CBonAchats.h"
+#include "business/parties/CFourn.h"
 #include "dict/Article.h"
 #include "dict/Piece.h"
 #include "framework/ketrine/DDico.h"
@@ -24,6 +36,11 @@
 #include "reports/documents/SPrintPiece.h"
 
 namespace {
+
+// The longest amount in words the document record keeps.
+constexpr int kMaxAmountInWords = dict::Piece::MontantEnLettres.width - 1;
+
+Chaine Field(const uint8_t* record, int offset, int width) { return Reglements::Texte(record, offset, width); }
 
 void Register(EDataTable& table, SPrintBase& provider) {
   if (table.GetRubric()) AddRubricToReport(table.GetRubric()->GetName(), table.GetBuffer(), provider.GetEngineParams());
@@ -41,6 +58,35 @@ bool IsPrintable(const uint8_t* article, bool sales) {
   return article[sales ? dict::Article::NonImprimableVentes.offset : dict::Article::NonImprimableAchats.offset] == 0;
 }
 
+// The supplier price a line shows: on sales documents the article's main
+// supplier, else its first one; on purchase documents the line's supplier.
+// Cleared when there is none.
+void SupplierPrice(CArtFourn& prices, const Chaine& article, bool sales, const uint8_t* line) {
+  uint8_t key[CArtFourn::kCodeArticleSize + CArtFourn::kCodeFournisseurSize] = {};
+  std::memcpy(key, article.GetString(), std::min<size_t>(article.GetLength(), CArtFourn::kCodeArticleSize));
+  long found = -1;
+  if (article.IsEmpty()) {
+    prices.InitBuffer();
+    return;
+  }
+  if (sales) {
+    uint8_t main[CArtFourn::kCodeArticleSize + 1] = {};
+    std::memcpy(main, key, CArtFourn::kCodeArticleSize);
+    main[CArtFourn::kCodeArticleSize] = 1;
+    found = prices.GetEqual(2, main, sizeof main);
+    if (found < 0) {
+      found = prices.GetGreaterEqual(0, key, CArtFourn::kCodeArticleSize);
+      if (found >= 0 && std::memcmp(prices.GetBuffer(), key, CArtFourn::kCodeArticleSize) != 0) found = -1;
+    }
+  } else {
+    const Chaine supplier = Field(line, CLigne::kCodeFournisseur, CArtFourn::kCodeFournisseurSize);
+    std::memcpy(key + CArtFourn::kCodeArticleSize, supplier.GetString(),
+                std::min<size_t>(supplier.GetLength(), CArtFourn::kCodeFournisseurSize));
+    found = prices.GetEqual(0, key, sizeof key);
+  }
+  if (found < 0) prices.InitBuffer();
+}
+
 }  // namespace
 
 int PrintDocumentCallback(SReport* handle) {
@@ -51,6 +97,15 @@ int PrintDocumentCallback(SReport* handle) {
   CLigneComp& composants = *pieces.GetLignesComp();
   CModeRegl modes;
   CArticle articles;
+  CComposant nomenclature;
+  CMemos memos;
+  CImages images;
+  CPieceTxt textes;
+  CAbtUsage abonnements;
+  CAbtUsageLigne lignesAbonnement;
+  CFourn fournisseurs;
+  CArtFourn tarifsFournisseur;
+  CBonAchats bonsAchat;
   CDepot depots;
   CPaiement paiements;
 
@@ -60,10 +115,13 @@ int PrintDocumentCallback(SReport* handle) {
   const int type = header[CPiece::kTypePiece];
   const bool sales = type >= TypePiece::kFactureAcompte;
   const bool stock = IsStockDocument(type);
+  const bool euro = run->m_options.euro != 0;
 
+  if (report.IsUsingField("PieceTxt.Texte") && textes.GetPieceTxt(header) < 0) textes.InitBuffer();
   run->AddInfosRubrics();
-  for (EDataTable* table : std::initializer_list<EDataTable*>{&pieces, &lignes, &modes, &articles, &composants,
-                                                              &paiements, &depots})
+  for (EDataTable* table : std::initializer_list<EDataTable*>{
+           &pieces, &lignes, &modes, &articles, &nomenclature, &memos, &images, &textes, &abonnements,
+           &lignesAbonnement, &fournisseurs, &tarifsFournisseur, &bonsAchat, &composants, &paiements, &depots})
     Register(*table, *run);
   // The model family's own record, empty, for the models that name it.
   const uint8_t none = 0;
@@ -75,11 +133,33 @@ int PrintDocumentCallback(SReport* handle) {
   std::memcpy(options.data(), &run->m_options, sizeof(SPrintPiece::Options));
   AddRubricToReport(structure, options.data(), run->GetEngineParams());
 
+  const bool withPictures = report.IsUsingField("Images.Image");
+  const bool withMemos = report.IsUsingField("Memos.Texte");
+  const Chaine party = Field(header, CPiece::kCodeTiers, CPiece::kTailleCodeTiers);
+  if (!sales && fournisseurs.GetEqual(0, party.GetString(), CFourn::kTailleCode) < 0) fournisseurs.InitBuffer();
+  if (withPictures && images.Find(sales ? CImages::imageClient : CImages::imageFournisseur, party) < 0)
+    images.InitBuffer();
+  if (withMemos && memos.Find(sales ? CMemos::memoClient : CMemos::memoFournisseur, party.GetString()) < 0)
+    memos.InitBuffer();
+
   if (const char* code = reinterpret_cast<const char*>(header + CPiece::kCodeReglementTicket); code[0])
     modes.GetEqual(0, code, CPiece::kTailleCodeReglement);
   if (!stock) {
-    pieces.RecalcPiece(run->m_options.euro != 0);
+    // Totals in the print currency, with the due dates and payments.
+    pieces.PreparerImpression(euro);
     pieces.CalcTotalReglements(nullptr, false);
+  }
+  // The total in words, in the currency it is printed in; an unknown
+  // currency leaves the text as it was.
+  {
+    const Chaine currency = euro ? Reglements::DeviseSociete()
+                                 : Field(header, CPiece::kCodeDevise, CPiece::kTailleCodeDevise);
+    CDevises devises;
+    Chaine words;
+    if (Reglements::MontantEnLettres(devises, currency, RecordGet<double>(header, dict::Piece::NetAPayer.offset),
+                                     Reglements::Decimales(), words))
+      RecordPutText(header, dict::Piece::MontantEnLettres.offset, kMaxAmountInWords + 1,
+                    words.Left(kMaxAmountInWords).GetString());
   }
 
   if (!report.Start()) return 1;
@@ -96,46 +176,84 @@ int PrintDocumentCallback(SReport* handle) {
       play(kSectionHeader);
     }
     pieces.SetKeyRangeLignes();
+    const bool sidePrintable = type >= TypePiece::kDevis;
     for (long pos = lignes.GetFirst(); ok && pos >= 0; pos = lignes.GetNext()) {
       auto* line = static_cast<uint8_t*>(lignes.GetBuffer());
+      const int32_t subscription = RecordGet<int32_t>(line, CLigne::kNumAbonnement);
+      const bool inSubscription = subscription != 0 && abonnements.GetEqualId(subscription) >= 0;
       switch (line[CLigne::kTypeLigne]) {
         case CLigne::kLigneArticle: {
+          double tva[10], tpf[10];
+          std::memcpy(tva, header + CPiece::kTauxTVA, sizeof tva);
+          std::memcpy(tpf, header + CPiece::kTauxTPF, sizeof tpf);
+          lignes.GetCalcul().CalcLigneDevise(tva, tpf, RecordGet<double>(header, CPiece::kTauxDevise), euro);
           articles.InitBuffer();
-          const bool found =
-              line[CLigne::kCodeArticle] && articles.GetEqual(0, line + CLigne::kCodeArticle, CLigne::kTailleCodeArticle) >= 0;
+          const Chaine code = Field(line, CLigne::kCodeArticle, CLigne::kTailleCodeArticle);
+          const bool found = !code.IsEmpty() && articles.GetEqual(0, line + CLigne::kCodeArticle, CLigne::kTailleCodeArticle) >= 0;
           const auto* article = static_cast<const uint8_t*>(articles.GetBuffer());
-          if (found && !stock && !IsPrintable(article, type >= TypePiece::kDevis)) break;
+          if (found && !stock && !IsPrintable(article, sidePrintable)) break;
+          SupplierPrice(tarifsFournisseur, code, sales, line);
           const bool alternative =
               found && type >= TypePiece::kFactureFournisseur && article[dict::Article::LigneAlternative.offset] != 0;
-          if (alternative) {
+          if (inSubscription) {
+            play(kSectionSubscriptionArticle);
+          } else if (alternative) {
             play(kSectionAlternativeLine);
           } else {
             play(kSectionArticleLine);
             if (ok && line[CLigne::kLibelle]) play(kSectionLineText);
           }
-          if (!sales) break;
-          const std::vector<uint8_t> key(line, line + CLigne::kTailleCle);
-          for (long c = composants.GetFirstComposant(key.data()); ok && c >= 0; c = composants.GetNext()) {
-            const auto* component = static_cast<const uint8_t*>(composants.GetBuffer());
-            CArticle article2;
-            if (component[CLigneComp::kCodeArticle] &&
-                article2.GetEqual(0, component + CLigneComp::kCodeArticle, CLigne::kTailleCodeArticle) >= 0 &&
-                !IsPrintable(static_cast<const uint8_t*>(article2.GetBuffer()), true))
-              continue;
-            play(kSectionComponent);
+          if (sales) {
+            const std::vector<uint8_t> key(line, line + CLigne::kTailleCle);
+            for (long c = composants.GetFirstComposant(key.data()); ok && c >= 0; c = composants.GetNext()) {
+              const auto* component = static_cast<const uint8_t*>(composants.GetBuffer());
+              CArticle article2;
+              if (component[CLigneComp::kCodeArticle] &&
+                  article2.GetEqual(0, component + CLigneComp::kCodeArticle, CLigne::kTailleCodeArticle) >= 0 &&
+                  !IsPrintable(static_cast<const uint8_t*>(article2.GetBuffer()), true))
+                continue;
+              play(kSectionComponent);
+            }
+          } else if (found) {
+            // A composed article's components, as they would be taken.
+            const double quantity = RecordGet<double>(line, CLigne::kQuantite);
+            nomenclature.SetRangeCompose(code);
+            for (long c = nomenclature.GetFirst(); ok && c >= 0; c = nomenclature.GetNext()) {
+              const auto* component = static_cast<const uint8_t*>(nomenclature.GetBuffer());
+              CArticle article2;
+              const bool known = article2.GetEqual(0, component + CComposant::kCodeComposant, CComposant::kCodeSize) >= 0;
+              const auto* a2 = static_cast<const uint8_t*>(article2.GetBuffer());
+              if (known && !IsPrintable(a2, false)) continue;
+              composants.InitBuffer();
+              auto* target = static_cast<uint8_t*>(composants.GetBuffer());
+              RecordPutText(target, CLigneComp::kCodeArticle, CLigneComp::kTailleCodeArticle,
+                            Field(component, CComposant::kCodeComposant, CComposant::kCodeSize).GetString());
+              if (known)
+                RecordPutText(target, CLigneComp::kDesignation, CLigneComp::kTailleDesignation,
+                              Field(a2, dict::Article::Designation.offset, dict::Article::Designation.width).GetString());
+              RecordPut<double>(target, CLigneComp::kQuantite,
+                                quantity * RecordGet<double>(component, CComposant::kQuantite));
+              play(kSectionComponent);
+            }
           }
+          if (found && withPictures && images.Find(CImages::imageArticle, code) >= 0) play(kSectionPicture);
+          if (found && withMemos && memos.Find(CMemos::memoArticle, code.GetString()) >= 0) play(kSectionMemo);
           // Back on the line for what follows.
           lignes.RePos(pos);
           break;
         }
         case CLigne::kLigneTexte:
-          play(kSectionComment);
+          play(inSubscription ? kSectionSubscriptionComment : kSectionComment);
           break;
         case CLigne::kLigneSousTotal:
           play(kSectionSubtotal);
           break;
         case CLigne::kLigneAbonnement:
+          if (!inSubscription) break;
           play(kSectionSubscription);
+          lignesAbonnement.SetRangeAbonnement(subscription);
+          for (long l = lignesAbonnement.GetFirst(); ok && l >= 0; l = lignesAbonnement.GetNext())
+            play(kSectionSubscriptionLine);
           break;
         default:
           break;

@@ -21,6 +21,7 @@
 #include "dict/Societe.h"
 #include "framework/plandor/ObjLib.h"
 #include "framework/qt/QtText.h"
+#include "reports/documents/PrintAllDocuments.h"
 #include "reports/documents/PrintDocuments.h"
 #include "reports/documents/SPrintPiece.h"
 #include "reports/framework/ReportHelpers.h"
@@ -143,6 +144,11 @@ Chaine PublishFile(const Chaine& produced, const Chaine& folder, const Chaine& n
 
 Chaine PrintDocumentList(bool silent, long position, const Chaine& folder, const EDate& date, bool check) {
   (void)date;
+  // The print of documents chosen in its dialog.
+  if (!silent && position < 0 && folder.IsEmpty()) {
+    RunPrintDocumentList(nullptr);
+    return Chaine();
+  }
   ExchangeServices& exchange = ExchangeServices::Get();
   auto run = std::make_unique<SPrintPiece>();
   run->m_nbCopies = run->m_nbCopies2 = run->m_nbCopiesAcompte = 1;

@@ -39,7 +39,9 @@ Chaine DocumentPdfName(int type, const char* prefix, int32_t number);
 // is left behind then).
 Chaine PublishFile(const Chaine& produced, const Chaine& folder, const Chaine& name, Chaine* error = nullptr);
 
-// Prints the document at `position` to a PDF in `folder` (named by
+// Not silent, without a position nor a folder: the print of documents
+// through its dialog (RunPrintDocumentList). Otherwise:
+// prints the document at `position` to a PDF in `folder` (named by
 // DocumentPdfName) with the model of its kind (`check`: a name the library
 // does not list becomes the family's first). `silent`: errors go to the
 // exchange module (76 document not found, 78 model missing with message

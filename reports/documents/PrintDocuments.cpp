@@ -11,7 +11,9 @@
 #include "business/documents/CPaiement.h"
 #include "business/documents/CPiece.h"
 #include "business/documents/CReservArt.h"
+#include "business/documents/ReglementsCommon.h"
 #include "business/documents/TypePiece.h"
+#include "business/parties/CContacts.h"
 #include "data/EAppServices.h"
 #include "dict/Paiement.h"
 #include "dict/Piece.h"
@@ -24,6 +26,7 @@
 #include "reports/documents/SPrintPiece.h"
 #include "reports/framework/ReportHelpers.h"
 #include "reports/framework/ReportKeys.h"
+#include "ui/GDocument.h"
 
 namespace {
 
@@ -142,6 +145,21 @@ void PrintSecond(const SPrintPiece& master, long position, const uint8_t* header
 
 }  // namespace
 
+Chaine DocumentPartyMail(const uint8_t* header) {
+  CContacts contacts;
+  const Chaine code = Reglements::Texte(header, CPiece::kCodeTiers, CPiece::kTailleCodeTiers);
+  if (code.IsEmpty()) return Chaine();
+  const long found = header[CPiece::kTypePiece] >= TypePiece::kFactureAcompte
+                         ? contacts.GetContactFactClient(code.GetString())
+                         : contacts.GetContactFactFourn(code.GetString());
+  if (found < 0) return Chaine();
+  Chaine address = Reglements::Texte(static_cast<const uint8_t*>(contacts.GetBuffer()), CContacts::kEMail,
+                                     CContacts::kEMailSize);
+  address.TrimLeftChars(" \t");
+  address.TrimRightChars(" \t");
+  return address;
+}
+
 DocumentPrintServices& DocumentPrintServices::Get() {
   static DocumentPrintServices services{
       [](SPrintPiece& master, GDocument* source, QWidget* parent) {
@@ -152,8 +170,10 @@ DocumentPrintServices& DocumentPrintServices::Get() {
       },
       [](SPrintPiece& master, QWidget* parent) {
         bool ok = false;
+        // The party's main contact, which the user may change.
+        const Chaine party = master.m_header.empty() ? Chaine() : DocumentPartyMail(master.m_header.data());
         const QString to = QInputDialog::getText(parent, LoadText(kStringTitle), QStringLiteral("E-mail :"),
-                                                 QLineEdit::Normal, QString(), &ok);
+                                                 QLineEdit::Normal, ToQString(party), &ok);
         if (!ok) return kCancel;
         master.GetMailRecipients().push_back(FromQString(to.trimmed()));
         return int(ID_REPORT_PDF);
@@ -174,6 +194,18 @@ bool WriteBack(long position, const std::function<bool(uint8_t*)>& change) {
   if (ok && change(static_cast<uint8_t*>(pieces.GetBuffer()))) ok = pieces.GDataTable::Update(position) >= 0;
   pieces.Unlock();
   return ok;
+}
+
+// Mails the PDF of the documents at `positions`; a quote sent is under
+// way. A refusal or failure is said.
+void SendDocuments(const std::vector<Chaine>& recipients, const Chaine& subject, const Chaine& pdf,
+                   const std::vector<long>& positions) {
+  std::string error;
+  if (!MailDocumentPdf(recipients, subject, pdf, error)) {
+    Tell(kStringMailFailed, Chaine(error.c_str()));
+    return;
+  }
+  for (long position : positions) MarkQuoteSent(position);
 }
 
 }  // namespace
@@ -308,43 +340,70 @@ int PrintDocuments(QWidget* parent, const uint8_t* document, const std::vector<i
   if (selection && !selection->empty()) {
     Chaine compositeTitle = master->GetDocumentTitle();
     if (selection->size() == 1 && pieces.RePosPiece((*selection)[0])) compositeTitle += " " + pieces.GetTitrePiece(false);
-    CompositeDoc composite(compositeTitle);
-    composite.StartNew();
-    composite.LockAll();
+    // Mailed documents go one by one, each in a PDF of its own to the
+    // recipients asked for it, so that no party gets another's document.
+    const bool oneByOne = mode == kPrintModeMail;
+    auto composite = std::make_unique<CompositeDoc>(compositeTitle);
+    composite->StartNew();
+    composite->LockAll();
     bool first = true;
     for (int32_t position : *selection) {
+      const bool read = pieces.RePosPiece(position);
+      auto* header = static_cast<uint8_t*>(pieces.GetBuffer());
+      std::vector<Chaine> recipients = master->GetMailRecipients();
+      if (oneByOne && !first) {
+        // A further document asks for its own recipients; a cancel skips
+        // that document only.
+        SPrintPiece ask;
+        ask.CopyFrom(*master);
+        if (read) ask.m_header.assign(header, header + CPiece::kTailleRecord);
+        if (services.mailDialog(ask, parent) != ID_REPORT_PDF) continue;
+        recipients = ask.GetMailRecipients();
+        composite = std::make_unique<CompositeDoc>(compositeTitle);
+        composite->StartNew();
+        composite->LockAll();
+      }
+      first = false;
+      if (oneByOne) QFile::remove(ToQString(outputFile));
       auto* run = new SPrintPiece;
       run->CopyFrom(*master);
-      if (!first) run->GetMailRecipients().clear();
-      first = false;
       run->m_position = position;
-      const bool read = pieces.RePosPiece(position);
-      if (read) mailed.push_back(position);
-      auto* header = static_cast<uint8_t*>(pieces.GetBuffer());
       const int docType = header[CPiece::kTypePiece];
       const bool docTtc = header[CPiece::kSaisieTTC] != 0;
+      const Chaine caption = read ? pieces.GetTitrePiece(false) : Chaine();
       if (read) {
         if (marks && header[dict::Piece::Imprime.offset] == 0) WriteBackPrinted(position, -1, -1, 0);
         ChooseModel(*run, *master, docType, docTtc, header, master->m_options.useDocumentModel != 0, nullptr);
         if (!master->m_options.useDocumentModel && docType >= TypePiece::kDevis && docType <= TypePiece::kFacture)
           RememberModel(*run, position, header, docType, docTtc);
         run->SetMarking(Marking(header, true));
-        if (mode == kPrintModeDialog) run->SetPrefOutputPathName(DesktopPdf(pieces.GetTitrePiece(false)));
+        if (mode == kPrintModeDialog) run->SetPrefOutputPathName(DesktopPdf(caption));
       } else {
         run->m_position = -1;
         ChooseModel(*run, *master, type, ttc, header, false, nullptr);
       }
       SetOutput(*run, runCommand, read ? docType : type, mode, outputFile);
       const std::vector<uint8_t> saved(header, header + CPiece::kTailleRecord);
-      if (PrintReport(compositeTitle, PrintDocumentCallback, run, &composite, runCommand)) produced = true;
-      if (read && master->m_second.on) PrintSecond(*master, position, saved.data(), runCommand, outputFile, &composite);
+      const bool done = PrintReport(compositeTitle, PrintDocumentCallback, run, composite.get(), runCommand) != 0;
+      if (done) produced = true;
+      if (read && master->m_second.on) PrintSecond(*master, position, saved.data(), runCommand, outputFile, composite.get());
       if (read && master->m_downPayment.on && pieces.RePosPiece(position))
         PrintDownPaymentInvoices(pieces, *master, mode, master->m_downPayment.family, master->m_downPayment.path,
-                                 outputFile, &composite);
+                                 outputFile, composite.get());
+      if (oneByOne) {
+        composite->UnlockAll();
+        if (composite->Close() && done && read) SendDocuments(recipients, caption, outputFile, {position});
+      }
     }
-    composite.UnlockAll();
-    if (!composite.Close()) produced = produced && runCommand != ID_REPORT_PDF;
+    if (!oneByOne) {
+      composite->UnlockAll();
+      if (!composite->Close()) produced = produced && runCommand != ID_REPORT_PDF;
+    }
   } else {
+    // What the window shows is printed: its changes are saved first (a new
+    // document gets its number there). Changes that cannot be saved print
+    // nothing.
+    if (source && source->IsModified() && !source->DoSave()) return 0;
     std::vector<uint8_t> key(document, document + CPiece::kTailleIdentite);
     char prefix[CPiece::kTaillePrefixe + 1] = {};
     std::memcpy(prefix, key.data() + CPiece::kPrefixePiece, CPiece::kTaillePrefixe);
@@ -374,14 +433,7 @@ int PrintDocuments(QWidget* parent, const uint8_t* document, const std::vector<i
       composite.Close();
     }
   }
-  if (mode == kPrintModeMail && produced) {
-    std::string error;
-    if (!MailDocumentPdf(master->GetMailRecipients(), master->GetDocumentTitle(), outputFile, error)) {
-      Tell(kStringMailFailed, Chaine(error.c_str()));
-    } else {
-      // A quote sent to the customer is under way.
-      for (long position : mailed) MarkQuoteSent(position);
-    }
-  }
+  if (mode == kPrintModeMail && produced && !(selection && !selection->empty()))
+    SendDocuments(master->GetMailRecipients(), master->GetDocumentTitle(), outputFile, mailed);
   return 1;
 }

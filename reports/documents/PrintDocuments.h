@@ -31,6 +31,8 @@ enum {
   kSectionSubscription = 10,
   kSectionOtherFooter = 10,
   kSectionSubscriptionLine = 11,
+  kSectionSubscriptionComment = 12,
+  kSectionSubscriptionArticle = 13,
   kSectionSalesFooter = 14,
   kSectionPaymentsBefore = 15,
   kSectionPayment = 16,
@@ -46,7 +48,8 @@ int PrintDocumentCallback(SReport* handle);
 
 // Prints the document whose header record is `document` (the first of the
 // selection when there is one). `source`: the document window editing it,
-// or null. 1 when the dialog was confirmed with an output, 0 when it was
+// or null; without a selection its unsaved changes are saved before the
+// document is read by the key `document` then holds. 1 when the dialog was confirmed with an output, 0 when it was
 // cancelled or the mode is not available (fax).
 int PrintDocuments(QWidget* parent, const uint8_t* document, const std::vector<int32_t>* selection,
                    GDocument* source, int mode);
@@ -76,6 +79,11 @@ struct DocumentPrintServices {
   std::function<int(SPrintPiece& master, QWidget* parent)> mailDialog;
   static DocumentPrintServices& Get();
 };
+
+// The e-mail address of the main billing contact of the document's party
+// (the customer of a sales document, the supplier of the others); empty
+// when there is none.
+Chaine DocumentPartyMail(const uint8_t* header);
 
 // The e-mail of a produced PDF to the master's mail recipients, through
 // the dossier's mail settings; false (with `error`) on refusal or failure.

@@ -136,12 +136,13 @@ bool SPrintJal::AcceptsDocument(const uint8_t* record, const char* currencyName)
     // A register ticket since turned into an invoice is in the invoice.
     if (type == TypePiece::kTicketCaisse && record[P::TypeTransfert.offset] == TypePiece::kFacture) return false;
     if (!inPeriod) return false;
+    // The customer range also when the sort is by customer: the key range
+    // holds only the document type.
+    if (!InRange(party, m_customer.codeDe, m_customer.codeA)) return false;
     if (m_breaks.mode == SJournalBreaks::modeParty) {
-      // The customer range is in the key range.
       if (!InRange(representative, m_representative.codeDe, m_representative.codeA)) return false;
-    } else {
-      if (!InRange(party, m_customer.codeDe, m_customer.codeA)) return false;
-      if (!InRange(representative, m_representative.codeDe, m_representative.codeA, true)) return false;
+    } else if (!InRange(representative, m_representative.codeDe, m_representative.codeA, true)) {
+      return false;
     }
   } else if (!InRange(party, m_supplier.codeDe, m_supplier.codeA)) {
     return false;

@@ -4,7 +4,11 @@
 #include <QComboBox>
 #include <QFormLayout>
 #include <QLabel>
+#include <QPushButton>
 
+#include "data/EAppServices.h"
+#include "data/EFiltersAchat.h"
+#include "dict/Societe.h"
 #include "framework/qt/QtText.h"
 #include "reports/framework/ReportHelpers.h"
 #include "reports/framework/ReportKeys.h"
@@ -25,12 +29,18 @@ const TypeEntry kTypes[] = {
 };
 
 constexpr int kQuote = 20;
+constexpr int kFirstSalesType = 19;
+
+bool CompanyFlag(int offset) {
+  const uint8_t* company = EAppServices::CurrentSocieteRecord();
+  return company && company[offset] != 0;
+}
 
 }  // namespace
 
 COptionPieces::COptionPieces(QWidget* parent) : COptionPieces(IDD, true, parent) {}
 
-COptionPieces::COptionPieces(unsigned templateId, bool ttcBox, QWidget* parent)
+COptionPieces::COptionPieces(unsigned templateId, bool printBoxes, QWidget* parent)
     : COptionPeriode(templateId, ToQString(Chaine("Général")), hasFilter | hasModel | hasDynamicSort | hasAscending,
                      parent) {
   auto* form = new QFormLayout;
@@ -43,7 +53,11 @@ COptionPieces::COptionPieces(unsigned templateId, bool ttcBox, QWidget* parent)
   m_quoteState = new QComboBox(this);
   m_quoteState->setObjectName(QStringLiteral("ctl%1").arg(IDC_QUOTE_STATE));
   form->addRow(m_quoteLabel, m_quoteState);
-  if (ttcBox) {
+  if (printBoxes) {
+    m_defaultModel = new QCheckBox(ToQString(Chaine("Utiliser le modèle par défaut")), this);
+    m_defaultModel->setObjectName(QStringLiteral("ctl%1").arg(IDC_DEFAULT_MODEL));
+    form->addRow(m_defaultModel);
+    connect(m_defaultModel, &QCheckBox::clicked, this, [this] { OnDefaultModel(); });
     m_ttc = new QCheckBox(ToQString(Chaine("&TTC")), this);
     m_ttc->setObjectName(QStringLiteral("ctl%1").arg(IDC_TTC));
     form->addRow(m_ttc);
@@ -69,6 +83,38 @@ void COptionPieces::OnInitDialog() {
       m_typeCombo->addItem(ToQString(Chaine(entry.text)), entry.type);
   m_typeCombo->setCurrentIndex(m_typeCombo->count() ? 0 : -1);
   ShowQuoteState(GetSelectedType());
+  if (m_ttc) m_ttc->setChecked(CompanyFlag(dict::Societe::ModelesTTCVentes.offset));
+  // Each document's own model only where the dossier gives parties models
+  // of their own.
+  const bool ownModels = CompanyFlag(dict::Societe::ModelesParClient.offset);
+  if (m_defaultModel && m_defaultModelFlag && ownModels) {
+    m_defaultModel->setChecked(*m_defaultModelFlag != 0);
+  } else {
+    if (m_defaultModelFlag) *m_defaultModelFlag = 0;
+    if (m_defaultModel) m_defaultModel->setChecked(false);
+  }
+  if (m_defaultModel) m_defaultModel->setVisible(ownModels);
+  EnableModelControls();
+}
+
+bool COptionPieces::IsTtc() const { return m_ttc && m_ttc->isChecked(); }
+
+void COptionPieces::OnDefaultModel() {
+  if (m_defaultModelFlag) *m_defaultModelFlag = m_defaultModel && m_defaultModel->isChecked() ? 1 : 0;
+  EnableModelControls();
+}
+
+void COptionPieces::EnableModelControls() {
+  const bool fixed = m_defaultModelFlag && *m_defaultModelFlag != 0;
+  for (QWidget* control : {static_cast<QWidget*>(m_model), static_cast<QWidget*>(m_modelButton),
+                           static_cast<QWidget*>(m_ttc)})
+    if (control) control->setEnabled(!fixed);
+}
+
+std::unique_ptr<EFilters> COptionPieces::NewFilterTable() const {
+  const bool purchases = m_filterType >= 0 ? m_filterType < kFirstSalesType : !m_provider && m_purchaseProvider;
+  if (purchases) return std::make_unique<EFiltersAchat>();
+  return COptionPeriode::NewFilterTable();
 }
 
 void COptionPieces::SetPeriode(EDate* start, EDate* end, const Chaine& key, bool offerInventory) {
@@ -113,8 +159,15 @@ int COptionPieces::OnTypeChange() {
   if (type < 0 || (!m_provider && !m_purchaseProvider)) return type;
   ShowQuoteState(type);
   if (m_type) *m_type = type;
+  if (m_follower) m_follower(type, IsTtc());
   FillModelCombo();
   FillSortCombo();
+  // Sales and purchases keep their saved filters apart.
+  const bool purchases = type < kFirstSalesType;
+  if (m_filterType < 0 || (m_filterType < kFirstSalesType) != purchases) {
+    m_filterType = type;
+    RenewFilterTable();
+  }
   return type;
 }
 

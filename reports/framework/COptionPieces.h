@@ -10,6 +10,8 @@
 #include "reports/framework/COptionJournal.h"
 #include "reports/framework/COptionPeriode.h"
 
+#include <functional>
+
 class QCheckBox;
 class QLabel;
 
@@ -27,7 +29,9 @@ class COptionPieces : public COptionPeriode {
   enum { kDefaultType = 19, kPartiesSales = 19, kPartiesPurchases = 9 };
 
   explicit COptionPieces(QWidget* parent = nullptr);
-  COptionPieces(unsigned templateId, bool ttcBox, QWidget* parent);
+  // `printBoxes`: the template of the print of documents, with "&TTC" and
+  // "Utiliser le modèle par défaut".
+  COptionPieces(unsigned templateId, bool printBoxes, QWidget* parent);
 
   void SetProvider(SPrintOption* provider, int* type) {
     m_provider = provider;
@@ -41,6 +45,13 @@ class COptionPieces : public COptionPeriode {
     m_sales = sales;
     m_purchases = purchases;
   }
+  // The provider's flag that asks for each document's own model, which
+  // "Utiliser le modèle par défaut" edits (cleared when the dossier gives
+  // no party models of its own).
+  void SetDefaultModelFlag(uint8_t* flag) { m_defaultModelFlag = flag; }
+  // What the owning dialog does at a change of type, before the model and
+  // sort lists are filled again: the type and the "&TTC" box.
+  void SetTypeFollower(std::function<void(int type, bool ttc)> follower) { m_follower = std::move(follower); }
 
   void OnInitDialog() override;
   // Restores "Type de Pièce" and "Etat Devis" after the period.
@@ -55,6 +66,11 @@ class COptionPieces : public COptionPeriode {
   // The quote-state filter: the state of the selection for a quote when
   // it is not the first entry ("Tous les devis"); -1 without filter.
   int GetQuoteStateFilter() const;
+  bool IsTtc() const;
+  QCheckBox* GetTtcBox() const { return m_ttc; }
+  QCheckBox* GetDefaultModelBox() const { return m_defaultModel; }
+  // Command 27578: the flag follows the box, the model controls the flag.
+  void OnDefaultModel();
   QComboBox* GetTypeCombo() const { return m_typeCombo; }
   QComboBox* GetQuoteStateCombo() const { return m_quoteState; }
   QLabel* GetQuoteStateLabel() const { return m_quoteLabel; }
@@ -66,14 +82,22 @@ class COptionPieces : public COptionPeriode {
   int* m_purchaseType = nullptr;
 
   void ShowQuoteState(int type);
+  // The purchase filters for a purchase type.
+  std::unique_ptr<EFilters> NewFilterTable() const override;
 
  private:
+  void EnableModelControls();
+
   bool m_sales = true;
   bool m_purchases = true;
   QComboBox* m_typeCombo = nullptr;
   QComboBox* m_quoteState = nullptr;
   QLabel* m_quoteLabel = nullptr;
   QCheckBox* m_ttc = nullptr;
+  QCheckBox* m_defaultModel = nullptr;
+  uint8_t* m_defaultModelFlag = nullptr;
+  std::function<void(int, bool)> m_follower;
+  int m_filterType = -1;
 };
 
 class COptionPeriodeListePieces : public COptionPieces {

@@ -70,7 +70,9 @@ COptionPrintDepots::COptionPrintDepots(QWidget* parent)
   }
 }
 
-bool COptionPrintDepots::HasSeveralDepots() { return CachedDepots().size() >= 2; }
+bool COptionPrintDepots::HasSeveralDepots() { return DepotCount() >= 2; }
+
+int COptionPrintDepots::DepotCount() { return static_cast<int>(CachedDepots().size()); }
 
 void COptionPrintDepots::SetDepotKey(const Chaine& key) {
   SetReportKey(key);

@@ -20,6 +20,8 @@ class COptionPrintDepots : public CPrintDefaultPage {
   explicit COptionPrintDepots(QWidget* parent = nullptr);
   // True when the open dossier has two depots or more.
   static bool HasSeveralDepots();
+  // The number of depots of the open dossier.
+  static int DepotCount();
 
   // Called by the report dialog with its caption: reads the saved choice.
   void SetDepotKey(const Chaine& key);

@@ -226,11 +226,7 @@ void CPrintDefaultPage::OnInitDialog() {
   }
   if (m_model) FillModelCombo();
   if (m_filter) {
-    if (GetDicoTable() && ESchema::GetCurrent()) {
-      m_filterTable = NewFilterTable();
-      m_filterStorage = std::make_unique<CFilterTableStorage>(m_filterTable.get());
-    }
-    FillFilterCombo();
+    RenewFilterTable();
     m_filter->setCurrentIndex(0);
   }
   if (m_dynamicSort) {
@@ -380,6 +376,16 @@ void CPrintDefaultPage::OnFilters() {
   DRubricTable* table = GetDicoTable();
   if (!table || !m_filterStorage) return;
   RunFilterList(table, m_filterStorage.get(), this);
+  FillFilterCombo();
+}
+
+void CPrintDefaultPage::RenewFilterTable() {
+  if (!m_filter) return;
+  if (GetDicoTable() && ESchema::GetCurrent()) {
+    m_filterStorage.reset();
+    m_filterTable = NewFilterTable();
+    m_filterStorage = std::make_unique<CFilterTableStorage>(m_filterTable.get());
+  }
   FillFilterCombo();
 }
 

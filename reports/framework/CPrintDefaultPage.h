@@ -173,6 +173,9 @@ class CPrintDefaultPage : public EPropertyPage, public CSaveParamPrint {
   // The table of the saved filters the page lists (the purchase pages
   // have their own).
   virtual std::unique_ptr<EFilters> NewFilterTable() const;
+  // The saved filters' table made again (NewFilterTable now gives
+  // another) and the filter combo filled from it.
+  void RenewFilterTable();
 
   QCheckBox* m_selection = nullptr;
   QCheckBox* m_euro = nullptr;

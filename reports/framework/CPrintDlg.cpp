@@ -1,5 +1,7 @@
 #include "reports/framework/CPrintDlg.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -116,6 +118,19 @@ void CPrintDlg::AddOptionPage(CPrintDefaultPage* page) {
   m_pages.push_back(page);
   page->SetDialog(this);
   m_sheet->addTab(page, page->windowTitle());
+}
+
+void CPrintDlg::ReplaceOptionPage(CPrintDefaultPage* old, CPrintDefaultPage* page) {
+  const auto at = std::find(m_pages.begin(), m_pages.end(), old);
+  if (at == m_pages.end() || !page) return;
+  *at = page;
+  page->SetDialog(this);
+  const int tab = m_sheet->indexOf(old);
+  if (tab >= 0) {
+    m_sheet->insertTab(tab, page, page->windowTitle());
+    m_sheet->removeTab(m_sheet->indexOf(old));
+  }
+  delete old;
 }
 
 CPrintDefaultPage* CPrintDlg::GetOptionPage(int position) const {

@@ -42,6 +42,9 @@ class CPrintDlg : public GDialog {
   ~CPrintDlg() override;
 
   void AddOptionPage(CPrintDefaultPage* page);
+  // Puts `page` in the place of `old` (in the pages and, when `old` is in
+  // the sheet, in the sheet); `old` is deleted.
+  void ReplaceOptionPage(CPrintDefaultPage* old, CPrintDefaultPage* page);
   CPrintDefaultPage* GetOptionPage(int position) const;
   int GetPageCount() const { return static_cast<int>(m_pages.size()); }
   // Pages removed from the sheet while the selection is printed.

@@ -7,6 +7,7 @@
 
 #include "business/catalogue/CDepot.h"
 #include "business/company/CTextes.h"
+#include "dict/Societe.h"
 #include "tests/business/company/CSocieteDuJour.h"
 #include "tests/business/company/CompanyDossier.h"
 
@@ -66,6 +67,10 @@ TEST(CSociete, EmptyDossierGetsItsCompanyRecordWithEveryDefault) {
     EXPECT_EQ(Text(s, CSociete::kComptesTVA2 + 32 * code + 16), "70702");
   }
   EXPECT_EQ(Read<uint8_t>(s, CSociete::kAncienTauxTVA), 0);
+  // The document print options lie outside those accounts: all off.
+  for (int offset : {dict::Societe::ModelesParClient.offset, dict::Societe::ModelesTTCVentes.offset,
+                     dict::Societe::ModelesTTCAchats.offset})
+    EXPECT_EQ(Read<uint8_t>(s, offset), 0) << offset;
 
   const struct {
     int offset;

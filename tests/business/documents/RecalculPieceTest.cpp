@@ -167,3 +167,47 @@ TEST(RecalculPiece, OnlyAnOpenOrderForgetsWhatItDelivered) {
   ASSERT_GE(commande.EnregistrerPiece(false, 0, nullptr, 0), 0) << commande.GetErreurEnregistrement().GetString();
   EXPECT_DOUBLE_EQ(commis() - avant, 15);
 }
+
+// A recalculation writes back only the lines it changed: a document
+// recalculated again (each print does it) writes none; a new header date
+// writes each line with it. Each line write is a transaction of its own,
+// beside the one of the due dates.
+TEST(RecalculPiece, LinesThatStayAsTheyWereAreNotWrittenAgain) {
+  Dossier dossier;
+  ASSERT_TRUE(dossier.IsReady());
+  CPiece facture;
+  Dossier::NouvellePiece(facture, TypePiece::kFacture, "FA", 1);
+  RecordPut<EDate>(R(facture), CPiece::kDatePiece, EDate(2026, 3, 2));
+  const long pos = facture.Insert();
+  ASSERT_GE(pos, 0);
+  ASSERT_GE(Ligne(facture, 1, CLigne::kLigneArticle, "A1", 2), 0);
+  ASSERT_GE(Ligne(facture, 2, CLigne::kLigneArticle, "A2", 3), 0);
+  ASSERT_GE(facture.RePos(pos), 0);
+  facture.RecalcPiece(false);
+
+  struct Counting : TestAppServices {
+    int writes = 0;
+    void TransactionStarted() override { ++writes; }
+  } counting;
+  counting.SetDossierOpen(true);
+  counting.SetSociete(&dossier.Societe());
+  EAppServices::Register(&counting);
+  ASSERT_GE(facture.RePos(pos), 0);
+  facture.RecalcPiece(false);
+  const int dueDates = counting.writes;
+  EXPECT_LE(dueDates, 1);
+  counting.writes = 0;
+
+  ASSERT_GE(facture.RePos(pos), 0);
+  RecordPut<EDate>(R(facture), CPiece::kDatePiece, EDate(2026, 3, 9));
+  facture.RecalcPiece(false);
+  EXPECT_EQ(counting.writes, dueDates + 2);
+  EAppServices::Register(&dossier.App());
+  facture.SetKeyRangeLignes();
+  CLigne& lignes = *facture.GetLignes();
+  int count = 0;
+  for (long p = lignes.GetFirst(CLigne::kCleLigne); p >= 0; p = lignes.GetNext(), ++count)
+    EXPECT_EQ(RecordGet<EDate>(R(lignes), CLigne::kDatePiece), EDate(2026, 3, 9));
+  EXPECT_EQ(count, 2);
+  EXPECT_FALSE(facture.IsInTransaction());
+}

@@ -16,6 +16,7 @@
 #include "dict/Article.h"
 #include "dict/DEEE.h"
 #include "dict/EcoMobilier.h"
+#include "dict/Societe.h"
 #include "framework/orvasse/EDate.h"
 #include "framework/wistral/EWistral.h"
 #include "management/recordviews/CArticleFiche.h"
@@ -104,7 +105,12 @@ TEST_F(ArticleFiche, PagesFollowKindWebFlagAndDepotCount) {
   EXPECT_FALSE(Has(pages, F::pageFournisseurs));
   EXPECT_FALSE(Has(pages, F::pageQteInitiale));
   m_fiche->SetNouvel(true);
+  m_fiche->UpdateControls();
   EXPECT_TRUE(Has(m_fiche->Pages(), F::pageQteInitiale));
+  // A package's initial quantity is not asked for; its kind stays.
+  m_fiche->ShowInitialQuantity(false);
+  EXPECT_FALSE(Has(m_fiche->Pages(), F::pageQteInitiale));
+  m_fiche->ShowInitialQuantity(true);
   m_record[A::TypeArt.offset] = CArticle::typeForfait;
   EXPECT_FALSE(Has(m_fiche->Pages(), F::pageEtatStock));
   m_record[A::TypeArt.offset] = CArticle::typeSimple;
@@ -134,12 +140,27 @@ TEST_F(ArticleFiche, NewArticleTakesTheSearchTextUnlessItsCodeExists) {
   EXPECT_FALSE(m_fiche->PrepareNouveau(Chaine()));
 }
 
-TEST_F(ArticleFiche, StatisticsAreClearedForANewArticleOnly) {
+// A new article: its statistics cleared, the company's rounding methods,
+// its initial quantity asked for today; a stored one keeps its own.
+TEST_F(ArticleFiche, ANewArticleTakesTheCompanysRoundingAndAnInitialQuantity) {
+  auto* societe = static_cast<uint8_t*>(m_dossier.Societe().GetBuffer());
+  RecordPut<int16_t>(societe, dict::Societe::MethodeArrondiTarif0.offset + 2, 3);
   m_fiche->UpdateControls();
   EXPECT_EQ(m_stats.initialisations, 0);
+  EXPECT_EQ(RecordGet<int16_t>(m_record.data(), A::MethodeArrondi0.offset + 2), 0);
+  EXPECT_FALSE(m_fiche->IsQteInitialeDemandee());
   m_fiche->SetNouvel(true);
   m_fiche->UpdateControls();
   EXPECT_EQ(m_stats.initialisations, 1);
+  EXPECT_EQ(RecordGet<int16_t>(m_record.data(), A::MethodeArrondi0.offset + 2), 3);
+  EXPECT_TRUE(m_fiche->IsQteInitialeDemandee());
+  EDate today;
+  today.Today();
+  EXPECT_TRUE(m_fiche->GetDateQteInitiale() == today);
+  // Never for an article flagged non-stock.
+  m_record[A::HorsStock.offset] = 1;
+  m_fiche->UpdateControls();
+  EXPECT_FALSE(m_fiche->IsQteInitialeDemandee());
 }
 
 class FamilleChoisie : public ArticleFiche {
@@ -251,6 +272,20 @@ TEST_F(Prix, ACoefficientTypedWithoutCostDerivesTheCostFromThePrice) {
   EXPECT_DOUBLE_EQ(Get(A::PxRevient.offset), 15);
   EXPECT_DOUBLE_EQ(Get(A::PxAchat.offset), 15);
   EXPECT_DOUBLE_EQ(tarifs().GetLigne(0).ht, 30);
+
+  // Coefficients giving TTC prices: the TTC price 36 is divided.
+  m_record[A::bCalculTTCAchatCoef.offset] = 1;
+  m_record[A::Arrondi0.offset] = 1;
+  Put(A::PxRevient.offset, 0);
+  Put(A::PxAchat.offset, 0);
+  Put(A::Coeff0.offset, 0);
+  Put(A::PxVenteTTC0.offset, 36);
+  tarifs().FillRows();
+  tarifs().GetLigne(0).coeff = 2;
+  EXPECT_TRUE(tarifs().ModifyCell(0, T::colCoeff));
+  EXPECT_DOUBLE_EQ(Get(A::PxRevient.offset), 18);
+  EXPECT_DOUBLE_EQ(Get(A::PxAchat.offset), 18);
+  EXPECT_DOUBLE_EQ(tarifs().GetLigne(0).ttc, 36);
 }
 
 TEST_F(Prix, AnEditClearsAnApplicationDateOfTodayOnly) {

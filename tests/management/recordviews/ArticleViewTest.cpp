@@ -5,24 +5,35 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QDateEdit>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <cstring>
 #include <memory>
 
 #include "business/catalogue/CArticle.h"
 #include "business/catalogue/CComposant.h"
+#include "business/catalogue/CFamille.h"
 #include "business/catalogue/RecordBytes.h"
 #include "business/company/CSociete.h"
 #include "data/EAppServices.h"
 #include "data/GDataTable.h"
 #include "dict/Article.h"
+#include "dict/Collection.h"
 #include "dict/EcoMobilier.h"
+#include "dict/Societe.h"
+#include "framework/orvasse/EDate.h"
+#include "framework/ketrine/DRubricTable.h"
 #include "framework/orvasse/controls/EEdit.h"
+#include "framework/orvasse/controls/EWindowMessage.h"
 #include "framework/orvasse/grid/EGrid.h"
 #include "framework/orvasse/grid/EGridWnd.h"
 #include "framework/qt/QtText.h"
@@ -35,8 +46,12 @@
 #include <QRadioButton>
 #include "tests/business/catalogue/CatalogueDossier.h"
 #include "tests/fixtures/QtWindows.h"
+#include "tests/fixtures/ScopedEnv.h"
 #include "ui/views/CFichiersDoc.h"
 #include "ui/views/CFichiersDocTemplate.h"
+#include "ui/controls/GEditCombo.h"
+#include "ui/grid/EGridPropSheet.h"
+#include "ui/layout/GLayoutSettings.h"
 #include "ui/views/EPropertySheet.h"
 
 namespace {
@@ -71,6 +86,10 @@ class ArticleView : public ::testing::Test {
     m_area.resize(900, 700);
     m_area.show();
   }
+  void TearDown() override {
+    m_area.closeAllSubWindows();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
   CArticleView* Open(long position) {
     CFichiersDoc* document =
         m_template.OpenFiche(CArticle::kTableId, [] { return new CArticleView; }, position);
@@ -90,6 +109,9 @@ class ArticleView : public ::testing::Test {
   struct QtFirst {
     QtFirst() { EnsureQt(); }
   } m_qt;
+  // The grids' layouts go to a settings store of the test's own.
+  QTemporaryDir m_settings;
+  ScopedEnv m_settingsRoot{"TRALON_SETTINGS_ROOT", m_settings.path().toUtf8().constData()};
   CatalogueDossier m_dossier;
   QMdiArea m_area;
   CFichiersDocTemplate m_template{CFichiersDocTemplate::IDR_FICHES, &m_area, &NewTable, CViewFactory()};
@@ -129,6 +151,113 @@ TEST_F(ArticleView, TheGridRefusesAMarginRateAbove100AndKeepsTheCost) {
   EXPECT_TRUE(view->IsModified());
 }
 
+// The VAT code and the rounding method of a tariff are chosen from their
+// lists; the tariff follows the VAT rate chosen.
+TEST_F(ArticleView, TheVATAndRoundingColumnsAreChosenFromTheirLists) {
+  m_dossier.SetTauxTVA(2, 5.5);
+  CArticleView* view = Open(m_position);
+  ASSERT_NE(view, nullptr);
+  EGrid& grid = view->GetTarifsPage()->GetGrid();
+  ASSERT_TRUE(grid.SetFocus(0, CArtTarifsCalc::colTVA));
+  ASSERT_TRUE(grid.EditCurrent());
+  auto* tva = qobject_cast<QComboBox*>(grid.GetEditor());
+  ASSERT_NE(tva, nullptr);
+  EXPECT_EQ(tva->itemData(tva->currentIndex()).toInt(), 1);
+  const int taux2 = tva->findData(2);
+  ASSERT_GE(taux2, 0);
+  tva->setCurrentIndex(taux2);
+  emit tva->activated(taux2);
+  grid.SaveCurrent(true);
+  EXPECT_EQ(view->GetBuffer()[A::CodeTVA0.offset], 2);
+  EXPECT_DOUBLE_EQ(RecordGet<double>(view->GetBuffer(), A::PxVenteTTC0.offset), 21.1);
+  EXPECT_TRUE(view->IsModified());
+
+  ASSERT_TRUE(grid.SetFocus(0, CArtTarifsCalc::colMethode));
+  ASSERT_TRUE(grid.EditCurrent());
+  auto* methode = qobject_cast<QComboBox*>(grid.GetEditor());
+  ASSERT_NE(methode, nullptr);
+  EXPECT_EQ(methode->count(), 13);
+  const int plusProche = methode->findData(8);
+  ASSERT_GE(plusProche, 0);
+  methode->setCurrentIndex(plusProche);
+  emit methode->activated(plusProche);
+  grid.SaveCurrent(true);
+  EXPECT_EQ(RecordGet<int16_t>(view->GetBuffer(), A::MethodeArrondi0.offset), 8);
+  // The pending prices show the method without editing it.
+  EGrid& nouveaux = view->GetNouveauxTarifsPage()->GetGrid();
+  view->GetSheet()->setCurrentWidget(view->GetNouveauxTarifsPage());
+  ASSERT_TRUE(nouveaux.SetFocus(0, CArtTarifsCalc::colMethode));
+  EXPECT_FALSE(nouveaux.EditCurrent());
+}
+
+// The prices grid keeps its column widths from one window to the next;
+// the pending prices' and the components' grids only once shown.
+TEST_F(ArticleView, TheGridsKeepTheirLayoutsOnceShown) {
+  auto width = [](EGrid& grid, uint32_t column) {
+    for (int place = 0; place < grid.GetNbCols(); ++place) {
+      uint32_t field = 0, flags = 0;
+      int w = 0;
+      if (grid.GetColumnInfo(place, field, w, flags) && field == column) return w;
+    }
+    return -1;
+  };
+  CArticleView* view = Open(m_position);
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(width(view->GetTarifsPage()->GetGrid(), CArtTarifsCalc::colHT), 90);
+  view->GetTarifsPage()->GetGridWnd()->horizontalHeader()->resizeSection(1, 140);
+  view->GetNouveauxTarifsPage()->GetGridWnd()->horizontalHeader()->resizeSection(1, 150);
+  view->GetComposantsPage()->GetGridWnd()->horizontalHeader()->resizeSection(0, 160);
+  TearDown();
+  EXPECT_EQ(GLayoutSettings(Chaine("Grilles/Article/Tarifs")).GetColumnCount(), 7);
+  EXPECT_EQ(GLayoutSettings(Chaine("Grilles/Article/Nouveaux Tarifs")).GetColumnCount(), 0);
+  EXPECT_EQ(GLayoutSettings(Chaine("Grilles/Composants")).GetColumnCount(), 0);
+
+  view = Open(m_position);
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(width(view->GetTarifsPage()->GetGrid(), CArtTarifsCalc::colHT), 140);
+  EXPECT_EQ(view->GetTarifsPage()->GetGrid().GetNbCols(), 7);
+  view->GetSheet()->setCurrentWidget(view->GetNouveauxTarifsPage());
+  // Shown still when the record's pages are refreshed.
+  view->RefreshPages(false);
+  EXPECT_TRUE(view->GetFiche()->GetFlag(CArticleFiche::flagNouveauxTarifsVu));
+  view->GetNouveauxTarifsPage()->GetGridWnd()->horizontalHeader()->resizeSection(1, 150);
+  view->GetSheet()->setCurrentWidget(view->GetComposantsPage());
+  view->GetComposantsPage()->GetGridWnd()->horizontalHeader()->resizeSection(0, 160);
+  TearDown();
+
+  view = Open(m_position);
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(width(view->GetNouveauxTarifsPage()->GetGrid(), CArtTarifsCalc::colHT), 150);
+  EXPECT_EQ(width(view->GetComposantsPage()->GetGrid(), dict::Composant::CodeComposant.id), 160);
+  EXPECT_EQ(view->GetComposantsPage()->GetGrid().GetNbCols(), 4);
+}
+
+// "Propriétés..." opens the grid's display properties on its layout.
+TEST_F(ArticleView, TheGridPropertiesWorkOnThePagesLayout) {
+  CArticleView* view = Open(m_position);
+  ASSERT_NE(view, nullptr);
+  for (CArtTarifs* page : {view->GetTarifsPage(), view->GetNouveauxTarifsPage()}) {
+    bool shown = false;
+    OnNextModal([&](QWidget* modal) {
+      auto* sheet = dynamic_cast<EGridPropSheet*>(modal);
+      ASSERT_NE(sheet, nullptr);
+      shown = sheet->GetGrid() == &page->GetGrid() && sheet->GetLayout() == &page->GetLayout();
+      sheet->reject();
+    });
+    page->OnProprietes();
+    EXPECT_TRUE(shown);
+  }
+  bool shown = false;
+  OnNextModal([&](QWidget* modal) {
+    auto* sheet = dynamic_cast<EGridPropSheet*>(modal);
+    ASSERT_NE(sheet, nullptr);
+    shown = sheet->GetGrid() == &view->GetComposantsPage()->GetGrid();
+    sheet->reject();
+  });
+  view->GetComposantsPage()->OnProprietes();
+  EXPECT_TRUE(shown);
+}
+
 TEST_F(ArticleView, TheFormulaPageEvaluatesTheArticlesDimensionsAndModifiesIt) {
   CArticleView* view = Open(m_position);
   ASSERT_NE(view, nullptr);
@@ -147,6 +276,26 @@ TEST_F(ArticleView, TheFormulaPageEvaluatesTheArticlesDimensionsAndModifiesIt) {
   QTest::keyClicks(page->GetVariableEdit(2), "5");
   EXPECT_EQ(page->GetMessage()->text(), "11.000");
   EXPECT_TRUE(view->IsModified());
+
+  // Two characters selected from the keyboard ("+C") and the pad's 7:
+  // they are replaced.
+  QLineEdit* formule = page->GetFormuleEdit();
+  formule->setFocus();
+  formule->end(false);
+  QTest::keyClick(formule, Qt::Key_Left, Qt::ShiftModifier);
+  QTest::keyClick(formule, Qt::Key_Left, Qt::ShiftModifier);
+  ASSERT_EQ(formule->selectedText(), "+C");
+  page->GetKey(26617)->click();
+  EXPECT_STREQ(reinterpret_cast<const char*>(r + A::Formule.offset), "A*B7");
+  EXPECT_EQ(formule->text(), "A*B7");
+  // The error selected the character at fault; from the end, "B7" and
+  // the pad's 9: "A*9" is 18.
+  QTest::keyClick(formule, Qt::Key_End);
+  QTest::keyClick(formule, Qt::Key_Left, Qt::ShiftModifier);
+  QTest::keyClick(formule, Qt::Key_Left, Qt::ShiftModifier);
+  page->GetKey(26619)->click();
+  EXPECT_EQ(formule->text(), "A*9");
+  EXPECT_EQ(page->GetMessage()->text(), "18.000");
 }
 
 TEST_F(ArticleView, TheTTCQuestionChangesTheModeOnlyWhenConfirmed) {
@@ -302,6 +451,112 @@ TEST_F(ArticleView, ChangingTheTPFCodeRecomputesTheTariffs) {
   EXPECT_TRUE(view->IsModified());
 }
 
+// The header: the code typed only for a new article the company does not
+// number itself, the initial quantity and its date for a new stock
+// article, the stock summary for a stored stock article.
+TEST_F(ArticleView, TheHeaderFollowsTheNumberingTheRecordAndItsKind) {
+  uint8_t* societe = static_cast<uint8_t*>(m_dossier.Societe().GetBuffer());
+  for (bool automatique : {false, true}) {
+    societe[dict::Societe::ArticlesCodeAuto.offset] = automatique;
+    CArticleView* view = Open(-1);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->GetCodeEdit()->isReadOnly(), automatique);
+    EXPECT_EQ(view->GetCodeLabel()->isEnabled(), !automatique);
+    EXPECT_EQ(view->focusWidget(), automatique ? static_cast<QWidget*>(view->GetDesignationEdit())
+                                               : static_cast<QWidget*>(view->GetCodeEdit()));
+    EXPECT_FALSE(view->GetResume()->isVisibleTo(view));
+    EXPECT_TRUE(view->GetQteInitialeEdit()->isVisibleTo(view));
+    EXPECT_EQ(view->GetDateQteInitiale()->date(), QDate::currentDate());
+    // A package asks no initial quantity, and takes none.
+    RecordPut(view->GetBuffer(), A::QteInitiale.offset, 5.0f);
+    view->GetSheet()->setCurrentWidget(view->GetComposantsPage());
+    view->GetComposantsPage()->GetForfait()->click();
+    EXPECT_FALSE(view->GetQteInitialeEdit()->isVisibleTo(view));
+    EXPECT_EQ(RecordGet<float>(view->GetBuffer(), A::QteInitiale.offset), 0.0f);
+    view->GetComposantsPage()->GetCompose()->click();
+    EXPECT_TRUE(view->GetQteInitialeEdit()->isVisibleTo(view));
+    view->SetModified(false);
+    view->close();
+  }
+  societe[dict::Societe::ArticlesCodeAuto.offset] = 0;
+
+  CArticleView* view = Open(m_position);
+  ASSERT_NE(view, nullptr);
+  EXPECT_TRUE(view->GetCodeEdit()->isReadOnly());
+  EXPECT_FALSE(view->GetCodeLabel()->isEnabled());
+  EXPECT_TRUE(view->GetResume()->isVisibleTo(view));
+  EXPECT_FALSE(view->GetQteInitialeEdit()->isVisibleTo(view));
+  // A non-stock article has no stock to show.
+  view->GetBuffer()[A::HorsStock.offset] = 1;
+  view->RefreshPages(false);
+  EXPECT_FALSE(view->GetResume()->isVisibleTo(view));
+}
+
+// The family and collection are chosen in their tables' combos: a family
+// chosen asks whether its settings apply; a family typed that names none
+// is cleared when its list closes without a choice.
+TEST_F(ArticleView, TheFamilyComboAsksForItsSettingsAndClearsAnUnknownCode) {
+  CFamille familles;
+  familles.InitBuffer();
+  auto* f = static_cast<uint8_t*>(familles.GetBuffer());
+  RecordPutText(f, CFamille::kCode, CFamille::kCodeSize, "F1");
+  RecordPutText(f, CFamille::kLibelle, CFamille::kLibelleSize, "Outils");
+  const long famille = familles.Insert();
+  ASSERT_GE(famille, 0);
+  CArticleView* view = Open(m_position);
+  ASSERT_NE(view, nullptr);
+  EXPECT_TRUE(view->GetCollectionLabel()->text().endsWith(" :"));
+  ASSERT_NE(view->GetCollectionEdit()->GetData(), nullptr);
+  EXPECT_EQ(view->GetCollectionEdit()->GetData()->GetRubric()->GetAccelerator(), dict::Collection::kTableId);
+
+  EMessageRecorder recorder;
+  recorder.QueueAnswer(CFichiersView::kNo);
+  GEditCombo* combo = view->GetFamilleEdit();
+  combo->SetData(famille);
+  ASSERT_EQ(recorder.Messages().size(), 1u);
+  EXPECT_STREQ(reinterpret_cast<const char*>(view->GetBuffer() + A::CodeFam.offset), "F1");
+  EXPECT_FALSE(view->GetFiche()->GetFlag(CArticleFiche::flagFamilleAppliquee));
+  EXPECT_DOUBLE_EQ(RecordGet<double>(view->GetBuffer(), A::Coeff0.offset), 2);
+
+  combo->setFocus();
+  combo->selectAll();
+  QTest::keyClicks(combo, "NULLE");
+  SendWindowMessage(view, CFichiersView::WM_LISTE_CLOSED, reinterpret_cast<intptr_t>(combo), 0);
+  EXPECT_EQ(view->GetBuffer()[A::CodeFam.offset], 0);
+  EXPECT_TRUE(combo->text().isEmpty());
+  EXPECT_EQ(recorder.Messages().size(), 1u);
+}
+
+// The new-prices page: the box sets today's date with the current VAT
+// codes, the picker moves the date, unticking empties it.
+TEST_F(ArticleView, TheNewPricesDateIsSetMovedAndEmptied) {
+  CArticleView* view = Open(m_position);
+  ASSERT_NE(view, nullptr);
+  CArtTarifs* page = view->GetNouveauxTarifsPage();
+  view->GetSheet()->setCurrentWidget(page);
+  uint8_t* r = view->GetBuffer();
+  EXPECT_FALSE(page->GetDate()->isEnabled());
+  EXPECT_EQ(r[A::NouveauCodeTVA0.offset], 0);
+  page->GetDateCheck()->click();
+  EDate today;
+  today.Today();
+  EXPECT_TRUE(RecordGet<EDate>(r, A::DateApplicationPrix.offset) == today);
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(r[A::NouveauCodeTVA0.offset + i], 1) << i;
+  EXPECT_TRUE(page->GetDate()->isEnabled());
+  EXPECT_TRUE(view->IsModified());
+
+  page->GetDate()->setDate(QDate::currentDate().addDays(10));
+  EXPECT_TRUE(RecordGet<EDate>(r, A::DateApplicationPrix.offset) == today + 10);
+
+  page->GetDateCheck()->click();
+  EXPECT_FALSE(RecordGet<EDate>(r, A::DateApplicationPrix.offset).IsValid());
+  EXPECT_FALSE(page->GetDate()->isEnabled());
+  // Without a date the picker writes nothing.
+  page->GetDate()->setEnabled(true);
+  page->GetDate()->setDate(QDate::currentDate().addDays(20));
+  EXPECT_FALSE(RecordGet<EDate>(r, A::DateApplicationPrix.offset).IsValid());
+}
+
 // The components page: the stored rows copied in when it is shown, rows
 // refused with their message, a package's purchase price from its rows.
 class ComposantsPage : public ArticleView {
@@ -356,6 +611,8 @@ TEST_F(ComposantsPage, ShowingThePageCopiesTheStoredRowsAndMakesTheArticleCompos
   EGrid& grid = page->GetGrid();
   ASSERT_TRUE(grid.SetFocus(grid.GetNbRows() - 1, dict::Composant::CodeComposant.id));
   ASSERT_TRUE(grid.EditCurrent());
+  // The code is looked up among the articles.
+  ASSERT_NE(dynamic_cast<GEditCombo*>(grid.GetEditor()), nullptr);
   QTest::keyClicks(grid.GetEditor(), "LOT");
   EXPECT_FALSE(grid.SaveCurrent(true));
   ASSERT_EQ(recorder.Messages().size(), 1u);
@@ -363,6 +620,27 @@ TEST_F(ComposantsPage, ShowingThePageCopiesTheStoredRowsAndMakesTheArticleCompos
             ToQString("Saisie interdite des articles de type  'Composé' ou 'Forfait' !"));
   EXPECT_EQ(Rows(view), 1);
   EXPECT_FALSE(view->GetFiche()->GetFlag(CArticleFiche::flagComposantsModifies));
+}
+
+// Leaving the page writes the row being edited.
+TEST_F(ComposantsPage, LeavingThePageWritesTheRowInEdition) {
+  CArticleView* view = Open(m_position);
+  ASSERT_NE(view, nullptr);
+  CArtComposants* page = view->GetComposantsPage();
+  view->GetSheet()->setCurrentWidget(page);
+  EGrid& grid = page->GetGrid();
+  ASSERT_TRUE(grid.SetFocus(0, dict::Composant::Quantite.id));
+  ASSERT_TRUE(grid.EditCurrent());
+  auto* edit = qobject_cast<QLineEdit*>(grid.GetEditor());
+  ASSERT_NE(edit, nullptr);
+  edit->selectAll();
+  QTest::keyClicks(edit, "5");
+  view->GetSheet()->setCurrentWidget(view->GetTarifsPage());
+  CComposant& table = view->GetFiche()->GetComposants();
+  table.SetRangeCompose(Chaine("ART"));
+  ASSERT_GE(table.GetFirst(0), 0);
+  EXPECT_DOUBLE_EQ(RecordGet<double>(static_cast<const uint8_t*>(table.GetBuffer()), CComposant::kQuantite), 5);
+  EXPECT_TRUE(view->GetFiche()->GetFlag(CArticleFiche::flagComposantsModifies));
 }
 
 TEST_F(ComposantsPage, DeletingTheLastRowMakesTheArticleSimpleAgain) {

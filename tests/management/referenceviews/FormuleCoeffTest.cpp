@@ -4,9 +4,12 @@
 // red error).
 #include <gtest/gtest.h>
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <cstring>
 #include <vector>
 
@@ -117,6 +120,38 @@ TEST_F(FamFormulaPage, AnErrorIsShownInRedAndATooLongInsertionIsRefused) {
   m_page.GetKey(26612)->click();
   ASSERT_EQ(recorder.Messages().size(), 1u);
   EXPECT_EQ(std::string(Formule()), std::string(31, '1'));
+}
+
+// Typed or pasted into the edit, a formula longer than its field is
+// refused whole with the message; the edit shows the formula kept.
+TEST_F(FamFormulaPage, AFormulaTypedOrPastedBeyondThirtyOneCharactersIsRefused) {
+  QLineEdit* edit = m_page.GetFormuleEdit();
+  const std::string full = std::string(29, '1') + "+A";
+  edit->setFocus();
+  edit->selectAll();
+  QTest::keyClicks(edit, full.c_str());
+  EXPECT_EQ(std::string(Formule()), full);
+  EMessageRecorder recorder;
+  edit->end(false);
+  QTest::keyClicks(edit, "2");
+  ASSERT_EQ(recorder.Messages().size(), 1u);
+  EXPECT_EQ(ToQString(recorder.Messages()[0].content), ToQString("La formule dépasse 31 caractères !"));
+  EXPECT_EQ(std::string(Formule()), full);
+  EXPECT_EQ(edit->text().toStdString(), full);
+
+  QGuiApplication::clipboard()->setText(QStringLiteral("A*B*C+") + QString(30, QLatin1Char('9')));
+  edit->selectAll();
+  edit->paste();
+  EXPECT_EQ(recorder.Messages().size(), 2u);
+  EXPECT_EQ(std::string(Formule()), full);
+  EXPECT_EQ(edit->text().toStdString(), full);
+  // Within the field, a paste replaces the selection.
+  QGuiApplication::clipboard()->setText(QStringLiteral("A*B+C"));
+  edit->selectAll();
+  edit->paste();
+  EXPECT_EQ(recorder.Messages().size(), 2u);
+  EXPECT_STREQ(Formule(), "A*B+C");
+  EXPECT_EQ(m_page.GetMessage()->text(), "2.000");
 }
 
 }  // namespace

@@ -7,14 +7,19 @@
 #include <QDialogButtonBox>
 #include <QPushButton>
 #include <QTest>
+#include <cstring>
+#include <string>
 
 #include "business/catalogue/CArticle.h"
 #include "business/catalogue/RecordBytes.h"
+#include "data/ErFieldComposite.h"
+#include "data/ErFieldLocal.h"
 #include "data/EAppServices.h"
 #include "framework/qt/QtText.h"
 #include "management/referenceviews/CDlgFraisApproche.h"
 #include "management/referenceviews/CFraisApproche.h"
 #include "management/referenceviews/EComboOperateur.h"
+#include "framework/orvasse/controls/EEdit.h"
 #include "tests/business/catalogue/CatalogueDossier.h"
 #include "tests/fixtures/QtWindows.h"
 
@@ -118,6 +123,49 @@ TEST_F(FraisApproche, TheDialogStaysOpenUntilTheFormulaIsRight) {
   EXPECT_EQ(dialog.result(), QDialog::Accepted);
   EXPECT_DOUBLE_EQ(Get(CArticle::kPxRevient), 15);
   EXPECT_DOUBLE_EQ(Get(CArticle::kFraisApproche), 5);
+}
+
+// The dialog on a cleared formula, in an article's record and in a field
+// set: it opens on the neutral default, so OK gives the purchase price as
+// the cost.
+TEST_F(FraisApproche, TheDialogOpensAClearedFormulaOnTheNeutralDefault) {
+  Formula({add, add, add, add, add, add}, {0, 0, 0, 0});
+  {
+    CDlgFraisApproche dialog(m_article, nullptr);
+    dialog.show();
+    for (int k = 0; k < 6; ++k) EXPECT_EQ(dialog.GetCombo(k)->currentIndex(), k % 2 ? add : mul) << k;
+    EXPECT_EQ(dialog.GetEdit(0)->text(), "1");
+    EXPECT_TRUE(dialog.IsModified());
+    dialog.accept();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_DOUBLE_EQ(Get(CArticle::kPxRevient), 10);
+    EXPECT_DOUBLE_EQ(Get(CArticle::kFraisApproche), 0);
+  }
+
+  ErFieldComposite fields;
+  auto add_field = [&fields](const std::string& name, int type, int width) {
+    ErFieldLocal f(type, width, 0);
+    f.SetFieldName(Chaine(name.c_str()));
+    fields.AddField(f);
+  };
+  for (int k = 0; k < 6; ++k) add_field("Operateur" + std::to_string(k), 14, 1);
+  for (int k = 0; k < 4; ++k) add_field("Operande" + std::to_string(k), 2, 8);
+  for (const char* name : {"PxAchat", "PxRevient", "FraisApproche", "PoidsUnite", "Colisage"}) add_field(name, 2, 8);
+  const double achat = 8;
+  std::memcpy(fields[Chaine("PxAchat")].GetDataPtr(), &achat, sizeof achat);
+  auto value = [&fields](const char* name) {
+    double v = 0;
+    std::memcpy(&v, fields[Chaine(name)].GetDataPtr(), sizeof v);
+    return v;
+  };
+  CDlgFraisApproche dialog(&fields, nullptr);
+  dialog.show();
+  for (int k = 0; k < 6; ++k) EXPECT_EQ(dialog.GetCombo(k)->currentIndex(), k % 2 ? add : mul) << k;
+  EXPECT_DOUBLE_EQ(value("Operande0"), 1);
+  dialog.accept();
+  EXPECT_EQ(dialog.result(), QDialog::Accepted);
+  EXPECT_DOUBLE_EQ(value("PxRevient"), 8);
+  EXPECT_DOUBLE_EQ(value("FraisApproche"), 0);
 }
 
 }  // namespace

@@ -181,6 +181,10 @@ TEST_F(Journals, TicketsInvoicedAndOtherCriteria) {
   journal.m_end = EDate();
   std::strcpy(journal.m_customer.codeDe, "C6");
   EXPECT_FALSE(journal.AcceptsDocument(invoice.data(), "Euro"));
+  // Also sorted by customer (a customer the customer table lacks).
+  journal.m_breaks.mode = SJournalBreaks::modeParty;
+  EXPECT_FALSE(journal.AcceptsDocument(invoice.data(), "Euro"));
+  journal.m_breaks.mode = SJournalBreaks::modeDate;
   journal.m_customer.codeDe[0] = 0;
   journal.m_printed = SPrintJal::stateWith;
   EXPECT_FALSE(journal.AcceptsDocument(invoice.data(), "Euro"));

@@ -18,13 +18,20 @@
 #include <memory>
 
 #include "business/catalogue/CArticle.h"
+#include "business/catalogue/CComposant.h"
+#include "business/company/CDevises.h"
+#include "business/parties/CAbonnement.h"
 #include "business/catalogue/RecordBytes.h"
 #include "business/documents/CPiece.h"
 #include "business/documents/TypePiece.h"
+#include "business/parties/CContacts.h"
 #include "dict/Article.h"
+#include "dict/Contacts.h"
+#include "dict/Devises.h"
 #include "dict/Ligne.h"
 #include "dict/Piece.h"
 #include "dict/Societe.h"
+#include "data/EAppServices.h"
 #include "framework/plandor/CompositeDoc.h"
 #include "framework/plandor/ObjLib.h"
 #include "framework/qt/QtText.h"
@@ -33,6 +40,7 @@
 #include "reports/documents/SPrintPiece.h"
 #include "reports/framework/ReportKeys.h"
 #include "tests/business/documents/DocumentsDossier.h"
+#include "ui/GDocument.h"
 #include "tests/fixtures/QtWindows.h"
 #include "tests/fixtures/SmtpListener.h"
 #include "tests/fixtures/ScopedEnv.h"
@@ -132,6 +140,7 @@ class PrintDocuments : public ::testing::Test {
     static_cast<uint8_t*>(m_dossier.Societe().GetBuffer())[offset] = value;
   }
 
+ public:
   // A document of `type` with `lines` (kind, article, text) and `payments`.
   long Document(uint8_t type, int32_t number, std::initializer_list<std::tuple<int, const char*, const char*>> lines,
                 int payments = 0, std::function<void(uint8_t*)> more = {}) {
@@ -160,6 +169,7 @@ class PrintDocuments : public ::testing::Test {
     for (int i = 0; i < payments; ++i) EXPECT_GE(DocumentsDossier::AjouterPaiement(pieces, 10, "Chèque"), 0);
     return position;
   }
+ protected:
   std::vector<uint8_t> Header(long position) {
     CPiece pieces;
     EXPECT_TRUE(pieces.RePosPiece(position));
@@ -173,6 +183,15 @@ class PrintDocuments : public ::testing::Test {
     for (const QString& line : QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts))
       sections << line.section(u'\t', 0, 0);
     return sections;
+  }
+  // The values the trace gives for each play of `section`.
+  QStringList Trace(QStringView section) {
+    QFile file(m_dir.filePath(QStringLiteral("trace.txt")));
+    QStringList values;
+    if (!file.open(QIODevice::ReadOnly)) return values;
+    for (const QString& line : QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts))
+      if (line.section(u'\t', 0, 0) == section) values << line.section(u'\t', 1).simplified();
+    return values;
   }
   static QString PdfText(const QString& pdf) {
     QProcess process;
@@ -241,6 +260,7 @@ TEST_F(PrintDocuments, ModelNameByStoredIdThenModelesIniThenSetting) {
   DocumentModelName(22, false, target, nullptr, true);
   const auto listed = m_library->GetListeModele("Pieces de Vente!BL HT");
   ASSERT_TRUE(listed);
+  ASSERT_EQ(listed->size(), 2u);
   EXPECT_EQ(ToQString(target.GetModelName()), ToQString(listed->front()));
   // A name the family does not list is replaced under the check only.
   ReportKey("Pieces de Vente!BL HT")["Modele"].Set(Chaine("bl std"));
@@ -308,6 +328,142 @@ TEST_F(PrintDocuments, CallbackPlaysTheSectionsInOrder) {
   EXPECT_TRUE(QFile::exists(PdfPath()));
 }
 
+TEST_F(PrintDocuments, CallbackSubscriptionsPurchaseComponentsAndAmountInWords) {
+  auto model = [](const char* family, const char* name) {
+    return QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<model family=\"") + family + "\" name=\"" + name +
+           "\" margin=\"10\">\n"
+           "  <section number=\"5\" height=\"7\"><text x=\"0\" y=\"0\" w=\"190\" h=\"6\">{LigneComp.CodeArticle} "
+           "{LigneComp.Quantite}</text></section>\n"
+           "  <section number=\"11\" height=\"7\"><text x=\"0\" y=\"0\" w=\"190\" h=\"6\">{AbtUsageLigne.CodeArticle}"
+           "</text></section>\n"
+           "  <section number=\"14\" height=\"7\"><text x=\"0\" y=\"0\" w=\"190\" h=\"6\">{Piece.MontantEnLettres}"
+           "</text></section>\n"
+           "</model>\n";
+  };
+  Write("Modeles/detail.xml", model("Pieces de Vente!Facture HT", "Detail"));
+  Write("Modeles/commande.xml", model("Pieces d'achat!Commande HT", "Commande"));
+  m_library->Refresh();
+  ReportKey("Pieces de Vente!Facture HT")["Modele"].Set(Chaine("Detail"));
+  ReportKey("Pieces d'achat!Commande HT")["Modele"].Set(Chaine("Commande"));
+  {
+    CDevises devises;
+    devises.InitBuffer();
+    auto* d = static_cast<uint8_t*>(devises.GetBuffer());
+    RecordPutText(d, dict::Devises::Code.offset, dict::Devises::Code.width, "EUR");
+    RecordPutText(d, dict::Devises::NomUniteDevise.offset, dict::Devises::NomUniteDevise.width, "euro");
+    RecordPutText(d, dict::Devises::NomUniteSousDevise.offset, dict::Devises::NomUniteSousDevise.width, "centime");
+    ASSERT_GE(devises.Insert(), 0);
+  }
+
+  // A subscription line with its two articles, then a comment and an
+  // article of that subscription; the total in words in the footer.
+  {
+    CAbtUsage abonnements;
+    abonnements.InitBuffer();
+    RecordPut<int32_t>(static_cast<uint8_t*>(abonnements.GetBuffer()), CAbtUsage::kNumAbonnement, 7);
+    ASSERT_GE(abonnements.GDataTable::Insert(), 0);
+    for (const char* code : {"A", "NP"}) {
+      CAbtUsageLigne lignes;
+      lignes.InitBuffer();
+      auto* l = static_cast<uint8_t*>(lignes.GetBuffer());
+      RecordPut<int32_t>(l, CAbtUsageLigne::kNumAbonnement, 7);
+      RecordPutText(l, CAbtUsageLigne::kCodeArticle, dict::AbtUsageLigne::CodeArticle.width, code);
+      ASSERT_GE(lignes.GDataTable::Insert(), 0);
+    }
+  }
+  const long invoice = Document(TypePiece::kFacture, 81,
+                                {{CLigne::kLigneAbonnement, "", ""}, {CLigne::kLigneTexte, "", ""},
+                                 {CLigne::kLigneArticle, "A", ""}, {CLigne::kLigneTexte, "", ""}},
+                                0, [](uint8_t* e) { RecordPutText(e, CPiece::kCodeDevise, CPiece::kTailleCodeDevise, "EUR"); });
+  {
+    // The first three lines belong to subscription 7.
+    CLigne lignes;
+    CPiece pieces;
+    ASSERT_TRUE(pieces.RePosPiece(invoice));
+    pieces.SetKeyRangeLignes();
+    int n = 0;
+    for (long p = pieces.GetLignes()->GetFirst(); p >= 0 && n < 3; p = pieces.GetLignes()->GetNext(), ++n) {
+      RecordPut<int32_t>(static_cast<uint8_t*>(pieces.GetLignes()->GetBuffer()), CLigne::kNumAbonnement, 7);
+      ASSERT_GE(pieces.GetLignes()->GDataTable::Update(p), 0);
+    }
+  }
+  ASSERT_EQ(Print(invoice, ID_REPORT_PDF), 1);
+  EXPECT_EQ(Sections(), (QStringList{"0", "10", "11", "11", "12", "13", "3", "14"}));
+  EXPECT_EQ(Trace(u"11"), (QStringList{"A", "NP"}));
+  ASSERT_EQ(Trace(u"14").size(), 1);
+  EXPECT_TRUE(Trace(u"14").front().contains(QStringLiteral("euro"))) << Trace(u"14").front().toStdString();
+
+  // A purchase order lists the components of a composed article, times the
+  // line's quantity, without those not printable on purchases; a missing
+  // article's component is printed.
+  {
+    CArticle articles;
+    articles.InitBuffer();
+    auto* r = static_cast<uint8_t*>(articles.GetBuffer());
+    RecordPutText(r, dict::Article::CodeArt.offset, dict::Article::CodeArt.width, "NA");
+    r[dict::Article::NonImprimableAchats.offset] = 1;
+    ASSERT_GE(articles.Insert(), 0);
+    int group = 1;
+    for (auto [code, quantity] : {std::pair{"A", 2.0}, std::pair{"NA", 1.0}, std::pair{"GONE", 4.0}}) {
+      CComposant composants;
+      composants.InitBuffer();
+      auto* c = static_cast<uint8_t*>(composants.GetBuffer());
+      RecordPut<int32_t>(c, CComposant::kGroupe, group++);
+      RecordPutText(c, CComposant::kCodeCompose, CComposant::kCodeSize, "NP");
+      RecordPutText(c, CComposant::kCodeComposant, CComposant::kCodeSize, code);
+      RecordPut<double>(c, CComposant::kQuantite, quantity);
+      ASSERT_GE(composants.GDataTable::Insert(), 0);
+    }
+  }
+  const long order = Document(TypePiece::kCommandeFournisseur, 82, {{CLigne::kLigneArticle, "NP", ""}}, 0,
+                              {});
+  {
+    CLigne lignes;
+    CPiece pieces;
+    ASSERT_TRUE(pieces.RePosPiece(order));
+    pieces.SetKeyRangeLignes();
+    const long p = pieces.GetLignes()->GetFirst();
+    ASSERT_GE(p, 0);
+    RecordPut<double>(static_cast<uint8_t*>(pieces.GetLignes()->GetBuffer()), CLigne::kQuantite, 3);
+    ASSERT_GE(pieces.GetLignes()->GDataTable::Update(p), 0);
+  }
+  ASSERT_EQ(Print(order, ID_REPORT_PDF), 1);
+  EXPECT_EQ(Sections(), (QStringList{"0", "1", "5", "5", "10"}));
+  EXPECT_EQ(Trace(u"5"), (QStringList{"A 6", "GONE 12"}));
+}
+
+TEST_F(PrintDocuments, EachKindGoesToItsPrinterAndAPdfToTheConverter) {
+  // What each run is handed: its printer.
+  std::vector<int> printers;
+  auto& create = SPrintOption::GetServices().createReport;
+  const auto real = create;
+  struct Restore {
+    std::function<int(const Chaine&, const ReportCallback&, SPrintBase*, CompositeDoc*, int)>& hook;
+    decltype(real)& saved;
+    ~Restore() { hook = saved; }
+  } restore{create, real};
+  create = [&](const Chaine& title, const ReportCallback& callback, SPrintBase* provider, CompositeDoc* composite,
+               int mode) {
+    printers.push_back(provider->GetPrinterId());
+    return real(title, callback, provider, composite, mode);
+  };
+  struct Case {
+    uint8_t type;
+    int printer;
+  } cases[] = {{TypePiece::kDevis, 12}, {TypePiece::kCommandeClient, 13}, {TypePiece::kBonLivraison, 10},
+               {TypePiece::kFacture, 11}, {TypePiece::kFactureAcompte, 0}};
+  int32_t number = 100;
+  for (const Case& c : cases) {
+    const long document = Document(c.type, number++, {{CLigne::kLigneArticle, "A", ""}});
+    printers.clear();
+    ASSERT_EQ(Print(document, ID_REPORT_PREVIEW), 1);
+    EXPECT_EQ(printers, (std::vector<int>{c.printer})) << int(c.type);
+    printers.clear();
+    ASSERT_EQ(Print(document, ID_REPORT_PDF), 1);
+    EXPECT_EQ(printers, (std::vector<int>{int(SPrintOption::kPrinterPdf)})) << int(c.type);
+  }
+}
+
 TEST_F(PrintDocuments, ProvisionalInvoiceAndOnePdfForASelection) {
   ReportKey("Pieces de Vente!Facture HT")["Modele"].Set(Chaine("Facture std"));
   SetSociete(dict::Societe::AvoirsOuFacturesValidation.offset, 1);
@@ -317,6 +473,14 @@ TEST_F(PrintDocuments, ProvisionalInvoiceAndOnePdfForASelection) {
   const long validated = Document(TypePiece::kFacture, 12, {{CLigne::kLigneArticle, "A", ""}}, 0,
                                   [](uint8_t* e) { e[dict::Piece::Valide.offset] = 1; });
   ASSERT_EQ(Print(validated, ID_REPORT_PDF), 1);
+  EXPECT_FALSE(PdfText(PdfPath()).contains(QStringLiteral("Document provisoire")));
+  // Closed but not validated: provisional printed alone, not in a selection.
+  const long closed = Document(TypePiece::kFacture, 14, {{CLigne::kLigneArticle, "A", ""}}, 0,
+                               [](uint8_t* e) { e[dict::Piece::Cloture.offset] = 1; });
+  ASSERT_EQ(Print(closed, ID_REPORT_PDF), 1);
+  EXPECT_TRUE(PdfText(PdfPath()).contains(QStringLiteral("Document provisoire")));
+  const std::vector<int32_t> closedOnly{int32_t(closed)};
+  ASSERT_EQ(Print(closed, ID_REPORT_PDF, &closedOnly), 1);
   EXPECT_FALSE(PdfText(PdfPath()).contains(QStringLiteral("Document provisoire")));
 
   // Three invoices: one PDF holding the three.
@@ -372,6 +536,52 @@ TEST_F(PrintDocuments, PrintedFlagOnlyForPrintOrPdfAndOnlyThoseFields) {
   EXPECT_EQ(Header(b)[dict::Piece::Imprime.offset], 0);
 }
 
+TEST_F(PrintDocuments, AWindowsUnsavedChangesAreSavedBeforeItsDocumentPrints) {
+  ReportKey("Pieces de Vente!Facture HT")["Modele"].Set(Chaine("Facture std"));
+  // A window whose save stores the document under its number, with a line
+  // that was only on screen, and says whether it could.
+  class Window : public GDocument {
+   public:
+    Window(PrintDocuments& test, bool saves) : m_test(test), m_saves(saves) {}
+    Chaine GetTitle() const override { return "Facture"; }
+    bool IsModified() const override { return m_modified; }
+    bool DoSave() override {
+      ++m_saved;
+      if (!m_saves) return false;
+      m_position = m_test.Document(TypePiece::kFacture, 91, {{CLigne::kLigneArticle, "A", ""}});
+      m_modified = false;
+      return true;
+    }
+    PrintDocuments& m_test;
+    bool m_saves;
+    bool m_modified = true;
+    int m_saved = 0;
+    long m_position = -1;
+  };
+  CPiece pieces;
+  DocumentsDossier::NouvellePiece(pieces, TypePiece::kFacture, "FA", 91);
+  const std::vector<uint8_t> header(static_cast<uint8_t*>(pieces.GetBuffer()),
+                                    static_cast<uint8_t*>(pieces.GetBuffer()) + CPiece::kTailleRecord);
+  m_command = ID_REPORT_PDF;
+
+  // Not saved: nothing printed.
+  Window refused(*this, false);
+  QFile::remove(m_dir.filePath(QStringLiteral("trace.txt")));
+  EXPECT_EQ(::PrintDocuments(nullptr, header.data(), nullptr, &refused, kPrintModeDialog), 0);
+  EXPECT_EQ(refused.m_saved, 1);
+  EXPECT_TRUE(Sections().isEmpty());
+
+  Window saved(*this, true);
+  ASSERT_EQ(::PrintDocuments(nullptr, header.data(), nullptr, &saved, kPrintModeDialog), 1);
+  EXPECT_EQ(saved.m_saved, 1);
+  ASSERT_GE(saved.m_position, 0);
+  EXPECT_EQ(Sections(), (QStringList{"0", "1", "14"}));
+  EXPECT_EQ(Header(saved.m_position)[dict::Piece::Imprime.offset], 1);
+  // Saved already: not saved again.
+  ASSERT_EQ(::PrintDocuments(nullptr, header.data(), nullptr, &saved, kPrintModeDialog), 1);
+  EXPECT_EQ(saved.m_saved, 1);
+}
+
 TEST_F(PrintDocuments, DocumentHeldAtAnotherStationPrintsButIsNotWritten) {
   ReportKey("Pieces de Vente!Facture HT")["Modele"].Set(Chaine("Facture std"));
   const long invoice = Document(TypePiece::kFacture, 71, {{CLigne::kLigneArticle, "A", ""}});
@@ -414,6 +624,22 @@ TEST_F(PrintDocuments, MailSendsThePdfAndRefusesALineBreakInTheAddress) {
   auto ttc = [](uint8_t* e) { e[CPiece::kSaisieTTC] = 1; };
   const long sent = Document(TypePiece::kDevis, 51, {{CLigne::kLigneArticle, "A", ""}}, 0, ttc);
   const long refused = Document(TypePiece::kDevis, 52, {{CLigne::kLigneArticle, "A", ""}}, 0, ttc);
+  // The address the mail dialog proposes: the customer's main billing
+  // contact's; a supplier's document whose supplier has none, none.
+  {
+    CContacts contacts;
+    contacts.InitBuffer();
+    auto* c = static_cast<uint8_t*>(contacts.GetBuffer());
+    c[dict::Contacts::TypeTiers.offset] = CContacts::tiersClient;
+    RecordPutText(c, dict::Contacts::CodeTiers.offset, dict::Contacts::CodeTiers.width, "C1");
+    RecordPutText(c, dict::Contacts::AdresseMail.offset, dict::Contacts::AdresseMail.width, " client@example.org ");
+    c[dict::Contacts::PrincipalFacturation.offset] = 1;
+    ASSERT_GE(contacts.GDataTable::Insert(), 0);
+  }
+  EXPECT_EQ(ToQString(DocumentPartyMail(Header(sent).data())), QStringLiteral("client@example.org"));
+  const long order = Document(TypePiece::kCommandeFournisseur, 53, {});
+  EXPECT_TRUE(DocumentPartyMail(Header(order).data()).IsEmpty());
+
   std::string to;
   DocumentPrintServices::Get().mailDialog = [&](SPrintPiece& master, QWidget*) {
     master.GetMailRecipients().push_back(Chaine(to.c_str()));
@@ -449,6 +675,44 @@ TEST_F(PrintDocuments, MailSendsThePdfAndRefusesALineBreakInTheAddress) {
     said = said || ToQString(message.content).contains(QStringLiteral("invalid recipient address"));
   EXPECT_TRUE(said);
 
+}
+
+TEST_F(PrintDocuments, MailedSelectionSendsEachDocumentToItsOwnRecipients) {
+  ReportKey("Pieces de Vente!Devis TTC")["Modele"].Set(Chaine("Devis std"));
+  auto ttc = [](uint8_t* e) { e[CPiece::kSaisieTTC] = 1; };
+  const long q1 = Document(TypePiece::kDevis, 55, {{CLigne::kLigneArticle, "A", ""}}, 0, ttc);
+  const long q2 = Document(TypePiece::kDevis, 56, {{CLigne::kLigneArticle, "A", ""}}, 0, ttc);
+  const long q3 = Document(TypePiece::kDevis, 57, {{CLigne::kLigneArticle, "A", ""}}, 0, ttc);
+  const ERegKey mail("Mail");
+  mail["Serveur"].Set(Chaine("127.0.0.1"));
+  mail["Expediteur"].Set(Chaine("boutique@example.org"));
+  // The first document's recipient comes from the first dialog; the second
+  // document's dialog is cancelled; the third names another recipient.
+  std::vector<std::unique_ptr<SmtpListener>> servers;
+  std::vector<int32_t> asked;
+  DocumentPrintServices::Get().mailDialog = [&](SPrintPiece& master, QWidget*) {
+    asked.push_back(master.m_header.empty() ? -1 : RecordGet<int32_t>(master.m_header.data(), CPiece::kNumeroPiece));
+    if (asked.size() == 2) return 2;
+    servers.push_back(std::make_unique<SmtpListener>());
+    mail["Port"].Set(static_cast<uint32_t>(servers.back()->Port()));
+    master.GetMailRecipients().push_back(Chaine(asked.size() == 1 ? "un@example.org" : "trois@example.org"));
+    return int(ID_REPORT_PDF);
+  };
+  const std::vector<int32_t> selection{int32_t(q1), int32_t(q2), int32_t(q3)};
+  const std::vector<uint8_t> header = Header(q1);
+  ASSERT_EQ(::PrintDocuments(nullptr, header.data(), &selection, nullptr, kPrintModeMail), 1);
+  EXPECT_EQ(asked, (std::vector<int32_t>{55, 56, 57}));
+  ASSERT_EQ(servers.size(), 2u);
+  EXPECT_EQ(servers[0]->Recipients(), (std::vector<std::string>{"<un@example.org>"}));
+  EXPECT_EQ(servers[1]->Recipients(), (std::vector<std::string>{"<trois@example.org>"}));
+  for (const auto& server : servers) {
+    const std::string data = server->Data();
+    EXPECT_NE(data.find("Content-Type: application/pdf"), std::string::npos);
+  }
+  EXPECT_EQ(Header(q1)[CPiece::kEtatDevis], CPiece::kDevisEnCours);
+  EXPECT_EQ(Header(q2)[CPiece::kEtatDevis], CPiece::kDevisEnPreparation);
+  EXPECT_EQ(Header(q2)[dict::Piece::Imprime.offset], 0);
+  EXPECT_EQ(Header(q3)[CPiece::kEtatDevis], CPiece::kDevisEnCours);
 }
 
 TEST_F(PrintDocuments, PrintDialogGroupsCopiesAndSavedValues) {
@@ -519,6 +783,23 @@ TEST_F(PrintDocuments, PrintDialogGroupsCopiesAndSavedValues) {
   SPrintPiece one;
   auto oneDialog = open(one, o1, nullptr);
   EXPECT_FALSE(control(oneDialog.get(), 25924)->isVisible());
+  // Without models per customer, no box for each document's own model and
+  // the flag is off.
+  EXPECT_FALSE(control(oneDialog.get(), 27578)->isVisible());
+  EXPECT_EQ(one.m_options.useDocumentModel, 0);
+
+  // With them, the box starts on and holds the model controls until it is
+  // turned off.
+  SetSociete(dict::Societe::ModelesParClient.offset, 1);
+  SPrintPiece own;
+  auto ownDialog = open(own, o1, nullptr);
+  auto* box = static_cast<QCheckBox*>(control(ownDialog.get(), 27578));
+  ASSERT_TRUE(box->isVisible());
+  EXPECT_TRUE(box->isChecked());
+  for (int id : {27017, 25041, 5629}) EXPECT_FALSE(control(ownDialog.get(), id)->isEnabled()) << id;
+  box->click();
+  EXPECT_EQ(own.m_options.useDocumentModel, 0);
+  for (int id : {27017, 25041, 5629}) EXPECT_TRUE(control(ownDialog.get(), id)->isEnabled()) << id;
 }
 
 }  // namespace
