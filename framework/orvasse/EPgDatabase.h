@@ -130,9 +130,9 @@ class EPgDatabase : public EDbDatabase {
   // transaction's end, or never, given back before then (TakeBack).
   PGresult* RunOnRecords(const std::string& sql, const std::vector<unsigned>& types, const Args& args, int& status);
   // A statement whose answer is known before it runs (a record lock
-  // certain to be granted): sent with the next statement, the end of the
-  // transaction or Flush, in the order deferred. Only inside a
-  // transaction.
+  // certain to be granted): sent with the next statement (but one on
+  // records alone, RunOnRecords), the end of the transaction or Flush, in
+  // the order deferred. Only inside a transaction.
   void Defer(const std::string& sql, const std::vector<unsigned>& types, const Args& args);
   // Takes back the latest lock deferred by `sql` with `args` while it has
   // not reached the server: its release need not reach it either, and
