@@ -5,8 +5,9 @@
 // inserts, updates and deletes inside a transaction rolled back after each
 // block. Both sides prepare their statements and bind their values; they
 // run in alternating blocks (BENCH_ROUNDS rounds) and each line gives the
-// ratio of the framework's time to plain libpq's with its spread. The
-// server is the one libpq's environment names (PGHOST, PGDATABASE,
+// ratio of the framework's time to plain libpq's with its spread, and the
+// framework's round trips per operation (plain libpq makes one), which the
+// machine's load does not move. The server is the one libpq's environment names (PGHOST, PGDATABASE,
 // PGUSER): tools/bench-pg.sh starts a throw-away one.
 #include <libpq-fe.h>
 #include <stdlib.h>
@@ -23,6 +24,7 @@
 #include "bench/DataCodes.h"
 #include "framework/ketrine/DDicoHandler.h"
 #include "framework/orvasse/EDataTable.h"
+#include "framework/orvasse/EPgDatabase.h"
 #include "framework/orvasse/ESchema.h"
 
 namespace {
@@ -133,14 +135,30 @@ struct Fixture {
   }
 };
 
+// Runs `compare` (one Alternate of `perBlock` operations a block) and
+// prints it with the framework's round trips per operation.
+template <typename Compare>
+void Print(const char* what, int perBlock, EDbDatabase* database, Compare compare) {
+  auto* server = dynamic_cast<EPgDatabase*>(database);
+  const uint64_t before = server ? server->RoundTrips() : 0;
+  const Alternated a = compare();
+  PrintAlternated(what, kRounds, a);
+  // The blocks timed and the one that warms up.
+  const double operations = static_cast<double>(kRounds + 1) * perBlock;
+  if (server)
+    std::printf("%-32s round trips per operation: framework %.3f\n", "",
+                static_cast<double>(server->RoundTrips() - before) / operations);
+}
+
 }  // namespace
 
 int main() {
   Fixture f;
+  EDbDatabase* const db = f.schema.GetDatabase();
   std::printf("PostgreSQL, %d records, alternated with plain libpq (column \"SQLite\": plain libpq)\n", kRecords);
   {
     std::mt19937 a(1), b(1);
-    PrintAlternated("keyed read", kRounds, Alternate(kRounds, kBlock,
+    Print("keyed read", kBlock, db, [&] { return Alternate(kRounds, kBlock,
         [&] {
           char key[6];
           for (int i = 0; i < kBlock; ++i) {
@@ -157,9 +175,9 @@ int main() {
             std::memcpy(record, PQgetvalue(r, 0, 1), kRecordSize);
             PQclear(r);
           }
-        }));
+        }); });
   }
-  PrintAlternated("sequential read", kRounds, Alternate(kRounds, kRecords,
+  Print("sequential read", kRecords, db, [&] { return Alternate(kRounds, kRecords,
       [&] {
         int count = 0;
         for (long pos = f.table->GetFirst(0); pos >= 0; pos = f.table->GetNext()) ++count;
@@ -171,8 +189,8 @@ int main() {
         for (int i = 0; i < PQntuples(r); ++i) std::memcpy(record, PQgetvalue(r, i, 1), kRecordSize);
         if (PQntuples(r) < kRecords) std::abort();
         PQclear(r);
-      }));
-  PrintAlternated("insert in a transaction", kRounds, Alternate(kRounds, kBlock,
+      }); });
+  Print("insert in a transaction", kBlock, db, [&] { return Alternate(kRounds, kBlock,
       [&] {
         f.table->StartTransaction();
         for (int i = 0; i < kBlock; ++i) {
@@ -190,10 +208,10 @@ int main() {
           Check(f.plain.Run("insert", {{pos, 8}, {record, kRecordSize}, {record, 6}}), PGRES_COMMAND_OK, "insert");
         }
       },
-      [&] { f.Rollback(); }));
+      [&] { f.Rollback(); }); });
   {
     std::mt19937 a(2), b(2);
-    PrintAlternated("update in a transaction", kRounds, Alternate(kRounds, kBlock,
+    Print("update in a transaction", kBlock, db, [&] { return Alternate(kRounds, kBlock,
         [&] {
           f.table->StartTransaction();
           for (int i = 0; i < kBlock; ++i) {
@@ -214,9 +232,9 @@ int main() {
             Check(f.plain.Run("update", {{record, kRecordSize}, {record, 6}, {at, 8}}), PGRES_COMMAND_OK, "update");
           }
         },
-        [&] { f.Rollback(); }));
+        [&] { f.Rollback(); }); });
   }
-  PrintAlternated("delete in a transaction", kRounds, Alternate(kRounds, kBlock,
+  Print("delete in a transaction", kBlock, db, [&] { return Alternate(kRounds, kBlock,
       [&] {
         f.table->StartTransaction();
         for (long pos = 1; pos <= kBlock; ++pos)
@@ -230,6 +248,6 @@ int main() {
           Check(f.plain.Run("delete", {{at, 8}}), PGRES_COMMAND_OK, "delete");
         }
       },
-      [&] { f.Rollback(); }));
+      [&] { f.Rollback(); }); });
   return 0;
 }

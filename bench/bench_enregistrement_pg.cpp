@@ -4,10 +4,14 @@
 // changed, read from the dossier's schema after it, into a schema of the
 // same tables and indexes, with prepared statements and bound values. The
 // two run alternated invoice by invoice and the ratio is printed with its
-// spread, with the round trips to the server per save on each side. The server is the one libpq's environment names:
-// tools/bench-pg.sh starts a throw-away one.
+// spread, with what the machine's load moves less: the round trips and
+// statements per save on each side, and the processor time that the
+// program and the server's process spent on it. The server is the one
+// libpq's environment names: tools/bench-pg.sh starts a throw-away one.
 #include <libpq-fe.h>
 #include <stdlib.h>
+#include <time.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -18,6 +22,7 @@
 #include <memory>
 #include <optional>
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -49,6 +54,33 @@ bool PreparerCopie(CPiece& pieces, CPiece& copie, const uint8_t* societe) {
         RecordPut(l, CLigne::kQuantite, 1.0 + i % 3);
       },
       kPaiements);
+}
+
+// Processor time of the calling thread, in seconds.
+double TempsThread() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// Processor time that the server's process of `conn` used so far, in
+// seconds (over a unix socket it runs on this computer); -1 when unknown.
+double TempsServeur(PGconn* conn) {
+  std::ifstream in("/proc/" + std::to_string(PQbackendPID(conn)) + "/stat");
+  std::string stat;
+  std::getline(in, stat);
+  const size_t fin = stat.rfind(')');
+  if (fin == std::string::npos) return -1;
+  std::istringstream champs(stat.substr(fin + 2));
+  std::string champ;
+  long long utilisateur = -1, systeme = -1;
+  // After the name: the state is field 3, user and system times 14 and 15.
+  for (int i = 3; i <= 15 && champs >> champ; ++i) {
+    if (i == 14) utilisateur = std::atoll(champ.c_str());
+    if (i == 15) systeme = std::atoll(champ.c_str());
+  }
+  if (utilisateur < 0 || systeme < 0) return -1;
+  return static_cast<double>(utilisateur + systeme) / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
 PGconn* Connecter(const std::string& schema) {
@@ -139,6 +171,11 @@ int main() {
   int rounds = kPieces - 3;
   size_t inseres = 0, modifies = 0;
   uint64_t allersRetours = 0, enregistrements = 0, allersRetoursPlain = 0, ecritures = 0;
+  uint64_t instructions = 0, instructionsPlain = 0;
+  // Processor seconds of this program and of the server's process, each
+  // taken around the save or the plain transaction alone (the server's in
+  // clock ticks, whose rounding evens out over the saves); -1: unknown.
+  double processeur = 0, processeurPlain = 0, serveur = 0, serveurPlain = 0;
   Alternated a;
   {
     DDicoHandler dico;
@@ -173,15 +210,20 @@ int main() {
         copie = std::make_unique<CPieceTemp>();
         if (!PreparerCopie(pieces, *copie, static_cast<uint8_t*>(societe.GetBuffer()))) std::abort();
       };
-      auto* serveur = dynamic_cast<EPgDatabase*>(schema.GetDatabase());
-      if (!serveur) return 1;
+      auto* moteur = dynamic_cast<EPgDatabase*>(schema.GetDatabase());
+      if (!moteur) return 1;
       auto enregistrer = [&] {
-        const uint64_t avant = serveur->RoundTrips();
+        const uint64_t avant = moteur->RoundTrips(), envoyees = moteur->StatementsRun();
+        const double debut = TempsThread(), debutServeur = TempsServeur(moteur->Handle());
         if (!pieces.EnregistrerCopieTravail(false, *copie)) {
           std::fprintf(stderr, "%s\n", pieces.GetErreurEnregistrement().GetString());
           std::abort();
         }
-        allersRetours += serveur->RoundTrips() - avant;
+        processeur += TempsThread() - debut;
+        const double finServeur = TempsServeur(moteur->Handle());
+        serveur = serveur < 0 || debutServeur < 0 || finServeur < 0 ? -1 : serveur + finServeur - debutServeur;
+        allersRetours += moteur->RoundTrips() - avant;
+        instructions += moteur->StatementsRun() - envoyees;
         ++enregistrements;
       };
       preparer();
@@ -233,7 +275,9 @@ int main() {
       };
       auto ecrire = [&](const Ecrits& e) {
         allersRetoursPlain += 2 + e.nInseres + e.nModifies;
+        instructionsPlain += 2 + e.nInseres + e.nModifies;
         ++ecritures;
+        const double debut = TempsThread(), debutServeur = TempsServeur(db);
         Executer(db, "BEGIN");
         std::vector<const char*> valeurs;
         std::vector<int> longueurs, formats;
@@ -256,9 +300,15 @@ int main() {
             }
           }
         Executer(db, "COMMIT");
+        processeurPlain += TempsThread() - debut;
+        const double finServeur = TempsServeur(db);
+        serveurPlain =
+            serveurPlain < 0 || debutServeur < 0 || finServeur < 0 ? -1 : serveurPlain + finServeur - debutServeur;
       };
       ecrire(Difference(Contenu(), dernier));
       allersRetours = enregistrements = allersRetoursPlain = ecritures = 0;  // the first ones prepare
+      instructions = instructionsPlain = 0;
+      processeur = processeurPlain = serveur = serveurPlain = 0;
 
       // Each save is followed, out of the timing, by reading what it wrote,
       // which a later plain block writes in one transaction, and by the
@@ -291,8 +341,18 @@ int main() {
               "invoice (column \"SQLite\": plain libpq)\n",
               saves, kLignes, std::size(kPaiements), inseres / saves, modifies / saves);
   PrintAlternated("save", rounds, a);
+  auto par = [](double total, uint64_t n) { return n ? total / static_cast<double>(n) : 0.0; };
   std::printf("round trips per save: framework %.1f, plain libpq %.1f\n",
-              enregistrements ? static_cast<double>(allersRetours) / static_cast<double>(enregistrements) : 0.0,
-              ecritures ? static_cast<double>(allersRetoursPlain) / static_cast<double>(ecritures) : 0.0);
+              par(static_cast<double>(allersRetours), enregistrements),
+              par(static_cast<double>(allersRetoursPlain), ecritures));
+  std::printf("statements per save: framework %.1f, plain libpq %.1f\n",
+              par(static_cast<double>(instructions), enregistrements),
+              par(static_cast<double>(instructionsPlain), ecritures));
+  std::printf("processor ms per save, program + server: framework %.2f + ", par(processeur, enregistrements) * 1e3);
+  if (serveur < 0 || serveurPlain < 0)
+    std::printf("?, plain libpq %.2f + ?\n", par(processeurPlain, ecritures) * 1e3);
+  else
+    std::printf("%.2f, plain libpq %.2f + %.2f\n", par(serveur, enregistrements) * 1e3,
+                par(processeurPlain, ecritures) * 1e3, par(serveurPlain, ecritures) * 1e3);
   return 0;
 }

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <fstream>
 #include <set>
+#include <unordered_map>
 
 #include "base/NativePath.h"
 #include "framework/orvasse/EDbCopy.h"
@@ -194,6 +195,7 @@ bool EPgDatabase::Exec(const std::string& sql) { return Flush() && Send(sql); }
 
 bool EPgDatabase::Send(const std::string& sql) {
   ++m_roundTrips;
+  ++m_statementsRun;
   PGresult* result = PQexec(m_conn, sql.c_str());
   m_lastStatus = StatusOf(result);
   PQclear(result);
@@ -219,6 +221,7 @@ int EPgDatabase::StatusOf(PGresult* result) {
 
 PGresult* EPgDatabase::Pipeline(const std::vector<Step>& steps, int& status) {
   ++m_roundTrips;
+  m_statementsRun += steps.size();
   status = dbOk;
   m_failedStep = 0;
   if (PQenterPipelineMode(m_conn) != 1) {
@@ -303,10 +306,13 @@ PGresult* EPgDatabase::Pipeline(const std::vector<Step>& steps, int& status) {
   return last;
 }
 
-size_t EPgDatabase::Waiting(std::vector<Step>& steps, std::vector<std::string>& texts, bool savepoints) {
+size_t EPgDatabase::Waiting(std::vector<Step>& steps, std::vector<std::string>& texts, bool savepoints,
+                            bool locksWait) {
+  Compact();
   // What was deferred first, in its order (the savepoints a deferred write
   // needed are among it).
   for (Deferred& d : m_deferred) {
+    if (locksWait && d.kind == Deferred::kLock) continue;
     Step step;
     step.sql = &d.sql;
     if (d.kind == Deferred::kText) {
@@ -346,7 +352,8 @@ size_t EPgDatabase::Waiting(std::vector<Step>& steps, std::vector<std::string>& 
   return end;
 }
 
-void EPgDatabase::DeferWrite(const std::string& sql, const std::vector<unsigned>& types, const Args& args) {
+void EPgDatabase::DeferWrite(const std::string& sql, const std::vector<unsigned>& types, const Args& args,
+                             int row) {
   // The savepoints waiting go before it, where the write belongs.
   if (m_savepoints + 1 < m_depth) {
     if (m_serverSavepoints > m_savepoints) DeferText("RELEASE s" + std::to_string(m_savepoints + 1));
@@ -355,6 +362,42 @@ void EPgDatabase::DeferWrite(const std::string& sql, const std::vector<unsigned>
   }
   Defer(sql, types, args);
   m_deferred.back().kind = Deferred::kWrite;
+  m_deferred.back().row = row >= 0 && row < args.count && args.values[row] ? row : -1;
+}
+
+void EPgDatabase::Compact() {
+  // From the last one back: a write that a later one of the same statement
+  // and row rewrites, with no savepoint between them (a rollback to it
+  // would undo the later one alone), need not run. Nothing between them
+  // but other rows' writes and locks: nothing on the server could have
+  // seen the record in between.
+  std::unordered_multimap<std::string, size_t> later;  // the row's value -> index
+  std::vector<bool> drop(m_deferred.size(), false);
+  bool any = false;
+  for (size_t i = m_deferred.size(); i-- > 0;) {
+    const Deferred& d = m_deferred[i];
+    if (d.kind == Deferred::kText && d.sql.compare(0, 10, "SAVEPOINT ") == 0) {
+      later.clear();
+      continue;
+    }
+    if (d.kind != Deferred::kWrite || d.row < 0) continue;
+    const std::string& named = *d.values[static_cast<size_t>(d.row)];
+    const auto same = later.equal_range(named);
+    bool rewritten = false;
+    for (auto it = same.first; it != same.second && !rewritten; ++it) rewritten = m_deferred[it->second].sql == d.sql;
+    if (rewritten)
+      drop[i] = any = true;
+    else
+      later.emplace(named, i);
+  }
+  if (!any) return;
+  size_t kept = 0;
+  for (size_t i = 0; i < m_deferred.size(); ++i)
+    if (!drop[i]) {
+      if (kept != i) m_deferred[kept] = std::move(m_deferred[i]);
+      ++kept;
+    }
+  m_deferred.resize(kept);
 }
 
 void EPgDatabase::DeferText(const std::string& sql) {
@@ -370,9 +413,15 @@ void EPgDatabase::DropDeferredWrites() {
                    m_deferred.end());
 }
 
-void EPgDatabase::Sent(bool savepoints) {
+void EPgDatabase::Sent(bool savepoints, bool locksWait) {
   if (savepoints && m_savepoints + 1 < m_depth) m_savepoints = m_serverSavepoints = m_depth - 1;
-  m_deferred.clear();
+  if (!locksWait) {
+    m_deferred.clear();
+    return;
+  }
+  m_deferred.erase(std::remove_if(m_deferred.begin(), m_deferred.end(),
+                                  [](const Deferred& d) { return d.kind != Deferred::kLock; }),
+                   m_deferred.end());
 }
 
 const std::string& EPgDatabase::NameOf(const std::string& sql, const std::vector<unsigned>&, bool& prepare) {
@@ -392,6 +441,23 @@ void EPgDatabase::Defer(const std::string& sql, const std::vector<unsigned>& typ
     d.values.push_back(args.values[i] ? std::optional<std::string>(std::string(args.values[i], args.lengths[i]))
                                       : std::nullopt);
   m_deferred.push_back(std::move(d));
+}
+
+bool EPgDatabase::TakeBack(const std::string& sql, const Args& args) {
+  for (auto d = m_deferred.rbegin(); d != m_deferred.rend(); ++d) {
+    if (d->kind != Deferred::kLock || d->sql != sql || d->values.size() != static_cast<size_t>(args.count)) continue;
+    bool same = true;
+    for (int i = 0; same && i < args.count; ++i) {
+      const auto& value = d->values[static_cast<size_t>(i)];
+      same = args.values[i] ? value && value->size() == static_cast<size_t>(args.lengths[i]) &&
+                                  std::memcmp(value->data(), args.values[i], value->size()) == 0
+                            : !value;
+    }
+    if (!same) continue;
+    m_deferred.erase(std::next(d).base());
+    return true;
+  }
+  return false;
 }
 
 bool EPgDatabase::Flush() {
@@ -418,10 +484,25 @@ void EPgDatabase::ForgetPrepared(const std::vector<Step>& steps) {
 
 PGresult* EPgDatabase::Run(const std::string& sql, const std::vector<unsigned>& types, const Args& args,
                            int& status) {
+  return Run(sql, types, args, status, false);
+}
+
+PGresult* EPgDatabase::RunOnRecords(const std::string& sql, const std::vector<unsigned>& types, const Args& args,
+                                    int& status) {
+  return Run(sql, types, args, status, true);
+}
+
+PGresult* EPgDatabase::Run(const std::string& sql, const std::vector<unsigned>& types, const Args& args, int& status,
+                           bool locksWait) {
   bool prepare = false;
   const std::string& name = NameOf(sql, types, prepare);
-  if (!prepare && m_deferred.empty() && m_savepoints + 1 >= m_depth) {
+  const bool nothingWaits =
+      locksWait ? std::all_of(m_deferred.begin(), m_deferred.end(),
+                              [](const Deferred& d) { return d.kind == Deferred::kLock; })
+                : m_deferred.empty();
+  if (!prepare && nothingWaits && m_savepoints + 1 >= m_depth) {
     ++m_roundTrips;
+    ++m_statementsRun;
     PGresult* result = PQexecPrepared(m_conn, name.c_str(), args.count, args.values, args.lengths, args.formats, 1);
     status = StatusOf(result);
     m_lastStatus = status;
@@ -435,7 +516,7 @@ PGresult* EPgDatabase::Run(const std::string& sql, const std::vector<unsigned>& 
   std::vector<std::string> texts;
   steps.reserve(m_deferred.size() + static_cast<size_t>(m_depth) + 2);
   texts.reserve(static_cast<size_t>(m_depth) + 2);
-  const size_t savepointsEnd = Waiting(steps, texts, true);
+  const size_t savepointsEnd = Waiting(steps, texts, true, locksWait);
   Step step;
   step.sql = &sql;
   step.name = &name;
@@ -453,7 +534,7 @@ PGresult* EPgDatabase::Run(const std::string& sql, const std::vector<unsigned>& 
   if (!result && m_failedStep + 1 < steps.size()) status = m_lastStatus = dbIoError;
   // The savepoints hold once they went through, whatever failed after
   // them: the caller's rollback goes back to them.
-  Sent(result || m_failedStep >= savepointsEnd);
+  Sent(result || m_failedStep >= savepointsEnd, locksWait);
   return result;
 }
 
@@ -473,6 +554,7 @@ bool EPgDatabase::Begin() {
     ++m_generation;
     if (!m_deferred.empty() && !Flush()) return false;
     ++m_roundTrips;
+    ++m_statementsRun;
     PGresult* result = PQexec(m_conn, (std::string("BEGIN; SELECT pg_advisory_xact_lock(hashtext(current_schema())), "
                                                    "pg_try_advisory_xact_lock(") +
                                        kLocksTakenKey + ")")
@@ -523,8 +605,16 @@ bool EPgDatabase::Commit() {
   if (m_depth == 0) return false;
   if (m_depth > 1) {
     // Its savepoint, when the server has it, is released with the next
-    // savepoints sent.
+    // savepoints sent. One still waiting with deferred writes is nobody's
+    // any more: what it holds belongs to the enclosing transaction.
     ++m_generation;
+    const std::string point = "SAVEPOINT s" + std::to_string(m_depth - 1);
+    for (auto d = m_deferred.rbegin(); d != m_deferred.rend(); ++d) {
+      if (d->kind != Deferred::kText || d->sql != point) continue;
+      m_deferred.erase(std::next(d).base());
+      m_serverSavepoints = m_depth - 2;
+      break;
+    }
     m_savepoints = std::min(m_savepoints, m_depth - 2);
     --m_depth;
     return true;
@@ -541,6 +631,7 @@ bool EPgDatabase::Commit() {
     std::string sql;
     for (const std::string& verb : verbs) sql += (sql.empty() ? "" : "; ") + verb;
     ++m_roundTrips;
+    m_statementsRun += verbs.size();
     result = PQexec(m_conn, sql.c_str());
     ok = StatusOf(result) == dbOk;
   } else {
@@ -611,10 +702,15 @@ void EPgDatabase::Notified() {
   // Asked at every record served from rows read ahead: the socket is read
   // at most once in kPollEvery, less than a notification takes to travel
   // from the committing connection to this one anyway.
-  const auto now = std::chrono::steady_clock::now();
-  if (now - m_polled < kPollEvery) return;
-  m_polled = now;
-  PQconsumeInput(m_conn);
+  // Inside a transaction the server holds notifications back until it
+  // ends: those sent before it began came in with its first answer, and
+  // wait in libpq's queue without the socket being read.
+  if (m_depth == 0) {
+    const auto now = std::chrono::steady_clock::now();
+    if (now - m_polled < kPollEvery) return;
+    m_polled = now;
+    PQconsumeInput(m_conn);
+  }
   const int self = PQbackendPID(m_conn);
   while (PGnotify* notify = PQnotifies(m_conn)) {
     if (notify->be_pid != self) {

@@ -122,21 +122,39 @@ class EPgDatabase : public EDbDatabase {
   // preparation and the statements deferred meanwhile go with it, in one
   // round trip.
   PGresult* Run(const std::string& sql, const std::vector<unsigned>& types, const Args& args, int& status);
+  // The same for a statement on records alone (a read or a write of a
+  // table, no lock of the server): the deferred locks keep waiting. Within
+  // the transaction no other station can ask for them (LocksElsewhere),
+  // and the statements of this connection never meet its own locks; they
+  // reach the server with a statement of another kind or the
+  // transaction's end, or never, given back before then (TakeBack).
+  PGresult* RunOnRecords(const std::string& sql, const std::vector<unsigned>& types, const Args& args, int& status);
   // A statement whose answer is known before it runs (a record lock
-  // certain to be granted): sent with the next statement, the end of the
-  // transaction or Flush, in the order deferred. Only inside a
-  // transaction.
+  // certain to be granted): sent with the next statement (but one on
+  // records alone, RunOnRecords), the end of the transaction or Flush, in
+  // the order deferred. Only inside a transaction.
   void Defer(const std::string& sql, const std::vector<unsigned>& types, const Args& args);
+  // Takes back the latest lock deferred by `sql` with `args` while it has
+  // not reached the server: its release need not reach it either, and
+  // nothing ran on the server in between that another station could tell
+  // apart. False when no such lock waits.
+  bool TakeBack(const std::string& sql, const Args& args);
   bool HasDeferred() const { return !m_deferred.empty(); }
   // A write certain to succeed (its record there, none of its keys
   // changing) deferred the same way, with the savepoints it belongs in:
   // a failure of the server shows on the statement it goes with, or on
-  // the commit. Only inside a transaction.
-  void DeferWrite(const std::string& sql, const std::vector<unsigned>& types, const Args& args);
+  // the commit. Only inside a transaction. With `row`, the index of the
+  // value that names the written row: a write of the same row by the same
+  // statement still waiting then, in the same savepoint, gives way to it
+  // (Compact).
+  void DeferWrite(const std::string& sql, const std::vector<unsigned>& types, const Args& args, int row = -1);
   // Sends what waits (savepoints, deferred statements) now.
   bool Flush();
   // Exchanges with the server so far: each one a message and its answer.
   uint64_t RoundTrips() const { return m_roundTrips; }
+  // Statements sent so far (a text of several counts as one), whichever
+  // round trip took them.
+  uint64_t StatementsRun() const { return m_statementsRun; }
   // Whether the result came from a statement that succeeded.
   int StatusOf(PGresult* result);
   // The write lock for a write outside a transaction of the caller: a
@@ -186,6 +204,7 @@ class EPgDatabase : public EDbDatabase {
     std::vector<std::optional<std::string>> values;
     std::vector<const char*> pointers;
     std::vector<int> lengths, formats;
+    int row = -1;  // of a write: the index of the value naming its row
   };
   // Sends `steps` in one round trip; the result of the last one (null when
   // any failed, with `status` of the first failure, LastError, and
@@ -195,11 +214,16 @@ class EPgDatabase : public EDbDatabase {
   // Adds to `steps` the savepoints waiting (`texts` holds their text),
   // then the deferred statements; `savepoints` false leaves them out.
   // Returns the index in `steps` past the savepoints.
-  size_t Waiting(std::vector<Step>& steps, std::vector<std::string>& texts, bool savepoints);
+  // With `locksWait`, the deferred locks stay deferred.
+  size_t Waiting(std::vector<Step>& steps, std::vector<std::string>& texts, bool savepoints, bool locksWait = false);
   void DeferText(const std::string& sql);
+  // Drops the deferred writes that later ones rewrite.
+  void Compact();
   void DropDeferredWrites();
   // The state once the steps that Waiting added went through.
-  void Sent(bool savepoints);
+  void Sent(bool savepoints, bool locksWait = false);
+  PGresult* Run(const std::string& sql, const std::vector<unsigned>& types, const Args& args, int& status,
+                bool locksWait);
   // Ends the outermost transaction with `verb` (COMMIT or ROLLBACK) and
   // the deferred statements; PGresult of the verb, null on failure.
   PGresult* End(const std::vector<std::string>& verbs, bool deferredFirst, int& status);
@@ -227,6 +251,7 @@ class EPgDatabase : public EDbDatabase {
   std::unordered_map<std::string, std::string> m_prepared;  // SQL text -> statement name
   std::vector<Deferred> m_deferred;
   uint64_t m_roundTrips = 0;
+  uint64_t m_statementsRun = 0;
   uint64_t m_statements = 0;  // names given to prepared statements
   size_t m_failedStep = 0;
   uint64_t m_cacheStamp = ~uint64_t{0};

@@ -89,6 +89,12 @@ int EPgLocks::AskDossier(const char* function) {
 
 bool EPgLocks::Deferring() const { return m_db && m_db->Depth() > 0 && !m_db->LocksElsewhere(); }
 
+namespace {
+std::string LockSql(const char* function) {
+  return std::string("SELECT ") + function + "(hashtext(current_schema() || '/' || $1), $2::int4)";
+}
+}  // namespace
+
 void EPgLocks::Defer(const char* function, const Chaine& file, int64_t pos) {
   // The table's hash made by the server in the statement itself: nothing
   // to ask first.
@@ -96,8 +102,15 @@ void EPgLocks::Defer(const char* function, const Chaine& file, int64_t pos) {
   EPgDatabase::Args args;
   args.Text(name);
   args.Int(LockPos(pos));
-  m_db->Defer(std::string("SELECT ") + function + "(hashtext(current_schema() || '/' || $1), $2::int4)",
-              {kText, kInt8}, args);
+  m_db->Defer(LockSql(function), {kText, kInt8}, args);
+}
+
+void EPgLocks::DeferRelease(const char* function, const char* taken, const Chaine& file, int64_t pos) {
+  const std::string name(file.GetString(), file.GetLength());
+  EPgDatabase::Args args;
+  args.Text(name);
+  args.Int(LockPos(pos));
+  if (!m_db->TakeBack(LockSql(taken), args)) m_db->Defer(LockSql(function), {kText, kInt8}, args);
 }
 
 bool EPgLocks::Lock(const Chaine& file, int64_t pos, bool wait) {
@@ -160,8 +173,9 @@ bool EPgLocks::Lock(const Chaine& file, int64_t pos, bool wait) {
 }
 
 void EPgLocks::GiveBack(const Chaine& file, int64_t key, int64_t pos) {
+  // Deferred, no other station can ask for it before the transaction ends.
   if (Deferring())
-    Defer("pg_advisory_unlock", file, pos);  // no other station can ask for it before the transaction ends
+    DeferRelease("pg_advisory_unlock", "pg_advisory_lock", file, pos);
   else
     Ask("SELECT pg_advisory_unlock($1::int4, $2::int4)", key, pos);
   ReleaseTaken();
@@ -227,7 +241,7 @@ void EPgLocks::CloseUse(const Chaine& file) {
     EndExclusive(file);
   }
   if (Deferring()) {
-    Defer("pg_advisory_unlock_shared", file, 0);
+    DeferRelease("pg_advisory_unlock_shared", "pg_advisory_lock_shared", file, 0);
     return;
   }
   int64_t key = 0;
@@ -254,7 +268,8 @@ void EPgLocks::ReleaseTaken() {
   EPgDatabase::Args none;
   const std::string sql = std::string("SELECT pg_advisory_unlock_shared(") + EPgDatabase::kLocksTakenKey + ")";
   if (Deferring()) {
-    m_db->Defer(sql, {}, none);
+    if (!m_db->TakeBack(std::string("SELECT pg_advisory_lock_shared(") + EPgDatabase::kLocksTakenKey + ")", none))
+      m_db->Defer(sql, {}, none);
     return;
   }
   int status = dbOk;

@@ -22,8 +22,10 @@
 // refuse each other: the tables of one program share them.
 //
 // Inside such a transaction a record lock is granted at once and reaches
-// the server with the transaction's next statement or its end, whichever
-// comes first: none of its own round trip.
+// the server with the transaction's next statement that is not on records
+// alone (EPgDatabase::RunOnRecords) or its end, whichever comes first:
+// none of its own round trip. One given back before then never reaches
+// the server, nor does its release.
 //
 // Locks survive commits and rollbacks as they do on SQLite: a record stays
 // locked for as long as a form edits it, across the saves made meanwhile.
@@ -80,6 +82,9 @@ class EPgLocks : public ERecordLocks {
   // lock: record locks are certain, and deferred (EPgDatabase::Defer).
   bool Deferring() const;
   void Defer(const char* function, const Chaine& file, int64_t pos);
+  // The release `function` of the lock that `taken` took, deferred; a
+  // lock still waiting to reach the server is taken back instead.
+  void DeferRelease(const char* function, const char* taken, const Chaine& file, int64_t pos);
   // EPgDatabase::kLocksTakenKey, held shared with the first record lock or
   // exclusive use and given back with the last one.
   bool HoldTaken();

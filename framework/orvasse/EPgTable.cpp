@@ -342,7 +342,7 @@ PGresult* EPgTable::RunRead(const std::string& sql, const std::string& value, in
   args.Key(bounds.low);
   args.Key(bounds.high);
   args.Int(limit);
-  return m_db.Run(sql, kReadTypes, args, status);
+  return m_db.RunOnRecords(sql, kReadTypes, args, status);
 }
 
 bool EPgTable::ChangedElsewhere() {
@@ -496,7 +496,7 @@ int64_t EPgTable::ReadAt(int64_t pos, void* record, int size, int& status) {
   const std::string& sql = Sql(slotReadAt, [&] { return std::string("SELECT rec FROM " + m_name + " WHERE pos = $1"); });
   EPgDatabase::Args args;
   args.Int(pos);
-  PGresult* result = m_db.Run(sql, {kInt8}, args, status);
+  PGresult* result = m_db.RunOnRecords(sql, {kInt8}, args, status);
   if (!result) return -1;
   Clear clear(result);
   if (PQntuples(result) == 0) {
@@ -515,7 +515,7 @@ int64_t EPgTable::ReadAfter(int64_t after, void* record, int size, int& status) 
       Sql(slotReadAfter, [&] { return std::string("SELECT pos, rec FROM " + m_name + " WHERE pos > $1 ORDER BY pos LIMIT 1"); });
   EPgDatabase::Args args;
   args.Int(after);
-  PGresult* result = m_db.Run(sql, {kInt8}, args, status);
+  PGresult* result = m_db.RunOnRecords(sql, {kInt8}, args, status);
   if (!result) return -1;
   Clear clear(result);
   if (PQntuples(result) == 0) {
@@ -578,7 +578,7 @@ int EPgTable::Insert(const void* record, int size, const std::vector<const std::
   std::vector<unsigned> types(m_keys.size() + (next ? 2 : 1), kBytea);
   if (next) types[0] = kInt8;
   int status = dbOk;
-  PGresult* result = m_db.Run(next ? InsertRowSql() : sql, types, args, status);
+  PGresult* result = m_db.RunOnRecords(next ? InsertRowSql() : sql, types, args, status);
   if (result) {
     if (PQntuples(result) == 1) {
       pos = EPgDatabase::Int(result, 0, 0);
@@ -631,17 +631,17 @@ int EPgTable::Update(int64_t pos, const void* record, int size, const std::vecto
   types.push_back(kInt8);
   // Inside the caller's transaction, a record it wrote before, rewritten
   // with every key as it was, cannot be refused: the update goes with the
-  // next statement.
+  // next statement, in place of one of the same record still waiting.
   if (!own) {
     EPgReadCache* cache = Cache();
     if (cache && KeysAsWritten(*cache, pos, keys) && OwnRulesOnly(*cache)) {
-      m_db.DeferWrite(sql, types, args);
+      m_db.DeferWrite(sql, types, args, posIndex - 1);
       Written(pos, record, size, &keys);
       return dbOk;
     }
   }
   int status = dbOk;
-  PGresult* result = m_db.Run(sql, types, args, status);
+  PGresult* result = m_db.RunOnRecords(sql, types, args, status);
   if (result) {
     const bool updated = PQntuples(result) == 1;
     PQclear(result);
@@ -652,7 +652,7 @@ int EPgTable::Update(int64_t pos, const void* record, int size, const std::vecto
       const std::string& why = Sql(slotWhyNotUpdated, [&] {
         return "SELECT (" + fixedSql + ")::int4 FROM " + m_name + " WHERE pos = $" + std::to_string(posIndex);
       });
-      PGresult* found = m_db.Run(why, types, args, status);
+      PGresult* found = m_db.RunOnRecords(why, types, args, status);
       if (found)
         status = PQntuples(found) == 0                  ? dbKeyNotFound
                  : EPgDatabase::Int(found, 0, 0) != 0 ? dbDuplicateKey
@@ -680,7 +680,7 @@ int EPgTable::Delete(int64_t pos, bool values) {
   EPgDatabase::Args args;
   args.Int(pos);
   int status = dbOk;
-  PGresult* result = m_db.Run(sql, {kInt8}, args, status);
+  PGresult* result = m_db.RunOnRecords(sql, {kInt8}, args, status);
   if (result) {
     if (PQntuples(result) != 1) status = dbKeyNotFound;
     PQclear(result);
@@ -733,7 +733,7 @@ int64_t EPgTable::CountBefore(int key, const std::string& value, int64_t pos, co
   args.Key(bounds.high);
   args.Null();
   int status;
-  PGresult* result = m_db.Run(sql, kReadTypes, args, status);
+  PGresult* result = m_db.RunOnRecords(sql, kReadTypes, args, status);
   if (!result) return -1;
   const int64_t count = EPgDatabase::Int(result, 0, 0);
   PQclear(result);

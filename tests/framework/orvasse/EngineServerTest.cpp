@@ -170,6 +170,82 @@ TEST(EngineServer, AWriteGoesWithTheNextStatementOnlyWhereNoRuleOfTheServerCanRe
   EXPECT_EQ(Families(dossier.Schema()), (std::vector<std::string>{"A", "B"}));
 }
 
+// A record rewritten several times inside a transaction, its keys as they
+// were: the rewrites wait for the next statement, and one that a later one
+// replaces is never sent; a nested transaction still undoes only its own
+// rewrites, committed or rolled back, whether its savepoint reached the
+// server or not.
+TEST(EngineServer, ARecordRewrittenInATransactionEndsAsLastWrittenAndANestedRollbackUndoesItsOwnOnly) {
+  if (!DossiersOnServer()) GTEST_SKIP() << "no PostgreSQL server: tools/test.sh starts one for the second run";
+  TestFolder folder;
+  WriteConnection(folder.Path(), "schema = " + NewSchema() + "\n");
+  Dossier dossier(folder.Path());
+  ASSERT_TRUE(dossier.IsOpen()) << dossier.Schema()->GetError().GetString();
+  auto* database = dynamic_cast<EPgDatabase*>(dossier.Schema()->GetDatabase());
+  ASSERT_NE(database, nullptr);
+  EDataTable families(family::id, dossier.Schema());
+  const long a = InsertFamily(families, "A");
+  ASSERT_GE(a, 0);
+  auto relabel = [&](long pos, const char* label) {
+    if (families.RePos(pos) != pos) return false;
+    PutText(families.GetBuffer(), family::label, 31, label);
+    return families.Update(pos) == pos;
+  };
+  auto label = [&](long pos) {
+    EXPECT_EQ(families.RePos(pos), pos);
+    return GetText(families.GetBuffer(), family::label, 31);
+  };
+  EDataTable lines(line::id, dossier.Schema());
+  ASSERT_TRUE(relabel(a, "start"));
+  struct Case {
+    const char* name;
+    bool readInside;  // a read sends the nested transaction's savepoint
+    bool nestedCommits;
+    const char* expected;
+  };
+  const Case cases[] = {{"nested committed", false, true, "nested 2"},
+                        {"nested rolled back", false, false, "outer 3"},
+                        {"nested read, committed", true, true, "nested 2"},
+                        {"nested read, rolled back", true, false, "outer 3"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(families.StartTransaction());
+    EXPECT_EQ(label(a), "start");  // known from here on: read again without the server
+    const long b = InsertFamily(families, "B");
+    ASSERT_GE(b, 0);
+    for (const char* text : {"outer 1", "outer 2", "outer 3"}) ASSERT_TRUE(relabel(b, text));
+    ASSERT_TRUE(families.StartTransaction());
+    ASSERT_TRUE(relabel(b, "nested 1"));
+    if (c.readInside) {
+      EXPECT_LT(lines.GetFirst(0), 0);
+    }
+    ASSERT_TRUE(relabel(b, "nested 2"));
+    ASSERT_TRUE(relabel(a, "nested")) << families.IsError();
+    if (c.nestedCommits)
+      ASSERT_TRUE(families.CloseTransaction());
+    else
+      ASSERT_TRUE(families.AbortTransaction());
+    EXPECT_EQ(label(b), c.expected);
+    ASSERT_TRUE(families.CloseTransaction());
+    EXPECT_EQ(label(b), c.expected);
+    EXPECT_EQ(label(a), c.nestedCommits ? "nested" : "start");
+    // Seen by another connection: what the server holds.
+    Dossier other(folder.Path(), false);
+    ASSERT_TRUE(other.IsOpen());
+    EDataTable theirs(family::id, other.Schema());
+    ASSERT_EQ(theirs.RePos(b), b);
+    EXPECT_EQ(GetText(theirs.GetBuffer(), family::label, 31), c.expected);
+    ASSERT_TRUE(families.DeleteOne(b));
+    ASSERT_TRUE(relabel(a, "start"));
+  }
+  // A rewritten record rolled back with its transaction leaves nothing.
+  ASSERT_TRUE(families.StartTransaction());
+  for (const char* text : {"1", "2", "3"}) ASSERT_TRUE(relabel(a, text));
+  ASSERT_TRUE(families.AbortTransaction());
+  EXPECT_EQ(label(a), "start");
+  EXPECT_EQ(database->Depth(), 0);
+}
+
 TEST(EngineServer, ATableDroppedOnTheServerIsReportedAtOpening) {
   if (!DossiersOnServer()) GTEST_SKIP() << "no PostgreSQL server: tools/test.sh starts one for the second run";
   TestFolder folder;
