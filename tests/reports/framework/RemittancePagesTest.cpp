@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+#include <memory>
+
+#include "dict/Paiement.h"
+#include "framework/qt/QtText.h"
+#include "reports/framework/COptionRemiseBq.h"
+#include "reports/framework/CPrintDlg.h"
+#include "reports/framework/ReportKeys.h"
+#include "reports/framework/SPrintRemiseBanque.h"
+#include "tests/business/company/CompanyDossier.h"
+#include "tests/fixtures/QtWindows.h"
+#include "tests/fixtures/ScopedEnv.h"
+#include "ui/controls/EEditNoPiece.h"
+
+namespace {
+
+using namespace dict::Paiement;
+
+const char kReport[] = "Impression Bordereau de Remise en Banque";
+
+class RemittancePages : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    EnsureQt();
+    ASSERT_TRUE(m_dossier.IsOpen());
+    ASSERT_TRUE(m_dir.isValid());
+    m_settings = std::make_unique<ScopedEnv>("TRALON_SETTINGS_ROOT", m_dir.filePath(QStringLiteral("reglages")).toUtf8());
+  }
+  std::unique_ptr<CPrintDlg> Open(COptionRemiseBq*& page) {
+    m_provider = std::make_unique<SPrintRemiseBanque>();
+    auto dialog = std::make_unique<CPrintDlg>(kTableId, m_provider.get());
+    dialog->SetReportName(kReport);
+    page = new COptionRemiseBq;
+    page->SetProvider(m_provider.get());
+    dialog->AddOptionPage(page);
+    dialog->show();
+    QCoreApplication::processEvents();
+    return dialog;
+  }
+  // Selects the first order of the sort combo that begins with `field`.
+  static bool Choose(COptionRemiseBq* page, uint32_t field) {
+    CTriVariableComboPrint* combo = page->GetSortCombo();
+    for (int entry = 0; entry < combo->count(); ++entry) {
+      const EIxIndex* index = combo->GetIndex(entry);
+      if (index && index->Count() > 0 && index->GetField(0) == field) {
+        combo->setCurrentIndex(entry);
+        return true;
+      }
+    }
+    return false;
+  }
+
+  CompanyDossier m_dossier;
+  QTemporaryDir m_dir;
+  std::unique_ptr<ScopedEnv> m_settings;
+  std::unique_ptr<SPrintRemiseBanque> m_provider;
+};
+
+TEST(RemittanceOrder, RemittanceSegmentsLeadWithoutRepeats) {
+  struct Case {
+    std::vector<uint32_t> chosen;
+    bool byNumber;
+    std::vector<uint32_t> forced;
+  };
+  const Case cases[] = {
+      {{1961, 1945}, true, {1976, 1960, 1961, 1958, 1945}},
+      {{1945}, false, {1976, 1958, 1960, 1961, 1945}},
+      {{1958, 1949}, false, {1976, 1958, 1960, 1961, 1949}},
+      {{1960, 1961}, true, {1976, 1960, 1961, 1958}},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(COptionRemiseBq::ForcedIndex(EIxIndex(-1, c.chosen), c.byNumber).Fields(), c.forced);
+}
+
+TEST_F(RemittancePages, SortIsForcedAndTheUsersChoiceKept) {
+  struct Case {
+    uint32_t first;
+    std::vector<uint32_t> prefix;
+  };
+  const Case cases[] = {
+      {NumeroRemise.id, {1976, 1960, 1961, 1958}},
+      {CodeTiers.id, {1976, 1958, 1960, 1961, CodeTiers.id}},
+      {DateRemise.id, {1976, 1958, 1960, 1961}},
+  };
+  for (const Case& c : cases) {
+    COptionRemiseBq* page = nullptr;
+    auto dialog = Open(page);
+    ASSERT_TRUE(Choose(page, c.first)) << c.first;
+    const EIxIndex chosen = *page->GetSortCombo()->GetSelectedIndex();
+    dialog->OnCommand(ID_REPORT_PREVIEW);
+    ASSERT_NE(page->GetSortIndex(), nullptr);
+    const std::vector<uint32_t>& sent = page->GetSortIndex()->Fields();
+    ASSERT_GE(sent.size(), c.prefix.size());
+    EXPECT_EQ(std::vector<uint32_t>(sent.begin(), sent.begin() + c.prefix.size()), c.prefix) << c.first;
+    for (uint32_t field : sent) EXPECT_EQ(std::count(sent.begin(), sent.end(), field), 1) << field;
+    EXPECT_EQ(ToQString(ReportKey(kReport)["DynKey"].Get(Chaine())), QString::fromStdString(chosen.Encode()));
+
+    // The next opening shows the user's order, not the forced one.
+    COptionRemiseBq* again = nullptr;
+    auto reopened = Open(again);
+    ASSERT_NE(again->GetSortCombo()->GetSelectedIndex(), nullptr);
+    EXPECT_EQ(again->GetSortCombo()->GetSelectedIndex()->GetField(0), c.first);
+  }
+}
+
+TEST_F(RemittancePages, NumbersReachTheProvider) {
+  COptionRemiseBq* page = nullptr;
+  auto dialog = Open(page);
+  page->GetFromEdit()->setText(QStringLiteral("RE 12"));
+  page->GetFromEdit()->OnModifyValue();
+  EXPECT_EQ(m_provider->m_remiseFrom.numero, 12);
+  // An empty upper bound stays empty.
+  page->GetToEdit()->setText(QString());
+  page->GetToEdit()->OnModifyValue();
+  EXPECT_EQ(m_provider->m_remiseTo.prefixe[0], '\0');
+  EXPECT_EQ(m_provider->m_remiseTo.numero, 0);
+}
+
+}  // namespace
