@@ -6,10 +6,14 @@
 
 #include "dict/Paiement.h"
 #include "framework/qt/QtText.h"
+#include "reports/framework/COptionPeriode.h"
 #include "reports/framework/COptionRemiseBq.h"
+#include "reports/framework/COptionTraites.h"
 #include "reports/framework/CPrintDlg.h"
 #include "reports/framework/ReportKeys.h"
 #include "reports/framework/SPrintRemiseBanque.h"
+#include "reports/framework/SPrintTraites.h"
+#include "ui/controls/CDateEdit.h"
 #include "tests/business/company/CompanyDossier.h"
 #include "tests/fixtures/QtWindows.h"
 #include "tests/fixtures/ScopedEnv.h"
@@ -117,6 +121,55 @@ TEST_F(RemittancePages, NumbersReachTheProvider) {
   page->GetToEdit()->OnModifyValue();
   EXPECT_EQ(m_provider->m_remiseTo.prefixe[0], '\0');
   EXPECT_EQ(m_provider->m_remiseTo.numero, 0);
+}
+
+TEST_F(RemittancePages, DueDatesAreKeptOnlyOnceThePiecesPageWasShown) {
+  const Chaine caption("Impression des traites");
+  const Chaine pageKey("Impression des traites Echéances");
+  EDate today;
+  today.Today();
+  auto open = [&](SPrintTraites& provider, COptionTraites*& pieces) {
+    auto dialog = std::make_unique<CPrintDlg>(kTableId, &provider);
+    dialog->SetReportName(caption);
+    dialog->AddOptionPage(new COptionDefault);
+    pieces = new COptionTraites;
+    dialog->AddOptionPage(pieces);
+    pieces->SetProvider(&provider, caption);
+    dialog->show();
+    QCoreApplication::processEvents();
+    return dialog;
+  };
+  {
+    SPrintTraites provider;
+    COptionTraites* pieces = nullptr;
+    auto dialog = open(provider, pieces);
+    EXPECT_EQ(ToQString(pieces->GetPageKey()), ToQString(pageKey));
+    dialog->OnCommand(ID_REPORT_PREVIEW);
+    EXPECT_TRUE(pieces->IsBindPending());
+    EXPECT_EQ(provider.m_echeanceFrom, today);
+    EXPECT_EQ(provider.m_pieceTo.numero, 0);
+    EXPECT_FALSE(ReportKeyExists(pageKey));
+  }
+  {
+    SPrintTraites provider;
+    COptionTraites* pieces = nullptr;
+    auto dialog = open(provider, pieces);
+    dialog->ActivatePage(pieces);
+    EXPECT_FALSE(pieces->IsBindPending());
+    pieces->GetStartEdit()->SetDate(EDate(2025, 3, 1));
+    pieces->GetEndEdit()->SetDate(EDate(2025, 4, 30));
+    dialog->OnCommand(ID_REPORT_PREVIEW);
+    EXPECT_EQ(provider.m_echeanceFrom, EDate(2025, 3, 1));
+    EXPECT_EQ(provider.m_echeanceTo, EDate(2025, 4, 30));
+  }
+  EXPECT_EQ(ToQString(ReportKey(pageKey)["Date Début"].Get(Chaine())), QStringLiteral("01/03/2025"));
+  SPrintTraites provider;
+  COptionTraites* pieces = nullptr;
+  auto dialog = open(provider, pieces);
+  EXPECT_EQ(provider.m_echeanceFrom, today);  // not before the page shows
+  dialog->ActivatePage(pieces);
+  EXPECT_EQ(provider.m_echeanceFrom, EDate(2025, 3, 1));
+  EXPECT_EQ(pieces->GetEndEdit()->GetDate(), EDate(2025, 4, 30));
 }
 
 }  // namespace
