@@ -168,6 +168,9 @@ class CPrintDefaultPage : public EPropertyPage, public CSaveParamPrint {
   const std::vector<int>& GetUsableKeys() const { return m_usableKeys; }
 
  protected:
+  // The keys the fixed sort offers (InitSortKeys of the pages that offer
+  // some of the table's keys only).
+  void SetUsableKeys(std::vector<int> keys) { m_usableKeys = std::move(keys); }
   // Where the page's own controls go, under the common ones.
   QVBoxLayout* GetLayout() const { return m_layout; }
   // The table of the saved filters the page lists (the purchase pages

@@ -8,6 +8,7 @@
 #include "framework/qt/QtText.h"
 #include "reports/framework/COptionPeriode.h"
 #include "reports/framework/COptionRemiseBq.h"
+#include "reports/framework/COptionRemiseVirement.h"
 #include "reports/framework/COptionTraites.h"
 #include "reports/framework/CPrintDlg.h"
 #include "reports/framework/ReportKeys.h"
@@ -121,6 +122,31 @@ TEST_F(RemittancePages, NumbersReachTheProvider) {
   page->GetToEdit()->OnModifyValue();
   EXPECT_EQ(m_provider->m_remiseTo.prefixe[0], '\0');
   EXPECT_EQ(m_provider->m_remiseTo.numero, 0);
+}
+
+TEST_F(RemittancePages, DisbursementAndBillPagesOfferTheirKeysAndBindTheCallersBounds) {
+  SPrintOption provider;
+  CPrintDlg dialog(kTableId, &provider);
+  SNoPiece from, to;
+  auto* disbursements = new COptionRemiseVirement;
+  disbursements->SetNumeros(&from, &to);
+  dialog.AddOptionPage(disbursements);
+  disbursements->OnInitDialog();
+  disbursements->InitSortKeys();
+  EXPECT_EQ(disbursements->GetUsableKeys(), (std::vector<int>{6, 7}));
+  disbursements->GetFromEdit()->setText(QStringLiteral("DE 7"));
+  disbursements->GetFromEdit()->OnModifyValue();
+  EXPECT_EQ(from.numero, 7);
+  EXPECT_EQ(to.numero, 0);
+
+  COptionRemiseLettreCheque letters;
+  EXPECT_EQ(letters.GetTemplateId(), 4445u);
+  letters.InitSortKeys();  // outside a dialog: no table, no key
+  EXPECT_TRUE(letters.GetUsableKeys().empty());
+  auto* bills = new COptionTraite;
+  dialog.AddOptionPage(bills);
+  bills->InitSortKeys();
+  EXPECT_EQ(bills->GetUsableKeys(), (std::vector<int>{0, 1, 2}));
 }
 
 TEST_F(RemittancePages, DueDatesAreKeptOnlyOnceThePiecesPageWasShown) {
