@@ -164,6 +164,16 @@ void COptionPeriodeMensuelle::SetPeriode(EDate* start, EDate* end, const Chaine&
   m_months->Init(m_startEdit, m_endEdit, start, end, key.IsEmpty() ? nullptr : &path, 0, 0, 0, 0, false);
 }
 
+void COptionPeriodeMensuelle::RebindMonths() {
+  if (!m_start || !m_end) return;
+  m_startEdit->SetDate(*m_start);
+  m_endEdit->SetDate(*m_end);
+  const Chaine& key = GetReportKey();
+  const Chaine path = EscapeKeyName(key);
+  m_months->clear();
+  m_months->Init(m_startEdit, m_endEdit, m_start, m_end, key.IsEmpty() ? nullptr : &path, 0, 0, 0, 0, false);
+}
+
 int COptionPeriodeMensuelle::OnApplyPrintOptions() {
   CPrintDefaultPage::OnApplyPrintOptions();
   const Chaine& key = GetReportKey();

@@ -76,6 +76,14 @@ class COptionPeriodeMensuelle : public CPrintDefaultPage {
   EComboDefaultMonth* GetMonthCombo() const { return m_months; }
   MonthYearEdit* GetStartEdit() const { return m_startEdit; }
   MonthYearEdit* GetEndEdit() const { return m_endEdit; }
+  // The dates bound by SetPeriode; null before.
+  EDate* GetStartDate() const { return m_start; }
+  EDate* GetEndDate() const { return m_end; }
+
+ protected:
+  // Shows the bound dates again and sets the month combo up anew on them,
+  // without reading the report key.
+  void RebindMonths();
 
  private:
   EComboDefaultMonth* m_months = nullptr;

@@ -1,0 +1,94 @@
+#pragma once
+// COptionStatCroiseesMensuelles: the general page of the customer crossed
+// statistics: monthly or daily figures over a period, the kinds of
+// documents counted, the levels that print a total, and the nesting order
+// of the levels (year, month, sales representative, customer, article
+// family, article), which the user sets by dragging them in a tree. The
+// choices go into the provider and under the report key.
+#include "reports/framework/COptionPeriode.h"
+#include "reports/framework/SStatCroiseesMensuelles.h"
+
+class CDateEdit;
+class COrdreTree;
+class EComboDefaultDate;
+class QCheckBox;
+class QRadioButton;
+class QTreeWidgetItem;
+
+class COptionStatCroiseesMensuelles : public COptionPeriodeMensuelle {
+ public:
+  enum {
+    IDD = 4328,
+    IDC_MONTHLY = 25600,
+    IDC_DAILY = 25608,
+    IDC_DAY_PERIOD = 25382,
+    IDC_DAY_START = 25781,
+    IDC_DAY_END = 25783,
+    IDC_VENTES = 25746,
+    IDC_BL = 25744,
+    IDC_COMMANDES = 25770,
+    IDC_TICKETS = 27407,
+    IDC_TOTAL_ANNEE = 25725,
+    IDC_TOTAL_MOIS = 25767,
+    IDC_TOTAL_COMMERCIAL = 25769,
+    IDC_TOTAL_TIERS = 25765,
+    IDC_TOTAL_FAMILLES = 25766,
+    IDC_TOTAL_ARTICLES = 25764,
+    IDC_ORDRE = 25768,
+  };
+  // The levels by code.
+  enum Level { levelAnnee, levelMois, levelCommercial, levelTiers, levelFamilles, levelArticles, levelCount };
+  enum Document { docVentes, docBL, docCommandes, docTickets, docCount };
+
+  explicit COptionStatCroiseesMensuelles(QWidget* parent = nullptr);
+
+  void SetProvider(SStatCroiseesMensuelles* provider) { m_provider = provider; }
+  // Binds the daily controls to the dates, read first from `key`.
+  void SetPeriode(EDate* start, EDate* end, const Chaine& key);
+  void OnInitDialog() override;
+  int OnApplyPrintOptions() override;
+  // Shows the controls of the chosen type and sets its period combo up
+  // again; "Aperçu" only with a kind of document to count.
+  void UpdateTypeStatistiques();
+  void OnType(bool monthly);
+  void OnTotal(Level level);
+  void OnDocument(Document document);
+  // Moves `dragged` right after `target`, or first under an expanded
+  // target (the root); nothing for a missing item, the root or itself.
+  void MoveItem(QTreeWidgetItem* dragged, QTreeWidgetItem* target);
+
+  void SaveDialogParameters(QWidget* window, const Chaine& key) override;
+  void RestoreDialogParameters(QWidget* window, const Chaine& key, bool force) override;
+  void ResetDialogParameters(QWidget* window, const Chaine& key) override;
+
+  std::vector<int> GetOrdre() const;
+  QTreeWidgetItem* GetRoot() const { return m_root; }
+  QCheckBox* GetTotalBox(Level level) const { return m_totals[level]; }
+  QCheckBox* GetDocumentBox(Document document) const { return m_documents[document]; }
+  QRadioButton* GetMonthlyButton() const { return m_monthly; }
+  QRadioButton* GetDailyButton() const { return m_daily; }
+  EComboDefaultDate* GetDayCombo() const { return m_days; }
+  CDateEdit* GetDayStartEdit() const { return m_dayStart; }
+  CDateEdit* GetDayEndEdit() const { return m_dayEnd; }
+
+ private:
+  void BuildDefaultTree();
+  void AddLevel(int code, int position = -1);
+  bool ReadOrder(const Chaine& key);
+  void BindDays();
+
+  SStatCroiseesMensuelles* m_provider = nullptr;
+  QRadioButton* m_monthly = nullptr;
+  QRadioButton* m_daily = nullptr;
+  EComboDefaultDate* m_days = nullptr;
+  CDateEdit* m_dayStart = nullptr;
+  CDateEdit* m_dayEnd = nullptr;
+  QCheckBox* m_documents[docCount] = {};
+  QCheckBox* m_totals[levelCount] = {};
+  COrdreTree* m_tree = nullptr;
+  QTreeWidgetItem* m_root = nullptr;
+  EDate* m_start = nullptr;
+  EDate* m_end = nullptr;
+  bool m_ready = false;
+  bool m_orderRestored = false;
+};
