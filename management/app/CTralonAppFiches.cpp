@@ -4,6 +4,7 @@
 
 #include "data/GDataTable.h"
 #include "dict/Article.h"
+#include "dict/Depot.h"
 #include "framework/ketrine/DDicoBase.h"
 #include "framework/ketrine/DDicoHandler.h"
 #include "framework/ketrine/DRubricTable.h"
@@ -12,6 +13,7 @@
 #include "management/app/CTQDocManager.h"
 #include "management/app/CTralonApp.h"
 #include "management/recordviews/CArticleView.h"
+#include "management/recordviews/CDepotView.h"
 #include "ui/browse/CBrowseViewTralon.h"
 #include "ui/views/CFichiersDoc.h"
 #include "ui/views/CFichiersDocTemplate.h"
@@ -56,6 +58,8 @@ CFichiersDocTemplate* CTralonApp::GetFichiersTemplate() {
     m_docManager->AddDocTemplate(m_fichiersTemplate);
     // The tables that have a record window of their own.
     CBrowseViewTralon::RegisterRecordView(dict::Article::kTableId, [] { return new CArticleView; });
+    CBrowseViewTralon::RegisterRecordView(dict::Depot::kTableId,
+                                          [this] { return new CDepotView([this] { MAJQuantitesArticles(*this); }); });
     // The commands a list hands on run once the list's own is over.
     CBrowseViewTralon::SetApplicationCommand([this](int id) {
       QTimer::singleShot(0, m_mainFrame.get(), [this, id] {
