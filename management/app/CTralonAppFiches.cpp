@@ -5,6 +5,7 @@
 #include "data/GDataTable.h"
 #include "dict/Article.h"
 #include "dict/Depot.h"
+#include "dict/Devises.h"
 #include "framework/ketrine/DDicoBase.h"
 #include "framework/ketrine/DDicoHandler.h"
 #include "framework/ketrine/DRubricTable.h"
@@ -14,6 +15,7 @@
 #include "management/app/CTralonApp.h"
 #include "management/recordviews/CArticleView.h"
 #include "management/recordviews/CDepotView.h"
+#include "management/recordviews/CDevisesView.h"
 #include "ui/browse/CBrowseViewTralon.h"
 #include "ui/views/CFichiersDoc.h"
 #include "ui/views/CFichiersDocTemplate.h"
@@ -60,6 +62,7 @@ CFichiersDocTemplate* CTralonApp::GetFichiersTemplate() {
     CBrowseViewTralon::RegisterRecordView(dict::Article::kTableId, [] { return new CArticleView; });
     CBrowseViewTralon::RegisterRecordView(dict::Depot::kTableId,
                                           [this] { return new CDepotView([this] { MAJQuantitesArticles(*this); }); });
+    CBrowseViewTralon::RegisterRecordView(dict::Devises::kTableId, [] { return new CDevisesView; });
     // The commands a list hands on run once the list's own is over.
     CBrowseViewTralon::SetApplicationCommand([this](int id) {
       QTimer::singleShot(0, m_mainFrame.get(), [this, id] {
