@@ -5,6 +5,7 @@
 #include "data/GDataTable.h"
 #include "dict/Article.h"
 #include "dict/Banque.h"
+#include "dict/CondLiv.h"
 #include "dict/Depot.h"
 #include "dict/Devises.h"
 #include "framework/ketrine/DDicoBase.h"
@@ -16,6 +17,7 @@
 #include "management/app/CTralonApp.h"
 #include "management/recordviews/CArticleView.h"
 #include "management/recordviews/CBanqueView.h"
+#include "management/recordviews/CCondLivView.h"
 #include "management/recordviews/CDepotView.h"
 #include "management/recordviews/CDevisesView.h"
 #include "ui/browse/CBrowseViewTralon.h"
@@ -66,6 +68,7 @@ CFichiersDocTemplate* CTralonApp::GetFichiersTemplate() {
                                           [this] { return new CDepotView([this] { MAJQuantitesArticles(*this); }); });
     CBrowseViewTralon::RegisterRecordView(dict::Devises::kTableId, [] { return new CDevisesView; });
     CBrowseViewTralon::RegisterRecordView(dict::Banque::kTableId, [] { return new CBanqueView; });
+    CBrowseViewTralon::RegisterRecordView(dict::CondLiv::kTableId, [] { return new CCondLivView; });
     // The commands a list hands on run once the list's own is over.
     CBrowseViewTralon::SetApplicationCommand([this](int id) {
       QTimer::singleShot(0, m_mainFrame.get(), [this, id] {
