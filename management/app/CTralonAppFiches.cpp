@@ -6,6 +6,7 @@
 #include "dict/Article.h"
 #include "dict/Banque.h"
 #include "dict/CondLiv.h"
+#include "dict/CouponSupp.h"
 #include "dict/Depot.h"
 #include "dict/Devises.h"
 #include "framework/ketrine/DDicoBase.h"
@@ -18,6 +19,7 @@
 #include "management/recordviews/CArticleView.h"
 #include "management/recordviews/CBanqueView.h"
 #include "management/recordviews/CCondLivView.h"
+#include "management/recordviews/CCouponSuppView.h"
 #include "management/recordviews/CDepotView.h"
 #include "management/recordviews/CDevisesView.h"
 #include "ui/browse/CBrowseViewTralon.h"
@@ -69,6 +71,7 @@ CFichiersDocTemplate* CTralonApp::GetFichiersTemplate() {
     CBrowseViewTralon::RegisterRecordView(dict::Devises::kTableId, [] { return new CDevisesView; });
     CBrowseViewTralon::RegisterRecordView(dict::Banque::kTableId, [] { return new CBanqueView; });
     CBrowseViewTralon::RegisterRecordView(dict::CondLiv::kTableId, [] { return new CCondLivView; });
+    CBrowseViewTralon::RegisterRecordView(dict::CouponSupp::kTableId, [] { return new CCouponSuppView; });
     // The commands a list hands on run once the list's own is over.
     CBrowseViewTralon::SetApplicationCommand([this](int id) {
       QTimer::singleShot(0, m_mainFrame.get(), [this, id] {
