@@ -4,6 +4,7 @@
 
 #include "data/GDataTable.h"
 #include "dict/AbtDesc.h"
+#include "dict/Affaire.h"
 #include "dict/Article.h"
 #include "dict/Banque.h"
 #include "dict/CondLiv.h"
@@ -18,6 +19,7 @@
 #include "management/app/CTQDocManager.h"
 #include "management/app/CTralonApp.h"
 #include "management/recordviews/CAbtDescView.h"
+#include "management/recordviews/CAffaireView.h"
 #include "management/recordviews/CArticleView.h"
 #include "management/recordviews/CBanqueView.h"
 #include "management/recordviews/CCondLivView.h"
@@ -75,6 +77,7 @@ CFichiersDocTemplate* CTralonApp::GetFichiersTemplate() {
     CBrowseViewTralon::RegisterRecordView(dict::CondLiv::kTableId, [] { return new CCondLivView; });
     CBrowseViewTralon::RegisterRecordView(dict::CouponSupp::kTableId, [] { return new CCouponSuppView; });
     CBrowseViewTralon::RegisterRecordView(dict::AbtDesc::kTableId, [] { return new CAbtDescView; });
+    CBrowseViewTralon::RegisterRecordView(dict::Affaire::kTableId, [] { return new CAffaireView; });
     // The commands a list hands on run once the list's own is over.
     CBrowseViewTralon::SetApplicationCommand([this](int id) {
       QTimer::singleShot(0, m_mainFrame.get(), [this, id] {
