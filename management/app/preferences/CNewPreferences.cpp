@@ -27,6 +27,7 @@
 #include "management/app/preferences/CNewPrefFormats.h"
 #include "management/app/preferences/CNewPrefInternet.h"
 #include "management/app/preferences/CNewPrefNumeros.h"
+#include "management/app/preferences/CNewPrefPieces.h"
 
 namespace {
 
@@ -122,11 +123,12 @@ CNewPreferences::CNewPreferences(const QString& title, QWidget* parent, CSociete
 
   m_formats = new CNewPrefFormats;
   m_decimaux = new CNewPrefDecimaux;
+  m_pieces = new CNewPrefPieces(static_cast<uint8_t*>(societe.GetBuffer()));
   m_numeros = new CNewPrefNumeros;
   m_internet = new CNewPrefInternet;
   m_proxyHttp = new CNewPrefConfigProxyHTTP;
   m_proxyFtp = new CNewPrefConfigProxyFTP;
-  for (CNewPrefPage* page : std::initializer_list<CNewPrefPage*>{m_formats, m_decimaux, m_numeros, m_internet})
+  for (CNewPrefPage* page : std::initializer_list<CNewPrefPage*>{m_formats, m_decimaux, m_pieces, m_numeros, m_internet})
     AddPage(page);
   if (EPageConfigSMS::HasProviders()) {
     m_sms = new CNewPrefConfigSMS;
@@ -316,6 +318,8 @@ bool CNewPreferences::SavePreferences() {
     Message(this, message, EAppServices::kTaskIconError);
     return refuse(nullptr);
   }
+  // The pages that were shown put their options into the record.
+  if (m_pieces->IsInitialise()) m_pieces->Store();
   if (!WriteSociete(log)) {
     if (decimales) {
       for (const auto& [id, precision] : precisions) m_dico->SetPrecision(id, precision == 255 ? -1 : precision);

@@ -17,6 +17,7 @@ class CNewPrefFormats;
 class CNewPrefInternet;
 class CNewPrefNumeros;
 class CNewPrefPage;
+class CNewPrefPieces;
 class CNewPrefConfigProxyFTP;
 class CNewPrefConfigSMS;
 class CNewPrefConfigProxyHTTP;
@@ -65,6 +66,7 @@ class CNewPreferences : public QDialog {
   CNewPrefNumeros* GetNumeros() const { return m_numeros; }
   CNewPrefFormats* GetFormats() const { return m_formats; }
   CNewPrefDecimaux* GetDecimaux() const { return m_decimaux; }
+  CNewPrefPieces* GetPieces() const { return m_pieces; }
   CSociete& GetSociete() const { return m_societe; }
 
   void accept() override;
@@ -85,6 +87,7 @@ class CNewPreferences : public QDialog {
   std::vector<CNewPrefPage*> m_pages;
   CNewPrefFormats* m_formats = nullptr;
   CNewPrefDecimaux* m_decimaux = nullptr;
+  CNewPrefPieces* m_pieces = nullptr;
   CNewPrefNumeros* m_numeros = nullptr;
   CNewPrefInternet* m_internet = nullptr;
   CNewPrefConfigProxyHTTP* m_proxyHttp = nullptr;

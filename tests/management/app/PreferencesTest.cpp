@@ -45,6 +45,8 @@
 #include "management/app/preferences/CNewPrefFormats.h"
 #include "management/app/preferences/CNewPrefInternet.h"
 #include "management/app/preferences/CNewPrefNumeros.h"
+#include "management/app/preferences/CNewPrefPieces.h"
+#include "business/catalogue/CDepot.h"
 #include "management/app/preferences/CNewPreferences.h"
 #include "tests/management/app/DossierFixture.h"
 
@@ -128,15 +130,16 @@ TEST_F(Preferences, TheTreeListsThePagesInTheirOrder) {
   QTreeWidget* tree = sheet->GetTree();
   QStringList top;
   for (int i = 0; i < tree->topLevelItemCount(); ++i) top << tree->topLevelItem(i)->text(0);
-  EXPECT_EQ(top, (QStringList{u"Formats"_qs, u"Décimales"_qs, u"Numéros de pièces"_qs, u"Internet"_qs}));
-  QTreeWidgetItem* internet = tree->topLevelItem(3);
+  EXPECT_EQ(top, (QStringList{u"Formats"_qs, u"Décimales"_qs, u"Pièces"_qs, u"Numéros de pièces"_qs,
+                               u"Internet"_qs}));
+  QTreeWidgetItem* internet = tree->topLevelItem(4);
   ASSERT_EQ(internet->childCount(), 2);
   EXPECT_EQ(internet->child(0)->text(0), u"Proxy HTTP"_qs);
   EXPECT_EQ(internet->child(1)->text(0), u"Proxy FTP"_qs);
   // Only the first page is made at once; another one when it is chosen.
   EXPECT_TRUE(sheet->GetFormats()->IsInitialise());
   EXPECT_FALSE(sheet->GetNumeros()->IsInitialise());
-  tree->setCurrentItem(tree->topLevelItem(2));
+  tree->setCurrentItem(tree->topLevelItem(3));
   EXPECT_TRUE(sheet->GetNumeros()->IsInitialise());
   EXPECT_EQ(sheet->GetActivePage(), sheet->GetNumeros());
 }
@@ -716,4 +719,156 @@ TEST_F(Preferences, WhileAnotherProgramUsesTheDossierNothingIsWritten) {
   other.Close();
   EXPECT_TRUE(sheet->SavePreferences()) << LastMessage().GetString();
   EXPECT_EQ(CountEvents(), events + 1);
+}
+
+namespace {
+
+namespace s = dict::Societe;
+
+class DocumentsPage : public Preferences {
+ protected:
+  // Sets bytes of the company record as the dossier holds them.
+  void StoreBytes(std::initializer_list<std::pair<int, uint8_t>> bytes) {
+    for (auto [offset, value] : bytes) Record()[offset] = value;
+    ASSERT_GE(m_societe->Update(), 0);
+    m_stored = Stored();
+  }
+  CNewPrefPieces* Pieces(CNewPreferences& sheet) {
+    sheet.SetActivePage(sheet.GetPieces());
+    return sheet.GetPieces();
+  }
+  static void Click(COptionTreeCtrlPrefPieces* tree, int id, bool checked) {
+    QTreeWidgetItem* item = tree->GetItem(id);
+    ASSERT_NE(item, nullptr) << id;
+    item->setCheckState(0, checked ? Qt::Checked : Qt::Unchecked);
+  }
+  static bool Usable(COptionTreeCtrlPrefPieces* tree, int id) {
+    return tree->GetItem(id) && (tree->GetItem(id)->flags() & Qt::ItemIsEnabled);
+  }
+  static void AddDepots() {
+    GDataTable depots(CDepot::kTableId);
+    for (const char* code : {"2", "3"}) {
+      depots.InitBuffer();
+      std::strcpy(static_cast<char*>(depots.GetBuffer()) + CDepot::kCode, code);
+      ASSERT_GE(depots.Insert(), 0);
+    }
+    CDepot().ChargerCache();
+  }
+};
+
+}  // namespace
+
+TEST_F(DocumentsPage, WithOneDepotThereIsNoTransferOptionAndItsByteIsCleared) {
+  StoreBytes({{s::WarnNegativeStockMakes.offset, 1}, {s::OptionStockDepot.offset, 1}});
+  auto sheet = Sheet();
+  CNewPrefPieces* page = Pieces(*sheet);
+  EXPECT_EQ(page->GetTree()->GetItem(CNewPrefPieces::kTransfertRupture), nullptr);
+  EXPECT_EQ(page->GetTree()->GetCheck(CNewPrefPieces::kRupture), 1);
+  ASSERT_TRUE(sheet->SavePreferences()) << LastMessage().GetString();
+  const std::vector<uint8_t> stored = Stored();
+  EXPECT_EQ(stored[s::OptionStockDepot.offset], 0);
+  EXPECT_EQ(stored[s::WarnNegativeStockMakes.offset], 1);
+}
+
+TEST_F(DocumentsPage, TheStockWarningRulesItsTwoDependents) {
+  AddDepots();
+  StoreBytes({{s::WarnNegativeStockMakes.offset, 1}, {s::OptionStockDepot.offset, 1},
+              {s::NegativeStockMakesVente.offset, 1}});
+  auto sheet = Sheet();
+  COptionTreeCtrlPrefPieces* tree = Pieces(*sheet)->GetTree();
+  const int dependents[] = {CNewPrefPieces::kTransfertRupture, CNewPrefPieces::kStockInsuffisant};
+  for (int id : dependents) {
+    EXPECT_EQ(tree->GetCheck(id), 1) << id;
+    EXPECT_TRUE(Usable(tree, id)) << id;
+  }
+  Click(tree, CNewPrefPieces::kRupture, false);
+  for (int id : dependents) {
+    EXPECT_EQ(tree->GetCheck(id), 0) << id;
+    EXPECT_FALSE(Usable(tree, id)) << id;
+  }
+  // Checked again: usable, still unchecked.
+  Click(tree, CNewPrefPieces::kRupture, true);
+  for (int id : dependents) {
+    EXPECT_EQ(tree->GetCheck(id), 0) << id;
+    EXPECT_TRUE(Usable(tree, id)) << id;
+  }
+  Click(tree, CNewPrefPieces::kTransfertRupture, true);
+  ASSERT_TRUE(sheet->SavePreferences()) << LastMessage().GetString();
+  std::vector<uint8_t> stored = Stored();
+  EXPECT_EQ(stored[s::OptionStockDepot.offset], 1);
+  EXPECT_EQ(stored[s::NegativeStockMakesVente.offset], 0);
+
+  // With the warning off the transfer option is not stored whatever the
+  // tree shows.
+  auto again = Sheet();
+  tree = Pieces(*again)->GetTree();
+  Click(tree, CNewPrefPieces::kRupture, false);
+  ASSERT_TRUE(again->SavePreferences()) << LastMessage().GetString();
+  stored = Stored();
+  EXPECT_EQ(stored[s::WarnNegativeStockMakes.offset], 0);
+  EXPECT_EQ(stored[s::OptionStockDepot.offset], 0);
+}
+
+TEST_F(DocumentsPage, WithoutTheStockWarningTheDependentsOpenGreyedAndTheRefusalIsCleared) {
+  AddDepots();
+  StoreBytes({{s::WarnNegativeStockMakes.offset, 0}, {s::OptionStockDepot.offset, 1},
+              {s::NegativeStockMakesVente.offset, 1}});
+  auto sheet = Sheet();
+  COptionTreeCtrlPrefPieces* tree = Pieces(*sheet)->GetTree();
+  EXPECT_EQ(Record()[s::NegativeStockMakesVente.offset], 0);
+  EXPECT_EQ(tree->GetCheck(CNewPrefPieces::kStockInsuffisant), 0);
+  EXPECT_EQ(tree->GetCheck(CNewPrefPieces::kTransfertRupture), 1);
+  EXPECT_FALSE(Usable(tree, CNewPrefPieces::kTransfertRupture));
+  EXPECT_FALSE(Usable(tree, CNewPrefPieces::kStockInsuffisant));
+}
+
+TEST_F(DocumentsPage, ARadioByteOfAnyNonZeroValueShowsTheSecondRadioAndIsWrittenBackAsOne) {
+  StoreBytes({{s::EncaissementsSurDebitsSur.offset, 2}, {s::ClientSurArtSur.offset, 7},
+              {s::UniquementNetPoidsUniquement2.offset, 0}, {s::InclusTaxeSaisiPx.offset, 5}});
+  auto sheet = Sheet();
+  COptionTreeCtrlPrefPieces* tree = Pieces(*sheet)->GetTree();
+  struct Case {
+    int first, second;
+    bool secondChecked;
+  };
+  for (const Case& c : {Case{CNewPrefPieces::kTvaDebitsVentes, CNewPrefPieces::kTvaEncaissementsVentes, true},
+                        Case{CNewPrefPieces::kRemiseArticle, CNewPrefPieces::kRemiseClient, true},
+                        Case{CNewPrefPieces::kPoidsBrutAchats, CNewPrefPieces::kPoidsNetAchats, false}}) {
+    EXPECT_EQ(tree->GetCheck(c.first), !c.secondChecked) << c.first;
+    EXPECT_EQ(tree->GetCheck(c.second), c.secondChecked) << c.second;
+  }
+  // A radio cannot be unchecked; choosing the other one unchecks it.
+  Click(tree, CNewPrefPieces::kPoidsBrutAchats, false);
+  EXPECT_EQ(tree->GetCheck(CNewPrefPieces::kPoidsBrutAchats), 1);
+  Click(tree, CNewPrefPieces::kPoidsNetAchats, true);
+  EXPECT_EQ(tree->GetCheck(CNewPrefPieces::kPoidsBrutAchats), 0);
+  ASSERT_TRUE(sheet->SavePreferences()) << LastMessage().GetString();
+  const std::vector<uint8_t> stored = Stored();
+  EXPECT_EQ(stored[s::EncaissementsSurDebitsSur.offset], 1);
+  EXPECT_EQ(stored[s::ClientSurArtSur.offset], 1);
+  EXPECT_EQ(stored[s::UniquementNetPoidsUniquement2.offset], 1);
+  EXPECT_EQ(stored[s::InclusTaxeSaisiPx.offset], 1);
+}
+
+TEST_F(DocumentsPage, ASheetValidatedWithoutThePageLeavesItsBytes) {
+  StoreBytes({{s::WarnNegativeStockMakes.offset, 0}, {s::OptionStockDepot.offset, 1},
+              {s::NegativeStockMakesVente.offset, 1}, {s::EncaissementsSurDebitsSur.offset, 2},
+              {s::InclusTaxeSaisiPx.offset, 5}});
+  auto sheet = Sheet();
+  EXPECT_FALSE(sheet->GetPieces()->IsInitialise());
+  ASSERT_TRUE(sheet->SavePreferences()) << LastMessage().GetString();
+  EXPECT_EQ(Stored(), m_stored);
+}
+
+TEST_F(DocumentsPage, TheWeightUnitIsTheRecordsAndCancelPutsItBack) {
+  StoreBytes({{s::UnitePoids.offset, 2}});
+  auto sheet = Sheet();
+  QComboBox* unit = Pieces(*sheet)->GetUnitePoids();
+  EXPECT_EQ(unit->currentText(), u"Tonne"_qs);
+  unit->setCurrentIndex(unit->findData(3));
+  EXPECT_EQ(Record()[s::UnitePoids.offset], 3);
+  EXPECT_TRUE(sheet->GetPieces()->IsModifie());
+  sheet->CancelPreferences();
+  EXPECT_EQ(Record()[s::UnitePoids.offset], 2);
+  EXPECT_EQ(Stored(), m_stored);
 }
