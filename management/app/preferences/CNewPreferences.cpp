@@ -28,6 +28,7 @@
 #include "management/app/preferences/CNewPrefInternet.h"
 #include "management/app/preferences/CNewPrefNumeros.h"
 #include "management/app/preferences/CNewPrefPieces.h"
+#include "management/app/preferences/CNewPrefTiers.h"
 
 namespace {
 
@@ -123,12 +124,15 @@ CNewPreferences::CNewPreferences(const QString& title, QWidget* parent, CSociete
 
   m_formats = new CNewPrefFormats;
   m_decimaux = new CNewPrefDecimaux;
-  m_pieces = new CNewPrefPieces(static_cast<uint8_t*>(societe.GetBuffer()));
+  auto* buffer = static_cast<uint8_t*>(societe.GetBuffer());
+  m_pieces = new CNewPrefPieces(buffer);
+  m_devis = new CNewPrefDevis(buffer);
+  m_tiers = new CNewPrefTiers(buffer);
   m_numeros = new CNewPrefNumeros;
   m_internet = new CNewPrefInternet;
   m_proxyHttp = new CNewPrefConfigProxyHTTP;
   m_proxyFtp = new CNewPrefConfigProxyFTP;
-  for (CNewPrefPage* page : std::initializer_list<CNewPrefPage*>{m_formats, m_decimaux, m_pieces, m_numeros, m_internet})
+  for (CNewPrefPage* page : std::initializer_list<CNewPrefPage*>{m_formats, m_decimaux, m_pieces, m_devis, m_tiers, m_numeros, m_internet})
     AddPage(page);
   if (EPageConfigSMS::HasProviders()) {
     m_sms = new CNewPrefConfigSMS;

@@ -18,6 +18,8 @@ class CNewPrefInternet;
 class CNewPrefNumeros;
 class CNewPrefPage;
 class CNewPrefPieces;
+class CNewPrefDevis;
+class CNewPrefTiers;
 class CNewPrefConfigProxyFTP;
 class CNewPrefConfigSMS;
 class CNewPrefConfigProxyHTTP;
@@ -67,6 +69,8 @@ class CNewPreferences : public QDialog {
   CNewPrefFormats* GetFormats() const { return m_formats; }
   CNewPrefDecimaux* GetDecimaux() const { return m_decimaux; }
   CNewPrefPieces* GetPieces() const { return m_pieces; }
+  CNewPrefDevis* GetDevis() const { return m_devis; }
+  CNewPrefTiers* GetTiers() const { return m_tiers; }
   CSociete& GetSociete() const { return m_societe; }
 
   void accept() override;
@@ -88,6 +92,8 @@ class CNewPreferences : public QDialog {
   CNewPrefFormats* m_formats = nullptr;
   CNewPrefDecimaux* m_decimaux = nullptr;
   CNewPrefPieces* m_pieces = nullptr;
+  CNewPrefDevis* m_devis = nullptr;
+  CNewPrefTiers* m_tiers = nullptr;
   CNewPrefNumeros* m_numeros = nullptr;
   CNewPrefInternet* m_internet = nullptr;
   CNewPrefConfigProxyHTTP* m_proxyHttp = nullptr;

@@ -46,6 +46,8 @@
 #include "management/app/preferences/CNewPrefInternet.h"
 #include "management/app/preferences/CNewPrefNumeros.h"
 #include "management/app/preferences/CNewPrefPieces.h"
+#include "management/app/preferences/CNewPrefTiers.h"
+#include "ui/controls/EListBox.h"
 #include "business/catalogue/CDepot.h"
 #include "management/app/preferences/CNewPreferences.h"
 #include "tests/management/app/DossierFixture.h"
@@ -130,16 +132,16 @@ TEST_F(Preferences, TheTreeListsThePagesInTheirOrder) {
   QTreeWidget* tree = sheet->GetTree();
   QStringList top;
   for (int i = 0; i < tree->topLevelItemCount(); ++i) top << tree->topLevelItem(i)->text(0);
-  EXPECT_EQ(top, (QStringList{u"Formats"_qs, u"Décimales"_qs, u"Pièces"_qs, u"Numéros de pièces"_qs,
-                               u"Internet"_qs}));
-  QTreeWidgetItem* internet = tree->topLevelItem(4);
+  EXPECT_EQ(top, (QStringList{u"Formats"_qs, u"Décimales"_qs, u"Pièces"_qs, u"Devis"_qs, u"Tiers"_qs,
+                               u"Numéros de pièces"_qs, u"Internet"_qs}));
+  QTreeWidgetItem* internet = tree->topLevelItem(6);
   ASSERT_EQ(internet->childCount(), 2);
   EXPECT_EQ(internet->child(0)->text(0), u"Proxy HTTP"_qs);
   EXPECT_EQ(internet->child(1)->text(0), u"Proxy FTP"_qs);
   // Only the first page is made at once; another one when it is chosen.
   EXPECT_TRUE(sheet->GetFormats()->IsInitialise());
   EXPECT_FALSE(sheet->GetNumeros()->IsInitialise());
-  tree->setCurrentItem(tree->topLevelItem(3));
+  tree->setCurrentItem(tree->topLevelItem(5));
   EXPECT_TRUE(sheet->GetNumeros()->IsInitialise());
   EXPECT_EQ(sheet->GetActivePage(), sheet->GetNumeros());
 }
@@ -871,4 +873,92 @@ TEST_F(DocumentsPage, TheWeightUnitIsTheRecordsAndCancelPutsItBack) {
   sheet->CancelPreferences();
   EXPECT_EQ(Record()[s::UnitePoids.offset], 2);
   EXPECT_EQ(Stored(), m_stored);
+}
+
+TEST_F(Preferences, CivilitiesKeepTheirLinesPlaces) {
+  auto sheet = Sheet();
+  sheet->SetActivePage(sheet->GetTiers());
+  QListWidget* list = sheet->GetTiers()->GetCivilites()->GetList();
+  list->clear();
+  for (const char* text : {"M.", "", "Mme", "Un titre bien plus long que vingt"}) {
+    auto* item = new QListWidgetItem(ToQString(text), list);
+    item->setFlags(item->flags() | Qt::ItemIsEditable);
+  }
+  const char* expected[] = {"M.", "", "Mme", "Un titre bien plus l"};
+  for (int i = 0; i < CSociete::kNbCivilites; ++i) {
+    const char* entry = reinterpret_cast<const char*>(Record()) + CSociete::kCivilite + CSociete::kTailleCivilite * i;
+    EXPECT_STREQ(entry, i < 4 ? expected[i] : "") << i;
+  }
+  ASSERT_TRUE(sheet->SavePreferences()) << LastMessage().GetString();
+  EXPECT_STREQ(reinterpret_cast<const char*>(Stored().data()) + CSociete::kCivilite + 2 * CSociete::kTailleCivilite,
+               "Mme");
+}
+
+TEST_F(Preferences, SixteenStoredCivilitiesAreShownAndKeptButNoLineIsAdded) {
+  for (int i = 0; i < CSociete::kNbCivilites; ++i) {
+    char text[CSociete::kTailleCivilite] = {};
+    std::snprintf(text, sizeof text, "C%d", i);
+    std::memcpy(Record() + CSociete::kCivilite + CSociete::kTailleCivilite * i, text, sizeof text);
+  }
+  ASSERT_GE(m_societe->Update(), 0);
+  m_stored = Stored();
+  auto sheet = Sheet();
+  sheet->SetActivePage(sheet->GetTiers());
+  EListBox* civilites = sheet->GetTiers()->GetCivilites();
+  ASSERT_EQ(civilites->GetList()->count(), 16);
+  civilites->OnNew();
+  EXPECT_EQ(civilites->GetList()->count(), 16);
+  sheet->GetTiers()->StoreCivilites();
+  ASSERT_TRUE(sheet->SavePreferences()) << LastMessage().GetString();
+  EXPECT_EQ(Stored(), m_stored);
+}
+
+TEST_F(Preferences, TheCodeLengthIsKeptToTenForTheKindShown) {
+  Record()[dict::Societe::LongueurCodeClient.offset] = 6;
+  Record()[dict::Societe::LongueurCodeFourn.offset] = 8;
+  Record()[dict::Societe::CodesClientAuto.offset] = 1;
+  Record()[dict::Societe::FournsCodeAuto.offset] = 0;
+  auto sheet = Sheet();
+  CNewPrefTiers* page = sheet->GetTiers();
+  sheet->SetActivePage(page);
+  struct Case {
+    const char* typed;
+    int stored;
+  };
+  for (const Case& c : {Case{"12", 10}, Case{"4", 4}, Case{"10", 10}, Case{"7", 7}}) {
+    page->GetLongueur()->setText(c.typed);
+    page->OnLongueurChanged();
+    EXPECT_EQ(Record()[dict::Societe::LongueurCodeClient.offset], c.stored) << c.typed;
+  }
+  EXPECT_EQ(page->GetLongueur()->text(), u"7"_qs);
+  EXPECT_EQ(Record()[dict::Societe::LongueurCodeFourn.offset], 8);
+  // The suppliers' values, then the customers' again.
+  page->GetFournisseurs()->setChecked(true);
+  EXPECT_EQ(page->GetLongueur()->text(), u"8"_qs);
+  EXPECT_FALSE(page->GetCodification()->isChecked());
+  page->GetCodification()->setChecked(true);
+  page->GetLongueur()->setText(u"12"_qs);
+  page->OnLongueurChanged();
+  EXPECT_EQ(Record()[dict::Societe::LongueurCodeFourn.offset], 10);
+  EXPECT_EQ(Record()[dict::Societe::FournsCodeAuto.offset], 1);
+  page->GetClients()->setChecked(true);
+  EXPECT_EQ(page->GetLongueur()->text(), u"7"_qs);
+  EXPECT_TRUE(page->GetCodification()->isChecked());
+  EXPECT_EQ(Record()[dict::Societe::CodesClientAuto.offset], 1);
+  EXPECT_EQ(Record()[dict::Societe::LongueurCodeClient.offset], 7);
+  ASSERT_TRUE(sheet->SavePreferences()) << LastMessage().GetString();
+  EXPECT_EQ(Stored()[dict::Societe::LongueurCodeFourn.offset], 10);
+}
+
+TEST_F(Preferences, TheQuotesValidityAndModification) {
+  auto sheet = Sheet();
+  CNewPrefDevis* page = sheet->GetDevis();
+  sheet->SetActivePage(page);
+  EXPECT_EQ(page->GetDuree()->maximum(), 200);
+  page->GetDuree()->setValue(45);
+  page->GetModification()->setChecked(!page->GetModification()->isChecked());
+  const uint8_t modification = page->GetModification()->isChecked() ? 1 : 0;
+  ASSERT_TRUE(sheet->SavePreferences()) << LastMessage().GetString();
+  EXPECT_EQ(Stored()[dict::Societe::ValiditeDevisJours.offset], 45);
+  EXPECT_EQ(Stored()[dict::Societe::DevisChangedMayProgress.offset], modification);
 }
