@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QStackedWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -23,6 +24,7 @@
 #include "framework/qt/QtText.h"
 #include "management/app/CTralonApp.h"
 #include "management/app/preferences/CFuturNoPieceDlg.h"
+#include "management/app/preferences/CNewPrefDEB.h"
 #include "management/app/preferences/CNewPrefDecimaux.h"
 #include "management/app/preferences/CNewPrefFormats.h"
 #include "management/app/preferences/CNewPrefInternet.h"
@@ -128,11 +130,12 @@ CNewPreferences::CNewPreferences(const QString& title, QWidget* parent, CSociete
   m_pieces = new CNewPrefPieces(buffer);
   m_devis = new CNewPrefDevis(buffer);
   m_tiers = new CNewPrefTiers(buffer);
+  m_deb = new CNewPrefDEB(buffer);
   m_numeros = new CNewPrefNumeros;
   m_internet = new CNewPrefInternet;
   m_proxyHttp = new CNewPrefConfigProxyHTTP;
   m_proxyFtp = new CNewPrefConfigProxyFTP;
-  for (CNewPrefPage* page : std::initializer_list<CNewPrefPage*>{m_formats, m_decimaux, m_pieces, m_devis, m_tiers, m_numeros, m_internet})
+  for (CNewPrefPage* page : std::initializer_list<CNewPrefPage*>{m_formats, m_decimaux, m_pieces, m_devis, m_tiers, m_deb, m_numeros, m_internet})
     AddPage(page);
   if (EPageConfigSMS::HasProviders()) {
     m_sms = new CNewPrefConfigSMS;
@@ -211,6 +214,38 @@ bool CNewPreferences::CheckGammes() {
   return false;
 }
 
+bool CNewPreferences::CheckDEB() {
+  const auto* record = static_cast<const uint8_t*>(m_societe.GetBuffer());
+  if (!record || !m_deb || !m_deb->IsModifie()) return true;
+  namespace s = dict::Societe;
+  // Dispatches before arrivals, the regimes before the conditions.
+  struct SControle {
+    bool expedition;
+    int offset;
+    int edit;
+    bool condition;
+  };
+  for (const SControle& c : {SControle{true, s::RegimeExpedition.offset, CNewPrefDEB::IDC_REGIME, false},
+                             SControle{true, s::RegimeExpedition2.offset, CNewPrefDEB::IDC_AVOIRS, false},
+                             SControle{false, s::DefautFamillesFournNouveau.offset, CNewPrefDEB::IDC_REGIME, false},
+                             SControle{false, s::DefautFamillesFournNouveau5.offset, CNewPrefDEB::IDC_AVOIRS, false},
+                             SControle{true, s::NumeroConditionLivraison2.offset, CNewPrefDEB::IDC_CONDITION, true},
+                             SControle{false, s::NumeroConditionLivraison.offset, CNewPrefDEB::IDC_CONDITION, true}}) {
+    const bool ok = c.condition ? CSociete::CheckConditionLivraisonDEB(this, Lire<int32_t>(record, c.offset))
+                                : CSociete::CheckRegimeDEB(this, c.expedition, Lire<uint16_t>(record, c.offset));
+    if (ok) continue;
+    SetActivePage(m_deb);
+    (c.expedition ? m_deb->GetExpedition() : m_deb->GetIntroduction())->setChecked(true);
+    m_deb->ShowFlow(c.expedition);
+    QLineEdit* edit = c.edit == CNewPrefDEB::IDC_REGIME   ? m_deb->GetRegime()
+                      : c.edit == CNewPrefDEB::IDC_AVOIRS ? m_deb->GetAvoirs()
+                                                          : m_deb->GetCondition();
+    edit->setFocus();
+    return false;
+  }
+  return true;
+}
+
 Chaine CNewPreferences::BuildNumberLog() const {
   Chaine log;
   if (!m_numeros || !m_numeros->IsInitialise()) return log;
@@ -254,8 +289,8 @@ bool CNewPreferences::SavePreferences() {
   ESchema* schema = ESchema::GetCurrent();
   if (!record || !schema) return false;
 
-  // Variant axes.
-  if (!CheckGammes()) return false;
+  // Intra-EU declaration, then the variant axes.
+  if (!CheckDEB() || !CheckGammes()) return false;
 
   // The dictionary, then the exclusive use of the dossier.
   if (m_dico) m_dico->Lock(1);

@@ -19,6 +19,7 @@ class CNewPrefNumeros;
 class CNewPrefPage;
 class CNewPrefPieces;
 class CNewPrefDevis;
+class CNewPrefDEB;
 class CNewPrefTiers;
 class CNewPrefConfigProxyFTP;
 class CNewPrefConfigSMS;
@@ -58,6 +59,9 @@ class CNewPreferences : public QDialog {
   // Whether the lengths of the variant axes add up (message 6985 or 6988
   // otherwise).
   bool CheckGammes();
+  // Once the intra-EU page reported a change: its regimes and delivery
+  // conditions of both flows; the page shows the first refused value.
+  bool CheckDEB();
   // One line of the numbering change log: "Devis (DE 12->DE 20)\n" from the
   // label and the old and new 8-byte counters.
   static Chaine FormatNumberChange(const Chaine& label, const void* oldEntry, const void* newEntry);
@@ -71,6 +75,7 @@ class CNewPreferences : public QDialog {
   CNewPrefPieces* GetPieces() const { return m_pieces; }
   CNewPrefDevis* GetDevis() const { return m_devis; }
   CNewPrefTiers* GetTiers() const { return m_tiers; }
+  CNewPrefDEB* GetDEB() const { return m_deb; }
   CSociete& GetSociete() const { return m_societe; }
 
   void accept() override;
@@ -94,6 +99,7 @@ class CNewPreferences : public QDialog {
   CNewPrefPieces* m_pieces = nullptr;
   CNewPrefDevis* m_devis = nullptr;
   CNewPrefTiers* m_tiers = nullptr;
+  CNewPrefDEB* m_deb = nullptr;
   CNewPrefNumeros* m_numeros = nullptr;
   CNewPrefInternet* m_internet = nullptr;
   CNewPrefConfigProxyHTTP* m_proxyHttp = nullptr;

@@ -46,6 +46,7 @@
 #include "management/app/preferences/CNewPrefInternet.h"
 #include "management/app/preferences/CNewPrefNumeros.h"
 #include "management/app/preferences/CNewPrefPieces.h"
+#include "management/app/preferences/CNewPrefDEB.h"
 #include "management/app/preferences/CNewPrefTiers.h"
 #include "ui/controls/EListBox.h"
 #include "business/catalogue/CDepot.h"
@@ -133,15 +134,15 @@ TEST_F(Preferences, TheTreeListsThePagesInTheirOrder) {
   QStringList top;
   for (int i = 0; i < tree->topLevelItemCount(); ++i) top << tree->topLevelItem(i)->text(0);
   EXPECT_EQ(top, (QStringList{u"Formats"_qs, u"Décimales"_qs, u"Pièces"_qs, u"Devis"_qs, u"Tiers"_qs,
-                               u"Numéros de pièces"_qs, u"Internet"_qs}));
-  QTreeWidgetItem* internet = tree->topLevelItem(6);
+                               u"D.E.B."_qs, u"Numéros de pièces"_qs, u"Internet"_qs}));
+  QTreeWidgetItem* internet = tree->topLevelItem(7);
   ASSERT_EQ(internet->childCount(), 2);
   EXPECT_EQ(internet->child(0)->text(0), u"Proxy HTTP"_qs);
   EXPECT_EQ(internet->child(1)->text(0), u"Proxy FTP"_qs);
   // Only the first page is made at once; another one when it is chosen.
   EXPECT_TRUE(sheet->GetFormats()->IsInitialise());
   EXPECT_FALSE(sheet->GetNumeros()->IsInitialise());
-  tree->setCurrentItem(tree->topLevelItem(5));
+  tree->setCurrentItem(tree->topLevelItem(6));
   EXPECT_TRUE(sheet->GetNumeros()->IsInitialise());
   EXPECT_EQ(sheet->GetActivePage(), sheet->GetNumeros());
 }
@@ -961,4 +962,81 @@ TEST_F(Preferences, TheQuotesValidityAndModification) {
   ASSERT_TRUE(sheet->SavePreferences()) << LastMessage().GetString();
   EXPECT_EQ(Stored()[dict::Societe::ValiditeDevisJours.offset], 45);
   EXPECT_EQ(Stored()[dict::Societe::DevisChangedMayProgress.offset], modification);
+}
+
+namespace {
+
+int32_t Int32At(const uint8_t* record, int offset) {
+  int32_t value;
+  std::memcpy(&value, record + offset, 4);
+  return value;
+}
+
+}  // namespace
+
+TEST_F(Preferences, AConditionNumberOfSevenIsStoredThenRefusedByTheSheet) {
+  auto sheet = Sheet();
+  CNewPrefDEB* page = sheet->GetDEB();
+  sheet->SetActivePage(page);
+  // The spin stops at 2.
+  page->GetSpinCondition()->setValue(2);
+  page->GetSpinCondition()->stepUp();
+  EXPECT_EQ(page->GetSpinCondition()->value(), 2);
+  EXPECT_EQ(Int32At(Record(), dict::Societe::NumeroConditionLivraison.offset), 2);
+  page->GetCondition()->setText(u"7"_qs);
+  page->OnEditChanged(CNewPrefDEB::IDC_CONDITION);
+  EXPECT_EQ(Int32At(Record(), dict::Societe::NumeroConditionLivraison.offset), 7);
+  // Another page shown, dispatches on the page: the refusal brings back
+  // the arrivals' number.
+  page->GetExpedition()->setChecked(true);
+  sheet->SetActivePage(sheet->GetFormats());
+  EXPECT_FALSE(sheet->SavePreferences());
+  EXPECT_EQ(LastMessage(), Chaine("Le numéro de condition de livraison vaut 1 ou 2"));
+  EXPECT_EQ(sheet->GetActivePage(), page);
+  EXPECT_TRUE(page->GetIntroduction()->isChecked());
+  EXPECT_EQ(page->GetCondition()->text(), u"7"_qs);
+  EXPECT_EQ(Stored(), m_stored);
+  EXPECT_FALSE(ESchema::GetCurrent()->IsExclusive());
+}
+
+TEST_F(Preferences, EachFlowKeepsItsOwnValuesAndDispatchesAreCheckedFirst) {
+  auto sheet = Sheet();
+  CNewPrefDEB* page = sheet->GetDEB();
+  sheet->SetActivePage(page);
+  page->GetRegime()->setText(u"12"_qs);  // refused on arrivals
+  page->OnEditChanged(CNewPrefDEB::IDC_REGIME);
+  page->GetExpedition()->setChecked(true);
+  page->GetCondition()->setText(u"1"_qs);
+  page->OnEditChanged(CNewPrefDEB::IDC_CONDITION);
+  page->GetAvoirs()->setText(u"28"_qs);  // refused on dispatches
+  page->OnEditChanged(CNewPrefDEB::IDC_AVOIRS);
+  page->GetIntroduction()->setChecked(true);
+  EXPECT_EQ(page->GetRegime()->text(), u"12"_qs);
+  EXPECT_EQ(page->GetCondition()->text(), u"0"_qs);
+  EXPECT_FALSE(sheet->SavePreferences());
+  EXPECT_TRUE(page->GetExpedition()->isChecked());
+  EXPECT_EQ(page->GetAvoirs()->text(), u"28"_qs);
+  EXPECT_EQ(LastMessage(), Chaine("Les régimes autorisés à l'expédition sont les suivants:\n21,22,23,24,25,26,27,29,31,33 et 34"));
+  page->GetAvoirs()->setText(u"29"_qs);
+  page->OnEditChanged(CNewPrefDEB::IDC_AVOIRS);
+  EXPECT_FALSE(sheet->SavePreferences());
+  EXPECT_TRUE(page->GetIntroduction()->isChecked());
+  EXPECT_EQ(LastMessage(), Chaine("les régimes 11 et 19 sont appliqués à l'introduction..."));
+  page->GetRegime()->setText(u"19"_qs);
+  page->OnEditChanged(CNewPrefDEB::IDC_REGIME);
+  ASSERT_TRUE(sheet->SavePreferences()) << LastMessage().GetString();
+  const std::vector<uint8_t> stored = Stored();
+  EXPECT_EQ(Int32At(stored.data(), dict::Societe::NumeroConditionLivraison2.offset), 1);
+  uint16_t regime;
+  std::memcpy(&regime, stored.data() + dict::Societe::DefautFamillesFournNouveau.offset, 2);
+  EXPECT_EQ(regime, 19);
+}
+
+TEST_F(Preferences, WithoutAChangeOnTheIntraEuPageNothingIsChecked) {
+  const int32_t seven = 7;
+  std::memcpy(Record() + dict::Societe::NumeroConditionLivraison.offset, &seven, 4);
+  auto sheet = Sheet();
+  sheet->SetActivePage(sheet->GetDEB());
+  EXPECT_TRUE(sheet->CheckDEB());
+  ASSERT_TRUE(sheet->SavePreferences()) << LastMessage().GetString();
 }
