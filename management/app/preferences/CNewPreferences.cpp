@@ -27,6 +27,7 @@
 #include "management/app/preferences/CNewPrefDEB.h"
 #include "management/app/preferences/CNewPrefDecimaux.h"
 #include "management/app/preferences/CNewPrefFormats.h"
+#include "management/app/preferences/CNewPrefGeneral.h"
 #include "management/app/preferences/CNewPrefInternet.h"
 #include "management/app/preferences/CNewPrefNumeros.h"
 #include "management/app/preferences/CNewPrefPieces.h"
@@ -127,6 +128,7 @@ CNewPreferences::CNewPreferences(const QString& title, QWidget* parent, CSociete
   m_formats = new CNewPrefFormats;
   m_decimaux = new CNewPrefDecimaux;
   auto* buffer = static_cast<uint8_t*>(societe.GetBuffer());
+  m_general = new CNewPrefGeneral(buffer);
   m_pieces = new CNewPrefPieces(buffer);
   m_devis = new CNewPrefDevis(buffer);
   m_tiers = new CNewPrefTiers(buffer);
@@ -135,7 +137,7 @@ CNewPreferences::CNewPreferences(const QString& title, QWidget* parent, CSociete
   m_internet = new CNewPrefInternet;
   m_proxyHttp = new CNewPrefConfigProxyHTTP;
   m_proxyFtp = new CNewPrefConfigProxyFTP;
-  for (CNewPrefPage* page : std::initializer_list<CNewPrefPage*>{m_formats, m_decimaux, m_pieces, m_devis, m_tiers, m_deb, m_numeros, m_internet})
+  for (CNewPrefPage* page : std::initializer_list<CNewPrefPage*>{m_formats, m_general, m_decimaux, m_pieces, m_devis, m_tiers, m_deb, m_numeros, m_internet})
     AddPage(page);
   if (EPageConfigSMS::HasProviders()) {
     m_sms = new CNewPrefConfigSMS;
@@ -358,6 +360,7 @@ bool CNewPreferences::SavePreferences() {
     return refuse(nullptr);
   }
   // The pages that were shown put their options into the record.
+  if (m_general->IsInitialise()) m_general->Store();
   if (m_pieces->IsInitialise()) m_pieces->Store();
   if (!WriteSociete(log)) {
     if (decimales) {
@@ -390,6 +393,8 @@ bool CNewPreferences::SavePreferences() {
                                  SModelePref{27, 0, 25593}, SModelePref{19, 0, 25592}})
       if (const QComboBox* combo = m_numeros->GetCombo(m.combo); combo && combo->count() > 0)
         SaveModelChoice(m.type, m.variant, combo);
+
+  if (m_general->IsInitialise()) m_general->StoreRegistry();
 
   // The internet pages that were shown.
   for (CNewPrefPage* page : std::initializer_list<CNewPrefPage*>{m_proxyHttp, m_proxyFtp, m_sms})

@@ -19,6 +19,7 @@ class CNewPrefNumeros;
 class CNewPrefPage;
 class CNewPrefPieces;
 class CNewPrefDevis;
+class CNewPrefGeneral;
 class CNewPrefDEB;
 class CNewPrefTiers;
 class CNewPrefConfigProxyFTP;
@@ -76,6 +77,7 @@ class CNewPreferences : public QDialog {
   CNewPrefDevis* GetDevis() const { return m_devis; }
   CNewPrefTiers* GetTiers() const { return m_tiers; }
   CNewPrefDEB* GetDEB() const { return m_deb; }
+  CNewPrefGeneral* GetGeneral() const { return m_general; }
   CSociete& GetSociete() const { return m_societe; }
 
   void accept() override;
@@ -100,6 +102,7 @@ class CNewPreferences : public QDialog {
   CNewPrefDevis* m_devis = nullptr;
   CNewPrefTiers* m_tiers = nullptr;
   CNewPrefDEB* m_deb = nullptr;
+  CNewPrefGeneral* m_general = nullptr;
   CNewPrefNumeros* m_numeros = nullptr;
   CNewPrefInternet* m_internet = nullptr;
   CNewPrefConfigProxyHTTP* m_proxyHttp = nullptr;

@@ -46,6 +46,7 @@
 #include "management/app/preferences/CNewPrefInternet.h"
 #include "management/app/preferences/CNewPrefNumeros.h"
 #include "management/app/preferences/CNewPrefPieces.h"
+#include "management/app/preferences/CNewPrefGeneral.h"
 #include "management/app/preferences/CNewPrefDEB.h"
 #include "management/app/preferences/CNewPrefTiers.h"
 #include "ui/controls/EListBox.h"
@@ -133,16 +134,16 @@ TEST_F(Preferences, TheTreeListsThePagesInTheirOrder) {
   QTreeWidget* tree = sheet->GetTree();
   QStringList top;
   for (int i = 0; i < tree->topLevelItemCount(); ++i) top << tree->topLevelItem(i)->text(0);
-  EXPECT_EQ(top, (QStringList{u"Formats"_qs, u"Décimales"_qs, u"Pièces"_qs, u"Devis"_qs, u"Tiers"_qs,
+  EXPECT_EQ(top, (QStringList{u"Formats"_qs, u"Général"_qs, u"Décimales"_qs, u"Pièces"_qs, u"Devis"_qs, u"Tiers"_qs,
                                u"D.E.B."_qs, u"Numéros de pièces"_qs, u"Internet"_qs}));
-  QTreeWidgetItem* internet = tree->topLevelItem(7);
+  QTreeWidgetItem* internet = tree->topLevelItem(8);
   ASSERT_EQ(internet->childCount(), 2);
   EXPECT_EQ(internet->child(0)->text(0), u"Proxy HTTP"_qs);
   EXPECT_EQ(internet->child(1)->text(0), u"Proxy FTP"_qs);
   // Only the first page is made at once; another one when it is chosen.
   EXPECT_TRUE(sheet->GetFormats()->IsInitialise());
   EXPECT_FALSE(sheet->GetNumeros()->IsInitialise());
-  tree->setCurrentItem(tree->topLevelItem(6));
+  tree->setCurrentItem(tree->topLevelItem(7));
   EXPECT_TRUE(sheet->GetNumeros()->IsInitialise());
   EXPECT_EQ(sheet->GetActivePage(), sheet->GetNumeros());
 }
@@ -1039,4 +1040,43 @@ TEST_F(Preferences, WithoutAChangeOnTheIntraEuPageNothingIsChecked) {
   sheet->SetActivePage(sheet->GetDEB());
   EXPECT_TRUE(sheet->CheckDEB());
   ASSERT_TRUE(sheet->SavePreferences()) << LastMessage().GetString();
+}
+
+TEST_F(Preferences, TheGeneralPageOnlyWritesTheRegistryOnceShown) {
+  ERegKey(Chaine("Client-Serveur"))["Mode"].Delete();
+  ERegKey(Chaine("Cartable"))["GeolocScale"].Delete();
+  ERegKey(Chaine("Préférences"))["Sauvegarder Imprimante"].Delete();
+  ASSERT_GE(m_societe->Update(), 0);
+  m_stored = Stored();
+  {
+    auto untouched = Sheet();
+    ASSERT_TRUE(untouched->SavePreferences()) << LastMessage().GetString();
+  }
+  EXPECT_FALSE(ERegKey(Chaine("Client-Serveur"))["Mode"].Exist());
+  EXPECT_FALSE(ERegKey(Chaine("Cartable"))["GeolocScale"].Exist());
+  EXPECT_FALSE(ERegKey(Chaine("Préférences"))["Sauvegarder Imprimante"].Exist());
+  EXPECT_EQ(Stored(), m_stored);
+
+  // A scale not in the list shows the first one.
+  ASSERT_TRUE(ERegKey(Chaine("Cartable"))["GeolocScale"].Set(300u));
+  Record()[dict::Societe::EncryptionPDF.offset] = 0;
+  Record()[dict::Societe::OffChange.offset] = 4;
+  auto sheet = Sheet();
+  CNewPrefGeneral* page = sheet->GetGeneral();
+  sheet->SetActivePage(page);
+  EXPECT_TRUE(ERegKey(Chaine("Client-Serveur"))["Mode"].Exist());
+  EXPECT_EQ(ERegKey(Chaine("Client-Serveur"))["Mode"].Get(9u), 0u);
+  CCheckOptionTreeCtrl* tree = page->GetTree();
+  EXPECT_EQ(tree->GetItem(CNewPrefGeneral::kClientServeur)->checkState(0), Qt::Unchecked);
+  EXPECT_EQ(tree->GetItem(CNewPrefGeneral::kCryptagePdf)->checkState(0), Qt::Checked);
+  EXPECT_EQ(tree->GetItem(CNewPrefGeneral::kExchange)->checkState(0), Qt::Unchecked);
+  EXPECT_EQ(page->GetEchelle()->currentText(), u"25 m"_qs);
+  tree->GetItem(CNewPrefGeneral::kCryptagePdf)->setCheckState(0, Qt::Unchecked);
+  tree->GetItem(CNewPrefGeneral::kExchange)->setCheckState(0, Qt::Checked);
+  ASSERT_TRUE(sheet->SavePreferences()) << LastMessage().GetString();
+  const std::vector<uint8_t> stored = Stored();
+  EXPECT_EQ(stored[dict::Societe::EncryptionPDF.offset], 1);
+  EXPECT_EQ(stored[dict::Societe::OffChange.offset], 0);
+  EXPECT_EQ(ERegKey(Chaine("Cartable"))["GeolocScale"].Get(0u), 25u);
+  EXPECT_EQ(ERegKey(Chaine("Préférences"))["Sauvegarder Imprimante"].Get(9u), 0u);
 }
