@@ -25,6 +25,7 @@
 #include "management/app/CTralonApp.h"
 #include "management/app/preferences/CFuturNoPieceDlg.h"
 #include "management/app/preferences/CNewPrefDEB.h"
+#include "management/app/preferences/CNewPrefDivers.h"
 #include "management/app/preferences/CNewPrefDecimaux.h"
 #include "management/app/preferences/CNewPrefFormats.h"
 #include "management/app/preferences/CNewPrefGeneral.h"
@@ -132,12 +133,13 @@ CNewPreferences::CNewPreferences(const QString& title, QWidget* parent, CSociete
   m_pieces = new CNewPrefPieces(buffer);
   m_devis = new CNewPrefDevis(buffer);
   m_tiers = new CNewPrefTiers(buffer);
+  m_divers = new CNewPrefDivers(buffer);
   m_deb = new CNewPrefDEB(buffer);
   m_numeros = new CNewPrefNumeros;
   m_internet = new CNewPrefInternet;
   m_proxyHttp = new CNewPrefConfigProxyHTTP;
   m_proxyFtp = new CNewPrefConfigProxyFTP;
-  for (CNewPrefPage* page : std::initializer_list<CNewPrefPage*>{m_formats, m_general, m_decimaux, m_pieces, m_devis, m_tiers, m_deb, m_numeros, m_internet})
+  for (CNewPrefPage* page : std::initializer_list<CNewPrefPage*>{m_formats, m_general, m_decimaux, m_pieces, m_devis, m_tiers, m_divers, m_deb, m_numeros, m_internet})
     AddPage(page);
   if (EPageConfigSMS::HasProviders()) {
     m_sms = new CNewPrefConfigSMS;
@@ -395,6 +397,7 @@ bool CNewPreferences::SavePreferences() {
         SaveModelChoice(m.type, m.variant, combo);
 
   if (m_general->IsInitialise()) m_general->StoreRegistry();
+  if (m_divers->IsModifie()) m_divers->StoreRegistry();
 
   // The internet pages that were shown.
   for (CNewPrefPage* page : std::initializer_list<CNewPrefPage*>{m_proxyHttp, m_proxyFtp, m_sms})

@@ -46,6 +46,7 @@
 #include "management/app/preferences/CNewPrefInternet.h"
 #include "management/app/preferences/CNewPrefNumeros.h"
 #include "management/app/preferences/CNewPrefPieces.h"
+#include "management/app/preferences/CNewPrefDivers.h"
 #include "management/app/preferences/CNewPrefGeneral.h"
 #include "management/app/preferences/CNewPrefDEB.h"
 #include "management/app/preferences/CNewPrefTiers.h"
@@ -135,15 +136,15 @@ TEST_F(Preferences, TheTreeListsThePagesInTheirOrder) {
   QStringList top;
   for (int i = 0; i < tree->topLevelItemCount(); ++i) top << tree->topLevelItem(i)->text(0);
   EXPECT_EQ(top, (QStringList{u"Formats"_qs, u"Général"_qs, u"Décimales"_qs, u"Pièces"_qs, u"Devis"_qs, u"Tiers"_qs,
-                               u"D.E.B."_qs, u"Numéros de pièces"_qs, u"Internet"_qs}));
-  QTreeWidgetItem* internet = tree->topLevelItem(8);
+                               u"Divers"_qs, u"D.E.B."_qs, u"Numéros de pièces"_qs, u"Internet"_qs}));
+  QTreeWidgetItem* internet = tree->topLevelItem(9);
   ASSERT_EQ(internet->childCount(), 2);
   EXPECT_EQ(internet->child(0)->text(0), u"Proxy HTTP"_qs);
   EXPECT_EQ(internet->child(1)->text(0), u"Proxy FTP"_qs);
   // Only the first page is made at once; another one when it is chosen.
   EXPECT_TRUE(sheet->GetFormats()->IsInitialise());
   EXPECT_FALSE(sheet->GetNumeros()->IsInitialise());
-  tree->setCurrentItem(tree->topLevelItem(7));
+  tree->setCurrentItem(tree->topLevelItem(8));
   EXPECT_TRUE(sheet->GetNumeros()->IsInitialise());
   EXPECT_EQ(sheet->GetActivePage(), sheet->GetNumeros());
 }
@@ -1079,4 +1080,38 @@ TEST_F(Preferences, TheGeneralPageOnlyWritesTheRegistryOnceShown) {
   EXPECT_EQ(stored[dict::Societe::OffChange.offset], 0);
   EXPECT_EQ(ERegKey(Chaine("Cartable"))["GeolocScale"].Get(0u), 25u);
   EXPECT_EQ(ERegKey(Chaine("Préférences"))["Sauvegarder Imprimante"].Get(9u), 0u);
+}
+
+TEST_F(Preferences, TheSearchSettingsAreWrittenTogetherOnceOneWasClicked) {
+  const char* values[] = {"Sauvegarder le tri dans les grilles de recherche", "Désactiver la recherche automatique",
+                          "Supprimer coontenu zone recherche", "Sauvegarder les paramètres des impressions"};
+  const ERegKey settings(Chaine("Settings"));
+  for (const char* value : values) settings[value].Delete();
+  {
+    auto shown = Sheet();
+    shown->SetActivePage(shown->GetDivers());
+    ASSERT_TRUE(shown->SavePreferences()) << LastMessage().GetString();
+  }
+  for (const char* value : values) EXPECT_FALSE(settings[value].Exist()) << value;
+  auto sheet = Sheet();
+  CNewPrefDivers* page = sheet->GetDivers();
+  sheet->SetActivePage(page);
+  page->GetSetting(CNewPrefDivers::IDC_VIDER)->click();
+  ASSERT_TRUE(sheet->SavePreferences()) << LastMessage().GetString();
+  for (const char* value : values) EXPECT_EQ(settings[value].Get(9u), value == values[2] ? 1u : 0u) << value;
+}
+
+TEST_F(Preferences, TheCommentAsLabelIsKeptPerPartyKind) {
+  Record()[dict::Societe::LibelleCommentReglEntree.offset] = 0;
+  Record()[dict::Societe::LibelleCommentReglEntree2.offset] = 0;
+  auto sheet = Sheet();
+  CNewPrefDivers* page = sheet->GetDivers();
+  sheet->SetActivePage(page);
+  page->GetFournisseurs()->setChecked(true);
+  page->GetCommentaire()->setChecked(true);
+  page->GetClients()->setChecked(true);
+  EXPECT_FALSE(page->GetCommentaire()->isChecked());
+  ASSERT_TRUE(sheet->SavePreferences()) << LastMessage().GetString();
+  EXPECT_EQ(Stored()[dict::Societe::LibelleCommentReglEntree2.offset], 1);
+  EXPECT_EQ(Stored()[dict::Societe::LibelleCommentReglEntree.offset], 0);
 }
