@@ -33,6 +33,7 @@
 #include "management/app/preferences/CNewPrefNumeros.h"
 #include "management/app/preferences/CNewPrefPieces.h"
 #include "management/app/preferences/CNewPrefTiers.h"
+#include "management/app/preferences/CPrefFidelite.h"
 
 namespace {
 
@@ -136,10 +137,11 @@ CNewPreferences::CNewPreferences(const QString& title, QWidget* parent, CSociete
   m_divers = new CNewPrefDivers(buffer);
   m_deb = new CNewPrefDEB(buffer);
   m_numeros = new CNewPrefNumeros;
+  m_fidelite = new CPrefFidelite(buffer);
   m_internet = new CNewPrefInternet;
   m_proxyHttp = new CNewPrefConfigProxyHTTP;
   m_proxyFtp = new CNewPrefConfigProxyFTP;
-  for (CNewPrefPage* page : std::initializer_list<CNewPrefPage*>{m_formats, m_general, m_decimaux, m_pieces, m_devis, m_tiers, m_divers, m_deb, m_numeros, m_internet})
+  for (CNewPrefPage* page : std::initializer_list<CNewPrefPage*>{m_formats, m_general, m_decimaux, m_pieces, m_devis, m_tiers, m_divers, m_deb, m_numeros, m_fidelite, m_internet})
     AddPage(page);
   if (EPageConfigSMS::HasProviders()) {
     m_sms = new CNewPrefConfigSMS;
@@ -326,6 +328,18 @@ bool CNewPreferences::SavePreferences() {
       if (!m_numeros->CheckNumero(type)) return refuse(m_numeros->GetDernierControle());
   }
   const Chaine log = BuildNumberLog();
+
+  // Register vouchers, then gift cheques.
+  for (int kind : {1, 2})
+    if (!m_fidelite->CheckNumero(this, kind)) {
+      if (QLineEdit* edit = m_fidelite->GetEdit(kind)) {
+        SetActivePage(m_fidelite);
+        edit->setFocus();
+        edit->selectAll();
+      }
+      release();
+      return false;
+    }
 
   // Bank remittances and disbursements against the payments.
   struct SRemise {

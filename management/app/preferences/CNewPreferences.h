@@ -19,6 +19,7 @@ class CNewPrefNumeros;
 class CNewPrefPage;
 class CNewPrefPieces;
 class CNewPrefDevis;
+class CPrefFidelite;
 class CNewPrefDivers;
 class CNewPrefGeneral;
 class CNewPrefDEB;
@@ -78,6 +79,7 @@ class CNewPreferences : public QDialog {
   CNewPrefDevis* GetDevis() const { return m_devis; }
   CNewPrefTiers* GetTiers() const { return m_tiers; }
   CNewPrefDEB* GetDEB() const { return m_deb; }
+  CPrefFidelite* GetFidelite() const { return m_fidelite; }
   CNewPrefDivers* GetDivers() const { return m_divers; }
   CNewPrefGeneral* GetGeneral() const { return m_general; }
   CSociete& GetSociete() const { return m_societe; }
@@ -104,6 +106,7 @@ class CNewPreferences : public QDialog {
   CNewPrefDevis* m_devis = nullptr;
   CNewPrefTiers* m_tiers = nullptr;
   CNewPrefDEB* m_deb = nullptr;
+  CPrefFidelite* m_fidelite = nullptr;
   CNewPrefDivers* m_divers = nullptr;
   CNewPrefGeneral* m_general = nullptr;
   CNewPrefNumeros* m_numeros = nullptr;

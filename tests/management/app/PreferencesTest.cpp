@@ -46,6 +46,8 @@
 #include "management/app/preferences/CNewPrefInternet.h"
 #include "management/app/preferences/CNewPrefNumeros.h"
 #include "management/app/preferences/CNewPrefPieces.h"
+#include "management/app/preferences/CPrefFidelite.h"
+#include "business/parties/CBonAchats.h"
 #include "management/app/preferences/CNewPrefDivers.h"
 #include "management/app/preferences/CNewPrefGeneral.h"
 #include "management/app/preferences/CNewPrefDEB.h"
@@ -136,8 +138,9 @@ TEST_F(Preferences, TheTreeListsThePagesInTheirOrder) {
   QStringList top;
   for (int i = 0; i < tree->topLevelItemCount(); ++i) top << tree->topLevelItem(i)->text(0);
   EXPECT_EQ(top, (QStringList{u"Formats"_qs, u"Général"_qs, u"Décimales"_qs, u"Pièces"_qs, u"Devis"_qs, u"Tiers"_qs,
-                               u"Divers"_qs, u"D.E.B."_qs, u"Numéros de pièces"_qs, u"Internet"_qs}));
-  QTreeWidgetItem* internet = tree->topLevelItem(9);
+                               u"Divers"_qs, u"D.E.B."_qs, u"Numéros de pièces"_qs, u"Caisse"_qs,
+                               u"Internet"_qs}));
+  QTreeWidgetItem* internet = tree->topLevelItem(10);
   ASSERT_EQ(internet->childCount(), 2);
   EXPECT_EQ(internet->child(0)->text(0), u"Proxy HTTP"_qs);
   EXPECT_EQ(internet->child(1)->text(0), u"Proxy FTP"_qs);
@@ -1114,4 +1117,54 @@ TEST_F(Preferences, TheCommentAsLabelIsKeptPerPartyKind) {
   ASSERT_TRUE(sheet->SavePreferences()) << LastMessage().GetString();
   EXPECT_EQ(Stored()[dict::Societe::LibelleCommentReglEntree2.offset], 1);
   EXPECT_EQ(Stored()[dict::Societe::LibelleCommentReglEntree.offset], 0);
+}
+
+TEST_F(Preferences, AVoucherNumberPastTheMaximumOrBehindTheVouchersIsRefused) {
+  {
+    CBonAchats bons;
+    bons.InitBuffer();
+    auto* r = static_cast<uint8_t*>(bons.GetBuffer());
+    r[CBonAchats::kTypeBon] = CBonAchats::kBonAchat;
+    const int32_t fifteen = 15;
+    std::memcpy(r + CBonAchats::kNumBon, &fifteen, 4);
+    ASSERT_GE(bons.Insert(), 0);
+  }
+  auto sheet = Sheet();
+  CPrefFidelite* page = sheet->GetFidelite();
+  sheet->SetActivePage(page);
+  QLineEdit* vouchers = page->GetEdit(CBonAchats::kBonAchat);
+  QLineEdit* cheques = page->GetEdit(CBonAchats::kChequeCadeau);
+  struct Case {
+    QLineEdit* edit;
+    const char* typed;
+    const char* message;
+  };
+  for (const Case& c :
+       {Case{vouchers, "12", "Bon d'achat : Dernier Numéro utilisé 15"},
+        Case{vouchers, "99999999999",
+             "Attention, le numéro de pièce supérieur dépasse le maximum  2147483647,\nVeuillez modifier le préfixe ou "
+             "saisir un nouveau numéro..."},
+        Case{vouchers, "-1",
+             "Attention, le numéro de pièce supérieur dépasse le maximum  2147483647,\nVeuillez modifier le préfixe ou "
+             "saisir un nouveau numéro..."}}) {
+    c.edit->setText(ToQString(c.typed));
+    emit c.edit->textEdited(c.edit->text());
+    sheet->SetActivePage(sheet->GetFormats());
+    m_messages.Clear();
+    EXPECT_FALSE(sheet->SavePreferences()) << c.typed;
+    EXPECT_EQ(LastMessage(), Chaine(c.message)) << c.typed;
+    EXPECT_EQ(sheet->GetActivePage(), page);
+    EXPECT_EQ(vouchers->selectedText(), vouchers->text());
+    EXPECT_EQ(Stored(), m_stored);
+    EXPECT_FALSE(ESchema::GetCurrent()->IsExclusive());
+  }
+  // Equal to the last voucher is accepted; the gift cheques have none.
+  vouchers->setText(u"15"_qs);
+  emit vouchers->textEdited(vouchers->text());
+  cheques->setText(u"3"_qs);
+  emit cheques->textEdited(cheques->text());
+  ASSERT_TRUE(sheet->SavePreferences()) << LastMessage().GetString();
+  int32_t stored;
+  std::memcpy(&stored, Stored().data() + dict::Societe::NumBonAchat2.offset, 4);
+  EXPECT_EQ(stored, 3);
 }
