@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "bench/AlternateBenchmark.h"
+#include "bench/BenchDossier.h"
 #include "bench/PlainSqlite.h"
 #include "business/catalogue/CArticle.h"
 #include "business/catalogue/CDepot.h"
@@ -102,10 +103,7 @@ struct Fixture {
   Fixture() {
     char name[] = "/tmp/bench-articles-XXXXXX";
     folder = mkdtemp(name);
-    if (!dico.Load(TRALON_DIC) || !schema.Open(&dico, folder.c_str(), true)) std::abort();
-    ESchema::SetCurrent(&schema);
-    app.SetDossierOpen(true);
-    EAppServices::Register(&app);
+    if (!bench::OpenDossier(dico, schema, app, folder)) std::abort();
     societe = std::make_unique<CSociete>();
     if (societe->InitSociete() < 0) std::abort();
     app.SetSociete(societe.get());

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "bench/Alternate.h"
+#include "bench/BenchDossier.h"
 #include "bench/PlainSqlite.h"
 #include "business/catalogue/CArticle.h"
 #include "business/company/CSociete.h"
@@ -67,10 +68,7 @@ struct Fixture {
   Fixture() {
     char name[] = "/tmp/bench-browse-XXXXXX";
     folder = mkdtemp(name);
-    if (!dico.Load(TRALON_DIC) || !schema.Open(&dico, folder.c_str(), true)) std::abort();
-    ESchema::SetCurrent(&schema);
-    app.SetDossierOpen(true);
-    EAppServices::Register(&app);
+    if (!bench::OpenDossier(dico, schema, app, folder)) std::abort();
     societe = std::make_unique<CSociete>();
     if (societe->InitSociete() < 0) std::abort();
     app.SetSociete(societe.get());

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "bench/Alternate.h"
+#include "bench/BenchDossier.h"
 #include "bench/PlainSqlite.h"
 #include "business/catalogue/CArticle.h"
 #include "business/catalogue/CDepot.h"
@@ -241,10 +242,7 @@ int main() {
     DDicoHandler dico;
     ESchema schema;
     TestAppServices app;
-    if (!dico.Load(TRALON_DIC) || !schema.Open(&dico, folder.c_str(), true)) return 1;
-    ESchema::SetCurrent(&schema);
-    app.SetDossierOpen(true);
-    EAppServices::Register(&app);
+    if (!bench::OpenDossier(dico, schema, app, folder)) return 1;
     RegisterPartyEffects();
     {
       CSociete societe;

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "bench/Alternate.h"
+#include "bench/BenchDossier.h"
 #include "bench/PlainSqlite.h"
 #include "business/catalogue/CArticle.h"
 #include "business/company/CSociete.h"
@@ -81,10 +82,7 @@ int main(int argc, char** argv) {
   DDicoHandler dico;
   ESchema schema;
   TestAppServices app;
-  if (!dico.Load(TRALON_DIC) || !schema.Open(&dico, folder.c_str(), true)) return 1;
-  ESchema::SetCurrent(&schema);
-  app.SetDossierOpen(true);
-  EAppServices::Register(&app);
+  if (!bench::OpenDossier(dico, schema, app, folder)) return 1;
   auto societe = std::make_unique<CSociete>();
   if (societe->InitSociete() < 0) return 1;
   app.SetSociete(societe.get());

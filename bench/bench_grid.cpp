@@ -26,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchDossier.h"
 #include "bench/PlainSqlite.h"
 #include "business/catalogue/CArticle.h"
 #include "business/company/CSociete.h"
@@ -70,10 +71,7 @@ struct Fixture {
   explicit Fixture(int count) : size(count) {
     char name[] = "/tmp/bench-grid-XXXXXX";
     folder = mkdtemp(name);
-    if (!dico.Load(TRALON_DIC) || !schema.Open(&dico, folder.c_str(), true)) std::abort();
-    ESchema::SetCurrent(&schema);
-    app.SetDossierOpen(true);
-    EAppServices::Register(&app);
+    if (!bench::OpenDossier(dico, schema, app, folder)) std::abort();
     societe = std::make_unique<CSociete>();
     if (societe->InitSociete() < 0) std::abort();
     app.SetSociete(societe.get());

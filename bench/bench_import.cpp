@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "bench/Alternate.h"
+#include "bench/BenchDossier.h"
 #include "bench/PlainSqlite.h"
 #include "business/catalogue/CArticle.h"
 #include "business/catalogue/RecordBytes.h"
@@ -96,10 +97,7 @@ int main() {
     DDicoHandler dico;
     ESchema schema;
     TestAppServices app;
-    if (!dico.Load(TRALON_DIC) || !schema.Open(&dico, folder.c_str(), true)) return 1;
-    ESchema::SetCurrent(&schema);
-    app.SetDossierOpen(true);
-    EAppServices::Register(&app);
+    if (!bench::OpenDossier(dico, schema, app, folder)) return 1;
     {
       CSociete societe;
       if (societe.InitSociete() < 0) return 1;

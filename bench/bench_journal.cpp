@@ -21,6 +21,7 @@
 #include <string>
 
 #include "bench/Alternate.h"
+#include "bench/BenchDossier.h"
 #include "bench/DataCodes.h"
 #include "bench/PlainSqlite.h"
 #include "business/catalogue/CDepot.h"
@@ -128,10 +129,7 @@ int main(int argc, char** argv) {
     DDicoHandler dico;
     ESchema schema;
     TestAppServices app;
-    if (!dico.Load(TRALON_DIC) || !schema.Open(&dico, folder.c_str(), true)) return 1;
-    ESchema::SetCurrent(&schema);
-    app.SetDossierOpen(true);
-    EAppServices::Register(&app);
+    if (!bench::OpenDossier(dico, schema, app, folder)) return 1;
     {
       CSociete societe;
       if (societe.InitSociete() < 0) return 1;

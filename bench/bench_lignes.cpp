@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchDossier.h"
 #include "business/catalogue/CArticle.h"
 #include "business/catalogue/CRemise.h"
 #include "business/catalogue/RecordBytes.h"
@@ -40,10 +41,7 @@ struct Dossier {
   Dossier() {
     char name[] = "/tmp/bench-lignes-XXXXXX";
     const std::string folder = mkdtemp(name);
-    if (!dico.Load(TRALON_DIC) || !schema.Open(&dico, folder.c_str(), true)) std::abort();
-    ESchema::SetCurrent(&schema);
-    app.SetDossierOpen(true);
-    EAppServices::Register(&app);
+    if (!bench::OpenDossier(dico, schema, app, folder)) std::abort();
     societe = std::make_unique<CSociete>();
     if (societe->InitSociete() < 0) std::abort();
     app.SetSociete(societe.get());
