@@ -660,7 +660,8 @@ TEST_F(Preferences, WithoutAProviderThereIsNoSmsPage) {
 
 TEST_F(SmsProviders, ThePageSitsBeforeTheProxiesAndItsKeyIsKeptSecret) {
   auto sheet = Sheet();
-  QTreeWidgetItem* internet = sheet->GetTree()->topLevelItem(3);
+  QTreeWidgetItem* internet = sheet->GetTree()->findItems(u"Internet"_qs, Qt::MatchExactly).value(0);
+  ASSERT_NE(internet, nullptr);
   ASSERT_EQ(internet->childCount(), 3);
   EXPECT_EQ(internet->child(0)->text(0), u"SMS"_qs);
   CNewPrefConfigSMS* page = nullptr;
