@@ -3,7 +3,14 @@
 #include <QTimer>
 
 #include "data/GDataTable.h"
+#include "dict/AbtDesc.h"
+#include "dict/Affaire.h"
 #include "dict/Article.h"
+#include "dict/Banque.h"
+#include "dict/CondLiv.h"
+#include "dict/CouponSupp.h"
+#include "dict/Depot.h"
+#include "dict/Devises.h"
 #include "framework/ketrine/DDicoBase.h"
 #include "framework/ketrine/DDicoHandler.h"
 #include "framework/ketrine/DRubricTable.h"
@@ -11,7 +18,14 @@
 #include "management/app/CMainFrame.h"
 #include "management/app/CTQDocManager.h"
 #include "management/app/CTralonApp.h"
+#include "management/recordviews/CAbtDescView.h"
+#include "management/recordviews/CAffaireView.h"
 #include "management/recordviews/CArticleView.h"
+#include "management/recordviews/CBanqueView.h"
+#include "management/recordviews/CCondLivView.h"
+#include "management/recordviews/CCouponSuppView.h"
+#include "management/recordviews/CDepotView.h"
+#include "management/recordviews/CDevisesView.h"
 #include "ui/browse/CBrowseViewTralon.h"
 #include "ui/views/CFichiersDoc.h"
 #include "ui/views/CFichiersDocTemplate.h"
@@ -56,6 +70,14 @@ CFichiersDocTemplate* CTralonApp::GetFichiersTemplate() {
     m_docManager->AddDocTemplate(m_fichiersTemplate);
     // The tables that have a record window of their own.
     CBrowseViewTralon::RegisterRecordView(dict::Article::kTableId, [] { return new CArticleView; });
+    CBrowseViewTralon::RegisterRecordView(dict::Depot::kTableId,
+                                          [this] { return new CDepotView([this] { MAJQuantitesArticles(*this); }); });
+    CBrowseViewTralon::RegisterRecordView(dict::Devises::kTableId, [] { return new CDevisesView; });
+    CBrowseViewTralon::RegisterRecordView(dict::Banque::kTableId, [] { return new CBanqueView; });
+    CBrowseViewTralon::RegisterRecordView(dict::CondLiv::kTableId, [] { return new CCondLivView; });
+    CBrowseViewTralon::RegisterRecordView(dict::CouponSupp::kTableId, [] { return new CCouponSuppView; });
+    CBrowseViewTralon::RegisterRecordView(dict::AbtDesc::kTableId, [] { return new CAbtDescView; });
+    CBrowseViewTralon::RegisterRecordView(dict::Affaire::kTableId, [] { return new CAffaireView; });
     // The commands a list hands on run once the list's own is over.
     CBrowseViewTralon::SetApplicationCommand([this](int id) {
       QTimer::singleShot(0, m_mainFrame.get(), [this, id] {

@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QStackedWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -23,10 +24,16 @@
 #include "framework/qt/QtText.h"
 #include "management/app/CTralonApp.h"
 #include "management/app/preferences/CFuturNoPieceDlg.h"
+#include "management/app/preferences/CNewPrefDEB.h"
+#include "management/app/preferences/CNewPrefDivers.h"
 #include "management/app/preferences/CNewPrefDecimaux.h"
 #include "management/app/preferences/CNewPrefFormats.h"
+#include "management/app/preferences/CNewPrefGeneral.h"
 #include "management/app/preferences/CNewPrefInternet.h"
 #include "management/app/preferences/CNewPrefNumeros.h"
+#include "management/app/preferences/CNewPrefPieces.h"
+#include "management/app/preferences/CNewPrefTiers.h"
+#include "management/app/preferences/CPrefFidelite.h"
 
 namespace {
 
@@ -122,11 +129,19 @@ CNewPreferences::CNewPreferences(const QString& title, QWidget* parent, CSociete
 
   m_formats = new CNewPrefFormats;
   m_decimaux = new CNewPrefDecimaux;
+  auto* buffer = static_cast<uint8_t*>(societe.GetBuffer());
+  m_general = new CNewPrefGeneral(buffer);
+  m_pieces = new CNewPrefPieces(buffer);
+  m_devis = new CNewPrefDevis(buffer);
+  m_tiers = new CNewPrefTiers(buffer);
+  m_divers = new CNewPrefDivers(buffer);
+  m_deb = new CNewPrefDEB(buffer);
   m_numeros = new CNewPrefNumeros;
+  m_fidelite = new CPrefFidelite(buffer);
   m_internet = new CNewPrefInternet;
   m_proxyHttp = new CNewPrefConfigProxyHTTP;
   m_proxyFtp = new CNewPrefConfigProxyFTP;
-  for (CNewPrefPage* page : std::initializer_list<CNewPrefPage*>{m_formats, m_decimaux, m_numeros, m_internet})
+  for (CNewPrefPage* page : std::initializer_list<CNewPrefPage*>{m_formats, m_general, m_decimaux, m_pieces, m_devis, m_tiers, m_divers, m_deb, m_numeros, m_fidelite, m_internet})
     AddPage(page);
   if (EPageConfigSMS::HasProviders()) {
     m_sms = new CNewPrefConfigSMS;
@@ -205,6 +220,38 @@ bool CNewPreferences::CheckGammes() {
   return false;
 }
 
+bool CNewPreferences::CheckDEB() {
+  const auto* record = static_cast<const uint8_t*>(m_societe.GetBuffer());
+  if (!record || !m_deb || !m_deb->IsModifie()) return true;
+  namespace s = dict::Societe;
+  // Dispatches before arrivals, the regimes before the conditions.
+  struct SControle {
+    bool expedition;
+    int offset;
+    int edit;
+    bool condition;
+  };
+  for (const SControle& c : {SControle{true, s::RegimeExpedition.offset, CNewPrefDEB::IDC_REGIME, false},
+                             SControle{true, s::RegimeExpedition2.offset, CNewPrefDEB::IDC_AVOIRS, false},
+                             SControle{false, s::DefautFamillesFournNouveau.offset, CNewPrefDEB::IDC_REGIME, false},
+                             SControle{false, s::DefautFamillesFournNouveau5.offset, CNewPrefDEB::IDC_AVOIRS, false},
+                             SControle{true, s::NumeroConditionLivraison2.offset, CNewPrefDEB::IDC_CONDITION, true},
+                             SControle{false, s::NumeroConditionLivraison.offset, CNewPrefDEB::IDC_CONDITION, true}}) {
+    const bool ok = c.condition ? CSociete::CheckConditionLivraisonDEB(this, Lire<int32_t>(record, c.offset))
+                                : CSociete::CheckRegimeDEB(this, c.expedition, Lire<uint16_t>(record, c.offset));
+    if (ok) continue;
+    SetActivePage(m_deb);
+    (c.expedition ? m_deb->GetExpedition() : m_deb->GetIntroduction())->setChecked(true);
+    m_deb->ShowFlow(c.expedition);
+    QLineEdit* edit = c.edit == CNewPrefDEB::IDC_REGIME   ? m_deb->GetRegime()
+                      : c.edit == CNewPrefDEB::IDC_AVOIRS ? m_deb->GetAvoirs()
+                                                          : m_deb->GetCondition();
+    edit->setFocus();
+    return false;
+  }
+  return true;
+}
+
 Chaine CNewPreferences::BuildNumberLog() const {
   Chaine log;
   if (!m_numeros || !m_numeros->IsInitialise()) return log;
@@ -248,8 +295,8 @@ bool CNewPreferences::SavePreferences() {
   ESchema* schema = ESchema::GetCurrent();
   if (!record || !schema) return false;
 
-  // Variant axes.
-  if (!CheckGammes()) return false;
+  // Intra-EU declaration, then the variant axes.
+  if (!CheckDEB() || !CheckGammes()) return false;
 
   // The dictionary, then the exclusive use of the dossier.
   if (m_dico) m_dico->Lock(1);
@@ -281,6 +328,18 @@ bool CNewPreferences::SavePreferences() {
       if (!m_numeros->CheckNumero(type)) return refuse(m_numeros->GetDernierControle());
   }
   const Chaine log = BuildNumberLog();
+
+  // Register vouchers, then gift cheques.
+  for (int kind : {1, 2})
+    if (!m_fidelite->CheckNumero(this, kind)) {
+      if (QLineEdit* edit = m_fidelite->GetEdit(kind)) {
+        SetActivePage(m_fidelite);
+        edit->setFocus();
+        edit->selectAll();
+      }
+      release();
+      return false;
+    }
 
   // Bank remittances and disbursements against the payments.
   struct SRemise {
@@ -316,6 +375,9 @@ bool CNewPreferences::SavePreferences() {
     Message(this, message, EAppServices::kTaskIconError);
     return refuse(nullptr);
   }
+  // The pages that were shown put their options into the record.
+  if (m_general->IsInitialise()) m_general->Store();
+  if (m_pieces->IsInitialise()) m_pieces->Store();
   if (!WriteSociete(log)) {
     if (decimales) {
       for (const auto& [id, precision] : precisions) m_dico->SetPrecision(id, precision == 255 ? -1 : precision);
@@ -347,6 +409,9 @@ bool CNewPreferences::SavePreferences() {
                                  SModelePref{27, 0, 25593}, SModelePref{19, 0, 25592}})
       if (const QComboBox* combo = m_numeros->GetCombo(m.combo); combo && combo->count() > 0)
         SaveModelChoice(m.type, m.variant, combo);
+
+  if (m_general->IsInitialise()) m_general->StoreRegistry();
+  if (m_divers->IsModifie()) m_divers->StoreRegistry();
 
   // The internet pages that were shown.
   for (CNewPrefPage* page : std::initializer_list<CNewPrefPage*>{m_proxyHttp, m_proxyFtp, m_sms})

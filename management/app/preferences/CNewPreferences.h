@@ -17,6 +17,13 @@ class CNewPrefFormats;
 class CNewPrefInternet;
 class CNewPrefNumeros;
 class CNewPrefPage;
+class CNewPrefPieces;
+class CNewPrefDevis;
+class CPrefFidelite;
+class CNewPrefDivers;
+class CNewPrefGeneral;
+class CNewPrefDEB;
+class CNewPrefTiers;
 class CNewPrefConfigProxyFTP;
 class CNewPrefConfigSMS;
 class CNewPrefConfigProxyHTTP;
@@ -55,6 +62,9 @@ class CNewPreferences : public QDialog {
   // Whether the lengths of the variant axes add up (message 6985 or 6988
   // otherwise).
   bool CheckGammes();
+  // Once the intra-EU page reported a change: its regimes and delivery
+  // conditions of both flows; the page shows the first refused value.
+  bool CheckDEB();
   // One line of the numbering change log: "Devis (DE 12->DE 20)\n" from the
   // label and the old and new 8-byte counters.
   static Chaine FormatNumberChange(const Chaine& label, const void* oldEntry, const void* newEntry);
@@ -65,6 +75,13 @@ class CNewPreferences : public QDialog {
   CNewPrefNumeros* GetNumeros() const { return m_numeros; }
   CNewPrefFormats* GetFormats() const { return m_formats; }
   CNewPrefDecimaux* GetDecimaux() const { return m_decimaux; }
+  CNewPrefPieces* GetPieces() const { return m_pieces; }
+  CNewPrefDevis* GetDevis() const { return m_devis; }
+  CNewPrefTiers* GetTiers() const { return m_tiers; }
+  CNewPrefDEB* GetDEB() const { return m_deb; }
+  CPrefFidelite* GetFidelite() const { return m_fidelite; }
+  CNewPrefDivers* GetDivers() const { return m_divers; }
+  CNewPrefGeneral* GetGeneral() const { return m_general; }
   CSociete& GetSociete() const { return m_societe; }
 
   void accept() override;
@@ -85,6 +102,13 @@ class CNewPreferences : public QDialog {
   std::vector<CNewPrefPage*> m_pages;
   CNewPrefFormats* m_formats = nullptr;
   CNewPrefDecimaux* m_decimaux = nullptr;
+  CNewPrefPieces* m_pieces = nullptr;
+  CNewPrefDevis* m_devis = nullptr;
+  CNewPrefTiers* m_tiers = nullptr;
+  CNewPrefDEB* m_deb = nullptr;
+  CPrefFidelite* m_fidelite = nullptr;
+  CNewPrefDivers* m_divers = nullptr;
+  CNewPrefGeneral* m_general = nullptr;
   CNewPrefNumeros* m_numeros = nullptr;
   CNewPrefInternet* m_internet = nullptr;
   CNewPrefConfigProxyHTTP* m_proxyHttp = nullptr;

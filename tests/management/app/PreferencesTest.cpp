@@ -45,6 +45,15 @@
 #include "management/app/preferences/CNewPrefFormats.h"
 #include "management/app/preferences/CNewPrefInternet.h"
 #include "management/app/preferences/CNewPrefNumeros.h"
+#include "management/app/preferences/CNewPrefPieces.h"
+#include "management/app/preferences/CPrefFidelite.h"
+#include "business/parties/CBonAchats.h"
+#include "management/app/preferences/CNewPrefDivers.h"
+#include "management/app/preferences/CNewPrefGeneral.h"
+#include "management/app/preferences/CNewPrefDEB.h"
+#include "management/app/preferences/CNewPrefTiers.h"
+#include "ui/controls/EListBox.h"
+#include "business/catalogue/CDepot.h"
 #include "management/app/preferences/CNewPreferences.h"
 #include "tests/management/app/DossierFixture.h"
 
@@ -128,15 +137,17 @@ TEST_F(Preferences, TheTreeListsThePagesInTheirOrder) {
   QTreeWidget* tree = sheet->GetTree();
   QStringList top;
   for (int i = 0; i < tree->topLevelItemCount(); ++i) top << tree->topLevelItem(i)->text(0);
-  EXPECT_EQ(top, (QStringList{u"Formats"_qs, u"Décimales"_qs, u"Numéros de pièces"_qs, u"Internet"_qs}));
-  QTreeWidgetItem* internet = tree->topLevelItem(3);
+  EXPECT_EQ(top, (QStringList{u"Formats"_qs, u"Général"_qs, u"Décimales"_qs, u"Pièces"_qs, u"Devis"_qs, u"Tiers"_qs,
+                               u"Divers"_qs, u"D.E.B."_qs, u"Numéros de pièces"_qs, u"Caisse"_qs,
+                               u"Internet"_qs}));
+  QTreeWidgetItem* internet = tree->topLevelItem(10);
   ASSERT_EQ(internet->childCount(), 2);
   EXPECT_EQ(internet->child(0)->text(0), u"Proxy HTTP"_qs);
   EXPECT_EQ(internet->child(1)->text(0), u"Proxy FTP"_qs);
   // Only the first page is made at once; another one when it is chosen.
   EXPECT_TRUE(sheet->GetFormats()->IsInitialise());
   EXPECT_FALSE(sheet->GetNumeros()->IsInitialise());
-  tree->setCurrentItem(tree->topLevelItem(2));
+  tree->setCurrentItem(tree->topLevelItem(8));
   EXPECT_TRUE(sheet->GetNumeros()->IsInitialise());
   EXPECT_EQ(sheet->GetActivePage(), sheet->GetNumeros());
 }
@@ -649,7 +660,8 @@ TEST_F(Preferences, WithoutAProviderThereIsNoSmsPage) {
 
 TEST_F(SmsProviders, ThePageSitsBeforeTheProxiesAndItsKeyIsKeptSecret) {
   auto sheet = Sheet();
-  QTreeWidgetItem* internet = sheet->GetTree()->topLevelItem(3);
+  QTreeWidgetItem* internet = sheet->GetTree()->findItems(u"Internet"_qs, Qt::MatchExactly).value(0);
+  ASSERT_NE(internet, nullptr);
   ASSERT_EQ(internet->childCount(), 3);
   EXPECT_EQ(internet->child(0)->text(0), u"SMS"_qs);
   CNewPrefConfigSMS* page = nullptr;
@@ -716,4 +728,444 @@ TEST_F(Preferences, WhileAnotherProgramUsesTheDossierNothingIsWritten) {
   other.Close();
   EXPECT_TRUE(sheet->SavePreferences()) << LastMessage().GetString();
   EXPECT_EQ(CountEvents(), events + 1);
+}
+
+namespace {
+
+namespace s = dict::Societe;
+
+class DocumentsPage : public Preferences {
+ protected:
+  // Sets bytes of the company record as the dossier holds them.
+  void StoreBytes(std::initializer_list<std::pair<int, uint8_t>> bytes) {
+    for (auto [offset, value] : bytes) Record()[offset] = value;
+    ASSERT_GE(m_societe->Update(), 0);
+    m_stored = Stored();
+  }
+  CNewPrefPieces* Pieces(CNewPreferences& sheet) {
+    sheet.SetActivePage(sheet.GetPieces());
+    return sheet.GetPieces();
+  }
+  static void Click(COptionTreeCtrlPrefPieces* tree, int id, bool checked) {
+    QTreeWidgetItem* item = tree->GetItem(id);
+    ASSERT_NE(item, nullptr) << id;
+    item->setCheckState(0, checked ? Qt::Checked : Qt::Unchecked);
+  }
+  static bool Usable(COptionTreeCtrlPrefPieces* tree, int id) {
+    return tree->GetItem(id) && (tree->GetItem(id)->flags() & Qt::ItemIsEnabled);
+  }
+  static void AddDepots() {
+    GDataTable depots(CDepot::kTableId);
+    for (const char* code : {"2", "3"}) {
+      depots.InitBuffer();
+      std::strcpy(static_cast<char*>(depots.GetBuffer()) + CDepot::kCode, code);
+      ASSERT_GE(depots.Insert(), 0);
+    }
+    CDepot().ChargerCache();
+  }
+};
+
+}  // namespace
+
+TEST_F(DocumentsPage, WithOneDepotThereIsNoTransferOptionAndItsByteIsCleared) {
+  StoreBytes({{s::WarnNegativeStockMakes.offset, 1}, {s::OptionStockDepot.offset, 1}});
+  auto sheet = Sheet();
+  CNewPrefPieces* page = Pieces(*sheet);
+  EXPECT_EQ(page->GetTree()->GetItem(CNewPrefPieces::kTransfertRupture), nullptr);
+  EXPECT_EQ(page->GetTree()->GetCheck(CNewPrefPieces::kRupture), 1);
+  ASSERT_TRUE(sheet->SavePreferences()) << LastMessage().GetString();
+  const std::vector<uint8_t> stored = Stored();
+  EXPECT_EQ(stored[s::OptionStockDepot.offset], 0);
+  EXPECT_EQ(stored[s::WarnNegativeStockMakes.offset], 1);
+}
+
+TEST_F(DocumentsPage, TheStockWarningRulesItsTwoDependents) {
+  AddDepots();
+  StoreBytes({{s::WarnNegativeStockMakes.offset, 1}, {s::OptionStockDepot.offset, 1},
+              {s::NegativeStockMakesVente.offset, 1}});
+  auto sheet = Sheet();
+  COptionTreeCtrlPrefPieces* tree = Pieces(*sheet)->GetTree();
+  const int dependents[] = {CNewPrefPieces::kTransfertRupture, CNewPrefPieces::kStockInsuffisant};
+  for (int id : dependents) {
+    EXPECT_EQ(tree->GetCheck(id), 1) << id;
+    EXPECT_TRUE(Usable(tree, id)) << id;
+  }
+  Click(tree, CNewPrefPieces::kRupture, false);
+  for (int id : dependents) {
+    EXPECT_EQ(tree->GetCheck(id), 0) << id;
+    EXPECT_FALSE(Usable(tree, id)) << id;
+  }
+  // Checked again: usable, still unchecked.
+  Click(tree, CNewPrefPieces::kRupture, true);
+  for (int id : dependents) {
+    EXPECT_EQ(tree->GetCheck(id), 0) << id;
+    EXPECT_TRUE(Usable(tree, id)) << id;
+  }
+  Click(tree, CNewPrefPieces::kTransfertRupture, true);
+  ASSERT_TRUE(sheet->SavePreferences()) << LastMessage().GetString();
+  std::vector<uint8_t> stored = Stored();
+  EXPECT_EQ(stored[s::OptionStockDepot.offset], 1);
+  EXPECT_EQ(stored[s::NegativeStockMakesVente.offset], 0);
+
+  // With the warning off the transfer option is not stored whatever the
+  // tree shows.
+  auto again = Sheet();
+  tree = Pieces(*again)->GetTree();
+  Click(tree, CNewPrefPieces::kRupture, false);
+  ASSERT_TRUE(again->SavePreferences()) << LastMessage().GetString();
+  stored = Stored();
+  EXPECT_EQ(stored[s::WarnNegativeStockMakes.offset], 0);
+  EXPECT_EQ(stored[s::OptionStockDepot.offset], 0);
+}
+
+TEST_F(DocumentsPage, WithoutTheStockWarningTheDependentsOpenGreyedAndTheRefusalIsCleared) {
+  AddDepots();
+  StoreBytes({{s::WarnNegativeStockMakes.offset, 0}, {s::OptionStockDepot.offset, 1},
+              {s::NegativeStockMakesVente.offset, 1}});
+  auto sheet = Sheet();
+  COptionTreeCtrlPrefPieces* tree = Pieces(*sheet)->GetTree();
+  EXPECT_EQ(Record()[s::NegativeStockMakesVente.offset], 0);
+  EXPECT_EQ(tree->GetCheck(CNewPrefPieces::kStockInsuffisant), 0);
+  EXPECT_EQ(tree->GetCheck(CNewPrefPieces::kTransfertRupture), 1);
+  EXPECT_FALSE(Usable(tree, CNewPrefPieces::kTransfertRupture));
+  EXPECT_FALSE(Usable(tree, CNewPrefPieces::kStockInsuffisant));
+}
+
+TEST_F(DocumentsPage, ARadioByteOfAnyNonZeroValueShowsTheSecondRadioAndIsWrittenBackAsOne) {
+  StoreBytes({{s::EncaissementsSurDebitsSur.offset, 2}, {s::ClientSurArtSur.offset, 7},
+              {s::UniquementNetPoidsUniquement2.offset, 0}, {s::InclusTaxeSaisiPx.offset, 5}});
+  auto sheet = Sheet();
+  COptionTreeCtrlPrefPieces* tree = Pieces(*sheet)->GetTree();
+  struct Case {
+    int first, second;
+    bool secondChecked;
+  };
+  for (const Case& c : {Case{CNewPrefPieces::kTvaDebitsVentes, CNewPrefPieces::kTvaEncaissementsVentes, true},
+                        Case{CNewPrefPieces::kRemiseArticle, CNewPrefPieces::kRemiseClient, true},
+                        Case{CNewPrefPieces::kPoidsBrutAchats, CNewPrefPieces::kPoidsNetAchats, false}}) {
+    EXPECT_EQ(tree->GetCheck(c.first), !c.secondChecked) << c.first;
+    EXPECT_EQ(tree->GetCheck(c.second), c.secondChecked) << c.second;
+  }
+  // A radio cannot be unchecked; choosing the other one unchecks it.
+  Click(tree, CNewPrefPieces::kPoidsBrutAchats, false);
+  EXPECT_EQ(tree->GetCheck(CNewPrefPieces::kPoidsBrutAchats), 1);
+  Click(tree, CNewPrefPieces::kPoidsNetAchats, true);
+  EXPECT_EQ(tree->GetCheck(CNewPrefPieces::kPoidsBrutAchats), 0);
+  ASSERT_TRUE(sheet->SavePreferences()) << LastMessage().GetString();
+  const std::vector<uint8_t> stored = Stored();
+  EXPECT_EQ(stored[s::EncaissementsSurDebitsSur.offset], 1);
+  EXPECT_EQ(stored[s::ClientSurArtSur.offset], 1);
+  EXPECT_EQ(stored[s::UniquementNetPoidsUniquement2.offset], 1);
+  EXPECT_EQ(stored[s::InclusTaxeSaisiPx.offset], 1);
+}
+
+TEST_F(DocumentsPage, ASheetValidatedWithoutThePageLeavesItsBytes) {
+  StoreBytes({{s::WarnNegativeStockMakes.offset, 0}, {s::OptionStockDepot.offset, 1},
+              {s::NegativeStockMakesVente.offset, 1}, {s::EncaissementsSurDebitsSur.offset, 2},
+              {s::InclusTaxeSaisiPx.offset, 5}});
+  auto sheet = Sheet();
+  EXPECT_FALSE(sheet->GetPieces()->IsInitialise());
+  ASSERT_TRUE(sheet->SavePreferences()) << LastMessage().GetString();
+  EXPECT_EQ(Stored(), m_stored);
+}
+
+TEST_F(DocumentsPage, TheWeightUnitIsTheRecordsAndCancelPutsItBack) {
+  StoreBytes({{s::UnitePoids.offset, 2}});
+  auto sheet = Sheet();
+  QComboBox* unit = Pieces(*sheet)->GetUnitePoids();
+  EXPECT_EQ(unit->currentText(), u"Tonne"_qs);
+  unit->setCurrentIndex(unit->findData(3));
+  EXPECT_EQ(Record()[s::UnitePoids.offset], 3);
+  EXPECT_TRUE(sheet->GetPieces()->IsModifie());
+  sheet->CancelPreferences();
+  EXPECT_EQ(Record()[s::UnitePoids.offset], 2);
+  EXPECT_EQ(Stored(), m_stored);
+}
+
+TEST_F(Preferences, CivilitiesKeepTheirLinesPlaces) {
+  auto sheet = Sheet();
+  sheet->SetActivePage(sheet->GetTiers());
+  QListWidget* list = sheet->GetTiers()->GetCivilites()->GetList();
+  list->clear();
+  for (const char* text : {"M.", "", "Mme", "Un titre bien plus long que vingt"}) {
+    auto* item = new QListWidgetItem(ToQString(text), list);
+    item->setFlags(item->flags() | Qt::ItemIsEditable);
+  }
+  const char* expected[] = {"M.", "", "Mme", "Un titre bien plus l"};
+  for (int i = 0; i < CSociete::kNbCivilites; ++i) {
+    const char* entry = reinterpret_cast<const char*>(Record()) + CSociete::kCivilite + CSociete::kTailleCivilite * i;
+    EXPECT_STREQ(entry, i < 4 ? expected[i] : "") << i;
+  }
+  ASSERT_TRUE(sheet->SavePreferences()) << LastMessage().GetString();
+  EXPECT_STREQ(reinterpret_cast<const char*>(Stored().data()) + CSociete::kCivilite + 2 * CSociete::kTailleCivilite,
+               "Mme");
+}
+
+TEST_F(Preferences, SixteenStoredCivilitiesAreShownAndKeptButNoLineIsAdded) {
+  for (int i = 0; i < CSociete::kNbCivilites; ++i) {
+    char text[CSociete::kTailleCivilite] = {};
+    std::snprintf(text, sizeof text, "C%d", i);
+    std::memcpy(Record() + CSociete::kCivilite + CSociete::kTailleCivilite * i, text, sizeof text);
+  }
+  ASSERT_GE(m_societe->Update(), 0);
+  m_stored = Stored();
+  auto sheet = Sheet();
+  sheet->SetActivePage(sheet->GetTiers());
+  EListBox* civilites = sheet->GetTiers()->GetCivilites();
+  ASSERT_EQ(civilites->GetList()->count(), 16);
+  civilites->OnNew();
+  EXPECT_EQ(civilites->GetList()->count(), 16);
+  sheet->GetTiers()->StoreCivilites();
+  ASSERT_TRUE(sheet->SavePreferences()) << LastMessage().GetString();
+  EXPECT_EQ(Stored(), m_stored);
+}
+
+TEST_F(Preferences, TheCodeLengthIsKeptToTenForTheKindShown) {
+  Record()[dict::Societe::LongueurCodeClient.offset] = 6;
+  Record()[dict::Societe::LongueurCodeFourn.offset] = 8;
+  Record()[dict::Societe::CodesClientAuto.offset] = 1;
+  Record()[dict::Societe::FournsCodeAuto.offset] = 0;
+  auto sheet = Sheet();
+  CNewPrefTiers* page = sheet->GetTiers();
+  sheet->SetActivePage(page);
+  struct Case {
+    const char* typed;
+    int stored;
+  };
+  for (const Case& c : {Case{"12", 10}, Case{"4", 4}, Case{"10", 10}, Case{"7", 7}}) {
+    page->GetLongueur()->setText(c.typed);
+    page->OnLongueurChanged();
+    EXPECT_EQ(Record()[dict::Societe::LongueurCodeClient.offset], c.stored) << c.typed;
+  }
+  EXPECT_EQ(page->GetLongueur()->text(), u"7"_qs);
+  EXPECT_EQ(Record()[dict::Societe::LongueurCodeFourn.offset], 8);
+  // The suppliers' values, then the customers' again.
+  page->GetFournisseurs()->setChecked(true);
+  EXPECT_EQ(page->GetLongueur()->text(), u"8"_qs);
+  EXPECT_FALSE(page->GetCodification()->isChecked());
+  page->GetCodification()->setChecked(true);
+  page->GetLongueur()->setText(u"12"_qs);
+  page->OnLongueurChanged();
+  EXPECT_EQ(Record()[dict::Societe::LongueurCodeFourn.offset], 10);
+  EXPECT_EQ(Record()[dict::Societe::FournsCodeAuto.offset], 1);
+  page->GetClients()->setChecked(true);
+  EXPECT_EQ(page->GetLongueur()->text(), u"7"_qs);
+  EXPECT_TRUE(page->GetCodification()->isChecked());
+  EXPECT_EQ(Record()[dict::Societe::CodesClientAuto.offset], 1);
+  EXPECT_EQ(Record()[dict::Societe::LongueurCodeClient.offset], 7);
+  ASSERT_TRUE(sheet->SavePreferences()) << LastMessage().GetString();
+  EXPECT_EQ(Stored()[dict::Societe::LongueurCodeFourn.offset], 10);
+}
+
+TEST_F(Preferences, TheQuotesValidityAndModification) {
+  auto sheet = Sheet();
+  CNewPrefDevis* page = sheet->GetDevis();
+  sheet->SetActivePage(page);
+  EXPECT_EQ(page->GetDuree()->maximum(), 200);
+  page->GetDuree()->setValue(45);
+  page->GetModification()->setChecked(!page->GetModification()->isChecked());
+  const uint8_t modification = page->GetModification()->isChecked() ? 1 : 0;
+  ASSERT_TRUE(sheet->SavePreferences()) << LastMessage().GetString();
+  EXPECT_EQ(Stored()[dict::Societe::ValiditeDevisJours.offset], 45);
+  EXPECT_EQ(Stored()[dict::Societe::DevisChangedMayProgress.offset], modification);
+}
+
+namespace {
+
+int32_t Int32At(const uint8_t* record, int offset) {
+  int32_t value;
+  std::memcpy(&value, record + offset, 4);
+  return value;
+}
+
+}  // namespace
+
+TEST_F(Preferences, AConditionNumberOfSevenIsStoredThenRefusedByTheSheet) {
+  auto sheet = Sheet();
+  CNewPrefDEB* page = sheet->GetDEB();
+  sheet->SetActivePage(page);
+  // The spin stops at 2.
+  page->GetSpinCondition()->setValue(2);
+  page->GetSpinCondition()->stepUp();
+  EXPECT_EQ(page->GetSpinCondition()->value(), 2);
+  EXPECT_EQ(Int32At(Record(), dict::Societe::NumeroConditionLivraison.offset), 2);
+  page->GetCondition()->setText(u"7"_qs);
+  page->OnEditChanged(CNewPrefDEB::IDC_CONDITION);
+  EXPECT_EQ(Int32At(Record(), dict::Societe::NumeroConditionLivraison.offset), 7);
+  // Another page shown, dispatches on the page: the refusal brings back
+  // the arrivals' number.
+  page->GetExpedition()->setChecked(true);
+  sheet->SetActivePage(sheet->GetFormats());
+  EXPECT_FALSE(sheet->SavePreferences());
+  EXPECT_EQ(LastMessage(), Chaine("Le numéro de condition de livraison vaut 1 ou 2"));
+  EXPECT_EQ(sheet->GetActivePage(), page);
+  EXPECT_TRUE(page->GetIntroduction()->isChecked());
+  EXPECT_EQ(page->GetCondition()->text(), u"7"_qs);
+  EXPECT_EQ(Stored(), m_stored);
+  EXPECT_FALSE(ESchema::GetCurrent()->IsExclusive());
+}
+
+TEST_F(Preferences, EachFlowKeepsItsOwnValuesAndDispatchesAreCheckedFirst) {
+  auto sheet = Sheet();
+  CNewPrefDEB* page = sheet->GetDEB();
+  sheet->SetActivePage(page);
+  page->GetRegime()->setText(u"12"_qs);  // refused on arrivals
+  page->OnEditChanged(CNewPrefDEB::IDC_REGIME);
+  page->GetExpedition()->setChecked(true);
+  page->GetCondition()->setText(u"1"_qs);
+  page->OnEditChanged(CNewPrefDEB::IDC_CONDITION);
+  page->GetAvoirs()->setText(u"28"_qs);  // refused on dispatches
+  page->OnEditChanged(CNewPrefDEB::IDC_AVOIRS);
+  page->GetIntroduction()->setChecked(true);
+  EXPECT_EQ(page->GetRegime()->text(), u"12"_qs);
+  EXPECT_EQ(page->GetCondition()->text(), u"0"_qs);
+  EXPECT_FALSE(sheet->SavePreferences());
+  EXPECT_TRUE(page->GetExpedition()->isChecked());
+  EXPECT_EQ(page->GetAvoirs()->text(), u"28"_qs);
+  EXPECT_EQ(LastMessage(), Chaine("Les régimes autorisés à l'expédition sont les suivants:\n21,22,23,24,25,26,27,29,31,33 et 34"));
+  page->GetAvoirs()->setText(u"29"_qs);
+  page->OnEditChanged(CNewPrefDEB::IDC_AVOIRS);
+  EXPECT_FALSE(sheet->SavePreferences());
+  EXPECT_TRUE(page->GetIntroduction()->isChecked());
+  EXPECT_EQ(LastMessage(), Chaine("les régimes 11 et 19 sont appliqués à l'introduction..."));
+  page->GetRegime()->setText(u"19"_qs);
+  page->OnEditChanged(CNewPrefDEB::IDC_REGIME);
+  ASSERT_TRUE(sheet->SavePreferences()) << LastMessage().GetString();
+  const std::vector<uint8_t> stored = Stored();
+  EXPECT_EQ(Int32At(stored.data(), dict::Societe::NumeroConditionLivraison2.offset), 1);
+  uint16_t regime;
+  std::memcpy(&regime, stored.data() + dict::Societe::DefautFamillesFournNouveau.offset, 2);
+  EXPECT_EQ(regime, 19);
+}
+
+TEST_F(Preferences, WithoutAChangeOnTheIntraEuPageNothingIsChecked) {
+  const int32_t seven = 7;
+  std::memcpy(Record() + dict::Societe::NumeroConditionLivraison.offset, &seven, 4);
+  auto sheet = Sheet();
+  sheet->SetActivePage(sheet->GetDEB());
+  EXPECT_TRUE(sheet->CheckDEB());
+  ASSERT_TRUE(sheet->SavePreferences()) << LastMessage().GetString();
+}
+
+TEST_F(Preferences, TheGeneralPageOnlyWritesTheRegistryOnceShown) {
+  ERegKey(Chaine("Client-Serveur"))["Mode"].Delete();
+  ERegKey(Chaine("Cartable"))["GeolocScale"].Delete();
+  ERegKey(Chaine("Préférences"))["Sauvegarder Imprimante"].Delete();
+  ASSERT_GE(m_societe->Update(), 0);
+  m_stored = Stored();
+  {
+    auto untouched = Sheet();
+    ASSERT_TRUE(untouched->SavePreferences()) << LastMessage().GetString();
+  }
+  EXPECT_FALSE(ERegKey(Chaine("Client-Serveur"))["Mode"].Exist());
+  EXPECT_FALSE(ERegKey(Chaine("Cartable"))["GeolocScale"].Exist());
+  EXPECT_FALSE(ERegKey(Chaine("Préférences"))["Sauvegarder Imprimante"].Exist());
+  EXPECT_EQ(Stored(), m_stored);
+
+  // A scale not in the list shows the first one.
+  ASSERT_TRUE(ERegKey(Chaine("Cartable"))["GeolocScale"].Set(300u));
+  Record()[dict::Societe::EncryptionPDF.offset] = 0;
+  Record()[dict::Societe::OffChange.offset] = 4;
+  auto sheet = Sheet();
+  CNewPrefGeneral* page = sheet->GetGeneral();
+  sheet->SetActivePage(page);
+  EXPECT_TRUE(ERegKey(Chaine("Client-Serveur"))["Mode"].Exist());
+  EXPECT_EQ(ERegKey(Chaine("Client-Serveur"))["Mode"].Get(9u), 0u);
+  CCheckOptionTreeCtrl* tree = page->GetTree();
+  EXPECT_EQ(tree->GetItem(CNewPrefGeneral::kClientServeur)->checkState(0), Qt::Unchecked);
+  EXPECT_EQ(tree->GetItem(CNewPrefGeneral::kCryptagePdf)->checkState(0), Qt::Checked);
+  EXPECT_EQ(tree->GetItem(CNewPrefGeneral::kExchange)->checkState(0), Qt::Unchecked);
+  EXPECT_EQ(page->GetEchelle()->currentText(), u"25 m"_qs);
+  tree->GetItem(CNewPrefGeneral::kCryptagePdf)->setCheckState(0, Qt::Unchecked);
+  tree->GetItem(CNewPrefGeneral::kExchange)->setCheckState(0, Qt::Checked);
+  ASSERT_TRUE(sheet->SavePreferences()) << LastMessage().GetString();
+  const std::vector<uint8_t> stored = Stored();
+  EXPECT_EQ(stored[dict::Societe::EncryptionPDF.offset], 1);
+  EXPECT_EQ(stored[dict::Societe::OffChange.offset], 0);
+  EXPECT_EQ(ERegKey(Chaine("Cartable"))["GeolocScale"].Get(0u), 25u);
+  EXPECT_EQ(ERegKey(Chaine("Préférences"))["Sauvegarder Imprimante"].Get(9u), 0u);
+}
+
+TEST_F(Preferences, TheSearchSettingsAreWrittenTogetherOnceOneWasClicked) {
+  const char* values[] = {"Sauvegarder le tri dans les grilles de recherche", "Désactiver la recherche automatique",
+                          "Supprimer coontenu zone recherche", "Sauvegarder les paramètres des impressions"};
+  const ERegKey settings(Chaine("Settings"));
+  for (const char* value : values) settings[value].Delete();
+  {
+    auto shown = Sheet();
+    shown->SetActivePage(shown->GetDivers());
+    ASSERT_TRUE(shown->SavePreferences()) << LastMessage().GetString();
+  }
+  for (const char* value : values) EXPECT_FALSE(settings[value].Exist()) << value;
+  auto sheet = Sheet();
+  CNewPrefDivers* page = sheet->GetDivers();
+  sheet->SetActivePage(page);
+  page->GetSetting(CNewPrefDivers::IDC_VIDER)->click();
+  ASSERT_TRUE(sheet->SavePreferences()) << LastMessage().GetString();
+  for (const char* value : values) EXPECT_EQ(settings[value].Get(9u), value == values[2] ? 1u : 0u) << value;
+}
+
+TEST_F(Preferences, TheCommentAsLabelIsKeptPerPartyKind) {
+  Record()[dict::Societe::LibelleCommentReglEntree.offset] = 0;
+  Record()[dict::Societe::LibelleCommentReglEntree2.offset] = 0;
+  auto sheet = Sheet();
+  CNewPrefDivers* page = sheet->GetDivers();
+  sheet->SetActivePage(page);
+  page->GetFournisseurs()->setChecked(true);
+  page->GetCommentaire()->setChecked(true);
+  page->GetClients()->setChecked(true);
+  EXPECT_FALSE(page->GetCommentaire()->isChecked());
+  ASSERT_TRUE(sheet->SavePreferences()) << LastMessage().GetString();
+  EXPECT_EQ(Stored()[dict::Societe::LibelleCommentReglEntree2.offset], 1);
+  EXPECT_EQ(Stored()[dict::Societe::LibelleCommentReglEntree.offset], 0);
+}
+
+TEST_F(Preferences, AVoucherNumberPastTheMaximumOrBehindTheVouchersIsRefused) {
+  {
+    CBonAchats bons;
+    bons.InitBuffer();
+    auto* r = static_cast<uint8_t*>(bons.GetBuffer());
+    r[CBonAchats::kTypeBon] = CBonAchats::kBonAchat;
+    const int32_t fifteen = 15;
+    std::memcpy(r + CBonAchats::kNumBon, &fifteen, 4);
+    ASSERT_GE(bons.Insert(), 0);
+  }
+  auto sheet = Sheet();
+  CPrefFidelite* page = sheet->GetFidelite();
+  sheet->SetActivePage(page);
+  QLineEdit* vouchers = page->GetEdit(CBonAchats::kBonAchat);
+  QLineEdit* cheques = page->GetEdit(CBonAchats::kChequeCadeau);
+  struct Case {
+    QLineEdit* edit;
+    const char* typed;
+    const char* message;
+  };
+  for (const Case& c :
+       {Case{vouchers, "12", "Bon d'achat : Dernier Numéro utilisé 15"},
+        Case{vouchers, "99999999999",
+             "Attention, le numéro de pièce supérieur dépasse le maximum  2147483647,\nVeuillez modifier le préfixe ou "
+             "saisir un nouveau numéro..."},
+        Case{vouchers, "-1",
+             "Attention, le numéro de pièce supérieur dépasse le maximum  2147483647,\nVeuillez modifier le préfixe ou "
+             "saisir un nouveau numéro..."}}) {
+    c.edit->setText(ToQString(c.typed));
+    emit c.edit->textEdited(c.edit->text());
+    sheet->SetActivePage(sheet->GetFormats());
+    m_messages.Clear();
+    EXPECT_FALSE(sheet->SavePreferences()) << c.typed;
+    EXPECT_EQ(LastMessage(), Chaine(c.message)) << c.typed;
+    EXPECT_EQ(sheet->GetActivePage(), page);
+    EXPECT_EQ(vouchers->selectedText(), vouchers->text());
+    EXPECT_EQ(Stored(), m_stored);
+    EXPECT_FALSE(ESchema::GetCurrent()->IsExclusive());
+  }
+  // Equal to the last voucher is accepted; the gift cheques have none.
+  vouchers->setText(u"15"_qs);
+  emit vouchers->textEdited(vouchers->text());
+  cheques->setText(u"3"_qs);
+  emit cheques->textEdited(cheques->text());
+  ASSERT_TRUE(sheet->SavePreferences()) << LastMessage().GetString();
+  int32_t stored;
+  std::memcpy(&stored, Stored().data() + dict::Societe::NumBonAchat2.offset, 4);
+  EXPECT_EQ(stored, 3);
 }

@@ -1,0 +1,122 @@
+#include "management/recordviews/CAbtDescView.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QLabel>
+
+#include "business/catalogue/RecordBytes.h"
+#include "data/EAppServices.h"
+#include "dict/AbtDesc.h"
+#include "framework/orvasse/EFieldText.h"
+#include "framework/orvasse/controls/EEdit.h"
+#include "framework/qt/QtText.h"
+#include "framework/wistral/EWistral.h"
+
+namespace {
+namespace A = dict::AbtDesc;
+constexpr unsigned kNoRight = 5805;
+
+void ShowError(QWidget* parent, unsigned id) {
+  Chaine text;
+  text.LoadString(id);
+  EAppServices::ShowTaskMessage(parent, text, EAppServices::kTaskButtonOk, Chaine(), EAppServices::kTaskIconError, 0);
+}
+}  // namespace
+
+CAbtDescView::CAbtDescView(QWidget* parent) : CFichiersView(IDD, parent) {
+  SetKeyText(A::Libelle.offset, A::Libelle.width);
+  auto* grid = new QGridLayout(this);
+  const struct {
+    const char* label;
+    int id;
+    const DFieldLayout* field;
+  } fields[] = {{"Code :", IDC_CODE, &A::CodeAbtDesc},
+                {"Libellé :", IDC_LIBELLE, &A::Libelle},
+                {"Nombre de passages :", IDC_PASSAGES, &A::NbPassages},
+                {"Prix TTC de l'abonnement :", IDC_PRIX, &A::PrixTTC},
+                {"Validité :", IDC_VALIDITE, &A::DureeMois}};
+  int row = 0;
+  for (const auto& field : fields) {
+    auto* edit = new EEdit(field.id, this);
+    edit->Bind(FieldDesc(*field.field));
+    auto* caption = new QLabel(ToQString(field.label), this);
+    caption->setBuddy(edit);
+    grid->addWidget(caption, row, 0);
+    grid->addWidget(edit, row, 1);
+    if (row == 0) {
+      m_code = edit;
+      m_code->setMaxLength(A::CodeAbtDesc.width - 1);
+    } else {
+      m_champs[row - 1] = edit;
+    }
+    ++row;
+  }
+  grid->addWidget(new QLabel(ToQString("mois"), this), row - 1, 2);
+  m_sommeil = new QCheckBox(ToQString("En sommeil"), this);
+  m_sommeil->setObjectName(QStringLiteral("ctl%1").arg(IDC_SOMMEIL));
+  grid->addWidget(m_sommeil, row++, 1);
+  connect(m_sommeil, &QCheckBox::toggled, this, [this](bool on) {
+    SetModified(true);
+    if (IsModified()) {
+      GetBuffer()[A::Inactif.offset] = on ? 1 : 0;
+      return;
+    }
+    const QSignalBlocker blocker(m_sommeil);
+    m_sommeil->setChecked(!on);
+  });
+  m_total = new QLabel(this);
+  m_total->setObjectName(QStringLiteral("ctl%1").arg(IDC_TOTAL));
+  grid->addWidget(new QLabel(ToQString("Total réel TTC :"), this), row, 0);
+  grid->addWidget(m_total, row++, 1);
+  grid->setRowStretch(row, 1);
+}
+
+void CAbtDescView::OnInitialUpdate() {
+  CFichiersView::OnInitialUpdate();
+  if (!GetTable()) return;
+  if (RecordGet<uint16_t>(GetBuffer(), A::NbPassages.offset) == 0)
+    RecordPut<uint16_t>(GetBuffer(), A::NbPassages.offset, 1);
+  UpdateControls();
+  (GetPosition() == -1 ? m_code : m_champs[0])->setFocus();
+}
+
+void CAbtDescView::UpdateControls() {
+  CFichiersView::UpdateControls();
+  m_code->setReadOnly(GetPosition() != -1);
+  {
+    const QSignalBlocker blocker(m_sommeil);
+    m_sommeil->setChecked(GetBuffer()[A::Inactif.offset] != 0);
+  }
+  for (EEdit* edit : m_champs) edit->UpdateFromRecord();
+  CalculerTotaux();
+}
+
+void CAbtDescView::CalculerTotaux() {
+  m_totaux = CAbtDescFiche::Calculer(GetBuffer());
+  m_total->setText(QString::number(m_totaux.totalTTC, 'f', 2));
+}
+
+intptr_t CAbtDescView::OnControlModified(intptr_t wParam, intptr_t lParam) {
+  CalculerTotaux();
+  return CFichiersView::OnControlModified(wParam, lParam);
+}
+
+bool CAbtDescView::CanModify() {
+  if (EWistral::HasRight(kRightAbonnements)) return true;
+  ShowError(this, kNoRight);
+  return false;
+}
+
+bool CAbtDescView::Validate() {
+  CalculerTotaux();
+  const CAbtDescFiche::Refus refus = CAbtDescFiche::Verifier(GetBuffer(), m_totaux);
+  if (refus == CAbtDescFiche::ok) return true;
+  QWidget* focus = refus == CAbtDescFiche::codeVide ? static_cast<QWidget*>(m_code)
+                   : refus == CAbtDescFiche::libelleVide ? m_champs[0]
+                   : refus == CAbtDescFiche::passagesNuls ? m_champs[1]
+                   : refus == CAbtDescFiche::prixNul ? m_champs[2]
+                   : m_champs[3];
+  focus->setFocus();
+  ShowError(this, CAbtDescFiche::Message(refus));
+  return false;
+}

@@ -1,0 +1,73 @@
+#include "management/recordviews/CCondLivView.h"
+
+#include <QAction>
+#include <QGridLayout>
+#include <QLabel>
+
+#include "data/EAppServices.h"
+#include "dict/CondLiv.h"
+#include "framework/orvasse/EFieldText.h"
+#include "framework/orvasse/controls/EEdit.h"
+#include "framework/qt/QtText.h"
+#include "framework/wistral/EWistral.h"
+
+namespace {
+namespace L = dict::CondLiv;
+constexpr unsigned kNoRight = 5805;
+
+void ShowError(QWidget* parent, unsigned id) {
+  Chaine text;
+  text.LoadString(id);
+  EAppServices::ShowTaskMessage(parent, text, EAppServices::kTaskButtonOk, Chaine(), EAppServices::kTaskIconError, 0);
+}
+}  // namespace
+
+CCondLivView::CCondLivView(QWidget* parent) : CFichiersView(IDD, parent) {
+  SetKeyText(L::CodeConditionLivraison.offset, L::CodeConditionLivraison.width);
+  auto* grid = new QGridLayout(this);
+  const struct {
+    const char* label;
+    int id;
+    const DFieldLayout* field;
+  } fields[] = {{"&Code :", IDC_CODE, &L::CodeConditionLivraison},
+                {"&Libellé :", IDC_LIBELLE, &L::Libelle},
+                {"Forfait frais accessoires :", IDC_FORFAIT, &L::CoeffStat}};
+  int row = 0;
+  for (const auto& field : fields) {
+    auto* edit = new EEdit(field.id, this);
+    edit->Bind(FieldDesc(*field.field));
+    auto* caption = new QLabel(ToQString(field.label), this);
+    caption->setBuddy(edit);
+    grid->addWidget(caption, row, 0);
+    grid->addWidget(edit, row++, 1);
+    if (!m_code) m_code = edit;
+  }
+  m_code->setMaxLength(L::CodeConditionLivraison.width - 1);
+  grid->setRowStretch(row, 1);
+}
+
+void CCondLivView::OnInitialUpdate() {
+  CFichiersView::OnInitialUpdate();
+  if (!GetTable()) return;
+  UpdateControls();
+}
+
+void CCondLivView::UpdateControls() {
+  CFichiersView::UpdateControls();
+  m_code->setReadOnly(GetPosition() != -1);
+}
+
+bool CCondLivView::CanModify() {
+  if (EWistral::HasRight(kRightConditions)) return true;
+  ShowError(this, kNoRight);
+  return false;
+}
+
+bool CCondLivView::Validate() {
+  if (GetBuffer()[L::CodeConditionLivraison.offset]) return true;
+  m_code->setFocus();
+  ShowError(this, kCodeVide);
+  return false;
+}
+
+void CCondLivView::OnUpdateDelete(QAction* action) const { action->setEnabled(false); }

@@ -1,0 +1,159 @@
+#include "management/recordviews/CDepotView.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <cstdio>
+#include <cstring>
+
+#include "business/catalogue/CDepot.h"
+#include "business/catalogue/RecordBytes.h"
+#include "business/company/CSociete.h"
+#include "data/EAppServices.h"
+#include "dict/Depot.h"
+#include "framework/orvasse/EDate.h"
+#include "framework/orvasse/EFieldText.h"
+#include "framework/orvasse/controls/EControl.h"
+#include "framework/orvasse/controls/EEdit.h"
+#include "framework/qt/QtText.h"
+#include "framework/wistral/EWistral.h"
+
+namespace {
+namespace D = dict::Depot;
+constexpr unsigned kNoRight = 5805;
+constexpr unsigned kValide = 6881;
+constexpr unsigned kEnCours = 6866;
+
+void ShowError(QWidget* parent, unsigned id) {
+  Chaine text;
+  text.LoadString(id);
+  EAppServices::ShowTaskMessage(parent, text, EAppServices::kTaskButtonOk, Chaine(), EAppServices::kTaskIconError, 0);
+}
+
+EEdit* AddEdit(QGridLayout* grid, QWidget* parent, int row, const char* label, int id, const DFieldLayout& field) {
+  auto* edit = new EEdit(id, parent);
+  edit->Bind(FieldDesc(field));
+  auto* caption = new QLabel(ToQString(label), parent);
+  caption->setBuddy(edit);
+  grid->addWidget(caption, row, 0);
+  grid->addWidget(edit, row, 1);
+  return edit;
+}
+}  // namespace
+
+CDepotView::CDepotView(std::function<void()> recalcul, QWidget* parent)
+    : CFichiersView(IDD, parent), m_fiche(std::make_unique<CDepotFiche>(std::move(recalcul))) {
+  SetKeyText(D::Code.offset, D::Code.width);
+  auto* grid = new QGridLayout(this);
+  m_code = AddEdit(grid, this, 0, "&Code :", IDC_CODE, D::Code);
+  m_code->setMaxLength(D::Code.width - 1);
+  m_principal = new QCheckBox(ToQString("&Principal"), this);
+  m_principal->setObjectName(QStringLiteral("ctl%1").arg(IDC_PRINCIPAL));
+  grid->addWidget(m_principal, 0, 2);
+  AddEdit(grid, this, 1, "&Libellé :", IDC_LIBELLE, D::Libelle);
+  AddEdit(grid, this, 2, "Code Postal  :", IDC_CP, D::CP);
+  AddEdit(grid, this, 3, "Ville :", IDC_VILLE, D::Ville);
+  auto* inventaire = new QGroupBox(ToQString("Dernier inventaire "), this);
+  auto* box = new QGridLayout(inventaire);
+  m_date = new QLabel(inventaire);
+  m_date->setObjectName(QStringLiteral("ctl%1").arg(IDC_DATE_INVENTAIRE));
+  m_piece = new QLabel(inventaire);
+  m_piece->setObjectName(QStringLiteral("ctl%1").arg(IDC_PIECE_INVENTAIRE));
+  m_etat = new QLabel(inventaire);
+  m_etat->setObjectName(QStringLiteral("ctl%1").arg(IDC_ETAT));
+  box->addWidget(m_date, 0, 0);
+  box->addWidget(m_piece, 0, 1);
+  box->addWidget(new QLabel(ToQString("Etat : "), inventaire), 1, 0);
+  box->addWidget(m_etat, 1, 1);
+  grid->addWidget(inventaire, 4, 0, 1, 3);
+  grid->setRowStretch(5, 1);
+  connect(m_principal, &QCheckBox::toggled, this, [this](bool on) {
+    if (!on || GetBuffer()[D::DepotPrincipal.offset]) return;
+    SetModified(true);
+    if (IsModified()) {
+      GetBuffer()[D::DepotPrincipal.offset] = 1;
+      m_principal->setEnabled(false);
+    } else {
+      const QSignalBlocker blocker(m_principal);
+      m_principal->setChecked(false);
+    }
+  });
+}
+
+CDepotView::~CDepotView() = default;
+
+void CDepotView::OnInitialUpdate() {
+  CFichiersView::OnInitialUpdate();
+  if (!GetTable()) return;
+  // A new depot lies in the company's country.
+  if (GetPosition() == -1 && !RecordGet<int16_t>(GetBuffer(), D::NumeroPays.offset))
+    if (const uint8_t* societe = EAppServices::CurrentSocieteRecord())
+      std::memcpy(GetBuffer() + D::NumeroPays.offset, societe + CSociete::kPaysSociete, D::NumeroPays.width);
+  UpdateControls();
+}
+
+void CDepotView::UpdateControls() {
+  CFichiersView::UpdateControls();
+  m_code->setReadOnly(GetPosition() != -1);
+  const bool principal = GetBuffer()[D::DepotPrincipal.offset] != 0;
+  {
+    const QSignalBlocker blocker(m_principal);
+    m_principal->setChecked(principal);
+  }
+  m_principal->setEnabled(!principal);
+  ShowInventaire();
+}
+
+void CDepotView::ShowInventaire() {
+  const uint8_t* record = GetBuffer();
+  const EDate date(RecordGet<sDate>(record, D::DateDernierInventaire.offset));
+  m_date->setEnabled(date.IsValid());
+  m_piece->setEnabled(date.IsValid());
+  if (!date.IsValid()) {
+    m_date->clear();
+    m_piece->clear();
+    m_etat->clear();
+    return;
+  }
+  m_date->setText(ToQString(date.DateToString(EDate::formatFull)));
+  const Chaine prefixe(reinterpret_cast<const char*>(record + D::PrefixeDernierInventaire.offset),
+                       D::PrefixeDernierInventaire.width, true);
+  char piece[48];
+  std::snprintf(piece, sizeof piece, "%s %ld", prefixe.GetString(),
+                static_cast<long>(RecordGet<int32_t>(record, D::NumeroDernierInventaire.offset)));
+  m_piece->setText(ToQString(piece));
+  Chaine etat;
+  etat.LoadString(record[D::DernierInventaireValide.offset] ? kValide : kEnCours);
+  m_etat->setText(ToQString(etat));
+}
+
+bool CDepotView::CanModify() {
+  if (EWistral::HasRight(kRightDepots)) return true;
+  ShowError(this, kNoRight);
+  return false;
+}
+
+bool CDepotView::Validate() {
+  if (!GetBuffer()[D::Code.offset]) {
+    m_code->setFocus();
+    ShowError(this, kCodeVide);
+    return false;
+  }
+  m_fiche->AvantEcriture(GetBuffer(), GetPosition());
+  return true;
+}
+
+void CDepotView::AfterSave() {
+  auto* depots = dynamic_cast<CDepot*>(GetTable());
+  if (!m_fiche->IsPrincipalDemande() || !depots) return;
+  const long position = GetPosition() != -1 ? GetPosition() : depots->GetCurrent();
+  if (!m_fiche->ApresEcriture(*depots, position, GetBuffer())) ShowError(this, IDS_UPDATE_FAILED);
+  const bool principal = GetBuffer()[D::DepotPrincipal.offset] != 0;
+  const QSignalBlocker blocker(m_principal);
+  m_principal->setChecked(principal);
+  m_principal->setEnabled(!principal);
+}
+
+void CDepotView::OnUpdateDelete(QAction* action) const { action->setEnabled(false); }

@@ -1,0 +1,55 @@
+#pragma once
+// CDepotView: the record window of one stock depot: its code (typed once,
+// for a new depot), name, post code and town, whether it is the main
+// depot, and the last inventory done in it (read-only). Making a depot the
+// main depot takes the flag from the former one in one transaction after
+// the depot's save (CDepotFiche); with several depots the articles' stock
+// quantities are then recomputed. Saving needs right 171, since it can
+// rewrite every article; a depot is never deleted from here.
+#include <functional>
+#include <memory>
+
+#include "management/recordviews/CDepotFiche.h"
+#include "ui/views/CFichiersView.h"
+
+class EEdit;
+class QAction;
+class QCheckBox;
+class QLabel;
+
+class CDepotView : public CFichiersView {
+ public:
+  enum { IDD = 4638, IDC_CODE = 25262, IDC_LIBELLE = 25264, IDC_CP = 25126, IDC_VILLE = 26872 };
+  enum { IDC_PRINCIPAL = 26680, IDC_DATE_INVENTAIRE = 26318, IDC_PIECE_INVENTAIRE = 26317, IDC_ETAT = 26586 };
+  static constexpr int kRightDepots = 171;
+  // "Vous devez saisir un code..."
+  static constexpr unsigned kCodeVide = 5652;
+
+  // `recalcul` recomputes the stock quantities of every article.
+  explicit CDepotView(std::function<void()> recalcul, QWidget* parent = nullptr);
+  ~CDepotView() override;
+
+  void OnInitialUpdate() override;
+  void UpdateControls() override;
+  bool CanModify() override;
+  bool Validate() override;
+  void AfterSave() override;
+  void OnDelete() override {}
+  void OnUpdateDelete(QAction* action) const;
+
+  EEdit* GetCodeEdit() const { return m_code; }
+  QCheckBox* GetPrincipal() const { return m_principal; }
+  QLabel* GetEtat() const { return m_etat; }
+  QLabel* GetPieceInventaire() const { return m_piece; }
+  QLabel* GetDateInventaire() const { return m_date; }
+
+ private:
+  void ShowInventaire();
+
+  std::unique_ptr<CDepotFiche> m_fiche;
+  EEdit* m_code = nullptr;
+  QCheckBox* m_principal = nullptr;
+  QLabel* m_date = nullptr;
+  QLabel* m_piece = nullptr;
+  QLabel* m_etat = nullptr;
+};

@@ -1,0 +1,271 @@
+#include "management/recordviews/CDevisesView.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QTableWidget>
+#include <QVBoxLayout>
+#include <cstring>
+#include <vector>
+
+#include "business/catalogue/RecordBytes.h"
+#include "business/company/CDevises.h"
+#include "data/EAppServices.h"
+#include "data/GDataTable.h"
+#include "dict/Devises.h"
+#include "framework/orvasse/EFieldText.h"
+#include "framework/orvasse/controls/EControl.h"
+#include "framework/orvasse/controls/EEdit.h"
+#include "framework/orvasse/controls/EWindowMessage.h"
+#include "framework/qt/QtText.h"
+#include "framework/wistral/EWistral.h"
+
+namespace {
+namespace V = dict::Devises;
+constexpr unsigned kNoRight = 5805;
+
+void ShowError(QWidget* parent, unsigned id) {
+  Chaine text;
+  text.LoadString(id);
+  EAppServices::ShowTaskMessage(parent, text, EAppServices::kTaskButtonOk, Chaine(), EAppServices::kTaskIconError, 0);
+}
+
+EEdit* AddEdit(QGridLayout* grid, QWidget* parent, int row, int column, const char* label, int id,
+               const DFieldLayout& field) {
+  auto* edit = new EEdit(id, parent);
+  edit->Bind(FieldDesc(field));
+  auto* caption = new QLabel(ToQString(label), parent);
+  caption->setBuddy(edit);
+  grid->addWidget(caption, row, column);
+  grid->addWidget(edit, row, column + 1);
+  return edit;
+}
+
+QDate ToQDate(const EDate& date) {
+  return date.IsValid() ? QDate(date.GetYear(), date.GetMonth(), date.GetDay()) : QDate();
+}
+
+EDate Today() {
+  EDate today;
+  today.Today();
+  return today;
+}
+}  // namespace
+
+CDevisesView::CDevisesView(QWidget* parent)
+    : CFichiersView(IDD, parent), m_fiche(std::make_unique<CDevisesFiche>()), m_dateTaux(Today()) {
+  SetKeyText(V::Code.offset, V::Code.width);
+  auto* layout = new QVBoxLayout(this);
+  auto* grid = new QGridLayout;
+  m_code = AddEdit(grid, this, 0, 0, "&Code :", IDC_CODE, V::Code);
+  m_code->setMaxLength(V::Code.width - 1);
+  m_in = new QCheckBox(ToQString("Devise &IN"), this);
+  m_in->setObjectName(QStringLiteral("ctl%1").arg(IDC_IN));
+  grid->addWidget(m_in, 0, 2);
+  AddEdit(grid, this, 1, 0, "&Libellé :", IDC_LIBELLE, V::Libelle);
+  AddEdit(grid, this, 2, 0, "&Unité monétaire :", IDC_UNITE, V::NomUniteDevise);
+  AddEdit(grid, this, 3, 0, "&Sous-unité :", IDC_SOUS_UNITE, V::NomUniteSousDevise);
+  AddEdit(grid, this, 4, 0, "&Symbole :", IDC_SYMBOLE, V::Symbole);
+  layout->addLayout(grid);
+  auto* cours = new QGroupBox(ToQString("Cours : "), this);
+  auto* coursGrid = new QGridLayout(cours);
+  m_valeur = AddEdit(coursGrid, cours, 0, 0, "Valeur :", IDC_VALEUR, V::Taux);
+  SetOwnerWindow(m_valeur, this);
+  m_date = new QDateEdit(cours);
+  m_date->setObjectName(QStringLiteral("ctl%1").arg(IDC_DATE));
+  m_date->setCalendarPopup(true);
+  m_date->setDate(ToQDate(m_dateTaux));
+  auto* du = new QLabel(ToQString("D&u :"), cours);
+  du->setBuddy(m_date);
+  coursGrid->addWidget(du, 0, 2);
+  coursGrid->addWidget(m_date, 0, 3);
+  layout->addWidget(cours);
+  auto* historique = new QGroupBox(ToQString("Historique : "), this);
+  auto* box = new QVBoxLayout(historique);
+  m_historique = new QTableWidget(0, 2, historique);
+  m_historique->setObjectName(QStringLiteral("ctl%1").arg(IDC_HISTORIQUE));
+  m_historique->setHorizontalHeaderLabels({ToQString("Date"), ToQString("Cours")});
+  m_historique->setSelectionBehavior(QAbstractItemView::SelectRows);
+  m_historique->setSelectionMode(QAbstractItemView::SingleSelection);
+  m_historique->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  m_historique->verticalHeader()->hide();
+  m_historique->horizontalHeader()->setStretchLastSection(true);
+  box->addWidget(m_historique);
+  layout->addWidget(historique, 1);
+
+  connect(m_in, &QCheckBox::toggled, this, [this](bool on) {
+    SetModified(true);
+    if (IsModified()) {
+      RecordPut<int32_t>(GetBuffer(), V::DeviseIN.offset, on ? 1 : 0);
+    } else {
+      const QSignalBlocker blocker(m_in);
+      m_in->setChecked(!on);
+    }
+  });
+  connect(m_date, &QDateEdit::dateChanged, this, [this](const QDate& date) {
+    if (!date.isValid()) return;
+    m_dateTaux = EDate(date.year(), date.month(), date.day());
+    long position = -1;
+    ShowTaux(m_fiche->TauxA(Code(), m_dateTaux, &position));
+    if (position >= 0) RemplirHistorique(position);
+  });
+  connect(m_historique, &QTableWidget::cellClicked, this, [this](int row, int) { ChoisirLigne(row); });
+}
+
+CDevisesView::~CDevisesView() = default;
+
+Chaine CDevisesView::Code() const {
+  return Chaine(reinterpret_cast<const char*>(const_cast<CDevisesView*>(this)->GetBuffer() + V::Code.offset),
+                V::Code.width, true);
+}
+
+void CDevisesView::OnInitialUpdate() {
+  CFichiersView::OnInitialUpdate();
+  if (!GetTable()) return;
+  UpdateControls();
+}
+
+void CDevisesView::UpdateControls() {
+  CFichiersView::UpdateControls();
+  m_code->setReadOnly(GetPosition() != -1);
+  {
+    const QSignalBlocker blocker(m_in);
+    m_in->setChecked(RecordGet<int32_t>(GetBuffer(), V::DeviseIN.offset) != 0);
+  }
+  if (!m_garderTravail) m_fiche->Charger(Code());
+  RemplirHistorique(-1);
+}
+
+void CDevisesView::RemplirHistorique(long position) {
+  const Chaine code = Code();
+  CHistDevTemp& travail = m_fiche->GetTravail();
+  m_historique->setRowCount(0);
+  travail.SetRangeDevise(code.GetString());
+  if (code.IsEmpty()) return;
+  int selected = -1;
+  for (long p = travail.GetFirst(); p >= 0; p = travail.GetNext()) {
+    const auto* r = static_cast<const uint8_t*>(travail.GetBuffer());
+    EDate date;
+    std::memcpy(&date, r + CHistDev::kDate, sizeof date);
+    const int row = m_historique->rowCount();
+    m_historique->insertRow(row);
+    auto* dateItem = new QTableWidgetItem(ToQString(date.DateToString(EDate::formatFull)));
+    dateItem->setData(Qt::UserRole, static_cast<qlonglong>(p));
+    m_historique->setItem(row, 0, dateItem);
+    m_historique->setItem(row, 1, new QTableWidgetItem(QString::number(RecordGet<double>(r, CHistDev::kTaux), 'g', 15)));
+    if (p == position) selected = row;
+  }
+  if (selected >= 0) m_historique->selectRow(selected);
+}
+
+void CDevisesView::ShowTaux(double rate) {
+  RecordPut<double>(GetBuffer(), V::Taux.offset, rate);
+  m_valeur->UpdateFromRecord();
+}
+
+void CDevisesView::SetDateTaux(const EDate& date) { m_date->setDate(ToQDate(date)); }
+
+void CDevisesView::ChoisirLigne(int row) {
+  const QTableWidgetItem* item = row >= 0 ? m_historique->item(row, 0) : nullptr;
+  if (!item) return;
+  CHistDevTemp& travail = m_fiche->GetTravail();
+  if (travail.RePos(item->data(Qt::UserRole).toLongLong()) < 0) return;
+  const auto* r = static_cast<const uint8_t*>(travail.GetBuffer());
+  EDate date;
+  std::memcpy(&date, r + CHistDev::kDate, sizeof date);
+  ShowTaux(RecordGet<double>(r, CHistDev::kTaux));
+  m_dateTaux = date;
+  const QSignalBlocker blocker(m_date);
+  m_date->setDate(ToQDate(date));
+}
+
+intptr_t CDevisesView::OnControlModified(intptr_t wParam, intptr_t lParam) {
+  const intptr_t result = CFichiersView::OnControlModified(wParam, lParam);
+  if (wParam == IDC_VALEUR && IsModified()) {
+    const double rate = RecordGet<double>(GetBuffer(), V::Taux.offset);
+    const long position = m_fiche->SaisirTaux(Code(), m_dateTaux, rate);
+    if (position >= 0) RemplirHistorique(position);
+  }
+  return result;
+}
+
+void CDevisesView::OnDelete() {
+  const QList<QTableWidgetItem*> chosen = m_historique->selectedItems();
+  if (chosen.isEmpty()) return;
+  const int row = chosen.front()->row();
+  const QTableWidgetItem* item = m_historique->item(row, 0);
+  if (!item || !CanModify()) return;
+  SetModified(true);
+  if (!IsModified() || !m_fiche->Supprimer(item->data(Qt::UserRole).toLongLong())) return;
+  RemplirHistorique(-1);
+  if (m_historique->rowCount() > 0) {
+    m_historique->selectRow(0);
+    ChoisirLigne(0);
+  } else {
+    ShowTaux(0);
+    SetDateTaux(Today());
+  }
+}
+
+void CDevisesView::OnUpdateDelete(QAction* action) const { action->setEnabled(m_historique->rowCount() > 0); }
+
+bool CDevisesView::CanModify() {
+  if (EWistral::HasRight(kRightDevises)) return true;
+  ShowError(this, kNoRight);
+  return false;
+}
+
+bool CDevisesView::Validate() {
+  if (Code().IsEmpty()) {
+    m_code->setFocus();
+    ShowError(this, kCodeVide);
+    return false;
+  }
+  // The current rate the record keeps is the history's first one.
+  double rate = 0;
+  EDate date;
+  m_fiche->Premier(Code(), rate, date);
+  RecordPut<double>(GetBuffer(), V::Taux.offset, rate);
+  RecordPut<double>(GetBuffer(), V::TauxCourant.offset, rate);
+  std::memcpy(GetBuffer() + V::DateTaux.offset, &date, sizeof date);
+  return true;
+}
+
+void CDevisesView::AfterSave() { m_historiqueEcrit = m_fiche->Enregistrer(Code()); }
+
+bool CDevisesView::Save() {
+  GDataTable* table = GetTable();
+  if (!IsModified() || GetLastAnswer() != kYes || !table) return CFichiersView::Save();
+  const bool nouveau = GetPosition() == -1;
+  const std::vector<uint8_t> saisie(GetBuffer(), GetBuffer() + table->GetSizeBuffer());
+  if (!table->StartTransaction()) {
+    ShowError(this, IDS_UPDATE_FAILED);
+    return false;
+  }
+  m_historiqueEcrit = false;
+  m_garderTravail = true;
+  const bool saved = CFichiersView::Save();
+  m_garderTravail = false;
+  if (saved && m_historiqueEcrit && table->CloseTransaction()) {
+    CDevises::ChargerCache();
+    UpdateControls();
+    return true;
+  }
+  if (table->IsInTransaction()) table->AbortTransaction();
+  if (!saved) return false;
+  // The record's write is undone with the history's: the window keeps
+  // what was typed, still to be saved.
+  ShowError(this, nouveau ? IDS_INSERT_FAILED : IDS_UPDATE_FAILED);
+  m_garderTravail = true;
+  if (nouveau) OnUpdate(this, -1);
+  std::memcpy(GetBuffer(), saisie.data(), saisie.size());
+  EControl::SetOrigin(this, GetBuffer());
+  UpdateControls();
+  m_garderTravail = false;
+  SetModified(true);
+  return false;
+}

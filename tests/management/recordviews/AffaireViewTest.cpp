@@ -1,0 +1,125 @@
+// The business-deal record view offscreen: the default states seeded once,
+// a typed state created at the save, and the closing date's check.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QTemporaryDir>
+#include <memory>
+#include <vector>
+
+#include "business/catalogue/RecordBytes.h"
+#include "business/parties/CAffaire.h"
+#include "business/parties/CEtatAffaire.h"
+#include "data/EAppServices.h"
+#include "data/GDataTable.h"
+#include "dict/Affaire.h"
+#include "framework/orvasse/controls/EEdit.h"
+#include "framework/qt/QtText.h"
+#include "framework/wistral/EWistral.h"
+#include "management/recordviews/CAffaireView.h"
+#include "tests/business/catalogue/CatalogueDossier.h"
+#include "tests/fixtures/QtWindows.h"
+#include "tests/fixtures/ScopedEnv.h"
+#include "ui/views/CFichiersDoc.h"
+#include "ui/views/CFichiersDocTemplate.h"
+
+namespace {
+
+namespace F = dict::Affaire;
+
+std::unique_ptr<GDataTable> NewTable(uint32_t id) {
+  if (id == CAffaire::kTableId) return std::make_unique<CAffaire>();
+  return std::make_unique<GDataTable>(static_cast<int>(id));
+}
+
+std::vector<QString> States() {
+  CEtatAffaire etats;
+  std::vector<QString> labels;
+  for (long p = etats.GetFirst(CEtatAffaire::cleNumero); p >= 0; p = etats.GetNext())
+    labels.push_back(ToQString(Chaine(static_cast<const char*>(etats.GetBuffer()) + CEtatAffaire::kLibelle,
+                                      CEtatAffaire::kLibelleSize, true)));
+  return labels;
+}
+
+class AffaireView : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(m_dossier.IsReady());
+    EWistral::SetCurrentUser("ADMIN", {}, true);
+    m_area.resize(600, 400);
+    m_area.show();
+  }
+  void TearDown() override {
+    m_area.closeAllSubWindows();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EWistral::ResetCurrentUser();
+  }
+  CAffaireView* Open(long position) {
+    CFichiersDoc* document = m_template.OpenFiche(CAffaire::kTableId, [] { return new CAffaireView; }, position);
+    if (!document || document->GetViews().empty()) return nullptr;
+    return dynamic_cast<CAffaireView*>(document->GetViews().back());
+  }
+
+  struct QtFirst {
+    QtFirst() { EnsureQt(); }
+  } m_qt;
+  QTemporaryDir m_settings;
+  ScopedEnv m_settingsRoot{"TRALON_SETTINGS_ROOT", m_settings.path().toUtf8().constData()};
+  CatalogueDossier m_dossier;
+  QMdiArea m_area;
+  CFichiersDocTemplate m_template{CFichiersDocTemplate::IDR_FICHES, &m_area, &NewTable, CViewFactory()};
+};
+
+TEST_F(AffaireView, TheDefaultStatesAreSeededOnceAndATypedStateIsCreated) {
+  ASSERT_TRUE(States().empty());
+  CAffaireView* view = Open(-1);
+  ASSERT_NE(view, nullptr);
+  const std::vector<QString> seeded = {ToQString(Chaine("En cours")), ToQString(Chaine("Gagnée")),
+                                       ToQString(Chaine("Perdue"))};
+  EXPECT_EQ(States(), seeded);
+  EXPECT_EQ(view->GetEtat()->count(), 4);
+  EXPECT_EQ(view->GetEtat()->currentIndex(), 0);
+
+  RecordPutText(view->GetBuffer(), F::CodeAffaire.offset, F::CodeAffaire.width, "AF1");
+  view->SetModified(true);
+  view->GetEtat()->setEditText(QStringLiteral("Relance"));
+  ASSERT_TRUE(view->Save());
+  std::vector<QString> now = seeded;
+  now.push_back(QStringLiteral("Relance"));
+  EXPECT_EQ(States(), now);
+  CAffaire affaires;
+  char key[F::CodeAffaire.width] = "AF1";
+  ASSERT_GE(affaires.GetEqual(0, key, sizeof key), 0);
+  EXPECT_EQ(RecordGet<uint16_t>(static_cast<const uint8_t*>(affaires.GetBuffer()), F::NumEtat.offset), 4);
+  EXPECT_EQ(view->GetEtat()->currentText(), QStringLiteral("Relance"));
+  TearDown();
+
+  // A second opening seeds nothing more.
+  EWistral::SetCurrentUser("ADMIN", {}, true);
+  ASSERT_NE(Open(-1), nullptr);
+  EXPECT_EQ(States(), now);
+}
+
+TEST_F(AffaireView, AClosingDateBeforeTheCreationDateIsRefused) {
+  CAffaireView* view = Open(-1);
+  ASSERT_NE(view, nullptr);
+  RecordPutText(view->GetBuffer(), F::CodeAffaire.offset, F::CodeAffaire.width, "AF2");
+  view->GetDate(false)->setDate(QDate(2024, 3, 10));
+  view->GetDate(true)->setDate(QDate(2024, 3, 9));
+  EMessageRecorder recorder;
+  EXPECT_FALSE(view->Save());
+  ASSERT_EQ(recorder.Messages().size(), 1u);
+  EXPECT_EQ(ToQString(recorder.Messages()[0].content),
+            ToQString(Chaine("Attention, La date de clôture est inférieure à la date de création...")));
+  CAffaire affaires;
+  EXPECT_LT(affaires.GetFirst(0), 0);
+  view->GetDate(true)->setDate(QDate(2024, 3, 10));
+  EXPECT_TRUE(view->Save());
+  EXPECT_GE(affaires.GetFirst(0), 0);
+}
+
+}  // namespace

@@ -1,0 +1,191 @@
+// The bank record view offscreen: the RIB fields follow a French IBAN and
+// build it back, but never overwrite a foreign one; the save's checks on
+// the code, the IBAN and the BIC.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QGroupBox>
+#include <QMdiArea>
+#include <QTemporaryDir>
+#include <QTest>
+#include <cstring>
+#include <memory>
+
+#include "business/catalogue/RecordBytes.h"
+#include "business/parties/CBanque.h"
+#include "data/EAppServices.h"
+#include "data/GDataTable.h"
+#include "dict/Banque.h"
+#include "framework/orvasse/controls/EEdit.h"
+#include "framework/qt/QtText.h"
+#include "framework/quenti/EBIC.h"
+#include "framework/quenti/EIBAN.h"
+#include "framework/wistral/EWistral.h"
+#include "management/recordviews/CBanqueFiche.h"
+#include "management/recordviews/CBanqueView.h"
+#include "tests/business/catalogue/CatalogueDossier.h"
+#include "tests/fixtures/QtWindows.h"
+#include "tests/fixtures/ScopedEnv.h"
+#include "ui/views/CFichiersDoc.h"
+#include "ui/views/CFichiersDocTemplate.h"
+
+namespace {
+
+namespace B = dict::Banque;
+constexpr const char* kFrancais = "FR7630006000011234567890189";
+constexpr const char* kAllemand = "DE89370400440532013000";
+
+std::unique_ptr<GDataTable> NewTable(uint32_t id) {
+  if (id == CBanque::kTableId) return std::make_unique<CBanque>();
+  return std::make_unique<GDataTable>(static_cast<int>(id));
+}
+
+Chaine Texte(const uint8_t* record, const DFieldLayout& field) {
+  return Chaine(reinterpret_cast<const char*>(record + field.offset), field.width, true);
+}
+
+class BanqueView : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(m_dossier.IsReady());
+    EWistral::SetCurrentUser("ADMIN", {}, true);
+    m_area.resize(700, 600);
+    m_area.show();
+  }
+  void TearDown() override {
+    m_area.closeAllSubWindows();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EWistral::ResetCurrentUser();
+  }
+  CBanqueView* Open(long position) {
+    CFichiersDoc* document = m_template.OpenFiche(CBanque::kTableId, [] { return new CBanqueView; }, position);
+    if (!document || document->GetViews().empty()) return nullptr;
+    return dynamic_cast<CBanqueView*>(document->GetViews().back());
+  }
+  static long Insert(const char* code, const char* iban) {
+    CBanque banques;
+    banques.InitBuffer();
+    auto* r = static_cast<uint8_t*>(banques.GetBuffer());
+    RecordPutText(r, B::Code.offset, B::Code.width, code);
+    RecordPut(r, CBanque::kIBAN, EIBAN(Chaine(iban)));
+    return banques.Insert();
+  }
+  static long Find(CBanque& banques, const char* code) {
+    char key[CBanque::kTailleCode] = {};
+    std::strncpy(key, code, sizeof key - 1);
+    return banques.GetEqual(0, key, sizeof key);
+  }
+  static Chaine StoredIban(const char* code) {
+    CBanque banques;
+    if (Find(banques, code) < 0) return Chaine("(none)");
+    return RecordGet<EIBAN>(static_cast<const uint8_t*>(banques.GetBuffer()), CBanque::kIBAN).GetText();
+  }
+  static void Type(QLineEdit* edit, const char* text) {
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, text);
+  }
+
+  struct QtFirst {
+    QtFirst() { EnsureQt(); }
+  } m_qt;
+  QTemporaryDir m_settings;
+  ScopedEnv m_settingsRoot{"TRALON_SETTINGS_ROOT", m_settings.path().toUtf8().constData()};
+  CatalogueDossier m_dossier;
+  QMdiArea m_area;
+  CFichiersDocTemplate m_template{CFichiersDocTemplate::IDR_FICHES, &m_area, &NewTable, CViewFactory()};
+};
+
+TEST_F(BanqueView, AForeignIbanIsKeptOverSavesWhateverTheRibFieldsHold) {
+  const long position = Insert("DE", kAllemand);
+  ASSERT_GE(position, 0);
+  CBanqueView* view = Open(position);
+  ASSERT_NE(view, nullptr);
+  EXPECT_FALSE(view->GetRibGroup()->isVisibleTo(view));
+  for (int save = 0; save < 2; ++save) {
+    // French fields left over from another bank read before.
+    uint8_t* r = view->GetBuffer();
+    RecordPutText(r, B::CodeBanque.offset, B::CodeBanque.width, "30006");
+    RecordPutText(r, B::CodeGuichet.offset, B::CodeGuichet.width, "00001");
+    RecordPutText(r, B::NumCompte.offset, B::NumCompte.width, "12345678901");
+    RecordPutText(r, B::CleRIB.offset, B::CleRIB.width, "89");
+    view->SetModified(true);
+    ASSERT_TRUE(view->Save());
+    EXPECT_EQ(StoredIban("DE"), Chaine(kAllemand));
+  }
+}
+
+TEST_F(BanqueView, TheRibFollowsAFrenchIbanOnlyAndBuildsItBack) {
+  CBanqueView* view = Open(-1);
+  ASSERT_NE(view, nullptr);
+  EXPECT_TRUE(view->GetRibGroup()->isVisibleTo(view));
+  Type(view->GetIbanEdit(), kFrancais);
+  EXPECT_TRUE(view->GetRibGroup()->isVisibleTo(view));
+  EXPECT_EQ(view->GetRibEdit(CBanqueFiche::ribBanque)->text(), "30006");
+  EXPECT_EQ(view->GetRibEdit(CBanqueFiche::ribGuichet)->text(), "00001");
+  EXPECT_EQ(view->GetRibEdit(CBanqueFiche::ribCompte)->text(), "12345678901");
+  EXPECT_EQ(view->GetRibEdit(CBanqueFiche::ribCle)->text(), "89");
+  Type(view->GetIbanEdit(), kAllemand);
+  EXPECT_FALSE(view->GetRibGroup()->isVisibleTo(view));
+  for (int i = 0; i < CBanqueFiche::kNbRib; ++i) EXPECT_TRUE(view->GetRibEdit(i)->text().isEmpty()) << i;
+
+  // Typed RIB fields make the French IBAN; a short one is padded on leaving.
+  view->GetIbanEdit()->selectAll();
+  QTest::keyClick(view->GetIbanEdit(), Qt::Key_Backspace);
+  EXPECT_TRUE(view->GetRibGroup()->isVisibleTo(view));
+  Type(view->GetRibEdit(CBanqueFiche::ribBanque), "30006");
+  Type(view->GetRibEdit(CBanqueFiche::ribGuichet), "1");
+  QTest::keyClick(view->GetRibEdit(CBanqueFiche::ribGuichet), Qt::Key_Return);
+  EXPECT_EQ(view->GetRibEdit(CBanqueFiche::ribGuichet)->text(), "00001");
+  Type(view->GetRibEdit(CBanqueFiche::ribCompte), "12345678901");
+  Type(view->GetRibEdit(CBanqueFiche::ribCle), "89");
+  EXPECT_EQ(view->GetIbanEdit()->text(), kFrancais);
+  view->SetModified(false);
+}
+
+TEST_F(BanqueView, TheSaveRefusesAnEmptyCodeAsksAboutTheIbanAndDropsABadBic) {
+  CBanqueView* view = Open(-1);
+  ASSERT_NE(view, nullptr);
+  EMessageRecorder recorder;
+  Type(view->GetIbanEdit(), "DE00370400440532013000");
+  EXPECT_FALSE(view->Save());
+  ASSERT_EQ(recorder.Messages().size(), 1u);
+  EXPECT_EQ(ToQString(recorder.Messages()[0].content), ToQString(Chaine("Vous devez saisir un code...")));
+  EXPECT_EQ(StoredIban(""), Chaine("(none)"));
+
+  // An invalid IBAN: "Yes" (check it) refuses, "No" saves.
+  Type(view->GetCodeEdit(), "BQ");
+  Type(view->GetBicEdit(), "NOTABIC!");
+  recorder.Clear();
+  recorder.QueueAnswer(EAppServices::kIdYes);
+  EXPECT_FALSE(view->Save());
+  ASSERT_EQ(recorder.Messages().size(), 1u);
+  EXPECT_EQ(ToQString(recorder.Messages()[0].content),
+            ToQString(Chaine("Clef R.I.B. inexacte\nVoulez-vous la vérifier ?")));
+  EXPECT_EQ(StoredIban("BQ"), Chaine("(none)"));
+  Type(view->GetBicEdit(), "NOTABIC!");
+  recorder.Clear();
+  recorder.QueueAnswer(EAppServices::kIdNo);
+  EXPECT_TRUE(view->Save());
+  ASSERT_EQ(recorder.Messages().size(), 2u);
+  EXPECT_EQ(ToQString(recorder.Messages()[1].content),
+            ToQString(Chaine("La valeur du BIC est inexacte. Elle ne sera pas conservée")));
+  EXPECT_EQ(StoredIban("BQ"), Chaine("DE00370400440532013000"));
+  CBanque banques;
+  ASSERT_GE(Find(banques, "BQ"), 0);
+  const auto* r = static_cast<const uint8_t*>(banques.GetBuffer());
+  EXPECT_TRUE(RecordGet<EBIC>(r, CBanque::kBIC).IsEmpty());
+  EXPECT_TRUE(Texte(r, B::TexteBIC).IsEmpty());
+  EXPECT_TRUE(view->GetBicEdit()->text().isEmpty());
+
+  // A valid BIC is kept.
+  Type(view->GetBicEdit(), "DEUTDEFF");
+  recorder.Clear();
+  recorder.QueueAnswer(EAppServices::kIdNo);
+  EXPECT_TRUE(view->Save());
+  ASSERT_GE(Find(banques, "BQ"), 0);
+  EXPECT_EQ(RecordGet<EBIC>(static_cast<const uint8_t*>(banques.GetBuffer()), CBanque::kBIC).GetText(),
+            Chaine("DEUTDEFF"));
+}
+
+}  // namespace

@@ -1,0 +1,178 @@
+// Coupon texts wrapped at the register's line width, headless and in the
+// coupon record view offscreen; a text that would pass 255 characters is
+// refused and kept as it was.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QMdiArea>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+#include <string>
+
+#include "business/parties/CCouponSupp.h"
+#include "data/EAppServices.h"
+#include "data/GDataTable.h"
+#include "dict/CouponSupp.h"
+#include "framework/orvasse/controls/EEdit.h"
+#include "framework/qt/QtText.h"
+#include "framework/wistral/EWistral.h"
+#include "management/recordviews/CCouponFiche.h"
+#include "management/recordviews/CCouponSuppView.h"
+#include "tests/business/catalogue/CatalogueDossier.h"
+#include "tests/fixtures/QtWindows.h"
+#include "tests/fixtures/ScopedEnv.h"
+#include "ui/views/CFichiersDoc.h"
+#include "ui/views/CFichiersDocTemplate.h"
+
+namespace {
+
+namespace C = dict::CouponSupp;
+
+std::string Repeat(char c, int n) { return std::string(static_cast<size_t>(n), c); }
+
+TEST(CouponFiche, WrappingCutsLongLinesAndCarriesTheirRestForward) {
+  const std::string a30 = Repeat('a', 30), b30 = Repeat('b', 30), c10 = Repeat('c', 10);
+  const struct {
+    const char* name;
+    std::string text;
+    int width;
+    bool changed;
+    std::string result;
+  } cases[] = {
+      {"one line of 70 at 30", a30 + b30 + c10, 30, true, a30 + "\r\n" + b30 + "\r\n" + c10},
+      {"free width", a30 + b30 + c10, 0, false, a30 + b30 + c10},
+      {"nothing longer than the width", "abc\r\ndef", 30, false, "abc\r\ndef"},
+      {"the rest flows to the next line", Repeat('x', 35) + "\r\nyy", 30,
+       true, Repeat('x', 30) + "\r\nxxxxxyy"},
+      {"LF alone counts as a line end", Repeat('x', 32) + "\nz", 30, true, Repeat('x', 30) + "\r\nxxz"},
+      {"a long rest after the last line is cut once", Repeat('x', 100), 30, true,
+       Repeat('x', 30) + "\r\n" + Repeat('x', 30) + "\r\n" + Repeat('x', 40)},
+  };
+  for (const auto& c : cases) {
+    Chaine text(c.text.c_str());
+    EXPECT_EQ(CCouponFiche::Couper(text, c.width), c.changed) << c.name;
+    EXPECT_EQ(std::string(text.GetString()), c.result) << c.name;
+  }
+}
+
+std::unique_ptr<GDataTable> NewTable(uint32_t id) {
+  if (id == CCouponSupp::kTableId) return std::make_unique<CCouponSupp>();
+  return std::make_unique<GDataTable>(static_cast<int>(id));
+}
+
+class CouponSuppView : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(m_dossier.IsReady());
+    EWistral::SetCurrentUser("ADMIN", {}, true);
+    m_area.resize(700, 600);
+    m_area.show();
+  }
+  void TearDown() override {
+    m_area.closeAllSubWindows();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EWistral::ResetCurrentUser();
+  }
+  CCouponSuppView* Open(long position) {
+    CFichiersDoc* document =
+        m_template.OpenFiche(CCouponSupp::kTableId, [] { return new CCouponSuppView; }, position);
+    if (!document || document->GetViews().empty()) return nullptr;
+    return dynamic_cast<CCouponSuppView*>(document->GetViews().back());
+  }
+  static std::string Texte(CCouponSuppView* view, int i) {
+    const int offset = i == 0 ? C::Texte1.offset : C::Texte2.offset;
+    return std::string(Chaine(reinterpret_cast<const char*>(view->GetBuffer() + offset), C::Texte1.width, true)
+                           .GetString());
+  }
+
+  struct QtFirst {
+    QtFirst() { EnsureQt(); }
+  } m_qt;
+  QTemporaryDir m_settings;
+  ScopedEnv m_settingsRoot{"TRALON_SETTINGS_ROOT", m_settings.path().toUtf8().constData()};
+  CatalogueDossier m_dossier;
+  QMdiArea m_area;
+  CFichiersDocTemplate m_template{CFichiersDocTemplate::IDR_FICHES, &m_area, &NewTable, CViewFactory()};
+};
+
+TEST_F(CouponSuppView, TextsFollowTheLineWidthAndNeverJoinBack) {
+  CCouponSuppView* view = Open(-1);
+  ASSERT_NE(view, nullptr);
+  // A new coupon: 30 characters a line.
+  EXPECT_TRUE(view->GetLargeur(1)->isChecked());
+  const std::string a30 = Repeat('a', 30), b30 = Repeat('b', 30), c10 = Repeat('c', 10);
+  view->GetTexte(0)->setPlainText(ToQString(Chaine((a30 + b30 + c10).c_str())));
+  EXPECT_EQ(Texte(view, 0), a30 + "\r\n" + b30 + "\r\n" + c10);
+  EXPECT_EQ(view->GetTexte(0)->toPlainText(), ToQString(Chaine((a30 + "\n" + b30 + "\n" + c10).c_str())));
+
+  // Free width: nothing is rewrapped, the record is modified.
+  view->ChoisirLargeur(0);
+  EXPECT_EQ(view->GetBuffer()[C::NbCarLigne.offset], 0);
+  const std::string long48 = Repeat('d', 48) + "\r\n" + Repeat('e', 40);
+  view->GetTexte(1)->setPlainText(ToQString(Chaine(long48.c_str())));
+  EXPECT_EQ(Texte(view, 1), long48);
+
+  // 48, then 30: lines cut at 30; 48 again does not join them.
+  view->ChoisirLargeur(3);
+  EXPECT_EQ(Texte(view, 1), long48);
+  view->ChoisirLargeur(1);
+  const std::string at30 = Repeat('d', 30) + "\r\n" + Repeat('d', 18) + Repeat('e', 12) + "\r\n" + Repeat('e', 28);
+  EXPECT_EQ(Texte(view, 1), at30);
+  view->ChoisirLargeur(3);
+  EXPECT_EQ(Texte(view, 1), at30);
+  EXPECT_EQ(Texte(view, 0), a30 + "\r\n" + b30 + "\r\n" + c10);
+  EXPECT_TRUE(view->IsModified());
+  view->SetModified(false);
+}
+
+TEST_F(CouponSuppView, ATextOver255CharactersIsRefusedAndKept) {
+  CCouponSuppView* view = Open(-1);
+  ASSERT_NE(view, nullptr);
+  view->ChoisirLargeur(0);
+  const std::string fits = Repeat('f', 255);
+  view->GetTexte(0)->setPlainText(ToQString(Chaine(fits.c_str())));
+  EXPECT_EQ(Texte(view, 0), fits);
+  EMessageRecorder recorder;
+  view->GetTexte(0)->setPlainText(ToQString(Chaine((fits + "g").c_str())));
+  ASSERT_EQ(recorder.Messages().size(), 1u);
+  EXPECT_EQ(ToQString(recorder.Messages()[0].content),
+            ToQString(Chaine("Le texte d'un coupon ne peut dépasser 255 caractères.")));
+  EXPECT_EQ(Texte(view, 0), fits);
+  EXPECT_EQ(view->GetTexte(0)->toPlainText(), ToQString(Chaine(fits.c_str())));
+  // Wrapping that would pass the limit is refused the same way.
+  recorder.Clear();
+  view->ChoisirLargeur(1);
+  EXPECT_EQ(recorder.Messages().size(), 1u);
+  EXPECT_EQ(Texte(view, 0), fits);
+  view->SetModified(false);
+}
+
+TEST_F(CouponSuppView, ACouponNeedsACodeAndRight312) {
+  CCouponSuppView* view = Open(-1);
+  ASSERT_NE(view, nullptr);
+  view->ChoisirLargeur(2);
+  EMessageRecorder recorder;
+  EXPECT_FALSE(view->Save());
+  ASSERT_EQ(recorder.Messages().size(), 1u);
+  EXPECT_EQ(ToQString(recorder.Messages()[0].content), ToQString(Chaine("Vous devez saisir un code...")));
+  CCouponSupp coupons;
+  EXPECT_LT(coupons.GetFirst(0), 0);
+  view->GetCodeEdit()->setFocus();
+  QTest::keyClicks(view->GetCodeEdit(), "NOEL");
+  ASSERT_TRUE(view->Save());
+  ASSERT_GE(coupons.GetFirst(0), 0);
+  EXPECT_EQ(static_cast<const uint8_t*>(coupons.GetBuffer())[C::NbCarLigne.offset], 40);
+  EXPECT_TRUE(view->GetCodeEdit()->isReadOnly());
+
+  EWistral::SetCurrentUser("USER", {}, false);
+  recorder.Clear();
+  view->GetTexte(0)->setPlainText(QStringLiteral("x"));
+  EXPECT_FALSE(view->IsModified());
+  EXPECT_TRUE(view->GetTexte(0)->toPlainText().isEmpty());
+  EXPECT_EQ(recorder.Messages().size(), 1u);
+}
+
+}  // namespace

@@ -1,0 +1,143 @@
+// The depot record view offscreen: making a depot the main depot moves
+// the flag from the former one after the depot's save and recomputes the
+// articles once; an empty code and a user without the depots' right are
+// refused, leaving nothing written.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QMdiArea>
+#include <QTemporaryDir>
+#include <cstring>
+#include <memory>
+
+#include "business/catalogue/CDepot.h"
+#include "data/EAppServices.h"
+#include "data/GDataTable.h"
+#include "dict/Depot.h"
+#include "framework/orvasse/controls/EEdit.h"
+#include "framework/qt/QtText.h"
+#include "framework/wistral/EWistral.h"
+#include "management/recordviews/CDepotView.h"
+#include "tests/business/catalogue/CatalogueDossier.h"
+#include "tests/fixtures/QtWindows.h"
+#include "tests/fixtures/ScopedEnv.h"
+#include "ui/views/CFichiersDoc.h"
+#include "ui/views/CFichiersDocTemplate.h"
+
+namespace {
+
+namespace D = dict::Depot;
+
+std::unique_ptr<GDataTable> NewTable(uint32_t id) {
+  if (id == CDepot::kTableId) return std::make_unique<CDepot>();
+  return std::make_unique<GDataTable>(static_cast<int>(id));
+}
+
+class DepotView : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(m_dossier.IsReady());
+    EWistral::SetCurrentUser("ADMIN", {}, true);
+    m_d2 = m_dossier.AddDepot("D2", "Second");
+    ASSERT_GE(m_d2, 0);
+    m_area.resize(700, 500);
+    m_area.show();
+  }
+  void TearDown() override {
+    m_area.closeAllSubWindows();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EWistral::ResetCurrentUser();
+  }
+  CDepotView* Open(long position) {
+    CFichiersDoc* document = m_template.OpenFiche(
+        CDepot::kTableId, [this] { return new CDepotView([this] { ++m_recalculs; }); }, position);
+    if (!document || document->GetViews().empty()) return nullptr;
+    return dynamic_cast<CDepotView*>(document->GetViews().back());
+  }
+  // The code of the stored main depot; empty when none.
+  static Chaine MainDepot() {
+    CDepot depots;
+    if (depots.GetFirstDepotPrincipal() < 0) return Chaine();
+    return Chaine(static_cast<const char*>(depots.GetBuffer()) + CDepot::kCode, CDepot::kCodeSize, true);
+  }
+  static int Depots() {
+    CDepot depots;
+    int count = 0;
+    for (long p = depots.GetFirst(0); p >= 0; p = depots.GetNext()) ++count;
+    return count;
+  }
+
+  struct QtFirst {
+    QtFirst() { EnsureQt(); }
+  } m_qt;
+  QTemporaryDir m_settings;
+  ScopedEnv m_settingsRoot{"TRALON_SETTINGS_ROOT", m_settings.path().toUtf8().constData()};
+  CatalogueDossier m_dossier;
+  QMdiArea m_area;
+  CFichiersDocTemplate m_template{CFichiersDocTemplate::IDR_FICHES, &m_area, &NewTable, CViewFactory()};
+  long m_d2 = -1;
+  int m_recalculs = 0;
+};
+
+TEST_F(DepotView, TheMainDepotMovesAfterTheSaveAndTheArticlesAreRecomputedOnce) {
+  const Chaine former = MainDepot();
+  ASSERT_FALSE(former.IsEmpty());
+  ASSERT_NE(former, Chaine("D2"));
+  CDepotView* view = Open(m_d2);
+  ASSERT_NE(view, nullptr);
+  EXPECT_TRUE(view->GetCodeEdit()->isReadOnly());
+  ASSERT_TRUE(view->GetPrincipal()->isEnabled());
+  view->GetPrincipal()->setChecked(true);
+  EXPECT_TRUE(view->IsModified());
+  EXPECT_FALSE(view->GetPrincipal()->isEnabled());
+  ASSERT_TRUE(view->Save());
+  EXPECT_EQ(MainDepot(), Chaine("D2"));
+  CDepot depots;
+  ASSERT_GE(depots.GetEqual(0, former.GetString(), static_cast<int>(former.GetLength())), 0);
+  EXPECT_EQ(static_cast<const uint8_t*>(depots.GetBuffer())[CDepot::kDepotPrincipal], 0);
+  EXPECT_EQ(m_recalculs, 1);
+  EXPECT_TRUE(view->GetPrincipal()->isChecked());
+  EXPECT_FALSE(view->GetPrincipal()->isEnabled());
+  EXPECT_EQ(view->GetBuffer()[D::DepotPrincipal.offset], 1);
+
+  // A second save of the main depot changes nothing else.
+  view->SetModified(true);
+  ASSERT_TRUE(view->Save());
+  EXPECT_EQ(MainDepot(), Chaine("D2"));
+  EXPECT_EQ(m_recalculs, 1);
+}
+
+TEST_F(DepotView, ANewDepotWithoutCodeIsRefusedAndNothingIsWritten) {
+  const int before = Depots();
+  const Chaine main = MainDepot();
+  CDepotView* view = Open(-1);
+  ASSERT_NE(view, nullptr);
+  EXPECT_FALSE(view->GetCodeEdit()->isReadOnly());
+  EMessageRecorder recorder;
+  view->GetPrincipal()->setChecked(true);
+  ASSERT_TRUE(view->IsModified());
+  EXPECT_FALSE(view->Save());
+  ASSERT_EQ(recorder.Messages().size(), 1u);
+  EXPECT_EQ(ToQString(recorder.Messages()[0].content), "Vous devez saisir un code...");
+  EXPECT_EQ(Depots(), before);
+  EXPECT_EQ(MainDepot(), main);
+  EXPECT_EQ(m_recalculs, 0);
+  view->SetModified(false);
+}
+
+TEST_F(DepotView, WithoutTheDepotsRightNothingChanges) {
+  EWistral::SetCurrentUser("USER", {}, false);
+  CDepotView* view = Open(m_d2);
+  ASSERT_NE(view, nullptr);
+  EMessageRecorder recorder;
+  view->GetPrincipal()->setChecked(true);
+  EXPECT_FALSE(view->IsModified());
+  EXPECT_FALSE(view->GetPrincipal()->isChecked());
+  EXPECT_EQ(view->GetBuffer()[D::DepotPrincipal.offset], 0);
+  ASSERT_FALSE(recorder.Messages().empty());
+  EXPECT_EQ(ToQString(recorder.Messages()[0].content),
+            ToQString(Chaine("Vous n'avez pas le droit d'utiliser cette fonctionnalité !")));
+}
+
+}  // namespace
