@@ -16,11 +16,6 @@ namespace {
 namespace A = dict::AbtDesc;
 constexpr unsigned kNoRight = 5805;
 
-void ShowError(QWidget* parent, unsigned id) {
-  Chaine text;
-  text.LoadString(id);
-  EAppServices::ShowTaskMessage(parent, text, EAppServices::kTaskButtonOk, Chaine(), EAppServices::kTaskIconError, 0);
-}
 }  // namespace
 
 CAbtDescView::CAbtDescView(QWidget* parent) : CFichiersView(IDD, parent) {
@@ -103,7 +98,7 @@ intptr_t CAbtDescView::OnControlModified(intptr_t wParam, intptr_t lParam) {
 
 bool CAbtDescView::CanModify() {
   if (EWistral::HasRight(kRightAbonnements)) return true;
-  ShowError(this, kNoRight);
+  ShowError(kNoRight);
   return false;
 }
 
@@ -117,6 +112,6 @@ bool CAbtDescView::Validate() {
                    : refus == CAbtDescFiche::prixNul ? m_champs[2]
                    : m_champs[3];
   focus->setFocus();
-  ShowError(this, CAbtDescFiche::Message(refus));
+  ShowError(CAbtDescFiche::Message(refus));
   return false;
 }

@@ -15,11 +15,6 @@ namespace {
 namespace L = dict::CondLiv;
 constexpr unsigned kNoRight = 5805;
 
-void ShowError(QWidget* parent, unsigned id) {
-  Chaine text;
-  text.LoadString(id);
-  EAppServices::ShowTaskMessage(parent, text, EAppServices::kTaskButtonOk, Chaine(), EAppServices::kTaskIconError, 0);
-}
 }  // namespace
 
 CCondLivView::CCondLivView(QWidget* parent) : CFichiersView(IDD, parent) {
@@ -59,14 +54,14 @@ void CCondLivView::UpdateControls() {
 
 bool CCondLivView::CanModify() {
   if (EWistral::HasRight(kRightConditions)) return true;
-  ShowError(this, kNoRight);
+  ShowError(kNoRight);
   return false;
 }
 
 bool CCondLivView::Validate() {
   if (GetBuffer()[L::CodeConditionLivraison.offset]) return true;
   m_code->setFocus();
-  ShowError(this, kCodeVide);
+  ShowError(kCodeVide);
   return false;
 }
 

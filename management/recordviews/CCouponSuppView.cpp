@@ -28,12 +28,6 @@ namespace {
 namespace C = dict::CouponSupp;
 constexpr unsigned kNoRight = 5805;
 
-void ShowError(QWidget* parent, unsigned id) {
-  Chaine text;
-  text.LoadString(id);
-  EAppServices::ShowTaskMessage(parent, text, EAppServices::kTaskButtonOk, Chaine(), EAppServices::kTaskIconError, 0);
-}
-
 QDate ToQDate(const EDate& date) {
   return date.IsValid() ? QDate(date.GetYear(), date.GetMonth(), date.GetDay()) : QDate();
 }
@@ -179,7 +173,7 @@ bool CCouponSuppView::PrendreTexte(int i, const QString& typed) {
   bool carried = false;
   const bool wrapped = CCouponFiche::Couper(text, GetBuffer()[C::NbCarLigne.offset], &carried);
   if (text.GetLength() > CCouponFiche::kTexteMax) {
-    ShowError(this, CCouponFiche::kTexteTropLong);
+    ShowError(CCouponFiche::kTexteTropLong);
     ShowTexte(i);
     return false;
   }
@@ -212,13 +206,13 @@ void CCouponSuppView::ChoisirLargeur(int index) {
 
 bool CCouponSuppView::CanModify() {
   if (EWistral::HasRight(kRightCoupons)) return true;
-  ShowError(this, kNoRight);
+  ShowError(kNoRight);
   return false;
 }
 
 bool CCouponSuppView::Validate() {
   if (GetBuffer()[C::CodeCoupon.offset]) return true;
   m_code->setFocus();
-  ShowError(this, kCodeVide);
+  ShowError(kCodeVide);
   return false;
 }

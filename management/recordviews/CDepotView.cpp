@@ -26,12 +26,6 @@ constexpr unsigned kNoRight = 5805;
 constexpr unsigned kValide = 6881;
 constexpr unsigned kEnCours = 6866;
 
-void ShowError(QWidget* parent, unsigned id) {
-  Chaine text;
-  text.LoadString(id);
-  EAppServices::ShowTaskMessage(parent, text, EAppServices::kTaskButtonOk, Chaine(), EAppServices::kTaskIconError, 0);
-}
-
 EEdit* AddEdit(QGridLayout* grid, QWidget* parent, int row, const char* label, int id, const DFieldLayout& field) {
   auto* edit = new EEdit(id, parent);
   edit->Bind(FieldDesc(field));
@@ -131,14 +125,14 @@ void CDepotView::ShowInventaire() {
 
 bool CDepotView::CanModify() {
   if (EWistral::HasRight(kRightDepots)) return true;
-  ShowError(this, kNoRight);
+  ShowError(kNoRight);
   return false;
 }
 
 bool CDepotView::Validate() {
   if (!GetBuffer()[D::Code.offset]) {
     m_code->setFocus();
-    ShowError(this, kCodeVide);
+    ShowError(kCodeVide);
     return false;
   }
   m_fiche->AvantEcriture(GetBuffer(), GetPosition());
@@ -149,7 +143,7 @@ void CDepotView::AfterSave() {
   auto* depots = dynamic_cast<CDepot*>(GetTable());
   if (!m_fiche->IsPrincipalDemande() || !depots) return;
   const long position = GetPosition() != -1 ? GetPosition() : depots->GetCurrent();
-  if (!m_fiche->ApresEcriture(*depots, position, GetBuffer())) ShowError(this, IDS_UPDATE_FAILED);
+  if (!m_fiche->ApresEcriture(*depots, position, GetBuffer())) ShowError(IDS_UPDATE_FAILED);
   const bool principal = GetBuffer()[D::DepotPrincipal.offset] != 0;
   const QSignalBlocker blocker(m_principal);
   m_principal->setChecked(principal);

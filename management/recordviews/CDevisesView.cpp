@@ -28,12 +28,6 @@ namespace {
 namespace V = dict::Devises;
 constexpr unsigned kNoRight = 5805;
 
-void ShowError(QWidget* parent, unsigned id) {
-  Chaine text;
-  text.LoadString(id);
-  EAppServices::ShowTaskMessage(parent, text, EAppServices::kTaskButtonOk, Chaine(), EAppServices::kTaskIconError, 0);
-}
-
 EEdit* AddEdit(QGridLayout* grid, QWidget* parent, int row, int column, const char* label, int id,
                const DFieldLayout& field) {
   auto* edit = new EEdit(id, parent);
@@ -215,14 +209,14 @@ void CDevisesView::OnUpdateDelete(QAction* action) const { action->setEnabled(m_
 
 bool CDevisesView::CanModify() {
   if (EWistral::HasRight(kRightDevises)) return true;
-  ShowError(this, kNoRight);
+  ShowError(kNoRight);
   return false;
 }
 
 bool CDevisesView::Validate() {
   if (Code().IsEmpty()) {
     m_code->setFocus();
-    ShowError(this, kCodeVide);
+    ShowError(kCodeVide);
     return false;
   }
   // The current rate the record keeps is the history's first one.
@@ -243,7 +237,7 @@ bool CDevisesView::Save() {
   const bool nouveau = GetPosition() == -1;
   const std::vector<uint8_t> saisie(GetBuffer(), GetBuffer() + table->GetSizeBuffer());
   if (!table->StartTransaction()) {
-    ShowError(this, IDS_UPDATE_FAILED);
+    ShowError(IDS_UPDATE_FAILED);
     return false;
   }
   m_historiqueEcrit = false;
@@ -259,7 +253,7 @@ bool CDevisesView::Save() {
   if (!saved) return false;
   // The record's write is undone with the history's: the window keeps
   // what was typed, still to be saved.
-  ShowError(this, nouveau ? IDS_INSERT_FAILED : IDS_UPDATE_FAILED);
+  ShowError(nouveau ? IDS_INSERT_FAILED : IDS_UPDATE_FAILED);
   m_garderTravail = true;
   if (nouveau) OnUpdate(this, -1);
   std::memcpy(GetBuffer(), saisie.data(), saisie.size());

@@ -38,6 +38,10 @@ int Ask(QWidget* parent, const Chaine& text, int buttons, int icon, int defaultB
 
 void CFichiersView::SetLockWaitMs(int ms) { g_lockWaitMs = ms; }
 
+void CFichiersView::ShowError(unsigned id) {
+  Ask(this, Text(id), EAppServices::kTaskButtonOk, EAppServices::kTaskIconError);
+}
+
 CFichiersView::CFichiersView(unsigned templateId, QWidget* parent) : EFormView(templateId, parent) {
   setFocusPolicy(Qt::StrongFocus);
 }

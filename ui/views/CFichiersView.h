@@ -139,6 +139,8 @@ class CFichiersView : public EFormView {
   static void SetLockWaitMs(int ms);
 
  protected:
+  // Tells the user the text of string `id` as an error, with OK alone.
+  void ShowError(unsigned id);
   bool event(QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
 

@@ -7,8 +7,8 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
-#include <cstring>
 
+#include "business/catalogue/RecordBytes.h"
 #include "dict/Societe.h"
 
 namespace {
@@ -23,18 +23,6 @@ constexpr SFlux kIntroduction{s::DefautFamillesFournNouveau.offset, s::DefautFam
                               s::NumeroConditionLivraison.offset};
 constexpr SFlux kExpedition{s::RegimeExpedition.offset, s::RegimeExpedition2.offset,
                             s::NumeroConditionLivraison2.offset};
-
-template <typename T>
-T Lire(const uint8_t* record, int offset) {
-  T value;
-  std::memcpy(&value, record + offset, sizeof value);
-  return value;
-}
-
-template <typename T>
-void Ecrire(uint8_t* record, int offset, T value) {
-  std::memcpy(record + offset, &value, sizeof value);
-}
 
 template <typename T>
 T* Named(T* widget, int id) {
@@ -91,9 +79,9 @@ void CNewPrefDEB::ShowFlow(bool expedition) {
   if (!m_record || !m_regime) return;
   const SFlux& f = expedition ? kExpedition : kIntroduction;
   m_showing = true;
-  m_regime->setText(QString::number(Lire<uint16_t>(m_record, f.regime)));
-  m_avoirs->setText(QString::number(Lire<uint16_t>(m_record, f.avoirs)));
-  const int32_t condition = Lire<int32_t>(m_record, f.condition);
+  m_regime->setText(QString::number(RecordGet<uint16_t>(m_record, f.regime)));
+  m_avoirs->setText(QString::number(RecordGet<uint16_t>(m_record, f.avoirs)));
+  const int32_t condition = RecordGet<int32_t>(m_record, f.condition);
   m_condition->setText(QString::number(condition));
   m_spin->setValue(condition);
   m_showing = false;
@@ -106,11 +94,11 @@ void CNewPrefDEB::OnEditChanged(int id) {
   bool ok = false;
   if (id == IDC_CONDITION) {
     const int value = m_condition->text().toInt(&ok);
-    if (ok && value != Lire<int32_t>(m_record, f.condition)) Ecrire<int32_t>(m_record, f.condition, value);
+    if (ok && value != RecordGet<int32_t>(m_record, f.condition)) RecordPut<int32_t>(m_record, f.condition, value);
     return;
   }
   QLineEdit* edit = id == IDC_REGIME ? m_regime : m_avoirs;
   const int value = edit->text().isEmpty() ? 0 : edit->text().toInt(&ok);
   if (edit->text().isEmpty() || ok)
-    Ecrire<uint16_t>(m_record, id == IDC_REGIME ? f.regime : f.avoirs, static_cast<uint16_t>(value));
+    RecordPut<uint16_t>(m_record, id == IDC_REGIME ? f.regime : f.avoirs, static_cast<uint16_t>(value));
 }
