@@ -241,15 +241,7 @@ void CArtTarifs::OnProprietes() {
 }
 
 void CArtTarifs::SaveLayout() {
-  GGridShape shape;
-  for (int place = 0; place < m_grid->GetNbCols(); ++place) {
-    GLayoutColumn column;
-    if (m_grid->GetColumnInfo(place, column.field, column.width, column.flags)) shape.columns.push_back(column);
-  }
-  shape.heightLines = m_grid->GetHeightLines();
-  shape.lengthSelector = m_grid->GetLengthTitle(EGrid::titleSelector);
-  shape.heightHeader = m_grid->GetLengthTitle(EGrid::titleHeader);
-  m_layout.SaveGrid(shape, 0);
+  m_layout.SaveGrid(ShapeOfGrid(*m_grid), 0);
 }
 
 void CArtTarifs::FillGrid() {

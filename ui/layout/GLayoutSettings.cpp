@@ -530,3 +530,15 @@ void GLayoutSettings::RestoreWindowPlacement(QWidget* window, const Chaine& valu
     default: break;
   }
 }
+
+GGridShape ShapeOfGrid(const EGrid& grid) {
+  GGridShape shape;
+  for (int place = 0; place < grid.GetNbCols(); ++place) {
+    GLayoutColumn column;
+    if (grid.GetColumnInfo(place, column.field, column.width, column.flags)) shape.columns.push_back(column);
+  }
+  shape.heightLines = grid.GetHeightLines();
+  shape.lengthSelector = grid.GetLengthTitle(EGrid::titleSelector);
+  shape.heightHeader = grid.GetLengthTitle(EGrid::titleHeader);
+  return shape;
+}

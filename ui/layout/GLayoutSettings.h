@@ -53,6 +53,9 @@ struct GGridShape {
   int heightHeader = 0;
 };
 
+// The columns and heights `grid` shows now.
+GGridShape ShapeOfGrid(const EGrid& grid);
+
 class GLayoutSettings {
  public:
   // The parts of a grid.
