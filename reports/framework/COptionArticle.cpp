@@ -24,27 +24,12 @@
 #include "framework/qt/QtText.h"
 #include "reports/framework/COptionRanges.h"
 #include "reports/framework/CPrintDlg.h"
+#include "reports/framework/ReportHelpers.h"
 #include "ui/controls/EEditCombos.h"
 
 namespace {
 
 QString Text(const char* text) { return ToQString(Chaine(text)); }
-
-// The caption of a table of the dictionary: its native header, else its
-// header.
-QString TableHeader(uint32_t table) {
-  ESchema* schema = ESchema::GetCurrent();
-  DDicoHandler* handler = schema ? schema->GetDico() : nullptr;
-  const DDicoBase* item = handler ? handler->GetItem(table) : nullptr;
-  if (!item) return QString();
-  return ToQString(item->GetNativeHeader().IsEmpty() ? item->GetHeader() : item->GetNativeHeader());
-}
-
-// The variant axes the company uses (1 without a company).
-int AxesInUse() {
-  const uint8_t* company = EAppServices::CurrentSocieteRecord();
-  return company ? RecordGet<int16_t>(company, CSociete::kNbGammes) : 1;
-}
 
 template <class Combo>
 ArticleRange NewRange(QWidget* page, QVBoxLayout* layout, const QString& caption, int fromId, int toId,

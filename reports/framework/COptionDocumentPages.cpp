@@ -44,18 +44,6 @@ QString Text(const char* text) { return ToQString(Chaine(text)); }
 constexpr unsigned kPageControls =
     CPrintDefaultPage::hasAscending | CPrintDefaultPage::hasDynamicSort | CPrintDefaultPage::hasModel;
 
-// The quote states in a combo.
-class ComboChoix : public ListeChoix {
- public:
-  explicit ComboChoix(QComboBox* combo) : m_combo(combo) {}
-  void Vider() override { m_combo->clear(); }
-  void Ajouter(const Chaine& texte, int donnee) override { m_combo->addItem(ToQString(texte), donnee); }
-  void Selectionner(int index) override { m_combo->setCurrentIndex(index); }
-
- private:
-  QComboBox* m_combo;
-};
-
 EIxIndex IndexOf(std::initializer_list<uint32_t> fields) {
   EIxIndex index;
   for (uint32_t field : fields) index.AddField(field);

@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
+#include <QGroupBox>
 #include <QLabel>
 
 #include "framework/ketrine/DVariable.h"
@@ -29,32 +30,55 @@ COptionRanges::COptionRanges(unsigned templateId, const QString& caption, unsign
     m_stateCombo->setObjectName(QStringLiteral("ctl%1").arg(IDC_STATE));
     form->addRow(label, m_stateCombo);
   }
+  GetLayout()->insertLayout(0, form);
+  int position = 1;
   for (const Range& range : m_ranges) {
-    auto* from = new GEditCombo(range.fromId, this);
-    auto* to = new GEditCombo(range.toId, this);
-    form->addRow(new QLabel(ToQString(Chaine(range.label)), this));
-    form->addRow(ToQString(Chaine("Du :")), from);
-    form->addRow(ToQString(Chaine("Au :")), to);
+    auto* group = new QGroupBox(ToQString(Chaine(range.label)), this);
+    if (range.groupId) group->setObjectName(QStringLiteral("ctl%1").arg(range.groupId));
+    auto* rows = new QFormLayout(group);
+    GEditCombo* from = range.make ? range.make(range.fromId, group) : new GEditCombo(range.fromId, group);
+    GEditCombo* to = range.make ? range.make(range.toId, group) : new GEditCombo(range.toId, group);
+    rows->addRow(ToQString(Chaine("Du :")), from);
+    rows->addRow(ToQString(Chaine("Au :")), to);
+    GetLayout()->insertWidget(position++, group);
+    m_groups.push_back(group);
     m_combos.push_back(from);
     m_combos.push_back(to);
   }
-  GetLayout()->insertLayout(0, form);
+}
+
+COptionRanges::COptionRanges(const Page& page, QWidget* parent)
+    : COptionRanges(page.templateId, ToQString(Chaine(page.caption)), page.controls, page.filterTable, page.ranges,
+                    nullptr, {}, 0, parent) {
+  m_selectionDisablesRanges = page.selectionDisablesRanges;
 }
 
 void COptionRanges::OnInitDialog() {
   if (IsInitialised()) return;
   CPrintDefaultPage::OnInitDialog();
-  for (size_t i = 0; i < m_ranges.size(); ++i) {
-    const Range& range = m_ranges[i];
-    InitComboOnKey(*m_combos[2 * i], range.table, range.key, range.variable, false);
-    InitComboOnKey(*m_combos[2 * i + 1], range.table, range.key, range.variable, true);
-  }
+  for (int i = 0; i < GetRangeCount(); ++i) InitRange(i);
   if (m_stateCombo) {
     m_stateCombo->clear();
     for (const State& state : m_states) m_stateCombo->addItem(LoadText(state.textId), state.value);
     m_stateCombo->setCurrentIndex(m_stateCombo->findData(m_state));
   }
   FillFilterCombo();
+}
+
+void COptionRanges::InitRange(int range) {
+  const Range& r = m_ranges[range];
+  InitComboOnKey(*GetFrom(range), r.table, r.key, r.variable, false);
+  InitComboOnKey(*GetTo(range), r.table, r.key, r.variable, r.toAtLast);
+}
+
+void COptionRanges::OnPrintSelection() {
+  if (!m_selectionDisablesRanges) {
+    CPrintDefaultPage::OnPrintSelection();
+    return;
+  }
+  const bool selection = GetSelectionBox() && GetSelectionBox()->isChecked();
+  if (SPrintOption* provider = GetProvider()) provider->m_printSelection = selection;
+  for (GEditCombo* combo : m_combos) combo->setEnabled(!selection);
 }
 
 int COptionRanges::OnApplyPrintOptions() {
@@ -78,13 +102,8 @@ COptionRepresentant::COptionRepresentant(QWidget* parent)
 
 COptionTextes::COptionTextes(QWidget* parent)
     : COptionRanges(IDD, ToQString(Chaine("Général")), hasSelection | hasModel, 0,
-                    {{25680, 25681, 7933, 1, 7940, "&Libellés "}}, nullptr, {}, 0, parent) {}
-
-void COptionTextes::OnPrintSelection() {
-  const bool selection = GetSelectionBox() && GetSelectionBox()->isChecked();
-  if (SPrintOption* provider = GetProvider()) provider->m_printSelection = selection;
-  GetFrom(0)->setEnabled(!selection);
-  GetTo(0)->setEnabled(!selection);
+                    {{25680, 25681, 7933, 1, 7940, "&Libellés "}}, nullptr, {}, 0, parent) {
+  SetSelectionDisablesRanges(true);
 }
 
 COptionUnites::COptionUnites(QWidget* parent)

@@ -11,11 +11,19 @@
 #include "reports/framework/CPrintDefaultPage.h"
 
 class GEditCombo;
+class QGroupBox;
 class QLabel;
+class QWidget;
 
 class COptionRanges : public CPrintDefaultPage {
  public:
   enum { IDC_STATE_LABEL = 26461, IDC_STATE = 26236 };
+  // The combo class of a range (null: a plain GEditCombo).
+  using ComboMaker = GEditCombo* (*)(int id, QWidget* parent);
+  template <class Combo>
+  static GEditCombo* Make(int id, QWidget* parent) {
+    return new Combo(id, parent);
+  }
   struct Range {
     int fromId;
     int toId;
@@ -23,12 +31,28 @@ class COptionRanges : public CPrintDefaultPage {
     int key;
     uint32_t variable;
     const char* label;
+    ComboMaker make = nullptr;
+    // The to combo starts on the key's last record (else empty too).
+    bool toAtLast = true;
+    // The number of the range's group box; 0 when it has none.
+    int groupId = 0;
   };
   struct State {
     unsigned textId;
     int value;
   };
 
+  // A page made of ranges alone, as the reference lists' tables give it.
+  struct Page {
+    unsigned templateId;
+    const char* caption;
+    unsigned controls;
+    int filterTable;
+    std::vector<Range> ranges;
+    // Printing the selection greys the ranges (OnPrintSelection).
+    bool selectionDisablesRanges = false;
+  };
+  explicit COptionRanges(const Page& page, QWidget* parent = nullptr);
   // `filterTable`: the table of the page's saved filters (0: the dialog's).
   COptionRanges(unsigned templateId, const QString& caption, unsigned controls, int filterTable,
                 std::vector<Range> ranges, const char* stateLabel = nullptr, std::vector<State> states = {},
@@ -36,19 +60,33 @@ class COptionRanges : public CPrintDefaultPage {
 
   void OnInitDialog() override;
   int OnApplyPrintOptions() override;
+  // With `SetSelectionDisablesRanges`: the provider prints the selection
+  // as the box says and the ranges are greyed while it does; nothing else
+  // changes.
+  void OnPrintSelection() override;
 
   int GetRangeCount() const { return static_cast<int>(m_ranges.size()); }
   GEditCombo* GetFrom(int range) const { return m_combos[2 * range]; }
   GEditCombo* GetTo(int range) const { return m_combos[2 * range + 1]; }
+  QGroupBox* GetGroup(int range) const { return m_groups[range]; }
+  const Range& GetRange(int range) const { return m_ranges[range]; }
   // The value the combo's record shows; empty when it holds none.
   static Chaine GetBound(const GEditCombo* combo);
   // The item data of the chosen state, as of the last apply.
   int GetState() const { return m_state; }
   QComboBox* GetStateCombo() const { return m_stateCombo; }
 
+ protected:
+  void SetSelectionDisablesRanges(bool on) { m_selectionDisablesRanges = on; }
+  // Binds the combos of `range` (the pages whose combos look up in a
+  // scope of their own bind them themselves).
+  virtual void InitRange(int range);
+
  private:
   std::vector<Range> m_ranges;
   std::vector<GEditCombo*> m_combos;
+  std::vector<QGroupBox*> m_groups;
+  bool m_selectionDisablesRanges = false;
   std::vector<State> m_states;
   QComboBox* m_stateCombo = nullptr;
   int m_state;
@@ -67,7 +105,6 @@ class COptionTextes : public COptionRanges {
  public:
   enum { IDD = 4286 };
   explicit COptionTextes(QWidget* parent = nullptr);
-  void OnPrintSelection() override;
 };
 
 // Units: codes and labels.

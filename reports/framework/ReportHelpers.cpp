@@ -2,10 +2,16 @@
 
 #include <QComboBox>
 
+#include "business/catalogue/RecordBytes.h"
+#include "business/company/CSociete.h"
+#include "data/EAppServices.h"
+#include "framework/ketrine/DDicoBase.h"
+#include "framework/ketrine/DDicoHandler.h"
 #include "framework/ketrine/DKey.h"
 #include "framework/ketrine/DRubricTable.h"
 #include "framework/ketrine/DVariable.h"
 #include "framework/orvasse/EDataTable.h"
+#include "framework/orvasse/ESchema.h"
 #include "framework/plandor/EQuilvex.h"
 #include "framework/plandor/ObjLib.h"
 #include "framework/qt/QtText.h"
@@ -18,6 +24,10 @@ QString LoadText(unsigned id) {
   text.LoadString(id);
   return ToQString(text);
 }
+
+void ComboChoix::Vider() { m_combo->clear(); }
+void ComboChoix::Ajouter(const Chaine& texte, int donnee) { m_combo->addItem(ToQString(texte), donnee); }
+void ComboChoix::Selectionner(int index) { m_combo->setCurrentIndex(index); }
 
 ObjLib* GetModelLibrary() {
   const auto& get = SPrintOption::GetServices().modelLibrary;
@@ -70,6 +80,19 @@ void RunFilterList(const DRubricTable* table, CFilterTableStorage* storage, QWid
   GFilterListDlg dialog(nullptr, table, storage, parent);
   dialog.setWindowTitle(ToQString(title));
   dialog.exec();
+}
+
+QString TableHeader(uint32_t table) {
+  ESchema* schema = ESchema::GetCurrent();
+  DDicoHandler* handler = schema ? schema->GetDico() : nullptr;
+  const DDicoBase* item = handler ? handler->GetItem(table) : nullptr;
+  if (!item) return QString();
+  return ToQString(item->GetNativeHeader().IsEmpty() ? item->GetHeader() : item->GetNativeHeader());
+}
+
+int AxesInUse() {
+  const uint8_t* company = EAppServices::CurrentSocieteRecord();
+  return company ? RecordGet<int16_t>(company, CSociete::kNbGammes) : 1;
 }
 
 EIxIndex IndexOfKey(const DKey& key) {

@@ -3,9 +3,11 @@
 // table, the model library and its designer, the saved-filter list, and
 // the indexes of a table's file.
 #include <QString>
+#include <cstdint>
 #include <vector>
 
 #include "base/Chaine.h"
+#include "business/catalogue/ListeChoix.h"
 #include "framework/yelbrin/EIxIndex.h"
 
 class CFilterTableStorage;
@@ -17,6 +19,17 @@ class QComboBox;
 class QWidget;
 
 QString LoadText(unsigned id);
+// A combo box filled by a table class (item data: the value).
+class ComboChoix : public ListeChoix {
+ public:
+  explicit ComboChoix(QComboBox* combo) : m_combo(combo) {}
+  void Vider() override;
+  void Ajouter(const Chaine& texte, int donnee) override;
+  void Selectionner(int index) override;
+
+ private:
+  QComboBox* m_combo;
+};
 // The model library of the open dossier; null when none.
 ObjLib* GetModelLibrary();
 // Fills `combo` with the models of `family`: the name, as item data the
@@ -30,6 +43,11 @@ void RunModelDesigner(const Chaine& family, const Chaine& model);
 void FillFilterList(QComboBox* combo, const DRubricTable* table, CFilterTableStorage* storage);
 // The filter list dialog of `table`, titled with its header.
 void RunFilterList(const DRubricTable* table, CFilterTableStorage* storage, QWidget* parent);
+// The caption of a table of the dictionary: its native header, else its
+// header; empty when the dictionary has no such table.
+QString TableHeader(uint32_t table);
+// The variant axes the company uses (1 without a company).
+int AxesInUse();
 // The order of a key.
 EIxIndex IndexOfKey(const DKey& key);
 // The indexes of the table's file: its keys and the keys built since.
