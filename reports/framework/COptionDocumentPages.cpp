@@ -368,13 +368,17 @@ void COptionRelanceDevis::SetValidityDate(EDate* date) {
 
 // --- copies ---------------------------------------------------------------------
 
-void CCopiesEdit::Build(QVBoxLayout* layout, QWidget* page) {
-  auto* form = new QFormLayout;
+QSpinBox* CCopiesEdit::Create(QWidget* page) {
   m_edit = Numbered(new QSpinBox(page), IDC_COPIES);
   // What is typed is taken as it is; the check refuses it when applied.
   m_edit->setRange(0, 999);
   m_edit->setValue(1);
-  form->addRow(Text("Nombre d'e&xemplaires :"), m_edit);
+  return m_edit;
+}
+
+void CCopiesEdit::Build(QVBoxLayout* layout, QWidget* page) {
+  auto* form = new QFormLayout;
+  form->addRow(Text("Nombre d'e&xemplaires :"), Create(page));
   layout->addLayout(form);
 }
 

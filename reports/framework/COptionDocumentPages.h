@@ -259,6 +259,8 @@ class CCopiesEdit {
  public:
   enum { IDC_COPIES = 25289, kMaxCopies = 99, kStringCopiesRange = 47911 };
   void Build(QVBoxLayout* layout, QWidget* page);
+  // The edit alone, for a page that lays it out itself.
+  QSpinBox* Create(QWidget* page);
   uint32_t Copies() const;
   // False, said, outside 1..99.
   bool Check(QWidget* page) const;
