@@ -47,6 +47,17 @@ void GStatusBar::SetPaneText(int id, const Chaine& text) {
   if (QLabel* pane = FindPane(id)) pane->setText(ToQString(text));
 }
 
+void GStatusBar::ShowPreviewPanes(bool shown) {
+  if (!shown) {
+    RemoveIndicator(ID_PANE_PREVIEW_PAGE);
+    RemoveIndicator(ID_PANE_PREVIEW_ZOOM);
+    return;
+  }
+  // Each width only for a pane just added.
+  if (AddIndicator(ID_PANE_PREVIEW_PAGE, Chaine(), 0)) SetPaneWidth(ID_PANE_PREVIEW_PAGE, 150);
+  if (AddIndicator(ID_PANE_PREVIEW_ZOOM, Chaine(), 1)) SetPaneWidth(ID_PANE_PREVIEW_ZOOM, 120);
+}
+
 void GStatusBar::SetPaneWidth(int id, int width) {
   QLabel* pane = FindPane(id);
   if (!pane) return;

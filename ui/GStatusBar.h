@@ -19,6 +19,10 @@ class GStatusBar : public QStatusBar {
   bool AddIndicator(int id, const Chaine& text, int position = -1);
   // Removes pane `id`; false when there is none.
   bool RemoveIndicator(int id);
+  // The panes of an active preview, after the message pane: its page
+  // (15512, 150 wide) and its zoom (15513, 120 wide); or none.
+  enum { ID_PANE_PREVIEW_PAGE = 15512, ID_PANE_PREVIEW_ZOOM = 15513 };
+  void ShowPreviewPanes(bool shown);
   // The pane's label; null when there is none.
   QLabel* FindPane(int id) const;
 

@@ -1,6 +1,9 @@
 #include "framework/heddon/EEventLog.h"
 
+#include <cstring>
+
 #include "base/ETimeStamp.h"
+#include "framework/heddon/EPrintEvents.h"
 #include "framework/ketrine/DRubricTable.h"
 #include "framework/ketrine/DVariable.h"
 #include "framework/orvasse/EDataTable.h"
@@ -15,6 +18,29 @@ EEventLog::~EEventLog() = default;
 bool EEventLog::IsOpen() const { return m_table != nullptr; }
 
 EDataTable* EEventLog::GetTable() const { return m_table.get(); }
+
+Chaine EEventLog::BtrPathName() const {
+  DRubricTable* rubric = m_table ? m_table->GetRubric() : nullptr;
+  return rubric ? rubric->GetFileName() : Chaine();
+}
+
+Chaine EEventLog::KindOf(const EField& field) {
+  const char* text = static_cast<const char*>(field.GetData());
+  return Chaine(std::string(text, strnlen(text, static_cast<size_t>(field.GetSize()))).c_str());
+}
+
+std::vector<ELgEventDesc> EEventLog::GetEventDescs() const {
+  std::vector<ELgEventDesc> kinds;
+  if (!m_table) return kinds;
+  EField& kind = m_table->Fields()[kKindField];
+  if (!kind.IsBound()) return kinds;
+  // Key 1 leads with the kind: one step per record, each new kind kept.
+  for (long position = m_table->GetFirst(1); position >= 0; position = m_table->GetNext()) {
+    const Chaine text = KindOf(kind);
+    if (kinds.empty() || !(kinds.back().kind == text)) kinds.push_back({text, text});
+  }
+  return kinds;
+}
 
 bool EEventLog::AddEvent(const Chaine& kind, const Chaine& text, const Chaine& details) {
   return Write(kind, text, false, details);

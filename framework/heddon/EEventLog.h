@@ -5,11 +5,14 @@
 // its details. The log is read in the order of time, or by kind.
 // Used by the thread that built it.
 #include <memory>
+#include <vector>
 
 #include "base/Chaine.h"
 
 class DRubricTable;
 class EDataTable;
+class EField;
+struct ELgEventDesc;
 class ESchema;
 
 class EEventLog {
@@ -41,6 +44,12 @@ class EEventLog {
 
   // The table of the log, for reading it; null when not open.
   EDataTable* GetTable() const;
+  // The file of the log's table; empty when not open.
+  Chaine BtrPathName() const;
+  // The kinds of events the log holds, in their order; none when not open.
+  std::vector<ELgEventDesc> GetEventDescs() const;
+  // The kind a kind field holds.
+  static Chaine KindOf(const EField& field);
 
  private:
   bool Write(const Chaine& kind, const Chaine& text, bool interactive, const Chaine& details);

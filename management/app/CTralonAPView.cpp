@@ -57,15 +57,7 @@ void CTralonAPView::OnActivateView(bool activate) {
   m_active = activate;
   CMainFrame* frame = m_app.GetMainFrame();
   if (!frame) return;
-  GStatusBar* bar = frame->GetStatusBar();
-  if (activate) {
-    // Positions after the message pane.
-    if (bar->AddIndicator(ID_PANE_PAGE, Chaine(), 0)) bar->SetPaneWidth(ID_PANE_PAGE, 150);
-    if (bar->AddIndicator(ID_PANE_ZOOM, Chaine(), 1)) bar->SetPaneWidth(ID_PANE_ZOOM, 120);
-  } else {
-    bar->RemoveIndicator(ID_PANE_PAGE);
-    bar->RemoveIndicator(ID_PANE_ZOOM);
-  }
+  frame->GetStatusBar()->ShowPreviewPanes(activate);
 }
 
 void CTralonAPView::OnUpdateCommands(bool fromTaskPanel) {
