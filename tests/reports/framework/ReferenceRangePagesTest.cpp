@@ -7,8 +7,11 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QFile>
+#include <QPushButton>
 #include <QGroupBox>
 #include <QTemporaryDir>
+#include <QTest>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -26,8 +29,10 @@
 #include "framework/qt/QtText.h"
 #include "reports/framework/COptionReferenceRanges.h"
 #include "reports/framework/CPrintDlg.h"
+#include "reports/framework/COptionPeriode.h"
 #include "reports/framework/SPrintOption.h"
 #include "tests/business/company/CompanyDossier.h"
+#include "tests/fixtures/PdfText.h"
 #include "tests/fixtures/QtWindows.h"
 #include "tests/fixtures/ScopedEnv.h"
 #include "ui/controls/EEditComboScoped.h"
@@ -66,11 +71,11 @@ class ReferencePages : public ::testing::Test {
 
   // Two records in `table` whose text on each key of the page's ranges
   // runs the other way ("B2"/"A1" by code, "Alpha"/"Zeta" by label).
-  static void Fill(uint32_t table, const std::vector<int>& keys) {
+  static void Fill(uint32_t table, const std::vector<int>& keys,
+                   const std::vector<std::pair<const char*, const char*>>& texts = {{"B2", "Zeta"}, {"A1", "Alpha"}}) {
     EDataTable data(table, nullptr);
     if (data.GetFirst() >= 0) return;
-    const char* texts[2][2] = {{"B2", "Zeta"}, {"A1", "Alpha"}};
-    for (int row = 0; row < 2; ++row) {
+    for (int row = 0; row < static_cast<int>(texts.size()); ++row) {
       data.InitBuffer();
       auto* record = static_cast<uint8_t*>(data.GetBuffer());
       // Keys the page does not use still need distinct values.
@@ -83,8 +88,8 @@ class ReferencePages : public ::testing::Test {
         const DVariable* text = KeyText(table, key);
         ASSERT_NE(text, nullptr) << table << " key " << key;
         std::memset(record + text->GetOffset(), 0, text->GetSize());
-        std::strncpy(reinterpret_cast<char*>(record + text->GetOffset()), texts[row][key == 0 ? 0 : 1],
-                     text->GetSize() - 1);
+        std::strncpy(reinterpret_cast<char*>(record + text->GetOffset()),
+                     key == 0 ? texts[row].first : texts[row].second, text->GetSize() - 1);
       }
       ASSERT_GE(data.Insert(), 0) << table;
     }
@@ -274,6 +279,80 @@ TEST_F(ReferencePages, PriceGridsGeneralPageWritesTheCallersFlag) {
   auto* unbound = new COptionFicheGrillesTarifs;
   auto other = Open(16654, unbound);
   EXPECT_FALSE(unbound->GetByFamilyBox()->isEnabled());
+}
+
+TEST_F(ReferencePages, EachReferenceListPrintsTheRecordsOfItsRange) {
+  struct Case {
+    ReferenceRange page;
+    const char* from;
+    QStringList printed;
+    QStringList left;
+  };
+  const QStringList codes{QStringLiteral("A1"), QStringLiteral("B2"), QStringLiteral("C3")};
+  const Case cases[] = {
+      {ReferenceRange::PrintDEEE, "Beta", {QStringLiteral("Beta"), QStringLiteral("Gamma")}, {QStringLiteral("Alpha")}},
+      {ReferenceRange::PrintEcoMobilier, "Beta", {QStringLiteral("Beta"), QStringLiteral("Gamma")},
+       {QStringLiteral("Alpha")}},
+      {ReferenceRange::PrintGrillesTarifs, "B2", {QStringLiteral("B2"), QStringLiteral("C3")}, {QStringLiteral("A1")}},
+      {ReferenceRange::PrintNC8, "", codes, {}},
+      // The promotions' code range has no upper bound at the start.
+      {ReferenceRange::PrintPromotion, "B2", {QStringLiteral("B2"), QStringLiteral("C3")}, {QStringLiteral("A1")}},
+  };
+  for (const Case& c : cases) {
+    const COptionRanges::Page& layout = ReferenceRangeLayout(c.page);
+    const COptionRanges::Range& range = layout.ranges[0];
+    SCOPED_TRACE(range.table);
+    Fill(range.table, {range.key}, {{"C3", "Gamma"}, {"A1", "Alpha"}, {"B2", "Beta"}});
+    const DVariable* field = KeyText(range.table, range.key);
+    const QString rubric = ToQString(Table(range.table)->GetName());
+    const QString model = m_dir.filePath(QStringLiteral("liste%1.xml").arg(range.table));
+    QFile out(model);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(QStringLiteral("<model family=\"Tests!Liste\" name=\"Liste\" margin=\"10\"><section number=\"0\" "
+                             "height=\"7\"><text x=\"0\" y=\"0\" w=\"100\" h=\"6\">{%1.%2}</text></section></model>")
+                  .arg(rubric, ToQString(field->GetName()))
+                  .toUtf8());
+    out.close();
+
+    // The list's two pages, the range typed on the second.
+    auto* provider = new SPrintOption;
+    CPrintDlg dialog(static_cast<int>(range.table), provider);
+    dialog.SetReportName("Impression Liste");
+    dialog.AddOptionPage(new COptionDefault);
+    auto* page = new COptionRanges(layout);
+    dialog.AddOptionPage(page);
+    dialog.show();
+    dialog.ActivatePage(page);
+    QCoreApplication::processEvents();
+    // Typed, then the field left for the PDF button.
+    QTest::keyClicks(page->GetFrom(0), QString::fromLatin1(c.from));
+    page->GetFrom(0)->OnKillFocus(dialog.GetPreviewButton());
+    EXPECT_EQ(ToQString(COptionRanges::GetBound(page->GetFrom(0))), QString::fromLatin1(c.from));
+    dialog.OnCommand(ID_REPORT_PDF);
+    // What the list's dialog does with them: an inclusive range on the key.
+    const std::vector<uint8_t> low =
+        CPrintDlg::MakeKeyBound(COptionRanges::GetBound(page->GetFrom(0)), field->GetName(), Table(range.table), false);
+    const std::vector<uint8_t> high =
+        CPrintDlg::MakeKeyBound(COptionRanges::GetBound(page->GetTo(0)), field->GetName(), Table(range.table), true);
+    provider->m_bounded = 1;
+    provider->KeyRange().key = range.key;
+    std::memcpy(provider->KeyRange().low, low.data(), low.size());
+    provider->KeyRange().lowLength = static_cast<int>(low.size());
+    std::memcpy(provider->KeyRange().high, high.data(), high.size());
+    provider->KeyRange().highLength = static_cast<int>(high.size());
+    provider->SetModelPath(FromQString(model));
+    provider->SetOutputKind(SPrintBase::kOutputPdf);
+    provider->SetPrinterId(SPrintOption::kPrinterPdf);
+    const QString pdf = m_dir.filePath(QStringLiteral("liste%1.pdf").arg(range.table));
+    provider->SetPrefOutputPathName(FromQString(pdf));
+    provider->RunReport(nullptr, [table = range.table](SReport* handle) {
+      EDataTable data(table, nullptr);
+      return PlayTableList(handle, data);
+    }, "Liste");
+    const QString text = PdfText(pdf);
+    EXPECT_EQ(text, c.printed.join(u' ')) << text.toStdString();
+    for (const QString& left : c.left) EXPECT_FALSE(text.contains(left)) << left.toStdString();
+  }
 }
 
 }  // namespace
