@@ -107,4 +107,16 @@ TEST_F(EventLogWindow, ActiveWindowCarriesThePreviewPanes) {
   EXPECT_EQ(m_bar->FindPane(GStatusBar::ID_PANE_PREVIEW_PAGE), nullptr);
 }
 
+TEST_F(EventLogWindow, ASecondOpeningComesBackAtTheSavedPlacement) {
+  {
+    QWidget placed;
+    placed.setGeometry(40, 50, 700, 420);
+    GLayoutSettings settings;
+    settings.Load(CPrintEventsView::kKey);
+    settings.SaveWindowPlacement(&placed, CPrintEventsView::kKey);
+  }
+  auto frame = Open();
+  EXPECT_EQ(frame->geometry().size(), QSize(700, 420));
+}
+
 }  // namespace
