@@ -20,9 +20,7 @@
 #include "reports/framework/CPrintDlg.h"
 #include "reports/framework/ReportKeys.h"
 #include "reports/framework/SPreparePrintAllDEB.h"
-#include "tests/business/company/CompanyDossier.h"
-#include "tests/fixtures/QtWindows.h"
-#include "tests/fixtures/ScopedEnv.h"
+#include "tests/reports/framework/PageTestBase.h"
 #include "ui/controls/CDateEdit.h"
 #include "ui/controls/EComboDefaultDate.h"
 
@@ -31,13 +29,10 @@ namespace {
 constexpr const char* kSimplified = "D.E.B. Simplifiée";
 constexpr const char* kDetailed = "D.E.B. Détaillée";
 
-class DeclarationPages : public ::testing::Test {
+class DeclarationPages : public PageTestBase {
  protected:
   void SetUp() override {
-    EnsureQt();
-    ASSERT_TRUE(m_dossier.IsOpen());
-    ASSERT_TRUE(m_dir.isValid());
-    m_settings = std::make_unique<ScopedEnv>("TRALON_SETTINGS_ROOT", m_dir.filePath(QStringLiteral("reglages")).toUtf8());
+    PageTestBase::SetUp();
     AddModel("s1", kSimplified, "Alpha");
     AddModel("s2", kSimplified, "Beta");
     AddModel("d1", kDetailed, "Complet");
@@ -76,9 +71,6 @@ class DeclarationPages : public ::testing::Test {
     return dialog;
   }
 
-  CompanyDossier m_dossier;
-  QTemporaryDir m_dir;
-  std::unique_ptr<ScopedEnv> m_settings;
   std::unique_ptr<ObjLib> m_library;
   std::function<ObjLib*()> m_savedLibrary;
 };

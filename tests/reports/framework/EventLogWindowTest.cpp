@@ -16,21 +16,16 @@
 #include "framework/orvasse/controls/EWindowMessage.h"
 #include "framework/qt/QtText.h"
 #include "reports/framework/CPrintEventLogFrame.h"
-#include "tests/business/company/CompanyDossier.h"
+#include "tests/reports/framework/PageTestBase.h"
 #include "tests/fixtures/PdfText.h"
-#include "tests/fixtures/QtWindows.h"
-#include "tests/fixtures/ScopedEnv.h"
 #include "ui/GStatusBar.h"
 
 namespace {
 
-class EventLogWindow : public ::testing::Test {
+class EventLogWindow : public PageTestBase {
  protected:
   void SetUp() override {
-    EnsureQt();
-    ASSERT_TRUE(m_dossier.IsOpen());
-    ASSERT_TRUE(m_dir.isValid());
-    m_settings = std::make_unique<ScopedEnv>("TRALON_SETTINGS_ROOT", m_dir.filePath(QStringLiteral("reglages")).toUtf8());
+    PageTestBase::SetUp();
     m_main = std::make_unique<QWidget>();
     m_bar = new GStatusBar(m_main.get());
   }
@@ -51,9 +46,6 @@ class EventLogWindow : public ::testing::Test {
     return PdfText(pdf);
   }
 
-  CompanyDossier m_dossier;
-  QTemporaryDir m_dir;
-  std::unique_ptr<ScopedEnv> m_settings;
   std::unique_ptr<QWidget> m_main;
   GStatusBar* m_bar = nullptr;
 };

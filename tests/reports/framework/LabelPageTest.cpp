@@ -17,22 +17,14 @@
 #include "reports/framework/CPrintDlg.h"
 #include "reports/framework/ReportKeys.h"
 #include "reports/framework/SPrintOption.h"
-#include "tests/business/company/CompanyDossier.h"
-#include "tests/fixtures/QtWindows.h"
-#include "tests/fixtures/ScopedEnv.h"
+#include "tests/reports/framework/PageTestBase.h"
 
 namespace {
 
 constexpr const char* kKey = "Impression des étiquettes Articles";
 
-class LabelPage : public ::testing::Test {
+class LabelPage : public PageTestBase {
  protected:
-  void SetUp() override {
-    EnsureQt();
-    ASSERT_TRUE(m_dossier.IsOpen());
-    ASSERT_TRUE(m_dir.isValid());
-    m_settings = std::make_unique<ScopedEnv>("TRALON_SETTINGS_ROOT", m_dir.filePath(QStringLiteral("reglages")).toUtf8());
-  }
   static void AddPromotion(const char* code) {
     EDataTable promotions(dict::Promo::kTableId, nullptr);
     promotions.InitBuffer();
@@ -54,9 +46,6 @@ class LabelPage : public ::testing::Test {
   }
   static QCheckBox* Box(COptionEtiquettes* page, int id) { return static_cast<QCheckBox*>(page->Control(id)); }
 
-  CompanyDossier m_dossier;
-  QTemporaryDir m_dir;
-  std::unique_ptr<ScopedEnv> m_settings;
   std::unique_ptr<SPrintOption> m_provider;
   std::unique_ptr<CPrintDlg> m_dialog;
 };

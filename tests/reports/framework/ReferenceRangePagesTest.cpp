@@ -31,10 +31,8 @@
 #include "reports/framework/CPrintDlg.h"
 #include "reports/framework/COptionPeriode.h"
 #include "reports/framework/SPrintOption.h"
-#include "tests/business/company/CompanyDossier.h"
+#include "tests/reports/framework/PageTestBase.h"
 #include "tests/fixtures/PdfText.h"
-#include "tests/fixtures/QtWindows.h"
-#include "tests/fixtures/ScopedEnv.h"
 #include "ui/controls/EEditComboScoped.h"
 #include "ui/controls/GEditCombo.h"
 
@@ -57,13 +55,10 @@ const DVariable* KeyText(uint32_t table, int key) {
   return nullptr;
 }
 
-class ReferencePages : public ::testing::Test {
+class ReferencePages : public PageTestBase {
  protected:
   void SetUp() override {
-    EnsureQt();
-    ASSERT_TRUE(m_dossier.IsOpen());
-    ASSERT_TRUE(m_dir.isValid());
-    m_settings = std::make_unique<ScopedEnv>("TRALON_SETTINGS_ROOT", m_dir.filePath(QStringLiteral("reglages")).toUtf8());
+    PageTestBase::SetUp();
     m_company.InitBuffer();
     m_dossier.App().SetSociete(&m_company);
   }
@@ -104,9 +99,6 @@ class ReferencePages : public ::testing::Test {
     return dialog;
   }
 
-  CompanyDossier m_dossier;
-  QTemporaryDir m_dir;
-  std::unique_ptr<ScopedEnv> m_settings;
   CSociete m_company;
   std::unique_ptr<SPrintOption> m_provider;
 };
