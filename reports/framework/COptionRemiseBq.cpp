@@ -38,8 +38,8 @@ void COptionRemiseBq::OnInitDialog() {
 EIxIndex COptionRemiseBq::ForcedIndex(const EIxIndex& chosen, bool byNumber) {
   using namespace dict::Paiement;
   const std::vector<uint32_t> prefix =
-      byNumber ? std::vector<uint32_t>{Origine.id, PrefixeRemise.id, NumeroRemise.id, DateRemise.id}
-               : std::vector<uint32_t>{Origine.id, DateRemise.id, PrefixeRemise.id, NumeroRemise.id};
+      byNumber ? std::vector<uint32_t>{RemisEnBanque.id, PrefixeRemise.id, NumeroRemise.id, DateRemise.id}
+               : std::vector<uint32_t>{RemisEnBanque.id, DateRemise.id, PrefixeRemise.id, NumeroRemise.id};
   EIxIndex forced(-1, prefix);
   for (uint32_t field : chosen.Fields())
     if (std::find(forced.Fields().begin(), forced.Fields().end(), field) == forced.Fields().end())

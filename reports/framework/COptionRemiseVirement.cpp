@@ -3,8 +3,12 @@
 #include <QFormLayout>
 #include <QLabel>
 
+#include "dict/Paiement.h"
+#include "framework/ketrine/DKey.h"
 #include "framework/ketrine/DRubricTable.h"
+#include "framework/ketrine/DVariable.h"
 #include "framework/qt/QtText.h"
+#include "reports/framework/ReportHelpers.h"
 #include "ui/controls/EEditNoPiece.h"
 
 namespace {
@@ -42,6 +46,7 @@ void COptionRemiseVirement::SetNumeros(SNoPiece* from, SNoPiece* to) {
 void COptionRemiseVirement::OnInitDialog() {
   if (IsInitialised()) return;
   COptionPeriode::OnInitDialog();
+  if (CTriVariableComboPrint* sort = GetSortCombo()) sort->SetIndex(EIxIndex(-1, {dict::Paiement::Origine.id}));
   m_from->InitMask();
   m_to->InitMask();
   if (m_fromBound) m_from->SetNoPiece(m_fromBound);
@@ -54,5 +59,18 @@ void COptionRemiseVirement::InitSortKeys() { SetUsableKeys(KeysOf(*this, {6, 7})
 
 COptionTraite::COptionTraite(QWidget* parent)
     : COptionPeriode(IDD, ToQString(Chaine("Général")), hasDynamicSort | hasFilter | hasAscending | hasModel, parent) {}
+
+void COptionTraite::OnInitDialog() {
+  if (IsInitialised()) return;
+  if (HasControl(hasDynamicSort) && !GetSortCombo()) SetSortCombo(new CTriVariableComboPrintTraite(false, this));
+  COptionPeriode::OnInitDialog();
+}
+
+bool CTriVariableComboPrintTraite::AddSortVariable(const DVariable& variable) {
+  const DKey* key = m_rubric ? m_rubric->GetKey(kPartyKindKey) : nullptr;
+  if (variable.GetAccelerator() != kPartyKind || !key) return CTriVariableComboPrint::AddSortVariable(variable);
+  AddEntry(variable.GetHeader().IsEmpty() ? variable.GetName() : variable.GetHeader(), IndexOfKey(*key));
+  return true;
+}
 
 void COptionTraite::InitSortKeys() { SetUsableKeys(KeysOf(*this, {0, 1, 2})); }

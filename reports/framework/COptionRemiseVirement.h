@@ -4,6 +4,7 @@
 // of exchange (COptionTraite): a number range bound to the caller's pair of
 // bounds, the period and the sort.
 #include "reports/framework/COptionPeriode.h"
+#include "reports/framework/CPrintDefaultPage.h"
 
 class EEditNoPiece;
 struct SNoPiece;
@@ -16,6 +17,7 @@ class COptionRemiseVirement : public COptionPeriode {
 
   // Before the first showing: the bounds the number edits write into.
   void SetNumeros(SNoPiece* from, SNoPiece* to);
+  // The sort starts on the payments' party kind.
   void OnInitDialog() override;
   // The sheets sort on the remittance keys only (6 and 7).
   void InitSortKeys() override;
@@ -36,10 +38,22 @@ class COptionRemiseLettreCheque : public COptionRemiseVirement {
   explicit COptionRemiseLettreCheque(QWidget* parent = nullptr) : COptionRemiseVirement(IDD, parent) {}
 };
 
+// The sort combo of the bills: the due dates' party kind sorts by key 4
+// (party kind, party, amount).
+class CTriVariableComboPrintTraite : public CTriVariableComboPrint {
+ public:
+  enum { kPartyKind = 10535, kPartyKindKey = 4 };
+  using CTriVariableComboPrint::CTriVariableComboPrint;
+
+ protected:
+  bool AddSortVariable(const DVariable& variable) override;
+};
+
 class COptionTraite : public COptionPeriode {
  public:
   enum { IDD = 4416 };
   explicit COptionTraite(QWidget* parent = nullptr);
+  void OnInitDialog() override;
   // The bills sort on the table's keys 0, 1 and 2.
   void InitSortKeys() override;
 };

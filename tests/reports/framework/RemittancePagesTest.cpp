@@ -4,6 +4,7 @@
 #include <QTemporaryDir>
 #include <memory>
 
+#include "dict/GEcheance.h"
 #include "dict/Paiement.h"
 #include "framework/qt/QtText.h"
 #include "reports/framework/COptionPeriode.h"
@@ -147,6 +148,37 @@ TEST_F(RemittancePages, DisbursementAndBillPagesOfferTheirKeysAndBindTheCallersB
   dialog.AddOptionPage(bills);
   bills->InitSortKeys();
   EXPECT_EQ(bills->GetUsableKeys(), (std::vector<int>{0, 1, 2}));
+}
+
+TEST_F(RemittancePages, DisbursementsStartOnThePartyKindAndBillsOfferTheDueDatesKindByItsKey) {
+  EXPECT_EQ(dict::Paiement::Origine.id, 10536u);  // the party kind, byte 421
+  EXPECT_EQ(dict::Paiement::RemisEnBanque.id, 1976u);
+  SPrintOption provider;
+  CPrintDlg dialog(kTableId, &provider);
+  auto* disbursements = new COptionRemiseVirement;
+  dialog.AddOptionPage(disbursements);
+  dialog.show();
+  QCoreApplication::processEvents();
+  ASSERT_NE(disbursements->GetSortCombo(), nullptr);
+  EXPECT_EQ(disbursements->GetSortCombo()->GetPrefix().Fields(), (std::vector<uint32_t>{10536}));
+  EXPECT_EQ(disbursements->GetSortCombo()->GetPrefixSegments(), 1);
+
+  // The bills' combo: the due dates' party kind sorts by key 4 whole.
+  SPrintOption bills;
+  CPrintDlg billsDialog(dict::GEcheance::kTableId, &bills);
+  auto* page = new COptionTraite;
+  billsDialog.AddOptionPage(page);
+  billsDialog.show();
+  QCoreApplication::processEvents();
+  auto* sort = dynamic_cast<CTriVariableComboPrintTraite*>(page->GetSortCombo());
+  ASSERT_NE(sort, nullptr);
+  const std::vector<uint32_t> key4{dict::GEcheance::Origine.id, dict::GEcheance::CodeTiers.id,
+                                   dict::GEcheance::Montant.id};
+  bool offered = false;
+  for (int i = 0; i < sort->count(); ++i)
+    if (sort->GetIndex(i) && sort->GetIndex(i)->Fields() == key4) offered = sort->GetIndex(i)->KeyNumber() == 4 || offered;
+  EXPECT_TRUE(offered);
+  EXPECT_EQ(dict::GEcheance::Origine.id, 10535u);
 }
 
 TEST_F(RemittancePages, DueDatesAreKeptOnlyOnceThePiecesPageWasShown) {
