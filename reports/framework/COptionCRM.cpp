@@ -41,14 +41,6 @@ Chaine OrdreName(int i) {
   return name;
 }
 
-// The caption of the report dialog, which names the report's key; before
-// the dialog's first showing its title is still the report name to come.
-Chaine ReportCaption(const CPrintDlg* dialog) {
-  if (!dialog) return Chaine();
-  const Chaine title = dialog->GetWindowKey();
-  return title.IsEmpty() || title == Chaine("Impression") ? dialog->GetReportName() : title;
-}
-
 // A three-state box that turns unchecked, checked, then indeterminate, its
 // state read as 0, 1 and 2.
 class CCheck3State : public QCheckBox {
@@ -172,7 +164,7 @@ void COptionCRM::OnInitDialog() {
     m_typeAction->addItem(ToQString(Chaine(text)), type);
   m_typeAction->setCurrentIndex(0);
 
-  const Chaine key = ReportCaption(GetDialog());
+  const Chaine key = CPrintDlg::CaptionOf(GetDialog());
   m_root = new QTreeWidgetItem(m_tree, {LoadText(kStringRoot)});
   m_root->setExpanded(true);
   if (key.IsEmpty() || !ReadOrder(key)) FillDefaultOrder();
@@ -212,7 +204,7 @@ void COptionCRM::OnInitDialog() {
 
 int COptionCRM::OnApplyPrintOptions() {
   COptionPeriode::OnApplyPrintOptions();
-  const Chaine key = ReportCaption(GetDialog());
+  const Chaine key = CPrintDlg::CaptionOf(GetDialog());
   const std::vector<int> ordre = GetOrdre();
   if (m_provider)
     for (size_t i = 0; i < ordre.size() && i < SPrintCRM::ruptureCount; ++i) m_provider->m_ordre[i] = ordre[i];

@@ -19,26 +19,20 @@ namespace {
 
 using Page = COptionStatCroiseesMensuelles;
 
-struct Box {
+struct Total {
   int id;
   const char* text;
 };
 
-// By level code: the total box, and the label that names the level in
-// the tree and its saved total.
-const Box kTotals[Page::levelCount] = {
+// By level: the total box, and the label that names the level in the tree
+// and its saved total.
+const Total kTotals[Page::levelCount] = {
     {Page::IDC_TOTAL_ANNEE, "A&nnée"},          {Page::IDC_TOTAL_MOIS, "Moi&s"},
     {Page::IDC_TOTAL_COMMERCIAL, "Commerc&ial"}, {Page::IDC_TOTAL_TIERS, "&Clients"},
     {Page::IDC_TOTAL_FAMILLES, "&Familles d'articles"}, {Page::IDC_TOTAL_ARTICLES, "&Articles"},
 };
 const char* const kLabels[Page::levelCount] = {"Année", "Mois", "Commercial/Vendeur", "Tiers", "Familles d'articles",
                                                "Articles"};
-const Box kDocuments[Page::docCount] = {
-    {Page::IDC_VENTES, "&Ventes"},
-    {Page::IDC_BL, "&Bons de livraison"},
-    {Page::IDC_COMMANDES, "&Commandes"},
-    {Page::IDC_TICKETS, "&Ticket"},
-};
 
 QString Id(int id) { return QStringLiteral("ctl%1").arg(id); }
 
@@ -54,7 +48,18 @@ Chaine DaysKey(const Chaine& key) { return key.IsEmpty() ? key : key + " Journal
 }  // namespace
 
 COptionStatCroiseesMensuelles::COptionStatCroiseesMensuelles(QWidget* parent)
-    : COptionPeriodeMensuelle(IDD, ToQString(Chaine("Général")), parent, hasModel) {
+    : COptionStatCroiseesMensuelles(IDD, {levelAnnee, levelMois, levelCommercial, levelTiers, levelFamilles, levelArticles},
+                                    {{IDC_VENTES, "&Ventes"},
+                                     {IDC_BL, "&Bons de livraison"},
+                                     {IDC_COMMANDES, "&Commandes"},
+                                     {IDC_TICKETS, "&Ticket"}},
+                                    "&Clients", parent) {}
+
+COptionStatCroiseesMensuelles::COptionStatCroiseesMensuelles(unsigned templateId, std::vector<Level> levelCodes,
+                                                             std::vector<Box> documents, const char* partyCaption,
+                                                             QWidget* parent)
+    : COptionPeriodeMensuelle(templateId, ToQString(Chaine("Général")), parent, hasModel),
+      m_levels(std::move(levelCodes)) {
   auto* form = new QFormLayout;
   m_monthly = new QRadioButton(ToQString(Chaine("&Mensuelles")), this);
   m_monthly->setObjectName(Id(IDC_MONTHLY));
@@ -73,22 +78,23 @@ COptionStatCroiseesMensuelles::COptionStatCroiseesMensuelles(QWidget* parent)
                          static_cast<QWidget*>(m_dayEnd)})
     daily->hide();
   form->addRow(new QLabel(ToQString(Chaine("Type de pièces : ")), this));
-  for (int d = 0; d < docCount; ++d) {
-    m_documents[d] = new QCheckBox(ToQString(Chaine(kDocuments[d].text)), this);
-    m_documents[d]->setObjectName(Id(kDocuments[d].id));
+  for (int d = 0; d < static_cast<int>(documents.size()); ++d) {
+    m_documents.push_back(new QCheckBox(ToQString(Chaine(documents[d].text)), this));
+    m_documents[d]->setObjectName(Id(documents[d].id));
     form->addRow(m_documents[d]);
-    connect(m_documents[d], &QCheckBox::clicked, this, [this, d] { OnDocument(static_cast<Document>(d)); });
+    connect(m_documents[d], &QCheckBox::clicked, this, [this, d] { OnDocument(d); });
   }
   auto* levels = new QGridLayout;
   levels->addWidget(new QLabel(ToQString(Chaine("Totalisation : ")), this), 0, 0);
-  for (int l = 0; l < levelCount; ++l) {
-    m_totals[l] = new QCheckBox(ToQString(Chaine(kTotals[l].text)), this);
+  int row = 1;
+  for (Level l : m_levels) {
+    m_totals[l] = new QCheckBox(ToQString(Chaine(l == levelTiers ? partyCaption : kTotals[l].text)), this);
     m_totals[l]->setObjectName(Id(kTotals[l].id));
-    levels->addWidget(m_totals[l], l + 1, 0);
-    connect(m_totals[l], &QCheckBox::clicked, this, [this, l] { OnTotal(static_cast<Level>(l)); });
+    levels->addWidget(m_totals[l], row++, 0);
+    connect(m_totals[l], &QCheckBox::clicked, this, [this, l] { OnTotal(l); });
   }
   m_tree = new COrdreTree(IDC_ORDRE, this);
-  levels->addWidget(m_tree, 1, 1, levelCount, 1);
+  levels->addWidget(m_tree, 1, 1, static_cast<int>(m_levels.size()), 1);
   form->addRow(levels);
   GetLayout()->insertLayout(1, form);
   connect(m_monthly, &QRadioButton::clicked, this, [this] { OnType(true); });
@@ -98,34 +104,35 @@ COptionStatCroiseesMensuelles::COptionStatCroiseesMensuelles(QWidget* parent)
 
 void COptionStatCroiseesMensuelles::AddLevel(int code, int position) {
   auto* item = new QTreeWidgetItem;
-  item->setText(0, ToQString(Chaine(kLabels[code])));
+  item->setText(0, ToQString(Chaine(kLabels[m_levels[code]])));
   item->setData(0, Qt::UserRole, code);
   if (position < 0) {
     m_root->addChild(item);
   } else {
     m_root->insertChild(position, item);
   }
-  if (code == levelAnnee) m_tree->scrollToItem(item);
+  if (m_levels[code] == levelAnnee) m_tree->scrollToItem(item);
 }
 
 void COptionStatCroiseesMensuelles::BuildDefaultTree() {
   m_tree->clear();
   m_root = new QTreeWidgetItem(m_tree, {LoadText(COptionCRM::kStringRoot)});
   m_root->setExpanded(true);
-  for (int code = 0; code < levelCount; ++code) AddLevel(code);
+  for (int code = 0; code < static_cast<int>(m_levels.size()); ++code) AddLevel(code);
 }
 
 bool COptionStatCroiseesMensuelles::ReadOrder(const Chaine& key) {
-  // All six or none: a code that is no level, or a missing one, gives the
-  // default order.
+  // All the levels or none: a code that is no level of the page, or a
+  // missing one, gives the default order.
   m_tree->clear();
   m_root = new QTreeWidgetItem(m_tree, {LoadText(COptionCRM::kStringRoot)});
   m_root->setExpanded(true);
   const ERegKey reg = ReportKey(key);
-  for (int i = 0; i < levelCount; ++i) {
+  const int count = static_cast<int>(m_levels.size());
+  for (int i = 0; i < count; ++i) {
     const ERegValue value = reg[OrdreName(i)];
     const int code = value.Exist() ? static_cast<int>(value.Get(0u)) : -1;
-    if (code < 0 || code >= levelCount) return false;
+    if (code < 0 || code >= count) return false;
     AddLevel(code);
   }
   return true;
@@ -136,11 +143,13 @@ void COptionStatCroiseesMensuelles::OnInitDialog() {
   if (!m_provider) m_provider = dynamic_cast<SStatCroiseesMensuelles*>(GetProvider());
   COptionPeriodeMensuelle::OnInitDialog();
   m_monthly->setChecked(true);
-  if (m_provider) m_provider->Mensuelle = true;
-  for (Document d : {docBL, docCommandes, docVentes, docTickets}) {
-    m_documents[d]->setChecked(true);
-    OnDocument(d);
-  }
+  SetMensuelle(true);
+  // The customer page counts every kind of sale from the start.
+  if (m_documents.size() == docCount)
+    for (Document d : {docBL, docCommandes, docVentes, docTickets}) {
+      m_documents[d]->setChecked(true);
+      OnDocument(d);
+    }
   m_ready = true;
   BuildDefaultTree();
 }
@@ -164,32 +173,50 @@ void COptionStatCroiseesMensuelles::BindDays() {
 
 void COptionStatCroiseesMensuelles::OnType(bool monthly) {
   UpdateTypeStatistiques();
-  if (m_provider) m_provider->Mensuelle = monthly;
+  SetMensuelle(monthly);
 }
 
 void COptionStatCroiseesMensuelles::OnTotal(Level level) {
-  if (!m_provider) return;
-  bool* fields[levelCount] = {&m_provider->TotalAnnee,  &m_provider->TotalMois,     &m_provider->TotalCommercial,
-                              &m_provider->TotalTiers, &m_provider->TotalFamilles, &m_provider->TotalArticles};
-  *fields[level] = m_totals[level]->isChecked();
+  if (bool* field = TotalField(level)) *field = m_totals[level]->isChecked();
 }
 
-void COptionStatCroiseesMensuelles::OnDocument(Document document) {
-  if (m_provider) {
-    bool* fields[docCount] = {&m_provider->PieceVentes, &m_provider->PieceBL, &m_provider->PieceCommandes,
-                              &m_provider->PieceTickets};
-    *fields[document] = m_documents[document]->isChecked();
-  }
+void COptionStatCroiseesMensuelles::OnDocument(int document) {
+  if (bool* field = DocumentField(document)) *field = m_documents[document]->isChecked();
   UpdateTypeStatistiques();
+}
+
+bool* COptionStatCroiseesMensuelles::TotalField(Level level) {
+  if (!m_provider) return nullptr;
+  bool* fields[levelCount] = {&m_provider->TotalAnnee,  &m_provider->TotalMois,     &m_provider->TotalCommercial,
+                              &m_provider->TotalTiers, &m_provider->TotalFamilles, &m_provider->TotalArticles};
+  return fields[level];
+}
+
+bool* COptionStatCroiseesMensuelles::DocumentField(int document) {
+  if (!m_provider) return nullptr;
+  bool* fields[docCount] = {&m_provider->PieceVentes, &m_provider->PieceBL, &m_provider->PieceCommandes,
+                            &m_provider->PieceTickets};
+  return fields[document];
+}
+
+bool COptionStatCroiseesMensuelles::AnyDocument() const {
+  return m_provider &&
+         (m_provider->PieceVentes || m_provider->PieceCommandes || m_provider->PieceBL || m_provider->PieceTickets);
+}
+
+void COptionStatCroiseesMensuelles::SetMensuelle(bool monthly) {
+  if (m_provider) m_provider->Mensuelle = monthly;
+}
+
+void COptionStatCroiseesMensuelles::SetOrdre(const std::vector<int>& ordre) {
+  if (!m_provider) return;
+  for (size_t i = 0; i < ordre.size() && i < SStatCroiseesMensuelles::kLevelCount; ++i)
+    m_provider->OrdreNiveaux[i] = ordre[i];
 }
 
 void COptionStatCroiseesMensuelles::UpdateTypeStatistiques() {
   if (!m_ready) return;
-  if (QPushButton* preview = GetDialog() ? GetDialog()->GetPreviewButton() : nullptr) {
-    const bool any = m_provider && (m_provider->PieceVentes || m_provider->PieceCommandes || m_provider->PieceBL ||
-                                    m_provider->PieceTickets);
-    preview->setEnabled(any);
-  }
+  if (QPushButton* preview = GetDialog() ? GetDialog()->GetPreviewButton() : nullptr) preview->setEnabled(AnyDocument());
   const bool monthly = m_monthly->isChecked();
   m_days->setVisible(!monthly);
   m_dayStart->setVisible(!monthly);
@@ -225,14 +252,11 @@ int COptionStatCroiseesMensuelles::OnApplyPrintOptions() {
     }
     WriteReportDate(key, "Date Début", *m_start);
     WriteReportDate(key, "Date Fin", *m_end);
-    const std::vector<int> ordre = GetOrdre();
-    if (m_provider)
-      for (size_t i = 0; i < ordre.size() && i < SStatCroiseesMensuelles::kLevelCount; ++i)
-        m_provider->OrdreNiveaux[i] = ordre[i];
+    SetOrdre(GetOrdre());
   }
   if (!key.IsEmpty()) {
     ERegKey reg = ReportKey(key);
-    for (int l = 0; l < levelCount; ++l) reg[kLabels[l]].Set(m_totals[l]->isChecked() ? 1u : 0u);
+    for (Level l : m_levels) reg[kLabels[l]].Set(m_totals[l]->isChecked() ? 1u : 0u);
   }
   return 0;
 }
@@ -258,11 +282,9 @@ std::vector<int> COptionStatCroiseesMensuelles::GetOrdre() const {
 void COptionStatCroiseesMensuelles::SaveDialogParameters(QWidget* window, const Chaine& key) {
   if (IsSavingEnabled() && !key.IsEmpty()) {
     const std::vector<int> ordre = GetOrdre();
+    SetOrdre(ordre);
     ERegKey reg = ReportKey(key);
-    for (size_t i = 0; i < ordre.size(); ++i) {
-      if (m_provider && i < SStatCroiseesMensuelles::kLevelCount) m_provider->OrdreNiveaux[i] = ordre[i];
-      reg[OrdreName(static_cast<int>(i))].Set(static_cast<uint32_t>(ordre[i]));
-    }
+    for (size_t i = 0; i < ordre.size(); ++i) reg[OrdreName(static_cast<int>(i))].Set(static_cast<uint32_t>(ordre[i]));
   }
   COptionPeriodeMensuelle::SaveDialogParameters(window, key);
 }
@@ -279,4 +301,67 @@ void COptionStatCroiseesMensuelles::RestoreDialogParameters(QWidget* window, con
 void COptionStatCroiseesMensuelles::ResetDialogParameters(QWidget* window, const Chaine& key) {
   if (IsSavingEnabled() && !key.IsEmpty()) BuildDefaultTree();
   COptionPeriodeMensuelle::ResetDialogParameters(window, key);
+}
+
+// --- COptionStatCroiseesFourn ------------------------------------------------------
+
+COptionStatCroiseesFourn::COptionStatCroiseesFourn(QWidget* parent)
+    : COptionStatCroiseesMensuelles(IDD, {levelAnnee, levelMois, levelTiers, levelFamilles, levelArticles},
+                                    {{IDC_ACHATS, "&Achat"},
+                                     {IDC_RECEPTIONS, "&Bons de réception"},
+                                     {IDC_COMMANDES_FOURN, "&Commandes"}},
+                                    "&Fournisseurs", parent) {}
+
+void COptionStatCroiseesFourn::OnInitDialog() {
+  if (IsInitialised()) return;
+  if (!m_fournProvider) m_fournProvider = dynamic_cast<SStatistiquesCroiseesFourn*>(GetProvider());
+  COptionStatCroiseesMensuelles::OnInitDialog();
+  for (DocumentFourn d : {docAchats, docCommandesFourn, docReceptions}) {
+    GetDocumentBox(d)->setChecked(true);
+    OnDocument(d);
+  }
+  // The totals chosen last time, under the report key.
+  const Chaine key = CPrintDlg::CaptionOf(GetDialog());
+  if (key.IsEmpty()) return;
+  const ERegKey reg = ReportKey(key);
+  for (Level l : {levelArticles, levelAnnee, levelTiers, levelMois, levelFamilles}) {
+    if (reg[kLabels[l]].Get(0u) == 0) continue;
+    GetTotalBox(l)->setChecked(true);
+    OnTotal(l);
+  }
+}
+
+bool* COptionStatCroiseesFourn::TotalField(Level level) {
+  SStatistiquesCroiseesFourn* p = m_fournProvider;
+  if (!p) return nullptr;
+  switch (level) {
+    case levelAnnee: return &p->TotalAnnee;
+    case levelMois: return &p->TotalMois;
+    case levelTiers: return &p->TotalTiers;
+    case levelFamilles: return &p->TotalFamilles;
+    case levelArticles: return &p->TotalArticles;
+    default: return nullptr;
+  }
+}
+
+bool* COptionStatCroiseesFourn::DocumentField(int document) {
+  SStatistiquesCroiseesFourn* p = m_fournProvider;
+  if (!p) return nullptr;
+  bool* fields[docFournCount] = {&p->PieceAchats, &p->PieceReceptions, &p->PieceCommandes};
+  return fields[document];
+}
+
+bool COptionStatCroiseesFourn::AnyDocument() const {
+  const SStatistiquesCroiseesFourn* p = m_fournProvider;
+  return p && (p->PieceAchats || p->PieceCommandes || p->PieceReceptions);
+}
+
+void COptionStatCroiseesFourn::SetMensuelle(bool monthly) {
+  if (m_fournProvider) m_fournProvider->Mensuelle = monthly;
+}
+
+void COptionStatCroiseesFourn::SetOrdre(const std::vector<int>& ordre) {
+  if (!m_fournProvider) return;
+  for (size_t i = 0; i < ordre.size() && i < SStatistiquesCroiseesFourn::kLevelCount; ++i)
+    m_fournProvider->OrdreNiveaux[i] = ordre[i];
 }

@@ -5,8 +5,11 @@
 // of the levels (year, month, sales representative, customer, article
 // family, article), which the user sets by dragging them in a tree. The
 // choices go into the provider and under the report key.
+#include <vector>
+
 #include "reports/framework/COptionPeriode.h"
 #include "reports/framework/SStatCroiseesMensuelles.h"
+#include "reports/framework/SStatistiquesCroiseesFourn.h"
 
 class CDateEdit;
 class COrdreTree;
@@ -36,8 +39,10 @@ class COptionStatCroiseesMensuelles : public COptionPeriodeMensuelle {
     IDC_TOTAL_ARTICLES = 25764,
     IDC_ORDRE = 25768,
   };
-  // The levels by code.
+  // The levels; on the customer page their codes, the supplier page has no
+  // sales representative and numbers the others from 2 on.
   enum Level { levelAnnee, levelMois, levelCommercial, levelTiers, levelFamilles, levelArticles, levelCount };
+  // The customer page's kinds of documents.
   enum Document { docVentes, docBL, docCommandes, docTickets, docCount };
 
   explicit COptionStatCroiseesMensuelles(QWidget* parent = nullptr);
@@ -52,7 +57,7 @@ class COptionStatCroiseesMensuelles : public COptionPeriodeMensuelle {
   void UpdateTypeStatistiques();
   void OnType(bool monthly);
   void OnTotal(Level level);
-  void OnDocument(Document document);
+  void OnDocument(int document);
   // Moves `dragged` right after `target`, or first under an expanded
   // target (the root); nothing for a missing item, the root or itself.
   void MoveItem(QTreeWidgetItem* dragged, QTreeWidgetItem* target);
@@ -63,13 +68,32 @@ class COptionStatCroiseesMensuelles : public COptionPeriodeMensuelle {
 
   std::vector<int> GetOrdre() const;
   QTreeWidgetItem* GetRoot() const { return m_root; }
+  // Null for a level without a total on the page.
   QCheckBox* GetTotalBox(Level level) const { return m_totals[level]; }
-  QCheckBox* GetDocumentBox(Document document) const { return m_documents[document]; }
+  QCheckBox* GetDocumentBox(int document) const { return m_documents[document]; }
   QRadioButton* GetMonthlyButton() const { return m_monthly; }
   QRadioButton* GetDailyButton() const { return m_daily; }
   EComboDefaultDate* GetDayCombo() const { return m_days; }
   CDateEdit* GetDayStartEdit() const { return m_dayStart; }
   CDateEdit* GetDayEndEdit() const { return m_dayEnd; }
+
+ protected:
+  struct Box {
+    int id;
+    const char* text;
+  };
+  // A page of `levels` (in code order) with the kinds of documents `documents`
+  // and the total box 25765 captioned `partyCaption`.
+  COptionStatCroiseesMensuelles(unsigned templateId, std::vector<Level> levels, std::vector<Box> documents,
+                                const char* partyCaption, QWidget* parent);
+  // The provider's fields: a level's total (null: none), a kind of
+  // document, whether one kind is counted, the type and the level order.
+  virtual bool* TotalField(Level level);
+  virtual bool* DocumentField(int document);
+  virtual bool AnyDocument() const;
+  virtual void SetMensuelle(bool monthly);
+  virtual void SetOrdre(const std::vector<int>& ordre);
+  bool IsReady() const { return m_ready; }
 
  private:
   void BuildDefaultTree();
@@ -83,7 +107,8 @@ class COptionStatCroiseesMensuelles : public COptionPeriodeMensuelle {
   EComboDefaultDate* m_days = nullptr;
   CDateEdit* m_dayStart = nullptr;
   CDateEdit* m_dayEnd = nullptr;
-  QCheckBox* m_documents[docCount] = {};
+  std::vector<Level> m_levels;
+  std::vector<QCheckBox*> m_documents;
   QCheckBox* m_totals[levelCount] = {};
   COrdreTree* m_tree = nullptr;
   QTreeWidgetItem* m_root = nullptr;
@@ -91,4 +116,27 @@ class COptionStatCroiseesMensuelles : public COptionPeriodeMensuelle {
   EDate* m_end = nullptr;
   bool m_ready = false;
   bool m_orderRestored = false;
+};
+
+// The general page of the supplier crossed statistics: purchases, receipts
+// and orders counted; the levels year, month, supplier, article family and
+// article. The totals chosen last time are ticked again at the opening.
+class COptionStatCroiseesFourn : public COptionStatCroiseesMensuelles {
+ public:
+  enum { IDD = 4329, IDC_ACHATS = 25748, IDC_RECEPTIONS = 25771, IDC_COMMANDES_FOURN = 25772 };
+  enum DocumentFourn { docAchats, docReceptions, docCommandesFourn, docFournCount };
+
+  explicit COptionStatCroiseesFourn(QWidget* parent = nullptr);
+  void SetProvider(SStatistiquesCroiseesFourn* provider) { m_fournProvider = provider; }
+  void OnInitDialog() override;
+
+ protected:
+  bool* TotalField(Level level) override;
+  bool* DocumentField(int document) override;
+  bool AnyDocument() const override;
+  void SetMensuelle(bool monthly) override;
+  void SetOrdre(const std::vector<int>& ordre) override;
+
+ private:
+  SStatistiquesCroiseesFourn* m_fournProvider = nullptr;
 };

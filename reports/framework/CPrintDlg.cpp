@@ -192,6 +192,12 @@ void CPrintDlg::SetSortIndex(const EIxIndex* index, bool save) {
 
 Chaine CPrintDlg::GetWindowKey() const { return FromQString(windowTitle()); }
 
+Chaine CPrintDlg::CaptionOf(const CPrintDlg* dialog) {
+  if (!dialog) return Chaine();
+  const Chaine title = dialog->GetWindowKey();
+  return title.IsEmpty() || title == Chaine("Impression") ? dialog->GetReportName() : title;
+}
+
 std::vector<uint8_t> CPrintDlg::MakeKeyBound(const Chaine& text, const Chaine& variable, const DRubricTable* table,
                                              bool high) {
   const DVariable* found = table ? table->FindVariable(variable) : nullptr;

@@ -89,6 +89,10 @@ class CPrintDlg : public GDialog {
   void SetReportName(const Chaine& name) { m_reportName = name; }
   // The key of the pages' saved values: the window's text.
   Chaine GetWindowKey() const;
+  // The caption of `dialog`, which names the report's key; before the
+  // dialog's first showing, the report name its title will be. Empty
+  // without a dialog.
+  static Chaine CaptionOf(const CPrintDlg* dialog);
   SPrintOption* GetProvider() const { return m_provider; }
   DRubricTable* GetTable() const { return m_table; }
   int GetTableId() const { return m_tableId; }

@@ -152,4 +152,87 @@ TEST_F(CrossedStatistics, NoDocumentKindNoPreviewAndTotalsAreKept) {
   EXPECT_EQ(ReportKey(kReport)["Année"].Get(9u), 0u);
 }
 
+const char kSupplierReport[] = "Statistiques croisées (Fournisseurs)";
+
+class SupplierCrossedStatistics : public CrossedStatistics {
+ protected:
+  std::unique_ptr<CPrintDlg> OpenSuppliers(COptionStatCroiseesFourn*& page) {
+    m_suppliers = std::make_unique<SStatistiquesCroiseesFourn>();
+    m_suppliers->DateDebut.Today();
+    m_suppliers->DateFin.Today();
+    auto dialog = std::make_unique<CPrintDlg>(1427, m_suppliers.get());
+    dialog->SetReportName(kSupplierReport);
+    page = new COptionStatCroiseesFourn;
+    page->SetProvider(m_suppliers.get());
+    dialog->AddOptionPage(page);
+    dialog->show();
+    page->SetPeriode(&m_suppliers->DateDebut, &m_suppliers->DateFin, kSupplierReport);
+    page->COptionPeriodeMensuelle::SetPeriode(&m_suppliers->DateDebut, &m_suppliers->DateFin, kSupplierReport);
+    QCoreApplication::processEvents();
+    return dialog;
+  }
+  std::unique_ptr<SStatistiquesCroiseesFourn> m_suppliers;
+};
+
+TEST_F(SupplierCrossedStatistics, PurchasesCountedAndFiveLevelsWithoutTheRepresentative) {
+  ReportKey(kSupplierReport)["Mois"].Set(1u);
+  COptionStatCroiseesFourn* page = nullptr;
+  auto dialog = OpenSuppliers(page);
+  EXPECT_TRUE(m_suppliers->PieceAchats && m_suppliers->PieceReceptions && m_suppliers->PieceCommandes);
+  EXPECT_TRUE(m_suppliers->Mensuelle);
+  // "Mois" saved ticks "&Mois" again.
+  EXPECT_TRUE(page->GetTotalBox(Page::levelMois)->isChecked());
+  EXPECT_TRUE(m_suppliers->TotalMois);
+  EXPECT_FALSE(m_suppliers->TotalAnnee);
+  EXPECT_EQ(page->GetTotalBox(Page::levelCommercial), nullptr);
+  EXPECT_EQ(page->GetTotalBox(Page::levelTiers)->text(), QStringLiteral("&Fournisseurs"));
+  EXPECT_EQ(page->GetOrdre(), (std::vector<int>{0, 1, 2, 3, 4}));
+  QStringList labels;
+  for (int i = 0; i < page->GetRoot()->childCount(); ++i) labels << page->GetRoot()->child(i)->text(0);
+  EXPECT_EQ(labels, (QStringList{ToQString(Chaine("Année")), QStringLiteral("Mois"), QStringLiteral("Tiers"),
+                                 QStringLiteral("Familles d'articles"), QStringLiteral("Articles")}));
+  // No purchase document counted: no preview.
+  for (int d = 0; d < COptionStatCroiseesFourn::docFournCount; ++d) page->GetDocumentBox(d)->click();
+  EXPECT_FALSE(m_suppliers->PieceReceptions);
+  EXPECT_FALSE(dialog->GetPreviewButton()->isEnabled());
+  page->GetDocumentBox(COptionStatCroiseesFourn::docReceptions)->click();
+  EXPECT_TRUE(dialog->GetPreviewButton()->isEnabled());
+
+  page->GetTotalBox(Page::levelArticles)->click();
+  page->MoveItem(page->GetRoot()->child(4), page->GetRoot());  // Articles first
+  dialog->OnCommand(ID_REPORT_PREVIEW);
+  EXPECT_TRUE(m_suppliers->TotalArticles);
+  EXPECT_EQ(std::vector<int>(m_suppliers->OrdreNiveaux, m_suppliers->OrdreNiveaux + 5),
+            (std::vector<int>{4, 0, 1, 2, 3}));
+  EXPECT_EQ(ReportKey(kSupplierReport)["Articles"].Get(9u), 1u);
+  EXPECT_FALSE(ReportKey(kSupplierReport)["Commercial/Vendeur"].Exist());
+}
+
+TEST_F(SupplierCrossedStatistics, SavedOrderOfTheFiveLevelsOnly) {
+  struct Case {
+    std::initializer_list<uint32_t> saved;
+    std::vector<int> shown;
+  };
+  const std::vector<int> byDefault{0, 1, 2, 3, 4};
+  const Case cases[] = {
+      {{4, 3, 2, 1, 0}, {4, 3, 2, 1, 0}},
+      {{5, 3, 2, 1, 0}, byDefault},  // the customers' sixth level
+      {{4, 3, 2, 1}, byDefault},
+  };
+  for (const Case& c : cases) {
+    DeleteReportKey(kSupplierReport);
+    int i = 0;
+    for (uint32_t code : c.saved) {
+      Chaine name;
+      name.Format("Ordre%d", i++);
+      ReportKey(kSupplierReport)[name].Set(code);
+    }
+    COptionStatCroiseesFourn* page = nullptr;
+    auto dialog = OpenSuppliers(page);
+    page->SetSavingEnabled(true);
+    page->RestoreDialogParameters(page, kSupplierReport, true);
+    EXPECT_EQ(page->GetOrdre(), c.shown);
+  }
+}
+
 }  // namespace
