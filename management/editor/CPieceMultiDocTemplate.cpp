@@ -11,6 +11,7 @@
 #include "management/editor/CChoixTypePiece.h"
 #include "management/editor/CFactureDoc.h"
 #include "management/editor/CFactureMDIChildWnd.h"
+#include "management/editor/CGenererFA.h"
 #include "management/editor/CPieceEditorApp.h"
 
 namespace {
@@ -24,7 +25,7 @@ void DroitRefuse(QWidget* parent) {
 
 }  // namespace
 
-CPieceMultiDocTemplate::CPieceMultiDocTemplate() : GDocTemplate(kWindow, "Facture") {}
+CPieceMultiDocTemplate::CPieceMultiDocTemplate() : GDocTemplate(kWindow, "Facture") { CGenererFA::Installer(); }
 
 CPieceMultiDocTemplate::~CPieceMultiDocTemplate() { CloseAllDocuments(false); }
 
