@@ -3,6 +3,7 @@
 // kept consistent, the due dates made for the amount not covered, the
 // schedule chosen in the new-due-dates dialog, and the figures the due-date
 // and payment pages show.
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -49,13 +50,18 @@ double SommeEcheances(CPiece& copie) {
 }
 
 // A blank due date of the document in the due-date table's buffer,
-// numbered after the others.
+// numbered after the others of the working copy (its own table: another
+// temporary table would not hold them).
 uint8_t* NouvelleEcheance(CPiece& copie) {
   CGEcheance& echeances = *copie.GetEcheances();
+  int32_t numero = 0;
+  for (const long pos : Echeances(copie))
+    if (echeances.RePos(pos) >= 0)
+      numero = std::max(numero, RecordGet<int32_t>(static_cast<const uint8_t*>(echeances.GetBuffer()), CGEcheance::kNumEcheance));
   echeances.InitBuffer();
   auto* e = static_cast<uint8_t*>(echeances.GetBuffer());
   std::memcpy(e, copie.GetBuffer(), CGEcheance::kTailleIdentite);
-  echeances.NumeroterEcheance(e[CGEcheance::kTypePiece], true);
+  RecordPut<int32_t>(e, CGEcheance::kNumEcheance, numero + 1);
   return e;
 }
 
