@@ -27,6 +27,8 @@
 #include "ui/GDocument.h"
 
 class CPieceMultiDocTemplate;
+class EEditCombo;
+class GEditCombo;
 class QMenu;
 class QWidget;
 
@@ -165,6 +167,11 @@ class CFactureDoc : public GDocument {
   void AjouterTotalEcheances(double montant, bool ajout);
   // The header's totals plus or minus one payment record.
   void MajTotauxReglement(const uint8_t* paiement, bool ajout);
+  // Message 2128 of a combo of the due-date or payment page: the modal
+  // chooser of its table; of the header or footer: the list window of
+  // its table, linked to it. -1, the answer of that message.
+  int OuvrirListeCombo(GEditCombo* combo);
+  int OuvrirListeFiche(EEditCombo* combo);
   // The payment page's figures after an edit: net sum, amount paid, what
   // remains.
   struct TotauxReglements {
@@ -272,6 +279,9 @@ class CFactureDoc : public GDocument {
   bool NumeroterNouvelle();
   // Whether the working copy of a new document holds lines or payments.
   bool APartiesSaisies();
+  // The document just saved printed when its print model asks for it at
+  // each validation ("Print Fact").
+  void ImprimerSiDemande();
   // Deletes the working copy's rows under `identite`, without effects.
   void EffacerCopie(const PieceIdentite& identite);
   // The company's next number of the type into the working copy's header,

@@ -14,7 +14,12 @@
 #include "business/documents/ReglementsCommon.h"
 #include "business/documents/TotauxRecord.h"
 #include "business/documents/TypePiece.h"
+#include "framework/ketrine/DRubricTable.h"
 #include "management/editor/CFactureDoc.h"
+#include "management/editor/CPieceEditorApp.h"
+#include "ui/browse/CBrowseDlgTralon.h"
+#include "ui/controls/GEditCombo.h"
+#include "ui/views/CFichiersDocTemplate.h"
 #include "management/editor/CFactureTabbedView.h"
 #include "management/editor/FactureDocOutils.h"
 
@@ -240,4 +245,18 @@ CFactureDoc::TotauxReglements CFactureDoc::RefreshTotauxReglements() {
   m_sommeNet = totaux.net;
   m_sommeReste = totaux.reste;
   return totaux;
+}
+
+int CFactureDoc::OuvrirListeCombo(GEditCombo* combo) {
+  if (!combo) return -1;
+  CBrowseDlgTralon choix(combo, GetParentWindow());
+  choix.exec();
+  return -1;
+}
+
+int CFactureDoc::OuvrirListeFiche(EEditCombo* combo) {
+  CFichiersDocTemplate* fiches = CPieceEditorApp::Get().m_fiches;
+  const EDataTable* table = combo ? combo->GetData() : nullptr;
+  if (fiches && table && table->GetRubric()) fiches->OpenListeForCombo(table->GetRubric()->GetDDFName(), combo);
+  return -1;
 }

@@ -30,6 +30,8 @@
 #include "management/editor/CPieceMultiDocTemplate.h"
 #include "management/editor/FactureDocOutils.h"
 #include "reports/documents/PrintDocuments.h"
+#include "reports/documents/SPrintPiece.h"
+#include "reports/framework/ReportKeys.h"
 #include "ui/views/CFichiersDoc.h"
 #include "ui/views/CFichiersDocTemplate.h"
 #include "ui/views/CFichiersView.h"
@@ -135,6 +137,7 @@ bool CFactureDoc::Valider(bool nouvelle) {
       m_copie->SetCascade(true);
     }
     m_stored = false;
+    ImprimerSiDemande();
     InitNouvellePiece();
     m_stored = false;
     m_validable = false;
@@ -153,6 +156,15 @@ bool CFactureDoc::Valider(bool nouvelle) {
     PostToPages({CFactureTabbedView::pgEcheances, CFactureTabbedView::pgReglements}, WM_REFRESH_DUE_DATES);
   }
   return true;
+}
+
+void CFactureDoc::ImprimerSiDemande() {
+  const auto* r = static_cast<const uint8_t*>(m_piece.GetBuffer());
+  SPrintBase modele;
+  const SPrintPiece::StoredModels stockes = ReadStoredModels(r);
+  DocumentModelName(r[CPiece::kTypePiece], r[CPiece::kSaisieTTC] != 0, modele, &stockes, false);
+  if (ReportKey(modele.GetModelFamily())["Print Fact"].Get(0u) != 0)
+    PrintDocuments(GetParentWindow(), r, nullptr, this, kPrintModeDialog);
 }
 
 bool CFactureDoc::SaveModified() {

@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include <QCoreApplication>
+#include <QDialog>
 #include <QTabWidget>
 #include <cstring>
 #include <filesystem>
@@ -31,6 +32,8 @@
 #include "management/editor/CFactureTabbedView.h"
 #include "management/editor/CPieceEditorApp.h"
 #include "management/editor/CPieceMultiDocTemplate.h"
+#include "reports/documents/SPrintPiece.h"
+#include "reports/framework/ReportKeys.h"
 #include "tests/business/parties/PartiesDossier.h"
 #include "tests/fixtures/ChildProcess.h"
 #include "tests/fixtures/QtWindows.h"
@@ -344,10 +347,24 @@ TEST_F(DocumentSaveTest, ValidateAndNewStartsTheNextDocumentInTheSameWindow) {
   EXPECT_EQ(Compter(CPiece()), 2u);
   EXPECT_EQ(doc->GetIdentite().numero, RecordGet<int32_t>(R(pieces), CPiece::kNumeroPiece) + 1);
 
-  // Without the modify right the save happens and the window stays on it.
-  EWistral::SetCurrentUser("LECT", {169});
-  doc->InitDroitModif();
-  EXPECT_FALSE(doc->HasDroitModif());
+  // A print model that prints at each validation prints the saved one.
+  SPrintBase modele;
+  DocumentModelName(TypePiece::kFacture, false, modele, nullptr, false);
+  ReportKey(modele.GetModelFamily())["Print Fact"].Set(1u);
+  bool imprime = false;
+  OnNextModal([&](QWidget* modal) {
+    imprime = true;
+    static_cast<QDialog*>(modal)->reject();
+  });
+  AjouterLigneTexte(*doc, "Encore");
+  doc->SetModifiedFlag(true);
+  dossier.Messages().QueueAnswer(EAppServices::kIdYes);
+  ASSERT_TRUE(doc->Valider(true));
+  EXPECT_TRUE(imprime);
+  // The stored invoice took its new line.
+  EXPECT_EQ(Compter(CPiece()), 2u);
+  EXPECT_EQ(Compter(CLigne()), 3u);
+  EXPECT_FALSE(doc->IsStored());
 }
 
 TEST_F(DocumentSaveTest, ASecondSaveAskedWhileOneRunsIsRefused) {
