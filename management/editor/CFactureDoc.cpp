@@ -99,14 +99,26 @@ void CFactureDoc::PrendreDeviseSociete() {
 
 bool CFactureDoc::OnNewDocument() {
   facture::WaitCursor wait;
+  CommencerNouvellePiece();
+  m_fermeture = 0;
+  return true;
+}
+
+void CFactureDoc::CommencerNouvellePiece() {
   InitNouvellePiece();
   m_stored = false;
   m_validable = false;
   m_modified = false;
   m_caption = m_copie->GetTitrePiece(true);
   SetTitle();
-  m_fermeture = 0;
-  return true;
+}
+
+void CFactureDoc::SupprimerEnteteCopie() {
+  uint8_t cle[PieceIdentite::kTaille];
+  GetIdentite().VersCle(cle);
+  m_copie->SetCascade(false);
+  if (m_copie->GetEqual(0, cle, PieceIdentite::kTaille) >= 0) m_copie->DeleteOne();
+  m_copie->SetCascade(true);
 }
 
 void CFactureDoc::InitNouvellePiece() {
@@ -268,11 +280,7 @@ void CFactureDoc::OnCloseDocument() {
   m_locked = false;
   if (m_copie->IsModifiable()) {
     facture::WaitCursor wait;
-    uint8_t cle[PieceIdentite::kTaille];
-    GetIdentite().VersCle(cle);
-    m_copie->SetCascade(false);
-    if (m_copie->GetEqual(0, cle, PieceIdentite::kTaille) >= 0) m_copie->DeleteOne();
-    m_copie->SetCascade(true);
+    SupprimerEnteteCopie();
   }
 }
 

@@ -97,9 +97,6 @@ class CFactureDoc : public GDocument {
   // Sends `command` to the sales footers; with `changerOnglet` their tab
   // (the due dates, 5) comes to the front first.
   void SendFooterCommand(int command, bool changerOnglet);
-  // The header says the document date changed (the quote's validity is
-  // asked at the save).
-  void SetDateModifiee() { m_dateModifiee = 1; }
   // The header's number field (25450) changed.
   void SetNumeroDemande(const PieceIdentite& numero) { m_numeroDemande = numero; }
   bool IsEnregistrement() const { return m_enregistrement != 0; }
@@ -137,6 +134,9 @@ class CFactureDoc : public GDocument {
   bool CheckFournInactif(const uint8_t* fournisseur);
   bool CheckCommercialInactif(const uint8_t* representant);
   bool IsTiersManquant() const { return m_tiersManquant != 0; }
+  // False while a party is being applied to the header: the header pages
+  // then take no change of theirs for the user's.
+  bool IsTiersApplique() const { return m_tiersApplique != 0; }
 
   // --- Due dates and payments (CFactureDocEcheances.cpp) -----------------
   // Due dates for the amount not covered yet (one only with `unique` or
@@ -282,6 +282,11 @@ class CFactureDoc : public GDocument {
   // The document just saved printed when its print model asks for it at
   // each validation ("Print Fact").
   void ImprimerSiDemande();
+  // A new document of the window's type: not stored, not validable, not
+  // modified, titled as new.
+  void CommencerNouvellePiece();
+  // The working copy's header deleted without its effects.
+  void SupprimerEnteteCopie();
   // Deletes the working copy's rows under `identite`, without effects.
   void EffacerCopie(const PieceIdentite& identite);
   // The company's next number of the type into the working copy's header,
@@ -316,10 +321,8 @@ class CFactureDoc : public GDocument {
   EDate m_dateLivraisonCreation, m_dateLivraisonConfirmee;
   uint8_t m_fermeture = 0;
   uint8_t m_enregistrement = 0;
-  uint8_t m_dateModifiee = 0;
   int m_tiersManquant = 0;
   uint8_t m_tiersApplique = 1;
-  double m_nonReparti = 0, m_sommeNet = 0, m_sommeReste = 0;
   std::vector<CFacturePage*> m_views;
   QWidget* m_frame = nullptr;
 };

@@ -129,7 +129,6 @@ void CFactureDoc::GenererEcheancesReste(bool unique) {
       Ecrire(c, CPiece::kTotalEcheances, ArrondiMontant(Lire(c, CPiece::kTotalEcheances)));
     }
   }
-  m_nonReparti = nonCouvert();
   UpdateAllViews(nullptr, 0);
 }
 
@@ -165,7 +164,6 @@ CFactureDoc::TotauxEcheances CFactureDoc::RefreshEcheances() {
   Ecrire(c, CPiece::kTotalEcheances, ArrondiMontant(Lire(c, CPiece::kTotalEcheances)));
   totaux.echeances = Lire(c, CPiece::kTotalEcheances);
   totaux.reste = ArrondiMontant(totaux.net - totaux.echeances);
-  m_nonReparti = totaux.reste;
   return totaux;
 }
 
@@ -242,8 +240,6 @@ CFactureDoc::TotauxReglements CFactureDoc::RefreshTotauxReglements() {
   Ecrire(c, CPiece::kTotalRegle, ArrondiMontant(Lire(c, CPiece::kTotalRegle)));
   totaux.regle = Lire(c, CPiece::kTotalRegle);
   totaux.reste = ArrondiMontant(totaux.net - totaux.regle);
-  m_sommeNet = totaux.net;
-  m_sommeReste = totaux.reste;
   return totaux;
 }
 

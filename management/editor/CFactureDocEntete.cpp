@@ -99,7 +99,6 @@ void CFactureDoc::OnEnteteModified(int control) {
       if (m_copie->GetLignes()->GetFirst(0) < 0) m_dateLivraisonCreation = RecordGet<EDate>(c, CPiece::kDateLivraison);
       Ecrire(c, CPiece::kTotalEcheances, 0);
       if (PositionnerDevise()) Ecrire(c, CPiece::kTauxDevise, m_devise.GetTauxADate(date));
-      m_dateModifiee = 1;
       GenererEcheancesReste(false);
       return;
     }

@@ -129,21 +129,10 @@ bool CFactureDoc::Valider(bool nouvelle) {
     m_locked = false;
     app.LibererClientEnAttente();
     app.LibererFournisseurEnAttente();
-    {
-      uint8_t cle[PieceIdentite::kTaille];
-      GetIdentite().VersCle(cle);
-      m_copie->SetCascade(false);
-      if (m_copie->GetEqual(0, cle, PieceIdentite::kTaille) >= 0) m_copie->DeleteOne();
-      m_copie->SetCascade(true);
-    }
+    SupprimerEnteteCopie();
     m_stored = false;
     ImprimerSiDemande();
-    InitNouvellePiece();
-    m_stored = false;
-    m_validable = false;
-    m_modified = false;
-    m_caption = m_copie->GetTitrePiece(true);
-    SetTitle();
+    CommencerNouvellePiece();
     UpdateAllViews(nullptr, 7);
     SelectFirstTab();
     UpdateAllViews(nullptr, 8);
@@ -200,7 +189,6 @@ bool CFactureDoc::SaveModified() {
   }
   if (reponse == EAppServices::kIdCancel) return false;
   if (reponse != EAppServices::kIdYes) return true;
-  m_dateModifiee = 0;
   if (!CheckFichesEnCours()) return false;
 
   const uint8_t type = c[CPiece::kTypePiece];

@@ -24,7 +24,7 @@
 #include "management/editor/CGenererFA.h"
 #include "management/editor/CPieceEditorApp.h"
 #include "management/editor/CPieceMultiDocTemplate.h"
-#include "tests/business/parties/PartiesDossier.h"
+#include "tests/management/editor/EditorFixture.h"
 #include "tests/fixtures/QtWindows.h"
 #include "tests/fixtures/ScopedEnv.h"
 
@@ -74,20 +74,10 @@ std::vector<double> Paiements(CFactureDoc& doc, std::vector<long>* positions = n
   return montants;
 }
 
-class DocumentOperationsTest : public ::testing::Test {
+class DocumentOperationsTest : public EditorFixture {
  protected:
   void SetUp() override {
-    EnsureQt();
-    ASSERT_TRUE(dossier.IsReady());
-    root = "/tmp/editor-ops-XXXXXX";
-    ASSERT_TRUE(mkdtemp(root.data()));
-    settings = std::make_unique<ScopedEnv>("TRALON_SETTINGS_ROOT", (root + "/settings").c_str());
-    CPieceEditorApp::Get().Reset();
-    EWistral::ResetCurrentUser();
-    CClient clients;
-    ASSERT_GE(PartiesDossier::AddClient(clients, "C1"), 0);
-    positionClient = clients.GetCurrent();
-    modele = std::make_unique<CPieceMultiDocTemplate>();
+    EditorFixture::SetUp();
     CPieceEditorApp::Get().SetTypePiece(TypePiece::kFacture);
     doc = modele->OpenDocumentFile(nullptr);
     ASSERT_NE(doc, nullptr);
@@ -96,14 +86,9 @@ class DocumentOperationsTest : public ::testing::Test {
     RecordPut<EDate>(c(), CPiece::kDatePiece, EDate(2024, 1, 10));
   }
   void TearDown() override {
-    modele.reset();
-    CPiece::SetChoixFacturesAcompte({});
     for (const int commande : {CFactureDoc::ID_FICHE_CLIENT, CFactureDoc::ID_FICHE_MODE_REGL})
       CFactureDoc::SetOuvreurFiche(commande, nullptr);
-    EWistral::ResetCurrentUser();
-    CPieceEditorApp::Get().Reset();
-    settings.reset();
-    std::filesystem::remove_all(root);
+    EditorFixture::TearDown();
   }
   uint8_t* c() { return R(doc->GetCopie()); }
   // A document without lines whose amount is its adjustment: `regle` paid,
@@ -114,14 +99,8 @@ class DocumentOperationsTest : public ::testing::Test {
     doc->GetCopie().CalcResteAPayer();
     ASSERT_DOUBLE_EQ(RecordGet<double>(c(), CPiece::kResteAPayer), reste);
   }
-  const std::vector<ERecordedMessage>& Messages() { return dossier.Messages().Messages(); }
 
-  PartiesDossier dossier;
-  std::string root;
-  std::unique_ptr<ScopedEnv> settings;
-  std::unique_ptr<CPieceMultiDocTemplate> modele;
   CFactureDoc* doc = nullptr;
-  long positionClient = -1;
 };
 
 TEST_F(DocumentOperationsTest, NewDueDatesSplitTheAmountDueWithTheRemainderOnTheLast) {

@@ -34,7 +34,7 @@
 #include "management/editor/CPieceMultiDocTemplate.h"
 #include "reports/documents/SPrintPiece.h"
 #include "reports/framework/ReportKeys.h"
-#include "tests/business/parties/PartiesDossier.h"
+#include "tests/management/editor/EditorFixture.h"
 #include "tests/fixtures/ChildProcess.h"
 #include "tests/fixtures/QtWindows.h"
 #include "tests/fixtures/ScopedEnv.h"
@@ -91,32 +91,16 @@ size_t Compter(GDataTable&& table) {
   return n;
 }
 
-class DocumentSaveTest : public ::testing::Test {
+class DocumentSaveTest : public EditorFixture {
  protected:
   void SetUp() override {
-    EnsureQt();
-    ASSERT_TRUE(dossier.IsReady());
-    root = "/tmp/editor-save-XXXXXX";
-    ASSERT_TRUE(mkdtemp(root.data()));
-    settings = std::make_unique<ScopedEnv>("TRALON_SETTINGS_ROOT", (root + "/settings").c_str());
-    CPieceEditorApp::Get().Reset();
-    EWistral::ResetCurrentUser();
+    EditorFixture::SetUp();
     RegisterPartyEffects();
-    CClient clients;
-    ASSERT_GE(PartiesDossier::AddClient(clients, "C1"), 0);
-    modele = std::make_unique<CPieceMultiDocTemplate>();
-    // The down-payment dialog is a test of its own.
-    CPiece::SetChoixFacturesAcompte({});
   }
   void TearDown() override {
-    modele.reset();
-    CPiece::SetChoixFacturesAcompte({});
     PartyEffects::SetMajCumulsClient({});
     PartyEffects::SetMajCumulsFournisseur({});
-    EWistral::ResetCurrentUser();
-    CPieceEditorApp::Get().Reset();
-    settings.reset();
-    std::filesystem::remove_all(root);
+    EditorFixture::TearDown();
   }
   CFactureDoc* Nouvelle(uint8_t type) {
     CPieceEditorApp::Get().SetTypePiece(type);
@@ -136,7 +120,6 @@ class DocumentSaveTest : public ::testing::Test {
     doc->SetModifiedFlag(true);
     return doc;
   }
-  const std::vector<ERecordedMessage>& Messages() { return dossier.Messages().Messages(); }
   bool Montre(unsigned id) {
     for (const ERecordedMessage& m : Messages())
       if (m.content == Texte(id)) return true;
@@ -152,11 +135,6 @@ class DocumentSaveTest : public ::testing::Test {
   static int Onglet(CFactureDoc* doc) {
     return static_cast<CFactureMDIChildWnd*>(doc->GetFrame())->GetTabbedView()->GetTabControl()->currentIndex();
   }
-
-  PartiesDossier dossier;
-  std::string root;
-  std::unique_ptr<ScopedEnv> settings;
-  std::unique_ptr<CPieceMultiDocTemplate> modele;
 };
 
 TEST_F(DocumentSaveTest, SaveQuestionOfANewAndOfAStoredDocument) {
