@@ -37,15 +37,17 @@ std::map<int, CFactureDoc::OuvreurFiche>& Ouvreurs() {
   return ouvreurs;
 }
 
-// One item of a context menu: its command (0 a separator, -1 the tabs'
-// popup) and its text.
+// One item of the context menus: its command (0 a separator, -1 the tabs'
+// popup), its text and the menus that hold it (1 sales, 2 purchases).
 struct ItemMenu {
   int commande;
   const char* texte;
+  int menus = 3;
 };
-constexpr ItemMenu kMenuVente[] = {
-    {CFactureDoc::ID_FICHE_CLIENT, "Fiche &Client"},
-    {CFactureDoc::ID_FICHE_COMMERCIAL, "Fiche C&ommercial"},
+constexpr ItemMenu kMenu[] = {
+    {CFactureDoc::ID_FICHE_CLIENT, "Fiche &Client", 1},
+    {CFactureDoc::ID_FICHE_FOURNISSEUR, "Fiche &Fournisseur", 2},
+    {CFactureDoc::ID_FICHE_COMMERCIAL, "Fiche C&ommercial", 1},
     {CFactureDoc::ID_FICHE_MODE_REGL, "Fiche &Mode de Règlement"},
     {CFactureDoc::ID_GEOLOCALISER, "&Géolocaliser"},
     {CFactureDoc::ID_FICHE_FRAIS_PORT, "Fiche Frais de &Port"},
@@ -55,35 +57,15 @@ constexpr ItemMenu kMenuVente[] = {
     {CFactureDoc::ID_LETTRES, "&Lettres Types..."},
     {0, nullptr},
     {CFactureDoc::ID_TEXTE_STANDARD, "Choisir un texte standard"},
-    {CFactureDoc::ID_AFFAIRE, "&Affecter un code affaire..."},
+    {CFactureDoc::ID_AFFAIRE, "&Affecter un code affaire...", 1},
     {0, nullptr},
     {CFactureDoc::ID_VALIDER, "&Valider\tCtrl+S"},
     {CFactureDoc::ID_VALIDER_NOUVELLE, "Valider et &Nouvelle Pièce\tF2"},
     {0, nullptr},
-    {CFactureDoc::ID_IMPRIMER, "&Imprimer...\tCtrl+P"},
+    {CFactureDoc::ID_IMPRIMER, "&Imprimer...\tCtrl+P", 1},
+    {CFactureDoc::ID_IMPRIMER, "&Imprimer\tCtrl+P", 2},
     {CFactureDoc::ID_TELECOPIER, "&Télécopier..."},
-    {0, nullptr},
-    {CFactureDoc::ID_REMISE_TTC, "Appliquer une Remise TTC"},
-    {-1, "Onglets"},
-};
-constexpr ItemMenu kMenuAchat[] = {
-    {CFactureDoc::ID_FICHE_FOURNISSEUR, "Fiche &Fournisseur"},
-    {CFactureDoc::ID_FICHE_MODE_REGL, "Fiche &Mode de Règlement"},
-    {CFactureDoc::ID_GEOLOCALISER, "&Géolocaliser"},
-    {CFactureDoc::ID_FICHE_FRAIS_PORT, "Fiche Frais de &Port"},
-    {0, nullptr},
-    {CFactureDoc::ID_HISTORIQUE, "&Historique"},
-    {CFactureDoc::ID_ECRITURES, "&Consultation des écritures comptables"},
-    {CFactureDoc::ID_LETTRES, "&Lettres Types..."},
-    {0, nullptr},
-    {CFactureDoc::ID_TEXTE_STANDARD, "Choisir un texte standard"},
-    {0, nullptr},
-    {CFactureDoc::ID_VALIDER, "&Valider\tCtrl+S"},
-    {CFactureDoc::ID_VALIDER_NOUVELLE, "Valider et &Nouvelle Pièce\tF2"},
-    {0, nullptr},
-    {CFactureDoc::ID_IMPRIMER, "&Imprimer\tCtrl+P"},
-    {CFactureDoc::ID_TELECOPIER, "&Télécopier..."},
-    {CFactureDoc::ID_ETIQUETTES, "&Etiquettes"},
+    {CFactureDoc::ID_ETIQUETTES, "&Etiquettes", 2},
     {0, nullptr},
     {CFactureDoc::ID_REMISE_TTC, "Appliquer une Remise TTC"},
     {-1, "Onglets"},
@@ -237,22 +219,18 @@ QMenu* CFactureDoc::CreerMenuContextuel(QWidget* owner) {
       OnCommande(commande, owner);
     });
   };
-  const auto remplir = [&](auto& items) {
-    for (const ItemMenu& item : items) {
-      if (item.commande == 0) {
-        menu->addSeparator();
-      } else if (item.commande < 0) {
-        QMenu* onglets = menu->addMenu(ToQString(Chaine(item.texte)));
-        for (const ItemMenu& onglet : kMenuOnglets) ajouter(onglets, onglet);
-      } else {
-        ajouter(menu, item);
-      }
+  const int cote = achat ? 2 : 1;
+  for (const ItemMenu& item : kMenu) {
+    if (!(item.menus & cote)) continue;
+    if (item.commande == 0) {
+      menu->addSeparator();
+    } else if (item.commande < 0) {
+      QMenu* onglets = menu->addMenu(ToQString(Chaine(item.texte)));
+      for (const ItemMenu& onglet : kMenuOnglets) ajouter(onglets, onglet);
+    } else {
+      ajouter(menu, item);
     }
-  };
-  if (achat)
-    remplir(kMenuAchat);
-  else
-    remplir(kMenuVente);
+  }
   return menu;
 }
 

@@ -32,12 +32,6 @@ namespace {
 
 uint8_t* R(EDataTable& t) { return static_cast<uint8_t*>(t.GetBuffer()); }
 
-Chaine Texte(unsigned id) {
-  Chaine texte;
-  texte.LoadString(id);
-  return texte;
-}
-
 struct Echeance {
   double montant, converti;
   EDate date;

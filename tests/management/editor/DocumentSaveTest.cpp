@@ -43,12 +43,6 @@ namespace {
 
 uint8_t* R(EDataTable& t) { return static_cast<uint8_t*>(t.GetBuffer()); }
 
-Chaine Texte(unsigned id) {
-  Chaine texte;
-  texte.LoadString(id);
-  return texte;
-}
-
 // The parts of a document in the working copy.
 void AjouterLigneTexte(CFactureDoc& doc, const char* texte) {
   CPiece& copie = doc.GetCopie();

@@ -16,6 +16,13 @@
 #include "tests/fixtures/QtWindows.h"
 #include "tests/fixtures/ScopedEnv.h"
 
+// The text of string `id`.
+inline Chaine Texte(unsigned id) {
+  Chaine texte;
+  texte.LoadString(id);
+  return texte;
+}
+
 class EditorFixture : public ::testing::Test {
  protected:
   void SetUp() override {
