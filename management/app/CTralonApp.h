@@ -650,6 +650,14 @@ class CTralonApp : public EAppServices, public EWinApp, public ZelkSaveRestoreAp
   // true when they were copied.
   bool CopierFichiersDevises();
   void AjouterNouveauxTauxTVA();
+  // (CTralonAppBaremes.cpp) The scale files shipped in `folder` (the
+  // program's own) loaded into the dossier, silently: the DEEE scales into
+  // their table, just made empty; the furniture scales, then the furniture
+  // codes of both organisations, a code already there updated. A missing
+  // or unreadable file, or a line of another number of fields, is passed
+  // over.
+  void ImporterBaremesDEEE(const Chaine& folder);
+  void ImporterBaremesEcoMobilier(const Chaine& folder);
   void RecalculStatsArticles();
   void MAJTempsAlertes();
   void MiseANiveauComptesClients();
