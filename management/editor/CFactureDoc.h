@@ -105,7 +105,8 @@ class CFactureDoc : public GDocument {
   // --- Header and footer changes (CFactureDocEntete.cpp) -----------------
   enum {
     IDC_TTC = 25064, IDC_DATE = 25066, IDC_NUMERO = 25450, IDC_DEVISE = 25506, IDC_CODE_TIERS = 25514,
-    IDC_GRILLE = 26725, IDC_REGIME = 27156, IDC_TARIF = 27157, IDC_NOM_TIERS = 27253
+    IDC_GRILLE = 26725, IDC_REGIME = 27156, IDC_TARIF = 27157, IDC_CONTACT_FACT = 27158, IDC_CONTACT_LIV = 27159,
+    IDC_NOM_TIERS = 27253, IDC_AUTOLIQUIDATION = 28359, IDC_AUTOLIQUIDATION_PIECE = 28361
   };
   enum {
     IDC_FRAIS_PORT = 25090, IDC_MONTANT_REMISE = 25104, IDC_TAUX_REMISE = 25106, IDC_TAUX_REMISE_SUPP = 25785,
@@ -113,8 +114,13 @@ class CFactureDoc : public GDocument {
     IDC_ARRONDI = 26493, IDC_REGLEMENT = 27154, IDC_JOURS = 26891, IDC_JOUR_MOIS = 26893, IDC_REGLE = 25446,
     IDC_CODE_FRAIS_PORT = 25089, IDC_MODE_REGLEMENT = 25108
   };
-  // A header field (control `control`) was changed in the working copy.
-  void OnEnteteModified(int control);
+  // A header field (control `control`) was changed in the working copy;
+  // `choisi` the record a contact combo chose.
+  void OnEnteteModified(int control, const uint8_t* choisi = nullptr);
+  // The stock of an article for the lines page, in `depot` when the
+  // dossier has several: 0 for an article unknown or not stock-managed.
+  void CalcStockArticle(const Chaine& article, const Chaine& depot);
+  double GetStockArticle() const { return m_stockArticle; }
   // The document currency differs from the snapshot's: rate, lines,
   // payments and due dates follow it.
   void OnChangeDevise();
@@ -322,6 +328,7 @@ class CFactureDoc : public GDocument {
   uint8_t m_fermeture = 0;
   uint8_t m_enregistrement = 0;
   int m_tiersManquant = 0;
+  double m_stockArticle = 0;
   uint8_t m_tiersApplique = 1;
   std::vector<CFacturePage*> m_views;
   QWidget* m_frame = nullptr;

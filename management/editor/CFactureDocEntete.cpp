@@ -5,6 +5,8 @@
 #include <cstring>
 #include <vector>
 
+#include "business/catalogue/CArticle.h"
+#include "business/catalogue/CDepot.h"
 #include "business/catalogue/RecordBytes.h"
 #include "business/company/CSociete.h"
 #include "business/documents/CGEcheance.h"
@@ -17,7 +19,9 @@
 #include "business/parties/CFourn.h"
 #include "business/parties/CRepresentant.h"
 #include "data/Rounding.h"
+#include "dict/Article.h"
 #include "dict/Client.h"
+#include "dict/Contacts.h"
 #include "dict/Fourn.h"
 #include "dict/GrilleTarifs.h"
 #include "dict/Paiement.h"
@@ -68,7 +72,7 @@ void CFactureDoc::SetValidable(bool validable, int control) {
               WM_VALIDATION_CHANGED, 0);
 }
 
-void CFactureDoc::OnEnteteModified(int control) {
+void CFactureDoc::OnEnteteModified(int control, const uint8_t* choisi) {
   SetModifiedFlag(true);
   uint8_t* c = Copie();
   const uint8_t type = c[CPiece::kTypePiece];
@@ -142,6 +146,21 @@ void CFactureDoc::OnEnteteModified(int control) {
       m_copie->RecalculLignes(nullptr, nullptr, true, false, 0, true);
       UpdateAllViews(nullptr, 14);
       PrendreInstantane();
+      return;
+    case IDC_CONTACT_FACT:
+    case IDC_CONTACT_LIV:
+      // The contact's block, as a document keeps it.
+      if (choisi)
+        std::memcpy(c + (control == IDC_CONTACT_FACT ? CPiece::kContactFacturation : CPiece::kContactLivraison),
+                    choisi + dict::Contacts::CodeTiers.End(), CPiece::kTailleContact);
+      return;
+    case IDC_AUTOLIQUIDATION:
+    case IDC_AUTOLIQUIDATION_PIECE:
+      if (c[CPiece::kAutoLiquidation]) c[CPiece::kSaisieTTC] = 0;
+      SaveGridEdits();
+      m_copie->RecalculLignes(nullptr, nullptr, true, false, 0, true);
+      UpdateAllViews(nullptr, 14);
+      PostToPages({CFactureTabbedView::pgCorps}, WM_TOTALS_CHANGED);
       return;
     case IDC_TARIF: {
       const bool reprise = ModifTarifLignes(CPiece::mtActualiser);
@@ -405,6 +424,18 @@ void CFactureDoc::SyncReglementPied(bool convertir) {
     }
   }
   if (regle != somme) RecalcEcheances(false);
+}
+
+void CFactureDoc::CalcStockArticle(const Chaine& article, const Chaine& depot) {
+  m_stockArticle = 0;
+  if (article.IsEmpty()) return;
+  CArticle articles;
+  char code[dict::Article::CodeArt.width] = {};
+  article.CopyToBuffer(code, sizeof code, 0);
+  if (articles.GetEqual(0, code, sizeof code) < 0 || articles.IsHorsStock(false)) return;
+  m_stockArticle = CDepot::IsMultiDepots() && !depot.IsEmpty()
+                       ? articles.GetStockDepot(depot)
+                       : RecordGet<double>(static_cast<const uint8_t*>(articles.GetBuffer()), dict::Article::StockReel.offset);
 }
 
 bool CFactureDoc::CheckClientInactif(const uint8_t* client) {

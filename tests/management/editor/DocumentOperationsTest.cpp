@@ -13,7 +13,10 @@
 #include <string>
 #include <vector>
 
+#include "business/catalogue/CArticle.h"
 #include "business/catalogue/RecordBytes.h"
+#include "dict/Article.h"
+#include "dict/Contacts.h"
 #include "business/documents/CGEcheance.h"
 #include "business/documents/CPaiement.h"
 #include "business/documents/TypePiece.h"
@@ -197,6 +200,45 @@ TEST_F(DocumentOperationsTest, FooterTermsOutsideTheRulesLeaveTheDueDate) {
     EXPECT_EQ(RecordGet<EDate>(c(), CPiece::kEchDate) != avant, t.change);
     EXPECT_EQ(RecordGet<int16_t>(c(), CPiece::kJoursEcheance), t.change ? t.jours : 0);
   }
+}
+
+TEST_F(DocumentOperationsTest, HeaderChangesReachTheWorkingCopy) {
+  // A new date moves the delivery date by the delay and the due date by
+  // the terms.
+  RecordPut<int16_t>(c(), CPiece::kDelaiLivraison, 5);
+  RecordPut<int16_t>(c(), CPiece::kJoursEcheance, 30);
+  c()[CPiece::kTypeEcheance] = 0;
+  RecordPut<EDate>(c(), CPiece::kDatePiece, EDate(2024, 3, 1));
+  doc->OnEnteteModified(CFactureDoc::IDC_DATE);
+  EXPECT_EQ(RecordGet<EDate>(c(), CPiece::kDateLivraison), EDate(2024, 3, 6));
+  EXPECT_EQ(RecordGet<EDate>(c(), CPiece::kEchDate), EDate(2024, 3, 31));
+  EXPECT_TRUE(doc->IsModified());
+
+  // A chosen contact's block goes into the header.
+  CContacts contacts;
+  ASSERT_GE(PartiesDossier::AddContact(contacts, "C1", "Martin", true), 0);
+  const std::vector<uint8_t> contact(R(contacts), R(contacts) + dict::Contacts::kSize);
+  doc->OnEnteteModified(CFactureDoc::IDC_CONTACT_LIV, contact.data());
+  EXPECT_EQ(std::memcmp(c() + CPiece::kContactLivraison, contact.data() + dict::Contacts::CodeTiers.End(),
+                        CPiece::kTailleContact),
+            0);
+
+  // Reverse charge prices exclusive of tax.
+  c()[CPiece::kSaisieTTC] = 1;
+  c()[CPiece::kAutoLiquidation] = 1;
+  doc->OnEnteteModified(CFactureDoc::IDC_AUTOLIQUIDATION);
+  EXPECT_EQ(c()[CPiece::kSaisieTTC], 0);
+
+  // The stock shown for an article of the lines.
+  CArticle articles;
+  articles.InitBuffer();
+  std::strcpy(reinterpret_cast<char*>(R(articles)), "A1");
+  RecordPut<double>(R(articles), CArticle::kQteEntrees, 12.5);
+  ASSERT_GE(articles.Insert(), 0);
+  doc->CalcStockArticle("A1", "1");
+  EXPECT_DOUBLE_EQ(doc->GetStockArticle(), 12.5);
+  doc->CalcStockArticle("INCONNU", "1");
+  EXPECT_DOUBLE_EQ(doc->GetStockArticle(), 0);
 }
 
 TEST_F(DocumentOperationsTest, DownPaymentChoiceKeepsTheTickedOnesAndCancelNone) {
