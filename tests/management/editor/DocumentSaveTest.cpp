@@ -17,6 +17,7 @@
 #include <set>
 #include <string>
 
+#include "business/catalogue/CDepot.h"
 #include "business/catalogue/RecordBytes.h"
 #include "business/documents/CGEcheance.h"
 #include "business/documents/CLigne.h"
@@ -221,6 +222,36 @@ TEST_F(DocumentSaveTest, ChecksThatRefuseTheSaveLeaveNothingWritten) {
     EXPECT_FALSE(doc->IsStored());
     EXPECT_EQ(Compter(CPiece()), 0u);
     modele->CloseAllDocuments(false);
+  }
+}
+
+TEST_F(DocumentSaveTest, DocumentBeforeTheLastInventorySavesAfterTheWarnings) {
+  CDepot depots;
+  ASSERT_TRUE(depots.MAJDatesInventaire("1", EDate(2024, 3, 1), CDepot::MakeIdInventaire("INV", 1), true, false));
+  const struct {
+    uint8_t type;
+    std::vector<unsigned> avertissements;
+  } cas[] = {
+      {TypePiece::kFacture, {5764, 6099}},
+      {TypePiece::kBonLivraison, {5764, 6101}},
+      {TypePiece::kCommandeClient, {}},
+  };
+  size_t enregistrees = 0;
+  for (const auto& t : cas) {
+    SCOPED_TRACE(static_cast<int>(t.type));
+    CFactureDoc* doc = Saisie(t.type);
+    ASSERT_NE(doc, nullptr);
+    RecordPut<EDate>(R(doc->GetCopie()), CPiece::kDatePiece, EDate(2024, 2, 1));
+    RecordPutText(R(doc->GetCopie()), CPiece::kCodeDepot, CPiece::kTailleCodeDepot, "1");
+    dossier.Messages().Clear();
+    dossier.Messages().QueueAnswer(EAppServices::kIdYes);
+    ASSERT_TRUE(doc->Valider(false));
+    EXPECT_EQ(Compter(CPiece()), ++enregistrees);
+    std::vector<Chaine> montres;
+    for (size_t i = 1; i < Messages().size(); ++i) montres.push_back(Messages()[i].content);
+    ASSERT_EQ(montres.size(), t.avertissements.size());
+    for (size_t i = 0; i < montres.size(); ++i)
+      EXPECT_EQ(montres[i].Left(20), Texte(t.avertissements[i]).Left(20));
   }
 }
 
