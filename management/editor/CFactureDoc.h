@@ -300,6 +300,8 @@ class CFactureDoc : public GDocument {
   void ProposerNumero();
   bool IsNumeroPropose() const;
   void AppliquerTiers();
+  // The document currency's rate at the document date, when it has one.
+  void MajTauxDevise();
   // Re-pricing of the lines around the lines page's grid.
   bool ModifTarifLignes(int mode);
   void RecalculerLignes();

@@ -72,6 +72,14 @@ void CFactureDoc::SetValidable(bool validable, int control) {
               WM_VALIDATION_CHANGED, 0);
 }
 
+void CFactureDoc::MajTauxDevise() {
+  uint8_t* c = Copie();
+  if (!PositionnerDevise()) return;
+  // A currency without a rate keeps the one the document had.
+  const double taux = m_devise.GetTauxADate(RecordGet<EDate>(c, CPiece::kDatePiece));
+  if (taux != 0) Ecrire(c, CPiece::kTauxDevise, taux);
+}
+
 void CFactureDoc::OnEnteteModified(int control, const uint8_t* choisi) {
   SetModifiedFlag(true);
   uint8_t* c = Copie();
@@ -102,7 +110,7 @@ void CFactureDoc::OnEnteteModified(int control, const uint8_t* choisi) {
       m_copie->SetKeyRangeLignes();
       if (m_copie->GetLignes()->GetFirst(0) < 0) m_dateLivraisonCreation = RecordGet<EDate>(c, CPiece::kDateLivraison);
       Ecrire(c, CPiece::kTotalEcheances, 0);
-      if (PositionnerDevise()) Ecrire(c, CPiece::kTauxDevise, m_devise.GetTauxADate(date));
+      MajTauxDevise();
       GenererEcheancesReste(false);
       return;
     }
@@ -113,7 +121,7 @@ void CFactureDoc::OnEnteteModified(int control, const uint8_t* choisi) {
       OnChangeDevise();
       std::memcpy(m_instantane.data() + (CPiece::kCodeDevise - CPiece::kCodeTiers), c + CPiece::kCodeDevise,
                   CPiece::kTailleCodeDevise);
-      if (PositionnerDevise()) Ecrire(c, CPiece::kTauxDevise, m_devise.GetTauxADate(RecordGet<EDate>(c, CPiece::kDatePiece)));
+      MajTauxDevise();
       SetTitle();
       return;
     case IDC_CODE_TIERS:

@@ -27,6 +27,7 @@
 #include "management/editor/CGenererFA.h"
 #include "management/editor/CPieceEditorApp.h"
 #include "management/editor/CPieceMultiDocTemplate.h"
+#include "tests/business/company/CurrencyFixtures.h"
 #include "tests/management/editor/EditorFixture.h"
 #include "tests/fixtures/QtWindows.h"
 #include "tests/fixtures/ScopedEnv.h"
@@ -239,6 +240,43 @@ TEST_F(DocumentOperationsTest, HeaderChangesReachTheWorkingCopy) {
   EXPECT_DOUBLE_EQ(doc->GetStockArticle(), 12.5);
   doc->CalcStockArticle("INCONNU", "1");
   EXPECT_DOUBLE_EQ(doc->GetStockArticle(), 0);
+}
+
+TEST_F(DocumentOperationsTest, AnotherCurrencyTakesItsRateAtTheDocumentDate) {
+  ASSERT_GE(AjouterDevise("USD", "Dollar"), 0);
+  ASSERT_GE(AjouterDevise("GBP", "Livre"), 0);
+  char societe[CHistDev::kTailleCode] = {};
+  ASSERT_TRUE(CHistDev::GetDeviseDossier(societe));
+  CHistDev taux;
+  taux.InitBuffer();
+  std::strcpy(static_cast<char*>(taux.GetBuffer()) + CHistDev::kDeviseDossier, societe);
+  std::strcpy(static_cast<char*>(taux.GetBuffer()) + CHistDev::kDevise, "USD");
+  RecordPut<EDate>(R(taux), CHistDev::kDate, EDate(2024, 1, 1));
+  RecordPut<double>(R(taux), CHistDev::kTaux, 1.1);
+  ASSERT_GE(taux.Insert(), 0);
+
+  RecordPutText(c(), CPiece::kCodeDevise, CPiece::kTailleCodeDevise, "USD");
+  doc->OnEnteteModified(CFactureDoc::IDC_DEVISE);
+  EXPECT_DOUBLE_EQ(RecordGet<double>(c(), CPiece::kTauxDevise), 1.1);
+  Chaine enDevise;
+  enDevise.FormatId(6378, Chaine("Dollar"));
+  EXPECT_EQ(doc->GetTitle(), doc->GetCaption() + enDevise);
+  EXPECT_TRUE(Messages().empty());
+
+  // A currency without a rate says so and keeps the rate it had.
+  RecordPutText(c(), CPiece::kCodeDevise, CPiece::kTailleCodeDevise, "GBP");
+  doc->OnEnteteModified(CFactureDoc::IDC_DEVISE);
+  ASSERT_EQ(Messages().size(), 1u);
+  Chaine sansCours;
+  sansCours.FormatId(5832, Chaine("Livre"));
+  EXPECT_EQ(Messages()[0].content, sansCours);
+  EXPECT_DOUBLE_EQ(RecordGet<double>(c(), CPiece::kTauxDevise), 1.1);
+
+  // Back to the company currency: rate 1, no currency in the title.
+  RecordPutText(c(), CPiece::kCodeDevise, CPiece::kTailleCodeDevise, societe);
+  doc->OnEnteteModified(CFactureDoc::IDC_DEVISE);
+  EXPECT_DOUBLE_EQ(RecordGet<double>(c(), CPiece::kTauxDevise), 1);
+  EXPECT_EQ(doc->GetTitle(), doc->GetCaption());
 }
 
 TEST_F(DocumentOperationsTest, DownPaymentChoiceKeepsTheTickedOnesAndCancelNone) {
