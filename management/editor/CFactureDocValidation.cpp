@@ -45,6 +45,8 @@ namespace {
 constexpr unsigned kEnregistrerModifications = 4649, kEnregistrerPiece = 5684, kVerifierClient = 6255,
                    kVerifierFournisseur = 6256, kVerifierEcheances = 5683, kNumeroExiste = 5571,
                    kDateLivraisonLignes = 6069, kCommercialLignes = 6094, kVerrouillee = 6804;
+// "The document was not saved": its header could not be written.
+constexpr unsigned kNonEnregistree = 64993, kRaisonEntete = 64997;
 constexpr unsigned kFicheClient = 4646, kFicheFournisseur = 4645, kFicheArticle = 4647, kFicheFamille = 4648;
 constexpr unsigned kInventaireFacture = 6099, kInventaireFactureFournisseur = 6100, kInventaireAutre = 6101;
 
@@ -404,38 +406,52 @@ bool CFactureDoc::EnregistrerPiece() {
   {
     TransactionPiece transaction(m_piece);
     ok = !nouvelle || NumeroterNouvelle();
-    PieceIdentite identite = PieceIdentite::DepuisCle(r);
-    if (ok && nouvelle) {
-      // A new document is held before anything of it is written.
+    // A new document is held before anything of it is written, under the
+    // number it is written with.
+    PieceIdentite identite;
+    const auto verrouiller = [&] {
+      if (verrou >= 0 && !verrous.DeleteOne(verrou)) verrous.UnlockMultiple(verrou);
+      identite = PieceIdentite::DepuisCle(r);
       verrou = verrous.FindLock(r) >= 0 ? -1 : verrous.AddLock(r);
-      if (verrou < 0) {
-        facture::Message(parent, kVerrouillee, EAppServices::kTaskButtonOk, EAppServices::kTaskIconError,
-                         m_piece.GetTitrePiece(false));
-        ok = false;
-      }
-    }
+      if (verrou >= 0) return true;
+      facture::Message(parent, kVerrouillee, EAppServices::kTaskButtonOk, EAppServices::kTaskIconError,
+                       m_piece.GetTitrePiece(false));
+      return false;
+    };
+    const auto refuser = [&] {
+      char prefixe[CPiece::kTaillePrefixe + 1] = {};
+      int32_t numero = 0;
+      m_piece.GetPrefixeNumero(prefixe, numero);
+      Chaine nom, raison, texte;
+      nom.Format("%s %ld", prefixe, static_cast<long>(numero));
+      raison.LoadString(kRaisonEntete);
+      texte.FormatId(kNonEnregistree, nom, raison);
+      EAppServices::ShowTaskMessage(parent, texte, EAppServices::kTaskButtonOk, Chaine(), EAppServices::kTaskIconError,
+                                    0);
+      return false;
+    };
+    if (ok && nouvelle) ok = verrouiller();
     if (ok && !m_piece.EnregistrerCopieTravail(!nouvelle, *m_copie)) {
       EAppServices::ShowTaskMessage(parent, m_piece.GetErreurEnregistrement(), EAppServices::kTaskButtonOk, Chaine(),
                                     EAppServices::kTaskIconError, 0);
       ok = false;
     }
-    // The document went under the number it was held by.
-    ok = ok && (!nouvelle || PieceIdentite::DepuisCle(r) == identite);
+    // Another station took the number meanwhile: the one given is held.
+    if (ok && nouvelle && PieceIdentite::DepuisCle(r) != identite) ok = verrouiller();
     if (ok) {
       pos = m_piece.EnregistrerEntete();
-      ok = pos >= 0;
+      ok = pos >= 0 || refuser();
     }
     if (ok && nouvelle) {
       verrouillee = m_piece.GDataTable::Lock(pos, false) >= 0;
-      ok = verrouillee;
+      ok = verrouillee || refuser();
     }
     if (ok) {
-      identite = PieceIdentite::DepuisCle(r);
       uint8_t cle[PieceIdentite::kTaille];
-      identite.VersCle(cle);
-      ok = m_texte.SavePieceTxt(cle) >= 0;
+      PieceIdentite::DepuisCle(r).VersCle(cle);
+      ok = m_texte.SavePieceTxt(cle) >= 0 || refuser();
     }
-    ok = ok && transaction.Valider();
+    ok = ok && (transaction.Valider() || refuser());
   }
   if (!ok) {
     if (verrouillee) m_piece.GDataTable::Unlock();
