@@ -267,7 +267,7 @@ void CFactureDoc::MasquerOngletsCentralisation() {
 bool CFactureDoc::OnImprimer(QWidget* owner, int mode) {
   const uint8_t* c = Copie();
   if (!m_stored) {
-    CSociete* societe = EAppServices::Get() ? dynamic_cast<CSociete*>(EAppServices::Get()->GetSociete()) : nullptr;
+    CSociete* societe = facture::Societe();
     if (societe && !societe->CheckChronologiePiece(owner, c[CPiece::kTypePiece], RecordGet<EDate>(c, CPiece::kDatePiece),
                                                    "IMP", m_copie.get(), false))
       return false;

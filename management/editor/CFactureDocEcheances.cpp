@@ -23,11 +23,11 @@
 #include "management/editor/CFactureTabbedView.h"
 #include "management/editor/FactureDocOutils.h"
 
+using facture::EstFacture;
 using namespace totaux;
 
 namespace {
 
-bool EstFacture(uint8_t type) { return type == TypePiece::kFacture || type == TypePiece::kFactureFournisseur; }
 
 // The positions of the working copy's due dates.
 std::vector<long> Echeances(CPiece& copie) {

@@ -37,7 +37,9 @@
 #include "ui/views/CFichiersView.h"
 #include "framework/ketrine/DRubricTable.h"
 
+using facture::EstFacture;
 using facture::Information;
+using facture::Societe;
 using facture::Question;
 
 namespace {
@@ -73,12 +75,6 @@ constexpr FicheLue kFiches[] = {
     {dict::FamilleFourn::kTableId, kFicheFamille, 2, false, dict::FamilleFourn::Libelle.offset},
 };
 
-CSociete* Societe() {
-  EAppServices* app = EAppServices::Get();
-  return app ? dynamic_cast<CSociete*>(app->GetSociete()) : nullptr;
-}
-
-bool EstFacture(uint8_t type) { return type == TypePiece::kFacture || type == TypePiece::kFactureFournisseur; }
 
 // The main window stays disabled while the save runs; the closing and
 // re-entry flags are cleared on every way out.

@@ -1,5 +1,6 @@
 #include "management/editor/FactureDocOutils.h"
 
+#include "business/company/CSociete.h"
 #include "business/documents/CPiece.h"
 #include "business/documents/TypePiece.h"
 #include "dict/Client.h"
@@ -16,6 +17,13 @@ int Message(QWidget* parent, unsigned id, int buttons, int icon, const Chaine& a
     texte.FormatId(id, argument);
   return EAppServices::ShowTaskMessage(parent, texte, buttons, Chaine(), icon, 0);
 }
+
+CSociete* Societe() {
+  EAppServices* app = EAppServices::Get();
+  return app ? dynamic_cast<CSociete*>(app->GetSociete()) : nullptr;
+}
+
+bool EstFacture(uint8_t type) { return type == TypePiece::kFacture || type == TypePiece::kFactureFournisseur; }
 
 uint32_t TableTiers(uint8_t type) { return TypePiece::IsAchat(type) ? dict::Fourn::kTableId : dict::Client::kTableId; }
 

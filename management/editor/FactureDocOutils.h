@@ -8,6 +8,7 @@
 #include "base/Chaine.h"
 #include "data/EAppServices.h"
 
+class CSociete;
 class EDataTable;
 class QWidget;
 
@@ -43,6 +44,12 @@ inline Chaine Texte(const uint8_t* r, int offset, int taille) {
 inline bool MemeTexte(const uint8_t* a, const uint8_t* b, int taille) {
   return std::strncmp(reinterpret_cast<const char*>(a), reinterpret_cast<const char*>(b), taille) == 0;
 }
+
+// The company object of the open dossier; null when none.
+CSociete* Societe();
+// Invoices and supplier invoices: the documents whose due dates must
+// cover their amount.
+bool EstFacture(uint8_t type);
 
 // The party of the document of type `type`, read by its code into
 // `tiers` (the customers for a sale, the suppliers for a purchase): its
