@@ -9,6 +9,7 @@
 
 #include <QCoreApplication>
 #include <QDialog>
+#include <QMdiArea>
 #include <QTabWidget>
 #include <cstring>
 #include <filesystem>
@@ -34,6 +35,9 @@
 #include "management/editor/CPieceEditorApp.h"
 #include "management/editor/CPieceMultiDocTemplate.h"
 #include "reports/documents/SPrintPiece.h"
+#include "ui/views/CFichiersDoc.h"
+#include "ui/views/CFichiersDocTemplate.h"
+#include "ui/views/CFichiersView.h"
 #include "reports/framework/ReportKeys.h"
 #include "tests/management/editor/EditorFixture.h"
 #include "tests/fixtures/ChildProcess.h"
@@ -253,6 +257,41 @@ TEST_F(DocumentSaveTest, DocumentBeforeTheLastInventorySavesAfterTheWarnings) {
     for (size_t i = 0; i < montres.size(); ++i)
       EXPECT_EQ(montres[i].Left(20), Texte(t.avertissements[i]).Left(20));
   }
+}
+
+TEST_F(DocumentSaveTest, ARecordWindowOfThePartyBeingModifiedHoldsTheSave) {
+  struct Fiche : CFichiersView {
+    Fiche() : CFichiersView(4101) {}
+  };
+  QMdiArea zone;
+  CFichiersDocTemplate fiches(CFichiersDocTemplate::IDR_FICHES, &zone,
+                              [](uint32_t id) -> std::unique_ptr<GDataTable> {
+                                if (id == CClient::kTableId) return std::make_unique<CClient>();
+                                return std::make_unique<GDataTable>(static_cast<int>(id));
+                              },
+                              CViewFactory());
+  CPieceEditorApp::Get().m_fiches = &fiches;
+  CFichiersDoc* fiche = fiches.OpenFiche(CClient::kTableId, [] { return new Fiche; }, positionClient);
+  ASSERT_NE(fiche, nullptr);
+  ASSERT_FALSE(fiche->GetViews().empty());
+  fiche->GetViews().back()->SetModified(true);
+
+  CFactureDoc* doc = Saisie(TypePiece::kCommandeClient);
+  ASSERT_NE(doc, nullptr);
+  dossier.Messages().QueueAnswer(EAppServices::kIdYes);
+  EXPECT_FALSE(doc->SaveModified());
+  Chaine enCours;
+  enCours.FormatId(4646, Chaine("C1"), Chaine("C1"));
+  EXPECT_EQ(Messages().back().content, enCours);
+  EXPECT_EQ(Compter(CPiece()), 0u);
+  // Saved, the record window no longer holds it.
+  fiche->GetViews().back()->SetModified(false);
+  dossier.Messages().QueueAnswer(EAppServices::kIdYes);
+  EXPECT_TRUE(doc->SaveModified());
+  EXPECT_EQ(Compter(CPiece()), 1u);
+  modele->CloseAllDocuments(false);
+  fiches.CloseAllDocuments(false);
+  CPieceEditorApp::Get().m_fiches = nullptr;
 }
 
 TEST_F(DocumentSaveTest, BlockedCustomerLeavesTheDocumentNotValidable) {
