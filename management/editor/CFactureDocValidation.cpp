@@ -26,6 +26,7 @@
 #include "framework/palvik/ERegValue.h"
 #include "management/editor/CFactureDoc.h"
 #include "management/editor/CFactureTabbedView.h"
+#include "management/editor/CGenererFA.h"
 #include "management/editor/CPieceEditorApp.h"
 #include "management/editor/CPieceMultiDocTemplate.h"
 #include "management/editor/FactureDocOutils.h"
@@ -400,6 +401,7 @@ bool CFactureDoc::EnregistrerPiece() {
   bool verrouillee = false;
   bool ok;
   {
+    const CGenererFA::Choix choixAcomptes;
     TransactionPiece transaction(m_piece);
     ok = !nouvelle || NumeroterNouvelle();
     // A new document is held before anything of it is written, under the

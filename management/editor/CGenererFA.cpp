@@ -76,7 +76,9 @@ void CGenererFA::Choisir(QWidget* parent, std::vector<CPiece::ChoixAcompte>& cho
   for (size_t i = 0; i < choix.size() && i < resultats.size(); ++i) choix[i].coche = resultats[i] != 0;
 }
 
-void CGenererFA::Installer() {
+CGenererFA::Choix::Choix() {
   CPiece::SetChoixFacturesAcompte(
       [](std::vector<CPiece::ChoixAcompte>& choix) { Choisir(CPieceEditorApp::Get().m_mainWindow, choix); });
 }
+
+CGenererFA::Choix::~Choix() { CPiece::SetChoixFacturesAcompte({}); }

@@ -23,9 +23,16 @@ class CGenererFA : public GDialog {
   const std::vector<int>& GetResultats() const { return m_resultats; }
   QListWidget* GetListe() const { return m_liste; }
 
-  // Makes the save of every document ask through this dialog, shown over
-  // the main window.
-  static void Installer();
+  // While it lives, the saves of documents ask through this dialog, shown
+  // over the main window; other saves give every down payment its
+  // invoice.
+  class Choix {
+   public:
+    Choix();
+    ~Choix();
+    Choix(const Choix&) = delete;
+    Choix& operator=(const Choix&) = delete;
+  };
   // The save's down payments put to the user.
   static void Choisir(QWidget* parent, std::vector<CPiece::ChoixAcompte>& choix);
 

@@ -11,7 +11,6 @@
 #include "management/editor/CChoixTypePiece.h"
 #include "management/editor/CFactureDoc.h"
 #include "management/editor/CFactureMDIChildWnd.h"
-#include "management/editor/CGenererFA.h"
 #include "management/editor/CPieceEditorApp.h"
 
 namespace {
@@ -25,7 +24,7 @@ void DroitRefuse(QWidget* parent) {
 
 }  // namespace
 
-CPieceMultiDocTemplate::CPieceMultiDocTemplate() : GDocTemplate(kWindow, "Facture") { CGenererFA::Installer(); }
+CPieceMultiDocTemplate::CPieceMultiDocTemplate() : GDocTemplate(kWindow, "Facture") {}
 
 CPieceMultiDocTemplate::~CPieceMultiDocTemplate() { CloseAllDocuments(false); }
 

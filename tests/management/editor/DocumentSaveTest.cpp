@@ -9,6 +9,7 @@
 
 #include <QCoreApplication>
 #include <QDialog>
+#include <QListWidget>
 #include <QMdiArea>
 #include <QTabWidget>
 #include <cstring>
@@ -407,6 +408,37 @@ TEST_F(DocumentSaveTest, ValidateAndNewStartsTheNextDocumentInTheSameWindow) {
   EXPECT_EQ(Compter(CPiece()), 2u);
   EXPECT_EQ(Compter(CLigne()), 3u);
   EXPECT_FALSE(doc->IsStored());
+}
+
+TEST_F(DocumentSaveTest, DownPaymentsOfTheWindowsSaveAreOfferedAnInvoice) {
+  CFactureDoc* doc = Saisie(TypePiece::kCommandeClient);
+  ASSERT_NE(doc, nullptr);
+  AjouterPaiement(*doc, 30);
+  {
+    CPiece& copie = doc->GetCopie();
+    const std::vector<uint8_t> entete(R(copie), R(copie) + CPiece::kTailleRecord);
+    copie.SetKeyRangePaiements();
+    CPaiement& paiements = *copie.GetPaiements();
+    ASSERT_GE(paiements.GetFirst(CPaiement::kCleDocument), 0);
+    R(paiements)[CPaiement::kAvecFactureAcompte] = 1;
+    ASSERT_GE(paiements.Update(paiements.GetCurrent()), 0);
+    std::memcpy(R(copie), entete.data(), entete.size());
+  }
+  QStringList lignes;
+  OnNextModal([&](QWidget* modal) {
+    auto* liste = modal->findChild<QListWidget*>(QStringLiteral("ctl26415"));
+    for (int i = 0; liste && i < liste->count(); ++i) lignes << liste->item(i)->text();
+    static_cast<QDialog*>(modal)->reject();
+  });
+  dossier.Messages().QueueAnswer(EAppServices::kIdYes);
+  ASSERT_TRUE(doc->Valider(false));
+  ASSERT_EQ(lignes.size(), 1);
+  EXPECT_TRUE(lignes[0].startsWith(QStringLiteral("CHQ ")));
+  // Cancelled: stored without an invoice and without its down-payment data.
+  CPaiement paiements;
+  ASSERT_GE(paiements.GetFirst(0), 0);
+  EXPECT_EQ(R(paiements)[CPaiement::kAvecFactureAcompte], 0);
+  EXPECT_EQ(Compter(CPiece()), 1u);
 }
 
 TEST_F(DocumentSaveTest, ASecondSaveAskedWhileOneRunsIsRefused) {

@@ -8,7 +8,6 @@
 #include <memory>
 #include <string>
 
-#include "business/documents/CPiece.h"
 #include "framework/wistral/EWistral.h"
 #include "management/editor/CPieceEditorApp.h"
 #include "management/editor/CPieceMultiDocTemplate.h"
@@ -37,12 +36,9 @@ class EditorFixture : public ::testing::Test {
     ASSERT_GE(PartiesDossier::AddClient(clients, "C1"), 0);
     positionClient = clients.GetCurrent();
     modele = std::make_unique<CPieceMultiDocTemplate>();
-    // The down-payment dialog is a test of its own.
-    CPiece::SetChoixFacturesAcompte({});
   }
   void TearDown() override {
     modele.reset();
-    CPiece::SetChoixFacturesAcompte({});
     EWistral::ResetCurrentUser();
     CPieceEditorApp::Get().Reset();
     settings.reset();
