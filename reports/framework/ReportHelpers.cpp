@@ -90,9 +90,9 @@ QString TableHeader(uint32_t table) {
   return ToQString(item->GetNativeHeader().IsEmpty() ? item->GetHeader() : item->GetNativeHeader());
 }
 
-int AxesInUse() {
+int AxesInUse(int withoutCompany) {
   const uint8_t* company = EAppServices::CurrentSocieteRecord();
-  return company ? RecordGet<int16_t>(company, CSociete::kNbGammes) : 1;
+  return company ? RecordGet<int16_t>(company, CSociete::kNbGammes) : withoutCompany;
 }
 
 EIxIndex IndexOfKey(const DKey& key) {

@@ -46,8 +46,9 @@ void RunFilterList(const DRubricTable* table, CFilterTableStorage* storage, QWid
 // The caption of a table of the dictionary: its native header, else its
 // header; empty when the dictionary has no such table.
 QString TableHeader(uint32_t table);
-// The variant axes the company uses (1 without a company).
-int AxesInUse();
+// The variant axes the company uses (`withoutCompany` when no company is
+// open).
+int AxesInUse(int withoutCompany = 1);
 // The order of a key.
 EIxIndex IndexOfKey(const DKey& key);
 // The indexes of the table's file: its keys and the keys built since.

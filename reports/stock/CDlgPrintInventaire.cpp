@@ -31,11 +31,6 @@ QCheckBox* NewStockNulBox(QWidget* page, QVBoxLayout* layout) {
   return box;
 }
 
-int AxesInUse() {
-  const uint8_t* company = EAppServices::CurrentSocieteRecord();
-  return company ? RecordGet<int16_t>(company, CSociete::kNbGammes) : 0;
-}
-
 template <size_t N>
 void Copy(char (&to)[N], const Chaine& text) {
   std::memset(to, 0, N);
@@ -87,7 +82,7 @@ void CDlgPrintInventaire::AddCriteriaPages() {
   AddOptionPage(m_articles);
   m_generic = nullptr;
   m_collections = nullptr;
-  if (AxesInUse() > 0) {
+  if (AxesInUse(0) > 0) {
     m_generic = new COptionArticleGenerique;
     AddOptionPage(m_generic);
     m_collections = new COptionCollection;
@@ -203,11 +198,11 @@ bool CDlgPrintInventaire::ApplyOptions() {
     Copy(o.article.genericA, m_generic->GetBound(COptionArticleGenerique::rangeCode, true));
     Copy(o.article.gamme1De, m_generic->GetBound(COptionArticleGenerique::rangeAxis1, false));
     Copy(o.article.gamme1A, m_generic->GetBound(COptionArticleGenerique::rangeAxis1, true));
-    if (AxesInUse() >= 2) {
+    if (AxesInUse(0) >= 2) {
       Copy(o.article.gamme2De, m_generic->GetBound(COptionArticleGenerique::rangeAxis2, false));
       Copy(o.article.gamme2A, m_generic->GetBound(COptionArticleGenerique::rangeAxis2, true));
     }
-    if (AxesInUse() >= 3) {
+    if (AxesInUse(0) >= 3) {
       Copy(o.article.gamme3De, m_generic->GetBound(COptionArticleGenerique::rangeAxis3, false));
       Copy(o.article.gamme3A, m_generic->GetBound(COptionArticleGenerique::rangeAxis3, true));
     }
