@@ -7,6 +7,7 @@
 #include "dict/Affaire.h"
 #include "dict/Article.h"
 #include "dict/Banque.h"
+#include "dict/Collection.h"
 #include "dict/CondLiv.h"
 #include "dict/CouponSupp.h"
 #include "dict/Depot.h"
@@ -22,6 +23,7 @@
 #include "management/recordviews/CAffaireView.h"
 #include "management/recordviews/CArticleView.h"
 #include "management/recordviews/CBanqueView.h"
+#include "management/recordviews/CCollectionView.h"
 #include "management/recordviews/CCondLivView.h"
 #include "management/recordviews/CCouponSuppView.h"
 #include "management/recordviews/CDepotView.h"
@@ -78,6 +80,7 @@ CFichiersDocTemplate* CTralonApp::GetFichiersTemplate() {
     CBrowseViewTralon::RegisterRecordView(dict::CouponSupp::kTableId, [] { return new CCouponSuppView; });
     CBrowseViewTralon::RegisterRecordView(dict::AbtDesc::kTableId, [] { return new CAbtDescView; });
     CBrowseViewTralon::RegisterRecordView(dict::Affaire::kTableId, [] { return new CAffaireView; });
+    CBrowseViewTralon::RegisterRecordView(dict::Collection::kTableId, [] { return new CCollectionView; });
     // The commands a list hands on run once the list's own is over.
     CBrowseViewTralon::SetApplicationCommand([this](int id) {
       QTimer::singleShot(0, m_mainFrame.get(), [this, id] {
