@@ -1,0 +1,195 @@
+#include "management/recordviews/CConsultLignes.h"
+
+#include "business/catalogue/RecordBytes.h"
+#include "business/documents/LineAmountCalculator.h"
+#include "business/documents/TypePiece.h"
+
+namespace {
+
+Chaine Texte(const uint8_t* record, int offset, int size) {
+  return Chaine(reinterpret_cast<const char*>(record + offset), size, true);
+}
+
+const uint8_t* Entete(const SConsultFiltre& filtre) {
+  return filtre.piece ? static_cast<const uint8_t*>(filtre.piece->GetBuffer()) : nullptr;
+}
+
+bool InPeriode(const SConsultFiltre& filtre, const EDate& date) { return date >= filtre.debut && date <= filtre.fin; }
+
+// The ticket line status of a line that was cancelled.
+constexpr uint8_t kLigneTicketAnnulee = 3;
+
+}  // namespace
+
+namespace consult {
+
+bool LireEntete(SConsultFiltre& filtre, uint8_t type, const char* prefixe, int32_t numero) {
+  filtre.enteteLu = filtre.piece && filtre.piece->GetPiece(type, prefixe, numero) >= 0;
+  return filtre.enteteLu;
+}
+
+bool IsTicketFacture(const SConsultFiltre& filtre, uint8_t type) {
+  return type == TypePiece::kTicketCaisse && filtre.enteteLu &&
+         Entete(filtre)[CPiece::kTypeTransfert] == TypePiece::kFacture;
+}
+
+bool IsTransfere(const SConsultFiltre& filtre) {
+  return filtre.enteteLu && Entete(filtre)[CPiece::kTypeTransfert] != 0;
+}
+
+bool IsTypeMouvement(const SConsultFiltre& filtre, uint8_t type) {
+  using namespace TypePiece;
+  if (filtre.type == 255) {
+    switch (type) {
+      case kInventaire: case kFacture: case kSortieStock: case kEntreeStock: case kBonLivraison:
+      case kBonReception: case kFactureFournisseur: case kOrdreFabrication: case kTransfertDepots:
+      case kTicketCaisse: break;
+      default: return false;
+    }
+  }
+  // An inventory counts once validated into stock; a delivery note or a
+  // receipt until it is invoiced, and never for a non-stock article.
+  if (type == kInventaire) return IsTransfere(filtre);
+  if (type == kBonLivraison || type == kBonReception) return !IsTransfere(filtre) && !filtre.horsStock;
+  return true;
+}
+
+}  // namespace consult
+
+// --- stock movements ---------------------------------------------------------------
+
+void CMvtLigne::LoadBuffer() {
+  CLigne::LoadBuffer();
+  SConsultFiltre* f = Filtre();
+  if (!f) return;
+  const uint8_t* r = static_cast<const uint8_t*>(GetBuffer());
+  if (!consult::LireEntete(*f, r[kTypePiece], reinterpret_cast<const char*>(r + kPrefixe),
+                           RecordGet<int32_t>(r, kNumPiece)))
+    return;
+  const uint8_t* h = Entete(*f);
+  SetEntete(h);
+  GetCalcul().CalcLigneDevise(reinterpret_cast<const double*>(h + CPiece::kTauxTVA),
+                              reinterpret_cast<const double*>(h + CPiece::kTauxTPF),
+                              RecordGet<double>(h, CPiece::kTauxDevise), false);
+}
+
+void CMvtLigne::CalcExtensions() {
+  // Every read starts from the stored line: the transfer's sign changes
+  // here once, whether the line is reached by a walk or read again.
+  const SConsultFiltre* f = Filtre();
+  uint8_t* r = static_cast<uint8_t*>(GetBuffer());
+  if (f && r && !f->depot.IsEmpty() && r[kTypePiece] == TypePiece::kTransfertDepots &&
+      Texte(r, kCodeDepot, kTailleCodeDepot) == f->depot && Texte(r, kCodeDepotDest, kTailleCodeDepot) != f->depot)
+    RecordPut<double>(r, kQuantite, -RecordGet<double>(r, kQuantite));
+  CLigne::CalcExtensions();
+}
+
+bool CMvtLigne::IsInFilter() {
+  SConsultFiltre* f = Filtre();
+  if (!f) return true;
+  const uint8_t* r = static_cast<const uint8_t*>(GetBuffer());
+  const uint8_t type = r[kTypePiece];
+  if (consult::IsTicketFacture(*f, type)) return false;
+  if (type == TypePiece::kTicketCaisse && r[kTypeLigneTicket] == kLigneTicketAnnulee) return false;
+  if (!f->devise.IsEmpty() && Texte(r, kCodeDevise, kTailleCodeDevise) != f->devise) return false;
+  Chaine depot = Texte(r, kCodeDepot, kTailleCodeDepot);
+  if (!f->depot.IsEmpty() && depot != f->depot) {
+    if (type != TypePiece::kTransfertDepots || Texte(r, kCodeDepotDest, kTailleCodeDepot) != f->depot) return false;
+    depot = f->depot;
+  }
+  if (r[kTypeLigne] != kLigneArticle) return false;
+  const EDate date = RecordGet<EDate>(r, kDatePiece);
+  if (!InPeriode(*f, date)) return false;
+  if (date.IsValid()) {
+    const EDate inventaire = m_inventaires.GetDateInventaire(Texte(r, kCodeArticle, dict::Ligne::CodeArticle.width),
+                                                             depot, true);
+    if (inventaire.IsValid() && date < inventaire) return false;
+  }
+  return consult::IsTypeMouvement(*f, type);
+}
+
+void CMvtLigneCompo::LoadBuffer() {
+  CLigneComp::LoadBuffer();
+  SConsultFiltre* f = Filtre();
+  if (!f) return;
+  const uint8_t* r = static_cast<const uint8_t*>(GetBuffer());
+  if (!consult::LireEntete(*f, r[kTypePiece], reinterpret_cast<const char*>(r + kPrefixe),
+                           RecordGet<int32_t>(r, kNumPiece)))
+    return;
+  const uint8_t* h = Entete(*f);
+  CalcLigneCompDevise(reinterpret_cast<const double*>(h + CPiece::kTauxTVA),
+                      reinterpret_cast<const double*>(h + CPiece::kTauxTPF), RecordGet<double>(h, CPiece::kTauxDevise),
+                      false);
+}
+
+bool CMvtLigneCompo::IsInFilter() {
+  SConsultFiltre* f = Filtre();
+  if (!f) return true;
+  const uint8_t* r = static_cast<const uint8_t*>(GetBuffer());
+  const uint8_t type = r[kTypePiece];
+  if (!f->devise.IsEmpty() && Texte(r, kCodeDevise, kTailleCodeDevise) != f->devise) return false;
+  if (!f->depot.IsEmpty() && Texte(r, kCodeDepot, kTailleCodeDepot) != f->depot) return false;
+  if (!InPeriode(*f, RecordGet<EDate>(r, kDatePiece))) return false;
+  const EDate second = RecordGet<EDate>(r, kDateLivraison);
+  if (second.IsValid()) {
+    const EDate inventaire =
+        m_inventaires.GetDateInventaire(Texte(r, kCodeArticle, kTailleCodeArticle), f->depot, true);
+    if (inventaire.IsValid() && second < inventaire) return false;
+  }
+  if (consult::IsTicketFacture(*f, type)) return false;
+  if (type == TypePiece::kTicketCaisse && r[kTypeLigneTicket] == kLigneTicketAnnulee) return false;
+  return consult::IsTypeMouvement(*f, type);
+}
+
+// --- order lines -----------------------------------------------------------------------
+
+void CCmdeLigne::CalcExtensions() {
+  CLigne::CalcExtensions();
+  SConsultFiltre* f = Filtre();
+  const uint8_t* r = static_cast<const uint8_t*>(GetBuffer());
+  if (!f || !r || !consult::LireEntete(*f, r[kTypePiece], reinterpret_cast<const char*>(r + kPrefixe),
+                                      RecordGet<int32_t>(r, kNumPiece)))
+    return;
+  const uint8_t* h = Entete(*f);
+  SetEntete(h);
+  GetCalcul().CalcLigneDevise(reinterpret_cast<const double*>(h + CPiece::kTauxTVA),
+                              reinterpret_cast<const double*>(h + CPiece::kTauxTPF),
+                              RecordGet<double>(h, CPiece::kTauxDevise), true);
+}
+
+bool CCmdeLigne::IsInFilter() {
+  SConsultFiltre* f = Filtre();
+  if (!f) return true;
+  const uint8_t* r = static_cast<const uint8_t*>(GetBuffer());
+  const uint8_t type = r[kTypePiece];
+  if (!f->devise.IsEmpty() && Texte(r, kCodeDevise, kTailleCodeDevise) != f->devise) return false;
+  if (!f->depot.IsEmpty() && Texte(r, kCodeDepot, kTailleCodeDepot) != f->depot) return false;
+  if (r[kTypeLigne] != kLigneArticle) return false;
+  if (!InPeriode(*f, RecordGet<EDate>(r, kDatePiece))) return false;
+  return f->type != 255 || type == TypePiece::kCommandeClient || type == TypePiece::kCommandeFournisseur;
+}
+
+void CCmdeLigneCompo::LoadBuffer() {
+  CLigneComp::LoadBuffer();
+  SConsultFiltre* f = Filtre();
+  if (!f) return;
+  const uint8_t* r = static_cast<const uint8_t*>(GetBuffer());
+  if (!consult::LireEntete(*f, r[kTypePiece], reinterpret_cast<const char*>(r + kPrefixe),
+                           RecordGet<int32_t>(r, kNumPiece)))
+    return;
+  const uint8_t* h = Entete(*f);
+  CalcLigneCompDevise(reinterpret_cast<const double*>(h + CPiece::kTauxTVA),
+                      reinterpret_cast<const double*>(h + CPiece::kTauxTPF), RecordGet<double>(h, CPiece::kTauxDevise),
+                      true);
+}
+
+bool CCmdeLigneCompo::IsInFilter() {
+  SConsultFiltre* f = Filtre();
+  if (!f) return true;
+  const uint8_t* r = static_cast<const uint8_t*>(GetBuffer());
+  const uint8_t type = r[kTypePiece];
+  if (!f->devise.IsEmpty() && Texte(r, kCodeDevise, kTailleCodeDevise) != f->devise) return false;
+  if (!f->depot.IsEmpty() && Texte(r, kCodeDepot, kTailleCodeDepot) != f->depot) return false;
+  if (!InPeriode(*f, RecordGet<EDate>(r, kDateLivraison))) return false;
+  return type == TypePiece::kCommandeClient || type == TypePiece::kCommandeFournisseur;
+}
