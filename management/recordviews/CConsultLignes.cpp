@@ -21,6 +21,17 @@ constexpr uint8_t kLigneTicketAnnulee = 3;
 
 }  // namespace
 
+EDate CDatesInventaire::Get(const SConsultFiltre& filtre, const Chaine& article, const Chaine& depot) {
+  if (m_lecture != filtre.lecture) {
+    m_dates.clear();
+    m_lecture = filtre.lecture;
+  }
+  const std::string key = std::string(article.GetString()) + '\n' + depot.GetString();
+  const auto found = m_dates.find(key);
+  if (found != m_dates.end()) return found->second;
+  return m_dates[key] = m_inventaires.GetDateInventaire(article, depot, true);
+}
+
 namespace consult {
 
 bool LireEntete(SConsultFiltre& filtre, uint8_t type, const char* prefixe, int32_t numero) {
@@ -101,8 +112,7 @@ bool CMvtLigne::IsInFilter() {
   const EDate date = RecordGet<EDate>(r, kDatePiece);
   if (!InPeriode(*f, date)) return false;
   if (date.IsValid()) {
-    const EDate inventaire = m_inventaires.GetDateInventaire(Texte(r, kCodeArticle, dict::Ligne::CodeArticle.width),
-                                                             depot, true);
+    const EDate inventaire = m_inventaires.Get(*f, Texte(r, kCodeArticle, dict::Ligne::CodeArticle.width), depot);
     if (inventaire.IsValid() && date < inventaire) return false;
   }
   return consult::IsTypeMouvement(*f, type);
@@ -132,8 +142,7 @@ bool CMvtLigneCompo::IsInFilter() {
   if (!InPeriode(*f, RecordGet<EDate>(r, kDatePiece))) return false;
   const EDate second = RecordGet<EDate>(r, kDateLivraison);
   if (second.IsValid()) {
-    const EDate inventaire =
-        m_inventaires.GetDateInventaire(Texte(r, kCodeArticle, kTailleCodeArticle), f->depot, true);
+    const EDate inventaire = m_inventaires.Get(*f, Texte(r, kCodeArticle, kTailleCodeArticle), f->depot);
     if (inventaire.IsValid() && second < inventaire) return false;
   }
   if (consult::IsTicketFacture(*f, type)) return false;

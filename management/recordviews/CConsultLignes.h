@@ -6,7 +6,9 @@
 // line is in that document's currency; the walks keep only the lines that
 // the consultation counts.
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <string>
 
 #include "base/Chaine.h"
 #include "business/catalogue/CArtInventaire.h"
@@ -24,6 +26,19 @@ struct SConsultFiltre {
   bool horsStock = false;  // the article is outside stock management
   CPiece* piece = nullptr;  // the header of the line read last
   bool enteteLu = false;    // that header was found
+  uint32_t lecture = 0;     // changes at each new reading of the lines
+};
+
+// The inventory dates of the articles in their depots, read once per
+// reading of the lines.
+class CDatesInventaire {
+ public:
+  EDate Get(const SConsultFiltre& filtre, const Chaine& article, const Chaine& depot);
+
+ private:
+  CArtInventaire m_inventaires;
+  std::map<std::string, EDate> m_dates;
+  uint32_t m_lecture = 0;
 };
 
 namespace consult {
@@ -50,7 +65,7 @@ class CMvtLigne : public CLigne {
 
  private:
   SConsultFiltre* Filtre() const { return static_cast<SConsultFiltre*>(GetFilter()); }
-  CArtInventaire m_inventaires;
+  CDatesInventaire m_inventaires;
 };
 
 class CMvtLigneCompo : public CLigneComp {
@@ -60,7 +75,7 @@ class CMvtLigneCompo : public CLigneComp {
 
  private:
   SConsultFiltre* Filtre() const { return static_cast<SConsultFiltre*>(GetFilter()); }
-  CArtInventaire m_inventaires;
+  CDatesInventaire m_inventaires;
 };
 
 // Order lines: customer (21) and supplier (10) orders, with the quantities

@@ -356,6 +356,7 @@ void CConsultLignesView::Requery(bool force) {
       m_derniere.debut == m_filtre.debut && m_derniere.fin == m_filtre.fin)
     return;
   m_derniere = {m_filtre.type, article, m_filtre.debut, m_filtre.fin, true};
+  ++m_filtre.lecture;
   FillHistoKeys();
   SetRanges();
   if (IsTotalPossible()) {
