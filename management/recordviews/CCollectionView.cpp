@@ -1,7 +1,6 @@
 #include "management/recordviews/CCollectionView.h"
 
 #include <QAction>
-#include <QComboBox>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -16,7 +15,7 @@
 #include "framework/wistral/EWistral.h"
 #include "management/recordviews/CArtEtatStock.h"
 #include "management/recordviews/CArtStat.h"
-#include "ui/grid/CGridCtrl.h"
+#include "management/recordviews/ListSearchText.h"
 #include "ui/views/CFichiersDoc.h"
 #include "ui/views/EPropertySheet.h"
 
@@ -64,23 +63,12 @@ CCollectionView::~CCollectionView() {
   delete m_sheet;
 }
 
-Chaine CCollectionView::SearchText() const {
-  if (!GetDocument()) return Chaine();
-  for (CFichiersView* view : GetDocument()->GetViews()) {
-    auto* owner = dynamic_cast<IGridOwner*>(view);
-    QWidget* box = owner ? owner->GetSearchBox() : nullptr;
-    if (auto* edit = qobject_cast<QLineEdit*>(box)) return FromQString(edit->text());
-    if (auto* combo = qobject_cast<QComboBox*>(box)) return FromQString(combo->currentText());
-  }
-  return Chaine();
-}
-
 void CCollectionView::OnInitialUpdate() {
   CFichiersView::OnInitialUpdate();
   if (!GetTable()) return;
   uint8_t* record = GetBuffer();
   if (GetPosition() == -1) {
-    const Chaine text = SearchText();
+    const Chaine text = ListSearchText(*this);
     if (!text.IsEmpty()) {
       std::strncpy(reinterpret_cast<char*>(record + C::Libelle.offset), text.GetString(), C::Libelle.width - 1);
       std::strncpy(reinterpret_cast<char*>(record + C::Code.offset), text.Left(C::Code.width - 1).GetString(),

@@ -47,9 +47,6 @@ class CCollectionView : public CFichiersView {
   CCollectionEtatStock* GetEtatStockPage() const { return m_etatStock; }
 
  private:
-  // The text typed in the search box of the document's list window.
-  Chaine SearchText() const;
-
   IStatistiquesFiche* m_statistiques;
   EEdit* m_code = nullptr;
   EEdit* m_libelle = nullptr;

@@ -19,6 +19,28 @@ bool InPeriode(const SConsultFiltre& filtre, const EDate& date) { return date >=
 // The ticket line status of a line that was cancelled.
 constexpr uint8_t kLigneTicketAnnulee = 3;
 
+// The header of the document of the line `r` (its type, prefix and number
+// at the offsets given), read into the filter's CPiece; null when none.
+template <typename Table>
+const uint8_t* LireEnteteLigne(SConsultFiltre* f, const uint8_t* r) {
+  if (!f || !r ||
+      !consult::LireEntete(*f, r[Table::kTypePiece], reinterpret_cast<const char*>(r + Table::kPrefixe),
+                           RecordGet<int32_t>(r, Table::kNumPiece)))
+    return nullptr;
+  return Entete(*f);
+}
+
+const double* TauxTVAPiece(const uint8_t* h) { return reinterpret_cast<const double*>(h + CPiece::kTauxTVA); }
+const double* TauxTPFPiece(const uint8_t* h) { return reinterpret_cast<const double*>(h + CPiece::kTauxTPF); }
+double Taux(const uint8_t* h) { return RecordGet<double>(h, CPiece::kTauxDevise); }
+
+// The currency and depot filters, on the line's own fields.
+template <typename Table>
+bool DeviseEtDepot(const SConsultFiltre& f, const uint8_t* r) {
+  if (!f.devise.IsEmpty() && Texte(r, Table::kCodeDevise, Table::kTailleCodeDevise) != f.devise) return false;
+  return f.depot.IsEmpty() || Texte(r, Table::kCodeDepot, Table::kTailleCodeDepot) == f.depot;
+}
+
 }  // namespace
 
 EDate CDatesInventaire::Get(const SConsultFiltre& filtre, const Chaine& article, const Chaine& depot) {
@@ -71,17 +93,10 @@ bool IsTypeMouvement(const SConsultFiltre& filtre, uint8_t type) {
 
 void CMvtLigne::LoadBuffer() {
   CLigne::LoadBuffer();
-  SConsultFiltre* f = Filtre();
-  if (!f) return;
-  const uint8_t* r = static_cast<const uint8_t*>(GetBuffer());
-  if (!consult::LireEntete(*f, r[kTypePiece], reinterpret_cast<const char*>(r + kPrefixe),
-                           RecordGet<int32_t>(r, kNumPiece)))
-    return;
-  const uint8_t* h = Entete(*f);
+  const uint8_t* h = LireEnteteLigne<CLigne>(Filtre(), static_cast<const uint8_t*>(GetBuffer()));
+  if (!h) return;
   SetEntete(h);
-  GetCalcul().CalcLigneDevise(reinterpret_cast<const double*>(h + CPiece::kTauxTVA),
-                              reinterpret_cast<const double*>(h + CPiece::kTauxTPF),
-                              RecordGet<double>(h, CPiece::kTauxDevise), false);
+  GetCalcul().CalcLigneDevise(TauxTVAPiece(h), TauxTPFPiece(h), Taux(h), false);
 }
 
 void CMvtLigne::CalcExtensions() {
@@ -120,16 +135,8 @@ bool CMvtLigne::IsInFilter() {
 
 void CMvtLigneCompo::LoadBuffer() {
   CLigneComp::LoadBuffer();
-  SConsultFiltre* f = Filtre();
-  if (!f) return;
-  const uint8_t* r = static_cast<const uint8_t*>(GetBuffer());
-  if (!consult::LireEntete(*f, r[kTypePiece], reinterpret_cast<const char*>(r + kPrefixe),
-                           RecordGet<int32_t>(r, kNumPiece)))
-    return;
-  const uint8_t* h = Entete(*f);
-  CalcLigneCompDevise(reinterpret_cast<const double*>(h + CPiece::kTauxTVA),
-                      reinterpret_cast<const double*>(h + CPiece::kTauxTPF), RecordGet<double>(h, CPiece::kTauxDevise),
-                      false);
+  if (const uint8_t* h = LireEnteteLigne<CLigneComp>(Filtre(), static_cast<const uint8_t*>(GetBuffer())))
+    CalcLigneCompDevise(TauxTVAPiece(h), TauxTPFPiece(h), Taux(h), false);
 }
 
 bool CMvtLigneCompo::IsInFilter() {
@@ -137,8 +144,7 @@ bool CMvtLigneCompo::IsInFilter() {
   if (!f) return true;
   const uint8_t* r = static_cast<const uint8_t*>(GetBuffer());
   const uint8_t type = r[kTypePiece];
-  if (!f->devise.IsEmpty() && Texte(r, kCodeDevise, kTailleCodeDevise) != f->devise) return false;
-  if (!f->depot.IsEmpty() && Texte(r, kCodeDepot, kTailleCodeDepot) != f->depot) return false;
+  if (!DeviseEtDepot<CLigneComp>(*f, r)) return false;
   if (!InPeriode(*f, RecordGet<EDate>(r, kDatePiece))) return false;
   const EDate second = RecordGet<EDate>(r, kDateLivraison);
   if (second.IsValid()) {
@@ -154,16 +160,10 @@ bool CMvtLigneCompo::IsInFilter() {
 
 void CCmdeLigne::CalcExtensions() {
   CLigne::CalcExtensions();
-  SConsultFiltre* f = Filtre();
-  const uint8_t* r = static_cast<const uint8_t*>(GetBuffer());
-  if (!f || !r || !consult::LireEntete(*f, r[kTypePiece], reinterpret_cast<const char*>(r + kPrefixe),
-                                      RecordGet<int32_t>(r, kNumPiece)))
-    return;
-  const uint8_t* h = Entete(*f);
+  const uint8_t* h = LireEnteteLigne<CLigne>(Filtre(), static_cast<const uint8_t*>(GetBuffer()));
+  if (!h) return;
   SetEntete(h);
-  GetCalcul().CalcLigneDevise(reinterpret_cast<const double*>(h + CPiece::kTauxTVA),
-                              reinterpret_cast<const double*>(h + CPiece::kTauxTPF),
-                              RecordGet<double>(h, CPiece::kTauxDevise), true);
+  GetCalcul().CalcLigneDevise(TauxTVAPiece(h), TauxTPFPiece(h), Taux(h), true);
 }
 
 bool CCmdeLigne::IsInFilter() {
@@ -171,8 +171,7 @@ bool CCmdeLigne::IsInFilter() {
   if (!f) return true;
   const uint8_t* r = static_cast<const uint8_t*>(GetBuffer());
   const uint8_t type = r[kTypePiece];
-  if (!f->devise.IsEmpty() && Texte(r, kCodeDevise, kTailleCodeDevise) != f->devise) return false;
-  if (!f->depot.IsEmpty() && Texte(r, kCodeDepot, kTailleCodeDepot) != f->depot) return false;
+  if (!DeviseEtDepot<CLigne>(*f, r)) return false;
   if (r[kTypeLigne] != kLigneArticle) return false;
   if (!InPeriode(*f, RecordGet<EDate>(r, kDatePiece))) return false;
   return f->type != 255 || type == TypePiece::kCommandeClient || type == TypePiece::kCommandeFournisseur;
@@ -180,16 +179,8 @@ bool CCmdeLigne::IsInFilter() {
 
 void CCmdeLigneCompo::LoadBuffer() {
   CLigneComp::LoadBuffer();
-  SConsultFiltre* f = Filtre();
-  if (!f) return;
-  const uint8_t* r = static_cast<const uint8_t*>(GetBuffer());
-  if (!consult::LireEntete(*f, r[kTypePiece], reinterpret_cast<const char*>(r + kPrefixe),
-                           RecordGet<int32_t>(r, kNumPiece)))
-    return;
-  const uint8_t* h = Entete(*f);
-  CalcLigneCompDevise(reinterpret_cast<const double*>(h + CPiece::kTauxTVA),
-                      reinterpret_cast<const double*>(h + CPiece::kTauxTPF), RecordGet<double>(h, CPiece::kTauxDevise),
-                      true);
+  if (const uint8_t* h = LireEnteteLigne<CLigneComp>(Filtre(), static_cast<const uint8_t*>(GetBuffer())))
+    CalcLigneCompDevise(TauxTVAPiece(h), TauxTPFPiece(h), Taux(h), true);
 }
 
 bool CCmdeLigneCompo::IsInFilter() {
@@ -197,8 +188,7 @@ bool CCmdeLigneCompo::IsInFilter() {
   if (!f) return true;
   const uint8_t* r = static_cast<const uint8_t*>(GetBuffer());
   const uint8_t type = r[kTypePiece];
-  if (!f->devise.IsEmpty() && Texte(r, kCodeDevise, kTailleCodeDevise) != f->devise) return false;
-  if (!f->depot.IsEmpty() && Texte(r, kCodeDepot, kTailleCodeDepot) != f->depot) return false;
+  if (!DeviseEtDepot<CLigneComp>(*f, r)) return false;
   if (!InPeriode(*f, RecordGet<EDate>(r, kDateLivraison))) return false;
   return type == TypePiece::kCommandeClient || type == TypePiece::kCommandeFournisseur;
 }
