@@ -5,7 +5,9 @@
 // period of an article without movement.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QThread>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QMdiArea>
@@ -29,6 +31,8 @@
 #include "tests/business/catalogue/CatalogueDossier.h"
 #include "tests/fixtures/QtWindows.h"
 #include "tests/fixtures/ScopedEnv.h"
+#include "framework/ketrine/DRubricTable.h"
+#include "ui/browse/CBrowseViewTralon.h"
 #include "ui/grid/CGridData.h"
 #include "ui/views/CFichiersDoc.h"
 #include "ui/views/CFichiersDocTemplate.h"
@@ -252,6 +256,36 @@ TEST_F(ConsultLignes, TheWholePeriodOfAnArticleWithoutMovementIsToday) {
   combo->OnSelChange();
   EXPECT_EQ(view->GetFiltre().debut, m_today - 40);
   EXPECT_EQ(view->GetFiltre().fin, m_today);
+}
+
+TEST_F(ConsultLignes, TheArticlesListOpensTheConsultationOnTheArticleSelected) {
+  ASSERT_GE(AddLine(TypePiece::kFacture, 1, "A", "", 2), 0);
+  CBrowseViewTralon::RegisterConsultation(CBrowseViewTralon::cmdHistory, CArticle::kTableId,
+                                          [] { return new CConsultMvtView; });
+  CFichiersDocTemplate lists{CFichiersDocTemplate::IDR_FICHES, &m_area, &NewTable,
+                             [] { return new CBrowseViewTralon; }};
+  CFichiersDoc* document = lists.OpenDocumentFile(NewTable(CArticle::kTableId)->GetRubric()->GetDDFName());
+  auto* list = document ? document->FindView<CBrowseViewTralon>() : nullptr;
+  ASSERT_NE(list, nullptr);
+  EXPECT_FALSE(list->IsCommandEnabled(CBrowseViewTralon::cmdHistory)) << "nothing selected";
+  CGridCtrl* grid = list->GetGrid();
+  for (int i = 0; i < 400 && grid->GetDataSource()->rowCount() == 0; ++i) {
+    QApplication::processEvents();
+    QThread::msleep(5);
+  }
+  ASSERT_EQ(grid->GetDataSource()->rowCount(), 1);
+  grid->selectionModel()->select(grid->GetDataSource()->index(0, 0),
+                                 QItemSelectionModel::Select | QItemSelectionModel::Rows);
+  ASSERT_TRUE(list->IsCommandEnabled(CBrowseViewTralon::cmdHistory));
+  list->OnGridCommand(CBrowseViewTralon::cmdHistory);
+  CConsultMvtView* view = nullptr;
+  for (const auto& open : lists.GetDocuments())
+    for (CFichiersView* v : open->GetViews())
+      if (auto* consult = dynamic_cast<CConsultMvtView*>(v)) view = consult;
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(Chaine(reinterpret_cast<const char*>(view->GetBuffer() + A::CodeArt.offset), A::CodeArt.width, true),
+            Chaine("ART1"));
+  lists.CloseAllDocuments(true);
 }
 
 }  // namespace
