@@ -27,6 +27,7 @@
 #include "management/recordviews/EComboHistoArt.h"
 #include "ui/controls/CDateEdit.h"
 #include "ui/grid/CGridData.h"
+#include "ui/grid/CGridProperty.h"
 
 namespace {
 namespace L = dict::Ligne;
@@ -105,6 +106,13 @@ CConsultLignesView::CConsultLignesView(unsigned templateId, Config config, std::
   m_gridCompo = new CGridCtrl(m_groupe, this);
   m_gridCompo->setObjectName(QStringLiteral("ctl%1").arg(IDC_GRILLE_COMPO));
   (new QVBoxLayout(m_groupe))->addWidget(m_gridCompo);
+  // The grids' own menu: the display properties, the document of the line.
+  for (CGridCtrl* grid : {m_grid, m_gridCompo}) {
+    grid->SetContextMenu(0);
+    grid->AddMenuEntry(CGridCtrl::cmdProperties, "&Propriétés");
+    grid->AddMenuEntry(ID_MODIFIER, "&Consulter la pièce");
+    grid->SetPopupMenuEnabled(true);
+  }
 
   layout->addWidget(new QLabel(QStringLiteral("&Période : "), this), 0, 0);
   layout->addWidget(m_periode, 0, 1);
@@ -415,25 +423,40 @@ void CConsultLignesView::OnUpdateNew(QAction* action) const { action->setEnabled
 void CConsultLignesView::OnUpdateDelete(QAction* action) const { action->setEnabled(false); }
 
 void CConsultLignesView::OnGridCommand(int command) {
-  if (command == ID_MODIFIER || command == ID_CONSULTER_PIECE) OnConsulterPiece();
+  // The menu's commands act on the grid it was opened on.
+  CGridCtrl* grid = m_gridCompo->hasFocus() ? m_gridCompo : m_grid;
+  if (command == ID_MODIFIER) {
+    OuvrirDepuis(grid);
+  } else if (command == ID_CONSULTER_PIECE) {
+    OnConsulterPiece();
+  } else if (command == CGridCtrl::cmdProperties) {
+    OnProperties(grid);
+  }
+}
+
+void CConsultLignesView::OnProperties(CGridCtrl* grid) {
+  CGridLayout& layout = grid == m_grid ? m_layoutLignes : m_layoutComposants;
+  layout.SaveColumns(grid);
+  static const std::vector<uint32_t> excluded = {L::EcartInventaire.id};
+  CGridProperty sheet(&layout, grid, true, this);
+  if (grid == m_grid) sheet.SetExcludedFields(&excluded);
+  sheet.exec();
 }
 
 bool CConsultLignesView::OnConsulterPiece() {
-  const struct {
-    CGridCtrl* grid;
-    CGridData* data;
-    GDataTable* table;
-    bool composant;
-  } grids[] = {{m_grid, m_dataLignes.get(), m_lignes.get(), false},
-               {m_gridCompo, m_dataComposants.get(), m_composants.get(), true}};
-  for (const auto& g : grids) {
-    if (g.grid->isHidden() || !g.grid->currentIndex().isValid()) continue;
-    const long position = g.data->GetRowPosition(g.grid->currentIndex().row());
-    if (position < 0) continue;
-    if (g.table->RePos(position, true) < 0) return false;
-    return OuvrirLigne(*g.table, g.composant);
-  }
+  for (CGridCtrl* grid : {m_grid, m_gridCompo})
+    if (grid->isVisibleTo(this) && grid->currentIndex().isValid()) return OuvrirDepuis(grid);
   return false;
+}
+
+bool CConsultLignesView::OuvrirDepuis(CGridCtrl* grid) {
+  const bool composant = grid == m_gridCompo;
+  CGridData* data = composant ? m_dataComposants.get() : m_dataLignes.get();
+  GDataTable* table = composant ? m_composants.get() : m_lignes.get();
+  if (!grid->currentIndex().isValid()) return false;
+  const long position = data->GetRowPosition(grid->currentIndex().row());
+  if (position < 0 || table->RePos(position, true) < 0) return false;
+  return OuvrirLigne(*table, composant);
 }
 
 bool CConsultLignesView::OuvrirLigne(GDataTable& table, bool composant) {

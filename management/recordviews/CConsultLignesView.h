@@ -130,6 +130,10 @@ class CConsultLignesView : public CFichiersView, public IGridOwner {
   // Opens the document of the line in `table`'s buffer after the right
   // check; false when nothing opens.
   bool OuvrirLigne(GDataTable& table, bool composant);
+  // The same for the current line of `grid`.
+  bool OuvrirDepuis(CGridCtrl* grid);
+  // The display properties of `grid`, its columns saved first.
+  void OnProperties(CGridCtrl* grid);
 
   Config m_config;
   SConsultFiltre m_filtre;
