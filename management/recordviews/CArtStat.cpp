@@ -15,6 +15,7 @@
 #include "framework/qt/QtText.h"
 #include "management/recordviews/IStatistiquesFiche.h"
 #include "ui/grid/CGridCtrl.h"
+#include "ui/grid/CGridProperty.h"
 
 namespace {
 constexpr unsigned kStatsEnK = 5718;  // "Stats en K"
@@ -94,8 +95,13 @@ void CStatStockPage::BuildGrid(int which, const Chaine& key, int placeholder) {
   const EAppServices::Decimals& decimals = EAppServices::CurrentDecimals();
   auto source = std::make_unique<CGridStatMonths>(which != kCA, 12);
   if (which == kCA && m_kind != kindCollection) source->SetHeures([this] { return IsFactureAuTemps(); });
-  auto* grid = new CGridCtrl(this);
+  auto* grid = new CGridCtrl(this, this);
   grid->setObjectName(QStringLiteral("ctl%1").arg(placeholder));
+  if (m_kind == kindArticle) {
+    grid->SetContextMenu(0);
+    grid->AddMenuEntry(CGridCtrl::cmdProperties, "Propriétés de l'affichage");
+    grid->SetPopupMenuEnabled(true);
+  }
   EDataStatsArray* rows = which == kCA ? static_cast<EDataStatsArray*>(&m_ca) : which == kStockQte ? &m_qte : &m_val;
   source->Prepare(grid, rows, m_layouts[which], key);
   const CGridLayout& layout = m_layouts[which];
@@ -204,3 +210,14 @@ void CStatStockPage::OnSelchangeAffichage() {
 }
 
 void CStatStockPage::OnSelchangeDepot() { OnSetActive(); }
+
+void CStatStockPage::OnGridCommand(int command) {
+  if (command == CGridCtrl::cmdProperties && m_kind == kindArticle) OnProprietes();
+}
+
+void CStatStockPage::OnProprietes() {
+  const int item = m_affichage->currentIndex();
+  const int which = item == kStockVal ? kStockVal : item == kCA ? kCA : kStockQte;
+  CGridProperty sheet(&m_layouts[which], m_grids[which], true, this);
+  sheet.exec();
+}

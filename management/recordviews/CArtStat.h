@@ -12,17 +12,17 @@
 #include <memory>
 
 #include "management/recordviews/EDataStats.h"
+#include "ui/grid/CGridCtrl.h"
 #include "ui/grid/CGridLayout.h"
 #include "ui/views/GResizablePage.h"
 
-class CGridCtrl;
 class CGridStatMonths;
 class IStatistiquesFiche;
 class QCheckBox;
 class QComboBox;
 class QTabBar;
 
-class CStatStockPage : public GResizablePage {
+class CStatStockPage : public GResizablePage, public IGridOwner {
  public:
   enum Kind { kindArticle, kindCollection, kindFamille };
   enum { IDC_EN_K = 26075, IDC_DEPOTS = 28072, IDC_GRILLE_QTE = 25759, IDC_GRILLE_VAL = 25761, IDC_GRILLE_CA = 25762 };
@@ -47,6 +47,11 @@ class CStatStockPage : public GResizablePage {
   void OnStatsEnK();
   void OnSelchangeAffichage();
   void OnSelchangeDepot();
+  // The article page: "Propriétés de l'affichage" of the grid shown.
+  void OnProprietes();
+
+  IGridOwner::Kind GetGridOwnerKind() const override { return ownerPropertyPage; }
+  void OnGridCommand(int command) override;
 
   QComboBox* GetAffichage() const { return m_affichage; }
   QTabBar* GetDepots() const { return m_depots; }

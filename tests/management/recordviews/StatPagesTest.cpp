@@ -265,8 +265,10 @@ TEST_F(StatPages, TheStockStateHasARowPerDepotOfTheMomentAndTheTotal) {
   m_stats.m_byDepot["D2"].total.sorties.qte = 1;
   CArtEtatStock article(&m_stats);
   CCollectionEtatStock collection(&m_stats);
+  CFamEtatStock famille(&m_stats);
   article.OnSetActive();
   collection.OnSetActive();
+  famille.OnSetActive();
   CGridCtrl* grid = article.GetGrid();
   ASSERT_EQ(grid->model()->rowCount(), 3);
   EXPECT_EQ(grid->model()->headerData(2, Qt::Vertical, Qt::DisplayRole).toString(), "Total");
@@ -276,6 +278,7 @@ TEST_F(StatPages, TheStockStateHasARowPerDepotOfTheMomentAndTheTotal) {
   EXPECT_EQ(Cell(grid, 2, 3), "7.00") << "all depots: inventory 2 + entries 5";
   EXPECT_EQ(Cell(grid, 2, 7), "12.3456") << "the article page: price decimals";
   EXPECT_EQ(Cell(collection.GetGrid(), 2, 7), "12.35") << "the collection page: quantity decimals";
+  EXPECT_EQ(Cell(famille.GetGrid(), 2, 7), "12.35") << "the family page: quantity decimals";
 
   // A depot created while the page exists gets its row.
   ASSERT_GE(m_dossier.AddDepot("D3", "Third"), 0);
