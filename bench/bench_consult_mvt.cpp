@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "bench/BenchDossier.h"
+#include "bench/GridBench.h"
 #include "bench/PlainSqlite.h"
 #include "business/catalogue/CArticle.h"
 #include "business/catalogue/CDepot.h"
@@ -156,17 +157,7 @@ struct Fixture {
   }
 
   // Every cell of the rows on screen read as the view draws them.
-  int ReadScreen() {
-    CGridCtrl* grid = view->GetGrid();
-    CGridData* data = grid->GetDataSource();
-    const int top = grid->rowAt(0);
-    int bottom = grid->rowAt(grid->viewport()->height() - 1);
-    if (bottom < 0) bottom = data->rowCount() - 1;
-    for (int row = top; row >= 0 && row <= bottom; ++row)
-      for (int column = 0; column < data->columnCount(); ++column)
-        benchmark::DoNotOptimize(data->data(data->index(row, column), Qt::DisplayRole));
-    return top < 0 ? 0 : bottom - top + 1;
-  }
+  int ReadScreen() { return bench::ReadGridScreen(view->GetGrid()); }
 };
 
 std::unique_ptr<Fixture> fixture;
@@ -247,29 +238,6 @@ void Sqlite_End(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kLines);
 }
 
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs)
-      if (!run.error_occurred && run.iterations > 0)
-        m_times[run.benchmark_name()] =
-            run.GetAdjustedRealTime() * 1e6 / benchmark::GetTimeUnitMultiplier(run.time_unit);
-  }
-  void PrintRatios() const {
-    std::printf("\nours / SQLite (real time, microseconds):\n");
-    for (const auto& [name, time] : m_times) {
-      if (name.rfind("Consult_", 0) != 0) continue;
-      const auto plain = m_times.find("Sqlite_" + name.substr(8));
-      if (plain == m_times.end() || plain->second <= 0) continue;
-      std::printf("  %-24s %14.1f us  %12.1f us  x%.1f\n", name.c_str(), time, plain->second, time / plain->second);
-    }
-  }
-
- private:
-  std::map<std::string, double> m_times;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -280,7 +248,7 @@ int main(int argc, char** argv) {
   benchmark::RegisterBenchmark("Consult_End", Consult_End)->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("Sqlite_End", Sqlite_End)->Unit(benchmark::kMillisecond);
   benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
+  bench::RatioReporter reporter("Consult_");
   benchmark::RunSpecifiedBenchmarks(&reporter);
   fixture.reset();
   reporter.PrintRatios();
