@@ -28,6 +28,7 @@
 #include "management/recordviews/CArtComposants.h"
 #include "management/recordviews/CArtFormuleCalcul.h"
 #include "management/recordviews/CArtTarifs.h"
+#include "management/recordviews/ListSearchText.h"
 #include "ui/controls/GEditCombo.h"
 #include "ui/grid/CGridCtrl.h"
 #include "ui/views/CFichiersDoc.h"
@@ -125,16 +126,7 @@ CArticleView::~CArticleView() {
   delete m_sheet;
 }
 
-Chaine CArticleView::SearchText() const {
-  if (!GetDocument()) return Chaine();
-  for (CFichiersView* view : GetDocument()->GetViews()) {
-    auto* owner = dynamic_cast<IGridOwner*>(view);
-    QWidget* box = owner ? owner->GetSearchBox() : nullptr;
-    if (auto* edit = qobject_cast<QLineEdit*>(box)) return FromQString(edit->text());
-    if (auto* combo = qobject_cast<QComboBox*>(box)) return FromQString(combo->currentText());
-  }
-  return Chaine();
-}
+Chaine CArticleView::SearchText() const { return ListSearchText(*this); }
 
 void CArticleView::OnInitialUpdate() {
   CFichiersView::OnInitialUpdate();
