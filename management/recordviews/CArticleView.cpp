@@ -27,6 +27,9 @@
 #include "framework/wistral/EWistral.h"
 #include "management/recordviews/CArtComposants.h"
 #include "management/recordviews/CArtFormuleCalcul.h"
+#include "management/recordviews/CArtFrn.h"
+#include "management/recordviews/CArtPageLies.h"
+#include "management/recordviews/CArtQteInitiale.h"
 #include "management/recordviews/CArtTarifs.h"
 #include "ui/controls/GEditCombo.h"
 #include "ui/grid/CGridCtrl.h"
@@ -121,6 +124,8 @@ CArticleView::~CArticleView() {
   if (m_fiche && m_nouveauxTarifs && m_fiche->GetFlag(CArticleFiche::flagNouveauxTarifsVu))
     m_nouveauxTarifs->SaveLayout();
   if (m_fiche && m_composants && m_fiche->GetFlag(CArticleFiche::flagComposantsVu)) m_composants->SaveLayout();
+  if (m_fournisseurs) m_fournisseurs->SaveLayouts();
+  if (m_lies) m_lies->SaveLayout();
   // The pages work on the record's state: they go first.
   delete m_sheet;
 }
@@ -151,6 +156,9 @@ void CArticleView::OnInitialUpdate() {
   m_formule = new CArtFormuleCalcul(m_sheet);
   m_formule->SetRecord(GetBuffer());
   m_composants = new CArtComposants(*m_fiche, m_sheet);
+  m_fournisseurs = new CArtFrn(*m_fiche, m_sheet);
+  m_lies = new CArtPageLies(*m_fiche, m_sheet);
+  if (CArticleFiche::IsMultiDepots()) m_qtesInitiales = new CArtQteInitiale(*m_fiche, m_sheet);
   EnableHeader();
   RefreshPages(false);
   m_sheet->setCurrentWidget(m_tarifs);
@@ -160,9 +168,11 @@ void CArticleView::OnInitialUpdate() {
 
 void CArticleView::UpdateControls() {
   CFichiersView::UpdateControls();
-  if (!m_fiche) return;
+  if (!m_fiche || m_garderTravail) return;
+  if (auto* articles = dynamic_cast<CArticle*>(GetTable())) articles->bAppliquerNouveauxPrix = true;
   m_fiche->SetNouvel(GetPosition() == -1);
   m_fiche->UpdateControls();
+  if (m_qtesInitiales) m_qtesInitiales->ResetRows();
   EnableHeader();
   RefreshPages(false);
 }
@@ -205,7 +215,7 @@ void CArticleView::CheckFamille(const Chaine& code) {
 }
 
 bool CArticleView::AfterQuerySave() {
-  if (m_fiche) m_fiche->ClearTempTables();
+  if (m_fiche && !m_garderTravail) m_fiche->ClearTempTables();
   return true;
 }
 
@@ -226,9 +236,71 @@ intptr_t CArticleView::OnControlModified(intptr_t wParam, intptr_t lParam) {
   return result;
 }
 
+bool CArticleView::Validate() {
+  if (!m_fiche || m_valide) return true;
+  const CArticleFiche::Refus refus = m_fiche->Valider(dynamic_cast<CArticle*>(GetTable()));
+  EControl::SetOrigin(this, GetBuffer());
+  if (refus == CArticleFiche::refusAucun) return true;
+  FocusRefus(refus);
+  return false;
+}
+
+void CArticleView::FocusRefus(int refus) {
+  switch (refus) {
+    case CArticleFiche::refusQteInitiale: m_qteInitiale->setFocus(); break;
+    case CArticleFiche::refusDateQteInitiale: m_dateQte->setFocus(); break;
+    case CArticleFiche::refusPageQteInitiale:
+      if (m_qtesInitiales) m_sheet->setCurrentWidget(m_qtesInitiales);
+      break;
+    case CArticleFiche::refusCode: m_code->setFocus(); break;
+    case CArticleFiche::refusComposants: m_sheet->setCurrentWidget(m_composants); break;
+    case CArticleFiche::refusFormule: m_sheet->setCurrentWidget(m_formule); break;
+    default: break;
+  }
+}
+
+void CArticleView::AfterSave() { m_liensEcrits = !m_fiche || m_fiche->EcrireTablesLiees(); }
+
 bool CArticleView::Save() {
-  const bool masque = m_fiche && CArticleFiche::IsPxAchatMasque() && IsModified() && GetLastAnswer() == kYes &&
-                      GetPosition() != -1;
+  GDataTable* table = GetTable();
+  if (!m_fiche || !table || !IsModified() || GetLastAnswer() != kYes) return CFichiersView::Save();
+  // The checks and their messages come before the transaction.
+  if (!Validate()) return false;
+  const bool nouveau = GetPosition() == -1;
+  const std::vector<uint8_t> saisie(GetBuffer(), GetBuffer() + table->GetSizeBuffer());
+  if (!table->StartTransaction()) {
+    ShowError(nouveau ? IDS_INSERT_FAILED : IDS_UPDATE_FAILED);
+    return false;
+  }
+  m_valide = true;
+  m_liensEcrits = false;
+  m_garderTravail = true;
+  const bool saved = SaveInTransaction();
+  m_garderTravail = false;
+  m_valide = false;
+  if (saved && m_liensEcrits && table->CloseTransaction()) {
+    // The initial stock moved the stored record: the window shows it.
+    if (nouveau && table->RePos(GetPosition()) == GetPosition()) table->CopyBuffer(GetBuffer());
+    m_fiche->ApresEnregistrement(dynamic_cast<CArticle*>(table));
+    UpdateControls();
+    return true;
+  }
+  if (table->IsInTransaction()) table->AbortTransaction();
+  if (!saved) return false;
+  // Nothing of the save is kept: the window keeps what was typed, and
+  // its working rows, still to be saved.
+  ShowError(nouveau ? IDS_INSERT_FAILED : IDS_UPDATE_FAILED);
+  m_garderTravail = true;
+  if (nouveau) OnUpdate(this, -1);
+  std::memcpy(GetBuffer(), saisie.data(), saisie.size());
+  EControl::SetOrigin(this, GetBuffer());
+  m_garderTravail = false;
+  SetModified(true);
+  return false;
+}
+
+bool CArticleView::SaveInTransaction() {
+  const bool masque = CArticleFiche::IsPxAchatMasque() && GetPosition() != -1;
   if (!masque) return CFichiersView::Save();
   bool ok = m_fiche->RestaurerPxAchat(GetPosition());
   if (!ok) {
@@ -253,6 +325,10 @@ QWidget* CArticleView::PageOf(int templateId) const {
     case CArticleFiche::pageNouveauxTarifs: return m_nouveauxTarifs;
     case CArticleFiche::pageFormule: return m_formule;
     case CArticleFiche::pageComposants: return m_composants;
+    case CArticleFiche::pageFournisseurs:
+    case CArticleFiche::pageFournisseursDepots: return m_fournisseurs;
+    case CArticleFiche::pageLies: return m_lies;
+    case CArticleFiche::pageQteInitiale: return m_qtesInitiales;
     default: return nullptr;  // the pages of the other groups of settings come with their windows
   }
 }

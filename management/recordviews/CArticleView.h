@@ -7,7 +7,10 @@
 // article cannot be changed; an article is never deleted from here. The
 // register program shows fewer pages, does not edit the code, designation
 // and family, and hides purchase data from a user without right 258
-// while a save keeps the stored ones.
+// while a save keeps the stored ones. A save writes the article and the
+// rows its pages changed (suppliers, components, linked articles, reorder
+// quantities, initial stock) in one transaction: when one write fails
+// nothing is kept and the window keeps what was typed.
 #include <memory>
 #include <vector>
 
@@ -16,6 +19,9 @@
 
 class CArtComposants;
 class CArtFormuleCalcul;
+class CArtFrn;
+class CArtPageLies;
+class CArtQteInitiale;
 class CArtTarifs;
 class QAction;
 class QDateEdit;
@@ -52,9 +58,14 @@ class CArticleView : public CFichiersView {
   // The families' list closed without a choice: a family typed that names
   // none is cleared.
   intptr_t OnListeClosed(intptr_t wParam, intptr_t lParam) override;
-  // Hidden purchase data: the stored ones are put back before the update
-  // and hidden again after it, whatever its outcome.
+  // The record checked and completed first (its refusals put the focus on
+  // the control or page at fault), then written with its rows in one
+  // transaction; hidden purchase data: the stored ones are put back before
+  // the update and hidden again after it, whatever its outcome.
   bool Save() override;
+  bool Validate() override;
+  // The rows the pages changed, in the save's transaction.
+  void AfterSave() override;
   // The delete command stays disabled: nothing is deleted.
   void OnDelete() override {}
   void OnUpdateDelete(QAction* action) const;
@@ -71,6 +82,9 @@ class CArticleView : public CFichiersView {
   CArtTarifs* GetNouveauxTarifsPage() const { return m_nouveauxTarifs; }
   CArtFormuleCalcul* GetFormulePage() const { return m_formule; }
   CArtComposants* GetComposantsPage() const { return m_composants; }
+  CArtFrn* GetFournisseursPage() const { return m_fournisseurs; }
+  CArtPageLies* GetLiesPage() const { return m_lies; }
+  CArtQteInitiale* GetQteInitialePage() const { return m_qtesInitiales; }
   EEdit* GetCodeEdit() const { return m_code; }
   EEdit* GetDesignationEdit() const { return m_designation; }
   GEditCombo* GetFamilleEdit() const { return m_famille; }
@@ -100,6 +114,10 @@ class CArticleView : public CFichiersView {
   void CheckFamille(const Chaine& code);
   // The stock summary shown for a stored stock article only.
   void ShowResume();
+  // The write of the record with its rows, in one transaction.
+  bool SaveInTransaction();
+  // The save's refusal `refus` puts the focus where it is due.
+  void FocusRefus(int refus);
 
   IStatistiquesArticle* m_statistiques;
   std::unique_ptr<CArticleFiche> m_fiche;
@@ -119,4 +137,12 @@ class CArticleView : public CFichiersView {
   CArtTarifs* m_nouveauxTarifs = nullptr;
   CArtFormuleCalcul* m_formule = nullptr;
   CArtComposants* m_composants = nullptr;
+  CArtFrn* m_fournisseurs = nullptr;
+  CArtPageLies* m_lies = nullptr;
+  CArtQteInitiale* m_qtesInitiales = nullptr;
+  // Set while the checks already passed for the save under way.
+  bool m_valide = false;
+  bool m_liensEcrits = false;
+  // Set while a failed save puts back what was typed.
+  bool m_garderTravail = false;
 };
