@@ -1,6 +1,7 @@
 #include "management/recordviews/CArticleFiche.h"
 
 #include <algorithm>
+#include <string>
 #include <cstring>
 #include <utility>
 #include <vector>
@@ -13,7 +14,11 @@
 #include "business/catalogue/CArticle.h"
 #include "business/catalogue/CComposant.h"
 #include "business/catalogue/CDepot.h"
+#include "business/catalogue/CDescArt.h"
 #include "business/catalogue/CFamille.h"
+#include "business/catalogue/pictures/CImages.h"
+#include "business/company/CMemos.h"
+#include "business/company/CRaccourcis.h"
 #include "business/catalogue/RecordBytes.h"
 #include "data/EAppServices.h"
 #include "data/TextHelpers.h"
@@ -253,6 +258,64 @@ void CArticleFiche::OubliePrincipal(const uint8_t* ligne) {
   std::memset(m_record + A::RefFourn.offset, 0, A::RefFourn.width);
 }
 
+namespace {
+constexpr int kKinds[3] = {CImages::imageArticle, CImages::imageArticleVignette, CImages::imageArticleWeb};
+int IndexImage(int kind) {
+  for (int i = 0; i < 3; ++i)
+    if (kKinds[i] == kind) return i;
+  return 0;
+}
+}  // namespace
+
+Chaine& CArticleFiche::GetTexte(Texte texte) {
+  if (m_textesLus[texte]) return m_textes[texte];
+  m_textesLus[texte] = true;
+  m_textes[texte].Empty();
+  const Chaine code = Code(m_record);
+  if (m_contexte.nouvel || code.IsEmpty()) return m_textes[texte];
+  std::string rtf;
+  if (texte == texteMemo) {
+    CMemos memos;
+    if (memos.Find(CMemos::memoArticle, code.GetString()) >= 0 && memos.GetBlobValue(CMemos::kVarCorps, rtf))
+      m_textes[texte] = Chaine(rtf.c_str());
+  } else {
+    CDescArt textes;
+    const int kind = texte == texteWeb ? CDescArt::texteArticleWeb : CDescArt::texteArticle;
+    if (textes.Find(kind, code) >= 0 && textes.GetBlobValue(CDescArt::kVarTexte, rtf)) m_textes[texte] = Chaine(rtf.c_str());
+  }
+  return m_textes[texte];
+}
+
+CImages& CArticleFiche::GetImage(int kind) {
+  const int i = IndexImage(kind);
+  if (!m_images[i]) m_images[i] = std::make_unique<CImages>();
+  CImages& images = *m_images[i];
+  if (!m_imagesLues[i]) {
+    m_imagesLues[i] = true;
+    const Chaine code = Code(m_record);
+    if (m_contexte.nouvel || code.IsEmpty() || images.Find(kind, code) < 0) images.InitBuffer();
+  }
+  return images;
+}
+
+int32_t CArticleFiche::GetRaccourci() {
+  if (!m_raccourciLu) {
+    m_raccourciLu = true;
+    m_raccourci = 0;
+    CRaccourcis raccourcis;
+    const Chaine code = Code(m_record);
+    if (!m_contexte.nouvel && !code.IsEmpty() && raccourcis.FindArticle(code.GetString()) >= 0)
+      m_raccourci = RecordGet<int32_t>(static_cast<const uint8_t*>(raccourcis.GetBuffer()), CRaccourcis::kCodeCle);
+  }
+  return m_raccourci;
+}
+
+void CArticleFiche::OublierTextesImages() {
+  for (bool& lu : m_textesLus) lu = false;
+  for (bool& lue : m_imagesLues) lue = false;
+  m_raccourciLu = false;
+}
+
 void CArticleFiche::ResetQtesInitiales() {
   EDate today;
   today.Today();
@@ -343,6 +406,7 @@ void CArticleFiche::UpdateControls() {
   m_fournisseurs->SetRangeArticle(m_codeAffiche);
   m_lies->SetRangeArticle(m_codeAffiche);
   m_cliche.assign(m_record, m_record + kTailleRecord);
+  OublierTextesImages();
   if (IsMultiDepots()) ResetQtesInitiales();
   if (m_contexte.nouvel && m_statistiques) m_statistiques->InitBuffer();
   ShowInitialQuantity(m_contexte.nouvel);

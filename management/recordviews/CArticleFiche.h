@@ -29,6 +29,7 @@ class CArtFournTemp;
 class CArtLieTemp;
 class CArtReapproTemp;
 class CComposantTemp;
+class CImages;
 class GDataTable;
 class IStatistiquesArticle;
 
@@ -156,6 +157,23 @@ class CArticleFiche {
   std::vector<QteInitiale>& GetQtesInitiales() { return m_qtesInitiales; }
   void ResetQtesInitiales();
 
+  // The free texts of the record (RTF): notes, long description, web
+  // description; each read from the store the first time it is asked for
+  // the record shown.
+  enum Texte { texteMemo, texteDescription, texteWeb, kNbTextes };
+  Chaine& GetTexte(Texte texte);
+  // The pictures of the record by kind (4 main, 5 thumbnail, 10 web), read
+  // the first time they are asked for the record shown; the buffer of the
+  // table holds the one to store (empty: none).
+  CImages& GetImage(int kind);
+  // The key code of the record's keyboard shortcut (0: none), read the
+  // first time it is asked for the record shown.
+  int32_t GetRaccourci();
+  void SetRaccourci(int32_t key) {
+    GetRaccourci();
+    m_raccourci = key;
+  }
+
   // The checks of a save, in order, each refusal with its message; the
   // record completed (code tidied or numbered, modification stamp,
   // pending-price date, composed kind, average cost, reorder quantities
@@ -213,6 +231,10 @@ class CArticleFiche {
                        bool sautZeros);
   // The initial stock entries of a new stock article.
   bool EcrireStockInitial();
+  // The texts, pictures and shortcut the pages loaded, written back.
+  bool EcrireTextesImages();
+  // Texts, pictures and shortcut are read again for the next record.
+  void OublierTextesImages();
 
   uint8_t* m_record;
   IStatistiquesArticle* m_statistiques;
@@ -223,6 +245,12 @@ class CArticleFiche {
   std::unique_ptr<CArtLieTemp> m_lies;
   std::vector<QteInitiale> m_qtesInitiales;
   std::vector<uint8_t> m_cliche;
+  Chaine m_textes[kNbTextes];
+  bool m_textesLus[kNbTextes] = {};
+  std::unique_ptr<CImages> m_images[3];
+  bool m_imagesLues[3] = {};
+  int32_t m_raccourci = 0;
+  bool m_raccourciLu = false;
   std::bitset<kNbFlags> m_flags;
   std::vector<uint8_t> m_famille;
   Chaine m_codeAffiche;

@@ -13,6 +13,10 @@
 #include "business/catalogue/CArtReappro.h"
 #include "business/catalogue/CArticle.h"
 #include "business/catalogue/CComposant.h"
+#include "business/catalogue/CDescArt.h"
+#include "business/catalogue/pictures/CImages.h"
+#include "business/company/CMemos.h"
+#include "business/company/CRaccourcis.h"
 #include "business/catalogue/CDepot.h"
 #include "business/catalogue/CFormulaParser.h"
 #include "business/catalogue/RecordBytes.h"
@@ -68,13 +72,17 @@ CArticleFiche::Refus CArticleFiche::Valider(CArticle* articles) {
   uint8_t* r = m_record;
   // Each tariff rounded again; a rounding that moved the price gives the
   // coefficient that price makes.
+  // Purchase data the register hides are not in the buffer: nothing is
+  // computed from them (the stored ones are put back before the update).
+  const bool masque = IsPxAchatMasque();
   m_article->InitCalculPrix();
   if (ArticlePriceCalculator* calcul = m_article->GetCalculPrix()) {
-    const bool coeffFamille = m_article->IsRecalculCoeffFamille();
+    const bool coeffFamille = m_article->IsRecalculCoeffFamille() && !masque;
     for (int i = 0; i < CArticle::kNbTarifs; ++i) {
       const int prix = A::PxVenteHT0.offset + 8 * i;
       const double avant = RecordGet<double>(r, prix);
       calcul->ArrondirPxVente(i, 0, false);
+      if (masque) continue;
       if (RecordGet<double>(r, prix) != avant) {
         calcul->CalcTarifFromCoeff(i, true, false, 0);
       } else if (coeffFamille) {
@@ -169,7 +177,7 @@ CArticleFiche::Refus CArticleFiche::Valider(CArticle* articles) {
     }
   }
 
-  if (!IsAchete(Code(r))) std::memcpy(r + A::PMP.offset, r + A::PxRevient.offset, 8);
+  if (!masque && !IsAchete(Code(r))) std::memcpy(r + A::PMP.offset, r + A::PxRevient.offset, 8);
 
   Chaine formule(reinterpret_cast<const char*>(r + A::Formule.offset), A::Formule.width, true);
   if (!formule.IsEmpty()) {
@@ -226,6 +234,8 @@ bool CArticleFiche::Reecrire(GDataTable& stockes, GDataTable& source, const Chai
 }
 
 bool CArticleFiche::EcrireTablesLiees() {
+  // The register edits none of these rows.
+  if (IsCaisse()) return true;
   const Chaine code = Code(m_record);
   if (m_flags[flagFournisseursCharges] || m_flags[flagFournisseursModifies]) {
     CArtFourn stockes;
@@ -252,7 +262,60 @@ bool CArticleFiche::EcrireTablesLiees() {
                              RecordGet<float>(m_record, A::MultipleReappro.offset), false))
       return false;
   }
-  return EcrireStockInitial();
+  return EcrireTextesImages() && EcrireStockInitial();
+}
+
+namespace {
+// The picture in `images`' buffer stored as the record's of `kind`, or the
+// stored one deleted when the buffer holds none.
+bool EcrireImage(CImages& images, int kind, const Chaine& code) {
+  const bool vide = images.GetBytes().empty();
+  return images.Enregistrer(kind, code) >= 0 || vide;
+}
+
+// The text stored as the record's of `kind`, or deleted when empty.
+bool EcrireDescription(int kind, const Chaine& code, const Chaine& rtf) {
+  CDescArt textes;
+  const bool existe = textes.Find(kind, code) >= 0;
+  if (rtf.IsEmpty() && !existe) return true;
+  textes.InitBuffer();
+  textes.SetTexte(rtf);
+  return textes.Enregistrer(kind, code, !rtf.IsEmpty()) >= 0 || rtf.IsEmpty();
+}
+}  // namespace
+
+bool CArticleFiche::EcrireTextesImages() {
+  const Chaine code = Code(m_record);
+  if (m_flags[flagVignetteVue]) {
+    if (!EcrireImage(GetImage(CImages::imageArticleVignette), CImages::imageArticleVignette, code)) return false;
+    CRaccourcis raccourcis;
+    const long stocke = raccourcis.FindArticle(code.GetString());
+    if (m_raccourci != 0) {
+      if (!raccourcis.SetRaccourciArticle(m_raccourci, code.GetString())) return false;
+    } else if (stocke >= 0 && !raccourcis.DeleteOne(stocke)) {
+      return false;
+    }
+  }
+  if (m_flags[flagTexteWebCharge]) {
+    if (!EcrireDescription(CDescArt::texteArticleWeb, code, m_textes[texteWeb]) ||
+        !EcrireImage(GetImage(CImages::imageArticleWeb), CImages::imageArticleWeb, code))
+      return false;
+  }
+  if (m_flags[flagMemoCharge]) {
+    CMemos memos;
+    const bool existe = memos.Find(CMemos::memoArticle, code.GetString()) >= 0;
+    const Chaine& rtf = m_textes[texteMemo];
+    if (!rtf.IsEmpty() || existe) {
+      memos.InitBuffer();
+      memos.SetBlobValue(CMemos::kVarCorps, rtf.GetString(), static_cast<size_t>(rtf.GetLength()));
+      if (memos.Enregistrer(CMemos::memoArticle, code.GetString(), rtf.IsEmpty()) < 0) return false;
+    }
+    if (!EcrireImage(GetImage(CImages::imageArticle), CImages::imageArticle, code)) return false;
+  }
+  if (m_flags[flagDescriptionChargee] &&
+      !EcrireDescription(CDescArt::texteArticle, code, m_textes[texteDescription]))
+    return false;
+  return true;
 }
 
 bool CArticleFiche::EcrireStockInitial() {

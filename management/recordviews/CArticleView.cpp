@@ -28,6 +28,7 @@
 #include "management/recordviews/CArtComposants.h"
 #include "management/recordviews/CArtFormuleCalcul.h"
 #include "management/recordviews/CArtFrn.h"
+#include "management/recordviews/CArtInfos.h"
 #include "management/recordviews/CArtPageLies.h"
 #include "management/recordviews/CArtQteInitiale.h"
 #include "management/recordviews/CArtTarifs.h"
@@ -159,6 +160,9 @@ void CArticleView::OnInitialUpdate() {
   m_fournisseurs = new CArtFrn(*m_fiche, m_sheet);
   m_lies = new CArtPageLies(*m_fiche, m_sheet);
   if (CArticleFiche::IsMultiDepots()) m_qtesInitiales = new CArtQteInitiale(*m_fiche, m_sheet);
+  m_infos = new CArtInfos(*m_fiche, m_sheet);
+  m_desc = new CArtDesc(*m_fiche, m_sheet);
+  m_vignette = new CArtVignette(*m_fiche, m_sheet);
   EnableHeader();
   RefreshPages(false);
   m_sheet->setCurrentWidget(m_tarifs);
@@ -329,6 +333,9 @@ QWidget* CArticleView::PageOf(int templateId) const {
     case CArticleFiche::pageFournisseursDepots: return m_fournisseurs;
     case CArticleFiche::pageLies: return m_lies;
     case CArticleFiche::pageQteInitiale: return m_qtesInitiales;
+    case CArticleFiche::pageInfos: return m_infos;
+    case CArticleFiche::pageDescription: return m_desc;
+    case CArticleFiche::pageVignette: return m_vignette;
     default: return nullptr;  // the pages of the other groups of settings come with their windows
   }
 }

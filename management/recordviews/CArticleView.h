@@ -18,6 +18,9 @@
 #include "ui/views/CFichiersView.h"
 
 class CArtComposants;
+class CArtDesc;
+class CArtInfos;
+class CArtVignette;
 class CArtFormuleCalcul;
 class CArtFrn;
 class CArtPageLies;
@@ -85,6 +88,9 @@ class CArticleView : public CFichiersView {
   CArtFrn* GetFournisseursPage() const { return m_fournisseurs; }
   CArtPageLies* GetLiesPage() const { return m_lies; }
   CArtQteInitiale* GetQteInitialePage() const { return m_qtesInitiales; }
+  CArtInfos* GetInfosPage() const { return m_infos; }
+  CArtDesc* GetDescPage() const { return m_desc; }
+  CArtVignette* GetVignettePage() const { return m_vignette; }
   EEdit* GetCodeEdit() const { return m_code; }
   EEdit* GetDesignationEdit() const { return m_designation; }
   GEditCombo* GetFamilleEdit() const { return m_famille; }
@@ -140,6 +146,9 @@ class CArticleView : public CFichiersView {
   CArtFrn* m_fournisseurs = nullptr;
   CArtPageLies* m_lies = nullptr;
   CArtQteInitiale* m_qtesInitiales = nullptr;
+  CArtInfos* m_infos = nullptr;
+  CArtDesc* m_desc = nullptr;
+  CArtVignette* m_vignette = nullptr;
   // Set while the checks already passed for the save under way.
   bool m_valide = false;
   bool m_liensEcrits = false;

@@ -63,8 +63,10 @@ TEST_F(ArticleView, AStoredArticleShowsItsPricesComputedFromTheCoefficient) {
   CArticleView* view = Open(m_position);
   ASSERT_NE(view, nullptr);
   EXPECT_EQ(view->GetPagesShown(),
-            (std::vector<int>{CArticleFiche::pageTarifs, CArticleFiche::pageComposants, CArticleFiche::pageNouveauxTarifs,
-                              CArticleFiche::pageFournisseurs, CArticleFiche::pageFormule, CArticleFiche::pageLies}));
+            (std::vector<int>{CArticleFiche::pageTarifs, CArticleFiche::pageComposants, CArticleFiche::pageInfos,
+                              CArticleFiche::pageDescription, CArticleFiche::pageNouveauxTarifs,
+                              CArticleFiche::pageFournisseurs, CArticleFiche::pageFormule, CArticleFiche::pageVignette,
+                              CArticleFiche::pageLies}));
   EXPECT_EQ(view->GetSheet()->currentWidget(), view->GetTarifsPage());
   EXPECT_FALSE(view->IsModified());
   CArtTarifs* page = view->GetTarifsPage();
@@ -331,6 +333,9 @@ TEST_F(ArticleView, TheRegisterHidesPurchaseDataAndASaveKeepsTheStoredOnes) {
   EXPECT_DOUBLE_EQ(RecordGet<double>(s, A::PxRevient.offset), 10);
   EXPECT_DOUBLE_EQ(RecordGet<double>(s, A::PxVenteHT0.offset), 30);
   EXPECT_DOUBLE_EQ(RecordGet<double>(s, A::Coeff0.offset), 3);
+  // Nothing is derived from the hidden values: the average cost is the
+  // stored cost's.
+  EXPECT_DOUBLE_EQ(RecordGet<double>(s, A::PMP.offset), 10);
   EXPECT_DOUBLE_EQ(RecordGet<double>(r, A::PxAchat.offset), 0);
   EXPECT_DOUBLE_EQ(RecordGet<double>(r, A::Coeff0.offset), 0);
   EXPECT_EQ(page->GetGrid().GetCellText(0, 1), Chaine("30"));
