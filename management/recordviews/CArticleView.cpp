@@ -25,6 +25,7 @@
 #include "framework/orvasse/controls/EWindowMessage.h"
 #include "framework/qt/QtText.h"
 #include "framework/wistral/EWistral.h"
+#include "management/recordviews/CArtComplement.h"
 #include "management/recordviews/CArtComposants.h"
 #include "management/recordviews/CArtFormuleCalcul.h"
 #include "management/recordviews/CArtFrn.h"
@@ -161,6 +162,7 @@ void CArticleView::OnInitialUpdate() {
   m_lies = new CArtPageLies(*m_fiche, m_sheet);
   if (CArticleFiche::IsMultiDepots()) m_qtesInitiales = new CArtQteInitiale(*m_fiche, m_sheet);
   m_infos = new CArtInfos(*m_fiche, m_sheet);
+  m_complement = new CArtComplement(*m_fiche, m_sheet);
   m_desc = new CArtDesc(*m_fiche, m_sheet);
   m_vignette = new CArtVignette(*m_fiche, m_sheet);
   EnableHeader();
@@ -334,6 +336,7 @@ QWidget* CArticleView::PageOf(int templateId) const {
     case CArticleFiche::pageLies: return m_lies;
     case CArticleFiche::pageQteInitiale: return m_qtesInitiales;
     case CArticleFiche::pageInfos: return m_infos;
+    case CArticleFiche::pageComplement: return m_complement;
     case CArticleFiche::pageDescription: return m_desc;
     case CArticleFiche::pageVignette: return m_vignette;
     default: return nullptr;  // the pages of the other groups of settings come with their windows

@@ -17,6 +17,7 @@
 #include "management/recordviews/CArticleFiche.h"
 #include "ui/views/CFichiersView.h"
 
+class CArtComplement;
 class CArtComposants;
 class CArtDesc;
 class CArtInfos;
@@ -89,6 +90,7 @@ class CArticleView : public CFichiersView {
   CArtPageLies* GetLiesPage() const { return m_lies; }
   CArtQteInitiale* GetQteInitialePage() const { return m_qtesInitiales; }
   CArtInfos* GetInfosPage() const { return m_infos; }
+  CArtComplement* GetComplementPage() const { return m_complement; }
   CArtDesc* GetDescPage() const { return m_desc; }
   CArtVignette* GetVignettePage() const { return m_vignette; }
   EEdit* GetCodeEdit() const { return m_code; }
@@ -147,6 +149,7 @@ class CArticleView : public CFichiersView {
   CArtPageLies* m_lies = nullptr;
   CArtQteInitiale* m_qtesInitiales = nullptr;
   CArtInfos* m_infos = nullptr;
+  CArtComplement* m_complement = nullptr;
   CArtDesc* m_desc = nullptr;
   CArtVignette* m_vignette = nullptr;
   // Set while the checks already passed for the save under way.
