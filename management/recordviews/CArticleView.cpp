@@ -33,6 +33,7 @@
 #include "management/recordviews/CArtPageLies.h"
 #include "management/recordviews/CArtQteInitiale.h"
 #include "management/recordviews/CArtTarifs.h"
+#include "management/recordviews/CArtWeb.h"
 #include "ui/controls/GEditCombo.h"
 #include "ui/grid/CGridCtrl.h"
 #include "ui/views/CFichiersDoc.h"
@@ -163,6 +164,8 @@ void CArticleView::OnInitialUpdate() {
   if (CArticleFiche::IsMultiDepots()) m_qtesInitiales = new CArtQteInitiale(*m_fiche, m_sheet);
   m_infos = new CArtInfos(*m_fiche, m_sheet);
   m_complement = new CArtComplement(*m_fiche, m_sheet);
+  m_web = new CArtWebPresentation(*m_fiche, m_sheet);
+  m_webPrincipal = new CArtWebPrincipal(*m_fiche, m_sheet);
   m_desc = new CArtDesc(*m_fiche, m_sheet);
   m_vignette = new CArtVignette(*m_fiche, m_sheet);
   EnableHeader();
@@ -337,6 +340,8 @@ QWidget* CArticleView::PageOf(int templateId) const {
     case CArticleFiche::pageQteInitiale: return m_qtesInitiales;
     case CArticleFiche::pageInfos: return m_infos;
     case CArticleFiche::pageComplement: return m_complement;
+    case CArticleFiche::pageWeb: return m_web;
+    case CArticleFiche::pageWebPrincipal: return m_webPrincipal;
     case CArticleFiche::pageDescription: return m_desc;
     case CArticleFiche::pageVignette: return m_vignette;
     default: return nullptr;  // the pages of the other groups of settings come with their windows
@@ -357,7 +362,8 @@ void CArticleView::RefreshPages(bool keepGrids) {
     ++index;
   }
   while (m_sheet->count() > index) m_sheet->removeTab(index);
-  m_fiche->ClearPageFlags();
+  // The same record keeps what its pages loaded and changed.
+  if (!keepGrids) m_fiche->ClearPageFlags();
   ShowResume();
   EControl::SetOrigin(this, GetBuffer());
   for (int i = 0; i < m_sheet->count(); ++i)

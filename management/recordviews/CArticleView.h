@@ -22,6 +22,8 @@ class CArtComposants;
 class CArtDesc;
 class CArtInfos;
 class CArtVignette;
+class CArtWebPresentation;
+class CArtWebPrincipal;
 class CArtFormuleCalcul;
 class CArtFrn;
 class CArtPageLies;
@@ -75,7 +77,8 @@ class CArticleView : public CFichiersView {
   void OnUpdateDelete(QAction* action) const;
 
   // The pages follow the record; every page hears that the record changed
-  // (2129); the shown page is refreshed.
+  // (2129); the shown page is refreshed. `keepGrids`: the same record, whose
+  // pages keep what they loaded.
   void RefreshPages(bool keepGrids);
 
   CArticleFiche* GetFiche() const { return m_fiche.get(); }
@@ -91,6 +94,8 @@ class CArticleView : public CFichiersView {
   CArtQteInitiale* GetQteInitialePage() const { return m_qtesInitiales; }
   CArtInfos* GetInfosPage() const { return m_infos; }
   CArtComplement* GetComplementPage() const { return m_complement; }
+  CArtWebPresentation* GetWebPage() const { return m_web; }
+  CArtWebPrincipal* GetWebPrincipalPage() const { return m_webPrincipal; }
   CArtDesc* GetDescPage() const { return m_desc; }
   CArtVignette* GetVignettePage() const { return m_vignette; }
   EEdit* GetCodeEdit() const { return m_code; }
@@ -150,6 +155,8 @@ class CArticleView : public CFichiersView {
   CArtQteInitiale* m_qtesInitiales = nullptr;
   CArtInfos* m_infos = nullptr;
   CArtComplement* m_complement = nullptr;
+  CArtWebPresentation* m_web = nullptr;
+  CArtWebPrincipal* m_webPrincipal = nullptr;
   CArtDesc* m_desc = nullptr;
   CArtVignette* m_vignette = nullptr;
   // Set while the checks already passed for the save under way.

@@ -66,7 +66,8 @@ TEST_F(ArticleView, AStoredArticleShowsItsPricesComputedFromTheCoefficient) {
             (std::vector<int>{CArticleFiche::pageTarifs, CArticleFiche::pageComplement, CArticleFiche::pageComposants,
                               CArticleFiche::pageInfos,
                               CArticleFiche::pageDescription, CArticleFiche::pageNouveauxTarifs,
-                              CArticleFiche::pageFournisseurs, CArticleFiche::pageFormule, CArticleFiche::pageVignette,
+                              CArticleFiche::pageFournisseurs, CArticleFiche::pageWeb, CArticleFiche::pageFormule,
+                              CArticleFiche::pageVignette,
                               CArticleFiche::pageLies}));
   EXPECT_EQ(view->GetSheet()->currentWidget(), view->GetTarifsPage());
   EXPECT_FALSE(view->IsModified());
