@@ -27,6 +27,7 @@
 #include "framework/wistral/EWistral.h"
 #include "management/recordviews/CArtComplement.h"
 #include "management/recordviews/CArtComposants.h"
+#include "management/recordviews/CArtComptes.h"
 #include "management/recordviews/CArtFormuleCalcul.h"
 #include "management/recordviews/CArtFrn.h"
 #include "management/recordviews/CArtInfos.h"
@@ -164,6 +165,7 @@ void CArticleView::OnInitialUpdate() {
   if (CArticleFiche::IsMultiDepots()) m_qtesInitiales = new CArtQteInitiale(*m_fiche, m_sheet);
   m_infos = new CArtInfos(*m_fiche, m_sheet);
   m_complement = new CArtComplement(*m_fiche, m_sheet);
+  m_comptes = new CArtComptes(*m_fiche, m_sheet);
   m_web = new CArtWebPresentation(*m_fiche, m_sheet);
   m_webPrincipal = new CArtWebPrincipal(*m_fiche, m_sheet);
   m_desc = new CArtDesc(*m_fiche, m_sheet);
@@ -340,6 +342,7 @@ QWidget* CArticleView::PageOf(int templateId) const {
     case CArticleFiche::pageQteInitiale: return m_qtesInitiales;
     case CArticleFiche::pageInfos: return m_infos;
     case CArticleFiche::pageComplement: return m_complement;
+    case CArticleFiche::pageComptes: return m_comptes;
     case CArticleFiche::pageWeb: return m_web;
     case CArticleFiche::pageWebPrincipal: return m_webPrincipal;
     case CArticleFiche::pageDescription: return m_desc;

@@ -18,6 +18,7 @@
 #include "ui/views/CFichiersView.h"
 
 class CArtComplement;
+class CArtComptes;
 class CArtComposants;
 class CArtDesc;
 class CArtInfos;
@@ -94,6 +95,7 @@ class CArticleView : public CFichiersView {
   CArtQteInitiale* GetQteInitialePage() const { return m_qtesInitiales; }
   CArtInfos* GetInfosPage() const { return m_infos; }
   CArtComplement* GetComplementPage() const { return m_complement; }
+  CArtComptes* GetComptesPage() const { return m_comptes; }
   CArtWebPresentation* GetWebPage() const { return m_web; }
   CArtWebPrincipal* GetWebPrincipalPage() const { return m_webPrincipal; }
   CArtDesc* GetDescPage() const { return m_desc; }
@@ -155,6 +157,7 @@ class CArticleView : public CFichiersView {
   CArtQteInitiale* m_qtesInitiales = nullptr;
   CArtInfos* m_infos = nullptr;
   CArtComplement* m_complement = nullptr;
+  CArtComptes* m_comptes = nullptr;
   CArtWebPresentation* m_web = nullptr;
   CArtWebPrincipal* m_webPrincipal = nullptr;
   CArtDesc* m_desc = nullptr;

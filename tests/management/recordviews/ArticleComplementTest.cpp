@@ -11,6 +11,9 @@
 #include "framework/orvasse/controls/EEdit.h"
 #include "framework/qt/QtText.h"
 #include "management/recordviews/CArtComplement.h"
+#include "management/recordviews/CArtComptes.h"
+#include "ui/browse/EEditTableCombos.h"
+#include <QRadioButton>
 #include "tests/management/recordviews/ArticleViewFixture.h"
 #include "ui/views/EPropertySheet.h"
 
@@ -85,6 +88,23 @@ TEST_F(ArticleComplement, ANonStockNewArticleAsksNoInitialQuantity) {
   EXPECT_EQ(view->GetSheet()->currentWidget(), page);
   page->GetHorsStock()->click();
   EXPECT_TRUE(view->GetQteInitialeEdit()->isVisibleTo(view));
+}
+
+// The twelve account fields edit the sales accounts, or the purchase ones.
+TEST_F(ArticleComplement, TheAccountsPageSwitchesBetweenSalesAndPurchases) {
+  CArticleView* view = Open(m_position);
+  ASSERT_NE(view, nullptr);
+  CArtComptes* page = view->GetComptesPage();
+  view->GetSheet()->setCurrentWidget(page);
+  uint8_t* r = view->GetBuffer();
+  RecordPutText(r, A::ParamB2.offset, A::ParamB2.width, "707100");
+  RecordPutText(r, A::ParamA2.offset, A::ParamA2.width, "607100");
+  page->OnSetActive();
+  EXPECT_EQ(page->GetCompte(1)->text(), "707100");
+  EXPECT_EQ(page->GetCompte(1)->GetAccountKind(), 700);
+  page->GetAchats()->click();
+  EXPECT_EQ(page->GetCompte(1)->text(), "607100");
+  EXPECT_EQ(page->GetCompte(1)->GetAccountKind(), 600);
 }
 
 }  // namespace

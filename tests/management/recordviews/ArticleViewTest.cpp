@@ -67,7 +67,7 @@ TEST_F(ArticleView, AStoredArticleShowsItsPricesComputedFromTheCoefficient) {
                               CArticleFiche::pageInfos,
                               CArticleFiche::pageDescription, CArticleFiche::pageNouveauxTarifs,
                               CArticleFiche::pageFournisseurs, CArticleFiche::pageWeb, CArticleFiche::pageFormule,
-                              CArticleFiche::pageVignette,
+                              CArticleFiche::pageComptes, CArticleFiche::pageVignette,
                               CArticleFiche::pageLies}));
   EXPECT_EQ(view->GetSheet()->currentWidget(), view->GetTarifsPage());
   EXPECT_FALSE(view->IsModified());
