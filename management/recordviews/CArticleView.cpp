@@ -278,36 +278,17 @@ bool CArticleView::Save() {
   // The checks and their messages come before the transaction.
   if (!Validate()) return false;
   const bool nouveau = GetPosition() == -1;
-  const std::vector<uint8_t> saisie(GetBuffer(), GetBuffer() + table->GetSizeBuffer());
-  if (!table->StartTransaction()) {
-    ShowError(nouveau ? IDS_INSERT_FAILED : IDS_UPDATE_FAILED);
-    return false;
-  }
   m_valide = true;
   m_liensEcrits = false;
-  m_garderTravail = true;
-  const bool saved = SaveInTransaction();
-  m_garderTravail = false;
+  const bool ok = SaveInOneTransaction([this] { return SaveInTransaction(); }, [this] { return m_liensEcrits; },
+                                       m_garderTravail);
   m_valide = false;
-  if (saved && m_liensEcrits && table->CloseTransaction()) {
-    // The initial stock moved the stored record: the window shows it.
-    if (nouveau && table->RePos(GetPosition()) == GetPosition()) table->CopyBuffer(GetBuffer());
-    m_fiche->ApresEnregistrement(dynamic_cast<CArticle*>(table));
-    UpdateControls();
-    return true;
-  }
-  if (table->IsInTransaction()) table->AbortTransaction();
-  if (!saved) return false;
-  // Nothing of the save is kept: the window keeps what was typed, and
-  // its working rows, still to be saved.
-  ShowError(nouveau ? IDS_INSERT_FAILED : IDS_UPDATE_FAILED);
-  m_garderTravail = true;
-  if (nouveau) OnUpdate(this, -1);
-  std::memcpy(GetBuffer(), saisie.data(), saisie.size());
-  EControl::SetOrigin(this, GetBuffer());
-  m_garderTravail = false;
-  SetModified(true);
-  return false;
+  if (!ok) return false;
+  // The initial stock moved the stored record: the window shows it.
+  if (nouveau && table->RePos(GetPosition()) == GetPosition()) table->CopyBuffer(GetBuffer());
+  m_fiche->ApresEnregistrement(dynamic_cast<CArticle*>(table));
+  UpdateControls();
+  return true;
 }
 
 bool CArticleView::SaveInTransaction() {

@@ -129,7 +129,8 @@ class CArticleView : public CFichiersView {
   void CheckFamille(const Chaine& code);
   // The stock summary shown for a stored stock article only.
   void ShowResume();
-  // The write of the record with its rows, in one transaction.
+  // The write of the record (its rows follow in AfterSave), inside the
+  // save's transaction.
   bool SaveInTransaction();
   // The save's refusal `refus` puts the focus where it is due.
   void FocusRefus(int refus);
