@@ -407,4 +407,41 @@ TEST_F(ArticleSave, InitialQuantitiesByDepot) {
   EXPECT_DOUBLE_EQ(computed.GetStockDepot(Chaine("3")), 7);
 }
 
+// A pending-price date of today is cleared by the save; a later date
+// typed after due prices were applied on reading takes the former current
+// prices back.
+TEST_F(ArticleSave, ThePendingPriceDate) {
+  CArticleView* view = Open(m_position);
+  ASSERT_NE(view, nullptr);
+  uint8_t* r = view->GetBuffer();
+  EDate today;
+  today.Today();
+  RecordPut(r, A::DateApplicationPrix.offset, today);
+  view->SetModified(true);
+  view->SaveFiche();
+  CArticle articles;
+  EXPECT_FALSE(RecordGet<EDate>(Stored(articles, m_position), A::DateApplicationPrix.offset).IsValid());
+
+  // Read with a due date of yesterday, then moved to later: the prices of
+  // the record as read come back.
+  {
+    CArticle stored;
+    ASSERT_EQ(stored.RePos(m_position), m_position);
+    RecordPut(static_cast<uint8_t*>(stored.GetBuffer()), A::DateApplicationPrix.offset, today + 5);
+    ASSERT_GE(stored.Update(m_position), 0);
+  }
+  view->close();
+  TearDown();
+  view = Open(m_position);
+  ASSERT_NE(view, nullptr);
+  r = view->GetBuffer();
+  RecordPut(r, A::PxAchat.offset, 99.0);
+  RecordPut(r, A::DateApplicationPrix.offset, today + 9);
+  view->SetModified(true);
+  view->SaveFiche();
+  const uint8_t* s = Stored(articles, m_position);
+  EXPECT_DOUBLE_EQ(RecordGet<double>(s, A::PxAchat.offset), 10);
+  EXPECT_TRUE(RecordGet<EDate>(s, A::DateApplicationPrix.offset) == today + 9);
+}
+
 }  // namespace
