@@ -57,8 +57,8 @@ class CArticleFiche {
   static constexpr unsigned kQteInitialeNegative = 5914, kDateAvantInventaire = 4672, kCodeVide = 5652,
                             kSommeComposants = 4673, kErreurFormule = 6934, kTvaComposants = 4539;
   // What a refused save puts the focus on.
-  enum Refus { refusAucun, refusQteInitiale, refusDateQteInitiale, refusPageQteInitiale, refusCode, refusComposants,
-               refusFormule };
+  enum Refus { refusAucun, refusCompte, refusQteInitiale, refusDateQteInitiale, refusPageQteInitiale, refusCode,
+               refusComposants, refusFormule };
   // One row of the initial quantities: a depot of the depot list (from
   // entry 1 on), its quantity and its date.
   struct QteInitiale {

@@ -20,6 +20,7 @@
 #include "business/catalogue/CDepot.h"
 #include "business/catalogue/CFormulaParser.h"
 #include "business/catalogue/RecordBytes.h"
+#include "business/company/CSociete.h"
 #include "business/documents/CLigne.h"
 #include "data/EAppServices.h"
 #include "data/Rounding.h"
@@ -93,6 +94,26 @@ CArticleFiche::Refus CArticleFiche::Valider(CArticle* articles) {
   }
   // Due pending prices are not applied again while the record is written.
   if (articles) articles->bAppliquerNouveauxPrix = false;
+
+  // The accounts: of each VAT rate in use (and of the first always), then
+  // the four others.
+  if (!IsCaisse()) {
+    EAppServices* app = EAppServices::Get();
+    const uint8_t* s = EAppServices::CurrentSocieteRecord();
+    for (int k = 0; k < 10 && app; ++k) {
+      const bool utilise =
+          k == 0 || (s && RecordGet<double>(s, CSociete::kTableTVA + CSociete::kTailleTaux * k + CSociete::kTaux) != 0);
+      if (!utilise) continue;
+      for (int offset : {A::ParamB1.offset + 32 * k, A::ParamA1.offset + 32 * k})
+        if (!app->CheckCompteGeneral(Chaine(reinterpret_cast<const char*>(r + offset), A::ParamA1.width, true), Chaine()))
+          return refusCompte;
+    }
+    for (int k = 0; k < 4 && app; ++k)
+      if (!app->CheckCompteGeneral(
+              Chaine(reinterpret_cast<const char*>(r + A::ParamC1.offset + A::ParamC1.width * k), A::ParamC1.width, true),
+              Chaine()))
+        return refusCompte;
+  }
 
   if (m_contexte.nouvel) {
     if (RecordGet<float>(r, A::QteInitiale.offset) < 0) {

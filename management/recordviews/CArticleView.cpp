@@ -266,6 +266,7 @@ void CArticleView::FocusRefus(int refus) {
     case CArticleFiche::refusCode: m_code->setFocus(); break;
     case CArticleFiche::refusComposants: m_sheet->setCurrentWidget(m_composants); break;
     case CArticleFiche::refusFormule: m_sheet->setCurrentWidget(m_formule); break;
+    case CArticleFiche::refusCompte: m_sheet->setCurrentWidget(m_comptes); break;
     default: break;
   }
 }

@@ -107,4 +107,28 @@ TEST_F(ArticleComplement, TheAccountsPageSwitchesBetweenSalesAndPurchases) {
   EXPECT_EQ(page->GetCompte(1)->GetAccountKind(), 600);
 }
 
+// The save checks the accounts of the VAT rates in use and the four
+// others; a refused one stops it on the accounts page.
+TEST_F(ArticleComplement, TheSaveChecksTheAccountsOfTheRatesInUse) {
+  for (int code = 2; code < 10; ++code) m_dossier.SetTauxTVA(code, 0);
+  CArticleView* view = Open(m_position);
+  ASSERT_NE(view, nullptr);
+  uint8_t* r = view->GetBuffer();
+  RecordPutText(r, A::ParamB2.offset, A::ParamB2.width, "7X");
+  RecordPutText(r, A::ParamA3.offset, A::ParamA3.width, "6Y");
+  view->SetModified(true);
+  m_dossier.App().ComptesVerifies().clear();
+  m_dossier.App().SetCompteRefuse(Chaine("7X"));
+  view->SaveFiche();
+  EXPECT_TRUE(view->IsModified());
+  EXPECT_EQ(view->GetSheet()->currentWidget(), view->GetComptesPage());
+  // VAT code 1 is in use (20 %), code 2 not: its account is not read.
+  m_dossier.App().SetCompteRefuse(Chaine("6Y"));
+  m_dossier.App().ComptesVerifies().clear();
+  view->SaveFiche();
+  EXPECT_FALSE(view->IsModified());
+  EXPECT_EQ(m_dossier.App().ComptesVerifies().size(), 8u);
+  m_dossier.App().SetCompteRefuse(Chaine());
+}
+
 }  // namespace
