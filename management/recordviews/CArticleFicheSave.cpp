@@ -120,10 +120,12 @@ CArticleFiche::Refus CArticleFiche::Valider(CArticle* articles) {
       Refuse(Text(kQteInitialeNegative));
       return refusQteInitiale;
     }
-    if (m_qteInitiale && !IsMultiDepots() && !CDepot::CheckDatePiece(nullptr, CurrentDepot(), m_dateQteInitiale, false)) {
+    // The initial quantity enters the workstation's depot.
+    const Chaine depot = CArticle::GetDepotPoste();
+    if (m_qteInitiale && !IsMultiDepots() && !CDepot::CheckDatePiece(nullptr, depot, m_dateQteInitiale, false)) {
       Chaine text;
       text.Format(Text(kDateAvantInventaire).GetString(),
-                  CDepot::GetDateDernierInventaire(CurrentDepot()).DateToString(229).GetString());
+                  CDepot::GetDateDernierInventaire(depot).DateToString(229).GetString());
       Refuse(text);
       return refusDateQteInitiale;
     }
