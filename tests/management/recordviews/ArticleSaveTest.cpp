@@ -31,6 +31,7 @@
 #include "framework/ketrine/DRubricTable.h"
 #include "tests/fixtures/Engine.h"
 #include "tests/management/recordviews/ArticleViewFixture.h"
+#include "ui/controls/GEditCombo.h"
 #include "ui/views/EPropertySheet.h"
 
 namespace {
@@ -405,6 +406,43 @@ TEST_F(ArticleSave, InitialQuantitiesByDepot) {
   CArticle computed;
   ASSERT_EQ(computed.RePos(view->GetPosition()), view->GetPosition());
   EXPECT_DOUBLE_EQ(computed.GetStockDepot(Chaine("3")), 7);
+}
+
+// A supplier chosen for a row prices it: the article's purchase price, the
+// supplier's lead time and, with several depots, the current depot's
+// reorder multiple.
+TEST_F(ArticleSave, AChosenSupplierPricesTheRow) {
+  ASSERT_GE(m_dossier.AddDepot("2", "Annexe"), 0);
+  long s2 = -1;
+  {
+    CFourn fournisseurs;
+    char cle[dict::Fourn::Code.width] = "S2";
+    s2 = fournisseurs.GetEqual(0, cle, sizeof cle);
+    ASSERT_GE(s2, 0);
+    RecordPut<int16_t>(static_cast<uint8_t*>(fournisseurs.GetBuffer()), CFourn::kDelaiLivraison, 12);
+    ASSERT_GE(fournisseurs.Update(s2), 0);
+  }
+  m_dossier.App().SetCurrentDepot(Chaine("2"));
+  CArticleView* view = Open(m_position);
+  ASSERT_NE(view, nullptr);
+  CArtFrn* page = view->GetFournisseursPage();
+  view->GetSheet()->setCurrentWidget(page);
+  EGrid* depots = page->GetDepotGrid();
+  ASSERT_NE(depots, nullptr);
+  TypeInCell(*depots, 1, dict::ArtReappro::MultipleReappro.id, "6");
+  EGrid& grid = page->GetGrid();
+  ASSERT_TRUE(grid.SetFocus(grid.GetNbRows() - 1, F::CodeFournisseur.id));
+  ASSERT_TRUE(grid.EditCurrent());
+  auto* combo = dynamic_cast<GEditCombo*>(grid.GetEditor());
+  ASSERT_NE(combo, nullptr);
+  ASSERT_EQ(combo->GetData()->RePos(s2), s2);
+  grid.GetMsg()->OnSetData(F::CodeFournisseur.id, combo);
+  const auto* ligne = static_cast<const uint8_t*>(grid.GetBuffer());
+  EXPECT_EQ(Texte(ligne, F::CodeFournisseur), Chaine("S2"));
+  EXPECT_DOUBLE_EQ(RecordGet<double>(ligne, F::PrixAchat.offset), 10);
+  EXPECT_EQ(RecordGet<int16_t>(ligne, F::DelaiFournisseur.offset), 12);
+  EXPECT_FLOAT_EQ(RecordGet<float>(ligne, F::MultipleReappro.offset), 6);
+  m_dossier.App().SetCurrentDepot(Chaine());
 }
 
 // A pending-price date of today is cleared by the save; a later date
