@@ -205,6 +205,9 @@ class CTralonApp : public EAppServices, public EWinApp, public ZelkSaveRestoreAp
   // document on its own, so FileNew becomes FileNothing.
   void ParseCommandLine(GCommandLineInfo& info) const;
   bool IsQuietRun() override;
+  bool CheckCompteGeneral(const Chaine& number, const Chaine& label) override {
+    return CheckNumeroCompte(number, false, false, true, label);
+  }
 
   // Opens the dossier of the parameter file `path`: its dictionary is
   // loaded (and its data reorganised when the program's dictionary is
