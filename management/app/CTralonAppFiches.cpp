@@ -7,6 +7,7 @@
 #include "dict/Affaire.h"
 #include "dict/Article.h"
 #include "dict/Banque.h"
+#include "dict/Client.h"
 #include "dict/CondLiv.h"
 #include "dict/CouponSupp.h"
 #include "dict/Depot.h"
@@ -18,10 +19,13 @@
 #include "management/app/CMainFrame.h"
 #include "management/app/CTQDocManager.h"
 #include "management/app/CTralonApp.h"
+#include "management/app/GObjLib.h"
+#include "management/app/preferences/CNewPreferences.h"
 #include "management/recordviews/CAbtDescView.h"
 #include "management/recordviews/CAffaireView.h"
 #include "management/recordviews/CArticleView.h"
 #include "management/recordviews/CBanqueView.h"
+#include "management/recordviews/CClientView.h"
 #include "management/recordviews/CCondLivView.h"
 #include "management/recordviews/CCouponSuppView.h"
 #include "management/recordviews/CDepotView.h"
@@ -78,6 +82,13 @@ CFichiersDocTemplate* CTralonApp::GetFichiersTemplate() {
     CBrowseViewTralon::RegisterRecordView(dict::CouponSupp::kTableId, [] { return new CCouponSuppView; });
     CBrowseViewTralon::RegisterRecordView(dict::AbtDesc::kTableId, [] { return new CAbtDescView; });
     CBrowseViewTralon::RegisterRecordView(dict::Affaire::kTableId, [] { return new CAffaireView; });
+    CBrowseViewTralon::RegisterRecordView(dict::Client::kTableId, [this] {
+      return new CClientView(std::make_unique<CObjLibModels>(GetObjLib()), [](int type, bool ttc) {
+        SModelChoice choice;
+        const ModelChoiceResolver resolver = GetModelChoiceResolver();
+        return resolver && resolver(type, ttc, choice) ? choice.family : Chaine();
+      });
+    });
     // The commands a list hands on run once the list's own is over.
     CBrowseViewTralon::SetApplicationCommand([this](int id) {
       QTimer::singleShot(0, m_mainFrame.get(), [this, id] {

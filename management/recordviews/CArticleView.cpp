@@ -1,11 +1,9 @@
 #include "management/recordviews/CArticleView.h"
 
 #include <QAction>
-#include <QComboBox>
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QVBoxLayout>
 #include <cstring>
 #include <initializer_list>
@@ -28,9 +26,8 @@
 #include "management/recordviews/CArtComposants.h"
 #include "management/recordviews/CArtFormuleCalcul.h"
 #include "management/recordviews/CArtTarifs.h"
+#include "management/recordviews/RecordViewPages.h"
 #include "ui/controls/GEditCombo.h"
-#include "ui/grid/CGridCtrl.h"
-#include "ui/views/CFichiersDoc.h"
 #include "ui/views/EPropertySheet.h"
 
 namespace {
@@ -125,23 +122,12 @@ CArticleView::~CArticleView() {
   delete m_sheet;
 }
 
-Chaine CArticleView::SearchText() const {
-  if (!GetDocument()) return Chaine();
-  for (CFichiersView* view : GetDocument()->GetViews()) {
-    auto* owner = dynamic_cast<IGridOwner*>(view);
-    QWidget* box = owner ? owner->GetSearchBox() : nullptr;
-    if (auto* edit = qobject_cast<QLineEdit*>(box)) return FromQString(edit->text());
-    if (auto* combo = qobject_cast<QComboBox*>(box)) return FromQString(combo->currentText());
-  }
-  return Chaine();
-}
-
 void CArticleView::OnInitialUpdate() {
   CFichiersView::OnInitialUpdate();
   if (!GetTable()) return;
   m_fiche = std::make_unique<CArticleFiche>(GetBuffer(), m_statistiques);
   m_fiche->SetNouvel(GetPosition() == -1);
-  if (m_fiche->IsNouvel() && m_fiche->PrepareNouveau(SearchText())) {
+  if (m_fiche->IsNouvel() && m_fiche->PrepareNouveau(ListSearchText(*this))) {
     EControl::SetOrigin(this, GetBuffer());
     SetModified(true);
   }
@@ -274,8 +260,7 @@ void CArticleView::RefreshPages(bool keepGrids) {
   m_fiche->ClearPageFlags();
   ShowResume();
   EControl::SetOrigin(this, GetBuffer());
-  for (int i = 0; i < m_sheet->count(); ++i)
-    SendWindowMessage(m_sheet->widget(i), WM_RECORD_CHANGED, reinterpret_cast<intptr_t>(this), 0);
+  NotifyPages(*m_sheet, this);
   if (current && m_sheet->indexOf(current) >= 0) m_sheet->setCurrentWidget(current);
   if (m_sheet->currentWidget() == m_tarifs || m_sheet->currentWidget() == m_nouveauxTarifs)
     static_cast<CArtTarifs*>(m_sheet->currentWidget())->OnSetActive();
@@ -285,12 +270,7 @@ void CArticleView::RefreshPages(bool keepGrids) {
     m_composants->OnSetActive();
 }
 
-std::vector<int> CArticleView::GetPagesShown() const {
-  std::vector<int> pages;
-  for (int i = 0; i < m_sheet->count(); ++i)
-    if (auto* page = dynamic_cast<EPropertyPage*>(m_sheet->widget(i))) pages.push_back(static_cast<int>(page->GetTemplateId()));
-  return pages;
-}
+std::vector<int> CArticleView::GetPagesShown() const { return PagesShown(*m_sheet); }
 
 bool CArticleView::CanModify() {
   if (EWistral::HasRight(kRightArticles)) return true;

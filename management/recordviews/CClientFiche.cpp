@@ -335,7 +335,10 @@ CClientFiche::CClientFiche(uint8_t* record)
       m_contacts(std::make_unique<CCliContactsTemp>(m_cachet)),
       m_adresses(std::make_unique<CCliAdressesTemp>(m_cachet)),
       m_clients(std::make_unique<CClient>()),
-      m_precedent(kTaillePrecedent, 0) {}
+      m_precedent(kTaillePrecedent, 0) {
+  // The computations work on the view's record as it is.
+  m_clients->SetInitBufferOnAttach(0);
+}
 
 CClientFiche::~CClientFiche() = default;
 
