@@ -10,11 +10,13 @@
 #include "business/company/CSociete.h"
 #include "business/company/CheckNumeroCompte.h"
 #include "business/parties/CClient.h"
+#include "business/parties/CFactPeriode.h"
 #include "business/parties/CFamCli.h"
 #include "data/EAppServices.h"
 #include "data/TextHelpers.h"
 #include "data/TimeHelpers.h"
 #include "dict/Client.h"
+#include "dict/ModeRegl.h"
 #include "dict/Societe.h"
 #include "framework/orvasse/EDate.h"
 #include "framework/qt/QtText.h"
@@ -494,6 +496,38 @@ CBanqueFiche::Compte CClientFiche::CompteBancaire(int entry) {
            rib + (C::RibCle.offset - C::RibBanque.offset)}};
 }
 
+bool CClientFiche::LireModeReglement(const Chaine& code, std::vector<uint8_t>& mode) {
+  if (code.IsEmpty()) return false;
+  GDataTable modes(static_cast<int>(dict::ModeRegl::kTableId));
+  char key[dict::ModeRegl::Code.width] = {};
+  std::strncpy(key, code.GetString(), sizeof key - 1);
+  if (modes.GetEqual(0, key, sizeof key) < 0) return false;
+  const auto* r = static_cast<const uint8_t*>(modes.GetBuffer());
+  mode.assign(r, r + dict::ModeRegl::kSize);
+  return true;
+}
+
+void CClientFiche::CopierModeReglement(const uint8_t* mode) {
+  namespace M = dict::ModeRegl;
+  for (int i = 0; i < M::Delai.repeat; ++i) {
+    RecordPut<int16_t>(m_record, C::JoursRegleDateEch.offset + 2 * i, RecordGet<int16_t>(mode, M::Delai.offset + 2 * i));
+    m_record[C::TypeRegleDateEch.offset + i] = mode[M::RegleTerme.offset + i];
+    m_record[C::JourRegleDateEch.offset + i] = mode[M::JourEcheance.offset + i];
+    m_record[C::Conditions.offset + i] = mode[M::Pourcentage.offset + i];
+  }
+  std::memcpy(m_record + C::CodeModeReglConditions.offset, mode + M::Code.offset, C::CodeModeReglConditions.width);
+  m_record[C::CodeModeReglConditions.End() - 1] = 0;
+}
+
+bool CClientFiche::IsTermeUnique(const uint8_t* mode) {
+  return mode && mode[dict::ModeRegl::AvecDelai.offset] && mode[dict::ModeRegl::Pourcentage.offset + 1] == 0;
+}
+
+void CClientFiche::SetTypeTerme(uint8_t kind) {
+  m_record[C::TypeRegleDateEch.offset] = kind;
+  if (kind == 0 || kind == 2) m_record[C::JourRegleDateEch.offset] = 0;
+}
+
 // --- sales page ------------------------------------------------------------
 
 uint8_t CClientFiche::TypeExoneration(bool deee, bool eco) {
@@ -747,6 +781,7 @@ bool CClientFiche::Validate(QWidget* parent, Validation& v) {
   }
   StampNow(r, C::DateModification.offset, C::HeureModification.offset);
   PrendrePrecedent();
+  if (m_reponseFamille == EAppServices::kIdYes) m_copierFactures = true;
   m_reponseFamille = 7;
   return true;
 }
@@ -785,6 +820,14 @@ bool CClientFiche::AfterSave(GDataTable& clients) {
       (billing ? fact : liv) = true;
     }
   }
+  if (ok && m_copierFactures) {
+    // The family's periodic invoices replace the customer's own, so that a
+    // family applied twice gives no second invoice.
+    CFactPeriode factures;
+    CFactPeriode::CopierDeFamille(factures, Texte(m_record, C::CodeFamille.offset, C::CodeFamille.width), code);
+    factures.SetRangeTiers(CFactPeriode::genreClient, code.GetString());
+    if (factures.GetFirst() >= 0) m_record[C::AvecFactPeriodique.offset] = 1;
+  }
   if (ok) {
     if (!fact) RecordPut<uint16_t>(m_record, C::PaysFacturation.offset, PaysDefaut());
     if (!liv) RecordPut<uint16_t>(m_record, C::PaysLivraison.offset, PaysDefaut());
@@ -804,5 +847,7 @@ bool CClientFiche::AfterSave(GDataTable& clients) {
     return false;
   }
   PrendrePrecedent();
-  return contacts.CloseTransaction();
+  if (!contacts.CloseTransaction()) return false;
+  m_copierFactures = false;
+  return true;
 }

@@ -215,9 +215,22 @@ class CClientFiche {
   // Yes to question 5598: every group of the family's settings copied in.
   void AppliquerFamille(const uint8_t* famille);
   void SetReponseFamille(int answer) { m_reponseFamille = answer; }
+  // The family's periodic invoices go to the customer with the next save.
+  bool IsFacturesFamilleACopier() const { return m_copierFactures; }
 
   // --- bank page -------------------------------------------------------
   static CBanqueFiche::Compte CompteBancaire(int entry);
+  // The payment mode of code `code` (read into `mode`); false when none.
+  static bool LireModeReglement(const Chaine& code, std::vector<uint8_t>& mode);
+  // The payment mode's ten due-date lines and its code become the
+  // customer's terms.
+  void CopierModeReglement(const uint8_t* mode);
+  // The customer's own first due date may be edited: the mode has due
+  // dates and a single one.
+  static bool IsTermeUnique(const uint8_t* mode);
+  // The kind of the first due date (0 net, 1 end of month, 2 end of ten
+  // days, 3 end of month plus days); net and ten days have no day of month.
+  void SetTypeTerme(uint8_t kind);
 
   // --- sales page ------------------------------------------------------
   // The tax kind of an exemption: 6 both contributions, 4 the DEEE only,
@@ -300,4 +313,5 @@ class CClientFiche {
   bool m_nouveau = true;
   bool m_lignesChargees = false;
   int m_reponseFamille = 7;
+  bool m_copierFactures = false;
 };

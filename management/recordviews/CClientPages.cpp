@@ -33,6 +33,8 @@
 #include "framework/quenti/EIBAN.h"
 #include "ui/views/CFichiersView.h"
 #include "ui/controls/CSmallCombos.h"
+#include "ui/controls/GEditCombo.h"
+#include "dict/ModeRegl.h"
 
 namespace {
 namespace C = dict::Client;
@@ -752,7 +754,66 @@ CCliBanque::CCliBanque(CClientFiche& fiche, QWidget* parent) : GResizablePage(ID
     });
   }
   grid->addWidget(m_groupeRib, 5, 0, 1, 4);
-  AddEdit(grid, this, 6, 0, "Niveau de &Relance :", IDC_RELANCE, C::NiveauRappel);
+  auto* mode = new GEditCombo(IDC_MODE, this);
+  mode->Bind(FieldDesc(C::CodeModeRegl));
+  mode->Init(dict::ModeRegl::kTableId, dict::ModeRegl::Key0.number, dict::ModeRegl::Key1.number, dict::ModeRegl::Code.id);
+  SetOwnerWindow(mode, this);
+  grid->addWidget(new QLabel(Q("Mode de règlement :"), this), 6, 0);
+  grid->addWidget(mode, 6, 1);
+  m_termes = new QWidget(this);
+  auto* termes = new QGridLayout(m_termes);
+  m_jours = AddEdit(termes, m_termes, 0, 0, "&Jours", IDC_JOURS, C::JoursRegleDateEch);
+  m_jourMois = AddEdit(termes, m_termes, 0, 2, "&Le :", IDC_LE, C::JourRegleDateEch);
+  SetOwnerWindow(m_jours, this);
+  SetOwnerWindow(m_jourMois, this);
+  const std::pair<int, const char*> kinds[4] = {{IDC_NET, "&Net"}, {IDC_FIN_MOIS, "&Fin de mois"},
+                                                {IDC_DECADE, "Fin de &décade"}, {IDC_FIN_MOIS_JOURS, "&Fin de mois + Nb jours"}};
+  auto* group = new QButtonGroup(m_termes);
+  for (int kind = 0; kind < 4; ++kind) {
+    m_typesTerme[kind] = Named(new QRadioButton(Q(kinds[kind].second), m_termes), kinds[kind].first);
+    group->addButton(m_typesTerme[kind]);
+    termes->addWidget(m_typesTerme[kind], 1, kind);
+    const int id = kinds[kind].first;
+    connect(m_typesTerme[kind], &QRadioButton::clicked, this, [this, kind, id] {
+      m_fiche.SetTypeTerme(static_cast<uint8_t>(kind));
+      m_jourMois->UpdateFromRecord();
+      EtatsTermes();
+      Forward(this, id);
+    });
+  }
+  grid->addWidget(m_termes, 7, 0, 1, 4);
+  AddEdit(grid, this, 8, 0, "Niveau de &Relance :", IDC_RELANCE, C::NiveauRappel);
+}
+
+bool CCliBanque::event(QEvent* event) {
+  if (EWindowMessage* message = EWindowMessage::From(event);
+      message && message->message == EEditCombo::WM_VALUE_FROM_TABLE && message->wParam == IDC_MODE) {
+    ModeChoisi();
+    message->result = 0;
+    return true;
+  }
+  return GResizablePage::event(event);
+}
+
+void CCliBanque::ModeChoisi() {
+  std::vector<uint8_t> mode;
+  if (CClientFiche::LireModeReglement(Texte(m_fiche.Record(), C::CodeModeRegl.offset, C::CodeModeRegl.width), mode))
+    m_fiche.CopierModeReglement(mode.data());
+  m_jours->UpdateFromRecord();
+  m_jourMois->UpdateFromRecord();
+  EtatsTermes();
+  Forward(this, IDC_MODE);
+}
+
+void CCliBanque::EtatsTermes() {
+  std::vector<uint8_t> mode;
+  const bool lu =
+      CClientFiche::LireModeReglement(Texte(m_fiche.Record(), C::CodeModeRegl.offset, C::CodeModeRegl.width), mode);
+  const bool unique = lu && CClientFiche::IsTermeUnique(mode.data());
+  m_termes->setEnabled(unique);
+  const uint8_t kind = m_fiche.Record()[C::TypeRegleDateEch.offset];
+  m_typesTerme[kind <= 3 ? kind : 2]->setChecked(true);
+  m_jourMois->setEnabled(unique && kind != 0 && kind != 2);
 }
 
 void CCliBanque::Entree(int entry) {
@@ -776,7 +837,10 @@ void CCliBanque::Entree(int entry) {
   ShowIban();
 }
 
-void CCliBanque::OnSetActive() { Entree(m_entree); }
+void CCliBanque::OnSetActive() {
+  Entree(m_entree);
+  EtatsTermes();
+}
 
 void CCliBanque::RefreshBic() { m_bic->UpdateFromRecord(); }
 
@@ -844,6 +908,21 @@ CCliCompta::CCliCompta(CClientFiche& fiche, QWidget* parent) : GResizablePage(ID
     m_avertissements[i]->hide();
     grid->addWidget(m_avertissements[i], 3 + i, 0, 1, 3);
   }
+  // The balances come from the accounting link's entries.
+  auto* soldes = new QGroupBox(Q("Solde Zelk Comptabilité "), this);
+  auto* soldesGrid = new QGridLayout(soldes);
+  const std::pair<int, const char*> balances[6] = {{26323, "Echu :"},  {26324, "A échoir  :"}, {26325, "Total :"},
+                                                   {26326, "Débit :"}, {26327, "Crédit :"},    {26329, "Solde :"}};
+  for (int i = 0; i < 6; ++i) {
+    m_soldes[i] = Bouton(soldes, balances[i].first, "");
+    m_soldes[i]->setToolTip(Q("Consultation des écritures comptables"));
+    soldesGrid->addWidget(new QLabel(Q(balances[i].second), soldes), i / 3, 2 * (i % 3));
+    soldesGrid->addWidget(m_soldes[i], i / 3, 2 * (i % 3) + 1);
+  }
+  grid->addWidget(soldes, 7, 0, 1, 3);
+  grid->addWidget(new QLabel(Q("Solde des opérations courantes  :"), this), 8, 0);
+  m_encours = Named(new QLabel(this), 26987);
+  grid->addWidget(m_encours, 8, 1);
 }
 
 QLabel* CCliCompta::GetAvertissement(unsigned id) const {
@@ -853,6 +932,14 @@ QLabel* CCliCompta::GetAvertissement(unsigned id) const {
 }
 
 void CCliCompta::OnSetActive() {
+  // No accounting entries are kept in the dossier: nothing to show.
+  for (QPushButton* solde : m_soldes) {
+    solde->setEnabled(false);
+    solde->setText(QString());
+  }
+  const double encours = RecordGet<double>(m_fiche.Record(), C::Solde.offset);
+  m_encours->setText(encours == 0 ? QString() : QString::number(encours, 'f', EAppServices::CurrentDecimals().amounts));
+  m_encours->setStyleSheet(encours > 0 ? QStringLiteral("color: red") : encours < 0 ? QStringLiteral("color: blue") : QString());
   m_filling = true;
   const uint8_t kind = m_fiche.Record()[C::ModeEnvoi.offset];
   m_relance->setCurrentIndex(kind <= 3 ? kind : 0);

@@ -222,7 +222,8 @@ class CCliBanque : public GResizablePage {
  public:
   enum { IDD = 4187, IDC_NOM = 26714, IDC_ADRESSE = 26715, IDC_PAYS = 25127, IDC_CLE = 26191, IDC_NATIONAL = 26190,
          IDC_BIC = 26009, IDC_RIB_BANQUE = 25111, IDC_RIB_GUICHET = 26716, IDC_RIB_COMPTE = 26717,
-         IDC_RIB_CLE = 26718, IDC_RELANCE = 26895, IDC_GROUPE_RIB = 26812 };
+         IDC_RIB_CLE = 26718, IDC_RELANCE = 26895, IDC_GROUPE_RIB = 26812, IDC_MODE = 26735, IDC_JOURS = 26891,
+         IDC_LE = 26893, IDC_NET = 26899, IDC_DECADE = 26913, IDC_FIN_MOIS = 26901, IDC_FIN_MOIS_JOURS = 26903 };
   static constexpr int kEntrees[4] = {26721, 26722, 26724, 26726};
   CCliBanque(CClientFiche& fiche, QWidget* parent);
   void OnSetActive();
@@ -236,6 +237,18 @@ class CCliBanque : public GResizablePage {
   QWidget* GetGroupeRib() const { return m_groupeRib; }
   // The BIC shown again (after the save's check).
   void RefreshBic();
+  // The payment mode in the combo was chosen: its terms become the
+  // customer's.
+  void ModeChoisi();
+  // The first due date's controls as the payment mode allows.
+  void EtatsTermes();
+  QWidget* GetTermes() const { return m_termes; }
+  QRadioButton* GetTypeTerme(int kind) const { return m_typesTerme[kind]; }
+  EEdit* GetJours() const { return m_jours; }
+  EEdit* GetJourDuMois() const { return m_jourMois; }
+
+ protected:
+  bool event(QEvent* event) override;
 
  private:
   void ShowIban();
@@ -250,6 +263,10 @@ class CCliBanque : public GResizablePage {
   QLineEdit* m_cle;
   QLineEdit* m_national;
   QWidget* m_groupeRib;
+  QWidget* m_termes;
+  EEdit* m_jours;
+  EEdit* m_jourMois;
+  std::array<QRadioButton*, 4> m_typesTerme{};  // by kind: net, end of month, ten days, end of month plus days
   bool m_filling = false;
 };
 
@@ -264,10 +281,15 @@ class CCliCompta : public GResizablePage {
   QComboBox* GetTypeRelance() const { return m_relance; }
   QLabel* GetAvertissement(unsigned id) const;
   EEdit* GetCompte() const { return m_compte; }
+  QPushButton* GetSolde(int i) const { return m_soldes[i]; }
+  QLabel* GetEncours() const { return m_encours; }
 
  private:
   CClientFiche& m_fiche;
   QComboBox* m_relance;
+  // Due, not yet due, total, debit, credit, balance of the account.
+  std::array<QPushButton*, 6> m_soldes{};
+  QLabel* m_encours;
   EEdit* m_compte;
   std::array<QLabel*, 4> m_avertissements{};
   bool m_filling = false;

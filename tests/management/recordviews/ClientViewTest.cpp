@@ -29,6 +29,7 @@
 #include "dict/Adresses.h"
 #include "dict/Client.h"
 #include "dict/Contacts.h"
+#include "dict/ModeRegl.h"
 #include "dict/Societe.h"
 #include "framework/orvasse/controls/EEdit.h"
 #include "framework/qt/QtText.h"
@@ -500,3 +501,77 @@ TEST_F(ClientView, LinksAreBuiltFromTheRecordAndRefuseInjectedParts) {
 }
 
 }  // namespace
+
+namespace {
+
+long InsertModeRegl(const char* code, bool deuxEcheances) {
+  namespace M = dict::ModeRegl;
+  GDataTable modes(static_cast<int>(M::kTableId));
+  modes.InitBuffer();
+  auto* r = static_cast<uint8_t*>(modes.GetBuffer());
+  RecordPutText(r, M::Code.offset, M::Code.width, code);
+  RecordPutText(r, M::Libelle.offset, M::Libelle.width, code);
+  r[M::AvecDelai.offset] = 1;
+  RecordPut<int16_t>(r, M::Delai.offset, 30);
+  r[M::RegleTerme.offset] = 1;
+  r[M::JourEcheance.offset] = 10;
+  r[M::Pourcentage.offset] = deuxEcheances ? 50 : 100;
+  if (deuxEcheances) {
+    RecordPut<int16_t>(r, M::Delai.offset + 2, 60);
+    r[M::Pourcentage.offset + 1] = 50;
+  }
+  return modes.Insert();
+}
+
+}  // namespace
+
+TEST_F(ClientView, APaymentModeGivesItsTermsAndOnlyASingleDueDateMayBeEdited) {
+  ASSERT_GE(InsertModeRegl("30FM", false), 0);
+  ASSERT_GE(InsertModeRegl("2X", true), 0);
+  CClientView* view = Open(InsertClient("C1"));
+  ASSERT_NE(view, nullptr);
+  view->ShowPage(CClientFiche::pageBanque);
+  CCliBanque* page = view->GetBanquePage();
+  uint8_t* r = view->GetBuffer();
+  for (const char* code : {"2X", "30FM"}) {
+    RecordPutText(r, C::CodeModeRegl.offset, C::CodeModeRegl.width, code);
+    page->ModeChoisi();
+    EXPECT_EQ(Texte(r, C::CodeModeReglConditions), Chaine(code));
+    EXPECT_EQ(RecordGet<int16_t>(r, C::JoursRegleDateEch.offset), 30) << code;
+    EXPECT_EQ(page->GetJours()->text(), "30") << code;
+  }
+  // The two lines of "2X" were copied although the terms could not be edited.
+  RecordPutText(r, C::CodeModeRegl.offset, C::CodeModeRegl.width, "2X");
+  page->ModeChoisi();
+  EXPECT_EQ(RecordGet<int16_t>(r, C::JoursRegleDateEch.offset + 2), 60);
+  EXPECT_FALSE(page->GetTermes()->isEnabled());
+  RecordPutText(r, C::CodeModeRegl.offset, C::CodeModeRegl.width, "30FM");
+  page->ModeChoisi();
+  EXPECT_EQ(RecordGet<int16_t>(r, C::JoursRegleDateEch.offset + 2), 0);
+  ASSERT_TRUE(page->GetTermes()->isEnabled());
+  EXPECT_TRUE(page->GetTypeTerme(1)->isChecked());
+  EXPECT_TRUE(page->GetJourDuMois()->isEnabled());
+  // Net: no day of month.
+  QTest::mouseClick(page->GetTypeTerme(0), Qt::LeftButton);
+  EXPECT_EQ(r[C::TypeRegleDateEch.offset], 0);
+  EXPECT_EQ(r[C::JourRegleDateEch.offset], 0);
+  EXPECT_FALSE(page->GetJourDuMois()->isEnabled());
+  view->SetModified(false);
+}
+
+TEST_F(ClientView, ASecondMainBillingContactClearsTheFirstAtTheSave) {
+  const long position = InsertClient("C1");
+  ASSERT_GE(InsertContact("C1", "Alice", "a@example.org", true), 0);
+  CClientView* view = Open(position);
+  ASSERT_NE(view, nullptr);
+  view->ShowPage(CClientFiche::pageContacts);
+  CCliContact* page = view->GetContactsPage();
+  page->Ajouter();
+  Type(page->GetChamp(CCliContact::IDC_INTERLOCUTEUR), "Bob");
+  QTest::mouseClick(page->GetPrincipalFact(), Qt::LeftButton);
+  ASSERT_TRUE(view->Save());
+  CContacts contacts;
+  ASSERT_GE(contacts.GetContactFactClient("C1\0\0\0\0\0\0\0\0"), 0);
+  EXPECT_EQ(Texte(static_cast<const uint8_t*>(contacts.GetBuffer()), K::NomContact), Chaine("Bob"));
+  EXPECT_EQ(StoredContacts("C1"), 2);
+}
