@@ -563,6 +563,16 @@ bool CClientFiche::PrendreLien(QWidget* parent, const Chaine& typed, Chaine& kep
   return true;
 }
 
+Chaine CClientFiche::ChargerMemo() const {
+  const Chaine code = GetCode();
+  CMemos memos;
+  std::string body;
+  if (m_nouveau || code.IsEmpty() || memos.Find(CMemos::memoClient, code.GetString()) < 0 ||
+      !memos.GetBlobValue(CMemos::kVarCorps, body))
+    return Chaine();
+  return Chaine(body.data(), static_cast<int>(strnlen(body.data(), body.size())));
+}
+
 // --- account page ---------------------------------------------------------
 
 void CClientFiche::SetTypeRelance(uint8_t kind) {
@@ -777,7 +787,7 @@ bool CClientFiche::Validate(QWidget* parent, Validation& v) {
     CMemos memos;
     memos.InitBuffer();
     memos.SetBlobValue(CMemos::kVarCorps, v.memoRtf.GetString(), static_cast<size_t>(v.memoRtf.GetLength()));
-    memos.Enregistrer(CMemos::memoClient, GetCode().GetString(), v.memoRtf.IsEmpty());
+    memos.Enregistrer(CMemos::memoClient, GetCode().GetString(), v.memoVide);
   }
   StampNow(r, C::DateModification.offset, C::HeureModification.offset);
   PrendrePrecedent();

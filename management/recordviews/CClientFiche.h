@@ -245,6 +245,9 @@ class CClientFiche {
   // differs. True when the record changed; `kept` the text kept.
   bool PrendreLien(QWidget* parent, const Chaine& typed, Chaine& kept);
 
+  // The stored memo of the customer (RTF); empty when none.
+  Chaine ChargerMemo() const;
+
   // --- account page ----------------------------------------------------
   // The warning the reminder kind calls for (0: none), from the working
   // rows.
@@ -279,6 +282,7 @@ class CClientFiche {
     Chaine civilite;
     bool infosRemplies = false;
     Chaine memoRtf;
+    bool memoVide = true;
     int pageFautive = 0;
     bool codeFautif = false;
   };

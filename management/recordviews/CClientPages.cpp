@@ -27,6 +27,7 @@
 #include "framework/orvasse/EDate.h"
 #include "framework/orvasse/EFieldText.h"
 #include "framework/orvasse/controls/EEdit.h"
+#include "framework/orvasse/controls/ERichEditCtrl.h"
 #include "framework/orvasse/controls/EWindowMessage.h"
 #include "framework/qt/QtText.h"
 #include "framework/quenti/EBIC.h"
@@ -629,7 +630,8 @@ intptr_t CCliVente::ForwardModified(intptr_t wParam, intptr_t lParam) {
 CCliInfos::CCliInfos(CClientFiche& fiche, QWidget* parent) : GResizablePage(IDD, parent), m_fiche(fiche) {
   setWindowTitle(Q("Infos."));
   auto* layout = new QVBoxLayout(this);
-  m_memo = Named(new QPlainTextEdit(this), IDC_MEMO);
+  m_memo = Named(new ERichEditCtrl(this), IDC_MEMO);
+  SetOwnerWindow(m_memo, this);
   layout->addWidget(m_memo, 1);
   auto* link = new QGroupBox(Q("Lien externe"), this);
   auto* row = new QHBoxLayout(link);
@@ -638,9 +640,6 @@ CCliInfos::CCliInfos(CClientFiche& fiche, QWidget* parent) : GResizablePage(IDD,
   row->addWidget(m_lien, 1);
   row->addWidget(m_ouvrir);
   layout->addWidget(link);
-  connect(m_memo, &QPlainTextEdit::textChanged, this, [this] {
-    if (!m_filling) Forward(this, IDC_MEMO);
-  });
   connect(m_lien, &QLineEdit::textChanged, this, [this] {
     if (!m_filling) LienModifie();
   });
@@ -652,6 +651,10 @@ CCliInfos::CCliInfos(CClientFiche& fiche, QWidget* parent) : GResizablePage(IDD,
 
 void CCliInfos::OnSetActive() {
   m_filling = true;
+  if (!m_filled) {
+    const QSignalBlocker blocker(m_memo);
+    m_memo->SetRTF(m_fiche.ChargerMemo());
+  }
   const Chaine lien = Texte(m_fiche.Record(), C::Lien.offset, C::Lien.width);
   m_lien->setText(ToQString(lien));
   m_ouvrir->setVisible(!lien.IsEmpty());
@@ -659,7 +662,9 @@ void CCliInfos::OnSetActive() {
   m_filling = false;
 }
 
-Chaine CCliInfos::GetMemoText() const { return FromQString(m_memo->toPlainText()); }
+Chaine CCliInfos::GetMemoRtf() const { return m_memo->GetRTF(); }
+
+bool CCliInfos::IsMemoVide() const { return m_memo->toPlainText().trimmed().isEmpty(); }
 
 void CCliInfos::LienModifie() {
   Chaine kept;

@@ -15,6 +15,7 @@
 
 class CModelesCombo;
 class EEdit;
+class ERichEditCtrl;
 class IModelLibrary;
 class QAbstractButton;
 class QCheckBox;
@@ -185,15 +186,16 @@ class CCliInfos : public GResizablePage {
   void OnSetActive();
   QLineEdit* GetLien() const { return m_lien; }
   QPushButton* GetOuvrir() const { return m_ouvrir; }
-  QPlainTextEdit* GetMemo() const { return m_memo; }
+  ERichEditCtrl* GetMemo() const { return m_memo; }
   bool IsFilled() const { return m_filled; }
   void SetFilled(bool filled) { m_filled = filled; }
-  Chaine GetMemoText() const;
+  Chaine GetMemoRtf() const;
+  bool IsMemoVide() const;
 
  private:
   void LienModifie();
   CClientFiche& m_fiche;
-  QPlainTextEdit* m_memo;
+  ERichEditCtrl* m_memo;
   QLineEdit* m_lien;
   QPushButton* m_ouvrir;
   bool m_filled = false;

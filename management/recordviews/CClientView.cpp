@@ -201,7 +201,10 @@ bool CClientView::Validate() {
   v.adresses = &m_adresses->GetEditeur();
   v.civilite = FromQString(m_civilite->currentText());
   v.infosRemplies = m_infos->IsFilled();
-  if (v.infosRemplies) v.memoRtf = m_infos->GetMemoText();
+  if (v.infosRemplies) {
+    v.memoRtf = m_infos->GetMemoRtf();
+    v.memoVide = m_infos->IsMemoVide();
+  }
   const bool ok = m_fiche->Validate(this, v);
   m_banque->RefreshBic();
   if (!ok) {

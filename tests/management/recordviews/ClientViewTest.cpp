@@ -21,6 +21,7 @@
 #include <memory>
 
 #include "business/catalogue/RecordBytes.h"
+#include "business/company/CMemos.h"
 #include "business/company/CSociete.h"
 #include "business/parties/CAdresses.h"
 #include "business/parties/CClient.h"
@@ -32,6 +33,7 @@
 #include "dict/ModeRegl.h"
 #include "dict/Societe.h"
 #include "framework/orvasse/controls/EEdit.h"
+#include "framework/orvasse/controls/ERichEditCtrl.h"
 #include "framework/qt/QtText.h"
 #include "framework/quenti/EIBAN.h"
 #include "framework/wistral/EWistral.h"
@@ -574,4 +576,29 @@ TEST_F(ClientView, ASecondMainBillingContactClearsTheFirstAtTheSave) {
   ASSERT_GE(contacts.GetContactFactClient("C1\0\0\0\0\0\0\0\0"), 0);
   EXPECT_EQ(Texte(static_cast<const uint8_t*>(contacts.GetBuffer()), K::NomContact), Chaine("Bob"));
   EXPECT_EQ(StoredContacts("C1"), 2);
+}
+
+TEST_F(ClientView, TheMemoIsShownAgainAfterTheSaveAndAnEmptiedOneIsDeleted) {
+  const long position = InsertClient("C1");
+  CClientView* view = Open(position);
+  ASSERT_NE(view, nullptr);
+  view->ShowPage(CClientFiche::pageInfos);
+  view->GetInfosPage()->GetMemo()->setFocus();
+  QTest::keyClicks(view->GetInfosPage()->GetMemo(), "Livrer le matin");
+  QCoreApplication::sendPostedEvents();
+  ASSERT_TRUE(view->IsModified());
+  ASSERT_TRUE(view->Save());
+  m_area.closeAllSubWindows();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  CClientView* again = Open(position);
+  ASSERT_NE(again, nullptr);
+  again->ShowPage(CClientFiche::pageInfos);
+  EXPECT_EQ(again->GetInfosPage()->GetMemo()->toPlainText().trimmed(), QStringLiteral("Livrer le matin"));
+  again->GetInfosPage()->GetMemo()->setFocus();
+  again->GetInfosPage()->GetMemo()->selectAll();
+  QTest::keyClick(again->GetInfosPage()->GetMemo(), Qt::Key_Delete);
+  QCoreApplication::sendPostedEvents();
+  ASSERT_TRUE(again->Save());
+  CMemos memos;
+  EXPECT_LT(memos.Find(CMemos::memoClient, "C1"), 0);
 }
