@@ -32,6 +32,7 @@
 #include "framework/qt/QtText.h"
 #include "framework/quenti/EBIC.h"
 #include "framework/quenti/EIBAN.h"
+#include "management/recordviews/RecordViewPages.h"
 #include "ui/views/CFichiersView.h"
 #include "ui/controls/CSmallCombos.h"
 #include "ui/controls/GEditCombo.h"
@@ -63,15 +64,7 @@ void Forward(QWidget* page, int id) { ForwardToRecordView(page, CFichiersView::W
 
 EEdit* AddEdit(QGridLayout* grid, QWidget* page, int row, int column, const char* label, int id,
                const DFieldLayout& field) {
-  auto* edit = new EEdit(id, page);
-  edit->Bind(FieldDesc(field));
-  edit->setMaxLength(field.width - 1);
-  SetOwnerWindow(edit, page);
-  auto* caption = new QLabel(Q(label), page);
-  caption->setBuddy(edit);
-  grid->addWidget(caption, row, column);
-  grid->addWidget(edit, row, column + 1);
-  return edit;
+  return AddBoundEdit(grid, page, page, row, column, label, id, field);
 }
 
 // The civility titles of the company, after an empty one.

@@ -1,8 +1,12 @@
 #include "management/recordviews/RecordViewPages.h"
 
 #include <QComboBox>
+#include <QGridLayout>
+#include <QLabel>
 #include <QLineEdit>
 
+#include "framework/orvasse/EFieldText.h"
+#include "framework/orvasse/controls/EEdit.h"
 #include "framework/orvasse/controls/EWindowMessage.h"
 #include "framework/qt/QtText.h"
 #include "ui/grid/CGridCtrl.h"
@@ -32,4 +36,17 @@ std::vector<int> PagesShown(const EPropertySheet& sheet) {
 void NotifyPages(EPropertySheet& sheet, CFichiersView* view) {
   for (int i = 0; i < sheet.count(); ++i)
     SendWindowMessage(sheet.widget(i), CFichiersView::WM_RECORD_CHANGED, reinterpret_cast<intptr_t>(view), 0);
+}
+
+EEdit* AddBoundEdit(QGridLayout* grid, QWidget* parent, QWidget* owner, int row, int column, const char* label, int id,
+                    const DFieldLayout& field) {
+  auto* edit = new EEdit(id, parent);
+  edit->Bind(FieldDesc(field));
+  edit->setMaxLength(field.width - 1);
+  SetOwnerWindow(edit, owner);
+  auto* caption = new QLabel(ToQString(label), parent);
+  caption->setBuddy(edit);
+  grid->addWidget(caption, row, column);
+  grid->addWidget(edit, row, column + 1);
+  return edit;
 }

@@ -8,7 +8,11 @@
 #include "base/Chaine.h"
 
 class CFichiersView;
+class EEdit;
 class EPropertySheet;
+class QGridLayout;
+class QWidget;
+struct DFieldLayout;
 
 // The text of the search box of the list window of `view`'s document;
 // empty without one.
@@ -17,3 +21,8 @@ Chaine ListSearchText(const CFichiersView& view);
 std::vector<int> PagesShown(const EPropertySheet& sheet);
 // Every page of `sheet` hears that `view` shows another record (2129).
 void NotifyPages(EPropertySheet& sheet, CFichiersView* view);
+// An edit bound to `field` (at most its width less the terminating zero),
+// numbered `id`, with its caption `label` before it at (`row`, `column`) of
+// `grid`; its changes go to `owner`.
+EEdit* AddBoundEdit(QGridLayout* grid, QWidget* parent, QWidget* owner, int row, int column, const char* label, int id,
+                    const DFieldLayout& field);
