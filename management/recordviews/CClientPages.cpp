@@ -18,6 +18,7 @@
 #include <cstring>
 
 #include "business/catalogue/RecordBytes.h"
+#include "business/company/CDevises.h"
 #include "business/company/CPays.h"
 #include "business/company/CSociete.h"
 #include "business/parties/CClient.h"
@@ -36,7 +37,12 @@
 #include "ui/views/CFichiersView.h"
 #include "ui/controls/CSmallCombos.h"
 #include "ui/controls/GEditCombo.h"
+#include "dict/FraisPort.h"
+#include "dict/GrilleTarifs.h"
 #include "dict/ModeRegl.h"
+#include "dict/Remise.h"
+#include "dict/Representant.h"
+#include "dict/Societe.h"
 
 namespace {
 namespace C = dict::Client;
@@ -556,8 +562,57 @@ CCliVente::CCliVente(CClientFiche& fiche, QWidget* parent) : GResizablePage(IDD,
   m_remiseSupp = AddEdit(grid, this, 4, 2, "Remise &supplémentaire :", IDC_REMISE_SUPP, C::RemiseSupp);
   AddEdit(grid, this, 5, 0, "&Escompte", IDC_ESCOMPTE, C::TauxRemiseReglAnticipe);
   AddEdit(grid, this, 5, 2, "&Nbre d'exemplaires :", IDC_EXEMPLAIRES, C::NbExemplaires);
+  // The tables the customer's sales terms name.
+  struct Lien {
+    int id;
+    const char* label;
+    const DFieldLayout* field;
+    uint32_t table;
+    int key0, key1;
+    uint32_t code;
+  };
+  const Lien liens[4] = {
+      {IDC_REPRESENTANT, "Commercial :", &C::CodeRepresentant, dict::Representant::kTableId,
+       dict::Representant::Key0.number, dict::Representant::Key1.number, dict::Representant::Code.id},
+      {IDC_FRAIS_PORT, "Frais de port :", &C::CodeCoutPort, dict::FraisPort::kTableId, dict::FraisPort::Key0.number,
+       dict::FraisPort::Key1.number, dict::FraisPort::Code.id},
+      {IDC_REMISE_ARTICLE, "Remise Article :", &C::CodeRemise, dict::Remise::kTableId, dict::Remise::Key0.number,
+       dict::Remise::Key1.number, dict::Remise::CodeRemise.id},
+      {IDC_GRILLE, "Grille de tarifs :", &C::CodeGrilleTarifs, dict::GrilleTarifs::kTableId,
+       dict::GrilleTarifs::Key0.number, dict::GrilleTarifs::Key1.number, dict::GrilleTarifs::CodeGrille.id}};
+  for (int i = 0; i < 4; ++i) {
+    auto* combo = new GEditCombo(liens[i].id, this);
+    combo->Bind(FieldDesc(*liens[i].field));
+    combo->Init(liens[i].table, liens[i].key0, liens[i].key1, liens[i].code);
+    SetOwnerWindow(combo, this);
+    grid->addWidget(new QLabel(Q(liens[i].label), this), 6 + i / 2, 2 * (i % 2));
+    grid->addWidget(combo, 6 + i / 2, 2 * (i % 2) + 1);
+  }
+  m_devise = Named(new QComboBox(this), IDC_DEVISE);
+  CDevises::RemplirComboDevises(m_devise, reinterpret_cast<const char*>(fiche.Record() + C::CodeDevise.offset), false, true);
+  grid->addWidget(new QLabel(Q("De&vise :"), this), 8, 0);
+  grid->addWidget(m_devise, 8, 1);
+  connect(m_devise, &QComboBox::activated, this, [this] {
+    if (!m_filling) ForwardModified(IDC_DEVISE, 0);
+  });
+  m_tarif = Named(new QComboBox(this), IDC_TARIF);
+  const uint8_t* societe = EAppServices::CurrentSocieteRecord();
+  for (int i = 0; i < 5; ++i) {
+    Chaine name = societe ? Texte(societe, CSociete::kNomTarif + dict::Societe::NomTarif1.width * i,
+                                  dict::Societe::NomTarif1.width)
+                          : Chaine();
+    if (name.IsEmpty()) name.Format("Tarif %d", i + 1);
+    m_tarif->addItem(ToQString(name), i);
+  }
+  grid->addWidget(new QLabel(Q("&Tarif Appliqué : "), this), 8, 2);
+  grid->addWidget(m_tarif, 8, 3);
+  connect(m_tarif, &QComboBox::activated, this, [this](int index) {
+    if (m_filling) return;
+    m_fiche.Record()[C::Tarif.offset] = static_cast<uint8_t>(index);
+    Forward(this, IDC_TARIF);
+  });
   m_solvabilite = Bouton(this, IDC_SOLVABILITE, "Solvabilité");
-  grid->addWidget(m_solvabilite, 6, 0);
+  grid->addWidget(m_solvabilite, 9, 0);
   connect(m_solvabilite, &QPushButton::clicked, this, [this] {
     const Chaine url = m_fiche.LienMenu(CClientFiche::lienSolvabilite);
     if (!url.IsEmpty()) ShellOpenFile(url, this);
@@ -585,6 +640,11 @@ void CCliVente::OnSetActive() {
   m_deee->setChecked(kind == 4 || kind == 6);
   m_eco->setChecked(kind == 5 || kind == 6);
   m_autoliquidation->setChecked(r[C::AutoLiquidation.offset] != 0);
+  m_tarif->setCurrentIndex(r[C::Tarif.offset] < 5 ? r[C::Tarif.offset] : 0);
+  CDevises devises;
+  char code[C::CodeDevise.width] = {};
+  std::memcpy(code, r + C::CodeDevise.offset, sizeof code - 1);
+  devises.SelectComboDevise(m_devise, code);
   m_filling = false;
 }
 
@@ -610,6 +670,14 @@ void CCliVente::Kind(int id) {
 
 intptr_t CCliVente::ForwardModified(intptr_t wParam, intptr_t lParam) {
   const intptr_t result = GResizablePage::ForwardModified(wParam, lParam);
+  if (wParam == IDC_DEVISE) {
+    CDevises devises;
+    char code[C::CodeDevise.width] = {};
+    if (devises.RePosComboSel(m_devise, code)) {
+      std::memcpy(m_fiche.Record() + C::CodeDevise.offset, code, sizeof code);
+      devises.CheckDeviseZoneEuro(this);
+    }
+  }
   if (wParam == IDC_TVA && m_fiche.NettoyerNumTVA()) {
     const int cursor = m_tva->cursorPosition();
     m_tva->UpdateFromRecord();

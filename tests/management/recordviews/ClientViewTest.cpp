@@ -602,3 +602,41 @@ TEST_F(ClientView, TheMemoIsShownAgainAfterTheSaveAndAnEmptiedOneIsDeleted) {
   CMemos memos;
   EXPECT_LT(memos.Find(CMemos::memoClient, "C1"), 0);
 }
+
+TEST_F(ClientView, TheSaveAsksOnceAboutAnIbanAndDropsABadBic) {
+  std::vector<uint8_t> record(C::kSize, 0);
+  RecordPutText(record.data(), C::Code.offset, C::Code.width, "C1");
+  CClientFiche fiche(record.data());
+  fiche.SetNouveau(false);
+  fiche.ChargerLignes();
+  RecordPut(record.data(), CClientFiche::CompteBancaire(0).iban, EIBAN(Chaine("FR7630006000011234567890180")));
+  RecordPut(record.data(), CClientFiche::CompteBancaire(2).iban, EIBAN(Chaine("DE00370400440532013000")));
+  // Blanks alone in the national part are not questioned.
+  RecordPut(record.data(), CClientFiche::CompteBancaire(1).iban, EIBAN());
+  std::memcpy(record.data() + CClientFiche::CompteBancaire(1).iban, "DE\0\0\0\0     ", 11);
+  RecordPutText(record.data(), CClientFiche::CompteBancaire(3).texteBic, CClient::kTexteBICSize, "NOTABIC!");
+  {
+    EMessageRecorder recorder;
+    recorder.QueueAnswer(EAppServices::kIdYes);
+    CClientFiche::Validation v;
+    EXPECT_FALSE(fiche.Validate(nullptr, v));
+    ASSERT_EQ(recorder.Messages().size(), 1u);
+    EXPECT_EQ(ToQString(recorder.Messages()[0].content), ToQString(Chaine("Clef R.I.B. inexacte\nVoulez-vous la vérifier ?")));
+    EXPECT_EQ(v.pageFautive, CClientFiche::pageBanque);
+  }
+  EMessageRecorder recorder;
+  recorder.QueueAnswer(EAppServices::kIdNo);
+  CClientFiche::Validation v;
+  EXPECT_TRUE(fiche.Validate(nullptr, v));
+  // No further IBAN question for entry 3; the BIC message once, its text cleared.
+  ASSERT_EQ(recorder.Messages().size(), 2u);
+  EXPECT_EQ(ToQString(recorder.Messages()[1].content),
+            ToQString(Chaine("La valeur du BIC est inexacte. Elle ne sera pas conservée")));
+  EXPECT_TRUE(Chaine(reinterpret_cast<const char*>(record.data() + CClientFiche::CompteBancaire(3).texteBic)).IsEmpty());
+  // A reminder level of 4 is refused.
+  RecordPut<uint16_t>(record.data(), C::NiveauRappel.offset, 4);
+  recorder.QueueAnswer(EAppServices::kIdNo);
+  EXPECT_FALSE(fiche.Validate(nullptr, v));
+  EXPECT_EQ(ToQString(recorder.Messages().back().content),
+            ToQString(Chaine("Le niveau de relance doit être compris entre 1 et 3...\nVeuillez modifier la valeur.")));
+}
