@@ -26,6 +26,7 @@
 #include "business/parties/CAdresses.h"
 #include "business/parties/CClient.h"
 #include "business/parties/CContacts.h"
+#include "business/parties/CFamCli.h"
 #include "data/EAppServices.h"
 #include "dict/Adresses.h"
 #include "dict/Client.h"
@@ -34,6 +35,7 @@
 #include "dict/Societe.h"
 #include "framework/orvasse/controls/EEdit.h"
 #include "framework/orvasse/controls/ERichEditCtrl.h"
+#include "framework/orvasse/controls/EWindowMessage.h"
 #include "framework/qt/QtText.h"
 #include "framework/quenti/EIBAN.h"
 #include "framework/wistral/EWistral.h"
@@ -639,4 +641,47 @@ TEST_F(ClientView, TheSaveAsksOnceAboutAnIbanAndDropsABadBic) {
   EXPECT_FALSE(fiche.Validate(nullptr, v));
   EXPECT_EQ(ToQString(recorder.Messages().back().content),
             ToQString(Chaine("Le niveau de relance doit être compris entre 1 et 3...\nVeuillez modifier la valeur.")));
+}
+
+TEST_F(ClientView, ANewCustomersContactsFollowItsCodeToTheSave) {
+  CClientView* view = Open(-1);
+  ASSERT_NE(view, nullptr);
+  Type(view->GetCodeEdit(), "AB");
+  view->ShowPage(CClientFiche::pageContacts);
+  CCliContact* page = view->GetContactsPage();
+  for (const char* name : {"Alice", "Bob"}) {
+    page->Ajouter();
+    Type(page->GetChamp(CCliContact::IDC_INTERLOCUTEUR), name);
+    ASSERT_TRUE(page->Enregistrer());
+  }
+  Type(view->GetCodeEdit(), "ABC");
+  ASSERT_TRUE(view->Save());
+  EXPECT_EQ(StoredContacts("ABC"), 2);
+  EXPECT_EQ(StoredContacts("AB"), 0);
+}
+
+TEST_F(ClientView, ChoosingAFamilyAsksBeforeApplyingItsSettings) {
+  {
+    CFamCli familles;
+    familles.InitBuffer();
+    auto* f = static_cast<uint8_t*>(familles.GetBuffer());
+    RecordPutText(f, CFamCli::kCode, dict::FamCli::Code.width, "PRO");
+    RecordPutText(f, CFamCli::kLibelle, dict::FamCli::Libelle.width, "Professionnels");
+    RecordPutText(f, CFamCli::kRacineCompte, dict::FamCli::RacineCompte.width, "4119");
+    f[CFamCli::kModeNoCompte] = 2;
+    ASSERT_GE(familles.Insert(), 0);
+  }
+  CClientView* view = Open(InsertClient("C1"));
+  ASSERT_NE(view, nullptr);
+  RecordPutText(view->GetBuffer(), C::CodeFamille.offset, C::CodeFamille.width, "PRO");
+  EMessageRecorder recorder;
+  recorder.QueueAnswer(EAppServices::kIdNo);
+  SendWindowMessage(view, CClientView::WM_VALUE_CHOSEN, CClientView::IDC_FAMILLE, 0);
+  ASSERT_EQ(recorder.Messages().size(), 1u);
+  EXPECT_TRUE(Texte(view->GetBuffer(), C::NoCompte).Left(4) != Chaine("4119"));
+  recorder.QueueAnswer(EAppServices::kIdYes);
+  SendWindowMessage(view, CClientView::WM_VALUE_CHOSEN, CClientView::IDC_FAMILLE, 0);
+  EXPECT_EQ(Texte(view->GetBuffer(), C::NoCompte), Chaine("4119C1"));
+  EXPECT_TRUE(view->IsModified());
+  view->SetModified(false);
 }
