@@ -3,6 +3,7 @@
 #include <QUrl>
 #include <QUrlQuery>
 #include <cctype>
+#include <algorithm>
 #include <cstring>
 
 #include "business/catalogue/RecordBytes.h"
@@ -16,7 +17,9 @@
 #include "data/TextHelpers.h"
 #include "data/TimeHelpers.h"
 #include "dict/Client.h"
+#include "dict/DeptCom.h"
 #include "dict/ModeRegl.h"
+#include "dict/Villes.h"
 #include "dict/Societe.h"
 #include "framework/orvasse/EDate.h"
 #include "framework/qt/QtText.h"
@@ -170,6 +173,35 @@ void CCliAdresseEditeur::Modifiee() {
     a.modifiee = true;
   else
     a.nouvelle = true;
+}
+
+void CCliAdresseEditeur::PrendreCodePostal(const uint8_t* ville) {
+  namespace V = dict::Villes;
+  auto prendre = [ville](uint8_t* row) {
+    std::memset(row + CAdresses::kCP, 0, CAdresses::kCPSize);
+    std::memcpy(row + CAdresses::kCP, ville + V::CodePostal.offset, std::min<int>(V::CodePostal.width, CAdresses::kCPSize - 1));
+    std::memset(row + CAdresses::kVille, 0, CAdresses::kVilleSize);
+    std::memcpy(row + CAdresses::kVille, ville + V::NomVille.offset, std::min<int>(V::NomVille.width, CAdresses::kVilleSize) - 1);
+    RecordPut<uint16_t>(row, CAdresses::kPays, RecordGet<uint16_t>(ville, V::Pays.offset));
+  };
+  prendre(Row(m_affiche));
+  Modifiee();
+  Adresse& other = m_adresses[m_affiche == facturation ? livraison : facturation];
+  if (m_fiche.IsNouveau() && !other.row[CAdresses::kCP]) {
+    prendre(other.row.data());
+    if (!other.nouvelle && !other.modifiee) (other.position >= 0 ? other.modifiee : other.nouvelle) = true;
+  }
+  // The representative of the billing department (first two characters).
+  const uint8_t* fact = Row(facturation);
+  if (!fact[CAdresses::kCP]) return;
+  uint8_t key[dict::DeptCom::Key1.length] = {};
+  std::memcpy(key, fact + CAdresses::kPays, 2);
+  std::memcpy(key + 2, fact + CAdresses::kCP, 2);
+  GDataTable territoires(static_cast<int>(dict::DeptCom::kTableId));
+  if (territoires.GetEqual(dict::DeptCom::Key1.number, key, sizeof key) < 0) return;
+  const auto* t = static_cast<const uint8_t*>(territoires.GetBuffer());
+  PutText(m_fiche.Record(), C::CodeRepresentant.offset, C::CodeRepresentant.width,
+          Texte(t, dict::DeptCom::CodeRepres.offset, dict::DeptCom::CodeRepres.width));
 }
 
 bool CCliAdresseEditeur::Stocker(Type type) {

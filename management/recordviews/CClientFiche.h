@@ -102,6 +102,12 @@ class CCliAdresseEditeur {
   bool CopierTexte();
   // A change in the shown address's fields.
   void Modifiee();
+  // The post code of record `ville` (post-code table) was chosen for the
+  // shown address: its code, city and country; for a new customer the
+  // other address takes them too when it has no post code. Then the
+  // representative of the billing address's department, when one has it,
+  // becomes the customer's.
+  void PrendreCodePostal(const uint8_t* ville);
 
  private:
   CClientFiche& m_fiche;

@@ -22,6 +22,7 @@
 #include "business/company/CPays.h"
 #include "business/company/CSociete.h"
 #include "business/parties/CClient.h"
+#include "business/parties/CStatut.h"
 #include "data/EAppServices.h"
 #include "data/SystemHelpers.h"
 #include "dict/Client.h"
@@ -36,6 +37,7 @@
 #include "management/recordviews/RecordViewPages.h"
 #include "ui/views/CFichiersView.h"
 #include "ui/controls/CSmallCombos.h"
+#include "ui/controls/EEditComboScoped.h"
 #include "ui/controls/GEditCombo.h"
 #include "dict/FraisPort.h"
 #include "dict/GrilleTarifs.h"
@@ -100,13 +102,35 @@ long PositionDe(const QTableWidget* liste, int row) {
 }
 
 QPushButton* Bouton(QWidget* page, int id, const char* text) { return Named(new QPushButton(Q(text), page), id); }
+
+// The box of an address's fields: it hears that a post code was chosen.
+class BoiteAdresse : public QWidget {
+ public:
+  BoiteAdresse(QWidget* parent, std::function<void(const uint8_t*)> choisi) : QWidget(parent), m_choisi(std::move(choisi)) {}
+
+ protected:
+  bool event(QEvent* event) override {
+    if (EWindowMessage* message = EWindowMessage::From(event);
+        message && message->message == EEditCombo::WM_VALUE_FROM_TABLE) {
+      auto* combo = reinterpret_cast<GEditCombo*>(message->lParam);
+      if (combo && combo->GetData() && combo->GetData()->GetCurrent() >= 0)
+        m_choisi(static_cast<const uint8_t*>(combo->GetData()->GetBuffer()));
+      message->result = 0;
+      return true;
+    }
+    return QWidget::event(event);
+  }
+
+ private:
+  std::function<void(const uint8_t*)> m_choisi;
+};
 }  // namespace
 
 // --- address fields ----------------------------------------------------------
 
 CCliAdresseControles::CCliAdresseControles(CCliAdresseEditeur& editeur, QWidget* page, bool principale)
     : m_editeur(editeur) {
-  m_box = new QWidget(page);
+  m_box = new BoiteAdresse(page, [this](const uint8_t* ville) { PostCodeChoisi(ville); });
   auto* grid = new QGridLayout(m_box);
   m_facturation = Named(new QRadioButton(Q("&Facturation"), m_box), IDC_FACTURATION);
   m_livraison = Named(new QRadioButton(Q("&Livraison"), m_box), IDC_LIVRAISON);
@@ -119,8 +143,10 @@ CCliAdresseControles::CCliAdresseControles(CCliAdresseEditeur& editeur, QWidget*
   m_texte = Named(new QPlainTextEdit(m_box), IDC_TEXTE);
   grid->addWidget(new QLabel(Q("Adresse :"), m_box), 1, 0);
   grid->addWidget(m_texte, 1, 1, 1, 3);
-  m_cp = Named(new QLineEdit(m_box), IDC_CP);
-  m_cp->setMaxLength(A::CP.width - 1);
+  m_cp = new EEditComboCP(IDC_CP, m_box);
+  m_cp->Bind(FieldDesc(A::CP));
+  InitComboCP(m_cp);
+  SetOwnerWindow(m_cp, m_box);
   m_ville = Named(new QLineEdit(m_box), IDC_VILLE);
   m_ville->setMaxLength(A::Ville.width - 1);
   grid->addWidget(new QLabel(Q("Code Postal  :"), m_box), 2, 0);
@@ -143,7 +169,12 @@ CCliAdresseControles::CCliAdresseControles(CCliAdresseEditeur& editeur, QWidget*
     if (onChanged) onChanged(id);
   };
   QObject::connect(m_texte, &QPlainTextEdit::textChanged, m_box, [changed] { changed(IDC_TEXTE); });
-  QObject::connect(m_cp, &QLineEdit::textEdited, m_box, [changed] { changed(IDC_CP); });
+  // The post code is bound to the shown address: a change is already in it.
+  QObject::connect(m_cp, &QLineEdit::textEdited, m_box, [this] {
+    if (m_filling) return;
+    Lire();
+    if (onChanged) onChanged(IDC_CP);
+  });
   QObject::connect(m_ville, &QLineEdit::textEdited, m_box, [changed] { changed(IDC_VILLE); });
   QObject::connect(m_pays, &QComboBox::activated, m_box, [changed] { changed(IDC_PAYS); });
   QObject::connect(m_npai, &QCheckBox::clicked, m_box, [changed] { changed(IDC_NPAI); });
@@ -161,21 +192,28 @@ void CCliAdresseControles::Afficher() {
   const uint8_t* row = m_editeur.Row(m_editeur.GetAffiche());
   (m_editeur.GetAffiche() == CCliAdresseEditeur::facturation ? m_facturation : m_livraison)->setChecked(true);
   m_texte->setPlainText(ToQString(Texte(row, CAdresses::kAdresse, CAdresses::kTexteSize)));
-  m_cp->setText(ToQString(Texte(row, CAdresses::kCP, CAdresses::kCPSize)));
+  m_cp->m_country = reinterpret_cast<const int16_t*>(row + CAdresses::kPays);
+  EControl::SetOrigin(m_cp, const_cast<uint8_t*>(row));
   m_ville->setText(ToQString(Texte(row, CAdresses::kVille, CAdresses::kVilleSize)));
-  const int index = m_pays->findData(RecordGet<uint16_t>(row, CAdresses::kPays));
-  if (index >= 0) m_pays->setCurrentIndex(index);
+  m_pays->setCurrentIndex(m_pays->findData(RecordGet<uint16_t>(row, CAdresses::kPays)));
   m_npai->setChecked(row[CAdresses::kIncomplete] != 0);
   if (m_principale) m_principale->setChecked(row[CAdresses::kPrincipale] != 0);
   m_filling = false;
 }
 
+void CCliAdresseControles::PostCodeChoisi(const uint8_t* ville) {
+  m_editeur.PrendreCodePostal(ville);
+  Afficher();
+  if (onChanged) onChanged(IDC_CP);
+}
+
 void CCliAdresseControles::Lire() {
   uint8_t* row = m_editeur.Row(m_editeur.GetAffiche());
   PutText(row, CAdresses::kAdresse, CAdresses::kTexteSize, m_texte->toPlainText().left(CAdresses::kTexteSize - 1));
-  PutText(row, CAdresses::kCP, CAdresses::kCPSize, m_cp->text());
   PutText(row, CAdresses::kVille, CAdresses::kVilleSize, m_ville->text());
-  RecordPut<uint16_t>(row, CAdresses::kPays, static_cast<uint16_t>(m_pays->currentData().toUInt()));
+  // A country list without the address's country leaves it as it is.
+  if (m_pays->currentIndex() >= 0)
+    RecordPut<uint16_t>(row, CAdresses::kPays, static_cast<uint16_t>(m_pays->currentData().toUInt()));
   row[CAdresses::kIncomplete] = m_npai->isChecked() ? 1 : 0;
   if (m_principale) row[CAdresses::kPrincipale] = m_principale->isChecked() ? 1 : 0;
 }
@@ -1030,6 +1068,24 @@ CCliDivers::CCliDivers(CClientFiche& fiche, QWidget* parent) : GResizablePage(ID
   grid->addWidget(new QLabel(Q("Dernier ticket :"), this), 2, 0);
   m_ticket = Named(new QLabel(this), IDC_DERNIER_TICKET);
   grid->addWidget(m_ticket, 2, 1);
+  grid->addWidget(new QLabel(Q("&Réelle :"), this), 3, 0);
+  m_statut = Named(new QComboBox(this), IDC_STATUT);
+  grid->addWidget(m_statut, 3, 1);
+  connect(m_statut, &QComboBox::activated, this, [this] {
+    if (m_filling) return;
+    RecordPut<int16_t>(m_fiche.Record(), C::Statut.offset, static_cast<int16_t>(m_statut->currentData().toInt()));
+    Forward(this, IDC_STATUT);
+  });
+  m_relation = Named(new QCheckBox(Q("&Activée"), this), IDC_RELATION);
+  grid->addWidget(new QLabel(Q("Relation client :"), this), 4, 0);
+  grid->addWidget(m_relation, 4, 1);
+  connect(m_relation, &QCheckBox::clicked, this, [this](bool on) {
+    m_fiche.Record()[C::RelationClient.offset] = on ? 1 : 0;
+    Forward(this, IDC_RELATION);
+  });
+  grid->addWidget(new QLabel(Q("Dernière modification :"), this), 5, 0);
+  m_modification = Named(new QLabel(this), IDC_MODIFICATION);
+  grid->addWidget(m_modification, 5, 1);
 }
 
 void CCliDivers::OnSetActive() {
@@ -1047,4 +1103,18 @@ void CCliDivers::OnSetActive() {
   };
   show(m_piece, C::DateDerniereFacture.offset, C::PrefixeDerniereFacture.offset, C::NumeroDerniereFacture.offset);
   show(m_ticket, C::DateDernierTicket.offset, C::PrefixeDernierTicket.offset, C::NumeroDernierTicket.offset);
+  m_filling = true;
+  // The statuses only when the company manages them.
+  const uint8_t* societe = EAppServices::CurrentSocieteRecord();
+  const bool statuts = societe && societe[CSociete::kModeStatuts];
+  m_statut->clear();
+  if (statuts) {
+    CStatut table;
+    table.RemplirComboStatutFiche(m_statut, societe[CSociete::kModeStatuts], false, RecordGet<int16_t>(r, C::Statut.offset));
+  }
+  m_statut->setEnabled(statuts);
+  m_relation->setChecked(r[C::RelationClient.offset] != 0);
+  const auto modification = RecordGet<EDate>(r, C::DateModification.offset);
+  m_modification->setText(modification.IsValid() ? ToQString(modification.DateToString(EDate::formatFull)) : QString());
+  m_filling = false;
 }

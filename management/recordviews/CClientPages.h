@@ -15,6 +15,7 @@
 
 class CModelesCombo;
 class EEdit;
+class EEditComboCP;
 class ERichEditCtrl;
 class IModelLibrary;
 class QAbstractButton;
@@ -42,13 +43,15 @@ class CCliAdresseControles {
   QRadioButton* GetFacturation() const { return m_facturation; }
   QRadioButton* GetLivraison() const { return m_livraison; }
   QPlainTextEdit* GetTexte() const { return m_texte; }
-  QLineEdit* GetCP() const { return m_cp; }
+  EEditComboCP* GetCP() const { return m_cp; }
   QLineEdit* GetVille() const { return m_ville; }
   QCheckBox* GetPrincipale() const { return m_principale; }
   // Called after a user's change of a field (the control's number).
   std::function<void(int)> onChanged;
   // Called when the kind shown changes.
   std::function<void()> onKind;
+  // A post code chosen in its table (the post-code record).
+  void PostCodeChoisi(const uint8_t* ville);
 
  private:
   CCliAdresseEditeur& m_editeur;
@@ -57,7 +60,7 @@ class CCliAdresseControles {
   QRadioButton* m_facturation;
   QRadioButton* m_livraison;
   QPlainTextEdit* m_texte;
-  QLineEdit* m_cp;
+  EEditComboCP* m_cp;
   QLineEdit* m_ville;
   QComboBox* m_pays;
   QCheckBox* m_npai;
@@ -120,6 +123,7 @@ class CCliContact : public GResizablePage {
   void SetLoaded(bool loaded) { m_loaded = loaded; }
   void SetInitial(long position) { m_initial = position; }
   CCliContactEditeur& GetEditeur() { return m_editeur; }
+  CCliAdresseControles& GetControles() { return *m_adresses; }
   QTableWidget* GetListe() const { return m_liste; }
   QLineEdit* GetChamp(int id) const;
   QCheckBox* GetPrincipalFact() const { return m_principalFact; }
@@ -304,14 +308,20 @@ class CCliCompta : public GResizablePage {
 
 class CCliDivers : public GResizablePage {
  public:
-  enum { IDD = 4300, IDC_SIRET = 28269, IDC_DERNIERE_PIECE = 26309, IDC_DERNIER_TICKET = 26310 };
+  enum { IDD = 4300, IDC_SIRET = 28269, IDC_DERNIERE_PIECE = 26309, IDC_DERNIER_TICKET = 26310, IDC_STATUT = 26236,
+         IDC_RELATION = 26464, IDC_MODIFICATION = 25703 };
   CCliDivers(CClientFiche& fiche, QWidget* parent);
   void OnSetActive();
   QLabel* GetDernierePiece() const { return m_piece; }
   QLabel* GetDernierTicket() const { return m_ticket; }
+  QComboBox* GetStatut() const { return m_statut; }
 
  private:
   CClientFiche& m_fiche;
   QLabel* m_piece;
   QLabel* m_ticket;
+  QLabel* m_modification;
+  QComboBox* m_statut;
+  QCheckBox* m_relation;
+  bool m_filling = false;
 };

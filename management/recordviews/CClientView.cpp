@@ -139,12 +139,18 @@ void CClientView::EnableHeader() {
   m_civilite->setCurrentText(ToQString(Texte(GetBuffer(), C::Civilite)));
 }
 
+void CClientView::SetOrigins() {
+  EControl::SetOrigin(this, GetBuffer());
+  m_adresses->GetControles().Afficher();
+  m_contacts->GetControles().Afficher();
+}
+
 void CClientView::RefreshPages() {
   if (!m_fiche) return;
   m_adresses->SetLoaded(false);
   m_contacts->SetLoaded(false);
   m_infos->SetFilled(false);
-  EControl::SetOrigin(this, GetBuffer());
+  SetOrigins();
   NotifyPages(*m_sheet, this);
   if (!IsModified()) m_contacts->SetInitial(m_fiche->ChargerLignes());
   ActivatePage(m_sheet->currentWidget());
@@ -211,7 +217,7 @@ bool CClientView::Validate() {
     if (v.pageFautive) ShowPage(v.pageFautive);
     if (v.codeFautif) m_code->setFocus();
   }
-  EControl::SetOrigin(this, GetBuffer());
+  SetOrigins();
   return ok;
 }
 

@@ -77,6 +77,9 @@ class CClientView : public CFichiersView {
 
  private:
   void EnableHeader();
+  // The record's controls take the view's buffer again: the address fields
+  // go back to the addresses being edited.
+  void SetOrigins();
   void ActivatePage(QWidget* page);
   void OpenLink(CClientFiche::Lien kind);
 

@@ -31,6 +31,8 @@
 #include "dict/Adresses.h"
 #include "dict/Client.h"
 #include "dict/Contacts.h"
+#include "dict/DeptCom.h"
+#include "dict/Villes.h"
 #include "dict/ModeRegl.h"
 #include "dict/Societe.h"
 #include "framework/orvasse/controls/EEdit.h"
@@ -44,6 +46,7 @@
 #include "tests/business/catalogue/CatalogueDossier.h"
 #include "tests/fixtures/QtWindows.h"
 #include "tests/fixtures/ScopedEnv.h"
+#include "ui/controls/EEditComboScoped.h"
 #include "ui/views/CFichiersDoc.h"
 #include "ui/views/CFichiersDocTemplate.h"
 #include "ui/views/EPropertySheet.h"
@@ -683,5 +686,42 @@ TEST_F(ClientView, ChoosingAFamilyAsksBeforeApplyingItsSettings) {
   SendWindowMessage(view, CClientView::WM_VALUE_CHOSEN, CClientView::IDC_FAMILLE, 0);
   EXPECT_EQ(Texte(view->GetBuffer(), C::NoCompte), Chaine("4119C1"));
   EXPECT_TRUE(view->IsModified());
+  view->SetModified(false);
+}
+
+TEST_F(ClientView, APostCodeChosenForANewCustomerFillsBothAddressesAndTheRepresentative) {
+  const uint16_t pays = CClientFiche::PaysDefaut();
+  {
+    GDataTable villes(static_cast<int>(dict::Villes::kTableId));
+    villes.InitBuffer();
+    auto* v = static_cast<uint8_t*>(villes.GetBuffer());
+    RecordPutText(v, dict::Villes::CodePostal.offset, dict::Villes::CodePostal.width, "75001");
+    RecordPutText(v, dict::Villes::NomVille.offset, dict::Villes::NomVille.width, "PARIS");
+    RecordPut<uint16_t>(v, dict::Villes::Pays.offset, pays);
+    ASSERT_GE(villes.Insert(), 0);
+    GDataTable territoires(static_cast<int>(dict::DeptCom::kTableId));
+    territoires.InitBuffer();
+    auto* t = static_cast<uint8_t*>(territoires.GetBuffer());
+    RecordPutText(t, dict::DeptCom::CodeRepres.offset, dict::DeptCom::CodeRepres.width, "REP1");
+    RecordPutText(t, dict::DeptCom::CodeDepartement.offset, dict::DeptCom::CodeDepartement.width, "75");
+    RecordPut<uint16_t>(t, dict::DeptCom::CodePays.offset, pays);
+    ASSERT_GE(territoires.Insert(), 0);
+  }
+  CClientView* view = Open(-1);
+  ASSERT_NE(view, nullptr);
+  CCliAdresse* page = view->GetAdressesPage();
+  Type(page->GetControles().GetCP(), "75001");
+  // Leaving the post code for the city.
+  page->GetControles().GetCP()->OnKillFocus(page->GetControles().GetVille());
+  QCoreApplication::sendPostedEvents();
+  for (auto type : {CCliAdresseEditeur::facturation, CCliAdresseEditeur::livraison}) {
+    const uint8_t* row = page->GetEditeur().Row(type);
+    EXPECT_EQ(Texte(row, dict::Adresses::CP), Chaine("75001")) << type;
+    EXPECT_EQ(Texte(row, dict::Adresses::Ville), Chaine("PARIS")) << type;
+  }
+  EXPECT_EQ(page->GetControles().GetVille()->text(), "PARIS");
+  EXPECT_EQ(Texte(view->GetBuffer(), C::CodeRepresentant), Chaine("REP1"));
+  // The customer's own record was not written over by the address fields.
+  EXPECT_TRUE(Texte(view->GetBuffer(), C::CP).IsEmpty());
   view->SetModified(false);
 }
