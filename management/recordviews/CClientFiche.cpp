@@ -388,6 +388,11 @@ bool CClientFiche::IsCodeAuto() {
   return societe && societe[dict::Societe::CodesClientAuto.offset];
 }
 
+bool CClientFiche::IsCaisse() {
+  const EAppServices* app = EAppServices::Get();
+  return app && app->IsFrontOffice();
+}
+
 bool CClientFiche::IsModelesParClient() {
   const uint8_t* societe = EAppServices::CurrentSocieteRecord();
   return societe && societe[CSociete::kModeleParTiers];
@@ -751,8 +756,9 @@ bool CClientFiche::Validate(QWidget* parent, Validation& v) {
     }
   }
   // Bank accounts: one IBAN question, one BIC message at most.
+  const bool caisse = IsCaisse();
   bool ibanRepondu = false, bicSignale = false;
-  for (int i = 0; i < CClient::kNbComptesBancaires; ++i) {
+  for (int i = 0; !caisse && i < CClient::kNbComptesBancaires; ++i) {
     const CBanqueFiche::Compte compte = CompteBancaire(i);
     const auto iban = RecordGet<EIBAN>(r, compte.iban);
     if (!ibanRepondu && !iban.IsEmpty() && !iban.IsValid()) {
@@ -774,7 +780,7 @@ bool CClientFiche::Validate(QWidget* parent, Validation& v) {
       v.pageFautive = 0;
     }
   }
-  if (RecordGet<uint16_t>(r, C::NiveauRappel.offset) > 3) {
+  if (!caisse && RecordGet<uint16_t>(r, C::NiveauRappel.offset) > 3) {
     v.pageFautive = pageBanque;
     Show(parent, kNiveauRelance, EAppServices::kTaskButtonOk, EAppServices::kTaskIconError);
     return false;
@@ -800,7 +806,7 @@ bool CClientFiche::Validate(QWidget* parent, Validation& v) {
     if (!DeplacerLignes()) return false;
   }
   const Chaine compte = Texte(r, C::NoCompte.offset, C::NoCompte.width);
-  if (!CheckNumeroCompte(parent, compte, false, Chaine())) return false;
+  if (!caisse && !CheckNumeroCompte(parent, compte, false, Chaine())) return false;
   if (v.adresses) {
     CCliAdresseEditeur& e = *v.adresses;
     if (IsNouveau() && (e.IsAStocker(CCliAdresseEditeur::facturation) || e.IsAStocker(CCliAdresseEditeur::livraison)))
@@ -815,7 +821,11 @@ bool CClientFiche::Validate(QWidget* parent, Validation& v) {
   PutText(r, C::Civilite.offset, C::Civilite.width, v.civilite);
   for (int i = C::NoCompte.offset; i < C::NoCompte.End() && r[i]; ++i)
     if (!std::isalnum(r[i]) && r[i] != ' ' && r[i] != '.') r[i] = '0';
-  if (v.infosRemplies) {
+  if (caisse) {
+    if (const uint8_t* societe = EAppServices::CurrentSocieteRecord())
+      PutText(r, C::CodeDevise.offset, C::CodeDevise.width,
+              Texte(societe, CSociete::kCodeDevise, CSociete::kTailleCodeDevise));
+  } else if (v.infosRemplies) {
     CMemos memos;
     memos.InitBuffer();
     memos.SetBlobValue(CMemos::kVarCorps, v.memoRtf.GetString(), static_cast<size_t>(v.memoRtf.GetLength()));

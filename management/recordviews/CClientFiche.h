@@ -188,6 +188,10 @@ class CClientFiche {
   // The company's country (blank addresses take it).
   static uint16_t PaysDefaut();
   static bool IsCodeAuto();
+  // The register program's profile: fewer pages, no bank, reminder,
+  // account or memo step at the save, the company's currency, a family
+  // applied without question.
+  static bool IsCaisse();
   static bool IsModelesParClient();
 
   // A new record from the list's search text: as name, and upper-cased as

@@ -109,9 +109,15 @@ void CClientView::OnInitialUpdate() {
   m_banque = new CCliBanque(*m_fiche, m_sheet);
   m_compta = new CCliCompta(*m_fiche, m_sheet);
   m_divers = new CCliDivers(*m_fiche, m_sheet);
+  // The register shows the addresses, contacts and sales terms only, and
+  // no map.
+  const bool caisse = CClientFiche::IsCaisse();
   for (QWidget* page : std::initializer_list<QWidget*>{m_adresses, m_contacts, m_vente, m_infos, m_modeles, m_banque,
                                                        m_compta, m_divers})
-    if (page) m_sheet->addTab(page, page->windowTitle());
+    if (page && (!caisse || page == m_adresses || page == m_contacts || page == m_vente))
+      m_sheet->addTab(page, page->windowTitle());
+  m_plan->setVisible(!caisse);
+  m_itineraire->setVisible(!caisse);
   m_sheet->setCurrentWidget(m_adresses);
   m_previous = m_adresses;
   connect(m_sheet, &QTabWidget::currentChanged, this, [this] { ActivatePage(m_sheet->currentWidget()); });
@@ -267,10 +273,14 @@ bool CClientView::event(QEvent* event) {
     if (m_fiche && CClientFiche::LireFamille(Texte(GetBuffer(), C::CodeFamille), famille)) {
       Chaine text;
       text.LoadString(CClientFiche::kAppliquerFamille);
-      const int answer = EAppServices::ShowTaskMessage(this, text,
-                                                       EAppServices::kTaskButtonYes | EAppServices::kTaskButtonNo,
-                                                       Chaine(), EAppServices::kTaskIconInformation, 0);
-      m_fiche->SetReponseFamille(answer);
+      // The register applies the family at once, and copies none of its
+      // periodic invoices.
+      const bool caisse = CClientFiche::IsCaisse();
+      const int answer = caisse ? int(EAppServices::kIdYes)
+                                : EAppServices::ShowTaskMessage(this, text,
+                                                                EAppServices::kTaskButtonYes | EAppServices::kTaskButtonNo,
+                                                                Chaine(), EAppServices::kTaskIconInformation, 0);
+      if (!caisse) m_fiche->SetReponseFamille(answer);
       if (answer == EAppServices::kIdYes) {
         m_fiche->AppliquerFamille(famille.data());
         SetModified(true);

@@ -725,3 +725,34 @@ TEST_F(ClientView, APostCodeChosenForANewCustomerFillsBothAddressesAndTheReprese
   EXPECT_TRUE(Texte(view->GetBuffer(), C::CP).IsEmpty());
   view->SetModified(false);
 }
+
+TEST_F(ClientView, TheRegisterShowsThreePagesAndSavesWithTheCompanyCurrency) {
+  RecordPutText(Societe(), CSociete::kCodeDevise, CSociete::kTailleCodeDevise, "EUR");
+  m_dossier.App().SetFrontOffice(true);
+  CClientView* view = Open(InsertClient("C1"));
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->GetPagesShown(),
+            (std::vector<int>{CClientFiche::pageAdresses, CClientFiche::pageContacts, CClientFiche::pageVente}));
+  RecordPutText(view->GetBuffer(), C::CodeDevise.offset, C::CodeDevise.width, "USD");
+  // No bank check at the register.
+  RecordPut<uint16_t>(view->GetBuffer(), C::NiveauRappel.offset, 9);
+  view->SetModified(true);
+  EXPECT_TRUE(view->Save());
+  m_dossier.App().SetFrontOffice(false);
+  CClient clients;
+  ASSERT_GE(clients.GetEqual(0, "C1\0\0\0\0\0\0\0\0", C::Code.width), 0);
+  EXPECT_EQ(Texte(static_cast<const uint8_t*>(clients.GetBuffer()), C::CodeDevise), Chaine("EUR"));
+}
+
+TEST_F(ClientView, WithoutRight34NothingCanBeChanged) {
+  const long position = InsertClient("C1");
+  EWistral::SetCurrentUser("VENDEUR", {}, false);
+  CClientView* view = Open(position);
+  ASSERT_NE(view, nullptr);
+  EMessageRecorder recorder;
+  view->SetModified(true);
+  EXPECT_FALSE(view->IsModified());
+  ASSERT_FALSE(recorder.Messages().empty());
+  EXPECT_EQ(ToQString(recorder.Messages()[0].content),
+            ToQString(Chaine("Vous n'avez pas le droit d'utiliser cette fonctionnalité !")));
+}
