@@ -135,6 +135,14 @@ class ClientView : public ::testing::Test {
     QTest::keyClicks(edit, ToQString(Chaine(text)));
   }
   uint8_t* Societe() { return static_cast<uint8_t*>(m_dossier.Societe().GetBuffer()); }
+  // A new contact typed on the contacts page of `view`, not stored yet.
+  static CCliContact* AddContact(CClientView* view, const char* name) {
+    view->ShowPage(CClientFiche::pageContacts);
+    CCliContact* page = view->GetContactsPage();
+    page->Ajouter();
+    Type(page->GetChamp(CCliContact::IDC_INTERLOCUTEUR), name);
+    return page;
+  }
 
   struct QtFirst {
     QtFirst() { EnsureQt(); }
@@ -286,10 +294,7 @@ TEST_F(ClientView, DecliningToSaveDropsTheEditedContacts) {
   ASSERT_GE(InsertContact("C1", "Alice", "", true), 0);
   CClientView* view = Open(position);
   ASSERT_NE(view, nullptr);
-  view->ShowPage(CClientFiche::pageContacts);
-  CCliContact* page = view->GetContactsPage();
-  page->Ajouter();
-  Type(page->GetChamp(CCliContact::IDC_INTERLOCUTEUR), "Bob");
+  CCliContact* page = AddContact(view, "Bob");
   ASSERT_TRUE(page->Enregistrer());
   page->GetListe()->setRowCount(page->GetListe()->rowCount());
   EXPECT_EQ(page->GetListe()->rowCount(), 2);
@@ -452,10 +457,7 @@ TEST_F(ClientView, TheSaveRefusesAFutureBirthdayAndLeavesTheStoredRowsAlone) {
   ASSERT_GE(InsertContact("C1", "Alice", "", true), 0);
   CClientView* view = Open(position);
   ASSERT_NE(view, nullptr);
-  view->ShowPage(CClientFiche::pageContacts);
-  CCliContact* page = view->GetContactsPage();
-  page->Ajouter();
-  Type(page->GetChamp(CCliContact::IDC_INTERLOCUTEUR), "Bob");
+  AddContact(view, "Bob");
   RecordPut<uint16_t>(view->GetBuffer(), C::JourAnniversaire.offset, 1);
   RecordPut<uint16_t>(view->GetBuffer(), C::MoisAnniversaire.offset, 1);
   RecordPut<uint16_t>(view->GetBuffer(), C::AnneeAnniversaire.offset, 2999);
@@ -571,10 +573,7 @@ TEST_F(ClientView, ASecondMainBillingContactClearsTheFirstAtTheSave) {
   ASSERT_GE(InsertContact("C1", "Alice", "a@example.org", true), 0);
   CClientView* view = Open(position);
   ASSERT_NE(view, nullptr);
-  view->ShowPage(CClientFiche::pageContacts);
-  CCliContact* page = view->GetContactsPage();
-  page->Ajouter();
-  Type(page->GetChamp(CCliContact::IDC_INTERLOCUTEUR), "Bob");
+  CCliContact* page = AddContact(view, "Bob");
   QTest::mouseClick(page->GetPrincipalFact(), Qt::LeftButton);
   ASSERT_TRUE(view->Save());
   CContacts contacts;
