@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "business/catalogue/RecordBytes.h"
+#include "business/catalogue/pictures/CImages.h"
 #include "business/company/CMemos.h"
 #include "business/company/CSociete.h"
 #include "business/company/CheckNumeroCompte.h"
@@ -830,6 +831,7 @@ bool CClientFiche::Validate(QWidget* parent, Validation& v) {
     memos.InitBuffer();
     memos.SetBlobValue(CMemos::kVarCorps, v.memoRtf.GetString(), static_cast<size_t>(v.memoRtf.GetLength()));
     memos.Enregistrer(CMemos::memoClient, GetCode().GetString(), v.memoVide);
+    if (v.image) v.image->Enregistrer(CImages::imageClient, GetCode());
   }
   StampNow(r, C::DateModification.offset, C::HeureModification.offset);
   PrendrePrecedent();

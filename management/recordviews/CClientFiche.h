@@ -22,6 +22,7 @@
 #include "management/recordviews/CBanqueFiche.h"
 
 class CClient;
+class CImages;
 class GDataTable;
 class CMemos;
 class QWidget;
@@ -293,6 +294,7 @@ class CClientFiche {
     bool infosRemplies = false;
     Chaine memoRtf;
     bool memoVide = true;
+    CImages* image = nullptr;  // the information page's picture, when shown
     int pageFautive = 0;
     bool codeFautif = false;
   };

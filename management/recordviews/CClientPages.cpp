@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -18,6 +19,7 @@
 #include <cstring>
 
 #include "business/catalogue/RecordBytes.h"
+#include "business/catalogue/pictures/CImages.h"
 #include "business/company/CDevises.h"
 #include "business/company/CPays.h"
 #include "business/company/CSociete.h"
@@ -36,7 +38,11 @@
 #include "framework/quenti/EIBAN.h"
 #include "management/recordviews/RecordViewPages.h"
 #include "ui/views/CFichiersView.h"
+#include "framework/palvik/ERegKey.h"
+#include "framework/palvik/ERegValue.h"
 #include "ui/controls/CSmallCombos.h"
+#include "ui/controls/CStaticIcon.h"
+#include "ui/controls/CWndImage.h"
 #include "ui/controls/EEditComboScoped.h"
 #include "ui/controls/GEditCombo.h"
 #include "dict/FraisPort.h"
@@ -729,9 +735,23 @@ intptr_t CCliVente::ForwardModified(intptr_t wParam, intptr_t lParam) {
 CCliInfos::CCliInfos(CClientFiche& fiche, QWidget* parent) : GResizablePage(IDD, parent), m_fiche(fiche) {
   setWindowTitle(Q("Infos."));
   auto* layout = new QVBoxLayout(this);
+  auto* top = new QHBoxLayout;
   m_memo = Named(new ERichEditCtrl(this), IDC_MEMO);
   SetOwnerWindow(m_memo, this);
-  layout->addWidget(m_memo, 1);
+  top->addWidget(m_memo, 2);
+  // The customer's picture, or the button that inserts one.
+  m_images = std::make_unique<CImages>();
+  auto* picture = new QVBoxLayout;
+  m_image = Named(new CWndImage(this), IDC_IMAGE);
+  m_inserer = Bouton(this, ID_INSERER_IMAGE, "Insérer une image");
+  m_supprimer = Bouton(this, ID_SUPPRIMER_IMAGE, "&Supprimer l'image");
+  picture->addWidget(m_image, 1);
+  picture->addWidget(m_inserer);
+  picture->addWidget(m_supprimer);
+  top->addLayout(picture, 1);
+  layout->addLayout(top, 1);
+  connect(m_inserer, &QPushButton::clicked, this, [this] { ChoisirImage(); });
+  connect(m_supprimer, &QPushButton::clicked, this, [this] { SupprimerImage(); });
   auto* link = new QGroupBox(Q("Lien externe"), this);
   auto* row = new QHBoxLayout(link);
   m_lien = Named(new QLineEdit(link), IDC_LIEN);
@@ -748,17 +768,54 @@ CCliInfos::CCliInfos(CClientFiche& fiche, QWidget* parent) : GResizablePage(IDD,
   });
 }
 
+CCliInfos::~CCliInfos() = default;
+
 void CCliInfos::OnSetActive() {
   m_filling = true;
   if (!m_filled) {
     const QSignalBlocker blocker(m_memo);
     m_memo->SetRTF(m_fiche.ChargerMemo());
+    ChargerImage();
   }
   const Chaine lien = Texte(m_fiche.Record(), C::Lien.offset, C::Lien.width);
   m_lien->setText(ToQString(lien));
   m_ouvrir->setVisible(!lien.IsEmpty());
   m_filled = true;
   m_filling = false;
+}
+
+void CCliInfos::ChargerImage() {
+  const Chaine code = m_fiche.GetCode();
+  if (m_fiche.IsNouveau() || code.IsEmpty() || m_images->Find(CImages::imageClient, code) < 0) m_images->InitBuffer();
+  MontrerImage();
+}
+
+bool CCliInfos::HasImage() const { return !m_image->GetBitmap().isNull(); }
+
+void CCliInfos::MontrerImage() {
+  m_image->SetBitmap(m_images->GetImage());
+  const bool image = HasImage();
+  m_image->setVisible(image);
+  m_inserer->setVisible(!image);
+  m_supprimer->setEnabled(image);
+}
+
+void CCliInfos::ChoisirImage() {
+  ERegValue dossier(ERegKey("Répertoire", EREG_ROOT_PROGRAM), "Images");
+  Chaine filter, title;
+  filter.LoadString(4678);
+  title.LoadString(4705);
+  const Chaine path = CStaticIcon::ChooseFile(this, filter, dossier.Get(Chaine()), title);
+  if (path.IsEmpty() || !m_images->LoadFromFile(path)) return;
+  MontrerImage();
+  Forward(this, ID_INSERER_IMAGE);
+  dossier.Set(FromQString(QFileInfo(ToQString(path)).absolutePath()));
+}
+
+void CCliInfos::SupprimerImage() {
+  m_images->InitBuffer();
+  MontrerImage();
+  Forward(this, ID_SUPPRIMER_IMAGE);
 }
 
 Chaine CCliInfos::GetMemoRtf() const { return m_memo->GetRTF(); }

@@ -13,7 +13,9 @@
 #include "management/recordviews/CClientFiche.h"
 #include "ui/views/GResizablePage.h"
 
+class CImages;
 class CModelesCombo;
+class CWndImage;
 class EEdit;
 class EEditComboCP;
 class ERichEditCtrl;
@@ -190,9 +192,18 @@ class CCliVente : public GResizablePage {
 
 class CCliInfos : public GResizablePage {
  public:
-  enum { IDD = 4185, IDC_MEMO = 26980, IDC_LIEN = 28159, IDC_OUVRIR = 28161 };
+  enum { IDD = 4185, IDC_MEMO = 26980, IDC_LIEN = 28159, IDC_OUVRIR = 28161, IDC_IMAGE = 26842,
+         ID_INSERER_IMAGE = 26313, ID_SUPPRIMER_IMAGE = 20011 };
   CCliInfos(CClientFiche& fiche, QWidget* parent);
+  ~CCliInfos() override;
   void OnSetActive();
+  // The picture of the file the user chooses (the last folder is kept).
+  void ChoisirImage();
+  void SupprimerImage();
+  bool HasImage() const;
+  CImages& GetImages() { return *m_images; }
+  QPushButton* GetInserer() const { return m_inserer; }
+  QPushButton* GetSupprimer() const { return m_supprimer; }
   QLineEdit* GetLien() const { return m_lien; }
   QPushButton* GetOuvrir() const { return m_ouvrir; }
   ERichEditCtrl* GetMemo() const { return m_memo; }
@@ -203,7 +214,13 @@ class CCliInfos : public GResizablePage {
 
  private:
   void LienModifie();
+  void ChargerImage();
+  void MontrerImage();
   CClientFiche& m_fiche;
+  std::unique_ptr<CImages> m_images;
+  CWndImage* m_image;
+  QPushButton* m_inserer;
+  QPushButton* m_supprimer;
   ERichEditCtrl* m_memo;
   QLineEdit* m_lien;
   QPushButton* m_ouvrir;

@@ -216,6 +216,7 @@ bool CClientView::Validate() {
   if (v.infosRemplies) {
     v.memoRtf = m_infos->GetMemoRtf();
     v.memoVide = m_infos->IsMemoVide();
+    v.image = &m_infos->GetImages();
   }
   const bool ok = m_fiche->Validate(this, v);
   m_banque->RefreshBic();

@@ -6,6 +6,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QImage>
 #include <QFocusEvent>
 #include <QCoreApplication>
 #include <QLabel>
@@ -21,6 +22,7 @@
 #include <memory>
 
 #include "business/catalogue/RecordBytes.h"
+#include "business/catalogue/pictures/CImages.h"
 #include "business/company/CMemos.h"
 #include "business/company/CSociete.h"
 #include "business/parties/CAdresses.h"
@@ -46,6 +48,7 @@
 #include "tests/business/catalogue/CatalogueDossier.h"
 #include "tests/fixtures/QtWindows.h"
 #include "tests/fixtures/ScopedEnv.h"
+#include "ui/controls/CStaticIcon.h"
 #include "ui/controls/EEditComboScoped.h"
 #include "ui/views/CFichiersDoc.h"
 #include "ui/views/CFichiersDocTemplate.h"
@@ -754,4 +757,33 @@ TEST_F(ClientView, WithoutRight34NothingCanBeChanged) {
   ASSERT_FALSE(recorder.Messages().empty());
   EXPECT_EQ(ToQString(recorder.Messages()[0].content),
             ToQString(Chaine("Vous n'avez pas le droit d'utiliser cette fonctionnalité !")));
+}
+
+TEST_F(ClientView, APictureChosenIsKeptWithTheCustomerAndRemovedAgain) {
+  QTemporaryDir folder;
+  const QString file = folder.filePath(QStringLiteral("logo.bmp"));
+  QImage logo(8, 8, QImage::Format_RGB32);
+  logo.fill(Qt::red);
+  ASSERT_TRUE(logo.save(file, "BMP"));
+  CStaticIcon::SetFileChooser([file](QWidget*, const Chaine&, const Chaine&, const Chaine&) { return FromQString(file); });
+  const long position = InsertClient("C1");
+  CClientView* view = Open(position);
+  ASSERT_NE(view, nullptr);
+  view->ShowPage(CClientFiche::pageInfos);
+  CCliInfos* page = view->GetInfosPage();
+  EXPECT_TRUE(page->GetInserer()->isVisibleTo(page));
+  EXPECT_FALSE(page->GetSupprimer()->isEnabled());
+  page->ChoisirImage();
+  ASSERT_TRUE(page->HasImage());
+  EXPECT_FALSE(page->GetInserer()->isVisibleTo(page));
+  EXPECT_TRUE(page->GetSupprimer()->isEnabled());
+  EXPECT_TRUE(view->IsModified());
+  ASSERT_TRUE(view->Save());
+  CImages images;
+  EXPECT_GE(images.Find(CImages::imageClient, Chaine("C1")), 0);
+  page->SupprimerImage();
+  EXPECT_FALSE(page->HasImage());
+  ASSERT_TRUE(view->Save());
+  EXPECT_LT(images.Find(CImages::imageClient, Chaine("C1")), 0);
+  CStaticIcon::SetFileChooser([](QWidget*, const Chaine&, const Chaine&, const Chaine&) { return Chaine(); });
 }
