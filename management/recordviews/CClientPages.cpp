@@ -16,10 +16,12 @@
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cstring>
 
 #include "business/catalogue/RecordBytes.h"
 #include "business/catalogue/pictures/CImages.h"
+#include "business/catalogue/CDepot.h"
 #include "business/company/CDevises.h"
 #include "business/company/CPays.h"
 #include "business/company/CSociete.h"
@@ -655,8 +657,22 @@ CCliVente::CCliVente(CClientFiche& fiche, QWidget* parent) : GResizablePage(IDD,
     m_fiche.Record()[C::Tarif.offset] = static_cast<uint8_t>(index);
     Forward(this, IDC_TARIF);
   });
+  // The default depot, when the dossier has several: an empty first entry,
+  // then each depot by name.
+  m_depotLabel = new QLabel(Q("&Dépôt par défaut : "), this);
+  m_depot = Named(new QComboBox(this), IDC_DEPOT);
+  grid->addWidget(m_depotLabel, 9, 2);
+  grid->addWidget(m_depot, 9, 3);
+  connect(m_depot, &QComboBox::activated, this, [this] {
+    if (m_filling) return;
+    const QByteArray code = m_depot->currentData().toByteArray();
+    std::memset(m_fiche.Record() + C::CodeDepot.offset, 0, C::CodeDepot.width);
+    std::memcpy(m_fiche.Record() + C::CodeDepot.offset, code.constData(),
+                std::min<int>(static_cast<int>(code.size()), C::CodeDepot.width - 1));
+    Forward(this, IDC_DEPOT);
+  });
   m_solvabilite = Bouton(this, IDC_SOLVABILITE, "Solvabilité");
-  grid->addWidget(m_solvabilite, 9, 0);
+  grid->addWidget(m_solvabilite, 10, 0);
   connect(m_solvabilite, &QPushButton::clicked, this, [this] {
     const Chaine url = m_fiche.LienMenu(CClientFiche::lienSolvabilite);
     if (!url.IsEmpty()) ShellOpenFile(url, this);
@@ -689,6 +705,21 @@ void CCliVente::OnSetActive() {
   char code[C::CodeDevise.width] = {};
   std::memcpy(code, r + C::CodeDevise.offset, sizeof code - 1);
   devises.SelectComboDevise(m_devise, code);
+  const bool depots = CDepot::IsMultiDepots();
+  m_depot->setVisible(depots);
+  m_depotLabel->setVisible(depots);
+  m_depot->clear();
+  if (depots) {
+    m_depot->addItem(QString(), QByteArray());
+    for (int i = 1; i < CDepot::GetNbCache(); ++i) {
+      const uint8_t* entry = CDepot::GetCacheEntry(i);
+      const QByteArray depot(reinterpret_cast<const char*>(entry + CDepot::kCacheCode));
+      m_depot->addItem(ToQString(Chaine(reinterpret_cast<const char*>(entry + CDepot::kCacheLibelle))), depot);
+    }
+    const QByteArray current(reinterpret_cast<const char*>(r + C::CodeDepot.offset),
+                             static_cast<int>(strnlen(reinterpret_cast<const char*>(r + C::CodeDepot.offset), C::CodeDepot.width)));
+    m_depot->setCurrentIndex(std::max(0, m_depot->findData(current)));
+  }
   m_filling = false;
 }
 

@@ -162,7 +162,8 @@ class CCliVente : public GResizablePage {
          IDC_DEEE = 27573, IDC_ECO = 27574, IDC_TVA = 26800, IDC_AUTOLIQUIDATION = 28357, IDC_HT = 25582,
          IDC_TTC = 25583, IDC_REMISE = 26737, IDC_REMISE_SUPP = 26738, IDC_ESCOMPTE = 26740, IDC_EXEMPLAIRES = 26736,
          IDC_FACTURE = 27578, IDC_SOLVABILITE = 27320, IDC_DEVISE = 25506, IDC_REPRESENTANT = 26982,
-         IDC_FRAIS_PORT = 26863, IDC_REMISE_ARTICLE = 26865, IDC_GRILLE = 26869, IDC_TARIF = 26739 };
+         IDC_FRAIS_PORT = 26863, IDC_REMISE_ARTICLE = 26865, IDC_GRILLE = 26869, IDC_TARIF = 26739,
+         IDC_DEPOT = 26241 };
   CCliVente(CClientFiche& fiche, QWidget* parent);
   void OnSetActive();
   intptr_t ForwardModified(intptr_t wParam, intptr_t lParam) override;
@@ -170,6 +171,7 @@ class CCliVente : public GResizablePage {
   EEdit* GetTVA() const { return m_tva; }
   QComboBox* GetDevise() const { return m_devise; }
   QComboBox* GetTarif() const { return m_tarif; }
+  QComboBox* GetDepot() const { return m_depot; }
   void SetExemptionKind();
   void EnableExtraDiscount();
 
@@ -186,6 +188,8 @@ class CCliVente : public GResizablePage {
   EEdit* m_remiseSupp;
   QComboBox* m_devise;
   QComboBox* m_tarif;
+  QComboBox* m_depot;
+  QLabel* m_depotLabel;
   QPushButton* m_solvabilite;
   bool m_filling = false;
 };

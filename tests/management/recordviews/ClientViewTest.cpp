@@ -787,3 +787,23 @@ TEST_F(ClientView, APictureChosenIsKeptWithTheCustomerAndRemovedAgain) {
   EXPECT_LT(images.Find(CImages::imageClient, Chaine("C1")), 0);
   CStaticIcon::SetFileChooser([](QWidget*, const Chaine&, const Chaine&, const Chaine&) { return Chaine(); });
 }
+
+TEST_F(ClientView, TheDefaultDepotIsOfferedOnlyWithSeveralDepots) {
+  CClientView* view = Open(InsertClient("C1"));
+  ASSERT_NE(view, nullptr);
+  view->ShowPage(CClientFiche::pageVente);
+  EXPECT_FALSE(view->GetVentePage()->GetDepot()->isVisibleTo(view->GetVentePage()));
+  ASSERT_GE(m_dossier.AddDepot("2", "Annexe"), 0);
+  view->ShowPage(CClientFiche::pageVente);
+  QComboBox* depot = view->GetVentePage()->GetDepot();
+  ASSERT_TRUE(depot->isVisibleTo(view->GetVentePage()));
+  ASSERT_EQ(depot->count(), 3);
+  depot->setFocus();
+  const int annexe = depot->findText(QStringLiteral("Annexe"));
+  ASSERT_GT(annexe, 0);
+  depot->setCurrentIndex(0);
+  for (int i = 0; i < annexe; ++i) QTest::keyClick(depot, Qt::Key_Down);
+  EXPECT_EQ(Texte(view->GetBuffer(), C::CodeDepot), Chaine("2"));
+  EXPECT_TRUE(view->IsModified());
+  view->SetModified(false);
+}
