@@ -42,6 +42,7 @@
 #include "ui/views/CFichiersView.h"
 #include "framework/palvik/ERegKey.h"
 #include "framework/palvik/ERegValue.h"
+#include "ui/controls/CAttachementsCtrl.h"
 #include "ui/controls/CSmallCombos.h"
 #include "ui/controls/CStaticIcon.h"
 #include "ui/controls/CWndImage.h"
@@ -445,7 +446,16 @@ CCliContact::CCliContact(CClientFiche& fiche, QWidget* parent)
   m_supprimer = Bouton(this, ID_SUPPRIMER, "&Supprimer");
   m_mail = Bouton(this, ID_MAIL, "E-&mail");
   m_web = Bouton(this, ID_WEB, "Site &Web");
-  for (QPushButton* b : {m_ajouter, m_enregistrer, m_supprimer, m_mail, m_web}) buttons->addWidget(b);
+  m_carnet = Named(new CButtonAdrBook(this), IDC_CARNET);
+  for (QPushButton* b : {m_ajouter, m_enregistrer, m_supprimer, m_mail, m_web, static_cast<QPushButton*>(m_carnet)})
+    buttons->addWidget(b);
+  connect(m_carnet, &CButtonAdrBook::Chosen, this, [this] {
+    const std::vector<ERecipient> chosen = m_carnet->GetRecipients();
+    if (chosen.empty() || chosen.front().address.IsEmpty()) return;
+    PutText(m_editeur.Row(), K::AdresseMail.offset, K::AdresseMail.width, ToQString(chosen.front().address));
+    Afficher();
+    Changed(IDC_MAIL, false);
+  });
   left->addLayout(buttons);
   layout->addLayout(left);
   // The list shows no password: the hash stays out of every column.
@@ -494,6 +504,7 @@ void CCliContact::Afficher() {
   m_principalFact->setChecked(r[K::PrincipalFacturation.offset] != 0);
   m_principalLiv->setChecked(r[K::PrincipalLivraison.offset] != 0);
   m_adresses->Afficher();
+  RecipientCarnet();
   m_filling = false;
   UpdateButtons();
 }
@@ -532,8 +543,18 @@ void CCliContact::Choisir(int row) {
   Afficher();
 }
 
+void CCliContact::RecipientCarnet() {
+  const uint8_t* r = m_editeur.Row();
+  const Chaine mail = Texte(r, K::AdresseMail.offset, K::AdresseMail.width);
+  std::vector<ERecipient> recipients;
+  const Chaine nom = Texte(r, K::NomContact.offset, K::NomContact.width);
+  if (!mail.IsEmpty()) recipients.push_back({nom.IsEmpty() ? mail : nom, mail});
+  m_carnet->SetRecipients(recipients);
+}
+
 void CCliContact::Changed(int control, bool adresse) {
   m_editeur.Modifie(control, m_liste->rowCount() == 0, adresse);
+  RecipientCarnet();
   Forward(this, control);
   UpdateButtons();
 }

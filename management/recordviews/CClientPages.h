@@ -14,6 +14,7 @@
 #include "ui/views/GResizablePage.h"
 
 class CImages;
+class CButtonAdrBook;
 class CModelesCombo;
 class CWndImage;
 class EEdit;
@@ -114,7 +115,8 @@ class CCliContact : public GResizablePage {
   enum { IDD = 4635, IDC_LISTE = 27207, IDC_CIVILITE = 26813, IDC_INTERLOCUTEUR = 26975, IDC_FONCTION = 26976,
          IDC_NOM = 26980, IDC_PRENOM = 26982, IDC_TELEPHONE = 26977, IDC_FAX = 26978, IDC_PORTABLE = 26979,
          IDC_MAIL = 26973, IDC_WEB = 26981, IDC_MOTDEPASSE = 26372, IDC_PRINC_FACT = 28050, IDC_PRINC_LIV = 28051,
-         ID_AJOUTER = 20292, ID_SUPPRIMER = 20291, ID_ENREGISTRER = 20293, ID_MAIL = 20297, ID_WEB = 20298 };
+         ID_AJOUTER = 20292, ID_SUPPRIMER = 20291, ID_ENREGISTRER = 20293, ID_MAIL = 20297, ID_WEB = 20298,
+         IDC_CARNET = 25926 };
   CCliContact(CClientFiche& fiche, QWidget* parent);
   ~CCliContact() override;
 
@@ -130,6 +132,7 @@ class CCliContact : public GResizablePage {
   QLineEdit* GetChamp(int id) const;
   QCheckBox* GetPrincipalFact() const { return m_principalFact; }
   QCheckBox* GetPrincipalLiv() const { return m_principalLiv; }
+  CButtonAdrBook* GetCarnet() const { return m_carnet; }
   void UpdateButtons();
 
  private:
@@ -137,6 +140,7 @@ class CCliContact : public GResizablePage {
   void Choisir(int row);
   void Afficher();
   void Changed(int control, bool adresse);
+  void RecipientCarnet();
 
   CClientFiche& m_fiche;
   CCliContactEditeur m_editeur;
@@ -151,6 +155,8 @@ class CCliContact : public GResizablePage {
   QPushButton* m_supprimer;
   QPushButton* m_mail;
   QPushButton* m_web;
+  // The address book: its recipient is the contact's name and e-mail.
+  CButtonAdrBook* m_carnet;
   bool m_loaded = false;
   bool m_filling = false;
   long m_initial = -1;

@@ -48,6 +48,7 @@
 #include "tests/business/catalogue/CatalogueDossier.h"
 #include "tests/fixtures/QtWindows.h"
 #include "tests/fixtures/ScopedEnv.h"
+#include "ui/controls/CAttachementsCtrl.h"
 #include "ui/controls/CStaticIcon.h"
 #include "ui/controls/EEditComboScoped.h"
 #include "ui/views/CFichiersDoc.h"
@@ -806,4 +807,21 @@ TEST_F(ClientView, TheDefaultDepotIsOfferedOnlyWithSeveralDepots) {
   EXPECT_EQ(Texte(view->GetBuffer(), C::CodeDepot), Chaine("2"));
   EXPECT_TRUE(view->IsModified());
   view->SetModified(false);
+}
+
+TEST_F(ClientView, AnAddressChosenInTheBookBecomesTheContactsMail) {
+  const long position = InsertClient("C1");
+  CClientView* view = Open(position);
+  ASSERT_NE(view, nullptr);
+  CCliContact* page = AddContact(view, "Jean");
+  EXPECT_TRUE(page->GetCarnet()->GetRecipients().empty());
+  page->GetCarnet()->SetRecipients({{Chaine("Jean Dupont"), Chaine("jean@example.org")}});
+  emit page->GetCarnet()->Chosen();
+  EXPECT_EQ(page->GetChamp(CCliContact::IDC_MAIL)->text(), "jean@example.org");
+  ASSERT_TRUE(page->GetEditeur().IsAStocker());
+  ASSERT_TRUE(view->Save());
+  CContacts contacts;
+  contacts.SetRangeClient("C1");
+  ASSERT_GE(contacts.GetFirst(), 0);
+  EXPECT_EQ(Texte(static_cast<const uint8_t*>(contacts.GetBuffer()), K::AdresseMail), Chaine("jean@example.org"));
 }
