@@ -226,8 +226,6 @@ class CClientFiche {
   // Yes to question 5598: every group of the family's settings copied in.
   void AppliquerFamille(const uint8_t* famille);
   void SetReponseFamille(int answer) { m_reponseFamille = answer; }
-  // The family's periodic invoices go to the customer with the next save.
-  bool IsFacturesFamilleACopier() const { return m_copierFactures; }
 
   // --- bank page -------------------------------------------------------
   static CBanqueFiche::Compte CompteBancaire(int entry);

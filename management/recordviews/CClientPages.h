@@ -43,8 +43,6 @@ class CCliAdresseControles {
   // The shown address into the controls / the controls into it.
   void Afficher();
   void Lire();
-  QRadioButton* GetFacturation() const { return m_facturation; }
-  QRadioButton* GetLivraison() const { return m_livraison; }
   QPlainTextEdit* GetTexte() const { return m_texte; }
   EEditComboCP* GetCP() const { return m_cp; }
   QLineEdit* GetVille() const { return m_ville; }
@@ -131,7 +129,6 @@ class CCliContact : public GResizablePage {
   QTableWidget* GetListe() const { return m_liste; }
   QLineEdit* GetChamp(int id) const;
   QCheckBox* GetPrincipalFact() const { return m_principalFact; }
-  QCheckBox* GetPrincipalLiv() const { return m_principalLiv; }
   CButtonAdrBook* GetCarnet() const { return m_carnet; }
   void UpdateButtons();
 
@@ -267,7 +264,6 @@ class CCliBanque : public GResizablePage {
   void OnSetActive();
   intptr_t ForwardModified(intptr_t wParam, intptr_t lParam) override;
   void Entree(int entry);
-  int GetEntree() const { return m_entree; }
   EEdit* GetRib(int i) const { return m_rib[i]; }
   QLineEdit* GetPaysIban() const { return m_pays; }
   QLineEdit* GetCleIban() const { return m_cle; }

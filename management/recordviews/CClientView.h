@@ -59,7 +59,6 @@ class CClientView : public CFichiersView {
   EPropertySheet* GetSheet() const { return m_sheet; }
   std::vector<int> GetPagesShown() const;
   EEdit* GetCodeEdit() const { return m_code; }
-  EEdit* GetNomEdit() const { return m_nom; }
   QComboBox* GetCivilite() const { return m_civilite; }
   CCliAdresse* GetAdressesPage() const { return m_adresses; }
   CCliContact* GetContactsPage() const { return m_contacts; }

@@ -825,3 +825,30 @@ TEST_F(ClientView, AnAddressChosenInTheBookBecomesTheContactsMail) {
   ASSERT_GE(contacts.GetFirst(), 0);
   EXPECT_EQ(Texte(static_cast<const uint8_t*>(contacts.GetBuffer()), K::AdresseMail), Chaine("jean@example.org"));
 }
+
+TEST_F(ClientView, TheAccountAndOtherDataPagesShowTheRunningFigures) {
+  CClient clients;
+  clients.InitBuffer();
+  auto* r = static_cast<uint8_t*>(clients.GetBuffer());
+  RecordPutText(r, C::Code.offset, C::Code.width, "C1");
+  RecordPut<double>(r, C::Solde.offset, 125.5);
+  RecordPutText(r, C::PrefixeDerniereFacture.offset, C::PrefixeDerniereFacture.width, "FA");
+  RecordPut<int32_t>(r, C::NumeroDerniereFacture.offset, 42);
+  RecordPut(r, C::DateDerniereFacture.offset, EDate(2026, 3, 14));
+  const long position = clients.Insert();
+  ASSERT_GE(position, 0);
+  CClientView* view = Open(position);
+  ASSERT_NE(view, nullptr);
+  view->ShowPage(CClientFiche::pageCompte);
+  CCliCompta* compta = view->GetComptaPage();
+  // No accounting entries in the dossier: the six balances stay empty.
+  for (int i = 0; i < 6; ++i) {
+    EXPECT_FALSE(compta->GetSolde(i)->isEnabled()) << i;
+    EXPECT_TRUE(compta->GetSolde(i)->text().isEmpty()) << i;
+  }
+  EXPECT_EQ(compta->GetEncours()->text(), "125.50");
+  EXPECT_TRUE(compta->GetEncours()->styleSheet().contains(QStringLiteral("red")));
+  view->ShowPage(CClientFiche::pageDivers);
+  EXPECT_TRUE(view->GetDiversPage()->GetDernierePiece()->text().startsWith(QStringLiteral("FA 42")));
+  EXPECT_TRUE(view->GetDiversPage()->GetDernierTicket()->text().isEmpty());
+}
