@@ -21,11 +21,14 @@
 #include "management/app/CMainFrame.h"
 #include "management/app/CTQDocManager.h"
 #include "management/app/CTralonApp.h"
+#include "management/app/GObjLib.h"
+#include "management/app/preferences/CNewPreferences.h"
 #include "management/recordviews/CAbtDescView.h"
 #include "management/recordviews/CAffaireView.h"
 #include "management/recordviews/CArticleView.h"
 #include "management/recordviews/CBanqueView.h"
 #include "management/recordviews/CCollectionView.h"
+#include "management/recordviews/CClientView.h"
 #include "management/recordviews/CCondLivView.h"
 #include "management/recordviews/CConsultMvtView.h"
 #include "management/recordviews/CConsulteCptaView.h"
@@ -96,6 +99,13 @@ CFichiersDocTemplate* CTralonApp::GetFichiersTemplate() {
     for (uint32_t table : {dict::Client::kTableId, dict::Fourn::kTableId})
       CBrowseViewTralon::RegisterConsultation(CBrowseGridMethodTralon::kCmdComptaConsult, table,
                                               [] { return new CConsulteCptaView; });
+    CBrowseViewTralon::RegisterRecordView(dict::Client::kTableId, [this] {
+      return new CClientView(std::make_unique<CObjLibModels>(GetObjLib()), [](int type, bool ttc) {
+        SModelChoice choice;
+        const ModelChoiceResolver resolver = GetModelChoiceResolver();
+        return resolver && resolver(type, ttc, choice) ? choice.family : Chaine();
+      });
+    });
     // The commands a list hands on run once the list's own is over.
     CBrowseViewTralon::SetApplicationCommand([this](int id) {
       QTimer::singleShot(0, m_mainFrame.get(), [this, id] {

@@ -1,11 +1,9 @@
 #include "management/recordviews/CArticleView.h"
 
 #include <QAction>
-#include <QComboBox>
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QVBoxLayout>
 #include <cstring>
 #include <initializer_list>
@@ -35,10 +33,8 @@
 #include "management/recordviews/CArtQteInitiale.h"
 #include "management/recordviews/CArtTarifs.h"
 #include "management/recordviews/CArtWeb.h"
-#include "management/recordviews/ListSearchText.h"
+#include "management/recordviews/RecordViewPages.h"
 #include "ui/controls/GEditCombo.h"
-#include "ui/grid/CGridCtrl.h"
-#include "ui/views/CFichiersDoc.h"
 #include "ui/views/EPropertySheet.h"
 
 namespace {
@@ -135,14 +131,12 @@ CArticleView::~CArticleView() {
   delete m_sheet;
 }
 
-Chaine CArticleView::SearchText() const { return ListSearchText(*this); }
-
 void CArticleView::OnInitialUpdate() {
   CFichiersView::OnInitialUpdate();
   if (!GetTable()) return;
   m_fiche = std::make_unique<CArticleFiche>(GetBuffer(), m_statistiques);
   m_fiche->SetNouvel(GetPosition() == -1);
-  if (m_fiche->IsNouvel() && m_fiche->PrepareNouveau(SearchText())) {
+  if (m_fiche->IsNouvel() && m_fiche->PrepareNouveau(ListSearchText(*this))) {
     EControl::SetOrigin(this, GetBuffer());
     SetModified(true);
   }
@@ -343,8 +337,7 @@ void CArticleView::RefreshPages(bool keepGrids) {
   if (!keepGrids) m_fiche->ClearPageFlags();
   ShowResume();
   EControl::SetOrigin(this, GetBuffer());
-  for (int i = 0; i < m_sheet->count(); ++i)
-    SendWindowMessage(m_sheet->widget(i), WM_RECORD_CHANGED, reinterpret_cast<intptr_t>(this), 0);
+  NotifyPages(*m_sheet, this);
   if (current && m_sheet->indexOf(current) >= 0) m_sheet->setCurrentWidget(current);
   if (m_sheet->currentWidget() == m_tarifs || m_sheet->currentWidget() == m_nouveauxTarifs)
     static_cast<CArtTarifs*>(m_sheet->currentWidget())->OnSetActive();
@@ -354,12 +347,7 @@ void CArticleView::RefreshPages(bool keepGrids) {
     m_composants->OnSetActive();
 }
 
-std::vector<int> CArticleView::GetPagesShown() const {
-  std::vector<int> pages;
-  for (int i = 0; i < m_sheet->count(); ++i)
-    if (auto* page = dynamic_cast<EPropertyPage*>(m_sheet->widget(i))) pages.push_back(static_cast<int>(page->GetTemplateId()));
-  return pages;
-}
+std::vector<int> CArticleView::GetPagesShown() const { return PagesShown(*m_sheet); }
 
 bool CArticleView::CanModify() {
   if (EWistral::HasRight(kRightArticles)) return true;

@@ -118,8 +118,6 @@ class CArticleView : public CFichiersView {
   bool event(QEvent* event) override;
 
  private:
-  // The text typed in the search box of the document's list window.
-  Chaine SearchText() const;
   QWidget* PageOf(int templateId) const;
   // The code, designation and family edits as the record and the program
   // allow.

@@ -15,7 +15,7 @@
 #include "framework/wistral/EWistral.h"
 #include "management/recordviews/CArtEtatStock.h"
 #include "management/recordviews/CArtStat.h"
-#include "management/recordviews/ListSearchText.h"
+#include "management/recordviews/RecordViewPages.h"
 #include "ui/views/CFichiersDoc.h"
 #include "ui/views/EPropertySheet.h"
 
