@@ -1,0 +1,21 @@
+#pragma once
+// CFamTiersPage: the base of the pages of the customer and supplier family
+// record views: a page of the view's sheet that works on the view's record
+// and shows it again each time it becomes the active page.
+#include <cstdint>
+
+#include "ui/views/GResizablePage.h"
+
+class CFichiersView;
+
+class CFamTiersPage : public GResizablePage {
+ public:
+  CFamTiersPage(unsigned templateId, CFichiersView& view, QWidget* parent = nullptr)
+      : GResizablePage(templateId, parent), m_view(view) {}
+  // Shows the record (the page became active, or the record changed).
+  virtual void OnSetActive() {}
+
+ protected:
+  uint8_t* Record() const;
+  CFichiersView& m_view;
+};
