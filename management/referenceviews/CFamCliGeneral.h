@@ -4,14 +4,14 @@
 // prices including tax.
 #include <memory>
 
-#include "management/referenceviews/CFamTiersPage.h"
+#include "management/referenceviews/CFamPage.h"
 
 class EEdit;
 class RecordCheck;
 class RecordChoice;
 class RecordCombo;
 
-class CFamCliGeneral : public CFamTiersPage {
+class CFamCliGeneral : public CFamPage {
  public:
   enum {
     IDC_RACINE = 25221, IDC_TARIF = 25309, IDC_REMISE = 25507, IDC_REMISE_SUPP = 25789, IDC_NATIONAL = 25310,

@@ -73,7 +73,7 @@ void CFamCliView::AjouterPages() {
 }
 
 CFamCliGeneral::CFamCliGeneral(CFichiersView& view, QWidget* parent)
-    : CFamTiersPage(CFamCliView::IDD_GENERAL, view, parent) {
+    : CFamPage(CFamCliView::IDD_GENERAL, view, parent) {
   setWindowTitle(ToQString("Général"));
   const RecordSource record = [this] { return Record(); };
   auto* grid = new QGridLayout(this);

@@ -13,7 +13,6 @@
 #include "ui/browse/EEditTableCombos.h"
 #include "ui/views/CFichiersView.h"
 
-uint8_t* CFamTiersPage::Record() const { return m_view.GetBuffer(); }
 
 namespace {
 void AddRow(QGridLayout* grid, QWidget* page, int row, const char* label, QWidget* control) {
@@ -25,7 +24,7 @@ void AddRow(QGridLayout* grid, QWidget* page, int row, const char* label, QWidge
 }  // namespace
 
 CFamDEBPage::CFamDEBPage(unsigned templateId, CFichiersView& view, const CFamDEBFields& fields, QWidget* parent)
-    : CFamTiersPage(templateId, view, parent), m_fields(fields) {
+    : CFamPage(templateId, view, parent), m_fields(fields) {
   setWindowTitle(ToQString("D.E.B."));
   auto* grid = new QGridLayout(this);
   m_regime = new EEdit(IDC_REGIME, this);
@@ -71,5 +70,5 @@ intptr_t CFamDEBPage::ForwardModified(intptr_t wParam, intptr_t lParam) {
     const QSignalBlocker blocker(m_spin);
     m_spin->setValue(RecordGet<int32_t>(record, m_fields.numero.offset));
   }
-  return CFamTiersPage::ForwardModified(wParam, lParam);
+  return CFamPage::ForwardModified(wParam, lParam);
 }

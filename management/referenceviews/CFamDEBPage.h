@@ -6,7 +6,7 @@
 // intra-EU declarations take by default. The two families lay these fields
 // out at different places (CFamDEBFields).
 #include "framework/ketrine/DLayout.h"
-#include "management/referenceviews/CFamTiersPage.h"
+#include "management/referenceviews/CFamPage.h"
 
 class EEdit;
 class QSpinBox;
@@ -15,7 +15,7 @@ struct CFamDEBFields {
   DFieldLayout regime, regimeAvoirs, numero, nature, condition, transport;
 };
 
-class CFamDEBPage : public CFamTiersPage {
+class CFamDEBPage : public CFamPage {
  public:
   enum {
     IDC_REGIME = 25813, IDC_AVOIRS = 26374, IDC_NUMERO = 25690, IDC_SPIN = 26782, IDC_NATURE = 25812,

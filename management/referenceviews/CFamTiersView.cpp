@@ -74,10 +74,10 @@ void CFamTiersView::OnInitialUpdate() {
   m_code->setFocus();
 }
 
-void CFamTiersView::AjouterPage(CFamTiersPage* page) { m_sheet->addTab(page, page->windowTitle()); }
+void CFamTiersView::AjouterPage(CFamPage* page) { m_sheet->addTab(page, page->windowTitle()); }
 
 void CFamTiersView::RafraichirPageActive() {
-  if (auto* page = dynamic_cast<CFamTiersPage*>(m_sheet->currentWidget())) page->OnSetActive();
+  if (auto* page = dynamic_cast<CFamPage*>(m_sheet->currentWidget())) page->OnSetActive();
 }
 
 void CFamTiersView::UpdateControls() {

@@ -14,7 +14,7 @@
 #include "ui/views/CFichiersView.h"
 
 class CFamDEBPage;
-class CFamTiersPage;
+class CFamPage;
 class EEdit;
 class EPropertySheet;
 class QAction;
@@ -47,7 +47,7 @@ class CFamTiersView : public CFichiersView {
   // The pages, in their order, once the record exists; the D.E.B. page is
   // one of them.
   virtual void AjouterPages() = 0;
-  void AjouterPage(CFamTiersPage* page);
+  void AjouterPage(CFamPage* page);
   void SetDEBPage(CFamDEBPage* page) { m_deb = page; }
 
  private:

@@ -48,7 +48,7 @@ void CFamilleFournView::AjouterPages() {
 }
 
 CFamFrnComptes::CFamFrnComptes(CFichiersView& view, QWidget* parent)
-    : CFamTiersPage(CFamilleFournView::IDD_COMPTES, view, parent) {
+    : CFamPage(CFamilleFournView::IDD_COMPTES, view, parent) {
   setWindowTitle(ToQString("Compte / Analytique"));
   const RecordSource record = [this] { return Record(); };
   auto* grid = new QGridLayout(this);

@@ -4,7 +4,7 @@
 // (supplier type, account root and how account numbers are made,
 // auto-liquidation) and the page "D.E.B." (intra-EU codes of arrivals).
 // Right 76.
-#include "management/referenceviews/CFamTiersPage.h"
+#include "management/referenceviews/CFamPage.h"
 #include "management/referenceviews/CFamTiersView.h"
 
 class CFamFrnComptes;
@@ -28,7 +28,7 @@ class CFamilleFournView : public CFamTiersView {
 };
 
 // The page "Compte / Analytique".
-class CFamFrnComptes : public CFamTiersPage {
+class CFamFrnComptes : public CFamPage {
  public:
   enum {
     IDC_RACINE = 25221, IDC_NATIONAL = 25310, IDC_UE = 25311, IDC_INTERNATIONAL = 25312, IDC_RACINE_SEULE = 26151,

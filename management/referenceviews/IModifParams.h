@@ -29,6 +29,7 @@ class IModifParams {
     grpHorsStock,            // "Hors stock"
     grpEtat,                 // "&Etat"
     grpEcoMobilier,          // "Eco-participation sur mobilier"
+    grpUniteCodeBarre,       // "Unité Code Barre"
   };
   enum GroupeClients {
     grpTypeClients = 0,      // "T&ype de clients"

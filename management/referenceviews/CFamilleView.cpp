@@ -1,0 +1,215 @@
+#include "management/referenceviews/CFamilleView.h"
+
+#include <QAction>
+#include <QGridLayout>
+#include <QLabel>
+#include <cstring>
+
+#include "business/company/CMemos.h"
+#include "data/EAppServices.h"
+#include "data/GDataTable.h"
+#include "dict/Article.h"
+#include "dict/Famille.h"
+#include "framework/orvasse/EFieldText.h"
+#include "framework/orvasse/controls/EControl.h"
+#include "framework/orvasse/controls/EEdit.h"
+#include "framework/orvasse/controls/ERichEditCtrl.h"
+#include "framework/qt/QtText.h"
+#include "framework/wistral/EWistral.h"
+#include "management/referenceviews/CFamArrondi.h"
+#include "management/referenceviews/CFamFormulaEditor.h"
+#include "management/referenceviews/CFamGeneralites.h"
+#include "management/referenceviews/CFamInfo.h"
+#include "management/referenceviews/CFamTVATPF.h"
+#include "management/referenceviews/CUsageExclusif.h"
+#include "management/referenceviews/IModifParams.h"
+#include "management/referenceviews/RecordPageControls.h"
+#include "ui/views/EPropertySheet.h"
+
+namespace {
+namespace F = dict::Famille;
+constexpr unsigned kNoRight = 5805;
+}  // namespace
+
+CFamilleView::CFamilleView(std::function<bool(bool)> exclusif, QWidget* parent)
+    : CFichiersView(IDD, parent), m_exclusif(std::move(exclusif)) {
+  SetKeyText(F::Code.offset, F::Code.width);
+  auto* grid = new QGridLayout(this);
+  m_code = new EEdit(IDC_CODE, this);
+  m_code->Bind(FieldDesc(F::Code));
+  m_code->setMaxLength(F::Code.width - 1);
+  m_libelle = new EEdit(IDC_LIBELLE, this);
+  m_libelle->Bind(FieldDesc(F::Libelle));
+  m_libelle->setMaxLength(F::Libelle.width - 1);
+  auto* codeLabel = new QLabel(ToQString("&Code :"), this);
+  codeLabel->setBuddy(m_code);
+  auto* libelleLabel = new QLabel(ToQString("&Libellé :"), this);
+  libelleLabel->setBuddy(m_libelle);
+  grid->addWidget(codeLabel, 0, 0);
+  grid->addWidget(m_code, 0, 1);
+  grid->addWidget(libelleLabel, 1, 0);
+  grid->addWidget(m_libelle, 1, 1);
+  m_sheet = new EPropertySheet(this);
+  SetControlId(m_sheet, IDC_ONGLETS);
+  grid->addWidget(m_sheet, 2, 0, 1, 2);
+  grid->setRowStretch(2, 1);
+  grid->setContentsMargins(10, 10, 10, 10);
+  m_nFirstControlId = IDC_CODE;
+}
+
+CFamilleView::~CFamilleView() = default;
+
+Chaine CFamilleView::Code() const {
+  return Chaine(reinterpret_cast<const char*>(const_cast<CFamilleView*>(this)->GetBuffer() + F::Code.offset),
+                F::Code.width, true);
+}
+
+void CFamilleView::OnInitialUpdate() {
+  CFichiersView::OnInitialUpdate();
+  GDataTable* table = GetTable();
+  if (!table) return;
+  m_fiche = std::make_unique<CFamilleFiche>(GetBuffer(), table->GetSizeBuffer());
+  if (GetPosition() == -1) {
+    const bool prefilled = m_fiche->PrepareNouveau(ListSearchText(*this), [](const char* code) {
+      GDataTable families(F::kTableId);
+      return families.GetEqual(0, code, F::Code.width) >= 0;
+    });
+    if (prefilled) SetModified(true);
+    m_fiche->Defauts();
+  }
+  m_generalites = new CFamGeneralites(*this, m_sheet);
+  m_info = new CFamInfo(*this, m_sheet);
+  m_tvatpf = new CFamTVATPF(*this, m_sheet);
+  m_formule = new CFamFormulaEditor(m_sheet);
+  m_arrondi = new CFamArrondi(*this, m_sheet);
+  for (QWidget* page : {static_cast<QWidget*>(m_generalites), static_cast<QWidget*>(m_info),
+                        static_cast<QWidget*>(m_tvatpf), static_cast<QWidget*>(m_formule),
+                        static_cast<QWidget*>(m_arrondi)})
+    m_sheet->addTab(page, page->windowTitle());
+  m_formule->SetRecord(GetBuffer());
+  EControl::SetOrigin(this, GetBuffer());
+  m_sheet->setCurrentIndex(0);
+  connect(m_sheet, &EPropertySheet::currentChanged, this, [this] { RafraichirPageActive(); });
+  UpdateControls();
+  m_code->setFocus();
+}
+
+void CFamilleView::RafraichirPageActive() {
+  QWidget* page = m_sheet->currentWidget();
+  if (page == m_info && !m_memoCharge) {
+    // The memo is read once the page shows it.
+    m_memoCharge = true;
+    ChargerMemo();
+  }
+  if (auto* famPage = dynamic_cast<CFamPage*>(page)) famPage->OnSetActive();
+}
+
+void CFamilleView::ChargerMemo() {
+  m_memo = Chaine();
+  CMemos memos;
+  if (!Code().IsEmpty() && memos.Find(CMemos::memoFamille, Code().GetString()) >= 0) {
+    std::string body;
+    if (memos.GetBlobValue(CMemos::kVarCorps, body)) m_memo = Chaine(body.data(), static_cast<int>(body.size()));
+  }
+  const QSignalBlocker blocker(m_info->GetMemo());
+  m_info->GetMemo()->SetRTF(m_memo);
+}
+
+void CFamilleView::UpdateControls() {
+  CFichiersView::UpdateControls();
+  if (!m_fiche || !m_sheet->count()) return;
+  m_code->setReadOnly(GetPosition() != -1);
+  if (GetPosition() == -1) m_fiche->Defauts();
+  NotifyChildren();
+  if (m_memoCharge) ChargerMemo();
+  m_formule->SetRecord(GetBuffer());
+  RafraichirPageActive();
+  m_fiche->Photographier();
+}
+
+bool CFamilleView::CanModify() {
+  if (EWistral::HasRight(kRightFamilles)) return true;
+  ShowError(kNoRight);
+  return false;
+}
+
+bool CFamilleView::Validate() {
+  m_modifParams.reset();
+  if (!GetBuffer()[F::Code.offset]) {
+    m_code->setFocus();
+    ShowError(kCodeVide);
+    return false;
+  }
+  const Chaine erreur = m_fiche->ErreurFormule();
+  if (!erreur.IsEmpty()) {
+    Chaine text;
+    text.FormatId(kErreurFormule, erreur.GetString());
+    EAppServices::ShowTaskMessage(this, text, EAppServices::kTaskButtonOk, Chaine(), EAppServices::kTaskIconError, 0);
+    return false;
+  }
+  const CFamilleFiche::Changements changements = m_fiche->Comparer();
+  if (changements.groupes.empty()) return true;
+  GDataTable articles(dict::Article::kTableId);
+  char code[F::Code.width] = {};
+  std::memcpy(code, GetBuffer() + F::Code.offset, sizeof code);
+  if (articles.GetEqual(2, code, sizeof code) < 0) return true;
+  m_modifParams = IModifParams::Create(IModifParams::kindArticles, GetBuffer());
+  if (!m_modifParams) return true;
+  for (int groupe : changements.groupes) m_modifParams->Cocher(groupe);
+  if (changements.recalcul) m_modifParams->AvertirRecalcul();
+  // Cancelled: nothing is saved; the dialog is made again at the next try.
+  return m_modifParams->Proposer(this);
+}
+
+bool CFamilleView::EnregistrerMemo() {
+  if (!m_memoCharge) return true;
+  const Chaine rtf = m_info->GetMemo()->toPlainText().isEmpty() ? Chaine() : m_info->GetMemo()->GetRTF();
+  CMemos memos;
+  memos.InitBuffer();
+  memos.SetBlobValue(CMemos::kVarCorps, rtf.GetString(), static_cast<size_t>(rtf.GetLength()));
+  const bool vide = rtf.IsEmpty();
+  const long result = memos.Enregistrer(CMemos::memoFamille, Code().GetString(), vide);
+  // No memo to delete is no failure.
+  return result >= 0 || (vide && memos.Find(CMemos::memoFamille, Code().GetString()) < 0);
+}
+
+void CFamilleView::AfterSave() { m_memoEcrit = EnregistrerMemo(); }
+
+bool CFamilleView::Save() {
+  GDataTable* table = GetTable();
+  if (!IsModified() || GetLastAnswer() != kYes || !table) return CFichiersView::Save();
+  // A new barcode weight unit changes how every article of the family
+  // reads its quantities: nobody else works on the dossier meanwhile.
+  std::unique_ptr<CUsageExclusif> exclusif;
+  if (m_fiche->UniteChangee()) {
+    exclusif = std::make_unique<CUsageExclusif>(m_exclusif);
+    if (!exclusif->IsTenu()) return false;
+  }
+  const bool nouveau = GetPosition() == -1;
+  const std::vector<uint8_t> saisie(GetBuffer(), GetBuffer() + table->GetSizeBuffer());
+  if (!table->StartTransaction()) {
+    ShowError(IDS_UPDATE_FAILED);
+    return false;
+  }
+  m_memoEcrit = false;
+  const bool saved = CFichiersView::Save();
+  if (saved && m_memoEcrit && table->CloseTransaction()) {
+    m_fiche->Photographier();
+    if (m_modifParams) m_modifParams->Appliquer();
+    m_modifParams.reset();
+    return true;
+  }
+  if (table->IsInTransaction()) table->AbortTransaction();
+  m_modifParams.reset();
+  if (!saved) return false;
+  // The family's write is undone with its memo's: the window keeps what
+  // was typed, still to be saved.
+  ShowError(nouveau ? IDS_INSERT_FAILED : IDS_UPDATE_FAILED);
+  if (nouveau) OnUpdate(this, -1);
+  std::memcpy(GetBuffer(), saisie.data(), saisie.size());
+  EControl::SetOrigin(this, GetBuffer());
+  SetModified(true);
+  return false;
+}
+
+void CFamilleView::OnUpdateDelete(QAction* action) const { action->setEnabled(false); }
