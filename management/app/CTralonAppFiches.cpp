@@ -3,6 +3,7 @@
 #include <QTimer>
 
 #include "data/GDataTable.h"
+#include "data/reorg/TralonLoader.h"
 #include "dict/AbtDesc.h"
 #include "dict/Affaire.h"
 #include "dict/Article.h"
@@ -11,6 +12,14 @@
 #include "dict/CouponSupp.h"
 #include "dict/Depot.h"
 #include "dict/Devises.h"
+#include "dict/BaremeEcoMobilier.h"
+#include "dict/DEEE.h"
+#include "dict/Depart.h"
+#include "dict/EcoMobilier.h"
+#include "dict/FamCli.h"
+#include "dict/Famille.h"
+#include "dict/FamilleFourn.h"
+#include "dict/Villes.h"
 #include "framework/ketrine/DDicoBase.h"
 #include "framework/ketrine/DDicoHandler.h"
 #include "framework/ketrine/DRubricTable.h"
@@ -26,6 +35,13 @@
 #include "management/recordviews/CCouponSuppView.h"
 #include "management/recordviews/CDepotView.h"
 #include "management/recordviews/CDevisesView.h"
+#include "management/recordviews/CCPView.h"
+#include "management/recordviews/CDEEEView.h"
+#include "management/recordviews/CDepartView.h"
+#include "management/recordviews/CEcoMobilierView.h"
+#include "management/referenceviews/CFamCliView.h"
+#include "management/referenceviews/CFamilleFournView.h"
+#include "management/referenceviews/CFamilleView.h"
 #include "ui/browse/CBrowseViewTralon.h"
 #include "ui/views/CFichiersDoc.h"
 #include "ui/views/CFichiersDocTemplate.h"
@@ -78,6 +94,16 @@ CFichiersDocTemplate* CTralonApp::GetFichiersTemplate() {
     CBrowseViewTralon::RegisterRecordView(dict::CouponSupp::kTableId, [] { return new CCouponSuppView; });
     CBrowseViewTralon::RegisterRecordView(dict::AbtDesc::kTableId, [] { return new CAbtDescView; });
     CBrowseViewTralon::RegisterRecordView(dict::Affaire::kTableId, [] { return new CAffaireView; });
+    CBrowseViewTralon::RegisterRecordView(dict::Famille::kTableId, [this] {
+      return new CFamilleView([this](bool on) { return GetDicoLoader() && GetDicoLoader()->SetDBExclusive(on, false); });
+    });
+    CBrowseViewTralon::RegisterRecordView(dict::FamCli::kTableId, [] { return new CFamCliView; });
+    CBrowseViewTralon::RegisterRecordView(dict::FamilleFourn::kTableId, [] { return new CFamilleFournView; });
+    CBrowseViewTralon::RegisterRecordView(dict::Villes::kTableId, [] { return new CCPView; });
+    CBrowseViewTralon::RegisterRecordView(dict::Depart::kTableId, [] { return new CDepartView; });
+    CBrowseViewTralon::RegisterRecordView(dict::DEEE::kTableId, [] { return new CDEEEView; });
+    CBrowseViewTralon::RegisterRecordView(dict::EcoMobilier::kTableId, [] { return new CEcoMobilierView; });
+    CBrowseViewTralon::RegisterRecordView(dict::BaremeEcoMobilier::kTableId, [] { return new CBaremeEcoMobilierView; });
     // The commands a list hands on run once the list's own is over.
     CBrowseViewTralon::SetApplicationCommand([this](int id) {
       QTimer::singleShot(0, m_mainFrame.get(), [this, id] {

@@ -22,6 +22,7 @@
 #include "management/referenceviews/CFamInfo.h"
 #include "management/referenceviews/CFamTVATPF.h"
 #include "management/referenceviews/CUsageExclusif.h"
+#include "management/referenceviews/EnregistrementAnnexes.h"
 #include "management/referenceviews/IModifParams.h"
 #include "management/referenceviews/RecordPageControls.h"
 #include "ui/views/EPropertySheet.h"
@@ -185,31 +186,15 @@ bool CFamilleView::Save() {
     exclusif = std::make_unique<CUsageExclusif>(m_exclusif);
     if (!exclusif->IsTenu()) return false;
   }
-  const bool nouveau = GetPosition() == -1;
-  const std::vector<uint8_t> saisie(GetBuffer(), GetBuffer() + table->GetSizeBuffer());
-  if (!table->StartTransaction()) {
-    ShowError(IDS_UPDATE_FAILED);
-    return false;
-  }
   m_memoEcrit = false;
-  const bool saved = CFichiersView::Save();
-  if (saved && m_memoEcrit && table->CloseTransaction()) {
+  const bool saved =
+      EnregistrerAvecAnnexes(*this, [this] { return CFichiersView::Save(); }, [this] { return m_memoEcrit; });
+  if (saved) {
     m_fiche->Photographier();
     if (m_modifParams) m_modifParams->Appliquer();
-    m_modifParams.reset();
-    return true;
   }
-  if (table->IsInTransaction()) table->AbortTransaction();
   m_modifParams.reset();
-  if (!saved) return false;
-  // The family's write is undone with its memo's: the window keeps what
-  // was typed, still to be saved.
-  ShowError(nouveau ? IDS_INSERT_FAILED : IDS_UPDATE_FAILED);
-  if (nouveau) OnUpdate(this, -1);
-  std::memcpy(GetBuffer(), saisie.data(), saisie.size());
-  EControl::SetOrigin(this, GetBuffer());
-  SetModified(true);
-  return false;
+  return saved;
 }
 
 void CFamilleView::OnUpdateDelete(QAction* action) const { action->setEnabled(false); }

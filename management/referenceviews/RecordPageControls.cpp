@@ -14,6 +14,17 @@
 #include "ui/views/CFichiersView.h"
 #include "ui/views/EPropertyPage.h"
 
+namespace {
+// The control `id` of `owner` changed: a record view hears it at once, a
+// page passes it on to its record view.
+void Tell(QWidget* owner, int id) {
+  if (auto* view = dynamic_cast<CFichiersView*>(owner))
+    view->OnControlModified(id, 0);
+  else
+    ForwardToRecordView(owner, CFichiersView::WM_CONTROL_MODIFIED, id, 0);
+}
+}  // namespace
+
 void SetControlId(QWidget* widget, int id) { widget->setObjectName(QStringLiteral("ctl%1").arg(id)); }
 
 RecordChoice::RecordChoice(QWidget* page, RecordSource record, int offset)
@@ -29,7 +40,7 @@ QRadioButton* RecordChoice::Add(int id, const char* text, uint8_t value) {
     if (!record) return;
     record[m_offset] = value;
     if (m_after) m_after();
-    ForwardToRecordView(m_page, CFichiersView::WM_CONTROL_MODIFIED, id, 0);
+    Tell(m_page, id);
   });
   return button;
 }
@@ -56,7 +67,7 @@ RecordCheck::RecordCheck(QWidget* page, RecordSource record, int offset, int id,
     if (!record) return;
     record[m_offset] = on ? 1 : 0;
     if (m_after) m_after();
-    ForwardToRecordView(m_page, CFichiersView::WM_CONTROL_MODIFIED, id, 0);
+    Tell(m_page, id);
   });
 }
 
@@ -90,7 +101,7 @@ RecordCombo::RecordCombo(QWidget* page, RecordSource record, int offset, int wid
     else
       record[m_offset] = static_cast<uint8_t>(value);
     if (m_after) m_after();
-    ForwardToRecordView(m_page, CFichiersView::WM_CONTROL_MODIFIED, id, 0);
+    Tell(m_page, id);
   });
 }
 
@@ -105,3 +116,7 @@ void RecordCombo::Show() { m_combo->setCurrentIndex(m_combo->findData(Value()));
 CSociete* SocieteCourante() {
   return dynamic_cast<CSociete*>(EAppServices::Get() ? EAppServices::Get()->GetSociete() : nullptr);
 }
+
+void ListeChoixCombo::Vider() { m_combo->clear(); }
+void ListeChoixCombo::Ajouter(const Chaine& texte, int donnee) { m_combo->addItem(ToQString(texte), donnee); }
+void ListeChoixCombo::Selectionner(int index) { m_combo->setCurrentIndex(index); }

@@ -1,16 +1,18 @@
 #pragma once
-// What the family record views' pages share: radio buttons and check boxes
-// that stand for one byte of the record the page's record view holds (the
-// pages read and write that record directly), and the text typed in the
-// search box of a record view's list, which a new record may take as its
-// name. A change goes into the record, then to the record view as message
-// 2125 with the control's number. User-interface thread.
+// What the record views and their pages share: radio buttons, check boxes
+// and combos that stand for a number in the record the record view holds
+// (the pages read and write that record directly), and the text typed in
+// the search box of a record view's list, which a new record may take as
+// its name. A change goes into the record, then to the record view as
+// message 2125 with the control's number; the owner given is the record
+// view itself or one of its pages. User-interface thread.
 #include <QObject>
 #include <cstdint>
 #include <functional>
 #include <vector>
 
 #include "base/Chaine.h"
+#include "business/catalogue/ListeChoix.h"
 
 class CFichiersView;
 class QAbstractButton;
@@ -80,6 +82,19 @@ class RecordCombo : public QObject {
   int m_width;
   QComboBox* m_combo;
   std::function<void()> m_after;
+};
+
+// A combo filled by a table class through ListeChoix: each item's value as
+// its data.
+class ListeChoixCombo : public ListeChoix {
+ public:
+  explicit ListeChoixCombo(QComboBox* combo) : m_combo(combo) {}
+  void Vider() override;
+  void Ajouter(const Chaine& texte, int donnee) override;
+  void Selectionner(int index) override;
+
+ private:
+  QComboBox* m_combo;
 };
 
 // The company's settings record as the application holds it (null: none).
