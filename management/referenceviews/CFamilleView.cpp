@@ -18,6 +18,7 @@
 #include "framework/wistral/EWistral.h"
 #include "management/referenceviews/CFamArrondi.h"
 #include "management/referenceviews/CFamFormulaEditor.h"
+#include "management/referenceviews/CFamFraisApproche.h"
 #include "management/referenceviews/CFamGeneralites.h"
 #include "management/referenceviews/CFamInfo.h"
 #include "management/referenceviews/CFamTVATPF.h"
@@ -81,10 +82,12 @@ void CFamilleView::OnInitialUpdate() {
   m_generalites = new CFamGeneralites(*this, m_sheet);
   m_info = new CFamInfo(*this, m_sheet);
   m_tvatpf = new CFamTVATPF(*this, m_sheet);
+  m_fraisApproche = new CFamFraisApproche(*this, m_sheet);
   m_formule = new CFamFormulaEditor(m_sheet);
   m_arrondi = new CFamArrondi(*this, m_sheet);
   for (QWidget* page : {static_cast<QWidget*>(m_generalites), static_cast<QWidget*>(m_info),
-                        static_cast<QWidget*>(m_tvatpf), static_cast<QWidget*>(m_formule),
+                        static_cast<QWidget*>(m_tvatpf), static_cast<QWidget*>(m_fraisApproche),
+                        static_cast<QWidget*>(m_formule),
                         static_cast<QWidget*>(m_arrondi)})
     m_sheet->addTab(page, page->windowTitle());
   m_formule->SetRecord(GetBuffer());
@@ -121,11 +124,14 @@ void CFamilleView::UpdateControls() {
   if (!m_fiche || !m_sheet->count()) return;
   m_code->setReadOnly(GetPosition() != -1);
   if (GetPosition() == -1) m_fiche->Defauts();
+  // Reloading the family is no change of it.
+  m_fraisApproche->SetListening(false);
   NotifyChildren();
   if (m_memoCharge) ChargerMemo();
   m_formule->SetRecord(GetBuffer());
   RafraichirPageActive();
   m_fiche->Photographier();
+  m_fraisApproche->SetListening(true);
 }
 
 bool CFamilleView::CanModify() {

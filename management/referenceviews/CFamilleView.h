@@ -1,7 +1,8 @@
 #pragma once
 // CFamilleView: the record window of one article family: code (typed once)
 // and label above a sheet of pages: "Généralités", "Infos." (the memo),
-// "TVA / TPF", the coefficient formula and "Coefficients / Arrondis".
+// "TVA / TPF", "Frais d'approche", the coefficient formula and
+// "Coefficients / Arrondis".
 // A new family opened from the list takes its search text as code and
 // label, unless a family has that code, and the company's price defaults.
 // A save whose changes since the family was loaded concern its articles
@@ -19,6 +20,7 @@
 
 class CFamArrondi;
 class CFamFormulaEditor;
+class CFamFraisApproche;
 class CFamGeneralites;
 class CFamInfo;
 class CFamTVATPF;
@@ -58,6 +60,7 @@ class CFamilleView : public CFichiersView {
   CFamInfo* GetInfo() const { return m_info; }
   CFamTVATPF* GetTVATPF() const { return m_tvatpf; }
   CFamArrondi* GetArrondi() const { return m_arrondi; }
+  CFamFraisApproche* GetFraisApproche() const { return m_fraisApproche; }
 
  private:
   Chaine Code() const;
@@ -77,6 +80,7 @@ class CFamilleView : public CFichiersView {
   CFamGeneralites* m_generalites = nullptr;
   CFamInfo* m_info = nullptr;
   CFamTVATPF* m_tvatpf = nullptr;
+  CFamFraisApproche* m_fraisApproche = nullptr;
   CFamFormulaEditor* m_formule = nullptr;
   CFamArrondi* m_arrondi = nullptr;
 };

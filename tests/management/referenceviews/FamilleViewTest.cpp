@@ -17,6 +17,10 @@
 #include "framework/orvasse/controls/EEdit.h"
 #include "framework/orvasse/controls/ERichEditCtrl.h"
 #include "management/referenceviews/CFamArrondi.h"
+#include "management/referenceviews/CFamFraisApproche.h"
+#include "management/referenceviews/CFraisApproche.h"
+#include "management/referenceviews/CFraisApprocheGrille.h"
+#include "management/referenceviews/EComboOperateur.h"
 #include "management/referenceviews/CFamGeneralites.h"
 #include "management/referenceviews/CFamInfo.h"
 #include "management/referenceviews/CFamTVATPF.h"
@@ -282,6 +286,26 @@ TEST_F(FamilleView, TheTTCFromCoefficientFlagRoundsEveryTariffOnTTCAndClearingIt
   page->GetTTCCoeff()->click();
   EXPECT_TRUE(recorder.Messages().empty());
   view->SetModified(false);
+}
+
+TEST_F(FamilleView, AnOperatorChosenModifiesTheFamilyButAReloadDoesNot) {
+  const long position = Famille("FRAIS", true);
+  auto* view = OpenFamille(position);
+  ASSERT_NE(view, nullptr);
+  view->GetSheet()->setCurrentWidget(view->GetFraisApproche());
+  EXPECT_FALSE(view->IsModified());
+  view->UpdateControls();
+  EXPECT_FALSE(view->IsModified());
+  EComboOperateur* combo = view->GetFraisApproche()->GetGrille()->Operateur(1);
+  const int index = combo->currentIndex() == CFraisApproche::opMultiplication ? CFraisApproche::opDivision
+                                                                                : CFraisApproche::opMultiplication;
+  combo->setCurrentIndex(index);
+  emit combo->activated(index);
+  EXPECT_TRUE(view->IsModified());
+  EXPECT_EQ(view->GetBuffer()[F::Operateur1.offset], index);
+  ASSERT_TRUE(view->Save());
+  ASSERT_EQ(m_journal.dialogs.size(), 1u);
+  EXPECT_EQ(m_journal.dialogs[0].coches, std::vector<int>{IModifParams::grpFraisApproche});
 }
 
 // The methods offered by the page, by their text, as they round a price
