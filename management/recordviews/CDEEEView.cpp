@@ -13,6 +13,7 @@
 #include "framework/orvasse/controls/EControl.h"
 #include "framework/orvasse/controls/EEdit.h"
 #include "framework/orvasse/controls/ERichEditCtrl.h"
+#include "framework/orvasse/controls/EWindowMessage.h"
 #include "framework/qt/QtText.h"
 #include "management/referenceviews/EnregistrementAnnexes.h"
 #include "management/referenceviews/RecordPageControls.h"
@@ -29,6 +30,7 @@ CDEEEView::CDEEEView(QWidget* parent)
   auto* groupe = new QGroupBox(ToQString("Description longue"), this);
   auto* layout = new QVBoxLayout(groupe);
   m_description = new ERichEditCtrl(groupe);
+  SetOwnerWindow(m_description, this);
   SetControlId(m_description, IDC_DESCRIPTION);
   layout->addWidget(m_description);
   Grid()->addWidget(groupe, NextRow(), 0, 1, 2);

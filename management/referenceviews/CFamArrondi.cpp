@@ -13,6 +13,7 @@
 #include "dict/Famille.h"
 #include "framework/orvasse/EFieldText.h"
 #include "framework/orvasse/controls/EEdit.h"
+#include "framework/orvasse/controls/EWindowMessage.h"
 #include "framework/qt/QtText.h"
 #include "management/referenceviews/RecordPageControls.h"
 #include "ui/views/CFichiersView.h"
@@ -55,6 +56,7 @@ CFamArrondi::CFamArrondi(CFichiersView& view, QWidget* parent) : CFamPage(IDD, v
     m_titres[k] = new QLabel(ToQString(NomTarif(k)), tableau);
     grid->addWidget(m_titres[k], k + 1, 0);
     m_coeffs[k] = new EEdit(IDC_COEFF_0 + k, tableau);
+    SetOwnerWindow(m_coeffs[k], this);
     EFieldDesc coeff = FieldDesc(F::Coeff0);
     coeff.offset = F::Coeff0.At(k);
     m_coeffs[k]->Bind(coeff);

@@ -12,6 +12,7 @@
 #include "dict/Fourn.h"
 #include "framework/orvasse/EFieldText.h"
 #include "framework/orvasse/controls/EEdit.h"
+#include "framework/orvasse/controls/EWindowMessage.h"
 #include "framework/qt/QtText.h"
 #include "management/referenceviews/RecordPageControls.h"
 #include "ui/controls/GEditCombo.h"
@@ -22,7 +23,11 @@ namespace F = dict::Famille;
 QGroupBox* Groupe(QWidget* page, const char* title, std::initializer_list<QWidget*> controls) {
   auto* box = new QGroupBox(ToQString(title), page);
   auto* layout = new QVBoxLayout(box);
-  for (QWidget* control : controls) layout->addWidget(control);
+  for (QWidget* control : controls) {
+    layout->addWidget(control);
+    // The page hears of the changes, not the group.
+    SetOwnerWindow(control, page);
+  }
   return box;
 }
 }  // namespace

@@ -28,8 +28,8 @@ struct Reglage {
 
 using G = IModifParams;
 // The settings the articles take over, and the group of the update dialog
-// each one belongs to. The label, the accounts and analytic allocation,
-// the stock valuation and the label printing are not carried over.
+// each one belongs to. The label, the analytic allocation, the stock
+// valuation and the label printing are not carried over.
 const Reglage kReglages[] = {
     {F::CodeTVA0, kNbTarifs, genreOctets, G::grpTVA, recalculJamais},
     {F::TVAAchat, 1, genreOctets, G::grpTVA, recalculJamais},
@@ -48,6 +48,9 @@ const Reglage kReglages[] = {
     {F::Statut, 1, genreOctets, G::grpEtat, recalculJamais},
     {F::IdEcoMobilier, 1, genreOctets, G::grpEcoMobilier, recalculJamais},
     {F::bQteEnGrammes, 1, genreOctets, G::grpUniteCodeBarre, recalculJamais},
+    // The EU and international accounts, then those of each VAT code.
+    {F::ParamC1, 4, genreTexte, G::grpComptes, recalculJamais},
+    {F::ParamA1, 20, genreTexte, G::grpComptes, recalculJamais},
 };
 
 bool Differe(const Reglage& reglage, int i, const uint8_t* a, const uint8_t* b) {

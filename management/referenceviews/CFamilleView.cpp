@@ -17,6 +17,7 @@
 #include "framework/qt/QtText.h"
 #include "framework/wistral/EWistral.h"
 #include "management/referenceviews/CFamArrondi.h"
+#include "management/referenceviews/CFamComptes.h"
 #include "management/referenceviews/CFamFormulaEditor.h"
 #include "management/referenceviews/CFamFraisApproche.h"
 #include "management/referenceviews/CFamGeneralites.h"
@@ -85,10 +86,11 @@ void CFamilleView::OnInitialUpdate() {
   m_fraisApproche = new CFamFraisApproche(*this, m_sheet);
   m_formule = new CFamFormulaEditor(m_sheet);
   m_arrondi = new CFamArrondi(*this, m_sheet);
+  m_comptes = new CFamComptes(*this, m_sheet);
   for (QWidget* page : {static_cast<QWidget*>(m_generalites), static_cast<QWidget*>(m_info),
                         static_cast<QWidget*>(m_tvatpf), static_cast<QWidget*>(m_fraisApproche),
                         static_cast<QWidget*>(m_formule),
-                        static_cast<QWidget*>(m_arrondi)})
+                        static_cast<QWidget*>(m_arrondi), static_cast<QWidget*>(m_comptes)})
     m_sheet->addTab(page, page->windowTitle());
   m_formule->SetRecord(GetBuffer());
   EControl::SetOrigin(this, GetBuffer());

@@ -1,8 +1,8 @@
 #pragma once
 // CFamilleView: the record window of one article family: code (typed once)
 // and label above a sheet of pages: "Généralités", "Infos." (the memo),
-// "TVA / TPF", "Frais d'approche", the coefficient formula and
-// "Coefficients / Arrondis".
+// "TVA / TPF", "Frais d'approche", the coefficient formula,
+// "Coefficients / Arrondis" and the accounts.
 // A new family opened from the list takes its search text as code and
 // label, unless a family has that code, and the company's price defaults.
 // A save whose changes since the family was loaded concern its articles
@@ -19,6 +19,7 @@
 #include "ui/views/CFichiersView.h"
 
 class CFamArrondi;
+class CFamComptes;
 class CFamFormulaEditor;
 class CFamFraisApproche;
 class CFamGeneralites;
@@ -61,6 +62,7 @@ class CFamilleView : public CFichiersView {
   CFamTVATPF* GetTVATPF() const { return m_tvatpf; }
   CFamArrondi* GetArrondi() const { return m_arrondi; }
   CFamFraisApproche* GetFraisApproche() const { return m_fraisApproche; }
+  CFamComptes* GetComptes() const { return m_comptes; }
 
  private:
   Chaine Code() const;
@@ -83,4 +85,5 @@ class CFamilleView : public CFichiersView {
   CFamFraisApproche* m_fraisApproche = nullptr;
   CFamFormulaEditor* m_formule = nullptr;
   CFamArrondi* m_arrondi = nullptr;
+  CFamComptes* m_comptes = nullptr;
 };

@@ -30,6 +30,7 @@ class IModifParams {
     grpEtat,                 // "&Etat"
     grpEcoMobilier,          // "Eco-participation sur mobilier"
     grpUniteCodeBarre,       // "Unité Code Barre"
+    grpComptes,              // "&N° de compte"
   };
   enum GroupeClients {
     grpTypeClients = 0,      // "T&ype de clients"

@@ -3,10 +3,12 @@
 // that changed, the formula check, the memo written with the family, and
 // the exclusive use held while the barcode weight unit changes.
 #include <QCheckBox>
+#include <QFocusEvent>
 #include <QComboBox>
 #include <QLabel>
 #include <QRadioButton>
 #include <cstring>
+#include <functional>
 
 #include "business/catalogue/RecordBytes.h"
 #include "business/company/CMemos.h"
@@ -17,6 +19,8 @@
 #include "framework/orvasse/controls/EEdit.h"
 #include "framework/orvasse/controls/ERichEditCtrl.h"
 #include "management/referenceviews/CFamArrondi.h"
+#include "management/referenceviews/CFamComptes.h"
+#include "ui/browse/EEditTableCombos.h"
 #include "management/referenceviews/CFamFraisApproche.h"
 #include "management/referenceviews/CFraisApproche.h"
 #include "management/referenceviews/CFraisApprocheGrille.h"
@@ -306,6 +310,80 @@ TEST_F(FamilleView, AnOperatorChosenModifiesTheFamilyButAReloadDoesNot) {
   ASSERT_TRUE(view->Save());
   ASSERT_EQ(m_journal.dialogs.size(), 1u);
   EXPECT_EQ(m_journal.dialogs[0].coches, std::vector<int>{IModifParams::grpFraisApproche});
+}
+
+TEST_F(FamilleView, TheAccountsPageShowsTheSaleOrThePurchaseAccountsWithoutChangingThem) {
+  const long position = Insert(F::kTableId, [](uint8_t* r) {
+    RecordPutText(r, F::Code.offset, F::Code.width, "CPT");
+    RecordPutText(r, F::ParamB2.offset, F::ParamB2.width, "707100");
+    RecordPutText(r, F::ParamA2.offset, F::ParamA2.width, "607100");
+    RecordPutText(r, F::ParamC2.offset, F::ParamC2.width, "707200");
+  });
+  Insert(dict::Article::kTableId, [](uint8_t* r) {
+    RecordPutText(r, dict::Article::CodeArt.offset, dict::Article::CodeArt.width, "A1");
+    RecordPutText(r, dict::Article::CodeFam.offset, dict::Article::CodeFam.width, "CPT");
+  });
+  auto* view = OpenFamille(position);
+  ASSERT_NE(view, nullptr);
+  CFamComptes* page = view->GetComptes();
+  view->GetSheet()->setCurrentWidget(page);
+  EXPECT_EQ(page->GetNational(1)->text(), "707100");
+  EXPECT_EQ(page->GetUE()->text(), "707200");
+  page->GetAchat()->click();
+  EXPECT_EQ(page->GetNational(1)->text(), "607100");
+  EXPECT_EQ(page->GetNational(1)->GetAccountKind(), 600);
+  EXPECT_FALSE(view->IsModified());
+  page->GetVente()->click();
+  EXPECT_EQ(page->GetNational(1)->text(), "707100");
+  // An account typed is kept as typed when the field is left.
+  page->GetNational(3)->setText("707300");
+  emit page->GetNational(3)->textEdited("707300");
+  QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+  QCoreApplication::sendEvent(page->GetNational(3), &out);
+  EXPECT_STREQ(reinterpret_cast<const char*>(view->GetBuffer() + F::ParamB4.offset), "707300");
+  ASSERT_TRUE(view->IsModified());
+  ASSERT_TRUE(view->Save());
+  ASSERT_EQ(m_journal.dialogs.size(), 1u);
+  EXPECT_EQ(m_journal.dialogs[0].coches, std::vector<int>{IModifParams::grpComptes});
+}
+
+// Each general setting changed switches on its own group.
+TEST_F(FamilleView, AGeneralSettingSwitchesOnItsGroup) {
+  const struct {
+    std::function<void(CFamGeneralites*)> change;
+    int groupe;
+  } cases[] = {
+      {[](CFamGeneralites* page) {
+         auto* edit = page->findChild<EEdit*>(QStringLiteral("ctl%1").arg(CFamGeneralites::IDC_COLISAGE));
+         Type(edit, "12");
+       },
+       IModifParams::grpColisage},
+      {[](CFamGeneralites* page) {
+         page->findChild<QCheckBox*>(QStringLiteral("ctl%1").arg(CFamGeneralites::IDC_HORS_STOCK))->click();
+       },
+       IModifParams::grpHorsStock},
+      {[](CFamGeneralites* page) {
+         auto* combo = page->findChild<QComboBox*>(QStringLiteral("ctl%1").arg(CFamGeneralites::IDC_ETAT));
+         const int index = combo->findData(2);
+         combo->setCurrentIndex(index);
+         emit combo->activated(index);
+       },
+       IModifParams::grpEtat},
+  };
+  const long position = Famille("GEN", true);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.groupe);
+    m_journal.dialogs.clear();
+    auto* view = OpenFamille(position);
+    ASSERT_NE(view, nullptr);
+    view->GetSheet()->setCurrentWidget(view->GetGeneralites());
+    c.change(view->GetGeneralites());
+    ASSERT_TRUE(view->IsModified());
+    ASSERT_TRUE(view->Save());
+    ASSERT_EQ(m_journal.dialogs.size(), 1u);
+    EXPECT_EQ(m_journal.dialogs[0].coches, std::vector<int>{c.groupe});
+    m_template.CloseAllDocuments(true);
+  }
 }
 
 // The methods offered by the page, by their text, as they round a price
