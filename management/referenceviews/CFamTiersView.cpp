@@ -3,8 +3,6 @@
 #include <QAction>
 #include <algorithm>
 #include <cstring>
-#include <QGridLayout>
-#include <QLabel>
 
 #include "data/GDataTable.h"
 #include "framework/orvasse/EFieldText.h"
@@ -26,26 +24,10 @@ CFamTiersView::CFamTiersView(unsigned templateId, CFamTiersLayout layout, int ri
       m_memberTable(memberTable), m_memberKey(memberKey) {
   const CFamTiersLayout& l = m_fiche.Layout();
   SetKeyText(l.code.offset, l.code.width);
-  auto* grid = new QGridLayout(this);
-  m_code = new EEdit(IDC_CODE, this);
-  m_code->Bind(FieldDesc(l.code));
-  m_code->setMaxLength(l.code.width - 1);
-  m_libelle = new EEdit(IDC_LIBELLE, this);
-  m_libelle->Bind(FieldDesc(l.libelle));
-  m_libelle->setMaxLength(l.libelle.width - 1);
-  auto* codeLabel = new QLabel(ToQString("&Code :"), this);
-  codeLabel->setBuddy(m_code);
-  auto* libelleLabel = new QLabel(ToQString("&Libellé :"), this);
-  libelleLabel->setBuddy(m_libelle);
-  grid->addWidget(codeLabel, 0, 0);
-  grid->addWidget(m_code, 0, 1);
-  grid->addWidget(libelleLabel, 1, 0);
-  grid->addWidget(m_libelle, 1, 1);
-  m_sheet = new EPropertySheet(this);
-  SetControlId(m_sheet, IDC_ONGLETS);
-  grid->addWidget(m_sheet, 2, 0, 1, 2);
-  grid->setRowStretch(2, 1);
-  grid->setContentsMargins(10, 10, 10, 10);
+  const EnteteFamille entete = CreerEnteteFamille(this, IDC_CODE, l.code, IDC_LIBELLE, l.libelle, IDC_ONGLETS);
+  m_code = entete.code;
+  m_libelle = entete.libelle;
+  m_sheet = entete.onglets;
   m_nFirstControlId = IDC_CODE;
 }
 

@@ -1,8 +1,6 @@
 #include "management/referenceviews/CFamilleView.h"
 
 #include <QAction>
-#include <QGridLayout>
-#include <QLabel>
 #include <cstring>
 
 #include "business/company/CMemos.h"
@@ -37,26 +35,10 @@ constexpr unsigned kNoRight = 5805;
 CFamilleView::CFamilleView(std::function<bool(bool)> exclusif, QWidget* parent)
     : CFichiersView(IDD, parent), m_exclusif(std::move(exclusif)) {
   SetKeyText(F::Code.offset, F::Code.width);
-  auto* grid = new QGridLayout(this);
-  m_code = new EEdit(IDC_CODE, this);
-  m_code->Bind(FieldDesc(F::Code));
-  m_code->setMaxLength(F::Code.width - 1);
-  m_libelle = new EEdit(IDC_LIBELLE, this);
-  m_libelle->Bind(FieldDesc(F::Libelle));
-  m_libelle->setMaxLength(F::Libelle.width - 1);
-  auto* codeLabel = new QLabel(ToQString("&Code :"), this);
-  codeLabel->setBuddy(m_code);
-  auto* libelleLabel = new QLabel(ToQString("&Libellé :"), this);
-  libelleLabel->setBuddy(m_libelle);
-  grid->addWidget(codeLabel, 0, 0);
-  grid->addWidget(m_code, 0, 1);
-  grid->addWidget(libelleLabel, 1, 0);
-  grid->addWidget(m_libelle, 1, 1);
-  m_sheet = new EPropertySheet(this);
-  SetControlId(m_sheet, IDC_ONGLETS);
-  grid->addWidget(m_sheet, 2, 0, 1, 2);
-  grid->setRowStretch(2, 1);
-  grid->setContentsMargins(10, 10, 10, 10);
+  const EnteteFamille entete = CreerEnteteFamille(this, IDC_CODE, F::Code, IDC_LIBELLE, F::Libelle, IDC_ONGLETS);
+  m_code = entete.code;
+  m_libelle = entete.libelle;
+  m_sheet = entete.onglets;
   m_nFirstControlId = IDC_CODE;
 }
 

@@ -1,6 +1,8 @@
 #include "management/referenceviews/RecordPageControls.h"
 
 #include <QCheckBox>
+#include <QGridLayout>
+#include <QLabel>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -8,10 +10,13 @@
 #include "business/catalogue/RecordBytes.h"
 #include "business/company/CSociete.h"
 #include "data/EAppServices.h"
+#include "framework/orvasse/EFieldText.h"
+#include "framework/orvasse/controls/EEdit.h"
 #include "framework/qt/QtText.h"
 #include "ui/grid/CGridCtrl.h"
 #include "ui/views/CFichiersDoc.h"
 #include "ui/views/CFichiersView.h"
+#include "ui/views/EPropertySheet.h"
 #include "ui/views/EPropertyPage.h"
 
 namespace {
@@ -120,3 +125,26 @@ CSociete* SocieteCourante() {
 void ListeChoixCombo::Vider() { m_combo->clear(); }
 void ListeChoixCombo::Ajouter(const Chaine& texte, int donnee) { m_combo->addItem(ToQString(texte), donnee); }
 void ListeChoixCombo::Selectionner(int index) { m_combo->setCurrentIndex(index); }
+
+EnteteFamille CreerEnteteFamille(CFichiersView* view, int codeId, const DFieldLayout& code, int libelleId,
+                                 const DFieldLayout& libelle, int ongletsId) {
+  auto* grid = new QGridLayout(view);
+  EnteteFamille entete{new EEdit(codeId, view), new EEdit(libelleId, view), new EPropertySheet(view)};
+  entete.code->Bind(FieldDesc(code));
+  entete.code->setMaxLength(code.width - 1);
+  entete.libelle->Bind(FieldDesc(libelle));
+  entete.libelle->setMaxLength(libelle.width - 1);
+  auto* codeLabel = new QLabel(ToQString("&Code :"), view);
+  codeLabel->setBuddy(entete.code);
+  auto* libelleLabel = new QLabel(ToQString("&Libellé :"), view);
+  libelleLabel->setBuddy(entete.libelle);
+  grid->addWidget(codeLabel, 0, 0);
+  grid->addWidget(entete.code, 0, 1);
+  grid->addWidget(libelleLabel, 1, 0);
+  grid->addWidget(entete.libelle, 1, 1);
+  SetControlId(entete.onglets, ongletsId);
+  grid->addWidget(entete.onglets, 2, 0, 1, 2);
+  grid->setRowStretch(2, 1);
+  grid->setContentsMargins(10, 10, 10, 10);
+  return entete;
+}

@@ -13,8 +13,11 @@
 
 #include "base/Chaine.h"
 #include "business/catalogue/ListeChoix.h"
+#include "framework/ketrine/DLayout.h"
 
 class CFichiersView;
+class EEdit;
+class EPropertySheet;
 class QAbstractButton;
 class QCheckBox;
 class QComboBox;
@@ -103,6 +106,16 @@ CSociete* SocieteCourante();
 
 // Gives `widget` the number `id` (object name "ctl<id>").
 void SetControlId(QWidget* widget, int id);
+
+// The header of a family record view: its code and label edits above the
+// sheet of its pages, which fills the rest of the view.
+struct EnteteFamille {
+  EEdit* code;
+  EEdit* libelle;
+  EPropertySheet* onglets;
+};
+EnteteFamille CreerEnteteFamille(CFichiersView* view, int codeId, const DFieldLayout& code, int libelleId,
+                                 const DFieldLayout& libelle, int ongletsId);
 
 // The text typed in the search box of the list window of `view`'s
 // document; empty when there is none.

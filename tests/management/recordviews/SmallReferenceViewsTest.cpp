@@ -36,9 +36,7 @@
 #include "management/recordviews/CDEEEView.h"
 #include "management/recordviews/CDepartView.h"
 #include "management/recordviews/CEcoMobilierView.h"
-#include "tests/business/catalogue/CatalogueDossier.h"
-#include "tests/fixtures/QtWindows.h"
-#include "tests/fixtures/ScopedEnv.h"
+#include "tests/management/referenceviews/ReferenceViewFixture.h"
 #include "ui/browse/CBrowseViewTralon.h"
 #include "ui/controls/GEditCombo.h"
 #include "ui/views/CFichiersDoc.h"
@@ -49,38 +47,11 @@ namespace {
 namespace V = dict::Villes;
 namespace D = dict::Depart;
 
-std::unique_ptr<GDataTable> NewTable(uint32_t id) {
-  if (id == CPays::kTableId) return std::make_unique<CPays>();
-  if (id == CDepart::kTableId) return std::make_unique<CDepart>();
-  if (id == CDEEE::kTableId) return std::make_unique<CDEEE>();
-  return std::make_unique<GDataTable>(static_cast<int>(id));
-}
-
-class SmallReferenceViews : public ::testing::Test {
+class SmallReferenceViews : public ReferenceViewFixture {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(m_dossier.IsReady());
-    EWistral::SetCurrentUser("ADMIN", {}, true);
+    ReferenceViewFixture::SetUp();
     CBrowseViewTralon::RegisterRecordView(dict::DEEE::kTableId, [] { return new CDEEEView; });
-    m_area.resize(800, 600);
-    m_area.show();
-  }
-  void TearDown() override {
-    m_template.CloseAllDocuments(true);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EWistral::ResetCurrentUser();
-  }
-  template <typename View>
-  View* Open(uint32_t table, long position) {
-    CFichiersDoc* document = m_template.OpenFiche(table, [] { return new View; }, position);
-    if (!document || document->GetViews().empty()) return nullptr;
-    return dynamic_cast<View*>(document->GetViews().back());
-  }
-  static long Insert(uint32_t table, const std::function<void(uint8_t*)>& fill) {
-    auto records = NewTable(table);
-    records->InitBuffer();
-    fill(static_cast<uint8_t*>(records->GetBuffer()));
-    return records->Insert();
   }
   static long Pays(int16_t id, const char* nom) {
     return Insert(CPays::kTableId, [&](uint8_t* r) {
@@ -95,22 +66,9 @@ class SmallReferenceViews : public ::testing::Test {
       RecordPutText(r, D::NomDepartement.offset, D::NomDepartement.width, nom);
     });
   }
-  static void Type(QLineEdit* edit, const char* text) {
-    edit->setFocus();
-    edit->selectAll();
-    QTest::keyClicks(edit, text);
-    QTest::keyClick(edit, Qt::Key_Tab);
-  }
   static void Choose(QComboBox* combo, int index) {
     combo->setCurrentIndex(index);
     emit combo->activated(index);
-  }
-  static bool Heard(const EMessageRecorder& recorder, unsigned id) {
-    Chaine text;
-    text.LoadString(id);
-    for (const ERecordedMessage& message : recorder.Messages())
-      if (message.content == text || message.instruction == text) return true;
-    return false;
   }
   static QStringList Items(QComboBox* combo) {
     QStringList items;
@@ -118,15 +76,6 @@ class SmallReferenceViews : public ::testing::Test {
     return items;
   }
 
-  struct QtFirst {
-    QtFirst() { EnsureQt(); }
-  } m_qt;
-  QTemporaryDir m_settings;
-  ScopedEnv m_settingsRoot{"TRALON_SETTINGS_ROOT", m_settings.path().toUtf8().constData()};
-  CatalogueDossier m_dossier;
-  QMdiArea m_area;
-  CFichiersDocTemplate m_template{CFichiersDocTemplate::IDR_FICHES, &m_area, &NewTable,
-                                  [] { return new CBrowseViewTralon; }};
 };
 
 TEST_F(SmallReferenceViews, ThePostCodesDepartmentsFollowItsCountry) {
@@ -183,17 +132,7 @@ TEST_F(SmallReferenceViews, ADepartmentNeedsACodeAndLiesInTheCompanysCountryAtFi
 }
 
 TEST_F(SmallReferenceViews, ANewWEEEScaleFromItsListTakesTheSearchTextAndKeepsItsDescription) {
-  CFichiersDoc* document = m_template.OpenDocumentFile(NewTable(dict::DEEE::kTableId)->GetRubric()->GetDDFName());
-  auto* list = document ? document->FindView<CBrowseViewTralon>() : nullptr;
-  ASSERT_NE(list, nullptr);
-  auto* box = qobject_cast<QLineEdit*>(list->GetSearchBox());
-  ASSERT_NE(box, nullptr);
-  list->SortByField(dict::DEEE::Libelle.id);
-  box = qobject_cast<QLineEdit*>(list->GetSearchBox());
-  ASSERT_NE(box, nullptr);
-  box->setText("Gros electromenager");
-  list->NewFiche();
-  auto* view = document->FindView<CDEEEView>();
+  auto* view = NewFromList<CDEEEView>(dict::DEEE::kTableId, "Gros electromenager", dict::DEEE::Libelle.id);
   ASSERT_NE(view, nullptr);
   EXPECT_EQ(view->GetEdit(CDEEEView::IDC_LIBELLE)->text(), "Gros electromenager");
   EXPECT_TRUE(view->IsModified());

@@ -16,7 +16,7 @@
 #include "management/referenceviews/CFamCliView.h"
 #include "management/referenceviews/CFamDEBPage.h"
 #include "management/referenceviews/CFamilleFournView.h"
-#include "tests/management/referenceviews/FamilyFixture.h"
+#include "tests/management/referenceviews/ReferenceViewFixture.h"
 #include "ui/views/EPropertySheet.h"
 
 namespace {
@@ -24,10 +24,10 @@ namespace {
 namespace F = dict::FamCli;
 namespace FF = dict::FamilleFourn;
 
-class FamTiersView : public FamilyFixture {
+class FamTiersView : public ReferenceViewFixture {
  protected:
   void SetUp() override {
-    FamilyFixture::SetUp();
+    ReferenceViewFixture::SetUp();
     CBrowseViewTralon::RegisterRecordView(F::kTableId, [] { return new CFamCliView; });
     CBrowseViewTralon::RegisterRecordView(FF::kTableId, [] { return new CFamilleFournView; });
   }

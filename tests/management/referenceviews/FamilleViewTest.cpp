@@ -29,17 +29,17 @@
 #include "management/referenceviews/CFamInfo.h"
 #include "management/referenceviews/CFamTVATPF.h"
 #include "management/referenceviews/CFamilleView.h"
-#include "tests/management/referenceviews/FamilyFixture.h"
+#include "tests/management/referenceviews/ReferenceViewFixture.h"
 #include "ui/views/EPropertySheet.h"
 
 namespace {
 
 namespace F = dict::Famille;
 
-class FamilleView : public FamilyFixture {
+class FamilleView : public ReferenceViewFixture {
  protected:
   void SetUp() override {
-    FamilyFixture::SetUp();
+    ReferenceViewFixture::SetUp();
     CBrowseViewTralon::RegisterRecordView(F::kTableId, [] { return new CFamilleView; });
   }
   // A family `code` with one article when `articles`.

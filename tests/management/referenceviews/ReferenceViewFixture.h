@@ -1,8 +1,8 @@
 #pragma once
-// What the family record view tests share: a dossier, a document template
-// whose lists are the program's, a new record opened from a list with a
-// search text, and a dialog "Appliquer les modifications..." that records
-// what it was asked instead of showing itself.
+// What the reference record view tests share: a dossier, a document
+// template whose lists are the program's, a new record opened from a list
+// with a search text, and a dialog "Appliquer les modifications..." that
+// records what it was asked instead of showing itself.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -14,6 +14,9 @@
 #include <memory>
 #include <vector>
 
+#include "business/catalogue/CEcoMobilier.h"
+#include "business/company/CDepart.h"
+#include "business/company/CPays.h"
 #include "data/EAppServices.h"
 #include "data/GDataTable.h"
 #include "framework/ketrine/DRubricTable.h"
@@ -63,7 +66,7 @@ class FakeModifParams : public IModifParams {
   size_t m_index;
 };
 
-class FamilyFixture : public ::testing::Test {
+class ReferenceViewFixture : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(m_dossier.IsReady());
@@ -81,7 +84,11 @@ class FamilyFixture : public ::testing::Test {
     EWistral::ResetCurrentUser();
   }
 
+  // The table classes whose rules the windows rely on; plain tables else.
   static std::unique_ptr<GDataTable> NewTable(uint32_t id) {
+    if (id == CPays::kTableId) return std::make_unique<CPays>();
+    if (id == CDepart::kTableId) return std::make_unique<CDepart>();
+    if (id == CDEEE::kTableId) return std::make_unique<CDEEE>();
     return std::make_unique<GDataTable>(static_cast<int>(id));
   }
   // A new record of `table` opened from its list whose search box holds
@@ -122,10 +129,10 @@ class FamilyFixture : public ::testing::Test {
   }
   // Inserts a record of `table` made by `fill`; its position.
   static long Insert(uint32_t table, const std::function<void(uint8_t*)>& fill) {
-    GDataTable records(static_cast<int>(table));
-    records.InitBuffer();
-    fill(static_cast<uint8_t*>(records.GetBuffer()));
-    return records.Insert();
+    std::unique_ptr<GDataTable> records = NewTable(table);
+    records->InitBuffer();
+    fill(static_cast<uint8_t*>(records->GetBuffer()));
+    return records->Insert();
   }
 
   struct QtFirst {
