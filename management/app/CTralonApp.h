@@ -17,6 +17,7 @@
 #include "framework/amberly/IWelcomeApp.h"
 #include "framework/barquel/ZelkSaveRestoreApp.h"
 #include "framework/crandel/EStatsLog.h"
+#include "framework/crandel/EStatsLogSnapshot.h"
 #include "framework/orvasse/EWinApp.h"
 
 class CDossierAcces;
@@ -281,6 +282,21 @@ class CTralonApp : public EAppServices, public EWinApp, public ZelkSaveRestoreAp
   };
   // The right of the login library that the maintenance commands require.
   enum { kRightMaintenance = 4 };
+
+  // --- Batch jobs on the open dossier (CTralonAppJobs.cpp) ----------------
+
+  enum {
+    ID_ANALYSE_MODELES = 20726,  // the job "QVAnalyse"; no menu item
+  };
+  // The statuses of the print-model check, its job's exit code.
+  enum { kModelesSansErreur = 2, kModelesEnErreur = 4 };
+  // Checks that each kind of sales and purchase document the dossier
+  // holds (those the command line's kind switches name, or all) has a
+  // print model chosen in "Modeles.ini" that the model library has; the
+  // problems go to "LogModeleErrors.txt" of the data folder, which holds
+  // nothing else: a previous one is removed first. Writes nothing into the
+  // dossier. The status.
+  int AnalyserModeles();
   // Runs command `id`; false when the application has no such command.
   bool ExecuteCommand(int id);
 
@@ -326,6 +342,15 @@ class CTralonApp : public EAppServices, public EWinApp, public ZelkSaveRestoreAp
   bool IsClosingAll() const { return m_closingAll; }
 
   EStatsLog& GetStatsLog() { return m_statsLog; }
+  // (CTralonAppSnapshot.cpp) A new usage snapshot of the open dossier for
+  // `log`, owned by the caller; the log's dossier context becomes
+  // `identity`. Null without a dossier.
+  std::unique_ptr<EStatsLogSnapshot> AllocSnapshot(EStatsLog& log, const std::vector<uint8_t>& identity);
+  // The usage snapshot of the dossier open in an interactive session; it
+  // is taken on its own thread once the dossier has been open for
+  // kSnapshotDelayMs, and stopped when the dossier closes. Null otherwise.
+  EStatsLogSnapshot* GetUsageSnapshot() const { return m_snapshot.get(); }
+  static constexpr int kSnapshotDelayMs = 30000;
 
   // Maintenance of the open dossier. Each requires kRightMaintenance and
   // says so when the user lacks it.
@@ -598,6 +623,10 @@ class CTralonApp : public EAppServices, public EWinApp, public ZelkSaveRestoreAp
   int m_transactions = 0;
   int m_runMode = 0;
   std::unique_ptr<GObjLib> m_objLib;
+  // The usage snapshot taken on its own thread while a dossier is open in
+  // an interactive session; stopped before the dossier's files close.
+  std::unique_ptr<EStatsLogSnapshot> m_snapshot;
+  void StartUsageSnapshot(uint64_t dossierKey);
   std::unique_ptr<ELongOperationFeedback> m_feedback;
   std::unique_ptr<CTQDocManager> m_docManager;
   std::unique_ptr<CListFormat> m_listFormat;
@@ -650,6 +679,14 @@ class CTralonApp : public EAppServices, public EWinApp, public ZelkSaveRestoreAp
   // true when they were copied.
   bool CopierFichiersDevises();
   void AjouterNouveauxTauxTVA();
+  // (CTralonAppBaremes.cpp) The scale files shipped in `folder` (the
+  // program's own) loaded into the dossier, silently: the DEEE scales into
+  // their table, just made empty; the furniture scales, then the furniture
+  // codes of both organisations, a code already there updated. A missing
+  // or unreadable file, or a line of another number of fields, is passed
+  // over.
+  void ImporterBaremesDEEE(const Chaine& folder);
+  void ImporterBaremesEcoMobilier(const Chaine& folder);
   void RecalculStatsArticles();
   void MAJTempsAlertes();
   void MiseANiveauComptesClients();
