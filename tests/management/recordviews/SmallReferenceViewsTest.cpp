@@ -1,6 +1,6 @@
 // The post-code, department, WEEE scale and eco-furniture record views
 // offscreen: the departments follow the post code's country, a department
-// and an eco-furniture code need a code, a WEEE scale keeps its rich-text
+// and an eco-furniture code need a code, a WEEE scale keeps its
 // description, a chosen scale brings its organisation, and each window
 // needs its right.
 #include <gtest/gtest.h>
