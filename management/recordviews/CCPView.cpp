@@ -24,6 +24,7 @@ const CFicheCodeView::Champ kCode{"&Code :", CCPView::IDC_CODE, V::CodePostal};
 CCPView::CCPView(QWidget* parent)
     : CFicheCodeView(IDD, kRight, &kCode, false, {{"&Nom :", IDC_NOM, V::NomVille}}, parent) {
   SetKeyText(V::CodePostal.offset, V::CodePostal.width);
+  SetNonCopie(V::CodePostal);
   m_pays = new RecordCombo(this, [this] { return GetBuffer(); }, V::Pays.offset, 2, IDC_PAYS);
   CPays::RemplirComboPays(m_pays->Combo(), 0);
   AddRow("&Pays :", m_pays->Combo());

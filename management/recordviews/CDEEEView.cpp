@@ -27,6 +27,8 @@ CDEEEView::CDEEEView(QWidget* parent)
                      {{"&Libellé :", IDC_LIBELLE, E::Libelle}, {"Montant &TTC : ", IDC_MONTANT, E::MontantContribution}},
                      parent) {
   SetKeyText(E::Libelle.offset, E::Libelle.width);
+  SetNonCopie(E::Code);
+  SetIdentifiant(E::Code);
   auto* groupe = new QGroupBox(ToQString("Description longue"), this);
   auto* layout = new QVBoxLayout(groupe);
   m_description = new ERichEditCtrl(groupe);
@@ -41,7 +43,7 @@ CDEEEView::CDEEEView(QWidget* parent)
 void CDEEEView::OnInitialUpdate() {
   CFicheCodeView::OnInitialUpdate();
   if (!GetTable()) return;
-  if (GetPosition() == -1) {
+  if (GetPosition() == -1 && !IsCopie()) {
     uint8_t* r = GetBuffer();
     const Chaine texte = ListSearchText(*this);
     if (!texte.IsEmpty()) RecordPutText(r, E::Libelle.offset, E::Libelle.width, texte.GetString());
@@ -74,6 +76,7 @@ void CDEEEView::UpdateControls() {
 }
 
 bool CDEEEView::Validate() {
+  if (!CFicheCodeView::Validate()) return false;
   m_rtf = m_description->toPlainText().isEmpty() ? Chaine() : m_description->GetRTF();
   return true;
 }

@@ -14,6 +14,7 @@ const CFicheCodeView::Champ kCode{"&Code :", CDepartView::IDC_CODE, D::CodeDepar
 CDepartView::CDepartView(QWidget* parent)
     : CFicheCodeView(IDD, kRight, &kCode, true, {{"&Nom :", IDC_NOM, D::NomDepartement}}, parent) {
   SetKeyText(D::CodeDepartement.offset, D::CodeDepartement.width);
+  SetNonCopie(D::CodeDepartement);
   m_pays = new RecordCombo(this, [this] { return GetBuffer(); }, D::IDPays.offset, 2, IDC_PAYS);
   CPays::RemplirComboPays(m_pays->Combo(), 0);
   AddRow("&Pays :", m_pays->Combo());

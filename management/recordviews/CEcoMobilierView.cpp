@@ -34,6 +34,8 @@ CEcoMobilierView::CEcoMobilierView(QWidget* parent)
     : CFicheCodeView(IDD, kRight, &kCodeArticle, true,
                      {{"Libellé :", IDC_LIBELLE, M::Texte19}, {"Code douanier :", IDC_DOUANE, M::Texte120}}, parent) {
   SetKeyText(M::CodeEcoMobilier.offset, M::CodeEcoMobilier.width);
+  SetNonCopie(M::Ident);
+  SetIdentifiant(M::Ident);
   SetLibreEnCaisse();
   m_organisme = ComboOrganisme(this, M::Organisme.offset, IDC_ORGANISME);
   AddRow("Code organisme :", m_organisme->Combo());
@@ -73,6 +75,7 @@ bool CEcoMobilierView::event(QEvent* event) {
 CBaremeEcoMobilierView::CBaremeEcoMobilierView(QWidget* parent)
     : CFicheCodeView(IDD, kRight, &kCodeBareme, true, {{"Montant : ", IDC_MONTANT, B::MontantBareme}}, parent) {
   SetKeyText(B::CodeBareme.offset, B::CodeBareme.width);
+  SetNonCopie(B::CodeBareme);
   SetLibreEnCaisse();
   m_organisme = ComboOrganisme(this, B::Organisme.offset, IDC_ORGANISME);
   AddRow("Code organisme :", m_organisme->Combo());

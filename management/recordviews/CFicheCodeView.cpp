@@ -3,9 +3,13 @@
 #include <QAction>
 #include <QGridLayout>
 #include <QLabel>
+#include <cstring>
 
+#include "business/catalogue/RecordBytes.h"
 #include "data/EAppServices.h"
+#include "data/GDataTable.h"
 #include "framework/orvasse/EFieldText.h"
+#include "framework/orvasse/controls/EControl.h"
 #include "framework/orvasse/controls/EEdit.h"
 #include "framework/qt/QtText.h"
 #include "framework/wistral/EWistral.h"
@@ -50,6 +54,12 @@ EEdit* CFicheCodeView::GetEdit(int id) const {
 void CFicheCodeView::OnInitialUpdate() {
   CFichiersView::OnInitialUpdate();
   if (!GetTable()) return;
+  // A copy is new and already changed.
+  m_copie = GetPosition() == -1 && IsModified();
+  if (m_copie && m_nonCopie.width > 0) {
+    std::memset(GetBuffer() + m_nonCopie.offset, 0, static_cast<size_t>(m_nonCopie.width));
+    EControl::SetOrigin(this, GetBuffer());
+  }
   UpdateControls();
 }
 
@@ -67,10 +77,20 @@ bool CFicheCodeView::CanModify() {
 }
 
 bool CFicheCodeView::Validate() {
-  if (!m_codeRequis || !m_code || GetBuffer()[m_codeField.offset]) return true;
-  m_code->setFocus();
-  ShowError(kCodeVide);
-  return false;
+  if (m_codeRequis && m_code && !GetBuffer()[m_codeField.offset]) {
+    m_code->setFocus();
+    ShowError(kCodeVide);
+    return false;
+  }
+  if (m_identifiant.width == sizeof(int16_t) && GetPosition() == -1 &&
+      !RecordGet<int16_t>(GetBuffer(), m_identifiant.offset)) {
+    GDataTable records(static_cast<int>(GetTableId()));
+    const int16_t dernier = records.GetLast(0) >= 0
+                                ? RecordGet<int16_t>(static_cast<const uint8_t*>(records.GetBuffer()), m_identifiant.offset)
+                                : 0;
+    RecordPut<int16_t>(GetBuffer(), m_identifiant.offset, static_cast<int16_t>(dernier + 1));
+  }
+  return true;
 }
 
 void CFicheCodeView::OnUpdateDelete(QAction* action) const { action->setEnabled(false); }

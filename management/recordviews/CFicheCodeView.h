@@ -45,6 +45,13 @@ class CFicheCodeView : public CFichiersView {
   void AddRow(const char* label, QWidget* control);
   // The register program lets anyone change the window's records.
   void SetLibreEnCaisse() { m_libreEnCaisse = true; }
+  // The field a copy of a record does not take (the copy's key).
+  void SetNonCopie(const DFieldLayout& field) { m_nonCopie = field; }
+  // A 16-bit identifier, the table's key 0, that a new record takes from
+  // the dossier at its save: the highest stored one plus one.
+  void SetIdentifiant(const DFieldLayout& field) { m_identifiant = field; }
+  // A new record opened as the copy of another.
+  bool IsCopie() const { return m_copie; }
 
  private:
   EEdit* AddEdit(const Champ& champ);
@@ -52,6 +59,9 @@ class CFicheCodeView : public CFichiersView {
   int m_right;
   bool m_codeRequis;
   bool m_libreEnCaisse = false;
+  bool m_copie = false;
+  DFieldLayout m_nonCopie{};
+  DFieldLayout m_identifiant{};
   DFieldLayout m_codeField{};
   QGridLayout* m_grid;
   int m_row = 0;

@@ -35,7 +35,11 @@ void CFamTiersView::OnInitialUpdate() {
   CFichiersView::OnInitialUpdate();
   if (!GetTable()) return;
   const CFamTiersLayout& l = m_fiche.Layout();
-  if (GetPosition() == -1) {
+  if (GetPosition() == -1 && IsModified()) {
+    // A copy of another family: new, without its code.
+    m_fiche.ViderCopie();
+    std::memset(GetBuffer() + l.code.offset, 0, static_cast<size_t>(l.code.width));
+  } else if (GetPosition() == -1) {
     m_fiche.ViderCopie();
     const uint32_t table = GetTableId();
     const bool prefilled = m_fiche.PrepareNouveau(GetBuffer(), ListSearchText(*this), [&](const Chaine& code) {

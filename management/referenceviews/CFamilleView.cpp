@@ -54,7 +54,12 @@ void CFamilleView::OnInitialUpdate() {
   GDataTable* table = GetTable();
   if (!table) return;
   m_fiche = std::make_unique<CFamilleFiche>(GetBuffer(), table->GetSizeBuffer());
-  if (GetPosition() == -1) {
+  if (GetPosition() == -1 && IsModified()) {
+    // A copy of another family: new, with the company's price defaults and
+    // without its code.
+    m_fiche->Defauts();
+    std::memset(GetBuffer() + F::Code.offset, 0, F::Code.width);
+  } else if (GetPosition() == -1) {
     const bool prefilled = m_fiche->PrepareNouveau(ListSearchText(*this), [](const char* code) {
       GDataTable families(F::kTableId);
       return families.GetEqual(0, code, F::Code.width) >= 0;

@@ -158,6 +158,31 @@ TEST_F(SmallReferenceViews, ANewWEEEScaleFromItsListTakesTheSearchTextAndKeepsIt
   EXPECT_FALSE(reread.GetBlobValue(dict::DEEE::Blob.id, stored) && !stored.empty());
 }
 
+// Scales and eco-furniture codes are numbered by the dossier: one new
+// record after another each gets its own identifier.
+TEST_F(SmallReferenceViews, NewScalesAndCodesEachGetTheirOwnIdentifier) {
+  for (const char* libelle : {"Petit", "Moyen"}) {
+    auto* view = Open<CDEEEView>(dict::DEEE::kTableId, -1);
+    ASSERT_NE(view, nullptr);
+    Type(view->GetEdit(CDEEEView::IDC_LIBELLE), libelle);
+    ASSERT_TRUE(view->Save()) << libelle;
+    m_template.CloseAllDocuments(true);
+  }
+  for (const char* code : {"TABLE", "CHAISE"}) {
+    auto* view = Open<CEcoMobilierView>(dict::EcoMobilier::kTableId, -1);
+    ASSERT_NE(view, nullptr);
+    Type(view->GetCodeEdit(), code);
+    ASSERT_TRUE(view->Save()) << code;
+    m_template.CloseAllDocuments(true);
+  }
+  CDEEE scales;
+  std::vector<int16_t> ids;
+  for (long p = scales.GetFirst(0); p >= 0; p = scales.GetNext())
+    ids.push_back(RecordGet<int16_t>(static_cast<const uint8_t*>(scales.GetBuffer()), dict::DEEE::Code.offset));
+  ASSERT_EQ(ids.size(), 2u);
+  EXPECT_NE(ids[0], ids[1]);
+}
+
 TEST_F(SmallReferenceViews, AChosenScaleBringsItsOrganisation) {
   namespace B = dict::BaremeEcoMobilier;
   namespace M = dict::EcoMobilier;
