@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <cstring>
+#include <vector>
 
 #include "business/company/CMemos.h"
 #include "data/EAppServices.h"
@@ -44,6 +45,11 @@ CFamilleView::CFamilleView(std::function<bool(bool)> exclusif, QWidget* parent)
 
 CFamilleView::~CFamilleView() = default;
 
+bool CFamilleView::Caisse() {
+  const EAppServices* app = EAppServices::Get();
+  return app && app->IsFrontOffice();
+}
+
 Chaine CFamilleView::Code() const {
   return Chaine(reinterpret_cast<const char*>(const_cast<CFamilleView*>(this)->GetBuffer() + F::Code.offset),
                 F::Code.width, true);
@@ -70,16 +76,21 @@ void CFamilleView::OnInitialUpdate() {
   m_generalites = new CFamGeneralites(*this, m_sheet);
   m_info = new CFamInfo(*this, m_sheet);
   m_tvatpf = new CFamTVATPF(*this, m_sheet);
-  m_fraisApproche = new CFamFraisApproche(*this, m_sheet);
-  m_formule = new CFamFormulaEditor(m_sheet);
-  m_arrondi = new CFamArrondi(*this, m_sheet);
-  m_comptes = new CFamComptes(*this, m_sheet);
-  for (QWidget* page : {static_cast<QWidget*>(m_generalites), static_cast<QWidget*>(m_info),
-                        static_cast<QWidget*>(m_tvatpf), static_cast<QWidget*>(m_fraisApproche),
-                        static_cast<QWidget*>(m_formule),
-                        static_cast<QWidget*>(m_arrondi), static_cast<QWidget*>(m_comptes)})
-    m_sheet->addTab(page, page->windowTitle());
-  m_formule->SetRecord(GetBuffer());
+  std::vector<QWidget*> pages = {m_generalites, m_info, m_tvatpf};
+  if (Caisse()) {
+    // The register shows the family's general and tax settings without
+    // letting them change.
+    m_generalites->setEnabled(false);
+    m_tvatpf->setEnabled(false);
+  } else {
+    m_fraisApproche = new CFamFraisApproche(*this, m_sheet);
+    m_formule = new CFamFormulaEditor(m_sheet);
+    m_formule->SetRecord(GetBuffer());
+    m_arrondi = new CFamArrondi(*this, m_sheet);
+    m_comptes = new CFamComptes(*this, m_sheet);
+    pages.insert(pages.end(), {m_fraisApproche, m_formule, m_arrondi, m_comptes});
+  }
+  for (QWidget* page : pages) m_sheet->addTab(page, page->windowTitle());
   EControl::SetOrigin(this, GetBuffer());
   m_sheet->setCurrentIndex(0);
   connect(m_sheet, &EPropertySheet::currentChanged, this, [this] { RafraichirPageActive(); });
@@ -114,13 +125,13 @@ void CFamilleView::UpdateControls() {
   m_code->setReadOnly(GetPosition() != -1);
   if (GetPosition() == -1) m_fiche->Defauts();
   // Reloading the family is no change of it.
-  m_fraisApproche->SetListening(false);
+  if (m_fraisApproche) m_fraisApproche->SetListening(false);
   NotifyChildren();
   if (m_memoCharge) ChargerMemo();
-  m_formule->SetRecord(GetBuffer());
+  if (m_formule) m_formule->SetRecord(GetBuffer());
   RafraichirPageActive();
   m_fiche->Photographier();
-  m_fraisApproche->SetListening(true);
+  if (m_fraisApproche) m_fraisApproche->SetListening(true);
 }
 
 bool CFamilleView::CanModify() {
@@ -136,7 +147,7 @@ bool CFamilleView::Validate() {
     ShowError(kCodeVide);
     return false;
   }
-  const Chaine erreur = m_fiche->ErreurFormule();
+  const Chaine erreur = Caisse() ? Chaine() : m_fiche->ErreurFormule();
   if (!erreur.IsEmpty()) {
     Chaine text;
     text.FormatId(kErreurFormule, erreur.GetString());
@@ -177,7 +188,7 @@ bool CFamilleView::Save() {
   // A new barcode weight unit changes how every article of the family
   // reads its quantities: nobody else works on the dossier meanwhile.
   std::unique_ptr<CUsageExclusif> exclusif;
-  if (m_fiche->UniteChangee()) {
+  if (!Caisse() && m_fiche->UniteChangee()) {
     exclusif = std::make_unique<CUsageExclusif>(m_exclusif);
     if (!exclusif->IsTenu()) return false;
   }

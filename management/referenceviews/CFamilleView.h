@@ -11,7 +11,8 @@
 // family is stored. The family and its memo are written in one
 // transaction; a change of the barcode weight unit is saved under the
 // exclusive use of the database. Right 68; a family is never deleted from
-// here.
+// here. The register program shows only the general, memo and tax pages,
+// the first and the last read-only.
 #include <functional>
 #include <memory>
 
@@ -65,6 +66,9 @@ class CFamilleView : public CFichiersView {
   CFamComptes* GetComptes() const { return m_comptes; }
 
  private:
+  // The register program's window: fewer pages, nothing checked but the
+  // code.
+  static bool Caisse();
   Chaine Code() const;
   void ChargerMemo();
   bool EnregistrerMemo();

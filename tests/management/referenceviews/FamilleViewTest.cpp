@@ -386,6 +386,25 @@ TEST_F(FamilleView, AGeneralSettingSwitchesOnItsGroup) {
   }
 }
 
+TEST_F(FamilleView, TheRegisterShowsFewerPagesAndChecksNoFormula) {
+  m_dossier.App().SetFrontOffice(true);
+  const long position = Famille("CAISSE", false);
+  auto* view = OpenFamille(position, [](bool) {
+    ADD_FAILURE() << "no exclusive use at the register";
+    return false;
+  });
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->GetSheet()->count(), 3);
+  EXPECT_FALSE(view->GetGeneralites()->isEnabled());
+  EXPECT_FALSE(view->GetTVATPF()->isEnabled());
+  EXPECT_EQ(view->GetArrondi(), nullptr);
+  RecordPutText(view->GetBuffer(), F::Formule.offset, F::Formule.width, "2*A@1");
+  view->GetBuffer()[F::bQteEnGrammes.offset] ^= 1;
+  view->SetModified(true);
+  EXPECT_TRUE(view->Save());
+  m_dossier.App().SetFrontOffice(false);
+}
+
 // The methods offered by the page, by their text, as they round a price
 // (two price decimals): down, nearest and up snap to the step.
 TEST_F(FamilleView, TheOfferedMethodsRoundToTheirStep) {
