@@ -3,6 +3,7 @@
 #include <QTimer>
 
 #include "data/GDataTable.h"
+#include "data/reorg/TralonLoader.h"
 #include "dict/AbtDesc.h"
 #include "dict/Affaire.h"
 #include "dict/Article.h"
@@ -14,6 +15,14 @@
 #include "dict/Depot.h"
 #include "dict/Devises.h"
 #include "dict/Fourn.h"
+#include "dict/BaremeEcoMobilier.h"
+#include "dict/DEEE.h"
+#include "dict/Depart.h"
+#include "dict/EcoMobilier.h"
+#include "dict/FamCli.h"
+#include "dict/Famille.h"
+#include "dict/FamilleFourn.h"
+#include "dict/Villes.h"
 #include "framework/ketrine/DDicoBase.h"
 #include "framework/ketrine/DDicoHandler.h"
 #include "framework/ketrine/DRubricTable.h"
@@ -36,6 +45,13 @@
 #include "management/recordviews/CDepotView.h"
 #include "management/recordviews/CDevisesView.h"
 #include "ui/browse/CBrowseGridMethodTralon.h"
+#include "management/recordviews/CCPView.h"
+#include "management/recordviews/CDEEEView.h"
+#include "management/recordviews/CDepartView.h"
+#include "management/recordviews/CEcoMobilierView.h"
+#include "management/referenceviews/CFamCliView.h"
+#include "management/referenceviews/CFamilleFournView.h"
+#include "management/referenceviews/CFamilleView.h"
 #include "ui/browse/CBrowseViewTralon.h"
 #include "ui/views/CFichiersDoc.h"
 #include "ui/views/CFichiersDocTemplate.h"
@@ -106,6 +122,16 @@ CFichiersDocTemplate* CTralonApp::GetFichiersTemplate() {
         return resolver && resolver(type, ttc, choice) ? choice.family : Chaine();
       });
     });
+    CBrowseViewTralon::RegisterRecordView(dict::Famille::kTableId, [this] {
+      return new CFamilleView([this](bool on) { return GetDicoLoader() && GetDicoLoader()->SetDBExclusive(on, false); });
+    });
+    CBrowseViewTralon::RegisterRecordView(dict::FamCli::kTableId, [] { return new CFamCliView; });
+    CBrowseViewTralon::RegisterRecordView(dict::FamilleFourn::kTableId, [] { return new CFamilleFournView; });
+    CBrowseViewTralon::RegisterRecordView(dict::Villes::kTableId, [] { return new CCPView; });
+    CBrowseViewTralon::RegisterRecordView(dict::Depart::kTableId, [] { return new CDepartView; });
+    CBrowseViewTralon::RegisterRecordView(dict::DEEE::kTableId, [] { return new CDEEEView; });
+    CBrowseViewTralon::RegisterRecordView(dict::EcoMobilier::kTableId, [] { return new CEcoMobilierView; });
+    CBrowseViewTralon::RegisterRecordView(dict::BaremeEcoMobilier::kTableId, [] { return new CBaremeEcoMobilierView; });
     // The commands a list hands on run once the list's own is over.
     CBrowseViewTralon::SetApplicationCommand([this](int id) {
       QTimer::singleShot(0, m_mainFrame.get(), [this, id] {
