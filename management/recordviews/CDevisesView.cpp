@@ -10,12 +10,10 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <cstring>
-#include <vector>
 
 #include "business/catalogue/RecordBytes.h"
 #include "business/company/CDevises.h"
 #include "data/EAppServices.h"
-#include "data/GDataTable.h"
 #include "dict/Devises.h"
 #include "framework/orvasse/EFieldText.h"
 #include "framework/orvasse/controls/EControl.h"
@@ -51,7 +49,7 @@ EDate Today() {
 }  // namespace
 
 CDevisesView::CDevisesView(QWidget* parent)
-    : CFichiersView(IDD, parent), m_fiche(std::make_unique<CDevisesFiche>()), m_dateTaux(Today()) {
+    : CFicheTravailView(IDD, parent), m_fiche(std::make_unique<CDevisesFiche>()), m_dateTaux(Today()) {
   SetKeyText(V::Code.offset, V::Code.width);
   auto* layout = new QVBoxLayout(this);
   auto* grid = new QGridLayout;
@@ -130,7 +128,7 @@ void CDevisesView::UpdateControls() {
     const QSignalBlocker blocker(m_in);
     m_in->setChecked(RecordGet<int32_t>(GetBuffer(), V::DeviseIN.offset) != 0);
   }
-  if (!m_garderTravail) m_fiche->Charger(Code());
+  if (!IsGarderTravail()) m_fiche->Charger(Code());
   RemplirHistorique(-1);
 }
 
@@ -213,7 +211,7 @@ bool CDevisesView::CanModify() {
   return false;
 }
 
-bool CDevisesView::Validate() {
+bool CDevisesView::ValiderFiche() {
   if (Code().IsEmpty()) {
     m_code->setFocus();
     ShowError(kCodeVide);
@@ -229,37 +227,6 @@ bool CDevisesView::Validate() {
   return true;
 }
 
-void CDevisesView::AfterSave() { m_historiqueEcrit = m_fiche->Enregistrer(Code()); }
+bool CDevisesView::EcrireTravail() { return m_fiche->Enregistrer(Code()); }
 
-bool CDevisesView::Save() {
-  GDataTable* table = GetTable();
-  if (!IsModified() || GetLastAnswer() != kYes || !table) return CFichiersView::Save();
-  const bool nouveau = GetPosition() == -1;
-  const std::vector<uint8_t> saisie(GetBuffer(), GetBuffer() + table->GetSizeBuffer());
-  if (!table->StartTransaction()) {
-    ShowError(IDS_UPDATE_FAILED);
-    return false;
-  }
-  m_historiqueEcrit = false;
-  m_garderTravail = true;
-  const bool saved = CFichiersView::Save();
-  m_garderTravail = false;
-  if (saved && m_historiqueEcrit && table->CloseTransaction()) {
-    CDevises::ChargerCache();
-    UpdateControls();
-    return true;
-  }
-  if (table->IsInTransaction()) table->AbortTransaction();
-  if (!saved) return false;
-  // The record's write is undone with the history's: the window keeps
-  // what was typed, still to be saved.
-  ShowError(nouveau ? IDS_INSERT_FAILED : IDS_UPDATE_FAILED);
-  m_garderTravail = true;
-  if (nouveau) OnUpdate(this, -1);
-  std::memcpy(GetBuffer(), saisie.data(), saisie.size());
-  EControl::SetOrigin(this, GetBuffer());
-  UpdateControls();
-  m_garderTravail = false;
-  SetModified(true);
-  return false;
-}
+void CDevisesView::AfterCommit() { CDevises::ChargerCache(); }

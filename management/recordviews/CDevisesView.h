@@ -12,7 +12,7 @@
 
 #include "base/Chaine.h"
 #include "management/recordviews/CDevisesFiche.h"
-#include "ui/views/CFichiersView.h"
+#include "management/recordviews/CFicheTravailView.h"
 
 class EEdit;
 class QAction;
@@ -20,7 +20,7 @@ class QCheckBox;
 class QDateEdit;
 class QTableWidget;
 
-class CDevisesView : public CFichiersView {
+class CDevisesView : public CFicheTravailView {
  public:
   enum { IDD = 4387, IDC_CODE = 25262, IDC_LIBELLE = 25264, IDC_UNITE = 25948, IDC_SOUS_UNITE = 25949 };
   enum { IDC_SYMBOLE = 26022, IDC_IN = 26331, IDC_VALEUR = 25951, IDC_DATE = 26841, IDC_HISTORIQUE = 27207 };
@@ -34,10 +34,6 @@ class CDevisesView : public CFichiersView {
   void OnInitialUpdate() override;
   void UpdateControls() override;
   bool CanModify() override;
-  bool Validate() override;
-  // The currency record and its history in one transaction.
-  bool Save() override;
-  void AfterSave() override;
   intptr_t OnControlModified(intptr_t wParam, intptr_t lParam) override;
   // Deletes the history entry chosen in the list.
   void OnDelete() override;
@@ -58,6 +54,9 @@ class CDevisesView : public CFichiersView {
   // The list of the working history, the row of `position` selected.
   void RemplirHistorique(long position);
   void ShowTaux(double rate);
+  bool ValiderFiche() override;
+  bool EcrireTravail() override;
+  void AfterCommit() override;
 
   std::unique_ptr<CDevisesFiche> m_fiche;
   EEdit* m_code = nullptr;
@@ -66,7 +65,4 @@ class CDevisesView : public CFichiersView {
   QDateEdit* m_date = nullptr;
   QTableWidget* m_historique = nullptr;
   EDate m_dateTaux;
-  // Set while the save's transaction is open: the history was written.
-  bool m_historiqueEcrit = false;
-  bool m_garderTravail = false;
 };
