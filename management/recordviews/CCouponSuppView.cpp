@@ -30,6 +30,7 @@
 #include "framework/wistral/EWistral.h"
 #include "management/recordviews/CCouponFiche.h"
 #include "management/recordviews/CGridCodeMsg.h"
+#include "management/recordviews/EEditMultiLigne.h"
 #include "ui/grid/EGridPropSheet.h"
 #include "ui/layout/GGridWnd.h"
 
@@ -64,19 +65,6 @@ QDate ToQDate(const EDate& date) {
   return date.IsValid() ? QDate(date.GetYear(), date.GetMonth(), date.GetDay()) : QDate();
 }
 
-// CR LF as the record keeps it, LF as the edit shows it.
-QString ToEdit(const Chaine& text) {
-  QString shown = ToQString(text);
-  shown.remove(QLatin1Char('\r'));
-  return shown;
-}
-
-Chaine FromEdit(const QString& text) {
-  QString stored = text;
-  stored.remove(QLatin1Char('\r'));
-  stored.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-  return FromQString(stored);
-}
 }  // namespace
 
 CCouponSuppView::CCouponSuppView(QWidget* parent) : CFicheTravailView(IDD, parent) {
@@ -331,11 +319,11 @@ bool CCouponSuppView::EcrireTravail() {
 void CCouponSuppView::ShowTexte(int i) {
   const QSignalBlocker blocker(m_textes[i]);
   m_textes[i]->setPlainText(
-      ToEdit(Chaine(reinterpret_cast<const char*>(GetBuffer() + Offset(i)), C::Texte1.width, true)));
+      EEditMultiLigne::VersEdition(Chaine(reinterpret_cast<const char*>(GetBuffer() + Offset(i)), C::Texte1.width, true)));
 }
 
 bool CCouponSuppView::PrendreTexte(int i, const QString& typed) {
-  Chaine text = FromEdit(typed);
+  Chaine text = EEditMultiLigne::VersRecord(typed);
   bool carried = false;
   const bool wrapped = CCouponFiche::Couper(text, GetBuffer()[C::NbCarLigne.offset], &carried);
   if (text.GetLength() > CCouponFiche::kTexteMax) {

@@ -7,6 +7,7 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QSpinBox>
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <cstring>
@@ -62,6 +63,22 @@ CDevisesView::CDevisesView(QWidget* parent)
   AddEdit(grid, this, 2, 0, "&Unité monétaire :", IDC_UNITE, V::NomUniteDevise);
   AddEdit(grid, this, 3, 0, "&Sous-unité :", IDC_SOUS_UNITE, V::NomUniteSousDevise);
   AddEdit(grid, this, 4, 0, "&Symbole :", IDC_SYMBOLE, V::Symbole);
+  m_decimales = new QSpinBox(this);
+  m_decimales->setObjectName(QStringLiteral("ctl%1").arg(IDC_DECIMALES));
+  m_decimales->setRange(0, 5);
+  auto* decimales = new QLabel(ToQString("&Décimales :"), this);
+  decimales->setBuddy(m_decimales);
+  grid->addWidget(decimales, 5, 0);
+  grid->addWidget(m_decimales, 5, 1);
+  connect(m_decimales, &QSpinBox::valueChanged, this, [this](int value) {
+    SetModified(true);
+    if (IsModified()) {
+      RecordPut<uint16_t>(GetBuffer(), V::Decimales.offset, static_cast<uint16_t>(value));
+      return;
+    }
+    const QSignalBlocker blocker(m_decimales);
+    m_decimales->setValue(RecordGet<uint16_t>(GetBuffer(), V::Decimales.offset));
+  });
   layout->addLayout(grid);
   auto* cours = new QGroupBox(ToQString("Cours : "), this);
   auto* coursGrid = new QGridLayout(cours);
@@ -127,6 +144,10 @@ void CDevisesView::UpdateControls() {
   {
     const QSignalBlocker blocker(m_in);
     m_in->setChecked(RecordGet<int32_t>(GetBuffer(), V::DeviseIN.offset) != 0);
+  }
+  {
+    const QSignalBlocker blocker(m_decimales);
+    m_decimales->setValue(RecordGet<uint16_t>(GetBuffer(), V::Decimales.offset));
   }
   if (!IsGarderTravail()) m_fiche->Charger(Code());
   RemplirHistorique(-1);
