@@ -147,6 +147,13 @@ CBanqueView::CBanqueView(QWidget* parent) : CFicheTravailView(IDD, parent) {
   m_infos->setObjectName(QStringLiteral("ctl%1").arg(IDC_INFOS));
   SetOwnerWindow(m_infos, this);
   infosBox->addWidget(m_infos);
+  connect(m_infos, &QTextEdit::textChanged, this, [this] {
+    SetModified(true);
+    if (IsModified())
+      m_memoModifie = true;
+    else
+      ChargerMemo();
+  });
   grid->addWidget(infos, 5, 0, 1, 2);
   grid->setRowStretch(5, 1);
   connect(m_iban, &QLineEdit::textEdited, this, [this](const QString& text) {
@@ -202,8 +209,11 @@ bool CBanqueView::EcrireTravail() {
   if (!m_memoModifie) return true;
   const char* code = reinterpret_cast<const char*>(GetBuffer() + B::Code.offset);
   CMemos memos;
-  if (m_infos->toPlainText().trimmed().isEmpty()) return memos.Find(CMemos::memoBanque, code) < 0 ||
-                                                          memos.Enregistrer(CMemos::memoBanque, code, true) >= 0;
+  const long stored = memos.Find(CMemos::memoBanque, code);
+  // Held here without waiting: the save's transaction is open.
+  if (stored >= 0 && memos.Lock(stored, false) < 0) return false;
+  if (m_infos->toPlainText().trimmed().isEmpty())
+    return stored < 0 || memos.Enregistrer(CMemos::memoBanque, code, true) >= 0;
   const Chaine rtf = m_infos->GetRTF();
   memos.InitBuffer();
   memos.SetBlobValue(CMemos::kVarCorps, rtf.GetString(), rtf.GetLength());
@@ -229,12 +239,6 @@ void CBanqueView::ShowRib() {
 
 intptr_t CBanqueView::OnControlModified(intptr_t wParam, intptr_t lParam) {
   const intptr_t result = CFicheTravailView::OnControlModified(wParam, lParam);
-  if (wParam == IDC_INFOS) {
-    if (IsModified())
-      m_memoModifie = true;
-    else
-      ChargerMemo();
-  }
   for (int id : kRibIds)
     if (wParam == id && IsModified() && CBanqueFiche::RibVersIban(GetBuffer())) ShowIban();
   return result;

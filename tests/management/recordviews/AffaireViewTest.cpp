@@ -7,8 +7,11 @@
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QPlainTextEdit>
 #include <QTemporaryDir>
+#include <QTest>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "business/catalogue/RecordBytes.h"
@@ -120,6 +123,32 @@ TEST_F(AffaireView, AClosingDateBeforeTheCreationDateIsRefused) {
   view->GetDate(true)->setDate(QDate(2024, 3, 10));
   EXPECT_TRUE(view->Save());
   EXPECT_GE(affaires.GetFirst(0), 0);
+}
+
+TEST_F(AffaireView, TheChanceTurnoverAndNotesAreSavedWithTheDeal) {
+  CAffaireView* view = Open(-1);
+  ASSERT_NE(view, nullptr);
+  const struct {
+    int id;
+    const char* text;
+  } typed[] = {{CAffaireView::IDC_CODE, "AFF1"}, {CAffaireView::IDC_POURCENTAGE, "40"}, {CAffaireView::IDC_CA, "1250.5"}};
+  for (const auto& t : typed) {
+    auto* edit = view->findChild<QLineEdit*>(QStringLiteral("ctl%1").arg(t.id));
+    ASSERT_NE(edit, nullptr) << t.id;
+    edit->setFocus();
+    QTest::keyClicks(edit, t.text);
+  }
+  auto* notes = view->findChild<QPlainTextEdit*>(QStringLiteral("ctl%1").arg(CAffaireView::IDC_NOTES));
+  ASSERT_NE(notes, nullptr);
+  notes->setPlainText(QStringLiteral("Rappeler\nen mars"));
+  ASSERT_TRUE(view->Save());
+  CAffaire affaires;
+  char key[dict::Affaire::CodeAffaire.width] = "AFF1";
+  ASSERT_GE(affaires.GetEqual(0, key, sizeof key), 0);
+  const auto* r = static_cast<const uint8_t*>(affaires.GetBuffer());
+  EXPECT_DOUBLE_EQ(RecordGet<double>(r, dict::Affaire::PourcentageReussite.offset), 40);
+  EXPECT_DOUBLE_EQ(RecordGet<double>(r, dict::Affaire::CAPrevu.offset), 1250.5);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(r) + dict::Affaire::Notes.offset), "Rappeler\r\nen mars");
 }
 
 }  // namespace

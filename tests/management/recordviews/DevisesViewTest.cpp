@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QMdiArea>
+#include <QSpinBox>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -181,6 +182,25 @@ TEST_F(DevisesView, AHistoryThatCannotBeWrittenUndoesTheCurrencysSave) {
   EXPECT_TRUE(view->IsModified());
   EXPECT_EQ(view->GetHistorique()->rowCount(), 2);
   view->SetModified(false);
+}
+
+TEST_F(DevisesView, TheDecimalsRunFromZeroToFiveAndAreSaved) {
+  CDevisesView* view = Open(-1);
+  ASSERT_NE(view, nullptr);
+  Type(view->GetCodeEdit(), "JPY");
+  QSpinBox* decimales = view->GetDecimales();
+  decimales->setValue(9);
+  EXPECT_EQ(decimales->value(), 5);
+  decimales->setValue(-1);
+  EXPECT_EQ(decimales->value(), 0);
+  ASSERT_TRUE(view->Save());
+  CDevises devises;
+  ASSERT_GE(Find(devises, "JPY"), 0);
+  EXPECT_EQ(RecordGet<uint16_t>(static_cast<const uint8_t*>(devises.GetBuffer()), V::Decimales.offset), 0);
+  decimales->setValue(3);
+  ASSERT_TRUE(view->Save());
+  ASSERT_GE(Find(devises, "JPY"), 0);
+  EXPECT_EQ(RecordGet<uint16_t>(static_cast<const uint8_t*>(devises.GetBuffer()), V::Decimales.offset), 3);
 }
 
 }  // namespace
