@@ -14,6 +14,7 @@
 #include "framework/wistral/EWistral.h"
 #include "dict/AbtDescLigne.h"
 #include "management/recordviews/CGridAbtLignesMsg.h"
+#include "management/recordviews/InitGrille.h"
 #include "ui/grid/EGridPropSheet.h"
 #include "ui/layout/GGridWnd.h"
 
@@ -77,13 +78,7 @@ CAbtDescView::CAbtDescView(QWidget* parent)
   grid->addWidget(m_window, row, 0, 1, 3);
   grid->setRowStretch(row, 1);
   m_lignes.SetRangeAbtDesc("");
-  m_grid->Init(m_window, m_msg.get(), &m_lignes);
-  m_layout.Load(Chaine(kLayout), m_grid.get());
-  std::vector<GLayoutColumn> saved;
-  std::vector<uint32_t> sortFields;
-  m_layout.AddColumnsToGrid(saved, m_lignes.GetRubric(), false, nullptr, sortFields);
-  for (const GLayoutColumn& column : saved)
-    if (column.links.empty()) m_grid->AddCol(column.field, Chaine(), column.width, column.flags);
+  InitGrille(*m_grid, m_window, m_msg.get(), m_lignes, m_layout, Chaine(kLayout));
   if (m_grid->GetNbCols() == 0) {
     m_grid->AddCol(L::CodeArticle.id, Chaine("Article"), 120);
     m_grid->AddCol(L::Designation.id, Chaine("Désignation"), 200);

@@ -31,6 +31,7 @@
 #include "management/recordviews/CCouponFiche.h"
 #include "management/recordviews/CGridCodeMsg.h"
 #include "management/recordviews/EEditMultiLigne.h"
+#include "management/recordviews/InitGrille.h"
 #include "ui/grid/EGridPropSheet.h"
 #include "ui/layout/GGridWnd.h"
 
@@ -162,13 +163,7 @@ CCouponSuppView::CCouponSuppView(QWidget* parent) : CFicheTravailView(IDD, paren
     };
     m_grids[kind] = std::make_unique<EGrid>();
     EGrid& g = *m_grids[kind];
-    g.Init(m_windows[kind], &msg, &m_travail[kind]);
-    m_layouts[kind].Load(Chaine(kLayouts[kind]), &g);
-    std::vector<GLayoutColumn> saved;
-    std::vector<uint32_t> sortFields;
-    m_layouts[kind].AddColumnsToGrid(saved, m_travail[kind].GetRubric(), false, nullptr, sortFields);
-    for (const GLayoutColumn& column : saved)
-      if (column.links.empty()) g.AddCol(column.field, Chaine(), column.width, column.flags);
+    InitGrille(g, m_windows[kind], &msg, m_travail[kind], m_layouts[kind], Chaine(kLayouts[kind]));
     if (g.GetNbCols() == 0) g.AddCol(K::CodeArtFam.id, Chaine("Code"), 140);
     g.SetModeEdit(true);
     g.SetModeInsert(true);

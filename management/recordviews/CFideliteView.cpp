@@ -25,6 +25,7 @@
 #include "framework/orvasse/grid/EGrid.h"
 #include "framework/qt/QtText.h"
 #include "management/recordviews/CGridCodeMsg.h"
+#include "management/recordviews/InitGrille.h"
 #include "ui/grid/EGridPropSheet.h"
 #include "ui/layout/GGridWnd.h"
 
@@ -189,13 +190,7 @@ CFideliteView::CFideliteView(QWidget* parent)
     EGridPropSheet sheet(&m_layout, m_grid.get(), this);
     sheet.exec();
   };
-  m_grid->Init(m_window, m_msg.get(), &m_travail);
-  m_layout.Load(Chaine(kLayout), m_grid.get());
-  std::vector<GLayoutColumn> saved;
-  std::vector<uint32_t> sortFields;
-  m_layout.AddColumnsToGrid(saved, m_travail.GetRubric(), false, nullptr, sortFields);
-  for (const GLayoutColumn& column : saved)
-    if (column.links.empty()) m_grid->AddCol(column.field, Chaine(), column.width, column.flags);
+  InitGrille(*m_grid, m_window, m_msg.get(), m_travail, m_layout, Chaine(kLayout));
   if (m_grid->GetNbCols() == 0) m_grid->AddCol(O::CodeArt.id, Chaine("Code article"), 140);
   const bool caisse = EAppServices::Get() && EAppServices::Get()->IsFrontOffice();
   m_grid->SetModeEdit(!caisse);
