@@ -33,6 +33,7 @@
 #include "management/recordviews/CFideliteView.h"
 #include "management/recordviews/CGridCodeMsg.h"
 #include "tests/business/catalogue/CatalogueDossier.h"
+#include "tests/management/recordviews/RecordViewFixture.h"
 #include "tests/fixtures/QtWindows.h"
 #include "tests/fixtures/ScopedEnv.h"
 #include "ui/views/CFichiersDoc.h"
@@ -42,11 +43,6 @@ namespace {
 
 namespace F = dict::Fidelite;
 namespace O = dict::ArticleOffertFideli;
-
-std::unique_ptr<GDataTable> NewTable(uint32_t id) {
-  if (id == CFidelite::kTableId) return std::make_unique<CFidelite>();
-  return std::make_unique<GDataTable>(static_cast<int>(id));
-}
 
 struct Programme {
   const char* libelle;
@@ -63,29 +59,17 @@ Chaine Text(unsigned id) {
   return text;
 }
 
-class FideliteView : public ::testing::Test {
+class FideliteView : public RecordViewFixture<CFideliteView, CFidelite> {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(m_dossier.IsReady());
-    EWistral::SetCurrentUser("ADMIN", {}, true);
-    m_area.resize(800, 700);
-    m_area.show();
+    RecordViewFixture::SetUp();
+    if (HasFatalFailure()) return;
     for (const char* code : {"A1", "A2", "A3"}) {
       GDataTable articles(dict::Article::kTableId);
       articles.InitBuffer();
       std::strcpy(static_cast<char*>(articles.GetBuffer()) + dict::Article::CodeArt.offset, code);
       ASSERT_GE(articles.Insert(), 0);
     }
-  }
-  void TearDown() override {
-    m_area.closeAllSubWindows();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EWistral::ResetCurrentUser();
-  }
-  CFideliteView* Open(long position) {
-    CFichiersDoc* document = m_template.OpenFiche(CFidelite::kTableId, [] { return new CFideliteView; }, position);
-    if (!document || document->GetViews().empty()) return nullptr;
-    return dynamic_cast<CFideliteView*>(document->GetViews().back());
   }
   // A stored programme; its position.
   static long Add(const Programme& p) {
@@ -124,15 +108,6 @@ class FideliteView : public ::testing::Test {
     view->SetModified(true);
     view->GetBuffer()[offset] = value;
   }
-
-  struct QtFirst {
-    QtFirst() { EnsureQt(); }
-  } m_qt;
-  QTemporaryDir m_settings;
-  ScopedEnv m_settingsRoot{"TRALON_SETTINGS_ROOT", m_settings.path().toUtf8().constData()};
-  CatalogueDossier m_dossier;
-  QMdiArea m_area;
-  CFichiersDocTemplate m_template{CFichiersDocTemplate::IDR_FICHES, &m_area, &NewTable, CViewFactory()};
 };
 
 TEST_F(FideliteView, ASecondPointsProgrammeWithTheSameAmountIsRefusedActiveOrNot) {
