@@ -32,6 +32,7 @@
 #include "tests/business/catalogue/CatalogueDossier.h"
 #include "tests/fixtures/QtWindows.h"
 #include "tests/fixtures/ScopedEnv.h"
+#include "tests/management/recordviews/RecordViewFixture.h"
 #include "ui/views/CFichiersDoc.h"
 #include "ui/views/CFichiersDocTemplate.h"
 
@@ -71,11 +72,6 @@ std::vector<std::string> StoredArticles(const char* code) {
   return articles;
 }
 
-std::unique_ptr<GDataTable> NewTable(uint32_t id) {
-  if (id == CAbtDesc::kTableId) return std::make_unique<CAbtDesc>();
-  return std::make_unique<GDataTable>(static_cast<int>(id));
-}
-
 void AddLine(const char* code, double quantity, double price) {
   CAbtDescLigne lignes;
   lignes.InitBuffer();
@@ -86,11 +82,11 @@ void AddLine(const char* code, double quantity, double price) {
   ASSERT_GE(lignes.Insert(), 0);
 }
 
-class AbtDescView : public ::testing::Test {
+class AbtDescView : public RecordViewFixture<CAbtDescView, CAbtDesc> {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(m_dossier.IsReady());
-    EWistral::SetCurrentUser("ADMIN", {}, true);
+    RecordViewFixture::SetUp();
+    if (HasFatalFailure()) return;
     CAbtDesc descriptions;
     descriptions.InitBuffer();
     auto* r = static_cast<uint8_t*>(descriptions.GetBuffer());
@@ -104,28 +100,7 @@ class AbtDescView : public ::testing::Test {
     AddLine("CURE", 2, 10);
     AddLine("CURE", 1, 5);
     AddLine("AUTRE", 4, 100);
-    m_area.resize(600, 400);
-    m_area.show();
   }
-  void TearDown() override {
-    m_area.closeAllSubWindows();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EWistral::ResetCurrentUser();
-  }
-  CAbtDescView* Open(long position) {
-    CFichiersDoc* document = m_template.OpenFiche(CAbtDesc::kTableId, [] { return new CAbtDescView; }, position);
-    if (!document || document->GetViews().empty()) return nullptr;
-    return dynamic_cast<CAbtDescView*>(document->GetViews().back());
-  }
-
-  struct QtFirst {
-    QtFirst() { EnsureQt(); }
-  } m_qt;
-  QTemporaryDir m_settings;
-  ScopedEnv m_settingsRoot{"TRALON_SETTINGS_ROOT", m_settings.path().toUtf8().constData()};
-  CatalogueDossier m_dossier;
-  QMdiArea m_area;
-  CFichiersDocTemplate m_template{CFichiersDocTemplate::IDR_FICHES, &m_area, &NewTable, CViewFactory()};
   long m_position = -1;
 };
 

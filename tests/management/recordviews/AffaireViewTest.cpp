@@ -27,17 +27,13 @@
 #include "tests/business/catalogue/CatalogueDossier.h"
 #include "tests/fixtures/QtWindows.h"
 #include "tests/fixtures/ScopedEnv.h"
+#include "tests/management/recordviews/RecordViewFixture.h"
 #include "ui/views/CFichiersDoc.h"
 #include "ui/views/CFichiersDocTemplate.h"
 
 namespace {
 
 namespace F = dict::Affaire;
-
-std::unique_ptr<GDataTable> NewTable(uint32_t id) {
-  if (id == CAffaire::kTableId) return std::make_unique<CAffaire>();
-  return std::make_unique<GDataTable>(static_cast<int>(id));
-}
 
 std::vector<QString> States() {
   CEtatAffaire etats;
@@ -48,33 +44,8 @@ std::vector<QString> States() {
   return labels;
 }
 
-class AffaireView : public ::testing::Test {
+class AffaireView : public RecordViewFixture<CAffaireView, CAffaire> {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(m_dossier.IsReady());
-    EWistral::SetCurrentUser("ADMIN", {}, true);
-    m_area.resize(600, 400);
-    m_area.show();
-  }
-  void TearDown() override {
-    m_area.closeAllSubWindows();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EWistral::ResetCurrentUser();
-  }
-  CAffaireView* Open(long position) {
-    CFichiersDoc* document = m_template.OpenFiche(CAffaire::kTableId, [] { return new CAffaireView; }, position);
-    if (!document || document->GetViews().empty()) return nullptr;
-    return dynamic_cast<CAffaireView*>(document->GetViews().back());
-  }
-
-  struct QtFirst {
-    QtFirst() { EnsureQt(); }
-  } m_qt;
-  QTemporaryDir m_settings;
-  ScopedEnv m_settingsRoot{"TRALON_SETTINGS_ROOT", m_settings.path().toUtf8().constData()};
-  CatalogueDossier m_dossier;
-  QMdiArea m_area;
-  CFichiersDocTemplate m_template{CFichiersDocTemplate::IDR_FICHES, &m_area, &NewTable, CViewFactory()};
 };
 
 TEST_F(AffaireView, TheDefaultStatesAreSeededOnceAndATypedStateIsCreated) {

@@ -33,6 +33,7 @@
 #include "tests/business/catalogue/CatalogueDossier.h"
 #include "tests/fixtures/QtWindows.h"
 #include "tests/fixtures/ScopedEnv.h"
+#include "tests/management/recordviews/RecordViewFixture.h"
 #include "ui/views/CFichiersDoc.h"
 #include "ui/views/CFichiersDocTemplate.h"
 
@@ -42,33 +43,12 @@ namespace B = dict::Banque;
 constexpr const char* kFrancais = "FR7630006000011234567890189";
 constexpr const char* kAllemand = "DE89370400440532013000";
 
-std::unique_ptr<GDataTable> NewTable(uint32_t id) {
-  if (id == CBanque::kTableId) return std::make_unique<CBanque>();
-  return std::make_unique<GDataTable>(static_cast<int>(id));
-}
-
 Chaine Texte(const uint8_t* record, const DFieldLayout& field) {
   return Chaine(reinterpret_cast<const char*>(record + field.offset), field.width, true);
 }
 
-class BanqueView : public ::testing::Test {
+class BanqueView : public RecordViewFixture<CBanqueView, CBanque> {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(m_dossier.IsReady());
-    EWistral::SetCurrentUser("ADMIN", {}, true);
-    m_area.resize(700, 600);
-    m_area.show();
-  }
-  void TearDown() override {
-    m_area.closeAllSubWindows();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EWistral::ResetCurrentUser();
-  }
-  CBanqueView* Open(long position) {
-    CFichiersDoc* document = m_template.OpenFiche(CBanque::kTableId, [] { return new CBanqueView; }, position);
-    if (!document || document->GetViews().empty()) return nullptr;
-    return dynamic_cast<CBanqueView*>(document->GetViews().back());
-  }
   static long Insert(const char* code, const char* iban) {
     CBanque banques;
     banques.InitBuffer();
@@ -92,15 +72,6 @@ class BanqueView : public ::testing::Test {
     edit->selectAll();
     QTest::keyClicks(edit, text);
   }
-
-  struct QtFirst {
-    QtFirst() { EnsureQt(); }
-  } m_qt;
-  QTemporaryDir m_settings;
-  ScopedEnv m_settingsRoot{"TRALON_SETTINGS_ROOT", m_settings.path().toUtf8().constData()};
-  CatalogueDossier m_dossier;
-  QMdiArea m_area;
-  CFichiersDocTemplate m_template{CFichiersDocTemplate::IDR_FICHES, &m_area, &NewTable, CViewFactory()};
 };
 
 TEST_F(BanqueView, AForeignIbanIsKeptOverSavesWhateverTheRibFieldsHold) {

@@ -34,6 +34,7 @@
 #include "tests/business/catalogue/CatalogueDossier.h"
 #include "tests/fixtures/QtWindows.h"
 #include "tests/fixtures/ScopedEnv.h"
+#include "tests/management/recordviews/RecordViewFixture.h"
 #include "ui/views/CFichiersDoc.h"
 #include "ui/views/CFichiersDocTemplate.h"
 
@@ -69,30 +70,8 @@ TEST(CouponFiche, WrappingCutsLongLinesAndCarriesTheirRestForward) {
   }
 }
 
-std::unique_ptr<GDataTable> NewTable(uint32_t id) {
-  if (id == CCouponSupp::kTableId) return std::make_unique<CCouponSupp>();
-  return std::make_unique<GDataTable>(static_cast<int>(id));
-}
-
-class CouponSuppView : public ::testing::Test {
+class CouponSuppView : public RecordViewFixture<CCouponSuppView, CCouponSupp> {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(m_dossier.IsReady());
-    EWistral::SetCurrentUser("ADMIN", {}, true);
-    m_area.resize(700, 600);
-    m_area.show();
-  }
-  void TearDown() override {
-    m_area.closeAllSubWindows();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EWistral::ResetCurrentUser();
-  }
-  CCouponSuppView* Open(long position) {
-    CFichiersDoc* document =
-        m_template.OpenFiche(CCouponSupp::kTableId, [] { return new CCouponSuppView; }, position);
-    if (!document || document->GetViews().empty()) return nullptr;
-    return dynamic_cast<CCouponSuppView*>(document->GetViews().back());
-  }
   // Adds an article or a family of that code.
   static void AddCode(uint32_t table, const DFieldLayout& field, const char* code) {
     GDataTable records(static_cast<int>(table));
@@ -131,15 +110,6 @@ class CouponSuppView : public ::testing::Test {
     return std::string(Chaine(reinterpret_cast<const char*>(view->GetBuffer() + offset), C::Texte1.width, true)
                            .GetString());
   }
-
-  struct QtFirst {
-    QtFirst() { EnsureQt(); }
-  } m_qt;
-  QTemporaryDir m_settings;
-  ScopedEnv m_settingsRoot{"TRALON_SETTINGS_ROOT", m_settings.path().toUtf8().constData()};
-  CatalogueDossier m_dossier;
-  QMdiArea m_area;
-  CFichiersDocTemplate m_template{CFichiersDocTemplate::IDR_FICHES, &m_area, &NewTable, CViewFactory()};
 };
 
 TEST_F(CouponSuppView, TextsFollowTheLineWidthAndNeverJoinBack) {

@@ -28,6 +28,7 @@
 #include "tests/business/catalogue/CatalogueDossier.h"
 #include "tests/fixtures/QtWindows.h"
 #include "tests/fixtures/ScopedEnv.h"
+#include "tests/management/recordviews/RecordViewFixture.h"
 #include "ui/views/CFichiersDoc.h"
 #include "ui/views/CFichiersDocTemplate.h"
 
@@ -35,30 +36,8 @@ namespace {
 
 namespace V = dict::Devises;
 
-std::unique_ptr<GDataTable> NewTable(uint32_t id) {
-  if (id == CDevises::kTableId) return std::make_unique<CDevises>();
-  return std::make_unique<GDataTable>(static_cast<int>(id));
-}
-
-class DevisesView : public ::testing::Test {
+class DevisesView : public RecordViewFixture<CDevisesView, CDevises> {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(m_dossier.IsReady());
-    EWistral::SetCurrentUser("ADMIN", {}, true);
-    m_area.resize(700, 600);
-    m_area.show();
-  }
-  void TearDown() override {
-    m_area.closeAllSubWindows();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EWistral::ResetCurrentUser();
-  }
-  CDevisesView* Open(long position) {
-    CFichiersDoc* document =
-        m_template.OpenFiche(CDevises::kTableId, [] { return new CDevisesView; }, position);
-    if (!document || document->GetViews().empty()) return nullptr;
-    return dynamic_cast<CDevisesView*>(document->GetViews().back());
-  }
   static void Type(QLineEdit* edit, const char* text) {
     edit->setFocus();
     edit->selectAll();
@@ -78,15 +57,6 @@ class DevisesView : public ::testing::Test {
     std::strncpy(key, code, sizeof key - 1);
     return devises.GetEqual(0, key, sizeof key);
   }
-
-  struct QtFirst {
-    QtFirst() { EnsureQt(); }
-  } m_qt;
-  QTemporaryDir m_settings;
-  ScopedEnv m_settingsRoot{"TRALON_SETTINGS_ROOT", m_settings.path().toUtf8().constData()};
-  CatalogueDossier m_dossier;
-  QMdiArea m_area;
-  CFichiersDocTemplate m_template{CFichiersDocTemplate::IDR_FICHES, &m_area, &NewTable, CViewFactory()};
 };
 
 TEST_F(DevisesView, ACurrencyIsSavedWithItsHistoryAndTheFirstEntrysRate) {
