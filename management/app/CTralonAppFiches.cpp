@@ -23,6 +23,7 @@
 #include "dict/Famille.h"
 #include "dict/FamilleFourn.h"
 #include "dict/Villes.h"
+#include "dict/Fidelite.h"
 #include "framework/ketrine/DDicoBase.h"
 #include "framework/ketrine/DDicoHandler.h"
 #include "framework/ketrine/DRubricTable.h"
@@ -52,6 +53,7 @@
 #include "management/referenceviews/CFamCliView.h"
 #include "management/referenceviews/CFamilleFournView.h"
 #include "management/referenceviews/CFamilleView.h"
+#include "management/recordviews/CFideliteView.h"
 #include "ui/browse/CBrowseViewTralon.h"
 #include "ui/views/CFichiersDoc.h"
 #include "ui/views/CFichiersDocTemplate.h"
@@ -80,6 +82,7 @@ constexpr TableCommand kTableCommands[] = {
     {20377, 19410, false}, {20383, 19744, true},  {20408, 20023, false}, {20410, 20002, false}, {20411, 20009, false},
     {20412, 20016, false}, {20421, 21606, false}, {20462, 22613, false}, {20468, 22765, false}, {20520, 1362, false},
     {20579, 24520, false}, {20745, 27017, true},  {20775, 27505, false}, {20793, 27941, false}, {20796, 28045, false},
+    {20277, 16573, false}, {20782, 27635, false},
 };
 
 const TableCommand* FindTableCommand(int id) {
@@ -132,6 +135,7 @@ CFichiersDocTemplate* CTralonApp::GetFichiersTemplate() {
     CBrowseViewTralon::RegisterRecordView(dict::DEEE::kTableId, [] { return new CDEEEView; });
     CBrowseViewTralon::RegisterRecordView(dict::EcoMobilier::kTableId, [] { return new CEcoMobilierView; });
     CBrowseViewTralon::RegisterRecordView(dict::BaremeEcoMobilier::kTableId, [] { return new CBaremeEcoMobilierView; });
+    CBrowseViewTralon::RegisterRecordView(dict::Fidelite::kTableId, [] { return new CFideliteView; });
     // The commands a list hands on run once the list's own is over.
     CBrowseViewTralon::SetApplicationCommand([this](int id) {
       QTimer::singleShot(0, m_mainFrame.get(), [this, id] {
