@@ -1,5 +1,8 @@
 #include "management/app/preferences/CNewPrefPage.h"
 
+#include <QCheckBox>
+
+#include "framework/orvasse/controls/EWindowMessage.h"
 #include "framework/qt/QtText.h"
 #include "management/app/preferences/CNewPreferences.h"
 
@@ -29,4 +32,13 @@ CNewPreferences* CNewPrefPage::GetSheet() const {
   for (QWidget* w = parentWidget(); w; w = w->parentWidget())
     if (auto* sheet = dynamic_cast<CNewPreferences*>(w)) return sheet;
   return nullptr;
+}
+
+void CNewPrefPage::BindByte(QCheckBox* box, uint8_t* record, int offset) {
+  if (!record) return;
+  box->setChecked(record[offset] != 0);
+  connect(box, &QCheckBox::clicked, this, [this, box, record, offset](bool on) {
+    record[offset] = on ? 1 : 0;
+    ForwardModified(GetControlId(box), 0);
+  });
 }
