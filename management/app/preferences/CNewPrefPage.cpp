@@ -1,7 +1,9 @@
 #include "management/app/preferences/CNewPrefPage.h"
 
 #include <QCheckBox>
+#include <QLineEdit>
 
+#include "business/catalogue/RecordBytes.h"
 #include "framework/orvasse/controls/EWindowMessage.h"
 #include "framework/qt/QtText.h"
 #include "management/app/preferences/CNewPreferences.h"
@@ -40,5 +42,15 @@ void CNewPrefPage::BindByte(QCheckBox* box, uint8_t* record, int offset) {
   connect(box, &QCheckBox::clicked, this, [this, box, record, offset](bool on) {
     record[offset] = on ? 1 : 0;
     ForwardModified(GetControlId(box), 0);
+  });
+}
+
+void CNewPrefPage::BindText(QLineEdit* edit, uint8_t* record, int offset, int width) {
+  if (!record) return;
+  edit->setMaxLength(width - 1);
+  edit->setText(ToQString(Chaine(reinterpret_cast<const char*>(record) + offset, width - 1, true)));
+  connect(edit, &QLineEdit::textEdited, this, [this, edit, record, offset, width](const QString& text) {
+    RecordPutText(record, offset, width, FromQString(text).GetString());
+    ForwardModified(GetControlId(edit), 0);
   });
 }

@@ -12,6 +12,7 @@
 
 class CNewPreferences;
 class QCheckBox;
+class QLineEdit;
 
 class CNewPrefPage : public GResizablePage {
  public:
@@ -38,6 +39,9 @@ class CNewPrefPage : public GResizablePage {
   // `box` shows the byte at `offset` of `record` (non-zero: checked) and
   // stores 1 or 0 there when clicked, the page then counting as modified.
   void BindByte(QCheckBox* box, uint8_t* record, int offset);
+  // `edit` shows the text of `width` bytes at `offset` of `record` and
+  // writes what is typed back there, the page then counting as modified.
+  void BindText(QLineEdit* edit, uint8_t* record, int offset, int width);
   // The sheet holding the page; null outside one.
   CNewPreferences* GetSheet() const;
 

@@ -1550,3 +1550,29 @@ TEST_F(AccountingPage, ADossierChosenByItsFileChecksTheLinkButStoresNoKey) {
   ASSERT_EQ(GetAccountingFolders().size(), 1u);
   EXPECT_EQ(GetAccountingFolders()[0], Chaine(path.c_str()));
 }
+
+TEST_F(Preferences, TheCommentAsLabelGreysTheLabelOfItsPartyKindOnly) {
+  namespace s = dict::Societe;
+  Record()[s::LibelleCommentReglEntree.offset] = 0;
+  Record()[s::LibelleCommentReglEntree2.offset] = 0;
+  auto sheet = Sheet();
+  sheet->SetActivePage(sheet->GetDivers());
+  CNewPrefDivers* page = sheet->GetDivers();
+  EXPECT_EQ(page->GetLibelleRegl()->text(), u"Règlement N° "_qs);
+  page->GetFournisseurs()->click();
+  Retype(page->GetLibelleRegl(), "Paiement ");
+  page->GetCommentaire()->click();
+  for (QWidget* w : std::initializer_list<QWidget*>{page->GetLibelleRegl(), page->GetNumeroRegl(), page->GetRaisonRegl()})
+    EXPECT_FALSE(w->isEnabled());
+  page->GetClients()->click();
+  for (QWidget* w : std::initializer_list<QWidget*>{page->GetLibelleRegl(), page->GetNumeroRegl(), page->GetRaisonRegl()})
+    EXPECT_TRUE(w->isEnabled());
+  EXPECT_EQ(page->GetLibelleRegl()->text(), u"Règlement N° "_qs);
+  EXPECT_TRUE(page->IsModifie());
+  ASSERT_TRUE(sheet->SavePreferences()) << LastMessage().GetString();
+  const std::vector<uint8_t> stored = Stored();
+  EXPECT_EQ(Chaine(reinterpret_cast<const char*>(stored.data()) + s::LibelleEntreesReglFourn.offset, 30, true),
+            Chaine("Paiement "));
+  EXPECT_EQ(stored[s::LibelleCommentReglEntree2.offset], 1);
+  EXPECT_EQ(stored[s::LibelleCommentReglEntree.offset], 0);
+}
