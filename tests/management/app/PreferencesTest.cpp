@@ -27,6 +27,7 @@
 #include "business/company/EProxySettings.h"
 #include "framework/palvik/ESecretStore.h"
 #include "data/GDataTable.h"
+#include "dict/CondLiv.h"
 #include "dict/EventLog.h"
 #include "dict/Paiement.h"
 #include "dict/Piece.h"
@@ -67,6 +68,7 @@
 #include "framework/mosgarn/EFolder.h"
 #include "ui/browse/EEditTableCombos.h"
 #include "ui/controls/CStaticIcon.h"
+#include "ui/controls/GEditCombo.h"
 #include <QImage>
 #include <QTest>
 #include <filesystem>
@@ -1575,4 +1577,43 @@ TEST_F(Preferences, TheCommentAsLabelGreysTheLabelOfItsPartyKindOnly) {
             Chaine("Paiement "));
   EXPECT_EQ(stored[s::LibelleCommentReglEntree2.offset], 1);
   EXPECT_EQ(stored[s::LibelleCommentReglEntree.offset], 0);
+}
+
+TEST_F(Preferences, TheCustomsCodesOfEachFlowAreItsOwn) {
+  namespace s = dict::Societe;
+  RecordPutText(Record(), s::DefautFamillesClientNouveau2.offset, 5, "EXW");
+  GDataTable conditions(dict::CondLiv::kTableId);
+  conditions.InitBuffer();
+  std::strcpy(static_cast<char*>(conditions.GetBuffer()) + dict::CondLiv::CodeConditionLivraison.offset, "FCA");
+  const long fca = conditions.Insert();
+  ASSERT_GE(fca, 0);
+  auto sheet = Sheet();
+  sheet->SetActivePage(sheet->GetDEB());
+  CNewPrefDEB* page = sheet->GetDEB();
+  EXPECT_EQ(page->GetConditions()->text(), QString());
+  // A choice from the list goes into the arrivals' field.
+  page->GetConditions()->SetData(fca);
+  EXPECT_EQ(Chaine(reinterpret_cast<const char*>(Record()) + s::DefautFamillesFournNouveau3.offset, 4, true),
+            Chaine("FCA"));
+  EXPECT_TRUE(page->IsModifie());
+  page->GetExpedition()->click();
+  EXPECT_EQ(page->GetConditions()->text(), u"EXW"_qs);
+  page->GetIntroduction()->click();
+  EXPECT_EQ(page->GetConditions()->text(), u"FCA"_qs);
+  EXPECT_EQ(Chaine(reinterpret_cast<const char*>(Record()) + s::DefautFamillesClientNouveau2.offset, 4, true),
+            Chaine("EXW"));
+}
+
+TEST_F(Preferences, TheStandardTextsAndTheBankShowTheirStoredCodes) {
+  namespace s = dict::Societe;
+  const int32_t pied = 7, mention = 9;
+  std::memcpy(Record() + s::IdTextePied.offset, &pied, 4);
+  std::memcpy(Record() + s::IdTexteAutoLiquidation.offset, &mention, 4);
+  RecordPutText(Record(), s::CodeBanqueDefaut.offset, 7, "BNP");
+  auto sheet = Sheet();
+  sheet->SetActivePage(sheet->GetPieces());
+  EXPECT_EQ(sheet->GetPieces()->GetTextePied()->text(), u"7"_qs);
+  EXPECT_EQ(sheet->GetPieces()->GetAutoLiquidation()->text(), u"9"_qs);
+  sheet->SetActivePage(sheet->GetGeneral());
+  EXPECT_EQ(sheet->GetGeneral()->GetBanque()->text(), u"BNP"_qs);
 }
