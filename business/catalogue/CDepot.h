@@ -11,6 +11,7 @@
 #include "dict/Depot.h"
 #include "framework/orvasse/EDate.h"
 
+class ListeProgression;
 class QWidget;
 
 class CDepot : public GDataTable {
@@ -114,6 +115,13 @@ class CDepot : public GDataTable {
   // have made it; cleared when none remains. With `exclure` the document
   // itself does not count. All or nothing; the cache follows.
   bool RecalculerDatesInventaire(const uint8_t* piece, bool exclure);
+  // After the inventory document `piece` (its header) was reopened: each
+  // depot of its lines falls back on the inventory validated before it
+  // (for a full inventory, on the full one validated before it), the
+  // reopened inventory becoming the depot's latest, not validated. All or
+  // nothing; the cache follows. `progression` (may be null) names the
+  // depots.
+  bool RecalculerApresDevalidation(const uint8_t* piece, ListeProgression* progression);
 
   // Questions answered by the cache. With a code and more than one depot
   // the depot of that code answers, otherwise the main depot.

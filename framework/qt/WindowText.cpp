@@ -20,6 +20,13 @@ QWidget* Prepare(EDataExchange& dx, int id) {
   return control;
 }
 
+// Refuses the exchange with `message`, the focus left on the last control.
+void Refuse(EDataExchange& dx, const Chaine& message) {
+  QMessageBox::warning(dx.dialog, dx.dialog ? dx.dialog->windowTitle() : QString(), ToQString(message));
+  if (dx.lastControl) dx.lastControl->setFocus();
+  dx.failed = true;
+}
+
 // The first entry of `count` that begins with `prefix`, case ignored; -1.
 template <class TextAt>
 int FindPrefix(int count, const QString& prefix, TextAt textAt) {
@@ -126,10 +133,49 @@ void DDV_MaxCharsChaine(EDataExchange& dx, int maxChars, const Chaine& value) {
     if (value.GetLength() <= maxChars) return;
     Chaine message;
     message.FormatMessageId(61716, QString::number(maxChars).toLatin1().constData());
-    QMessageBox::warning(dx.dialog, dx.dialog ? dx.dialog->windowTitle() : QString(), ToQString(message));
-    if (dx.lastControl) dx.lastControl->setFocus();
-    dx.failed = true;
+    Refuse(dx, message);
   } else if (auto* edit = qobject_cast<QLineEdit*>(dx.lastControl)) {
     edit->setMaxLength(maxChars);
   }
+}
+
+void DDX_Int(EDataExchange& dx, int id, int& value) {
+  auto* edit = qobject_cast<QLineEdit*>(Prepare(dx, id));
+  if (!edit) return;
+  if (!dx.saveAndValidate) {
+    const QString text = QString::number(value);
+    if (edit->text() != text) edit->setText(text);
+    return;
+  }
+  bool ok = false;
+  const int read = edit->text().trimmed().toInt(&ok);
+  if (!ok) {
+    Chaine message;
+    message.LoadString(61712);
+    return Refuse(dx, message);
+  }
+  value = read;
+}
+
+void DDX_Radio(EDataExchange& dx, std::initializer_list<int> ids, int& value) {
+  int index = 0;
+  if (dx.saveAndValidate) value = -1;
+  for (int id : ids) {
+    if (auto* radio = qobject_cast<QAbstractButton*>(Prepare(dx, id))) {
+      if (dx.saveAndValidate) {
+        if (radio->isChecked() && value < 0) value = index;
+      } else {
+        radio->setChecked(index == value);
+      }
+    }
+    ++index;
+  }
+}
+
+void DDV_MinMaxInt(EDataExchange& dx, int value, int lower, int upper) {
+  if (!dx.saveAndValidate || (value >= lower && value <= upper)) return;
+  Chaine message;
+  message.FormatMessageId(61714, QString::number(lower).toLatin1().constData(),
+                          QString::number(upper).toLatin1().constData());
+  Refuse(dx, message);
 }

@@ -2,6 +2,8 @@
 // The text of windows and controls as Chaine, and the data exchange between
 // a dialog's controls and its values. Controls are found by the object name
 // "ctl<number>" that each numbered control carries.
+#include <initializer_list>
+
 #include "base/Chaine.h"
 
 class QComboBox;
@@ -46,3 +48,12 @@ void DDX_Slider(EDataExchange& dx, int id, int& value);
 // On save, a text longer than `maxChars` is refused with a warning and the
 // exchange fails; otherwise the last edit control takes that limit.
 void DDV_MaxCharsChaine(EDataExchange& dx, int maxChars, const Chaine& value);
+// Edit control holding a whole number; on save a text that is none is
+// refused with a warning and the exchange fails.
+void DDX_Int(EDataExchange& dx, int id, int& value);
+// Radio buttons `ids`, in their order: the value is the index of the one
+// checked (-1: none).
+void DDX_Radio(EDataExchange& dx, std::initializer_list<int> ids, int& value);
+// On save, a value outside [lower, upper] is refused with a warning and
+// the exchange fails, the focus left on the last control.
+void DDV_MinMaxInt(EDataExchange& dx, int value, int lower, int upper);

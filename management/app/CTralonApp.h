@@ -281,6 +281,21 @@ class CTralonApp : public EAppServices, public EWinApp, public ZelkSaveRestoreAp
   };
   // The right of the login library that the maintenance commands require.
   enum { kRightMaintenance = 4 };
+
+  // --- Batch jobs on the open dossier (CTralonAppJobs.cpp) ----------------
+
+  enum {
+    ID_ANALYSE_MODELES = 20726,  // the job "QVAnalyse"; no menu item
+  };
+  // The statuses of the print-model check, its job's exit code.
+  enum { kModelesSansErreur = 2, kModelesEnErreur = 4 };
+  // Checks that each kind of sales and purchase document the dossier
+  // holds (those the command line's kind switches name, or all) has a
+  // print model chosen in "Modeles.ini" that the model library has; the
+  // problems go to "LogModeleErrors.txt" of the data folder, which holds
+  // nothing else: a previous one is removed first. Writes nothing into the
+  // dossier. The status.
+  int AnalyserModeles();
   // Runs command `id`; false when the application has no such command.
   bool ExecuteCommand(int id);
 
@@ -655,6 +670,14 @@ class CTralonApp : public EAppServices, public EWinApp, public ZelkSaveRestoreAp
   // true when they were copied.
   bool CopierFichiersDevises();
   void AjouterNouveauxTauxTVA();
+  // (CTralonAppBaremes.cpp) The scale files shipped in `folder` (the
+  // program's own) loaded into the dossier, silently: the DEEE scales into
+  // their table, just made empty; the furniture scales, then the furniture
+  // codes of both organisations, a code already there updated. A missing
+  // or unreadable file, or a line of another number of fields, is passed
+  // over.
+  void ImporterBaremesDEEE(const Chaine& folder);
+  void ImporterBaremesEcoMobilier(const Chaine& folder);
   void RecalculStatsArticles();
   void MAJTempsAlertes();
   void MiseANiveauComptesClients();

@@ -16,6 +16,7 @@
 #include "framework/ketrine/DRubricTable.h"
 #include "framework/mosgarn/EFolder.h"
 #include "framework/quenti/EIniFile.h"
+#include "framework/orvasse/EDbEngine.h"
 #include "framework/orvasse/EDicoLoader.h"
 #include "framework/orvasse/ESchema.h"
 #include "framework/palvik/ERegKey.h"
@@ -27,6 +28,7 @@
 #include "management/app/CTralonApp.h"
 
 #include "business/catalogue/CDepot.h"
+#include "business/catalogue/CEcoMobilier.h"
 #include "business/company/CConnexions.h"
 #include "business/company/CDevises.h"
 #include "business/company/CPays.h"
@@ -474,8 +476,13 @@ bool CTralonApp::OpenTableFile(uint32_t id, CProgressBar* progress, int kind) {
     opened = !path.IsEmpty() && copy.IsError() == 0;
   } else {
     // Every other table lies in the dossier's database, made when missing.
+    EDbDatabase* database = schema->GetDatabase();
+    const bool existed = database && database->TableExists(rubric->GetFileName());
     GDataTable table(static_cast<int>(id));
     opened = table.IsError() == 0;
+    // The DEEE scales shipped with the program fill their table when it was
+    // just made.
+    if (opened && !existed && id == CDEEE::kTableId && !m_frontOffice) ImporterBaremesDEEE(GetModuleDirectory());
   }
   if (!opened) {
     Chaine message = Text(kTableNotOpened);
@@ -526,6 +533,7 @@ bool CTralonApp::IsUpgradeStepBuilt(int step) const {
     case upgradeCounterFirst + 2:  // MiseAJourTickets1404
     case upgradeCounterFirst + 3:  // MAJQuantitesArticles
     case upgradeCounterFirst + 4:  // MiseAJourV16
+    case upgradeCounterFirst + 5:  // ImporterBaremesEcoMobilier
     case upgradeCounterFirst + 7:  // AjouterNouveauxTauxTVA
       return true;
     default:
@@ -590,6 +598,9 @@ bool CTralonApp::RunUpgradeStep(int step) {
       return true;
     case upgradeCounterFirst + 4:
       MiseAJourV16();
+      return true;
+    case upgradeCounterFirst + 5:
+      ImporterBaremesEcoMobilier(GetModuleDirectory());
       return true;
     case upgradeCounterFirst + 7:
       AjouterNouveauxTauxTVA();

@@ -123,6 +123,9 @@ bool CTralonApp::ExecuteCommand(int id) {
     case ID_MS_FILTERS:
       CMSFiltersDlg().exec();
       return true;
+    case ID_ANALYSE_MODELES:
+      if (IsDossierOpen()) EndBatchRun(AnalyserModeles());
+      return true;
     case ID_MAJ_DONNEES_DEMO:
       // Only the demonstration dossier's dates are ever moved.
       if (IsDossierOpen() && CDemoDossier::IsDemo(GetDossierPath())) CMajDonneesDemo(GetMainWnd()).exec();
@@ -155,6 +158,7 @@ bool CTralonApp::HasCommand(int id) const {
     case kInfosBase:
     case ID_NOTES:
     case ID_MS_FILTERS:
+    case ID_ANALYSE_MODELES:
       return true;
     case ID_MAJ_DONNEES_DEMO:
       return !m_frontOffice;

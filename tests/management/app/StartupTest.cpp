@@ -377,6 +377,7 @@ const BatchCase kBatchCases[] = {
     {"PrintWithoutItsCommand", {"/PrintFact", "$D"}, CTralonApp::kExitUnavailable, "6227"},
     {"ExportWithoutItsCommand", {"/QVExport", "$D", "/PDF"}, CTralonApp::kExitUnavailable, "20714"},
     {"AnalyseWithoutADossier", {"/QVAnalyse"}, CTralonApp::kExitDossier, "Aucun dossier"},
+    {"AnalyseOfADossier", {"/QVAnalyse", "$D"}, CTralonApp::kModelesSansErreur, nullptr},
     {"OpenPieceWithAMissingDossier", {"/OpenPiece", "Vente", "ABC", "1", "$F/Absent.fenk"}, CTralonApp::kExitDossier,
      "ne peut pas"},
     {"ReorganiseEveryDossier", {"/reorgfolders:$F"}, 0, nullptr},

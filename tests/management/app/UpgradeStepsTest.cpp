@@ -29,6 +29,7 @@
 #include "business/documents/PartyEffects.h"
 #include "business/catalogue/CArtReappro.h"
 #include "business/catalogue/CDepot.h"
+#include "business/catalogue/CEcoMobilier.h"
 #include "business/company/CDevises.h"
 #include "business/company/CHistDev.h"
 #include "business/company/CSociete.h"
@@ -71,6 +72,8 @@ constexpr int kCounter = 3386;
 class StepsApp : public dossier_fixture::App {
  public:
   using CTralonApp::AjouterNouveauxTauxTVA;
+  using CTralonApp::ImporterBaremesDEEE;
+  using CTralonApp::ImporterBaremesEcoMobilier;
   using CTralonApp::CopierFichiersDevises;
   using CTralonApp::RunUpgradeInTransaction;
   // Runs one step as the opening does, without a marker of its own.
@@ -462,6 +465,102 @@ TEST_F(UpgradeSteps, NewVatRates) {
   }
 }
 
+// The scale files shipped beside the program, written here into a folder
+// of the test's.
+class ScaleFiles : public UpgradeSteps {
+ protected:
+  void SetUp() override {
+    UpgradeSteps::SetUp();
+    {
+      Stored db(m_data);
+      ASSERT_TRUE(db.Ok());
+      db.Company({}, 8);
+    }
+    ASSERT_TRUE(Open());
+    m_folder = m_root + "/programme";
+    fs::create_directories(m_folder);
+  }
+  void Write(const char* name, const std::string& text) {
+    std::ofstream(m_folder + "/" + name, std::ios::binary) << text;
+  }
+  // Every record of `table` in key `key` order, through `show`.
+  template <typename Table>
+  std::vector<std::string> All(int key, const std::function<std::string(const uint8_t*)>& show) {
+    Table table;
+    std::vector<std::string> rows;
+    for (long pos = table.GetFirst(key); pos >= 0; pos = table.GetNext())
+      rows.push_back(show(static_cast<const uint8_t*>(table.GetBuffer())));
+    return rows;
+  }
+  std::string m_folder;
+};
+
+std::string Str(const uint8_t* r, const DFieldLayout& f) { return reinterpret_cast<const char*>(r + f.offset); }
+
+TEST_F(ScaleFiles, TheDeeeScalesAfterTheirHeaderLine) {
+  namespace d = dict::DEEE;
+  const auto show = [](const uint8_t* r) {
+    return std::to_string(RecordGet<uint16_t>(r, d::Code.offset)) + "|" + Str(r, d::Libelle) + "|" +
+           testing::PrintToString(RecordGet<double>(r, d::MontantContribution.offset));
+  };
+  // Only the header: nothing.
+  Write("BaremesDEEE.csv", "Code;Libellé;Montant;Description\r\n");
+  App().ImporterBaremesDEEE(Chaine(m_folder.c_str()));
+  EXPECT_TRUE(All<CDEEE>(0, show).empty());
+
+  Write("BaremesDEEE.csv",
+        "Code;Libellé;Montant;Description\r\n"
+        " 1 2;Gros électroménager froid;13,5;Réfrigérateurs\r\n"
+        "3;Trois champs;1\r\n"
+        "70000;" + std::string(40, 'L') + ";0.25;Petits appareils\r\n");
+  App().ImporterBaremesDEEE(Chaine(m_folder.c_str()));
+  EXPECT_EQ(All<CDEEE>(0, show),
+            (std::vector<std::string>{"12|Gros électroménager froid|13.5", "65535|" + std::string(32, 'L') + "|0.25"}));
+  CDEEE deee;
+  ASSERT_GE(deee.GetFirst(0), 0);
+  std::string rtf;
+  ASSERT_TRUE(deee.GetBlobValue(d::Blob.id, rtf));
+  EXPECT_EQ(rtf.rfind("{\\rtf", 0), 0u) << rtf;
+  EXPECT_NE(rtf.find("R\\'e9frig\\'e9rateurs\\par"), std::string::npos) << rtf;
+  EXPECT_NE(rtf.back(), '\0');
+}
+
+TEST_F(ScaleFiles, FurnitureScalesThenCodesOfBothOrganisations) {
+  namespace b = dict::BaremeEcoMobilier;
+  namespace e = dict::EcoMobilier;
+  Write("BaremesValdelia.csv", "AB1;12.5\r\nV22;3");
+  Write("BaremesEcoMobilier.csv", "AB1;12.5\r\nABCDE;4\r\nAB1;99\r\nune;ligne;de trop\r\n");
+  Write("ArtValdelia.csv", "CHAISE;AB1;Chaise de bureau;C1;Assises\r\n");
+  // No "ArtEcoMobilier.csv" at first: passed over.
+  App().ImporterBaremesEcoMobilier(Chaine(m_folder.c_str()));
+  const auto scale = [](const uint8_t* r) {
+    return Str(r, b::CodeBareme) + "|" + std::to_string(r[b::Organisme.offset]) + "|" +
+           std::to_string(r[b::IndicBareme.offset]) + "|" +
+           testing::PrintToString(RecordGet<double>(r, b::MontantBareme.offset));
+  };
+  // Key 0: organisation, then code. A scale already there keeps its amount.
+  EXPECT_EQ(All<CBaremeEcoMobilier>(0, scale),
+            (std::vector<std::string>{"AB1|0|1|12.5", "V22|0|1|3", "AB1|1|0|12.5", "ABC|1|0|4"}));
+
+  Write("ArtEcoMobilier.csv",
+        "CHAISE;AB1;Chaise;C2;Assises\r\n"
+        "TABLEDECUISINE;ABC;Table;T1;Tables\r\n"
+        "CHAISE;AB1;Chaise pliante;C3;Assises\r\n");
+  App().ImporterBaremesEcoMobilier(Chaine(m_folder.c_str()));
+  const auto code = [](const uint8_t* r) {
+    return std::to_string(RecordGet<int16_t>(r, e::Ident.offset)) + "|" + Str(r, e::CodeEcoMobilier) + "|" +
+           std::to_string(r[e::Organisme.offset]) + "|" + Str(r, e::CodeBareme) + "|" + Str(r, e::Texte19) + "|" +
+           Str(r, e::Texte120) + "|" + Str(r, e::Texte224);
+  };
+  // The same code under each organisation, the second line of a file
+  // updating the first; each code its own identifier; no CR kept.
+  EXPECT_EQ(All<CEcoMobilier>(0, code), (std::vector<std::string>{
+                                             "1|CHAISE|0|AB1|Chaise de bureau|C1|Assises",
+                                             "2|CHAISE|1|AB1|Chaise pliante|C3|Assises",
+                                             "3|TABLEDECUIS|1|ABC|Table|T1|Tables",
+                                         }));
+}
+
 TEST_F(UpgradeSteps, StatisticsFamiliesAndReminders) {
   ERegValue(ERegKey("Agenda (Tobrel)"), "TempsAlertes").Set(15u);
   {
@@ -645,7 +744,7 @@ TEST_F(UpgradeSteps, TheCounterStepsOnDocumentsTicketsAndCustomers) {
   ASSERT_TRUE(Open());
   uint16_t counter = 0;
   Markers(counter);
-  EXPECT_EQ(counter, 5);
+  EXPECT_EQ(counter, 6);
   EXPECT_EQ(Text(LirePiece(23, "FA", 1), dict::Piece::CodeReglement.offset), "CHEQUE");
   EXPECT_EQ(Text(LirePiece(23, "FA", 2), dict::Piece::CodeReglement.offset), "VIR");
   EXPECT_EQ(Text(LirePiece(23, "FA", 3), dict::Piece::CodeReglement.offset), "");

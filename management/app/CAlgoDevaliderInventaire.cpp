@@ -1,0 +1,134 @@
+#include "management/app/CAlgoDevaliderInventaire.h"
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+#include "business/catalogue/CArtInventaire.h"
+#include "business/catalogue/CArticle.h"
+#include "business/catalogue/CDepot.h"
+#include "business/catalogue/ListeProgression.h"
+#include "business/catalogue/RecordBytes.h"
+#include "business/documents/CLigne.h"
+#include "business/documents/CPiece.h"
+#include "data/EAppServices.h"
+#include "data/SystemHelpers.h"
+#include "ui/controls/CProgressDlg.h"
+
+namespace {
+
+constexpr const char* kTitreAnalyse = "Analyse de l'inventaire en cours";
+constexpr const char* kTexteArticle = "Article %s";
+constexpr const char* kTitreDevalidation = "Dé-validation de l'inventaire en cours...";
+constexpr const char* kEnteteManquants = "Dépôt\tArticle";
+constexpr const char* kSansPrecedent =
+    "Vous ne pouvez pas dévalider cet inventaire car il n'y a pas d'inventaire précédent pour certains articles.";
+constexpr const char* kEvenementImpossible = "Dévalidation de l'inventaire impossible : %s %d";
+constexpr const char* kConfirmation =
+    "Etes vous sûr de vouloir dévalider cet inventaire ?\n\nCela modifiera les statistiques des stocks et "
+    "articles !\nUn recalcul des données sera effectué à la fin du traitement.";
+constexpr const char* kTypeEvenement = "DIF";
+
+// The progress window as the recalculations tell their progress.
+class Progression : public ListeProgression {
+ public:
+  explicit Progression(CProgressClient& client) : m_client(client) {}
+  void SetTitre(const Chaine& titre) override { m_client.SetActionText(titre); }
+  void Ajouter(const Chaine& ligne) override { m_client.SetDetailText(ligne); }
+
+ private:
+  CProgressClient& m_client;
+};
+
+Chaine Texte(const uint8_t* r, int offset, int size) { return Chaine(reinterpret_cast<const char*>(r + offset), size, true); }
+
+}  // namespace
+
+int CAlgoDevaliderInventaire::Execute() {
+  CPiece* inventaire = m_param ? m_param->GetInventaire() : nullptr;
+  if (!inventaire || !inventaire->GetBuffer() || !inventaire->GetLignes()) return -1;
+  QWidget* parent = m_param->GetParent();
+  const auto* entete = static_cast<const uint8_t*>(inventaire->GetBuffer());
+  const Chaine prefixe = Texte(entete, CPiece::kPrefixePiece, CPiece::kTaillePrefixe);
+  const int32_t numero = RecordGet<int32_t>(entete, CPiece::kNumeroPiece);
+  const EDate date = RecordGet<EDate>(entete, CPiece::kDatePiece);
+  uint8_t identite[CLigne::kTailleIdentite];
+  std::copy_n(entete, sizeof identite, identite);
+  Chaine texteEvenement;
+  texteEvenement.Format(kEvenementImpossible, prefixe.GetString(), static_cast<int>(numero));
+
+  CProgressClient progres{Chaine(kTitreAnalyse)};
+  progres.Create(parent);
+  inventaire->SetKeyRangeLignes();
+  CLigne& lignes = *inventaire->GetLignes();
+  progres.SetRange(0, static_cast<int32_t>(lignes.GetNbTotalDatas(true)));
+  progres.SetStep(1);
+
+  // Each article and depot without an inventory before this one, once.
+  std::vector<std::pair<Chaine, Chaine>> manquants;
+  for (long l = lignes.GetFirst(CLigne::kCleLigne); l >= 0; l = lignes.GetNext()) {
+    const auto* ligne = static_cast<const uint8_t*>(lignes.GetBuffer());
+    const Chaine article = Texte(ligne, CLigne::kCodeArticle, CLigne::kTailleCodeArticle);
+    const Chaine depot = Texte(ligne, CLigne::kCodeDepot, CLigne::kTailleCodeDepot);
+    Chaine action;
+    action.Format(kTexteArticle, article.GetString());
+    progres.SetActionText(action);
+    progres.SetDetailText(Texte(ligne, CLigne::kDesignation, CLigne::kTailleDesignation));
+    CLigne recherche;
+    if (!recherche.ExisteInventaire(article, identite, depot, date)) {
+      const std::pair<Chaine, Chaine> paire{article, depot};
+      if (std::find(manquants.begin(), manquants.end(), paire) == manquants.end()) manquants.push_back(paire);
+    }
+    progres.StepIt();
+  }
+  progres.ShowProgress(false, 0);
+  progres.SetCaption(kTitreDevalidation);
+
+  if (!manquants.empty()) {
+    progres.DestroyWindow();
+    Chaine detail = kEnteteManquants;
+    for (const auto& [article, depot] : manquants) {
+      Chaine ligne;
+      ligne.Format("%s\t%s", depot.GetString(), article.GetString());
+      detail += Chaine::CrLf() + ligne;
+    }
+    EAppServices::ShowTaskMessage(parent, kSansPrecedent, EAppServices::kTaskButtonOk, detail,
+                                  EAppServices::kTaskIconWarning, 0);
+    AddEventToLog(kTypeEvenement, texteEvenement, Chaine(), false);
+    return -1;
+  }
+  if (EAppServices::ShowTaskMessage(parent, kConfirmation, EAppServices::kTaskButtonOk | EAppServices::kTaskButtonCancel,
+                                    Chaine(), EAppServices::kTaskIconWarning, EAppServices::kTaskButtonOk) !=
+      EAppServices::kIdOk) {
+    progres.DestroyWindow();
+    return -1;
+  }
+
+  // The inventory reopened and every figure it had changed recomputed, or
+  // nothing.
+  Progression progression(progres);
+  bool ok = inventaire->StartTransaction();
+  ok = ok && inventaire->DevaliderInventaire(&progression);
+  entete = static_cast<const uint8_t*>(inventaire->GetBuffer());
+  if (ok) {
+    CArticle articles;
+    ok = articles.DevaliderInventaire(entete, &progression);
+  }
+  if (ok) {
+    CArtInventaire rotatifs;
+    ok = rotatifs.DevaliderInventaire(entete, &progression);
+  }
+  if (ok) {
+    CDepot depots;
+    ok = depots.RecalculerApresDevalidation(entete, &progression);
+  }
+  ok = ok ? inventaire->CloseTransaction() : (inventaire->AbortTransaction(), false);
+  progres.DestroyWindow();
+  if (!ok) {
+    // The depots' cache may have followed a change now undone.
+    CDepot().ChargerCache();
+    AddEventToLog(kTypeEvenement, texteEvenement, Chaine(), false);
+    return -1;
+  }
+  return 0;
+}

@@ -1,0 +1,81 @@
+// Loading the eco-contribution scale files shipped with the program into
+// the dossier.
+#include <cstdint>
+#include <cstring>
+
+#include "base/Path.h"
+#include "business/catalogue/BaremesFichiers.h"
+#include "business/catalogue/CEcoMobilier.h"
+#include "business/catalogue/RecordBytes.h"
+#include "management/app/CTralonApp.h"
+
+namespace {
+
+struct Fichier {
+  const char* nom;
+  int organisme;
+};
+constexpr Fichier kBaremes[] = {{baremes::kFichierBaremesValdelia, CBaremeEcoMobilier::organismeValdelia},
+                                {baremes::kFichierBaremesEcoMobilier, CBaremeEcoMobilier::organismeEcoMobilier}};
+constexpr Fichier kCodes[] = {{baremes::kFichierArticlesValdelia, CBaremeEcoMobilier::organismeValdelia},
+                              {baremes::kFichierArticlesEcoMobilier, CBaremeEcoMobilier::organismeEcoMobilier}};
+
+// The lines of the file `nom` of `folder` (none when it cannot be read).
+std::vector<PTableau<Chaine>> LignesDuFichier(const Chaine& folder, const char* nom, int champs, bool entete) {
+  Chaine texte;
+  if (!baremes::LireFichier(CombinePath(folder, nom), texte)) return {};
+  return baremes::Lignes(texte, champs, entete);
+}
+
+uint8_t* Record(GDataTable& table) { return static_cast<uint8_t*>(table.GetBuffer()); }
+
+// The identifier a new furniture code takes: one past the highest; 0 when
+// the identifiers are used up.
+int16_t IdentSuivant(CEcoMobilier& codes) {
+  if (codes.GetLast(0) < 0) return 1;
+  const int16_t dernier = RecordGet<int16_t>(Record(codes), CEcoMobilier::kIdent);
+  return dernier < INT16_MAX ? static_cast<int16_t>(dernier + 1) : 0;
+}
+
+}  // namespace
+
+void CTralonApp::ImporterBaremesDEEE(const Chaine& folder) {
+  CDEEE deee;
+  if (deee.IsError() != 0) return;
+  for (const PTableau<Chaine>& ligne : LignesDuFichier(folder, baremes::kFichierDEEE, baremes::kChampsDEEE, true)) {
+    deee.InitBuffer();
+    Chaine rtf;
+    baremes::RemplirDEEE(ligne, Record(deee), rtf);
+    deee.SetBlobValue(dict::DEEE::Blob.id, rtf.GetString(), static_cast<size_t>(rtf.GetLength()));
+    deee.Insert();
+  }
+}
+
+void CTralonApp::ImporterBaremesEcoMobilier(const Chaine& folder) {
+  CBaremeEcoMobilier scales;
+  if (scales.IsError() == 0)
+    for (const Fichier& fichier : kBaremes)
+      for (const PTableau<Chaine>& ligne : LignesDuFichier(folder, fichier.nom, baremes::kChampsBareme, false)) {
+        scales.InitBuffer();
+        baremes::RemplirBareme(ligne, fichier.organisme, Record(scales));
+        // A scale that exists already keeps its amount.
+        scales.Insert();
+      }
+  CEcoMobilier codes;
+  if (codes.IsError() != 0) return;
+  for (const Fichier& fichier : kCodes)
+    for (const PTableau<Chaine>& ligne : LignesDuFichier(folder, fichier.nom, baremes::kChampsArticle, false)) {
+      char cle[dict::EcoMobilier::Key1.length];
+      baremes::CleCodeMobilier(ligne, fichier.organisme, cle);
+      const long found = codes.GetEqual(dict::EcoMobilier::Key1.number, cle, sizeof cle);
+      const int16_t ident = found >= 0 ? RecordGet<int16_t>(Record(codes), CEcoMobilier::kIdent) : IdentSuivant(codes);
+      if (ident == 0) continue;
+      codes.InitBuffer();
+      RecordPut(Record(codes), CEcoMobilier::kIdent, ident);
+      baremes::RemplirCodeMobilier(ligne, fichier.organisme, Record(codes));
+      if (found >= 0)
+        codes.Update(found);
+      else
+        codes.Insert();
+    }
+}
