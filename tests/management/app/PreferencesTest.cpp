@@ -1617,3 +1617,24 @@ TEST_F(Preferences, TheStandardTextsAndTheBankShowTheirStoredCodes) {
   sheet->SetActivePage(sheet->GetGeneral());
   EXPECT_EQ(sheet->GetGeneral()->GetBanque()->text(), u"BNP"_qs);
 }
+
+TEST_F(Preferences, TheRegisterPageBindsItsAccountsAndOptions) {
+  namespace s = dict::Societe;
+  RecordPutText(Record(), s::RacineCompte21.offset, 16, "530");
+  RecordPutText(Record(), s::CodeJournal5.offset, 9, "CA");
+  Record()[s::ManagementFid.offset] = 0;
+  auto sheet = Sheet();
+  sheet->SetActivePage(sheet->GetFidelite());
+  CPrefFidelite* page = sheet->GetFidelite();
+  EXPECT_EQ(page->GetCompte(CPrefFidelite::IDC_COMPTE_CAISSE)->text(), u"530"_qs);
+  EXPECT_EQ(page->GetJournal()->text(), u"CA"_qs);
+  EXPECT_EQ(page->GetJournal()->GetJournalFilter()[0], 2);
+  auto* fidelite = page->findChild<QCheckBox*>(u"ctl26690"_qs);
+  ASSERT_NE(fidelite, nullptr);
+  fidelite->click();
+  page->GetDuree()->setValue(24);
+  ASSERT_TRUE(sheet->SavePreferences()) << LastMessage().GetString();
+  const std::vector<uint8_t> stored = Stored();
+  EXPECT_EQ(stored[s::ManagementFid.offset], 1);
+  EXPECT_EQ(Word(stored.data(), s::DureeValiditeFidelite.offset), 24);
+}
