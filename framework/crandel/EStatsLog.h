@@ -2,7 +2,11 @@
 // EStatsLog: the usage-statistics log of the program: numbered usage
 // events, one line each ("<UTC time>\t<event>", then "\t<detail>" when the
 // event has one) appended to a log file.
-// Used from the user-interface thread.
+// Written from the user-interface thread and from the snapshot thread
+// (EStatsLogSnapshot), one line at a time.
+#include <cstdint>
+#include <vector>
+
 #include "base/Chaine.h"
 
 class EStatsLog {
@@ -14,9 +18,18 @@ class EStatsLog {
   // code as detail; -11 a backup made, -12 a restore made). False when the
   // log cannot be written.
   bool Log(int event, const Chaine& detail = Chaine());
+  // The dossier the next snapshot values are about, by its 16-byte
+  // identity; none after a reset without one.
+  void ResetDB(const std::vector<uint8_t>& identity = {});
+  // One value of a snapshot of the dossier: event kEventSnapshotValue,
+  // with the dossier's identity (in hexadecimal), the value's name and
+  // the value.
+  bool LogValue(const Chaine& name, uint64_t value);
+  static constexpr int kEventSnapshotValue = -20;
 
   const Chaine& GetPath() const { return m_path; }
 
  private:
   Chaine m_path;
+  std::vector<uint8_t> m_identity;
 };

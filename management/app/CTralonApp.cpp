@@ -123,6 +123,10 @@ void CTralonApp::HideLongOperation() { m_feedback->Hide(); }
 bool CTralonApp::IsBreakRequested() { return m_feedback->IsBreakRequested(); }
 
 void CTralonApp::CloseAllFiles() {
+  if (m_snapshot) {
+    m_snapshot.reset();
+    m_statsLog.ResetDB();
+  }
   m_filters.reset();
   SetSociete(nullptr);
   m_societe.reset();
@@ -238,6 +242,7 @@ bool CTralonApp::OpenDossier(const char* path) {
     return false;
   }
   SetDossierOpen(true);
+  if (m_runMode == 0) StartUsageSnapshot(folder.GetZelkKey());
   OnDossierOpened();
   return true;
 }

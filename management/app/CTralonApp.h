@@ -17,6 +17,7 @@
 #include "framework/amberly/IWelcomeApp.h"
 #include "framework/barquel/ZelkSaveRestoreApp.h"
 #include "framework/crandel/EStatsLog.h"
+#include "framework/crandel/EStatsLogSnapshot.h"
 #include "framework/orvasse/EWinApp.h"
 
 class CDossierAcces;
@@ -341,6 +342,15 @@ class CTralonApp : public EAppServices, public EWinApp, public ZelkSaveRestoreAp
   bool IsClosingAll() const { return m_closingAll; }
 
   EStatsLog& GetStatsLog() { return m_statsLog; }
+  // (CTralonAppSnapshot.cpp) A new usage snapshot of the open dossier for
+  // `log`, owned by the caller; the log's dossier context becomes
+  // `identity`. Null without a dossier.
+  std::unique_ptr<EStatsLogSnapshot> AllocSnapshot(EStatsLog& log, const std::vector<uint8_t>& identity);
+  // The usage snapshot of the dossier open in an interactive session; it
+  // is taken on its own thread once the dossier has been open for
+  // kSnapshotDelayMs, and stopped when the dossier closes. Null otherwise.
+  EStatsLogSnapshot* GetUsageSnapshot() const { return m_snapshot.get(); }
+  static constexpr int kSnapshotDelayMs = 30000;
 
   // Maintenance of the open dossier. Each requires kRightMaintenance and
   // says so when the user lacks it.
@@ -615,6 +625,10 @@ class CTralonApp : public EAppServices, public EWinApp, public ZelkSaveRestoreAp
   int m_transactions = 0;
   int m_runMode = 0;
   std::unique_ptr<GObjLib> m_objLib;
+  // The usage snapshot taken on its own thread while a dossier is open in
+  // an interactive session; stopped before the dossier's files close.
+  std::unique_ptr<EStatsLogSnapshot> m_snapshot;
+  void StartUsageSnapshot(uint64_t dossierKey);
   std::unique_ptr<ELongOperationFeedback> m_feedback;
   std::unique_ptr<CTQDocManager> m_docManager;
   std::unique_ptr<CListFormat> m_listFormat;

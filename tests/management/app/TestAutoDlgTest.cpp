@@ -97,13 +97,18 @@ TEST_F(TestAutoDlg, CountsOutsideTheirLimitsKeepTheDialogOpen) {
     SCOPED_TRACE(c.text);
     m_dialog->UpdateData(false);
     static_cast<QLineEdit*>(Control(c.edit))->setText(QString::fromLatin1(c.text));
+    // Answers the warning, if one comes, while the exchange waits for it;
+    // gone with the case otherwise.
     QString shown;
-    QTimer::singleShot(0, [&shown] {
+    QTimer answer;
+    answer.setSingleShot(true);
+    QObject::connect(&answer, &QTimer::timeout, [&shown] {
       if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
         shown = box->text();
         box->accept();
       }
     });
+    answer.start(0);
     EXPECT_EQ(m_dialog->UpdateData(true), c.accepted);
     EXPECT_EQ(shown.isEmpty(), c.accepted) << shown.toStdString();
     static_cast<QLineEdit*>(Control(c.edit))->setText(u"10"_qs);
