@@ -22,7 +22,7 @@ namespace s = dict::Societe;
 enum : unsigned {
   kReglements = 64955, kCommentaire = 64956, kTrisRecherches = 64957, kTransfert = 65369, kTexteNumero = 65370,
   kInclureNumero = 65371, kTexteDate = 65372, kInclureDate = 65373, kPieces = 65374, kLibelle = 65375,
-  kRaison = 65376, kLibelleRegl = 65377, kNumeroRegl = 65378, kRaisonRegl = 65379, kCaTtc = 65380
+  kLibelleRegl = 65377, kNumeroRegl = 65378, kRaisonRegl = 65379, kCaTtc = 65380
 };
 
 // The label of the payment entries of each party kind: text, number and
@@ -85,11 +85,7 @@ void CNewPrefDivers::OnInitDialog() {
   auto* pieces = new QGroupBox(PrefText(kPieces), this);
   auto* pi = new QFormLayout(pieces);
   auto* libellePieces = Named(new QLineEdit(pieces), IDC_LIBELLE_PIECES);
-  auto* numeroPieces = Named(new QCheckBox(PrefText(kInclureNumero), pieces), IDC_NUMERO_PIECES);
-  auto* raisonPieces = Named(new QCheckBox(PrefText(kRaison), pieces), IDC_RAISON_PIECES);
   pi->addRow(PrefText(kLibelle), libellePieces);
-  pi->addRow(QString(), numeroPieces);
-  pi->addRow(QString(), raisonPieces);
   layout->addWidget(pieces);
   auto* reglements = new QGroupBox(PrefText(kReglements), this);
   auto* r = new QVBoxLayout(reglements);
@@ -131,8 +127,6 @@ void CNewPrefDivers::OnInitDialog() {
   BindText(texteDate, m_record, s::Libelle3.offset, s::Libelle3.width);
   BindByte(inclureDate, m_record, s::Option4.offset);
   BindText(libellePieces, m_record, s::Libelle.offset, s::Libelle.width);
-  BindByte(numeroPieces, m_record, s::NumPieceLibellePieces.offset);
-  BindByte(raisonPieces, m_record, s::RaisonSocialeLibellePieces.offset);
   BindByte(caTtc, m_record, s::TaxeTTCMontantsDashboard.offset);
   ShowKind();
   connect(m_clients, &QRadioButton::toggled, this, [this] { ShowKind(); });

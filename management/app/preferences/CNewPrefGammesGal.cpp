@@ -200,7 +200,7 @@ void CNewPrefGamme::OnInitDialog() {
   auto* l = new QFormLayout(libelle);
   m_editSingulier = PrefNamed(new QLineEdit(libelle), IDC_SINGULIER);
   m_editPluriel = PrefNamed(new QLineEdit(libelle), IDC_PLURIEL);
-  for (QLineEdit* edit : {m_editSingulier, m_editPluriel}) edit->setMaxLength(kTailleLibelle - 1);
+  for (QLineEdit* edit : {m_editSingulier, m_editPluriel}) edit->setMaxLength(kCaracteresMax);
   l->addRow(PrefText(kSingulier), m_editSingulier);
   l->addRow(PrefText(kPluriel), m_editPluriel);
   layout->addWidget(libelle);

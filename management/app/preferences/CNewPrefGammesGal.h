@@ -71,7 +71,8 @@ class CNewPrefGamme : public CNewPrefPage {
     IDD = 4739, IDC_SINGULIER = 27582, IDC_PLURIEL = 26369, IDC_LONGUEUR = 27583, IDC_SPIN_LONGUEUR = 27581,
     IDC_IMAGE = 27596, IDC_INSERER = 26313
   };
-  static constexpr int kTailleLibelle = 33;
+  // The labels of an axis: at most 32 characters.
+  static constexpr int kCaracteresMax = 32;
 
   // The page of axis `axe` (1 to 3) over the company record.
   CNewPrefGamme(int axe, uint8_t* record, QWidget* parent = nullptr);
