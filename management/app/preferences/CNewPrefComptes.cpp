@@ -72,9 +72,7 @@ CNewPrefComptes::CNewPrefComptes(uint8_t* record, QWidget* parent)
     : CNewPrefPage(IDD, PrefText(IDD), 4829, parent), m_record(record) {}
 
 EEditNoCompta* CNewPrefComptes::GetCompte(int id) const {
-  for (EEditNoCompta* compte : m_comptes)
-    if (GetControlId(compte) == id) return compte;
-  return nullptr;
+  return PrefFind(m_comptes, id);
 }
 
 EEditNoCompta* CNewPrefComptes::NewCompte(int id, QWidget* parent) {

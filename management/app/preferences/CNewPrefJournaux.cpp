@@ -64,9 +64,7 @@ CNewPrefJournaux::CNewPrefJournaux(uint8_t* record, QWidget* parent)
     : CNewPrefPage(IDD, PrefText(IDD), 4828, parent), m_record(record) {}
 
 EEditCodejal* CNewPrefJournaux::GetJournal(int id) const {
-  for (EEditCodejal* journal : m_journaux)
-    if (GetControlId(journal) == id) return journal;
-  return nullptr;
+  return PrefFind(m_journaux, id);
 }
 
 uint64_t CNewPrefJournaux::Cle() const { return RecordGet<uint64_t>(m_record, s::CleBitDossierCompta.offset); }

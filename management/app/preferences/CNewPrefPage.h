@@ -7,6 +7,9 @@
 // report a change (message 2125) counts as modified.
 #include <QString>
 #include <cstdint>
+#include <vector>
+
+#include "framework/orvasse/controls/EWindowMessage.h"
 
 #include "ui/views/GResizablePage.h"
 
@@ -60,4 +63,12 @@ template <typename T>
 T* PrefNamed(T* widget, int id) {
   widget->setObjectName(QStringLiteral("ctl%1").arg(id));
   return widget;
+}
+
+// The control of `controls` numbered `id`; null when none is.
+template <typename T>
+T* PrefFind(const std::vector<T*>& controls, int id) {
+  for (T* control : controls)
+    if (GetControlId(control) == id) return control;
+  return nullptr;
 }

@@ -146,9 +146,7 @@ void CPrefFidelite::OnInitDialog() {
 }
 
 EEditNoCompta* CPrefFidelite::GetCompte(int id) const {
-  for (EEditNoCompta* compte : m_comptes)
-    if (GetControlId(compte) == id) return compte;
-  return nullptr;
+  return PrefFind(m_comptes, id);
 }
 
 void CPrefFidelite::OnEdited(int kind) {
