@@ -24,6 +24,7 @@
 #include "management/editor/CFactureTabbedView.h"
 #include "management/editor/CPieceEditorApp.h"
 #include "management/editor/CPieceMultiDocTemplate.h"
+#include "management/editor/FactureDocOutils.h"
 
 namespace {
 
@@ -36,16 +37,6 @@ constexpr unsigned kInventaireFacture = 6099, kInventaireFactureFournisseur = 61
 constexpr int kDebutInstantane = CPiece::kCodeTiers;
 constexpr int kTailleInstantane = CPiece::kTailleBlocTiers;
 static_assert(kDebutInstantane == dict::Piece::DatePiece.End());
-
-class WaitCursor {
- public:
-  WaitCursor() {
-    if (qApp) QApplication::setOverrideCursor(Qt::WaitCursor);
-  }
-  ~WaitCursor() {
-    if (qApp) QApplication::restoreOverrideCursor();
-  }
-};
 
 uint8_t* R(CPiece& p) { return static_cast<uint8_t*>(p.GetBuffer()); }
 
@@ -107,15 +98,27 @@ void CFactureDoc::PrendreDeviseSociete() {
 }
 
 bool CFactureDoc::OnNewDocument() {
-  WaitCursor wait;
+  facture::WaitCursor wait;
+  CommencerNouvellePiece();
+  m_fermeture = 0;
+  return true;
+}
+
+void CFactureDoc::CommencerNouvellePiece() {
   InitNouvellePiece();
   m_stored = false;
   m_validable = false;
   m_modified = false;
   m_caption = m_copie->GetTitrePiece(true);
   SetTitle();
-  m_fermeture = 0;
-  return true;
+}
+
+void CFactureDoc::SupprimerEnteteCopie() {
+  uint8_t cle[PieceIdentite::kTaille];
+  GetIdentite().VersCle(cle);
+  m_copie->SetCascade(false);
+  if (m_copie->GetEqual(0, cle, PieceIdentite::kTaille) >= 0) m_copie->DeleteOne();
+  m_copie->SetCascade(true);
 }
 
 void CFactureDoc::InitNouvellePiece() {
@@ -129,29 +132,7 @@ void CFactureDoc::InitNouvellePiece() {
   int32_t numero = 0;
   CNumTemp().GetNumeroSuivant(m_typeNouvellePiece, prefixe, numero);
   // Rows left under the number cleared before go with their header.
-  if (m_numeroEfface.type) {
-    m_numeroEfface.VersCle(R(copie));
-    copie.SetCascade(false);
-    copie.SetKeyRangeLignes();
-    for (EDataTable* table : {static_cast<EDataTable*>(copie.GetLignes()),
-                              static_cast<EDataTable*>(copie.GetLignesComp())}) {
-      if (!table) continue;
-      for (long pos = table->GetFirst(0); pos >= 0; pos = table->GetFirst(0))
-        if (!table->DeleteOne()) break;
-    }
-    copie.SetKeyRangePaiements();
-    if (EDataTable* paiements = copie.GetPaiements())
-      for (long pos = paiements->GetFirst(); pos >= 0; pos = paiements->GetFirst())
-        if (!paiements->DeleteOne()) break;
-    copie.SetKeyRangeEcheances();
-    if (EDataTable* echeances = copie.GetEcheances())
-      for (long pos = echeances->GetFirst(); pos >= 0; pos = echeances->GetFirst())
-        if (!echeances->DeleteOne()) break;
-    uint8_t cle[PieceIdentite::kTaille];
-    m_numeroEfface.VersCle(cle);
-    if (copie.GetEqual(0, cle, PieceIdentite::kTaille) >= 0) copie.DeleteOne();
-    copie.SetCascade(true);
-  }
+  if (m_numeroEfface.type) EffacerCopie(m_numeroEfface);
   copie.InitBuffer();
   const PieceIdentite identite(m_typeNouvellePiece, prefixe, numero);
   identite.VersCle(R(copie));
@@ -173,10 +154,35 @@ void CFactureDoc::InitNouvellePiece() {
     PositionnerDevise();
   }
   PrendreInstantane();
+  ProposerNumero();
+}
+
+void CFactureDoc::EffacerCopie(const PieceIdentite& identite) {
+  CPieceTemp& copie = *m_copie;
+  identite.VersCle(R(copie));
+  copie.SetCascade(false);
+  copie.SetKeyRangeLignes();
+  for (EDataTable* table : {static_cast<EDataTable*>(copie.GetLignes()), static_cast<EDataTable*>(copie.GetLignesComp())}) {
+    if (!table) continue;
+    for (long pos = table->GetFirst(0); pos >= 0; pos = table->GetFirst(0))
+      if (!table->DeleteOne()) break;
+  }
+  copie.SetKeyRangePaiements();
+  if (EDataTable* paiements = copie.GetPaiements())
+    for (long pos = paiements->GetFirst(); pos >= 0; pos = paiements->GetFirst())
+      if (!paiements->DeleteOne()) break;
+  copie.SetKeyRangeEcheances();
+  if (EDataTable* echeances = copie.GetEcheances())
+    for (long pos = echeances->GetFirst(); pos >= 0; pos = echeances->GetFirst())
+      if (!echeances->DeleteOne()) break;
+  uint8_t cle[PieceIdentite::kTaille];
+  identite.VersCle(cle);
+  if (copie.GetEqual(0, cle, PieceIdentite::kTaille) >= 0) copie.DeleteOne();
+  copie.SetCascade(true);
 }
 
 bool CFactureDoc::OnOpenDocument(const PieceIdentite& identite) {
-  WaitCursor wait;
+  facture::WaitCursor wait;
   const long pos = m_piece.GetPiece(identite.type, identite.prefixe, identite.numero);
   if (pos < 0) return false;
   m_caption = m_piece.GetTitrePiece(false);
@@ -195,6 +201,8 @@ bool CFactureDoc::OnOpenDocument(const PieceIdentite& identite) {
   m_dateLivraisonConfirmee = RecordGet<EDate>(stored, CPiece::kDateLivraison);
   PrendreInstantane();
   m_stored = true;
+  // The party of a stored document is settled.
+  m_validable = true;
   CPieceEditorApp& app = CPieceEditorApp::Get();
   if (TypePiece::IsAchat(identite.type))
     app.SetTypeAchat(identite.type);
@@ -267,26 +275,12 @@ void CFactureDoc::SetTitle() {
   if (m_owner) m_owner->OnTitleChanged(this);
 }
 
-bool CFactureDoc::SaveModified() {
-  if (!m_modified) return true;
-  m_fermeture = 1;
-  const bool done = m_save ? m_save(*this) : false;
-  m_fermeture = 0;
-  return done;
-}
-
-bool CFactureDoc::DoSave() { return m_save && m_save(*this); }
-
 void CFactureDoc::OnCloseDocument() {
   if (m_locked) m_piece.Unlock();
   m_locked = false;
   if (m_copie->IsModifiable()) {
-    WaitCursor wait;
-    uint8_t cle[PieceIdentite::kTaille];
-    GetIdentite().VersCle(cle);
-    m_copie->SetCascade(false);
-    if (m_copie->GetEqual(0, cle, PieceIdentite::kTaille) >= 0) m_copie->DeleteOne();
-    m_copie->SetCascade(true);
+    facture::WaitCursor wait;
+    SupprimerEnteteCopie();
   }
 }
 
@@ -307,6 +301,12 @@ void CFactureDoc::SaveGridEdits() {
 }
 
 void CFactureDoc::PostMessage(QWidget* view, int message) { PostWindowMessage(view, message, 0, 0); }
+
+void CFactureDoc::PostToPages(std::initializer_list<int> kinds, int message, intptr_t wParam) {
+  for (CFacturePage* view : m_views)
+    for (const int kind : kinds)
+      if (view->GetPageKind() == kind) PostWindowMessage(view->GetWidget(), message, wParam, 0);
+}
 
 void CFactureDoc::SelectFirstTab() {
   if (!m_frame) return;

@@ -30,7 +30,8 @@ CFactureMDIChildWnd::CFactureMDIChildWnd(CPieceMultiDocTemplate* owner, CFacture
     : m_owner(owner),
       m_document(document),
       m_dernierOnglet(GetDernierOnglet(type)),
-      m_champsPerso(HasChampsPerso(type)) {
+      m_champsPerso(HasChampsPerso(type)),
+      m_valider([](CFactureDoc& doc) { doc.Valider(true); }) {
   setAttribute(Qt::WA_DeleteOnClose);
   CPieceEditorApp::Get().m_ongletCourant = 0;
   GLayoutSettings layout;

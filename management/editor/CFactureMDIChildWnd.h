@@ -32,7 +32,8 @@ class CFactureMDIChildWnd : public EMDIChildWnd {
   // The frame's keys, before the focused control sees them; true when the
   // key was handled.
   bool PreTranslateKey(int key, Qt::KeyboardModifiers modifiers);
-  // The routine of validate-and-new (F2 on a modified document).
+  // The routine of validate-and-new (F2 on a modified document): the
+  // document's own by default.
   void SetValiderEtNouveau(std::function<void(CFactureDoc&)> valider) { m_valider = std::move(valider); }
   // Closes without asking (the document was closed already).
   void CloseWithoutAsking();

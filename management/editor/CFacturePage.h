@@ -24,11 +24,15 @@ class CFacturePage {
   virtual void OnUpdate(CFacturePage* sender, long hint);
   // The page's grid commits the cell being edited.
   virtual void SaveGridEdit() {}
+  // The tab that shows the page (CFactureTabbedView::Page), -1 for none.
+  int GetPageKind() const { return m_kind; }
+  void SetPageKind(int kind) { m_kind = kind; }
   // The document goes first: the page forgets it.
   void DetachDocument() { m_document = nullptr; }
 
  private:
   CFactureDoc* m_document;
+  int m_kind = -1;
 };
 
 template <class Form>

@@ -74,6 +74,7 @@ bool CFactureTabbedView::AddTab(Page kind, unsigned caption, int icon) {
   const PageFactory& factory = Factories()[kind];
   CFacturePage* page = factory ? factory(m_document, m_tabs) : new CFacturePageOf<QWidget>(m_document, m_tabs);
   if (!page) return false;
+  page->SetPageKind(kind);
   QWidget* view = page->GetWidget();
   view->setObjectName(QStringLiteral("ctl%1").arg(kFirstPane + m_tabs->count()));
   view->setProperty("icon", icon);

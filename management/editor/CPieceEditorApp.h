@@ -10,6 +10,7 @@
 
 #include "base/Chaine.h"
 
+class CFichiersDocTemplate;
 class QMdiArea;
 class QWidget;
 
@@ -40,6 +41,8 @@ class CPieceEditorApp {
   int m_ongletCourant = 0;
 
   QMdiArea* m_area = nullptr;
+  // The template of the record windows, whose changes a save waits for.
+  CFichiersDocTemplate* m_fiches = nullptr;
   QWidget* m_mainWindow = nullptr;
   Chaine m_titre;
 

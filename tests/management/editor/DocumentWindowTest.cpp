@@ -228,7 +228,7 @@ TEST_F(DocumentWindowTest, WithoutTheModifyRightTheDocumentNeverBecomesModified)
   EXPECT_EQ(modele->GetDocumentCount(), 0);
 
   // With the right, an edit shows the star and the window stays open
-  // while nothing saves the change.
+  // when the save question is cancelled.
   EWistral::SetCurrentUser("VEND", {123});
   doc = modele->OpenPiece(id);
   ASSERT_NE(doc, nullptr);
@@ -236,6 +236,7 @@ TEST_F(DocumentWindowTest, WithoutTheModifyRightTheDocumentNeverBecomesModified)
   EXPECT_TRUE(doc->IsModified());
   EXPECT_EQ(doc->GetTitle(), doc->GetCaption() + " *");
   EXPECT_EQ(Frame(doc)->windowTitle(), ToQString(doc->GetTitle()));
+  dossier.Messages().QueueAnswer(EAppServices::kIdCancel);
   EXPECT_FALSE(Frame(doc)->close());
   EXPECT_TRUE(Verrouillee(id));
   doc->SetModifiedFlag(false);

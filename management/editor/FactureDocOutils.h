@@ -1,0 +1,60 @@
+#pragma once
+// What the operations of the document window share: its messages, the
+// wait cursor, the text fields of records, the parties of a document.
+#include <QApplication>
+#include <cstdint>
+#include <cstring>
+
+#include "base/Chaine.h"
+#include "data/EAppServices.h"
+
+class CSociete;
+class EDataTable;
+class QWidget;
+
+namespace facture {
+
+class WaitCursor {
+ public:
+  WaitCursor() {
+    if (qApp) QApplication::setOverrideCursor(Qt::WaitCursor);
+  }
+  ~WaitCursor() {
+    if (qApp) QApplication::restoreOverrideCursor();
+  }
+  WaitCursor(const WaitCursor&) = delete;
+  WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
+// The message `id` of the string table (its "%s" filled with `argument`
+// when given) with `buttons` and `icon`; the answer.
+int Message(QWidget* parent, unsigned id, int buttons, int icon, const Chaine& argument = Chaine());
+inline int Information(QWidget* parent, unsigned id, const Chaine& argument = Chaine()) {
+  return Message(parent, id, EAppServices::kTaskButtonOk, EAppServices::kTaskIconInformation, argument);
+}
+inline bool Question(QWidget* parent, unsigned id, const Chaine& argument = Chaine()) {
+  return Message(parent, id, EAppServices::kTaskButtonYes | EAppServices::kTaskButtonNo,
+                 EAppServices::kTaskIconInformation, argument) == EAppServices::kIdYes;
+}
+
+// A text field of a record, up to its zero.
+inline Chaine Texte(const uint8_t* r, int offset, int taille) {
+  return Chaine(reinterpret_cast<const char*>(r + offset), taille, true);
+}
+inline bool MemeTexte(const uint8_t* a, const uint8_t* b, int taille) {
+  return std::strncmp(reinterpret_cast<const char*>(a), reinterpret_cast<const char*>(b), taille) == 0;
+}
+
+// The company object of the open dossier; null when none.
+CSociete* Societe();
+// Invoices and supplier invoices: the documents whose due dates must
+// cover their amount.
+bool EstFacture(uint8_t type);
+
+// The party of the document of type `type`, read by its code into
+// `tiers` (the customers for a sale, the suppliers for a purchase): its
+// position, or -1.
+long LireTiers(EDataTable& tiers, const uint8_t* entete);
+uint32_t TableTiers(uint8_t type);
+
+}  // namespace facture
