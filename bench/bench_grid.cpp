@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "bench/BenchDossier.h"
+#include "bench/GridBench.h"
 #include "bench/PlainSqlite.h"
 #include "business/catalogue/CArticle.h"
 #include "business/company/CSociete.h"
@@ -132,16 +133,7 @@ struct Fixture {
 
   // Every cell of the rows on screen read as the view draws them; the
   // number of rows.
-  int ReadScreen() {
-    CGridData* data = grid->GetDataSource();
-    const int first = grid->rowAt(0);
-    int last = grid->rowAt(grid->viewport()->height() - 1);
-    if (last < 0) last = data->rowCount() - 1;
-    for (int row = first; row >= 0 && row <= last; ++row)
-      for (int column = 0; column < data->columnCount(); ++column)
-        benchmark::DoNotOptimize(data->data(data->index(row, column), Qt::DisplayRole));
-    return first < 0 ? 0 : last - first + 1;
-  }
+  int ReadScreen() { return bench::ReadGridScreen(grid.get()); }
   // The designation halfway down the order, and its article.
   std::string MiddleKey() {
     sqlite3_stmt* stmt = PlainPrepare(db, "SELECT k1 FROM t ORDER BY k1, pos LIMIT 1 OFFSET ?1");
@@ -305,31 +297,6 @@ void Sqlite_Walk(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * 2 * f.size);
 }
 
-// The console report, then our time over SQLite's for each pair.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs)
-      if (!run.error_occurred && run.iterations > 0)
-        m_times[run.benchmark_name()] =
-            run.GetAdjustedRealTime() * 1e6 / benchmark::GetTimeUnitMultiplier(run.time_unit);
-  }
-  void PrintRatios() const {
-    std::printf("\nours / SQLite (real time, microseconds):\n");
-    for (const auto& [name, time] : m_times) {
-      if (name.rfind("Grid_", 0) != 0) continue;
-      const auto plain = m_times.find("Sqlite_" + name.substr(5));
-      if (plain == m_times.end() || plain->second <= 0) continue;
-      std::printf("  %-28s %12.3f us  %12.3f us  x%.1f\n", name.c_str(), time, plain->second,
-                  time / plain->second);
-    }
-  }
-
- private:
-  std::map<std::string, double> m_times;  // microseconds
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -348,7 +315,7 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("Sqlite_Walk", Sqlite_Walk)->Arg(size)->Unit(benchmark::kMillisecond);
   }
   benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
+  bench::RatioReporter reporter("Grid_");
   benchmark::RunSpecifiedBenchmarks(&reporter);
   fixture.reset();
   reporter.PrintRatios();

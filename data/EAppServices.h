@@ -70,6 +70,12 @@ class EAppServices {
   // dossier opening then shows nothing. False without an application.
   virtual bool IsQuietRun() { return false; }
 
+  // The application's check of a general account number typed in a record
+  // (`label` names the field in its message): one that may be empty or a
+  // single digit, without the root-account check. False, told to the user,
+  // when refused. Without an application no account rule applies: true.
+  virtual bool CheckCompteGeneral(const Chaine& /*number*/, const Chaine& /*label*/) { return true; }
+
   // The open dossier: its path (empty when none) and whether it is open.
   const Chaine& GetDossierPath() const { return m_dossierPath; }
   void SetDossierPath(const Chaine& path) { m_dossierPath = path; }

@@ -12,8 +12,8 @@ constexpr unsigned kErreurSysteme = 6930;   // "Erreur Système: "
 constexpr unsigned kDivisionParZero = 6931;
 constexpr unsigned kRacineNegative = 6932;
 constexpr unsigned kErreurInconnue = 6933;
-constexpr unsigned kFormuleTropLongue = 6934;
-constexpr unsigned kFormuleTropImbriquee = 6935;
+constexpr unsigned kFormuleTropLongue = 64962;
+constexpr unsigned kFormuleTropImbriquee = 64963;
 
 constexpr double kPi = 3.141592653589793;
 // The conversions of angles keep their historical value of pi.

@@ -205,6 +205,9 @@ class CTralonApp : public EAppServices, public EWinApp, public ZelkSaveRestoreAp
   // document on its own, so FileNew becomes FileNothing.
   void ParseCommandLine(GCommandLineInfo& info) const;
   bool IsQuietRun() override;
+  bool CheckCompteGeneral(const Chaine& number, const Chaine& label) override {
+    return CheckNumeroCompte(number, false, false, true, label);
+  }
 
   // Opens the dossier of the parameter file `path`: its dictionary is
   // loaded (and its data reorganised when the program's dictionary is
@@ -458,6 +461,10 @@ class CTralonApp : public EAppServices, public EWinApp, public ZelkSaveRestoreAp
   // run, which never waits for an answer. A dossier unlocked once through
   // `path` is not asked again in the session. False, said, when refused.
   bool CheckDossierAccess(const Chaine& path, const CDossierAcces& access);
+  // Whether the figures of the dossier of parameter file `path` may be read
+  // beside the open one without opening it: a dossier that asks a
+  // password, or whose users are lost, may not.
+  static bool MayReadDossier(const Chaine& path);
   // Says why the dossier's schema could not be opened (`code`, from the
   // dictionary loader).
   void ReportSchemaError(int code, const Chaine& dataFolder);

@@ -10,6 +10,7 @@
 
 #include "base/NativePath.h"
 #include "base/Path.h"
+#include "data/CFolder.h"
 #include "data/EFilters.h"
 #include "data/GDataTable.h"
 #include "framework/ketrine/DDicoHandler.h"
@@ -361,6 +362,16 @@ void Say(const Chaine& text, int icon = EAppServices::kTaskIconError) {
 }
 
 }  // namespace
+
+bool CTralonApp::MayReadDossier(const Chaine& path) {
+  CFolder folder;
+  Chaine dataFolder;
+  if (!folder.IsValidFolder(path, 0xFFFF)) return false;
+  folder.Open(path);
+  if (!folder.GetFiscalYearFolder(dataFolder, 0)) return false;
+  const CDossierAcces access(path, dataFolder);
+  return !access.IsDamaged() && !access.HasLostUsers() && !access.HasPassword();
+}
 
 bool CTralonApp::CheckDossierAccess(const Chaine& path, const CDossierAcces& access) {
   const auto refuse = [&](unsigned text) {

@@ -7,10 +7,13 @@
 #include "dict/Affaire.h"
 #include "dict/Article.h"
 #include "dict/Banque.h"
+#include "dict/Client.h"
+#include "dict/Collection.h"
 #include "dict/CondLiv.h"
 #include "dict/CouponSupp.h"
 #include "dict/Depot.h"
 #include "dict/Devises.h"
+#include "dict/Fourn.h"
 #include "framework/ketrine/DDicoBase.h"
 #include "framework/ketrine/DDicoHandler.h"
 #include "framework/ketrine/DRubricTable.h"
@@ -18,20 +21,30 @@
 #include "management/app/CMainFrame.h"
 #include "management/app/CTQDocManager.h"
 #include "management/app/CTralonApp.h"
+#include "management/app/GObjLib.h"
+#include "management/app/preferences/CNewPreferences.h"
 #include "management/recordviews/CAbtDescView.h"
 #include "management/recordviews/CAffaireView.h"
 #include "management/recordviews/CArticleView.h"
 #include "management/recordviews/CBanqueView.h"
+#include "management/recordviews/CCollectionView.h"
+#include "management/recordviews/CClientView.h"
 #include "management/recordviews/CCondLivView.h"
+#include "management/recordviews/CConsultMvtView.h"
+#include "management/recordviews/CConsulteCptaView.h"
 #include "management/recordviews/CCouponSuppView.h"
 #include "management/recordviews/CDepotView.h"
 #include "management/recordviews/CDevisesView.h"
+#include "ui/browse/CBrowseGridMethodTralon.h"
 #include "ui/browse/CBrowseViewTralon.h"
 #include "ui/views/CFichiersDoc.h"
 #include "ui/views/CFichiersDocTemplate.h"
 #include "ui/views/CFichiersMDIChildWnd.h"
 
 namespace {
+
+// The articles' list command that opens the order lines of the article.
+constexpr int kHistoriqueCommandes = 20156;
 
 struct TableCommand {
   int command;
@@ -78,6 +91,21 @@ CFichiersDocTemplate* CTralonApp::GetFichiersTemplate() {
     CBrowseViewTralon::RegisterRecordView(dict::CouponSupp::kTableId, [] { return new CCouponSuppView; });
     CBrowseViewTralon::RegisterRecordView(dict::AbtDesc::kTableId, [] { return new CAbtDescView; });
     CBrowseViewTralon::RegisterRecordView(dict::Affaire::kTableId, [] { return new CAffaireView; });
+    CBrowseViewTralon::RegisterRecordView(dict::Collection::kTableId, [] { return new CCollectionView; });
+    CBrowseViewTralon::RegisterConsultation(CBrowseViewTralon::cmdHistory, dict::Article::kTableId,
+                                            [] { return new CConsultMvtView; });
+    CBrowseViewTralon::RegisterConsultation(kHistoriqueCommandes, dict::Article::kTableId,
+                                            [] { return new CConsultCmdeView; });
+    for (uint32_t table : {dict::Client::kTableId, dict::Fourn::kTableId})
+      CBrowseViewTralon::RegisterConsultation(CBrowseGridMethodTralon::kCmdComptaConsult, table,
+                                              [] { return new CConsulteCptaView; });
+    CBrowseViewTralon::RegisterRecordView(dict::Client::kTableId, [this] {
+      return new CClientView(std::make_unique<CObjLibModels>(GetObjLib()), [](int type, bool ttc) {
+        SModelChoice choice;
+        const ModelChoiceResolver resolver = GetModelChoiceResolver();
+        return resolver && resolver(type, ttc, choice) ? choice.family : Chaine();
+      });
+    });
     // The commands a list hands on run once the list's own is over.
     CBrowseViewTralon::SetApplicationCommand([this](int id) {
       QTimer::singleShot(0, m_mainFrame.get(), [this, id] {

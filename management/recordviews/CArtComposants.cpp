@@ -26,6 +26,7 @@
 #include "framework/orvasse/grid/EGrid.h"
 #include "framework/orvasse/grid/EGridWnd.h"
 #include "framework/qt/QtText.h"
+#include "management/recordviews/CArtGrilles.h"
 #include "management/recordviews/CArtTarifs.h"
 #include "management/recordviews/CArticleFiche.h"
 #include "management/recordviews/CArticleView.h"
@@ -164,20 +165,9 @@ void CGridComposantsMsg::OnMenu(int, QPoint point) {
   menu.exec(m_page.m_window->mapToGlobal(point));
 }
 
-namespace {
-// The component's code field: the code typed is the row's at once, and an
-// article found for it on leaving the field becomes its value.
-class ComposantCombo : public GEditCombo {
- public:
-  ComposantCombo(int id, QWidget* parent) : GEditCombo(id, parent) {
-    connect(this, &QLineEdit::textEdited, this, [this](const QString& text) { OnUserChange(FromQString(text)); });
-  }
-};
-}  // namespace
-
 EControl* CGridComposantsMsg::GetControl(uint32_t column, QWidget* parent) {
   if (column != K::CodeComposant.id) return EGridMsg::GetControl(column, parent);
-  auto* combo = new ComposantCombo(static_cast<int>(column), parent);
+  auto* combo = new CComboSaisie(static_cast<int>(column), parent);
   combo->Bind(FieldDesc(K::CodeComposant));
   if (!combo->Init(CArticle::kTableId, dict::Article::Key0.number, dict::Article::Key5.number,
                    dict::Article::CodeArt.id)) {

@@ -1,16 +1,24 @@
 #include "management/recordviews/CArticleFiche.h"
 
+#include <algorithm>
+#include <string>
 #include <cstring>
 #include <utility>
 #include <vector>
 
 #include "base/EResources.h"
 #include "business/catalogue/ArticlePriceCalculator.h"
+#include "business/catalogue/CArtFourn.h"
+#include "business/catalogue/CArtLie.h"
 #include "business/catalogue/CArtReappro.h"
 #include "business/catalogue/CArticle.h"
 #include "business/catalogue/CComposant.h"
 #include "business/catalogue/CDepot.h"
+#include "business/catalogue/CDescArt.h"
 #include "business/catalogue/CFamille.h"
+#include "business/catalogue/pictures/CImages.h"
+#include "business/company/CMemos.h"
+#include "business/company/CRaccourcis.h"
 #include "business/catalogue/RecordBytes.h"
 #include "data/EAppServices.h"
 #include "data/TextHelpers.h"
@@ -42,6 +50,8 @@ CArticleFiche::CArticleFiche(uint8_t* record, IStatistiquesArticle* statistiques
       m_statistiques(statistiques),
       m_article(std::make_unique<ArticleFiche>()),
       m_composants(std::make_unique<CComposantTemp>()),
+      m_fournisseurs(std::make_unique<CArtFournTemp>()),
+      m_lies(std::make_unique<CArtLieTemp>()),
       m_tarifs(*m_article, m_contexte, false),
       m_nouveauxTarifs(*m_article, m_contexte, true) {
   // The view's record stays as the view loaded it.
@@ -50,6 +60,8 @@ CArticleFiche::CArticleFiche(uint8_t* record, IStatistiquesArticle* statistiques
   m_article->InitCalculPrix();
   // The components' shares follow the prices in the buffer.
   m_composants->SetCompose(record);
+  if (IsMultiDepots()) m_reappro = std::make_unique<CArtReapproTemp>();
+  ResetQtesInitiales();
 }
 
 CArticleFiche::~CArticleFiche() {
@@ -109,6 +121,14 @@ bool CArticleFiche::RestaurerPxAchat(long position) {
   return true;
 }
 
+void CArticleFiche::ViderTable(GDataTable& table, const Chaine& code, int taille) {
+  char cle[A::CodeArt.width] = {};
+  code.CopyToBuffer(cle, sizeof cle);
+  table.SetKeyRange(0, cle, taille, nullptr, 0);
+  for (long p = table.GetFirst(0); p >= 0; p = table.GetFirst(0))
+    if (!table.DeleteOne(p)) break;
+}
+
 void CArticleFiche::ClearTempTables(const Chaine& code) {
   const Chaine article = code.IsEmpty() ? Code(m_record) : code;
   if (article.IsEmpty()) return;
@@ -116,6 +136,193 @@ void CArticleFiche::ClearTempTables(const Chaine& code) {
   for (long p = m_composants->GetFirst(0); p >= 0; p = m_composants->GetFirst(0))
     if (!m_composants->DeleteOne(p)) break;
   m_composants->SetRangeCompose(Code(m_record));
+  ViderTable(*m_fournisseurs, article, CArtFourn::kCodeArticleSize);
+  m_fournisseurs->SetRangeArticle(Code(m_record));
+  ViderTable(*m_lies, article, CArtLie::kCodeArtSize);
+  m_lies->SetRangeArticle(Code(m_record));
+  if (m_reappro) ViderTable(*m_reappro, article, CArtReappro::kCodeArtSize);
+}
+
+namespace {
+// The stored rows of `code` in `stockes` (key 0 on the code) copied into
+// `travail` (`taille` bytes of each) while it holds none: the rows copied.
+int CopierLignes(GDataTable& stockes, GDataTable& travail, const Chaine& code, int taille) {
+  char cle[A::CodeArt.width] = {};
+  code.CopyToBuffer(cle, sizeof cle);
+  travail.SetKeyRange(0, cle, A::CodeArt.width, nullptr, 0);
+  if (code.IsEmpty() || travail.GetFirst(0) >= 0) return 0;
+  stockes.SetKeyRange(0, cle, A::CodeArt.width, nullptr, 0);
+  std::vector<std::vector<uint8_t>> lignes;
+  for (long p = stockes.GetFirst(0); p >= 0; p = stockes.GetNext()) {
+    const auto* r = static_cast<const uint8_t*>(stockes.GetBuffer());
+    lignes.emplace_back(r, r + taille);
+  }
+  int copied = 0;
+  for (const std::vector<uint8_t>& ligne : lignes) {
+    travail.InitBuffer();
+    std::memcpy(travail.GetBuffer(), ligne.data(), ligne.size());
+    if (travail.Insert() < 0) break;
+    ++copied;
+  }
+  travail.SetKeyRange(0, cle, A::CodeArt.width, nullptr, 0);
+  return copied;
+}
+
+Chaine Depot(int entry) {
+  const uint8_t* e = CDepot::GetCacheEntry(entry);
+  return e ? Chaine(reinterpret_cast<const char*>(e + CDepot::kCacheCode), CDepot::kCodeSize, true) : Chaine();
+}
+}  // namespace
+
+int CArticleFiche::ChargerFournisseurs() {
+  if (m_contexte.nouvel) {
+    m_fournisseurs->SetRangeArticle(Code(m_record));
+    return 0;
+  }
+  CArtFourn stockes;
+  return CopierLignes(stockes, *m_fournisseurs, Code(m_record), CArtFourn::kLibelleDEEE);
+}
+
+int CArticleFiche::ChargerLies() {
+  if (m_contexte.nouvel) {
+    m_lies->SetRangeArticle(Code(m_record));
+    return 0;
+  }
+  CArtLie stockes;
+  return CopierLignes(stockes, *m_lies, Code(m_record), dict::ArtLie::bAutomatique.offset + 1);
+}
+
+void CArticleFiche::ChargerReappro() {
+  if (!m_reappro) return;
+  const Chaine article = Code(m_record);
+  char cle[A::CodeArt.width] = {};
+  article.CopyToBuffer(cle, sizeof cle);
+  m_reappro->SetKeyRange(0, cle, A::CodeArt.width, nullptr, 0);
+  if (article.IsEmpty() || m_contexte.nouvel || m_reappro->GetFirst(0) >= 0) return;
+  CArtReappro stockes;
+  for (int i = 1; i < CDepot::GetNbCache(); ++i) {
+    float mini = 0, alerte = 0, multiple = 0;
+    stockes.GetQtes(article, Depot(i), mini, alerte, multiple);
+    if (!m_reappro->Enregistrer(article, Depot(i), mini, alerte, multiple, true)) break;
+  }
+  m_reappro->SetKeyRange(0, cle, A::CodeArt.width, nullptr, 0);
+}
+
+bool CArticleFiche::GetQtesDepotCourant(float& mini, float& alerte, float& multiple) {
+  const EAppServices* app = EAppServices::Get();
+  if (!m_reappro || !app) return false;
+  m_reappro->SaveBuffer();
+  m_reappro->GetQtes(Code(m_record), app->GetCurrentDepot(), mini, alerte, multiple);
+  m_reappro->RestoreBuffer();
+  return true;
+}
+
+long CArticleFiche::RegleFournisseurPrincipal(const uint8_t* ligne) {
+  const Chaine article = Code(m_record);
+  const Chaine fournisseur(reinterpret_cast<const char*>(ligne + CArtFourn::kCodeFournisseur),
+                           CArtFourn::kCodeFournisseurSize, true);
+  // A second cursor: the grid's row stays in the table's buffer.
+  CArtFournTemp& table = *m_fournisseurs;
+  table.SaveBuffer();
+  long retire = -1;
+  if (ligne[CArtFourn::kPrincipal]) {
+    for (long p = table.GetFirst(CArtFourn::kClePaire); p >= 0; p = table.GetNext()) {
+      auto* r = static_cast<uint8_t*>(table.GetBuffer());
+      const Chaine autre(reinterpret_cast<const char*>(r + CArtFourn::kCodeFournisseur),
+                         CArtFourn::kCodeFournisseurSize, true);
+      if (!r[CArtFourn::kPrincipal] || autre == fournisseur) continue;
+      r[CArtFourn::kPrincipal] = 0;
+      if (table.Update(p) >= 0) retire = p;
+      break;
+    }
+    std::memcpy(m_record + A::CodeFourn.offset, ligne + CArtFourn::kCodeFournisseur, A::CodeFourn.width);
+    std::memcpy(m_record + A::RefFourn.offset, ligne + CArtFourn::kRefFournisseur, A::RefFourn.width);
+  } else {
+    char cle[CArtFourn::kCodeArticleSize + 1] = {};
+    article.CopyToBuffer(cle, CArtFourn::kCodeArticleSize);
+    cle[CArtFourn::kCodeArticleSize] = 1;
+    if (table.GetEqual(CArtFourn::kClePrincipal, cle, sizeof cle) < 0) {
+      std::memset(m_record + A::CodeFourn.offset, 0, A::CodeFourn.width);
+      std::memset(m_record + A::RefFourn.offset, 0, A::RefFourn.width);
+    }
+  }
+  table.RestoreBuffer();
+  table.SetRangeArticle(article);
+  m_flags[flagFournisseursModifies] = true;
+  return retire;
+}
+
+void CArticleFiche::OubliePrincipal(const uint8_t* ligne) {
+  if (!ligne[CArtFourn::kPrincipal]) return;
+  std::memset(m_record + A::CodeFourn.offset, 0, A::CodeFourn.width);
+  std::memset(m_record + A::RefFourn.offset, 0, A::RefFourn.width);
+}
+
+namespace {
+constexpr int kKinds[3] = {CImages::imageArticle, CImages::imageArticleVignette, CImages::imageArticleWeb};
+int IndexImage(int kind) {
+  for (int i = 0; i < 3; ++i)
+    if (kKinds[i] == kind) return i;
+  return 0;
+}
+}  // namespace
+
+Chaine& CArticleFiche::GetTexte(Texte texte) {
+  if (m_textesLus[texte]) return m_textes[texte];
+  m_textesLus[texte] = true;
+  m_textes[texte].Empty();
+  const Chaine code = Code(m_record);
+  if (m_contexte.nouvel || code.IsEmpty()) return m_textes[texte];
+  std::string rtf;
+  if (texte == texteMemo) {
+    CMemos memos;
+    if (memos.Find(CMemos::memoArticle, code.GetString()) >= 0 && memos.GetBlobValue(CMemos::kVarCorps, rtf))
+      m_textes[texte] = Chaine(rtf.c_str());
+  } else {
+    CDescArt textes;
+    const int kind = texte == texteWeb ? CDescArt::texteArticleWeb : CDescArt::texteArticle;
+    if (textes.Find(kind, code) >= 0 && textes.GetBlobValue(CDescArt::kVarTexte, rtf)) m_textes[texte] = Chaine(rtf.c_str());
+  }
+  return m_textes[texte];
+}
+
+CImages& CArticleFiche::GetImage(int kind) {
+  const int i = IndexImage(kind);
+  if (!m_images[i]) m_images[i] = std::make_unique<CImages>();
+  CImages& images = *m_images[i];
+  if (!m_imagesLues[i]) {
+    m_imagesLues[i] = true;
+    const Chaine code = Code(m_record);
+    if (m_contexte.nouvel || code.IsEmpty() || images.Find(kind, code) < 0) images.InitBuffer();
+  }
+  return images;
+}
+
+int32_t CArticleFiche::GetRaccourci() {
+  if (!m_raccourciLu) {
+    m_raccourciLu = true;
+    m_raccourci = 0;
+    CRaccourcis raccourcis;
+    const Chaine code = Code(m_record);
+    if (!m_contexte.nouvel && !code.IsEmpty() && raccourcis.FindArticle(code.GetString()) >= 0)
+      m_raccourci = RecordGet<int32_t>(static_cast<const uint8_t*>(raccourcis.GetBuffer()), CRaccourcis::kCodeCle);
+  }
+  return m_raccourci;
+}
+
+void CArticleFiche::OublierTextesImages() {
+  for (bool& lu : m_textesLus) lu = false;
+  for (bool& lue : m_imagesLues) lue = false;
+  m_raccourciLu = false;
+}
+
+void CArticleFiche::ResetQtesInitiales() {
+  EDate today;
+  today.Today();
+  // In place: the page's grid reads the rows where they are.
+  const size_t depots = static_cast<size_t>(std::max(0, CDepot::GetNbCache() - 1));
+  if (m_qtesInitiales.size() != depots) m_qtesInitiales.resize(depots);
+  for (QteInitiale& ligne : m_qtesInitiales) ligne = QteInitiale{0, today};
 }
 
 int CArticleFiche::ChargerComposants() {
@@ -196,6 +403,11 @@ void CArticleFiche::UpdateControls() {
   ClearTempTables(m_codeAffiche);
   ClearTempTables();
   m_codeAffiche = Code(m_record);
+  m_fournisseurs->SetRangeArticle(m_codeAffiche);
+  m_lies->SetRangeArticle(m_codeAffiche);
+  m_cliche.assign(m_record, m_record + kTailleRecord);
+  OublierTextesImages();
+  if (IsMultiDepots()) ResetQtesInitiales();
   if (m_contexte.nouvel && m_statistiques) m_statistiques->InitBuffer();
   ShowInitialQuantity(m_contexte.nouvel);
   if (m_contexte.nouvel) {

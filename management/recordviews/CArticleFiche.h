@@ -8,7 +8,12 @@
 // same state with fewer pages, and there, for a user without the right to
 // see purchase prices, the purchase data are hidden in the buffer while
 // the stored ones are what a save writes. The components being edited
-// are kept in a working table until the record is saved.
+// are kept in a working table until the record is saved, as are the
+// suppliers, the per-depot reorder quantities, the linked articles and,
+// for a new article with several depots, the initial quantity of each
+// depot. A save checks and completes the record (Valider), then writes
+// those working rows back in the article's transaction
+// (EcrireTablesLiees).
 // User-interface thread.
 #include <bitset>
 #include <cstdint>
@@ -20,7 +25,12 @@
 #include "management/recordviews/CArtTarifsCalc.h"
 
 class CArticle;
+class CArtFournTemp;
+class CArtLieTemp;
+class CArtReapproTemp;
 class CComposantTemp;
+class CImages;
+class GDataTable;
 class IStatistiquesArticle;
 
 class CArticleFiche {
@@ -43,6 +53,18 @@ class CArticleFiche {
   static constexpr int kTailleRecord = 3630;
   // "Voulez-vous appliquer les paramètres (Coeff,TVA, TPF...) de la famille à cet article ?"
   static constexpr unsigned kAppliquerFamille = 5594;
+  // Messages of the save.
+  static constexpr unsigned kQteInitialeNegative = 5914, kDateAvantInventaire = 4672, kCodeVide = 5652,
+                            kSommeComposants = 4673, kErreurFormule = 6934, kTvaComposants = 4539;
+  // What a refused save puts the focus on.
+  enum Refus { refusAucun, refusCompte, refusQteInitiale, refusDateQteInitiale, refusPageQteInitiale, refusCode,
+               refusComposants, refusFormule };
+  // One row of the initial quantities: a depot of the depot list (from
+  // entry 1 on), its quantity and its date.
+  struct QteInitiale {
+    float quantite = 0;
+    EDate date;
+  };
 
   // The view's record buffer (kTailleRecord bytes) and its statistics.
   CArticleFiche(uint8_t* record, IStatistiquesArticle* statistiques);
@@ -106,6 +128,69 @@ class CArticleFiche {
   // The number of rows copied.
   int ChargerComposants();
 
+  // The suppliers being edited, restricted to the record's code.
+  CArtFournTemp& GetFournisseurs() { return *m_fournisseurs; }
+  // The per-depot reorder quantities being edited; null with two depots
+  // or fewer.
+  CArtReapproTemp* GetReappro() { return m_reappro.get(); }
+  // The linked articles being edited, restricted to the record's code.
+  CArtLieTemp& GetLies() { return *m_lies; }
+  // The supplier rows of the stored article copied in while the working
+  // table holds none (stops at the first failed insert); the rows copied.
+  int ChargerFournisseurs();
+  // Every depot of the list gets its row of reorder quantities, the
+  // stored ones (zero when none), while the working table holds none.
+  void ChargerReappro();
+  int ChargerLies();
+  // After supplier row `ligne` was written: a main row takes the flag
+  // from any other and gives the article its supplier and reference; with
+  // no main row left the article has neither. The position of a row that
+  // lost its flag, else -1.
+  long RegleFournisseurPrincipal(const uint8_t* ligne);
+  // The supplier row `ligne` goes: the article forgets it as main one.
+  void OubliePrincipal(const uint8_t* ligne);
+  // The minimum stock, alert stock and reorder multiple of the current
+  // depot from the working rows; false without them.
+  bool GetQtesDepotCourant(float& mini, float& alerte, float& multiple);
+
+  // One row per depot of the list, quantity 0 and today's date.
+  std::vector<QteInitiale>& GetQtesInitiales() { return m_qtesInitiales; }
+  void ResetQtesInitiales();
+
+  // The free texts of the record (RTF): notes, long description, web
+  // description; each read from the store the first time it is asked for
+  // the record shown.
+  enum Texte { texteMemo, texteDescription, texteWeb, kNbTextes };
+  Chaine& GetTexte(Texte texte);
+  // The pictures of the record by kind (4 main, 5 thumbnail, 10 web), read
+  // the first time they are asked for the record shown; the buffer of the
+  // table holds the one to store (empty: none).
+  CImages& GetImage(int kind);
+  // The key code of the record's keyboard shortcut (0: none), read the
+  // first time it is asked for the record shown.
+  int32_t GetRaccourci();
+  void SetRaccourci(int32_t key) {
+    GetRaccourci();
+    m_raccourci = key;
+  }
+
+  // The checks of a save, in order, each refusal with its message; the
+  // record completed (code tidied or numbered, modification stamp,
+  // pending-price date, composed kind, average cost, reorder quantities
+  // of the current depot). `articles`: the view's table, which stops
+  // applying due pending prices until the save is over.
+  Refus Valider(CArticle* articles);
+  // The working rows written back for the saved record: suppliers,
+  // components, linked articles and reorder quantities when their pages
+  // changed them, then the initial stock of a new stock article. Inside
+  // the caller's transaction; false at the first failed write.
+  bool EcrireTablesLiees();
+  // After the save was committed: the composed article's VAT notice, the
+  // initial quantities reset and the record's snapshot taken.
+  void ApresEnregistrement(CArticle* articles);
+  // The record as it was loaded or last saved.
+  const std::vector<uint8_t>& GetCliche() const { return m_cliche; }
+
   // A new record: each tariff's rounding method from the company; with the
   // list's search text, its first 80 characters as designation and its
   // first 16, tidied, as code, both cleared again when that code names an
@@ -138,11 +223,34 @@ class CArticleFiche {
   bool ReadFamille(const Chaine& code);
   // Each tariff's rounding method from the company's defaults.
   void MethodesSociete();
+  // The working rows of `code` in `table` (ranged on key 0) deleted.
+  static void ViderTable(GDataTable& table, const Chaine& code, int taille);
+  // The stored records of the article replaced by its working rows of
+  // `source`; false at the first failed write.
+  static bool Reecrire(GDataTable& stockes, GDataTable& source, const Chaine& code, int offsetCode, int taille,
+                       bool sautZeros);
+  // The initial stock entries of a new stock article.
+  bool EcrireStockInitial();
+  // The texts, pictures and shortcut the pages loaded, written back.
+  bool EcrireTextesImages();
+  // Texts, pictures and shortcut are read again for the next record.
+  void OublierTextesImages();
 
   uint8_t* m_record;
   IStatistiquesArticle* m_statistiques;
   std::unique_ptr<CArticle> m_article;
   std::unique_ptr<CComposantTemp> m_composants;
+  std::unique_ptr<CArtFournTemp> m_fournisseurs;
+  std::unique_ptr<CArtReapproTemp> m_reappro;
+  std::unique_ptr<CArtLieTemp> m_lies;
+  std::vector<QteInitiale> m_qtesInitiales;
+  std::vector<uint8_t> m_cliche;
+  Chaine m_textes[kNbTextes];
+  bool m_textesLus[kNbTextes] = {};
+  std::unique_ptr<CImages> m_images[3];
+  bool m_imagesLues[3] = {};
+  int32_t m_raccourci = 0;
+  bool m_raccourciLu = false;
   std::bitset<kNbFlags> m_flags;
   std::vector<uint8_t> m_famille;
   Chaine m_codeAffiche;

@@ -1,11 +1,9 @@
 #include "management/recordviews/CArticleView.h"
 
 #include <QAction>
-#include <QComboBox>
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QVBoxLayout>
 #include <cstring>
 #include <initializer_list>
@@ -25,12 +23,18 @@
 #include "framework/orvasse/controls/EWindowMessage.h"
 #include "framework/qt/QtText.h"
 #include "framework/wistral/EWistral.h"
+#include "management/recordviews/CArtComplement.h"
 #include "management/recordviews/CArtComposants.h"
+#include "management/recordviews/CArtComptes.h"
 #include "management/recordviews/CArtFormuleCalcul.h"
+#include "management/recordviews/CArtFrn.h"
+#include "management/recordviews/CArtInfos.h"
+#include "management/recordviews/CArtPageLies.h"
+#include "management/recordviews/CArtQteInitiale.h"
 #include "management/recordviews/CArtTarifs.h"
+#include "management/recordviews/CArtWeb.h"
+#include "management/recordviews/RecordViewPages.h"
 #include "ui/controls/GEditCombo.h"
-#include "ui/grid/CGridCtrl.h"
-#include "ui/views/CFichiersDoc.h"
 #include "ui/views/EPropertySheet.h"
 
 namespace {
@@ -121,19 +125,10 @@ CArticleView::~CArticleView() {
   if (m_fiche && m_nouveauxTarifs && m_fiche->GetFlag(CArticleFiche::flagNouveauxTarifsVu))
     m_nouveauxTarifs->SaveLayout();
   if (m_fiche && m_composants && m_fiche->GetFlag(CArticleFiche::flagComposantsVu)) m_composants->SaveLayout();
+  if (m_fournisseurs) m_fournisseurs->SaveLayouts();
+  if (m_lies) m_lies->SaveLayout();
   // The pages work on the record's state: they go first.
   delete m_sheet;
-}
-
-Chaine CArticleView::SearchText() const {
-  if (!GetDocument()) return Chaine();
-  for (CFichiersView* view : GetDocument()->GetViews()) {
-    auto* owner = dynamic_cast<IGridOwner*>(view);
-    QWidget* box = owner ? owner->GetSearchBox() : nullptr;
-    if (auto* edit = qobject_cast<QLineEdit*>(box)) return FromQString(edit->text());
-    if (auto* combo = qobject_cast<QComboBox*>(box)) return FromQString(combo->currentText());
-  }
-  return Chaine();
 }
 
 void CArticleView::OnInitialUpdate() {
@@ -141,7 +136,7 @@ void CArticleView::OnInitialUpdate() {
   if (!GetTable()) return;
   m_fiche = std::make_unique<CArticleFiche>(GetBuffer(), m_statistiques);
   m_fiche->SetNouvel(GetPosition() == -1);
-  if (m_fiche->IsNouvel() && m_fiche->PrepareNouveau(SearchText())) {
+  if (m_fiche->IsNouvel() && m_fiche->PrepareNouveau(ListSearchText(*this))) {
     EControl::SetOrigin(this, GetBuffer());
     SetModified(true);
   }
@@ -151,6 +146,16 @@ void CArticleView::OnInitialUpdate() {
   m_formule = new CArtFormuleCalcul(m_sheet);
   m_formule->SetRecord(GetBuffer());
   m_composants = new CArtComposants(*m_fiche, m_sheet);
+  m_fournisseurs = new CArtFrn(*m_fiche, m_sheet);
+  m_lies = new CArtPageLies(*m_fiche, m_sheet);
+  if (CArticleFiche::IsMultiDepots()) m_qtesInitiales = new CArtQteInitiale(*m_fiche, m_sheet);
+  m_infos = new CArtInfos(*m_fiche, m_sheet);
+  m_complement = new CArtComplement(*m_fiche, m_sheet);
+  m_comptes = new CArtComptes(*m_fiche, m_sheet);
+  m_web = new CArtWebPresentation(*m_fiche, m_sheet);
+  m_webPrincipal = new CArtWebPrincipal(*m_fiche, m_sheet);
+  m_desc = new CArtDesc(*m_fiche, m_sheet);
+  m_vignette = new CArtVignette(*m_fiche, m_sheet);
   EnableHeader();
   RefreshPages(false);
   m_sheet->setCurrentWidget(m_tarifs);
@@ -160,9 +165,11 @@ void CArticleView::OnInitialUpdate() {
 
 void CArticleView::UpdateControls() {
   CFichiersView::UpdateControls();
-  if (!m_fiche) return;
+  if (!m_fiche || m_garderTravail) return;
+  if (auto* articles = dynamic_cast<CArticle*>(GetTable())) articles->bAppliquerNouveauxPrix = true;
   m_fiche->SetNouvel(GetPosition() == -1);
   m_fiche->UpdateControls();
+  if (m_qtesInitiales) m_qtesInitiales->ResetRows();
   EnableHeader();
   RefreshPages(false);
 }
@@ -205,7 +212,7 @@ void CArticleView::CheckFamille(const Chaine& code) {
 }
 
 bool CArticleView::AfterQuerySave() {
-  if (m_fiche) m_fiche->ClearTempTables();
+  if (m_fiche && !m_garderTravail) m_fiche->ClearTempTables();
   return true;
 }
 
@@ -226,9 +233,53 @@ intptr_t CArticleView::OnControlModified(intptr_t wParam, intptr_t lParam) {
   return result;
 }
 
+bool CArticleView::Validate() {
+  if (!m_fiche || m_valide) return true;
+  const CArticleFiche::Refus refus = m_fiche->Valider(dynamic_cast<CArticle*>(GetTable()));
+  EControl::SetOrigin(this, GetBuffer());
+  if (refus == CArticleFiche::refusAucun) return true;
+  FocusRefus(refus);
+  return false;
+}
+
+void CArticleView::FocusRefus(int refus) {
+  switch (refus) {
+    case CArticleFiche::refusQteInitiale: m_qteInitiale->setFocus(); break;
+    case CArticleFiche::refusDateQteInitiale: m_dateQte->setFocus(); break;
+    case CArticleFiche::refusPageQteInitiale:
+      if (m_qtesInitiales) m_sheet->setCurrentWidget(m_qtesInitiales);
+      break;
+    case CArticleFiche::refusCode: m_code->setFocus(); break;
+    case CArticleFiche::refusComposants: m_sheet->setCurrentWidget(m_composants); break;
+    case CArticleFiche::refusFormule: m_sheet->setCurrentWidget(m_formule); break;
+    case CArticleFiche::refusCompte: m_sheet->setCurrentWidget(m_comptes); break;
+    default: break;
+  }
+}
+
+void CArticleView::AfterSave() { m_liensEcrits = !m_fiche || m_fiche->EcrireTablesLiees(); }
+
 bool CArticleView::Save() {
-  const bool masque = m_fiche && CArticleFiche::IsPxAchatMasque() && IsModified() && GetLastAnswer() == kYes &&
-                      GetPosition() != -1;
+  GDataTable* table = GetTable();
+  if (!m_fiche || !table || !IsModified() || GetLastAnswer() != kYes) return CFichiersView::Save();
+  // The checks and their messages come before the transaction.
+  if (!Validate()) return false;
+  const bool nouveau = GetPosition() == -1;
+  m_valide = true;
+  m_liensEcrits = false;
+  const bool ok = SaveInOneTransaction([this] { return SaveInTransaction(); }, [this] { return m_liensEcrits; },
+                                       m_garderTravail);
+  m_valide = false;
+  if (!ok) return false;
+  // The initial stock moved the stored record: the window shows it.
+  if (nouveau && table->RePos(GetPosition()) == GetPosition()) table->CopyBuffer(GetBuffer());
+  m_fiche->ApresEnregistrement(dynamic_cast<CArticle*>(table));
+  UpdateControls();
+  return true;
+}
+
+bool CArticleView::SaveInTransaction() {
+  const bool masque = CArticleFiche::IsPxAchatMasque() && GetPosition() != -1;
   if (!masque) return CFichiersView::Save();
   bool ok = m_fiche->RestaurerPxAchat(GetPosition());
   if (!ok) {
@@ -253,6 +304,17 @@ QWidget* CArticleView::PageOf(int templateId) const {
     case CArticleFiche::pageNouveauxTarifs: return m_nouveauxTarifs;
     case CArticleFiche::pageFormule: return m_formule;
     case CArticleFiche::pageComposants: return m_composants;
+    case CArticleFiche::pageFournisseurs:
+    case CArticleFiche::pageFournisseursDepots: return m_fournisseurs;
+    case CArticleFiche::pageLies: return m_lies;
+    case CArticleFiche::pageQteInitiale: return m_qtesInitiales;
+    case CArticleFiche::pageInfos: return m_infos;
+    case CArticleFiche::pageComplement: return m_complement;
+    case CArticleFiche::pageComptes: return m_comptes;
+    case CArticleFiche::pageWeb: return m_web;
+    case CArticleFiche::pageWebPrincipal: return m_webPrincipal;
+    case CArticleFiche::pageDescription: return m_desc;
+    case CArticleFiche::pageVignette: return m_vignette;
     default: return nullptr;  // the pages of the other groups of settings come with their windows
   }
 }
@@ -271,11 +333,11 @@ void CArticleView::RefreshPages(bool keepGrids) {
     ++index;
   }
   while (m_sheet->count() > index) m_sheet->removeTab(index);
-  m_fiche->ClearPageFlags();
+  // The same record keeps what its pages loaded and changed.
+  if (!keepGrids) m_fiche->ClearPageFlags();
   ShowResume();
   EControl::SetOrigin(this, GetBuffer());
-  for (int i = 0; i < m_sheet->count(); ++i)
-    SendWindowMessage(m_sheet->widget(i), WM_RECORD_CHANGED, reinterpret_cast<intptr_t>(this), 0);
+  NotifyPages(*m_sheet, this);
   if (current && m_sheet->indexOf(current) >= 0) m_sheet->setCurrentWidget(current);
   if (m_sheet->currentWidget() == m_tarifs || m_sheet->currentWidget() == m_nouveauxTarifs)
     static_cast<CArtTarifs*>(m_sheet->currentWidget())->OnSetActive();
@@ -285,12 +347,7 @@ void CArticleView::RefreshPages(bool keepGrids) {
     m_composants->OnSetActive();
 }
 
-std::vector<int> CArticleView::GetPagesShown() const {
-  std::vector<int> pages;
-  for (int i = 0; i < m_sheet->count(); ++i)
-    if (auto* page = dynamic_cast<EPropertyPage*>(m_sheet->widget(i))) pages.push_back(static_cast<int>(page->GetTemplateId()));
-  return pages;
-}
+std::vector<int> CArticleView::GetPagesShown() const { return PagesShown(*m_sheet); }
 
 bool CArticleView::CanModify() {
   if (EWistral::HasRight(kRightArticles)) return true;

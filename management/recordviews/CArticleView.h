@@ -7,15 +7,28 @@
 // article cannot be changed; an article is never deleted from here. The
 // register program shows fewer pages, does not edit the code, designation
 // and family, and hides purchase data from a user without right 258
-// while a save keeps the stored ones.
+// while a save keeps the stored ones. A save writes the article and the
+// rows its pages changed (suppliers, components, linked articles, reorder
+// quantities, initial stock) in one transaction: when one write fails
+// nothing is kept and the window keeps what was typed.
 #include <memory>
 #include <vector>
 
 #include "management/recordviews/CArticleFiche.h"
 #include "ui/views/CFichiersView.h"
 
+class CArtComplement;
+class CArtComptes;
 class CArtComposants;
+class CArtDesc;
+class CArtInfos;
+class CArtVignette;
+class CArtWebPresentation;
+class CArtWebPrincipal;
 class CArtFormuleCalcul;
+class CArtFrn;
+class CArtPageLies;
+class CArtQteInitiale;
 class CArtTarifs;
 class QAction;
 class QDateEdit;
@@ -52,15 +65,21 @@ class CArticleView : public CFichiersView {
   // The families' list closed without a choice: a family typed that names
   // none is cleared.
   intptr_t OnListeClosed(intptr_t wParam, intptr_t lParam) override;
-  // Hidden purchase data: the stored ones are put back before the update
-  // and hidden again after it, whatever its outcome.
+  // The record checked and completed first (its refusals put the focus on
+  // the control or page at fault), then written with its rows in one
+  // transaction; hidden purchase data: the stored ones are put back before
+  // the update and hidden again after it, whatever its outcome.
   bool Save() override;
+  bool Validate() override;
+  // The rows the pages changed, in the save's transaction.
+  void AfterSave() override;
   // The delete command stays disabled: nothing is deleted.
   void OnDelete() override {}
   void OnUpdateDelete(QAction* action) const;
 
   // The pages follow the record; every page hears that the record changed
-  // (2129); the shown page is refreshed.
+  // (2129); the shown page is refreshed. `keepGrids`: the same record, whose
+  // pages keep what they loaded.
   void RefreshPages(bool keepGrids);
 
   CArticleFiche* GetFiche() const { return m_fiche.get(); }
@@ -71,6 +90,16 @@ class CArticleView : public CFichiersView {
   CArtTarifs* GetNouveauxTarifsPage() const { return m_nouveauxTarifs; }
   CArtFormuleCalcul* GetFormulePage() const { return m_formule; }
   CArtComposants* GetComposantsPage() const { return m_composants; }
+  CArtFrn* GetFournisseursPage() const { return m_fournisseurs; }
+  CArtPageLies* GetLiesPage() const { return m_lies; }
+  CArtQteInitiale* GetQteInitialePage() const { return m_qtesInitiales; }
+  CArtInfos* GetInfosPage() const { return m_infos; }
+  CArtComplement* GetComplementPage() const { return m_complement; }
+  CArtComptes* GetComptesPage() const { return m_comptes; }
+  CArtWebPresentation* GetWebPage() const { return m_web; }
+  CArtWebPrincipal* GetWebPrincipalPage() const { return m_webPrincipal; }
+  CArtDesc* GetDescPage() const { return m_desc; }
+  CArtVignette* GetVignettePage() const { return m_vignette; }
   EEdit* GetCodeEdit() const { return m_code; }
   EEdit* GetDesignationEdit() const { return m_designation; }
   GEditCombo* GetFamilleEdit() const { return m_famille; }
@@ -89,8 +118,6 @@ class CArticleView : public CFichiersView {
   bool event(QEvent* event) override;
 
  private:
-  // The text typed in the search box of the document's list window.
-  Chaine SearchText() const;
   QWidget* PageOf(int templateId) const;
   // The code, designation and family edits as the record and the program
   // allow.
@@ -100,6 +127,11 @@ class CArticleView : public CFichiersView {
   void CheckFamille(const Chaine& code);
   // The stock summary shown for a stored stock article only.
   void ShowResume();
+  // The write of the record (its rows follow in AfterSave), inside the
+  // save's transaction.
+  bool SaveInTransaction();
+  // The save's refusal `refus` puts the focus where it is due.
+  void FocusRefus(int refus);
 
   IStatistiquesArticle* m_statistiques;
   std::unique_ptr<CArticleFiche> m_fiche;
@@ -119,4 +151,19 @@ class CArticleView : public CFichiersView {
   CArtTarifs* m_nouveauxTarifs = nullptr;
   CArtFormuleCalcul* m_formule = nullptr;
   CArtComposants* m_composants = nullptr;
+  CArtFrn* m_fournisseurs = nullptr;
+  CArtPageLies* m_lies = nullptr;
+  CArtQteInitiale* m_qtesInitiales = nullptr;
+  CArtInfos* m_infos = nullptr;
+  CArtComplement* m_complement = nullptr;
+  CArtComptes* m_comptes = nullptr;
+  CArtWebPresentation* m_web = nullptr;
+  CArtWebPrincipal* m_webPrincipal = nullptr;
+  CArtDesc* m_desc = nullptr;
+  CArtVignette* m_vignette = nullptr;
+  // Set while the checks already passed for the save under way.
+  bool m_valide = false;
+  bool m_liensEcrits = false;
+  // Set while a failed save puts back what was typed.
+  bool m_garderTravail = false;
 };

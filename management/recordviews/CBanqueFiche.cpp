@@ -10,8 +10,6 @@
 #include "framework/quenti/EIBAN.h"
 
 namespace {
-constexpr int kOffsets[CBanqueFiche::kNbRib] = {CBanque::kCodeBanque, CBanque::kCodeGuichet, CBanque::kNumCompte,
-                                                 CBanque::kCleRIB};
 constexpr int kLargeurs[CBanqueFiche::kNbRib] = {5, 5, 11, 2};
 
 Chaine Texte(const uint8_t* record, int offset, int width) {
@@ -19,38 +17,41 @@ Chaine Texte(const uint8_t* record, int offset, int width) {
 }
 }  // namespace
 
-int CBanqueFiche::OffsetRib(Rib field) { return kOffsets[field]; }
+const CBanqueFiche::Compte CBanqueFiche::kBanque = {
+    CBanque::kIBAN, CBanque::kBIC, CBanque::kTexteBIC, CBanque::kTailleTexteBIC,
+    {CBanque::kCodeBanque, CBanque::kCodeGuichet, CBanque::kNumCompte, CBanque::kCleRIB}};
+
 int CBanqueFiche::LargeurRib(Rib field) { return kLargeurs[field]; }
 
-bool CBanqueFiche::IsRibVisible(const uint8_t* record) {
-  const auto iban = RecordGet<EIBAN>(record, CBanque::kIBAN);
+bool CBanqueFiche::IsRibVisible(const uint8_t* record, const Compte& compte) {
+  const auto iban = RecordGet<EIBAN>(record, compte.iban);
   return iban.IsEmpty() || iban.GetCountry() == "FR";
 }
 
-bool CBanqueFiche::RibVersIban(uint8_t* record) {
-  if (!IsRibVisible(record)) return false;
+bool CBanqueFiche::RibVersIban(uint8_t* record, const Compte& compte) {
+  if (!IsRibVisible(record, compte)) return false;
   Chaine parts[kNbRib];
-  for (int i = 0; i < kNbRib; ++i) parts[i] = Texte(record, kOffsets[i], kLargeurs[i] + 1);
-  EIBAN iban = RecordGet<EIBAN>(record, CBanque::kIBAN);
+  for (int i = 0; i < kNbRib; ++i) parts[i] = Texte(record, compte.rib[i], kLargeurs[i] + 1);
+  EIBAN iban = RecordGet<EIBAN>(record, compte.iban);
   const EIBAN before = iban;
   if (!iban.SetRIB(parts[ribBanque], parts[ribGuichet], parts[ribCompte], parts[ribCle])) return false;
-  RecordPut(record, CBanque::kIBAN, iban);
+  RecordPut(record, compte.iban, iban);
   return iban != before;
 }
 
-void CBanqueFiche::IbanVersRib(uint8_t* record) {
+void CBanqueFiche::IbanVersRib(uint8_t* record, const Compte& compte) {
   char* text = reinterpret_cast<char*>(record);
-  const auto iban = RecordGet<EIBAN>(record, CBanque::kIBAN);
+  const auto iban = RecordGet<EIBAN>(record, compte.iban);
   if (parties::IsIBANFrancais(iban)) {
-    parties::CopierRIB(iban, text + CBanque::kCodeBanque, text + CBanque::kCodeGuichet, text + CBanque::kNumCompte,
-                       text + CBanque::kCleRIB);
+    parties::CopierRIB(iban, text + compte.rib[ribBanque], text + compte.rib[ribGuichet], text + compte.rib[ribCompte],
+                       text + compte.rib[ribCle]);
     return;
   }
-  for (int i = 0; i < kNbRib; ++i) std::memset(text + kOffsets[i], 0, kLargeurs[i] + 1);
+  for (int i = 0; i < kNbRib; ++i) std::memset(text + compte.rib[i], 0, kLargeurs[i] + 1);
 }
 
-void CBanqueFiche::CompleterRib(uint8_t* record, Rib field) {
-  char* value = reinterpret_cast<char*>(record + kOffsets[field]);
+void CBanqueFiche::CompleterRib(uint8_t* record, Rib field, const Compte& compte) {
+  char* value = reinterpret_cast<char*>(record + compte.rib[field]);
   const int width = kLargeurs[field];
   const int length = static_cast<int>(strnlen(value, width + 1));
   if (length == 0 || length >= width) return;
@@ -59,13 +60,13 @@ void CBanqueFiche::CompleterRib(uint8_t* record, Rib field) {
   value[width] = 0;
 }
 
-CBanqueFiche::Bic CBanqueFiche::PrendreBic(uint8_t* record) {
-  const Chaine text = Texte(record, CBanque::kTexteBIC, CBanque::kTailleTexteBIC);
+CBanqueFiche::Bic CBanqueFiche::PrendreBic(uint8_t* record, const Compte& compte) {
+  const Chaine text = Texte(record, compte.texteBic, compte.tailleTexteBic);
   const EBIC bic(text);
-  RecordPut(record, CBanque::kBIC, bic);
+  RecordPut(record, compte.bic, bic);
   if (text.IsEmpty()) return bicVide;
   if (!bic.IsEmpty() && bic.IsValid()) return bicValide;
-  std::memset(record + CBanque::kTexteBIC, 0, CBanque::kTailleTexteBIC);
-  RecordPut(record, CBanque::kBIC, EBIC());
+  std::memset(record + compte.texteBic, 0, compte.tailleTexteBic);
+  RecordPut(record, compte.bic, EBIC());
   return bicRefuse;
 }

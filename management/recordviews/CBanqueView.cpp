@@ -17,6 +17,7 @@
 #include "framework/quenti/EIBAN.h"
 #include "framework/wistral/EWistral.h"
 #include "management/recordviews/CBanqueFiche.h"
+#include "management/recordviews/RecordViewPages.h"
 
 namespace {
 namespace B = dict::Banque;
@@ -26,19 +27,6 @@ int Show(QWidget* parent, unsigned id, int buttons, int icon) {
   Chaine text;
   text.LoadString(id);
   return EAppServices::ShowTaskMessage(parent, text, buttons, Chaine(), icon, 0);
-}
-
-EEdit* AddEdit(QGridLayout* grid, QWidget* parent, QWidget* owner, int row, int column, const char* label, int id,
-               const DFieldLayout& field) {
-  auto* edit = new EEdit(id, parent);
-  edit->Bind(FieldDesc(field));
-  edit->setMaxLength(field.width - 1);
-  SetOwnerWindow(edit, owner);
-  auto* caption = new QLabel(ToQString(label), parent);
-  caption->setBuddy(edit);
-  grid->addWidget(caption, row, column);
-  grid->addWidget(edit, row, column + 1);
-  return edit;
 }
 
 constexpr int kRibIds[CBanqueFiche::kNbRib] = {CBanqueView::IDC_BANQUE, CBanqueView::IDC_GUICHET,
@@ -51,9 +39,9 @@ constexpr const char* kRibLabels[CBanqueFiche::kNbRib] = {"&Agence :", "&Guichet
 CBanqueView::CBanqueView(QWidget* parent) : CFichiersView(IDD, parent) {
   SetKeyText(B::Code.offset, B::Code.width);
   auto* grid = new QGridLayout(this);
-  m_code = AddEdit(grid, this, this, 0, 0, "&Code :", IDC_CODE, B::Code);
-  AddEdit(grid, this, this, 1, 0, "&Libellé :", IDC_LIBELLE, B::NomBanque);
-  AddEdit(grid, this, this, 2, 0, "Adresse :", IDC_ADRESSE, B::AdresseBanque);
+  m_code = AddBoundEdit(grid, this, this, 0, 0, "&Code :", IDC_CODE, B::Code);
+  AddBoundEdit(grid, this, this, 1, 0, "&Libellé :", IDC_LIBELLE, B::NomBanque);
+  AddBoundEdit(grid, this, this, 2, 0, "Adresse :", IDC_ADRESSE, B::AdresseBanque);
   auto* rib = new QGroupBox(ToQString("IBAN / N° émetteur"), this);
   auto* ribGrid = new QGridLayout(rib);
   m_iban = new QLineEdit(rib);
@@ -63,12 +51,12 @@ CBanqueView::CBanqueView(QWidget* parent) : CFichiersView(IDD, parent) {
   ibanLabel->setBuddy(m_iban);
   ribGrid->addWidget(ibanLabel, 0, 0);
   ribGrid->addWidget(m_iban, 0, 1);
-  m_bic = AddEdit(ribGrid, rib, this, 1, 0, "&BIC :", IDC_BIC, B::TexteBIC);
-  AddEdit(ribGrid, rib, this, 2, 0, "N° national &Emetteur (NNE) :", IDC_EMETTEUR, B::Chiffres);
+  m_bic = AddBoundEdit(ribGrid, rib, this, 1, 0, "&BIC :", IDC_BIC, B::TexteBIC);
+  AddBoundEdit(ribGrid, rib, this, 2, 0, "N° national &Emetteur (NNE) :", IDC_EMETTEUR, B::Chiffres);
   m_ribGroup = new QGroupBox(ToQString("RIB"), rib);
   auto* group = new QGridLayout(m_ribGroup);
   for (int i = 0; i < CBanqueFiche::kNbRib; ++i) {
-    m_rib[i] = AddEdit(group, m_ribGroup, this, 0, 2 * i, kRibLabels[i], kRibIds[i], *kRibFields[i]);
+    m_rib[i] = AddBoundEdit(group, m_ribGroup, this, 0, 2 * i, kRibLabels[i], kRibIds[i], *kRibFields[i]);
     m_rib[i]->setMaxLength(CBanqueFiche::LargeurRib(static_cast<CBanqueFiche::Rib>(i)));
     connect(m_rib[i], &QLineEdit::editingFinished, this, [this, i] {
       if (!IsModified()) return;

@@ -234,32 +234,11 @@ void CDevisesView::AfterSave() { m_historiqueEcrit = m_fiche->Enregistrer(Code()
 bool CDevisesView::Save() {
   GDataTable* table = GetTable();
   if (!IsModified() || GetLastAnswer() != kYes || !table) return CFichiersView::Save();
-  const bool nouveau = GetPosition() == -1;
-  const std::vector<uint8_t> saisie(GetBuffer(), GetBuffer() + table->GetSizeBuffer());
-  if (!table->StartTransaction()) {
-    ShowError(IDS_UPDATE_FAILED);
-    return false;
-  }
   m_historiqueEcrit = false;
-  m_garderTravail = true;
-  const bool saved = CFichiersView::Save();
-  m_garderTravail = false;
-  if (saved && m_historiqueEcrit && table->CloseTransaction()) {
-    CDevises::ChargerCache();
-    UpdateControls();
-    return true;
-  }
-  if (table->IsInTransaction()) table->AbortTransaction();
-  if (!saved) return false;
-  // The record's write is undone with the history's: the window keeps
-  // what was typed, still to be saved.
-  ShowError(nouveau ? IDS_INSERT_FAILED : IDS_UPDATE_FAILED);
-  m_garderTravail = true;
-  if (nouveau) OnUpdate(this, -1);
-  std::memcpy(GetBuffer(), saisie.data(), saisie.size());
-  EControl::SetOrigin(this, GetBuffer());
+  if (!SaveInOneTransaction([this] { return CFichiersView::Save(); }, [this] { return m_historiqueEcrit; },
+                            m_garderTravail))
+    return false;
+  CDevises::ChargerCache();
   UpdateControls();
-  m_garderTravail = false;
-  SetModified(true);
-  return false;
+  return true;
 }

@@ -11,7 +11,7 @@ class CFormuleCoeff {
   // The characters the formula field holds.
   static constexpr int kLongueurMax = 31;
   // Message of a formula that would grow beyond its field.
-  static constexpr unsigned kFormuleTropLongue = 6934;
+  static constexpr unsigned kFormuleTropLongue = 64962;
 
   struct Resultat {
     Chaine message;     // the value with the coefficient decimals, or the error

@@ -18,6 +18,7 @@
 #include "management/app/CTralonApp.h"
 #include "management/app/GCommandLineInfo.h"
 #include "management/app/preferences/CNewPreferences.h"
+#include "reports/charts/CTableauBordView.h"
 #include "reports/documents/SPrintPiece.h"
 
 namespace {
@@ -65,6 +66,7 @@ int main(int argc, char** argv) {
   InstallQtTranslations(&qapp, GetResourceUILanguage());
   CTralonApp app;
   SetModelChoiceResolver(ResolveModelChoice);
+  tableau_bord::SetAccessCheck([](const tableau_bord::Dossier& d) { return CTralonApp::MayReadDossier(d.path); });
   app.SetCommandLine(arguments);
 
   // Non-blocking: a full pipe drops a request rather than stopping the

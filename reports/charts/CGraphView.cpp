@@ -90,8 +90,19 @@ void CGraphView::closeEvent(QCloseEvent* event) {
   QWidget::closeEvent(event);
 }
 
+void CGraphView::SetChart(const graph::Chart& chart) {
+  m_kind = 0;
+  m_chart = chart;
+  Draw();
+}
+
 void CGraphView::BuildSeries() {
-  m_chart = Build(m_kind, m_figures, m_code, m_name, m_type, QDate::currentDate());
+  // A chart given whole keeps its series; only its drawing follows the type.
+  if (m_kind != 0) m_chart = Build(m_kind, m_figures, m_code, m_name, m_type, QDate::currentDate());
+  Draw();
+}
+
+void CGraphView::Draw() {
   setWindowTitle(m_chart.windowTitle);
   QChart* chart = m_view->chart();
   chart->removeAllSeries();

@@ -30,6 +30,9 @@ class CGraphView : public QWidget {
   void RestorePlacement();
   // Rebuilds the series (after the properties or new figures).
   void BuildSeries();
+  // Draws `chart` as it is given (another window's figures, such as the
+  // dashboard's), in the view's type and colours.
+  void SetChart(const graph::Chart& chart);
 
   uint32_t GetType() const { return m_type; }
   void SetType(uint32_t type) { m_type = type; }
@@ -56,6 +59,8 @@ class CGraphView : public QWidget {
   void contextMenuEvent(QContextMenuEvent* event) override;
 
  private:
+  void Draw();
+
   bool m_placed = false;
   QChartView* m_view = nullptr;
   int m_kind = 0;

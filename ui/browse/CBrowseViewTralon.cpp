@@ -265,6 +265,15 @@ std::map<uint32_t, CViewFactory>& CBrowseViewTralon::RecordViews() {
 
 void CBrowseViewTralon::RegisterRecordView(uint32_t table, CViewFactory view) { RecordViews()[table] = std::move(view); }
 
+std::map<std::pair<int, uint32_t>, CViewFactory>& CBrowseViewTralon::Consultations() {
+  static std::map<std::pair<int, uint32_t>, CViewFactory> views;
+  return views;
+}
+
+void CBrowseViewTralon::RegisterConsultation(int command, uint32_t table, CViewFactory view) {
+  Consultations()[{command, table}] = std::move(view);
+}
+
 void CBrowseViewTralon::CreateMethod() {
   const GDataTable* table = GetTable();
   const uint32_t id = table && table->GetRubric() ? table->GetRubric()->GetAccelerator() : 0;
@@ -384,6 +393,7 @@ bool CBrowseViewTralon::IsCommandEnabled(int command) {
   const bool view = GetMethod() && GetMethod()->HasRecordView();
   const size_t rows = SelectedCount();
   if (command >= cmdStatusFirst && command <= cmdStatusLast) return t == kClients && rows > 0;
+  if (Consultations().count({command, t})) return rows == 1 && GetDocument();
   switch (command) {
     case cmdNew: return view;
     case cmdModify:
@@ -478,6 +488,12 @@ void CBrowseViewTralon::OnGridMessage(int message, long first, long second) {
 }
 
 void CBrowseViewTralon::OnGridCommand(int command) {
+  if (const auto consultation = Consultations().find({command, m_tableId}); consultation != Consultations().end()) {
+    // The consultation joins the list's document, on the record selected.
+    if (IsCommandEnabled(command) && GetTable()->RePos(Selected().front(), true) >= 0)
+      OpenView(consultation->second, 1);
+    return;
+  }
   if (command >= cmdStatusFirst && command <= cmdStatusLast) {
     if (IsCommandEnabled(command)) SetCustomerStatus(static_cast<int16_t>(command - CStatut::kCommandeBase));
     return;

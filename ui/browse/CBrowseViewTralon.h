@@ -64,6 +64,9 @@ class CBrowseViewTralon : public CBrowseView {
   static int RecordFormOf(uint32_t table);
   // The record view the lists of `table` open in place of the generic form.
   static void RegisterRecordView(uint32_t table, CViewFactory view);
+  // The consultation window that command `command` of the lists of
+  // `table` opens on the record selected.
+  static void RegisterConsultation(int command, uint32_t table, CViewFactory view);
   // The code field a copy of `table` is sorted on; 0 when none.
   static uint32_t DuplicateCodeField(uint32_t table);
   // The text that names a record of table `tableId` (`size` bytes) in
@@ -146,6 +149,7 @@ class CBrowseViewTralon : public CBrowseView {
 
  private:
   static std::map<uint32_t, CViewFactory>& RecordViews();
+  static std::map<std::pair<int, uint32_t>, CViewFactory>& Consultations();
   void ChooseRecordView();
   // The article lists show a tab for the articles and one for the generic
   // articles when the company uses variant axes, unless they serve a

@@ -42,6 +42,32 @@ void CFichiersView::ShowError(unsigned id) {
   Ask(this, Text(id), EAppServices::kTaskButtonOk, EAppServices::kTaskIconError);
 }
 
+bool CFichiersView::SaveInOneTransaction(const std::function<bool()>& save, const std::function<bool()>& written,
+                                         bool& keepWork) {
+  GDataTable* table = GetTable();
+  const bool nouveau = m_nPosition == -1;
+  const std::vector<uint8_t> saisie = m_pBuffer;
+  if (!table->StartTransaction()) {
+    ShowError(nouveau ? IDS_INSERT_FAILED : IDS_UPDATE_FAILED);
+    return false;
+  }
+  keepWork = true;
+  const bool saved = save();
+  keepWork = false;
+  if (saved && written() && table->CloseTransaction()) return true;
+  if (table->IsInTransaction()) table->AbortTransaction();
+  if (!saved) return false;
+  ShowError(nouveau ? IDS_INSERT_FAILED : IDS_UPDATE_FAILED);
+  keepWork = true;
+  if (nouveau) OnUpdate(this, -1);
+  m_pBuffer = saisie;
+  EControl::SetOrigin(this, m_pBuffer.data());
+  UpdateControls();
+  keepWork = false;
+  SetModified(true);
+  return false;
+}
+
 CFichiersView::CFichiersView(unsigned templateId, QWidget* parent) : EFormView(templateId, parent) {
   setFocusPolicy(Qt::StrongFocus);
 }

@@ -11,6 +11,7 @@
 // record. Everything runs on the user-interface thread.
 #include <QPointer>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "base/Chaine.h"
@@ -141,6 +142,14 @@ class CFichiersView : public EFormView {
  protected:
   // Tells the user the text of string `id` as an error, with OK alone.
   void ShowError(unsigned id);
+  // The save of a record written with records of its own (its AfterSave
+  // writes them): `save` (the base save, or the view's around it) and
+  // then `written` (whether those records went in) inside one
+  // transaction. When a write fails nothing is kept: the failure is told
+  // and the window keeps what was typed, still to be saved. `keepWork` is
+  // set while the window is refilled, so that the view keeps its working
+  // rows. True when all was written.
+  bool SaveInOneTransaction(const std::function<bool()>& save, const std::function<bool()>& written, bool& keepWork);
   bool event(QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
 

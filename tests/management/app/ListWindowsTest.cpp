@@ -25,11 +25,11 @@
 #include "tests/management/app/AppFolders.h"
 #include "ui/browse/CBrowseGridMethodTralon.h"
 #include "ui/browse/CBrowseViewTralon.h"
-#include "ui/browse/CFicheGeneriqueView.h"
 #include "ui/controls/CTriVariableCombo.h"
 #include "ui/controls/EEditVariable.h"
 #include "ui/grid/CGridCtrl.h"
 #include "ui/grid/CGridData.h"
+#include "ui/views/CFichiersView.h"
 
 namespace {
 
@@ -111,9 +111,10 @@ TEST_F(ListWindows, EveryListOpensFromTheMenusAndTheCustomerListWorks) {
   customers->OnGridCommand(5582);
   QApplication::processEvents();
   ASSERT_EQ(static_cast<int>(frame.GetMdiArea()->subWindowList().size()), windows + 1);
-  auto* form = dynamic_cast<CFicheGeneriqueView*>(frame.GetMdiArea()->subWindowList().back()->widget());
+  // The customers have a record window of their own: its code is control 26711.
+  auto* form = dynamic_cast<CFichiersView*>(frame.GetMdiArea()->subWindowList().back()->widget());
   ASSERT_TRUE(form);
-  auto* code = form->findChild<QLineEdit*>(QStringLiteral("ctl%1").arg(CFicheGeneriqueView::kFirstControl));
+  auto* code = form->findChild<QLineEdit*>(QStringLiteral("ctl26711"));
   ASSERT_TRUE(code);
   code->setFocus();
   QTest::keyClicks(code, QStringLiteral("ZZTEST"));
@@ -159,7 +160,8 @@ TEST_F(ListWindows, EveryListOpensFromTheMenusAndTheCustomerListWorks) {
   ASSERT_GE(copy, 0);
   EXPECT_EQ(customers->GetMethod()->GetSortFieldId(), 1196u);
   for (QMdiSubWindow* window : frame.GetMdiArea()->subWindowList())
-    if (auto* record = dynamic_cast<CFicheGeneriqueView*>(window->widget())) record->CloseFrame();
+    if (auto* record = dynamic_cast<CFichiersView*>(window->widget()); record && !record->IsListView())
+      record->CloseFrame();
   QApplication::processEvents();
 
   // Delete the copy, confirmed.

@@ -1,0 +1,226 @@
+#include "management/recordviews/CArtComplement.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <cstring>
+#include <initializer_list>
+
+#include "base/EResources.h"
+#include "business/catalogue/CArticle.h"
+#include "business/catalogue/RecordBytes.h"
+#include "dict/Article.h"
+#include "dict/Remise.h"
+#include "framework/orvasse/controls/EControl.h"
+#include "framework/orvasse/controls/EEdit.h"
+#include "framework/qt/QtText.h"
+#include "management/recordviews/CArticleFiche.h"
+#include "management/recordviews/CArticleView.h"
+#include "ui/controls/GEditCombo.h"
+
+namespace {
+namespace A = dict::Article;
+
+QLabel* Valeur(int id, QWidget* parent) {
+  auto* label = new QLabel(parent);
+  label->setObjectName(QStringLiteral("ctl%1").arg(id));
+  return label;
+}
+
+Chaine Nombre(double value) {
+  Chaine text;
+  if (value != 0) text.Format("%.2f", value);
+  return text;
+}
+}  // namespace
+
+// --- the bar-code dialog ---------------------------------------------------------
+
+Chaine CScanBarCode::NomType(int kind) {
+  static const char* const kNoms[] = {"",
+                                      "Publications sérielles",
+                                      "Commerce de détail",
+                                      "Commerce de détail fruits, légumes et produits de la mer",
+                                      "Commerce de gros",
+                                      "Commerce de gros fruits, légumes et produits de la mer",
+                                      "Article à poids fixe"};
+  return kind >= 1 && kind <= 6 ? Chaine(kNoms[kind]) : Chaine();
+}
+
+CScanBarCode::CScanBarCode(uint8_t* article, QWidget* parent) : GDialog(IDD, parent), m_article(article) {
+  setWindowTitle(ToQString("Identification du code barre"));
+  auto* layout = new QGridLayout(this);
+  layout->addWidget(new QLabel(ToQString("&Scanner code barre"), this), 0, 0);
+  m_edit = new QLineEdit(this);
+  m_edit->setObjectName(QStringLiteral("ctl%1").arg(IDC_CODE));
+  layout->addWidget(m_edit, 0, 1);
+  m_type = Valeur(IDC_TYPE, this);
+  layout->addWidget(m_type, 1, 0, 1, 2);
+  const char* titres[5] = {"Code Indicatif :", "Code Article :", "Prix de l'article :", "Poids de l'article :",
+                           "Clé de contrôle :"};
+  const int ids[5] = {IDC_PREFIXE, IDC_ARTICLE, IDC_PRIX, IDC_POIDS, IDC_CLE};
+  const char* unites[5] = {"", "", "€", "grammes", ""};
+  for (int k = 0; k < 5; ++k) {
+    m_labels[k] = new QLabel(ToQString(titres[k]), this);
+    m_valeurs[k] = Valeur(ids[k], this);
+    if (*unites[k]) m_valeurs[k]->setProperty("unite", ToQString(unites[k]));
+    layout->addWidget(m_labels[k], 2 + k, 0);
+    layout->addWidget(m_valeurs[k], 2 + k, 1);
+  }
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+  buttons->button(QDialogButtonBox::Cancel)->setText(ToQString("Annuler"));
+  for (QAbstractButton* button : buttons->buttons())
+    if (auto* push = qobject_cast<QPushButton*>(button)) push->setAutoDefault(false);
+  connect(buttons, &QDialogButtonBox::accepted, this, [this] { accept(); });
+  connect(buttons, &QDialogButtonBox::rejected, this, [this] { reject(); });
+  layout->addWidget(buttons, 7, 0, 1, 2);
+  connect(m_edit, &QLineEdit::textChanged, this, [this] { OnChange(); });
+}
+
+bool CScanBarCode::OnInitDialog() {
+  m_edit->setMaxLength(13);
+  QFont font = m_type->font();
+  font.setBold(true);
+  m_type->setFont(font);
+  OnChange();
+  return GDialog::OnInitDialog();
+}
+
+QLabel* CScanBarCode::GetValeur(int id) const {
+  for (QLabel* valeur : m_valeurs)
+    if (valeur->objectName() == QStringLiteral("ctl%1").arg(id)) return valeur;
+  return nullptr;
+}
+
+void CScanBarCode::OnChange() {
+  Chaine prefixe;
+  double prix = 0, poids = 0;
+  char cle = 0;
+  m_kind = CArticle::DecodeCodeBarre(FromQString(m_edit->text()), prefixe, m_partie, prix, poids, cle);
+  const Chaine valeurs[5] = {prefixe, m_partie, Nombre(prix), Nombre(poids), cle ? Chaine(cle, 1) : Chaine()};
+  const bool montres[5] = {true, true, prix != 0, poids != 0, true};
+  for (int k = 0; k < 5; ++k) {
+    const bool show = m_kind != 0 && montres[k];
+    m_labels[k]->setVisible(show);
+    m_valeurs[k]->setVisible(show);
+    QString text = ToQString(valeurs[k]);
+    if (m_valeurs[k]->property("unite").isValid()) text += u' ' + m_valeurs[k]->property("unite").toString();
+    m_valeurs[k]->setText(show ? text : QString());
+  }
+  m_type->setText(ToQString(NomType(m_kind)));
+  if (m_kind == 0) m_edit->setFocus();
+}
+
+void CScanBarCode::OnOK() {
+  if (m_kind == 0) {
+    reject();
+    return;
+  }
+  m_article[A::TypeCodeBarre.offset] = static_cast<uint8_t>(m_kind);
+  const Chaine partie = m_partie.Left(A::CodeArt.width - 1);
+  if (!m_article[A::CodeArt.offset]) RecordPutText(m_article, A::CodeArt.offset, A::CodeArt.width, partie.GetString());
+  RecordPutText(m_article, A::CodeSecondaire.offset, A::CodeSecondaire.width, partie.GetString());
+  GDialog::OnOK();
+}
+
+void CScanBarCode::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+    event->accept();
+    return;
+  }
+  GDialog::keyPressEvent(event);
+}
+
+// --- the page ------------------------------------------------------------------------
+
+CArtComplement::CArtComplement(CArticleFiche& fiche, QWidget* parent) : GResizablePage(IDD, parent), m_fiche(fiche) {
+  setWindowTitle(ToQString("Complément"));
+  auto* layout = new QGridLayout(this);
+  int ligne = 0;
+  m_horsStock = new QCheckBox(ToQString("Hors &stock"), this);
+  m_horsStock->setObjectName(QStringLiteral("ctl%1").arg(IDC_HORS_STOCK));
+  layout->addWidget(m_horsStock, ligne++, 0, 1, 2);
+  connect(m_horsStock, &QCheckBox::clicked, this, [this](bool on) {
+    m_fiche.Record()[A::HorsStock.offset] = on;
+    if (m_fiche.IsNouvel()) m_fiche.ShowInitialQuantity(!on);
+    ForwardModified(IDC_HORS_STOCK, 0);
+    // The stock pages and the initial quantity follow.
+    if (auto* view = dynamic_cast<CArticleView*>(GetOwningView())) {
+      view->ShowInitialQuantity();
+      view->RefreshPages(true);
+    }
+  });
+  const auto ajouter = [&](const char* titre, QWidget* champ) {
+    auto* label = new QLabel(ToQString(titre), this);
+    label->setBuddy(champ);
+    layout->addWidget(label, ligne, 0);
+    layout->addWidget(champ, ligne++, 1);
+  };
+  auto* colisage = new EEdit(IDC_COLISAGE, this);
+  colisage->Bind(FieldDesc(A::Colisage));
+  ajouter("Coli&sage :", colisage);
+  auto* poids = new EEdit(IDC_POIDS_NET, this);
+  poids->Bind(FieldDesc(A::PoidsNet));
+  ajouter("&Net :", poids);
+  m_unite = new QComboBox(this);
+  m_unite->setObjectName(QStringLiteral("ctl%1").arg(IDC_UNITE));
+  for (const char* unite : {"Gramme", "Kilogramme", "Tonne", "Milligramme"}) m_unite->addItem(ToQString(unite));
+  connect(m_unite, &QComboBox::activated, this, [this](int index) {
+    m_fiche.Record()[A::UnitePoids.offset] = static_cast<uint8_t>(index);
+    ForwardModified(IDC_UNITE, 0);
+  });
+  ajouter("Un&ité :", m_unite);
+  auto* remise = new GEditCombo(IDC_REMISE, this);
+  remise->Bind(EFieldDesc{A::CodeOption1.type, A::CodeOption1.offset, dict::Remise::CodeRemise.width, 0});
+  remise->Init(dict::Remise::kTableId, dict::Remise::Key0.number, -1, dict::Remise::CodeRemise.id);
+  ajouter("Grille de remise :", remise);
+  auto* remplacement = new GEditCombo(IDC_REMPLACEMENT, this);
+  remplacement->Bind(FieldDesc(A::CodeArtRemplacement));
+  remplacement->Init(CArticle::kTableId, A::Key0.number, -1, A::CodeArt.id);
+  ajouter("&Article de remplacement :", remplacement);
+  m_scan = new QPushButton(ToQString("Code Barre :"), this);
+  m_scan->setObjectName(QStringLiteral("ctl%1").arg(IDC_SCAN));
+  m_scan->setFlat(true);
+  connect(m_scan, &QPushButton::clicked, this, [this] { OnScan(); });
+  m_codeBarre = new EEdit(IDC_CODE_BARRE, this);
+  m_codeBarre->Bind(FieldDesc(A::CodeSecondaire));
+  layout->addWidget(m_scan, ligne, 0);
+  layout->addWidget(m_codeBarre, ligne++, 1);
+  m_type = new QLabel(this);
+  m_type->setObjectName(QStringLiteral("ctl%1").arg(IDC_TYPE));
+  layout->addWidget(m_type, ligne++, 1);
+  layout->setRowStretch(ligne, 1);
+  // The register edits the bar code only.
+  if (CArticleFiche::IsCaisse())
+    for (QWidget* champ : std::initializer_list<QWidget*>{m_horsStock, colisage, poids, m_unite, remise, remplacement})
+      champ->setEnabled(false);
+}
+
+void CArtComplement::showEvent(QShowEvent* event) {
+  GResizablePage::showEvent(event);
+  OnSetActive();
+}
+
+void CArtComplement::OnSetActive() {
+  const uint8_t* r = m_fiche.Record();
+  m_fiche.SetFlag(CArticleFiche::flagComplementVu);
+  m_horsStock->setChecked(r[A::HorsStock.offset] != 0);
+  m_unite->setCurrentIndex(r[A::UnitePoids.offset] < 4 ? r[A::UnitePoids.offset] : -1);
+  m_type->setText(ToQString(CScanBarCode::NomType(r[A::TypeCodeBarre.offset])));
+}
+
+void CArtComplement::OnScan() {
+  CScanBarCode dialog(m_fiche.Record(), this);
+  if (dialog.exec() != QDialog::Accepted) return;
+  m_codeBarre->UpdateFromRecord();
+  if (auto* view = dynamic_cast<CArticleView*>(GetOwningView())) {
+    if (view->GetCodeEdit()) view->GetCodeEdit()->UpdateFromRecord();
+    view->SetModified(true);
+  }
+  m_type->setText(ToQString(CScanBarCode::NomType(m_fiche.Record()[A::TypeCodeBarre.offset])));
+}

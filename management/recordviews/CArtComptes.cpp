@@ -1,0 +1,85 @@
+#include "management/recordviews/CArtComptes.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include "business/catalogue/CArticle.h"
+#include "dict/Article.h"
+#include "framework/qt/QtText.h"
+#include "management/recordviews/CArticleFiche.h"
+#include "ui/browse/EEditTableCombos.h"
+
+namespace {
+namespace A = dict::Article;
+// Per VAT code the purchase account, then the sales one; then the EU and
+// the international purchase and sales accounts.
+constexpr const DFieldLayout* kAchats[CArtComptes::kNbComptes] = {
+    &A::ParamA1, &A::ParamA2, &A::ParamA3, &A::ParamA4, &A::ParamA5, &A::ParamA6,
+    &A::ParamA7, &A::ParamA8, &A::ParamA9, &A::ParamA10, &A::ParamC1, &A::ParamC3};
+constexpr const DFieldLayout* kVentes[CArtComptes::kNbComptes] = {
+    &A::ParamB1, &A::ParamB2, &A::ParamB3, &A::ParamB4, &A::ParamB5, &A::ParamB6,
+    &A::ParamB7, &A::ParamB8, &A::ParamB9, &A::ParamB10, &A::ParamC2, &A::ParamC4};
+constexpr int kIds[CArtComptes::kNbComptes] = {26765, 26767, 26768, 26769, 26770, 26771,
+                                               26772, 26773, 26774, 26775, CArtComptes::IDC_UE,
+                                               CArtComptes::IDC_INTERNATIONAL};
+}  // namespace
+
+CArtComptes::CArtComptes(CArticleFiche& fiche, QWidget* parent) : GResizablePage(IDD, parent), m_fiche(fiche) {
+  setWindowTitle(ToQString("Numéros de comptes"));
+  auto* layout = new QVBoxLayout(this);
+  auto* choix = new QGroupBox(ToQString("Choix : "), this);
+  auto* boutons = new QHBoxLayout(choix);
+  m_ventes = new QRadioButton(ToQString("&Ventes"), choix);
+  m_ventes->setObjectName(QStringLiteral("ctl%1").arg(IDC_VENTES));
+  m_achats = new QRadioButton(ToQString("Ac&hats"), choix);
+  m_achats->setObjectName(QStringLiteral("ctl%1").arg(IDC_ACHATS));
+  boutons->addWidget(m_ventes);
+  boutons->addWidget(m_achats);
+  layout->addWidget(choix);
+  auto* national = new QGroupBox(ToQString("&National :"), this);
+  auto* grille = new QGridLayout(national);
+  for (int n = 0; n < kNbComptes; ++n) {
+    m_comptes[n] = new EEditNoCompta(kIds[n], n < 10 ? static_cast<QWidget*>(national) : this);
+    Chaine titre;
+    if (n == 0)
+      titre = "TVA Exo.";
+    else if (n < 10)
+      titre.Format("Code TVA %d", n);
+    if (n < 10) {
+      grille->addWidget(new QLabel(ToQString(titre), national), n, 0);
+      grille->addWidget(m_comptes[n], n, 1);
+    }
+  }
+  layout->addWidget(national);
+  auto* autres = new QGridLayout;
+  autres->addWidget(new QLabel(ToQString("&U.E. :"), this), 0, 0);
+  autres->addWidget(m_comptes[10], 0, 1);
+  autres->addWidget(new QLabel(ToQString("&International :"), this), 1, 0);
+  autres->addWidget(m_comptes[11], 1, 1);
+  layout->addLayout(autres);
+  layout->addStretch(1);
+  connect(m_ventes, &QRadioButton::clicked, this, [this] { Lier(true); });
+  connect(m_achats, &QRadioButton::clicked, this, [this] { Lier(false); });
+  m_ventes->setChecked(true);
+  Lier(true);
+}
+
+void CArtComptes::Lier(bool ventes) {
+  m_lieVentes = ventes;
+  for (int n = 0; n < kNbComptes; ++n) {
+    m_comptes[n]->SetBuffer((ventes ? kVentes : kAchats)[n]->id, m_fiche.Record());
+    m_comptes[n]->SetAccountKind(ventes ? 700 : 600);
+    m_comptes[n]->UpdateFromRecord();
+  }
+}
+
+void CArtComptes::showEvent(QShowEvent* event) {
+  GResizablePage::showEvent(event);
+  OnSetActive();
+}
+
+void CArtComptes::OnSetActive() { Lier(m_lieVentes); }

@@ -1,0 +1,83 @@
+#include "management/recordviews/CArtImage.h"
+
+#include <QContextMenuEvent>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QImage>
+#include <QMenu>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "base/EResources.h"
+#include "business/catalogue/pictures/CImages.h"
+#include "dict/Article.h"
+#include "framework/palvik/ERegKey.h"
+#include "framework/palvik/ERegValue.h"
+#include "framework/qt/QtText.h"
+#include "management/recordviews/CArticleFiche.h"
+#include "ui/controls/CWndImage.h"
+#include "ui/views/EPropertyPage.h"
+
+namespace {
+constexpr const char* kCle = "Répertoire";
+constexpr const char* kValeur = "Images";
+}  // namespace
+
+CArtImage::CArtImage(CArticleFiche& fiche, int kind, EPropertyPage* page)
+    : QWidget(page), m_fiche(fiche), m_kind(kind), m_page(page) {
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  m_image = new CWndImage(this);
+  m_image->setObjectName(QStringLiteral("ctl%1").arg(IDC_IMAGE));
+  m_image->setMinimumSize(120, 120);
+  layout->addWidget(m_image, 1);
+  m_inserer = new QPushButton(ToQString("Insérer une image"), this);
+  m_inserer->setObjectName(QStringLiteral("ctl%1").arg(IDC_INSERER));
+  m_inserer->setFlat(true);
+  layout->addWidget(m_inserer);
+  connect(m_inserer, &QPushButton::clicked, this, [this] { OnChoisir(); });
+}
+
+bool CArtImage::HasBitmap() const { return !m_image->GetBitmap().isNull(); }
+
+void CArtImage::Refresh() {
+  const QImage image = m_fiche.GetImage(m_kind).GetImage();
+  m_image->SetBitmap(image);
+  m_image->setVisible(!image.isNull());
+  m_inserer->setVisible(image.isNull());
+}
+
+void CArtImage::OnChoisir() {
+  ERegKey cle{Chaine(kCle)};
+  ERegValue valeur = cle[Chaine(kValeur)];
+  const Chaine dossier = valeur.Get(Chaine());
+  // The filter of the string table, as the file dialog writes filters.
+  QStringList filtres = ToQString(Chaine(kFiltre, FindResourceModule("recordviews"))).split(u'|', Qt::SkipEmptyParts);
+  QStringList entrees;
+  for (int i = 0; i + 1 < filtres.size(); i += 2) entrees << filtres[i];
+  const QString fichier = QFileDialog::getOpenFileName(this, ToQString(Chaine(kTitre, FindResourceModule("recordviews"))),
+                                                       ToQString(dossier), entrees.join(u";;"));
+  if (!fichier.isEmpty() && ChoisirFichier(FromQString(fichier)))
+    valeur.Set(FromQString(QFileInfo(fichier).absolutePath() + u'/'));
+}
+
+bool CArtImage::ChoisirFichier(const Chaine& path) {
+  CImages& images = m_fiche.GetImage(m_kind);
+  if (!images.LoadFromFile(path)) return false;
+  Refresh();
+  m_page->ForwardModified(IDC_IMAGE, 0);
+  return true;
+}
+
+void CArtImage::OnSupprimer() {
+  m_fiche.GetImage(m_kind).InitBuffer();
+  Refresh();
+  m_page->ForwardModified(IDC_IMAGE, 0);
+}
+
+void CArtImage::contextMenuEvent(QContextMenuEvent* event) {
+  QMenu menu(this);
+  menu.addAction(ToQString("&Choisir une image"), this, [this] { OnChoisir(); });
+  menu.addAction(ToQString("&Supprimer l'image"), this, [this] { OnSupprimer(); })->setEnabled(HasBitmap());
+  menu.exec(event->globalPos());
+}

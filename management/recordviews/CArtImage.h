@@ -1,0 +1,46 @@
+#pragma once
+// CArtImage: the picture of one kind of the article record view on a page
+// (main picture, thumbnail, web picture): the picture window, or the
+// "Insérer une image" button while there is none; a picture chosen from a
+// file (its folder kept as "Répertoire"/"Images") or removed, and the
+// picture menu on a right click. The picture is the record view's
+// (CArticleFiche::GetImage) until the record is saved.
+#include <QWidget>
+
+#include "base/Chaine.h"
+
+class CArticleFiche;
+class CWndImage;
+class EPropertyPage;
+class QPushButton;
+
+class CArtImage : public QWidget {
+ public:
+  enum { IDC_INSERER = 26313, IDC_IMAGE = 25140, ID_SUPPRIMER = 20011, ID_CHOISIR = 20012 };
+  // "Choisir une image" and its file filter.
+  static constexpr unsigned kTitre = 4705, kFiltre = 4678;
+
+  CArtImage(CArticleFiche& fiche, int kind, EPropertyPage* page);
+
+  // The record's picture shown (read once per record).
+  void Refresh();
+  // The file dialog, then ChoisirFichier.
+  void OnChoisir();
+  // The picture of the file at `path`; false when it could not be read (the
+  // picture shown stays).
+  bool ChoisirFichier(const Chaine& path);
+  void OnSupprimer();
+  bool HasBitmap() const;
+  CWndImage* GetImageWnd() const { return m_image; }
+  QPushButton* GetInserer() const { return m_inserer; }
+
+ protected:
+  void contextMenuEvent(QContextMenuEvent* event) override;
+
+ private:
+  CArticleFiche& m_fiche;
+  int m_kind;
+  EPropertyPage* m_page;
+  CWndImage* m_image = nullptr;
+  QPushButton* m_inserer = nullptr;
+};

@@ -1,0 +1,396 @@
+// The save of the article record view: the checks and completions of the
+// record before it is written, and the working rows written back with it.
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "base/EResources.h"
+#include "base/sTime.h"
+#include "business/catalogue/ArticlePriceCalculator.h"
+#include "business/catalogue/CArtFourn.h"
+#include "business/catalogue/CArtLie.h"
+#include "business/catalogue/CArtReappro.h"
+#include "business/catalogue/CArticle.h"
+#include "business/catalogue/CComposant.h"
+#include "business/catalogue/CDescArt.h"
+#include "business/catalogue/pictures/CImages.h"
+#include "business/company/CMemos.h"
+#include "business/company/CRaccourcis.h"
+#include "business/catalogue/CDepot.h"
+#include "business/catalogue/CFormulaParser.h"
+#include "business/catalogue/RecordBytes.h"
+#include "business/company/CSociete.h"
+#include "business/documents/CLigne.h"
+#include "data/EAppServices.h"
+#include "data/Rounding.h"
+#include "data/TextHelpers.h"
+#include "dict/Article.h"
+#include "dict/Ligne.h"
+#include "dict/Societe.h"
+#include "management/recordviews/CArticleFiche.h"
+
+namespace {
+namespace A = dict::Article;
+
+Chaine Code(const uint8_t* record) {
+  return Chaine(reinterpret_cast<const char*>(record + A::CodeArt.offset), A::CodeArt.width, true);
+}
+
+Chaine Text(unsigned id) { return Chaine(id, FindResourceModule("recordviews")); }
+
+void Refuse(const Chaine& text) {
+  EAppServices::ShowTaskMessage(nullptr, text, EAppServices::kTaskButtonOk, Chaine(), EAppServices::kTaskIconError,
+                                0);
+}
+
+EDate Today() {
+  EDate today;
+  today.Today();
+  return today;
+}
+
+Chaine CurrentDepot() {
+  const EAppServices* app = EAppServices::Get();
+  return app ? app->GetCurrentDepot() : Chaine();
+}
+
+// An article line of a receipt (11) or a supplier invoice (12) holds the
+// article.
+bool IsAchete(const Chaine& code) {
+  GDataTable lignes(static_cast<int>(dict::Ligne::kTableId));
+  for (uint8_t type : {uint8_t{11}, uint8_t{12}}) {
+    char cle[2 + A::CodeArt.width] = {static_cast<char>(type), 1};
+    code.CopyToBuffer(cle + 2, A::CodeArt.width);
+    lignes.SetKeyRange(5, cle, sizeof cle, nullptr, 0);
+    if (lignes.GetFirst(5) >= 0) return true;
+  }
+  return false;
+}
+}  // namespace
+
+CArticleFiche::Refus CArticleFiche::Valider(CArticle* articles) {
+  uint8_t* r = m_record;
+  // Each tariff rounded again; a rounding that moved the price gives the
+  // coefficient that price makes.
+  // Purchase data the register hides are not in the buffer: nothing is
+  // computed from them (the stored ones are put back before the update).
+  const bool masque = IsPxAchatMasque();
+  m_article->InitCalculPrix();
+  if (ArticlePriceCalculator* calcul = m_article->GetCalculPrix()) {
+    const bool coeffFamille = m_article->IsRecalculCoeffFamille() && !masque;
+    for (int i = 0; i < CArticle::kNbTarifs; ++i) {
+      const int prix = A::PxVenteHT0.offset + 8 * i;
+      const double avant = RecordGet<double>(r, prix);
+      calcul->ArrondirPxVente(i, 0, false);
+      if (masque) continue;
+      if (RecordGet<double>(r, prix) != avant) {
+        calcul->CalcTarifFromCoeff(i, true, false, 0);
+      } else if (coeffFamille) {
+        calcul->ArrondirPxVente(i, 0, false);
+        calcul->CalcTarifFromCoeff(i, false, false, 0);
+      }
+    }
+  }
+  // Due pending prices are not applied again while the record is written.
+  if (articles) articles->bAppliquerNouveauxPrix = false;
+
+  // The accounts: of each VAT rate in use (and of the first always), then
+  // the four others.
+  if (!IsCaisse()) {
+    EAppServices* app = EAppServices::Get();
+    const uint8_t* s = EAppServices::CurrentSocieteRecord();
+    for (int k = 0; k < 10 && app; ++k) {
+      const bool utilise =
+          k == 0 || (s && RecordGet<double>(s, CSociete::kTableTVA + CSociete::kTailleTaux * k + CSociete::kTaux) != 0);
+      if (!utilise) continue;
+      for (int offset : {A::ParamB1.offset + 32 * k, A::ParamA1.offset + 32 * k})
+        if (!app->CheckCompteGeneral(Chaine(reinterpret_cast<const char*>(r + offset), A::ParamA1.width, true), Chaine()))
+          return refusCompte;
+    }
+    for (int k = 0; k < 4 && app; ++k)
+      if (!app->CheckCompteGeneral(
+              Chaine(reinterpret_cast<const char*>(r + A::ParamC1.offset + A::ParamC1.width * k), A::ParamC1.width, true),
+              Chaine()))
+        return refusCompte;
+  }
+
+  if (m_contexte.nouvel) {
+    if (RecordGet<float>(r, A::QteInitiale.offset) < 0) {
+      Refuse(Text(kQteInitialeNegative));
+      return refusQteInitiale;
+    }
+    // The initial quantity enters the workstation's depot.
+    const Chaine depot = CArticle::GetDepotPoste();
+    if (m_qteInitiale && !IsMultiDepots() && !CDepot::CheckDatePiece(nullptr, depot, m_dateQteInitiale, false)) {
+      Chaine text;
+      text.Format(Text(kDateAvantInventaire).GetString(),
+                  CDepot::GetDateDernierInventaire(depot).DateToString(229).GetString());
+      Refuse(text);
+      return refusDateQteInitiale;
+    }
+    if (IsMultiDepots() && m_qteInitiale)
+      for (const QteInitiale& ligne : m_qtesInitiales)
+        if (ligne.quantite < 0) {
+          Refuse(Text(kQteInitialeNegative));
+          return refusPageQteInitiale;
+        }
+    if (IsNumerotationAuto() && !r[A::CodeArt.offset]) m_article->GenererCodeAuto();
+    Chaine code = Code(r);
+    NormalizeBlanks(code);
+    RecordPutText(r, A::CodeArt.offset, A::CodeArt.width, code.GetString());
+    if (code.IsEmpty()) {
+      Refuse(Text(kCodeVide));
+      return refusCode;
+    }
+  } else {
+    // Pending prices applied when the record was read wait for a new date.
+    const EDate date = RecordGet<EDate>(r, A::DateApplicationPrix.offset);
+    const EDate avant = RecordGet<EDate>(m_cliche.data(), A::DateApplicationPrix.offset);
+    if (date.IsValid()) {
+      if (!(date == Today()) && !(date == avant) && avant.IsValid()) {
+        const uint8_t* s = m_cliche.data();
+        for (int offset : {A::PxAchat.offset, A::PxRevient.offset}) std::memcpy(r + offset, s + offset, 8);
+        for (int i = 0; i < CArticle::kNbTarifs; ++i) {
+          std::memcpy(r + A::Coeff0.offset + 8 * i, s + A::Coeff0.offset + 8 * i, 8);
+          std::memcpy(r + A::PxVenteHT0.offset + 8 * i, s + A::PxVenteHT0.offset + 8 * i, 8);
+          r[A::CodeTVA0.offset + i] = s[A::CodeTVA0.offset + i];
+        }
+      }
+      if (date <= Today()) RecordPut(r, A::DateApplicationPrix.offset, EDate());
+    }
+  }
+  RecordPut(r, A::DateModification.offset, Today());
+  sTime now;
+  now.SetCurrent(1);
+  RecordPut(r, A::HeureModification.offset, now);
+
+  const uint8_t kind = r[A::TypeArt.offset];
+  if (kind == CArticle::typeCompose || kind == CArticle::typeForfait) {
+    const Chaine code = Code(r);
+    m_composants->SetRangeCompose(code);
+    if (m_composants->GetFirst(0) < 0) {
+      const bool nouvel = m_contexte.nouvel;
+      m_contexte.nouvel = false;
+      ChargerComposants();
+      m_contexte.nouvel = nouvel;
+    }
+    if (m_composants->GetFirst(0) < 0) {
+      r[A::TypeArt.offset] = CArticle::typeSimple;
+    } else {
+      const uint8_t* s = EAppServices::CurrentSocieteRecord();
+      if ((s && s[dict::Societe::OptionMAJArtCompose.offset]) || kind == CArticle::typeForfait) {
+        double sommes[CArticle::kNbTarifs] = {};
+        for (long p = m_composants->GetFirst(0); p >= 0; p = m_composants->GetNext()) {
+          const auto* c = static_cast<const uint8_t*>(m_composants->GetBuffer());
+          for (int i = 0; i < CArticle::kNbTarifs; ++i)
+            sommes[i] += RecordGet<double>(c, CComposant::kMontantVentilation + 8 * i);
+        }
+        const int decimales = EAppServices::CurrentDecimals().unitPrices;
+        for (int i = 0; i < CArticle::kNbTarifs; ++i) {
+          double prix = RecordGet<double>(r, A::PxVenteHT0.offset + 8 * i);
+          RoundToDecimals(sommes[i], decimales);
+          RoundToDecimals(prix, decimales);
+          if (sommes[i] != 0 && sommes[i] != prix) {
+            Refuse(Text(kSommeComposants));
+            return refusComposants;
+          }
+        }
+      }
+    }
+  }
+
+  if (!masque && !IsAchete(Code(r))) std::memcpy(r + A::PMP.offset, r + A::PxRevient.offset, 8);
+
+  Chaine formule(reinterpret_cast<const char*>(r + A::Formule.offset), A::Formule.width, true);
+  if (!formule.IsEmpty()) {
+    CFormulaParser parser;
+    parser.SetVariable(1, RecordGet<float>(r, A::Dimension1.offset));
+    parser.SetVariable(2, RecordGet<float>(r, A::Dimension2.offset));
+    parser.SetVariable(3, RecordGet<float>(r, A::Dimension3.offset));
+    int position = 0;
+    Chaine erreur;
+    parser.EvaluateFormula(formule, 1, position, erreur, true);
+    if (!erreur.IsEmpty()) {
+      Chaine text;
+      text.Format(Text(kErreurFormule).GetString(), erreur.GetString());
+      Refuse(text);
+      return refusFormule;
+    }
+  }
+
+  float mini = 0, alerte = 0, multiple = 0;
+  if (m_flags[flagReapproCharge] && m_flags[flagReapproModifie] && GetQtesDepotCourant(mini, alerte, multiple)) {
+    RecordPut(r, A::StockMini.offset, mini);
+    RecordPut(r, A::SeuilReappro.offset, alerte);
+    RecordPut(r, A::MultipleReappro.offset, multiple);
+  }
+  return refusAucun;
+}
+
+bool CArticleFiche::Reecrire(GDataTable& stockes, GDataTable& source, const Chaine& code, int offsetCode, int taille,
+                             bool sautZeros) {
+  char cle[A::CodeArt.width] = {};
+  code.CopyToBuffer(cle, sizeof cle);
+  stockes.SetKeyRange(0, cle, A::CodeArt.width, nullptr, 0);
+  for (long p = stockes.GetFirst(0); p >= 0; p = stockes.GetFirst(0))
+    if (!stockes.DeleteOne(p)) return false;
+  source.SaveBuffer();
+  source.SetKeyRange(0, cle, A::CodeArt.width, nullptr, 0);
+  std::vector<std::vector<uint8_t>> lignes;
+  for (long p = source.GetFirst(0); p >= 0; p = source.GetNext()) {
+    const auto* r = static_cast<const uint8_t*>(source.GetBuffer());
+    lignes.emplace_back(r, r + taille);
+  }
+  source.RestoreBuffer();
+  for (const std::vector<uint8_t>& ligne : lignes) {
+    if (sautZeros && RecordGet<float>(ligne.data(), CArtReappro::kStockMaxi) == 0 &&
+        RecordGet<float>(ligne.data(), CArtReappro::kSeuilReappro) == 0 &&
+        RecordGet<float>(ligne.data(), CArtReappro::kMultiple) == 0)
+      continue;
+    stockes.InitBuffer();
+    std::memcpy(stockes.GetBuffer(), ligne.data(), ligne.size());
+    std::memcpy(static_cast<uint8_t*>(stockes.GetBuffer()) + offsetCode, cle, sizeof cle);
+    if (stockes.Insert() < 0) return false;
+  }
+  return true;
+}
+
+bool CArticleFiche::EcrireTablesLiees() {
+  // The register edits none of these rows.
+  if (IsCaisse()) return true;
+  const Chaine code = Code(m_record);
+  if (m_flags[flagFournisseursCharges] || m_flags[flagFournisseursModifies]) {
+    CArtFourn stockes;
+    if (!Reecrire(stockes, *m_fournisseurs, code, CArtFourn::kCodeArticle, CArtFourn::kLibelleDEEE, false)) return false;
+  }
+  if (m_flags[flagComposantsVu] && m_flags[flagComposantsModifies]) {
+    CComposant stockes;
+    if (!Reecrire(stockes, *m_composants, code, CComposant::kCodeCompose, dict::Composant::Operations.offset + dict::Composant::Operations.width,
+                  false))
+      return false;
+  }
+  if (m_flags[flagLiesVu] && m_flags[flagLiesModifies]) {
+    CArtLie stockes;
+    if (!Reecrire(stockes, *m_lies, code, CArtLie::kCodeArt, dict::ArtLie::bAutomatique.offset + 1, false)) return false;
+  }
+  if (m_reappro && m_flags[flagReapproCharge] && m_flags[flagReapproModifie]) {
+    CArtReappro stockes;
+    if (!Reecrire(stockes, *m_reappro, code, CArtReappro::kCodeArt, CArtReappro::kMultiple + 4, true)) return false;
+  }
+  if (!IsMultiDepots()) {
+    CArtReappro stockes;
+    if (!stockes.Enregistrer(code, CurrentDepot(), RecordGet<float>(m_record, A::StockMini.offset),
+                             RecordGet<float>(m_record, A::SeuilReappro.offset),
+                             RecordGet<float>(m_record, A::MultipleReappro.offset), false))
+      return false;
+  }
+  return EcrireTextesImages() && EcrireStockInitial();
+}
+
+namespace {
+// The picture in `images`' buffer stored as the record's of `kind`, or the
+// stored one deleted when the buffer holds none.
+bool EcrireImage(CImages& images, int kind, const Chaine& code) {
+  const bool vide = images.GetBytes().empty();
+  return images.Enregistrer(kind, code) >= 0 || vide;
+}
+
+// The text stored as the record's of `kind`, or deleted when empty.
+bool EcrireDescription(int kind, const Chaine& code, const Chaine& rtf) {
+  CDescArt textes;
+  const bool existe = textes.Find(kind, code) >= 0;
+  if (rtf.IsEmpty() && !existe) return true;
+  textes.InitBuffer();
+  textes.SetTexte(rtf);
+  return textes.Enregistrer(kind, code, !rtf.IsEmpty()) >= 0 || rtf.IsEmpty();
+}
+}  // namespace
+
+bool CArticleFiche::EcrireTextesImages() {
+  const Chaine code = Code(m_record);
+  if (m_flags[flagVignetteVue]) {
+    if (!EcrireImage(GetImage(CImages::imageArticleVignette), CImages::imageArticleVignette, code)) return false;
+    CRaccourcis raccourcis;
+    const long stocke = raccourcis.FindArticle(code.GetString());
+    if (m_raccourci != 0) {
+      if (!raccourcis.SetRaccourciArticle(m_raccourci, code.GetString())) return false;
+    } else if (stocke >= 0 && !raccourcis.DeleteOne(stocke)) {
+      return false;
+    }
+  }
+  if (m_flags[flagTexteWebCharge]) {
+    if (!EcrireDescription(CDescArt::texteArticleWeb, code, m_textes[texteWeb]) ||
+        !EcrireImage(GetImage(CImages::imageArticleWeb), CImages::imageArticleWeb, code))
+      return false;
+  }
+  if (m_flags[flagMemoCharge]) {
+    CMemos memos;
+    const bool existe = memos.Find(CMemos::memoArticle, code.GetString()) >= 0;
+    const Chaine& rtf = m_textes[texteMemo];
+    if (!rtf.IsEmpty() || existe) {
+      memos.InitBuffer();
+      memos.SetBlobValue(CMemos::kVarCorps, rtf.GetString(), static_cast<size_t>(rtf.GetLength()));
+      if (memos.Enregistrer(CMemos::memoArticle, code.GetString(), rtf.IsEmpty()) < 0) return false;
+    }
+    if (!EcrireImage(GetImage(CImages::imageArticle), CImages::imageArticle, code)) return false;
+  }
+  if (m_flags[flagDescriptionChargee] &&
+      !EcrireDescription(CDescArt::texteArticle, code, m_textes[texteDescription]))
+    return false;
+  return true;
+}
+
+bool CArticleFiche::EcrireStockInitial() {
+  if (!m_contexte.nouvel || m_article->IsHorsStock(true)) return true;
+  CLigne lignes;
+  CLigne::DemandeStockInitial demande;
+  if (!IsMultiDepots()) {
+    if (RecordGet<float>(m_record, A::QteInitiale.offset) == 0) return true;
+    demande.article = m_record;
+    demande.date = m_dateQteInitiale;
+    demande.depot = CArticle::GetDepotPoste();
+    return lignes.CreerEntreeStockInitial(demande);
+  }
+  // The record as each depot's entry states it: its quantity.
+  std::vector<uint8_t> article(m_record, m_record + kTailleRecord);
+  for (size_t n = 1; n <= m_qtesInitiales.size() && static_cast<int>(n) < CDepot::GetNbCache(); ++n) {
+    const QteInitiale& ligne = m_qtesInitiales[n - 1];
+    if (ligne.quantite == 0) continue;
+    RecordPut(article.data(), A::QteInitiale.offset, ligne.quantite);
+    const uint8_t* e = CDepot::GetCacheEntry(static_cast<int>(n));
+    demande.article = article.data();
+    demande.date = ligne.date;
+    demande.depot = Chaine(reinterpret_cast<const char*>(e + CDepot::kCacheCode), CDepot::kCodeSize, true);
+    demande.reutiliser = true;
+    if (!lignes.CreerEntreeStockInitial(demande)) return false;
+  }
+  return true;
+}
+
+void CArticleFiche::ApresEnregistrement(CArticle* articles) {
+  uint8_t* r = m_record;
+  if (r[A::TypeArt.offset] == CArticle::typeCompose) {
+    // The composed article's VAT is what is invoiced: said once when a
+    // component's differs.
+    CArticle composants;
+    composants.bSansCalcExtensions = true;
+    m_composants->SetRangeCompose(Code(r));
+    bool differe = false;
+    for (long p = m_composants->GetFirst(0); p >= 0 && !differe; p = m_composants->GetNext()) {
+      const auto* c = static_cast<const uint8_t*>(m_composants->GetBuffer());
+      char cle[A::CodeArt.width] = {};
+      std::memcpy(cle, c + CComposant::kCodeComposant, CComposant::kCodeSize);
+      if (composants.GetEqual(0, cle, sizeof cle) < 0) continue;
+      const auto* a = static_cast<const uint8_t*>(composants.GetBuffer());
+      for (int i = 0; i < CArticle::kNbTarifs; ++i)
+        if (a[A::CodeTVA0.offset + i] != r[A::CodeTVA0.offset + i]) differe = true;
+    }
+    if (differe)
+      EAppServices::ShowTaskMessage(nullptr, Text(kTvaComposants), EAppServices::kTaskButtonOk, Chaine(),
+                                    EAppServices::kTaskIconInformation, 0);
+  }
+  if (!m_article->IsHorsStock(true)) ResetQtesInitiales();
+  if (articles) articles->bAppliquerNouveauxPrix = true;
+  m_cliche.assign(r, r + kTailleRecord);
+}

@@ -1,0 +1,1229 @@
+#include "management/recordviews/CClientPages.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <cstring>
+
+#include "business/catalogue/RecordBytes.h"
+#include "business/catalogue/pictures/CImages.h"
+#include "business/catalogue/CDepot.h"
+#include "business/company/CDevises.h"
+#include "business/company/CPays.h"
+#include "business/company/CSociete.h"
+#include "business/parties/CClient.h"
+#include "business/parties/CStatut.h"
+#include "data/EAppServices.h"
+#include "data/SystemHelpers.h"
+#include "dict/Client.h"
+#include "framework/orvasse/EDate.h"
+#include "framework/orvasse/EFieldText.h"
+#include "framework/orvasse/controls/EEdit.h"
+#include "framework/orvasse/controls/ERichEditCtrl.h"
+#include "framework/orvasse/controls/EWindowMessage.h"
+#include "framework/qt/QtText.h"
+#include "framework/quenti/EBIC.h"
+#include "framework/quenti/EIBAN.h"
+#include "management/recordviews/RecordViewPages.h"
+#include "ui/views/CFichiersView.h"
+#include "framework/palvik/ERegKey.h"
+#include "framework/palvik/ERegValue.h"
+#include "ui/controls/CAttachementsCtrl.h"
+#include "ui/controls/CSmallCombos.h"
+#include "ui/controls/CStaticIcon.h"
+#include "ui/controls/CWndImage.h"
+#include "ui/controls/EEditComboScoped.h"
+#include "ui/controls/GEditCombo.h"
+#include "dict/FraisPort.h"
+#include "dict/GrilleTarifs.h"
+#include "dict/ModeRegl.h"
+#include "dict/Remise.h"
+#include "dict/Representant.h"
+#include "dict/Societe.h"
+
+namespace {
+namespace C = dict::Client;
+namespace A = dict::Adresses;
+namespace K = dict::Contacts;
+
+QString Q(const char* text) { return ToQString(Chaine(text)); }
+
+Chaine Texte(const uint8_t* record, int offset, int width) {
+  return Chaine(reinterpret_cast<const char*>(record + offset), width, true);
+}
+
+void PutText(uint8_t* record, int offset, int width, const QString& text) {
+  std::memset(record + offset, 0, width);
+  std::strncpy(reinterpret_cast<char*>(record + offset), FromQString(text).GetString(), width - 1);
+}
+
+template <class W>
+W* Named(W* widget, int id) {
+  widget->setObjectName(QStringLiteral("ctl%1").arg(id));
+  return widget;
+}
+
+void Forward(QWidget* page, int id) { ForwardToRecordView(page, CFichiersView::WM_CONTROL_MODIFIED, id, 0); }
+
+EEdit* AddEdit(QGridLayout* grid, QWidget* page, int row, int column, const char* label, int id,
+               const DFieldLayout& field) {
+  return AddBoundEdit(grid, page, page, row, column, label, id, field);
+}
+
+// The civility titles of the company, after an empty one.
+void RemplirCivilites(QComboBox* combo) {
+  combo->clear();
+  combo->addItem(QString());
+  const uint8_t* societe = EAppServices::CurrentSocieteRecord();
+  for (int i = 0; societe && i < CSociete::kNbCivilites; ++i) {
+    const Chaine titre = Texte(societe, CSociete::kCivilite + CSociete::kTailleCivilite * i, CSociete::kTailleCivilite);
+    if (!titre.IsEmpty()) combo->addItem(ToQString(titre));
+  }
+}
+
+QTableWidget* NouvelleListe(QWidget* page, int id, const QStringList& headings) {
+  auto* liste = Named(new QTableWidget(0, headings.size(), page), id);
+  liste->setHorizontalHeaderLabels(headings);
+  liste->setSelectionBehavior(QAbstractItemView::SelectRows);
+  liste->setSelectionMode(QAbstractItemView::SingleSelection);
+  liste->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  liste->verticalHeader()->hide();
+  return liste;
+}
+
+long PositionDe(const QTableWidget* liste, int row) {
+  const QTableWidgetItem* item = row >= 0 ? liste->item(row, 0) : nullptr;
+  return item ? item->data(Qt::UserRole).toLongLong() : -1;
+}
+
+QPushButton* Bouton(QWidget* page, int id, const char* text) { return Named(new QPushButton(Q(text), page), id); }
+
+// The box of an address's fields: it hears that a post code was chosen.
+class BoiteAdresse : public QWidget {
+ public:
+  BoiteAdresse(QWidget* parent, std::function<void(const uint8_t*)> choisi) : QWidget(parent), m_choisi(std::move(choisi)) {}
+
+ protected:
+  bool event(QEvent* event) override {
+    if (EWindowMessage* message = EWindowMessage::From(event);
+        message && message->message == EEditCombo::WM_VALUE_FROM_TABLE) {
+      auto* combo = reinterpret_cast<GEditCombo*>(message->lParam);
+      if (combo && combo->GetData() && combo->GetData()->GetCurrent() >= 0)
+        m_choisi(static_cast<const uint8_t*>(combo->GetData()->GetBuffer()));
+      message->result = 0;
+      return true;
+    }
+    return QWidget::event(event);
+  }
+
+ private:
+  std::function<void(const uint8_t*)> m_choisi;
+};
+}  // namespace
+
+// --- address fields ----------------------------------------------------------
+
+CCliAdresseControles::CCliAdresseControles(CCliAdresseEditeur& editeur, QWidget* page, bool principale)
+    : m_editeur(editeur) {
+  m_box = new BoiteAdresse(page, [this](const uint8_t* ville) { PostCodeChoisi(ville); });
+  auto* grid = new QGridLayout(m_box);
+  m_facturation = Named(new QRadioButton(Q("&Facturation"), m_box), IDC_FACTURATION);
+  m_livraison = Named(new QRadioButton(Q("&Livraison"), m_box), IDC_LIVRAISON);
+  auto* kinds = new QButtonGroup(m_box);
+  kinds->addButton(m_facturation);
+  kinds->addButton(m_livraison);
+  m_facturation->setChecked(true);
+  grid->addWidget(m_facturation, 0, 0);
+  grid->addWidget(m_livraison, 0, 1);
+  m_texte = Named(new QPlainTextEdit(m_box), IDC_TEXTE);
+  grid->addWidget(new QLabel(Q("Adresse :"), m_box), 1, 0);
+  grid->addWidget(m_texte, 1, 1, 1, 3);
+  m_cp = new EEditComboCP(IDC_CP, m_box);
+  m_cp->Bind(FieldDesc(A::CP));
+  InitComboCP(m_cp);
+  SetOwnerWindow(m_cp, m_box);
+  m_ville = Named(new QLineEdit(m_box), IDC_VILLE);
+  m_ville->setMaxLength(A::Ville.width - 1);
+  grid->addWidget(new QLabel(Q("Code Postal  :"), m_box), 2, 0);
+  grid->addWidget(m_cp, 2, 1);
+  grid->addWidget(new QLabel(Q("Ville :"), m_box), 2, 2);
+  grid->addWidget(m_ville, 2, 3);
+  m_pays = Named(new QComboBox(m_box), IDC_PAYS);
+  CPays::RemplirComboPays(m_pays, static_cast<int16_t>(CClientFiche::PaysDefaut()));
+  grid->addWidget(new QLabel(Q("Pays :"), m_box), 3, 0);
+  grid->addWidget(m_pays, 3, 1);
+  m_npai = Named(new QCheckBox(Q("NPAI"), m_box), IDC_NPAI);
+  grid->addWidget(m_npai, 3, 2);
+  if (principale) {
+    m_principale = Named(new QCheckBox(Q("&Adresse Principale"), m_box), IDC_PRINCIPALE);
+    grid->addWidget(m_principale, 3, 3);
+  }
+  auto changed = [this](int id) {
+    if (m_filling) return;
+    Lire();
+    if (onChanged) onChanged(id);
+  };
+  QObject::connect(m_texte, &QPlainTextEdit::textChanged, m_box, [changed] { changed(IDC_TEXTE); });
+  // The post code is bound to the shown address: a change is already in it.
+  QObject::connect(m_cp, &QLineEdit::textEdited, m_box, [this] {
+    if (m_filling) return;
+    Lire();
+    if (onChanged) onChanged(IDC_CP);
+  });
+  QObject::connect(m_ville, &QLineEdit::textEdited, m_box, [changed] { changed(IDC_VILLE); });
+  QObject::connect(m_pays, &QComboBox::activated, m_box, [changed] { changed(IDC_PAYS); });
+  QObject::connect(m_npai, &QCheckBox::clicked, m_box, [changed] { changed(IDC_NPAI); });
+  if (m_principale) QObject::connect(m_principale, &QCheckBox::clicked, m_box, [changed] { changed(IDC_PRINCIPALE); });
+  QObject::connect(m_facturation, &QRadioButton::toggled, m_box, [this](bool on) {
+    if (m_filling) return;
+    m_editeur.SetAffiche(on ? CCliAdresseEditeur::facturation : CCliAdresseEditeur::livraison);
+    if (onKind) onKind();
+    Afficher();
+  });
+}
+
+void CCliAdresseControles::Afficher() {
+  m_filling = true;
+  const uint8_t* row = m_editeur.Row(m_editeur.GetAffiche());
+  (m_editeur.GetAffiche() == CCliAdresseEditeur::facturation ? m_facturation : m_livraison)->setChecked(true);
+  m_texte->setPlainText(ToQString(Texte(row, CAdresses::kAdresse, CAdresses::kTexteSize)));
+  m_cp->m_country = reinterpret_cast<const int16_t*>(row + CAdresses::kPays);
+  EControl::SetOrigin(m_cp, const_cast<uint8_t*>(row));
+  m_ville->setText(ToQString(Texte(row, CAdresses::kVille, CAdresses::kVilleSize)));
+  m_pays->setCurrentIndex(m_pays->findData(RecordGet<uint16_t>(row, CAdresses::kPays)));
+  m_npai->setChecked(row[CAdresses::kIncomplete] != 0);
+  if (m_principale) m_principale->setChecked(row[CAdresses::kPrincipale] != 0);
+  m_filling = false;
+}
+
+void CCliAdresseControles::PostCodeChoisi(const uint8_t* ville) {
+  m_editeur.PrendreCodePostal(ville);
+  Afficher();
+  if (onChanged) onChanged(IDC_CP);
+}
+
+void CCliAdresseControles::Lire() {
+  uint8_t* row = m_editeur.Row(m_editeur.GetAffiche());
+  PutText(row, CAdresses::kAdresse, CAdresses::kTexteSize, m_texte->toPlainText().left(CAdresses::kTexteSize - 1));
+  PutText(row, CAdresses::kVille, CAdresses::kVilleSize, m_ville->text());
+  // A country list without the address's country leaves it as it is.
+  if (m_pays->currentIndex() >= 0)
+    RecordPut<uint16_t>(row, CAdresses::kPays, static_cast<uint16_t>(m_pays->currentData().toUInt()));
+  row[CAdresses::kIncomplete] = m_npai->isChecked() ? 1 : 0;
+  if (m_principale) row[CAdresses::kPrincipale] = m_principale->isChecked() ? 1 : 0;
+}
+
+// --- addresses page ------------------------------------------------------
+
+CCliAdresse::CCliAdresse(CClientFiche& fiche, QWidget* parent)
+    : GResizablePage(IDD, parent), m_fiche(fiche), m_editeur(fiche, true) {
+  setWindowTitle(Q("Adresses"));
+  auto* layout = new QHBoxLayout(this);
+  auto* left = new QVBoxLayout;
+  m_controles = std::make_unique<CCliAdresseControles>(m_editeur, this, true);
+  left->addWidget(m_controles->GetWidget());
+  auto* buttons = new QHBoxLayout;
+  m_ajouter = Bouton(this, ID_AJOUTER, "&Ajouter");
+  m_enregistrer = Bouton(this, ID_ENREGISTRER, "&Enregistrer");
+  m_supprimer = Bouton(this, ID_SUPPRIMER, "&Supprimer");
+  buttons->addWidget(m_ajouter);
+  buttons->addWidget(m_enregistrer);
+  buttons->addWidget(m_supprimer);
+  left->addLayout(buttons);
+  layout->addLayout(left);
+  m_groupeFact = Named(new QGroupBox(Q("Liste des adresses de facturation"), this), IDC_GROUPE_FACT);
+  m_groupeLiv = Named(new QGroupBox(Q("Liste des adresses de livraison"), this), IDC_GROUPE_LIV);
+  auto* lists = new QVBoxLayout;
+  m_liste = NouvelleListe(this, IDC_LISTE, {Q("Adresse"), Q("Code Postal"), Q("Ville"), Q("Principale")});
+  lists->addWidget(m_groupeFact);
+  lists->addWidget(m_groupeLiv);
+  lists->addWidget(m_liste, 1);
+  layout->addLayout(lists, 1);
+  m_groupeLiv->hide();
+  m_controles->onChanged = [this](int id) { Changed(id); };
+  m_controles->onKind = [this] { ChangerType(); };
+  connect(m_ajouter, &QPushButton::clicked, this, [this] { Ajouter(); });
+  connect(m_enregistrer, &QPushButton::clicked, this, [this] { Enregistrer(); });
+  connect(m_supprimer, &QPushButton::clicked, this, [this] { Supprimer(); });
+  connect(m_liste, &QTableWidget::cellClicked, this, [this](int row, int) { Choisir(row); });
+  // Leaving the address text of a new customer gives it to the other
+  // address when that has none.
+  m_controles->GetTexte()->installEventFilter(this);
+}
+
+bool CCliAdresse::eventFilter(QObject* watched, QEvent* event) {
+  if (m_controles && watched == m_controles->GetTexte() && event->type() == QEvent::FocusOut) m_editeur.CopierTexte();
+  return GResizablePage::eventFilter(watched, event);
+}
+
+CCliAdresse::~CCliAdresse() = default;
+
+void CCliAdresse::OnSetActive() {
+  if (!m_fiche.IsLignesChargees()) return;
+  if (!m_loaded) {
+    m_editeur.Charger();
+    m_loaded = true;
+  }
+  m_controles->Afficher();
+  Remplir(m_editeur.Get(m_editeur.GetAffiche()).position);
+}
+
+void CCliAdresse::OnKillActive() {
+  for (auto type : {CCliAdresseEditeur::facturation, CCliAdresseEditeur::livraison})
+    if (m_editeur.IsAStocker(type)) m_editeur.Stocker(type);
+}
+
+void CCliAdresse::Remplir(long position) {
+  const uint8_t use = CCliAdresseEditeur::Usage(m_editeur.GetAffiche());
+  m_fiche.RangeAdresses(use);
+  CCliAdressesTemp& table = m_fiche.GetAdresses();
+  m_liste->setRowCount(0);
+  const auto* r = static_cast<const uint8_t*>(table.GetBuffer());
+  for (long p = table.GetFirst(); p >= 0; p = table.GetNext()) {
+    const int row = m_liste->rowCount();
+    m_liste->insertRow(row);
+    auto* item = new QTableWidgetItem(ToQString(Texte(r, CAdresses::kAdresse, CAdresses::kTexteSize)).simplified());
+    item->setData(Qt::UserRole, static_cast<qlonglong>(p));
+    m_liste->setItem(row, 0, item);
+    m_liste->setItem(row, 1, new QTableWidgetItem(ToQString(Texte(r, CAdresses::kCP, CAdresses::kCPSize))));
+    m_liste->setItem(row, 2, new QTableWidgetItem(ToQString(Texte(r, CAdresses::kVille, CAdresses::kVilleSize))));
+    m_liste->setItem(row, 3, new QTableWidgetItem(r[CAdresses::kPrincipale] ? Q("Oui") : QString()));
+    if (p == position) m_liste->selectRow(row);
+  }
+  UpdateButtons();
+}
+
+void CCliAdresse::UpdateButtons() {
+  const auto type = m_editeur.GetAffiche();
+  const CCliAdresseEditeur::Adresse& a = m_editeur.Get(type);
+  const bool pending = a.nouvelle || a.modifiee;
+  m_ajouter->setEnabled(!pending);
+  m_supprimer->setEnabled(!pending && m_liste->rowCount() > 0);
+  m_enregistrer->setEnabled(m_editeur.IsAStocker(type));
+}
+
+void CCliAdresse::Choisir(int row) {
+  const long position = PositionDe(m_liste, row);
+  if (position < 0 || m_fiche.GetAdresses().RePos(position) < 0) return;
+  m_editeur.PrendreCourante(m_editeur.GetAffiche());
+  m_controles->Afficher();
+  UpdateButtons();
+}
+
+void CCliAdresse::Changed(int control) {
+  CCliAdresseEditeur::Adresse& a = m_editeur.Get(m_editeur.GetAffiche());
+  if (!a.nouvelle && !a.modifiee) {
+    if (m_liste->rowCount() > 0 && a.position >= 0)
+      a.modifiee = true;
+    else
+      a.nouvelle = true;
+  }
+  Forward(this, control);
+  UpdateButtons();
+}
+
+void CCliAdresse::ChangerType() {
+  const bool fact = m_editeur.GetAffiche() == CCliAdresseEditeur::facturation;
+  m_groupeFact->setVisible(fact);
+  m_groupeLiv->setVisible(!fact);
+  const auto other = fact ? CCliAdresseEditeur::livraison : CCliAdresseEditeur::facturation;
+  if (m_editeur.IsAStocker(other)) m_editeur.Stocker(other);
+  const auto shown = m_editeur.GetAffiche();
+  const long position = m_editeur.Get(shown).position;
+  if (position < 0 && !m_editeur.Get(shown).nouvelle) m_editeur.ChargerPrincipale(shown);
+  Remplir(m_editeur.Get(shown).position);
+}
+
+void CCliAdresse::Ajouter() {
+  m_editeur.Nouvelles();
+  m_controles->Afficher();
+  Forward(this, 0);
+  m_controles->GetTexte()->setFocus();
+  UpdateButtons();
+}
+
+void CCliAdresse::Enregistrer() {
+  const auto type = m_editeur.GetAffiche();
+  if (!m_editeur.IsAStocker(type)) return;
+  m_editeur.Stocker(type);
+  m_controles->Afficher();
+  Remplir(m_editeur.Get(type).position);
+}
+
+void CCliAdresse::Supprimer() {
+  const long position = PositionDe(m_liste, m_liste->currentRow() >= 0 ? m_liste->currentRow() : 0);
+  CCliAdressesTemp& table = m_fiche.GetAdresses();
+  if (position < 0 || table.RePos(position) < 0) return;
+  if (!table.ConfirmerSuppression(this, true, true)) return;
+  if (!table.SupprimerAdresse(position)) return;
+  const auto type = m_editeur.GetAffiche();
+  m_fiche.RangeAdresses(CCliAdresseEditeur::Usage(type));
+  if (table.GetFirst() >= 0)
+    m_editeur.PrendreCourante(type);
+  else
+    m_editeur.Vider(type);
+  m_controles->Afficher();
+  Remplir(m_editeur.Get(type).position);
+  Forward(this, ID_SUPPRIMER);
+}
+
+// --- contacts page ----------------------------------------------------------
+
+CCliContact::CCliContact(CClientFiche& fiche, QWidget* parent)
+    : GResizablePage(IDD, parent), m_fiche(fiche), m_editeur(fiche) {
+  setWindowTitle(Q("Contacts"));
+  auto* layout = new QHBoxLayout(this);
+  auto* left = new QVBoxLayout;
+  auto* grid = new QGridLayout;
+  m_civilite = Named(new QComboBox(this), IDC_CIVILITE);
+  m_civilite->setEditable(true);
+  RemplirCivilites(m_civilite);
+  grid->addWidget(new QLabel(Q("C&ivilité :"), this), 0, 0);
+  grid->addWidget(m_civilite, 0, 1);
+  struct Champ {
+    int id;
+    const char* label;
+    const DFieldLayout* field;
+  };
+  const Champ champs[] = {{IDC_INTERLOCUTEUR, "&Interlocuteur :", &K::NomContact}, {IDC_FONCTION, "F&onction :", &K::Fonction},
+                          {IDC_NOM, "&Nom :", &K::Nom},                          {IDC_PRENOM, "&Prénom :", &K::Prenom},
+                          {IDC_TELEPHONE, "Téléphone :", &K::Telephone1},        {IDC_FAX, "Télécopie :", &K::Telephone2},
+                          {IDC_PORTABLE, "Portable :", &K::Telephone3},          {IDC_MAIL, "E-mail :", &K::AdresseMail},
+                          {IDC_WEB, "Site Web :", &K::SiteWeb},                  {IDC_MOTDEPASSE, "Mot de passe (Web) :", &K::MotDePasseWeb}};
+  int row = 1;
+  for (const Champ& c : champs) {
+    auto* edit = Named(new QLineEdit(this), c.id);
+    edit->setMaxLength(c.field->width - 1);
+    // The web password is typed, never shown: the record keeps its hash only.
+    if (c.id == IDC_MOTDEPASSE) edit->setEchoMode(QLineEdit::Password);
+    grid->addWidget(new QLabel(Q(c.label), this), row, 0);
+    grid->addWidget(edit, row++, 1);
+    m_champs.emplace_back(c.id, edit);
+    const int offset = c.field->offset, width = c.field->width, id = c.id;
+    connect(edit, &QLineEdit::textEdited, this, [this, offset, width, id](const QString& text) {
+      if (m_filling) return;
+      PutText(m_editeur.Row(), offset, width, text);
+      Changed(id, false);
+    });
+  }
+  m_principalFact = Named(new QCheckBox(Q("Principal &Facturation"), this), IDC_PRINC_FACT);
+  m_principalLiv = Named(new QCheckBox(Q("Principal &Livraison"), this), IDC_PRINC_LIV);
+  grid->addWidget(m_principalFact, row, 0);
+  grid->addWidget(m_principalLiv, row++, 1);
+  for (auto [box, offset, id] : {std::tuple{m_principalFact, K::PrincipalFacturation.offset, int(IDC_PRINC_FACT)},
+                                 std::tuple{m_principalLiv, K::PrincipalLivraison.offset, int(IDC_PRINC_LIV)}})
+    connect(box, &QCheckBox::clicked, this, [this, offset, id](bool on) {
+      m_editeur.Row()[offset] = on ? 1 : 0;
+      Changed(id, false);
+    });
+  connect(m_civilite, &QComboBox::currentTextChanged, this, [this](const QString& text) {
+    if (m_filling) return;
+    PutText(m_editeur.Row(), K::Civilite.offset, K::Civilite.width, text);
+    Changed(IDC_CIVILITE, false);
+  });
+  left->addLayout(grid);
+  m_adresses = std::make_unique<CCliAdresseControles>(m_editeur.GetAdresses(), this, false);
+  m_adresses->onChanged = [this](int id) { Changed(id, true); };
+  m_adresses->onKind = [this] { m_adresses->Afficher(); };
+  left->addWidget(m_adresses->GetWidget());
+  auto* buttons = new QHBoxLayout;
+  m_ajouter = Bouton(this, ID_AJOUTER, "&Ajouter");
+  m_enregistrer = Bouton(this, ID_ENREGISTRER, "&Enregistrer");
+  m_supprimer = Bouton(this, ID_SUPPRIMER, "&Supprimer");
+  m_mail = Bouton(this, ID_MAIL, "E-&mail");
+  m_web = Bouton(this, ID_WEB, "Site &Web");
+  m_carnet = Named(new CButtonAdrBook(this), IDC_CARNET);
+  for (QPushButton* b : {m_ajouter, m_enregistrer, m_supprimer, m_mail, m_web, static_cast<QPushButton*>(m_carnet)})
+    buttons->addWidget(b);
+  connect(m_carnet, &CButtonAdrBook::Chosen, this, [this] {
+    const std::vector<ERecipient> chosen = m_carnet->GetRecipients();
+    if (chosen.empty() || chosen.front().address.IsEmpty()) return;
+    PutText(m_editeur.Row(), K::AdresseMail.offset, K::AdresseMail.width, ToQString(chosen.front().address));
+    Afficher();
+    Changed(IDC_MAIL, false);
+  });
+  left->addLayout(buttons);
+  layout->addLayout(left);
+  // The list shows no password: the hash stays out of every column.
+  m_liste = NouvelleListe(this, IDC_LISTE, {Q("Interlocuteur"), Q("Téléphone"), Q("Télécopie"), Q("Portable"), Q("E-mail")});
+  layout->addWidget(m_liste, 1);
+  connect(m_ajouter, &QPushButton::clicked, this, [this] { Ajouter(); });
+  connect(m_enregistrer, &QPushButton::clicked, this, [this] { Enregistrer(); });
+  connect(m_supprimer, &QPushButton::clicked, this, [this] { Supprimer(); });
+  connect(m_mail, &QPushButton::clicked, this, [this] {
+    const Chaine url = CClientFiche::LienMail(Texte(m_editeur.Row(), K::AdresseMail.offset, K::AdresseMail.width));
+    if (!url.IsEmpty()) ShellOpenFile(url, this);
+  });
+  connect(m_web, &QPushButton::clicked, this, [this] {
+    const Chaine url = CClientFiche::LienWeb(Texte(m_editeur.Row(), K::SiteWeb.offset, K::SiteWeb.width));
+    if (!url.IsEmpty()) ShellOpenFile(url, this);
+  });
+  connect(m_liste, &QTableWidget::cellClicked, this, [this](int r, int) { Choisir(r); });
+}
+
+CCliContact::~CCliContact() = default;
+
+QLineEdit* CCliContact::GetChamp(int id) const {
+  for (const auto& [number, edit] : m_champs)
+    if (number == id) return edit;
+  return nullptr;
+}
+
+void CCliContact::OnSetActive() {
+  if (!m_fiche.IsLignesChargees()) return;
+  if (!m_loaded) {
+    m_editeur.Afficher(m_editeur.GetPosition() >= 0 ? m_editeur.GetPosition() : m_initial);
+    Afficher();
+    m_loaded = true;
+  }
+  Remplir(m_editeur.GetPosition());
+}
+
+void CCliContact::Afficher() {
+  m_filling = true;
+  const uint8_t* r = m_editeur.Row();
+  m_civilite->setCurrentText(ToQString(Texte(r, K::Civilite.offset, K::Civilite.width)));
+  const DFieldLayout* fields[] = {&K::NomContact, &K::Fonction,    &K::Nom,         &K::Prenom,  &K::Telephone1,
+                                  &K::Telephone2, &K::Telephone3, &K::AdresseMail, &K::SiteWeb, &K::MotDePasseWeb};
+  for (size_t i = 0; i < m_champs.size(); ++i)
+    m_champs[i].second->setText(ToQString(Texte(r, fields[i]->offset, fields[i]->width)));
+  m_principalFact->setChecked(r[K::PrincipalFacturation.offset] != 0);
+  m_principalLiv->setChecked(r[K::PrincipalLivraison.offset] != 0);
+  m_adresses->Afficher();
+  RecipientCarnet();
+  m_filling = false;
+  UpdateButtons();
+}
+
+void CCliContact::Remplir(long position) {
+  m_fiche.RangeContacts();
+  CCliContactsTemp& table = m_fiche.GetContacts();
+  m_liste->setRowCount(0);
+  const auto* r = static_cast<const uint8_t*>(table.GetBuffer());
+  for (long p = table.GetFirst(CContacts::cleTiersNom); p >= 0; p = table.GetNext()) {
+    const int row = m_liste->rowCount();
+    m_liste->insertRow(row);
+    const DFieldLayout* columns[] = {&K::NomContact, &K::Telephone1, &K::Telephone2, &K::Telephone3, &K::AdresseMail};
+    for (int c = 0; c < 5; ++c) {
+      auto* item = new QTableWidgetItem(ToQString(Texte(r, columns[c]->offset, columns[c]->width)));
+      if (c == 0) item->setData(Qt::UserRole, static_cast<qlonglong>(p));
+      m_liste->setItem(row, c, item);
+    }
+    if (p == position) m_liste->selectRow(row);
+  }
+  UpdateButtons();
+}
+
+void CCliContact::UpdateButtons() {
+  const bool pending = m_editeur.IsNouveau() || m_editeur.IsModifie();
+  const bool rows = m_liste->rowCount() > 0;
+  m_ajouter->setEnabled(!pending);
+  m_supprimer->setEnabled(rows && !pending);
+  m_enregistrer->setEnabled(m_editeur.IsAStocker());
+  m_mail->setEnabled(rows && !m_editeur.IsNouveau() && m_editeur.Row()[K::AdresseMail.offset]);
+  m_web->setEnabled(rows && !m_editeur.IsNouveau() && m_editeur.Row()[K::SiteWeb.offset]);
+}
+
+void CCliContact::Choisir(int row) {
+  m_editeur.Afficher(PositionDe(m_liste, row));
+  Afficher();
+}
+
+void CCliContact::RecipientCarnet() {
+  const uint8_t* r = m_editeur.Row();
+  const Chaine mail = Texte(r, K::AdresseMail.offset, K::AdresseMail.width);
+  std::vector<ERecipient> recipients;
+  const Chaine nom = Texte(r, K::NomContact.offset, K::NomContact.width);
+  if (!mail.IsEmpty()) recipients.push_back({nom.IsEmpty() ? mail : nom, mail});
+  m_carnet->SetRecipients(recipients);
+}
+
+void CCliContact::Changed(int control, bool adresse) {
+  m_editeur.Modifie(control, m_liste->rowCount() == 0, adresse);
+  RecipientCarnet();
+  Forward(this, control);
+  UpdateButtons();
+}
+
+void CCliContact::Ajouter() {
+  m_editeur.Ajouter();
+  Afficher();
+  Forward(this, 0);
+  GetChamp(IDC_INTERLOCUTEUR)->setFocus();
+}
+
+bool CCliContact::Enregistrer() {
+  if (!m_editeur.IsAStocker()) return true;
+  if (!m_editeur.Stocker(this)) return false;
+  Afficher();
+  Remplir(m_editeur.GetPosition());
+  return true;
+}
+
+void CCliContact::Supprimer() {
+  const long position = PositionDe(m_liste, m_liste->currentRow() >= 0 ? m_liste->currentRow() : 0);
+  if (!m_editeur.Supprimer(position)) return;
+  Remplir(-1);
+  m_editeur.Afficher(PositionDe(m_liste, 0));
+  Afficher();
+  Forward(this, ID_SUPPRIMER);
+}
+
+// --- sales page -----------------------------------------------------------
+
+CCliVente::CCliVente(CClientFiche& fiche, QWidget* parent) : GResizablePage(IDD, parent), m_fiche(fiche) {
+  setWindowTitle(Q("Vente"));
+  auto* grid = new QGridLayout(this);
+  const std::pair<int, const char*> types[4] = {
+      {IDC_NATIONAL, "&National"}, {IDC_UE, "&U.E."}, {IDC_INTERNATIONAL, "&International"}, {IDC_EXONERATION, "Exonération de &taxe"}};
+  auto* group = new QButtonGroup(this);
+  for (int i = 0; i < 4; ++i) {
+    m_types[i] = Named(new QRadioButton(Q(types[i].second), this), types[i].first);
+    group->addButton(m_types[i]);
+    grid->addWidget(m_types[i], 0, i);
+    const int id = types[i].first;
+    connect(m_types[i], &QRadioButton::clicked, this, [this, id] { Kind(id); });
+  }
+  m_deee = Named(new QCheckBox(Q("Appliquer la DEEE"), this), IDC_DEEE);
+  m_eco = Named(new QCheckBox(Q("Appliquer l'éco-participation sur mobilier"), this), IDC_ECO);
+  grid->addWidget(m_deee, 1, 0, 1, 2);
+  grid->addWidget(m_eco, 1, 2, 1, 2);
+  connect(m_deee, &QCheckBox::clicked, this, [this] { Kind(IDC_DEEE); });
+  connect(m_eco, &QCheckBox::clicked, this, [this] { Kind(IDC_ECO); });
+  m_tva = AddEdit(grid, this, 2, 0, "N° T&VA intra-communautaire : ", IDC_TVA, C::NumTVAIntra);
+  m_autoliquidation = Named(new QCheckBox(Q("Auto-liquidation"), this), IDC_AUTOLIQUIDATION);
+  grid->addWidget(m_autoliquidation, 2, 2);
+  connect(m_autoliquidation, &QCheckBox::clicked, this, [this](bool on) {
+    m_fiche.Record()[C::AutoLiquidation.offset] = on ? 1 : 0;
+    Forward(this, IDC_AUTOLIQUIDATION);
+  });
+  m_ht = Named(new QRadioButton(Q("&HT"), this), IDC_HT);
+  m_ttc = Named(new QRadioButton(Q("&TTC"), this), IDC_TTC);
+  auto* basis = new QButtonGroup(this);
+  basis->addButton(m_ht);
+  basis->addButton(m_ttc);
+  grid->addWidget(new QLabel(Q("Appliquer une remise :"), this), 3, 0);
+  grid->addWidget(m_ht, 3, 1);
+  grid->addWidget(m_ttc, 3, 2);
+  for (auto [button, value] : {std::pair{m_ht, 0}, std::pair{m_ttc, 1}})
+    connect(button, &QRadioButton::clicked, this, [this, value] {
+      m_fiche.Record()[C::RemiseTTC.offset] = static_cast<uint8_t>(value);
+      EnableExtraDiscount();
+      Forward(this, value ? IDC_TTC : IDC_HT);
+    });
+  AddEdit(grid, this, 4, 0, "&Remise :", IDC_REMISE, C::Remise);
+  m_remiseSupp = AddEdit(grid, this, 4, 2, "Remise &supplémentaire :", IDC_REMISE_SUPP, C::RemiseSupp);
+  AddEdit(grid, this, 5, 0, "&Escompte", IDC_ESCOMPTE, C::TauxRemiseReglAnticipe);
+  AddEdit(grid, this, 5, 2, "&Nbre d'exemplaires :", IDC_EXEMPLAIRES, C::NbExemplaires);
+  // The tables the customer's sales terms name.
+  struct Lien {
+    int id;
+    const char* label;
+    const DFieldLayout* field;
+    uint32_t table;
+    int key0, key1;
+    uint32_t code;
+  };
+  const Lien liens[4] = {
+      {IDC_REPRESENTANT, "Commercial :", &C::CodeRepresentant, dict::Representant::kTableId,
+       dict::Representant::Key0.number, dict::Representant::Key1.number, dict::Representant::Code.id},
+      {IDC_FRAIS_PORT, "Frais de port :", &C::CodeCoutPort, dict::FraisPort::kTableId, dict::FraisPort::Key0.number,
+       dict::FraisPort::Key1.number, dict::FraisPort::Code.id},
+      {IDC_REMISE_ARTICLE, "Remise Article :", &C::CodeRemise, dict::Remise::kTableId, dict::Remise::Key0.number,
+       dict::Remise::Key1.number, dict::Remise::CodeRemise.id},
+      {IDC_GRILLE, "Grille de tarifs :", &C::CodeGrilleTarifs, dict::GrilleTarifs::kTableId,
+       dict::GrilleTarifs::Key0.number, dict::GrilleTarifs::Key1.number, dict::GrilleTarifs::CodeGrille.id}};
+  for (int i = 0; i < 4; ++i) {
+    auto* combo = new GEditCombo(liens[i].id, this);
+    combo->Bind(FieldDesc(*liens[i].field));
+    combo->Init(liens[i].table, liens[i].key0, liens[i].key1, liens[i].code);
+    SetOwnerWindow(combo, this);
+    grid->addWidget(new QLabel(Q(liens[i].label), this), 6 + i / 2, 2 * (i % 2));
+    grid->addWidget(combo, 6 + i / 2, 2 * (i % 2) + 1);
+  }
+  m_devise = Named(new QComboBox(this), IDC_DEVISE);
+  CDevises::RemplirComboDevises(m_devise, reinterpret_cast<const char*>(fiche.Record() + C::CodeDevise.offset), false, true);
+  grid->addWidget(new QLabel(Q("De&vise :"), this), 8, 0);
+  grid->addWidget(m_devise, 8, 1);
+  connect(m_devise, &QComboBox::activated, this, [this] {
+    if (!m_filling) ForwardModified(IDC_DEVISE, 0);
+  });
+  m_tarif = Named(new QComboBox(this), IDC_TARIF);
+  const uint8_t* societe = EAppServices::CurrentSocieteRecord();
+  for (int i = 0; i < 5; ++i) {
+    Chaine name = societe ? Texte(societe, CSociete::kNomTarif + dict::Societe::NomTarif1.width * i,
+                                  dict::Societe::NomTarif1.width)
+                          : Chaine();
+    if (name.IsEmpty()) name.Format("Tarif %d", i + 1);
+    m_tarif->addItem(ToQString(name), i);
+  }
+  grid->addWidget(new QLabel(Q("&Tarif Appliqué : "), this), 8, 2);
+  grid->addWidget(m_tarif, 8, 3);
+  connect(m_tarif, &QComboBox::activated, this, [this](int index) {
+    if (m_filling) return;
+    m_fiche.Record()[C::Tarif.offset] = static_cast<uint8_t>(index);
+    Forward(this, IDC_TARIF);
+  });
+  // The default depot, when the dossier has several: an empty first entry,
+  // then each depot by name.
+  m_depotLabel = new QLabel(Q("&Dépôt par défaut : "), this);
+  m_depot = Named(new QComboBox(this), IDC_DEPOT);
+  grid->addWidget(m_depotLabel, 9, 2);
+  grid->addWidget(m_depot, 9, 3);
+  connect(m_depot, &QComboBox::activated, this, [this] {
+    if (m_filling) return;
+    const QByteArray code = m_depot->currentData().toByteArray();
+    std::memset(m_fiche.Record() + C::CodeDepot.offset, 0, C::CodeDepot.width);
+    std::memcpy(m_fiche.Record() + C::CodeDepot.offset, code.constData(),
+                std::min<int>(static_cast<int>(code.size()), C::CodeDepot.width - 1));
+    Forward(this, IDC_DEPOT);
+  });
+  m_solvabilite = Bouton(this, IDC_SOLVABILITE, "Solvabilité");
+  grid->addWidget(m_solvabilite, 10, 0);
+  connect(m_solvabilite, &QPushButton::clicked, this, [this] {
+    const Chaine url = m_fiche.LienMenu(CClientFiche::lienSolvabilite);
+    if (!url.IsEmpty()) ShellOpenFile(url, this);
+  });
+}
+
+QAbstractButton* CCliVente::GetBouton(int id) const {
+  for (QRadioButton* b : m_types)
+    if (b->objectName() == QStringLiteral("ctl%1").arg(id)) return b;
+  for (QAbstractButton* b : std::initializer_list<QAbstractButton*>{m_deee, m_eco, m_autoliquidation, m_ht, m_ttc})
+    if (b->objectName() == QStringLiteral("ctl%1").arg(id)) return b;
+  return nullptr;
+}
+
+void CCliVente::OnSetActive() {
+  m_filling = true;
+  const uint8_t* r = m_fiche.Record();
+  (r[C::RemiseTTC.offset] ? m_ttc : m_ht)->setChecked(true);
+  EnableExtraDiscount();
+  const uint8_t kind = r[C::TypeClient.offset];
+  m_types[kind == 0 ? 0 : kind == 1 ? 1 : kind == 2 ? 2 : 3]->setChecked(true);
+  const bool exempt = kind >= 3 && kind <= 6;
+  m_deee->setEnabled(exempt);
+  m_eco->setEnabled(exempt);
+  m_deee->setChecked(kind == 4 || kind == 6);
+  m_eco->setChecked(kind == 5 || kind == 6);
+  m_autoliquidation->setChecked(r[C::AutoLiquidation.offset] != 0);
+  m_tarif->setCurrentIndex(r[C::Tarif.offset] < 5 ? r[C::Tarif.offset] : 0);
+  CDevises devises;
+  char code[C::CodeDevise.width] = {};
+  std::memcpy(code, r + C::CodeDevise.offset, sizeof code - 1);
+  devises.SelectComboDevise(m_devise, code);
+  const bool depots = CDepot::IsMultiDepots();
+  m_depot->setVisible(depots);
+  m_depotLabel->setVisible(depots);
+  m_depot->clear();
+  if (depots) {
+    m_depot->addItem(QString(), QByteArray());
+    for (int i = 1; i < CDepot::GetNbCache(); ++i) {
+      const uint8_t* entry = CDepot::GetCacheEntry(i);
+      const QByteArray depot(reinterpret_cast<const char*>(entry + CDepot::kCacheCode));
+      m_depot->addItem(ToQString(Chaine(reinterpret_cast<const char*>(entry + CDepot::kCacheLibelle))), depot);
+    }
+    const QByteArray current(reinterpret_cast<const char*>(r + C::CodeDepot.offset),
+                             static_cast<int>(strnlen(reinterpret_cast<const char*>(r + C::CodeDepot.offset), C::CodeDepot.width)));
+    m_depot->setCurrentIndex(std::max(0, m_depot->findData(current)));
+  }
+  m_filling = false;
+}
+
+void CCliVente::EnableExtraDiscount() { m_remiseSupp->setEnabled(m_fiche.Record()[C::RemiseTTC.offset] == 0); }
+
+void CCliVente::SetExemptionKind() {
+  m_fiche.Record()[C::TypeClient.offset] = CClientFiche::TypeExoneration(m_deee->isChecked(), m_eco->isChecked());
+}
+
+void CCliVente::Kind(int id) {
+  uint8_t* r = m_fiche.Record();
+  switch (id) {
+    case IDC_NATIONAL: r[C::TypeClient.offset] = 0; break;
+    case IDC_UE: r[C::TypeClient.offset] = 1; break;
+    case IDC_INTERNATIONAL: r[C::TypeClient.offset] = 2; break;
+    default: SetExemptionKind(); break;
+  }
+  const bool exempt = m_types[3]->isChecked();
+  m_deee->setEnabled(exempt);
+  m_eco->setEnabled(exempt);
+  Forward(this, id);
+}
+
+intptr_t CCliVente::ForwardModified(intptr_t wParam, intptr_t lParam) {
+  const intptr_t result = GResizablePage::ForwardModified(wParam, lParam);
+  if (wParam == IDC_DEVISE) {
+    CDevises devises;
+    char code[C::CodeDevise.width] = {};
+    if (devises.RePosComboSel(m_devise, code)) {
+      std::memcpy(m_fiche.Record() + C::CodeDevise.offset, code, sizeof code);
+      devises.CheckDeviseZoneEuro(this);
+    }
+  }
+  if (wParam == IDC_TVA && m_fiche.NettoyerNumTVA()) {
+    const int cursor = m_tva->cursorPosition();
+    m_tva->UpdateFromRecord();
+    m_tva->setCursorPosition(std::min(cursor, static_cast<int>(m_tva->text().size())));
+  }
+  return result;
+}
+
+// --- information page -------------------------------------------------
+
+CCliInfos::CCliInfos(CClientFiche& fiche, QWidget* parent) : GResizablePage(IDD, parent), m_fiche(fiche) {
+  setWindowTitle(Q("Infos."));
+  auto* layout = new QVBoxLayout(this);
+  auto* top = new QHBoxLayout;
+  m_memo = Named(new ERichEditCtrl(this), IDC_MEMO);
+  SetOwnerWindow(m_memo, this);
+  top->addWidget(m_memo, 2);
+  // The customer's picture, or the button that inserts one.
+  m_images = std::make_unique<CImages>();
+  auto* picture = new QVBoxLayout;
+  m_image = Named(new CWndImage(this), IDC_IMAGE);
+  m_inserer = Bouton(this, ID_INSERER_IMAGE, "Insérer une image");
+  m_supprimer = Bouton(this, ID_SUPPRIMER_IMAGE, "&Supprimer l'image");
+  picture->addWidget(m_image, 1);
+  picture->addWidget(m_inserer);
+  picture->addWidget(m_supprimer);
+  top->addLayout(picture, 1);
+  layout->addLayout(top, 1);
+  connect(m_inserer, &QPushButton::clicked, this, [this] { ChoisirImage(); });
+  connect(m_supprimer, &QPushButton::clicked, this, [this] { SupprimerImage(); });
+  auto* link = new QGroupBox(Q("Lien externe"), this);
+  auto* row = new QHBoxLayout(link);
+  m_lien = Named(new QLineEdit(link), IDC_LIEN);
+  m_ouvrir = Bouton(link, IDC_OUVRIR, "Accéder au document");
+  row->addWidget(m_lien, 1);
+  row->addWidget(m_ouvrir);
+  layout->addWidget(link);
+  connect(m_lien, &QLineEdit::textChanged, this, [this] {
+    if (!m_filling) LienModifie();
+  });
+  connect(m_ouvrir, &QPushButton::clicked, this, [this] {
+    const Chaine lien = Texte(m_fiche.Record(), C::Lien.offset, C::Lien.width);
+    if (!lien.IsEmpty()) ShellOpenFile(lien, this);
+  });
+}
+
+CCliInfos::~CCliInfos() = default;
+
+void CCliInfos::OnSetActive() {
+  m_filling = true;
+  if (!m_filled) {
+    const QSignalBlocker blocker(m_memo);
+    m_memo->SetRTF(m_fiche.ChargerMemo());
+    ChargerImage();
+  }
+  const Chaine lien = Texte(m_fiche.Record(), C::Lien.offset, C::Lien.width);
+  m_lien->setText(ToQString(lien));
+  m_ouvrir->setVisible(!lien.IsEmpty());
+  m_filled = true;
+  m_filling = false;
+}
+
+void CCliInfos::ChargerImage() {
+  const Chaine code = m_fiche.GetCode();
+  if (m_fiche.IsNouveau() || code.IsEmpty() || m_images->Find(CImages::imageClient, code) < 0) m_images->InitBuffer();
+  MontrerImage();
+}
+
+bool CCliInfos::HasImage() const { return !m_image->GetBitmap().isNull(); }
+
+void CCliInfos::MontrerImage() {
+  m_image->SetBitmap(m_images->GetImage());
+  const bool image = HasImage();
+  m_image->setVisible(image);
+  m_inserer->setVisible(!image);
+  m_supprimer->setEnabled(image);
+}
+
+void CCliInfos::ChoisirImage() {
+  ERegValue dossier(ERegKey("Répertoire", EREG_ROOT_PROGRAM), "Images");
+  Chaine filter, title;
+  filter.LoadString(4678);
+  title.LoadString(4705);
+  const Chaine path = CStaticIcon::ChooseFile(this, filter, dossier.Get(Chaine()), title);
+  if (path.IsEmpty() || !m_images->LoadFromFile(path)) return;
+  MontrerImage();
+  Forward(this, ID_INSERER_IMAGE);
+  dossier.Set(FromQString(QFileInfo(ToQString(path)).absolutePath()));
+}
+
+void CCliInfos::SupprimerImage() {
+  m_images->InitBuffer();
+  MontrerImage();
+  Forward(this, ID_SUPPRIMER_IMAGE);
+}
+
+Chaine CCliInfos::GetMemoRtf() const { return m_memo->GetRTF(); }
+
+bool CCliInfos::IsMemoVide() const { return m_memo->toPlainText().trimmed().isEmpty(); }
+
+void CCliInfos::LienModifie() {
+  Chaine kept;
+  const bool changed = m_fiche.PrendreLien(this, FromQString(m_lien->text()), kept);
+  if (ToQString(kept) != m_lien->text()) {
+    m_filling = true;
+    m_lien->setText(ToQString(kept));
+    m_filling = false;
+  }
+  m_ouvrir->setVisible(!kept.IsEmpty());
+  if (changed) Forward(this, IDC_LIEN);
+}
+
+// --- print-model page ----------------------------------------------------
+
+CCliModeles::CCliModeles(CClientFiche& fiche, IModelLibrary* library, FamilleModeles familles, QWidget* parent)
+    : GResizablePage(IDD, parent), m_fiche(fiche) {
+  setWindowTitle(Q("Modèles d'impression"));
+  auto* grid = new QGridLayout(this);
+  grid->addWidget(new QLabel(Q("HT"), this), 0, 1);
+  grid->addWidget(new QLabel(Q("TTC"), this), 0, 2);
+  const char* labels[4] = {"Devis :", "Commande :", "BL :", "Facture :"};
+  const int types[4] = {20, 21, 22, 23};
+  for (int i = 0; i < 8; ++i) {
+    m_combos[i] = Named(new CModelesCombo(library, this), kIds[i]);
+    if (familles) m_combos[i]->Fill(familles(types[i / 2], i % 2 == 1), true);
+    if (i % 2 == 0) grid->addWidget(new QLabel(Q(labels[i / 2]), this), 1 + i / 2, 0);
+    grid->addWidget(m_combos[i], 1 + i / 2, 1 + i % 2);
+    connect(m_combos[i], &QComboBox::activated, this, [this, i] { Choisi(i); });
+  }
+}
+
+void CCliModeles::OnSetActive() {
+  m_filling = true;
+  for (int i = 0; i < 8; ++i)
+    m_combos[i]->SelectByModelId(RecordGet<uint64_t>(m_fiche.Record(), CClient::kModelesImpression + 8 * i));
+  m_filling = false;
+}
+
+void CCliModeles::Choisi(int index) {
+  if (m_filling) return;
+  const uint64_t id = m_combos[index]->GetSelectedModelId();
+  const int offset = CClient::kModelesImpression + 8 * index;
+  if (RecordGet<uint64_t>(m_fiche.Record(), offset) == id) return;
+  RecordPut<uint64_t>(m_fiche.Record(), offset, id);
+  Forward(this, kIds[index]);
+}
+
+// --- bank page ------------------------------------------------------------
+
+CCliBanque::CCliBanque(CClientFiche& fiche, QWidget* parent) : GResizablePage(IDD, parent), m_fiche(fiche) {
+  setWindowTitle(Q("Banque / Mode de règlement"));
+  auto* grid = new QGridLayout(this);
+  auto* entries = new QButtonGroup(this);
+  const char* names[4] = {"&1", "&2", "&3", "&4"};
+  for (int i = 0; i < 4; ++i) {
+    auto* radio = Named(new QRadioButton(Q(names[i]), this), kEntrees[i]);
+    entries->addButton(radio, i);
+    grid->addWidget(radio, 0, i);
+    if (i == 0) radio->setChecked(true);
+  }
+  connect(entries, &QButtonGroup::idClicked, this, [this](int i) { Entree(i); });
+  m_nom = AddEdit(grid, this, 1, 0, "&Nom :", IDC_NOM, C::NomBanque0);
+  m_adresse = AddEdit(grid, this, 2, 0, "A&dresse :", IDC_ADRESSE, C::AdresseBanque0);
+  grid->addWidget(new QLabel(Q("&IBAN :"), this), 3, 0);
+  m_pays = Named(new QLineEdit(this), IDC_PAYS);
+  m_pays->setMaxLength(2);
+  m_cle = Named(new QLineEdit(this), IDC_CLE);
+  m_cle->setMaxLength(2);
+  m_national = Named(new QLineEdit(this), IDC_NATIONAL);
+  m_national->setMaxLength(30);
+  grid->addWidget(m_pays, 3, 1);
+  grid->addWidget(m_cle, 3, 2);
+  grid->addWidget(m_national, 3, 3);
+  for (QLineEdit* edit : {m_pays, m_cle, m_national})
+    connect(edit, &QLineEdit::textEdited, this, [this] {
+      if (!m_filling) IbanModifie();
+    });
+  m_bic = AddEdit(grid, this, 4, 0, "&BIC :", IDC_BIC, C::TexteBIC);
+  m_groupeRib = Named(new QGroupBox(Q("R.I.B."), this), IDC_GROUPE_RIB);
+  auto* rib = new QGridLayout(m_groupeRib);
+  const int ids[CBanqueFiche::kNbRib] = {IDC_RIB_BANQUE, IDC_RIB_GUICHET, IDC_RIB_COMPTE, IDC_RIB_CLE};
+  const char* labels[CBanqueFiche::kNbRib] = {"Code &Agence :", "Code &Guichet :", "N° de &Compte :", "Clef &RIB :"};
+  const DFieldLayout* fields[CBanqueFiche::kNbRib] = {&C::RibBanque, &C::RibGuichet, &C::RibCompte, &C::RibCle};
+  for (int i = 0; i < CBanqueFiche::kNbRib; ++i) {
+    m_rib[i] = AddEdit(rib, m_groupeRib, 0, 2 * i, labels[i], ids[i], *fields[i]);
+    SetOwnerWindow(m_rib[i], this);
+    connect(m_rib[i], &QLineEdit::editingFinished, this, [this, i] {
+      CBanqueFiche::CompleterRib(m_fiche.Record(), static_cast<CBanqueFiche::Rib>(i),
+                                 CClientFiche::CompteBancaire(m_entree));
+      m_rib[i]->UpdateFromRecord();
+    });
+  }
+  grid->addWidget(m_groupeRib, 5, 0, 1, 4);
+  auto* mode = new GEditCombo(IDC_MODE, this);
+  mode->Bind(FieldDesc(C::CodeModeRegl));
+  mode->Init(dict::ModeRegl::kTableId, dict::ModeRegl::Key0.number, dict::ModeRegl::Key1.number, dict::ModeRegl::Code.id);
+  SetOwnerWindow(mode, this);
+  grid->addWidget(new QLabel(Q("Mode de règlement :"), this), 6, 0);
+  grid->addWidget(mode, 6, 1);
+  m_termes = new QWidget(this);
+  auto* termes = new QGridLayout(m_termes);
+  m_jours = AddEdit(termes, m_termes, 0, 0, "&Jours", IDC_JOURS, C::JoursRegleDateEch);
+  m_jourMois = AddEdit(termes, m_termes, 0, 2, "&Le :", IDC_LE, C::JourRegleDateEch);
+  SetOwnerWindow(m_jours, this);
+  SetOwnerWindow(m_jourMois, this);
+  const std::pair<int, const char*> kinds[4] = {{IDC_NET, "&Net"}, {IDC_FIN_MOIS, "&Fin de mois"},
+                                                {IDC_DECADE, "Fin de &décade"}, {IDC_FIN_MOIS_JOURS, "&Fin de mois + Nb jours"}};
+  auto* group = new QButtonGroup(m_termes);
+  for (int kind = 0; kind < 4; ++kind) {
+    m_typesTerme[kind] = Named(new QRadioButton(Q(kinds[kind].second), m_termes), kinds[kind].first);
+    group->addButton(m_typesTerme[kind]);
+    termes->addWidget(m_typesTerme[kind], 1, kind);
+    const int id = kinds[kind].first;
+    connect(m_typesTerme[kind], &QRadioButton::clicked, this, [this, kind, id] {
+      m_fiche.SetTypeTerme(static_cast<uint8_t>(kind));
+      m_jourMois->UpdateFromRecord();
+      EtatsTermes();
+      Forward(this, id);
+    });
+  }
+  grid->addWidget(m_termes, 7, 0, 1, 4);
+  AddEdit(grid, this, 8, 0, "Niveau de &Relance :", IDC_RELANCE, C::NiveauRappel);
+}
+
+bool CCliBanque::event(QEvent* event) {
+  if (EWindowMessage* message = EWindowMessage::From(event);
+      message && message->message == EEditCombo::WM_VALUE_FROM_TABLE && message->wParam == IDC_MODE) {
+    ModeChoisi();
+    message->result = 0;
+    return true;
+  }
+  return GResizablePage::event(event);
+}
+
+void CCliBanque::ModeChoisi() {
+  std::vector<uint8_t> mode;
+  if (CClientFiche::LireModeReglement(Texte(m_fiche.Record(), C::CodeModeRegl.offset, C::CodeModeRegl.width), mode))
+    m_fiche.CopierModeReglement(mode.data());
+  m_jours->UpdateFromRecord();
+  m_jourMois->UpdateFromRecord();
+  EtatsTermes();
+  Forward(this, IDC_MODE);
+}
+
+void CCliBanque::EtatsTermes() {
+  std::vector<uint8_t> mode;
+  const bool lu =
+      CClientFiche::LireModeReglement(Texte(m_fiche.Record(), C::CodeModeRegl.offset, C::CodeModeRegl.width), mode);
+  const bool unique = lu && CClientFiche::IsTermeUnique(mode.data());
+  m_termes->setEnabled(unique);
+  const uint8_t kind = m_fiche.Record()[C::TypeRegleDateEch.offset];
+  m_typesTerme[kind <= 3 ? kind : 2]->setChecked(true);
+  m_jourMois->setEnabled(unique && kind != 0 && kind != 2);
+}
+
+void CCliBanque::Entree(int entry) {
+  m_entree = entry;
+  const CBanqueFiche::Compte compte = CClientFiche::CompteBancaire(entry);
+  const int decalage = CClient::kCompteBancaireSize * entry;
+  EFieldDesc nom = FieldDesc(C::NomBanque0), adresse = FieldDesc(C::AdresseBanque0), bic = FieldDesc(C::TexteBIC);
+  nom.offset += decalage;
+  adresse.offset += decalage;
+  bic.offset = compte.texteBic;
+  m_nom->Bind(nom);
+  m_adresse->Bind(adresse);
+  m_bic->Bind(bic);
+  const DFieldLayout* fields[CBanqueFiche::kNbRib] = {&C::RibBanque, &C::RibGuichet, &C::RibCompte, &C::RibCle};
+  for (int i = 0; i < CBanqueFiche::kNbRib; ++i) {
+    EFieldDesc field = FieldDesc(*fields[i]);
+    field.offset = compte.rib[i];
+    m_rib[i]->Bind(field);
+  }
+  EControl::SetOrigin(this, m_fiche.Record());
+  ShowIban();
+}
+
+void CCliBanque::OnSetActive() {
+  Entree(m_entree);
+  EtatsTermes();
+}
+
+void CCliBanque::RefreshBic() { m_bic->UpdateFromRecord(); }
+
+void CCliBanque::ShowIban() {
+  m_filling = true;
+  const auto iban = RecordGet<EIBAN>(m_fiche.Record(), CClientFiche::CompteBancaire(m_entree).iban);
+  m_pays->setText(ToQString(iban.GetCountry()));
+  m_cle->setText(ToQString(iban.GetCheckDigits()));
+  m_national->setText(ToQString(iban.Content()));
+  m_groupeRib->setVisible(CBanqueFiche::IsRibVisible(m_fiche.Record(), CClientFiche::CompteBancaire(m_entree)));
+  for (EEdit* edit : m_rib) edit->UpdateFromRecord();
+  m_filling = false;
+}
+
+void CCliBanque::IbanModifie() {
+  const CBanqueFiche::Compte compte = CClientFiche::CompteBancaire(m_entree);
+  EIBAN iban(FromQString(m_pays->text() + m_cle->text() + m_national->text()));
+  RecordPut(m_fiche.Record(), compte.iban, iban);
+  CBanqueFiche::IbanVersRib(m_fiche.Record(), compte);
+  m_groupeRib->setVisible(CBanqueFiche::IsRibVisible(m_fiche.Record(), compte));
+  for (EEdit* edit : m_rib) edit->UpdateFromRecord();
+  Forward(this, IDC_NATIONAL);
+}
+
+intptr_t CCliBanque::ForwardModified(intptr_t wParam, intptr_t lParam) {
+  const intptr_t result = GResizablePage::ForwardModified(wParam, lParam);
+  const CBanqueFiche::Compte compte = CClientFiche::CompteBancaire(m_entree);
+  for (EEdit* edit : m_rib)
+    if (edit->objectName() == QStringLiteral("ctl%1").arg(wParam) && CBanqueFiche::RibVersIban(m_fiche.Record(), compte))
+      ShowIban();
+  if (wParam == IDC_BIC) RecordPut(m_fiche.Record(), compte.bic, EBIC(Texte(m_fiche.Record(), compte.texteBic, compte.tailleTexteBic)));
+  return result;
+}
+
+// --- account page ---------------------------------------------------------
+
+CCliCompta::CCliCompta(CClientFiche& fiche, QWidget* parent) : GResizablePage(IDD, parent), m_fiche(fiche) {
+  setWindowTitle(Q("Compte"));
+  auto* grid = new QGridLayout(this);
+  AddEdit(grid, this, 0, 0, "&Encours  maximum :", IDC_ENCOURS, C::EncoursMax);
+  auto* bloque = Named(new QCheckBox(Q("Client &Bloqué"), this), IDC_BLOQUE);
+  grid->addWidget(bloque, 0, 2);
+  connect(bloque, &QCheckBox::clicked, this, [this](bool on) {
+    m_fiche.Record()[C::CompteBloque.offset] = on ? 1 : 0;
+    Forward(this, IDC_BLOQUE);
+  });
+  grid->addWidget(new QLabel(Q("Type de relance :"), this), 1, 0);
+  m_relance = Named(new QComboBox(this), IDC_RELANCE);
+  for (const char* kind : {" ", "E-Mail", "Courrier", "Télécopie"}) m_relance->addItem(Q(kind));
+  grid->addWidget(m_relance, 1, 1);
+  connect(m_relance, &QComboBox::activated, this, [this](int index) {
+    if (m_filling) return;
+    m_fiche.SetTypeRelance(static_cast<uint8_t>(index));
+    Forward(this, IDC_RELANCE);
+    Avertir();
+  });
+  m_compte = AddEdit(grid, this, 2, 0, "&N° de Compte :", IDC_COMPTE, C::NoCompte);
+  const char* texts[4] = {"Attention ! Aucune adresse principale de facturation n’est renseignée dans l’onglet Adresse",
+                          "Attention ! l’adresse principale de facturation est invalide",
+                          "Attention ! Aucune adresse E-mail n’est indiquée pour le contact principal de facturation",
+                          "Attention ! Aucun numéro de télécopie n’est indiqué pour le contact principal de facturation"};
+  for (int i = 0; i < 4; ++i) {
+    m_avertissements[i] = Named(new QLabel(Q(texts[i]), this), static_cast<int>(kAvertissements[i]));
+    m_avertissements[i]->setStyleSheet(QStringLiteral("color: red"));
+    m_avertissements[i]->hide();
+    grid->addWidget(m_avertissements[i], 3 + i, 0, 1, 3);
+  }
+  // The balances come from the accounting link's entries.
+  auto* soldes = new QGroupBox(Q("Solde Zelk Comptabilité "), this);
+  auto* soldesGrid = new QGridLayout(soldes);
+  const std::pair<int, const char*> balances[6] = {{26323, "Echu :"},  {26324, "A échoir  :"}, {26325, "Total :"},
+                                                   {26326, "Débit :"}, {26327, "Crédit :"},    {26329, "Solde :"}};
+  for (int i = 0; i < 6; ++i) {
+    m_soldes[i] = Bouton(soldes, balances[i].first, "");
+    m_soldes[i]->setToolTip(Q("Consultation des écritures comptables"));
+    soldesGrid->addWidget(new QLabel(Q(balances[i].second), soldes), i / 3, 2 * (i % 3));
+    soldesGrid->addWidget(m_soldes[i], i / 3, 2 * (i % 3) + 1);
+  }
+  grid->addWidget(soldes, 7, 0, 1, 3);
+  grid->addWidget(new QLabel(Q("Solde des opérations courantes  :"), this), 8, 0);
+  m_encours = Named(new QLabel(this), 26987);
+  grid->addWidget(m_encours, 8, 1);
+}
+
+QLabel* CCliCompta::GetAvertissement(unsigned id) const {
+  for (int i = 0; i < 4; ++i)
+    if (kAvertissements[i] == id) return m_avertissements[i];
+  return nullptr;
+}
+
+void CCliCompta::OnSetActive() {
+  // No accounting entries are kept in the dossier: nothing to show.
+  for (QPushButton* solde : m_soldes) {
+    solde->setEnabled(false);
+    solde->setText(QString());
+  }
+  const double encours = RecordGet<double>(m_fiche.Record(), C::Solde.offset);
+  m_encours->setText(encours == 0 ? QString() : QString::number(encours, 'f', EAppServices::CurrentDecimals().amounts));
+  m_encours->setStyleSheet(encours > 0 ? QStringLiteral("color: red") : encours < 0 ? QStringLiteral("color: blue") : QString());
+  m_filling = true;
+  const uint8_t kind = m_fiche.Record()[C::ModeEnvoi.offset];
+  m_relance->setCurrentIndex(kind <= 3 ? kind : 0);
+  m_filling = false;
+  Avertir();
+}
+
+void CCliCompta::Avertir() {
+  const unsigned warning = m_fiche.AvertissementRelance();
+  for (int i = 0; i < 4; ++i) m_avertissements[i]->setVisible(kAvertissements[i] == warning);
+}
+
+// --- other-data page ------------------------------------------------------
+
+CCliDivers::CCliDivers(CClientFiche& fiche, QWidget* parent) : GResizablePage(IDD, parent), m_fiche(fiche) {
+  setWindowTitle(Q("Autres données"));
+  auto* grid = new QGridLayout(this);
+  AddEdit(grid, this, 0, 0, "Siret : ", IDC_SIRET, C::Siret);
+  grid->addWidget(new QLabel(Q("Dernière pièce :"), this), 1, 0);
+  m_piece = Named(new QLabel(this), IDC_DERNIERE_PIECE);
+  grid->addWidget(m_piece, 1, 1);
+  grid->addWidget(new QLabel(Q("Dernier ticket :"), this), 2, 0);
+  m_ticket = Named(new QLabel(this), IDC_DERNIER_TICKET);
+  grid->addWidget(m_ticket, 2, 1);
+  grid->addWidget(new QLabel(Q("&Réelle :"), this), 3, 0);
+  m_statut = Named(new QComboBox(this), IDC_STATUT);
+  grid->addWidget(m_statut, 3, 1);
+  connect(m_statut, &QComboBox::activated, this, [this] {
+    if (m_filling) return;
+    RecordPut<int16_t>(m_fiche.Record(), C::Statut.offset, static_cast<int16_t>(m_statut->currentData().toInt()));
+    Forward(this, IDC_STATUT);
+  });
+  m_relation = Named(new QCheckBox(Q("&Activée"), this), IDC_RELATION);
+  grid->addWidget(new QLabel(Q("Relation client :"), this), 4, 0);
+  grid->addWidget(m_relation, 4, 1);
+  connect(m_relation, &QCheckBox::clicked, this, [this](bool on) {
+    m_fiche.Record()[C::RelationClient.offset] = on ? 1 : 0;
+    Forward(this, IDC_RELATION);
+  });
+  grid->addWidget(new QLabel(Q("Dernière modification :"), this), 5, 0);
+  m_modification = Named(new QLabel(this), IDC_MODIFICATION);
+  grid->addWidget(m_modification, 5, 1);
+}
+
+void CCliDivers::OnSetActive() {
+  const uint8_t* r = m_fiche.Record();
+  auto show = [r](QLabel* label, int date, int prefix, int number) {
+    const auto when = RecordGet<EDate>(r, date);
+    if (!when.IsValid()) {
+      label->clear();
+      return;
+    }
+    Chaine text;
+    text.Format("%s %ld", Texte(r, prefix, CClient::kPrefixeSize).GetString(),
+                static_cast<long>(RecordGet<int32_t>(r, number)));
+    label->setText(ToQString(text) + QStringLiteral("  ") + ToQString(when.DateToString(EDate::formatFull)));
+  };
+  show(m_piece, C::DateDerniereFacture.offset, C::PrefixeDerniereFacture.offset, C::NumeroDerniereFacture.offset);
+  show(m_ticket, C::DateDernierTicket.offset, C::PrefixeDernierTicket.offset, C::NumeroDernierTicket.offset);
+  m_filling = true;
+  // The statuses only when the company manages them.
+  const uint8_t* societe = EAppServices::CurrentSocieteRecord();
+  const bool statuts = societe && societe[CSociete::kModeStatuts];
+  m_statut->clear();
+  if (statuts) {
+    CStatut table;
+    table.RemplirComboStatutFiche(m_statut, societe[CSociete::kModeStatuts], false, RecordGet<int16_t>(r, C::Statut.offset));
+  }
+  m_statut->setEnabled(statuts);
+  m_relation->setChecked(r[C::RelationClient.offset] != 0);
+  const auto modification = RecordGet<EDate>(r, C::DateModification.offset);
+  m_modification->setText(modification.IsValid() ? ToQString(modification.DateToString(EDate::formatFull)) : QString());
+  m_filling = false;
+}

@@ -1,0 +1,350 @@
+#pragma once
+// The pages of the customer record window (CClientView): addresses,
+// contacts, sales terms, information, print models, bank and payment
+// terms, account and other data. Each works on the view's record or on its
+// working rows (CClientFiche) and tells the view of every change.
+// User-interface thread.
+#include <array>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "base/Chaine.h"
+#include "management/recordviews/CClientFiche.h"
+#include "ui/views/GResizablePage.h"
+
+class CImages;
+class CButtonAdrBook;
+class CModelesCombo;
+class CWndImage;
+class EEdit;
+class EEditComboCP;
+class ERichEditCtrl;
+class IModelLibrary;
+class QAbstractButton;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+class QTableWidget;
+class QGroupBox;
+
+// The fields of an address editor (both pages have one).
+class CCliAdresseControles {
+ public:
+  enum { IDC_FACTURATION = 26727, IDC_LIVRAISON = 26733, IDC_TEXTE = 26974, IDC_CP = 26858, IDC_VILLE = 26850,
+         IDC_PAYS = 26864, IDC_NPAI = 26682, IDC_PRINCIPALE = 26680 };
+  // `page`: the page the controls sit on; `principale`: with the main check.
+  CCliAdresseControles(CCliAdresseEditeur& editeur, QWidget* page, bool principale);
+  QWidget* GetWidget() const { return m_box; }
+  // The shown address into the controls / the controls into it.
+  void Afficher();
+  void Lire();
+  QPlainTextEdit* GetTexte() const { return m_texte; }
+  EEditComboCP* GetCP() const { return m_cp; }
+  QLineEdit* GetVille() const { return m_ville; }
+  QCheckBox* GetPrincipale() const { return m_principale; }
+  // Called after a user's change of a field (the control's number).
+  std::function<void(int)> onChanged;
+  // Called when the kind shown changes.
+  std::function<void()> onKind;
+  // A post code chosen in its table (the post-code record).
+  void PostCodeChoisi(const uint8_t* ville);
+
+ private:
+  CCliAdresseEditeur& m_editeur;
+  bool m_filling = false;
+  QWidget* m_box;
+  QRadioButton* m_facturation;
+  QRadioButton* m_livraison;
+  QPlainTextEdit* m_texte;
+  EEditComboCP* m_cp;
+  QLineEdit* m_ville;
+  QComboBox* m_pays;
+  QCheckBox* m_npai;
+  QCheckBox* m_principale = nullptr;
+};
+
+class CCliAdresse : public GResizablePage {
+ public:
+  enum { IDD = 4188, IDC_LISTE = 27208, ID_AJOUTER = 20470, ID_ENREGISTRER = 20471, ID_SUPPRIMER = 20472,
+         IDC_GROUPE_FACT = 27655, IDC_GROUPE_LIV = 27656 };
+  CCliAdresse(CClientFiche& fiche, QWidget* parent);
+  ~CCliAdresse() override;
+
+  void OnSetActive();
+  // Pending addresses stored (leaving the page).
+  void OnKillActive();
+  void Ajouter();
+  void Enregistrer();
+  void Supprimer();
+  void SetLoaded(bool loaded) { m_loaded = loaded; }
+  CCliAdresseEditeur& GetEditeur() { return m_editeur; }
+  CCliAdresseControles& GetControles() { return *m_controles; }
+  QTableWidget* GetListe() const { return m_liste; }
+  void UpdateButtons();
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void Remplir(long position);
+  void Choisir(int row);
+  void Changed(int control);
+  void ChangerType();
+
+  CClientFiche& m_fiche;
+  CCliAdresseEditeur m_editeur;
+  std::unique_ptr<CCliAdresseControles> m_controles;
+  QTableWidget* m_liste;
+  QGroupBox* m_groupeFact;
+  QGroupBox* m_groupeLiv;
+  QPushButton* m_ajouter;
+  QPushButton* m_enregistrer;
+  QPushButton* m_supprimer;
+  bool m_loaded = false;
+};
+
+class CCliContact : public GResizablePage {
+ public:
+  enum { IDD = 4635, IDC_LISTE = 27207, IDC_CIVILITE = 26813, IDC_INTERLOCUTEUR = 26975, IDC_FONCTION = 26976,
+         IDC_NOM = 26980, IDC_PRENOM = 26982, IDC_TELEPHONE = 26977, IDC_FAX = 26978, IDC_PORTABLE = 26979,
+         IDC_MAIL = 26973, IDC_WEB = 26981, IDC_MOTDEPASSE = 26372, IDC_PRINC_FACT = 28050, IDC_PRINC_LIV = 28051,
+         ID_AJOUTER = 20292, ID_SUPPRIMER = 20291, ID_ENREGISTRER = 20293, ID_MAIL = 20297, ID_WEB = 20298,
+         IDC_CARNET = 25926 };
+  CCliContact(CClientFiche& fiche, QWidget* parent);
+  ~CCliContact() override;
+
+  void OnSetActive();
+  void Ajouter();
+  bool Enregistrer();
+  void Supprimer();
+  void SetLoaded(bool loaded) { m_loaded = loaded; }
+  void SetInitial(long position) { m_initial = position; }
+  CCliContactEditeur& GetEditeur() { return m_editeur; }
+  CCliAdresseControles& GetControles() { return *m_adresses; }
+  QTableWidget* GetListe() const { return m_liste; }
+  QLineEdit* GetChamp(int id) const;
+  QCheckBox* GetPrincipalFact() const { return m_principalFact; }
+  CButtonAdrBook* GetCarnet() const { return m_carnet; }
+  void UpdateButtons();
+
+ private:
+  void Remplir(long position);
+  void Choisir(int row);
+  void Afficher();
+  void Changed(int control, bool adresse);
+  void RecipientCarnet();
+
+  CClientFiche& m_fiche;
+  CCliContactEditeur m_editeur;
+  std::unique_ptr<CCliAdresseControles> m_adresses;
+  QTableWidget* m_liste;
+  std::vector<std::pair<int, QLineEdit*>> m_champs;
+  QComboBox* m_civilite;
+  QCheckBox* m_principalFact;
+  QCheckBox* m_principalLiv;
+  QPushButton* m_ajouter;
+  QPushButton* m_enregistrer;
+  QPushButton* m_supprimer;
+  QPushButton* m_mail;
+  QPushButton* m_web;
+  // The address book: its recipient is the contact's name and e-mail.
+  CButtonAdrBook* m_carnet;
+  bool m_loaded = false;
+  bool m_filling = false;
+  long m_initial = -1;
+};
+
+class CCliVente : public GResizablePage {
+ public:
+  enum { IDD = 4190, IDC_NATIONAL = 26719, IDC_UE = 26983, IDC_INTERNATIONAL = 26720, IDC_EXONERATION = 25884,
+         IDC_DEEE = 27573, IDC_ECO = 27574, IDC_TVA = 26800, IDC_AUTOLIQUIDATION = 28357, IDC_HT = 25582,
+         IDC_TTC = 25583, IDC_REMISE = 26737, IDC_REMISE_SUPP = 26738, IDC_ESCOMPTE = 26740, IDC_EXEMPLAIRES = 26736,
+         IDC_FACTURE = 27578, IDC_SOLVABILITE = 27320, IDC_DEVISE = 25506, IDC_REPRESENTANT = 26982,
+         IDC_FRAIS_PORT = 26863, IDC_REMISE_ARTICLE = 26865, IDC_GRILLE = 26869, IDC_TARIF = 26739,
+         IDC_DEPOT = 26241 };
+  CCliVente(CClientFiche& fiche, QWidget* parent);
+  void OnSetActive();
+  intptr_t ForwardModified(intptr_t wParam, intptr_t lParam) override;
+  QAbstractButton* GetBouton(int id) const;
+  EEdit* GetTVA() const { return m_tva; }
+  QComboBox* GetDevise() const { return m_devise; }
+  QComboBox* GetTarif() const { return m_tarif; }
+  QComboBox* GetDepot() const { return m_depot; }
+  void SetExemptionKind();
+  void EnableExtraDiscount();
+
+ private:
+  void Kind(int id);
+  CClientFiche& m_fiche;
+  std::array<QRadioButton*, 4> m_types{};
+  QCheckBox* m_deee;
+  QCheckBox* m_eco;
+  QCheckBox* m_autoliquidation;
+  QRadioButton* m_ht;
+  QRadioButton* m_ttc;
+  EEdit* m_tva;
+  EEdit* m_remiseSupp;
+  QComboBox* m_devise;
+  QComboBox* m_tarif;
+  QComboBox* m_depot;
+  QLabel* m_depotLabel;
+  QPushButton* m_solvabilite;
+  bool m_filling = false;
+};
+
+class CCliInfos : public GResizablePage {
+ public:
+  enum { IDD = 4185, IDC_MEMO = 26980, IDC_LIEN = 28159, IDC_OUVRIR = 28161, IDC_IMAGE = 26842,
+         ID_INSERER_IMAGE = 26313, ID_SUPPRIMER_IMAGE = 20011 };
+  CCliInfos(CClientFiche& fiche, QWidget* parent);
+  ~CCliInfos() override;
+  void OnSetActive();
+  // The picture of the file the user chooses (the last folder is kept).
+  void ChoisirImage();
+  void SupprimerImage();
+  bool HasImage() const;
+  CImages& GetImages() { return *m_images; }
+  QPushButton* GetInserer() const { return m_inserer; }
+  QPushButton* GetSupprimer() const { return m_supprimer; }
+  QLineEdit* GetLien() const { return m_lien; }
+  QPushButton* GetOuvrir() const { return m_ouvrir; }
+  ERichEditCtrl* GetMemo() const { return m_memo; }
+  bool IsFilled() const { return m_filled; }
+  void SetFilled(bool filled) { m_filled = filled; }
+  Chaine GetMemoRtf() const;
+  bool IsMemoVide() const;
+
+ private:
+  void LienModifie();
+  void ChargerImage();
+  void MontrerImage();
+  CClientFiche& m_fiche;
+  std::unique_ptr<CImages> m_images;
+  CWndImage* m_image;
+  QPushButton* m_inserer;
+  QPushButton* m_supprimer;
+  ERichEditCtrl* m_memo;
+  QLineEdit* m_lien;
+  QPushButton* m_ouvrir;
+  bool m_filled = false;
+  bool m_filling = false;
+};
+
+class CCliModeles : public GResizablePage {
+ public:
+  enum { IDD = 4762 };
+  // The combos of the quotes, orders, delivery notes and invoices, without
+  // and with tax.
+  static constexpr int kIds[8] = {26241, 26245, 26242, 26246, 26244, 26248, 26243, 26247};
+  using FamilleModeles = std::function<Chaine(int type, bool ttc)>;
+  CCliModeles(CClientFiche& fiche, IModelLibrary* library, FamilleModeles familles, QWidget* parent);
+  void OnSetActive();
+  CModelesCombo* GetCombo(int index) const { return m_combos[index]; }
+
+ private:
+  void Choisi(int index);
+  CClientFiche& m_fiche;
+  std::array<CModelesCombo*, 8> m_combos{};
+  bool m_filling = false;
+};
+
+class CCliBanque : public GResizablePage {
+ public:
+  enum { IDD = 4187, IDC_NOM = 26714, IDC_ADRESSE = 26715, IDC_PAYS = 25127, IDC_CLE = 26191, IDC_NATIONAL = 26190,
+         IDC_BIC = 26009, IDC_RIB_BANQUE = 25111, IDC_RIB_GUICHET = 26716, IDC_RIB_COMPTE = 26717,
+         IDC_RIB_CLE = 26718, IDC_RELANCE = 26895, IDC_GROUPE_RIB = 26812, IDC_MODE = 26735, IDC_JOURS = 26891,
+         IDC_LE = 26893, IDC_NET = 26899, IDC_DECADE = 26913, IDC_FIN_MOIS = 26901, IDC_FIN_MOIS_JOURS = 26903 };
+  static constexpr int kEntrees[4] = {26721, 26722, 26724, 26726};
+  CCliBanque(CClientFiche& fiche, QWidget* parent);
+  void OnSetActive();
+  intptr_t ForwardModified(intptr_t wParam, intptr_t lParam) override;
+  void Entree(int entry);
+  EEdit* GetRib(int i) const { return m_rib[i]; }
+  QLineEdit* GetPaysIban() const { return m_pays; }
+  QLineEdit* GetCleIban() const { return m_cle; }
+  QLineEdit* GetNational() const { return m_national; }
+  QWidget* GetGroupeRib() const { return m_groupeRib; }
+  // The BIC shown again (after the save's check).
+  void RefreshBic();
+  // The payment mode in the combo was chosen: its terms become the
+  // customer's.
+  void ModeChoisi();
+  // The first due date's controls as the payment mode allows.
+  void EtatsTermes();
+  QWidget* GetTermes() const { return m_termes; }
+  QRadioButton* GetTypeTerme(int kind) const { return m_typesTerme[kind]; }
+  EEdit* GetJours() const { return m_jours; }
+  EEdit* GetJourDuMois() const { return m_jourMois; }
+
+ protected:
+  bool event(QEvent* event) override;
+
+ private:
+  void ShowIban();
+  void IbanModifie();
+  CClientFiche& m_fiche;
+  int m_entree = 0;
+  EEdit* m_nom;
+  EEdit* m_adresse;
+  EEdit* m_bic;
+  std::array<EEdit*, CBanqueFiche::kNbRib> m_rib{};
+  QLineEdit* m_pays;
+  QLineEdit* m_cle;
+  QLineEdit* m_national;
+  QWidget* m_groupeRib;
+  QWidget* m_termes;
+  EEdit* m_jours;
+  EEdit* m_jourMois;
+  std::array<QRadioButton*, 4> m_typesTerme{};  // by kind: net, end of month, ten days, end of month plus days
+  bool m_filling = false;
+};
+
+class CCliCompta : public GResizablePage {
+ public:
+  enum { IDD = 4191, IDC_RELANCE = 26241, IDC_ENCOURS = 26989, IDC_BLOQUE = 26988, IDC_COMPTE = 26990 };
+  static constexpr unsigned kAvertissements[4] = {28172, 28173, 28174, 28175};
+  CCliCompta(CClientFiche& fiche, QWidget* parent);
+  void OnSetActive();
+  // The warning of the reminder kind shown, the others hidden.
+  void Avertir();
+  QComboBox* GetTypeRelance() const { return m_relance; }
+  QLabel* GetAvertissement(unsigned id) const;
+  EEdit* GetCompte() const { return m_compte; }
+  QPushButton* GetSolde(int i) const { return m_soldes[i]; }
+  QLabel* GetEncours() const { return m_encours; }
+
+ private:
+  CClientFiche& m_fiche;
+  QComboBox* m_relance;
+  // Due, not yet due, total, debit, credit, balance of the account.
+  std::array<QPushButton*, 6> m_soldes{};
+  QLabel* m_encours;
+  EEdit* m_compte;
+  std::array<QLabel*, 4> m_avertissements{};
+  bool m_filling = false;
+};
+
+class CCliDivers : public GResizablePage {
+ public:
+  enum { IDD = 4300, IDC_SIRET = 28269, IDC_DERNIERE_PIECE = 26309, IDC_DERNIER_TICKET = 26310, IDC_STATUT = 26236,
+         IDC_RELATION = 26464, IDC_MODIFICATION = 25703 };
+  CCliDivers(CClientFiche& fiche, QWidget* parent);
+  void OnSetActive();
+  QLabel* GetDernierePiece() const { return m_piece; }
+  QLabel* GetDernierTicket() const { return m_ticket; }
+  QComboBox* GetStatut() const { return m_statut; }
+
+ private:
+  CClientFiche& m_fiche;
+  QLabel* m_piece;
+  QLabel* m_ticket;
+  QLabel* m_modification;
+  QComboBox* m_statut;
+  QCheckBox* m_relation;
+  bool m_filling = false;
+};

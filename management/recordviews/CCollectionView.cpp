@@ -1,0 +1,132 @@
+#include "management/recordviews/CCollectionView.h"
+
+#include <QAction>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <cstring>
+
+#include "business/catalogue/CDepot.h"
+#include "data/GDataTable.h"
+#include "dict/Collection.h"
+#include "framework/orvasse/EFieldText.h"
+#include "framework/orvasse/controls/EEdit.h"
+#include "framework/qt/QtText.h"
+#include "framework/wistral/EWistral.h"
+#include "management/recordviews/CArtEtatStock.h"
+#include "management/recordviews/CArtStat.h"
+#include "management/recordviews/RecordViewPages.h"
+#include "ui/views/CFichiersDoc.h"
+#include "ui/views/EPropertySheet.h"
+
+namespace {
+namespace C = dict::Collection;
+constexpr unsigned kNoRight = 5805;
+const char* const kSettingsKey = "Fiche Collections";
+}  // namespace
+
+CCollectionView::CCollectionView(IStatistiquesFiche* statistiques, QWidget* parent)
+    : CFichiersView(IDD, parent), m_statistiques(statistiques) {
+  SetKeyText(C::Code.offset, C::Code.width);
+  auto* grid = new QGridLayout(this);
+  m_code = new EEdit(IDC_CODE, this);
+  m_code->Bind(FieldDesc(C::Code));
+  m_code->setMaxLength(C::Code.width - 1);
+  m_libelle = new EEdit(IDC_LIBELLE, this);
+  m_libelle->Bind(FieldDesc(C::Libelle));
+  m_libelle->setMaxLength(C::Libelle.width - 1);
+  const struct {
+    const char* label;
+    EEdit* edit;
+  } fields[] = {{"&Code :", m_code}, {"&Libellé :", m_libelle}};
+  int row = 0;
+  for (const auto& field : fields) {
+    auto* caption = new QLabel(ToQString(field.label), this);
+    caption->setBuddy(field.edit);
+    grid->addWidget(caption, row, 0);
+    grid->addWidget(field.edit, row++, 1);
+  }
+  connect(m_code, &QLineEdit::textEdited, m_code, [this](const QString& text) {
+    const int at = m_code->cursorPosition();
+    m_code->setText(text.toUpper());
+    m_code->setCursorPosition(at);
+  });
+  m_sheet = new EPropertySheet(this);
+  m_sheet->setObjectName(QStringLiteral("ctl%1").arg(IDC_PAGES));
+  grid->addWidget(m_sheet, row, 0, 1, 2);
+  grid->setRowStretch(row, 1);
+  grid->setContentsMargins(10, 10, 10, 10);
+}
+
+CCollectionView::~CCollectionView() {
+  // The pages save their grids' layouts when they were shown.
+  delete m_sheet;
+}
+
+void CCollectionView::OnInitialUpdate() {
+  CFichiersView::OnInitialUpdate();
+  if (!GetTable()) return;
+  uint8_t* record = GetBuffer();
+  if (GetPosition() == -1) {
+    const Chaine text = ListSearchText(*this);
+    if (!text.IsEmpty()) {
+      std::strncpy(reinterpret_cast<char*>(record + C::Libelle.offset), text.GetString(), C::Libelle.width - 1);
+      std::strncpy(reinterpret_cast<char*>(record + C::Code.offset), text.Left(C::Code.width - 1).GetString(),
+                   C::Code.width - 1);
+      GDataTable collections(C::kTableId);
+      if (collections.GetEqual(0, record + C::Code.offset, C::Code.width) >= 0) {
+        std::memset(record + C::Code.offset, 0, C::Code.width);
+        std::memset(record + C::Libelle.offset, 0, C::Libelle.width);
+      }
+    }
+    if (GetDocument() && GetDocument()->m_bDuplicate) std::memset(record + C::Code.offset, 0, C::Code.width);
+    EControl::SetOrigin(this, record);
+    if (record[C::Code.offset] || record[C::Libelle.offset]) SetModified(true);
+  } else {
+    UpdateTitle();
+  }
+  m_stat = new CCollectionStat(m_statistiques, kSettingsKey, m_sheet);
+  m_stat->SetRecord(record);
+  m_sheet->addTab(m_stat, m_stat->windowTitle());
+  if (CDepot::IsMultiDepots()) {
+    m_etatStock = new CCollectionEtatStock(m_statistiques, m_sheet);
+    m_etatStock->SetRecord(record);
+    m_sheet->addTab(m_etatStock, m_etatStock->windowTitle());
+  }
+  m_sheet->setCurrentWidget(m_stat);
+  connect(m_sheet, &QTabWidget::currentChanged, this, [this] { RefreshPages(); });
+  UpdateControls();
+  m_code->setFocus();
+}
+
+void CCollectionView::UpdateControls() {
+  CFichiersView::UpdateControls();
+  m_code->setReadOnly(GetPosition() != -1);
+  RefreshPages();
+  UpdateTitle();
+}
+
+void CCollectionView::RefreshPages() {
+  if (!m_sheet || !m_stat) return;
+  for (int i = 0; i < m_sheet->count(); ++i)
+    SendWindowMessage(m_sheet->widget(i), WM_RECORD_CHANGED, reinterpret_cast<intptr_t>(this), 0);
+  if (m_sheet->currentWidget() == m_stat)
+    m_stat->OnSetActive();
+  else if (m_etatStock && m_sheet->currentWidget() == m_etatStock)
+    m_etatStock->OnSetActive();
+}
+
+bool CCollectionView::CanModify() {
+  if (EWistral::HasRight(kRightCollections)) return true;
+  ShowError(kNoRight);
+  return false;
+}
+
+bool CCollectionView::Validate() {
+  if (GetBuffer()[C::Code.offset]) return true;
+  m_code->setFocus();
+  ShowError(kCodeVide);
+  return false;
+}
+
+void CCollectionView::OnUpdateDelete(QAction* action) const { action->setEnabled(false); }

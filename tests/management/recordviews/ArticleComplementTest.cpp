@@ -1,0 +1,134 @@
+// The article record window's complement page and its bar-code dialog.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <string>
+
+#include "framework/orvasse/controls/EEdit.h"
+#include "framework/qt/QtText.h"
+#include "management/recordviews/CArtComplement.h"
+#include "management/recordviews/CArtComptes.h"
+#include "ui/browse/EEditTableCombos.h"
+#include <QRadioButton>
+#include "tests/management/recordviews/ArticleViewFixture.h"
+#include "ui/views/EPropertySheet.h"
+
+namespace {
+
+// `debut` (12 digits) with its EAN-13 check digit.
+std::string Ean13(const std::string& debut) {
+  for (char c = '0'; c <= '9'; ++c)
+    if (CArticle::IsEAN13Valide(Chaine((debut + c).c_str()))) return debut + c;
+  return debut;
+}
+
+using ArticleComplement = ArticleView;
+
+TEST_F(ArticleComplement, TheDialogDecodesAPriceLabelAndReturnDoesNotCloseIt) {
+  uint8_t article[CArticleFiche::kTailleRecord] = {};
+  CScanBarCode dialog(article);
+  bool open = false;
+  OnNextModal([&](QWidget* modal) {
+    auto* scan = static_cast<CScanBarCode*>(modal);
+    // Twelve digits are no label.
+    QTest::keyClicks(scan->GetEdit(), "201234501250");
+    EXPECT_EQ(scan->GetKind(), 0);
+    EXPECT_FALSE(scan->GetValeur(CScanBarCode::IDC_PRIX)->isVisibleTo(scan));
+    scan->GetEdit()->setText(ToQString(Ean13("201234501250").c_str()));
+    EXPECT_EQ(scan->GetKind(), 6);
+    EXPECT_EQ(scan->GetValeur(CScanBarCode::IDC_PREFIXE)->text(), "20");
+    EXPECT_EQ(scan->GetValeur(CScanBarCode::IDC_ARTICLE)->text(), "12345");
+    EXPECT_EQ(scan->GetValeur(CScanBarCode::IDC_PRIX)->text(), ToQString("12.50 €"));
+    EXPECT_FALSE(scan->GetValeur(CScanBarCode::IDC_POIDS)->isVisibleTo(scan));
+    EXPECT_TRUE(scan->GetValeur(CScanBarCode::IDC_CLE)->isVisibleTo(scan));
+    QTest::keyClick(scan->GetEdit(), Qt::Key_Return);
+    QTest::keyClick(scan, Qt::Key_Enter);
+    open = scan->isVisible();
+    scan->done(QDialog::Rejected);
+  });
+  dialog.exec();
+  EXPECT_TRUE(open);
+  // Cancelled: the article is as it was.
+  EXPECT_EQ(article[A::CodeSecondaire.offset], 0);
+}
+
+TEST_F(ArticleComplement, ANewArticleWithoutCodeTakesTheLabelsArticlePart) {
+  CArticleView* view = Open(-1);
+  ASSERT_NE(view, nullptr);
+  CArtComplement* page = view->GetComplementPage();
+  view->GetSheet()->setCurrentWidget(page);
+  OnNextModal([](QWidget* modal) {
+    auto* scan = static_cast<CScanBarCode*>(modal);
+    scan->GetEdit()->setText(ToQString(Ean13("201234501250").c_str()));
+    static_cast<QDialog*>(modal)->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+  });
+  page->GetScan()->click();
+  uint8_t* r = view->GetBuffer();
+  EXPECT_STREQ(reinterpret_cast<const char*>(r + A::CodeArt.offset), "12345");
+  EXPECT_STREQ(reinterpret_cast<const char*>(r + A::CodeSecondaire.offset), "12345");
+  EXPECT_EQ(r[A::TypeCodeBarre.offset], 6);
+  EXPECT_EQ(view->GetCodeEdit()->text(), "12345");
+  EXPECT_EQ(page->GetType()->text(), ToQString("Article à poids fixe"));
+  EXPECT_TRUE(view->IsModified());
+}
+
+TEST_F(ArticleComplement, ANonStockNewArticleAsksNoInitialQuantity) {
+  CArticleView* view = Open(-1);
+  ASSERT_NE(view, nullptr);
+  CArtComplement* page = view->GetComplementPage();
+  view->GetSheet()->setCurrentWidget(page);
+  EXPECT_TRUE(view->GetQteInitialeEdit()->isVisibleTo(view));
+  page->GetHorsStock()->click();
+  EXPECT_EQ(view->GetBuffer()[A::HorsStock.offset], 1);
+  EXPECT_FALSE(view->GetQteInitialeEdit()->isVisibleTo(view));
+  EXPECT_EQ(view->GetSheet()->currentWidget(), page);
+  page->GetHorsStock()->click();
+  EXPECT_TRUE(view->GetQteInitialeEdit()->isVisibleTo(view));
+}
+
+// The twelve account fields edit the sales accounts, or the purchase ones.
+TEST_F(ArticleComplement, TheAccountsPageSwitchesBetweenSalesAndPurchases) {
+  CArticleView* view = Open(m_position);
+  ASSERT_NE(view, nullptr);
+  CArtComptes* page = view->GetComptesPage();
+  view->GetSheet()->setCurrentWidget(page);
+  uint8_t* r = view->GetBuffer();
+  RecordPutText(r, A::ParamB2.offset, A::ParamB2.width, "707100");
+  RecordPutText(r, A::ParamA2.offset, A::ParamA2.width, "607100");
+  page->OnSetActive();
+  EXPECT_EQ(page->GetCompte(1)->text(), "707100");
+  EXPECT_EQ(page->GetCompte(1)->GetAccountKind(), 700);
+  page->GetAchats()->click();
+  EXPECT_EQ(page->GetCompte(1)->text(), "607100");
+  EXPECT_EQ(page->GetCompte(1)->GetAccountKind(), 600);
+}
+
+// The save checks the accounts of the VAT rates in use and the four
+// others; a refused one stops it on the accounts page.
+TEST_F(ArticleComplement, TheSaveChecksTheAccountsOfTheRatesInUse) {
+  for (int code = 2; code < 10; ++code) m_dossier.SetTauxTVA(code, 0);
+  CArticleView* view = Open(m_position);
+  ASSERT_NE(view, nullptr);
+  uint8_t* r = view->GetBuffer();
+  RecordPutText(r, A::ParamB2.offset, A::ParamB2.width, "7X");
+  RecordPutText(r, A::ParamA3.offset, A::ParamA3.width, "6Y");
+  view->SetModified(true);
+  m_dossier.App().ComptesVerifies().clear();
+  m_dossier.App().SetCompteRefuse(Chaine("7X"));
+  view->SaveFiche();
+  EXPECT_TRUE(view->IsModified());
+  EXPECT_EQ(view->GetSheet()->currentWidget(), view->GetComptesPage());
+  // VAT code 1 is in use (20 %), code 2 not: its account is not read.
+  m_dossier.App().SetCompteRefuse(Chaine("6Y"));
+  m_dossier.App().ComptesVerifies().clear();
+  view->SaveFiche();
+  EXPECT_FALSE(view->IsModified());
+  EXPECT_EQ(m_dossier.App().ComptesVerifies().size(), 8u);
+  m_dossier.App().SetCompteRefuse(Chaine());
+}
+
+}  // namespace

@@ -1,0 +1,854 @@
+// The customer record window offscreen: a new customer from the list's
+// text, the addresses and contacts kept in the window's own working rows
+// until the save, the bank accounts, the sales terms, the link, the
+// reminder warnings and the print models.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QImage>
+#include <QFocusEvent>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <cstring>
+#include <memory>
+
+#include "business/catalogue/RecordBytes.h"
+#include "business/catalogue/pictures/CImages.h"
+#include "business/company/CMemos.h"
+#include "business/company/CSociete.h"
+#include "business/parties/CAdresses.h"
+#include "business/parties/CClient.h"
+#include "business/parties/CContacts.h"
+#include "business/parties/CFamCli.h"
+#include "data/EAppServices.h"
+#include "dict/Adresses.h"
+#include "dict/Client.h"
+#include "dict/Contacts.h"
+#include "dict/DeptCom.h"
+#include "dict/Villes.h"
+#include "dict/ModeRegl.h"
+#include "dict/Societe.h"
+#include "framework/orvasse/controls/EEdit.h"
+#include "framework/orvasse/controls/ERichEditCtrl.h"
+#include "framework/orvasse/controls/EWindowMessage.h"
+#include "framework/qt/QtText.h"
+#include "framework/quenti/EIBAN.h"
+#include "framework/wistral/EWistral.h"
+#include "management/recordviews/CClientFiche.h"
+#include "management/recordviews/CClientView.h"
+#include "tests/business/catalogue/CatalogueDossier.h"
+#include "tests/fixtures/QtWindows.h"
+#include "tests/fixtures/ScopedEnv.h"
+#include "ui/controls/CAttachementsCtrl.h"
+#include "ui/controls/CStaticIcon.h"
+#include "ui/controls/EEditComboScoped.h"
+#include "ui/views/CFichiersDoc.h"
+#include "ui/views/CFichiersDocTemplate.h"
+#include "ui/views/EPropertySheet.h"
+
+namespace {
+
+namespace C = dict::Client;
+namespace K = dict::Contacts;
+
+std::unique_ptr<GDataTable> NewTable(uint32_t id) {
+  if (id == CClient::kTableId) return std::make_unique<CClient>();
+  return std::make_unique<GDataTable>(static_cast<int>(id));
+}
+
+Chaine Texte(const uint8_t* record, const DFieldLayout& field) {
+  return Chaine(reinterpret_cast<const char*>(record + field.offset), field.width, true);
+}
+
+class Models : public IModelLibrary {
+ public:
+  void Refresh() override {}
+  std::vector<Chaine> GetListeModele(const Chaine& family) override {
+    return {family + " A", family + " B"};
+  }
+  bool IsEtiquette(const Chaine&, const Chaine&) override { return false; }
+  bool IsForPreview(const Chaine&, const Chaine&) override { return false; }
+  uint64_t GetMUID(const Chaine&, const Chaine& name) override { return name.GetLength() * 100 + name[name.GetLength() - 1]; }
+};
+
+class ClientView : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(m_dossier.IsReady());
+    EWistral::SetCurrentUser("ADMIN", {}, true);
+    m_area.resize(900, 700);
+    m_area.show();
+  }
+  void TearDown() override {
+    m_area.closeAllSubWindows();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EWistral::ResetCurrentUser();
+  }
+  CClientView* Open(long position) {
+    CFichiersDoc* document = m_template.OpenFiche(
+        CClient::kTableId,
+        [] {
+          return new CClientView(std::make_unique<Models>(),
+                                 [](int type, bool ttc) { return Chaine(ttc ? "TTC " : "HT ") + Chaine(type == 20 ? "Devis" : "Autre"); });
+        },
+        position);
+    if (!document || document->GetViews().empty()) return nullptr;
+    return dynamic_cast<CClientView*>(document->GetViews().back());
+  }
+  static long InsertClient(const char* code) {
+    CClient clients;
+    clients.InitBuffer();
+    auto* r = static_cast<uint8_t*>(clients.GetBuffer());
+    RecordPutText(r, C::Code.offset, C::Code.width, code);
+    RecordPutText(r, C::Nom.offset, C::Nom.width, code);
+    return clients.Insert();
+  }
+  static long InsertContact(const char* code, const char* name, const char* mail, bool main) {
+    CContacts contacts;
+    contacts.InitBuffer();
+    auto* r = static_cast<uint8_t*>(contacts.GetBuffer());
+    r[K::TypeTiers.offset] = CContacts::tiersClient;
+    RecordPutText(r, K::CodeTiers.offset, K::CodeTiers.width, code);
+    RecordPutText(r, K::NomContact.offset, K::NomContact.width, name);
+    RecordPutText(r, K::AdresseMail.offset, K::AdresseMail.width, mail);
+    r[K::PrincipalFacturation.offset] = main ? 1 : 0;
+    return contacts.Insert();
+  }
+  static int Count(GDataTable& table) {
+    int n = 0;
+    for (long p = table.GetFirst(); p >= 0; p = table.GetNext()) ++n;
+    return n;
+  }
+  static int StoredContacts(const char* code) {
+    CContacts contacts;
+    contacts.SetRangeClient(code);
+    return Count(contacts);
+  }
+  static void Type(QLineEdit* edit, const char* text) {
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, ToQString(Chaine(text)));
+  }
+  uint8_t* Societe() { return static_cast<uint8_t*>(m_dossier.Societe().GetBuffer()); }
+  // A new contact typed on the contacts page of `view`, not stored yet.
+  static CCliContact* AddContact(CClientView* view, const char* name) {
+    view->ShowPage(CClientFiche::pageContacts);
+    CCliContact* page = view->GetContactsPage();
+    page->Ajouter();
+    Type(page->GetChamp(CCliContact::IDC_INTERLOCUTEUR), name);
+    return page;
+  }
+
+  struct QtFirst {
+    QtFirst() { EnsureQt(); }
+  } m_qt;
+  QTemporaryDir m_settings;
+  ScopedEnv m_settingsRoot{"TRALON_SETTINGS_ROOT", m_settings.path().toUtf8().constData()};
+  CatalogueDossier m_dossier;
+  QMdiArea m_area;
+  CFichiersDocTemplate m_template{CFichiersDocTemplate::IDR_FICHES, &m_area, &NewTable, CViewFactory()};
+};
+
+TEST_F(ClientView, TheListTextGivesNameAndUpperCaseCodeUnlessThatCodeIsTaken) {
+  std::vector<uint8_t> record(C::kSize, 0);
+  CClientFiche fiche(record.data());
+  EXPECT_TRUE(fiche.PrepareNouveau(Chaine("dupont")));
+  EXPECT_EQ(Texte(record.data(), C::Code), Chaine("DUPONT"));
+  EXPECT_EQ(Texte(record.data(), C::Nom), Chaine("dupont"));
+  EXPECT_EQ(RecordGet<uint16_t>(record.data(), C::PaysLivraison.offset), CClientFiche::PaysDefaut());
+
+  ASSERT_GE(InsertClient("DUPONT"), 0);
+  std::vector<uint8_t> second(C::kSize, 0);
+  CClientFiche taken(second.data());
+  EXPECT_FALSE(taken.PrepareNouveau(Chaine("dupont")));
+  EXPECT_TRUE(Texte(second.data(), C::Code).IsEmpty());
+  EXPECT_TRUE(Texte(second.data(), C::Nom).IsEmpty());
+}
+
+TEST_F(ClientView, TwoWindowsOnTwoCustomersNeverShareWorkingRows) {
+  ASSERT_GE(InsertClient("C1"), 0);
+  ASSERT_GE(InsertClient("C2"), 0);
+  ASSERT_GE(InsertContact("C1", "Alice", "", true), 0);
+  ASSERT_GE(InsertContact("C2", "Bob", "", true), 0);
+  ASSERT_GE(InsertContact("C2", "Carla", "", false), 0);
+  std::vector<uint8_t> r1(C::kSize, 0), r2(C::kSize, 0);
+  RecordPutText(r1.data(), C::Code.offset, C::Code.width, "C1");
+  RecordPutText(r2.data(), C::Code.offset, C::Code.width, "C2");
+  CClientFiche one(r1.data()), two(r2.data());
+  EXPECT_FALSE(one.GetCachet().Porte(reinterpret_cast<const uint8_t*>(&two.GetCachet()), 0, sizeof(sDate)));
+  EXPECT_EQ(StoredContacts("C1"), 1);
+  one.ChargerLignes();
+  one.PrendrePrecedent();
+  two.ChargerLignes();
+  one.GetContacts().SetKeyRange(nullptr);
+  two.GetContacts().SetKeyRange(nullptr);
+  EXPECT_EQ(Count(one.GetContacts()), 1);
+  EXPECT_EQ(Count(two.GetContacts()), 2);
+  // A window's rows follow its own code change, the other's stay.
+  RecordPutText(r1.data(), C::Code.offset, C::Code.width, "C3");
+  ASSERT_TRUE(one.DeplacerLignes());
+  two.RangeContacts();
+  EXPECT_EQ(Count(two.GetContacts()), 2);
+  one.RangeContacts();
+  EXPECT_EQ(Count(one.GetContacts()), 1);
+}
+
+TEST_F(ClientView, AMainAddressTakesTheFlagFromTheOtherOfItsUseOnly) {
+  std::vector<uint8_t> record(C::kSize, 0);
+  RecordPutText(record.data(), C::Code.offset, C::Code.width, "C1");
+  CClientFiche fiche(record.data());
+  fiche.SetNouveau(false);
+  fiche.ChargerLignes();
+  CCliAdresseEditeur editeur(fiche, true);
+  auto store = [&](CCliAdresseEditeur::Type type, const char* text) {
+    editeur.Vider(type);
+    editeur.Get(type).nouvelle = true;
+    RecordPutText(editeur.Row(type), CAdresses::kAdresse, CAdresses::kTexteSize, text);
+    editeur.Row(type)[CAdresses::kPrincipale] = 1;
+    return editeur.Stocker(type);
+  };
+  ASSERT_TRUE(store(CCliAdresseEditeur::livraison, "Dépôt"));
+  ASSERT_TRUE(store(CCliAdresseEditeur::facturation, "1 rue A"));
+  ASSERT_TRUE(store(CCliAdresseEditeur::facturation, "2 rue B"));
+  CCliAdressesTemp& rows = fiche.GetAdresses();
+  std::map<std::string, int> mains;
+  rows.SetKeyRange(nullptr);
+  for (long p = rows.GetFirst(); p >= 0; p = rows.GetNext()) {
+    const auto* r = static_cast<const uint8_t*>(rows.GetBuffer());
+    mains[Texte(r, dict::Adresses::Adresse).GetString()] = r[CAdresses::kPrincipale];
+  }
+  EXPECT_EQ(mains["1 rue A"], 0);
+  EXPECT_EQ(mains["2 rue B"], 1);
+  EXPECT_EQ(mains["Dépôt"], 1);
+  // An empty address marked new stores nothing.
+  editeur.Vider(CCliAdresseEditeur::facturation);
+  editeur.Get(CCliAdresseEditeur::facturation).nouvelle = true;
+  EXPECT_TRUE(editeur.Stocker(CCliAdresseEditeur::facturation));
+  EXPECT_EQ(Count(rows), 3);
+}
+
+TEST_F(ClientView, ANewCustomersBillingTextGoesToDeliveryAndBothAreSavedWithTheCustomer) {
+  CClientView* view = Open(-1);
+  ASSERT_NE(view, nullptr);
+  Type(view->GetCodeEdit(), "NEW1");
+  CCliAdresse* page = view->GetAdressesPage();
+  QPlainTextEdit* texte = page->GetControles().GetTexte();
+  texte->setFocus();
+  QTest::keyClicks(texte, "3 place du Marche");
+  QFocusEvent out(QEvent::FocusOut);
+  QCoreApplication::sendEvent(texte, &out);
+  const uint8_t* livraison = page->GetEditeur().Row(CCliAdresseEditeur::livraison);
+  EXPECT_EQ(Texte(livraison, dict::Adresses::Adresse), Chaine("3 place du Marche"));
+  EXPECT_TRUE(page->GetEditeur().Get(CCliAdresseEditeur::livraison).nouvelle);
+  EXPECT_TRUE(view->IsModified());
+  ASSERT_TRUE(view->Save());
+  CClient clients;
+  ASSERT_GE(clients.GetEqual(0, "NEW1\0\0\0\0\0\0", C::Code.width), 0);
+  const auto* saved = static_cast<const uint8_t*>(clients.GetBuffer());
+  EXPECT_EQ(Texte(saved, C::AdresseFacturation), Chaine("3 place du Marche"));
+  EXPECT_EQ(Texte(saved, C::AdresseLivraison), Chaine("3 place du Marche"));
+  CAdresses adresses;
+  adresses.SetRangeClient("NEW1");
+  EXPECT_EQ(Count(adresses), 2);
+}
+
+TEST_F(ClientView, AContactWithAWebPasswordAloneIsEmptyAndNeverStored) {
+  const long position = InsertClient("C1");
+  ASSERT_GE(position, 0);
+  CClientView* view = Open(position);
+  ASSERT_NE(view, nullptr);
+  view->ShowPage(CClientFiche::pageContacts);
+  CCliContact* page = view->GetContactsPage();
+  EXPECT_EQ(page->GetChamp(CCliContact::IDC_MOTDEPASSE)->echoMode(), QLineEdit::Password);
+  Type(page->GetChamp(CCliContact::IDC_MOTDEPASSE), "secret12");
+  EXPECT_TRUE(page->GetEditeur().IsNouveau());
+  EXPECT_FALSE(page->GetEditeur().IsAStocker());
+  view->SetModified(true);
+  ASSERT_TRUE(view->Save());
+  EXPECT_EQ(StoredContacts("C1"), 0);
+
+  // A named contact is stored, its password only as a hash, and the list
+  // shows no password column.
+  Type(page->GetChamp(CCliContact::IDC_INTERLOCUTEUR), "M. Martin");
+  Type(page->GetChamp(CCliContact::IDC_MOTDEPASSE), "secret12");
+  EXPECT_TRUE(page->GetEditeur().IsAStocker());
+  ASSERT_TRUE(view->Save());
+  CContacts contacts;
+  contacts.SetRangeClient("C1");
+  ASSERT_GE(contacts.GetFirst(), 0);
+  const auto* r = static_cast<const uint8_t*>(contacts.GetBuffer());
+  EXPECT_EQ(Texte(r, K::NomContact), Chaine("M. Martin"));
+  EXPECT_TRUE(Texte(r, K::MotDePasseWeb).IsEmpty());
+  EXPECT_TRUE(contacts.VerifierMotDePasseWeb("secret12"));
+  for (int c = 0; c < page->GetListe()->columnCount(); ++c)
+    EXPECT_NE(page->GetListe()->horizontalHeaderItem(c)->text(), ToQString(Chaine("Mot de passe (Web)")));
+}
+
+TEST_F(ClientView, DecliningToSaveDropsTheEditedContacts) {
+  const long position = InsertClient("C1");
+  ASSERT_GE(InsertContact("C1", "Alice", "", true), 0);
+  CClientView* view = Open(position);
+  ASSERT_NE(view, nullptr);
+  CCliContact* page = AddContact(view, "Bob");
+  ASSERT_TRUE(page->Enregistrer());
+  page->GetListe()->setRowCount(page->GetListe()->rowCount());
+  EXPECT_EQ(page->GetListe()->rowCount(), 2);
+  EMessageRecorder recorder;
+  recorder.QueueAnswer(EAppServices::kIdNo);
+  ASSERT_TRUE(view->AskSave());
+  ASSERT_TRUE(view->Save());
+  EXPECT_EQ(StoredContacts("C1"), 1);
+  view->UpdateControls();
+  view->ShowPage(CClientFiche::pageContacts);
+  EXPECT_EQ(page->GetListe()->rowCount(), 1);
+}
+
+TEST_F(ClientView, TheBankPagePadsTheRibAndFollowsOnlyAFrenchIban) {
+  const long position = InsertClient("C1");
+  CClientView* view = Open(position);
+  ASSERT_NE(view, nullptr);
+  view->ShowPage(CClientFiche::pageBanque);
+  CCliBanque* page = view->GetBanquePage();
+  Type(page->GetRib(CBanqueFiche::ribBanque), "1234");
+  QTest::keyClick(page->GetRib(CBanqueFiche::ribBanque), Qt::Key_Return);
+  EXPECT_EQ(page->GetRib(CBanqueFiche::ribBanque)->text(), "01234");
+
+  // Entry 2: a French IBAN of 23 national characters gives the four RIB fields.
+  page->Entree(1);
+  Type(page->GetPaysIban(), "FR");
+  Type(page->GetCleIban(), "76");
+  Type(page->GetNational(), "30006000011234567890189");
+  EXPECT_EQ(page->GetRib(CBanqueFiche::ribBanque)->text(), "30006");
+  EXPECT_EQ(page->GetRib(CBanqueFiche::ribGuichet)->text(), "00001");
+  EXPECT_EQ(page->GetRib(CBanqueFiche::ribCompte)->text(), "12345678901");
+  EXPECT_EQ(page->GetRib(CBanqueFiche::ribCle)->text(), "89");
+  EXPECT_EQ(page->GetRib(CBanqueFiche::ribBanque)->text(), "30006");
+  // A foreign IBAN is kept as typed, the RIB fields cleared and hidden.
+  Type(page->GetPaysIban(), "DE");
+  Type(page->GetCleIban(), "89");
+  Type(page->GetNational(), "370400440532013000");
+  const CBanqueFiche::Compte compte = CClientFiche::CompteBancaire(1);
+  EXPECT_EQ(RecordGet<EIBAN>(view->GetBuffer(), compte.iban).GetText(), Chaine("DE89370400440532013000"));
+  for (int i = 0; i < CBanqueFiche::kNbRib; ++i) EXPECT_TRUE(page->GetRib(i)->text().isEmpty()) << i;
+  EXPECT_FALSE(page->GetGroupeRib()->isVisibleTo(page));
+  // Entry 1 kept its own bank code.
+  EXPECT_EQ(Texte(view->GetBuffer(), C::RibBanque), Chaine("01234"));
+  view->SetModified(false);
+}
+
+TEST_F(ClientView, TheExemptionKindFollowsBothContributionBoxes) {
+  CClientView* view = Open(InsertClient("C1"));
+  ASSERT_NE(view, nullptr);
+  view->ShowPage(CClientFiche::pageVente);
+  CCliVente* page = view->GetVentePage();
+  auto* deee = static_cast<QCheckBox*>(page->GetBouton(CCliVente::IDC_DEEE));
+  auto* eco = static_cast<QCheckBox*>(page->GetBouton(CCliVente::IDC_ECO));
+  EXPECT_FALSE(deee->isEnabled());
+  QTest::mouseClick(page->GetBouton(CCliVente::IDC_EXONERATION), Qt::LeftButton);
+  ASSERT_TRUE(deee->isEnabled());
+  const uint8_t* r = view->GetBuffer();
+  EXPECT_EQ(r[C::TypeClient.offset], 3);
+  struct Case {
+    bool deee, eco;
+    int kind;
+  };
+  for (const Case& c : {Case{true, true, 6}, Case{true, false, 4}, Case{false, true, 5}, Case{false, false, 3}}) {
+    if (deee->isChecked() != c.deee) QTest::mouseClick(deee, Qt::LeftButton);
+    if (eco->isChecked() != c.eco) QTest::mouseClick(eco, Qt::LeftButton);
+    EXPECT_EQ(r[C::TypeClient.offset], c.kind) << c.deee << c.eco;
+  }
+  QTest::mouseClick(page->GetBouton(CCliVente::IDC_NATIONAL), Qt::LeftButton);
+  EXPECT_EQ(r[C::TypeClient.offset], 0);
+  EXPECT_FALSE(deee->isEnabled());
+  // The VAT number loses its blanks as it is typed.
+  Type(page->GetTVA(), "FR 12 345 678 901");
+  EXPECT_EQ(Texte(r, C::NumTVAIntra), Chaine("FR12345678901"));
+  EXPECT_EQ(page->GetTVA()->text(), "FR12345678901");
+  ASSERT_TRUE(view->Save());
+  CClient clients;
+  ASSERT_GE(clients.GetEqual(0, "C1\0\0\0\0\0\0\0\0", C::Code.width), 0);
+  EXPECT_EQ(Texte(static_cast<const uint8_t*>(clients.GetBuffer()), C::NumTVAIntra), Chaine("FR12345678901"));
+}
+
+TEST_F(ClientView, ALinkOver127CharactersIsCutWithMessage7042) {
+  CClientView* view = Open(InsertClient("C1"));
+  ASSERT_NE(view, nullptr);
+  view->ShowPage(CClientFiche::pageInfos);
+  CCliInfos* page = view->GetInfosPage();
+  EMessageRecorder recorder;
+  const std::string exact(127, 'a');
+  page->GetLien()->setText(QString::fromStdString(exact));
+  EXPECT_TRUE(recorder.Messages().empty());
+  EXPECT_EQ(Texte(view->GetBuffer(), C::Lien), Chaine(exact.c_str()));
+  EXPECT_TRUE(page->GetOuvrir()->isVisibleTo(page));
+  EXPECT_TRUE(view->IsModified());
+  page->GetLien()->setText(QString::fromStdString(std::string(128, 'b')));
+  ASSERT_EQ(recorder.Messages().size(), 1u);
+  EXPECT_EQ(ToQString(recorder.Messages()[0].content),
+            ToQString(Chaine("Lien trop long (128 caractères): il ne doit pas dépasser 127 caractères")));
+  EXPECT_EQ(page->GetLien()->text().size(), 127);
+  EXPECT_EQ(Texte(view->GetBuffer(), C::Lien), Chaine(std::string(127, 'b').c_str()));
+  page->GetLien()->clear();
+  EXPECT_FALSE(page->GetOuvrir()->isVisibleTo(page));
+  view->SetModified(false);
+}
+
+TEST_F(ClientView, TheReminderKindShowsTheWarningOfTheMainBillingContact) {
+  const long position = InsertClient("C1");
+  ASSERT_GE(InsertContact("C1", "Alice", "alice@example.org", true), 0);
+  CClientView* view = Open(position);
+  ASSERT_NE(view, nullptr);
+  view->ShowPage(CClientFiche::pageCompte);
+  CCliCompta* page = view->GetComptaPage();
+  QComboBox* kind = page->GetTypeRelance();
+  kind->setFocus();
+  kind->setCurrentIndex(0);
+  QTest::keyClick(kind, Qt::Key_Down);  // "E-Mail"
+  ASSERT_EQ(view->GetBuffer()[C::ModeEnvoi.offset], CClientFiche::relanceMail);
+  for (unsigned id : CCliCompta::kAvertissements) EXPECT_FALSE(page->GetAvertissement(id)->isVisibleTo(page)) << id;
+  QTest::keyClick(kind, Qt::Key_Down);
+  QTest::keyClick(kind, Qt::Key_Down);  // "Télécopie"
+  ASSERT_EQ(view->GetBuffer()[C::ModeEnvoi.offset], CClientFiche::relanceFax);
+  EXPECT_EQ(view->GetBuffer()[C::RelanceFax.offset], 1);
+  EXPECT_TRUE(page->GetAvertissement(CClientFiche::kContactSansFax)->isVisibleTo(page));
+  EXPECT_FALSE(page->GetAvertissement(CClientFiche::kContactSansMail)->isVisibleTo(page));
+  // By mail without any billing address.
+  QTest::keyClick(kind, Qt::Key_Up);  // "Courrier"
+  EXPECT_TRUE(page->GetAvertissement(CClientFiche::kSansAdresseFacturation)->isVisibleTo(page));
+  view->SetModified(false);
+}
+
+TEST_F(ClientView, TheModelsPageListsTheFamiliesModelsWhenTheCompanyKeepsThem) {
+  Societe()[CSociete::kModeleParTiers] = 0;
+  CClientView* without = Open(InsertClient("C1"));
+  ASSERT_NE(without, nullptr);
+  EXPECT_EQ(without->GetModelesPage(), nullptr);
+  const std::vector<int> pages = without->GetPagesShown();
+  EXPECT_EQ(pages.front(), CClientFiche::pageAdresses);
+
+  Societe()[CSociete::kModeleParTiers] = 1;
+  CClientView* view = Open(InsertClient("C2"));
+  ASSERT_NE(view, nullptr);
+  view->ShowPage(CClientFiche::pageModeles);
+  CCliModeles* page = view->GetModelesPage();
+  ASSERT_NE(page, nullptr);
+  CModelesCombo* devisHT = page->GetCombo(0);
+  CModelesCombo* devisTTC = page->GetCombo(1);
+  ASSERT_EQ(devisHT->count(), 3);  // the empty entry and the family's two models
+  EXPECT_EQ(devisHT->itemText(1), ToQString(Chaine("HT Devis A")));
+  EXPECT_EQ(devisTTC->itemText(2), ToQString(Chaine("TTC Devis B")));
+  devisTTC->setFocus();
+  devisTTC->setCurrentIndex(0);
+  QTest::keyClick(devisTTC, Qt::Key_Down);
+  const uint64_t chosen = devisTTC->GetSelectedModelId();
+  EXPECT_NE(chosen, 0u);
+  EXPECT_EQ(RecordGet<uint64_t>(view->GetBuffer(), CClient::kModelesImpression + 8), chosen);
+  EXPECT_TRUE(view->IsModified());
+  view->SetModified(false);
+}
+
+TEST_F(ClientView, TheSaveRefusesAFutureBirthdayAndLeavesTheStoredRowsAlone) {
+  const long position = InsertClient("C1");
+  ASSERT_GE(InsertContact("C1", "Alice", "", true), 0);
+  CClientView* view = Open(position);
+  ASSERT_NE(view, nullptr);
+  AddContact(view, "Bob");
+  RecordPut<uint16_t>(view->GetBuffer(), C::JourAnniversaire.offset, 1);
+  RecordPut<uint16_t>(view->GetBuffer(), C::MoisAnniversaire.offset, 1);
+  RecordPut<uint16_t>(view->GetBuffer(), C::AnneeAnniversaire.offset, 2999);
+  EMessageRecorder recorder;
+  EXPECT_FALSE(view->Save());
+  ASSERT_EQ(recorder.Messages().size(), 1u);
+  EXPECT_EQ(ToQString(recorder.Messages()[0].content),
+            ToQString(Chaine("La date anniversaire est incorrecte.\nVeuillez la corriger. ")));
+  EXPECT_EQ(StoredContacts("C1"), 1);
+  EXPECT_TRUE(view->IsModified());
+  // A year of 45 is 1945, and the pending contact goes with the save.
+  RecordPut<uint16_t>(view->GetBuffer(), C::AnneeAnniversaire.offset, 45);
+  recorder.Clear();
+  ASSERT_TRUE(view->Save());
+  EXPECT_EQ(RecordGet<uint16_t>(view->GetBuffer(), C::AnneeAnniversaire.offset), 1945);
+  EXPECT_EQ(StoredContacts("C1"), 2);
+}
+
+TEST_F(ClientView, TheLoyaltyCardTakesALoyaltyCodeButNoPaymentCard) {
+  std::vector<uint8_t> record(C::kSize, 0);
+  CClientFiche fiche(record.data());
+  EXPECT_FALSE(fiche.PrendreCodeFidelite(nullptr, Chaine("4111111111111111")));  // passes the Luhn check
+  EXPECT_FALSE(fiche.PrendreCodeFidelite(nullptr, Chaine(";4970101234567891=2512101?")));
+  EXPECT_TRUE(Texte(record.data(), C::CodeCarteFid).IsEmpty());
+  EXPECT_TRUE(fiche.PrendreCodeFidelite(nullptr, Chaine("FID0001234")));
+  EXPECT_EQ(Texte(record.data(), C::CodeCarteFid), Chaine("FID0001234"));
+  // A card already there: "No" keeps it.
+  EMessageRecorder recorder;
+  recorder.QueueAnswer(EAppServices::kIdNo);
+  EXPECT_FALSE(fiche.PrendreCodeFidelite(nullptr, Chaine("FID0009999")));
+  EXPECT_EQ(recorder.Messages().size(), 1u);
+  EXPECT_EQ(Texte(record.data(), C::CodeCarteFid), Chaine("FID0001234"));
+}
+
+TEST_F(ClientView, LinksAreBuiltFromTheRecordAndRefuseInjectedParts) {
+  EXPECT_EQ(CClientFiche::LienMail(Chaine("a.b@example.org")), Chaine("mailto:a.b@example.org"));
+  EXPECT_TRUE(CClientFiche::LienMail(Chaine("a@example.org?bcc=x@y.z")).IsEmpty());
+  EXPECT_TRUE(CClientFiche::LienMail(Chaine("a@example.org\r\nBcc: x")).IsEmpty());
+  EXPECT_EQ(CClientFiche::LienWeb(Chaine("www.example.org")), Chaine("http://www.example.org"));
+  EXPECT_TRUE(CClientFiche::LienWeb(Chaine("file:///etc/passwd")).IsEmpty());
+  std::vector<uint8_t> record(C::kSize, 0);
+  CClientFiche fiche(record.data());
+  RecordPutText(record.data(), C::AdresseFacturation.offset, C::AdresseFacturation.width, "1 rue de la Paix");
+  RecordPutText(record.data(), C::CP.offset, C::CP.width, "75002");
+  RecordPutText(record.data(), C::Ville.offset, C::Ville.width, "Paris");
+  EXPECT_EQ(fiche.LienMenu(CClientFiche::lienCarte),
+            Chaine("https://www.openstreetmap.org/search?query=1%20rue%20de%20la%20Paix%2075002%20Paris"));
+  RecordPutText(record.data(), C::AdresseFacturation.offset, C::AdresseFacturation.width, "1 rue&x=1");
+  EXPECT_TRUE(fiche.LienMenu(CClientFiche::lienItineraire).IsEmpty());
+}
+
+}  // namespace
+
+namespace {
+
+long InsertModeRegl(const char* code, bool deuxEcheances) {
+  namespace M = dict::ModeRegl;
+  GDataTable modes(static_cast<int>(M::kTableId));
+  modes.InitBuffer();
+  auto* r = static_cast<uint8_t*>(modes.GetBuffer());
+  RecordPutText(r, M::Code.offset, M::Code.width, code);
+  RecordPutText(r, M::Libelle.offset, M::Libelle.width, code);
+  r[M::AvecDelai.offset] = 1;
+  RecordPut<int16_t>(r, M::Delai.offset, 30);
+  r[M::RegleTerme.offset] = 1;
+  r[M::JourEcheance.offset] = 10;
+  r[M::Pourcentage.offset] = deuxEcheances ? 50 : 100;
+  if (deuxEcheances) {
+    RecordPut<int16_t>(r, M::Delai.offset + 2, 60);
+    r[M::Pourcentage.offset + 1] = 50;
+  }
+  return modes.Insert();
+}
+
+}  // namespace
+
+TEST_F(ClientView, APaymentModeGivesItsTermsAndOnlyASingleDueDateMayBeEdited) {
+  ASSERT_GE(InsertModeRegl("30FM", false), 0);
+  ASSERT_GE(InsertModeRegl("2X", true), 0);
+  CClientView* view = Open(InsertClient("C1"));
+  ASSERT_NE(view, nullptr);
+  view->ShowPage(CClientFiche::pageBanque);
+  CCliBanque* page = view->GetBanquePage();
+  uint8_t* r = view->GetBuffer();
+  for (const char* code : {"2X", "30FM"}) {
+    RecordPutText(r, C::CodeModeRegl.offset, C::CodeModeRegl.width, code);
+    page->ModeChoisi();
+    EXPECT_EQ(Texte(r, C::CodeModeReglConditions), Chaine(code));
+    EXPECT_EQ(RecordGet<int16_t>(r, C::JoursRegleDateEch.offset), 30) << code;
+    EXPECT_EQ(page->GetJours()->text(), "30") << code;
+  }
+  // The two lines of "2X" were copied although the terms could not be edited.
+  RecordPutText(r, C::CodeModeRegl.offset, C::CodeModeRegl.width, "2X");
+  page->ModeChoisi();
+  EXPECT_EQ(RecordGet<int16_t>(r, C::JoursRegleDateEch.offset + 2), 60);
+  EXPECT_FALSE(page->GetTermes()->isEnabled());
+  RecordPutText(r, C::CodeModeRegl.offset, C::CodeModeRegl.width, "30FM");
+  page->ModeChoisi();
+  EXPECT_EQ(RecordGet<int16_t>(r, C::JoursRegleDateEch.offset + 2), 0);
+  ASSERT_TRUE(page->GetTermes()->isEnabled());
+  EXPECT_TRUE(page->GetTypeTerme(1)->isChecked());
+  EXPECT_TRUE(page->GetJourDuMois()->isEnabled());
+  // Net: no day of month.
+  QTest::mouseClick(page->GetTypeTerme(0), Qt::LeftButton);
+  EXPECT_EQ(r[C::TypeRegleDateEch.offset], 0);
+  EXPECT_EQ(r[C::JourRegleDateEch.offset], 0);
+  EXPECT_FALSE(page->GetJourDuMois()->isEnabled());
+  view->SetModified(false);
+}
+
+TEST_F(ClientView, ASecondMainBillingContactClearsTheFirstAtTheSave) {
+  const long position = InsertClient("C1");
+  ASSERT_GE(InsertContact("C1", "Alice", "a@example.org", true), 0);
+  CClientView* view = Open(position);
+  ASSERT_NE(view, nullptr);
+  CCliContact* page = AddContact(view, "Bob");
+  QTest::mouseClick(page->GetPrincipalFact(), Qt::LeftButton);
+  ASSERT_TRUE(view->Save());
+  CContacts contacts;
+  ASSERT_GE(contacts.GetContactFactClient("C1\0\0\0\0\0\0\0\0"), 0);
+  EXPECT_EQ(Texte(static_cast<const uint8_t*>(contacts.GetBuffer()), K::NomContact), Chaine("Bob"));
+  EXPECT_EQ(StoredContacts("C1"), 2);
+}
+
+TEST_F(ClientView, TheMemoIsShownAgainAfterTheSaveAndAnEmptiedOneIsDeleted) {
+  const long position = InsertClient("C1");
+  CClientView* view = Open(position);
+  ASSERT_NE(view, nullptr);
+  view->ShowPage(CClientFiche::pageInfos);
+  view->GetInfosPage()->GetMemo()->setFocus();
+  QTest::keyClicks(view->GetInfosPage()->GetMemo(), "Livrer le matin");
+  QCoreApplication::sendPostedEvents();
+  ASSERT_TRUE(view->IsModified());
+  ASSERT_TRUE(view->Save());
+  m_area.closeAllSubWindows();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  CClientView* again = Open(position);
+  ASSERT_NE(again, nullptr);
+  again->ShowPage(CClientFiche::pageInfos);
+  EXPECT_EQ(again->GetInfosPage()->GetMemo()->toPlainText().trimmed(), QStringLiteral("Livrer le matin"));
+  again->GetInfosPage()->GetMemo()->setFocus();
+  again->GetInfosPage()->GetMemo()->selectAll();
+  QTest::keyClick(again->GetInfosPage()->GetMemo(), Qt::Key_Delete);
+  QCoreApplication::sendPostedEvents();
+  ASSERT_TRUE(again->Save());
+  CMemos memos;
+  EXPECT_LT(memos.Find(CMemos::memoClient, "C1"), 0);
+}
+
+TEST_F(ClientView, TheSaveAsksOnceAboutAnIbanAndDropsABadBic) {
+  std::vector<uint8_t> record(C::kSize, 0);
+  RecordPutText(record.data(), C::Code.offset, C::Code.width, "C1");
+  CClientFiche fiche(record.data());
+  fiche.SetNouveau(false);
+  fiche.ChargerLignes();
+  RecordPut(record.data(), CClientFiche::CompteBancaire(0).iban, EIBAN(Chaine("FR7630006000011234567890180")));
+  RecordPut(record.data(), CClientFiche::CompteBancaire(2).iban, EIBAN(Chaine("DE00370400440532013000")));
+  // Blanks alone in the national part are not questioned.
+  RecordPut(record.data(), CClientFiche::CompteBancaire(1).iban, EIBAN());
+  std::memcpy(record.data() + CClientFiche::CompteBancaire(1).iban, "DE\0\0\0\0     ", 11);
+  RecordPutText(record.data(), CClientFiche::CompteBancaire(3).texteBic, CClient::kTexteBICSize, "NOTABIC!");
+  {
+    EMessageRecorder recorder;
+    recorder.QueueAnswer(EAppServices::kIdYes);
+    CClientFiche::Validation v;
+    EXPECT_FALSE(fiche.Validate(nullptr, v));
+    ASSERT_EQ(recorder.Messages().size(), 1u);
+    EXPECT_EQ(ToQString(recorder.Messages()[0].content), ToQString(Chaine("Clef R.I.B. inexacte\nVoulez-vous la vérifier ?")));
+    EXPECT_EQ(v.pageFautive, CClientFiche::pageBanque);
+  }
+  EMessageRecorder recorder;
+  recorder.QueueAnswer(EAppServices::kIdNo);
+  CClientFiche::Validation v;
+  EXPECT_TRUE(fiche.Validate(nullptr, v));
+  // No further IBAN question for entry 3; the BIC message once, its text cleared.
+  ASSERT_EQ(recorder.Messages().size(), 2u);
+  EXPECT_EQ(ToQString(recorder.Messages()[1].content),
+            ToQString(Chaine("La valeur du BIC est inexacte. Elle ne sera pas conservée")));
+  EXPECT_TRUE(Chaine(reinterpret_cast<const char*>(record.data() + CClientFiche::CompteBancaire(3).texteBic)).IsEmpty());
+  // A reminder level of 4 is refused.
+  RecordPut<uint16_t>(record.data(), C::NiveauRappel.offset, 4);
+  recorder.QueueAnswer(EAppServices::kIdNo);
+  EXPECT_FALSE(fiche.Validate(nullptr, v));
+  EXPECT_EQ(ToQString(recorder.Messages().back().content),
+            ToQString(Chaine("Le niveau de relance doit être compris entre 1 et 3...\nVeuillez modifier la valeur.")));
+}
+
+TEST_F(ClientView, ANewCustomersContactsFollowItsCodeToTheSave) {
+  CClientView* view = Open(-1);
+  ASSERT_NE(view, nullptr);
+  Type(view->GetCodeEdit(), "AB");
+  view->ShowPage(CClientFiche::pageContacts);
+  CCliContact* page = view->GetContactsPage();
+  for (const char* name : {"Alice", "Bob"}) {
+    page->Ajouter();
+    Type(page->GetChamp(CCliContact::IDC_INTERLOCUTEUR), name);
+    ASSERT_TRUE(page->Enregistrer());
+  }
+  Type(view->GetCodeEdit(), "ABC");
+  ASSERT_TRUE(view->Save());
+  EXPECT_EQ(StoredContacts("ABC"), 2);
+  EXPECT_EQ(StoredContacts("AB"), 0);
+}
+
+TEST_F(ClientView, ChoosingAFamilyAsksBeforeApplyingItsSettings) {
+  {
+    CFamCli familles;
+    familles.InitBuffer();
+    auto* f = static_cast<uint8_t*>(familles.GetBuffer());
+    RecordPutText(f, CFamCli::kCode, dict::FamCli::Code.width, "PRO");
+    RecordPutText(f, CFamCli::kLibelle, dict::FamCli::Libelle.width, "Professionnels");
+    RecordPutText(f, CFamCli::kRacineCompte, dict::FamCli::RacineCompte.width, "4119");
+    f[CFamCli::kModeNoCompte] = 2;
+    ASSERT_GE(familles.Insert(), 0);
+  }
+  CClientView* view = Open(InsertClient("C1"));
+  ASSERT_NE(view, nullptr);
+  RecordPutText(view->GetBuffer(), C::CodeFamille.offset, C::CodeFamille.width, "PRO");
+  EMessageRecorder recorder;
+  recorder.QueueAnswer(EAppServices::kIdNo);
+  SendWindowMessage(view, CClientView::WM_VALUE_CHOSEN, CClientView::IDC_FAMILLE, 0);
+  ASSERT_EQ(recorder.Messages().size(), 1u);
+  EXPECT_TRUE(Texte(view->GetBuffer(), C::NoCompte).Left(4) != Chaine("4119"));
+  recorder.QueueAnswer(EAppServices::kIdYes);
+  SendWindowMessage(view, CClientView::WM_VALUE_CHOSEN, CClientView::IDC_FAMILLE, 0);
+  EXPECT_EQ(Texte(view->GetBuffer(), C::NoCompte), Chaine("4119C1"));
+  EXPECT_TRUE(view->IsModified());
+  view->SetModified(false);
+}
+
+TEST_F(ClientView, APostCodeChosenForANewCustomerFillsBothAddressesAndTheRepresentative) {
+  const uint16_t pays = CClientFiche::PaysDefaut();
+  {
+    GDataTable villes(static_cast<int>(dict::Villes::kTableId));
+    villes.InitBuffer();
+    auto* v = static_cast<uint8_t*>(villes.GetBuffer());
+    RecordPutText(v, dict::Villes::CodePostal.offset, dict::Villes::CodePostal.width, "75001");
+    RecordPutText(v, dict::Villes::NomVille.offset, dict::Villes::NomVille.width, "PARIS");
+    RecordPut<uint16_t>(v, dict::Villes::Pays.offset, pays);
+    ASSERT_GE(villes.Insert(), 0);
+    GDataTable territoires(static_cast<int>(dict::DeptCom::kTableId));
+    territoires.InitBuffer();
+    auto* t = static_cast<uint8_t*>(territoires.GetBuffer());
+    RecordPutText(t, dict::DeptCom::CodeRepres.offset, dict::DeptCom::CodeRepres.width, "REP1");
+    RecordPutText(t, dict::DeptCom::CodeDepartement.offset, dict::DeptCom::CodeDepartement.width, "75");
+    RecordPut<uint16_t>(t, dict::DeptCom::CodePays.offset, pays);
+    ASSERT_GE(territoires.Insert(), 0);
+  }
+  CClientView* view = Open(-1);
+  ASSERT_NE(view, nullptr);
+  CCliAdresse* page = view->GetAdressesPage();
+  Type(page->GetControles().GetCP(), "75001");
+  // Leaving the post code for the city.
+  page->GetControles().GetCP()->OnKillFocus(page->GetControles().GetVille());
+  QCoreApplication::sendPostedEvents();
+  for (auto type : {CCliAdresseEditeur::facturation, CCliAdresseEditeur::livraison}) {
+    const uint8_t* row = page->GetEditeur().Row(type);
+    EXPECT_EQ(Texte(row, dict::Adresses::CP), Chaine("75001")) << type;
+    EXPECT_EQ(Texte(row, dict::Adresses::Ville), Chaine("PARIS")) << type;
+  }
+  EXPECT_EQ(page->GetControles().GetVille()->text(), "PARIS");
+  EXPECT_EQ(Texte(view->GetBuffer(), C::CodeRepresentant), Chaine("REP1"));
+  // The customer's own record was not written over by the address fields.
+  EXPECT_TRUE(Texte(view->GetBuffer(), C::CP).IsEmpty());
+  view->SetModified(false);
+}
+
+TEST_F(ClientView, TheRegisterShowsThreePagesAndSavesWithTheCompanyCurrency) {
+  RecordPutText(Societe(), CSociete::kCodeDevise, CSociete::kTailleCodeDevise, "EUR");
+  m_dossier.App().SetFrontOffice(true);
+  CClientView* view = Open(InsertClient("C1"));
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->GetPagesShown(),
+            (std::vector<int>{CClientFiche::pageAdresses, CClientFiche::pageContacts, CClientFiche::pageVente}));
+  RecordPutText(view->GetBuffer(), C::CodeDevise.offset, C::CodeDevise.width, "USD");
+  // No bank check at the register.
+  RecordPut<uint16_t>(view->GetBuffer(), C::NiveauRappel.offset, 9);
+  view->SetModified(true);
+  EXPECT_TRUE(view->Save());
+  m_dossier.App().SetFrontOffice(false);
+  CClient clients;
+  ASSERT_GE(clients.GetEqual(0, "C1\0\0\0\0\0\0\0\0", C::Code.width), 0);
+  EXPECT_EQ(Texte(static_cast<const uint8_t*>(clients.GetBuffer()), C::CodeDevise), Chaine("EUR"));
+}
+
+TEST_F(ClientView, WithoutRight34NothingCanBeChanged) {
+  const long position = InsertClient("C1");
+  EWistral::SetCurrentUser("VENDEUR", {}, false);
+  CClientView* view = Open(position);
+  ASSERT_NE(view, nullptr);
+  EMessageRecorder recorder;
+  view->SetModified(true);
+  EXPECT_FALSE(view->IsModified());
+  ASSERT_FALSE(recorder.Messages().empty());
+  EXPECT_EQ(ToQString(recorder.Messages()[0].content),
+            ToQString(Chaine("Vous n'avez pas le droit d'utiliser cette fonctionnalité !")));
+}
+
+TEST_F(ClientView, APictureChosenIsKeptWithTheCustomerAndRemovedAgain) {
+  QTemporaryDir folder;
+  const QString file = folder.filePath(QStringLiteral("logo.bmp"));
+  QImage logo(8, 8, QImage::Format_RGB32);
+  logo.fill(Qt::red);
+  ASSERT_TRUE(logo.save(file, "BMP"));
+  CStaticIcon::SetFileChooser([file](QWidget*, const Chaine&, const Chaine&, const Chaine&) { return FromQString(file); });
+  const long position = InsertClient("C1");
+  CClientView* view = Open(position);
+  ASSERT_NE(view, nullptr);
+  view->ShowPage(CClientFiche::pageInfos);
+  CCliInfos* page = view->GetInfosPage();
+  EXPECT_TRUE(page->GetInserer()->isVisibleTo(page));
+  EXPECT_FALSE(page->GetSupprimer()->isEnabled());
+  page->ChoisirImage();
+  ASSERT_TRUE(page->HasImage());
+  EXPECT_FALSE(page->GetInserer()->isVisibleTo(page));
+  EXPECT_TRUE(page->GetSupprimer()->isEnabled());
+  EXPECT_TRUE(view->IsModified());
+  ASSERT_TRUE(view->Save());
+  CImages images;
+  EXPECT_GE(images.Find(CImages::imageClient, Chaine("C1")), 0);
+  page->SupprimerImage();
+  EXPECT_FALSE(page->HasImage());
+  ASSERT_TRUE(view->Save());
+  EXPECT_LT(images.Find(CImages::imageClient, Chaine("C1")), 0);
+  CStaticIcon::SetFileChooser([](QWidget*, const Chaine&, const Chaine&, const Chaine&) { return Chaine(); });
+}
+
+TEST_F(ClientView, TheDefaultDepotIsOfferedOnlyWithSeveralDepots) {
+  CClientView* view = Open(InsertClient("C1"));
+  ASSERT_NE(view, nullptr);
+  view->ShowPage(CClientFiche::pageVente);
+  EXPECT_FALSE(view->GetVentePage()->GetDepot()->isVisibleTo(view->GetVentePage()));
+  ASSERT_GE(m_dossier.AddDepot("2", "Annexe"), 0);
+  view->ShowPage(CClientFiche::pageVente);
+  QComboBox* depot = view->GetVentePage()->GetDepot();
+  ASSERT_TRUE(depot->isVisibleTo(view->GetVentePage()));
+  ASSERT_EQ(depot->count(), 3);
+  depot->setFocus();
+  const int annexe = depot->findText(QStringLiteral("Annexe"));
+  ASSERT_GT(annexe, 0);
+  depot->setCurrentIndex(0);
+  for (int i = 0; i < annexe; ++i) QTest::keyClick(depot, Qt::Key_Down);
+  EXPECT_EQ(Texte(view->GetBuffer(), C::CodeDepot), Chaine("2"));
+  EXPECT_TRUE(view->IsModified());
+  view->SetModified(false);
+}
+
+TEST_F(ClientView, AnAddressChosenInTheBookBecomesTheContactsMail) {
+  const long position = InsertClient("C1");
+  CClientView* view = Open(position);
+  ASSERT_NE(view, nullptr);
+  CCliContact* page = AddContact(view, "Jean");
+  EXPECT_TRUE(page->GetCarnet()->GetRecipients().empty());
+  page->GetCarnet()->SetRecipients({{Chaine("Jean Dupont"), Chaine("jean@example.org")}});
+  emit page->GetCarnet()->Chosen();
+  EXPECT_EQ(page->GetChamp(CCliContact::IDC_MAIL)->text(), "jean@example.org");
+  ASSERT_TRUE(page->GetEditeur().IsAStocker());
+  ASSERT_TRUE(view->Save());
+  CContacts contacts;
+  contacts.SetRangeClient("C1");
+  ASSERT_GE(contacts.GetFirst(), 0);
+  EXPECT_EQ(Texte(static_cast<const uint8_t*>(contacts.GetBuffer()), K::AdresseMail), Chaine("jean@example.org"));
+}
+
+TEST_F(ClientView, TheAccountAndOtherDataPagesShowTheRunningFigures) {
+  CClient clients;
+  clients.InitBuffer();
+  auto* r = static_cast<uint8_t*>(clients.GetBuffer());
+  RecordPutText(r, C::Code.offset, C::Code.width, "C1");
+  RecordPut<double>(r, C::Solde.offset, 125.5);
+  RecordPutText(r, C::PrefixeDerniereFacture.offset, C::PrefixeDerniereFacture.width, "FA");
+  RecordPut<int32_t>(r, C::NumeroDerniereFacture.offset, 42);
+  RecordPut(r, C::DateDerniereFacture.offset, EDate(2026, 3, 14));
+  const long position = clients.Insert();
+  ASSERT_GE(position, 0);
+  CClientView* view = Open(position);
+  ASSERT_NE(view, nullptr);
+  view->ShowPage(CClientFiche::pageCompte);
+  CCliCompta* compta = view->GetComptaPage();
+  // No accounting entries in the dossier: the six balances stay empty.
+  for (int i = 0; i < 6; ++i) {
+    EXPECT_FALSE(compta->GetSolde(i)->isEnabled()) << i;
+    EXPECT_TRUE(compta->GetSolde(i)->text().isEmpty()) << i;
+  }
+  EXPECT_EQ(compta->GetEncours()->text(), "125.50");
+  EXPECT_TRUE(compta->GetEncours()->styleSheet().contains(QStringLiteral("red")));
+  view->ShowPage(CClientFiche::pageDivers);
+  EXPECT_TRUE(view->GetDiversPage()->GetDernierePiece()->text().startsWith(QStringLiteral("FA 42")));
+  EXPECT_TRUE(view->GetDiversPage()->GetDernierTicket()->text().isEmpty());
+}
