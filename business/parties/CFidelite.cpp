@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 #include "base/ETimeStamp.h"
@@ -188,6 +189,19 @@ bool CFidelite::IsInFilter() {
   if (!GDataTable::IsInFilter()) return false;
   if (GetFilterKind() != kFiltreActive || !GetFilter()) return true;
   return Record()[kActive] == *static_cast<const uint8_t*>(GetFilter());
+}
+
+long CFidelite::Insert() {
+  uint8_t* r = Record();
+  if (!r) return -1;
+  if (RecordGet<int16_t>(r, kCodeFidelite) == 0) {
+    GDataTable numeros(kTableId);
+    const int16_t dernier =
+        numeros.GetLast(0) >= 0 ? RecordGet<int16_t>(static_cast<const uint8_t*>(numeros.GetBuffer()), kCodeFidelite) : 0;
+    if (dernier == std::numeric_limits<int16_t>::max()) return -1;
+    RecordPut<int16_t>(r, kCodeFidelite, static_cast<int16_t>(dernier + 1));
+  }
+  return GDataTable::Insert();
 }
 
 long CFidelite::Update(long position) {
@@ -587,7 +601,8 @@ bool CFidelite::PropagerOption(const uint8_t* programme, int32_t carte, uint8_t 
   if (!autres.StartTransaction()) return false;
   bool ok = true;
   for (long p : positions) {
-    ok = autres.Lock(p, true) >= 0 && autres.RePos(p) >= 0;
+    // Not waiting: the caller may hold a transaction the other station waits for.
+    ok = autres.Lock(p, false) >= 0 && autres.RePos(p) >= 0;
     if (ok) {
       autres.Record()[option] = valeur;
       ok = autres.Update(p) >= 0;

@@ -93,6 +93,8 @@ class CFidelite : public GDataTable {
   void InitBuffer() override;
   // With filter kind 1, only programmes whose `Active` equals the value.
   bool IsInFilter() override;
+  // A programme without a number takes the one after the highest.
+  long Insert() override;
   // Notes the change for the registers, then updates.
   long Update(long position = -1) override;
   // The programme and its offered articles, in one transaction.

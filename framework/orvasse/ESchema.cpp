@@ -1,5 +1,7 @@
 #include "framework/orvasse/ESchema.h"
 
+#include <algorithm>
+
 #include <unistd.h>
 
 #include <atomic>
@@ -202,6 +204,10 @@ void ESchema::InsertPath(const Chaine& folder, bool first) {
   for (const Chaine& known : m_dataPaths)
     if (known == folder) return;
   m_dataPaths.insert(first ? m_dataPaths.begin() : m_dataPaths.end(), folder);
+}
+
+void ESchema::RemovePath(const Chaine& folder) {
+  m_dataPaths.erase(std::remove(m_dataPaths.begin(), m_dataPaths.end(), folder), m_dataPaths.end());
 }
 
 DRubricTable* ESchema::GetRubric(int id) const {

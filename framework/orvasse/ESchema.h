@@ -84,6 +84,8 @@ class ESchema {
   // Further data folders searched for tables that the dossier does not
   // hold (a linked dossier's); `first` puts the folder before the others.
   void InsertPath(const Chaine& folder, bool first);
+  // Stops searching `folder`; nothing when it is not searched.
+  void RemovePath(const Chaine& folder);
   const std::vector<Chaine>& GetDataPaths() const { return m_dataPaths; }
   // The prefix of the names of anonymous temporary files.
   void SetTempPrefix(const Chaine& prefix) { m_tempPrefix = prefix; }

@@ -383,9 +383,11 @@ class CTralonApp : public EAppServices, public EWinApp, public ZelkSaveRestoreAp
   // GDataTable bound to the id; both over the open dossier. The accounting
   // classes only while the accounting dossier is linked. Null for id 0.
   std::unique_ptr<GDataTable> AllocEData(uint32_t id);
-  // Links the accounting dossier named by the company record: adds its
-  // data folder to the schema's paths and checks its tables; the link flag
-  // is 1 only when all of them match the dictionary.
+  // Links the accounting dossier named by the company record (its key,
+  // among the accounting dossiers this workstation knows): its data folder
+  // replaces the one linked before among the schema's paths and its tables
+  // are checked; the link flag is 1 only when all of them match the
+  // dictionary. No dossier named, or none known by that key: no link.
   void LinkAccountingDossier();
   // Links the accounting dossier `folder`: the data folder of its last
   // fiscal year ("Veduva", else "RizoreZ") joins the schema's paths, then
@@ -666,6 +668,9 @@ class CTralonApp : public EAppServices, public EWinApp, public ZelkSaveRestoreAp
   // 1 while the accounting dossier is linked; LinkAccountingDossier alone
   // sets it.
   int m_accountingLink = 0;
+  // The data folder of the accounting dossier linked last, searched by the
+  // schema until another one replaces it.
+  Chaine m_accountingPath;
 
   // Whether upgrade step `step` exists in this program; the marker of a
   // step that does not stays unset, so that the step runs once it exists.

@@ -3,6 +3,7 @@
 #include <QTimer>
 
 #include "data/GDataTable.h"
+#include "data/reorg/TralonLoader.h"
 #include "dict/AbtDesc.h"
 #include "dict/Affaire.h"
 #include "dict/Article.h"
@@ -14,6 +15,15 @@
 #include "dict/Depot.h"
 #include "dict/Devises.h"
 #include "dict/Fourn.h"
+#include "dict/BaremeEcoMobilier.h"
+#include "dict/DEEE.h"
+#include "dict/Depart.h"
+#include "dict/EcoMobilier.h"
+#include "dict/FamCli.h"
+#include "dict/Famille.h"
+#include "dict/FamilleFourn.h"
+#include "dict/Villes.h"
+#include "dict/Fidelite.h"
 #include "framework/ketrine/DDicoBase.h"
 #include "framework/ketrine/DDicoHandler.h"
 #include "framework/ketrine/DRubricTable.h"
@@ -36,6 +46,14 @@
 #include "management/recordviews/CDepotView.h"
 #include "management/recordviews/CDevisesView.h"
 #include "ui/browse/CBrowseGridMethodTralon.h"
+#include "management/recordviews/CCPView.h"
+#include "management/recordviews/CDEEEView.h"
+#include "management/recordviews/CDepartView.h"
+#include "management/recordviews/CEcoMobilierView.h"
+#include "management/referenceviews/CFamCliView.h"
+#include "management/referenceviews/CFamilleFournView.h"
+#include "management/referenceviews/CFamilleView.h"
+#include "management/recordviews/CFideliteView.h"
 #include "ui/browse/CBrowseViewTralon.h"
 #include "ui/views/CFichiersDoc.h"
 #include "ui/views/CFichiersDocTemplate.h"
@@ -64,6 +82,7 @@ constexpr TableCommand kTableCommands[] = {
     {20377, 19410, false}, {20383, 19744, true},  {20408, 20023, false}, {20410, 20002, false}, {20411, 20009, false},
     {20412, 20016, false}, {20421, 21606, false}, {20462, 22613, false}, {20468, 22765, false}, {20520, 1362, false},
     {20579, 24520, false}, {20745, 27017, true},  {20775, 27505, false}, {20793, 27941, false}, {20796, 28045, false},
+    {20277, 16573, false}, {20782, 27635, false},
 };
 
 const TableCommand* FindTableCommand(int id) {
@@ -106,6 +125,17 @@ CFichiersDocTemplate* CTralonApp::GetFichiersTemplate() {
         return resolver && resolver(type, ttc, choice) ? choice.family : Chaine();
       });
     });
+    CBrowseViewTralon::RegisterRecordView(dict::Famille::kTableId, [this] {
+      return new CFamilleView([this](bool on) { return GetDicoLoader() && GetDicoLoader()->SetDBExclusive(on, false); });
+    });
+    CBrowseViewTralon::RegisterRecordView(dict::FamCli::kTableId, [] { return new CFamCliView; });
+    CBrowseViewTralon::RegisterRecordView(dict::FamilleFourn::kTableId, [] { return new CFamilleFournView; });
+    CBrowseViewTralon::RegisterRecordView(dict::Villes::kTableId, [] { return new CCPView; });
+    CBrowseViewTralon::RegisterRecordView(dict::Depart::kTableId, [] { return new CDepartView; });
+    CBrowseViewTralon::RegisterRecordView(dict::DEEE::kTableId, [] { return new CDEEEView; });
+    CBrowseViewTralon::RegisterRecordView(dict::EcoMobilier::kTableId, [] { return new CEcoMobilierView; });
+    CBrowseViewTralon::RegisterRecordView(dict::BaremeEcoMobilier::kTableId, [] { return new CBaremeEcoMobilierView; });
+    CBrowseViewTralon::RegisterRecordView(dict::Fidelite::kTableId, [] { return new CFideliteView; });
     // The commands a list hands on run once the list's own is over.
     CBrowseViewTralon::SetApplicationCommand([this](int id) {
       QTimer::singleShot(0, m_mainFrame.get(), [this, id] {

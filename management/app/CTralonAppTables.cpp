@@ -12,6 +12,9 @@
 #include "framework/mosgarn/EFolder.h"
 #include "framework/orvasse/ESchema.h"
 #include "framework/orvasse/EDbEngine.h"
+#include "business/catalogue/RecordBytes.h"
+#include "data/EAppServices.h"
+#include "management/app/AccountingFolders.h"
 #include "management/app/CTralonApp.h"
 #include "management/app/CUnite.h"
 #include "dict/AbtDesc.h"
@@ -298,11 +301,20 @@ std::unique_ptr<GDataTable> CTralonApp::AllocEData(uint32_t id) {
 }
 
 void CTralonApp::LinkAccountingDossier() {
-  // The company record names its accounting dossier by identity; the list
-  // of the accounting software's dossiers that would give its folder
-  // (LinkAccountingFolder) does not exist on this machine, so the link
-  // stays off.
   m_accountingLink = 0;
+  const uint8_t* record = EAppServices::CurrentSocieteRecord();
+  const uint64_t key = record ? RecordGet<uint64_t>(record, dict::Societe::CleBitDossierCompta.offset) : 0;
+  if (key != 0)
+    for (const Chaine& path : GetAccountingFolders()) {
+      const EFolder folder(path);
+      if (folder.GetZelkKey() == key) {
+        LinkAccountingFolder(folder);
+        return;
+      }
+    }
+  ESchema* schema = ESchema::GetCurrent();
+  if (schema && !m_accountingPath.IsEmpty()) schema->RemovePath(m_accountingPath);
+  m_accountingPath = Chaine();
 }
 
 bool CTralonApp::LinkAccountingFolder(const EFolder& folder) {
@@ -319,7 +331,10 @@ bool CTralonApp::LinkAccountingFolder(const EFolder& folder) {
     }
   }
   if (!found) return false;
+  // The dossier linked before is no longer searched.
+  if (!m_accountingPath.IsEmpty() && m_accountingPath != data) schema->RemovePath(m_accountingPath);
   schema->InsertPath(data, true);
+  m_accountingPath = data;
   for (uint32_t id : kAccountingTables) {
     if (CheckAccountingTable(id)) continue;
     Chaine text;

@@ -22,4 +22,24 @@ class CAbtDescFiche {
   static Refus Verifier(const uint8_t* record, const Totaux& totaux);
   // The message of a refusal.
   static unsigned Message(Refus refus);
+
+  // The defaults of a description shown (`nouveau`: not stored yet): the
+  // dossier's subscription validity when it has none, one use at least,
+  // and for a new one the dossier's sales account.
+  static void Initialiser(uint8_t* record, bool nouveau);
+
+  // The lines. A new line of the description `record` opened between the
+  // lines `previous` and `next` (null when none): its code and its order.
+  static void PlacerLigne(uint8_t* ligne, const uint8_t* previous, const uint8_t* next, const uint8_t* record);
+  // Whether `ligne` may be written: the description has a code (for a
+  // description not stored yet, one no stored description has), the line
+  // a simple article; a refusal shows its message (none for a line
+  // without article).
+  static bool VerifierLigne(const uint8_t* ligne, bool nouvelle);
+  // The line takes the article of its code: quantity 1, its label, its
+  // first sale price including tax as unit price; false, the line left
+  // as it was, when there is no such article.
+  static bool PrendreArticle(uint8_t* ligne);
+  // The line's total, its unit price times its quantity.
+  static void CalculerLigne(uint8_t* ligne);
 };

@@ -16,6 +16,7 @@
 #include "framework/orvasse/controls/EEdit.h"
 #include "framework/qt/QtText.h"
 #include "framework/wistral/EWistral.h"
+#include "management/recordviews/EEditMultiLigne.h"
 
 namespace {
 namespace F = dict::Affaire;
@@ -74,11 +75,28 @@ CAffaireView::CAffaireView(QWidget* parent) : CFichiersView(IDD, parent), m_etat
   m_etat->lineEdit()->setMaxLength(CEtatAffaire::kLibelleSize - 1);
   grid->addWidget(new QLabel(ToQString("Etat :"), this), 4, 0);
   grid->addWidget(m_etat, 4, 1);
+  const struct {
+    const char* label;
+    int id;
+    const DFieldLayout* field;
+  } chiffres[] = {{"&Pourcentage de réussite :", IDC_POURCENTAGE, &F::PourcentageReussite},
+                  {"Chiffre d'affaires prévu :", IDC_CA, &F::CAPrevu}};
+  int row = 5;
+  for (const auto& chiffre : chiffres) {
+    auto* edit = new EEdit(chiffre.id, this);
+    edit->Bind(FieldDesc(*chiffre.field));
+    grid->addWidget(new QLabel(ToQString(chiffre.label), this), row, 0);
+    grid->addWidget(edit, row++, 1);
+  }
+  auto* notes = new EEditMultiLigne(IDC_NOTES, this);
+  notes->Bind(FieldDesc(F::Notes));
+  grid->addWidget(new QLabel(ToQString("Notes : "), this), row, 0, Qt::AlignTop);
+  grid->addWidget(notes, row, 1);
+  grid->setRowStretch(row, 1);
   connect(m_etat, &QComboBox::currentTextChanged, this, [this] {
     SetModified(true);
     if (!IsModified()) ShowEtat();
   });
-  grid->setRowStretch(5, 1);
 }
 
 CAffaireView::~CAffaireView() = default;

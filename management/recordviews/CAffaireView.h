@@ -1,7 +1,7 @@
 #pragma once
 // CAffaireView: the record window of one business deal of customer
-// relations: code (typed once), label, creation and closing dates and
-// state. The deal states "En cours", "Gagnée" and "Perdue" are created
+// relations: code (typed once), label, creation and closing dates,
+// chance of success, expected turnover, notes and state. The deal states "En cours", "Gagnée" and "Perdue" are created
 // when the table has none; a state label typed in the combo becomes a new
 // state at the save. The closing date may not come before the creation
 // date. Changes need right 180, the right to work with deals.
@@ -17,7 +17,7 @@ class QDateEdit;
 class CAffaireView : public CFichiersView {
  public:
   enum { IDD = 4519, IDC_CODE = 25262, IDC_LIBELLE = 25264, IDC_CREATION = 26458, IDC_CLOTURE = 26459 };
-  enum { IDC_ETAT = 26230 };
+  enum { IDC_ETAT = 26230, IDC_POURCENTAGE = 26373, IDC_CA = 26377, IDC_NOTES = 26827 };
   static constexpr int kRightAffaires = 180;
   // "Vous devez saisir un code..."
   static constexpr unsigned kCodeVide = 5652;

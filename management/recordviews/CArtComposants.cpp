@@ -31,6 +31,7 @@
 #include "management/recordviews/CArticleFiche.h"
 #include "management/recordviews/CArticleView.h"
 #include "management/recordviews/CComposantsCalc.h"
+#include "management/recordviews/InitGrille.h"
 #include "ui/controls/GEditCombo.h"
 #include "ui/grid/EGridPropSheet.h"
 #include "ui/layout/GLayoutSettings.h"
@@ -215,15 +216,9 @@ CArtComposants::CArtComposants(CArticleFiche& fiche, QWidget* parent)
   CComposant& table = m_fiche.GetComposants();
   table.SetRangeCompose(Chaine(reinterpret_cast<const char*>(m_fiche.Record() + CArticle::kCodeArt),
                                CArticle::kCodeArtSize, true));
-  m_grid->Init(m_window, m_msg.get(), &table);
   // The columns the layout kept; without one, the component, its quantity
   // and tariff 1's percentage and amount.
-  m_layout.Load(Chaine(kLayout), m_grid.get());
-  std::vector<GLayoutColumn> saved;
-  std::vector<uint32_t> sortFields;
-  m_layout.AddColumnsToGrid(saved, table.GetRubric(), false, nullptr, sortFields);
-  for (const GLayoutColumn& column : saved)
-    if (column.links.empty()) m_grid->AddCol(column.field, Chaine(), column.width, column.flags);
+  InitGrille(*m_grid, m_window, m_msg.get(), table, m_layout, Chaine(kLayout));
   if (m_grid->GetNbCols() == 0) {
     m_grid->AddCol(K::CodeComposant.id, Chaine("Composant"), 120);
     m_grid->AddCol(K::Quantite.id, Chaine("Quantité"), 70);

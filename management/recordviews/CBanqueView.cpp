@@ -1,22 +1,32 @@
 #include "management/recordviews/CBanqueView.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <string>
 
 #include "business/catalogue/RecordBytes.h"
+#include "business/company/CMemos.h"
 #include "business/parties/CBanque.h"
 #include "data/EAppServices.h"
 #include "dict/Banque.h"
 #include "framework/orvasse/EFieldText.h"
 #include "framework/orvasse/controls/EEdit.h"
+#include "framework/orvasse/controls/ERichEditCtrl.h"
 #include "framework/orvasse/controls/EWindowMessage.h"
 #include "framework/qt/QtText.h"
 #include "framework/quenti/EIBAN.h"
 #include "framework/wistral/EWistral.h"
 #include "management/recordviews/CBanqueFiche.h"
+#include "management/recordviews/CSepaOptions.h"
+#include "management/recordviews/EEditMultiLigne.h"
 #include "management/recordviews/RecordViewPages.h"
 
 namespace {
@@ -36,12 +46,16 @@ constexpr const DFieldLayout* kRibFields[CBanqueFiche::kNbRib] = {&B::CodeBanque
 constexpr const char* kRibLabels[CBanqueFiche::kNbRib] = {"&Agence :", "&Guichet :", "&Compte :", "&Clef :"};
 }  // namespace
 
-CBanqueView::CBanqueView(QWidget* parent) : CFichiersView(IDD, parent) {
+CBanqueView::CBanqueView(QWidget* parent) : CFicheTravailView(IDD, parent) {
   SetKeyText(B::Code.offset, B::Code.width);
   auto* grid = new QGridLayout(this);
   m_code = AddBoundEdit(grid, this, this, 0, 0, "&Code :", IDC_CODE, B::Code);
   AddBoundEdit(grid, this, this, 1, 0, "&Libellé :", IDC_LIBELLE, B::NomBanque);
-  AddBoundEdit(grid, this, this, 2, 0, "Adresse :", IDC_ADRESSE, B::AdresseBanque);
+  auto* adresse = new EEditMultiLigne(IDC_ADRESSE, this);
+  adresse->Bind(FieldDesc(B::AdresseBanque));
+  adresse->setMaximumHeight(60);
+  grid->addWidget(new QLabel(ToQString("Adresse :"), this), 2, 0);
+  grid->addWidget(adresse, 2, 1);
   auto* rib = new QGroupBox(ToQString("IBAN / N° émetteur"), this);
   auto* ribGrid = new QGridLayout(rib);
   m_iban = new QLineEdit(rib);
@@ -66,8 +80,70 @@ CBanqueView::CBanqueView(QWidget* parent) : CFichiersView(IDD, parent) {
     });
   }
   ribGrid->addWidget(m_ribGroup, 3, 0, 1, 2);
+  AddBoundEdit(ribGrid, rib, this, 4, 0, "Identifiant de créancier SEPA (ICS) :", IDC_ICS, B::ICS);
+  const struct {
+    const char* label;
+    int id;
+    int offset;
+  } cases[] = {{"&Fichier ETEBAC Formaté", IDC_ETEBAC, B::FichierFormate.offset},
+               {"&Ignorer UTF-8 dans SEPA", IDC_UTF8, B::IgnorerUTF8.offset},
+               {"Fichiers SEPA à l'heure locale", IDC_HEURE_LOCALE, B::SepaHeureLocale.offset}};
+  int row = 5;
+  for (const auto& option : cases) {
+    auto* box = new QCheckBox(ToQString(option.label), rib);
+    box->setObjectName(QStringLiteral("ctl%1").arg(option.id));
+    ribGrid->addWidget(box, row++, 0, 1, 2);
+    m_cases.emplace_back(box, option.offset);
+    connect(box, &QCheckBox::toggled, this, [this, box, offset = option.offset](bool on) {
+      SetModified(true);
+      if (IsModified()) {
+        GetBuffer()[offset] = on ? 1 : 0;
+        return;
+      }
+      const QSignalBlocker blocker(box);
+      box->setChecked(!on);
+    });
+  }
+  auto* sepa = new QPushButton(ToQString("Options avancées SEPA"), rib);
+  sepa->setObjectName(QStringLiteral("ctl%1").arg(IDC_SEPA));
+  ribGrid->addWidget(sepa, row, 0, 1, 2);
+  connect(sepa, &QPushButton::clicked, this, [this] { OnOptionsSepa(); });
   grid->addWidget(rib, 3, 0, 1, 2);
-  grid->setRowStretch(4, 1);
+
+  auto* compta = new QGroupBox(ToQString("Comptabilité"), this);
+  auto* comptaGrid = new QGridLayout(compta);
+  AddBoundEdit(comptaGrid, compta, this, 0, 0, "Journal de Banque : ", IDC_JOURNAL, B::CodeJournal);
+  AddBoundEdit(comptaGrid, compta, this, 1, 0, "N° Compte :", IDC_NUMERO_COMPTE, B::NumeroCompte);
+  m_comptabilisation = new QComboBox(compta);
+  m_comptabilisation->setObjectName(QStringLiteral("ctl%1").arg(IDC_COMPTABILISATION));
+  for (const char* mode : {"Aucune", "Unitaire", "Globale"}) m_comptabilisation->addItem(ToQString(mode));
+  comptaGrid->addWidget(new QLabel(ToQString("Comptabilisation :"), compta), 2, 0);
+  comptaGrid->addWidget(m_comptabilisation, 2, 1);
+  connect(m_comptabilisation, &QComboBox::activated, this, [this](int index) {
+    SetModified(true);
+    if (IsModified()) {
+      GetBuffer()[B::ModeComptabilisation.offset] = static_cast<uint8_t>(index);
+      return;
+    }
+    m_comptabilisation->setCurrentIndex(GetBuffer()[B::ModeComptabilisation.offset]);
+  });
+  grid->addWidget(compta, 4, 0, 1, 2);
+
+  auto* infos = new QGroupBox(ToQString("Infos."), this);
+  auto* infosBox = new QVBoxLayout(infos);
+  m_infos = new ERichEditCtrl(infos);
+  m_infos->setObjectName(QStringLiteral("ctl%1").arg(IDC_INFOS));
+  SetOwnerWindow(m_infos, this);
+  infosBox->addWidget(m_infos);
+  connect(m_infos, &QTextEdit::textChanged, this, [this] {
+    SetModified(true);
+    if (IsModified())
+      m_memoModifie = true;
+    else
+      ChargerMemo();
+  });
+  grid->addWidget(infos, 5, 0, 1, 2);
+  grid->setRowStretch(5, 1);
   connect(m_iban, &QLineEdit::textEdited, this, [this](const QString& text) {
     SetModified(true);
     if (!IsModified()) {
@@ -85,17 +161,58 @@ CBanqueView::CBanqueView(QWidget* parent) : CFichiersView(IDD, parent) {
 CBanqueView::~CBanqueView() = default;
 
 void CBanqueView::OnInitialUpdate() {
-  CFichiersView::OnInitialUpdate();
+  CFicheTravailView::OnInitialUpdate();
   if (!GetTable()) return;
   UpdateControls();
   m_code->setFocus();
 }
 
 void CBanqueView::UpdateControls() {
-  CFichiersView::UpdateControls();
+  CFicheTravailView::UpdateControls();
   m_code->setReadOnly(GetPosition() != -1);
   ShowIban();
   ShowRib();
+  for (auto& [box, offset] : m_cases) {
+    const QSignalBlocker blocker(box);
+    box->setChecked(GetBuffer()[offset] != 0);
+  }
+  m_comptabilisation->setCurrentIndex(std::min<int>(GetBuffer()[B::ModeComptabilisation.offset], 2));
+  if (!IsGarderTravail()) ChargerMemo();
+}
+
+void CBanqueView::ChargerMemo() {
+  Chaine rtf;
+  CMemos memos;
+  const char* code = reinterpret_cast<const char*>(GetBuffer() + B::Code.offset);
+  std::string body;
+  if (GetPosition() != -1 && code[0] && memos.Find(CMemos::memoBanque, code) >= 0 &&
+      memos.GetBlobValue(CMemos::kVarCorps, body))
+    rtf = Chaine(body.data(), static_cast<int>(body.size()));
+  const QSignalBlocker blocker(m_infos);
+  m_infos->SetRTF(rtf);
+  m_memoModifie = false;
+}
+
+bool CBanqueView::EcrireTravail() {
+  if (!m_memoModifie) return true;
+  const char* code = reinterpret_cast<const char*>(GetBuffer() + B::Code.offset);
+  CMemos memos;
+  const long stored = memos.Find(CMemos::memoBanque, code);
+  // Held here without waiting: the save's transaction is open.
+  if (stored >= 0 && memos.Lock(stored, false) < 0) return false;
+  if (m_infos->toPlainText().trimmed().isEmpty())
+    return stored < 0 || memos.Enregistrer(CMemos::memoBanque, code, true) >= 0;
+  const Chaine rtf = m_infos->GetRTF();
+  memos.InitBuffer();
+  memos.SetBlobValue(CMemos::kVarCorps, rtf.GetString(), rtf.GetLength());
+  return memos.Enregistrer(CMemos::memoBanque, code, false) >= 0;
+}
+
+void CBanqueView::OnOptionsSepa() {
+  CSepaOptions dialog(this, GetBuffer());
+  if (dialog.exec() != QDialog::Accepted) return;
+  SetModified(true);
+  if (IsModified()) dialog.Appliquer(GetBuffer());
 }
 
 void CBanqueView::ShowIban() {
@@ -109,7 +226,7 @@ void CBanqueView::ShowRib() {
 }
 
 intptr_t CBanqueView::OnControlModified(intptr_t wParam, intptr_t lParam) {
-  const intptr_t result = CFichiersView::OnControlModified(wParam, lParam);
+  const intptr_t result = CFicheTravailView::OnControlModified(wParam, lParam);
   for (int id : kRibIds)
     if (wParam == id && IsModified() && CBanqueFiche::RibVersIban(GetBuffer())) ShowIban();
   return result;
@@ -121,7 +238,7 @@ bool CBanqueView::CanModify() {
   return false;
 }
 
-bool CBanqueView::Validate() {
+bool CBanqueView::ValiderFiche() {
   uint8_t* record = GetBuffer();
   if (!record[B::Code.offset]) {
     m_code->setFocus();

@@ -1,6 +1,5 @@
 #include "management/recordviews/CComposantsCalc.h"
 
-#include <cfloat>
 #include <cstring>
 
 #include "base/EResources.h"
@@ -9,6 +8,7 @@
 #include "business/catalogue/RecordBytes.h"
 #include "data/EAppServices.h"
 #include "data/Rounding.h"
+#include "management/recordviews/PlacerLigne.h"
 
 namespace {
 using C = CComposant;
@@ -21,18 +21,7 @@ int Show(unsigned id, int icon) {
 void CComposantsCalc::CleInsertion(uint8_t* row, const uint8_t* previous, const uint8_t* next,
                                    const uint8_t* compose) {
   std::memcpy(row + C::kCodeCompose, compose + CArticle::kCodeArt, C::kCodeSize);
-  const int32_t nextGroup = next ? RecordGet<int32_t>(next, C::kGroupe) : 0;
-  const double nextPosition = next ? RecordGet<double>(next, C::kPosition) : 0;
-  if (!next || (nextGroup == 0 && nextPosition == 0)) {
-    RecordPut<int32_t>(row, C::kGroupe, previous ? RecordGet<int32_t>(previous, C::kGroupe) + 1 : 1);
-    RecordPut<double>(row, C::kPosition, DBL_MAX);
-    return;
-  }
-  RecordPut<int32_t>(row, C::kGroupe, nextGroup);
-  if (previous && RecordGet<int32_t>(previous, C::kGroupe) == nextGroup)
-    RecordPut<double>(row, C::kPosition, (RecordGet<double>(previous, C::kPosition) + nextPosition) / 2);
-  else
-    RecordPut<double>(row, C::kPosition, nextPosition / 2);
+  PlacerLigne(row, C::kGroupe, C::kPosition, previous, next);
 }
 
 bool CComposantsCalc::VerifierLigne(const uint8_t* row, const uint8_t* compose) {

@@ -14,40 +14,61 @@
 #include <cstring>
 
 #include "business/catalogue/RecordBytes.h"
-#include "business/parties/CCouponSupp.h"
+#include "business/catalogue/SupprimerPlage.h"
 #include "data/EAppServices.h"
+#include "dict/Article.h"
+#include "dict/CouponArtFam.h"
 #include "dict/CouponSupp.h"
+#include "dict/Famille.h"
+#include "framework/ketrine/DRubricTable.h"
+#include "framework/orvasse/EDataTable.h"
+#include "framework/orvasse/grid/EGrid.h"
 #include "framework/orvasse/EDate.h"
 #include "framework/orvasse/EFieldText.h"
 #include "framework/orvasse/controls/EEdit.h"
 #include "framework/qt/QtText.h"
 #include "framework/wistral/EWistral.h"
 #include "management/recordviews/CCouponFiche.h"
+#include "management/recordviews/CGridCodeMsg.h"
+#include "management/recordviews/EEditMultiLigne.h"
+#include "management/recordviews/InitGrille.h"
+#include "ui/grid/EGridPropSheet.h"
+#include "ui/layout/GGridWnd.h"
 
 namespace {
 namespace C = dict::CouponSupp;
+namespace K = dict::CouponArtFam;
 constexpr unsigned kNoRight = 5805;
+// "Validez la fiche avant de continuer la saisie..."
+constexpr unsigned kValiderFiche = 4670;
+constexpr const char* kLayouts[2] = {"Grilles/Coupons/Articles", "Grilles/Coupons/Familles"};
+
+// The conditions on articles (17-byte key, "Code article incorrect !") and
+// on families (9-byte key, "Code famille incorrect !").
+CGridCodeMsg::Regle RegleConditions(int kind) {
+  CGridCodeMsg::Regle regle;
+  regle.code = K::CodeArtFam;
+  if (kind == CCouponSuppView::kArticles) {
+    regle.table = dict::Article::kTableId;
+    regle.longueurCle = dict::Article::Key0.length;
+    regle.codeTable = dict::Article::CodeArt;
+    regle.inconnu = 5642;
+  } else {
+    regle.table = dict::Famille::kTableId;
+    regle.longueurCle = dict::Famille::Key0.length;
+    regle.codeTable = dict::Famille::Code;
+    regle.inconnu = 5822;
+  }
+  return regle;
+}
 
 QDate ToQDate(const EDate& date) {
   return date.IsValid() ? QDate(date.GetYear(), date.GetMonth(), date.GetDay()) : QDate();
 }
 
-// CR LF as the record keeps it, LF as the edit shows it.
-QString ToEdit(const Chaine& text) {
-  QString shown = ToQString(text);
-  shown.remove(QLatin1Char('\r'));
-  return shown;
-}
-
-Chaine FromEdit(const QString& text) {
-  QString stored = text;
-  stored.remove(QLatin1Char('\r'));
-  stored.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-  return FromQString(stored);
-}
 }  // namespace
 
-CCouponSuppView::CCouponSuppView(QWidget* parent) : CFichiersView(IDD, parent) {
+CCouponSuppView::CCouponSuppView(QWidget* parent) : CFicheTravailView(IDD, parent) {
   SetKeyText(C::CodeCoupon.offset, C::CodeCoupon.width);
   auto* grid = new QGridLayout(this);
   m_code = new EEdit(IDC_CODE, this);
@@ -91,6 +112,7 @@ CCouponSuppView::CCouponSuppView(QWidget* parent) : CFichiersView(IDD, parent) {
     SetModified(true);
     if (IsModified()) {
       GetBuffer()[C::TousTickets.offset] = on ? 1 : 0;
+      ActiverGrilles();
       return;
     }
     const QSignalBlocker blocker(m_tous);
@@ -109,6 +131,44 @@ CCouponSuppView::CCouponSuppView(QWidget* parent) : CFichiersView(IDD, parent) {
   }
   connect(group, &QButtonGroup::idClicked, this, [this](int index) { ChoisirLargeur(index); });
   grid->addWidget(format, 4, 0, 1, 4);
+  const char* groupes[2] = {"Articles", "Familles d'articles"};
+  const int grilles[2] = {IDC_ARTICLES, IDC_FAMILLES};
+  for (int kind = 0; kind < 2; ++kind) {
+    auto* groupe = new QGroupBox(ToQString(groupes[kind]), this);
+    auto* box = new QVBoxLayout(groupe);
+    m_windows[kind] = new GGridWnd(groupe);
+    m_windows[kind]->setObjectName(QStringLiteral("ctl%1").arg(grilles[kind]));
+    box->addWidget(m_windows[kind]);
+    grid->addWidget(groupe, 5, kind * 2, 1, 2);
+    m_msgs[kind] = std::make_unique<CGridCodeMsg>(*this, grilles[kind], RegleConditions(kind));
+    CGridCodeMsg& msg = *m_msgs[kind];
+    msg.preparer = [this, kind](uint8_t* row) {
+      std::memcpy(row + K::BelongsConditionCoupon.offset, GetBuffer() + C::CodeCoupon.offset,
+                  static_cast<size_t>(K::BelongsConditionCoupon.width));
+      row[K::TypeCondition.offset] = static_cast<uint8_t>(kind);
+    };
+    // Conditions belong to a coupon that has its code.
+    msg.accepter = [this](const uint8_t* row) {
+      if (row[K::BelongsConditionCoupon.offset]) return true;
+      Chaine text;
+      text.LoadString(kValiderFiche);
+      EAppServices::ShowTaskMessage(this, text, EAppServices::kTaskButtonOk, Chaine(), EAppServices::kTaskIconWarning,
+                                    0);
+      return false;
+    };
+    msg.proprietes = [this, kind] {
+      m_layouts[kind].SaveGrid(ShapeOfGrid(*m_grids[kind]), 0);
+      EGridPropSheet sheet(&m_layouts[kind], m_grids[kind].get(), this);
+      sheet.exec();
+    };
+    m_grids[kind] = std::make_unique<EGrid>();
+    EGrid& g = *m_grids[kind];
+    InitGrille(g, m_windows[kind], &msg, m_travail[kind], m_layouts[kind], Chaine(kLayouts[kind]));
+    if (g.GetNbCols() == 0) g.AddCol(K::CodeArtFam.id, Chaine("Code"), 140);
+    g.SetModeEdit(true);
+    g.SetModeInsert(true);
+  }
+  grid->setRowStretch(5, 1);
   auto* coupons = new QGroupBox(ToQString("Coupons"), this);
   auto* textes = new QVBoxLayout(coupons);
   const int textIds[2] = {IDC_TEXTE1, IDC_TEXTE2};
@@ -126,21 +186,26 @@ CCouponSuppView::CCouponSuppView(QWidget* parent) : CFichiersView(IDD, parent) {
       PrendreTexte(i, m_textes[i]->toPlainText());
     });
   }
-  grid->addWidget(coupons, 5, 0, 1, 4);
-  grid->setRowStretch(5, 1);
+  grid->addWidget(coupons, 6, 0, 1, 4);
+  grid->setRowStretch(6, 1);
+}
+
+CCouponSuppView::~CCouponSuppView() {
+  for (int kind = 0; kind < 2; ++kind) m_layouts[kind].SaveGrid(ShapeOfGrid(*m_grids[kind]), 0);
+  if (!m_copie.empty()) OublierConditions(m_copie.data());
 }
 
 int CCouponSuppView::Offset(int i) const { return i == 0 ? C::Texte1.offset : C::Texte2.offset; }
 
 void CCouponSuppView::OnInitialUpdate() {
-  CFichiersView::OnInitialUpdate();
+  CFicheTravailView::OnInitialUpdate();
   if (!GetTable()) return;
   UpdateControls();
   m_code->setFocus();
 }
 
 void CCouponSuppView::UpdateControls() {
-  CFichiersView::UpdateControls();
+  CFicheTravailView::UpdateControls();
   const uint8_t* record = GetBuffer();
   m_code->setReadOnly(GetPosition() != -1);
   EDate debut, fin;
@@ -160,16 +225,100 @@ void CCouponSuppView::UpdateControls() {
   m_largeurs[index]->setChecked(true);
   ShowTexte(0);
   ShowTexte(1);
+  if (!IsGarderTravail()) ChargerConditions();
+}
+
+void CCouponSuppView::OublierConditions(const uint8_t* coupon) {
+  for (CCouponArtFamTemp& travail : m_travail) {
+    travail.SetKeyRange(0, coupon + C::CodeCoupon.offset, C::CodeCoupon.width, coupon + C::CodeCoupon.offset,
+                        C::CodeCoupon.width);
+    if (travail.GetFirst(0) >= 0) travail.DeleteLoop();
+  }
+}
+
+void CCouponSuppView::Restreindre() {
+  m_travail[kArticles].SetRangeArticles(GetBuffer());
+  m_travail[kFamilles].SetRangeFamilles(GetBuffer());
+}
+
+void CCouponSuppView::ChargerConditions() {
+  if (!m_copie.empty()) OublierConditions(m_copie.data());
+  OublierConditions(GetBuffer());
+  m_copie.assign(GetBuffer(), GetBuffer() + C::kSize);
+  if (GetPosition() != -1 && GetBuffer()[C::CodeCoupon.offset]) {
+    CCouponArtFam stored;
+    for (int kind = 0; kind < 2; ++kind) {
+      if (kind == kArticles)
+        stored.SetRangeArticles(GetBuffer());
+      else
+        stored.SetRangeFamilles(GetBuffer());
+      for (long p = stored.GetFirst(0); p >= 0; p = stored.GetNext())
+        if (m_travail[kind].Insert(stored.GetBuffer(), K::kSize) < 0) break;
+    }
+  }
+  Restreindre();
+  for (auto& g : m_grids) g->Reset();
+  ActiverGrilles();
+}
+
+void CCouponSuppView::ActiverGrilles() {
+  const bool tous = GetBuffer()[C::TousTickets.offset] != 0;
+  for (GGridWnd* window : m_windows) window->setEnabled(!tous);
+}
+
+intptr_t CCouponSuppView::OnControlModified(intptr_t wParam, intptr_t lParam) {
+  const intptr_t result = CFicheTravailView::OnControlModified(wParam, lParam);
+  if (wParam == IDC_CODE && IsModified() && !m_copie.empty()) {
+    // The rows typed so far follow the code.
+    OublierConditions(GetBuffer());
+    for (CCouponArtFamTemp& travail : m_travail) {
+      const uint8_t* ancien = m_copie.data();
+      travail.SetKeyRange(0, ancien + C::CodeCoupon.offset, C::CodeCoupon.width, ancien + C::CodeCoupon.offset,
+                          C::CodeCoupon.width);
+      std::vector<long> positions;
+      for (long p = travail.GetFirst(0); p >= 0; p = travail.GetNext()) positions.push_back(p);
+      for (long p : positions) {
+        if (travail.RePos(p) < 0) continue;
+        auto* row = static_cast<uint8_t*>(travail.GetBuffer());
+        std::memcpy(row + K::BelongsConditionCoupon.offset, GetBuffer() + C::CodeCoupon.offset,
+                    static_cast<size_t>(K::BelongsConditionCoupon.width));
+        travail.Update(p);
+      }
+    }
+    std::memcpy(m_copie.data() + C::CodeCoupon.offset, GetBuffer() + C::CodeCoupon.offset,
+                static_cast<size_t>(C::CodeCoupon.width));
+    Restreindre();
+    for (auto& g : m_grids) g->Reset();
+  }
+  return result;
+}
+
+void CCouponSuppView::OnChosenRecords(const std::vector<int32_t>& positions, EEditCombo* combo) {
+  const EDataTable* table = combo ? combo->GetData() : nullptr;
+  const uint32_t id = table && table->GetRubric() ? table->GetRubric()->GetAccelerator() : 0;
+  for (int kind = 0; kind < 2; ++kind)
+    if (id == m_msgs[kind]->GetRegle().table) m_msgs[kind]->AjouterChoisis(positions);
+}
+
+bool CCouponSuppView::EcrireTravail() {
+  const uint8_t* coupon = GetBuffer();
+  if (!SupprimerPlage(K::kTableId, 0, coupon + C::CodeCoupon.offset, C::CodeCoupon.width)) return false;
+  CCouponArtFam stored;
+  Restreindre();
+  for (CCouponArtFamTemp& travail : m_travail)
+    for (long p = travail.GetFirst(0); p >= 0; p = travail.GetNext())
+      if (stored.Insert(travail.GetBuffer(), K::kSize) < 0) return false;
+  return true;
 }
 
 void CCouponSuppView::ShowTexte(int i) {
   const QSignalBlocker blocker(m_textes[i]);
   m_textes[i]->setPlainText(
-      ToEdit(Chaine(reinterpret_cast<const char*>(GetBuffer() + Offset(i)), C::Texte1.width, true)));
+      EEditMultiLigne::VersEdition(Chaine(reinterpret_cast<const char*>(GetBuffer() + Offset(i)), C::Texte1.width, true)));
 }
 
 bool CCouponSuppView::PrendreTexte(int i, const QString& typed) {
-  Chaine text = FromEdit(typed);
+  Chaine text = EEditMultiLigne::VersRecord(typed);
   bool carried = false;
   const bool wrapped = CCouponFiche::Couper(text, GetBuffer()[C::NbCarLigne.offset], &carried);
   if (text.GetLength() > CCouponFiche::kTexteMax) {
@@ -210,7 +359,7 @@ bool CCouponSuppView::CanModify() {
   return false;
 }
 
-bool CCouponSuppView::Validate() {
+bool CCouponSuppView::ValiderFiche() {
   if (GetBuffer()[C::CodeCoupon.offset]) return true;
   m_code->setFocus();
   ShowError(kCodeVide);

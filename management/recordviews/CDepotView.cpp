@@ -19,6 +19,7 @@
 #include "framework/orvasse/controls/EEdit.h"
 #include "framework/qt/QtText.h"
 #include "framework/wistral/EWistral.h"
+#include "management/recordviews/EEditMultiLigne.h"
 
 namespace {
 namespace D = dict::Depot;
@@ -47,8 +48,24 @@ CDepotView::CDepotView(std::function<void()> recalcul, QWidget* parent)
   m_principal->setObjectName(QStringLiteral("ctl%1").arg(IDC_PRINCIPAL));
   grid->addWidget(m_principal, 0, 2);
   AddEdit(grid, this, 1, "&Libellé :", IDC_LIBELLE, D::Libelle);
-  AddEdit(grid, this, 2, "Code Postal  :", IDC_CP, D::CP);
-  AddEdit(grid, this, 3, "Ville :", IDC_VILLE, D::Ville);
+  auto* adresse = new EEditMultiLigne(IDC_ADRESSE, this);
+  adresse->Bind(FieldDesc(D::Adresse));
+  adresse->setMaximumHeight(60);
+  grid->addWidget(new QLabel(ToQString("Adresse :"), this), 2, 0);
+  grid->addWidget(adresse, 2, 1, 1, 2);
+  AddEdit(grid, this, 3, "Code Postal  :", IDC_CP, D::CP);
+  AddEdit(grid, this, 4, "Ville :", IDC_VILLE, D::Ville);
+  const struct {
+    const char* label;
+    int id;
+    const DFieldLayout* field;
+  } contact[] = {{"&Interlocuteur :", IDC_INTERLOCUTEUR, &D::Interlocuteur},
+                 {"Téléphone :", IDC_TELEPHONE, &D::Telephone},
+                 {"Télécopie :", IDC_FAX, &D::Fax},
+                 {"Portable :", IDC_PORTABLE, &D::Portable},
+                 {"E-mail :", IDC_EMAIL, &D::Email}};
+  int row = 5;
+  for (const auto& field : contact) AddEdit(grid, this, row++, field.label, field.id, *field.field);
   auto* inventaire = new QGroupBox(ToQString("Dernier inventaire "), this);
   auto* box = new QGridLayout(inventaire);
   m_date = new QLabel(inventaire);
@@ -61,8 +78,8 @@ CDepotView::CDepotView(std::function<void()> recalcul, QWidget* parent)
   box->addWidget(m_piece, 0, 1);
   box->addWidget(new QLabel(ToQString("Etat : "), inventaire), 1, 0);
   box->addWidget(m_etat, 1, 1);
-  grid->addWidget(inventaire, 4, 0, 1, 3);
-  grid->setRowStretch(5, 1);
+  grid->addWidget(inventaire, row, 0, 1, 3);
+  grid->setRowStretch(row + 1, 1);
   connect(m_principal, &QCheckBox::toggled, this, [this](bool on) {
     if (!on || GetBuffer()[D::DepotPrincipal.offset]) return;
     SetModified(true);

@@ -1,6 +1,7 @@
 #pragma once
 // CDepotView: the record window of one stock depot: its code (typed once,
-// for a new depot), name, post code and town, whether it is the main
+// for a new depot), name, address, post code and town, its contact
+// (person, telephone, fax, mobile, e-mail), whether it is the main
 // depot, and the last inventory done in it (read-only). Making a depot the
 // main depot takes the flag from the former one in one transaction after
 // the depot's save (CDepotFiche); with several depots the articles' stock
@@ -20,6 +21,8 @@ class QLabel;
 class CDepotView : public CFichiersView {
  public:
   enum { IDD = 4638, IDC_CODE = 25262, IDC_LIBELLE = 25264, IDC_CP = 25126, IDC_VILLE = 26872 };
+  enum { IDC_ADRESSE = 25125, IDC_INTERLOCUTEUR = 25135, IDC_TELEPHONE = 25134, IDC_FAX = 25216, IDC_PORTABLE = 25960,
+         IDC_EMAIL = 4604 };
   enum { IDC_PRINCIPAL = 26680, IDC_DATE_INVENTAIRE = 26318, IDC_PIECE_INVENTAIRE = 26317, IDC_ETAT = 26586 };
   static constexpr int kRightDepots = 171;
   // "Vous devez saisir un code..."

@@ -7,15 +7,14 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QSpinBox>
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <cstring>
-#include <vector>
 
 #include "business/catalogue/RecordBytes.h"
 #include "business/company/CDevises.h"
 #include "data/EAppServices.h"
-#include "data/GDataTable.h"
 #include "dict/Devises.h"
 #include "framework/orvasse/EFieldText.h"
 #include "framework/orvasse/controls/EControl.h"
@@ -51,7 +50,7 @@ EDate Today() {
 }  // namespace
 
 CDevisesView::CDevisesView(QWidget* parent)
-    : CFichiersView(IDD, parent), m_fiche(std::make_unique<CDevisesFiche>()), m_dateTaux(Today()) {
+    : CFicheTravailView(IDD, parent), m_fiche(std::make_unique<CDevisesFiche>()), m_dateTaux(Today()) {
   SetKeyText(V::Code.offset, V::Code.width);
   auto* layout = new QVBoxLayout(this);
   auto* grid = new QGridLayout;
@@ -64,6 +63,22 @@ CDevisesView::CDevisesView(QWidget* parent)
   AddEdit(grid, this, 2, 0, "&Unité monétaire :", IDC_UNITE, V::NomUniteDevise);
   AddEdit(grid, this, 3, 0, "&Sous-unité :", IDC_SOUS_UNITE, V::NomUniteSousDevise);
   AddEdit(grid, this, 4, 0, "&Symbole :", IDC_SYMBOLE, V::Symbole);
+  m_decimales = new QSpinBox(this);
+  m_decimales->setObjectName(QStringLiteral("ctl%1").arg(IDC_DECIMALES));
+  m_decimales->setRange(0, 5);
+  auto* decimales = new QLabel(ToQString("&Décimales :"), this);
+  decimales->setBuddy(m_decimales);
+  grid->addWidget(decimales, 5, 0);
+  grid->addWidget(m_decimales, 5, 1);
+  connect(m_decimales, &QSpinBox::valueChanged, this, [this](int value) {
+    SetModified(true);
+    if (IsModified()) {
+      RecordPut<uint16_t>(GetBuffer(), V::Decimales.offset, static_cast<uint16_t>(value));
+      return;
+    }
+    const QSignalBlocker blocker(m_decimales);
+    m_decimales->setValue(RecordGet<uint16_t>(GetBuffer(), V::Decimales.offset));
+  });
   layout->addLayout(grid);
   auto* cours = new QGroupBox(ToQString("Cours : "), this);
   auto* coursGrid = new QGridLayout(cours);
@@ -130,7 +145,11 @@ void CDevisesView::UpdateControls() {
     const QSignalBlocker blocker(m_in);
     m_in->setChecked(RecordGet<int32_t>(GetBuffer(), V::DeviseIN.offset) != 0);
   }
-  if (!m_garderTravail) m_fiche->Charger(Code());
+  {
+    const QSignalBlocker blocker(m_decimales);
+    m_decimales->setValue(RecordGet<uint16_t>(GetBuffer(), V::Decimales.offset));
+  }
+  if (!IsGarderTravail()) m_fiche->Charger(Code());
   RemplirHistorique(-1);
 }
 
@@ -213,7 +232,7 @@ bool CDevisesView::CanModify() {
   return false;
 }
 
-bool CDevisesView::Validate() {
+bool CDevisesView::ValiderFiche() {
   if (Code().IsEmpty()) {
     m_code->setFocus();
     ShowError(kCodeVide);
@@ -229,16 +248,6 @@ bool CDevisesView::Validate() {
   return true;
 }
 
-void CDevisesView::AfterSave() { m_historiqueEcrit = m_fiche->Enregistrer(Code()); }
+bool CDevisesView::EcrireTravail() { return m_fiche->Enregistrer(Code()); }
 
-bool CDevisesView::Save() {
-  GDataTable* table = GetTable();
-  if (!IsModified() || GetLastAnswer() != kYes || !table) return CFichiersView::Save();
-  m_historiqueEcrit = false;
-  if (!SaveInOneTransaction([this] { return CFichiersView::Save(); }, [this] { return m_historiqueEcrit; },
-                            m_garderTravail))
-    return false;
-  CDevises::ChargerCache();
-  UpdateControls();
-  return true;
-}
+void CDevisesView::AfterCommit() { CDevises::ChargerCache(); }

@@ -6,13 +6,14 @@
 // filter); today to today for an article without any.
 #include <cstdint>
 
+#include "dict/Article.h"
 #include "ui/controls/EComboDefaultDate.h"
 
 class EComboHistoArt : public EComboDefaultDate {
  public:
   // The key buffers: the article code (17 bytes), then a date.
   static constexpr int kKeySize = 30;
-  static constexpr int kCodeSize = 17;
+  static constexpr int kCodeSize = dict::Article::CodeArt.width;
 
   EComboHistoArt(int id, QWidget* parent);
 

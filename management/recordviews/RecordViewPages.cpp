@@ -15,17 +15,6 @@
 #include "ui/views/EPropertyPage.h"
 #include "ui/views/EPropertySheet.h"
 
-Chaine ListSearchText(const CFichiersView& view) {
-  if (!view.GetDocument()) return Chaine();
-  for (CFichiersView* other : view.GetDocument()->GetViews()) {
-    auto* owner = dynamic_cast<IGridOwner*>(other);
-    QWidget* box = owner ? owner->GetSearchBox() : nullptr;
-    if (auto* edit = qobject_cast<QLineEdit*>(box)) return FromQString(edit->text());
-    if (auto* combo = qobject_cast<QComboBox*>(box)) return FromQString(combo->currentText());
-  }
-  return Chaine();
-}
-
 std::vector<int> PagesShown(const EPropertySheet& sheet) {
   std::vector<int> pages;
   for (int i = 0; i < sheet.count(); ++i)

@@ -1,11 +1,13 @@
 #pragma once
-// What the multi-page record views share: the text typed in the search box
-// of their document's list window, the template numbers of the pages their
-// sheet shows, and the notice that the record changed sent to every page.
+// What the multi-page record views share beside the page controls of
+// every record view (ListSearchText among them): the template numbers of
+// the pages their sheet shows, and the notice that the record changed sent
+// to every page.
 // User-interface thread.
 #include <vector>
 
 #include "base/Chaine.h"
+#include "management/referenceviews/RecordPageControls.h"
 
 class CFichiersView;
 class EEdit;
@@ -14,9 +16,6 @@ class QGridLayout;
 class QWidget;
 struct DFieldLayout;
 
-// The text of the search box of the list window of `view`'s document;
-// empty without one.
-Chaine ListSearchText(const CFichiersView& view);
 // The template numbers of the pages of `sheet`, in order.
 std::vector<int> PagesShown(const EPropertySheet& sheet);
 // Every page of `sheet` hears that `view` shows another record (2129).

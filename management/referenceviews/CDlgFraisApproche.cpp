@@ -2,9 +2,6 @@
 
 #include <QDialogButtonBox>
 #include <QPushButton>
-#include <QGridLayout>
-#include <QGroupBox>
-#include <QLabel>
 #include <QVBoxLayout>
 
 #include "base/EResources.h"
@@ -13,6 +10,7 @@
 #include "framework/orvasse/controls/EEdit.h"
 #include "framework/orvasse/controls/EWindowMessage.h"
 #include "framework/qt/QtText.h"
+#include "management/referenceviews/CFraisApprocheGrille.h"
 #include "management/referenceviews/EComboOperateur.h"
 
 namespace {
@@ -31,26 +29,9 @@ CDlgFraisApproche::CDlgFraisApproche(ErFieldComposite* fields, QWidget* parent)
 
 void CDlgFraisApproche::Build() {
   setWindowTitle(ToQString("Frais d'approche"));
-  auto* box = new QGroupBox(ToQString("Formule de calcul du prix de revient "), this);
-  auto* grid = new QGridLayout(box);
-  grid->addWidget(new QLabel(ToQString("Variable"), box), 0, 0);
-  grid->addWidget(new QLabel(ToQString("Opérateur"), box), 0, 1);
-  grid->addWidget(new QLabel(ToQString("Opérande "), box), 0, 2);
-  grid->addWidget(new QLabel(ToQString("Opérateur"), box), 0, 3);
-  const char* rows[4] = {"Prix d'achat", "Poids", "Colisage", "Constante..."};
-  for (int row = 0; row < 4; ++row) {
-    grid->addWidget(new QLabel(ToQString(rows[row]), box), row + 1, 0);
-    m_edits[row] = new EEdit(kOperandes[row], box);
-    grid->addWidget(m_edits[row], row + 1, 2);
-    if (row < 3) {
-      m_combos[2 * row] = new EComboOperateur(kOperateurs[2 * row], this);
-      m_combos[2 * row + 1] = new EComboOperateur(kOperateurs[2 * row + 1], this);
-      grid->addWidget(m_combos[2 * row], row + 1, 1);
-      grid->addWidget(m_combos[2 * row + 1], row + 1, 3);
-    }
-  }
-  for (EEdit* edit : m_edits) SetOwnerWindow(edit, this);
-  for (EComboOperateur* combo : m_combos) SetOwnerWindow(combo, this);
+  auto* box = new CFraisApprocheGrille("Formule de calcul du prix de revient ", this, this);
+  for (int k = 0; k < 4; ++k) m_edits[k] = box->Operande(k);
+  for (int k = 0; k < 6; ++k) m_combos[k] = box->Operateur(k);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help, this);
   buttons->button(QDialogButtonBox::Ok)->setText(ToQString("OK"));
   buttons->button(QDialogButtonBox::Cancel)->setText(ToQString("Annuler"));

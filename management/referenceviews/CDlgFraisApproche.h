@@ -18,8 +18,6 @@ class CDlgFraisApproche : public GDialog {
  public:
   enum { IDD = 4024 };
   // Control numbers: operands 0 to 3, operators 0 to 5.
-  static constexpr int kOperandes[4] = {25391, 25395, 25397, 25398};
-  static constexpr int kOperateurs[6] = {25404, 25405, 25407, 25409, 25411, 25413};
 
   CDlgFraisApproche(CArticle& article, QWidget* parent);
   CDlgFraisApproche(ErFieldComposite* fields, QWidget* parent);

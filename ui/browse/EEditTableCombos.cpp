@@ -15,6 +15,7 @@
 #include "framework/orvasse/EDataTable.h"
 #include "framework/orvasse/ESchema.h"
 #include "framework/orvasse/controls/EWindowMessage.h"
+#include "framework/qt/QtText.h"
 #include "ui/browse/CBrowseDlgTralon.h"
 #include "ui/browse/CListeComptesDlg.h"
 
@@ -93,7 +94,12 @@ void EEditTableCombo::RunChooser() {
   chooser.exec();
 }
 
-void EEditTableCombo::OnKillFocus(QWidget*) {}
+void EEditTableCombo::OnKillFocus(QWidget*) {
+  // The text typed is the value, whether the table holds it or not.
+  if (!IsModify() || !GetOrigin() || !IsBound()) return;
+  ClearModify();
+  OnUserChange(FromQString(text()));
+}
 
 // --- the fields ------------------------------------------------------------------------
 

@@ -27,7 +27,8 @@ class EEditTableCombo : public GEditCombo {
   void SetData(long position) override;
   // Opens the chooser (modal); -1, the choice coming back through SetData.
   long OpenListe(long position) override;
-  // Leaving the field keeps the text as typed.
+  // Leaving the field keeps the text as typed, as the value, and the owner
+  // hears of a change (2125).
   void OnKillFocus(QWidget* focus) override;
 
  protected:

@@ -10,6 +10,7 @@
 
 #include "business/catalogue/RecordBytes.h"
 #include "dict/Societe.h"
+#include "ui/browse/EEditTableCombos.h"
 
 namespace {
 
@@ -18,11 +19,15 @@ namespace s = dict::Societe;
 // The fields of one flow.
 struct SFlux {
   int regime, avoirs, condition;
+  uint32_t nature, conditions, transport;
 };
-constexpr SFlux kIntroduction{s::DefautFamillesFournNouveau.offset, s::DefautFamillesFournNouveau5.offset,
-                              s::NumeroConditionLivraison.offset};
-constexpr SFlux kExpedition{s::RegimeExpedition.offset, s::RegimeExpedition2.offset,
-                            s::NumeroConditionLivraison2.offset};
+constexpr SFlux kIntroduction{s::DefautFamillesFournNouveau.offset,   s::DefautFamillesFournNouveau5.offset,
+                              s::NumeroConditionLivraison.offset,     s::DefautFamillesFournNouveau2.id,
+                              s::DefautFamillesFournNouveau3.id,      s::DefautFamillesFournNouveau4.id};
+constexpr SFlux kExpedition{s::RegimeExpedition.offset,       s::RegimeExpedition2.offset,
+                            s::NumeroConditionLivraison2.offset, s::DefautFamillesClientNouveau.id,
+                            s::DefautFamillesClientNouveau2.id,  s::DefautFamillesClientNouveau3.id};
+enum : unsigned { kNature = 65381, kConditions = 65382, kTransport = 65383 };
 
 template <typename T>
 T* Named(T* widget, int id) {
@@ -58,7 +63,13 @@ void CNewPrefDEB::OnInitDialog() {
   condition->addWidget(m_spin);
   form->addRow(PrefText(IDC_REGIME), m_regime);
   form->addRow(PrefText(IDC_AVOIRS), m_avoirs);
+  m_nature = Named(new EEditNatureTrans(IDC_NATURE, this), IDC_NATURE);
+  m_conditions = Named(new EEditCondLiv(IDC_CONDITIONS, this), IDC_CONDITIONS);
+  m_transport = Named(new EEditModeTrans(IDC_TRANSPORT, this), IDC_TRANSPORT);
+  form->addRow(PrefText(kNature), m_nature);
+  form->addRow(PrefText(kConditions), m_conditions);
   form->addRow(PrefText(IDC_CONDITION), condition);
+  form->addRow(PrefText(kTransport), m_transport);
   layout->addLayout(form);
   layout->addStretch();
   m_introduction->setChecked(true);
@@ -84,6 +95,9 @@ void CNewPrefDEB::ShowFlow(bool expedition) {
   const int32_t condition = RecordGet<int32_t>(m_record, f.condition);
   m_condition->setText(QString::number(condition));
   m_spin->setValue(condition);
+  m_nature->SetBuffer(f.nature, m_record);
+  m_conditions->SetBuffer(f.conditions, m_record);
+  m_transport->SetBuffer(f.transport, m_record);
   m_showing = false;
 }
 

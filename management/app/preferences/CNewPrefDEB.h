@@ -7,6 +7,9 @@
 // OK checks them all.
 #include "management/app/preferences/CNewPrefPage.h"
 
+class EEditCondLiv;
+class EEditModeTrans;
+class EEditNatureTrans;
 class QLineEdit;
 class QRadioButton;
 class QSpinBox;
@@ -15,7 +18,8 @@ class CNewPrefDEB : public CNewPrefPage {
  public:
   enum {
     IDD = 4360, IDC_INTRODUCTION = 25597, IDC_EXPEDITION = 25604, IDC_REGIME = 25813, IDC_AVOIRS = 26374,
-    IDC_CONDITION = 25690, IDC_SPIN_CONDITION = 26782
+    IDC_CONDITION = 25690, IDC_SPIN_CONDITION = 26782, IDC_NATURE = 25812, IDC_CONDITIONS = 25687,
+    IDC_TRANSPORT = 25694
   };
 
   explicit CNewPrefDEB(uint8_t* record, QWidget* parent = nullptr);
@@ -26,6 +30,9 @@ class CNewPrefDEB : public CNewPrefPage {
   QLineEdit* GetAvoirs() const { return m_avoirs; }
   QLineEdit* GetCondition() const { return m_condition; }
   QSpinBox* GetSpinCondition() const { return m_spin; }
+  EEditNatureTrans* GetNature() const { return m_nature; }
+  EEditCondLiv* GetConditions() const { return m_conditions; }
+  EEditModeTrans* GetTransport() const { return m_transport; }
   // Shows the fields of dispatches (`expedition`) or arrivals.
   void ShowFlow(bool expedition);
   // The typed values into the fields of the flow shown.
@@ -42,5 +49,8 @@ class CNewPrefDEB : public CNewPrefPage {
   QLineEdit* m_avoirs = nullptr;
   QLineEdit* m_condition = nullptr;
   QSpinBox* m_spin = nullptr;
+  EEditNatureTrans* m_nature = nullptr;
+  EEditCondLiv* m_conditions = nullptr;
+  EEditModeTrans* m_transport = nullptr;
   bool m_showing = false;
 };

@@ -6,18 +6,21 @@
 #include <cstring>
 
 #include "business/company/CPays.h"
+#include "dict/Banque.h"
 #include "dict/Societe.h"
+#include "framework/orvasse/EFieldText.h"
 #include "framework/palvik/ERegKey.h"
 #include "framework/palvik/ERegValue.h"
 #include "framework/qt/QtText.h"
 #include "management/app/CTralonApp.h"
 #include "ui/controls/CCheckOptionTreeCtrl.h"
+#include "ui/controls/GEditCombo.h"
 
 namespace {
 
 namespace s = dict::Societe;
 
-enum : unsigned { kGeneral = 5067 };
+enum : unsigned { kGeneral = 5067, kBanque = 65386 };
 
 const char kPreferences[] = "Préférences";
 const char kImprimanteValue[] = "Sauvegarder Imprimante";
@@ -44,6 +47,9 @@ bool CNewPrefGeneral::IsChecked(int id) const {
 void CNewPrefGeneral::OnInitDialog() {
   auto* layout = new QVBoxLayout(this);
   auto* form = new QFormLayout;
+  m_banque = new GEditCombo(IDC_BANQUE, this);
+  m_banque->setObjectName(QStringLiteral("ctl%1").arg(IDC_BANQUE));
+  form->addRow(PrefText(kBanque), m_banque);
   m_pays = new QComboBox(this);
   m_pays->setObjectName(QStringLiteral("ctl%1").arg(IDC_PAYS));
   form->addRow(PrefText(IDC_PAYS), m_pays);
@@ -60,6 +66,12 @@ void CNewPrefGeneral::OnInitDialog() {
   int16_t pays = 0;
   if (m_record) std::memcpy(&pays, m_record + s::PaysSociete.offset, sizeof pays);
   CPays::RemplirComboPays(m_pays, pays);
+  if (m_record) {
+    // The default bank by its code, found by its code or name.
+    m_banque->Bind(FieldDesc(s::CodeBanqueDefaut));
+    m_banque->Init(dict::Banque::kTableId, dict::Banque::Key0.number, dict::Banque::Key1.number, dict::Banque::Code.id,
+                   m_record);
+  }
 
   QTreeWidgetItem* group = m_tree->AddGroup(static_cast<int>(kGeneral), PrefText(kGeneral), nullptr, true);
   auto add = [this, group](int id, unsigned text, bool checked) {

@@ -8,17 +8,19 @@
 #include "management/app/preferences/CNewPrefPage.h"
 
 class CCheckOptionTreeCtrl;
+class GEditCombo;
 class QComboBox;
 
 class CNewPrefGeneral : public CNewPrefPage {
  public:
-  enum { IDD = 4364, IDC_PAYS = 26864, IDC_TREE = 25917, IDC_ECHELLE = 26235 };
+  enum { IDD = 4364, IDC_BANQUE = 26959, IDC_PAYS = 26864, IDC_TREE = 25917, IDC_ECHELLE = 26235 };
   enum : int { kClientServeur = 1101, kImprimante = 1102, kCryptagePdf = 1103, kExchange = 1143 };
   // The map scale when none was chosen yet.
   static constexpr unsigned kEchelleDefaut = 5000;
 
   explicit CNewPrefGeneral(uint8_t* record, QWidget* parent = nullptr);
 
+  GEditCombo* GetBanque() const { return m_banque; }
   QComboBox* GetPays() const { return m_pays; }
   CCheckOptionTreeCtrl* GetTree() const { return m_tree; }
   QComboBox* GetEchelle() const { return m_echelle; }
@@ -34,6 +36,7 @@ class CNewPrefGeneral : public CNewPrefPage {
   bool IsChecked(int id) const;
 
   uint8_t* m_record;
+  GEditCombo* m_banque = nullptr;
   QComboBox* m_pays = nullptr;
   CCheckOptionTreeCtrl* m_tree = nullptr;
   QComboBox* m_echelle = nullptr;

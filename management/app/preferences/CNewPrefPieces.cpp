@@ -1,6 +1,7 @@
 #include "management/app/preferences/CNewPrefPieces.h"
 
 #include <QComboBox>
+#include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -9,6 +10,9 @@
 #include "business/company/CSociete.h"
 #include "data/EAppServices.h"
 #include "dict/Societe.h"
+#include "dict/Textes.h"
+#include "framework/orvasse/EFieldText.h"
+#include "ui/controls/GEditCombo.h"
 
 namespace {
 
@@ -17,7 +21,7 @@ namespace s = dict::Societe;
 enum : unsigned {
   kGeneral = 5067, kVentes = 5742, kAchats = 5059, kStock = 5080, kTva = 5055, kPrioriteRemise = 5063,
   kFraisPoids = 7079, kSurDebits = 5056, kSurEncaissements = 5057, kSurArticle = 5061, kSurClient = 5062,
-  kPoidsBrut = 7044, kPoidsNet = 7043, kCalculPoids = 64951
+  kPoidsBrut = 7044, kPoidsNet = 7043, kCalculPoids = 64951, kTextePied = 65384, kAutoLiquidation = 65385
 };
 
 // How an option of the tree is kept in its byte.
@@ -143,7 +147,22 @@ void CNewPrefPieces::OnInitDialog() {
   CSociete::RemplirComboUnitePoids(m_unitePoids);
   poidsLayout->addWidget(m_unitePoids);
   layout->addWidget(poids);
+  auto* textes = new QFormLayout;
+  m_textePied = new GEditCombo(IDC_TEXTE_PIED, this);
+  m_textePied->setObjectName(QStringLiteral("ctl%1").arg(IDC_TEXTE_PIED));
+  m_autoLiquidation = new GEditCombo(IDC_AUTO_LIQUIDATION, this);
+  m_autoLiquidation->setObjectName(QStringLiteral("ctl%1").arg(IDC_AUTO_LIQUIDATION));
+  textes->addRow(PrefText(kTextePied), m_textePied);
+  textes->addRow(PrefText(kAutoLiquidation), m_autoLiquidation);
+  layout->addLayout(textes);
   if (!m_record) return;
+  // The standard texts by their number, shown by their title.
+  for (auto [combo, field] : {std::pair{m_textePied, FieldDesc(s::IdTextePied)},
+                              std::pair{m_autoLiquidation, FieldDesc(s::IdTexteAutoLiquidation)}}) {
+    combo->Bind(field);
+    combo->Init(dict::Textes::kTableId, dict::Textes::Key0.number, dict::Textes::Key1.number, dict::Textes::ID.id,
+                m_record);
+  }
 
   const int unite = m_unitePoids->findData(m_record[s::UnitePoids.offset]);
   m_unitePoids->setCurrentIndex(unite);

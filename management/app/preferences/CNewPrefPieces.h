@@ -7,6 +7,7 @@
 #include "management/app/preferences/CNewPrefPage.h"
 #include "ui/controls/CCheckOptionTreeCtrl.h"
 
+class GEditCombo;
 class QComboBox;
 
 // The option tree of the page: check items, radio pairs (checking one item
@@ -37,7 +38,7 @@ class COptionTreeCtrlPrefPieces : public CCheckOptionTreeCtrl {
 
 class CNewPrefPieces : public CNewPrefPage {
  public:
-  enum { IDD = 4369, IDC_TREE = 25917, IDC_UNITE_POIDS = 25662 };
+  enum { IDD = 4369, IDC_TREE = 25917, IDC_UNITE_POIDS = 25662, IDC_TEXTE_PIED = 26514, IDC_AUTO_LIQUIDATION = 26517 };
   // The options of the tree.
   enum : int {
     kRupture = 1104, kTransfertRupture = 1139, kStockInsuffisant = 1142, kStockAlerte = 1146,
@@ -57,6 +58,8 @@ class CNewPrefPieces : public CNewPrefPage {
 
   COptionTreeCtrlPrefPieces* GetTree() const { return m_tree; }
   QComboBox* GetUnitePoids() const { return m_unitePoids; }
+  GEditCombo* GetTextePied() const { return m_textePied; }
+  GEditCombo* GetAutoLiquidation() const { return m_autoLiquidation; }
   // Writes the tree's options into the company record.
   void Store();
 
@@ -66,6 +69,8 @@ class CNewPrefPieces : public CNewPrefPage {
  private:
   COptionTreeCtrlPrefPieces* m_tree = nullptr;
   QComboBox* m_unitePoids = nullptr;
+  GEditCombo* m_textePied = nullptr;
+  GEditCombo* m_autoLiquidation = nullptr;
   uint8_t* m_record;
   // More than one depot: the transfer option is shown.
   bool m_multiDepot = false;

@@ -15,6 +15,8 @@
 #include "data/EAppServices.h"
 #include "data/SystemHelpers.h"
 #include "dict/Societe.h"
+#include "framework/ketrine/DDico.h"
+#include "framework/ketrine/DDicoBase.h"
 #include "framework/ketrine/DDicoHandler.h"
 #include "framework/orvasse/ESchema.h"
 #include "framework/palvik/ERegKey.h"
@@ -23,7 +25,12 @@
 #include "framework/talquin/EPageConfigSMS.h"
 #include "framework/qt/QtText.h"
 #include "management/app/CTralonApp.h"
+#include "business/catalogue/CGamme.h"
+#include "business/catalogue/RecordBytes.h"
 #include "management/app/preferences/CFuturNoPieceDlg.h"
+#include "management/app/preferences/CNewPrefComptes.h"
+#include "management/app/preferences/CNewPrefGammesGal.h"
+#include "management/app/preferences/CNewPrefJournaux.h"
 #include "management/app/preferences/CNewPrefDEB.h"
 #include "management/app/preferences/CNewPrefDivers.h"
 #include "management/app/preferences/CNewPrefDecimaux.h"
@@ -37,7 +44,30 @@
 
 namespace {
 
-enum : unsigned { kRemiseEnRetard = 6136, kDecaissementEnRetard = 6141 };
+enum : unsigned { kRemiseEnRetard = 6136, kDecaissementEnRetard = 6141, kHT = 4911, kTTC = 4912, kCoefficient = 4674,
+                  kLibellesImpossibles = 65368 };
+// The journal codes and account numbers of the company record, in the
+// order they are checked.
+constexpr int kJournaux[] = {dict::Societe::CodeJournal.offset,  dict::Societe::CodeJournal3.offset,
+                             dict::Societe::CodeJournal7.offset, dict::Societe::CodeJournal4.offset,
+                             dict::Societe::CodeJournal6.offset, dict::Societe::CodeJournal2.offset,
+                             dict::Societe::CodeJournal5.offset};
+constexpr int kComptes[] = {
+    dict::Societe::CodeImport.offset,     dict::Societe::RacineCompte20.offset, dict::Societe::Compte.offset,
+    dict::Societe::RacineCompte6.offset,  dict::Societe::RacineCompte2.offset,  dict::Societe::RacineCompte19.offset,
+    dict::Societe::RacineCompte8.offset,  dict::Societe::RacineCompte4.offset,  dict::Societe::RacineCompte13.offset,
+    dict::Societe::RacineCompte12.offset, dict::Societe::RacineCompte3.offset,  dict::Societe::RacineCompte7.offset,
+    dict::Societe::RacineCompte18.offset, dict::Societe::RacineCompte.offset,   dict::Societe::RacineCompte5.offset,
+    dict::Societe::RacineCompte9.offset,  dict::Societe::RacineCompte10.offset, dict::Societe::RacineCompte11.offset,
+    dict::Societe::RacineCompte15.offset, dict::Societe::RacineCompte14.offset, dict::Societe::RacineCompte16.offset,
+    dict::Societe::RacineCompte17.offset, dict::Societe::RacineCompte21.offset, dict::Societe::RacineCompte23.offset,
+    dict::Societe::RacineCompte24.offset, dict::Societe::RacineCompte25.offset, dict::Societe::RacineCompte22.offset};
+// The dictionary items named after the tariffs, and after the labels of
+// the formula variables.
+constexpr uint32_t kItemsHT = 2335, kItemsTTC = 6199, kItemsCoefficient = 2341;
+constexpr uint32_t kItemsVariables[3][2] = {{13758, 19736}, {13757, 19739}, {13759, 19742}};
+// The item whose header lists the variant axes.
+constexpr uint32_t kItemGammes = 21606;
 // The sum of the lengths of the variant axes.
 constexpr int kSommeGammes = 9;
 constexpr int kMaxGammes = 3;
@@ -127,6 +157,7 @@ CNewPreferences::CNewPreferences(const QString& title, QWidget* parent, CSociete
   connect(m_tree, &QTreeWidget::currentItemChanged, this,
           [this](QTreeWidgetItem* item) { OnTreeSelection(item); });
 
+  m_articles = new CNewPrefArticles(static_cast<uint8_t*>(societe.GetBuffer()), &m_libelles);
   m_formats = new CNewPrefFormats;
   m_decimaux = new CNewPrefDecimaux;
   auto* buffer = static_cast<uint8_t*>(societe.GetBuffer());
@@ -136,12 +167,17 @@ CNewPreferences::CNewPreferences(const QString& title, QWidget* parent, CSociete
   m_tiers = new CNewPrefTiers(buffer);
   m_divers = new CNewPrefDivers(buffer);
   m_deb = new CNewPrefDEB(buffer);
+  m_journaux = new CNewPrefJournaux(buffer);
+  m_comptes = new CNewPrefComptes(buffer);
   m_numeros = new CNewPrefNumeros;
   m_fidelite = new CPrefFidelite(buffer);
+  m_gammesGal = new CNewPrefGammesGal(buffer);
+  if (buffer) m_lienCompta = RecordGet<uint64_t>(buffer, dict::Societe::CleBitDossierCompta.offset);
   m_internet = new CNewPrefInternet;
   m_proxyHttp = new CNewPrefConfigProxyHTTP;
   m_proxyFtp = new CNewPrefConfigProxyFTP;
-  for (CNewPrefPage* page : std::initializer_list<CNewPrefPage*>{m_formats, m_general, m_decimaux, m_pieces, m_devis, m_tiers, m_divers, m_deb, m_numeros, m_fidelite, m_internet})
+  for (CNewPrefPage* page : std::initializer_list<CNewPrefPage*>{m_articles, m_formats, m_general, m_decimaux, m_pieces, m_devis, m_tiers, m_divers, m_deb, m_journaux, m_comptes,
+                                                             m_numeros, m_fidelite, m_gammesGal, m_internet})
     AddPage(page);
   if (EPageConfigSMS::HasProviders()) {
     m_sms = new CNewPrefConfigSMS;
@@ -149,6 +185,7 @@ CNewPreferences::CNewPreferences(const QString& title, QWidget* parent, CSociete
   }
   AddPage(m_proxyHttp);
   AddPage(m_proxyFtp);
+  AdjustGammePages();
   m_decimaux->Init(dico);
   SetActivePage(m_pages.front());
 }
@@ -165,31 +202,66 @@ void CNewPreferences::AddPage(CNewPrefPage* page) {
   if (!node) node = new QTreeWidgetItem(m_tree, QStringList(path.front()));
   QTreeWidgetItem* item = node;
   if (path.size() > 1) item = new QTreeWidgetItem(node, QStringList(path.back()));
-  item->setData(0, Qt::UserRole, QVariant::fromValue(static_cast<qulonglong>(m_pages.size())));
+  item->setData(0, Qt::UserRole, QVariant::fromValue(reinterpret_cast<quintptr>(page)));
   node->setExpanded(true);
+}
+
+QTreeWidgetItem* CNewPreferences::FindItem(const CNewPrefPage* page) const {
+  for (QTreeWidgetItemIterator it(m_tree); *it; ++it)
+    if ((*it)->data(0, Qt::UserRole).value<quintptr>() == reinterpret_cast<quintptr>(page)) return *it;
+  return nullptr;
+}
+
+void CNewPreferences::RenamePage(CNewPrefPage* page, const QString& caption) {
+  page->SetCaption(caption);
+  if (QTreeWidgetItem* item = FindItem(page)) item->setText(0, caption.split(QStringLiteral("::")).back());
+}
+
+void CNewPreferences::RemovePage(CNewPrefPage* page) {
+  if (GetActivePage() == page) SetActivePage(m_gammesGal);
+  m_pages.erase(std::remove(m_pages.begin(), m_pages.end(), page), m_pages.end());
+  m_stack->removeWidget(page);
+  delete FindItem(page);
+}
+
+void CNewPreferences::AdjustGammePages() {
+  const auto* record = static_cast<const uint8_t*>(m_societe.GetBuffer());
+  const size_t n = record ? std::min<size_t>(Lire<uint16_t>(record, CSociete::kNbGammes), kMaxGammes) : 0;
+  auto* buffer = static_cast<uint8_t*>(m_societe.GetBuffer());
+  while (m_gammes.size() < n) {
+    auto* page = new CNewPrefGamme(static_cast<int>(m_gammes.size()) + 1, buffer);
+    // After the variants page and the axes before it.
+    const auto place = std::find(m_pages.begin(), m_pages.end(), m_gammesGal) + 1 +
+                       static_cast<std::ptrdiff_t>(m_gammes.size());
+    m_gammes.push_back(page);
+    const size_t index = static_cast<size_t>(place - m_pages.begin());
+    AddPage(page);
+    std::rotate(m_pages.begin() + static_cast<std::ptrdiff_t>(index), m_pages.end() - 1, m_pages.end());
+  }
+  while (m_gammes.size() > n) {
+    CNewPrefGamme* page = m_gammes.back();
+    m_gammes.pop_back();
+    RemovePage(page);
+    delete page;
+  }
+  for (CNewPrefGamme* page : m_gammes) page->AdjustRange();
 }
 
 void CNewPreferences::SetActivePage(CNewPrefPage* page) {
   if (!page) return;
   page->EnsureInitialised();
   m_stack->setCurrentWidget(page);
-  const qulonglong index = static_cast<qulonglong>(std::find(m_pages.begin(), m_pages.end(), page) - m_pages.begin()) + 1;
-  for (QTreeWidgetItemIterator it(m_tree); *it; ++it)
-    if ((*it)->data(0, Qt::UserRole).toULongLong() == index && m_tree->currentItem() != *it) {
-      m_tree->setCurrentItem(*it);
-      break;
-    }
+  if (QTreeWidgetItem* item = FindItem(page); item && m_tree->currentItem() != item) m_tree->setCurrentItem(item);
 }
 
 CNewPrefPage* CNewPreferences::GetActivePage() const { return dynamic_cast<CNewPrefPage*>(m_stack->currentWidget()); }
 
 void CNewPreferences::OnTreeSelection(QTreeWidgetItem* item) {
   // A node without a page of its own shows its first page.
-  while (item && item->data(0, Qt::UserRole).toULongLong() == 0 && item->childCount() > 0) item = item->child(0);
+  while (item && item->data(0, Qt::UserRole).value<quintptr>() == 0 && item->childCount() > 0) item = item->child(0);
   if (!item) return;
-  const qulonglong index = item->data(0, Qt::UserRole).toULongLong();
-  if (index == 0 || index > m_pages.size()) return;
-  SetActivePage(m_pages[index - 1]);
+  auto* page = reinterpret_cast<CNewPrefPage*>(item->data(0, Qt::UserRole).value<quintptr>());
+  if (std::find(m_pages.begin(), m_pages.end(), page) != m_pages.end()) SetActivePage(page);
 }
 
 Chaine CNewPreferences::FormatNumberChange(const Chaine& label, const void* oldEntry, const void* newEntry) {
@@ -208,16 +280,51 @@ Chaine CNewPreferences::FormatNumberChange(const Chaine& label, const void* oldE
 
 bool CNewPreferences::CheckGammes() {
   const auto* record = static_cast<const uint8_t*>(m_societe.GetBuffer());
-  if (!record) return true;
-  const int n = std::min<int>(Lire<uint16_t>(record, CSociete::kNbGammes), kMaxGammes);
-  if (n == 0) return true;
+  if (!record || Lire<uint16_t>(record, CSociete::kNbGammes) == 0) return true;
+  for (CNewPrefGamme* page : m_gammes) {
+    if (!page->IsInitialise() || page->IsLongueurValide()) continue;
+    Chaine message;
+    message.FormatId(IDS_LONGUEUR_GAMME, page->GetMin(), page->GetMax());
+    SetActivePage(page);
+    Message(this, message, EAppServices::kTaskIconError);
+    page->GetEditLongueur()->setFocus();
+    return false;
+  }
   int somme = 0;
-  for (int i = 0; i < n; ++i) somme += Lire<uint16_t>(record, CSociete::kLgGamme + 2 * i);
+  for (size_t i = 0; i < m_gammes.size(); ++i) {
+    CNewPrefGamme* page = m_gammes[i];
+    if (page->IsInitialise()) {
+      page->ReadLongueur();
+      somme += page->GetLongueur();
+    } else {
+      somme += Lire<uint16_t>(record, CSociete::kLgGamme + 2 * static_cast<int>(i));
+    }
+  }
   if (somme == kSommeGammes) return true;
   Chaine message;
   message.FormatId(IDS_SOMME_GAMMES, kSommeGammes);
   Message(this, message, EAppServices::kTaskIconInformation);
   return false;
+}
+
+bool CNewPreferences::CheckComptabilite() {
+  auto* app = dynamic_cast<CTralonApp*>(EAppServices::Get());
+  const auto* record = static_cast<const uint8_t*>(m_societe.GetBuffer());
+  if (!app || !record) return true;
+  auto text = [record](int offset, int size) {
+    return Chaine(reinterpret_cast<const char*>(record) + offset, size - 1, true);
+  };
+  for (int offset : kJournaux)
+    if (!app->CheckCodeJournal(text(offset, dict::Societe::CodeJournal.width), false)) {
+      SetActivePage(m_journaux);
+      return false;
+    }
+  for (int offset : kComptes)
+    if (!app->CheckNumeroCompte(text(offset, dict::Societe::RacineCompte.width), true, false, true, Chaine())) {
+      SetActivePage(m_comptes);
+      return false;
+    }
+  return true;
 }
 
 bool CNewPreferences::CheckDEB() {
@@ -271,13 +378,82 @@ Chaine CNewPreferences::BuildNumberLog() const {
   return log;
 }
 
-bool CNewPreferences::WriteSociete(const Chaine& log) {
+bool CNewPreferences::WriteSociete(const Chaine& log, const std::vector<CNewPrefGamme*>& axes) {
   if (!m_societe.StartTransaction()) return false;
   bool ok = log.IsEmpty() || AddEventToLog("NUP", log, Chaine(), true);
+  for (CNewPrefGamme* page : axes) ok = ok && page->SaveImage();
   ok = ok && m_societe.Update() >= 0;
   if (ok) return m_societe.CloseTransaction();
   m_societe.AbortTransaction();
   return false;
+}
+
+std::vector<CNewPrefGamme*> CNewPreferences::StoreGammes() {
+  auto* record = static_cast<uint8_t*>(m_societe.GetBuffer());
+  std::vector<CNewPrefGamme*> axes;
+  m_garderGammes = m_gammesGal->IsInitialise() ? m_gammesGal->IsGerer()
+                                               : Lire<uint16_t>(record, CSociete::kNbGammes) >= 1;
+  if (!m_garderGammes) {
+    RecordPut<uint16_t>(record, CSociete::kNbGammes, 0);
+    return axes;
+  }
+  for (size_t i = 0; i < m_gammes.size(); ++i) {
+    CNewPrefGamme* page = m_gammes[i];
+    if (!page->IsModifie() || page->GetSingulier().IsEmpty() || page->GetPluriel().IsEmpty()) continue;
+    page->ReadLongueur();
+    RecordPut<uint16_t>(record, CSociete::kLgGamme + 2 * static_cast<int>(i), static_cast<uint16_t>(page->GetLongueur()));
+    axes.push_back(page);
+  }
+  return axes;
+}
+
+namespace {
+
+// A new header for dictionary item `id`; its description stays.
+void SetEntete(DDicoHandler& dico, uint32_t id, const Chaine& header) {
+  DDicoBase* item = dico.GetItem(id);
+  if (!item) return;
+  item->SetNativeHeader(header);
+  item->SetInternalFlag(DDicoBase::internalModified, true);
+}
+
+Chaine Texte(unsigned id) {
+  Chaine text;
+  text.LoadString(id);
+  return text;
+}
+
+}  // namespace
+
+bool CNewPreferences::SetTextesArticles() {
+  const auto* record = static_cast<const uint8_t*>(m_societe.GetBuffer());
+  if (!m_dico || !record) return false;
+  constexpr int kTaille = dict::Societe::NomTarif1.width;
+  for (uint32_t i = 0; i < 5; ++i) {
+    const Chaine nom(reinterpret_cast<const char*>(record) + dict::Societe::NomTarif1.offset + kTaille * i, kTaille - 1,
+                     true);
+    SetEntete(*m_dico, kItemsHT + i, nom + " " + Texte(kHT));
+    SetEntete(*m_dico, kItemsTTC + i, nom + " " + Texte(kTTC));
+    if (!nom.IsEmpty()) SetEntete(*m_dico, kItemsCoefficient + i, Texte(kCoefficient) + nom);
+  }
+  for (int i = 0; i < 3; ++i) {
+    const Chaine libelle(m_libelles.variables[i], SLibellesArticles::kTailleVariable - 1, true);
+    for (uint32_t id : kItemsVariables[i]) SetEntete(*m_dico, id, libelle);
+  }
+  CCollection::Renommer(Chaine(m_libelles.pluriel, SLibellesArticles::kTailleSousFamille - 1, true),
+                         Chaine(m_libelles.singulier, SLibellesArticles::kTailleSousFamille - 1, true));
+  if (m_dico->GetDico()) m_dico->GetDico()->SetInternalFlag(DDicoBase::internalModified, true);
+  return true;
+}
+
+bool CNewPreferences::SetTextesGammes(const std::vector<CNewPrefGamme*>& axes) {
+  auto* app = dynamic_cast<CTralonApp*>(EAppServices::Get());
+  if (axes.empty() || !m_dico || !app) return false;
+  for (CNewPrefGamme* page : axes)
+    app->RenameVariantAxis(page->GetAxe() - 1, page->GetSingulier(), page->GetPluriel(), m_dico);
+  SetEntete(*m_dico, kItemGammes, CGamme1::GetLibellesGammes());
+  if (m_dico->GetDico()) m_dico->GetDico()->SetInternalFlag(DDicoBase::internalModified, true);
+  return true;
 }
 
 bool CNewPreferences::SaveModelChoice(int type, int variant, const QComboBox* combo) {
@@ -329,6 +505,12 @@ bool CNewPreferences::SavePreferences() {
   }
   const Chaine log = BuildNumberLog();
 
+  // Journal codes, then account numbers.
+  if (!CheckComptabilite()) {
+    release();
+    return false;
+  }
+
   // Register vouchers, then gift cheques.
   for (int kind : {1, 2})
     if (!m_fidelite->CheckNumero(this, kind)) {
@@ -378,7 +560,8 @@ bool CNewPreferences::SavePreferences() {
   // The pages that were shown put their options into the record.
   if (m_general->IsInitialise()) m_general->Store();
   if (m_pieces->IsInitialise()) m_pieces->Store();
-  if (!WriteSociete(log)) {
+  const std::vector<CNewPrefGamme*> axes = StoreGammes();
+  if (!WriteSociete(log, axes)) {
     if (decimales) {
       for (const auto& [id, precision] : precisions) m_dico->SetPrecision(id, precision == 255 ? -1 : precision);
       m_dico->Save(0, nullptr, 11);
@@ -390,6 +573,22 @@ bool CNewPreferences::SavePreferences() {
   }
   auto* app = dynamic_cast<CTralonApp*>(EAppServices::Get());
   if (app) app->ReloadPrecisions();
+  // The accounting dossier, linked again only when it changed.
+  if (app && RecordGet<uint64_t>(record, dict::Societe::CleBitDossierCompta.offset) != m_lienCompta) {
+    m_lienCompta = RecordGet<uint64_t>(record, dict::Societe::CleBitDossierCompta.offset);
+    app->LinkAccountingDossier();
+  }
+
+  // The texts of the dictionary named after the tariffs, labels and axes.
+  bool dicoModifie = m_articles->IsModifie() && SetTextesArticles();
+  dicoModifie = SetTextesGammes(axes) || dicoModifie;
+  if (m_garderGammes && m_gammesGal->IsInitialise())
+    ERegKey(Chaine("Settings"))[CNewPrefGammesGal::kRemplissage].Set(static_cast<uint32_t>(m_gammesGal->GetRemplissage()));
+  if (dicoModifie && m_dico && !m_dico->Save(16, nullptr, 11)) {
+    Chaine message;
+    message.LoadString(kLibellesImpossibles);
+    Message(this, message, EAppServices::kTaskIconError);
+  }
 
   // Formats: a failure is told and the rest goes on.
   if (m_formats && m_formats->IsFormatsModifies() && !m_formats->Sauvegarder()) {
@@ -436,9 +635,10 @@ void CNewPreferences::accept() { SavePreferences(); }
 void CNewPreferences::reject() { CancelPreferences(); }
 
 bool ModifierPreferences(CTralonApp& app, QWidget* parent) {
+  // The command's own rule: a dossier open.
   ESchema* schema = ESchema::GetCurrent();
   auto* societe = dynamic_cast<CSociete*>(app.GetSociete());
-  if (!schema || !societe) return false;
+  if (!app.IsDossierOpen() || !schema || !societe) return false;
   if (ERegKey(Chaine("Préférences"))["Futurs No Pièces"].Get(0u) != 0) CFuturNoPieceDlg(parent, *societe).exec();
   if (!app.CheckDossierSetup()) return false;
   if (societe->InitSociete() < 0) return false;

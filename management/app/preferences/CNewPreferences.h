@@ -11,8 +11,13 @@
 #include <vector>
 
 #include "base/Chaine.h"
+#include "management/app/preferences/CNewPrefArticles.h"
 
+class CNewPrefComptes;
 class CNewPrefDecimaux;
+class CNewPrefGamme;
+class CNewPrefGammesGal;
+class CNewPrefJournaux;
 class CNewPrefFormats;
 class CNewPrefInternet;
 class CNewPrefNumeros;
@@ -49,6 +54,13 @@ class CNewPreferences : public QDialog {
 
   // Adds `page` at the end: its caption places it in the tree.
   void AddPage(CNewPrefPage* page);
+  // Gives `page` a new caption, in the tree at once.
+  void RenamePage(CNewPrefPage* page, const QString& caption);
+  // One page per variant axis of the company record, after the variants
+  // page: adds or removes pages from the last one, then every axis page
+  // takes the range of its length again.
+  void AdjustGammePages();
+  const std::vector<CNewPrefGamme*>& GetGammes() const { return m_gammes; }
   // Shows `page` (made on its first showing).
   void SetActivePage(CNewPrefPage* page);
   CNewPrefPage* GetActivePage() const;
@@ -59,9 +71,12 @@ class CNewPreferences : public QDialog {
   bool SavePreferences();
   // Puts the company record back and closes the sheet.
   void CancelPreferences();
-  // Whether the lengths of the variant axes add up (message 6985 or 6988
-  // otherwise).
+  // Whether the lengths of the variant axes lie within their range
+  // (message 6988, the axis page shown) and add up to nine (6985).
   bool CheckGammes();
+  // The journal codes, then the account numbers of the company record; the
+  // first refused one shows its page.
+  bool CheckComptabilite();
   // Once the intra-EU page reported a change: its regimes and delivery
   // conditions of both flows; the page shows the first refused value.
   bool CheckDEB();
@@ -72,6 +87,11 @@ class CNewPreferences : public QDialog {
   // `type` in HT (variant 0) or TTC (1) into "Modeles.ini" of the dossier.
   static bool SaveModelChoice(int type, int variant, const QComboBox* combo);
 
+  CNewPrefArticles* GetArticles() const { return m_articles; }
+  CNewPrefJournaux* GetJournaux() const { return m_journaux; }
+  CNewPrefComptes* GetComptes() const { return m_comptes; }
+  CNewPrefGammesGal* GetGammesGal() const { return m_gammesGal; }
+  SLibellesArticles& GetLibellesArticles() { return m_libelles; }
   CNewPrefNumeros* GetNumeros() const { return m_numeros; }
   CNewPrefFormats* GetFormats() const { return m_formats; }
   CNewPrefDecimaux* GetDecimaux() const { return m_decimaux; }
@@ -91,8 +111,18 @@ class CNewPreferences : public QDialog {
   void OnTreeSelection(QTreeWidgetItem* item);
   // The numbering change log of the counters the page changed.
   Chaine BuildNumberLog() const;
-  // Writes the company record and the log in one transaction.
-  bool WriteSociete(const Chaine& log);
+  // Writes the company record, the log and the pictures of the variant
+  // axes in one transaction.
+  bool WriteSociete(const Chaine& log, const std::vector<CNewPrefGamme*>& axes);
+  // The variant axes into the company record: their number, and the
+  // lengths of the axis pages to write (returned).
+  std::vector<CNewPrefGamme*> StoreGammes();
+  // The dictionary texts of the tariffs and article labels, and of the
+  // axes written; true when the dictionary changed.
+  bool SetTextesArticles();
+  bool SetTextesGammes(const std::vector<CNewPrefGamme*>& axes);
+  void RemovePage(CNewPrefPage* page);
+  QTreeWidgetItem* FindItem(const CNewPrefPage* page) const;
 
   CSociete& m_societe;
   DDicoHandler* m_dico;
@@ -100,6 +130,16 @@ class CNewPreferences : public QDialog {
   QTreeWidget* m_tree = nullptr;
   QStackedWidget* m_stack = nullptr;
   std::vector<CNewPrefPage*> m_pages;
+  SLibellesArticles m_libelles;
+  CNewPrefArticles* m_articles = nullptr;
+  CNewPrefJournaux* m_journaux = nullptr;
+  CNewPrefComptes* m_comptes = nullptr;
+  CNewPrefGammesGal* m_gammesGal = nullptr;
+  std::vector<CNewPrefGamme*> m_gammes;
+  // Whether the variant axes stay, as the last OK found.
+  bool m_garderGammes = false;
+  // The accounting dossier named when the sheet was built.
+  uint64_t m_lienCompta = 0;
   CNewPrefFormats* m_formats = nullptr;
   CNewPrefDecimaux* m_decimaux = nullptr;
   CNewPrefPieces* m_pieces = nullptr;

@@ -27,6 +27,7 @@
 #include "business/company/EProxySettings.h"
 #include "framework/palvik/ESecretStore.h"
 #include "data/GDataTable.h"
+#include "dict/CondLiv.h"
 #include "dict/EventLog.h"
 #include "dict/Paiement.h"
 #include "dict/Piece.h"
@@ -55,6 +56,22 @@
 #include "ui/controls/EListBox.h"
 #include "business/catalogue/CDepot.h"
 #include "management/app/preferences/CNewPreferences.h"
+#include "management/app/preferences/CNewPrefArticles.h"
+#include "management/app/preferences/CNewPrefComptes.h"
+#include "management/app/preferences/CNewPrefGammesGal.h"
+#include "management/app/preferences/CNewPrefJournaux.h"
+#include "management/app/AccountingFolders.h"
+#include "business/catalogue/CGamme.h"
+#include "business/catalogue/RecordBytes.h"
+#include "business/catalogue/pictures/CImages.h"
+#include "framework/ketrine/DDicoBase.h"
+#include "framework/mosgarn/EFolder.h"
+#include "ui/browse/EEditTableCombos.h"
+#include "ui/controls/CStaticIcon.h"
+#include "ui/controls/GEditCombo.h"
+#include <QImage>
+#include <QTest>
+#include <filesystem>
 #include "tests/management/app/DossierFixture.h"
 
 namespace {
@@ -137,19 +154,26 @@ TEST_F(Preferences, TheTreeListsThePagesInTheirOrder) {
   QTreeWidget* tree = sheet->GetTree();
   QStringList top;
   for (int i = 0; i < tree->topLevelItemCount(); ++i) top << tree->topLevelItem(i)->text(0);
-  EXPECT_EQ(top, (QStringList{u"Formats"_qs, u"Général"_qs, u"Décimales"_qs, u"Pièces"_qs, u"Devis"_qs, u"Tiers"_qs,
-                               u"Divers"_qs, u"D.E.B."_qs, u"Numéros de pièces"_qs, u"Caisse"_qs,
-                               u"Internet"_qs}));
-  QTreeWidgetItem* internet = tree->topLevelItem(10);
+  EXPECT_EQ(top, (QStringList{u"Articles"_qs, u"Formats"_qs, u"Général"_qs, u"Décimales"_qs, u"Pièces"_qs,
+                               u"Devis"_qs, u"Tiers"_qs, u"Divers"_qs, u"D.E.B."_qs, u"Comptabilité"_qs,
+                               u"Racines de comptes comptables"_qs, u"Numéros de pièces"_qs, u"Caisse"_qs,
+                               u"Gestion des gammes"_qs, u"Internet"_qs}));
+  // One page per variant axis of the dossier, under the variants page.
+  QTreeWidgetItem* gammes = tree->topLevelItem(13);
+  ASSERT_EQ(gammes->childCount(), 2);
+  EXPECT_EQ(sheet->GetGammes().size(), 2u);
+  QTreeWidgetItem* internet = tree->topLevelItem(14);
   ASSERT_EQ(internet->childCount(), 2);
   EXPECT_EQ(internet->child(0)->text(0), u"Proxy HTTP"_qs);
   EXPECT_EQ(internet->child(1)->text(0), u"Proxy FTP"_qs);
   // Only the first page is made at once; another one when it is chosen.
-  EXPECT_TRUE(sheet->GetFormats()->IsInitialise());
+  EXPECT_TRUE(sheet->GetArticles()->IsInitialise());
   EXPECT_FALSE(sheet->GetNumeros()->IsInitialise());
-  tree->setCurrentItem(tree->topLevelItem(8));
+  tree->setCurrentItem(tree->topLevelItem(11));
   EXPECT_TRUE(sheet->GetNumeros()->IsInitialise());
   EXPECT_EQ(sheet->GetActivePage(), sheet->GetNumeros());
+  tree->setCurrentItem(gammes->child(1));
+  EXPECT_EQ(sheet->GetActivePage(), static_cast<CNewPrefPage*>(sheet->GetGammes()[1]));
 }
 
 TEST_F(Preferences, ANumberChangeIsOneLineOfTheLog) {
@@ -1168,4 +1192,449 @@ TEST_F(Preferences, AVoucherNumberPastTheMaximumOrBehindTheVouchersIsRefused) {
   int32_t stored;
   std::memcpy(&stored, Stored().data() + dict::Societe::NumBonAchat2.offset, 4);
   EXPECT_EQ(stored, 3);
+}
+
+namespace {
+
+// Types `text` into `edit` as a user would, after clearing it.
+void Retype(QLineEdit* edit, const char* text) {
+  edit->clear();
+  QTest::keyClicks(edit, QString::fromUtf8(text));
+}
+
+uint16_t Word(const uint8_t* record, int offset) {
+  uint16_t value;
+  std::memcpy(&value, record + offset, 2);
+  return value;
+}
+
+void SetWord(uint8_t* record, int offset, uint16_t value) { std::memcpy(record + offset, &value, 2); }
+
+}  // namespace
+
+TEST_F(Preferences, TheArticleCodeLengthIsKeptToSixteen) {
+  auto sheet = Sheet();
+  CNewPrefArticles* page = sheet->GetArticles();
+  ASSERT_TRUE(page->IsInitialise());
+  EXPECT_FALSE(page->IsModifie());
+  Retype(page->GetLongueur(), "20");
+  EXPECT_EQ(Record()[dict::Societe::LongueurCodeArt.offset], 16);
+  EXPECT_EQ(page->GetLongueur()->text(), u"16"_qs);
+  // Only the spin stops at six.
+  Retype(page->GetLongueur(), "3");
+  EXPECT_EQ(Record()[dict::Societe::LongueurCodeArt.offset], 3);
+  EXPECT_TRUE(page->IsModifie());
+  ASSERT_TRUE(sheet->SavePreferences()) << LastMessage().GetString();
+  EXPECT_EQ(Stored()[dict::Societe::LongueurCodeArt.offset], 3);
+}
+
+TEST_F(Preferences, EachTariffKeepsItsValuesAndTheSubFamilyNamesTheCollections) {
+  auto sheet = Sheet();
+  CNewPrefArticles* page = sheet->GetArticles();
+  const int name = dict::Societe::NomTarif1.offset, width = dict::Societe::NomTarif1.width;
+  EXPECT_EQ(page->GetNom()->text(), ToQString(Chaine(reinterpret_cast<char*>(Record()) + name, width - 1, true)));
+  Retype(page->GetNom(), "Public");
+  Retype(page->GetCoefficient(), "1,5");
+  page->GetTarif(2)->click();
+  EXPECT_EQ(page->GetNom()->text(), ToQString(Chaine(reinterpret_cast<char*>(Record()) + name + 2 * width, width - 1, true)));
+  Retype(page->GetNom(), "Gros");
+  EXPECT_EQ(Chaine(reinterpret_cast<char*>(Record()) + name, width - 1, true), Chaine("Public"));
+  double coefficient = 0;
+  std::memcpy(&coefficient, Record() + dict::Societe::CoeffDefautTarifs.offset, 8);
+  EXPECT_DOUBLE_EQ(coefficient, 1.5);
+  page->GetTarif(0)->click();
+  EXPECT_EQ(page->GetNom()->text(), u"Public"_qs);
+  EXPECT_EQ(page->GetCoefficient()->text(), u"1.5"_qs);
+
+  // The sub-family: singular and plural, into the dictionary only at OK.
+  Retype(page->GetSousFamille(), "Saison");
+  page->GetPluriel()->click();
+  Retype(page->GetSousFamille(), "Saisons");
+  page->GetSingulier()->click();
+  EXPECT_EQ(page->GetSousFamille()->text(), u"Saison"_qs);
+  DDicoBase* collection = ESchema::GetCurrent()->GetDico()->GetItem(CNewPrefArticles::kItemSousFamille);
+  ASSERT_NE(collection, nullptr);
+  EXPECT_NE(collection->GetNativeHeader(), Chaine("Saisons"));
+  ASSERT_TRUE(sheet->SavePreferences()) << LastMessage().GetString();
+  EXPECT_EQ(collection->GetNativeHeader(), Chaine("Saisons"));
+  EXPECT_EQ(collection->GetNativeDescription(), Chaine("Saison"));
+  EXPECT_EQ(Chaine(reinterpret_cast<const char*>(Stored().data()) + name + 2 * width, width - 1, true),
+            Chaine("Gros"));
+}
+
+// The variants pages over a dossier with the given axes.
+class VariantsPages : public Preferences {
+ protected:
+  void Axes(uint16_t count, std::initializer_list<uint16_t> lengths) {
+    SetWord(Record(), CSociete::kNbGammes, count);
+    int i = 0;
+    for (uint16_t length : lengths) SetWord(Record(), CSociete::kLgGamme + 2 * i++, length);
+    ASSERT_GE(m_societe->Update(), 0);
+    m_stored = Stored();
+  }
+  CNewPrefGammesGal* Gal(CNewPreferences& sheet) {
+    sheet.SetActivePage(sheet.GetGammesGal());
+    return sheet.GetGammesGal();
+  }
+  CNewPrefGamme* Axis(CNewPreferences& sheet, size_t index) {
+    sheet.SetActivePage(sheet.GetGammes()[index]);
+    return sheet.GetGammes()[index];
+  }
+};
+
+TEST_F(VariantsPages, TheBoxAndTheCountAddAndRemoveTheAxisPages) {
+  Axes(0, {0, 0, 0});
+  auto sheet = Sheet();
+  EXPECT_TRUE(sheet->GetGammes().empty());
+  CNewPrefGammesGal* gal = Gal(*sheet);
+  EXPECT_FALSE(gal->GetGerer()->isChecked());
+  EXPECT_FALSE(gal->GetNombre()->isEnabled());
+  gal->GetGerer()->click();
+  EXPECT_EQ(Word(Record(), CSociete::kNbGammes), 2);
+  ASSERT_EQ(sheet->GetGammes().size(), 2u);
+  EXPECT_EQ(sheet->GetGammes()[1]->GetAxe(), 2);
+  EXPECT_TRUE(gal->GetNombre()->isEnabled());
+  Retype(gal->GetNombre(), "5");
+  EXPECT_EQ(Word(Record(), CSociete::kNbGammes), 3);
+  EXPECT_EQ(gal->GetNombre()->text(), u"3"_qs);
+  EXPECT_EQ(sheet->GetGammes().size(), 3u);
+  EXPECT_EQ(sheet->GetTree()->topLevelItem(13)->childCount(), 3);
+  // Ticked again with axes: nothing changes.
+  gal->GetGerer()->click();
+  EXPECT_TRUE(sheet->GetGammes().empty());
+  EXPECT_EQ(sheet->GetTree()->topLevelItem(13)->childCount(), 0);
+  EXPECT_EQ(Word(Record(), CSociete::kNbGammes), 0);
+  // OK without variants stores no axis, nor how their trees are filled.
+  ASSERT_TRUE(sheet->SavePreferences()) << LastMessage().GetString();
+  EXPECT_EQ(Word(Stored().data(), CSociete::kNbGammes), 0);
+  EXPECT_FALSE(ERegKey(Chaine("Settings"))[CNewPrefGammesGal::kRemplissage].Exist());
+}
+
+TEST_F(VariantsPages, TheLengthRangeLeavesRoomForTheOtherAxes) {
+  struct Case {
+    uint16_t count;
+    int max;
+  };
+  for (const Case& test : {Case{1, 9}, Case{2, 8}, Case{3, 7}}) {
+    Axes(test.count, {3, 3, 3});
+    auto sheet = Sheet();
+    CNewPrefGamme* page = Axis(*sheet, 0);
+    EXPECT_EQ(page->GetMin(), 1) << test.count;
+    EXPECT_EQ(page->GetMax(), test.max) << test.count;
+    // A character typed replaces the length; one past the range is brought
+    // back to it.
+    QTest::keyClick(page->GetEditLongueur(), Qt::Key_8);
+    EXPECT_EQ(page->GetLongueur(), std::min(8, test.max)) << test.count;
+    EXPECT_TRUE(page->IsModifie());
+  }
+}
+
+TEST_F(VariantsPages, ALengthOutOfRangeOrASumOtherThanNineIsRefused) {
+  Axes(2, {5, 4});
+  auto sheet = Sheet();
+  CNewPrefGamme* page = Axis(*sheet, 1);
+  // Typed out of range, a length is brought back to it at once.
+  page->GetEditLongueur()->setText(u"0"_qs);
+  EXPECT_EQ(page->GetLongueur(), 1);
+  page->GetEditLongueur()->clear();
+  m_messages.Clear();
+  EXPECT_FALSE(sheet->SavePreferences());
+  EXPECT_EQ(LastMessage(), Chaine("Saisie erronnée!\r\nEntrez une valeur entre 1 et 8."));
+  EXPECT_EQ(sheet->GetActivePage(), page);
+  page->GetEditLongueur()->setText(u"3"_qs);
+  EXPECT_FALSE(sheet->SavePreferences());
+  EXPECT_NE(LastMessage().Find("différente de 9"), -1);
+  EXPECT_EQ(Stored(), m_stored);
+  // An axis is written once both its labels are given.
+  for (size_t i = 0; i < 2; ++i) {
+    Retype(Axis(*sheet, i)->GetEditSingulier(), i == 0 ? "Taille" : "Couleur");
+    Retype(Axis(*sheet, i)->GetEditPluriel(), i == 0 ? "Tailles" : "Couleurs");
+  }
+  Axis(*sheet, 0)->GetEditLongueur()->setText(u"6"_qs);
+  ASSERT_TRUE(sheet->SavePreferences()) << LastMessage().GetString();
+  EXPECT_EQ(Word(Stored().data(), CSociete::kLgGamme), 6);
+  EXPECT_EQ(Word(Stored().data(), CSociete::kLgGamme + 2), 3);
+}
+
+TEST_F(VariantsPages, OnceAnAxisHoldsAValueNeitherTheVariantsNorTheLengthsChange) {
+  Axes(2, {5, 4});
+  CGamme1 axis;
+  axis.InitBuffer();
+  std::strcpy(static_cast<char*>(axis.GetBuffer()) + CGamme1::kCode, "S");
+  ASSERT_GE(axis.Insert(), 0);
+  auto sheet = Sheet();
+  CNewPrefGammesGal* gal = Gal(*sheet);
+  EXPECT_FALSE(gal->GetGerer()->isEnabled());
+  EXPECT_FALSE(gal->GetNombre()->isEnabled());
+  CNewPrefGamme* page = Axis(*sheet, 1);
+  EXPECT_FALSE(page->GetEditLongueur()->isEnabled());
+  EXPECT_TRUE(page->GetEditPluriel()->isEnabled());
+}
+
+TEST_F(VariantsPages, RenamingTheSecondAxisRenamesItsPageAndAtOkTheDictionary) {
+  Axes(2, {5, 4});
+  auto sheet = Sheet();
+  CNewPrefGamme* page = Axis(*sheet, 1);
+  Retype(page->GetEditPluriel(), "Pointures");
+  QTreeWidgetItem* item = sheet->GetTree()->topLevelItem(13)->child(1);
+  EXPECT_EQ(item->text(0), u"Pointures"_qs);
+  EXPECT_EQ(page->GetCaption(), u"Gestion des gammes::Pointures"_qs);
+  Retype(page->GetEditSingulier(), "Pointure");
+  ASSERT_TRUE(sheet->SavePreferences()) << LastMessage().GetString();
+  EXPECT_EQ(CGamme1::GetLibelleGamme(2), Chaine("Pointures"));
+  EXPECT_EQ(CGamme1::GetDescriptionGamme(2), Chaine("Pointure"));
+}
+
+TEST_F(VariantsPages, APictureWiderThanSixteenIsRefusedAndTheAxisKeepsItsOwn) {
+  Axes(2, {5, 4});
+  const std::string wide = m_root + "/wide.bmp", small = m_root + "/small.bmp";
+  QImage image(17, 16, QImage::Format_RGB32);
+  image.fill(Qt::blue);
+  image.save(QString::fromStdString(wide), "BMP");
+  image = image.copy(0, 0, 16, 16);
+  image.fill(Qt::red);
+  image.save(QString::fromStdString(small), "BMP");
+  std::string chosen = wide;
+  CStaticIcon::SetFileChooser([&chosen](QWidget*, const Chaine&, const Chaine&, const Chaine&) {
+    return Chaine(chosen.c_str());
+  });
+  auto sheet = Sheet();
+  CNewPrefGamme* page = Axis(*sheet, 0);
+  page->GetImage()->OnChooseImage();
+  EXPECT_EQ(m_messages.Messages().size(), 1u);
+  EXPECT_FALSE(page->IsModifie());
+  EXPECT_FALSE(page->GetImage()->HasImage());
+  chosen = small;
+  page->GetImage()->OnChooseImage();
+  EXPECT_TRUE(page->IsModifie());
+  Retype(page->GetEditSingulier(), "Taille");
+  Retype(page->GetEditPluriel(), "Tailles");
+  ASSERT_TRUE(sheet->SavePreferences()) << LastMessage().GetString();
+  EXPECT_GE(CImages().Find(CImages::imageAxe, "Gamme1"), 0);
+  CStaticIcon::SetFileChooser([](QWidget*, const Chaine&, const Chaine&, const Chaine&) { return Chaine(); });
+}
+
+TEST_F(Preferences, EachPartyKindShowsItsAccountsAndItsOwnGenerationMode) {
+  namespace s = dict::Societe;
+  Record()[s::MiseANiveauComptesClients.offset] = 3;
+  Record()[s::ModeGenerationNumeroCompte.offset] = 2;
+  RecordPutText(Record(), s::RacineCompte8.offset, 16, "411");
+  RecordPutText(Record(), s::RacineCompte7.offset, 16, "401");
+  auto sheet = Sheet();
+  sheet->SetActivePage(sheet->GetComptes());
+  CNewPrefComptes* page = sheet->GetComptes();
+  EEditNoCompta* root = page->GetCompte(CNewPrefComptes::IDC_RACINE);
+  EXPECT_EQ(root->text(), u"411"_qs);
+  EXPECT_TRUE(page->GetMode(3)->isChecked());
+  page->GetFournisseur()->click();
+  EXPECT_EQ(root->text(), u"401"_qs);
+  EXPECT_TRUE(page->GetMode(2)->isChecked());
+  EXPECT_FALSE(page->GetMode(3)->isChecked());
+  const std::vector<uint8_t> before(Record(), Record() + dict::Societe::kSize);
+  page->GetMode(1)->click();
+  for (size_t i = 0; i < before.size(); ++i) {
+    if (static_cast<int>(i) == s::ModeGenerationNumeroCompte.offset) continue;
+    ASSERT_EQ(Record()[i], before[i]) << i;
+  }
+  EXPECT_EQ(Record()[s::ModeGenerationNumeroCompte.offset], 1);
+  page->GetClient()->click();
+  EXPECT_EQ(root->text(), u"411"_qs);
+  EXPECT_TRUE(page->GetMode(3)->isChecked());
+  EXPECT_FALSE(page->GetMode(1)->isChecked());
+}
+
+TEST_F(Preferences, AJournalCodeOrAnAccountRefusedShowsItsPageAndWritesNothing) {
+  namespace s = dict::Societe;
+  const std::vector<uint8_t> saved(Record(), Record() + dict::Societe::kSize);
+  RecordPutText(Record(), s::CodeJournal7.offset, 9, "D?");
+  auto sheet = Sheet();
+  EXPECT_FALSE(sheet->SavePreferences());
+  EXPECT_EQ(sheet->GetActivePage(), static_cast<CNewPrefPage*>(sheet->GetJournaux()));
+  EXPECT_EQ(LastMessage(), Chaine("Le code journal D? est incorrect"));
+  EXPECT_EQ(Stored(), m_stored);
+  RecordPutText(Record(), s::CodeJournal7.offset, 9, "DE");
+  RecordPutText(Record(), s::RacineCompte17.offset, 16, "A85");
+  EXPECT_FALSE(sheet->SavePreferences());
+  EXPECT_EQ(sheet->GetActivePage(), static_cast<CNewPrefPage*>(sheet->GetComptes()));
+  EXPECT_EQ(Stored(), m_stored);
+  // An empty account and a one-digit root pass.
+  RecordPutText(Record(), s::RacineCompte17.offset, 16, "");
+  RecordPutText(Record(), s::RacineCompte9.offset, 16, "5");
+  ASSERT_TRUE(sheet->SavePreferences()) << LastMessage().GetString();
+}
+
+// The journals page with accounting dossiers known to the workstation.
+class AccountingPage : public Preferences {
+ protected:
+  // An accounting dossier of key `key` with every table in its last year.
+  std::string MakeDossier(const char* name, uint64_t key) {
+    const std::string folder = m_root + "/" + name;
+    const std::string data = folder + "/Veduva.1";
+    std::filesystem::create_directories(data);
+    DDicoHandler dico;
+    EXPECT_TRUE(dico.Load(TRALON_DIC));
+    ESchema schema;
+    EXPECT_TRUE(schema.Open(&dico, data.c_str(), true));
+    const std::string path = folder + "/" + name + ".fenk";
+    EXPECT_TRUE(EFolder(path.c_str()).Create("Veduva", 1, 0, key, ""));
+    return path;
+  }
+  CNewPrefJournaux* Journaux(CNewPreferences& sheet) {
+    sheet.SetActivePage(sheet.GetJournaux());
+    return sheet.GetJournaux();
+  }
+  uint64_t Key(const uint8_t* record) {
+    uint64_t key;
+    std::memcpy(&key, record + dict::Societe::CleBitDossierCompta.offset, 8);
+    return key;
+  }
+};
+
+TEST_F(AccountingPage, TheLinkChangesOnceAtOkAndUnlinkingStoresNoKey) {
+  const std::string first = MakeDossier("Compta1", 1111), second = MakeDossier("Compta2", 2222);
+  AddAccountingFolder(first.c_str());
+  AddAccountingFolder(second.c_str());
+  {
+    auto sheet = Sheet();
+    CNewPrefJournaux* page = Journaux(*sheet);
+    EXPECT_FALSE(page->GetLier()->isChecked());
+    EXPECT_FALSE(page->GetDossiers()->isEnabled());
+    ASSERT_EQ(page->GetDossiers()->count(), 2);
+    page->GetDossiers()->setCurrentRow(1);
+    EXPECT_EQ(Key(Record()), 1111u);
+    EXPECT_TRUE(page->GetLier()->isChecked());
+    page->GetDossiers()->setCurrentRow(0);
+    EXPECT_EQ(Key(Record()), 2222u);
+    // Nothing is linked while the page is edited.
+    EXPECT_EQ(m_app->GetAccountingLink(), 0);
+    EXPECT_TRUE(ESchema::GetCurrent()->GetDataPaths().empty());
+    ASSERT_TRUE(sheet->SavePreferences()) << LastMessage().GetString();
+  }
+  EXPECT_EQ(m_app->GetAccountingLink(), 1);
+  ASSERT_EQ(ESchema::GetCurrent()->GetDataPaths().size(), 1u);
+  EXPECT_EQ(ESchema::GetCurrent()->GetDataPaths()[0], Chaine((m_root + "/Compta2/Veduva.1").c_str()));
+  {
+    // Another dossier replaces the first among the paths.
+    auto sheet = Sheet();
+    Journaux(*sheet)->GetDossiers()->setCurrentRow(1);
+    ASSERT_TRUE(sheet->SavePreferences()) << LastMessage().GetString();
+  }
+  ASSERT_EQ(ESchema::GetCurrent()->GetDataPaths().size(), 1u);
+  EXPECT_EQ(ESchema::GetCurrent()->GetDataPaths()[0], Chaine((m_root + "/Compta1/Veduva.1").c_str()));
+  {
+    auto sheet = Sheet();
+    CNewPrefJournaux* page = Journaux(*sheet);
+    EXPECT_TRUE(page->GetLier()->isChecked());
+    page->GetLier()->click();
+    EXPECT_EQ(Key(Record()), 0u);
+    EXPECT_FALSE(page->GetDossiers()->isEnabled());
+    EXPECT_FALSE(page->GetParcourir()->isEnabled());
+    ASSERT_TRUE(sheet->SavePreferences()) << LastMessage().GetString();
+  }
+  EXPECT_EQ(Key(Stored().data()), 0u);
+  EXPECT_EQ(m_app->GetAccountingLink(), 0);
+  EXPECT_TRUE(ESchema::GetCurrent()->GetDataPaths().empty());
+}
+
+TEST_F(AccountingPage, ADossierChosenByItsFileChecksTheLinkButStoresNoKey) {
+  const std::string path = MakeDossier("Compta3", 3333);
+  CStaticIcon::SetFileChooser([&path](QWidget*, const Chaine&, const Chaine&, const Chaine&) {
+    return Chaine(path.c_str());
+  });
+  auto sheet = Sheet();
+  CNewPrefJournaux* page = Journaux(*sheet);
+  page->OnParcourir();
+  CStaticIcon::SetFileChooser([](QWidget*, const Chaine&, const Chaine&, const Chaine&) { return Chaine(); });
+  EXPECT_TRUE(page->GetLier()->isChecked());
+  EXPECT_TRUE(page->GetDossiers()->isEnabled());
+  EXPECT_EQ(page->GetDossiers()->count(), 1);
+  EXPECT_EQ(Key(Record()), 0u);
+  ASSERT_EQ(GetAccountingFolders().size(), 1u);
+  EXPECT_EQ(GetAccountingFolders()[0], Chaine(path.c_str()));
+}
+
+TEST_F(Preferences, TheCommentAsLabelGreysTheLabelOfItsPartyKindOnly) {
+  namespace s = dict::Societe;
+  Record()[s::LibelleCommentReglEntree.offset] = 0;
+  Record()[s::LibelleCommentReglEntree2.offset] = 0;
+  auto sheet = Sheet();
+  sheet->SetActivePage(sheet->GetDivers());
+  CNewPrefDivers* page = sheet->GetDivers();
+  EXPECT_EQ(page->GetLibelleRegl()->text(), u"Règlement N° "_qs);
+  page->GetFournisseurs()->click();
+  Retype(page->GetLibelleRegl(), "Paiement ");
+  page->GetCommentaire()->click();
+  for (QWidget* w : std::initializer_list<QWidget*>{page->GetLibelleRegl(), page->GetNumeroRegl(), page->GetRaisonRegl()})
+    EXPECT_FALSE(w->isEnabled());
+  page->GetClients()->click();
+  for (QWidget* w : std::initializer_list<QWidget*>{page->GetLibelleRegl(), page->GetNumeroRegl(), page->GetRaisonRegl()})
+    EXPECT_TRUE(w->isEnabled());
+  EXPECT_EQ(page->GetLibelleRegl()->text(), u"Règlement N° "_qs);
+  EXPECT_TRUE(page->IsModifie());
+  ASSERT_TRUE(sheet->SavePreferences()) << LastMessage().GetString();
+  const std::vector<uint8_t> stored = Stored();
+  EXPECT_EQ(Chaine(reinterpret_cast<const char*>(stored.data()) + s::LibelleEntreesReglFourn.offset, 30, true),
+            Chaine("Paiement "));
+  EXPECT_EQ(stored[s::LibelleCommentReglEntree2.offset], 1);
+  EXPECT_EQ(stored[s::LibelleCommentReglEntree.offset], 0);
+}
+
+TEST_F(Preferences, TheCustomsCodesOfEachFlowAreItsOwn) {
+  namespace s = dict::Societe;
+  RecordPutText(Record(), s::DefautFamillesClientNouveau2.offset, 5, "EXW");
+  GDataTable conditions(dict::CondLiv::kTableId);
+  conditions.InitBuffer();
+  std::strcpy(static_cast<char*>(conditions.GetBuffer()) + dict::CondLiv::CodeConditionLivraison.offset, "FCA");
+  const long fca = conditions.Insert();
+  ASSERT_GE(fca, 0);
+  auto sheet = Sheet();
+  sheet->SetActivePage(sheet->GetDEB());
+  CNewPrefDEB* page = sheet->GetDEB();
+  EXPECT_EQ(page->GetConditions()->text(), QString());
+  // A choice from the list goes into the arrivals' field.
+  page->GetConditions()->SetData(fca);
+  EXPECT_EQ(Chaine(reinterpret_cast<const char*>(Record()) + s::DefautFamillesFournNouveau3.offset, 4, true),
+            Chaine("FCA"));
+  EXPECT_TRUE(page->IsModifie());
+  page->GetExpedition()->click();
+  EXPECT_EQ(page->GetConditions()->text(), u"EXW"_qs);
+  page->GetIntroduction()->click();
+  EXPECT_EQ(page->GetConditions()->text(), u"FCA"_qs);
+  EXPECT_EQ(Chaine(reinterpret_cast<const char*>(Record()) + s::DefautFamillesClientNouveau2.offset, 4, true),
+            Chaine("EXW"));
+}
+
+TEST_F(Preferences, TheStandardTextsAndTheBankShowTheirStoredCodes) {
+  namespace s = dict::Societe;
+  const int32_t pied = 7, mention = 9;
+  std::memcpy(Record() + s::IdTextePied.offset, &pied, 4);
+  std::memcpy(Record() + s::IdTexteAutoLiquidation.offset, &mention, 4);
+  RecordPutText(Record(), s::CodeBanqueDefaut.offset, 7, "BNP");
+  auto sheet = Sheet();
+  sheet->SetActivePage(sheet->GetPieces());
+  EXPECT_EQ(sheet->GetPieces()->GetTextePied()->text(), u"7"_qs);
+  EXPECT_EQ(sheet->GetPieces()->GetAutoLiquidation()->text(), u"9"_qs);
+  sheet->SetActivePage(sheet->GetGeneral());
+  EXPECT_EQ(sheet->GetGeneral()->GetBanque()->text(), u"BNP"_qs);
+}
+
+TEST_F(Preferences, TheRegisterPageBindsItsAccountsAndOptions) {
+  namespace s = dict::Societe;
+  RecordPutText(Record(), s::RacineCompte21.offset, 16, "530");
+  RecordPutText(Record(), s::CodeJournal5.offset, 9, "CA");
+  Record()[s::ManagementFid.offset] = 0;
+  auto sheet = Sheet();
+  sheet->SetActivePage(sheet->GetFidelite());
+  CPrefFidelite* page = sheet->GetFidelite();
+  EXPECT_EQ(page->GetCompte(CPrefFidelite::IDC_COMPTE_CAISSE)->text(), u"530"_qs);
+  EXPECT_EQ(page->GetJournal()->text(), u"CA"_qs);
+  EXPECT_EQ(page->GetJournal()->GetJournalFilter()[0], 2);
+  auto* fidelite = page->findChild<QCheckBox*>(u"ctl26690"_qs);
+  ASSERT_NE(fidelite, nullptr);
+  fidelite->click();
+  page->GetDuree()->setValue(24);
+  ASSERT_TRUE(sheet->SavePreferences()) << LastMessage().GetString();
+  const std::vector<uint8_t> stored = Stored();
+  EXPECT_EQ(stored[s::ManagementFid.offset], 1);
+  EXPECT_EQ(Word(stored.data(), s::DureeValiditeFidelite.offset), 24);
 }

@@ -7,8 +7,11 @@
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QPlainTextEdit>
 #include <QTemporaryDir>
+#include <QTest>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "business/catalogue/RecordBytes.h"
@@ -24,17 +27,13 @@
 #include "tests/business/catalogue/CatalogueDossier.h"
 #include "tests/fixtures/QtWindows.h"
 #include "tests/fixtures/ScopedEnv.h"
+#include "tests/management/recordviews/RecordViewFixture.h"
 #include "ui/views/CFichiersDoc.h"
 #include "ui/views/CFichiersDocTemplate.h"
 
 namespace {
 
 namespace F = dict::Affaire;
-
-std::unique_ptr<GDataTable> NewTable(uint32_t id) {
-  if (id == CAffaire::kTableId) return std::make_unique<CAffaire>();
-  return std::make_unique<GDataTable>(static_cast<int>(id));
-}
 
 std::vector<QString> States() {
   CEtatAffaire etats;
@@ -45,33 +44,8 @@ std::vector<QString> States() {
   return labels;
 }
 
-class AffaireView : public ::testing::Test {
+class AffaireView : public RecordViewFixture<CAffaireView, CAffaire> {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(m_dossier.IsReady());
-    EWistral::SetCurrentUser("ADMIN", {}, true);
-    m_area.resize(600, 400);
-    m_area.show();
-  }
-  void TearDown() override {
-    m_area.closeAllSubWindows();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EWistral::ResetCurrentUser();
-  }
-  CAffaireView* Open(long position) {
-    CFichiersDoc* document = m_template.OpenFiche(CAffaire::kTableId, [] { return new CAffaireView; }, position);
-    if (!document || document->GetViews().empty()) return nullptr;
-    return dynamic_cast<CAffaireView*>(document->GetViews().back());
-  }
-
-  struct QtFirst {
-    QtFirst() { EnsureQt(); }
-  } m_qt;
-  QTemporaryDir m_settings;
-  ScopedEnv m_settingsRoot{"TRALON_SETTINGS_ROOT", m_settings.path().toUtf8().constData()};
-  CatalogueDossier m_dossier;
-  QMdiArea m_area;
-  CFichiersDocTemplate m_template{CFichiersDocTemplate::IDR_FICHES, &m_area, &NewTable, CViewFactory()};
 };
 
 TEST_F(AffaireView, TheDefaultStatesAreSeededOnceAndATypedStateIsCreated) {
@@ -120,6 +94,32 @@ TEST_F(AffaireView, AClosingDateBeforeTheCreationDateIsRefused) {
   view->GetDate(true)->setDate(QDate(2024, 3, 10));
   EXPECT_TRUE(view->Save());
   EXPECT_GE(affaires.GetFirst(0), 0);
+}
+
+TEST_F(AffaireView, TheChanceTurnoverAndNotesAreSavedWithTheDeal) {
+  CAffaireView* view = Open(-1);
+  ASSERT_NE(view, nullptr);
+  const struct {
+    int id;
+    const char* text;
+  } typed[] = {{CAffaireView::IDC_CODE, "AFF1"}, {CAffaireView::IDC_POURCENTAGE, "40"}, {CAffaireView::IDC_CA, "1250.5"}};
+  for (const auto& t : typed) {
+    auto* edit = view->findChild<QLineEdit*>(QStringLiteral("ctl%1").arg(t.id));
+    ASSERT_NE(edit, nullptr) << t.id;
+    edit->setFocus();
+    QTest::keyClicks(edit, t.text);
+  }
+  auto* notes = view->findChild<QPlainTextEdit*>(QStringLiteral("ctl%1").arg(CAffaireView::IDC_NOTES));
+  ASSERT_NE(notes, nullptr);
+  notes->setPlainText(QStringLiteral("Rappeler\nen mars"));
+  ASSERT_TRUE(view->Save());
+  CAffaire affaires;
+  char key[dict::Affaire::CodeAffaire.width] = "AFF1";
+  ASSERT_GE(affaires.GetEqual(0, key, sizeof key), 0);
+  const auto* r = static_cast<const uint8_t*>(affaires.GetBuffer());
+  EXPECT_DOUBLE_EQ(RecordGet<double>(r, dict::Affaire::PourcentageReussite.offset), 40);
+  EXPECT_DOUBLE_EQ(RecordGet<double>(r, dict::Affaire::CAPrevu.offset), 1250.5);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(r) + dict::Affaire::Notes.offset), "Rappeler\r\nen mars");
 }
 
 }  // namespace

@@ -3,7 +3,10 @@
 // the code, the IBAN and the BIC.
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QGroupBox>
 #include <QMdiArea>
 #include <QTemporaryDir>
@@ -23,9 +26,14 @@
 #include "framework/wistral/EWistral.h"
 #include "management/recordviews/CBanqueFiche.h"
 #include "management/recordviews/CBanqueView.h"
+#include "management/recordviews/CSepaOptions.h"
+#include "business/company/CMemos.h"
+#include "framework/orvasse/controls/ERichEditCtrl.h"
+#include "framework/orvasse/EDataTable.h"
 #include "tests/business/catalogue/CatalogueDossier.h"
 #include "tests/fixtures/QtWindows.h"
 #include "tests/fixtures/ScopedEnv.h"
+#include "tests/management/recordviews/RecordViewFixture.h"
 #include "ui/views/CFichiersDoc.h"
 #include "ui/views/CFichiersDocTemplate.h"
 
@@ -35,33 +43,12 @@ namespace B = dict::Banque;
 constexpr const char* kFrancais = "FR7630006000011234567890189";
 constexpr const char* kAllemand = "DE89370400440532013000";
 
-std::unique_ptr<GDataTable> NewTable(uint32_t id) {
-  if (id == CBanque::kTableId) return std::make_unique<CBanque>();
-  return std::make_unique<GDataTable>(static_cast<int>(id));
-}
-
 Chaine Texte(const uint8_t* record, const DFieldLayout& field) {
   return Chaine(reinterpret_cast<const char*>(record + field.offset), field.width, true);
 }
 
-class BanqueView : public ::testing::Test {
+class BanqueView : public RecordViewFixture<CBanqueView, CBanque> {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(m_dossier.IsReady());
-    EWistral::SetCurrentUser("ADMIN", {}, true);
-    m_area.resize(700, 600);
-    m_area.show();
-  }
-  void TearDown() override {
-    m_area.closeAllSubWindows();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EWistral::ResetCurrentUser();
-  }
-  CBanqueView* Open(long position) {
-    CFichiersDoc* document = m_template.OpenFiche(CBanque::kTableId, [] { return new CBanqueView; }, position);
-    if (!document || document->GetViews().empty()) return nullptr;
-    return dynamic_cast<CBanqueView*>(document->GetViews().back());
-  }
   static long Insert(const char* code, const char* iban) {
     CBanque banques;
     banques.InitBuffer();
@@ -85,15 +72,6 @@ class BanqueView : public ::testing::Test {
     edit->selectAll();
     QTest::keyClicks(edit, text);
   }
-
-  struct QtFirst {
-    QtFirst() { EnsureQt(); }
-  } m_qt;
-  QTemporaryDir m_settings;
-  ScopedEnv m_settingsRoot{"TRALON_SETTINGS_ROOT", m_settings.path().toUtf8().constData()};
-  CatalogueDossier m_dossier;
-  QMdiArea m_area;
-  CFichiersDocTemplate m_template{CFichiersDocTemplate::IDR_FICHES, &m_area, &NewTable, CViewFactory()};
 };
 
 TEST_F(BanqueView, AForeignIbanIsKeptOverSavesWhateverTheRibFieldsHold) {
@@ -186,6 +164,96 @@ TEST_F(BanqueView, TheSaveRefusesAnEmptyCodeAsksAboutTheIbanAndDropsABadBic) {
   ASSERT_GE(Find(banques, "BQ"), 0);
   EXPECT_EQ(RecordGet<EBIC>(static_cast<const uint8_t*>(banques.GetBuffer()), CBanque::kBIC).GetText(),
             Chaine("DEUTDEFF"));
+}
+
+TEST_F(BanqueView, AccountingSepaOptionsAndMemoAreSavedWithTheBankAndOnlyAfterOk) {
+  CBanqueView* view = Open(-1);
+  ASSERT_NE(view, nullptr);
+  Type(view->GetCodeEdit(), "SG");
+  Type(view->findChild<QLineEdit*>(QStringLiteral("ctl%1").arg(CBanqueView::IDC_JOURNAL)), "BQ1");
+  Type(view->findChild<QLineEdit*>(QStringLiteral("ctl%1").arg(CBanqueView::IDC_NUMERO_COMPTE)), "512100");
+  Type(view->findChild<QLineEdit*>(QStringLiteral("ctl%1").arg(CBanqueView::IDC_ICS)), "FR12ZZZ123456");
+  view->findChild<QCheckBox*>(QStringLiteral("ctl%1").arg(CBanqueView::IDC_UTF8))->setChecked(true);
+  view->GetComptabilisation()->setCurrentIndex(2);
+  emit view->GetComptabilisation()->activated(2);
+  // Cancel leaves the options as they were; OK gives them to the bank.
+  OnNextModal([](QWidget* modal) {
+    static_cast<CSepaOptions*>(modal)->GetTexte(0)->setText(QStringLiteral("IGNORED"));
+    static_cast<QDialog*>(modal)->reject();
+  });
+  view->OnOptionsSepa();
+  EXPECT_EQ(Texte(view->GetBuffer(), B::SepaIdMessage), Chaine());
+  OnNextModal([](QWidget* modal) {
+    auto* dialog = static_cast<CSepaOptions*>(modal);
+    dialog->GetTexte(0)->setText(QStringLiteral("MSG$D"));
+    dialog->GetModeleNom()->setChecked(true);
+    EXPECT_FALSE(dialog->GetTexte(2)->isEnabled());
+    dialog->GetPriorite()->setCurrentText(QStringLiteral("HIGH"));
+    dialog->accept();
+  });
+  view->OnOptionsSepa();
+  view->GetInfos()->setPlainText(QStringLiteral("Agence du centre"));
+  ASSERT_TRUE(view->Save());
+
+  CBanque banques;
+  ASSERT_GE(Find(banques, "SG"), 0);
+  const auto* r = static_cast<const uint8_t*>(banques.GetBuffer());
+  EXPECT_EQ(Texte(r, B::CodeJournal), Chaine("BQ1"));
+  EXPECT_EQ(Texte(r, B::NumeroCompte), Chaine("512100"));
+  EXPECT_EQ(Texte(r, B::ICS), Chaine("FR12ZZZ123456"));
+  EXPECT_EQ(r[B::IgnorerUTF8.offset], 1);
+  EXPECT_EQ(r[B::FichierFormate.offset], 0);
+  EXPECT_EQ(r[B::ModeComptabilisation.offset], 2);
+  EXPECT_EQ(Texte(r, B::SepaIdMessage), Chaine("MSG$D"));
+  EXPECT_EQ(r[B::SepaModeleNomFichier.offset], 1);
+  EXPECT_EQ(Texte(r, B::SepaPriorite), Chaine("HIGH"));
+  CMemos memos;
+  ASSERT_GE(memos.Find(CMemos::memoBanque, "SG"), 0);
+  EXPECT_EQ(ToQString(Chaine(static_cast<const char*>(memos.GetBuffer()) + CMemos::kExtrait, CMemos::kTailleExtrait,
+                             true))
+                .trimmed(),
+            QStringLiteral("Agence du centre"));
+
+  // An emptied memo goes with the next save.
+  view->GetInfos()->clear();
+  ASSERT_TRUE(view->Save());
+  EXPECT_LT(memos.Find(CMemos::memoBanque, "SG"), 0);
+}
+
+TEST_F(BanqueView, AMemoThatCannotBeWrittenUndoesTheBanksSave) {
+  const long position = Insert("LCL", kFrancais);
+  ASSERT_GE(position, 0);
+  {
+    CMemos memos;
+    memos.InitBuffer();
+    const Chaine rtf = Chaine("Ancien").PlainTextToRtf();
+    memos.SetBlobValue(CMemos::kVarCorps, rtf.GetString(), rtf.GetLength());
+    ASSERT_GE(memos.Enregistrer(CMemos::memoBanque, "LCL", false), 0);
+  }
+  // Another workstation holds the memo: removing it cannot be done.
+  OtherStation other(m_dossier.Folder(), [] {
+    EDataTable memos(CMemos::kTableId, nullptr);
+    const long pos = memos.GetFirst(0);
+    return pos >= 0 && memos.MultipleLock(pos, false) >= 0;
+  });
+  ASSERT_TRUE(other.IsReady());
+  CBanqueView* view = Open(position);
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->GetInfos()->toPlainText().trimmed(), QStringLiteral("Ancien"));
+  Type(view->findChild<QLineEdit*>(QStringLiteral("ctl%1").arg(CBanqueView::IDC_JOURNAL)), "BQ2");
+  view->GetInfos()->clear();
+  EMessageRecorder recorder;
+  EXPECT_FALSE(view->Save());
+  ASSERT_EQ(recorder.Messages().size(), 1u);
+  EXPECT_EQ(ToQString(recorder.Messages()[0].content), ToQString(Chaine("La Mise à jour a échoué")));
+  CBanque banques;
+  EXPECT_FALSE(banques.IsInTransaction());
+  ASSERT_GE(Find(banques, "LCL"), 0);
+  EXPECT_EQ(Texte(static_cast<const uint8_t*>(banques.GetBuffer()), B::CodeJournal), Chaine());
+  CMemos memos;
+  EXPECT_GE(memos.Find(CMemos::memoBanque, "LCL"), 0);
+  EXPECT_TRUE(view->IsModified());
+  view->SetModified(false);
 }
 
 }  // namespace

@@ -6,10 +6,14 @@
 
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QLineEdit>
 #include <QMdiArea>
+#include <QPlainTextEdit>
 #include <QTemporaryDir>
+#include <QTest>
 #include <cstring>
 #include <memory>
+#include <string>
 
 #include "business/catalogue/CDepot.h"
 #include "data/EAppServices.h"
@@ -138,6 +142,36 @@ TEST_F(DepotView, WithoutTheDepotsRightNothingChanges) {
   ASSERT_FALSE(recorder.Messages().empty());
   EXPECT_EQ(ToQString(recorder.Messages()[0].content),
             ToQString(Chaine("Vous n'avez pas le droit d'utiliser cette fonctionnalité !")));
+}
+
+TEST_F(DepotView, TheAddressAndTheContactAreSavedWithTheDepot) {
+  CDepotView* view = Open(m_d2);
+  ASSERT_NE(view, nullptr);
+  auto* adresse = view->findChild<QPlainTextEdit*>(QStringLiteral("ctl%1").arg(CDepotView::IDC_ADRESSE));
+  ASSERT_NE(adresse, nullptr);
+  adresse->setPlainText(QStringLiteral("12 rue du Port\nZone sud"));
+  const struct {
+    int id;
+    const char* text;
+    const DFieldLayout* field;
+  } contact[] = {{CDepotView::IDC_INTERLOCUTEUR, "M. Martin", &dict::Depot::Interlocuteur},
+                 {CDepotView::IDC_TELEPHONE, "0102030405", &dict::Depot::Telephone},
+                 {CDepotView::IDC_EMAIL, "depot@exemple.fr", &dict::Depot::Email}};
+  for (const auto& c : contact) {
+    auto* edit = view->findChild<QLineEdit*>(QStringLiteral("ctl%1").arg(c.id));
+    ASSERT_NE(edit, nullptr) << c.id;
+    edit->setFocus();
+    QTest::keyClicks(edit, c.text);
+  }
+  ASSERT_TRUE(view->Save());
+  CDepot depots;
+  ASSERT_GE(depots.RePos(m_d2), 0);
+  const auto* r = static_cast<const char*>(depots.GetBuffer());
+  EXPECT_EQ(std::string(r + dict::Depot::Adresse.offset), "12 rue du Port\r\nZone sud");
+  for (const auto& c : contact) EXPECT_EQ(std::string(r + c.field->offset), c.text) << c.id;
+  // The address shows one line under the other again.
+  view->UpdateControls();
+  EXPECT_EQ(adresse->toPlainText(), QStringLiteral("12 rue du Port\nZone sud"));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QMdiArea>
+#include <QSpinBox>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -27,6 +28,7 @@
 #include "tests/business/catalogue/CatalogueDossier.h"
 #include "tests/fixtures/QtWindows.h"
 #include "tests/fixtures/ScopedEnv.h"
+#include "tests/management/recordviews/RecordViewFixture.h"
 #include "ui/views/CFichiersDoc.h"
 #include "ui/views/CFichiersDocTemplate.h"
 
@@ -34,30 +36,8 @@ namespace {
 
 namespace V = dict::Devises;
 
-std::unique_ptr<GDataTable> NewTable(uint32_t id) {
-  if (id == CDevises::kTableId) return std::make_unique<CDevises>();
-  return std::make_unique<GDataTable>(static_cast<int>(id));
-}
-
-class DevisesView : public ::testing::Test {
+class DevisesView : public RecordViewFixture<CDevisesView, CDevises> {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(m_dossier.IsReady());
-    EWistral::SetCurrentUser("ADMIN", {}, true);
-    m_area.resize(700, 600);
-    m_area.show();
-  }
-  void TearDown() override {
-    m_area.closeAllSubWindows();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EWistral::ResetCurrentUser();
-  }
-  CDevisesView* Open(long position) {
-    CFichiersDoc* document =
-        m_template.OpenFiche(CDevises::kTableId, [] { return new CDevisesView; }, position);
-    if (!document || document->GetViews().empty()) return nullptr;
-    return dynamic_cast<CDevisesView*>(document->GetViews().back());
-  }
   static void Type(QLineEdit* edit, const char* text) {
     edit->setFocus();
     edit->selectAll();
@@ -77,15 +57,6 @@ class DevisesView : public ::testing::Test {
     std::strncpy(key, code, sizeof key - 1);
     return devises.GetEqual(0, key, sizeof key);
   }
-
-  struct QtFirst {
-    QtFirst() { EnsureQt(); }
-  } m_qt;
-  QTemporaryDir m_settings;
-  ScopedEnv m_settingsRoot{"TRALON_SETTINGS_ROOT", m_settings.path().toUtf8().constData()};
-  CatalogueDossier m_dossier;
-  QMdiArea m_area;
-  CFichiersDocTemplate m_template{CFichiersDocTemplate::IDR_FICHES, &m_area, &NewTable, CViewFactory()};
 };
 
 TEST_F(DevisesView, ACurrencyIsSavedWithItsHistoryAndTheFirstEntrysRate) {
@@ -181,6 +152,25 @@ TEST_F(DevisesView, AHistoryThatCannotBeWrittenUndoesTheCurrencysSave) {
   EXPECT_TRUE(view->IsModified());
   EXPECT_EQ(view->GetHistorique()->rowCount(), 2);
   view->SetModified(false);
+}
+
+TEST_F(DevisesView, TheDecimalsRunFromZeroToFiveAndAreSaved) {
+  CDevisesView* view = Open(-1);
+  ASSERT_NE(view, nullptr);
+  Type(view->GetCodeEdit(), "JPY");
+  QSpinBox* decimales = view->GetDecimales();
+  decimales->setValue(9);
+  EXPECT_EQ(decimales->value(), 5);
+  decimales->setValue(-1);
+  EXPECT_EQ(decimales->value(), 0);
+  ASSERT_TRUE(view->Save());
+  CDevises devises;
+  ASSERT_GE(Find(devises, "JPY"), 0);
+  EXPECT_EQ(RecordGet<uint16_t>(static_cast<const uint8_t*>(devises.GetBuffer()), V::Decimales.offset), 0);
+  decimales->setValue(3);
+  ASSERT_TRUE(view->Save());
+  ASSERT_GE(Find(devises, "JPY"), 0);
+  EXPECT_EQ(RecordGet<uint16_t>(static_cast<const uint8_t*>(devises.GetBuffer()), V::Decimales.offset), 3);
 }
 
 }  // namespace

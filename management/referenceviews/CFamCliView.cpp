@@ -1,0 +1,148 @@
+#include "management/referenceviews/CFamCliView.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include "business/company/CSociete.h"
+#include "dict/Client.h"
+#include "dict/FamCli.h"
+#include "dict/GrilleTarifs.h"
+#include "dict/Remise.h"
+#include "framework/orvasse/EFieldText.h"
+#include "framework/orvasse/controls/EEdit.h"
+#include "framework/qt/QtText.h"
+#include "management/referenceviews/CFamCliGeneral.h"
+#include "management/referenceviews/CFamDEBPage.h"
+#include "management/referenceviews/RecordPageControls.h"
+#include "ui/browse/EEditTableCombos.h"
+#include "ui/views/EPropertySheet.h"
+
+namespace {
+namespace F = dict::FamCli;
+using G = IModifParams;
+
+CFamTiersLayout Layout() {
+  return {F::Code, F::Libelle, F::RacineCompte, F::DefautSociete, F::DefautSociete6, F::DefautSociete2,
+          // Everything up to the auto-liquidation byte.
+          F::AutoLiquidation.End(), true, true,
+          {{F::TypeClient.offset, F::TypeClient.width, G::grpTypeClients},
+           {F::Tarif.offset, F::Tarif.width, G::grpTarif},
+           {F::CodeGrilleTarifs.offset, F::CodeGrilleTarifs.width, G::grpGrilleTarifs},
+           {F::Remise.offset, F::Remise.width, G::grpRemise},
+           {F::RemiseSupp.offset, F::RemiseSupp.width, G::grpRemiseSupp},
+           {F::RacineCompte.offset, F::RacineCompte.width, G::grpRacineCompte},
+           {F::CodeRemise.offset, F::CodeRemise.width, G::grpRemiseArticle},
+           {F::RelationClient.offset, F::RelationClient.width, G::grpRelationClient},
+           {F::Fidelite.offset, F::Fidelite.width, G::grpFidelite},
+           {F::RemiseTTC.offset, F::RemiseTTC.width, G::grpRemiseTTC},
+           {F::ModelesImpression.offset, F::ModelesImpression.width, G::grpModeles},
+           {F::NbExemplaires.offset, F::NbExemplaires.width, G::grpModeles},
+           {F::AutoLiquidation.offset, F::AutoLiquidation.width, G::grpAutoLiquidation}}};
+}
+
+// The intra-EU defaults of a customer family, in the order of the
+// company's defaults they start from.
+const CFamDEBFields kDEB{F::DefautSociete,  F::DefautSociete6, F::DefautSociete2,
+                         F::DefautSociete3, F::DefautSociete4, F::DefautSociete5};
+
+QGroupBox* Group(QWidget* page, const char* title, const std::vector<QRadioButton*>& buttons) {
+  auto* box = new QGroupBox(ToQString(title), page);
+  auto* layout = new QVBoxLayout(box);
+  for (QRadioButton* button : buttons) {
+    button->setParent(box);
+    layout->addWidget(button);
+  }
+  return box;
+}
+}  // namespace
+
+CFamCliView::CFamCliView(QWidget* parent)
+    : CFamTiersView(IDD, Layout(), kRightFamCli, IModifParams::kindClients, dict::Client::kTableId, 4, parent) {}
+
+void CFamCliView::AjouterPages() {
+  m_general = new CFamCliGeneral(*this, GetSheet());
+  AjouterPage(m_general);
+  auto* deb = new CFamDEBPage(IDD_DEB, *this, kDEB, GetSheet());
+  AjouterPage(deb);
+  SetDEBPage(deb);
+}
+
+CFamCliGeneral::CFamCliGeneral(CFichiersView& view, QWidget* parent)
+    : CFamPage(CFamCliView::IDD_GENERAL, view, parent) {
+  setWindowTitle(ToQString("Général"));
+  const RecordSource record = [this] { return Record(); };
+  auto* grid = new QGridLayout(this);
+  m_type = new RecordChoice(this, record, F::TypeClient.offset);
+  std::vector<QRadioButton*> types = {m_type->Add(IDC_NATIONAL, "&National", 0), m_type->Add(IDC_UE, "&U.E.", 1),
+                                      m_type->Add(IDC_INTERNATIONAL, "&International", 2),
+                                      m_type->Add(IDC_EXONERE, "Exonération de &taxe", 3)};
+  grid->addWidget(Group(this, "Type ", types), 0, 0, 2, 1);
+
+  auto* racine = new EEditNoCompta(IDC_RACINE, this);
+  racine->SetBuffer(F::RacineCompte.id, Record());
+  grid->addWidget(new QLabel(ToQString("&Racine N° Compte :"), this), 0, 1);
+  grid->addWidget(racine, 0, 2);
+  m_modeCompte = new RecordChoice(this, record, F::ModeNoCompte.offset);
+  std::vector<QRadioButton*> modes = {m_modeCompte->Add(IDC_RACINE_SEULE, "R&acine", 1),
+                                      m_modeCompte->Add(IDC_RACINE_CODE, "Racine + Code Clie&nt", 2),
+                                      m_modeCompte->Add(IDC_RACINE_RAISON, "Rac&ine + Raison Sociale Cl&ient", 3)};
+  m_modeCompte->SetAutre(modes.front());
+  grid->addWidget(Group(this, "Générer un n° de compte à partir de la :", modes), 1, 1, 1, 2);
+
+  m_tarif = new RecordCombo(this, record, F::Tarif.offset, F::Tarif.width, IDC_TARIF);
+  if (CSociete* societe = SocieteCourante()) societe->RemplirComboTarifs(m_tarif->Combo());
+  grid->addWidget(new QLabel(ToQString("Tarif appliqué :"), this), 2, 0);
+  grid->addWidget(m_tarif->Combo(), 2, 1);
+
+  auto* remise = new EEdit(IDC_REMISE, this);
+  remise->Bind(FieldDesc(F::Remise));
+  grid->addWidget(new QLabel(ToQString("&Remise :"), this), 3, 0);
+  grid->addWidget(remise, 3, 1);
+  m_remiseSupp = new EEdit(IDC_REMISE_SUPP, this);
+  m_remiseSupp->Bind(FieldDesc(F::RemiseSupp));
+  grid->addWidget(new QLabel(ToQString("Remise &supplémentaire :"), this), 4, 0);
+  grid->addWidget(m_remiseSupp, 4, 1);
+  m_modeRemise = new RecordChoice(this, record, F::RemiseTTC.offset);
+  std::vector<QRadioButton*> remises = {m_modeRemise->Add(IDC_HT, "&HT", 0), m_modeRemise->Add(IDC_TTC, "&TTC", 1)};
+  m_modeRemise->OnChange([this] { EnableRemise(); });
+  grid->addWidget(Group(this, "", remises), 3, 2, 2, 1);
+
+  auto* codeRemise = new GEditCombo(IDC_CODE_REMISE, this);
+  codeRemise->Bind(FieldDesc(F::CodeRemise));
+  codeRemise->Init(dict::Remise::kTableId, dict::Remise::Key0.number, dict::Remise::Key1.number,
+                   dict::Remise::CodeRemise.id);
+  grid->addWidget(new QLabel(ToQString("Remise Article :"), this), 5, 0);
+  grid->addWidget(codeRemise, 5, 1);
+  auto* grilleTarifs = new GEditCombo(IDC_GRILLE_TARIFS, this);
+  grilleTarifs->Bind(FieldDesc(F::CodeGrilleTarifs));
+  grilleTarifs->Init(dict::GrilleTarifs::kTableId, dict::GrilleTarifs::Key0.number,
+                     dict::GrilleTarifs::Key1.number, dict::GrilleTarifs::CodeGrille.id);
+  grid->addWidget(new QLabel(ToQString("Grille de tarifs :"), this), 6, 0);
+  grid->addWidget(grilleTarifs, 6, 1);
+
+  m_checks[0] = new RecordCheck(this, record, F::RelationClient.offset, IDC_RELATION, "Acti&ver la Relation Client");
+  m_checks[1] = new RecordCheck(this, record, F::Fidelite.offset, IDC_FIDELITE, "Acti&ver la Fidélité");
+  m_checks[2] = new RecordCheck(this, record, F::AutoLiquidation.offset, IDC_AUTOLIQUIDATION,
+                                "Gérer les pièces de vente en Auto-liquidation");
+  for (int i = 0; i < 3; ++i) grid->addWidget(m_checks[i]->Box(), 7 + i, 0, 1, 3);
+  grid->setRowStretch(10, 1);
+}
+
+void CFamCliGeneral::EnableRemise() {
+  const uint8_t* record = Record();
+  m_remiseSupp->setEnabled(!record || record[F::RemiseTTC.offset] != 1);
+}
+
+void CFamCliGeneral::OnSetActive() {
+  m_type->Show();
+  m_modeCompte->Show();
+  m_modeRemise->Show();
+  m_tarif->Show();
+  for (RecordCheck* check : m_checks) check->Show();
+  EnableRemise();
+}

@@ -1,0 +1,55 @@
+#pragma once
+// What the offscreen tests of the record windows share: a dossier with its
+// company, an administrator, a settings root of the test's own, a shown
+// MDI area and a record-window template whose tables are `Table` for the
+// window's table and plain tables for the others.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QMdiArea>
+#include <QTemporaryDir>
+#include <memory>
+
+#include "data/GDataTable.h"
+#include "framework/wistral/EWistral.h"
+#include "tests/business/catalogue/CatalogueDossier.h"
+#include "tests/fixtures/QtWindows.h"
+#include "tests/fixtures/ScopedEnv.h"
+#include "ui/views/CFichiersDoc.h"
+#include "ui/views/CFichiersDocTemplate.h"
+
+template <class View, class Table>
+class RecordViewFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(m_dossier.IsReady());
+    EWistral::SetCurrentUser("ADMIN", {}, true);
+    m_area.resize(800, 700);
+    m_area.show();
+  }
+  void TearDown() override {
+    m_area.closeAllSubWindows();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EWistral::ResetCurrentUser();
+  }
+  // The record window on the record at `position` (-1: a new record).
+  View* Open(long position) {
+    CFichiersDoc* document = m_template.OpenFiche(Table::kTableId, [] { return new View; }, position);
+    if (!document || document->GetViews().empty()) return nullptr;
+    return dynamic_cast<View*>(document->GetViews().back());
+  }
+
+  static std::unique_ptr<GDataTable> NewTable(uint32_t id) {
+    if (id == static_cast<uint32_t>(Table::kTableId)) return std::make_unique<Table>();
+    return std::make_unique<GDataTable>(static_cast<int>(id));
+  }
+
+  struct QtFirst {
+    QtFirst() { EnsureQt(); }
+  } m_qt;
+  QTemporaryDir m_settings;
+  ScopedEnv m_settingsRoot{"TRALON_SETTINGS_ROOT", m_settings.path().toUtf8().constData()};
+  CatalogueDossier m_dossier;
+  QMdiArea m_area;
+  CFichiersDocTemplate m_template{CFichiersDocTemplate::IDR_FICHES, &m_area, &NewTable, CViewFactory()};
+};

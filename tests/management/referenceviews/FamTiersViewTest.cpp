@@ -1,0 +1,210 @@
+// The customer and supplier family record views offscreen: a new family
+// named from the list's search text, the intra-EU checks of the save, and
+// the dialog that carries changed settings to the members.
+#include <QCheckBox>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <cstring>
+
+#include "business/catalogue/RecordBytes.h"
+#include "dict/Client.h"
+#include "dict/FamCli.h"
+#include "dict/FamilleFourn.h"
+#include "dict/Fourn.h"
+#include "framework/orvasse/controls/EEdit.h"
+#include "management/referenceviews/CFamCliGeneral.h"
+#include "management/referenceviews/CFamCliView.h"
+#include "management/referenceviews/CFamDEBPage.h"
+#include "management/referenceviews/CFamilleFournView.h"
+#include "tests/management/referenceviews/ReferenceViewFixture.h"
+#include "ui/views/EPropertySheet.h"
+
+namespace {
+
+namespace F = dict::FamCli;
+namespace FF = dict::FamilleFourn;
+
+class FamTiersView : public ReferenceViewFixture {
+ protected:
+  void SetUp() override {
+    ReferenceViewFixture::SetUp();
+    CBrowseViewTralon::RegisterRecordView(F::kTableId, [] { return new CFamCliView; });
+    CBrowseViewTralon::RegisterRecordView(FF::kTableId, [] { return new CFamilleFournView; });
+  }
+  // A customer family `code` with one customer when `membres`.
+  static long FamilleClients(const char* code, bool membres) {
+    const long position = Insert(F::kTableId, [code](uint8_t* r) {
+      RecordPutText(r, F::Code.offset, F::Code.width, code);
+      RecordPutText(r, F::Libelle.offset, F::Libelle.width, code);
+    });
+    if (membres)
+      Insert(dict::Client::kTableId, [code](uint8_t* r) {
+        RecordPutText(r, dict::Client::Code.offset, dict::Client::Code.width, "C1");
+        RecordPutText(r, dict::Client::CodeFamille.offset, dict::Client::CodeFamille.width, code);
+      });
+    return position;
+  }
+  static long FamilleFournisseurs(const char* code, bool membres) {
+    const long position = Insert(FF::kTableId, [code](uint8_t* r) {
+      RecordPutText(r, FF::Code.offset, FF::Code.width, code);
+    });
+    if (membres)
+      Insert(dict::Fourn::kTableId, [code](uint8_t* r) {
+        RecordPutText(r, dict::Fourn::Code.offset, dict::Fourn::Code.width, "F1");
+        RecordPutText(r, dict::Fourn::CodeFamille.offset, dict::Fourn::CodeFamille.width, code);
+      });
+    return position;
+  }
+};
+
+TEST_F(FamTiersView, ASearchTextOfTwelveLettersNamesTheFamilyAndGivesItsFirstSixAsCode) {
+  auto* view = NewFromList<CFamCliView>(F::kTableId, "QUINCAILLERI", F::Libelle.id);
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(ToQString(Text(view->GetBuffer(), F::Code)), "QUINCA");
+  EXPECT_EQ(ToQString(Text(view->GetBuffer(), F::Libelle)), "QUINCAILLERI");
+  EXPECT_EQ(view->GetCodeEdit()->text(), "QUINCA");
+  EXPECT_TRUE(view->IsModified());
+  ASSERT_TRUE(view->Save());
+  EXPECT_TRUE(view->GetCodeEdit()->isReadOnly());
+  // The first save of a new family finds changes, but no member.
+  EXPECT_TRUE(m_journal.dialogs.empty());
+
+  // A second one whose first six letters name the stored family.
+  m_template.CloseAllDocuments(true);
+  auto* other = NewFromList<CFamCliView>(F::kTableId, "QUINCAILLERI", F::Libelle.id);
+  ASSERT_NE(other, nullptr);
+  EXPECT_TRUE(Text(other->GetBuffer(), F::Code).IsEmpty());
+  EXPECT_TRUE(Text(other->GetBuffer(), F::Libelle).IsEmpty());
+  EXPECT_FALSE(other->IsModified());
+}
+
+TEST_F(FamTiersView, ASupplierFamilyTakesTheSearchTextWithoutLookingForTheCode) {
+  FamilleFournisseurs("BOIS", false);
+  auto* view = NewFromList<CFamilleFournView>(FF::kTableId, "BOIS");
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(ToQString(Text(view->GetBuffer(), FF::Code)), "BOIS");
+  EXPECT_TRUE(view->IsModified());
+  // The insert refuses the second family of that code.
+  EMessageRecorder recorder;
+  EXPECT_FALSE(view->Save());
+  EXPECT_TRUE(view->IsModified());
+}
+
+TEST_F(FamTiersView, OnlyTheChangedGroupsArePreCheckedWhileTheFamilyHasMembers) {
+  const long position = FamilleClients("GROS", true);
+  auto* view = Open<CFamCliView>(F::kTableId, position);
+  ASSERT_NE(view, nullptr);
+  // The label alone: no dialog.
+  Type(view->GetLibelleEdit(), "Grossistes");
+  ASSERT_TRUE(view->IsModified());
+  ASSERT_TRUE(view->Save());
+  EXPECT_TRUE(m_journal.dialogs.empty());
+
+  // The discount and the discount mode.
+  view->GetSheet()->setCurrentWidget(view->GetGeneral());
+  Type(view->findChild<QLineEdit*>(QStringLiteral("ctl%1").arg(CFamCliGeneral::IDC_REMISE)), "5");
+  view->findChild<QRadioButton*>(QStringLiteral("ctl%1").arg(CFamCliGeneral::IDC_TTC))->click();
+  EXPECT_FALSE(view->GetGeneral()->GetRemiseSupp()->isEnabled());
+  ASSERT_TRUE(view->Save());
+  ASSERT_EQ(m_journal.dialogs.size(), 1u);
+  EXPECT_EQ(m_journal.dialogs[0].kind, IModifParams::kindClients);
+  EXPECT_EQ(m_journal.dialogs[0].coches, (std::vector<int>{IModifParams::grpRemise, IModifParams::grpRemiseTTC}));
+  EXPECT_EQ(m_journal.dialogs[0].proposes, 1);
+
+  // Saved twice without a change between: nothing more is offered.
+  Type(view->GetLibelleEdit(), "Grossistes2");
+  ASSERT_TRUE(view->Save());
+  EXPECT_EQ(m_journal.dialogs.size(), 1u);
+}
+
+TEST_F(FamTiersView, AFamilyWithoutMembersOffersNothing) {
+  const long position = FamilleClients("VIDE", false);
+  auto* view = Open<CFamCliView>(F::kTableId, position);
+  ASSERT_NE(view, nullptr);
+  view->GetSheet()->setCurrentWidget(view->GetGeneral());
+  view->findChild<QRadioButton*>(QStringLiteral("ctl%1").arg(CFamCliGeneral::IDC_UE))->click();
+  ASSERT_TRUE(view->Save());
+  EXPECT_TRUE(m_journal.dialogs.empty());
+}
+
+TEST_F(FamTiersView, ASupplierFamilyOffersItsTypeAndAutoLiquidationButNotTheAccountNumbering) {
+  const long position = FamilleFournisseurs("MET", true);
+  auto* view = Open<CFamilleFournView>(FF::kTableId, position);
+  ASSERT_NE(view, nullptr);
+  view->GetSheet()->setCurrentWidget(view->GetComptes());
+  view->findChild<QRadioButton*>(QStringLiteral("ctl%1").arg(CFamFrnComptes::IDC_RACINE_CODE))->click();
+  ASSERT_TRUE(view->Save());
+  EXPECT_TRUE(m_journal.dialogs.empty());
+  view->findChild<QRadioButton*>(QStringLiteral("ctl%1").arg(CFamFrnComptes::IDC_UE))->click();
+  view->findChild<QCheckBox*>(QStringLiteral("ctl%1").arg(CFamFrnComptes::IDC_AUTOLIQUIDATION))->click();
+  ASSERT_TRUE(view->Save());
+  ASSERT_EQ(m_journal.dialogs.size(), 1u);
+  EXPECT_EQ(m_journal.dialogs[0].kind, IModifParams::kindFournisseurs);
+  EXPECT_EQ(m_journal.dialogs[0].coches,
+            (std::vector<int>{IModifParams::grpTypeFournisseurs, IModifParams::grpFrnAutoLiquidation}));
+}
+
+// The intra-EU codes of the save: (customer family?, field, typed, message
+// of the refusal or 0).
+struct DEBCase {
+  bool clients;
+  int control;
+  const char* typed;
+  unsigned message;
+};
+
+TEST_F(FamTiersView, TheIntraEUCodesAreCheckedForTheFlowOfTheFamily) {
+  const DEBCase cases[] = {
+      {true, CFamDEBPage::IDC_REGIME, "28", 4130},  {true, CFamDEBPage::IDC_REGIME, "21", 0},
+      {true, CFamDEBPage::IDC_AVOIRS, "11", 4130},  {true, CFamDEBPage::IDC_NUMERO, "3", 4129},
+      {false, CFamDEBPage::IDC_REGIME, "21", 4132}, {false, CFamDEBPage::IDC_REGIME, "11", 0},
+      {false, CFamDEBPage::IDC_AVOIRS, "19", 0},    {false, CFamDEBPage::IDC_NUMERO, "3", 4129},
+  };
+  const long clients = FamilleClients("CEE", false);
+  const long fournisseurs = FamilleFournisseurs("CEE", false);
+  for (const DEBCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.clients << " " << c.control << " " << c.typed);
+    CFamTiersView* view = c.clients ? static_cast<CFamTiersView*>(Open<CFamCliView>(F::kTableId, clients))
+                                    : Open<CFamilleFournView>(FF::kTableId, fournisseurs);
+    ASSERT_NE(view, nullptr);
+    view->GetSheet()->setCurrentWidget(view->GetDEBPage());
+    auto* edit = view->GetDEBPage()->findChild<QLineEdit*>(QStringLiteral("ctl%1").arg(c.control));
+    Type(edit, c.typed);
+    view->GetSheet()->setCurrentIndex(0);
+    EMessageRecorder recorder;
+    const bool saved = view->Save();
+    EXPECT_EQ(saved, c.message == 0);
+    if (c.message) {
+      EXPECT_TRUE(Heard(recorder, c.message));
+      EXPECT_EQ(view->GetSheet()->currentWidget(), view->GetDEBPage());
+      EXPECT_EQ(view->focusWidget(), edit);
+      EXPECT_TRUE(view->IsModified());
+      view->SetModified(false);
+    }
+    m_template.CloseAllDocuments(true);
+  }
+}
+
+TEST_F(FamTiersView, TheSpinOfTheDeliveryConditionNumberStoresIt) {
+  const long position = FamilleClients("SPIN", false);
+  auto* view = Open<CFamCliView>(F::kTableId, position);
+  ASSERT_NE(view, nullptr);
+  view->GetSheet()->setCurrentWidget(view->GetDEBPage());
+  view->GetDEBPage()->GetSpin()->setValue(2);
+  EXPECT_EQ(RecordGet<int32_t>(view->GetBuffer(), F::DefautSociete2.offset), 2);
+  EXPECT_TRUE(view->IsModified());
+  ASSERT_TRUE(view->Save());
+}
+
+TEST_F(FamTiersView, WithoutRight72ACustomerFamilyCannotBeChanged) {
+  const long position = FamilleClients("DROIT", false);
+  EWistral::SetCurrentUser("USER", {}, false);
+  auto* view = Open<CFamCliView>(F::kTableId, position);
+  ASSERT_NE(view, nullptr);
+  EMessageRecorder recorder;
+  Type(view->GetLibelleEdit(), "X");
+  EXPECT_FALSE(view->IsModified());
+  EXPECT_TRUE(Heard(recorder, 5805));
+}
+
+}  // namespace

@@ -1,0 +1,432 @@
+// The article-family record view offscreen: a new family named from the
+// list's search text, the article update dialog offered for the groups
+// that changed, the formula check, the memo written with the family, and
+// the exclusive use held while the barcode weight unit changes.
+#include <QCheckBox>
+#include <QFocusEvent>
+#include <QComboBox>
+#include <QLabel>
+#include <QRadioButton>
+#include <cstring>
+#include <functional>
+
+#include "business/catalogue/RecordBytes.h"
+#include "business/company/CMemos.h"
+#include "business/company/CSociete.h"
+#include "data/PriceRounding.h"
+#include "dict/Article.h"
+#include "dict/Famille.h"
+#include "framework/orvasse/controls/EEdit.h"
+#include "framework/orvasse/controls/ERichEditCtrl.h"
+#include "management/referenceviews/CFamArrondi.h"
+#include "management/referenceviews/CFamComptes.h"
+#include "ui/browse/EEditTableCombos.h"
+#include "management/referenceviews/CFamFraisApproche.h"
+#include "management/referenceviews/CFraisApproche.h"
+#include "management/referenceviews/CFraisApprocheGrille.h"
+#include "management/referenceviews/EComboOperateur.h"
+#include "management/referenceviews/CFamGeneralites.h"
+#include "management/referenceviews/CFamInfo.h"
+#include "management/referenceviews/CFamTVATPF.h"
+#include "management/referenceviews/CFamilleView.h"
+#include "tests/management/referenceviews/ReferenceViewFixture.h"
+#include "ui/views/EPropertySheet.h"
+
+namespace {
+
+namespace F = dict::Famille;
+
+class FamilleView : public ReferenceViewFixture {
+ protected:
+  void SetUp() override {
+    ReferenceViewFixture::SetUp();
+    CBrowseViewTralon::RegisterRecordView(F::kTableId, [] { return new CFamilleView; });
+  }
+  // A family `code` with one article when `articles`.
+  static long Famille(const char* code, bool articles) {
+    const long position = Insert(F::kTableId, [code](uint8_t* r) {
+      RecordPutText(r, F::Code.offset, F::Code.width, code);
+      RecordPutText(r, F::Libelle.offset, F::Libelle.width, code);
+    });
+    if (articles)
+      Insert(dict::Article::kTableId, [code](uint8_t* r) {
+        RecordPutText(r, dict::Article::CodeArt.offset, dict::Article::CodeArt.width, "A1");
+        RecordPutText(r, dict::Article::CodeFam.offset, dict::Article::CodeFam.width, code);
+      });
+    return position;
+  }
+  CFamilleView* OpenFamille(long position, std::function<bool(bool)> exclusif = nullptr) {
+    CFichiersDoc* document =
+        m_template.OpenFiche(F::kTableId, [exclusif] { return new CFamilleView(exclusif); }, position);
+    if (!document || document->GetViews().empty()) return nullptr;
+    return dynamic_cast<CFamilleView*>(document->GetViews().back());
+  }
+  // Chooses rounding method `code` for tariff `k` as the user would.
+  static void ChoisirMethode(CFamilleView* view, int k, int code) {
+    view->GetSheet()->setCurrentWidget(view->GetArrondi());
+    QComboBox* combo = view->GetArrondi()->GetMethode(k);
+    const int index = combo->findData(code);
+    ASSERT_GE(index, 0);
+    combo->setCurrentIndex(index);
+    emit combo->activated(index);
+  }
+  static std::vector<uint8_t> Stored(long position) {
+    GDataTable families(F::kTableId);
+    families.RePos(position, true);
+    const auto* r = static_cast<const uint8_t*>(families.GetBuffer());
+    return std::vector<uint8_t>(r, r + families.GetSizeBuffer());
+  }
+  static bool MemoExiste(const char* code) {
+    CMemos memos;
+    return memos.Find(CMemos::memoFamille, code) >= 0;
+  }
+};
+
+TEST_F(FamilleView, ASearchTextNamesANewFamilyUnlessItsCodeExists) {
+  auto* view = NewFromList<CFamilleView>(F::kTableId, "PLOMB");
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(ToQString(Text(view->GetBuffer(), F::Code)), "PLOMB");
+  EXPECT_EQ(ToQString(Text(view->GetBuffer(), F::Libelle)), "PLOMB");
+  EXPECT_TRUE(view->IsModified());
+  ASSERT_TRUE(view->Save());
+  EXPECT_TRUE(view->GetCodeEdit()->isReadOnly());
+  m_template.CloseAllDocuments(true);
+
+  auto* other = NewFromList<CFamilleView>(F::kTableId, "PLOMB");
+  ASSERT_NE(other, nullptr);
+  EXPECT_TRUE(Text(other->GetBuffer(), F::Code).IsEmpty());
+  EXPECT_TRUE(Text(other->GetBuffer(), F::Libelle).IsEmpty());
+  EXPECT_FALSE(other->IsModified());
+}
+
+TEST_F(FamilleView, ALabelChangeOffersNothingAndAMethodChangeOffersItsGroupWithTheRecalculation) {
+  const long position = Famille("ELEC", true);
+  auto* view = OpenFamille(position);
+  ASSERT_NE(view, nullptr);
+  Type(view->GetLibelleEdit(), "Electricite");
+  ASSERT_TRUE(view->Save());
+  EXPECT_TRUE(m_journal.dialogs.empty());
+
+  ChoisirMethode(view, 0, 10);
+  EXPECT_TRUE(view->IsModified());
+  ASSERT_TRUE(view->Save());
+  ASSERT_EQ(m_journal.dialogs.size(), 1u);
+  EXPECT_EQ(m_journal.dialogs[0].kind, IModifParams::kindArticles);
+  EXPECT_EQ(m_journal.dialogs[0].coches, std::vector<int>{IModifParams::grpCoefficients});
+  EXPECT_TRUE(m_journal.dialogs[0].avertissement);
+  EXPECT_EQ(m_journal.dialogs[0].proposes, 1);
+  // Applied once the family is stored.
+  EXPECT_EQ(m_journal.dialogs[0].appliques, 1);
+  EXPECT_EQ(RecordGet<int16_t>(Stored(position).data(), F::MethodeArrondi0.offset), 10);
+
+  // Saved again without a change: nothing more.
+  Type(view->GetLibelleEdit(), "Electricite 2");
+  ASSERT_TRUE(view->Save());
+  EXPECT_EQ(m_journal.dialogs.size(), 1u);
+}
+
+TEST_F(FamilleView, APurchaseVATChangeSwitchesOnTheVATGroupWithoutRecalculation) {
+  const long position = Famille("TVA", true);
+  auto* view = OpenFamille(position);
+  ASSERT_NE(view, nullptr);
+  view->GetSheet()->setCurrentWidget(view->GetTVATPF());
+  auto* combo = view->findChild<QComboBox*>(QStringLiteral("ctl%1").arg(CFamTVATPF::IDC_TVA_ACHAT));
+  ASSERT_NE(combo, nullptr);
+  ASSERT_GT(combo->count(), 1);
+  const int index = combo->currentIndex() == 1 ? 0 : 1;
+  combo->setCurrentIndex(index);
+  emit combo->activated(index);
+  ASSERT_TRUE(view->Save());
+  ASSERT_EQ(m_journal.dialogs.size(), 1u);
+  EXPECT_EQ(m_journal.dialogs[0].coches, std::vector<int>{IModifParams::grpTVA});
+  EXPECT_FALSE(m_journal.dialogs[0].avertissement);
+}
+
+TEST_F(FamilleView, AFamilyWithoutArticlesSavesWithoutTheDialog) {
+  const long position = Famille("SEULE", false);
+  auto* view = OpenFamille(position);
+  ASSERT_NE(view, nullptr);
+  ChoisirMethode(view, 2, 7);
+  ASSERT_TRUE(view->Save());
+  EXPECT_TRUE(m_journal.dialogs.empty());
+}
+
+TEST_F(FamilleView, TheDialogCancelledSavesNeitherTheFamilyNorItsMemo) {
+  const long position = Famille("BOIS", true);
+  const std::vector<uint8_t> before = Stored(position);
+  auto* view = OpenFamille(position);
+  ASSERT_NE(view, nullptr);
+  view->GetSheet()->setCurrentWidget(view->GetInfo());
+  view->GetInfo()->GetMemo()->setPlainText(QStringLiteral("Chêne massif"));
+  ChoisirMethode(view, 1, 3);
+  m_journal.accepte = false;
+  EXPECT_FALSE(view->Save());
+  EXPECT_TRUE(view->IsModified());
+  EXPECT_EQ(Stored(position), before);
+  EXPECT_FALSE(MemoExiste("BOIS"));
+
+  m_journal.accepte = true;
+  ASSERT_TRUE(view->Save());
+  EXPECT_TRUE(MemoExiste("BOIS"));
+  EXPECT_EQ(m_journal.dialogs.size(), 2u);
+  EXPECT_EQ(m_journal.dialogs[0].appliques, 0);
+  EXPECT_EQ(m_journal.dialogs[1].appliques, 1);
+
+  // An emptied memo is deleted with the next save.
+  view->GetSheet()->setCurrentWidget(view->GetInfo());
+  view->GetInfo()->GetMemo()->clear();
+  Type(view->GetLibelleEdit(), "Bois");
+  ASSERT_TRUE(view->Save());
+  EXPECT_FALSE(MemoExiste("BOIS"));
+}
+
+TEST_F(FamilleView, AFormulaThatDoesNotComputeIsRefused) {
+  const long position = Famille("FORM", false);
+  const std::vector<uint8_t> before = Stored(position);
+  auto* view = OpenFamille(position);
+  ASSERT_NE(view, nullptr);
+  RecordPutText(view->GetBuffer(), F::Formule.offset, F::Formule.width, "2*A@1");
+  view->SetModified(true);
+  EMessageRecorder recorder;
+  EXPECT_FALSE(view->Save());
+  ASSERT_EQ(recorder.Messages().size(), 1u);
+  Chaine debut;
+  debut.LoadString(CFamilleView::kErreurFormule);
+  const ERecordedMessage& message = recorder.Messages()[0];
+  const Chaine& text = message.instruction.IsEmpty() ? message.content : message.instruction;
+  EXPECT_EQ(ToQString(text).left(20), ToQString(debut.Left(20)));
+  EXPECT_EQ(message.icon, EAppServices::kTaskIconError);
+  EXPECT_EQ(Stored(position), before);
+  view->SetModified(false);
+}
+
+TEST_F(FamilleView, TheWeightUnitChangesOnlyUnderTheExclusiveUseGivenBackOnEveryPath) {
+  const long position = Famille("POIDS", true);
+  std::vector<bool> calls;
+  bool granted = false;
+  auto* view = OpenFamille(position, [&](bool on) {
+    calls.push_back(on);
+    return on ? granted : true;
+  });
+  ASSERT_NE(view, nullptr);
+  const std::vector<uint8_t> before = Stored(position);
+  view->GetSheet()->setCurrentWidget(view->GetGeneralites());
+  const int id = before[F::bQteEnGrammes.offset] ? CFamGeneralites::IDC_GRAMME : CFamGeneralites::IDC_KILOGRAMME;
+  view->findChild<QRadioButton*>(QStringLiteral("ctl%1").arg(id))->click();
+
+  // Refused: nothing saved, no message of the view's own.
+  EMessageRecorder recorder;
+  EXPECT_FALSE(view->Save());
+  EXPECT_EQ(calls, std::vector<bool>{true});
+  EXPECT_TRUE(recorder.Messages().empty());
+  EXPECT_EQ(Stored(position), before);
+
+  // Granted, then the dialog cancelled: given back.
+  granted = true;
+  calls.clear();
+  m_journal.accepte = false;
+  EXPECT_FALSE(view->Save());
+  EXPECT_EQ(calls, (std::vector<bool>{true, false}));
+  ASSERT_FALSE(m_journal.dialogs.empty());
+  EXPECT_EQ(m_journal.dialogs.back().coches, std::vector<int>{IModifParams::grpUniteCodeBarre});
+
+  // Granted and saved: given back too.
+  calls.clear();
+  m_journal.accepte = true;
+  ASSERT_TRUE(view->Save());
+  EXPECT_EQ(calls, (std::vector<bool>{true, false}));
+  EXPECT_NE(Stored(position)[F::bQteEnGrammes.offset], before[F::bQteEnGrammes.offset]);
+
+  // A save that leaves the unit alone does not ask.
+  calls.clear();
+  Type(view->GetLibelleEdit(), "Poids");
+  ASSERT_TRUE(view->Save());
+  EXPECT_TRUE(calls.empty());
+}
+
+TEST_F(FamilleView, ATariffWithoutANameIsLabelledByItsNumber) {
+  auto* societe = static_cast<uint8_t*>(EAppServices::Get()->GetSociete()->GetBuffer());
+  ASSERT_EQ(societe, EAppServices::CurrentSocieteRecord());
+  RecordPutText(societe, CSociete::kNomTarif, CSociete::kTailleNomTarif, "Détail");
+  RecordPutText(societe, CSociete::kNomTarif + 2 * CSociete::kTailleNomTarif, CSociete::kTailleNomTarif, "");
+  auto* view = OpenFamille(Famille("LAB", false));
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->GetTVATPF()->GetLabel(0)->text(), ToQString(Chaine("Détail :")));
+  EXPECT_EQ(view->GetTVATPF()->GetLabel(2)->text(), "Tarif 3 :");
+  EXPECT_EQ(view->GetArrondi()->GetTitre(2)->text(), "");
+}
+
+TEST_F(FamilleView, TheTTCFromCoefficientFlagRoundsEveryTariffOnTTCAndClearingItAsks) {
+  const long position = Famille("TTC", false);
+  auto* view = OpenFamille(position);
+  ASSERT_NE(view, nullptr);
+  view->GetSheet()->setCurrentWidget(view->GetArrondi());
+  CFamArrondi* page = view->GetArrondi();
+  if (page->GetTTCCoeff()->isChecked()) page->GetTTCCoeff()->click();
+  EMessageRecorder recorder;
+  page->GetTTCCoeff()->click();
+  ASSERT_TRUE(page->GetTTCCoeff()->isChecked());
+  EXPECT_TRUE(recorder.Messages().empty());
+  for (int k = 0; k < CFamArrondi::kNbTarifs; ++k) {
+    EXPECT_EQ(view->GetBuffer()[F::Arrondi0.At(k)], 1);
+    EXPECT_FALSE(page->GetArrondiTTC(k)->isEnabled());
+  }
+  // Answered no: the tariffs stay rounded on TTC.
+  recorder.QueueAnswer(EAppServices::kIdNo);
+  page->GetTTCCoeff()->click();
+  EXPECT_EQ(recorder.Messages().size(), 1u);
+  EXPECT_EQ(view->GetBuffer()[F::Arrondi0.offset], 1);
+  EXPECT_TRUE(page->GetArrondiTTC(0)->isEnabled());
+  // Checked again then cleared with yes: all cleared.
+  page->GetTTCCoeff()->click();
+  recorder.QueueAnswer(EAppServices::kIdYes);
+  page->GetTTCCoeff()->click();
+  for (int k = 0; k < CFamArrondi::kNbTarifs; ++k) EXPECT_EQ(view->GetBuffer()[F::Arrondi0.At(k)], 0);
+  // None rounded on TTC: nothing asked.
+  recorder.Clear();
+  page->GetTTCCoeff()->click();
+  page->GetArrondiTTC(0)->setEnabled(true);
+  for (int k = 0; k < CFamArrondi::kNbTarifs; ++k) view->GetBuffer()[F::Arrondi0.At(k)] = 0;
+  page->GetTTCCoeff()->click();
+  EXPECT_TRUE(recorder.Messages().empty());
+  view->SetModified(false);
+}
+
+TEST_F(FamilleView, AnOperatorChosenModifiesTheFamilyButAReloadDoesNot) {
+  const long position = Famille("FRAIS", true);
+  auto* view = OpenFamille(position);
+  ASSERT_NE(view, nullptr);
+  view->GetSheet()->setCurrentWidget(view->GetFraisApproche());
+  EXPECT_FALSE(view->IsModified());
+  view->UpdateControls();
+  EXPECT_FALSE(view->IsModified());
+  EComboOperateur* combo = view->GetFraisApproche()->GetGrille()->Operateur(1);
+  const int index = combo->currentIndex() == CFraisApproche::opMultiplication ? CFraisApproche::opDivision
+                                                                                : CFraisApproche::opMultiplication;
+  combo->setCurrentIndex(index);
+  emit combo->activated(index);
+  EXPECT_TRUE(view->IsModified());
+  EXPECT_EQ(view->GetBuffer()[F::Operateur1.offset], index);
+  ASSERT_TRUE(view->Save());
+  ASSERT_EQ(m_journal.dialogs.size(), 1u);
+  EXPECT_EQ(m_journal.dialogs[0].coches, std::vector<int>{IModifParams::grpFraisApproche});
+}
+
+TEST_F(FamilleView, TheAccountsPageShowsTheSaleOrThePurchaseAccountsWithoutChangingThem) {
+  const long position = Insert(F::kTableId, [](uint8_t* r) {
+    RecordPutText(r, F::Code.offset, F::Code.width, "CPT");
+    RecordPutText(r, F::ParamB2.offset, F::ParamB2.width, "707100");
+    RecordPutText(r, F::ParamA2.offset, F::ParamA2.width, "607100");
+    RecordPutText(r, F::ParamC2.offset, F::ParamC2.width, "707200");
+  });
+  Insert(dict::Article::kTableId, [](uint8_t* r) {
+    RecordPutText(r, dict::Article::CodeArt.offset, dict::Article::CodeArt.width, "A1");
+    RecordPutText(r, dict::Article::CodeFam.offset, dict::Article::CodeFam.width, "CPT");
+  });
+  auto* view = OpenFamille(position);
+  ASSERT_NE(view, nullptr);
+  CFamComptes* page = view->GetComptes();
+  view->GetSheet()->setCurrentWidget(page);
+  EXPECT_EQ(page->GetNational(1)->text(), "707100");
+  EXPECT_EQ(page->GetUE()->text(), "707200");
+  page->GetAchat()->click();
+  EXPECT_EQ(page->GetNational(1)->text(), "607100");
+  EXPECT_EQ(page->GetNational(1)->GetAccountKind(), 600);
+  EXPECT_FALSE(view->IsModified());
+  page->GetVente()->click();
+  EXPECT_EQ(page->GetNational(1)->text(), "707100");
+  // An account typed is kept as typed when the field is left.
+  page->GetNational(3)->setText("707300");
+  emit page->GetNational(3)->textEdited("707300");
+  QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+  QCoreApplication::sendEvent(page->GetNational(3), &out);
+  EXPECT_STREQ(reinterpret_cast<const char*>(view->GetBuffer() + F::ParamB4.offset), "707300");
+  ASSERT_TRUE(view->IsModified());
+  ASSERT_TRUE(view->Save());
+  ASSERT_EQ(m_journal.dialogs.size(), 1u);
+  EXPECT_EQ(m_journal.dialogs[0].coches, std::vector<int>{IModifParams::grpComptes});
+}
+
+// Each general setting changed switches on its own group.
+TEST_F(FamilleView, AGeneralSettingSwitchesOnItsGroup) {
+  const struct {
+    std::function<void(CFamGeneralites*)> change;
+    int groupe;
+  } cases[] = {
+      {[](CFamGeneralites* page) {
+         auto* edit = page->findChild<EEdit*>(QStringLiteral("ctl%1").arg(CFamGeneralites::IDC_COLISAGE));
+         Type(edit, "12");
+       },
+       IModifParams::grpColisage},
+      {[](CFamGeneralites* page) {
+         page->findChild<QCheckBox*>(QStringLiteral("ctl%1").arg(CFamGeneralites::IDC_HORS_STOCK))->click();
+       },
+       IModifParams::grpHorsStock},
+      {[](CFamGeneralites* page) {
+         auto* combo = page->findChild<QComboBox*>(QStringLiteral("ctl%1").arg(CFamGeneralites::IDC_ETAT));
+         const int index = combo->findData(2);
+         combo->setCurrentIndex(index);
+         emit combo->activated(index);
+       },
+       IModifParams::grpEtat},
+  };
+  const long position = Famille("GEN", true);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.groupe);
+    m_journal.dialogs.clear();
+    auto* view = OpenFamille(position);
+    ASSERT_NE(view, nullptr);
+    view->GetSheet()->setCurrentWidget(view->GetGeneralites());
+    c.change(view->GetGeneralites());
+    ASSERT_TRUE(view->IsModified());
+    ASSERT_TRUE(view->Save());
+    ASSERT_EQ(m_journal.dialogs.size(), 1u);
+    EXPECT_EQ(m_journal.dialogs[0].coches, std::vector<int>{c.groupe});
+    m_template.CloseAllDocuments(true);
+  }
+}
+
+TEST_F(FamilleView, TheRegisterShowsFewerPagesAndChecksNoFormula) {
+  m_dossier.App().SetFrontOffice(true);
+  const long position = Famille("CAISSE", false);
+  auto* view = OpenFamille(position, [](bool) {
+    ADD_FAILURE() << "no exclusive use at the register";
+    return false;
+  });
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->GetSheet()->count(), 3);
+  EXPECT_FALSE(view->GetGeneralites()->isEnabled());
+  EXPECT_FALSE(view->GetTVATPF()->isEnabled());
+  EXPECT_EQ(view->GetArrondi(), nullptr);
+  RecordPutText(view->GetBuffer(), F::Formule.offset, F::Formule.width, "2*A@1");
+  view->GetBuffer()[F::bQteEnGrammes.offset] ^= 1;
+  view->SetModified(true);
+  EXPECT_TRUE(view->Save());
+  m_dossier.App().SetFrontOffice(false);
+}
+
+// The methods offered by the page, by their text, as they round a price
+// (two price decimals): down, nearest and up snap to the step.
+TEST_F(FamilleView, TheOfferedMethodsRoundToTheirStep) {
+  auto* view = OpenFamille(Famille("ARR", false));
+  ASSERT_NE(view, nullptr);
+  QComboBox* combo = view->GetArrondi()->GetMethode(0);
+  const struct {
+    int code;
+    const char* text;
+    double price, expected;
+  } cases[] = {{3, "-0.10", 12.37, 12.30}, {3, "-0.10", 4.60, 4.60}, {10, "0.10", 12.36, 12.40},
+               {10, "0.10", 12.34, 12.30}, {10, "0.10", 12.35, 12.40}, {7, "0.50", 12.01, 12.50},
+               {8, "1.00", 5.00, 5.00}};
+  for (const auto& c : cases) {
+    const int index = combo->findData(c.code);
+    ASSERT_GE(index, 0) << c.code;
+    EXPECT_TRUE(combo->itemText(index).trimmed().startsWith(QLatin1String(c.text))) << c.code;
+    double price = c.price;
+    ArrondirPrixPas(c.code, price, nullptr);
+    EXPECT_DOUBLE_EQ(price, c.expected) << c.code << " " << c.price;
+  }
+  EXPECT_TRUE(combo->itemText(combo->findData(10)).endsWith(QLatin1String("au plus proche")));
+}
+
+}  // namespace
