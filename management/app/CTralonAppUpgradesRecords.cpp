@@ -20,6 +20,7 @@
 #include "business/documents/CLigneComp.h"
 #include "business/documents/CPaiement.h"
 #include "business/documents/CPiece.h"
+#include "business/documents/TypePiece.h"
 #include "business/parties/CClient.h"
 #include "business/parties/CContacts.h"
 #include "business/parties/CFactPeriode.h"
@@ -139,7 +140,6 @@ int InsererComposant(CLigneComp& composants, CArticle& articles, const uint8_t* 
 }  // namespace
 
 bool CTralonApp::InsererComposants() {
-  constexpr uint8_t kOrdreFabrication = 26;
   CPiece pieces;
   CArticle articles;
   CComposant nomenclature;
@@ -158,7 +158,7 @@ bool CTralonApp::InsererComposants() {
     composants->SetEntete(e);
     std::vector<long> positions;
     for (long p = lignes->GetFirst(0); p >= 0; p = lignes->GetNext()) positions.push_back(p);
-    if (e[dict::Piece::LignesCompo.offset] != 0 || e[CPiece::kTypePiece] == kOrdreFabrication) {
+    if (e[dict::Piece::LignesCompo.offset] != 0 || e[CPiece::kTypePiece] == TypePiece::kOrdreFabrication) {
       // Kit components stored as lines become component lines of the kit
       // line above them; the line deleted alone (its own components are
       // none).
