@@ -316,6 +316,10 @@ class CClientFiche {
  private:
   friend class CCliAdresseEditeur;
   friend class CCliContactEditeur;
+  // The loyalty date or membership changed: the card's start instant (now
+  // for today, else the date at midnight), which the counting start never
+  // precedes for a member.
+  void DaterFidelite();
   bool MoveRows(GDataTable& table, int codeOffset, int type, const Chaine& from, const Chaine& to);
 
   uint8_t* m_record;

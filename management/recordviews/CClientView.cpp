@@ -158,7 +158,7 @@ void CClientView::RefreshPages() {
   m_infos->SetFilled(false);
   SetOrigins();
   NotifyPages(*m_sheet, this);
-  if (!IsModified()) m_contacts->SetInitial(m_fiche->ChargerLignes());
+  if (!IsModified() && !m_garderTravail) m_contacts->SetInitial(m_fiche->ChargerLignes());
   ActivatePage(m_sheet->currentWidget());
 }
 
@@ -207,7 +207,7 @@ bool CClientView::AskSave() {
 }
 
 bool CClientView::Validate() {
-  if (!m_fiche) return true;
+  if (!m_fiche || m_valide) return true;
   CClientFiche::Validation v;
   v.contact = &m_contacts->GetEditeur();
   v.adresses = &m_adresses->GetEditeur();
@@ -229,23 +229,26 @@ bool CClientView::Validate() {
 }
 
 bool CClientView::Save() {
-  auto* clients = dynamic_cast<CClient*>(GetTable());
+  GDataTable* table = GetTable();
+  if (!m_fiche || !table || !IsModified() || GetLastAnswer() != kYes) return CFichiersView::Save();
+  // The checks and their questions come before the transaction.
+  if (!Validate()) return false;
+  auto* clients = dynamic_cast<CClient*>(table);
   if (clients) clients->SetGererAdresses(false);
-  const bool ok = CFichiersView::Save();
+  m_valide = true;
+  m_lignesEcrites = false;
+  const bool ok = SaveInOneTransaction([this] { return CFichiersView::Save(); }, [this] { return m_lignesEcrites; },
+                                       m_garderTravail);
+  m_valide = false;
   if (clients) clients->SetGererAdresses(true);
-  return ok;
-}
-
-void CClientView::AfterSave() {
-  if (!m_fiche || !GetTable()) return;
-  if (!m_fiche->AfterSave(*GetTable())) {
-    ShowError(IDS_UPDATE_FAILED);
-    return;
-  }
+  if (!ok) return false;
   m_adresses->SetLoaded(false);
   m_contacts->SetLoaded(false);
   ActivatePage(m_sheet->currentWidget());
+  return true;
 }
+
+void CClientView::AfterSave() { m_lignesEcrites = !m_fiche || (GetTable() && m_fiche->AfterSave(*GetTable())); }
 
 intptr_t CClientView::OnControlModified(intptr_t wParam, intptr_t lParam) {
   const intptr_t result = CFichiersView::OnControlModified(wParam, lParam);

@@ -43,8 +43,10 @@ class CClientView : public CFichiersView {
   // No: the working rows are dropped, the next load shows the stored ones.
   bool AskSave() override;
   bool Validate() override;
-  // The stored addresses follow the working rows written after the save,
-  // not the record's blocks.
+  // The record, its contacts and addresses are written in one
+  // transaction, after the checks: when a write fails nothing is kept and
+  // the window keeps what was typed, working rows included. The stored
+  // addresses follow the working rows, not the record's blocks.
   bool Save() override;
   void AfterSave() override;
   intptr_t OnControlModified(intptr_t wParam, intptr_t lParam) override;
@@ -102,4 +104,7 @@ class CClientView : public CFichiersView {
   CCliCompta* m_compta = nullptr;
   CCliDivers* m_divers = nullptr;
   QWidget* m_previous = nullptr;
+  bool m_valide = false;
+  bool m_garderTravail = false;
+  bool m_lignesEcrites = false;
 };

@@ -37,6 +37,7 @@
 #include "dict/Villes.h"
 #include "dict/ModeRegl.h"
 #include "dict/Societe.h"
+#include "framework/ketrine/DRubricTable.h"
 #include "framework/orvasse/controls/EEdit.h"
 #include "framework/orvasse/controls/ERichEditCtrl.h"
 #include "framework/orvasse/controls/EWindowMessage.h"
@@ -46,6 +47,7 @@
 #include "management/recordviews/CClientFiche.h"
 #include "management/recordviews/CClientView.h"
 #include "tests/business/catalogue/CatalogueDossier.h"
+#include "tests/fixtures/Engine.h"
 #include "tests/fixtures/QtWindows.h"
 #include "tests/fixtures/ScopedEnv.h"
 #include "ui/controls/CAttachementsCtrl.h"
@@ -851,4 +853,121 @@ TEST_F(ClientView, TheAccountAndOtherDataPagesShowTheRunningFigures) {
   view->ShowPage(CClientFiche::pageDivers);
   EXPECT_TRUE(view->GetDiversPage()->GetDernierePiece()->text().startsWith(QStringLiteral("FA 42")));
   EXPECT_TRUE(view->GetDiversPage()->GetDernierTicket()->text().isEmpty());
+}
+
+TEST_F(ClientView, TheSaveChecksTheBirthdayAndTheReminderLevel) {
+  const long position = InsertClient("C1");
+  CClientView* view = Open(position);
+  ASSERT_NE(view, nullptr);
+  const char* birthday = "La date anniversaire est incorrecte.\nVeuillez la corriger. ";
+  const char* reminder = "Le niveau de relance doit être compris entre 1 et 3...\nVeuillez modifier la valeur.";
+  EDate today;
+  today.Today();
+  struct Cas {
+    const char* nom;
+    uint16_t jour, mois, annee, relance;
+    const char* message;  // null: saved
+    uint16_t anneeStockee;
+  };
+  const uint16_t future = static_cast<uint16_t>(today.GetYear() + 1);
+  const Cas cas[] = {
+      {"29 February without a year (2008 a leap year)", 29, 2, 0, 0, nullptr, 0},
+      {"year 45 is 1945", 3, 4, 45, 0, nullptr, 1945},
+      {"no birthday at all", 0, 0, 0, 0, nullptr, 0},
+      {"a year after this one", 3, 4, future, 0, birthday, future},
+      {"30 February", 30, 2, 0, 0, birthday, 0},
+      {"a day without a month", 3, 0, 0, 0, birthday, 0},
+      {"year 1899", 3, 4, 1899, 0, birthday, 1899},
+      {"reminder level 3", 0, 0, 0, 3, nullptr, 0},
+      {"reminder level 4", 0, 0, 0, 4, reminder, 0},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    uint8_t* r = view->GetBuffer();
+    RecordPut<uint16_t>(r, C::JourAnniversaire.offset, c.jour);
+    RecordPut<uint16_t>(r, C::MoisAnniversaire.offset, c.mois);
+    RecordPut<uint16_t>(r, C::AnneeAnniversaire.offset, c.annee);
+    RecordPut<uint16_t>(r, C::NiveauRappel.offset, c.relance);
+    view->SetModified(true);
+    EMessageRecorder recorder;
+    EXPECT_EQ(view->Save(), c.message == nullptr);
+    if (c.message) {
+      ASSERT_EQ(recorder.Messages().size(), 1u);
+      EXPECT_EQ(ToQString(recorder.Messages()[0].content), ToQString(Chaine(c.message)));
+      EXPECT_TRUE(view->IsModified());
+    } else {
+      EXPECT_TRUE(recorder.Messages().empty());
+      EXPECT_FALSE(view->IsModified());
+    }
+    EXPECT_EQ(RecordGet<uint16_t>(view->GetBuffer(), C::AnneeAnniversaire.offset), c.anneeStockee);
+  }
+}
+
+TEST_F(ClientView, TheAccountNumberCheckedIsTheOneStored) {
+  const long position = InsertClient("C1");
+  CClientView* view = Open(position);
+  ASSERT_NE(view, nullptr);
+  RecordPutText(view->GetBuffer(), C::NoCompte.offset, C::NoCompte.width, "41-1");
+  view->SetModified(true);
+  EMessageRecorder recorder;
+  ASSERT_TRUE(view->Save());
+  CClient clients;
+  ASSERT_GE(clients.GetEqual(0, "C1\0\0\0\0\0\0\0\0", C::Code.width), 0);
+  EXPECT_EQ(Texte(static_cast<const uint8_t*>(clients.GetBuffer()), C::NoCompte), Chaine("4101"));
+  // A letter first is refused, nothing stored.
+  RecordPutText(view->GetBuffer(), C::NoCompte.offset, C::NoCompte.width, "A-1");
+  view->SetModified(true);
+  EXPECT_FALSE(view->Save());
+  EXPECT_FALSE(recorder.Messages().empty());
+  ASSERT_GE(clients.GetEqual(0, "C1\0\0\0\0\0\0\0\0", C::Code.width), 0);
+  EXPECT_EQ(Texte(static_cast<const uint8_t*>(clients.GetBuffer()), C::NoCompte), Chaine("4101"));
+}
+
+TEST_F(ClientView, ASaveFailingOnTheThirdContactLeavesTheCustomerAndItsRowsAsBefore) {
+  const long position = InsertClient("C1");
+  ASSERT_GE(InsertContact("C1", "Alice", "", true), 0);
+  {
+    CAdresses adresses;
+    adresses.InitBuffer();
+    auto* a = static_cast<uint8_t*>(adresses.GetBuffer());
+    a[dict::Adresses::TypeTiers.offset] = 0;
+    RecordPutText(a, dict::Adresses::CodeTiers.offset, dict::Adresses::CodeTiers.width, "C1");
+    RecordPutText(a, dict::Adresses::Adresse.offset, dict::Adresses::Adresse.width, "1 rue Haute");
+    a[dict::Adresses::Usage.offset] = CAdresses::usageFacturation;
+    a[dict::Adresses::Principale.offset] = 1;
+    ASSERT_GE(adresses.Insert(), 0);
+  }
+  CClientView* view = Open(position);
+  ASSERT_NE(view, nullptr);
+  for (const char* name : {"Bob A", "Bob B"}) ASSERT_TRUE(AddContact(view, name)->Enregistrer());
+  RecordPutText(view->GetBuffer(), C::Nom.offset, C::Nom.width, "Nouveau nom");
+  view->SetModified(true);
+  // The third contact written (after Alice and "Bob A") breaks a rule of
+  // the dossier: three first letters unique.
+  CContacts contacts;
+  const std::string table = contacts.GetRubric()->GetName().GetString();
+  ASSERT_TRUE(DossierSql(m_dossier.Folder(), "CREATE UNIQUE INDEX essai_refus ON \"" + table + "\"(substr(rec, " +
+                                                 std::to_string(K::NomContact.offset + 1) + ", 3))"));
+  EMessageRecorder recorder;
+  EXPECT_FALSE(view->Save());
+  EXPECT_EQ(recorder.Messages().size(), 1u);
+  EXPECT_FALSE(contacts.IsInTransaction());
+  EXPECT_TRUE(view->IsModified());
+  CClient clients;
+  ASSERT_GE(clients.GetEqual(0, "C1\0\0\0\0\0\0\0\0", C::Code.width), 0);
+  EXPECT_EQ(Texte(static_cast<const uint8_t*>(clients.GetBuffer()), C::Nom), Chaine("C1"));
+  EXPECT_EQ(StoredContacts("C1"), 1);
+  CAdresses adresses;
+  adresses.SetRangeClient("C1");
+  EXPECT_EQ(Count(adresses), 1);
+  // The window keeps what was typed, the contacts included.
+  EXPECT_EQ(Texte(view->GetBuffer(), C::Nom), Chaine("Nouveau nom"));
+  view->GetFiche()->RangeContacts();
+  EXPECT_EQ(Count(view->GetFiche()->GetContacts()), 3);
+  ASSERT_TRUE(DossierSql(m_dossier.Folder(), "DROP INDEX essai_refus"));
+  recorder.Clear();
+  ASSERT_TRUE(view->Save());
+  EXPECT_EQ(StoredContacts("C1"), 3);
+  ASSERT_GE(clients.GetEqual(0, "C1\0\0\0\0\0\0\0\0", C::Code.width), 0);
+  EXPECT_EQ(Texte(static_cast<const uint8_t*>(clients.GetBuffer()), C::Nom), Chaine("Nouveau nom"));
 }
