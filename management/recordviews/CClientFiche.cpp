@@ -14,6 +14,7 @@
 #include "business/parties/CClient.h"
 #include "business/parties/CFactPeriode.h"
 #include "business/parties/CFamCli.h"
+#include "business/parties/CHistReportCFClient.h"
 #include "data/EAppServices.h"
 #include "data/TextHelpers.h"
 #include "data/TimeHelpers.h"
@@ -736,6 +737,37 @@ bool CClientFiche::PrendreCodeFidelite(QWidget* parent, const Chaine& read) {
   }
   PutText(m_record, C::CodeCarteFid.offset, C::CodeCarteFid.width, code);
   return true;
+}
+
+// --- loyalty page -----------------------------------------------------------
+
+void CClientFiche::CalcExpirationFidelite() {
+  m_clients->AttachBuffer(m_record, C::kSize);
+  m_clients->CalcExtensions();
+}
+
+void CClientFiche::CalcTotauxFidelite() {
+  m_clients->AttachBuffer(m_record, C::kSize);
+  m_clients->CalcTotauxFidelite();
+}
+
+void CClientFiche::RazFidelite() {
+  m_clients->AttachBuffer(m_record, C::kSize);
+  m_clients->RazFidelite(true);
+}
+
+bool CClientFiche::IsFideliteUtilisee() const {
+  const uint8_t* r = m_record;
+  return RecordGet<double>(r, C::TotalMontantFidelite.offset) != 0 || RecordGet<int32_t>(r, C::TotalPoints.offset) != 0 ||
+         RecordGet<int32_t>(r, C::TotalPassages.offset) != 0 || RecordGet<double>(r, C::TotalBasePoints.offset) != 0 ||
+         RecordGet<double>(r, C::TotalBasePassages.offset) != 0;
+}
+
+bool CClientFiche::IsReportModifiable() const {
+  const Chaine code = GetCode();
+  if (code.IsEmpty()) return true;
+  CHistReportCFClient historique;
+  return !historique.ExisteAujourdhui(code.GetString());
 }
 
 // --- save -----------------------------------------------------------------

@@ -264,6 +264,19 @@ class CClientFiche {
   // Fax reminder flag follows the kind.
   void SetTypeRelance(uint8_t kind);
 
+  // --- loyalty page ----------------------------------------------------
+  // The card's expiry date from its opening date and validity.
+  void CalcExpirationFidelite();
+  // Each total is its carry-forward plus its current value.
+  void CalcTotauxFidelite();
+  // Every carry-forward and current value 0, the card opened now.
+  void RazFidelite();
+  // Any of the five totals not zero.
+  bool IsFideliteUtilisee() const;
+  // The carry-forwards may be typed: a customer without code yet, or one
+  // whose carry-forwards were not changed today.
+  bool IsReportModifiable() const;
+
   // --- links -----------------------------------------------------------
   // The addresses opened with the desktop, built from the record's text;
   // empty when the text cannot make one (an address with a line break,

@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "management/recordviews/CCliFidelite.h"
 #include "management/recordviews/CClientFiche.h"
 #include "management/recordviews/CClientPages.h"
 #include "ui/controls/CSmallCombos.h"
@@ -70,6 +71,7 @@ class CClientView : public CFichiersView {
   CCliBanque* GetBanquePage() const { return m_banque; }
   CCliCompta* GetComptaPage() const { return m_compta; }
   CCliDivers* GetDiversPage() const { return m_divers; }
+  CCliFidelite* GetFidelitePage() const { return m_fidelite; }
   // Shows the page of template `page` and refreshes it.
   void ShowPage(int page);
 
@@ -103,6 +105,7 @@ class CClientView : public CFichiersView {
   CCliBanque* m_banque = nullptr;
   CCliCompta* m_compta = nullptr;
   CCliDivers* m_divers = nullptr;
+  CCliFidelite* m_fidelite = nullptr;
   QWidget* m_previous = nullptr;
   bool m_valide = false;
   bool m_garderTravail = false;

@@ -6,7 +6,9 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QImage>
+#include <QSpinBox>
 #include <QFocusEvent>
 #include <QCoreApplication>
 #include <QLabel>
@@ -44,6 +46,7 @@
 #include "framework/qt/QtText.h"
 #include "framework/quenti/EIBAN.h"
 #include "framework/wistral/EWistral.h"
+#include "management/recordviews/CCliFidelite.h"
 #include "management/recordviews/CClientFiche.h"
 #include "management/recordviews/CClientView.h"
 #include "tests/business/catalogue/CatalogueDossier.h"
@@ -970,4 +973,104 @@ TEST_F(ClientView, ASaveFailingOnTheThirdContactLeavesTheCustomerAndItsRowsAsBef
   EXPECT_EQ(StoredContacts("C1"), 3);
   ASSERT_GE(clients.GetEqual(0, "C1\0\0\0\0\0\0\0\0", C::Code.width), 0);
   EXPECT_EQ(Texte(static_cast<const uint8_t*>(clients.GetBuffer()), C::Nom), Chaine("Nouveau nom"));
+}
+
+namespace {
+// The company manages loyalty cards of 12 months by default.
+void GestionFidelite(uint8_t* societe) {
+  societe[CSociete::kFideliteActive] = 1;
+  RecordPut<uint16_t>(societe, CSociete::kDureeFideliteDefaut, 12);
+}
+}  // namespace
+
+TEST_F(ClientView, TheLoyaltyPageOpensTheCardTodayAndSwitchingItOffResetsIt) {
+  GestionFidelite(Societe());
+  const long position = InsertClient("C1");
+  CClientView* view = Open(position);
+  ASSERT_NE(view, nullptr);
+  EDate today;
+  today.Today();
+  EXPECT_FALSE(RecordGet<EDate>(view->GetBuffer(), C::DateDebutFidelite.offset).IsValid());
+  view->ShowPage(CClientFiche::pageFidelite);
+  CCliFidelite* page = view->GetFidelitePage();
+  EXPECT_EQ(RecordGet<EDate>(view->GetBuffer(), C::DateDebutFidelite.offset), today);
+  EXPECT_NE(RecordGet<int64_t>(view->GetBuffer(), C::HorodatageFidelite.offset), 0);
+  EXPECT_EQ(page->GetDate()->date(), QDate(today.GetYear(), today.GetMonth(), today.GetDay()));
+  EXPECT_TRUE(page->GetMembre()->isEnabled());
+  EXPECT_FALSE(page->GetDuree()->isEnabled());
+  // The year spin: 1900 to this year, below 1900 "not given".
+  QSpinBox* annee = page->GetAnniversaire(2);
+  EXPECT_EQ(annee->maximum(), today.GetYear());
+  annee->setValue(1900);
+  EXPECT_EQ(RecordGet<uint16_t>(view->GetBuffer(), C::AnneeAnniversaire.offset), 1900);
+  annee->stepDown();
+  EXPECT_EQ(RecordGet<uint16_t>(view->GetBuffer(), C::AnneeAnniversaire.offset), 0);
+  annee->setValue(today.GetYear() + 5);
+  EXPECT_EQ(RecordGet<uint16_t>(view->GetBuffer(), C::AnneeAnniversaire.offset), today.GetYear());
+
+  struct Cas {
+    const char* nom;
+    int32_t reportPoints;
+    bool razAttendue;
+  };
+  const Cas cas[] = {{"every total zero: only the validity", 0, false}, {"points carried: the card restarts", 7, true}};
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    uint8_t* r = view->GetBuffer();
+    r[C::Fidelite.offset] = 1;
+    RecordPut(r, C::DateDebutFidelite.offset, EDate(2020, 1, 15));
+    RecordPut<uint16_t>(r, C::DureeFidelite.offset, 3);
+    RecordPut<int32_t>(r, C::ReportPoints.offset, c.reportPoints);
+    RecordPut<int32_t>(r, C::Points.offset, 0);
+    view->GetFiche()->CalcTotauxFidelite();
+    page->OnSetActive();
+    EXPECT_TRUE(page->GetDuree()->isEnabled());
+    page->GetMembre()->click();
+    EXPECT_EQ(r[C::Fidelite.offset], 0);
+    EXPECT_EQ(RecordGet<uint16_t>(r, C::DureeFidelite.offset), c.razAttendue ? 3 : 12);
+    EXPECT_EQ(RecordGet<int32_t>(r, C::ReportPoints.offset), 0);
+    EXPECT_EQ(RecordGet<int32_t>(r, C::TotalPoints.offset), 0);
+    EXPECT_EQ(RecordGet<EDate>(r, C::DateDebutFidelite.offset), c.razAttendue ? today : EDate(2020, 1, 15));
+    EXPECT_FALSE(page->GetDuree()->isEnabled());
+  }
+}
+
+TEST_F(ClientView, ACarryForwardSavedTodayStaysClosedUntilTomorrow) {
+  GestionFidelite(Societe());
+  // A new customer can always type one.
+  CClientView* nouveau = Open(-1);
+  ASSERT_NE(nouveau, nullptr);
+  nouveau->GetBuffer()[C::Fidelite.offset] = 1;
+  nouveau->ShowPage(CClientFiche::pageFidelite);
+  EXPECT_TRUE(nouveau->GetFidelitePage()->GetDetail(0)->GetReport(false)->isEnabled());
+  EXPECT_TRUE(nouveau->GetFidelitePage()->GetDetail(0)->GetReport(true)->isEnabled());
+  m_area.closeAllSubWindows();
+
+  const long position = InsertClient("C1");
+  CClientView* view = Open(position);
+  ASSERT_NE(view, nullptr);
+  view->GetBuffer()[C::Fidelite.offset] = 1;
+  view->ShowPage(CClientFiche::pageFidelite);
+  CCliFidelite* page = view->GetFidelitePage();
+  EEdit* report = page->GetDetail(0)->GetReport(false);
+  ASSERT_TRUE(report->isEnabled());
+  // The turnover counter has no turnover column.
+  EXPECT_EQ(page->GetDetail(1)->GetReport(true), nullptr);
+  Type(report, "25");
+  QFocusEvent out(QEvent::FocusOut);
+  QCoreApplication::sendEvent(report, &out);
+  Q_EMIT report->editingFinished();
+  EXPECT_EQ(RecordGet<int32_t>(view->GetBuffer(), C::ReportPoints.offset), 25);
+  EXPECT_EQ(RecordGet<int32_t>(view->GetBuffer(), C::TotalPoints.offset), 25);
+  EXPECT_TRUE(view->IsModified());
+  ASSERT_TRUE(view->Save());
+  for (int kind = 0; kind < 3; ++kind) EXPECT_FALSE(page->GetDetail(kind)->GetReport(false)->isEnabled());
+  EXPECT_FALSE(page->GetDetail(0)->GetReport(true)->isEnabled());
+  // Saved as a member: the card's start instants are set.
+  CClient clients;
+  ASSERT_GE(clients.GetEqual(0, "C1\0\0\0\0\0\0\0\0", C::Code.width), 0);
+  const auto* saved = static_cast<const uint8_t*>(clients.GetBuffer());
+  EXPECT_NE(RecordGet<int64_t>(saved, C::HorodatageFidelite.offset), 0);
+  EXPECT_EQ(RecordGet<int64_t>(saved, C::HorodatageRazFidelite.offset),
+            RecordGet<int64_t>(saved, C::HorodatageFidelite.offset));
 }
