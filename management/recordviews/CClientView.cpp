@@ -110,11 +110,12 @@ void CClientView::OnInitialUpdate() {
   m_compta = new CCliCompta(*m_fiche, m_sheet);
   m_divers = new CCliDivers(*m_fiche, m_sheet);
   m_fidelite = new CCliFidelite(*m_fiche, m_sheet);
+  m_abonnements = new CCliAbo(*m_fiche, m_sheet);
   // The register shows the addresses, contacts and sales terms only, and
   // no map.
   const bool caisse = CClientFiche::IsCaisse();
   for (QWidget* page : std::initializer_list<QWidget*>{m_adresses, m_contacts, m_vente, m_infos, m_modeles, m_banque,
-                                                       m_compta, m_divers, m_fidelite})
+                                                       m_compta, m_divers, m_fidelite, m_abonnements})
     if (page && (!caisse || page == m_adresses || page == m_contacts || page == m_vente))
       m_sheet->addTab(page, page->windowTitle());
   m_plan->setVisible(!caisse);
@@ -176,6 +177,7 @@ void CClientView::ActivatePage(QWidget* page) {
   else if (page == m_compta) m_compta->OnSetActive();
   else if (page == m_divers) m_divers->OnSetActive();
   else if (page == m_fidelite) m_fidelite->OnSetActive();
+  else if (page == m_abonnements) m_abonnements->OnSetActive();
 }
 
 void CClientView::ShowPage(int page) {

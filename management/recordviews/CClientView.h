@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "management/recordviews/CCliAbo.h"
 #include "management/recordviews/CCliFidelite.h"
 #include "management/recordviews/CClientFiche.h"
 #include "management/recordviews/CClientPages.h"
@@ -72,6 +73,7 @@ class CClientView : public CFichiersView {
   CCliCompta* GetComptaPage() const { return m_compta; }
   CCliDivers* GetDiversPage() const { return m_divers; }
   CCliFidelite* GetFidelitePage() const { return m_fidelite; }
+  CCliAbo* GetAbonnementsPage() const { return m_abonnements; }
   // Shows the page of template `page` and refreshes it.
   void ShowPage(int page);
 
@@ -106,6 +108,7 @@ class CClientView : public CFichiersView {
   CCliCompta* m_compta = nullptr;
   CCliDivers* m_divers = nullptr;
   CCliFidelite* m_fidelite = nullptr;
+  CCliAbo* m_abonnements = nullptr;
   QWidget* m_previous = nullptr;
   bool m_valide = false;
   bool m_garderTravail = false;

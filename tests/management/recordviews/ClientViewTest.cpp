@@ -27,6 +27,7 @@
 #include "business/catalogue/pictures/CImages.h"
 #include "business/company/CMemos.h"
 #include "business/company/CSociete.h"
+#include "business/parties/CAbonnement.h"
 #include "business/parties/CAdresses.h"
 #include "business/parties/CClient.h"
 #include "business/parties/CContacts.h"
@@ -35,6 +36,7 @@
 #include "dict/Adresses.h"
 #include "dict/Client.h"
 #include "dict/Contacts.h"
+#include "dict/Ligne.h"
 #include "dict/DeptCom.h"
 #include "dict/Villes.h"
 #include "dict/ModeRegl.h"
@@ -1073,4 +1075,76 @@ TEST_F(ClientView, ACarryForwardSavedTodayStaysClosedUntilTomorrow) {
   EXPECT_NE(RecordGet<int64_t>(saved, C::HorodatageFidelite.offset), 0);
   EXPECT_EQ(RecordGet<int64_t>(saved, C::HorodatageRazFidelite.offset),
             RecordGet<int64_t>(saved, C::HorodatageFidelite.offset));
+}
+
+TEST_F(ClientView, AUseWhoseLineHasGoneIsGivenBackAndDeletedNeverAboveTheTotal) {
+  const long position = InsertClient("C1");
+  // Subscription 1: 5 uses, all left; subscription 2 for the other line.
+  for (int32_t numero : {1, 2}) {
+    CAbtUsage usages;
+    usages.InitBuffer();
+    auto* u = static_cast<uint8_t*>(usages.GetBuffer());
+    RecordPut<int32_t>(u, CAbtUsage::kNumAbonnement, numero);
+    RecordPutText(u, CAbtUsage::kCodeClient, CAbtUsage::kTailleCodeClient, "C1");
+    RecordPut<uint16_t>(u, CAbtUsage::kNbPassages, 5);
+    RecordPut<uint16_t>(u, CAbtUsage::kNbPassagesRestants, numero == 1 ? 5 : 3);
+    RecordPut(u, CAbtUsage::kDateFin, EDate(2999, 1, 1));
+    ASSERT_GE(usages.Insert(), 0);
+  }
+  // Line 77 went to subscription 2; line 78 is still subscription 1's.
+  for (auto [id, numero] : {std::pair{77, 2}, std::pair{78, 1}}) {
+    GDataTable lignes(dict::Ligne::kTableId);
+    lignes.InitBuffer();
+    auto* l = static_cast<uint8_t*>(lignes.GetBuffer());
+    RecordPut<int32_t>(l, dict::Ligne::IdLigne.offset, id);
+    RecordPut<int32_t>(l, dict::Ligne::NumAbonnement.offset, numero);
+    RecordPut<double>(l, dict::Ligne::Position.offset, id);
+    ASSERT_GE(lignes.Insert(), 0);
+  }
+  long entrees[2] = {};
+  for (int i = 0; i < 2; ++i) {
+    CAbtHisto historique;
+    historique.InitBuffer();
+    auto* h = static_cast<uint8_t*>(historique.GetBuffer());
+    RecordPut<int32_t>(h, CAbtHisto::kNumAbonnement, 1);
+    RecordPutText(h, CAbtHisto::kCodeClient, CAbtUsage::kTailleCodeClient, "C1");
+    RecordPut<int32_t>(h, CAbtHisto::kIdLigne, 77 + i);
+    RecordPut<int32_t>(h, CAbtHisto::kNumeroPiece, i + 1);
+    entrees[i] = historique.Insert();
+    ASSERT_GE(entrees[i], 0);
+  }
+  CClientView* view = Open(position);
+  ASSERT_NE(view, nullptr);
+  view->ShowPage(CClientFiche::pageAbonnements);
+  CCliAbo* page = view->GetAbonnementsPage();
+  ASSERT_EQ(page->GetListe()->rowCount(), 2);
+  EXPECT_FALSE(page->GetSupprimerLigne()->isEnabled());
+  // The entry whose line is still there cannot be deleted.
+  EXPECT_FALSE(CCliAbo::IsUsageOrphelin(entrees[1]));
+  EXPECT_FALSE(CCliAbo::SupprimerUsage(entrees[1]));
+  int row = -1;
+  for (int r = 0; r < 2; ++r)
+    if (page->GetListe()->item(r, 0)->data(Qt::UserRole).toLongLong() == entrees[0]) row = r;
+  ASSERT_GE(row, 0);
+  page->GetListe()->selectRow(row);
+  ASSERT_TRUE(page->GetSupprimerLigne()->isEnabled());
+  // Without right 34 nothing happens.
+  EWistral::SetCurrentUser("VENDEUR", {}, false);
+  EMessageRecorder recorder;
+  page->GetSupprimerLigne()->click();
+  EXPECT_EQ(recorder.Messages().size(), 1u);
+  EXPECT_EQ(page->GetListe()->rowCount(), 2);
+  EWistral::SetCurrentUser("ADMIN", {}, true);
+  page->GetListe()->selectRow(row);
+  page->GetSupprimerLigne()->click();
+  EXPECT_EQ(page->GetListe()->rowCount(), 1);
+  CAbtUsage usages;
+  ASSERT_GE(usages.GetEqualId(1), 0);
+  EXPECT_EQ(RecordGet<uint16_t>(static_cast<const uint8_t*>(usages.GetBuffer()), CAbtUsage::kNbPassagesRestants), 5);
+  // Line 77 keeps subscription 2.
+  GDataTable lignes(dict::Ligne::kTableId);
+  const int32_t id = 77;
+  ASSERT_GE(lignes.GetEqual(14, &id, sizeof id), 0);
+  EXPECT_EQ(RecordGet<int32_t>(static_cast<const uint8_t*>(lignes.GetBuffer()), dict::Ligne::NumAbonnement.offset), 2);
+  EXPECT_FALSE(view->IsModified());
 }
