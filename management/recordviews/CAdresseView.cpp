@@ -25,7 +25,7 @@
 #include "framework/qt/QtText.h"
 #include "management/recordviews/CClientFiche.h"
 #include "management/recordviews/EEditMultiLigne.h"
-#include "management/referenceviews/RecordPageControls.h"
+#include "management/recordviews/RecordViewPages.h"
 #include "ui/browse/CBrowseGridMethodTables.h"
 #include "ui/browse/CBrowseViewTralon.h"
 #include "ui/controls/EEditComboScoped.h"
@@ -52,13 +52,6 @@ Preparation& Preparee() {
 
 Chaine Texte(const uint8_t* record, const DFieldLayout& field) {
   return Chaine(reinterpret_cast<const char*>(record + field.offset), field.width, true);
-}
-
-bool Existe(uint32_t table, const Chaine& code) {
-  GDataTable parties(static_cast<int>(table));
-  char key[11] = {};
-  std::strncpy(key, code.GetString(), sizeof key - 1);
-  return parties.GetEqual(0, key, sizeof key) >= 0;
 }
 
 void Show(QWidget* parent, unsigned id, int icon) {
@@ -142,10 +135,7 @@ void CAdresseView::Defauts() {
   m_tiersDefaut = CAdresses::tiersClient;
   m_codeDefaut = Chaine();
   m_codeFixe = false;
-  CBrowseViewTralon* liste = nullptr;
-  if (GetDocument())
-    for (CFichiersView* view : GetDocument()->GetViews())
-      if (!liste) liste = dynamic_cast<CBrowseViewTralon*>(view);
+  CBrowseViewTralon* liste = ListeDuDocument(*this);
   if (liste) {
     auto* methode = dynamic_cast<CBrowseGridMethodAdresses*>(liste->GetMethod());
     if (methode && methode->m_typeAdresse == 2) m_usageDefaut = CAdresses::usageLivraison;
@@ -211,10 +201,7 @@ void CAdresseView::MontrerTiers(uint8_t typeTiers) {
   const int table = fournisseur ? dict::Fourn::kTableId : dict::Client::kTableId;
   if (table == m_tableCode) return;
   m_tableCode = table;
-  if (fournisseur)
-    m_code->Init(dict::Fourn::kTableId, dict::Fourn::Key0.number, dict::Fourn::Key1.number, dict::Fourn::Code.id);
-  else
-    m_code->Init(dict::Client::kTableId, dict::Client::Key0.number, dict::Client::Key1.number, dict::Client::Code.id);
+  InitComboTiers(m_code, fournisseur);
   m_code->Bind(FieldDesc(A::CodeTiers));
   EControl::SetOrigin(m_code, GetBuffer());
 }
@@ -243,7 +230,7 @@ bool CAdresseView::Validate() {
     return false;
   }
   const bool fournisseur = r[A::TypeTiers.offset] == CAdresses::tiersFournisseur;
-  if (!Existe(fournisseur ? dict::Fourn::kTableId : dict::Client::kTableId, code)) {
+  if (!TiersExiste(fournisseur, code)) {
     m_code->setFocus();
     Show(this, fournisseur ? kCodeFournisseur : kCodeClient, EAppServices::kTaskIconWarning);
     return false;

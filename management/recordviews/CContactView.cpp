@@ -19,7 +19,7 @@
 #include "framework/orvasse/controls/EEdit.h"
 #include "framework/qt/QtText.h"
 #include "management/recordviews/CClientFiche.h"
-#include "management/referenceviews/RecordPageControls.h"
+#include "management/recordviews/RecordViewPages.h"
 #include "ui/browse/CBrowseGridMethodTables.h"
 #include "ui/browse/CBrowseViewTralon.h"
 #include "ui/controls/CAttachementsCtrl.h"
@@ -42,13 +42,6 @@ Preparation& Preparee() {
 
 Chaine Texte(const uint8_t* record, const DFieldLayout& field) {
   return Chaine(reinterpret_cast<const char*>(record + field.offset), field.width, true);
-}
-
-bool Existe(uint32_t table, const Chaine& code) {
-  GDataTable parties(static_cast<int>(table));
-  char key[11] = {};
-  std::strncpy(key, code.GetString(), sizeof key - 1);
-  return parties.GetEqual(0, key, sizeof key) >= 0;
 }
 
 struct Champ {
@@ -130,10 +123,7 @@ CContactView::~CContactView() { Preparee() = Preparation(); }
 EEdit* CContactView::GetChamp(int id) const { return findChild<EEdit*>(QStringLiteral("ctl%1").arg(id)); }
 
 void CContactView::OnInitialUpdate() {
-  CBrowseViewTralon* liste = nullptr;
-  if (GetDocument())
-    for (CFichiersView* view : GetDocument()->GetViews())
-      if (!liste) liste = dynamic_cast<CBrowseViewTralon*>(view);
+  CBrowseViewTralon* liste = ListeDuDocument(*this);
   const Preparation& preparee = Preparee();
   if (auto* methode = liste ? dynamic_cast<CBrowseGridMethodContacts*>(liste->GetMethod()) : nullptr) {
     m_mode = methode->m_typeTiers;
@@ -167,10 +157,7 @@ void CContactView::AppliquerMode() {
   const int table = fournisseur ? dict::Fourn::kTableId : client ? dict::Client::kTableId : 0;
   if (!table || table == m_tableCode) return;
   m_tableCode = table;
-  if (fournisseur)
-    m_code->Init(dict::Fourn::kTableId, dict::Fourn::Key0.number, dict::Fourn::Key1.number, dict::Fourn::Code.id);
-  else
-    m_code->Init(dict::Client::kTableId, dict::Client::Key0.number, dict::Client::Key1.number, dict::Client::Code.id);
+  InitComboTiers(m_code, fournisseur);
   m_code->Bind(FieldDesc(K::CodeTiers));
   EControl::SetOrigin(m_code, GetBuffer());
 }
@@ -223,7 +210,7 @@ bool CContactView::Validate() {
   const bool avecTiers = m_mode == CContacts::tiersClient || m_mode == CContacts::tiersFournisseur;
   if (avecTiers && !code.IsEmpty()) {
     const bool fournisseur = m_mode == CContacts::tiersFournisseur;
-    if (!Existe(fournisseur ? dict::Fourn::kTableId : dict::Client::kTableId, code)) {
+    if (!TiersExiste(fournisseur, code)) {
       Chaine text;
       text.LoadString(fournisseur ? kCodeFournisseur : kCodeClient);
       EAppServices::ShowTaskMessage(this, text, EAppServices::kTaskButtonOk, Chaine(), EAppServices::kTaskIconWarning,
