@@ -1,5 +1,6 @@
 #include "management/recordviews/CCliAbo.h"
 
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <algorithm>
 #include <QPushButton>
@@ -9,6 +10,8 @@
 
 #include "business/catalogue/RecordBytes.h"
 #include "business/documents/CLigne.h"
+#include "business/documents/CPiece.h"
+#include "dict/Piece.h"
 #include "business/parties/CAbonnement.h"
 #include "data/EAppServices.h"
 #include "framework/qt/QtText.h"
@@ -42,10 +45,17 @@ CCliAbo::CCliAbo(CClientFiche& fiche, QWidget* parent) : GResizablePage(IDD, par
   layout->addWidget(m_liste, 1);
   m_supprimer = new QPushButton(Q("Supprimer la &ligne sélectionnée"), this);
   m_supprimer->setObjectName(QStringLiteral("ctl%1").arg(ID_SUPPRIMER_LIGNE));
-  layout->addWidget(m_supprimer, 0, Qt::AlignLeft);
+  m_supprimerAbonnement = new QPushButton(Q("&Supprimer l'abonnement"), this);
+  m_supprimerAbonnement->setObjectName(QStringLiteral("ctl%1").arg(ID_SUPPRIMER_ABONNEMENT));
+  auto* commandes = new QHBoxLayout;
+  commandes->addWidget(m_supprimer);
+  commandes->addWidget(m_supprimerAbonnement);
+  commandes->addStretch(1);
+  layout->addLayout(commandes);
   connect(m_onglets, &QTabBar::currentChanged, this, [this] { Refresh(); });
   connect(m_liste, &QTableWidget::itemSelectionChanged, this, [this] { UpdateCommandes(); });
   connect(m_supprimer, &QPushButton::clicked, this, [this] { OnSupprimerLigne(); });
+  connect(m_supprimerAbonnement, &QPushButton::clicked, this, [this] { OnSupprimerAbonnement(); });
 }
 
 void CCliAbo::Refresh() {
@@ -82,6 +92,47 @@ long CCliAbo::PositionSelectionnee() const {
 void CCliAbo::UpdateCommandes() {
   const long position = PositionSelectionnee();
   m_supprimer->setEnabled(position >= 0 && IsUsageOrphelin(position));
+  m_supprimerAbonnement->setEnabled(position >= 0 && IsVenteOrpheline(position));
+}
+
+bool CCliAbo::IsVenteOrpheline(long position) {
+  CAbtHisto historique;
+  if (historique.RePos(position) != position) return false;
+  const auto* h = static_cast<const uint8_t*>(historique.GetBuffer());
+  return h[CAbtHisto::kCreation] && h[CAbtHisto::kLigneAbsente];
+}
+
+bool CCliAbo::Autorise() {
+  if (EWistral::HasRight(kRightClients)) return true;
+  Chaine text;
+  text.LoadString(kNoRight);
+  EAppServices::ShowTaskMessage(this, text, EAppServices::kTaskButtonOk, Chaine(), EAppServices::kTaskIconError, 0);
+  return false;
+}
+
+void CCliAbo::OnSupprimerAbonnement() {
+  const long position = PositionSelectionnee();
+  if (position < 0 || !IsVenteOrpheline(position) || !Autorise()) return;
+  CAbtHisto historique;
+  if (historique.RePos(position) != position) return;
+  const auto* h = static_cast<const uint8_t*>(historique.GetBuffer());
+  CAbtUsage usages;
+  if (usages.GetEqualId(RecordGet<int32_t>(h, CAbtHisto::kNumAbonnement)) < 0) return;
+  GDataTable pieces(dict::Piece::kTableId);
+  const bool piecePresente = pieces.GetEqual(0, h + CAbtHisto::kTypePiece, CPiece::kTailleIdentite) >= 0;
+  Chaine text;
+  if (piecePresente) {
+    Chaine format;
+    format.LoadString(kConfirmerPiecePresente);
+    text.Format(format.GetString(),
+                Chaine(reinterpret_cast<const char*>(h + CAbtHisto::kTitrePiece), CAbtHisto::kTailleTitre, true).GetString());
+  } else {
+    text.LoadString(kConfirmer);
+  }
+  if (EAppServices::ShowTaskMessage(this, text, EAppServices::kTaskButtonYes | EAppServices::kTaskButtonNo, Chaine(),
+                                    EAppServices::kTaskIconInformation, 0) != EAppServices::kIdYes)
+    return;
+  if (usages.SupprimerAbonnement()) Refresh();
 }
 
 bool CCliAbo::IsUsageOrphelin(long position) {
@@ -130,13 +181,7 @@ bool CCliAbo::SupprimerUsage(long position) {
 
 void CCliAbo::OnSupprimerLigne() {
   const long position = PositionSelectionnee();
-  if (position < 0) return;
-  if (!EWistral::HasRight(kRightClients)) {
-    Chaine text;
-    text.LoadString(kNoRight);
-    EAppServices::ShowTaskMessage(this, text, EAppServices::kTaskButtonOk, Chaine(), EAppServices::kTaskIconError, 0);
-    return;
-  }
+  if (position < 0 || !Autorise()) return;
   if (!SupprimerUsage(position)) {
     Chaine text;
     text.LoadString(5283);

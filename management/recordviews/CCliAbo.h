@@ -14,7 +14,8 @@ class QTableWidget;
 
 class CCliAbo : public GResizablePage {
  public:
-  enum { IDD = 28144, IDC_ONGLETS = 28278, IDC_LISTE = 27207, ID_SUPPRIMER_LIGNE = 20757 };
+  enum { IDD = 28144, IDC_ONGLETS = 28278, IDC_LISTE = 27207, ID_SUPPRIMER_LIGNE = 20757, ID_SUPPRIMER_ABONNEMENT = 20753 };
+  enum : unsigned { kConfirmer = 7371, kConfirmerPiecePresente = 7372 };
   enum { ongletTous = 0, ongletUtilisables = 1, ongletAutres = 2 };
 
   CCliAbo(CClientFiche& fiche, QWidget* parent);
@@ -30,19 +31,29 @@ class CCliAbo : public GResizablePage {
   // false, nothing changed, when a write fails or the entry is not such a
   // use.
   static bool SupprimerUsage(long position);
+  // Whether the history entry at `position` is the sale of a subscription
+  // whose line has gone.
+  static bool IsVenteOrpheline(long position);
 
   QTabBar* GetOnglets() const { return m_onglets; }
   QTableWidget* GetListe() const { return m_liste; }
   QPushButton* GetSupprimerLigne() const { return m_supprimer; }
+  QPushButton* GetSupprimerAbonnement() const { return m_supprimerAbonnement; }
   // The command on the selected row (message 5805 without right 34).
   void OnSupprimerLigne();
+  // The subscription of the selected sale, with its history, lines and
+  // the document lines' references, once confirmed (7371, or 7372 when
+  // the sale's document is still there: it stays).
+  void OnSupprimerAbonnement();
 
  private:
   void UpdateCommandes();
+  bool Autorise();
   long PositionSelectionnee() const;
 
   CClientFiche& m_fiche;
   QTabBar* m_onglets;
   QTableWidget* m_liste;
   QPushButton* m_supprimer;
+  QPushButton* m_supprimerAbonnement;
 };

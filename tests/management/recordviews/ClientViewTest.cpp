@@ -1147,4 +1147,33 @@ TEST_F(ClientView, AUseWhoseLineHasGoneIsGivenBackAndDeletedNeverAboveTheTotal) 
   ASSERT_GE(lignes.GetEqual(14, &id, sizeof id), 0);
   EXPECT_EQ(RecordGet<int32_t>(static_cast<const uint8_t*>(lignes.GetBuffer()), dict::Ligne::NumAbonnement.offset), 2);
   EXPECT_FALSE(view->IsModified());
+  EXPECT_FALSE(page->GetSupprimerAbonnement()->isEnabled());
+
+  // The sale of subscription 2, whose line has gone: deleted once
+  // confirmed (its document is gone too: 7371).
+  CAbtHisto historique;
+  historique.InitBuffer();
+  auto* h = static_cast<uint8_t*>(historique.GetBuffer());
+  RecordPut<int32_t>(h, CAbtHisto::kNumAbonnement, 2);
+  RecordPutText(h, CAbtHisto::kCodeClient, CAbtUsage::kTailleCodeClient, "C1");
+  RecordPut<int32_t>(h, CAbtHisto::kIdLigne, 99);
+  RecordPut<int32_t>(h, CAbtHisto::kNumeroPiece, 9);
+  h[CAbtHisto::kCreation] = 1;
+  const long vente = historique.Insert();
+  ASSERT_GE(vente, 0);
+  EXPECT_FALSE(CCliAbo::IsUsageOrphelin(vente));
+  EXPECT_FALSE(CCliAbo::SupprimerUsage(vente));
+  page->Refresh();
+  for (const int answer : {EAppServices::kIdNo, EAppServices::kIdYes}) {
+    for (int r = 0; r < page->GetListe()->rowCount(); ++r)
+      if (page->GetListe()->item(r, 0)->data(Qt::UserRole).toLongLong() == vente) page->GetListe()->selectRow(r);
+    ASSERT_TRUE(page->GetSupprimerAbonnement()->isEnabled());
+    recorder.Clear();
+    recorder.QueueAnswer(answer);
+    page->GetSupprimerAbonnement()->click();
+    ASSERT_EQ(recorder.Messages().size(), 1u);
+    EXPECT_EQ(ToQString(recorder.Messages()[0].content), ToQString(Chaine("Confirmez-vous la suppression de l'abonnement ?")));
+    EXPECT_EQ(usages.GetEqualId(2) >= 0, answer == EAppServices::kIdNo);
+  }
+  EXPECT_EQ(page->GetListe()->rowCount(), 1);
 }
