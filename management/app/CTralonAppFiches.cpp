@@ -24,6 +24,8 @@
 #include "dict/FamilleFourn.h"
 #include "dict/Villes.h"
 #include "dict/Fidelite.h"
+#include "dict/Adresses.h"
+#include "dict/Contacts.h"
 #include "framework/ketrine/DDicoBase.h"
 #include "framework/ketrine/DDicoHandler.h"
 #include "framework/ketrine/DRubricTable.h"
@@ -34,6 +36,8 @@
 #include "management/app/GObjLib.h"
 #include "management/app/preferences/CNewPreferences.h"
 #include "management/recordviews/CAbtDescView.h"
+#include "management/recordviews/CAdresseView.h"
+#include "management/recordviews/CContactView.h"
 #include "management/recordviews/CAffaireView.h"
 #include "management/recordviews/CArticleView.h"
 #include "management/recordviews/CBanqueView.h"
@@ -136,6 +140,8 @@ CFichiersDocTemplate* CTralonApp::GetFichiersTemplate() {
     CBrowseViewTralon::RegisterRecordView(dict::EcoMobilier::kTableId, [] { return new CEcoMobilierView; });
     CBrowseViewTralon::RegisterRecordView(dict::BaremeEcoMobilier::kTableId, [] { return new CBaremeEcoMobilierView; });
     CBrowseViewTralon::RegisterRecordView(dict::Fidelite::kTableId, [] { return new CFideliteView; });
+    CBrowseViewTralon::RegisterRecordView(dict::Adresses::kTableId, [] { return new CAdresseView; });
+    CBrowseViewTralon::RegisterRecordView(dict::Contacts::kTableId, [] { return new CContactView; });
     // The commands a list hands on run once the list's own is over.
     CBrowseViewTralon::SetApplicationCommand([this](int id) {
       QTimer::singleShot(0, m_mainFrame.get(), [this, id] {

@@ -14,6 +14,7 @@
 #include "business/parties/CClient.h"
 #include "business/parties/CFactPeriode.h"
 #include "business/parties/CFamCli.h"
+#include "business/parties/CHistReportCFClient.h"
 #include "data/EAppServices.h"
 #include "data/TextHelpers.h"
 #include "data/TimeHelpers.h"
@@ -22,6 +23,7 @@
 #include "dict/ModeRegl.h"
 #include "dict/Villes.h"
 #include "dict/Societe.h"
+#include "base/ETimeStamp.h"
 #include "framework/orvasse/EDate.h"
 #include "framework/qt/QtText.h"
 #include "framework/quenti/EBIC.h"
@@ -737,6 +739,37 @@ bool CClientFiche::PrendreCodeFidelite(QWidget* parent, const Chaine& read) {
   return true;
 }
 
+// --- loyalty page -----------------------------------------------------------
+
+void CClientFiche::CalcExpirationFidelite() {
+  m_clients->AttachBuffer(m_record, C::kSize);
+  m_clients->CalcExtensions();
+}
+
+void CClientFiche::CalcTotauxFidelite() {
+  m_clients->AttachBuffer(m_record, C::kSize);
+  m_clients->CalcTotauxFidelite();
+}
+
+void CClientFiche::RazFidelite() {
+  m_clients->AttachBuffer(m_record, C::kSize);
+  m_clients->RazFidelite(true);
+}
+
+bool CClientFiche::IsFideliteUtilisee() const {
+  const uint8_t* r = m_record;
+  return RecordGet<double>(r, C::TotalMontantFidelite.offset) != 0 || RecordGet<int32_t>(r, C::TotalPoints.offset) != 0 ||
+         RecordGet<int32_t>(r, C::TotalPassages.offset) != 0 || RecordGet<double>(r, C::TotalBasePoints.offset) != 0 ||
+         RecordGet<double>(r, C::TotalBasePassages.offset) != 0;
+}
+
+bool CClientFiche::IsReportModifiable() const {
+  const Chaine code = GetCode();
+  if (code.IsEmpty()) return true;
+  CHistReportCFClient historique;
+  return !historique.ExisteAujourdhui(code.GetString());
+}
+
 // --- save -----------------------------------------------------------------
 
 bool CClientFiche::Validate(QWidget* parent, Validation& v) {
@@ -806,6 +839,10 @@ bool CClientFiche::Validate(QWidget* parent, Validation& v) {
     }
     if (!DeplacerLignes()) return false;
   }
+  // The number checked is the number stored: what is neither a letter, a
+  // digit, a space nor a dot becomes 0 first.
+  for (int i = C::NoCompte.offset; i < C::NoCompte.End() && r[i]; ++i)
+    if (!std::isalnum(r[i]) && r[i] != ' ' && r[i] != '.') r[i] = '0';
   const Chaine compte = Texte(r, C::NoCompte.offset, C::NoCompte.width);
   if (!caisse && !CheckNumeroCompte(parent, compte, false, Chaine())) return false;
   if (v.adresses) {
@@ -820,8 +857,6 @@ bool CClientFiche::Validate(QWidget* parent, Validation& v) {
     return false;
   }
   PutText(r, C::Civilite.offset, C::Civilite.width, v.civilite);
-  for (int i = C::NoCompte.offset; i < C::NoCompte.End() && r[i]; ++i)
-    if (!std::isalnum(r[i]) && r[i] != ' ' && r[i] != '.') r[i] = '0';
   if (caisse) {
     if (const uint8_t* societe = EAppServices::CurrentSocieteRecord())
       PutText(r, C::CodeDevise.offset, C::CodeDevise.width,
@@ -833,11 +868,32 @@ bool CClientFiche::Validate(QWidget* parent, Validation& v) {
     memos.Enregistrer(CMemos::memoClient, GetCode().GetString(), v.memoVide);
     if (v.image) v.image->Enregistrer(CImages::imageClient, GetCode());
   }
+  DaterFidelite();
   StampNow(r, C::DateModification.offset, C::HeureModification.offset);
   PrendrePrecedent();
   if (m_reponseFamille == EAppServices::kIdYes) m_copierFactures = true;
   m_reponseFamille = 7;
   return true;
+}
+
+void CClientFiche::DaterFidelite() {
+  uint8_t* r = m_record;
+  const uint8_t* p = m_precedent.data();
+  const auto date = RecordGet<EDate>(r, C::DateDebutFidelite.offset);
+  const bool dateChangee = date.IsValid() && std::memcmp(r + C::DateDebutFidelite.offset, p + C::DateDebutFidelite.offset,
+                                                         C::DateDebutFidelite.width) != 0;
+  if (!dateChangee && r[C::Fidelite.offset] == p[C::Fidelite.offset]) return;
+  EDate today;
+  today.Today();
+  ETimeStamp debut;
+  if (date == today)
+    debut.SetCurrent(1);
+  else
+    debut.SetDate(date.GetYear(), date.GetMonth(), date.GetDay());
+  RecordPut<int64_t>(r, C::HorodatageFidelite.offset, debut.GetValue());
+  const auto comptage = RecordGet<int64_t>(r, C::HorodatageRazFidelite.offset);
+  if (r[C::Fidelite.offset] && (comptage == 0 || comptage > debut.GetValue()))
+    RecordPut<int64_t>(r, C::HorodatageRazFidelite.offset, debut.GetValue());
 }
 
 bool CClientFiche::AfterSave(GDataTable& clients) {

@@ -264,6 +264,19 @@ class CClientFiche {
   // Fax reminder flag follows the kind.
   void SetTypeRelance(uint8_t kind);
 
+  // --- loyalty page ----------------------------------------------------
+  // The card's expiry date from its opening date and validity.
+  void CalcExpirationFidelite();
+  // Each total is its carry-forward plus its current value.
+  void CalcTotauxFidelite();
+  // Every carry-forward and current value 0, the card opened now.
+  void RazFidelite();
+  // Any of the five totals not zero.
+  bool IsFideliteUtilisee() const;
+  // The carry-forwards may be typed: a customer without code yet, or one
+  // whose carry-forwards were not changed today.
+  bool IsReportModifiable() const;
+
   // --- links -----------------------------------------------------------
   // The addresses opened with the desktop, built from the record's text;
   // empty when the text cannot make one (an address with a line break,
@@ -316,6 +329,10 @@ class CClientFiche {
  private:
   friend class CCliAdresseEditeur;
   friend class CCliContactEditeur;
+  // The loyalty date or membership changed: the card's start instant (now
+  // for today, else the date at midnight), which the counting start never
+  // precedes for a member.
+  void DaterFidelite();
   bool MoveRows(GDataTable& table, int codeOffset, int type, const Chaine& from, const Chaine& to);
 
   uint8_t* m_record;

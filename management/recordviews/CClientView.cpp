@@ -109,11 +109,13 @@ void CClientView::OnInitialUpdate() {
   m_banque = new CCliBanque(*m_fiche, m_sheet);
   m_compta = new CCliCompta(*m_fiche, m_sheet);
   m_divers = new CCliDivers(*m_fiche, m_sheet);
+  m_fidelite = new CCliFidelite(*m_fiche, m_sheet);
+  m_abonnements = new CCliAbo(*m_fiche, m_sheet);
   // The register shows the addresses, contacts and sales terms only, and
   // no map.
   const bool caisse = CClientFiche::IsCaisse();
   for (QWidget* page : std::initializer_list<QWidget*>{m_adresses, m_contacts, m_vente, m_infos, m_modeles, m_banque,
-                                                       m_compta, m_divers})
+                                                       m_compta, m_divers, m_fidelite, m_abonnements})
     if (page && (!caisse || page == m_adresses || page == m_contacts || page == m_vente))
       m_sheet->addTab(page, page->windowTitle());
   m_plan->setVisible(!caisse);
@@ -158,7 +160,7 @@ void CClientView::RefreshPages() {
   m_infos->SetFilled(false);
   SetOrigins();
   NotifyPages(*m_sheet, this);
-  if (!IsModified()) m_contacts->SetInitial(m_fiche->ChargerLignes());
+  if (!IsModified() && !m_garderTravail) m_contacts->SetInitial(m_fiche->ChargerLignes());
   ActivatePage(m_sheet->currentWidget());
 }
 
@@ -174,6 +176,8 @@ void CClientView::ActivatePage(QWidget* page) {
   else if (page == m_banque) m_banque->OnSetActive();
   else if (page == m_compta) m_compta->OnSetActive();
   else if (page == m_divers) m_divers->OnSetActive();
+  else if (page == m_fidelite) m_fidelite->OnSetActive();
+  else if (page == m_abonnements) m_abonnements->OnSetActive();
 }
 
 void CClientView::ShowPage(int page) {
@@ -207,7 +211,7 @@ bool CClientView::AskSave() {
 }
 
 bool CClientView::Validate() {
-  if (!m_fiche) return true;
+  if (!m_fiche || m_valide) return true;
   CClientFiche::Validation v;
   v.contact = &m_contacts->GetEditeur();
   v.adresses = &m_adresses->GetEditeur();
@@ -229,23 +233,27 @@ bool CClientView::Validate() {
 }
 
 bool CClientView::Save() {
-  auto* clients = dynamic_cast<CClient*>(GetTable());
+  GDataTable* table = GetTable();
+  if (!m_fiche || !table || !IsModified() || GetLastAnswer() != kYes) return CFichiersView::Save();
+  // The checks and their questions come before the transaction.
+  if (!Validate()) return false;
+  auto* clients = dynamic_cast<CClient*>(table);
   if (clients) clients->SetGererAdresses(false);
-  const bool ok = CFichiersView::Save();
+  m_valide = true;
+  m_lignesEcrites = false;
+  const bool ok = SaveInOneTransaction([this] { return CFichiersView::Save(); }, [this] { return m_lignesEcrites; },
+                                       m_garderTravail);
+  m_valide = false;
   if (clients) clients->SetGererAdresses(true);
-  return ok;
-}
-
-void CClientView::AfterSave() {
-  if (!m_fiche || !GetTable()) return;
-  if (!m_fiche->AfterSave(*GetTable())) {
-    ShowError(IDS_UPDATE_FAILED);
-    return;
-  }
+  if (!ok) return false;
   m_adresses->SetLoaded(false);
   m_contacts->SetLoaded(false);
+  m_fidelite->RefreshStates();
   ActivatePage(m_sheet->currentWidget());
+  return true;
 }
+
+void CClientView::AfterSave() { m_lignesEcrites = !m_fiche || (GetTable() && m_fiche->AfterSave(*GetTable())); }
 
 intptr_t CClientView::OnControlModified(intptr_t wParam, intptr_t lParam) {
   const intptr_t result = CFichiersView::OnControlModified(wParam, lParam);

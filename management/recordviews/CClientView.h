@@ -11,6 +11,8 @@
 #include <memory>
 #include <vector>
 
+#include "management/recordviews/CCliAbo.h"
+#include "management/recordviews/CCliFidelite.h"
 #include "management/recordviews/CClientFiche.h"
 #include "management/recordviews/CClientPages.h"
 #include "ui/controls/CSmallCombos.h"
@@ -43,8 +45,10 @@ class CClientView : public CFichiersView {
   // No: the working rows are dropped, the next load shows the stored ones.
   bool AskSave() override;
   bool Validate() override;
-  // The stored addresses follow the working rows written after the save,
-  // not the record's blocks.
+  // The record, its contacts and addresses are written in one
+  // transaction, after the checks: when a write fails nothing is kept and
+  // the window keeps what was typed, working rows included. The stored
+  // addresses follow the working rows, not the record's blocks.
   bool Save() override;
   void AfterSave() override;
   intptr_t OnControlModified(intptr_t wParam, intptr_t lParam) override;
@@ -68,6 +72,8 @@ class CClientView : public CFichiersView {
   CCliBanque* GetBanquePage() const { return m_banque; }
   CCliCompta* GetComptaPage() const { return m_compta; }
   CCliDivers* GetDiversPage() const { return m_divers; }
+  CCliFidelite* GetFidelitePage() const { return m_fidelite; }
+  CCliAbo* GetAbonnementsPage() const { return m_abonnements; }
   // Shows the page of template `page` and refreshes it.
   void ShowPage(int page);
 
@@ -101,5 +107,10 @@ class CClientView : public CFichiersView {
   CCliBanque* m_banque = nullptr;
   CCliCompta* m_compta = nullptr;
   CCliDivers* m_divers = nullptr;
+  CCliFidelite* m_fidelite = nullptr;
+  CCliAbo* m_abonnements = nullptr;
   QWidget* m_previous = nullptr;
+  bool m_valide = false;
+  bool m_garderTravail = false;
+  bool m_lignesEcrites = false;
 };

@@ -12,6 +12,7 @@
 class CFichiersView;
 class EEdit;
 class EPropertySheet;
+class GEditCombo;
 class QGridLayout;
 class QWidget;
 struct DFieldLayout;
@@ -25,3 +26,12 @@ void NotifyPages(EPropertySheet& sheet, CFichiersView* view);
 // `grid`; its changes go to `owner`.
 EEdit* AddBoundEdit(QGridLayout* grid, QWidget* parent, QWidget* owner, int row, int column, const char* label, int id,
                     const DFieldLayout& field);
+
+// The parties an address or a contact belongs to: whether the customer
+// (or with `fournisseur` the supplier) of code `code` exists, and the code
+// combo looking them up.
+bool TiersExiste(bool fournisseur, const Chaine& code);
+void InitComboTiers(GEditCombo* combo, bool fournisseur);
+// The view's list window, when its document has one (null: none).
+class CBrowseViewTralon;
+CBrowseViewTralon* ListeDuDocument(const CFichiersView& view);

@@ -6,7 +6,9 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QImage>
+#include <QSpinBox>
 #include <QFocusEvent>
 #include <QCoreApplication>
 #include <QLabel>
@@ -25,6 +27,7 @@
 #include "business/catalogue/pictures/CImages.h"
 #include "business/company/CMemos.h"
 #include "business/company/CSociete.h"
+#include "business/parties/CAbonnement.h"
 #include "business/parties/CAdresses.h"
 #include "business/parties/CClient.h"
 #include "business/parties/CContacts.h"
@@ -33,19 +36,23 @@
 #include "dict/Adresses.h"
 #include "dict/Client.h"
 #include "dict/Contacts.h"
+#include "dict/Ligne.h"
 #include "dict/DeptCom.h"
 #include "dict/Villes.h"
 #include "dict/ModeRegl.h"
 #include "dict/Societe.h"
+#include "framework/ketrine/DRubricTable.h"
 #include "framework/orvasse/controls/EEdit.h"
 #include "framework/orvasse/controls/ERichEditCtrl.h"
 #include "framework/orvasse/controls/EWindowMessage.h"
 #include "framework/qt/QtText.h"
 #include "framework/quenti/EIBAN.h"
 #include "framework/wistral/EWistral.h"
+#include "management/recordviews/CCliFidelite.h"
 #include "management/recordviews/CClientFiche.h"
 #include "management/recordviews/CClientView.h"
 #include "tests/business/catalogue/CatalogueDossier.h"
+#include "tests/fixtures/Engine.h"
 #include "tests/fixtures/QtWindows.h"
 #include "tests/fixtures/ScopedEnv.h"
 #include "ui/controls/CAttachementsCtrl.h"
@@ -851,4 +858,322 @@ TEST_F(ClientView, TheAccountAndOtherDataPagesShowTheRunningFigures) {
   view->ShowPage(CClientFiche::pageDivers);
   EXPECT_TRUE(view->GetDiversPage()->GetDernierePiece()->text().startsWith(QStringLiteral("FA 42")));
   EXPECT_TRUE(view->GetDiversPage()->GetDernierTicket()->text().isEmpty());
+}
+
+TEST_F(ClientView, TheSaveChecksTheBirthdayAndTheReminderLevel) {
+  const long position = InsertClient("C1");
+  CClientView* view = Open(position);
+  ASSERT_NE(view, nullptr);
+  const char* birthday = "La date anniversaire est incorrecte.\nVeuillez la corriger. ";
+  const char* reminder = "Le niveau de relance doit être compris entre 1 et 3...\nVeuillez modifier la valeur.";
+  EDate today;
+  today.Today();
+  struct Cas {
+    const char* nom;
+    uint16_t jour, mois, annee, relance;
+    const char* message;  // null: saved
+    uint16_t anneeStockee;
+  };
+  const uint16_t future = static_cast<uint16_t>(today.GetYear() + 1);
+  const Cas cas[] = {
+      {"29 February without a year (2008 a leap year)", 29, 2, 0, 0, nullptr, 0},
+      {"year 45 is 1945", 3, 4, 45, 0, nullptr, 1945},
+      {"no birthday at all", 0, 0, 0, 0, nullptr, 0},
+      {"a year after this one", 3, 4, future, 0, birthday, future},
+      {"30 February", 30, 2, 0, 0, birthday, 0},
+      {"a day without a month", 3, 0, 0, 0, birthday, 0},
+      {"year 1899", 3, 4, 1899, 0, birthday, 1899},
+      {"reminder level 3", 0, 0, 0, 3, nullptr, 0},
+      {"reminder level 4", 0, 0, 0, 4, reminder, 0},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    uint8_t* r = view->GetBuffer();
+    RecordPut<uint16_t>(r, C::JourAnniversaire.offset, c.jour);
+    RecordPut<uint16_t>(r, C::MoisAnniversaire.offset, c.mois);
+    RecordPut<uint16_t>(r, C::AnneeAnniversaire.offset, c.annee);
+    RecordPut<uint16_t>(r, C::NiveauRappel.offset, c.relance);
+    view->SetModified(true);
+    EMessageRecorder recorder;
+    EXPECT_EQ(view->Save(), c.message == nullptr);
+    if (c.message) {
+      ASSERT_EQ(recorder.Messages().size(), 1u);
+      EXPECT_EQ(ToQString(recorder.Messages()[0].content), ToQString(Chaine(c.message)));
+      EXPECT_TRUE(view->IsModified());
+    } else {
+      EXPECT_TRUE(recorder.Messages().empty());
+      EXPECT_FALSE(view->IsModified());
+    }
+    EXPECT_EQ(RecordGet<uint16_t>(view->GetBuffer(), C::AnneeAnniversaire.offset), c.anneeStockee);
+  }
+}
+
+TEST_F(ClientView, TheAccountNumberCheckedIsTheOneStored) {
+  const long position = InsertClient("C1");
+  CClientView* view = Open(position);
+  ASSERT_NE(view, nullptr);
+  RecordPutText(view->GetBuffer(), C::NoCompte.offset, C::NoCompte.width, "41-1");
+  view->SetModified(true);
+  EMessageRecorder recorder;
+  ASSERT_TRUE(view->Save());
+  CClient clients;
+  ASSERT_GE(clients.GetEqual(0, "C1\0\0\0\0\0\0\0\0", C::Code.width), 0);
+  EXPECT_EQ(Texte(static_cast<const uint8_t*>(clients.GetBuffer()), C::NoCompte), Chaine("4101"));
+  // A letter first is refused, nothing stored.
+  RecordPutText(view->GetBuffer(), C::NoCompte.offset, C::NoCompte.width, "A-1");
+  view->SetModified(true);
+  EXPECT_FALSE(view->Save());
+  EXPECT_FALSE(recorder.Messages().empty());
+  ASSERT_GE(clients.GetEqual(0, "C1\0\0\0\0\0\0\0\0", C::Code.width), 0);
+  EXPECT_EQ(Texte(static_cast<const uint8_t*>(clients.GetBuffer()), C::NoCompte), Chaine("4101"));
+}
+
+TEST_F(ClientView, ASaveFailingOnTheThirdContactLeavesTheCustomerAndItsRowsAsBefore) {
+  const long position = InsertClient("C1");
+  ASSERT_GE(InsertContact("C1", "Alice", "", true), 0);
+  {
+    CAdresses adresses;
+    adresses.InitBuffer();
+    auto* a = static_cast<uint8_t*>(adresses.GetBuffer());
+    a[dict::Adresses::TypeTiers.offset] = 0;
+    RecordPutText(a, dict::Adresses::CodeTiers.offset, dict::Adresses::CodeTiers.width, "C1");
+    RecordPutText(a, dict::Adresses::Adresse.offset, dict::Adresses::Adresse.width, "1 rue Haute");
+    a[dict::Adresses::Usage.offset] = CAdresses::usageFacturation;
+    a[dict::Adresses::Principale.offset] = 1;
+    ASSERT_GE(adresses.Insert(), 0);
+  }
+  CClientView* view = Open(position);
+  ASSERT_NE(view, nullptr);
+  for (const char* name : {"Bob A", "Bob B"}) ASSERT_TRUE(AddContact(view, name)->Enregistrer());
+  RecordPutText(view->GetBuffer(), C::Nom.offset, C::Nom.width, "Nouveau nom");
+  view->SetModified(true);
+  // The third contact written (after Alice and "Bob A") breaks a rule of
+  // the dossier: three first letters unique.
+  CContacts contacts;
+  const std::string table = contacts.GetRubric()->GetName().GetString();
+  ASSERT_TRUE(DossierSql(m_dossier.Folder(), "CREATE UNIQUE INDEX essai_refus ON \"" + table + "\"(substr(rec, " +
+                                                 std::to_string(K::NomContact.offset + 1) + ", 3))"));
+  EMessageRecorder recorder;
+  EXPECT_FALSE(view->Save());
+  EXPECT_EQ(recorder.Messages().size(), 1u);
+  EXPECT_FALSE(contacts.IsInTransaction());
+  EXPECT_TRUE(view->IsModified());
+  CClient clients;
+  ASSERT_GE(clients.GetEqual(0, "C1\0\0\0\0\0\0\0\0", C::Code.width), 0);
+  EXPECT_EQ(Texte(static_cast<const uint8_t*>(clients.GetBuffer()), C::Nom), Chaine("C1"));
+  EXPECT_EQ(StoredContacts("C1"), 1);
+  CAdresses adresses;
+  adresses.SetRangeClient("C1");
+  EXPECT_EQ(Count(adresses), 1);
+  // The window keeps what was typed, the contacts included.
+  EXPECT_EQ(Texte(view->GetBuffer(), C::Nom), Chaine("Nouveau nom"));
+  view->GetFiche()->RangeContacts();
+  EXPECT_EQ(Count(view->GetFiche()->GetContacts()), 3);
+  ASSERT_TRUE(DossierSql(m_dossier.Folder(), "DROP INDEX essai_refus"));
+  recorder.Clear();
+  ASSERT_TRUE(view->Save());
+  EXPECT_EQ(StoredContacts("C1"), 3);
+  ASSERT_GE(clients.GetEqual(0, "C1\0\0\0\0\0\0\0\0", C::Code.width), 0);
+  EXPECT_EQ(Texte(static_cast<const uint8_t*>(clients.GetBuffer()), C::Nom), Chaine("Nouveau nom"));
+}
+
+namespace {
+// The company manages loyalty cards of 12 months by default.
+void GestionFidelite(uint8_t* societe) {
+  societe[CSociete::kFideliteActive] = 1;
+  RecordPut<uint16_t>(societe, CSociete::kDureeFideliteDefaut, 12);
+}
+}  // namespace
+
+TEST_F(ClientView, TheLoyaltyPageOpensTheCardTodayAndSwitchingItOffResetsIt) {
+  GestionFidelite(Societe());
+  const long position = InsertClient("C1");
+  CClientView* view = Open(position);
+  ASSERT_NE(view, nullptr);
+  EDate today;
+  today.Today();
+  EXPECT_FALSE(RecordGet<EDate>(view->GetBuffer(), C::DateDebutFidelite.offset).IsValid());
+  view->ShowPage(CClientFiche::pageFidelite);
+  CCliFidelite* page = view->GetFidelitePage();
+  EXPECT_EQ(RecordGet<EDate>(view->GetBuffer(), C::DateDebutFidelite.offset), today);
+  EXPECT_NE(RecordGet<int64_t>(view->GetBuffer(), C::HorodatageFidelite.offset), 0);
+  EXPECT_EQ(page->GetDate()->date(), QDate(today.GetYear(), today.GetMonth(), today.GetDay()));
+  EXPECT_TRUE(page->GetMembre()->isEnabled());
+  EXPECT_FALSE(page->GetDuree()->isEnabled());
+  // The year spin: 1900 to this year, below 1900 "not given".
+  QSpinBox* annee = page->GetAnniversaire(2);
+  EXPECT_EQ(annee->maximum(), today.GetYear());
+  annee->setValue(1900);
+  EXPECT_EQ(RecordGet<uint16_t>(view->GetBuffer(), C::AnneeAnniversaire.offset), 1900);
+  annee->stepDown();
+  EXPECT_EQ(RecordGet<uint16_t>(view->GetBuffer(), C::AnneeAnniversaire.offset), 0);
+  annee->setValue(today.GetYear() + 5);
+  EXPECT_EQ(RecordGet<uint16_t>(view->GetBuffer(), C::AnneeAnniversaire.offset), today.GetYear());
+
+  struct Cas {
+    const char* nom;
+    int32_t reportPoints;
+    bool razAttendue;
+  };
+  const Cas cas[] = {{"every total zero: only the validity", 0, false}, {"points carried: the card restarts", 7, true}};
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    uint8_t* r = view->GetBuffer();
+    r[C::Fidelite.offset] = 1;
+    RecordPut(r, C::DateDebutFidelite.offset, EDate(2020, 1, 15));
+    RecordPut<uint16_t>(r, C::DureeFidelite.offset, 3);
+    RecordPut<int32_t>(r, C::ReportPoints.offset, c.reportPoints);
+    RecordPut<int32_t>(r, C::Points.offset, 0);
+    view->GetFiche()->CalcTotauxFidelite();
+    page->OnSetActive();
+    EXPECT_TRUE(page->GetDuree()->isEnabled());
+    page->GetMembre()->click();
+    EXPECT_EQ(r[C::Fidelite.offset], 0);
+    EXPECT_EQ(RecordGet<uint16_t>(r, C::DureeFidelite.offset), c.razAttendue ? 3 : 12);
+    EXPECT_EQ(RecordGet<int32_t>(r, C::ReportPoints.offset), 0);
+    EXPECT_EQ(RecordGet<int32_t>(r, C::TotalPoints.offset), 0);
+    EXPECT_EQ(RecordGet<EDate>(r, C::DateDebutFidelite.offset), c.razAttendue ? today : EDate(2020, 1, 15));
+    EXPECT_FALSE(page->GetDuree()->isEnabled());
+  }
+}
+
+TEST_F(ClientView, ACarryForwardSavedTodayStaysClosedUntilTomorrow) {
+  GestionFidelite(Societe());
+  // A new customer can always type one.
+  CClientView* nouveau = Open(-1);
+  ASSERT_NE(nouveau, nullptr);
+  nouveau->GetBuffer()[C::Fidelite.offset] = 1;
+  nouveau->ShowPage(CClientFiche::pageFidelite);
+  EXPECT_TRUE(nouveau->GetFidelitePage()->GetDetail(0)->GetReport(false)->isEnabled());
+  EXPECT_TRUE(nouveau->GetFidelitePage()->GetDetail(0)->GetReport(true)->isEnabled());
+  m_area.closeAllSubWindows();
+
+  const long position = InsertClient("C1");
+  CClientView* view = Open(position);
+  ASSERT_NE(view, nullptr);
+  view->GetBuffer()[C::Fidelite.offset] = 1;
+  view->ShowPage(CClientFiche::pageFidelite);
+  CCliFidelite* page = view->GetFidelitePage();
+  EEdit* report = page->GetDetail(0)->GetReport(false);
+  ASSERT_TRUE(report->isEnabled());
+  // The turnover counter has no turnover column.
+  EXPECT_EQ(page->GetDetail(1)->GetReport(true), nullptr);
+  Type(report, "25");
+  QFocusEvent out(QEvent::FocusOut);
+  QCoreApplication::sendEvent(report, &out);
+  Q_EMIT report->editingFinished();
+  EXPECT_EQ(RecordGet<int32_t>(view->GetBuffer(), C::ReportPoints.offset), 25);
+  EXPECT_EQ(RecordGet<int32_t>(view->GetBuffer(), C::TotalPoints.offset), 25);
+  EXPECT_TRUE(view->IsModified());
+  ASSERT_TRUE(view->Save());
+  for (int kind = 0; kind < 3; ++kind) EXPECT_FALSE(page->GetDetail(kind)->GetReport(false)->isEnabled());
+  EXPECT_FALSE(page->GetDetail(0)->GetReport(true)->isEnabled());
+  // Saved as a member: the card's start instants are set.
+  CClient clients;
+  ASSERT_GE(clients.GetEqual(0, "C1\0\0\0\0\0\0\0\0", C::Code.width), 0);
+  const auto* saved = static_cast<const uint8_t*>(clients.GetBuffer());
+  EXPECT_NE(RecordGet<int64_t>(saved, C::HorodatageFidelite.offset), 0);
+  EXPECT_EQ(RecordGet<int64_t>(saved, C::HorodatageRazFidelite.offset),
+            RecordGet<int64_t>(saved, C::HorodatageFidelite.offset));
+}
+
+TEST_F(ClientView, AUseWhoseLineHasGoneIsGivenBackAndDeletedNeverAboveTheTotal) {
+  const long position = InsertClient("C1");
+  // Subscription 1: 5 uses, all left; subscription 2 for the other line.
+  for (int32_t numero : {1, 2}) {
+    CAbtUsage usages;
+    usages.InitBuffer();
+    auto* u = static_cast<uint8_t*>(usages.GetBuffer());
+    RecordPut<int32_t>(u, CAbtUsage::kNumAbonnement, numero);
+    RecordPutText(u, CAbtUsage::kCodeClient, CAbtUsage::kTailleCodeClient, "C1");
+    RecordPut<uint16_t>(u, CAbtUsage::kNbPassages, 5);
+    RecordPut<uint16_t>(u, CAbtUsage::kNbPassagesRestants, numero == 1 ? 5 : 3);
+    RecordPut(u, CAbtUsage::kDateFin, EDate(2999, 1, 1));
+    ASSERT_GE(usages.Insert(), 0);
+  }
+  // Line 77 went to subscription 2; line 78 is still subscription 1's.
+  for (auto [id, numero] : {std::pair{77, 2}, std::pair{78, 1}}) {
+    GDataTable lignes(dict::Ligne::kTableId);
+    lignes.InitBuffer();
+    auto* l = static_cast<uint8_t*>(lignes.GetBuffer());
+    RecordPut<int32_t>(l, dict::Ligne::IdLigne.offset, id);
+    RecordPut<int32_t>(l, dict::Ligne::NumAbonnement.offset, numero);
+    RecordPut<double>(l, dict::Ligne::Position.offset, id);
+    ASSERT_GE(lignes.Insert(), 0);
+  }
+  long entrees[2] = {};
+  for (int i = 0; i < 2; ++i) {
+    CAbtHisto historique;
+    historique.InitBuffer();
+    auto* h = static_cast<uint8_t*>(historique.GetBuffer());
+    RecordPut<int32_t>(h, CAbtHisto::kNumAbonnement, 1);
+    RecordPutText(h, CAbtHisto::kCodeClient, CAbtUsage::kTailleCodeClient, "C1");
+    RecordPut<int32_t>(h, CAbtHisto::kIdLigne, 77 + i);
+    RecordPut<int32_t>(h, CAbtHisto::kNumeroPiece, i + 1);
+    entrees[i] = historique.Insert();
+    ASSERT_GE(entrees[i], 0);
+  }
+  CClientView* view = Open(position);
+  ASSERT_NE(view, nullptr);
+  view->ShowPage(CClientFiche::pageAbonnements);
+  CCliAbo* page = view->GetAbonnementsPage();
+  ASSERT_EQ(page->GetListe()->rowCount(), 2);
+  EXPECT_FALSE(page->GetSupprimerLigne()->isEnabled());
+  // The entry whose line is still there cannot be deleted.
+  EXPECT_FALSE(CCliAbo::IsUsageOrphelin(entrees[1]));
+  EXPECT_FALSE(CCliAbo::SupprimerUsage(entrees[1]));
+  int row = -1;
+  for (int r = 0; r < 2; ++r)
+    if (page->GetListe()->item(r, 0)->data(Qt::UserRole).toLongLong() == entrees[0]) row = r;
+  ASSERT_GE(row, 0);
+  page->GetListe()->selectRow(row);
+  ASSERT_TRUE(page->GetSupprimerLigne()->isEnabled());
+  // Without right 34 nothing happens.
+  EWistral::SetCurrentUser("VENDEUR", {}, false);
+  EMessageRecorder recorder;
+  page->GetSupprimerLigne()->click();
+  EXPECT_EQ(recorder.Messages().size(), 1u);
+  EXPECT_EQ(page->GetListe()->rowCount(), 2);
+  EWistral::SetCurrentUser("ADMIN", {}, true);
+  page->GetListe()->selectRow(row);
+  page->GetSupprimerLigne()->click();
+  EXPECT_EQ(page->GetListe()->rowCount(), 1);
+  CAbtUsage usages;
+  ASSERT_GE(usages.GetEqualId(1), 0);
+  EXPECT_EQ(RecordGet<uint16_t>(static_cast<const uint8_t*>(usages.GetBuffer()), CAbtUsage::kNbPassagesRestants), 5);
+  // Line 77 keeps subscription 2.
+  GDataTable lignes(dict::Ligne::kTableId);
+  const int32_t id = 77;
+  ASSERT_GE(lignes.GetEqual(14, &id, sizeof id), 0);
+  EXPECT_EQ(RecordGet<int32_t>(static_cast<const uint8_t*>(lignes.GetBuffer()), dict::Ligne::NumAbonnement.offset), 2);
+  EXPECT_FALSE(view->IsModified());
+  EXPECT_FALSE(page->GetSupprimerAbonnement()->isEnabled());
+
+  // The sale of subscription 2, whose line has gone: deleted once
+  // confirmed (its document is gone too: 7371).
+  CAbtHisto historique;
+  historique.InitBuffer();
+  auto* h = static_cast<uint8_t*>(historique.GetBuffer());
+  RecordPut<int32_t>(h, CAbtHisto::kNumAbonnement, 2);
+  RecordPutText(h, CAbtHisto::kCodeClient, CAbtUsage::kTailleCodeClient, "C1");
+  RecordPut<int32_t>(h, CAbtHisto::kIdLigne, 99);
+  RecordPut<int32_t>(h, CAbtHisto::kNumeroPiece, 9);
+  h[CAbtHisto::kCreation] = 1;
+  const long vente = historique.Insert();
+  ASSERT_GE(vente, 0);
+  EXPECT_FALSE(CCliAbo::IsUsageOrphelin(vente));
+  EXPECT_FALSE(CCliAbo::SupprimerUsage(vente));
+  page->Refresh();
+  for (const int answer : {EAppServices::kIdNo, EAppServices::kIdYes}) {
+    for (int r = 0; r < page->GetListe()->rowCount(); ++r)
+      if (page->GetListe()->item(r, 0)->data(Qt::UserRole).toLongLong() == vente) page->GetListe()->selectRow(r);
+    ASSERT_TRUE(page->GetSupprimerAbonnement()->isEnabled());
+    recorder.Clear();
+    recorder.QueueAnswer(answer);
+    page->GetSupprimerAbonnement()->click();
+    ASSERT_EQ(recorder.Messages().size(), 1u);
+    EXPECT_EQ(ToQString(recorder.Messages()[0].content), ToQString(Chaine("Confirmez-vous la suppression de l'abonnement ?")));
+    EXPECT_EQ(usages.GetEqualId(2) >= 0, answer == EAppServices::kIdNo);
+  }
+  EXPECT_EQ(page->GetListe()->rowCount(), 1);
 }
