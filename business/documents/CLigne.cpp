@@ -316,6 +316,57 @@ void CLigne::NouveauGroupe() {
   RecordPut<double>(r, kPosition, kPositionFin);
 }
 
+bool CLigne::RenumeroterGroupe(const uint8_t* identite, int32_t groupe) {
+  uint8_t cle[kTailleCle] = {};
+  std::memcpy(cle, identite, kTailleIdentite);
+  RecordPut<int32_t>(cle, kGroupe, groupe);
+  RecordPut<double>(cle, kPosition, -kPositionFin);
+  const long courante = GetCurrent();
+  SaveBuffer();
+  std::vector<std::pair<long, double>> lignes;  // position in the file, line position
+  for (long pos = GetGreaterEqual(kCleLigne, cle, kTailleCle);
+       pos >= 0 && std::memcmp(Record(), cle, kTailleIdentite) == 0 && RecordGet<int32_t>(Record(), kGroupe) == groupe;
+       pos = GetNext())
+    lignes.emplace_back(pos, RecordGet<double>(Record(), kPosition));
+  // Every key moves twice: first below the group's positions, where no
+  // line is, then to its place, so that no two keys meet on the way.
+  const double pas = kPositionFin / static_cast<double>(lignes.size() ? lignes.size() : 1);
+  const auto deplacer = [&](long pos, double ancienne, double nouvelle) {
+    uint8_t avant[kTailleCle], apres[kTailleCle];
+    std::memcpy(avant, cle, kTailleCle);
+    RecordPut<double>(avant, kPosition, ancienne);
+    std::memcpy(apres, cle, kTailleCle);
+    RecordPut<double>(apres, kPosition, nouvelle);
+    if (m_lignesComp) {
+      std::vector<long> composants;
+      for (long c = m_lignesComp->GetFirstComposant(avant); c >= 0; c = m_lignesComp->GetNext()) composants.push_back(c);
+      for (long c : composants) {
+        if (m_lignesComp->RePos(c) < 0) return false;
+        std::memcpy(m_lignesComp->GetBuffer(), apres, kTailleCle);
+        if (m_lignesComp->GDataTable::Update(c) < 0) return false;
+      }
+    }
+    const long description = m_descriptions->GetEqual(0, avant, kTailleCle);
+    if (description >= 0) {
+      std::memcpy(m_descriptions->GetBuffer(), apres, kTailleCle);
+      if (m_descriptions->Update(description) < 0) return false;
+    }
+    if (RePos(pos) < 0) return false;
+    RecordPut<double>(Record(), kPosition, nouvelle);
+    return GDataTable::Update(pos) >= 0;
+  };
+  bool ok = StartTransaction();
+  for (size_t i = 0; ok && i < lignes.size(); ++i)
+    ok = deplacer(lignes[i].first, lignes[i].second, -static_cast<double>(i + 1));
+  for (size_t i = 0; ok && i < lignes.size(); ++i)
+    ok = deplacer(lignes[i].first, -static_cast<double>(i + 1),
+                  kPositionFin - pas * static_cast<double>(lignes.size() - 1 - i));
+  ok = ok ? CloseTransaction() : (AbortTransaction(), false);
+  RestoreBuffer();
+  if (courante >= 0) RePos(courante, false);
+  return ok;
+}
+
 void CLigneFiltreDate::SetPlage(const EDate& du, const EDate& au) { m_plage.Poser(du, au); }
 
 void CLigneFiltreDate::SetKeyRange(int key, const void* min, int minLength, const void* max, int maxLength) {

@@ -422,6 +422,13 @@ void EGrid::Reset(unsigned, long line) {
   SyncView();
 }
 
+void EGrid::ReloadRecords() {
+  if (!m_source) return;
+  for (auto& [line, record] : m_records)
+    if (line >= 0) m_source->Read(line, record);
+  if (m_window) m_window->viewport()->update();
+}
+
 void EGrid::Redraw(unsigned, long line) {
   ApplyLook();
   ApplyHeights();
