@@ -124,9 +124,21 @@ void CFactureMsg::BeforeInsertLine(const void* previous, const void* next) {
   const bool suivante = next && (apres.groupe != 0 || apres.position != 0);
   const bool occupee = suivante && (nouvelle.position == apres.position ||
                                     (previous && avant.groupe == apres.groupe && nouvelle.position == avant.position));
-  if (occupee && m_lignes->RenumeroterGroupe(l, apres.groupe)) {
-    m_grid->ReloadRecords();
-    nouvelle = CLigne::PlacerEntre(place(previous, avant), place(next, apres));
+  std::vector<std::pair<long, long>> deplacees;
+  if (occupee && m_lignes->RenumeroterGroupe(l, apres.groupe, &deplacees)) {
+    m_grid->MoveLines(deplacees);
+    // The neighbours' records moved: their new places are read again.
+    const auto relire = [this](int row, CLigne::Place& out) -> const CLigne::Place* {
+      const long line = m_grid->GetLine(row);
+      if (line < 0) return nullptr;
+      m_lignes->SaveBuffer();
+      if (m_lignes->RePos(line) >= 0)
+        out = {RecordGet<int32_t>(Ligne(), CLigne::kGroupe), RecordGet<double>(Ligne(), CLigne::kPosition)};
+      m_lignes->RestoreBuffer();
+      return &out;
+    };
+    const int row = m_grid->GetFocusRow();
+    nouvelle = CLigne::PlacerEntre(previous ? relire(row - 1, avant) : nullptr, relire(row + 1, apres));
   }
   RecordPut<int32_t>(l, CLigne::kGroupe, nouvelle.groupe);
   RecordPut<double>(l, CLigne::kPosition, nouvelle.position);

@@ -12,8 +12,10 @@
 #include "business/catalogue/CArticle.h"
 #include "business/catalogue/RecordBytes.h"
 #include "business/documents/CLigne.h"
+#include "business/documents/CLigneComp.h"
 #include "business/documents/TypePiece.h"
 #include "dict/Ligne.h"
+#include "dict/LigneComp.h"
 #include "dict/Societe.h"
 #include "framework/orvasse/grid/EGrid.h"
 #include "framework/orvasse/grid/EGridWnd.h"
@@ -124,7 +126,9 @@ TEST_F(LineGridTest, ANewLineTakesItsGroupAndPositionFromItsNeighbours) {
 
 TEST_F(LineGridTest, TwoHundredInsertionsBetweenTheSameTwoLinesKeepKeysUniqueAndInOrder) {
   Ouvrir(TypePiece::kFacture);
-  // Two text lines, then each new one typed just before the last one made.
+  // "A" appended, "B" inserted before it in its group, then each new line
+  // typed just before the last one made: the midpoints run out after some
+  // fifty lines and the group is spread again.
   const auto taper = [&](const std::string& texte) {
     msg->SetGenreSuivant(CLigne::kLigneTexte);
     ASSERT_TRUE(grille->OnInsert());
@@ -132,29 +136,40 @@ TEST_F(LineGridTest, TwoHundredInsertionsBetweenTheSameTwoLinesKeepKeysUniqueAnd
     msg->OnModifyControl(CFactureMsg::colDesignation, 0);
     ASSERT_TRUE(grille->SaveCurrent()) << texte;
   };
-  for (const char* texte : {"A", "B"}) {
-    msg->SetGenreSuivant(CLigne::kLigneTexte);
-    ASSERT_TRUE(grille->SetFocus(grille->GetNbRows() - 1, CFactureMsg::colDesignation));
-    ASSERT_TRUE(grille->BeginCellEdit());
-    RecordPutText(L(), CLigne::kDesignation, CLigne::kTailleDesignation, texte);
-    msg->OnModifyControl(CFactureMsg::colDesignation, 0);
-    ASSERT_TRUE(grille->SaveCurrent());
-  }
+  msg->SetGenreSuivant(CLigne::kLigneTexte);
+  ASSERT_TRUE(grille->SetFocus(0, CFactureMsg::colDesignation));
+  ASSERT_TRUE(grille->BeginCellEdit());
+  RecordPutText(L(), CLigne::kDesignation, CLigne::kTailleDesignation, "A");
+  msg->OnModifyControl(CFactureMsg::colDesignation, 0);
+  ASSERT_TRUE(grille->SaveCurrent());
+  // A component of "A" follows its line's key.
+  CLigneComp& composants = *doc->GetCopie().GetLignesComp();
+  composants.InitBuffer();
+  std::memcpy(R(composants), L(), CLigneComp::kTailleCleLigne);
+  RecordPutText(R(composants), CLigneComp::kCodeArticle, dict::LigneComp::CodeArticle.width, "COMP");
+  ASSERT_GE(composants.Insert(), 0);
+  taper("B");
   ASSERT_TRUE(grille->SetFocus(1, CFactureMsg::colDesignation));
   for (int i = 0; i < 200; ++i) taper("N" + std::to_string(i));
 
   CLigne& lignes = *doc->GetCopie().GetLignes();
   std::vector<std::string> ordre;
   std::vector<std::pair<int32_t, double>> cles;
+  std::vector<uint8_t> derniere;
   for (long pos = lignes.GetFirst(CLigne::kCleLigne); pos >= 0; pos = lignes.GetNext()) {
     ordre.push_back(reinterpret_cast<const char*>(R(lignes) + CLigne::kDesignation));
     cles.emplace_back(RecordGet<int32_t>(R(lignes), CLigne::kGroupe), RecordGet<double>(R(lignes), CLigne::kPosition));
+    derniere.assign(R(lignes), R(lignes) + CLigne::kTailleRecord);
   }
   ASSERT_EQ(ordre.size(), 202u);
-  EXPECT_EQ(ordre.front(), "A");
-  EXPECT_EQ(ordre.back(), "B");
+  EXPECT_EQ(ordre.front(), "B");
+  EXPECT_EQ(ordre.back(), "A");
   for (int i = 0; i < 200; ++i) EXPECT_EQ(ordre[1 + i], "N" + std::to_string(199 - i));
   for (size_t i = 1; i < cles.size(); ++i) EXPECT_LT(cles[i - 1], cles[i]);
+  EXPECT_EQ(cles.front().first, 1);
+  EXPECT_EQ(cles.back().first, 1);
+  ASSERT_GE(composants.GetFirstComposant(derniere.data()), 0);
+  EXPECT_STREQ(reinterpret_cast<const char*>(R(composants) + CLigneComp::kCodeArticle), "COMP");
 }
 
 TEST_F(LineGridTest, EditabilityFollowsTheLineKindThePriceBasisAndTheDocumentType) {
