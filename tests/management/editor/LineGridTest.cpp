@@ -246,7 +246,10 @@ TEST_F(LineGridTest, ArticleLinesAreCheckedBeforeTheyAreWritten) {
   EXPECT_TRUE(Messages().empty());
 
   Article("DORM", 1, 0);
-  EXPECT_EQ(msg->BeforeWriteLine(), 0);
+  msg->SetModifyLine(true);
+  EXPECT_FALSE(grille->SaveCurrent());  // refused: nothing written
+  EXPECT_LT(doc->GetCopie().GetLignes()->GetFirst(CLigne::kCleLigne), 0);
+  EXPECT_EQ(grille->GetFocusRow(), 0);
   EXPECT_TRUE(Message(5475));
   EXPECT_EQ(grille->GetFocusCol(), CFactureMsg::colQuantite);
   Article("DORM", -1, 0);  // a return of a dormant article
