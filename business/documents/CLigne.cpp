@@ -316,6 +316,74 @@ void CLigne::NouveauGroupe() {
   RecordPut<double>(r, kPosition, kPositionFin);
 }
 
+bool CLigne::RenumeroterGroupe(const uint8_t* identite, int32_t groupe, std::vector<std::pair<long, long>>* deplacees) {
+  uint8_t cle[kTailleCle] = {};
+  std::memcpy(cle, identite, kTailleIdentite);
+  RecordPut<int32_t>(cle, kGroupe, groupe);
+  RecordPut<double>(cle, kPosition, -kPositionFin);
+  SaveBuffer();
+  // The line keys cannot change in place: every line of the group, with
+  // its components and description, is taken out and written back at its
+  // new position.
+  struct Ligne {
+    long position;
+    std::vector<uint8_t> record;
+    std::string description;
+    std::vector<std::vector<uint8_t>> composants;
+  };
+  std::vector<Ligne> lignes;
+  for (long pos = GetGreaterEqual(kCleLigne, cle, kTailleCle);
+       pos >= 0 && std::memcmp(Record(), cle, kTailleIdentite) == 0 && RecordGet<int32_t>(Record(), kGroupe) == groupe;
+       pos = GetNext())
+    lignes.push_back({pos, std::vector<uint8_t>(Record(), Record() + GetSizeBuffer()), {}, {}});
+  bool ok = StartTransaction();
+  for (Ligne& ligne : lignes) {
+    if (!ok) break;
+    if (m_lignesComp) {
+      std::vector<long> positions;
+      for (long c = m_lignesComp->GetFirstComposant(ligne.record.data()); c >= 0; c = m_lignesComp->GetNext()) {
+        positions.push_back(c);
+        const auto* r = static_cast<const uint8_t*>(m_lignesComp->GetBuffer());
+        ligne.composants.emplace_back(r, r + m_lignesComp->GetSizeBuffer());
+      }
+      for (long c : positions) ok = ok && m_lignesComp->GDataTable::DeleteOne(c);
+    }
+    std::memcpy(Record(), ligne.record.data(), ligne.record.size());
+    const long description = m_descriptions->ChercherDescription(*this);
+    if (description >= 0) {
+      ligne.description = m_descriptions->GetTexte();
+      ok = ok && m_descriptions->DeleteOne(description);
+    }
+    ok = ok && GDataTable::DeleteOne(ligne.position);
+  }
+  const double pas = kPositionFin / static_cast<double>(lignes.empty() ? 1 : lignes.size());
+  const std::string gardee = m_description;
+  for (size_t i = 0; ok && i < lignes.size(); ++i) {
+    Ligne& ligne = lignes[i];
+    const double position = kPositionFin - pas * static_cast<double>(lignes.size() - 1 - i);
+    RecordPut<double>(ligne.record.data(), kPosition, position);
+    std::memcpy(Record(), ligne.record.data(), ligne.record.size());
+    const long nouvelle = GDataTable::Insert();
+    ok = nouvelle >= 0;
+    if (ok && deplacees) deplacees->emplace_back(ligne.position, nouvelle);
+    if (ok && !ligne.description.empty()) {
+      m_description = ligne.description;
+      ok = m_descriptions->EcrireDescription(*this) >= 0;
+    }
+    for (std::vector<uint8_t>& composant : ligne.composants) {
+      if (!ok) break;
+      RecordPut<double>(composant.data(), kPosition, position);
+      std::memcpy(m_lignesComp->GetBuffer(), composant.data(), composant.size());
+      ok = m_lignesComp->GDataTable::Insert() >= 0;
+    }
+  }
+  m_description = gardee;
+  ok = ok ? CloseTransaction() : (AbortTransaction(), false);
+  if (!ok && deplacees) deplacees->clear();
+  RestoreBuffer();
+  return ok;
+}
+
 void CLigneFiltreDate::SetPlage(const EDate& du, const EDate& au) { m_plage.Poser(du, au); }
 
 void CLigneFiltreDate::SetKeyRange(int key, const void* min, int minLength, const void* max, int maxLength) {

@@ -213,6 +213,13 @@ class CLigne : public GDataTable {
   // Puts the line in the buffer in a new group after the last line of its
   // document, at the end position.
   void NouveauGroupe();
+  // Spreads the positions of the lines of group `groupe` of the document
+  // `identite` (9 bytes) evenly up to the end position, in their order,
+  // their components and descriptions following their keys, so that new
+  // lines fit between any two of them again. The lines are written anew:
+  // `deplacees` gets each one's former and new record position. One
+  // transaction; the buffer is kept. False with nothing changed.
+  bool RenumeroterGroupe(const uint8_t* identite, int32_t groupe, std::vector<std::pair<long, long>>* deplacees);
 
   // The rich description of the line in the buffer: filled by the reads,
   // written with the line.

@@ -422,6 +422,23 @@ void EGrid::Reset(unsigned, long line) {
   SyncView();
 }
 
+void EGrid::MoveLines(const std::vector<std::pair<long, long>>& moves) {
+  if (!m_source) return;
+  // A new position may be the former one of another line: every row is
+  // found before any changes.
+  std::vector<std::pair<int, long>> rows;
+  for (const auto& [from, to] : moves) {
+    const int row = GetRow(from);
+    if (row >= 0) rows.emplace_back(row, to);
+    m_records.erase(from);
+  }
+  for (const auto& [row, to] : rows) {
+    m_lines[row] = to;
+    if (!m_source->Read(to, m_records[to])) m_records[to].assign(m_buffer.size(), 0);
+  }
+  if (m_window) m_window->viewport()->update();
+}
+
 void EGrid::Redraw(unsigned, long line) {
   ApplyLook();
   ApplyHeights();

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "base/Chaine.h"
@@ -91,6 +92,10 @@ class EGrid {
   // Reads the records again (the row in edition is given up unwritten) and
   // puts the focus on `line` when it is shown, else on the same row place.
   void Reset(unsigned parts = 0xFFFF, long line = -1);
+  // Lines written anew beside the grid, in the same order: each row of a
+  // former record position (first) shows the record at its new one
+  // (second); the row in edition stays as it is.
+  void MoveLines(const std::vector<std::pair<long, long>>& moves);
   // Draws again, with the current styles and heights.
   void Redraw(unsigned parts = 0xFFFF, long line = -1);
   // Rows, new-line rows included.

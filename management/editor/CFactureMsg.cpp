@@ -1,0 +1,310 @@
+#include "management/editor/CFactureMsg.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+
+#include "business/catalogue/RecordBytes.h"
+#include "business/company/CSociete.h"
+#include "business/documents/CLigne.h"
+#include "business/documents/CPiece.h"
+#include "business/documents/TotauxRecord.h"
+#include "business/documents/TypePiece.h"
+#include "data/Rounding.h"
+#include "dict/Ligne.h"
+#include "dict/Societe.h"
+#include "framework/orvasse/grid/EGrid.h"
+#include "management/editor/CFactureDoc.h"
+#include "management/editor/FactureDocOutils.h"
+
+namespace {
+
+// Messages of the checks before a line is written.
+constexpr unsigned kNonFacturableVente = 5696, kEnSommeil = 5475, kNonFacturableAchat = 4582, kForfaitAchat = 6145,
+                   kVentePerte = 6328;
+
+// Columns never editable.
+constexpr uint32_t kJamaisEditables[] = {
+    18670, 18672, 18680, 18681, 18682, 18683, 18684, 18685, 18686, 18688, 18692, 18704, 18708, 18709,
+    18710, 18946, 18947, 18950, 18951, 18958, 18959, 18960, 19755, 22660, 22898, 22990, 23020, 23197,
+    23200, 24303, 24307, 27962, 27965, 27968, 27971, 27974, 27977};
+
+bool Contient(std::initializer_list<uint32_t> colonnes, uint32_t colonne) {
+  return std::find(colonnes.begin(), colonnes.end(), colonne) != colonnes.end();
+}
+
+}  // namespace
+
+CFactureMsg::CFactureMsg() = default;
+CFactureMsg::~CFactureMsg() = default;
+
+bool CFactureMsg::Init(EGrid& grid, CFactureDoc& document) {
+  m_lignes = dynamic_cast<CLigne*>(grid.GetData());
+  if (!m_lignes) return false;
+  SetGrid(&grid);
+  m_document = &document;
+  return true;
+}
+
+uint8_t* CFactureMsg::Ligne() const { return static_cast<uint8_t*>(m_lignes->GetBuffer()); }
+const uint8_t* CFactureMsg::Entete() const { return static_cast<const uint8_t*>(m_document->GetCopie().GetBuffer()); }
+bool CFactureMsg::IsVente() const { return !TypePiece::IsAchat(Entete()[CPiece::kTypePiece]); }
+
+bool CFactureMsg::LireArticle() {
+  const uint8_t* l = Ligne();
+  if (!l[CLigne::kCodeArticle]) return false;
+  char code[CArticle::kCodeArtSize] = {};
+  std::memcpy(code, l + CLigne::kCodeArticle, std::min<int>(CLigne::kTailleCodeArticle, sizeof code) - 1);
+  return m_articles.GetEqual(0, code, sizeof code) >= 0;
+}
+
+// --- editability ------------------------------------------------------------
+
+int CFactureMsg::IsEditCol(uint32_t column) {
+  const uint8_t* l = Ligne();
+  const uint8_t* e = Entete();
+  const bool article = l[CLigne::kTypeLigne] == CLigne::kLigneArticle;
+  const bool codeArticle = l[CLigne::kCodeArticle] != 0;
+  const uint8_t type = e[CPiece::kTypePiece];
+  const bool ttc = e[CPiece::kSaisieTTC] != 0;
+  if (!article && column != colDesignation && column != colDesignation2) return 0;
+  if (column == colDesignation2) return 1;
+  if (column == colDesignation) return !codeArticle || m_designationModifiable;
+  if (Contient({colRepresentant, colUnite, colValeurA, colValeurB, colValeurC}, column)) return 1;
+  if (Contient({colPxUnitHT, colPxNetHT, colRemiseHT}, column)) return !ttc;
+  if (Contient({colPxUnitTTC, colPxNetTTC, colRemiseTTC}, column)) return ttc;
+  if (column == colTVA) return e[CPiece::kAutoLiquidation] == 0;
+  if (column == colTPF) return type >= TypePiece::kFactureAcompte;
+  if (column == colPrixRevient) return !TypePiece::IsAchat(type) && LireArticle() && m_articles.IsHorsStock(false);
+  if (column == colFraisApproche) return TypePiece::IsAchat(type);
+  if (column == colPromo) return !TypePiece::IsAchat(type);
+  if (Contient({18690, colNbPieces, colRefFournisseur, 19879}, column)) return 1;
+  if (column == colQteParPiece) {
+    const char* formule = reinterpret_cast<const char*>(l + dict::Ligne::Formule.offset);
+    for (int i = 0; i < dict::Ligne::Formule.width && formule[i]; ++i)
+      if (std::strchr("abcABC", formule[i])) return 0;
+    return 1;
+  }
+  if (column == colGenerique) {
+    const CSociete* societe = facture::Societe();
+    return societe && static_cast<const uint8_t*>(societe->GetBuffer())[CSociete::kNbGammes] > 0;
+  }
+  if (std::find(std::begin(kJamaisEditables), std::end(kJamaisEditables), column) != std::end(kJamaisEditables))
+    return 0;
+  return 1;
+}
+
+// --- placement of a new line ---------------------------------------------------
+
+void CFactureMsg::BeforeInsertLine(const void* previous, const void* next) {
+  uint8_t* l = Ligne();
+  const uint8_t* e = Entete();
+  l[CLigne::kTypeLigne] = m_genreSuivant;
+  if (m_genreSuivant == CLigne::kLigneArticle) {
+    if (!l[CLigne::kCodeDepot]) std::memcpy(l + CLigne::kCodeDepot, e + CPiece::kCodeDepot, CLigne::kTailleCodeDepot);
+    std::memcpy(l + CLigne::kCodeTiers, e + CPiece::kCodeTiers, std::min(CLigne::kTailleCodeTiers, CPiece::kTailleCodeTiers));
+    std::memcpy(l + CLigne::kCodeDevise, e + CPiece::kCodeDevise,
+                std::min<int>(dict::Ligne::CodeDevise.width, CPiece::kTailleCodeDevise));
+  }
+  std::memcpy(l + CLigne::kTypePiece, e + CPiece::kTypePiece, 1);
+  std::memcpy(l + CLigne::kPrefixe, e + dict::Piece::PrefixePiece.offset, CLigne::kTaillePrefixe);
+  std::memcpy(l + CLigne::kNumPiece, e + dict::Piece::NumeroPiece.offset, dict::Ligne::NumPiece.width);
+  std::memcpy(l + CLigne::kDatePiece, e + CPiece::kDatePiece, dict::Ligne::DatePiece.width);
+
+  const auto place = [](const void* record, CLigne::Place& out) -> const CLigne::Place* {
+    if (!record) return nullptr;
+    const auto* r = static_cast<const uint8_t*>(record);
+    out = {RecordGet<int32_t>(r, CLigne::kGroupe), RecordGet<double>(r, CLigne::kPosition)};
+    return &out;
+  };
+  CLigne::Place avant, apres;
+  CLigne::Place nouvelle = CLigne::PlacerEntre(place(previous, avant), place(next, apres));
+  // The halves of a group run out after enough insertions between the
+  // same two lines: the group's lines are spread again first.
+  const bool suivante = next && (apres.groupe != 0 || apres.position != 0);
+  const bool occupee = suivante && (nouvelle.position == apres.position ||
+                                    (previous && avant.groupe == apres.groupe && nouvelle.position == avant.position));
+  std::vector<std::pair<long, long>> deplacees;
+  if (occupee && m_lignes->RenumeroterGroupe(l, apres.groupe, &deplacees)) {
+    m_grid->MoveLines(deplacees);
+    // The neighbours' records moved: their new places are read again.
+    const auto relire = [this](int row, CLigne::Place& out) -> const CLigne::Place* {
+      const long line = m_grid->GetLine(row);
+      if (line < 0) return nullptr;
+      m_lignes->SaveBuffer();
+      if (m_lignes->RePos(line) >= 0)
+        out = {RecordGet<int32_t>(Ligne(), CLigne::kGroupe), RecordGet<double>(Ligne(), CLigne::kPosition)};
+      m_lignes->RestoreBuffer();
+      return &out;
+    };
+    const int row = m_grid->GetFocusRow();
+    nouvelle = CLigne::PlacerEntre(previous ? relire(row - 1, avant) : nullptr, relire(row + 1, apres));
+  }
+  RecordPut<int32_t>(l, CLigne::kGroupe, nouvelle.groupe);
+  RecordPut<double>(l, CLigne::kPosition, nouvelle.position);
+  RecordPut<int32_t>(l, dict::Ligne::HauteurRang.offset, m_hauteurDefaut);
+  m_document->SetModifiedFlag();
+}
+
+// --- cell changes ----------------------------------------------------------------
+
+void CFactureMsg::OnModifyControl(uint32_t column, long) {
+  uint8_t* l = Ligne();
+  if (column != colDesignation && column != colDesignation2) {
+    SetModifyLine(true);
+    return;
+  }
+  if (l[CLigne::kTypeLigne] == CLigne::kLigneArticle && !l[CLigne::kCodeArticle]) {
+    // A designation typed on the empty line makes it a text line.
+    std::vector<uint8_t> garde(l + CLigne::kDesignation, l + CLigne::kDesignation + CLigne::kTailleDesignation);
+    std::memset(l + CLigne::kTailleCle, 0, m_lignes->GetSizeBuffer() - CLigne::kTailleCle);
+    std::memcpy(l + CLigne::kDesignation, garde.data(), garde.size());
+    l[CLigne::kTypeLigne] = CLigne::kLigneTexte;
+    m_genreSuivant = CLigne::kLigneTexte;
+    m_grid->Redraw(0xFFFF, m_grid->GetFocusLine());
+  }
+  SetModifyLine(true);
+  m_cleGardee = true;
+}
+
+void CFactureMsg::OnCancel(int) { m_genreSuivant = CLigne::kLigneArticle; }
+
+void CFactureMsg::OnDblClick(int, unsigned) {}
+
+// --- selector and heights ----------------------------------------------------------
+
+int CFactureMsg::GetIDBitmapLine(long) {
+  switch (Ligne()[CLigne::kTypeLigne]) {
+    case CLigne::kLigneSousTotal: return kBitmapSousTotal;
+    case CLigne::kLigneTexte: return kBitmapTexte;
+    default: return 0;
+  }
+}
+
+int CFactureMsg::GetSizeLine(long) {
+  uint8_t* l = Ligne();
+  int32_t hauteur = RecordGet<int32_t>(l, dict::Ligne::HauteurRang.offset);
+  if (hauteur == 0) {
+    hauteur = m_hauteurDefaut;
+    RecordPut<int32_t>(l, dict::Ligne::HauteurRang.offset, hauteur);
+  }
+  return hauteur;
+}
+
+void CFactureMsg::SetSizeLine(long line, int height) {
+  if (line < 0) {
+    m_hauteurDefaut = height;
+  } else {
+    CLigneTemp autre;
+    autre.SetEntete(Entete());
+    if (autre.RePos(line) >= 0) {
+      RecordPut<int32_t>(static_cast<uint8_t*>(autre.GetBuffer()), dict::Ligne::HauteurRang.offset, height);
+      autre.Update(line);
+    }
+    m_document->SetModifiedFlag();
+    SetModifyLine(true);
+  }
+  RecordPut<int32_t>(Ligne(), dict::Ligne::HauteurRang.offset, height);
+}
+
+// --- checks before a write ----------------------------------------------------------
+
+bool CFactureMsg::ControlerArticle() {
+  uint8_t* l = Ligne();
+  if (!l[CLigne::kCodeArticle]) return false;
+  if (!LireArticle()) return false;
+  const auto* a = static_cast<const uint8_t*>(m_articles.GetBuffer());
+  const Chaine code = facture::Texte(l, CLigne::kCodeArticle, CLigne::kTailleCodeArticle);
+  const int16_t statut = RecordGet<int16_t>(a, CArticle::kStatut);
+  QWidget* parent = m_document->GetParentWindow();
+  const auto refuser = [&](unsigned message, uint32_t colonne) {
+    facture::Message(parent, message, EAppServices::kTaskButtonOk, EAppServices::kTaskIconWarning, code);
+    if (!m_insertionLot) m_grid->Redraw(0xFFFF, m_grid->GetFocusLine());
+    m_grid->SetFocusCol(colonne);
+    return false;
+  };
+  if (IsVente()) {
+    if (statut == CArticle::statutNonFacturable) return refuser(kNonFacturableVente, colArticle);
+    if (statut == CArticle::statutSommeil && RecordGet<double>(l, CLigne::kQuantite) > 0)
+      return refuser(kEnSommeil, colQuantite);
+  } else {
+    if (statut == CArticle::statutNonFacturable) return refuser(kNonFacturableAchat, colArticle);
+    if (a[CArticle::kTypeArt] == CArticle::typeForfait) return refuser(kForfaitAchat, colArticle);
+  }
+  const CSociete* societe = facture::Societe();
+  const double revient = RecordGet<double>(a, CArticle::kPxRevient);
+  if (IsVente() && societe && static_cast<const uint8_t*>(societe->GetBuffer())[dict::Societe::WarnCoutVente.offset] &&
+      revient != 0) {
+    const int decimales = totaux::DecimalesPrix();
+    double cout = revient;
+    const double taux = RecordGet<double>(Entete(), CPiece::kTauxDevise);
+    if (taux != 0 && taux != 1) MultiplyRounded(revient, cout, taux, decimales);
+    double net = RecordGet<double>(l, CLigne::kPxNetHT);
+    double ecart = net - cout;
+    RoundToDecimals(ecart, decimales);
+    if (ecart < 0) {
+      Chaine texte, prix = FormatAmount(net, decimales, false), montant = FormatAmount(cout, decimales, false);
+      prix.TrimLeftChar(' ');
+      montant.TrimLeftChar(' ');
+      texte.FormatId(kVentePerte, code, prix, montant);
+      Chaine question;
+      question.LoadString(6823);
+      if (EAppServices::ShowTaskMessage(parent, texte, EAppServices::kTaskButtonYes | EAppServices::kTaskButtonNo,
+                                        question, EAppServices::kTaskIconInformation, EAppServices::kTaskButtonNo) !=
+          EAppServices::kIdYes)
+        return false;
+    }
+  }
+  return true;
+}
+
+int CFactureMsg::BeforeWriteLine() {
+  uint8_t* l = Ligne();
+  // A line of a batch is written with its values on entry.
+  std::vector<uint8_t> entree;
+  if (m_insertionLot) entree.assign(l, l + m_lignes->GetSizeBuffer());
+  if (l[CLigne::kTypeLigne] == CLigne::kLigneArticle && !ControlerArticle()) return 0;
+  if (m_insertionLot) std::memcpy(l, entree.data(), entree.size());
+  m_cleGardee = false;
+  return 1;
+}
+
+// --- updates after a write or a delete -----------------------------------------------
+
+void CFactureMsg::MajTotaux(const uint8_t* ancienne) {
+  CPiece& copie = m_document->GetCopie();
+  CLigneTemp avant;
+  avant.SetEntete(Entete());
+  if (ancienne) std::memcpy(avant.GetBuffer(), ancienne, std::min(avant.GetSizeBuffer(), m_lignes->GetSizeBuffer()));
+  copie.MajTotauxLigne(m_lignes, ancienne ? &avant : nullptr);
+  copie.CalcTotaux();
+  copie.CalcResteAPayer();
+  m_document->UpdateAllViews(nullptr, 4);
+}
+
+void CFactureMsg::AfterWriteLine() {
+  m_document->SetModifiedFlag();
+  const uint8_t* l = Ligne();
+  if (l[CLigne::kTypeLigne] != CLigne::kLigneSousTotal) {
+    const auto* ancienne = static_cast<const uint8_t*>(GetOldBufferLine());
+    const bool existait = ancienne && RecordGet<int32_t>(ancienne, CLigne::kGroupe) != 0 && !m_insertionLot;
+    MajTotaux(existait ? ancienne : nullptr);
+  }
+  m_grid->Redraw(16, m_grid->GetFocusLine());
+  m_document->GenererEcheancesReste(false);
+  m_genreSuivant = CLigne::kLigneArticle;
+  m_articleApplique = false;
+}
+
+void CFactureMsg::AfterDeleteLine() {
+  m_document->SetModifiedFlag();
+  CPiece& copie = m_document->GetCopie();
+  const uint8_t* l = Ligne();
+  if (l[CLigne::kTypeLigne] == CLigne::kLigneArticle) {
+    copie.RetirerLigneTotaux(m_lignes);
+    copie.CalcTotaux();
+    copie.CalcResteAPayer();
+    m_document->UpdateAllViews(nullptr, 4);
+  }
+  m_document->GenererEcheancesReste(false);
+}
