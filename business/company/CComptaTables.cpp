@@ -2,13 +2,16 @@
 
 #include <cstring>
 
+#include "base/Path.h"
 #include "business/catalogue/CGamme.h"
 #include "business/catalogue/RecordBytes.h"
 #include "business/company/CDossier.h"
 #include "data/EAppServices.h"
 #include "data/GTableClasses.h"
 #include "data/Rounding.h"
+#include "framework/ketrine/DRubricTable.h"
 #include "framework/orvasse/EDate.h"
+#include "framework/orvasse/ESchema.h"
 
 namespace {
 
@@ -21,9 +24,27 @@ double Arrondi(double value) {
 
 const uint8_t* Record(const GDataTable& table) { return static_cast<const uint8_t*>(table.GetBuffer()); }
 
+// Takes `table` to the first folder of the schema's search path whose
+// database holds it (the linked accounting dossier's last fiscal year);
+// the schema's own table without one.
+void OuvrirDansDossierComptable(GDataTable& table, int id) {
+  ESchema* schema = table.GetSchema();
+  DRubricTable* rubric = schema ? schema->GetRubric(id) : nullptr;
+  if (!rubric) return;
+  for (const Chaine& folder : schema->GetDataPaths()) {
+    const Chaine path = CombinePath(folder, ESchema::kDatabaseFile);
+    if (!path.FileExists()) continue;
+    Chaine why;
+    std::unique_ptr<EDbDatabase> database = ESchema::OpenDatabase(folder, false, why);
+    if (!database || !database->TableExists(rubric->GetFileName())) continue;
+    database.reset();
+    if (table.AttachTable(id, path.GetString(), 1, 254, false, false)) return;
+  }
+}
+
 }  // namespace
 
-CCompte::CCompte() : GDataTable(kTableId, nullptr, 1, 254, false) {}
+CCompte::CCompte() : GDataTable(kTableId, nullptr, 1, 254, false) { OuvrirDansDossierComptable(*this, kTableId); }
 
 const char* CCompte::Numero() const {
   return reinterpret_cast<const char*>(Record(*this)) + dict::Compte::NumeroCompte.offset;
@@ -89,14 +110,14 @@ bool CCompte::EstCompteTiersParticulier() {
   return result;
 }
 
-CCodejal::CCodejal() : GDataTable(kTableId, nullptr, 1, 254, false) {}
+CCodejal::CCodejal() : GDataTable(kTableId, nullptr, 1, 254, false) { OuvrirDansDossierComptable(*this, kTableId); }
 
 bool CCodejal::IsInFilter() {
   const auto* type = static_cast<const int32_t*>(GetFilter());
   return !type || RecordGet<int32_t>(Record(*this), dict::Codejal::TypeJournal.offset) == *type;
 }
 
-CEcriture::CEcriture() : GDataTable(kTableId, nullptr, 1, 0, false) {}
+CEcriture::CEcriture() : GDataTable(kTableId, nullptr, 1, 0, false) { OuvrirDansDossierComptable(*this, kTableId); }
 
 void CEcriture::SetRangeCompte(const char* account, const sDate& first, const sDate& last) {
   constexpr int kCompte = dict::Ecriture::NumeroCompte.width;
@@ -149,7 +170,7 @@ bool CEcriture::IsInFilter() {
   return shown;
 }
 
-CGrilles::CGrilles() : GDataTable(kTableId, nullptr, 1, 254, false) {}
+CGrilles::CGrilles() : GDataTable(kTableId, nullptr, 1, 254, false) { OuvrirDansDossierComptable(*this, kTableId); }
 
 bool CGrilles::IsInFilter() {
   const auto* selectors = static_cast<const uint8_t*>(GetFilter());
@@ -161,7 +182,7 @@ bool CGrilles::IsInFilter() {
   return false;
 }
 
-CLigGrilles::CLigGrilles() : GDataTable(kTableId, nullptr, 1, 254, false) {}
+CLigGrilles::CLigGrilles() : GDataTable(kTableId, nullptr, 1, 254, false) { OuvrirDansDossierComptable(*this, kTableId); }
 
 CArbreRepartition::CArbreRepartition() : GDataTable(kTableId) {}
 

@@ -1,6 +1,7 @@
 #pragma once
 // The tables of the linked accounting dossier that the back office reads
-// (chart of accounts, journal codes, entries, grids and their lines), the
+// (chart of accounts, journal codes, entries, grids and their lines), found
+// in the first folder of the schema's search path that holds them, the
 // totals of a consultation of entries, and two tables of this dossier: the
 // breakdown tree of variant combinations and the breakdown work table of
 // the register's Z report.

@@ -10,7 +10,11 @@
 #include "business/catalogue/CGamme.h"
 #include "business/catalogue/RecordBytes.h"
 #include "business/company/CDossier.h"
+#include "base/Path.h"
 #include "framework/orvasse/EDate.h"
+#include "framework/ketrine/DRubricTable.h"
+#include "framework/orvasse/ESchema.h"
+#include <filesystem>
 #include "tests/business/company/CompanyDossier.h"
 
 namespace {
@@ -94,6 +98,38 @@ TEST(CCompte, TheBalanceSplitsAtToday) {
   AddEntry({"411001", Today() - 3, 1000, 0});
   EXPECT_DOUBLE_EQ(comptes.Solde(nullptr, true), 100.00) << "today is not before today";
   EXPECT_DOUBLE_EQ(comptes.Solde(nullptr, false), -17.50);
+}
+
+TEST(CCompte, ReadsTheAccountingDossierOnTheSearchPath) {
+  CompanyDossier dossier;
+  const std::string folder = dossier.Folder() + "/Compta/RizoreZ.3";
+  std::filesystem::create_directories(folder);
+  const Chaine file = CombinePath(Chaine(folder.c_str()), ESchema::kDatabaseFile);
+  ESchema* schema = ESchema::GetCurrent();
+  {
+    // The accounting dossier's own file, made as its program makes it.
+    GDataTable accounts(schema->GetRubric(CCompte::kTableId), file, 0, false);
+    GDataTable entries(schema->GetRubric(CEcriture::kTableId), file, 0, false);
+    ASSERT_EQ(accounts.IsError(), 0);
+    ASSERT_EQ(entries.IsError(), 0);
+    accounts.InitBuffer();
+    RecordPutText(Buffer(accounts), 0, dict::Compte::NumeroCompte.width, "411LINK");
+    ASSERT_GE(accounts.Insert(), 0);
+    entries.InitBuffer();
+    RecordPutText(Buffer(entries), dict::Ecriture::NumeroCompte.offset, dict::Ecriture::NumeroCompte.width, "411LINK");
+    RecordPut<EDate>(Buffer(entries), dict::Ecriture::CompareDateJourSolde.offset, Today() - 1);
+    RecordPut<double>(Buffer(entries), dict::Ecriture::Debit.offset, 42.5);
+    ASSERT_GE(entries.Insert(), 0);
+  }
+  schema->InsertPath(Chaine(folder.c_str()), true);
+  CCompte comptes;
+  ASSERT_EQ(comptes.IsError(), 0);
+  ASSERT_NE(comptes.GetFirst(), -1);
+  EXPECT_STREQ(comptes.Numero(), "411LINK");
+  EXPECT_DOUBLE_EQ(comptes.Solde(nullptr, true), 42.5);
+  schema->RemovePath(Chaine(folder.c_str()));
+  CCompte own;
+  EXPECT_EQ(own.GetFirst(), -1) << "the dossier's own table is another one";
 }
 
 TEST(CEcriture, CarryForwardEntriesFollowTheEarlierMarks) {
