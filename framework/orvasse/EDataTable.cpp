@@ -124,7 +124,7 @@ bool EDataTable::OpenAs(int id, const Chaine& path, int option1) {
   m_status = dbOk;
   bool ok = false;
   if (rubric) {
-    if (option1 == -1)
+    if (option1 < 0)
       ok = OpenOwnFile(rubric, path, true);
     else if (path.IsEmpty())
       ok = Attach(rubric, m_schema->GetDatabase());

@@ -35,7 +35,8 @@ class EDataTable : public EData, private EDbProgress {
   // The table of dictionary id `id` in `schema` (null: the current schema).
   EDataTable(int id, ESchema* schema);
   // A table of the structure of dictionary table `id` in a file of its own.
-  // `option1` -1 makes a temporary table, empty, in a new file of the
+  // A negative `option1` (-1, or -2 for one created for a run) makes a
+  // temporary table, empty, in a new file of the
   // temporary folder (or at `path` when given), removed when the table is
   // destroyed; other options open the database at `path`, or the schema's
   // table when `path` is empty.

@@ -238,6 +238,7 @@ class CTralonApp : public EAppServices, public EWinApp, public ZelkSaveRestoreAp
     ID_PURGE_HISTFID = 20766,
     ID_NOTES = 20098,            // "&Notes...": the dossier's notes
     ID_MS_FILTERS = 6299,        // the office suite's customer manager
+    ID_APPARENCE = 20503,        // the look of the program
     ID_MAJ_DONNEES_DEMO = 20549, // "MAJ Données Démo"
   };
   // The new-dossier wizard, then the dossier made and opened. Refused

@@ -18,6 +18,7 @@
 #include "framework/wistral/EWistral.h"
 #include "business/company/CConnexions.h"
 #include "business/parties/CHistFid.h"
+#include "management/app/CApparenceDlg.h"
 #include "management/app/CTralonApp.h"
 #include "management/app/CTralonReorgLauncher.h"
 #include "management/app/CInfosSociete.h"
@@ -123,6 +124,9 @@ bool CTralonApp::ExecuteCommand(int id) {
     case ID_MS_FILTERS:
       CMSFiltersDlg().exec();
       return true;
+    case ID_APPARENCE:
+      CApparenceDlg(GetMainWnd(), m_mainFrame.get()).exec();
+      return true;
     case ID_ANALYSE_MODELES:
       if (IsDossierOpen()) EndBatchRun(AnalyserModeles());
       return true;
@@ -158,6 +162,7 @@ bool CTralonApp::HasCommand(int id) const {
     case kInfosBase:
     case ID_NOTES:
     case ID_MS_FILTERS:
+    case ID_APPARENCE:
     case ID_ANALYSE_MODELES:
       return true;
     case ID_MAJ_DONNEES_DEMO:

@@ -1,0 +1,230 @@
+#pragma once
+// The history of the accounting transfers: one record per transfer, and
+// link tables that keep a copy of every entry, due date, payment and
+// analytic line the transfer produced, under the transfer's id. An earlier
+// transfer can be exported again from its history; purging a transfer
+// takes its links with it. While a transfer keeps its history, the entry
+// algorithms merge successive lines of one grouping key and account into
+// one entry, netting debit against credit.
+#include <cstdint>
+
+#include "base/sDate.h"
+#include "business/company/CTransfertTables.h"
+#include "business/company/IAlgoModif.h"
+#include "data/GDataTable.h"
+#include "dict/AnalytiquesCompta.h"
+#include "dict/EcheancesCompta.h"
+#include "dict/EcrituresCompta.h"
+#include "dict/HistoTransfertsCompta.h"
+#include "dict/ReglementsCompta.h"
+
+// The fields of an entry (the layout of the entries work table after its
+// id) that the merging reads and writes.
+namespace entree_compta {
+constexpr int kTaille = dict::EcrituresCompta::LigneEntree.width;
+constexpr int At(const DFieldLayout& field) { return field.offset - CTransfert::kEntree; }
+constexpr int kLibelle = At(dict::Transfert::LibelleEntree);
+constexpr int kTailleLibelle = dict::Transfert::LibelleEntree.width;
+constexpr int kDebit = At(dict::Transfert::Debit);
+constexpr int kCredit = At(dict::Transfert::Credit);
+constexpr int kCompte = At(dict::Transfert::CodeDevise);
+constexpr int kTailleCompte = dict::Transfert::CodeDevise.width;
+constexpr int kMontant1 = At(dict::Transfert::Double203);
+constexpr int kMontant2 = At(dict::Transfert::Double211);
+// The grouping key of an entry (key 2 of the entries link table after the
+// transfer id): 63 bytes, the account on its last 9 from byte 54.
+constexpr int kTailleCle = 63;
+constexpr int kCompteDansCle = 54;
+constexpr int kTailleCompteDansCle = kTailleCle - kCompteDansCle;
+}  // namespace entree_compta
+
+class CHistoTransfertsCompta : public GDataTable {
+ public:
+  static constexpr int kTableId = dict::HistoTransfertsCompta::kTableId;
+  static constexpr int kIdTransfert = dict::HistoTransfertsCompta::LignesAnalytiquePointageRegl.offset;
+  static constexpr int kOptions = dict::HistoTransfertsCompta::TicketCaisse.offset;
+  static constexpr int kNbOptions = 7;
+  static constexpr int kOptions2 = dict::HistoTransfertsCompta::Analytique.offset;
+  static constexpr int kNbOptions2 = 5;
+  static constexpr int kTexte = dict::HistoTransfertsCompta::CharactersPremierNumeroPiece.offset;
+  static constexpr int kTailleTexte = dict::HistoTransfertsCompta::CharactersPremierNumeroPiece.width + 1;
+
+  // What a transfer gives the history.
+  struct Options {
+    sDate debut;
+    sDate fin;
+    uint8_t options[kNbOptions] = {};
+    int32_t type = 0;
+    uint8_t options2[kNbOptions2] = {};
+    char texte[kTailleTexte] = {};
+  };
+
+  CHistoTransfertsCompta();
+  // A history object whose buffer is a copy of `record` (to print an
+  // earlier transfer).
+  explicit CHistoTransfertsCompta(const uint8_t* record);
+
+  bool IsHistorise() const { return m_historise != 0; }
+  void SetHistorise(bool on) { m_historise = on ? 1 : 0; }
+  // The id of the current history record.
+  int32_t GetIdTransfert() const;
+
+  // A new history record for a transfer, dated today, the engine giving
+  // its id: its position, -1 when the history is not kept or the insertion
+  // fails.
+  long NoteTransfert(const Options& options);
+  // The history record and every link record of its id, in one
+  // transaction; nothing is deleted while the history is not kept.
+  bool DeleteOne(long position = -1) override;
+
+ private:
+  uint8_t m_historise = 1;
+};
+
+// A link table: the records of one transfer, by the transfer id at the
+// start of the record on key `Key`.
+template <int Id, int Key, int Header>
+class CLienTransfertCompta : public GDataTable {
+ public:
+  static constexpr int kTableId = Id;
+  static constexpr int kCleTransfert = Key;
+  static constexpr int kEntete = Header;
+
+  CLienTransfertCompta() : GDataTable(Id) {}
+  // Restricts the transfer key to `id`, in key order.
+  void SetRangeTransfert(int32_t id) { SetKeyRange(Key, &id, sizeof id, nullptr, 0); }
+
+ protected:
+  uint8_t* Record() { return static_cast<uint8_t*>(GetBuffer()); }
+  // Inserts `record` (`size` bytes after the header) for the current
+  // transfer; -1, nothing written, while the history is not kept.
+  long AjouterLien(const void* record, int size, CHistoTransfertsCompta& histo);
+  // Rewrites the record at `position` with `size` bytes of `record`.
+  long ModifierLien(long position, const void* record, int size);
+};
+
+class CEcrituresCompta : public CLienTransfertCompta<dict::EcrituresCompta::kTableId, 1, dict::EcrituresCompta::LigneEntree.offset> {
+ public:
+  // The entry of the current record.
+  uint8_t* Entree() { return Record() + kEntete; }
+  // The first record of the transfer with `key` (63 bytes) whose account is
+  // the key's; -1 when none.
+  long Find(CHistoTransfertsCompta& histo, const uint8_t* key);
+  long Ajouter(const uint8_t* entry, CHistoTransfertsCompta& histo);
+  long Modifier(long position, const uint8_t* entry, CHistoTransfertsCompta& histo);
+};
+
+class CEcheancesCompta : public CLienTransfertCompta<dict::EcheancesCompta::kTableId, 0, dict::EcheancesCompta::DateEchTransfert.offset> {
+ public:
+  static constexpr int kTaille = dict::EcheancesCompta::DateEchTransfert.width;
+  long Ajouter(const uint8_t* record, CHistoTransfertsCompta& histo) { return AjouterLien(record, kTaille, histo); }
+  const uint8_t* Echeance() { return Record() + kEntete; }
+};
+
+class CReglementsCompta : public CLienTransfertCompta<dict::ReglementsCompta::kTableId, 0, dict::ReglementsCompta::ReglTransfert.offset> {
+ public:
+  static constexpr int kTaille = dict::ReglementsCompta::ReglTransfert.width;
+  long Ajouter(const uint8_t* record, CHistoTransfertsCompta& histo) { return AjouterLien(record, kTaille, histo); }
+  const uint8_t* Reglement() { return Record() + kEntete; }
+};
+
+// The analytic lines: one record size, 128 bytes after the transfer id, on
+// insert, on update and on re-transfer.
+class CAnalytiquesCompta
+    : public CLienTransfertCompta<dict::AnalytiquesCompta::kTableId, 0, dict::AnalytiquesCompta::LigneAnalytiqueTransfert.offset> {
+ public:
+  static constexpr int kTaille = dict::AnalytiquesCompta::LigneAnalytiqueTransfert.width;
+  // The bytes of the line on key 1: four int32 and an int16.
+  static constexpr int kTailleCle = 18;
+  long Ajouter(const uint8_t* record, CHistoTransfertsCompta& histo) { return AjouterLien(record, kTaille, histo); }
+  // The first record of the transfer on key 1 with the line's first bytes.
+  long Find(CHistoTransfertsCompta& histo, const uint8_t* record);
+  long Modifier(long position, const uint8_t* record, CHistoTransfertsCompta& histo);
+  const uint8_t* Ligne() { return Record() + kEntete; }
+};
+
+// Parameter of the entry merging.
+class CParamTraitementEcriture : public IParamAlgoModif {
+ public:
+  const uint8_t* nouvelle = nullptr;  // the new line (an entry), the caller's
+  uint8_t* cumul = nullptr;           // the accumulated entry, in the target's buffer
+  long position = -1;                 // of the accumulated record, -1 when none
+  bool sansCumul = false;             // a group code changed: no merge
+  GDataTable* table = nullptr;        // the target table
+};
+
+class CParamTraitementEcritureHistorisee : public CParamTraitementEcriture {
+ public:
+  CEcrituresCompta* ecritures = nullptr;
+  CHistoTransfertsCompta* histo = nullptr;
+};
+
+class CParamTraitementEcritureNormal : public CParamTraitementEcriture {
+ public:
+  long compteur = 0;  // records written
+};
+
+// The merge of a new line into the accumulated entry (Execute): a line
+// without amounts is dropped; a first line, a line on another account or
+// one that must not be merged is inserted; else debit and credit are added,
+// rounded to the amount decimals, and netted, and the entry updated, or
+// deleted when both come to 0 (the position then is -1). Execute returns
+// the position of the record written, -1 when there is none.
+class AlgoTraitementEcriture : public IAlgoModif {
+ public:
+  void SetParam(IParamAlgoModif* param) override;
+  int Execute() override;
+
+ protected:
+  virtual long LockEcriture();
+  virtual long UpdateEcriture();
+  virtual long InsertEcriture() = 0;
+  virtual bool DeleteEcriture();
+
+  CParamTraitementEcriture* m_param = nullptr;
+};
+
+class AlgoTraitementEcritureHistorisee : public AlgoTraitementEcriture {
+ public:
+  void SetParam(IParamAlgoModif* param) override;
+
+ protected:
+  long UpdateEcriture() override;
+  long InsertEcriture() override;
+
+ private:
+  CParamTraitementEcritureHistorisee* m_histoParam = nullptr;
+};
+
+// The same merge straight into an entries table (an id, then the entry).
+class AlgoTraitementEcritureNormal : public AlgoTraitementEcriture {
+ protected:
+  long InsertEcriture() override;
+  bool DeleteEcriture() override;
+};
+
+class CTransfertCompta : public IAlgoModif {};
+
+// Parameter of the re-transfer: the history positioned on the transfer to
+// repeat, and the four work tables to fill.
+class CParamTransfertRizoreZvecRetransfert : public IParamAlgoModif {
+ public:
+  CHistoTransfertsCompta* histo = nullptr;
+  CTransfert* ecritures = nullptr;
+  CTransEch* echeances = nullptr;
+  CTransReg* reglements = nullptr;
+  CTransAna* analytiques = nullptr;
+};
+
+// Loads an earlier transfer's entries, due dates, payments and analytic
+// lines from the history into the work tables, each table in one
+// transaction; the number of entries loaded, -1 when a table could not be
+// filled (the tables filled before are kept: they are the run's own).
+class CTransfertRizoreZvecRetransfert : public CTransfertCompta {
+ public:
+  void SetParam(IParamAlgoModif* param) override;
+  int Execute() override;
+
+ private:
+  CParamTransfertRizoreZvecRetransfert* m_param = nullptr;
+};
