@@ -193,17 +193,6 @@ void Consult_End(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kLines);
 }
 
-int ReadRows(sqlite3_stmt* stmt, std::vector<uint8_t>& record) {
-  int rows = 0;
-  while (sqlite3_step(stmt) == SQLITE_ROW) {
-    std::memcpy(record.data(), sqlite3_column_blob(stmt, 1), record.size());
-    benchmark::DoNotOptimize(sqlite3_column_int64(stmt, 0));
-    ++rows;
-  }
-  sqlite3_reset(stmt);
-  return rows;
-}
-
 void Sqlite_FirstScreen(benchmark::State& state) {
   Fixture& f = Data();
   sqlite3_stmt* stmt = PlainPrepare(f.db, "SELECT pos, rec FROM t WHERE art = ?1 AND d BETWEEN ?2 AND ?3 "
@@ -216,7 +205,7 @@ void Sqlite_FirstScreen(benchmark::State& state) {
     sqlite3_bind_int(stmt, 2, f.first.DateEnJulien());
     sqlite3_bind_int(stmt, 3, f.last.DateEnJulien());
     sqlite3_bind_int(stmt, 4, 30);
-    rows = ReadRows(stmt, record);
+    rows = PlainReadRows(stmt, record);
   }
   sqlite3_finalize(stmt);
   state.counters["rows"] = rows;
@@ -232,7 +221,7 @@ void Sqlite_End(benchmark::State& state) {
     sqlite3_bind_blob(stmt, 1, article, sizeof(article), SQLITE_STATIC);
     sqlite3_bind_int(stmt, 2, f.first.DateEnJulien());
     sqlite3_bind_int(stmt, 3, f.last.DateEnJulien());
-    if (ReadRows(stmt, record) != kLines) state.SkipWithError("movements missing");
+    if (PlainReadRows(stmt, record) != kLines) state.SkipWithError("movements missing");
   }
   sqlite3_finalize(stmt);
   state.SetItemsProcessed(state.iterations() * kLines);

@@ -179,19 +179,6 @@ void Grid_FirstScreen(benchmark::State& state) {
   state.counters["rows"] = rows;
 }
 
-// Steps `stmt` to its end, copying each record as the grid would; the
-// rows read. The statement is reset for its next run.
-int ReadRows(sqlite3_stmt* stmt, std::vector<uint8_t>& record) {
-  int rows = 0;
-  while (sqlite3_step(stmt) == SQLITE_ROW) {
-    std::memcpy(record.data(), sqlite3_column_blob(stmt, 1), record.size());
-    benchmark::DoNotOptimize(sqlite3_column_int64(stmt, 0));
-    ++rows;
-  }
-  sqlite3_reset(stmt);
-  return rows;
-}
-
 void Sqlite_FirstScreen(benchmark::State& state) {
   Fixture& f = Data(static_cast<int>(state.range(0)));
   sqlite3_stmt* stmt = PlainPrepare(f.db, "SELECT pos, rec FROM t ORDER BY k1, pos LIMIT ?1");
@@ -200,7 +187,7 @@ void Sqlite_FirstScreen(benchmark::State& state) {
   int rows = 0;
   for (auto _ : state) {
     sqlite3_bind_int(stmt, 1, visible);
-    rows = ReadRows(stmt, record);
+    rows = PlainReadRows(stmt, record);
   }
   sqlite3_finalize(stmt);
   state.counters["rows"] = rows;
@@ -235,7 +222,7 @@ void Sqlite_FirstScreenAtMiddle(benchmark::State& state) {
   for (auto _ : state) {
     sqlite3_bind_blob(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
     sqlite3_bind_int(stmt, 2, visible);
-    rows = ReadRows(stmt, record);
+    rows = PlainReadRows(stmt, record);
   }
   sqlite3_finalize(stmt);
   state.counters["rows"] = rows;

@@ -33,8 +33,9 @@ constexpr int kMontant1 = At(dict::Transfert::Double203);
 constexpr int kMontant2 = At(dict::Transfert::Double211);
 // The grouping key of an entry (key 2 of the entries link table after the
 // transfer id): 63 bytes, the account on its last 9 from byte 54.
-constexpr int kTailleCle = 63;
-constexpr int kCompteDansCle = 54;
+constexpr int kTailleCle = dict::EcrituresCompta::Key2.length - dict::EcrituresCompta::Key0.length;
+static_assert(kTailleCle == dict::Transfert::Key2.length, "the entries and their links group on one key");
+constexpr int kCompteDansCle = kTailleCle - 9;
 constexpr int kTailleCompteDansCle = kTailleCle - kCompteDansCle;
 }  // namespace entree_compta
 
@@ -134,8 +135,9 @@ class CAnalytiquesCompta
     : public CLienTransfertCompta<dict::AnalytiquesCompta::kTableId, 0, dict::AnalytiquesCompta::LigneAnalytiqueTransfert.offset> {
  public:
   static constexpr int kTaille = dict::AnalytiquesCompta::LigneAnalytiqueTransfert.width;
-  // The bytes of the line on key 1: four int32 and an int16.
-  static constexpr int kTailleCle = 18;
+  // The bytes of the line on key 1 after the transfer id: four int32 and
+  // an int16.
+  static constexpr int kTailleCle = dict::AnalytiquesCompta::Key1.length - dict::AnalytiquesCompta::Key0.length;
   long Ajouter(const uint8_t* record, CHistoTransfertsCompta& histo) { return AjouterLien(record, kTaille, histo); }
   // The first record of the transfer on key 1 with the line's first bytes.
   long Find(CHistoTransfertsCompta& histo, const uint8_t* record);

@@ -10,6 +10,7 @@
 #include "dict/TransAna.h"
 #include "dict/TransEch.h"
 #include "dict/TransReg.h"
+#include "dict/EcrituresCompta.h"
 #include "dict/Transfert.h"
 
 // One work table of dictionary id `Id`: the dossier's file by default, or
@@ -37,7 +38,7 @@ class CTransfert : public CTransfertTable<dict::Transfert::kTableId> {
   using CTransfertTable::CTransfertTable;
   // The entry after the id: the layout the history keeps.
   static constexpr int kEntree = dict::Transfert::ID.offset + dict::Transfert::ID.width;
-  static constexpr int kTailleEntree = 252;
+  static constexpr int kTailleEntree = dict::EcrituresCompta::LigneEntree.width;
 };
 class CTransAdr : public CTransfertTable<dict::TransAdr::kTableId> {};
 class CTransAna : public CTransfertTable<dict::TransAna::kTableId> {
