@@ -4,40 +4,14 @@
 #include <QCloseEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QProgressDialog>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 #include "business/catalogue/CCatalogueTables.h"
 #include "business/catalogue/CPreparationMAJTarifs.h"
-#include "business/catalogue/ListeProgression.h"
+#include "management/app/prices/CProgressionTarifs.h"
 #include "framework/qt/QtText.h"
 #include "ui/layout/GGridWnd.h"
-
-namespace {
-
-// The progress of the validation: one step per proposal, with a stop
-// button. The window is drawn every few rows only, so that a large
-// catalogue is not slowed down by its progress.
-class ProgressionValidation : public ListeProgression {
- public:
-  ProgressionValidation(QWidget* parent, int total) : m_dialogue(QString(), QObject::tr("Annuler"), 0, total, parent) {
-    m_dialogue.setWindowModality(Qt::WindowModal);
-    m_dialogue.setMinimumDuration(500);
-    m_dialogue.setValue(0);
-  }
-  void SetTitre(const Chaine& titre) override { m_dialogue.setWindowTitle(ToQString(titre)); }
-  void Ajouter(const Chaine&) override {
-    if (++m_faits % 256 == 0) m_dialogue.setValue(m_faits);
-  }
-  bool IsArretDemande() override { return m_dialogue.wasCanceled(); }
-
- private:
-  QProgressDialog m_dialogue;
-  int m_faits = 0;
-};
-
-}  // namespace
 
 int CMAJTarifsView::EGridMsgMAJTarifs::IsEditCol(uint32_t column) {
   return CMAJTarifsDoc::IsColonneModifiable(column) ? 1 : 0;
@@ -120,7 +94,7 @@ void CMAJTarifsView::Trier(int cle) {
 CMAJTarifsDoc::FabriqueProgression CMAJTarifsView::Progression() {
   const CPreparationMAJTarifs* preparation = m_document->GetPreparation();
   const int total = preparation ? preparation->NbPropositions : 0;
-  return [this, total] { return std::make_unique<ProgressionValidation>(this, total); };
+  return [this, total] { return std::make_unique<CProgressionTarifs>(this, total); };
 }
 
 void CMAJTarifsView::Valider() {
