@@ -13,17 +13,21 @@
 
 #include "business/catalogue/CArticle.h"
 #include "business/catalogue/CCatalogueTables.h"
+#include "business/catalogue/CGTArtFam.h"
+#include "business/catalogue/CGrilleTarifs.h"
 #include "business/catalogue/CPreparationMAJTarifs.h"
 #include "business/catalogue/ListeProgression.h"
 #include "business/catalogue/RecordBytes.h"
 #include "business/company/CSociete.h"
 #include "dict/EventLog.h"
+#include "dict/GTArtFam.h"
 #include "dict/MAJArt.h"
 #include "framework/qt/QtText.h"
 #include "framework/wistral/EWistral.h"
 #include "management/app/prices/CMAJTarifs.h"
 #include "management/app/prices/CMAJTarifsDoc.h"
 #include "management/app/prices/CMAJTarifsView.h"
+#include "management/app/prices/CMajGrilles.h"
 #include "tests/management/app/DossierFixture.h"
 
 namespace {
@@ -346,7 +350,8 @@ TEST_F(Prices, TheWizardFollowsItsPagesAndHandsOverTheChoices) {
   w.next();
   ASSERT_EQ(w.currentId(), W::IDD_FIN);
   EXPECT_EQ(w.GetResume(27074),
-            FromQString(QString::fromUtf8("1) L'opération de mise à jour du Prix de Vente 'TARIF3'")));
+            FromQString(QString::fromUtf8(
+                "1) L'opération de mise à jour du Prix de Vente 'TARIF3'")));
   EXPECT_EQ(w.GetResume(27076),
             Chaine("2) La modification du Prix de Vente HT de : 10 %"));
   EXPECT_EQ(w.GetResume(27077),
@@ -385,4 +390,84 @@ TEST_F(Prices, TheWindowShowsTheProposalsAndValidates) {
   EXPECT_NEAR(
       RecordGet<double>(Lire("A").data(), CArticle::kNouveauPxVenteHT + 8), 22,
       1e-6);
+}
+
+namespace {
+
+long Entree(const char *grille, int type, const char *code, double ht,
+            uint8_t tva, bool prixArticle = false) {
+  CGTArtFam entrees;
+  entrees.InitBuffer();
+  RecordPutText(R(entrees), CGTArtFam::kCodeGrille, CGTArtFam::kCodeGrilleSize,
+                grille);
+  R(entrees)[CGTArtFam::kTypeLigne] = static_cast<uint8_t>(type);
+  RecordPutText(R(entrees), CGTArtFam::kCode, CGTArtFam::kCodeSize, code);
+  RecordPut(R(entrees), CGTArtFam::kPrixHT, ht);
+  R(entrees)[CGTArtFam::kCodeTVA] = tva;
+  R(entrees)[dict::GTArtFam::PrixArticle.offset] = prixArticle;
+  return entrees.Insert();
+}
+
+std::vector<double> Prix(int offset) {
+  CGTArtFam entrees;
+  std::vector<double> prix;
+  for (long p = entrees.GetFirst(0); p >= 0; p = entrees.GetNext())
+    prix.push_back(RecordGet<double>(R(entrees), offset));
+  return prix;
+}
+
+} // namespace
+
+TEST_F(Prices, TheGridEntriesTakeTheirNewPricesInOneRun) {
+  CGrilleTarifs grilles;
+  grilles.InitBuffer();
+  RecordPutText(R(grilles), CGrilleTarifs::kCodeGrille,
+                CGrilleTarifs::kCodeGrilleSize, "G1");
+  ASSERT_GE(grilles.Insert(), 0);
+  ASSERT_GE(Entree("G1", 0, "A", 10, 1), 0);
+  ASSERT_GE(Entree("G1", 0, "C", 20, 1, true), 0);
+  ASSERT_GE(Entree("G1", 1, "FAM", 30, 2), 0);
+  ASSERT_GE(Entree("GONE", 0, "A", 40, 1), 0); // its grid is gone: skipped
+
+  CMajGrilles maj;
+  maj.Pourcentage = 5;
+  EXPECT_EQ(maj.MettreAJourGrilles(), 3);
+  EXPECT_EQ(maj.NbMaj, 3);
+  const std::vector<double> ht = Prix(CGTArtFam::kPrixHT);
+  ASSERT_EQ(ht.size(), 4u);
+  EXPECT_DOUBLE_EQ(ht[0], 10.5);
+  EXPECT_DOUBLE_EQ(ht[1], 21);
+  EXPECT_DOUBLE_EQ(ht[2], 31.5);
+  EXPECT_DOUBLE_EQ(ht[3], 40);
+  EXPECT_NEAR(Prix(CGTArtFam::kPrixTTC)[0], 12.6, 1e-9);
+
+  // A VAT change limited to code 1 keeping HT: the entry priced on its own
+  // keeps its code, its TTC follows all the same.
+  CMajGrilles tva;
+  tva.ModeMaj = CMajGrilles::modeTVAGarderHT;
+  tva.CodeTVANouveau = 0;
+  tva.bTousCodesTVA = 0;
+  tva.FiltreTVA = 1;
+  EXPECT_EQ(tva.MettreAJourGrilles(), 2);
+  CGTArtFam entrees;
+  std::vector<int> codes;
+  for (long p = entrees.GetFirst(0); p >= 0; p = entrees.GetNext())
+    codes.push_back(R(entrees)[CGTArtFam::kCodeTVA]);
+  EXPECT_EQ(codes, (std::vector<int>{0, 1, 2, 1}));
+  EXPECT_NEAR(Prix(CGTArtFam::kPrixTTC)[0], 10.5, 1e-9);
+
+  // An article range with an empty upper code keeps no article entry.
+  CMajGrilles plage;
+  plage.bTousArticles = 0;
+  plage.ArticleDebut = "A";
+  plage.bValeur = 1;
+  plage.Valeur = 1;
+  EXPECT_EQ(plage.MettreAJourGrilles(), 1);
+  EXPECT_DOUBLE_EQ(Prix(CGTArtFam::kPrixHT)[2], 32.5);
+
+  // Without the right nothing changes.
+  const std::vector<double> avant = Prix(CGTArtFam::kPrixHT);
+  EWistral::SetCurrentUser("VENDEUR", {1});
+  EXPECT_EQ(maj.MettreAJourGrilles(), 0);
+  EXPECT_EQ(Prix(CGTArtFam::kPrixHT), avant);
 }
