@@ -8,6 +8,7 @@
 
 #include "base/Chaine.h"
 
+class CPageBornes;
 class CPreparationMAJTarifs;
 class QCheckBox;
 class QComboBox;
@@ -17,7 +18,7 @@ class QLineEdit;
 class QRadioButton;
 
 class CMAJTarifs : public QWizard {
-public:
+ public:
   // Page templates.
   enum {
     IDD_OPERATION = 4164,
@@ -36,19 +37,9 @@ public:
     IDD_FIN = 4172
   };
   // Messages.
-  enum : unsigned {
-    kTitre = 4903,
-    kBornesVides = 5678,
-    kBornesInversees = 5679,
-    kArrondi = 6927,
-    kConfirmer = 5654
-  };
+  enum : unsigned { kTitre = 4903, kBornesVides = 5678, kBornesInversees = 5679, kArrondi = 6927, kConfirmer = 5654 };
 
-  // A page of code bounds: the lower and upper codes, each with the name
-  // of its record beside it.
-  class PageBornes;
-
-  CMAJTarifs(CPreparationMAJTarifs &preparation, QWidget *parent);
+  CMAJTarifs(CPreparationMAJTarifs& preparation, QWidget* parent);
   ~CMAJTarifs() override;
 
   int nextId() const override;
@@ -58,11 +49,11 @@ public:
   Chaine GetResume(int texte) const;
   // The variant axes the company uses (0-3).
   int GetNbGammes() const { return m_nbGammes; }
-  PageBornes *GetBornes(int page) const;
+  CPageBornes* GetBornes(int page) const;
   // The checks of the page shown (code bounds, the final confirmation).
   bool validateCurrentPage() override;
 
-private:
+ private:
   void CreerPages();
   void MettreAJourZone();
   void MettreAJourMode();
@@ -75,27 +66,25 @@ private:
   // The last page of the generic-article path.
   int DernierePageGamme() const;
 
-  CPreparationMAJTarifs &m_preparation;
+  CPreparationMAJTarifs& m_preparation;
   int m_nbGammes = 0;
   // Page 1.
   QRadioButton *m_maj, *m_compose, *m_copie;
-  QDateEdit *m_date;
+  QDateEdit* m_date;
   // Page 2.
   QRadioButton *m_ht, *m_ttc, *m_achat, *m_coeff, *m_tva;
-  QCheckBox *m_recopieFournisseur;
+  QCheckBox* m_recopieFournisseur;
   // Page 3.
   QComboBox *m_tarif, *m_filtreTVA;
-  QLabel *m_libelleFiltreTVA;
+  QLabel* m_libelleFiltreTVA;
   // Page 4.
   QComboBox *m_source, *m_cible;
   // Page 5.
-  QRadioButton *m_tous, *m_articles, *m_familles, *m_fournisseurs,
-      *m_generiques;
+  QRadioButton *m_tous, *m_articles, *m_familles, *m_fournisseurs, *m_generiques;
   // Page 13.
-  QRadioButton *m_miseAJour, *m_fixer, *m_pourcentage, *m_valeur, *m_garderHT,
-      *m_garderTTC;
+  QRadioButton *m_miseAJour, *m_fixer, *m_pourcentage, *m_valeur, *m_garderHT, *m_garderTTC;
   QLineEdit *m_editPourcentage, *m_editValeur, *m_editFixe;
-  QComboBox *m_nouvelleTVA;
+  QComboBox* m_nouvelleTVA;
   QWidget *m_groupeValeurs, *m_groupeTVA;
   // Page 14.
   QLabel *m_resume1, *m_resume2, *m_resume3;

@@ -58,27 +58,23 @@ Chaine Message(unsigned id) {
 
 // The first variable of each group of five, and the flag of each group in
 // a proposal.
-constexpr uint32_t kPremiers[CMAJTarifsDoc::kNbGroupes] = {
-    M::PxVenteHT0.id, M::PxVenteTTC0.id, M::Coeff0.id, M::CodeTVA0.id};
-constexpr int kDrapeaux[CMAJTarifsDoc::kNbGroupes] = {
-    M::bModifHT0.offset, M::bModifTTC0.offset, M::bModifCoeff0.offset,
-    M::ModifTVA0.offset};
+constexpr uint32_t kPremiers[CMAJTarifsDoc::kNbGroupes] = {M::PxVenteHT0.id, M::PxVenteTTC0.id, M::Coeff0.id,
+                                                           M::CodeTVA0.id};
+constexpr int kDrapeaux[CMAJTarifsDoc::kNbGroupes] = {M::bModifHT0.offset, M::bModifTTC0.offset, M::bModifCoeff0.offset,
+                                                      M::ModifTVA0.offset};
 
 // The tariff of `colonne` within the group of five starting at `premier`;
 // -1 when it is not of that group.
 int TarifDe(uint32_t colonne, uint32_t premier) {
-  return colonne >= premier && colonne < premier + kNbTarifs
-             ? static_cast<int>(colonne - premier)
-             : -1;
+  return colonne >= premier && colonne < premier + kNbTarifs ? static_cast<int>(colonne - premier) : -1;
 }
 
-double D(const uint8_t *r, int offset) { return RecordGet<double>(r, offset); }
+double D(const uint8_t* r, int offset) { return RecordGet<double>(r, offset); }
 
-} // namespace
+}  // namespace
 
 CMAJTarifsDoc::CMAJTarifsDoc(std::unique_ptr<CPreparationMAJTarifs> preparation)
-    : m_preparation(std::move(preparation)),
-      m_article(std::make_unique<CArticle>()) {
+    : m_preparation(std::move(preparation)), m_article(std::make_unique<CArticle>()) {
   if (m_preparation) {
     m_lignes = &m_preparation->GetMAJArt();
   } else {
@@ -90,22 +86,19 @@ CMAJTarifsDoc::CMAJTarifsDoc(std::unique_ptr<CPreparationMAJTarifs> preparation)
 CMAJTarifsDoc::~CMAJTarifsDoc() = default;
 
 Chaine CMAJTarifsDoc::NomTarif(int i) {
-  EAppServices *app = EAppServices::Get();
-  EDataTable *societe = app ? app->GetSociete() : nullptr;
-  if (!societe || i < 0 || i >= kNbTarifs)
-    return Chaine();
-  const auto *s = static_cast<const uint8_t *>(societe->GetBuffer());
-  const char *nom = reinterpret_cast<const char *>(
-      s + CSociete::kNomTarif + CSociete::kTailleNomTarif * i);
+  EAppServices* app = EAppServices::Get();
+  EDataTable* societe = app ? app->GetSociete() : nullptr;
+  if (!societe || i < 0 || i >= kNbTarifs) return Chaine();
+  const auto* s = static_cast<const uint8_t*>(societe->GetBuffer());
+  const char* nom = reinterpret_cast<const char*>(s + CSociete::kNomTarif + CSociete::kTailleNomTarif * i);
   return Chaine(nom, static_cast<int>(strnlen(nom, CSociete::kTailleNomTarif)));
 }
 
 void CMAJTarifsDoc::Initialiser() {
   m_pxAchat = false;
-  for (int &c : m_cibles)
-    c = cibleAucune;
+  for (int& c : m_cibles) c = cibleAucune;
   if (m_lignes->GetFirst(0) >= 0) {
-    const auto *r = static_cast<const uint8_t *>(m_lignes->GetBuffer());
+    const auto* r = static_cast<const uint8_t*>(m_lignes->GetBuffer());
     m_pxAchat = r[M::bModifPxAchat.offset] != 0;
     for (int t = 0; t < kNbTarifs; ++t)
       for (int g = 0; g < kNbGroupes; ++g)
@@ -119,19 +112,15 @@ void CMAJTarifsDoc::Initialiser() {
     m_titre = Message(kTitrePxAchat);
     return;
   }
-  static constexpr unsigned kUn[kNbGroupes] = {kTitreHT, kTitreTTC, kTitreCoeff,
-                                               kTitreTVA};
-  static constexpr unsigned kPlusieurs[kNbGroupes] = {kTitreHTs, kTitreTTCs,
-                                                      kTitreCoeffs, kTitreTVAs};
+  static constexpr unsigned kUn[kNbGroupes] = {kTitreHT, kTitreTTC, kTitreCoeff, kTitreTVA};
+  static constexpr unsigned kPlusieurs[kNbGroupes] = {kTitreHTs, kTitreTTCs, kTitreCoeffs, kTitreTVAs};
   m_titre = Message(kTitreHTs);
   for (int g = 0; g < kNbGroupes; ++g) {
-    if (m_cibles[g] == cibleAucune)
-      continue;
+    if (m_cibles[g] == cibleAucune) continue;
     if (m_cibles[g] == ciblePlusieurs) {
       m_titre = Message(kPlusieurs[g]);
     } else {
-      m_titre.Format(Message(kUn[g]).GetString(),
-                     NomTarif(m_cibles[g]).GetString());
+      m_titre.Format(Message(kUn[g]).GetString(), NomTarif(m_cibles[g]).GetString());
     }
     break;
   }
@@ -139,8 +128,7 @@ void CMAJTarifsDoc::Initialiser() {
 
 std::vector<uint32_t> CMAJTarifsDoc::GetColonnes() const {
   std::vector<uint32_t> colonnes{M::CodeArt.id};
-  if (m_pxAchat)
-    colonnes.push_back(M::PxAchat.id);
+  if (m_pxAchat) colonnes.push_back(M::PxAchat.id);
   for (int t = 0; t < kNbTarifs; ++t)
     for (int g = 0; g < kNbGroupes; ++g)
       if (m_cibles[g] == t || m_cibles[g] == ciblePlusieurs) {
@@ -151,79 +139,58 @@ std::vector<uint32_t> CMAJTarifsDoc::GetColonnes() const {
 }
 
 bool CMAJTarifsDoc::IsColonneModifiable(uint32_t colonne) {
-  if (colonne == M::PxAchat.id || colonne == M::DateApplication.id)
-    return true;
-  for (uint32_t premier : {M::PxVenteHT0.id, M::Coeff0.id, M::PxVenteTTC0.id,
-                           M::Marge0.id, M::PourcMarge0.id, M::CodeTVA0.id})
-    if (TarifDe(colonne, premier) >= 0)
-      return true;
+  if (colonne == M::PxAchat.id || colonne == M::DateApplication.id) return true;
+  for (uint32_t premier :
+       {M::PxVenteHT0.id, M::Coeff0.id, M::PxVenteTTC0.id, M::Marge0.id, M::PourcMarge0.id, M::CodeTVA0.id})
+    if (TarifDe(colonne, premier) >= 0) return true;
   return false;
 }
 
 Chaine CMAJTarifsDoc::GetTitreColonne(uint32_t colonne) {
   const Chaine nouveau = Message(kNouveau), nouvelle = Message(kNouvelle);
-  if (colonne == M::PxAchat.id)
-    return nouveau + " " + Message(kPrixAchat);
+  if (colonne == M::PxAchat.id) return nouveau + " " + Message(kPrixAchat);
   struct Forme {
     uint32_t premier;
-    Chaine (*texte)(const Chaine &nouveau, const Chaine &nouvelle,
-                    const Chaine &nom);
+    Chaine (*texte)(const Chaine& nouveau, const Chaine& nouvelle, const Chaine& nom);
   };
   static const Forme kFormes[] = {
       {M::PxVenteHT0.id,
-       [](const Chaine &n, const Chaine &, const Chaine &nom) {
-         return n + " " + nom + " " + Message(kHT);
-       }},
+       [](const Chaine& n, const Chaine&, const Chaine& nom) { return n + " " + nom + " " + Message(kHT); }},
       {M::PxVenteTTC0.id,
-       [](const Chaine &n, const Chaine &, const Chaine &nom) {
-         return n + " " + nom + " " + Message(kTTC);
-       }},
+       [](const Chaine& n, const Chaine&, const Chaine& nom) { return n + " " + nom + " " + Message(kTTC); }},
       {M::Coeff0.id,
-       [](const Chaine &n, const Chaine &, const Chaine &nom) {
-         return n + " " + Message(kCoefficient) + " " + nom;
-       }},
+       [](const Chaine& n, const Chaine&, const Chaine& nom) { return n + " " + Message(kCoefficient) + " " + nom; }},
       {M::Marge0.id,
-       [](const Chaine &, const Chaine &e, const Chaine &nom) {
-         return e + " " + Message(kMarge) + " " + nom;
-       }},
+       [](const Chaine&, const Chaine& e, const Chaine& nom) { return e + " " + Message(kMarge) + " " + nom; }},
       {M::PourcMarge0.id,
-       [](const Chaine &, const Chaine &e, const Chaine &nom) {
-         return e + " " + Message(kPourcMarge) + " " + nom;
-       }},
-      {M::CodeTVA0.id,
-       [](const Chaine &n, const Chaine &, const Chaine &nom) {
-         return n + " " + Message(kTaux) + " " + Message(kTVA) + " " + nom;
-       }},
+       [](const Chaine&, const Chaine& e, const Chaine& nom) { return e + " " + Message(kPourcMarge) + " " + nom; }},
+      {M::CodeTVA0.id, [](const Chaine& n, const Chaine&,
+                          const Chaine& nom) { return n + " " + Message(kTaux) + " " + Message(kTVA) + " " + nom; }},
   };
-  for (const Forme &forme : kFormes) {
+  for (const Forme& forme : kFormes) {
     const int t = TarifDe(colonne, forme.premier);
-    if (t < 0)
-      continue;
+    if (t < 0) continue;
     const Chaine nom = NomTarif(t);
     return nom.IsEmpty() ? Chaine() : forme.texte(nouveau, nouvelle, nom);
   }
   return Chaine();
 }
 
-bool CMAJTarifsDoc::Recalculer(uint8_t *ligne, uint32_t colonne) {
+bool CMAJTarifsDoc::Recalculer(uint8_t* ligne, uint32_t colonne) {
   char cle[dict::Article::CodeArt.width] = {};
-  std::memcpy(cle, ligne + M::CodeArt.offset,
-              std::min(M::CodeArt.width, dict::Article::CodeArt.width) - 1);
-  if (m_article->GetEqual(0, cle, dict::Article::CodeArt.width) < 0)
-    return false;
-  auto *a = static_cast<uint8_t *>(m_article->GetBuffer());
+  std::memcpy(cle, ligne + M::CodeArt.offset, std::min(M::CodeArt.width, dict::Article::CodeArt.width) - 1);
+  if (m_article->GetEqual(0, cle, dict::Article::CodeArt.width) < 0) return false;
+  auto* a = static_cast<uint8_t*>(m_article->GetBuffer());
   m_article->LireParamFamille();
   m_article->InitCalculPrix();
   const bool recalculFamille = m_article->IsRecalculCoeffFamille();
-  ArticlePriceCalculator *calcul = m_article->GetCalculPrix();
+  ArticlePriceCalculator* calcul = m_article->GetCalculPrix();
 
   RecordPut(a, CArticle::kNouveauPrixAchat, D(ligne, M::PxAchat.offset));
   for (int i = 0; i < kNbTarifs; ++i) {
-    RecordPut(a, CArticle::kNouveauPxVenteHT + 8 * i,
-              D(ligne, M::PxVenteHT0.At(i)));
+    RecordPut(a, CArticle::kNouveauPxVenteHT + 8 * i, D(ligne, M::PxVenteHT0.At(i)));
     RecordPut(a, CArticle::kNouveauCoeff + 8 * i, D(ligne, M::Coeff0.At(i)));
-    RecordPut(a, CArticle::kNouveauPxVenteTTC + 8 * i,
-              D(ligne, M::PxVenteTTC0.At(i)));
+    RecordPut(a, CArticle::kNouveauPxVenteTTC + 8 * i, D(ligne, M::PxVenteTTC0.At(i)));
     a[CArticle::kNouveauCodeTVA + i] = ligne[M::CodeTVA0.At(i)];
   }
   calcul->CalcPrixRevientCourant(true);
@@ -231,14 +198,10 @@ bool CMAJTarifsDoc::Recalculer(uint8_t *ligne, uint32_t colonne) {
   auto reprendre = [&](int i) {
     RecordPut(ligne, M::PxAchat.offset, D(a, CArticle::kNouveauPrixAchat));
     RecordPut(ligne, M::Coeff0.At(i), D(a, CArticle::kNouveauCoeff + 8 * i));
-    RecordPut(ligne, M::PxVenteTTC0.At(i),
-              D(a, CArticle::kNouveauPxVenteTTC + 8 * i));
-    RecordPut(ligne, M::PxVenteHT0.At(i),
-              D(a, CArticle::kNouveauPxVenteHT + 8 * i));
-    RecordPut(ligne, M::Marge0.At(i),
-              D(a, dict::Article::NouvelleMarge0.At(i)));
-    RecordPut(ligne, M::PourcMarge0.At(i),
-              D(a, dict::Article::NouveauPourcMarge0.At(i)));
+    RecordPut(ligne, M::PxVenteTTC0.At(i), D(a, CArticle::kNouveauPxVenteTTC + 8 * i));
+    RecordPut(ligne, M::PxVenteHT0.At(i), D(a, CArticle::kNouveauPxVenteHT + 8 * i));
+    RecordPut(ligne, M::Marge0.At(i), D(a, dict::Article::NouvelleMarge0.At(i)));
+    RecordPut(ligne, M::PourcMarge0.At(i), D(a, dict::Article::NouveauPourcMarge0.At(i)));
   };
   auto depuisHT = [&](int i) {
     calcul->CalcTarifFromCoeff(i, true, true, 0);
@@ -256,9 +219,7 @@ bool CMAJTarifsDoc::Recalculer(uint8_t *ligne, uint32_t colonne) {
   } else if ((i = TarifDe(colonne, M::PxVenteHT0.id)) >= 0) {
     depuisHT(i);
   } else if ((i = TarifDe(colonne, M::Coeff0.id)) >= 0) {
-    if (D(ligne, M::Coeff0.At(i)) != 0 &&
-        D(a, CArticle::kNouveauPrixAchat) == 0)
-      calcul->CalcRevientFromCoeff(true);
+    if (D(ligne, M::Coeff0.At(i)) != 0 && D(a, CArticle::kNouveauPrixAchat) == 0) calcul->CalcRevientFromCoeff(true);
     calcul->CalcTarifFromCoeff(i, false, true, 0);
     calcul->ArrondirPxVente(i, 0, true);
     reprendre(i);
@@ -268,15 +229,13 @@ bool CMAJTarifsDoc::Recalculer(uint8_t *ligne, uint32_t colonne) {
   } else if ((i = TarifDe(colonne, M::Marge0.id)) >= 0) {
     const double marge = D(ligne, M::Marge0.At(i));
     RecordPut(a, dict::Article::NouvelleMarge0.At(i), marge);
-    if (marge != 0 && revient == 0)
-      calcul->CalcRevientFromMarge(i, true);
+    if (marge != 0 && revient == 0) calcul->CalcRevientFromMarge(i, true);
     calcul->CalcFromMarge(i, true);
     depuisHT(i);
   } else if ((i = TarifDe(colonne, M::PourcMarge0.id)) >= 0) {
     const double taux = D(ligne, M::PourcMarge0.At(i));
     RecordPut(a, dict::Article::NouveauPourcMarge0.At(i), taux);
-    if (taux != 0 && revient == 0)
-      calcul->CalcRevientFromPourcMarge(i, recalculFamille, true);
+    if (taux != 0 && revient == 0) calcul->CalcRevientFromPourcMarge(i, recalculFamille, true);
     calcul->CalcPxVenteFromPourcMarge(i, true);
     depuisHT(i);
   } else {
@@ -286,80 +245,61 @@ bool CMAJTarifsDoc::Recalculer(uint8_t *ligne, uint32_t colonne) {
   return true;
 }
 
-bool CMAJTarifsDoc::SaveModified(QWidget *parent,
-                                 const FabriqueProgression &progression) {
-  if (!m_modifie || m_lignes->GetFirst(0) < 0)
-    return true;
+bool CMAJTarifsDoc::SaveModified(QWidget* parent, const FabriqueProgression& progression) {
+  if (!m_modifie || m_lignes->GetFirst(0) < 0) return true;
   const int reponse = EAppServices::ShowTaskMessage(
       parent, Message(kQuestionValider),
-      EAppServices::kTaskButtonYes | EAppServices::kTaskButtonNo |
-          EAppServices::kTaskButtonCancel,
-      Chaine(), EAppServices::kTaskIconInformation, EAppServices::kIdYes);
-  if (reponse == EAppServices::kIdCancel)
-    return false;
+      EAppServices::kTaskButtonYes | EAppServices::kTaskButtonNo | EAppServices::kTaskButtonCancel, Chaine(),
+      EAppServices::kTaskIconInformation, EAppServices::kIdYes);
+  if (reponse == EAppServices::kIdCancel) return false;
   if (reponse == EAppServices::kIdYes) {
-    std::unique_ptr<ListeProgression> liste =
-        progression ? progression() : nullptr;
+    std::unique_ptr<ListeProgression> liste = progression ? progression() : nullptr;
     return Appliquer(parent, liste.get()) >= 0;
   }
   m_modifie = false;
   return true;
 }
 
-long CMAJTarifsDoc::Appliquer(QWidget *parent, ListeProgression *progression) {
-  EAppServices *app = EAppServices::Get();
+long CMAJTarifsDoc::Appliquer(QWidget* parent, ListeProgression* progression) {
+  EAppServices* app = EAppServices::Get();
   if (!EWistral::HasRight(kDroit)) {
-    EAppServices::ShowTaskMessage(
-        parent, Message(kPasDeDroit), EAppServices::kTaskButtonOk, Chaine(),
-        EAppServices::kTaskIconError, EAppServices::kIdOk);
+    EAppServices::ShowTaskMessage(parent, Message(kPasDeDroit), EAppServices::kTaskButtonOk, Chaine(),
+                                  EAppServices::kTaskIconError, EAppServices::kIdOk);
     return 0;
   }
-  if (!m_modifie)
-    return 0;
-  if (progression)
-    progression->SetTitre(Message(kTitreProgression));
-  const long modifies = CAlgoModificationTvaArticleTarif::AppliquerLignes(
-      *m_lignes, progression, [progression, app] {
-        return (progression && progression->IsArretDemande()) ||
-               (app && app->IsBreakRequested());
-      });
-  if (modifies < 0)
-    return -1;
+  if (!m_modifie) return 0;
+  if (progression) progression->SetTitre(Message(kTitreProgression));
+  const long modifies = CAlgoModificationTvaArticleTarif::AppliquerLignes(*m_lignes, progression, [progression, app] {
+    return (progression && progression->IsArretDemande()) || (app && app->IsBreakRequested());
+  });
+  if (modifies < 0) return -1;
   if (modifies > 0) {
     Chaine texte;
-    texte.Format(Message(kMessageModifies).GetString(),
-                 static_cast<int>(modifies));
-    EAppServices::ShowTaskMessage(parent, texte, EAppServices::kTaskButtonOk,
-                                  Chaine(), EAppServices::kTaskIconInformation,
-                                  EAppServices::kIdOk);
+    texte.Format(Message(kMessageModifies).GetString(), static_cast<int>(modifies));
+    EAppServices::ShowTaskMessage(parent, texte, EAppServices::kTaskButtonOk, Chaine(),
+                                  EAppServices::kTaskIconInformation, EAppServices::kIdOk);
   }
-  if (m_preparation)
-    AddEventToLog("TAR", TexteEvenement(), Chaine(), true);
+  if (m_preparation) AddEventToLog("TAR", TexteEvenement(), Chaine(), true);
   m_modifie = false;
   return modifies;
 }
 
 Chaine CMAJTarifsDoc::TexteEvenement() const {
-  if (!m_preparation)
-    return Chaine();
-  const CPreparationMAJTarifs &p = *m_preparation;
+  if (!m_preparation) return Chaine();
+  const CPreparationMAJTarifs& p = *m_preparation;
   const Chaine date = p.DateApplication.DateToString(EDate::formatFull);
   Chaine texte;
   if (p.bMajTarifs || p.bComposes) {
-    const std::pair<uint8_t, unsigned> libelles[] = {
-        {p.bPxVenteHT, kPrixVenteHT},
-        {p.bPxVenteTTC, kPrixVenteTTC},
-        {p.bPxAchat, kPrixAchat},
-        {p.bCoeff, kCoefficientEvt},
-        {p.bTVA, kTVA}};
-    for (const auto &[choisi, libelle] : libelles)
-      if (choisi)
-        texte += Message(libelle) + " ";
-    texte += date + "\r\n" +
-             (p.ChoixTarif == 0 ? Message(kTous) : NomTarif(p.ChoixTarif - 1));
+    const std::pair<uint8_t, unsigned> libelles[] = {{p.bPxVenteHT, kPrixVenteHT},
+                                                     {p.bPxVenteTTC, kPrixVenteTTC},
+                                                     {p.bPxAchat, kPrixAchat},
+                                                     {p.bCoeff, kCoefficientEvt},
+                                                     {p.bTVA, kTVA}};
+    for (const auto& [choisi, libelle] : libelles)
+      if (choisi) texte += Message(libelle) + " ";
+    texte += date + "\r\n" + (p.ChoixTarif == 0 ? Message(kTous) : NomTarif(p.ChoixTarif - 1));
   } else {
-    texte = Message(kRecopie) + " " + date + "\r\n" + NomTarif(p.TarifSource) +
-            "=>" + NomTarif(p.TarifCible);
+    texte = Message(kRecopie) + " " + date + "\r\n" + NomTarif(p.TarifSource) + "=>" + NomTarif(p.TarifCible);
   }
   return texte;
 }

@@ -9,7 +9,7 @@
 #include "base/Chaine.h"
 
 class CMajGrilles {
-public:
+ public:
   // 0 the HT price, 1 the TTC price, 2 the VAT code keeping the TTC price,
   // 3 the VAT code keeping the HT price.
   enum { modeHT = 0, modeTTC = 1, modeTVAGarderTTC = 2, modeTVAGarderHT = 3 };
@@ -23,8 +23,7 @@ public:
   uint8_t bTousCodesTVA = 1;
   uint8_t bToutesGrilles = 1, bTousArticles = 1, bToutesFamilles = 1;
   uint8_t bValeurFixe = 0, bValeur = 0;
-  Chaine ArticleDebut, ArticleFin, FamilleDebut, FamilleFin, GrilleDebut,
-      GrilleFin;
+  Chaine ArticleDebut, ArticleFin, FamilleDebut, FamilleFin, GrilleDebut, GrilleFin;
   int32_t NbMaj = 0;
 
   // The new value of a price.

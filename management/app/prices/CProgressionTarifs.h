@@ -8,13 +8,13 @@
 #include "business/catalogue/ListeProgression.h"
 
 class CProgressionTarifs : public ListeProgression {
-public:
-  CProgressionTarifs(QWidget *parent, int total);
-  void SetTitre(const Chaine &titre) override;
-  void Ajouter(const Chaine &ligne) override;
+ public:
+  CProgressionTarifs(QWidget* parent, int total);
+  void SetTitre(const Chaine& titre) override;
+  void Ajouter(const Chaine& ligne) override;
   bool IsArretDemande() override;
 
-private:
+ private:
   QProgressDialog m_dialogue;
   int m_faits = 0;
 };

@@ -24,58 +24,47 @@ Chaine Message(unsigned id) {
 }
 
 // The price update window already open, brought to the front.
-bool ActiverFenetreOuverte(QMdiArea *area) {
-  if (!area)
-    return false;
-  for (QMdiSubWindow *fenetre : area->subWindowList())
-    if (dynamic_cast<CMAJTarifsView *>(fenetre->widget())) {
+bool ActiverFenetreOuverte(QMdiArea* area) {
+  if (!area) return false;
+  for (QMdiSubWindow* fenetre : area->subWindowList())
+    if (dynamic_cast<CMAJTarifsView*>(fenetre->widget())) {
       area->setActiveSubWindow(fenetre);
       return true;
     }
   return false;
 }
 
-void MajTarifs(CTralonApp &app) {
-  if (!app.IsDossierOpen() || !EWistral::HasRight(CMAJTarifsDoc::kDroit))
+void MajTarifs(CTralonApp& app) {
+  if (!app.IsDossierOpen() || !EWistral::HasRight(CMAJTarifsDoc::kDroit)) return;
+  QWidget* parent = app.GetMainWnd();
+  if (EAppServices::ShowTaskMessage(parent, Message(kAvertissement),
+                                    EAppServices::kTaskButtonYes | EAppServices::kTaskButtonNo, Chaine(),
+                                    EAppServices::kTaskIconWarning, EAppServices::kIdNo) != EAppServices::kIdYes)
     return;
-  QWidget *parent = app.GetMainWnd();
-  if (EAppServices::ShowTaskMessage(
-          parent, Message(kAvertissement),
-          EAppServices::kTaskButtonYes | EAppServices::kTaskButtonNo, Chaine(),
-          EAppServices::kTaskIconWarning,
-          EAppServices::kIdNo) != EAppServices::kIdYes)
-    return;
-  QMdiArea *area =
-      app.GetMainFrame() ? app.GetMainFrame()->GetMdiArea() : nullptr;
-  if (ActiverFenetreOuverte(area))
-    return;
-  auto preparation = std::make_unique<CPreparationMAJTarifs>(
-      CPreparationMAJTarifs::modeAssistant);
+  QMdiArea* area = app.GetMainFrame() ? app.GetMainFrame()->GetMdiArea() : nullptr;
+  if (ActiverFenetreOuverte(area)) return;
+  auto preparation = std::make_unique<CPreparationMAJTarifs>(CPreparationMAJTarifs::modeAssistant);
   {
     CMAJTarifs assistant(*preparation, parent);
-    if (assistant.exec() != QDialog::Accepted)
-      return;
+    if (assistant.exec() != QDialog::Accepted) return;
   }
   CProgressionTarifs progression(parent, 0);
   preparation->SetProgression(&progression);
-  preparation->SetAnnulation(
-      [&progression] { return progression.IsArretDemande(); });
+  preparation->SetAnnulation([&progression] { return progression.IsArretDemande(); });
   const long propositions = preparation->Preparer(parent);
   preparation->SetProgression(nullptr);
   preparation->SetAnnulation({});
-  if (propositions > 0)
-    CMAJTarifsView::Ouvrir(std::move(preparation), area);
+  if (propositions > 0) CMAJTarifsView::Ouvrir(std::move(preparation), area);
 }
 
-} // namespace
+}  // namespace
 
 bool IsCommande(int id) { return id == ID_MAJ_TARIFS; }
 
-bool Executer(CTralonApp &app, int id) {
-  if (id != ID_MAJ_TARIFS)
-    return false;
+bool Executer(CTralonApp& app, int id) {
+  if (id != ID_MAJ_TARIFS) return false;
   MajTarifs(app);
   return true;
 }
 
-} // namespace commandes_tarifs
+}  // namespace commandes_tarifs

@@ -13,6 +13,6 @@ enum : unsigned { kAvertissement = 64435 };
 // True when `id` is one of these commands.
 bool IsCommande(int id);
 // Runs command `id`; false when it is not one of these.
-bool Executer(CTralonApp &app, int id);
+bool Executer(CTralonApp& app, int id);
 
-} // namespace commandes_tarifs
+}  // namespace commandes_tarifs

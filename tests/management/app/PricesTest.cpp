@@ -35,7 +35,7 @@ namespace {
 namespace M = dict::MAJArt;
 using dossier_fixture::Dossier;
 
-uint8_t *R(EDataTable &t) { return static_cast<uint8_t *>(t.GetBuffer()); }
+uint8_t* R(EDataTable& t) { return static_cast<uint8_t*>(t.GetBuffer()); }
 
 Chaine Texte(unsigned id) {
   Chaine t;
@@ -44,30 +44,26 @@ Chaine Texte(unsigned id) {
 }
 
 class Prices : public Dossier {
-protected:
+ protected:
   void SetUp() override {
     Dossier::SetUp();
     ASSERT_TRUE(Open());
-    auto *s = R(*EAppServices::Get()->GetSociete());
+    auto* s = R(*EAppServices::Get()->GetSociete());
     const double taux = 20;
-    std::memcpy(s + CSociete::kTableTVA + CSociete::kTailleTaux, &taux,
-                sizeof taux);
+    std::memcpy(s + CSociete::kTableTVA + CSociete::kTailleTaux, &taux, sizeof taux);
     for (int i = 0; i < 5; ++i) {
       const std::string nom = "Tarif" + std::to_string(i + 1);
-      std::memset(s + CSociete::kNomTarif + CSociete::kTailleNomTarif * i, 0,
-                  CSociete::kTailleNomTarif);
-      std::memcpy(s + CSociete::kNomTarif + CSociete::kTailleNomTarif * i,
-                  nom.data(), nom.size());
+      std::memset(s + CSociete::kNomTarif + CSociete::kTailleNomTarif * i, 0, CSociete::kTailleNomTarif);
+      std::memcpy(s + CSociete::kNomTarif + CSociete::kTailleNomTarif * i, nom.data(), nom.size());
     }
-    for (const char *code : {"A", "B", "C"})
-      ASSERT_GE(Article(code), 0);
+    for (const char* code : {"A", "B", "C"}) ASSERT_GE(Article(code), 0);
   }
   void TearDown() override {
     EWistral::ResetCurrentUser();
     Dossier::TearDown();
   }
 
-  static long Article(const char *code) {
+  static long Article(const char* code) {
     CArticle articles;
     articles.InitBuffer();
     RecordPutText(R(articles), 0, 17, code);
@@ -79,19 +75,16 @@ protected:
     }
     return articles.Insert();
   }
-  static std::vector<uint8_t> Lire(const char *code) {
+  static std::vector<uint8_t> Lire(const char* code) {
     CArticle articles;
     char key[17] = {};
     std::strncpy(key, code, 16);
     EXPECT_GE(articles.GetEqual(0, key, 17), 0);
-    return std::vector<uint8_t>(R(articles),
-                                R(articles) + articles.GetSizeBuffer());
+    return std::vector<uint8_t>(R(articles), R(articles) + articles.GetSizeBuffer());
   }
   // A preparation of +`pourcentage` % on the HT price of `tariff` (0: all).
-  static std::unique_ptr<CPreparationMAJTarifs>
-  Preparation(int tarif, double pourcentage) {
-    auto p = std::make_unique<CPreparationMAJTarifs>(
-        CPreparationMAJTarifs::modeAssistant);
+  static std::unique_ptr<CPreparationMAJTarifs> Preparation(int tarif, double pourcentage) {
+    auto p = std::make_unique<CPreparationMAJTarifs>(CPreparationMAJTarifs::modeAssistant);
     p->bMajTarifs = 1;
     p->bPxVenteHT = 1;
     p->bPourcentage = 1;
@@ -101,13 +94,11 @@ protected:
     p->DateApplication = EDate(2031, 3, 1);
     return p;
   }
-  std::vector<std::string> Evenements(const char *sorte) {
+  std::vector<std::string> Evenements(const char* sorte) {
     GDataTable log(dict::EventLog::kTableId);
     std::vector<std::string> texts;
     for (long p = log.GetFirst(0); p >= 0; p = log.GetNext()) {
-      if (Chaine(reinterpret_cast<const char *>(
-              R(log) + dict::EventLog::TypeEvenement.offset)) != sorte)
-        continue;
+      if (Chaine(reinterpret_cast<const char*>(R(log) + dict::EventLog::TypeEvenement.offset)) != sorte) continue;
       std::string text;
       log.GetBlobValue(dict::EventLog::Texte.id, text);
       texts.push_back(text);
@@ -115,49 +106,44 @@ protected:
     return texts;
   }
   bool ADit(unsigned id) {
-    for (const ERecordedMessage &m : m_messages.Messages())
-      if (m.instruction == Texte(id) || m.content == Texte(id))
-        return true;
+    for (const ERecordedMessage& m : m_messages.Messages())
+      if (m.instruction == Texte(id) || m.content == Texte(id)) return true;
     return false;
   }
 };
 
 struct Arret : ListeProgression {
   int apres = 0, vus = 0;
-  void SetTitre(const Chaine &) override {}
-  void Ajouter(const Chaine &) override { ++vus; }
+  void SetTitre(const Chaine&) override {}
+  void Ajouter(const Chaine&) override { ++vus; }
   bool IsArretDemande() override { return apres > 0 && vus >= apres; }
 };
 
-QAbstractButton *Bouton(QWidget *w, int id) {
-  return w->findChild<QAbstractButton *>(QStringLiteral("ctl%1").arg(id));
-}
+QAbstractButton* Bouton(QWidget* w, int id) { return w->findChild<QAbstractButton*>(QStringLiteral("ctl%1").arg(id)); }
 
-} // namespace
+}  // namespace
 
 TEST_F(Prices, ThePreparationMarksTheChosenTariffAndComputesBeforeRounding) {
   auto p = Preparation(3, 10);
   EXPECT_DOUBLE_EQ(p->CalculerValeur(20.0), 22.0);
   ASSERT_EQ(p->LancerSelection(), 3);
-  CMAJArt &lignes = p->GetMAJArt();
+  CMAJArt& lignes = p->GetMAJArt();
   ASSERT_GE(lignes.GetFirst(0), 0);
-  const uint8_t *r = R(lignes);
+  const uint8_t* r = R(lignes);
   const int attendus[5] = {0, 0, 1, 0, 0};
-  for (int i = 0; i < 5; ++i)
-    EXPECT_EQ(r[M::bModifHT0.At(i)], attendus[i]) << i;
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(r[M::bModifHT0.At(i)], attendus[i]) << i;
 }
 
 TEST_F(Prices, TheDocumentTitleAndColumnsFollowTheFirstProposal) {
   CMAJTarifsDoc vide(nullptr);
   vide.Initialiser();
-  EXPECT_FALSE(vide.IsModified()); // nothing to ask, nothing to apply
+  EXPECT_FALSE(vide.IsModified());  // nothing to ask, nothing to apply
   EXPECT_TRUE(vide.SaveModified(nullptr));
   EXPECT_TRUE(m_messages.Messages().empty());
 
   // HT of tariff 1, TTC of tariffs 2 and 3: titled after tariff 1's HT.
-  auto p = std::make_unique<CPreparationMAJTarifs>(
-      CPreparationMAJTarifs::modeAssistant);
-  CMAJArt &lignes = p->GetMAJArt();
+  auto p = std::make_unique<CPreparationMAJTarifs>(CPreparationMAJTarifs::modeAssistant);
+  CMAJArt& lignes = p->GetMAJArt();
   lignes.InitBuffer();
   RecordPutText(R(lignes), 0, 17, "A");
   R(lignes)[M::bModifHT0.offset] = 1;
@@ -171,14 +157,11 @@ TEST_F(Prices, TheDocumentTitleAndColumnsFollowTheFirstProposal) {
   titre.Format(Texte(5090).GetString(), "Tarif1");
   EXPECT_EQ(doc.GetTitreFenetre(), titre);
   EXPECT_EQ(doc.GetCible(CMAJTarifsDoc::groupeHT), 0);
-  EXPECT_EQ(doc.GetCible(CMAJTarifsDoc::groupeTTC),
-            CMAJTarifsDoc::ciblePlusieurs);
-  const std::vector<uint32_t> colonnes{M::CodeArt.id,     M::PxVenteHT0.id,
-                                       M::PxVenteTTC1.id, M::PxVenteTTC2.id,
-                                       M::PxVenteTTC3.id, M::PxVenteTTC4.id};
+  EXPECT_EQ(doc.GetCible(CMAJTarifsDoc::groupeTTC), CMAJTarifsDoc::ciblePlusieurs);
+  const std::vector<uint32_t> colonnes{M::CodeArt.id,     M::PxVenteHT0.id,  M::PxVenteTTC1.id,
+                                       M::PxVenteTTC2.id, M::PxVenteTTC3.id, M::PxVenteTTC4.id};
   EXPECT_EQ(doc.GetColonnes(), colonnes);
-  EXPECT_EQ(CMAJTarifsDoc::GetTitreColonne(M::PxVenteHT0.id),
-            Chaine("Nouveau Tarif1 HT"));
+  EXPECT_EQ(CMAJTarifsDoc::GetTitreColonne(M::PxVenteHT0.id), Chaine("Nouveau Tarif1 HT"));
   EXPECT_TRUE(CMAJTarifsDoc::IsColonneModifiable(M::PourcMarge4.id));
   EXPECT_FALSE(CMAJTarifsDoc::IsColonneModifiable(M::CodeArt.id));
 }
@@ -188,16 +171,14 @@ TEST_F(Prices, ACorrectedValueRecomputesItsRowByColumn) {
   ASSERT_EQ(p->LancerSelection(), 3);
   CMAJTarifsDoc doc(std::move(p));
   doc.Initialiser();
-  CMAJArt &lignes = doc.GetMAJArt();
+  CMAJArt& lignes = doc.GetMAJArt();
   ASSERT_GE(lignes.GetFirst(0), 0);
   std::vector<uint8_t> ligne(R(lignes), R(lignes) + M::kSize);
   // A new purchase price: every tariff follows from its coefficient, 2.2
   // since the run's +10 %.
   RecordPut(ligne.data(), M::PxAchat.offset, 15.0);
   ASSERT_TRUE(doc.Recalculer(ligne.data(), M::PxAchat.id));
-  for (int i = 0; i < 5; ++i)
-    EXPECT_NEAR(RecordGet<double>(ligne.data(), M::PxVenteHT0.At(i)), 33, 1e-6)
-        << i;
+  for (int i = 0; i < 5; ++i) EXPECT_NEAR(RecordGet<double>(ligne.data(), M::PxVenteHT0.At(i)), 33, 1e-6) << i;
   // A coefficient: only its tariff.
   RecordPut(ligne.data(), M::Coeff0.At(2), 3.0);
   ASSERT_TRUE(doc.Recalculer(ligne.data(), M::Coeff2.id));
@@ -224,13 +205,10 @@ TEST_F(Prices, ValidationAppliesEveryRowCountsThemAndLogsTheRun) {
   ASSERT_EQ(m_messages.Messages().size(), 2u);
   EXPECT_EQ(m_messages.Messages()[0].content, Texte(5099));
   EXPECT_EQ(m_messages.Messages()[1].content, compte);
-  for (const char *code : {"A", "B", "C"}) {
+  for (const char* code : {"A", "B", "C"}) {
     const std::vector<uint8_t> a = Lire(code);
-    EXPECT_NEAR(RecordGet<double>(a.data(), CArticle::kNouveauPxVenteHT), 21,
-                1e-6)
-        << code;
-    EXPECT_EQ(RecordGet<EDate>(a.data(), CArticle::kDateChangementPrix),
-              EDate(2031, 3, 1));
+    EXPECT_NEAR(RecordGet<double>(a.data(), CArticle::kNouveauPxVenteHT), 21, 1e-6) << code;
+    EXPECT_EQ(RecordGet<EDate>(a.data(), CArticle::kDateChangementPrix), EDate(2031, 3, 1));
   }
   const std::vector<std::string> tar = Evenements("TAR");
   ASSERT_EQ(tar.size(), 1u);
@@ -250,13 +228,11 @@ TEST_F(Prices, AStoppedOrForbiddenValidationLeavesEveryPrice) {
     CMAJTarifsDoc doc(std::move(p));
     doc.Initialiser();
     Arret arret;
-    arret.apres = 2; // stopped on the third row
+    arret.apres = 2;  // stopped on the third row
     EXPECT_EQ(doc.Appliquer(nullptr, &arret), -1);
     EXPECT_TRUE(doc.IsModified());
-    for (const char *code : {"A", "B", "C"})
-      EXPECT_EQ(
-          RecordGet<double>(Lire(code).data(), CArticle::kNouveauPxVenteHT), 0)
-          << code;
+    for (const char* code : {"A", "B", "C"})
+      EXPECT_EQ(RecordGet<double>(Lire(code).data(), CArticle::kNouveauPxVenteHT), 0) << code;
     EXPECT_TRUE(m_messages.Messages().empty());
     EXPECT_TRUE(Evenements("TAR").empty());
 
@@ -290,8 +266,7 @@ TEST_F(Prices, TheWizardFollowsItsPagesAndHandsOverTheChoices) {
     EXPECT_EQ(vus, std::vector<int>(attendu));
   };
   w.restart();
-  chemin({W::IDD_OPERATION, W::IDD_ZONE, W::IDD_TARIF, W::IDD_ARTICLES,
-          W::IDD_MODE, W::IDD_FIN});
+  chemin({W::IDD_OPERATION, W::IDD_ZONE, W::IDD_TARIF, W::IDD_ARTICLES, W::IDD_MODE, W::IDD_FIN});
   // A purchase price skips the tariff; a copy skips the field and the mode.
   w.restart();
   w.next();
@@ -307,24 +282,20 @@ TEST_F(Prices, TheWizardFollowsItsPagesAndHandsOverTheChoices) {
   w.next();
   Bouton(w.currentPage(), 27062)->click();
   w.next();
-  auto *tarifs =
-      w.currentPage()->findChild<QComboBox *>(QStringLiteral("ctl27045"));
+  auto* tarifs = w.currentPage()->findChild<QComboBox*>(QStringLiteral("ctl27045"));
   tarifs->setCurrentIndex(3);
   w.next();
   Bouton(w.currentPage(), 25433)->click();
   w.next();
   ASSERT_EQ(w.currentId(), W::IDD_SEL_ARTICLES);
-  auto *bas =
-      w.currentPage()->findChild<QLineEdit *>(QStringLiteral("ctl25533"));
-  auto *haut =
-      w.currentPage()->findChild<QLineEdit *>(QStringLiteral("ctl25534"));
-  EXPECT_EQ(haut->text(), QStringLiteral("C")); // the last code
+  auto* bas = w.currentPage()->findChild<QLineEdit*>(QStringLiteral("ctl25533"));
+  auto* haut = w.currentPage()->findChild<QLineEdit*>(QStringLiteral("ctl25534"));
+  EXPECT_EQ(haut->text(), QStringLiteral("C"));  // the last code
   struct Cas {
     const char *bas, *haut;
     unsigned message;
   };
-  for (const Cas &c :
-       {Cas{"", "", 5678}, Cas{"B", "A", 5679}, Cas{"B", "", 5679}}) {
+  for (const Cas& c : {Cas{"", "", 5678}, Cas{"B", "A", 5679}, Cas{"B", "", 5679}}) {
     m_messages.Clear();
     bas->setText(c.bas);
     haut->setText(c.haut);
@@ -343,19 +314,14 @@ TEST_F(Prices, TheWizardFollowsItsPagesAndHandsOverTheChoices) {
   EXPECT_FALSE(w.button(QWizard::NextButton)->isEnabled());
   Bouton(w.currentPage(), 25986)->click();
   EXPECT_TRUE(w.button(QWizard::NextButton)->isEnabled());
-  w.currentPage()
-      ->findChild<QLineEdit *>(QStringLiteral("ctl27059"))
-      ->setText("10");
+  w.currentPage()->findChild<QLineEdit*>(QStringLiteral("ctl27059"))->setText("10");
   EXPECT_DOUBLE_EQ(p.Pourcentage, 10);
   w.next();
   ASSERT_EQ(w.currentId(), W::IDD_FIN);
   EXPECT_EQ(w.GetResume(27074),
-            FromQString(QString::fromUtf8(
-                "1) L'opération de mise à jour du Prix de Vente 'TARIF3'")));
-  EXPECT_EQ(w.GetResume(27076),
-            Chaine("2) La modification du Prix de Vente HT de : 10 %"));
-  EXPECT_EQ(w.GetResume(27077),
-            Chaine("3) Les articles ayant :- le code compris entre '' et 'B'"));
+            FromQString(QString::fromUtf8("1) L'opération de mise à jour du Prix de Vente 'TARIF3'")));
+  EXPECT_EQ(w.GetResume(27076), Chaine("2) La modification du Prix de Vente HT de : 10 %"));
+  EXPECT_EQ(w.GetResume(27077), Chaine("3) Les articles ayant :- le code compris entre '' et 'B'"));
   // Declining the confirmation stays; Yes hands the choices over.
   m_messages.QueueAnswer(EAppServices::kIdNo);
   EXPECT_FALSE(w.validateCurrentPage());
@@ -376,9 +342,9 @@ TEST_F(Prices, TheWizardFollowsItsPagesAndHandsOverTheChoices) {
 TEST_F(Prices, TheWindowShowsTheProposalsAndValidates) {
   auto p = Preparation(2, 10);
   ASSERT_EQ(p->LancerSelection(), 3);
-  auto *vue = CMAJTarifsView::Ouvrir(std::move(p), nullptr);
+  auto* vue = CMAJTarifsView::Ouvrir(std::move(p), nullptr);
   EXPECT_EQ(vue->GetGrid().GetNbRows(), 3);
-  EXPECT_EQ(vue->GetGrid().GetNbCols(), 2); // code, tariff 2's HT
+  EXPECT_EQ(vue->GetGrid().GetNbCols(), 2);  // code, tariff 2's HT
   m_messages.QueueAnswer(EAppServices::kIdYes);
   Bouton(vue, CMAJTarifsView::ID_VALIDER)->click();
   QApplication::processEvents();
@@ -387,19 +353,15 @@ TEST_F(Prices, TheWindowShowsTheProposalsAndValidates) {
   EXPECT_TRUE(ADit(5099));
   ASSERT_FALSE(m_messages.Messages().empty());
   EXPECT_EQ(m_messages.Messages().back().content, compte);
-  EXPECT_NEAR(
-      RecordGet<double>(Lire("A").data(), CArticle::kNouveauPxVenteHT + 8), 22,
-      1e-6);
+  EXPECT_NEAR(RecordGet<double>(Lire("A").data(), CArticle::kNouveauPxVenteHT + 8), 22, 1e-6);
 }
 
 namespace {
 
-long Entree(const char *grille, int type, const char *code, double ht,
-            uint8_t tva, bool prixArticle = false) {
+long Entree(const char* grille, int type, const char* code, double ht, uint8_t tva, bool prixArticle = false) {
   CGTArtFam entrees;
   entrees.InitBuffer();
-  RecordPutText(R(entrees), CGTArtFam::kCodeGrille, CGTArtFam::kCodeGrilleSize,
-                grille);
+  RecordPutText(R(entrees), CGTArtFam::kCodeGrille, CGTArtFam::kCodeGrilleSize, grille);
   R(entrees)[CGTArtFam::kTypeLigne] = static_cast<uint8_t>(type);
   RecordPutText(R(entrees), CGTArtFam::kCode, CGTArtFam::kCodeSize, code);
   RecordPut(R(entrees), CGTArtFam::kPrixHT, ht);
@@ -416,18 +378,17 @@ std::vector<double> Prix(int offset) {
   return prix;
 }
 
-} // namespace
+}  // namespace
 
 TEST_F(Prices, TheGridEntriesTakeTheirNewPricesInOneRun) {
   CGrilleTarifs grilles;
   grilles.InitBuffer();
-  RecordPutText(R(grilles), CGrilleTarifs::kCodeGrille,
-                CGrilleTarifs::kCodeGrilleSize, "G1");
+  RecordPutText(R(grilles), CGrilleTarifs::kCodeGrille, CGrilleTarifs::kCodeGrilleSize, "G1");
   ASSERT_GE(grilles.Insert(), 0);
   ASSERT_GE(Entree("G1", 0, "A", 10, 1), 0);
   ASSERT_GE(Entree("G1", 0, "C", 20, 1, true), 0);
   ASSERT_GE(Entree("G1", 1, "FAM", 30, 2), 0);
-  ASSERT_GE(Entree("GONE", 0, "A", 40, 1), 0); // its grid is gone: skipped
+  ASSERT_GE(Entree("GONE", 0, "A", 40, 1), 0);  // its grid is gone: skipped
 
   CMajGrilles maj;
   maj.Pourcentage = 5;
@@ -451,8 +412,7 @@ TEST_F(Prices, TheGridEntriesTakeTheirNewPricesInOneRun) {
   EXPECT_EQ(tva.MettreAJourGrilles(), 2);
   CGTArtFam entrees;
   std::vector<int> codes;
-  for (long p = entrees.GetFirst(0); p >= 0; p = entrees.GetNext())
-    codes.push_back(R(entrees)[CGTArtFam::kCodeTVA]);
+  for (long p = entrees.GetFirst(0); p >= 0; p = entrees.GetNext()) codes.push_back(R(entrees)[CGTArtFam::kCodeTVA]);
   EXPECT_EQ(codes, (std::vector<int>{0, 1, 2, 1}));
   EXPECT_NEAR(Prix(CGTArtFam::kPrixTTC)[0], 10.5, 1e-9);
 
