@@ -21,41 +21,17 @@
 #include "framework/orvasse/EDataTable.h"
 #include "framework/qt/QtText.h"
 #include "management/app/prices/CPageBornes.h"
+#include "management/app/prices/ControlesTarifs.h"
 
 namespace {
 
-Chaine Message(unsigned id) {
-  Chaine text;
-  text.LoadString(id);
-  return text;
-}
+using namespace controles_tarifs;
 
 QString U(const char* text) { return QString::fromUtf8(text); }
-
-template <class W>
-W* Numerote(W* widget, int id) {
-  widget->setObjectName(QStringLiteral("ctl%1").arg(id));
-  return widget;
-}
-
-QRadioButton* Radio(QWidget* page, QLayout* layout, int id, const char* texte) {
-  auto* radio = Numerote(new QRadioButton(U(texte), page), id);
-  layout->addWidget(radio);
-  return radio;
-}
 
 CSociete* Societe() {
   EAppServices* app = EAppServices::Get();
   return app ? dynamic_cast<CSociete*>(app->GetSociete()) : nullptr;
-}
-
-// The VAT rates of the company, then "Tous" (item data -1).
-void RemplirTVA(QComboBox* combo, bool tous) {
-  if (CSociete* societe = Societe()) societe->RemplirComboTVA(combo);
-  if (tous) {
-    combo->addItem(U("Tous"), -1);
-    combo->setCurrentIndex(combo->count() - 1);
-  }
 }
 
 void RemplirTarifs(QComboBox* combo) {
@@ -72,8 +48,6 @@ QWizardPage* Page(const char* titre, const char* sousTitre) {
   if (sousTitre) page->setSubTitle(U(sousTitre));
   return page;
 }
-
-double Nombre(const QLineEdit* edit) { return QLocale::c().toDouble(edit->text().trimmed().replace(',', '.')); }
 
 }  // namespace
 
@@ -209,25 +183,14 @@ void CMAJTarifs::CreerPages() {
   l = new QVBoxLayout(p);
   m_groupeValeurs = new QWidget(p);
   auto* v = new QVBoxLayout(m_groupeValeurs);
-  m_miseAJour = Radio(m_groupeValeurs, v, 25986, "Mise à jour en :");
-  m_pourcentage = Radio(m_groupeValeurs, v, 27058, "&Pourcentage");
-  m_editPourcentage = Numerote(new QLineEdit(m_groupeValeurs), 27059);
-  v->addWidget(m_editPourcentage);
-  m_valeur = Radio(m_groupeValeurs, v, 27050, "&Valeur");
-  m_editValeur = Numerote(new QLineEdit(m_groupeValeurs), 27060);
-  v->addWidget(m_editValeur);
-  m_fixer = Radio(m_groupeValeurs, v, 25987, "Fixer une nouvelle valeur :");
-  m_editFixe = Numerote(new QLineEdit(m_groupeValeurs), 27063);
-  v->addWidget(m_editFixe);
-  auto* modes = new QButtonGroup(p);
-  modes->addButton(m_miseAJour);
-  modes->addButton(m_fixer);
-  auto* sortes = new QButtonGroup(p);
-  sortes->addButton(m_pourcentage);
-  sortes->addButton(m_valeur);
-  m_miseAJour->setChecked(true);
-  m_pourcentage->setChecked(true);
-  for (QLineEdit* e : {m_editPourcentage, m_editValeur, m_editFixe}) e->setMaxLength(10);
+  m_valeurs = std::make_unique<ControlesValeur>(m_groupeValeurs, v);
+  m_miseAJour = m_valeurs->miseAJour;
+  m_pourcentage = m_valeurs->pourcentage;
+  m_valeur = m_valeurs->valeur;
+  m_fixer = m_valeurs->fixer;
+  m_editPourcentage = m_valeurs->editPourcentage;
+  m_editValeur = m_valeurs->editValeur;
+  m_editFixe = m_valeurs->editFixe;
   l->addWidget(m_groupeValeurs);
   m_groupeTVA = new QWidget(p);
   auto* t = new QVBoxLayout(m_groupeTVA);
@@ -311,14 +274,8 @@ void CMAJTarifs::MettreAJourMode() {
   const bool tva = m_tva->isChecked();
   m_groupeTVA->setVisible(tva);
   m_groupeValeurs->setVisible(!tva);
-  const bool enValeur = m_miseAJour->isChecked();
-  m_pourcentage->setEnabled(enValeur);
-  m_valeur->setEnabled(enValeur);
-  m_editPourcentage->setEnabled(enValeur && m_pourcentage->isChecked());
-  m_editValeur->setEnabled(enValeur && m_valeur->isChecked());
-  m_editFixe->setEnabled(!enValeur);
-  if (QAbstractButton* suivant = button(QWizard::NextButton))
-    suivant->setEnabled(tva || enValeur || Nombre(m_editFixe) != 0);
+  m_valeurs->Appliquer();
+  if (QAbstractButton* suivant = button(QWizard::NextButton)) suivant->setEnabled(tva || m_valeurs->IsComplet());
 }
 
 int CMAJTarifs::PageSelection() const {

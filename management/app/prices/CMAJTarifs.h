@@ -5,10 +5,14 @@
 // update window do the work. Pages are numbered by their templates; Next
 // follows the operation chosen. User-interface thread.
 #include <QWizard>
+#include <memory>
 
 #include "base/Chaine.h"
 
 class CPageBornes;
+namespace controles_tarifs {
+struct ControlesValeur;
+}
 class CPreparationMAJTarifs;
 class QCheckBox;
 class QComboBox;
@@ -85,6 +89,7 @@ class CMAJTarifs : public QWizard {
   QRadioButton *m_miseAJour, *m_fixer, *m_pourcentage, *m_valeur, *m_garderHT, *m_garderTTC;
   QLineEdit *m_editPourcentage, *m_editValeur, *m_editFixe;
   QComboBox* m_nouvelleTVA;
+  std::unique_ptr<controles_tarifs::ControlesValeur> m_valeurs;
   QWidget *m_groupeValeurs, *m_groupeTVA;
   // Page 14.
   QLabel *m_resume1, *m_resume2, *m_resume3;

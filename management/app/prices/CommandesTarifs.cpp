@@ -12,6 +12,7 @@
 #include "management/app/prices/CMAJTarifsDoc.h"
 #include "management/app/prices/CMAJTarifsView.h"
 #include "management/app/prices/CProgressionTarifs.h"
+#include "management/app/prices/CWizMajGrilleTarifs.h"
 
 namespace commandes_tarifs {
 
@@ -59,12 +60,18 @@ void MajTarifs(CTralonApp& app) {
 
 }  // namespace
 
-bool IsCommande(int id) { return id == ID_MAJ_TARIFS; }
+bool IsCommande(int id) { return id == ID_MAJ_TARIFS || id == ID_MAJ_GRILLES; }
 
 bool Executer(CTralonApp& app, int id) {
-  if (id != ID_MAJ_TARIFS) return false;
-  MajTarifs(app);
-  return true;
+  if (id == ID_MAJ_TARIFS) {
+    MajTarifs(app);
+    return true;
+  }
+  if (id == ID_MAJ_GRILLES) {
+    if (app.IsDossierOpen()) LancerMajGrilles(app.GetMainWnd());
+    return true;
+  }
+  return false;
 }
 
 }  // namespace commandes_tarifs

@@ -28,6 +28,7 @@
 #include "management/app/prices/CMAJTarifsDoc.h"
 #include "management/app/prices/CMAJTarifsView.h"
 #include "management/app/prices/CMajGrilles.h"
+#include "management/app/prices/CWizMajGrilleTarifs.h"
 #include "tests/management/app/DossierFixture.h"
 
 namespace {
@@ -430,4 +431,52 @@ TEST_F(Prices, TheGridEntriesTakeTheirNewPricesInOneRun) {
   EWistral::SetCurrentUser("VENDEUR", {1});
   EXPECT_EQ(maj.MettreAJourGrilles(), 0);
   EXPECT_EQ(Prix(CGTArtFam::kPrixHT), avant);
+}
+
+TEST_F(Prices, TheGridWizardGoesThroughTheRangesItIsAskedAndHandsOverItsChoices) {
+  using W = CWizMajGrilleTarifs;
+  W w(nullptr);
+  w.show();
+  w.restart();
+  Bouton(w.currentPage(), 28352)->click();  // VAT
+  w.next();
+  ASSERT_EQ(w.currentId(), W::IDD_ETENDUE);
+  Bouton(w.currentPage(), 25952)->click();  // a range of articles
+  Bouton(w.currentPage(), 27308)->click();  // and of families
+  w.next();
+  EXPECT_EQ(w.currentId(), W::IDD_ARTICLES);
+  w.next();
+  ASSERT_EQ(w.currentId(), W::IDD_FAMILLES);
+  // Families are checked: both bounds empty stay.
+  w.currentPage()->findChild<QLineEdit*>(QStringLiteral("ctl25536"))->setText("");
+  w.next();
+  EXPECT_EQ(w.currentId(), W::IDD_FAMILLES);
+  EXPECT_TRUE(ADit(5678));
+  w.currentPage()->findChild<QLineEdit*>(QStringLiteral("ctl25536"))->setText("Z");
+  w.next();
+  ASSERT_EQ(w.currentId(), W::IDD_TVA);
+  Bouton(w.currentPage(), 26554)->click();
+  m_messages.QueueAnswer(EAppServices::kIdNo);
+  EXPECT_FALSE(w.validateCurrentPage());
+  EXPECT_TRUE(w.validateCurrentPage());  // Yes by default
+  const CMajGrilles& m = w.GetParametres();
+  EXPECT_EQ(m.ModeMaj, CMajGrilles::modeTVAGarderHT);
+  EXPECT_EQ(m.bToutesGrilles, 1);
+  EXPECT_EQ(m.bTousArticles, 0);
+  EXPECT_EQ(m.bToutesFamilles, 0);
+  EXPECT_EQ(m.FamilleFin, Chaine("Z"));
+  EXPECT_EQ(m.bTousCodesTVA, 1);
+
+  // A price change: a fixed value of 0 keeps Finish off.
+  w.restart();
+  Bouton(w.currentPage(), 27062)->click();
+  w.next();
+  Bouton(w.currentPage(), 25952)->click();
+  Bouton(w.currentPage(), 27308)->click();
+  w.next();
+  ASSERT_EQ(w.currentId(), W::IDD_VALEUR);
+  Bouton(w.currentPage(), 25987)->click();
+  EXPECT_FALSE(w.button(QWizard::FinishButton)->isEnabled());
+  w.currentPage()->findChild<QLineEdit*>(QStringLiteral("ctl27063"))->setText("9.90");
+  EXPECT_TRUE(w.button(QWizard::FinishButton)->isEnabled());
 }
