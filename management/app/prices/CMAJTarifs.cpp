@@ -184,13 +184,6 @@ void CMAJTarifs::CreerPages() {
   m_groupeValeurs = new QWidget(p);
   auto* v = new QVBoxLayout(m_groupeValeurs);
   m_valeurs = std::make_unique<ControlesValeur>(m_groupeValeurs, v);
-  m_miseAJour = m_valeurs->miseAJour;
-  m_pourcentage = m_valeurs->pourcentage;
-  m_valeur = m_valeurs->valeur;
-  m_fixer = m_valeurs->fixer;
-  m_editPourcentage = m_valeurs->editPourcentage;
-  m_editValeur = m_valeurs->editValeur;
-  m_editFixe = m_valeurs->editFixe;
   l->addWidget(m_groupeValeurs);
   m_groupeTVA = new QWidget(p);
   auto* t = new QVBoxLayout(m_groupeTVA);
@@ -212,18 +205,18 @@ void CMAJTarifs::CreerPages() {
                         28343));
   m_garderHT->setChecked(true);
   l->addWidget(m_groupeTVA);
-  for (QRadioButton* r : {m_miseAJour, m_fixer, m_pourcentage, m_valeur})
+  for (QRadioButton* r : {m_valeurs->miseAJour, m_valeurs->fixer, m_valeurs->pourcentage, m_valeurs->valeur})
     connect(r, &QRadioButton::toggled, this, [this] { MettreAJourMode(); });
-  connect(m_editPourcentage, &QLineEdit::textChanged, this, [this] {
-    m_preparation.Pourcentage = Nombre(m_editPourcentage);
+  connect(m_valeurs->editPourcentage, &QLineEdit::textChanged, this, [this] {
+    m_preparation.Pourcentage = Nombre(m_valeurs->editPourcentage);
     MettreAJourMode();
   });
-  connect(m_editValeur, &QLineEdit::textChanged, this, [this] {
-    m_preparation.Valeur = Nombre(m_editValeur);
+  connect(m_valeurs->editValeur, &QLineEdit::textChanged, this, [this] {
+    m_preparation.Valeur = Nombre(m_valeurs->editValeur);
     MettreAJourMode();
   });
-  connect(m_editFixe, &QLineEdit::textChanged, this, [this] {
-    m_preparation.ValeurFixe = Nombre(m_editFixe);
+  connect(m_valeurs->editFixe, &QLineEdit::textChanged, this, [this] {
+    m_preparation.ValeurFixe = Nombre(m_valeurs->editFixe);
     MettreAJourMode();
   });
   connect(m_nouvelleTVA, &QComboBox::currentIndexChanged, this, [this] {
@@ -330,7 +323,7 @@ bool CMAJTarifs::validateCurrentPage() {
     m_preparation.FiltreTVA = std::max(0, code);
   }
   if (currentId() != IDD_FIN) return true;
-  if (IsMaj() && (m_ht->isChecked() || m_ttc->isChecked()) && m_fixer->isChecked())
+  if (IsMaj() && (m_ht->isChecked() || m_ttc->isChecked()) && m_valeurs->fixer->isChecked())
     EAppServices::ShowTaskMessage(this, Message(kArrondi), EAppServices::kTaskButtonOk, Chaine(),
                                   EAppServices::kTaskIconInformation, EAppServices::kIdOk);
   if (EAppServices::ShowTaskMessage(this, Message(kConfirmer),
@@ -355,9 +348,9 @@ void CMAJTarifs::TransfererChoix() {
     p.bTVA = m_tva->isChecked();
     p.bPxVenteTTC = m_ttc->isChecked();
     if (p.bMajTarifs) {
-      p.bValeurFixe = m_fixer->isChecked();
-      p.bValeur = m_miseAJour->isChecked() && m_valeur->isChecked();
-      p.bPourcentage = m_miseAJour->isChecked() && m_pourcentage->isChecked();
+      p.bValeurFixe = m_valeurs->fixer->isChecked();
+      p.bValeur = m_valeurs->miseAJour->isChecked() && m_valeurs->valeur->isChecked();
+      p.bPourcentage = m_valeurs->miseAJour->isChecked() && m_valeurs->pourcentage->isChecked();
     }
     if (!p.bPxAchat) p.ChoixTarif = m_tarif->currentIndex();
     p.bTVAModifHT = m_garderHT->isChecked();
@@ -399,7 +392,7 @@ void CMAJTarifs::MettreAJourResume() {
 
 Chaine CMAJTarifs::GetResume(int texte) const {
   auto nom = [](const QComboBox* c) { return FromQString(c->currentText().toUpper()); };
-  const bool enValeur = IsCompose() || m_miseAJour->isChecked();
+  const bool enValeur = IsCompose() || m_valeurs->miseAJour->isChecked();
   if (texte == 27074) {
     if (IsCopie())
       return Chaine("La recopie du Prix de Vente '") + nom(m_source) + "' " + "vers le Prix de Vente '" + nom(m_cible) +
@@ -421,18 +414,18 @@ Chaine CMAJTarifs::GetResume(int texte) const {
     else
       r += Chaine("Prix de Vente ") + (m_ht->isChecked() ? "HT" : "TTC");
     if (IsMaj()) {
-      r += m_miseAJour->isChecked() ? " de : " : " : ";
+      r += m_valeurs->miseAJour->isChecked() ? " de : " : " : ";
       if (m_tva->isChecked()) {
         Chaine taux;
         taux.Format("%.2f",
                     CSociete::GetTaux(Societe() ? Societe()->GetBuffer() : nullptr, 0, m_preparation.CodeTVANouveau));
         r += taux + " % " + (m_garderHT->isChecked() ? "(Modification du prix HT)" : "(Modification du prix TTC)");
-      } else if (m_fixer->isChecked()) {
-        r += FromQString(m_editFixe->text());
-      } else if (m_valeur->isChecked()) {
-        r += FromQString(m_editValeur->text()) + " (en valeur)";
+      } else if (m_valeurs->fixer->isChecked()) {
+        r += FromQString(m_valeurs->editFixe->text());
+      } else if (m_valeurs->valeur->isChecked()) {
+        r += FromQString(m_valeurs->editValeur->text()) + " (en valeur)";
       } else {
-        r += FromQString(m_editPourcentage->text()) + " %";
+        r += FromQString(m_valeurs->editPourcentage->text()) + " %";
       }
     }
     return r;

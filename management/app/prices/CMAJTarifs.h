@@ -86,8 +86,7 @@ class CMAJTarifs : public QWizard {
   // Page 5.
   QRadioButton *m_tous, *m_articles, *m_familles, *m_fournisseurs, *m_generiques;
   // Page 13.
-  QRadioButton *m_miseAJour, *m_fixer, *m_pourcentage, *m_valeur, *m_garderHT, *m_garderTTC;
-  QLineEdit *m_editPourcentage, *m_editValeur, *m_editFixe;
+  QRadioButton *m_garderHT, *m_garderTTC;
   QComboBox* m_nouvelleTVA;
   std::unique_ptr<controles_tarifs::ControlesValeur> m_valeurs;
   QWidget *m_groupeValeurs, *m_groupeTVA;

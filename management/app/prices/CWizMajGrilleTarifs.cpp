@@ -75,16 +75,9 @@ void CWizMajGrilleTarifs::CreerPages() {
   p = new QWizardPage;
   l = new QVBoxLayout(p);
   m_valeurs = std::make_unique<ControlesValeur>(p, l);
-  m_miseAJour = m_valeurs->miseAJour;
-  m_pourcentage = m_valeurs->pourcentage;
-  m_valeur = m_valeurs->valeur;
-  m_fixer = m_valeurs->fixer;
-  m_editPourcentage = m_valeurs->editPourcentage;
-  m_editValeur = m_valeurs->editValeur;
-  m_editFixe = m_valeurs->editFixe;
-  for (QRadioButton* r : {m_miseAJour, m_fixer, m_pourcentage, m_valeur})
+  for (QRadioButton* r : {m_valeurs->miseAJour, m_valeurs->fixer, m_valeurs->pourcentage, m_valeurs->valeur})
     connect(r, &QRadioButton::toggled, this, [this] { MettreAJourValeur(); });
-  for (QLineEdit* e : {m_editPourcentage, m_editValeur, m_editFixe})
+  for (QLineEdit* e : {m_valeurs->editPourcentage, m_valeurs->editValeur, m_valeurs->editFixe})
     connect(e, &QLineEdit::textChanged, this, [this] { MettreAJourValeur(); });
   setPage(IDD_VALEUR, p);
 
@@ -156,11 +149,11 @@ bool CWizMajGrilleTarifs::validateCurrentPage() {
   m.bTousCodesTVA = m_filtreTVA->currentIndex() == m_filtreTVA->count() - 1;
   m.FiltreTVA = std::max(0, m_filtreTVA->currentData().toInt());
   m.CodeTVANouveau = static_cast<uint8_t>(std::max(0, m_nouvelleTVA->currentData().toInt()));
-  m.bValeurFixe = m_fixer->isChecked();
-  m.bValeur = m_valeur->isChecked();
-  m.Pourcentage = Nombre(m_editPourcentage);
-  m.Valeur = Nombre(m_editValeur);
-  m.ValeurFixe = Nombre(m_editFixe);
+  m.bValeurFixe = m_valeurs->fixer->isChecked();
+  m.bValeur = m_valeurs->valeur->isChecked();
+  m.Pourcentage = Nombre(m_valeurs->editPourcentage);
+  m.Valeur = Nombre(m_valeurs->editValeur);
+  m.ValeurFixe = Nombre(m_valeurs->editFixe);
   m.GrilleDebut = m_bornesGrilles->Bas();
   m.GrilleFin = m_bornesGrilles->Haut();
   m.ArticleDebut = m_bornesArticles->Bas();

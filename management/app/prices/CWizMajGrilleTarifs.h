@@ -51,8 +51,7 @@ class CWizMajGrilleTarifs : public QWizard {
   QCheckBox *m_grilles, *m_articles, *m_familles;
   QComboBox *m_filtreTVA, *m_nouvelleTVA;
   QWidget* m_libelleFiltre;
-  QRadioButton *m_miseAJour, *m_fixer, *m_pourcentage, *m_valeur, *m_garderHT, *m_garderTTC;
-  QLineEdit *m_editPourcentage, *m_editValeur, *m_editFixe;
+  QRadioButton *m_garderHT, *m_garderTTC;
   std::unique_ptr<controles_tarifs::ControlesValeur> m_valeurs;
   CPageBornes *m_bornesGrilles, *m_bornesArticles, *m_bornesFamilles;
 };
