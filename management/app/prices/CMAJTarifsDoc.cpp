@@ -39,6 +39,7 @@ enum : unsigned {
   kRecopie = 7464,
   kTous = 65401,
   kPasDeDroit = 65402,
+  kNonAppliquee = 65403,
   kTitrePxAchat = 5091,
   kTitreHT = 5090,
   kTitreHTs = 5089,
@@ -272,7 +273,11 @@ long CMAJTarifsDoc::Appliquer(QWidget* parent, ListeProgression* progression) {
   const long modifies = CAlgoModificationTvaArticleTarif::AppliquerLignes(*m_lignes, progression, [progression, app] {
     return (progression && progression->IsArretDemande()) || (app && app->IsBreakRequested());
   });
-  if (modifies < 0) return -1;
+  if (modifies < 0) {
+    EAppServices::ShowTaskMessage(parent, Message(kNonAppliquee), EAppServices::kTaskButtonOk, Chaine(),
+                                  EAppServices::kTaskIconWarning, EAppServices::kIdOk);
+    return -1;
+  }
   if (modifies > 0) {
     Chaine texte;
     texte.Format(Message(kMessageModifies).GetString(), static_cast<int>(modifies));

@@ -234,7 +234,9 @@ TEST_F(Prices, AStoppedOrForbiddenValidationLeavesEveryPrice) {
     EXPECT_TRUE(doc.IsModified());
     for (const char* code : {"A", "B", "C"})
       EXPECT_EQ(RecordGet<double>(Lire(code).data(), CArticle::kNouveauPxVenteHT), 0) << code;
-    EXPECT_TRUE(m_messages.Messages().empty());
+    ASSERT_EQ(m_messages.Messages().size(), 1u);
+    EXPECT_EQ(m_messages.Messages()[0].content, Texte(65403));
+    m_messages.Clear();
     EXPECT_TRUE(Evenements("TAR").empty());
 
     // Without the right of the price updates nothing is written either.
