@@ -27,6 +27,7 @@
 #include "management/app/CTralonAPView.h"
 #include "management/app/preferences/CInfosBaseDlg.h"
 #include "management/app/preferences/CNewPreferences.h"
+#include "management/app/prices/CommandesTarifs.h"
 #include "ui/GDocument.h"
 #include "ui/controls/CMajDonneesDemo.h"
 #include "ui/controls/CNotesDlg.h"
@@ -135,7 +136,7 @@ bool CTralonApp::ExecuteCommand(int id) {
       if (IsDossierOpen() && CDemoDossier::IsDemo(GetDossierPath())) CMajDonneesDemo(GetMainWnd()).exec();
       return true;
     default:
-      return RunTableCommand(id);
+      return commandes_tarifs::Executer(*this, id) || RunTableCommand(id);
   }
 }
 
@@ -168,7 +169,7 @@ bool CTralonApp::HasCommand(int id) const {
     case ID_MAJ_DONNEES_DEMO:
       return !m_frontOffice;
     default:
-      return IsTableCommand(id);
+      return commandes_tarifs::IsCommande(id) || IsTableCommand(id);
   }
 }
 
