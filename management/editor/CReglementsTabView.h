@@ -1,0 +1,73 @@
+#pragma once
+// CReglementsTabView: the payments tab of a document window: the payments
+// recorded on the document in an editable grid over the working copy's
+// payment table, with the document's total, the amount paid, the amount
+// still to pay and, while the document carries deposits, their figures.
+// The grid's columns are stored under "Règlements Pièce/Client2" (sales)
+// or "Règlements Pièce/Fourn" (purchases).
+#include <memory>
+
+#include "framework/orvasse/grid/EGrid.h"
+#include "management/editor/CFacturePage.h"
+#include "management/editor/CReglementsPieceMsg.h"
+#include "ui/layout/GLayoutSettings.h"
+#include "ui/views/ETabFormView.h"
+
+class CFactureDoc;
+class ECurrencyStatic;
+class GGridWnd;
+class GURLButton;
+class QGroupBox;
+class QLabel;
+
+class CReglementsTabView : public CFacturePageOf<ETabFormView> {
+ public:
+  enum { IDD = 4220 };
+  enum {
+    IDC_GRILLE = 25260, IDC_DATE = 25234, IDC_GROUPE_TIERS = 25422, IDC_TIERS = 26311, IDC_TOTAL_TTC = 25258,
+    IDC_TOTAL_REGLEMENTS = 25259, IDC_NET_A_PAYER = 25194, IDC_LIBELLE_HT = 26406, IDC_MONTANT_HT = 26407,
+    IDC_LIBELLE_ACOMPTES = 26410, IDC_ACOMPTES = 25263, IDC_LIBELLE_NET_HT = 26411, IDC_NET_HT = 25266,
+    IDC_LIBELLE_TVA = 26412, IDC_TVA = 25268
+  };
+  enum { ID_INSERER = 5608, ID_SUPPRIMER = 5607, ID_PROPRIETES = 5584, ID_ENREGISTRER = 20242 };
+
+  CReglementsTabView(CFactureDoc* document, QWidget* parent);
+  ~CReglementsTabView() override;
+
+  void OnInitialUpdate();
+  // This tab becomes the active one; `depuisAutreOnglet` when another tab
+  // of the document was active before.
+  void OnActivateView(bool depuisAutreOnglet);
+  void OnUpdate(CFacturePage* sender, long hint) override;
+  void SaveGridEdit() override;
+  // The commands of the tab; false when it does not handle `id`.
+  bool OnCommande(int id);
+  bool IsCommandeActive(int id);
+
+  EGrid& GetGrid() { return m_grid; }
+  CReglementsPieceMsg& GetMsg() { return m_msg; }
+  // The figures shown: net sum, amount paid, amount still to pay.
+  void RafraichirMontants();
+  // The deposit figures, shown only while the document carries deposits.
+  void RafraichirAcomptes();
+
+ protected:
+  bool event(QEvent* event) override;
+
+ private:
+  void AjouterColonnesDefaut();
+  void SauverColonnes();
+
+  EGrid m_grid;
+  CReglementsPieceMsg m_msg;
+  GLayoutSettings m_layout;
+  GGridWnd* m_fenetre;
+  QGroupBox* m_groupeTiers;
+  GURLButton* m_tiers;
+  QLabel* m_date;
+  QLabel* m_totalTTC;
+  QLabel* m_totalReglements;
+  QLabel* m_netAPayer;
+  QLabel* m_acomptes[8] = {};
+  bool m_active = false;
+};
