@@ -269,6 +269,9 @@ int CReglementsPieceMsg::BeforeWriteLine() {
                      facture::Texte(p, CPaiement::kCodeDevise, CPaiement::kTailleCodeDevise));
     return 0;
   }
+  // The grid takes the written row as its old one before AfterWriteLine.
+  const auto* ancien = static_cast<const uint8_t*>(m_grid->GetOldBuffer());
+  m_ancien.assign(ancien, ancien + m_grid->GetSizeBuffer());
   return 1;
 }
 
@@ -280,8 +283,10 @@ void CReglementsPieceMsg::MajDocument() {
 }
 
 void CReglementsPieceMsg::AfterWriteLine() {
-  const auto* ancien = static_cast<const uint8_t*>(m_grid->GetOldBuffer());
-  if (ancien && RecordGet<int32_t>(ancien, CPaiement::kNumPaiement) != 0) m_document->MajTotauxReglement(ancien, false);
+  if (m_ancien.size() >= static_cast<size_t>(CPaiement::kTailleRecord) &&
+      RecordGet<int32_t>(m_ancien.data(), CPaiement::kNumPaiement) != 0)
+    m_document->MajTotauxReglement(m_ancien.data(), false);
+  m_ancien.clear();
   uint8_t* p = Paiement();
   uint8_t* c = static_cast<uint8_t*>(m_document->GetCopie().GetBuffer());
   std::memcpy(c + CPiece::kCodeReglement, p + CPaiement::kCodeModeRegl, CPiece::kTailleCodeReglement);

@@ -10,6 +10,7 @@
 // User-interface thread only.
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "business/company/CDevises.h"
 #include "business/documents/CModeRegl.h"
@@ -80,4 +81,6 @@ class CReglementsPieceMsg : public EGridMsg {
   CModeRegl m_modes;
   CDevises m_devises;
   std::function<void()> m_rafraichir;
+  // The row being written as it was before its edit.
+  std::vector<uint8_t> m_ancien;
 };
