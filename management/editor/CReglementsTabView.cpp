@@ -50,7 +50,7 @@ constexpr int kLargeur = 80;
 }  // namespace
 
 CReglementsTabView::CReglementsTabView(CFactureDoc* document, QWidget* parent)
-    : CFacturePageOf<ETabFormView>(document, IDD, parent) {
+    : CFacturePageOf<ETabFormView>(document, IDD, parent), m_grid(std::make_unique<EGrid>()) {
   auto* layout = new QVBoxLayout(this);
   auto* haut = new QGridLayout;
   m_date = montants::Libelle(this, IDC_DATE, haut, 0, "Date ");
@@ -87,7 +87,15 @@ CReglementsTabView::CReglementsTabView(CFactureDoc* document, QWidget* parent)
   });
 }
 
-CReglementsTabView::~CReglementsTabView() { SauverColonnes(); }
+CReglementsTabView::~CReglementsTabView() {
+  if (m_grid) SauverColonnes();
+}
+
+void CReglementsTabView::DetachDocument() {
+  if (m_grid) SauverColonnes();
+  m_grid.reset();
+  CFacturePageOf<ETabFormView>::DetachDocument();
+}
 
 void CReglementsTabView::OnInitialUpdate() {
   CFactureDoc* doc = GetDocument();
@@ -101,8 +109,8 @@ void CReglementsTabView::OnInitialUpdate() {
     m_tiers->setToolTip(ToQString(Chaine("Consulter la fiche client")));
   }
   copie.SetKeyRangePaiements();
-  m_grid.Init(m_fenetre, &m_msg, copie.GetPaiements());
-  m_msg.Init(m_grid, *doc);
+  m_grid->Init(m_fenetre, &m_msg, copie.GetPaiements());
+  m_msg.Init(*m_grid, *doc);
   m_msg.SetRafraichir([this] {
     RafraichirMontants();
     RafraichirAcomptes();
@@ -113,13 +121,13 @@ void CReglementsTabView::OnInitialUpdate() {
   for (int n = 0; n < m_layout.GetColumnCount(); ++n) {
     uint32_t field = 0, flags = 0;
     int width = 0, liens = 0;
-    if (m_layout.ReadColumn(n, field, flags, width, liens, false) && m_grid.AddCol(field, Chaine(), width, flags))
+    if (m_layout.ReadColumn(n, field, flags, width, liens, false) && m_grid->AddCol(field, Chaine(), width, flags))
       charge = true;
   }
   if (!charge) AjouterColonnesDefaut();
-  m_grid.Reset();
-  m_grid.SetModeInsert(doc->IsValidable());
-  m_grid.SetModeEdit(doc->IsValidable());
+  m_grid->Reset();
+  m_grid->SetModeInsert(doc->IsValidable());
+  m_grid->SetModeEdit(doc->IsValidable());
   RafraichirMontants();
   RafraichirAcomptes();
 }
@@ -127,18 +135,18 @@ void CReglementsTabView::OnInitialUpdate() {
 void CReglementsTabView::AjouterColonnesDefaut() {
   const bool vente = !TypePiece::IsAchat(static_cast<const uint8_t*>(GetDocument()->GetCopie().GetBuffer())[CPiece::kTypePiece]);
   for (const Colonne& c : kColonnesDefaut)
-    if (vente || !c.venteSeulement) m_grid.AddCol(c.variable, Chaine(), kLargeur, c.flags);
+    if (vente || !c.venteSeulement) m_grid->AddCol(c.variable, Chaine(), kLargeur, c.flags);
 }
 
 void CReglementsTabView::SauverColonnes() {
-  if (!m_layout.HasKey() || m_grid.GetNbCols() == 0) return;
+  if (!m_layout.HasKey() || m_grid->GetNbCols() == 0) return;
   m_layout.ClearColumns();
-  for (int n = 0; n < m_grid.GetNbCols(); ++n) {
+  for (int n = 0; n < m_grid->GetNbCols(); ++n) {
     uint32_t field = 0, flags = 0;
     int width = 0;
-    if (m_grid.GetColumnInfo(n, field, width, flags)) m_layout.WriteColumn(n, field, width, flags, nullptr);
+    if (m_grid->GetColumnInfo(n, field, width, flags)) m_layout.WriteColumn(n, field, width, flags, nullptr);
   }
-  m_layout.SetColumnCount(m_grid.GetNbCols());
+  m_layout.SetColumnCount(m_grid->GetNbCols());
 }
 
 void CReglementsTabView::RafraichirMontants() {
@@ -199,7 +207,7 @@ void CReglementsTabView::OnActivateView(bool depuisAutreOnglet) {
     }
     doc->SyncReglementPied(false);
     doc->GetCopie().SetKeyRangePaiements();
-    m_grid.Reset();
+    m_grid->Reset();
     m_fenetre->setFocus();
   }
   RafraichirMontants();
@@ -214,7 +222,7 @@ void CReglementsTabView::OnUpdate(CFacturePage*, long hint) {
 }
 
 void CReglementsTabView::SaveGridEdit() {
-  if (m_active) m_grid.SaveCurrent(true);
+  if (m_active) m_grid->SaveCurrent(true);
 }
 
 bool CReglementsTabView::IsCommandeActive(int id) {
@@ -234,16 +242,16 @@ bool CReglementsTabView::OnCommande(int id) {
   CFactureDoc* doc = GetDocument();
   if (!doc) return false;
   switch (id) {
-    case ID_INSERER: return m_grid.OnInsert();
+    case ID_INSERER: return m_grid->OnInsert();
     case ID_SUPPRIMER:
-      if (CReglementsPieceMsg::IsVerrouille(static_cast<const uint8_t*>(m_grid.GetBuffer()))) return false;
-      if (!m_grid.OnDelete()) return false;
+      if (CReglementsPieceMsg::IsVerrouille(static_cast<const uint8_t*>(m_grid->GetBuffer()))) return false;
+      if (!m_grid->OnDelete()) return false;
       doc->SetModifiedFlag(true);
       return true;
     case ID_ENREGISTRER:
     case CFactureDoc::ID_VALIDER: {
       if (!IsCommandeActive(id)) return false;
-      m_grid.SaveCurrent(true);
+      m_grid->SaveCurrent(true);
       const bool ok = doc->Valider(false);
       if (ok && !doc->IsStored()) {
         doc->SetModifiedFlag(false);
@@ -262,15 +270,15 @@ bool CReglementsTabView::event(QEvent* e) {
     switch (message->message) {
       case CFactureDoc::WM_VALIDATION_CHANGED:
         if (doc) {
-          m_grid.SetModeInsert(doc->IsValidable());
-          m_grid.SetModeEdit(doc->IsValidable());
-          m_grid.Redraw();
+          m_grid->SetModeInsert(doc->IsValidable());
+          m_grid->SetModeEdit(doc->IsValidable());
+          m_grid->Redraw();
         }
         return true;
       case CFactureDoc::WM_TOTALS_CHANGED:
         if (doc && doc->GetCopie().IsEnDevise())
           for (const uint32_t colonne : {CReglementsPieceMsg::colMontantDevise, CReglementsPieceMsg::colDevise})
-            m_grid.AddCol(colonne, Chaine(), kLargeur);
+            m_grid->AddCol(colonne, Chaine(), kLargeur);
         RafraichirMontants();
         return true;
       default: break;

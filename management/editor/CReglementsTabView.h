@@ -44,7 +44,8 @@ class CReglementsTabView : public CFacturePageOf<ETabFormView> {
   bool OnCommande(int id);
   bool IsCommandeActive(int id);
 
-  EGrid& GetGrid() { return m_grid; }
+  EGrid& GetGrid() { return *m_grid; }
+  void DetachDocument() override;
   CReglementsPieceMsg& GetMsg() { return m_msg; }
   // The figures shown: net sum, amount paid, amount still to pay.
   void RafraichirMontants();
@@ -58,9 +59,11 @@ class CReglementsTabView : public CFacturePageOf<ETabFormView> {
   void AjouterColonnesDefaut();
   void SauverColonnes();
 
-  EGrid m_grid;
   CReglementsPieceMsg m_msg;
   GLayoutSettings m_layout;
+  // Over the document's payment table: it goes with the document when the
+  // document goes first.
+  std::unique_ptr<EGrid> m_grid;
   GGridWnd* m_fenetre;
   QGroupBox* m_groupeTiers;
   GURLButton* m_tiers;
