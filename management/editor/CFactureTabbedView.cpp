@@ -101,6 +101,10 @@ void CFactureTabbedView::OnTabChange(int index) {
   if (m_document) m_document->SetTitle();
   if (index < 0 || index >= static_cast<int>(m_pages.size())) return;
   CFacturePage* page = m_pages[static_cast<size_t>(index)];
-  if (page != m_active && m_document) m_document->SaveGridEdits();
+  if (page == m_active) return;
+  if (m_document) m_document->SaveGridEdits();
+  CFacturePage* previous = m_active;
   m_active = page;
+  if (previous) previous->OnActivateView(false, page);
+  page->OnActivateView(true, previous);
 }

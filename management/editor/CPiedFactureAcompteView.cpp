@@ -121,10 +121,10 @@ void CPiedFactureAcompteView::OnInitialUpdate() {
   const std::string texte = doc->GetTexte().GetTexte();
   m_texte->SetRTF(Chaine(texte.data(), static_cast<int>(texte.size())));
   if (CSociete* societe = facture::Societe()) societe->RemplirComboTVA(m_tva);
-  OnActivateView(true);
+  OnActivateView(true, nullptr);
 }
 
-void CPiedFactureAcompteView::OnActivateView(bool active) {
+void CPiedFactureAcompteView::OnActivateView(bool active, CFacturePage*) {
   CFactureDoc* doc = GetDocument();
   if (!doc) return;
   if (!active) {

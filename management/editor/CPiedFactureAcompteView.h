@@ -26,9 +26,9 @@ class CPiedFactureAcompteView : public CFacturePageOf<ERichEditFormView> {
   CPiedFactureAcompteView(CFactureDoc* document, QWidget* parent);
 
   void OnInitialUpdate();
-  // This tab becomes the active one, or (`active` false) stops being it:
+  // This tab becomes the current one, or (`active` false) stops being it:
   // the text goes into the document.
-  void OnActivateView(bool active);
+  void OnActivateView(bool active, CFacturePage* other) override;
   void OnUpdate(CFacturePage* sender, long hint) override;
 
   // A footer value changed (message 2125 of control `control`).

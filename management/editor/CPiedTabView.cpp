@@ -393,9 +393,10 @@ void CPiedTabView::MajAutoLiquidation() {
   }
 }
 
-void CPiedTabView::OnActivateView(bool depuisAutreOnglet) {
+void CPiedTabView::OnActivateView(bool active, CFacturePage* other) {
   CFactureDoc* doc = GetDocument();
-  if (!doc) return;
+  if (!doc || !active || other == this) return;
+  const bool depuisAutreOnglet = other != nullptr;
   uint8_t* c = Entete();
   CPiece& copie = doc->GetCopie();
   const EDate dateVue = RecordGet<EDate>(c, F::EchDate.offset);

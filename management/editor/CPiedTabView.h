@@ -59,9 +59,9 @@ class CPiedTabView : public CFacturePageOf<ETabFormView> {
   ~CPiedTabView() override;
 
   void OnInitialUpdate();
-  // This tab becomes the active one; `depuisAutreOnglet` when another tab
-  // of the document was active before.
-  void OnActivateView(bool depuisAutreOnglet);
+  // This tab becomes the current one (from `other`, another tab of the
+  // document, or none).
+  void OnActivateView(bool active, CFacturePage* other) override;
   void OnUpdate(CFacturePage* sender, long hint) override;
 
   // A footer value changed (message 2125 of control `control`).

@@ -181,10 +181,11 @@ void CReglementsTabView::RafraichirAcomptes() {
   }
 }
 
-void CReglementsTabView::OnActivateView(bool depuisAutreOnglet) {
+void CReglementsTabView::OnActivateView(bool active, CFacturePage* other) {
   CFactureDoc* doc = GetDocument();
-  if (!doc) return;
+  if (!doc || !active) return;
   m_active = true;
+  const bool depuisAutreOnglet = other && other != this;
   if (depuisAutreOnglet) {
     CPiece& copie = doc->GetCopie();
     uint8_t* c = static_cast<uint8_t*>(copie.GetBuffer());

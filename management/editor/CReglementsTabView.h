@@ -35,9 +35,9 @@ class CReglementsTabView : public CFacturePageOf<ETabFormView> {
   ~CReglementsTabView() override;
 
   void OnInitialUpdate();
-  // This tab becomes the active one; `depuisAutreOnglet` when another tab
-  // of the document was active before.
-  void OnActivateView(bool depuisAutreOnglet);
+  // This tab becomes the current one: from another tab of the document,
+  // the deposit figures and the footer's payment are taken again.
+  void OnActivateView(bool active, CFacturePage* other) override;
   void OnUpdate(CFacturePage* sender, long hint) override;
   void SaveGridEdit() override;
   // The commands of the tab; false when it does not handle `id`.

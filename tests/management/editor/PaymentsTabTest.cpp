@@ -4,6 +4,7 @@
 // written and the document's figures after.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <cstring>
 #include <memory>
@@ -16,6 +17,9 @@
 #include "business/documents/CPaiement.h"
 #include "business/documents/TypePiece.h"
 #include "management/editor/CFactureDoc.h"
+#include "management/editor/CFactureMDIChildWnd.h"
+#include "management/editor/CFactureTabbedView.h"
+#include "management/editor/CPiedTabView.h"
 #include "management/editor/CReglementsPieceMsg.h"
 #include "management/editor/CReglementsTabView.h"
 #include "tests/business/company/CurrencyFixtures.h"
@@ -323,6 +327,44 @@ TEST_F(PaymentsTabTest, APaymentIsCheckedThenCounted) {
   ASSERT_TRUE(vue->OnCommande(CReglementsTabView::ID_SUPPRIMER));
   EXPECT_DOUBLE_EQ(RecordGet<double>(c(), CPiece::kTotalRegle), 0);
   EXPECT_DOUBLE_EQ(RecordGet<double>(c(), CPiece::kResteAPayer), 100);
+}
+
+TEST_F(PaymentsTabTest, TheTabsOfAWindowTakeTheFooterPaymentBetweenThem) {
+  CPieceEditorApp::Get().SetTypePiece(TypePiece::kFacture);
+  CFactureDoc* fenetre = modele->OpenDocumentFile(nullptr);
+  ASSERT_NE(fenetre, nullptr);
+  auto* cadre = static_cast<CFactureMDIChildWnd*>(fenetre->GetFrame());
+  ASSERT_NE(cadre, nullptr);
+  CFactureTabbedView* onglets = cadre->GetTabbedView();
+  auto* reglements = fenetre->FindView<CReglementsTabView>();
+  auto* pied = fenetre->FindView<CPiedTabView>();
+  ASSERT_NE(reglements, nullptr);
+  ASSERT_NE(pied, nullptr);
+  const auto index = [&](CFacturePage* page) {
+    for (int i = 0; i < onglets->GetTabCount(); ++i)
+      if (onglets->GetPage(i) == page) return i;
+    return -1;
+  };
+  uint8_t* entete = R(fenetre->GetCopie());
+  RecordPutText(entete, CPiece::kCodeTiers, CPiece::kTailleCodeTiers, "C1");
+  fenetre->OnEnteteModified(CFactureDoc::IDC_CODE_TIERS);
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(fenetre->IsValidable());
+  RecordPut<double>(entete, CPiece::kAjustementReste, 100);
+  onglets->SelectTab(index(pied));
+  // The footer's payment, typed there, is in the payments tab's grid.
+  RecordPutText(entete, CPiece::kCodeReglement, CPiece::kTailleCodeReglement, "CHQ");
+  RecordPut<double>(entete, CPiece::kTotalRegle, 40);
+  onglets->SelectTab(index(reglements));
+  // The payment and the new-line row.
+  EXPECT_EQ(reglements->GetGrid().GetNbRows(), 2);
+  EXPECT_GE(reglements->GetGrid().GetLine(0), 0);
+  EXPECT_TRUE(reglements->findChild<QLabel*>("ctl25259")->text().startsWith(QStringLiteral("40.00")));
+  EXPECT_TRUE(reglements->findChild<QLabel*>("ctl25194")->text().startsWith(QStringLiteral("60.00")));
+  onglets->SelectTab(index(pied));
+  EXPECT_TRUE(pied->findChild<QWidget*>("ctl27154")->isVisibleTo(pied));
+  modele->CloseAllDocuments(false);
+  EXPECT_EQ(modele->GetDocumentCount(), 0);
 }
 
 }  // namespace
