@@ -32,13 +32,7 @@ namespace {
 
 namespace F = dict::Piece;
 
-const bool kEnregistre = (CFactureTabbedView::SetPageFactory(CFactureTabbedView::pgPiedAcompte,
-                                                             [](CFactureDoc* document, QWidget* parent) {
-                                                               auto* vue = new CPiedFactureAcompteView(document, parent);
-                                                               vue->OnInitialUpdate();
-                                                               return vue;
-                                                             }),
-                          true);
+const bool kEnregistre = (CFactureTabbedView::SetPageFactory(CFactureTabbedView::pgPiedAcompte, &CPiedFactureAcompteView::Creer), true);
 
 template <class Widget>
 Widget* Nomme(Widget* widget, int id) {
@@ -53,6 +47,12 @@ Chaine Plain(const Chaine& rtf) {
 }
 
 }  // namespace
+
+CFacturePage* CPiedFactureAcompteView::Creer(CFactureDoc* document, QWidget* parent) {
+  auto* vue = new CPiedFactureAcompteView(document, parent);
+  vue->OnInitialUpdate();
+  return vue;
+}
 
 CPiedFactureAcompteView::CPiedFactureAcompteView(CFactureDoc* document, QWidget* parent)
     : CFacturePageOf<ERichEditFormView>(document, IDD, parent) {

@@ -24,6 +24,8 @@ class CPiedFactureAcompteView : public CFacturePageOf<ERichEditFormView> {
   };
 
   CPiedFactureAcompteView(CFactureDoc* document, QWidget* parent);
+  // The page of a document window, initialised (the tabbed view's factory).
+  static CFacturePage* Creer(CFactureDoc* document, QWidget* parent);
 
   void OnInitialUpdate();
   // This tab becomes the current one, or (`active` false) stops being it:

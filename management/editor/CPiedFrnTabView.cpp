@@ -14,13 +14,7 @@
 
 namespace {
 
-const bool kEnregistre = (CFactureTabbedView::SetPageFactory(CFactureTabbedView::pgPiedFrn,
-                                                             [](CFactureDoc* document, QWidget* parent) {
-                                                               auto* vue = new CPiedFrnTabView(document, parent);
-                                                               vue->OnInitialUpdate();
-                                                               return vue;
-                                                             }),
-                          true);
+const bool kEnregistre = (CFactureTabbedView::SetPageFactory(CFactureTabbedView::pgPiedFrn, &CPiedFrnTabView::Creer), true);
 
 // The party group of the purchase footer.
 constexpr int kGroupeFournisseur = 25515;
@@ -33,6 +27,12 @@ double Double(const uint8_t* c, int offset, int index) {
 }
 
 }  // namespace
+
+CFacturePage* CPiedFrnTabView::Creer(CFactureDoc* document, QWidget* parent) {
+  auto* vue = new CPiedFrnTabView(document, parent);
+  vue->OnInitialUpdate();
+  return vue;
+}
 
 CPiedFrnTabView::CPiedFrnTabView(CFactureDoc* document, QWidget* parent)
     : CPiedTabView(document, parent, IDD_ACHAT) {

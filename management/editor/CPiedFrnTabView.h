@@ -10,6 +10,8 @@
 class CPiedFrnTabView : public CPiedTabView {
  public:
   CPiedFrnTabView(CFactureDoc* document, QWidget* parent);
+  // The page of a document window, initialised (the tabbed view's factory).
+  static CFacturePage* Creer(CFactureDoc* document, QWidget* parent);
 
   void OnInitialUpdate();
   int CompterTaux() const override;

@@ -40,13 +40,7 @@ namespace {
 
 namespace F = dict::Piece;
 
-const bool kEnregistre = (CFactureTabbedView::SetPageFactory(CFactureTabbedView::pgPied,
-                                                             [](CFactureDoc* document, QWidget* parent) {
-                                                               auto* vue = new CPiedTabView(document, parent);
-                                                               vue->OnInitialUpdate();
-                                                               return vue;
-                                                             }),
-                          true);
+const bool kEnregistre = (CFactureTabbedView::SetPageFactory(CFactureTabbedView::pgPied, &CPiedTabView::Creer), true);
 
 enum : unsigned { kBrutTTC = 6484, kNetTTC = 6893, kBrutHT = 6892, kNetCommercialHT = 6897, kNetHT = 4666 };
 constexpr char kCaisse[] = "Caisse";
@@ -125,6 +119,12 @@ bool Differe(const uint8_t* a, const uint8_t* b, const DFieldLayout& field) {
 }
 
 }  // namespace
+
+CFacturePage* CPiedTabView::Creer(CFactureDoc* document, QWidget* parent) {
+  auto* vue = new CPiedTabView(document, parent);
+  vue->OnInitialUpdate();
+  return vue;
+}
 
 CPiedTabView::CPiedTabView(CFactureDoc* document, QWidget* parent, unsigned templateId)
     : CFacturePageOf<ETabFormView>(document, templateId, parent) {

@@ -56,6 +56,8 @@ class CPiedTabView : public CFacturePageOf<ETabFormView> {
   static constexpr int kJoursMax = 365, kJourMoisMax = 31;
 
   CPiedTabView(CFactureDoc* document, QWidget* parent, unsigned templateId = IDD);
+  // The page of a document window, initialised (the tabbed view's factory).
+  static CFacturePage* Creer(CFactureDoc* document, QWidget* parent);
   ~CPiedTabView() override;
 
   void OnInitialUpdate();

@@ -23,13 +23,7 @@ using namespace totaux;
 
 namespace {
 
-const bool kEnregistre = (CFactureTabbedView::SetPageFactory(CFactureTabbedView::pgReglements,
-                                                             [](CFactureDoc* document, QWidget* parent) {
-                                                               auto* vue = new CReglementsTabView(document, parent);
-                                                               vue->OnInitialUpdate();
-                                                               return vue;
-                                                             }),
-                          true);
+const bool kEnregistre = (CFactureTabbedView::SetPageFactory(CFactureTabbedView::pgReglements, &CReglementsTabView::Creer), true);
 
 // The default columns, in order, with their flags.
 struct Colonne {
@@ -48,6 +42,12 @@ constexpr Colonne kColonnesDefaut[] = {
 constexpr int kLargeur = 80;
 
 }  // namespace
+
+CFacturePage* CReglementsTabView::Creer(CFactureDoc* document, QWidget* parent) {
+  auto* vue = new CReglementsTabView(document, parent);
+  vue->OnInitialUpdate();
+  return vue;
+}
 
 CReglementsTabView::CReglementsTabView(CFactureDoc* document, QWidget* parent)
     : CFacturePageOf<ETabFormView>(document, IDD, parent), m_grid(std::make_unique<EGrid>()) {

@@ -32,6 +32,8 @@ class CReglementsTabView : public CFacturePageOf<ETabFormView> {
   enum { ID_INSERER = 5608, ID_SUPPRIMER = 5607, ID_PROPRIETES = 5584, ID_ENREGISTRER = 20242 };
 
   CReglementsTabView(CFactureDoc* document, QWidget* parent);
+  // The page of a document window, initialised (the tabbed view's factory).
+  static CFacturePage* Creer(CFactureDoc* document, QWidget* parent);
   ~CReglementsTabView() override;
 
   void OnInitialUpdate();

@@ -330,6 +330,9 @@ TEST_F(PaymentsTabTest, APaymentIsCheckedThenCounted) {
 }
 
 TEST_F(PaymentsTabTest, TheTabsOfAWindowTakeTheFooterPaymentBetweenThem) {
+  // The editor's own pages, whatever another test put in their place.
+  CFactureTabbedView::SetPageFactory(CFactureTabbedView::pgPied, &CPiedTabView::Creer);
+  CFactureTabbedView::SetPageFactory(CFactureTabbedView::pgReglements, &CReglementsTabView::Creer);
   CPieceEditorApp::Get().SetTypePiece(TypePiece::kFacture);
   CFactureDoc* fenetre = modele->OpenDocumentFile(nullptr);
   ASSERT_NE(fenetre, nullptr);
