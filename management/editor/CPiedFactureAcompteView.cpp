@@ -21,6 +21,7 @@
 #include "management/editor/CFactureDoc.h"
 #include "management/editor/CFactureTabbedView.h"
 #include "management/editor/FactureDocOutils.h"
+#include "management/editor/MessagesPied.h"
 #include "ui/browse/CBrowseDlgTralon.h"
 #include "ui/controls/ECurrencyStatic.h"
 #include "ui/controls/GControls.h"
@@ -223,30 +224,20 @@ bool CPiedFactureAcompteView::eventFilter(QObject* watched, QEvent* event) {
 }
 
 bool CPiedFactureAcompteView::event(QEvent* e) {
-  if (EWindowMessage* message = EWindowMessage::From(e)) {
-    CFactureDoc* doc = GetDocument();
-    if (doc) switch (message->message) {
-        case EControl::WM_CONTROL_MODIFIED:
-          if (message->wParam == IDC_TEXTE) break;
-          OnPiedChange(static_cast<int>(message->wParam));
-          message->result = 0;
-          return true;
-        case EEditCombo::WM_OPEN_LISTE:
-          message->result = doc->OuvrirListeFiche(reinterpret_cast<EEditCombo*>(message->lParam));
-          return true;
-        case EEditCombo::WM_VALUE_FROM_TABLE:
-          OnComboChoisi(static_cast<int>(message->wParam));
-          message->result = 0;
-          return true;
-        case CFactureDoc::WM_VALIDATION_CHANGED:
-          for (QWidget* w : findChildren<QWidget*>())
-            if (qobject_cast<QAbstractButton*>(w) || qobject_cast<QComboBox*>(w) || qobject_cast<QLineEdit*>(w) ||
-                qobject_cast<QTextEdit*>(w))
-              w->setEnabled(doc->IsValidable());
-          message->result = 0;
-          return true;
-        default: break;
-      }
+  EWindowMessage* message = EWindowMessage::From(e);
+  CFactureDoc* doc = GetDocument();
+  if (!message || !doc) return CFacturePageOf<ERichEditFormView>::event(e);
+  // The text's own changes are taken as they come.
+  if (message->message == EControl::WM_CONTROL_MODIFIED && message->wParam == IDC_TEXTE)
+    return CFacturePageOf<ERichEditFormView>::event(e);
+  if (TraiterMessagePied(*this, *doc, *message)) return true;
+  if (message->message == CFactureDoc::WM_VALIDATION_CHANGED) {
+    for (QWidget* w : findChildren<QWidget*>())
+      if (qobject_cast<QAbstractButton*>(w) || qobject_cast<QComboBox*>(w) || qobject_cast<QLineEdit*>(w) ||
+          qobject_cast<QTextEdit*>(w))
+        w->setEnabled(doc->IsValidable());
+    message->result = 0;
+    return true;
   }
   return CFacturePageOf<ERichEditFormView>::event(e);
 }

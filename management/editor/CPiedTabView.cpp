@@ -28,6 +28,7 @@
 #include "management/editor/CFactureDoc.h"
 #include "management/editor/CFactureTabbedView.h"
 #include "management/editor/FactureDocOutils.h"
+#include "management/editor/MessagesPied.h"
 #include "management/editor/MontantsPiece.h"
 #include "ui/controls/CDateEdit.h"
 #include "ui/controls/ECurrencyStatic.h"
@@ -819,32 +820,19 @@ bool CPiedTabView::eventFilter(QObject* watched, QEvent* event) {
 }
 
 bool CPiedTabView::event(QEvent* e) {
-  if (EWindowMessage* message = EWindowMessage::From(e)) {
-    CFactureDoc* doc = GetDocument();
-    if (!doc) return CFacturePageOf<ETabFormView>::event(e);
-    switch (message->message) {
-      case EControl::WM_CONTROL_MODIFIED:
-        OnPiedChange(static_cast<int>(message->wParam));
-        message->result = 0;
-        return true;
-      case EEditCombo::WM_OPEN_LISTE:
-        message->result = doc->OuvrirListeFiche(reinterpret_cast<EEditCombo*>(message->lParam));
-        return true;
-      case EEditCombo::WM_VALUE_FROM_TABLE:
-        OnComboChoisi(static_cast<int>(message->wParam));
-        message->result = 0;
-        return true;
-      case CFactureDoc::WM_VALIDATION_CHANGED:
-        for (QWidget* w : findChildren<QWidget*>())
-          if (qobject_cast<QLineEdit*>(w) || qobject_cast<QDateEdit*>(w) || qobject_cast<QComboBox*>(w))
-            w->setEnabled(doc->IsValidable());
-        MajZoneReglement();
-        MajZoneEcheance();
-        MajAutoLiquidation();
-        message->result = 0;
-        return true;
-      default: break;
-    }
+  EWindowMessage* message = EWindowMessage::From(e);
+  CFactureDoc* doc = GetDocument();
+  if (!message || !doc) return CFacturePageOf<ETabFormView>::event(e);
+  if (TraiterMessagePied(*this, *doc, *message)) return true;
+  if (message->message == CFactureDoc::WM_VALIDATION_CHANGED) {
+    for (QWidget* w : findChildren<QWidget*>())
+      if (qobject_cast<QLineEdit*>(w) || qobject_cast<QDateEdit*>(w) || qobject_cast<QComboBox*>(w))
+        w->setEnabled(doc->IsValidable());
+    MajZoneReglement();
+    MajZoneEcheance();
+    MajAutoLiquidation();
+    message->result = 0;
+    return true;
   }
   return CFacturePageOf<ETabFormView>::event(e);
 }

@@ -28,6 +28,7 @@
 #include "management/editor/CPiedFrnTabView.h"
 #include "management/editor/CPiedTabView.h"
 #include "tests/management/editor/EditorFixture.h"
+#include "tests/management/editor/ModesReglement.h"
 
 namespace {
 
@@ -46,13 +47,7 @@ class FootersTest : public EditorFixture {
   void SetUp() override {
     EditorFixture::SetUp();
     RegisterPartyEffects();
-    CModeRegl modes;
-    char cle[CModeRegl::kTailleCode] = "CHQ";
-    if (modes.GetEqual(0, cle, sizeof cle) < 0) {
-      modes.InitBuffer();
-      RecordPutText(R(modes), CModeRegl::kCode, CModeRegl::kTailleCode, "CHQ");
-      ASSERT_GE(modes.Insert(), 0);
-    }
+    AjouterMode("CHQ", 0);
   }
   void TearDown() override {
     vues.clear();

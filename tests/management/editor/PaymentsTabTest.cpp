@@ -24,6 +24,7 @@
 #include "management/editor/CReglementsTabView.h"
 #include "tests/business/company/CurrencyFixtures.h"
 #include "tests/management/editor/EditorFixture.h"
+#include "tests/management/editor/ModesReglement.h"
 
 namespace {
 
@@ -31,18 +32,6 @@ namespace P = dict::Paiement;
 
 uint8_t* R(EDataTable& t) { return static_cast<uint8_t*>(t.GetBuffer()); }
 
-void AjouterMode(const char* code, uint8_t nature) {
-  CModeRegl modes;
-  char cle[CModeRegl::kTailleCode] = {};
-  std::strncpy(cle, code, sizeof cle - 1);
-  const long pos = modes.GetEqual(0, cle, sizeof cle);
-  if (pos < 0) {
-    modes.InitBuffer();
-    RecordPutText(R(modes), CModeRegl::kCode, CModeRegl::kTailleCode, code);
-  }
-  R(modes)[CModeRegl::kNature] = nature;
-  ASSERT_GE(pos < 0 ? modes.Insert() : modes.Update(pos), 0) << code;
-}
 
 class PaymentsTabTest : public EditorFixture {
  protected:

@@ -30,6 +30,7 @@
 #include "management/editor/CReglerPieceDlg.h"
 #include "tests/fixtures/ChildProcess.h"
 #include "tests/management/editor/EditorFixture.h"
+#include "tests/management/editor/ModesReglement.h"
 
 namespace {
 
@@ -42,19 +43,6 @@ size_t Compter(Table&& table) {
   return n;
 }
 
-// The payment mode `code` of that nature, added or changed.
-void AjouterMode(const char* code, uint8_t nature) {
-  CModeRegl modes;
-  char cle[CModeRegl::kTailleCode] = {};
-  std::strncpy(cle, code, sizeof cle - 1);
-  const long pos = modes.GetEqual(0, cle, sizeof cle);
-  if (pos < 0) {
-    modes.InitBuffer();
-    RecordPutText(R(modes), CModeRegl::kCode, CModeRegl::kTailleCode, code);
-  }
-  R(modes)[CModeRegl::kNature] = nature;
-  ASSERT_GE(pos < 0 ? modes.Insert() : modes.Update(pos), 0) << code;
-}
 
 // A stored document of `type` of party `tiers` whose amount still due is
 // the sum of its due dates `echeances`.
