@@ -1,6 +1,7 @@
 #include "management/editor/CPiedFactureAcompteView.h"
 
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -240,4 +241,8 @@ bool CPiedFactureAcompteView::event(QEvent* e) {
     return true;
   }
   return CFacturePageOf<ERichEditFormView>::event(e);
+}
+
+void CPiedFactureAcompteView::contextMenuEvent(QContextMenuEvent* event) {
+  if (CFactureDoc* doc = GetDocument()) doc->ShowContextMenu(this, event->globalPos());
 }

@@ -46,6 +46,8 @@ class CPiedFactureAcompteView : public CFacturePageOf<ERichEditFormView> {
 
  protected:
   bool event(QEvent* event) override;
+  // The context menu shared by the document's tabs.
+  void contextMenuEvent(QContextMenuEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:

@@ -7,10 +7,13 @@
 #include <cstring>
 
 #include "business/catalogue/RecordBytes.h"
+#include "business/documents/BlocsTiers.h"
 #include "business/documents/TypePiece.h"
+#include "business/parties/CFourn.h"
 #include "framework/qt/QtText.h"
 #include "management/editor/CFactureDoc.h"
 #include "management/editor/CFactureTabbedView.h"
+#include "management/editor/FactureDocOutils.h"
 
 namespace {
 
@@ -83,6 +86,13 @@ CPiedTabView::LigneTaux CPiedFrnTabView::GetLigneTaux(int n) const {
     if (base != 0 && n-- == 0) return {base, Double(c, CPiece::kTauxTVA, i), Double(c, CPiece::kMontantTVA, i)};
   }
   return {};
+}
+
+bool CPiedFrnTabView::MasqueEcoMobilierTiers() const {
+  CFourn fournisseurs;
+  fournisseurs.SetReadLinks(false);
+  return facture::LireTiers(fournisseurs, Entete()) >= 0 &&
+         static_cast<const uint8_t*>(fournisseurs.GetBuffer())[BlocsTiers::kFournExclureEcoMobilier] != 0;
 }
 
 void CPiedFrnTabView::MajAutoLiquidation() {

@@ -21,4 +21,6 @@ class CPiedFrnTabView : public CPiedTabView {
   bool EstFactureVue() const override;
   bool EstAchat() const override { return true; }
   void MajAutoLiquidation() override;
+  // The supplier's own setting.
+  bool MasqueEcoMobilierTiers() const override;
 };

@@ -2,6 +2,7 @@
 
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -11,6 +12,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <cstring>
+#include <tuple>
 
 #include "business/catalogue/RecordBytes.h"
 #include "business/company/CSociete.h"
@@ -276,6 +278,75 @@ void CPiedTabView::Construire() {
     if (Entete()) RecordPut<EDate>(Entete(), F::EchDate.offset, date->GetDate());
   });
   placer(new QWidget(this), 25447, ligne++, 0);
+  // The eco-tax totals: a link to their VAT detail, or a plain caption.
+  for (const auto& [bouton, id, champ, texte] :
+       std::initializer_list<std::tuple<int, int, DFieldLayout, const char*>>{
+           {IDC_BOUTON_DEEE, IDC_DEEE, F::TotalDEEE, "Total DEEE TTC :"},
+           {IDC_BOUTON_ECO_MOBILIER, IDC_ECO_MOBILIER, F::TotalEcoMobilier, "Total éco-participation sur mobilier TTC :"}}) {
+    auto* lien = new GURLButton(bouton, this);
+    lien->setText(ToQString(Chaine(texte)));
+    // The VAT detail of an eco-tax opens from its own dialog, not from here.
+    lien->setEnabled(false);
+    placer(lien, bouton, ligne, 0);
+    auto* total = new ECurrencyStatic(id, this);
+    total->Bind(FieldDesc(champ));
+    placer(total, id, ligne++, 1);
+  }
+  libelle(IDC_LIBELLE_DEEE, "Total DEEE TTC :", ligne++, 0);
+  placer(new QLabel(this), IDC_ICONE_ECO, ligne++, 0);
+}
+
+bool CPiedTabView::MasqueEcoMobilierTiers() const {
+  const uint8_t* societe = EAppServices::CurrentSocieteRecord();
+  return societe && societe[CPiece::kSocieteExclureEcoMobilier];
+}
+
+void CPiedTabView::MajEcoTaxes(bool initial) {
+  const uint8_t* c = Entete();
+  const uint8_t* societe = EAppServices::CurrentSocieteRecord();
+  const bool masqueDEEE =
+      societe && societe[EstAchat() ? CPiece::kSocieteExclureDEEEAchats : CPiece::kSocieteExclureDEEEVentes];
+  // 0 shown, 1 hidden, unset: as the company (or the supplier) says.
+  const auto affichee = [](uint8_t affichage, bool masque) {
+    return affichage == 0 || (affichage == CPiece::kNonDefini && !masque);
+  };
+  const bool deee = affichee(c[CPiece::kExclureDEEE], masqueDEEE);
+  const bool mobilier = affichee(c[CPiece::kExclureEcoMobilier], MasqueEcoMobilierTiers());
+  const int32_t detailDEEE = RecordGet<int32_t>(c, CPiece::kModeDEEE);
+  const int32_t detailMobilier = RecordGet<int32_t>(c, CPiece::kModeEcoMobilier);
+  const bool totalDEEE = Lire(c, CPiece::kTotalDEEE) != 0, totalMobilier = Lire(c, CPiece::kTotalEcoMobilier) != 0;
+  if (initial) {
+    Montrer({IDC_ICONE_ECO}, false);
+    Montrer({IDC_BOUTON_DEEE, IDC_DEEE, IDC_LIBELLE_DEEE}, false);
+    if (deee) {
+      Montrer({IDC_DEEE}, true);
+      Montrer({IDC_BOUTON_DEEE, IDC_ICONE_ECO}, detailDEEE == 1);
+      Montrer({IDC_LIBELLE_DEEE}, detailDEEE != 1);
+      Controle(IDC_BOUTON_DEEE)->setToolTip(ToQString(Chaine("Détail de la TVA DEEE")));
+    }
+    const bool montrerMobilier = detailMobilier != 0 && mobilier;
+    Montrer({IDC_BOUTON_ECO_MOBILIER, IDC_ECO_MOBILIER}, montrerMobilier);
+    if (montrerMobilier) {
+      Montrer({IDC_ICONE_ECO}, true);
+      Controle(IDC_BOUTON_ECO_MOBILIER)
+          ->setToolTip(ToQString(Chaine("Détail de la TVA de l'éco-participation sur mobilier")));
+    }
+    return;
+  }
+  Montrer({IDC_ICONE_ECO}, false);
+  if (deee) {
+    if (detailDEEE == 1) {
+      Montrer({IDC_ICONE_ECO, IDC_BOUTON_DEEE, IDC_DEEE}, totalDEEE);
+      Montrer({IDC_LIBELLE_DEEE}, false);
+    } else {
+      Montrer({IDC_BOUTON_DEEE}, false);
+      Montrer({IDC_LIBELLE_DEEE, IDC_DEEE}, true);
+    }
+  }
+  if (mobilier && detailMobilier == 1) {
+    if (totalMobilier) Montrer({IDC_ICONE_ECO}, true);
+    Montrer({IDC_BOUTON_ECO_MOBILIER, IDC_ECO_MOBILIER}, totalMobilier);
+  }
 }
 
 uint8_t* CPiedTabView::Entete() const {
@@ -333,6 +404,7 @@ void CPiedTabView::OnInitialUpdate() {
   MajZoneReglement();
   MajZoneEcheance();
   MajAutoLiquidation();
+  MajEcoTaxes(true);
 }
 
 void CPiedTabView::Rafraichir(int sauf) {
@@ -383,6 +455,7 @@ void CPiedTabView::OnUpdate(CFacturePage* sender, long hint) {
   if (hint != 27156 && hint != 25110) MajZoneReglement();
   MajZoneEcheance();
   MajAutoLiquidation();
+  MajEcoTaxes(false);
 }
 
 void CPiedTabView::MajAutoLiquidation() {
@@ -835,4 +908,8 @@ bool CPiedTabView::event(QEvent* e) {
     return true;
   }
   return CFacturePageOf<ETabFormView>::event(e);
+}
+
+void CPiedTabView::contextMenuEvent(QContextMenuEvent* event) {
+  if (CFactureDoc* doc = GetDocument()) doc->ShowContextMenu(this, event->globalPos());
 }

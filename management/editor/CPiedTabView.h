@@ -42,7 +42,9 @@ class CPiedTabView : public CFacturePageOf<ETabFormView> {
     IDC_BOUTON_REGLEMENT = 26319, IDC_BOUTON_ACOMPTE = 26321, IDC_MODE_REGLEMENT = 25108, IDC_REGLEMENT = 27154,
     IDC_LIBELLE_TOTAL_REGLEMENTS = 25282, IDC_LIBELLE_TOTAL_ACOMPTES = 25288, IDC_TOTAL_REGLEMENTS = 27174,
     IDC_NET_A_PAYER = 27169, IDC_LIBELLE_NET_A_PAYER = 27162, IDC_POIDS_NET = 27189, IDC_TOTAL_TPF = 27192,
-    IDC_TOTAL_TVA_TPF = 27188, IDC_MARGE = 27186, IDC_TAUX_MARGE = 27190
+    IDC_TOTAL_TVA_TPF = 27188, IDC_MARGE = 27186, IDC_TAUX_MARGE = 27190, IDC_BOUTON_DEEE = 27320,
+    IDC_LIBELLE_DEEE = 27635, IDC_DEEE = 27177, IDC_BOUTON_ECO_MOBILIER = 27321, IDC_ECO_MOBILIER = 27180,
+    IDC_ICONE_ECO = 28063
   };
   // The tax group of both footers.
   static constexpr int IDC_DETAIL_TAXES = 25427;
@@ -93,11 +95,16 @@ class CPiedTabView : public CFacturePageOf<ETabFormView> {
   virtual int CompterTaux() const;
   virtual LigneTaux GetLigneTaux(int n) const;
   void RafraichirTaux();
+  // The eco-tax totals as the document and the company show them: at the
+  // initial update, or after a change.
+  void MajEcoTaxes(bool initial);
   Table GetTableTaux() const { return m_tableTaux; }
   void SetTableTaux(Table table);
 
  protected:
   bool event(QEvent* event) override;
+  // The context menu shared by the document's tabs.
+  void contextMenuEvent(QContextMenuEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
   // Whether the document is the type with due dates here (invoice, or
   // supplier invoice for purchases).
@@ -105,6 +112,8 @@ class CPiedTabView : public CFacturePageOf<ETabFormView> {
   virtual bool EstAchat() const { return false; }
   // The purchase differences of the update and of the activation.
   virtual void MajAutoLiquidation();
+  // The party's side hides the furniture eco-participation.
+  virtual bool MasqueEcoMobilierTiers() const;
   bool IsCentralisation() const;
   uint8_t* Entete() const;
   // Every bound control shows the header again, except `sauf`.

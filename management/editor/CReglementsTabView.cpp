@@ -1,5 +1,6 @@
 #include "management/editor/CReglementsTabView.h"
 
+#include <QContextMenuEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -286,4 +287,8 @@ bool CReglementsTabView::event(QEvent* e) {
     }
   }
   return CFacturePageOf<ETabFormView>::event(e);
+}
+
+void CReglementsTabView::contextMenuEvent(QContextMenuEvent* event) {
+  if (CFactureDoc* doc = GetDocument()) doc->ShowContextMenu(this, event->globalPos());
 }

@@ -56,6 +56,8 @@ class CReglementsTabView : public CFacturePageOf<ETabFormView> {
 
  protected:
   bool event(QEvent* event) override;
+  // The context menu shared by the document's tabs.
+  void contextMenuEvent(QContextMenuEvent* event) override;
 
  private:
   void AjouterColonnesDefaut();

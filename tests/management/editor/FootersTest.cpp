@@ -188,6 +188,56 @@ TEST_F(FootersTest, DiscountIncludingTaxHidesItsRowsAndComesBackToTheCustomerRat
   EXPECT_EQ(C(doc)[CPiece::kRemiseTTC], 0);
 }
 
+TEST_F(FootersTest, EcoTaxTotalsShowAsTheDocumentAndTheCompanySay) {
+  CFactureDoc* doc = Nouvelle(TypePiece::kFacture);
+  ASSERT_NE(doc, nullptr);
+  uint8_t* societe = dossier.SocieteRecord();
+  const uint8_t avant = societe[CPiece::kSocieteExclureDEEEVentes];
+  C(doc)[CPiece::kExclureEcoMobilier] = 1;
+  const struct {
+    const char* cas;
+    uint8_t affichage, masqueSociete;
+    int32_t detail;
+    bool bouton, libelle, total;
+  } deee[] = {{"masquee", 1, 0, 1, false, false, false},
+              {"comme la societe, qui masque", CPiece::kNonDefini, 1, 1, false, false, false},
+              {"comme la societe, avec detail", CPiece::kNonDefini, 0, 1, true, false, true},
+              {"montree sans detail", 0, 1, 0, false, true, true}};
+  for (const auto& t : deee) {
+    SCOPED_TRACE(t.cas);
+    C(doc)[CPiece::kExclureDEEE] = t.affichage;
+    societe[CPiece::kSocieteExclureDEEEVentes] = t.masqueSociete;
+    RecordPut<int32_t>(C(doc), CPiece::kModeDEEE, t.detail);
+    auto* pied = Ouvrir<Pied>(doc);
+    EXPECT_EQ(W(pied, CPiedTabView::IDC_BOUTON_DEEE)->isVisibleTo(pied), t.bouton);
+    EXPECT_EQ(W(pied, CPiedTabView::IDC_LIBELLE_DEEE)->isVisibleTo(pied), t.libelle);
+    EXPECT_EQ(W(pied, CPiedTabView::IDC_DEEE)->isVisibleTo(pied), t.total);
+    EXPECT_EQ(W(pied, CPiedTabView::IDC_ICONE_ECO)->isVisibleTo(pied), t.bouton);
+  }
+  societe[CPiece::kSocieteExclureDEEEVentes] = avant;
+
+  // The furniture eco-participation needs its detail marker; after a
+  // change, a total of 0 hides its link.
+  C(doc)[CPiece::kExclureDEEE] = 1;
+  C(doc)[CPiece::kExclureEcoMobilier] = 0;
+  RecordPut<int32_t>(C(doc), CPiece::kModeEcoMobilier, 0);
+  auto* pied = Ouvrir<Pied>(doc);
+  EXPECT_FALSE(W(pied, CPiedTabView::IDC_BOUTON_ECO_MOBILIER)->isVisibleTo(pied));
+  EXPECT_FALSE(W(pied, CPiedTabView::IDC_ECO_MOBILIER)->isVisibleTo(pied));
+  RecordPut<int32_t>(C(doc), CPiece::kModeEcoMobilier, 1);
+  pied = Ouvrir<Pied>(doc);
+  EXPECT_TRUE(W(pied, CPiedTabView::IDC_BOUTON_ECO_MOBILIER)->isVisibleTo(pied));
+  EXPECT_TRUE(W(pied, CPiedTabView::IDC_ICONE_ECO)->isVisibleTo(pied));
+  for (const double total : {0.0, 4.5}) {
+    SCOPED_TRACE(total);
+    RecordPut<double>(C(doc), CPiece::kTotalEcoMobilier, total);
+    pied->MajEcoTaxes(false);
+    EXPECT_EQ(W(pied, CPiedTabView::IDC_BOUTON_ECO_MOBILIER)->isVisibleTo(pied), total != 0);
+    EXPECT_EQ(W(pied, CPiedTabView::IDC_ECO_MOBILIER)->isVisibleTo(pied), total != 0);
+    EXPECT_EQ(W(pied, CPiedTabView::IDC_ICONE_ECO)->isVisibleTo(pied), total != 0);
+  }
+}
+
 TEST_F(FootersTest, ASecondPaymentTurnsThePaymentRowIntoItsTotal) {
   for (const uint8_t type : {TypePiece::kFacture, TypePiece::kCommandeClient}) {
     SCOPED_TRACE(static_cast<int>(type));
