@@ -9,6 +9,7 @@
 
 #include "business/documents/CPiece.h"
 #include "data/EAppServices.h"
+#include "data/Rounding.h"
 #include "framework/qt/QtText.h"
 #include "ui/grid/CGridCtrl.h"
 
@@ -58,6 +59,13 @@ void CGridTauxData::SetRows(EDataTauxEco* rows) {
   beginResetModel();
   m_rows = rows;
   endResetModel();
+}
+
+Chaine CGridTauxData::GetColumnText(const CGridCol& column) const {
+  if (!column.buffer) return CGridData::GetColumnText(column);
+  double valeur;
+  std::memcpy(&valeur, column.buffer, sizeof valeur);
+  return FormatAmount(valeur, column.field.decimals, false);
 }
 
 int CGridTauxData::rowCount(const QModelIndex& parent) const {

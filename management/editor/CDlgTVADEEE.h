@@ -54,6 +54,8 @@ class EDataTauxEcoMobilier : public EDataTauxEco {
 class CGridTauxData : public CGridData {
  public:
   void SetRows(EDataTauxEco* rows);
+  // The amounts and rates with their column's decimals.
+  Chaine GetColumnText(const CGridCol& column) const override;
   int rowCount(const QModelIndex& parent = QModelIndex()) const override;
   QVariant data(const QModelIndex& index, int role) const override;
   bool canFetchMore(const QModelIndex& /*parent*/) const override { return false; }
