@@ -1,13 +1,12 @@
 #include "management/editor/CDlgMethodeMiseAJourTVA.h"
 
-#include <QDialogButtonBox>
 #include <QFont>
 #include <QLabel>
-#include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
 #include "framework/qt/QtText.h"
+#include "management/editor/BoutonsDialogue.h"
 
 namespace {
 
@@ -34,12 +33,7 @@ CDlgMethodeMiseAJourTVA::CDlgMethodeMiseAJourTVA(QWidget* parent) : GDialog(IDD,
   m_complete->setObjectName(QStringLiteral("ctl%1").arg(IDC_COPIE_COMPLETE));
   layout->addWidget(m_taux);
   layout->addWidget(m_complete);
-  auto* box = new QDialogButtonBox(this);
-  box->addButton(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("ctl1"));
-  box->addButton(ToQString(Chaine("Annuler")), QDialogButtonBox::RejectRole)->setObjectName(QStringLiteral("ctl2"));
-  layout->addWidget(box);
-  connect(box, &QDialogButtonBox::accepted, this, &QDialog::accept);
-  connect(box, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  layout->addWidget(BoutonsOkAnnuler(this));
   connect(m_complete, &QRadioButton::clicked, this, [this] { m_copieComplete = true; });
   connect(m_taux, &QRadioButton::clicked, this, [this] { m_copieComplete = false; });
 }

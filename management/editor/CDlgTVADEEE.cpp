@@ -1,9 +1,7 @@
 #include "management/editor/CDlgTVADEEE.h"
 
 #include <QApplication>
-#include <QDialogButtonBox>
 #include <QPalette>
-#include <QPushButton>
 #include <QVBoxLayout>
 #include <cstring>
 
@@ -11,6 +9,7 @@
 #include "data/EAppServices.h"
 #include "data/Rounding.h"
 #include "framework/qt/QtText.h"
+#include "management/editor/BoutonsDialogue.h"
 #include "ui/grid/CGridCtrl.h"
 
 namespace {
@@ -94,12 +93,7 @@ CDlgTVAEco::CDlgTVAEco(unsigned templateId, const char* titre, const char* nomLa
   m_grid = new CGridCtrl(this);
   m_grid->setObjectName(QStringLiteral("ctl%1").arg(IDC_GRILLE));
   layout->addWidget(m_grid);
-  auto* box = new QDialogButtonBox(this);
-  box->addButton(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("ctl1"));
-  box->addButton(ToQString(Chaine("Annuler")), QDialogButtonBox::RejectRole)->setObjectName(QStringLiteral("ctl2"));
-  layout->addWidget(box);
-  connect(box, &QDialogButtonBox::accepted, this, &QDialog::accept);
-  connect(box, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  layout->addWidget(BoutonsOkAnnuler(this));
   // 268 by 158 dialog units.
   resize(402, 257);
 }
