@@ -10,6 +10,7 @@
 
 #include "business/catalogue/CArtFourn.h"
 #include "business/catalogue/CArticle.h"
+#include "business/catalogue/CDescArt.h"
 #include "business/catalogue/RecordBytes.h"
 #include "business/documents/CLigne.h"
 #include "business/documents/CTQstat.h"
@@ -37,6 +38,7 @@ struct Ligne {
   const char* article;  // or the text of a text line
   double quantite, reste;  // the rest is the quantity not delivered yet
   const char* formule = "";
+  const char* description = "";
 };
 
 // One line of a supplier order as stored.
@@ -44,6 +46,7 @@ struct LigneCommande {
   uint8_t type;
   std::string code, designation;
   double quantite;
+  std::string description;
 };
 
 class TransfertPiecesTest : public EditorFixture {
@@ -115,6 +118,7 @@ class TransfertPiecesTest : public EditorFixture {
       RecordPut<double>(R(l), CLigne::kQuantite, x.quantite);
       RecordPut<double>(R(l), CLigne::kQteLivree, x.quantite - x.reste);
       RecordPutText(R(l), dict::Ligne::Formule.offset, dict::Ligne::Formule.width, x.formule);
+      l.SetDescription(x.description);
       if (l.Insert() < 0) return -1;
     }
     return pos;
@@ -143,7 +147,7 @@ class TransfertPiecesTest : public EditorFixture {
       CLigne& l = *p.GetLignes();
       for (long q = l.GetFirst(CLigne::kCleLigne); q >= 0; q = l.GetNext())
         lignes.push_back({R(l)[CLigne::kTypeLigne], Txt(R(l), CLigne::kCodeArticle), Txt(R(l), CLigne::kDesignation),
-                          RecordGet<double>(R(l), CLigne::kQuantite)});
+                          RecordGet<double>(R(l), CLigne::kQuantite), l.GetDescription()});
       c.lignes.push_back(lignes);
     }
     return c;
@@ -325,6 +329,33 @@ TEST_F(TransfertPiecesTest, TextLinesGoIntoEverySupplierOrderInTheOrderOfTheirMa
   EXPECT_EQ(marqueur.type, CLigne::kLigneArticle) << "told by its kind, not by its code";
   EXPECT_EQ(marqueur.code, marque);
   EXPECT_DOUBLE_EQ(marqueur.quantite, 4);
+}
+
+TEST_F(TransfertPiecesTest, CustomerTextsOrTheArticlesOnesGoIntoTheLines) {
+  {
+    CDescArt descriptions;
+    descriptions.InitBuffer();
+    ASSERT_TRUE(descriptions.SetTexte("{\\rtf1 Fiche A}"));
+    ASSERT_GE(descriptions.Enregistrer(CDescArt::texteArticle, "A", true), 0);
+  }
+  const long c = Commande(1, {{CLigne::kLigneArticle, "A", 2, 2, "", "{\\rtf1 Client}"},
+                              {CLigne::kLigneTexte, "Pose comprise", 0, 0, "", "{\\rtf1 Texte long}"}});
+  ASSERT_GE(c, 0);
+  CCommandesFournisseur::Options options;
+  options.lignesTexte = true;
+  options.textesClient = true;
+  ASSERT_TRUE(Transferer({c}, options));
+  ASSERT_TRUE(Transferer({c}, {}));
+  const Commandes stockees = Stockees();
+  ASSERT_EQ(stockees.lignes.size(), 2u);
+  ASSERT_EQ(stockees.lignes[0].size(), 2u);
+  EXPECT_EQ(stockees.lignes[0][0].designation, "Pose comprise");
+  EXPECT_EQ(stockees.lignes[0][0].description, "{\\rtf1 Texte long}");
+  EXPECT_EQ(stockees.lignes[0][1].designation, "A") << "the customer line's designation";
+  EXPECT_EQ(stockees.lignes[0][1].description, "{\\rtf1 Client}");
+  ASSERT_EQ(stockees.lignes[1].size(), 1u) << "no text line without the option";
+  EXPECT_EQ(stockees.lignes[1][0].designation, "Article A");
+  EXPECT_EQ(stockees.lignes[1][0].description, "{\\rtf1 Fiche A}");
 }
 
 TEST_F(TransfertPiecesTest, ChosenNumberGoesToTheFirstSupplierOrderOnly) {
