@@ -450,6 +450,25 @@ TEST_F(TransfertPiecesTest, DocumentHeldElsewhereIsLeftOut) {
   tenue.Unlock();
 }
 
+TEST_F(TransfertPiecesTest, DeliveredCustomerOrderStillGivesSupplierOrders) {
+  const long c = Commande(1, {{CLigne::kLigneArticle, "A", 2, 2}});
+  ASSERT_GE(c, 0);
+  {
+    CPiece p;
+    ASSERT_TRUE(p.RePosPiece(c));
+    R(p)[CPiece::kCloture] = 1;
+    R(p)[CPiece::kTypeTransfert] = TypePiece::kBonLivraison;
+    RecordPutText(R(p), CPiece::kPrefixeTransfert, CPiece::kTaillePrefixe, "BL");
+    RecordPut<int32_t>(R(p), CPiece::kNumeroTransfert, 1);
+    ASSERT_GE(p.Update(c), 0);
+  }
+  ASSERT_TRUE(Transferer({c}, {}));
+  EXPECT_EQ(commandes.size(), 1u);
+  // Into a delivery note again: it went there already.
+  ASSERT_TRUE(Transferer({c}, {}, TypePiece::kBonLivraison));
+  EXPECT_TRUE(generees.empty());
+}
+
 TEST_F(TransfertPiecesTest, QuotesRefusedOrTransferredAreNotTransferred) {
   const long refuse = Commande(1, {{CLigne::kLigneArticle, "A", 1, 1}}, TypePiece::kDevis);
   const long devis = Commande(2, {{CLigne::kLigneArticle, "A", 1, 1}}, TypePiece::kDevis);
