@@ -55,7 +55,6 @@ class CCommandesFournisseur {
   CCommandesFournisseur& operator=(const CCommandesFournisseur&) = delete;
 
   void SetOptions(const Options& options) { m_options = options; }
-  const Options& GetOptions() const { return m_options; }
   // The date of the orders (and their delivery date before the delay);
   // invalid: today.
   void SetDate(const EDate& date) { m_date = date; }

@@ -70,7 +70,6 @@ class CDlgTVAEco : public GDialog {
   enum { IDC_GRILLE = 27309 };
   ~CDlgTVAEco() override;
   CGridCtrl* GetGrid() const { return m_grid; }
-  const EDataTauxEco& GetRows() const { return *m_rows; }
   int DoModal() { return exec(); }
 
  protected:
