@@ -294,6 +294,9 @@ class CArticle : public GDataTable {
   // coefficients when the cost changes (its sale prices stay); false
   // without a family.
   bool IsRecalculCoeffFamille();
+  // The coefficient of tariff i of the family of the article in the
+  // buffer; 0 without a family.
+  double GetCoeffFamille(int i);
   // While the data are upgraded: a purchase line that still carries the
   // landed costs `frais` of the article `code` folds them into the
   // article's pending prices when they are the article's current landed
