@@ -76,7 +76,7 @@ class PurchasePriceUpdate : public ::testing::Test {
   void Bon(std::initializer_list<LigneAchat> lignes, const char* devise = nullptr, double taux = 0) {
     CPiece pieces;
     D::NouvellePiece(pieces, TypePiece::kBonReception, "BR", 1);
-    RecordPut(D::Record(pieces), CPiece::kDatePiece, EDate(1, 3, 2031));
+    RecordPut(D::Record(pieces), CPiece::kDatePiece, EDate(2031, 3, 1));
     if (devise) {
       std::strcpy(reinterpret_cast<char*>(D::Record(pieces) + CPiece::kCodeDevise), devise);
       RecordPut(D::Record(pieces), CPiece::kTauxDevise, taux);
@@ -92,7 +92,7 @@ class PurchasePriceUpdate : public ::testing::Test {
       RecordPut(r, CLigne::kPosition, position++);
       r[CLigne::kTypeLigne] = l.type;
       std::strcpy(reinterpret_cast<char*>(r + CLigne::kCodeArticle), l.article);
-      RecordPut(r, CLigne::kDatePiece, EDate(1, 3, 2031));
+      RecordPut(r, CLigne::kDatePiece, EDate(2031, 3, 1));
       RecordPut(r, CLigne::kPxUnitHT, l.brut);
       RecordPut(r, CLigne::kFraisApproche, l.frais);
       RecordPut(r, CLigne::kPxAchat, l.net);
@@ -200,7 +200,7 @@ TEST_F(PurchasePriceUpdate, YesGivesTheArticlesTheirPendingPricesAndCountsThem) 
   CArticle articles;
   char k[CArticle::kCodeArtSize] = "A";
   ASSERT_GE(articles.GetEqual(0, k, sizeof k), 0);
-  EXPECT_EQ(RecordGet<EDate>(D::Record(articles), CArticle::kDateChangementPrix), EDate(1, 3, 2031));
+  EXPECT_EQ(RecordGet<EDate>(D::Record(articles), CArticle::kDateChangementPrix), EDate(2031, 3, 1));
   // The supplier prices were not chosen.
   EXPECT_DOUBLE_EQ(PrixFournisseur("F1"), 9);
   ASSERT_EQ(dossier.Messages().Messages().size(), 1u);
