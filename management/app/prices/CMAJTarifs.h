@@ -62,6 +62,9 @@ class CMAJTarifs : public QWizard {
   void MettreAJourZone();
   void MettreAJourMode();
   void MettreAJourResume();
+  // The article bounds of a composite recomputation hold composite
+  // articles only.
+  void MettreAJourBornesComposes();
   bool IsMaj() const;
   bool IsCompose() const;
   bool IsCopie() const;

@@ -363,6 +363,40 @@ TEST_F(Prices, TheWindowShowsTheProposalsAndValidates) {
   EXPECT_NEAR(RecordGet<double>(Lire("A").data(), CArticle::kNouveauPxVenteHT + 8), 22, 1e-6);
 }
 
+// A composite recomputation bounds composite articles only: a simple
+// article as the lower bound is dropped, as the upper one replaced by the
+// last composite article.
+TEST_F(Prices, TheBoundsOfACompositeRecomputationAreCompositeArticles) {
+  CArticle articles;
+  articles.InitBuffer();
+  RecordPutText(R(articles), 0, 17, "AK");
+  R(articles)[CArticle::kTypeArt] = CArticle::typeCompose;
+  ASSERT_GE(articles.Insert(), 0);
+  CPreparationMAJTarifs p(CPreparationMAJTarifs::modeAssistant);
+  CMAJTarifs w(p, nullptr);
+  w.show();
+  w.restart();
+  Bouton(w.currentPage(), 28138)->click();
+  w.next();
+  w.next();
+  w.next();
+  ASSERT_EQ(w.currentId(), CMAJTarifs::IDD_ARTICLES);
+  Bouton(w.currentPage(), 25433)->click();
+  w.next();
+  ASSERT_EQ(w.currentId(), CMAJTarifs::IDD_SEL_ARTICLES);
+  auto* bas = w.currentPage()->findChild<QLineEdit*>(QStringLiteral("ctl25533"));
+  auto* haut = w.currentPage()->findChild<QLineEdit*>(QStringLiteral("ctl25534"));
+  EXPECT_EQ(haut->text(), QStringLiteral("AK"));  // not "C", the last code
+  bas->setText("A");
+  w.back();
+  w.next();
+  EXPECT_TRUE(bas->text().isEmpty());
+  bas->setText("AK");
+  w.back();
+  w.next();
+  EXPECT_EQ(bas->text(), QStringLiteral("AK"));
+}
+
 // The window keeps its columns under its title; the VAT code columns
 // choose among the company's rates; the menus of the titles and rows.
 TEST_F(Prices, TheWindowKeepsItsColumnsAndOffersItsMenusAndRates) {
