@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFormLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -23,6 +24,7 @@
 #include "framework/qt/QtText.h"
 #include "management/app/prices/CPageBornes.h"
 #include "management/app/prices/ControlesTarifs.h"
+#include "ui/GHelp.h"
 
 namespace {
 
@@ -246,6 +248,15 @@ void CMAJTarifs::CreerPages() {
     if (id == IDD_FIN) MettreAJourResume();
     if (id == IDD_SEL_ARTICLES && IsCompose()) MettreAJourBornesComposes();
   });
+}
+
+void CMAJTarifs::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_F1 || event->key() == Qt::Key_Help) {
+    RequestHelp(HelpTopicOfTemplate(static_cast<unsigned>(currentId())));
+    event->accept();
+    return;
+  }
+  QWizard::keyPressEvent(event);
 }
 
 bool CMAJTarifs::IsMaj() const { return m_maj->isChecked(); }

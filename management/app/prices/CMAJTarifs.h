@@ -57,6 +57,10 @@ class CMAJTarifs : public QWizard {
   // The checks of the page shown (code bounds, the final confirmation).
   bool validateCurrentPage() override;
 
+ protected:
+  // F1: the help of the page shown.
+  void keyPressEvent(QKeyEvent* event) override;
+
  private:
   void CreerPages();
   void MettreAJourZone();

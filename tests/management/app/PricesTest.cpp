@@ -9,6 +9,7 @@
 #include <QHeaderView>
 #include <QMenu>
 #include <QTableView>
+#include <QTest>
 #include <QRadioButton>
 #include <cstring>
 #include <string>
@@ -27,6 +28,7 @@
 #include "dict/MAJArt.h"
 #include "framework/orvasse/controls/EControl.h"
 #include "framework/qt/QtText.h"
+#include "ui/GHelp.h"
 #include "framework/wistral/EWistral.h"
 #include "management/app/prices/CMAJTarifs.h"
 #include "management/app/prices/CMAJTarifsDoc.h"
@@ -395,6 +397,12 @@ TEST_F(Prices, TheBoundsOfACompositeRecomputationAreCompositeArticles) {
   w.back();
   w.next();
   EXPECT_EQ(bas->text(), QStringLiteral("AK"));
+  // F1 asks for the help of the page shown.
+  unsigned sujet = 0;
+  SetHelpHandler([&sujet](unsigned topic) { sujet = topic; });
+  QTest::keyClick(&w, Qt::Key_F1);
+  SetHelpHandler({});
+  EXPECT_EQ(sujet, 0x20000u + CMAJTarifs::IDD_SEL_ARTICLES);
 }
 
 // The window keeps its columns under its title; the VAT code columns
