@@ -414,6 +414,8 @@ class CArticle : public GDataTable {
   std::map<std::string, std::vector<uint8_t>> m_familles;
   std::pair<uint64_t, uint64_t> m_famillesStamp;
   std::unique_ptr<class CArtInventaire> m_inventaire;
+  // The registers' journal of changes, kept from one write to the next.
+  std::unique_ptr<class CJlEnvoiCaisse> m_journal;
   std::unique_ptr<class CArtMaster> m_artMaster;
   const Selection* m_selection = nullptr;
   Chaine m_erreurStock;
