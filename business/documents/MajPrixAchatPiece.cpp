@@ -72,7 +72,8 @@ bool MajPrixAchatPiece::IsMajNecessaire() {
   const int decimales = Decimales();
   for (long p = lignes.GetFirst(0); p >= 0; p = lignes.GetNext()) {
     const auto* l = static_cast<const uint8_t*>(lignes.GetBuffer());
-    if (!EstLigneArticle(l) || LireArticle(articles, l, false) < 0) continue;
+    if (!EstLigneArticle(l) || NouveauPrixAchat(l, m_enDevise, m_taux) == 0 || LireArticle(articles, l, false) < 0)
+      continue;
     const auto* a = static_cast<const uint8_t*>(articles.GetBuffer());
     double ecartPrix = NouveauPrixAchat(l, m_enDevise, m_taux) - RecordGet<double>(a, CArticle::kPxAchat);
     double ecartFrais = RecordGet<double>(l, CLigne::kFraisApproche) - RecordGet<double>(a, CArticle::kFraisApproche);
@@ -165,7 +166,8 @@ bool MajPrixAchatPiece::Appliquer(bool articles, bool fournisseurs, int& nbArtic
   for (long p = lignes.GetFirst(0); ok && p >= 0; p = lignes.GetNext()) {
     const auto* l = static_cast<const uint8_t*>(lignes.GetBuffer());
     if (!EstLigneArticle(l)) continue;
-    if (articles) {
+    // A line without a price gives its article none.
+    if (articles && NouveauPrixAchat(l, m_enDevise, m_taux) != 0) {
       const long pos = LireArticle(tableArticles, l, true);
       if (pos == -2) ok = false;
       if (pos >= 0) {

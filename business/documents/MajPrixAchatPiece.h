@@ -31,13 +31,15 @@ class MajPrixAchatPiece {
   static double NouveauPrixAchat(const uint8_t* ligne, bool enDevise, double taux);
 
   // Whether a line of the document would change its article: a new
-  // purchase price or other landed costs than the article's.
+  // purchase price or other landed costs than the article's. Lines
+  // without a price change nothing.
   bool IsMajNecessaire();
 
   // Carries the lines into the articles (`articles`) and into the main
   // supplier prices (`fournisseurs`), in one transaction. False when a
   // write failed: nothing is changed then. `nbArticles` counts the
-  // articles written; a line whose article does not exist is skipped.
+  // articles written; a line whose article does not exist, or without a
+  // price, is skipped. The document's lines are left as saved.
   bool Appliquer(bool articles, bool fournisseurs, int& nbArticles);
 
  private:

@@ -152,7 +152,7 @@ TEST(PurchasePrice, ALineGivesItsNetPriceItsGrossPriceOrTheGrossLessTheLandedCos
 
 TEST_F(PurchasePriceUpdate, OnlyADocumentThatChangesAnArticleOffersTheUpdate) {
   // Lines with the articles' own prices and landed costs, and a text line.
-  Bon({{"A", 12, 2, 10}, {"B", 5, 0, 0}, {"Z", 99, 0, 99, false, CLigne::kLigneTexte}});
+  Bon({{"A", 12, 2, 10}, {"B", 5, 0, 0}, {"Z", 99, 0, 99, false, CLigne::kLigneTexte}, {"A", 0, 0, 0}});
   EXPECT_FALSE(MajPrixAchatPiece(cle).IsMajNecessaire());
   std::memset(cle, 0, sizeof cle);
   EXPECT_FALSE(MajPrixAchatPiece(cle).IsMajNecessaire());
@@ -219,6 +219,21 @@ TEST_F(PurchasePriceUpdate, AForeignCurrencyIsBroughtBackAndLandedCostsBecomeThe
   EXPECT_DOUBLE_EQ(Figure("A", CArticle::kNouveauPrixAchat), 12);
   EXPECT_DOUBLE_EQ(Figure("A", CArticle::kOperande + 24), 3);
   EXPECT_DOUBLE_EQ(PrixFournisseur("F1"), 12);
+}
+
+// Only what the user chose changes: the saved lines stay as written and
+// a line without any price leaves the supplier's price alone.
+TEST_F(PurchasePriceUpdate, TheLinesStayAsSavedAndNoPriceIsSetToZero) {
+  Bon({{"A", 14, 2, 0, true}, {"A", 0, 0, 0}});
+  int n = 0;
+  ASSERT_TRUE(MajPrixAchatPiece(cle).Appliquer(true, true, n));
+  EXPECT_EQ(n, 1);
+  EXPECT_DOUBLE_EQ(Figure("A", CArticle::kNouveauPrixAchat), 12);  // gross less landed costs
+  EXPECT_DOUBLE_EQ(PrixFournisseur("F1"), 14);                     // the gross price, no net one
+  CLigne lignes;
+  ASSERT_GE(lignes.GetFirst(0), 0);
+  EXPECT_DOUBLE_EQ(RecordGet<double>(D::Record(lignes), CLigne::kPxAchat), 0);
+  EXPECT_DOUBLE_EQ(RecordGet<double>(D::Record(lignes), CLigne::kPxUnitHT), 14);
 }
 
 TEST_F(PurchasePriceUpdate, AnArticleHeldByAnotherStationLeavesEverythingAsItWas) {
