@@ -27,6 +27,7 @@
 #include "framework/orvasse/controls/EEdit.h"
 #include "framework/orvasse/controls/EWindowMessage.h"
 #include "framework/qt/QtText.h"
+#include "management/editor/CDlgTVADEEE.h"
 #include "management/editor/CFactureDoc.h"
 #include "management/editor/CFactureTabbedView.h"
 #include "management/editor/FactureDocOutils.h"
@@ -285,9 +286,9 @@ void CPiedTabView::Construire() {
            {IDC_BOUTON_ECO_MOBILIER, IDC_ECO_MOBILIER, F::TotalEcoMobilier, "Total éco-participation sur mobilier TTC :"}}) {
     auto* lien = new GURLButton(bouton, this);
     lien->setText(ToQString(Chaine(texte)));
-    // The VAT detail of an eco-tax opens from its own dialog, not from here.
-    lien->setEnabled(false);
     placer(lien, bouton, ligne, 0);
+    const int commande = bouton;
+    connect(lien, &QPushButton::clicked, this, [this, commande] { OnCommande(commande); });
     auto* total = new ECurrencyStatic(id, this);
     total->Bind(FieldDesc(champ));
     placer(total, id, ligne++, 1);
@@ -844,7 +845,9 @@ bool CPiedTabView::IsCommandeActive(int id) {
     case CFactureDoc::ID_VALIDER_NOUVELLE: return doc->IsModified() && doc->IsValidable();
     case IDC_TIERS:
     case IDC_BOUTON_REGLEMENT:
-    case IDC_BOUTON_ACOMPTE: return true;
+    case IDC_BOUTON_ACOMPTE:
+    case IDC_BOUTON_DEEE:
+    case IDC_BOUTON_ECO_MOBILIER: return true;
     default: return doc->IsCommandeActive(id);
   }
 }
@@ -870,6 +873,16 @@ bool CPiedTabView::OnCommande(int id) {
         }
       }
       AppliquerModeRemiseTTC();
+      return true;
+    }
+    case IDC_BOUTON_DEEE: {
+      CDlgTVADEEE detail(Entete(), this);
+      detail.DoModal();
+      return true;
+    }
+    case IDC_BOUTON_ECO_MOBILIER: {
+      CDlgTVAEcoMobilier detail(Entete(), this);
+      detail.DoModal();
       return true;
     }
     case CFactureDoc::ID_VALIDER: {

@@ -3,7 +3,10 @@
 // footer's reverse charge; the deposit invoice's payment and text.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QGroupBox>
+#include <QPushButton>
+#include <QTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableWidget>
@@ -235,6 +238,20 @@ TEST_F(FootersTest, EcoTaxTotalsShowAsTheDocumentAndTheCompanySay) {
     EXPECT_EQ(W(pied, CPiedTabView::IDC_BOUTON_ECO_MOBILIER)->isVisibleTo(pied), total != 0);
     EXPECT_EQ(W(pied, CPiedTabView::IDC_ECO_MOBILIER)->isVisibleTo(pied), total != 0);
     EXPECT_EQ(W(pied, CPiedTabView::IDC_ICONE_ECO)->isVisibleTo(pied), total != 0);
+  }
+  // The links open the VAT detail of their eco-tax.
+  for (const auto& [bouton, dialogue] : std::vector<std::pair<int, QString>>{
+           {CPiedTabView::IDC_BOUTON_DEEE, QStringLiteral("dlg4764")},
+           {CPiedTabView::IDC_BOUTON_ECO_MOBILIER, QStringLiteral("dlg28180")}}) {
+    QString ouvert;
+    QTimer::singleShot(0, [&] {
+      if (QWidget* modal = QApplication::activeModalWidget()) {
+        ouvert = modal->objectName();
+        modal->close();
+      }
+    });
+    W<QPushButton>(pied, bouton)->click();
+    EXPECT_EQ(ouvert, dialogue);
   }
 }
 
