@@ -18,6 +18,7 @@
 #include "management/editor/FactureDocOutils.h"
 #include "management/editor/MontantsPiece.h"
 #include "ui/controls/GControls.h"
+#include "ui/grid/EGridPropSheet.h"
 #include "ui/layout/GGridWnd.h"
 
 using namespace totaux;
@@ -116,10 +117,10 @@ void CReglementsTabView::OnInitialUpdate() {
     RafraichirMontants();
     RafraichirAcomptes();
   });
-  m_fenetre->SetLayout(&m_layout);
-  m_layout.Load(achat ? Chaine("Règlements Pièce/Fourn") : Chaine("Règlements Pièce/Client2"));
+  m_layout.Load(achat ? Chaine("Règlements Pièce/Fourn") : Chaine("Règlements Pièce/Client2"), m_grid.get());
   bool charge = false;
-  for (int n = 0; n < m_layout.GetColumnCount(); ++n) {
+  // The stored columns are numbered from 1.
+  for (int n = 1; n <= m_layout.GetColumnCount(); ++n) {
     uint32_t field = 0, flags = 0;
     int width = 0, liens = 0;
     if (m_layout.ReadColumn(n, field, flags, width, liens, false) && m_grid->AddCol(field, Chaine(), width, flags))
@@ -140,14 +141,7 @@ void CReglementsTabView::AjouterColonnesDefaut() {
 }
 
 void CReglementsTabView::SauverColonnes() {
-  if (!m_layout.HasKey() || m_grid->GetNbCols() == 0) return;
-  m_layout.ClearColumns();
-  for (int n = 0; n < m_grid->GetNbCols(); ++n) {
-    uint32_t field = 0, flags = 0;
-    int width = 0;
-    if (m_grid->GetColumnInfo(n, field, width, flags)) m_layout.WriteColumn(n, field, width, flags, nullptr);
-  }
-  m_layout.SetColumnCount(m_grid->GetNbCols());
+  if (m_layout.HasKey() && m_grid->GetNbCols() > 0) m_layout.SaveGrid(ShapeOfGrid(*m_grid), 0);
 }
 
 void CReglementsTabView::RafraichirMontants() {
@@ -245,6 +239,11 @@ bool CReglementsTabView::OnCommande(int id) {
   if (!doc) return false;
   switch (id) {
     case ID_INSERER: return m_grid->OnInsert();
+    case ID_PROPRIETES: {
+      EGridPropSheet feuille(&m_layout, m_grid.get(), this);
+      feuille.exec();
+      return true;
+    }
     case ID_SUPPRIMER:
       if (CReglementsPieceMsg::IsVerrouille(static_cast<const uint8_t*>(m_grid->GetBuffer()))) return false;
       if (!m_grid->OnDelete()) return false;

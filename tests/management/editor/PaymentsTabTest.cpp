@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QLabel>
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -144,6 +145,34 @@ TEST_F(PaymentsTabTest, AmountsFollowTheRateAndTheCurrencies) {
   vue->GetMsg().OnModifyControl(CReglementsPieceMsg::colDevise, 0);
   EXPECT_EQ(p()[CPaiement::kAvecFactureAcompte], 0);
   EXPECT_EQ(p()[CPaiement::kCodeTVAAcompte], 0);
+}
+
+TEST_F(PaymentsTabTest, ColumnsByKindOfDocumentAndKeptFromOneWindowToTheNext) {
+  const auto colonnes = [&] {
+    std::vector<uint32_t> liste;
+    for (int n = 0; n < vue->GetGrid().GetNbCols(); ++n) liste.push_back(vue->GetGrid().GetColId(n));
+    return liste;
+  };
+  const auto contient = [](const std::vector<uint32_t>& liste, uint32_t colonne) {
+    return std::find(liste.begin(), liste.end(), colonne) != liste.end();
+  };
+  Ouvrir(TypePiece::kFactureFournisseur);
+  EXPECT_FALSE(contient(colonnes(), CReglementsPieceMsg::colRum));
+  EXPECT_FALSE(contient(colonnes(), CReglementsPieceMsg::colDateSignature));
+  vue.reset();
+  Ouvrir(TypePiece::kFacture);
+  std::vector<uint32_t> avant = colonnes();
+  ASSERT_FALSE(avant.empty());
+  EXPECT_EQ(avant.front(), CReglementsPieceMsg::colMode);
+  EXPECT_TRUE(contient(avant, CReglementsPieceMsg::colRum));
+  EXPECT_TRUE(contient(avant, CReglementsPieceMsg::colDateSignature));
+  // A column taken off stays off in the next window of a sales document.
+  ASSERT_TRUE(vue->GetGrid().RemoveCol(CReglementsPieceMsg::colDevise));
+  avant.erase(std::find(avant.begin(), avant.end(), CReglementsPieceMsg::colDevise));
+  vue.reset();
+  vue = std::make_unique<CReglementsTabView>(doc, nullptr);
+  vue->OnInitialUpdate();
+  EXPECT_EQ(colonnes(), avant);
 }
 
 TEST_F(PaymentsTabTest, WhichCellsMayChange) {
