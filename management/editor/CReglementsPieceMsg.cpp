@@ -313,3 +313,7 @@ int CReglementsPieceMsg::OnKeyDown(int key, int, unsigned flags) {
   m_grid->OnMoveFocus(key == Qt::Key_PageUp ? EGrid::movePageUp : EGrid::movePageDown);
   return 1;
 }
+
+void CReglementsPieceMsg::OnMenu(int, QPoint point) {
+  if (m_menu) m_menu(point);
+}

@@ -40,6 +40,8 @@ class CReglementsPieceMsg : public EGridMsg {
   // Called after every change of the document's payment figures (the
   // page redraws its amounts and deposit figures).
   void SetRafraichir(std::function<void()> rafraichir) { m_rafraichir = std::move(rafraichir); }
+  // Shows the grid's menu at a point of the grid window.
+  void SetMenu(std::function<void(QPoint)> menu) { m_menu = std::move(menu); }
 
   // A payment remitted to the bank, pointed, or a deposit whose invoice
   // exists: no cell of it may change and it cannot be deleted.
@@ -54,6 +56,7 @@ class CReglementsPieceMsg : public EGridMsg {
   int OnKeyDown(int key, int repeat, unsigned flags) override;
   void OnSetData(uint32_t column, EEditCombo* combo) override;
   void OnModifyControl(uint32_t column, long value) override;
+  void OnMenu(int zone, QPoint point) override;
 
  private:
   uint8_t* Paiement() const;
@@ -81,6 +84,7 @@ class CReglementsPieceMsg : public EGridMsg {
   CModeRegl m_modes;
   CDevises m_devises;
   std::function<void()> m_rafraichir;
+  std::function<void(QPoint)> m_menu;
   // The row being written as it was before its edit.
   std::vector<uint8_t> m_ancien;
 };

@@ -3,7 +3,9 @@
 #include <QContextMenuEvent>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QAction>
 #include <QLabel>
+#include <QMenu>
 #include <QVBoxLayout>
 
 #include "business/catalogue/RecordBytes.h"
@@ -113,6 +115,11 @@ void CReglementsTabView::OnInitialUpdate() {
   copie.SetKeyRangePaiements();
   m_grid->Init(m_fenetre, &m_msg, copie.GetPaiements());
   m_msg.Init(*m_grid, *doc);
+  m_msg.SetMenu([this](QPoint point) {
+    QMenu* menu = CreerMenuGrille();
+    menu->exec(m_fenetre->viewport()->mapToGlobal(point));
+    delete menu;
+  });
   m_msg.SetRafraichir([this] {
     RafraichirMontants();
     RafraichirAcomptes();
@@ -219,6 +226,20 @@ void CReglementsTabView::OnUpdate(CFacturePage*, long hint) {
 
 void CReglementsTabView::SaveGridEdit() {
   if (m_active) m_grid->SaveCurrent(true);
+}
+
+QMenu* CReglementsTabView::CreerMenuGrille() {
+  auto* menu = new QMenu(this);
+  const bool ligne = m_grid->GetFocusRow() >= 0 && m_grid->GetFocusLine() >= 0;
+  for (const auto& [id, texte] : std::initializer_list<std::pair<int, const char*>>{
+           {ID_INSERER, "&Insérer"}, {ID_SUPPRIMER, "&Supprimer"}, {ID_PROPRIETES, "&Propriétés..."}}) {
+    QAction* action = menu->addAction(ToQString(Chaine(texte)));
+    action->setData(id);
+    action->setEnabled(id == ID_PROPRIETES || ligne);
+    const int commande = id;
+    connect(action, &QAction::triggered, this, [this, commande] { OnCommande(commande); });
+  }
+  return menu;
 }
 
 bool CReglementsTabView::IsCommandeActive(int id) {

@@ -19,6 +19,7 @@ class GGridWnd;
 class GURLButton;
 class QGroupBox;
 class QLabel;
+class QMenu;
 
 class CReglementsTabView : public CFacturePageOf<ETabFormView> {
  public:
@@ -45,6 +46,9 @@ class CReglementsTabView : public CFacturePageOf<ETabFormView> {
   // The commands of the tab; false when it does not handle `id`.
   bool OnCommande(int id);
   bool IsCommandeActive(int id);
+  // The grid's menu: "&Insérer" and "&Supprimer" (greyed without exactly
+  // one row in focus), "&Propriétés..."; the caller shows and deletes it.
+  QMenu* CreerMenuGrille();
 
   EGrid& GetGrid() { return *m_grid; }
   void DetachDocument() override;

@@ -4,7 +4,9 @@
 // written and the document's figures after.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QCoreApplication>
+#include <QMenu>
 #include <QLabel>
 #include <algorithm>
 #include <cstring>
@@ -231,6 +233,10 @@ TEST_F(PaymentsTabTest, ARemittedPaymentStaysWhenDeleted) {
   EGrid& grille = vue->GetGrid();
   grille.Reset();
   ASSERT_TRUE(grille.SetFocus(0));
+  // The grid's menu offers the row's commands once a payment is in focus.
+  const std::unique_ptr<QMenu> menu(vue->CreerMenuGrille());
+  ASSERT_EQ(menu->actions().size(), 3);
+  for (QAction* action : menu->actions()) EXPECT_TRUE(action->isEnabled()) << action->data().toInt();
   doc->SetModifiedFlag(false);
   EXPECT_FALSE(vue->OnCommande(CReglementsTabView::ID_SUPPRIMER));
   doc->GetCopie().SetKeyRangePaiements();
