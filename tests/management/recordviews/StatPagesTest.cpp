@@ -17,54 +17,17 @@
 #include "business/catalogue/CArticle.h"
 #include "dict/Article.h"
 #include "framework/qt/QtText.h"
-#include "management/recordviews/CArtEtatStock.h"
-#include "management/recordviews/CArtStat.h"
-#include "management/recordviews/CCliStats.h"
-#include "management/recordviews/IStatistiquesFiche.h"
+#include "management/statpages/CArtEtatStock.h"
+#include "management/statpages/CArtStat.h"
+#include "management/statpages/CCliStats.h"
 #include "tests/business/catalogue/CatalogueDossier.h"
+#include "tests/management/recordviews/StatistiquesFixture.h"
 #include "tests/fixtures/QtWindows.h"
 #include "tests/fixtures/ScopedEnv.h"
 #include "ui/grid/CGridCtrl.h"
 
 namespace {
 
-// Statistics whose figures the test gives, telling which computation ran.
-class FixtureStatistiques : public IStatistiquesFiche {
- public:
-  void InitBuffer() override { m_record = SStatFiche{}; }
-  bool CalcStats(const uint8_t* /*record*/, const Chaine& depot, const EDate& /*start*/,
-                 const EDate& /*end*/) override {
-    m_calls.push_back(FromQString(ToQString(depot)).GetString());
-    const auto found = m_byDepot.find(std::string(depot.GetString()));
-    if (found == m_byDepot.end()) return m_ok && (m_record = m_figures, true);
-    m_record = found->second;
-    return true;
-  }
-  bool CalcStatsAllDepots(const uint8_t* /*record*/, const EDate& /*start*/, const EDate& /*end*/) override {
-    m_calls.push_back("*");
-    m_record = m_figures;
-    return m_ok;
-  }
-  void CalcPMP() override {
-    const double stock = m_record.inventaire.qte + m_record.total.entrees.qte - m_record.total.sorties.qte;
-    const double value = m_record.inventaire.val + m_record.total.entrees.val - m_record.total.sorties.val;
-    m_record.pmp = m_pmp ? m_pmp : (stock > 0 && value > 0 ? value / stock : 0);
-  }
-  const SStatFiche& GetRecord() const override { return m_record; }
-
-  SStatFiche m_figures;
-  std::map<std::string, SStatFiche> m_byDepot;
-  std::vector<std::string> m_calls;
-  double m_pmp = 0;
-  bool m_ok = true;
-
- private:
-  SStatFiche m_record;
-};
-
-QString Cell(CGridCtrl* grid, int row, int column) {
-  return grid->model()->data(grid->model()->index(row, column), Qt::DisplayRole).toString();
-}
 QColor Color(CGridCtrl* grid, int row, int role) {
   const QVariant value = grid->model()->data(grid->model()->index(row, 0), role);
   return role == Qt::BackgroundRole ? value.value<QBrush>().color() : value.value<QColor>();
