@@ -95,7 +95,11 @@ CStatStockPage::CStatStockPage(unsigned templateId, Kind kind, IStatistiquesFich
 
 CStatStockPage::~CStatStockPage() {
   if (!m_shown) return;
-  for (int k = 0; k < 3; ++k) m_layouts[k].SaveColumns(m_grids[k]);
+  m_layouts[kCA].SaveColumns(m_grids[kCA]);
+  // The stock grids only once they could be shown.
+  if (!m_stockVu) return;
+  m_layouts[kStockQte].SaveColumns(m_grids[kStockQte]);
+  m_layouts[kStockVal].SaveColumns(m_grids[kStockVal]);
 }
 
 void CStatStockPage::BuildGrid(int which, const Chaine& key, int placeholder) {
@@ -175,7 +179,10 @@ bool CStatStockPage::OnSetActive() {
       m_affichage->hide();
     } else {
       m_affichage->show();
+      m_stockVu = true;
     }
+  } else {
+    m_stockVu = true;
   }
   EDate start, end;
   CGridStatMonths::Periode(m_today, start, end);

@@ -86,6 +86,9 @@ class CStatStockPage : public GResizablePage, public IGridOwner {
   // A tab per depot and "Tous".
   bool m_onglets = false;
   bool m_shown = false;
+  // The stock grids were offered once (a stock record, out of the
+  // register): their layouts are kept.
+  bool m_stockVu = false;
 };
 
 class CArtStat : public CStatStockPage {

@@ -15,7 +15,9 @@
 #include <vector>
 
 #include "business/catalogue/CArticle.h"
+#include "business/catalogue/CFamille.h"
 #include "dict/Article.h"
+#include "dict/Famille.h"
 #include "framework/qt/QtText.h"
 #include "management/statpages/CArtEtatStock.h"
 #include "management/statpages/CArtStat.h"
@@ -25,6 +27,7 @@
 #include "tests/fixtures/QtWindows.h"
 #include "tests/fixtures/ScopedEnv.h"
 #include "ui/grid/CGridCtrl.h"
+#include "ui/grid/CGridLayout.h"
 
 namespace {
 
@@ -190,10 +193,21 @@ TEST_F(StatPages, WithTwoDepotsTheTabsChooseTheDepotAndTousSumsThemAll) {
   EXPECT_EQ(Cell(page.GetGrid(CStatStockPage::kCA), 12, 1), "0.00");
 }
 
-TEST_F(StatPages, ANonStockArticleShowsOnlyTheTurnover) {
+TEST_F(StatPages, ANonStockArticleOrFamilyShowsOnlyTheTurnover) {
+  {
+    // Shown for a package only: the turnover grid's layout is kept, not
+    // those of the stock grids it never offered.
+    CArtStat forfait(&m_stats, "Fiche Articles");
+    m_article[CArticle::kTypeArt] = CArticle::typeForfait;
+    forfait.SetRecord(m_article);
+    forfait.OnSetActive();
+  }
+  EXPECT_GT(CGridLayout("Grilles/Article/Stats").GetColumnCount(), 0);
+  EXPECT_EQ(CGridLayout("Grilles/Article/Stats.Stock/Qte").GetColumnCount(), 0);
+  EXPECT_EQ(CGridLayout("Grilles/Article/Stats.Stock/Val").GetColumnCount(), 0);
+
   CArtStat page(&m_stats, "Fiche Articles");
   page.SetRecord(m_article);
-  m_article[CArticle::kTypeArt] = CArticle::typeForfait;
   page.OnSetActive();
   EXPECT_TRUE(page.GetAffichage()->isHidden());
   EXPECT_EQ(page.GetAffichage()->currentIndex(), CStatStockPage::kCA);
@@ -202,6 +216,22 @@ TEST_F(StatPages, ANonStockArticleShowsOnlyTheTurnover) {
   m_article[CArticle::kTypeArt] = CArticle::typeSimple;
   page.OnSetActive();
   EXPECT_FALSE(page.GetAffichage()->isHidden());
+
+  // A family outside stock management likewise; a collection never.
+  uint8_t famille[dict::Famille::kSize] = {};
+  famille[CFamille::kHorsStock] = 1;
+  CFamilleStat family(&m_stats, "Fiche Familles Articles");
+  family.SetRecord(famille);
+  family.OnSetActive();
+  EXPECT_TRUE(family.GetAffichage()->isHidden());
+  famille[CFamille::kHorsStock] = 0;
+  family.OnSetActive();
+  EXPECT_FALSE(family.GetAffichage()->isHidden());
+  famille[CFamille::kHorsStock] = 1;
+  CCollectionStat collection(&m_stats, "Fiche Collections");
+  collection.SetRecord(famille);
+  collection.OnSetActive();
+  EXPECT_FALSE(collection.GetAffichage()->isHidden());
 }
 
 TEST_F(StatPages, TheCustomerPageShowsVisitsAndThousands) {
