@@ -227,6 +227,10 @@ class CFactureDoc : public GDocument {
   bool IsVerrouille() const { return m_locked; }
   bool IsValidable() const { return m_validable; }
   void SetValidable(bool validable) { m_validable = validable; }
+  // Loaded: opened with its party, so that its commands work even while
+  // it may not be validated.
+  bool IsCharge() const { return m_charge; }
+  void SetCharge(bool charge) { m_charge = charge; }
   const Chaine& GetCaption() const { return m_caption; }
   // The identity of the working copy's header.
   PieceIdentite GetIdentite() const;
@@ -321,6 +325,7 @@ class CFactureDoc : public GDocument {
   bool m_stored = false;
   bool m_validable = false;
   bool m_locked = false;
+  bool m_charge = false;
   uint8_t m_droitModif = 1;
   uint8_t m_typeNouvellePiece = 0;
   PieceIdentite m_numeroDemande;

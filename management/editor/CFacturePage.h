@@ -24,6 +24,9 @@ class CFacturePage {
   virtual void OnUpdate(CFacturePage* sender, long hint);
   // The page's grid commits the cell being edited.
   virtual void SaveGridEdit() {}
+  // The page's tab became current (`active`) or another one took its
+  // place; `other` the page that was, or becomes, current (null: none).
+  virtual void OnActivateView(bool active, CFacturePage* other);
   // The tab that shows the page (CFactureTabbedView::Page), -1 for none.
   int GetPageKind() const { return m_kind; }
   void SetPageKind(int kind) { m_kind = kind; }
