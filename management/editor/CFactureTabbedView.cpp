@@ -13,6 +13,7 @@
 #include "management/editor/CFacturePage.h"
 #include "management/editor/CEnteteFrnTabView.h"
 #include "management/editor/CEnteteTabView.h"
+#include "management/editor/CPieceTabInfosView.h"
 
 namespace {
 
@@ -32,6 +33,7 @@ std::array<CFactureTabbedView::PageFactory, CFactureTabbedView::pgCount>& Factor
     std::array<CFactureTabbedView::PageFactory, CFactureTabbedView::pgCount> pages;
     pages[CFactureTabbedView::pgEntete] = Creer<CEnteteTabView>;
     pages[CFactureTabbedView::pgEnteteFrn] = Creer<CEnteteFrnTabView>;
+    pages[CFactureTabbedView::pgInfos] = Creer<CPieceTabInfosView>;
     return pages;
   }();
   return factories;
