@@ -60,8 +60,10 @@ void CEcheancesPieceMsg::Rafraichit() {
 
 void CEcheancesPieceMsg::BeforeInsertLine(const void* previous, const void* next) {
   uint8_t* e = Echeance();
-  const auto* c = static_cast<const uint8_t*>(m_document->GetCopie().GetBuffer());
+  CPiece& copie = m_document->GetCopie();
+  const auto* c = static_cast<const uint8_t*>(copie.GetBuffer());
   std::memcpy(e, c, CGEcheance::kTailleIdentite);
+  if (copie.GetEcheances() && copie.GetEcheances()->GetBuffer() == e) copie.GetEcheances()->SetTotalPiece(&copie);
   std::memcpy(e + CGEcheance::kCodeTiers, c + CPiece::kCodeTiers, CGEcheance::kTailleCodeTiers);
   RecordPut<EDate>(e, CGEcheance::kDatePiece, RecordGet<EDate>(c, CPiece::kDatePiece));
   std::memcpy(e + CGEcheance::kCodeDeviseEcheance, c + CPiece::kCodeDevise, CGEcheance::kTailleCodeDevise);

@@ -11,6 +11,7 @@
 #include "framework/qt/QtText.h"
 #include "management/editor/CFactureDoc.h"
 #include "management/editor/CFacturePage.h"
+#include "management/editor/CEcheancesTabView.h"
 #include "management/editor/CEnteteFrnTabView.h"
 #include "management/editor/CEnteteTabView.h"
 #include "management/editor/CPieceTabInfosView.h"
@@ -34,6 +35,7 @@ std::array<CFactureTabbedView::PageFactory, CFactureTabbedView::pgCount>& Factor
     pages[CFactureTabbedView::pgEntete] = Creer<CEnteteTabView>;
     pages[CFactureTabbedView::pgEnteteFrn] = Creer<CEnteteFrnTabView>;
     pages[CFactureTabbedView::pgInfos] = Creer<CPieceTabInfosView>;
+    pages[CFactureTabbedView::pgEcheances] = Creer<CEcheancesTabView>;
     return pages;
   }();
   return factories;
