@@ -15,6 +15,7 @@
 #include "management/editor/CEnteteFrnTabView.h"
 #include "management/editor/CEnteteTabView.h"
 #include "management/editor/CPieceTabInfosView.h"
+#include "management/editor/CPieceVarPersoView.h"
 
 namespace {
 
@@ -36,6 +37,7 @@ std::array<CFactureTabbedView::PageFactory, CFactureTabbedView::pgCount>& Factor
     pages[CFactureTabbedView::pgEnteteFrn] = Creer<CEnteteFrnTabView>;
     pages[CFactureTabbedView::pgInfos] = Creer<CPieceTabInfosView>;
     pages[CFactureTabbedView::pgEcheances] = Creer<CEcheancesTabView>;
+    pages[CFactureTabbedView::pgChampsPerso] = Creer<CPieceVarPersoView>;
     return pages;
   }();
   return factories;
