@@ -44,21 +44,8 @@ void CEnteteFrnTabView::CreerControles() {
   m_devise->setObjectName(QStringLiteral("ctl%1").arg(IDC_DEVISE));
   Ligne("De&vise : ", m_devise);
 
-  m_groupeTiers = new QLabel(ToQString(Chaine("Fournisseur ")), this);
-  m_groupeTiers->setObjectName(QStringLiteral("ctl%1").arg(IDC_GROUPE_FOURN));
-  m_icone = new QLabel(this);
-  m_icone->setObjectName(QStringLiteral("ctl%1").arg(IDC_ICONE));
-  Ligne(Chaine(), m_groupeTiers, m_icone);
-  m_code = Combo(IDC_CODE, dict::Fourn::kTableId, 0, 1, dict::Fourn::Code.id, CPiece::kCodeTiers,
-                 CPiece::kTailleCodeTiers);
-  Ligne(Chaine(), Lien(IDC_LIEN_CODE, "Code :", 6232), m_code);
-  m_nom = Edit(IDC_NOM, Piece::NomTiers.offset, Piece::NomTiers.width, Piece::NomTiers.type);
-  Ligne("&Raison sociale :", m_nom);
-  m_civilite = new QComboBox(this);
-  m_civilite->setObjectName(QStringLiteral("ctl%1").arg(IDC_CIVILITE));
-  m_civilite->setEditable(true);
-  m_civilite->lineEdit()->setMaxLength(Piece::Texte427.width - 1);
-  Ligne("C&ivilit\xE9 :", m_civilite);
+  CreerTiers(IDC_GROUPE_FOURN, "Fournisseur ", dict::Fourn::kTableId, dict::Fourn::Code.id, 6232);
+  CreerCivilite();
   CreerAdresse(true, IDC_ADRESSE_FACT, IDC_CP_FACT, IDC_VILLE_FACT, IDC_PAYS_FACT);
   CreerAdresse(false, IDC_ADRESSE_LIV_FRN, IDC_CP_LIV_FRN, IDC_VILLE_LIV_FRN, IDC_PAYS_LIV_FRN);
 

@@ -190,27 +190,13 @@ void CEnteteTabView::CreerControlesVente() {
   m_ttc = Case(IDC_TTC, "&TTC");
   Ligne(Chaine(), m_ttc);
 
-  m_groupeTiers = new QLabel(ToQString(Chaine("Client ")), this);
-  m_groupeTiers->setObjectName(QStringLiteral("ctl%1").arg(IDC_GROUPE_TIERS));
-  m_icone = new QLabel(this);
-  m_icone->setObjectName(QStringLiteral("ctl%1").arg(IDC_ICONE));
-  Ligne(Chaine(), m_groupeTiers, m_icone);
-  m_code = Combo(IDC_CODE, dict::Client::kTableId, 0, 1, dict::Client::Code.id, CPiece::kCodeTiers,
-                 CPiece::kTailleCodeTiers);
-  Ligne(Chaine(), Lien(IDC_LIEN_CODE, "Code :", 5620), m_code);
-  m_nom = Edit(IDC_NOM, Piece::NomTiers.offset, Piece::NomTiers.width, Piece::NomTiers.type);
-  Ligne("&Raison sociale :", m_nom);
+  CreerTiers(IDC_GROUPE_TIERS, "Client ", dict::Client::kTableId, dict::Client::Code.id, 5620);
   m_regime = new QComboBox(this);
   m_regime->setObjectName(QStringLiteral("ctl%1").arg(IDC_REGIME));
   for (size_t i = 0; i < std::size(kRegimes); ++i) m_regime->addItem(ToQString(Texte(kRegimes[i])), static_cast<int>(i));
   m_regime->view()->setMinimumWidth(320);
   Ligne("T&ype :", m_regime);
-  m_civilite = new QComboBox(this);
-  m_civilite->setObjectName(QStringLiteral("ctl%1").arg(IDC_CIVILITE));
-  m_civilite->setEditable(true);
-  m_civilite->lineEdit()->setMaxLength(Piece::Texte427.width - 1);
-  if (CSociete* societe = facture::Societe()) societe->RemplirComboCivilites(m_civilite);
-  Ligne("C&ivilit\xE9 :", m_civilite);
+  CreerCivilite();
 
   CreerAdresse(true, IDC_ADRESSE_FACT, IDC_CP_FACT, IDC_VILLE_FACT, IDC_PAYS_FACT);
   m_commercial = Combo(IDC_COMMERCIAL, dict::Representant::kTableId, 0, 1, dict::Representant::Code.id, CPiece::kCodeRepresentant, CPiece::kTailleCodeRepresentant);
@@ -252,6 +238,27 @@ void CEnteteTabView::CreerControlesVente() {
 }
 
 void CEnteteTabView::CreerControles() { CreerControlesVente(); }
+
+void CEnteteTabView::CreerTiers(int idGroupe, const char* groupe, uint32_t table, uint32_t code, unsigned tip) {
+  m_groupeTiers = new QLabel(ToQString(Chaine(groupe)), this);
+  m_groupeTiers->setObjectName(QStringLiteral("ctl%1").arg(idGroupe));
+  m_icone = new QLabel(this);
+  m_icone->setObjectName(QStringLiteral("ctl%1").arg(IDC_ICONE));
+  Ligne(Chaine(), m_groupeTiers, m_icone);
+  m_code = Combo(IDC_CODE, table, 0, 1, code, CPiece::kCodeTiers, CPiece::kTailleCodeTiers);
+  Ligne(Chaine(), Lien(IDC_LIEN_CODE, "Code :", tip), m_code);
+  m_nom = Edit(IDC_NOM, Piece::NomTiers.offset, Piece::NomTiers.width, Piece::NomTiers.type);
+  Ligne("&Raison sociale :", m_nom);
+}
+
+void CEnteteTabView::CreerCivilite() {
+  m_civilite = new QComboBox(this);
+  m_civilite->setObjectName(QStringLiteral("ctl%1").arg(IDC_CIVILITE));
+  m_civilite->setEditable(true);
+  m_civilite->lineEdit()->setMaxLength(Piece::Texte427.width - 1);
+  if (CSociete* societe = facture::Societe()) societe->RemplirComboCivilites(m_civilite);
+  Ligne("C&ivilit\xE9 :", m_civilite);
+}
 
 void CEnteteTabView::CreerAdresse(bool facturation, int idAdresse, int idCp, int idVille, int idPays) {
   const int bloc = facturation ? CPiece::kAdresse1 : CPiece::kAdresse2;

@@ -90,6 +90,11 @@ class CEnteteTabView : public CFacturePageOf<ETabFormView> {
   QComboBox* ComboPays(int id);
   CDateEdit* Date(int id);
   QCheckBox* Case(int id, const Chaine& texte);
+  // The party group: its caption, the warning icon, the code (a combo on
+  // `table` showing `code`) with its link, and the name.
+  void CreerTiers(int idGroupe, const char* groupe, uint32_t table, uint32_t code, unsigned tip);
+  // The civility combo, filled with the company's civilities.
+  void CreerCivilite();
   // The contact, address, post code, city and country of the billing
   // (order) or delivery address.
   void CreerAdresse(bool facturation, int idAdresse, int idCp, int idVille, int idPays);
