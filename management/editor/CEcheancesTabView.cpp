@@ -1,5 +1,6 @@
 #include "management/editor/CEcheancesTabView.h"
 
+#include <QContextMenuEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -175,6 +176,27 @@ bool CEcheancesTabView::OnCommande(int id) {
   }
   RelireEcheances();
   return true;
+}
+
+bool CEcheancesTabView::OnCommandePage(int command) {
+  switch (command) {
+    case ID_NOUVELLES:
+    case ID_SOLDER:
+    case ID_REINITIALISER:
+      if (GetDocument()->IsValidable()) OnCommande(command);
+      return true;
+    case CFactureDoc::ID_VALIDER:
+    case kEnregistrer:
+      m_grid->SaveCurrent();
+      GetDocument()->ValiderPage();
+      return true;
+    default:
+      return false;
+  }
+}
+
+void CEcheancesTabView::contextMenuEvent(QContextMenuEvent* event) {
+  if (GetDocument()) GetDocument()->ShowContextMenu(this, event->globalPos());
 }
 
 void CEcheancesTabView::OnActivateView(bool active, CFacturePage* other) {

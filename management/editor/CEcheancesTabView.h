@@ -26,7 +26,7 @@ class CEcheancesTabView : public CFacturePageOf<ETabFormView> {
     IDD = 4219, IDC_DATE = 25234, IDC_GROUPE_TIERS = 25422, IDC_TIERS = 26311, IDC_NET = 27193,
     IDC_TOTAL = 27195, IDC_RESTE = 27194, IDC_GRILLE = 26892
   };
-  enum { ID_NOUVELLES = 6156, ID_SOLDER = 6157, ID_REINITIALISER = 20580 };
+  enum { ID_NOUVELLES = 6156, ID_SOLDER = 6157, ID_REINITIALISER = 20580, kEnregistrer = 20242 };
 
   CEcheancesTabView(CFactureDoc* document, QWidget* parent);
   ~CEcheancesTabView() override;
@@ -38,6 +38,7 @@ class CEcheancesTabView : public CFacturePageOf<ETabFormView> {
   // Runs a command of the tab; false when it is not the tab's or did
   // nothing.
   bool OnCommande(int id);
+  bool OnCommandePage(int command) override;
   // The due dates checked against the document (made again when they
   // do not match), then the three figures drawn again; "Solder" enabled
   // while a part is not covered.
@@ -50,6 +51,7 @@ class CEcheancesTabView : public CFacturePageOf<ETabFormView> {
 
  protected:
   bool event(QEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
 
  private:
   void AjouterColonne(uint32_t id);

@@ -2,6 +2,7 @@
 
 #include <QAbstractItemView>
 #include <QCheckBox>
+#include <QContextMenuEvent>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QLabel>
@@ -690,6 +691,32 @@ void CEnteteTabView::Rafraichir() {
     m_mention->setEnabled(c[CPiece::kAutoLiquidation] && GetDocument()->IsValidable());
   }
   if (m_etat && c[CPiece::kTypePiece] == TypePiece::kDevis) RemplirEtatDevis();
+}
+
+bool CEnteteTabView::OnCommandePage(int command) {
+  CFactureDoc* doc = GetDocument();
+  const uint8_t type = Entete()[CPiece::kTypePiece];
+  switch (command) {
+    case CFactureDoc::ID_VALIDER:
+    case kEnregistrer:
+      if (!doc->ValiderPage()) return true;
+      if (type == TypePiece::kFacture) OnValidable(IDC_CODE);
+      if (m_etat && type == TypePiece::kDevis) RemplirEtatDevis();
+      return true;
+    case CFactureDoc::ID_VALIDER_NOUVELLE:
+      doc->Valider(true);
+      if (m_etat && Entete()[CPiece::kTypePiece] == TypePiece::kDevis) RemplirEtatDevis();
+      return true;
+    case IDC_LIEN_NUMERO:
+      ProposerNumeroSuivant();
+      return true;
+    default:
+      return false;
+  }
+}
+
+void CEnteteTabView::contextMenuEvent(QContextMenuEvent* event) {
+  if (GetDocument()) GetDocument()->ShowContextMenu(this, event->globalPos());
 }
 
 void CEnteteTabView::OnUpdate(CFacturePage*, long hint) {

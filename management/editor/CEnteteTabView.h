@@ -44,6 +44,7 @@ class CEnteteTabView : public CFacturePageOf<ETabFormView> {
   enum { kTailleMention = 29 };
   // Posted once the tab exists: the initial focus is placed.
   enum { kPremierFocus = 2305 };
+  enum { kEnregistrer = 20242 };
   enum {
     kCaisse = 4003, kFacturation = 6751, kQuestionAdresse = 6709, kQuestionAdresseLivraison = 6799,
     kLivreePartiellement = 5854, kTexteAutoLiquidation = 64451
@@ -53,6 +54,7 @@ class CEnteteTabView : public CFacturePageOf<ETabFormView> {
 
   void OnUpdate(CFacturePage* sender, long hint) override;
   void OnActivateView(bool active, CFacturePage* other) override;
+  bool OnCommandePage(int command) override;
   // The next number of the document's type, into the number requested
   // for the save (link 26309).
   void ProposerNumeroSuivant();
@@ -61,6 +63,7 @@ class CEnteteTabView : public CFacturePageOf<ETabFormView> {
   // The purchase tab: its own template and controls.
   CEnteteTabView(CFactureDoc* document, QWidget* parent, unsigned templateId);
   bool event(QEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
 
   // Every control made and bound, then the rules of the opening.
   void Initialiser();

@@ -68,6 +68,10 @@ class CFactureDoc : public GDocument {
   // The validation command: SaveModified, then with `nouvelle` (and the
   // modify right) the same window starts a new document of the same type.
   bool Valider(bool nouvelle);
+  // The validation command of a page: Valider without a new document,
+  // after which a new document with nothing to save is dropped (not
+  // modified, its window closed). False when the validation failed.
+  bool ValiderPage();
   // Whether the window may go on (close, or carry on after a validation):
   // true when nothing was to be saved, the user dropped the changes or they
   // were saved; false keeps the document open and modified. A call made

@@ -1,5 +1,6 @@
 #include "management/editor/CPieceTabInfosView.h"
 
+#include <QContextMenuEvent>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QLabel>
@@ -177,6 +178,27 @@ void CPieceTabInfosView::AppliquerTexteStandard(long position) {
   m_texte->SetRTF(texte);
   m_remplissage = false;
   GetDocument()->SetModifiedFlag(true);
+}
+
+bool CPieceTabInfosView::OnCommandePage(int command) {
+  switch (command) {
+    case CFactureDoc::ID_VALIDER:
+    case kEnregistrer:
+      GetDocument()->ValiderPage();
+      return true;
+    case ID_TEXTE_STANDARD:
+      ChoisirTexteStandard();
+      return true;
+    case IDC_OUVRIR:
+      OuvrirLien();
+      return true;
+    default:
+      return false;
+  }
+}
+
+void CPieceTabInfosView::contextMenuEvent(QContextMenuEvent* event) {
+  if (GetDocument()) GetDocument()->ShowContextMenu(this, event->globalPos());
 }
 
 void CPieceTabInfosView::OnActivateView(bool active, CFacturePage*) {

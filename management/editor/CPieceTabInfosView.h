@@ -20,7 +20,7 @@ class CPieceTabInfosView : public CFacturePageOf<ERichEditFormView> {
     IDD = 4258, IDC_DATE = 25234, IDC_GROUPE_DATE = 25423, IDC_GROUPE_TIERS = 25422, IDC_TIERS = 26311,
     IDC_TEXTE = 26980, IDC_LIEN = 28159, IDC_GROUPE_LIEN = 28231, IDC_OUVRIR = 28161
   };
-  enum { ID_TEXTE_STANDARD = 20243 };
+  enum { ID_TEXTE_STANDARD = 20243, kEnregistrer = 20242 };
   // The header's link: 127 characters and its zero.
   enum { kTailleLien = 127 };
   enum {
@@ -31,6 +31,7 @@ class CPieceTabInfosView : public CFacturePageOf<ERichEditFormView> {
   CPieceTabInfosView(CFactureDoc* document, QWidget* parent);
 
   void OnActivateView(bool active, CFacturePage* other) override;
+  bool OnCommandePage(int command) override;
   // The link edit's text changed.
   void OnLienModifie();
   // Opens the link after the user saw it: web addresses (http, https) and
@@ -47,6 +48,7 @@ class CPieceTabInfosView : public CFacturePageOf<ERichEditFormView> {
 
  protected:
   bool event(QEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
 
  private:
   uint8_t* Entete() const;

@@ -1,6 +1,7 @@
 #include "management/editor/CPieceVarPersoView.h"
 
 #include <QCheckBox>
+#include <QContextMenuEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -43,6 +44,10 @@ CPieceVarPersoView::CPieceVarPersoView(CFactureDoc* document, QWidget* parent)
 }
 
 CPieceVarPersoView::~CPieceVarPersoView() = default;
+
+void CPieceVarPersoView::contextMenuEvent(QContextMenuEvent* event) {
+  if (GetDocument()) GetDocument()->ShowContextMenu(this, event->globalPos());
+}
 
 void CPieceVarPersoView::OnActivateView(bool active, CFacturePage*) {
   if (active) m_editeur->Refresh();

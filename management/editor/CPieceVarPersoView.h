@@ -24,6 +24,7 @@ class CPieceVarPersoView : public CFacturePageOf<ERichEditFormView> {
 
  protected:
   bool event(QEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
 
  private:
   std::unique_ptr<CVarPersoEditor> m_editeur;

@@ -159,4 +159,20 @@ TEST_F(InfoTabTest, ThePartyCaptionFollowsTheDocumentKind) {
   EXPECT_EQ(FromQString(groupe->text()), Chaine("Fournisseur :"));
 }
 
+TEST_F(InfoTabTest, ValidatingANewDocumentWithNothingToSaveClosesItsWindowWithoutAsking) {
+  CPieceTabInfosView* page = Ouvrir(TypePiece::kFacture);
+  ASSERT_NE(page, nullptr);
+  // Something typed, but no party, no line: nothing to save.
+  page->findChild<QLineEdit*>(QStringLiteral("ctl%1").arg(CPieceTabInfosView::IDC_LIEN))->setText("https://example.org");
+  ASSERT_TRUE(doc->IsModified());
+  dossier.Messages().Clear();
+  EXPECT_TRUE(doc->OnCommande(CFactureDoc::ID_VALIDER, page));
+  EXPECT_FALSE(doc->IsStored());
+  EXPECT_FALSE(doc->IsModified());
+  QCoreApplication::processEvents();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(modele->GetDocumentCount(), 0);
+  EXPECT_TRUE(Messages().empty());
+}
+
 }  // namespace
