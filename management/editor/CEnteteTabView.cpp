@@ -7,6 +7,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QVBoxLayout>
 #include <cstring>
 #include <tuple>
@@ -37,6 +38,7 @@
 #include "management/editor/CPieceEditorApp.h"
 #include "management/editor/ComboChoix.h"
 #include "management/editor/FactureDocOutils.h"
+#include "ui/browse/CBrowseDlgTralon.h"
 #include "ui/controls/CDateEdit.h"
 #include "ui/controls/GControls.h"
 #include "ui/controls/GEditCombo.h"
@@ -270,7 +272,10 @@ void CEnteteTabView::CreerAdresse(bool facturation, int idAdresse, int idCp, int
                             dict::Contacts::NomContact.id, contact + kNomDansContact, CContacts::kNomContactSize);
   (facturation ? m_contactFact : m_contactLiv) = combo;
   Ligne(Chaine(), facturation ? static_cast<QWidget*>(Lien(IDC_LIEN_CONTACT, "Contact :", 6325)) : nullptr, combo);
-  Ligne(Chaine(), Edit(idAdresse, bloc, Piece::Adresse.width, Piece::Adresse.type));
+  auto* choix = new QPushButton(QStringLiteral("..."), this);
+  choix->setObjectName(QStringLiteral("ctl%1").arg(facturation ? IDC_CHOIX_ADRESSE_FACT : IDC_CHOIX_ADRESSE_LIV));
+  connect(choix, &QPushButton::clicked, this, [this, facturation] { ChoisirAdresse(facturation); });
+  Ligne(Chaine(), Edit(idAdresse, bloc, Piece::Adresse.width, Piece::Adresse.type), choix);
   GEditCombo* cp = Combo(idCp, dict::Villes::kTableId, 0, -1, dict::Villes::CodePostal.id, bloc + Piece::Adresse.width,
                          Piece::CP.width);
   (facturation ? m_cpFact : m_cpLiv) = cp;
@@ -456,6 +461,23 @@ void CEnteteTabView::ProposerAdresseContact(EEditCombo* combo, bool facturation,
     return;
   std::memcpy(bloc, a, kTailleBlocAdresse);
   Rafraichir();
+}
+
+void CEnteteTabView::ChoisirAdresse(bool facturation) {
+  CBrowseDlgAdresses choix(false, GetDocument()->GetParentWindow());
+  choix.m_typeTiers = TypeContact();
+  choix.m_typeAdresse = facturation ? 1 : 2;
+  std::memcpy(choix.m_codeTiers, Entete() + CPiece::kCodeTiers, sizeof choix.m_codeTiers);
+  if (choix.exec() == QDialog::Accepted && choix.GetTable()) PrendreAdresse(facturation, choix.GetTable()->GetCurrent());
+}
+
+void CEnteteTabView::PrendreAdresse(bool facturation, long position) {
+  CAdresses adresses;
+  if (position < 0 || adresses.RePos(position) < 0) return;
+  std::memcpy(Entete() + (facturation ? CPiece::kAdresse1 : CPiece::kAdresse2),
+              static_cast<const uint8_t*>(adresses.GetBuffer()) + dict::Adresses::Adresse.offset, kTailleBlocAdresse);
+  Rafraichir();
+  GetDocument()->SetModifiedFlag(true);
 }
 
 void CEnteteTabView::OnAutoLiquidation(QCheckBox* box) {

@@ -58,6 +58,11 @@ class CEnteteTabView : public CFacturePageOf<ETabFormView> {
   // The next number of the document's type, into the number requested
   // for the save (link 26309).
   void ProposerNumeroSuivant();
+  // The chooser of the party's stored addresses (27320 billing or order,
+  // 27321 delivery); the address at `position` of the address table into
+  // the header's block.
+  void ChoisirAdresse(bool facturation);
+  void PrendreAdresse(bool facturation, long position);
 
  protected:
   // The purchase tab: its own template and controls.

@@ -217,6 +217,31 @@ TEST_F(HeaderTabTest, AContactWithAnotherStoredAddressAsksBeforeTakingIt) {
   EXPECT_EQ(FromQString(Ctl<QLineEdit>(Entete(doc), CEnteteTabView::IDC_ADRESSE_FACT)->text()), Chaine("9 place Basse"));
 }
 
+TEST_F(HeaderTabTest, AStoredAddressChosenReplacesTheDocumentsBlock) {
+  CFactureDoc* doc = Nouvelle(TypePiece::kFacture);
+  ASSERT_NE(doc, nullptr);
+  CAdresses adresses;
+  adresses.InitBuffer();
+  uint8_t* a = R(adresses);
+  std::strcpy(reinterpret_cast<char*>(a + CAdresses::kCodeTiers), "C1");
+  std::strcpy(reinterpret_cast<char*>(a + CAdresses::kAdresse), "12 quai Ouest");
+  std::strcpy(reinterpret_cast<char*>(a + CAdresses::kVille), "Nantes");
+  RecordPut<int16_t>(a, CAdresses::kPays, 33);
+  const long pos = adresses.Insert();
+  ASSERT_GE(pos, 0);
+  auto* page = doc->FindView<CEnteteTabView>();
+  doc->SetModifiedFlag(false);
+  page->PrendreAdresse(false, -1);  // nothing chosen: nothing changes
+  EXPECT_FALSE(doc->IsModified());
+  page->PrendreAdresse(false, pos);
+  const uint8_t* c = R(doc->GetCopie());
+  EXPECT_STREQ(reinterpret_cast<const char*>(c + CPiece::kAdresse2), "12 quai Ouest");
+  EXPECT_EQ(RecordGet<int16_t>(c, CPiece::kCodePays2), 33);
+  EXPECT_EQ(Ctl<QLineEdit>(page, CEnteteTabView::IDC_VILLE_LIV)->text(), QStringLiteral("Nantes"));
+  EXPECT_TRUE(doc->IsModified());
+  EXPECT_NE(Ctl(page, CEnteteTabView::IDC_CHOIX_ADRESSE_LIV), nullptr);
+}
+
 TEST_F(HeaderTabTest, ANewDocumentOpensOnlyThePartyEntryAsTheFocusSays) {
   const struct {
     const char* name;
