@@ -11,6 +11,11 @@
 #include "framework/qt/QtText.h"
 #include "management/editor/CFactureDoc.h"
 #include "management/editor/CFacturePage.h"
+#include "management/editor/CEcheancesTabView.h"
+#include "management/editor/CEnteteFrnTabView.h"
+#include "management/editor/CEnteteTabView.h"
+#include "management/editor/CPieceTabInfosView.h"
+#include "management/editor/CPieceVarPersoView.h"
 
 namespace {
 
@@ -20,8 +25,21 @@ enum : unsigned {
 };
 constexpr int kFirstPane = 0xE900;
 
+template <class View>
+CFacturePage* Creer(CFactureDoc* document, QWidget* parent) {
+  return new View(document, parent);
+}
+
 std::array<CFactureTabbedView::PageFactory, CFactureTabbedView::pgCount>& Factories() {
-  static std::array<CFactureTabbedView::PageFactory, CFactureTabbedView::pgCount> factories;
+  static std::array<CFactureTabbedView::PageFactory, CFactureTabbedView::pgCount> factories = [] {
+    std::array<CFactureTabbedView::PageFactory, CFactureTabbedView::pgCount> pages;
+    pages[CFactureTabbedView::pgEntete] = Creer<CEnteteTabView>;
+    pages[CFactureTabbedView::pgEnteteFrn] = Creer<CEnteteFrnTabView>;
+    pages[CFactureTabbedView::pgInfos] = Creer<CPieceTabInfosView>;
+    pages[CFactureTabbedView::pgEcheances] = Creer<CEcheancesTabView>;
+    pages[CFactureTabbedView::pgChampsPerso] = Creer<CPieceVarPersoView>;
+    return pages;
+  }();
   return factories;
 }
 

@@ -37,7 +37,7 @@ std::vector<uint8_t> Ligne(int32_t groupe, double position) {
 
 class LineGridTest : public EditorFixture {
  protected:
-  // The grid goes before the document whose table it shows.
+  // The grid goes before the document whose lines it shows.
   void TearDown() override {
     grille.reset();
     msg.reset();
