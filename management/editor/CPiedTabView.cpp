@@ -885,17 +885,21 @@ bool CPiedTabView::OnCommande(int id) {
       detail.DoModal();
       return true;
     }
-    case CFactureDoc::ID_VALIDER: {
-      if (!IsCommandeActive(id)) return false;
-      const bool ok = doc->Valider(false);
-      if (ok && !doc->IsStored()) {
-        doc->SetModifiedFlag(false);
-        if (QWidget* frame = doc->GetFrame()) PostWindowMessage(frame, 0x0010, 0, 0);
-      }
-      return ok;
-    }
+    case CFactureDoc::ID_VALIDER:
+    case ID_ENREGISTRER: return IsCommandeActive(CFactureDoc::ID_VALIDER) && doc->ValiderPage();
     case CFactureDoc::ID_VALIDER_NOUVELLE: return IsCommandeActive(id) && doc->Valider(true);
     default: return doc->OnCommande(id, this);
+  }
+}
+
+bool CPiedTabView::OnCommandePage(int command) {
+  switch (command) {
+    case CFactureDoc::ID_REMISE_TTC:
+    case CFactureDoc::ID_VALIDER:
+    case ID_ENREGISTRER:
+      OnCommande(command);
+      return true;
+    default: return false;
   }
 }
 

@@ -48,6 +48,8 @@ class CPiedTabView : public CFacturePageOf<ETabFormView> {
   };
   // The tax group of both footers.
   static constexpr int IDC_DETAIL_TAXES = 25427;
+  // "Enregistrer": the validation of the page.
+  enum { ID_ENREGISTRER = 20242 };
   // The tables the breakdown shows.
   enum Table { tvaTable = 0, tpfTable, tvaSurTpfTable };
   // One row of the breakdown.
@@ -77,6 +79,8 @@ class CPiedTabView : public CFacturePageOf<ETabFormView> {
   // The commands of the tab; false when it does not handle `id`.
   bool OnCommande(int id);
   bool IsCommandeActive(int id);
+  // The commands of the document's menu the footer answers itself.
+  bool OnCommandePage(int command) override;
 
   // The payment zone: editable with at most one payment, else its total.
   void MajZoneReglement();

@@ -271,18 +271,25 @@ bool CReglementsTabView::OnCommande(int id) {
       doc->SetModifiedFlag(true);
       return true;
     case ID_ENREGISTRER:
-    case CFactureDoc::ID_VALIDER: {
+    case CFactureDoc::ID_VALIDER:
       if (!IsCommandeActive(id)) return false;
       m_grid->SaveCurrent(true);
-      const bool ok = doc->Valider(false);
-      if (ok && !doc->IsStored()) {
-        doc->SetModifiedFlag(false);
-        if (QWidget* frame = doc->GetFrame()) frame->close();
-      }
-      return ok;
-    }
+      return doc->ValiderPage();
     case CFactureDoc::ID_VALIDER_NOUVELLE: return IsCommandeActive(id) && doc->Valider(true);
     default: return doc->OnCommande(id, this);
+  }
+}
+
+bool CReglementsTabView::OnCommandePage(int command) {
+  switch (command) {
+    case ID_INSERER:
+    case ID_SUPPRIMER:
+    case ID_PROPRIETES:
+    case ID_ENREGISTRER:
+    case CFactureDoc::ID_VALIDER:
+      OnCommande(command);
+      return true;
+    default: return false;
   }
 }
 

@@ -46,6 +46,8 @@ class CReglementsTabView : public CFacturePageOf<ETabFormView> {
   // The commands of the tab; false when it does not handle `id`.
   bool OnCommande(int id);
   bool IsCommandeActive(int id);
+  // The commands of the document's menu the tab answers itself.
+  bool OnCommandePage(int command) override;
   // The grid's menu: "&Insérer" and "&Supprimer" (greyed without exactly
   // one row in focus), "&Propriétés..."; the caller shows and deletes it.
   QMenu* CreerMenuGrille();
