@@ -177,8 +177,9 @@ TEST_F(FootersTest, DiscountIncludingTaxHidesItsRowsAndComesBackToTheCustomerRat
   EXPECT_EQ(libelle(CPiedTabView::IDC_LIBELLE_BRUT), Texte(6484));
   EXPECT_EQ(libelle(CPiedTabView::IDC_LIBELLE_NET_COMMERCIAL), Texte(6893));
 
+  // From the document's menu, shown over the footer.
   RecordPut<double>(C(doc), CPiece::kTauxRemiseSupp, 2);
-  ASSERT_TRUE(pied->OnCommande(CFactureDoc::ID_REMISE_TTC));
+  ASSERT_TRUE(doc->OnCommande(CFactureDoc::ID_REMISE_TTC, pied));
   EXPECT_EQ(C(doc)[CPiece::kRemiseTTC], 0);
   for (const int id : lignes) EXPECT_TRUE(W(pied, id)->isVisible()) << id;
   EXPECT_EQ(libelle(CPiedTabView::IDC_LIBELLE_BRUT), Texte(6892));
