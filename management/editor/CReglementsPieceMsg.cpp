@@ -91,21 +91,8 @@ void CReglementsPieceMsg::BeforeInsertLine(const void* previous, const void* nex
   std::memcpy(p + CPaiement::kTypePiece, c, CPiece::kTailleIdentite);
   std::memcpy(p + CPaiement::kCodeTiers, c + CPiece::kCodeTiers, CPaiement::kTailleCodeTiers);
   p[CPaiement::kOrigine] = c[CPiece::kTypePiece] <= kDernierTypeAchat ? CPaiement::origineAchat : CPaiement::origineVente;
-  const auto* avant = static_cast<const uint8_t*>(previous);
-  const auto* apres = static_cast<const uint8_t*>(next);
-  int32_t numero = 1;
-  double position = kPositionFin;
-  if (apres) {
-    numero = RecordGet<int32_t>(apres, CPaiement::kNumPaiement);
-    const double suivante = RecordGet<double>(apres, CPaiement::kPosPaiement);
-    position = avant && RecordGet<int32_t>(avant, CPaiement::kNumPaiement) == numero
-                   ? (RecordGet<double>(avant, CPaiement::kPosPaiement) + suivante) / 2
-                   : suivante / 2;
-  } else if (avant) {
-    numero = RecordGet<int32_t>(avant, CPaiement::kNumPaiement) + 1;
-  }
-  RecordPut<int32_t>(p, CPaiement::kNumPaiement, numero);
-  RecordPut<double>(p, CPaiement::kPosPaiement, position);
+  facture::NumeroterNouvelleLigne(p, static_cast<const uint8_t*>(previous), static_cast<const uint8_t*>(next),
+                                  CPaiement::kNumPaiement, CPaiement::kPosPaiement);
   if (!RecordGet<EDate>(p, CPaiement::kDatePaiement).IsValid()) {
     EDate aujourdhui;
     aujourdhui.Today();
