@@ -8,6 +8,7 @@
 #include "business/company/CSociete.h"
 #include "business/documents/CLigne.h"
 #include "business/documents/CPiece.h"
+#include "business/documents/LineAmountCalculator.h"
 #include "business/documents/TotauxRecord.h"
 #include "business/documents/TypePiece.h"
 #include "data/Rounding.h"
@@ -271,15 +272,26 @@ int CFactureMsg::BeforeWriteLine() {
 
 // --- updates after a write or a delete -----------------------------------------------
 
-void CFactureMsg::MajTotaux(const uint8_t* ancienne) {
-  CPiece& copie = m_document->GetCopie();
+void CFactureMsg::ConvertirLigne(CLigne& lignes, const uint8_t* entete) {
+  lignes.SetEntete(entete);
+  // The rate slots are not aligned in the record: copied.
+  double tauxTVA[10], tauxTPF[10];
+  std::memcpy(tauxTVA, entete + CPiece::kTauxTVA, sizeof tauxTVA);
+  std::memcpy(tauxTPF, entete + CPiece::kTauxTPF, sizeof tauxTPF);
+  const double taux = RecordGet<double>(entete, CPiece::kTauxDevise);
+  lignes.GetCalcul().CalcLigneDevise(tauxTVA, tauxTPF, taux, taux != 0 && taux != 1);
+}
+
+void CFactureMsg::MajTotauxPiece(CFactureDoc& document, CLigne& lignes, const uint8_t* ancienne) {
+  CPiece& copie = document.GetCopie();
   CLigneTemp avant;
-  avant.SetEntete(Entete());
-  if (ancienne) std::memcpy(avant.GetBuffer(), ancienne, std::min(avant.GetSizeBuffer(), m_lignes->GetSizeBuffer()));
-  copie.MajTotauxLigne(m_lignes, ancienne ? &avant : nullptr);
+  avant.SetEntete(static_cast<const uint8_t*>(copie.GetBuffer()));
+  if (ancienne) std::memcpy(avant.GetBuffer(), ancienne, std::min(avant.GetSizeBuffer(), lignes.GetSizeBuffer()));
+  copie.MajTotauxLigne(&lignes, ancienne ? &avant : nullptr);
   copie.CalcTotaux();
+  copie.MajFraisPort();
   copie.CalcResteAPayer();
-  m_document->UpdateAllViews(nullptr, 4);
+  document.UpdateAllViews(nullptr, 4);
 }
 
 void CFactureMsg::AfterWriteLine() {
@@ -288,7 +300,7 @@ void CFactureMsg::AfterWriteLine() {
   if (l[CLigne::kTypeLigne] != CLigne::kLigneSousTotal) {
     const auto* ancienne = static_cast<const uint8_t*>(GetOldBufferLine());
     const bool existait = ancienne && RecordGet<int32_t>(ancienne, CLigne::kGroupe) != 0 && !m_insertionLot;
-    MajTotaux(existait ? ancienne : nullptr);
+    MajTotauxPiece(*m_document, *m_lignes, existait ? ancienne : nullptr);
   }
   m_grid->Redraw(16, m_grid->GetFocusLine());
   m_document->GenererEcheancesReste(false);

@@ -14,6 +14,7 @@
 
 class CFactureDoc;
 class CLigne;
+class QWidget;
 
 class CFactureMsg : public EGridMsg {
  public:
@@ -37,6 +38,20 @@ class CFactureMsg : public EGridMsg {
   // `document`); false when the grid does not show a line table.
   bool Init(EGrid& grid, CFactureDoc& document);
   CFactureDoc* GetDocument() const { return m_document; }
+  // The lines page, told of the linked articles of a line (message 1145).
+  void SetVue(QWidget* vue) { m_vue = vue; }
+
+  // The line in the buffer of `lignes` in the document currency, with the
+  // header's tax rates.
+  static void ConvertirLigne(CLigne& lignes, const uint8_t* entete);
+  // The header totals, amount due and due dates after the line in the
+  // buffer of `lignes` replaced `ancienne` (null: it is new); hint 4.
+  static void MajTotauxPiece(CFactureDoc& document, CLigne& lignes, const uint8_t* ancienne);
+  // A proposal of linked articles runs: none other starts.
+  bool IsPropositionEnCours() const { return m_proposition; }
+  // Whether the proposal started during a batch insertion.
+  bool IsInsertionLotPropose() const { return m_lotPropose; }
+  void FinProposition() { m_proposition = m_lotPropose = false; }
 
   // The kind of the next new line (CLigne::kLigneArticle by default).
   uint8_t GetGenreSuivant() const { return m_genreSuivant; }
@@ -70,12 +85,10 @@ class CFactureMsg : public EGridMsg {
   bool LireArticle();
   // The checks of an article line; false refuses it.
   bool ControlerArticle();
-  // The header totals, amount due and due dates after the line in the
-  // buffer replaced `ancienne` (null: it is new).
-  void MajTotaux(const uint8_t* ancienne);
 
   CLigne* m_lignes = nullptr;
   CFactureDoc* m_document = nullptr;
+  QWidget* m_vue = nullptr;
   CArticle m_articles;
   int m_hauteurDefaut = kHauteurDefaut;
   uint8_t m_genreSuivant = 1;
@@ -83,4 +96,6 @@ class CFactureMsg : public EGridMsg {
   bool m_insertionLot = false;
   bool m_cleGardee = false;
   bool m_articleApplique = false;
+  bool m_proposition = false;
+  bool m_lotPropose = false;
 };

@@ -27,8 +27,8 @@ class CFacturePage {
   // The tab that shows the page (CFactureTabbedView::Page), -1 for none.
   int GetPageKind() const { return m_kind; }
   void SetPageKind(int kind) { m_kind = kind; }
-  // The document goes first: the page forgets it.
-  void DetachDocument() { m_document = nullptr; }
+  // The document goes first: the page forgets it (and what it bound to it).
+  virtual void DetachDocument() { m_document = nullptr; }
 
  private:
   CFactureDoc* m_document;

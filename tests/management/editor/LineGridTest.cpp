@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,9 +17,9 @@
 #include "dict/LigneComp.h"
 #include "dict/Societe.h"
 #include "framework/orvasse/grid/EGrid.h"
-#include "framework/orvasse/grid/EGridWnd.h"
 #include "management/editor/CFactureDoc.h"
 #include "management/editor/CFactureMsg.h"
+#include "management/editor/CFactureView.h"
 #include "management/editor/CPieceEditorApp.h"
 #include "tests/management/editor/EditorFixture.h"
 
@@ -43,17 +42,12 @@ class LineGridTest : public EditorFixture {
     ASSERT_NE(doc, nullptr);
     RecordPutText(R(doc->GetCopie()), CPiece::kCodeTiers, CPiece::kTailleCodeTiers, "C1");
     doc->OnEnteteModified(CFactureDoc::IDC_CODE_TIERS);
-    CPiece& copie = doc->GetCopie();
-    copie.SetKeyRangeLignes();
-    fenetre = std::make_unique<EGridWnd>();
-    grille = std::make_unique<EGrid>();
-    msg = std::make_unique<CFactureMsg>();
-    ASSERT_TRUE(grille->Init(fenetre.get(), msg.get(), copie.GetLignes()));
-    ASSERT_TRUE(msg->Init(*grille, *doc));
-    for (const uint32_t colonne : {CFactureMsg::colArticle, CFactureMsg::colDesignation, CFactureMsg::colQuantite})
-      ASSERT_TRUE(grille->AddCol(colonne, "", 60));
-    grille->SetModeEdit(true);
-    grille->SetModeInsert(true);
+    // The lines page's grid, over the working copy's lines.
+    CFactureView* vue = doc->FindView<CFactureView>();
+    ASSERT_NE(vue, nullptr);
+    grille = &vue->GetGrille();
+    msg = &vue->GetMsg();
+    ASSERT_EQ(grille->GetData(), doc->GetCopie().GetLignes());
     grille->Reset();
   }
   uint8_t* L() { return static_cast<uint8_t*>(grille->GetBuffer()); }
@@ -93,9 +87,8 @@ class LineGridTest : public EditorFixture {
   }
 
   CFactureDoc* doc = nullptr;
-  std::unique_ptr<EGridWnd> fenetre;
-  std::unique_ptr<EGrid> grille;
-  std::unique_ptr<CFactureMsg> msg;
+  EGrid* grille = nullptr;
+  CFactureMsg* msg = nullptr;
 };
 
 TEST_F(LineGridTest, ANewLineTakesItsGroupAndPositionFromItsNeighbours) {
