@@ -3,9 +3,16 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <QApplication>
+#include <QKeyEvent>
 
 #include "business/catalogue/RecordBytes.h"
 #include "business/company/CSociete.h"
+#include "business/catalogue/CArtLie.h"
+#include "business/catalogue/CComposant.h"
+#include "business/catalogue/CDepot.h"
+#include "business/catalogue/CPromo.h"
+#include "business/parties/CRepresentant.h"
 #include "business/documents/CLigne.h"
 #include "business/documents/CPiece.h"
 #include "business/documents/LineAmountCalculator.h"
@@ -14,7 +21,9 @@
 #include "data/Rounding.h"
 #include "dict/Ligne.h"
 #include "dict/Societe.h"
+#include "framework/orvasse/controls/EWindowMessage.h"
 #include "framework/orvasse/grid/EGrid.h"
+#include "framework/orvasse/grid/EGridWnd.h"
 #include "management/editor/CFactureDoc.h"
 #include "management/editor/FactureDocOutils.h"
 
@@ -22,7 +31,25 @@ namespace {
 
 // Messages of the checks before a line is written.
 constexpr unsigned kNonFacturableVente = 5696, kEnSommeil = 5475, kNonFacturableAchat = 4582, kForfaitAchat = 6145,
-                   kVentePerte = 6328;
+                   kVentePerte = 6328, kRupture = 5910, kRuptureDepot = 6860, kSupprimerLigne = 7194,
+                   kStockAlerte = 7456, kStockAlerteDepot = 7457, kRemplacer = 6129, kConfirmez = 6823,
+                   kComposition = 4658;
+// Message of the lines page: the linked articles of a line.
+constexpr int kArticlesLies = 1145;
+
+bool Reglage(int offset) {
+  const CSociete* societe = facture::Societe();
+  return societe && static_cast<const uint8_t*>(societe->GetBuffer())[offset] != 0;
+}
+
+// The stock of the article (positioned) available in `depot`, or in all
+// when the dossier has a single depot.
+double Disponible(const CArticle& articles, const Chaine& depot) {
+  if (CDepot::IsMultiDepots() && !depot.IsEmpty()) return articles.GetStockDepot(depot);
+  return RecordGet<double>(static_cast<const uint8_t*>(articles.GetBuffer()), CArticle::kStockReel);
+}
+
+Chaine Code(const uint8_t* record, int offset, int width) { return facture::Texte(record, offset, width); }
 
 // Columns never editable.
 constexpr uint32_t kJamaisEditables[] = {
@@ -210,12 +237,30 @@ void CFactureMsg::SetSizeLine(long line, int height) {
 
 // --- checks before a write ----------------------------------------------------------
 
-bool CFactureMsg::ControlerArticle() {
+bool CFactureMsg::ControlerArticle(bool& descendre) {
   uint8_t* l = Ligne();
   if (!l[CLigne::kCodeArticle]) return false;
+  const Chaine code = facture::Texte(l, CLigne::kCodeArticle, CLigne::kTailleCodeArticle);
+  // An article with linked articles, newly on the line: the lines page
+  // proposes them and puts the resulting lines in place of this one.
+  const auto* ancienne = static_cast<const uint8_t*>(GetOldBufferLine());
+  if (IsVente() && m_vue && !m_proposition &&
+      (!ancienne || std::memcmp(ancienne + CLigne::kCodeArticle, l + CLigne::kCodeArticle, CLigne::kTailleCodeArticle)) &&
+      CArtLie().HasArticlesLies(code)) {
+    m_proposition = true;
+    m_lotPropose = m_insertionLot;
+    PostWindowMessage(m_vue, kArticlesLies, 0,
+                      reinterpret_cast<intptr_t>(new std::vector<uint8_t>(l, l + CLigne::kTailleRecord)));
+    return false;
+  }
+  if (l[CLigne::kCodeRepresentant]) {
+    CRepresentant representants;
+    char cle[dict::Ligne::CodeRepresentant.width] = {};
+    std::memcpy(cle, l + CLigne::kCodeRepresentant, sizeof cle - 1);
+    if (representants.GetEqual(0, cle, sizeof cle) < 0) std::memset(l + CLigne::kCodeRepresentant, 0, sizeof cle);
+  }
   if (!LireArticle()) return false;
   const auto* a = static_cast<const uint8_t*>(m_articles.GetBuffer());
-  const Chaine code = facture::Texte(l, CLigne::kCodeArticle, CLigne::kTailleCodeArticle);
   const int16_t statut = RecordGet<int16_t>(a, CArticle::kStatut);
   QWidget* parent = m_document->GetParentWindow();
   const auto refuser = [&](unsigned message, uint32_t colonne) {
@@ -232,10 +277,17 @@ bool CFactureMsg::ControlerArticle() {
     if (statut == CArticle::statutNonFacturable) return refuser(kNonFacturableAchat, colArticle);
     if (a[CArticle::kTypeArt] == CArticle::typeForfait) return refuser(kForfaitAchat, colArticle);
   }
-  const CSociete* societe = facture::Societe();
+  if (IsVente() && (Reglage(dict::Societe::WarnNegativeStockMakes.offset) ||
+                    Reglage(dict::Societe::WarnAtteintStockAlerte.offset))) {
+    if (!ControlerStock(descendre)) return false;
+    a = static_cast<const uint8_t*>(m_articles.GetBuffer());
+  } else if (IsVente() && a[CArticle::kTypeArt] == CArticle::typeCompose &&
+             Reglage(dict::Societe::OptionMAJArtCompose.offset) && !ControlerComposition()) {
+    facture::Message(parent, kComposition, EAppServices::kTaskButtonOk, EAppServices::kTaskIconError);
+    return false;
+  }
   const double revient = RecordGet<double>(a, CArticle::kPxRevient);
-  if (IsVente() && societe && static_cast<const uint8_t*>(societe->GetBuffer())[dict::Societe::WarnCoutVente.offset] &&
-      revient != 0) {
+  if (IsVente() && Reglage(dict::Societe::WarnCoutVente.offset) && revient != 0) {
     const int decimales = totaux::DecimalesPrix();
     double cout = revient;
     const double taux = RecordGet<double>(Entete(), CPiece::kTauxDevise);
@@ -247,16 +299,147 @@ bool CFactureMsg::ControlerArticle() {
       Chaine texte, prix = FormatAmount(net, decimales, false), montant = FormatAmount(cout, decimales, false);
       prix.TrimLeftChar(' ');
       montant.TrimLeftChar(' ');
-      texte.FormatId(kVentePerte, code, prix, montant);
-      Chaine question;
-      question.LoadString(6823);
-      if (EAppServices::ShowTaskMessage(parent, texte, EAppServices::kTaskButtonYes | EAppServices::kTaskButtonNo,
-                                        question, EAppServices::kTaskIconInformation, EAppServices::kTaskButtonNo) !=
-          EAppServices::kIdYes)
-        return false;
+      texte.FormatId(kVentePerte, Code(a, CArticle::kCodeArt, CArticle::kCodeArtSize), prix, montant);
+      if (!Question(texte)) return false;
     }
   }
   return true;
+}
+
+bool CFactureMsg::Question(const Chaine& texte) {
+  Chaine question;
+  question.LoadString(kConfirmez);
+  return EAppServices::ShowTaskMessage(m_document->GetParentWindow(), texte,
+                                       EAppServices::kTaskButtonYes | EAppServices::kTaskButtonNo, question,
+                                       EAppServices::kTaskIconInformation, EAppServices::kTaskButtonNo) == EAppServices::kIdYes;
+}
+
+bool CFactureMsg::MessageStock(const Chaine& code, double disponible, double alerte, const Chaine& depot) {
+  const bool rupture = Reglage(dict::Societe::WarnNegativeStockMakes.offset);
+  // The depot's own message when the line's depot is one of the cache.
+  Chaine libelle;
+  bool parDepot = false;
+  for (int i = 1; CDepot::IsMultiDepots() && !depot.IsEmpty() && i < CDepot::GetNbCache() && !parDepot; ++i) {
+    const uint8_t* entree = CDepot::GetCacheEntry(i);
+    if (entree && Code(entree, CDepot::kCacheCode, CDepot::kCacheLibelle) == depot) {
+      parDepot = true;
+      libelle = Code(entree, CDepot::kCacheLibelle, CDepot::kCachePrincipal - CDepot::kCacheLibelle);
+    }
+  }
+  Chaine texte;
+  if (rupture && disponible < 0) {
+    if (parDepot) texte.FormatId(kRuptureDepot, code, depot, libelle);
+    else texte.FormatId(kRupture, code);
+    if (Reglage(dict::Societe::NegativeStockMakesVente.offset)) {
+      Chaine suite;
+      suite.LoadString(kSupprimerLigne);
+      texte += suite;
+      EAppServices::ShowTaskMessage(m_document->GetParentWindow(), texte, EAppServices::kTaskButtonOk, Chaine(),
+                                    EAppServices::kTaskIconInformation, 0);
+      return false;
+    }
+    return Question(texte);
+  }
+  if (Reglage(dict::Societe::WarnAtteintStockAlerte.offset) && alerte >= disponible) {
+    if (parDepot) texte.FormatId(kStockAlerteDepot, code, depot, libelle);
+    else texte.FormatId(kStockAlerte, code);
+    EAppServices::ShowTaskMessage(m_document->GetParentWindow(), texte, EAppServices::kTaskButtonOk, Chaine(),
+                                  EAppServices::kTaskIconInformation, EAppServices::kTaskButtonNo);
+  }
+  return true;
+}
+
+bool CFactureMsg::ControlerStock(bool& descendre) {
+  uint8_t* l = Ligne();
+  const auto* a = static_cast<const uint8_t*>(m_articles.GetBuffer());
+  const Chaine code = Code(a, CArticle::kCodeArt, CArticle::kCodeArtSize);
+  const Chaine depot = Code(l, CLigne::kCodeDepot, CLigne::kTailleCodeDepot);
+  const double quantite = RecordGet<double>(l, CLigne::kQuantite);
+  if (a[CArticle::kTypeArt] == CArticle::typeForfait) {
+    // A package: the stock of each of its stock-managed components.
+    CComposant composants;
+    CArticle article;
+    composants.SetRangeCompose(code);
+    for (long p = composants.GetFirst(0); p >= 0; p = composants.GetNext()) {
+      const auto* c = static_cast<const uint8_t*>(composants.GetBuffer());
+      char cle[CArticle::kCodeArtSize] = {};
+      std::memcpy(cle, c + CComposant::kCodeComposant, std::min<int>(CComposant::kCodeSize, sizeof cle) - 1);
+      if (article.GetEqual(0, cle, sizeof cle) < 0 || article.IsHorsStock(true)) continue;
+      const double disponible =
+          Disponible(article, Chaine()) - quantite * RecordGet<double>(c, CComposant::kQuantite);
+      const double alerte = RecordGet<float>(static_cast<const uint8_t*>(article.GetBuffer()), CArticle::kStockMaxi);
+      if (!MessageStock(Chaine(cle), disponible, alerte, Chaine())) return false;
+    }
+    return true;
+  }
+  if (m_articles.IsHorsStock(true)) return true;
+  const double disponible = Disponible(m_articles, depot) - quantite;
+  const double alerte = RecordGet<float>(a, CArticle::kStockMaxi);
+  const Chaine remplacement = Code(a, dict::Article::CodeArtRemplacement.offset, dict::Article::CodeArtRemplacement.width);
+  if (Reglage(dict::Societe::WarnNegativeStockMakes.offset) && disponible < 0 && !remplacement.IsEmpty()) {
+    CArticle autre;
+    char cle[CArticle::kCodeArtSize] = {};
+    remplacement.CopyToBuffer(cle, sizeof cle, 0);
+    if (autre.GetEqual(0, cle, sizeof cle) >= 0 && Disponible(autre, depot) >= quantite) {
+      Chaine texte;
+      texte.FormatId(kRemplacer, code, remplacement);
+      if (EAppServices::ShowTaskMessage(m_document->GetParentWindow(), texte,
+                                        EAppServices::kTaskButtonYes | EAppServices::kTaskButtonNo, Chaine(),
+                                        EAppServices::kTaskIconInformation,
+                                        EAppServices::kTaskButtonNo) != EAppServices::kIdYes) {
+        // Kept as typed; the focus goes down once the line is written.
+        descendre = true;
+        return true;
+      }
+      const double remise = RecordGet<double>(l, CLigne::kTauxRemise);
+      l[CLigne::kSaisieTTC] = Entete()[CPiece::kSaisieTTC];
+      std::memcpy(l + CLigne::kCodeDevise, Entete() + CPiece::kCodeDevise,
+                  std::min<int>(CLigne::kTailleCodeDevise, CPiece::kTailleCodeDevise));
+      RecordPutText(l, CLigne::kCodeArticle, CLigne::kTailleCodeArticle, remplacement.GetString());
+      LireArticle();
+      m_lignes->InitLigneArticle(m_articles, Entete());
+      RecordPut<double>(l, CLigne::kQuantite, quantite);
+      RecordPut<double>(l, CLigne::kTauxRemise, remise);
+      ConvertirLigne(*m_lignes, Entete());
+      return true;
+    }
+  }
+  return MessageStock(code, disponible, alerte, depot);
+}
+
+bool CFactureMsg::ControlerComposition() {
+  const auto* a = static_cast<const uint8_t*>(m_articles.GetBuffer());
+  const int tarif = std::clamp<int>(Entete()[CPiece::kNumTarif], 0, CArticle::kNbTarifs - 1);
+  const int prix = (Entete()[CPiece::kSaisieTTC] ? CArticle::kPxVenteTTC : CArticle::kPxVenteHT) + 8 * tarif;
+  const int decimales = totaux::DecimalesPrix();
+  CComposant composants;
+  CArticle article;
+  composants.SetRangeCompose(Code(a, CArticle::kCodeArt, CArticle::kCodeArtSize));
+  double somme = 0;
+  for (long p = composants.GetFirst(0); p >= 0; p = composants.GetNext()) {
+    const auto* c = static_cast<const uint8_t*>(composants.GetBuffer());
+    char cle[CArticle::kCodeArtSize] = {};
+    std::memcpy(cle, c + CComposant::kCodeComposant, std::min<int>(CComposant::kCodeSize, sizeof cle) - 1);
+    if (article.GetEqual(0, cle, sizeof cle) >= 0)
+      somme += RecordGet<double>(c, CComposant::kQuantite) *
+               RecordGet<double>(static_cast<const uint8_t*>(article.GetBuffer()), prix);
+  }
+  RoundToDecimals(somme, decimales);
+  double ecart = somme - RecordGet<double>(a, prix);
+  RoundToDecimals(ecart, decimales);
+  return ecart >= 0;
+}
+
+bool CFactureMsg::ControlerPromo() {
+  const uint8_t* l = Ligne();
+  if (!IsVente() || !l[CLigne::kCodePromo]) return true;
+  const bool article = LireArticle();
+  const auto* a = static_cast<const uint8_t*>(m_articles.GetBuffer());
+  CPromo promos;
+  return promos.VerifierPromoArticle(nullptr, Code(l, CLigne::kCodePromo, dict::Ligne::CodePromo.width),
+                                     article ? Code(a, CArticle::kCodeArt, CArticle::kCodeArtSize) : Chaine(),
+                                     article ? Code(a, CArticle::kCodeFam, CArticle::kCodeFamSize) : Chaine(),
+                                     Code(l, CLigne::kCodeClasse4, dict::Ligne::CodeClasse4.width));
 }
 
 int CFactureMsg::BeforeWriteLine() {
@@ -264,9 +447,16 @@ int CFactureMsg::BeforeWriteLine() {
   // A line of a batch is written with its values on entry.
   std::vector<uint8_t> entree;
   if (m_insertionLot) entree.assign(l, l + m_lignes->GetSizeBuffer());
-  if (l[CLigne::kTypeLigne] == CLigne::kLigneArticle && !ControlerArticle()) return 0;
+  bool descendre = false;
+  if (l[CLigne::kTypeLigne] == CLigne::kLigneArticle && !ControlerArticle(descendre)) return 0;
+  if (!ControlerPromo()) return 0;
   if (m_insertionLot) std::memcpy(l, entree.data(), entree.size());
-  m_cleGardee = false;
+  if (m_cleGardee) {
+    m_cleGardee = false;
+    m_lignes->SetLigneEditee(false);
+  }
+  if (descendre && m_grid->GetWindow())
+    QApplication::postEvent(m_grid->GetWindow(), new QKeyEvent(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier));
   return 1;
 }
 

@@ -83,8 +83,20 @@ class CFactureMsg : public EGridMsg {
   // The line's article read into the article table; false when it does
   // not exist.
   bool LireArticle();
-  // The checks of an article line; false refuses it.
-  bool ControlerArticle();
+  // The checks of an article line; false refuses it. `descendre`: the
+  // focus goes one line down once the line is written.
+  bool ControlerArticle(bool& descendre);
+  // The stock of a sales line's article (a package: of its components),
+  // with the replacement article offered for a stock-out.
+  bool ControlerStock(bool& descendre);
+  // The stock-out or alert-stock message of `code`; false refuses.
+  bool MessageStock(const Chaine& code, double disponible, double alerte, const Chaine& depot);
+  // A composed article costs no more than its components.
+  bool ControlerComposition();
+  // The line's promotion code exists and applies to its article.
+  bool ControlerPromo();
+  // A Yes/No question with "Confirmez-vous ?", No by default.
+  bool Question(const Chaine& texte);
 
   CLigne* m_lignes = nullptr;
   CFactureDoc* m_document = nullptr;

@@ -4,15 +4,23 @@
 // checks of an article line before it is written.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+
 #include <cstring>
+#include <functional>
 #include <string>
+#include <tuple>
 #include <vector>
 
+#include "business/catalogue/CArtLie.h"
 #include "business/catalogue/CArticle.h"
+#include "business/catalogue/CComposant.h"
 #include "business/catalogue/RecordBytes.h"
 #include "business/documents/CLigne.h"
 #include "business/documents/CLigneComp.h"
 #include "business/documents/TypePiece.h"
+#include "dict/ArtLie.h"
+#include "dict/Article.h"
 #include "dict/Ligne.h"
 #include "dict/LigneComp.h"
 #include "dict/Societe.h"
@@ -51,7 +59,8 @@ class LineGridTest : public EditorFixture {
     grille->Reset();
   }
   uint8_t* L() { return static_cast<uint8_t*>(grille->GetBuffer()); }
-  static void AjouterArticle(const char* code, int16_t statut, uint8_t type, double revient) {
+  static void AjouterArticle(const char* code, int16_t statut, uint8_t type, double revient,
+                             const std::function<void(uint8_t*)>& changer = {}) {
     CArticle articles;
     articles.InitBuffer();
     uint8_t* a = R(articles);
@@ -65,10 +74,12 @@ class LineGridTest : public EditorFixture {
     std::memset(a + CArticle::kOperande, 0, 4 * sizeof(double));
     RecordPut<double>(a, CArticle::kPxAchat, revient);
     RecordPut<double>(a, CArticle::kPxRevient, revient);
+    if (changer) changer(a);
     const long pos = articles.Insert();
     ASSERT_GE(pos, 0);
     articles.RePos(pos);
   }
+  void Reglage(int offset, bool on) { dossier.SocieteRecord()[offset] = on; }
   // The line in the buffer with article `code`, quantity and net price.
   void Article(const char* code, double quantite, double net) {
     L()[CLigne::kTypeLigne] = CLigne::kLigneArticle;
@@ -274,6 +285,145 @@ TEST_F(LineGridTest, APackageArticleIsRefusedInPurchases) {
   EXPECT_TRUE(Message(6145));
   EXPECT_EQ(msg->IsEditCol(CFactureMsg::colFraisApproche), 1);
   EXPECT_EQ(msg->IsEditCol(CFactureMsg::colPromo), 0);
+}
+
+TEST_F(LineGridTest, StockIsCheckedOnSalesLinesWithTheReplacementOffered) {
+  AjouterArticle("RUPT", CArticle::statutActif, CArticle::typeSimple, 0);
+  AjouterArticle("ALERTE", CArticle::statutActif, CArticle::typeSimple, 0, [](uint8_t* a) {
+    RecordPut<double>(a, CArticle::kQteEntrees, 5);
+    RecordPut<float>(a, CArticle::kStockMaxi, 10);
+  });
+  AjouterArticle("REMPL", CArticle::statutActif, CArticle::typeSimple, 10, [](uint8_t* a) {
+    RecordPutText(a, dict::Article::CodeArtRemplacement.offset, dict::Article::CodeArtRemplacement.width, "NEUF");
+  });
+  AjouterArticle("NEUF", CArticle::statutActif, CArticle::typeSimple, 0,
+                 [](uint8_t* a) { RecordPut<double>(a, CArticle::kQteEntrees, 10); });
+  Ouvrir(TypePiece::kFacture);
+  Reglage(dict::Societe::WarnNegativeStockMakes.offset, true);
+  Reglage(dict::Societe::WarnAtteintStockAlerte.offset, true);
+  ASSERT_TRUE(grille->SetFocus(0, CFactureMsg::colArticle));
+  ASSERT_TRUE(grille->BeginCellEdit());
+  const auto dernier = [&] { return Messages().back(); };
+
+  // A stock-out is asked, No by default; Yes takes the line.
+  Article("RUPT", 1, 0);
+  EXPECT_EQ(msg->BeforeWriteLine(), 0);
+  EXPECT_TRUE(Message(5910));
+  EXPECT_EQ(dernier().buttons, EAppServices::kTaskButtonYes | EAppServices::kTaskButtonNo);
+  EXPECT_EQ(dernier().defaultButton, EAppServices::kTaskButtonNo);
+  dossier.Messages().QueueAnswer(EAppServices::kIdYes);
+  EXPECT_EQ(msg->BeforeWriteLine(), 1);
+  // Forbidden: OK alone and refused, whatever the answer.
+  Reglage(dict::Societe::NegativeStockMakesVente.offset, true);
+  dossier.Messages().QueueAnswer(EAppServices::kIdYes);
+  EXPECT_EQ(msg->BeforeWriteLine(), 0);
+  EXPECT_EQ(dernier().buttons, EAppServices::kTaskButtonOk);
+  EXPECT_NE(std::string(static_cast<const char*>(dernier().content)).find("supprimer la ligne"), std::string::npos);
+  // The alert stock is told and never refuses.
+  Article("ALERTE", 1, 0);
+  EXPECT_EQ(msg->BeforeWriteLine(), 1);
+  EXPECT_TRUE(Message(7456));
+  EXPECT_EQ(dernier().buttons, EAppServices::kTaskButtonOk);
+  Reglage(dict::Societe::NegativeStockMakesVente.offset, false);
+
+  // The replacement declined: the line stays as typed, and the checks
+  // that follow still run (here the sale at a loss, No by default).
+  Reglage(dict::Societe::WarnCoutVente.offset, true);
+  Article("REMPL", 2, 5);
+  EXPECT_EQ(msg->BeforeWriteLine(), 0);
+  EXPECT_TRUE(Message(6129));
+  EXPECT_TRUE(Message(6328));
+  EXPECT_STREQ(reinterpret_cast<const char*>(L() + CLigne::kCodeArticle), "REMPL");
+  // Accepted: the line is the replacement's, with its quantity.
+  Article("REMPL", 2, 5);
+  dossier.Messages().QueueAnswer(EAppServices::kIdYes);
+  EXPECT_EQ(msg->BeforeWriteLine(), 1);
+  EXPECT_STREQ(reinterpret_cast<const char*>(L() + CLigne::kCodeArticle), "NEUF");
+  EXPECT_DOUBLE_EQ(RecordGet<double>(L(), CLigne::kQuantite), 2);
+}
+
+TEST_F(LineGridTest, ACompositionDearerThanItsComponentsAndAnUnknownPromotionAreRefused) {
+  AjouterArticle("KIT", CArticle::statutActif, CArticle::typeSimple, 0, [](uint8_t* a) {
+    a[CArticle::kTypeArt] = CArticle::typeCompose;
+    RecordPut<double>(a, CArticle::kPxVenteHT, 100);
+  });
+  AjouterArticle("VIS", CArticle::statutActif, CArticle::typeSimple, 0,
+                 [](uint8_t* a) { RecordPut<double>(a, CArticle::kPxVenteHT, 20); });
+  CComposant composants;
+  composants.InitBuffer();
+  RecordPutText(R(composants), CComposant::kCodeCompose, CComposant::kCodeSize, "KIT");
+  RecordPutText(R(composants), CComposant::kCodeComposant, CComposant::kCodeSize, "VIS");
+  RecordPut<double>(R(composants), CComposant::kQuantite, 4);  // 80 in all
+  ASSERT_GE(composants.Insert(), 0);
+  Ouvrir(TypePiece::kFacture);
+  Reglage(dict::Societe::OptionMAJArtCompose.offset, true);
+  ASSERT_TRUE(grille->SetFocus(0, CFactureMsg::colArticle));
+  ASSERT_TRUE(grille->BeginCellEdit());
+  Article("KIT", 1, 100);
+  EXPECT_EQ(msg->BeforeWriteLine(), 0);
+  EXPECT_TRUE(Message(4658));
+  // With a stock warning on, the composition is not checked.
+  Reglage(dict::Societe::WarnAtteintStockAlerte.offset, true);
+  const size_t avant = Messages().size();
+  EXPECT_EQ(msg->BeforeWriteLine(), 1);
+  EXPECT_EQ(Messages().size(), avant + 1);  // the alert stock of 0
+  // A promotion code that does not exist refuses any line.
+  RecordPutText(L(), CLigne::kCodePromo, dict::Ligne::CodePromo.width, "NOPE");
+  EXPECT_EQ(msg->BeforeWriteLine(), 0);
+  EXPECT_TRUE(Message(4624));
+}
+
+TEST_F(LineGridTest, AnArticleWithLinkedArticlesBringsThemInItsPlace) {
+  for (const char* code : {"PRINC", "CABLE", "PILE"})
+    AjouterArticle(code, CArticle::statutActif, CArticle::typeSimple, 0);
+  for (const auto& [groupe, lie, coche] : {std::tuple{1, "CABLE", true}, std::tuple{2, "PILE", false}}) {
+    CArtLie liens;
+    liens.InitBuffer();
+    RecordPutText(R(liens), dict::ArtLie::CodeArt.offset, dict::ArtLie::CodeArt.width, "PRINC");
+    RecordPut<int32_t>(R(liens), dict::ArtLie::Groupe.offset, groupe);
+    RecordPutText(R(liens), dict::ArtLie::CodeArtLie.offset, dict::ArtLie::CodeArtLie.width, lie);
+    RecordPut<float>(R(liens), dict::ArtLie::QteLiee.offset, 1);
+    R(liens)[dict::ArtLie::bAutomatique.offset] = coche;
+    ASSERT_GE(liens.Insert(), 0);
+  }
+  Ouvrir(TypePiece::kFacture);
+  Reglage(dict::Societe::LiesArticlesAutomatiqueInsertion.offset, true);
+  ASSERT_TRUE(grille->SetFocus(0, CFactureMsg::colArticle));
+  ASSERT_TRUE(grille->BeginCellEdit());
+  Article("PRINC", 2, 10);
+  msg->SetModifyLine(true);
+  EXPECT_FALSE(grille->SaveCurrent());  // the page takes it over
+  EXPECT_TRUE(msg->IsPropositionEnCours());
+  QCoreApplication::sendPostedEvents();
+  CLigne& lignes = *doc->GetCopie().GetLignes();
+  std::vector<std::string> codes;
+  for (long p = lignes.GetFirst(CLigne::kCleLigne); p >= 0; p = lignes.GetNext())
+    codes.emplace_back(reinterpret_cast<const char*>(R(lignes) + CLigne::kCodeArticle));
+  EXPECT_EQ(codes, (std::vector<std::string>{"PRINC", "CABLE"}));
+  EXPECT_FALSE(msg->IsPropositionEnCours());
+  EXPECT_FALSE(msg->IsInsertionLot());
+  // The same article typed again on a line of its own is not proposed
+  // twice: its code did not change.
+  ASSERT_TRUE(grille->SetFocus(0, CFactureMsg::colQuantite));
+  ASSERT_TRUE(grille->BeginCellEdit());
+  RecordPut<double>(L(), CLigne::kQuantite, 3);
+  msg->SetModifyLine(true);
+  EXPECT_TRUE(grille->SaveCurrent());
+  EXPECT_FALSE(msg->IsPropositionEnCours());
+}
+
+TEST_F(LineGridTest, AReturnOfADormantArticleIsWritten) {
+  AjouterArticle("DORM", CArticle::statutSommeil, CArticle::typeSimple, 0);
+  Ouvrir(TypePiece::kFacture);
+  ASSERT_TRUE(grille->SetFocus(0, CFactureMsg::colArticle));
+  ASSERT_TRUE(grille->BeginCellEdit());
+  Article("DORM", -1, 0);
+  msg->SetModifyLine(true);
+  ASSERT_TRUE(grille->SaveCurrent());
+  CLigne& lignes = *doc->GetCopie().GetLignes();
+  ASSERT_GE(lignes.GetFirst(CLigne::kCleLigne), 0);
+  EXPECT_DOUBLE_EQ(RecordGet<double>(R(lignes), CLigne::kQuantite), -1);
+  EXPECT_TRUE(Messages().empty());
 }
 
 }  // namespace
