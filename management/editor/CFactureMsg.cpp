@@ -4,7 +4,9 @@
 #include <cctype>
 #include <cstring>
 #include <QApplication>
+#include <QComboBox>
 #include <QKeyEvent>
+#include <QLineEdit>
 
 #include "business/catalogue/RecordBytes.h"
 #include "business/company/CSociete.h"
@@ -14,6 +16,7 @@
 #include "business/catalogue/CPromo.h"
 #include "business/parties/CRepresentant.h"
 #include "business/documents/CLigne.h"
+#include "business/documents/CLigneComp.h"
 #include "business/documents/CPiece.h"
 #include "business/documents/LineAmountCalculator.h"
 #include "business/documents/TotauxRecord.h"
@@ -21,6 +24,8 @@
 #include "data/Rounding.h"
 #include "dict/Ligne.h"
 #include "dict/Societe.h"
+#include "framework/orvasse/controls/EControl.h"
+#include "framework/orvasse/controls/EEditCombo.h"
 #include "framework/orvasse/controls/EWindowMessage.h"
 #include "framework/orvasse/grid/EGrid.h"
 #include "framework/orvasse/grid/EGridWnd.h"
@@ -34,8 +39,9 @@ constexpr unsigned kNonFacturableVente = 5696, kEnSommeil = 5475, kNonFacturable
                    kVentePerte = 6328, kRupture = 5910, kRuptureDepot = 6860, kSupprimerLigne = 7194,
                    kStockAlerte = 7456, kStockAlerteDepot = 7457, kRemplacer = 6129, kConfirmez = 6823,
                    kComposition = 4658;
-// Message of the lines page: the linked articles of a line.
-constexpr int kArticlesLies = 1145;
+// Messages of the lines page: the linked articles of a line, the
+// sub-totals to recompute once a write or a delete is over.
+constexpr int kArticlesLies = 1145, kSousTotaux = CFactureMsg::WM_SOUS_TOTAUX;
 
 bool Reglage(int offset) {
   const CSociete* societe = facture::Societe();
@@ -51,11 +57,20 @@ double Disponible(const CArticle& articles, const Chaine& depot) {
 
 Chaine Code(const uint8_t* record, int offset, int width) { return facture::Texte(record, offset, width); }
 
+// What is typed in a cell's editor.
+Chaine TexteSaisi(QWidget* editeur) {
+  QString texte;
+  if (auto* ligne = qobject_cast<QLineEdit*>(editeur)) texte = ligne->text();
+  else if (auto* combo = qobject_cast<QComboBox*>(editeur)) texte = combo->currentText();
+  return Chaine(texte.toStdString().c_str());
+}
+
 // Columns never editable.
 constexpr uint32_t kJamaisEditables[] = {
     18670, 18672, 18680, 18681, 18682, 18683, 18684, 18685, 18686, 18688, 18692, 18704, 18708, 18709,
     18710, 18946, 18947, 18950, 18951, 18958, 18959, 18960, 19755, 22660, 22898, 22990, 23020, 23197,
-    23200, 24303, 24307, 27962, 27965, 27968, 27971, 27974, 27977};
+    23200, 24303, 24307, 27962, 27965, 27968, 27971, 27974, 27977, dict::Ligne::MontantHT.id,
+    dict::Ligne::MontantTTC.id};
 
 bool Contient(std::initializer_list<uint32_t> colonnes, uint32_t colonne) {
   return std::find(colonnes.begin(), colonnes.end(), colonne) != colonnes.end();
@@ -178,21 +193,223 @@ void CFactureMsg::BeforeInsertLine(const void* previous, const void* next) {
 
 void CFactureMsg::OnModifyControl(uint32_t column, long) {
   uint8_t* l = Ligne();
-  if (column != colDesignation && column != colDesignation2) {
+  const uint8_t* e = Entete();
+  l[CLigne::kSaisieTTC] = e[CPiece::kSaisieTTC];
+  std::memcpy(l + CLigne::kCodeDevise, e + CPiece::kCodeDevise,
+              std::min<int>(CLigne::kTailleCodeDevise, CPiece::kTailleCodeDevise));
+  std::memcpy(l + CLigne::kCodeTiers, e + CPiece::kCodeTiers, std::min(CLigne::kTailleCodeTiers, CPiece::kTailleCodeTiers));
+  if (column == colDesignation || column == colDesignation2) {
+    if (l[CLigne::kTypeLigne] == CLigne::kLigneArticle && !l[CLigne::kCodeArticle]) {
+      // A designation typed on the empty line makes it a text line.
+      std::vector<uint8_t> garde(l + CLigne::kDesignation, l + CLigne::kDesignation + CLigne::kTailleDesignation);
+      std::memset(l + CLigne::kTailleCle, 0, m_lignes->GetSizeBuffer() - CLigne::kTailleCle);
+      std::memcpy(l + CLigne::kDesignation, garde.data(), garde.size());
+      l[CLigne::kTypeLigne] = CLigne::kLigneTexte;
+      m_genreSuivant = CLigne::kLigneTexte;
+      m_grid->Redraw(0xFFFF, m_grid->GetFocusLine());
+    }
     SetModifyLine(true);
+    m_cleGardee = true;
+    m_lignes->SetLigneEditee(true);
     return;
   }
-  if (l[CLigne::kTypeLigne] == CLigne::kLigneArticle && !l[CLigne::kCodeArticle]) {
-    // A designation typed on the empty line makes it a text line.
-    std::vector<uint8_t> garde(l + CLigne::kDesignation, l + CLigne::kDesignation + CLigne::kTailleDesignation);
-    std::memset(l + CLigne::kTailleCle, 0, m_lignes->GetSizeBuffer() - CLigne::kTailleCle);
-    std::memcpy(l + CLigne::kDesignation, garde.data(), garde.size());
-    l[CLigne::kTypeLigne] = CLigne::kLigneTexte;
-    m_genreSuivant = CLigne::kLigneTexte;
+  LineAmountCalculator& calcul = m_lignes->GetCalcul();
+  const auto tarif = [&] {
+    ConvertirLigne(*m_lignes, e);
+    if (LireArticle()) m_lignes->AppliquerTarif(static_cast<const uint8_t*>(m_articles.GetBuffer()), e);
+  };
+  const bool achat = !IsVente();
+  const bool fraisApproche = Reglage(dict::Societe::PxCout.offset);
+  // The steps of a column, each going on with the one it names.
+  switch (column) {
+    case colValeurA:
+    case colValeurB:
+    case colValeurC:
+      calcul.CalcCoefficient();
+      [[fallthrough]];
+    case colQteParPiece:
+    case colNbPieces:
+      calcul.CalcQuantite();
+      [[fallthrough]];
+    case colArticle:
+      if (m_articleApplique) tarif();
+      break;
+    case colQuantite:
+    case colDuree:
+      if (m_articleApplique) tarif();
+      if (column == colDuree) m_lignes->CalcExtensionsLigne();
+      [[fallthrough]];
+    case colPxUnitHT:
+    case colPxUnitTTC:
+      if (column == colPxUnitHT || column == colPxUnitTTC || column == colQuantite || column == colDuree) tarif();
+      [[fallthrough]];
+    case colTauxRemise:
+    case colTVA:
+    case colTPF:
+      if (achat && !fraisApproche) {
+        RecordPut<double>(l, CLigne::kPxAchat, RecordGet<double>(l, CLigne::kPxUnitHT));
+      } else if (achat && !e[CPiece::kSaisieTTC] && RecordGet<double>(l, CLigne::kPxAchat) != 0) {
+        RecordPut<double>(l, CLigne::kFraisApproche, 0);
+        RecordPut<double>(l, CLigne::kPxAchat, RecordGet<double>(l, CLigne::kPxUnitHT));
+      }
+      break;
+    case colFraisApproche:
+      if (RecordGet<double>(l, CLigne::kPxAchat) == 0)
+        RecordPut<double>(l, CLigne::kPxAchat, RecordGet<double>(l, CLigne::kPxUnitHT));
+      [[fallthrough]];
+    case colPxAchat:
+      calcul.CalcPxUnitAchat();
+      if (e[CPiece::kSaisieTTC]) ConvertirLigne(*m_lignes, e);
+      SetModifyLine(true);
+      m_grid->Redraw(0xFFFF, m_grid->GetFocusLine());
+      return;
+    case colPxNetHT:
+    case colPxNetTTC: calcul.CalcTauxRemise(); break;
+    case colRemiseHT:
+    case colRemiseTTC:
+      calcul.CalcTauxDepuisRemise();
+      calcul.CalcPoidsTotal();
+      break;
+    case colPrixRevient: calcul.CalcMarges(); return;
+    case colMesure1:
+    case colMesure2: calcul.CalcPoidsTotal(); return;
+    case colColisage: calcul.CalcNbColis(); return;
+    case colPromo:
+      if (LireArticle())
+        m_lignes->CalcPromoLigne(e, Code(static_cast<const uint8_t*>(m_articles.GetBuffer()), CArticle::kCodeFam,
+                                         CArticle::kCodeFamSize));
+      break;
+    case colDepot:
+    case colDEEE:
+    case colEcoMobilier: break;
+    default: return;
+  }
+  // The common end.
+  SetModifyLine(true);
+  ConvertirLigne(*m_lignes, e);
+  m_grid->Redraw(0xFFFF, m_grid->GetFocusLine());
+  AfficherStock();
+}
+
+void CFactureMsg::AfficherStock() {
+  const uint8_t* l = Ligne();
+  if (l[CLigne::kTypeLigne] != CLigne::kLigneArticle || !m_document) return;
+  m_document->CalcStockArticle(Code(l, CLigne::kCodeArticle, CLigne::kTailleCodeArticle),
+                               Code(l, CLigne::kCodeDepot, CLigne::kTailleCodeDepot));
+}
+
+bool CFactureMsg::AppliquerArticle() {
+  if (m_grid->GetFocusRow() < 0) return false;
+  uint8_t* l = Ligne();
+  const uint8_t* e = Entete();
+  if (LireArticle()) {
+    l[CLigne::kSaisieTTC] = e[CPiece::kSaisieTTC];
+    std::memcpy(l + CLigne::kDatePiece, e + CPiece::kDatePiece, dict::Ligne::DatePiece.width);
+    std::memcpy(l + CLigne::kCodeDevise, e + CPiece::kCodeDevise,
+                std::min<int>(CLigne::kTailleCodeDevise, CPiece::kTailleCodeDevise));
+    m_articles.ConvertirPrix(RecordGet<double>(e, CPiece::kTauxDevise));
+    m_lignes->SetDescription(std::string());
+    m_lignes->InitLigneArticle(m_articles, e);
+    std::memset(l + CLigne::kCodePromo, 0, dict::Ligne::CodePromo.width);
+    const auto* a = static_cast<const uint8_t*>(m_articles.GetBuffer());
+    if (IsVente()) {
+      const Chaine famille = Code(a, CArticle::kCodeFam, CArticle::kCodeFamSize);
+      CPromo promos;
+      promos.RemplirComboPromos(Code(a, CArticle::kCodeArt, CArticle::kCodeArtSize), famille,
+                                Code(l, CLigne::kCodeClasse4, dict::Ligne::CodeClasse4.width), nullptr, l, true);
+      if (l[CLigne::kCodePromo]) m_lignes->CalcPromoLigne(e, famille);
+      if (!l[CLigne::kCodePromo]) m_lignes->AppliquerTarif(a, e);
+      ConvertirLigne(*m_lignes, e);
+    } else {
+      m_lignes->AppliquerTarif(a, e);
+    }
+    m_grid->Redraw(0xFFFF, m_grid->GetFocusLine());
+    m_articleApplique = true;
+    SetModifyLine(true);
+  }
+  AfficherStock();
+  return true;
+}
+
+long CFactureMsg::OnOpenList(uint32_t column, EControl* edit) {
+  if (column != colArticle) return -1;
+  uint8_t* l = Ligne();
+  Chaine texte = edit && edit->GetWidget() ? TexteSaisi(edit->GetWidget()) : Chaine();
+  if (texte.IsEmpty()) texte = Code(l, CLigne::kCodeArticle, CLigne::kTailleCodeArticle);
+  texte.TrimLeftChar(' ');
+  texte.TrimRightChar(' ');
+  if (texte.IsEmpty()) return -1;
+  // A code, a bar code, or an in-store label with its price or weight.
+  double prix = 0, quantite = 0;
+  Chaine code;
+  char cle[CArticle::kCodeArtSize] = {};
+  texte.CopyToBuffer(cle, sizeof cle, 0);
+  if (m_articles.GetEqual(0, cle, sizeof cle) >= 0) {
+    code = texte;
+  } else {
+    Chaine partie = texte;
+    code = m_articles.RechercherCodeBarre(partie, prix, quantite);
+    if (code.IsEmpty() && m_articles.GetEqual(dict::Article::Key5.number, cle, sizeof cle) >= 0)
+      code = Code(static_cast<const uint8_t*>(m_articles.GetBuffer()), CArticle::kCodeArt, CArticle::kCodeArtSize);
+  }
+  if (code.IsEmpty()) return -1;
+  RecordPutText(l, CLigne::kCodeArticle, CLigne::kTailleCodeArticle, code.GetString());
+  AppliquerArticle();
+  if (prix != 0) {
+    RecordPut<double>(l, CLigne::kPxUnitTTC, prix);
+    if (!Entete()[CPiece::kSaisieTTC]) {
+      const uint8_t* e = Entete();
+      double tva = 0, tpf = 0;
+      if (l[CLigne::kCodeTVA] < 10) std::memcpy(&tva, e + CPiece::kTauxTVA + 8 * l[CLigne::kCodeTVA], sizeof tva);
+      if (l[CLigne::kCodeTPF] < 10) std::memcpy(&tpf, e + CPiece::kTauxTPF + 8 * l[CLigne::kCodeTPF], sizeof tpf);
+      m_lignes->GetCalcul().CalcPxHT(tva, tpf);
+    }
+  }
+  if (quantite != 0) {
+    RecordPut<double>(l, CLigne::kQteSaisie, quantite);
+    if (RecordGet<double>(l, CLigne::kCoefficient) == 0) RecordPut<double>(l, CLigne::kCoefficient, 1);
+    m_lignes->GetCalcul().CalcQuantite();
+  }
+  if (prix != 0 || quantite != 0) {
+    ConvertirLigne(*m_lignes, Entete());
     m_grid->Redraw(0xFFFF, m_grid->GetFocusLine());
   }
-  SetModifyLine(true);
-  m_cleGardee = true;
+  return -1;
+}
+
+void CFactureMsg::OnSetData(uint32_t column, EEditCombo* combo) {
+  if (column != colArticle || !combo || !combo->GetData()) return;
+  const auto* r = static_cast<const uint8_t*>(combo->GetData()->GetBuffer());
+  RecordPutText(Ligne(), CLigne::kCodeArticle, CLigne::kTailleCodeArticle,
+                Code(r, CArticle::kCodeArt, CArticle::kCodeArtSize).GetString());
+  AppliquerArticle();
+}
+
+void CFactureMsg::OnSetFocusLine(long line, uint32_t column) {
+  EGridMsg::OnSetFocusLine(line, column);
+  AfficherStock();
+}
+
+void CFactureMsg::OnSetFocuscontrol(QWidget*) {
+  // The empty article line starts on its code; its designation stays
+  // open, so that a text line can be typed there.
+  const uint8_t* l = Ligne();
+  const uint32_t colonne = m_grid->GetFocusCol();
+  if (l[CLigne::kTypeLigne] == CLigne::kLigneArticle && !l[CLigne::kCodeArticle] && colonne != colArticle &&
+      colonne != colDesignation && colonne != colDesignation2)
+    m_grid->SetFocusCol(colArticle);
+}
+
+int CFactureMsg::OnKeyDown(int key, int, unsigned flags) {
+  if (key != Qt::Key_PageUp && key != Qt::Key_PageDown) return 0;
+  if (flags & Qt::ControlModifier) {
+    m_grid->OnMoveFocus(key == Qt::Key_PageUp ? EGrid::movePageUp : EGrid::movePageDown);
+  } else if (m_grid->GetWindow() && m_grid->GetWindow()->window()) {
+    // The frame turns its tabs.
+    QApplication::postEvent(m_grid->GetWindow()->window(),
+                            new QKeyEvent(QEvent::KeyPress, key, Qt::KeyboardModifiers(flags)));
+  }
+  return 1;
 }
 
 void CFactureMsg::OnCancel(int) { m_genreSuivant = CLigne::kLigneArticle; }
@@ -486,11 +703,26 @@ void CFactureMsg::MajTotauxPiece(CFactureDoc& document, CLigne& lignes, const ui
 
 void CFactureMsg::AfterWriteLine() {
   m_document->SetModifiedFlag();
-  const uint8_t* l = Ligne();
+  uint8_t* l = Ligne();
   if (l[CLigne::kTypeLigne] != CLigne::kLigneSousTotal) {
     const auto* ancienne = static_cast<const uint8_t*>(GetOldBufferLine());
-    const bool existait = ancienne && RecordGet<int32_t>(ancienne, CLigne::kGroupe) != 0 && !m_insertionLot;
-    MajTotauxPiece(*m_document, *m_lignes, existait ? ancienne : nullptr);
+    const bool existait = ancienne && RecordGet<int32_t>(ancienne, CLigne::kGroupe) != 0;
+    MajTotauxPiece(*m_document, *m_lignes, existait && !m_insertionLot ? ancienne : nullptr);
+    if (RecordGet<int16_t>(Entete(), CPiece::kCompteurTotaux) > 0 && m_vue)
+      PostWindowMessage(m_vue, kSousTotaux);
+    CLigneComp* composants = m_lignes->GetLignesComp();
+    if (composants && existait &&
+        std::memcmp(ancienne + CLigne::kCodeArticle, l + CLigne::kCodeArticle, CLigne::kTailleCodeArticle)) {
+      std::vector<long> positions;
+      for (long c = composants->GetFirstComposant(ancienne); c >= 0; c = composants->GetNext()) positions.push_back(c);
+      for (const long c : positions) composants->DeleteOne(c);
+    }
+    const uint8_t type = static_cast<const uint8_t*>(m_articles.GetBuffer())[CArticle::kTypeArt];
+    if (composants && IsVente() && l[CLigne::kTypeLigne] == CLigne::kLigneArticle && LireArticle() &&
+        (type == CArticle::typeCompose || type == CArticle::typeForfait)) {
+      composants->GenererComposants(l, existait ? ancienne : nullptr, Entete(), false, true);
+      MajTotauxPiece(*m_document, *m_lignes, nullptr);
+    }
   }
   m_grid->Redraw(16, m_grid->GetFocusLine());
   m_document->GenererEcheancesReste(false);
@@ -501,12 +733,18 @@ void CFactureMsg::AfterWriteLine() {
 void CFactureMsg::AfterDeleteLine() {
   m_document->SetModifiedFlag();
   CPiece& copie = m_document->GetCopie();
+  uint8_t* e = static_cast<uint8_t*>(copie.GetBuffer());
   const uint8_t* l = Ligne();
   if (l[CLigne::kTypeLigne] == CLigne::kLigneArticle) {
     copie.RetirerLigneTotaux(m_lignes);
     copie.CalcTotaux();
+    copie.MajFraisPort();
     copie.CalcResteAPayer();
+    if (RecordGet<int16_t>(e, CPiece::kCompteurTotaux) > 0 && m_vue) PostWindowMessage(m_vue, kSousTotaux);
     m_document->UpdateAllViews(nullptr, 4);
+  } else if (l[CLigne::kTypeLigne] == CLigne::kLigneSousTotal) {
+    RecordPut<int16_t>(e, CPiece::kCompteurTotaux,
+                       static_cast<int16_t>(std::max(0, RecordGet<int16_t>(e, CPiece::kCompteurTotaux) - 1)));
   }
   m_document->GenererEcheancesReste(false);
 }

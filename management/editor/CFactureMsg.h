@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "business/catalogue/CArticle.h"
+#include "dict/Ligne.h"
 #include "framework/orvasse/grid/EGridMsg.h"
 
 class CFactureDoc;
@@ -19,17 +20,32 @@ class QWidget;
 class CFactureMsg : public EGridMsg {
  public:
   // Columns with rules of their own (dictionary variables of the line).
+  // The second designation and the unit code have no variable in the
+  // dictionary: their columns are never shown.
   enum : uint32_t {
-    colArticle = 18658, colDesignation = 18659, colDesignation2 = 18972, colQuantite = 18661, colDuree = 18961,
-    colPxUnitHT = 18662, colPxUnitTTC = 18663, colPxNetHT = 18944, colPxNetTTC = 18945, colRemiseHT = 18952,
-    colRemiseTTC = 18955, colTauxRemise = 18664, colTVA = 18665, colTPF = 18666, colRepresentant = 18668,
-    colPrixRevient = 18674, colDepot = 18669, colDepot2 = 18670, colNbPieces = 18700, colUnite = 18703,
-    colFraisApproche = 18705, colPromo = 18707, colQteParPiece = 19682, colValeurA = 19736, colValeurB = 19739,
-    colValeurC = 19742, colRefFournisseur = 19765, colGenerique = 22348
+    colArticle = dict::Ligne::CodeArticle.id, colDesignation = dict::Ligne::Designation.id, colDesignation2 = 18972,
+    colQuantite = dict::Ligne::Quantite.id, colDuree = dict::Ligne::QteHeures.id, colPxUnitHT = dict::Ligne::PxUnitHT.id,
+    colPxUnitTTC = dict::Ligne::PxUnitTTC.id, colPxNetHT = dict::Ligne::PxNetHT.id, colPxNetTTC = dict::Ligne::PxNetTTC.id,
+    colRemiseHT = dict::Ligne::RemiseUnitHT.id, colRemiseTTC = dict::Ligne::RemiseUnitTTC.id,
+    colTauxRemise = dict::Ligne::TauxRemise.id, colTVA = dict::Ligne::CodeTVA.id, colTPF = dict::Ligne::CodeTPF.id,
+    colRepresentant = dict::Ligne::CodeRepresentant.id, colPrixRevient = dict::Ligne::PxRevient.id,
+    colMesure1 = dict::Ligne::TotalledMeasureUnite.id, colMesure2 = dict::Ligne::PoidsNetUnitaire.id,
+    colColisage = dict::Ligne::Colisage.id, colUnitePoids = dict::Ligne::UnitePoids.id,
+    colPoidsUnite = dict::Ligne::PoidsUnite.id, colDepot = dict::Ligne::CodeDepot.id,
+    colDepot2 = dict::Ligne::CodeDepotDest.id, colNbPieces = dict::Ligne::QteSaisie.id, colUnite = 18703,
+    colFraisApproche = dict::Ligne::FraisApproche.id, colPxAchat = dict::Ligne::PxAchat.id,
+    colPromo = dict::Ligne::CodePromo.id, colQteParPiece = dict::Ligne::Coefficient.id,
+    colValeurA = dict::Ligne::Variable1.id, colValeurB = dict::Ligne::Variable2.id, colValeurC = dict::Ligne::Variable3.id,
+    colRefFournisseur = dict::Ligne::RefFournisseur.id, colGamme1 = dict::Ligne::CodeClasse1.id,
+    colGamme2 = dict::Ligne::CodeClasse2.id, colGamme3 = dict::Ligne::CodeClasse3.id,
+    colGenerique = dict::Ligne::CodeClasse4.id, colDEEE = dict::Ligne::CodeDEEE.id,
+    colEcoMobilier = dict::Ligne::CodeEcoMobilier.id
   };
   // Selector pictures.
   enum { kBitmapSousTotal = 4089, kBitmapTexte = 4090 };
   enum { kHauteurDefaut = 20 };
+  // Posted to the lines page: the sub-totals follow a write or a delete.
+  enum { WM_SOUS_TOTAUX = 1146 };
 
   CFactureMsg();
   ~CFactureMsg() override;
@@ -70,6 +86,18 @@ class CFactureMsg : public EGridMsg {
   void AfterWriteLine() override;
   void AfterDeleteLine() override;
   void OnModifyControl(uint32_t column, long value) override;
+  // The article code cell: a code, a bar code or an in-store label typed
+  // there takes its article (a label's price or weight too); no list is
+  // opened here.
+  long OnOpenList(uint32_t column, EControl* edit) override;
+  void OnSetData(uint32_t column, EEditCombo* combo) override;
+  void OnSetFocusLine(long line, uint32_t column) override;
+  void OnSetFocuscontrol(QWidget* window) override;
+  // Page Up and Down turn the window's tabs; with Ctrl they page the grid.
+  int OnKeyDown(int key, int repeat, unsigned flags) override;
+  // The article whose code is on the focused line fills and prices it;
+  // false when no line has the focus.
+  bool AppliquerArticle();
   void OnCancel(int row) override;
   void OnDblClick(int line, unsigned flags) override;
   int GetIDBitmapLine(long line) override;
@@ -83,6 +111,8 @@ class CFactureMsg : public EGridMsg {
   // The line's article read into the article table; false when it does
   // not exist.
   bool LireArticle();
+  // The stock of the line's article in its depot, for the page.
+  void AfficherStock();
   // The checks of an article line; false refuses it. `descendre`: the
   // focus goes one line down once the line is written.
   bool ControlerArticle(bool& descendre);

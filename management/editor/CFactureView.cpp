@@ -518,6 +518,10 @@ bool CFactureView::event(QEvent* event) {
         InsererArticlesChoisis(*positions);
       return true;
     }
+    case CFactureMsg::WM_SOUS_TOTAUX:
+      RecalculerSousTotaux();
+      m_grille->Reset(0xFFFF, m_grille->GetFocusLine());
+      return true;
     case WM_LISTE_FERMEE:
       if (message->lParam) m_grille->Redraw(16, static_cast<long>(message->lParam));
       m_fenetre->setFocus();

@@ -426,4 +426,37 @@ TEST_F(LineGridTest, AReturnOfADormantArticleIsWritten) {
   EXPECT_TRUE(Messages().empty());
 }
 
+TEST_F(LineGridTest, ACodeOrAnInStoreLabelTypedInTheArticleCellTakesItsArticle) {
+  AjouterArticle("POMMES", CArticle::statutActif, CArticle::typeSimple, 0, [](uint8_t* a) {
+    RecordPutText(a, CArticle::kCodeSecondaire, dict::Article::CodeSecondaire.width, "12345");
+  });
+  AjouterArticle("RIZ", CArticle::statutActif, CArticle::typeSimple, 0, [](uint8_t* a) {
+    RecordPutText(a, CArticle::kCodeSecondaire, dict::Article::CodeSecondaire.width, "54321");
+    a[CArticle::kQteEnGrammes] = 1;
+  });
+  Ouvrir(TypePiece::kFacture);
+  ASSERT_TRUE(grille->SetFocus(0, CFactureMsg::colArticle));
+  ASSERT_TRUE(grille->BeginCellEdit());
+  const auto taper = [&](const char* texte) {
+    RecordPutText(L(), CLigne::kCodeArticle, CLigne::kTailleCodeArticle, texte);
+    RecordPut<double>(L(), CLigne::kPxUnitTTC, 0);
+    RecordPut<double>(L(), CLigne::kQteSaisie, 0);
+    EXPECT_EQ(msg->OnOpenList(CFactureMsg::colArticle, nullptr), -1);
+    return std::string(reinterpret_cast<const char*>(L() + CLigne::kCodeArticle));
+  };
+  // A price label: 12.50 on the line.
+  EXPECT_EQ(taper("2012345012509"), "POMMES");
+  EXPECT_DOUBLE_EQ(RecordGet<double>(L(), CLigne::kPxUnitTTC), 12.5);
+  EXPECT_GT(RecordGet<double>(L(), CLigne::kPxUnitHT), 0);
+  // A weight label of an article counted in grams: 1.5 pieces of one.
+  EXPECT_EQ(taper("2154321015002"), "RIZ");
+  EXPECT_DOUBLE_EQ(RecordGet<double>(L(), CLigne::kQteSaisie), 1.5);
+  EXPECT_DOUBLE_EQ(RecordGet<double>(L(), CLigne::kQuantite), 1.5);
+  // The code itself, the plain bar code, then nothing known.
+  EXPECT_EQ(taper("RIZ"), "RIZ");
+  EXPECT_EQ(RecordGet<double>(L(), CLigne::kQteSaisie), 0);
+  EXPECT_EQ(taper("12345"), "POMMES");
+  EXPECT_EQ(taper("2012399012500"), "2012399012500");
+}
+
 }  // namespace
