@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QLineEdit>
 
 #include "business/catalogue/RecordBytes.h"
@@ -30,6 +31,7 @@
 #include "framework/orvasse/grid/EGrid.h"
 #include "framework/orvasse/grid/EGridWnd.h"
 #include "management/editor/CFactureDoc.h"
+#include "management/editor/CFactureView.h"
 #include "management/editor/FactureDocOutils.h"
 
 namespace {
@@ -398,6 +400,103 @@ void CFactureMsg::OnSetFocuscontrol(QWidget*) {
   if (l[CLigne::kTypeLigne] == CLigne::kLigneArticle && !l[CLigne::kCodeArticle] && colonne != colArticle &&
       colonne != colDesignation && colonne != colDesignation2)
     m_grid->SetFocusCol(colArticle);
+}
+
+namespace {
+
+// The menu of the lines: command, text, menus it is in (1 sales, 2
+// purchases), greyed when the document is not validable.
+struct ItemLignes {
+  int commande;
+  const char* texte;
+  int menus;
+  bool siValidable;
+};
+constexpr ItemLignes kMenuLignes[] = {
+    {20009, "&Insérer", 3, true},
+    {5651, "&Supprimer", 3, true},
+    {0, nullptr, 3, false},
+    {6203, "&Montants", 3, true},
+    {6204, "Montants et Quantité", 3, true},
+    {6283, "Montants et Nombres", 1, true},
+    {6282, "Montants, Quantités et Nombres", 1, true},
+    {5618, "T&exte", 3, true},
+    {0, nullptr, 3, false},
+    {20562, "Articles &Liés", 1, true},
+    {5619, "Fiche &Article", 3, false},
+    {CFactureDoc::ID_FICHE_CLIENT, "Fiche &Client", 1, false},
+    {CFactureDoc::ID_FICHE_FOURNISSEUR, "Fiche &Fournisseur", 2, true},
+    {CFactureDoc::ID_AFFAIRE, "&Affecter un code affaire...", 1, true},
+    {0, nullptr, 3, false},
+    {CFactureDoc::ID_VALIDER, "&Valider\tCtrl+S", 3, true},
+    {CFactureDoc::ID_VALIDER_NOUVELLE, "Valider et &Nouvelle Pièce\tF2", 3, true},
+    {0, nullptr, 3, false},
+    {CFactureDoc::ID_IMPRIMER, "&Imprimer...\tCtrl+P", 1, false},
+    {CFactureDoc::ID_IMPRIMER, "&Imprimer\tCtrl+P", 2, false},
+    {CFactureDoc::ID_TELECOPIER, "&Télécopier...", 1, false},
+    {0, nullptr, 3, false},
+    {5584, "&Propriétés...", 3, false},
+};
+
+}  // namespace
+
+QMenu* CFactureMsg::CreerMenu(QWidget* owner) {
+  const bool achat = !IsVente();
+  auto* menu = new QMenu(owner);
+  menu->setObjectName(QStringLiteral("menu%1").arg(achat ? 4504 : 4494));
+  QMenu* sousTotal = nullptr;
+  const bool validable = m_document->IsValidable();
+  for (const ItemLignes& item : kMenuLignes) {
+    if (!(item.menus & (achat ? 2 : 1))) continue;
+    if (!item.commande) {
+      menu->addSeparator();
+      continue;
+    }
+    const bool dansSousTotal = item.commande == 6203 || item.commande == 6204 || item.commande == 6282 ||
+                               item.commande == 6283;
+    if (dansSousTotal && !sousTotal) sousTotal = menu->addMenu(QString::fromUtf8("Sous-&Total"));
+    QAction* action = (dansSousTotal ? sousTotal : menu)->addAction(QString::fromUtf8(item.texte));
+    action->setData(item.commande);
+    action->setEnabled(!item.siValidable || validable);
+    const int commande = item.commande;
+    QObject::connect(action, &QAction::triggered, menu, [this, commande] {
+      if (m_vue) m_vue->OnCommande(commande);
+    });
+  }
+  // An invoice not made from register transfers: its due dates and
+  // payments, before the validation items.
+  if (Entete()[CPiece::kTypePiece] == TypePiece::kFacture && !Entete()[CPiece::kTypeTransfert]) {
+    const QList<QAction*> actions = menu->actions();
+    QAction* avant = actions.size() >= 6 ? actions[actions.size() - 6] : nullptr;
+    menu->insertSeparator(avant);
+    for (const auto& [commande, texte] : {std::pair{CFactureDoc::ID_ECHEANCES, "&Echéances"},
+                                          std::pair{CFactureDoc::ID_REGLEMENTS, "&Règlements"}}) {
+      auto* action = new QAction(QString::fromUtf8(texte), menu);
+      action->setData(static_cast<int>(commande));
+      QObject::connect(action, &QAction::triggered, menu, [this, c = static_cast<int>(commande)] {
+        if (m_vue) m_vue->OnCommande(c);
+      });
+      menu->insertAction(avant, action);
+    }
+  }
+  return menu;
+}
+
+void CFactureMsg::OnMenu(int zone, QPoint point) {
+  QWidget* fenetre = m_grid->GetWindow();
+  if (!fenetre || !m_vue) return;
+  if (zone == 1) {
+    QMenu menu;
+    menu.setObjectName(QStringLiteral("menu4466"));
+    menu.addAction(QString::fromUtf8("&Propriétés..."), [this] { m_vue->OnCommande(5584); });
+    menu.exec(fenetre->mapToGlobal(point));
+    return;
+  }
+  bool lignes = false;
+  for (int row = 0; row < m_grid->GetNbRows() && !lignes; ++row) lignes = m_grid->GetLine(row) >= 0;
+  if (!lignes) return;
+  std::unique_ptr<QMenu> menu(CreerMenu(m_vue));
+  menu->exec(fenetre->mapToGlobal(point));
 }
 
 int CFactureMsg::OnKeyDown(int key, int, unsigned flags) {

@@ -14,6 +14,8 @@
 #include "framework/orvasse/grid/EGridMsg.h"
 
 class CFactureDoc;
+class CFactureView;
+class QMenu;
 class CLigne;
 class QWidget;
 
@@ -54,8 +56,9 @@ class CFactureMsg : public EGridMsg {
   // `document`); false when the grid does not show a line table.
   bool Init(EGrid& grid, CFactureDoc& document);
   CFactureDoc* GetDocument() const { return m_document; }
-  // The lines page, told of the linked articles of a line (message 1145).
-  void SetVue(QWidget* vue) { m_vue = vue; }
+  // The lines page, told of the linked articles of a line (message 1145)
+  // and running the commands of the grid's menu.
+  void SetVue(CFactureView* vue) { m_vue = vue; }
 
   // The line in the buffer of `lignes` in the document currency, with the
   // header's tax rates.
@@ -98,6 +101,12 @@ class CFactureMsg : public EGridMsg {
   // The article whose code is on the focused line fills and prices it;
   // false when no line has the focus.
   bool AppliquerArticle();
+  // The menu of the lines (4494 in sales, 4504 in purchases), its items
+  // greyed as the document allows; the caller shows and deletes it.
+  QMenu* CreerMenu(QWidget* owner);
+  // Zone 1 (the column titles): the properties alone; elsewhere the menu
+  // of the lines, when there are any.
+  void OnMenu(int zone, QPoint point) override;
   void OnCancel(int row) override;
   void OnDblClick(int line, unsigned flags) override;
   int GetIDBitmapLine(long line) override;
@@ -130,7 +139,7 @@ class CFactureMsg : public EGridMsg {
 
   CLigne* m_lignes = nullptr;
   CFactureDoc* m_document = nullptr;
-  QWidget* m_vue = nullptr;
+  CFactureView* m_vue = nullptr;
   CArticle m_articles;
   int m_hauteurDefaut = kHauteurDefaut;
   uint8_t m_genreSuivant = 1;

@@ -25,17 +25,20 @@
 #include "framework/orvasse/controls/EWindowMessage.h"
 #include "framework/orvasse/grid/EGrid.h"
 #include "framework/palvik/ERegKey.h"
+#include "framework/wistral/EWistral.h"
 #include "framework/palvik/ERegValue.h"
 #include "framework/qt/QtText.h"
 #include "management/editor/CFactureDoc.h"
 #include "management/editor/CFactureTabbedView.h"
 #include "management/editor/CSelectArtLies.h"
 #include "management/editor/FactureDocOutils.h"
+#include "ui/grid/EGridPropSheet.h"
 #include "ui/layout/GGridWnd.h"
 
 namespace {
 
-constexpr unsigned kSousTotal = 4659;
+constexpr unsigned kSousTotal = 4659, kDroitRefuse = 5805;
+constexpr int kDroitFicheArticle = 50;
 // The quantity of a package is compared with this tolerance.
 constexpr double kTolerance = 0.005;
 
@@ -133,12 +136,12 @@ CFactureView::CFactureView(CFactureDoc* document, QWidget* parent)
           m_msg.SetGenreSuivant(CLigne::kLigneArticle);
           m_grille->OnInsert();
           break;
-        case IDC_SUPPRIMER: SupprimerLignes(); break;
+        case IDC_SUPPRIMER: OnCommande(5651); break;
         case IDC_MONTER: DeplacerLigne(true); break;
         case IDC_DESCENDRE: DeplacerLigne(false); break;
-        case IDC_SOUS_TOTAL: InsererSousTotal(false, false); break;
-        case IDC_TEXTE: InsererTexte(); break;
-        case IDC_FICHE_ARTICLE: GetDocument()->OnCommande(5619, this); break;
+        case IDC_SOUS_TOTAL: OnCommande(6203); break;
+        case IDC_TEXTE: OnCommande(5618); break;
+        case IDC_FICHE_ARTICLE: OnCommande(5619); break;
         default: break;
       }
       m_fenetre->setFocus();
@@ -491,6 +494,49 @@ void CFactureView::SupprimerLignes() {
   if (!m_grille->OnDelete()) return;
   if (RecordGet<int16_t>(Entete(), CPiece::kCompteurTotaux) > 0) RecalculerSousTotaux();
   m_grille->Reset(0xFFFF, m_grille->GetFocusLine());
+}
+
+// --- commands ------------------------------------------------------------------
+
+bool CFactureView::OnCommande(int commande) {
+  CFactureDoc& document = *GetDocument();
+  switch (commande) {
+    case 20009:
+      m_msg.SetGenreSuivant(CLigne::kLigneArticle);
+      return m_grille->OnInsert();
+    case 5651: SupprimerLignes(); return true;
+    case 6203: InsererSousTotal(false, false); return true;
+    case 6204: InsererSousTotal(true, false); return true;
+    case 6282: InsererSousTotal(true, true); return true;
+    case 6283: InsererSousTotal(false, true); return true;
+    case 5618: InsererTexte(); return true;
+    case 20562: {
+      std::vector<uint8_t> ligne;
+      if (!IsVente() || !LireLigne(m_grille->GetFocusRow(), ligne)) return false;
+      PostWindowMessage(this, WM_ARTICLES_LIES, 1, reinterpret_cast<intptr_t>(new std::vector<uint8_t>(ligne)));
+      return true;
+    }
+    case 5584: {
+      document.SaveGridEdits();
+      // What the columns page does not offer.
+      static const std::vector<uint32_t> champsAchat = {dict::Ligne::CodePromo.id, dict::Ligne::CodeTPF.id,
+                                                        dict::Ligne::CodeRepresentant.id};
+      static const std::vector<uint32_t> champsVente = {dict::Ligne::FraisApproche.id, dict::Ligne::PxAchat.id};
+      static const std::vector<uint32_t> tablesAchat = {22613, 2118, 1190}, tablesVente = {22613};
+      EGridPropSheet feuille(&m_layout, m_grille.get(), this);
+      feuille.SetRubricList(IsVente() ? &champsVente : &champsAchat);
+      feuille.SetTableList(IsVente() ? &tablesVente : &tablesAchat);
+      feuille.exec();
+      return true;
+    }
+    case 5619:
+      if (!EWistral::HasRight(kDroitFicheArticle)) {
+        facture::Message(this, kDroitRefuse, EAppServices::kTaskButtonOk, EAppServices::kTaskIconError);
+        return false;
+      }
+      return document.OnCommande(commande, this);
+    default: return document.OnCommande(commande, this);
+  }
 }
 
 // --- messages ------------------------------------------------------------------

@@ -90,6 +90,9 @@ class CFactureView : public QWidget, public CFacturePage {
   // The selected lines deleted (sub-totals then recomputed).
   void SupprimerLignes();
   void RafraichirTotaux();
+  // A command of the page or of the grid's menu; false when it did
+  // nothing.
+  bool OnCommande(int commande);
   Chaine GetTexteTotal(int quel) const;
 
  protected:

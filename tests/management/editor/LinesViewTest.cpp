@@ -4,7 +4,11 @@
 // inserted and moved.
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QMenu>
 #include <cstring>
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,6 +22,7 @@
 #include "data/EAppServices.h"
 #include "dict/Ligne.h"
 #include "framework/orvasse/grid/EGrid.h"
+#include "framework/wistral/EWistral.h"
 #include "management/editor/CFactureDoc.h"
 #include "management/editor/CFactureView.h"
 #include "tests/management/editor/EditorFixture.h"
@@ -203,6 +208,43 @@ TEST_F(LinesViewTest, SubTotalsFollowInsertionsAndMoves) {
   EXPECT_EQ(Codes()[4], "B");
   EXPECT_EQ(RecordGet<int32_t>(lignes[4].data(), CLigne::kGroupe), RecordGet<int32_t>(lignes[3].data(), CLigne::kGroupe) + 1);
   EXPECT_TRUE(doc->IsModified());
+}
+
+TEST_F(LinesViewTest, TheMenuOfTheLinesFollowsTheDocumentTypeAndItsValidableState) {
+  const auto etats = [&](QMenu* menu) {
+    std::map<int, bool> actifs;
+    std::function<void(QMenu*)> lire = [&](QMenu* m) {
+      for (QAction* a : m->actions()) {
+        if (a->menu()) lire(a->menu());
+        else if (!a->isSeparator()) actifs[a->data().toInt()] = a->isEnabled();
+      }
+    };
+    lire(menu);
+    delete menu;
+    return actifs;
+  };
+  Ouvrir(TypePiece::kFacture);
+  doc->SetValidable(false);
+  auto vente = etats(vue->GetMsg().CreerMenu(vue));
+  EXPECT_FALSE(vente.at(20009));
+  EXPECT_FALSE(vente.at(6282));
+  EXPECT_TRUE(vente.at(5619));
+  EXPECT_TRUE(vente.at(CFactureDoc::ID_FICHE_CLIENT));
+  EXPECT_TRUE(vente.count(20562) && vente.count(CFactureDoc::ID_ECHEANCES) && vente.count(CFactureDoc::ID_REGLEMENTS));
+  EXPECT_FALSE(vente.count(CFactureDoc::ID_FICHE_FOURNISSEUR));
+  doc->SetValidable(true);
+  EXPECT_TRUE(etats(vue->GetMsg().CreerMenu(vue)).at(20009));
+  doc->OnCloseDocument();
+  Ouvrir(TypePiece::kCommandeFournisseur);
+  auto achat = etats(vue->GetMsg().CreerMenu(vue));
+  EXPECT_FALSE(achat.count(20562) || achat.count(6282) || achat.count(CFactureDoc::ID_ECHEANCES));
+  EXPECT_TRUE(achat.count(CFactureDoc::ID_FICHE_FOURNISSEUR));
+  // Without the right, the article record is refused.
+  EWistral::SetCurrentUser("SANS", {});
+  EXPECT_FALSE(vue->OnCommande(5619));
+  ASSERT_FALSE(Messages().empty());
+  EXPECT_EQ(Messages().back().content, Texte(5805));
+  EXPECT_EQ(Messages().back().icon, EAppServices::kTaskIconError);
 }
 
 }  // namespace
