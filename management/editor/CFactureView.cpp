@@ -474,17 +474,28 @@ void CFactureView::RecalculerSousTotaux() {
 void CFactureView::DeplacerLigne(bool haut) {
   if (!m_grille->SaveCurrent()) return;
   const int row = m_grille->GetFocusRow();
-  const long ligne = m_grille->GetFocusLine();
-  if (ligne < 0) return;
+  if (m_grille->GetFocusLine() < 0) return;
   GetDocument()->SetModifiedFlag();
-  std::vector<uint8_t> a, b;
-  const bool premier = LireLigne(haut ? row - 1 : row + 1, a);
-  if (!premier) return;
-  const bool second = LireLigne(haut ? row - 2 : row + 2, b);
-  CLigne::Place pa = PlaceDe(a), pb = second ? PlaceDe(b) : CLigne::Place{0, CLigne::kPositionFin};
-  const CLigne::Place place =
-      haut ? CLigne::PlacerEntre(second ? &pb : nullptr, &pa) : CLigne::PlacerEntre(&pa, second ? &pb : nullptr);
-  const long nouvelle = GetDocument()->GetCopie().GetLignes()->DeplacerLigne(ligne, place);
+  CLigne& lignes = *GetDocument()->GetCopie().GetLignes();
+  // The new place between the two lines above (below) the line; when the
+  // halves between them ran out, their group is spread again first.
+  CLigne::Place place;
+  for (int essai = 0; essai < 2; ++essai) {
+    std::vector<uint8_t> a, b;
+    if (!LireLigne(haut ? row - 1 : row + 1, a)) return;
+    const bool second = LireLigne(haut ? row - 2 : row + 2, b);
+    const CLigne::Place pa = PlaceDe(a), pb = second ? PlaceDe(b) : CLigne::Place{0, CLigne::kPositionFin};
+    const CLigne::Place* avant = haut ? (second ? &pb : nullptr) : &pa;
+    const CLigne::Place* apres = haut ? &pa : (second ? &pb : nullptr);
+    place = CLigne::PlacerEntre(avant, apres);
+    const bool occupee = (apres && place.groupe == apres->groupe && place.position == apres->position) ||
+                         (avant && place.groupe == avant->groupe && place.position == avant->position);
+    std::vector<std::pair<long, long>> deplacees;
+    if (!occupee || essai > 0 || !lignes.RenumeroterGroupe(a.data(), place.groupe, &deplacees)) break;
+    m_grille->MoveLines(deplacees);
+  }
+  const long ligne = m_grille->GetFocusLine();
+  const long nouvelle = lignes.DeplacerLigne(ligne, place);
   RecalculerSousTotaux();
   m_grille->Reset(0xFFFF, nouvelle >= 0 ? nouvelle : ligne);
   m_msg.SetGenreSuivant(CLigne::kLigneArticle);

@@ -247,4 +247,29 @@ TEST_F(LinesViewTest, TheMenuOfTheLinesFollowsTheDocumentTypeAndItsValidableStat
   EXPECT_EQ(Messages().back().icon, EAppServices::kTaskIconError);
 }
 
+TEST_F(LinesViewTest, MovesBetweenTheSameTwoLinesGoOnWhenTheHalvesRunOut) {
+  const long a = Article("M1", 1), b = Article("M2", 1);
+  Ouvrir(TypePiece::kFacture);
+  ASSERT_EQ(vue->AjouterLignes({Ligne("Z", 1, 10)}, true), 1);
+  ASSERT_TRUE(vue->GetGrille().SetFocus(0));
+  ASSERT_EQ(vue->InsererArticlesChoisis({a, b}), 2);
+  // One group; the third line, moved up each time, halves the gap to the
+  // first until none is left.
+  for (int i = 0; i < 200; ++i) {
+    const std::string troisieme = Codes()[2];
+    ASSERT_TRUE(vue->GetGrille().SetFocus(2));
+    vue->DeplacerLigne(true);
+    ASSERT_EQ(Codes()[1], troisieme) << i;
+  }
+  const auto lignes = Records();
+  ASSERT_EQ(lignes.size(), 3u);
+  EXPECT_EQ(Codes().front(), "M1");
+  for (size_t i = 1; i < lignes.size(); ++i) {
+    const auto cle = [](const std::vector<uint8_t>& l) {
+      return std::pair{RecordGet<int32_t>(l.data(), CLigne::kGroupe), RecordGet<double>(l.data(), CLigne::kPosition)};
+    };
+    EXPECT_LT(cle(lignes[i - 1]), cle(lignes[i]));
+  }
+}
+
 }  // namespace
