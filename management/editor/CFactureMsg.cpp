@@ -134,6 +134,15 @@ int CFactureMsg::IsEditCol(uint32_t column) {
     const CSociete* societe = facture::Societe();
     return societe && static_cast<const uint8_t*>(societe->GetBuffer())[CSociete::kNbGammes] > 0;
   }
+  if (column == colEcoMobilier) {
+    // Only a line without components, of a party that pays the
+    // contribution, in a document that charges it.
+    const uint8_t regime = e[CPiece::kRegimeTaxe];
+    const bool paie = regime == 0 || regime == 5 || regime == 6 || (regime == 1 && e[CPiece::kNumTVAIntra] == 0);
+    CLigneComp* composants = m_lignes->GetLignesComp();
+    return paie && RecordGet<int32_t>(e, CPiece::kModeEcoMobilier) != 0 &&
+           !(composants && composants->GetFirstComposant(l) >= 0);
+  }
   if (std::find(std::begin(kJamaisEditables), std::end(kJamaisEditables), column) != std::end(kJamaisEditables))
     return 0;
   return 1;

@@ -12,6 +12,7 @@
 
 #include "base/ELockFile.h"
 #include "business/catalogue/CArticle.h"
+#include "business/catalogue/CDepot.h"
 #include "business/catalogue/RecordBytes.h"
 #include "business/company/CDevises.h"
 #include "business/documents/CLigne.h"
@@ -102,6 +103,8 @@ CFactureView::CFactureView(CFactureDoc* document, QWidget* parent)
   m_devise = new QComboBox(this);
   m_devise->setObjectName(QStringLiteral("ctl%1").arg(IDC_DEVISE));
   entete->addWidget(m_devise);
+  connect(m_devise, qOverload<int>(&QComboBox::activated), this, [this](int) { ChangerDevise(); });
+  connect(m_depot, qOverload<int>(&QComboBox::activated), this, [this](int index) { ChangerDepot(index); });
 
   auto* milieu = new QHBoxLayout;
   principal->addLayout(milieu, 1);
@@ -194,6 +197,19 @@ CFactureView::CFactureView(CFactureDoc* document, QWidget* parent)
   m_ttc->setChecked(Entete()[CPiece::kSaisieTTC] != 0);
   m_ttc->setEnabled(!Entete()[CPiece::kAutoLiquidation]);
   CDevises::RemplirComboDevises(m_devise, reinterpret_cast<const char*>(Entete() + CPiece::kCodeDevise), false, false);
+  if (CDepot::IsMultiDepots()) {
+    // Every depot, the document's default one selected.
+    for (int i = 1; i < CDepot::GetNbCache(); ++i) {
+      const uint8_t* depot = CDepot::GetCacheEntry(i);
+      const QString code = QString::fromUtf8(reinterpret_cast<const char*>(depot + CDepot::kCacheCode));
+      m_depot->addItem(code + QStringLiteral(" ") +
+                           QString::fromUtf8(reinterpret_cast<const char*>(depot + CDepot::kCacheLibelle)),
+                       i);
+      if (code == QString::fromUtf8(reinterpret_cast<const char*>(Entete() + CPiece::kCodeDepot)))
+        m_depot->setCurrentIndex(m_depot->count() - 1);
+    }
+    m_depot->show();
+  }
   RafraichirTotaux();
 }
 
@@ -505,6 +521,31 @@ void CFactureView::SupprimerLignes() {
   if (!m_grille->OnDelete()) return;
   if (RecordGet<int16_t>(Entete(), CPiece::kCompteurTotaux) > 0) RecalculerSousTotaux();
   m_grille->Reset(0xFFFF, m_grille->GetFocusLine());
+}
+
+// --- header strip --------------------------------------------------------------
+
+void CFactureView::ChangerDevise() {
+  CFactureDoc& document = *GetDocument();
+  char code[CDevises::kTailleCode] = {};
+  if (!document.GetDevise().RePosComboSel(m_devise, code) || !document.GetDevise().CheckDeviseZoneEuro(this)) return;
+  std::memset(Entete() + CPiece::kCodeDevise, 0, CPiece::kTailleCodeDevise);
+  std::memcpy(Entete() + CPiece::kCodeDevise, code, std::min<size_t>(sizeof code, CPiece::kTailleCodeDevise) - 1);
+  document.OnEnteteModified(CFactureDoc::IDC_DEVISE);
+}
+
+void CFactureView::ChangerDepot(int index) {
+  const uint8_t* depot = CDepot::GetCacheEntry(m_depot->itemData(index).toInt());
+  uint8_t* e = Entete();
+  // A document without a default depot keeps none.
+  if (!depot || !e[CPiece::kCodeDepot] ||
+      std::strncmp(reinterpret_cast<const char*>(e + CPiece::kCodeDepot),
+                   reinterpret_cast<const char*>(depot + CDepot::kCacheCode), CPiece::kTailleCodeDepot) == 0)
+    return;
+  std::memset(e + CPiece::kCodeDepot, 0, CPiece::kTailleCodeDepot);
+  std::strncpy(reinterpret_cast<char*>(e + CPiece::kCodeDepot), reinterpret_cast<const char*>(depot + CDepot::kCacheCode),
+               CPiece::kTailleCodeDepot - 1);
+  GetDocument()->SetModifiedFlag();
 }
 
 // --- commands ------------------------------------------------------------------

@@ -111,6 +111,10 @@ class CFactureView : public QWidget, public CFacturePage {
   // Reads the line at `row` into `out`; false for a new-line row.
   bool LireLigne(int row, std::vector<uint8_t>& out);
   void ActiverBoutons();
+  // The currency chosen in the strip becomes the document's.
+  void ChangerDevise();
+  // The depot chosen becomes the document's default one.
+  void ChangerDepot(int index);
 
   CFactureMsg m_msg;
   std::unique_ptr<EGrid> m_grille;

@@ -213,6 +213,19 @@ TEST_F(LineGridTest, EditabilityFollowsTheLineKindThePriceBasisAndTheDocumentTyp
   msg->SetDesignationModifiable(false);
   EXPECT_EQ(msg->IsEditCol(CFactureMsg::colDesignation), 0);
   EXPECT_EQ(msg->GetIDBitmapLine(0), 0);
+  // The eco-furniture code: by the party's regime and the document's mode.
+  uint8_t* e = R(doc->GetCopie());
+  const struct {
+    uint8_t regime, intra;
+    int32_t mode;
+    int attendu;
+  } eco[] = {{0, 0, 1, 1}, {1, 0, 1, 1}, {1, 1, 1, 0}, {2, 0, 1, 0}, {5, 0, 1, 1}, {6, 0, 1, 1}, {0, 0, 0, 0}};
+  for (const auto& c : eco) {
+    e[CPiece::kRegimeTaxe] = c.regime;
+    e[CPiece::kNumTVAIntra] = c.intra;
+    RecordPut<int32_t>(e, CPiece::kModeEcoMobilier, c.mode);
+    EXPECT_EQ(msg->IsEditCol(CFactureMsg::colEcoMobilier), c.attendu) << int(c.regime) << " " << c.mode;
+  }
   L()[CLigne::kTypeLigne] = s;
   EXPECT_EQ(msg->GetIDBitmapLine(0), CFactureMsg::kBitmapSousTotal);
   L()[CLigne::kTypeLigne] = t;
