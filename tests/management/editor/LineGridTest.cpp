@@ -279,8 +279,10 @@ TEST_F(LineGridTest, ArticleLinesAreCheckedBeforeTheyAreWritten) {
 
   const size_t avant = Messages().size();
   Article("COUT", 1, 10);  // a net price equal to the cost is no loss
+  RecordPutText(L(), CLigne::kCodeRepresentant, dict::Ligne::CodeRepresentant.width, "XX9");
   EXPECT_EQ(msg->BeforeWriteLine(), 1);
   EXPECT_EQ(Messages().size(), avant);
+  EXPECT_EQ(L()[CLigne::kCodeRepresentant], 0);  // an unknown representative goes
   Article("COUT", 1, 9.99);  // below it: asked, No by default
   EXPECT_EQ(msg->BeforeWriteLine(), 0);
   EXPECT_TRUE(Message(6328));

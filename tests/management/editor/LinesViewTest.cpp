@@ -272,4 +272,41 @@ TEST_F(LinesViewTest, MovesBetweenTheSameTwoLinesGoOnWhenTheHalvesRunOut) {
   }
 }
 
+TEST_F(LinesViewTest, TextLinesFirstSubTotalsDeletesAndBatchValues) {
+  Ouvrir(TypePiece::kFacture);
+  // A batch line keeps what it brought, even what the checks would clear.
+  std::vector<uint8_t> a = Ligne("A", 1, 10);
+  RecordPutText(a.data(), CLigne::kCodeRepresentant, dict::Ligne::CodeRepresentant.width, "XX9");
+  ASSERT_EQ(vue->AjouterLignes({a, Ligne("B", 1, 20)}, true), 2);
+  EXPECT_STREQ(reinterpret_cast<const char*>(Records()[0].data() + CLigne::kCodeRepresentant), "XX9");
+  EGrid& grille = vue->GetGrille();
+  // Before the first line, a sub-total sums nothing.
+  ASSERT_TRUE(grille.SetFocus(0));
+  vue->InsererSousTotal(false, false);
+  ASSERT_EQ(Records().size(), 3u);
+  EXPECT_EQ(Records()[0][CLigne::kTypeLigne], CLigne::kLigneSousTotal);
+  EXPECT_DOUBLE_EQ(Montant(Records()[0]), 0);
+  EXPECT_EQ(Codes()[0], std::string(Texte(4659).GetString()));
+  // One at the end sums both; deleting "B" takes it out.
+  ASSERT_TRUE(grille.SetFocus(3));
+  vue->InsererSousTotal(false, false);
+  EXPECT_DOUBLE_EQ(Montant(Records()[3]), 30);
+  ASSERT_TRUE(grille.SetFocus(2));
+  vue->SupprimerLignes();
+  ASSERT_EQ(Records().size(), 3u);
+  EXPECT_DOUBLE_EQ(Montant(Records()[2]), 10);
+  // A text line before the focused line, typed in its designation.
+  ASSERT_TRUE(grille.SetFocus(1));
+  vue->InsererTexte();
+  EXPECT_EQ(grille.GetFocusLine(), EGrid::lineInserted);
+  EXPECT_EQ(grille.GetFocusCol(), CFactureMsg::colDesignation);
+  RecordPutText(static_cast<uint8_t*>(grille.GetBuffer()), CLigne::kDesignation, CLigne::kTailleDesignation, "Note");
+  vue->GetMsg().OnModifyControl(CFactureMsg::colDesignation, 0);
+  ASSERT_TRUE(grille.SaveCurrent());
+  ASSERT_EQ(Records().size(), 4u);
+  EXPECT_EQ(Records()[1][CLigne::kTypeLigne], CLigne::kLigneTexte);
+  EXPECT_EQ(Codes()[1], "Note");
+  EXPECT_EQ(vue->GetMsg().GetGenreSuivant(), CLigne::kLigneArticle);
+}
+
 }  // namespace
