@@ -14,6 +14,7 @@
 #include "business/catalogue/CArtLie.h"
 #include "business/catalogue/CComposant.h"
 #include "business/catalogue/CDepot.h"
+#include "business/catalogue/CEcoMobilier.h"
 #include "business/catalogue/CPromo.h"
 #include "business/parties/CRepresentant.h"
 #include "business/documents/CLigne.h"
@@ -389,11 +390,39 @@ long CFactureMsg::OnOpenList(uint32_t column, EControl* edit) {
 }
 
 void CFactureMsg::OnSetData(uint32_t column, EEditCombo* combo) {
-  if (column != colArticle || !combo || !combo->GetData()) return;
+  if (!combo || !combo->GetData()) return;
+  uint8_t* l = Ligne();
   const auto* r = static_cast<const uint8_t*>(combo->GetData()->GetBuffer());
-  RecordPutText(Ligne(), CLigne::kCodeArticle, CLigne::kTailleCodeArticle,
-                Code(r, CArticle::kCodeArt, CArticle::kCodeArtSize).GetString());
-  AppliquerArticle();
+  switch (column) {
+    case colArticle:
+      RecordPutText(l, CLigne::kCodeArticle, CLigne::kTailleCodeArticle,
+                    Code(r, CArticle::kCodeArt, CArticle::kCodeArtSize).GetString());
+      AppliquerArticle();
+      break;
+    case colRepresentant:
+      std::memset(l + CLigne::kCodeRepresentant, 0, dict::Ligne::CodeRepresentant.width);
+      std::memcpy(l + CLigne::kCodeRepresentant, r + CRepresentant::kCode,
+                  std::min<int>(CRepresentant::kCodeSize, dict::Ligne::CodeRepresentant.width) - 1);
+      SetModifyLine(true);
+      break;
+    case colDEEE: {
+      // The scale's amount and label, none for a code that is not there.
+      CDEEE baremes;
+      const int16_t code = RecordGet<int16_t>(r, CDEEE::kCode);
+      const bool existe = code != 0 && baremes.GetEqual(0, &code, sizeof code) >= 0;
+      const auto* b = static_cast<const uint8_t*>(baremes.GetBuffer());
+      RecordPut<int16_t>(l, CLigne::kCodeDEEE, existe ? code : 0);
+      RecordPut<double>(l, CLigne::kMontantDEEE, existe ? RecordGet<double>(b, CDEEE::kMontantContribution) : 0);
+      std::memset(l + CLigne::kLibelleDEEE, 0, dict::Ligne::LibelleDEEE.width);
+      if (existe)
+        std::memcpy(l + CLigne::kLibelleDEEE, b + dict::DEEE::Libelle.offset,
+                    std::min<int>(dict::DEEE::Libelle.width, dict::Ligne::LibelleDEEE.width) - 1);
+      SetModifyLine(true);
+      m_grid->Redraw(0xFFFF, m_grid->GetFocusLine());
+      break;
+    }
+    default: break;
+  }
 }
 
 void CFactureMsg::OnSetFocusLine(long line, uint32_t column) {

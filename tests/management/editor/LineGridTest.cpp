@@ -15,6 +15,7 @@
 #include "business/catalogue/CArtLie.h"
 #include "business/catalogue/CArticle.h"
 #include "business/catalogue/CComposant.h"
+#include "business/catalogue/CEcoMobilier.h"
 #include "business/catalogue/RecordBytes.h"
 #include "business/documents/CLigne.h"
 #include "business/documents/CLigneComp.h"
@@ -24,6 +25,7 @@
 #include "dict/Ligne.h"
 #include "dict/LigneComp.h"
 #include "dict/Societe.h"
+#include "framework/orvasse/controls/EEditCombo.h"
 #include "framework/orvasse/grid/EGrid.h"
 #include "management/editor/CFactureDoc.h"
 #include "management/editor/CFactureMsg.h"
@@ -472,6 +474,36 @@ TEST_F(LineGridTest, ACodeOrAnInStoreLabelTypedInTheArticleCellTakesItsArticle) 
   EXPECT_EQ(RecordGet<double>(L(), CLigne::kQteSaisie), 0);
   EXPECT_EQ(taper("12345"), "POMMES");
   EXPECT_EQ(taper("2012399012500"), "2012399012500");
+}
+
+TEST_F(LineGridTest, ARecordChosenInACellsComboFillsTheLine) {
+  AjouterArticle("VIS", CArticle::statutActif, CArticle::typeSimple, 0,
+                 [](uint8_t* a) { RecordPutText(a, CArticle::kDesignation, dict::Article::Designation.width, "Vis"); });
+  CDEEE baremes;
+  baremes.InitBuffer();
+  RecordPut<int16_t>(R(baremes), CDEEE::kCode, 3);
+  RecordPutText(R(baremes), dict::DEEE::Libelle.offset, dict::DEEE::Libelle.width, "Petit appareil");
+  RecordPut<double>(R(baremes), CDEEE::kMontantContribution, 0.5);
+  ASSERT_GE(baremes.Insert(), 0);
+  Ouvrir(TypePiece::kFacture);
+  ASSERT_TRUE(grille->SetFocus(0, CFactureMsg::colArticle));
+  ASSERT_TRUE(grille->BeginCellEdit());
+  EEditCombo articles(CFactureMsg::colArticle, nullptr);
+  ASSERT_TRUE(articles.AttachTable(CArticle::kTableId, 0, -1));
+  char cle[CArticle::kCodeArtSize] = "VIS";
+  ASSERT_GE(articles.GetData()->GetEqual(0, cle, sizeof cle), 0);
+  msg->OnSetData(CFactureMsg::colArticle, &articles);
+  EXPECT_STREQ(reinterpret_cast<const char*>(L() + CLigne::kCodeArticle), "VIS");
+  EXPECT_STREQ(reinterpret_cast<const char*>(L() + CLigne::kDesignation), "Vis");
+  EXPECT_TRUE(msg->IsModifyLine());
+  EEditCombo deee(CFactureMsg::colDEEE, nullptr);
+  ASSERT_TRUE(deee.AttachTable(CDEEE::kTableId, 0, -1));
+  const int16_t code = 3;
+  ASSERT_GE(deee.GetData()->GetEqual(0, &code, sizeof code), 0);
+  msg->OnSetData(CFactureMsg::colDEEE, &deee);
+  EXPECT_EQ(RecordGet<int16_t>(L(), CLigne::kCodeDEEE), 3);
+  EXPECT_DOUBLE_EQ(RecordGet<double>(L(), CLigne::kMontantDEEE), 0.5);
+  EXPECT_STREQ(reinterpret_cast<const char*>(L() + CLigne::kLibelleDEEE), "Petit appareil");
 }
 
 }  // namespace
