@@ -344,13 +344,19 @@ bool CFactureMsg::AppliquerArticle() {
 }
 
 long CFactureMsg::OnOpenList(uint32_t column, EControl* edit) {
-  if (column != colArticle) return -1;
+  // The list window of the cell's table, for any other cell and for a
+  // text that names no article.
+  const auto liste = [this, edit] {
+    if (auto* combo = dynamic_cast<EEditCombo*>(edit)) m_document->OuvrirListeFiche(combo);
+    return -1L;
+  };
+  if (column != colArticle) return liste();
   uint8_t* l = Ligne();
   Chaine texte = edit && edit->GetWidget() ? TexteSaisi(edit->GetWidget()) : Chaine();
   if (texte.IsEmpty()) texte = Code(l, CLigne::kCodeArticle, CLigne::kTailleCodeArticle);
   texte.TrimLeftChar(' ');
   texte.TrimRightChar(' ');
-  if (texte.IsEmpty()) return -1;
+  if (texte.IsEmpty()) return liste();
   // A code, a bar code, or an in-store label with its price or weight.
   double prix = 0, quantite = 0;
   Chaine code;
@@ -364,7 +370,7 @@ long CFactureMsg::OnOpenList(uint32_t column, EControl* edit) {
     if (code.IsEmpty() && m_articles.GetEqual(dict::Article::Key5.number, cle, sizeof cle) >= 0)
       code = Code(static_cast<const uint8_t*>(m_articles.GetBuffer()), CArticle::kCodeArt, CArticle::kCodeArtSize);
   }
-  if (code.IsEmpty()) return -1;
+  if (code.IsEmpty()) return liste();
   RecordPutText(l, CLigne::kCodeArticle, CLigne::kTailleCodeArticle, code.GetString());
   AppliquerArticle();
   if (prix != 0) {
