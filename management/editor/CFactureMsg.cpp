@@ -33,6 +33,7 @@
 #include "framework/orvasse/grid/EGridWnd.h"
 #include "management/editor/CFactureDoc.h"
 #include "management/editor/CFactureView.h"
+#include "management/variants/CStockDispoParDepotDlg.h"
 #include "management/editor/FactureDocOutils.h"
 
 namespace {
@@ -733,10 +734,33 @@ bool CFactureMsg::ControlerStock(bool& descendre) {
     return true;
   }
   if (m_articles.IsHorsStock(true)) return true;
-  const double disponible = Disponible(m_articles, depot) - quantite;
+  double disponible = Disponible(m_articles, depot) - quantite;
   const double alerte = RecordGet<float>(a, CArticle::kStockMaxi);
+  const bool rupture = Reglage(dict::Societe::WarnNegativeStockMakes.offset);
+  bool depotChoisi = false;
+  if (rupture && disponible < 0 && CDepot::IsMultiDepots() && !m_depotDialogue && m_vue) {
+    // The stock of every depot: the line spread over them, or a transfer
+    // made to its own.
+    m_lignes->SaveBuffer();
+    CStockDispoParDepotDlg choix(code, Entete(), depot, quantite, l, m_document->GetParentWindow());
+    const bool ok = choix.exec() == QDialog::Accepted;
+    m_lignes->RestoreBuffer();
+    l = Ligne();
+    if (ok && !Reglage(dict::Societe::OptionStockDepot.offset)) {
+      PostWindowMessage(m_vue, WM_LIGNES_DEPOTS, 0,
+                        reinterpret_cast<intptr_t>(new std::vector<std::vector<uint8_t>>(choix.GetEtat().GetLignesResultat())));
+      return false;
+    }
+    if (ok) {
+      depotChoisi = true;
+      LireArticle();
+      disponible = Disponible(m_articles, depot) - quantite;
+      if (disponible >= 0 && alerte > disponible) return true;
+    }
+  }
+  a = static_cast<const uint8_t*>(m_articles.GetBuffer());
   const Chaine remplacement = Code(a, dict::Article::CodeArtRemplacement.offset, dict::Article::CodeArtRemplacement.width);
-  if (Reglage(dict::Societe::WarnNegativeStockMakes.offset) && disponible < 0 && !remplacement.IsEmpty()) {
+  if (rupture && disponible < 0 && !remplacement.IsEmpty() && !depotChoisi) {
     CArticle autre;
     char cle[CArticle::kCodeArtSize] = {};
     remplacement.CopyToBuffer(cle, sizeof cle, 0);

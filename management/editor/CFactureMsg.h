@@ -48,6 +48,11 @@ class CFactureMsg : public EGridMsg {
   enum { kHauteurDefaut = 20 };
   // Posted to the lines page: the sub-totals follow a write or a delete.
   enum { WM_SOUS_TOTAUX = 1146 };
+  // Posted to the lines page: the lines a depot choice made, to put in
+  // place of the focused line (lParam the list, freed there).
+  enum { WM_LIGNES_DEPOTS = 1147 };
+  // While the lines of a depot choice are inserted: no choice again.
+  void SetDepotDialogue(bool on) { m_depotDialogue = on; }
 
   CFactureMsg();
   ~CFactureMsg() override;
@@ -148,5 +153,6 @@ class CFactureMsg : public EGridMsg {
   bool m_cleGardee = false;
   bool m_articleApplique = false;
   bool m_proposition = false;
+  bool m_depotDialogue = false;
   bool m_lotPropose = false;
 };

@@ -616,6 +616,15 @@ bool CFactureView::event(QEvent* event) {
         InsererArticlesChoisis(*positions);
       return true;
     }
+    case CFactureMsg::WM_LIGNES_DEPOTS: {
+      std::unique_ptr<Lignes> lignes(reinterpret_cast<Lignes*>(message->lParam));
+      if (lignes) {
+        m_msg.SetDepotDialogue(true);
+        AjouterLignes(*lignes, false);
+        m_msg.SetDepotDialogue(false);
+      }
+      return true;
+    }
     case CFactureMsg::WM_SOUS_TOTAUX:
       RecalculerSousTotaux();
       m_grille->Reset(0xFFFF, m_grille->GetFocusLine());

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDialog>
 
 #include <cstring>
 #include <functional>
@@ -15,6 +16,7 @@
 #include "business/catalogue/CArtLie.h"
 #include "business/catalogue/CArticle.h"
 #include "business/catalogue/CComposant.h"
+#include "business/catalogue/CDepot.h"
 #include "business/catalogue/CEcoMobilier.h"
 #include "business/catalogue/RecordBytes.h"
 #include "business/documents/CLigne.h"
@@ -31,6 +33,7 @@
 #include "management/editor/CFactureMsg.h"
 #include "management/editor/CFactureView.h"
 #include "management/editor/CPieceEditorApp.h"
+#include "management/variants/CStockDispoParDepotDlg.h"
 #include "tests/management/editor/EditorFixture.h"
 
 namespace {
@@ -504,6 +507,53 @@ TEST_F(LineGridTest, ARecordChosenInACellsComboFillsTheLine) {
   EXPECT_EQ(RecordGet<int16_t>(L(), CLigne::kCodeDEEE), 3);
   EXPECT_DOUBLE_EQ(RecordGet<double>(L(), CLigne::kMontantDEEE), 0.5);
   EXPECT_STREQ(reinterpret_cast<const char*>(L() + CLigne::kLibelleDEEE), "Petit appareil");
+}
+
+TEST_F(LineGridTest, AStockOutInADossierOfSeveralDepotsOffersTheStockOfEach) {
+  for (const auto& [code, nom] : {std::pair{"2", "Entrepôt"}, std::pair{"3", "Magasin"}}) {
+    CDepot depots;
+    depots.InitBuffer();
+    std::strcpy(static_cast<char*>(depots.GetBuffer()) + CDepot::kCode, code);
+    std::strcpy(static_cast<char*>(depots.GetBuffer()) + CDepot::kLibelle, nom);
+    ASSERT_GE(depots.Insert(), 0);
+  }
+  ASSERT_TRUE(CDepot::IsMultiDepots());
+  AjouterArticle("A1", CArticle::statutActif, CArticle::typeSimple, 0);
+  std::vector<uint8_t> entree(CLigne::kTailleRecord, 0);
+  entree[CLigne::kTypePiece] = TypePiece::kEntreeStock;
+  std::strcpy(reinterpret_cast<char*>(entree.data() + CLigne::kCodeArticle), "A1");
+  std::strcpy(reinterpret_cast<char*>(entree.data() + CLigne::kCodeDepot), "2");
+  RecordPut(entree.data(), CLigne::kQuantite, 10.0);
+  RecordPut(entree.data(), CLigne::kDatePiece, EDate(2024, 6, 1));
+  ASSERT_TRUE(CArticle().MAJStockLigne(entree.data(), true));
+  Ouvrir(TypePiece::kFacture);
+  Reglage(dict::Societe::WarnNegativeStockMakes.offset, true);
+  ASSERT_TRUE(grille->SetFocus(0, CFactureMsg::colArticle));
+  ASSERT_TRUE(grille->BeginCellEdit());
+  Article("A1", 5, 0);
+  RecordPutText(L(), CLigne::kCodeDepot, CLigne::kTailleCodeDepot, "3");
+  // Cancelled: the stock-out of the line's depot is asked.
+  OnNextModal([](QWidget* modal) { static_cast<QDialog*>(modal)->reject(); });
+  EXPECT_EQ(msg->BeforeWriteLine(), 0);
+  ASSERT_FALSE(Messages().empty());
+  Chaine attendu;
+  attendu.FormatId(6860, "A1", "3", "Magasin");
+  EXPECT_EQ(Messages().back().instruction, attendu);
+  // Spread over the depots: the lines made take the place of the line.
+  OnNextModal([](QWidget* modal) {
+    auto* choix = static_cast<CStockDispoParDepotDlg*>(modal);
+    for (CStockDispoParDepot::Row& row : choix->GetEtat().GetRows())
+      if (std::strcmp(row.depot, "2") == 0) row.quantite = 5;
+    choix->accept();
+  });
+  msg->SetModifyLine(true);
+  EXPECT_FALSE(grille->SaveCurrent());
+  QCoreApplication::sendPostedEvents();
+  CLigne& lignes = *doc->GetCopie().GetLignes();
+  std::vector<std::string> depots;
+  for (long p = lignes.GetFirst(CLigne::kCleLigne); p >= 0; p = lignes.GetNext())
+    depots.emplace_back(reinterpret_cast<const char*>(R(lignes) + CLigne::kCodeDepot));
+  EXPECT_EQ(depots, (std::vector<std::string>{"2"}));
 }
 
 }  // namespace
