@@ -12,6 +12,7 @@
 #include "business/catalogue/RecordBytes.h"
 #include "business/company/CSociete.h"
 #include "business/catalogue/CArtLie.h"
+#include "business/catalogue/CArtMaster.h"
 #include "business/catalogue/CComposant.h"
 #include "business/catalogue/CDepot.h"
 #include "business/catalogue/CEcoMobilier.h"
@@ -131,6 +132,10 @@ int CFactureMsg::IsEditCol(uint32_t column) {
     for (int i = 0; i < dict::Ligne::Formule.width && formule[i]; ++i)
       if (std::strchr("abcABC", formule[i])) return 0;
     return 1;
+  }
+  if (column == colGamme1 || column == colGamme2 || column == colGamme3) {
+    const int axe = column == colGamme1 ? 1 : column == colGamme2 ? 2 : 3;
+    return AxeModifiable(axe);
   }
   if (column == colGenerique) {
     const CSociete* societe = facture::Societe();
@@ -292,6 +297,10 @@ void CFactureMsg::OnModifyControl(uint32_t column, long) {
         m_lignes->CalcPromoLigne(e, Code(static_cast<const uint8_t*>(m_articles.GetBuffer()), CArticle::kCodeFam,
                                          CArticle::kCodeFamSize));
       break;
+    case colGamme1:
+    case colGamme2:
+    case colGamme3:
+    case colGenerique: ComposerVariante(); return;
     case colDepot:
     case colDEEE:
     case colEcoMobilier: break;
@@ -302,6 +311,43 @@ void CFactureMsg::OnModifyControl(uint32_t column, long) {
   ConvertirLigne(*m_lignes, e);
   m_grid->Redraw(0xFFFF, m_grid->GetFocusLine());
   AfficherStock();
+}
+
+bool CFactureMsg::AxeModifiable(int axe) {
+  const uint8_t* l = Ligne();
+  const Chaine generique = Code(l, CLigne::kCodeClasse4, dict::Ligne::CodeClasse4.width);
+  if (generique.IsEmpty() || !l[CLigne::kCodeArticle]) return false;
+  CArtMaster generiques;
+  char cle[CArtMaster::kCodeSize] = {};
+  generique.CopyToBuffer(cle, sizeof cle, 0);
+  if (generiques.GetEqual(0, cle, sizeof cle) < 0) return false;
+  const int32_t masque = RecordGet<int32_t>(static_cast<const uint8_t*>(generiques.GetBuffer()), CArtMaster::kMasqueGammes);
+  if (!(masque & (1 << axe))) return false;
+  // The values chosen on the axes before this one restrict the variants.
+  Chaine valeurs[3];
+  for (int i = 0; i < axe - 1; ++i)
+    valeurs[i] = Code(l, CLigne::kCodeClasse1 + CLigne::kTailleCodeClasse * i, CLigne::kTailleCodeClasse);
+  if (!l[CLigne::kCodeClasse1 + CLigne::kTailleCodeClasse * (axe - 1)]) return true;
+  CArticle articles;
+  return CArtMaster::ListerValeursGamme(articles, generique, axe, {Chaine()}, valeurs).size() > 1;
+}
+
+void CFactureMsg::ComposerVariante() {
+  uint8_t* l = Ligne();
+  m_articles.InitBuffer();
+  auto* a = static_cast<uint8_t*>(m_articles.GetBuffer());
+  std::memcpy(a + CArticle::kCodeArtMaster, l + CLigne::kCodeClasse4,
+              std::min<int>(CArticle::kCodeArtMasterSize, dict::Ligne::CodeClasse4.width) - 1);
+  for (int i = 0; i < 3; ++i)
+    std::memcpy(a + CArticle::kCodeGamme1 + CArticle::kCodeGammeSize * i,
+                l + CLigne::kCodeClasse1 + CLigne::kTailleCodeClasse * i,
+                std::min<int>(CArticle::kCodeGammeSize, CLigne::kTailleCodeClasse) - 1);
+  const Chaine code = m_articles.AssemblerCodeGamme();
+  if (code.GetLength() > CLigne::kTailleCodeArticle - 1) return;
+  RecordPutText(l, CLigne::kCodeArticle, CLigne::kTailleCodeArticle, code.GetString());
+  AppliquerArticle();
+  SetModifyLine(true);
+  m_grid->Redraw(0xFFFF, m_grid->GetFocusLine());
 }
 
 void CFactureMsg::AfficherStock() {

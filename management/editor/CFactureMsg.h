@@ -127,6 +127,13 @@ class CFactureMsg : public EGridMsg {
   bool LireArticle();
   // The stock of the line's article in its depot, for the page.
   void AfficherStock();
+  // A variant axis (1 to 3) of the line's generic article may be chosen:
+  // the generic article uses it and it offers a choice, or has no value
+  // on the line yet.
+  bool AxeModifiable(int axe);
+  // The variant of the line's generic article and axis values becomes the
+  // line's article.
+  void ComposerVariante();
   // The checks of an article line; false refuses it. `descendre`: the
   // focus goes one line down once the line is written.
   bool ControlerArticle(bool& descendre);

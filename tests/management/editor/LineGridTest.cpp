@@ -14,11 +14,13 @@
 #include <vector>
 
 #include "business/catalogue/CArtLie.h"
+#include "business/catalogue/CArtMaster.h"
 #include "business/catalogue/CArticle.h"
 #include "business/catalogue/CComposant.h"
 #include "business/catalogue/CDepot.h"
 #include "business/catalogue/CEcoMobilier.h"
 #include "business/catalogue/RecordBytes.h"
+#include "business/company/CSociete.h"
 #include "business/documents/CLigne.h"
 #include "business/documents/CLigneComp.h"
 #include "business/documents/TypePiece.h"
@@ -554,6 +556,57 @@ TEST_F(LineGridTest, AStockOutInADossierOfSeveralDepotsOffersTheStockOfEach) {
   for (long p = lignes.GetFirst(CLigne::kCleLigne); p >= 0; p = lignes.GetNext())
     depots.emplace_back(reinterpret_cast<const char*>(R(lignes) + CLigne::kCodeDepot));
   EXPECT_EQ(depots, (std::vector<std::string>{"2"}));
+}
+
+TEST_F(LineGridTest, TheAxisValuesOfAGenericArticleMakeTheVariantOfTheLine) {
+  uint8_t* societe = dossier.SocieteRecord();
+  RecordPut<int16_t>(societe, CSociete::kNbGammes, 2);
+  RecordPut<int16_t>(societe, CSociete::kLgGamme, 1);
+  RecordPut<int16_t>(societe, CSociete::kLgGamme + 2, 1);
+  CArtMaster generiques;
+  generiques.InitBuffer();
+  RecordPutText(R(generiques), CArtMaster::kCode, CArtMaster::kCodeSize, "TEE");
+  RecordPut<int32_t>(R(generiques), CArtMaster::kMasqueGammes, 2 | 4);  // axes 1 and 2
+  ASSERT_GE(generiques.Insert(), 0);
+  // Red in sizes M and L, blue in M.
+  for (const auto& [couleur, taille] : {std::pair{"R", "M"}, std::pair{"R", "L"}, std::pair{"B", "M"}}) {
+    AjouterArticle("", CArticle::statutActif, CArticle::typeSimple, 0, [&](uint8_t* a) {
+      RecordPutText(a, CArticle::kCodeArtMaster, CArticle::kCodeArtMasterSize, "TEE0000");
+      RecordPutText(a, CArticle::kCodeGamme1, CArticle::kCodeGammeSize, couleur);
+      RecordPutText(a, CArticle::kCodeGamme1 + CArticle::kCodeGammeSize, CArticle::kCodeGammeSize, taille);
+      RecordPutText(a, CArticle::kDesignation, dict::Article::Designation.width, (std::string("Tee ") + couleur + taille).c_str());
+      CArticle variante;
+      variante.InitBuffer();
+      std::memcpy(variante.GetBuffer(), a, CArticle::kCodeArtMaster + CArticle::kCodeArtMasterSize);
+      std::memcpy(static_cast<uint8_t*>(variante.GetBuffer()) + CArticle::kCodeGamme1, a + CArticle::kCodeGamme1,
+                  2 * CArticle::kCodeGammeSize);
+      RecordPutText(a, CArticle::kCodeArt, CArticle::kCodeArtSize, variante.AssemblerCodeGamme().GetString());
+    });
+  }
+  Ouvrir(TypePiece::kFacture);
+  ASSERT_TRUE(grille->SetFocus(0, CFactureMsg::colArticle));
+  ASSERT_TRUE(grille->BeginCellEdit());
+  const auto axe = [&](int n, const char* valeur) {
+    RecordPutText(L(), CLigne::kCodeClasse1 + CLigne::kTailleCodeClasse * (n - 1), CLigne::kTailleCodeClasse, valeur);
+  };
+  RecordPutText(L(), CLigne::kCodeClasse4, dict::Ligne::CodeClasse4.width, "TEE0000");  // as stored
+  axe(1, "R");
+  axe(2, "L");
+  msg->OnModifyControl(CFactureMsg::colGamme2, 0);
+  EXPECT_STREQ(reinterpret_cast<const char*>(L() + CLigne::kDesignation), "Tee RL");
+  // Red offers two sizes, blue one; axis 3 is not the article's.
+  EXPECT_EQ(msg->IsEditCol(CFactureMsg::colGamme1), 1);
+  EXPECT_EQ(msg->IsEditCol(CFactureMsg::colGamme2), 1);
+  EXPECT_EQ(msg->IsEditCol(CFactureMsg::colGamme3), 0);
+  axe(1, "B");
+  axe(2, "M");
+  msg->OnModifyControl(CFactureMsg::colGamme1, 0);
+  EXPECT_STREQ(reinterpret_cast<const char*>(L() + CLigne::kDesignation), "Tee BM");
+  EXPECT_EQ(msg->IsEditCol(CFactureMsg::colGamme2), 0);
+  axe(2, "");
+  EXPECT_EQ(msg->IsEditCol(CFactureMsg::colGamme2), 1);  // no value yet
+  RecordPutText(L(), CLigne::kCodeClasse4, dict::Ligne::CodeClasse4.width, "");
+  EXPECT_EQ(msg->IsEditCol(CFactureMsg::colGamme1), 0);
 }
 
 }  // namespace
