@@ -16,6 +16,7 @@
 #include "business/catalogue/CComposant.h"
 #include "business/catalogue/CDepot.h"
 #include "business/catalogue/CEcoMobilier.h"
+#include "business/catalogue/CGamme.h"
 #include "business/catalogue/CPromo.h"
 #include "business/parties/CRepresentant.h"
 #include "business/documents/CLigne.h"
@@ -451,6 +452,24 @@ void CFactureMsg::OnSetData(uint32_t column, EEditCombo* combo) {
       RecordPutText(l, CLigne::kCodeArticle, CLigne::kTailleCodeArticle,
                     Code(r, CArticle::kCodeArt, CArticle::kCodeArtSize).GetString());
       AppliquerArticle();
+      break;
+    case colGamme1:
+    case colGamme2:
+    case colGamme3: {
+      // The axis value chosen (the three value tables share their layout),
+      // then the variant it makes.
+      const int axe = column == colGamme1 ? 0 : column == colGamme2 ? 1 : 2;
+      std::memset(l + CLigne::kCodeClasse1 + CLigne::kTailleCodeClasse * axe, 0, CLigne::kTailleCodeClasse);
+      std::memcpy(l + CLigne::kCodeClasse1 + CLigne::kTailleCodeClasse * axe, r + CGamme1::kCode,
+                  std::min<int>(CGamme1::kCodeSize, CLigne::kTailleCodeClasse) - 1);
+      ComposerVariante();
+      break;
+    }
+    case colGenerique:
+      std::memset(l + CLigne::kCodeClasse4, 0, dict::Ligne::CodeClasse4.width);
+      std::memcpy(l + CLigne::kCodeClasse4, r + CArtMaster::kCode,
+                  std::min<int>(CArtMaster::kCodeSize, dict::Ligne::CodeClasse4.width) - 1);
+      ComposerVariante();
       break;
     case colRepresentant:
       std::memset(l + CLigne::kCodeRepresentant, 0, dict::Ligne::CodeRepresentant.width);

@@ -19,6 +19,7 @@
 #include "business/catalogue/CComposant.h"
 #include "business/catalogue/CDepot.h"
 #include "business/catalogue/CEcoMobilier.h"
+#include "business/catalogue/CGamme.h"
 #include "business/catalogue/RecordBytes.h"
 #include "business/company/CSociete.h"
 #include "business/documents/CLigne.h"
@@ -605,6 +606,18 @@ TEST_F(LineGridTest, TheAxisValuesOfAGenericArticleMakeTheVariantOfTheLine) {
   EXPECT_EQ(msg->IsEditCol(CFactureMsg::colGamme2), 0);
   axe(2, "");
   EXPECT_EQ(msg->IsEditCol(CFactureMsg::colGamme2), 1);  // no value yet
+  // Chosen in the axis's combo.
+  CGamme2 tailles;
+  tailles.InitBuffer();
+  RecordPutText(R(tailles), CGamme1::kCode, CGamme1::kCodeSize, "M");
+  ASSERT_GE(tailles.Insert(), 0);
+  EEditCombo combo(CFactureMsg::colGamme2, nullptr);
+  ASSERT_TRUE(combo.AttachTable(CGamme2::kTableId, 0, -1));
+  char m[CGamme1::kCodeSize] = "M";
+  ASSERT_GE(combo.GetData()->GetEqual(0, m, sizeof m), 0);
+  axe(1, "R");
+  msg->OnSetData(CFactureMsg::colGamme2, &combo);
+  EXPECT_STREQ(reinterpret_cast<const char*>(L() + CLigne::kDesignation), "Tee RM");
   RecordPutText(L(), CLigne::kCodeClasse4, dict::Ligne::CodeClasse4.width, "");
   EXPECT_EQ(msg->IsEditCol(CFactureMsg::colGamme1), 0);
 }
