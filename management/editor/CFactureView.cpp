@@ -30,7 +30,6 @@
 #include "framework/palvik/ERegValue.h"
 #include "framework/qt/QtText.h"
 #include "management/editor/CFactureDoc.h"
-#include "management/editor/CFactureTabbedView.h"
 #include "management/editor/CSelectArtLies.h"
 #include "management/editor/FactureDocOutils.h"
 #include "ui/grid/EGridPropSheet.h"
@@ -54,13 +53,6 @@ constexpr uint32_t kColonnesHT[] = {dict::Ligne::PxUnitHT.id, dict::Ligne::TauxR
                                     dict::Ligne::MontantHT.id};
 constexpr uint32_t kColonneTVA = dict::Ligne::CodeTVA.id, kColonneTVAAutoLiquidation = dict::Ligne::CodeTVAOrigine.id;
 
-const bool kEnregistree = [] {
-  CFactureTabbedView::SetPageFactory(CFactureTabbedView::pgCorps, [](CFactureDoc* document, QWidget* parent) {
-    return new CFactureView(document, parent);
-  });
-  return true;
-}();
-
 CLigne::Place PlaceDe(const std::vector<uint8_t>& record) {
   return {RecordGet<int32_t>(record.data(), CLigne::kGroupe), RecordGet<double>(record.data(), CLigne::kPosition)};
 }
@@ -70,7 +62,6 @@ CLigne::Place PlaceDe(const std::vector<uint8_t>& record) {
 CFactureView::CFactureView(CFactureDoc* document, QWidget* parent)
     : QWidget(parent), CFacturePage(document), m_grille(std::make_unique<EGrid>()) {
   setObjectName(QStringLiteral("dlg%1").arg(IDD));
-  static_cast<void>(kEnregistree);
   const ERegKey proprietes("Line Property");
   m_msg.SetDesignationModifiable(!(proprietes["Rights"].Get(0u) != 0 && proprietes["Modify Description"].Get(0u) == 0));
 
