@@ -241,6 +241,11 @@ QPushButton* CSelectArtLies::GetBouton(int id) const {
 }
 
 int CSelectArtLies::LireArticlesLies(bool surDemande) {
+  // The copies of an earlier call go first.
+  m_choix.SetRangeArticle(CodeArticle());
+  std::vector<long> anciennes;
+  for (long p = m_choix.GetFirst(0); p >= 0; p = m_choix.GetNext()) anciennes.push_back(p);
+  for (const long p : anciennes) m_choix.DeleteOne(p);
   CArtLie liens;
   liens.SetFilter(nullptr, CArtLie::kFiltreActifs);
   liens.SetRangeArticle(CodeArticle());

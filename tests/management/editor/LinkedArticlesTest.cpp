@@ -126,6 +126,16 @@ TEST_F(LinkedArticlesTest, TheDialogProposesTheStoredTicksAndCancelLeavesTheMain
   ASSERT_EQ(lignes.size(), 1u);
   EXPECT_EQ(Code(lignes[0]), "PRINC");
   EXPECT_EQ(Stockes(), avant);
+  // The next proposal starts again from the stored ticks.
+  proposees.clear();
+  OnNextModal([&](QWidget* modal) {
+    auto* d = static_cast<CSelectArtLies*>(modal);
+    proposees = Coches(*d);
+    d->reject();
+  });
+  CSelectArtLies suivante(ligne.data(), entete.data(), nullptr);
+  suivante.SelectionnerArticlesLies(lignes, false, true);
+  EXPECT_EQ(proposees, "10");
 }
 
 TEST_F(LinkedArticlesTest, ARequestProposesNothingTickedAndKeepsTheStoredLinks) {
@@ -180,6 +190,17 @@ TEST_F(LinkedArticlesTest, ARequestForAnArticleWithoutLinksSaysSo) {
   selection.SelectionnerArticlesLies(lignes, false, true);
   ASSERT_EQ(lignes.size(), 1u);
   EXPECT_EQ(Messages().size(), 1u);
+}
+
+TEST_F(LinkedArticlesTest, ASecondSelectionReadsTheLinksAgain) {
+  Automatique(true);
+  CSelectArtLies selection(ligne.data(), entete.data(), nullptr);
+  Lignes lignes;
+  selection.SelectionnerArticlesLies(lignes, false, false);
+  ASSERT_EQ(lignes.size(), 1u);
+  selection.SelectionnerArticlesLies(lignes, false, false);
+  EXPECT_EQ(lignes.size(), 1u);
+  EXPECT_TRUE(Messages().empty());
 }
 
 TEST_F(LinkedArticlesTest, TheRegisterKeypadTypesTheFocusedQuantityByTouchAndByKeys) {
