@@ -640,11 +640,17 @@ void EGrid::SetModeInsert(bool insert) {
   if (insert) {
     AppendNewLineRow();
   } else {
-    for (int row = GetNbRows() - 1; row >= 0; --row)
-      if (m_lines[row] < 0) {
-        if (row == m_focusRow) DropEdition();
-        RemoveRow(row);
+    for (int row = GetNbRows() - 1; row >= 0; --row) {
+      if (m_lines[row] >= 0) continue;
+      if (row == m_focusRow) {
+        // An inserted row goes with its edition; the new-line row leaves
+        // the grid without a focus.
+        DropEdition();
+        if (m_focusRow != row) continue;
+        m_focusRow = -1;
       }
+      RemoveRow(row);
+    }
   }
 }
 
