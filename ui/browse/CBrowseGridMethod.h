@@ -22,6 +22,7 @@
 #include "framework/yelbrin/EIxIndex.h"
 
 class CCondition;
+struct DKeySegment;
 class CDynKeyRange;
 class CFilterTableStorage;
 class CGridCtrl;
@@ -203,6 +204,18 @@ class CBrowseGridMethod : public QObject {
   void ClearRows();
   int PrefixCount() const { return m_keyPrefix.Count(); }
   DRubricTable* GetRubric() const;
+  // The lowest or highest value of a key segment, as record bytes.
+  static std::string SegmentExtreme(const DKeySegment& seg, bool high);
+  // Bounds of segment `n` of the key range: a text from `value` to its
+  // padded upper bound; both bounds given (`length` bytes each).
+  void SetTextSegment(int n, const DKeySegment& seg, const Chaine& value);
+  void SetSegmentBounds(int n, const void* low, const void* high, int length);
+  // Segment `n` bounded by the search box's value: a text from it to its
+  // padded upper bound, a date that day (the whole range when empty), a
+  // number onwards in the reading order (`exactYesNo`: a yes/no value
+  // for itself). False, the segment left open, for an empty or unreadable
+  // number.
+  bool SetSegmentFromSearchBox(int n, const DKeySegment& seg, bool exactYesNo = false);
 
   EIxIndex m_keyPrefix;
   bool m_guard = false;
