@@ -67,7 +67,9 @@ void CLigSearchPanel::CreateGroups() {
   AddGroup(kGroupeAutre, Texte(kGroupeAutre));
   m_tri = new CTriVariableCombo(IDC_TRI, this);
   m_tri->SetExcludedKeys({kCleExclue1, kCleExclue2});
-  m_tri->SetExcludedVariables({M::kChampDate, M::kChampArticle, M::kChampNumero, M::kChampPrefixe});
+  // The type leads every order already: alone it would offer key 0, the
+  // order of the document numbers, which has its group.
+  m_tri->SetExcludedVariables({M::kChampType, M::kChampDate, M::kChampArticle, M::kChampNumero, M::kChampPrefixe});
   AddControlItem(kGroupeAutre, m_tri);
   m_recherche = new EEditVariable(IDC_RECHERCHE, this);
   m_recherche->hide();

@@ -184,15 +184,7 @@ void CRechercheLigPiecesView::RunSearch(bool refresh, bool force, bool firstTime
   if (!m_panel) return;
   m_method->SetSearchIndex(m_panel->BuildSearchIndex());
   m_method->SetSearchKeyRange();
-  if (refresh) {
-    if (force || m_method->CurrentIndexExists()) {
-      m_method->ApplySortIndex();
-    } else if (m_data->rowCount() > 0) {
-      std::vector<int> rows(static_cast<size_t>(m_data->rowCount()));
-      for (size_t i = 0; i < rows.size(); ++i) rows[i] = static_cast<int>(i);
-      m_data->RemoveRows(std::move(rows));
-    }
-  }
+  if (refresh) m_method->Search(force);
   UpdateHasRows();
 }
 

@@ -30,7 +30,7 @@ int SPrintRechercheLigne::Callback(SReport* handle) {
     if (selected) {
       if (next >= selection.size()) return -1;
       const long position = selection[next++];
-      return lignes.RePos(position, false) == position ? position : -1;
+      return lignes.RePos(position, true) == position ? position : -1;
     }
     return first ? lignes.GetFirst() : lignes.GetNext();
   };

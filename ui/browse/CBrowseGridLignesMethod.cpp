@@ -24,6 +24,17 @@ void CBrowseGridLignesMethod::SetSearchIndex(const EIxIndex* index) {
   UpdateSortColumn();
 }
 
+void CBrowseGridLignesMethod::Search(bool build) {
+  if (CurrentIndexExists()) {
+    ApplySortIndex();
+    return;
+  }
+  ClearRows();
+  if (!build) return;
+  ShowNotBuilt(true);
+  ApplySortIndex();
+}
+
 void CBrowseGridLignesMethod::BuildKeyPrefix() {
   m_keyPrefix = EIxIndex(-1, {kChampType});
   if (m_sortCombo) m_sortCombo->SetPrefix(m_keyPrefix, false);

@@ -56,6 +56,12 @@ class CBrowseGridLignesMethod : public CBrowseGridMethod {
   // built); null or empty: the document type alone.
   void SetSearchIndex(const EIxIndex* index);
 
+  // Reads the lines of the search index again: at once when the file has
+  // the index; otherwise, with `build`, the list is emptied and waits
+  // behind the message while the index is built (without `build` it stays
+  // empty).
+  void Search(bool build);
+
   void BuildKeyPrefix() override;
   bool SetSearchKeyRange() override;
   void SetContextFromEdit(GEditCombo* combo) override;
