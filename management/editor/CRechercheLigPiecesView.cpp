@@ -390,7 +390,10 @@ void CRechercheLigPiecesView::OnGridMessage(int message, long first, long second
     }
     case CGridCtrl::msgSortByField:
       if (m_panel) m_panel->ExpandGroupForField(static_cast<uint32_t>(first));
-      m_method->SortByField(static_cast<uint32_t>(first));
+      // The fields of a group of their own are sorted by that group's
+      // index: the other-sort combo does not offer them.
+      if (!m_panel || m_panel->GetExpandedGroup() == CSearchPanel::kGroupeAutre)
+        m_method->SortByField(static_cast<uint32_t>(first));
       break;
     case CGridCtrl::msgColumnMoved: m_gridLayout.SwapColumns(static_cast<int>(first), static_cast<int>(second)); break;
     case CGridCtrl::msgOpen: OpenDocument(); break;
