@@ -1,9 +1,10 @@
 // The line search over 500,000 lines of 50,000 invoices (one line in ten a
 // text line, which the search leaves out), in its window, beside plain
 // SQLite reading the same rows:
-//  - the first screen: the window opened on the invoices, the rows loaded
-//    and every cell of the visible rows read, against a LIMIT query of as
-//    many article lines of the type on the same key;
+//  - the window opened on the invoices, its first screen loaded and every
+//    cell of the visible rows read; then the first screen alone, the tab
+//    of the invoices chosen again: each against a LIMIT query of as many
+//    article lines of the type on the same key;
 //  - an article filter: the "Code Article" group searched for the first
 //    letters of a code (its index built once, before the timing), against
 //    a LIMIT query on a (type, article) index.
@@ -188,7 +189,7 @@ int main(int argc, char** argv) {
       listed = bench::ReadGridScreen(frame->GetView()->GetGrid());
       return frame;
     };
-    const Alternated first = Alternate(
+    const Alternated opening = Alternate(
         kRounds, 1,
         [&] {
           CRechercheLigPiecesMDIChildWnd* frame = open();
@@ -196,10 +197,25 @@ int main(int argc, char** argv) {
           QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         },
         [&] { plainRows = fixture->PlainFirstScreen(); });
-    std::printf("first screen: %d rows shown, SQLite %d rows\n", listed, plainRows);
-    PrintAlternated("first screen (open + cells)", kRounds, first);
+    std::printf("window opened: %d rows shown, SQLite %d rows\n", listed, plainRows);
+    PrintAlternated("window opening (+ first screen)", kRounds, opening);
 
     CRechercheLigPiecesView* view = open()->GetView();
+    const Alternated first = Alternate(
+        kRounds, 1,
+        [&] {
+          view->SelectType(kType - 1);
+          view->SelectType(kType);
+          listed = bench::ReadGridScreen(view->GetGrid());
+        },
+        [&] {
+          fixture->Plain(fixture->byKey, std::string(1, char(kType - 1)), std::string(1, char(kType)));
+          plainRows = fixture->PlainFirstScreen();
+        });
+    std::printf("first screen: %d rows shown of %d loaded, SQLite %d rows\n", listed, view->GetData()->rowCount(),
+                plainRows);
+    PrintAlternated("first screen (tab + cells)", kRounds, first);
+
     CLigSearchPanel* panel = view->GetPanel();
     panel->GetArticle()->setText(QString::fromLatin1(kArticle));
     view->GetMethod()->SetArticle(kArticle);

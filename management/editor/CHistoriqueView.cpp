@@ -21,6 +21,7 @@
 #include "framework/palvik/ERegValue.h"
 #include "framework/qt/QtText.h"
 #include "framework/wistral/EWistral.h"
+#include "management/editor/COuvrirPiece.h"
 #include "ui/controls/CDateEdit.h"
 #include "ui/controls/EComboDefaultDate.h"
 #include "ui/controls/GEditCombo.h"
@@ -41,11 +42,6 @@ Chaine Texte(unsigned id) {
   Chaine text;
   text.LoadString(id);
   return text;
-}
-
-CHistoriqueView::OuvrirPiece& Opener() {
-  static CHistoriqueView::OuvrirPiece opener;
-  return opener;
 }
 
 // Writes `length` bytes of `value` as segment `segment` of `range`'s key,
@@ -70,8 +66,6 @@ bool Segment(const DKey& key, int segment, sKeyRange& range, const void* value, 
 }
 
 }  // namespace
-
-void CHistoriqueView::SetOuvrirPiece(OuvrirPiece opener) { Opener() = std::move(opener); }
 
 const std::vector<uint8_t>& CHistoriqueView::GetTypes() {
   static const std::vector<uint8_t> types = {TypePiece::kFacture, TypePiece::kBonLivraison, TypePiece::kCommandeClient,
@@ -406,10 +400,9 @@ bool CHistoriqueView::OpenDocument() {
                                                                : m_data->GetRowPosition(m_grid->currentIndex().row());
   if (position < 0 || m_lignes.RePos(position, true) != position) return false;
   const auto* r = static_cast<const uint8_t*>(m_lignes.GetBuffer());
-  if (!Opener()) return false;
-  Opener()(r[CLigne::kTypePiece], Chaine(reinterpret_cast<const char*>(r + CLigne::kPrefixe), CLigne::kTaillePrefixe, true),
-           RecordGet<int32_t>(r, CLigne::kNumPiece));
-  return true;
+  return COuvrirPiece::Ouvrir(r[CLigne::kTypePiece],
+                             Chaine(reinterpret_cast<const char*>(r + CLigne::kPrefixe), CLigne::kTaillePrefixe, true),
+                             RecordGet<int32_t>(r, CLigne::kNumPiece), false);
 }
 
 bool CHistoriqueView::IsCommandEnabled(int id) const {

@@ -45,9 +45,6 @@ class CHistoriqueView : public CFichiersView, public IGridOwner {
   // The customers table.
   static constexpr uint32_t kTableClients = 1190;
 
-  // Opens a document by its identity. Given by the application.
-  using OuvrirPiece = std::function<void(uint8_t type, const Chaine& prefixe, int32_t numero)>;
-  static void SetOuvrirPiece(OuvrirPiece opener);
   // The tabs, in their order.
   static const std::vector<uint8_t>& GetTypes();
 

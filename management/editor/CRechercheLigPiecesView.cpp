@@ -20,6 +20,7 @@
 #include "framework/tervil/CCondition.h"
 #include "framework/tervil/CFilterTableStorage.h"
 #include "framework/wistral/EWistral.h"
+#include "management/editor/COuvrirPiece.h"
 #include "management/editor/CLigSearchPanel.h"
 #include "management/editor/CPrintRechercheLignes.h"
 #include "management/editor/CSearchDateDlg.h"
@@ -44,11 +45,6 @@ Chaine Texte(unsigned id) {
   return text;
 }
 
-CRechercheLigPiecesView::OuvrirPiece& Opener() {
-  static CRechercheLigPiecesView::OuvrirPiece opener;
-  return opener;
-}
-
 bool IsTypeStock(uint8_t type) {
   using namespace TypePiece;
   return type == kEntreeStock || type == kSortieStock || type == kOrdreFabrication || type == kTransfertDepots ||
@@ -60,8 +56,6 @@ const std::vector<uint32_t> kColonnes = {M::kChampNumero, M::kChampPrefixe, M::k
                                          18659, 18661, 18662};
 
 }  // namespace
-
-void CRechercheLigPiecesView::SetOuvrirPiece(OuvrirPiece opener) { Opener() = std::move(opener); }
 
 const std::vector<uint8_t>& CRechercheLigPiecesView::GetTypes() {
   static const std::vector<uint8_t> types = {10, 11, 12, 9, 13, 25, 26, 27, 20, 21, 22, 23, 24};
@@ -149,7 +143,7 @@ void CRechercheLigPiecesView::OnInitialUpdate() {
       m_lastEnd = dates->m_fin;
     }
   }
-  m_method->Activate(true);
+  m_method->ActivateForSearch();
   UpdateHasRows();
   if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()))
     GLayoutSettings(m_title).RestoreWindowPlacement(frame);
@@ -339,9 +333,7 @@ bool CRechercheLigPiecesView::OpenDocument() {
   const Chaine prefixe(reinterpret_cast<const char*>(r + COpenLigne::kPrefixe), COpenLigne::kTaillePrefixe, true);
   const int32_t numero = RecordGet<int32_t>(r, COpenLigne::kNumPiece);
   if (m_piece.GetPiece(type, prefixe.GetString(), numero) < 0) return false;
-  if (!Opener()) return false;
-  Opener()(type, prefixe, numero, IsTypeStock(type));
-  return true;
+  return COuvrirPiece::Ouvrir(type, prefixe, numero, IsTypeStock(type));
 }
 
 void CRechercheLigPiecesView::ManageFilters() {

@@ -13,7 +13,6 @@
 // the automatic search. User-interface thread only.
 #include <QWidget>
 #include <cstdint>
-#include <functional>
 #include <memory>
 
 #include "base/Chaine.h"
@@ -51,10 +50,6 @@ class CRechercheLigPiecesView : public QWidget, public IGridOwner {
   // The pane's controls whose changes are criteria.
   enum { IDC_ARTICLE = 5528, IDC_NUMERO = 25165, IDC_DEBUT = 25265, IDC_FIN = 25267 };
 
-  // Opens a document by its identity; `stock`: in the stock document
-  // window. Given by the application.
-  using OuvrirPiece = std::function<void(uint8_t type, const Chaine& prefixe, int32_t numero, bool stock)>;
-  static void SetOuvrirPiece(OuvrirPiece opener);
 
   // The tabs, in their order.
   static const std::vector<uint8_t>& GetTypes();

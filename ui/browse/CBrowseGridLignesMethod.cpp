@@ -94,21 +94,9 @@ bool CBrowseGridLignesMethod::SetFieldBounds(int n, const DKeySegment& seg, uint
 }
 
 bool CBrowseGridLignesMethod::SetSearchKeyRange() {
-  m_keyRange.reset();
-  if (!m_table) return true;
-  m_ascending = m_table->GetOrder();
-  if (!m_hasSort || m_sort.Count() == 0 || m_sort.KeyNumber() < 0) {
-    m_table->SetKeyRange(m_table->CurKey(), nullptr, 0, nullptr, 0);
-    return true;
-  }
-  m_keyRange = std::make_unique<CDynKeyRange>(m_sort, GetRubric(), m_table->Fields(),
-                                              m_table->GetExtraKeyDesc(m_sort.KeyNumber()));
-  const DKey* key = m_keyRange->Key().GetKey();
-  if (!key) {
-    m_keyRange.reset();
-    m_table->SetKeyRange(m_table->CurKey(), nullptr, 0, nullptr, 0);
-    return true;
-  }
+  if (m_table) m_ascending = m_table->GetOrder();
+  const DKey* key = NewKeyRange();
+  if (!key) return true;
   bool otherDone = false;
   const int count = std::min(m_sort.Count(), key->GetNbSegments());
   // A segment left open leaves the ones after it open too: bounds after a

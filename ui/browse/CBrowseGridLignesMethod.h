@@ -62,6 +62,10 @@ class CBrowseGridLignesMethod : public CBrowseGridMethod {
   // empty).
   void Search(bool build);
 
+  // Makes the list usable without reading it: the view's first search
+  // reads it, and no index is built for a sort it does not ask for.
+  void ActivateForSearch() { m_active = true; }
+
   void BuildKeyPrefix() override;
   bool SetSearchKeyRange() override;
   void SetContextFromEdit(GEditCombo* combo) override;

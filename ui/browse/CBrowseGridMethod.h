@@ -22,6 +22,7 @@
 #include "framework/yelbrin/EIxIndex.h"
 
 class CCondition;
+class DKey;
 struct DKeySegment;
 class CDynKeyRange;
 class CFilterTableStorage;
@@ -204,6 +205,9 @@ class CBrowseGridMethod : public QObject {
   void ClearRows();
   int PrefixCount() const { return m_keyPrefix.Count(); }
   DRubricTable* GetRubric() const;
+  // A new key range, unbounded, on the sort's key; null (the table's
+  // range cleared) without a sort the table can read by.
+  const DKey* NewKeyRange();
   // The lowest or highest value of a key segment, as record bytes.
   static std::string SegmentExtreme(const DKeySegment& seg, bool high);
   // Bounds of segment `n` of the key range: a text from `value` to its

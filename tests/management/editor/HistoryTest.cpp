@@ -25,6 +25,7 @@
 #include "framework/qt/QtText.h"
 #include "framework/wistral/EWistral.h"
 #include "management/editor/CHistoriqueView.h"
+#include "management/editor/COuvrirPiece.h"
 #include "tests/business/parties/PartiesDossier.h"
 #include "tests/fixtures/QtWindows.h"
 #include "tests/fixtures/ScopedEnv.h"
@@ -65,13 +66,15 @@ class History : public ::testing::Test {
     ASSERT_GE(PartiesDossier::AddClient(clients, "C2"), 0);
     m_area.resize(900, 700);
     m_area.show();
-    CHistoriqueView::SetOuvrirPiece(
-        [this](uint8_t type, const Chaine& prefix, int32_t number) { m_opened.push_back({type, prefix.GetString(), number}); });
+    COuvrirPiece::Set([this](uint8_t type, const Chaine& prefix, int32_t number, bool stock) {
+      m_opened.push_back({type, prefix.GetString(), number});
+      EXPECT_FALSE(stock);
+    });
   }
   void TearDown() override {
     m_template.CloseAllDocuments(true);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    CHistoriqueView::SetOuvrirPiece({});
+    COuvrirPiece::Set({});
     EWistral::ResetCurrentUser();
   }
   // A line of customer `client`'s document, its document written with it.

@@ -27,6 +27,7 @@
 #include "framework/qt/QtText.h"
 #include "framework/wistral/EWistral.h"
 #include "management/editor/CLigSearchPanel.h"
+#include "management/editor/COuvrirPiece.h"
 #include "management/editor/CPrintRechercheLignes.h"
 #include "management/editor/CRechercheLigPiecesDocTemplate.h"
 #include "management/editor/CRechercheLigPiecesMDIChildWnd.h"
@@ -67,14 +68,14 @@ class LineSearch : public ::testing::Test {
     EWistral::ResetCurrentUser();
     m_area.resize(1000, 700);
     m_area.show();
-    CRechercheLigPiecesView::SetOuvrirPiece([this](uint8_t type, const Chaine& prefix, int32_t number, bool stock) {
+    COuvrirPiece::Set([this](uint8_t type, const Chaine& prefix, int32_t number, bool stock) {
       m_opened.push_back({type, prefix.GetString(), number, stock});
     });
   }
   void TearDown() override {
     if (m_template.GetFrame()) m_template.GetFrame()->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    CRechercheLigPiecesView::SetOuvrirPiece({});
+    COuvrirPiece::Set({});
     EWistral::ResetCurrentUser();
   }
 
