@@ -84,6 +84,8 @@ struct Fixture {
   Fixture() {
     char name[] = "/tmp/bench-recherche-lignes-XXXXXX";
     folder = mkdtemp(name);
+    // Layouts and choices of this run only.
+    setenv("TRALON_SETTINGS_ROOT", (folder + "/settings").c_str(), 1);
     if (!bench::OpenDossier(dico, schema, app, folder)) std::abort();
     societe = std::make_unique<CSociete>();
     if (societe->InitSociete() < 0) std::abort();

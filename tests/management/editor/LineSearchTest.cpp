@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QMdiArea>
@@ -22,7 +23,11 @@
 #include "data/EAppServices.h"
 #include "dict/Ligne.h"
 #include "dict/Piece.h"
+#include "framework/ketrine/DRubricTable.h"
 #include "framework/orvasse/controls/EWindowMessage.h"
+#include "framework/palvik/ERegKey.h"
+#include "framework/palvik/ERegValue.h"
+#include "framework/tervil/CFilterTableStorage.h"
 #include "framework/plandor/ObjLib.h"
 #include "framework/qt/QtText.h"
 #include "framework/wistral/EWistral.h"
@@ -461,6 +466,24 @@ TEST_F(LineSearchPrint, PrintsTheSearchOrTheSelection) {
   });
   EXPECT_TRUE(ticked);
   EXPECT_EQ(text, QStringLiteral("Ligne FA 2 ABD Ligne FA 1 ABC"));
+
+  // A saved filter chosen in the pane narrows the list and the print, and
+  // is kept for the next opening.
+  view->GetLignes().SetOrder(true);
+  int32_t abc = 0;
+  ASSERT_TRUE(view->GetPanel()->GetFilterStorage()->SaveFilter(view->GetLignes().GetRubric()->GetName(), "Seul ABC",
+                                                               "18658=ABC", abc));
+  QComboBox* filters = view->GetPanel()->GetFilterCombo();
+  view->GetPanel()->FillFilterCombo(filters, false);
+  filters->setCurrentIndex(filters->findData(abc));
+  EXPECT_EQ(view->GetFilterId(), abc);
+  EXPECT_EQ(Rows(view), (std::vector<std::string>{"FA 1 ABC"}));
+  EXPECT_EQ(ERegKey("FiltresLignes")["Filtre"].Get(Chaine()), Chaine("Seul ABC"));
+  Select(view, {});
+  text = Print(view, [](CPrintRechercheLignes* dialog) { dialog->OnPdf(); });
+  EXPECT_EQ(text, QStringLiteral("Ligne FA 1 ABC"));
+  filters->setCurrentIndex(0);
+  EXPECT_EQ(view->GetData()->rowCount(), 2);
 
   // Cancelled: no run.
   const int runs = m_runs;
