@@ -20,7 +20,7 @@
 #include "framework/tervil/CCondition.h"
 #include "framework/tervil/CFilterTableStorage.h"
 #include "framework/wistral/EWistral.h"
-#include "management/editor/COuvrirPiece.h"
+#include "management/recordviews/COuvrirPiece.h"
 #include "management/editor/CLigSearchPanel.h"
 #include "management/editor/CPrintRechercheLignes.h"
 #include "management/editor/CSearchDateDlg.h"

@@ -32,7 +32,7 @@
 #include "framework/qt/QtText.h"
 #include "framework/wistral/EWistral.h"
 #include "management/editor/CLigSearchPanel.h"
-#include "management/editor/COuvrirPiece.h"
+#include "management/recordviews/COuvrirPiece.h"
 #include "management/editor/CPrintRechercheLignes.h"
 #include "management/editor/CRechercheLigPiecesDocTemplate.h"
 #include "management/editor/CRechercheLigPiecesMDIChildWnd.h"

@@ -1,4 +1,4 @@
-#include "management/editor/CLigneHisto.h"
+#include "management/recordviews/CLigneHisto.h"
 
 #include "business/catalogue/RecordBytes.h"
 #include "business/documents/CPiece.h"

@@ -15,7 +15,7 @@
 #include "business/documents/CPiece.h"
 #include "framework/orvasse/EData.h"
 #include "framework/orvasse/EDate.h"
-#include "management/editor/CLigneHisto.h"
+#include "management/recordviews/CLigneHisto.h"
 #include "ui/grid/CGridCtrl.h"
 #include "ui/grid/CGridLayout.h"
 #include "ui/views/CFichiersView.h"

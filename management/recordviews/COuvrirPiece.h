@@ -1,8 +1,9 @@
 #pragma once
 // COuvrirPiece: how the lists of document lines (the line search, the
-// customer history) open the document of a line: the application gives
-// the opener, by the document's identity, in the stock document window
-// for the stock types. Without one nothing opens. User-interface thread.
+// customer history, the article consultations) open the document of a
+// line: the application gives the opener, by the document's identity, in
+// the stock document window for the stock types. Without one nothing
+// opens. User-interface thread.
 #include <cstdint>
 #include <functional>
 

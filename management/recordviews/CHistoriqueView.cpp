@@ -1,4 +1,4 @@
-#include "management/editor/CHistoriqueView.h"
+#include "management/recordviews/CHistoriqueView.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -21,7 +21,7 @@
 #include "framework/palvik/ERegValue.h"
 #include "framework/qt/QtText.h"
 #include "framework/wistral/EWistral.h"
-#include "management/editor/COuvrirPiece.h"
+#include "management/recordviews/COuvrirPiece.h"
 #include "ui/controls/CDateEdit.h"
 #include "ui/controls/EComboDefaultDate.h"
 #include "ui/controls/GEditCombo.h"
@@ -421,7 +421,10 @@ void CHistoriqueView::OnGridCommand(int command) {
     case ID_CONSULTER: OpenDocument(); break;
     case ID_PROPRIETES: {
       m_layout.SaveColumns(m_grid);
+      // The inventory gap means nothing on a sales line.
+      static const std::vector<uint32_t> excluded = {L::EcartInventaire.id};
       CGridProperty sheet(&m_layout, m_grid, true, this);
+      sheet.SetExcludedFields(&excluded);
       sheet.exec();
       break;
     }

@@ -1,4 +1,4 @@
-#include "management/editor/COuvrirPiece.h"
+#include "management/recordviews/COuvrirPiece.h"
 
 namespace {
 
