@@ -3,8 +3,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 
-#include "dict/Article.h"
 #include "data/EFilters.h"
+#include "dict/Article.h"
 #include "framework/ketrine/DKey.h"
 #include "framework/ketrine/DRubricTable.h"
 #include "framework/ketrine/DVariable.h"
