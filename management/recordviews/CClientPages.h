@@ -15,6 +15,7 @@
 
 class CImages;
 class CButtonAdrBook;
+class CClientListe;
 class CModelesCombo;
 class CWndImage;
 class EEdit;
@@ -29,7 +30,6 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
-class QTableWidget;
 class QGroupBox;
 
 // The fields of an address editor (both pages have one).
@@ -84,7 +84,7 @@ class CCliAdresse : public GResizablePage {
   void SetLoaded(bool loaded) { m_loaded = loaded; }
   CCliAdresseEditeur& GetEditeur() { return m_editeur; }
   CCliAdresseControles& GetControles() { return *m_controles; }
-  QTableWidget* GetListe() const { return m_liste; }
+  CClientListe* GetListe() const { return m_liste.get(); }
   void UpdateButtons();
 
  protected:
@@ -92,14 +92,14 @@ class CCliAdresse : public GResizablePage {
 
  private:
   void Remplir(long position);
-  void Choisir(int row);
+  void Choisir(long position);
   void Changed(int control);
   void ChangerType();
 
   CClientFiche& m_fiche;
   CCliAdresseEditeur m_editeur;
   std::unique_ptr<CCliAdresseControles> m_controles;
-  QTableWidget* m_liste;
+  std::unique_ptr<CClientListe> m_liste;
   QGroupBox* m_groupeFact;
   QGroupBox* m_groupeLiv;
   QPushButton* m_ajouter;
@@ -126,7 +126,7 @@ class CCliContact : public GResizablePage {
   void SetInitial(long position) { m_initial = position; }
   CCliContactEditeur& GetEditeur() { return m_editeur; }
   CCliAdresseControles& GetControles() { return *m_adresses; }
-  QTableWidget* GetListe() const { return m_liste; }
+  CClientListe* GetListe() const { return m_liste.get(); }
   QLineEdit* GetChamp(int id) const;
   QCheckBox* GetPrincipalFact() const { return m_principalFact; }
   CButtonAdrBook* GetCarnet() const { return m_carnet; }
@@ -134,7 +134,7 @@ class CCliContact : public GResizablePage {
 
  private:
   void Remplir(long position);
-  void Choisir(int row);
+  void Choisir(long position);
   void Afficher();
   void Changed(int control, bool adresse);
   void RecipientCarnet();
@@ -142,7 +142,7 @@ class CCliContact : public GResizablePage {
   CClientFiche& m_fiche;
   CCliContactEditeur m_editeur;
   std::unique_ptr<CCliAdresseControles> m_adresses;
-  QTableWidget* m_liste;
+  std::unique_ptr<CClientListe> m_liste;
   std::vector<std::pair<int, QLineEdit*>> m_champs;
   QComboBox* m_civilite;
   QCheckBox* m_principalFact;

@@ -17,7 +17,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <cstring>
@@ -50,6 +49,7 @@
 #include "framework/wistral/EWistral.h"
 #include "management/recordviews/CCliFidelite.h"
 #include "management/recordviews/CClientFiche.h"
+#include "management/recordviews/CClientListe.h"
 #include "management/recordviews/CClientView.h"
 #include "tests/business/catalogue/CatalogueDossier.h"
 #include "tests/fixtures/Engine.h"
@@ -57,6 +57,7 @@
 #include "tests/fixtures/ScopedEnv.h"
 #include "ui/controls/CAttachementsCtrl.h"
 #include "ui/controls/CStaticIcon.h"
+#include "ui/grid/CGridData.h"
 #include "ui/controls/EEditComboScoped.h"
 #include "ui/views/CFichiersDoc.h"
 #include "ui/views/CFichiersDocTemplate.h"
@@ -296,8 +297,10 @@ TEST_F(ClientView, AContactWithAWebPasswordAloneIsEmptyAndNeverStored) {
   EXPECT_EQ(Texte(r, K::NomContact), Chaine("M. Martin"));
   EXPECT_TRUE(Texte(r, K::MotDePasseWeb).IsEmpty());
   EXPECT_TRUE(contacts.VerifierMotDePasseWeb("secret12"));
-  for (int c = 0; c < page->GetListe()->columnCount(); ++c)
-    EXPECT_NE(page->GetListe()->horizontalHeaderItem(c)->text(), ToQString(Chaine("Mot de passe (Web)")));
+  CGridData* data = page->GetListe()->GetGrid()->GetDataSource();
+  ASSERT_GT(data->GetColumnCount(), 0);
+  for (int c = 0; c < data->GetColumnCount(); ++c)
+    for (uint32_t field : {K::MotDePasseWeb.id, K::HashMotDePasseWeb.id}) EXPECT_NE(data->GetColumn(c)->fieldId, field);
 }
 
 TEST_F(ClientView, DecliningToSaveDropsTheEditedContacts) {
@@ -307,8 +310,7 @@ TEST_F(ClientView, DecliningToSaveDropsTheEditedContacts) {
   ASSERT_NE(view, nullptr);
   CCliContact* page = AddContact(view, "Bob");
   ASSERT_TRUE(page->Enregistrer());
-  page->GetListe()->setRowCount(page->GetListe()->rowCount());
-  EXPECT_EQ(page->GetListe()->rowCount(), 2);
+  EXPECT_EQ(page->GetListe()->GetRowCount(), 2);
   EMessageRecorder recorder;
   recorder.QueueAnswer(EAppServices::kIdNo);
   ASSERT_TRUE(view->AskSave());
@@ -316,7 +318,7 @@ TEST_F(ClientView, DecliningToSaveDropsTheEditedContacts) {
   EXPECT_EQ(StoredContacts("C1"), 1);
   view->UpdateControls();
   view->ShowPage(CClientFiche::pageContacts);
-  EXPECT_EQ(page->GetListe()->rowCount(), 1);
+  EXPECT_EQ(page->GetListe()->GetRowCount(), 1);
 }
 
 TEST_F(ClientView, TheBankPagePadsTheRibAndFollowsOnlyAFrenchIban) {
@@ -1118,27 +1120,27 @@ TEST_F(ClientView, AUseWhoseLineHasGoneIsGivenBackAndDeletedNeverAboveTheTotal) 
   ASSERT_NE(view, nullptr);
   view->ShowPage(CClientFiche::pageAbonnements);
   CCliAbo* page = view->GetAbonnementsPage();
-  ASSERT_EQ(page->GetListe()->rowCount(), 2);
+  ASSERT_EQ(page->GetListe()->GetRowCount(), 2);
   EXPECT_FALSE(page->GetSupprimerLigne()->isEnabled());
   // The entry whose line is still there cannot be deleted.
   EXPECT_FALSE(CCliAbo::IsUsageOrphelin(entrees[1]));
   EXPECT_FALSE(CCliAbo::SupprimerUsage(entrees[1]));
   int row = -1;
   for (int r = 0; r < 2; ++r)
-    if (page->GetListe()->item(r, 0)->data(Qt::UserRole).toLongLong() == entrees[0]) row = r;
+    if (page->GetListe()->GetPosition(r) == entrees[0]) row = r;
   ASSERT_GE(row, 0);
-  page->GetListe()->selectRow(row);
+  page->GetListe()->GetGrid()->GoToRow(row);
   ASSERT_TRUE(page->GetSupprimerLigne()->isEnabled());
   // Without right 34 nothing happens.
   EWistral::SetCurrentUser("VENDEUR", {}, false);
   EMessageRecorder recorder;
   page->GetSupprimerLigne()->click();
   EXPECT_EQ(recorder.Messages().size(), 1u);
-  EXPECT_EQ(page->GetListe()->rowCount(), 2);
+  EXPECT_EQ(page->GetListe()->GetRowCount(), 2);
   EWistral::SetCurrentUser("ADMIN", {}, true);
-  page->GetListe()->selectRow(row);
+  page->GetListe()->GetGrid()->GoToRow(row);
   page->GetSupprimerLigne()->click();
-  EXPECT_EQ(page->GetListe()->rowCount(), 1);
+  EXPECT_EQ(page->GetListe()->GetRowCount(), 1);
   CAbtUsage usages;
   ASSERT_GE(usages.GetEqualId(1), 0);
   EXPECT_EQ(RecordGet<uint16_t>(static_cast<const uint8_t*>(usages.GetBuffer()), CAbtUsage::kNbPassagesRestants), 5);
@@ -1166,8 +1168,8 @@ TEST_F(ClientView, AUseWhoseLineHasGoneIsGivenBackAndDeletedNeverAboveTheTotal) 
   EXPECT_FALSE(CCliAbo::SupprimerUsage(vente));
   page->Refresh();
   for (const int answer : {EAppServices::kIdNo, EAppServices::kIdYes}) {
-    for (int r = 0; r < page->GetListe()->rowCount(); ++r)
-      if (page->GetListe()->item(r, 0)->data(Qt::UserRole).toLongLong() == vente) page->GetListe()->selectRow(r);
+    for (int r = 0; r < page->GetListe()->GetRowCount(); ++r)
+      if (page->GetListe()->GetPosition(r) == vente) page->GetListe()->GetGrid()->GoToRow(r);
     ASSERT_TRUE(page->GetSupprimerAbonnement()->isEnabled());
     recorder.Clear();
     recorder.QueueAnswer(answer);
@@ -1176,5 +1178,5 @@ TEST_F(ClientView, AUseWhoseLineHasGoneIsGivenBackAndDeletedNeverAboveTheTotal) 
     EXPECT_EQ(ToQString(recorder.Messages()[0].content), ToQString(Chaine("Confirmez-vous la suppression de l'abonnement ?")));
     EXPECT_EQ(usages.GetEqualId(2) >= 0, answer == EAppServices::kIdNo);
   }
-  EXPECT_EQ(page->GetListe()->rowCount(), 1);
+  EXPECT_EQ(page->GetListe()->GetRowCount(), 1);
 }
