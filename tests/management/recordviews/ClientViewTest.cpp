@@ -4,7 +4,9 @@
 // reminder warnings and the print models.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QCheckBox>
+#include <QMenu>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QImage>
@@ -44,6 +46,8 @@
 #include "framework/orvasse/controls/EEdit.h"
 #include "framework/orvasse/controls/ERichEditCtrl.h"
 #include "framework/orvasse/controls/EWindowMessage.h"
+#include "framework/palvik/ERegKey.h"
+#include "framework/palvik/ERegValue.h"
 #include "framework/qt/QtText.h"
 #include "framework/quenti/EIBAN.h"
 #include "framework/wistral/EWistral.h"
@@ -58,6 +62,7 @@
 #include "ui/controls/CAttachementsCtrl.h"
 #include "ui/controls/CStaticIcon.h"
 #include "ui/grid/CGridData.h"
+#include "ui/layout/GLayoutSettings.h"
 #include "ui/controls/EEditComboScoped.h"
 #include "ui/views/CFichiersDoc.h"
 #include "ui/views/CFichiersDocTemplate.h"
@@ -165,6 +170,22 @@ class ClientView : public ::testing::Test {
   QMdiArea m_area;
   CFichiersDocTemplate m_template{CFichiersDocTemplate::IDR_FICHES, &m_area, &NewTable, CViewFactory()};
 };
+
+// The item of command `id` in a list's context menu, enabled as the page
+// allows now.
+QAction* MenuItem(CClientListe* liste, int id) {
+  liste->UpdateMenu();
+  for (QAction* action : liste->GetGrid()->GetContextMenu()->actions())
+    if (!action->isSeparator() && action->data().toInt() == id) return action;
+  return nullptr;
+}
+
+std::vector<uint32_t> Columns(CClientListe* liste) {
+  std::vector<uint32_t> fields;
+  CGridData* data = liste->GetGrid()->GetDataSource();
+  for (int c = 0; c < data->GetColumnCount(); ++c) fields.push_back(data->GetColumn(c)->fieldId);
+  return fields;
+}
 
 TEST_F(ClientView, TheListTextGivesNameAndUpperCaseCodeUnlessThatCodeIsTaken) {
   std::vector<uint8_t> record(C::kSize, 0);
@@ -1122,6 +1143,7 @@ TEST_F(ClientView, AUseWhoseLineHasGoneIsGivenBackAndDeletedNeverAboveTheTotal) 
   CCliAbo* page = view->GetAbonnementsPage();
   ASSERT_EQ(page->GetListe()->GetRowCount(), 2);
   EXPECT_FALSE(page->GetSupprimerLigne()->isEnabled());
+  EXPECT_FALSE(MenuItem(page->GetListe(), CCliAbo::ID_SUPPRIMER_LIGNE)->isEnabled());
   // The entry whose line is still there cannot be deleted.
   EXPECT_FALSE(CCliAbo::IsUsageOrphelin(entrees[1]));
   EXPECT_FALSE(CCliAbo::SupprimerUsage(entrees[1]));
@@ -1139,7 +1161,10 @@ TEST_F(ClientView, AUseWhoseLineHasGoneIsGivenBackAndDeletedNeverAboveTheTotal) 
   EXPECT_EQ(page->GetListe()->GetRowCount(), 2);
   EWistral::SetCurrentUser("ADMIN", {}, true);
   page->GetListe()->GetGrid()->GoToRow(row);
-  page->GetSupprimerLigne()->click();
+  ASSERT_TRUE(MenuItem(page->GetListe(), CCliAbo::ID_SUPPRIMER_LIGNE)->isEnabled());
+  EXPECT_FALSE(MenuItem(page->GetListe(), CCliAbo::ID_SUPPRIMER_ABONNEMENT)->isEnabled());
+  MenuItem(page->GetListe(), CCliAbo::ID_SUPPRIMER_LIGNE)->trigger();
+  QCoreApplication::processEvents();
   EXPECT_EQ(page->GetListe()->GetRowCount(), 1);
   CAbtUsage usages;
   ASSERT_GE(usages.GetEqualId(1), 0);
@@ -1179,4 +1204,95 @@ TEST_F(ClientView, AUseWhoseLineHasGoneIsGivenBackAndDeletedNeverAboveTheTotal) 
     EXPECT_EQ(usages.GetEqualId(2) >= 0, answer == EAppServices::kIdNo);
   }
   EXPECT_EQ(page->GetListe()->GetRowCount(), 1);
+}
+
+TEST_F(ClientView, TheContactListTakesItsKeptColumnsButNeverAPasswordAndKeepsThemOnClosing) {
+  const long position = InsertClient("C1");
+  ASSERT_GE(InsertContact("C1", "Alice", "alice@example.org", true), 0);
+  const uint32_t defaults[] = {K::NomContact.id, K::Telephone1.id, K::Telephone2.id, K::Telephone3.id, K::AdresseMail.id};
+  const struct {
+    std::vector<uint32_t> kept;
+    std::vector<uint32_t> shown;
+  } cases[] = {
+      {{K::AdresseMail.id, K::NomContact.id}, {K::AdresseMail.id, K::NomContact.id}},
+      {{K::NomContact.id, K::MotDePasseWeb.id}, {std::begin(defaults), std::end(defaults)}},
+      {{K::HashMotDePasseWeb.id}, {std::begin(defaults), std::end(defaults)}},
+      {{}, {std::begin(defaults), std::end(defaults)}},
+  };
+  for (const auto& c : cases) {
+    ERegKey key("Grilles/Client/Contacts");
+    for (size_t n = 0; n < c.kept.size(); ++n)
+      ERegValue(key, Chaine("Column") + Chaine(std::to_string(n + 1).c_str()))
+          .Set(GLayoutSettings::FormatColumn(c.kept[n], 150, 0, 0));
+    ERegValue(key, "#Columns").Set(static_cast<uint32_t>(c.kept.size()));
+    CClientView* view = Open(position);
+    ASSERT_NE(view, nullptr);
+    view->ShowPage(CClientFiche::pageContacts);
+    CClientListe* liste = view->GetContactsPage()->GetListe();
+    EXPECT_EQ(Columns(liste), c.shown);
+    EXPECT_EQ(liste->GetRowCount(), 1);
+    liste->GetGrid()->setColumnWidth(0, 77);
+    m_area.closeAllSubWindows();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // What the list showed is what is kept.
+    EXPECT_EQ(ERegValue(ERegKey("Grilles/Client/Contacts"), "#Columns").Get(0u), c.shown.size());
+    EXPECT_EQ(std::string(ERegValue(ERegKey("Grilles/Client/Contacts"), "Column1").Get(Chaine()).GetString()),
+              std::string(GLayoutSettings::FormatColumn(c.shown[0], 77, 0, 0).GetString()));
+  }
+}
+
+TEST_F(ClientView, TheListMenusFollowThePagesCommands) {
+  const long position = InsertClient("C1");
+  ASSERT_GE(InsertContact("C1", "Alice", "alice@example.org", true), 0);
+  ASSERT_GE(InsertContact("C1", "Bob", "", false), 0);
+  CClientView* view = Open(position);
+  ASSERT_NE(view, nullptr);
+  view->ShowPage(CClientFiche::pageContacts);
+  CCliContact* page = view->GetContactsPage();
+  CClientListe* liste = page->GetListe();
+  ASSERT_EQ(liste->GetRowCount(), 2);
+  // Alice is the main billing contact, shown first: she has an e-mail, no
+  // web site.
+  const struct {
+    int id;
+    bool enabled;
+  } idle[] = {{CCliContact::ID_AJOUTER, true}, {CCliContact::ID_ENREGISTRER, false},
+              {CCliContact::ID_SUPPRIMER, true}, {CCliContact::ID_MAIL, true},
+              {CCliContact::ID_WEB, false}, {CGridCtrl::cmdProperties, true}};
+  for (const auto& item : idle) {
+    QAction* action = MenuItem(liste, item.id);
+    ASSERT_NE(action, nullptr) << item.id;
+    EXPECT_EQ(action->isEnabled(), item.enabled) << item.id;
+  }
+  // While a contact is typed, neither the menu nor the Delete key deletes.
+  page->Ajouter();
+  EXPECT_FALSE(MenuItem(liste, CCliContact::ID_SUPPRIMER)->isEnabled());
+  EXPECT_FALSE(MenuItem(liste, CCliContact::ID_AJOUTER)->isEnabled());
+  EXPECT_FALSE(MenuItem(liste, CCliContact::ID_ENREGISTRER)->isEnabled());
+  liste->GetGrid()->setFocus();
+  QTest::keyClick(liste->GetGrid(), Qt::Key_Delete);
+  liste->OnGridCommand(CCliContact::ID_SUPPRIMER);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(liste->GetRowCount(), 2);
+  Type(page->GetChamp(CCliContact::IDC_INTERLOCUTEUR), "Carla");
+  EXPECT_TRUE(MenuItem(liste, CCliContact::ID_ENREGISTRER)->isEnabled());
+  MenuItem(liste, CCliContact::ID_ENREGISTRER)->trigger();
+  QCoreApplication::processEvents();
+  ASSERT_EQ(liste->GetRowCount(), 3);
+  // Once stored, the Delete key deletes the current contact.
+  liste->GetGrid()->GoToRow(0);
+  const long first = liste->GetPosition(0);
+  QTest::keyClick(liste->GetGrid(), Qt::Key_Delete);
+  QCoreApplication::processEvents();
+  ASSERT_EQ(liste->GetRowCount(), 2);
+  EXPECT_NE(liste->GetPosition(0), first);
+  EXPECT_EQ(StoredContacts("C1"), 2);
+
+  // The address list: its own commands, and only those.
+  view->ShowPage(CClientFiche::pageAdresses);
+  CClientListe* adresses = view->GetAdressesPage()->GetListe();
+  EXPECT_TRUE(MenuItem(adresses, CCliAdresse::ID_AJOUTER)->isEnabled());
+  EXPECT_FALSE(MenuItem(adresses, CCliAdresse::ID_ENREGISTRER)->isEnabled());
+  EXPECT_FALSE(MenuItem(adresses, CCliAdresse::ID_SUPPRIMER)->isEnabled());
+  EXPECT_EQ(MenuItem(adresses, CCliContact::ID_MAIL), nullptr);
 }
