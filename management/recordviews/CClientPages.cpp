@@ -24,12 +24,14 @@
 #include "business/company/CDevises.h"
 #include "business/company/CPays.h"
 #include "business/company/CSociete.h"
+#include "business/parties/CAdresses.h"
 #include "business/parties/CClient.h"
 #include "business/parties/CStatut.h"
 #include "data/EAppServices.h"
 #include "data/SystemHelpers.h"
 #include "dict/Client.h"
 #include "management/recordviews/CClientListe.h"
+#include "ui/browse/CBrowseDlgTralon.h"
 #include "framework/orvasse/EDate.h"
 #include "framework/orvasse/EFieldText.h"
 #include "framework/orvasse/controls/EEdit.h"
@@ -426,6 +428,8 @@ CCliContact::CCliContact(CClientFiche& fiche, QWidget* parent)
   m_adresses->onChanged = [this](int id) { Changed(id, true); };
   m_adresses->onKind = [this] { m_adresses->Afficher(); };
   left->addWidget(m_adresses->GetWidget());
+  m_choixAdresse = Bouton(this, IDC_CHOIX_ADRESSE, "...");
+  left->addWidget(m_choixAdresse, 0, Qt::AlignRight);
   auto* buttons = new QHBoxLayout;
   m_ajouter = Bouton(this, ID_AJOUTER, "&Ajouter");
   m_enregistrer = Bouton(this, ID_ENREGISTRER, "&Enregistrer");
@@ -469,6 +473,7 @@ CCliContact::CCliContact(CClientFiche& fiche, QWidget* parent)
   connect(m_ajouter, &QPushButton::clicked, this, [this] { Ajouter(); });
   connect(m_enregistrer, &QPushButton::clicked, this, [this] { Enregistrer(); });
   connect(m_supprimer, &QPushButton::clicked, this, [this] { Supprimer(); });
+  connect(m_choixAdresse, &QPushButton::clicked, this, [this] { ChoisirAdresse(); });
   connect(m_mail, &QPushButton::clicked, this, [this] {
     const Chaine url = CClientFiche::LienMail(Texte(m_editeur.Row(), K::AdresseMail.offset, K::AdresseMail.width));
     if (!url.IsEmpty()) ShellOpenFile(url, this);
@@ -571,6 +576,23 @@ void CCliContact::Supprimer() {
   m_editeur.Afficher(m_liste->GetPosition(0));
   Afficher();
   Forward(this, ID_SUPPRIMER);
+}
+
+void CCliContact::ChoisirAdresse() {
+  CBrowseDlgAdresses choix(false, this);
+  choix.m_typeTiers = CAdresses::tiersClient;
+  choix.m_typeAdresse = m_editeur.GetAdresses().GetAffiche() == CCliAdresseEditeur::facturation ? 1 : 2;
+  const Chaine code = m_fiche.GetCode();
+  std::strncpy(choix.m_codeTiers, code.GetString(), sizeof choix.m_codeTiers - 1);
+  if (choix.exec() == QDialog::Accepted && choix.GetTable()) PrendreAdresse(choix.GetTable()->GetCurrent());
+}
+
+void CCliContact::PrendreAdresse(long position) {
+  CAdresses adresses;
+  if (position < 0 || adresses.RePos(position) < 0) return;
+  if (!m_editeur.GetAdresses().PrendreEnregistree(static_cast<const uint8_t*>(adresses.GetBuffer()))) return;
+  m_adresses->Afficher();
+  Changed(CCliAdresseControles::IDC_TEXTE, true);
 }
 
 // --- sales page -----------------------------------------------------------

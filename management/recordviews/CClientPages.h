@@ -114,7 +114,7 @@ class CCliContact : public GResizablePage {
          IDC_NOM = 26980, IDC_PRENOM = 26982, IDC_TELEPHONE = 26977, IDC_FAX = 26978, IDC_PORTABLE = 26979,
          IDC_MAIL = 26973, IDC_WEB = 26981, IDC_MOTDEPASSE = 26372, IDC_PRINC_FACT = 28050, IDC_PRINC_LIV = 28051,
          ID_AJOUTER = 20292, ID_SUPPRIMER = 20291, ID_ENREGISTRER = 20293, ID_MAIL = 20297, ID_WEB = 20298,
-         IDC_CARNET = 25926 };
+         IDC_CARNET = 25926, IDC_CHOIX_ADRESSE = 27320 };
   CCliContact(CClientFiche& fiche, QWidget* parent);
   ~CCliContact() override;
 
@@ -122,6 +122,13 @@ class CCliContact : public GResizablePage {
   void Ajouter();
   bool Enregistrer();
   void Supprimer();
+  // The customer's stored addresses of the shown kind offered; the one
+  // chosen goes to PrendreAdresse.
+  void ChoisirAdresse();
+  // The stored address at `position` becomes the contact's address of the
+  // shown kind (CCliAdresseEditeur::PrendreEnregistree), as typed.
+  void PrendreAdresse(long position);
+  QPushButton* GetChoixAdresse() const { return m_choixAdresse; }
   void SetLoaded(bool loaded) { m_loaded = loaded; }
   void SetInitial(long position) { m_initial = position; }
   CCliContactEditeur& GetEditeur() { return m_editeur; }
@@ -152,6 +159,7 @@ class CCliContact : public GResizablePage {
   QPushButton* m_supprimer;
   QPushButton* m_mail;
   QPushButton* m_web;
+  QPushButton* m_choixAdresse;
   // The address book: its recipient is the contact's name and e-mail.
   CButtonAdrBook* m_carnet;
   bool m_loaded = false;

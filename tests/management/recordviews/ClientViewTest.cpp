@@ -1296,3 +1296,65 @@ TEST_F(ClientView, TheListMenusFollowThePagesCommands) {
   EXPECT_FALSE(MenuItem(adresses, CCliAdresse::ID_SUPPRIMER)->isEnabled());
   EXPECT_EQ(MenuItem(adresses, CCliContact::ID_MAIL), nullptr);
 }
+
+TEST_F(ClientView, AStoredAddressChosenForAContactIsItsWorkingRowOrANewOne) {
+  const long position = InsertClient("C1");
+  ASSERT_GE(InsertContact("C1", "Alice", "", true), 0);
+  auto insert = [](const char* text, uint8_t use, bool main) {
+    CAdresses adresses;
+    adresses.InitBuffer();
+    auto* a = static_cast<uint8_t*>(adresses.GetBuffer());
+    RecordPutText(a, dict::Adresses::CodeTiers.offset, dict::Adresses::CodeTiers.width, "C1");
+    RecordPutText(a, dict::Adresses::Adresse.offset, dict::Adresses::Adresse.width, text);
+    a[dict::Adresses::Usage.offset] = use;
+    a[dict::Adresses::Principale.offset] = main ? 1 : 0;
+    return adresses.Insert();
+  };
+  const long haute = insert("1 rue Haute", CAdresses::usageFacturation, true);
+  ASSERT_GE(haute, 0);
+  CClientView* view = Open(position);
+  ASSERT_NE(view, nullptr);
+  // Stored after the window read its rows: no working row has its text.
+  const long basse = insert("2 rue Basse", CAdresses::usageFacturation, true);
+  const long vide = insert("", CAdresses::usageFacturation, false);
+  ASSERT_GE(basse, 0);
+  ASSERT_GE(vide, 0);
+  view->ShowPage(CClientFiche::pageContacts);
+  CCliContact* page = view->GetContactsPage();
+  CCliAdresseEditeur& adresses = page->GetEditeur().GetAdresses();
+  CClientFiche& fiche = *view->GetFiche();
+  auto working = [&] {
+    fiche.RangeAdresses(CAdresses::usageFacturation);
+    return Count(fiche.GetAdresses());
+  };
+  ASSERT_EQ(working(), 1);
+
+  // A blank address changes nothing.
+  page->PrendreAdresse(vide);
+  EXPECT_FALSE(view->IsModified());
+  EXPECT_FALSE(page->GetEditeur().IsAStocker());
+
+  page->PrendreAdresse(haute);
+  EXPECT_TRUE(view->IsModified());
+  EXPECT_GE(adresses.Get(CCliAdresseEditeur::facturation).position, 0);
+  EXPECT_FALSE(adresses.Get(CCliAdresseEditeur::facturation).nouvelle);
+  EXPECT_EQ(page->GetControles().GetTexte()->toPlainText(), ToQString(Chaine("1 rue Haute")));
+  ASSERT_TRUE(page->Enregistrer());
+  EXPECT_EQ(working(), 1);
+  const uint8_t numero = adresses.Row(CCliAdresseEditeur::facturation)[CAdresses::kNumAdresse];
+  EXPECT_NE(numero, 0);
+  EXPECT_EQ(page->GetEditeur().Row()[K::NumAdresseFact.offset], numero);
+
+  // Another text: a new working address, which takes no main flag.
+  page->PrendreAdresse(basse);
+  EXPECT_TRUE(adresses.Get(CCliAdresseEditeur::facturation).nouvelle);
+  ASSERT_TRUE(page->Enregistrer());
+  EXPECT_EQ(working(), 2);
+  const long principale = fiche.GetAdresses().GetPrincipale(CAdresses::tiersClient, fiche.Record(),
+                                                            CAdresses::usageFacturation);
+  ASSERT_GE(principale, 0);
+  ASSERT_GE(fiche.GetAdresses().RePos(principale), 0);
+  EXPECT_EQ(Texte(static_cast<const uint8_t*>(fiche.GetAdresses().GetBuffer()), dict::Adresses::Adresse),
+            Chaine("1 rue Haute"));
+  EXPECT_NE(page->GetEditeur().Row()[K::NumAdresseFact.offset], numero);
+}
