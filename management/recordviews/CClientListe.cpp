@@ -34,7 +34,7 @@ CClientListe::CClientListe(QWidget* page, int id, EDataTable& table,
 
 CClientListe::~CClientListe() {
   m_grid->SetOwner(nullptr);
-  m_layout.SaveColumns(m_grid);
+  if (m_rempli) m_layout.SaveColumns(m_grid);
 }
 
 void CClientListe::CreerColonnes() {
@@ -104,6 +104,7 @@ void CClientListe::OnGridMessage(int message, long first, long) {
 
 void CClientListe::Remplir(long position) {
   m_filling = true;
+  m_rempli = true;
   m_range(m_table);
   m_data->Refresh(-1, true);
   if (m_data->FindRow(position, true, false) < 0) m_grid->clearSelection();
@@ -125,5 +126,8 @@ void CClientListe::Proprietes() {
   m_layout.SaveColumns(m_grid);
   CGridProperty sheet(&m_layout, m_grid, true, m_page);
   sheet.SetExcludedFields(&m_hidden);
+  const long position = GetCurrentPosition();
   sheet.exec();
+  // The sheet read the table as it stood: the page's rows again.
+  Remplir(position);
 }

@@ -5,7 +5,8 @@
 // draws: the page reads a row again before using it), with the columns kept under its layout key (or its
 // default ones), its heights and styles; a context menu of the page's
 // commands, each enabled as the page's button of the same command; and the
-// display properties. The layout is kept when the list goes.
+// display properties. The layout is kept when a list that was filled
+// goes.
 // User-interface thread.
 #include <QPointer>
 #include <cstdint>
@@ -79,4 +80,5 @@ class CClientListe : public IGridOwner {
   int m_nouveau = 0;
   int m_supprimer = 0;
   bool m_filling = false;
+  bool m_rempli = false;  // the layout is kept once the rows were shown
 };

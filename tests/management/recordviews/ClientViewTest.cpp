@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QTimer>
 #include <QCheckBox>
 #include <QMenu>
 #include <QComboBox>
@@ -62,6 +64,7 @@
 #include "ui/controls/CAttachementsCtrl.h"
 #include "ui/controls/CStaticIcon.h"
 #include "ui/grid/CGridData.h"
+#include "ui/grid/CGridProperty.h"
 #include "ui/layout/GLayoutSettings.h"
 #include "ui/controls/EEditComboScoped.h"
 #include "ui/views/CFichiersDoc.h"
@@ -1357,4 +1360,38 @@ TEST_F(ClientView, AStoredAddressChosenForAContactIsItsWorkingRowOrANewOne) {
   EXPECT_EQ(Texte(static_cast<const uint8_t*>(fiche.GetAdresses().GetBuffer()), dict::Adresses::Adresse),
             Chaine("1 rue Haute"));
   EXPECT_NE(page->GetEditeur().Row()[K::NumAdresseFact.offset], numero);
+}
+
+TEST_F(ClientView, TheDisplayPropertiesReorderTheContactListKeepingItsRows) {
+  const long position = InsertClient("C1");
+  ASSERT_GE(InsertContact("C1", "Alice", "alice@example.org", true), 0);
+  CClientView* view = Open(position);
+  ASSERT_NE(view, nullptr);
+  view->ShowPage(CClientFiche::pageContacts);
+  CClientListe* liste = view->GetContactsPage()->GetListe();
+  // The sheet is modal: it is looked at and accepted once it shows.
+  bool shown = false;
+  QTimer watch;
+  watch.setInterval(10);
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    auto* sheet = dynamic_cast<CGridProperty*>(QApplication::activeModalWidget());
+    if (!sheet) return;
+    watch.stop();
+    shown = true;
+    sheet->GetColumnsPage()->MoveEntry(0, 1);
+    sheet->accept();
+  });
+  watch.start();
+  MenuItem(liste, CGridCtrl::cmdProperties)->trigger();
+  QTRY_VERIFY_WITH_TIMEOUT(shown && !QApplication::activeModalWidget(), 5000);
+  const std::vector<uint32_t> order{K::Telephone1.id, K::NomContact.id, K::Telephone2.id, K::Telephone3.id,
+                                    K::AdresseMail.id};
+  EXPECT_EQ(Columns(liste), order);
+  EXPECT_EQ(liste->GetRowCount(), 1);
+  m_area.closeAllSubWindows();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  view = Open(position);
+  ASSERT_NE(view, nullptr);
+  view->ShowPage(CClientFiche::pageContacts);
+  EXPECT_EQ(Columns(view->GetContactsPage()->GetListe()), order);
 }
