@@ -46,6 +46,8 @@ CCliAbo::CCliAbo(CClientFiche& fiche, QWidget* parent) : GResizablePage(IDD, par
         const int modes[] = {CAbtUsage::filtreClient, CAbtUsage::filtreUtilisables, CAbtUsage::filtreAutres};
         historique.SetFiltre(modes[std::max(0, m_onglets->currentIndex())], m_fiche.Record());
         historique.GetFirst(CAbtHisto::cleClient);
+        // A customer not coded yet has no history.
+        return !m_fiche.GetCode().IsEmpty();
       },
       kGrille, std::vector<uint32_t>{H::TitrePiece.id, H::Libelle.id, H::LibelleEtat.id, H::LigneAbsente.id});
   m_liste->SetCommandes({{ID_SUPPRIMER_LIGNE, "Supprimer la &ligne sélectionnée", m_supprimer},

@@ -4,6 +4,7 @@
 #include <QHeaderView>
 #include <QMenu>
 #include <algorithm>
+#include <vector>
 
 #include "framework/orvasse/EDataTable.h"
 #include "ui/grid/CGridData.h"
@@ -14,7 +15,7 @@ constexpr int kLargeur = 100;
 }  // namespace
 
 CClientListe::CClientListe(QWidget* page, int id, EDataTable& table,
-                           std::function<void(EDataTable&)> range, const char* key, std::vector<uint32_t> defaults,
+                           std::function<bool(EDataTable&)> range, const char* key, std::vector<uint32_t> defaults,
                            std::vector<uint32_t> hidden)
     : m_page(page),
       m_table(table),
@@ -105,8 +106,13 @@ void CClientListe::OnGridMessage(int message, long first, long) {
 void CClientListe::Remplir(long position) {
   m_filling = true;
   m_rempli = true;
-  m_range(m_table);
-  m_data->Refresh(-1, true);
+  if (m_range(m_table)) {
+    m_data->Refresh(-1, true);
+  } else {
+    std::vector<int> rows(static_cast<size_t>(m_data->rowCount()));
+    for (size_t r = 0; r < rows.size(); ++r) rows[r] = static_cast<int>(r);
+    m_data->RemoveRows(std::move(rows));
+  }
   if (m_data->FindRow(position, true, false) < 0) m_grid->clearSelection();
   m_filling = false;
 }

@@ -34,9 +34,9 @@ class CClientListe : public IGridOwner {
   };
 
   // `range` puts `table` on the page's rows (and its order) before each
-  // reading; `defaults`: the columns without kept ones; `hidden`: fields
+  // reading, false when the page has none to show; `defaults`: the columns without kept ones; `hidden`: fields
   // never shown, whatever the layout holds.
-  CClientListe(QWidget* page, int id, EDataTable& table, std::function<void(EDataTable&)> range,
+  CClientListe(QWidget* page, int id, EDataTable& table, std::function<bool(EDataTable&)> range,
                const char* key, std::vector<uint32_t> defaults, std::vector<uint32_t> hidden = {});
   ~CClientListe() override;
 
@@ -70,7 +70,7 @@ class CClientListe : public IGridOwner {
 
   QWidget* m_page;
   EDataTable& m_table;
-  std::function<void(EDataTable&)> m_range;
+  std::function<bool(EDataTable&)> m_range;
   std::unique_ptr<CGridData> m_data;
   CGridLayout m_layout;
   CGridCtrl* m_grid;

@@ -246,7 +246,10 @@ CCliAdresse::CCliAdresse(CClientFiche& fiche, QWidget* parent)
   auto* lists = new QVBoxLayout;
   m_liste = std::make_unique<CClientListe>(
       this, IDC_LISTE, fiche.GetAdresses(),
-      [this](EDataTable&) { m_fiche.RangeAdresses(CCliAdresseEditeur::Usage(m_editeur.GetAffiche())); },
+      [this](EDataTable&) {
+        m_fiche.RangeAdresses(CCliAdresseEditeur::Usage(m_editeur.GetAffiche()));
+        return true;
+      },
       kGrilleAdresses, std::vector<uint32_t>{A::Adresse.id, A::CP.id, A::Ville.id, A::Principale.id});
   m_liste->SetCommandes({{ID_AJOUTER, "&Ajouter", m_ajouter},
                          {ID_ENREGISTRER, "&Enregistrer", m_enregistrer},
@@ -454,6 +457,7 @@ CCliContact::CCliContact(CClientFiche& fiche, QWidget* parent)
       [this](EDataTable& table) {
         m_fiche.RangeContacts();
         table.GetFirst(CContacts::cleTiersNom);
+        return true;
       },
       kGrilleContacts,
       std::vector<uint32_t>{K::NomContact.id, K::Telephone1.id, K::Telephone2.id, K::Telephone3.id,

@@ -1395,3 +1395,15 @@ TEST_F(ClientView, TheDisplayPropertiesReorderTheContactListKeepingItsRows) {
   view->ShowPage(CClientFiche::pageContacts);
   EXPECT_EQ(Columns(view->GetContactsPage()->GetListe()), order);
 }
+
+TEST_F(ClientView, ANewCustomerListsNoSubscriptionOfSalesWithoutCustomer) {
+  CAbtHisto historique;
+  historique.InitBuffer();
+  RecordPut<int32_t>(static_cast<uint8_t*>(historique.GetBuffer()), CAbtHisto::kNumAbonnement, 1);
+  ASSERT_GE(historique.Insert(), 0);
+  CClientView* view = Open(-1);
+  ASSERT_NE(view, nullptr);
+  view->ShowPage(CClientFiche::pageAbonnements);
+  EXPECT_EQ(view->GetAbonnementsPage()->GetListe()->GetRowCount(), 0);
+  EXPECT_FALSE(MenuItem(view->GetAbonnementsPage()->GetListe(), CCliAbo::ID_SUPPRIMER_LIGNE)->isEnabled());
+}
