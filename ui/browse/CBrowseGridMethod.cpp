@@ -454,6 +454,8 @@ std::string CBrowseGridMethod::PadSearchUpperBound(const Chaine& text, int size)
   return bytes;
 }
 
+std::string CBrowseGridMethod::SegmentExtreme(const DKeySegment& segment, bool high) { return Extreme(segment, high); }
+
 std::string CBrowseGridMethod::GetSearchUpperBound(const Chaine& text, int segment, const DRubricTable* rubric) const {
   if (!m_hasSort || segment < 0 || segment >= m_sort.Count() || !rubric) return std::string();
   const DVariable* variable = rubric->FindVariable(m_sort.GetField(segment));

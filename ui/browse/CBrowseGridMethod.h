@@ -30,6 +30,7 @@ class CGridLayout;
 class CSortIndexBuild;
 class CTriVariableCombo;
 class DRubricTable;
+struct DKeySegment;
 class EDataTable;
 class EEditVariable;
 class EFilters;
@@ -137,6 +138,8 @@ class CBrowseGridMethod : public QObject {
   static std::string PadSearchUpperBound(const Chaine& text, int size);
   // The same for segment `segment` of the sort index (its field's size).
   std::string GetSearchUpperBound(const Chaine& text, int segment, const DRubricTable* rubric) const;
+  // The lowest or highest value of a key segment, as record bytes.
+  static std::string SegmentExtreme(const DKeySegment& segment, bool high);
 
   // The timing of one refresh of the list, kept under "GDataCount\<list
   // name>\<table's file>" of the settings when the program options hold
