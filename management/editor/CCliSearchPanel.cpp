@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QSignalBlocker>
+#include <QDateEdit>
 #include <QToolButton>
 
 #include "business/company/CDevises.h"
@@ -19,6 +20,8 @@
 #include "management/editor/EEditSearchNoPiece.h"
 #include "management/editor/IListePieces.h"
 #include "ui/browse/CBrowseGridPiecesMethod.h"
+#include "framework/orvasse/controls/EEdit.h"
+#include "ui/controls/CDateEdit.h"
 #include "ui/controls/CTriVariableCombo.h"
 #include "ui/controls/EEditVariable.h"
 #include "ui/controls/GEditCombo.h"
@@ -134,9 +137,14 @@ void CCliSearchPanel::CreateGroups() {
   AddControlItem(kGroupeAutre, m_tri);
   m_recherche = new EEditVariable(IDC_RECHERCHE, this);
   AddControlItem(kGroupeAutre, m_recherche);
-  connect(m_tri, &QComboBox::activated, this, [this] {
-    if (IListePieces* liste = GetListe(); liste && liste->GetMethod()) liste->GetMethod()->OnSelchangeChoixDuTri();
-  });
+  SetOwnerWindow(static_cast<QWidget*>(m_recherche->GetTextEditor()), this);
+  const auto valeur = [this] { SendWindowMessage(this, WM_VALUE_MODIFIED, IDC_RECHERCHE, 0); };
+  connect(m_recherche->GetCheckBox(), &QCheckBox::clicked, this, valeur);
+  connect(m_recherche->GetDateEditor(), &QDateEdit::dateChanged, this, valeur);
+  // The list's own controls report to the panel, which passes them on.
+  for (QWidget* control : {static_cast<QWidget*>(m_code), static_cast<QWidget*>(m_nom),
+                           static_cast<QWidget*>(m_numeroEdit), static_cast<QWidget*>(m_representant)})
+    SetOwnerWindow(control, this);
 
   Group* filtres = AddGroup(kGroupeFiltres, Texte(kGroupeFiltres));
   filtres->expandable = false;

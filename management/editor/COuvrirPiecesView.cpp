@@ -30,6 +30,7 @@
 #include "ui/browse/CBrowseGridPiecesMethod.h"
 #include "ui/browse/GFilterListDlg.h"
 #include "ui/controls/EComboDefaultDate.h"
+#include "ui/controls/EEditVariable.h"
 #include "ui/controls/GEditCombo.h"
 #include "ui/grid/CGridProperty.h"
 #include "ui/views/ETabCtrl.h"
@@ -296,9 +297,11 @@ intptr_t COuvrirPiecesView::OnCritereModifie(int control) {
       m_method->m_fin = dates->m_fin;
       if (dates->m_debut.IsValid() && dates->m_fin.IsValid() &&
           (dates->m_debut != m_dernierDebut || dates->m_fin != m_dernierFin)) {
+        // The period the page applies once it is set up is the list's
+        // first, not a change.
+        mark = m_dernierDebut.IsValid() && m_dernierFin.IsValid();
         m_dernierDebut = dates->m_debut;
         m_dernierFin = dates->m_fin;
-        mark = true;
       }
       break;
     }
@@ -323,7 +326,10 @@ intptr_t COuvrirPiecesView::OnCritereModifie(int control) {
       break;
     }
     case IDC_TABS: OnTabChanged(); return 0;
-    case CCliSearchPanel::IDC_RECHERCHE: mark = true; break;
+    case CCliSearchPanel::IDC_RECHERCHE:
+    case EEditVariable::kText:
+    case EEditVariable::kCheck:
+    case EEditVariable::kDate: mark = true; break;
     default: break;
   }
   // Values the pane applies while it is being made are only kept.

@@ -131,7 +131,9 @@ void CBrowseGridPiecesMethod::SetSearchIndex(const EIxIndex* index) {
 }
 
 bool CBrowseGridPiecesMethod::SearchIndexExists() {
-  if (!m_hasSort) return false;
+  if (!m_hasSort || !m_table) return false;
+  // An index another station built meanwhile counts.
+  m_table->SyncBuiltKeys();
   m_sort.SetKeyNumber(FindKey(m_sort));
   return m_sort.KeyNumber() >= 0;
 }
