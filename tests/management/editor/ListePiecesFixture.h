@@ -12,6 +12,8 @@
 
 #include "business/catalogue/RecordBytes.h"
 #include "business/documents/CPiece.h"
+#include "business/documents/PartyEffects.h"
+#include "business/parties/RegisterPartyEffects.h"
 #include "management/editor/COuvrirPiecesDoc.h"
 #include "management/editor/COuvrirPiecesMDIChildWnd.h"
 #include "management/editor/COuvrirPiecesView.h"
@@ -20,7 +22,13 @@
 
 class ListePiecesFixture : public EditorFixture {
  protected:
+  void SetUp() override {
+    EditorFixture::SetUp();
+    RegisterPartyEffects();
+  }
   void TearDown() override {
+    PartyEffects::SetMajCumulsClient({});
+    PartyEffects::SetMajCumulsFournisseur({});
     frame.reset();
     area.reset();
     CListePiecesServices::Get() = CListePiecesServices();
@@ -85,7 +93,7 @@ class ListePiecesFixture : public EditorFixture {
   // Whether a message of text `id` was shown.
   bool Shown(unsigned id) {
     for (const ERecordedMessage& m : Messages())
-      if (m.instruction == Texte(id)) return true;
+      if (m.instruction == Texte(id) || (m.instruction.IsEmpty() && m.content == Texte(id))) return true;
     return false;
   }
 
