@@ -133,6 +133,8 @@ void CCliSearchPanel::CreateGroups() {
   m_tri->SetExcludedKeys({7, 11, 15});
   m_tri->SetExcludedVariables({17482, M::kChampCodeTiers, M::kChampDate, M::kChampNomTiers, M::kChampNumero,
                                M::kChampPrefixe, M::kChampRepresentant});
+  // The orders offered begin with the list's document type.
+  m_tri->SetPrefix(EIxIndex(-1, {M::kChampType}), false);
   if (m_table) m_tri->AttachTable(m_table->GetRubric(), m_table, 40);
   AddControlItem(kGroupeAutre, m_tri);
   m_recherche = new EEditVariable(IDC_RECHERCHE, this);

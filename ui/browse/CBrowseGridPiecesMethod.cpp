@@ -106,7 +106,8 @@ Chaine CBrowseGridPiecesMethod::GetRepresentant() const {
 
 void CBrowseGridPiecesMethod::BuildKeyPrefix() {
   m_keyPrefix = EIxIndex(-1, {kChampType});
-  if (m_sortCombo) m_sortCombo->SetPrefix(m_keyPrefix, false);
+  // A combo already filled with this prefix is not filled again.
+  if (m_sortCombo && !m_sortCombo->GetPrefix().IsSameAs(m_keyPrefix)) m_sortCombo->SetPrefix(m_keyPrefix, false);
 }
 
 int CBrowseGridPiecesMethod::FindKey(const EIxIndex& index) const {

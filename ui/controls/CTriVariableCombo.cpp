@@ -243,8 +243,10 @@ void CTriVariableCombo::AddEntry(const Chaine& label, const EIxIndex& index) {
         break;
       }
   m_entries.push_back({entry, icon});
-  // The style's icons are made once: a table offers hundreds of orders.
-  static const QIcon fast = style()->standardIcon(QStyle::SP_DialogApplyButton);
-  static const QIcon toBuild = style()->standardIcon(QStyle::SP_BrowserReload);
-  addItem(icon == kIconFast ? fast : toBuild, ToQString(label));
+  // The style's icons are made once per combo: a table offers hundreds of
+  // orders.
+  QIcon& shown = icon == kIconFast ? m_iconFast : m_iconToBuild;
+  if (shown.isNull())
+    shown = style()->standardIcon(icon == kIconFast ? QStyle::SP_DialogApplyButton : QStyle::SP_BrowserReload);
+  addItem(shown, ToQString(label));
 }
