@@ -70,25 +70,14 @@ void Int32Key(uint8_t* out, int32_t value) {
 }
 
 struct Fixture {
-  std::string folder;
-  DDicoHandler dico;
-  ESchema schema;
-  TestAppServices app;
-  std::unique_ptr<CSociete> societe;
+  bench::CompanyDossier dossier{"/tmp/bench-pieces-XXXXXX"};
   sqlite3* db = nullptr;
-  sqlite3_stmt* first = nullptr;
   sqlite3_stmt* byNumber = nullptr;
   sqlite3_stmt* byName = nullptr;
   std::vector<uint8_t> record;
 
   explicit Fixture(int count) {
-    char name[] = "/tmp/bench-pieces-XXXXXX";
-    folder = mkdtemp(name);
-    setenv("TRALON_SETTINGS_ROOT", (folder + "/settings").c_str(), 1);
-    if (!bench::OpenDossier(dico, schema, app, folder)) std::abort();
-    societe = std::make_unique<CSociete>();
-    if (societe->InitSociete() < 0) std::abort();
-    app.SetSociete(societe.get());
+    setenv("TRALON_SETTINGS_ROOT", (dossier.folder + "/settings").c_str(), 1);
     {
       CPiece pieces;
       pieces.StartTransaction();
@@ -100,11 +89,7 @@ struct Fixture {
       pieces.CloseTransaction();
       record.resize(static_cast<size_t>(pieces.GetSizeBuffer()));
     }
-    sqlite3_open((folder + "/plain.db").c_str(), &db);
-    PlainExec(db, "PRAGMA journal_mode=WAL");
-    PlainExec(db, "CREATE TABLE t(pos INTEGER PRIMARY KEY, rec BLOB NOT NULL, k0 BLOB, k1 BLOB)");
-    PlainExec(db, "CREATE INDEX t_k0 ON t(k0, pos)");
-    PlainExec(db, "CREATE INDEX t_k1 ON t(k1, pos)");
+    db = PlainOpenTable(dossier.folder + "/plain.db", 2);
     sqlite3_stmt* insert = PlainPrepare(db, "INSERT INTO t(rec, k0, k1) VALUES(?1, ?2, ?3)");
     PlainExec(db, "BEGIN");
     for (int n = 1; n <= count; ++n) {
@@ -122,19 +107,12 @@ struct Fixture {
     }
     PlainExec(db, "COMMIT");
     sqlite3_finalize(insert);
-    first = PlainPrepare(db, "SELECT pos, rec FROM t WHERE k0 >= ?1 AND k0 < ?2 ORDER BY k0, pos LIMIT ?3");
     byNumber = PlainPrepare(db, "SELECT pos, rec FROM t WHERE k0 >= ?1 AND k0 < ?2 ORDER BY k0, pos LIMIT ?3");
     byName = PlainPrepare(db, "SELECT pos, rec FROM t WHERE k1 >= ?1 AND k1 < ?2 ORDER BY k1, pos LIMIT ?3");
   }
   ~Fixture() {
-    for (sqlite3_stmt* s : {first, byNumber, byName}) sqlite3_finalize(s);
+    for (sqlite3_stmt* s : {byNumber, byName}) sqlite3_finalize(s);
     sqlite3_close(db);
-    app.SetSociete(nullptr);
-    societe.reset();
-    EAppServices::Register(nullptr);
-    ESchema::SetCurrent(nullptr);
-    schema.Close();
-    std::filesystem::remove_all(folder);
   }
   int Range(sqlite3_stmt* stmt, const void* low, int lowSize, const void* high, int highSize) {
     sqlite3_bind_blob(stmt, 1, low, lowSize, SQLITE_TRANSIENT);
@@ -144,7 +122,7 @@ struct Fixture {
   }
   int PlainFirst() {
     const uint8_t low[1] = {kType}, high[1] = {kType + 1};
-    return Range(first, low, 1, high, 1);
+    return Range(byNumber, low, 1, high, 1);
   }
   int PlainNumber(int32_t number) {
     uint8_t low[9] = {kType};

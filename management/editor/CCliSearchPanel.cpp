@@ -104,29 +104,16 @@ void CCliSearchPanel::CreateGroups() {
   AddControlItem(kGroupeDate, m_dates);
   m_dates->Create(m_titre, static_cast<int>(tableId), m_type);
 
-  AddGroup(kGroupeCode, Texte(kGroupeCode));
-  m_code = new GEditCombo(IDC_CODE, this);
-  m_code->Init(kTableClients, 0, -1, 1196);
-  m_code->SetValidate(false);
-  AddControlItem(kGroupeCode, m_code);
-
-  AddGroup(kGroupeNom, Texte(kGroupeNom));
-  m_nom = new GEditCombo(IDC_NOM, this);
-  m_nom->Init(kTableClients, 1, -1, 1197);
+  m_code = AddCombo(kGroupeCode, IDC_CODE, kTableClients, 0, 1196);
+  m_nom = AddCombo(kGroupeNom, IDC_NOM, kTableClients, 1, 1197);
   m_nom->setMaxLength(kTailleChoix);
-  m_nom->SetValidate(false);
-  AddControlItem(kGroupeNom, m_nom);
 
   AddGroup(kGroupeNumero, Texte(kGroupeNumero));
   m_numeroEdit = new EEditSearchNoPiece(IDC_NUMERO, this);
   m_numeroEdit->SetNoPiece(&m_numero);
   AddControlItem(kGroupeNumero, m_numeroEdit);
 
-  AddGroup(kGroupeRepresentant, Texte(kGroupeRepresentant));
-  m_representant = new GEditCombo(IDC_REPRESENTANT, this);
-  m_representant->Init(kTableRepresentants, 0, -1, 2123);
-  m_representant->SetValidate(false);
-  AddControlItem(kGroupeRepresentant, m_representant);
+  m_representant = AddCombo(kGroupeRepresentant, IDC_REPRESENTANT, kTableRepresentants, 0, 2123);
 
   AddGroup(kGroupeAutre, Texte(kGroupeAutre));
   m_tri = new CTriVariableCombo(IDC_TRI, this);
@@ -195,6 +182,16 @@ void CCliSearchPanel::CreateGroups() {
   AddCase(IDC_AVOIRS, IDS_AVOIRS, "Avoir");
   AddCase(IDC_PARTIEL, IDS_PARTIEL, "Partiel");
   if (ValidationFactures()) AddCase(IDC_VALIDEES, IDS_VALIDEES, "Validees");
+}
+
+GEditCombo* CCliSearchPanel::AddCombo(int group, int id, uint32_t table, int key, uint32_t variable) {
+  AddGroup(group, Texte(group));
+  auto* combo = new GEditCombo(id, this);
+  combo->Init(table, key, -1, variable);
+  // The text stays as typed when the combo is left.
+  combo->SetValidate(false);
+  AddControlItem(group, combo);
+  return combo;
 }
 
 void CCliSearchPanel::AddCase(int id, unsigned text, const char* value) {

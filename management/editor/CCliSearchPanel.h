@@ -82,6 +82,8 @@ class CCliSearchPanel : public CSearchPanel {
 
  private:
   IListePieces* GetListe() const;
+  // A group holding one edit combo on `variable` of `table`, read on `key`.
+  GEditCombo* AddCombo(int group, int id, uint32_t table, int key, uint32_t variable);
   void AddCase(int id, unsigned text, const char* value);
   void OnCaseClicked(CCaseTroisEtats* box, const char* value);
   // Tells the list of a combo's new choice and keeps its text.

@@ -9,6 +9,7 @@
 #include "data/EAppServices.h"
 #include "framework/ketrine/DVariable.h"
 #include "framework/orvasse/EDataTable.h"
+#include "ui/browse/CBrowseGridMethodTralon.h"
 
 namespace {
 
@@ -25,15 +26,6 @@ QPixmap Draw(int picture) {
       painter.drawLine(5, 6, 11, 6);
       painter.drawLine(5, 9, 11, 9);
       break;
-    case CGridDataPieceVente::kPictureImprime:
-      painter.setPen(QColor(60, 60, 60));
-      painter.setBrush(Qt::white);
-      painter.drawRect(QRect(4, 1, 8, 6));
-      painter.setBrush(QColor(150, 150, 150));
-      painter.drawRect(QRect(1, 6, 14, 6));
-      painter.setBrush(Qt::white);
-      painter.drawRect(QRect(4, 10, 8, 5));
-      break;
     default:
       painter.setPen(QPen(QColor(0, 140, 0), 2));
       painter.drawLine(2, 8, 6, 13);
@@ -46,7 +38,9 @@ QPixmap Draw(int picture) {
 }  // namespace
 
 CGridDataPieceVente::CGridDataPieceVente()
-    : m_devise(Draw(kPictureDevise)), m_imprime(Draw(kPictureImprime)), m_valide(Draw(kPictureValide)) {}
+    : m_devise(Draw(kPictureDevise)),
+      m_imprime(CBrowseGridData::DrawPicture(CBrowseGridData::picturePrinter)),
+      m_valide(Draw(kPictureValide)) {}
 
 bool CGridDataPieceVente::HasCellPicture(const CGridCol& column) const {
   const uint32_t field = column.variable ? column.variable->GetAccelerator() : 0;

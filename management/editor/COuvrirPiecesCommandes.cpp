@@ -222,13 +222,7 @@ void COuvrirPiecesView::OnRegrouper() {
 void COuvrirPiecesView::OnCopier() {
   const CListePiecesServices& services = CListePiecesServices::Get();
   if (!services.copie) return;
-  switch (m_type) {
-    case TypePiece::kDevis: if (!Droit(106)) return; break;
-    case TypePiece::kCommandeClient: if (!Droit(112)) return; break;
-    case TypePiece::kBonLivraison: if (!Droit(118)) return; break;
-    case TypePiece::kFacture: if (!Droit(123)) return; break;
-    default: break;
-  }
+  if (const int right = DroitCreation(m_type); right && !Droit(right)) return;
   const std::vector<long> selection = GetSelection();
   if (selection.empty()) return;
   CListePiecesServices::Copie copie;
@@ -291,13 +285,7 @@ void COuvrirPiecesView::CopierSelection(const CListePiecesServices::Copie& copie
 // --- deletion ------------------------------------------------------------------------------
 
 void COuvrirPiecesView::OnSupprimer() {
-  switch (m_type) {
-    case TypePiece::kDevis: if (!Droit(107)) return; break;
-    case TypePiece::kCommandeClient: if (!Droit(113)) return; break;
-    case TypePiece::kBonLivraison: if (!Droit(119)) return; break;
-    case TypePiece::kFacture: if (!Droit(124)) return; break;
-    default: break;
-  }
+  if (const int right = DroitSuppression(m_type); right && !Droit(right)) return;
   m_grid->GetSelectedRows();
   struct Choisie {
     long position;

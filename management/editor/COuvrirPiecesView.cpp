@@ -448,10 +448,7 @@ bool COuvrirPiecesView::Droit(int right) {
   return false;
 }
 
-namespace {
-
-// The creation right of a sales type (none for the others).
-int DroitCreation(uint8_t type) {
+int COuvrirPiecesView::DroitCreation(uint8_t type) {
   switch (type) {
     case TypePiece::kDevis: return 106;
     case TypePiece::kCommandeClient: return 112;
@@ -461,7 +458,10 @@ int DroitCreation(uint8_t type) {
   }
 }
 
-}  // namespace
+int COuvrirPiecesView::DroitSuppression(uint8_t type) {
+  const int creation = DroitCreation(type);
+  return creation ? creation + 1 : 0;
+}
 
 void COuvrirPiecesView::OnNouvelle() {
   if (m_type == TypePiece::kFactureAcompte || m_type == TypePiece::kTicketCaisse) return;

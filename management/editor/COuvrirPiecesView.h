@@ -135,6 +135,10 @@ class COuvrirPiecesView : public EFormView, public IGridOwner, public IListePiec
   const Chaine& GetLayoutName() const { return m_layoutName; }
   // The columns of a list never laid out.
   static std::vector<uint32_t> ColonnesParDefaut(uint8_t type);
+  // The rights to create and to delete documents of a sales type (0 for
+  // the types that need none).
+  static int DroitCreation(uint8_t type);
+  static int DroitSuppression(uint8_t type);
 
   // --- the batch commands ---------------------------------------------------------
   void OnValiderFactures();

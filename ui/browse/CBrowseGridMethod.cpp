@@ -462,22 +462,23 @@ std::string CBrowseGridMethod::GetSearchUpperBound(const Chaine& text, int segme
   return variable ? PadSearchUpperBound(text, variable->GetSize()) : std::string();
 }
 
-bool CBrowseGridMethod::SetSearchKeyRange() {
+const DKey* CBrowseGridMethod::NewKeyRange() {
   m_keyRange.reset();
-  if (!m_table) return true;
-  if (!m_hasSort || m_sort.Count() == 0 || m_sort.KeyNumber() < 0) {
-    m_table->SetKeyRange(m_table->CurKey(), nullptr, 0, nullptr, 0);
-    return true;
-  }
-  // An index built at run time is known to the table only.
-  m_keyRange = std::make_unique<CDynKeyRange>(m_sort, GetRubric(), m_table->Fields(),
-                                              m_table->GetExtraKeyDesc(m_sort.KeyNumber()));
-  const DKey* key = m_keyRange->Key().GetKey();
-  if (!key) {
+  if (!m_table) return nullptr;
+  if (m_hasSort && m_sort.Count() > 0 && m_sort.KeyNumber() >= 0) {
+    // An index built at run time is known to the table only.
+    m_keyRange = std::make_unique<CDynKeyRange>(m_sort, GetRubric(), m_table->Fields(),
+                                                m_table->GetExtraKeyDesc(m_sort.KeyNumber()));
+    if (const DKey* key = m_keyRange->Key().GetKey()) return key;
     m_keyRange.reset();
-    m_table->SetKeyRange(m_table->CurKey(), nullptr, 0, nullptr, 0);
-    return true;
   }
+  m_table->SetKeyRange(m_table->CurKey(), nullptr, 0, nullptr, 0);
+  return nullptr;
+}
+
+bool CBrowseGridMethod::SetSearchKeyRange() {
+  const DKey* key = NewKeyRange();
+  if (!key) return true;
   AdjustKeyRange();
   const int p = PrefixCount();
   if (key->GetNbSegments() > p) {

@@ -29,6 +29,7 @@ class CGridData;
 class CGridLayout;
 class CSortIndexBuild;
 class CTriVariableCombo;
+class DKey;
 class DRubricTable;
 struct DKeySegment;
 class EDataTable;
@@ -204,6 +205,9 @@ class CBrowseGridMethod : public QObject {
   // Shows the message in place of the grid (true) or the grid again.
   void ShowNotBuilt(bool show);
   void ClearRows();
+  // A new key range on the sort's key, bounds open; null, the table's
+  // range cleared, when the sort has no usable key.
+  const DKey* NewKeyRange();
   int PrefixCount() const { return m_keyPrefix.Count(); }
   DRubricTable* GetRubric() const;
 

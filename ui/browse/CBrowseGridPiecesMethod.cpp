@@ -230,21 +230,9 @@ bool CBrowseGridPiecesMethod::BoundsFromSearchBox(const DKeySegment& segment, st
 }
 
 bool CBrowseGridPiecesMethod::SetSearchKeyRange() {
-  m_keyRange.reset();
-  if (!m_table) return true;
-  if (!m_hasSort || m_sort.Count() == 0 || m_sort.KeyNumber() < 0) {
-    // No usable index: no range is kept.
-    m_table->SetKeyRange(m_table->CurKey(), nullptr, 0, nullptr, 0);
-    return true;
-  }
-  m_keyRange = std::make_unique<CDynKeyRange>(m_sort, GetRubric(), m_table->Fields(),
-                                              m_table->GetExtraKeyDesc(m_sort.KeyNumber()));
-  const DKey* key = m_keyRange->Key().GetKey();
-  if (!key) {
-    m_keyRange.reset();
-    m_table->SetKeyRange(m_table->CurKey(), nullptr, 0, nullptr, 0);
-    return true;
-  }
+  // No usable index: no range is kept.
+  const DKey* key = NewKeyRange();
+  if (!key) return true;
   const bool ascending = m_table->GetOrder();
   const Chaine prefix = GetPrefixe();
   const int32_t number = GetNumero();
