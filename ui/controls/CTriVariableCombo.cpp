@@ -243,10 +243,6 @@ void CTriVariableCombo::AddEntry(const Chaine& label, const EIxIndex& index) {
         break;
       }
   m_entries.push_back({entry, icon});
-  // The style's icons are made once per combo: a table offers hundreds of
-  // orders.
-  QIcon& shown = icon == kIconFast ? m_iconFast : m_iconToBuild;
-  if (shown.isNull())
-    shown = style()->standardIcon(icon == kIconFast ? QStyle::SP_DialogApplyButton : QStyle::SP_BrowserReload);
-  addItem(shown, ToQString(label));
+  addItem(style()->standardIcon(icon == kIconFast ? QStyle::SP_DialogApplyButton : QStyle::SP_BrowserReload),
+          ToQString(label));
 }

@@ -5,7 +5,6 @@
 // segments. The icon tells whether the data file has an index at least as
 // strong (4026, fast) or whether one must be built first (6964).
 #include <QComboBox>
-#include <QIcon>
 #include <cstdint>
 #include <memory>
 #include <set>
@@ -78,7 +77,6 @@ class CTriVariableCombo : public QComboBox {
 
   DRubricTable* m_table = nullptr;
   EDataTable* m_data = nullptr;
-  QIcon m_iconFast, m_iconToBuild;
   int m_maxSegmentSize = 0xFFFF;
   EIxIndex m_prefix;
   std::vector<EIxIndex> m_dictionaryIndexes;
