@@ -18,6 +18,7 @@
 #include "tests/management/editor/ListePiecesFixture.h"
 #include "ui/browse/CBrowseGridPiecesMethod.h"
 #include "ui/controls/EComboDefaultDate.h"
+#include "ui/controls/EEditNoPiece.h"
 
 namespace {
 
@@ -286,6 +287,69 @@ TEST_F(SalesListMailTest, AnAddressThatWouldAddAHeaderIsRefused) {
   ASSERT_EQ(Messages().size(), 1u);
   EXPECT_EQ(Messages()[0].icon, EAppServices::kTaskIconError);
   EXPECT_NE(Messages()[0].content.Find("n'est pas valide"), -1);  // and no failed send either
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SalesListCommandsTest, ClosingOrdersLeavesTheProcessedOnesAlone) {
+  ASSERT_GE(AddPiece(TypePiece::kCommandeClient, "", 1, "C1",
+                     [](uint8_t* r) { r[CPiece::kEtatLivraisonPartielle] = 1; }), 0);
+  ASSERT_GE(AddPiece(TypePiece::kCommandeClient, "", 2, "C1", [](uint8_t* r) { r[CPiece::kCloture] = 1; }), 0);
+  COuvrirPiecesView* view = Open(TypePiece::kCommandeClient);
+  const auto header = [](int32_t n) {
+    CPiece pieces;
+    pieces.GetPiece(TypePiece::kCommandeClient, "", n);
+    const auto* r = static_cast<const uint8_t*>(pieces.GetBuffer());
+    return std::pair<int, int>(r[CPiece::kCloture], r[CPiece::kEtatLivraisonPartielle]);
+  };
+  Select(view, {2});
+  ASSERT_TRUE(view->OnCommand(COuvrirPiecesView::ID_CLOTURER2));
+  EXPECT_TRUE(Shown(6058));
+
+  // Answered No: nothing closed.
+  dossier.Messages().Clear();
+  dossier.Messages().QueueAnswer(EAppServices::kIdNo);
+  Select(view, {1, 2});
+  ASSERT_TRUE(view->OnCommand(COuvrirPiecesView::ID_CLOTURER2));
+  ASSERT_FALSE(Messages().empty());
+  EXPECT_NE(Messages()[0].content.Find("Confirmez-vous la clôture de la pièce"), -1);
+  EXPECT_EQ(header(1), std::make_pair(0, 1));
+
+  dossier.Messages().QueueAnswer(EAppServices::kIdYes);
+  ASSERT_TRUE(view->OnCommand(COuvrirPiecesView::ID_CLOTURER2));
+  EXPECT_EQ(header(1), std::make_pair(1, 0));
+  EXPECT_TRUE(NothingHeld(1, TypePiece::kCommandeClient, ""));
+  EXPECT_FALSE(dossier.App().IsInTransaction());
+}
+
+TEST_F(SalesListCommandsTest, OneListWindowAndAListOfItsOwnToChooseADocument) {
+  ASSERT_GE(AddPiece(TypePiece::kFacture, "FA", 7), 0);
+  area = std::make_unique<QMdiArea>();
+  COuvrirPiecesDocTemplate listes(area.get(), modele.get());
+  CPieceEditorApp::Get().SetTypeVente(TypePiece::kDevis);
+  COuvrirPiecesView* first = listes.Open();
+  ASSERT_NE(first, nullptr);
+  CPieceEditorApp::Get().SetTypeVente(TypePiece::kFacture);
+  EXPECT_EQ(listes.Open(), first);  // brought forward on the invoices' tab
+  EXPECT_EQ(first->GetTypePiece(), TypePiece::kFacture);
+  EXPECT_EQ(area->subWindowList().size(), 1);
+
+  // A list of its own to choose a document for an edit.
+  QWidget owner;
+  EEditNoPiece edit(25165, &owner);
+  SNoPiece value;
+  edit.SetNoPiece(&value);
+  COuvrirPiecesView* pick = listes.OpenForPick(&edit, &value, &owner);
+  ASSERT_NE(pick, first);
+  EXPECT_TRUE(pick->IsCommandEnabled(COuvrirPiecesView::ID_SELECTIONNER));
+  EXPECT_FALSE(first->IsCommandEnabled(COuvrirPiecesView::ID_SELECTIONNER));
+  Select(pick, {7});
+  ASSERT_TRUE(pick->OnCommand(COuvrirPiecesView::ID_SELECTIONNER));
+  EXPECT_STREQ(value.prefixe, "FA");
+  EXPECT_EQ(value.numero, 7);
+  EXPECT_EQ(pick->GetDocument()->GetPickEdit(), nullptr);
 }
 
 }  // namespace
