@@ -1,6 +1,5 @@
 #include "ui/browse/CBrowseGridPiecesMethod.h"
 
-#include <QDate>
 #include <QLabel>
 #include <algorithm>
 #include <cstring>
@@ -11,19 +10,14 @@
 #include "framework/ketrine/DRubricTable.h"
 #include "framework/ketrine/DVariable.h"
 #include "framework/orvasse/EDataTable.h"
-#include "framework/orvasse/EFieldText.h"
 #include "framework/orvasse/ESchema.h"
 #include "framework/qt/QtText.h"
 #include "framework/wistral/EWistral.h"
 #include "ui/controls/CSortIndexBuild.h"
 #include "ui/controls/CTriVariableCombo.h"
-#include "ui/controls/EEditVariable.h"
 #include "ui/grid/CGridCtrl.h"
 
 namespace {
-
-// The yes/no type of the field buffers.
-constexpr int kTypeOuiNon = 19;
 
 std::string Bytes(const void* value, int length) {
   return std::string(static_cast<const char*>(value), static_cast<size_t>(length));
@@ -36,10 +30,6 @@ std::string TextBytes(const Chaine& text, int length) {
   return bytes;
 }
 
-bool IsText(const DKeySegment& segment) {
-  const DSegmentOrder order = DKey::OrderOf(segment.type);
-  return order == DSegmentOrder::text || order == DSegmentOrder::zeroText || order == DSegmentOrder::none;
-}
 
 }  // namespace
 
@@ -186,49 +176,6 @@ void CBrowseGridPiecesMethod::OnError(const EIxError& error) {
 
 // --- the key range ---------------------------------------------------------------------
 
-bool CBrowseGridPiecesMethod::BoundsFromSearchBox(const DKeySegment& segment, std::string& low,
-                                                  std::string& high) const {
-  const QVariant value = m_searchBox ? m_searchBox->GetValue() : QVariant(QString());
-  const QString text = value.toString();
-  if (IsText(segment)) {
-    const Chaine typed = FromQString(text);
-    low = TextBytes(typed, segment.length);
-    high = PadSearchUpperBound(typed, segment.length);
-    return true;
-  }
-  if (DKey::OrderOf(segment.type) == DSegmentOrder::date) {
-    const QDate day = value.typeId() == QMetaType::QDate ? value.toDate() : QDate::fromString(text, Qt::ISODate);
-    if (!day.isValid() || segment.length != static_cast<int>(sizeof(EDate))) {
-      low = SegmentExtreme(segment, false);
-      high = SegmentExtreme(segment, true);
-    } else {
-      const EDate date(day.year(), day.month(), day.day());
-      low = high = Bytes(&date, sizeof date);
-    }
-    return true;
-  }
-  if (segment.type == kTypeOuiNon) {
-    const bool yes = value.typeId() == QMetaType::Bool ? value.toBool() : text.toInt() != 0;
-    low = high = std::string(static_cast<size_t>(segment.length), yes ? '\x01' : '\0');
-    return true;
-  }
-  if (text.trimmed().isEmpty()) return false;
-  std::string bytes(static_cast<size_t>(segment.length), '\0');
-  EFieldDesc field;
-  field.type = segment.type;
-  field.width = segment.length;
-  field.decimals = segment.variable ? segment.variable->GetDecimals() : 0;
-  if (!WriteFieldText(field, bytes.data(), FromQString(text.trimmed()))) return false;
-  if (m_table->GetOrder()) {
-    low = bytes;
-    high = SegmentExtreme(segment, true);
-  } else {
-    low = SegmentExtreme(segment, false);
-    high = bytes;
-  }
-  return true;
-}
-
 bool CBrowseGridPiecesMethod::SetSearchKeyRange() {
   // No usable index: no range is kept.
   const DKey* key = NewKeyRange();
@@ -237,29 +184,22 @@ bool CBrowseGridPiecesMethod::SetSearchKeyRange() {
   const Chaine prefix = GetPrefixe();
   const int32_t number = GetNumero();
   const bool identity = !prefix.IsEmpty() || number != 0;
-  bool otherDone = false, padded = false;
-  int offset = 0;
+  bool otherDone = false;
   for (int i = 0; i < m_sort.Count() && i < key->GetNbSegments(); ++i) {
     const DKeySegment& segment = key->GetSegment(i);
+    const int length = segment.length;
     std::string low, high;
-    int padFrom = -1;
-    const auto prefixRange = [&](const Chaine& text) {
-      low = TextBytes(text, segment.length);
-      high = PadSearchUpperBound(text, segment.length);
-      padFrom = std::min(text.GetLength(), segment.length - 1);
-    };
     switch (m_sort.GetField(i)) {
-      case kChampType:
-        low = high = std::string(static_cast<size_t>(segment.length), static_cast<char>(m_type));
-        break;
+      case kChampType: low = high = std::string(static_cast<size_t>(length), static_cast<char>(m_type)); break;
       case kChampPrefixe:
-        if (identity)
-          low = high = TextBytes(prefix, segment.length);
-        else
-          prefixRange(Chaine());
+        if (!identity) {
+          SetTextSegment(i, segment, Chaine());
+          continue;
+        }
+        low = high = TextBytes(prefix, length);
         break;
       case kChampNumero: {
-        const std::string typed = Bytes(&number, std::min<int>(segment.length, sizeof number));
+        const std::string typed = Bytes(&number, std::min<int>(length, sizeof number));
         low = identity && ascending ? typed : SegmentExtreme(segment, false);
         high = identity && !ascending ? typed : SegmentExtreme(segment, true);
         break;
@@ -268,30 +208,18 @@ bool CBrowseGridPiecesMethod::SetSearchKeyRange() {
         low = m_debut.IsValid() ? Bytes(&m_debut, sizeof m_debut) : SegmentExtreme(segment, false);
         high = m_fin.IsValid() ? Bytes(&m_fin, sizeof m_fin) : SegmentExtreme(segment, true);
         break;
-      case kChampCodeTiers: prefixRange(GetCodeTiers()); break;
-      case kChampNomTiers: prefixRange(GetNomTiers()); break;
-      case kChampRepresentant: prefixRange(GetRepresentant()); break;
+      case kChampCodeTiers: SetTextSegment(i, segment, GetCodeTiers()); continue;
+      case kChampNomTiers: SetTextSegment(i, segment, GetNomTiers()); continue;
+      case kChampRepresentant: SetTextSegment(i, segment, GetRepresentant()); continue;
       default:
         // Only the first other field is searched; the rest stay open.
-        if (otherDone || !BoundsFromSearchBox(segment, low, high)) {
-          i = m_sort.Count();
-          continue;
-        }
+        if (otherDone || !SetSegmentFromSearchBox(i, segment, true)) i = m_sort.Count();
         otherDone = true;
-        if (IsText(segment)) padFrom = std::min(FromQString(m_searchBox->GetValue().toString()).GetLength(),
-                                                segment.length - 1);
-        break;
+        continue;
     }
-    low.resize(static_cast<size_t>(segment.length), '\0');
-    high.resize(static_cast<size_t>(segment.length), '\0');
-    m_keyRange->Min().At(i).SetValue(low.data(), segment.length);
-    m_keyRange->Max().At(i).SetValue(high.data(), segment.length);
-    // The first padded text is compared byte for byte.
-    if (padFrom >= 0 && padFrom <= segment.length - 2 && !padded) {
-      m_keyRange->SetMaxPadding(offset + padFrom, offset + segment.length - 1);
-      padded = true;
-    }
-    offset += segment.length;
+    low.resize(static_cast<size_t>(length), '\0');
+    high.resize(static_cast<size_t>(length), '\0');
+    SetSegmentBounds(i, low.data(), high.data(), length);
   }
   m_table->SetKeyRange(*m_keyRange);
   return true;

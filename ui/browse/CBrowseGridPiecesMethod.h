@@ -71,8 +71,6 @@ class CBrowseGridPiecesMethod : public CBrowseGridMethod, public EIxINotify {
   // The key number of the first key of the table whose fields begin with
   // those of `index`; -1 when none.
   int FindKey(const EIxIndex& index) const;
-  // Bounds of segment `segment` from the search box; false: left open.
-  bool BoundsFromSearchBox(const DKeySegment& segment, std::string& low, std::string& high) const;
   Chaine Text(int offset, int width) const;
 
   std::vector<uint8_t> m_recherche;
