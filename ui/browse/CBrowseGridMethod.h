@@ -31,9 +31,7 @@ class CGridData;
 class CGridLayout;
 class CSortIndexBuild;
 class CTriVariableCombo;
-class DKey;
 class DRubricTable;
-struct DKeySegment;
 class EDataTable;
 class EEditVariable;
 class EFilters;
@@ -141,8 +139,6 @@ class CBrowseGridMethod : public QObject {
   static std::string PadSearchUpperBound(const Chaine& text, int size);
   // The same for segment `segment` of the sort index (its field's size).
   std::string GetSearchUpperBound(const Chaine& text, int segment, const DRubricTable* rubric) const;
-  // The lowest or highest value of a key segment, as record bytes.
-  static std::string SegmentExtreme(const DKeySegment& segment, bool high);
 
   // The timing of one refresh of the list, kept under "GDataCount\<list
   // name>\<table's file>" of the settings when the program options hold
@@ -207,9 +203,6 @@ class CBrowseGridMethod : public QObject {
   // Shows the message in place of the grid (true) or the grid again.
   void ShowNotBuilt(bool show);
   void ClearRows();
-  // A new key range on the sort's key, bounds open; null, the table's
-  // range cleared, when the sort has no usable key.
-  const DKey* NewKeyRange();
   int PrefixCount() const { return m_keyPrefix.Count(); }
   DRubricTable* GetRubric() const;
   // A new key range, unbounded, on the sort's key; null (the table's

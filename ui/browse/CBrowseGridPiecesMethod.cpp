@@ -30,7 +30,6 @@ std::string TextBytes(const Chaine& text, int length) {
   return bytes;
 }
 
-
 }  // namespace
 
 CBrowseGridPiecesMethod::CBrowseGridPiecesMethod(QWidget* host)
