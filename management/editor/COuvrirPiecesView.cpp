@@ -404,11 +404,20 @@ void COuvrirPiecesView::OnGridMessage(int message, long first, long second) {
     case CGridCtrl::msgSortByField: SortByField(static_cast<uint32_t>(first)); break;
     case CGridCtrl::msgColumnMoved: m_gridLayout.MoveColumn(static_cast<int>(first), static_cast<int>(second)); break;
     case CGridCtrl::msgRightClick: {
+      // The items of the list's menu "Piece".
+      static const std::pair<int, const char*> kItems[] = {
+          {ID_MODIFIER, "&Modifier"}, {ID_NOUVELLE, "&Nouvelle"}, {ID_SUPPRIMER2, "&Supprimer"},
+          {ID_VALIDER, "Valider une fact&ure"}, {ID_SELECTIONNER, "&Sélectionner"}, {ID_COPIER2, "&Copier..."},
+          {ID_REGROUPER2, "&Regrouper..."}, {ID_CLOTURER2, "Clôturer la comman&de"},
+          {ID_LIVRAISON_GLOBALE, "Livraison de commande(s) &Globale..."},
+          {ID_LIVRAISON_PARTIELLE, "Livraison de commande(s) &Partielle..."},
+          {ID_DEVIS_PREPARATION, "En préparation"}, {ID_DEVIS_EN_COURS, "En cours"}, {ID_DEVIS_ACCEPTE, "Accepté"},
+          {ID_DEVIS_REFUSE, "Refusé"}, {ID_REGLER, "Ré&gler une facture"}, {ID_AFFAIRE, "&Affecter un code affaire..."},
+          {ID_ETIQUETTES2, "&Etiquettes..."}, {ID_IMPRIMER, "&Imprimer..."}, {ID_FAX, "Té&lécopier..."},
+          {ID_MAIL, "En&voi par e-mail..."}, {ID_FILTRE2, "Nouveau &Filtre..."}, {ID_PROPRIETES, "&Propriétés..."}};
       QMenu menu;
-      for (int id : {ID_MODIFIER, ID_NOUVELLE, ID_SUPPRIMER2, ID_VALIDER, ID_SELECTIONNER, ID_COPIER2, ID_CLOTURER2,
-                     ID_REGROUPER2, ID_DEVIS_EN_COURS, ID_DEVIS_ACCEPTE, ID_DEVIS_REFUSE, ID_REGLER, ID_IMPRIMER,
-                     ID_MAIL, ID_FILTRE2, ID_PROPRIETES}) {
-        QAction* action = menu.addAction(QString::number(id));
+      for (const auto& [id, text] : kItems) {
+        QAction* action = menu.addAction(ToQString(Chaine(text)));
         action->setData(id);
         action->setEnabled(IsCommandEnabled(id));
         action->setCheckable(IsCommandChecked(id));
