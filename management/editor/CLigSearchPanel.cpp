@@ -4,6 +4,7 @@
 #include <QComboBox>
 
 #include "data/EFilters.h"
+#include "dict/Article.h"
 #include "framework/ketrine/DKey.h"
 #include "framework/ketrine/DRubricTable.h"
 #include "framework/ketrine/DVariable.h"
@@ -26,7 +27,6 @@ namespace {
 
 using M = CBrowseGridLignesMethod;
 
-constexpr uint32_t kTableArticles = 1116, kCodeArticle = 1121;
 constexpr const char* kCleFiltres = "FiltresLignes";
 constexpr const char* kValeurFiltre = "Filtre";
 
@@ -52,7 +52,7 @@ void CLigSearchPanel::CreateGroups() {
   AddGroup(kGroupeArticle, Texte(kGroupeArticle));
   m_article = new GEditCombo(IDC_ARTICLE, this);
   m_article->setFixedHeight(20);
-  m_article->Init(kTableArticles, 0, -1, kCodeArticle);
+  m_article->Init(dict::Article::kTableId, dict::Article::Key0.number, -1, dict::Article::CodeArt.id);
   AddControlItem(kGroupeArticle, m_article);
   SetOwnerWindow(m_article, this);
 

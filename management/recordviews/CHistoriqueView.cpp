@@ -15,6 +15,7 @@
 #include "business/catalogue/RecordBytes.h"
 #include "business/documents/TypePiece.h"
 #include "data/EAppServices.h"
+#include "dict/Article.h"
 #include "dict/Client.h"
 #include "framework/ketrine/DKey.h"
 #include "framework/palvik/ERegKey.h"
@@ -34,7 +35,6 @@ namespace L = dict::Ligne;
 namespace C = dict::Client;
 
 constexpr const char* kCle = "Historique";
-constexpr uint32_t kTableArticles = 1116, kCodeArticle = 1121, kChampRecherche = 1122;
 // The article criterion: 16 characters, and its zero.
 constexpr int kTailleArticle = 16;
 
@@ -159,7 +159,7 @@ void CHistoriqueView::OnInitialUpdate() {
   EDate today;
   today.Today();
   m_debut = m_fin = today;
-  m_articleCombo->Init(kTableArticles, 0, -1, kCodeArticle);
+  m_articleCombo->Init(dict::Article::kTableId, dict::Article::Key0.number, -1, dict::Article::CodeArt.id);
   const QSignalBlocker quietStart(m_debutEdit), quietEnd(m_finEdit);
   m_debutEdit->SetDate(m_debut);
   m_finEdit->SetDate(m_fin);
