@@ -1,8 +1,14 @@
 #pragma once
 // The dossier a benchmark works on: a new one of the real dictionary, made
 // in its own folder and current for the whole process.
+#include <stdlib.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
 #include <string>
 
+#include "business/company/CSociete.h"
 #include "framework/ketrine/DDicoHandler.h"
 #include "framework/orvasse/ESchema.h"
 #include "tests/data/TestAppServices.h"
@@ -19,5 +25,30 @@ inline bool OpenDossier(DDicoHandler& dico, ESchema& schema, TestAppServices& ap
   EAppServices::Register(&app);
   return true;
 }
+
+// A dossier made in a folder of its own (`pattern`, ending in XXXXXX),
+// current for the process, with its company record; removed with it.
+struct CompanyDossier {
+  std::string folder;
+  DDicoHandler dico;
+  ESchema schema;
+  TestAppServices app;
+  std::unique_ptr<CSociete> societe;
+
+  explicit CompanyDossier(std::string pattern) : folder(std::move(pattern)) {
+    if (!mkdtemp(folder.data()) || !OpenDossier(dico, schema, app, folder)) std::abort();
+    societe = std::make_unique<CSociete>();
+    if (societe->InitSociete() < 0) std::abort();
+    app.SetSociete(societe.get());
+  }
+  ~CompanyDossier() {
+    app.SetSociete(nullptr);
+    societe.reset();
+    EAppServices::Register(nullptr);
+    ESchema::SetCurrent(nullptr);
+    schema.Close();
+    std::filesystem::remove_all(folder);
+  }
+};
 
 }  // namespace bench

@@ -115,18 +115,20 @@ enum : uint32_t {
   kFieldArtActif = 1143, kFieldCliPhone = 8369, kFieldCliBloque = 1294, kFieldFrnBloque = 1455,
 };
 
-QPixmap Draw(CBrowseGridData::Picture picture) {
+}  // namespace
+
+QPixmap CBrowseGridData::DrawPicture(Picture picture) {
   QPixmap pixmap(16, 16);
   pixmap.fill(Qt::transparent);
   QPainter painter(&pixmap);
   painter.setRenderHint(QPainter::Antialiasing);
   switch (picture) {
-    case CBrowseGridData::pictureCubes:
+    case pictureCubes:
       painter.setPen(QColor(60, 60, 120));
       painter.setBrush(QColor(120, 150, 220));
       for (const QRect& cube : {QRect(1, 8, 6, 6), QRect(8, 8, 6, 6), QRect(4, 1, 6, 6)}) painter.drawRect(cube);
       break;
-    case CBrowseGridData::picturePhone:
+    case picturePhone:
       painter.setPen(Qt::NoPen);
       painter.setBrush(QColor(40, 40, 40));
       painter.drawRoundedRect(QRect(1, 2, 14, 4), 2, 2);
@@ -134,7 +136,7 @@ QPixmap Draw(CBrowseGridData::Picture picture) {
       painter.setBrush(Qt::white);
       painter.drawEllipse(QRect(6, 8, 4, 4));
       break;
-    case CBrowseGridData::picturePrinter:
+    case picturePrinter:
       painter.setPen(QColor(60, 60, 60));
       painter.setBrush(Qt::white);
       painter.drawRect(QRect(4, 1, 8, 6));
@@ -143,7 +145,7 @@ QPixmap Draw(CBrowseGridData::Picture picture) {
       painter.setBrush(Qt::white);
       painter.drawRect(QRect(4, 10, 8, 5));
       break;
-    case CBrowseGridData::pictureNoEntry:
+    case pictureNoEntry:
       painter.setPen(Qt::NoPen);
       painter.setBrush(QColor(220, 0, 0));
       painter.drawEllipse(QRect(1, 1, 14, 14));
@@ -154,8 +156,6 @@ QPixmap Draw(CBrowseGridData::Picture picture) {
   }
   return pixmap;
 }
-
-}  // namespace
 
 CBrowseGridData::Picture CBrowseGridData::PictureFor(uint32_t table, uint32_t field, const uint8_t* r) {
   if (!r) return pictureNone;
@@ -244,7 +244,7 @@ QPixmap CBrowseGridData::GetCellPicture(const CGridCol& column, int) const {
   if (picture == pictureNone) return {};
   if (picture == pictureImage) return RecordImage(ImageKindOf(table), ImageCodeOf(table, record));
   QPixmap& drawn = m_pictures[picture];
-  if (drawn.isNull()) drawn = Draw(picture);
+  if (drawn.isNull()) drawn = DrawPicture(picture);
   return drawn;
 }
 

@@ -42,6 +42,8 @@ class CBrowseGridData : public CGridData {
                  pictureNoEntry = 4180 };
   // The picture field `field` of a record of table `table` shows.
   static Picture PictureFor(uint32_t table, uint32_t field, const uint8_t* record);
+  // The drawing of a picture (none for the record's image).
+  static QPixmap DrawPicture(Picture picture);
   // The kind of the image table of the records of `table`; -1 when none.
   static int ImageKindOf(uint32_t table);
   // The code the image of a record of `table` is stored under.

@@ -1,0 +1,286 @@
+#include "management/editor/CCliSearchPanel.h"
+
+#include <QComboBox>
+#include <QSignalBlocker>
+#include <QDateEdit>
+#include <QToolButton>
+
+#include "business/company/CDevises.h"
+#include "business/company/CSociete.h"
+#include "data/EAppServices.h"
+#include "data/EFilters.h"
+#include "framework/ketrine/DRubricTable.h"
+#include "framework/orvasse/EDataTable.h"
+#include "framework/orvasse/controls/EWindowMessage.h"
+#include "framework/palvik/ERegValue.h"
+#include "framework/qt/QtText.h"
+#include "framework/tervil/CFilterTableStorage.h"
+#include "framework/yelbrin/EIxIndex.h"
+#include "management/editor/CSearchDateDlg.h"
+#include "management/editor/EEditSearchNoPiece.h"
+#include "management/editor/IListePieces.h"
+#include "ui/browse/CBrowseGridPiecesMethod.h"
+#include "framework/orvasse/controls/EEdit.h"
+#include "ui/controls/CDateEdit.h"
+#include "ui/controls/CTriVariableCombo.h"
+#include "ui/controls/EEditVariable.h"
+#include "ui/controls/GEditCombo.h"
+
+namespace {
+
+Chaine Texte(unsigned id) {
+  Chaine text;
+  text.LoadString(id);
+  return text;
+}
+
+enum {
+  IDS_TOUS_DEVIS = 6958, IDS_PREPARATION = 4510, IDS_EN_COURS = 4513, IDS_ACCEPTE = 6956,
+  IDS_REFUSE = 6957, IDS_IMPRIMEES = 6973, IDS_REGLEES = 6974, IDS_TRANSFEREES = 6975, IDS_AVOIRS = 6976,
+  IDS_PARTIEL = 6979, IDS_VALIDEES = 6764,
+};
+
+using M = CBrowseGridPiecesMethod;
+
+// The company lets invoices and credit notes be validated.
+bool ValidationFactures() {
+  const uint8_t* societe = EAppServices::CurrentSocieteRecord();
+  return societe && societe[dict::Societe::AvoirsOuFacturesValidation.offset] != 0;
+}
+
+void SelectText(QComboBox* combo, const Chaine& text) {
+  const int at = text.IsEmpty() ? -1 : combo->findText(ToQString(text), Qt::MatchExactly);
+  combo->setCurrentIndex(at >= 0 ? at : 0);
+}
+
+}  // namespace
+
+// --- the state boxes ---------------------------------------------------------------
+
+CCaseTroisEtats::CCaseTroisEtats(int id, const QString& text, QWidget* parent) : QCheckBox(text, parent) {
+  setObjectName(QStringLiteral("ctl%1").arg(id));
+  setTristate(true);
+}
+
+int CCaseTroisEtats::GetEtat() const {
+  switch (checkState()) {
+    case Qt::Checked: return 1;
+    case Qt::PartiallyChecked: return 2;
+    default: return 0;
+  }
+}
+
+void CCaseTroisEtats::SetEtat(int state) {
+  setCheckState(state == 1 ? Qt::Checked : state == 2 ? Qt::PartiallyChecked : Qt::Unchecked);
+}
+
+void CCaseTroisEtats::nextCheckState() { SetEtat((GetEtat() + 1) % 3); }
+
+// --- the panel ---------------------------------------------------------------------
+
+CCliSearchPanel::CCliSearchPanel(QWidget* parent)
+    : CSearchPanel(parent), m_filtres(std::make_unique<EFilters>()), m_settings("FiltresPiecesVente") {}
+
+CCliSearchPanel::~CCliSearchPanel() = default;
+
+void CCliSearchPanel::SetListe(const Chaine& title, EDataTable* table, uint8_t type) {
+  m_titre = title;
+  m_table = table;
+  m_type = type;
+}
+
+IListePieces* CCliSearchPanel::GetListe() const { return dynamic_cast<IListePieces*>(GetActiveView()); }
+
+CCaseTroisEtats* CCliSearchPanel::GetCase(int id) const {
+  for (CCaseTroisEtats* box : m_cases)
+    if (box && box->objectName() == QStringLiteral("ctl%1").arg(id)) return box;
+  return nullptr;
+}
+
+void CCliSearchPanel::CreateGroups() {
+  const uint32_t tableId = GetRubric() ? GetRubric()->GetAccelerator() : 0;
+  AddGroup(kGroupeDate, Texte(kGroupeDate));
+  m_dates = new CSearchDateDlg(this);
+  AddControlItem(kGroupeDate, m_dates);
+  m_dates->Create(m_titre, static_cast<int>(tableId), m_type);
+
+  m_code = AddCombo(kGroupeCode, IDC_CODE, kTableClients, 0, 1196);
+  m_nom = AddCombo(kGroupeNom, IDC_NOM, kTableClients, 1, 1197);
+  m_nom->setMaxLength(kTailleChoix);
+
+  AddGroup(kGroupeNumero, Texte(kGroupeNumero));
+  m_numeroEdit = new EEditSearchNoPiece(IDC_NUMERO, this);
+  m_numeroEdit->SetNoPiece(&m_numero);
+  AddControlItem(kGroupeNumero, m_numeroEdit);
+
+  m_representant = AddCombo(kGroupeRepresentant, IDC_REPRESENTANT, kTableRepresentants, 0, 2123);
+
+  AddGroup(kGroupeAutre, Texte(kGroupeAutre));
+  m_tri = new CTriVariableCombo(IDC_TRI, this);
+  m_tri->SetExcludedKeys({7, 11, 15});
+  m_tri->SetExcludedVariables({17482, M::kChampCodeTiers, M::kChampDate, M::kChampNomTiers, M::kChampNumero,
+                               M::kChampPrefixe, M::kChampRepresentant});
+  // The orders offered begin with the list's document type.
+  m_tri->SetPrefix(EIxIndex(-1, {M::kChampType}), false);
+  if (m_table) m_tri->AttachTable(m_table->GetRubric(), m_table, 40);
+  AddControlItem(kGroupeAutre, m_tri);
+  m_recherche = new EEditVariable(IDC_RECHERCHE, this);
+  AddControlItem(kGroupeAutre, m_recherche);
+  SetOwnerWindow(static_cast<QWidget*>(m_recherche->GetTextEditor()), this);
+  const auto valeur = [this] { SendWindowMessage(this, WM_VALUE_MODIFIED, IDC_RECHERCHE, 0); };
+  connect(m_recherche->GetCheckBox(), &QCheckBox::clicked, this, valeur);
+  connect(m_recherche->GetDateEditor(), &QDateEdit::dateChanged, this, valeur);
+  // The list's own controls report to the panel, which passes them on.
+  for (QWidget* control : {static_cast<QWidget*>(m_code), static_cast<QWidget*>(m_nom),
+                           static_cast<QWidget*>(m_numeroEdit), static_cast<QWidget*>(m_representant)})
+    SetOwnerWindow(control, this);
+
+  Group* filtres = AddGroup(kGroupeFiltres, Texte(kGroupeFiltres));
+  filtres->expandable = false;
+  filtres->body->setVisible(true);
+  filtres->header->setEnabled(false);
+  SetFilterStorage(std::make_unique<CFilterTableStorage>(m_filtres.get()));
+
+  m_filtre = new QComboBox(this);
+  m_filtre->setObjectName(QStringLiteral("ctl%1").arg(IDC_FILTRE));
+  AddControlItem(kGroupeFiltres, m_filtre);
+  FillFilterCombo(m_filtre, false);
+  {
+    const Chaine saved = m_settings["Filtre"].Get(Chaine());
+    const int at = saved.IsEmpty() ? -1 : m_filtre->findText(ToQString(saved), Qt::MatchExactly);
+    if (at >= 0) {
+      const QSignalBlocker quiet(m_filtre);
+      m_filtre->setCurrentIndex(at);
+      OnFilterSelected(m_filtre);
+    }
+  }
+  connect(m_filtre, &QComboBox::activated, this, [this] { OnFilterSelected(m_filtre); });
+
+  m_devise = new QComboBox(this);
+  m_devise->setObjectName(QStringLiteral("ctl%1").arg(IDC_DEVISE));
+  CDevises::RemplirComboDevises(m_devise, "", true, true);
+  SelectText(m_devise, m_settings["Devise"].Get(Chaine()));
+  AddControlItem(kGroupeFiltres, m_devise);
+  SendWindowMessage(this, WM_VALUE_MODIFIED, IDC_DEVISE, reinterpret_cast<intptr_t>(m_devise));
+  connect(m_devise, &QComboBox::activated, this, [this] { OnComboChanged(m_devise, "Devise"); });
+
+  m_etatDevis = new QComboBox(this);
+  m_etatDevis->setObjectName(QStringLiteral("ctl%1").arg(IDC_ETAT_DEVIS));
+  m_etatDevis->addItem(ToQString(Texte(IDS_TOUS_DEVIS)), -1);
+  m_etatDevis->addItem(ToQString(Texte(IDS_PREPARATION)), 0);
+  m_etatDevis->addItem(ToQString(Texte(IDS_EN_COURS)), 1);
+  m_etatDevis->addItem(ToQString(Texte(IDS_ACCEPTE)), 2);
+  m_etatDevis->addItem(ToQString(Texte(IDS_REFUSE)), 3);
+  SelectText(m_etatDevis, m_settings["EtatDevis"].Get(Chaine()));
+  AddControlItem(kGroupeFiltres, m_etatDevis);
+  SendWindowMessage(this, WM_VALUE_MODIFIED, IDC_ETAT_DEVIS, reinterpret_cast<intptr_t>(m_etatDevis));
+  connect(m_etatDevis, &QComboBox::activated, this, [this] { OnComboChanged(m_etatDevis, "EtatDevis"); });
+
+  AddCase(IDC_IMPRIMEES, IDS_IMPRIMEES, "Imprime");
+  AddCase(IDC_REGLEES, IDS_REGLEES, "Regle");
+  AddCase(IDC_TRANSFEREES, IDS_TRANSFEREES, "Transfere");
+  AddCase(IDC_AVOIRS, IDS_AVOIRS, "Avoir");
+  AddCase(IDC_PARTIEL, IDS_PARTIEL, "Partiel");
+  if (ValidationFactures()) AddCase(IDC_VALIDEES, IDS_VALIDEES, "Validees");
+}
+
+GEditCombo* CCliSearchPanel::AddCombo(int group, int id, uint32_t table, int key, uint32_t variable) {
+  AddGroup(group, Texte(group));
+  auto* combo = new GEditCombo(id, this);
+  combo->Init(table, key, -1, variable);
+  // The text stays as typed when the combo is left.
+  combo->SetValidate(false);
+  AddControlItem(group, combo);
+  return combo;
+}
+
+void CCliSearchPanel::AddCase(int id, unsigned text, const char* value) {
+  auto* box = new CCaseTroisEtats(id, ToQString(Texte(text)), this);
+  box->SetEtat(static_cast<int>(m_settings[value].Get(0u) % 3));
+  AddControlItem(kGroupeFiltres, box);
+  for (CCaseTroisEtats*& slot : m_cases)
+    if (!slot) {
+      slot = box;
+      break;
+    }
+  if (IListePieces* liste = GetListe()) liste->SetEtatFiltre(id, box->GetEtat());
+  connect(box, &QCheckBox::clicked, this, [this, box, value] { OnCaseClicked(box, value); });
+}
+
+void CCliSearchPanel::OnCaseClicked(CCaseTroisEtats* box, const char* value) {
+  const int id = box->objectName().mid(3).toInt();
+  m_settings[value].Set(static_cast<uint32_t>(box->GetEtat()));
+  if (IListePieces* liste = GetListe()) {
+    liste->SetEtatFiltre(id, box->GetEtat());
+    liste->RefreshList(true, false, false);
+  }
+}
+
+void CCliSearchPanel::OnComboChanged(QComboBox* combo, const char* value) {
+  SendWindowMessage(this, WM_VALUE_MODIFIED, combo->objectName().mid(3).toInt(), reinterpret_cast<intptr_t>(combo));
+  m_settings[value].Set(FromQString(combo->currentText()));
+}
+
+void CCliSearchPanel::OnFilterSelected(QComboBox* combo) {
+  if (IListePieces* liste = GetListe()) liste->ApplySavedFilter();
+  m_settings["Filtre"].Set(FromQString(combo->currentText()));
+}
+
+void CCliSearchPanel::OnGroupExpanded(Group* group) {
+  CSearchPanel::OnGroupExpanded(group);
+  if (!group->expanded) return;
+  IListePieces* liste = GetListe();
+  if (!liste) return;
+  if (!liste->IsPanneauPret()) {
+    liste->SetPanneauPret();
+    return;
+  }
+  liste->RefreshList(true, true, false);
+  if (liste->GetMethod()) liste->GetMethod()->UpdateSortColumn();
+}
+
+EIxIndex* CCliSearchPanel::BuildSearchIndex() {
+  std::vector<uint32_t> fields{M::kChampType};
+  switch (GetExpandedGroup()) {
+    case kGroupeDate: fields.push_back(M::kChampDate); break;
+    case kGroupeCode: fields.push_back(M::kChampCodeTiers); break;
+    case kGroupeNom: fields.push_back(M::kChampNomTiers); break;
+    case kGroupeNumero: fields.insert(fields.end(), {M::kChampPrefixe, M::kChampNumero}); break;
+    case kGroupeRepresentant: fields.push_back(M::kChampRepresentant); break;
+    case kGroupeAutre:
+      if (const EIxIndex* chosen = m_tri ? m_tri->GetSelectedIndex() : nullptr; chosen && chosen->Count() > 0)
+        fields = chosen->Fields();
+      break;
+    default: break;
+  }
+  SetSearchIndex(std::make_unique<EIxIndex>(-1, std::move(fields)));
+  return GetSearchIndex();
+}
+
+void CCliSearchPanel::ExpandGroupForField(uint32_t fieldId) {
+  switch (fieldId) {
+    case M::kChampPrefixe:
+    case M::kChampNumero: ExpandOnlyGroup(kGroupeNumero); break;
+    case M::kChampDate: ExpandOnlyGroup(kGroupeDate); break;
+    case M::kChampCodeTiers: ExpandOnlyGroup(kGroupeCode); break;
+    case M::kChampNomTiers: ExpandOnlyGroup(kGroupeNom); break;
+    case M::kChampRepresentant: ExpandOnlyGroup(kGroupeRepresentant); break;
+    case 17562:
+    case 17563: break;
+    default: ExpandOtherSearchGroup(); break;
+  }
+}
+
+void CCliSearchPanel::OnDocumentTypeChanged() {
+  if (IListePieces* liste = GetListe()) m_type = liste->GetTypePiece();
+  const bool sansEtat = m_type == 19 || m_type == 24;
+  const auto show = [](QWidget* item, bool visible) {
+    if (item) item->setVisible(visible);
+  };
+  show(GetCase(IDC_AVOIRS), m_type == 23);
+  show(GetCase(IDC_TRANSFEREES), !sansEtat);
+  show(m_etatDevis, m_type == 20);
+  show(GetCase(IDC_PARTIEL), m_type == 21);
+  show(GetCase(IDC_VALIDEES), m_type == 23);
+  show(GetCase(IDC_REGLEES), !sansEtat);
+}

@@ -1,0 +1,440 @@
+// The batch commands of the sales document list, on the selected documents.
+#include <QApplication>
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <set>
+
+#include "business/catalogue/ArticleStockTables.h"
+#include "business/catalogue/RecordBytes.h"
+#include "business/company/CSociete.h"
+#include "business/documents/CLigne.h"
+#include "business/documents/CPiece.h"
+#include "business/documents/TypePiece.h"
+#include "data/EAppServices.h"
+#include "framework/palvik/ERegKey.h"
+#include "framework/palvik/ERegValue.h"
+#include "framework/wistral/EWistral.h"
+#include "business/documents/CGEcheance.h"
+#include "management/editor/CCliSearchPanel.h"
+#include "management/editor/COuvrirPiecesDoc.h"
+#include "management/editor/COuvrirPiecesView.h"
+#include "management/editor/CPieceMultiDocTemplate.h"
+#include "management/editor/CSearchDateDlg.h"
+#include "reports/documents/PrintDocuments.h"
+#include "ui/browse/CBrowseGridPiecesMethod.h"
+#include "ui/controls/CDateEdit.h"
+#include "ui/controls/CProgressDlg.h"
+#include "ui/controls/EComboDefaultDate.h"
+
+namespace {
+
+Chaine Texte(unsigned id) {
+  Chaine text;
+  text.LoadString(id);
+  return text;
+}
+
+enum {
+  IDS_AUCUNE_A_VALIDER = 6768, IDS_VALIDER = 6762, IDS_DEJA_TRAITEES = 6058, IDS_DEVIS_REFUSES = 7006,
+  IDS_PLUSIEURS = 5796, IDS_CLOTURE_UNE = 5798, IDS_CLOTURE_PLUSIEURS = 5799, IDS_TRAITEMENT = 6006,
+  IDS_SUPPRESSION_IMPOSSIBLE = 5843, IDS_ORDRE_SUPPRESSION = 4664, IDS_CONFIRMER_SUPPRESSION = 5653,
+  IDS_DEJA_REGLEE = 5214, IDS_BASCULE_MAIL = 6807, IDS_COPIE = 64409,
+};
+enum { kDroitRegroupementDevis = 6320, kDroitRegroupementCommandes = 20133, kDroitRegroupementBL = 20132 };
+constexpr int kLigneArticle = 1;
+
+struct Lu {
+  const uint8_t* r;
+  explicit Lu(const EDataTable& t) : r(static_cast<const uint8_t*>(t.GetBuffer())) {}
+  uint8_t Type() const { return r[CPiece::kTypePiece]; }
+  Chaine Prefixe() const {
+    const auto* p = reinterpret_cast<const char*>(r + CPiece::kPrefixePiece);
+    return Chaine(std::string(p, strnlen(p, CPiece::kTaillePrefixe)).c_str());
+  }
+  int32_t Numero() const { return RecordGet<int32_t>(r, CPiece::kNumeroPiece); }
+};
+
+constexpr int kDeleteKey = 0;
+
+// The number of the last document of `type` and `prefix`; 0 when none.
+int32_t DernierNumero(uint8_t type, const Chaine& prefix) {
+  CPiece pieces;
+  pieces.SetReadLinks(false);
+  uint8_t key[CPiece::kTailleIdentite - sizeof(int32_t)] = {type};
+  std::memcpy(key + CPiece::kPrefixePiece, prefix.GetString(), static_cast<size_t>(std::min(prefix.GetLength(), 3)));
+  pieces.SetKeyRange(kDeleteKey, key, sizeof key, key, sizeof key);
+  const long last = pieces.GetLast();
+  return last >= 0 ? Lu(pieces).Numero() : 0;
+}
+
+}  // namespace
+
+// --- validation of invoices -----------------------------------------------------------
+
+void COuvrirPiecesView::OnValiderFactures() {
+  // The validation cannot be undone: it needs its own right beyond the
+  // one that opens documents.
+  if (!EWistral::HasRight(kDroitOuvrir) || !EWistral::HasRight(kDroitValider)) {
+    ShowRefus();
+    return;
+  }
+  const std::vector<long> selection = GetSelection();
+  if (selection.empty()) return;
+  bool aValider = false;
+  for (long p : selection)
+    if (m_lecteur.RePos(p) >= 0 && !Lu(m_lecteur).r[CPiece::kValide]) {
+      aValider = true;
+      break;
+    }
+  if (!aValider) {
+    Message(IDS_AUCUNE_A_VALIDER, Chaine(), EAppServices::kTaskButtonOk, EAppServices::kTaskIconError);
+    return;
+  }
+  if (Message(IDS_VALIDER, Chaine(), EAppServices::kTaskButtonYes | EAppServices::kTaskButtonNo,
+              EAppServices::kTaskIconInformation, EAppServices::kIdNo) != EAppServices::kIdYes)
+    return;
+  for (long p : selection) {
+    CPiece piece;
+    if (piece.RePos(p) < 0 || Lu(piece).r[CPiece::kValide]) continue;
+    // An invoice open in its window stops the validation there.
+    if (m_editeur && m_editeur->ActivateOpen(PieceIdentite::DepuisCle(Lu(piece).r), nullptr)) return;
+    if (piece.IsPieceVerrouillee(this, p, true, true)) return;
+    static_cast<uint8_t*>(piece.GetBuffer())[CPiece::kValide] = 1;
+    piece.Update(p);
+    piece.Unlock();
+  }
+  m_rows.Refresh(-1, true);
+}
+
+// --- closing orders --------------------------------------------------------------------
+
+void COuvrirPiecesView::OnCloturerCommandes() {
+  if (!Droit(kDroitCloturer)) return;
+  const std::vector<long> selection = GetSelection();
+  int ouvertes = 0;
+  long derniere = -1;
+  for (long p : selection)
+    if (m_lecteur.RePos(p) >= 0 && !Lu(m_lecteur).r[CPiece::kCloture]) {
+      ++ouvertes;
+      derniere = p;
+    }
+  if (ouvertes == 0) {
+    Message(IDS_DEJA_TRAITEES, Chaine(), EAppServices::kTaskButtonOk, EAppServices::kTaskIconInformation);
+    return;
+  }
+  Chaine question;
+  if (ouvertes == 1 && m_lecteur.RePos(derniere) >= 0) {
+    question.Format(Texte(IDS_CLOTURE_UNE).GetString(), m_lecteur.GetTitrePiece(false).GetString());
+  } else {
+    question = Texte(IDS_CLOTURE_PLUSIEURS);
+  }
+  if (EAppServices::ShowTaskMessage(this, question, EAppServices::kTaskButtonYes | EAppServices::kTaskButtonNo, Chaine(),
+                                    EAppServices::kTaskIconInformation, EAppServices::kIdNo) != EAppServices::kIdYes)
+    return;
+  CProgressClient progress(Texte(IDS_TRAITEMENT));
+  progress.Create(this);
+  ArticleStockTables stocks;
+  for (long p : selection) {
+    CPiece piece;
+    if (piece.IsPieceVerrouillee(this, p, true, true)) break;
+    if (piece.RePos(p) < 0) continue;
+    progress.SetActionText(piece.GetTitrePiece(false) + " " +
+                           RecordGet<EDate>(Lu(piece).r, CPiece::kDatePiece).DateToString(EDate::formatFull));
+    if (!Lu(piece).r[CPiece::kCloture]) {
+      // The order and the reservations of what it had left to deliver go
+      // together.
+      piece.StartTransaction();
+      bool ok = true;
+      piece.SetKeyRangeLignes();
+      CLigne& lignes = *piece.GetLignes();
+      for (long l = lignes.GetFirst(); l >= 0 && ok; l = lignes.GetNext()) {
+        const auto* ligne = static_cast<const uint8_t*>(lignes.GetBuffer());
+        const double reste = RecordGet<double>(ligne, CLigne::kQuantite) - RecordGet<double>(ligne, CLigne::kQteLivree);
+        if (ligne[CLigne::kTypeLigne] == kLigneArticle && reste != 0) ok = piece.MajStockLigne(stocks, false, false);
+      }
+      auto* r = static_cast<uint8_t*>(piece.GetBuffer());
+      r[CPiece::kCloture] = 1;
+      r[CPiece::kEtatLivraisonPartielle] = 0;
+      ok = ok && piece.Update(p) >= 0;
+      if (ok)
+        piece.CloseTransaction();
+      else
+        piece.AbortTransaction();
+    }
+    piece.Unlock();
+  }
+  progress.DestroyWindow();
+  m_rows.Refresh(-1, true);
+}
+
+// --- grouping ----------------------------------------------------------------------------
+
+void COuvrirPiecesView::OnRegrouper() {
+  const CListePiecesServices& services = CListePiecesServices::Get();
+  const int right = m_type == TypePiece::kDevis           ? kDroitRegroupementDevis
+                    : m_type == TypePiece::kCommandeClient ? kDroitRegroupementCommandes
+                    : m_type == TypePiece::kBonLivraison   ? kDroitRegroupementBL
+                                                           : 0;
+  if (!services.regroupement || (right && !EWistral::HasRight(right))) return;
+  const std::vector<long> selection = GetSelection();
+  if (selection.size() < 2) {
+    Message(IDS_PLUSIEURS, Chaine(), EAppServices::kTaskButtonOk, EAppServices::kTaskIconInformation);
+    return;
+  }
+  std::vector<std::unique_ptr<CPiece>> verrouillees;
+  const auto liberer = [&] {
+    for (auto& piece : verrouillees) piece->Unlock();
+    verrouillees.clear();
+  };
+  std::vector<std::vector<uint8_t>> entetes;
+  bool refuse = false, transfere = false;
+  for (long p : selection) {
+    auto piece = std::make_unique<CPiece>();
+    if (piece->IsPieceVerrouillee(this, p, true, true)) {
+      liberer();
+      return;
+    }
+    if (piece->RePos(p) < 0) continue;
+    const Lu lu(*piece);
+    if (lu.Type() == TypePiece::kDevis && lu.r[CPiece::kEtatDevis] == 3) {
+      if (!transfere) refuse = true;
+    } else if (lu.r[CPiece::kCloture]) {
+      transfere = true;
+      refuse = false;
+    } else {
+      entetes.emplace_back(lu.r, lu.r + piece->GetSizeBuffer());
+    }
+    verrouillees.push_back(std::move(piece));
+  }
+  if (entetes.empty())
+    Message(refuse ? IDS_DEVIS_REFUSES : IDS_DEJA_TRAITEES, Chaine(), EAppServices::kTaskButtonOk,
+            EAppServices::kTaskIconInformation);
+  else
+    services.regroupement(static_cast<uint8_t>(m_type + 1), m_type, entetes, this);
+  liberer();
+  if (EDataTable* societe = EAppServices::Get() ? EAppServices::Get()->GetSociete() : nullptr)
+    societe->UnlockMultiple(-1);
+}
+
+// --- copy ----------------------------------------------------------------------------------
+
+void COuvrirPiecesView::OnCopier() {
+  const CListePiecesServices& services = CListePiecesServices::Get();
+  if (!services.copie) return;
+  if (const int right = DroitCreation(m_type); right && !Droit(right)) return;
+  const std::vector<long> selection = GetSelection();
+  if (selection.empty()) return;
+  CListePiecesServices::Copie copie;
+  if (!services.copie(selection, copie, this)) return;
+  CopierSelection(copie);
+}
+
+void COuvrirPiecesView::CopierSelection(const CListePiecesServices::Copie& copie) {
+  const std::vector<long> selection = GetSelection();
+  if (selection.empty()) return;
+  auto* societe = dynamic_cast<CSociete*>(EAppServices::Get() ? EAppServices::Get()->GetSociete() : nullptr);
+  if (societe && !societe->CheckChronologiePiece(this, copie.type, copie.date, "COP", &m_lecteur, false)) return;
+  CProgressClient progress(Texte(IDS_COPIE));
+  progress.Create(this);
+  long derniere = -1;
+  for (long p : selection) {
+    CPiece source;
+    if (source.RePos(p) < 0) continue;
+    progress.SetActionText(source.GetTitrePiece(false));
+    if (source.IsPieceVerrouillee(this, p, true, true)) break;
+    if (!source.CheckOperationsEnCours(this, -1)) break;
+    CPiece cible;
+    cible.InitBuffer();
+    auto* h = static_cast<uint8_t*>(cible.GetBuffer());
+    std::memcpy(h, source.GetBuffer(), static_cast<size_t>(cible.GetSizeBuffer()));
+    h[CPiece::kTypePiece] = copie.type ? copie.type : m_type;
+    RecordPut<EDate>(h, CPiece::kDatePiece, copie.date);
+    CPiece::CopiePiece c;
+    c.mode = 0;
+    c.cible = &cible;
+    c.inverser = copie.inverser;
+    c.lignesTexte = copie.lignesTexte;
+    c.depotTiers = copie.depotTiers;
+    c.dateCible = true;
+    c.numeroter = true;
+    c.contexte = "COP";
+    c.parent = this;
+    const long copiee = source.CopierPiece(c);
+    source.Unlock();
+    if (copiee < 0) break;
+    derniere = copiee;
+    // A copy dated past the end of a period chosen by hand widens it.
+    CSearchDateDlg* dates = m_panel ? m_panel->GetDates() : nullptr;
+    const EDate date = RecordGet<EDate>(static_cast<const uint8_t*>(cible.GetBuffer()), CPiece::kDatePiece);
+    if (dates && dates->GetCombo()->currentIndex() == 0 && dates->m_fin.IsValid() && date > dates->m_fin) {
+      dates->m_fin = date;
+      dates->GetEndEdit()->SetDate(date);
+      m_method->m_fin = date;
+      RefreshList(false, false, false);
+    }
+  }
+  progress.DestroyWindow();
+  if (derniere >= 0) {
+    m_rows.Refresh(derniere, true);
+    UpdateNonVide();
+  }
+  m_table.SetReadLinks(true);
+}
+
+// --- deletion ------------------------------------------------------------------------------
+
+void COuvrirPiecesView::OnSupprimer() {
+  if (const int right = DroitSuppression(m_type); right && !Droit(right)) return;
+  m_grid->GetSelectedRows();
+  struct Choisie {
+    long position;
+    int row;
+    PieceIdentite id;
+  };
+  std::vector<Choisie> choisies;
+  for (size_t i = 0; i < m_grid->m_SelectedPositions.size(); ++i) {
+    const long p = m_grid->m_SelectedPositions[i];
+    if (p < 0 || m_lecteur.RePos(p) < 0) continue;
+    choisies.push_back({p, m_grid->m_SelectedRows[i], PieceIdentite::DepuisCle(Lu(m_lecteur).r)});
+  }
+  if (m_type == TypePiece::kFacture) {
+    // Invoices go from the last number down, whatever the order of the
+    // selection; every invoice numbered above the lowest one selected of a
+    // prefix must be among them.
+    std::sort(choisies.begin(), choisies.end(), [](const Choisie& a, const Choisie& b) {
+      const int prefix = std::strncmp(a.id.prefixe, b.id.prefixe, 4);
+      return prefix != 0 ? prefix > 0 : a.id.numero > b.id.numero;
+    });
+    std::set<std::pair<std::string, int32_t>> selected;
+    for (const Choisie& c : choisies) selected.insert({c.id.prefixe, c.id.numero});
+    for (auto c = choisies.rbegin(); c != choisies.rend(); ++c) {
+      const int32_t last = DernierNumero(TypePiece::kFacture, Chaine(c->id.prefixe));
+      bool complete = true;
+      for (int32_t n = c->id.numero + 1; n <= last && complete; ++n) {
+        CPiece autre;
+        autre.SetReadLinks(false);
+        complete = autre.GetPiece(TypePiece::kFacture, c->id.prefixe, n) < 0 || selected.count({c->id.prefixe, n});
+      }
+      if (!complete) {
+        Chaine contenu;
+        contenu.Format(Texte(IDS_ORDRE_SUPPRESSION).GetString(), c->id.prefixe, static_cast<unsigned long>(c->id.numero),
+                       c->id.prefixe, static_cast<unsigned long>(last));
+        Message(IDS_SUPPRESSION_IMPOSSIBLE, contenu, EAppServices::kTaskButtonOk, EAppServices::kTaskIconError);
+        return;
+      }
+    }
+  }
+  std::vector<int> rows;
+  bool deleted = false;
+  PieceIdentite lowest;
+  for (const Choisie& c : choisies) {
+    CPiece piece;
+    if (piece.RePos(c.position) < 0 || piece.IsPieceVerrouillee(this, c.position, true, true)) continue;
+    if (!piece.CheckOperationsEnCours(this, -1)) break;
+    if (!piece.PeutSupprimer(this)) {
+      piece.Unlock();
+      break;
+    }
+    if (c.id.type == TypePiece::kFacture && piece.IsNumeroAvantDernier(Lu(piece).r)) {
+      Chaine contenu;
+      const int32_t last = DernierNumero(TypePiece::kFacture, Chaine(c.id.prefixe));
+      piece.RePos(c.position);
+      contenu.Format(Texte(IDS_ORDRE_SUPPRESSION).GetString(), c.id.prefixe, static_cast<unsigned long>(c.id.numero),
+                     c.id.prefixe, static_cast<unsigned long>(last));
+      Message(IDS_SUPPRESSION_IMPOSSIBLE, contenu, EAppServices::kTaskButtonOk, EAppServices::kTaskIconError);
+      piece.Unlock();
+      break;
+    }
+    if (Message(IDS_CONFIRMER_SUPPRESSION, piece.GetTitrePiece(false),
+                EAppServices::kTaskButtonYes | EAppServices::kTaskButtonNo, EAppServices::kTaskIconInformation,
+                EAppServices::kIdNo) == EAppServices::kIdYes) {
+      piece.SetCascade(true);
+      if (piece.DeleteOne(c.position)) {
+        const int prefix = std::strncmp(c.id.prefixe, lowest.prefixe, 4);
+        if (!deleted || prefix < 0 || (prefix == 0 && c.id.numero < lowest.numero)) lowest = c.id;
+        deleted = true;
+        rows.push_back(c.row);
+      }
+    }
+    piece.Unlock();
+  }
+  // The rows go by their numbers at the start, the highest first.
+  m_rows.RemoveRows(rows);
+  UpdateNonVide();
+  if (!deleted) return;
+  if (auto* societe = dynamic_cast<CSociete*>(EAppServices::Get() ? EAppServices::Get()->GetSociete() : nullptr))
+    societe->RendreNumeroPiece(lowest.type, lowest.prefixe, lowest.numero, false);
+}
+
+// --- quotes, orders, invoices ---------------------------------------------------------------
+
+void COuvrirPiecesView::OnEtatDevis(uint8_t etat) {
+  if (!Droit(kDroitEtatDevis)) return;
+  const std::vector<long> selection = GetSelection();
+  for (long p : selection) {
+    CPiece piece;
+    if (piece.RePos(p) < 0 || Lu(piece).r[CPiece::kEtatDevis] >= etat) continue;
+    if (piece.IsPieceVerrouillee(this, p, true, true)) continue;
+    if (piece.SetEtatDevis(etat)) piece.Update(p);
+    piece.Unlock();
+  }
+  m_rows.Refresh(-1, true);
+}
+
+void COuvrirPiecesView::OnLivraison(bool globale) {
+  if (!Droit(kDroitLivraison) || !CListePiecesServices::Get().livraison) return;
+  std::vector<PieceIdentite> commandes;
+  for (long p : GetSelection())
+    if (m_lecteur.RePos(p) >= 0 && Lu(m_lecteur).Type() == TypePiece::kCommandeClient &&
+        !Lu(m_lecteur).r[CPiece::kCloture])
+      commandes.push_back(PieceIdentite::DepuisCle(Lu(m_lecteur).r));
+  if (!commandes.empty()) CListePiecesServices::Get().livraison(commandes, globale, this);
+}
+
+void COuvrirPiecesView::OnRegler() {
+  if (!Droit(kDroitRegler) || !CListePiecesServices::Get().reglement) return;
+  const std::vector<long> selection = GetSelection();
+  if (selection.size() != 1) return;
+  CPiece facture;
+  if (facture.RePos(selection.front()) < 0 || facture.IsPieceVerrouillee(this, selection.front(), true, true)) return;
+  facture.SetKeyRangeEcheances();
+  CGEcheance* echeances = facture.GetEcheances();
+  facture.RePos(selection.front());
+  const bool premiere = echeances && echeances->GetFirst() >= 0;
+  const bool sansReglement =
+      premiere && RecordGet<double>(static_cast<const uint8_t*>(echeances->GetBuffer()), CGEcheance::kMontantRegle) == 0;
+  const double reste = RecordGet<double>(Lu(facture).r, CPiece::kResteAPayer);
+  if (sansReglement && reste != 0) {
+    if (CListePiecesServices::Get().reglement(facture, this)) m_rows.Refresh(selection.front(), true);
+  } else {
+    Message(IDS_DEJA_REGLEE, Chaine(), EAppServices::kTaskButtonOk, EAppServices::kTaskIconInformation);
+  }
+  facture.Unlock();
+}
+
+// --- print, fax, e-mail -------------------------------------------------------------------
+
+void COuvrirPiecesView::OnImprimer(int mode) {
+  const std::vector<long> selection = GetSelection();
+  std::vector<int32_t> positions(selection.begin(), selection.end());
+  std::vector<uint8_t> entete(static_cast<size_t>(m_lecteur.GetSizeBuffer()), 0);
+  if (!selection.empty() && m_lecteur.RePos(selection.front()) >= 0)
+    std::memcpy(entete.data(), m_lecteur.GetBuffer(), entete.size());
+  else
+    entete[CPiece::kTypePiece] = m_type;
+  if (mode == kPrintModeMail) {
+    ERegValue ancienne(ERegKey("Settings"), "Envoyer les mails par l'anciènne méthode");
+    bool valeur = ancienne.Get(0u) != 0;
+    if (QApplication::keyboardModifiers() & Qt::ControlModifier) {
+      valeur = !valeur;
+      ancienne.Set(static_cast<uint32_t>(valeur));
+      Message(IDS_BASCULE_MAIL, Chaine(), EAppServices::kTaskButtonOk, EAppServices::kTaskIconInformation);
+    }
+    if (valeur && m_document) {
+      m_document->SendDocumentsByMail(selection, this);
+      return;
+    }
+  }
+  PrintDocuments(this, entete.data(), selection.empty() ? nullptr : &positions, nullptr, mode);
+}

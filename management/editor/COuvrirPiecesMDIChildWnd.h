@@ -1,0 +1,25 @@
+#pragma once
+// COuvrirPiecesMDIChildWnd: the window of the sales document list, with
+// its search pane.
+#include <memory>
+
+#include "management/editor/CCliSearchPanel.h"
+#include "management/editor/CSearchMDIChildWnd.h"
+
+class COuvrirPiecesDoc;
+class COuvrirPiecesView;
+
+class COuvrirPiecesMDIChildWnd : public CSearchMDIChildWnd {
+ public:
+  // The window owns its document.
+  explicit COuvrirPiecesMDIChildWnd(std::unique_ptr<COuvrirPiecesDoc> document, QWidget* parent = nullptr);
+  ~COuvrirPiecesMDIChildWnd() override;
+  CSearchPanel* GetSearchPanel() override { return m_panel; }
+  COuvrirPiecesView* GetView() const { return m_view; }
+  COuvrirPiecesDoc* GetDocument() const { return m_document.get(); }
+
+ private:
+  CCliSearchPanel* m_panel;
+  COuvrirPiecesView* m_view;
+  std::unique_ptr<COuvrirPiecesDoc> m_document;
+};
