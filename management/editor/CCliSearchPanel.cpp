@@ -5,6 +5,8 @@
 #include <QDateEdit>
 #include <QToolButton>
 
+#include "dict/Client.h"
+#include "dict/Representant.h"
 #include "business/company/CDevises.h"
 #include "business/company/CSociete.h"
 #include "data/EAppServices.h"
@@ -104,8 +106,8 @@ void CCliSearchPanel::CreateGroups() {
   AddControlItem(kGroupeDate, m_dates);
   m_dates->Create(m_titre, static_cast<int>(tableId), m_type);
 
-  m_code = AddCombo(kGroupeCode, IDC_CODE, kTableClients, 0, 1196);
-  m_nom = AddCombo(kGroupeNom, IDC_NOM, kTableClients, 1, 1197);
+  m_code = AddCombo(kGroupeCode, IDC_CODE, dict::Client::kTableId, 0, dict::Client::Code.id);
+  m_nom = AddCombo(kGroupeNom, IDC_NOM, dict::Client::kTableId, 1, dict::Client::Nom.id);
   m_nom->setMaxLength(kTailleChoix);
 
   AddGroup(kGroupeNumero, Texte(kGroupeNumero));
@@ -113,7 +115,7 @@ void CCliSearchPanel::CreateGroups() {
   m_numeroEdit->SetNoPiece(&m_numero);
   AddControlItem(kGroupeNumero, m_numeroEdit);
 
-  m_representant = AddCombo(kGroupeRepresentant, IDC_REPRESENTANT, kTableRepresentants, 0, 2123);
+  m_representant = AddCombo(kGroupeRepresentant, IDC_REPRESENTANT, dict::Representant::kTableId, 0, dict::Representant::Code.id);
 
   AddGroup(kGroupeAutre, Texte(kGroupeAutre));
   m_tri = new CTriVariableCombo(IDC_TRI, this);

@@ -45,7 +45,6 @@ class CCliSearchPanel : public CSearchPanel {
     IDC_REGLEES = 26099, IDC_IMPRIMEES = 25442, IDC_TRANSFEREES = 25443, IDC_PARTIEL = 25478, IDC_AVOIRS = 25444,
     IDC_VALIDEES = 27674,
   };
-  enum { kTableClients = 1190, kTableRepresentants = 2118 };
 
   explicit CCliSearchPanel(QWidget* parent = nullptr);
   ~CCliSearchPanel() override;

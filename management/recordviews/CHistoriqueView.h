@@ -43,7 +43,6 @@ class CHistoriqueView : public CFichiersView, public IGridOwner {
   enum { ID_MODIFIER = 5581, ID_CONSULTER = 20168, ID_PROPRIETES = 5584, ID_COCHE = 2317 };
   enum { kModeDate = 2, kModeArticle = 4, kTimerTotal = 1993, IDS_TITRE = 4661, kDroit = 169, kMsgDroit = 5805 };
   // The customers table.
-  static constexpr uint32_t kTableClients = 1190;
 
   // The tabs, in their order.
   static const std::vector<uint8_t>& GetTypes();
