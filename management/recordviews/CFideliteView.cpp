@@ -191,7 +191,11 @@ CFideliteView::CFideliteView(QWidget* parent)
     sheet.exec();
   };
   InitGrille(*m_grid, m_window, m_msg.get(), m_travail, m_layout, Chaine(kLayout));
-  if (m_grid->GetNbCols() == 0) m_grid->AddCol(O::CodeArt.id, Chaine("Code article"), 140);
+  if (m_grid->GetNbCols() == 0) {
+    m_grid->AddCol(O::CodeArt.id, Chaine("Code article"), 140);
+    m_grid->AddLinkedCol(dict::Article::Designation.id, m_grid->FindLink(O::CodeArt.id, dict::Article::kTableId),
+                         Chaine("Désignation"), 220);
+  }
   const bool caisse = EAppServices::Get() && EAppServices::Get()->IsFrontOffice();
   m_grid->SetModeEdit(!caisse);
   m_grid->SetModeInsert(!caisse);

@@ -3,6 +3,10 @@
 // their order.
 #include <gtest/gtest.h>
 
+#include <QThread>
+
+#include <QApplication>
+
 #include <QCoreApplication>
 #include <QLabel>
 #include <QMdiArea>
@@ -29,6 +33,12 @@
 #include "framework/wistral/EWistral.h"
 #include "management/recordviews/CAbtDescFiche.h"
 #include "management/recordviews/CAbtDescView.h"
+#include "framework/orvasse/controls/EControl.h"
+#include "framework/orvasse/grid/EGridMsg.h"
+#include "ui/controls/GEditCombo.h"
+#include "ui/grid/CGridCtrl.h"
+#include "ui/grid/CGridData.h"
+#include "ui/browse/CBrowseDlg.h"
 #include "tests/business/catalogue/CatalogueDossier.h"
 #include "tests/fixtures/QtWindows.h"
 #include "tests/fixtures/ScopedEnv.h"
@@ -155,6 +165,29 @@ TEST_F(AbtDescView, TheSaveChecksInOrder) {
   view->SetModified(false);
 }
 
+// Once the description is complete, its account is the application's to
+// check (empty, one digit or a root account are its to accept).
+TEST_F(AbtDescView, ARefusedAccountKeepsTheDescriptionAsStored) {
+  CAbtDescView* view = Open(m_position);
+  ASSERT_NE(view, nullptr);
+  view->show();
+  view->SetModified(true);
+  RecordPutText(view->GetBuffer(), A::NumeroCompte.offset, A::NumeroCompte.width, "7");
+  auto stored = [this] {
+    CAbtDesc descriptions;
+    if (descriptions.RePos(m_position, true) != m_position) return std::string("(none)");
+    return std::string(static_cast<const char*>(descriptions.GetBuffer()) + A::NumeroCompte.offset);
+  };
+  m_dossier.App().SetCompteRefuse(Chaine("7"));
+  EXPECT_FALSE(view->Save());
+  EXPECT_EQ(view->focusWidget(),
+            view->findChild<QLineEdit*>(QStringLiteral("ctl%1").arg(CAbtDescView::IDC_COMPTE)));
+  EXPECT_EQ(stored(), "");
+  m_dossier.App().SetCompteRefuse(Chaine());
+  EXPECT_TRUE(view->Save());
+  EXPECT_EQ(stored(), "7");
+}
+
 TEST(AbtDescFiche, ANewLineGoesLastOrBetweenItsNeighbours) {
   uint8_t description[A::kSize] = {};
   std::strcpy(reinterpret_cast<char*>(description) + A::CodeAbtDesc.offset, "CURE");
@@ -185,6 +218,38 @@ TEST(AbtDescFiche, ANewLineGoesLastOrBetweenItsNeighbours) {
     EXPECT_EQ(RecordGet<int32_t>(l.data(), L::NumGroupe.offset), c.group) << c.name;
     EXPECT_DOUBLE_EQ(RecordGet<double>(l.data(), L::Position.offset), c.position) << c.name;
   }
+}
+
+// The article's list offers only simple articles, never the description's
+// own code.
+TEST_F(AbtDescView, TheArticleListOffersSimpleArticlesOtherThanTheDescription) {
+  AddArticle("SHAMP", 0, "Shampooing", 12.5);
+  AddArticle("KIT", 1, "Kit", 30);
+  AddArticle("CURE", 0, "Cure", 60);
+  CAbtDescView* view = Open(m_position);
+  ASSERT_NE(view, nullptr);
+  EGridMsg* msg = view->GetGrid().GetMsg();
+  ASSERT_NE(msg, nullptr);
+  QWidget parent;
+  std::unique_ptr<EControl> combo(msg->GetControl(L::CodeArticle.id, &parent));
+  ASSERT_NE(dynamic_cast<GEditCombo*>(combo.get()), nullptr);
+  std::vector<std::string> offerts;
+  OnNextModal([&offerts](QWidget* modal) {
+    auto* choix = dynamic_cast<CBrowseDlg*>(modal);
+    ASSERT_NE(choix, nullptr);
+    CGridCtrl* grille = choix->GetGrid();
+    for (int i = 0; i < 400 && grille->GetDataSource()->GetRowPositions().empty(); ++i) {
+      QApplication::processEvents();
+      QThread::msleep(5);
+    }
+    GDataTable articles(dict::Article::kTableId);
+    for (long position : grille->GetDataSource()->GetRowPositions())
+      if (position >= 0 && articles.RePos(position, true) == position)
+        offerts.emplace_back(static_cast<const char*>(articles.GetBuffer()) + dict::Article::CodeArt.offset);
+    choix->reject();
+  });
+  msg->OnOpenList(L::CodeArticle.id, combo.get());
+  EXPECT_EQ(offerts, std::vector<std::string>{"SHAMP"});
 }
 
 TEST_F(AbtDescView, LinesTakeTheirArticleAndOnlySimpleArticles) {
