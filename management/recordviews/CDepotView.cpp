@@ -6,15 +6,20 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
+#include <QPushButton>
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
 #include "business/catalogue/CDepot.h"
 #include "business/catalogue/RecordBytes.h"
 #include "business/company/CPays.h"
+#include "business/documents/CPiece.h"
+#include "business/documents/TypePiece.h"
 #include "business/company/CSociete.h"
 #include "data/EAppServices.h"
 #include "dict/Depot.h"
+#include "dict/Piece.h"
 #include "framework/orvasse/EDate.h"
 #include "framework/orvasse/EFieldText.h"
 #include "framework/orvasse/controls/EControl.h"
@@ -22,6 +27,7 @@
 #include "framework/orvasse/controls/EWindowMessage.h"
 #include "framework/qt/QtText.h"
 #include "framework/wistral/EWistral.h"
+#include "management/recordviews/COuvrirPiece.h"
 #include "management/recordviews/EEditMultiLigne.h"
 #include "management/recordviews/RecordViewPages.h"
 #include "ui/controls/EEditComboScoped.h"
@@ -94,10 +100,16 @@ CDepotView::CDepotView(std::function<void()> recalcul, QWidget* parent)
   for (const auto& field : contact) AddEdit(grid, this, row++, field.label, field.id, *field.field);
   auto* inventaire = new QGroupBox(ToQString("Dernier inventaire "), this);
   auto* box = new QGridLayout(inventaire);
-  m_date = new QLabel(inventaire);
+  m_date = new QPushButton(inventaire);
   m_date->setObjectName(QStringLiteral("ctl%1").arg(IDC_DATE_INVENTAIRE));
-  m_piece = new QLabel(inventaire);
+  m_piece = new QPushButton(inventaire);
   m_piece->setObjectName(QStringLiteral("ctl%1").arg(IDC_PIECE_INVENTAIRE));
+  for (QPushButton* bouton : {m_date, m_piece}) {
+    bouton->setFlat(true);
+    bouton->setCursor(Qt::PointingHandCursor);
+    bouton->setToolTip(ToQString(Chaine("Visualiser la pièce...")));
+    connect(bouton, &QPushButton::clicked, this, [this] { OnVoirInventaire(); });
+  }
   m_etat = new QLabel(inventaire);
   m_etat->setObjectName(QStringLiteral("ctl%1").arg(IDC_ETAT));
   box->addWidget(m_date, 0, 0);
@@ -170,8 +182,8 @@ void CDepotView::ShowInventaire() {
   m_date->setEnabled(date.IsValid());
   m_piece->setEnabled(date.IsValid());
   if (!date.IsValid()) {
-    m_date->clear();
-    m_piece->clear();
+    m_date->setText(QString());
+    m_piece->setText(QString());
     m_etat->clear();
     return;
   }
@@ -185,6 +197,27 @@ void CDepotView::ShowInventaire() {
   Chaine etat;
   etat.LoadString(record[D::DernierInventaireValide.offset] ? kValide : kEnCours);
   m_etat->setText(ToQString(etat));
+}
+
+void CDepotView::OnVoirInventaire() {
+  if (!EWistral::HasRight(kRightDepots)) {
+    ShowError(kNoRight);
+    return;
+  }
+  const uint8_t* record = GetBuffer();
+  const Chaine prefixe(reinterpret_cast<const char*>(record + D::PrefixeDernierInventaire.offset),
+                       D::PrefixeDernierInventaire.width, true);
+  const int32_t numero = RecordGet<int32_t>(record, D::NumeroDernierInventaire.offset);
+  if (prefixe.IsEmpty() && numero == 0) return;
+  // The inventory document must exist before its window opens.
+  uint8_t cle[dict::Piece::NumeroPiece.End()] = {};
+  cle[dict::Piece::TypePiece.offset] = TypePiece::kInventaire;
+  std::memcpy(cle + dict::Piece::PrefixePiece.offset, prefixe.GetString(),
+              std::min<size_t>(prefixe.GetLength(), dict::Piece::PrefixePiece.width));
+  RecordPut<int32_t>(cle, dict::Piece::NumeroPiece.offset, numero);
+  CPiece pieces;
+  if (pieces.GetEqual(0, cle, sizeof cle) < 0) return;
+  COuvrirPiece::Ouvrir(TypePiece::kInventaire, prefixe, numero, true);
 }
 
 bool CDepotView::CanModify() {

@@ -20,6 +20,7 @@ class QComboBox;
 class QAction;
 class QCheckBox;
 class QLabel;
+class QPushButton;
 
 class CDepotView : public CFichiersView {
  public:
@@ -47,8 +48,11 @@ class CDepotView : public CFichiersView {
   EEdit* GetCodeEdit() const { return m_code; }
   QCheckBox* GetPrincipal() const { return m_principal; }
   QLabel* GetEtat() const { return m_etat; }
-  QLabel* GetPieceInventaire() const { return m_piece; }
-  QLabel* GetDateInventaire() const { return m_date; }
+  QPushButton* GetPieceInventaire() const { return m_piece; }
+  QPushButton* GetDateInventaire() const { return m_date; }
+  // Either inventory button: the depot's last inventory document opens in
+  // the stock document window, with right 171.
+  void OnVoirInventaire();
   QComboBox* GetPays() const { return m_pays; }
 
  protected:
@@ -62,8 +66,8 @@ class CDepotView : public CFichiersView {
   std::unique_ptr<CDepotFiche> m_fiche;
   EEdit* m_code = nullptr;
   QCheckBox* m_principal = nullptr;
-  QLabel* m_date = nullptr;
-  QLabel* m_piece = nullptr;
+  QPushButton* m_date = nullptr;
+  QPushButton* m_piece = nullptr;
   QLabel* m_etat = nullptr;
   EEditComboCP* m_cp = nullptr;
   EEdit* m_ville = nullptr;

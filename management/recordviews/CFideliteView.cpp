@@ -24,6 +24,7 @@
 #include "framework/orvasse/controls/EEdit.h"
 #include "framework/orvasse/grid/EGrid.h"
 #include "framework/qt/QtText.h"
+#include "framework/wistral/EWistral.h"
 #include "management/recordviews/CGridCodeMsg.h"
 #include "management/recordviews/InitGrille.h"
 #include "ui/grid/EGridPropSheet.h"
@@ -208,7 +209,12 @@ CFideliteView::~CFideliteView() {
 
 int16_t CFideliteView::Numero() { return RecordGet<int16_t>(GetBuffer(), F::CodeFidelite.offset); }
 
-bool CFideliteView::CanModify() { return !(EAppServices::Get() && EAppServices::Get()->IsFrontOffice()); }
+bool CFideliteView::CanModify() {
+  if (EAppServices::Get() && EAppServices::Get()->IsFrontOffice()) return false;
+  if (EWistral::HasRight(kRightFidelites)) return true;
+  ShowError(kNoRight);
+  return false;
+}
 
 bool CFideliteView::Modifier() {
   SetModified(true);

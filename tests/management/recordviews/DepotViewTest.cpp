@@ -10,11 +10,13 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "business/catalogue/CDepot.h"
 #include "data/EAppServices.h"
@@ -22,7 +24,11 @@
 #include "business/catalogue/RecordBytes.h"
 #include "business/company/CPays.h"
 #include "business/company/CSociete.h"
+#include "business/documents/CPiece.h"
+#include "business/documents/TypePiece.h"
 #include "dict/Depot.h"
+#include "dict/Piece.h"
+#include "framework/orvasse/EDate.h"
 #include "dict/Villes.h"
 #include "framework/orvasse/controls/EWindowMessage.h"
 #include "ui/controls/EEditComboScoped.h"
@@ -30,6 +36,7 @@
 #include "framework/qt/QtText.h"
 #include "framework/wistral/EWistral.h"
 #include "management/recordviews/CDepotView.h"
+#include "management/recordviews/COuvrirPiece.h"
 #include "tests/business/catalogue/CatalogueDossier.h"
 #include "tests/fixtures/QtWindows.h"
 #include "tests/fixtures/ScopedEnv.h"
@@ -182,6 +189,49 @@ TEST_F(DepotView, ThePostCodeGivesTheTownAndCountryAndTheCountryIsChosenFromItsL
   emit pays->activated(index);
   EXPECT_EQ(RecordGet<int16_t>(view->GetBuffer(), dict::Depot::NumeroPays.offset), societe);
   view->SetModified(false);
+}
+
+// Either inventory button opens the depot's last inventory document in
+// the stock window, with the depots' right and when the document exists.
+TEST_F(DepotView, TheInventoryButtonsOpenTheLastInventoryWithTheRight) {
+  {
+    CDepot depots;
+    ASSERT_EQ(depots.RePos(m_d2, true), m_d2);
+    auto* r = static_cast<uint8_t*>(depots.GetBuffer());
+    RecordPut(r, dict::Depot::DateDernierInventaire.offset, EDate(2031, 3, 1));
+    RecordPutText(r, dict::Depot::PrefixeDernierInventaire.offset, dict::Depot::PrefixeDernierInventaire.width, "INV");
+    RecordPut<int32_t>(r, dict::Depot::NumeroDernierInventaire.offset, 12);
+    ASSERT_GE(depots.Update(m_d2), 0);
+  }
+  std::vector<std::string> ouverts;
+  COuvrirPiece::Set([&ouverts](uint8_t type, const Chaine& prefixe, int32_t numero, bool stock) {
+    ouverts.push_back(std::to_string(type) + " " + prefixe.GetString() + " " + std::to_string(numero) +
+                      (stock ? " stock" : ""));
+  });
+  CDepotView* view = Open(m_d2);
+  ASSERT_NE(view, nullptr);
+  EXPECT_TRUE(view->GetPieceInventaire()->isEnabled());
+  // No inventory document of that number yet: nothing opens.
+  view->GetPieceInventaire()->click();
+  EXPECT_TRUE(ouverts.empty());
+  CPiece pieces;
+  pieces.InitBuffer();
+  auto* p = static_cast<uint8_t*>(pieces.GetBuffer());
+  p[dict::Piece::TypePiece.offset] = TypePiece::kInventaire;
+  std::memcpy(p + dict::Piece::PrefixePiece.offset, "INV", 3);
+  RecordPut<int32_t>(p, dict::Piece::NumeroPiece.offset, 12);
+  ASSERT_GE(pieces.Insert(), 0);
+  view->GetDateInventaire()->click();
+  EXPECT_EQ(ouverts, std::vector<std::string>{"9 INV 12 stock"});
+  // Without the right: 5805 and nothing more.
+  EWistral::SetCurrentUser("USER", {}, false);
+  EMessageRecorder recorder;
+  view->GetPieceInventaire()->click();
+  EXPECT_EQ(ouverts.size(), 1u);
+  ASSERT_EQ(recorder.Messages().size(), 1u);
+  EXPECT_EQ(ToQString(recorder.Messages()[0].content),
+            ToQString(Chaine("Vous n'avez pas le droit d'utiliser cette fonctionnalité !")));
+  COuvrirPiece::Set({});
 }
 
 TEST_F(DepotView, WithoutTheDepotsRightNothingChanges) {

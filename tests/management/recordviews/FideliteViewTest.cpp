@@ -113,6 +113,22 @@ class FideliteView : public RecordViewFixture<CFideliteView, CFidelite> {
   }
 };
 
+// A programme rewrites others when it is saved: without the right nothing
+// can be changed.
+TEST_F(FideliteView, WithoutTheRightAProgrammeCannotBeChanged) {
+  EWistral::SetCurrentUser("USER", {}, false);
+  CFideliteView* view = Open(-1);
+  ASSERT_NE(view, nullptr);
+  EMessageRecorder recorder;
+  view->SetModified(true);
+  EXPECT_FALSE(view->IsModified());
+  ASSERT_EQ(recorder.Messages().size(), 1u);
+  EXPECT_EQ(ToQString(recorder.Messages()[0].content),
+            ToQString(Chaine("Vous n'avez pas le droit d'utiliser cette fonctionnalité !")));
+  CFidelite programmes;
+  EXPECT_LT(programmes.GetFirst(0), 0);
+}
+
 TEST_F(FideliteView, ASecondPointsProgrammeWithTheSameAmountIsRefusedActiveOrNot) {
   ASSERT_GE(Add({"Premier", CFidelite::kParPoints, 10.0, 1}), 0);
   const long second = Add({"Second", CFidelite::kParPoints, 20.0, 0});
