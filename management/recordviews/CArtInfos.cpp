@@ -15,8 +15,8 @@
 #include "data/SystemHelpers.h"
 #include "dict/Article.h"
 #include "framework/qt/QtText.h"
-#include "management/recordviews/CArtImage.h"
-#include "management/recordviews/CArtTexteRiche.h"
+#include "management/referenceviews/CArtImage.h"
+#include "management/referenceviews/CArtTexteRiche.h"
 #include "management/recordviews/CArticleFiche.h"
 #include "ui/controls/CAssignKeyDlg.h"
 #include "ui/controls/GControls.h"
@@ -34,9 +34,9 @@ Chaine Lien(const uint8_t* record) { return Chaine(reinterpret_cast<const char*>
 CArtInfos::CArtInfos(CArticleFiche& fiche, QWidget* parent) : GResizablePage(IDD, parent), m_fiche(fiche) {
   setWindowTitle(ToQString("Infos. / Image"));
   auto* layout = new QGridLayout(this);
-  m_texte = new CArtTexteRiche(fiche, CArticleFiche::texteMemo, this);
+  m_texte = new CArtTexteRiche(fiche.SourceTexte(CArticleFiche::texteMemo), this);
   layout->addWidget(m_texte, 0, 0);
-  m_image = new CArtImage(fiche, CImages::imageArticle, this);
+  m_image = new CArtImage(fiche.SourceImage(CImages::imageArticle), this);
   layout->addWidget(m_image, 0, 1);
   auto* lien = new QHBoxLayout;
   m_lien = new GFileNameEdit(IDC_LIEN, this);
@@ -114,7 +114,7 @@ void CArtInfos::OnOuvrir() {
 CArtDesc::CArtDesc(CArticleFiche& fiche, QWidget* parent) : GResizablePage(IDD, parent), m_fiche(fiche) {
   setWindowTitle(ToQString("Description longue"));
   auto* layout = new QVBoxLayout(this);
-  m_texte = new CArtTexteRiche(fiche, CArticleFiche::texteDescription, this);
+  m_texte = new CArtTexteRiche(fiche.SourceTexte(CArticleFiche::texteDescription), this);
   layout->addWidget(m_texte);
 }
 
@@ -133,7 +133,7 @@ void CArtDesc::OnSetActive() {
 CArtVignette::CArtVignette(CArticleFiche& fiche, QWidget* parent) : GResizablePage(IDD, parent), m_fiche(fiche) {
   setWindowTitle(ToQString("Vignette, Raccourci Clavier et Fidélité"));
   auto* layout = new QGridLayout(this);
-  m_image = new CArtImage(fiche, CImages::imageArticleVignette, this);
+  m_image = new CArtImage(fiche.SourceImage(CImages::imageArticleVignette), this);
   layout->addWidget(m_image, 0, 0, 1, 3);
   layout->addWidget(new QLabel(ToQString("Raccourci clavier :"), this), 1, 0);
   m_raccourci = new QLabel(this);

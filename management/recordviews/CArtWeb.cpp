@@ -14,8 +14,8 @@
 #include "dict/Famille.h"
 #include "framework/orvasse/EDate.h"
 #include "framework/qt/QtText.h"
-#include "management/recordviews/CArtImage.h"
-#include "management/recordviews/CArtTexteRiche.h"
+#include "management/referenceviews/CArtImage.h"
+#include "management/referenceviews/CArtTexteRiche.h"
 #include "management/recordviews/CArticleFiche.h"
 #include "management/recordviews/CArticleView.h"
 #include "ui/controls/GEditCombo.h"
@@ -119,9 +119,9 @@ CArtWebPrincipal::CArtWebPrincipal(CArticleFiche& fiche, QWidget* parent)
   }
   m_envoi = new CArtWebDateEnvoi(this, fiche);
   m_envoi->AddTo(*layout, 3);
-  m_texte = new CArtTexteRiche(fiche, CArticleFiche::texteWeb, this, kTexteMax);
+  m_texte = new CArtTexteRiche(fiche.SourceTexte(CArticleFiche::texteWeb), this, kTexteMax);
   layout->addWidget(m_texte, 4, 0, 1, 2);
-  m_image = new CArtImage(fiche, CImages::imageArticleWeb, this);
+  m_image = new CArtImage(fiche.SourceImage(CImages::imageArticleWeb), this);
   layout->addWidget(m_image, 0, 2, 5, 1);
 }
 

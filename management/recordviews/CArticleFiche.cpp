@@ -26,6 +26,7 @@
 #include "dict/Societe.h"
 #include "framework/wistral/EWistral.h"
 #include "management/statpages/IStatistiquesFiche.h"
+#include "management/referenceviews/EnregistrementAnnexes.h"
 
 namespace {
 namespace A = dict::Article;
@@ -273,15 +274,13 @@ Chaine& CArticleFiche::GetTexte(Texte texte) {
   m_textes[texte].Empty();
   const Chaine code = Code(m_record);
   if (m_contexte.nouvel || code.IsEmpty()) return m_textes[texte];
-  std::string rtf;
   if (texte == texteMemo) {
     CMemos memos;
+    std::string rtf;
     if (memos.Find(CMemos::memoArticle, code.GetString()) >= 0 && memos.GetBlobValue(CMemos::kVarCorps, rtf))
       m_textes[texte] = Chaine(rtf.c_str());
   } else {
-    CDescArt textes;
-    const int kind = texte == texteWeb ? CDescArt::texteArticleWeb : CDescArt::texteArticle;
-    if (textes.Find(kind, code) >= 0 && textes.GetBlobValue(CDescArt::kVarTexte, rtf)) m_textes[texte] = Chaine(rtf.c_str());
+    m_textes[texte] = LireDescription(texte == texteWeb ? CDescArt::texteArticleWeb : CDescArt::texteArticle, code);
   }
   return m_textes[texte];
 }
@@ -292,8 +291,7 @@ CImages& CArticleFiche::GetImage(int kind) {
   CImages& images = *m_images[i];
   if (!m_imagesLues[i]) {
     m_imagesLues[i] = true;
-    const Chaine code = Code(m_record);
-    if (m_contexte.nouvel || code.IsEmpty() || images.Find(kind, code) < 0) images.InitBuffer();
+    LireImage(images, kind, m_contexte.nouvel ? Chaine() : Code(m_record));
   }
   return images;
 }

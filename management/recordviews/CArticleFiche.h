@@ -17,6 +17,7 @@
 // User-interface thread.
 #include <bitset>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -162,10 +163,16 @@ class CArticleFiche {
   // the record shown.
   enum Texte { texteMemo, texteDescription, texteWeb, kNbTextes };
   Chaine& GetTexte(Texte texte);
+  std::function<Chaine&()> SourceTexte(Texte texte) {
+    return [this, texte]() -> Chaine& { return GetTexte(texte); };
+  }
   // The pictures of the record by kind (4 main, 5 thumbnail, 10 web), read
   // the first time they are asked for the record shown; the buffer of the
   // table holds the one to store (empty: none).
   CImages& GetImage(int kind);
+  std::function<CImages&()> SourceImage(int kind) {
+    return [this, kind]() -> CImages& { return GetImage(kind); };
+  }
   // The key code of the record's keyboard shortcut (0: none), read the
   // first time it is asked for the record shown.
   int32_t GetRaccourci();

@@ -29,6 +29,7 @@
 #include "dict/Ligne.h"
 #include "dict/Societe.h"
 #include "management/recordviews/CArticleFiche.h"
+#include "management/referenceviews/EnregistrementAnnexes.h"
 
 namespace {
 namespace A = dict::Article;
@@ -287,25 +288,6 @@ bool CArticleFiche::EcrireTablesLiees() {
   }
   return EcrireTextesImages() && EcrireStockInitial();
 }
-
-namespace {
-// The picture in `images`' buffer stored as the record's of `kind`, or the
-// stored one deleted when the buffer holds none.
-bool EcrireImage(CImages& images, int kind, const Chaine& code) {
-  const bool vide = images.GetBytes().empty();
-  return images.Enregistrer(kind, code) >= 0 || vide;
-}
-
-// The text stored as the record's of `kind`, or deleted when empty.
-bool EcrireDescription(int kind, const Chaine& code, const Chaine& rtf) {
-  CDescArt textes;
-  const bool existe = textes.Find(kind, code) >= 0;
-  if (rtf.IsEmpty() && !existe) return true;
-  textes.InitBuffer();
-  textes.SetTexte(rtf);
-  return textes.Enregistrer(kind, code, !rtf.IsEmpty()) >= 0 || rtf.IsEmpty();
-}
-}  // namespace
 
 bool CArticleFiche::EcrireTextesImages() {
   const Chaine code = Code(m_record);

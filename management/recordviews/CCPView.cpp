@@ -9,15 +9,29 @@
 #include "business/company/CPays.h"
 #include "dict/Depart.h"
 #include "dict/Villes.h"
+#include "framework/orvasse/controls/EControl.h"
 #include "framework/orvasse/controls/EEdit.h"
 #include "framework/qt/QtText.h"
 #include "management/referenceviews/RecordPageControls.h"
+#include "ui/browse/CBrowseGridMethodTables.h"
+#include "ui/browse/CBrowseView.h"
+#include "ui/views/CFichiersDoc.h"
 
 namespace {
 namespace V = dict::Villes;
 namespace D = dict::Depart;
 
 const CFicheCodeView::Champ kCode{"&Code :", CCPView::IDC_CODE, V::CodePostal};
+
+// The country the post-code list of `view`'s document shows; 0 without
+// that list.
+int16_t PaysDeLaListe(const CFichiersView& view) {
+  if (!view.GetDocument()) return 0;
+  for (CFichiersView* other : view.GetDocument()->GetViews())
+    if (auto* liste = dynamic_cast<CBrowseView*>(other))
+      if (auto* methode = dynamic_cast<const CBrowseGridMethodPays*>(liste->GetMethod())) return methode->m_pays;
+  return 0;
+}
 
 }  // namespace
 
@@ -65,6 +79,16 @@ void CCPView::MontrerDepartement() {
   const QByteArray code(r + V::CodeDepartement.offset,
                         static_cast<int>(strnlen(r + V::CodeDepartement.offset, V::CodeDepartement.width)));
   m_departements->setCurrentIndex(code.isEmpty() ? -1 : m_departements->findData(code));
+}
+
+void CCPView::OnInitialUpdate() {
+  CFicheCodeView::OnInitialUpdate();
+  if (!GetTable() || GetPosition() != -1 || IsModified()) return;
+  const int16_t pays = PaysDeLaListe(*this);
+  if (!pays) return;
+  RecordPut(GetBuffer(), V::Pays.offset, pays);
+  EControl::SetOrigin(this, GetBuffer());
+  UpdateControls();
 }
 
 void CCPView::UpdateControls() {

@@ -2,7 +2,8 @@
 // CCPView: the record window of one post code: the code (typed once), the
 // town, the country and the department, typed as a code or chosen by name
 // among the departments of the post code's country; a new country lists
-// its own departments. Right 98.
+// its own departments. A new post code lies in the country its list shows.
+// Right 98.
 #include "management/recordviews/CFicheCodeView.h"
 
 class QComboBox;
@@ -14,6 +15,7 @@ class CCPView : public CFicheCodeView {
   static constexpr int kRight = 98;
 
   explicit CCPView(QWidget* parent = nullptr);
+  void OnInitialUpdate() override;
   void UpdateControls() override;
   intptr_t OnControlModified(intptr_t wParam, intptr_t lParam) override;
 

@@ -51,6 +51,15 @@ const Reglage kReglages[] = {
     // The EU and international accounts, then those of each VAT code.
     {F::ParamC1, 4, genreTexte, G::grpComptes, recalculJamais},
     {F::ParamA1, 20, genreTexte, G::grpComptes, recalculJamais},
+    // Sold on the web, and how the stock and availability are shown there:
+    // the in-stock note and the stock level, the availability delay, then
+    // showing that delay, showing and selling while unavailable, the cause
+    // of unavailability, and the main supplier's lead time for no delay.
+    {F::OptionGroupe1, 1, genreOctets, G::grpWeb, recalculJamais},
+    {F::OptionGroupe5, 2, genreOctets, G::grpWeb, recalculJamais},
+    {F::OptionGroupeValeur, 1, genreOctets, G::grpWeb, recalculJamais},
+    {F::OptionGroupe4, 4, genreOctets, G::grpWeb, recalculJamais},
+    {F::OptionGroupe8, 1, genreOctets, G::grpWeb, recalculJamais},
 };
 
 bool Differe(const Reglage& reglage, int i, const uint8_t* a, const uint8_t* b) {

@@ -1,6 +1,7 @@
 #include "management/referenceviews/CFamilleView.h"
 
 #include <QAction>
+#include <algorithm>
 #include <cstring>
 #include <initializer_list>
 
@@ -23,6 +24,7 @@
 #include "management/referenceviews/CFamGeneralites.h"
 #include "management/referenceviews/CFamInfo.h"
 #include "management/referenceviews/CFamTVATPF.h"
+#include "management/referenceviews/CFamWeb.h"
 #include "management/referenceviews/CUsageExclusif.h"
 #include "management/referenceviews/EnregistrementAnnexes.h"
 #include "management/referenceviews/IModifParams.h"
@@ -102,9 +104,14 @@ void CFamilleView::OnInitialUpdate() {
     m_formule->SetRecord(GetBuffer());
     m_arrondi = new CFamArrondi(*this, m_sheet);
     m_comptes = new CFamComptes(*this, m_sheet);
+    m_webDonnees = std::make_unique<CFamWebDonnees>([this] { return GetPosition() == -1 ? Chaine() : Code(); });
+    m_web = new CFamWeb(*this, [this] { PagesWeb(); }, m_sheet);
+    m_webPrincipal = new CFamWebPrincipal(*this, *m_webDonnees, m_sheet);
+    m_webStock = new CFamWebStockDispo(*this, m_sheet);
+    m_webReferencement = new CFamWebReferencement(*this, m_sheet);
   }
   for (QWidget* page : std::initializer_list<QWidget*>{m_generalites, m_info, m_stat, m_etatStock, m_tvatpf,
-                                                       m_fraisApproche, m_formule, m_arrondi, m_comptes})
+                                                       m_fraisApproche, m_formule, m_arrondi, m_comptes, m_web})
     if (page) m_sheet->addTab(page, page->windowTitle());
   EControl::SetOrigin(this, GetBuffer());
   m_sheet->setCurrentIndex(0);
@@ -124,6 +131,22 @@ void CFamilleView::RafraichirPageActive() {
     famPage->OnSetActive();
   else
     RafraichirStatistiques(page);
+}
+
+void CFamilleView::PagesWeb() {
+  if (!m_web) return;
+  const bool web = GetBuffer()[F::OptionGroupe1.offset] != 0;
+  const std::initializer_list<QWidget*> pages{m_webPrincipal, m_webStock, m_webReferencement};
+  if (web == (m_sheet->indexOf(m_webPrincipal) >= 0)) return;
+  const int index = m_sheet->currentIndex();
+  // The page left active is shown again by the caller.
+  const QSignalBlocker blocker(m_sheet);
+  for (QWidget* page : pages)
+    if (web)
+      m_sheet->addTab(page, page->windowTitle());
+    else
+      m_sheet->removeTab(m_sheet->indexOf(page));
+  m_sheet->setCurrentIndex(std::min(index, m_sheet->count() - 1));
 }
 
 void CFamilleView::ChargerMemo() {
@@ -146,6 +169,11 @@ void CFamilleView::UpdateControls() {
   if (m_fraisApproche) m_fraisApproche->SetListening(false);
   NotifyChildren();
   if (m_memoCharge) ChargerMemo();
+  if (m_webDonnees) {
+    m_webDonnees->Oublier();
+    if (m_webDonnees->IsCharge()) m_webPrincipal->Charger();
+  }
+  PagesWeb();
   if (m_formule) m_formule->SetRecord(GetBuffer());
   RafraichirPageActive();
   m_fiche->Photographier();
@@ -198,7 +226,9 @@ bool CFamilleView::EnregistrerMemo() {
   return result >= 0 || (vide && memos.Find(CMemos::memoFamille, Code().GetString()) < 0);
 }
 
-void CFamilleView::AfterSave() { m_memoEcrit = EnregistrerMemo(); }
+void CFamilleView::AfterSave() {
+  m_annexesEcrites = EnregistrerMemo() && (!m_webDonnees || m_webDonnees->Enregistrer(Code()));
+}
 
 bool CFamilleView::Save() {
   GDataTable* table = GetTable();
@@ -210,9 +240,9 @@ bool CFamilleView::Save() {
     exclusif = std::make_unique<CUsageExclusif>(m_exclusif);
     if (!exclusif->IsTenu()) return false;
   }
-  m_memoEcrit = false;
+  m_annexesEcrites = false;
   const bool saved =
-      EnregistrerAvecAnnexes(*this, [this] { return CFichiersView::Save(); }, [this] { return m_memoEcrit; });
+      EnregistrerAvecAnnexes(*this, [this] { return CFichiersView::Save(); }, [this] { return m_annexesEcrites; });
   if (saved) {
     m_fiche->Photographier();
     if (m_modifParams) m_modifParams->Appliquer();

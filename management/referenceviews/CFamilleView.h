@@ -3,14 +3,15 @@
 // and label above a sheet of pages: "Généralités", "Infos." (the memo),
 // the statistics and, with at least two depots, the stock state depot by
 // depot, "TVA / TPF", "Frais d'approche", the coefficient formula,
-// "Coefficients / Arrondis" and the accounts.
+// "Coefficients / Arrondis", the accounts and "Web", with the other
+// web-shop pages while the family is sold on the web shop.
 // A new family opened from the list takes its search text as code and
 // label, unless a family has that code, and the company's price defaults.
 // A save whose changes since the family was loaded concern its articles
 // offers the article update dialog while the family has articles; the
 // dialog cancelled refuses the save, confirmed it is applied once the
-// family is stored. The family and its memo are written in one
-// transaction; a change of the barcode weight unit is saved under the
+// family is stored. The family, its memo and its web texts and picture
+// are written in one transaction; a change of the barcode weight unit is saved under the
 // exclusive use of the database. Right 68; a family is never deleted from
 // here. The register program shows only the general, memo, statistics,
 // stock-state and tax pages, the general and tax pages read-only, and its
@@ -30,6 +31,11 @@ class CFamFraisApproche;
 class CFamGeneralites;
 class CFamInfo;
 class CFamTVATPF;
+class CFamWeb;
+class CFamWebDonnees;
+class CFamWebPrincipal;
+class CFamWebReferencement;
+class CFamWebStockDispo;
 class EEdit;
 class EPropertySheet;
 class IModifParams;
@@ -74,6 +80,11 @@ class CFamilleView : public CFichiersView {
   CFamilleStat* GetStatPage() const { return m_stat; }
   // Null in a dossier of one depot.
   CFamEtatStock* GetEtatStockPage() const { return m_etatStock; }
+  // Null in the register program.
+  CFamWeb* GetWeb() const { return m_web; }
+  CFamWebPrincipal* GetWebPrincipal() const { return m_webPrincipal; }
+  CFamWebStockDispo* GetWebStockDispo() const { return m_webStock; }
+  CFamWebReferencement* GetWebReferencement() const { return m_webReferencement; }
 
  private:
   // The register program's window: fewer pages, nothing checked but the
@@ -83,6 +94,9 @@ class CFamilleView : public CFichiersView {
   void ChargerMemo();
   bool EnregistrerMemo();
   void RafraichirPageActive();
+  // The three web pages after "Web" while the family is sold on the web;
+  // the page at the same place stays active, or the last one.
+  void PagesWeb();
 
   std::function<bool(bool)> m_exclusif;
   IStatistiquesFiche* m_statistiques;
@@ -90,7 +104,8 @@ class CFamilleView : public CFichiersView {
   std::unique_ptr<IModifParams> m_modifParams;
   Chaine m_memo;
   bool m_memoCharge = false;
-  bool m_memoEcrit = false;
+  bool m_annexesEcrites = false;
+  std::unique_ptr<CFamWebDonnees> m_webDonnees;
   EEdit* m_code = nullptr;
   EEdit* m_libelle = nullptr;
   EPropertySheet* m_sheet = nullptr;
@@ -103,4 +118,8 @@ class CFamilleView : public CFichiersView {
   CFamComptes* m_comptes = nullptr;
   CFamilleStat* m_stat = nullptr;
   CFamEtatStock* m_etatStock = nullptr;
+  CFamWeb* m_web = nullptr;
+  CFamWebPrincipal* m_webPrincipal = nullptr;
+  CFamWebStockDispo* m_webStock = nullptr;
+  CFamWebReferencement* m_webReferencement = nullptr;
 };

@@ -1,8 +1,11 @@
 #include "management/referenceviews/EnregistrementAnnexes.h"
 
 #include <cstring>
+#include <string>
 #include <vector>
 
+#include "business/catalogue/CDescArt.h"
+#include "business/catalogue/pictures/CImages.h"
 #include "data/EAppServices.h"
 #include "data/GDataTable.h"
 #include "framework/orvasse/controls/EControl.h"
@@ -35,4 +38,29 @@ bool EnregistrerAvecAnnexes(CFichiersView& view, const std::function<bool()>& sa
   EControl::SetOrigin(&view, view.GetBuffer());
   view.SetModified(true);
   return false;
+}
+
+Chaine LireDescription(int kind, const Chaine& code) {
+  CDescArt textes;
+  std::string rtf;
+  if (code.IsEmpty() || textes.Find(kind, code) < 0 || !textes.GetBlobValue(CDescArt::kVarTexte, rtf)) return Chaine();
+  return Chaine(rtf.c_str());
+}
+
+bool EcrireDescription(int kind, const Chaine& code, const Chaine& rtf) {
+  CDescArt textes;
+  const bool existe = textes.Find(kind, code) >= 0;
+  if (rtf.IsEmpty() && !existe) return true;
+  textes.InitBuffer();
+  textes.SetTexte(rtf);
+  return textes.Enregistrer(kind, code, !rtf.IsEmpty()) >= 0 || rtf.IsEmpty();
+}
+
+void LireImage(CImages& images, int kind, const Chaine& code) {
+  if (code.IsEmpty() || images.Find(kind, code) < 0) images.InitBuffer();
+}
+
+bool EcrireImage(CImages& images, int kind, const Chaine& code) {
+  const bool vide = images.GetBytes().empty();
+  return images.Enregistrer(kind, code) >= 0 || vide;
 }

@@ -31,6 +31,7 @@ class IModifParams {
     grpEcoMobilier,          // "Eco-participation sur mobilier"
     grpUniteCodeBarre,       // "Unité Code Barre"
     grpComptes,              // "&N° de compte"
+    grpWeb,                  // "Vente sur le &web"
   };
   enum GroupeClients {
     grpTypeClients = 0,      // "T&ype de clients"

@@ -8,7 +8,7 @@
 #include "business/catalogue/CDescArt.h"
 #include "business/catalogue/CJlEnvoiOxatis.h"
 #include "framework/qt/QtText.h"
-#include "management/recordviews/CArtTexteRiche.h"
+#include "management/referenceviews/CArtTexteRiche.h"
 #include "management/recordviews/CArtWeb.h"
 #include "tests/management/recordviews/ArticleViewFixture.h"
 #include "ui/views/EPropertySheet.h"

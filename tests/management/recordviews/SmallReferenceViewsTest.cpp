@@ -37,6 +37,7 @@
 #include "management/recordviews/CDepartView.h"
 #include "management/recordviews/CEcoMobilierView.h"
 #include "tests/management/referenceviews/ReferenceViewFixture.h"
+#include "ui/browse/CBrowseGridMethod.h"
 #include "ui/browse/CBrowseViewTralon.h"
 #include "ui/controls/GEditCombo.h"
 #include "ui/views/CFichiersDoc.h"
@@ -113,6 +114,34 @@ TEST_F(SmallReferenceViews, ThePostCodesDepartmentsFollowItsCountry) {
   villes.RePos(position, true);
   const auto* r = static_cast<const char*>(villes.GetBuffer());
   EXPECT_EQ(Chaine(r + V::CodeDepartement.offset, V::CodeDepartement.width, true), Chaine("LG"));
+}
+
+TEST_F(SmallReferenceViews, ANewPostCodeLiesInTheCountryItsListShows) {
+  ASSERT_GE(Pays(1, "France"), 0);
+  ASSERT_GE(Pays(2, "Belgique"), 0);
+  Departement(1, "29", "Finistère");
+  Departement(2, "LG", "Liège");
+  CBrowseViewTralon::RegisterRecordView(V::kTableId, [] { return new CCPView; });
+  CFichiersDoc* document = m_template.OpenDocumentFile(NewTable(V::kTableId)->GetRubric()->GetDDFName());
+  auto* list = document ? document->FindView<CBrowseViewTralon>() : nullptr;
+  ASSERT_NE(list, nullptr);
+  QComboBox* pays = list->GetMethod()->GetAnotherCombo();
+  ASSERT_NE(pays, nullptr);
+  ASSERT_GE(pays->findData(2), 0);
+  pays->setCurrentIndex(pays->findData(2));
+  list->NewFiche();
+  auto* view = document->FindView<CCPView>();
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(RecordGet<int16_t>(view->GetBuffer(), V::Pays.offset), 2);
+  EXPECT_EQ(view->GetPays()->currentData().toInt(), 2);
+  EXPECT_EQ(Items(view->GetDepartements()), QStringList{ToQString(Chaine("Liège"))});
+  EXPECT_FALSE(view->IsModified());
+
+  // Opened without its list, a new post code has no country of its own.
+  m_template.CloseAllDocuments(true);
+  auto* alone = Open<CCPView>(V::kTableId, -1);
+  ASSERT_NE(alone, nullptr);
+  EXPECT_EQ(RecordGet<int16_t>(alone->GetBuffer(), V::Pays.offset), 0);
 }
 
 TEST_F(SmallReferenceViews, ADepartmentNeedsACodeAndLiesInTheCompanysCountryAtFirst) {

@@ -1,16 +1,22 @@
 // The article-family record view offscreen: a new family named from the
 // list's search text, the article update dialog offered for the groups
-// that changed, the formula check, the memo written with the family, and
-// the exclusive use held while the barcode weight unit changes.
+// that changed, the formula check, the memo and the web texts and picture
+// written with the family, the web-shop pages, and the exclusive use held
+// while the barcode weight unit changes.
 #include <QCheckBox>
 #include <QFocusEvent>
 #include <QComboBox>
+#include <QImage>
 #include <QLabel>
+#include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <cstring>
 #include <functional>
 
+#include "business/catalogue/CDescArt.h"
 #include "business/catalogue/RecordBytes.h"
+#include "business/catalogue/pictures/CImages.h"
 #include "business/company/CMemos.h"
 #include "business/company/CSociete.h"
 #include "data/PriceRounding.h"
@@ -18,6 +24,8 @@
 #include "dict/Famille.h"
 #include "framework/orvasse/controls/EEdit.h"
 #include "framework/orvasse/controls/ERichEditCtrl.h"
+#include "management/referenceviews/CArtImage.h"
+#include "management/referenceviews/CArtTexteRiche.h"
 #include "management/referenceviews/CFamArrondi.h"
 #include "management/referenceviews/CFamComptes.h"
 #include "ui/browse/EEditTableCombos.h"
@@ -28,7 +36,11 @@
 #include "management/referenceviews/CFamGeneralites.h"
 #include "management/referenceviews/CFamInfo.h"
 #include "management/referenceviews/CFamTVATPF.h"
+#include "management/referenceviews/CFamWeb.h"
 #include "management/referenceviews/CFamilleView.h"
+#include "management/referenceviews/ParamsBoutique.h"
+#include "management/referenceviews/RecordPageControls.h"
+#include "tests/fixtures/Engine.h"
 #include "tests/management/referenceviews/ReferenceViewFixture.h"
 #include "ui/views/EPropertySheet.h"
 
@@ -398,6 +410,7 @@ TEST_F(FamilleView, TheRegisterShowsFewerPagesAndChecksNoFormula) {
   EXPECT_FALSE(view->GetGeneralites()->isEnabled());
   EXPECT_FALSE(view->GetTVATPF()->isEnabled());
   EXPECT_EQ(view->GetArrondi(), nullptr);
+  EXPECT_EQ(view->GetWeb(), nullptr);
   RecordPutText(view->GetBuffer(), F::Formule.offset, F::Formule.width, "2*A@1");
   view->GetBuffer()[F::bQteEnGrammes.offset] ^= 1;
   view->SetModified(true);
@@ -427,6 +440,238 @@ TEST_F(FamilleView, TheOfferedMethodsRoundToTheirStep) {
     EXPECT_DOUBLE_EQ(price, c.expected) << c.code << " " << c.price;
   }
   EXPECT_TRUE(combo->itemText(combo->findData(10)).endsWith(QLatin1String("au plus proche")));
+}
+
+// Ticks "En vente sur le &Web" on the "Web" page.
+void CocherWeb(CFamilleView* view) {
+  view->GetSheet()->setCurrentWidget(view->GetWeb());
+  view->GetWeb()->GetWeb()->Box()->click();
+}
+
+TEST_F(FamilleView, TheWebPagesFollowTheSoldOnTheWebBox) {
+  const long position = Famille("WEB", false);
+  auto* view = OpenFamille(position);
+  ASSERT_NE(view, nullptr);
+  EPropertySheet* sheet = view->GetSheet();
+  const int pages = sheet->count();
+  EXPECT_EQ(sheet->widget(pages - 1), view->GetWeb());
+  EXPECT_LT(sheet->indexOf(view->GetWebPrincipal()), 0);
+  CocherWeb(view);
+  EXPECT_EQ(view->GetBuffer()[F::OptionGroupe1.offset], 1);
+  EXPECT_TRUE(view->IsModified());
+  ASSERT_EQ(sheet->count(), pages + 3);
+  EXPECT_EQ(sheet->widget(pages), view->GetWebPrincipal());
+  EXPECT_EQ(sheet->widget(pages + 1), view->GetWebStockDispo());
+  EXPECT_EQ(sheet->widget(pages + 2), view->GetWebReferencement());
+  EXPECT_EQ(sheet->currentWidget(), view->GetWeb());
+
+  // The stored family is not on the web: restored from the last page, the
+  // page left active is the last one remaining.
+  sheet->setCurrentWidget(view->GetWebReferencement());
+  view->RestoreFiche();
+  EXPECT_EQ(sheet->count(), pages);
+  EXPECT_EQ(sheet->currentWidget(), view->GetWeb());
+  EXPECT_FALSE(view->GetWeb()->GetWeb()->Box()->isChecked());
+
+  // Unticked on "Web", the pages go and "Web" stays active.
+  CocherWeb(view);
+  ASSERT_TRUE(view->Save());
+  EXPECT_EQ(Stored(position)[F::OptionGroupe1.offset], 1);
+  view->GetWeb()->GetWeb()->Box()->click();
+  EXPECT_EQ(sheet->count(), pages);
+  EXPECT_EQ(sheet->currentWidget(), view->GetWeb());
+}
+
+TEST_F(FamilleView, TheStockAndReferencingSettingsAreBoundAndSavedWithTheFamily) {
+  struct Lecteur {
+    Lecteur() {
+      SetLecteurLibellesBoutique([](int cause) { return cause == 2 ? Chaine("Chez le grossiste") : Chaine(); });
+    }
+    ~Lecteur() { SetLecteurLibellesBoutique(nullptr); }
+  } lecteur;
+  const long position = Famille("STOCK", true);
+  auto* view = OpenFamille(position);
+  ASSERT_NE(view, nullptr);
+  CocherWeb(view);
+  CFamWebStockDispo* stock = view->GetWebStockDispo();
+  view->GetSheet()->setCurrentWidget(stock);
+  auto control = [](QWidget* page, int id) { return page->findChild<QWidget*>(QStringLiteral("ctl%1").arg(id)); };
+  // The web shop's label replaces the text of its cause only.
+  EXPECT_EQ(qobject_cast<QRadioButton*>(control(stock, CFamWebStockDispo::IDC_FOURNISSEUR))->text(),
+            QStringLiteral("Chez le grossiste"));
+  EXPECT_EQ(qobject_cast<QRadioButton*>(control(stock, CFamWebStockDispo::IDC_RUPTURE))->text(),
+            QStringLiteral("En rupture"));
+
+  const struct {
+    int id;
+    const DFieldLayout& field;
+  } options[] = {{CFamWebStockDispo::IDC_EN_STOCK, F::OptionGroupe5},
+                 {CFamWebStockDispo::IDC_NIVEAU, F::OptionGroupe6},
+                 {CFamWebStockDispo::IDC_DELAI_FOURNISSEUR, F::OptionGroupe8},
+                 {CFamWebStockDispo::IDC_AFFICHER_DELAI, F::OptionGroupe4},
+                 {CFamWebStockDispo::IDC_MONTRER, F::OptionGroupe2},
+                 {CFamWebStockDispo::IDC_VENDRE, F::OptionGroupe3}};
+  int set = 0;
+  for (const auto& option : options) {
+    SCOPED_TRACE(option.id);
+    auto* box = qobject_cast<QCheckBox*>(control(stock, option.id));
+    ASSERT_NE(box, nullptr);
+    box->click();
+    EXPECT_EQ(view->GetBuffer()[option.field.offset], 1);
+    // Each box has a byte of its own.
+    int now = 0;
+    for (const auto& other : options) now += view->GetBuffer()[other.field.offset];
+    EXPECT_EQ(now, ++set);
+  }
+  auto* delai = stock->GetDelai()->findChild<QLineEdit*>();
+  ASSERT_NE(delai, nullptr);
+  const struct {
+    const char* text;
+    uint16_t stored;
+  } delais[] = {{"12 jours", 12}, {"abc", 0}, {"5000", CFamWebStockDispo::kDelaiMax}, {"7", 7}};
+  for (const auto& cas : delais) {
+    SCOPED_TRACE(cas.text);
+    Type(delai, cas.text);
+    EXPECT_EQ(RecordGet<uint16_t>(view->GetBuffer(), F::OptionGroupeValeur.offset), cas.stored);
+  }
+  qobject_cast<QRadioButton*>(control(stock, CFamWebStockDispo::IDC_FOURNISSEUR))->click();
+  EXPECT_EQ(view->GetBuffer()[F::OptionGroupe7.offset], 2);
+
+  CFamWebReferencement* referencement = view->GetWebReferencement();
+  view->GetSheet()->setCurrentWidget(referencement);
+  const struct {
+    int id;
+    const DFieldLayout& field;
+    const char* text;
+  } metas[] = {{CFamWebReferencement::IDC_TITRE, F::TexteWeb1, "Plomberie"},
+               {CFamWebReferencement::IDC_DESCRIPTION, F::TexteWeb2, "Tubes et raccords"},
+               {CFamWebReferencement::IDC_MOTS_CLES, F::TexteWeb3, "cuivre, laiton"}};
+  for (const auto& meta : metas) Type(qobject_cast<QLineEdit*>(control(referencement, meta.id)), meta.text);
+
+  ASSERT_TRUE(view->Save());
+  ASSERT_EQ(m_journal.dialogs.size(), 1u);
+  EXPECT_EQ(m_journal.dialogs[0].coches, std::vector<int>{IModifParams::grpWeb});
+  EXPECT_FALSE(m_journal.dialogs[0].avertissement);
+  const std::vector<uint8_t> stored = Stored(position);
+  for (const auto& option : options) EXPECT_EQ(stored[option.field.offset], 1);
+  EXPECT_EQ(RecordGet<uint16_t>(stored.data(), F::OptionGroupeValeur.offset), 7);
+  EXPECT_EQ(stored[F::OptionGroupe7.offset], 2);
+  for (const auto& meta : metas) EXPECT_EQ(ToQString(Text(stored.data(), meta.field)), ToQString(meta.text));
+
+  // Shown again as stored.
+  m_template.CloseAllDocuments(true);
+  view = OpenFamille(position);
+  ASSERT_NE(view, nullptr);
+  view->GetSheet()->setCurrentWidget(view->GetWebStockDispo());
+  EXPECT_EQ(view->GetWebStockDispo()->GetDelai()->value(), 7);
+  EXPECT_TRUE(
+      qobject_cast<QRadioButton*>(control(view->GetWebStockDispo(), CFamWebStockDispo::IDC_FOURNISSEUR))->isChecked());
+  EXPECT_FALSE(view->IsModified());
+}
+
+// A picture file, and the family `code` sold on the web opened on its
+// "Web::Principal" page.
+class FamilleWebTextes : public FamilleView {
+ protected:
+  void SetUp() override {
+    FamilleView::SetUp();
+    QImage image(4, 3, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    ASSERT_TRUE(image.save(m_file, "BMP"));
+  }
+  CFamWebPrincipal* OpenPrincipal(long position) {
+    m_view = OpenFamille(position);
+    if (!m_view) return nullptr;
+    if (!m_view->GetBuffer()[F::OptionGroupe1.offset]) CocherWeb(m_view);
+    m_view->GetSheet()->setCurrentWidget(m_view->GetWebPrincipal());
+    return m_view->GetWebPrincipal();
+  }
+  static bool Texte(int kind, const char* code) {
+    CDescArt textes;
+    return textes.Find(kind, Chaine(code)) >= 0;
+  }
+  static bool Image(const char* code) {
+    CImages images;
+    return images.Find(CImages::imageFamilleWeb, Chaine(code)) >= 0;
+  }
+  QTemporaryDir m_folder;
+  const QString m_file = m_folder.filePath("vitrine.bmp");
+  CFamilleView* m_view = nullptr;
+};
+
+TEST_F(FamilleWebTextes, TheDescriptionHeaderAndPictureAreStoredShownAgainAndDeletedWhenEmptied) {
+  const long position = Famille("VITRE", false);
+  CFamWebPrincipal* principal = OpenPrincipal(position);
+  ASSERT_NE(principal, nullptr);
+  EXPECT_TRUE(principal->GetImage()->GetInserer()->isVisibleTo(principal));
+  principal->GetTexte(CFamWebDonnees::texteDescription)->setPlainText(QStringLiteral("Verres et miroirs"));
+  principal->GetTexte(CFamWebDonnees::texteEntete)->setPlainText(QStringLiteral("Nouveautés"));
+  ASSERT_TRUE(principal->GetImage()->ChoisirFichier(FromQString(m_file)));
+  ASSERT_TRUE(m_view->Save());
+  EXPECT_TRUE(Texte(CDescArt::texteFamille2, "VITRE"));
+  EXPECT_TRUE(Texte(CDescArt::texteFamille1, "VITRE"));
+  EXPECT_TRUE(Image("VITRE"));
+
+  // Shown again from the store: the description first, the header second.
+  m_template.CloseAllDocuments(true);
+  principal = OpenPrincipal(position);
+  ASSERT_NE(principal, nullptr);
+  EXPECT_TRUE(principal->GetTexte(CFamWebDonnees::texteDescription)->toPlainText().contains(u"Verres"));
+  EXPECT_TRUE(principal->GetTexte(CFamWebDonnees::texteEntete)->toPlainText().contains(u"Nouveautés"));
+  EXPECT_TRUE(principal->GetImage()->HasBitmap());
+  EXPECT_FALSE(m_view->IsModified());
+  principal->GetTexte(CFamWebDonnees::texteEntete)->clear();
+  principal->GetImage()->OnSupprimer();
+  ASSERT_TRUE(m_view->Save());
+  EXPECT_TRUE(Texte(CDescArt::texteFamille2, "VITRE"));
+  EXPECT_FALSE(Texte(CDescArt::texteFamille1, "VITRE"));
+  EXPECT_FALSE(Image("VITRE"));
+
+  // Saved without the page shown, the texts stay as stored.
+  m_template.CloseAllDocuments(true);
+  m_view = OpenFamille(position);
+  ASSERT_NE(m_view, nullptr);
+  Type(m_view->GetLibelleEdit(), "Vitrerie");
+  ASSERT_TRUE(m_view->Save());
+  EXPECT_TRUE(Texte(CDescArt::texteFamille2, "VITRE"));
+}
+
+TEST_F(FamilleWebTextes, APictureThatCannotBeStoredLeavesTheFamilyAndItsTextsAsBefore) {
+  // Another family's picture, so that a second picture record can be
+  // refused.
+  CImages images;
+  ASSERT_TRUE(images.LoadFromFile(FromQString(m_file)));
+  ASSERT_GE(images.Enregistrer(CImages::imageFamilleWeb, Chaine("AUTRE")), 0);
+  const long position = Famille("VITRE", false);
+  const std::vector<uint8_t> before = Stored(position);
+  CFamWebPrincipal* principal = OpenPrincipal(position);
+  ASSERT_NE(principal, nullptr);
+  principal->GetTexte(CFamWebDonnees::texteDescription)->setPlainText(QStringLiteral("Verres et miroirs"));
+  principal->GetTexte(CFamWebDonnees::texteEntete)->setPlainText(QStringLiteral("Nouveautés"));
+  ASSERT_TRUE(principal->GetImage()->ChoisirFichier(FromQString(m_file)));
+  const std::string table = images.GetRubric()->GetName().GetString();
+  ASSERT_TRUE(DossierSql(m_dossier.Folder(), "CREATE UNIQUE INDEX essai_refus ON \"" + table + "\"(length(rec))"));
+  {
+    EMessageRecorder recorder;
+    EXPECT_FALSE(m_view->Save());
+    ASSERT_EQ(recorder.Messages().size(), 1u);
+    EXPECT_EQ(recorder.Messages()[0].icon, EAppServices::kTaskIconError);
+  }
+  EXPECT_TRUE(m_view->IsModified());
+  EXPECT_FALSE(m_view->GetTable()->IsInTransaction());
+  EXPECT_EQ(m_view->GetBuffer()[F::OptionGroupe1.offset], 1);
+  EXPECT_EQ(Stored(position), before);
+  EXPECT_FALSE(Texte(CDescArt::texteFamille2, "VITRE"));
+  EXPECT_FALSE(Texte(CDescArt::texteFamille1, "VITRE"));
+  EXPECT_FALSE(Image("VITRE"));
+
+  // The same save goes through once the dossier takes it.
+  ASSERT_TRUE(DossierSql(m_dossier.Folder(), "DROP INDEX essai_refus"));
+  ASSERT_TRUE(m_view->Save());
+  EXPECT_EQ(Stored(position)[F::OptionGroupe1.offset], 1);
+  EXPECT_TRUE(Texte(CDescArt::texteFamille2, "VITRE"));
+  EXPECT_TRUE(Texte(CDescArt::texteFamille1, "VITRE"));
+  EXPECT_TRUE(Image("VITRE"));
 }
 
 }  // namespace

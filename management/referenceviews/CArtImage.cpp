@@ -1,4 +1,4 @@
-#include "management/recordviews/CArtImage.h"
+#include "management/referenceviews/CArtImage.h"
 
 #include <QContextMenuEvent>
 #include <QFileDialog>
@@ -8,13 +8,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "base/EResources.h"
 #include "business/catalogue/pictures/CImages.h"
-#include "dict/Article.h"
 #include "framework/palvik/ERegKey.h"
 #include "framework/palvik/ERegValue.h"
 #include "framework/qt/QtText.h"
-#include "management/recordviews/CArticleFiche.h"
 #include "ui/controls/CWndImage.h"
 #include "ui/views/EPropertyPage.h"
 
@@ -23,8 +20,8 @@ constexpr const char* kCle = "Répertoire";
 constexpr const char* kValeur = "Images";
 }  // namespace
 
-CArtImage::CArtImage(CArticleFiche& fiche, int kind, EPropertyPage* page)
-    : QWidget(page), m_fiche(fiche), m_kind(kind), m_page(page) {
+CArtImage::CArtImage(std::function<CImages&()> images, EPropertyPage* page)
+    : QWidget(page), m_images(std::move(images)), m_page(page) {
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   m_image = new CWndImage(this);
@@ -41,7 +38,7 @@ CArtImage::CArtImage(CArticleFiche& fiche, int kind, EPropertyPage* page)
 bool CArtImage::HasBitmap() const { return !m_image->GetBitmap().isNull(); }
 
 void CArtImage::Refresh() {
-  const QImage image = m_fiche.GetImage(m_kind).GetImage();
+  const QImage image = m_images().GetImage();
   m_image->SetBitmap(image);
   m_image->setVisible(!image.isNull());
   m_inserer->setVisible(image.isNull());
@@ -52,17 +49,20 @@ void CArtImage::OnChoisir() {
   ERegValue valeur = cle[Chaine(kValeur)];
   const Chaine dossier = valeur.Get(Chaine());
   // The filter of the string table, as the file dialog writes filters.
-  QStringList filtres = ToQString(Chaine(kFiltre, FindResourceModule("recordviews"))).split(u'|', Qt::SkipEmptyParts);
+  Chaine filtre, titre;
+  filtre.LoadString(kFiltre);
+  titre.LoadString(kTitre);
+  QStringList filtres = ToQString(filtre).split(u'|', Qt::SkipEmptyParts);
   QStringList entrees;
   for (int i = 0; i + 1 < filtres.size(); i += 2) entrees << filtres[i];
-  const QString fichier = QFileDialog::getOpenFileName(this, ToQString(Chaine(kTitre, FindResourceModule("recordviews"))),
+  const QString fichier = QFileDialog::getOpenFileName(this, ToQString(titre),
                                                        ToQString(dossier), entrees.join(u";;"));
   if (!fichier.isEmpty() && ChoisirFichier(FromQString(fichier)))
     valeur.Set(FromQString(QFileInfo(fichier).absolutePath() + u'/'));
 }
 
 bool CArtImage::ChoisirFichier(const Chaine& path) {
-  CImages& images = m_fiche.GetImage(m_kind);
+  CImages& images = m_images();
   if (!images.LoadFromFile(path)) return false;
   Refresh();
   m_page->ForwardModified(IDC_IMAGE, 0);
@@ -70,7 +70,7 @@ bool CArtImage::ChoisirFichier(const Chaine& path) {
 }
 
 void CArtImage::OnSupprimer() {
-  m_fiche.GetImage(m_kind).InitBuffer();
+  m_images().InitBuffer();
   Refresh();
   m_page->ForwardModified(IDC_IMAGE, 0);
 }

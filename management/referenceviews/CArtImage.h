@@ -1,15 +1,16 @@
 #pragma once
-// CArtImage: the picture of one kind of the article record view on a page
-// (main picture, thumbnail, web picture): the picture window, or the
-// "Insérer une image" button while there is none; a picture chosen from a
-// file (its folder kept as "Répertoire"/"Images") or removed, and the
-// picture menu on a right click. The picture is the record view's
-// (CArticleFiche::GetImage) until the record is saved.
+// CArtImage: a picture of one kind of an article or an article family on a
+// record view's page (main picture, thumbnail, web picture): the picture
+// window, or the "Insérer une image" button while there is none; a picture
+// chosen from a file (its folder kept as "Répertoire"/"Images") or
+// removed, and the picture menu on a right click. The picture is the
+// record view's own table (given by `images`) until the record is saved.
 #include <QWidget>
+#include <functional>
 
 #include "base/Chaine.h"
 
-class CArticleFiche;
+class CImages;
 class CWndImage;
 class EPropertyPage;
 class QPushButton;
@@ -20,9 +21,11 @@ class CArtImage : public QWidget {
   // "Choisir une image" and its file filter.
   static constexpr unsigned kTitre = 4705, kFiltre = 4678;
 
-  CArtImage(CArticleFiche& fiche, int kind, EPropertyPage* page);
+  // `images` gives the record view's picture table of the page's kind,
+  // read for the record shown.
+  CArtImage(std::function<CImages&()> images, EPropertyPage* page);
 
-  // The record's picture shown (read once per record).
+  // The record's picture shown.
   void Refresh();
   // The file dialog, then ChoisirFichier.
   void OnChoisir();
@@ -38,8 +41,7 @@ class CArtImage : public QWidget {
   void contextMenuEvent(QContextMenuEvent* event) override;
 
  private:
-  CArticleFiche& m_fiche;
-  int m_kind;
+  std::function<CImages&()> m_images;
   EPropertyPage* m_page;
   CWndImage* m_image = nullptr;
   QPushButton* m_inserer = nullptr;

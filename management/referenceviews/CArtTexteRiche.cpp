@@ -1,18 +1,18 @@
-#include "management/recordviews/CArtTexteRiche.h"
+#include "management/referenceviews/CArtTexteRiche.h"
 
 #include <QTextCursor>
 
 #include "ui/views/EPropertyPage.h"
 
-CArtTexteRiche::CArtTexteRiche(CArticleFiche& fiche, CArticleFiche::Texte texte, EPropertyPage* page, int limite)
-    : ERichEditCtrl(page), m_fiche(fiche), m_texte(texte), m_page(page), m_limite(limite) {
+CArtTexteRiche::CArtTexteRiche(std::function<Chaine&()> texte, EPropertyPage* page, int limite)
+    : ERichEditCtrl(page), m_texte(std::move(texte)), m_page(page), m_limite(limite) {
   setObjectName(QStringLiteral("ctl%1").arg(IDC_TEXTE));
   connect(this, &QTextEdit::textChanged, this, [this] { OnChange(); });
 }
 
 void CArtTexteRiche::Charger() {
   m_chargement = true;
-  SetRTF(m_fiche.GetTexte(m_texte));
+  SetRTF(m_texte());
   m_chargement = false;
 }
 
@@ -26,6 +26,6 @@ void CArtTexteRiche::OnChange() {
     cursor.removeSelectedText();
     return;
   }
-  m_fiche.GetTexte(m_texte) = toPlainText().isEmpty() ? Chaine() : GetRTF();
+  m_texte() = toPlainText().isEmpty() ? Chaine() : GetRTF();
   m_page->ForwardModified(IDC_TEXTE, 0);
 }
