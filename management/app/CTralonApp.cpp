@@ -27,6 +27,7 @@
 #include "framework/plandor/CApView.h"
 #include "framework/plandor/CompositeDoc.h"
 #include "framework/plandor/ZelkPrn.h"
+#include "management/app/CAppCommandTargets.h"
 #include "management/app/GObjLib.h"
 #include "framework/fonsar/CListFormat.h"
 #include "management/app/AvertissementRupture.h"
@@ -66,6 +67,7 @@ CTralonApp::CTralonApp()
       m_listFormat(std::make_unique<CListFormat>()),
       m_queued(std::make_unique<QObject>()) {
   g_app = this;
+  m_targets = std::make_unique<CAppCommandTargets>();
   m_docManager->SetSaveModified([this](GDocument& document) { return SaveModified(document); });
   m_windowsTemplate = new GDocTemplate(GDocTemplate::kWindow, "Documents");
   m_docManager->AddDocTemplate(m_windowsTemplate);

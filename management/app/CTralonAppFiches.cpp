@@ -30,6 +30,7 @@
 #include "framework/ketrine/DDicoHandler.h"
 #include "framework/ketrine/DRubricTable.h"
 #include "framework/orvasse/ESchema.h"
+#include "management/app/CAppCommandTargets.h"
 #include "management/app/CMainFrame.h"
 #include "management/app/CTQDocManager.h"
 #include "management/app/CTralonApp.h"
@@ -67,6 +68,8 @@ namespace {
 
 // The articles' list command that opens the order lines of the article.
 constexpr int kHistoriqueCommandes = 20156;
+// The contacts of the suppliers.
+constexpr int kContactsFournisseurs = 20186;
 
 struct TableCommand {
   int command;
@@ -176,6 +179,13 @@ bool CTralonApp::RunTableCommand(int id) {
   const TableCommand* command = FindTableCommand(id);
   if (!command || !IsDossierOpen()) return false;
   if (command->setupCheck && !CheckDossierSetup()) return true;
-  OpenTableWindow(command->table);
+  // The contacts and addresses lists show those of the customers, or of the
+  // suppliers.
+  if (command->table == dict::Contacts::kTableId || command->table == dict::Adresses::kTableId)
+    m_contactsListKind = id == kContactsFournisseurs ? 2 : 0;
+  if (m_targets->openTable)
+    m_targets->openTable(command->table);
+  else
+    OpenTableWindow(command->table);
   return true;
 }
