@@ -47,6 +47,7 @@ enum {
   kMenuView = 61227,
   kTasks = 61228,
   kMenuTools = 61232,
+  kMenuHelp = 65172,
   kMenuBar = 20619,
 };
 
@@ -64,19 +65,23 @@ struct MenuDef {
 const std::vector<MenuDef>& Menus() {
   static const std::vector<MenuDef> kMenus = {
       {kMenuFile,
-       {57600, 6525, 6262, 0, kCoordonnees, 5590, 20094, 0, 20033, 0, 6197, 6198, 6279, 0, 6199, 0, CMainFrame::ID_APP_EXIT},
+       {57600, 6525, 6262, 0, kCoordonnees, 5590, 20094, 0, 20033, 0, 6197, 6198, 6279, 0, 6199, 57606, 0, CMainFrame::ID_APP_EXIT},
        true},
       {kMenuLists,
        {5579, 5595, 5596, 5592, 6166, 6289, 5597, 0, 20520, 20408, 20410, 20411, 20412, 20421, 0, 5588, 5601, 6225,
         6189, 0, 6428, 20468, 5585, 5586, 5587, 5589, 20010, 20028, 20029, 20042, 20076, 20077, 20130, 20208, 20462,
         0, 20191, 20215, 20217, 20224, 20266, 20323, 20346, 20579, 20745, 20775, 20793, 20796},
        false},
-      {kMenuSales, {6214, 6215, 6216, 6217, 0, 5541}, false},
-      {kMenuPurchases, {6233, 6234, 6236, 0, 6228}, false},
-      {kMenuStock, {5738, 5739, 6290, 20528, 20530}, false},
-      {kMenuTools, {CTralonApp::ID_NOTES, CTralonApp::ID_MS_FILTERS, 0, CTralonApp::ID_MAJ_DONNEES_DEMO}, false},
+      {kMenuSales, {6214, 6215, 6216, 6217, 0, 5541, 0, 5740, 20252}, false},
+      {kMenuPurchases, {6233, 6234, 6236, 0, 6228, 0, 6264}, false},
+      {kMenuStock, {5738, 5739, 6290, 20528, 20530, 0, 6251}, false},
+      {kMenuTools,
+       {CTralonApp::ID_NOTES, CTralonApp::ID_MS_FILTERS, CTralonApp::ID_APPARENCE, 20496, 0,
+        CTralonApp::ID_MAJ_DONNEES_DEMO},
+       false},
       {kMenuUsers, {6284, 6285, 6286, 6287, 0, 20152, 20153, 0, 20725}, true},
       {kMenuView, {CMainFrame::ID_VIEW_TASKPANEL, CMainFrame::ID_VIEW_WORKBOOK}, true},
+      {kMenuHelp, {57664}, true},
   };
   return kMenus;
 }
@@ -85,7 +90,7 @@ const std::vector<MenuDef>& Menus() {
 bool InMenuWithoutDossier(int id) {
   switch (id) {
     case 57600: case 6525: case 6198: case CMainFrame::ID_APP_EXIT: case 6284: case 6285: case 6286: case 6287:
-    case CMainFrame::ID_VIEW_TASKPANEL: case CMainFrame::ID_VIEW_WORKBOOK: case 0:
+    case CMainFrame::ID_VIEW_TASKPANEL: case CMainFrame::ID_VIEW_WORKBOOK: case 57606: case 57664: case 0:
       return true;
     default:
       return false;
@@ -255,7 +260,7 @@ bool CMainFrame::CreateMenuBar() {
     // commands.
     QWidget* page = nullptr;
     QVBoxLayout* layout = nullptr;
-    if (def.title != kMenuView) {
+    if (def.title != kMenuView && def.title != kMenuHelp) {
       page = new QWidget;
       layout = new QVBoxLayout(page);
     }

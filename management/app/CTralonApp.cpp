@@ -75,15 +75,7 @@ CTralonApp::CTralonApp()
   m_docManager->AddDocTemplate(m_printTemplate);
   EAppServices::Register(this);
   ZelkSaveRestoreApp::Register(this);
-  // The logical printers of the program, and the preview of the reports.
-  for (const auto& [id, text] : {std::pair{ZelkPrn::kPrinterFax, 5317}, {ZelkPrn::kPrinterPdf, 5318},
-                                 {ZelkPrn::kPrinterDelivery, 5316}, {ZelkPrn::kPrinterInvoice, 6497},
-                                 {ZelkPrn::kPrinterQuote, 6498}, {ZelkPrn::kPrinterOrder, 6499},
-                                 {ZelkPrn::kPrinterLabels, 5476}}) {
-    Chaine name;
-    name.LoadString(text);
-    ZelkPrn::DeclarePrinter(id, name);
-  }
+  // The preview of the reports.
   CompositeDoc::SetPreviewOpener([this](std::unique_ptr<CompositeDoc> document) {
     if (m_mainFrame) OpenPreview(std::move(document));
     else CApView::ShowDocument(std::move(document));

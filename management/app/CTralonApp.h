@@ -633,6 +633,11 @@ class CTralonApp : public EAppServices, public EWinApp, public ZelkSaveRestoreAp
 
   // Steps of InitInstance and StartSession, in the order they run.
   virtual void InitRegistry();
+  // The program's logical printers (the register program: labels, fax and
+  // PDF only), then the print queues kept for them when the preferences
+  // keep them ("Sauvegarder Imprimante"), checked against the print
+  // system's.
+  virtual void InitPrinters();
   virtual void InitCountry();
   virtual void InitReportPublishing();
   virtual void InitFolderRules();

@@ -25,6 +25,7 @@
 #include "framework/qt/QtText.h"
 #include "framework/palvik/ERegKey.h"
 #include "framework/palvik/ERegValue.h"
+#include "framework/plandor/ZelkPrn.h"
 #include "framework/quenti/QuentiFiles.h"
 #include "framework/quenti/QuentiFolders.h"
 #include "framework/quenti/SpecialZelkPath.h"
@@ -110,6 +111,7 @@ bool CTralonApp::InitInstance() {
   InitReportPublishing();
   InitFolderRules();
   if (!DeclareInstallPackage(info)) return false;
+  InitPrinters();
   InitDocumentTypeNames();
   RegisterPartyEffects();
   if (!CreateMainFrame()) {
@@ -148,6 +150,23 @@ bool CTralonApp::CheckSingleInstance() {
 Chaine CTralonApp::GetAppTitle() const { return Text(kTitle); }
 
 void CTralonApp::InitRegistry() { ERegKey::SetDefaultRoot(GetAppTitle(), Chaine()); }
+
+void CTralonApp::InitPrinters() {
+  struct Printer {
+    int id;
+    unsigned name;
+    bool frontOffice;
+  };
+  static constexpr Printer kPrinters[] = {
+      {ZelkPrn::kPrinterDelivery, 5316, false}, {ZelkPrn::kPrinterInvoice, 6497, false},
+      {ZelkPrn::kPrinterQuote, 6498, false},    {ZelkPrn::kPrinterOrder, 6499, false},
+      {ZelkPrn::kPrinterLabels, 5476, true},    {ZelkPrn::kPrinterFax, 5317, true},
+      {ZelkPrn::kPrinterPdf, 5318, true},
+  };
+  for (const Printer& printer : kPrinters)
+    if (printer.frontOffice || !m_frontOffice) ZelkPrn::DeclarePrinter(printer.id, Text(printer.name));
+  ZelkPrn::RestorePrinterList(ERegValue(ERegKey("Préférences"), "Sauvegarder Imprimante").Get(0u) != 0);
+}
 
 void CTralonApp::InitCountry() {
   SetAppCountryCode("FR");

@@ -64,7 +64,8 @@ TEST_F(MainFrame, BuiltWithItsMenusToolbarsAndTaskPanelOnAnOpenDossier) {
   CMainFrame& frame = Frame(*app);
   EXPECT_EQ(frame.GetFrameMenu(), CMainFrame::IDR_DOSSIER);
   EXPECT_EQ(MenuTitles(frame), (QStringList{u"&Fichier"_qs, u"&Listes"_qs, u"&Ventes"_qs, u"&Achats"_qs,
-                                            u"&Stock"_qs, u"O&utils"_qs, u"&Utilisateurs"_qs, u"Affic&hage"_qs}));
+                                            u"&Stock"_qs, u"O&utils"_qs, u"&Utilisateurs"_qs, u"Affic&hage"_qs,
+                                            u"&?"_qs}));
   // First start: the first four toolbars shown, workbook mode and the task
   // panel on.
   const QList<QToolBar*> bars = frame.findChildren<QToolBar*>();
@@ -106,7 +107,7 @@ TEST_F(MainFrame, BuiltWithItsMenusToolbarsAndTaskPanelOnAnOpenDossier) {
   // Closing the dossier brings menu 128 back and stops the timers.
   app->CloseAllFiles();
   EXPECT_EQ(frame.GetFrameMenu(), CMainFrame::IDR_MAINFRAME);
-  EXPECT_EQ(MenuTitles(frame), (QStringList{u"&Fichier"_qs, u"&Utilisateurs"_qs, u"Affic&hage"_qs}));
+  EXPECT_EQ(MenuTitles(frame), (QStringList{u"&Fichier"_qs, u"&Utilisateurs"_qs, u"Affic&hage"_qs, u"&?"_qs}));
   EXPECT_FALSE(frame.IsTimerActive(CMainFrame::kTimerPoll));
   EXPECT_TRUE(frame.FindCommand(20033)->isEnabled());
   // Administration: allowed without a dossier, but it has no window yet.
@@ -166,9 +167,10 @@ TEST_F(MainFrame, JobModeShowsNoBarsAndSavesNothing) {
   frame.SetBackupRecommended(true);
   frame.OnUpdateCommands();
   EXPECT_FALSE(frame.GetStatusBar()->IsPaneVisible(CMainFrame::ID_PANE_BACKUP));
-  // The job ends the program: closing saves the placement, never the bars.
+  // The job ends the program (its document kind is none it can make):
+  // closing saves the placement, never the bars.
   app->Run();
-  EXPECT_EQ(app->ExitInstance(), CTralonApp::kExitUnavailable);
+  EXPECT_EQ(app->ExitInstance(), 0);
   EXPECT_TRUE(FrameValue("WindowPlacement").Exist());
   EXPECT_FALSE(FrameValue("WorkbookMode").Exist());
   EXPECT_FALSE(ERegValue(ERegKey("ToolBarsCJv20\\ToolBars"), "State").Exist());

@@ -14,6 +14,7 @@
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QPointer>
+#include <QPrinterInfo>
 #include <QPushButton>
 #include <QTimer>
 #include <QtTest/QTest>
@@ -29,6 +30,10 @@
 #include "data/CFolder.h"
 #include "data/EAppServices.h"
 #include "framework/mosgarn/EFolder.h"
+#include "framework/palvik/ERegKey.h"
+#include "framework/palvik/ERegValue.h"
+#include "framework/plandor/ZelkPrn.h"
+#include "framework/qt/QtText.h"
 #include "framework/quenti/SpecialZelkPath.h"
 #include "framework/wistral/ELogin2.h"
 #include "framework/wistral/ELoginDlg.h"
@@ -731,6 +736,31 @@ TEST_F(MessageDialog, TheOwnerOfALongModalStepIsDisabledThenActiveAgain) {
   app.ReactivateOwnerWindow();
   EXPECT_TRUE(frame->isEnabled());
   EXPECT_TRUE(other.isEnabled());
+}
+
+TEST_F(Startup, ThePrintersAreDeclaredAndTheirKeptQueuesUsedOnlyWhenKept) {
+  const QString fallback = QPrinterInfo::defaultPrinterName();
+  ERegKey printers("Imprimantes");
+  for (bool kept : {false, true}) {
+    SCOPED_TRACE(kept ? "kept" : "not kept");
+    printers["11"].Set(Chaine("file-d-attente-disparue"));
+    ERegValue(ERegKey("Préférences"), "Sauvegarder Imprimante").Set(kept ? 1u : 0u);
+    CTralonApp app;
+    SetArguments(app, {});
+    ASSERT_TRUE(app.InitInstance());
+    ASSERT_NE(ZelkPrn::GetEPrinter(ZelkPrn::kPrinterInvoice), nullptr);
+    EXPECT_EQ(ZelkPrn::GetEPrinter(ZelkPrn::kPrinterInvoice)->GetDisplayName(), "Imprimante Facture");
+    // A queue the print system does not have goes to the default printer:
+    // forgotten when kept, left unused otherwise.
+    EXPECT_EQ(ToQString(ZelkPrn::GetDeviceName(ZelkPrn::kPrinterInvoice)), fallback);
+    EXPECT_EQ(printers["11"].Exist(), !kept);
+    // A queue chosen in the session is used.
+    ZelkPrn::SetDeviceName(ZelkPrn::kPrinterQuote, "choisie");
+    EXPECT_EQ(ZelkPrn::GetDeviceName(ZelkPrn::kPrinterQuote), "choisie");
+    ZelkPrn::SetDeviceName(ZelkPrn::kPrinterQuote, Chaine());
+    EXPECT_EQ(RunToEnd(app, 0), 0);
+  }
+  ZelkPrn::RestorePrinterList(true);
 }
 
 }  // namespace
