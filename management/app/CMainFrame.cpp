@@ -11,6 +11,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QStackedWidget>
 #include <QTabBar>
 #include <QToolBar>
 #include <QToolBox>
@@ -21,6 +22,7 @@
 #include "business/company/CInfos.h"
 #include "framework/palvik/ERegKey.h"
 #include "framework/palvik/ERegValue.h"
+#include "framework/quenti/SpecialZelkPath.h"
 #include "framework/qt/QtText.h"
 #include "ui/controls/GTaskPanelManager.h"
 #include "framework/wistral/ELogin2.h"
@@ -29,6 +31,7 @@
 #include "management/app/CStatusPanes.h"
 #include "management/app/CTralonApp.h"
 #include "management/app/GCommandLineInfo.h"
+#include "management/app/WelcomeScreen.h"
 #include "ui/CSkinManager.h"
 #include "ui/CThemePaint.h"
 #include "ui/GStatusBar.h"
@@ -158,7 +161,11 @@ CMainFrame::CMainFrame(CTralonApp& app) : m_app(app) {
   m_mdiArea->setObjectName(u"ctl59648"_qs);
   m_mdiArea->setTabsClosable(true);
   m_mdiArea->setViewMode(QMdiArea::TabbedView);
-  setCentralWidget(m_mdiArea);
+  // The welcome screen takes the document area's place while no dossier
+  // is open.
+  m_central = new QStackedWidget(this);
+  m_central->addWidget(m_mdiArea);
+  setCentralWidget(m_central);
   connect(m_mdiArea, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* window) {
     GView* view = window ? dynamic_cast<GView*>(window->widget()) : nullptr;
     if (view == m_activeView.data()) return;
@@ -477,7 +484,27 @@ void CMainFrame::ShowMenuBarControl(int id, bool visible) {
   }
 }
 
+bool CMainFrame::ShowWelcome(bool asked) {
+  const int mode = m_app.GetRunMode();
+  if (m_bJobMode || mode != GCommandLineInfo::RUN_INTERACTIVE || (!asked && m_app.IsDossierOpen())) return false;
+  if (!m_welcome) {
+    m_welcome = new WelcomeScreen([this](const Chaine& path) { m_app.OpenDossierFile(path); },
+                                  [this](int command) {
+                                    if (m_app.CanRouteCommand(command)) m_app.ExecuteCommand(command);
+                                  });
+    m_central->addWidget(m_welcome);
+  }
+  m_welcome->Refresh(ERegValue(ERegKey("Settings"), "LastDoc").Get(Chaine()), SpecialZelkPath::Get(6));
+  m_central->setCurrentWidget(m_welcome);
+  return true;
+}
+
+void CMainFrame::CloseWelcome() { m_central->setCurrentWidget(m_mdiArea); }
+
+bool CMainFrame::IsWelcomeShown() const { return m_welcome && m_central->currentWidget() == m_welcome; }
+
 void CMainFrame::OnDossierOpened(int runMode) {
+  CloseWelcome();
   m_nFrameMenu = IDR_DOSSIER;
   CreateMenuBar();
   if (runMode == GCommandLineInfo::RUN_INTERACTIVE) StartTimers();
@@ -492,6 +519,7 @@ void CMainFrame::OnDossierClosed() {
   CreateMenuBar();
   OnUpdateFrameTitle();
   OnUpdateCommands();
+  ShowWelcome(false);
 }
 
 void CMainFrame::OnCommand(int id) {

@@ -94,10 +94,12 @@ bool CTralonApp::ExecuteCommand(int id) {
     case ID_FILE_NEW:
       OnNewDossier();
       return true;
-    // Without a welcome screen the dossier list is the choice of a file.
     case ID_FILE_OPEN:
-    case ID_DOSSIER_LIST:
       OnOpenDossierFile();
+      return true;
+    // The dossiers of the welcome screen; without a main window, a file.
+    case ID_DOSSIER_LIST:
+      if (!m_mainFrame || !m_mainFrame->ShowWelcome(true)) OnOpenDossierFile();
       return true;
     case ID_DOSSIER_CLOSE:
       CloseDossier();

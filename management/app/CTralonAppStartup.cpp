@@ -119,8 +119,8 @@ bool CTralonApp::InitInstance() {
     return false;
   }
   RegisterFileTypes();
-  // No welcome screen stands between the frame and the work: the session
-  // starts at once, in every run mode.
+  // The session starts at once, in every run mode: the login comes before
+  // the dossiers are offered, since each dossier has its own users.
   return StartSession();
 }
 
@@ -273,6 +273,8 @@ bool CTralonApp::StartSession() {
       result = RunFolderJob(info);
     } else {
       result = ProcessStartupCommand();
+      // No dossier to work on: the welcome screen offers them.
+      if (result && m_mainFrame && !IsDossierOpen()) m_mainFrame->ShowWelcome(false);
     }
   }
   DoWaitCursor(-1);

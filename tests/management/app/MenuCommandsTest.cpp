@@ -223,9 +223,8 @@ TEST_F(MenuCommands, ACommandLineNewDocumentForAnUnknownCustomerEndsTheRunWithZe
     if (c.withEditor) RecordTargets(app, log);
     app.SetCommandLine(arguments);
     ASSERT_TRUE(app.InitInstance());
-    QTimer::singleShot(10000, [&app] {
-      if (app.GetMainWnd()) app.GetMainWnd()->close();
-    });
+    // Gone with the window, should the run end first.
+    QTimer::singleShot(10000, app.GetMainWnd(), [&app] { app.GetMainWnd()->close(); });
     app.Run();
     EXPECT_EQ(app.ExitInstance(), 0);
     bool said = false;

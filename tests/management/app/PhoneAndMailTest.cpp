@@ -118,7 +118,7 @@ TEST_F(PhoneAndMail, TheMenuOpensAtTheClickOrWhereTheButtonOrListIs) {
   window.show();
   QPoint shownAt;
   bool smsEnabled = true;
-  QTimer::singleShot(50, [&] {
+  QTimer::singleShot(50, phone, [&] {
     auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
     ASSERT_TRUE(menu);
     shownAt = menu->pos();
