@@ -38,6 +38,7 @@
 #include "management/app/DesktopFileTypes.h"
 #include "management/app/DossierProblems.h"
 #include "management/app/GCommandLineInfo.h"
+#include "trace/Vistrel.h"
 
 namespace {
 
@@ -56,6 +57,11 @@ enum {
   kUnreadableUsers = 61215,
   kUnsafePasswordFile = 61216,
   kDossierFileKind = 61301,
+  // The register program's trace categories.
+  kTracePorts = 65179,
+  kTracePrints = 65180,
+  kTraceTickets = 65181,
+  kTraceTpe = 65182,
 };
 // Usage events of the statistics log.
 enum { kEventLogin = -2, kEventLogout = -3 };
@@ -119,6 +125,14 @@ bool CTralonApp::InitInstance() {
     return false;
   }
   RegisterFileTypes();
+  // The register program traces its devices and tickets when the trace
+  // settings ask for it.
+  if (m_frontOffice && m_runMode == GCommandLineInfo::RUN_INTERACTIVE) {
+    FAssociative<uint16_t, Chaine> categories;
+    for (const auto& [bit, name] : {std::pair{1, kTracePorts}, {4, kTracePrints}, {8, kTraceTickets}, {0x10, kTraceTpe}})
+      categories.SetAt(static_cast<uint16_t>(bit), Text(name));
+    InitTrace(categories);
+  }
   // The session starts at once, in every run mode: the login comes before
   // the dossiers are offered, since each dossier has its own users.
   return StartSession();

@@ -11,6 +11,7 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QPointer>
@@ -534,6 +535,36 @@ TEST_F(Startup, InteractiveLoginRefusesAWrongPasswordAndGrantsTheUsersRights) {
   EXPECT_EQ(RunToEnd(app, 0), 0);
 }
 
+TEST_F(Startup, ChangeOfUserAsksTheLoginAgainAndACancelKeepsTheUser) {
+  const std::string dossier = Dossier();
+  AddUsers(dossier);
+  App app;
+  SetArguments(app, {dossier});
+  auto login = [](const char* user, const char* password) {
+    return [user, password](QWidget* dialog) {
+      dialog->findChild<QLineEdit*>("user")->setText(user);
+      dialog->findChild<QLineEdit*>("password")->setText(password);
+      dialog->findChild<QPushButton*>("ctl1")->click();
+    };
+  };
+  OnNextModal(login("MARIE", "s3cret"));
+  ASSERT_TRUE(app.InitInstance());
+  ASSERT_EQ(EWistral::GetCurrentUserCode(), "MARIE");
+  OnNextModal(login("PAUL", "mdp"));
+  ASSERT_TRUE(app.ExecuteCommand(6285));
+  EXPECT_EQ(EWistral::GetCurrentUserCode(), "PAUL");
+  EXPECT_FALSE(EWistral::HasRight(CTralonApp::kRightMaintenance));
+  OnNextModal([](QWidget* dialog) { dialog->findChild<QPushButton*>("ctl2")->click(); });
+  ASSERT_TRUE(app.ExecuteCommand(6285));
+  EXPECT_EQ(EWistral::GetCurrentUserCode(), "PAUL");
+  EXPECT_EQ(RunToEnd(app, 0), 0);
+  std::ifstream log(m_root + "/data/tralon/usage.log");
+  std::stringstream text;
+  text << log.rdbuf();
+  EXPECT_NE(text.str().find("\t-3\tMARIE"), std::string::npos);
+  EXPECT_NE(text.str().find("\t-2\tPAUL"), std::string::npos);
+}
+
 // Opening another dossier from the running program logs in to that
 // dossier: its rights are never those of the dossier open before.
 TEST_F(Startup, OpeningAnotherDossierAsksItsOwnLogin) {
@@ -736,6 +767,29 @@ TEST_F(MessageDialog, TheOwnerOfALongModalStepIsDisabledThenActiveAgain) {
   app.ReactivateOwnerWindow();
   EXPECT_TRUE(frame->isEnabled());
   EXPECT_TRUE(other.isEnabled());
+}
+
+TEST_F(Startup, TheRegisterProgramAsksItsTraceCategoriesWhenTracingIsOn) {
+  ERegKey trace("Vistrel");
+  trace["EnableTrace"].Set(1u);
+  trace["TracePath"].Set(Chaine((m_root + "/trace.txt").c_str()));
+  QStringList offered;
+  OnNextModal([&offered](QWidget* dialog) {
+    auto* list = dialog->findChild<QListWidget*>("ctl3910");
+    ASSERT_TRUE(list);
+    for (int i = 0; i < list->count(); ++i) offered << list->item(i)->text();
+    list->item(0)->setCheckState(Qt::Checked);
+    dialog->findChild<QPushButton*>("ctl1")->click();
+  });
+  CTralonApp app;
+  app.SetFrontOffice(true);
+  SetArguments(app, {});
+  ASSERT_TRUE(app.InitInstance());
+  offered.sort();
+  EXPECT_EQ(offered, (QStringList{u"Impressions"_qs, u"Ports d'impression"_qs, u"T.P.E."_qs, u"Tickets"_qs}));
+  EXPECT_TRUE(fs::exists(m_root + "/trace.txt"));
+  EXPECT_EQ(RunToEnd(app, 0), 0);
+  trace["EnableTrace"].Set(0u);
 }
 
 TEST_F(Startup, ThePrintersAreDeclaredAndTheirKeptQueuesUsedOnlyWhenKept) {
