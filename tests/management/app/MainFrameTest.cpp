@@ -41,13 +41,6 @@ namespace fs = std::filesystem;
 
 class MainFrame : public AppFolders {
  protected:
-  // A started application on the demonstration dossier.
-  std::unique_ptr<CTralonApp> Start(std::vector<Chaine> arguments = {}) {
-    auto app = std::make_unique<CTralonApp>();
-    app->SetCommandLine(arguments);
-    EXPECT_TRUE(app->InitInstance());
-    return app;
-  }
   static CMainFrame& Frame(CTralonApp& app) { return *app.GetMainFrame(); }
   static QStringList MenuTitles(CMainFrame& frame) {
     QStringList titles;
@@ -59,7 +52,7 @@ class MainFrame : public AppFolders {
 };
 
 TEST_F(MainFrame, BuiltWithItsMenusToolbarsAndTaskPanelOnAnOpenDossier) {
-  auto app = Start();
+  auto app = StartApp();
   ASSERT_TRUE(app->IsDossierOpen());
   CMainFrame& frame = Frame(*app);
   EXPECT_EQ(frame.GetFrameMenu(), CMainFrame::IDR_DOSSIER);
@@ -116,7 +109,7 @@ TEST_F(MainFrame, BuiltWithItsMenusToolbarsAndTaskPanelOnAnOpenDossier) {
 
 TEST_F(MainFrame, ItsStateIsSavedAndRestored) {
   {
-    auto app = Start();
+    auto app = StartApp();
     CMainFrame& frame = Frame(*app);
     // Closing the pane with its own button is remembered.
     frame.GetTaskPane()->close();
@@ -134,7 +127,7 @@ TEST_F(MainFrame, ItsStateIsSavedAndRestored) {
   EXPECT_EQ(std::string(placement.GetString()), "0,1,-1,-1,-1,-1,40,50,840,650");
   EXPECT_TRUE(ERegValue(ERegKey("ToolBarsCJv20\\ToolBars"), "State").Exist());
   {
-    auto app = Start();
+    auto app = StartApp();
     CMainFrame& frame = Frame(*app);
     EXPECT_FALSE(frame.IsTaskPanelShown());
     EXPECT_TRUE(frame.GetTaskPane()->isHidden());
@@ -177,7 +170,7 @@ TEST_F(MainFrame, JobModeShowsNoBarsAndSavesNothing) {
 }
 
 TEST_F(MainFrame, StatusBarPanesFollowTheDossier) {
-  auto app = Start();
+  auto app = StartApp();
   CMainFrame& frame = Frame(*app);
   GStatusBar* bar = frame.GetStatusBar();
   for (int id : {CMainFrame::ID_PANE_USER, CMainFrame::ID_PANE_WORK, CMainFrame::ID_PANE_BACKUP,
@@ -247,7 +240,7 @@ TEST(StatusPanes, WorkLineByWhatIsGoingOn) {
 }
 
 TEST_F(MainFrame, TheDefaultDepotIsChosenForTheUser) {
-  auto app = Start();
+  auto app = StartApp();
   {
     GDataTable depots(1362);
     for (const char* code : {"2", "3"}) {

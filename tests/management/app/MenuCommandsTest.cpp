@@ -57,12 +57,6 @@ void RecordTargets(CTralonApp& app, std::vector<std::string>& log) {
 
 class MenuCommands : public AppFolders {
  protected:
-  std::unique_ptr<CTralonApp> Start(std::vector<Chaine> arguments = {}) {
-    auto app = std::make_unique<CTralonApp>();
-    app->SetCommandLine(arguments);
-    EXPECT_TRUE(app->InitInstance());
-    return app;
-  }
   static int ListsOf(CTralonApp& app, uint32_t table) {
     int count = 0;
     for (QMdiSubWindow* window : app.GetMainFrame()->GetMdiArea()->subWindowList())
@@ -73,7 +67,7 @@ class MenuCommands : public AppFolders {
 };
 
 TEST_F(MenuCommands, EachCommandReachesItsTargetWithWhatItHandsOver) {
-  auto app = Start();
+  auto app = StartApp();
   ASSERT_TRUE(app->IsDossierOpen());
   std::vector<std::string> log;
   // Without their windows the document commands are disabled.
@@ -119,7 +113,7 @@ TEST_F(MenuCommands, EachCommandReachesItsTargetWithWhatItHandsOver) {
 }
 
 TEST_F(MenuCommands, CustomerPaymentsTwiceOpenOneList) {
-  auto app = Start();
+  auto app = StartApp();
   ASSERT_TRUE(app->IsDossierOpen());
   ASSERT_TRUE(app->ExecuteCommand(5740));
   QApplication::processEvents();
@@ -151,7 +145,7 @@ std::string WaitForFile(const std::string& path) {
 }
 
 TEST_F(MenuCommands, TheRegisterStartsOnTheDossierFileAsItsOneArgument) {
-  auto app = Start();
+  auto app = StartApp();
   ASSERT_TRUE(app->IsDossierOpen());
   const std::string folder = m_root + "/Program Files/Tessary 2";
   const std::string program = WriteRegister(folder, 0755);

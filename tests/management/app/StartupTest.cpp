@@ -130,6 +130,13 @@ class Startup : public AppFolders {
     EXPECT_TRUE(folder.GetFiscalYearFolder(data, 0));
     return data.GetString();
   }
+  // The usage log of the user's data folder.
+  std::string UsageLog() const {
+    std::ifstream log(m_root + "/data/tralon/usage.log");
+    std::stringstream text;
+    text << log.rdbuf();
+    return text.str();
+  }
   // MARIE may maintain the dossier (right 4), PAUL may not.
   void AddUsers(const std::string& dossier) {
     EUserList users;
@@ -515,12 +522,10 @@ TEST_F(Startup, InteractiveLoginRefusesAWrongPasswordAndGrantsTheUsersRights) {
     EXPECT_EQ(RunToEnd(app, 0), 0);
   }
   // The usage log holds the login of each, and PAUL's logout.
-  std::ifstream log(m_root + "/data/tralon/usage.log");
-  std::stringstream text;
-  text << log.rdbuf();
-  EXPECT_NE(text.str().find("\t-2\tPAUL"), std::string::npos);
-  EXPECT_NE(text.str().find("\t-3\tPAUL"), std::string::npos);
-  EXPECT_NE(text.str().find("\t-2\tMARIE"), std::string::npos);
+  const std::string log = UsageLog();
+  EXPECT_NE(log.find("\t-2\tPAUL"), std::string::npos);
+  EXPECT_NE(log.find("\t-3\tPAUL"), std::string::npos);
+  EXPECT_NE(log.find("\t-2\tMARIE"), std::string::npos);
 
   // Its users' list deleted, the dossier no longer opens: nobody gets every
   // right over it.
@@ -558,11 +563,9 @@ TEST_F(Startup, ChangeOfUserAsksTheLoginAgainAndACancelKeepsTheUser) {
   ASSERT_TRUE(app.ExecuteCommand(6285));
   EXPECT_EQ(EWistral::GetCurrentUserCode(), "PAUL");
   EXPECT_EQ(RunToEnd(app, 0), 0);
-  std::ifstream log(m_root + "/data/tralon/usage.log");
-  std::stringstream text;
-  text << log.rdbuf();
-  EXPECT_NE(text.str().find("\t-3\tMARIE"), std::string::npos);
-  EXPECT_NE(text.str().find("\t-2\tPAUL"), std::string::npos);
+  const std::string log = UsageLog();
+  EXPECT_NE(log.find("\t-3\tMARIE"), std::string::npos);
+  EXPECT_NE(log.find("\t-2\tPAUL"), std::string::npos);
 }
 
 // Opening another dossier from the running program logs in to that
