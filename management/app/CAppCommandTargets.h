@@ -27,6 +27,8 @@ struct CAppCommandTargets {
   // The line search of document type `type` (23 sales, 12 purchases, 9
   // stock).
   std::function<void(CTralonApp& app, uint8_t type)> lineSearch;
-  // The event log window.
+  // The event log window; the dashboard of the open dossier and of those
+  // chosen beside it.
   std::function<void(CTralonApp& app)> eventLog;
+  std::function<void(CTralonApp& app)> dashboard;
 };

@@ -79,7 +79,7 @@ const std::vector<MenuDef>& Menus() {
       {kMenuPurchases, {6233, 6234, 6236, 0, 6228, 0, 6264}, false},
       {kMenuStock, {5738, 5739, 6290, 20528, 20530, 0, 6251}, false},
       {kMenuTools,
-       {CTralonApp::ID_NOTES, CTralonApp::ID_MS_FILTERS, CTralonApp::ID_APPARENCE, 20496, 0,
+       {CTralonApp::ID_NOTES, CTralonApp::ID_MS_FILTERS, CTralonApp::ID_APPARENCE, 20496, 20088, 0,
         CTralonApp::ID_MAJ_DONNEES_DEMO},
        false},
       {kMenuUsers, {6284, 6285, 6286, 6287, 0, 20152, 20153, 0, 20725}, true},

@@ -11,6 +11,7 @@
 #include "management/editor/CPieceEditorApp.h"
 #include "management/editor/CPieceMultiDocTemplate.h"
 #include "management/editor/PieceIdentite.h"
+#include "reports/charts/CTableauBordView.h"
 #include "reports/framework/CPrintEventLogFrame.h"
 
 namespace {
@@ -33,6 +34,12 @@ void HandOver(CTralonApp& app) {
     editor.SetTypeVente(type);
   editor.m_clientEnAttente = app.GetPreselectedCustomer();
   app.ClearPreselectedCustomer();
+}
+
+void ShowInDocumentArea(CMainFrame& frame, QWidget* view) {
+  QMdiSubWindow* window = frame.GetMdiArea()->addSubWindow(view);
+  window->setAttribute(Qt::WA_DeleteOnClose);
+  window->show();
 }
 
 }  // namespace
@@ -58,8 +65,10 @@ void InstallDocumentWindows(CTralonApp& app) {
       delete log;
       return;
     }
-    QMdiSubWindow* window = frame->GetMdiArea()->addSubWindow(log);
-    window->setAttribute(Qt::WA_DeleteOnClose);
-    window->show();
+    ShowInDocumentArea(*frame, log);
+  };
+  targets.dashboard = [](CTralonApp& a) {
+    if (CMainFrame* frame = a.GetMainFrame())
+      ShowInDocumentArea(*frame, new CTableauBordView(a.GetDossierPath(), QDate::currentDate()));
   };
 }

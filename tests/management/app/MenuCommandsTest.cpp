@@ -53,6 +53,7 @@ void RecordTargets(CTralonApp& app, std::vector<std::string>& log) {
   t.stockEditor = [&log](CTralonApp& a) { log.push_back("stock editor ask " + std::to_string(a.GetAskStockType())); };
   t.lineSearch = [&log](CTralonApp&, uint8_t type) { log.push_back("line search " + std::to_string(type)); };
   t.eventLog = [&log](CTralonApp&) { log.push_back("event log"); };
+  t.dashboard = [&log](CTralonApp&) { log.push_back("dashboard"); };
 }
 
 class MenuCommands : public AppFolders {
@@ -71,7 +72,7 @@ TEST_F(MenuCommands, EachCommandReachesItsTargetWithWhatItHandsOver) {
   ASSERT_TRUE(app->IsDossierOpen());
   std::vector<std::string> log;
   // Without their windows the document commands are disabled.
-  for (int id : {6214, 6233, 5738, 6218, 5541, 6251, 20392, 20496}) EXPECT_FALSE(app->HasCommand(id)) << id;
+  for (int id : {6214, 6233, 5738, 6218, 5541, 6251, 20392, 20496, 20088}) EXPECT_FALSE(app->HasCommand(id)) << id;
   RecordTargets(*app, log);
   struct Case {
     int id;
@@ -98,6 +99,7 @@ TEST_F(MenuCommands, EachCommandReachesItsTargetWithWhatItHandsOver) {
       {20393, "line search 12"},
       {20394, "line search 9"},
       {20496, "event log"},
+      {20088, "dashboard"},
   };
   for (const Case& c : kCases) {
     log.clear();
