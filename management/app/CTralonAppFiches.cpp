@@ -1,5 +1,6 @@
 // The record windows of the back office and the list windows of its
 // tables.
+#include <QComboBox>
 #include <QTimer>
 
 #include "data/GDataTable.h"
@@ -59,6 +60,7 @@
 #include "management/referenceviews/CFamilleFournView.h"
 #include "management/referenceviews/CFamilleView.h"
 #include "management/recordviews/CFideliteView.h"
+#include "ui/browse/CBrowseGridMethod.h"
 #include "ui/browse/CBrowseViewTralon.h"
 #include "ui/views/CFichiersDoc.h"
 #include "ui/views/CFichiersDocTemplate.h"
@@ -183,9 +185,15 @@ bool CTralonApp::RunTableCommand(int id) {
   // suppliers.
   if (command->table == dict::Contacts::kTableId || command->table == dict::Adresses::kTableId)
     m_contactsListKind = id == kContactsFournisseurs ? 2 : 0;
-  if (m_targets->openTable)
+  if (m_targets->openTable) {
     m_targets->openTable(command->table);
-  else
-    OpenTableWindow(command->table);
+    return true;
+  }
+  CFichiersDoc* list = OpenTableWindow(command->table);
+  // The contacts list shows those of the kind of party asked.
+  if (list && command->table == dict::Contacts::kTableId && !list->GetViews().empty())
+    if (auto* view = dynamic_cast<CBrowseView*>(list->GetViews().front()); view && view->GetMethod())
+      if (QComboBox* kinds = view->GetMethod()->GetAnotherCombo())
+        if (const int index = kinds->findData(m_contactsListKind); index >= 0) kinds->setCurrentIndex(index);
   return true;
 }

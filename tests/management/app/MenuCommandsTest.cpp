@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -26,6 +27,7 @@
 #include "management/app/CMainFrame.h"
 #include "management/app/CTralonApp.h"
 #include "tests/management/app/AppFolders.h"
+#include "ui/browse/CBrowseGridMethod.h"
 #include "ui/browse/CBrowseViewTralon.h"
 
 namespace {
@@ -126,6 +128,23 @@ TEST_F(MenuCommands, CustomerPaymentsTwiceOpenOneList) {
   ASSERT_TRUE(app->ExecuteCommand(6264));
   QApplication::processEvents();
   EXPECT_EQ(ListsOf(*app, 1427), 1);
+}
+
+TEST_F(MenuCommands, TheContactsListShowsThoseOfTheKindOfPartyAsked) {
+  auto app = StartApp();
+  ASSERT_TRUE(app->IsDossierOpen());
+  auto shownKind = [&app] {
+    QMdiSubWindow* window = app->GetMainFrame()->GetMdiArea()->activeSubWindow();
+    auto* list = window ? dynamic_cast<CBrowseViewTralon*>(window->widget()) : nullptr;
+    QComboBox* kinds = list && list->GetMethod() ? list->GetMethod()->GetAnotherCombo() : nullptr;
+    return kinds ? kinds->currentData().toInt() : -1;
+  };
+  for (auto [command, kind] : {std::pair{20186, 2}, {6428, 0}, {20186, 2}}) {
+    ASSERT_TRUE(app->ExecuteCommand(command));
+    QApplication::processEvents();
+    EXPECT_EQ(shownKind(), kind) << command;
+    EXPECT_EQ(ListsOf(*app, 14979), 1);
+  }
 }
 
 // A register program that writes the arguments it was given, one a line.
