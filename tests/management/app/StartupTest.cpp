@@ -552,15 +552,25 @@ TEST_F(Startup, ChangeOfUserAsksTheLoginAgainAndACancelKeepsTheUser) {
       dialog->findChild<QPushButton*>("ctl1")->click();
     };
   };
-  OnNextModal(login("MARIE", "s3cret"));
-  ASSERT_TRUE(app.InitInstance());
+  // Each step shows the login once; anything else that shows is cancelled.
+  {
+    ModalWatch watch(login("MARIE", "s3cret"));
+    ASSERT_TRUE(app.InitInstance());
+    EXPECT_EQ(watch.seen, std::vector<std::string>{"login"});
+  }
   ASSERT_EQ(EWistral::GetCurrentUserCode(), "MARIE");
-  OnNextModal(login("PAUL", "mdp"));
-  ASSERT_TRUE(app.ExecuteCommand(6285));
+  {
+    ModalWatch watch(login("PAUL", "mdp"));
+    ASSERT_TRUE(app.ExecuteCommand(6285));
+    EXPECT_EQ(watch.seen, std::vector<std::string>{"login"});
+  }
   EXPECT_EQ(EWistral::GetCurrentUserCode(), "PAUL");
   EXPECT_FALSE(EWistral::HasRight(CTralonApp::kRightMaintenance));
-  OnNextModal([](QWidget* dialog) { dialog->findChild<QPushButton*>("ctl2")->click(); });
-  ASSERT_TRUE(app.ExecuteCommand(6285));
+  {
+    ModalWatch watch([](QWidget* dialog) { dialog->findChild<QPushButton*>("ctl2")->click(); });
+    ASSERT_TRUE(app.ExecuteCommand(6285));
+    EXPECT_EQ(watch.seen, std::vector<std::string>{"login"});
+  }
   EXPECT_EQ(EWistral::GetCurrentUserCode(), "PAUL");
   EXPECT_EQ(RunToEnd(app, 0), 0);
   const std::string log = UsageLog();
