@@ -147,6 +147,15 @@ bool CFactureDoc::Valider(bool nouvelle) {
   return true;
 }
 
+bool CFactureDoc::ValiderPage() {
+  if (!Valider(false)) return false;
+  if (!m_stored) {
+    SetModifiedFlag(false);
+    if (QWidget* frame = m_frame) QMetaObject::invokeMethod(frame, [frame] { frame->close(); }, Qt::QueuedConnection);
+  }
+  return true;
+}
+
 void CFactureDoc::ImprimerSiDemande() {
   const auto* r = static_cast<const uint8_t*>(m_piece.GetBuffer());
   SPrintBase modele;
