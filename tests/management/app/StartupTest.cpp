@@ -152,9 +152,14 @@ class Startup : public AppFolders {
   // Runs the message loop of `app` until its main window closes, closing
   // it after `closeAfterMs` when nothing else does; the exit code.
   static int RunToEnd(CTralonApp& app, int closeAfterMs) {
-    QTimer::singleShot(closeAfterMs, [&app] {
+    // A timer of this run only: a run that ends first leaves none behind to
+    // fire into a later test.
+    QTimer closing;
+    closing.setSingleShot(true);
+    QObject::connect(&closing, &QTimer::timeout, [&app] {
       if (app.GetMainWnd()) app.GetMainWnd()->close();
     });
+    closing.start(closeAfterMs);
     app.Run();
     return app.ExitInstance();
   }
