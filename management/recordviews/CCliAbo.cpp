@@ -1,12 +1,10 @@
 #include "management/recordviews/CCliAbo.h"
 
 #include <QHBoxLayout>
-#include <QHeaderView>
-#include <algorithm>
 #include <QPushButton>
 #include <QTabBar>
-#include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "business/catalogue/RecordBytes.h"
 #include "business/documents/CLigne.h"
@@ -17,16 +15,15 @@
 #include "framework/qt/QtText.h"
 #include "framework/wistral/EWistral.h"
 #include "management/recordviews/CClientFiche.h"
+#include "management/recordviews/CClientListe.h"
 
 namespace {
 constexpr int kRightClients = 34;
 constexpr unsigned kNoRight = 5805;
+constexpr const char* kGrille = "Grilles/Client/HistoAbonnements";
+namespace H = dict::AbtHisto;
 
 QString Q(const char* text) { return ToQString(Chaine(text)); }
-
-QString Texte(const uint8_t* record, int offset, int width) {
-  return ToQString(Chaine(reinterpret_cast<const char*>(record + offset), width, true));
-}
 }  // namespace
 
 CCliAbo::CCliAbo(CClientFiche& fiche, QWidget* parent) : GResizablePage(IDD, parent), m_fiche(fiche) {
@@ -36,58 +33,47 @@ CCliAbo::CCliAbo(CClientFiche& fiche, QWidget* parent) : GResizablePage(IDD, par
   m_onglets->setObjectName(QStringLiteral("ctl%1").arg(IDC_ONGLETS));
   for (const char* onglet : {"Tous", "Utilisables", "Non utilisables"}) m_onglets->addTab(Q(onglet));
   layout->addWidget(m_onglets);
-  m_liste = new QTableWidget(0, 4, this);
-  m_liste->setObjectName(QStringLiteral("ctl%1").arg(IDC_LISTE));
-  m_liste->setHorizontalHeaderLabels({Q("Pièce"), Q("Abonnement"), Q("Etat"), Q("Ligne absente")});
-  m_liste->setSelectionBehavior(QAbstractItemView::SelectRows);
-  m_liste->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  m_liste->horizontalHeader()->setStretchLastSection(true);
-  layout->addWidget(m_liste, 1);
   m_supprimer = new QPushButton(Q("Supprimer la &ligne sélectionnée"), this);
   m_supprimer->setObjectName(QStringLiteral("ctl%1").arg(ID_SUPPRIMER_LIGNE));
   m_supprimerAbonnement = new QPushButton(Q("&Supprimer l'abonnement"), this);
   m_supprimerAbonnement->setObjectName(QStringLiteral("ctl%1").arg(ID_SUPPRIMER_ABONNEMENT));
+  m_historique = std::make_unique<CAbtHisto>();
+  m_liste = std::make_unique<CClientListe>(
+      this, IDC_LISTE, *m_historique,
+      [this](EDataTable& table) {
+        auto& historique = static_cast<CAbtHisto&>(table);
+        historique.SetRangeClient(m_fiche.GetCode().GetString(), 0);
+        const int modes[] = {CAbtUsage::filtreClient, CAbtUsage::filtreUtilisables, CAbtUsage::filtreAutres};
+        historique.SetFiltre(modes[std::max(0, m_onglets->currentIndex())], m_fiche.Record());
+        historique.GetFirst(CAbtHisto::cleClient);
+        // A customer not coded yet has no history.
+        return !m_fiche.GetCode().IsEmpty();
+      },
+      kGrille, std::vector<uint32_t>{H::TitrePiece.id, H::Libelle.id, H::LibelleEtat.id, H::LigneAbsente.id});
+  m_liste->SetCommandes({{ID_SUPPRIMER_LIGNE, "Supprimer la &ligne sélectionnée", m_supprimer},
+                         {ID_SUPPRIMER_ABONNEMENT, "&Supprimer l'abonnement", m_supprimerAbonnement},
+                         {-1, "", nullptr},
+                         {CGridCtrl::cmdProperties, "&Propriétés", nullptr}});
+  m_liste->onSelect = [this](long) { UpdateCommandes(); };
+  layout->addWidget(m_liste->GetGrid(), 1);
   auto* commandes = new QHBoxLayout;
   commandes->addWidget(m_supprimer);
   commandes->addWidget(m_supprimerAbonnement);
   commandes->addStretch(1);
   layout->addLayout(commandes);
   connect(m_onglets, &QTabBar::currentChanged, this, [this] { Refresh(); });
-  connect(m_liste, &QTableWidget::itemSelectionChanged, this, [this] { UpdateCommandes(); });
   connect(m_supprimer, &QPushButton::clicked, this, [this] { OnSupprimerLigne(); });
   connect(m_supprimerAbonnement, &QPushButton::clicked, this, [this] { OnSupprimerAbonnement(); });
 }
 
+CCliAbo::~CCliAbo() = default;
+
 void CCliAbo::Refresh() {
-  m_liste->setRowCount(0);
-  CAbtHisto historique;
-  historique.SetRangeClient(m_fiche.GetCode().GetString(), 0);
-  const int modes[] = {CAbtUsage::filtreClient, CAbtUsage::filtreUtilisables, CAbtUsage::filtreAutres};
-  historique.SetFiltre(modes[std::max(0, m_onglets->currentIndex())], m_fiche.Record());
-  const auto* h = static_cast<const uint8_t*>(historique.GetBuffer());
-  for (long p = m_fiche.GetCode().IsEmpty() ? -1 : historique.GetFirst(CAbtHisto::cleClient); p >= 0;
-       p = historique.GetNext()) {
-    const int row = m_liste->rowCount();
-    m_liste->insertRow(row);
-    const QString cells[] = {Texte(h, CAbtHisto::kTitrePiece, CAbtHisto::kTailleTitre),
-                             Texte(h, CAbtHisto::kLibelle, dict::AbtHisto::Libelle.width),
-                             Texte(h, CAbtHisto::kLibelleEtat, dict::AbtHisto::LibelleEtat.width),
-                             h[CAbtHisto::kLigneAbsente] ? Q("Oui") : QString()};
-    for (int c = 0; c < 4; ++c) {
-      auto* item = new QTableWidgetItem(cells[c]);
-      item->setData(Qt::UserRole, static_cast<qlonglong>(p));
-      m_liste->setItem(row, c, item);
-    }
-  }
+  m_liste->Remplir(-1);
   UpdateCommandes();
 }
 
-long CCliAbo::PositionSelectionnee() const {
-  const QModelIndexList rows = m_liste->selectionModel()->selectedRows();
-  if (rows.size() != 1) return -1;
-  const QTableWidgetItem* item = m_liste->item(rows.front().row(), 0);
-  return item ? static_cast<long>(item->data(Qt::UserRole).toLongLong()) : -1;
-}
+long CCliAbo::PositionSelectionnee() const { return m_liste->GetCurrentPosition(); }
 
 void CCliAbo::UpdateCommandes() {
   const long position = PositionSelectionnee();

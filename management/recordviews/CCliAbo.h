@@ -5,12 +5,15 @@
 // line has gone: the use is given back to its subscription and the entry
 // deleted, in one transaction, with right 34. The page never changes the
 // customer record. User-interface thread.
+#include <memory>
+
 #include "ui/views/GResizablePage.h"
 
 class CClientFiche;
+class CAbtHisto;
+class CClientListe;
 class QPushButton;
 class QTabBar;
-class QTableWidget;
 
 class CCliAbo : public GResizablePage {
  public:
@@ -19,6 +22,7 @@ class CCliAbo : public GResizablePage {
   enum { ongletTous = 0, ongletUtilisables = 1, ongletAutres = 2 };
 
   CCliAbo(CClientFiche& fiche, QWidget* parent);
+  ~CCliAbo() override;
   void OnSetActive() { Refresh(); }
   void Refresh();
 
@@ -36,7 +40,7 @@ class CCliAbo : public GResizablePage {
   static bool IsVenteOrpheline(long position);
 
   QTabBar* GetOnglets() const { return m_onglets; }
-  QTableWidget* GetListe() const { return m_liste; }
+  CClientListe* GetListe() const { return m_liste.get(); }
   QPushButton* GetSupprimerLigne() const { return m_supprimer; }
   QPushButton* GetSupprimerAbonnement() const { return m_supprimerAbonnement; }
   // The command on the selected row (message 5805 without right 34).
@@ -53,7 +57,8 @@ class CCliAbo : public GResizablePage {
 
   CClientFiche& m_fiche;
   QTabBar* m_onglets;
-  QTableWidget* m_liste;
+  std::unique_ptr<CAbtHisto> m_historique;
+  std::unique_ptr<CClientListe> m_liste;
   QPushButton* m_supprimer;
   QPushButton* m_supprimerAbonnement;
 };

@@ -135,6 +135,29 @@ void CCliAdresseEditeur::Nouvelles() {
   }
 }
 
+bool CCliAdresseEditeur::PrendreEnregistree(const uint8_t* adresse) {
+  if (IsVide(adresse)) return false;
+  const Type type = m_affiche;
+  Adresse& a = m_adresses[type];
+  CCliAdressesTemp& table = m_fiche.GetAdresses();
+  m_fiche.RangeAdresses(Usage(type));
+  const auto* r = static_cast<const uint8_t*>(table.GetBuffer());
+  for (long p = table.GetFirst(); p >= 0; p = table.GetNext())
+    if (std::strncmp(reinterpret_cast<const char*>(r + CAdresses::kAdresse),
+                     reinterpret_cast<const char*>(adresse + CAdresses::kAdresse), CAdresses::kTexteSize) == 0) {
+      PrendreCourante(type);
+      a.modifiee = true;
+      return true;
+    }
+  std::memcpy(a.row.data(), adresse, a.row.size());
+  a.row[CAdresses::kUsage] = Usage(type);
+  a.row[CAdresses::kPrincipale] = 0;
+  a.position = -1;
+  a.nouvelle = true;
+  a.modifiee = false;
+  return true;
+}
+
 void CCliAdresseEditeur::PrendreCourante(Type type) {
   Adresse& a = m_adresses[type];
   CCliAdressesTemp& table = m_fiche.GetAdresses();

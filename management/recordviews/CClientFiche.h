@@ -103,6 +103,12 @@ class CCliAdresseEditeur {
   bool CopierTexte();
   // A change in the shown address's fields.
   void Modifiee();
+  // A stored address of the customer (address record) chosen for the
+  // shown kind: the working row of that use with the same text becomes
+  // the shown address, marked changed; without one, a copy of the chosen
+  // address (not main) becomes a new address of that kind. False, nothing
+  // changed, for a blank address.
+  bool PrendreEnregistree(const uint8_t* adresse);
   // The post code of record `ville` (post-code table) was chosen for the
   // shown address: its code, city and country; for a new customer the
   // other address takes them too when it has no post code. Then the

@@ -14,7 +14,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTableWidget>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cstring>
@@ -25,11 +24,14 @@
 #include "business/company/CDevises.h"
 #include "business/company/CPays.h"
 #include "business/company/CSociete.h"
+#include "business/parties/CAdresses.h"
 #include "business/parties/CClient.h"
 #include "business/parties/CStatut.h"
 #include "data/EAppServices.h"
 #include "data/SystemHelpers.h"
 #include "dict/Client.h"
+#include "management/recordviews/CClientListe.h"
+#include "ui/browse/CBrowseDlgTralon.h"
 #include "framework/orvasse/EDate.h"
 #include "framework/orvasse/EFieldText.h"
 #include "framework/orvasse/controls/EEdit.h"
@@ -95,19 +97,13 @@ void RemplirCivilites(QComboBox* combo) {
   }
 }
 
-QTableWidget* NouvelleListe(QWidget* page, int id, const QStringList& headings) {
-  auto* liste = Named(new QTableWidget(0, headings.size(), page), id);
-  liste->setHorizontalHeaderLabels(headings);
-  liste->setSelectionBehavior(QAbstractItemView::SelectRows);
-  liste->setSelectionMode(QAbstractItemView::SingleSelection);
-  liste->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  liste->verticalHeader()->hide();
-  return liste;
-}
+constexpr const char* kGrilleAdresses = "Grilles/Client/Adresses";
+constexpr const char* kGrilleContacts = "Grilles/Client/Contacts";
 
-long PositionDe(const QTableWidget* liste, int row) {
-  const QTableWidgetItem* item = row >= 0 ? liste->item(row, 0) : nullptr;
-  return item ? item->data(Qt::UserRole).toLongLong() : -1;
+// The row the commands act on: the current one, else the first.
+long PositionCourante(const CClientListe& liste) {
+  const long position = liste.GetCurrentPosition();
+  return position >= 0 ? position : liste.GetPosition(0);
 }
 
 QPushButton* Bouton(QWidget* page, int id, const char* text) { return Named(new QPushButton(Q(text), page), id); }
@@ -248,10 +244,22 @@ CCliAdresse::CCliAdresse(CClientFiche& fiche, QWidget* parent)
   m_groupeFact = Named(new QGroupBox(Q("Liste des adresses de facturation"), this), IDC_GROUPE_FACT);
   m_groupeLiv = Named(new QGroupBox(Q("Liste des adresses de livraison"), this), IDC_GROUPE_LIV);
   auto* lists = new QVBoxLayout;
-  m_liste = NouvelleListe(this, IDC_LISTE, {Q("Adresse"), Q("Code Postal"), Q("Ville"), Q("Principale")});
+  m_liste = std::make_unique<CClientListe>(
+      this, IDC_LISTE, fiche.GetAdresses(),
+      [this](EDataTable&) {
+        m_fiche.RangeAdresses(CCliAdresseEditeur::Usage(m_editeur.GetAffiche()));
+        return true;
+      },
+      kGrilleAdresses, std::vector<uint32_t>{A::Adresse.id, A::CP.id, A::Ville.id, A::Principale.id});
+  m_liste->SetCommandes({{ID_AJOUTER, "&Ajouter", m_ajouter},
+                         {ID_ENREGISTRER, "&Enregistrer", m_enregistrer},
+                         {ID_SUPPRIMER, "&Supprimer", m_supprimer},
+                         {-1, "", nullptr},
+                         {CGridCtrl::cmdProperties, "&Propriétés", nullptr}});
+  m_liste->onSelect = [this](long position) { Choisir(position); };
   lists->addWidget(m_groupeFact);
   lists->addWidget(m_groupeLiv);
-  lists->addWidget(m_liste, 1);
+  lists->addWidget(m_liste->GetGrid(), 1);
   layout->addLayout(lists, 1);
   m_groupeLiv->hide();
   m_controles->onChanged = [this](int id) { Changed(id); };
@@ -259,7 +267,6 @@ CCliAdresse::CCliAdresse(CClientFiche& fiche, QWidget* parent)
   connect(m_ajouter, &QPushButton::clicked, this, [this] { Ajouter(); });
   connect(m_enregistrer, &QPushButton::clicked, this, [this] { Enregistrer(); });
   connect(m_supprimer, &QPushButton::clicked, this, [this] { Supprimer(); });
-  connect(m_liste, &QTableWidget::cellClicked, this, [this](int row, int) { Choisir(row); });
   // Leaving the address text of a new customer gives it to the other
   // address when that has none.
   m_controles->GetTexte()->installEventFilter(this);
@@ -288,22 +295,7 @@ void CCliAdresse::OnKillActive() {
 }
 
 void CCliAdresse::Remplir(long position) {
-  const uint8_t use = CCliAdresseEditeur::Usage(m_editeur.GetAffiche());
-  m_fiche.RangeAdresses(use);
-  CCliAdressesTemp& table = m_fiche.GetAdresses();
-  m_liste->setRowCount(0);
-  const auto* r = static_cast<const uint8_t*>(table.GetBuffer());
-  for (long p = table.GetFirst(); p >= 0; p = table.GetNext()) {
-    const int row = m_liste->rowCount();
-    m_liste->insertRow(row);
-    auto* item = new QTableWidgetItem(ToQString(Texte(r, CAdresses::kAdresse, CAdresses::kTexteSize)).simplified());
-    item->setData(Qt::UserRole, static_cast<qlonglong>(p));
-    m_liste->setItem(row, 0, item);
-    m_liste->setItem(row, 1, new QTableWidgetItem(ToQString(Texte(r, CAdresses::kCP, CAdresses::kCPSize))));
-    m_liste->setItem(row, 2, new QTableWidgetItem(ToQString(Texte(r, CAdresses::kVille, CAdresses::kVilleSize))));
-    m_liste->setItem(row, 3, new QTableWidgetItem(r[CAdresses::kPrincipale] ? Q("Oui") : QString()));
-    if (p == position) m_liste->selectRow(row);
-  }
+  m_liste->Remplir(position);
   UpdateButtons();
 }
 
@@ -312,12 +304,11 @@ void CCliAdresse::UpdateButtons() {
   const CCliAdresseEditeur::Adresse& a = m_editeur.Get(type);
   const bool pending = a.nouvelle || a.modifiee;
   m_ajouter->setEnabled(!pending);
-  m_supprimer->setEnabled(!pending && m_liste->rowCount() > 0);
+  m_supprimer->setEnabled(!pending && m_liste->GetRowCount() > 0);
   m_enregistrer->setEnabled(m_editeur.IsAStocker(type));
 }
 
-void CCliAdresse::Choisir(int row) {
-  const long position = PositionDe(m_liste, row);
+void CCliAdresse::Choisir(long position) {
   if (position < 0 || m_fiche.GetAdresses().RePos(position) < 0) return;
   m_editeur.PrendreCourante(m_editeur.GetAffiche());
   m_controles->Afficher();
@@ -327,7 +318,7 @@ void CCliAdresse::Choisir(int row) {
 void CCliAdresse::Changed(int control) {
   CCliAdresseEditeur::Adresse& a = m_editeur.Get(m_editeur.GetAffiche());
   if (!a.nouvelle && !a.modifiee) {
-    if (m_liste->rowCount() > 0 && a.position >= 0)
+    if (m_liste->GetRowCount() > 0 && a.position >= 0)
       a.modifiee = true;
     else
       a.nouvelle = true;
@@ -365,7 +356,7 @@ void CCliAdresse::Enregistrer() {
 }
 
 void CCliAdresse::Supprimer() {
-  const long position = PositionDe(m_liste, m_liste->currentRow() >= 0 ? m_liste->currentRow() : 0);
+  const long position = PositionCourante(*m_liste);
   CCliAdressesTemp& table = m_fiche.GetAdresses();
   if (position < 0 || table.RePos(position) < 0) return;
   if (!table.ConfirmerSuppression(this, true, true)) return;
@@ -440,6 +431,8 @@ CCliContact::CCliContact(CClientFiche& fiche, QWidget* parent)
   m_adresses->onChanged = [this](int id) { Changed(id, true); };
   m_adresses->onKind = [this] { m_adresses->Afficher(); };
   left->addWidget(m_adresses->GetWidget());
+  m_choixAdresse = Bouton(this, IDC_CHOIX_ADRESSE, "...");
+  left->addWidget(m_choixAdresse, 0, Qt::AlignRight);
   auto* buttons = new QHBoxLayout;
   m_ajouter = Bouton(this, ID_AJOUTER, "&Ajouter");
   m_enregistrer = Bouton(this, ID_ENREGISTRER, "&Enregistrer");
@@ -459,11 +452,32 @@ CCliContact::CCliContact(CClientFiche& fiche, QWidget* parent)
   left->addLayout(buttons);
   layout->addLayout(left);
   // The list shows no password: the hash stays out of every column.
-  m_liste = NouvelleListe(this, IDC_LISTE, {Q("Interlocuteur"), Q("Téléphone"), Q("Télécopie"), Q("Portable"), Q("E-mail")});
-  layout->addWidget(m_liste, 1);
+  m_liste = std::make_unique<CClientListe>(
+      this, IDC_LISTE, fiche.GetContacts(),
+      [this](EDataTable& table) {
+        m_fiche.RangeContacts();
+        table.GetFirst(CContacts::cleTiersNom);
+        return true;
+      },
+      kGrilleContacts,
+      std::vector<uint32_t>{K::NomContact.id, K::Telephone1.id, K::Telephone2.id, K::Telephone3.id,
+                            K::AdresseMail.id},
+      std::vector<uint32_t>{K::MotDePasseWeb.id, K::HashMotDePasseWeb.id});
+  m_liste->SetCommandes({{ID_AJOUTER, "&Ajouter", m_ajouter},
+                         {ID_ENREGISTRER, "&Enregistrer", m_enregistrer},
+                         {ID_SUPPRIMER, "&Supprimer", m_supprimer},
+                         {-1, "", nullptr},
+                         {ID_MAIL, "E-&mail", m_mail},
+                         {ID_WEB, "Site &Web", m_web},
+                         {-1, "", nullptr},
+                         {CGridCtrl::cmdProperties, "&Propriétés", nullptr}},
+                        ID_AJOUTER, ID_SUPPRIMER);
+  m_liste->onSelect = [this](long position) { Choisir(position); };
+  layout->addWidget(m_liste->GetGrid(), 1);
   connect(m_ajouter, &QPushButton::clicked, this, [this] { Ajouter(); });
   connect(m_enregistrer, &QPushButton::clicked, this, [this] { Enregistrer(); });
   connect(m_supprimer, &QPushButton::clicked, this, [this] { Supprimer(); });
+  connect(m_choixAdresse, &QPushButton::clicked, this, [this] { ChoisirAdresse(); });
   connect(m_mail, &QPushButton::clicked, this, [this] {
     const Chaine url = CClientFiche::LienMail(Texte(m_editeur.Row(), K::AdresseMail.offset, K::AdresseMail.width));
     if (!url.IsEmpty()) ShellOpenFile(url, this);
@@ -472,7 +486,6 @@ CCliContact::CCliContact(CClientFiche& fiche, QWidget* parent)
     const Chaine url = CClientFiche::LienWeb(Texte(m_editeur.Row(), K::SiteWeb.offset, K::SiteWeb.width));
     if (!url.IsEmpty()) ShellOpenFile(url, this);
   });
-  connect(m_liste, &QTableWidget::cellClicked, this, [this](int r, int) { Choisir(r); });
 }
 
 CCliContact::~CCliContact() = default;
@@ -510,27 +523,13 @@ void CCliContact::Afficher() {
 }
 
 void CCliContact::Remplir(long position) {
-  m_fiche.RangeContacts();
-  CCliContactsTemp& table = m_fiche.GetContacts();
-  m_liste->setRowCount(0);
-  const auto* r = static_cast<const uint8_t*>(table.GetBuffer());
-  for (long p = table.GetFirst(CContacts::cleTiersNom); p >= 0; p = table.GetNext()) {
-    const int row = m_liste->rowCount();
-    m_liste->insertRow(row);
-    const DFieldLayout* columns[] = {&K::NomContact, &K::Telephone1, &K::Telephone2, &K::Telephone3, &K::AdresseMail};
-    for (int c = 0; c < 5; ++c) {
-      auto* item = new QTableWidgetItem(ToQString(Texte(r, columns[c]->offset, columns[c]->width)));
-      if (c == 0) item->setData(Qt::UserRole, static_cast<qlonglong>(p));
-      m_liste->setItem(row, c, item);
-    }
-    if (p == position) m_liste->selectRow(row);
-  }
+  m_liste->Remplir(position);
   UpdateButtons();
 }
 
 void CCliContact::UpdateButtons() {
   const bool pending = m_editeur.IsNouveau() || m_editeur.IsModifie();
-  const bool rows = m_liste->rowCount() > 0;
+  const bool rows = m_liste->GetRowCount() > 0;
   m_ajouter->setEnabled(!pending);
   m_supprimer->setEnabled(rows && !pending);
   m_enregistrer->setEnabled(m_editeur.IsAStocker());
@@ -538,8 +537,8 @@ void CCliContact::UpdateButtons() {
   m_web->setEnabled(rows && !m_editeur.IsNouveau() && m_editeur.Row()[K::SiteWeb.offset]);
 }
 
-void CCliContact::Choisir(int row) {
-  m_editeur.Afficher(PositionDe(m_liste, row));
+void CCliContact::Choisir(long position) {
+  m_editeur.Afficher(position);
   Afficher();
 }
 
@@ -553,7 +552,7 @@ void CCliContact::RecipientCarnet() {
 }
 
 void CCliContact::Changed(int control, bool adresse) {
-  m_editeur.Modifie(control, m_liste->rowCount() == 0, adresse);
+  m_editeur.Modifie(control, m_liste->GetRowCount() == 0, adresse);
   RecipientCarnet();
   Forward(this, control);
   UpdateButtons();
@@ -575,12 +574,29 @@ bool CCliContact::Enregistrer() {
 }
 
 void CCliContact::Supprimer() {
-  const long position = PositionDe(m_liste, m_liste->currentRow() >= 0 ? m_liste->currentRow() : 0);
+  const long position = PositionCourante(*m_liste);
   if (!m_editeur.Supprimer(position)) return;
   Remplir(-1);
-  m_editeur.Afficher(PositionDe(m_liste, 0));
+  m_editeur.Afficher(m_liste->GetPosition(0));
   Afficher();
   Forward(this, ID_SUPPRIMER);
+}
+
+void CCliContact::ChoisirAdresse() {
+  CBrowseDlgAdresses choix(false, this);
+  choix.m_typeTiers = CAdresses::tiersClient;
+  choix.m_typeAdresse = m_editeur.GetAdresses().GetAffiche() == CCliAdresseEditeur::facturation ? 1 : 2;
+  const Chaine code = m_fiche.GetCode();
+  std::strncpy(choix.m_codeTiers, code.GetString(), sizeof choix.m_codeTiers - 1);
+  if (choix.exec() == QDialog::Accepted && choix.GetTable()) PrendreAdresse(choix.GetTable()->GetCurrent());
+}
+
+void CCliContact::PrendreAdresse(long position) {
+  CAdresses adresses;
+  if (position < 0 || adresses.RePos(position) < 0) return;
+  if (!m_editeur.GetAdresses().PrendreEnregistree(static_cast<const uint8_t*>(adresses.GetBuffer()))) return;
+  m_adresses->Afficher();
+  Changed(CCliAdresseControles::IDC_TEXTE, true);
 }
 
 // --- sales page -----------------------------------------------------------

@@ -15,6 +15,7 @@
 
 class CImages;
 class CButtonAdrBook;
+class CClientListe;
 class CModelesCombo;
 class CWndImage;
 class EEdit;
@@ -29,7 +30,6 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
-class QTableWidget;
 class QGroupBox;
 
 // The fields of an address editor (both pages have one).
@@ -84,7 +84,7 @@ class CCliAdresse : public GResizablePage {
   void SetLoaded(bool loaded) { m_loaded = loaded; }
   CCliAdresseEditeur& GetEditeur() { return m_editeur; }
   CCliAdresseControles& GetControles() { return *m_controles; }
-  QTableWidget* GetListe() const { return m_liste; }
+  CClientListe* GetListe() const { return m_liste.get(); }
   void UpdateButtons();
 
  protected:
@@ -92,14 +92,14 @@ class CCliAdresse : public GResizablePage {
 
  private:
   void Remplir(long position);
-  void Choisir(int row);
+  void Choisir(long position);
   void Changed(int control);
   void ChangerType();
 
   CClientFiche& m_fiche;
   CCliAdresseEditeur m_editeur;
   std::unique_ptr<CCliAdresseControles> m_controles;
-  QTableWidget* m_liste;
+  std::unique_ptr<CClientListe> m_liste;
   QGroupBox* m_groupeFact;
   QGroupBox* m_groupeLiv;
   QPushButton* m_ajouter;
@@ -114,7 +114,7 @@ class CCliContact : public GResizablePage {
          IDC_NOM = 26980, IDC_PRENOM = 26982, IDC_TELEPHONE = 26977, IDC_FAX = 26978, IDC_PORTABLE = 26979,
          IDC_MAIL = 26973, IDC_WEB = 26981, IDC_MOTDEPASSE = 26372, IDC_PRINC_FACT = 28050, IDC_PRINC_LIV = 28051,
          ID_AJOUTER = 20292, ID_SUPPRIMER = 20291, ID_ENREGISTRER = 20293, ID_MAIL = 20297, ID_WEB = 20298,
-         IDC_CARNET = 25926 };
+         IDC_CARNET = 25926, IDC_CHOIX_ADRESSE = 27320 };
   CCliContact(CClientFiche& fiche, QWidget* parent);
   ~CCliContact() override;
 
@@ -122,11 +122,18 @@ class CCliContact : public GResizablePage {
   void Ajouter();
   bool Enregistrer();
   void Supprimer();
+  // The customer's stored addresses of the shown kind offered; the one
+  // chosen goes to PrendreAdresse.
+  void ChoisirAdresse();
+  // The stored address at `position` becomes the contact's address of the
+  // shown kind (CCliAdresseEditeur::PrendreEnregistree), as typed.
+  void PrendreAdresse(long position);
+  QPushButton* GetChoixAdresse() const { return m_choixAdresse; }
   void SetLoaded(bool loaded) { m_loaded = loaded; }
   void SetInitial(long position) { m_initial = position; }
   CCliContactEditeur& GetEditeur() { return m_editeur; }
   CCliAdresseControles& GetControles() { return *m_adresses; }
-  QTableWidget* GetListe() const { return m_liste; }
+  CClientListe* GetListe() const { return m_liste.get(); }
   QLineEdit* GetChamp(int id) const;
   QCheckBox* GetPrincipalFact() const { return m_principalFact; }
   CButtonAdrBook* GetCarnet() const { return m_carnet; }
@@ -134,7 +141,7 @@ class CCliContact : public GResizablePage {
 
  private:
   void Remplir(long position);
-  void Choisir(int row);
+  void Choisir(long position);
   void Afficher();
   void Changed(int control, bool adresse);
   void RecipientCarnet();
@@ -142,7 +149,7 @@ class CCliContact : public GResizablePage {
   CClientFiche& m_fiche;
   CCliContactEditeur m_editeur;
   std::unique_ptr<CCliAdresseControles> m_adresses;
-  QTableWidget* m_liste;
+  std::unique_ptr<CClientListe> m_liste;
   std::vector<std::pair<int, QLineEdit*>> m_champs;
   QComboBox* m_civilite;
   QCheckBox* m_principalFact;
@@ -152,6 +159,7 @@ class CCliContact : public GResizablePage {
   QPushButton* m_supprimer;
   QPushButton* m_mail;
   QPushButton* m_web;
+  QPushButton* m_choixAdresse;
   // The address book: its recipient is the contact's name and e-mail.
   CButtonAdrBook* m_carnet;
   bool m_loaded = false;

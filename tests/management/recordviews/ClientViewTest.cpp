@@ -4,7 +4,11 @@
 // reminder warnings and the print models.
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QApplication>
+#include <QTimer>
 #include <QCheckBox>
+#include <QMenu>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QImage>
@@ -17,7 +21,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <cstring>
@@ -45,11 +48,14 @@
 #include "framework/orvasse/controls/EEdit.h"
 #include "framework/orvasse/controls/ERichEditCtrl.h"
 #include "framework/orvasse/controls/EWindowMessage.h"
+#include "framework/palvik/ERegKey.h"
+#include "framework/palvik/ERegValue.h"
 #include "framework/qt/QtText.h"
 #include "framework/quenti/EIBAN.h"
 #include "framework/wistral/EWistral.h"
 #include "management/recordviews/CCliFidelite.h"
 #include "management/recordviews/CClientFiche.h"
+#include "management/recordviews/CClientListe.h"
 #include "management/recordviews/CClientView.h"
 #include "tests/business/catalogue/CatalogueDossier.h"
 #include "tests/fixtures/Engine.h"
@@ -57,6 +63,9 @@
 #include "tests/fixtures/ScopedEnv.h"
 #include "ui/controls/CAttachementsCtrl.h"
 #include "ui/controls/CStaticIcon.h"
+#include "ui/grid/CGridData.h"
+#include "ui/grid/CGridProperty.h"
+#include "ui/layout/GLayoutSettings.h"
 #include "ui/controls/EEditComboScoped.h"
 #include "ui/views/CFichiersDoc.h"
 #include "ui/views/CFichiersDocTemplate.h"
@@ -164,6 +173,22 @@ class ClientView : public ::testing::Test {
   QMdiArea m_area;
   CFichiersDocTemplate m_template{CFichiersDocTemplate::IDR_FICHES, &m_area, &NewTable, CViewFactory()};
 };
+
+// The item of command `id` in a list's context menu, enabled as the page
+// allows now.
+QAction* MenuItem(CClientListe* liste, int id) {
+  liste->UpdateMenu();
+  for (QAction* action : liste->GetGrid()->GetContextMenu()->actions())
+    if (!action->isSeparator() && action->data().toInt() == id) return action;
+  return nullptr;
+}
+
+std::vector<uint32_t> Columns(CClientListe* liste) {
+  std::vector<uint32_t> fields;
+  CGridData* data = liste->GetGrid()->GetDataSource();
+  for (int c = 0; c < data->GetColumnCount(); ++c) fields.push_back(data->GetColumn(c)->fieldId);
+  return fields;
+}
 
 TEST_F(ClientView, TheListTextGivesNameAndUpperCaseCodeUnlessThatCodeIsTaken) {
   std::vector<uint8_t> record(C::kSize, 0);
@@ -296,8 +321,10 @@ TEST_F(ClientView, AContactWithAWebPasswordAloneIsEmptyAndNeverStored) {
   EXPECT_EQ(Texte(r, K::NomContact), Chaine("M. Martin"));
   EXPECT_TRUE(Texte(r, K::MotDePasseWeb).IsEmpty());
   EXPECT_TRUE(contacts.VerifierMotDePasseWeb("secret12"));
-  for (int c = 0; c < page->GetListe()->columnCount(); ++c)
-    EXPECT_NE(page->GetListe()->horizontalHeaderItem(c)->text(), ToQString(Chaine("Mot de passe (Web)")));
+  CGridData* data = page->GetListe()->GetGrid()->GetDataSource();
+  ASSERT_GT(data->GetColumnCount(), 0);
+  for (int c = 0; c < data->GetColumnCount(); ++c)
+    for (uint32_t field : {K::MotDePasseWeb.id, K::HashMotDePasseWeb.id}) EXPECT_NE(data->GetColumn(c)->fieldId, field);
 }
 
 TEST_F(ClientView, DecliningToSaveDropsTheEditedContacts) {
@@ -307,8 +334,7 @@ TEST_F(ClientView, DecliningToSaveDropsTheEditedContacts) {
   ASSERT_NE(view, nullptr);
   CCliContact* page = AddContact(view, "Bob");
   ASSERT_TRUE(page->Enregistrer());
-  page->GetListe()->setRowCount(page->GetListe()->rowCount());
-  EXPECT_EQ(page->GetListe()->rowCount(), 2);
+  EXPECT_EQ(page->GetListe()->GetRowCount(), 2);
   EMessageRecorder recorder;
   recorder.QueueAnswer(EAppServices::kIdNo);
   ASSERT_TRUE(view->AskSave());
@@ -316,7 +342,7 @@ TEST_F(ClientView, DecliningToSaveDropsTheEditedContacts) {
   EXPECT_EQ(StoredContacts("C1"), 1);
   view->UpdateControls();
   view->ShowPage(CClientFiche::pageContacts);
-  EXPECT_EQ(page->GetListe()->rowCount(), 1);
+  EXPECT_EQ(page->GetListe()->GetRowCount(), 1);
 }
 
 TEST_F(ClientView, TheBankPagePadsTheRibAndFollowsOnlyAFrenchIban) {
@@ -1118,27 +1144,31 @@ TEST_F(ClientView, AUseWhoseLineHasGoneIsGivenBackAndDeletedNeverAboveTheTotal) 
   ASSERT_NE(view, nullptr);
   view->ShowPage(CClientFiche::pageAbonnements);
   CCliAbo* page = view->GetAbonnementsPage();
-  ASSERT_EQ(page->GetListe()->rowCount(), 2);
+  ASSERT_EQ(page->GetListe()->GetRowCount(), 2);
   EXPECT_FALSE(page->GetSupprimerLigne()->isEnabled());
+  EXPECT_FALSE(MenuItem(page->GetListe(), CCliAbo::ID_SUPPRIMER_LIGNE)->isEnabled());
   // The entry whose line is still there cannot be deleted.
   EXPECT_FALSE(CCliAbo::IsUsageOrphelin(entrees[1]));
   EXPECT_FALSE(CCliAbo::SupprimerUsage(entrees[1]));
   int row = -1;
   for (int r = 0; r < 2; ++r)
-    if (page->GetListe()->item(r, 0)->data(Qt::UserRole).toLongLong() == entrees[0]) row = r;
+    if (page->GetListe()->GetPosition(r) == entrees[0]) row = r;
   ASSERT_GE(row, 0);
-  page->GetListe()->selectRow(row);
+  page->GetListe()->GetGrid()->GoToRow(row);
   ASSERT_TRUE(page->GetSupprimerLigne()->isEnabled());
   // Without right 34 nothing happens.
   EWistral::SetCurrentUser("VENDEUR", {}, false);
   EMessageRecorder recorder;
   page->GetSupprimerLigne()->click();
   EXPECT_EQ(recorder.Messages().size(), 1u);
-  EXPECT_EQ(page->GetListe()->rowCount(), 2);
+  EXPECT_EQ(page->GetListe()->GetRowCount(), 2);
   EWistral::SetCurrentUser("ADMIN", {}, true);
-  page->GetListe()->selectRow(row);
-  page->GetSupprimerLigne()->click();
-  EXPECT_EQ(page->GetListe()->rowCount(), 1);
+  page->GetListe()->GetGrid()->GoToRow(row);
+  ASSERT_TRUE(MenuItem(page->GetListe(), CCliAbo::ID_SUPPRIMER_LIGNE)->isEnabled());
+  EXPECT_FALSE(MenuItem(page->GetListe(), CCliAbo::ID_SUPPRIMER_ABONNEMENT)->isEnabled());
+  MenuItem(page->GetListe(), CCliAbo::ID_SUPPRIMER_LIGNE)->trigger();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(page->GetListe()->GetRowCount(), 1);
   CAbtUsage usages;
   ASSERT_GE(usages.GetEqualId(1), 0);
   EXPECT_EQ(RecordGet<uint16_t>(static_cast<const uint8_t*>(usages.GetBuffer()), CAbtUsage::kNbPassagesRestants), 5);
@@ -1166,8 +1196,8 @@ TEST_F(ClientView, AUseWhoseLineHasGoneIsGivenBackAndDeletedNeverAboveTheTotal) 
   EXPECT_FALSE(CCliAbo::SupprimerUsage(vente));
   page->Refresh();
   for (const int answer : {EAppServices::kIdNo, EAppServices::kIdYes}) {
-    for (int r = 0; r < page->GetListe()->rowCount(); ++r)
-      if (page->GetListe()->item(r, 0)->data(Qt::UserRole).toLongLong() == vente) page->GetListe()->selectRow(r);
+    for (int r = 0; r < page->GetListe()->GetRowCount(); ++r)
+      if (page->GetListe()->GetPosition(r) == vente) page->GetListe()->GetGrid()->GoToRow(r);
     ASSERT_TRUE(page->GetSupprimerAbonnement()->isEnabled());
     recorder.Clear();
     recorder.QueueAnswer(answer);
@@ -1176,5 +1206,204 @@ TEST_F(ClientView, AUseWhoseLineHasGoneIsGivenBackAndDeletedNeverAboveTheTotal) 
     EXPECT_EQ(ToQString(recorder.Messages()[0].content), ToQString(Chaine("Confirmez-vous la suppression de l'abonnement ?")));
     EXPECT_EQ(usages.GetEqualId(2) >= 0, answer == EAppServices::kIdNo);
   }
-  EXPECT_EQ(page->GetListe()->rowCount(), 1);
+  EXPECT_EQ(page->GetListe()->GetRowCount(), 1);
+}
+
+TEST_F(ClientView, TheContactListTakesItsKeptColumnsButNeverAPasswordAndKeepsThemOnClosing) {
+  const long position = InsertClient("C1");
+  ASSERT_GE(InsertContact("C1", "Alice", "alice@example.org", true), 0);
+  const uint32_t defaults[] = {K::NomContact.id, K::Telephone1.id, K::Telephone2.id, K::Telephone3.id, K::AdresseMail.id};
+  const struct {
+    std::vector<uint32_t> kept;
+    std::vector<uint32_t> shown;
+  } cases[] = {
+      {{K::AdresseMail.id, K::NomContact.id}, {K::AdresseMail.id, K::NomContact.id}},
+      {{K::NomContact.id, K::MotDePasseWeb.id}, {std::begin(defaults), std::end(defaults)}},
+      {{K::HashMotDePasseWeb.id}, {std::begin(defaults), std::end(defaults)}},
+      {{}, {std::begin(defaults), std::end(defaults)}},
+  };
+  for (const auto& c : cases) {
+    ERegKey key("Grilles/Client/Contacts");
+    for (size_t n = 0; n < c.kept.size(); ++n)
+      ERegValue(key, Chaine("Column") + Chaine(std::to_string(n + 1).c_str()))
+          .Set(GLayoutSettings::FormatColumn(c.kept[n], 150, 0, 0));
+    ERegValue(key, "#Columns").Set(static_cast<uint32_t>(c.kept.size()));
+    CClientView* view = Open(position);
+    ASSERT_NE(view, nullptr);
+    view->ShowPage(CClientFiche::pageContacts);
+    CClientListe* liste = view->GetContactsPage()->GetListe();
+    EXPECT_EQ(Columns(liste), c.shown);
+    EXPECT_EQ(liste->GetRowCount(), 1);
+    liste->GetGrid()->setColumnWidth(0, 77);
+    m_area.closeAllSubWindows();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // What the list showed is what is kept.
+    EXPECT_EQ(ERegValue(ERegKey("Grilles/Client/Contacts"), "#Columns").Get(0u), c.shown.size());
+    EXPECT_EQ(std::string(ERegValue(ERegKey("Grilles/Client/Contacts"), "Column1").Get(Chaine()).GetString()),
+              std::string(GLayoutSettings::FormatColumn(c.shown[0], 77, 0, 0).GetString()));
+  }
+}
+
+TEST_F(ClientView, TheListMenusFollowThePagesCommands) {
+  const long position = InsertClient("C1");
+  ASSERT_GE(InsertContact("C1", "Alice", "alice@example.org", true), 0);
+  ASSERT_GE(InsertContact("C1", "Bob", "", false), 0);
+  CClientView* view = Open(position);
+  ASSERT_NE(view, nullptr);
+  view->ShowPage(CClientFiche::pageContacts);
+  CCliContact* page = view->GetContactsPage();
+  CClientListe* liste = page->GetListe();
+  ASSERT_EQ(liste->GetRowCount(), 2);
+  // Alice is the main billing contact, shown first: she has an e-mail, no
+  // web site.
+  const struct {
+    int id;
+    bool enabled;
+  } idle[] = {{CCliContact::ID_AJOUTER, true}, {CCliContact::ID_ENREGISTRER, false},
+              {CCliContact::ID_SUPPRIMER, true}, {CCliContact::ID_MAIL, true},
+              {CCliContact::ID_WEB, false}, {CGridCtrl::cmdProperties, true}};
+  for (const auto& item : idle) {
+    QAction* action = MenuItem(liste, item.id);
+    ASSERT_NE(action, nullptr) << item.id;
+    EXPECT_EQ(action->isEnabled(), item.enabled) << item.id;
+  }
+  // While a contact is typed, neither the menu nor the Delete key deletes.
+  page->Ajouter();
+  EXPECT_FALSE(MenuItem(liste, CCliContact::ID_SUPPRIMER)->isEnabled());
+  EXPECT_FALSE(MenuItem(liste, CCliContact::ID_AJOUTER)->isEnabled());
+  EXPECT_FALSE(MenuItem(liste, CCliContact::ID_ENREGISTRER)->isEnabled());
+  liste->GetGrid()->setFocus();
+  QTest::keyClick(liste->GetGrid(), Qt::Key_Delete);
+  liste->OnGridCommand(CCliContact::ID_SUPPRIMER);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(liste->GetRowCount(), 2);
+  Type(page->GetChamp(CCliContact::IDC_INTERLOCUTEUR), "Carla");
+  EXPECT_TRUE(MenuItem(liste, CCliContact::ID_ENREGISTRER)->isEnabled());
+  MenuItem(liste, CCliContact::ID_ENREGISTRER)->trigger();
+  QCoreApplication::processEvents();
+  ASSERT_EQ(liste->GetRowCount(), 3);
+  // Once stored, the Delete key deletes the current contact.
+  liste->GetGrid()->GoToRow(0);
+  const long first = liste->GetPosition(0);
+  QTest::keyClick(liste->GetGrid(), Qt::Key_Delete);
+  QCoreApplication::processEvents();
+  ASSERT_EQ(liste->GetRowCount(), 2);
+  EXPECT_NE(liste->GetPosition(0), first);
+  EXPECT_EQ(StoredContacts("C1"), 2);
+
+  // The address list: its own commands, and only those.
+  view->ShowPage(CClientFiche::pageAdresses);
+  CClientListe* adresses = view->GetAdressesPage()->GetListe();
+  EXPECT_TRUE(MenuItem(adresses, CCliAdresse::ID_AJOUTER)->isEnabled());
+  EXPECT_FALSE(MenuItem(adresses, CCliAdresse::ID_ENREGISTRER)->isEnabled());
+  EXPECT_FALSE(MenuItem(adresses, CCliAdresse::ID_SUPPRIMER)->isEnabled());
+  EXPECT_EQ(MenuItem(adresses, CCliContact::ID_MAIL), nullptr);
+}
+
+TEST_F(ClientView, AStoredAddressChosenForAContactIsItsWorkingRowOrANewOne) {
+  const long position = InsertClient("C1");
+  ASSERT_GE(InsertContact("C1", "Alice", "", true), 0);
+  auto insert = [](const char* text, uint8_t use, bool main) {
+    CAdresses adresses;
+    adresses.InitBuffer();
+    auto* a = static_cast<uint8_t*>(adresses.GetBuffer());
+    RecordPutText(a, dict::Adresses::CodeTiers.offset, dict::Adresses::CodeTiers.width, "C1");
+    RecordPutText(a, dict::Adresses::Adresse.offset, dict::Adresses::Adresse.width, text);
+    a[dict::Adresses::Usage.offset] = use;
+    a[dict::Adresses::Principale.offset] = main ? 1 : 0;
+    return adresses.Insert();
+  };
+  const long haute = insert("1 rue Haute", CAdresses::usageFacturation, true);
+  ASSERT_GE(haute, 0);
+  CClientView* view = Open(position);
+  ASSERT_NE(view, nullptr);
+  // Stored after the window read its rows: no working row has its text.
+  const long basse = insert("2 rue Basse", CAdresses::usageFacturation, true);
+  const long vide = insert("", CAdresses::usageFacturation, false);
+  ASSERT_GE(basse, 0);
+  ASSERT_GE(vide, 0);
+  view->ShowPage(CClientFiche::pageContacts);
+  CCliContact* page = view->GetContactsPage();
+  CCliAdresseEditeur& adresses = page->GetEditeur().GetAdresses();
+  CClientFiche& fiche = *view->GetFiche();
+  auto working = [&] {
+    fiche.RangeAdresses(CAdresses::usageFacturation);
+    return Count(fiche.GetAdresses());
+  };
+  ASSERT_EQ(working(), 1);
+
+  // A blank address changes nothing.
+  page->PrendreAdresse(vide);
+  EXPECT_FALSE(view->IsModified());
+  EXPECT_FALSE(page->GetEditeur().IsAStocker());
+
+  page->PrendreAdresse(haute);
+  EXPECT_TRUE(view->IsModified());
+  EXPECT_GE(adresses.Get(CCliAdresseEditeur::facturation).position, 0);
+  EXPECT_FALSE(adresses.Get(CCliAdresseEditeur::facturation).nouvelle);
+  EXPECT_EQ(page->GetControles().GetTexte()->toPlainText(), ToQString(Chaine("1 rue Haute")));
+  ASSERT_TRUE(page->Enregistrer());
+  EXPECT_EQ(working(), 1);
+  const uint8_t numero = adresses.Row(CCliAdresseEditeur::facturation)[CAdresses::kNumAdresse];
+  EXPECT_NE(numero, 0);
+  EXPECT_EQ(page->GetEditeur().Row()[K::NumAdresseFact.offset], numero);
+
+  // Another text: a new working address, which takes no main flag.
+  page->PrendreAdresse(basse);
+  EXPECT_TRUE(adresses.Get(CCliAdresseEditeur::facturation).nouvelle);
+  ASSERT_TRUE(page->Enregistrer());
+  EXPECT_EQ(working(), 2);
+  const long principale = fiche.GetAdresses().GetPrincipale(CAdresses::tiersClient, fiche.Record(),
+                                                            CAdresses::usageFacturation);
+  ASSERT_GE(principale, 0);
+  ASSERT_GE(fiche.GetAdresses().RePos(principale), 0);
+  EXPECT_EQ(Texte(static_cast<const uint8_t*>(fiche.GetAdresses().GetBuffer()), dict::Adresses::Adresse),
+            Chaine("1 rue Haute"));
+  EXPECT_NE(page->GetEditeur().Row()[K::NumAdresseFact.offset], numero);
+}
+
+TEST_F(ClientView, TheDisplayPropertiesReorderTheContactListKeepingItsRows) {
+  const long position = InsertClient("C1");
+  ASSERT_GE(InsertContact("C1", "Alice", "alice@example.org", true), 0);
+  CClientView* view = Open(position);
+  ASSERT_NE(view, nullptr);
+  view->ShowPage(CClientFiche::pageContacts);
+  CClientListe* liste = view->GetContactsPage()->GetListe();
+  // The sheet is modal: it is looked at and accepted once it shows.
+  bool shown = false;
+  QTimer watch;
+  watch.setInterval(10);
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    auto* sheet = dynamic_cast<CGridProperty*>(QApplication::activeModalWidget());
+    if (!sheet) return;
+    watch.stop();
+    shown = true;
+    sheet->GetColumnsPage()->MoveEntry(0, 1);
+    sheet->accept();
+  });
+  watch.start();
+  MenuItem(liste, CGridCtrl::cmdProperties)->trigger();
+  QTRY_VERIFY_WITH_TIMEOUT(shown && !QApplication::activeModalWidget(), 5000);
+  const std::vector<uint32_t> order{K::Telephone1.id, K::NomContact.id, K::Telephone2.id, K::Telephone3.id,
+                                    K::AdresseMail.id};
+  EXPECT_EQ(Columns(liste), order);
+  EXPECT_EQ(liste->GetRowCount(), 1);
+  m_area.closeAllSubWindows();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  view = Open(position);
+  ASSERT_NE(view, nullptr);
+  view->ShowPage(CClientFiche::pageContacts);
+  EXPECT_EQ(Columns(view->GetContactsPage()->GetListe()), order);
+}
+
+TEST_F(ClientView, ANewCustomerListsNoSubscriptionOfSalesWithoutCustomer) {
+  CAbtHisto historique;
+  historique.InitBuffer();
+  RecordPut<int32_t>(static_cast<uint8_t*>(historique.GetBuffer()), CAbtHisto::kNumAbonnement, 1);
+  ASSERT_GE(historique.Insert(), 0);
+  CClientView* view = Open(-1);
+  ASSERT_NE(view, nullptr);
+  view->ShowPage(CClientFiche::pageAbonnements);
+  EXPECT_EQ(view->GetAbonnementsPage()->GetListe()->GetRowCount(), 0);
+  EXPECT_FALSE(MenuItem(view->GetAbonnementsPage()->GetListe(), CCliAbo::ID_SUPPRIMER_LIGNE)->isEnabled());
 }
