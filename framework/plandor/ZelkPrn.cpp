@@ -3,6 +3,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -15,6 +16,14 @@
 namespace {
 
 const char kPrintersKey[] = "Imprimantes";
+
+// False while the queues kept from earlier sessions are not used: only
+// those chosen in this session are (their ids).
+bool g_useKept = true;
+std::vector<int>& ChosenInSession() {
+  static std::vector<int> chosen;
+  return chosen;
+}
 
 std::map<int, std::unique_ptr<EPrinter>>& Printers() {
   static std::map<int, std::unique_ptr<EPrinter>> printers;
@@ -65,6 +74,12 @@ int ZelkPrn::SetupPrinters(int id, QWidget* window) {
   return checked;
 }
 
+void ZelkPrn::RestorePrinterList(bool restore) {
+  g_useKept = restore;
+  ChosenInSession().clear();
+  if (restore) SetupPrinters(-1, nullptr);
+}
+
 std::vector<int> ZelkPrn::GetPrintersID() {
   std::vector<int> ids;
   for (const auto& [id, printer] : Printers()) ids.push_back(id);
@@ -78,12 +93,15 @@ EPrinter* ZelkPrn::GetEPrinter(int id) {
 
 Chaine ZelkPrn::GetDeviceName(int id) {
   if (id == kPrinterPdf) return Chaine();
-  const Chaine queue = ERegKey(kPrintersKey)[ValueName(id)].Get(Chaine());
+  const std::vector<int>& chosen = ChosenInSession();
+  const bool kept = g_useKept || std::find(chosen.begin(), chosen.end(), id) != chosen.end();
+  const Chaine queue = kept ? ERegKey(kPrintersKey)[ValueName(id)].Get(Chaine()) : Chaine();
   if (!queue.IsEmpty()) return queue;
   return FromQString(QPrinterInfo::defaultPrinterName());
 }
 
 void ZelkPrn::SetDeviceName(int id, const Chaine& queue) {
+  ChosenInSession().push_back(id);
   ERegValue value = ERegKey(kPrintersKey)[ValueName(id)];
   if (queue.IsEmpty()) value.Delete();
   else value.Set(queue);

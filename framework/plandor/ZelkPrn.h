@@ -46,6 +46,11 @@ class ZelkPrn {
   // a window, the user chooses the queue of a printer (`id` not -1) in the
   // print dialog. The number of printers checked; 0 when cancelled.
   static int SetupPrinters(int id, QWidget* window);
+  // At start-up: with `restore`, the queues kept for the printers are
+  // checked against the print system's (a queue it no longer has is
+  // forgotten, the printer going to the default one); without, the queues
+  // kept are not used in this session (those chosen in it are).
+  static void RestorePrinterList(bool restore);
   static std::vector<int> GetPrintersID();
   // The declared printer `id`; null when none.
   static EPrinter* GetEPrinter(int id);

@@ -11,6 +11,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QStackedWidget>
 #include <QTabBar>
 #include <QToolBar>
 #include <QToolBox>
@@ -21,6 +22,7 @@
 #include "business/company/CInfos.h"
 #include "framework/palvik/ERegKey.h"
 #include "framework/palvik/ERegValue.h"
+#include "framework/quenti/SpecialZelkPath.h"
 #include "framework/qt/QtText.h"
 #include "ui/controls/GTaskPanelManager.h"
 #include "framework/wistral/ELogin2.h"
@@ -29,6 +31,7 @@
 #include "management/app/CStatusPanes.h"
 #include "management/app/CTralonApp.h"
 #include "management/app/GCommandLineInfo.h"
+#include "management/app/WelcomeScreen.h"
 #include "ui/CSkinManager.h"
 #include "ui/CThemePaint.h"
 #include "ui/GStatusBar.h"
@@ -47,6 +50,7 @@ enum {
   kMenuView = 61227,
   kTasks = 61228,
   kMenuTools = 61232,
+  kMenuHelp = 65172,
   kMenuBar = 20619,
 };
 
@@ -64,19 +68,23 @@ struct MenuDef {
 const std::vector<MenuDef>& Menus() {
   static const std::vector<MenuDef> kMenus = {
       {kMenuFile,
-       {57600, 6525, 6262, 0, kCoordonnees, 5590, 20094, 0, 20033, 0, 6197, 6198, 6279, 0, 6199, 0, CMainFrame::ID_APP_EXIT},
+       {57600, 6525, 6262, 0, kCoordonnees, 5590, 20094, 0, 20033, 0, 6197, 6198, 6279, 0, 6199, 57606, 0, CMainFrame::ID_APP_EXIT},
        true},
       {kMenuLists,
        {5579, 5595, 5596, 5592, 6166, 6289, 5597, 0, 20520, 20408, 20410, 20411, 20412, 20421, 0, 5588, 5601, 6225,
         6189, 0, 6428, 20468, 5585, 5586, 5587, 5589, 20010, 20028, 20029, 20042, 20076, 20077, 20130, 20208, 20462,
         0, 20191, 20215, 20217, 20224, 20266, 20323, 20346, 20579, 20745, 20775, 20793, 20796},
        false},
-      {kMenuSales, {6214, 6215, 6216, 6217, 0, 5541}, false},
-      {kMenuPurchases, {6233, 6234, 6236, 0, 6228}, false},
-      {kMenuStock, {5738, 5739, 6290, 20528, 20530}, false},
-      {kMenuTools, {CTralonApp::ID_NOTES, CTralonApp::ID_MS_FILTERS, 0, CTralonApp::ID_MAJ_DONNEES_DEMO}, false},
+      {kMenuSales, {6214, 6215, 6216, 6217, 0, 5541, 0, 5740, 20252}, false},
+      {kMenuPurchases, {6233, 6234, 6236, 0, 6228, 0, 6264}, false},
+      {kMenuStock, {5738, 5739, 6290, 20528, 20530, 0, 6251}, false},
+      {kMenuTools,
+       {CTralonApp::ID_NOTES, CTralonApp::ID_MS_FILTERS, CTralonApp::ID_APPARENCE, 20496, 20088, 0,
+        CTralonApp::ID_MAJ_DONNEES_DEMO},
+       false},
       {kMenuUsers, {6284, 6285, 6286, 6287, 0, 20152, 20153, 0, 20725}, true},
       {kMenuView, {CMainFrame::ID_VIEW_TASKPANEL, CMainFrame::ID_VIEW_WORKBOOK}, true},
+      {kMenuHelp, {57664}, true},
   };
   return kMenus;
 }
@@ -85,7 +93,7 @@ const std::vector<MenuDef>& Menus() {
 bool InMenuWithoutDossier(int id) {
   switch (id) {
     case 57600: case 6525: case 6198: case CMainFrame::ID_APP_EXIT: case 6284: case 6285: case 6286: case 6287:
-    case CMainFrame::ID_VIEW_TASKPANEL: case CMainFrame::ID_VIEW_WORKBOOK: case 0:
+    case CMainFrame::ID_VIEW_TASKPANEL: case CMainFrame::ID_VIEW_WORKBOOK: case 57606: case 57664: case 0:
       return true;
     default:
       return false;
@@ -153,7 +161,11 @@ CMainFrame::CMainFrame(CTralonApp& app) : m_app(app) {
   m_mdiArea->setObjectName(u"ctl59648"_qs);
   m_mdiArea->setTabsClosable(true);
   m_mdiArea->setViewMode(QMdiArea::TabbedView);
-  setCentralWidget(m_mdiArea);
+  // The welcome screen takes the document area's place while no dossier
+  // is open.
+  m_central = new QStackedWidget(this);
+  m_central->addWidget(m_mdiArea);
+  setCentralWidget(m_central);
   connect(m_mdiArea, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* window) {
     GView* view = window ? dynamic_cast<GView*>(window->widget()) : nullptr;
     if (view == m_activeView.data()) return;
@@ -255,7 +267,7 @@ bool CMainFrame::CreateMenuBar() {
     // commands.
     QWidget* page = nullptr;
     QVBoxLayout* layout = nullptr;
-    if (def.title != kMenuView) {
+    if (def.title != kMenuView && def.title != kMenuHelp) {
       page = new QWidget;
       layout = new QVBoxLayout(page);
     }
@@ -472,7 +484,27 @@ void CMainFrame::ShowMenuBarControl(int id, bool visible) {
   }
 }
 
+bool CMainFrame::ShowWelcome(bool asked) {
+  const int mode = m_app.GetRunMode();
+  if (m_bJobMode || mode != GCommandLineInfo::RUN_INTERACTIVE || (!asked && m_app.IsDossierOpen())) return false;
+  if (!m_welcome) {
+    m_welcome = new WelcomeScreen([this](const Chaine& path) { m_app.OpenDossierFile(path); },
+                                  [this](int command) {
+                                    if (m_app.CanRouteCommand(command)) m_app.ExecuteCommand(command);
+                                  });
+    m_central->addWidget(m_welcome);
+  }
+  m_welcome->Refresh(ERegValue(ERegKey("Settings"), "LastDoc").Get(Chaine()), SpecialZelkPath::Get(6));
+  m_central->setCurrentWidget(m_welcome);
+  return true;
+}
+
+void CMainFrame::CloseWelcome() { m_central->setCurrentWidget(m_mdiArea); }
+
+bool CMainFrame::IsWelcomeShown() const { return m_welcome && m_central->currentWidget() == m_welcome; }
+
 void CMainFrame::OnDossierOpened(int runMode) {
+  CloseWelcome();
   m_nFrameMenu = IDR_DOSSIER;
   CreateMenuBar();
   if (runMode == GCommandLineInfo::RUN_INTERACTIVE) StartTimers();
@@ -487,6 +519,7 @@ void CMainFrame::OnDossierClosed() {
   CreateMenuBar();
   OnUpdateFrameTitle();
   OnUpdateCommands();
+  ShowWelcome(false);
 }
 
 void CMainFrame::OnCommand(int id) {

@@ -22,6 +22,8 @@ class QMdiArea;
 class QToolBox;
 class GTaskPanelManager;
 class QToolBar;
+class QStackedWidget;
+class WelcomeScreen;
 
 class CMainFrame : public QMainWindow {
  public:
@@ -107,7 +109,17 @@ class CMainFrame : public QMainWindow {
   const Chaine& GetImageLibrary() const { return m_imageLibrary; }
   const Chaine& GetImageSection() const { return m_imageSection; }
 
-  // The dossier opened or closed: menus, timers, panes.
+  // The welcome screen in place of the document windows, its dossiers
+  // listed again; unless `asked`, not while a dossier is open. Never in a
+  // batch run. True when shown.
+  bool ShowWelcome(bool asked);
+  // The document windows back in its place.
+  void CloseWelcome();
+  bool IsWelcomeShown() const;
+  WelcomeScreen* GetWelcome() const { return m_welcome; }
+
+  // The dossier opened or closed: menus, timers, panes (and the welcome
+  // screen once it is closed).
   void OnDossierOpened(int runMode);
   void OnDossierClosed();
 
@@ -142,6 +154,8 @@ class CMainFrame : public QMainWindow {
   CTralonApp& m_app;
   GStatusBar* m_statusBar = nullptr;
   QMdiArea* m_mdiArea = nullptr;
+  QStackedWidget* m_central = nullptr;
+  WelcomeScreen* m_welcome = nullptr;
   QDockWidget* m_taskPane = nullptr;
   QToolBox* m_taskPanel = nullptr;
   std::unique_ptr<GTaskPanelManager> m_taskManager;

@@ -27,6 +27,7 @@
 #include "framework/plandor/CApView.h"
 #include "framework/plandor/CompositeDoc.h"
 #include "framework/plandor/ZelkPrn.h"
+#include "management/app/CAppCommandTargets.h"
 #include "management/app/GObjLib.h"
 #include "framework/fonsar/CListFormat.h"
 #include "management/app/AvertissementRupture.h"
@@ -66,6 +67,7 @@ CTralonApp::CTralonApp()
       m_listFormat(std::make_unique<CListFormat>()),
       m_queued(std::make_unique<QObject>()) {
   g_app = this;
+  m_targets = std::make_unique<CAppCommandTargets>();
   m_docManager->SetSaveModified([this](GDocument& document) { return SaveModified(document); });
   m_windowsTemplate = new GDocTemplate(GDocTemplate::kWindow, "Documents");
   m_docManager->AddDocTemplate(m_windowsTemplate);
@@ -73,15 +75,7 @@ CTralonApp::CTralonApp()
   m_docManager->AddDocTemplate(m_printTemplate);
   EAppServices::Register(this);
   ZelkSaveRestoreApp::Register(this);
-  // The logical printers of the program, and the preview of the reports.
-  for (const auto& [id, text] : {std::pair{ZelkPrn::kPrinterFax, 5317}, {ZelkPrn::kPrinterPdf, 5318},
-                                 {ZelkPrn::kPrinterDelivery, 5316}, {ZelkPrn::kPrinterInvoice, 6497},
-                                 {ZelkPrn::kPrinterQuote, 6498}, {ZelkPrn::kPrinterOrder, 6499},
-                                 {ZelkPrn::kPrinterLabels, 5476}}) {
-    Chaine name;
-    name.LoadString(text);
-    ZelkPrn::DeclarePrinter(id, name);
-  }
+  // The preview of the reports.
   CompositeDoc::SetPreviewOpener([this](std::unique_ptr<CompositeDoc> document) {
     if (m_mainFrame) OpenPreview(std::move(document));
     else CApView::ShowDocument(std::move(document));

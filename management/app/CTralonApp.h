@@ -21,6 +21,8 @@
 #include "framework/orvasse/EWinApp.h"
 
 class CDossierAcces;
+struct CAppCommandTargets;
+struct SPaysCache;
 class CFichiersDoc;
 class CFichiersDocTemplate;
 class CMainFrame;
@@ -571,6 +573,41 @@ class CTralonApp : public EAppServices, public EWinApp, public ZelkSaveRestoreAp
   static bool IsTableCommand(int id);
   bool RunTableCommand(int id);
 
+  // --- Menu commands (CTralonAppMenuCommands.cpp) ------------------------
+
+  // The windows of other libraries that the menu commands open.
+  CAppCommandTargets& GetCommandTargets() { return *m_targets; }
+  // Runs menu command `id` of the application's own list (documents,
+  // windows, dialogs); false when `id` is none of them.
+  bool RunMenuCommand(int id);
+  // True when menu command `id` is one of them and what it opens exists.
+  bool HasMenuCommand(int id) const;
+
+  // The register program beside this program.
+  static Chaine GetRegisterProgram(const Chaine& programFolder);
+  // Starts the register program of `programFolder` on the open dossier, as
+  // a process of its own, its only argument the dossier's parameter file;
+  // a dossier file that is no valid dossier starts nothing and says
+  // nothing. A start that fails is said (65164, with the system's reason).
+  // True when started.
+  bool LaunchRegister(const Chaine& programFolder);
+
+  // The country of id `id` in the open dossier's countries, else the
+  // company's country; null when neither, or without a company record.
+  const SPaysCache* FindPays(int16_t id);
+
+  // Hand-over fields that the document windows read when they open.
+  bool GetAskSalesType() const { return m_askSalesType; }
+  bool GetAskPurchaseType() const { return m_askPurchaseType; }
+  bool GetAskStockType() const { return m_askStockType; }
+  void SetAskStockType(bool ask) { m_askStockType = ask; }
+  // 0 customers, 2 suppliers: whose contacts the contacts list shows.
+  uint8_t GetContactsListKind() const { return m_contactsListKind; }
+  // The customer record a command-line run gives the next new sales
+  // document; empty when none.
+  const std::vector<uint8_t>& GetPreselectedCustomer() const { return m_preselectedCustomer; }
+  void ClearPreselectedCustomer() { m_preselectedCustomer.clear(); }
+
   // --- Look (CTralonAppTheme.cpp) ------------------------------------------
 
   // The looks: the Office look needs both colour tables of the "Styles"
@@ -600,6 +637,11 @@ class CTralonApp : public EAppServices, public EWinApp, public ZelkSaveRestoreAp
 
   // Steps of InitInstance and StartSession, in the order they run.
   virtual void InitRegistry();
+  // The program's logical printers (the register program: labels, fax and
+  // PDF only), then the print queues kept for them when the preferences
+  // keep them ("Sauvegarder Imprimante"), checked against the print
+  // system's.
+  virtual void InitPrinters();
   virtual void InitCountry();
   virtual void InitReportPublishing();
   virtual void InitFolderRules();
@@ -751,6 +793,18 @@ class CTralonApp : public EAppServices, public EWinApp, public ZelkSaveRestoreAp
   uint8_t m_stockPieceType = 13;
 
   bool m_richTextActive = false;
+  std::unique_ptr<CAppCommandTargets> m_targets;
+  bool m_askSalesType = true;
+  bool m_askPurchaseType = true;
+  bool m_askStockType = true;
+  uint8_t m_contactsListKind = 0;
+  // The parties lists asked to show their payments (customers, suppliers)
+  // or relations page: the request holds while that list stays open.
+  bool m_paymentsRequested[3] = {};
+  std::vector<uint8_t> m_preselectedCustomer;
+  // The new sales document of a command-line run (modes 4 and 6).
+  void NewPieceFromCommandLine();
+  void RequestPartiesPage(int which, uint32_t table, int page);
   // The style libraries loaded, by file name.
   std::map<std::string, Chaine> m_styleLibraries;
   // Owned by the document manager.

@@ -36,9 +36,6 @@ namespace {
 
 constexpr int kDepotTable = dict::Depot::kTableId;
 
-// The register program's file beside this program.
-constexpr const char* kRegisterProgram = "tessary";
-
 Chaine ItemHeader(unsigned item) {
   const ESchema* schema = ESchema::GetCurrent();
   const DDicoHandler* dico = schema ? schema->GetDico() : nullptr;
@@ -66,7 +63,7 @@ CCommandContext CTralonApp::GetCommandContext(bool fromTaskPanel) const {
   context.reportServiceActive = IsVremActivate();
   context.demoDossier = context.dossierOpen && CDemoDossier::IsDemo(GetDossierPath());
   context.globalOptions = GetZelkOptions();
-  context.registerProgramPresent = CombinePath(GetModuleDirectory(), kRegisterProgram).FileExists();
+  context.registerProgramPresent = GetRegisterProgram(GetModuleDirectory()).FileExists();
   context.itemHeader = ItemHeader;
   context.axisCaption = [](int axis) {
     static const unsigned kAxes[] = {dict::Gamme1::kTableId, dict::Gamme2::kTableId, dict::Gamme3::kTableId};

@@ -1,5 +1,6 @@
 // The record windows of the back office and the list windows of its
 // tables.
+#include <QComboBox>
 #include <QTimer>
 
 #include "data/GDataTable.h"
@@ -30,6 +31,7 @@
 #include "framework/ketrine/DDicoHandler.h"
 #include "framework/ketrine/DRubricTable.h"
 #include "framework/orvasse/ESchema.h"
+#include "management/app/CAppCommandTargets.h"
 #include "management/app/CMainFrame.h"
 #include "management/app/CTQDocManager.h"
 #include "management/app/CTralonApp.h"
@@ -59,6 +61,7 @@
 #include "management/referenceviews/CFamilleView.h"
 #include "management/recordviews/CFideliteView.h"
 #include "management/recordviews/CHistoriqueView.h"
+#include "ui/browse/CBrowseGridMethod.h"
 #include "ui/browse/CBrowseViewTralon.h"
 #include "ui/views/CFichiersDoc.h"
 #include "ui/views/CFichiersDocTemplate.h"
@@ -68,6 +71,8 @@ namespace {
 
 // The articles' list command that opens the order lines of the article.
 constexpr int kHistoriqueCommandes = 20156;
+// The contacts of the suppliers.
+constexpr int kContactsFournisseurs = 20186;
 
 struct TableCommand {
   int command;
@@ -179,6 +184,19 @@ bool CTralonApp::RunTableCommand(int id) {
   const TableCommand* command = FindTableCommand(id);
   if (!command || !IsDossierOpen()) return false;
   if (command->setupCheck && !CheckDossierSetup()) return true;
-  OpenTableWindow(command->table);
+  // The contacts and addresses lists show those of the customers, or of the
+  // suppliers.
+  if (command->table == dict::Contacts::kTableId || command->table == dict::Adresses::kTableId)
+    m_contactsListKind = id == kContactsFournisseurs ? 2 : 0;
+  if (m_targets->openTable) {
+    m_targets->openTable(command->table);
+    return true;
+  }
+  CFichiersDoc* list = OpenTableWindow(command->table);
+  // The contacts list shows those of the kind of party asked.
+  if (list && command->table == dict::Contacts::kTableId && !list->GetViews().empty())
+    if (auto* view = dynamic_cast<CBrowseView*>(list->GetViews().front()); view && view->GetMethod())
+      if (QComboBox* kinds = view->GetMethod()->GetAnotherCombo())
+        if (const int index = kinds->findData(m_contactsListKind); index >= 0) kinds->setCurrentIndex(index);
   return true;
 }

@@ -52,7 +52,11 @@ constexpr int kInfosBase = 20094;
 // disconnection logs the user its record named.
 void ChangerUtilisateur(CTralonApp& app) {
   const Chaine previous = GetELogin().GetCurrentUser();
-  if (!GetELogin().ChangeCurrentUser(app.GetMainWnd())) return;
+  // The after-login step runs whatever the answer.
+  if (!GetELogin().ChangeCurrentUser(app.GetMainWnd())) {
+    app.OnUserChanged(previous);
+    return;
+  }
   if (app.IsDossierOpen() && !app.IsFrontOffice() && ESchema::GetCurrent() &&
       ESchema::GetCurrent()->GetRubric(CConnexions::kTableId)) {
     CConnexions connexions;
@@ -90,10 +94,12 @@ bool CTralonApp::ExecuteCommand(int id) {
     case ID_FILE_NEW:
       OnNewDossier();
       return true;
-    // Without a welcome screen the dossier list is the choice of a file.
     case ID_FILE_OPEN:
-    case ID_DOSSIER_LIST:
       OnOpenDossierFile();
+      return true;
+    // The dossiers of the welcome screen; without a main window, a file.
+    case ID_DOSSIER_LIST:
+      if (!m_mainFrame || !m_mainFrame->ShowWelcome(true)) OnOpenDossierFile();
       return true;
     case ID_DOSSIER_CLOSE:
       CloseDossier();
@@ -136,7 +142,7 @@ bool CTralonApp::ExecuteCommand(int id) {
       if (IsDossierOpen() && CDemoDossier::IsDemo(GetDossierPath())) CMajDonneesDemo(GetMainWnd()).exec();
       return true;
     default:
-      return commandes_tarifs::Executer(*this, id) || RunTableCommand(id);
+      return commandes_tarifs::Executer(*this, id) || RunTableCommand(id) || RunMenuCommand(id);
   }
 }
 
@@ -169,7 +175,7 @@ bool CTralonApp::HasCommand(int id) const {
     case ID_MAJ_DONNEES_DEMO:
       return !m_frontOffice;
     default:
-      return commandes_tarifs::IsCommande(id) || IsTableCommand(id);
+      return commandes_tarifs::IsCommande(id) || IsTableCommand(id) || HasMenuCommand(id);
   }
 }
 

@@ -25,6 +25,7 @@
 #include "framework/qt/QtText.h"
 #include "framework/palvik/ERegKey.h"
 #include "framework/palvik/ERegValue.h"
+#include "framework/plandor/ZelkPrn.h"
 #include "framework/quenti/QuentiFiles.h"
 #include "framework/quenti/QuentiFolders.h"
 #include "framework/quenti/SpecialZelkPath.h"
@@ -37,6 +38,7 @@
 #include "management/app/DesktopFileTypes.h"
 #include "management/app/DossierProblems.h"
 #include "management/app/GCommandLineInfo.h"
+#include "trace/Vistrel.h"
 
 namespace {
 
@@ -55,6 +57,11 @@ enum {
   kUnreadableUsers = 61215,
   kUnsafePasswordFile = 61216,
   kDossierFileKind = 61301,
+  // The register program's trace categories.
+  kTracePorts = 65179,
+  kTracePrints = 65180,
+  kTraceTickets = 65181,
+  kTraceTpe = 65182,
 };
 // Usage events of the statistics log.
 enum { kEventLogin = -2, kEventLogout = -3 };
@@ -110,6 +117,7 @@ bool CTralonApp::InitInstance() {
   InitReportPublishing();
   InitFolderRules();
   if (!DeclareInstallPackage(info)) return false;
+  InitPrinters();
   InitDocumentTypeNames();
   RegisterPartyEffects();
   if (!CreateMainFrame()) {
@@ -117,8 +125,16 @@ bool CTralonApp::InitInstance() {
     return false;
   }
   RegisterFileTypes();
-  // No welcome screen stands between the frame and the work: the session
-  // starts at once, in every run mode.
+  // The register program traces its devices and tickets when the trace
+  // settings ask for it.
+  if (m_frontOffice && m_runMode == GCommandLineInfo::RUN_INTERACTIVE) {
+    FAssociative<uint16_t, Chaine> categories;
+    for (const auto& [bit, name] : {std::pair{1, kTracePorts}, {4, kTracePrints}, {8, kTraceTickets}, {0x10, kTraceTpe}})
+      categories.SetAt(static_cast<uint16_t>(bit), Text(name));
+    InitTrace(categories);
+  }
+  // The session starts at once, in every run mode: the login comes before
+  // the dossiers are offered, since each dossier has its own users.
   return StartSession();
 }
 
@@ -148,6 +164,23 @@ bool CTralonApp::CheckSingleInstance() {
 Chaine CTralonApp::GetAppTitle() const { return Text(kTitle); }
 
 void CTralonApp::InitRegistry() { ERegKey::SetDefaultRoot(GetAppTitle(), Chaine()); }
+
+void CTralonApp::InitPrinters() {
+  struct Printer {
+    int id;
+    unsigned name;
+    bool frontOffice;
+  };
+  static constexpr Printer kPrinters[] = {
+      {ZelkPrn::kPrinterDelivery, 5316, false}, {ZelkPrn::kPrinterInvoice, 6497, false},
+      {ZelkPrn::kPrinterQuote, 6498, false},    {ZelkPrn::kPrinterOrder, 6499, false},
+      {ZelkPrn::kPrinterLabels, 5476, true},    {ZelkPrn::kPrinterFax, 5317, true},
+      {ZelkPrn::kPrinterPdf, 5318, true},
+  };
+  for (const Printer& printer : kPrinters)
+    if (printer.frontOffice || !m_frontOffice) ZelkPrn::DeclarePrinter(printer.id, Text(printer.name));
+  ZelkPrn::RestorePrinterList(ERegValue(ERegKey("Préférences"), "Sauvegarder Imprimante").Get(0u) != 0);
+}
 
 void CTralonApp::InitCountry() {
   SetAppCountryCode("FR");
@@ -254,6 +287,8 @@ bool CTralonApp::StartSession() {
       result = RunFolderJob(info);
     } else {
       result = ProcessStartupCommand();
+      // No dossier to work on: the welcome screen offers them.
+      if (result && m_mainFrame && !IsDossierOpen()) m_mainFrame->ShowWelcome(false);
     }
   }
   DoWaitCursor(-1);

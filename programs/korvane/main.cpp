@@ -20,6 +20,7 @@
 #include "management/app/preferences/CNewPreferences.h"
 #include "reports/charts/CTableauBordView.h"
 #include "reports/documents/SPrintPiece.h"
+#include "programs/korvane/DocumentWindows.h"
 
 namespace {
 
@@ -68,6 +69,7 @@ int main(int argc, char** argv) {
   SetModelChoiceResolver(ResolveModelChoice);
   tableau_bord::SetAccessCheck([](const tableau_bord::Dossier& d) { return CTralonApp::MayReadDossier(d.path); });
   app.SetCommandLine(arguments);
+  InstallDocumentWindows(app);
 
   // Non-blocking: a full pipe drops a request rather than stopping the
   // handler; the system calls it interrupts start again.

@@ -15,6 +15,7 @@
 #include "framework/quenti/SpecialZelkPath.h"
 #include "framework/wistral/ELogin2.h"
 #include "framework/wistral/EWistral.h"
+#include "management/app/CTralonApp.h"
 #include "tests/fixtures/QtWindows.h"
 #include "tests/fixtures/ScopedEnv.h"
 
@@ -41,6 +42,15 @@ class AppFolders : public ::testing::Test {
     SpecialZelkPath::Reset();
     m_env.clear();
     std::filesystem::remove_all(m_root);
+  }
+
+  // A started application (on the demonstration dossier when the command
+  // line names none).
+  static std::unique_ptr<CTralonApp> StartApp(const std::vector<Chaine>& arguments = {}) {
+    auto app = std::make_unique<CTralonApp>();
+    app->SetCommandLine(arguments);
+    EXPECT_TRUE(app->InitInstance());
+    return app;
   }
 
   std::string m_root;

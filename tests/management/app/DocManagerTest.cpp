@@ -102,6 +102,7 @@ TEST_F(DocManager, EveryTemplateSavesAndClosesItsDocumentsAndWindows) {
   EXPECT_FALSE(app->ExecuteCommand(CTralonApp::ID_FILE_CLOSE_ALL) && app->GetDocumentCount() == 0);
   EXPECT_EQ(m_messages.Messages().size(), 1u);
   EXPECT_EQ(app->GetDocumentCount(), 3);
+  EXPECT_FALSE(app->IsClosingAll());
   EXPECT_TRUE(m_log.closed.empty());
 
   // Closing a modified document's window asks first; Cancel keeps both.

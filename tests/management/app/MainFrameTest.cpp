@@ -41,13 +41,6 @@ namespace fs = std::filesystem;
 
 class MainFrame : public AppFolders {
  protected:
-  // A started application on the demonstration dossier.
-  std::unique_ptr<CTralonApp> Start(std::vector<Chaine> arguments = {}) {
-    auto app = std::make_unique<CTralonApp>();
-    app->SetCommandLine(arguments);
-    EXPECT_TRUE(app->InitInstance());
-    return app;
-  }
   static CMainFrame& Frame(CTralonApp& app) { return *app.GetMainFrame(); }
   static QStringList MenuTitles(CMainFrame& frame) {
     QStringList titles;
@@ -59,12 +52,13 @@ class MainFrame : public AppFolders {
 };
 
 TEST_F(MainFrame, BuiltWithItsMenusToolbarsAndTaskPanelOnAnOpenDossier) {
-  auto app = Start();
+  auto app = StartApp();
   ASSERT_TRUE(app->IsDossierOpen());
   CMainFrame& frame = Frame(*app);
   EXPECT_EQ(frame.GetFrameMenu(), CMainFrame::IDR_DOSSIER);
   EXPECT_EQ(MenuTitles(frame), (QStringList{u"&Fichier"_qs, u"&Listes"_qs, u"&Ventes"_qs, u"&Achats"_qs,
-                                            u"&Stock"_qs, u"O&utils"_qs, u"&Utilisateurs"_qs, u"Affic&hage"_qs}));
+                                            u"&Stock"_qs, u"O&utils"_qs, u"&Utilisateurs"_qs, u"Affic&hage"_qs,
+                                            u"&?"_qs}));
   // First start: the first four toolbars shown, workbook mode and the task
   // panel on.
   const QList<QToolBar*> bars = frame.findChildren<QToolBar*>();
@@ -106,7 +100,7 @@ TEST_F(MainFrame, BuiltWithItsMenusToolbarsAndTaskPanelOnAnOpenDossier) {
   // Closing the dossier brings menu 128 back and stops the timers.
   app->CloseAllFiles();
   EXPECT_EQ(frame.GetFrameMenu(), CMainFrame::IDR_MAINFRAME);
-  EXPECT_EQ(MenuTitles(frame), (QStringList{u"&Fichier"_qs, u"&Utilisateurs"_qs, u"Affic&hage"_qs}));
+  EXPECT_EQ(MenuTitles(frame), (QStringList{u"&Fichier"_qs, u"&Utilisateurs"_qs, u"Affic&hage"_qs, u"&?"_qs}));
   EXPECT_FALSE(frame.IsTimerActive(CMainFrame::kTimerPoll));
   EXPECT_TRUE(frame.FindCommand(20033)->isEnabled());
   // Administration: allowed without a dossier, but it has no window yet.
@@ -115,7 +109,7 @@ TEST_F(MainFrame, BuiltWithItsMenusToolbarsAndTaskPanelOnAnOpenDossier) {
 
 TEST_F(MainFrame, ItsStateIsSavedAndRestored) {
   {
-    auto app = Start();
+    auto app = StartApp();
     CMainFrame& frame = Frame(*app);
     // Closing the pane with its own button is remembered.
     frame.GetTaskPane()->close();
@@ -133,7 +127,7 @@ TEST_F(MainFrame, ItsStateIsSavedAndRestored) {
   EXPECT_EQ(std::string(placement.GetString()), "0,1,-1,-1,-1,-1,40,50,840,650");
   EXPECT_TRUE(ERegValue(ERegKey("ToolBarsCJv20\\ToolBars"), "State").Exist());
   {
-    auto app = Start();
+    auto app = StartApp();
     CMainFrame& frame = Frame(*app);
     EXPECT_FALSE(frame.IsTaskPanelShown());
     EXPECT_TRUE(frame.GetTaskPane()->isHidden());
@@ -166,16 +160,17 @@ TEST_F(MainFrame, JobModeShowsNoBarsAndSavesNothing) {
   frame.SetBackupRecommended(true);
   frame.OnUpdateCommands();
   EXPECT_FALSE(frame.GetStatusBar()->IsPaneVisible(CMainFrame::ID_PANE_BACKUP));
-  // The job ends the program: closing saves the placement, never the bars.
+  // The job ends the program (its document kind is none it can make):
+  // closing saves the placement, never the bars.
   app->Run();
-  EXPECT_EQ(app->ExitInstance(), CTralonApp::kExitUnavailable);
+  EXPECT_EQ(app->ExitInstance(), 0);
   EXPECT_TRUE(FrameValue("WindowPlacement").Exist());
   EXPECT_FALSE(FrameValue("WorkbookMode").Exist());
   EXPECT_FALSE(ERegValue(ERegKey("ToolBarsCJv20\\ToolBars"), "State").Exist());
 }
 
 TEST_F(MainFrame, StatusBarPanesFollowTheDossier) {
-  auto app = Start();
+  auto app = StartApp();
   CMainFrame& frame = Frame(*app);
   GStatusBar* bar = frame.GetStatusBar();
   for (int id : {CMainFrame::ID_PANE_USER, CMainFrame::ID_PANE_WORK, CMainFrame::ID_PANE_BACKUP,
@@ -245,7 +240,7 @@ TEST(StatusPanes, WorkLineByWhatIsGoingOn) {
 }
 
 TEST_F(MainFrame, TheDefaultDepotIsChosenForTheUser) {
-  auto app = Start();
+  auto app = StartApp();
   {
     GDataTable depots(1362);
     for (const char* code : {"2", "3"}) {

@@ -11,9 +11,11 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QPointer>
+#include <QPrinterInfo>
 #include <QPushButton>
 #include <QTimer>
 #include <QtTest/QTest>
@@ -29,6 +31,10 @@
 #include "data/CFolder.h"
 #include "data/EAppServices.h"
 #include "framework/mosgarn/EFolder.h"
+#include "framework/palvik/ERegKey.h"
+#include "framework/palvik/ERegValue.h"
+#include "framework/plandor/ZelkPrn.h"
+#include "framework/qt/QtText.h"
 #include "framework/quenti/SpecialZelkPath.h"
 #include "framework/wistral/ELogin2.h"
 #include "framework/wistral/ELoginDlg.h"
@@ -124,6 +130,13 @@ class Startup : public AppFolders {
     EXPECT_TRUE(folder.GetFiscalYearFolder(data, 0));
     return data.GetString();
   }
+  // The usage log of the user's data folder.
+  std::string UsageLog() const {
+    std::ifstream log(m_root + "/data/tralon/usage.log");
+    std::stringstream text;
+    text << log.rdbuf();
+    return text.str();
+  }
   // MARIE may maintain the dossier (right 4), PAUL may not.
   void AddUsers(const std::string& dossier) {
     EUserList users;
@@ -139,9 +152,14 @@ class Startup : public AppFolders {
   // Runs the message loop of `app` until its main window closes, closing
   // it after `closeAfterMs` when nothing else does; the exit code.
   static int RunToEnd(CTralonApp& app, int closeAfterMs) {
-    QTimer::singleShot(closeAfterMs, [&app] {
+    // A timer of this run only: a run that ends first leaves none behind to
+    // fire into a later test.
+    QTimer closing;
+    closing.setSingleShot(true);
+    QObject::connect(&closing, &QTimer::timeout, [&app] {
       if (app.GetMainWnd()) app.GetMainWnd()->close();
     });
+    closing.start(closeAfterMs);
     app.Run();
     return app.ExitInstance();
   }
@@ -509,12 +527,10 @@ TEST_F(Startup, InteractiveLoginRefusesAWrongPasswordAndGrantsTheUsersRights) {
     EXPECT_EQ(RunToEnd(app, 0), 0);
   }
   // The usage log holds the login of each, and PAUL's logout.
-  std::ifstream log(m_root + "/data/tralon/usage.log");
-  std::stringstream text;
-  text << log.rdbuf();
-  EXPECT_NE(text.str().find("\t-2\tPAUL"), std::string::npos);
-  EXPECT_NE(text.str().find("\t-3\tPAUL"), std::string::npos);
-  EXPECT_NE(text.str().find("\t-2\tMARIE"), std::string::npos);
+  const std::string log = UsageLog();
+  EXPECT_NE(log.find("\t-2\tPAUL"), std::string::npos);
+  EXPECT_NE(log.find("\t-3\tPAUL"), std::string::npos);
+  EXPECT_NE(log.find("\t-2\tMARIE"), std::string::npos);
 
   // Its users' list deleted, the dossier no longer opens: nobody gets every
   // right over it.
@@ -527,6 +543,44 @@ TEST_F(Startup, InteractiveLoginRefusesAWrongPasswordAndGrantsTheUsersRights) {
   EXPECT_FALSE(app.IsDossierOpen());
   EXPECT_TRUE(Recorded(recorder, "Utilisateurs.lst"));
   EXPECT_EQ(RunToEnd(app, 0), 0);
+}
+
+TEST_F(Startup, ChangeOfUserAsksTheLoginAgainAndACancelKeepsTheUser) {
+  const std::string dossier = Dossier();
+  AddUsers(dossier);
+  App app;
+  SetArguments(app, {dossier});
+  auto login = [](const char* user, const char* password) {
+    return [user, password](QWidget* dialog) {
+      dialog->findChild<QLineEdit*>("user")->setText(user);
+      dialog->findChild<QLineEdit*>("password")->setText(password);
+      dialog->findChild<QPushButton*>("ctl1")->click();
+    };
+  };
+  // Each step shows the login once; anything else that shows is cancelled.
+  {
+    ModalWatch watch(login("MARIE", "s3cret"));
+    ASSERT_TRUE(app.InitInstance());
+    EXPECT_EQ(watch.seen, std::vector<std::string>{"login"});
+  }
+  ASSERT_EQ(EWistral::GetCurrentUserCode(), "MARIE");
+  {
+    ModalWatch watch(login("PAUL", "mdp"));
+    ASSERT_TRUE(app.ExecuteCommand(6285));
+    EXPECT_EQ(watch.seen, std::vector<std::string>{"login"});
+  }
+  EXPECT_EQ(EWistral::GetCurrentUserCode(), "PAUL");
+  EXPECT_FALSE(EWistral::HasRight(CTralonApp::kRightMaintenance));
+  {
+    ModalWatch watch([](QWidget* dialog) { dialog->findChild<QPushButton*>("ctl2")->click(); });
+    ASSERT_TRUE(app.ExecuteCommand(6285));
+    EXPECT_EQ(watch.seen, std::vector<std::string>{"login"});
+  }
+  EXPECT_EQ(EWistral::GetCurrentUserCode(), "PAUL");
+  EXPECT_EQ(RunToEnd(app, 0), 0);
+  const std::string log = UsageLog();
+  EXPECT_NE(log.find("\t-3\tMARIE"), std::string::npos);
+  EXPECT_NE(log.find("\t-2\tPAUL"), std::string::npos);
 }
 
 // Opening another dossier from the running program logs in to that
@@ -731,6 +785,54 @@ TEST_F(MessageDialog, TheOwnerOfALongModalStepIsDisabledThenActiveAgain) {
   app.ReactivateOwnerWindow();
   EXPECT_TRUE(frame->isEnabled());
   EXPECT_TRUE(other.isEnabled());
+}
+
+TEST_F(Startup, TheRegisterProgramAsksItsTraceCategoriesWhenTracingIsOn) {
+  ERegKey trace("Vistrel");
+  trace["EnableTrace"].Set(1u);
+  trace["TracePath"].Set(Chaine((m_root + "/trace.txt").c_str()));
+  QStringList offered;
+  OnNextModal([&offered](QWidget* dialog) {
+    auto* list = dialog->findChild<QListWidget*>("ctl3910");
+    ASSERT_TRUE(list);
+    for (int i = 0; i < list->count(); ++i) offered << list->item(i)->text();
+    list->item(0)->setCheckState(Qt::Checked);
+    dialog->findChild<QPushButton*>("ctl1")->click();
+  });
+  CTralonApp app;
+  app.SetFrontOffice(true);
+  SetArguments(app, {});
+  ASSERT_TRUE(app.InitInstance());
+  offered.sort();
+  EXPECT_EQ(offered, (QStringList{u"Impressions"_qs, u"Ports d'impression"_qs, u"T.P.E."_qs, u"Tickets"_qs}));
+  EXPECT_TRUE(fs::exists(m_root + "/trace.txt"));
+  EXPECT_EQ(RunToEnd(app, 0), 0);
+  trace["EnableTrace"].Set(0u);
+}
+
+TEST_F(Startup, ThePrintersAreDeclaredAndTheirKeptQueuesUsedOnlyWhenKept) {
+  const QString fallback = QPrinterInfo::defaultPrinterName();
+  ERegKey printers("Imprimantes");
+  for (bool kept : {false, true}) {
+    SCOPED_TRACE(kept ? "kept" : "not kept");
+    printers["11"].Set(Chaine("file-d-attente-disparue"));
+    ERegValue(ERegKey("Préférences"), "Sauvegarder Imprimante").Set(kept ? 1u : 0u);
+    CTralonApp app;
+    SetArguments(app, {});
+    ASSERT_TRUE(app.InitInstance());
+    ASSERT_NE(ZelkPrn::GetEPrinter(ZelkPrn::kPrinterInvoice), nullptr);
+    EXPECT_EQ(ZelkPrn::GetEPrinter(ZelkPrn::kPrinterInvoice)->GetDisplayName(), "Imprimante Facture");
+    // A queue the print system does not have goes to the default printer:
+    // forgotten when kept, left unused otherwise.
+    EXPECT_EQ(ToQString(ZelkPrn::GetDeviceName(ZelkPrn::kPrinterInvoice)), fallback);
+    EXPECT_EQ(printers["11"].Exist(), !kept);
+    // A queue chosen in the session is used.
+    ZelkPrn::SetDeviceName(ZelkPrn::kPrinterQuote, "choisie");
+    EXPECT_EQ(ZelkPrn::GetDeviceName(ZelkPrn::kPrinterQuote), "choisie");
+    ZelkPrn::SetDeviceName(ZelkPrn::kPrinterQuote, Chaine());
+    EXPECT_EQ(RunToEnd(app, 0), 0);
+  }
+  ZelkPrn::RestorePrinterList(true);
 }
 
 }  // namespace

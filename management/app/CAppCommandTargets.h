@@ -1,0 +1,34 @@
+#pragma once
+// CAppCommandTargets: the windows of the application's menu commands that
+// live in libraries built over the application's own (the document editor,
+// the document and stock lists, the reports). The program installs those
+// it has; a target left empty keeps its commands disabled. Tests install
+// recording ones.
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+class CTralonApp;
+
+struct CAppCommandTargets {
+  // The list window of the table of dictionary id `table`; empty: the
+  // application's own list windows.
+  std::function<void(uint32_t table)> openTable;
+  // The document editor: a new document of the application's pending kind
+  // (record null), asking its type as the application's ask flags say, or
+  // the stored document whose header record is `record`.
+  std::function<void(CTralonApp& app, const std::vector<uint8_t>* record)> openPiece;
+  // The sales, purchase and stock document lists, of the application's
+  // pending sales, purchase or stock kind; the stock document editor.
+  std::function<void(CTralonApp& app)> salesList;
+  std::function<void(CTralonApp& app)> purchaseList;
+  std::function<void(CTralonApp& app)> stockList;
+  std::function<void(CTralonApp& app)> stockEditor;
+  // The line search of document type `type` (23 sales, 12 purchases, 9
+  // stock).
+  std::function<void(CTralonApp& app, uint8_t type)> lineSearch;
+  // The event log window; the dashboard of the open dossier and of those
+  // chosen beside it.
+  std::function<void(CTralonApp& app)> eventLog;
+  std::function<void(CTralonApp& app)> dashboard;
+};

@@ -1,0 +1,309 @@
+// The menu commands of the application that open document windows, tools
+// and dialogs, the launch of the register program, and the new sales
+// document of a command-line run.
+#include <QApplication>
+#include <QMessageBox>
+#include <QProcess>
+#include <QTimer>
+#include <cstring>
+
+#include "base/AppIdentity.h"
+#include "base/Path.h"
+#include "business/company/CSociete.h"
+#include "business/documents/CPiece.h"
+#include "business/parties/CClient.h"
+#include "data/CFolder.h"
+#include "data/GDataTable.h"
+#include "data/ReferenceCaches.h"
+#include "dict/Client.h"
+#include "dict/Fourn.h"
+#include "framework/plandor/ZelkPrn.h"
+#include "framework/ketrine/DRubricTable.h"
+#include "framework/qt/QtText.h"
+#include "management/app/CAppCommandTargets.h"
+#include "management/app/CMainFrame.h"
+#include "management/app/CTralonApp.h"
+#include "management/app/GCommandLineInfo.h"
+#include "ui/views/CFichiersDoc.h"
+#include "ui/views/CFichiersDocTemplate.h"
+
+namespace {
+
+enum {
+  kLaunchFailed = 65164,   // "Impossible de lancer le module de caisse (%1) !\n%2"
+  kUnknownCode = 65165,    // "Code inconnu !!!"
+  kUnsupportedKind = 65166,
+  kNoPiece = 65167,        // "Aucune pièce trouvée..."
+  kAppTitle = 57344,
+};
+
+// The register program's file beside this program.
+constexpr const char* kRegisterProgram = "tessary";
+
+// The commands of this file.
+enum {
+  kNewPieceSales = 5541,
+  kNewPiecePurchases = 6228,
+  kNewPieceStock = 6251,
+  kPaymentsCustomers = 5740,
+  kPaymentsSuppliers = 6264,
+  kRelationsCustomers = 20252,
+  kLaunchRegister = 6307,
+  kSetupPrinters = 57606,
+  kAbout = 57664,
+  kEventLog = 20496,
+  kDashboard = 20088,
+  // The pages the parties lists are asked to show.
+  kPaymentsPage = 6268,
+  kRelationsPage = 5416,
+};
+
+enum class Kind { salesList, purchaseList, stockList, newSales, newPurchase, askPurchase, askSales, stockEditor,
+                  lineSearch, payments, eventLog, dashboard, setupPrinters, about, launchRegister };
+
+struct MenuCommand {
+  int id;
+  Kind kind;
+  uint8_t type;  // the document type it sets, or which parties page
+};
+
+constexpr MenuCommand kMenuCommands[] = {
+    {6214, Kind::salesList, 20},     {6215, Kind::salesList, 21},     {6216, Kind::salesList, 22},
+    {6217, Kind::salesList, 23},     {6233, Kind::purchaseList, 10},  {6234, Kind::purchaseList, 11},
+    {6236, Kind::purchaseList, 12},  {5738, Kind::stockList, 13},     {5739, Kind::stockList, 25},
+    {6290, Kind::stockList, 9},      {20528, Kind::stockList, 27},    {20530, Kind::stockList, 26},
+    {6218, Kind::newSales, 20},      {6219, Kind::newSales, 21},      {6213, Kind::newSales, 22},
+    {6212, Kind::newSales, 23},      {6238, Kind::newPurchase, 10},   {6239, Kind::newPurchase, 11},
+    {6240, Kind::newPurchase, 12},   {kNewPiecePurchases, Kind::askPurchase, 0},
+    {kNewPieceSales, Kind::askSales, 0},                              {kNewPieceStock, Kind::stockEditor, 0},
+    {20392, Kind::lineSearch, 23},   {20393, Kind::lineSearch, 12},   {20394, Kind::lineSearch, 9},
+    {kPaymentsCustomers, Kind::payments, 0},                          {kPaymentsSuppliers, Kind::payments, 1},
+    {kRelationsCustomers, Kind::payments, 2},                         {kEventLog, Kind::eventLog, 0},
+    {kDashboard, Kind::dashboard, 0},
+    {kSetupPrinters, Kind::setupPrinters, 0},                         {kAbout, Kind::about, 0},
+    {kLaunchRegister, Kind::launchRegister, 0},
+};
+
+const MenuCommand* FindMenuCommand(int id) {
+  for (const MenuCommand& command : kMenuCommands)
+    if (command.id == id) return &command;
+  return nullptr;
+}
+
+Chaine Text(unsigned id) {
+  Chaine text;
+  text.LoadString(id);
+  return text;
+}
+
+int Say(const Chaine& text, int icon) {
+  return EAppServices::ShowTaskMessage(nullptr, text, EAppServices::kTaskButtonOk, Chaine(), icon, 0);
+}
+
+// Whether the list window of table `table` is open.
+bool IsListOpen(CFichiersDocTemplate* lists, uint32_t table) {
+  if (!lists) return false;
+  for (const auto& document : lists->GetDocuments())
+    if (!document->IsFiche() && document->GetTable() && document->GetTable()->GetRubric() &&
+        document->GetTable()->GetRubric()->GetAccelerator() == table && !document->GetViews().empty())
+      return true;
+  return false;
+}
+
+}  // namespace
+
+Chaine CTralonApp::GetRegisterProgram(const Chaine& programFolder) {
+  return CombinePath(programFolder, kRegisterProgram);
+}
+
+bool CTralonApp::LaunchRegister(const Chaine& programFolder) {
+  const Chaine program = GetRegisterProgram(programFolder);
+  const Chaine dossier = GetDossierPath();
+  CFolder folder;
+  if (!folder.IsValidFolder(dossier, 0xFFFF)) return false;
+  // No shell: the dossier's path is one argument whatever it holds.
+  QProcess process;
+  process.setProgram(ToQString(program));
+  process.setArguments({ToQString(dossier)});
+  process.setStandardInputFile(QProcess::nullDevice());
+  if (process.startDetached()) return true;
+  Chaine commandLine = program;
+  commandLine += " \"";
+  commandLine += dossier;
+  commandLine += "\"";
+  Chaine message;
+  message.FormatMessage(Text(kLaunchFailed).GetString(), commandLine, FromQString(process.errorString()));
+  Say(message, kTaskIconInformation);
+  return false;
+}
+
+const SPaysCache* CTralonApp::FindPays(int16_t id) {
+  const std::vector<SPaysCache>& countries = GetCachePays();
+  for (const SPaysCache& country : countries)
+    if (country.id == id) return &country;
+  const uint8_t* company = CurrentSocieteRecord();
+  if (!company) return nullptr;
+  int16_t own;
+  std::memcpy(&own, company + CSociete::kPaysSociete, sizeof own);
+  for (const SPaysCache& country : countries)
+    if (country.id == own) return &country;
+  return nullptr;
+}
+
+bool CTralonApp::HasMenuCommand(int id) const {
+  const MenuCommand* command = FindMenuCommand(id);
+  if (!command) return false;
+  const CAppCommandTargets& targets = *m_targets;
+  switch (command->kind) {
+    case Kind::salesList: return static_cast<bool>(targets.salesList);
+    case Kind::purchaseList: return static_cast<bool>(targets.purchaseList);
+    case Kind::stockList: return static_cast<bool>(targets.stockList);
+    case Kind::newSales:
+    case Kind::newPurchase:
+    case Kind::askPurchase: return static_cast<bool>(targets.openPiece);
+    // A command-line run ends with its answer, editor or not.
+    case Kind::askSales:
+      return targets.openPiece || m_runMode == GCommandLineInfo::RUN_CREATE_PIECE ||
+             m_runMode == GCommandLineInfo::RUN_OPEN_PIECE;
+    case Kind::stockEditor: return static_cast<bool>(targets.stockEditor);
+    case Kind::lineSearch: return static_cast<bool>(targets.lineSearch);
+    case Kind::eventLog: return static_cast<bool>(targets.eventLog);
+    case Kind::dashboard: return static_cast<bool>(targets.dashboard);
+    case Kind::payments:
+    case Kind::setupPrinters:
+    case Kind::about:
+    case Kind::launchRegister: return !m_frontOffice || command->kind != Kind::payments;
+  }
+  return false;
+}
+
+bool CTralonApp::RunMenuCommand(int id) {
+  const MenuCommand* command = FindMenuCommand(id);
+  if (!command) return false;
+  if (!HasMenuCommand(id)) return true;
+  CAppCommandTargets& targets = *m_targets;
+  switch (command->kind) {
+    case Kind::salesList:
+      SetSalesPieceType(command->type);
+      targets.salesList(*this);
+      break;
+    case Kind::purchaseList:
+      SetPurchasePieceType(command->type);
+      targets.purchaseList(*this);
+      break;
+    case Kind::stockList:
+      if (!CheckDossierSetup()) break;
+      SetStockPieceType(command->type);
+      targets.stockList(*this);
+      break;
+    case Kind::newSales:
+    case Kind::newPurchase:
+      m_askSalesType = m_askPurchaseType = false;
+      SetSalesPieceType(command->type);
+      targets.openPiece(*this, nullptr);
+      break;
+    case Kind::askPurchase:
+      m_askSalesType = false;
+      m_askPurchaseType = true;
+      targets.openPiece(*this, nullptr);
+      break;
+    case Kind::askSales:
+      if (m_runMode == GCommandLineInfo::RUN_CREATE_PIECE || m_runMode == GCommandLineInfo::RUN_OPEN_PIECE) {
+        NewPieceFromCommandLine();
+        break;
+      }
+      m_askSalesType = true;
+      m_askPurchaseType = false;
+      targets.openPiece(*this, nullptr);
+      break;
+    case Kind::stockEditor:
+      m_askStockType = true;
+      targets.stockEditor(*this);
+      break;
+    case Kind::lineSearch:
+      targets.lineSearch(*this, command->type);
+      break;
+    case Kind::payments:
+      if (command->type == 1)
+        RequestPartiesPage(1, dict::Fourn::kTableId, kPaymentsPage);
+      else
+        RequestPartiesPage(command->type, dict::Client::kTableId, command->type == 0 ? kPaymentsPage : kRelationsPage);
+      break;
+    case Kind::eventLog:
+      DoWaitCursor(1);
+      targets.eventLog(*this);
+      DoWaitCursor(-1);
+      break;
+    case Kind::dashboard:
+      targets.dashboard(*this);
+      break;
+    case Kind::setupPrinters:
+      ZelkPrn::SetupPrinters(-1, nullptr);
+      break;
+    case Kind::about: {
+      QString text = ToQString(Text(kAppTitle));
+      if (!QCoreApplication::applicationVersion().isEmpty()) text += u' ' + QCoreApplication::applicationVersion();
+      QMessageBox::about(GetMainWnd(), ToQString(Text(kAppTitle)), text);
+      break;
+    }
+    case Kind::launchRegister:
+      if (IsDossierOpen()) LaunchRegister(GetModuleDirectory());
+      break;
+  }
+  return true;
+}
+
+void CTralonApp::RequestPartiesPage(int which, uint32_t table, int page) {
+  // The request holds while the list it went to stays open.
+  if (m_paymentsRequested[which] && IsListOpen(GetFichiersTemplate(), table)) return;
+  m_paymentsRequested[which] = false;
+  const uint32_t command = which == 1 ? 5595 : 5579;
+  if (!RunTableCommand(static_cast<int>(command)) || !IsListOpen(GetFichiersTemplate(), table)) return;
+  if (m_mainFrame)
+    QTimer::singleShot(0, m_mainFrame.get(), [this, page] {
+      if (IsDossierOpen()) m_mainFrame->OnCommand(page);
+    });
+  m_paymentsRequested[which] = true;
+}
+
+void CTralonApp::NewPieceFromCommandLine() {
+  GCommandLineInfo info;
+  ParseCommandLine(info);
+  const uint8_t type = info.m_nKind;
+  const bool sales = type >= 19 && type <= 23;
+  if (!sales || !m_targets->openPiece) {
+    Say(Text(kUnsupportedKind), kTaskIconInformation);
+    EndBatchRun(0);
+    return;
+  }
+  std::vector<uint8_t> piece;
+  if (m_runMode == GCommandLineInfo::RUN_CREATE_PIECE) {
+    CClient clients;
+    char code[CClient::kCodeSize] = {};
+    std::strncpy(code, info.m_strParam.GetString(), CClient::kCodeSize - 1);
+    if (clients.IsError() != 0 || clients.GetEqual(0, code, CClient::kCodeSize) < 0) {
+      Say(Text(kUnknownCode), kTaskIconInformation);
+      EndBatchRun(0);
+      return;
+    }
+    const auto* record = static_cast<const uint8_t*>(clients.GetBuffer());
+    m_preselectedCustomer.assign(record, record + clients.GetSizeBuffer());
+    if (clients.IsNonFacturable(GetMainWnd()) || clients.IsEncoursDepasse(true, GetMainWnd())) {
+      m_preselectedCustomer.clear();
+      EndBatchRun(0);
+      return;
+    }
+  } else {
+    CPiece pieces;
+    if (pieces.IsError() != 0 || pieces.GetPiece(type, info.m_szPrefix, info.m_nNumber) < 0) {
+      Say(Text(kNoPiece), kTaskIconInformation);
+      EndBatchRun(0);
+      return;
+    }
+    const auto* record = static_cast<const uint8_t*>(pieces.GetBuffer());
+    piece.assign(record, record + pieces.GetSizeBuffer());
+  }
+  m_askSalesType = m_askPurchaseType = false;
+  SetSalesPieceType(type);
+  m_targets->openPiece(*this, piece.empty() ? nullptr : &piece);
+}

@@ -1,0 +1,74 @@
+#include "programs/korvane/DocumentWindows.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+#include "management/app/CAppCommandTargets.h"
+#include "management/app/CMainFrame.h"
+#include "management/app/CTQDocManager.h"
+#include "management/app/CTralonApp.h"
+#include "management/editor/CFactureDoc.h"
+#include "management/editor/CPieceEditorApp.h"
+#include "management/editor/CPieceMultiDocTemplate.h"
+#include "management/editor/PieceIdentite.h"
+#include "reports/charts/CTableauBordView.h"
+#include "reports/framework/CPrintEventLogFrame.h"
+
+namespace {
+
+bool IsPurchaseKind(uint8_t type) { return type >= 9 && type <= 12; }
+
+// The editor's hand-over values from the application's, once the main
+// window exists.
+void HandOver(CTralonApp& app) {
+  CPieceEditorApp& editor = CPieceEditorApp::Get();
+  editor.m_mainWindow = app.GetMainWnd();
+  editor.m_area = app.GetMainFrame() ? app.GetMainFrame()->GetMdiArea() : nullptr;
+  editor.m_fiches = app.GetFichiersTemplate();
+  editor.m_choixTypeVente = app.GetAskSalesType();
+  editor.m_choixTypeAchat = !app.GetAskSalesType() && app.GetAskPurchaseType();
+  const uint8_t type = app.GetSalesPieceType();
+  if (IsPurchaseKind(type))
+    editor.SetTypeAchat(type);
+  else
+    editor.SetTypeVente(type);
+  editor.m_clientEnAttente = app.GetPreselectedCustomer();
+  app.ClearPreselectedCustomer();
+}
+
+void ShowInDocumentArea(CMainFrame& frame, QWidget* view) {
+  QMdiSubWindow* window = frame.GetMdiArea()->addSubWindow(view);
+  window->setAttribute(Qt::WA_DeleteOnClose);
+  window->show();
+}
+
+}  // namespace
+
+void InstallDocumentWindows(CTralonApp& app) {
+  // Owned by the document manager, which asks it to save and close with
+  // the others.
+  auto* pieces = new CPieceMultiDocTemplate;
+  app.GetDocManager().AddDocTemplate(pieces);
+  CAppCommandTargets& targets = app.GetCommandTargets();
+  targets.openPiece = [pieces](CTralonApp& a, const std::vector<uint8_t>* record) {
+    HandOver(a);
+    if (record && record->size() >= static_cast<size_t>(PieceIdentite::kTaille))
+      pieces->OpenPiece(PieceIdentite::DepuisCle(record->data()));
+    else
+      pieces->OpenDocumentFile(nullptr);
+  };
+  targets.eventLog = [](CTralonApp& a) {
+    CMainFrame* frame = a.GetMainFrame();
+    if (!frame) return;
+    auto* log = new CPrintEventLogFrame(nullptr, frame->GetStatusBar());
+    if (!log->OnCreateClient()) {
+      delete log;
+      return;
+    }
+    ShowInDocumentArea(*frame, log);
+  };
+  targets.dashboard = [](CTralonApp& a) {
+    if (CMainFrame* frame = a.GetMainFrame())
+      ShowInDocumentArea(*frame, new CTableauBordView(a.GetDossierPath(), QDate::currentDate()));
+  };
+}

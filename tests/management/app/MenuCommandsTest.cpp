@@ -1,0 +1,253 @@
+// The application's menu commands on the demonstration dossier: each
+// command id reaches its window with the kinds and flags it hands over
+// (recorded by the targets the test installs), the parties lists asked
+// for their payments, the register program started on the dossier, and
+// the new sales document of a command-line run.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QThread>
+#include <QTimer>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "data/EAppServices.h"
+#include "data/GDataTable.h"
+#include "framework/qt/QtText.h"
+#include "management/app/CAppCommandTargets.h"
+#include "management/app/CDemoDossier.h"
+#include "management/app/CMainFrame.h"
+#include "management/app/CTralonApp.h"
+#include "tests/management/app/AppFolders.h"
+#include "ui/browse/CBrowseGridMethod.h"
+#include "ui/browse/CBrowseViewTralon.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Every target, recording what it was asked with the application's
+// hand-over fields at that moment.
+void RecordTargets(CTralonApp& app, std::vector<std::string>& log) {
+  CAppCommandTargets& t = app.GetCommandTargets();
+  auto kinds = [](CTralonApp& a) {
+    return " sales " + std::to_string(a.GetSalesPieceType()) + " purchase " + std::to_string(a.GetPurchasePieceType()) +
+           " last " + std::to_string(a.GetLastPieceType()) + " stock " + std::to_string(a.GetStockPieceType());
+  };
+  t.openTable = [&log, &app](uint32_t table) {
+    log.push_back("table " + std::to_string(table) + " contacts " + std::to_string(app.GetContactsListKind()));
+  };
+  t.openPiece = [&log, kinds](CTralonApp& a, const std::vector<uint8_t>* record) {
+    log.push_back(std::string(record ? "piece" : "new") + kinds(a) + " ask " + std::to_string(a.GetAskSalesType()) +
+                  std::to_string(a.GetAskPurchaseType()));
+  };
+  t.salesList = [&log, kinds](CTralonApp& a) { log.push_back("sales list" + kinds(a)); };
+  t.purchaseList = [&log, kinds](CTralonApp& a) { log.push_back("purchase list" + kinds(a)); };
+  t.stockList = [&log, kinds](CTralonApp& a) { log.push_back("stock list" + kinds(a)); };
+  t.stockEditor = [&log](CTralonApp& a) { log.push_back("stock editor ask " + std::to_string(a.GetAskStockType())); };
+  t.lineSearch = [&log](CTralonApp&, uint8_t type) { log.push_back("line search " + std::to_string(type)); };
+  t.eventLog = [&log](CTralonApp&) { log.push_back("event log"); };
+  t.dashboard = [&log](CTralonApp&) { log.push_back("dashboard"); };
+}
+
+class MenuCommands : public AppFolders {
+ protected:
+  static int ListsOf(CTralonApp& app, uint32_t table) {
+    int count = 0;
+    for (QMdiSubWindow* window : app.GetMainFrame()->GetMdiArea()->subWindowList())
+      if (auto* list = dynamic_cast<CBrowseViewTralon*>(window->widget()); list && list->GetTableId() == table) ++count;
+    return count;
+  }
+  EMessageRecorder m_messages;
+};
+
+TEST_F(MenuCommands, EachCommandReachesItsTargetWithWhatItHandsOver) {
+  auto app = StartApp();
+  ASSERT_TRUE(app->IsDossierOpen());
+  std::vector<std::string> log;
+  // Without their windows the document commands are disabled.
+  for (int id : {6214, 6233, 5738, 6218, 5541, 6251, 20392, 20496, 20088}) EXPECT_FALSE(app->HasCommand(id)) << id;
+  RecordTargets(*app, log);
+  struct Case {
+    int id;
+    const char* recorded;
+  };
+  const Case kCases[] = {
+      {5579, "table 1190 contacts 0"},
+      {5585, "table 2145 contacts 0"},
+      {20186, "table 14979 contacts 2"},
+      {6428, "table 14979 contacts 0"},
+      {20468, "table 22765 contacts 0"},
+      {6214, "sales list sales 20 purchase 10 last 20 stock 13"},
+      {6217, "sales list sales 23 purchase 10 last 23 stock 13"},
+      {6236, "purchase list sales 23 purchase 12 last 12 stock 13"},
+      {6233, "purchase list sales 23 purchase 10 last 10 stock 13"},
+      {5739, "stock list sales 23 purchase 10 last 10 stock 25"},
+      {20528, "stock list sales 23 purchase 10 last 10 stock 27"},
+      {6215, "sales list sales 21 purchase 10 last 21 stock 27"},
+      {6219, "new sales 21 purchase 10 last 21 stock 27 ask 00"},
+      {6239, "new sales 11 purchase 10 last 11 stock 27 ask 00"},
+      {6228, "new sales 11 purchase 10 last 11 stock 27 ask 01"},
+      {5541, "new sales 11 purchase 10 last 11 stock 27 ask 10"},
+      {6251, "stock editor ask 1"},
+      {20393, "line search 12"},
+      {20394, "line search 9"},
+      {20496, "event log"},
+      {20088, "dashboard"},
+  };
+  for (const Case& c : kCases) {
+    log.clear();
+    EXPECT_TRUE(app->HasCommand(c.id)) << c.id;
+    ASSERT_TRUE(app->ExecuteCommand(c.id)) << c.id;
+    EXPECT_EQ(log, std::vector<std::string>{c.recorded}) << c.id;
+  }
+  // The same commands do nothing once the dossier is closed.
+  app->CloseDossier();
+  log.clear();
+  for (const Case& c : kCases) app->ExecuteCommand(c.id);
+  for (const std::string& entry : log) EXPECT_EQ(entry.rfind("table", 0), std::string::npos) << entry;
+}
+
+TEST_F(MenuCommands, CustomerPaymentsTwiceOpenOneList) {
+  auto app = StartApp();
+  ASSERT_TRUE(app->IsDossierOpen());
+  ASSERT_TRUE(app->ExecuteCommand(5740));
+  QApplication::processEvents();
+  ASSERT_TRUE(app->ExecuteCommand(5740));
+  QApplication::processEvents();
+  EXPECT_EQ(ListsOf(*app, 1190), 1);
+  // The suppliers' request is its own.
+  ASSERT_TRUE(app->ExecuteCommand(6264));
+  QApplication::processEvents();
+  EXPECT_EQ(ListsOf(*app, 1427), 1);
+}
+
+TEST_F(MenuCommands, TheContactsListShowsThoseOfTheKindOfPartyAsked) {
+  auto app = StartApp();
+  ASSERT_TRUE(app->IsDossierOpen());
+  auto shownKind = [&app] {
+    QMdiSubWindow* window = app->GetMainFrame()->GetMdiArea()->activeSubWindow();
+    auto* list = window ? dynamic_cast<CBrowseViewTralon*>(window->widget()) : nullptr;
+    QComboBox* kinds = list && list->GetMethod() ? list->GetMethod()->GetAnotherCombo() : nullptr;
+    return kinds ? kinds->currentData().toInt() : -1;
+  };
+  for (auto [command, kind] : {std::pair{20186, 2}, {6428, 0}, {20186, 2}}) {
+    ASSERT_TRUE(app->ExecuteCommand(command));
+    QApplication::processEvents();
+    EXPECT_EQ(shownKind(), kind) << command;
+    EXPECT_EQ(ListsOf(*app, 14979), 1);
+  }
+}
+
+// A register program that writes the arguments it was given, one a line.
+std::string WriteRegister(const std::string& folder, mode_t mode) {
+  fs::create_directories(folder);
+  const std::string program = folder + "/tessary";
+  std::ofstream(program) << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$0.args\"\n";
+  chmod(program.c_str(), mode);
+  return program;
+}
+
+std::string WaitForFile(const std::string& path) {
+  QElapsedTimer clock;
+  clock.start();
+  while (!fs::exists(path) && clock.elapsed() < 10000) QThread::msleep(20);
+  QThread::msleep(50);
+  std::ifstream in(path);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST_F(MenuCommands, TheRegisterStartsOnTheDossierFileAsItsOneArgument) {
+  auto app = StartApp();
+  ASSERT_TRUE(app->IsDossierOpen());
+  const std::string folder = m_root + "/Program Files/Tessary 2";
+  const std::string program = WriteRegister(folder, 0755);
+  // A dossier file whose path holds blanks and quotes stays one argument.
+  const std::string odd = m_root + "/Mes \"dossiers\"/Soci\xC3\xA9t\xC3\xA9 A.fenk";
+  fs::create_directories(fs::path(odd).parent_path());
+  fs::copy_file(app->GetDossierPath().GetString(), odd);
+  const Chaine open = app->GetDossierPath();
+  app->SetDossierPath(FromQString(QString::fromUtf8(odd.c_str())));
+  EXPECT_TRUE(app->LaunchRegister(folder.c_str()));
+  EXPECT_EQ(WaitForFile(program + ".args"), odd + "\n");
+  EXPECT_TRUE(m_messages.Messages().empty());
+
+  // A parameter file with a zero folder key is no dossier: nothing starts.
+  fs::remove(program + ".args");
+  const std::string zero = m_root + "/zero.fenk";
+  {
+    std::ifstream in(open.GetString());
+    std::string text((std::istreambuf_iterator<char>(in)), {}), line;
+    std::ofstream out(zero);
+    std::istringstream lines(text);
+    while (std::getline(lines, line)) out << (line.rfind("Key=", 0) == 0 ? std::string("Key=0") : line) << "\n";
+  }
+  app->SetDossierPath(zero.c_str());
+  EXPECT_FALSE(app->LaunchRegister(folder.c_str()));
+  QThread::msleep(300);
+  EXPECT_FALSE(fs::exists(program + ".args"));
+  EXPECT_TRUE(m_messages.Messages().empty());
+
+  // A program that cannot start is said, with the command line and why.
+  app->SetDossierPath(open);
+  chmod(program.c_str(), 0644);
+  EXPECT_FALSE(app->LaunchRegister(folder.c_str()));
+  ASSERT_EQ(m_messages.Messages().size(), 1u);
+  const std::string said = m_messages.Messages()[0].content.GetString();
+  EXPECT_EQ(said.rfind("Impossible de lancer le module de caisse (" + program + " \"" + open.GetString() + "\") !\n", 0), 0u)
+      << said;
+  EXPECT_GT(said.size(), said.find("!\n") + 2) << "no reason given";
+  EXPECT_EQ(m_messages.Messages()[0].icon, EAppServices::kTaskIconInformation);
+
+  // Without the program beside this one the command is disabled.
+  QAction* launch = app->GetMainFrame()->FindCommand(6307);
+  ASSERT_TRUE(launch);
+  app->GetMainFrame()->OnUpdateCommands();
+  EXPECT_FALSE(launch->isEnabled());
+}
+
+TEST_F(MenuCommands, ACommandLineNewDocumentForAnUnknownCustomerEndsTheRunWithZero) {
+  struct Case {
+    const char* what;
+    std::vector<const char*> arguments;  // $D: the dossier
+    bool withEditor;
+    const char* said;
+  };
+  const Chaine dossier = CDemoDossier::Ensure();
+  ASSERT_FALSE(dossier.IsEmpty());
+  const Case kCases[] = {
+      {"unknown customer", {"/CreatePiece", "$D", "Vente", "ZZZINCONNU"}, true, "Code inconnu !!!"},
+      {"no editor", {"/CreatePiece", "$D", "Vente", "ZZZINCONNU"}, false, "Type de pi\xE8" "ce non support\xE9"},
+      {"unknown document", {"/OpenPiece", "Vente", "ZZZ", "999999", "$D"}, true, "Aucune pi\xE8" "ce trouv\xE9" "e..."},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    m_messages.Clear();
+    std::vector<Chaine> arguments;
+    for (const char* argument : c.arguments) arguments.push_back(std::string(argument) == "$D" ? dossier : Chaine(argument));
+    CTralonApp app;
+    std::vector<std::string> log;
+    if (c.withEditor) RecordTargets(app, log);
+    app.SetCommandLine(arguments);
+    ASSERT_TRUE(app.InitInstance());
+    // Gone with the window, should the run end first.
+    QTimer::singleShot(10000, app.GetMainWnd(), [&app] { app.GetMainWnd()->close(); });
+    app.Run();
+    EXPECT_EQ(app.ExitInstance(), 0);
+    bool said = false;
+    for (const ERecordedMessage& message : m_messages.Messages()) said = said || message.content == c.said;
+    EXPECT_TRUE(said);
+    EXPECT_TRUE(log.empty());
+    EXPECT_TRUE(app.GetPreselectedCustomer().empty());
+  }
+}
+
+}  // namespace
