@@ -2,15 +2,19 @@
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <memory>
 
 #include "management/app/CAppCommandTargets.h"
 #include "management/app/CMainFrame.h"
 #include "management/app/CTQDocManager.h"
 #include "management/app/CTralonApp.h"
+#include "management/editor/COuvrirPiecesDoc.h"
 #include "management/editor/CFactureDoc.h"
+#include "management/editor/CRechercheLigPiecesDocTemplate.h"
 #include "management/editor/CPieceEditorApp.h"
 #include "management/editor/CPieceMultiDocTemplate.h"
 #include "management/editor/PieceIdentite.h"
+#include "management/recordviews/COuvrirPiece.h"
 #include "reports/charts/CTableauBordView.h"
 #include "reports/framework/CPrintEventLogFrame.h"
 
@@ -42,6 +46,8 @@ void ShowInDocumentArea(CMainFrame& frame, QWidget* view) {
   window->show();
 }
 
+QMdiArea* DocumentArea(CTralonApp& app) { return app.GetMainFrame() ? app.GetMainFrame()->GetMdiArea() : nullptr; }
+
 }  // namespace
 
 void InstallDocumentWindows(CTralonApp& app) {
@@ -56,6 +62,42 @@ void InstallDocumentWindows(CTralonApp& app) {
       pieces->OpenPiece(PieceIdentite::DepuisCle(record->data()));
     else
       pieces->OpenDocumentFile(nullptr);
+  };
+  // The lists of document lines (line search, history, consultations)
+  // open their line's document in the editor; the stock document window
+  // does not exist yet, so a stock document opens nothing.
+  COuvrirPiece::Set([pieces, &app](uint8_t type, const Chaine& prefixe, int32_t numero, bool stock) {
+    if (stock) return;
+    HandOver(app);
+    pieces->OpenPiece(PieceIdentite(type, prefixe.GetString(), numero));
+  });
+  // One sales list window and one line search window, made once the main
+  // window's document area exists.
+  targets.salesList = [pieces](CTralonApp& a) {
+    static std::unique_ptr<COuvrirPiecesDocTemplate> listes;
+    HandOver(a);
+    if (!listes) {
+      QMdiArea* area = DocumentArea(a);
+      if (!area) return;
+      listes = std::make_unique<COuvrirPiecesDocTemplate>(area, pieces);
+      // Gone with the windows, before the application.
+      QObject::connect(area, &QObject::destroyed, [] { listes.reset(); });
+    }
+    listes->Open();
+  };
+  targets.lineSearch = [](CTralonApp& a, uint8_t type) {
+    static std::unique_ptr<CRechercheLigPiecesDocTemplate> recherche;
+    HandOver(a);
+    if (!recherche) {
+      QMdiArea* area = DocumentArea(a);
+      if (!area) return;
+      recherche = std::make_unique<CRechercheLigPiecesDocTemplate>(area);
+      QObject::connect(area, &QObject::destroyed, [] { recherche.reset(); });
+    }
+    for (int command : {CRechercheLigPiecesDocTemplate::ID_RECHERCHE_VENTES,
+                        CRechercheLigPiecesDocTemplate::ID_RECHERCHE_ACHATS,
+                        CRechercheLigPiecesDocTemplate::ID_RECHERCHE_STOCK})
+      if (CRechercheLigPiecesDocTemplate::GetCommandType(command) == type) recherche->RunCommand(command);
   };
   targets.eventLog = [](CTralonApp& a) {
     CMainFrame* frame = a.GetMainFrame();
