@@ -18,7 +18,7 @@ constexpr unsigned kText = 25;
 // Kinds of statement texts: fixed ones, then reads by key.
 enum Slot { slotInsert, slotUpdate, slotDelete, slotDeleteValues, slotReadAt, slotCount, slotRecordLength,
             slotWriteValue, slotReadValue, slotDeleteValue, slotReadAfter, slotReadRow, slotInsertRow,
-            slotReadValues, slotFixedKeys, slotWhyNotUpdated, slotInsertAt, slotReads };
+            slotReadValues, slotFixedKeys, slotWhyNotUpdated, slotInsertAt, slotReadAtStored, slotReads };
 
 constexpr const char* kBuiltKeys = "\"$keys\"";
 
@@ -77,11 +77,16 @@ EPgReadCache* EPgTable::Cache() {
     m_cache->Forget();
     m_cache->epoch = m_db.ReadEpoch();
   }
-  if (m_cache->size > kMaxCachedReads || m_cache->records.size() > kMaxCachedReads) m_cache->Forget();
+  if (m_cache->size > kMaxCachedReads || m_cache->records.size() > kMaxCachedReads) Forget();
   return m_cache;
 }
 
-void EPgTable::Forget() { m_cache->Forget(); }
+void EPgTable::Forget() {
+  // The reads that let writes wait take the records they rewrote from
+  // here: those writes go first.
+  if (m_db.WritesWait()) m_db.Flush();
+  m_cache->Forget();
+}
 
 namespace {
 
@@ -130,16 +135,17 @@ void Drop(KnownKey& known, int64_t pos) {
 void EPgTable::Written(int64_t pos, const void* record, int size, const std::vector<const std::string*>* keys) {
   EPgReadCache* cache = Cache();
   if (!cache) return;
+  cache->wrote = true;
   if (keys) {
     cache->records[pos] = std::string(static_cast<const char*>(record), static_cast<size_t>(size));
-    auto& stored = cache->written[pos];
+    auto& stored = cache->stored[pos];
     stored.clear();
     for (size_t i = 0; i < m_keys.size(); ++i)
       stored[m_keys[i].number] =
           i < keys->size() && (*keys)[i] ? std::optional<std::string>(*(*keys)[i]) : std::nullopt;
   } else {
     cache->records[pos] = std::nullopt;
-    cache->written.erase(pos);
+    cache->stored.erase(pos);
     if (pos == cache->lastPos) cache->lastPos = 0;  // the highest one gone: not known any more
   }
   for (auto it = cache->keys.begin(); it != cache->keys.end();) {
@@ -168,10 +174,20 @@ void EPgTable::Written(int64_t pos, const void* record, int size, const std::vec
   }
 }
 
-bool EPgTable::KeysAsWritten(const EPgReadCache& cache, int64_t pos,
-                             const std::vector<const std::string*>& keys) const {
-  const auto entry = cache.written.find(pos);
-  if (entry == cache.written.end()) return false;
+void EPgTable::Stored(EPgReadCache& cache, int64_t pos, PGresult* result, int row, int first) {
+  auto& stored = cache.stored[pos];
+  stored.clear();
+  for (size_t i = 0; i < m_keys.size(); ++i) {
+    const int column = first + static_cast<int>(i);
+    stored[m_keys[i].number] =
+        PQgetisnull(result, row, column) ? std::nullopt : std::optional<std::string>(Bytes(result, row, column));
+  }
+}
+
+bool EPgTable::KeysAsStored(const EPgReadCache& cache, int64_t pos,
+                            const std::vector<const std::string*>& keys) const {
+  const auto entry = cache.stored.find(pos);
+  if (entry == cache.stored.end()) return false;
   for (size_t i = 0; i < m_keys.size(); ++i) {
     const auto stored = entry->second.find(m_keys[i].number);
     if (stored == entry->second.end()) return false;
@@ -184,6 +200,7 @@ bool EPgTable::KeysAsWritten(const EPgReadCache& cache, int64_t pos,
 bool EPgTable::OwnRulesOnly(EPgReadCache& cache) {
   // Asked once in a transaction, after it wrote the table: from then on it
   // holds a lock of the table that any change of its structure waits for.
+  if (!cache.wrote) return false;
   if (cache.ownRulesOnly >= 0) return cache.ownRulesOnly == 1;
   EPgDatabase::Args args;
   args.Text(m_raw);
@@ -286,7 +303,10 @@ void EPgTable::Learn(EPgReadCache& cache, int key, Seek seek, const std::string&
   Drop(known, found);
   known.rows.emplace(foundKey, found);
   known.keyAt[found] = foundKey;
-  cache.records[found] = record;
+  // A record this transaction rewrote may be newer than the server's,
+  // the rewrite still waiting (EPgDatabase::RunReadOf).
+  const auto stored = cache.records.emplace(found, record);
+  if (!stored.second && !stored.first->second) stored.first->second = record;
   ++cache.size;
 }
 
@@ -323,26 +343,33 @@ const EDbKeyDef* EPgTable::KeyDef(int key) const {
   return nullptr;
 }
 
-const std::string& EPgTable::ReadSql(int key, Seek seek, bool low, bool high, bool batch) {
-  const int slot = slotReads + (((key * 8 + seek) * 4 + (low ? 2 : 0) + (high ? 1 : 0)) * 2 + (batch ? 1 : 0));
+const std::string& EPgTable::ReadSql(int key, Seek seek, bool low, bool high, bool stored) {
+  const int slot = slotReads + (((key * 8 + seek) * 4 + (low ? 2 : 0) + (high ? 1 : 0)) * 2 + (stored ? 1 : 0));
   auto it = m_sql.find(slot);
   if (it != m_sql.end()) return it->second;
   const EDbKeyDef* def = KeyDef(key);
   const bool unique = !def || def->unique;
-  (void)batch;
-  return m_sql.emplace(slot, EDbKeyReadSql(m_name, EPgDatabase::Column(key), unique, seek, low, high, '$', "$5"))
+  return m_sql
+      .emplace(slot, EDbKeyReadSql(m_name, EPgDatabase::Column(key), unique, seek, low, high, '$', "$5",
+                                   stored ? KeyColumns() : std::string()))
       .first->second;
 }
 
+std::string EPgTable::KeyColumns() const {
+  std::string columns;
+  for (const EDbKeyDef& def : m_keys) columns += ", " + EPgDatabase::Column(def.number);
+  return columns;
+}
+
 PGresult* EPgTable::RunRead(const std::string& sql, const std::string& value, int64_t pos, const EDbBounds& bounds,
-                            int64_t limit, int& status) {
+                            int64_t limit, bool known, int& status) {
   EPgDatabase::Args args;
   args.Bytes(value.data(), value.size());
   args.Int(pos);
   args.Key(bounds.low);
   args.Key(bounds.high);
   args.Int(limit);
-  return m_db.RunOnRecords(sql, kReadTypes, args, status);
+  return known ? m_db.RunReadOf(m_raw, sql, kReadTypes, args, status) : m_db.RunOnRecords(sql, kReadTypes, args, status);
 }
 
 bool EPgTable::ChangedElsewhere() {
@@ -396,8 +423,8 @@ int64_t EPgTable::ReadBatch(int key, bool forward, const std::string& value, int
   // Taken before the rows: a commit in between reads them again.
   const uint64_t commitStamp = m_db.CommitStamp();
   PGresult* result = RunRead(ReadSql(key, forward ? seekAfter : seekBeforeCursor, bounds.low != nullptr,
-                                     bounds.high != nullptr, true),
-                             value, pos, bounds, limit, status);
+                                     bounds.high != nullptr, false),
+                             value, pos, bounds, limit, false, status);
   if (!result) return -1;
   Clear clear(result);
   const size_t count = static_cast<size_t>(PQntuples(result));
@@ -453,8 +480,10 @@ int64_t EPgTable::Read(int key, Seek seek, const std::string& value, int64_t pos
     if (Known(*cache, key, seek, value, bounds, record, size, keyOut, found, status)) return found;
     (seek == seekFirst || seek == seekAtOrAfter ? asked.high : asked.low) = nullptr;
   }
-  PGresult* result =
-      RunRead(ReadSql(key, seek, asked.low != nullptr, asked.high != nullptr, false), value, pos, asked, 1, status);
+  // Inside a transaction the row comes with every stored key: an update
+  // that keeps them all need not wait for the server's answer (Update).
+  PGresult* result = RunRead(ReadSql(key, seek, asked.low != nullptr, asked.high != nullptr, cache != nullptr), value,
+                             pos, asked, 1, cache != nullptr, status);
   if (!result) return -1;
   Clear clear(result);
   const bool none = PQntuples(result) == 0;
@@ -463,6 +492,7 @@ int64_t EPgTable::Read(int key, Seek seek, const std::string& value, int64_t pos
     // `value` may be `keyOut` itself: it is read before the key is written.
     Learn(*cache, key, seek, value, asked, found, none ? std::string() : Bytes(result, 0, 2),
           none ? std::string() : Bytes(result, 0, 1));
+    if (!none) Stored(*cache, found, result, 0, 3);
     int64_t known = -1;
     if (Known(*cache, key, seek, value, bounds, record, size, keyOut, known, status)) return known;
     // What was just learnt always answers it.
@@ -493,10 +523,15 @@ int64_t EPgTable::ReadAt(int64_t pos, void* record, int size, int& status) {
       return pos;
     }
   }
-  const std::string& sql = Sql(slotReadAt, [&] { return std::string("SELECT rec FROM " + m_name + " WHERE pos = $1"); });
+  const std::string& sql = cache ? Sql(slotReadAtStored, [&] {
+    return "SELECT rec" + KeyColumns() + " FROM " + m_name + " WHERE pos = $1";
+  })
+                                 : Sql(slotReadAt, [&] { return "SELECT rec FROM " + m_name + " WHERE pos = $1"; });
   EPgDatabase::Args args;
   args.Int(pos);
-  PGresult* result = m_db.RunOnRecords(sql, {kInt8}, args, status);
+  // A record this transaction wrote is known: none is asked for.
+  PGresult* result =
+      cache ? m_db.RunReadOf(m_raw, sql, {kInt8}, args, status) : m_db.RunOnRecords(sql, {kInt8}, args, status);
   if (!result) return -1;
   Clear clear(result);
   if (PQntuples(result) == 0) {
@@ -505,7 +540,10 @@ int64_t EPgTable::ReadAt(int64_t pos, void* record, int size, int& status) {
     return -1;
   }
   CopyRecord(result, 0, 0, record, size);
-  if (cache) cache->records[pos] = Bytes(result, 0, 0);
+  if (cache) {
+    cache->records[pos] = Bytes(result, 0, 0);
+    Stored(*cache, pos, result, 0, 1);
+  }
   status = dbOk;
   return pos;
 }
@@ -563,7 +601,7 @@ int EPgTable::Insert(const void* record, int size, const std::vector<const std::
     for (size_t i = 0; i < m_keys.size(); ++i) args.Key(i < keys.size() ? keys[i] : nullptr);
     std::vector<unsigned> types(m_keys.size() + 2, kBytea);
     types[0] = kInt8;
-    m_db.DeferWrite(at, types, args);
+    m_db.DeferWrite(at, types, args, m_raw, false);
     pos = ++cache->lastPos;
     Written(pos, record, size, &keys);
     return dbOk;
@@ -629,13 +667,14 @@ int EPgTable::Update(int64_t pos, const void* record, int size, const std::vecto
   std::vector<unsigned> types(m_keys.size() + 1, kBytea);
   types.push_back(kInt8);
   types.push_back(kInt8);
-  // Inside the caller's transaction, a record it wrote before, rewritten
-  // with every key as it was, cannot be refused: the update goes with the
-  // next statement, in place of one of the same record still waiting.
+  // Inside the caller's transaction, a record it read or wrote before,
+  // rewritten with every key as stored, cannot be refused: the update goes
+  // with the next statement, in place of one of the same record still
+  // waiting.
   if (!own) {
     EPgReadCache* cache = Cache();
-    if (cache && KeysAsWritten(*cache, pos, keys) && OwnRulesOnly(*cache)) {
-      m_db.DeferWrite(sql, types, args, posIndex - 1);
+    if (cache && KeysAsStored(*cache, pos, keys) && OwnRulesOnly(*cache)) {
+      m_db.DeferWrite(sql, types, args, m_raw, true, posIndex - 1);
       Written(pos, record, size, &keys);
       return dbOk;
     }
@@ -740,7 +779,7 @@ int64_t EPgTable::CountBefore(int key, const std::string& value, int64_t pos, co
   return count;
 }
 
-void EPgTable::ResetWriteStatements() {
+void EPgTable::ResetKeyStatements() {
   m_sql.erase(slotInsert);
   m_sql.erase(slotUpdate);
   m_sql.erase(slotFixedKeys);
@@ -748,6 +787,10 @@ void EPgTable::ResetWriteStatements() {
   m_sql.erase(slotInsertRow);
   m_sql.erase(slotInsertAt);
   m_sql.erase(slotReadRow);
+  m_sql.erase(slotReadAtStored);
+  // The reads that bring the stored keys.
+  for (auto it = m_sql.lower_bound(slotReads); it != m_sql.end();)
+    it = (it->first - slotReads) % 2 ? m_sql.erase(it) : std::next(it);
 }
 
 bool EPgTable::AddKey(const EDbKeyDef& def, bool (*keyOf)(void*, const void*, int, std::string&), void* context,
@@ -796,7 +839,7 @@ bool EPgTable::AddKey(const EDbKeyDef& def, bool (*keyOf)(void*, const void*, in
     return false;
   }
   m_keys.push_back(def);
-  ResetWriteStatements();
+  ResetKeyStatements();
   return true;
 }
 
@@ -821,7 +864,7 @@ bool EPgTable::UseKey(const EDbKeyDef& def) {
   if (KeyDef(def.number)) return true;
   if (!m_db.HasColumn(m_raw, EPgDatabase::Column(def.number))) return false;
   m_keys.push_back(def);
-  ResetWriteStatements();
+  ResetKeyStatements();
   return true;
 }
 

@@ -246,6 +246,86 @@ TEST(EngineServer, ARecordRewrittenInATransactionEndsAsLastWrittenAndANestedRoll
   EXPECT_EQ(database->Depth(), 0);
 }
 
+// A record only read inside a transaction that wrote its table, rewritten
+// with every key as stored, waits for the next statement like one the
+// transaction wrote; a read of the table that the server answers
+// meanwhile serves it as rewritten. A rewrite that changes a key goes
+// itself and its refusal is its own. A read failing while rewrites wait
+// leaves nothing of the transaction.
+TEST(EngineServer, ARecordReadAndRewrittenWithItsKeysWaitsAndIsReadBackAsRewritten) {
+  if (!DossiersOnServer()) GTEST_SKIP() << "no PostgreSQL server: tools/test.sh starts one for the second run";
+  TestFolder folder;
+  WriteConnection(folder.Path(), "schema = " + NewSchema() + "\n");
+  long z = -1;
+  {
+    Dossier dossier(folder.Path());
+    ASSERT_TRUE(dossier.IsOpen()) << dossier.Schema()->GetError().GetString();
+    auto* database = dynamic_cast<EPgDatabase*>(dossier.Schema()->GetDatabase());
+    ASSERT_NE(database, nullptr);
+    EDataTable families(family::id, dossier.Schema());
+    for (const char* code : {"A", "B", "Z"}) ASSERT_GE(InsertFamily(families, code), 0);
+    auto relabel = [&](const char* code, const char* label) {
+      const long pos = families.GetEqual(0, code, 1);
+      if (pos < 0) return pos;
+      PutText(families.GetBuffer(), family::label, 31, label);
+      return families.Update(pos);
+    };
+
+    ASSERT_TRUE(families.StartTransaction());
+    ASSERT_GE(InsertFamily(families, "C"), 0);
+    z = relabel("Z", "first");  // asks once whether the table has rules of the server's
+    ASSERT_GE(z, 0);
+    const uint64_t before = database->RoundTrips(), sent = database->StatementsRun();
+    ASSERT_EQ(relabel("Z", "second"), z);
+    EXPECT_EQ(database->RoundTrips(), before);
+    // The end of the key's order is not known: the server answers, with
+    // the rewrite still waiting.
+    ASSERT_EQ(families.GetLast(0), z);
+    EXPECT_EQ(database->StatementsRun(), sent + 1);
+    EXPECT_EQ(GetText(families.GetBuffer(), family::label, 31), "second");
+    // B given another code, which its key does not allow: refused by the
+    // write itself, the transaction going on.
+    const long b = families.GetEqual(0, "B", 1);
+    ASSERT_GE(b, 0);
+    PutText(families.GetBuffer(), family::code, 6, "C");
+    EXPECT_LT(families.Update(b), 0);
+    EXPECT_EQ(families.IsError(), dbKeyNotModifiable);
+    ASSERT_TRUE(families.CloseTransaction());
+  }
+  {
+    Dossier other(folder.Path(), false);
+    ASSERT_TRUE(other.IsOpen());
+    EXPECT_EQ(Families(other.Schema()), (std::vector<std::string>{"A", "B", "C", "Z"}));
+    EDataTable theirs(family::id, other.Schema());
+    ASSERT_EQ(theirs.RePos(z), z);
+    EXPECT_EQ(GetText(theirs.GetBuffer(), family::label, 31), "second");
+  }
+  {
+    Dossier dossier(folder.Path(), false);
+    ASSERT_TRUE(dossier.IsOpen());
+    auto* database = dynamic_cast<EPgDatabase*>(dossier.Schema()->GetDatabase());
+    ASSERT_NE(database, nullptr);
+    EDataTable families(family::id, dossier.Schema());
+    ASSERT_TRUE(families.StartTransaction());
+    ASSERT_GE(InsertFamily(families, "D"), 0);
+    ASSERT_EQ(families.GetEqual(0, "Z", 1), z);
+    PutText(families.GetBuffer(), family::label, 31, "lost");
+    ASSERT_EQ(families.Update(z), z);
+    PutText(families.GetBuffer(), family::label, 31, "lost again");
+    ASSERT_EQ(families.Update(z), z);
+    ServerSql("SELECT pg_terminate_backend(" + std::to_string(PQbackendPID(database->Handle())) + ")");
+    EXPECT_LT(families.GetEqual(0, "B", 1), 0);
+    families.AbortTransaction();
+    EXPECT_FALSE(families.IsInTransaction());
+  }
+  Dossier again(folder.Path(), false);
+  ASSERT_TRUE(again.IsOpen()) << again.Schema()->GetError().GetString();
+  EXPECT_EQ(Families(again.Schema()), (std::vector<std::string>{"A", "B", "C", "Z"}));
+  EDataTable families(family::id, again.Schema());
+  ASSERT_EQ(families.RePos(z), z);
+  EXPECT_EQ(GetText(families.GetBuffer(), family::label, 31), "second");
+}
+
 TEST(EngineServer, ATableDroppedOnTheServerIsReportedAtOpening) {
   if (!DossiersOnServer()) GTEST_SKIP() << "no PostgreSQL server: tools/test.sh starts one for the second run";
   TestFolder folder;
