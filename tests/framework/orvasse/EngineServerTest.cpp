@@ -128,8 +128,9 @@ TEST(EngineServer, ABrokenConnectionLosesNothingCommittedAndKeepsNothingUncommit
 // Inside a transaction, a write the engine knows cannot be refused (a
 // record it wrote, every key as it was) goes to the server with the next
 // statement, at no round trip of its own. On a table with a rule the
-// engine did not make (here a check), it is sent at once: the server's
-// refusal comes from the write itself, and the transaction leaves nothing.
+// engine did not make (a check, a trigger), it is sent at once: the
+// server's refusal comes from the write itself, and the transaction leaves
+// nothing.
 TEST(EngineServer, AWriteGoesWithTheNextStatementOnlyWhereNoRuleOfTheServerCanRefuseIt) {
   if (!DossiersOnServer()) GTEST_SKIP() << "no PostgreSQL server: tools/test.sh starts one for the second run";
   TestFolder folder;
@@ -157,17 +158,34 @@ TEST(EngineServer, AWriteGoesWithTheNextStatementOnlyWhereNoRuleOfTheServerCanRe
   ASSERT_EQ(families.RePos(b), b);
   EXPECT_EQ(GetText(families.GetBuffer(), family::label, 31), "second");
 
-  ServerSql("ALTER TABLE \"" + schema + "\".\"Family\" ADD CONSTRAINT refused CHECK (position('refused'::bytea IN rec) = 0)");
-  ASSERT_TRUE(families.StartTransaction());
-  const long c = InsertFamily(families, "C");
-  ASSERT_GE(c, 0);
-  ASSERT_EQ(relabel(c, "first"), c);
-  EXPECT_LT(relabel(c, "refused"), 0);
-  EXPECT_EQ(families.IsError(), dbIoError);
-  EXPECT_FALSE(families.CloseTransaction());
-  families.AbortTransaction();
-  EXPECT_FALSE(families.IsInTransaction());
-  EXPECT_EQ(Families(dossier.Schema()), (std::vector<std::string>{"A", "B"}));
+  const std::string table = "\"" + schema + "\".\"Family\"";
+  const struct {
+    const char* name;
+    std::string rule, undo;
+  } rules[] = {
+      {"a check", "ALTER TABLE " + table + " ADD CONSTRAINT refused CHECK (position('refused'::bytea IN rec) = 0)",
+       "ALTER TABLE " + table + " DROP CONSTRAINT refused"},
+      {"a trigger",
+       "CREATE FUNCTION \"" + schema + "\".refuse() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN IF position("
+       "'refused'::bytea IN NEW.rec) > 0 THEN RAISE EXCEPTION 'refused'; END IF; RETURN NEW; END $$; CREATE TRIGGER "
+       "refused BEFORE UPDATE ON " + table + " FOR EACH ROW EXECUTE FUNCTION \"" + schema + "\".refuse()",
+       "DROP TRIGGER refused ON " + table},
+  };
+  for (const auto& rule : rules) {
+    SCOPED_TRACE(rule.name);
+    ServerSql(rule.rule);
+    ASSERT_TRUE(families.StartTransaction());
+    const long c = InsertFamily(families, "C");
+    ASSERT_GE(c, 0);
+    ASSERT_EQ(relabel(c, "first"), c);
+    EXPECT_LT(relabel(c, "refused"), 0);
+    EXPECT_EQ(families.IsError(), dbIoError);
+    EXPECT_FALSE(families.CloseTransaction());
+    families.AbortTransaction();
+    EXPECT_FALSE(families.IsInTransaction());
+    EXPECT_EQ(Families(dossier.Schema()), (std::vector<std::string>{"A", "B"}));
+    ServerSql(rule.undo);
+  }
 }
 
 // A record rewritten several times inside a transaction, its keys as they
