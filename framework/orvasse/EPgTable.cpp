@@ -184,15 +184,20 @@ void EPgTable::Stored(EPgReadCache& cache, int64_t pos, PGresult* result, int ro
   }
 }
 
-bool EPgTable::KeysAsStored(const EPgReadCache& cache, int64_t pos,
-                            const std::vector<const std::string*>& keys) const {
+bool EPgTable::UpdateCertain(const EPgReadCache& cache, int64_t pos, const std::vector<const std::string*>& keys,
+                             uint64_t fixed, bool& keepsKeys) const {
   const auto entry = cache.stored.find(pos);
   if (entry == cache.stored.end()) return false;
+  keepsKeys = true;
   for (size_t i = 0; i < m_keys.size(); ++i) {
     const auto stored = entry->second.find(m_keys[i].number);
     if (stored == entry->second.end()) return false;
     const std::string* now = i < keys.size() ? keys[i] : nullptr;
-    if (now ? !stored->second || *stored->second != *now : stored->second.has_value()) return false;
+    if (now ? stored->second && *stored->second == *now : !stored->second) continue;
+    keepsKeys = false;
+    // A key that must keep its value is refused, with the server's own
+    // status; a unique one must take a value that no record holds.
+    if ((fixed >> i & 1) != 0 || (m_keys[i].unique && now && !KeyFree(cache, i, *now))) return false;
   }
   return true;
 }
@@ -224,18 +229,20 @@ bool EPgTable::OwnRulesOnly(EPgReadCache& cache) {
 }
 
 bool EPgTable::KeysFree(const EPgReadCache& cache, const std::vector<const std::string*>& keys) const {
-  for (size_t i = 0; i < m_keys.size(); ++i) {
-    if (!m_keys[i].unique || i >= keys.size() || !keys[i]) continue;
-    const auto entry = cache.keys.find(m_keys[i].number);
-    if (entry == cache.keys.end()) return false;
-    const KnownKey& known = entry->second;
-    // Every record of that key value known, and none of them.
-    const auto* span = SpanOf(known, Before(*keys[i]), false);
-    if (!span || span->second < Place(*keys[i], INT64_MAX)) return false;
-    const auto row = known.rows.lower_bound({*keys[i], INT64_MIN});
-    if (row != known.rows.end() && row->first == *keys[i]) return false;
-  }
+  for (size_t i = 0; i < m_keys.size(); ++i)
+    if (m_keys[i].unique && i < keys.size() && keys[i] && !KeyFree(cache, i, *keys[i])) return false;
   return true;
+}
+
+bool EPgTable::KeyFree(const EPgReadCache& cache, size_t index, const std::string& value) const {
+  const auto entry = cache.keys.find(m_keys[index].number);
+  if (entry == cache.keys.end()) return false;
+  const KnownKey& known = entry->second;
+  // Every record of that key value known, and none of them.
+  const auto* span = SpanOf(known, Before(value), false);
+  if (!span || span->second < Place(value, INT64_MAX)) return false;
+  const auto row = known.rows.lower_bound({value, INT64_MIN});
+  return row == known.rows.end() || row->first != value;
 }
 
 bool EPgTable::Known(EPgReadCache& cache, int key, Seek seek, const std::string& value,
@@ -673,13 +680,14 @@ int EPgTable::Update(int64_t pos, const void* record, int size, const std::vecto
   types.push_back(kInt8);
   types.push_back(kInt8);
   // Inside the caller's transaction, a record it read or wrote before,
-  // rewritten with every key as stored, cannot be refused: the update goes
-  // with the next statement, in place of one of the same record still
-  // waiting.
+  // rewritten with its fixed keys as stored and its unique keys as stored
+  // or known free, cannot be refused: the update goes with the next
+  // statement, in place of one of the same record still waiting.
   if (!own) {
     EPgReadCache* cache = Cache();
-    if (cache && KeysAsStored(*cache, pos, keys) && OwnRulesOnly(*cache)) {
-      m_db.DeferWrite(sql, types, args, m_raw, true, posIndex - 1);
+    bool keepsKeys = true;
+    if (cache && UpdateCertain(*cache, pos, keys, fixed, keepsKeys) && OwnRulesOnly(*cache)) {
+      m_db.DeferWrite(sql, types, args, m_raw, keepsKeys, posIndex - 1);
       Written(pos, record, size, &keys);
       return dbOk;
     }

@@ -80,9 +80,12 @@ class EPgTable : public EDbTable {
   // The stored keys of the record at `pos` that row `row` of `result`
   // holds from column `first` on (KeyColumns).
   void Stored(EPgReadCache& cache, int64_t pos, PGresult* result, int row, int first);
-  // Whether the record at `pos`, as this transaction wrote or read it, has
-  // these keys.
-  bool KeysAsStored(const EPgReadCache& cache, int64_t pos, const std::vector<const std::string*>& keys) const;
+  // Whether an update of the record at `pos`, as this transaction wrote or
+  // read it, to `keys` cannot be refused by a key (`fixed`: the keys that
+  // must keep their value, by index); `keepsKeys` tells whether every key
+  // keeps its value.
+  bool UpdateCertain(const EPgReadCache& cache, int64_t pos, const std::vector<const std::string*>& keys,
+                     uint64_t fixed, bool& keepsKeys) const;
   // Whether the stored table has no rule that the engine did not make, so
   // that a write it knows cannot be refused by its own keys cannot be
   // refused at all (but for a failure of the server).
@@ -90,6 +93,8 @@ class EPgTable : public EDbTable {
   // Whether no record holds any of the unique keys `keys`, as far as the
   // transaction knows for certain.
   bool KeysFree(const EPgReadCache& cache, const std::vector<const std::string*>& keys) const;
+  // The same for the unique key of index `index` and `value`.
+  bool KeyFree(const EPgReadCache& cache, size_t index, const std::string& value) const;
   // A read by key served from what the transaction knows; false when it
   // does not know enough.
   bool Known(EPgReadCache& cache, int key, Seek seek, const std::string& value, const EDbBounds& bounds,

@@ -344,6 +344,53 @@ TEST(EngineServer, ARecordReadAndRewrittenWithItsKeysWaitsAndIsReadBackAsRewritt
   EXPECT_EQ(GetText(families.GetBuffer(), family::label, 31), "second");
 }
 
+// A record given another value of a key with duplicates inside a
+// transaction that wrote its table cannot be refused either: it waits for
+// the next statement, and a walk of that key finds it in its new place.
+TEST(EngineServer, ARecordMovedWithinAKeyWithDuplicatesWaitsAndWalksInItsNewPlace) {
+  if (!DossiersOnServer()) GTEST_SKIP() << "no PostgreSQL server: tools/test.sh starts one for the second run";
+  TestFolder folder;
+  WriteConnection(folder.Path(), "schema = " + NewSchema() + "\n");
+  Dossier dossier(folder.Path());
+  ASSERT_TRUE(dossier.IsOpen()) << dossier.Schema()->GetError().GetString();
+  auto* database = dynamic_cast<EPgDatabase*>(dossier.Schema()->GetDatabase());
+  ASSERT_NE(database, nullptr);
+  EDataTable samples(sample::id, dossier.Schema());
+  auto insert = [&](const char* code, int32_t i32) {
+    samples.InitBuffer();
+    PutText(samples.GetBuffer(), sample::code, 11, code);
+    Put<int32_t>(samples.GetBuffer(), sample::i32, i32);
+    return samples.Insert();
+  };
+  auto move = [&](long pos, int32_t i32) {
+    if (samples.RePos(pos) != pos) return -1L;
+    Put<int32_t>(samples.GetBuffer(), sample::i32, i32);
+    return samples.Update(pos);
+  };
+  auto walk = [](EDataTable& table) {
+    std::vector<long> order;
+    for (long pos = table.GetFirst(6); pos >= 0; pos = table.GetNext()) order.push_back(pos);
+    return order;
+  };
+  const long p = insert("P", 3), q = insert("Q", 4);
+  ASSERT_GE(p, 0);
+  ASSERT_GE(q, 0);
+  ASSERT_TRUE(samples.StartTransaction());
+  const long r = insert("R", 5);
+  ASSERT_GE(r, 0);
+  ASSERT_EQ(move(p, 6), p);  // asks once whether the table has rules of the server's
+  ASSERT_EQ(samples.RePos(q), q);
+  const uint64_t before = database->RoundTrips();
+  ASSERT_EQ(move(q, 1), q);  // read again from what the transaction knows
+  EXPECT_EQ(database->RoundTrips(), before);
+  EXPECT_EQ(walk(samples), (std::vector<long>{q, r, p}));
+  ASSERT_TRUE(samples.CloseTransaction());
+  Dossier other(folder.Path(), false);
+  ASSERT_TRUE(other.IsOpen());
+  EDataTable theirs(sample::id, other.Schema());
+  EXPECT_EQ(walk(theirs), (std::vector<long>{q, r, p}));
+}
+
 TEST(EngineServer, ATableDroppedOnTheServerIsReportedAtOpening) {
   if (!DossiersOnServer()) GTEST_SKIP() << "no PostgreSQL server: tools/test.sh starts one for the second run";
   TestFolder folder;
