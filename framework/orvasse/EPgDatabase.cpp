@@ -503,6 +503,13 @@ PGresult* EPgDatabase::RunReadOf(const std::string& table, const std::string& sq
   return Run(sql, types, args, status, true, &table);
 }
 
+PGresult* EPgDatabase::RunOnCatalog(const std::string& sql, const std::vector<unsigned>& types, const Args& args,
+                                    int& status) {
+  // No table has an empty name.
+  static const std::string kNoTable;
+  return Run(sql, types, args, status, true, &kNoTable);
+}
+
 PGresult* EPgDatabase::Run(const std::string& sql, const std::vector<unsigned>& types, const Args& args, int& status,
                            bool locksWait, const std::string* readOf) {
   // With no savepoint waiting, the read goes before the writes waiting:

@@ -137,6 +137,10 @@ class EPgDatabase : public EDbDatabase {
   // the same record can take the place of one (Compact).
   PGresult* RunReadOf(const std::string& table, const std::string& sql, const std::vector<unsigned>& types,
                       const Args& args, int& status);
+  // The same for a read of the server's catalogue, which no write of a
+  // table changes: every waiting write keeps waiting, unless a savepoint
+  // waits.
+  PGresult* RunOnCatalog(const std::string& sql, const std::vector<unsigned>& types, const Args& args, int& status);
   // A statement whose answer is known before it runs (a record lock
   // certain to be granted): sent with the next statement (but one on
   // records alone, RunOnRecords), the end of the transaction or Flush, in

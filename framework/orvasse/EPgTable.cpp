@@ -204,7 +204,8 @@ bool EPgTable::UpdateCertain(const EPgReadCache& cache, int64_t pos, const std::
 
 bool EPgTable::OwnRulesOnly(EPgReadCache& cache) {
   // Asked once in a transaction, after it wrote the table: from then on it
-  // holds a lock of the table that any change of its structure waits for.
+  // holds a lock of the table that any change of its structure waits for
+  // (its first write in a transaction is never deferred, asking this).
   if (!cache.wrote) return false;
   if (cache.ownRulesOnly >= 0) return cache.ownRulesOnly == 1;
   EPgDatabase::Args args;
@@ -214,7 +215,7 @@ bool EPgTable::OwnRulesOnly(EPgReadCache& cache) {
   // row security, checks, unique or exclusion indexes the engine did not
   // make, columns of other types (a domain's check) or not null beside
   // the position and the record.
-  PGresult* result = m_db.Run(
+  PGresult* result = m_db.RunOnCatalog(
       "SELECT t.relhastriggers OR t.relhasrules OR t.relrowsecurity OR t.relchecks > 0 OR EXISTS (SELECT 1 FROM "
       "pg_index i JOIN pg_class c ON c.oid = i.indexrelid WHERE i.indrelid = t.oid AND (i.indisunique OR "
       "i.indisexclusion) AND NOT i.indisprimary AND left(c.relname, length($1) + 2) <> $1 || '$k') OR EXISTS "
