@@ -74,7 +74,7 @@ EPgTable::EPgTable(EPgDatabase& db, const std::string& name, const std::vector<E
 EPgReadCache* EPgTable::Cache() {
   if (m_db.Depth() == 0) return nullptr;
   if (m_cache->epoch != m_db.ReadEpoch()) {
-    m_cache->Forget();
+    Forget();
     m_cache->epoch = m_db.ReadEpoch();
   }
   if (m_cache->size > kMaxCachedReads || m_cache->records.size() > kMaxCachedReads) Forget();

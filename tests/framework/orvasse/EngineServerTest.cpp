@@ -301,6 +301,13 @@ TEST(EngineServer, ARecordReadAndRewrittenWithItsKeysWaitsAndIsReadBackAsRewritt
     ASSERT_EQ(families.GetLast(0), z);
     EXPECT_EQ(database->StatementsRun(), sent + 1);
     EXPECT_EQ(GetText(families.GetBuffer(), family::label, 31), "second");
+    // The same after a nested transaction that ran nothing rolled back,
+    // which forgets what the transaction read.
+    ASSERT_EQ(relabel("Z", "third"), z);
+    ASSERT_TRUE(families.StartTransaction());
+    ASSERT_TRUE(families.AbortTransaction());
+    ASSERT_EQ(families.GetLast(0), z);
+    EXPECT_EQ(GetText(families.GetBuffer(), family::label, 31), "third");
     // B given another code, which its key does not allow: refused by the
     // write itself, the transaction going on.
     const long b = families.GetEqual(0, "B", 1);
@@ -316,7 +323,7 @@ TEST(EngineServer, ARecordReadAndRewrittenWithItsKeysWaitsAndIsReadBackAsRewritt
     EXPECT_EQ(Families(other.Schema()), (std::vector<std::string>{"A", "B", "C", "Z"}));
     EDataTable theirs(family::id, other.Schema());
     ASSERT_EQ(theirs.RePos(z), z);
-    EXPECT_EQ(GetText(theirs.GetBuffer(), family::label, 31), "second");
+    EXPECT_EQ(GetText(theirs.GetBuffer(), family::label, 31), "third");
   }
   {
     Dossier dossier(folder.Path(), false);
@@ -341,7 +348,7 @@ TEST(EngineServer, ARecordReadAndRewrittenWithItsKeysWaitsAndIsReadBackAsRewritt
   EXPECT_EQ(Families(again.Schema()), (std::vector<std::string>{"A", "B", "C", "Z"}));
   EDataTable families(family::id, again.Schema());
   ASSERT_EQ(families.RePos(z), z);
-  EXPECT_EQ(GetText(families.GetBuffer(), family::label, 31), "second");
+  EXPECT_EQ(GetText(families.GetBuffer(), family::label, 31), "third");
 }
 
 // A record given another value of a key with duplicates inside a
