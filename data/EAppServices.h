@@ -75,6 +75,13 @@ class EAppServices {
   // single digit, without the root-account check. False, told to the user,
   // when refused. Without an application no account rule applies: true.
   virtual bool CheckCompteGeneral(const Chaine& /*number*/, const Chaine& /*label*/) { return true; }
+  // The same with the whole rule: an account of at least two digits and
+  // no root account of the linked accounting dossier's chart (it may be
+  // empty).
+  virtual bool CheckCompteComplet(const Chaine& /*number*/, const Chaine& /*label*/) { return true; }
+  // The application's check of a journal code typed in a record (it may
+  // be empty). False, told to the user, when refused.
+  virtual bool CheckJournal(const Chaine& /*code*/) { return true; }
 
   // The open dossier: its path (empty when none) and whether it is open.
   const Chaine& GetDossierPath() const { return m_dossierPath; }

@@ -230,8 +230,8 @@ long CArticle::Update(long position) {
   if (!StartTransaction()) return -1;
   const bool sansRecalcul = bSansRecalcul;
   bSansRecalcul = true;
-  CJlEnvoiCaisse journal(GetSchema());
-  journal.NoteModification(*this, CJlEnvoiCaisse::typeArticle,
+  if (!m_journal) m_journal = std::make_unique<CJlEnvoiCaisse>(GetSchema());
+  m_journal->NoteModification(*this, CJlEnvoiCaisse::typeArticle,
                            Chaine(reinterpret_cast<const char*>(Record() + kCodeArt), kCodeArtSize, true), Chaine(),
                            Chaine());
   bSansRecalcul = sansRecalcul;

@@ -294,6 +294,9 @@ class CArticle : public GDataTable {
   // coefficients when the cost changes (its sale prices stay); false
   // without a family.
   bool IsRecalculCoeffFamille();
+  // The coefficient of tariff i of the family of the article in the
+  // buffer; 0 without a family.
+  double GetCoeffFamille(int i);
   // While the data are upgraded: a purchase line that still carries the
   // landed costs `frais` of the article `code` folds them into the
   // article's pending prices when they are the article's current landed
@@ -411,6 +414,8 @@ class CArticle : public GDataTable {
   std::map<std::string, std::vector<uint8_t>> m_familles;
   std::pair<uint64_t, uint64_t> m_famillesStamp;
   std::unique_ptr<class CArtInventaire> m_inventaire;
+  // The registers' journal of changes, kept from one write to the next.
+  std::unique_ptr<class CJlEnvoiCaisse> m_journal;
   std::unique_ptr<class CArtMaster> m_artMaster;
   const Selection* m_selection = nullptr;
   Chaine m_erreurStock;

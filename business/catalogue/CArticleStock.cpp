@@ -128,6 +128,11 @@ bool CArticle::IsRecalculCoeffFamille() {
   return f && f[CFamille::kRecalculCoeff] != 0;
 }
 
+double CArticle::GetCoeffFamille(int i) {
+  const uint8_t* f = LireFamille();
+  return f && i >= 0 && i < kNbTarifs ? RecordGet<double>(f, CFamille::kCoeff + 8 * i) : 0.0;
+}
+
 void CArticle::CalcPMP() {
   uint8_t* r = Record();
   if (!r) return;

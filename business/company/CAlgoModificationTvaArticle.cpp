@@ -1,12 +1,12 @@
 #include "business/company/CAlgoModificationTvaArticle.h"
 
 #include <cstring>
+#include <memory>
 
 #include "base/sTime.h"
 #include "business/catalogue/ArticlePriceCalculator.h"
 #include "business/catalogue/CArtFourn.h"
 #include "business/catalogue/CArticle.h"
-#include "business/catalogue/CFamille.h"
 #include "business/catalogue/Libelles.h"
 #include "business/catalogue/ListeProgression.h"
 #include "business/catalogue/RecordBytes.h"
@@ -27,16 +27,6 @@ double Arrondi(double value) {
   return value;
 }
 
-// Whether the family of the article in `a` keeps its sale prices when the
-// cost changes (the coefficient absorbs it).
-bool FamilleGardePrix(const uint8_t* a) {
-  GDataTable familles(CFamille::kTableId);
-  char cle[CArticle::kCodeFamSize];
-  std::memcpy(cle, a + CArticle::kCodeFam, sizeof cle);
-  cle[sizeof cle - 1] = 0;
-  if (!cle[0] || familles.GetEqual(0, cle, sizeof cle) < 0) return false;
-  return static_cast<const uint8_t*>(familles.GetBuffer())[CFamille::kRecalculCoeff] != 0;
-}
 
 }  // namespace
 
@@ -47,8 +37,12 @@ void CAlgoModificationTvaArticleTarif::SetParam(IParamAlgoModif* param) {
 int CAlgoModificationTvaArticleTarif::Execute() {
   const uint8_t* l = m_param ? m_param->m_ligne : nullptr;
   if (!l) return -1;
-  CArticle articles;
-  CArtFourn fournisseurs;
+  std::unique_ptr<CArticle> articlesPropres;
+  std::unique_ptr<CArtFourn> fournisseursPropres;
+  if (!m_param->m_articles) articlesPropres = std::make_unique<CArticle>();
+  if (!m_param->m_fournisseurs) fournisseursPropres = std::make_unique<CArtFourn>();
+  CArticle& articles = m_param->m_articles ? *m_param->m_articles : *articlesPropres;
+  CArtFourn& fournisseurs = m_param->m_fournisseurs ? *m_param->m_fournisseurs : *fournisseursPropres;
   char cle[kCodeArtSize];
   std::memcpy(cle, l + kCodeArt, kCodeArtSize);
   cle[kCodeArtSize - 1] = 0;
@@ -85,7 +79,7 @@ int CAlgoModificationTvaArticleTarif::Execute() {
   ArticlePriceCalculator& calcul = *articles.GetCalculPrix();
   if (l[kModifPxAchat]) {
     calcul.CalcPrixRevientCourant(true);
-    const bool gardePrix = FamilleGardePrix(a);
+    const bool gardePrix = articles.IsRecalculCoeffFamille();
     for (int i = 0; i < kNbTarifs; ++i) {
       a[CArticle::kNouveauCodeTVA + i] = l[kCodeTVA + i];
       if (gardePrix) {
@@ -145,6 +139,7 @@ long CAlgoModificationTvaArticleTarif::AppliquerLignes(GDataTable& lignes, Liste
   // dossier's, where the articles and supplier prices are.
   CArticle dossier;
   if (!dossier.StartTransaction()) return -1;
+  CArtFourn fournisseurs;
   long modifies = 0;
   for (long p = lignes.GetFirst(0); p >= 0; p = lignes.GetNext()) {
     if (arret()) {
@@ -160,6 +155,8 @@ long CAlgoModificationTvaArticleTarif::AppliquerLignes(GDataTable& lignes, Liste
     }
     CParamAlgoModificationTvaArticleTarif param;
     param.m_ligne = ligne;
+    param.m_articles = &dossier;
+    param.m_fournisseurs = &fournisseurs;
     CAlgoModificationTvaArticleTarif algo;
     algo.SetParam(&param);
     if (algo.Execute() >= 0) {

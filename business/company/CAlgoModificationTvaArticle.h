@@ -11,6 +11,7 @@
 #include "business/company/IAlgoModif.h"
 #include "dict/MAJArt.h"
 
+class CArtFourn;
 class CArticle;
 class GDataTable;
 class ListeProgression;
@@ -19,6 +20,10 @@ class CParamAlgoModificationTvaArticleTarif : public IParamAlgoModif {
  public:
   // The price update row (a CMAJArt record).
   const uint8_t* m_ligne = nullptr;
+  // The tables the row is applied through, kept from one row to the next
+  // by a run over many rows (null: tables of the row's own).
+  CArticle* m_articles = nullptr;
+  CArtFourn* m_fournisseurs = nullptr;
 };
 
 class CAlgoModificationTvaArticleTarif : public IAlgoModif {

@@ -306,6 +306,27 @@ class CPiece : public GDataTable {
   bool ModifTarifLignes(int flags);
   // Gives every article line the VAT code of its article and recomputes it.
   bool MajTVALignes();
+  // Whether the last ModifTarifLignes failed on a write (nothing written).
+  bool IsEchecTarifLignes() const { return m_echecTarifLignes; }
+
+  // --- VAT update of stored documents (CPieceMajTVA.cpp) -----------------
+  // The header in the buffer takes its party's tax settings again (regime,
+  // intra-EU VAT number, a customer's reverse charge).
+  void InitMajTVA();
+  // Brings the header's VAT rates in line with the company's: a code
+  // without a rate takes the company's. False, the rates unchanged, when a
+  // code the company rates already holds another rate in the header.
+  bool MajTauxTVA();
+  // What became of one document of a VAT update.
+  enum class MajTVA { faite, nonModifiable, verrouillee, tauxImpossible, echec };
+  // The VAT update of the stored document at `position`, under its logical
+  // lock and in one transaction: with `tarifComplet` its lines re-priced
+  // from the articles (purchases from their supplier prices), otherwise
+  // its rates brought in line (MajTauxTVA) and its lines given their
+  // articles' VAT codes; then the lines and totals recomputed and the
+  // header written. Anything but `faite` leaves the document as stored.
+  // The lock is released before returning.
+  MajTVA MajTVAPiece(long position, bool tarifComplet);
 
   // --- totals of the footer (CPieceTotaux.cpp) ---------------------------
   // Each works on the record buffer and the line accumulators and returns
@@ -976,6 +997,7 @@ class CPiece : public GDataTable {
   bool m_extensionsSuspendues = false;
   bool m_extensionsFaites = false;
   bool m_fraisPortARecalculer = false;
+  bool m_echecTarifLignes = false;
   CumulLignes m_cumuls;
   bool m_detailTVASaisieEnAttente = false;
   double m_detailTVASaisie[kNbCodesTaxe][kTailleDetailTaux] = {};

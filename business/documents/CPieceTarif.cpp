@@ -53,6 +53,7 @@ bool CPiece::ParcourirLignes(int flags) {
   std::vector<uint8_t> cumul = NouveauCumul();
   bool ecrit = false, echec = false;
   if (!lignes.StartTransaction()) {
+    m_echecTarifLignes = true;
     lignes.SetEnregistrerDescriptions(true);
     lignes.SetReadLinks(liens);
     return false;
@@ -144,10 +145,12 @@ bool CPiece::ParcourirLignes(int flags) {
       cumul = NouveauCumul();
     }
   }
+  m_echecTarifLignes = echec;
   if (echec) {
     lignes.AbortTransaction();
     ecrit = false;
   } else if (!lignes.CloseTransaction()) {
+    m_echecTarifLignes = true;
     ecrit = false;
   }
   lignes.SetEnregistrerDescriptions(true);

@@ -7,6 +7,7 @@ CPieceTxt::CPieceTxt() : EDataTable(kTableId, nullptr) { ReadBlobs(true); }
 long CPieceTxt::GetPieceTxt(const uint8_t* identite) { return GetEqual(0, identite, 9); }
 
 std::string CPieceTxt::GetTexte() {
+  if (m_texteDonne) return m_texte;
   std::string texte;
   GetBlobValue(kVarTexte, texte);
   return texte;

@@ -16,6 +16,7 @@ class CPieceTxt : public EDataTable {
   // Reads the text of the document of `identite` (9 bytes): its position,
   // or -1.
   long GetPieceTxt(const uint8_t* identite);
+  // The text given for the next write, else the one read.
   std::string GetTexte();
   // The text the next SavePieceTxt writes.
   void SetTexte(const std::string& texte);

@@ -208,6 +208,10 @@ class CTralonApp : public EAppServices, public EWinApp, public ZelkSaveRestoreAp
   bool CheckCompteGeneral(const Chaine& number, const Chaine& label) override {
     return CheckNumeroCompte(number, false, false, true, label);
   }
+  bool CheckCompteComplet(const Chaine& number, const Chaine& label) override {
+    return CheckNumeroCompte(number, false, false, false, label);
+  }
+  bool CheckJournal(const Chaine& code) override { return CheckCodeJournal(code, false); }
 
   // Opens the dossier of the parameter file `path`: its dictionary is
   // loaded (and its data reorganised when the program's dictionary is

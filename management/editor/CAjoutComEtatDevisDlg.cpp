@@ -6,22 +6,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "business/catalogue/ListeChoix.h"
 #include "framework/qt/QtText.h"
+#include "management/editor/ComboChoix.h"
 
 namespace {
-
-// The combo as the comments table fills it.
-class ComboChoix : public ListeChoix {
- public:
-  explicit ComboChoix(QComboBox* combo) : m_combo(combo) {}
-  void Vider() override { m_combo->clear(); }
-  void Ajouter(const Chaine& texte, int donnee) override { m_combo->addItem(ToQString(texte), donnee); }
-  void Selectionner(int index) override { m_combo->setCurrentIndex(index); }
-
- private:
-  QComboBox* m_combo;
-};
 
 Chaine Couper(const Chaine& texte) {
   return texte.GetLength() > CAjoutComEtatDevisDlg::kTailleMax ? texte.Left(CAjoutComEtatDevisDlg::kTailleMax)

@@ -108,6 +108,7 @@ void CFactureDoc::CommencerNouvellePiece() {
   InitNouvellePiece();
   m_stored = false;
   m_validable = false;
+  m_charge = false;
   m_modified = false;
   m_caption = m_copie->GetTitrePiece(true);
   SetTitle();

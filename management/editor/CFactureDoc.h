@@ -68,6 +68,10 @@ class CFactureDoc : public GDocument {
   // The validation command: SaveModified, then with `nouvelle` (and the
   // modify right) the same window starts a new document of the same type.
   bool Valider(bool nouvelle);
+  // The validation command of a page: Valider without a new document,
+  // after which a new document with nothing to save is dropped (not
+  // modified, its window closed). False when the validation failed.
+  bool ValiderPage();
   // Whether the window may go on (close, or carry on after a validation):
   // true when nothing was to be saved, the user dropped the changes or they
   // were saved; false keeps the document open and modified. A call made
@@ -227,6 +231,10 @@ class CFactureDoc : public GDocument {
   bool IsVerrouille() const { return m_locked; }
   bool IsValidable() const { return m_validable; }
   void SetValidable(bool validable) { m_validable = validable; }
+  // Loaded: opened with its party, so that its commands work even while
+  // it may not be validated.
+  bool IsCharge() const { return m_charge; }
+  void SetCharge(bool charge) { m_charge = charge; }
   const Chaine& GetCaption() const { return m_caption; }
   // The identity of the working copy's header.
   PieceIdentite GetIdentite() const;
@@ -321,6 +329,7 @@ class CFactureDoc : public GDocument {
   bool m_stored = false;
   bool m_validable = false;
   bool m_locked = false;
+  bool m_charge = false;
   uint8_t m_droitModif = 1;
   uint8_t m_typeNouvellePiece = 0;
   PieceIdentite m_numeroDemande;

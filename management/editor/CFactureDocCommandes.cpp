@@ -140,6 +140,9 @@ bool CFactureDoc::IsCommandeActive(int command) {
 }
 
 bool CFactureDoc::OnCommande(int command, QWidget* owner) {
+  // A page answers its own commands first.
+  for (CFacturePage* page : m_views)
+    if (page->GetWidget() == owner && page->OnCommandePage(command)) return true;
   if (const int position = PositionOnglets(command); position >= 0) {
     SetPositionOnglets(position);
     return true;

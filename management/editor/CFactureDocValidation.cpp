@@ -27,6 +27,7 @@
 #include "management/editor/CFactureDoc.h"
 #include "management/editor/CFactureTabbedView.h"
 #include "management/editor/CGenererFA.h"
+#include "management/editor/CMajTarifsAchatDlg.h"
 #include "management/editor/CPieceEditorApp.h"
 #include "management/editor/CPieceMultiDocTemplate.h"
 #include "management/editor/FactureDocOutils.h"
@@ -142,6 +143,15 @@ bool CFactureDoc::Valider(bool nouvelle) {
     m_piece.CreerCopieTravail(*m_copie, nullptr, 0);
     PositionnerDevise();
     PostToPages({CFactureTabbedView::pgEcheances, CFactureTabbedView::pgReglements}, WM_REFRESH_DUE_DATES);
+  }
+  return true;
+}
+
+bool CFactureDoc::ValiderPage() {
+  if (!Valider(false)) return false;
+  if (!m_stored) {
+    SetModifiedFlag(false);
+    if (QWidget* frame = m_frame) QMetaObject::invokeMethod(frame, [frame] { frame->close(); }, Qt::QueuedConnection);
   }
   return true;
 }
@@ -476,6 +486,12 @@ bool CFactureDoc::EnregistrerPiece() {
   SetTitle();
 
   const uint8_t type = r[CPiece::kTypePiece];
+  // Purchase prices the saved lines bring are offered to the articles.
+  if (type == TypePiece::kBonReception || type == TypePiece::kFactureFournisseur) {
+    uint8_t cle[PieceIdentite::kTaille];
+    PieceIdentite::DepuisCle(r).VersCle(cle);
+    CMajTarifsAchatDlg::ProposerApresEnregistrement(cle, parent);
+  }
   if (type == TypePiece::kDevis && r[CPiece::kEtatDevis] != CPiece::kDevisEnPreparation)
     SetValidable(m_piece.IsModifiable(), 0);
   if (!CheckEcheances()) GenererEcheancesReste(false);

@@ -11,3 +11,5 @@ CFacturePage::~CFacturePage() {
 }
 
 void CFacturePage::OnUpdate(CFacturePage*, long) {}
+
+void CFacturePage::OnActivateView(bool, CFacturePage*) {}

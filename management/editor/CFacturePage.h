@@ -24,11 +24,18 @@ class CFacturePage {
   virtual void OnUpdate(CFacturePage* sender, long hint);
   // The page's grid commits the cell being edited.
   virtual void SaveGridEdit() {}
+  // The page's tab became current (`active`) or another one took its
+  // place; `other` the page that was, or becomes, current (null: none).
+  virtual void OnActivateView(bool active, CFacturePage* other);
+  // A command of the page's menu that the page handles itself; false
+  // leaves it to the document.
+  virtual bool OnCommandePage(int /*command*/) { return false; }
   // The tab that shows the page (CFactureTabbedView::Page), -1 for none.
   int GetPageKind() const { return m_kind; }
   void SetPageKind(int kind) { m_kind = kind; }
-  // The document goes first: the page forgets it.
-  void DetachDocument() { m_document = nullptr; }
+  // The document goes first: the page forgets it, and lets go of what it
+  // borrowed from it.
+  virtual void DetachDocument() { m_document = nullptr; }
 
  private:
   CFactureDoc* m_document;

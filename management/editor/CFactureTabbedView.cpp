@@ -11,6 +11,11 @@
 #include "framework/qt/QtText.h"
 #include "management/editor/CFactureDoc.h"
 #include "management/editor/CFacturePage.h"
+#include "management/editor/CEcheancesTabView.h"
+#include "management/editor/CEnteteFrnTabView.h"
+#include "management/editor/CEnteteTabView.h"
+#include "management/editor/CPieceTabInfosView.h"
+#include "management/editor/CPieceVarPersoView.h"
 
 namespace {
 
@@ -20,8 +25,21 @@ enum : unsigned {
 };
 constexpr int kFirstPane = 0xE900;
 
+template <class View>
+CFacturePage* Creer(CFactureDoc* document, QWidget* parent) {
+  return new View(document, parent);
+}
+
 std::array<CFactureTabbedView::PageFactory, CFactureTabbedView::pgCount>& Factories() {
-  static std::array<CFactureTabbedView::PageFactory, CFactureTabbedView::pgCount> factories;
+  static std::array<CFactureTabbedView::PageFactory, CFactureTabbedView::pgCount> factories = [] {
+    std::array<CFactureTabbedView::PageFactory, CFactureTabbedView::pgCount> pages;
+    pages[CFactureTabbedView::pgEntete] = Creer<CEnteteTabView>;
+    pages[CFactureTabbedView::pgEnteteFrn] = Creer<CEnteteFrnTabView>;
+    pages[CFactureTabbedView::pgInfos] = Creer<CPieceTabInfosView>;
+    pages[CFactureTabbedView::pgEcheances] = Creer<CEcheancesTabView>;
+    pages[CFactureTabbedView::pgChampsPerso] = Creer<CPieceVarPersoView>;
+    return pages;
+  }();
   return factories;
 }
 
@@ -101,6 +119,10 @@ void CFactureTabbedView::OnTabChange(int index) {
   if (m_document) m_document->SetTitle();
   if (index < 0 || index >= static_cast<int>(m_pages.size())) return;
   CFacturePage* page = m_pages[static_cast<size_t>(index)];
-  if (page != m_active && m_document) m_document->SaveGridEdits();
+  if (page == m_active) return;
+  if (m_document) m_document->SaveGridEdits();
+  CFacturePage* previous = m_active;
   m_active = page;
+  if (previous) previous->OnActivateView(false, page);
+  page->OnActivateView(true, previous);
 }

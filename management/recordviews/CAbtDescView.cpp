@@ -23,6 +23,8 @@ namespace A = dict::AbtDesc;
 namespace L = dict::AbtDescLigne;
 constexpr unsigned kNoRight = 5805;
 constexpr const char* kLayout = "Grilles/AbonnementDescription";
+// The fields after the code: label, uses, price, validity, account.
+constexpr int kChampCompte = 4;
 
 }  // namespace
 
@@ -145,7 +147,15 @@ bool CAbtDescView::CanModify() {
 bool CAbtDescView::Validate() {
   CalculerTotaux();
   const CAbtDescFiche::Refus refus = CAbtDescFiche::Verifier(GetBuffer(), m_totaux);
-  if (refus == CAbtDescFiche::ok) return true;
+  if (refus == CAbtDescFiche::ok) {
+    // The account may be empty, a single digit or a root account.
+    EAppServices* app = EAppServices::Get();
+    const Chaine compte(reinterpret_cast<const char*>(GetBuffer() + A::NumeroCompte.offset), A::NumeroCompte.width,
+                        true);
+    if (!app || app->CheckCompteGeneral(compte, Chaine())) return true;
+    m_champs[kChampCompte]->setFocus();
+    return false;
+  }
   QWidget* focus = refus == CAbtDescFiche::codeVide ? static_cast<QWidget*>(m_code)
                    : refus == CAbtDescFiche::libelleVide ? m_champs[0]
                    : refus == CAbtDescFiche::passagesNuls ? m_champs[1]

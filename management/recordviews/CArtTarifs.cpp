@@ -28,6 +28,7 @@
 #include "framework/orvasse/grid/EGridWnd.h"
 #include "framework/qt/QtText.h"
 #include "management/recordviews/CArticleFiche.h"
+#include "management/recordviews/CComboCodeTarif.h"
 #include "management/recordviews/CMessageCalculTarif.h"
 #include "management/referenceviews/CDlgFraisApproche.h"
 #include "ui/grid/EGridPropSheet.h"
@@ -49,33 +50,6 @@ Chaine TarifName(int row) {
   return Chaine(reinterpret_cast<const char*>(s + CSociete::kNomTarif + CSociete::kTailleNomTarif * row),
                 CSociete::kTailleNomTarif, true);
 }
-// The drop-down list of a code column (VAT rates, rounding methods): the
-// value stored is the chosen item's code.
-class CodeCombo : public EComboBox {
- public:
-  CodeCombo(int id, QWidget* parent, bool tva) : EComboBox(id, parent) {
-    setEditable(false);
-    setMaxVisibleItems(10);
-    if (tva) {
-      if (auto* societe = dynamic_cast<CSociete*>(EAppServices::Get() ? EAppServices::Get()->GetSociete() : nullptr))
-        societe->RemplirComboTVA(this);
-    } else {
-      CSociete::RemplirComboArrondi(this);
-    }
-    connect(this, qOverload<int>(&QComboBox::activated), this, [this](int index) {
-      if (index < 0) return;
-      Chaine text;
-      text.Format("%d", itemData(index).toInt());
-      OnUserChange(text);
-    });
-  }
-  void UpdateFromRecord() override {
-    SetFilling(true);
-    const Chaine text = GetFieldText();
-    setCurrentIndex(findData(text.GetString() ? std::atoi(text.GetString()) : 0));
-    SetFilling(false);
-  }
-};
 }  // namespace
 
 // The grid's rules: the calculator's, on the row in edition.
@@ -91,7 +65,8 @@ class CArtTarifs::GridMsg : public EGridMsg {
     if (column != CArtTarifsCalc::colTVA && column != CArtTarifsCalc::colMethode)
       return EGridMsg::GetControl(column, parent);
     const bool tva = column == CArtTarifsCalc::colTVA;
-    auto* combo = new CodeCombo(static_cast<int>(column), parent, tva);
+    auto* combo = new CComboCodeTarif(static_cast<int>(column), parent,
+                                     tva ? CComboCodeTarif::listeTVA : CComboCodeTarif::listeArrondi);
     combo->Bind(tva ? EFieldDesc{kInt32, offsetof(Ligne, codeTVA), 4, 0}
                     : EFieldDesc{kInt16, offsetof(Ligne, methode), 2, 0});
     return combo;

@@ -25,7 +25,7 @@
 #include "dict/Article.h"
 #include "dict/Societe.h"
 #include "framework/wistral/EWistral.h"
-#include "management/recordviews/IStatistiquesArticle.h"
+#include "management/statpages/IStatistiquesFiche.h"
 
 namespace {
 namespace A = dict::Article;
@@ -45,7 +45,7 @@ constexpr std::pair<int, int> kDonneesAchat[] = {
 Chaine Code(const uint8_t* record) { return Chaine(reinterpret_cast<const char*>(record + A::CodeArt.offset), A::CodeArt.width, true); }
 }  // namespace
 
-CArticleFiche::CArticleFiche(uint8_t* record, IStatistiquesArticle* statistiques)
+CArticleFiche::CArticleFiche(uint8_t* record, IStatistiquesFiche* statistiques)
     : m_record(record),
       m_statistiques(statistiques),
       m_article(std::make_unique<ArticleFiche>()),

@@ -31,7 +31,7 @@ class CArtReapproTemp;
 class CComposantTemp;
 class CImages;
 class GDataTable;
-class IStatistiquesArticle;
+class IStatistiquesFiche;
 
 class CArticleFiche {
  public:
@@ -67,7 +67,7 @@ class CArticleFiche {
   };
 
   // The view's record buffer (kTailleRecord bytes) and its statistics.
-  CArticleFiche(uint8_t* record, IStatistiquesArticle* statistiques);
+  CArticleFiche(uint8_t* record, IStatistiquesFiche* statistiques);
   ~CArticleFiche();
 
   CArticle& GetArticle() { return *m_article; }
@@ -237,7 +237,7 @@ class CArticleFiche {
   void OublierTextesImages();
 
   uint8_t* m_record;
-  IStatistiquesArticle* m_statistiques;
+  IStatistiquesFiche* m_statistiques;
   std::unique_ptr<CArticle> m_article;
   std::unique_ptr<CComposantTemp> m_composants;
   std::unique_ptr<CArtFournTemp> m_fournisseurs;

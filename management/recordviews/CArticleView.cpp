@@ -34,12 +34,16 @@
 #include "management/recordviews/CArtTarifs.h"
 #include "management/recordviews/CArtWeb.h"
 #include "management/recordviews/RecordViewPages.h"
+#include "management/statpages/CArtEtatStock.h"
+#include "management/statpages/CArtStat.h"
+#include "management/statpages/StatPages.h"
 #include "ui/controls/GEditCombo.h"
 #include "ui/views/EPropertySheet.h"
 
 namespace {
 namespace A = dict::Article;
 constexpr unsigned kNoRight = 5805;
+const char* const kSettingsKey = "Fiche Articles";
 
 // The dictionary's header of an item, else `fallback`.
 Chaine HeaderOf(uint32_t item, const char* fallback) {
@@ -50,7 +54,7 @@ Chaine HeaderOf(uint32_t item, const char* fallback) {
 }
 }  // namespace
 
-CArticleView::CArticleView(IStatistiquesArticle* statistiques, QWidget* parent)
+CArticleView::CArticleView(IStatistiquesFiche* statistiques, QWidget* parent)
     : CFichiersView(IDD, parent), m_statistiques(statistiques) {
   SetKeyText(A::CodeArt.offset, A::CodeArt.width);
   auto* layout = new QVBoxLayout(this);
@@ -127,7 +131,8 @@ CArticleView::~CArticleView() {
   if (m_fiche && m_composants && m_fiche->GetFlag(CArticleFiche::flagComposantsVu)) m_composants->SaveLayout();
   if (m_fournisseurs) m_fournisseurs->SaveLayouts();
   if (m_lies) m_lies->SaveLayout();
-  // The pages work on the record's state: they go first.
+  // The pages work on the record's state: they go first, telling nothing.
+  disconnect(m_sheet, nullptr, this, nullptr);
   delete m_sheet;
 }
 
@@ -156,9 +161,16 @@ void CArticleView::OnInitialUpdate() {
   m_webPrincipal = new CArtWebPrincipal(*m_fiche, m_sheet);
   m_desc = new CArtDesc(*m_fiche, m_sheet);
   m_vignette = new CArtVignette(*m_fiche, m_sheet);
+  m_stat = new CArtStat(m_statistiques, kSettingsKey, m_sheet);
+  m_stat->SetRecord(GetBuffer());
+  if (CArticleFiche::IsMultiDepots()) {
+    m_etatStock = new CArtEtatStock(m_statistiques, m_sheet);
+    m_etatStock->SetRecord(GetBuffer());
+  }
   EnableHeader();
   RefreshPages(false);
   m_sheet->setCurrentWidget(m_tarifs);
+  connect(m_sheet, &QTabWidget::currentChanged, this, [this] { RafraichirStatistiques(m_sheet->currentWidget()); });
   const bool codeSaisi = m_fiche->IsNouvel() && !CArticleFiche::IsNumerotationAuto();
   (codeSaisi ? static_cast<QWidget*>(m_code) : m_designation)->setFocus();
 }
@@ -315,6 +327,8 @@ QWidget* CArticleView::PageOf(int templateId) const {
     case CArticleFiche::pageWebPrincipal: return m_webPrincipal;
     case CArticleFiche::pageDescription: return m_desc;
     case CArticleFiche::pageVignette: return m_vignette;
+    case CArticleFiche::pageStatistiques: return m_stat;
+    case CArticleFiche::pageEtatStock: return m_etatStock;
     default: return nullptr;  // the pages of the other groups of settings come with their windows
   }
 }
@@ -338,13 +352,18 @@ void CArticleView::RefreshPages(bool keepGrids) {
   ShowResume();
   EControl::SetOrigin(this, GetBuffer());
   NotifyPages(*m_sheet, this);
-  if (current && m_sheet->indexOf(current) >= 0) m_sheet->setCurrentWidget(current);
+  if (current && m_sheet->indexOf(current) >= 0)
+    m_sheet->setCurrentWidget(current);
+  else if (current && current == m_etatStock)
+    m_sheet->setCurrentWidget(m_stat);  // the stock state went with the stock
   if (m_sheet->currentWidget() == m_tarifs || m_sheet->currentWidget() == m_nouveauxTarifs)
     static_cast<CArtTarifs*>(m_sheet->currentWidget())->OnSetActive();
   else if (m_sheet->currentWidget() == m_formule)
     m_formule->Refresh();
   else if (m_sheet->currentWidget() == m_composants && !keepGrids)
     m_composants->OnSetActive();
+  else
+    RafraichirStatistiques(m_sheet->currentWidget());
 }
 
 std::vector<int> CArticleView::GetPagesShown() const { return PagesShown(*m_sheet); }

@@ -1,7 +1,7 @@
 #pragma once
 // CArticleView: the record window of one article: code, designation and
 // family above a sheet of pages (prices, new prices, coefficient formula)
-// chosen by the record (CArticleFiche). A new article opened from the
+// chosen by the record (CArticleFiche), its statistics among them. A new article opened from the
 // article list takes the list's search text as code and designation.
 // Choosing a family offers to apply its settings. Without right 50 the
 // article cannot be changed; an article is never deleted from here. The
@@ -19,6 +19,8 @@
 
 class CArtComplement;
 class CArtComptes;
+class CArtEtatStock;
+class CArtStat;
 class CArtComposants;
 class CArtDesc;
 class CArtInfos;
@@ -36,7 +38,7 @@ class QLabel;
 class EEdit;
 class GEditCombo;
 class EPropertySheet;
-class IStatistiquesArticle;
+class IStatistiquesFiche;
 
 class CArticleView : public CFichiersView {
  public:
@@ -51,7 +53,7 @@ class CArticleView : public CFichiersView {
 
   // `statistiques`: the article statistics the statistics pages fill (not
   // owned; null: none).
-  explicit CArticleView(IStatistiquesArticle* statistiques = nullptr, QWidget* parent = nullptr);
+  explicit CArticleView(IStatistiquesFiche* statistiques = nullptr, QWidget* parent = nullptr);
   ~CArticleView() override;
 
   void OnInitialUpdate() override;
@@ -100,6 +102,9 @@ class CArticleView : public CFichiersView {
   CArtWebPrincipal* GetWebPrincipalPage() const { return m_webPrincipal; }
   CArtDesc* GetDescPage() const { return m_desc; }
   CArtVignette* GetVignettePage() const { return m_vignette; }
+  CArtStat* GetStatPage() const { return m_stat; }
+  // Null in a dossier of one depot.
+  CArtEtatStock* GetEtatStockPage() const { return m_etatStock; }
   EEdit* GetCodeEdit() const { return m_code; }
   EEdit* GetDesignationEdit() const { return m_designation; }
   GEditCombo* GetFamilleEdit() const { return m_famille; }
@@ -133,7 +138,7 @@ class CArticleView : public CFichiersView {
   // The save's refusal `refus` puts the focus where it is due.
   void FocusRefus(int refus);
 
-  IStatistiquesArticle* m_statistiques;
+  IStatistiquesFiche* m_statistiques;
   std::unique_ptr<CArticleFiche> m_fiche;
   EPropertySheet* m_sheet = nullptr;
   EEdit* m_code = nullptr;
@@ -161,6 +166,8 @@ class CArticleView : public CFichiersView {
   CArtWebPrincipal* m_webPrincipal = nullptr;
   CArtDesc* m_desc = nullptr;
   CArtVignette* m_vignette = nullptr;
+  CArtStat* m_stat = nullptr;
+  CArtEtatStock* m_etatStock = nullptr;
   // Set while the checks already passed for the save under way.
   bool m_valide = false;
   bool m_liensEcrits = false;

@@ -112,8 +112,8 @@ CBanqueView::CBanqueView(QWidget* parent) : CFicheTravailView(IDD, parent) {
 
   auto* compta = new QGroupBox(ToQString("Comptabilité"), this);
   auto* comptaGrid = new QGridLayout(compta);
-  AddBoundEdit(comptaGrid, compta, this, 0, 0, "Journal de Banque : ", IDC_JOURNAL, B::CodeJournal);
-  AddBoundEdit(comptaGrid, compta, this, 1, 0, "N° Compte :", IDC_NUMERO_COMPTE, B::NumeroCompte);
+  m_journal = AddBoundEdit(comptaGrid, compta, this, 0, 0, "Journal de Banque : ", IDC_JOURNAL, B::CodeJournal);
+  m_numeroCompte = AddBoundEdit(comptaGrid, compta, this, 1, 0, "N° Compte :", IDC_NUMERO_COMPTE, B::NumeroCompte);
   m_comptabilisation = new QComboBox(compta);
   m_comptabilisation->setObjectName(QStringLiteral("ctl%1").arg(IDC_COMPTABILISATION));
   for (const char* mode : {"Aucune", "Unitaire", "Globale"}) m_comptabilisation->addItem(ToQString(mode));
@@ -257,6 +257,20 @@ bool CBanqueView::ValiderFiche() {
   if (bic == CBanqueFiche::bicRefuse) {
     Show(this, kBicInexact, EAppServices::kTaskButtonOk, EAppServices::kTaskIconInformation);
     m_bic->UpdateFromRecord();
+  }
+  // The account, then the journal; the application tells a refusal.
+  if (EAppServices* app = EAppServices::Get()) {
+    if (!app->CheckCompteComplet(Chaine(reinterpret_cast<const char*>(record + B::NumeroCompte.offset),
+                                        B::NumeroCompte.width, true),
+                                 Chaine())) {
+      m_numeroCompte->setFocus();
+      return false;
+    }
+    if (!app->CheckJournal(
+            Chaine(reinterpret_cast<const char*>(record + B::CodeJournal.offset), B::CodeJournal.width, true))) {
+      m_journal->setFocus();
+      return false;
+    }
   }
   return true;
 }

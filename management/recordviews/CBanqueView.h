@@ -68,6 +68,8 @@ class CBanqueView : public CFicheTravailView {
   EEdit* m_code = nullptr;
   QLineEdit* m_iban = nullptr;
   EEdit* m_bic = nullptr;
+  EEdit* m_journal = nullptr;
+  EEdit* m_numeroCompte = nullptr;
   EEdit* m_rib[4] = {};
   QGroupBox* m_ribGroup = nullptr;
   QComboBox* m_comptabilisation = nullptr;

@@ -21,20 +21,26 @@
 #include "framework/qt/QtText.h"
 #include "framework/wistral/EWistral.h"
 #include "management/recordviews/RecordViewPages.h"
+#include "management/statpages/CCliStats.h"
+#include "management/statpages/IStatistiquesFiche.h"
+#include "management/statpages/StatPages.h"
 #include "ui/controls/GEditCombo.h"
 #include "ui/views/EPropertySheet.h"
 
 namespace {
 namespace C = dict::Client;
 constexpr unsigned kNoRight = 5805;
+const char* const kSettingsKey = "Fiche Clients";
 
 Chaine Texte(const uint8_t* record, const DFieldLayout& field) {
   return Chaine(reinterpret_cast<const char*>(record + field.offset), field.width, true);
 }
 }  // namespace
 
-CClientView::CClientView(std::unique_ptr<IModelLibrary> models, CCliModeles::FamilleModeles familles, QWidget* parent)
-    : CFichiersView(IDD, parent), m_models(std::move(models)), m_familles(std::move(familles)) {
+CClientView::CClientView(std::unique_ptr<IModelLibrary> models, CCliModeles::FamilleModeles familles,
+                         IStatistiquesFiche* statistiques, QWidget* parent)
+    : CFichiersView(IDD, parent), m_models(std::move(models)), m_familles(std::move(familles)),
+      m_statistiques(statistiques) {
   SetKeyText(C::Code.offset, C::Code.width);
   auto* layout = new QVBoxLayout(this);
   auto* header = new QGridLayout;
@@ -78,7 +84,8 @@ CClientView::CClientView(std::unique_ptr<IModelLibrary> models, CCliModeles::Fam
 }
 
 CClientView::~CClientView() {
-  // The pages work on the record's state: they go first.
+  // The pages work on the record's state: they go first, telling nothing.
+  disconnect(m_sheet, nullptr, this, nullptr);
   delete m_sheet;
 }
 
@@ -104,6 +111,8 @@ void CClientView::OnInitialUpdate() {
   m_adresses = new CCliAdresse(*m_fiche, m_sheet);
   m_contacts = new CCliContact(*m_fiche, m_sheet);
   m_vente = new CCliVente(*m_fiche, m_sheet);
+  m_stat = new CCliStats(m_statistiques, kSettingsKey, m_sheet);
+  m_stat->SetRecord(GetBuffer());
   m_infos = new CCliInfos(*m_fiche, m_sheet);
   if (CClientFiche::IsModelesParClient()) m_modeles = new CCliModeles(*m_fiche, m_models.get(), m_familles, m_sheet);
   m_banque = new CCliBanque(*m_fiche, m_sheet);
@@ -111,12 +120,12 @@ void CClientView::OnInitialUpdate() {
   m_divers = new CCliDivers(*m_fiche, m_sheet);
   m_fidelite = new CCliFidelite(*m_fiche, m_sheet);
   m_abonnements = new CCliAbo(*m_fiche, m_sheet);
-  // The register shows the addresses, contacts and sales terms only, and
-  // no map.
+  // The register shows the addresses, contacts, sales terms and
+  // statistics only, and no map.
   const bool caisse = CClientFiche::IsCaisse();
-  for (QWidget* page : std::initializer_list<QWidget*>{m_adresses, m_contacts, m_vente, m_infos, m_modeles, m_banque,
-                                                       m_compta, m_divers, m_fidelite, m_abonnements})
-    if (page && (!caisse || page == m_adresses || page == m_contacts || page == m_vente))
+  for (QWidget* page : std::initializer_list<QWidget*>{m_adresses, m_contacts, m_vente, m_stat, m_infos, m_modeles,
+                                                       m_banque, m_compta, m_divers, m_fidelite, m_abonnements})
+    if (page && (!caisse || page == m_adresses || page == m_contacts || page == m_vente || page == m_stat))
       m_sheet->addTab(page, page->windowTitle());
   m_plan->setVisible(!caisse);
   m_itineraire->setVisible(!caisse);
@@ -132,6 +141,8 @@ void CClientView::OnInitialUpdate() {
 
 void CClientView::UpdateControls() {
   CFichiersView::UpdateControls();
+  // A new customer has no statistics.
+  if (GetPosition() == -1 && m_statistiques) m_statistiques->InitBuffer();
   if (!m_fiche) return;
   m_fiche->SetNouveau(GetPosition() == -1);
   EnableHeader();
@@ -178,6 +189,7 @@ void CClientView::ActivatePage(QWidget* page) {
   else if (page == m_divers) m_divers->OnSetActive();
   else if (page == m_fidelite) m_fidelite->OnSetActive();
   else if (page == m_abonnements) m_abonnements->OnSetActive();
+  else RafraichirStatistiques(page);
 }
 
 void CClientView::ShowPage(int page) {

@@ -1,7 +1,8 @@
 #pragma once
 // CClientView: the record window of one customer: code, company name,
 // civility and family above a sheet of pages (addresses, contacts, sales
-// terms, information, print models when the company keeps them per
+// terms, turnover month by month, information, print models when the
+// company keeps them per
 // customer, bank and payment terms, account, other data). The contacts and
 // addresses are edited in the window's own working rows (CClientFiche) and
 // replace the stored ones once the customer is saved; declining to save
@@ -18,9 +19,11 @@
 #include "ui/controls/CSmallCombos.h"
 #include "ui/views/CFichiersView.h"
 
+class CCliStats;
 class EEdit;
 class EPropertySheet;
 class GEditCombo;
+class IStatistiquesFiche;
 class QAction;
 class QComboBox;
 class QLabel;
@@ -34,9 +37,10 @@ class CClientView : public CFichiersView {
   static constexpr int kRightClients = 34;
 
   // `models` and `familles`: the print models offered on the models page
-  // (null: none).
+  // (null: none); `statistiques`: the customer statistics (not owned;
+  // null: none, the statistics show zeros).
   explicit CClientView(std::unique_ptr<IModelLibrary> models = nullptr, CCliModeles::FamilleModeles familles = {},
-                       QWidget* parent = nullptr);
+                       IStatistiquesFiche* statistiques = nullptr, QWidget* parent = nullptr);
   ~CClientView() override;
 
   void OnInitialUpdate() override;
@@ -74,6 +78,7 @@ class CClientView : public CFichiersView {
   CCliDivers* GetDiversPage() const { return m_divers; }
   CCliFidelite* GetFidelitePage() const { return m_fidelite; }
   CCliAbo* GetAbonnementsPage() const { return m_abonnements; }
+  CCliStats* GetStatPage() const { return m_stat; }
   // Shows the page of template `page` and refreshes it.
   void ShowPage(int page);
 
@@ -109,6 +114,8 @@ class CClientView : public CFichiersView {
   CCliDivers* m_divers = nullptr;
   CCliFidelite* m_fidelite = nullptr;
   CCliAbo* m_abonnements = nullptr;
+  IStatistiquesFiche* m_statistiques;
+  CCliStats* m_stat = nullptr;
   QWidget* m_previous = nullptr;
   bool m_valide = false;
   bool m_garderTravail = false;

@@ -13,8 +13,9 @@
 #include "framework/orvasse/controls/EEdit.h"
 #include "framework/qt/QtText.h"
 #include "framework/wistral/EWistral.h"
-#include "management/recordviews/CArtEtatStock.h"
-#include "management/recordviews/CArtStat.h"
+#include "management/statpages/CArtEtatStock.h"
+#include "management/statpages/CArtStat.h"
+#include "management/statpages/StatPages.h"
 #include "management/recordviews/RecordViewPages.h"
 #include "ui/views/CFichiersDoc.h"
 #include "ui/views/EPropertySheet.h"
@@ -59,7 +60,9 @@ CCollectionView::CCollectionView(IStatistiquesFiche* statistiques, QWidget* pare
 }
 
 CCollectionView::~CCollectionView() {
-  // The pages save their grids' layouts when they were shown.
+  // The pages save their grids' layouts when they were shown; they go
+  // telling nothing.
+  disconnect(m_sheet, nullptr, this, nullptr);
   delete m_sheet;
 }
 
@@ -110,10 +113,7 @@ void CCollectionView::RefreshPages() {
   if (!m_sheet || !m_stat) return;
   for (int i = 0; i < m_sheet->count(); ++i)
     SendWindowMessage(m_sheet->widget(i), WM_RECORD_CHANGED, reinterpret_cast<intptr_t>(this), 0);
-  if (m_sheet->currentWidget() == m_stat)
-    m_stat->OnSetActive();
-  else if (m_etatStock && m_sheet->currentWidget() == m_etatStock)
-    m_etatStock->OnSetActive();
+  RafraichirStatistiques(m_sheet->currentWidget());
 }
 
 bool CCollectionView::CanModify() {

@@ -19,6 +19,7 @@
 #include "management/referenceviews/CFamCliGeneral.h"
 #include "management/referenceviews/CFamDEBPage.h"
 #include "management/referenceviews/RecordPageControls.h"
+#include "management/statpages/CCliStats.h"
 #include "ui/browse/EEditTableCombos.h"
 #include "ui/views/EPropertySheet.h"
 
@@ -61,12 +62,14 @@ QGroupBox* Group(QWidget* page, const char* title, const std::vector<QRadioButto
 }
 }  // namespace
 
-CFamCliView::CFamCliView(QWidget* parent)
-    : CFamTiersView(IDD, Layout(), kRightFamCli, IModifParams::kindClients, dict::Client::kTableId, 4, parent) {}
+CFamCliView::CFamCliView(IStatistiquesFiche* statistiques, QWidget* parent)
+    : CFamTiersView(IDD, Layout(), kRightFamCli, IModifParams::kindClients, dict::Client::kTableId, 4, statistiques,
+                    parent) {}
 
 void CFamCliView::AjouterPages() {
   m_general = new CFamCliGeneral(*this, GetSheet());
   AjouterPage(m_general);
+  AjouterStatistiques(new CFamCliStat(GetStatistiques(), "Fiche Familles Clients", GetSheet()));
   auto* deb = new CFamDEBPage(IDD_DEB, *this, kDEB, GetSheet());
   AjouterPage(deb);
   SetDEBPage(deb);

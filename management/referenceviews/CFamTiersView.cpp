@@ -12,6 +12,8 @@
 #include "framework/wistral/EWistral.h"
 #include "management/referenceviews/CFamDEBPage.h"
 #include "management/referenceviews/RecordPageControls.h"
+#include "management/statpages/CCliStats.h"
+#include "management/statpages/StatPages.h"
 #include "ui/views/EPropertySheet.h"
 
 namespace {
@@ -19,9 +21,9 @@ constexpr unsigned kNoRight = 5805;
 }  // namespace
 
 CFamTiersView::CFamTiersView(unsigned templateId, CFamTiersLayout layout, int right, IModifParams::Kind kind,
-                             uint32_t memberTable, int memberKey, QWidget* parent)
+                             uint32_t memberTable, int memberKey, IStatistiquesFiche* statistiques, QWidget* parent)
     : CFichiersView(templateId, parent), m_fiche(std::move(layout)), m_right(right), m_kind(kind),
-      m_memberTable(memberTable), m_memberKey(memberKey) {
+      m_memberTable(memberTable), m_memberKey(memberKey), m_statistiques(statistiques) {
   const CFamTiersLayout& l = m_fiche.Layout();
   SetKeyText(l.code.offset, l.code.width);
   const EnteteFamille entete = CreerEnteteFamille(this, IDC_CODE, l.code, IDC_LIBELLE, l.libelle, IDC_ONGLETS);
@@ -29,6 +31,11 @@ CFamTiersView::CFamTiersView(unsigned templateId, CFamTiersLayout layout, int ri
   m_libelle = entete.libelle;
   m_sheet = entete.onglets;
   m_nFirstControlId = IDC_CODE;
+}
+
+CFamTiersView::~CFamTiersView() {
+  // The pages go with the window, telling nothing of it.
+  disconnect(m_sheet, nullptr, this, nullptr);
 }
 
 void CFamTiersView::OnInitialUpdate() {
@@ -62,8 +69,17 @@ void CFamTiersView::OnInitialUpdate() {
 
 void CFamTiersView::AjouterPage(CFamPage* page) { m_sheet->addTab(page, page->windowTitle()); }
 
+void CFamTiersView::AjouterStatistiques(CStatCAPage* page) {
+  m_stat = page;
+  m_stat->SetRecord(GetBuffer());
+  m_sheet->addTab(page, page->windowTitle());
+}
+
 void CFamTiersView::RafraichirPageActive() {
-  if (auto* page = dynamic_cast<CFamPage*>(m_sheet->currentWidget())) page->OnSetActive();
+  if (auto* page = dynamic_cast<CFamPage*>(m_sheet->currentWidget()))
+    page->OnSetActive();
+  else
+    RafraichirStatistiques(m_sheet->currentWidget());
 }
 
 void CFamTiersView::UpdateControls() {

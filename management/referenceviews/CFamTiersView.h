@@ -1,6 +1,7 @@
 #pragma once
 // CFamTiersView: what the customer and supplier family record views share:
-// the code (read-only once stored) and the label above a sheet of pages,
+// the code (read-only once stored) and the label above a sheet of pages
+// (the family's turnover month by month among them),
 // a new family named from the list's search text, the save checks (code,
 // account root, intra-EU codes, each refusal with its message and the
 // focus on the field at fault) and, after a save that changed settings the
@@ -15,8 +16,10 @@
 
 class CFamDEBPage;
 class CFamPage;
+class CStatCAPage;
 class EEdit;
 class EPropertySheet;
+class IStatistiquesFiche;
 class QAction;
 
 class CFamTiersView : public CFichiersView {
@@ -38,16 +41,22 @@ class CFamTiersView : public CFichiersView {
   EEdit* GetLibelleEdit() const { return m_libelle; }
   EPropertySheet* GetSheet() const { return m_sheet; }
   CFamDEBPage* GetDEBPage() const { return m_deb; }
+  CStatCAPage* GetStatPage() const { return m_stat; }
 
  protected:
   // `memberTable`/`memberKey`: the members, found by the family code at the
-  // start of that key.
+  // start of that key; `statistiques`: the family statistics (not owned;
+  // null: none, the statistics show zeros).
   CFamTiersView(unsigned templateId, CFamTiersLayout layout, int right, IModifParams::Kind kind,
-                uint32_t memberTable, int memberKey, QWidget* parent);
+                uint32_t memberTable, int memberKey, IStatistiquesFiche* statistiques, QWidget* parent);
+  ~CFamTiersView() override;
   // The pages, in their order, once the record exists; the D.E.B. page is
   // one of them.
   virtual void AjouterPages() = 0;
   void AjouterPage(CFamPage* page);
+  // The statistics page, on the record shown, after the pages added so far.
+  void AjouterStatistiques(CStatCAPage* page);
+  IStatistiquesFiche* GetStatistiques() const { return m_statistiques; }
   void SetDEBPage(CFamDEBPage* page) { m_deb = page; }
 
  private:
@@ -59,6 +68,8 @@ class CFamTiersView : public CFichiersView {
   IModifParams::Kind m_kind;
   uint32_t m_memberTable;
   int m_memberKey;
+  IStatistiquesFiche* m_statistiques;
+  CStatCAPage* m_stat = nullptr;
   EEdit* m_code = nullptr;
   EEdit* m_libelle = nullptr;
   EPropertySheet* m_sheet = nullptr;

@@ -13,6 +13,7 @@
 #include "framework/qt/QtText.h"
 #include "management/referenceviews/CFamDEBPage.h"
 #include "management/referenceviews/RecordPageControls.h"
+#include "management/statpages/CCliStats.h"
 #include "ui/browse/EEditTableCombos.h"
 #include "ui/views/EPropertySheet.h"
 
@@ -35,13 +36,14 @@ const CFamDEBFields kDEB{F::RegimeDefautDeclarationMontants, F::RegimeDefautDecl
                          F::ConditionsDefautDeclaration,     F::ModeTransportDefautDeclaration};
 }  // namespace
 
-CFamilleFournView::CFamilleFournView(QWidget* parent)
+CFamilleFournView::CFamilleFournView(IStatistiquesFiche* statistiques, QWidget* parent)
     : CFamTiersView(IDD, Layout(), kRightFamFourn, IModifParams::kindFournisseurs, dict::Fourn::kTableId, 3,
-                    parent) {}
+                    statistiques, parent) {}
 
 void CFamilleFournView::AjouterPages() {
   m_comptes = new CFamFrnComptes(*this, GetSheet());
   AjouterPage(m_comptes);
+  AjouterStatistiques(new CFamFrnStat(GetStatistiques(), "Fiche Familles Fournisseurs", GetSheet()));
   auto* deb = new CFamDEBPage(IDD_DEB, *this, kDEB, GetSheet());
   AjouterPage(deb);
   SetDEBPage(deb);

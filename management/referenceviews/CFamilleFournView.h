@@ -2,7 +2,8 @@
 // CFamilleFournView: the record window of one supplier family, whose
 // settings its suppliers take over: the page "Compte / Analytique"
 // (supplier type, account root and how account numbers are made,
-// auto-liquidation) and the page "D.E.B." (intra-EU codes of arrivals).
+// auto-liquidation), its turnover month by month ("Statistiques") and
+// the page "D.E.B." (intra-EU codes of arrivals).
 // Right 76.
 #include "management/referenceviews/CFamPage.h"
 #include "management/referenceviews/CFamTiersView.h"
@@ -17,7 +18,8 @@ class CFamilleFournView : public CFamTiersView {
   static constexpr int kRightFamFourn = 76;
   enum { IDD_COMPTES = 4350, IDD_DEB = 4351 };
 
-  explicit CFamilleFournView(QWidget* parent = nullptr);
+  // `statistiques`: the family's statistics (not owned; null: none).
+  explicit CFamilleFournView(IStatistiquesFiche* statistiques = nullptr, QWidget* parent = nullptr);
   CFamFrnComptes* GetComptes() const { return m_comptes; }
 
  protected:

@@ -2,8 +2,9 @@
 
 #include <QAction>
 #include <cstring>
-#include <vector>
+#include <initializer_list>
 
+#include "business/catalogue/CDepot.h"
 #include "business/company/CMemos.h"
 #include "data/EAppServices.h"
 #include "data/GDataTable.h"
@@ -26,15 +27,19 @@
 #include "management/referenceviews/EnregistrementAnnexes.h"
 #include "management/referenceviews/IModifParams.h"
 #include "management/referenceviews/RecordPageControls.h"
+#include "management/statpages/CArtEtatStock.h"
+#include "management/statpages/CArtStat.h"
+#include "management/statpages/StatPages.h"
 #include "ui/views/EPropertySheet.h"
 
 namespace {
 namespace F = dict::Famille;
 constexpr unsigned kNoRight = 5805;
+const char* const kSettingsKey = "Fiche Familles Articles";
 }  // namespace
 
-CFamilleView::CFamilleView(std::function<bool(bool)> exclusif, QWidget* parent)
-    : CFichiersView(IDD, parent), m_exclusif(std::move(exclusif)) {
+CFamilleView::CFamilleView(std::function<bool(bool)> exclusif, IStatistiquesFiche* statistiques, QWidget* parent)
+    : CFichiersView(IDD, parent), m_exclusif(std::move(exclusif)), m_statistiques(statistiques) {
   SetKeyText(F::Code.offset, F::Code.width);
   const EnteteFamille entete = CreerEnteteFamille(this, IDC_CODE, F::Code, IDC_LIBELLE, F::Libelle, IDC_ONGLETS);
   m_code = entete.code;
@@ -43,7 +48,10 @@ CFamilleView::CFamilleView(std::function<bool(bool)> exclusif, QWidget* parent)
   m_nFirstControlId = IDC_CODE;
 }
 
-CFamilleView::~CFamilleView() = default;
+CFamilleView::~CFamilleView() {
+  // The pages go with the window, telling nothing of it.
+  disconnect(m_sheet, nullptr, this, nullptr);
+}
 
 bool CFamilleView::Caisse() {
   const EAppServices* app = EAppServices::Get();
@@ -76,7 +84,13 @@ void CFamilleView::OnInitialUpdate() {
   m_generalites = new CFamGeneralites(*this, m_sheet);
   m_info = new CFamInfo(*this, m_sheet);
   m_tvatpf = new CFamTVATPF(*this, m_sheet);
-  std::vector<QWidget*> pages = {m_generalites, m_info, m_tvatpf};
+  m_stat = new CFamilleStat(m_statistiques, kSettingsKey, m_sheet);
+  m_stat->SetRecord(GetBuffer());
+  if (CDepot::IsMultiDepots()) {
+    // The register's stock state shows its depots without figures.
+    m_etatStock = new CFamEtatStock(Caisse() ? nullptr : m_statistiques, m_sheet);
+    m_etatStock->SetRecord(GetBuffer());
+  }
   if (Caisse()) {
     // The register shows the family's general and tax settings without
     // letting them change.
@@ -88,9 +102,10 @@ void CFamilleView::OnInitialUpdate() {
     m_formule->SetRecord(GetBuffer());
     m_arrondi = new CFamArrondi(*this, m_sheet);
     m_comptes = new CFamComptes(*this, m_sheet);
-    pages.insert(pages.end(), {m_fraisApproche, m_formule, m_arrondi, m_comptes});
   }
-  for (QWidget* page : pages) m_sheet->addTab(page, page->windowTitle());
+  for (QWidget* page : std::initializer_list<QWidget*>{m_generalites, m_info, m_stat, m_etatStock, m_tvatpf,
+                                                       m_fraisApproche, m_formule, m_arrondi, m_comptes})
+    if (page) m_sheet->addTab(page, page->windowTitle());
   EControl::SetOrigin(this, GetBuffer());
   m_sheet->setCurrentIndex(0);
   connect(m_sheet, &EPropertySheet::currentChanged, this, [this] { RafraichirPageActive(); });
@@ -105,7 +120,10 @@ void CFamilleView::RafraichirPageActive() {
     m_memoCharge = true;
     ChargerMemo();
   }
-  if (auto* famPage = dynamic_cast<CFamPage*>(page)) famPage->OnSetActive();
+  if (auto* famPage = dynamic_cast<CFamPage*>(page))
+    famPage->OnSetActive();
+  else
+    RafraichirStatistiques(page);
 }
 
 void CFamilleView::ChargerMemo() {

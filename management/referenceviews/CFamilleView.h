@@ -1,7 +1,8 @@
 #pragma once
 // CFamilleView: the record window of one article family: code (typed once)
 // and label above a sheet of pages: "Généralités", "Infos." (the memo),
-// "TVA / TPF", "Frais d'approche", the coefficient formula,
+// the statistics and, with at least two depots, the stock state depot by
+// depot, "TVA / TPF", "Frais d'approche", the coefficient formula,
 // "Coefficients / Arrondis" and the accounts.
 // A new family opened from the list takes its search text as code and
 // label, unless a family has that code, and the company's price defaults.
@@ -11,8 +12,9 @@
 // family is stored. The family and its memo are written in one
 // transaction; a change of the barcode weight unit is saved under the
 // exclusive use of the database. Right 68; a family is never deleted from
-// here. The register program shows only the general, memo and tax pages,
-// the first and the last read-only.
+// here. The register program shows only the general, memo, statistics,
+// stock-state and tax pages, the general and tax pages read-only, and its
+// stock state computes nothing.
 #include <functional>
 #include <memory>
 
@@ -21,6 +23,8 @@
 
 class CFamArrondi;
 class CFamComptes;
+class CFamEtatStock;
+class CFamilleStat;
 class CFamFormulaEditor;
 class CFamFraisApproche;
 class CFamGeneralites;
@@ -29,6 +33,7 @@ class CFamTVATPF;
 class EEdit;
 class EPropertySheet;
 class IModifParams;
+class IStatistiquesFiche;
 class QAction;
 
 class CFamilleView : public CFichiersView {
@@ -41,8 +46,10 @@ class CFamilleView : public CFichiersView {
   static constexpr unsigned kErreurFormule = 65500;
 
   // `exclusif(on)` asks for or gives back the exclusive use of the
-  // database (null: never granted).
-  explicit CFamilleView(std::function<bool(bool)> exclusif = nullptr, QWidget* parent = nullptr);
+  // database (null: never granted); `statistiques`: the family statistics
+  // (not owned; null: none, the pages show zeros).
+  explicit CFamilleView(std::function<bool(bool)> exclusif = nullptr, IStatistiquesFiche* statistiques = nullptr,
+                        QWidget* parent = nullptr);
   ~CFamilleView() override;
 
   void OnInitialUpdate() override;
@@ -64,6 +71,9 @@ class CFamilleView : public CFichiersView {
   CFamArrondi* GetArrondi() const { return m_arrondi; }
   CFamFraisApproche* GetFraisApproche() const { return m_fraisApproche; }
   CFamComptes* GetComptes() const { return m_comptes; }
+  CFamilleStat* GetStatPage() const { return m_stat; }
+  // Null in a dossier of one depot.
+  CFamEtatStock* GetEtatStockPage() const { return m_etatStock; }
 
  private:
   // The register program's window: fewer pages, nothing checked but the
@@ -75,6 +85,7 @@ class CFamilleView : public CFichiersView {
   void RafraichirPageActive();
 
   std::function<bool(bool)> m_exclusif;
+  IStatistiquesFiche* m_statistiques;
   std::unique_ptr<CFamilleFiche> m_fiche;
   std::unique_ptr<IModifParams> m_modifParams;
   Chaine m_memo;
@@ -90,4 +101,6 @@ class CFamilleView : public CFichiersView {
   CFamFormulaEditor* m_formule = nullptr;
   CFamArrondi* m_arrondi = nullptr;
   CFamComptes* m_comptes = nullptr;
+  CFamilleStat* m_stat = nullptr;
+  CFamEtatStock* m_etatStock = nullptr;
 };

@@ -23,12 +23,22 @@ class TestAppServices : public EAppServices {
     m_comptesVerifies.push_back(number);
     return m_compteRefuse.IsEmpty() || !(number == m_compteRefuse);
   }
+  bool CheckCompteComplet(const Chaine& number, const Chaine& label) override {
+    return CheckCompteGeneral(number, label);
+  }
+  // The journal codes checked, and the one refused (empty: none).
+  bool CheckJournal(const Chaine& code) override {
+    m_journauxVerifies.push_back(code);
+    return m_journalRefuse.IsEmpty() || !(code == m_journalRefuse);
+  }
   void SetCompteRefuse(const Chaine& number) { m_compteRefuse = number; }
+  void SetJournalRefuse(const Chaine& code) { m_journalRefuse = code; }
+  std::vector<Chaine>& JournauxVerifies() { return m_journauxVerifies; }
   std::vector<Chaine>& ComptesVerifies() { return m_comptesVerifies; }
 
  private:
   bool m_frontOffice = false;
   bool m_lienCompta = false;
-  Chaine m_compteRefuse;
-  std::vector<Chaine> m_comptesVerifies;
+  Chaine m_compteRefuse, m_journalRefuse;
+  std::vector<Chaine> m_comptesVerifies, m_journauxVerifies;
 };

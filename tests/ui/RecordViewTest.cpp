@@ -190,6 +190,26 @@ TEST_F(RecordView, RecordHeldByAnotherProcessGives5281AndKeepsTheStoredValues) {
   EXPECT_EQ(Messages().size(), 1u);
 }
 
+// A record written by another window shows again in a view without
+// changes; a view with changes keeps them.
+TEST_F(RecordView, ARecordWrittenElsewhereShowsAgainUnlessTheViewHasChanges) {
+  FicheView* view = Open(CDepot::kTableId, m_depot);
+  ASSERT_TRUE(view);
+  auto ecrire = [this](const char* nom) {
+    CDepot depots;
+    ASSERT_EQ(depots.RePos(m_depot, true), m_depot);
+    std::strcpy(static_cast<char*>(depots.GetBuffer()) + CDepot::kLibelle, nom);
+    ASSERT_GE(depots.Update(m_depot), 0);
+  };
+  ecrire("Ailleurs");
+  EXPECT_TRUE(view->Relire());
+  EXPECT_EQ(view->m_libelle->text(), QStringLiteral("Ailleurs"));
+  Type(view->m_libelle, "Saisi");
+  ASSERT_TRUE(view->IsModified());
+  EXPECT_FALSE(view->Relire());
+  EXPECT_EQ(view->m_libelle->text(), QStringLiteral("Saisi"));
+}
+
 TEST_F(RecordView, InsertWithADuplicateKeyIsRefusedAndNothingIsStored) {
   FicheView* view = Open(CDepot::kTableId, m_depot);
   ASSERT_TRUE(view);

@@ -230,6 +230,12 @@ void CFichiersView::ReloadStored() {
   UpdateControls();
 }
 
+bool CFichiersView::Relire() {
+  if (m_bModified || m_nPosition < 0 || !GetTable()) return false;
+  ReloadStored();
+  return true;
+}
+
 void CFichiersView::SetModified(bool modified) {
   if (!CanModify() || modified == m_bModified) return;
   if (modified && m_nPosition != -1 && m_bLockRecord) {

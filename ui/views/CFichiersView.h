@@ -129,6 +129,9 @@ class CFichiersView : public EFormView {
 
   long GetPosition() const { return m_nPosition; }
   bool IsModified() const { return m_bModified; }
+  // Another window wrote the record shown: a view without changes of its
+  // own shows it as stored now. False when it has changes or no record.
+  bool Relire();
   bool IsSynchronised() const { return m_bSynchronised; }
   const Chaine& GetTitle() const { return m_strTitle; }
   uint8_t* GetBuffer() { return m_pBuffer.data(); }

@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFormLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -12,6 +13,7 @@
 #include <QWizardPage>
 #include <cstring>
 
+#include "business/catalogue/CArticle.h"
 #include "business/catalogue/CPreparationMAJTarifs.h"
 #include "business/catalogue/RecordBytes.h"
 #include "business/company/CSociete.h"
@@ -22,6 +24,7 @@
 #include "framework/qt/QtText.h"
 #include "management/app/prices/CPageBornes.h"
 #include "management/app/prices/ControlesTarifs.h"
+#include "ui/GHelp.h"
 
 namespace {
 
@@ -243,7 +246,17 @@ void CMAJTarifs::CreerPages() {
     if (id == IDD_ZONE || id == IDD_TARIF || id == IDD_ARTICLES) MettreAJourZone();
     if (id == IDD_MODE) MettreAJourMode();
     if (id == IDD_FIN) MettreAJourResume();
+    if (id == IDD_SEL_ARTICLES && IsCompose()) MettreAJourBornesComposes();
   });
+}
+
+void CMAJTarifs::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_F1 || event->key() == Qt::Key_Help) {
+    RequestHelp(HelpTopicOfTemplate(static_cast<unsigned>(currentId())));
+    event->accept();
+    return;
+  }
+  QWizard::keyPressEvent(event);
 }
 
 bool CMAJTarifs::IsMaj() const { return m_maj->isChecked(); }
@@ -269,6 +282,28 @@ void CMAJTarifs::MettreAJourMode() {
   m_groupeValeurs->setVisible(!tva);
   m_valeurs->Appliquer();
   if (QAbstractButton* suivant = button(QWizard::NextButton)) suivant->setEnabled(tva || m_valeurs->IsComplet());
+}
+
+void CMAJTarifs::MettreAJourBornesComposes() {
+  CPageBornes* bornes = GetBornes(IDD_SEL_ARTICLES);
+  if (!bornes) return;
+  // Simple articles are no bounds of a composite recomputation.
+  auto simple = [](const QString& code) {
+    CArticle articles;
+    char cle[CArticle::kCodeArtSize] = {};
+    std::strncpy(cle, FromQString(code.trimmed()).GetString(), sizeof cle - 1);
+    if (!cle[0] || articles.GetEqual(0, cle, sizeof cle) < 0) return false;
+    const uint8_t type = static_cast<const uint8_t*>(articles.GetBuffer())[CArticle::kTypeArt];
+    return type != CArticle::typeCompose && type != CArticle::typeForfait && type != CArticle::typeHorsStock;
+  };
+  if (simple(bornes->GetBas()->text())) bornes->GetBas()->clear();
+  if (simple(bornes->GetHaut()->text())) {
+    CArticle composes;
+    composes.SetFilter(nullptr, CArticle::filtreCompose);
+    bornes->GetHaut()->setText(composes.GetLast(0) >= 0
+                                   ? ToQString(Chaine(static_cast<const char*>(composes.GetBuffer()) + CArticle::kCodeArt))
+                                   : QString());
+  }
 }
 
 int CMAJTarifs::PageSelection() const {

@@ -57,11 +57,18 @@ class CMAJTarifs : public QWizard {
   // The checks of the page shown (code bounds, the final confirmation).
   bool validateCurrentPage() override;
 
+ protected:
+  // F1: the help of the page shown.
+  void keyPressEvent(QKeyEvent* event) override;
+
  private:
   void CreerPages();
   void MettreAJourZone();
   void MettreAJourMode();
   void MettreAJourResume();
+  // The article bounds of a composite recomputation hold composite
+  // articles only.
+  void MettreAJourBornesComposes();
   bool IsMaj() const;
   bool IsCompose() const;
   bool IsCopie() const;

@@ -6,6 +6,10 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QHeaderView>
+#include <QMenu>
+#include <QTableView>
+#include <QTest>
 #include <QRadioButton>
 #include <cstring>
 #include <string>
@@ -22,7 +26,9 @@
 #include "dict/EventLog.h"
 #include "dict/GTArtFam.h"
 #include "dict/MAJArt.h"
+#include "framework/orvasse/controls/EControl.h"
 #include "framework/qt/QtText.h"
+#include "ui/GHelp.h"
 #include "framework/wistral/EWistral.h"
 #include "management/app/prices/CMAJTarifs.h"
 #include "management/app/prices/CMAJTarifsDoc.h"
@@ -357,6 +363,93 @@ TEST_F(Prices, TheWindowShowsTheProposalsAndValidates) {
   ASSERT_FALSE(m_messages.Messages().empty());
   EXPECT_EQ(m_messages.Messages().back().content, compte);
   EXPECT_NEAR(RecordGet<double>(Lire("A").data(), CArticle::kNouveauPxVenteHT + 8), 22, 1e-6);
+}
+
+// A composite recomputation bounds composite articles only: a simple
+// article as the lower bound is dropped, as the upper one replaced by the
+// last composite article.
+TEST_F(Prices, TheBoundsOfACompositeRecomputationAreCompositeArticles) {
+  CArticle articles;
+  articles.InitBuffer();
+  RecordPutText(R(articles), 0, 17, "AK");
+  R(articles)[CArticle::kTypeArt] = CArticle::typeCompose;
+  ASSERT_GE(articles.Insert(), 0);
+  CPreparationMAJTarifs p(CPreparationMAJTarifs::modeAssistant);
+  CMAJTarifs w(p, nullptr);
+  w.show();
+  w.restart();
+  Bouton(w.currentPage(), 28138)->click();
+  w.next();
+  w.next();
+  w.next();
+  ASSERT_EQ(w.currentId(), CMAJTarifs::IDD_ARTICLES);
+  Bouton(w.currentPage(), 25433)->click();
+  w.next();
+  ASSERT_EQ(w.currentId(), CMAJTarifs::IDD_SEL_ARTICLES);
+  auto* bas = w.currentPage()->findChild<QLineEdit*>(QStringLiteral("ctl25533"));
+  auto* haut = w.currentPage()->findChild<QLineEdit*>(QStringLiteral("ctl25534"));
+  EXPECT_EQ(haut->text(), QStringLiteral("AK"));  // not "C", the last code
+  bas->setText("A");
+  w.back();
+  w.next();
+  EXPECT_TRUE(bas->text().isEmpty());
+  bas->setText("AK");
+  w.back();
+  w.next();
+  EXPECT_EQ(bas->text(), QStringLiteral("AK"));
+  // F1 asks for the help of the page shown.
+  unsigned sujet = 0;
+  SetHelpHandler([&sujet](unsigned topic) { sujet = topic; });
+  QTest::keyClick(&w, Qt::Key_F1);
+  SetHelpHandler({});
+  EXPECT_EQ(sujet, 0x20000u + CMAJTarifs::IDD_SEL_ARTICLES);
+}
+
+// The window keeps its columns under its title; the VAT code columns
+// choose among the company's rates; the menus of the titles and rows.
+TEST_F(Prices, TheWindowKeepsItsColumnsAndOffersItsMenusAndRates) {
+  auto p = Preparation(2, 10);
+  ASSERT_EQ(p->LancerSelection(), 3);
+  auto* vue = CMAJTarifsView::Ouvrir(std::move(p), nullptr);
+  const uint32_t ht2 = dict::MAJArt::PxVenteHT0.id + 1;  // the second tariff
+  ASSERT_EQ(vue->GetGrid().GetNbCols(), 2);
+  auto* fenetre = vue->findChild<QTableView*>(QStringLiteral("ctl27207"));
+  ASSERT_NE(fenetre, nullptr);
+  fenetre->horizontalHeader()->resizeSection(1, 155);
+  QMenu* lignes = vue->CreerMenu(false);
+  QStringList commandes;
+  for (QAction* a : lignes->findChildren<QAction*>())
+    if (!a->objectName().isEmpty()) commandes << a->objectName();
+  commandes.sort();
+  EXPECT_EQ(commandes, QStringList({"cmd20120", "cmd20121", "cmd20122", "cmd20123", "cmd5584", "cmd57603"}));
+  QMenu* titres = vue->CreerMenu(true);
+  ASSERT_EQ(titres->actions().size(), 1);
+  EXPECT_EQ(titres->actions()[0]->objectName(), QStringLiteral("cmd5584"));
+  delete lignes;
+  delete titres;
+  // The VAT code column's editor is the list of the company's rates.
+  QWidget parent;
+  CMAJTarifsView::EGridMsgMAJTarifs msg(*vue);
+  auto* tva = dynamic_cast<QComboBox*>(msg.GetControl(dict::MAJArt::CodeTVA0.id + 1, &parent));
+  ASSERT_NE(tva, nullptr);
+  EXPECT_GT(tva->count(), 0);
+  // Closed without applying, then the same run again: the width kept.
+  m_messages.QueueAnswer(EAppServices::kIdNo);
+  vue->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  auto q = Preparation(2, 10);
+  ASSERT_EQ(q->LancerSelection(), 3);
+  auto* encore = CMAJTarifsView::Ouvrir(std::move(q), nullptr);
+  ASSERT_EQ(encore->GetGrid().GetNbCols(), 2);
+  uint32_t champ = 0, drapeaux = 0;
+  int largeur = 0;
+  ASSERT_TRUE(encore->GetGrid().GetColumnInfo(1, champ, largeur, drapeaux));
+  EXPECT_EQ(champ, ht2);
+  EXPECT_EQ(largeur, 155);
+  EXPECT_EQ(encore->GetGrid().GetColTitle(1), CMAJTarifsDoc::GetTitreColonne(ht2));
+  m_messages.QueueAnswer(EAppServices::kIdNo);
+  encore->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 namespace {

@@ -12,6 +12,7 @@
 #include <QListWidget>
 #include <QMdiArea>
 #include <QTabWidget>
+#include <QTest>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -19,6 +20,7 @@
 #include <set>
 #include <string>
 
+#include "business/catalogue/CArticle.h"
 #include "business/catalogue/CDepot.h"
 #include "business/catalogue/RecordBytes.h"
 #include "business/documents/CGEcheance.h"
@@ -26,6 +28,7 @@
 #include "business/documents/CPaiement.h"
 #include "business/documents/PartyEffects.h"
 #include "business/documents/TypePiece.h"
+#include "business/parties/CFourn.h"
 #include "business/parties/RegisterPartyEffects.h"
 #include "data/CLock.h"
 #include "dict/Societe.h"
@@ -439,6 +442,60 @@ TEST_F(DocumentSaveTest, DownPaymentsOfTheWindowsSaveAreOfferedAnInvoice) {
   ASSERT_GE(paiements.GetFirst(0), 0);
   EXPECT_EQ(R(paiements)[CPaiement::kAvecFactureAcompte], 0);
   EXPECT_EQ(Compter(CPiece()), 1u);
+}
+
+// A receipt note whose line brings another purchase price than its
+// article's offers the update of the article once saved; one that
+// changes nothing does not.
+TEST_F(DocumentSaveTest, AReceiptNoteThatChangesAPurchasePriceOffersItsUpdateOnceSaved) {
+  CFourn fournisseurs;
+  fournisseurs.InitBuffer();
+  std::strcpy(reinterpret_cast<char*>(R(fournisseurs) + CFourn::kCode), "F1");
+  ASSERT_GE(fournisseurs.Insert(), 0);
+  CArticle articles;
+  articles.InitBuffer();
+  std::strcpy(reinterpret_cast<char*>(R(articles) + CArticle::kCodeArt), "A");
+  RecordPut(R(articles), CArticle::kPxAchat, 10.0);
+  ASSERT_GE(articles.Insert(), 0);
+  for (const double prix : {12.0, 10.0}) {
+    SCOPED_TRACE(prix);
+    CFactureDoc* doc = Nouvelle(TypePiece::kBonReception);
+    ASSERT_NE(doc, nullptr);
+    Tiers(*doc, "F1");
+    CPiece& copie = doc->GetCopie();
+    const std::vector<uint8_t> entete(R(copie), R(copie) + CPiece::kTailleRecord);
+    copie.SetKeyRangeLignes();
+    CLigne& lignes = *copie.GetLignes();
+    lignes.InitBuffer();
+    uint8_t* l = R(lignes);
+    std::memcpy(l, entete.data(), CPiece::kTailleIdentite);
+    lignes.NouveauGroupe();
+    l[CLigne::kTypeLigne] = CLigne::kLigneArticle;
+    std::strcpy(reinterpret_cast<char*>(l + CLigne::kCodeArticle), "A");
+    RecordPut(l, CLigne::kPxUnitHT, prix);
+    ASSERT_GE(lignes.Insert(), 0);
+    std::memcpy(R(copie), entete.data(), entete.size());
+    doc->SetModifiedFlag(true);
+    QString offert;
+    OnNextModal([&](QWidget* modal) {
+      offert = modal->objectName();
+      static_cast<QDialog*>(modal)->reject();
+    });
+    ASSERT_TRUE(doc->Valider(false));
+    if (prix == 10.0) {
+      EXPECT_TRUE(offert.isEmpty());
+      // The waiting step takes a dialog of the test's own instead.
+      QDialog vide;
+      vide.setObjectName(QStringLiteral("vide"));
+      vide.setModal(true);
+      vide.show();
+      for (int k = 0; k < 100 && offert.isEmpty(); ++k) QTest::qWait(10);
+      EXPECT_EQ(offert, QStringLiteral("vide"));
+    } else {
+      EXPECT_EQ(offert, QStringLiteral("dlg4067"));
+    }
+    modele->CloseAllDocuments(false);
+  }
 }
 
 TEST_F(DocumentSaveTest, ASecondSaveAskedWhileOneRunsIsRefused) {

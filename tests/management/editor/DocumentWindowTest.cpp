@@ -344,6 +344,8 @@ TEST_F(DocumentWindowTest, RegisteredPagesAreViewsOfTheDocumentAndAnswerTheFrame
   doc->UpdateAllViews(nullptr, 8);
   doc->UpdateAllViews(pied, 14);  // not back to its sender
   EXPECT_EQ(pied->hints, std::vector<long>{8});
+  // The ticket's lines page is a bare page; its header and footer forms.
+  Frame(doc)->SelectTab(1);
   EXPECT_EQ(Frame(doc)->GetFrameKey(), Chaine("Facture"));
   Frame(doc)->SelectTab(2);
   EXPECT_EQ(Frame(doc)->GetFrameKey(), doc->GetCaption());

@@ -37,6 +37,13 @@ std::vector<uint8_t> Ligne(int32_t groupe, double position) {
 
 class LineGridTest : public EditorFixture {
  protected:
+  // The grid goes before the document whose lines it shows.
+  void TearDown() override {
+    grille.reset();
+    msg.reset();
+    fenetre.reset();
+    EditorFixture::TearDown();
+  }
   void Ouvrir(uint8_t type) {
     CPieceEditorApp::Get().SetTypePiece(type);
     doc = modele->OpenDocumentFile(nullptr);

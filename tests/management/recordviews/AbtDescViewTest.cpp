@@ -155,6 +155,29 @@ TEST_F(AbtDescView, TheSaveChecksInOrder) {
   view->SetModified(false);
 }
 
+// Once the description is complete, its account is the application's to
+// check (empty, one digit or a root account are its to accept).
+TEST_F(AbtDescView, ARefusedAccountKeepsTheDescriptionAsStored) {
+  CAbtDescView* view = Open(m_position);
+  ASSERT_NE(view, nullptr);
+  view->show();
+  view->SetModified(true);
+  RecordPutText(view->GetBuffer(), A::NumeroCompte.offset, A::NumeroCompte.width, "7");
+  auto stored = [this] {
+    CAbtDesc descriptions;
+    if (descriptions.RePos(m_position, true) != m_position) return std::string("(none)");
+    return std::string(static_cast<const char*>(descriptions.GetBuffer()) + A::NumeroCompte.offset);
+  };
+  m_dossier.App().SetCompteRefuse(Chaine("7"));
+  EXPECT_FALSE(view->Save());
+  EXPECT_EQ(view->focusWidget(),
+            view->findChild<QLineEdit*>(QStringLiteral("ctl%1").arg(CAbtDescView::IDC_COMPTE)));
+  EXPECT_EQ(stored(), "");
+  m_dossier.App().SetCompteRefuse(Chaine());
+  EXPECT_TRUE(view->Save());
+  EXPECT_EQ(stored(), "7");
+}
+
 TEST(AbtDescFiche, ANewLineGoesLastOrBetweenItsNeighbours) {
   uint8_t description[A::kSize] = {};
   std::strcpy(reinterpret_cast<char*>(description) + A::CodeAbtDesc.offset, "CURE");

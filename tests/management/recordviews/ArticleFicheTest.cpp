@@ -20,20 +20,14 @@
 #include "framework/orvasse/EDate.h"
 #include "framework/wistral/EWistral.h"
 #include "management/recordviews/CArticleFiche.h"
-#include "management/recordviews/IStatistiquesArticle.h"
 #include "tests/business/catalogue/CatalogueDossier.h"
+#include "tests/management/recordviews/StatistiquesFixture.h"
 
 namespace {
 
 namespace A = dict::Article;
 using F = CArticleFiche;
 using T = CArtTarifsCalc;
-
-class StatistiquesEnregistrees : public IStatistiquesArticle {
- public:
-  void InitBuffer() override { ++initialisations; }
-  int initialisations = 0;
-};
 
 class ArticleFiche : public ::testing::Test {
  protected:
@@ -69,7 +63,7 @@ class ArticleFiche : public ::testing::Test {
 
   CatalogueDossier m_dossier;
   std::vector<uint8_t> m_record = std::vector<uint8_t>(CArticleFiche::kTailleRecord, 0);
-  StatistiquesEnregistrees m_stats;
+  FixtureStatistiques m_stats;
   std::unique_ptr<CArticleFiche> m_fiche;
 };
 
@@ -146,12 +140,12 @@ TEST_F(ArticleFiche, ANewArticleTakesTheCompanysRoundingAndAnInitialQuantity) {
   auto* societe = static_cast<uint8_t*>(m_dossier.Societe().GetBuffer());
   RecordPut<int16_t>(societe, dict::Societe::MethodeArrondiTarif0.offset + 2, 3);
   m_fiche->UpdateControls();
-  EXPECT_EQ(m_stats.initialisations, 0);
+  EXPECT_EQ(m_stats.m_initialisations, 0);
   EXPECT_EQ(RecordGet<int16_t>(m_record.data(), A::MethodeArrondi0.offset + 2), 0);
   EXPECT_FALSE(m_fiche->IsQteInitialeDemandee());
   m_fiche->SetNouvel(true);
   m_fiche->UpdateControls();
-  EXPECT_EQ(m_stats.initialisations, 1);
+  EXPECT_EQ(m_stats.m_initialisations, 1);
   EXPECT_EQ(RecordGet<int16_t>(m_record.data(), A::MethodeArrondi0.offset + 2), 3);
   EXPECT_TRUE(m_fiche->IsQteInitialeDemandee());
   EDate today;

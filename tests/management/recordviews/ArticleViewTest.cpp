@@ -63,8 +63,8 @@ TEST_F(ArticleView, AStoredArticleShowsItsPricesComputedFromTheCoefficient) {
   CArticleView* view = Open(m_position);
   ASSERT_NE(view, nullptr);
   EXPECT_EQ(view->GetPagesShown(),
-            (std::vector<int>{CArticleFiche::pageTarifs, CArticleFiche::pageComplement, CArticleFiche::pageComposants,
-                              CArticleFiche::pageInfos,
+            (std::vector<int>{CArticleFiche::pageTarifs, CArticleFiche::pageComplement,
+                              CArticleFiche::pageStatistiques, CArticleFiche::pageComposants, CArticleFiche::pageInfos,
                               CArticleFiche::pageDescription, CArticleFiche::pageNouveauxTarifs,
                               CArticleFiche::pageFournisseurs, CArticleFiche::pageWeb, CArticleFiche::pageFormule,
                               CArticleFiche::pageComptes, CArticleFiche::pageVignette,
@@ -306,7 +306,8 @@ TEST_F(ArticleView, TheRegisterHidesPurchaseDataAndASaveKeepsTheStoredOnes) {
   CArticleView* view = Open(m_position);
   ASSERT_NE(view, nullptr);
   EXPECT_EQ(view->GetPagesShown(),
-            (std::vector<int>{CArticleFiche::pageTarifs, CArticleFiche::pageComplement, CArticleFiche::pageComposants}));
+            (std::vector<int>{CArticleFiche::pageTarifs, CArticleFiche::pageComplement, CArticleFiche::pageStatistiques,
+                              CArticleFiche::pageComposants}));
   EXPECT_FALSE(view->GetCodeEdit()->isEnabled());
   EXPECT_FALSE(view->GetDesignationEdit()->isEnabled());
   EXPECT_FALSE(view->GetFamilleEdit()->isEnabled());

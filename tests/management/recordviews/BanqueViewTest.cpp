@@ -166,6 +166,39 @@ TEST_F(BanqueView, TheSaveRefusesAnEmptyCodeAsksAboutTheIbanAndDropsABadBic) {
             Chaine("DEUTDEFF"));
 }
 
+// The account, then the journal: a refusal keeps the bank unsaved with
+// the focus on the refused field; empty ones are checked and accepted.
+TEST_F(BanqueView, TheSaveChecksTheAccountThenTheJournal) {
+  CBanqueView* view = Open(-1);
+  ASSERT_NE(view, nullptr);
+  view->show();
+  Type(view->GetCodeEdit(), "CA");
+  auto* journal = view->findChild<QLineEdit*>(QStringLiteral("ctl%1").arg(CBanqueView::IDC_JOURNAL));
+  auto* compte = view->findChild<QLineEdit*>(QStringLiteral("ctl%1").arg(CBanqueView::IDC_NUMERO_COMPTE));
+  Type(journal, "B?");
+  Type(compte, "51");
+  const struct {
+    const char *compteRefuse, *journalRefuse;
+    QLineEdit* focus;
+  } cas[] = {{"51", "", compte}, {"", "B?", journal}};
+  for (const auto& c : cas) {
+    m_dossier.App().SetCompteRefuse(Chaine(c.compteRefuse));
+    m_dossier.App().SetJournalRefuse(Chaine(c.journalRefuse));
+    m_dossier.App().JournauxVerifies().clear();
+    EXPECT_FALSE(view->Save()) << c.compteRefuse << c.journalRefuse;
+    EXPECT_EQ(view->focusWidget(), c.focus);
+    // A refused account leaves the journal unchecked.
+    EXPECT_EQ(m_dossier.App().JournauxVerifies().size(), c.focus == compte ? 0u : 1u);
+    CBanque banques;
+    EXPECT_LT(Find(banques, "CA"), 0);
+  }
+  m_dossier.App().SetCompteRefuse(Chaine());
+  m_dossier.App().SetJournalRefuse(Chaine());
+  EXPECT_TRUE(view->Save());
+  CBanque banques;
+  EXPECT_GE(Find(banques, "CA"), 0);
+}
+
 TEST_F(BanqueView, AccountingSepaOptionsAndMemoAreSavedWithTheBankAndOnlyAfterOk) {
   CBanqueView* view = Open(-1);
   ASSERT_NE(view, nullptr);

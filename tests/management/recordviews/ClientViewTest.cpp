@@ -736,13 +736,14 @@ TEST_F(ClientView, APostCodeChosenForANewCustomerFillsBothAddressesAndTheReprese
   view->SetModified(false);
 }
 
-TEST_F(ClientView, TheRegisterShowsThreePagesAndSavesWithTheCompanyCurrency) {
+TEST_F(ClientView, TheRegisterShowsFourPagesAndSavesWithTheCompanyCurrency) {
   RecordPutText(Societe(), CSociete::kCodeDevise, CSociete::kTailleCodeDevise, "EUR");
   m_dossier.App().SetFrontOffice(true);
   CClientView* view = Open(InsertClient("C1"));
   ASSERT_NE(view, nullptr);
   EXPECT_EQ(view->GetPagesShown(),
-            (std::vector<int>{CClientFiche::pageAdresses, CClientFiche::pageContacts, CClientFiche::pageVente}));
+            (std::vector<int>{CClientFiche::pageAdresses, CClientFiche::pageContacts, CClientFiche::pageVente,
+                              CClientFiche::pageStatistiques}));
   RecordPutText(view->GetBuffer(), C::CodeDevise.offset, C::CodeDevise.width, "USD");
   // No bank check at the register.
   RecordPut<uint16_t>(view->GetBuffer(), C::NiveauRappel.offset, 9);

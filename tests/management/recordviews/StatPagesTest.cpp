@@ -15,56 +15,22 @@
 #include <vector>
 
 #include "business/catalogue/CArticle.h"
+#include "business/catalogue/CFamille.h"
 #include "dict/Article.h"
+#include "dict/Famille.h"
 #include "framework/qt/QtText.h"
-#include "management/recordviews/CArtEtatStock.h"
-#include "management/recordviews/CArtStat.h"
-#include "management/recordviews/CCliStats.h"
-#include "management/recordviews/IStatistiquesFiche.h"
+#include "management/statpages/CArtEtatStock.h"
+#include "management/statpages/CArtStat.h"
+#include "management/statpages/CCliStats.h"
 #include "tests/business/catalogue/CatalogueDossier.h"
+#include "tests/management/recordviews/StatistiquesFixture.h"
 #include "tests/fixtures/QtWindows.h"
 #include "tests/fixtures/ScopedEnv.h"
 #include "ui/grid/CGridCtrl.h"
+#include "ui/grid/CGridLayout.h"
 
 namespace {
 
-// Statistics whose figures the test gives, telling which computation ran.
-class FixtureStatistiques : public IStatistiquesFiche {
- public:
-  void InitBuffer() override { m_record = SStatFiche{}; }
-  bool CalcStats(const uint8_t* /*record*/, const Chaine& depot, const EDate& /*start*/,
-                 const EDate& /*end*/) override {
-    m_calls.push_back(FromQString(ToQString(depot)).GetString());
-    const auto found = m_byDepot.find(std::string(depot.GetString()));
-    if (found == m_byDepot.end()) return m_ok && (m_record = m_figures, true);
-    m_record = found->second;
-    return true;
-  }
-  bool CalcStatsAllDepots(const uint8_t* /*record*/, const EDate& /*start*/, const EDate& /*end*/) override {
-    m_calls.push_back("*");
-    m_record = m_figures;
-    return m_ok;
-  }
-  void CalcPMP() override {
-    const double stock = m_record.inventaire.qte + m_record.total.entrees.qte - m_record.total.sorties.qte;
-    const double value = m_record.inventaire.val + m_record.total.entrees.val - m_record.total.sorties.val;
-    m_record.pmp = m_pmp ? m_pmp : (stock > 0 && value > 0 ? value / stock : 0);
-  }
-  const SStatFiche& GetRecord() const override { return m_record; }
-
-  SStatFiche m_figures;
-  std::map<std::string, SStatFiche> m_byDepot;
-  std::vector<std::string> m_calls;
-  double m_pmp = 0;
-  bool m_ok = true;
-
- private:
-  SStatFiche m_record;
-};
-
-QString Cell(CGridCtrl* grid, int row, int column) {
-  return grid->model()->data(grid->model()->index(row, column), Qt::DisplayRole).toString();
-}
 QColor Color(CGridCtrl* grid, int row, int role) {
   const QVariant value = grid->model()->data(grid->model()->index(row, 0), role);
   return role == Qt::BackgroundRole ? value.value<QBrush>().color() : value.value<QColor>();
@@ -227,10 +193,21 @@ TEST_F(StatPages, WithTwoDepotsTheTabsChooseTheDepotAndTousSumsThemAll) {
   EXPECT_EQ(Cell(page.GetGrid(CStatStockPage::kCA), 12, 1), "0.00");
 }
 
-TEST_F(StatPages, ANonStockArticleShowsOnlyTheTurnover) {
+TEST_F(StatPages, ANonStockArticleOrFamilyShowsOnlyTheTurnover) {
+  {
+    // Shown for a package only: the turnover grid's layout is kept, not
+    // those of the stock grids it never offered.
+    CArtStat forfait(&m_stats, "Fiche Articles");
+    m_article[CArticle::kTypeArt] = CArticle::typeForfait;
+    forfait.SetRecord(m_article);
+    forfait.OnSetActive();
+  }
+  EXPECT_GT(CGridLayout("Grilles/Article/Stats").GetColumnCount(), 0);
+  EXPECT_EQ(CGridLayout("Grilles/Article/Stats.Stock/Qte").GetColumnCount(), 0);
+  EXPECT_EQ(CGridLayout("Grilles/Article/Stats.Stock/Val").GetColumnCount(), 0);
+
   CArtStat page(&m_stats, "Fiche Articles");
   page.SetRecord(m_article);
-  m_article[CArticle::kTypeArt] = CArticle::typeForfait;
   page.OnSetActive();
   EXPECT_TRUE(page.GetAffichage()->isHidden());
   EXPECT_EQ(page.GetAffichage()->currentIndex(), CStatStockPage::kCA);
@@ -239,6 +216,22 @@ TEST_F(StatPages, ANonStockArticleShowsOnlyTheTurnover) {
   m_article[CArticle::kTypeArt] = CArticle::typeSimple;
   page.OnSetActive();
   EXPECT_FALSE(page.GetAffichage()->isHidden());
+
+  // A family outside stock management likewise; a collection never.
+  uint8_t famille[dict::Famille::kSize] = {};
+  famille[CFamille::kHorsStock] = 1;
+  CFamilleStat family(&m_stats, "Fiche Familles Articles");
+  family.SetRecord(famille);
+  family.OnSetActive();
+  EXPECT_TRUE(family.GetAffichage()->isHidden());
+  famille[CFamille::kHorsStock] = 0;
+  family.OnSetActive();
+  EXPECT_FALSE(family.GetAffichage()->isHidden());
+  famille[CFamille::kHorsStock] = 1;
+  CCollectionStat collection(&m_stats, "Fiche Collections");
+  collection.SetRecord(famille);
+  collection.OnSetActive();
+  EXPECT_FALSE(collection.GetAffichage()->isHidden());
 }
 
 TEST_F(StatPages, TheCustomerPageShowsVisitsAndThousands) {

@@ -394,7 +394,7 @@ TEST_F(FamilleView, TheRegisterShowsFewerPagesAndChecksNoFormula) {
     return false;
   });
   ASSERT_NE(view, nullptr);
-  EXPECT_EQ(view->GetSheet()->count(), 3);
+  EXPECT_EQ(view->GetSheet()->count(), 4) << "general, memo, statistics, taxes";
   EXPECT_FALSE(view->GetGeneralites()->isEnabled());
   EXPECT_FALSE(view->GetTVATPF()->isEnabled());
   EXPECT_EQ(view->GetArrondi(), nullptr);

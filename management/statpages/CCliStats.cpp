@@ -1,4 +1,4 @@
-#include "management/recordviews/CCliStats.h"
+#include "management/statpages/CCliStats.h"
 
 #include <QCheckBox>
 #include <QVBoxLayout>
@@ -7,7 +7,7 @@
 #include "framework/palvik/ERegKey.h"
 #include "framework/palvik/ERegValue.h"
 #include "framework/qt/QtText.h"
-#include "management/recordviews/IStatistiquesFiche.h"
+#include "management/statpages/IStatistiquesFiche.h"
 #include "ui/grid/CGridCtrl.h"
 
 namespace {

@@ -1,11 +1,11 @@
-#include "management/recordviews/CArtEtatStock.h"
+#include "management/statpages/CArtEtatStock.h"
 
 #include <QVBoxLayout>
 #include <cstring>
 
 #include "business/catalogue/CDepot.h"
 #include "data/EAppServices.h"
-#include "management/recordviews/IStatistiquesFiche.h"
+#include "management/statpages/IStatistiquesFiche.h"
 #include "ui/grid/CGridCtrl.h"
 
 namespace {

@@ -10,7 +10,7 @@
 // CFamFrnStat name their form and grid layout key.
 #include <memory>
 
-#include "management/recordviews/EDataStats.h"
+#include "management/statpages/EDataStats.h"
 #include "ui/grid/CGridLayout.h"
 #include "ui/views/GResizablePage.h"
 

@@ -10,7 +10,7 @@
 #include <memory>
 #include <vector>
 
-#include "management/recordviews/EDataStats.h"
+#include "management/statpages/EDataStats.h"
 #include "ui/grid/CGridLayout.h"
 #include "ui/views/GResizablePage.h"
 

@@ -5,13 +5,15 @@
 // grid shown at a time as the combo box chooses; with at least two depots a
 // tab per depot and "Tous" for all of them together. "&K" shows the
 // turnover in thousands; its state is kept under "Stats en K" of the
-// view's settings key, shared by every record of the kind.
+// view's settings key, shared by every record of the kind. In the
+// register the article and family pages show the turnover alone, and the
+// family page the figures of the register's depot, without tabs.
 //
 // CStatStockPage holds what the three are made of; CArtStat,
 // CCollectionStat and CFamilleStat name their form, keys and texts.
 #include <memory>
 
-#include "management/recordviews/EDataStats.h"
+#include "management/statpages/EDataStats.h"
 #include "ui/grid/CGridCtrl.h"
 #include "ui/grid/CGridLayout.h"
 #include "ui/views/GResizablePage.h"
@@ -81,7 +83,12 @@ class CStatStockPage : public GResizablePage, public IGridOwner {
   QComboBox* m_affichage = nullptr;
   QTabBar* m_depots = nullptr;
   QCheckBox* m_enK = nullptr;
+  // A tab per depot and "Tous".
+  bool m_onglets = false;
   bool m_shown = false;
+  // The stock grids were offered once (a stock record, out of the
+  // register): their layouts are kept.
+  bool m_stockVu = false;
 };
 
 class CArtStat : public CStatStockPage {

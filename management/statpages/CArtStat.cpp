@@ -1,4 +1,4 @@
-#include "management/recordviews/CArtStat.h"
+#include "management/statpages/CArtStat.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -13,7 +13,7 @@
 #include "framework/palvik/ERegKey.h"
 #include "framework/palvik/ERegValue.h"
 #include "framework/qt/QtText.h"
-#include "management/recordviews/IStatistiquesFiche.h"
+#include "management/statpages/IStatistiquesFiche.h"
 #include "ui/grid/CGridCtrl.h"
 #include "ui/grid/CGridProperty.h"
 
@@ -26,6 +26,11 @@ Chaine Texte(unsigned id) {
   Chaine text;
   text.LoadString(id);
   return text;
+}
+
+bool Caisse() {
+  const EAppServices* app = EAppServices::Get();
+  return app && app->IsFrontOffice();
 }
 }  // namespace
 
@@ -55,7 +60,9 @@ CStatStockPage::CStatStockPage(unsigned templateId, Kind kind, IStatistiquesFich
   layout->addWidget(m_enK, 0, 1);
   m_depots = new QTabBar(this);
   m_depots->setObjectName(QStringLiteral("ctl%1").arg(IDC_DEPOTS));
-  if (CDepot::IsMultiDepots()) {
+  // The register's family page shows its current depot only.
+  m_onglets = CDepot::IsMultiDepots() && !(kind == kindFamille && Caisse());
+  if (m_onglets) {
     m_depots->addTab(ToQString(Texte(kTous)));
     for (int i = 1; i < CDepot::GetNbCache(); ++i) {
       const uint8_t* entry = CDepot::GetCacheEntry(i);
@@ -88,7 +95,11 @@ CStatStockPage::CStatStockPage(unsigned templateId, Kind kind, IStatistiquesFich
 
 CStatStockPage::~CStatStockPage() {
   if (!m_shown) return;
-  for (int k = 0; k < 3; ++k) m_layouts[k].SaveColumns(m_grids[k]);
+  m_layouts[kCA].SaveColumns(m_grids[kCA]);
+  // The stock grids only once they could be shown.
+  if (!m_stockVu) return;
+  m_layouts[kStockQte].SaveColumns(m_grids[kStockQte]);
+  m_layouts[kStockVal].SaveColumns(m_grids[kStockVal]);
 }
 
 void CStatStockPage::BuildGrid(int which, const Chaine& key, int placeholder) {
@@ -161,24 +172,28 @@ void CStatStockPage::ShowGrid(int which) {
 bool CStatStockPage::OnSetActive() {
   for (CGridCtrl* grid : m_grids) grid->GoToRow(0);
   if (m_kind != kindCollection) {
-    if (IsHorsStock()) {
+    // The register shows the turnover of articles and families only.
+    if (Caisse() || IsHorsStock()) {
       m_affichage->setCurrentIndex(kCA);
       ShowGrid(kCA);
       m_affichage->hide();
     } else {
       m_affichage->show();
+      m_stockVu = true;
     }
+  } else {
+    m_stockVu = true;
   }
   EDate start, end;
   CGridStatMonths::Periode(m_today, start, end);
   if (m_stats) {
     m_stats->InitBuffer();
     bool ok = false;
-    if (CDepot::IsMultiDepots() && m_depots->currentIndex() == 0) {
+    if (m_onglets && m_depots->currentIndex() == 0) {
       ok = m_stats->CalcStatsAllDepots(m_record, start, end);
     } else {
       Chaine depot;
-      if (CDepot::IsMultiDepots()) {
+      if (m_onglets) {
         const int tab = m_depots->currentIndex();
         if (tab > 0 && tab < CDepot::GetNbCache())
           depot = Chaine(reinterpret_cast<const char*>(CDepot::GetCacheEntry(tab) + CDepot::kCacheCode),

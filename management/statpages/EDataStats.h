@@ -7,7 +7,7 @@
 #include <functional>
 #include <vector>
 
-#include "management/recordviews/CGridStatData.h"
+#include "management/statpages/CGridStatData.h"
 
 class IStatistiquesFiche;
 struct SStatPeriode;

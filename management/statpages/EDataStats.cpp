@@ -1,10 +1,10 @@
-#include "management/recordviews/EDataStats.h"
+#include "management/statpages/EDataStats.h"
 
 #include <cstring>
 
 #include "data/Rounding.h"
 #include "data/TextHelpers.h"
-#include "management/recordviews/IStatistiquesFiche.h"
+#include "management/statpages/IStatistiquesFiche.h"
 
 namespace {
 

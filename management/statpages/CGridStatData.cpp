@@ -1,4 +1,4 @@
-#include "management/recordviews/CGridStatData.h"
+#include "management/statpages/CGridStatData.h"
 
 #include <QBrush>
 #include <QPalette>

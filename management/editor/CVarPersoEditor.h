@@ -1,0 +1,70 @@
+#pragma once
+// CVarPersoEditor: the custom fields of a record, as the dossier's
+// dictionary adds them to a table (the table's first group of fields):
+// one line per field with its value, and the value editor of the selected
+// field's kind (a text edit for texts and numbers, a date picker for dates,
+// a check box for yes/no fields) bound to the field in the record. A value
+// changed goes into the record at once and the owner hears of it (2125).
+// User-interface thread.
+#include <QObject>
+#include <cstdint>
+#include <vector>
+
+#include "base/Chaine.h"
+
+class CDateEdit;
+class DVariable;
+class EEdit;
+class QCheckBox;
+class QLabel;
+class QPushButton;
+class QTreeWidget;
+class QWidget;
+
+class CVarPersoEditor {
+ public:
+  enum { WM_VALEUR_MODIFIEE = 2125 };
+  // Field types of the dictionary with their own value editor.
+  enum { kTypeEntier = 1, kTypeDate = 4, kTypeBooleen = 19 };
+  enum { kTailleEntier = 8 };
+
+  // `owner` hears of the changes; `record` holds the values (laid out as
+  // table `tableId`); `commandeAjout` is posted to the main window by
+  // AddField.
+  CVarPersoEditor(QWidget* owner, void* record, uint32_t tableId, int commandeAjout, bool editable);
+  CVarPersoEditor(const CVarPersoEditor&) = delete;
+  CVarPersoEditor& operator=(const CVarPersoEditor&) = delete;
+
+  // Fills the list from the dictionary and shows the first field's value.
+  void Attach(QPushButton* ajouter, QLabel* groupe, QTreeWidget* liste, EEdit* texte, CDateEdit* date,
+              QCheckBox* coche);
+  // Every line shows its value again from the record.
+  void Refresh();
+  void OnSelectionChanged();
+  // A value editor changed the record (its owner heard of it, 2125): the
+  // line shows the new value.
+  void OnValueModified();
+  // The main window is asked to add a field.
+  void AddField();
+  bool IsModified() const { return m_modifie; }
+  int GetCount() const { return static_cast<int>(m_champs.size()); }
+  const DVariable* GetChamp(int i) const { return m_champs[static_cast<size_t>(i)]; }
+
+ private:
+  Chaine Valeur(const DVariable& champ) const;
+  const DVariable* Selection() const;
+
+  QWidget* m_owner;
+  void* m_record;
+  uint32_t m_tableId;
+  int m_commandeAjout;
+  bool m_editable;
+  bool m_modifie = false;
+  bool m_remplissage = false;
+  std::vector<const DVariable*> m_champs;
+  QLabel* m_groupe = nullptr;
+  QTreeWidget* m_liste = nullptr;
+  EEdit* m_texte = nullptr;
+  CDateEdit* m_date = nullptr;
+  QCheckBox* m_coche = nullptr;
+};
