@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <random>
 #include <string>
 
@@ -42,6 +43,23 @@ std::vector<std::string> ServerSql(const std::string& sql) {
   PQclear(result);
   PQfinish(conn);
   return rows;
+}
+
+// A dossier of its own on the server (schema `schema`), opened, and its
+// engine: null when it did not open.
+struct ServerDossier {
+  TestFolder folder;
+  std::unique_ptr<Dossier> dossier;
+  EPgDatabase* database = nullptr;
+  ESchema* Schema() const { return dossier->Schema(); }
+};
+std::unique_ptr<ServerDossier> OpenServerDossier(const std::string& schema = NewSchema()) {
+  auto server = std::make_unique<ServerDossier>();
+  WriteConnection(server->folder.Path(), "schema = " + schema + "\n");
+  server->dossier = std::make_unique<Dossier>(server->folder.Path());
+  if (server->dossier->IsOpen())
+    server->database = dynamic_cast<EPgDatabase*>(server->dossier->Schema()->GetDatabase());
+  return server;
 }
 
 long InsertFamily(EDataTable& table, const char* code) {
@@ -133,14 +151,10 @@ TEST(EngineServer, ABrokenConnectionLosesNothingCommittedAndKeepsNothingUncommit
 // nothing.
 TEST(EngineServer, AWriteGoesWithTheNextStatementOnlyWhereNoRuleOfTheServerCanRefuseIt) {
   if (!DossiersOnServer()) GTEST_SKIP() << "no PostgreSQL server: tools/test.sh starts one for the second run";
-  TestFolder folder;
   const std::string schema = NewSchema();
-  WriteConnection(folder.Path(), "schema = " + schema + "\n");
-  Dossier dossier(folder.Path());
-  ASSERT_TRUE(dossier.IsOpen()) << dossier.Schema()->GetError().GetString();
-  auto* database = dynamic_cast<EPgDatabase*>(dossier.Schema()->GetDatabase());
-  ASSERT_NE(database, nullptr);
-  EDataTable families(family::id, dossier.Schema());
+  const auto server = OpenServerDossier(schema);
+  ASSERT_NE(server->database, nullptr) << server->Schema()->GetError().GetString();
+  EDataTable families(family::id, server->Schema());
   ASSERT_GE(InsertFamily(families, "A"), 0);
   auto relabel = [&](long pos, const char* label) {
     PutText(families.GetBuffer(), family::label, 31, label);
@@ -151,9 +165,9 @@ TEST(EngineServer, AWriteGoesWithTheNextStatementOnlyWhereNoRuleOfTheServerCanRe
   const long b = InsertFamily(families, "B");
   ASSERT_GE(b, 0);
   ASSERT_EQ(relabel(b, "first"), b);  // asks once whether the table has rules of the server's
-  const uint64_t before = database->RoundTrips();
+  const uint64_t before = server->database->RoundTrips();
   ASSERT_EQ(relabel(b, "second"), b);
-  EXPECT_EQ(database->RoundTrips(), before);
+  EXPECT_EQ(server->database->RoundTrips(), before);
   ASSERT_TRUE(families.CloseTransaction());
   ASSERT_EQ(families.RePos(b), b);
   EXPECT_EQ(GetText(families.GetBuffer(), family::label, 31), "second");
@@ -183,7 +197,7 @@ TEST(EngineServer, AWriteGoesWithTheNextStatementOnlyWhereNoRuleOfTheServerCanRe
     EXPECT_FALSE(families.CloseTransaction());
     families.AbortTransaction();
     EXPECT_FALSE(families.IsInTransaction());
-    EXPECT_EQ(Families(dossier.Schema()), (std::vector<std::string>{"A", "B"}));
+    EXPECT_EQ(Families(server->Schema()), (std::vector<std::string>{"A", "B"}));
     ServerSql(rule.undo);
   }
 }
@@ -195,13 +209,9 @@ TEST(EngineServer, AWriteGoesWithTheNextStatementOnlyWhereNoRuleOfTheServerCanRe
 // server or not.
 TEST(EngineServer, ARecordRewrittenInATransactionEndsAsLastWrittenAndANestedRollbackUndoesItsOwnOnly) {
   if (!DossiersOnServer()) GTEST_SKIP() << "no PostgreSQL server: tools/test.sh starts one for the second run";
-  TestFolder folder;
-  WriteConnection(folder.Path(), "schema = " + NewSchema() + "\n");
-  Dossier dossier(folder.Path());
-  ASSERT_TRUE(dossier.IsOpen()) << dossier.Schema()->GetError().GetString();
-  auto* database = dynamic_cast<EPgDatabase*>(dossier.Schema()->GetDatabase());
-  ASSERT_NE(database, nullptr);
-  EDataTable families(family::id, dossier.Schema());
+  const auto server = OpenServerDossier();
+  ASSERT_NE(server->database, nullptr) << server->Schema()->GetError().GetString();
+  EDataTable families(family::id, server->Schema());
   const long a = InsertFamily(families, "A");
   ASSERT_GE(a, 0);
   auto relabel = [&](long pos, const char* label) {
@@ -213,7 +223,7 @@ TEST(EngineServer, ARecordRewrittenInATransactionEndsAsLastWrittenAndANestedRoll
     EXPECT_EQ(families.RePos(pos), pos);
     return GetText(families.GetBuffer(), family::label, 31);
   };
-  EDataTable lines(line::id, dossier.Schema());
+  EDataTable lines(line::id, server->Schema());
   ASSERT_TRUE(relabel(a, "start"));
   struct Case {
     const char* name;
@@ -248,7 +258,7 @@ TEST(EngineServer, ARecordRewrittenInATransactionEndsAsLastWrittenAndANestedRoll
     EXPECT_EQ(label(b), c.expected);
     EXPECT_EQ(label(a), c.nestedCommits ? "nested" : "start");
     // Seen by another connection: what the server holds.
-    Dossier other(folder.Path(), false);
+    Dossier other(server->folder.Path(), false);
     ASSERT_TRUE(other.IsOpen());
     EDataTable theirs(family::id, other.Schema());
     ASSERT_EQ(theirs.RePos(b), b);
@@ -261,7 +271,7 @@ TEST(EngineServer, ARecordRewrittenInATransactionEndsAsLastWrittenAndANestedRoll
   for (const char* text : {"1", "2", "3"}) ASSERT_TRUE(relabel(a, text));
   ASSERT_TRUE(families.AbortTransaction());
   EXPECT_EQ(label(a), "start");
-  EXPECT_EQ(database->Depth(), 0);
+  EXPECT_EQ(server->database->Depth(), 0);
 }
 
 // A record only read inside a transaction that wrote its table, rewritten
@@ -356,13 +366,9 @@ TEST(EngineServer, ARecordReadAndRewrittenWithItsKeysWaitsAndIsReadBackAsRewritt
 // the next statement, and a walk of that key finds it in its new place.
 TEST(EngineServer, ARecordMovedWithinAKeyWithDuplicatesWaitsAndWalksInItsNewPlace) {
   if (!DossiersOnServer()) GTEST_SKIP() << "no PostgreSQL server: tools/test.sh starts one for the second run";
-  TestFolder folder;
-  WriteConnection(folder.Path(), "schema = " + NewSchema() + "\n");
-  Dossier dossier(folder.Path());
-  ASSERT_TRUE(dossier.IsOpen()) << dossier.Schema()->GetError().GetString();
-  auto* database = dynamic_cast<EPgDatabase*>(dossier.Schema()->GetDatabase());
-  ASSERT_NE(database, nullptr);
-  EDataTable samples(sample::id, dossier.Schema());
+  const auto server = OpenServerDossier();
+  ASSERT_NE(server->database, nullptr) << server->Schema()->GetError().GetString();
+  EDataTable samples(sample::id, server->Schema());
   auto insert = [&](const char* code, int32_t i32) {
     samples.InitBuffer();
     PutText(samples.GetBuffer(), sample::code, 11, code);
@@ -387,12 +393,12 @@ TEST(EngineServer, ARecordMovedWithinAKeyWithDuplicatesWaitsAndWalksInItsNewPlac
   ASSERT_GE(r, 0);
   ASSERT_EQ(move(p, 6), p);  // asks once whether the table has rules of the server's
   ASSERT_EQ(samples.RePos(q), q);
-  const uint64_t before = database->RoundTrips();
+  const uint64_t before = server->database->RoundTrips();
   ASSERT_EQ(move(q, 1), q);  // read again from what the transaction knows
-  EXPECT_EQ(database->RoundTrips(), before);
+  EXPECT_EQ(server->database->RoundTrips(), before);
   EXPECT_EQ(walk(samples), (std::vector<long>{q, r, p}));
   ASSERT_TRUE(samples.CloseTransaction());
-  Dossier other(folder.Path(), false);
+  Dossier other(server->folder.Path(), false);
   ASSERT_TRUE(other.IsOpen());
   EDataTable theirs(sample::id, other.Schema());
   EXPECT_EQ(walk(theirs), (std::vector<long>{q, r, p}));
