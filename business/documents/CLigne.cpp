@@ -322,21 +322,44 @@ bool CLigne::RenumeroterGroupe(const uint8_t* identite, int32_t groupe, std::vec
   RecordPut<int32_t>(cle, kGroupe, groupe);
   RecordPut<double>(cle, kPosition, -kPositionFin);
   SaveBuffer();
-  // The line keys cannot change in place: every line of the group, with
-  // its components and description, is taken out and written back at its
-  // new position.
+  std::vector<long> positions;
+  for (long pos = GetGreaterEqual(kCleLigne, cle, kTailleCle);
+       pos >= 0 && std::memcmp(Record(), cle, kTailleIdentite) == 0 && RecordGet<int32_t>(Record(), kGroupe) == groupe;
+       pos = GetNext())
+    positions.push_back(pos);
+  RestoreBuffer();
+  const double pas = kPositionFin / static_cast<double>(positions.empty() ? 1 : positions.size());
+  std::vector<std::pair<long, Place>> places;
+  for (size_t i = 0; i < positions.size(); ++i)
+    places.push_back({positions[i], {groupe, kPositionFin - pas * static_cast<double>(positions.size() - 1 - i)}});
+  return ReecrireLignes(places, deplacees);
+}
+
+long CLigne::DeplacerLigne(long position, const Place& place) {
+  std::vector<std::pair<long, long>> deplacees;
+  if (!ReecrireLignes({{position, place}}, &deplacees) || deplacees.empty()) return -1;
+  return deplacees.front().second;
+}
+
+bool CLigne::ReecrireLignes(const std::vector<std::pair<long, Place>>& places,
+                            std::vector<std::pair<long, long>>* deplacees) {
+  SaveBuffer();
+  // The line keys cannot change in place: every line, with its components
+  // and description, is taken out and written back at its new place.
   struct Ligne {
     long position;
+    Place place;
     std::vector<uint8_t> record;
     std::string description;
     std::vector<std::vector<uint8_t>> composants;
   };
   std::vector<Ligne> lignes;
-  for (long pos = GetGreaterEqual(kCleLigne, cle, kTailleCle);
-       pos >= 0 && std::memcmp(Record(), cle, kTailleIdentite) == 0 && RecordGet<int32_t>(Record(), kGroupe) == groupe;
-       pos = GetNext())
-    lignes.push_back({pos, std::vector<uint8_t>(Record(), Record() + GetSizeBuffer()), {}, {}});
-  bool ok = StartTransaction();
+  bool ok = true;
+  for (const auto& [position, place] : places) {
+    ok = ok && RePos(position) >= 0;
+    if (ok) lignes.push_back({position, place, std::vector<uint8_t>(Record(), Record() + GetSizeBuffer()), {}, {}});
+  }
+  ok = ok && StartTransaction();
   for (Ligne& ligne : lignes) {
     if (!ok) break;
     if (m_lignesComp) {
@@ -356,12 +379,11 @@ bool CLigne::RenumeroterGroupe(const uint8_t* identite, int32_t groupe, std::vec
     }
     ok = ok && GDataTable::DeleteOne(ligne.position);
   }
-  const double pas = kPositionFin / static_cast<double>(lignes.empty() ? 1 : lignes.size());
   const std::string gardee = m_description;
-  for (size_t i = 0; ok && i < lignes.size(); ++i) {
-    Ligne& ligne = lignes[i];
-    const double position = kPositionFin - pas * static_cast<double>(lignes.size() - 1 - i);
-    RecordPut<double>(ligne.record.data(), kPosition, position);
+  for (Ligne& ligne : lignes) {
+    if (!ok) break;
+    RecordPut<int32_t>(ligne.record.data(), kGroupe, ligne.place.groupe);
+    RecordPut<double>(ligne.record.data(), kPosition, ligne.place.position);
     std::memcpy(Record(), ligne.record.data(), ligne.record.size());
     const long nouvelle = GDataTable::Insert();
     ok = nouvelle >= 0;
@@ -372,7 +394,8 @@ bool CLigne::RenumeroterGroupe(const uint8_t* identite, int32_t groupe, std::vec
     }
     for (std::vector<uint8_t>& composant : ligne.composants) {
       if (!ok) break;
-      RecordPut<double>(composant.data(), kPosition, position);
+      RecordPut<int32_t>(composant.data(), CLigneComp::kGroupe, ligne.place.groupe);
+      RecordPut<double>(composant.data(), CLigneComp::kPosition, ligne.place.position);
       std::memcpy(m_lignesComp->GetBuffer(), composant.data(), composant.size());
       ok = m_lignesComp->GDataTable::Insert() >= 0;
     }

@@ -220,6 +220,10 @@ class CLigne : public GDataTable {
   // `deplacees` gets each one's former and new record position. One
   // transaction; the buffer is kept. False with nothing changed.
   bool RenumeroterGroupe(const uint8_t* identite, int32_t groupe, std::vector<std::pair<long, long>>* deplacees);
+  // The line at `position` written anew at `place`, its components and
+  // description following it, in one transaction; its new record
+  // position, or -1 with the line left where it was.
+  long DeplacerLigne(long position, const Place& place);
 
   // The rich description of the line in the buffer: filled by the reads,
   // written with the line.
@@ -326,6 +330,9 @@ class CLigne : public GDataTable {
 
  private:
   uint8_t* Record() const { return static_cast<uint8_t*>(GetBuffer()); }
+  // The lines at the positions given written anew at their places (see
+  // RenumeroterGroupe); one transaction, the buffer kept.
+  bool ReecrireLignes(const std::vector<std::pair<long, Place>>& places, std::vector<std::pair<long, long>>* deplacees);
   // Defaults applied before every insertion and update.
   void PreparerEcriture();
   bool IsLigneEditee() const;

@@ -58,6 +58,7 @@
 #include "management/referenceviews/CFamilleFournView.h"
 #include "management/referenceviews/CFamilleView.h"
 #include "management/recordviews/CFideliteView.h"
+#include "management/recordviews/CHistoriqueView.h"
 #include "ui/browse/CBrowseViewTralon.h"
 #include "ui/views/CFichiersDoc.h"
 #include "ui/views/CFichiersDocTemplate.h"
@@ -119,6 +120,8 @@ CFichiersDocTemplate* CTralonApp::GetFichiersTemplate() {
                                             [] { return new CConsultMvtView; });
     CBrowseViewTralon::RegisterConsultation(kHistoriqueCommandes, dict::Article::kTableId,
                                             [] { return new CConsultCmdeView; });
+    CBrowseViewTralon::RegisterConsultation(CBrowseViewTralon::cmdHistory, dict::Client::kTableId,
+                                            [] { return new CHistoriqueView; });
     for (uint32_t table : {dict::Client::kTableId, dict::Fourn::kTableId})
       CBrowseViewTralon::RegisterConsultation(CBrowseGridMethodTralon::kCmdComptaConsult, table,
                                               [] { return new CConsulteCptaView; });

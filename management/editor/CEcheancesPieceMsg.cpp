@@ -1,6 +1,5 @@
 #include "management/editor/CEcheancesPieceMsg.h"
 
-#include <cfloat>
 #include <cmath>
 #include <cstring>
 
@@ -68,21 +67,8 @@ void CEcheancesPieceMsg::BeforeInsertLine(const void* previous, const void* next
   RecordPut<EDate>(e, CGEcheance::kDatePiece, RecordGet<EDate>(c, CPiece::kDatePiece));
   std::memcpy(e + CGEcheance::kCodeDeviseEcheance, c + CPiece::kCodeDevise, CGEcheance::kTailleCodeDevise);
   std::memcpy(e + CGEcheance::kCodeDevisePiece, c + CPiece::kCodeDevise, CGEcheance::kTailleCodeDevise);
-  const auto* avant = static_cast<const uint8_t*>(previous);
-  const auto* apres = static_cast<const uint8_t*>(next);
-  int32_t numero = 1;
-  double position = DBL_MAX;
-  if (apres) {
-    numero = RecordGet<int32_t>(apres, CGEcheance::kNumEcheance);
-    const double suivante = RecordGet<double>(apres, CGEcheance::kPosEcheance);
-    position = avant && RecordGet<int32_t>(avant, CGEcheance::kNumEcheance) == numero
-                   ? (RecordGet<double>(avant, CGEcheance::kPosEcheance) + suivante) / 2
-                   : suivante / 2;
-  } else if (avant) {
-    numero = RecordGet<int32_t>(avant, CGEcheance::kNumEcheance) + 1;
-  }
-  RecordPut<int32_t>(e, CGEcheance::kNumEcheance, numero);
-  RecordPut<double>(e, CGEcheance::kPosEcheance, position);
+  facture::NumeroterNouvelleLigne(e, static_cast<const uint8_t*>(previous), static_cast<const uint8_t*>(next),
+                                  CGEcheance::kNumEcheance, CGEcheance::kPosEcheance);
 }
 
 void CEcheancesPieceMsg::OnModifyControl(uint32_t column, long) {

@@ -276,6 +276,11 @@ void CFactureDoc::SetTitle() {
   if (m_owner) m_owner->OnTitleChanged(this);
 }
 
+void CFactureDoc::RenommerPiece() {
+  m_caption = m_copie->GetTitrePiece(!m_stored);
+  SetTitle();
+}
+
 void CFactureDoc::OnCloseDocument() {
   if (m_locked) m_piece.Unlock();
   m_locked = false;

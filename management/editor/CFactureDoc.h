@@ -58,6 +58,9 @@ class CFactureDoc : public GDocument {
 
   // The title, rebuilt from the document.
   void SetTitle();
+  // The caption taken again from the working copy (an invoice whose amount
+  // turned negative is named a credit note, and back), then the title.
+  void RenommerPiece();
   Chaine GetTitle() const override { return m_title; }
   bool IsModified() const override { return m_modified; }
   // Nothing changes without the modify right.

@@ -10,25 +10,49 @@
 #include <vector>
 
 #include "business/catalogue/CArticle.h"
+#include "dict/Ligne.h"
 #include "framework/orvasse/grid/EGridMsg.h"
 
 class CFactureDoc;
+class CFactureView;
+class QMenu;
 class CLigne;
+class QWidget;
 
 class CFactureMsg : public EGridMsg {
  public:
   // Columns with rules of their own (dictionary variables of the line).
+  // The second designation and the unit code have no variable in the
+  // dictionary: their columns are never shown.
   enum : uint32_t {
-    colArticle = 18658, colDesignation = 18659, colDesignation2 = 18972, colQuantite = 18661, colDuree = 18961,
-    colPxUnitHT = 18662, colPxUnitTTC = 18663, colPxNetHT = 18944, colPxNetTTC = 18945, colRemiseHT = 18952,
-    colRemiseTTC = 18955, colTauxRemise = 18664, colTVA = 18665, colTPF = 18666, colRepresentant = 18668,
-    colPrixRevient = 18674, colDepot = 18669, colDepot2 = 18670, colNbPieces = 18700, colUnite = 18703,
-    colFraisApproche = 18705, colPromo = 18707, colQteParPiece = 19682, colValeurA = 19736, colValeurB = 19739,
-    colValeurC = 19742, colRefFournisseur = 19765, colGenerique = 22348
+    colArticle = dict::Ligne::CodeArticle.id, colDesignation = dict::Ligne::Designation.id, colDesignation2 = 18972,
+    colQuantite = dict::Ligne::Quantite.id, colDuree = dict::Ligne::QteHeures.id, colPxUnitHT = dict::Ligne::PxUnitHT.id,
+    colPxUnitTTC = dict::Ligne::PxUnitTTC.id, colPxNetHT = dict::Ligne::PxNetHT.id, colPxNetTTC = dict::Ligne::PxNetTTC.id,
+    colRemiseHT = dict::Ligne::RemiseUnitHT.id, colRemiseTTC = dict::Ligne::RemiseUnitTTC.id,
+    colTauxRemise = dict::Ligne::TauxRemise.id, colTVA = dict::Ligne::CodeTVA.id, colTPF = dict::Ligne::CodeTPF.id,
+    colRepresentant = dict::Ligne::CodeRepresentant.id, colPrixRevient = dict::Ligne::PxRevient.id,
+    colMesure1 = dict::Ligne::TotalledMeasureUnite.id, colMesure2 = dict::Ligne::PoidsNetUnitaire.id,
+    colColisage = dict::Ligne::Colisage.id, colUnitePoids = dict::Ligne::UnitePoids.id,
+    colPoidsUnite = dict::Ligne::PoidsUnite.id, colDepot = dict::Ligne::CodeDepot.id,
+    colDepot2 = dict::Ligne::CodeDepotDest.id, colNbPieces = dict::Ligne::QteSaisie.id, colUnite = 18703,
+    colFraisApproche = dict::Ligne::FraisApproche.id, colPxAchat = dict::Ligne::PxAchat.id,
+    colPromo = dict::Ligne::CodePromo.id, colQteParPiece = dict::Ligne::Coefficient.id,
+    colValeurA = dict::Ligne::Variable1.id, colValeurB = dict::Ligne::Variable2.id, colValeurC = dict::Ligne::Variable3.id,
+    colRefFournisseur = dict::Ligne::RefFournisseur.id, colGamme1 = dict::Ligne::CodeClasse1.id,
+    colGamme2 = dict::Ligne::CodeClasse2.id, colGamme3 = dict::Ligne::CodeClasse3.id,
+    colGenerique = dict::Ligne::CodeClasse4.id, colDEEE = dict::Ligne::CodeDEEE.id,
+    colEcoMobilier = dict::Ligne::CodeEcoMobilier.id
   };
   // Selector pictures.
   enum { kBitmapSousTotal = 4089, kBitmapTexte = 4090 };
   enum { kHauteurDefaut = 20 };
+  // Posted to the lines page: the sub-totals follow a write or a delete.
+  enum { WM_SOUS_TOTAUX = 1146 };
+  // Posted to the lines page: the lines a depot choice made, to put in
+  // place of the focused line (lParam the list, freed there).
+  enum { WM_LIGNES_DEPOTS = 1147 };
+  // While the lines of a depot choice are inserted: no choice again.
+  void SetDepotDialogue(bool on) { m_depotDialogue = on; }
 
   CFactureMsg();
   ~CFactureMsg() override;
@@ -37,6 +61,21 @@ class CFactureMsg : public EGridMsg {
   // `document`); false when the grid does not show a line table.
   bool Init(EGrid& grid, CFactureDoc& document);
   CFactureDoc* GetDocument() const { return m_document; }
+  // The lines page, told of the linked articles of a line (message 1145)
+  // and running the commands of the grid's menu.
+  void SetVue(CFactureView* vue) { m_vue = vue; }
+
+  // The line in the buffer of `lignes` in the document currency, with the
+  // header's tax rates.
+  static void ConvertirLigne(CLigne& lignes, const uint8_t* entete);
+  // The header totals, amount due and due dates after the line in the
+  // buffer of `lignes` replaced `ancienne` (null: it is new); hint 4.
+  static void MajTotauxPiece(CFactureDoc& document, CLigne& lignes, const uint8_t* ancienne);
+  // A proposal of linked articles runs: none other starts.
+  bool IsPropositionEnCours() const { return m_proposition; }
+  // Whether the proposal started during a batch insertion.
+  bool IsInsertionLotPropose() const { return m_lotPropose; }
+  void FinProposition() { m_proposition = m_lotPropose = false; }
 
   // The kind of the next new line (CLigne::kLigneArticle by default).
   uint8_t GetGenreSuivant() const { return m_genreSuivant; }
@@ -55,6 +94,24 @@ class CFactureMsg : public EGridMsg {
   void AfterWriteLine() override;
   void AfterDeleteLine() override;
   void OnModifyControl(uint32_t column, long value) override;
+  // The article code cell: a code, a bar code or an in-store label typed
+  // there takes its article (a label's price or weight too); no list is
+  // opened here.
+  long OnOpenList(uint32_t column, EControl* edit) override;
+  void OnSetData(uint32_t column, EEditCombo* combo) override;
+  void OnSetFocusLine(long line, uint32_t column) override;
+  void OnSetFocuscontrol(QWidget* window) override;
+  // Page Up and Down turn the window's tabs; with Ctrl they page the grid.
+  int OnKeyDown(int key, int repeat, unsigned flags) override;
+  // The article whose code is on the focused line fills and prices it;
+  // false when no line has the focus.
+  bool AppliquerArticle();
+  // The menu of the lines (4494 in sales, 4504 in purchases), its items
+  // greyed as the document allows; the caller shows and deletes it.
+  QMenu* CreerMenu(QWidget* owner);
+  // Zone 1 (the column titles): the properties alone; elsewhere the menu
+  // of the lines, when there are any.
+  void OnMenu(int zone, QPoint point) override;
   void OnCancel(int row) override;
   void OnDblClick(int line, unsigned flags) override;
   int GetIDBitmapLine(long line) override;
@@ -68,14 +125,33 @@ class CFactureMsg : public EGridMsg {
   // The line's article read into the article table; false when it does
   // not exist.
   bool LireArticle();
-  // The checks of an article line; false refuses it.
-  bool ControlerArticle();
-  // The header totals, amount due and due dates after the line in the
-  // buffer replaced `ancienne` (null: it is new).
-  void MajTotaux(const uint8_t* ancienne);
+  // The stock of the line's article in its depot, for the page.
+  void AfficherStock();
+  // A variant axis (1 to 3) of the line's generic article may be chosen:
+  // the generic article uses it and it offers a choice, or has no value
+  // on the line yet.
+  bool AxeModifiable(int axe);
+  // The variant of the line's generic article and axis values becomes the
+  // line's article.
+  void ComposerVariante();
+  // The checks of an article line; false refuses it. `descendre`: the
+  // focus goes one line down once the line is written.
+  bool ControlerArticle(bool& descendre);
+  // The stock of a sales line's article (a package: of its components),
+  // with the replacement article offered for a stock-out.
+  bool ControlerStock(bool& descendre);
+  // The stock-out or alert-stock message of `code`; false refuses.
+  bool MessageStock(const Chaine& code, double disponible, double alerte, const Chaine& depot);
+  // A composed article costs no more than its components.
+  bool ControlerComposition();
+  // The line's promotion code exists and applies to its article.
+  bool ControlerPromo();
+  // A Yes/No question with "Confirmez-vous ?", No by default.
+  bool Question(const Chaine& texte);
 
   CLigne* m_lignes = nullptr;
   CFactureDoc* m_document = nullptr;
+  CFactureView* m_vue = nullptr;
   CArticle m_articles;
   int m_hauteurDefaut = kHauteurDefaut;
   uint8_t m_genreSuivant = 1;
@@ -83,4 +159,7 @@ class CFactureMsg : public EGridMsg {
   bool m_insertionLot = false;
   bool m_cleGardee = false;
   bool m_articleApplique = false;
+  bool m_proposition = false;
+  bool m_depotDialogue = false;
+  bool m_lotPropose = false;
 };

@@ -14,6 +14,7 @@
 #include "management/editor/CEcheancesTabView.h"
 #include "management/editor/CEnteteFrnTabView.h"
 #include "management/editor/CEnteteTabView.h"
+#include "management/editor/CFactureView.h"
 #include "management/editor/CPieceTabInfosView.h"
 #include "management/editor/CPieceVarPersoView.h"
 
@@ -35,6 +36,7 @@ std::array<CFactureTabbedView::PageFactory, CFactureTabbedView::pgCount>& Factor
     std::array<CFactureTabbedView::PageFactory, CFactureTabbedView::pgCount> pages;
     pages[CFactureTabbedView::pgEntete] = Creer<CEnteteTabView>;
     pages[CFactureTabbedView::pgEnteteFrn] = Creer<CEnteteFrnTabView>;
+    pages[CFactureTabbedView::pgCorps] = Creer<CFactureView>;
     pages[CFactureTabbedView::pgInfos] = Creer<CPieceTabInfosView>;
     pages[CFactureTabbedView::pgEcheances] = Creer<CEcheancesTabView>;
     pages[CFactureTabbedView::pgChampsPerso] = Creer<CPieceVarPersoView>;

@@ -1,5 +1,8 @@
 #include "management/editor/FactureDocOutils.h"
 
+#include <cfloat>
+
+#include "business/catalogue/RecordBytes.h"
 #include "business/company/CSociete.h"
 #include "business/documents/CPiece.h"
 #include "business/documents/TypePiece.h"
@@ -8,6 +11,21 @@
 #include "framework/orvasse/EDataTable.h"
 
 namespace facture {
+
+void NumeroterNouvelleLigne(uint8_t* ligne, const uint8_t* avant, const uint8_t* apres, int numero, int position) {
+  int32_t n = 1;
+  double p = DBL_MAX;
+  if (apres) {
+    n = RecordGet<int32_t>(apres, numero);
+    const double suivante = RecordGet<double>(apres, position);
+    p = avant && RecordGet<int32_t>(avant, numero) == n ? (RecordGet<double>(avant, position) + suivante) / 2
+                                                         : suivante / 2;
+  } else if (avant) {
+    n = RecordGet<int32_t>(avant, numero) + 1;
+  }
+  RecordPut<int32_t>(ligne, numero, n);
+  RecordPut<double>(ligne, position, p);
+}
 
 int Message(QWidget* parent, unsigned id, int buttons, int icon, const Chaine& argument) {
   Chaine texte;

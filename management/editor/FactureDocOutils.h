@@ -45,6 +45,13 @@ inline bool MemeTexte(const uint8_t* a, const uint8_t* b, int taille) {
   return std::strncmp(reinterpret_cast<const char*>(a), reinterpret_cast<const char*>(b), taille) == 0;
 }
 
+// A new row of a grid numbered within its document: after the last row
+// the next number at the largest position; before a row its number, at
+// the middle of the two positions when the row before has the same
+// number, else at half the position of the row after; 1 in an empty grid.
+// `numero` (int32) and `position` (double) are the two fields' offsets.
+void NumeroterNouvelleLigne(uint8_t* ligne, const uint8_t* avant, const uint8_t* apres, int numero, int position);
+
 // The company object of the open dossier; null when none.
 CSociete* Societe();
 // Invoices and supplier invoices: the documents whose due dates must

@@ -246,12 +246,7 @@ void CAdresseView::OnUpdateDelete(QAction* action) const {
 bool CAdresseView::event(QEvent* event) {
   if (EWindowMessage* message = EWindowMessage::From(event);
       message && message->message == EEditCombo::WM_VALUE_FROM_TABLE && message->wParam == IDC_CP) {
-    auto* combo = reinterpret_cast<GEditCombo*>(message->lParam);
-    if (combo && combo->GetData() && combo->GetData()->GetCurrent() >= 0) {
-      const auto* ville = static_cast<const uint8_t*>(combo->GetData()->GetBuffer());
-      uint8_t* r = GetBuffer();
-      RecordPutText(r, A::Ville.offset, A::Ville.width, Texte(ville, dict::Villes::NomVille).GetString());
-      RecordPut<uint16_t>(r, A::Pays.offset, RecordGet<uint16_t>(ville, dict::Villes::Pays.offset));
+    if (PrendreCodePostal(message, IDC_CP, GetBuffer(), A::Ville, A::Pays)) {
       if (auto* edit = findChild<EEdit*>(QStringLiteral("ctl%1").arg(IDC_VILLE))) edit->UpdateFromRecord();
       MontrerPays();
       SetModified(true);

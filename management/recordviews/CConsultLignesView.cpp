@@ -24,6 +24,7 @@
 #include "framework/palvik/ERegValue.h"
 #include "framework/qt/QtText.h"
 #include "framework/wistral/EWistral.h"
+#include "management/recordviews/COuvrirPiece.h"
 #include "management/recordviews/EComboHistoArt.h"
 #include "ui/controls/CDateEdit.h"
 #include "ui/grid/CGridData.h"
@@ -44,11 +45,6 @@ Chaine Texte(unsigned id) {
   return text;
 }
 
-CConsultLignesView::OuvrirPiece& Opener() {
-  static CConsultLignesView::OuvrirPiece opener;
-  return opener;
-}
-
 // A key value: the article code, the type when `type` is not 255, then a
 // date.
 int KeyValue(uint8_t* out, const uint8_t* article, uint8_t type, const EDate& date) {
@@ -59,8 +55,6 @@ int KeyValue(uint8_t* out, const uint8_t* article, uint8_t type, const EDate& da
   return length + static_cast<int>(sizeof(sDate));
 }
 }  // namespace
-
-void CConsultLignesView::SetOuvrirPiece(OuvrirPiece opener) { Opener() = std::move(opener); }
 
 CConsultLignesView::CConsultLignesView(unsigned templateId, Config config, std::unique_ptr<GDataTable> lignes,
                                        std::unique_ptr<GDataTable> composants, QWidget* parent)
@@ -469,7 +463,5 @@ bool CConsultLignesView::OuvrirLigne(GDataTable& table, bool composant) {
     ShowError(kNoRight);
     return false;
   }
-  if (!Opener()) return false;
-  Opener()(type, Chaine(prefixe, CLigne::kTaillePrefixe, true), numero, IsPieceStock(type));
-  return true;
+  return COuvrirPiece::Ouvrir(type, Chaine(prefixe, CLigne::kTaillePrefixe, true), numero, IsPieceStock(type));
 }

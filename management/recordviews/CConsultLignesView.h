@@ -11,7 +11,6 @@
 // Everything runs on the user-interface thread; the total is summed at
 // once, under a progress dialog when it takes long.
 #include <QPointer>
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -40,11 +39,6 @@ class CConsultLignesView : public CFichiersView, public IGridOwner {
   };
   enum { ID_CONSULTER_PIECE = 20168, ID_MODIFIER = 5581 };
   static constexpr unsigned kNoRight = 5805;
-
-  // Opens a document by its type and identity (prefix, number); `stock`:
-  // in the stock document window. Given by the application.
-  using OuvrirPiece = std::function<void(uint8_t type, const Chaine& prefixe, int32_t numero, bool stock)>;
-  static void SetOuvrirPiece(OuvrirPiece opener);
 
   ~CConsultLignesView() override;
 

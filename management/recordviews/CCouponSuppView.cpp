@@ -164,7 +164,16 @@ CCouponSuppView::CCouponSuppView(QWidget* parent) : CFicheTravailView(IDD, paren
     m_grids[kind] = std::make_unique<EGrid>();
     EGrid& g = *m_grids[kind];
     InitGrille(g, m_windows[kind], &msg, m_travail[kind], m_layouts[kind], Chaine(kLayouts[kind]));
-    if (g.GetNbCols() == 0) g.AddCol(K::CodeArtFam.id, Chaine("Code"), 140);
+    if (g.GetNbCols() == 0) {
+      g.AddCol(K::CodeArtFam.id, Chaine("Code"), 140);
+      // The article's designation, or the family's label.
+      if (kind == 0)
+        g.AddLinkedCol(dict::Article::Designation.id, g.FindLink(K::CodeArtFam.id, dict::Article::kTableId),
+                       Chaine("Désignation"), 220);
+      else
+        g.AddLinkedCol(dict::Famille::Libelle.id, g.FindLink(K::CodeArtFam.id, dict::Famille::kTableId),
+                       Chaine("Libellé"), 220);
+    }
     g.SetModeEdit(true);
     g.SetModeInsert(true);
   }

@@ -2,24 +2,35 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
+#include <QPushButton>
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
 #include "business/catalogue/CDepot.h"
 #include "business/catalogue/RecordBytes.h"
+#include "business/company/CPays.h"
+#include "business/documents/CPiece.h"
+#include "business/documents/TypePiece.h"
 #include "business/company/CSociete.h"
 #include "data/EAppServices.h"
 #include "dict/Depot.h"
+#include "dict/Piece.h"
 #include "framework/orvasse/EDate.h"
 #include "framework/orvasse/EFieldText.h"
 #include "framework/orvasse/controls/EControl.h"
 #include "framework/orvasse/controls/EEdit.h"
+#include "framework/orvasse/controls/EWindowMessage.h"
 #include "framework/qt/QtText.h"
 #include "framework/wistral/EWistral.h"
+#include "management/recordviews/COuvrirPiece.h"
 #include "management/recordviews/EEditMultiLigne.h"
+#include "management/recordviews/RecordViewPages.h"
+#include "ui/controls/EEditComboScoped.h"
 
 namespace {
 namespace D = dict::Depot;
@@ -53,8 +64,29 @@ CDepotView::CDepotView(std::function<void()> recalcul, QWidget* parent)
   adresse->setMaximumHeight(60);
   grid->addWidget(new QLabel(ToQString("Adresse :"), this), 2, 0);
   grid->addWidget(adresse, 2, 1, 1, 2);
-  AddEdit(grid, this, 3, "Code Postal  :", IDC_CP, D::CP);
-  AddEdit(grid, this, 4, "Ville :", IDC_VILLE, D::Ville);
+  m_cp = new EEditComboCP(IDC_CP, this);
+  m_cp->Bind(FieldDesc(D::CP));
+  InitComboCP(m_cp);
+  grid->addWidget(new QLabel(ToQString("Code Postal  :"), this), 3, 0);
+  grid->addWidget(m_cp, 3, 1);
+  m_ville = AddEdit(grid, this, 4, "Ville :", IDC_VILLE, D::Ville);
+  m_pays = new QComboBox(this);
+  m_pays->setObjectName(QStringLiteral("ctl%1").arg(IDC_PAYS));
+  const uint8_t* societe = EAppServices::CurrentSocieteRecord();
+  CPays::RemplirComboPays(m_pays, societe ? RecordGet<int16_t>(societe, CSociete::kPaysSociete) : 0);
+  auto* pays = new QLabel(ToQString("P&ays :"), this);
+  pays->setBuddy(m_pays);
+  grid->addWidget(pays, 4, 2);
+  grid->addWidget(m_pays, 4, 3);
+  connect(m_pays, &QComboBox::activated, this, [this](int index) {
+    const auto id = static_cast<int16_t>(m_pays->itemData(index).toInt());
+    if (index < 0 || id == RecordGet<int16_t>(GetBuffer(), D::NumeroPays.offset)) return;
+    SetModified(true);
+    if (IsModified())
+      RecordPut<int16_t>(GetBuffer(), D::NumeroPays.offset, id);
+    else
+      MontrerPays();
+  });
   const struct {
     const char* label;
     int id;
@@ -68,10 +100,16 @@ CDepotView::CDepotView(std::function<void()> recalcul, QWidget* parent)
   for (const auto& field : contact) AddEdit(grid, this, row++, field.label, field.id, *field.field);
   auto* inventaire = new QGroupBox(ToQString("Dernier inventaire "), this);
   auto* box = new QGridLayout(inventaire);
-  m_date = new QLabel(inventaire);
+  m_date = new QPushButton(inventaire);
   m_date->setObjectName(QStringLiteral("ctl%1").arg(IDC_DATE_INVENTAIRE));
-  m_piece = new QLabel(inventaire);
+  m_piece = new QPushButton(inventaire);
   m_piece->setObjectName(QStringLiteral("ctl%1").arg(IDC_PIECE_INVENTAIRE));
+  for (QPushButton* bouton : {m_date, m_piece}) {
+    bouton->setFlat(true);
+    bouton->setCursor(Qt::PointingHandCursor);
+    bouton->setToolTip(ToQString(Chaine("Visualiser la pièce...")));
+    connect(bouton, &QPushButton::clicked, this, [this] { OnVoirInventaire(); });
+  }
   m_etat = new QLabel(inventaire);
   m_etat->setObjectName(QStringLiteral("ctl%1").arg(IDC_ETAT));
   box->addWidget(m_date, 0, 0);
@@ -102,7 +140,27 @@ void CDepotView::OnInitialUpdate() {
   if (GetPosition() == -1 && !RecordGet<int16_t>(GetBuffer(), D::NumeroPays.offset))
     if (const uint8_t* societe = EAppServices::CurrentSocieteRecord())
       std::memcpy(GetBuffer() + D::NumeroPays.offset, societe + CSociete::kPaysSociete, D::NumeroPays.width);
+  // The post codes offered are those of the depot's country.
+  m_cp->m_country = reinterpret_cast<const int16_t*>(GetBuffer() + D::NumeroPays.offset);
   UpdateControls();
+}
+
+void CDepotView::MontrerPays() {
+  m_pays->setCurrentIndex(m_pays->findData(RecordGet<int16_t>(GetBuffer(), D::NumeroPays.offset)));
+}
+
+bool CDepotView::event(QEvent* event) {
+  if (EWindowMessage* message = EWindowMessage::From(event);
+      message && message->message == EEditCombo::WM_VALUE_FROM_TABLE && message->wParam == IDC_CP) {
+    SetModified(true);
+    if (IsModified() && PrendreCodePostal(message, IDC_CP, GetBuffer(), D::Ville, D::NumeroPays)) {
+      m_ville->UpdateFromRecord();
+      MontrerPays();
+    }
+    message->result = 0;
+    return true;
+  }
+  return CFichiersView::event(event);
 }
 
 void CDepotView::UpdateControls() {
@@ -114,6 +172,7 @@ void CDepotView::UpdateControls() {
     m_principal->setChecked(principal);
   }
   m_principal->setEnabled(!principal);
+  MontrerPays();
   ShowInventaire();
 }
 
@@ -123,8 +182,8 @@ void CDepotView::ShowInventaire() {
   m_date->setEnabled(date.IsValid());
   m_piece->setEnabled(date.IsValid());
   if (!date.IsValid()) {
-    m_date->clear();
-    m_piece->clear();
+    m_date->setText(QString());
+    m_piece->setText(QString());
     m_etat->clear();
     return;
   }
@@ -138,6 +197,27 @@ void CDepotView::ShowInventaire() {
   Chaine etat;
   etat.LoadString(record[D::DernierInventaireValide.offset] ? kValide : kEnCours);
   m_etat->setText(ToQString(etat));
+}
+
+void CDepotView::OnVoirInventaire() {
+  if (!EWistral::HasRight(kRightDepots)) {
+    ShowError(kNoRight);
+    return;
+  }
+  const uint8_t* record = GetBuffer();
+  const Chaine prefixe(reinterpret_cast<const char*>(record + D::PrefixeDernierInventaire.offset),
+                       D::PrefixeDernierInventaire.width, true);
+  const int32_t numero = RecordGet<int32_t>(record, D::NumeroDernierInventaire.offset);
+  if (prefixe.IsEmpty() && numero == 0) return;
+  // The inventory document must exist before its window opens.
+  uint8_t cle[dict::Piece::NumeroPiece.End()] = {};
+  cle[dict::Piece::TypePiece.offset] = TypePiece::kInventaire;
+  std::memcpy(cle + dict::Piece::PrefixePiece.offset, prefixe.GetString(),
+              std::min<size_t>(prefixe.GetLength(), dict::Piece::PrefixePiece.width));
+  RecordPut<int32_t>(cle, dict::Piece::NumeroPiece.offset, numero);
+  CPiece pieces;
+  if (pieces.GetEqual(0, cle, sizeof cle) < 0) return;
+  COuvrirPiece::Ouvrir(TypePiece::kInventaire, prefixe, numero, true);
 }
 
 bool CDepotView::CanModify() {

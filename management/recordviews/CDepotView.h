@@ -1,7 +1,8 @@
 #pragma once
 // CDepotView: the record window of one stock depot: its code (typed once,
 // for a new depot), name, address, post code and town, its contact
-// (person, telephone, fax, mobile, e-mail), whether it is the main
+// (person, telephone, fax, mobile, e-mail); the post code is chosen among
+// those of its country, which gives the town and the country, whether it is the main
 // depot, and the last inventory done in it (read-only). Making a depot the
 // main depot takes the flag from the former one in one transaction after
 // the depot's save (CDepotFiche); with several depots the articles' stock
@@ -14,9 +15,12 @@
 #include "ui/views/CFichiersView.h"
 
 class EEdit;
+class EEditComboCP;
+class QComboBox;
 class QAction;
 class QCheckBox;
 class QLabel;
+class QPushButton;
 
 class CDepotView : public CFichiersView {
  public:
@@ -24,6 +28,7 @@ class CDepotView : public CFichiersView {
   enum { IDC_ADRESSE = 25125, IDC_INTERLOCUTEUR = 25135, IDC_TELEPHONE = 25134, IDC_FAX = 25216, IDC_PORTABLE = 25960,
          IDC_EMAIL = 4604 };
   enum { IDC_PRINCIPAL = 26680, IDC_DATE_INVENTAIRE = 26318, IDC_PIECE_INVENTAIRE = 26317, IDC_ETAT = 26586 };
+  enum { IDC_PAYS = 26864 };
   static constexpr int kRightDepots = 171;
   // "Vous devez saisir un code..."
   static constexpr unsigned kCodeVide = 5652;
@@ -43,16 +48,28 @@ class CDepotView : public CFichiersView {
   EEdit* GetCodeEdit() const { return m_code; }
   QCheckBox* GetPrincipal() const { return m_principal; }
   QLabel* GetEtat() const { return m_etat; }
-  QLabel* GetPieceInventaire() const { return m_piece; }
-  QLabel* GetDateInventaire() const { return m_date; }
+  QPushButton* GetPieceInventaire() const { return m_piece; }
+  QPushButton* GetDateInventaire() const { return m_date; }
+  // Either inventory button: the depot's last inventory document opens in
+  // the stock document window, with right 171.
+  void OnVoirInventaire();
+  QComboBox* GetPays() const { return m_pays; }
+
+ protected:
+  // A post code chosen from its list gives the depot its town and country.
+  bool event(QEvent* event) override;
 
  private:
   void ShowInventaire();
+  void MontrerPays();
 
   std::unique_ptr<CDepotFiche> m_fiche;
   EEdit* m_code = nullptr;
   QCheckBox* m_principal = nullptr;
-  QLabel* m_date = nullptr;
-  QLabel* m_piece = nullptr;
+  QPushButton* m_date = nullptr;
+  QPushButton* m_piece = nullptr;
   QLabel* m_etat = nullptr;
+  EEditComboCP* m_cp = nullptr;
+  EEdit* m_ville = nullptr;
+  QComboBox* m_pays = nullptr;
 };

@@ -24,6 +24,7 @@
 #include "framework/orvasse/controls/EEdit.h"
 #include "framework/orvasse/grid/EGrid.h"
 #include "framework/qt/QtText.h"
+#include "framework/wistral/EWistral.h"
 #include "management/recordviews/CGridCodeMsg.h"
 #include "management/recordviews/InitGrille.h"
 #include "ui/grid/EGridPropSheet.h"
@@ -191,7 +192,11 @@ CFideliteView::CFideliteView(QWidget* parent)
     sheet.exec();
   };
   InitGrille(*m_grid, m_window, m_msg.get(), m_travail, m_layout, Chaine(kLayout));
-  if (m_grid->GetNbCols() == 0) m_grid->AddCol(O::CodeArt.id, Chaine("Code article"), 140);
+  if (m_grid->GetNbCols() == 0) {
+    m_grid->AddCol(O::CodeArt.id, Chaine("Code article"), 140);
+    m_grid->AddLinkedCol(dict::Article::Designation.id, m_grid->FindLink(O::CodeArt.id, dict::Article::kTableId),
+                         Chaine("Désignation"), 220);
+  }
   const bool caisse = EAppServices::Get() && EAppServices::Get()->IsFrontOffice();
   m_grid->SetModeEdit(!caisse);
   m_grid->SetModeInsert(!caisse);
@@ -204,7 +209,12 @@ CFideliteView::~CFideliteView() {
 
 int16_t CFideliteView::Numero() { return RecordGet<int16_t>(GetBuffer(), F::CodeFidelite.offset); }
 
-bool CFideliteView::CanModify() { return !(EAppServices::Get() && EAppServices::Get()->IsFrontOffice()); }
+bool CFideliteView::CanModify() {
+  if (EAppServices::Get() && EAppServices::Get()->IsFrontOffice()) return false;
+  if (EWistral::HasRight(kRightFidelites)) return true;
+  ShowError(kNoRight);
+  return false;
+}
 
 bool CFideliteView::Modifier() {
   SetModified(true);

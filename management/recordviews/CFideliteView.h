@@ -59,6 +59,10 @@ class CFideliteView : public CFicheTravailView {
   static constexpr unsigned kMemeMontant = 6117;
   // "Pour utiliser cette fonctionnalité,\nveuillez d'abord sauvegarder."
   static constexpr unsigned kSauvegarder = 65200;
+  // A programme's save can rewrite the other programmes: the right of
+  // the loyalty rewards (that of the coupons) is asked.
+  static constexpr int kRightFidelites = 312;
+  static constexpr unsigned kNoRight = 5805;
 
   explicit CFideliteView(QWidget* parent = nullptr);
   ~CFideliteView() override;

@@ -2,6 +2,7 @@
 
 #include <QMenu>
 
+#include "business/catalogue/CArticle.h"
 #include "dict/AbtDesc.h"
 #include "dict/AbtDescLigne.h"
 #include "dict/Article.h"
@@ -12,6 +13,7 @@
 #include "framework/qt/QtText.h"
 #include "management/recordviews/CAbtDescFiche.h"
 #include "management/recordviews/CAbtDescView.h"
+#include "ui/browse/CBrowseDlgTralon.h"
 #include "ui/controls/GEditCombo.h"
 
 namespace {
@@ -67,6 +69,15 @@ EControl* CGridAbtLignesMsg::GetControl(uint32_t column, QWidget* parent) {
     return nullptr;
   }
   return combo;
+}
+
+long CGridAbtLignesMsg::OnOpenList(uint32_t column, EControl* edit) {
+  auto* combo = dynamic_cast<GEditCombo*>(edit);
+  if (column != L::CodeArticle.id || !combo) return EGridMsg::OnOpenList(column, edit);
+  CBrowseDlgTralon choix(combo, &m_view);
+  choix.SetTableFilter(m_view.GetBuffer() + dict::AbtDesc::CodeAbtDesc.offset, CArticle::filtreSimpleAutreCode);
+  choix.exec();
+  return -1;
 }
 
 void CGridAbtLignesMsg::OnMenu(int, QPoint point) {

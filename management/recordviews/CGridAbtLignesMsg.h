@@ -22,6 +22,9 @@ class CGridAbtLignesMsg : public EGridMsg {
   void OnSetData(uint32_t column, EEditCombo* combo) override;
   void OnModifyControl(uint32_t column, long value) override;
   EControl* GetControl(uint32_t column, QWidget* parent) override;
+  // The article's list offers simple articles other than the description's
+  // own code.
+  long OnOpenList(uint32_t column, EControl* edit) override;
   // Insert and delete (one row chosen), properties.
   void OnMenu(int zone, QPoint point) override;
 

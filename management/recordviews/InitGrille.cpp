@@ -13,7 +13,11 @@ bool InitGrille(EGrid& grid, EGridWnd* window, EGridMsg* msg, EDataTable& table,
   std::vector<GLayoutColumn> saved;
   std::vector<uint32_t> sortFields;
   layout.AddColumnsToGrid(saved, table.GetRubric(), false, nullptr, sortFields);
-  for (const GLayoutColumn& column : saved)
-    if (column.links.empty()) grid.AddCol(column.field, Chaine(), column.width, column.flags);
+  for (const GLayoutColumn& column : saved) {
+    if (column.links.empty())
+      grid.AddCol(column.field, Chaine(), column.width, column.flags);
+    else if (column.links.size() == 1)
+      grid.AddLinkedCol(column.field, column.links.front(), Chaine(), column.width, column.flags);
+  }
   return true;
 }

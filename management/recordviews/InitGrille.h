@@ -1,9 +1,10 @@
 #pragma once
 // The start of the editable grids of the record windows: the grid bound to
 // its window, its callbacks and its rows' table, with the look and the
-// columns its layout kept under `key` (columns reached through a link are
-// passed over: the grid shows its own table's fields). Without kept
-// columns the grid is left without any, for the caller's defaults.
+// columns its layout kept under `key` (a column reached through one link
+// of the grid's table shows the linked record's field; longer chains are
+// passed over). Without kept columns the grid is left without any, for
+// the caller's defaults.
 #include "base/Chaine.h"
 
 class EDataTable;

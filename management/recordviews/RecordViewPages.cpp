@@ -9,6 +9,9 @@
 
 #include "dict/Client.h"
 #include "dict/Fourn.h"
+#include "dict/Villes.h"
+#include "business/catalogue/RecordBytes.h"
+#include "framework/orvasse/EDataTable.h"
 #include "framework/orvasse/EFieldText.h"
 #include "framework/orvasse/controls/EEdit.h"
 #include "framework/orvasse/controls/EWindowMessage.h"
@@ -44,6 +47,19 @@ EEdit* AddBoundEdit(QGridLayout* grid, QWidget* parent, QWidget* owner, int row,
   grid->addWidget(caption, row, column);
   grid->addWidget(edit, row, column + 1);
   return edit;
+}
+
+bool PrendreCodePostal(EWindowMessage* message, int idCP, uint8_t* record, const DFieldLayout& ville,
+                       const DFieldLayout& pays) {
+  if (!message || message->message != EEditCombo::WM_VALUE_FROM_TABLE || message->wParam != idCP) return false;
+  auto* combo = reinterpret_cast<GEditCombo*>(message->lParam);
+  if (!record || !combo || !combo->GetData() || combo->GetData()->GetCurrent() < 0) return false;
+  const auto* code = static_cast<const uint8_t*>(combo->GetData()->GetBuffer());
+  const auto& nom = dict::Villes::NomVille;
+  RecordPutText(record, ville.offset, ville.width,
+                Chaine(reinterpret_cast<const char*>(code + nom.offset), nom.width, true).GetString());
+  RecordPut<uint16_t>(record, pays.offset, RecordGet<uint16_t>(code, dict::Villes::Pays.offset));
+  return true;
 }
 
 bool TiersExiste(bool fournisseur, const Chaine& code) {

@@ -4,6 +4,7 @@
 // the pages their sheet shows, and the notice that the record changed sent
 // to every page.
 // User-interface thread.
+#include <cstdint>
 #include <vector>
 
 #include "base/Chaine.h"
@@ -12,6 +13,7 @@
 class CFichiersView;
 class EEdit;
 class EPropertySheet;
+class EWindowMessage;
 class GEditCombo;
 class QGridLayout;
 class QWidget;
@@ -32,6 +34,13 @@ EEdit* AddBoundEdit(QGridLayout* grid, QWidget* parent, QWidget* owner, int row,
 // combo looking them up.
 bool TiersExiste(bool fournisseur, const Chaine& code);
 void InitComboTiers(GEditCombo* combo, bool fournisseur);
+// A post code chosen from the list of the post-code combo numbered `idCP`
+// (the message it sends then): its town and country go into the fields
+// `ville` and `pays` of `record`. False, nothing written, for any other
+// message or without a chosen post code.
+bool PrendreCodePostal(EWindowMessage* message, int idCP, uint8_t* record, const DFieldLayout& ville,
+                       const DFieldLayout& pays);
+
 // The view's list window, when its document has one (null: none).
 class CBrowseViewTralon;
 CBrowseViewTralon* ListeDuDocument(const CFichiersView& view);

@@ -49,41 +49,13 @@ Chaine Text(unsigned id) { return Chaine(id, FindResourceModule("ui_browse")); }
 // Tables kept in the secondary file: a missing index does not empty them.
 bool IsSecondaryFileTable(uint32_t id) { return id == 12854 || id == 13184 || id == 10033 || id == 10013; }
 
-// The lowest or highest value of a segment, as record bytes.
-std::string Extreme(const DKeySegment& seg, bool high) {
-  std::string bytes(static_cast<size_t>(seg.length), '\0');
-  switch (DKey::OrderOf(seg.type)) {
-    case DSegmentOrder::signedInt:
-      if (high) std::fill(bytes.begin(), bytes.end(), '\xFF');
-      bytes[std::min(seg.length, 8) - 1] = high ? '\x7F' : '\x80';
-      break;
-    case DSegmentOrder::real: {
-      // Ordered through the sign-flip transform: all ones below every
-      // number, all ones but the sign above.
-      std::fill(bytes.begin(), bytes.end(), '\xFF');
-      if (high) bytes[seg.length >= 8 ? 7 : 3] = '\x7F';
-      break;
-    }
-    case DSegmentOrder::date:  // day, month, year (16 bits, sign flipped)
-      if (seg.length >= 4) {
-        bytes[0] = bytes[1] = high ? '\xFF' : '\0';
-        bytes[2] = high ? '\xFF' : '\0';
-        bytes[3] = high ? '\x7F' : '\x80';
-        break;
-      }
-      [[fallthrough]];
-    default:
-      if (high) std::fill(bytes.begin(), bytes.end(), '\xFF');
-      break;
-  }
-  return bytes;
-}
-
 Chaine Number(uint32_t n) {
   Chaine text;
   text.Format("%u", n);
   return text;
 }
+
+constexpr int kTypeYesNo = 19;
 
 bool IsTextSegment(const DKeySegment& seg) {
   const DSegmentOrder order = DKey::OrderOf(seg.type);
@@ -356,7 +328,7 @@ void CBrowseGridMethod::ApplySortIndex() {
   if (!m_active) return;
   // Without right 248 nothing is built: the message stays and the table
   // keeps its former order.
-  switch (m_builder->Apply()) {
+  switch (m_builder->Apply(m_sort)) {
     case CSortIndexBuild::ready: OnIndexBuilt(m_sort.KeyNumber()); break;
     case CSortIndexBuild::refused: ShowNotBuilt(true); break;
     case CSortIndexBuild::building: m_lastRequested = m_sort.Encode(); break;
@@ -370,7 +342,9 @@ void CBrowseGridMethod::OnIndexBuilt(int keyNumber) {
       selected && selected->IsSameAs(m_sort)) {
     m_sort = *selected;
   } else if (keyNumber >= 0 && m_sort.KeyNumber() < 0) {
-    m_sort.SetKeyNumber(keyNumber);
+    // The index that serves the sort, which may not be the one just built
+    // when the sort changed meanwhile.
+    m_sort.SetKeyNumber(m_sortCombo ? m_sortCombo->FileKeyFor(m_sort) : keyNumber);
   }
   if (!IndexExistsInFile(m_sort) || m_sort.KeyNumber() < 0) {
     // The sort changed during the build: the builder is asked again.
@@ -460,81 +434,112 @@ std::string CBrowseGridMethod::GetSearchUpperBound(const Chaine& text, int segme
   return variable ? PadSearchUpperBound(text, variable->GetSize()) : std::string();
 }
 
-bool CBrowseGridMethod::SetSearchKeyRange() {
+std::string CBrowseGridMethod::SegmentExtreme(const DKeySegment& seg, bool high) {
+  std::string bytes(static_cast<size_t>(seg.length), '\0');
+  switch (DKey::OrderOf(seg.type)) {
+    case DSegmentOrder::signedInt:
+      if (high) std::fill(bytes.begin(), bytes.end(), '\xFF');
+      bytes[std::min(seg.length, 8) - 1] = high ? '\x7F' : '\x80';
+      break;
+    case DSegmentOrder::real: {
+      // Ordered through the sign-flip transform: all ones below every
+      // number, all ones but the sign above.
+      std::fill(bytes.begin(), bytes.end(), '\xFF');
+      if (high) bytes[seg.length >= 8 ? 7 : 3] = '\x7F';
+      break;
+    }
+    case DSegmentOrder::date:  // day, month, year (16 bits, sign flipped)
+      if (seg.length >= 4) {
+        bytes[0] = bytes[1] = high ? '\xFF' : '\0';
+        bytes[2] = high ? '\xFF' : '\0';
+        bytes[3] = high ? '\x7F' : '\x80';
+        break;
+      }
+      [[fallthrough]];
+    default:
+      if (high) std::fill(bytes.begin(), bytes.end(), '\xFF');
+      break;
+  }
+  return bytes;
+}
+
+void CBrowseGridMethod::SetTextSegment(int n, const DKeySegment& seg, const Chaine& value) {
+  ESegment& low = m_keyRange->Min().At(n);
+  ESegment& high = m_keyRange->Max().At(n);
+  std::string min(static_cast<size_t>(seg.length), '\0');
+  std::memcpy(min.data(), value.GetString(), static_cast<size_t>(std::min(value.GetLength(), seg.length)));
+  low.SetValue(min.data(), seg.length);
+  const std::string max = PadSearchUpperBound(value, seg.length);
+  high.SetValue(max.data(), seg.length);
+  const int used = value.GetLength() <= seg.length ? value.GetLength() : seg.length - 1;
+  if (used <= seg.length - 2) m_keyRange->SetMaxPadding(high.GetOffset() + used, high.GetOffset() + seg.length - 1);
+}
+
+void CBrowseGridMethod::SetSegmentBounds(int n, const void* low, const void* high, int length) {
+  m_keyRange->Min().At(n).SetValue(low, length);
+  m_keyRange->Max().At(n).SetValue(high, length);
+}
+
+bool CBrowseGridMethod::SetSegmentFromSearchBox(int n, const DKeySegment& seg, bool exactYesNo) {
+  const QVariant typed = m_searchBox ? m_searchBox->GetValue() : QVariant(QString());
+  const QString text = typed.toString();
+  if (IsTextSegment(seg)) {
+    SetTextSegment(n, seg, FromQString(text));
+    return true;
+  }
+  if (DKey::OrderOf(seg.type) == DSegmentOrder::date) {
+    const QDate date = QDate::fromString(text, Qt::ISODate);
+    if (!date.isValid()) {
+      SetSegmentBounds(n, SegmentExtreme(seg, false).data(), SegmentExtreme(seg, true).data(), seg.length);
+      return true;
+    }
+    std::string bytes(static_cast<size_t>(seg.length), '\0');
+    bytes[0] = static_cast<char>(date.day());
+    if (seg.length > 1) bytes[1] = static_cast<char>(date.month());
+    if (seg.length > 3) {
+      bytes[2] = static_cast<char>(date.year() & 0xFF);
+      bytes[3] = static_cast<char>((date.year() >> 8) & 0xFF);
+    }
+    SetSegmentBounds(n, bytes.data(), bytes.data(), seg.length);
+    return true;
+  }
+  std::string value(static_cast<size_t>(seg.length), '\0');
+  if (text.trimmed().isEmpty()) return false;
+  EFieldDesc field;
+  field.type = seg.type;
+  field.width = seg.length;
+  field.decimals = seg.variable ? seg.variable->GetDecimals() : 0;
+  if (!WriteFieldText(field, value.data(), FromQString(text.trimmed()))) return false;
+  if (exactYesNo && seg.variable && seg.variable->GetType() == kTypeYesNo)
+    SetSegmentBounds(n, value.data(), value.data(), seg.length);
+  else if (m_ascending)
+    SetSegmentBounds(n, value.data(), SegmentExtreme(seg, true).data(), seg.length);
+  else
+    SetSegmentBounds(n, SegmentExtreme(seg, false).data(), value.data(), seg.length);
+  return true;
+}
+
+const DKey* CBrowseGridMethod::NewKeyRange() {
   m_keyRange.reset();
-  if (!m_table) return true;
-  if (!m_hasSort || m_sort.Count() == 0 || m_sort.KeyNumber() < 0) {
-    m_table->SetKeyRange(m_table->CurKey(), nullptr, 0, nullptr, 0);
-    return true;
-  }
-  // An index built at run time is known to the table only.
-  m_keyRange = std::make_unique<CDynKeyRange>(m_sort, GetRubric(), m_table->Fields(),
-                                              m_table->GetExtraKeyDesc(m_sort.KeyNumber()));
-  const DKey* key = m_keyRange->Key().GetKey();
-  if (!key) {
+  if (!m_table) return nullptr;
+  if (m_hasSort && m_sort.Count() > 0 && m_sort.KeyNumber() >= 0) {
+    // An index built at run time is known to the table only.
+    m_keyRange = std::make_unique<CDynKeyRange>(m_sort, GetRubric(), m_table->Fields(),
+                                                m_table->GetExtraKeyDesc(m_sort.KeyNumber()));
+    if (const DKey* key = m_keyRange->Key().GetKey()) return key;
     m_keyRange.reset();
-    m_table->SetKeyRange(m_table->CurKey(), nullptr, 0, nullptr, 0);
-    return true;
   }
+  m_table->SetKeyRange(m_table->CurKey(), nullptr, 0, nullptr, 0);
+  return nullptr;
+}
+
+bool CBrowseGridMethod::SetSearchKeyRange() {
+  const DKey* key = NewKeyRange();
+  if (!key) return true;
   AdjustKeyRange();
   const int p = PrefixCount();
-  if (key->GetNbSegments() > p) {
-    const DKeySegment& seg = key->GetSegment(p);
-    ESegment& low = m_keyRange->Min().At(p);
-    ESegment& high = m_keyRange->Max().At(p);
-    const QVariant typed = m_searchBox ? m_searchBox->GetValue() : QVariant(QString());
-    const QString text = typed.toString();
-    const DSegmentOrder order = DKey::OrderOf(seg.type);
-    if (IsTextSegment(seg)) {
-      const Chaine value = FromQString(text);
-      std::string min(static_cast<size_t>(seg.length), '\0');
-      std::memcpy(min.data(), value.GetString(), static_cast<size_t>(std::min(value.GetLength(), seg.length)));
-      low.SetValue(min.data(), seg.length);
-      const std::string max = PadSearchUpperBound(value, seg.length);
-      high.SetValue(max.data(), seg.length);
-      const int n = value.GetLength() <= seg.length ? value.GetLength() : seg.length - 1;
-      if (n <= seg.length - 2) m_keyRange->SetMaxPadding(high.GetOffset() + n, high.GetOffset() + seg.length - 1);
-    } else if (order == DSegmentOrder::date) {
-      const QDate date = QDate::fromString(text, Qt::ISODate);
-      if (!date.isValid()) {
-        low.SetValue(Extreme(seg, false).data(), seg.length);
-        high.SetValue(Extreme(seg, true).data(), seg.length);
-      } else {
-        std::string bytes(static_cast<size_t>(seg.length), '\0');
-        bytes[0] = static_cast<char>(date.day());
-        if (seg.length > 1) bytes[1] = static_cast<char>(date.month());
-        if (seg.length > 3) {
-          bytes[2] = static_cast<char>(date.year() & 0xFF);
-          bytes[3] = static_cast<char>((date.year() >> 8) & 0xFF);
-        }
-        low.SetValue(bytes.data(), seg.length);
-        high.SetValue(bytes.data(), seg.length);
-      }
-    } else {
-      std::string value(static_cast<size_t>(seg.length), '\0');
-      const bool empty = text.trimmed().isEmpty();
-      bool read = false;
-      if (!empty) {
-        EFieldDesc field;
-        field.type = seg.type;
-        field.width = seg.length;
-        field.decimals = seg.variable ? seg.variable->GetDecimals() : 0;
-        read = WriteFieldText(field, value.data(), FromQString(text.trimmed()));
-      }
-      if (empty || !read) {
-        if (p == 0) {
-          m_keyRange->Min().Clear();
-          m_keyRange->Max().Clear();
-        }
-      } else if (m_ascending) {
-        low.SetValue(value.data(), seg.length);
-        high.SetValue(Extreme(seg, true).data(), seg.length);
-      } else {
-        low.SetValue(Extreme(seg, false).data(), seg.length);
-        high.SetValue(value.data(), seg.length);
-      }
-    }
-  } else if (p == 0) {
+  const bool bounded = key->GetNbSegments() > p && SetSegmentFromSearchBox(p, key->GetSegment(p));
+  if (!bounded && p == 0) {
     m_keyRange->Min().Clear();
     m_keyRange->Max().Clear();
   }

@@ -22,6 +22,8 @@
 #include "framework/yelbrin/EIxIndex.h"
 
 class CCondition;
+class DKey;
+struct DKeySegment;
 class CDynKeyRange;
 class CFilterTableStorage;
 class CGridCtrl;
@@ -203,6 +205,21 @@ class CBrowseGridMethod : public QObject {
   void ClearRows();
   int PrefixCount() const { return m_keyPrefix.Count(); }
   DRubricTable* GetRubric() const;
+  // A new key range, unbounded, on the sort's key; null (the table's
+  // range cleared) without a sort the table can read by.
+  const DKey* NewKeyRange();
+  // The lowest or highest value of a key segment, as record bytes.
+  static std::string SegmentExtreme(const DKeySegment& seg, bool high);
+  // Bounds of segment `n` of the key range: a text from `value` to its
+  // padded upper bound; both bounds given (`length` bytes each).
+  void SetTextSegment(int n, const DKeySegment& seg, const Chaine& value);
+  void SetSegmentBounds(int n, const void* low, const void* high, int length);
+  // Segment `n` bounded by the search box's value: a text from it to its
+  // padded upper bound, a date that day (the whole range when empty), a
+  // number onwards in the reading order (`exactYesNo`: a yes/no value
+  // for itself). False, the segment left open, for an empty or unreadable
+  // number.
+  bool SetSegmentFromSearchBox(int n, const DKeySegment& seg, bool exactYesNo = false);
 
   EIxIndex m_keyPrefix;
   bool m_guard = false;

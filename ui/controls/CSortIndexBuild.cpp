@@ -36,10 +36,14 @@ Chaine CSortIndexBuild::GetMessage() {
 
 CSortIndexBuild::Outcome CSortIndexBuild::Apply() {
   const EIxIndex* index = m_combo->GetSelectedIndex();
-  if (!index || index->Count() == 0 || m_combo->FileHasIndex(*index)) return ready;
+  return index ? Apply(*index) : ready;
+}
+
+CSortIndexBuild::Outcome CSortIndexBuild::Apply(const EIxIndex& index) {
+  if (index.Count() == 0 || m_combo->FileHasIndex(index)) return ready;
   if (!EWistral::HasRight(kRightBuildIndex)) return refused;
   if (!m_indexer) m_indexer = std::make_unique<EIxIndexer>(this, m_data->GetRubric(), m_path);
-  m_requested = *index;
+  m_requested = index;
   m_building = true;
   m_indexer->Get(m_requested);
   return building;

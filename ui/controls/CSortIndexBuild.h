@@ -28,6 +28,8 @@ class CSortIndexBuild : public QObject, public EIxINotify {
   // For the combo's selected index: ready when the file has one at least
   // as strong, refused (GetMessage) without the right, else building.
   Outcome Apply();
+  // The same for `index`, whether or not the combo offers it.
+  Outcome Apply(const EIxIndex& index);
   bool IsBuilding() const { return m_building; }
   // The text the list shows in place of its rows when refused.
   static Chaine GetMessage();

@@ -1,6 +1,7 @@
 #include "ui/controls/CTriVariableCombo.h"
 
 #include <QStyle>
+#include <algorithm>
 
 #include "dict/GEcheance.h"
 #include "dict/Ligne.h"
@@ -59,9 +60,14 @@ void CTriVariableCombo::ReadFileIndexes() {
 }
 
 bool CTriVariableCombo::FileHasIndex(const EIxIndex& index) const {
+  return std::any_of(m_fileIndexes.begin(), m_fileIndexes.end(),
+                     [&](const EIxIndex& file) { return file.IsStrongerThan(index); });
+}
+
+int CTriVariableCombo::FileKeyFor(const EIxIndex& index) const {
   for (const EIxIndex& file : m_fileIndexes)
-    if (file.IsStrongerThan(index)) return true;
-  return false;
+    if (file.IsStrongerThan(index)) return file.KeyNumber();
+  return -1;
 }
 
 const EIxIndex* CTriVariableCombo::GetIndex(int entry) const {

@@ -50,6 +50,9 @@ class CTriVariableCombo : public QComboBox {
   std::vector<uint32_t> GetExtraSegments(bool onlyFirst) const;
   // The file has an index at least as strong.
   bool FileHasIndex(const EIxIndex& index) const;
+  // The key number of the file's first index at least as strong as
+  // `index`; -1 when there is none.
+  int FileKeyFor(const EIxIndex& index) const;
 
  protected:
   // Offers one variable of the table as sort orders, the orders of the

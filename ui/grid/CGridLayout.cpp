@@ -189,6 +189,31 @@ void CGridLayout::MoveColumn(int from, int to) {
   }
 }
 
+void CGridLayout::SwapColumns(int a, int b) {
+  if (a == b || a < 0 || b < 0 || GetKeyName().IsEmpty()) return;
+  struct Entry {
+    uint32_t field = 0, third = 0;
+    int width = 0;
+    int linkCount = 0;
+    std::vector<uint32_t> links;  // innermost first, as WriteColumn takes them
+  };
+  Entry entries[2];
+  const int numbers[2] = {a + 1, b + 1};
+  for (int i = 0; i < 2; ++i) {
+    Entry& entry = entries[i];
+    if (!ReadColumn(numbers[i], entry.field, entry.third, entry.width, entry.linkCount)) return;
+    if (entry.linkCount > 0) ReadLinks(numbers[i], entry.links, entry.linkCount);
+    std::reverse(entry.links.begin(), entry.links.end());
+  }
+  for (int i = 0; i < 2; ++i) {
+    const Entry& entry = entries[1 - i];
+    const int n = numbers[i];
+    // The former entry's longer chain goes.
+    for (int k = static_cast<int>(entry.links.size()); k < entries[i].linkCount; ++k) m_settings.DeleteValue(LinkName(k, n));
+    WriteColumn(n, entry.field, entry.width, entry.third, &entry.links);
+  }
+}
+
 int CGridLayout::CreateColumns(CGridCtrl* grid) {
   if (!grid || GetKeyName().IsEmpty()) return 0;
   int refused = 0;

@@ -73,6 +73,10 @@ class CGridLayout {
   // stay with their field when the columns are saved by position. Nothing
   // when either entry is not stored.
   void MoveColumn(int from, int to);
+  // Columns `a` and `b` (0-based display positions) exchanged places: the
+  // two stored entries exchange whole (field, width, third value and
+  // links). Nothing when either entry is not stored.
+  void SwapColumns(int a, int b);
   int GetColumnCount() const { return m_settings.GetColumnCount(); }
   void SetColumnCount(int count) { m_settings.SetColumnCount(count); }
   void ClearColumns() { m_settings.ClearColumns(); }

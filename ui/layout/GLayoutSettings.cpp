@@ -268,11 +268,15 @@ void GLayoutSettings::SaveGrid(const GGridShape& grid, int keyIconActive,
       uint32_t f, fl;
       int w;
       if (!ParseColumn(stored, f, w, fl, links)) links = 0;
-    } else if (linkMap) {
-      if (const auto found = linkMap->find(column.field); found != linkMap->end()) {
+    } else {
+      // The link the column follows: the caller's, else the grid's.
+      uint32_t through = column.links.empty() ? 0 : column.links.front();
+      if (linkMap)
+        if (const auto found = linkMap->find(column.field); found != linkMap->end()) through = found->second;
+      if (through) {
         links = 1;
         Chaine link;
-        link.Format("%u ", found->second);
+        link.Format("%u ", through);
         ERegValue(m_key, LinkName(0, column.field)).Set(link);
       }
     }
@@ -535,7 +539,9 @@ GGridShape ShapeOfGrid(const EGrid& grid) {
   GGridShape shape;
   for (int place = 0; place < grid.GetNbCols(); ++place) {
     GLayoutColumn column;
-    if (grid.GetColumnInfo(place, column.field, column.width, column.flags)) shape.columns.push_back(column);
+    if (!grid.GetColumnInfo(place, column.field, column.width, column.flags)) continue;
+    if (const uint32_t link = grid.GetColLink(column.field)) column.links.push_back(link);
+    shape.columns.push_back(column);
   }
   shape.heightLines = grid.GetHeightLines();
   shape.lengthSelector = grid.GetLengthTitle(EGrid::titleSelector);

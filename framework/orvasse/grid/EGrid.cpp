@@ -279,6 +279,72 @@ bool EGrid::AddCol(uint32_t variable, const Chaine& title, int width, uint32_t f
   return true;
 }
 
+// The record a linked column shows for a row: the linked table read on
+// its key with the row's linked field, the shown field's text.
+class EGrid::LinkedRead {
+ public:
+  LinkedRead(const DLink& link, const DVariable& shown)
+      : m_link(link.GetAccelerator()),
+        m_source{link.GetVariable()->GetType(), link.GetVariable()->GetOffset(), link.GetVariable()->GetSize(), 0},
+        m_shown{shown.GetType(), shown.GetOffset(), shown.GetSize(), shown.GetDecimals()},
+        m_key(link.GetLinkedKeyNumber()),
+        m_table(static_cast<int>(link.GetLinkedTableId()), nullptr) {
+    // The key may be shorter than the field (a code of either of two tables).
+    if (const DKey* key = link.GetLinkedKey(); key && key->GetLength() > 0)
+      m_length = std::min(m_source.width, key->GetLength());
+  }
+  uint32_t GetLink() const { return m_link; }
+  Chaine Text(const void* record) {
+    const auto* value = static_cast<const char*>(record) + m_source.offset;
+    if (m_table.IsError() || !value[0]) return Chaine();
+    std::vector<char> key(value, value + m_length);
+    key.back() = 0;
+    if (m_table.GetEqual(m_key, key.data(), m_length) < 0) return Chaine();
+    return ReadFieldText(m_shown, m_table.GetBuffer());
+  }
+
+ private:
+  uint32_t m_link;
+  EFieldDesc m_source, m_shown;
+  int m_key;
+  int m_length = m_source.width;
+  EDataTable m_table;
+};
+
+bool EGrid::AddLinkedCol(uint32_t variable, uint32_t link, const Chaine& title, int width, uint32_t flags) {
+  const DRubricTable* rubric = m_table ? m_table->GetRubric() : nullptr;
+  const DLink* through = nullptr;
+  for (int i = 0; rubric && i < rubric->GetChildCount(); ++i) {
+    const auto* child = dynamic_cast<const DLink*>(rubric->GetChild(i));
+    if (child && child->GetAccelerator() == link) through = child;
+  }
+  const DRubricTable* linked = through && through->GetVariable() ? through->GetLinkedRubric() : nullptr;
+  const DVariable* shown = linked ? linked->FindVariable(variable) : nullptr;
+  if (!shown || shown->IsBlob() || shown->IsDicoCalc() || shown->GetOffset() < 0) return false;
+  // The column's own field is the row's linked field: always in the row.
+  const DVariable* source = through->GetVariable();
+  const EFieldDesc field{source->GetType(), source->GetOffset(), source->GetSize(), 0};
+  if (!AddCol(variable, title.IsEmpty() ? shown->GetCaption() : title, field, width, flags, kindText)) return false;
+  m_cols.back().linked = std::make_shared<LinkedRead>(*through, *shown);
+  return true;
+}
+
+uint32_t EGrid::FindLink(uint32_t variable, uint32_t table) const {
+  const DRubricTable* rubric = m_table ? m_table->GetRubric() : nullptr;
+  for (int i = 0; rubric && i < rubric->GetChildCount(); ++i) {
+    const auto* child = dynamic_cast<const DLink*>(rubric->GetChild(i));
+    if (child && child->GetVariable() && child->GetVariable()->GetAccelerator() == variable &&
+        child->GetLinkedTableId() == table)
+      return child->GetAccelerator();
+  }
+  return 0;
+}
+
+uint32_t EGrid::GetColLink(uint32_t column) const {
+  const int col = PlaceOf(column);
+  return col >= 0 && m_cols[col].linked ? m_cols[col].linked->GetLink() : 0;
+}
+
 bool EGrid::AddCol(uint32_t id, const Chaine& title, const EFieldDesc& field, int width, uint32_t flags, int kind) {
   if (id == 0 || PlaceOf(id) >= 0 || field.width <= 0 || field.offset < 0 ||
       field.offset + field.width > GetSizeBuffer())
@@ -287,7 +353,7 @@ bool EGrid::AddCol(uint32_t id, const Chaine& title, const EFieldDesc& field, in
   if (kind == kindAuto) kind = KindOfType(field.type, field.decimals);
   const int col = GetNbCols();
   m_model->BeginInsertColumn(col);
-  m_cols.push_back(Column{id, title, field, width, flags, kind, nullptr});
+  m_cols.push_back(Column{id, title, field, width, flags, kind, nullptr, nullptr});
   m_model->EndInsertColumn();
   if (m_focusCol < 0) m_focusCol = 0;
   if (m_window) {
@@ -550,6 +616,7 @@ Chaine EGrid::GetCellText(int row, int col) const {
   if (!record || col < 0 || col >= GetNbCols()) return Chaine();
   // A new row shows nothing until its record was prepared.
   if (row == m_focusRow && GetLine(row) < 0 && !m_newFilled) return Chaine();
+  if (m_cols[col].linked) return m_cols[col].linked->Text(record);
   return ReadFieldText(m_cols[col].field, record);
 }
 
@@ -573,11 +640,17 @@ void EGrid::SetModeInsert(bool insert) {
   if (insert) {
     AppendNewLineRow();
   } else {
-    for (int row = GetNbRows() - 1; row >= 0; --row)
-      if (m_lines[row] < 0) {
-        if (row == m_focusRow) DropEdition();
-        RemoveRow(row);
+    for (int row = GetNbRows() - 1; row >= 0; --row) {
+      if (m_lines[row] >= 0) continue;
+      if (row == m_focusRow) {
+        // An inserted row goes with its edition; the new-line row leaves
+        // the grid without a focus.
+        DropEdition();
+        if (m_focusRow != row) continue;
+        m_focusRow = -1;
       }
+      RemoveRow(row);
+    }
   }
 }
 
@@ -660,6 +733,7 @@ void EGrid::FillNewRow(int row) {
 bool EGrid::BeginCellEdit() {
   if (!m_modeEdit || m_focusRow < 0 || m_focusCol < 0) return false;
   if (m_editor) return true;
+  if (m_cols[m_focusCol].linked) return false;
   if (GetLine(m_focusRow) < 0 && !m_newFilled) FillNewRow(m_focusRow);
   return !m_msg || m_msg->IsEditCol(m_cols[m_focusCol].id) != 0;
 }

@@ -79,6 +79,17 @@ class EGrid {
   bool AddCol(uint32_t variable, const Chaine& title, int width, uint32_t flags = 0, int kind = kindAuto);
   bool AddCol(uint32_t id, const Chaine& title, const EFieldDesc& field, int width, uint32_t flags = 0,
               int kind = kindText);
+  // A column showing the variable `variable` of the table that the link
+  // `link` (a link of the grid's table) reaches from each row: the record
+  // whose key is the row's linked field; nothing when none has it. Such a
+  // column is shown, never edited. False when the grid shows no data
+  // table, or the link or the variable is not the dictionary's.
+  bool AddLinkedCol(uint32_t variable, uint32_t link, const Chaine& title, int width, uint32_t flags = 0);
+  // The link of the grid's table from its variable `variable` to the table
+  // `table` (0: none).
+  uint32_t FindLink(uint32_t variable, uint32_t table) const;
+  // The link a column follows (0: a field of the grid's own table).
+  uint32_t GetColLink(uint32_t column) const;
   bool RemoveCol(uint32_t column);
   bool RemoveAllCols();
   int GetNbCols() const { return static_cast<int>(m_cols.size()); }
@@ -200,6 +211,7 @@ class EGrid {
   int GetRowBitmap(int row);
 
  private:
+  class LinkedRead;
   struct Column {
     uint32_t id = 0;
     Chaine title;
@@ -208,6 +220,9 @@ class EGrid {
     uint32_t flags = 0;
     int kind = kindText;
     const DLink* link = nullptr;  // the variable's link, for its lookup combo
+    // A column of a linked table: the link followed from each row and the
+    // table read through it (shared by the copies of the column).
+    std::shared_ptr<LinkedRead> linked;
   };
   class Source;
   class TableSource;

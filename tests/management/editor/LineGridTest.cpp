@@ -4,24 +4,39 @@
 // checks of an article line before it is written.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QDialog>
+
 #include <cstring>
-#include <memory>
+#include <functional>
 #include <string>
+#include <tuple>
 #include <vector>
 
+#include "business/catalogue/CArtLie.h"
+#include "business/catalogue/CArtMaster.h"
 #include "business/catalogue/CArticle.h"
+#include "business/catalogue/CComposant.h"
+#include "business/catalogue/CDepot.h"
+#include "business/catalogue/CEcoMobilier.h"
+#include "business/catalogue/CGamme.h"
 #include "business/catalogue/RecordBytes.h"
+#include "business/company/CSociete.h"
 #include "business/documents/CLigne.h"
 #include "business/documents/CLigneComp.h"
 #include "business/documents/TypePiece.h"
+#include "dict/ArtLie.h"
+#include "dict/Article.h"
 #include "dict/Ligne.h"
 #include "dict/LigneComp.h"
 #include "dict/Societe.h"
+#include "framework/orvasse/controls/EEditCombo.h"
 #include "framework/orvasse/grid/EGrid.h"
-#include "framework/orvasse/grid/EGridWnd.h"
 #include "management/editor/CFactureDoc.h"
 #include "management/editor/CFactureMsg.h"
+#include "management/editor/CFactureView.h"
 #include "management/editor/CPieceEditorApp.h"
+#include "management/variants/CStockDispoParDepotDlg.h"
 #include "tests/management/editor/EditorFixture.h"
 
 namespace {
@@ -37,34 +52,23 @@ std::vector<uint8_t> Ligne(int32_t groupe, double position) {
 
 class LineGridTest : public EditorFixture {
  protected:
-  // The grid goes before the document whose lines it shows.
-  void TearDown() override {
-    grille.reset();
-    msg.reset();
-    fenetre.reset();
-    EditorFixture::TearDown();
-  }
   void Ouvrir(uint8_t type) {
     CPieceEditorApp::Get().SetTypePiece(type);
     doc = modele->OpenDocumentFile(nullptr);
     ASSERT_NE(doc, nullptr);
     RecordPutText(R(doc->GetCopie()), CPiece::kCodeTiers, CPiece::kTailleCodeTiers, "C1");
     doc->OnEnteteModified(CFactureDoc::IDC_CODE_TIERS);
-    CPiece& copie = doc->GetCopie();
-    copie.SetKeyRangeLignes();
-    fenetre = std::make_unique<EGridWnd>();
-    grille = std::make_unique<EGrid>();
-    msg = std::make_unique<CFactureMsg>();
-    ASSERT_TRUE(grille->Init(fenetre.get(), msg.get(), copie.GetLignes()));
-    ASSERT_TRUE(msg->Init(*grille, *doc));
-    for (const uint32_t colonne : {CFactureMsg::colArticle, CFactureMsg::colDesignation, CFactureMsg::colQuantite})
-      ASSERT_TRUE(grille->AddCol(colonne, "", 60));
-    grille->SetModeEdit(true);
-    grille->SetModeInsert(true);
+    // The lines page's grid, over the working copy's lines.
+    CFactureView* vue = doc->FindView<CFactureView>();
+    ASSERT_NE(vue, nullptr);
+    grille = &vue->GetGrille();
+    msg = &vue->GetMsg();
+    ASSERT_EQ(grille->GetData(), doc->GetCopie().GetLignes());
     grille->Reset();
   }
   uint8_t* L() { return static_cast<uint8_t*>(grille->GetBuffer()); }
-  static void AjouterArticle(const char* code, int16_t statut, uint8_t type, double revient) {
+  static void AjouterArticle(const char* code, int16_t statut, uint8_t type, double revient,
+                             const std::function<void(uint8_t*)>& changer = {}) {
     CArticle articles;
     articles.InitBuffer();
     uint8_t* a = R(articles);
@@ -78,10 +82,12 @@ class LineGridTest : public EditorFixture {
     std::memset(a + CArticle::kOperande, 0, 4 * sizeof(double));
     RecordPut<double>(a, CArticle::kPxAchat, revient);
     RecordPut<double>(a, CArticle::kPxRevient, revient);
+    if (changer) changer(a);
     const long pos = articles.Insert();
     ASSERT_GE(pos, 0);
     articles.RePos(pos);
   }
+  void Reglage(int offset, bool on) { dossier.SocieteRecord()[offset] = on; }
   // The line in the buffer with article `code`, quantity and net price.
   void Article(const char* code, double quantite, double net) {
     L()[CLigne::kTypeLigne] = CLigne::kLigneArticle;
@@ -100,9 +106,8 @@ class LineGridTest : public EditorFixture {
   }
 
   CFactureDoc* doc = nullptr;
-  std::unique_ptr<EGridWnd> fenetre;
-  std::unique_ptr<EGrid> grille;
-  std::unique_ptr<CFactureMsg> msg;
+  EGrid* grille = nullptr;
+  CFactureMsg* msg = nullptr;
 };
 
 TEST_F(LineGridTest, ANewLineTakesItsGroupAndPositionFromItsNeighbours) {
@@ -216,6 +221,19 @@ TEST_F(LineGridTest, EditabilityFollowsTheLineKindThePriceBasisAndTheDocumentTyp
   msg->SetDesignationModifiable(false);
   EXPECT_EQ(msg->IsEditCol(CFactureMsg::colDesignation), 0);
   EXPECT_EQ(msg->GetIDBitmapLine(0), 0);
+  // The eco-furniture code: by the party's regime and the document's mode.
+  uint8_t* e = R(doc->GetCopie());
+  const struct {
+    uint8_t regime, intra;
+    int32_t mode;
+    int attendu;
+  } eco[] = {{0, 0, 1, 1}, {1, 0, 1, 1}, {1, 1, 1, 0}, {2, 0, 1, 0}, {5, 0, 1, 1}, {6, 0, 1, 1}, {0, 0, 0, 0}};
+  for (const auto& c : eco) {
+    e[CPiece::kRegimeTaxe] = c.regime;
+    e[CPiece::kNumTVAIntra] = c.intra;
+    RecordPut<int32_t>(e, CPiece::kModeEcoMobilier, c.mode);
+    EXPECT_EQ(msg->IsEditCol(CFactureMsg::colEcoMobilier), c.attendu) << int(c.regime) << " " << c.mode;
+  }
   L()[CLigne::kTypeLigne] = s;
   EXPECT_EQ(msg->GetIDBitmapLine(0), CFactureMsg::kBitmapSousTotal);
   L()[CLigne::kTypeLigne] = t;
@@ -269,8 +287,10 @@ TEST_F(LineGridTest, ArticleLinesAreCheckedBeforeTheyAreWritten) {
 
   const size_t avant = Messages().size();
   Article("COUT", 1, 10);  // a net price equal to the cost is no loss
+  RecordPutText(L(), CLigne::kCodeRepresentant, dict::Ligne::CodeRepresentant.width, "XX9");
   EXPECT_EQ(msg->BeforeWriteLine(), 1);
   EXPECT_EQ(Messages().size(), avant);
+  EXPECT_EQ(L()[CLigne::kCodeRepresentant], 0);  // an unknown representative goes
   Article("COUT", 1, 9.99);  // below it: asked, No by default
   EXPECT_EQ(msg->BeforeWriteLine(), 0);
   EXPECT_TRUE(Message(6328));
@@ -288,6 +308,318 @@ TEST_F(LineGridTest, APackageArticleIsRefusedInPurchases) {
   EXPECT_TRUE(Message(6145));
   EXPECT_EQ(msg->IsEditCol(CFactureMsg::colFraisApproche), 1);
   EXPECT_EQ(msg->IsEditCol(CFactureMsg::colPromo), 0);
+}
+
+TEST_F(LineGridTest, StockIsCheckedOnSalesLinesWithTheReplacementOffered) {
+  AjouterArticle("RUPT", CArticle::statutActif, CArticle::typeSimple, 0);
+  AjouterArticle("ALERTE", CArticle::statutActif, CArticle::typeSimple, 0, [](uint8_t* a) {
+    RecordPut<double>(a, CArticle::kQteEntrees, 5);
+    RecordPut<float>(a, CArticle::kStockMaxi, 10);
+  });
+  AjouterArticle("REMPL", CArticle::statutActif, CArticle::typeSimple, 10, [](uint8_t* a) {
+    RecordPutText(a, dict::Article::CodeArtRemplacement.offset, dict::Article::CodeArtRemplacement.width, "NEUF");
+  });
+  AjouterArticle("NEUF", CArticle::statutActif, CArticle::typeSimple, 0,
+                 [](uint8_t* a) { RecordPut<double>(a, CArticle::kQteEntrees, 10); });
+  Ouvrir(TypePiece::kFacture);
+  Reglage(dict::Societe::WarnNegativeStockMakes.offset, true);
+  Reglage(dict::Societe::WarnAtteintStockAlerte.offset, true);
+  ASSERT_TRUE(grille->SetFocus(0, CFactureMsg::colArticle));
+  ASSERT_TRUE(grille->BeginCellEdit());
+  const auto dernier = [&] { return Messages().back(); };
+
+  // A stock-out is asked, No by default; Yes takes the line.
+  Article("RUPT", 1, 0);
+  EXPECT_EQ(msg->BeforeWriteLine(), 0);
+  EXPECT_TRUE(Message(5910));
+  EXPECT_EQ(dernier().buttons, EAppServices::kTaskButtonYes | EAppServices::kTaskButtonNo);
+  EXPECT_EQ(dernier().defaultButton, EAppServices::kTaskButtonNo);
+  dossier.Messages().QueueAnswer(EAppServices::kIdYes);
+  EXPECT_EQ(msg->BeforeWriteLine(), 1);
+  // Forbidden: OK alone and refused, whatever the answer.
+  Reglage(dict::Societe::NegativeStockMakesVente.offset, true);
+  dossier.Messages().QueueAnswer(EAppServices::kIdYes);
+  EXPECT_EQ(msg->BeforeWriteLine(), 0);
+  EXPECT_EQ(dernier().buttons, EAppServices::kTaskButtonOk);
+  EXPECT_NE(std::string(static_cast<const char*>(dernier().content)).find("supprimer la ligne"), std::string::npos);
+  // The alert stock is told and never refuses.
+  Article("ALERTE", 1, 0);
+  EXPECT_EQ(msg->BeforeWriteLine(), 1);
+  EXPECT_TRUE(Message(7456));
+  EXPECT_EQ(dernier().buttons, EAppServices::kTaskButtonOk);
+  Reglage(dict::Societe::NegativeStockMakesVente.offset, false);
+
+  // The replacement declined: the line stays as typed, and the checks
+  // that follow still run (here the sale at a loss, No by default).
+  Reglage(dict::Societe::WarnCoutVente.offset, true);
+  Article("REMPL", 2, 5);
+  EXPECT_EQ(msg->BeforeWriteLine(), 0);
+  EXPECT_TRUE(Message(6129));
+  EXPECT_TRUE(Message(6328));
+  EXPECT_STREQ(reinterpret_cast<const char*>(L() + CLigne::kCodeArticle), "REMPL");
+  // Accepted: the line is the replacement's, with its quantity.
+  Article("REMPL", 2, 5);
+  dossier.Messages().QueueAnswer(EAppServices::kIdYes);
+  EXPECT_EQ(msg->BeforeWriteLine(), 1);
+  EXPECT_STREQ(reinterpret_cast<const char*>(L() + CLigne::kCodeArticle), "NEUF");
+  EXPECT_DOUBLE_EQ(RecordGet<double>(L(), CLigne::kQuantite), 2);
+}
+
+TEST_F(LineGridTest, ACompositionDearerThanItsComponentsAndAnUnknownPromotionAreRefused) {
+  AjouterArticle("KIT", CArticle::statutActif, CArticle::typeSimple, 0, [](uint8_t* a) {
+    a[CArticle::kTypeArt] = CArticle::typeCompose;
+    RecordPut<double>(a, CArticle::kPxVenteHT, 100);
+  });
+  AjouterArticle("VIS", CArticle::statutActif, CArticle::typeSimple, 0,
+                 [](uint8_t* a) { RecordPut<double>(a, CArticle::kPxVenteHT, 20); });
+  CComposant composants;
+  composants.InitBuffer();
+  RecordPutText(R(composants), CComposant::kCodeCompose, CComposant::kCodeSize, "KIT");
+  RecordPutText(R(composants), CComposant::kCodeComposant, CComposant::kCodeSize, "VIS");
+  RecordPut<double>(R(composants), CComposant::kQuantite, 4);  // 80 in all
+  ASSERT_GE(composants.Insert(), 0);
+  Ouvrir(TypePiece::kFacture);
+  Reglage(dict::Societe::OptionMAJArtCompose.offset, true);
+  ASSERT_TRUE(grille->SetFocus(0, CFactureMsg::colArticle));
+  ASSERT_TRUE(grille->BeginCellEdit());
+  Article("KIT", 1, 100);
+  EXPECT_EQ(msg->BeforeWriteLine(), 0);
+  EXPECT_TRUE(Message(4658));
+  // With a stock warning on, the composition is not checked.
+  Reglage(dict::Societe::WarnAtteintStockAlerte.offset, true);
+  const size_t avant = Messages().size();
+  EXPECT_EQ(msg->BeforeWriteLine(), 1);
+  EXPECT_EQ(Messages().size(), avant + 1);  // the alert stock of 0
+  // A promotion code that does not exist refuses any line.
+  RecordPutText(L(), CLigne::kCodePromo, dict::Ligne::CodePromo.width, "NOPE");
+  EXPECT_EQ(msg->BeforeWriteLine(), 0);
+  EXPECT_TRUE(Message(4624));
+}
+
+TEST_F(LineGridTest, AnArticleWithLinkedArticlesBringsThemInItsPlace) {
+  for (const char* code : {"PRINC", "CABLE", "PILE"})
+    AjouterArticle(code, CArticle::statutActif, CArticle::typeSimple, 0);
+  for (const auto& [groupe, lie, coche] : {std::tuple{1, "CABLE", true}, std::tuple{2, "PILE", false}}) {
+    CArtLie liens;
+    liens.InitBuffer();
+    RecordPutText(R(liens), dict::ArtLie::CodeArt.offset, dict::ArtLie::CodeArt.width, "PRINC");
+    RecordPut<int32_t>(R(liens), dict::ArtLie::Groupe.offset, groupe);
+    RecordPutText(R(liens), dict::ArtLie::CodeArtLie.offset, dict::ArtLie::CodeArtLie.width, lie);
+    RecordPut<float>(R(liens), dict::ArtLie::QteLiee.offset, 1);
+    R(liens)[dict::ArtLie::bAutomatique.offset] = coche;
+    ASSERT_GE(liens.Insert(), 0);
+  }
+  Ouvrir(TypePiece::kFacture);
+  Reglage(dict::Societe::LiesArticlesAutomatiqueInsertion.offset, true);
+  ASSERT_TRUE(grille->SetFocus(0, CFactureMsg::colArticle));
+  ASSERT_TRUE(grille->BeginCellEdit());
+  Article("PRINC", 2, 10);
+  msg->SetModifyLine(true);
+  EXPECT_FALSE(grille->SaveCurrent());  // the page takes it over
+  EXPECT_TRUE(msg->IsPropositionEnCours());
+  QCoreApplication::sendPostedEvents();
+  CLigne& lignes = *doc->GetCopie().GetLignes();
+  std::vector<std::string> codes;
+  for (long p = lignes.GetFirst(CLigne::kCleLigne); p >= 0; p = lignes.GetNext())
+    codes.emplace_back(reinterpret_cast<const char*>(R(lignes) + CLigne::kCodeArticle));
+  EXPECT_EQ(codes, (std::vector<std::string>{"PRINC", "CABLE"}));
+  EXPECT_FALSE(msg->IsPropositionEnCours());
+  EXPECT_FALSE(msg->IsInsertionLot());
+  // The same article typed again on a line of its own is not proposed
+  // twice: its code did not change.
+  ASSERT_TRUE(grille->SetFocus(0, CFactureMsg::colQuantite));
+  ASSERT_TRUE(grille->BeginCellEdit());
+  RecordPut<double>(L(), CLigne::kQuantite, 3);
+  msg->SetModifyLine(true);
+  EXPECT_TRUE(grille->SaveCurrent());
+  EXPECT_FALSE(msg->IsPropositionEnCours());
+}
+
+TEST_F(LineGridTest, AReturnOfADormantArticleIsWritten) {
+  AjouterArticle("DORM", CArticle::statutSommeil, CArticle::typeSimple, 0);
+  Ouvrir(TypePiece::kFacture);
+  ASSERT_TRUE(grille->SetFocus(0, CFactureMsg::colArticle));
+  ASSERT_TRUE(grille->BeginCellEdit());
+  Article("DORM", -1, 0);
+  msg->SetModifyLine(true);
+  ASSERT_TRUE(grille->SaveCurrent());
+  CLigne& lignes = *doc->GetCopie().GetLignes();
+  ASSERT_GE(lignes.GetFirst(CLigne::kCleLigne), 0);
+  EXPECT_DOUBLE_EQ(RecordGet<double>(R(lignes), CLigne::kQuantite), -1);
+  EXPECT_TRUE(Messages().empty());
+}
+
+TEST_F(LineGridTest, ACodeOrAnInStoreLabelTypedInTheArticleCellTakesItsArticle) {
+  AjouterArticle("POMMES", CArticle::statutActif, CArticle::typeSimple, 0, [](uint8_t* a) {
+    RecordPutText(a, CArticle::kCodeSecondaire, dict::Article::CodeSecondaire.width, "12345");
+  });
+  AjouterArticle("RIZ", CArticle::statutActif, CArticle::typeSimple, 0, [](uint8_t* a) {
+    RecordPutText(a, CArticle::kCodeSecondaire, dict::Article::CodeSecondaire.width, "54321");
+    a[CArticle::kQteEnGrammes] = 1;
+  });
+  Ouvrir(TypePiece::kFacture);
+  ASSERT_TRUE(grille->SetFocus(0, CFactureMsg::colArticle));
+  ASSERT_TRUE(grille->BeginCellEdit());
+  const auto taper = [&](const char* texte) {
+    RecordPutText(L(), CLigne::kCodeArticle, CLigne::kTailleCodeArticle, texte);
+    RecordPut<double>(L(), CLigne::kPxUnitTTC, 0);
+    RecordPut<double>(L(), CLigne::kQteSaisie, 0);
+    EXPECT_EQ(msg->OnOpenList(CFactureMsg::colArticle, nullptr), -1);
+    return std::string(reinterpret_cast<const char*>(L() + CLigne::kCodeArticle));
+  };
+  // A price label: 12.50 on the line.
+  EXPECT_EQ(taper("2012345012509"), "POMMES");
+  EXPECT_DOUBLE_EQ(RecordGet<double>(L(), CLigne::kPxUnitTTC), 12.5);
+  EXPECT_GT(RecordGet<double>(L(), CLigne::kPxUnitHT), 0);
+  // A weight label of an article counted in grams: 1.5 pieces of one.
+  EXPECT_EQ(taper("2154321015002"), "RIZ");
+  EXPECT_DOUBLE_EQ(RecordGet<double>(L(), CLigne::kQteSaisie), 1.5);
+  EXPECT_DOUBLE_EQ(RecordGet<double>(L(), CLigne::kQuantite), 1.5);
+  // The code itself, the plain bar code, then nothing known.
+  EXPECT_EQ(taper("RIZ"), "RIZ");
+  EXPECT_EQ(RecordGet<double>(L(), CLigne::kQteSaisie), 0);
+  EXPECT_EQ(taper("12345"), "POMMES");
+  EXPECT_EQ(taper("2012399012500"), "2012399012500");
+}
+
+TEST_F(LineGridTest, ARecordChosenInACellsComboFillsTheLine) {
+  AjouterArticle("VIS", CArticle::statutActif, CArticle::typeSimple, 0,
+                 [](uint8_t* a) { RecordPutText(a, CArticle::kDesignation, dict::Article::Designation.width, "Vis"); });
+  CDEEE baremes;
+  baremes.InitBuffer();
+  RecordPut<int16_t>(R(baremes), CDEEE::kCode, 3);
+  RecordPutText(R(baremes), dict::DEEE::Libelle.offset, dict::DEEE::Libelle.width, "Petit appareil");
+  RecordPut<double>(R(baremes), CDEEE::kMontantContribution, 0.5);
+  ASSERT_GE(baremes.Insert(), 0);
+  Ouvrir(TypePiece::kFacture);
+  ASSERT_TRUE(grille->SetFocus(0, CFactureMsg::colArticle));
+  ASSERT_TRUE(grille->BeginCellEdit());
+  EEditCombo articles(CFactureMsg::colArticle, nullptr);
+  ASSERT_TRUE(articles.AttachTable(CArticle::kTableId, 0, -1));
+  char cle[CArticle::kCodeArtSize] = "VIS";
+  ASSERT_GE(articles.GetData()->GetEqual(0, cle, sizeof cle), 0);
+  msg->OnSetData(CFactureMsg::colArticle, &articles);
+  EXPECT_STREQ(reinterpret_cast<const char*>(L() + CLigne::kCodeArticle), "VIS");
+  EXPECT_STREQ(reinterpret_cast<const char*>(L() + CLigne::kDesignation), "Vis");
+  EXPECT_TRUE(msg->IsModifyLine());
+  EEditCombo deee(CFactureMsg::colDEEE, nullptr);
+  ASSERT_TRUE(deee.AttachTable(CDEEE::kTableId, 0, -1));
+  const int16_t code = 3;
+  ASSERT_GE(deee.GetData()->GetEqual(0, &code, sizeof code), 0);
+  msg->OnSetData(CFactureMsg::colDEEE, &deee);
+  EXPECT_EQ(RecordGet<int16_t>(L(), CLigne::kCodeDEEE), 3);
+  EXPECT_DOUBLE_EQ(RecordGet<double>(L(), CLigne::kMontantDEEE), 0.5);
+  EXPECT_STREQ(reinterpret_cast<const char*>(L() + CLigne::kLibelleDEEE), "Petit appareil");
+}
+
+TEST_F(LineGridTest, AStockOutInADossierOfSeveralDepotsOffersTheStockOfEach) {
+  for (const auto& [code, nom] : {std::pair{"2", "Entrepôt"}, std::pair{"3", "Magasin"}}) {
+    CDepot depots;
+    depots.InitBuffer();
+    std::strcpy(static_cast<char*>(depots.GetBuffer()) + CDepot::kCode, code);
+    std::strcpy(static_cast<char*>(depots.GetBuffer()) + CDepot::kLibelle, nom);
+    ASSERT_GE(depots.Insert(), 0);
+  }
+  ASSERT_TRUE(CDepot::IsMultiDepots());
+  AjouterArticle("A1", CArticle::statutActif, CArticle::typeSimple, 0);
+  std::vector<uint8_t> entree(CLigne::kTailleRecord, 0);
+  entree[CLigne::kTypePiece] = TypePiece::kEntreeStock;
+  std::strcpy(reinterpret_cast<char*>(entree.data() + CLigne::kCodeArticle), "A1");
+  std::strcpy(reinterpret_cast<char*>(entree.data() + CLigne::kCodeDepot), "2");
+  RecordPut(entree.data(), CLigne::kQuantite, 10.0);
+  RecordPut(entree.data(), CLigne::kDatePiece, EDate(2024, 6, 1));
+  ASSERT_TRUE(CArticle().MAJStockLigne(entree.data(), true));
+  Ouvrir(TypePiece::kFacture);
+  Reglage(dict::Societe::WarnNegativeStockMakes.offset, true);
+  ASSERT_TRUE(grille->SetFocus(0, CFactureMsg::colArticle));
+  ASSERT_TRUE(grille->BeginCellEdit());
+  Article("A1", 5, 0);
+  RecordPutText(L(), CLigne::kCodeDepot, CLigne::kTailleCodeDepot, "3");
+  // Cancelled: the stock-out of the line's depot is asked.
+  OnNextModal([](QWidget* modal) { static_cast<QDialog*>(modal)->reject(); });
+  EXPECT_EQ(msg->BeforeWriteLine(), 0);
+  ASSERT_FALSE(Messages().empty());
+  Chaine attendu;
+  attendu.FormatId(6860, "A1", "3", "Magasin");
+  EXPECT_EQ(Messages().back().instruction, attendu);
+  // Spread over the depots: the lines made take the place of the line.
+  OnNextModal([](QWidget* modal) {
+    auto* choix = static_cast<CStockDispoParDepotDlg*>(modal);
+    for (CStockDispoParDepot::Row& row : choix->GetEtat().GetRows())
+      if (std::strcmp(row.depot, "2") == 0) row.quantite = 5;
+    choix->accept();
+  });
+  msg->SetModifyLine(true);
+  EXPECT_FALSE(grille->SaveCurrent());
+  QCoreApplication::sendPostedEvents();
+  CLigne& lignes = *doc->GetCopie().GetLignes();
+  std::vector<std::string> depots;
+  for (long p = lignes.GetFirst(CLigne::kCleLigne); p >= 0; p = lignes.GetNext())
+    depots.emplace_back(reinterpret_cast<const char*>(R(lignes) + CLigne::kCodeDepot));
+  EXPECT_EQ(depots, (std::vector<std::string>{"2"}));
+}
+
+TEST_F(LineGridTest, TheAxisValuesOfAGenericArticleMakeTheVariantOfTheLine) {
+  uint8_t* societe = dossier.SocieteRecord();
+  RecordPut<int16_t>(societe, CSociete::kNbGammes, 2);
+  RecordPut<int16_t>(societe, CSociete::kLgGamme, 1);
+  RecordPut<int16_t>(societe, CSociete::kLgGamme + 2, 1);
+  CArtMaster generiques;
+  generiques.InitBuffer();
+  RecordPutText(R(generiques), CArtMaster::kCode, CArtMaster::kCodeSize, "TEE");
+  RecordPut<int32_t>(R(generiques), CArtMaster::kMasqueGammes, 2 | 4);  // axes 1 and 2
+  ASSERT_GE(generiques.Insert(), 0);
+  // Red in sizes M and L, blue in M.
+  for (const auto& [couleur, taille] : {std::pair{"R", "M"}, std::pair{"R", "L"}, std::pair{"B", "M"}}) {
+    AjouterArticle("", CArticle::statutActif, CArticle::typeSimple, 0, [&](uint8_t* a) {
+      RecordPutText(a, CArticle::kCodeArtMaster, CArticle::kCodeArtMasterSize, "TEE0000");
+      RecordPutText(a, CArticle::kCodeGamme1, CArticle::kCodeGammeSize, couleur);
+      RecordPutText(a, CArticle::kCodeGamme1 + CArticle::kCodeGammeSize, CArticle::kCodeGammeSize, taille);
+      RecordPutText(a, CArticle::kDesignation, dict::Article::Designation.width, (std::string("Tee ") + couleur + taille).c_str());
+      CArticle variante;
+      variante.InitBuffer();
+      std::memcpy(variante.GetBuffer(), a, CArticle::kCodeArtMaster + CArticle::kCodeArtMasterSize);
+      std::memcpy(static_cast<uint8_t*>(variante.GetBuffer()) + CArticle::kCodeGamme1, a + CArticle::kCodeGamme1,
+                  2 * CArticle::kCodeGammeSize);
+      RecordPutText(a, CArticle::kCodeArt, CArticle::kCodeArtSize, variante.AssemblerCodeGamme().GetString());
+    });
+  }
+  Ouvrir(TypePiece::kFacture);
+  ASSERT_TRUE(grille->SetFocus(0, CFactureMsg::colArticle));
+  ASSERT_TRUE(grille->BeginCellEdit());
+  const auto axe = [&](int n, const char* valeur) {
+    RecordPutText(L(), CLigne::kCodeClasse1 + CLigne::kTailleCodeClasse * (n - 1), CLigne::kTailleCodeClasse, valeur);
+  };
+  RecordPutText(L(), CLigne::kCodeClasse4, dict::Ligne::CodeClasse4.width, "TEE0000");  // as stored
+  axe(1, "R");
+  axe(2, "L");
+  msg->OnModifyControl(CFactureMsg::colGamme2, 0);
+  EXPECT_STREQ(reinterpret_cast<const char*>(L() + CLigne::kDesignation), "Tee RL");
+  // Red offers two sizes, blue one; axis 3 is not the article's.
+  EXPECT_EQ(msg->IsEditCol(CFactureMsg::colGamme1), 1);
+  EXPECT_EQ(msg->IsEditCol(CFactureMsg::colGamme2), 1);
+  EXPECT_EQ(msg->IsEditCol(CFactureMsg::colGamme3), 0);
+  axe(1, "B");
+  axe(2, "M");
+  msg->OnModifyControl(CFactureMsg::colGamme1, 0);
+  EXPECT_STREQ(reinterpret_cast<const char*>(L() + CLigne::kDesignation), "Tee BM");
+  EXPECT_EQ(msg->IsEditCol(CFactureMsg::colGamme2), 0);
+  axe(2, "");
+  EXPECT_EQ(msg->IsEditCol(CFactureMsg::colGamme2), 1);  // no value yet
+  // Chosen in the axis's combo.
+  CGamme2 tailles;
+  tailles.InitBuffer();
+  RecordPutText(R(tailles), CGamme1::kCode, CGamme1::kCodeSize, "M");
+  ASSERT_GE(tailles.Insert(), 0);
+  EEditCombo combo(CFactureMsg::colGamme2, nullptr);
+  ASSERT_TRUE(combo.AttachTable(CGamme2::kTableId, 0, -1));
+  char m[CGamme1::kCodeSize] = "M";
+  ASSERT_GE(combo.GetData()->GetEqual(0, m, sizeof m), 0);
+  axe(1, "R");
+  msg->OnSetData(CFactureMsg::colGamme2, &combo);
+  EXPECT_STREQ(reinterpret_cast<const char*>(L() + CLigne::kDesignation), "Tee RM");
+  RecordPutText(L(), CLigne::kCodeClasse4, dict::Ligne::CodeClasse4.width, "");
+  EXPECT_EQ(msg->IsEditCol(CFactureMsg::colGamme1), 0);
 }
 
 }  // namespace

@@ -3,6 +3,10 @@
 // their order.
 #include <gtest/gtest.h>
 
+#include <QThread>
+
+#include <QApplication>
+
 #include <QCoreApplication>
 #include <QLabel>
 #include <QMdiArea>
@@ -29,6 +33,12 @@
 #include "framework/wistral/EWistral.h"
 #include "management/recordviews/CAbtDescFiche.h"
 #include "management/recordviews/CAbtDescView.h"
+#include "framework/orvasse/controls/EControl.h"
+#include "framework/orvasse/grid/EGridMsg.h"
+#include "ui/controls/GEditCombo.h"
+#include "ui/grid/CGridCtrl.h"
+#include "ui/grid/CGridData.h"
+#include "ui/browse/CBrowseDlg.h"
 #include "tests/business/catalogue/CatalogueDossier.h"
 #include "tests/fixtures/QtWindows.h"
 #include "tests/fixtures/ScopedEnv.h"
@@ -208,6 +218,38 @@ TEST(AbtDescFiche, ANewLineGoesLastOrBetweenItsNeighbours) {
     EXPECT_EQ(RecordGet<int32_t>(l.data(), L::NumGroupe.offset), c.group) << c.name;
     EXPECT_DOUBLE_EQ(RecordGet<double>(l.data(), L::Position.offset), c.position) << c.name;
   }
+}
+
+// The article's list offers only simple articles, never the description's
+// own code.
+TEST_F(AbtDescView, TheArticleListOffersSimpleArticlesOtherThanTheDescription) {
+  AddArticle("SHAMP", 0, "Shampooing", 12.5);
+  AddArticle("KIT", 1, "Kit", 30);
+  AddArticle("CURE", 0, "Cure", 60);
+  CAbtDescView* view = Open(m_position);
+  ASSERT_NE(view, nullptr);
+  EGridMsg* msg = view->GetGrid().GetMsg();
+  ASSERT_NE(msg, nullptr);
+  QWidget parent;
+  std::unique_ptr<EControl> combo(msg->GetControl(L::CodeArticle.id, &parent));
+  ASSERT_NE(dynamic_cast<GEditCombo*>(combo.get()), nullptr);
+  std::vector<std::string> offerts;
+  OnNextModal([&offerts](QWidget* modal) {
+    auto* choix = dynamic_cast<CBrowseDlg*>(modal);
+    ASSERT_NE(choix, nullptr);
+    CGridCtrl* grille = choix->GetGrid();
+    for (int i = 0; i < 400 && grille->GetDataSource()->GetRowPositions().empty(); ++i) {
+      QApplication::processEvents();
+      QThread::msleep(5);
+    }
+    GDataTable articles(dict::Article::kTableId);
+    for (long position : grille->GetDataSource()->GetRowPositions())
+      if (position >= 0 && articles.RePos(position, true) == position)
+        offerts.emplace_back(static_cast<const char*>(articles.GetBuffer()) + dict::Article::CodeArt.offset);
+    choix->reject();
+  });
+  msg->OnOpenList(L::CodeArticle.id, combo.get());
+  EXPECT_EQ(offerts, std::vector<std::string>{"SHAMP"});
 }
 
 TEST_F(AbtDescView, LinesTakeTheirArticleAndOnlySimpleArticles) {

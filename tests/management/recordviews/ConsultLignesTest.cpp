@@ -26,6 +26,7 @@
 #include "dict/Article.h"
 #include "dict/Ligne.h"
 #include "framework/wistral/EWistral.h"
+#include "management/recordviews/COuvrirPiece.h"
 #include "management/recordviews/CConsultMvtView.h"
 #include "management/recordviews/EComboHistoArt.h"
 #include "tests/business/catalogue/CatalogueDossier.h"
@@ -214,7 +215,7 @@ TEST_F(ConsultLignes, OpeningADocumentNeedsTheRightOfItsType) {
   RecordPut<int32_t>(h, CPiece::kNumeroPiece, 1);
   ASSERT_GE(pieces.Insert(), 0);
   std::vector<uint8_t> opened;
-  CConsultLignesView::SetOuvrirPiece([&](uint8_t type, const Chaine&, int32_t, bool) { opened.push_back(type); });
+  COuvrirPiece::Set([&](uint8_t type, const Chaine&, int32_t, bool) { opened.push_back(type); });
   auto* view = Open<CConsultCmdeView>();
   ASSERT_NE(view, nullptr);
   view->OnDepot(0);
@@ -232,7 +233,7 @@ TEST_F(ConsultLignes, OpeningADocumentNeedsTheRightOfItsType) {
   EWistral::SetCurrentUser("ACHETEUR", {170}, false);
   EXPECT_TRUE(view->OnConsulterPiece());
   EXPECT_EQ(opened, std::vector<uint8_t>{TypePiece::kCommandeFournisseur});
-  CConsultLignesView::SetOuvrirPiece(nullptr);
+  COuvrirPiece::Set({});
 }
 
 TEST_F(ConsultLignes, TheWholePeriodOfAnArticleWithoutMovementIsToday) {

@@ -5,24 +5,38 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "business/catalogue/CDepot.h"
 #include "data/EAppServices.h"
 #include "data/GDataTable.h"
+#include "business/catalogue/RecordBytes.h"
+#include "business/company/CPays.h"
+#include "business/company/CSociete.h"
+#include "business/documents/CPiece.h"
+#include "business/documents/TypePiece.h"
 #include "dict/Depot.h"
+#include "dict/Piece.h"
+#include "framework/orvasse/EDate.h"
+#include "dict/Villes.h"
+#include "framework/orvasse/controls/EWindowMessage.h"
+#include "ui/controls/EEditComboScoped.h"
 #include "framework/orvasse/controls/EEdit.h"
 #include "framework/qt/QtText.h"
 #include "framework/wistral/EWistral.h"
 #include "management/recordviews/CDepotView.h"
+#include "management/recordviews/COuvrirPiece.h"
 #include "tests/business/catalogue/CatalogueDossier.h"
 #include "tests/fixtures/QtWindows.h"
 #include "tests/fixtures/ScopedEnv.h"
@@ -128,6 +142,96 @@ TEST_F(DepotView, ANewDepotWithoutCodeIsRefusedAndNothingIsWritten) {
   EXPECT_EQ(MainDepot(), main);
   EXPECT_EQ(m_recalculs, 0);
   view->SetModified(false);
+}
+
+// A new depot lies in the company's country; a post code chosen among
+// those of its list brings its town and country; a country chosen in the
+// list is stored.
+TEST_F(DepotView, ThePostCodeGivesTheTownAndCountryAndTheCountryIsChosenFromItsList) {
+  for (const auto& [id, nom] : {std::pair<int16_t, const char*>{1, "France"}, {2, "Belgique"}}) {
+    CPays table;
+    table.InitBuffer();
+    auto* r = static_cast<uint8_t*>(table.GetBuffer());
+    RecordPut<int16_t>(r, CPays::kIDPays, id);
+    RecordPutText(r, CPays::kNom, CPays::kTailleNom, nom);
+    ASSERT_GE(table.Insert(), 0);
+  }
+  RecordPut<int16_t>(static_cast<uint8_t*>(m_dossier.Societe().GetBuffer()), CSociete::kPaysSociete, 1);
+  CDepotView* view = Open(-1);
+  ASSERT_NE(view, nullptr);
+  QComboBox* pays = view->GetPays();
+  ASSERT_GE(pays->count(), 2);
+  const auto societe = RecordGet<int16_t>(EAppServices::CurrentSocieteRecord(), CSociete::kPaysSociete);
+  EXPECT_EQ(RecordGet<int16_t>(view->GetBuffer(), dict::Depot::NumeroPays.offset), societe);
+  EXPECT_EQ(pays->currentData().toInt(), societe);
+  const int autre = pays->currentIndex() == 0 ? 1 : 0;
+  const auto autreId = static_cast<int16_t>(pays->itemData(autre).toInt());
+  GDataTable villes(dict::Villes::kTableId);
+  villes.InitBuffer();
+  auto* v = static_cast<uint8_t*>(villes.GetBuffer());
+  RecordPutText(v, dict::Villes::CodePostal.offset, dict::Villes::CodePostal.width, "1000");
+  RecordPutText(v, dict::Villes::NomVille.offset, dict::Villes::NomVille.width, "BRUXELLES");
+  RecordPut<int16_t>(v, dict::Villes::Pays.offset, autreId);
+  ASSERT_GE(villes.Insert(), 0);
+  auto* cp = view->findChild<EEditComboCP*>(QStringLiteral("ctl%1").arg(CDepotView::IDC_CP));
+  ASSERT_NE(cp, nullptr);
+  ASSERT_NE(cp->GetData(), nullptr);
+  ASSERT_GE(cp->GetData()->GetFirst(0), 0);
+  EWindowMessage choisi(EEditCombo::WM_VALUE_FROM_TABLE, CDepotView::IDC_CP, reinterpret_cast<intptr_t>(cp));
+  QCoreApplication::sendEvent(view, &choisi);
+  EXPECT_TRUE(view->IsModified());
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(view->GetBuffer()) + dict::Depot::Ville.offset), "BRUXELLES");
+  EXPECT_EQ(RecordGet<int16_t>(view->GetBuffer(), dict::Depot::NumeroPays.offset), autreId);
+  EXPECT_EQ(pays->currentIndex(), autre);
+  // Back to the company's country through the list.
+  const int index = pays->findData(societe);
+  pays->setCurrentIndex(index);
+  emit pays->activated(index);
+  EXPECT_EQ(RecordGet<int16_t>(view->GetBuffer(), dict::Depot::NumeroPays.offset), societe);
+  view->SetModified(false);
+}
+
+// Either inventory button opens the depot's last inventory document in
+// the stock window, with the depots' right and when the document exists.
+TEST_F(DepotView, TheInventoryButtonsOpenTheLastInventoryWithTheRight) {
+  {
+    CDepot depots;
+    ASSERT_EQ(depots.RePos(m_d2, true), m_d2);
+    auto* r = static_cast<uint8_t*>(depots.GetBuffer());
+    RecordPut(r, dict::Depot::DateDernierInventaire.offset, EDate(2031, 3, 1));
+    RecordPutText(r, dict::Depot::PrefixeDernierInventaire.offset, dict::Depot::PrefixeDernierInventaire.width, "INV");
+    RecordPut<int32_t>(r, dict::Depot::NumeroDernierInventaire.offset, 12);
+    ASSERT_GE(depots.Update(m_d2), 0);
+  }
+  std::vector<std::string> ouverts;
+  COuvrirPiece::Set([&ouverts](uint8_t type, const Chaine& prefixe, int32_t numero, bool stock) {
+    ouverts.push_back(std::to_string(type) + " " + prefixe.GetString() + " " + std::to_string(numero) +
+                      (stock ? " stock" : ""));
+  });
+  CDepotView* view = Open(m_d2);
+  ASSERT_NE(view, nullptr);
+  EXPECT_TRUE(view->GetPieceInventaire()->isEnabled());
+  // No inventory document of that number yet: nothing opens.
+  view->GetPieceInventaire()->click();
+  EXPECT_TRUE(ouverts.empty());
+  CPiece pieces;
+  pieces.InitBuffer();
+  auto* p = static_cast<uint8_t*>(pieces.GetBuffer());
+  p[dict::Piece::TypePiece.offset] = TypePiece::kInventaire;
+  std::memcpy(p + dict::Piece::PrefixePiece.offset, "INV", 3);
+  RecordPut<int32_t>(p, dict::Piece::NumeroPiece.offset, 12);
+  ASSERT_GE(pieces.Insert(), 0);
+  view->GetDateInventaire()->click();
+  EXPECT_EQ(ouverts, std::vector<std::string>{"9 INV 12 stock"});
+  // Without the right: 5805 and nothing more.
+  EWistral::SetCurrentUser("USER", {}, false);
+  EMessageRecorder recorder;
+  view->GetPieceInventaire()->click();
+  EXPECT_EQ(ouverts.size(), 1u);
+  ASSERT_EQ(recorder.Messages().size(), 1u);
+  EXPECT_EQ(ToQString(recorder.Messages()[0].content),
+            ToQString(Chaine("Vous n'avez pas le droit d'utiliser cette fonctionnalité !")));
+  COuvrirPiece::Set({});
 }
 
 TEST_F(DepotView, WithoutTheDepotsRightNothingChanges) {

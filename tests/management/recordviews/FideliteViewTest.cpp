@@ -11,6 +11,7 @@
 #include <QMdiArea>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -68,6 +69,8 @@ class FideliteView : public RecordViewFixture<CFideliteView, CFidelite> {
       GDataTable articles(dict::Article::kTableId);
       articles.InitBuffer();
       std::strcpy(static_cast<char*>(articles.GetBuffer()) + dict::Article::CodeArt.offset, code);
+      std::snprintf(static_cast<char*>(articles.GetBuffer()) + dict::Article::Designation.offset,
+                    dict::Article::Designation.width, "Article %s", code);
       ASSERT_GE(articles.Insert(), 0);
     }
   }
@@ -109,6 +112,22 @@ class FideliteView : public RecordViewFixture<CFideliteView, CFidelite> {
     view->GetBuffer()[offset] = value;
   }
 };
+
+// A programme rewrites others when it is saved: without the right nothing
+// can be changed.
+TEST_F(FideliteView, WithoutTheRightAProgrammeCannotBeChanged) {
+  EWistral::SetCurrentUser("USER", {}, false);
+  CFideliteView* view = Open(-1);
+  ASSERT_NE(view, nullptr);
+  EMessageRecorder recorder;
+  view->SetModified(true);
+  EXPECT_FALSE(view->IsModified());
+  ASSERT_EQ(recorder.Messages().size(), 1u);
+  EXPECT_EQ(ToQString(recorder.Messages()[0].content),
+            ToQString(Chaine("Vous n'avez pas le droit d'utiliser cette fonctionnalité !")));
+  CFidelite programmes;
+  EXPECT_LT(programmes.GetFirst(0), 0);
+}
 
 TEST_F(FideliteView, ASecondPointsProgrammeWithTheSameAmountIsRefusedActiveOrNot) {
   ASSERT_GE(Add({"Premier", CFidelite::kParPoints, 10.0, 1}), 0);
@@ -244,6 +263,9 @@ TEST_F(FideliteView, OfferedArticlesAreWrittenWithTheProgrammeAndFollowItsGainKi
   for (int row = 0; row < view->GetGrid().GetNbRows(); ++row)
     if (view->GetGrid().GetLine(row) >= 0) shown.push_back(view->GetGrid().GetCellText(row, 0).GetString());
   EXPECT_EQ(shown, (std::vector<std::string>{"A3", "A1", "A2"}));
+  // Beside each code, the article's designation, read through the link.
+  ASSERT_EQ(view->GetGrid().GetNbCols(), 2);
+  EXPECT_EQ(std::string(view->GetGrid().GetCellText(0, 1).GetString()), "Article A3");
   // An unknown code is refused.
   {
     EMessageRecorder recorder;
@@ -263,6 +285,22 @@ TEST_F(FideliteView, OfferedArticlesAreWrittenWithTheProgrammeAndFollowItsGainKi
   EXPECT_TRUE(view->GetGroupeArticles()->isHidden());
   ASSERT_TRUE(view->Save());
   EXPECT_TRUE(Offered(numero).empty());
+}
+
+// The designation column is kept with the grid's layout, link and all.
+TEST_F(FideliteView, TheLinkedDesignationColumnComesBackFromTheSavedLayout) {
+  CFideliteView* view = Open(-1);
+  ASSERT_NE(view, nullptr);
+  const uint32_t designation = dict::Article::Designation.id;
+  const uint32_t lien = view->GetGrid().GetColLink(designation);
+  ASSERT_NE(lien, 0u);
+  m_area.closeAllSubWindows();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  CFideliteView* encore = Open(-1);
+  ASSERT_NE(encore, nullptr);
+  ASSERT_EQ(encore->GetGrid().GetNbCols(), 2);
+  EXPECT_EQ(encore->GetGrid().GetColId(1), designation);
+  EXPECT_EQ(encore->GetGrid().GetColLink(designation), lien);
 }
 
 TEST_F(FideliteView, TheCardKindIsFixedOnceTheHistoryNamesTheProgramme) {

@@ -153,6 +153,27 @@ TEST_F(GridTest, NewRowsAtTheEndAndBetweenTwoLinesAreFilledFromTheirNeighbours) 
   EXPECT_FALSE(Stored(5));
 }
 
+TEST_F(GridTest, InsertionSwitchedOffTakesAwayTheFocusedNewRow) {
+  AddLines(2);
+  Open();
+  for (const bool inseree : {false, true}) {
+    m_grid.SetModeInsert(true);
+    if (inseree) {
+      ASSERT_TRUE(m_grid.SetFocus(1));
+      Key(Qt::Key_Insert);
+      ASSERT_EQ(m_grid.GetFocusLine(), EGrid::lineInserted);
+    } else {
+      m_grid.OnMoveFocus(EGrid::moveNewLine);
+      ASSERT_EQ(m_grid.GetFocusLine(), EGrid::lineNew);
+    }
+    m_grid.SetModeInsert(false);
+    EXPECT_EQ(Numbers(), (std::vector<int16_t>{10, 20})) << inseree;
+    EXPECT_EQ(m_grid.GetFocusRow(), -1) << inseree;
+    m_grid.Reset();
+    EXPECT_EQ(Numbers(), (std::vector<int16_t>{10, 20})) << inseree;
+  }
+}
+
 TEST_F(GridTest, ARecordThatCannotBeWrittenStaysInEdition) {
   AddLines(2);
   Open();

@@ -1,0 +1,18 @@
+#pragma once
+// COuvrirPiece: how the lists of document lines (the line search, the
+// customer history, the article consultations) open the document of a
+// line: the application gives the opener, by the document's identity, in
+// the stock document window for the stock types. Without one nothing
+// opens. User-interface thread.
+#include <cstdint>
+#include <functional>
+
+#include "base/Chaine.h"
+
+class COuvrirPiece {
+ public:
+  using Opener = std::function<void(uint8_t type, const Chaine& prefixe, int32_t numero, bool stock)>;
+  static void Set(Opener opener);
+  // Opens the document; false without an opener.
+  static bool Ouvrir(uint8_t type, const Chaine& prefixe, int32_t numero, bool stock);
+};

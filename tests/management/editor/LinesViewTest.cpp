@@ -1,0 +1,312 @@
+// The lines page of a document window: its columns and their key, the
+// type lock it holds, articles chosen in a list, prepared lines put in
+// place of a line, package totals, sub-totals kept in step when lines are
+// inserted and moved.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QMenu>
+#include <cstring>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/ELockFile.h"
+#include "business/catalogue/CArticle.h"
+#include "business/catalogue/RecordBytes.h"
+#include "business/documents/CLigne.h"
+#include "business/documents/CPiece.h"
+#include "business/documents/TypePiece.h"
+#include "data/EAppServices.h"
+#include "dict/Ligne.h"
+#include "framework/orvasse/grid/EGrid.h"
+#include "framework/wistral/EWistral.h"
+#include "management/editor/CFactureDoc.h"
+#include "management/editor/CFactureView.h"
+#include "tests/management/editor/EditorFixture.h"
+
+namespace {
+
+uint8_t* R(EDataTable& t) { return static_cast<uint8_t*>(t.GetBuffer()); }
+
+class LinesViewTest : public EditorFixture {
+ protected:
+  void SetUp() override {
+    EditorFixture::SetUp();
+    for (const char* code : {"A", "A2", "B", "C", "Z", "LOT", "EXIST"}) ASSERT_GE(Article(code, 0), 0);
+  }
+  void Ouvrir(uint8_t type, bool autoLiquidation = false) {
+    CPieceEditorApp::Get().SetTypePiece(type);
+    doc = modele->OpenDocumentFile(nullptr);
+    ASSERT_NE(doc, nullptr);
+    RecordPutText(R(doc->GetCopie()), CPiece::kCodeTiers, CPiece::kTailleCodeTiers, "C1");
+    doc->OnEnteteModified(CFactureDoc::IDC_CODE_TIERS);
+    R(doc->GetCopie())[CPiece::kAutoLiquidation] = autoLiquidation;
+    vue = doc->FindView<CFactureView>();
+    ASSERT_NE(vue, nullptr);
+    vue->CreerColonnes();
+    vue->GetGrille().Reset();
+  }
+  static long Article(const char* code, double prix) {
+    CArticle articles;
+    articles.InitBuffer();
+    uint8_t* a = R(articles);
+    RecordPutText(a, CArticle::kCodeArt, CArticle::kCodeArtSize, code);
+    RecordPut<int16_t>(a, CArticle::kStatut, CArticle::statutActif);
+    RecordPut<double>(a, CArticle::kPxAchat, prix);
+    return articles.Insert();
+  }
+  // A prepared article line.
+  static std::vector<uint8_t> Ligne(const char* code, double quantite, double prix) {
+    std::vector<uint8_t> r(CLigne::kTailleRecord, 0);
+    r[CLigne::kTypeLigne] = CLigne::kLigneArticle;
+    RecordPutText(r.data(), CLigne::kCodeArticle, CLigne::kTailleCodeArticle, code);
+    RecordPut<double>(r.data(), CLigne::kQuantite, quantite);
+    RecordPut<double>(r.data(), CLigne::kPxUnitHT, prix);
+    return r;
+  }
+  // The lines in key order: article code (designation for other kinds).
+  std::vector<std::string> Codes() {
+    CLigne& lignes = *doc->GetCopie().GetLignes();
+    std::vector<std::string> codes;
+    for (long p = lignes.GetFirst(CLigne::kCleLigne); p >= 0; p = lignes.GetNext()) {
+      const uint8_t* l = R(lignes);
+      codes.emplace_back(reinterpret_cast<const char*>(
+          l + (l[CLigne::kTypeLigne] == CLigne::kLigneArticle ? CLigne::kCodeArticle : CLigne::kDesignation)));
+    }
+    return codes;
+  }
+  // The line records in key order.
+  std::vector<std::vector<uint8_t>> Records() {
+    CLigne& lignes = *doc->GetCopie().GetLignes();
+    std::vector<std::vector<uint8_t>> records;
+    for (long p = lignes.GetFirst(CLigne::kCleLigne); p >= 0; p = lignes.GetNext())
+      records.emplace_back(R(lignes), R(lignes) + CLigne::kTailleRecord);
+    return records;
+  }
+  static double Montant(const std::vector<uint8_t>& l) { return RecordGet<double>(l.data(), CLigne::kMontantHT); }
+
+  CFactureDoc* doc = nullptr;
+  CFactureView* vue = nullptr;
+};
+
+TEST_F(LinesViewTest, TheColumnsAreKeptPerTypeAndPriceBasisAndTheTypeIsLocked) {
+  Ouvrir(TypePiece::kFactureFournisseur, true);
+  EXPECT_TRUE(vue->HasTypeLock());
+  EXPECT_FALSE(EAppServices::Get()->OpenTypeLockFile(TypePiece::kFactureFournisseur, 0));
+  const Chaine cle = vue->GetCleLayout();
+  EXPECT_EQ(std::string(cle.GetString()).substr(cle.GetLength() - 11), "HTAutoLiqui");
+  EGrid& grille = vue->GetGrille();
+  EXPECT_EQ(grille.GetColId(0), CFactureMsg::colArticle);
+  EXPECT_EQ(grille.GetColId(grille.GetNbCols() - 1), dict::Ligne::CodeTVAOrigine.id);
+  EXPECT_EQ(grille.GetColId(4), CFactureMsg::colPxUnitHT);
+  // A sales document under reverse charge keeps the plain columns.
+  doc->OnCloseDocument();
+  Ouvrir(TypePiece::kFacture, true);
+  EXPECT_EQ(std::string(vue->GetCleLayout().GetString()).find("AutoLiqui"), std::string::npos);
+  EXPECT_EQ(vue->GetGrille().GetColId(vue->GetGrille().GetNbCols() - 1), dict::Ligne::CodeTVA.id);
+}
+
+TEST_F(LinesViewTest, ArticlesChosenInTheListAreInsertedInTheOrderChosen) {
+  const long a = Article("ALPHA", 1), b = Article("BETA", 2), c = Article("GAMMA", 3);
+  ASSERT_GE(a, 0);
+  Ouvrir(TypePiece::kFacture);
+  ASSERT_EQ(vue->AjouterLignes({Ligne("EXIST", 1, 5)}, true), 1);
+  ASSERT_TRUE(vue->GetGrille().SetFocus(0));
+  EXPECT_EQ(vue->InsererArticlesChoisis({c, a, b}), 3);
+  EXPECT_EQ(Codes(), (std::vector<std::string>{"GAMMA", "ALPHA", "BETA", "EXIST"}));
+  EXPECT_FALSE(vue->GetMsg().IsInsertionLot());
+  EXPECT_TRUE(doc->IsModified());
+}
+
+TEST_F(LinesViewTest, PreparedLinesTakeThePlaceOfTheFocusedLineOrFollowIt) {
+  Ouvrir(TypePiece::kFacture);
+  ASSERT_EQ(vue->AjouterLignes({Ligne("A", 1, 10), Ligne("Z", 1, 10)}, true), 2);
+  EXPECT_EQ(Codes(), (std::vector<std::string>{"A", "Z"}));
+  ASSERT_TRUE(vue->GetGrille().SetFocus(0));
+  // In place of "A": its lines follow "A", which goes.
+  EXPECT_EQ(vue->AjouterLignes({Ligne("A2", 1, 10), Ligne("", 1, 10), Ligne("B", 2, 10)}, false), 2);
+  EXPECT_EQ(Codes(), (std::vector<std::string>{"A2", "B", "Z"}));
+  // Kept: after it.
+  ASSERT_TRUE(vue->GetGrille().SetFocus(2));
+  EXPECT_EQ(vue->AjouterLignes({Ligne("C", 1, 10)}, true), 1);
+  EXPECT_EQ(Codes(), (std::vector<std::string>{"A2", "B", "Z", "C"}));
+  EXPECT_DOUBLE_EQ(RecordGet<double>(R(doc->GetCopie()), CPiece::kTotalHTBrut), 50);
+  // Nothing accepted: nothing changes, the current line stays.
+  ASSERT_TRUE(vue->GetGrille().SetFocus(0));
+  EXPECT_EQ(vue->AjouterLignes({Ligne("", 1, 10)}, false), 0);
+  EXPECT_EQ(Codes(), (std::vector<std::string>{"A2", "B", "Z", "C"}));
+  EXPECT_FALSE(vue->GetMsg().IsInsertionLot());
+}
+
+TEST_F(LinesViewTest, APackageLineTakesTheTotalsOfItsComponents) {
+  Ouvrir(TypePiece::kFacture);
+  ASSERT_EQ(vue->AjouterLignes({Ligne("LOT", 3, 10)}, true), 1);
+  CLigne& lignes = *doc->GetCopie().GetLignes();
+  ASSERT_GE(lignes.GetFirst(CLigne::kCleLigne), 0);
+  EXPECT_TRUE(vue->AppliquerTotauxForfait(lignes, 120, 60));
+  ASSERT_GE(lignes.GetFirst(CLigne::kCleLigne), 0);
+  EXPECT_DOUBLE_EQ(RecordGet<double>(R(lignes), CLigne::kPxUnitHT), 40);
+  EXPECT_DOUBLE_EQ(RecordGet<double>(R(lignes), CLigne::kPxRevient), 20);
+  EXPECT_DOUBLE_EQ(RecordGet<double>(R(doc->GetCopie()), CPiece::kTotalHTBrut), 120);
+  // The same totals again change nothing; the cost alone is applied.
+  EXPECT_FALSE(vue->AppliquerTotauxForfait(lignes, 120, 60));
+  EXPECT_TRUE(vue->AppliquerTotauxForfait(lignes, 120, 90));
+  ASSERT_GE(lignes.GetFirst(CLigne::kCleLigne), 0);
+  EXPECT_DOUBLE_EQ(RecordGet<double>(R(lignes), CLigne::kPxUnitHT), 40);
+  EXPECT_DOUBLE_EQ(RecordGet<double>(R(lignes), CLigne::kPxRevient), 30);
+}
+
+TEST_F(LinesViewTest, SubTotalsFollowInsertionsAndMoves) {
+  Ouvrir(TypePiece::kFacture);
+  ASSERT_EQ(vue->AjouterLignes({Ligne("A", 1, 10), Ligne("B", 2, 10), Ligne("C", 1, 100)}, true), 3);
+  EGrid& grille = vue->GetGrille();
+  // Before "C": sums "A" and "B", amounts only.
+  ASSERT_TRUE(grille.SetFocus(2));
+  vue->InsererSousTotal(false, false);
+  EXPECT_EQ(RecordGet<int16_t>(R(doc->GetCopie()), CPiece::kCompteurTotaux), 1);
+  auto lignes = Records();
+  ASSERT_EQ(lignes.size(), 4u);
+  EXPECT_EQ(lignes[2][CLigne::kTypeLigne], CLigne::kLigneSousTotal);
+  EXPECT_DOUBLE_EQ(Montant(lignes[2]), 30);
+  EXPECT_DOUBLE_EQ(RecordGet<double>(lignes[2].data(), CLigne::kQuantite), 0);
+  // Focused on a sub-total: the new one goes at the end, quantities too.
+  ASSERT_TRUE(grille.SetFocus(2));
+  vue->InsererSousTotal(true, false);
+  lignes = Records();
+  ASSERT_EQ(lignes.size(), 5u);
+  EXPECT_EQ(lignes[4][CLigne::kTypeLigne], CLigne::kLigneSousTotal);
+  EXPECT_DOUBLE_EQ(Montant(lignes[4]), 100);
+  EXPECT_DOUBLE_EQ(RecordGet<double>(lignes[4].data(), CLigne::kQuantite), 1);
+
+  // "C" up, above the first sub-total: it sums the three, the last none.
+  ASSERT_TRUE(grille.SetFocus(3));
+  vue->DeplacerLigne(true);
+  EXPECT_EQ(Codes()[2], "C");
+  lignes = Records();
+  EXPECT_DOUBLE_EQ(Montant(lignes[3]), 130);
+  EXPECT_EQ(grille.GetFocusRow(), 2);
+  // "A", the first line, up: nothing moves.
+  ASSERT_TRUE(grille.SetFocus(0));
+  vue->DeplacerLigne(true);
+  EXPECT_EQ(Codes()[0], "A");
+  // "B" down past the sub-total: the first sums "A" and "C", the last "B".
+  ASSERT_TRUE(grille.SetFocus(1));
+  vue->DeplacerLigne(false);
+  vue->DeplacerLigne(false);
+  EXPECT_EQ(Codes(), (std::vector<std::string>{"A", "C", Codes()[2], "B", Codes()[4]}));
+  lignes = Records();
+  EXPECT_DOUBLE_EQ(Montant(lignes[2]), 110);
+  EXPECT_DOUBLE_EQ(Montant(lignes[4]), 20);
+  EXPECT_DOUBLE_EQ(RecordGet<double>(lignes[4].data(), CLigne::kQuantite), 2);
+  // The last line down: after every other, in a group of its own.
+  ASSERT_TRUE(grille.SetFocus(3));
+  vue->DeplacerLigne(false);
+  lignes = Records();
+  EXPECT_EQ(Codes()[4], "B");
+  EXPECT_EQ(RecordGet<int32_t>(lignes[4].data(), CLigne::kGroupe), RecordGet<int32_t>(lignes[3].data(), CLigne::kGroupe) + 1);
+  EXPECT_TRUE(doc->IsModified());
+}
+
+TEST_F(LinesViewTest, TheMenuOfTheLinesFollowsTheDocumentTypeAndItsValidableState) {
+  const auto etats = [&](QMenu* menu) {
+    std::map<int, bool> actifs;
+    std::function<void(QMenu*)> lire = [&](QMenu* m) {
+      for (QAction* a : m->actions()) {
+        if (a->menu()) lire(a->menu());
+        else if (!a->isSeparator()) actifs[a->data().toInt()] = a->isEnabled();
+      }
+    };
+    lire(menu);
+    delete menu;
+    return actifs;
+  };
+  Ouvrir(TypePiece::kFacture);
+  doc->SetValidable(false);
+  auto vente = etats(vue->GetMsg().CreerMenu(vue));
+  EXPECT_FALSE(vente.at(20009));
+  EXPECT_FALSE(vente.at(6282));
+  EXPECT_TRUE(vente.at(5619));
+  EXPECT_TRUE(vente.at(CFactureDoc::ID_FICHE_CLIENT));
+  EXPECT_TRUE(vente.count(20562) && vente.count(CFactureDoc::ID_ECHEANCES) && vente.count(CFactureDoc::ID_REGLEMENTS));
+  EXPECT_FALSE(vente.count(CFactureDoc::ID_FICHE_FOURNISSEUR));
+  doc->SetValidable(true);
+  EXPECT_TRUE(etats(vue->GetMsg().CreerMenu(vue)).at(20009));
+  doc->OnCloseDocument();
+  Ouvrir(TypePiece::kCommandeFournisseur);
+  auto achat = etats(vue->GetMsg().CreerMenu(vue));
+  EXPECT_FALSE(achat.count(20562) || achat.count(6282) || achat.count(CFactureDoc::ID_ECHEANCES));
+  EXPECT_TRUE(achat.count(CFactureDoc::ID_FICHE_FOURNISSEUR));
+  // Without the right, the article record is refused.
+  EWistral::SetCurrentUser("SANS", {});
+  EXPECT_FALSE(vue->OnCommande(5619));
+  ASSERT_FALSE(Messages().empty());
+  EXPECT_EQ(Messages().back().content, Texte(5805));
+  EXPECT_EQ(Messages().back().icon, EAppServices::kTaskIconError);
+}
+
+TEST_F(LinesViewTest, MovesBetweenTheSameTwoLinesGoOnWhenTheHalvesRunOut) {
+  const long a = Article("M1", 1), b = Article("M2", 1);
+  Ouvrir(TypePiece::kFacture);
+  ASSERT_EQ(vue->AjouterLignes({Ligne("Z", 1, 10)}, true), 1);
+  ASSERT_TRUE(vue->GetGrille().SetFocus(0));
+  ASSERT_EQ(vue->InsererArticlesChoisis({a, b}), 2);
+  // One group; the third line, moved up each time, halves the gap to the
+  // first until none is left.
+  for (int i = 0; i < 200; ++i) {
+    const std::string troisieme = Codes()[2];
+    ASSERT_TRUE(vue->GetGrille().SetFocus(2));
+    vue->DeplacerLigne(true);
+    ASSERT_EQ(Codes()[1], troisieme) << i;
+  }
+  const auto lignes = Records();
+  ASSERT_EQ(lignes.size(), 3u);
+  EXPECT_EQ(Codes().front(), "M1");
+  for (size_t i = 1; i < lignes.size(); ++i) {
+    const auto cle = [](const std::vector<uint8_t>& l) {
+      return std::pair{RecordGet<int32_t>(l.data(), CLigne::kGroupe), RecordGet<double>(l.data(), CLigne::kPosition)};
+    };
+    EXPECT_LT(cle(lignes[i - 1]), cle(lignes[i]));
+  }
+}
+
+TEST_F(LinesViewTest, TextLinesFirstSubTotalsDeletesAndBatchValues) {
+  Ouvrir(TypePiece::kFacture);
+  // A batch line keeps what it brought, even what the checks would clear.
+  std::vector<uint8_t> a = Ligne("A", 1, 10);
+  RecordPutText(a.data(), CLigne::kCodeRepresentant, dict::Ligne::CodeRepresentant.width, "XX9");
+  ASSERT_EQ(vue->AjouterLignes({a, Ligne("B", 1, 20)}, true), 2);
+  EXPECT_STREQ(reinterpret_cast<const char*>(Records()[0].data() + CLigne::kCodeRepresentant), "XX9");
+  EGrid& grille = vue->GetGrille();
+  // Before the first line, a sub-total sums nothing.
+  ASSERT_TRUE(grille.SetFocus(0));
+  vue->InsererSousTotal(false, false);
+  ASSERT_EQ(Records().size(), 3u);
+  EXPECT_EQ(Records()[0][CLigne::kTypeLigne], CLigne::kLigneSousTotal);
+  EXPECT_DOUBLE_EQ(Montant(Records()[0]), 0);
+  EXPECT_EQ(Codes()[0], std::string(Texte(4659).GetString()));
+  // One at the end sums both; deleting "B" takes it out.
+  ASSERT_TRUE(grille.SetFocus(3));
+  vue->InsererSousTotal(false, false);
+  EXPECT_DOUBLE_EQ(Montant(Records()[3]), 30);
+  ASSERT_TRUE(grille.SetFocus(2));
+  vue->SupprimerLignes();
+  ASSERT_EQ(Records().size(), 3u);
+  EXPECT_DOUBLE_EQ(Montant(Records()[2]), 10);
+  // A text line before the focused line, typed in its designation.
+  ASSERT_TRUE(grille.SetFocus(1));
+  vue->InsererTexte();
+  EXPECT_EQ(grille.GetFocusLine(), EGrid::lineInserted);
+  EXPECT_EQ(grille.GetFocusCol(), CFactureMsg::colDesignation);
+  RecordPutText(static_cast<uint8_t*>(grille.GetBuffer()), CLigne::kDesignation, CLigne::kTailleDesignation, "Note");
+  vue->GetMsg().OnModifyControl(CFactureMsg::colDesignation, 0);
+  ASSERT_TRUE(grille.SaveCurrent());
+  ASSERT_EQ(Records().size(), 4u);
+  EXPECT_EQ(Records()[1][CLigne::kTypeLigne], CLigne::kLigneTexte);
+  EXPECT_EQ(Codes()[1], "Note");
+  EXPECT_EQ(vue->GetMsg().GetGenreSuivant(), CLigne::kLigneArticle);
+}
+
+}  // namespace

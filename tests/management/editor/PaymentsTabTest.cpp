@@ -1,0 +1,397 @@
+// The payments tab of a document window: the conversion between the
+// document's currency and the payment's, the payments that may no longer
+// change, where a new payment goes, the checks before a payment is
+// written and the document's figures after.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QMenu>
+#include <QLabel>
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "business/catalogue/RecordBytes.h"
+#include "business/company/CDevises.h"
+#include "business/documents/CModeRegl.h"
+#include "business/documents/CPaiement.h"
+#include "business/documents/TypePiece.h"
+#include "management/editor/CFactureDoc.h"
+#include "management/editor/CFactureMDIChildWnd.h"
+#include "management/editor/CFactureTabbedView.h"
+#include "management/editor/CPiedTabView.h"
+#include "management/editor/CReglementsPieceMsg.h"
+#include "management/editor/CReglementsTabView.h"
+#include "tests/business/company/CurrencyFixtures.h"
+#include "tests/management/editor/EditorFixture.h"
+#include "tests/management/editor/ModesReglement.h"
+
+namespace {
+
+namespace P = dict::Paiement;
+
+uint8_t* R(EDataTable& t) { return static_cast<uint8_t*>(t.GetBuffer()); }
+
+
+class PaymentsTabTest : public EditorFixture {
+ protected:
+  void SetUp() override {
+    EditorFixture::SetUp();
+    AjouterMode("CHQ", 0);
+    AjouterMode("PRL", CModeRegl::natPrelevement);
+  }
+  void TearDown() override {
+    vue.reset();
+    EditorFixture::TearDown();
+  }
+  void Ouvrir(uint8_t type) {
+    CPieceEditorApp::Get().SetTypePiece(type);
+    doc = modele->OpenDocumentFile(nullptr);
+    ASSERT_NE(doc, nullptr);
+    RecordPutText(c(), CPiece::kCodeTiers, CPiece::kTailleCodeTiers, TypePiece::IsAchat(type) ? "F1" : "C1");
+    doc->OnEnteteModified(CFactureDoc::IDC_CODE_TIERS);
+    doc->SetValidable(true);
+    vue = std::make_unique<CReglementsTabView>(doc, nullptr);
+    vue->OnInitialUpdate();
+  }
+  uint8_t* c() { return R(doc->GetCopie()); }
+  uint8_t* p() { return static_cast<uint8_t*>(vue->GetGrid().GetBuffer()); }
+  Chaine Devise() { return Chaine(reinterpret_cast<const char*>(c() + CPiece::kCodeDevise)); }
+  // The conversion flag of currency `code`.
+  static void Conversion(const Chaine& code, int in) {
+    CDevises devises;
+    char cle[CDevises::kTailleCode] = {};
+    code.CopyToBuffer(cle, sizeof cle, 0);
+    long pos = devises.GetEqual(0, cle, sizeof cle);
+    if (pos < 0) pos = AjouterDevise(code.GetString(), code.GetString());
+    ASSERT_GE(pos, 0);
+    ASSERT_GE(devises.RePos(pos), 0);
+    std::memcpy(R(devises) + CDevises::kDeviseIN, &in, sizeof in);
+    ASSERT_GE(devises.Update(pos), 0);
+  }
+  // A payment of the document written into the working copy.
+  long Paiement(double montant, const char* mode, int32_t numero) {
+    CPaiement& table = *doc->GetCopie().GetPaiements();
+    table.InitBuffer();
+    uint8_t* r = R(table);
+    std::memcpy(r + CPaiement::kTypePiece, c(), CPiece::kTailleIdentite);
+    RecordPutText(r, CPaiement::kCodeTiers, CPaiement::kTailleCodeTiers, "C1");
+    RecordPutText(r, CPaiement::kCodeModeRegl, CPaiement::kTailleCodeModeRegl, mode);
+    RecordPut<int32_t>(r, CPaiement::kNumPaiement, numero);
+    RecordPut<double>(r, CPaiement::kMontant, montant);
+    RecordPut<double>(r, CPaiement::kMontantDevise, montant);
+    return table.Insert();
+  }
+
+  CFactureDoc* doc = nullptr;
+  std::unique_ptr<CReglementsTabView> vue;
+};
+
+TEST_F(PaymentsTabTest, AmountsFollowTheRateAndTheCurrencies) {
+  Ouvrir(TypePiece::kFacture);
+  ASSERT_GE(AjouterDevise("USD", "Dollar"), 0);
+  const Chaine piece = Devise();
+  const struct {
+    uint32_t colonne;
+    bool autre;  // the payment in another currency than the document
+    int in;      // the conversion flag of the payment currency
+    double a, b, taux, attenduA, attenduB;
+  } cas[] = {
+      {CReglementsPieceMsg::colMontantDevise, true, 0, 0, 100, 2, 50, 100},
+      {CReglementsPieceMsg::colMontantDevise, true, 1, 0, 100, 2, 50, 100},
+      {CReglementsPieceMsg::colMontantDevise, false, 0, 0, 100, 2, 50, 100},
+      {CReglementsPieceMsg::colMontantDevise, false, 1, 0, 100, 2, 200, 100},
+      {CReglementsPieceMsg::colMontantDevise, true, 0, 0, 100, 3, 33.33, 100},
+      {CReglementsPieceMsg::colMontant, true, 0, 100, 0, 2, 100, 200},
+      {CReglementsPieceMsg::colMontant, true, 1, 100, 0, 2, 100, 200},
+      {CReglementsPieceMsg::colMontant, false, 0, 100, 0, 2, 100, 200},
+      {CReglementsPieceMsg::colMontant, false, 1, 100, 0, 2, 100, 50},
+      {CReglementsPieceMsg::colMontant, false, 1, 100, 0, 3, 100, 33.33},
+      {CReglementsPieceMsg::colTaux, true, 0, 0, 40, 1.5, 60, 40},
+  };
+  for (const auto& t : cas) {
+    SCOPED_TRACE(std::to_string(t.colonne) + (t.autre ? " autre" : " meme") + " in " + std::to_string(t.in) +
+                 " taux " + std::to_string(t.taux));
+    Conversion(t.autre ? Chaine("USD") : piece, t.in);
+    std::memset(p(), 0, CPaiement::kTailleRecord);
+    RecordPutText(p(), CPaiement::kCodeDevise, CPaiement::kTailleCodeDevise, t.autre ? "USD" : piece.GetString());
+    RecordPut<double>(p(), CPaiement::kTaux, t.taux);
+    RecordPut<double>(p(), CPaiement::kMontant, t.a);
+    RecordPut<double>(p(), CPaiement::kMontantDevise, t.b);
+    vue->GetMsg().OnModifyControl(t.colonne, 0);
+    EXPECT_DOUBLE_EQ(RecordGet<double>(p(), CPaiement::kMontant), t.attenduA);
+    EXPECT_DOUBLE_EQ(RecordGet<double>(p(), CPaiement::kMontantDevise), t.attenduB);
+    // The row always names the document's currency.
+    EXPECT_EQ(Chaine(reinterpret_cast<const char*>(p() + P::CodeDevisePiece.offset)), piece);
+  }
+  EXPECT_TRUE(doc->IsModified());
+
+  // A payment in the document's own currency: rate 1, equal amounts; an
+  // empty currency becomes the document's.
+  std::memset(p(), 0, CPaiement::kTailleRecord);
+  RecordPut<EDate>(p(), CPaiement::kDatePaiement, EDate(2024, 1, 10));
+  RecordPut<double>(p(), CPaiement::kMontantDevise, 75);
+  vue->GetMsg().OnModifyControl(CReglementsPieceMsg::colDevise, 0);
+  EXPECT_EQ(Chaine(reinterpret_cast<const char*>(p() + CPaiement::kCodeDevise)), piece);
+  EXPECT_DOUBLE_EQ(RecordGet<double>(p(), CPaiement::kTaux), 1);
+  EXPECT_DOUBLE_EQ(RecordGet<double>(p(), CPaiement::kMontant), 75);
+
+  // Changing the currency on a document outside the national VAT regime
+  // clears the deposit mark.
+  c()[CPiece::kRegimeTaxe] = 1;
+  p()[CPaiement::kAvecFactureAcompte] = 1;
+  p()[CPaiement::kCodeTVAAcompte] = 2;
+  vue->GetMsg().OnModifyControl(CReglementsPieceMsg::colDevise, 0);
+  EXPECT_EQ(p()[CPaiement::kAvecFactureAcompte], 0);
+  EXPECT_EQ(p()[CPaiement::kCodeTVAAcompte], 0);
+}
+
+TEST_F(PaymentsTabTest, ColumnsByKindOfDocumentAndKeptFromOneWindowToTheNext) {
+  const auto colonnes = [&] {
+    std::vector<uint32_t> liste;
+    for (int n = 0; n < vue->GetGrid().GetNbCols(); ++n) liste.push_back(vue->GetGrid().GetColId(n));
+    return liste;
+  };
+  const auto contient = [](const std::vector<uint32_t>& liste, uint32_t colonne) {
+    return std::find(liste.begin(), liste.end(), colonne) != liste.end();
+  };
+  Ouvrir(TypePiece::kFactureFournisseur);
+  EXPECT_FALSE(contient(colonnes(), CReglementsPieceMsg::colRum));
+  EXPECT_FALSE(contient(colonnes(), CReglementsPieceMsg::colDateSignature));
+  vue.reset();
+  Ouvrir(TypePiece::kFacture);
+  std::vector<uint32_t> avant = colonnes();
+  ASSERT_FALSE(avant.empty());
+  EXPECT_EQ(avant.front(), CReglementsPieceMsg::colMode);
+  EXPECT_TRUE(contient(avant, CReglementsPieceMsg::colRum));
+  EXPECT_TRUE(contient(avant, CReglementsPieceMsg::colDateSignature));
+  // A column taken off stays off in the next window of a sales document.
+  ASSERT_TRUE(vue->GetGrid().RemoveCol(CReglementsPieceMsg::colDevise));
+  avant.erase(std::find(avant.begin(), avant.end(), CReglementsPieceMsg::colDevise));
+  vue.reset();
+  vue = std::make_unique<CReglementsTabView>(doc, nullptr);
+  vue->OnInitialUpdate();
+  EXPECT_EQ(colonnes(), avant);
+}
+
+TEST_F(PaymentsTabTest, WhichCellsMayChange) {
+  Ouvrir(TypePiece::kCommandeClient);
+  CReglementsPieceMsg& msg = vue->GetMsg();
+  const auto editable = [&](uint32_t colonne) { return msg.IsEditCol(colonne) != 0; };
+  std::memset(p(), 0, CPaiement::kTailleRecord);
+  RecordPutText(p(), CPaiement::kCodeModeRegl, CPaiement::kTailleCodeModeRegl, "CHQ");
+  EXPECT_TRUE(editable(CReglementsPieceMsg::colMontant));
+  EXPECT_TRUE(editable(CReglementsPieceMsg::colAcompte));
+  EXPECT_FALSE(editable(CReglementsPieceMsg::colTauxTVA));
+  EXPECT_FALSE(editable(CReglementsPieceMsg::colRum));
+  for (const uint32_t jamais : {CReglementsPieceMsg::colPrefixeAcompte, CReglementsPieceMsg::colNumeroAcompte,
+                                CReglementsPieceMsg::colLectureSeule1, CReglementsPieceMsg::colLectureSeule4})
+    EXPECT_FALSE(editable(jamais)) << jamais;
+  // The deposit's VAT rate once the mark is set; the mandate for a direct
+  // debit.
+  p()[CPaiement::kAvecFactureAcompte] = 1;
+  EXPECT_TRUE(editable(CReglementsPieceMsg::colTauxTVA));
+  RecordPutText(p(), CPaiement::kCodeModeRegl, CPaiement::kTailleCodeModeRegl, "PRL");
+  EXPECT_TRUE(editable(CReglementsPieceMsg::colRum));
+  EXPECT_TRUE(editable(CReglementsPieceMsg::colDateSignature));
+
+  // Remitted, pointed, or a deposit already invoiced: nothing.
+  const struct {
+    const char* cas;
+    int offset;
+  } verrous[] = {{"remis", CPaiement::kRemisEnBanque}, {"pointe", P::TickDialogValidation.offset},
+                 {"facture", CPaiement::kNumeroAcompte}};
+  for (const auto& v : verrous) {
+    SCOPED_TRACE(v.cas);
+    std::memset(p(), 0, CPaiement::kTailleRecord);
+    if (v.offset == CPaiement::kNumeroAcompte) {
+      p()[CPaiement::kAvecFactureAcompte] = 1;
+      RecordPut<int32_t>(p(), CPaiement::kNumeroAcompte, 7);
+    } else {
+      p()[v.offset] = 1;
+    }
+    for (const uint32_t colonne : {CReglementsPieceMsg::colMode, CReglementsPieceMsg::colDate,
+                                   CReglementsPieceMsg::colMontant, CReglementsPieceMsg::colAcompte})
+      EXPECT_FALSE(editable(colonne)) << colonne;
+    EXPECT_EQ(msg.BeforeDeleteLine(), 0);
+  }
+  // A deposit mark without its invoice stays open; off an order, no mark.
+  std::memset(p(), 0, CPaiement::kTailleRecord);
+  p()[CPaiement::kAvecFactureAcompte] = 1;
+  EXPECT_EQ(msg.BeforeDeleteLine(), 1);
+}
+
+TEST_F(PaymentsTabTest, ARemittedPaymentStaysWhenDeleted) {
+  Ouvrir(TypePiece::kFacture);
+  ASSERT_GE(Paiement(30, "CHQ", 2), 0);
+  CPaiement& table = *doc->GetCopie().GetPaiements();
+  R(table)[CPaiement::kRemisEnBanque] = 1;
+  ASSERT_GE(table.Update(), 0);
+  EGrid& grille = vue->GetGrid();
+  grille.Reset();
+  ASSERT_TRUE(grille.SetFocus(0));
+  // The grid's menu offers the row's commands once a payment is in focus.
+  const std::unique_ptr<QMenu> menu(vue->CreerMenuGrille());
+  ASSERT_EQ(menu->actions().size(), 3);
+  for (QAction* action : menu->actions()) EXPECT_TRUE(action->isEnabled()) << action->data().toInt();
+  doc->SetModifiedFlag(false);
+  EXPECT_FALSE(vue->OnCommande(CReglementsTabView::ID_SUPPRIMER));
+  doc->GetCopie().SetKeyRangePaiements();
+  EXPECT_GE(table.GetFirst(CPaiement::kCleDocument), 0);
+  EXPECT_FALSE(doc->IsModified());
+  // The same payment not remitted goes.
+  R(table)[CPaiement::kRemisEnBanque] = 0;
+  ASSERT_GE(table.Update(), 0);
+  grille.Reset();
+  ASSERT_TRUE(grille.SetFocus(0));
+  EXPECT_TRUE(vue->OnCommande(CReglementsTabView::ID_SUPPRIMER));
+  doc->GetCopie().SetKeyRangePaiements();
+  EXPECT_LT(table.GetFirst(CPaiement::kCleDocument), 0);
+}
+
+TEST_F(PaymentsTabTest, ANewPaymentTakesItsNumberAndPositionFromItsNeighbours) {
+  Ouvrir(TypePiece::kFacture);
+  const auto ligne = [](int32_t numero, double position) {
+    std::vector<uint8_t> r(CPaiement::kTailleRecord, 0);
+    RecordPut<int32_t>(r.data(), CPaiement::kNumPaiement, numero);
+    RecordPut<double>(r.data(), CPaiement::kPosPaiement, position);
+    return r;
+  };
+  const double fin = CReglementsPieceMsg::kPositionFin;
+  const struct {
+    const char* cas;
+    std::vector<uint8_t> avant, apres;
+    int32_t numero;
+    double position;
+  } cas[] = {{"vide", {}, {}, 1, fin},
+             {"apres la derniere", ligne(4, 10), {}, 5, fin},
+             {"entre deux du meme numero", ligne(4, 10), ligne(4, 20), 4, 15},
+             {"avant un autre numero", ligne(3, 10), ligne(4, 20), 4, 10},
+             {"en tete", {}, ligne(4, 20), 4, 10}};
+  for (const auto& t : cas) {
+    SCOPED_TRACE(t.cas);
+    std::memset(p(), 0, CPaiement::kTailleRecord);
+    vue->GetMsg().BeforeInsertLine(t.avant.empty() ? nullptr : t.avant.data(), t.apres.empty() ? nullptr : t.apres.data());
+    EXPECT_EQ(RecordGet<int32_t>(p(), CPaiement::kNumPaiement), t.numero);
+    EXPECT_DOUBLE_EQ(RecordGet<double>(p(), CPaiement::kPosPaiement), t.position);
+    EXPECT_EQ(p()[CPaiement::kOrigine], CPaiement::origineVente);
+    EXPECT_TRUE(RecordGet<EDate>(p(), CPaiement::kDatePaiement).IsValid());
+    EXPECT_EQ(Chaine(reinterpret_cast<const char*>(p() + CPaiement::kCodeDevise)), Devise());
+    EXPECT_EQ(std::memcmp(p() + CPaiement::kTypePiece, c(), CPiece::kTailleIdentite), 0);
+  }
+}
+
+TEST_F(PaymentsTabTest, APaymentIsCheckedThenCounted) {
+  Ouvrir(TypePiece::kFacture);
+  ASSERT_GE(AjouterDevise("USD", "Dollar"), 0);
+  CReglementsPieceMsg& msg = vue->GetMsg();
+  const auto remplir = [&](const char* mode, double montant, const char* devise, double taux) {
+    std::memset(p(), 0, CPaiement::kTailleRecord);
+    RecordPutText(p(), CPaiement::kCodeModeRegl, CPaiement::kTailleCodeModeRegl, mode);
+    RecordPut<double>(p(), CPaiement::kMontant, montant);
+    RecordPutText(p(), CPaiement::kCodeDevise, CPaiement::kTailleCodeDevise, devise);
+    RecordPut<double>(p(), CPaiement::kTaux, taux);
+  };
+  const Chaine piece = Devise();
+  const struct {
+    const char* mode;
+    double montant;
+    const char* devise;
+    double taux;
+    int message;  // 0: none
+  } refus[] = {{"XXX", 10, piece.GetString(), 1, CReglementsPieceMsg::kModeIncorrect},
+               {"", 10, piece.GetString(), 1, CReglementsPieceMsg::kModeIncorrect},
+               {"CHQ", 0, piece.GetString(), 1, 0},
+               {"CHQ", 0.001, piece.GetString(), 1, 0},
+               {"CHQ", 10, "ZZZ", 1, CReglementsPieceMsg::kDeviseIncorrecte},
+               {"CHQ", 10, "USD", 0, CReglementsPieceMsg::kCoursManquant}};
+  for (const auto& t : refus) {
+    SCOPED_TRACE(std::string(t.mode) + " " + std::to_string(t.montant) + " " + t.devise);
+    const size_t avant = Messages().size();
+    remplir(t.mode, t.montant, t.devise, t.taux);
+    EXPECT_EQ(msg.BeforeWriteLine(), 0);
+    ASSERT_EQ(Messages().size(), avant + (t.message ? 1 : 0));
+    if (t.message) {
+      Chaine attendu;
+      attendu.FormatId(static_cast<unsigned>(t.message), Chaine("USD"));
+      EXPECT_EQ(Messages().back().content, t.message == CReglementsPieceMsg::kCoursManquant ? attendu : Texte(t.message));
+    }
+    // Nothing reached the document.
+    EXPECT_DOUBLE_EQ(RecordGet<double>(c(), CPiece::kTotalRegle), 0);
+  }
+  Conversion(piece, 0);
+  remplir("CHQ", 25, piece.GetString(), 1);
+  EXPECT_EQ(msg.BeforeWriteLine(), 1);
+  EXPECT_TRUE(RecordGet<EDate>(p(), CPaiement::kDatePaiement).IsValid());
+
+  // Written through the grid: the amount counts, the mode becomes the
+  // document's, the figures follow.
+  RecordPut<double>(c(), CPiece::kAjustementReste, 100);
+  doc->GetCopie().CalcResteAPayer();
+  EGrid& grille = vue->GetGrid();
+  grille.Reset();
+  ASSERT_TRUE(grille.OnInsert());
+  // Typing in the new row fills it from the document.
+  ASSERT_TRUE(grille.EditCurrent());
+  EXPECT_EQ(std::memcmp(p() + CPaiement::kTypePiece, c(), CPiece::kTailleIdentite), 0);
+  RecordPutText(p(), CPaiement::kCodeModeRegl, CPaiement::kTailleCodeModeRegl, "CHQ");
+  RecordPut<double>(p(), CPaiement::kMontant, 25);
+  msg.OnModifyControl(CReglementsPieceMsg::colMontant, 0);
+  EXPECT_DOUBLE_EQ(RecordGet<double>(p(), CPaiement::kMontantDevise), 25);
+  msg.SetModifyLine(true);
+  ASSERT_TRUE(grille.SaveCurrent(true));
+  EXPECT_DOUBLE_EQ(RecordGet<double>(c(), CPiece::kTotalRegle), 25);
+  EXPECT_STREQ(reinterpret_cast<const char*>(c() + CPiece::kCodeReglement), "CHQ");
+  EXPECT_DOUBLE_EQ(RecordGet<double>(c(), CPiece::kResteAPayer), 75);
+  EXPECT_TRUE(vue->findChild<QLabel*>("ctl25194")->text().startsWith(QStringLiteral("75.00")));
+  ASSERT_TRUE(grille.SetFocus(0));
+  ASSERT_TRUE(vue->OnCommande(CReglementsTabView::ID_SUPPRIMER));
+  EXPECT_DOUBLE_EQ(RecordGet<double>(c(), CPiece::kTotalRegle), 0);
+  EXPECT_DOUBLE_EQ(RecordGet<double>(c(), CPiece::kResteAPayer), 100);
+}
+
+TEST_F(PaymentsTabTest, TheTabsOfAWindowTakeTheFooterPaymentBetweenThem) {
+  // The editor's own pages, whatever another test put in their place.
+  CFactureTabbedView::SetPageFactory(CFactureTabbedView::pgPied, &CPiedTabView::Creer);
+  CFactureTabbedView::SetPageFactory(CFactureTabbedView::pgReglements, &CReglementsTabView::Creer);
+  CPieceEditorApp::Get().SetTypePiece(TypePiece::kFacture);
+  CFactureDoc* fenetre = modele->OpenDocumentFile(nullptr);
+  ASSERT_NE(fenetre, nullptr);
+  auto* cadre = static_cast<CFactureMDIChildWnd*>(fenetre->GetFrame());
+  ASSERT_NE(cadre, nullptr);
+  CFactureTabbedView* onglets = cadre->GetTabbedView();
+  auto* reglements = fenetre->FindView<CReglementsTabView>();
+  auto* pied = fenetre->FindView<CPiedTabView>();
+  ASSERT_NE(reglements, nullptr);
+  ASSERT_NE(pied, nullptr);
+  const auto index = [&](CFacturePage* page) {
+    for (int i = 0; i < onglets->GetTabCount(); ++i)
+      if (onglets->GetPage(i) == page) return i;
+    return -1;
+  };
+  uint8_t* entete = R(fenetre->GetCopie());
+  RecordPutText(entete, CPiece::kCodeTiers, CPiece::kTailleCodeTiers, "C1");
+  fenetre->OnEnteteModified(CFactureDoc::IDC_CODE_TIERS);
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(fenetre->IsValidable());
+  RecordPut<double>(entete, CPiece::kAjustementReste, 100);
+  onglets->SelectTab(index(pied));
+  // The footer's payment, typed there, is in the payments tab's grid.
+  RecordPutText(entete, CPiece::kCodeReglement, CPiece::kTailleCodeReglement, "CHQ");
+  RecordPut<double>(entete, CPiece::kTotalRegle, 40);
+  onglets->SelectTab(index(reglements));
+  // The payment and the new-line row.
+  EXPECT_EQ(reglements->GetGrid().GetNbRows(), 2);
+  EXPECT_GE(reglements->GetGrid().GetLine(0), 0);
+  EXPECT_TRUE(reglements->findChild<QLabel*>("ctl25259")->text().startsWith(QStringLiteral("40.00")));
+  EXPECT_TRUE(reglements->findChild<QLabel*>("ctl25194")->text().startsWith(QStringLiteral("60.00")));
+  onglets->SelectTab(index(pied));
+  EXPECT_TRUE(pied->findChild<QWidget*>("ctl27154")->isVisibleTo(pied));
+  modele->CloseAllDocuments(false);
+  EXPECT_EQ(modele->GetDocumentCount(), 0);
+}
+
+}  // namespace
