@@ -1,9 +1,9 @@
 #include "framework/orvasse/EDbSql.h"
 
 std::string EDbKeyReadSql(const std::string& table, const std::string& k, bool unique, EDbTable::Seek seek,
-                          bool low, bool high, char parameter, const std::string& limit) {
+                          bool low, bool high, char parameter, const std::string& limit, const std::string& more) {
   const auto p = [parameter](int n) { return std::string(1, parameter) + std::to_string(n); };
-  std::string sql = "SELECT pos, rec, " + k + " FROM " + table + " WHERE " + k + " IS NOT NULL";
+  std::string sql = "SELECT pos, rec, " + k + more + " FROM " + table + " WHERE " + k + " IS NOT NULL";
   bool descending = false;
   switch (seek) {
     case EDbTable::seekFirst: break;

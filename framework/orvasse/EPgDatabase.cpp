@@ -353,7 +353,7 @@ size_t EPgDatabase::Waiting(std::vector<Step>& steps, std::vector<std::string>& 
 }
 
 void EPgDatabase::DeferWrite(const std::string& sql, const std::vector<unsigned>& types, const Args& args,
-                             int row) {
+                             const std::string& table, bool keepsKeys, int row) {
   // The savepoints waiting go before it, where the write belongs.
   if (m_savepoints + 1 < m_depth) {
     if (m_serverSavepoints > m_savepoints) DeferText("RELEASE s" + std::to_string(m_savepoints + 1));
@@ -363,6 +363,8 @@ void EPgDatabase::DeferWrite(const std::string& sql, const std::vector<unsigned>
   Defer(sql, types, args);
   m_deferred.back().kind = Deferred::kWrite;
   m_deferred.back().row = row >= 0 && row < args.count && args.values[row] ? row : -1;
+  m_deferred.back().table = table;
+  m_deferred.back().keepsKeys = keepsKeys;
 }
 
 void EPgDatabase::Compact() {
@@ -460,6 +462,10 @@ bool EPgDatabase::TakeBack(const std::string& sql, const Args& args) {
   return false;
 }
 
+bool EPgDatabase::WritesWait() const {
+  return std::any_of(m_deferred.begin(), m_deferred.end(), [](const Deferred& d) { return d.kind == Deferred::kWrite; });
+}
+
 bool EPgDatabase::Flush() {
   if (m_deferred.empty() && m_savepoints + 1 >= m_depth) return true;
   std::vector<Step> steps;
@@ -492,18 +498,37 @@ PGresult* EPgDatabase::RunOnRecords(const std::string& sql, const std::vector<un
   return Run(sql, types, args, status, true);
 }
 
+PGresult* EPgDatabase::RunReadOf(const std::string& table, const std::string& sql, const std::vector<unsigned>& types,
+                                 const Args& args, int& status) {
+  return Run(sql, types, args, status, true, &table);
+}
+
+PGresult* EPgDatabase::RunOnCatalog(const std::string& sql, const std::vector<unsigned>& types, const Args& args,
+                                    int& status) {
+  // No table has an empty name.
+  static const std::string kNoTable;
+  return Run(sql, types, args, status, true, &kNoTable);
+}
+
 PGresult* EPgDatabase::Run(const std::string& sql, const std::vector<unsigned>& types, const Args& args, int& status,
-                           bool locksWait) {
-  bool prepare = false;
-  const std::string& name = NameOf(sql, types, prepare);
+                           bool locksWait, const std::string* readOf) {
+  // With no savepoint waiting, the read goes before the writes waiting:
+  // a failure of it leaves the transaction to the caller's rollback,
+  // which drops them, as it would undo them once sent.
+  const bool writesWait =
+      readOf && m_savepoints + 1 >= m_depth && std::all_of(m_deferred.begin(), m_deferred.end(), [&](const Deferred& d) {
+        return d.kind == Deferred::kLock || (d.kind == Deferred::kWrite && (d.keepsKeys || d.table != *readOf));
+      });
   const bool nothingWaits =
-      locksWait ? std::all_of(m_deferred.begin(), m_deferred.end(),
-                              [](const Deferred& d) { return d.kind == Deferred::kLock; })
-                : m_deferred.empty();
-  if (!prepare && nothingWaits && m_savepoints + 1 >= m_depth) {
+      writesWait || (locksWait ? std::all_of(m_deferred.begin(), m_deferred.end(),
+                                             [](const Deferred& d) { return d.kind == Deferred::kLock; })
+                               : m_deferred.empty());
+  const auto prepared = m_prepared.find(sql);
+  if (prepared != m_prepared.end() && nothingWaits && m_savepoints + 1 >= m_depth) {
     ++m_roundTrips;
     ++m_statementsRun;
-    PGresult* result = PQexecPrepared(m_conn, name.c_str(), args.count, args.values, args.lengths, args.formats, 1);
+    PGresult* result =
+        PQexecPrepared(m_conn, prepared->second.c_str(), args.count, args.values, args.lengths, args.formats, 1);
     status = StatusOf(result);
     m_lastStatus = status;
     if (status != dbOk) {
@@ -516,7 +541,11 @@ PGresult* EPgDatabase::Run(const std::string& sql, const std::vector<unsigned>& 
   std::vector<std::string> texts;
   steps.reserve(m_deferred.size() + static_cast<size_t>(m_depth) + 2);
   texts.reserve(static_cast<size_t>(m_depth) + 2);
-  const size_t savepointsEnd = Waiting(steps, texts, true, locksWait);
+  const size_t savepointsEnd = writesWait ? 0 : Waiting(steps, texts, true, locksWait);
+  // Named after the deferred statements: one of them may be the same
+  // statement, prepared by the first step that runs it.
+  bool prepare = false;
+  const std::string& name = NameOf(sql, types, prepare);
   Step step;
   step.sql = &sql;
   step.name = &name;
@@ -534,7 +563,7 @@ PGresult* EPgDatabase::Run(const std::string& sql, const std::vector<unsigned>& 
   if (!result && m_failedStep + 1 < steps.size()) status = m_lastStatus = dbIoError;
   // The savepoints hold once they went through, whatever failed after
   // them: the caller's rollback goes back to them.
-  Sent(result || m_failedStep >= savepointsEnd, locksWait);
+  if (!writesWait) Sent(result || m_failedStep >= savepointsEnd, locksWait);
   return result;
 }
 

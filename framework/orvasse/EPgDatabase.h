@@ -129,6 +129,18 @@ class EPgDatabase : public EDbDatabase {
   // reach the server with a statement of another kind or the
   // transaction's end, or never, given back before then (TakeBack).
   PGresult* RunOnRecords(const std::string& sql, const std::vector<unsigned>& types, const Args& args, int& status);
+  // The same for a read by key of table `table` (its name as given) whose
+  // caller serves every record this transaction wrote from what it knows
+  // of it: the waiting writes that cannot change which rows it finds nor
+  // their keys (rewrites keeping every key, writes of other tables) keep
+  // waiting as well, unless a savepoint waits, so that a later rewrite of
+  // the same record can take the place of one (Compact).
+  PGresult* RunReadOf(const std::string& table, const std::string& sql, const std::vector<unsigned>& types,
+                      const Args& args, int& status);
+  // The same for a read of the server's catalogue, which no write of a
+  // table changes: every waiting write keeps waiting, unless a savepoint
+  // waits.
+  PGresult* RunOnCatalog(const std::string& sql, const std::vector<unsigned>& types, const Args& args, int& status);
   // A statement whose answer is known before it runs (a record lock
   // certain to be granted): sent with the next statement (but one on
   // records alone, RunOnRecords), the end of the transaction or Flush, in
@@ -140,14 +152,19 @@ class EPgDatabase : public EDbDatabase {
   // apart. False when no such lock waits.
   bool TakeBack(const std::string& sql, const Args& args);
   bool HasDeferred() const { return !m_deferred.empty(); }
+  // Whether a deferred write waits (DeferWrite).
+  bool WritesWait() const;
   // A write certain to succeed (its record there, none of its keys
   // changing) deferred the same way, with the savepoints it belongs in:
   // a failure of the server shows on the statement it goes with, or on
   // the commit. Only inside a transaction. With `row`, the index of the
   // value that names the written row: a write of the same row by the same
   // statement still waiting then, in the same savepoint, gives way to it
-  // (Compact).
-  void DeferWrite(const std::string& sql, const std::vector<unsigned>& types, const Args& args, int row = -1);
+  // (Compact). `table` is the written table's name as given; `keepsKeys`
+  // says that the write leaves the rows of the table and their keys as
+  // they were (RunReadOf).
+  void DeferWrite(const std::string& sql, const std::vector<unsigned>& types, const Args& args,
+                  const std::string& table, bool keepsKeys, int row = -1);
   // Sends what waits (savepoints, deferred statements) now.
   bool Flush();
   // Exchanges with the server so far: each one a message and its answer.
@@ -205,6 +222,8 @@ class EPgDatabase : public EDbDatabase {
     std::vector<const char*> pointers;
     std::vector<int> lengths, formats;
     int row = -1;  // of a write: the index of the value naming its row
+    std::string table;       // of a write: the table written
+    bool keepsKeys = false;  // ... leaving its rows and their keys as they were
   };
   // Sends `steps` in one round trip; the result of the last one (null when
   // any failed, with `status` of the first failure, LastError, and
@@ -222,8 +241,9 @@ class EPgDatabase : public EDbDatabase {
   void DropDeferredWrites();
   // The state once the steps that Waiting added went through.
   void Sent(bool savepoints, bool locksWait = false);
+  // `readOf`: the table of a read for RunReadOf.
   PGresult* Run(const std::string& sql, const std::vector<unsigned>& types, const Args& args, int& status,
-                bool locksWait);
+                bool locksWait, const std::string* readOf = nullptr);
   // Ends the outermost transaction with `verb` (COMMIT or ROLLBACK) and
   // the deferred statements; PGresult of the verb, null on failure.
   PGresult* End(const std::vector<std::string>& verbs, bool deferredFirst, int& status);

@@ -36,9 +36,12 @@ struct EPgKnownKey {
 struct EPgReadCache {
   uint64_t epoch = ~uint64_t{0};
   std::map<int, EPgKnownKey> keys;  // by key number
-  // The stored keys of the records this transaction wrote, by position
-  // and key number (none: null).
-  std::unordered_map<int64_t, std::map<int, std::optional<std::string>>> written;
+  // The stored keys of the records this transaction wrote or read, by
+  // position and key number (none: null).
+  std::unordered_map<int64_t, std::map<int, std::optional<std::string>>> stored;
+  // Whether this transaction wrote a table of the name: it holds a lock of
+  // the table that any change of its structure waits for.
+  bool wrote = false;
   int64_t lastPos = 0;  // the highest position, known from an insertion of this transaction; 0: unknown
   // Whether the stored table has no rule the engine did not make (another
   // unique index, a constraint, a trigger) that could refuse a write: -1
@@ -48,7 +51,8 @@ struct EPgReadCache {
   size_t size = 0;                                                  // rows and spans kept
   void Forget() {
     keys.clear();
-    written.clear();
+    stored.clear();
+    wrote = false;
     lastPos = 0;
     ownRulesOnly = -1;
     records.clear();

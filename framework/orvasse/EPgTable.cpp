@@ -18,7 +18,7 @@ constexpr unsigned kText = 25;
 // Kinds of statement texts: fixed ones, then reads by key.
 enum Slot { slotInsert, slotUpdate, slotDelete, slotDeleteValues, slotReadAt, slotCount, slotRecordLength,
             slotWriteValue, slotReadValue, slotDeleteValue, slotReadAfter, slotReadRow, slotInsertRow,
-            slotReadValues, slotFixedKeys, slotWhyNotUpdated, slotInsertAt, slotReads };
+            slotReadValues, slotFixedKeys, slotWhyNotUpdated, slotInsertAt, slotReadAtStored, slotReads };
 
 constexpr const char* kBuiltKeys = "\"$keys\"";
 
@@ -74,14 +74,19 @@ EPgTable::EPgTable(EPgDatabase& db, const std::string& name, const std::vector<E
 EPgReadCache* EPgTable::Cache() {
   if (m_db.Depth() == 0) return nullptr;
   if (m_cache->epoch != m_db.ReadEpoch()) {
-    m_cache->Forget();
+    Forget();
     m_cache->epoch = m_db.ReadEpoch();
   }
-  if (m_cache->size > kMaxCachedReads || m_cache->records.size() > kMaxCachedReads) m_cache->Forget();
+  if (m_cache->size > kMaxCachedReads || m_cache->records.size() > kMaxCachedReads) Forget();
   return m_cache;
 }
 
-void EPgTable::Forget() { m_cache->Forget(); }
+void EPgTable::Forget() {
+  // The reads that let writes wait take the records they rewrote from
+  // here: those writes go first.
+  if (m_db.WritesWait()) m_db.Flush();
+  m_cache->Forget();
+}
 
 namespace {
 
@@ -130,16 +135,17 @@ void Drop(KnownKey& known, int64_t pos) {
 void EPgTable::Written(int64_t pos, const void* record, int size, const std::vector<const std::string*>* keys) {
   EPgReadCache* cache = Cache();
   if (!cache) return;
+  cache->wrote = true;
   if (keys) {
     cache->records[pos] = std::string(static_cast<const char*>(record), static_cast<size_t>(size));
-    auto& stored = cache->written[pos];
+    auto& stored = cache->stored[pos];
     stored.clear();
     for (size_t i = 0; i < m_keys.size(); ++i)
       stored[m_keys[i].number] =
           i < keys->size() && (*keys)[i] ? std::optional<std::string>(*(*keys)[i]) : std::nullopt;
   } else {
     cache->records[pos] = std::nullopt;
-    cache->written.erase(pos);
+    cache->stored.erase(pos);
     if (pos == cache->lastPos) cache->lastPos = 0;  // the highest one gone: not known any more
   }
   for (auto it = cache->keys.begin(); it != cache->keys.end();) {
@@ -168,32 +174,54 @@ void EPgTable::Written(int64_t pos, const void* record, int size, const std::vec
   }
 }
 
-bool EPgTable::KeysAsWritten(const EPgReadCache& cache, int64_t pos,
-                             const std::vector<const std::string*>& keys) const {
-  const auto entry = cache.written.find(pos);
-  if (entry == cache.written.end()) return false;
+void EPgTable::Stored(EPgReadCache& cache, int64_t pos, PGresult* result, int row, int first) {
+  auto& stored = cache.stored[pos];
+  stored.clear();
+  for (size_t i = 0; i < m_keys.size(); ++i) {
+    const int column = first + static_cast<int>(i);
+    stored[m_keys[i].number] =
+        PQgetisnull(result, row, column) ? std::nullopt : std::optional<std::string>(Bytes(result, row, column));
+  }
+}
+
+bool EPgTable::UpdateCertain(const EPgReadCache& cache, int64_t pos, const std::vector<const std::string*>& keys,
+                             uint64_t fixed, bool& keepsKeys) const {
+  const auto entry = cache.stored.find(pos);
+  if (entry == cache.stored.end()) return false;
+  keepsKeys = true;
   for (size_t i = 0; i < m_keys.size(); ++i) {
     const auto stored = entry->second.find(m_keys[i].number);
     if (stored == entry->second.end()) return false;
     const std::string* now = i < keys.size() ? keys[i] : nullptr;
-    if (now ? !stored->second || *stored->second != *now : stored->second.has_value()) return false;
+    if (now ? stored->second && *stored->second == *now : !stored->second) continue;
+    keepsKeys = false;
+    // A key that must keep its value is refused, with the server's own
+    // status; a unique one must take a value that no record holds.
+    if ((fixed >> i & 1) != 0 || (m_keys[i].unique && now && !KeyFree(cache, i, *now))) return false;
   }
   return true;
 }
 
 bool EPgTable::OwnRulesOnly(EPgReadCache& cache) {
   // Asked once in a transaction, after it wrote the table: from then on it
-  // holds a lock of the table that any change of its structure waits for.
+  // holds a lock of the table that any change of its structure waits for
+  // (its first write in a transaction is never deferred, asking this).
+  if (!cache.wrote) return false;
   if (cache.ownRulesOnly >= 0) return cache.ownRulesOnly == 1;
   EPgDatabase::Args args;
   args.Text(m_raw);
   int status = dbOk;
-  PGresult* result = m_db.Run(
-      "SELECT (SELECT count(*) FROM pg_index i JOIN pg_class c ON c.oid = i.indexrelid WHERE i.indrelid = t.oid "
-      "AND (i.indisunique OR i.indisexclusion) AND NOT i.indisprimary AND left(c.relname, length($1) + 2) <> $1 || "
-      "'$k') + (SELECT count(*) FROM pg_constraint k WHERE k.conrelid = t.oid AND k.contype <> 'p' AND k.contype "
-      "<> 'u') + (SELECT count(*) FROM pg_trigger g WHERE g.tgrelid = t.oid AND NOT g.tgisinternal) FROM pg_class t "
-      "WHERE t.relnamespace = current_schema()::regnamespace AND t.relname = $1",
+  // Rules of others: triggers (foreign keys among them), rewrite rules,
+  // row security, checks, unique or exclusion indexes the engine did not
+  // make, columns of other types (a domain's check) or not null beside
+  // the position and the record.
+  PGresult* result = m_db.RunOnCatalog(
+      "SELECT t.relhastriggers OR t.relhasrules OR t.relrowsecurity OR t.relchecks > 0 OR EXISTS (SELECT 1 FROM "
+      "pg_index i JOIN pg_class c ON c.oid = i.indexrelid WHERE i.indrelid = t.oid AND (i.indisunique OR "
+      "i.indisexclusion) AND NOT i.indisprimary AND left(c.relname, length($1) + 2) <> $1 || '$k') OR EXISTS "
+      "(SELECT 1 FROM pg_attribute a WHERE a.attrelid = t.oid AND a.attnum > 0 AND NOT a.attisdropped AND "
+      "(a.atttypid NOT IN ('bytea'::regtype, 'int8'::regtype) OR (a.attnotnull AND a.attname NOT IN ('pos', "
+      "'rec')))) FROM pg_class t WHERE t.relnamespace = current_schema()::regnamespace AND t.relname = $1",
       {kText}, args, status);
   const bool own = result && PQntuples(result) == 1 && EPgDatabase::Int(result, 0, 0) == 0;
   PQclear(result);
@@ -202,18 +230,20 @@ bool EPgTable::OwnRulesOnly(EPgReadCache& cache) {
 }
 
 bool EPgTable::KeysFree(const EPgReadCache& cache, const std::vector<const std::string*>& keys) const {
-  for (size_t i = 0; i < m_keys.size(); ++i) {
-    if (!m_keys[i].unique || i >= keys.size() || !keys[i]) continue;
-    const auto entry = cache.keys.find(m_keys[i].number);
-    if (entry == cache.keys.end()) return false;
-    const KnownKey& known = entry->second;
-    // Every record of that key value known, and none of them.
-    const auto* span = SpanOf(known, Before(*keys[i]), false);
-    if (!span || span->second < Place(*keys[i], INT64_MAX)) return false;
-    const auto row = known.rows.lower_bound({*keys[i], INT64_MIN});
-    if (row != known.rows.end() && row->first == *keys[i]) return false;
-  }
+  for (size_t i = 0; i < m_keys.size(); ++i)
+    if (m_keys[i].unique && i < keys.size() && keys[i] && !KeyFree(cache, i, *keys[i])) return false;
   return true;
+}
+
+bool EPgTable::KeyFree(const EPgReadCache& cache, size_t index, const std::string& value) const {
+  const auto entry = cache.keys.find(m_keys[index].number);
+  if (entry == cache.keys.end()) return false;
+  const KnownKey& known = entry->second;
+  // Every record of that key value known, and none of them.
+  const auto* span = SpanOf(known, Before(value), false);
+  if (!span || span->second < Place(value, INT64_MAX)) return false;
+  const auto row = known.rows.lower_bound({value, INT64_MIN});
+  return row == known.rows.end() || row->first != value;
 }
 
 bool EPgTable::Known(EPgReadCache& cache, int key, Seek seek, const std::string& value,
@@ -286,7 +316,10 @@ void EPgTable::Learn(EPgReadCache& cache, int key, Seek seek, const std::string&
   Drop(known, found);
   known.rows.emplace(foundKey, found);
   known.keyAt[found] = foundKey;
-  cache.records[found] = record;
+  // A record this transaction rewrote may be newer than the server's,
+  // the rewrite still waiting (EPgDatabase::RunReadOf).
+  const auto stored = cache.records.emplace(found, record);
+  if (!stored.second && !stored.first->second) stored.first->second = record;
   ++cache.size;
 }
 
@@ -323,26 +356,33 @@ const EDbKeyDef* EPgTable::KeyDef(int key) const {
   return nullptr;
 }
 
-const std::string& EPgTable::ReadSql(int key, Seek seek, bool low, bool high, bool batch) {
-  const int slot = slotReads + (((key * 8 + seek) * 4 + (low ? 2 : 0) + (high ? 1 : 0)) * 2 + (batch ? 1 : 0));
+const std::string& EPgTable::ReadSql(int key, Seek seek, bool low, bool high, bool stored) {
+  const int slot = slotReads + (((key * 8 + seek) * 4 + (low ? 2 : 0) + (high ? 1 : 0)) * 2 + (stored ? 1 : 0));
   auto it = m_sql.find(slot);
   if (it != m_sql.end()) return it->second;
   const EDbKeyDef* def = KeyDef(key);
   const bool unique = !def || def->unique;
-  (void)batch;
-  return m_sql.emplace(slot, EDbKeyReadSql(m_name, EPgDatabase::Column(key), unique, seek, low, high, '$', "$5"))
+  return m_sql
+      .emplace(slot, EDbKeyReadSql(m_name, EPgDatabase::Column(key), unique, seek, low, high, '$', "$5",
+                                   stored ? KeyColumns() : std::string()))
       .first->second;
 }
 
+std::string EPgTable::KeyColumns() const {
+  std::string columns;
+  for (const EDbKeyDef& def : m_keys) columns += ", " + EPgDatabase::Column(def.number);
+  return columns;
+}
+
 PGresult* EPgTable::RunRead(const std::string& sql, const std::string& value, int64_t pos, const EDbBounds& bounds,
-                            int64_t limit, int& status) {
+                            int64_t limit, bool known, int& status) {
   EPgDatabase::Args args;
   args.Bytes(value.data(), value.size());
   args.Int(pos);
   args.Key(bounds.low);
   args.Key(bounds.high);
   args.Int(limit);
-  return m_db.RunOnRecords(sql, kReadTypes, args, status);
+  return known ? m_db.RunReadOf(m_raw, sql, kReadTypes, args, status) : m_db.RunOnRecords(sql, kReadTypes, args, status);
 }
 
 bool EPgTable::ChangedElsewhere() {
@@ -396,8 +436,8 @@ int64_t EPgTable::ReadBatch(int key, bool forward, const std::string& value, int
   // Taken before the rows: a commit in between reads them again.
   const uint64_t commitStamp = m_db.CommitStamp();
   PGresult* result = RunRead(ReadSql(key, forward ? seekAfter : seekBeforeCursor, bounds.low != nullptr,
-                                     bounds.high != nullptr, true),
-                             value, pos, bounds, limit, status);
+                                     bounds.high != nullptr, false),
+                             value, pos, bounds, limit, false, status);
   if (!result) return -1;
   Clear clear(result);
   const size_t count = static_cast<size_t>(PQntuples(result));
@@ -453,8 +493,10 @@ int64_t EPgTable::Read(int key, Seek seek, const std::string& value, int64_t pos
     if (Known(*cache, key, seek, value, bounds, record, size, keyOut, found, status)) return found;
     (seek == seekFirst || seek == seekAtOrAfter ? asked.high : asked.low) = nullptr;
   }
-  PGresult* result =
-      RunRead(ReadSql(key, seek, asked.low != nullptr, asked.high != nullptr, false), value, pos, asked, 1, status);
+  // Inside a transaction the row comes with every stored key: an update
+  // that keeps them all need not wait for the server's answer (Update).
+  PGresult* result = RunRead(ReadSql(key, seek, asked.low != nullptr, asked.high != nullptr, cache != nullptr), value,
+                             pos, asked, 1, cache != nullptr, status);
   if (!result) return -1;
   Clear clear(result);
   const bool none = PQntuples(result) == 0;
@@ -463,6 +505,7 @@ int64_t EPgTable::Read(int key, Seek seek, const std::string& value, int64_t pos
     // `value` may be `keyOut` itself: it is read before the key is written.
     Learn(*cache, key, seek, value, asked, found, none ? std::string() : Bytes(result, 0, 2),
           none ? std::string() : Bytes(result, 0, 1));
+    if (!none) Stored(*cache, found, result, 0, 3);
     int64_t known = -1;
     if (Known(*cache, key, seek, value, bounds, record, size, keyOut, known, status)) return known;
     // What was just learnt always answers it.
@@ -493,10 +536,15 @@ int64_t EPgTable::ReadAt(int64_t pos, void* record, int size, int& status) {
       return pos;
     }
   }
-  const std::string& sql = Sql(slotReadAt, [&] { return std::string("SELECT rec FROM " + m_name + " WHERE pos = $1"); });
+  const std::string& sql = cache ? Sql(slotReadAtStored, [&] {
+    return "SELECT rec" + KeyColumns() + " FROM " + m_name + " WHERE pos = $1";
+  })
+                                 : Sql(slotReadAt, [&] { return "SELECT rec FROM " + m_name + " WHERE pos = $1"; });
   EPgDatabase::Args args;
   args.Int(pos);
-  PGresult* result = m_db.RunOnRecords(sql, {kInt8}, args, status);
+  // A record this transaction wrote is known: none is asked for.
+  PGresult* result =
+      cache ? m_db.RunReadOf(m_raw, sql, {kInt8}, args, status) : m_db.RunOnRecords(sql, {kInt8}, args, status);
   if (!result) return -1;
   Clear clear(result);
   if (PQntuples(result) == 0) {
@@ -505,7 +553,10 @@ int64_t EPgTable::ReadAt(int64_t pos, void* record, int size, int& status) {
     return -1;
   }
   CopyRecord(result, 0, 0, record, size);
-  if (cache) cache->records[pos] = Bytes(result, 0, 0);
+  if (cache) {
+    cache->records[pos] = Bytes(result, 0, 0);
+    Stored(*cache, pos, result, 0, 1);
+  }
   status = dbOk;
   return pos;
 }
@@ -563,7 +614,7 @@ int EPgTable::Insert(const void* record, int size, const std::vector<const std::
     for (size_t i = 0; i < m_keys.size(); ++i) args.Key(i < keys.size() ? keys[i] : nullptr);
     std::vector<unsigned> types(m_keys.size() + 2, kBytea);
     types[0] = kInt8;
-    m_db.DeferWrite(at, types, args);
+    m_db.DeferWrite(at, types, args, m_raw, false);
     pos = ++cache->lastPos;
     Written(pos, record, size, &keys);
     return dbOk;
@@ -629,13 +680,15 @@ int EPgTable::Update(int64_t pos, const void* record, int size, const std::vecto
   std::vector<unsigned> types(m_keys.size() + 1, kBytea);
   types.push_back(kInt8);
   types.push_back(kInt8);
-  // Inside the caller's transaction, a record it wrote before, rewritten
-  // with every key as it was, cannot be refused: the update goes with the
-  // next statement, in place of one of the same record still waiting.
+  // Inside the caller's transaction, a record it read or wrote before,
+  // rewritten with its fixed keys as stored and its unique keys as stored
+  // or known free, cannot be refused: the update goes with the next
+  // statement, in place of one of the same record still waiting.
   if (!own) {
     EPgReadCache* cache = Cache();
-    if (cache && KeysAsWritten(*cache, pos, keys) && OwnRulesOnly(*cache)) {
-      m_db.DeferWrite(sql, types, args, posIndex - 1);
+    bool keepsKeys = true;
+    if (cache && UpdateCertain(*cache, pos, keys, fixed, keepsKeys) && OwnRulesOnly(*cache)) {
+      m_db.DeferWrite(sql, types, args, m_raw, keepsKeys, posIndex - 1);
       Written(pos, record, size, &keys);
       return dbOk;
     }
@@ -740,7 +793,7 @@ int64_t EPgTable::CountBefore(int key, const std::string& value, int64_t pos, co
   return count;
 }
 
-void EPgTable::ResetWriteStatements() {
+void EPgTable::ResetKeyStatements() {
   m_sql.erase(slotInsert);
   m_sql.erase(slotUpdate);
   m_sql.erase(slotFixedKeys);
@@ -748,6 +801,10 @@ void EPgTable::ResetWriteStatements() {
   m_sql.erase(slotInsertRow);
   m_sql.erase(slotInsertAt);
   m_sql.erase(slotReadRow);
+  m_sql.erase(slotReadAtStored);
+  // The reads that bring the stored keys.
+  for (auto it = m_sql.lower_bound(slotReads); it != m_sql.end();)
+    it = (it->first - slotReads) % 2 ? m_sql.erase(it) : std::next(it);
 }
 
 bool EPgTable::AddKey(const EDbKeyDef& def, bool (*keyOf)(void*, const void*, int, std::string&), void* context,
@@ -796,7 +853,7 @@ bool EPgTable::AddKey(const EDbKeyDef& def, bool (*keyOf)(void*, const void*, in
     return false;
   }
   m_keys.push_back(def);
-  ResetWriteStatements();
+  ResetKeyStatements();
   return true;
 }
 
@@ -821,7 +878,7 @@ bool EPgTable::UseKey(const EDbKeyDef& def) {
   if (KeyDef(def.number)) return true;
   if (!m_db.HasColumn(m_raw, EPgDatabase::Column(def.number))) return false;
   m_keys.push_back(def);
-  ResetWriteStatements();
+  ResetKeyStatements();
   return true;
 }
 

@@ -50,13 +50,18 @@ class EPgTable : public EDbTable {
     const auto it = m_sql.find(slot);
     return it != m_sql.end() ? it->second : m_sql.emplace(slot, make()).first->second;
   }
-  const std::string& ReadSql(int key, Seek seek, bool low, bool high, bool batch);
+  // With `stored`, the row's stored keys follow the read key (KeyColumns).
+  const std::string& ReadSql(int key, Seek seek, bool low, bool high, bool stored);
+  // ", k0, k1, ...": the columns of the keys, in their order.
+  std::string KeyColumns() const;
   // A record written at its own position: $1 the position, $2 the record,
   // then the keys; no row back when the position or a unique key is taken.
   const std::string& InsertRowSql();
   // Runs a read by key: `value`, `pos`, the bounds and the row count.
+  // With `known`, the caller serves the records this transaction wrote
+  // from its cache (EPgDatabase::RunReadOf).
   PGresult* RunRead(const std::string& sql, const std::string& value, int64_t pos, const EDbBounds& bounds,
-                    int64_t limit, int& status);
+                    int64_t limit, bool known, int& status);
   bool ServeFromBatch(int key, bool forward, const std::string& value, int64_t pos, const EDbBounds& bounds,
                       void* record, int size, std::string& keyOut, int64_t& found, int& status);
   // The next row of the batch; false when more rows may follow it.
@@ -72,9 +77,15 @@ class EPgTable : public EDbTable {
   // record deleted): known at its position, and at its place in the order
   // of every key.
   void Written(int64_t pos, const void* record, int size, const std::vector<const std::string*>* keys);
-  // Whether this transaction wrote the record at `pos` with these keys.
-  bool KeysAsWritten(const EPgReadCache& cache, int64_t pos,
-                     const std::vector<const std::string*>& keys) const;
+  // The stored keys of the record at `pos` that row `row` of `result`
+  // holds from column `first` on (KeyColumns).
+  void Stored(EPgReadCache& cache, int64_t pos, PGresult* result, int row, int first);
+  // Whether an update of the record at `pos`, as this transaction wrote or
+  // read it, to `keys` cannot be refused by a key (`fixed`: the keys that
+  // must keep their value, by index); `keepsKeys` tells whether every key
+  // keeps its value.
+  bool UpdateCertain(const EPgReadCache& cache, int64_t pos, const std::vector<const std::string*>& keys,
+                     uint64_t fixed, bool& keepsKeys) const;
   // Whether the stored table has no rule that the engine did not make, so
   // that a write it knows cannot be refused by its own keys cannot be
   // refused at all (but for a failure of the server).
@@ -82,6 +93,8 @@ class EPgTable : public EDbTable {
   // Whether no record holds any of the unique keys `keys`, as far as the
   // transaction knows for certain.
   bool KeysFree(const EPgReadCache& cache, const std::vector<const std::string*>& keys) const;
+  // The same for the unique key of index `index` and `value`.
+  bool KeyFree(const EPgReadCache& cache, size_t index, const std::string& value) const;
   // A read by key served from what the transaction knows; false when it
   // does not know enough.
   bool Known(EPgReadCache& cache, int key, Seek seek, const std::string& value, const EDbBounds& bounds,
@@ -89,7 +102,7 @@ class EPgTable : public EDbTable {
   // What the server answered to a read by key (`found` -1: nothing).
   void Learn(EPgReadCache& cache, int key, Seek seek, const std::string& value, const EDbBounds& bounds,
              int64_t found, const std::string& foundKey, const std::string& record);
-  void ResetWriteStatements();
+  void ResetKeyStatements();
 
   EPgDatabase& m_db;
   std::string m_raw;     // as given

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <random>
 #include <string>
 
@@ -42,6 +43,23 @@ std::vector<std::string> ServerSql(const std::string& sql) {
   PQclear(result);
   PQfinish(conn);
   return rows;
+}
+
+// A dossier of its own on the server (schema `schema`), opened, and its
+// engine: null when it did not open.
+struct ServerDossier {
+  TestFolder folder;
+  std::unique_ptr<Dossier> dossier;
+  EPgDatabase* database = nullptr;
+  ESchema* Schema() const { return dossier->Schema(); }
+};
+std::unique_ptr<ServerDossier> OpenServerDossier(const std::string& schema = NewSchema()) {
+  auto server = std::make_unique<ServerDossier>();
+  WriteConnection(server->folder.Path(), "schema = " + schema + "\n");
+  server->dossier = std::make_unique<Dossier>(server->folder.Path());
+  if (server->dossier->IsOpen())
+    server->database = dynamic_cast<EPgDatabase*>(server->dossier->Schema()->GetDatabase());
+  return server;
 }
 
 long InsertFamily(EDataTable& table, const char* code) {
@@ -128,18 +146,15 @@ TEST(EngineServer, ABrokenConnectionLosesNothingCommittedAndKeepsNothingUncommit
 // Inside a transaction, a write the engine knows cannot be refused (a
 // record it wrote, every key as it was) goes to the server with the next
 // statement, at no round trip of its own. On a table with a rule the
-// engine did not make (here a check), it is sent at once: the server's
-// refusal comes from the write itself, and the transaction leaves nothing.
+// engine did not make (a check, a trigger), it is sent at once: the
+// server's refusal comes from the write itself, and the transaction leaves
+// nothing.
 TEST(EngineServer, AWriteGoesWithTheNextStatementOnlyWhereNoRuleOfTheServerCanRefuseIt) {
   if (!DossiersOnServer()) GTEST_SKIP() << "no PostgreSQL server: tools/test.sh starts one for the second run";
-  TestFolder folder;
   const std::string schema = NewSchema();
-  WriteConnection(folder.Path(), "schema = " + schema + "\n");
-  Dossier dossier(folder.Path());
-  ASSERT_TRUE(dossier.IsOpen()) << dossier.Schema()->GetError().GetString();
-  auto* database = dynamic_cast<EPgDatabase*>(dossier.Schema()->GetDatabase());
-  ASSERT_NE(database, nullptr);
-  EDataTable families(family::id, dossier.Schema());
+  const auto server = OpenServerDossier(schema);
+  ASSERT_NE(server->database, nullptr) << server->Schema()->GetError().GetString();
+  EDataTable families(family::id, server->Schema());
   ASSERT_GE(InsertFamily(families, "A"), 0);
   auto relabel = [&](long pos, const char* label) {
     PutText(families.GetBuffer(), family::label, 31, label);
@@ -150,24 +165,41 @@ TEST(EngineServer, AWriteGoesWithTheNextStatementOnlyWhereNoRuleOfTheServerCanRe
   const long b = InsertFamily(families, "B");
   ASSERT_GE(b, 0);
   ASSERT_EQ(relabel(b, "first"), b);  // asks once whether the table has rules of the server's
-  const uint64_t before = database->RoundTrips();
+  const uint64_t before = server->database->RoundTrips();
   ASSERT_EQ(relabel(b, "second"), b);
-  EXPECT_EQ(database->RoundTrips(), before);
+  EXPECT_EQ(server->database->RoundTrips(), before);
   ASSERT_TRUE(families.CloseTransaction());
   ASSERT_EQ(families.RePos(b), b);
   EXPECT_EQ(GetText(families.GetBuffer(), family::label, 31), "second");
 
-  ServerSql("ALTER TABLE \"" + schema + "\".\"Family\" ADD CONSTRAINT refused CHECK (position('refused'::bytea IN rec) = 0)");
-  ASSERT_TRUE(families.StartTransaction());
-  const long c = InsertFamily(families, "C");
-  ASSERT_GE(c, 0);
-  ASSERT_EQ(relabel(c, "first"), c);
-  EXPECT_LT(relabel(c, "refused"), 0);
-  EXPECT_EQ(families.IsError(), dbIoError);
-  EXPECT_FALSE(families.CloseTransaction());
-  families.AbortTransaction();
-  EXPECT_FALSE(families.IsInTransaction());
-  EXPECT_EQ(Families(dossier.Schema()), (std::vector<std::string>{"A", "B"}));
+  const std::string table = "\"" + schema + "\".\"Family\"";
+  const struct {
+    const char* name;
+    std::string rule, undo;
+  } rules[] = {
+      {"a check", "ALTER TABLE " + table + " ADD CONSTRAINT refused CHECK (position('refused'::bytea IN rec) = 0)",
+       "ALTER TABLE " + table + " DROP CONSTRAINT refused"},
+      {"a trigger",
+       "CREATE FUNCTION \"" + schema + "\".refuse() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN IF position("
+       "'refused'::bytea IN NEW.rec) > 0 THEN RAISE EXCEPTION 'refused'; END IF; RETURN NEW; END $$; CREATE TRIGGER "
+       "refused BEFORE UPDATE ON " + table + " FOR EACH ROW EXECUTE FUNCTION \"" + schema + "\".refuse()",
+       "DROP TRIGGER refused ON " + table},
+  };
+  for (const auto& rule : rules) {
+    SCOPED_TRACE(rule.name);
+    ServerSql(rule.rule);
+    ASSERT_TRUE(families.StartTransaction());
+    const long c = InsertFamily(families, "C");
+    ASSERT_GE(c, 0);
+    ASSERT_EQ(relabel(c, "first"), c);
+    EXPECT_LT(relabel(c, "refused"), 0);
+    EXPECT_EQ(families.IsError(), dbIoError);
+    EXPECT_FALSE(families.CloseTransaction());
+    families.AbortTransaction();
+    EXPECT_FALSE(families.IsInTransaction());
+    EXPECT_EQ(Families(server->Schema()), (std::vector<std::string>{"A", "B"}));
+    ServerSql(rule.undo);
+  }
 }
 
 // A record rewritten several times inside a transaction, its keys as they
@@ -177,13 +209,9 @@ TEST(EngineServer, AWriteGoesWithTheNextStatementOnlyWhereNoRuleOfTheServerCanRe
 // server or not.
 TEST(EngineServer, ARecordRewrittenInATransactionEndsAsLastWrittenAndANestedRollbackUndoesItsOwnOnly) {
   if (!DossiersOnServer()) GTEST_SKIP() << "no PostgreSQL server: tools/test.sh starts one for the second run";
-  TestFolder folder;
-  WriteConnection(folder.Path(), "schema = " + NewSchema() + "\n");
-  Dossier dossier(folder.Path());
-  ASSERT_TRUE(dossier.IsOpen()) << dossier.Schema()->GetError().GetString();
-  auto* database = dynamic_cast<EPgDatabase*>(dossier.Schema()->GetDatabase());
-  ASSERT_NE(database, nullptr);
-  EDataTable families(family::id, dossier.Schema());
+  const auto server = OpenServerDossier();
+  ASSERT_NE(server->database, nullptr) << server->Schema()->GetError().GetString();
+  EDataTable families(family::id, server->Schema());
   const long a = InsertFamily(families, "A");
   ASSERT_GE(a, 0);
   auto relabel = [&](long pos, const char* label) {
@@ -195,7 +223,7 @@ TEST(EngineServer, ARecordRewrittenInATransactionEndsAsLastWrittenAndANestedRoll
     EXPECT_EQ(families.RePos(pos), pos);
     return GetText(families.GetBuffer(), family::label, 31);
   };
-  EDataTable lines(line::id, dossier.Schema());
+  EDataTable lines(line::id, server->Schema());
   ASSERT_TRUE(relabel(a, "start"));
   struct Case {
     const char* name;
@@ -230,7 +258,7 @@ TEST(EngineServer, ARecordRewrittenInATransactionEndsAsLastWrittenAndANestedRoll
     EXPECT_EQ(label(b), c.expected);
     EXPECT_EQ(label(a), c.nestedCommits ? "nested" : "start");
     // Seen by another connection: what the server holds.
-    Dossier other(folder.Path(), false);
+    Dossier other(server->folder.Path(), false);
     ASSERT_TRUE(other.IsOpen());
     EDataTable theirs(family::id, other.Schema());
     ASSERT_EQ(theirs.RePos(b), b);
@@ -243,7 +271,137 @@ TEST(EngineServer, ARecordRewrittenInATransactionEndsAsLastWrittenAndANestedRoll
   for (const char* text : {"1", "2", "3"}) ASSERT_TRUE(relabel(a, text));
   ASSERT_TRUE(families.AbortTransaction());
   EXPECT_EQ(label(a), "start");
-  EXPECT_EQ(database->Depth(), 0);
+  EXPECT_EQ(server->database->Depth(), 0);
+}
+
+// A record only read inside a transaction that wrote its table, rewritten
+// with every key as stored, waits for the next statement like one the
+// transaction wrote; a read of the table that the server answers
+// meanwhile serves it as rewritten. A rewrite that changes a key goes
+// itself and its refusal is its own. A read failing while rewrites wait
+// leaves nothing of the transaction.
+TEST(EngineServer, ARecordReadAndRewrittenWithItsKeysWaitsAndIsReadBackAsRewritten) {
+  if (!DossiersOnServer()) GTEST_SKIP() << "no PostgreSQL server: tools/test.sh starts one for the second run";
+  TestFolder folder;
+  WriteConnection(folder.Path(), "schema = " + NewSchema() + "\n");
+  long z = -1;
+  {
+    Dossier dossier(folder.Path());
+    ASSERT_TRUE(dossier.IsOpen()) << dossier.Schema()->GetError().GetString();
+    auto* database = dynamic_cast<EPgDatabase*>(dossier.Schema()->GetDatabase());
+    ASSERT_NE(database, nullptr);
+    EDataTable families(family::id, dossier.Schema());
+    for (const char* code : {"A", "B", "Z"}) ASSERT_GE(InsertFamily(families, code), 0);
+    auto relabel = [&](const char* code, const char* label) {
+      const long pos = families.GetEqual(0, code, 1);
+      if (pos < 0) return pos;
+      PutText(families.GetBuffer(), family::label, 31, label);
+      return families.Update(pos);
+    };
+
+    ASSERT_TRUE(families.StartTransaction());
+    ASSERT_GE(InsertFamily(families, "C"), 0);
+    z = relabel("Z", "first");  // asks once whether the table has rules of the server's
+    ASSERT_GE(z, 0);
+    const uint64_t before = database->RoundTrips(), sent = database->StatementsRun();
+    ASSERT_EQ(relabel("Z", "second"), z);
+    EXPECT_EQ(database->RoundTrips(), before);
+    // The end of the key's order is not known: the server answers, with
+    // the rewrite still waiting.
+    ASSERT_EQ(families.GetLast(0), z);
+    EXPECT_EQ(database->StatementsRun(), sent + 1);
+    EXPECT_EQ(GetText(families.GetBuffer(), family::label, 31), "second");
+    // The same after a nested transaction that ran nothing rolled back,
+    // which forgets what the transaction read.
+    ASSERT_EQ(relabel("Z", "third"), z);
+    ASSERT_TRUE(families.StartTransaction());
+    ASSERT_TRUE(families.AbortTransaction());
+    ASSERT_EQ(families.GetLast(0), z);
+    EXPECT_EQ(GetText(families.GetBuffer(), family::label, 31), "third");
+    // B given another code, which its key does not allow: refused by the
+    // write itself, the transaction going on.
+    const long b = families.GetEqual(0, "B", 1);
+    ASSERT_GE(b, 0);
+    PutText(families.GetBuffer(), family::code, 6, "C");
+    EXPECT_LT(families.Update(b), 0);
+    EXPECT_EQ(families.IsError(), dbKeyNotModifiable);
+    ASSERT_TRUE(families.CloseTransaction());
+  }
+  {
+    Dossier other(folder.Path(), false);
+    ASSERT_TRUE(other.IsOpen());
+    EXPECT_EQ(Families(other.Schema()), (std::vector<std::string>{"A", "B", "C", "Z"}));
+    EDataTable theirs(family::id, other.Schema());
+    ASSERT_EQ(theirs.RePos(z), z);
+    EXPECT_EQ(GetText(theirs.GetBuffer(), family::label, 31), "third");
+  }
+  {
+    Dossier dossier(folder.Path(), false);
+    ASSERT_TRUE(dossier.IsOpen());
+    auto* database = dynamic_cast<EPgDatabase*>(dossier.Schema()->GetDatabase());
+    ASSERT_NE(database, nullptr);
+    EDataTable families(family::id, dossier.Schema());
+    ASSERT_TRUE(families.StartTransaction());
+    ASSERT_GE(InsertFamily(families, "D"), 0);
+    ASSERT_EQ(families.GetEqual(0, "Z", 1), z);
+    PutText(families.GetBuffer(), family::label, 31, "lost");
+    ASSERT_EQ(families.Update(z), z);
+    PutText(families.GetBuffer(), family::label, 31, "lost again");
+    ASSERT_EQ(families.Update(z), z);
+    ServerSql("SELECT pg_terminate_backend(" + std::to_string(PQbackendPID(database->Handle())) + ")");
+    EXPECT_LT(families.GetEqual(0, "B", 1), 0);
+    families.AbortTransaction();
+    EXPECT_FALSE(families.IsInTransaction());
+  }
+  Dossier again(folder.Path(), false);
+  ASSERT_TRUE(again.IsOpen()) << again.Schema()->GetError().GetString();
+  EXPECT_EQ(Families(again.Schema()), (std::vector<std::string>{"A", "B", "C", "Z"}));
+  EDataTable families(family::id, again.Schema());
+  ASSERT_EQ(families.RePos(z), z);
+  EXPECT_EQ(GetText(families.GetBuffer(), family::label, 31), "third");
+}
+
+// A record given another value of a key with duplicates inside a
+// transaction that wrote its table cannot be refused either: it waits for
+// the next statement, and a walk of that key finds it in its new place.
+TEST(EngineServer, ARecordMovedWithinAKeyWithDuplicatesWaitsAndWalksInItsNewPlace) {
+  if (!DossiersOnServer()) GTEST_SKIP() << "no PostgreSQL server: tools/test.sh starts one for the second run";
+  const auto server = OpenServerDossier();
+  ASSERT_NE(server->database, nullptr) << server->Schema()->GetError().GetString();
+  EDataTable samples(sample::id, server->Schema());
+  auto insert = [&](const char* code, int32_t i32) {
+    samples.InitBuffer();
+    PutText(samples.GetBuffer(), sample::code, 11, code);
+    Put<int32_t>(samples.GetBuffer(), sample::i32, i32);
+    return samples.Insert();
+  };
+  auto move = [&](long pos, int32_t i32) {
+    if (samples.RePos(pos) != pos) return -1L;
+    Put<int32_t>(samples.GetBuffer(), sample::i32, i32);
+    return samples.Update(pos);
+  };
+  auto walk = [](EDataTable& table) {
+    std::vector<long> order;
+    for (long pos = table.GetFirst(6); pos >= 0; pos = table.GetNext()) order.push_back(pos);
+    return order;
+  };
+  const long p = insert("P", 3), q = insert("Q", 4);
+  ASSERT_GE(p, 0);
+  ASSERT_GE(q, 0);
+  ASSERT_TRUE(samples.StartTransaction());
+  const long r = insert("R", 5);
+  ASSERT_GE(r, 0);
+  ASSERT_EQ(move(p, 6), p);  // asks once whether the table has rules of the server's
+  ASSERT_EQ(samples.RePos(q), q);
+  const uint64_t before = server->database->RoundTrips();
+  ASSERT_EQ(move(q, 1), q);  // read again from what the transaction knows
+  EXPECT_EQ(server->database->RoundTrips(), before);
+  EXPECT_EQ(walk(samples), (std::vector<long>{q, r, p}));
+  ASSERT_TRUE(samples.CloseTransaction());
+  Dossier other(server->folder.Path(), false);
+  ASSERT_TRUE(other.IsOpen());
+  EDataTable theirs(sample::id, other.Schema());
+  EXPECT_EQ(walk(theirs), (std::vector<long>{q, r, p}));
 }
 
 TEST(EngineServer, ATableDroppedOnTheServerIsReportedAtOpening) {
