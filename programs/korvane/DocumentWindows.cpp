@@ -11,10 +11,12 @@
 #include "management/editor/COuvrirPiecesDoc.h"
 #include "management/editor/CFactureDoc.h"
 #include "management/editor/CRechercheLigPiecesDocTemplate.h"
+#include "management/editor/CRechercheLigPiecesMDIChildWnd.h"
 #include "management/editor/CPieceEditorApp.h"
 #include "management/editor/CPieceMultiDocTemplate.h"
 #include "management/editor/PieceIdentite.h"
 #include "management/recordviews/COuvrirPiece.h"
+#include "ui/controls/EEditNoPiece.h"
 #include "reports/charts/CTableauBordView.h"
 #include "reports/framework/CPrintEventLogFrame.h"
 
