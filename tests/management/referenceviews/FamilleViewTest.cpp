@@ -672,6 +672,17 @@ TEST_F(FamilleWebTextes, APictureThatCannotBeStoredLeavesTheFamilyAndItsTextsAsB
   EXPECT_TRUE(Texte(CDescArt::texteFamille2, "VITRE"));
   EXPECT_TRUE(Texte(CDescArt::texteFamille1, "VITRE"));
   EXPECT_TRUE(Image("VITRE"));
+  // After the refused save, emptying the header is read back right by a
+  // new table (a dossier on a server once answered from stale rows).
+  m_template.CloseAllDocuments(true);
+  principal = OpenPrincipal(position);
+  ASSERT_NE(principal, nullptr);
+  principal->GetTexte(CFamWebDonnees::texteEntete)->clear();
+  principal->GetImage()->OnSupprimer();
+  ASSERT_TRUE(m_view->Save());
+  EXPECT_TRUE(Texte(CDescArt::texteFamille2, "VITRE"));
+  EXPECT_FALSE(Texte(CDescArt::texteFamille1, "VITRE"));
+  EXPECT_FALSE(Image("VITRE"));
 }
 
 }  // namespace
