@@ -788,6 +788,10 @@ TEST_F(MessageDialog, TheOwnerOfALongModalStepIsDisabledThenActiveAgain) {
 }
 
 TEST_F(Startup, TheRegisterProgramAsksItsTraceCategoriesWhenTracingIsOn) {
+  CTralonApp app;
+  app.SetFrontOffice(true);
+  // The settings are written where the program will read them.
+  ERegKey::SetDefaultRoot(app.GetAppTitle(), Chaine());
   ERegKey trace("Vistrel");
   trace["EnableTrace"].Set(1u);
   trace["TracePath"].Set(Chaine((m_root + "/trace.txt").c_str()));
@@ -799,8 +803,6 @@ TEST_F(Startup, TheRegisterProgramAsksItsTraceCategoriesWhenTracingIsOn) {
     list->item(0)->setCheckState(Qt::Checked);
     dialog->findChild<QPushButton*>("ctl1")->click();
   });
-  CTralonApp app;
-  app.SetFrontOffice(true);
   SetArguments(app, {});
   ASSERT_TRUE(app.InitInstance());
   offered.sort();
@@ -812,12 +814,14 @@ TEST_F(Startup, TheRegisterProgramAsksItsTraceCategoriesWhenTracingIsOn) {
 
 TEST_F(Startup, ThePrintersAreDeclaredAndTheirKeptQueuesUsedOnlyWhenKept) {
   const QString fallback = QPrinterInfo::defaultPrinterName();
-  ERegKey printers("Imprimantes");
   for (bool kept : {false, true}) {
     SCOPED_TRACE(kept ? "kept" : "not kept");
+    CTralonApp app;
+    // The settings are written where the program will read them.
+    ERegKey::SetDefaultRoot(app.GetAppTitle(), Chaine());
+    ERegKey printers("Imprimantes");
     printers["11"].Set(Chaine("file-d-attente-disparue"));
     ERegValue(ERegKey("Préférences"), "Sauvegarder Imprimante").Set(kept ? 1u : 0u);
-    CTralonApp app;
     SetArguments(app, {});
     ASSERT_TRUE(app.InitInstance());
     ASSERT_NE(ZelkPrn::GetEPrinter(ZelkPrn::kPrinterInvoice), nullptr);
