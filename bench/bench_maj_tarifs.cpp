@@ -16,8 +16,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -31,12 +29,10 @@
 #include "business/company/CSociete.h"
 #include "dict/Article.h"
 #include "dict/MAJArt.h"
-#include "framework/ketrine/DDicoHandler.h"
 #include "framework/ketrine/DRubricTable.h"
 #include "framework/orvasse/ESchema.h"
 #include "management/app/prices/CMAJTarifsDoc.h"
 #include "management/app/prices/CMAJTarifsView.h"
-#include "tests/data/TestAppServices.h"
 
 namespace {
 
@@ -70,23 +66,12 @@ void Remplir(uint8_t* r, int n) {
 double Arrondi(double prix) { return std::round(prix * 20) / 20; }
 
 struct Fixture {
-  std::string folder;
-  DDicoHandler dico;
-  ESchema schema;
-  TestAppServices app;
-  std::unique_ptr<CSociete> societe;
+  bench::CompanyDossier dossier{"/tmp/bench-maj-tarifs-XXXXXX"};
   sqlite3* db = nullptr;
-  size_t tailleArticle = 0, tailleProposition = 0;
+  size_t tailleArticle = 0, tailleProposition = static_cast<size_t>(M::kSize);
 
   Fixture() {
-    char name[] = "/tmp/bench-maj-tarifs-XXXXXX";
-    folder = mkdtemp(name);
-    if (!bench::OpenDossier(dico, schema, app, folder)) std::abort();
-    societe = std::make_unique<CSociete>();
-    if (societe->InitSociete() < 0) std::abort();
-    auto* s = static_cast<uint8_t*>(societe->GetBuffer());
-    RecordPut(s, CSociete::kTableTVA + CSociete::kTailleTaux, 20.0);
-    app.SetSociete(societe.get());
+    RecordPut(static_cast<uint8_t*>(dossier.societe->GetBuffer()), CSociete::kTableTVA + CSociete::kTailleTaux, 20.0);
     CArticle articles;
     tailleArticle = static_cast<size_t>(articles.GetSizeBuffer());
     articles.StartTransaction();
@@ -96,11 +81,11 @@ struct Fixture {
       if (articles.Insert() < 0) std::abort();
     }
     articles.CloseTransaction();
-    tailleProposition = static_cast<size_t>(M::kSize);
 
     // The plain side: the article table's own definition, indexes and rows,
     // and a work table of the proposals' size with its code key.
     const std::string table = articles.GetRubric()->GetFileName().GetString();
+    const std::string& folder = dossier.folder;
     sqlite3_open((folder + "/plain.db").c_str(), &db);
     Exec("PRAGMA journal_mode=WAL");
     Exec("PRAGMA synchronous=FULL");
@@ -119,15 +104,7 @@ struct Fixture {
     Exec("CREATE TABLE w(pos INTEGER PRIMARY KEY, rec BLOB, k0 BLOB)");
     Exec("CREATE UNIQUE INDEX w0 ON w(k0)");
   }
-  ~Fixture() {
-    sqlite3_close(db);
-    app.SetSociete(nullptr);
-    societe.reset();
-    EAppServices::Register(nullptr);
-    ESchema::SetCurrent(nullptr);
-    schema.Close();
-    std::filesystem::remove_all(folder);
-  }
+  ~Fixture() { sqlite3_close(db); }
   void Exec(const char* sql) {
     if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK) {
       std::fprintf(stderr, "%s: %s\n", sql, sqlite3_errmsg(db));
