@@ -27,6 +27,7 @@
 #include "management/editor/CSearchDateDlg.h"
 #include "management/editor/CSearchMDIChildWnd.h"
 #include "management/editor/EEditSearchNoPiece.h"
+#include "management/editor/CReglerPieceDlg.h"
 #include "ui/browse/CBrowseGridPiecesMethod.h"
 #include "ui/browse/GFilterListDlg.h"
 #include "ui/controls/EComboDefaultDate.h"
@@ -61,7 +62,13 @@ using M = CBrowseGridPiecesMethod;
 }  // namespace
 
 CListePiecesServices& CListePiecesServices::Get() {
-  static CListePiecesServices services;
+  // The editor's own settle dialog serves the lists; the other dialogs are
+  // given by the windows that hold them.
+  static CListePiecesServices services = [] {
+    CListePiecesServices s;
+    s.reglement = &CReglerPieceDlg::Regler;
+    return s;
+  }();
   return services;
 }
 

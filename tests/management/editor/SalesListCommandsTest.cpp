@@ -1,10 +1,12 @@
 // The batch commands of the sales document list on the selected
 // documents: deletion in numbering order, validation, grouping, copy,
 // quote status, e-mail; after each refusal nothing is left held.
+#include <QDialog>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include "business/company/CSociete.h"
+#include "business/documents/CGEcheance.h"
 #include "framework/qt/QtText.h"
 #include "framework/wistral/EWistral.h"
 #include "business/documents/TypePiece.h"
@@ -13,7 +15,9 @@
 #include "framework/palvik/ERegValue.h"
 #include "management/editor/CCliSearchPanel.h"
 #include "management/editor/CFactureDoc.h"
+#include "management/editor/CReglerPieceDlg.h"
 #include "management/editor/CSearchDateDlg.h"
+#include "tests/fixtures/QtWindows.h"
 #include "tests/fixtures/SmtpListener.h"
 #include "tests/management/editor/ListePiecesFixture.h"
 #include "ui/browse/CBrowseGridPiecesMethod.h"
@@ -96,6 +100,38 @@ TEST_F(SalesListCommandsTest, DeletedRowsLeaveTheGridWhateverTheSelectionOrder) 
   ASSERT_TRUE(view->OnCommand(COuvrirPiecesView::ID_SUPPRIMER2));
   EXPECT_TRUE(Shown(5805));
   EXPECT_TRUE(Exists(TypePiece::kDevis, "", 4));
+}
+
+// "Régler" on one invoice still due opens the editor's settle dialog; an
+// invoice already settled says so instead.
+TEST_F(SalesListCommandsTest, SettlingOneInvoiceStillDueOpensTheSettleDialog) {
+  const long position = AddPiece(TypePiece::kFacture, "", 7, "C1", [](uint8_t* r) {
+    RecordPut<double>(r, CPiece::kResteAPayer, 120.0);
+    RecordPut<double>(r, CPiece::kAjustementReste, 120.0);
+  });
+  ASSERT_GE(position, 0);
+  CPiece pieces;
+  ASSERT_GE(pieces.GetPiece(TypePiece::kFacture, "", 7), 0);
+  CGEcheance echeances;
+  echeances.InitBuffer();
+  auto* e = static_cast<uint8_t*>(echeances.GetBuffer());
+  std::memcpy(e, pieces.GetBuffer(), CGEcheance::kTailleIdentite);
+  RecordPut<int32_t>(e, CGEcheance::kNumEcheance, 1);
+  RecordPut<double>(e, CGEcheance::kMontant, 120.0);
+  ASSERT_GE(echeances.Insert(), 0);
+  COuvrirPiecesView* view = Open(TypePiece::kFacture);
+  ASSERT_EQ(Numbers(view), std::vector<int32_t>{7});
+  Select(view, {7});
+  QString vu;
+  OnNextModal([&vu](QWidget* modal) {
+    vu = modal->objectName();
+    static_cast<QDialog*>(modal)->reject();
+  });
+  ASSERT_TRUE(view->OnCommand(COuvrirPiecesView::ID_REGLER));
+  EXPECT_EQ(vu, QStringLiteral("dlg%1").arg(CReglerPieceDlg::IDD));
+  EXPECT_TRUE(NothingHeld(7, TypePiece::kFacture, ""));
+  ASSERT_GE(pieces.GetPiece(TypePiece::kFacture, "", 7), 0);
+  EXPECT_DOUBLE_EQ(RecordGet<double>(static_cast<const uint8_t*>(pieces.GetBuffer()), CPiece::kResteAPayer), 120.0);
 }
 
 TEST_F(SalesListCommandsTest, ValidationStopsAtAnInvoiceOpenInItsWindow) {
