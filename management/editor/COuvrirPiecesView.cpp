@@ -61,14 +61,10 @@ using M = CBrowseGridPiecesMethod;
 
 }  // namespace
 
+bool CListePiecesServices::Regler(CPiece& facture, QWidget* parent) { return CReglerPieceDlg::Regler(facture, parent); }
+
 CListePiecesServices& CListePiecesServices::Get() {
-  // The editor's own settle dialog serves the lists; the other dialogs are
-  // given by the windows that hold them.
-  static CListePiecesServices services = [] {
-    CListePiecesServices s;
-    s.reglement = &CReglerPieceDlg::Regler;
-    return s;
-  }();
+  static CListePiecesServices services;
   return services;
 }
 

@@ -54,7 +54,9 @@ struct CListePiecesServices {
   // The delivery of the orders given, globally or partly.
   std::function<void(const std::vector<PieceIdentite>& commandes, bool globale, QWidget* parent)> livraison;
   // The settle dialog on the invoice in `facture`'s buffer; true on OK.
-  std::function<bool(CPiece& facture, QWidget* parent)> reglement;
+  // The editor's own by default.
+  static bool Regler(CPiece& facture, QWidget* parent);
+  std::function<bool(CPiece& facture, QWidget* parent)> reglement = &Regler;
   // The deal assignment dialog on the selection.
   std::function<void(const std::vector<long>& selection, QWidget* parent)> affaire;
   // The article labels of the selected documents.

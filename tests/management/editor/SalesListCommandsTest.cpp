@@ -122,6 +122,8 @@ TEST_F(SalesListCommandsTest, SettlingOneInvoiceStillDueOpensTheSettleDialog) {
   COuvrirPiecesView* view = Open(TypePiece::kFacture);
   ASSERT_EQ(Numbers(view), std::vector<int32_t>{7});
   Select(view, {7});
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(view->IsCommandEnabled(COuvrirPiecesView::ID_REGLER));
   QString vu;
   OnNextModal([&vu](QWidget* modal) {
     vu = modal->objectName();
