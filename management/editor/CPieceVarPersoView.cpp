@@ -30,17 +30,20 @@ CPieceVarPersoView::CPieceVarPersoView(CFactureDoc* document, QWidget* parent)
   coche->setObjectName(QStringLiteral("ctl%1").arg(IDC_COCHE));
   auto* ajouter = new QPushButton(ToQString(Chaine("&Ajouter un champ...")), this);
   ajouter->setObjectName(QStringLiteral("ctl%1").arg(IDC_AJOUTER));
+  auto* format = new QPushButton(ToQString(Chaine("&Format du champ...")), this);
+  format->setObjectName(QStringLiteral("ctl%1").arg(IDC_FORMAT));
   grille->addWidget(titre, 0, 0, 1, 2);
   grille->addWidget(liste, 1, 0, 1, 2);
   grille->addWidget(groupe, 2, 0);
   grille->addWidget(texte, 2, 1);
   grille->addWidget(date, 3, 1);
   grille->addWidget(coche, 4, 1);
+  grille->addWidget(format, 5, 0);
   grille->addWidget(ajouter, 5, 1);
   grille->setRowStretch(1, 1);
   m_editeur = std::make_unique<CVarPersoEditor>(this, document->GetCopie().GetBuffer(), CPiece::kTableId,
-                                                ID_AJOUTER_CHAMP, document->IsValidable());
-  m_editeur->Attach(ajouter, groupe, liste, texte, date, coche);
+                                                Chaine(kCleReglages), ID_AJOUTER_CHAMP, document->IsValidable());
+  m_editeur->Attach(ajouter, format, groupe, liste, texte, date, coche);
 }
 
 CPieceVarPersoView::~CPieceVarPersoView() = default;

@@ -12,8 +12,9 @@ class CPieceVarPersoView : public CFacturePageOf<ERichEditFormView> {
  public:
   enum {
     IDD = 4456, IDC_LISTE = 25153, IDC_GROUPE = 25156, IDC_TEXTE = 25157, IDC_DATE = 25155, IDC_COCHE = 25158,
-    IDC_AJOUTER = 25159, IDC_GROUPE_LISTE = 26802
+    IDC_AJOUTER = 25159, IDC_FORMAT = 25510, IDC_GROUPE_LISTE = 26802
   };
+  static constexpr const char* kCleReglages = "VarPerso/Pi\xE8" "ce";
   enum { ID_AJOUTER_CHAMP = 2354 };
 
   CPieceVarPersoView(CFactureDoc* document, QWidget* parent);

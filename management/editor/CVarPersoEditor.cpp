@@ -1,17 +1,22 @@
 #include "management/editor/CVarPersoEditor.h"
 
 #include <QCheckBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QTreeWidget>
 
 #include "business/catalogue/RecordBytes.h"
+#include "framework/fonsar/CFormat.h"
+#include "framework/fonsar/CListFormat.h"
 #include "framework/ketrine/DRubricTable.h"
 #include "framework/ketrine/DVariable.h"
 #include "framework/orvasse/EDataTable.h"
 #include "framework/orvasse/EFieldText.h"
+#include "framework/orvasse/EVarPerso.h"
 #include "framework/orvasse/controls/EEdit.h"
 #include "framework/qt/QtText.h"
+#include "management/editor/CDlgModifVarPerso.h"
 #include "management/editor/CPieceEditorApp.h"
 #include "ui/controls/CDateEdit.h"
 #include "ui/controls/ECommandMessage.h"
@@ -20,41 +25,44 @@ namespace {
 
 EFieldDesc Champ(const DVariable& v) { return {v.GetType(), v.GetOffset(), v.GetSize(), v.GetDecimals()}; }
 
+// The column widths under the page's key.
+constexpr const char* kColonnes[2] = {"LargeurNom", "LargeurValeur"};
+
 }  // namespace
 
-CVarPersoEditor::CVarPersoEditor(QWidget* owner, void* record, uint32_t tableId, int commandeAjout, bool editable)
+CVarPersoEditor::CVarPersoEditor(QWidget* owner, void* record, uint32_t tableId, const Chaine& cle,
+                                 int commandeAjout, bool editable)
     : m_owner(owner),
       m_record(record),
       m_tableId(tableId),
       m_commandeAjout(commandeAjout),
-      m_editable(editable) {}
+      m_editable(editable),
+      m_reglages(cle) {}
 
-void CVarPersoEditor::Attach(QPushButton* ajouter, QLabel* groupe, QTreeWidget* liste, EEdit* texte, CDateEdit* date,
-                             QCheckBox* coche) {
+void CVarPersoEditor::Attach(QPushButton* ajouter, QPushButton* format, QLabel* groupe, QTreeWidget* liste,
+                             EEdit* texte, CDateEdit* date, QCheckBox* coche) {
   m_groupe = groupe;
   m_liste = liste;
   m_texte = texte;
   m_date = date;
   m_coche = coche;
-  // The table's custom fields: its first group of fields.
+  // The table's custom fields.
   EDataTable table(static_cast<int>(m_tableId), nullptr);
-  if (DRubricTable* rubric = table.GetRubric()) {
-    for (int i = 0; i < rubric->GetChildCount(); ++i) {
-      DDicoBase* groupeChamps = rubric->GetChild(i);
-      if (groupeChamps->GetKind() != DDicoBase::kindRubric) continue;
-      for (int j = 0; j < groupeChamps->GetChildCount(); ++j)
-        if (groupeChamps->GetChild(j)->GetKind() == DDicoBase::kindVariable)
-          m_champs.push_back(static_cast<const DVariable*>(groupeChamps->GetChild(j)));
-      break;
-    }
-  }
+  if (DRubricTable* rubric = table.GetRubric())
+    for (const DVariable* champ : EVarPerso::GetFields(*rubric)) m_champs.push_back(champ);
   m_liste->setColumnCount(2);
   m_liste->setHeaderLabels({ToQString(Chaine("Nom du champ")), ToQString(Chaine("Valeur du champ"))});
-  m_liste->setColumnWidth(0, 121);
-  m_liste->setColumnWidth(1, 158);
+  const int defauts[2] = {kLargeurNom, kLargeurValeur};
+  for (int c = 0; c < 2; ++c) {
+    const auto largeur = static_cast<int>(m_reglages.GetNumber(kColonnes[c]));
+    m_liste->setColumnWidth(c, largeur > 0 ? largeur : defauts[c]);
+  }
+  QObject::connect(m_liste->header(), &QHeaderView::sectionResized, m_liste, [this](int c, int, int largeur) {
+    if (c >= 0 && c < 2 && largeur > 0) m_reglages.SetNumber(kColonnes[c], static_cast<uint32_t>(largeur));
+  });
   for (const DVariable* champ : m_champs) {
     auto* ligne = new QTreeWidgetItem(m_liste);
-    ligne->setText(0, ToQString(champ->GetCaption().IsEmpty() ? champ->GetName() : champ->GetCaption()));
+    ligne->setText(0, ToQString(Libelle(*champ)));
     ligne->setData(0, Qt::UserRole, static_cast<qulonglong>(champ->GetAccelerator()));
   }
   const bool vide = m_champs.empty();
@@ -77,22 +85,68 @@ void CVarPersoEditor::Attach(QPushButton* ajouter, QLabel* groupe, QTreeWidget* 
     SendWindowMessage(m_owner, WM_VALEUR_MODIFIEE, 0, 0);
   });
   QObject::connect(ajouter, &QPushButton::clicked, ajouter, [this] { AddField(); });
+  QObject::connect(format, &QPushButton::clicked, format, [this] { ChoisirFormat(); });
+  QObject::connect(m_liste, &QTreeWidget::itemDoubleClicked, m_liste, [this] { ChoisirFormat(); });
   SetOwnerWindow(m_texte, m_owner);
   Refresh();
   if (!vide) m_liste->setCurrentItem(m_liste->topLevelItem(0));
   OnSelectionChanged();
 }
 
+Chaine CVarPersoEditor::Libelle(const DVariable& champ) const {
+  return champ.GetCaption().IsEmpty() ? champ.GetName() : champ.GetCaption();
+}
+
+const CFormat* CVarPersoEditor::FormatDe(const DVariable& champ) const {
+  const CListFormat* formats = CPieceEditorApp::Get().m_formats;
+  if (!formats) return nullptr;
+  const CFormat* garde = formats->GetFormat(m_reglages.GetString(champ.GetName()));
+  // The formats of the field's category are offered, the decimal kinds
+  // sharing one.
+  if (garde && CFormat::Categorie(garde->type) == CFormat::Categorie(champ.GetType())) return garde;
+  return formats->GetDefault(champ.GetType());
+}
+
 Chaine CVarPersoEditor::Valeur(const DVariable& champ) const {
   const auto* r = static_cast<const uint8_t*>(m_record);
+  const int at = champ.GetOffset();
+  const CFormat* format = FormatDe(champ);
   switch (champ.GetType()) {
     case kTypeDate: {
-      const EDate date = RecordGet<EDate>(r, champ.GetOffset());
-      return date.IsValid() ? date.DateToString() : Chaine();
+      const EDate date = RecordGet<EDate>(r, at);
+      if (!date.IsValid()) return Chaine();
+      return format ? format->FormatDate(date.GetYear(), date.GetMonth(), date.GetDay()) : date.DateToString();
     }
-    case kTypeBooleen: return r[champ.GetOffset()] ? Chaine("Oui") : Chaine("Non");
-    default: return ReadFieldText(Champ(champ), m_record);
+    case kTypeBooleen: {
+      const bool oui = r[at] != 0;
+      return format ? format->FormatBool(oui) : Chaine(oui ? "Oui" : "Non");
+    }
+    case EVarPerso::kEntier:
+      if (format) return format->FormatInteger(RecordGet<int32_t>(r, at));
+      break;
+    case EVarPerso::kDecimal:
+      if (format) return format->FormatDouble(RecordGet<double>(r, at));
+      break;
+    case EVarPerso::kHeure:
+      // Hundredths, seconds, minutes and hours, one byte each.
+      if (format) return format->FormatTime(((r[at + 3] * 60 + r[at + 2]) * 60 + r[at + 1]) * 100 + r[at]);
+      break;
+    default:
+      break;
   }
+  const Chaine texte = ReadFieldText(Champ(champ), m_record);
+  return format ? format->FormatText(texte) : texte;
+}
+
+void CVarPersoEditor::ChoisirFormat() {
+  const DVariable* champ = Selection();
+  CListFormat* formats = CPieceEditorApp::Get().m_formats;
+  if (!champ || !formats) return;
+  const CFormat* actuel = FormatDe(*champ);
+  CDlgModifVarPerso dialogue(*formats, champ->GetType(), actuel ? actuel->name : Chaine(), m_owner);
+  if (dialogue.exec() != QDialog::Accepted) return;
+  m_reglages.SetString(champ->GetName(), dialogue.GetFormat());
+  if (QTreeWidgetItem* ligne = m_liste->currentItem()) ligne->setText(1, ToQString(Valeur(*champ)));
 }
 
 const DVariable* CVarPersoEditor::Selection() const {
@@ -127,7 +181,7 @@ void CVarPersoEditor::OnSelectionChanged() {
   }
   m_remplissage = false;
   m_texte->setEnabled(m_editable);
-  m_groupe->setText(ToQString(champ->GetCaption().IsEmpty() ? champ->GetName() : champ->GetCaption()));
+  m_groupe->setText(ToQString(Libelle(*champ)));
   if (QTreeWidgetItem* ligne = m_liste->currentItem()) ligne->setText(1, ToQString(Valeur(*champ)));
 }
 

@@ -5,14 +5,17 @@
 // field's kind (a text edit for texts and numbers, a date picker for dates,
 // a check box for yes/no fields) bound to the field in the record. A value
 // changed goes into the record at once and the owner hears of it (2125).
-// User-interface thread.
+// Each value shows in the display format chosen for its field, kept with
+// the column widths under the page's settings key. User-interface thread.
 #include <QObject>
 #include <cstdint>
 #include <vector>
 
 #include "base/Chaine.h"
+#include "ui/layout/GLayoutSettings.h"
 
 class CDateEdit;
+class CFormat;
 class DVariable;
 class EEdit;
 class QCheckBox;
@@ -28,16 +31,19 @@ class CVarPersoEditor {
   enum { kTypeEntier = 1, kTypeDate = 4, kTypeBooleen = 19 };
   enum { kTailleEntier = 8 };
 
+  enum { kLargeurNom = 121, kLargeurValeur = 158 };
+
   // `owner` hears of the changes; `record` holds the values (laid out as
-  // table `tableId`); `commandeAjout` is posted to the main window by
-  // AddField.
-  CVarPersoEditor(QWidget* owner, void* record, uint32_t tableId, int commandeAjout, bool editable);
+  // table `tableId`); `cle` is the settings key of the page ("VarPerso/..."),
+  // `commandeAjout` is posted to the main window by AddField.
+  CVarPersoEditor(QWidget* owner, void* record, uint32_t tableId, const Chaine& cle, int commandeAjout,
+                  bool editable);
   CVarPersoEditor(const CVarPersoEditor&) = delete;
   CVarPersoEditor& operator=(const CVarPersoEditor&) = delete;
 
   // Fills the list from the dictionary and shows the first field's value.
-  void Attach(QPushButton* ajouter, QLabel* groupe, QTreeWidget* liste, EEdit* texte, CDateEdit* date,
-              QCheckBox* coche);
+  void Attach(QPushButton* ajouter, QPushButton* format, QLabel* groupe, QTreeWidget* liste, EEdit* texte,
+              CDateEdit* date, QCheckBox* coche);
   // Every line shows its value again from the record.
   void Refresh();
   void OnSelectionChanged();
@@ -46,12 +52,20 @@ class CVarPersoEditor {
   void OnValueModified();
   // The main window is asked to add a field.
   void AddField();
+  // The format dialog on the selected field; the format chosen is kept
+  // under the field's name and its line shows it. Nothing without a
+  // selection or without the application's formats.
+  void ChoisirFormat();
+  // The format a field's value shows in: the one kept for it when it is of
+  // the field's kind, else the kind's default; null without formats.
+  const CFormat* FormatDe(const DVariable& champ) const;
   bool IsModified() const { return m_modifie; }
   int GetCount() const { return static_cast<int>(m_champs.size()); }
   const DVariable* GetChamp(int i) const { return m_champs[static_cast<size_t>(i)]; }
 
  private:
   Chaine Valeur(const DVariable& champ) const;
+  Chaine Libelle(const DVariable& champ) const;
   const DVariable* Selection() const;
 
   QWidget* m_owner;
@@ -61,6 +75,7 @@ class CVarPersoEditor {
   bool m_editable;
   bool m_modifie = false;
   bool m_remplissage = false;
+  GLayoutSettings m_reglages;
   std::vector<const DVariable*> m_champs;
   QLabel* m_groupe = nullptr;
   QTreeWidget* m_liste = nullptr;

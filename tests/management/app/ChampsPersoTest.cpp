@@ -1,0 +1,295 @@
+// The custom fields of a dossier the application opened: a field added in
+// the editor restructures the dossier and opens it again with every record
+// kept; a restructuring that fails halfway, a cancelled editor, a dossier
+// in use and a missing right leave it as it was.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <QComboBox>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <cstring>
+#include <filesystem>
+#include <set>
+#include <string>
+
+#include "data/CFolder.h"
+#include "data/reorg/TralonLoader.h"
+#include "dict/Client.h"
+#include "framework/heddon/EEventLog.h"
+#include "framework/ketrine/DDico.h"
+#include "framework/ketrine/DDicoHandler.h"
+#include "framework/ketrine/DRubricTable.h"
+#include "framework/ketrine/DVariable.h"
+#include "framework/orvasse/EDataTable.h"
+#include "framework/orvasse/ERubricReOrg.h"
+#include "framework/orvasse/ESchema.h"
+#include "framework/orvasse/ESqliteDatabase.h"
+#include "framework/orvasse/EVarPerso.h"
+#include "framework/wistral/EWistral.h"
+#include "management/app/CTralonApp.h"
+#include "management/app/CTralonLauncher.h"
+#include "tests/fixtures/QtWindows.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr uint32_t kClient = dict::Client::kTableId;
+
+// Refuses the second customer it copies, as a restructuring that fails
+// halfway.
+class FailingLauncher : public CTralonLauncher {
+ public:
+  using CTralonLauncher::CTralonLauncher;
+
+ protected:
+  int BeforeInsertOnReorg(ERubricReOrg* newRecord, ERubricReOrg*, SVersion*) override {
+    return newRecord->GetRubric()->GetAccelerator() == kClient && ++m_clients == 2 ? 1 : 0;
+  }
+
+ private:
+  int m_clients = 0;
+};
+
+// The program with its dictionary taken from the build.
+class App : public CTralonApp {
+ public:
+  bool failHalfway = false;
+  int launchers = 0;
+
+ protected:
+  std::unique_ptr<TralonLoader> NewDicoLoader(const Chaine& dataFolder) override {
+    return std::make_unique<TralonLoader>(dataFolder + "/tralon.dic", TRALON_DIC, Chaine(), Chaine());
+  }
+  std::unique_ptr<CTralonLauncher> NewChampsPersoLauncher(DDicoHandler* handler, uint32_t table) override {
+    ++launchers;
+    if (failHalfway) return std::make_unique<FailingLauncher>(handler, table);
+    return CTralonApp::NewChampsPersoLauncher(handler, table);
+  }
+};
+
+// Adds a field in the custom-field editor, then OK; Cancel with `cancel`.
+void AddInEditor(uint32_t table, const char* label, int type, int length, bool cancel = false) {
+  OnNextModal([=](QWidget* modal) {
+    auto* tables = modal->findChild<QComboBox*>("tables");
+    ASSERT_NE(tables, nullptr);
+    tables->setCurrentIndex(tables->findData(table));
+    modal->findChild<QLineEdit*>("label")->setText(QString::fromUtf8(label));
+    auto* types = modal->findChild<QComboBox*>("type");
+    types->setCurrentIndex(types->findData(type));
+    modal->findChild<QSpinBox*>("length")->setValue(length);
+    modal->findChild<QPushButton*>("add")->click();
+    if (cancel)
+      static_cast<QDialog*>(modal)->reject();
+    else
+      static_cast<QDialog*>(modal)->accept();
+  });
+}
+
+class ChampsPerso : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    EnsureQt();
+    char name[] = "/tmp/champs-perso-XXXXXX";
+    m_root = mkdtemp(name);
+    setenv("XDG_DATA_HOME", (m_root + "/home").c_str(), 1);
+    m_data = m_root + "/Societe/Fenk.0";
+    fs::create_directories(m_data);
+    {
+      DDicoHandler dico;
+      ASSERT_TRUE(dico.Load(TRALON_DIC));
+      ASSERT_TRUE(dico.Save(0, (m_data + "/tralon.dic").c_str(), 0));
+      ESchema schema;
+      ASSERT_TRUE(schema.Open(&dico, m_data.c_str(), true));
+      for (const char* code : {"C1", "C2", "C3"}) {
+        EDataTable clients(kClient, &schema);
+        clients.InitBuffer();
+        std::strcpy(static_cast<char*>(clients.GetBuffer()), code);
+        ASSERT_GE(clients.Insert(), 0);
+      }
+    }
+    CFolder folder;
+    ASSERT_TRUE(folder.Create((m_root + "/Societe").c_str(), "Test", 1, 0, ""));
+    m_app = std::make_unique<App>();
+    ASSERT_TRUE(m_app->OpenDossier(folder.GetPath().GetString()));
+    m_tables = Tables();
+  }
+  void TearDown() override {
+    m_app.reset();
+    EWistral::ResetCurrentUser();
+    unsetenv("XDG_DATA_HOME");
+    fs::remove_all(m_root);
+  }
+
+  static DRubricTable* OpenTable(uint32_t id) {
+    return static_cast<DRubricTable*>(ESchema::GetCurrent()->GetDico()->GetItem(id));
+  }
+  // The customers' codes, with the value of custom field `field` when given.
+  static std::string Clients(const Chaine& field = Chaine()) {
+    EDataTable clients(kClient, ESchema::GetCurrent());
+    const DVariable* v = field.IsEmpty() ? nullptr : OpenTable(kClient)->FindVariable(field);
+    std::string out;
+    for (long pos = clients.GetFirst(0); pos >= 0; pos = clients.GetNext()) {
+      const char* r = static_cast<const char*>(clients.GetBuffer());
+      out += std::string(r) + (v ? "=" + std::string(r + v->GetOffset()) : "") + ";";
+    }
+    return out;
+  }
+  static bool SetValue(const char* code, const Chaine& field, const char* value) {
+    EDataTable clients(kClient, ESchema::GetCurrent());
+    const DVariable* v = OpenTable(kClient)->FindVariable(field);
+    if (!v || clients.GetEqual(0, code, 0) < 0) return false;
+    std::strcpy(static_cast<char*>(clients.GetBuffer()) + v->GetOffset(), value);
+    return clients.Update(-1) >= 0;
+  }
+  // The custom fields of the customers in the dossier's stored dictionary.
+  std::vector<std::string> StoredFields() const {
+    DDicoHandler dico;
+    std::vector<std::string> fields;
+    if (!dico.Load((m_data + "/tralon.dic").c_str())) return {"unreadable"};
+    for (const DVariable* v : EVarPerso::GetFields(*static_cast<DRubricTable*>(dico.GetItem(kClient))))
+      fields.push_back(std::string(v->GetName().GetString()) + "|" + v->GetHeader().GetString());
+    return fields;
+  }
+  // The SQL tables of the dossier.
+  std::set<std::string> Tables() const {
+    std::set<std::string> names;
+    DDicoHandler dico;
+    if (!dico.Load((m_data + "/tralon.dic").c_str())) return names;
+    for (int i = 0; i < dico.GetDico()->GetNbRubrics(); ++i) {
+      const DRubricTable* table = dico.GetDico()->GetRubric(i);
+      if (!table->IsTemporary() && ESchema::GetCurrent()->GetDatabase()->TableExists(table->GetFileName()))
+        names.insert(table->GetFileName().GetString());
+    }
+    return names;
+  }
+  static std::string Events() {
+    ESchema* schema = ESchema::GetCurrent();
+    EEventLog log(schema->GetDico()->GetDico()->FindRubric("EventLog"), schema);
+    std::string kinds;
+    EDataTable* table = log.GetTable();
+    for (long pos = table ? table->GetFirst(0) : -1; pos >= 0; pos = table->GetNext())
+      kinds += std::string(static_cast<const char*>(table->GetBuffer()) + 8) + ";";
+    return kinds;
+  }
+  // No exclusive use is left: another program opens the dossier.
+  bool OthersMayOpen() const {
+    DDicoHandler dico;
+    ESchema other;
+    return !ESchema::GetCurrent()->IsExclusive() && dico.Load((m_data + "/tralon.dic").c_str()) &&
+           other.Open(&dico, m_data.c_str(), false);
+  }
+
+  std::string m_root, m_data;
+  std::set<std::string> m_tables;
+  std::unique_ptr<App> m_app;
+  EMessageRecorder m_messages;
+};
+
+TEST_F(ChampsPerso, AFieldAddedRestructuresTheDossierAndReopensItWithEveryRecord) {
+  AddInEditor(kClient, "x; DROP TABLE y", EVarPerso::kTexte, 20);
+  m_app->ExecuteCommand(CTralonApp::ID_CHAMPS_PERSO);
+  EXPECT_TRUE(m_messages.Messages().empty());
+  ASSERT_TRUE(m_app->IsDossierOpen());
+  // The user's text is the label of a field the program named.
+  const std::vector<DVariable*> fields = EVarPerso::GetFields(*OpenTable(kClient));
+  ASSERT_EQ(fields.size(), 1u);
+  const Chaine name = fields[0]->GetName();
+  EXPECT_EQ(name, EVarPerso::NameOf(fields[0]->GetAccelerator()));
+  EXPECT_EQ(fields[0]->GetHeader(), Chaine("x; DROP TABLE y"));
+  EXPECT_EQ(StoredFields(), std::vector<std::string>{std::string(name.GetString()) + "|x; DROP TABLE y"});
+  EXPECT_EQ(Tables(), m_tables);
+  EXPECT_EQ(Clients(name), "C1=;C2=;C3=;");
+  EXPECT_TRUE(fs::exists(m_data + "/tralon.bak"));
+  EXPECT_NE(Events().find("CCP;"), std::string::npos);
+  EXPECT_TRUE(OthersMayOpen());
+
+  // A second field keeps the first one's values.
+  ASSERT_TRUE(SetValue("C2", name, "Lyon"));
+  AddInEditor(kClient, "Secteur", EVarPerso::kTexte, 10);
+  m_app->ExecuteCommand(CTralonApp::ID_CHAMPS_PERSO);
+  ASSERT_TRUE(m_app->IsDossierOpen());
+  EXPECT_EQ(EVarPerso::GetFields(*OpenTable(kClient)).size(), 2u);
+  EXPECT_EQ(Clients(name), "C1=;C2=Lyon;C3=;");
+}
+
+TEST_F(ChampsPerso, ARestructuringFailingHalfwayLeavesTheDossierAsItWas) {
+  m_app->failHalfway = true;
+  AddInEditor(kClient, "Chantier", EVarPerso::kTexte, 20);
+  m_app->ExecuteCommand(CTralonApp::ID_CHAMPS_PERSO);
+  ASSERT_EQ(m_messages.Messages().size(), 1u);
+  EXPECT_EQ(m_messages.Messages()[0].content,
+            Chaine("La mise \xE0 jour des champs personnalis\xE9s a \xE9" "chou\xE9 : le dossier est rest\xE9 tel qu'il \xE9tait."));
+  ASSERT_TRUE(m_app->IsDossierOpen());
+  EXPECT_TRUE(EVarPerso::GetFields(*OpenTable(kClient)).empty());
+  EXPECT_TRUE(StoredFields().empty());
+  EXPECT_EQ(Clients(), "C1;C2;C3;");
+  EXPECT_EQ(Tables(), m_tables);
+  EXPECT_FALSE(fs::exists(m_data + "/tralon.dic.new"));
+  EXPECT_EQ(Events().find("CCP;"), std::string::npos);
+  EXPECT_TRUE(OthersMayOpen());
+}
+
+TEST_F(ChampsPerso, ACancelledEditorLeavesTheDossierOpenAndUnchanged) {
+  AddInEditor(kClient, "Chantier", EVarPerso::kTexte, 20, true);
+  m_app->ExecuteCommand(CTralonApp::ID_CHAMPS_PERSO);
+  EXPECT_TRUE(m_messages.Messages().empty());
+  ASSERT_TRUE(m_app->IsDossierOpen());
+  EXPECT_TRUE(StoredFields().empty());
+  EXPECT_TRUE(EVarPerso::GetFields(*OpenTable(kClient)).empty());
+  EXPECT_EQ(Clients(), "C1;C2;C3;");
+  EXPECT_FALSE(fs::exists(m_data + "/tralon.bak"));
+  EXPECT_TRUE(OthersMayOpen());
+}
+
+TEST_F(ChampsPerso, RefusedWhileAnotherProgramHasTheDossier) {
+  DDicoHandler dico;
+  ASSERT_TRUE(dico.Load((m_data + "/tralon.dic").c_str()));
+  {
+    ESchema other;
+    ASSERT_TRUE(other.Open(&dico, m_data.c_str(), false));
+    m_app->ExecuteCommand(CTralonApp::ID_CHAMPS_PERSO);  // no editor: it would wait here
+  }
+  EXPECT_EQ(m_app->launchers, 0);
+  ASSERT_EQ(m_messages.Messages().size(), 1u);
+  EXPECT_EQ(m_messages.Messages()[0].content,
+            Chaine("Impossible de lancer la mise \xE0 jour des champs personnalis\xE9s !\nV\xE9rifiez que personne "
+                   "ne travaille sur le dossier !"));
+  EXPECT_EQ(m_messages.Messages()[0].icon, EAppServices::kTaskIconError);
+  EXPECT_TRUE(m_app->IsDossierOpen());
+  EXPECT_TRUE(OthersMayOpen());
+}
+
+// The add buttons of the pages: nothing without the right; with it, the
+// table of the page is the one the editor shows first.
+TEST_F(ChampsPerso, TheAddCommandsNeedTheRightAndOpenTheEditorOnTheirTable) {
+  EWistral::SetCurrentUser("U1", {});
+  m_app->ExecuteCommand(CTralonApp::ID_AJOUT_CHAMP_CLIENT);
+  m_app->ExecuteCommand(CTralonApp::ID_CHAMPS_PERSO);
+  EXPECT_EQ(m_app->launchers, 0);
+  EXPECT_EQ(m_app->GetTableChampsPerso(), 0u);
+
+  EWistral::SetCurrentUser("U1", {CTralonApp::ID_CHAMPS_PERSO});
+  const std::pair<int, uint32_t> commands[] = {{CTralonApp::ID_AJOUT_CHAMP_ARTICLE, 1116},
+                                               {CTralonApp::ID_AJOUT_CHAMP_CLIENT, 1190},
+                                               {CTralonApp::ID_AJOUT_CHAMP_FOURN, 1427},
+                                               {CTralonApp::ID_AJOUT_CHAMP_REPRES, 2118},
+                                               {CTralonApp::ID_AJOUT_CHAMP_PIECE, 2005}};
+  for (const auto& [command, table] : commands) {
+    uint32_t shown = 0;
+    OnNextModal([&shown](QWidget* modal) {
+      shown = modal->findChild<QComboBox*>("tables")->currentData().toUInt();
+      static_cast<QDialog*>(modal)->reject();
+    });
+    m_app->ExecuteCommand(command);
+    EXPECT_EQ(m_app->GetTableChampsPerso(), table) << command;
+    EXPECT_EQ(shown, table) << command;
+    EXPECT_TRUE(m_app->IsDossierOpen());
+  }
+  EXPECT_TRUE(OthersMayOpen());
+}
+
+}  // namespace
