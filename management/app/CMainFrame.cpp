@@ -68,7 +68,8 @@ struct MenuDef {
 const std::vector<MenuDef>& Menus() {
   static const std::vector<MenuDef> kMenus = {
       {kMenuFile,
-       {57600, 6525, 6262, 0, kCoordonnees, 5590, 20094, 0, 20033, 0, 6197, 6198, 6279, CTralonApp::ID_CHAMPS_PERSO, 0, 6199, 57606, 0, CMainFrame::ID_APP_EXIT},
+       {57600, 6525, 6262, 0, kCoordonnees, 5590, 20094, 0, 20033, 0, 6197, 6198, 6279, CTralonApp::ID_CHAMPS_PERSO, 0,
+        6199, 57606, 0, CMainFrame::ID_APP_EXIT},
        true},
       {kMenuLists,
        {5579, 5595, 5596, 5592, 6166, 6289, 5597, 0, 20520, 20408, 20410, 20411, 20412, 20421, 0, 5588, 5601, 6225,

@@ -38,7 +38,8 @@ bool CTralonApp::IsChampsPersoCommand(int id) {
 }
 
 bool CTralonApp::RunChampsPersoCommand(int id) {
-  if (!IsChampsPersoCommand(id)) return false;
+  // The register program edits values only: no restructuring there.
+  if (!IsChampsPersoCommand(id) || IsFrontOffice()) return false;
   if (id == ID_CHAMPS_PERSO)
     OnChampsPerso();
   else

@@ -176,8 +176,8 @@ bool CTralonApp::HasCommand(int id) const {
     case ID_MAJ_DONNEES_DEMO:
       return !m_frontOffice;
     default:
-      return commandes_tarifs::IsCommande(id) || IsChampsPersoCommand(id) || IsTableCommand(id) ||
-             HasMenuCommand(id);
+      return commandes_tarifs::IsCommande(id) || (IsChampsPersoCommand(id) && !m_frontOffice) ||
+             IsTableCommand(id) || HasMenuCommand(id);
   }
 }
 

@@ -3,7 +3,6 @@
 // kept; a restructuring that fails halfway, a cancelled editor, a dossier
 // in use and a missing right leave it as it was.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <QComboBox>
 #include <QDialog>
@@ -15,8 +14,6 @@
 #include <set>
 #include <string>
 
-#include "data/CFolder.h"
-#include "data/reorg/TralonLoader.h"
 #include "dict/Client.h"
 #include "framework/heddon/EEventLog.h"
 #include "framework/ketrine/DDico.h"
@@ -32,6 +29,7 @@
 #include "management/app/CTralonApp.h"
 #include "management/app/CTralonLauncher.h"
 #include "tests/fixtures/QtWindows.h"
+#include "tests/management/app/DossierFixture.h"
 
 namespace {
 
@@ -54,16 +52,13 @@ class FailingLauncher : public CTralonLauncher {
   int m_clients = 0;
 };
 
-// The program with its dictionary taken from the build.
-class App : public CTralonApp {
+// The program, whose restructuring fails halfway when asked to.
+class App : public dossier_fixture::App {
  public:
   bool failHalfway = false;
   int launchers = 0;
 
  protected:
-  std::unique_ptr<TralonLoader> NewDicoLoader(const Chaine& dataFolder) override {
-    return std::make_unique<TralonLoader>(dataFolder + "/tralon.dic", TRALON_DIC, Chaine(), Chaine());
-  }
   std::unique_ptr<CTralonLauncher> NewChampsPersoLauncher(DDicoHandler* handler, uint32_t table) override {
     ++launchers;
     if (failHalfway) return std::make_unique<FailingLauncher>(handler, table);
@@ -89,21 +84,15 @@ void AddInEditor(uint32_t table, const char* label, int type, int length, bool c
   });
 }
 
-class ChampsPerso : public ::testing::Test {
+class ChampsPerso : public dossier_fixture::Dossier {
  protected:
   void SetUp() override {
-    EnsureQt();
-    char name[] = "/tmp/champs-perso-XXXXXX";
-    m_root = mkdtemp(name);
-    setenv("XDG_DATA_HOME", (m_root + "/home").c_str(), 1);
-    m_data = m_root + "/Societe/Fenk.0";
-    fs::create_directories(m_data);
+    dossier_fixture::Dossier::SetUp();
     {
       DDicoHandler dico;
-      ASSERT_TRUE(dico.Load(TRALON_DIC));
-      ASSERT_TRUE(dico.Save(0, (m_data + "/tralon.dic").c_str(), 0));
+      ASSERT_TRUE(dico.Load((m_data + "/tralon.dic").c_str()));
       ESchema schema;
-      ASSERT_TRUE(schema.Open(&dico, m_data.c_str(), true));
+      ASSERT_TRUE(schema.Open(&dico, m_data.c_str(), false));
       for (const char* code : {"C1", "C2", "C3"}) {
         EDataTable clients(kClient, &schema);
         clients.InitBuffer();
@@ -111,18 +100,15 @@ class ChampsPerso : public ::testing::Test {
         ASSERT_GE(clients.Insert(), 0);
       }
     }
-    CFolder folder;
-    ASSERT_TRUE(folder.Create((m_root + "/Societe").c_str(), "Test", 1, 0, ""));
     m_app = std::make_unique<App>();
-    ASSERT_TRUE(m_app->OpenDossier(folder.GetPath().GetString()));
+    ASSERT_TRUE(Open());
     m_tables = Tables();
   }
   void TearDown() override {
-    m_app.reset();
     EWistral::ResetCurrentUser();
-    unsetenv("XDG_DATA_HOME");
-    fs::remove_all(m_root);
+    dossier_fixture::Dossier::TearDown();
   }
+  App& app() { return static_cast<App&>(*m_app); }
 
   static DRubricTable* OpenTable(uint32_t id) {
     return static_cast<DRubricTable*>(ESchema::GetCurrent()->GetDico()->GetItem(id));
@@ -183,10 +169,7 @@ class ChampsPerso : public ::testing::Test {
            other.Open(&dico, m_data.c_str(), false);
   }
 
-  std::string m_root, m_data;
   std::set<std::string> m_tables;
-  std::unique_ptr<App> m_app;
-  EMessageRecorder m_messages;
 };
 
 TEST_F(ChampsPerso, AFieldAddedRestructuresTheDossierAndReopensItWithEveryRecord) {
@@ -217,7 +200,7 @@ TEST_F(ChampsPerso, AFieldAddedRestructuresTheDossierAndReopensItWithEveryRecord
 }
 
 TEST_F(ChampsPerso, ARestructuringFailingHalfwayLeavesTheDossierAsItWas) {
-  m_app->failHalfway = true;
+  app().failHalfway = true;
   AddInEditor(kClient, "Chantier", EVarPerso::kTexte, 20);
   m_app->ExecuteCommand(CTralonApp::ID_CHAMPS_PERSO);
   ASSERT_EQ(m_messages.Messages().size(), 1u);
@@ -253,7 +236,7 @@ TEST_F(ChampsPerso, RefusedWhileAnotherProgramHasTheDossier) {
     ASSERT_TRUE(other.Open(&dico, m_data.c_str(), false));
     m_app->ExecuteCommand(CTralonApp::ID_CHAMPS_PERSO);  // no editor: it would wait here
   }
-  EXPECT_EQ(m_app->launchers, 0);
+  EXPECT_EQ(app().launchers, 0);
   ASSERT_EQ(m_messages.Messages().size(), 1u);
   EXPECT_EQ(m_messages.Messages()[0].content,
             Chaine("Impossible de lancer la mise \xE0 jour des champs personnalis\xE9s !\nV\xE9rifiez que personne "
@@ -269,8 +252,16 @@ TEST_F(ChampsPerso, TheAddCommandsNeedTheRightAndOpenTheEditorOnTheirTable) {
   EWistral::SetCurrentUser("U1", {});
   m_app->ExecuteCommand(CTralonApp::ID_AJOUT_CHAMP_CLIENT);
   m_app->ExecuteCommand(CTralonApp::ID_CHAMPS_PERSO);
-  EXPECT_EQ(m_app->launchers, 0);
+  EXPECT_EQ(app().launchers, 0);
   EXPECT_EQ(m_app->GetTableChampsPerso(), 0u);
+  // The register program has no restructuring at all.
+  EWistral::ResetCurrentUser();
+  m_app->SetFrontOffice(true);
+  EXPECT_FALSE(m_app->HasCommand(CTralonApp::ID_CHAMPS_PERSO));
+  EXPECT_FALSE(m_app->ExecuteCommand(CTralonApp::ID_AJOUT_CHAMP_PIECE));
+  EXPECT_EQ(app().launchers, 0);
+  m_app->SetFrontOffice(false);
+  EXPECT_TRUE(m_app->HasCommand(CTralonApp::ID_CHAMPS_PERSO));
 
   EWistral::SetCurrentUser("U1", {CTralonApp::ID_CHAMPS_PERSO});
   const std::pair<int, uint32_t> commands[] = {{CTralonApp::ID_AJOUT_CHAMP_ARTICLE, 1116},
