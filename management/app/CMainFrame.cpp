@@ -31,6 +31,7 @@
 #include "management/app/CStatusPanes.h"
 #include "management/app/CTralonApp.h"
 #include "management/app/GCommandLineInfo.h"
+#include "ui/controls/ECommandMessage.h"
 #include "management/app/WelcomeScreen.h"
 #include "ui/CSkinManager.h"
 #include "ui/CThemePaint.h"
@@ -521,6 +522,14 @@ void CMainFrame::OnDossierClosed() {
   OnUpdateFrameTitle();
   OnUpdateCommands();
   ShowWelcome(false);
+}
+
+bool CMainFrame::event(QEvent* event) {
+  if (EWindowMessage* m = EWindowMessage::From(event); m && m->message == WM_COMMAND_MESSAGE) {
+    OnCommand(static_cast<int>(m->wParam & 0xFFFF));
+    return true;
+  }
+  return QMainWindow::event(event);
 }
 
 void CMainFrame::OnCommand(int id) {

@@ -11,7 +11,6 @@
 #include "base/Chaine.h"
 
 class CFichiersDocTemplate;
-class CListFormat;
 class QMdiArea;
 class QWidget;
 
@@ -45,8 +44,6 @@ class CPieceEditorApp {
   // The template of the record windows, whose changes a save waits for.
   CFichiersDocTemplate* m_fiches = nullptr;
   QWidget* m_mainWindow = nullptr;
-  // The application's display formats; null when the program has none.
-  CListFormat* m_formats = nullptr;
   Chaine m_titre;
 
   // The editor's values back to those of a program just started.

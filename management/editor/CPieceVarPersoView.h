@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "management/editor/CFacturePage.h"
-#include "management/editor/CVarPersoEditor.h"
+#include "management/recordviews/CVarPersoEditor.h"
 #include "ui/views/ERichEditFormView.h"
 
 class CPieceVarPersoView : public CFacturePageOf<ERichEditFormView> {

@@ -66,12 +66,13 @@ class CustomFieldsTabTest : public EditorFixture {
     ajouteSurface = rubric->AddChild(std::move(surface));
     formats.SetPaths((root + "/aucun/Formats.xml").c_str(), (root + "/Formats.xml").c_str());
     ASSERT_TRUE(formats.LoadXml());
-    CPieceEditorApp::Get().m_formats = &formats;
+    CVarPersoEditor::SetApplication(nullptr, &formats);
   }
   void TearDown() override {
     modele->CloseAllDocuments(false);
     if (rubric && ajoute) rubric->DeleteChild(ajoute);
     if (rubric && ajouteSurface) rubric->DeleteChild(ajouteSurface);
+    CVarPersoEditor::SetApplication(nullptr, nullptr);
     PartyEffects::SetMajCumulsClient({});
     PartyEffects::SetMajCumulsFournisseur({});
     EditorFixture::TearDown();

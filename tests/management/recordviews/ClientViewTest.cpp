@@ -23,6 +23,7 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTreeWidget>
 #include <cstring>
 #include <memory>
 
@@ -45,6 +46,7 @@
 #include "dict/ModeRegl.h"
 #include "dict/Societe.h"
 #include "framework/ketrine/DRubricTable.h"
+#include "framework/ketrine/DVariable.h"
 #include "framework/orvasse/controls/EEdit.h"
 #include "framework/orvasse/controls/ERichEditCtrl.h"
 #include "framework/orvasse/controls/EWindowMessage.h"
@@ -53,6 +55,7 @@
 #include "framework/qt/QtText.h"
 #include "framework/quenti/EIBAN.h"
 #include "framework/wistral/EWistral.h"
+#include "management/recordviews/CChampPerso.h"
 #include "management/recordviews/CCliFidelite.h"
 #include "management/recordviews/CClientFiche.h"
 #include "management/recordviews/CClientListe.h"
@@ -63,6 +66,7 @@
 #include "tests/fixtures/ScopedEnv.h"
 #include "ui/controls/CAttachementsCtrl.h"
 #include "ui/controls/CStaticIcon.h"
+#include "ui/controls/ECommandMessage.h"
 #include "ui/grid/CGridData.h"
 #include "ui/grid/CGridProperty.h"
 #include "ui/layout/GLayoutSettings.h"
@@ -1406,4 +1410,81 @@ TEST_F(ClientView, ANewCustomerListsNoSubscriptionOfSalesWithoutCustomer) {
   view->ShowPage(CClientFiche::pageAbonnements);
   EXPECT_EQ(view->GetAbonnementsPage()->GetListe()->GetRowCount(), 0);
   EXPECT_FALSE(MenuItem(view->GetAbonnementsPage()->GetListe(), CCliAbo::ID_SUPPRIMER_LIGNE)->isEnabled());
+}
+
+// The custom-field page: the customers' custom field listed and edited in
+// the window's record; its add button asks to save a modified customer,
+// saves it on Yes, closes the window and posts the command to the main
+// window; Cancel keeps the window, its changes and posts nothing.
+TEST_F(ClientView, TheCustomFieldPageEditsTheRecordAndItsAddButtonClosesTheWindowFirst) {
+  constexpr int kOffset = 3510;  // bytes no field of the program uses
+  EDataTable clients(C::kTableId, nullptr);
+  DRubricTable* rubric = clients.GetRubric();
+  ASSERT_NE(rubric, nullptr);
+  auto field = std::make_unique<DVariable>(990010, Chaine("vp_990010"));
+  field->SetHeader("Secteur");
+  field->SetFlags(1u << DDicoBase::flagCustomField);
+  field->SetType(0);
+  field->SetOffset(kOffset);
+  field->SetSize(20);
+  DDicoBase* added = rubric->AddChild(std::move(field));
+  struct Cleanup {
+    DRubricTable* rubric;
+    DDicoBase* added;
+    ~Cleanup() {
+      rubric->DeleteChild(added);
+      CVarPersoEditor::SetApplication(nullptr, nullptr);
+    }
+  } cleanup{rubric, added};
+  // The main window, which records the commands posted to it.
+  struct Main : QWidget {
+    std::vector<int> commands;
+    bool event(QEvent* event) override {
+      if (EWindowMessage* m = EWindowMessage::From(event); m && m->message == WM_COMMAND_MESSAGE) {
+        commands.push_back(static_cast<int>(m->wParam & 0xFFFF));
+        return true;
+      }
+      return QWidget::event(event);
+    }
+  } main;
+  CVarPersoEditor::SetApplication(&main, nullptr);
+
+  const long position = InsertClient("C1");
+  ASSERT_GE(position, 0);
+  CClientView* view = Open(position);
+  ASSERT_NE(view, nullptr);
+  CChampPerso* page = view->GetChampsPersoPage();
+  ASSERT_NE(page, nullptr);
+  view->GetSheet()->setCurrentWidget(page);
+  QCoreApplication::processEvents();
+  auto* liste = page->findChild<QTreeWidget*>("ctl25153");
+  ASSERT_EQ(liste->topLevelItemCount(), 1);
+  EXPECT_EQ(liste->topLevelItem(0)->text(0), QStringLiteral("Secteur"));
+  Type(page->findChild<QLineEdit*>("ctl25157"), "Nord");
+  EXPECT_TRUE(view->IsModified());
+  EXPECT_EQ(liste->topLevelItem(0)->text(1), QStringLiteral("Nord"));
+
+  auto* ajouter = page->findChild<QPushButton*>("ctl25159");
+  {
+    EMessageRecorder recorder;
+    recorder.QueueAnswer(EAppServices::kIdCancel);
+    ajouter->click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(recorder.Messages().size(), 1u);
+  }
+  EXPECT_TRUE(main.commands.empty());
+  EXPECT_TRUE(view->IsModified());
+  EXPECT_EQ(m_area.subWindowList().size(), 1);
+
+  {
+    EMessageRecorder recorder;
+    recorder.QueueAnswer(EAppServices::kIdYes);
+    ajouter->click();
+    QCoreApplication::processEvents();
+  }
+  EXPECT_EQ(main.commands, std::vector<int>{2330});
+  EXPECT_TRUE(m_area.subWindowList().empty());
+  CClient stored;
+  ASSERT_GE(stored.RePos(position), 0);
+  EXPECT_STREQ(static_cast<const char*>(stored.GetBuffer()) + kOffset, "Nord");
 }

@@ -1,4 +1,4 @@
-#include "management/editor/CDlgModifVarPerso.h"
+#include "management/recordviews/CDlgModifVarPerso.h"
 
 #include <QDialogButtonBox>
 #include <QPushButton>

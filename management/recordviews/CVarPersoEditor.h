@@ -16,6 +16,7 @@
 
 class CDateEdit;
 class CFormat;
+class CListFormat;
 class DVariable;
 class EEdit;
 class QCheckBox;
@@ -33,6 +34,11 @@ class CVarPersoEditor {
 
   enum { kLargeurNom = 121, kLargeurValeur = 158 };
 
+  // What the program gives every editor: the main window, which the add
+  // commands go to, and the application's display formats (none: values
+  // shown as they are stored, no format chosen).
+  static void SetApplication(QWidget* mainWindow, CListFormat* formats);
+
   // `owner` hears of the changes; `record` holds the values (laid out as
   // table `tableId`); `cle` is the settings key of the page ("VarPerso/..."),
   // `commandeAjout` is posted to the main window by AddField.
@@ -41,7 +47,8 @@ class CVarPersoEditor {
   CVarPersoEditor(const CVarPersoEditor&) = delete;
   CVarPersoEditor& operator=(const CVarPersoEditor&) = delete;
 
-  // Fills the list from the dictionary and shows the first field's value.
+  // Fills the list from the dictionary and shows the first field's value;
+  // without `ajouter` the owner runs the add command itself.
   void Attach(QPushButton* ajouter, QPushButton* format, QLabel* groupe, QTreeWidget* liste, EEdit* texte,
               CDateEdit* date, QCheckBox* coche);
   // Every line shows its value again from the record.

@@ -1,4 +1,4 @@
-#include "management/editor/CVarPersoEditor.h"
+#include "management/recordviews/CVarPersoEditor.h"
 
 #include <QCheckBox>
 #include <QHeaderView>
@@ -16,8 +16,7 @@
 #include "framework/orvasse/EVarPerso.h"
 #include "framework/orvasse/controls/EEdit.h"
 #include "framework/qt/QtText.h"
-#include "management/editor/CDlgModifVarPerso.h"
-#include "management/editor/CPieceEditorApp.h"
+#include "management/recordviews/CDlgModifVarPerso.h"
 #include "ui/controls/CDateEdit.h"
 #include "ui/controls/ECommandMessage.h"
 
@@ -25,10 +24,18 @@ namespace {
 
 EFieldDesc Champ(const DVariable& v) { return {v.GetType(), v.GetOffset(), v.GetSize(), v.GetDecimals()}; }
 
+QWidget* g_mainWindow = nullptr;
+CListFormat* g_formats = nullptr;
+
 // The column widths under the page's key.
 constexpr const char* kColonnes[2] = {"LargeurNom", "LargeurValeur"};
 
 }  // namespace
+
+void CVarPersoEditor::SetApplication(QWidget* mainWindow, CListFormat* formats) {
+  g_mainWindow = mainWindow;
+  g_formats = formats;
+}
 
 CVarPersoEditor::CVarPersoEditor(QWidget* owner, void* record, uint32_t tableId, const Chaine& cle,
                                  int commandeAjout, bool editable)
@@ -84,7 +91,7 @@ void CVarPersoEditor::Attach(QPushButton* ajouter, QPushButton* format, QLabel* 
     static_cast<uint8_t*>(m_record)[champ->GetOffset()] = on;
     SendWindowMessage(m_owner, WM_VALEUR_MODIFIEE, 0, 0);
   });
-  QObject::connect(ajouter, &QPushButton::clicked, ajouter, [this] { AddField(); });
+  if (ajouter) QObject::connect(ajouter, &QPushButton::clicked, ajouter, [this] { AddField(); });
   QObject::connect(format, &QPushButton::clicked, format, [this] { ChoisirFormat(); });
   QObject::connect(m_liste, &QTreeWidget::itemDoubleClicked, m_liste, [this] { ChoisirFormat(); });
   SetOwnerWindow(m_texte, m_owner);
@@ -98,7 +105,7 @@ Chaine CVarPersoEditor::Libelle(const DVariable& champ) const {
 }
 
 const CFormat* CVarPersoEditor::FormatDe(const DVariable& champ) const {
-  const CListFormat* formats = CPieceEditorApp::Get().m_formats;
+  const CListFormat* formats = g_formats;
   if (!formats) return nullptr;
   const CFormat* garde = formats->GetFormat(m_reglages.GetString(champ.GetName()));
   // The formats of the field's category are offered, the decimal kinds
@@ -140,7 +147,7 @@ Chaine CVarPersoEditor::Valeur(const DVariable& champ) const {
 
 void CVarPersoEditor::ChoisirFormat() {
   const DVariable* champ = Selection();
-  CListFormat* formats = CPieceEditorApp::Get().m_formats;
+  CListFormat* formats = g_formats;
   if (!champ || !formats) return;
   const CFormat* actuel = FormatDe(*champ);
   CDlgModifVarPerso dialogue(*formats, champ->GetType(), actuel ? actuel->name : Chaine(), m_owner);
@@ -192,5 +199,6 @@ void CVarPersoEditor::OnValueModified() {
 }
 
 void CVarPersoEditor::AddField() {
-  if (QWidget* main = CPieceEditorApp::Get().m_mainWindow) SendCommandMessage(main, m_commandeAjout, 0, m_owner);
+  // Posted: the restructuring it starts closes the window that asked.
+  if (g_mainWindow) PostWindowMessage(g_mainWindow, WM_COMMAND_MESSAGE, CommandWParam(m_commandeAjout, 0), 0);
 }
