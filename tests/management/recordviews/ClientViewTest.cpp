@@ -47,6 +47,7 @@
 #include "dict/Societe.h"
 #include "framework/ketrine/DRubricTable.h"
 #include "framework/ketrine/DVariable.h"
+#include "framework/orvasse/EVarPerso.h"
 #include "framework/orvasse/controls/EEdit.h"
 #include "framework/orvasse/controls/ERichEditCtrl.h"
 #include "framework/orvasse/controls/EWindowMessage.h"
@@ -1412,30 +1413,97 @@ TEST_F(ClientView, ANewCustomerListsNoSubscriptionOfSalesWithoutCustomer) {
   EXPECT_FALSE(MenuItem(view->GetAbonnementsPage()->GetListe(), CCliAbo::ID_SUPPRIMER_LIGNE)->isEnabled());
 }
 
+// The customers' custom fields of this test, over bytes no field of the
+// program uses; gone with the object.
+class ChampsClients {
+ public:
+  struct Champ {
+    uint32_t id;
+    const char* label;
+    int16_t type;
+    int offset;
+    int size;
+  };
+  explicit ChampsClients(std::initializer_list<Champ> champs) {
+    EDataTable clients(C::kTableId, nullptr);
+    m_rubric = clients.GetRubric();
+    for (const Champ& c : champs) {
+      auto field = std::make_unique<DVariable>(c.id, EVarPerso::NameOf(c.id));
+      field->SetHeader(c.label);
+      field->SetFlags(1u << DDicoBase::flagCustomField);
+      field->SetType(c.type);
+      field->SetOffset(c.offset);
+      field->SetSize(c.size);
+      m_added.push_back(m_rubric->AddChild(std::move(field)));
+    }
+  }
+  ~ChampsClients() {
+    for (DDicoBase* added : m_added) m_rubric->DeleteChild(added);
+    CVarPersoEditor::SetApplication(nullptr, nullptr);
+  }
+  ChampsClients(const ChampsClients&) = delete;
+  ChampsClients& operator=(const ChampsClients&) = delete;
+
+ private:
+  DRubricTable* m_rubric = nullptr;
+  std::vector<DDicoBase*> m_added;
+};
+
+// Each kind of field shows its own value control; without custom fields
+// the list is empty, no value control shows and the format button stays
+// enabled.
+TEST_F(ClientView, TheCustomFieldPageShowsTheValueControlOfEachKind) {
+  const long position = InsertClient("C1");
+  ASSERT_GE(position, 0);
+  {
+    CClientView* view = Open(position);
+    ASSERT_NE(view, nullptr);
+    CChampPerso* page = view->GetChampsPersoPage();
+    EXPECT_EQ(page->findChild<QTreeWidget*>("ctl25153")->topLevelItemCount(), 0);
+    for (const char* control : {"ctl25157", "ctl25155", "ctl25158"})
+      EXPECT_TRUE(page->findChild<QWidget*>(control)->isHidden()) << control;
+    EXPECT_TRUE(page->findChild<QPushButton*>("ctl25510")->isEnabled());
+    m_area.closeAllSubWindows();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+  ChampsClients champs({{990021, "Secteur", EVarPerso::kTexte, 3510, 20},
+                        {990022, "Visite", EVarPerso::kDate, 3530, 4},
+                        {990023, "Actif", EVarPerso::kBooleen, 3534, 1},
+                        {990024, "Effectif", EVarPerso::kEntier, 3535, 4}});
+  CClientView* view = Open(position);
+  ASSERT_NE(view, nullptr);
+  CChampPerso* page = view->GetChampsPersoPage();
+  view->GetSheet()->setCurrentWidget(page);
+  QCoreApplication::processEvents();
+  auto* liste = page->findChild<QTreeWidget*>("ctl25153");
+  ASSERT_EQ(liste->topLevelItemCount(), 4);
+  auto* texte = page->findChild<QLineEdit*>("ctl25157");
+  // Text, date, yes/no, integer: the control shown for each.
+  const char* shown[] = {"ctl25157", "ctl25155", "ctl25158", "ctl25157"};
+  for (int row = 0; row < 4; ++row) {
+    liste->setCurrentItem(liste->topLevelItem(row));
+    for (const char* control : {"ctl25157", "ctl25155", "ctl25158"})
+      EXPECT_EQ(page->findChild<QWidget*>(control)->isHidden(), std::strcmp(control, shown[row]) != 0)
+          << row << " " << control;
+    EXPECT_EQ(page->findChild<QLabel*>("ctl25156")->text(), liste->topLevelItem(row)->text(0));
+  }
+  // An integer takes eight characters at most.
+  Type(texte, "123456789");
+  EXPECT_EQ(texte->text(), QStringLiteral("12345678"));
+  liste->setCurrentItem(liste->topLevelItem(2));
+  page->findChild<QCheckBox*>("ctl25158")->click();
+  EXPECT_EQ(static_cast<const uint8_t*>(view->GetBuffer())[3534], 1);
+  EXPECT_EQ(liste->topLevelItem(2)->text(1), QStringLiteral("Oui"));
+  EXPECT_TRUE(view->IsModified());
+}
+
 // The custom-field page: the customers' custom field listed and edited in
 // the window's record; its add button asks to save a modified customer,
 // saves it on Yes, closes the window and posts the command to the main
 // window; Cancel keeps the window, its changes and posts nothing.
 TEST_F(ClientView, TheCustomFieldPageEditsTheRecordAndItsAddButtonClosesTheWindowFirst) {
-  constexpr int kOffset = 3510;  // bytes no field of the program uses
-  EDataTable clients(C::kTableId, nullptr);
-  DRubricTable* rubric = clients.GetRubric();
-  ASSERT_NE(rubric, nullptr);
-  auto field = std::make_unique<DVariable>(990010, Chaine("vp_990010"));
-  field->SetHeader("Secteur");
-  field->SetFlags(1u << DDicoBase::flagCustomField);
-  field->SetType(0);
-  field->SetOffset(kOffset);
-  field->SetSize(20);
-  DDicoBase* added = rubric->AddChild(std::move(field));
-  struct Cleanup {
-    DRubricTable* rubric;
-    DDicoBase* added;
-    ~Cleanup() {
-      rubric->DeleteChild(added);
-      CVarPersoEditor::SetApplication(nullptr, nullptr);
-    }
-  } cleanup{rubric, added};
+  constexpr int kOffset = 3510;
+  ChampsClients champs({{990010, "Secteur", EVarPerso::kTexte, kOffset, 20}});
   // The main window, which records the commands posted to it.
   struct Main : QWidget {
     std::vector<int> commands;
