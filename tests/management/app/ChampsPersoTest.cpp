@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
@@ -26,9 +27,12 @@
 #include "framework/orvasse/ESqliteDatabase.h"
 #include "framework/orvasse/EVarPerso.h"
 #include "framework/wistral/EWistral.h"
+#include "management/app/CMainFrame.h"
 #include "management/app/CTralonApp.h"
 #include "management/app/CTralonLauncher.h"
 #include "tests/fixtures/QtWindows.h"
+#include "ui/controls/ECommandMessage.h"
+#include "tests/management/app/AppFolders.h"
 #include "tests/management/app/DossierFixture.h"
 
 namespace {
@@ -281,6 +285,33 @@ TEST_F(ChampsPerso, TheAddCommandsNeedTheRightAndOpenTheEditorOnTheirTable) {
     EXPECT_TRUE(m_app->IsDossierOpen());
   }
   EXPECT_TRUE(OthersMayOpen());
+}
+
+// The pages post their add command to the main window of the running
+// program, which runs it; the menu command is there too.
+class ChampsPersoProgram : public AppFolders {
+ protected:
+  EMessageRecorder m_messages;
+};
+
+TEST_F(ChampsPersoProgram, AnAddCommandPostedToTheMainWindowOpensTheEditorOnItsTable) {
+  CTralonApp app;
+  ASSERT_TRUE(app.InitInstance());
+  ASSERT_TRUE(app.IsDossierOpen());
+  CMainFrame& frame = *app.GetMainFrame();
+  frame.OnUpdateCommands();
+  ASSERT_TRUE(frame.FindCommand(CTralonApp::ID_CHAMPS_PERSO));
+  EXPECT_TRUE(frame.FindCommand(CTralonApp::ID_CHAMPS_PERSO)->isEnabled());
+  uint32_t shown = 0;
+  OnNextModal([&shown](QWidget* modal) {
+    shown = modal->findChild<QComboBox*>("tables")->currentData().toUInt();
+    static_cast<QDialog*>(modal)->reject();
+  });
+  PostWindowMessage(&frame, WM_COMMAND_MESSAGE, CommandWParam(CTralonApp::ID_AJOUT_CHAMP_PIECE, 0), 0);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(shown, 2005u);
+  EXPECT_TRUE(app.IsDossierOpen());
+  app.CloseAllFiles();
 }
 
 }  // namespace
