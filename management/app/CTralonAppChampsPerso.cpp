@@ -1,5 +1,6 @@
 #include <memory>
 
+#include "base/EResources.h"
 #include "base/Path.h"
 #include "data/SystemHelpers.h"
 #include "data/reorg/TralonLoader.h"
@@ -15,11 +16,7 @@ namespace {
 // "La mise à jour des champs personnalisés a échoué...".
 enum : unsigned { kImpossible = 65042, kEchec = 65043 };
 
-Chaine Message(unsigned id) {
-  Chaine text;
-  text.LoadString(id);
-  return text;
-}
+Chaine Message(unsigned id) { return Chaine(id, FindStringModule(id)); }
 
 }  // namespace
 

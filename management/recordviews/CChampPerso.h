@@ -12,10 +12,7 @@
 
 class CChampPerso : public GResizablePage {
  public:
-  enum {
-    IDC_LISTE = 25153, IDC_GROUPE = 25156, IDC_TEXTE = 25157, IDC_DATE = 25155, IDC_COCHE = 25158,
-    IDC_AJOUTER = 25159, IDC_FORMAT = 25510, IDC_CADRE = 25502
-  };
+  enum { IDC_CADRE = 25502 };
 
   // `templateId` the page's template, `record` the view's record (laid out
   // as table `tableId`), `cle` the settings key ("VarPerso/Client"...),

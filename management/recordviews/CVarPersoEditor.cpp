@@ -1,6 +1,7 @@
 #include "management/recordviews/CVarPersoEditor.h"
 
 #include <QCheckBox>
+#include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
@@ -31,6 +32,39 @@ CListFormat* g_formats = nullptr;
 constexpr const char* kColonnes[2] = {"LargeurNom", "LargeurValeur"};
 
 }  // namespace
+
+CVarPersoEditor::Controles CVarPersoEditor::CreerControles(QWidget* page, const Chaine& cadre, int idCadre) {
+  const auto nommer = [](QWidget* w, int id) {
+    w->setObjectName(QStringLiteral("ctl%1").arg(id));
+    return w;
+  };
+  Controles c;
+  auto* grille = new QGridLayout(page);
+  QWidget* titre = nommer(new QLabel(ToQString(cadre), page), idCadre);
+  c.liste = new QTreeWidget(page);
+  nommer(c.liste, IDC_LISTE);
+  c.liste->setRootIsDecorated(false);
+  c.groupe = new QLabel(ToQString(Chaine("Libell\xE9 ")), page);
+  nommer(c.groupe, IDC_GROUPE);
+  c.texte = new EEdit(IDC_TEXTE, page);
+  c.date = new CDateEdit(IDC_DATE, page);
+  c.coche = new QCheckBox(page);
+  nommer(c.coche, IDC_COCHE);
+  c.format = new QPushButton(ToQString(Chaine("&Format du champ...")), page);
+  nommer(c.format, IDC_FORMAT);
+  c.ajouter = new QPushButton(ToQString(Chaine("&Ajouter un champ...")), page);
+  nommer(c.ajouter, IDC_AJOUTER);
+  grille->addWidget(titre, 0, 0, 1, 2);
+  grille->addWidget(c.liste, 1, 0, 1, 2);
+  grille->addWidget(c.groupe, 2, 0);
+  grille->addWidget(c.texte, 2, 1);
+  grille->addWidget(c.date, 3, 1);
+  grille->addWidget(c.coche, 4, 1);
+  grille->addWidget(c.format, 5, 0);
+  grille->addWidget(c.ajouter, 5, 1);
+  grille->setRowStretch(1, 1);
+  return c;
+}
 
 void CVarPersoEditor::SetApplication(QWidget* mainWindow, CListFormat* formats) {
   g_mainWindow = mainWindow;

@@ -47,6 +47,23 @@ class CVarPersoEditor {
   CVarPersoEditor(const CVarPersoEditor&) = delete;
   CVarPersoEditor& operator=(const CVarPersoEditor&) = delete;
 
+  // The controls of a custom-field page, numbered as its templates number
+  // them, laid out in `page` under the caption `cadre` (control `idCadre`).
+  struct Controles {
+    QTreeWidget* liste;
+    QLabel* groupe;
+    EEdit* texte;
+    CDateEdit* date;
+    QCheckBox* coche;
+    QPushButton* format;
+    QPushButton* ajouter;
+  };
+  enum {
+    IDC_LISTE = 25153, IDC_DATE = 25155, IDC_GROUPE = 25156, IDC_TEXTE = 25157, IDC_COCHE = 25158,
+    IDC_AJOUTER = 25159, IDC_FORMAT = 25510
+  };
+  static Controles CreerControles(QWidget* page, const Chaine& cadre, int idCadre);
+
   // Fills the list from the dictionary and shows the first field's value;
   // without `ajouter` the owner runs the add command itself.
   void Attach(QPushButton* ajouter, QPushButton* format, QLabel* groupe, QTreeWidget* liste, EEdit* texte,

@@ -16,7 +16,6 @@
 #include <string>
 
 #include "dict/Client.h"
-#include "framework/heddon/EEventLog.h"
 #include "framework/ketrine/DDico.h"
 #include "framework/ketrine/DDicoHandler.h"
 #include "framework/ketrine/DRubricTable.h"
@@ -156,15 +155,6 @@ class ChampsPerso : public dossier_fixture::Dossier {
     }
     return names;
   }
-  static std::string Events() {
-    ESchema* schema = ESchema::GetCurrent();
-    EEventLog log(schema->GetDico()->GetDico()->FindRubric("EventLog"), schema);
-    std::string kinds;
-    EDataTable* table = log.GetTable();
-    for (long pos = table ? table->GetFirst(0) : -1; pos >= 0; pos = table->GetNext())
-      kinds += std::string(static_cast<const char*>(table->GetBuffer()) + 8) + ";";
-    return kinds;
-  }
   // No exclusive use is left: another program opens the dossier.
   bool OthersMayOpen() const {
     DDicoHandler dico;
@@ -191,7 +181,7 @@ TEST_F(ChampsPerso, AFieldAddedRestructuresTheDossierAndReopensItWithEveryRecord
   EXPECT_EQ(Tables(), m_tables);
   EXPECT_EQ(Clients(name), "C1=;C2=;C3=;");
   EXPECT_TRUE(fs::exists(m_data + "/tralon.bak"));
-  EXPECT_NE(Events().find("CCP;"), std::string::npos);
+  EXPECT_NE(dossier_fixture::EventKinds().find("CCP;"), std::string::npos);
   EXPECT_TRUE(OthersMayOpen());
 
   // A second field keeps the first one's values.
@@ -216,7 +206,7 @@ TEST_F(ChampsPerso, ARestructuringFailingHalfwayLeavesTheDossierAsItWas) {
   EXPECT_EQ(Clients(), "C1;C2;C3;");
   EXPECT_EQ(Tables(), m_tables);
   EXPECT_FALSE(fs::exists(m_data + "/tralon.dic.new"));
-  EXPECT_EQ(Events().find("CCP;"), std::string::npos);
+  EXPECT_EQ(dossier_fixture::EventKinds().find("CCP;"), std::string::npos);
   EXPECT_TRUE(OthersMayOpen());
 }
 
