@@ -303,36 +303,45 @@ void Driver::Tab(QWidget* widget, const QString& caption) {
 // --- modal windows -----------------------------------------------------------
 
 void Driver::Modal(const std::function<void()>& open, const std::function<void(QWidget*)>& step, int ms) {
+  Modals(open, {step}, ms);
+}
+
+void Driver::Modals(const std::function<void()>& open, const std::vector<std::function<void(QWidget*)>>& steps,
+                    int ms) {
   const QWidget* before = QApplication::activeModalWidget();
-  bool ran = false;
-  QPointer<QWidget> shown;
+  size_t done = 0;
+  QPointer<QWidget> last;
+  std::vector<QPointer<QWidget>> shown;
   QElapsedTimer clock;
   clock.start();
   QTimer poll;
   poll.setInterval(20);
   QObject::connect(&poll, &QTimer::timeout, [&] {
     QWidget* modal = QApplication::activeModalWidget();
-    if (ran || !modal || modal == before || !modal->isVisible()) return;
-    poll.stop();
-    ran = true;
-    shown = modal;
+    if (done == steps.size() || !modal || modal == before || !modal->isVisible()) return;
+    if (last && last == modal) return;
+    last = modal;
+    shown.emplace_back(modal);
+    clock.restart();
     m_handled.insert(modal);
-    step(modal);
+    steps[done++](modal);
     m_handled.erase(modal);
   });
   poll.start();
   open();
   // A window shown without a loop of its own comes a little later.
-  if (!ran) WaitFor([&] { return ran; }, std::max<int>(0, ms - static_cast<int>(clock.elapsed())));
+  WaitFor([&] { return done == steps.size(); }, std::max<int>(0, ms - static_cast<int>(clock.elapsed())));
   poll.stop();
-  if (!ran) {
-    ADD_FAILURE() << "no window showed; on screen: " << Describe(QApplication::activeModalWidget()).toStdString();
+  if (done < steps.size()) {
+    ADD_FAILURE() << "window " << done + 1 << " of " << steps.size()
+                  << " did not show; on screen: " << Describe(QApplication::activeModalWidget()).toStdString();
     return;
   }
-  if (shown && shown->isVisible() && !WaitFor([&] { return !shown || !shown->isVisible(); }, ms)) {
-    ADD_FAILURE() << "the window is still open after its step: " << Describe(shown).toStdString();
-    if (auto* dialog = qobject_cast<QDialog*>(shown.data())) dialog->reject();
-  }
+  for (const QPointer<QWidget>& window : shown)
+    if (window && window->isVisible() && !WaitFor([&] { return !window || !window->isVisible(); }, ms)) {
+      ADD_FAILURE() << "a window is still open after its step: " << Describe(window).toStdString();
+      if (auto* dialog = qobject_cast<QDialog*>(window.data())) dialog->reject();
+    }
   Settle();
 }
 

@@ -114,6 +114,10 @@ class Driver {
   // showed within `ms` (with the window that was on screen), or when the
   // window is still open after `step` and the command.
   void Modal(const std::function<void()>& open, const std::function<void(QWidget*)>& step, int ms = kTimeout);
+  // The same for a command that shows several modal windows one after the
+  // other (a warning, then a dialog): `steps` in order, one per window.
+  void Modals(const std::function<void()>& open, const std::vector<std::function<void(QWidget*)>>& steps,
+              int ms = kTimeout);
   // Runs `open` and answers the message box it shows with its button
   // `button`; the message's text (its instruction, then its content).
   QString Message(const std::function<void()>& open, QMessageBox::StandardButton button, int ms = kTimeout);
