@@ -227,14 +227,25 @@ QWidget* Driver::Labelled(QWidget* root, const QString& caption) const {
   return nullptr;
 }
 
+bool Driver::Focus(QWidget* widget) {
+  // A window that a message box covered is active again a little later:
+  // keys typed before would go nowhere.
+  QWidget* window = widget->window();
+  if (QApplication::activeWindow() != window) {
+    window->activateWindow();
+    WaitFor([window] { return QApplication::activeWindow() == window; }, 2000);
+  }
+  widget->setFocus(Qt::TabFocusReason);
+  return WaitFor([widget] { return widget->hasFocus(); }, 2000);
+}
+
 void Driver::Type(QWidget* edit, const QString& text, bool leave) {
   ASSERT_TRUE(edit);
   ASSERT_TRUE(Shown(edit) && edit->isEnabled())
       << edit->objectName().toStdString() << (Shown(edit) ? " is disabled" : " is hidden");
   QWidget* target = edit;
   if (auto* combo = qobject_cast<QComboBox*>(edit); combo && combo->lineEdit()) target = combo->lineEdit();
-  edit->activateWindow();
-  target->setFocus(Qt::TabFocusReason);
+  ASSERT_TRUE(Focus(target)) << target->objectName().toStdString() << " takes no focus";
   if (auto* line = qobject_cast<QLineEdit*>(target))
     line->selectAll();
   else if (auto* spin = qobject_cast<QAbstractSpinBox*>(target))
@@ -257,8 +268,7 @@ void Driver::Type(QWidget* edit, const QString& text, bool leave) {
 
 void Driver::Key(QWidget* widget, int key, Qt::KeyboardModifiers modifiers) {
   ASSERT_TRUE(widget);
-  widget->activateWindow();
-  widget->setFocus(Qt::OtherFocusReason);
+  Focus(widget);
   QTest::keyClick(widget, static_cast<Qt::Key>(key), modifiers);
   Settle();
 }
@@ -277,8 +287,11 @@ void Driver::Choose(QWidget* widget, const QString& text) {
   int index = -1;
   for (int i = 0; i < combo->count() && index < 0; ++i)
     if (SameCaption(combo->itemText(i), text)) index = i;
-  ASSERT_GE(index, 0) << combo->objectName().toStdString() << " offers no \"" << text.toStdString() << "\"";
-  combo->setFocus(Qt::TabFocusReason);
+  QStringList items;
+  for (int i = 0; i < combo->count(); ++i) items << combo->itemText(i);
+  ASSERT_GE(index, 0) << combo->objectName().toStdString() << " offers no \"" << text.toStdString()
+                      << "\" but " << items.join(u", "_qs).toStdString();
+  ASSERT_TRUE(Focus(combo));
   if (combo->currentIndex() != index) QTest::keyClick(combo, Qt::Key_Home);
   for (int step = 0; combo->currentIndex() < index && step < combo->count(); ++step)
     QTest::keyClick(combo, Qt::Key_Down);
@@ -298,6 +311,55 @@ void Driver::Tab(QWidget* widget, const QString& caption) {
       return;
     }
   ADD_FAILURE() << "no page \"" << caption.toStdString() << "\"";
+}
+
+void Driver::ShowPage(QWidget* page) {
+  ASSERT_TRUE(page);
+  for (QWidget* parent = page->parentWidget(); parent; parent = parent->parentWidget())
+    if (auto* tabs = qobject_cast<QTabWidget*>(parent); tabs && tabs->indexOf(page) >= 0) {
+      const int index = tabs->indexOf(page);
+      ASSERT_TRUE(tabs->isTabVisible(index) && tabs->isTabEnabled(index)) << tabs->tabText(index).toStdString();
+      QTabBar* bar = tabs->tabBar();
+      QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(index).center());
+      Settle();
+      EXPECT_EQ(tabs->currentWidget(), page) << tabs->tabText(index).toStdString();
+      return;
+    }
+  ADD_FAILURE() << page->objectName().toStdString() << " is on no tab";
+}
+
+int Driver::Column(QAbstractItemView* grid, const QString& caption) const {
+  const QAbstractItemModel* model = grid ? grid->model() : nullptr;
+  if (model)
+    for (int column = 0; column < model->columnCount(); ++column)
+      if (SameCaption(model->headerData(column, Qt::Horizontal).toString(), caption)) return column;
+  ADD_FAILURE() << "no column \"" << caption.toStdString() << "\"";
+  return -1;
+}
+
+void Driver::TypeInCell(QAbstractItemView* grid, int row, int column, const QString& text) {
+  ASSERT_TRUE(grid && grid->model());
+  ASSERT_FALSE(text.isEmpty());
+  const QModelIndex cell = grid->model()->index(row, column);
+  ASSERT_TRUE(cell.isValid()) << "no cell " << row << ", " << column;
+  grid->scrollTo(cell);
+  QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, grid->visualRect(cell).center());
+  Settle();
+  // The first key opens the cell's editor, which takes the others.
+  const auto press = [](QWidget* target, QChar c) {
+    if (c.unicode() < 0x80 && c.isPrint())
+      QTest::keyClick(target, c.toLatin1());
+    else
+      QTest::sendKeyEvent(QTest::Click, target, Qt::Key_unknown, QString(c), Qt::NoModifier);
+  };
+  press(grid, text.front());
+  Settle();
+  QWidget* editor = QApplication::focusWidget();
+  ASSERT_TRUE(editor && grid->isAncestorOf(editor))
+      << "the cell " << row << ", " << column << " takes no text: " << Describe(editor).toStdString();
+  for (const QChar c : text.mid(1)) press(editor, c);
+  QTest::keyClick(editor, Qt::Key_Return);
+  Settle();
 }
 
 // --- modal windows -----------------------------------------------------------

@@ -98,7 +98,11 @@ class Driver {
   // control is hidden or disabled. `leave`: Tab after it, as a user goes
   // to the next field.
   void Type(QWidget* edit, const QString& text, bool leave = true);
-  // A key (with `modifiers`) on `widget`, which takes the focus first.
+  // Gives `widget` the focus as a click would, its window made active
+  // first; false when it does not take it.
+  bool Focus(QWidget* widget);
+  // A key (with `modifiers`) on `widget`, which takes the focus first (a
+  // widget that passes its focus on still gets the key).
   void Key(QWidget* widget, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
   // A left click in the middle of `widget` (a button, a check box, a tab).
   void Click(QWidget* widget);
@@ -107,6 +111,14 @@ class Driver {
   void Choose(QWidget* combo, const QString& text);
   // Shows page `caption` of the tab widget `tabs` by a click on its tab.
   void Tab(QWidget* tabs, const QString& caption);
+  // Shows `page` by a click on its tab, in the tab widget that holds it.
+  void ShowPage(QWidget* page);
+  // The column of `grid` whose header is `caption`; -1 when none.
+  int Column(QAbstractItemView* grid, const QString& caption) const;
+  // Types `text` into the cell (`row`, `column`) of an editable grid: a
+  // click on the cell, the text (its first key opens the cell's editor; F2
+  // would start a new record in a record window), Return.
+  void TypeInCell(QAbstractItemView* grid, int row, int column, const QString& text);
 
   // --- modal windows -------------------------------------------------------
   // Runs `open`, which shows a modal window (a dialog, a wizard or a message

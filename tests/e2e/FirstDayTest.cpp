@@ -11,9 +11,17 @@
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QWizard>
+#include <QtTest/QTest>
 #include <cstdio>
 
 #include "management/app/CMainFrame.h"
+#include "management/recordviews/CArtTarifs.h"
+#include "management/recordviews/CArticleView.h"
+#include "management/recordviews/CClientView.h"
+#include "management/referenceviews/CFamArrondi.h"
+#include "management/referenceviews/CFamTVATPF.h"
+#include "management/referenceviews/CFamilleView.h"
+#include "ui/grid/CGridCtrl.h"
 #include "management/app/CTralonApp.h"
 #include "tests/PrivateTmpdir.h"
 #include "tests/e2e/KorvaneRun.h"
@@ -126,6 +134,128 @@ class FirstDay : public ::testing::Test {
     });
   }
 
+  // --- record windows ------------------------------------------------------
+  // The list of command `listCommand`, then Insert on its grid: the record
+  // window of a new record.
+  template <class View>
+  View* NewRecord(Driver& user, int listCommand) {
+    QMdiSubWindow* list = user.Command(listCommand);
+    CGridCtrl* grid = user.First<CGridCtrl>(list);
+    EXPECT_TRUE(grid) << "command " << listCommand << " opened no list";
+    if (!grid) return nullptr;
+    user.Key(grid, Qt::Key_Insert);
+    return user.WaitForWindow<View>(list);
+  }
+  // The list of command `listCommand`, the row that shows `code` chosen
+  // and opened with Return: its record window.
+  template <class View>
+  View* OpenRecord(Driver& user, int listCommand, const QString& code) {
+    QMdiSubWindow* list = user.Command(listCommand);
+    CGridCtrl* grid = user.First<CGridCtrl>(list);
+    EXPECT_TRUE(grid) << "command " << listCommand << " opened no list";
+    if (!grid) return nullptr;
+    user.WaitForRows(grid);
+    const int row = user.FindRow(grid, code);
+    EXPECT_GE(row, 0) << code.toStdString() << " is not in the list of command " << listCommand << ": "
+                      << user.Rows(grid).size() << " rows";
+    if (row < 0) return nullptr;
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, grid->visualRect(grid->model()->index(row, 0)).center());
+    user.Key(grid, Qt::Key_Return);
+    return user.WaitForWindow<View>(list);
+  }
+  static QString Text(Driver& user, QWidget* root, int id) {
+    auto* edit = user.Find<QLineEdit>(root, id);
+    return edit ? edit->text() : QString();
+  }
+
+  // Escape on the record window, and Yes to the save question.
+  void SaveAndClose(Driver& user, QWidget* view) {
+    QWidget* focus = QApplication::focusWidget();
+    QWidget* target = focus && view->isAncestorOf(focus) ? focus : view;
+    const QString question = user.Message([&] { user.Key(target, Qt::Key_Escape); }, QMessageBox::Yes);
+    EXPECT_FALSE(question.isEmpty());
+  }
+
+  // --- the family ------------------------------------------------------------
+  void MakeFamily(Driver& user) {
+    auto* view = NewRecord<CFamilleView>(user, 5592);
+    ASSERT_TRUE(view);
+    user.Type(user.Find(view, CFamilleView::IDC_CODE), u"EPI"_qs);
+    user.Type(user.Find(view, CFamilleView::IDC_LIBELLE), u"Épicerie"_qs);
+    user.Tab(user.Find(view, CFamilleView::IDC_ONGLETS), u"Coefficients / Arrondis"_qs);
+    user.Type(user.Find(view, CFamArrondi::IDC_COEFF_0), u"1,8"_qs);
+    user.Tab(user.Find(view, CFamilleView::IDC_ONGLETS), u"TVA / TPF"_qs);
+    user.Choose(user.Find(view, CFamTVATPF::kCombos[0]), u"5.50"_qs);
+    SaveAndClose(user, view);
+  }
+
+  // --- the articles ----------------------------------------------------------
+  struct Article {
+    const char16_t* code;
+    const char16_t* designation;
+    const char16_t* achat;
+    const char16_t* venteHT;
+    // The prices as the record window shows them.
+    const char16_t* achatAffiche;
+    const char16_t* venteHTAffiche;
+    const char16_t* venteTTCAffiche;
+    const char16_t* codeBarre;
+  };
+  static constexpr Article kArticles[] = {
+      {u"CAFE250", u"Café moulu 250 g", u"3,20", u"5,90", u"3.2", u"5.9", u"6.2245", u"3760123450010"},
+      {u"THE100", u"Thé vert 100 g", u"2,10", u"4,50", u"2.1", u"4.5", u"4.7475", u"3760123450027"},
+      {u"MIEL500", u"Miel de Bretagne 500 g", u"4,80", u"9,50", u"4.8", u"9.5", u"10.0225", u"3760123450034"},
+  };
+  void MakeArticle(Driver& user, const Article& a) {
+    auto* view = NewRecord<CArticleView>(user, 5596);
+    ASSERT_TRUE(view);
+    user.Type(user.Find(view, CArticleView::IDC_CODE), QString::fromUtf16(a.code));
+    user.Type(user.Find(view, CArticleView::IDC_DESIGNATION), QString::fromUtf16(a.designation));
+    // The family's coefficients, VAT and taxes go to the article.
+    user.Message([&] { user.Type(user.Find(view, CArticleView::IDC_FAMILLE), u"EPI"_qs); }, QMessageBox::Yes);
+    QWidget* tarifs = user.Find(view, u"page4120"_qs);
+    user.ShowPage(tarifs);
+    user.Type(user.Find(tarifs, CArtTarifs::IDC_ACHAT), QString::fromUtf16(a.achat));
+    auto* grid = user.Find<QAbstractItemView>(tarifs, CArtTarifs::IDC_GRILLE);
+    ASSERT_TRUE(grid);
+    user.TypeInCell(grid, 0, user.Column(grid, u"Prix de vente HT"_qs), QString::fromUtf16(a.venteHT));
+    QWidget* logistique = user.Find(view, u"page4133"_qs);
+    user.ShowPage(logistique);
+    user.Type(user.Find(logistique, 27137), QString::fromUtf16(a.codeBarre));
+    SaveAndClose(user, view);
+  }
+
+  void CheckFamily(Driver& user) {
+    auto* view = OpenRecord<CFamilleView>(user, 5592, u"EPI"_qs);
+    ASSERT_TRUE(view);
+    EXPECT_EQ(Text(user, view, CFamilleView::IDC_LIBELLE), u"Épicerie"_qs);
+    user.Tab(user.Find(view, CFamilleView::IDC_ONGLETS), u"Coefficients / Arrondis"_qs);
+    EXPECT_EQ(Text(user, view, CFamArrondi::IDC_COEFF_0), u"1.8"_qs);
+    user.Tab(user.Find(view, CFamilleView::IDC_ONGLETS), u"TVA / TPF"_qs);
+    EXPECT_EQ(user.Find<QComboBox>(view, CFamTVATPF::kCombos[0])->currentText().trimmed(), u"5.50"_qs);
+    user.Key(view, Qt::Key_Escape);
+  }
+  void CheckArticle(Driver& user, const Article& a) {
+    auto* view = OpenRecord<CArticleView>(user, 5596, QString::fromUtf16(a.code));
+    ASSERT_TRUE(view);
+    EXPECT_EQ(Text(user, view, CArticleView::IDC_DESIGNATION), QString::fromUtf16(a.designation));
+    EXPECT_EQ(Text(user, view, CArticleView::IDC_FAMILLE), u"EPI"_qs);
+    QWidget* tarifs = user.Find(view, u"page4120"_qs);
+    user.ShowPage(tarifs);
+    EXPECT_EQ(Text(user, tarifs, CArtTarifs::IDC_ACHAT), QString::fromUtf16(a.achatAffiche));
+    auto* grid = user.Find<QAbstractItemView>(tarifs, CArtTarifs::IDC_GRILLE);
+    ASSERT_TRUE(grid);
+    const std::vector<QStringList> rows = user.Rows(grid);
+    ASSERT_FALSE(rows.empty());
+    // The first tariff: the price typed, and its VAT from the family.
+    EXPECT_EQ(rows[0].value(user.Column(grid, u"Prix de vente HT"_qs)), QString::fromUtf16(a.venteHTAffiche));
+    EXPECT_EQ(rows[0].value(user.Column(grid, u"Prix de vente TTC"_qs)), QString::fromUtf16(a.venteTTCAffiche));
+    QWidget* logistique = user.Find(view, u"page4133"_qs);
+    user.ShowPage(logistique);
+    EXPECT_EQ(Text(user, logistique, 27137), QString::fromUtf16(a.codeBarre));
+    user.Key(view, Qt::Key_Escape);
+  }
+
   QString m_folder;
   e2e::KorvaneRun m_korvane{g_tmp.Path() + "/shop"};
 };
@@ -136,10 +266,14 @@ TEST_F(FirstDay, TheShopSetsUpItsDossierAndFindsItAgain) {
   m_korvane.Session([&](Driver& user) {
     ASSERT_NO_FATAL_FAILURE(MakeDossier(user));
     CompleteIdentity(user);
+    MakeFamily(user);
+    for (const Article& article : kArticles) MakeArticle(user, article);
   });
   m_korvane.Session([&](Driver& user) {
     ASSERT_TRUE(m_korvane.App().IsDossierOpen());
     CheckIdentity(user);
+    CheckFamily(user);
+    for (const Article& article : kArticles) CheckArticle(user, article);
   });
   std::printf("first day: %.1f s\n", clock.elapsed() / 1000.0);
 }
