@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QWizard>
 #include <QtTest/QTest>
@@ -31,19 +32,6 @@ namespace {
 const PrivateTmpdir& g_tmp = UsePrivateTmpdir("/tmp/e2e-first-day-XXXXXX");
 
 using e2e::Driver;
-
-void Dump(QWidget* w, int depth = 0) {
-  if (depth > 14) return;
-  QString text;
-  if (auto* l = qobject_cast<QLineEdit*>(w)) text = l->text();
-  if (auto* l = qobject_cast<QLabel*>(w)) text = l->text();
-  if (auto* l = qobject_cast<QAbstractButton*>(w)) text = l->text();
-  if (auto* l = qobject_cast<QComboBox*>(w)) text = l->currentText();
-  std::printf("%*s%s '%s' '%s' vis=%d\n", depth * 2, "", w->metaObject()->className(),
-              w->objectName().toUtf8().constData(), text.toUtf8().constData(), w->isVisible());
-  for (QObject* c : w->children())
-    if (auto* cw = qobject_cast<QWidget*>(c)) Dump(cw, depth + 1);
-}
 
 // What the shop types on its first day.
 constexpr char16_t kSociete[] = u"Épicerie du Port";
@@ -256,6 +244,42 @@ class FirstDay : public ::testing::Test {
     user.Key(view, Qt::Key_Escape);
   }
 
+  // The stock of `article` entered through "Stock > Entrées": waits for
+  // the stock document window, which is not in the program yet; the
+  // scenario calls it once the window is there.
+  void EnterStock(Driver& user, const Article& article, const QString& quantity) {
+    QMdiSubWindow* before = user.ActiveWindow();
+    QMdiSubWindow* window = user.Command(5738);
+    ASSERT_TRUE(window && window != before) << "\"Stock > Entrées\" opened no stock document for "
+                                            << QString::fromUtf16(article.code).toStdString() << " ("
+                                            << quantity.toStdString() << ")";
+  }
+
+  // --- the customer -----------------------------------------------------------
+  void MakeCustomer(Driver& user) {
+    auto* view = NewRecord<CClientView>(user, 5579);
+    ASSERT_TRUE(view);
+    user.Type(user.Find(view, 26711), u"KERBRAT"_qs);
+    user.Type(user.Find(view, 26712), u"Crêperie Kerbrat"_qs);
+    QWidget* adresse = user.Find(view, u"page4188"_qs);
+    user.ShowPage(adresse);
+    user.Type(user.Find(adresse, 26974), u"3 rue Vauban"_qs, false);
+    user.Type(user.Find(adresse, 26858), u"29900"_qs);
+    user.Type(user.Find(adresse, 26850), u"Concarneau"_qs);
+    SaveAndClose(user, view);
+  }
+  void CheckCustomer(Driver& user) {
+    auto* view = OpenRecord<CClientView>(user, 5579, u"KERBRAT"_qs);
+    ASSERT_TRUE(view);
+    EXPECT_EQ(Text(user, view, 26712), u"Crêperie Kerbrat"_qs);
+    QWidget* adresse = user.Find(view, u"page4188"_qs);
+    user.ShowPage(adresse);
+    EXPECT_EQ(user.Find<QPlainTextEdit>(adresse, 26974)->toPlainText(), u"3 rue Vauban"_qs);
+    EXPECT_EQ(Text(user, adresse, 26858), u"29900"_qs);
+    EXPECT_EQ(Text(user, adresse, 26850), u"Concarneau"_qs);
+    user.Key(view, Qt::Key_Escape);
+  }
+
   QString m_folder;
   e2e::KorvaneRun m_korvane{g_tmp.Path() + "/shop"};
 };
@@ -268,12 +292,14 @@ TEST_F(FirstDay, TheShopSetsUpItsDossierAndFindsItAgain) {
     CompleteIdentity(user);
     MakeFamily(user);
     for (const Article& article : kArticles) MakeArticle(user, article);
+    MakeCustomer(user);
   });
   m_korvane.Session([&](Driver& user) {
     ASSERT_TRUE(m_korvane.App().IsDossierOpen());
     CheckIdentity(user);
     CheckFamily(user);
     for (const Article& article : kArticles) CheckArticle(user, article);
+    CheckCustomer(user);
   });
   std::printf("first day: %.1f s\n", clock.elapsed() / 1000.0);
 }
