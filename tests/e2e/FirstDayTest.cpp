@@ -18,10 +18,12 @@
 #include "management/app/CMainFrame.h"
 #include "management/recordviews/CArtTarifs.h"
 #include "management/recordviews/CArticleView.h"
+#include "management/recordviews/CClientPages.h"
 #include "management/recordviews/CClientView.h"
 #include "management/referenceviews/CFamArrondi.h"
 #include "management/referenceviews/CFamTVATPF.h"
 #include "management/referenceviews/CFamilleView.h"
+#include "ui/browse/CFicheGeneriqueView.h"
 #include "ui/grid/CGridCtrl.h"
 #include "management/app/CTralonApp.h"
 #include "tests/PrivateTmpdir.h"
@@ -255,6 +257,38 @@ class FirstDay : public ::testing::Test {
                                             << quantity.toStdString() << ")";
   }
 
+  // --- the payment terms ------------------------------------------------------
+  // "Listes > Modes de Règlement": a mode of two instalments, 30 % at 30
+  // days, then 70 % at 60 days end of month.
+  struct Instalment {
+    const char16_t* field;
+    const char16_t* value;
+  };
+  static constexpr Instalment kTermes[] = {
+      {u"AvecDelai", u"1"},      {u"Pourcentage 1", u"30"}, {u"Delai 1", u"30"}, {u"RegleTerme 1", u"0"},
+      {u"Pourcentage 2", u"70"}, {u"Delai 2", u"60"},       {u"RegleTerme 2", u"1"},
+  };
+  void MakePaymentTerms(Driver& user) {
+    auto* view = NewRecord<CFicheGeneriqueView>(user, 5588);
+    ASSERT_TRUE(view);
+    user.Type(user.Labelled(view, u"Code"_qs), u"30-70"_qs);
+    user.Type(user.Labelled(view, u"Libelle"_qs), u"30 % à 30 j, 70 % à 60 j fin de mois"_qs);
+    for (const Instalment& t : kTermes) user.Type(user.Labelled(view, QString::fromUtf16(t.field)), QString::fromUtf16(t.value));
+    SaveAndClose(user, view);
+  }
+  void CheckPaymentTerms(Driver& user) {
+    auto* view = OpenRecord<CFicheGeneriqueView>(user, 5588, u"30-70"_qs);
+    ASSERT_TRUE(view);
+    for (const Instalment& t : kTermes) {
+      auto* edit = qobject_cast<QLineEdit*>(user.Labelled(view, QString::fromUtf16(t.field)));
+      ASSERT_TRUE(edit);
+      EXPECT_EQ(edit->text(), QString::fromUtf16(t.value)) << QString::fromUtf16(t.field).toStdString();
+    }
+    // The third instalment is none: the terms end at the second.
+    EXPECT_EQ(qobject_cast<QLineEdit*>(user.Labelled(view, u"Pourcentage 3"_qs))->text(), u"0"_qs);
+    user.Key(view, Qt::Key_Escape);
+  }
+
   // --- the customer -----------------------------------------------------------
   void MakeCustomer(Driver& user) {
     auto* view = NewRecord<CClientView>(user, 5579);
@@ -266,6 +300,9 @@ class FirstDay : public ::testing::Test {
     user.Type(user.Find(adresse, 26974), u"3 rue Vauban"_qs, false);
     user.Type(user.Find(adresse, 26858), u"29900"_qs);
     user.Type(user.Find(adresse, 26850), u"Concarneau"_qs);
+    QWidget* reglement = user.Find(view, u"page4187"_qs);
+    user.ShowPage(reglement);
+    user.Type(user.Find(reglement, CCliBanque::IDC_MODE), u"30-70"_qs);
     SaveAndClose(user, view);
   }
   void CheckCustomer(Driver& user) {
@@ -277,6 +314,9 @@ class FirstDay : public ::testing::Test {
     EXPECT_EQ(user.Find<QPlainTextEdit>(adresse, 26974)->toPlainText(), u"3 rue Vauban"_qs);
     EXPECT_EQ(Text(user, adresse, 26858), u"29900"_qs);
     EXPECT_EQ(Text(user, adresse, 26850), u"Concarneau"_qs);
+    QWidget* reglement = user.Find(view, u"page4187"_qs);
+    user.ShowPage(reglement);
+    EXPECT_EQ(Text(user, reglement, CCliBanque::IDC_MODE), u"30-70"_qs);
     user.Key(view, Qt::Key_Escape);
   }
 
@@ -292,6 +332,7 @@ TEST_F(FirstDay, TheShopSetsUpItsDossierAndFindsItAgain) {
     CompleteIdentity(user);
     MakeFamily(user);
     for (const Article& article : kArticles) MakeArticle(user, article);
+    MakePaymentTerms(user);
     MakeCustomer(user);
   });
   m_korvane.Session([&](Driver& user) {
@@ -299,6 +340,7 @@ TEST_F(FirstDay, TheShopSetsUpItsDossierAndFindsItAgain) {
     CheckIdentity(user);
     CheckFamily(user);
     for (const Article& article : kArticles) CheckArticle(user, article);
+    CheckPaymentTerms(user);
     CheckCustomer(user);
   });
   std::printf("first day: %.1f s\n", clock.elapsed() / 1000.0);
