@@ -225,6 +225,13 @@ class FirstDay : public ::testing::Test {
     EXPECT_EQ(user.Find<QComboBox>(view, CFamTVATPF::kCombos[0])->currentText().trimmed(), u"5.50"_qs);
     user.Key(view, Qt::Key_Escape);
   }
+  // The list holds the three articles and nothing else.
+  void CheckArticleList(Driver& user) {
+    CGridCtrl* grid = user.First<CGridCtrl>(user.Command(5596));
+    ASSERT_TRUE(grid);
+    user.WaitForRows(grid, 3);
+    for (const Article& a : kArticles) EXPECT_GE(user.FindRow(grid, QString::fromUtf16(a.code)), 0);
+  }
   void CheckArticle(Driver& user, const Article& a) {
     auto* view = OpenRecord<CArticleView>(user, 5596, QString::fromUtf16(a.code));
     ASSERT_TRUE(view);
@@ -317,6 +324,12 @@ class FirstDay : public ::testing::Test {
     QWidget* reglement = user.Find(view, u"page4187"_qs);
     user.ShowPage(reglement);
     EXPECT_EQ(Text(user, reglement, CCliBanque::IDC_MODE), u"30-70"_qs);
+    // The mode's terms became the customer's: its first instalment's days,
+    // not to be changed here since the mode has two.
+    QLineEdit* jours = user.Find<QLineEdit>(reglement, CCliBanque::IDC_JOURS);
+    ASSERT_TRUE(jours);
+    EXPECT_EQ(jours->text(), u"30"_qs);
+    EXPECT_FALSE(jours->isEnabled());
     user.Key(view, Qt::Key_Escape);
   }
 
@@ -339,6 +352,7 @@ TEST_F(FirstDay, TheShopSetsUpItsDossierAndFindsItAgain) {
     ASSERT_TRUE(m_korvane.App().IsDossierOpen());
     CheckIdentity(user);
     CheckFamily(user);
+    CheckArticleList(user);
     for (const Article& article : kArticles) CheckArticle(user, article);
     CheckPaymentTerms(user);
     CheckCustomer(user);
