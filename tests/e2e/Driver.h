@@ -4,11 +4,17 @@
 // answered, list rows read. Every wait has a timeout that fails the test
 // with what was on screen, so a window nobody expected never hangs a run.
 //
-//   e2e::Driver user(*frame);
-//   user.Modal([&] { user.Menu({u"Fichier"_qs, u"Nouveau..."_qs}); },
-//              [&](QWidget* wizard) { ... user.Click(user.Button(wizard, u"Terminer"_qs)); });
-//   QWidget* list = user.Command(5596);            // a list opened by its command
-//   user.Key(user.Find<CGridCtrl>(list), Qt::Key_Insert);
+//   e2e::KorvaneRun korvane(root);                 // the program's folders
+//   korvane.Session([&](e2e::Driver& user) {       // one start of the program
+//     user.Modals([&] { user.Menu({u"Fichier"_qs, u"Nouveau..."_qs}); },
+//                 {[&](QWidget* box) { user.Answer(box, QMessageBox::Ok); },
+//                  [&](QWidget* wizard) { ... user.Click(user.Button(wizard, u"Terminer"_qs)); }});
+//     QMdiSubWindow* list = user.Command(5596);    // a list opened by its command
+//     user.Key(user.First<CGridCtrl>(list), Qt::Key_Insert);
+//     auto* view = user.WaitForWindow<CArticleView>(list);
+//     user.Type(user.Find(view, CArticleView::IDC_CODE), u"CAFE250"_qs);
+//     user.Message([&] { user.Key(view, Qt::Key_Escape); }, QMessageBox::Yes);
+//   });
 //
 // Names: a control the program numbers is found by its number ("ctl26793"
 // is Find(root, 26793)), any other by its object name, a button or a label
