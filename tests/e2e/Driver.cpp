@@ -42,7 +42,8 @@ void Settle() {
 }
 
 QString Plain(const QString& caption) {
-  QString text = caption;
+  // A menu item's text ends with its shortcut after a tab.
+  QString text = caption.section(u'\t', 0, 0);
   text.replace(u"&&"_qs, u"\x01"_qs).remove(u'&').replace(u'\x01', u'&');
   return text.trimmed();
 }

@@ -50,7 +50,8 @@ bool WaitFor(const std::function<bool()>& condition, int ms = kTimeout);
 // Processes the pending events, those posted by them included.
 void Settle();
 
-// A caption without its mnemonic mark, trimmed, for comparisons.
+// A caption without its mnemonic mark and its shortcut, trimmed, for
+// comparisons.
 QString Plain(const QString& caption);
 // What a window shows, for failure messages: its class and title, and the
 // texts of its message, labels and line edits.

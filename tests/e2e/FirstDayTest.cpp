@@ -93,7 +93,7 @@ class FirstDay : public ::testing::Test {
   // "Fichier > Coordonnées...": what the wizard took is there; the shop
   // adds its activity and web site.
   void CompleteIdentity(Driver& user) {
-    user.Modal([&] { user.Command(5757); }, [&](QWidget* sheet) {
+    user.Modal([&] { user.Menu({u"Fichier"_qs, u"Coordonnées..."_qs}); }, [&](QWidget* sheet) {
       auto* tabs = user.First<QTabWidget>(sheet);
       ASSERT_TRUE(tabs);
       user.Tab(tabs, u"Identification"_qs);
