@@ -59,7 +59,8 @@ QString Describe(const QWidget* window);
 
 class Driver {
  public:
-  explicit Driver(QMainWindow& frame);
+  // `patience`: how long a modal window nobody handles may stay, in ms.
+  explicit Driver(QMainWindow& frame, int patience = kTimeout);
   ~Driver();
   Driver(const Driver&) = delete;
   Driver& operator=(const Driver&) = delete;
@@ -143,7 +144,8 @@ class Driver {
   // Answers the message box `box` with its button `button` (a click).
   void Answer(QWidget* box, QMessageBox::StandardButton button);
   // The texts of the message boxes that showed and that no step expected:
-  // the driver closes them (Escape) after `kTimeout` and fails the test.
+  // the driver closes them (Escape) after its patience and fails the
+  // test.
   const QStringList& Unexpected() const { return m_unexpected; }
 
   // --- lists -------------------------------------------------------------------
@@ -162,6 +164,7 @@ class Driver {
   void ClickItem(const std::vector<QMenu*>& menus, QAction* item, const QString& what);
 
   QMainWindow& m_frame;
+  const int m_patience;
   QTimer* m_watchdog;
   // The modal windows a step is working on, and when the top one was
   // first seen without one.
