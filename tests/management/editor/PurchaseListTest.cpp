@@ -16,6 +16,7 @@
 #include "management/editor/CCliSearchPanel.h"
 #include "management/editor/COuvrirPiecesFrnView.h"
 #include "management/editor/CPieceMultiDocTemplate.h"
+#include "management/editor/MajTVAPieces.h"
 #include "tests/management/editor/ListePiecesFixture.h"
 #include "ui/browse/CBrowseGridPiecesMethod.h"
 #include "ui/controls/GEditCombo.h"
@@ -272,6 +273,71 @@ TEST_F(PurchaseListCommandsTest, NewDocumentOfATabTakesEveryRightBeforeIt) {
   ASSERT_TRUE(view->OnCommand(V::ID_NOUVELLE_ACHAT));
   EXPECT_NE(Find(Messages(), 5805), nullptr);
   EXPECT_EQ(modele->GetDocumentCount(), before + 1);
+}
+
+}  // namespace
+
+namespace {
+
+using DocumentListsCommandsTest = ListePiecesFixture;
+
+// The line search, the VAT update and the transfer from both lists.
+TEST_F(DocumentListsCommandsTest, LineSearchOpensOnTheListsType) {
+  COuvrirPiecesView* view = Open(TypePiece::kCommandeClient);
+  EXPECT_FALSE(view->IsCommandEnabled(V::ID_RECHERCHE_LIGNES));  // no line search in the program
+  std::vector<std::pair<int, int>> asked;
+  CListePiecesServices::Get().rechercheLignes = [&](int command, uint8_t type) { asked.emplace_back(command, type); };
+  ASSERT_TRUE(view->OnCommand(V::ID_RECHERCHE_LIGNES));
+  frame.reset();
+  view = Open(TypePiece::kBonReception);
+  ASSERT_TRUE(view->OnCommand(V::ID_RECHERCHE_LIGNES));
+  EXPECT_EQ(asked, (std::vector<std::pair<int, int>>{{20392, 21}, {20393, 11}}));
+}
+
+TEST_F(DocumentListsCommandsTest, TransferOfSupplierOrdersRefusesWhenAllAreReceived) {
+  const auto sansTiers = [](uint8_t* r) { r[CPiece::kCodeTiers] = 0; };
+  ASSERT_GE(AddPiece(TypePiece::kCommandeFournisseur, "CF", 1, "F1", sansTiers), 0);
+  ASSERT_GE(AddPiece(TypePiece::kCommandeFournisseur, "CF", 2, "F1",
+                     [&](uint8_t* r) { sansTiers(r), r[CPiece::kCloture] = 1; }), 0);
+  COuvrirPiecesView* view = Open(TypePiece::kCommandeFournisseur);
+  Select(view, {1});
+  EXPECT_FALSE(view->IsCommandEnabled(V::ID_TRANSFERT));  // no transfer dialog
+  int asked = 0;
+  EDate today;
+  today.Today();
+  CListePiecesServices::Get().transfert.transfert = [&](QWidget*, const std::vector<long>&,
+                                                        CTransfertPieces::Choix& choix) {
+    ++asked;
+    choix.cible[CPiece::kTypePiece] = TypePiece::kBonReception;
+    RecordPut<EDate>(choix.cible.data(), CPiece::kDatePiece, today);
+    return true;
+  };
+  ASSERT_TRUE(view->IsCommandEnabled(V::ID_TRANSFERT));
+
+  // Only received orders: 6058 and no dialog.
+  Select(view, {2});
+  ASSERT_TRUE(view->OnCommand(V::ID_TRANSFERT));
+  EXPECT_NE(Find(Messages(), 6058), nullptr);
+  EXPECT_EQ(asked, 0);
+
+  // With an open one the dialog is asked; afterwards nothing is held.
+  dossier.Messages().Clear();
+  dossier.Messages().QueueAnswer(EAppServices::kIdNo);
+  Select(view, {1, 2});
+  ASSERT_TRUE(view->OnCommand(V::ID_TRANSFERT));
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(Find(Messages(), 6058), nullptr);
+  for (int32_t n : {1, 2}) EXPECT_TRUE(NothingHeld(TypePiece::kCommandeFournisseur, "CF", n)) << n;
+  EXPECT_FALSE(dossier.App().IsInTransaction());
+}
+
+TEST_F(DocumentListsCommandsTest, VATUpdateFollowsTheRuleOfTheSelection) {
+  ASSERT_GE(AddPiece(TypePiece::kFactureFournisseur, "FF", 1), 0);
+  COuvrirPiecesView* view = Open(TypePiece::kFactureFournisseur);
+  Select(view, {1});
+  EXPECT_EQ(view->IsCommandEnabled(V::ID_MAJ_TVA), majtva::IsMajTVAPossible(view->GetSelection()));
+  Select(view, {});
+  EXPECT_FALSE(view->IsCommandEnabled(V::ID_MAJ_TVA));
 }
 
 }  // namespace
