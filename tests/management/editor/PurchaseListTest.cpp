@@ -7,6 +7,7 @@
 #include <QTest>
 
 #include "business/documents/TypePiece.h"
+#include "business/parties/CFourn.h"
 #include "data/CLock.h"
 #include "framework/ketrine/DVariable.h"
 #include "framework/orvasse/controls/EWindowMessage.h"
@@ -49,6 +50,16 @@ bool NothingHeld(uint8_t type, const char* prefix, int32_t number) {
   if (pieces.GetPiece(type, prefix, number) < 0) return true;
   CLock locks;
   return locks.FindLock(pieces.GetBuffer()) < 0;
+}
+
+// The supplier of the fixture's documents.
+void Fournisseur(const char* code) {
+  CFourn fournisseurs;
+  fournisseurs.InitBuffer();
+  auto* r = static_cast<uint8_t*>(fournisseurs.GetBuffer());
+  RecordPutText(r, CFourn::kCode, CFourn::kTailleCode, code);
+  RecordPutText(r, CFourn::kNom, CFourn::kTailleNom, code);
+  ASSERT_GE(fournisseurs.Insert(), 0);
 }
 
 void WaitIndex(COuvrirPiecesView* view) {
@@ -179,12 +190,10 @@ TEST_F(PurchaseListTest, SupplierNameKeepsTheNamesThatBeginWithIt) {
 using PurchaseListCommandsTest = ListePiecesFixture;
 
 TEST_F(PurchaseListCommandsTest, DeletionStopsAtAnAccountedInvoiceOrAPartlyReceivedOrder) {
-  // Documents of no supplier: nothing of a supplier's totals to update.
-  const auto sansTiers = [](uint8_t* r) { r[CPiece::kCodeTiers] = 0; };
-  ASSERT_GE(AddPiece(TypePiece::kFactureFournisseur, "FF", 1, "F1", sansTiers), 0);
-  ASSERT_GE(AddPiece(TypePiece::kFactureFournisseur, "FF", 2, "F1",
-                     [&](uint8_t* r) { sansTiers(r), r[CPiece::kCloture] = 1; }), 0);
-  ASSERT_GE(AddPiece(TypePiece::kFactureFournisseur, "FF", 3, "F1", sansTiers), 0);
+  Fournisseur("C1");
+  ASSERT_GE(AddPiece(TypePiece::kFactureFournisseur, "FF", 1), 0);
+  ASSERT_GE(AddPiece(TypePiece::kFactureFournisseur, "FF", 2, "F1", [](uint8_t* r) { r[CPiece::kCloture] = 1; }), 0);
+  ASSERT_GE(AddPiece(TypePiece::kFactureFournisseur, "FF", 3), 0);
   COuvrirPiecesView* view = Open(TypePiece::kFactureFournisseur);
   dossier.Messages().QueueAnswer(EAppServices::kIdYes);
   dossier.Messages().QueueAnswer(EAppServices::kIdYes);
@@ -294,11 +303,10 @@ TEST_F(DocumentListsCommandsTest, LineSearchOpensOnTheListsType) {
   EXPECT_EQ(asked, (std::vector<std::pair<int, int>>{{20392, 21}, {20393, 11}}));
 }
 
-TEST_F(DocumentListsCommandsTest, TransferOfSupplierOrdersRefusesWhenAllAreReceived) {
-  const auto sansTiers = [](uint8_t* r) { r[CPiece::kCodeTiers] = 0; };
-  ASSERT_GE(AddPiece(TypePiece::kCommandeFournisseur, "CF", 1, "F1", sansTiers), 0);
-  ASSERT_GE(AddPiece(TypePiece::kCommandeFournisseur, "CF", 2, "F1",
-                     [&](uint8_t* r) { sansTiers(r), r[CPiece::kCloture] = 1; }), 0);
+TEST_F(DocumentListsCommandsTest, TransferOfSupplierOrdersLeavesTheReceivedOnes) {
+  Fournisseur("C1");
+  ASSERT_GE(AddPiece(TypePiece::kCommandeFournisseur, "CF", 1), 0);
+  ASSERT_GE(AddPiece(TypePiece::kCommandeFournisseur, "CF", 2, "F1", [](uint8_t* r) { r[CPiece::kCloture] = 1; }), 0);
   COuvrirPiecesView* view = Open(TypePiece::kCommandeFournisseur);
   Select(view, {1});
   EXPECT_FALSE(view->IsCommandEnabled(V::ID_TRANSFERT));  // no transfer dialog
@@ -320,13 +328,23 @@ TEST_F(DocumentListsCommandsTest, TransferOfSupplierOrdersRefusesWhenAllAreRecei
   EXPECT_NE(Find(Messages(), 6058), nullptr);
   EXPECT_EQ(asked, 0);
 
-  // With an open one the dialog is asked; afterwards nothing is held.
+  // Both: the open one becomes a receipt note, the received one is left.
   dossier.Messages().Clear();
-  dossier.Messages().QueueAnswer(EAppServices::kIdNo);
+  dossier.Messages().QueueAnswer(EAppServices::kIdNo);  // not shown now
   Select(view, {1, 2});
   ASSERT_TRUE(view->OnCommand(V::ID_TRANSFERT));
   EXPECT_EQ(asked, 1);
-  EXPECT_EQ(Find(Messages(), 6058), nullptr);
+  std::vector<int32_t> receipts;
+  CPiece pieces;
+  pieces.SetReadLinks(false);
+  for (long p = pieces.GetFirst(); p >= 0; p = pieces.GetNext())
+    if (const auto* r = static_cast<const uint8_t*>(pieces.GetBuffer()); r[CPiece::kTypePiece] == TypePiece::kBonReception)
+      receipts.push_back(RecordGet<int32_t>(r, CPiece::kNumeroPiece));
+  EXPECT_EQ(receipts.size(), 1u);
+  ASSERT_FALSE(Messages().empty());
+  EXPECT_EQ(Messages().back().instruction, Chaine("1 pièce(s) générée(s)"));
+  ASSERT_EQ(pieces.GetPiece(TypePiece::kCommandeFournisseur, "CF", 1) >= 0, true);
+  EXPECT_NE(static_cast<const uint8_t*>(pieces.GetBuffer())[CPiece::kCloture], 0);
   for (int32_t n : {1, 2}) EXPECT_TRUE(NothingHeld(TypePiece::kCommandeFournisseur, "CF", n)) << n;
   EXPECT_FALSE(dossier.App().IsInTransaction());
 }
