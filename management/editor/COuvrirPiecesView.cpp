@@ -28,6 +28,8 @@
 #include "management/editor/CSearchMDIChildWnd.h"
 #include "management/editor/EEditSearchNoPiece.h"
 #include "management/editor/CReglerPieceDlg.h"
+#include "management/editor/CPiecesGenereesDlg.h"
+#include "management/editor/CTransfertPieceDlg.h"
 #include "management/editor/MajTVAPieces.h"
 #include "management/editor/CRechercheLigPiecesDocTemplate.h"
 #include "management/editor/CRechercheLigPiecesMDIChildWnd.h"
@@ -65,6 +67,23 @@ using M = CBrowseGridPiecesMethod;
 }  // namespace
 
 bool CListePiecesServices::Regler(CPiece& facture, QWidget* parent) { return CReglerPieceDlg::Regler(facture, parent); }
+
+CTransfertPieces::Dialogues CListePiecesServices::DialoguesTransfert() {
+  CTransfertPieces::Dialogues dialogues;
+  dialogues.transfert = &CTransfertPieceDlg::Choisir;
+  dialogues.piecesGenerees = [](QWidget* parent, unsigned titre, const std::vector<long>& positions) {
+    CPiecesGenereesDlg dialogue(parent);
+    dialogue.m_titre.LoadString(titre);
+    dialogue.m_positions = &positions;
+    auto* liste = dynamic_cast<COuvrirPiecesView*>(parent);
+    CPieceMultiDocTemplate* editeur = liste ? liste->GetEditeur() : nullptr;
+    dialogue.m_ouvrir = [editeur](const PieceIdentite& identite, bool) {
+      if (editeur) editeur->OpenPiece(identite);
+    };
+    dialogue.DoModal();
+  };
+  return dialogues;
+}
 
 CListePiecesServices& CListePiecesServices::Get() {
   static CListePiecesServices services;

@@ -65,8 +65,10 @@ struct CListePiecesServices {
   std::function<void(EDataTable& table, const std::vector<long>& selection)> etiquettes;
   // The line search window opened by `command` on document type `type`.
   std::function<void(int command, uint8_t type)> rechercheLignes;
-  // The dialogs of the transfer of documents.
-  CTransfertPieces::Dialogues transfert;
+  // The dialogs of the transfer of documents; the editor's own by
+  // default.
+  static CTransfertPieces::Dialogues DialoguesTransfert();
+  CTransfertPieces::Dialogues transfert = DialoguesTransfert();
 
   static CListePiecesServices& Get();
 };

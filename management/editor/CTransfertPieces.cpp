@@ -21,6 +21,7 @@ constexpr unsigned kOperationImpossible = 6553, kDevisRefuses = 7006, kDevisTrai
 // Company: new documents numbered when they are created (their number may
 // be chosen then).
 constexpr int kSocieteNumeroVentesCreation = dict::Societe::LivraisonBonsEtCommandes.offset;
+constexpr int kSocieteNumeroAchatsCreation = dict::Societe::FacturesEtReceptionBons.offset;
 
 Chaine Texte(unsigned id) {
   Chaine texte;
@@ -180,9 +181,13 @@ void CTransfertPieces::TransfererPiece(CPiece& source, Choix& choix, bool unSeul
   std::memcpy(t + CPiece::kDatePiece, modele + CPiece::kDatePiece, sizeof(EDate));
   if (unSeul) std::memcpy(t + CPiece::kCodeTiers, modele + CPiece::kCodeTiers, CPiece::kTailleCodeTiers);
   const uint8_t* societe = EAppServices::CurrentSocieteRecord();
-  // Purchase documents are numbered when they are made.
-  const bool numeroChoisi = typeCible >= TypePiece::kDevis && societe && societe[kSocieteNumeroVentesCreation];
-  if (unSeul && typeCible != TypePiece::kFacture && numeroChoisi) {
+  // One document keeps the number the dialog reserved when the company
+  // numbers its kind by hand (sales invoices never).
+  const bool achat = TypePiece::IsAchat(typeCible);
+  const bool numeroChoisi = unSeul && societe &&
+                            (achat ? societe[kSocieteNumeroAchatsCreation] != 0
+                                   : societe[kSocieteNumeroVentesCreation] != 0 && typeCible != TypePiece::kFacture);
+  if (numeroChoisi) {
     std::memcpy(t + CPiece::kPrefixePiece, modele + CPiece::kPrefixePiece, CPiece::kTaillePrefixe);
     std::memcpy(t + CPiece::kNumeroPiece, modele + CPiece::kNumeroPiece, sizeof(int32_t));
   }
@@ -190,7 +195,7 @@ void CTransfertPieces::TransfererPiece(CPiece& source, Choix& choix, bool unSeul
   copie.mode = 1;
   copie.cible = &cible;
   copie.changerTiers = std::memcmp(t + CPiece::kCodeTiers, r + CPiece::kCodeTiers, CPiece::kTailleCodeTiers) != 0;
-  copie.numeroter = !unSeul || typeCible == TypePiece::kFacture || !numeroChoisi;
+  copie.numeroter = !numeroChoisi;
   copie.contexte = "TRS";
   copie.parent = m_parent;
   const long position = source.CopierPiece(copie);

@@ -309,7 +309,9 @@ TEST_F(DocumentListsCommandsTest, TransferOfSupplierOrdersLeavesTheReceivedOnes)
   ASSERT_GE(AddPiece(TypePiece::kCommandeFournisseur, "CF", 2, "F1", [](uint8_t* r) { r[CPiece::kCloture] = 1; }), 0);
   COuvrirPiecesView* view = Open(TypePiece::kCommandeFournisseur);
   Select(view, {1});
-  EXPECT_FALSE(view->IsCommandEnabled(V::ID_TRANSFERT));  // no transfer dialog
+  EXPECT_TRUE(view->IsCommandEnabled(V::ID_TRANSFERT));  // the editor's transfer dialog
+  CListePiecesServices::Get().transfert.transfert = {};
+  EXPECT_FALSE(view->IsCommandEnabled(V::ID_TRANSFERT));
   int asked = 0;
   EDate today;
   today.Today();
