@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QTest>
+#include <QWindow>
 
 #include "business/documents/TypePiece.h"
 #include "business/parties/CFourn.h"
@@ -282,6 +283,35 @@ TEST_F(PurchaseListCommandsTest, NewDocumentOfATabTakesEveryRightBeforeIt) {
   ASSERT_TRUE(view->OnCommand(V::ID_NOUVELLE_ACHAT));
   EXPECT_NE(Find(Messages(), 5805), nullptr);
   EXPECT_EQ(modele->GetDocumentCount(), before + 1);
+}
+
+TEST_F(PurchaseListCommandsTest, ControlWithTheMailCommandSwitchesTheMailMethod) {
+  Fournisseur("C1");
+  ASSERT_GE(AddPiece(TypePiece::kCommandeFournisseur, "CF", 1), 0);
+  COuvrirPiecesView* view = Open(TypePiece::kCommandeFournisseur);
+  ERegValue ancienne(ERegKey("Settings"), "Envoyer les mails par l'anciènne méthode");
+  ancienne.Set(0u);
+  const COuvrirPiecesDoc::FusionDialog saved = COuvrirPiecesDoc::Dialogue();
+  int merged = 0;
+  COuvrirPiecesDoc::Dialogue() = [&](long, COuvrirPiecesDoc::Fusion&, QWidget*) {
+    ++merged;
+    return false;
+  };
+  Select(view, {1});
+  area->show();
+  QWindow* window = area->windowHandle();
+  ASSERT_NE(window, nullptr);
+  QTest::keyPress(window, Qt::Key_Control, Qt::ControlModifier);
+  ASSERT_TRUE(QGuiApplication::keyboardModifiers() & Qt::ControlModifier);
+  ASSERT_TRUE(view->OnCommand(V::ID_MAIL2));
+  QTest::keyRelease(window, Qt::Key_Control, Qt::NoModifier);
+  COuvrirPiecesDoc::Dialogue() = saved;
+  // The old method from now on, said once; the document went through it.
+  EXPECT_EQ(ancienne.Get(9u), 1u);
+  const ERecordedMessage* said = Find(Messages(), 6807);
+  ASSERT_NE(said, nullptr);
+  EXPECT_NE((said->instruction + said->content).Find("faites CTRL+\"Envoyer par e-mail\""), -1);
+  EXPECT_EQ(merged, 1);
 }
 
 }  // namespace
