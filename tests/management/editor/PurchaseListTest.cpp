@@ -117,6 +117,29 @@ TEST_F(PurchaseListTest, TabsColumnsAndStateBoxesFollowThePurchaseTypes) {
   EXPECT_FALSE(view->OnCommand(V::ID_LISTE_FACTURES));  // the application's to run
 }
 
+TEST_F(PurchaseListTest, OneWindowComesForwardOnTheTypeAskedBesideTheSalesOne) {
+  ASSERT_GE(AddPiece(TypePiece::kCommandeFournisseur, "CF", 1), 0);
+  area = std::make_unique<QMdiArea>();
+  COuvrirPiecesDocTemplate achats(area.get(), modele.get(), true);
+  COuvrirPiecesDocTemplate ventes(area.get(), modele.get());
+  CPieceEditorApp::Get().SetTypeAchat(TypePiece::kCommandeFournisseur);
+  COuvrirPiecesView* first = achats.Open();
+  ASSERT_NE(first, nullptr);
+  EXPECT_TRUE(first->IsCommandEnabled(V::ID_CLOTURER2));
+  // "Factures ou Avoirs" while the orders show: the same window, the
+  // invoices' tab, no closing or reception there.
+  CPieceEditorApp::Get().SetTypeAchat(TypePiece::kFactureFournisseur);
+  EXPECT_EQ(achats.Open(), first);
+  EXPECT_EQ(first->GetTypePiece(), TypePiece::kFactureFournisseur);
+  EXPECT_FALSE(first->IsCommandEnabled(V::ID_CLOTURER2));
+  EXPECT_FALSE(first->IsCommandEnabled(V::ID_RECEPTION_GLOBALE));
+  CPieceEditorApp::Get().SetTypeVente(TypePiece::kDevis);
+  COuvrirPiecesView* sales = ventes.Open();
+  EXPECT_NE(sales, first);
+  EXPECT_EQ(dynamic_cast<COuvrirPiecesFrnView*>(sales), nullptr);
+  EXPECT_EQ(area->subWindowList().size(), 2);
+}
+
 TEST_F(PurchaseListTest, CreditNoteBoxKeepsNegativeInvoicesAndLeavesOrdersAlone) {
   const auto total = [](double amount) {
     return [amount](uint8_t* r) { RecordPut<double>(r, CPiece::kTotalHTBrut, amount); };
@@ -281,6 +304,15 @@ TEST_F(PurchaseListCommandsTest, NewDocumentOfATabTakesEveryRightBeforeIt) {
   // Without 141 the list's new document says why.
   EWistral::SetCurrentUser("U2", {131, 135, 170});
   ASSERT_TRUE(view->OnCommand(V::ID_NOUVELLE_ACHAT));
+  EXPECT_NE(Find(Messages(), 5805), nullptr);
+  EXPECT_EQ(modele->GetDocumentCount(), before + 1);
+  // Opening a supplier document takes right 170.
+  ASSERT_GE(AddPiece(TypePiece::kFactureFournisseur, "FF", 1), 0);
+  view->OnCommand(V::ID_RAFRAICHIR);
+  EWistral::SetCurrentUser("U3", {131, 135, 141});
+  dossier.Messages().Clear();
+  Select(view, {1});
+  ASSERT_TRUE(view->OnCommand(V::ID_MODIFIER_PIECES));
   EXPECT_NE(Find(Messages(), 5805), nullptr);
   EXPECT_EQ(modele->GetDocumentCount(), before + 1);
 }
