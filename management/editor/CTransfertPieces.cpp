@@ -170,9 +170,15 @@ bool CTransfertPieces::Transferer(const std::vector<long>& selection) {
 void CTransfertPieces::TransfererPiece(CPiece& source, Choix& choix, bool unSeul) {
   const auto* r = static_cast<const uint8_t*>(source.GetBuffer());
   const uint8_t typeCible = choix.cible[CPiece::kTypePiece];
-  if (IsTransferee(r) && r[CPiece::kTypePiece] < typeCible) return;
-  // A supplier order received or closed goes nowhere.
-  if (IsTransferee(r) && r[CPiece::kTypePiece] == TypePiece::kCommandeFournisseur) return;
+  if (TypePiece::IsAchat(r[CPiece::kTypePiece])) {
+    // A supplier order received or closed goes nowhere; another purchase
+    // document already carried into the target's kind or beyond stays.
+    if (IsTransferee(r) &&
+        (r[CPiece::kTypePiece] == TypePiece::kCommandeFournisseur || r[CPiece::kTypeTransfert] >= typeCible))
+      return;
+  } else if (IsTransferee(r) && r[CPiece::kTypePiece] < typeCible) {
+    return;
+  }
   CPiece cible;
   auto* t = static_cast<uint8_t*>(cible.GetBuffer());
   const uint8_t* modele = choix.cible.data();

@@ -409,6 +409,26 @@ TEST_F(DocumentListsCommandsTest, TransferOfSupplierOrdersLeavesTheReceivedOnes)
   EXPECT_EQ(Messages().back().instruction, Chaine("1 pièce(s) générée(s)"));
   ASSERT_EQ(pieces.GetPiece(TypePiece::kCommandeFournisseur, "CF", 1) >= 0, true);
   EXPECT_NE(static_cast<const uint8_t*>(pieces.GetBuffer())[CPiece::kCloture], 0);
+
+  // A receipt note already invoiced is not invoiced again.
+  ASSERT_GE(AddPiece(TypePiece::kBonReception, "BR", 9, "C1", [](uint8_t* r) {
+              r[CPiece::kCloture] = 1;
+              r[CPiece::kTypeTransfert] = TypePiece::kFactureFournisseur;
+            }), 0);
+  ChooseTab(view, TypePiece::kBonReception);
+  CListePiecesServices::Get().transfert.transfert = [&](QWidget*, const std::vector<long>&,
+                                                        CTransfertPieces::Choix& choix) {
+    choix.cible[CPiece::kTypePiece] = TypePiece::kFactureFournisseur;
+    RecordPut<EDate>(choix.cible.data(), CPiece::kDatePiece, today);
+    return true;
+  };
+  Select(view, {9});
+  ASSERT_TRUE(view->OnCommand(V::ID_TRANSFERT));
+  int invoices = 0;
+  for (long p = pieces.GetFirst(); p >= 0; p = pieces.GetNext())
+    invoices += static_cast<const uint8_t*>(pieces.GetBuffer())[CPiece::kTypePiece] == TypePiece::kFactureFournisseur;
+  EXPECT_EQ(invoices, 0);
+  EXPECT_TRUE(NothingHeld(TypePiece::kBonReception, "BR", 9));
   for (int32_t n : {1, 2}) EXPECT_TRUE(NothingHeld(TypePiece::kCommandeFournisseur, "CF", n)) << n;
   EXPECT_FALSE(dossier.App().IsInTransaction());
 }
