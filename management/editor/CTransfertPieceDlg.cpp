@@ -398,8 +398,8 @@ bool CTransfertPieceDlg::Numeroter() {
   if (!societe) return true;
   const uint8_t type = GetTypeCible();
   auto* h = static_cast<uint8_t*>(m_entete.GetBuffer());
-  societe->InitSociete();
-  societe->LockSociete(societe->GetCurrent(), true);
+  // The company record held while the number is checked and kept.
+  if (societe->InitSociete() < 0 || societe->LockSociete(societe->GetCurrent(), true) < 0) return false;
   CPiece existante;
   existante.SetReadLinks(false);
   if (existante.GetPiece(type, m_numeroValue.prefixe, m_numeroValue.numero) < 0) {

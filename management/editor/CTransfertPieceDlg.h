@@ -10,6 +10,7 @@
 // whether the dialog ends with OK or not. User-interface thread.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "business/documents/CPiece.h"
