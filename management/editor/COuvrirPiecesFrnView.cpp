@@ -17,7 +17,9 @@ enum { IDS_COMPTABILISEE = 5938, IDS_RECEPTION_PARTIELLE = 5933 };
 }  // namespace
 
 COuvrirPiecesFrnView::COuvrirPiecesFrnView(COuvrirPiecesDoc* document, CFrnSearchPanel* panel, QWidget* parent)
-    : COuvrirPiecesView(document, panel, parent) {}
+    : COuvrirPiecesView(document, panel, parent) {
+  m_rows.SetValidation(false);
+}
 
 uint8_t COuvrirPiecesFrnView::GetTypeCourant() const { return CPieceEditorApp::Get().GetTypeAchat(); }
 
