@@ -26,6 +26,7 @@
 #include "management/recordviews/CArtComplement.h"
 #include "management/recordviews/CArtComposants.h"
 #include "management/recordviews/CArtComptes.h"
+#include "management/recordviews/CArtDivers.h"
 #include "management/recordviews/CArtFormuleCalcul.h"
 #include "management/recordviews/CArtFrn.h"
 #include "management/recordviews/CArtInfos.h"
@@ -157,6 +158,7 @@ void CArticleView::OnInitialUpdate() {
   m_infos = new CArtInfos(*m_fiche, m_sheet);
   m_complement = new CArtComplement(*m_fiche, m_sheet);
   m_comptes = new CArtComptes(*m_fiche, m_sheet);
+  m_divers = new CArtDivers(*m_fiche, m_sheet);
   m_web = new CArtWebPresentation(*m_fiche, m_sheet);
   m_webPrincipal = new CArtWebPrincipal(*m_fiche, m_sheet);
   m_desc = new CArtDesc(*m_fiche, m_sheet);
@@ -323,6 +325,7 @@ QWidget* CArticleView::PageOf(int templateId) const {
     case CArticleFiche::pageInfos: return m_infos;
     case CArticleFiche::pageComplement: return m_complement;
     case CArticleFiche::pageComptes: return m_comptes;
+    case CArticleFiche::pageDivers: return m_divers;
     case CArticleFiche::pageWeb: return m_web;
     case CArticleFiche::pageWebPrincipal: return m_webPrincipal;
     case CArticleFiche::pageDescription: return m_desc;
@@ -362,6 +365,8 @@ void CArticleView::RefreshPages(bool keepGrids) {
     m_formule->Refresh();
   else if (m_sheet->currentWidget() == m_composants && !keepGrids)
     m_composants->OnSetActive();
+  else if (m_sheet->currentWidget() == m_divers)
+    m_divers->OnSetActive();
   else
     RafraichirStatistiques(m_sheet->currentWidget());
 }

@@ -19,6 +19,7 @@
 
 class CArtComplement;
 class CArtComptes;
+class CArtDivers;
 class CArtEtatStock;
 class CArtStat;
 class CArtComposants;
@@ -98,6 +99,7 @@ class CArticleView : public CFichiersView {
   CArtInfos* GetInfosPage() const { return m_infos; }
   CArtComplement* GetComplementPage() const { return m_complement; }
   CArtComptes* GetComptesPage() const { return m_comptes; }
+  CArtDivers* GetDiversPage() const { return m_divers; }
   CArtWebPresentation* GetWebPage() const { return m_web; }
   CArtWebPrincipal* GetWebPrincipalPage() const { return m_webPrincipal; }
   CArtDesc* GetDescPage() const { return m_desc; }
@@ -162,6 +164,7 @@ class CArticleView : public CFichiersView {
   CArtInfos* m_infos = nullptr;
   CArtComplement* m_complement = nullptr;
   CArtComptes* m_comptes = nullptr;
+  CArtDivers* m_divers = nullptr;
   CArtWebPresentation* m_web = nullptr;
   CArtWebPrincipal* m_webPrincipal = nullptr;
   CArtDesc* m_desc = nullptr;
