@@ -352,6 +352,21 @@ void CArticleFiche::ClearPageFlags() {
   m_flags[flagExclusif] = exclusive;
 }
 
+bool CArticleFiche::IsModeBalance() {
+  const uint8_t* s = EAppServices::CurrentSocieteRecord();
+  return s && s[dict::Societe::ParamBaremeWeighing.offset];
+}
+
+const DFieldLayout& CArticleFiche::ChampUnitePoids() {
+  return IsModeBalance() ? A::OptionFamille3 : A::bQteEnGrammes;
+}
+
+bool CArticleFiche::UniteChangee() const {
+  const DFieldLayout& unite = ChampUnitePoids();
+  return !m_contexte.nouvel && m_cliche.size() == static_cast<size_t>(kTailleRecord) &&
+         m_record[unite.offset] != m_cliche[unite.offset];
+}
+
 std::vector<int> CArticleFiche::Pages() const {
   const uint8_t* r = m_record;
   const bool multi = IsMultiDepots();

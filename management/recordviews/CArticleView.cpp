@@ -27,6 +27,8 @@
 #include "management/recordviews/CArtComposants.h"
 #include "management/recordviews/CArtComptes.h"
 #include "management/recordviews/CArtDivers.h"
+#include "management/referenceviews/CConversionUnitePoids.h"
+#include "management/referenceviews/CUsageExclusif.h"
 #include "management/recordviews/CArtFormuleCalcul.h"
 #include "management/recordviews/CArtFrn.h"
 #include "management/recordviews/CArtInfos.h"
@@ -276,6 +278,15 @@ void CArticleView::AfterSave() { m_liensEcrits = !m_fiche || m_fiche->EcrireTabl
 bool CArticleView::Save() {
   GDataTable* table = GetTable();
   if (!m_fiche || !table || !IsModified() || GetLastAnswer() != kYes) return CFichiersView::Save();
+  // A new weight unit changes how the bar codes give the article's
+  // quantities: nobody else works on the dossier until its prices follow.
+  const bool uniteChangee = !CArticleFiche::IsCaisse() && m_fiche->UniteChangee();
+  std::unique_ptr<CUsageExclusif> exclusif;
+  if (uniteChangee) {
+    exclusif = std::make_unique<CUsageExclusif>(m_exclusif);
+    if (!exclusif->IsTenu()) return false;
+  }
+  const bool demander = uniteChangee && m_fiche->GetCliche()[CArticleFiche::ChampUnitePoids().offset] == 0;
   // The checks and their messages come before the transaction.
   if (!Validate()) return false;
   const bool nouveau = GetPosition() == -1;
@@ -288,6 +299,11 @@ bool CArticleView::Save() {
   // The initial stock moved the stored record: the window shows it.
   if (nouveau && table->RePos(GetPosition()) == GetPosition()) table->CopyBuffer(GetBuffer());
   m_fiche->ApresEnregistrement(dynamic_cast<CArticle*>(table));
+  if (uniteChangee) {
+    const uint8_t* r = GetBuffer();
+    CConversionUnitePoids::Convertir(this, demander, true, Chaine(reinterpret_cast<const char*>(r + A::CodeArt.offset)),
+                                     r[A::bCalculTTCAchatCoef.offset] != 0, r[A::bUnitePoidsModifie.offset] != 0);
+  }
   UpdateControls();
   return true;
 }

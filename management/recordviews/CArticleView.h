@@ -10,7 +10,10 @@
 // while a save keeps the stored ones. A save writes the article and the
 // rows its pages changed (suppliers, components, linked articles, reorder
 // quantities, initial stock) in one transaction: when one write fails
-// nothing is kept and the window keeps what was typed.
+// nothing is kept and the window keeps what was typed. A save that
+// changes the weight unit of a stored article is made under the exclusive
+// use of the database, and the prices are then converted to the new unit.
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -56,6 +59,10 @@ class CArticleView : public CFichiersView {
   // owned; null: none).
   explicit CArticleView(IStatistiquesFiche* statistiques = nullptr, QWidget* parent = nullptr);
   ~CArticleView() override;
+  // `exclusif(on)` asks for or gives back the exclusive use of the
+  // database, which a save changing the weight unit holds until the
+  // prices were converted (null: never granted).
+  void SetExclusif(std::function<bool(bool)> exclusif) { m_exclusif = std::move(exclusif); }
 
   void OnInitialUpdate() override;
   void UpdateControls() override;
@@ -141,6 +148,7 @@ class CArticleView : public CFichiersView {
   void FocusRefus(int refus);
 
   IStatistiquesFiche* m_statistiques;
+  std::function<bool(bool)> m_exclusif;
   std::unique_ptr<CArticleFiche> m_fiche;
   EPropertySheet* m_sheet = nullptr;
   EEdit* m_code = nullptr;

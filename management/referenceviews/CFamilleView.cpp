@@ -25,6 +25,7 @@
 #include "management/referenceviews/CFamInfo.h"
 #include "management/referenceviews/CFamTVATPF.h"
 #include "management/referenceviews/CFamWeb.h"
+#include "management/referenceviews/CConversionUnitePoids.h"
 #include "management/referenceviews/CUsageExclusif.h"
 #include "management/referenceviews/EnregistrementAnnexes.h"
 #include "management/referenceviews/IModifParams.h"
@@ -236,16 +237,22 @@ bool CFamilleView::Save() {
   // A new barcode weight unit changes how every article of the family
   // reads its quantities: nobody else works on the dossier meanwhile.
   std::unique_ptr<CUsageExclusif> exclusif;
-  if (!Caisse() && m_fiche->UniteChangee()) {
+  const bool uniteChangee = !Caisse() && m_fiche->UniteChangee();
+  if (uniteChangee) {
     exclusif = std::make_unique<CUsageExclusif>(m_exclusif);
     if (!exclusif->IsTenu()) return false;
   }
+  const bool demander = uniteChangee && m_fiche->Snapshot()[CFamilleFiche::ChampUnitePoids().offset] == 0;
   m_annexesEcrites = false;
   const bool saved =
       EnregistrerAvecAnnexes(*this, [this] { return CFichiersView::Save(); }, [this] { return m_annexesEcrites; });
   if (saved) {
     m_fiche->Photographier();
-    if (m_modifParams) m_modifParams->Appliquer();
+    // The articles take the confirmed groups, then their prices follow
+    // the new unit, the dossier still held.
+    if (m_modifParams && m_modifParams->Appliquer() >= 0 && uniteChangee)
+      CConversionUnitePoids::Convertir(this, demander, false, Code(),
+                                       GetBuffer()[dict::Famille::bCalculTTCAchatCoef.offset] != 0, true);
   }
   m_modifParams.reset();
   return saved;
