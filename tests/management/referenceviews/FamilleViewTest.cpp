@@ -24,7 +24,9 @@
 #include "dict/Famille.h"
 #include "framework/orvasse/controls/EEdit.h"
 #include "framework/orvasse/controls/ERichEditCtrl.h"
+#include "business/catalogue/CPreparationMAJTarifs.h"
 #include "management/referenceviews/CArtImage.h"
+#include "management/referenceviews/CConversionUnitePoids.h"
 #include "management/referenceviews/CArtTexteRiche.h"
 #include "management/referenceviews/CFamArrondi.h"
 #include "management/referenceviews/CFamComptes.h"
@@ -683,6 +685,64 @@ TEST_F(FamilleWebTextes, APictureThatCannotBeStoredLeavesTheFamilyAndItsTextsAsB
   EXPECT_TRUE(Texte(CDescArt::texteFamille2, "VITRE"));
   EXPECT_FALSE(Texte(CDescArt::texteFamille1, "VITRE"));
   EXPECT_FALSE(Image("VITRE"));
+}
+
+}  // namespace
+
+namespace {
+
+// A new barcode weight unit: once the family is stored and its articles
+// updated, the price update prepares their converted prices (the user is
+// asked first when the unit was the gram) and its window shows them, all
+// while the dossier is still held.
+TEST_F(FamilleView, AWeightUnitChangeConvertsTheArticlesPricesWhileTheDossierIsHeld) {
+  const long position = Insert(F::kTableId, [](uint8_t* r) {
+    RecordPutText(r, F::Code.offset, F::Code.width, "VRAC");
+    RecordPutText(r, F::Libelle.offset, F::Libelle.width, "Vrac");
+  });
+  Insert(dict::Article::kTableId, [](uint8_t* r) {
+    RecordPutText(r, dict::Article::CodeArt.offset, dict::Article::CodeArt.width, "NOIX");
+    RecordPutText(r, dict::Article::CodeFam.offset, dict::Article::CodeFam.width, "VRAC");
+    RecordPut(r, dict::Article::PxVenteHT0.offset, 1.5);
+  });
+  std::vector<bool> calls;
+  auto* view = OpenFamille(position, [&](bool on) {
+    calls.push_back(on);
+    return true;
+  });
+  ASSERT_NE(view, nullptr);
+  std::vector<std::pair<long, bool>> shown;
+  CConversionUnitePoids::SetFenetre([&](std::unique_ptr<CPreparationMAJTarifs> preparation) {
+    shown.emplace_back(preparation->NbPropositions, !calls.empty() && calls.back());
+  });
+  view->GetSheet()->setCurrentWidget(view->GetGeneralites());
+  view->findChild<QRadioButton*>(QStringLiteral("ctl%1").arg(CFamGeneralites::IDC_KILOGRAMME))->click();
+  {
+    // No to the conversion question: nothing to show.
+    EMessageRecorder recorder;
+    recorder.QueueAnswer(EAppServices::kIdNo);
+    ASSERT_TRUE(view->Save());
+    EXPECT_TRUE(Heard(recorder, 4522));
+    EXPECT_TRUE(shown.empty());
+    EXPECT_EQ(calls, (std::vector<bool>{true, false}));
+  }
+  // Back to the gram, then the kilogram again with a yes: the price of
+  // the kilogram is proposed while the dossier is held.
+  view->findChild<QRadioButton*>(QStringLiteral("ctl%1").arg(CFamGeneralites::IDC_GRAMME))->click();
+  {
+    EMessageRecorder recorder;
+    ASSERT_TRUE(view->Save());
+  }
+  view->findChild<QRadioButton*>(QStringLiteral("ctl%1").arg(CFamGeneralites::IDC_KILOGRAMME))->click();
+  calls.clear();
+  shown.clear();
+  EMessageRecorder recorder;
+  recorder.QueueAnswer(EAppServices::kIdYes);
+  ASSERT_TRUE(view->Save());
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0], (std::pair<long, bool>{1, true}));
+  EXPECT_EQ(calls, (std::vector<bool>{true, false}));
+  CConversionUnitePoids::SetFenetre(nullptr);
 }
 
 }  // namespace
