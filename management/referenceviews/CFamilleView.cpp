@@ -19,6 +19,7 @@
 #include "framework/wistral/EWistral.h"
 #include "management/referenceviews/CFamArrondi.h"
 #include "management/referenceviews/CFamComptes.h"
+#include "management/referenceviews/CFamFidelite.h"
 #include "management/referenceviews/CFamFormulaEditor.h"
 #include "management/referenceviews/CFamFraisApproche.h"
 #include "management/referenceviews/CFamGeneralites.h"
@@ -105,6 +106,7 @@ void CFamilleView::OnInitialUpdate() {
     m_formule->SetRecord(GetBuffer());
     m_arrondi = new CFamArrondi(*this, m_sheet);
     m_comptes = new CFamComptes(*this, m_sheet);
+    m_fidelite = new CFamFidelite(*this, m_sheet);
     m_webDonnees = std::make_unique<CFamWebDonnees>([this] { return GetPosition() == -1 ? Chaine() : Code(); });
     m_web = new CFamWeb(*this, [this] { PagesWeb(); }, m_sheet);
     m_webPrincipal = new CFamWebPrincipal(*this, *m_webDonnees, m_sheet);
@@ -112,7 +114,8 @@ void CFamilleView::OnInitialUpdate() {
     m_webReferencement = new CFamWebReferencement(*this, m_sheet);
   }
   for (QWidget* page : std::initializer_list<QWidget*>{m_generalites, m_info, m_stat, m_etatStock, m_tvatpf,
-                                                       m_fraisApproche, m_formule, m_arrondi, m_comptes, m_web})
+                                                       m_fraisApproche, m_formule, m_arrondi, m_comptes, m_fidelite,
+                                                       m_web})
     if (page) m_sheet->addTab(page, page->windowTitle());
   EControl::SetOrigin(this, GetBuffer());
   m_sheet->setCurrentIndex(0);

@@ -30,6 +30,7 @@
 #include "management/referenceviews/CArtTexteRiche.h"
 #include "management/referenceviews/CFamArrondi.h"
 #include "management/referenceviews/CFamComptes.h"
+#include "management/referenceviews/CFamFidelite.h"
 #include "ui/browse/EEditTableCombos.h"
 #include "management/referenceviews/CFamFraisApproche.h"
 #include "management/referenceviews/CFraisApproche.h"
@@ -743,6 +744,51 @@ TEST_F(FamilleView, AWeightUnitChangeConvertsTheArticlesPricesWhileTheDossierIsH
   EXPECT_EQ(shown[0], (std::pair<long, bool>{1, true}));
   EXPECT_EQ(calls, (std::vector<bool>{true, false}));
   CConversionUnitePoids::SetFenetre(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// "Fidélité" excludes every article of the family: the general page's
+// points are then not edited, and the change is offered to the articles
+// under its own box, as the points are under theirs.
+TEST_F(FamilleView, TheLoyaltyPageExcludesTheArticlesAndThePointsFollow) {
+  const long position = Famille("FID", true);
+  auto* view = OpenFamille(position);
+  ASSERT_NE(view, nullptr);
+  view->GetSheet()->setCurrentWidget(view->GetGeneralites());
+  EXPECT_TRUE(view->GetGeneralites()->GetPoints()->isEnabled());
+  Type(view->GetGeneralites()->GetPoints(), "5");
+  view->GetSheet()->setCurrentWidget(view->GetFidelite());
+  view->GetFidelite()->GetExclure()->Box()->click();
+  EXPECT_EQ(view->GetBuffer()[F::OptionFamille1.offset], 1);
+  view->GetSheet()->setCurrentWidget(view->GetGeneralites());
+  EXPECT_FALSE(view->GetGeneralites()->GetPoints()->isEnabled());
+  ASSERT_TRUE(view->Save());
+  ASSERT_EQ(m_journal.dialogs.size(), 1u);
+  EXPECT_EQ(m_journal.dialogs[0].coches, (std::vector<int>{IModifParams::grpPoints, IModifParams::grpArtFidelite}));
+  EXPECT_EQ(RecordGet<int32_t>(Stored(position).data(), F::ValeurFamille.offset), 5);
+}
+
+// Time billing is for a family kept out of stock only.
+TEST_F(FamilleView, TimeBillingFollowsTheOutOfStockFlag) {
+  auto* view = OpenFamille(Famille("TPS", false));
+  ASSERT_NE(view, nullptr);
+  CFamGeneralites* page = view->GetGeneralites();
+  view->GetSheet()->setCurrentWidget(page);
+  QCheckBox* temps = page->GetOptions().front()->Box();
+  QCheckBox* horsStock = view->findChild<QCheckBox*>(QStringLiteral("ctl%1").arg(CFamGeneralites::IDC_HORS_STOCK));
+  ASSERT_NE(horsStock, nullptr);
+  EXPECT_FALSE(temps->isEnabled());
+  horsStock->click();
+  ASSERT_TRUE(temps->isEnabled());
+  temps->click();
+  EXPECT_EQ(view->GetBuffer()[F::bOptionHorsStock.offset], 1);
+  horsStock->click();
+  EXPECT_EQ(view->GetBuffer()[F::bOptionHorsStock.offset], 0);
+  EXPECT_FALSE(temps->isChecked());
+  EXPECT_FALSE(temps->isEnabled());
 }
 
 }  // namespace
