@@ -147,17 +147,24 @@ CFichiersDocTemplate* CTralonApp::GetFichiersTemplate() {
     for (uint32_t table : {dict::Client::kTableId, dict::Fourn::kTableId})
       CBrowseViewTralon::RegisterConsultation(CBrowseGridMethodTralon::kCmdComptaConsult, table,
                                               [] { return new CConsulteCptaView; });
-    CBrowseViewTralon::RegisterRecordView(dict::Client::kTableId, [this] {
-      return new CClientView(std::make_unique<CObjLibModels>(GetObjLib()), [](int type, bool ttc) {
-        SModelChoice choice;
-        const ModelChoiceResolver resolver = GetModelChoiceResolver();
-        return resolver && resolver(type, ttc, choice) ? choice.family : Chaine();
-      });
+    // The model family of a document type and tax mode, which the print
+    // model pages of customers and customer families offer.
+    const auto familleModeles = [](int type, bool ttc) {
+      SModelChoice choice;
+      const ModelChoiceResolver resolver = GetModelChoiceResolver();
+      return resolver && resolver(type, ttc, choice) ? choice.family : Chaine();
+    };
+    CBrowseViewTralon::RegisterRecordView(dict::Client::kTableId, [this, familleModeles] {
+      return new CClientView(std::make_unique<CObjLibModels>(GetObjLib()), familleModeles);
     });
     CBrowseViewTralon::RegisterRecordView(dict::Famille::kTableId, [exclusif] {
       return new CFamilleView(exclusif);
     });
-    CBrowseViewTralon::RegisterRecordView(dict::FamCli::kTableId, [] { return new CFamCliView; });
+    CBrowseViewTralon::RegisterRecordView(dict::FamCli::kTableId, [this, familleModeles] {
+      auto* view = new CFamCliView;
+      view->SetModeles(std::make_unique<CObjLibModels>(GetObjLib()), familleModeles);
+      return view;
+    });
     CBrowseViewTralon::RegisterRecordView(dict::FamilleFourn::kTableId, [] { return new CFamilleFournView; });
     CBrowseViewTralon::RegisterRecordView(dict::Villes::kTableId, [] { return new CCPView; });
     CBrowseViewTralon::RegisterRecordView(dict::Depart::kTableId, [] { return new CDepartView; });
