@@ -17,7 +17,11 @@
 #include "dict/FamilleFourn.h"
 #include "dict/Fourn.h"
 #include "dict/Societe.h"
+#include "management/referenceviews/CFamArrondi.h"
+#include "management/referenceviews/CFamilleView.h"
 #include "management/referenceviews/CModifParams.h"
+#include "ui/views/EPropertySheet.h"
+#include <QComboBox>
 #include "tests/management/referenceviews/ReferenceViewFixture.h"
 
 namespace {
@@ -200,6 +204,44 @@ TEST_F(ModifParams, TheCustomerAndSupplierDialogsUpdateTheFamilysMembersOnOk) {
   ASSERT_TRUE(params->Proposer(nullptr));
   EXPECT_EQ(params->Appliquer(), 1);
   EXPECT_EQ(Stored(dict::Fourn::kTableId, fourn)[CFourn::kTypeFourn], 2);
+}
+
+}  // namespace
+
+namespace {
+
+// Through the family window: a new rounding method checks its group in
+// the dialog, which warns 6902 before the family's articles take it once
+// the family is stored.
+TEST_F(ModifParams, TheFamilyWindowOffersTheChangedGroupAndTheArticlesTakeItAfterTheSave) {
+  const long famille = Insert(F::kTableId, [](uint8_t* r) {
+    RecordPutText(r, F::Code.offset, F::Code.width, "ELEC");
+    RecordPutText(r, F::Libelle.offset, F::Libelle.width, "Electricite");
+  });
+  const long article = Article("A1", "ELEC", 2);
+  CFichiersDoc* document = m_template.OpenFiche(F::kTableId, [] { return new CFamilleView; }, famille);
+  auto* view = document ? dynamic_cast<CFamilleView*>(document->GetViews().back()) : nullptr;
+  ASSERT_NE(view, nullptr);
+  view->GetSheet()->setCurrentWidget(view->GetArrondi());
+  QComboBox* combo = view->GetArrondi()->GetMethode(0);
+  const int index = combo->findData(10);
+  ASSERT_GE(index, 0);
+  combo->setCurrentIndex(index);
+  emit combo->activated(index);
+  std::vector<int> coches;
+  OnNextModal([&coches](QWidget* modal) {
+    auto* dialog = dynamic_cast<CModifParams*>(modal);
+    ASSERT_NE(dialog, nullptr);
+    for (int groupe : dialog->GetGroupes())
+      if (dialog->IsCoche(groupe)) coches.push_back(groupe);
+    modal->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+  });
+  EMessageRecorder recorder;
+  recorder.QueueAnswer(EAppServices::kIdYes);
+  ASSERT_TRUE(view->Save());
+  EXPECT_EQ(coches, std::vector<int>{G::grpCoefficients});
+  EXPECT_TRUE(Heard(recorder, CModifParams::kAvertissementRecalcul));
+  EXPECT_EQ(RecordGet<int16_t>(Stored(A::kTableId, article).data(), A::MethodeArrondi0.offset), 10);
 }
 
 }  // namespace
