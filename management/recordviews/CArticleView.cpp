@@ -28,6 +28,7 @@
 #include "management/recordviews/CArtComptes.h"
 #include "management/recordviews/CArtDivers.h"
 #include "management/referenceviews/CConversionUnitePoids.h"
+#include "management/referenceviews/CFamWeb.h"
 #include "management/referenceviews/CUsageExclusif.h"
 #include "management/recordviews/CArtFormuleCalcul.h"
 #include "management/recordviews/CArtFrn.h"
@@ -163,6 +164,7 @@ void CArticleView::OnInitialUpdate() {
   m_divers = new CArtDivers(*m_fiche, m_sheet);
   m_web = new CArtWebPresentation(*m_fiche, m_sheet);
   m_webPrincipal = new CArtWebPrincipal(*m_fiche, m_sheet);
+  m_webStock = new CFamWebStockDispo(*this, m_sheet, true);
   m_desc = new CArtDesc(*m_fiche, m_sheet);
   m_vignette = new CArtVignette(*m_fiche, m_sheet);
   m_stat = new CArtStat(m_statistiques, kSettingsKey, m_sheet);
@@ -174,7 +176,7 @@ void CArticleView::OnInitialUpdate() {
   EnableHeader();
   RefreshPages(false);
   m_sheet->setCurrentWidget(m_tarifs);
-  connect(m_sheet, &QTabWidget::currentChanged, this, [this] { RafraichirStatistiques(m_sheet->currentWidget()); });
+  connect(m_sheet, &QTabWidget::currentChanged, this, [this] { RafraichirPage(m_sheet->currentWidget()); });
   const bool codeSaisi = m_fiche->IsNouvel() && !CArticleFiche::IsNumerotationAuto();
   (codeSaisi ? static_cast<QWidget*>(m_code) : m_designation)->setFocus();
 }
@@ -344,6 +346,7 @@ QWidget* CArticleView::PageOf(int templateId) const {
     case CArticleFiche::pageDivers: return m_divers;
     case CArticleFiche::pageWeb: return m_web;
     case CArticleFiche::pageWebPrincipal: return m_webPrincipal;
+    case CArticleFiche::pageWebStock: return m_webStock;
     case CArticleFiche::pageDescription: return m_desc;
     case CArticleFiche::pageVignette: return m_vignette;
     case CArticleFiche::pageStatistiques: return m_stat;
@@ -384,7 +387,14 @@ void CArticleView::RefreshPages(bool keepGrids) {
   else if (m_sheet->currentWidget() == m_divers)
     m_divers->OnSetActive();
   else
-    RafraichirStatistiques(m_sheet->currentWidget());
+    RafraichirPage(m_sheet->currentWidget());
+}
+
+void CArticleView::RafraichirPage(QWidget* page) {
+  if (page && page == m_webStock)
+    m_webStock->OnSetActive();
+  else
+    RafraichirStatistiques(page);
 }
 
 std::vector<int> CArticleView::GetPagesShown() const { return PagesShown(*m_sheet); }

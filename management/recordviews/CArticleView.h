@@ -31,6 +31,7 @@ class CArtInfos;
 class CArtVignette;
 class CArtWebPresentation;
 class CArtWebPrincipal;
+class CFamWebStockDispo;
 class CArtFormuleCalcul;
 class CArtFrn;
 class CArtPageLies;
@@ -109,6 +110,7 @@ class CArticleView : public CFichiersView {
   CArtDivers* GetDiversPage() const { return m_divers; }
   CArtWebPresentation* GetWebPage() const { return m_web; }
   CArtWebPrincipal* GetWebPrincipalPage() const { return m_webPrincipal; }
+  CFamWebStockDispo* GetWebStockPage() const { return m_webStock; }
   CArtDesc* GetDescPage() const { return m_desc; }
   CArtVignette* GetVignettePage() const { return m_vignette; }
   CArtStat* GetStatPage() const { return m_stat; }
@@ -144,6 +146,8 @@ class CArticleView : public CFichiersView {
   // The write of the record (its rows follow in AfterSave), inside the
   // save's transaction.
   bool SaveInTransaction();
+  // The page shown reads the record again.
+  void RafraichirPage(QWidget* page);
   // The save's refusal `refus` puts the focus where it is due.
   void FocusRefus(int refus);
 
@@ -175,6 +179,7 @@ class CArticleView : public CFichiersView {
   CArtDivers* m_divers = nullptr;
   CArtWebPresentation* m_web = nullptr;
   CArtWebPrincipal* m_webPrincipal = nullptr;
+  CFamWebStockDispo* m_webStock = nullptr;
   CArtDesc* m_desc = nullptr;
   CArtVignette* m_vignette = nullptr;
   CArtStat* m_stat = nullptr;
