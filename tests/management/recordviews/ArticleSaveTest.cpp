@@ -27,6 +27,8 @@
 #include "framework/qt/QtText.h"
 #include "management/recordviews/CArtComposants.h"
 #include "management/recordviews/CArtFrn.h"
+#include "management/referenceviews/RecordPageControls.h"
+#include <QCheckBox>
 #include "management/recordviews/CArtPageLies.h"
 #include "management/recordviews/CArtQteInitiale.h"
 #include "management/recordviews/CArtTarifs.h"
@@ -513,6 +515,31 @@ TEST_F(ArticleSave, TheRightsModeClearsThePurchaseBillingItDoesNotAllow) {
     m_area.closeAllSubWindows();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The suppliers page chooses whether purchases take the supplier's
+// eco-tax scales; both choices are stored with the article.
+TEST_F(ArticleSave, TheSuppliersEcoTaxChoicesAreStoredWithTheArticle) {
+  CArticleView* view = Open(m_position);
+  ASSERT_NE(view, nullptr);
+  CArtFrn* page = view->GetFournisseursPage();
+  view->GetSheet()->setCurrentWidget(page);
+  ASSERT_EQ(page->GetEcoTaxes().size(), 2u);
+  for (RecordCheck* eco : page->GetEcoTaxes()) {
+    EXPECT_FALSE(eco->Box()->isChecked());
+    eco->Box()->click();
+  }
+  EXPECT_TRUE(view->IsModified());
+  view->SaveFiche();
+  CArticle stored;
+  ASSERT_EQ(stored.RePos(m_position, true), m_position);
+  const auto* s = static_cast<const uint8_t*>(stored.GetBuffer());
+  EXPECT_EQ(s[A::Octet1215.offset], 1);
+  EXPECT_EQ(s[A::Octet2407.offset], 1);
 }
 
 }  // namespace
