@@ -27,6 +27,7 @@
 #include "framework/wistral/EWistral.h"
 #include "management/statpages/IStatistiquesFiche.h"
 #include "management/referenceviews/EnregistrementAnnexes.h"
+#include "management/referenceviews/CFamilleFiche.h"
 
 namespace {
 namespace A = dict::Article;
@@ -352,10 +353,7 @@ void CArticleFiche::ClearPageFlags() {
   m_flags[flagExclusif] = exclusive;
 }
 
-bool CArticleFiche::IsModeBalance() {
-  const uint8_t* s = EAppServices::CurrentSocieteRecord();
-  return s && s[dict::Societe::ParamBaremeWeighing.offset];
-}
+bool CArticleFiche::IsModeBalance() { return CFamilleFiche::IsModeBalance(); }
 
 const DFieldLayout& CArticleFiche::ChampUnitePoids() {
   return IsModeBalance() ? A::OptionFamille3 : A::bQteEnGrammes;

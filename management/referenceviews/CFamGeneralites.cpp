@@ -85,7 +85,7 @@ CFamGeneralites::CFamGeneralites(CFichiersView& view, QWidget* parent) : CFamPag
                   2, 0);
   // In scale mode the radio buttons choose the weighing unit of the
   // articles the scale weighs.
-  const bool balance = CFamilleFiche::ChampUnitePoids().offset == F::OptionFamille3.offset;
+  const bool balance = CFamilleFiche::IsModeBalance();
   m_unite = new RecordChoice(this, record, CFamilleFiche::ChampUnitePoids().offset);
   m_pesable = new RecordCheck(this, record, F::OptionFamille2.offset, IDC_PESABLE, "Pesable par la balance");
   m_pesable->OnChange([this] { Activer(); });

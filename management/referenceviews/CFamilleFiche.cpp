@@ -140,10 +140,12 @@ CFamilleFiche::Changements CFamilleFiche::Comparer() const {
   return changements;
 }
 
-const DFieldLayout& CFamilleFiche::ChampUnitePoids() {
+bool CFamilleFiche::IsModeBalance() {
   const uint8_t* s = EAppServices::CurrentSocieteRecord();
-  return s && s[dict::Societe::ParamBaremeWeighing.offset] ? F::OptionFamille3 : F::bQteEnGrammes;
+  return s && s[dict::Societe::ParamBaremeWeighing.offset];
 }
+
+const DFieldLayout& CFamilleFiche::ChampUnitePoids() { return IsModeBalance() ? F::OptionFamille3 : F::bQteEnGrammes; }
 
 bool CFamilleFiche::UniteChangee() const {
   const DFieldLayout& unite = ChampUnitePoids();

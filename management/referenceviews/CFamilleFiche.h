@@ -37,6 +37,8 @@ class CFamilleFiche {
   // grams, 0 kilogram), otherwise the barcode weight unit (0 gram, 1
   // kilogram).
   static const DFieldLayout& ChampUnitePoids();
+  // Whether the company weighs articles with a scale.
+  static bool IsModeBalance();
   // Whether the weight unit in use differs from the snapshot.
   bool UniteChangee() const;
   // The coefficient formula's error (A, B, C and X at 1); empty when it

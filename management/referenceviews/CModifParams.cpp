@@ -29,9 +29,9 @@
 #include "dict/Famille.h"
 #include "dict/FamilleFourn.h"
 #include "dict/Fourn.h"
-#include "dict/Societe.h"
 #include "framework/orvasse/EDate.h"
 #include "framework/qt/QtText.h"
+#include "management/referenceviews/CFamilleFiche.h"
 
 namespace {
 using G = IModifParams;
@@ -45,11 +45,6 @@ Chaine Message(unsigned id) {
   Chaine text;
   text.LoadString(id);
   return text;
-}
-
-bool Balance() {
-  const uint8_t* s = EAppServices::CurrentSocieteRecord();
-  return s && s[dict::Societe::ParamBaremeWeighing.offset];
 }
 
 // The progress of an update: a window listing the member being updated.
@@ -159,7 +154,7 @@ class CModifParamsArticles : public CModifParams {
     // The unit and the loyalty boxes checked in advance draw the eye.
     m_focus = {G::grpUniteCodeBarre, G::grpArtFidelite};
     // In scale mode the unit box copies the weighing unit.
-    if (Balance()) GetCase(G::grpUniteCodeBarre)->setText(ToQString("Unité de pesage"));
+    if (CFamilleFiche::IsModeBalance()) GetCase(G::grpUniteCodeBarre)->setText(ToQString("Unité de pesage"));
   }
 
   long Appliquer() override { return MettreAJourAvecProgression(); }
@@ -224,7 +219,7 @@ class CModifParamsArticles : public CModifParams {
  private:
   static std::vector<Case> Cases() {
     std::vector<Case> cases;
-    const bool balance = Balance();
+    const bool balance = CFamilleFiche::IsModeBalance();
     for (const CaseArticle& c : kCasesArticles)
       if (c.boite.groupe != G::grpPesable || balance) cases.push_back(c.boite);
     return cases;
