@@ -78,15 +78,20 @@ std::vector<long> Membres(GDataTable& table, int key, const DFieldLayout& champ,
   return positions;
 }
 
-// Runs `maj` on each member inside one transaction of `table`: the count,
-// -1 with nothing written when one fails.
+// Runs `maj` on each member inside one transaction of `table`, each
+// member locked meanwhile: the count, -1 with nothing written when one is
+// held by another station or its update fails.
 template <typename Maj>
 long EnUneTransaction(GDataTable& table, const std::vector<long>& positions, ListeProgression* progression,
                       const DFieldLayout& code, const DFieldLayout& nom, Maj maj) {
+  struct Verrous {
+    GDataTable& table;
+    ~Verrous() { table.UnlockMultiple(-1); }
+  } verrous{table};
   if (!table.StartTransaction()) return -1;
   long modifies = 0;
   for (long p : positions) {
-    if (table.RePos(p, true) != p) {
+    if (table.MultipleLock(p, false) != p || table.RePos(p, true) != p) {
       table.AbortTransaction();
       return -1;
     }

@@ -245,3 +245,42 @@ TEST_F(ModifParams, TheFamilyWindowOffersTheChangedGroupAndTheArticlesTakeItAfte
 }
 
 }  // namespace
+
+namespace {
+
+// A customer of the family held by another station: the update refuses
+// as a whole, says so, and leaves every customer as it was; the dialog
+// stays open for the user to try again or cancel.
+TEST_F(ModifParams, AMemberHeldElsewhereLeavesEveryMemberAsItWas) {
+  std::vector<uint8_t> famCli(dict::FamCli::kSize, 0);
+  RecordPutText(famCli.data(), dict::FamCli::Code.offset, dict::FamCli::Code.width, "PRO");
+  famCli[CFamCli::kTarif] = 3;
+  long clients[2];
+  for (int k = 0; k < 2; ++k)
+    clients[k] = Insert(dict::Client::kTableId, [&](uint8_t* r) {
+      RecordPutText(r, dict::Client::Code.offset, dict::Client::Code.width, ("C" + std::to_string(k)).c_str());
+      RecordPutText(r, dict::Client::CodeFamille.offset, dict::Client::CodeFamille.width, "PRO");
+      r[CClient::kTarif] = 1;
+    });
+  const long tenu = clients[1];
+  OtherStation other(m_dossier.Folder(), [tenu] { return CClient().MultipleLock(tenu, false) == tenu; });
+  ASSERT_TRUE(other.IsReady());
+  std::unique_ptr<IModifParams> params = IModifParams::Create(G::kindClients, famCli.data());
+  params->Cocher(G::grpTarif);
+  EMessageRecorder recorder;
+  bool ouvert = false;
+  OnNextModal([&ouvert](QWidget* modal) {
+    modal->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    ouvert = modal->isVisible();
+    static_cast<QDialog*>(modal)->reject();
+  });
+  EXPECT_FALSE(params->Proposer(nullptr));
+  EXPECT_TRUE(ouvert);
+  EXPECT_TRUE(Heard(recorder, CModifParams::kEchec));
+  EXPECT_EQ(params->Appliquer(), 0);
+  for (long p : clients) EXPECT_EQ(Stored(dict::Client::kTableId, p)[CClient::kTarif], 1);
+  // No transaction was left open.
+  EXPECT_FALSE(CClient().IsInTransaction());
+}
+
+}  // namespace
