@@ -171,20 +171,16 @@ CArtComplement::CArtComplement(CArticleFiche& fiche, QWidget* parent) : GResizab
   auto* nature = new QLabel(ToQString("Nature de l'article : "), this);
   layout->addWidget(nature, ligne, 0);
   layout->addWidget(m_nature->Combo(), ligne++, 1);
-  m_options.push_back(new RecordCheck(this, record, A::bOptionHorsStock.offset, IDC_TEMPS, "Facturation au &temps"));
-  const struct {
-    const DFieldLayout* champ;
-    int id;
-    const char* texte;
-  } options[] = {{&A::Option1, IDC_FACTURABLE_ACHATS, "&Facturable (Achats)"},
-                 {&A::Option2, IDC_IMPRIMABLE_VENTES, "&Imprimable (Ventes)"},
-                 {&A::Option3, IDC_IMPRIMABLE_ACHATS, "&Imprimable (Achats)"},
-                 {&A::Option4, IDC_REMISES_PIED, "Non soumis aux remises en pied"},
-                 {&A::Option5, IDC_ESCOMPTE, "Non soumis à l'escompte"},
-                 {&A::Option6, IDC_FRAIS_PORT, "Non soumis aux frais de port"},
-                 {&A::OptionSociete, IDC_NON_METTEUR, "Non metteur sur le marché pour cet article (Eco-part/mobilier)"}};
-  for (const auto& option : options)
-    m_options.push_back(new RecordCheck(this, record, option.champ->offset, option.id, option.texte));
+  AddRecordChecks(this, record,
+                  {{A::bOptionHorsStock, IDC_TEMPS, "Facturation au &temps"},
+                   {A::Option1, IDC_FACTURABLE_ACHATS, "&Facturable (Achats)"},
+                   {A::Option2, IDC_IMPRIMABLE_VENTES, "&Imprimable (Ventes)"},
+                   {A::Option3, IDC_IMPRIMABLE_ACHATS, "&Imprimable (Achats)"},
+                   {A::Option4, IDC_REMISES_PIED, "Non soumis aux remises en pied"},
+                   {A::Option5, IDC_ESCOMPTE, "Non soumis à l'escompte"},
+                   {A::Option6, IDC_FRAIS_PORT, "Non soumis aux frais de port"},
+                   {A::OptionSociete, IDC_NON_METTEUR, "Non metteur sur le marché pour cet article (Eco-part/mobilier)"}},
+                  m_options);
   for (RecordCheck* option : m_options) layout->addWidget(option->Box(), ligne++, 0, 1, 2);
   // In scale mode the radio buttons choose the weighing unit of an article
   // the scale weighs.

@@ -221,11 +221,10 @@ CArtFrn::CArtFrn(CArticleFiche& fiche, QWidget* parent)
   layout->addLayout(top);
   // The eco-taxes of the purchase documents: the supplier's scales, or the
   // article's.
-  const RecordSource record = [this] { return m_fiche.Record(); };
-  m_ecoTaxes.push_back(new RecordCheck(this, record, A::Octet1215.offset, IDC_DEEE_FOURNISSEUR,
-                                       "&Utiliser le barème DEEE du fournisseur"));
-  m_ecoTaxes.push_back(new RecordCheck(this, record, A::Octet2407.offset, IDC_ECO_MOBILIER_FOURNISSEUR,
-                                       "&Utiliser l'éco-participation sur mobilier du fournisseur"));
+  AddRecordChecks(this, [this] { return m_fiche.Record(); },
+                  {{A::Octet1215, IDC_DEEE_FOURNISSEUR, "&Utiliser le barème DEEE du fournisseur"},
+                   {A::Octet2407, IDC_ECO_MOBILIER_FOURNISSEUR, "&Utiliser l'éco-participation sur mobilier du fournisseur"}},
+                  m_ecoTaxes);
   for (RecordCheck* eco : m_ecoTaxes) layout->addWidget(eco->Box());
 
   m_window = new EGridWnd(this);

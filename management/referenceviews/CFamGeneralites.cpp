@@ -59,20 +59,16 @@ CFamGeneralites::CFamGeneralites(CFichiersView& view, QWidget* parent) : CFamPag
     m_options.front()->Show();
     Activer();
   });
-  m_options.push_back(new RecordCheck(this, record, F::bOptionHorsStock.offset, IDC_TEMPS, "Facturation au &temps"));
-  const struct {
-    const DFieldLayout* champ;
-    int id;
-    const char* texte;
-  } options[] = {{&F::Option1, IDC_FACTURABLE_ACHATS, "F&acturable (Achats)"},
-                 {&F::Option2, IDC_IMPRIMABLE_VENTES, "&Imprimable (Ventes)"},
-                 {&F::Option3, IDC_IMPRIMABLE_ACHATS, "&Imprimable (Achats)"},
-                 {&F::Option4, IDC_REMISES_PIED, "Non soumis aux remises en pied"},
-                 {&F::Option5, IDC_ESCOMPTE, "Non soumis à l'escompte"},
-                 {&F::Option6, IDC_FRAIS_PORT, "Non soumis aux frais de port"},
-                 {&F::OptionSociete, IDC_NON_METTEUR, "Non metteur sur le marché (Eco-part/mobilier)"}};
-  for (const auto& option : options)
-    m_options.push_back(new RecordCheck(this, record, option.champ->offset, option.id, option.texte));
+  AddRecordChecks(this, record,
+                  {{F::bOptionHorsStock, IDC_TEMPS, "Facturation au &temps"},
+                   {F::Option1, IDC_FACTURABLE_ACHATS, "F&acturable (Achats)"},
+                   {F::Option2, IDC_IMPRIMABLE_VENTES, "&Imprimable (Ventes)"},
+                   {F::Option3, IDC_IMPRIMABLE_ACHATS, "&Imprimable (Achats)"},
+                   {F::Option4, IDC_REMISES_PIED, "Non soumis aux remises en pied"},
+                   {F::Option5, IDC_ESCOMPTE, "Non soumis à l'escompte"},
+                   {F::Option6, IDC_FRAIS_PORT, "Non soumis aux frais de port"},
+                   {F::OptionSociete, IDC_NON_METTEUR, "Non metteur sur le marché (Eco-part/mobilier)"}},
+                  m_options);
   auto* flags = new QVBoxLayout;
   flags->addWidget(m_horsStock->Box());
   for (RecordCheck* option : m_options) flags->addWidget(option->Box());
