@@ -18,6 +18,7 @@
 #include "dict/Fourn.h"
 #include "dict/Societe.h"
 #include "management/referenceviews/CFamArrondi.h"
+#include "management/referenceviews/CFamCliView.h"
 #include "management/referenceviews/CFamilleView.h"
 #include "management/referenceviews/CModifParams.h"
 #include "ui/views/EPropertySheet.h"
@@ -281,6 +282,42 @@ TEST_F(ModifParams, AMemberHeldElsewhereLeavesEveryMemberAsItWas) {
   for (long p : clients) EXPECT_EQ(Stored(dict::Client::kTableId, p)[CClient::kTarif], 1);
   // No transaction was left open.
   EXPECT_FALSE(CClient().IsInTransaction());
+}
+
+}  // namespace
+
+namespace {
+
+// Through the customer family window: its save offers the dialog with the
+// changed group checked, and OK updates the customers there and then.
+TEST_F(ModifParams, TheCustomerFamilyWindowUpdatesItsCustomersOnOk) {
+  const long famille = Insert(dict::FamCli::kTableId, [](uint8_t* r) {
+    RecordPutText(r, dict::FamCli::Code.offset, dict::FamCli::Code.width, "PRO");
+    RecordPutText(r, dict::FamCli::Libelle.offset, dict::FamCli::Libelle.width, "Pro");
+  });
+  const long client = Insert(dict::Client::kTableId, [](uint8_t* r) {
+    RecordPutText(r, dict::Client::Code.offset, dict::Client::Code.width, "C1");
+    RecordPutText(r, dict::Client::CodeFamille.offset, dict::Client::CodeFamille.width, "PRO");
+    r[CClient::kTarif] = 1;
+  });
+  CFichiersDoc* document = m_template.OpenFiche(dict::FamCli::kTableId, [] { return new CFamCliView; }, famille);
+  auto* view = document ? dynamic_cast<CFamCliView*>(document->GetViews().back()) : nullptr;
+  ASSERT_NE(view, nullptr);
+  view->GetBuffer()[CFamCli::kTarif] = 4;
+  view->SetModified(true);
+  std::vector<int> coches;
+  OnNextModal([&coches](QWidget* modal) {
+    auto* dialog = dynamic_cast<CModifParams*>(modal);
+    ASSERT_NE(dialog, nullptr);
+    for (int groupe : dialog->GetGroupes())
+      if (dialog->IsCoche(groupe)) coches.push_back(groupe);
+    modal->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+  });
+  EMessageRecorder recorder;
+  ASSERT_TRUE(view->Save());
+  EXPECT_EQ(coches, std::vector<int>{G::grpTarif});
+  EXPECT_EQ(Stored(dict::Client::kTableId, client)[CClient::kTarif], 4);
+  EXPECT_EQ(Stored(dict::FamCli::kTableId, famille)[CFamCli::kTarif], 4);
 }
 
 }  // namespace
