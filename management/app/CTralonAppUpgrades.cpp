@@ -594,15 +594,16 @@ void CTralonApp::MAJStatsClientsEcheances() {
   const Chaine texte = ShellText(kMajStatistiquesClients);
   const auto etape = [&] { fenetre.Montrer(Chaine(), texte); };
 
-  // The customers' and their families' figures, emptied.
-  for (const int id : {static_cast<int>(dict::StatFamCli::kTableId), static_cast<int>(dict::StatCli::kTableId)}) {
+  const auto vider = [&](int id) {
     GDataTable table(id);
     {
       const Vrac vrac(table);
       if (table.GetFirst(0) >= 0) table.DeleteLoop();
     }
     etape();
-    if (id != static_cast<int>(dict::StatFamCli::kTableId)) continue;
+  };
+  vider(dict::StatFamCli::kTableId);
+  {
     // The dashboard's sales; the purchases, which the suppliers' figures
     // keep, stay as they are.
     GDataTable tableau(dict::TableauBord::kTableId);
@@ -615,8 +616,9 @@ void CTralonApp::MAJStatsClientsEcheances() {
       tableau.Update(pos);
     }
     tableau.SetKeyRange(0, nullptr, 0, nullptr, 0);
-    etape();
   }
+  etape();
+  vider(dict::StatCli::kTableId);
   {
     // The days' turnover; a day left without due total goes.
     GDataTable jours(dict::StatEch::kTableId);
@@ -655,10 +657,15 @@ void CTralonApp::MAJStatsClientsEcheances() {
   // The net amounts of their lines and component lines, in the document
   // currency.
   GDataTable entetes(CPiece::kTableId);
+  uint8_t cleLue[CPiece::kTailleIdentite] = {};
+  bool lue = false, trouvee = false;
   const auto entete = [&](const uint8_t* cle) -> const uint8_t* {
-    const uint8_t* h = Octets(entetes);
-    if (entetes.GetCurrent() >= 0 && std::memcmp(h, cle, CPiece::kTailleIdentite) == 0) return h;
-    return entetes.GetEqual(0, cle, CPiece::kTailleIdentite) >= 0 ? Octets(entetes) : nullptr;
+    if (!lue || std::memcmp(cleLue, cle, sizeof cleLue) != 0) {
+      std::memcpy(cleLue, cle, sizeof cleLue);
+      lue = true;
+      trouvee = entetes.GetEqual(0, cle, sizeof cleLue) >= 0;
+    }
+    return trouvee ? Octets(entetes) : nullptr;
   };
   const auto taux = [](const uint8_t* h, double (&tva)[10], double (&tpf)[10]) {
     // The rate slots are not aligned in the record: copied.

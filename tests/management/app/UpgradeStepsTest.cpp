@@ -872,6 +872,8 @@ void StatsFixture(Stored& db) {
   for (const Line& l : {Line{23, "FA", 1, "A1", 2, 6, EDate(2024, 3, 15)},     // 10.8
                         Line{23, "FA", 2, "A1", 1, 50, EDate(2024, 3, 15)},    // a text line
                         Line{23, "FA", 1, "A2", 1, 100, EDate(2024, 3, 15)},   // no statistics of A2
+                        Line{23, "XX", 1, "A1", 1, 500, EDate(2024, 3, 15)},   // no such invoice
+                        Line{23, "XX", 1, "A1", 1, 500, EDate(2024, 3, 15)},
                         Line{24, "TK", 1, "A1", 1, 3, EDate(2024, 3, 20)},     // 3
                         Line{20, "DV", 1, "A1", 1, 1000, EDate(2024, 3, 15)}})  // a quote
     db.Insert(CLigne::kTableId, [&](uint8_t* r) {
