@@ -667,54 +667,44 @@ void CTralonApp::MAJStatsClientsEcheances() {
     }
     return trouvee ? Octets(entetes) : nullptr;
   };
-  const auto taux = [](const uint8_t* h, double (&tva)[10], double (&tpf)[10]) {
-    // The rate slots are not aligned in the record: copied.
-    std::memcpy(tva, h + CPiece::kTauxTVA, sizeof tva);
-    std::memcpy(tpf, h + CPiece::kTauxTPF, sizeof tpf);
+  // Each line of an invoice or ticket that `retenir` keeps, its amounts
+  // recomputed by `recalculer` (rates of VAT and of the parafiscal tax),
+  // booked with its fields of `champs`.
+  const auto cumuler = [&](auto& table, const auto& retenir, const auto& recalculer, const auto& champs) {
+    const Vrac vrac(table);
+    for (const uint8_t type : {TypePiece::kFacture, TypePiece::kTicketCaisse}) {
+      table.SetKeyRange(0, &type, 1, &type, 1);
+      for (long pos = table.GetFirst(0); pos >= 0; pos = table.GetNext()) {
+        uint8_t* l = Octets(table);
+        const uint8_t* h = retenir(l) ? entete(l) : nullptr;
+        if (!h) continue;
+        table.SetEntete(h);
+        // The rate slots are not aligned in the record: copied.
+        double tva[10], tpf[10];
+        std::memcpy(tva, h + CPiece::kTauxTVA, sizeof tva);
+        std::memcpy(tpf, h + CPiece::kTauxTPF, sizeof tpf);
+        recalculer(tva, tpf);
+        CumulerStatsArticleTTC(tables, l + champs.CodeArticle.offset, l + champs.CodeDepot.offset,
+                               RecordGet<EDate>(l, champs.DatePiece.offset), RecordGet<double>(l, champs.MontantTTCNet.offset));
+      }
+    }
+    table.SetKeyRange(0, nullptr, 0, nullptr, 0);
+    etape();
   };
-  {
-    CLigne lignes;
-    const Vrac vrac(lignes);
-    for (const uint8_t type : {TypePiece::kFacture, TypePiece::kTicketCaisse}) {
-      lignes.SetKeyRange(0, &type, 1, &type, 1);
-      for (long pos = lignes.GetFirst(0); pos >= 0; pos = lignes.GetNext()) {
-        uint8_t* l = Octets(lignes);
-        if (l[CLigne::kTypeLigne] != CLigne::kLigneArticle) continue;
-        const uint8_t* h = entete(l);
-        if (!h) continue;
-        lignes.SetEntete(h);
-        double tva[10], tpf[10];
-        taux(h, tva, tpf);
-        lignes.GetCalcul().CalcLigneDevise(tva, tpf, 0, false);
-        CumulerStatsArticleTTC(tables, l + dict::Ligne::CodeArticle.offset, l + dict::Ligne::CodeDepot.offset,
-                               RecordGet<EDate>(l, dict::Ligne::DatePiece.offset),
-                               RecordGet<double>(l, dict::Ligne::MontantTTCNet.offset));
-      }
-    }
-    lignes.SetKeyRange(0, nullptr, 0, nullptr, 0);
-  }
-  etape();
-  {
-    CLigneComp composants;
-    const Vrac vrac(composants);
-    for (const uint8_t type : {TypePiece::kFacture, TypePiece::kTicketCaisse}) {
-      composants.SetKeyRange(0, &type, 1, &type, 1);
-      for (long pos = composants.GetFirst(0); pos >= 0; pos = composants.GetNext()) {
-        uint8_t* c = Octets(composants);
-        const uint8_t* h = entete(c);
-        if (!h) continue;
-        composants.SetEntete(h);
-        double tva[10], tpf[10];
-        taux(h, tva, tpf);
-        composants.CalcLigneCompDevise(tva, tpf, 0, false);
-        CumulerStatsArticleTTC(tables, c + dict::LigneComp::CodeArticle.offset, c + dict::LigneComp::CodeDepot.offset,
-                               RecordGet<EDate>(c, dict::LigneComp::DatePiece.offset),
-                               RecordGet<double>(c, dict::LigneComp::MontantTTCNet.offset));
-      }
-    }
-    composants.SetKeyRange(0, nullptr, 0, nullptr, 0);
-  }
-  etape();
+  struct ChampsLigne {
+    DFieldLayout CodeArticle, CodeDepot, DatePiece, MontantTTCNet;
+  };
+  CLigne lignes;
+  cumuler(
+      lignes, [](const uint8_t* l) { return l[CLigne::kTypeLigne] == CLigne::kLigneArticle; },
+      [&](const double* tva, const double* tpf) { lignes.GetCalcul().CalcLigneDevise(tva, tpf, 0, false); },
+      ChampsLigne{dict::Ligne::CodeArticle, dict::Ligne::CodeDepot, dict::Ligne::DatePiece, dict::Ligne::MontantTTCNet});
+  CLigneComp composants;
+  cumuler(
+      composants, [](const uint8_t*) { return true; },
+      [&](const double* tva, const double* tpf) { composants.CalcLigneCompDevise(tva, tpf, 0, false); },
+      ChampsLigne{dict::LigneComp::CodeArticle, dict::LigneComp::CodeDepot, dict::LigneComp::DatePiece,
+                  dict::LigneComp::MontantTTCNet});
 }
 
 void CTralonApp::MAJTempsAlertes() {
