@@ -1,0 +1,432 @@
+#include "management/stock/CStockView.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+#include <cstring>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "base/ELockFile.h"
+#include "business/catalogue/CDepot.h"
+#include "business/catalogue/RecordBytes.h"
+#include "business/documents/CLigne.h"
+#include "business/documents/CPiece.h"
+#include "business/documents/TypePiece.h"
+#include "data/EAppServices.h"
+#include "data/Rounding.h"
+#include "framework/orvasse/EDate.h"
+#include "framework/orvasse/controls/EControl.h"
+#include "framework/orvasse/controls/EWindowMessage.h"
+#include "framework/orvasse/grid/EGrid.h"
+#include "framework/qt/QtText.h"
+#include "management/stock/CStockMDIChildWnd.h"
+#include "ui/layout/GGridWnd.h"
+
+namespace {
+
+constexpr int kMessageEtat = 2328;
+constexpr const char* kLibellesFigures[7] = {"Inventaire", "Entrées", "Sorties", "Stock \nActuel",
+                                             "Commandes \nClient", "Commandes \nFournisseur", "Stock \nVirtuel"};
+constexpr int kLibellesFiguresIds[7] = {25184, 25177, 25178, 25179, 25180, 25181, 25182};
+
+Chaine Champ(const uint8_t* r, int offset, int taille) {
+  return Chaine(reinterpret_cast<const char*>(r + offset), taille, true);
+}
+
+void PoserTexte(uint8_t* r, int offset, int taille, const Chaine& valeur) {
+  std::memset(r + offset, 0, static_cast<size_t>(taille));
+  std::strncpy(reinterpret_cast<char*>(r + offset), valeur.GetString(), static_cast<size_t>(taille - 1));
+}
+
+QString Texte(unsigned id) {
+  Chaine texte;
+  texte.LoadString(id);
+  return ToQString(texte);
+}
+
+int Demander(QWidget* parent, unsigned id, int boutons, int icone, int defaut) {
+  Chaine texte;
+  texte.LoadString(id);
+  return EAppServices::ShowTaskMessage(parent, texte, boutons, Chaine(), icone, defaut);
+}
+
+}  // namespace
+
+CStockView::CStockView(CStockDoc* document, QWidget* parent)
+    : QWidget(parent), m_document(document), m_grille(std::make_unique<EGrid>()) {
+  setObjectName(QStringLiteral("dlg%1").arg(IDD));
+  auto* principal = new QVBoxLayout(this);
+  auto* entete = new QHBoxLayout;
+  principal->addLayout(entete);
+  const auto ctl = [](QWidget* w, int id) {
+    w->setObjectName(QStringLiteral("ctl%1").arg(id));
+    return w;
+  };
+  entete->addWidget(new QLabel(ToQString("&Date :"), this));
+  m_date = new QDateEdit(this);
+  m_date->setCalendarPopup(true);
+  entete->addWidget(ctl(m_date, IDC_DATE));
+  entete->addWidget(new QLabel(ToQString("&N° :"), this));
+  m_numero = new EEditNoPiece(IDC_NUMERO, this);
+  m_numero->InitMask();
+  entete->addWidget(ctl(m_numero, IDC_NUMERO), 1);
+  m_tournant = new QCheckBox(ToQString("&Tournant"), this);
+  m_tournant->setEnabled(false);
+  m_tournant->hide();
+  entete->addWidget(ctl(m_tournant, IDC_TOURNANT));
+  m_libelleDepot = new QLabel(ToQString("D&épôt :"), this);
+  entete->addWidget(ctl(m_libelleDepot, IDC_LIBELLE_DEPOT));
+  m_depot = new QComboBox(this);
+  entete->addWidget(ctl(m_depot, IDC_DEPOT));
+  m_libelleDest = new QLabel(ToQString("Dé&pôt de destination :"), this);
+  entete->addWidget(ctl(m_libelleDest, IDC_LIBELLE_DEST));
+  m_depotDest = new QComboBox(this);
+  entete->addWidget(ctl(m_depotDest, IDC_DEPOT_DEST));
+
+  m_fenetre = new GGridWnd(this);
+  principal->addWidget(ctl(m_fenetre, IDC_GRILLE), 1);
+
+  auto* figures = new QGridLayout;
+  principal->addLayout(figures);
+  for (int i = 0; i < 7; ++i) {
+    figures->addWidget(ctl(new QLabel(ToQString(kLibellesFigures[i]), this), kLibellesFiguresIds[i]), 0, i);
+    m_figures[i] = new QLabel(this);
+    m_figures[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    figures->addWidget(ctl(m_figures[i], kFigures[i]), 1, i);
+    figures->setColumnStretch(i, 1);
+  }
+
+  // The window's commands.
+  const struct {
+    int id;
+    const char* texte;
+  } commandes[] = {{ID_INSERER, "&Insérer"}, {ID_SUPPRIMER, "&Supprimer"}, {ID_VALIDER, "&Valider"},
+                   {ID_ENREGISTRER, "Enregistrer"}};
+  for (const auto& c : commandes) {
+    auto* action = new QAction(ToQString(c.texte), this);
+    action->setData(c.id);
+    const int id = c.id;
+    connect(action, &QAction::triggered, this, [this, id] { OnCommande(id); });
+    addAction(action);
+  }
+
+  m_document->AddPage(this);
+  m_msg.SetDocument(m_document);
+  m_msg.SetParent(this);
+  m_msg.SetAfficheur([this](const CStockGridMsg::Figures& f) { AfficherFigures(f); });
+  m_msg.SetDepotChoisi([this] { return !DepotChoisi(m_depot).IsEmpty(); });
+  CPiece& copie = m_document->GetCopie();
+  copie.SetKeyRangeLignes();
+  m_grille->Init(m_fenetre, &m_msg, copie.GetLignes());
+  CreerColonnes();
+  m_grille->SetModeEdit(true, true);
+  m_grille->SetModeInsert(true);
+
+  connect(m_date, &QDateEdit::dateChanged, this, [this] {
+    if (!m_majCombos) ChangerDate();
+  });
+  connect(m_depot, qOverload<int>(&QComboBox::activated), this, [this](int) { ChangerDepot(false); });
+  connect(m_depotDest, qOverload<int>(&QComboBox::activated), this, [this](int) { ChangerDepot(true); });
+  RemplirDepots();
+  RemplirEntete();
+  if (EAppServices* app = EAppServices::Get()) m_verrou = app->OpenTypeLockFile(m_document->GetType(), 0);
+  // A document that can be saved opens as modified.
+  m_document->SetModifiedFlag(m_document->IsEnregistrable());
+  OnEtat(0);
+  m_grille->Reset();
+}
+
+CStockView::~CStockView() {
+  if (m_layout.HasKey() && m_grille) m_layout.SaveGrid(ShapeOfGrid(*m_grille), 0);
+  m_grille.reset();
+  if (m_document) m_document->RemovePage(this);
+}
+
+Chaine CStockView::GetCleLayout() const {
+  Chaine cle = "Grilles/";
+  cle += CStockDoc::GetTitreType(m_document->GetType());
+  return cle;
+}
+
+void CStockView::CreerColonnes() {
+  m_grille->RemoveAllCols();
+  m_layout.Load(GetCleLayout(), m_grille.get());
+  std::vector<GLayoutColumn> gardees;
+  std::vector<uint32_t> tri;
+  if (m_layout.GetColumnCount() > 0)
+    m_layout.AddColumnsToGrid(gardees, m_document->GetCopie().GetLignes()->GetRubric(), false, nullptr, tri);
+  for (const GLayoutColumn& c : gardees)
+    if (c.links.empty()) m_grille->AddCol(c.field, Chaine(), c.width, c.flags);
+  if (m_grille->GetNbCols() > 0) return;
+  std::vector<uint32_t> colonnes = {CStockGridMsg::colArticle, CStockGridMsg::colDesignation};
+  const uint8_t type = m_document->GetType();
+  if (type == TypePiece::kInventaire) {
+    colonnes.push_back(CStockGridMsg::colStockTheorique);
+    colonnes.push_back(CStockGridMsg::colEcart);
+  }
+  colonnes.push_back(CStockGridMsg::colQuantite);
+  if (type == TypePiece::kEntreeStock) colonnes.push_back(CStockGridMsg::colPxRevient);
+  colonnes.push_back(CStockGridMsg::colLibelle);
+  for (const uint32_t c : colonnes) m_grille->AddCol(c, Chaine(), 80);
+}
+
+void CStockView::RemplirDepots() {
+  m_majCombos = true;
+  const uint8_t* e = m_document->Entete();
+  const bool transfert = m_document->GetType() == TypePiece::kTransfertDepots;
+  m_depot->clear();
+  m_depotDest->clear();
+  if (!transfert) m_depot->addItem(Texte(kTousDepots), 0);
+  for (int i = 1; i < CDepot::GetNbCache(); ++i) {
+    const uint8_t* depot = CDepot::GetCacheEntry(i);
+    const QString texte = QString::fromUtf8(reinterpret_cast<const char*>(depot + CDepot::kCacheCode)) +
+                          QStringLiteral(" ") +
+                          QString::fromUtf8(reinterpret_cast<const char*>(depot + CDepot::kCacheLibelle));
+    m_depot->addItem(texte, i);
+    m_depotDest->addItem(texte, i);
+  }
+  SelectionnerDepot(m_depot, Champ(e, CPiece::kCodeDepot, CPiece::kTailleCodeDepot));
+  if (transfert) {
+    // The destination: the user's depot when none, never the depot itself.
+    uint8_t* h = m_document->Entete();
+    Chaine dest = Champ(h, CPiece::kCodeDepotDest, CPiece::kTailleCodeDepot);
+    if (dest.IsEmpty() && EAppServices::Get()) dest = EAppServices::Get()->GetCurrentDepot();
+    CDepot::ChoisirAutreDepot(dest, Champ(h, CPiece::kCodeDepot, CPiece::kTailleCodeDepot));
+    PoserTexte(h, CPiece::kCodeDepotDest, CPiece::kTailleCodeDepot, dest);
+    SelectionnerDepot(m_depotDest, dest);
+  }
+  const bool multi = CDepot::IsMultiDepots();
+  m_depot->setVisible(multi);
+  m_libelleDepot->setVisible(multi);
+  m_depotDest->setVisible(transfert);
+  m_libelleDest->setVisible(transfert);
+  m_majCombos = false;
+}
+
+void CStockView::SelectionnerDepot(QComboBox* combo, const Chaine& code) {
+  for (int i = 0; i < combo->count(); ++i) {
+    const int entree = combo->itemData(i).toInt();
+    const Chaine item = entree > 0 ? Chaine(reinterpret_cast<const char*>(CDepot::GetCacheEntry(entree) +
+                                                                          CDepot::kCacheCode))
+                                   : Chaine();
+    if (item == code) {
+      combo->setCurrentIndex(i);
+      return;
+    }
+  }
+}
+
+Chaine CStockView::DepotChoisi(const QComboBox* combo) const {
+  const int entree = combo->currentIndex() >= 0 ? combo->currentData().toInt() : 0;
+  if (entree <= 0 || entree >= CDepot::GetNbCache()) return Chaine();
+  return Chaine(reinterpret_cast<const char*>(CDepot::GetCacheEntry(entree) + CDepot::kCacheCode));
+}
+
+void CStockView::RemplirEntete() {
+  m_majCombos = true;
+  const uint8_t* e = m_document->Entete();
+  const EDate date = RecordGet<EDate>(e, CPiece::kDatePiece);
+  if (date.IsValid()) m_date->setDate(QDate(date.GetYear(), date.GetMonth(), date.GetDay()));
+  std::memcpy(m_noPiece.prefixe, e + CPiece::kPrefixePiece, sizeof m_noPiece.prefixe);
+  m_noPiece.prefixe[3] = 0;
+  m_noPiece.numero = RecordGet<int32_t>(e, CPiece::kNumeroPiece);
+  m_numero->SetNoPiece(&m_noPiece);
+  const bool inventaire = m_document->IsInventaire();
+  m_tournant->setVisible(inventaire);
+  m_tournant->setChecked(inventaire && e[dict::Piece::Tournant.offset]);
+  m_majCombos = false;
+}
+
+void CStockView::OnUpdate(long hint) {
+  if (!(hint & 8)) return;
+  m_grille->Reset();
+  RemplirDepots();
+  RemplirEntete();
+  AfficherFigures({});
+  m_fenetre->setFocus();
+}
+
+void CStockView::OnEtat(int garde) {
+  const bool actif = m_document->IsEnregistrable();
+  for (QWidget* w : {static_cast<QWidget*>(m_date), static_cast<QWidget*>(m_numero),
+                     static_cast<QWidget*>(m_depot), static_cast<QWidget*>(m_depotDest)})
+    if (GetControlId(w) != garde) w->setEnabled(actif);
+  // A counted inventory keeps its date and number; with several depots
+  // its depot too.
+  if (m_document->IsInventaire() && m_document->GetPositionEnregistree() >= 0) {
+    m_date->setEnabled(false);
+    m_numero->setEnabled(false);
+    if (CDepot::IsMultiDepots()) m_depot->setEnabled(false);
+  }
+  m_grille->SetModeEdit(actif, true);
+  m_grille->SetModeInsert(actif);
+  m_grille->Reset();
+}
+
+bool CStockView::ValiderLigne() {
+  if (!m_grille || !m_grille->IsModeEdit()) return true;
+  if (m_grille->SaveCurrent()) return true;
+  // A new row left without an article is given up.
+  const auto* l = static_cast<const uint8_t*>(m_grille->GetBuffer());
+  if (m_grille->GetFocusLine() < 0 && !l[CLigne::kCodeArticle]) {
+    m_grille->CancelCurrent();
+    return true;
+  }
+  return false;
+}
+
+bool CStockView::IsGrilleVide() const { return m_msg.GetNbLignes() == 0; }
+
+void CStockView::OnValider() {
+  CStockDoc* document = m_document;
+  if (!document->OnFileSave()) return;
+  // A counted inventory saved closes its window.
+  if (document->IsInventaire() && document->GetModeInventaire() == CStockDoc::kModeGarder)
+    if (auto* frame = qobject_cast<QWidget*>(window())) frame->close();
+}
+
+bool CStockView::OnCommande(int commande) {
+  switch (commande) {
+    case ID_INSERER: return m_document->IsEnregistrable() && m_grille->OnInsert();
+    case ID_SUPPRIMER: return m_document->IsEnregistrable() && m_grille->OnDelete();
+    case ID_VALIDER:
+    case ID_ENREGISTRER:
+      if (!m_document->IsEnregistrable() || !m_document->IsModified()) return false;
+      OnValider();
+      return true;
+    default: return false;
+  }
+}
+
+void CStockView::AfficherFigures(const CStockGridMsg::Figures& f) {
+  double valeurs[7] = {f.inventaire, f.entrees, f.sorties, f.stock, f.cdeClient, f.cdeFourn, f.virtuel};
+  const int decimales = EAppServices::CurrentDecimals().quantities;
+  for (int i = 0; i < 7; ++i) {
+    Chaine texte = FormatAmount(valeurs[i], decimales, false);
+    texte.TrimLeftChar(' ');
+    m_figures[i]->setText(ToQString(texte));
+  }
+}
+
+QString CStockView::GetTexteFigure(int index) const {
+  return index >= 0 && index < 7 ? m_figures[index]->text() : QString();
+}
+
+// --- header changes -----------------------------------------------------------------------
+
+void CStockView::MajLignes(const std::function<void(uint8_t*)>& changer) {
+  CLigne& lignes = *m_document->GetCopie().GetLignes();
+  lignes.SaveBuffer();
+  std::vector<long> positions;
+  for (long pos = lignes.GetFirst(CLigne::kCleLigne); pos >= 0; pos = lignes.GetNext()) positions.push_back(pos);
+  for (const long pos : positions) {
+    if (lignes.RePos(pos) < 0) continue;
+    changer(static_cast<uint8_t*>(lignes.GetBuffer()));
+    lignes.GDataTable::Update(pos);
+  }
+  lignes.RestoreBuffer();
+  m_document->GetCopie().SetKeyRangeLignes();
+  m_grille->Reset();
+}
+
+void CStockView::ChangerNumero() {
+  const PieceIdentite& reserve = m_document->GetNumeroReserve();
+  uint8_t* e = m_document->Entete();
+  const PieceIdentite demande(m_document->GetType(), m_noPiece.prefixe, m_noPiece.numero);
+  if (demande != reserve) {
+    CPiece autres;
+    if (autres.GetPiece(demande.type, demande.prefixe, demande.numero) >= 0) {
+      Chaine texte;
+      texte.FormatId(kNumeroExiste, autres.GetTitrePiece(false).GetString());
+      EAppServices::ShowTaskMessage(this, texte, EAppServices::kTaskButtonOk, Chaine(), EAppServices::kTaskIconError,
+                                    0);
+      m_document->SetEnregistrable(false);
+      m_grille->SetModeEdit(false);
+      m_grille->SetModeInsert(false);
+      return;
+    }
+    m_document->SetEnregistrable(true);
+    // The lines follow the header under the new number.
+    demande.VersCle(e);
+    MajLignes([&](uint8_t* l) { std::memcpy(l, e, CPiece::kTailleIdentite); });
+    m_document->SetNumeroReserve(demande);
+  }
+  OnEtat(IDC_NUMERO);
+}
+
+void CStockView::ChangerDate() {
+  const QDate q = m_date->date();
+  const EDate date(q.year(), q.month(), q.day());
+  uint8_t* e = m_document->Entete();
+  RecordPut<EDate>(e, CPiece::kDatePiece, date);
+  MajLignes([&](uint8_t* l) { RecordPut<EDate>(l, CLigne::kDatePiece, date); });
+  m_document->SetModifiedFlag(m_document->IsEnregistrable() && !IsGrilleVide());
+}
+
+void CStockView::ChangerDepot(bool destination) {
+  if (m_majCombos) return;
+  QComboBox* combo = destination ? m_depotDest : m_depot;
+  uint8_t* e = m_document->Entete();
+  const int champ = destination ? CPiece::kCodeDepotDest : CPiece::kCodeDepot;
+  const int champLigne = destination ? CLigne::kCodeDepotDest : CLigne::kCodeDepot;
+  const Chaine code = DepotChoisi(combo);
+  bool lignes = false;
+  if (!code.IsEmpty() && !m_document->IsInventaire() && CDepot::IsMultiDepots() && !IsGrilleVide() &&
+      Demander(this, kModifierDepotLignes, EAppServices::kTaskButtonYes | EAppServices::kTaskButtonNo,
+               EAppServices::kTaskIconWarning, EAppServices::kTaskButtonNo) == EAppServices::kIdYes) {
+    // Two lines of one article would meet in the same depots.
+    CLigne& table = *m_document->GetCopie().GetLignes();
+    table.SaveBuffer();
+    std::set<std::pair<Chaine, Chaine>> vus;
+    bool double_ = false;
+    for (long pos = table.GetFirst(CLigne::kCleLigne); pos >= 0 && !double_; pos = table.GetNext()) {
+      const auto* l = static_cast<const uint8_t*>(table.GetBuffer());
+      const Chaine autre = Champ(l, destination ? CLigne::kCodeDepot : CLigne::kCodeDepotDest, CLigne::kTailleCodeDepot);
+      double_ = !vus.emplace(Champ(l, CLigne::kCodeArticle, CLigne::kTailleCodeArticle), autre).second;
+      if (Champ(l, champLigne, CLigne::kTailleCodeDepot) != code) lignes = true;
+    }
+    table.RestoreBuffer();
+    m_document->GetCopie().SetKeyRangeLignes();
+    if (double_) {
+      Demander(this, kLignesEnDouble, EAppServices::kTaskButtonOk, EAppServices::kTaskIconError, 0);
+      m_majCombos = true;
+      SelectionnerDepot(combo, Champ(e, champ, CPiece::kTailleCodeDepot));
+      m_majCombos = false;
+      return;
+    }
+  }
+  PoserTexte(e, champ, CPiece::kTailleCodeDepot, code);
+  if (m_document->GetType() == TypePiece::kTransfertDepots) {
+    // The other end of the transfer moves when it met this one.
+    const int autreChamp = destination ? CPiece::kCodeDepot : CPiece::kCodeDepotDest;
+    Chaine autre = Champ(e, autreChamp, CPiece::kTailleCodeDepot);
+    CDepot::ChoisirAutreDepot(autre, code);
+    PoserTexte(e, autreChamp, CPiece::kTailleCodeDepot, autre);
+    m_majCombos = true;
+    SelectionnerDepot(destination ? m_depot : m_depotDest, autre);
+    m_majCombos = false;
+  }
+  if (lignes) MajLignes([&](uint8_t* l) { PoserTexte(l, champLigne, CLigne::kTailleCodeDepot, code); });
+  m_document->SetModifiedFlag(m_document->IsEnregistrable() && !IsGrilleVide());
+}
+
+bool CStockView::event(QEvent* event) {
+  if (EWindowMessage* m = EWindowMessage::From(event)) {
+    if (m->message == EControl::WM_CONTROL_MODIFIED && m->wParam == IDC_NUMERO) {
+      ChangerNumero();
+      return true;
+    }
+    if (m->message == kMessageEtat) {
+      OnEtat(static_cast<int>(m->wParam));
+      return true;
+    }
+  }
+  return QWidget::event(event);
+}

@@ -1,0 +1,100 @@
+#pragma once
+// CStockView: the body page of a stock document window: the header (date,
+// number, rotating-inventory mark, depot and, for a transfer, destination
+// depot), the editable grid of the working copy's lines (its rules are
+// CStockGridMsg's) and the stock figures of the focused line's article.
+// It keeps the lines in step with the header when the date, the number or
+// a depot changes and carries the window's commands. While it lives it
+// holds the exclusive lock file of its document type.
+// User-interface thread only.
+#include <QWidget>
+#include <memory>
+
+#include "base/Chaine.h"
+#include "management/stock/CStockDoc.h"
+#include "management/stock/CStockGridMsg.h"
+#include "ui/controls/EEditNoPiece.h"
+#include "ui/layout/GLayoutSettings.h"
+
+class EGrid;
+class ELockFile;
+class GGridWnd;
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QLabel;
+
+class CStockView : public QWidget, public CStockPage {
+ public:
+  enum { IDD = 4144 };
+  enum {
+    IDC_DATE = 27073, IDC_NUMERO = 25450, IDC_TOURNANT = 28149, IDC_LIBELLE_DEPOT = 28073, IDC_DEPOT = 26241,
+    IDC_LIBELLE_DEST = 28074, IDC_DEPOT_DEST = 26242, IDC_GRILLE = 27107
+  };
+  // The figure controls, in the order inventory, entries, exits, current
+  // stock, customer orders, supplier orders, virtual stock.
+  static constexpr int kFigures[7] = {25176, 25170, 25171, 25172, 25173, 25174, 25175};
+  // Commands.
+  enum {
+    ID_INSERER = 5743, ID_SUPPRIMER = 5745, ID_VALIDER = 57603, ID_ENREGISTRER = 20242
+  };
+  // Messages.
+  enum : unsigned { kNumeroExiste = 5047, kModifierDepotLignes = 7175, kLignesEnDouble = 7176, kTousDepots = 6858 };
+
+  CStockView(CStockDoc* document, QWidget* parent);
+  ~CStockView() override;
+
+  void OnUpdate(long hint) override;
+  void OnEtat(int garde) override;
+  bool ValiderLigne() override;
+  bool IsGrilleVide() const override;
+
+  EGrid& GetGrille() { return *m_grille; }
+  CStockGridMsg& GetMsg() { return m_msg; }
+  CStockDoc* GetDocument() const { return m_document; }
+  bool HasTypeLock() const { return m_verrou != nullptr; }
+  // The key the grid's columns are kept under.
+  Chaine GetCleLayout() const;
+  // A command of the window; false when it did nothing.
+  bool OnCommande(int commande);
+  // The save command: the line being typed, then the document's save.
+  void OnValider();
+  // The header's number, date or depot was changed in its control.
+  void ChangerNumero();
+  void ChangerDate();
+  // `destination`: the destination combo, else the depot combo.
+  void ChangerDepot(bool destination);
+  // The seven figures shown.
+  void AfficherFigures(const CStockGridMsg::Figures& figures);
+  QString GetTexteFigure(int index) const;
+
+ protected:
+  bool event(QEvent* event) override;
+
+ private:
+  void CreerColonnes();
+  void RemplirEntete();
+  void RemplirDepots();
+  // The code of the depot chosen in a combo; empty for "all depots".
+  Chaine DepotChoisi(const QComboBox* combo) const;
+  void SelectionnerDepot(QComboBox* combo, const Chaine& code);
+  // Every line of the working copy changed by `changer` and written.
+  void MajLignes(const std::function<void(uint8_t*)>& changer);
+
+  CStockDoc* m_document;
+  CStockGridMsg m_msg;
+  std::unique_ptr<EGrid> m_grille;
+  GGridWnd* m_fenetre = nullptr;
+  GLayoutSettings m_layout;
+  std::unique_ptr<ELockFile> m_verrou;
+  QDateEdit* m_date = nullptr;
+  EEditNoPiece* m_numero = nullptr;
+  SNoPiece m_noPiece;
+  QCheckBox* m_tournant = nullptr;
+  QLabel* m_libelleDepot = nullptr;
+  QComboBox* m_depot = nullptr;
+  QLabel* m_libelleDest = nullptr;
+  QComboBox* m_depotDest = nullptr;
+  QLabel* m_figures[7] = {};
+  bool m_majCombos = false;
+};
