@@ -200,6 +200,11 @@ int CStockGridMsg::IsEditCol(uint32_t column) {
   }
 }
 
+void CStockGridMsg::AfterWriteCol(uint32_t column) {
+  // A code typed in full takes its article as one chosen in the list.
+  if (column == colArticle) ChargerArticle();
+}
+
 void CStockGridMsg::OnModifyControl(uint32_t column, long) {
   uint8_t* l = Ligne();
   switch (column) {

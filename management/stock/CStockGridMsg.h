@@ -54,6 +54,7 @@ class CStockGridMsg : public EGridMsg {
   void AfterWriteLine() override;
   void AfterDeleteLine() override;
   int IsEditCol(uint32_t column) override;
+  void AfterWriteCol(uint32_t column) override;
   void OnModifyControl(uint32_t column, long value) override;
   void OnSetData(uint32_t column, EEditCombo* combo) override;
   void OnSetFocuscontrol(QWidget* window) override;
