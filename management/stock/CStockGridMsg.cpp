@@ -329,3 +329,7 @@ void CStockGridMsg::OnCancel(int row) {
   EGridMsg::OnCancel(row);
   MAJInfosStock(false);
 }
+
+void CStockGridMsg::OnMenu(int zone, QPoint point) {
+  if (m_menu) m_menu(zone, point);
+}

@@ -46,6 +46,9 @@ class CStockGridMsg : public EGridMsg {
   void SetParent(QWidget* parent) { m_parent = parent; }
   // Called with the figures each time they change.
   void SetAfficheur(std::function<void(const Figures&)> afficher) { m_afficher = std::move(afficher); }
+  // The context menu of the grid (zone 1: the column titles), at a point
+  // of the grid window.
+  void SetMenu(std::function<void(int zone, QPoint point)> menu) { m_menu = std::move(menu); }
   // Whether the header's depot combo shows a depot (not "all depots").
   void SetDepotChoisi(std::function<bool()> choisi) { m_depotChoisi = std::move(choisi); }
 
@@ -60,6 +63,7 @@ class CStockGridMsg : public EGridMsg {
   void OnSetFocuscontrol(QWidget* window) override;
   void OnSetFocusLine(long line, uint32_t column) override;
   void OnCancel(int row) override;
+  void OnMenu(int zone, QPoint point) override;
 
   // The line takes its article's data (cost, designation, location,
   // measures, theoretical stock of an inventory). True when the article
@@ -94,4 +98,5 @@ class CStockGridMsg : public EGridMsg {
   bool m_stockReel = true;
   std::function<void(const Figures&)> m_afficher;
   std::function<bool()> m_depotChoisi;
+  std::function<void(int, QPoint)> m_menu;
 };

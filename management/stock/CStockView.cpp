@@ -7,6 +7,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMenu>
 #include <QVBoxLayout>
 #include <cstring>
 #include <set>
@@ -27,6 +28,8 @@
 #include "framework/orvasse/grid/EGrid.h"
 #include "framework/qt/QtText.h"
 #include "management/stock/CStockMDIChildWnd.h"
+#include "reports/documents/PrintDocuments.h"
+#include "ui/grid/EGridPropSheet.h"
 #include "ui/layout/GGridWnd.h"
 
 namespace {
@@ -108,7 +111,7 @@ CStockView::CStockView(CStockDoc* document, QWidget* parent)
     int id;
     const char* texte;
   } commandes[] = {{ID_INSERER, "&Insérer"}, {ID_SUPPRIMER, "&Supprimer"}, {ID_VALIDER, "&Valider"},
-                   {ID_ENREGISTRER, "Enregistrer"}};
+                   {ID_ENREGISTRER, "Enregistrer"}, {ID_IMPRIMER, "&Imprimer..."}, {ID_PROPRIETES, "&Propriétés..."}};
   for (const auto& c : commandes) {
     auto* action = new QAction(ToQString(c.texte), this);
     action->setData(c.id);
@@ -122,6 +125,10 @@ CStockView::CStockView(CStockDoc* document, QWidget* parent)
   m_msg.SetParent(this);
   m_msg.SetAfficheur([this](const CStockGridMsg::Figures& f) { AfficherFigures(f); });
   m_msg.SetDepotChoisi([this] { return !DepotChoisi(m_depot).IsEmpty(); });
+  m_msg.SetMenu([this](int zone, QPoint point) {
+    std::unique_ptr<QMenu> menu(CreerMenu(zone == 1));
+    if (menu) menu->exec(m_fenetre->mapToGlobal(point));
+  });
   CPiece& copie = m_document->GetCopie();
   copie.SetKeyRangeLignes();
   m_grille->Init(m_fenetre, &m_msg, copie.GetLignes());
@@ -301,8 +308,57 @@ bool CStockView::OnCommande(int commande) {
       if (!m_document->IsEnregistrable() || !m_document->IsModified()) return false;
       OnValider();
       return true;
+    case ID_IMPRIMER:
+      return PrintDocuments(this, m_document->Entete(), nullptr, m_document, kPrintModeDialog) != 0;
+    case ID_PROPRIETES: {
+      // The line fields that mean nothing in a stock document.
+      static const std::vector<uint32_t> champs = {
+          18662, 18663, 18665, 18666, 18664, 18675, 18676, 18677, 18944, 18945, 18680, 18682, 18681, 18683, 18684,
+          18685, 18686, 18672, 18653, 18654, 18690, 18692, 18955, 18952, 18959, 18960, 18958, 18950, 18951, 18696,
+          18697, 18700, 19682, 19755, 18668, 18703, 18961, 18695, 18688, 18707, 18704, 18705, 18706, 18946, 18947,
+          18972, 18708, 19765, 19736, 19739, 19742, 18971, 18709, 18710, 22634, 22660, 22641, 22688, 27971, 27962,
+          29334};
+      static const std::vector<uint32_t> tables = {2118, 1190, 15023, 7392, 16654, 1097, 1427, 2132, 22613, 27941};
+      std::vector<uint32_t> exclus = champs;
+      if (m_document->GetType() != TypePiece::kInventaire) exclus.push_back(CStockGridMsg::colStockTheorique);
+      if (m_document->GetType() != TypePiece::kTransfertDepots) exclus.push_back(CStockGridMsg::colDepotDest);
+      EGridPropSheet feuille(&m_layout, m_grille.get(), this);
+      feuille.SetRubricList(&exclus);
+      feuille.SetTableList(&tables);
+      feuille.exec();
+      return true;
+    }
     default: return false;
   }
+}
+
+QMenu* CStockView::CreerMenu(bool titres) {
+  auto* menu = new QMenu(this);
+  const auto ajouter = [this, menu](int commande, const char* texte, bool actif) {
+    QAction* action = menu->addAction(ToQString(texte));
+    action->setData(commande);
+    action->setEnabled(actif);
+    connect(action, &QAction::triggered, this, [this, commande] { OnCommande(commande); });
+  };
+  if (titres) {
+    menu->setObjectName(QStringLiteral("menu4466"));
+    ajouter(ID_PROPRIETES, "&Propriétés...", true);
+    return menu;
+  }
+  if (IsGrilleVide()) {
+    delete menu;
+    return nullptr;
+  }
+  menu->setObjectName(QStringLiteral("menu4478"));
+  const bool actif = m_document->IsEnregistrable();
+  ajouter(ID_INSERER, "&Insérer", actif);
+  ajouter(ID_SUPPRIMER, "&Supprimer", actif);
+  menu->addSeparator();
+  ajouter(ID_VALIDER, "&Valider", actif);
+  ajouter(ID_IMPRIMER, "&Imprimer...", true);
+  menu->addSeparator();
+  ajouter(ID_PROPRIETES, "&Propriétés...", true);
+  return menu;
 }
 
 void CStockView::AfficherFigures(const CStockGridMsg::Figures& f) {

@@ -23,6 +23,7 @@ class QCheckBox;
 class QComboBox;
 class QDateEdit;
 class QLabel;
+class QMenu;
 
 class CStockView : public QWidget, public CStockPage {
  public:
@@ -36,7 +37,8 @@ class CStockView : public QWidget, public CStockPage {
   static constexpr int kFigures[7] = {25176, 25170, 25171, 25172, 25173, 25174, 25175};
   // Commands.
   enum {
-    ID_INSERER = 5743, ID_SUPPRIMER = 5745, ID_VALIDER = 57603, ID_ENREGISTRER = 20242
+    ID_INSERER = 5743, ID_SUPPRIMER = 5745, ID_VALIDER = 57603, ID_ENREGISTRER = 20242, ID_IMPRIMER = 57607,
+    ID_PROPRIETES = 5584
   };
   // Messages.
   enum : unsigned { kNumeroExiste = 5047, kModifierDepotLignes = 7175, kLignesEnDouble = 7176, kTousDepots = 6858 };
@@ -57,6 +59,11 @@ class CStockView : public QWidget, public CStockPage {
   Chaine GetCleLayout() const;
   // A command of the window; false when it did nothing.
   bool OnCommande(int commande);
+  // The grid's context menu: over the column titles (`titres`) the grid
+  // properties (menu 4466), else, when the grid holds lines, the line
+  // commands (menu 4478), those that change the document greyed while it
+  // cannot be saved. The caller owns it.
+  QMenu* CreerMenu(bool titres);
   // The save command: the line being typed, then the document's save.
   void OnValider();
   // The header's number, date or depot was changed in its control.

@@ -6,6 +6,9 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QMenu>
+#include <map>
+#include <memory>
 #include <QTabWidget>
 #include <QTest>
 
@@ -62,6 +65,34 @@ TEST_F(StockWindowTest, AnEntryTypedInTheGridAndSavedByTheCommandRaisesTheStock)
   // The window stays, on the next entry.
   EXPECT_EQ(modele->GetFrame(doc), fenetre);
   EXPECT_EQ(vue->GetMsg().GetNbLignes(), 0);
+}
+
+TEST_F(StockWindowTest, TheLinesMenuGreysWhatChangesADocumentThatCannotBeSaved) {
+  AjouterArticle("A1");
+  ASSERT_NE(Nouveau(TypePiece::kEntreeStock), nullptr);
+  // No line: no lines menu; the column titles always have theirs.
+  EXPECT_EQ(vue->CreerMenu(false), nullptr);
+  std::unique_ptr<QMenu> titres(vue->CreerMenu(true));
+  ASSERT_NE(titres, nullptr);
+  EXPECT_EQ(titres->objectName(), QStringLiteral("menu4466"));
+  ASSERT_TRUE(Saisir("A1", 2));
+  const auto etats = [&] {
+    std::unique_ptr<QMenu> menu(vue->CreerMenu(false));
+    std::map<int, bool> actifs;
+    for (QAction* action : menu->actions())
+      if (!action->isSeparator()) actifs[action->data().toInt()] = action->isEnabled();
+    return actifs;
+  };
+  std::map<int, bool> actifs = etats();
+  for (int commande : {CStockView::ID_INSERER, CStockView::ID_SUPPRIMER, CStockView::ID_VALIDER,
+                       CStockView::ID_IMPRIMER, CStockView::ID_PROPRIETES})
+    EXPECT_TRUE(actifs[commande]) << commande;
+  doc->SetEnregistrable(false);
+  actifs = etats();
+  EXPECT_FALSE(actifs[CStockView::ID_INSERER]);
+  EXPECT_FALSE(actifs[CStockView::ID_SUPPRIMER]);
+  EXPECT_FALSE(actifs[CStockView::ID_VALIDER]);
+  EXPECT_TRUE(actifs[CStockView::ID_IMPRIMER]);
 }
 
 TEST_F(StockWindowTest, PageKeysWrapAroundTheTabsAndF2ClosesAWindowWithNothingToSave) {
