@@ -57,13 +57,16 @@ void CPieceStockMultiDocTemplate::Activer(const CStockDoc* document) {
     frame->activateWindow();
 }
 
+CStockDoc* CPieceStockMultiDocTemplate::FindOpen(const PieceIdentite& identite) const {
+  for (const auto& document : m_documents)
+    if (document->GetPositionEnregistree() >= 0 && document->GetIdentite() == identite) return document.get();
+  return nullptr;
+}
+
 bool CPieceStockMultiDocTemplate::ActivateOpen(const PieceIdentite& identite) {
-  for (const auto& document : m_documents) {
-    if (document->GetPositionEnregistree() < 0 || document->GetIdentite() != identite) continue;
-    Activer(document.get());
-    return true;
-  }
-  return false;
+  CStockDoc* document = FindOpen(identite);
+  if (document) Activer(document);
+  return document != nullptr;
 }
 
 bool CPieceStockMultiDocTemplate::ChoisirType() {

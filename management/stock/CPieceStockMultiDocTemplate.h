@@ -45,6 +45,15 @@ class CPieceStockMultiDocTemplate : public GDocTemplate {
   // The inventory run, rotating or not.
   void SetInventaire(std::function<void(bool tournant)> inventaire) { m_inventaire = std::move(inventaire); }
 
+  // Told after each document saved (the list of stock documents reads
+  // them again).
+  void SetApresEnregistrement(std::function<void()> apres) { m_apresEnregistrement = std::move(apres); }
+  void OnPieceEnregistree() {
+    if (m_apresEnregistrement) m_apresEnregistrement();
+  }
+  // The open document showing the stored document `identite`; null when
+  // none does.
+  CStockDoc* FindOpen(const PieceIdentite& identite) const;
   // A stored document (`identite`), or a new one of the current kind
   // (asking the kind when the ask flag is set). Null when nothing opened.
   CStockDoc* OpenDocumentFile(const PieceIdentite* identite, bool visible = true);
@@ -76,6 +85,7 @@ class CPieceStockMultiDocTemplate : public GDocTemplate {
   bool m_demanderType = true;
   std::function<void(int)> m_commande;
   std::function<void(bool)> m_inventaire;
+  std::function<void()> m_apresEnregistrement;
   std::vector<std::unique_ptr<CStockDoc>> m_documents;
   std::vector<std::pair<CStockDoc*, CStockMDIChildWnd*>> m_frames;
 };

@@ -375,6 +375,7 @@ bool CStockDoc::DoFileSave() {
   m_modified = false;
   m_depot = Champ(r, CPiece::kCodeDepot, CPiece::kTailleCodeDepot);
   m_depotDest = Champ(r, CPiece::kCodeDepotDest, CPiece::kTailleCodeDepot);
+  if (m_owner) m_owner->OnPieceEnregistree();
   return true;
 }
 

@@ -16,6 +16,7 @@
 #include "management/editor/CPieceMultiDocTemplate.h"
 #include "management/editor/PieceIdentite.h"
 #include "management/recordviews/COuvrirPiece.h"
+#include "management/stock/COuvrirPiecesStockDoc.h"
 #include "management/stock/CPieceStockMultiDocTemplate.h"
 #include "ui/controls/EEditNoPiece.h"
 #include "reports/charts/CTableauBordView.h"
@@ -80,6 +81,20 @@ void InstallDocumentWindows(CTralonApp& app) {
     a.SetStockPieceType(stocks->GetType());
   };
   targets.stockEditor = [ouvrirStock](CTralonApp& a) { ouvrirStock(a, nullptr); };
+  // One list of the stock documents, made once the document area exists.
+  targets.stockList = [stocks](CTralonApp& a) {
+    static std::unique_ptr<COuvrirPiecesStockDoc> liste;
+    stocks->SetFenetres(a.GetMainWnd(), DocumentArea(a));
+    stocks->SetCommande([&a](int command) { a.ExecuteCommand(command); });
+    if (!liste) {
+      QMdiArea* area = DocumentArea(a);
+      if (!area) return;
+      liste = std::make_unique<COuvrirPiecesStockDoc>(area, stocks);
+      liste->SetCommande([&a](int command) { a.ExecuteCommand(command); });
+      QObject::connect(area, &QObject::destroyed, [] { liste.reset(); });
+    }
+    liste->Open(a.GetStockPieceType());
+  };
   // The lists of document lines (line search, history, consultations)
   // open their line's document in its window.
   COuvrirPiece::Set([pieces, ouvrirStock, &app](uint8_t type, const Chaine& prefixe, int32_t numero, bool stock) {
