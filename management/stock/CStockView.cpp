@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 #include <cstring>
 #include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -409,9 +410,29 @@ void CStockView::ChangerNumero() {
       return;
     }
     m_document->SetEnregistrable(true);
-    // The lines follow the header under the new number.
-    demande.VersCle(e);
-    MajLignes([&](uint8_t* l) { std::memcpy(l, e, CPiece::kTailleIdentite); });
+    // The lines follow the header under the new number (read under the
+    // old one first).
+    uint8_t cle[CPiece::kTailleIdentite];
+    demande.VersCle(cle);
+    m_grille->CancelCurrent();
+    std::vector<long> positions;
+    CLigne& lignes = *m_document->GetCopie().GetLignes();
+    for (long pos = lignes.GetFirst(CLigne::kCleLigne); pos >= 0; pos = lignes.GetNext()) positions.push_back(pos);
+    std::memcpy(e, cle, sizeof cle);
+    // A line's key changes by its writing anew under it.
+    for (const long pos : positions) {
+      if (lignes.RePos(pos) < 0) continue;
+      const std::string description = lignes.GetDescription();
+      std::vector<uint8_t> ligne(static_cast<uint8_t*>(lignes.GetBuffer()),
+                                 static_cast<uint8_t*>(lignes.GetBuffer()) + lignes.GetSizeBuffer());
+      if (!lignes.DeleteOne(pos)) continue;
+      std::memcpy(ligne.data(), cle, sizeof cle);
+      std::memcpy(lignes.GetBuffer(), ligne.data(), ligne.size());
+      lignes.SetDescription(description);
+      lignes.Insert();
+    }
+    m_document->GetCopie().SetKeyRangeLignes();
+    m_grille->Reset();
     m_document->SetNumeroReserve(demande);
   }
   OnEtat(IDC_NUMERO);

@@ -74,6 +74,8 @@ class CStockView : public QWidget, public CStockPage {
   // The seven figures shown.
   void AfficherFigures(const CStockGridMsg::Figures& figures);
   QString GetTexteFigure(int index) const;
+  // The number field's value.
+  const SNoPiece& GetNoPiece() const { return m_noPiece; }
 
  protected:
   bool event(QEvent* event) override;

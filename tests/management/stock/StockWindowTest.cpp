@@ -6,6 +6,11 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <set>
+#include <string>
 #include <QMenu>
 #include <map>
 #include <memory>
@@ -17,6 +22,8 @@
 #include "framework/palvik/ERegKey.h"
 #include "framework/palvik/ERegValue.h"
 #include "management/stock/CChoixPieceMvtStockDlg.h"
+#include "management/stock/CStockInfosView.h"
+#include "dict/Piece.h"
 #include "tests/management/stock/StockFixture.h"
 
 namespace {
@@ -190,6 +197,127 @@ TEST_F(StockWindowTest, AKindWithoutItsRightOrATransferWithOneDepotOpensNothing)
   modele->SetType(TypePiece::kSortieStock);
   modele->SetDemanderType(false);
   EXPECT_NE(modele->OpenDocumentFile(nullptr, false), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+class StockHeaderTest : public StockFixture {
+ protected:
+  CStockInfosView* Infos() { return modele->GetFrame(doc)->GetTabbedView()->GetInfosView(); }
+};
+
+TEST_F(StockHeaderTest, ANumberInUseDisablesTheGridUntilAFreeOneIsTyped) {
+  AjouterArticle("A1");
+  {
+    CPiece autre;
+    autre.InitBuffer();
+    PieceIdentite(TypePiece::kEntreeStock, "ZZ", 7).VersCle(R(autre));
+    ASSERT_GE(autre.EnregistrerEntete(), 0);
+  }
+  ASSERT_NE(Nouveau(TypePiece::kEntreeStock), nullptr);
+  ASSERT_TRUE(Saisir("A1", 1));
+  auto* numero = vue->findChild<EEditNoPiece*>(QStringLiteral("ctl%1").arg(CStockView::IDC_NUMERO));
+  ASSERT_NE(numero, nullptr);
+  const auto taper = [&](const char* prefixe, int32_t n) {
+    SNoPiece* valeur = const_cast<SNoPiece*>(&vue->GetNoPiece());
+    std::memset(valeur->prefixe, 0, sizeof valeur->prefixe);
+    std::strncpy(valeur->prefixe, prefixe, 3);
+    valeur->numero = n;
+    vue->ChangerNumero();
+  };
+  taper("ZZ", 7);
+  EXPECT_TRUE(Message(CStockView::kNumeroExiste));
+  EXPECT_FALSE(doc->IsEnregistrable());
+  EXPECT_FALSE(grille->IsModeEdit());
+  taper("ZZ", 8);
+  EXPECT_TRUE(doc->IsEnregistrable());
+  EXPECT_TRUE(grille->IsModeEdit());
+  EXPECT_EQ(doc->GetIdentite(), PieceIdentite(TypePiece::kEntreeStock, "ZZ", 8));
+  // The line follows the header's new number, and the save keeps it.
+  dossier.Messages().QueueAnswer(EAppServices::kIdYes);
+  ASSERT_TRUE(doc->OnFileSave());
+  CPiece pieces;
+  ASSERT_GE(pieces.GetPiece(TypePiece::kEntreeStock, "ZZ", 8), 0);
+  pieces.SetKeyRangeLignes();
+  EXPECT_GE(pieces.GetLignes()->GetFirst(CLigne::kCleLigne), 0);
+  EXPECT_DOUBLE_EQ(Stock("A1"), 1);
+}
+
+TEST_F(StockHeaderTest, TheDateAndTheDepotOfTheHeaderReachTheLines) {
+  dossier.AddDepot("2", "Annexe");
+  AjouterArticle("A1");
+  AjouterArticle("A2");
+  ASSERT_NE(Nouveau(TypePiece::kEntreeStock), nullptr);
+  ASSERT_TRUE(Saisir("A1", 1, "1"));
+  ASSERT_TRUE(Saisir("A2", 1, "2"));
+  auto* date = vue->findChild<QDateEdit*>(QStringLiteral("ctl%1").arg(CStockView::IDC_DATE));
+  ASSERT_NE(date, nullptr);
+  date->setDate(QDate(2026, 12, 1));
+  auto* depot = vue->findChild<QComboBox*>(QStringLiteral("ctl%1").arg(CStockView::IDC_DEPOT));
+  ASSERT_NE(depot, nullptr);
+  EXPECT_FALSE(depot->isHidden());
+  // Depot 2 for every line: asked first.
+  depot->setCurrentIndex(depot->findData(2));
+  dossier.Messages().QueueAnswer(EAppServices::kIdYes);
+  vue->ChangerDepot(false);
+  EXPECT_TRUE(Message(CStockView::kModifierDepotLignes));
+  CLigne& lignes = *doc->GetCopie().GetLignes();
+  int n = 0;
+  for (long p = lignes.GetFirst(CLigne::kCleLigne); p >= 0; p = lignes.GetNext(), ++n) {
+    EXPECT_EQ(RecordGet<EDate>(R(lignes), CLigne::kDatePiece), EDate(2026, 12, 1));
+    EXPECT_STREQ(reinterpret_cast<const char*>(R(lignes) + CLigne::kCodeDepot), "2");
+  }
+  EXPECT_EQ(n, 2);
+  EXPECT_STREQ(reinterpret_cast<const char*>(doc->Entete() + CPiece::kCodeDepot), "2");
+}
+
+TEST_F(StockHeaderTest, TwoLinesOfOneArticleRefuseTheSameDestination) {
+  dossier.AddDepot("2", "Annexe");
+  dossier.AddDepot("3", "Réserve");
+  AjouterArticle("A1");
+  ASSERT_NE(Nouveau(TypePiece::kTransfertDepots), nullptr);
+  uint8_t* e = doc->Entete();
+  EXPECT_STRNE(reinterpret_cast<const char*>(e + CPiece::kCodeDepotDest),
+               reinterpret_cast<const char*>(e + CPiece::kCodeDepot));
+  const auto ligne = [&](const char* dest) {
+    dossier.Messages().QueueAnswer(EAppServices::kIdYes);  // the stock is short
+    if (!grille->SetFocus(grille->GetNbRows() - 1, CStockGridMsg::colArticle) || !grille->BeginCellEdit()) return false;
+    uint8_t* l = static_cast<uint8_t*>(grille->GetBuffer());
+    RecordPutText(l, CLigne::kCodeArticle, CLigne::kTailleCodeArticle, "A1");
+    vue->GetMsg().ChargerArticle();
+    RecordPutText(l, CLigne::kCodeDepotDest, CLigne::kTailleCodeDepot, dest);
+    RecordPut<double>(l, CLigne::kQuantite, 1);
+    vue->GetMsg().SetModifyLine(true);
+    return grille->SaveCurrent();
+  };
+  ASSERT_TRUE(ligne("2"));
+  ASSERT_TRUE(ligne("3"));
+  auto* dest = vue->findChild<QComboBox*>(QStringLiteral("ctl%1").arg(CStockView::IDC_DEPOT_DEST));
+  ASSERT_NE(dest, nullptr);
+  const int avant = dest->currentIndex();
+  dest->setCurrentIndex(dest->findData(3));
+  dossier.Messages().QueueAnswer(EAppServices::kIdYes);
+  vue->ChangerDepot(true);
+  EXPECT_TRUE(Message(CStockView::kLignesEnDouble));
+  EXPECT_EQ(dest->currentIndex(), avant);
+  CLigne& lignes = *doc->GetCopie().GetLignes();
+  std::set<std::string> destinations;
+  for (long p = lignes.GetFirst(CLigne::kCleLigne); p >= 0; p = lignes.GetNext())
+    destinations.insert(reinterpret_cast<const char*>(R(lignes) + CLigne::kCodeDepotDest));
+  EXPECT_EQ(destinations, (std::set<std::string>{"2", "3"}));
+}
+
+TEST_F(StockHeaderTest, ALinkTooLongIsCutWithItsMessage) {
+  ASSERT_NE(Nouveau(TypePiece::kEntreeStock), nullptr);
+  auto* lien = Infos()->findChild<QLineEdit*>(QStringLiteral("ctl%1").arg(CStockInfosView::IDC_LIEN));
+  ASSERT_NE(lien, nullptr);
+  lien->setText(QString(130, QLatin1Char('x')));
+  Infos()->OnLienModifie();
+  EXPECT_TRUE(Message(CStockInfosView::kLienTropLong));
+  EXPECT_EQ(lien->text().size(), 127);
+  EXPECT_EQ(std::strlen(reinterpret_cast<const char*>(doc->Entete() + dict::Piece::LienExterne.offset)), 127u);
 }
 
 }  // namespace
