@@ -16,6 +16,11 @@
 #include "management/editor/FactureDocOutils.h"
 #include "management/stock/CPieceStockMultiDocTemplate.h"
 #include "management/stock/CStockDoc.h"
+#include "management/stock/CStkSearchPanel.h"
+#include "management/editor/CSearchDateDlg.h"
+#include "framework/orvasse/controls/EWindowMessage.h"
+#include "business/catalogue/RecordBytes.h"
+#include <climits>
 
 namespace {
 
@@ -34,8 +39,11 @@ bool Garder(int filtre, bool oui) { return filtre == 0 || (filtre == 1) == oui; 
 }  // namespace
 
 bool COpenPieceStock::IsInFilter() {
-  if (m_type != TypePiece::kInventaire) return true;
   const auto* r = static_cast<const uint8_t*>(GetBuffer());
+  if (!m_depot.IsEmpty() &&
+      Chaine(reinterpret_cast<const char*>(r + CPiece::kCodeDepot), CPiece::kTailleCodeDepot, true) != m_depot)
+    return false;
+  if (m_type != TypePiece::kInventaire) return true;
   return Garder(m_tournant, r[dict::Piece::Tournant.offset] != 0) && Garder(m_valide, r[CPiece::kCloture] != 0);
 }
 
@@ -109,10 +117,48 @@ void COuvrirPiecesStock::SetFiltresInventaire(int tournant, int valide) {
 }
 
 void COuvrirPiecesStock::Refresh() {
-  // The documents of the kind, by date (key 1: type, date).
-  const char type = static_cast<char>(m_table.m_type);
-  m_table.SetKeyRange(1, &type, 1, nullptr, 0);
+  const uint8_t type = m_table.m_type;
+  const int groupe = m_panel ? m_panel->GetExpandedGroup() : 0;
+  if (m_panel) {
+    m_table.m_depot = m_panel->GetCodeDepot();
+    m_table.m_valide = CStkSearchPanel::Filtre(m_panel->GetValides());
+    m_table.m_tournant = CStkSearchPanel::Filtre(m_panel->GetTournants());
+  }
+  if (groupe == CSearchPanel::kGroupeNumero) {
+    // By prefix and number (key 0), from the number searched on.
+    uint8_t min[CPiece::kTailleIdentite] = {type}, max[CPiece::kTailleIdentite] = {type};
+    const SNoPiece& numero = m_panel->GetNoPiece();
+    if (numero.prefixe[0] || numero.numero) {
+      std::memcpy(min + CPiece::kPrefixePiece, numero.prefixe, std::strlen(numero.prefixe));
+      std::memcpy(max + CPiece::kPrefixePiece, numero.prefixe, std::strlen(numero.prefixe));
+      RecordPut<int32_t>(min, CPiece::kNumeroPiece, numero.numero);
+      RecordPut<int32_t>(max, CPiece::kNumeroPiece, INT32_MAX);
+      m_table.SetKeyRange(0, min, sizeof min, max, sizeof max);
+    } else {
+      m_table.SetKeyRange(0, min, 1, nullptr, 0);
+    }
+  } else {
+    // By date (key 1: type, date), within the pane's period.
+    uint8_t min[1 + sizeof(EDate)] = {type}, max[1 + sizeof(EDate)] = {type};
+    CSearchDateDlg* dates = m_panel ? m_panel->GetDates() : nullptr;
+    if (dates && dates->m_debut.IsValid() && dates->m_fin.IsValid()) {
+      RecordPut<EDate>(min, 1, dates->m_debut);
+      RecordPut<EDate>(max, 1, dates->m_fin);
+      m_table.SetKeyRange(1, min, sizeof min, max, sizeof max);
+    } else {
+      m_table.SetKeyRange(1, min, 1, nullptr, 0);
+    }
+  }
   m_rows.Refresh(-1, true);
+}
+
+bool COuvrirPiecesStock::event(QEvent* event) {
+  // A value of the pane changed (the number, the period).
+  if (EWindowMessage* m = EWindowMessage::From(event); m && m->message == CSearchPanel::WM_VALUE_MODIFIED) {
+    Refresh();
+    return true;
+  }
+  return QWidget::event(event);
 }
 
 std::vector<long> COuvrirPiecesStock::GetSelection() {

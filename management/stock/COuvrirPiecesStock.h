@@ -19,6 +19,7 @@
 #include "ui/grid/CGridData.h"
 
 class CPieceStockMultiDocTemplate;
+class CStkSearchPanel;
 class QLabel;
 class QTabBar;
 
@@ -26,6 +27,7 @@ class COpenPieceStock : public CPiece {
  public:
   bool IsInFilter() override;
   uint8_t m_type = 13;
+  Chaine m_depot;  // empty: every depot
   int m_tournant = 0;
   int m_valide = 0;
 };
@@ -53,6 +55,10 @@ class COuvrirPiecesStock : public QWidget, public IGridOwner {
   ~COuvrirPiecesStock() override;
 
   void SetCommande(std::function<void(int command)> commande) { m_commande = std::move(commande); }
+  // The search pane beside the list (null: none): its expanded group
+  // orders the list, its period, number, depot and boxes restrict it.
+  void SetPanel(CStkSearchPanel* panel) { m_panel = panel; }
+  CStkSearchPanel* GetPanel() const { return m_panel; }
   // The tab of kind `type` becomes the list's kind.
   void SelectType(uint8_t type);
   uint8_t GetType() const { return m_table.m_type; }
@@ -72,6 +78,9 @@ class COuvrirPiecesStock : public QWidget, public IGridOwner {
   void OnGridCommand(int command) override { OnCommand(command); }
   void ChooseRecord() override { OnCommand(ID_VISUALISER); }
 
+ protected:
+  bool event(QEvent* event) override;
+
  private:
   bool Droit(int right);
   void Ouvrir();
@@ -85,4 +94,5 @@ class COuvrirPiecesStock : public QWidget, public IGridOwner {
   QTabBar* m_tabs;
   QLabel* m_warning;
   std::function<void(int)> m_commande;
+  CStkSearchPanel* m_panel = nullptr;
 };

@@ -4,6 +4,7 @@
 #include <QMdiSubWindow>
 
 #include "management/stock/COuvrirPiecesStock.h"
+#include "management/stock/CStkSearchPanel.h"
 #include "management/stock/CPieceStockMultiDocTemplate.h"
 
 COuvrirPiecesStockDoc::COuvrirPiecesStockDoc(QMdiArea* area, CPieceStockMultiDocTemplate* editeur)
@@ -12,7 +13,7 @@ COuvrirPiecesStockDoc::COuvrirPiecesStockDoc(QMdiArea* area, CPieceStockMultiDoc
 COuvrirPiecesStockDoc::~COuvrirPiecesStockDoc() { delete m_window; }
 
 COuvrirPiecesStock* COuvrirPiecesStockDoc::GetView() const {
-  return m_window ? dynamic_cast<COuvrirPiecesStock*>(m_window->widget()) : nullptr;
+  return m_window ? static_cast<COuvrirPiecesStockMDI*>(m_window.data())->GetView() : nullptr;
 }
 
 COuvrirPiecesStock* COuvrirPiecesStockDoc::Open(uint8_t type) {
@@ -21,18 +22,17 @@ COuvrirPiecesStock* COuvrirPiecesStockDoc::Open(uint8_t type) {
     if (m_area) m_area->setActiveSubWindow(m_window);
     return vue;
   }
-  auto* vue = new COuvrirPiecesStock(m_editeur, type, nullptr);
+  auto* fenetre = new COuvrirPiecesStockMDI(m_editeur, type);
+  COuvrirPiecesStock* vue = fenetre->GetView();
   vue->SetCommande(m_commande);
-  m_window = new QMdiSubWindow;
+  m_window = fenetre;
   m_window->setAttribute(Qt::WA_DeleteOnClose);
-  m_window->setWidget(vue);
   m_window->setWindowTitle(vue->windowTitle());
   QObject::connect(vue, &QWidget::windowTitleChanged, m_window, &QWidget::setWindowTitle);
   // A document saved shows in the list while it is open.
   if (m_editeur)
-    m_editeur->SetApresEnregistrement([fenetre = m_window] {
-      if (COuvrirPiecesStock* liste = fenetre ? dynamic_cast<COuvrirPiecesStock*>(fenetre->widget()) : nullptr)
-        liste->Refresh();
+    m_editeur->SetApresEnregistrement([garde = m_window] {
+      if (garde) static_cast<COuvrirPiecesStockMDI*>(garde.data())->GetView()->Refresh();
     });
   if (m_area) m_area->addSubWindow(m_window);
   m_window->show();

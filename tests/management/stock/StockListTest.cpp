@@ -3,12 +3,18 @@
 // the deletion of documents, which takes their stock back.
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QTabBar>
+#include <cstring>
 
 #include "business/documents/TypePiece.h"
 #include "data/EAppServices.h"
 #include "management/stock/COuvrirPiecesStock.h"
 #include "management/stock/COuvrirPiecesStockDoc.h"
+#include "management/stock/CStkSearchPanel.h"
+#include "framework/orvasse/controls/EWindowMessage.h"
+#include "dict/Piece.h"
 #include "tests/management/stock/StockFixture.h"
 
 namespace {
@@ -113,6 +119,71 @@ TEST_F(StockListTest, TheInventoryFiltersCombine) {
     while (liste.GetRows().canFetchMore({})) liste.GetRows().fetchMore({});
     EXPECT_EQ(liste.GetRows().rowCount(), c.lignes) << c.tournant << " " << c.valide;
   }
+}
+
+}  // namespace
+
+namespace {
+
+class StockPanelTest : public StockFixture {};
+
+TEST_F(StockPanelTest, TheNumberGroupStartsTheListAtTheNumberTyped) {
+  for (int32_t numero : {3, 1, 2}) {
+    CPiece pieces;
+    pieces.InitBuffer();
+    PieceIdentite(TypePiece::kEntreeStock, "BE", numero).VersCle(R(pieces));
+    ASSERT_GE(pieces.EnregistrerEntete(), 0);
+  }
+  COuvrirPiecesStockMDI fenetre(modele.get(), TypePiece::kEntreeStock);
+  CStkSearchPanel* panneau = fenetre.GetPanel();
+  COuvrirPiecesStock* liste = fenetre.GetView();
+  // One depot: no depot group.
+  EXPECT_EQ(panneau->FindGroup(CStkSearchPanel::kGroupeDepot), nullptr);
+  ASSERT_TRUE(panneau->ExpandOnlyGroup(CSearchPanel::kGroupeNumero) ||
+              panneau->GetExpandedGroup() == CSearchPanel::kGroupeNumero);
+  SNoPiece& numero = const_cast<SNoPiece&>(panneau->GetNoPiece());
+  std::strcpy(numero.prefixe, "BE");
+  numero.numero = 2;
+  SendWindowMessage(panneau, CSearchPanel::WM_VALUE_MODIFIED, CStkSearchPanel::IDC_NUMERO, 0);
+  ASSERT_EQ(liste->GetRows().rowCount(), 2);
+  CPiece pieces;
+  for (int row = 0; row < 2; ++row) {
+    ASSERT_TRUE(pieces.RePosPiece(liste->GetRows().GetRowPosition(row)));
+    EXPECT_EQ(RecordGet<int32_t>(R(pieces), CPiece::kNumeroPiece), row + 2);
+  }
+}
+
+TEST_F(StockPanelTest, TheBoxesFilterTheInventoriesAndTheDepotGroupItsDepot) {
+  dossier.AddDepot("2", "Annexe");
+  const struct {
+    int32_t numero;
+    bool tournant, valide;
+    const char* depot;
+  } inventaires[] = {{1, false, false, "1"}, {2, true, false, "2"}, {3, true, true, "2"}};
+  for (const auto& i : inventaires) {
+    CPiece pieces;
+    pieces.InitBuffer();
+    PieceIdentite(TypePiece::kInventaire, "INV", i.numero).VersCle(R(pieces));
+    R(pieces)[dict::Piece::Tournant.offset] = i.tournant;
+    R(pieces)[CPiece::kCloture] = i.valide;
+    RecordPutText(R(pieces), CPiece::kCodeDepot, CPiece::kTailleCodeDepot, i.depot);
+    ASSERT_GE(pieces.EnregistrerEntete(), 0);
+  }
+  COuvrirPiecesStockMDI fenetre(modele.get(), TypePiece::kInventaire);
+  CStkSearchPanel* panneau = fenetre.GetPanel();
+  COuvrirPiecesStock* liste = fenetre.GetView();
+  panneau->ExpandOnlyGroup(CSearchPanel::kGroupeNumero);
+  EXPECT_EQ(liste->GetTabs()->count(), 5);
+  EXPECT_EQ(liste->GetRows().rowCount(), 3);
+  panneau->GetTournants()->setCheckState(Qt::Checked);
+  EXPECT_EQ(liste->GetRows().rowCount(), 2);
+  panneau->GetValides()->setCheckState(Qt::PartiallyChecked);
+  EXPECT_EQ(liste->GetRows().rowCount(), 1);
+  panneau->GetValides()->setCheckState(Qt::Unchecked);
+  panneau->GetTournants()->setCheckState(Qt::Unchecked);
+  ASSERT_NE(panneau->GetDepot(), nullptr);
+  panneau->GetDepot()->setCurrentIndex(panneau->GetDepot()->findData(QStringLiteral("1")));
+  EXPECT_EQ(liste->GetRows().rowCount(), 1);
 }
 
 }  // namespace
