@@ -1,6 +1,8 @@
 #include "management/stock/COuvrirPiecesStock.h"
 
 #include <QLabel>
+#include <QMenu>
+#include <memory>
 #include <QSignalBlocker>
 #include <QTabBar>
 #include <QVBoxLayout>
@@ -17,6 +19,7 @@
 #include "management/stock/CPieceStockMultiDocTemplate.h"
 #include "management/stock/CStockDoc.h"
 #include "management/stock/CStkSearchPanel.h"
+#include "reports/documents/PrintDocuments.h"
 #include "management/editor/CSearchDateDlg.h"
 #include "framework/orvasse/controls/EWindowMessage.h"
 #include "business/catalogue/RecordBytes.h"
@@ -190,7 +193,62 @@ bool COuvrirPiecesStock::OnCommand(int id) {
     case ID_SUPPRIMER:
       Supprimer();
       return true;
+    case ID_IMPRIMER: {
+      const std::vector<long> selection = GetSelection();
+      if (selection.empty()) return true;
+      CPiece pieces;
+      if (!pieces.RePosPiece(selection.front())) return true;
+      const std::vector<int32_t> positions(selection.begin(), selection.end());
+      PrintDocuments(this, static_cast<const uint8_t*>(pieces.GetBuffer()), &positions, nullptr, kPrintModeDialog);
+      Refresh();
+      return true;
+    }
     default: return false;
+  }
+}
+
+QMenu* COuvrirPiecesStock::CreerMenu() {
+  auto* menu = new QMenu(this);
+  menu->setObjectName(QStringLiteral("menu4616"));
+  const std::vector<long> selection = GetSelection();
+  const uint8_t type = GetType();
+  bool valide = false;
+  if (selection.size() == 1) {
+    CPiece pieces;
+    valide = pieces.RePosPiece(selection.front()) && static_cast<const uint8_t*>(pieces.GetBuffer())[CPiece::kCloture];
+  }
+  const auto ajouter = [&](int commande, const char* texte) {
+    QAction* action = menu->addAction(ToQString(texte));
+    action->setData(commande);
+    bool actif = commande == ID_NOUVELLE ? type != TypePiece::kOrdreFabrication : !selection.empty();
+    // An inventory is handled alone, and a validated one stays.
+    if (type == TypePiece::kInventaire && commande != ID_NOUVELLE)
+      actif = selection.size() == 1 && !(commande == ID_SUPPRIMER && valide);
+    action->setEnabled(actif);
+    connect(action, &QAction::triggered, this, [this, commande] { OnCommand(commande); });
+  };
+  ajouter(ID_VISUALISER, "&Visualiser\tEntrée");
+  ajouter(ID_NOUVELLE, "&Nouvelle\tInser");
+  ajouter(ID_SUPPRIMER, "&Supprimer...\tSuppr");
+  menu->addSeparator();
+  ajouter(ID_IMPRIMER, "&Imprimer...\tCtrl+P");
+  return menu;
+}
+
+void COuvrirPiecesStock::OnGridMessage(int message, long first, long second) {
+  switch (message) {
+    case CGridCtrl::msgRightClick: {
+      std::unique_ptr<QMenu> menu(CreerMenu());
+      menu->exec(m_grid->viewport()->mapToGlobal(QPoint(static_cast<int>(first), static_cast<int>(second))));
+      break;
+    }
+    case CGridCtrl::msgOpen: OnCommand(ID_VISUALISER); break;
+    case CGridCtrl::msgSortByField:
+      // The list sorted by a column: the pane's group of that field.
+      if (m_panel) m_panel->ExpandGroupForField(static_cast<uint32_t>(first));
+      Refresh();
+      break;
+    default: break;
   }
 }
 

@@ -21,6 +21,7 @@
 class CPieceStockMultiDocTemplate;
 class CStkSearchPanel;
 class QLabel;
+class QMenu;
 class QTabBar;
 
 class COpenPieceStock : public CPiece {
@@ -37,7 +38,7 @@ class COuvrirPiecesStock : public QWidget, public IGridOwner {
   enum { IDD = 4241, IDC_TABS = 26752, IDC_GRILLE = 27207, IDC_WARNING = 26860 };
   enum {
     ID_MODIFIER = 5543, ID_VISUALISER = 5581, ID_CONSULTER = 20241, ID_NOUVELLE = 5582, ID_NOUVELLE2 = 20244,
-    ID_SUPPRIMER = 5580
+    ID_SUPPRIMER = 5580, ID_IMPRIMER = 57607
   };
   enum : unsigned {
     kTitre = 5956, kDroitRefuse = 5805, kSuppressionImpossible = 5843, kConfirmerSuppression = 5653
@@ -67,6 +68,9 @@ class COuvrirPiecesStock : public QWidget, public IGridOwner {
   // Reads the documents of the kind again.
   void Refresh();
   bool OnCommand(int id);
+  // The context menu of the list (menu 4616), its items greyed as the
+  // selection asks; the caller owns it.
+  QMenu* CreerMenu();
   // The record positions of the selected documents.
   std::vector<long> GetSelection();
   CGridCtrl* GetGrid() const { return m_grid; }
@@ -77,6 +81,7 @@ class COuvrirPiecesStock : public QWidget, public IGridOwner {
   Kind GetGridOwnerKind() const override { return ownerOther; }
   void OnGridCommand(int command) override { OnCommand(command); }
   void ChooseRecord() override { OnCommand(ID_VISUALISER); }
+  void OnGridMessage(int message, long first, long second) override;
 
  protected:
   bool event(QEvent* event) override;

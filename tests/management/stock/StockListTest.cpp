@@ -5,7 +5,10 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QMenu>
 #include <QTabBar>
+#include <map>
+#include <memory>
 #include <cstring>
 
 #include "business/documents/TypePiece.h"
@@ -184,6 +187,54 @@ TEST_F(StockPanelTest, TheBoxesFilterTheInventoriesAndTheDepotGroupItsDepot) {
   ASSERT_NE(panneau->GetDepot(), nullptr);
   panneau->GetDepot()->setCurrentIndex(panneau->GetDepot()->findData(QStringLiteral("1")));
   EXPECT_EQ(liste->GetRows().rowCount(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+class StockListMenuTest : public StockFixture {};
+
+TEST_F(StockListMenuTest, TheMenuGreysWhatTheSelectionCannotDo) {
+  const struct {
+    uint8_t type;
+    int32_t numero;
+    bool valide;
+  } pieces[] = {{TypePiece::kEntreeStock, 1, false}, {TypePiece::kInventaire, 1, true},
+                {TypePiece::kOrdreFabrication, 1, false}};
+  for (const auto& p : pieces) {
+    CPiece table;
+    table.InitBuffer();
+    PieceIdentite(p.type, "X", p.numero).VersCle(R(table));
+    R(table)[CPiece::kCloture] = p.valide;
+    ASSERT_GE(table.EnregistrerEntete(), 0);
+  }
+  COuvrirPiecesStock liste(modele.get(), TypePiece::kEntreeStock, nullptr);
+  const auto etats = [&] {
+    std::unique_ptr<QMenu> menu(liste.CreerMenu());
+    std::map<int, bool> actifs;
+    for (QAction* a : menu->actions())
+      if (!a->isSeparator()) actifs[a->data().toInt()] = a->isEnabled();
+    return actifs;
+  };
+  // Nothing selected: only a new document.
+  auto actifs = etats();
+  EXPECT_TRUE(actifs[COuvrirPiecesStock::ID_NOUVELLE]);
+  EXPECT_FALSE(actifs[COuvrirPiecesStock::ID_VISUALISER]);
+  EXPECT_FALSE(actifs[COuvrirPiecesStock::ID_SUPPRIMER]);
+  liste.GetGrid()->selectRow(0);
+  actifs = etats();
+  EXPECT_TRUE(actifs[COuvrirPiecesStock::ID_SUPPRIMER]);
+  EXPECT_TRUE(actifs[COuvrirPiecesStock::ID_IMPRIMER]);
+  // A validated inventory may be seen, not deleted.
+  liste.SelectType(TypePiece::kInventaire);
+  liste.GetGrid()->selectRow(0);
+  actifs = etats();
+  EXPECT_TRUE(actifs[COuvrirPiecesStock::ID_VISUALISER]);
+  EXPECT_FALSE(actifs[COuvrirPiecesStock::ID_SUPPRIMER]);
+  // Manufacturing orders are made by the assembly, not from the list.
+  liste.SelectType(TypePiece::kOrdreFabrication);
+  EXPECT_FALSE(etats()[COuvrirPiecesStock::ID_NOUVELLE]);
 }
 
 }  // namespace
