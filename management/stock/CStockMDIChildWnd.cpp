@@ -1,9 +1,5 @@
 #include "management/stock/CStockMDIChildWnd.h"
 
-#include <QApplication>
-#include <QCloseEvent>
-#include <QKeyEvent>
-
 #include "management/stock/CPieceStockMultiDocTemplate.h"
 #include "management/stock/CStockDoc.h"
 #include "management/stock/CStockTabbedView.h"
@@ -23,11 +19,9 @@ CStockMDIChildWnd::CStockMDIChildWnd(CPieceStockMultiDocTemplate* owner, CStockD
   layout.RestoreWindowPlacement(this);
   m_view = new CStockTabbedView(document, this);
   setWidget(m_view);
-  qApp->installEventFilter(this);
 }
 
 CStockMDIChildWnd::~CStockMDIChildWnd() {
-  qApp->removeEventFilter(this);
   GLayoutSettings layout;
   layout.Load(m_keyName);
   layout.SaveWindowPlacement(this);
@@ -61,28 +55,4 @@ bool CStockMDIChildWnd::PreTranslateKey(int key, Qt::KeyboardModifiers modifiers
   }
 }
 
-bool CStockMDIChildWnd::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::KeyPress && watched->isWidgetType()) {
-    auto* widget = static_cast<QWidget*>(watched);
-    if (widget == this || isAncestorOf(widget)) {
-      auto* key = static_cast<QKeyEvent*>(event);
-      if (PreTranslateKey(key->key(), key->modifiers())) return true;
-    }
-  }
-  return EMDIChildWnd::eventFilter(watched, event);
-}
-
-void CStockMDIChildWnd::closeEvent(QCloseEvent* event) {
-  if (m_sansQuestion || !m_owner || !m_document || m_owner->CanCloseFrame(m_document)) {
-    event->accept();
-    EMDIChildWnd::closeEvent(event);
-    return;
-  }
-  event->ignore();
-}
-
-void CStockMDIChildWnd::CloseWithoutAsking() {
-  m_sansQuestion = true;
-  setAttribute(Qt::WA_DeleteOnClose, false);
-  close();
-}
+bool CStockMDIChildWnd::CanClose() { return !m_owner || !m_document || m_owner->CanCloseFrame(m_document); }
