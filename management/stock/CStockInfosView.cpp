@@ -2,6 +2,7 @@
 
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QVBoxLayout>
 #include <cstring>
 
@@ -10,6 +11,7 @@
 #include "dict/Piece.h"
 #include "framework/orvasse/controls/ERichEditCtrl.h"
 #include "framework/qt/QtText.h"
+#include "management/editor/FactureDocOutils.h"
 
 namespace {
 
@@ -19,7 +21,11 @@ constexpr int kTailleChampLien = dict::Piece::LienExterne.width;
 }  // namespace
 
 CStockInfosView::CStockInfosView(CStockDoc* document, QWidget* parent)
-    : QWidget(parent), m_document(document), m_texte(new ERichEditCtrl(this)), m_lien(new QLineEdit(this)) {
+    : QWidget(parent),
+      m_document(document),
+      m_texte(new ERichEditCtrl(this)),
+      m_lien(new QLineEdit(this)),
+      m_ouvrir(new QPushButton(ToQString("Accéder au document"), this)) {
   setObjectName(QStringLiteral("dlg%1").arg(IDD));
   auto* layout = new QVBoxLayout(this);
   m_texte->setObjectName(QStringLiteral("ctl%1").arg(IDC_TEXTE));
@@ -29,6 +35,9 @@ CStockInfosView::CStockInfosView(CStockDoc* document, QWidget* parent)
   auto* lienLayout = new QVBoxLayout(groupe);
   m_lien->setObjectName(QStringLiteral("ctl%1").arg(IDC_LIEN));
   lienLayout->addWidget(m_lien);
+  m_ouvrir->setObjectName(QStringLiteral("ctl%1").arg(IDC_OUVRIR));
+  lienLayout->addWidget(m_ouvrir);
+  connect(m_ouvrir, &QPushButton::clicked, this, [this] { OuvrirLien(); });
   layout->addWidget(groupe);
   connect(m_texte, &QTextEdit::textChanged, this, [this] {
     if (m_remplissage) return;
@@ -51,6 +60,7 @@ void CStockInfosView::OnUpdate(long hint) {
   m_texte->SetRTF(Chaine(m_document->GetTexte().GetTexte().c_str()));
   const uint8_t* e = m_document->Entete();
   m_lien->setText(ToQString(Chaine(reinterpret_cast<const char*>(e + kLien), kTailleChampLien, true)));
+  m_ouvrir->setVisible(e[kLien] != 0);
   m_remplissage = false;
 }
 
@@ -83,4 +93,10 @@ void CStockInfosView::OnLienModifie() {
     std::memcpy(e + kLien, champ, kTailleChampLien);
     m_document->SetModifiedFlag(true);
   }
+  m_ouvrir->setVisible(e[kLien] != 0);
+}
+
+bool CStockInfosView::OuvrirLien() {
+  const uint8_t* e = m_document->Entete();
+  return facture::OuvrirLienExterne(Chaine(reinterpret_cast<const char*>(e + kLien), kTailleChampLien, true), this);
 }

@@ -9,10 +9,11 @@
 
 class ERichEditCtrl;
 class QLineEdit;
+class QPushButton;
 
 class CStockInfosView : public QWidget, public CStockPage {
  public:
-  enum { IDD = 4263, IDC_TEXTE = 26980, IDC_GROUPE_LIEN = 28231, IDC_LIEN = 28159 };
+  enum { IDD = 4263, IDC_TEXTE = 26980, IDC_GROUPE_LIEN = 28231, IDC_LIEN = 28159, IDC_OUVRIR = 28161 };
   enum { kTailleLien = 127, kLienTropLong = 7042 };
 
   CStockInfosView(CStockDoc* document, QWidget* parent);
@@ -24,10 +25,14 @@ class CStockInfosView : public QWidget, public CStockPage {
   void EnregistrerNotes();
   // The link edit's text changed.
   void OnLienModifie();
+  // "Accéder au document": opens the link once the user saw it; false when
+  // nothing was opened.
+  bool OuvrirLien();
 
  private:
   CStockDoc* m_document;
   ERichEditCtrl* m_texte;
   QLineEdit* m_lien;
+  QPushButton* m_ouvrir;
   bool m_remplissage = false;
 };

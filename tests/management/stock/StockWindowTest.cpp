@@ -318,6 +318,24 @@ TEST_F(StockHeaderTest, ALinkTooLongIsCutWithItsMessage) {
   EXPECT_TRUE(Message(CStockInfosView::kLienTropLong));
   EXPECT_EQ(lien->text().size(), 127);
   EXPECT_EQ(std::strlen(reinterpret_cast<const char*>(doc->Entete() + dict::Piece::LienExterne.offset)), 127u);
+  EXPECT_FALSE(Infos()->findChild<QWidget*>(QStringLiteral("ctl%1").arg(CStockInfosView::IDC_OUVRIR))->isHidden());
+}
+
+TEST_F(StockHeaderTest, ALinkOfAnotherKindOfAddressIsRefusedBeforeAnythingOpens) {
+  ASSERT_NE(Nouveau(TypePiece::kEntreeStock), nullptr);
+  auto* lien = Infos()->findChild<QLineEdit*>(QStringLiteral("ctl%1").arg(CStockInfosView::IDC_LIEN));
+  lien->setText(QStringLiteral("javascript:alert(1)"));
+  Infos()->OnLienModifie();
+  EXPECT_FALSE(Infos()->OuvrirLien());
+  EXPECT_TRUE(Message(65011));
+  EXPECT_FALSE(Message(65010));
+  // A page of the web is asked for first; No opens nothing.
+  dossier.Messages().Clear();
+  lien->setText(QStringLiteral("https://example.org/bon.pdf"));
+  Infos()->OnLienModifie();
+  dossier.Messages().QueueAnswer(EAppServices::kIdNo);
+  EXPECT_FALSE(Infos()->OuvrirLien());
+  EXPECT_TRUE(Message(65010));
 }
 
 }  // namespace
