@@ -310,7 +310,9 @@ bool CStockView::OnCommande(int commande) {
       OnValider();
       return true;
     case ID_IMPRIMER:
-      return PrintDocuments(this, m_document->Entete(), nullptr, m_document, kPrintModeDialog) != 0;
+      // The document as stored: printing never saves it (a save moves stock
+      // and starts the next document).
+      return PrintDocuments(this, m_document->Entete(), nullptr, nullptr, kPrintModeDialog) != 0;
     case ID_PROPRIETES: {
       // The line fields that mean nothing in a stock document.
       static const std::vector<uint32_t> champs = {

@@ -149,6 +149,9 @@ TEST_F(StockDocumentSaveTest, StockExitAndTransferMoveTheirQuantity) {
   ASSERT_TRUE(Saisir("A1", 3, "1"));
   dossier.Messages().QueueAnswer(EAppServices::kIdYes);
   ASSERT_TRUE(doc->OnFileSave());
+  // The next transfer of the window goes between the same depots.
+  EXPECT_STREQ(reinterpret_cast<const char*>(doc->Entete() + CPiece::kCodeDepot), "1");
+  EXPECT_STREQ(reinterpret_cast<const char*>(doc->Entete() + CPiece::kCodeDepotDest), "2");
   CArticle articles;
   char cle[CArticle::kCodeArtSize] = "A1";
   ASSERT_GE(articles.GetEqual(0, cle, sizeof cle), 0);
