@@ -9,6 +9,8 @@
 #include <QLabel>
 #include <QMenu>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <set>
 #include <string>
@@ -16,7 +18,10 @@
 #include <vector>
 
 #include "base/ELockFile.h"
+#include "business/catalogue/CArticle.h"
 #include "business/catalogue/CDepot.h"
+#include "dict/Article.h"
+#include "dict/Ligne.h"
 #include "business/catalogue/RecordBytes.h"
 #include "business/documents/CLigne.h"
 #include "business/documents/CPiece.h"
@@ -112,7 +117,8 @@ CStockView::CStockView(CStockDoc* document, QWidget* parent)
     int id;
     const char* texte;
   } commandes[] = {{ID_INSERER, "&Insérer"}, {ID_SUPPRIMER, "&Supprimer"}, {ID_VALIDER, "&Valider"},
-                   {ID_ENREGISTRER, "Enregistrer"}, {ID_IMPRIMER, "&Imprimer..."}, {ID_PROPRIETES, "&Propriétés..."}};
+                   {ID_ENREGISTRER, "Enregistrer"}, {ID_IMPRIMER, "&Imprimer..."}, {ID_PROPRIETES, "&Propriétés..."},
+                   {ID_RECHERCHER, "&Rechercher"}};
   for (const auto& c : commandes) {
     auto* action = new QAction(ToQString(c.texte), this);
     action->setData(c.id);
@@ -313,6 +319,11 @@ bool CStockView::OnCommande(int commande) {
       // The document as stored: printing never saves it (a save moves stock
       // and starts the next document).
       return PrintDocuments(this, m_document->Entete(), nullptr, nullptr, kPrintModeDialog) != 0;
+    case ID_RECHERCHER: {
+      CDlgSearchArtMvt dialogue(m_recherche, m_critere, this);
+      if (dialogue.exec() == QDialog::Accepted) RechercherLigne(dialogue.GetTexte(), dialogue.GetCritere());
+      return true;
+    }
     case ID_PROPRIETES: {
       // The line fields that mean nothing in a stock document.
       static const std::vector<uint32_t> champs = {
@@ -333,6 +344,72 @@ bool CStockView::OnCommande(int commande) {
     }
     default: return false;
   }
+}
+
+long CStockView::RechercherLigne(const Chaine& texte, CDlgSearchArtMvt::Critere critere) {
+  m_recherche = texte;
+  m_critere = critere;
+  if (texte.IsEmpty()) return -1;
+  CArticle articles;
+  articles.SetReadLinks(false);
+  // The article field compared and the article key that gives the code to
+  // start from.
+  int cle = 0, offset = 0, taille = 0;
+  bool surArticle = false;
+  switch (critere) {
+    case CDlgSearchArtMvt::critDesignation: cle = 1, offset = CLigne::kDesignation, taille = CLigne::kTailleDesignation; break;
+    case CDlgSearchArtMvt::critFamille: cle = 2, offset = CArticle::kCodeFam, taille = CArticle::kCodeFamSize, surArticle = true; break;
+    case CDlgSearchArtMvt::critLocalisation: cle = 6, offset = dict::Ligne::CodeComplement2.offset, taille = dict::Ligne::CodeComplement2.width; break;
+    case CDlgSearchArtMvt::critCodeBarre: cle = 5, offset = CArticle::kCodeSecondaire, taille = dict::Article::CodeSecondaire.width, surArticle = true; break;
+    default: break;
+  }
+  Chaine debut = texte.Left(CLigne::kTailleCodeArticle - 1);
+  if (cle) {
+    const std::string t = static_cast<const char*>(texte);
+    debut = articles.GetGreaterEqual(cle, t.data(), static_cast<int>(std::min<size_t>(t.size(), taille))) >= 0
+                ? Champ(static_cast<const uint8_t*>(articles.GetBuffer()), CArticle::kCodeArt, CArticle::kCodeArtSize)
+                : Chaine();
+  }
+  const auto commence = [&](const uint8_t* r) {
+    const int n = std::min(texte.GetLength(), taille);
+    for (int i = 0; i < n; ++i)
+      if (std::toupper(static_cast<unsigned char>(r[offset + i])) != std::toupper(static_cast<unsigned char>(texte[i])))
+        return false;
+    return true;
+  };
+  // The lines of the document in the order of their article codes.
+  CLigne& lignes = *m_document->GetCopie().GetLignes();
+  std::vector<std::pair<Chaine, long>> ordre;
+  for (long pos = lignes.GetFirst(CLigne::kCleLigne); pos >= 0; pos = lignes.GetNext())
+    ordre.emplace_back(Champ(static_cast<const uint8_t*>(lignes.GetBuffer()), CLigne::kCodeArticle,
+                             CLigne::kTailleCodeArticle),
+                       pos);
+  std::stable_sort(ordre.begin(), ordre.end(), [](const auto& a, const auto& b) {
+    return std::strcmp(a.first.GetString(), b.first.GetString()) < 0;
+  });
+  long trouvee = -1;
+  for (const auto& [code, pos] : ordre) {
+    if (std::strcmp(code.GetString(), debut.GetString()) < 0) continue;
+    if (critere == CDlgSearchArtMvt::critCode) {
+      trouvee = pos;
+      break;
+    }
+    const uint8_t* r = nullptr;
+    if (surArticle) {
+      char cleArticle[CArticle::kCodeArtSize] = {};
+      std::strncpy(cleArticle, code.GetString(), sizeof cleArticle - 1);
+      if (articles.GetEqual(0, cleArticle, sizeof cleArticle) >= 0) r = static_cast<const uint8_t*>(articles.GetBuffer());
+    } else if (lignes.RePos(pos) >= 0) {
+      r = static_cast<const uint8_t*>(lignes.GetBuffer());
+    }
+    if (r && commence(r)) {
+      trouvee = pos;
+      break;
+    }
+  }
+  m_document->GetCopie().SetKeyRangeLignes();
+  m_grille->Reset(0xFFFF, trouvee >= 0 ? trouvee : m_grille->GetFocusLine());
+  return trouvee;
 }
 
 QMenu* CStockView::CreerMenu(bool titres) {
@@ -356,6 +433,7 @@ QMenu* CStockView::CreerMenu(bool titres) {
   const bool actif = m_document->IsEnregistrable();
   ajouter(ID_INSERER, "&Insérer", actif);
   ajouter(ID_SUPPRIMER, "&Supprimer", actif);
+  ajouter(ID_RECHERCHER, "&Rechercher", true);
   menu->addSeparator();
   ajouter(ID_VALIDER, "&Valider", actif);
   ajouter(ID_IMPRIMER, "&Imprimer...", true);

@@ -12,6 +12,7 @@
 
 #include "base/Chaine.h"
 #include "management/stock/CStockDoc.h"
+#include "management/stock/CDlgSearchArtMvt.h"
 #include "management/stock/CStockGridMsg.h"
 #include "ui/controls/EEditNoPiece.h"
 #include "ui/layout/GLayoutSettings.h"
@@ -38,7 +39,7 @@ class CStockView : public QWidget, public CStockPage {
   // Commands.
   enum {
     ID_INSERER = 5743, ID_SUPPRIMER = 5745, ID_VALIDER = 57603, ID_ENREGISTRER = 20242, ID_IMPRIMER = 57607,
-    ID_PROPRIETES = 5584
+    ID_PROPRIETES = 5584, ID_RECHERCHER = 20144
   };
   // Messages.
   enum : unsigned { kNumeroExiste = 5047, kModifierDepotLignes = 7175, kLignesEnDouble = 7176, kTousDepots = 6858 };
@@ -59,6 +60,16 @@ class CStockView : public QWidget, public CStockPage {
   Chaine GetCleLayout() const;
   // A command of the window; false when it did nothing.
   bool OnCommande(int commande);
+  // The first line, in the order of the article codes from the code the
+  // criterion gives, whose field of the criterion (the line's designation
+  // or location, its article's family or barcode) starts with `texte`,
+  // case ignored; with the article code criterion the first line from that
+  // code. The line is focused; its record position, -1 when none matched
+  // (nothing changes then). The text and criterion are kept for the next
+  // search.
+  long RechercherLigne(const Chaine& texte, CDlgSearchArtMvt::Critere critere);
+  const Chaine& GetTexteRecherche() const { return m_recherche; }
+  CDlgSearchArtMvt::Critere GetCritereRecherche() const { return m_critere; }
   // The grid's context menu: over the column titles (`titres`) the grid
   // properties (menu 4466), else, when the grid holds lines, the line
   // commands (menu 4478), those that change the document greyed while it
@@ -106,4 +117,6 @@ class CStockView : public QWidget, public CStockPage {
   QComboBox* m_depotDest = nullptr;
   QLabel* m_figures[7] = {};
   bool m_majCombos = false;
+  Chaine m_recherche;
+  CDlgSearchArtMvt::Critere m_critere = CDlgSearchArtMvt::critCode;
 };

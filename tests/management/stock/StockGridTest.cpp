@@ -4,11 +4,13 @@
 // stock figures previewed for the focused line.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "business/catalogue/CDepot.h"
 #include "business/documents/TypePiece.h"
 #include "data/EAppServices.h"
+#include "dict/Article.h"
 #include "tests/management/stock/StockFixture.h"
 
 namespace {
@@ -184,6 +186,50 @@ TEST_F(StockGridTest, TheFiguresPreviewTheLinesQuantity) {
   EXPECT_EQ(vue->GetTexteFigure(3).toDouble(), 1);
   EXPECT_EQ(vue->GetTexteFigure(2).toDouble(), 2);
   EXPECT_EQ(vue->GetTexteFigure(6).toDouble(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+class StockSearchTest : public StockFixture {};
+
+TEST_F(StockSearchTest, ALineIsFoundByItsArticleFromTheCodeTheCriterionGives) {
+  AjouterArticle("A1", 1, [](uint8_t* a) { RecordPutText(a, CArticle::kDesignation, CArticle::kDesignationSize, "ZEBRE"); });
+  AjouterArticle("B2", 1, [](uint8_t* a) {
+    RecordPutText(a, CArticle::kDesignation, CArticle::kDesignationSize, "VIS INOX");
+    RecordPutText(a, CArticle::kCodeSecondaire, dict::Article::CodeSecondaire.width, "3760001");
+  });
+  AjouterArticle("C3", 1, [](uint8_t* a) { RecordPutText(a, CArticle::kDesignation, CArticle::kDesignationSize, "ECROU"); });
+  ASSERT_NE(Nouveau(TypePiece::kEntreeStock), nullptr);
+  // Typed in another order than the codes'.
+  for (const char* code : {"C3", "A1", "B2"}) ASSERT_TRUE(Saisir(code, 1));
+  const auto code = [&](long pos) {
+    CLigne& lignes = *doc->GetCopie().GetLignes();
+    return pos >= 0 && lignes.RePos(pos) >= 0 ? std::string(reinterpret_cast<const char*>(R(lignes) + CLigne::kCodeArticle))
+                                              : std::string();
+  };
+  const struct {
+    const char* texte;
+    CDlgSearchArtMvt::Critere critere;
+    const char* trouve;  // empty: none
+  } cas[] = {
+      {"B", CDlgSearchArtMvt::critCode, "B2"},
+      {"D", CDlgSearchArtMvt::critCode, ""},
+      {"vis", CDlgSearchArtMvt::critDesignation, "B2"},
+      {"3760", CDlgSearchArtMvt::critCodeBarre, "B2"},
+      {"ZZZ", CDlgSearchArtMvt::critDesignation, ""},
+  };
+  for (const auto& c : cas) {
+    const long pos = vue->RechercherLigne(c.texte, c.critere);
+    EXPECT_EQ(code(pos), c.trouve) << c.texte;
+    if (pos >= 0) {
+      EXPECT_EQ(grille->GetFocusLine(), pos) << c.texte;
+    }
+  }
+  // The last text and criterion are kept for the next search.
+  EXPECT_STREQ(vue->GetTexteRecherche().GetString(), "ZZZ");
+  EXPECT_EQ(vue->GetCritereRecherche(), CDlgSearchArtMvt::critDesignation);
 }
 
 }  // namespace
