@@ -14,6 +14,7 @@
 #include <cstring>
 #include <set>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -319,6 +320,15 @@ bool CStockView::OnCommande(int commande) {
       // The document as stored: printing never saves it (a save moves stock
       // and starts the next document).
       return PrintDocuments(this, m_document->Entete(), nullptr, nullptr, kPrintModeDialog) != 0;
+    case ID_TRI_CODE:
+    case ID_TRI_DESIGNATION:
+    case ID_TRI_FAMILLE:
+    case ID_TRI_LOCALISATION:
+    case ID_TRI_CODE_BARRE:
+    case ID_TRI_DEPOT:
+    case ID_AVEC_DEPOT:
+    case ID_SANS_DEPOT:
+      return IsCommandeActive(commande) && TrierLignes(commande);
     case ID_RECHERCHER: {
       CDlgSearchArtMvt dialogue(m_recherche, m_critere, this);
       if (dialogue.exec() == QDialog::Accepted) RechercherLigne(dialogue.GetTexte(), dialogue.GetCritere());
@@ -412,6 +422,94 @@ long CStockView::RechercherLigne(const Chaine& texte, CDlgSearchArtMvt::Critere 
   return trouvee;
 }
 
+bool CStockView::IsCommandeActive(int commande) const {
+  const bool multi = CDepot::IsMultiDepots();
+  switch (commande) {
+    case ID_TRI_DEPOT: return multi;
+    case ID_AVEC_DEPOT: return multi && !m_triDepot;
+    case ID_SANS_DEPOT: return multi && m_triDepot;
+    default: return true;
+  }
+}
+
+bool CStockView::IsCommandeCochee(int commande) const {
+  return commande == ID_TRI_DEPOT && CDepot::IsMultiDepots() && m_triDepot;
+}
+
+bool CStockView::TrierLignes(int commande) {
+  switch (commande) {
+    case ID_TRI_DEPOT: m_triDepot = !m_triDepot; break;
+    case ID_AVEC_DEPOT: m_triDepot = true; break;
+    case ID_SANS_DEPOT: m_triDepot = false; break;
+    default: m_tri = commande; break;
+  }
+  m_grille->CancelCurrent();
+  CLigne& lignes = *m_document->GetCopie().GetLignes();
+  CArticle articles;
+  articles.SetReadLinks(false);
+  struct Ligne {
+    Chaine depot, critere, code;
+    int32_t groupe;
+    double position;
+    std::vector<uint8_t> record;
+    std::string description;
+    long pos;
+  };
+  std::vector<Ligne> tri;
+  for (long pos = lignes.GetFirst(CLigne::kCleLigne); pos >= 0; pos = lignes.GetNext()) {
+    const auto* l = static_cast<const uint8_t*>(lignes.GetBuffer());
+    Ligne ligne{m_triDepot ? Champ(l, CLigne::kCodeDepot, CLigne::kTailleCodeDepot) : Chaine(),
+                Chaine(),
+                Champ(l, CLigne::kCodeArticle, CLigne::kTailleCodeArticle),
+                RecordGet<int32_t>(l, CLigne::kGroupe),
+                RecordGet<double>(l, CLigne::kPosition),
+                std::vector<uint8_t>(l, l + lignes.GetSizeBuffer()),
+                lignes.GetDescription(),
+                pos};
+    char cle[CArticle::kCodeArtSize] = {};
+    std::strncpy(cle, ligne.code.GetString(), sizeof cle - 1);
+    const uint8_t* a = articles.GetEqual(0, cle, sizeof cle) >= 0 ? static_cast<const uint8_t*>(articles.GetBuffer())
+                                                                   : nullptr;
+    switch (m_tri) {
+      case ID_TRI_DESIGNATION: ligne.critere = Champ(l, CLigne::kDesignation, CLigne::kTailleDesignation); break;
+      case ID_TRI_FAMILLE: if (a) ligne.critere = Champ(a, CArticle::kCodeFam, CArticle::kCodeFamSize); break;
+      case ID_TRI_LOCALISATION: if (a) ligne.critere = Champ(a, CArticle::kCodeClassement, CArticle::kCodeClassementSize); break;
+      case ID_TRI_CODE_BARRE: if (a) ligne.critere = Champ(a, CArticle::kCodeSecondaire, dict::Article::CodeSecondaire.width); break;
+      default: break;
+    }
+    // Designations that differ by case alone sort together.
+    ligne.critere.MakeUpper();
+    tri.push_back(std::move(ligne));
+  }
+  std::stable_sort(tri.begin(), tri.end(), [](const Ligne& a, const Ligne& b) {
+    const auto cle = [](const Ligne& l) {
+      return std::make_tuple(std::string(l.depot.GetString()), std::string(l.critere.GetString()),
+                             std::string(l.code.GetString()), l.groupe, l.position);
+    };
+    return cle(a) < cle(b);
+  });
+  // Written anew in that order, in one transaction of the working copy.
+  bool ok = lignes.StartTransaction();
+  for (const Ligne& l : tri) ok = ok && lignes.DeleteOne(l.pos);
+  int32_t groupe = 0;
+  for (Ligne& l : tri) {
+    if (!ok) break;
+    if (l.code.IsEmpty()) continue;
+    RecordPut<int32_t>(l.record.data(), CLigne::kGroupe, ++groupe);
+    RecordPut<double>(l.record.data(), CLigne::kPosition, CLigne::kPositionFin);
+    std::memcpy(lignes.GetBuffer(), l.record.data(), l.record.size());
+    lignes.SetDescription(l.description);
+    ok = lignes.Insert() >= 0;
+  }
+  if (ok)
+    ok = lignes.CloseTransaction();
+  else
+    lignes.AbortTransaction();
+  m_document->GetCopie().SetKeyRangeLignes();
+  m_grille->Reset();
+  return ok;
+}
+
 QMenu* CStockView::CreerMenu(bool titres) {
   auto* menu = new QMenu(this);
   const auto ajouter = [this, menu](int commande, const char* texte, bool actif) {
@@ -433,6 +531,18 @@ QMenu* CStockView::CreerMenu(bool titres) {
   const bool actif = m_document->IsEnregistrable();
   ajouter(ID_INSERER, "&Insérer", actif);
   ajouter(ID_SUPPRIMER, "&Supprimer", actif);
+  ajouter(ID_TRI_DEPOT, "Trier par &dépôt", IsCommandeActive(ID_TRI_DEPOT));
+  menu->actions().back()->setCheckable(CDepot::IsMultiDepots());
+  menu->actions().back()->setChecked(IsCommandeCochee(ID_TRI_DEPOT));
+  QMenu* trier = menu->addMenu(ToQString("&Trier"));
+  for (const auto& [commande, texte] : {std::pair{ID_TRI_CODE, "&Code Article"}, std::pair{ID_TRI_DESIGNATION, "&Désignation"},
+                                         std::pair{ID_TRI_FAMILLE, "Code &Famille"},
+                                         std::pair{ID_TRI_LOCALISATION, "&Localisation/Rayon"},
+                                         std::pair{ID_TRI_CODE_BARRE, "Code &Barre"}}) {
+    QAction* action = trier->addAction(ToQString(texte));
+    action->setData(static_cast<int>(commande));
+    connect(action, &QAction::triggered, this, [this, c = static_cast<int>(commande)] { OnCommande(c); });
+  }
   ajouter(ID_RECHERCHER, "&Rechercher", true);
   menu->addSeparator();
   ajouter(ID_VALIDER, "&Valider", actif);

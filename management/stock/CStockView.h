@@ -39,7 +39,9 @@ class CStockView : public QWidget, public CStockPage {
   // Commands.
   enum {
     ID_INSERER = 5743, ID_SUPPRIMER = 5745, ID_VALIDER = 57603, ID_ENREGISTRER = 20242, ID_IMPRIMER = 57607,
-    ID_PROPRIETES = 5584, ID_RECHERCHER = 20144
+    ID_PROPRIETES = 5584, ID_RECHERCHER = 20144, ID_TRI_CODE = 20141, ID_TRI_DESIGNATION = 20142,
+    ID_TRI_FAMILLE = 20143, ID_TRI_LOCALISATION = 20498, ID_TRI_CODE_BARRE = 20585, ID_TRI_DEPOT = 20524,
+    ID_AVEC_DEPOT = 20525, ID_SANS_DEPOT = 20526
   };
   // Messages.
   enum : unsigned { kNumeroExiste = 5047, kModifierDepotLignes = 7175, kLignesEnDouble = 7176, kTousDepots = 6858 };
@@ -70,6 +72,15 @@ class CStockView : public QWidget, public CStockPage {
   long RechercherLigne(const Chaine& texte, CDlgSearchArtMvt::Critere critere);
   const Chaine& GetTexteRecherche() const { return m_recherche; }
   CDlgSearchArtMvt::Critere GetCritereRecherche() const { return m_critere; }
+  // The lines renumbered 1, 2, 3... in the order of the criterion (a sort
+  // command's), grouped by depot first when the by-depot flag is set;
+  // lines without article code go. False, the lines as they were, when a
+  // line could not be rewritten.
+  bool TrierLignes(int commande);
+  bool IsTriParDepot() const { return m_triDepot; }
+  // Whether a command of the view may run now, and its check mark.
+  bool IsCommandeActive(int commande) const;
+  bool IsCommandeCochee(int commande) const;
   // The grid's context menu: over the column titles (`titres`) the grid
   // properties (menu 4466), else, when the grid holds lines, the line
   // commands (menu 4478), those that change the document greyed while it
@@ -119,4 +130,6 @@ class CStockView : public QWidget, public CStockPage {
   bool m_majCombos = false;
   Chaine m_recherche;
   CDlgSearchArtMvt::Critere m_critere = CDlgSearchArtMvt::critCode;
+  int m_tri = ID_TRI_CODE;
+  bool m_triDepot = false;
 };

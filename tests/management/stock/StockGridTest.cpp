@@ -233,3 +233,63 @@ TEST_F(StockSearchTest, ALineIsFoundByItsArticleFromTheCodeTheCriterionGives) {
 }
 
 }  // namespace
+
+namespace {
+
+class StockSortTest : public StockFixture {
+ protected:
+  // The lines' article codes and groups in key order.
+  std::vector<std::pair<std::string, int32_t>> Lignes() {
+    std::vector<std::pair<std::string, int32_t>> out;
+    CLigne& lignes = *doc->GetCopie().GetLignes();
+    for (long p = lignes.GetFirst(CLigne::kCleLigne); p >= 0; p = lignes.GetNext())
+      out.emplace_back(reinterpret_cast<const char*>(R(lignes) + CLigne::kCodeArticle),
+                       RecordGet<int32_t>(R(lignes), CLigne::kGroupe));
+    return out;
+  }
+};
+
+TEST_F(StockSortTest, TheLinesAreRenumberedInTheCriterionsOrderByDepotWhenAsked) {
+  const auto designation = [](const char* d) {
+    return [d](uint8_t* a) { RecordPutText(a, CArticle::kDesignation, CArticle::kDesignationSize, d); };
+  };
+  AjouterArticle("A1", 1, designation("vis"));
+  AjouterArticle("B2", 1, designation("ECROU"));
+  AjouterArticle("C3", 1, designation("Boulon"));
+  ASSERT_NE(Nouveau(TypePiece::kEntreeStock), nullptr);
+  // One depot: no sort by depot.
+  EXPECT_FALSE(vue->IsCommandeActive(CStockView::ID_TRI_DEPOT));
+  EXPECT_FALSE(vue->IsCommandeActive(CStockView::ID_AVEC_DEPOT));
+  for (const char* code : {"A1", "B2", "C3"}) ASSERT_TRUE(Saisir(code, 1));
+  // A line whose article code went behind the grid's back.
+  {
+    CLigne& lignes = *doc->GetCopie().GetLignes();
+    const long pos = lignes.GetFirst(CLigne::kCleLigne);
+    ASSERT_GE(pos, 0);
+    R(lignes)[CLigne::kCodeArticle] = 0;
+    ASSERT_GE(lignes.GDataTable::Update(pos), 0);
+    doc->GetCopie().SetKeyRangeLignes();
+  }
+  ASSERT_TRUE(vue->OnCommande(CStockView::ID_TRI_DESIGNATION));
+  // Case ignored: BOULON, ECROU; the line without code gone; groups 1 to n.
+  EXPECT_EQ(Lignes(), (std::vector<std::pair<std::string, int32_t>>{{"C3", 1}, {"B2", 2}}));
+  modele->CloseAllDocuments(false);
+
+  dossier.AddDepot("2", "Annexe");
+  ASSERT_NE(Nouveau(TypePiece::kEntreeStock), nullptr);
+  ASSERT_TRUE(Saisir("A1", 1, "2"));
+  ASSERT_TRUE(Saisir("B2", 1, "1"));
+  ASSERT_TRUE(Saisir("A1", 1, "1"));
+  EXPECT_TRUE(vue->IsCommandeActive(CStockView::ID_AVEC_DEPOT));
+  EXPECT_FALSE(vue->IsCommandeActive(CStockView::ID_SANS_DEPOT));
+  ASSERT_TRUE(vue->OnCommande(CStockView::ID_AVEC_DEPOT));
+  EXPECT_TRUE(vue->IsCommandeCochee(CStockView::ID_TRI_DEPOT));
+  EXPECT_EQ(Lignes(), (std::vector<std::pair<std::string, int32_t>>{{"A1", 1}, {"B2", 2}, {"A1", 3}}));
+  CLigne& lignes = *doc->GetCopie().GetLignes();
+  std::vector<std::string> depots;
+  for (long p = lignes.GetFirst(CLigne::kCleLigne); p >= 0; p = lignes.GetNext())
+    depots.emplace_back(reinterpret_cast<const char*>(R(lignes) + CLigne::kCodeDepot));
+  EXPECT_EQ(depots, (std::vector<std::string>{"1", "1", "2"}));
+}
+
+}  // namespace
