@@ -278,12 +278,9 @@ bool CStockGridMsg::ChargerArticle() {
   return true;
 }
 
-void CStockGridMsg::MAJInfosStock(bool defautsInventaire) {
-  uint8_t* l = Ligne();
-  char code[CArticle::kCodeArtSize] = {};
-  std::strncpy(code, reinterpret_cast<const char*>(l + CLigne::kCodeArticle), sizeof code - 1);
-  if (!code[0] || m_articles.GetEqual(0, code, sizeof code) < 0) return;
-  const auto* a = static_cast<const uint8_t*>(m_articles.GetBuffer());
+CStockGridMsg::Figures CStockGridMsg::CalcFigures(const CArticle& articles, const uint8_t* l, uint8_t type,
+                                                  bool apercu) {
+  const auto* a = static_cast<const uint8_t*>(articles.GetBuffer());
   const Chaine depot = Champ(l, CLigne::kCodeDepot, CLigne::kTailleCodeDepot);
   Figures f;
   f.inventaire = RecordGet<double>(a, CArticle::kQteInventaire);
@@ -291,20 +288,28 @@ void CStockGridMsg::MAJInfosStock(bool defautsInventaire) {
   f.sorties = RecordGet<double>(a, CArticle::kQteSorties);
   f.cdeClient = RecordGet<double>(a, CArticle::kQteCdeClient);
   f.cdeFourn = RecordGet<double>(a, CArticle::kQteCdeFourn);
-  f.stock = CDepot::IsMultiDepots() && !depot.IsEmpty() ? m_articles.GetStockDepot(depot)
+  f.stock = CDepot::IsMultiDepots() && !depot.IsEmpty() ? articles.GetStockDepot(depot)
                                                           : RecordGet<double>(a, CArticle::kStockReel);
   f.virtuel = f.stock + f.cdeFourn - f.cdeClient;
-  const double stock = f.stock;
-  if (m_document->IsEnregistrable()) {
-    // The line's effect, as the save would make it.
-    const double q = RecordGet<double>(l, CLigne::kQuantite);
-    switch (Type()) {
-      case TypePiece::kInventaire: f.inventaire = q; break;
-      case TypePiece::kEntreeStock: f.stock += q, f.entrees += q, f.virtuel += q; break;
-      case TypePiece::kSortieStock: f.stock -= q, f.virtuel -= q, f.sorties += q; break;
-      default: break;
-    }
+  if (!apercu) return f;
+  // The line's effect, as the save would make it.
+  const double q = RecordGet<double>(l, CLigne::kQuantite);
+  switch (type) {
+    case TypePiece::kInventaire: f.inventaire = q; break;
+    case TypePiece::kEntreeStock: f.stock += q, f.entrees += q, f.virtuel += q; break;
+    case TypePiece::kSortieStock: f.stock -= q, f.virtuel -= q, f.sorties += q; break;
+    default: break;
   }
+  return f;
+}
+
+void CStockGridMsg::MAJInfosStock(bool defautsInventaire) {
+  uint8_t* l = Ligne();
+  char code[CArticle::kCodeArtSize] = {};
+  std::strncpy(code, reinterpret_cast<const char*>(l + CLigne::kCodeArticle), sizeof code - 1);
+  if (!code[0] || m_articles.GetEqual(0, code, sizeof code) < 0) return;
+  const Figures f = CalcFigures(m_articles, l, Type(), m_document->IsEnregistrable());
+  const double stock = CalcFigures(m_articles, l, Type(), false).stock;
   Rafraichir(f);
   if (defautsInventaire && Type() == TypePiece::kInventaire && !Entete()[CPiece::kCloture]) {
     RecordPut<double>(l, CLigne::kStockTheorique, stock);

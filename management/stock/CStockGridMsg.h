@@ -38,6 +38,11 @@ class CStockGridMsg : public EGridMsg {
     double inventaire = 0, entrees = 0, sorties = 0, stock = 0, cdeClient = 0, cdeFourn = 0, virtuel = 0;
   };
 
+  // The figures of the article in `articles`' buffer for the depot of the
+  // line `ligne` (with several depots) in a document of `type`; with
+  // `apercu` the line's quantity counted in as its save would.
+  static Figures CalcFigures(const CArticle& articles, const uint8_t* ligne, uint8_t type, bool apercu);
+
   // Reads the inventory setting "Stock Réel" once.
   CStockGridMsg();
 

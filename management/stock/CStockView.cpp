@@ -4,7 +4,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -28,12 +27,12 @@
 #include "business/documents/CPiece.h"
 #include "business/documents/TypePiece.h"
 #include "data/EAppServices.h"
-#include "data/Rounding.h"
 #include "framework/orvasse/EDate.h"
 #include "framework/orvasse/controls/EControl.h"
 #include "framework/orvasse/controls/EWindowMessage.h"
 #include "framework/orvasse/grid/EGrid.h"
 #include "framework/qt/QtText.h"
+#include "management/stock/CStockFigures.h"
 #include "management/stock/CStockMDIChildWnd.h"
 #include "reports/documents/PrintDocuments.h"
 #include "ui/grid/EGridPropSheet.h"
@@ -42,9 +41,6 @@
 namespace {
 
 constexpr int kMessageEtat = 2328;
-constexpr const char* kLibellesFigures[7] = {"Inventaire", "Entrées", "Sorties", "Stock \nActuel",
-                                             "Commandes \nClient", "Commandes \nFournisseur", "Stock \nVirtuel"};
-constexpr int kLibellesFiguresIds[7] = {25184, 25177, 25178, 25179, 25180, 25181, 25182};
 
 Chaine Champ(const uint8_t* r, int offset, int taille) {
   return Chaine(reinterpret_cast<const char*>(r + offset), taille, true);
@@ -103,15 +99,8 @@ CStockView::CStockView(CStockDoc* document, QWidget* parent)
   m_fenetre = new GGridWnd(this);
   principal->addWidget(ctl(m_fenetre, IDC_GRILLE), 1);
 
-  auto* figures = new QGridLayout;
-  principal->addLayout(figures);
-  for (int i = 0; i < 7; ++i) {
-    figures->addWidget(ctl(new QLabel(ToQString(kLibellesFigures[i]), this), kLibellesFiguresIds[i]), 0, i);
-    m_figures[i] = new QLabel(this);
-    m_figures[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    figures->addWidget(ctl(m_figures[i], kFigures[i]), 1, i);
-    figures->setColumnStretch(i, 1);
-  }
+  m_figures = new CStockFigures(this);
+  principal->addWidget(m_figures);
 
   // The window's commands.
   const struct {
@@ -552,19 +541,9 @@ QMenu* CStockView::CreerMenu(bool titres) {
   return menu;
 }
 
-void CStockView::AfficherFigures(const CStockGridMsg::Figures& f) {
-  double valeurs[7] = {f.inventaire, f.entrees, f.sorties, f.stock, f.cdeClient, f.cdeFourn, f.virtuel};
-  const int decimales = EAppServices::CurrentDecimals().quantities;
-  for (int i = 0; i < 7; ++i) {
-    Chaine texte = FormatAmount(valeurs[i], decimales, false);
-    texte.TrimLeftChar(' ');
-    m_figures[i]->setText(ToQString(texte));
-  }
-}
+void CStockView::AfficherFigures(const CStockGridMsg::Figures& f) { m_figures->Afficher(f); }
 
-QString CStockView::GetTexteFigure(int index) const {
-  return index >= 0 && index < 7 ? m_figures[index]->text() : QString();
-}
+QString CStockView::GetTexteFigure(int index) const { return m_figures->GetTexte(index); }
 
 // --- header changes -----------------------------------------------------------------------
 

@@ -23,6 +23,7 @@ class GGridWnd;
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
+class CStockFigures;
 class QLabel;
 class QMenu;
 
@@ -33,9 +34,6 @@ class CStockView : public QWidget, public CStockPage {
     IDC_DATE = 27073, IDC_NUMERO = 25450, IDC_TOURNANT = 28149, IDC_LIBELLE_DEPOT = 28073, IDC_DEPOT = 26241,
     IDC_LIBELLE_DEST = 28074, IDC_DEPOT_DEST = 26242, IDC_GRILLE = 27107
   };
-  // The figure controls, in the order inventory, entries, exits, current
-  // stock, customer orders, supplier orders, virtual stock.
-  static constexpr int kFigures[7] = {25176, 25170, 25171, 25172, 25173, 25174, 25175};
   // Commands.
   enum {
     ID_INSERER = 5743, ID_SUPPRIMER = 5745, ID_VALIDER = 57603, ID_ENREGISTRER = 20242, ID_IMPRIMER = 57607,
@@ -126,7 +124,7 @@ class CStockView : public QWidget, public CStockPage {
   QComboBox* m_depot = nullptr;
   QLabel* m_libelleDest = nullptr;
   QComboBox* m_depotDest = nullptr;
-  QLabel* m_figures[7] = {};
+  CStockFigures* m_figures = nullptr;
   bool m_majCombos = false;
   Chaine m_recherche;
   CDlgSearchArtMvt::Critere m_critere = CDlgSearchArtMvt::critCode;
