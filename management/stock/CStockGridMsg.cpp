@@ -120,7 +120,7 @@ int CStockGridMsg::BeforeWriteLine() {
   uint8_t* l = Ligne();
   const uint8_t type = Type();
   const double quantite = RecordGet<double>(l, CLigne::kQuantite);
-  if (!l[CLigne::kCodeDepot]) return 0;
+  if (!l[CLigne::kCodeDepot] || (m_dialoguePrevu && quantite == 0)) return 0;
   char code[CArticle::kCodeArtSize] = {};
   std::strncpy(code, reinterpret_cast<const char*>(l + CLigne::kCodeArticle), sizeof code - 1);
   if (!code[0] || m_articles.GetEqual(0, code, sizeof code) < 0) return 0;
@@ -248,6 +248,11 @@ void CStockGridMsg::OnSetData(uint32_t column, EEditCombo* combo) {
       std::memcpy(l + CLigne::kCodeDepotDest, e + CPiece::kCodeDepotDest, CLigne::kTailleCodeDepot);
     } else if (!m_depotChoisi || m_depotChoisi()) {
       std::memcpy(l + CLigne::kCodeDepot, e + CPiece::kCodeDepot, CLigne::kTailleCodeDepot);
+    } else if (r[CArticle::kCodeArt] && m_repartir) {
+      // Every depot in the header: the article is spread over them.
+      m_dialoguePrevu = true;
+      m_repartir(r);
+      return;
     }
   }
   std::memset(l + CLigne::kCodeArticle, 0, CLigne::kTailleCodeArticle);

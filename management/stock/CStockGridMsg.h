@@ -54,6 +54,13 @@ class CStockGridMsg : public EGridMsg {
   // The context menu of the grid (zone 1: the column titles), at a point
   // of the grid window.
   void SetMenu(std::function<void(int zone, QPoint point)> menu) { m_menu = std::move(menu); }
+  // The article chosen on a line while the header shows every depot, to be
+  // distributed over the depots (posted: it runs once the choice is over).
+  void SetRepartition(std::function<void(const uint8_t* article)> repartir) { m_repartir = std::move(repartir); }
+  // Set while an article waits for its distribution: the line it stands
+  // on is not written without a quantity.
+  bool IsDialoguePrevu() const { return m_dialoguePrevu; }
+  void SetDialoguePrevu(bool on) { m_dialoguePrevu = on; }
   // Whether the header's depot combo shows a depot (not "all depots").
   void SetDepotChoisi(std::function<bool()> choisi) { m_depotChoisi = std::move(choisi); }
 
@@ -104,4 +111,6 @@ class CStockGridMsg : public EGridMsg {
   std::function<void(const Figures&)> m_afficher;
   std::function<bool()> m_depotChoisi;
   std::function<void(int, QPoint)> m_menu;
+  std::function<void(const uint8_t*)> m_repartir;
+  bool m_dialoguePrevu = false;
 };

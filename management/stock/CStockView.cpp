@@ -34,6 +34,8 @@
 #include "framework/qt/QtText.h"
 #include "management/stock/CStockFigures.h"
 #include "management/stock/CStockMDIChildWnd.h"
+#include "management/stock/CStockMultiDepotDlg.h"
+#include <QTimer>
 #include "reports/documents/PrintDocuments.h"
 #include "ui/grid/EGridPropSheet.h"
 #include "ui/layout/GGridWnd.h"
@@ -122,6 +124,10 @@ CStockView::CStockView(CStockDoc* document, QWidget* parent)
   m_msg.SetParent(this);
   m_msg.SetAfficheur([this](const CStockGridMsg::Figures& f) { AfficherFigures(f); });
   m_msg.SetDepotChoisi([this] { return !DepotChoisi(m_depot).IsEmpty(); });
+  m_msg.SetRepartition([this](const uint8_t* article) {
+    std::vector<uint8_t> copie(article, article + dict::Article::kSize);
+    QTimer::singleShot(0, this, [this, copie] { RepartirDepots(copie); });
+  });
   m_msg.SetMenu([this](int zone, QPoint point) {
     std::unique_ptr<QMenu> menu(CreerMenu(zone == 1));
     if (menu) menu->exec(m_fenetre->mapToGlobal(point));
@@ -497,6 +503,40 @@ bool CStockView::TrierLignes(int commande) {
   m_document->GetCopie().SetKeyRangeLignes();
   m_grille->Reset();
   return ok;
+}
+
+void CStockView::RepartirDepots(const std::vector<uint8_t>& article) {
+  m_msg.SetDialoguePrevu(false);
+  CStockMultiDepotDlg dialogue(m_document->GetTitle(), m_document->Entete(), article.data(), m_msg.IsStockReel(), this);
+  if (dialogue.exec() == QDialog::Accepted && !dialogue.GetResultat().empty())
+    AjouterLignes(dialogue.GetResultat());
+  else
+    m_grille->CancelCurrent();
+}
+
+int CStockView::AjouterLignes(const std::vector<std::vector<uint8_t>>& lignes) {
+  const long ancienne = m_grille->GetFocusLine();
+  m_grille->CancelCurrent();
+  const uint8_t* e = m_document->Entete();
+  CLigne& table = *m_document->GetCopie().GetLignes();
+  int32_t groupe = 0;
+  table.SaveBuffer();
+  for (long pos = table.GetFirst(CLigne::kCleLigne); pos >= 0; pos = table.GetNext())
+    groupe = std::max(groupe, RecordGet<int32_t>(static_cast<const uint8_t*>(table.GetBuffer()), CLigne::kGroupe));
+  table.RestoreBuffer();
+  int ecrites = 0;
+  for (std::vector<uint8_t> ligne : lignes) {
+    ligne.resize(static_cast<size_t>(m_grille->GetSizeBuffer()));
+    std::memcpy(ligne.data(), e, CPiece::kTailleIdentite);
+    RecordPut<EDate>(ligne.data(), CLigne::kDatePiece, RecordGet<EDate>(e, CPiece::kDatePiece));
+    RecordPut<int32_t>(ligne.data(), CLigne::kGroupe, groupe + 1);
+    RecordPut<double>(ligne.data(), CLigne::kPosition, CLigne::kPositionFin);
+    if (m_grille->NewData(ligne.data(), true) >= 0) ++ecrites, ++groupe;
+  }
+  // The stored line the article was chosen on gives its place.
+  if (ecrites > 0 && ancienne >= 0 && table.DeleteOne(ancienne)) m_grille->Reset();
+  m_grille->SetFocusCol(CStockGridMsg::colArticle);
+  return ecrites;
 }
 
 QMenu* CStockView::CreerMenu(bool titres) {

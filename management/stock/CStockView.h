@@ -79,6 +79,12 @@ class CStockView : public QWidget, public CStockPage {
   // Whether a command of the view may run now, and its check mark.
   bool IsCommandeActive(int commande) const;
   bool IsCommandeCochee(int commande) const;
+  // Line records from a dialog written as new lines after the focused one
+  // (a refused one passed over); the line the dialog was asked from goes.
+  // The number written.
+  int AjouterLignes(const std::vector<std::vector<uint8_t>>& lignes);
+  // The distribution of the article `article` (its record) over the depots.
+  void RepartirDepots(const std::vector<uint8_t>& article);
   // The grid's context menu: over the column titles (`titres`) the grid
   // properties (menu 4466), else, when the grid holds lines, the line
   // commands (menu 4478), those that change the document greyed while it

@@ -11,6 +11,7 @@
 #include "business/documents/TypePiece.h"
 #include "data/EAppServices.h"
 #include "dict/Article.h"
+#include "management/stock/CStockMultiDepotDlg.h"
 #include "tests/management/stock/StockFixture.h"
 
 namespace {
@@ -290,6 +291,66 @@ TEST_F(StockSortTest, TheLinesAreRenumberedInTheCriterionsOrderByDepotWhenAsked)
   for (long p = lignes.GetFirst(CLigne::kCleLigne); p >= 0; p = lignes.GetNext())
     depots.emplace_back(reinterpret_cast<const char*>(R(lignes) + CLigne::kCodeDepot));
   EXPECT_EQ(depots, (std::vector<std::string>{"1", "1", "2"}));
+}
+
+}  // namespace
+
+namespace {
+
+class StockMultiDepotTest : public StockFixture {};
+
+TEST_F(StockMultiDepotTest, AnArticleSpreadOverTheDepotsGivesOneLinePerDepotWithAQuantity) {
+  dossier.AddDepot("2", "Annexe");
+  dossier.AddDepot("3", "Réserve");
+  AjouterArticle("A1", 4);
+  ASSERT_NE(Nouveau(TypePiece::kEntreeStock), nullptr);
+  RecordPutText(doc->Entete(), CPiece::kCodeDepot, CPiece::kTailleCodeDepot, "");
+  CArticle articles;
+  char cle[CArticle::kCodeArtSize] = "A1";
+  ASSERT_GE(articles.GetEqual(0, cle, sizeof cle), 0);
+  CStockMultiDepotDlg dialogue(doc->GetTitle(), doc->Entete(), R(articles), false, vue);
+  ASSERT_EQ(dialogue.GetNbLignes(), 3);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_STREQ(reinterpret_cast<const char*>(dialogue.GetLigne(i) + CLigne::kCodeDepot), i == 0 ? "1" : i == 1 ? "2" : "3");
+    EXPECT_DOUBLE_EQ(RecordGet<double>(dialogue.GetLigne(i), CLigne::kPxRevient), 4);
+  }
+  RecordPut<double>(dialogue.GetLigne(0), CLigne::kQuantite, 3);
+  RecordPut<double>(dialogue.GetLigne(2), CLigne::kQuantite, 2);
+  dialogue.accept();
+  ASSERT_EQ(dialogue.GetResultat().size(), 2u);
+  EXPECT_STREQ(reinterpret_cast<const char*>(dialogue.GetResultat()[0].data() + CLigne::kCodeDepot), "3");
+  EXPECT_STREQ(reinterpret_cast<const char*>(dialogue.GetResultat()[1].data() + CLigne::kCodeDepot), "1");
+  // The view writes them in place of the line being entered.
+  EXPECT_EQ(vue->AjouterLignes(dialogue.GetResultat()), 2);
+  EXPECT_EQ(vue->GetMsg().GetNbLignes(), 2);
+  dossier.Messages().QueueAnswer(EAppServices::kIdYes);
+  ASSERT_TRUE(doc->OnFileSave());
+  ASSERT_GE(articles.GetEqual(0, cle, sizeof cle), 0);
+  EXPECT_DOUBLE_EQ(articles.GetStockDepot("1"), 3);
+  EXPECT_DOUBLE_EQ(articles.GetStockDepot("2"), 0);
+  EXPECT_DOUBLE_EQ(articles.GetStockDepot("3"), 2);
+}
+
+TEST_F(StockMultiDepotTest, AnInventoryWithTheRealStockStartsEachDepotAtItsStock) {
+  dossier.AddDepot("2", "Annexe");
+  AjouterArticle("A1");
+  ASSERT_NE(Nouveau(TypePiece::kEntreeStock), nullptr);
+  ASSERT_TRUE(Saisir("A1", 5, "2"));
+  dossier.Messages().QueueAnswer(EAppServices::kIdYes);
+  ASSERT_TRUE(doc->OnFileSave());
+  modele->CloseAllDocuments(false);
+  ASSERT_NE(Nouveau(TypePiece::kInventaire), nullptr);
+  CArticle articles;
+  char cle[CArticle::kCodeArtSize] = "A1";
+  ASSERT_GE(articles.GetEqual(0, cle, sizeof cle), 0);
+  CStockMultiDepotDlg dialogue(doc->GetTitle(), doc->Entete(), R(articles), true, vue);
+  ASSERT_EQ(dialogue.GetNbLignes(), 2);
+  EXPECT_DOUBLE_EQ(RecordGet<double>(dialogue.GetLigne(1), CLigne::kQuantite), 5);
+  EXPECT_DOUBLE_EQ(RecordGet<double>(dialogue.GetLigne(1), CLigne::kEcartInventaire), 0);
+  // Depot 1 holds nothing: left out of the result.
+  dialogue.accept();
+  ASSERT_EQ(dialogue.GetResultat().size(), 1u);
+  EXPECT_STREQ(reinterpret_cast<const char*>(dialogue.GetResultat()[0].data() + CLigne::kCodeDepot), "2");
 }
 
 }  // namespace
