@@ -1,5 +1,6 @@
 #include "management/stock/COuvrirPiecesStock.h"
 
+#include <QAction>
 #include <QLabel>
 #include <QMenu>
 #include <memory>
@@ -93,6 +94,15 @@ COuvrirPiecesStock::COuvrirPiecesStock(CPieceStockMultiDocTemplate* editeur, uin
     if (onglet == TypePiece::kTransfertDepots && !CDepot::IsMultiDepots()) continue;
     const int at = m_tabs->addTab(ToQString(TypePiece::GetNomPluriel(onglet)));
     m_tabs->setTabData(at, onglet);
+  }
+  // The list's commands.
+  for (const auto& [commande, texte] :
+       {std::pair{ID_VISUALISER, "Modifier ou visualiser"}, std::pair{ID_NOUVELLE, "Nouvelle"},
+        std::pair{ID_SUPPRIMER, "Supprimer"}, std::pair{ID_IMPRIMER, "Impression"}}) {
+    auto* action = new QAction(ToQString(texte), this);
+    action->setData(static_cast<int>(commande));
+    connect(action, &QAction::triggered, this, [this, c = static_cast<int>(commande)] { OnCommand(c); });
+    addAction(action);
   }
   connect(m_tabs, &QTabBar::currentChanged, this, [this](int index) {
     if (index >= 0) SelectType(static_cast<uint8_t>(m_tabs->tabData(index).toInt()));

@@ -78,7 +78,8 @@ class COuvrirPiecesStock : public QWidget, public IGridOwner {
   QTabBar* GetTabs() const { return m_tabs; }
 
   // IGridOwner.
-  Kind GetGridOwnerKind() const override { return ownerOther; }
+  // A view: Insert, Delete and Return in the grid are its commands.
+  Kind GetGridOwnerKind() const override { return ownerView; }
   void OnGridCommand(int command) override { OnCommand(command); }
   void ChooseRecord() override { OnCommand(ID_VISUALISER); }
   void OnGridMessage(int message, long first, long second) override;

@@ -7,6 +7,8 @@
 #include <QComboBox>
 #include <QMenu>
 #include <QTabBar>
+#include <QApplication>
+#include <QTest>
 #include <map>
 #include <memory>
 #include <cstring>
@@ -57,6 +59,24 @@ TEST_F(StockListTest, OneWindowWhoseTabsAreTheKinds) {
   EXPECT_EQ(liste->GetType(), TypePiece::kSortieStock);
   EXPECT_EQ(liste->GetTabs()->tabData(liste->GetTabs()->currentIndex()).toInt(), TypePiece::kSortieStock);
   EXPECT_EQ(liste->GetRows().rowCount(), 0);
+}
+
+TEST_F(StockListTest, InsertInTheListOpensANewDocumentOfItsKind) {
+  COuvrirPiecesStockDoc listes(nullptr, modele.get());
+  COuvrirPiecesStock* liste = listes.Open(TypePiece::kSortieStock);
+  ASSERT_NE(liste, nullptr);
+  QTest::keyClick(liste->GetGrid(), Qt::Key_Insert);
+  QApplication::processEvents();
+  ASSERT_EQ(modele->GetDocuments().size(), 1u);
+  EXPECT_EQ(modele->GetDocuments().front()->GetType(), TypePiece::kSortieStock);
+  // Without the right of exits: refused.
+  modele->CloseAllDocuments(false);
+  EWistral::SetCurrentUser("U1", {149});
+  dossier.Messages().Clear();
+  QTest::keyClick(liste->GetGrid(), Qt::Key_Insert);
+  QApplication::processEvents();
+  EXPECT_TRUE(Message(COuvrirPiecesStock::kDroitRefuse));
+  EXPECT_TRUE(modele->GetDocuments().empty());
 }
 
 TEST_F(StockListTest, DeletingAnEntryTakesItsStockBackAndGivesItsNumberBack) {
