@@ -25,6 +25,9 @@ CStockMDIChildWnd::~CStockMDIChildWnd() {
   GLayoutSettings layout;
   layout.Load(m_keyName);
   layout.SaveWindowPlacement(this);
+  // The pages let go of the document before it goes with the window.
+  delete m_view;
+  m_view = nullptr;
   if (m_owner) m_owner->OnFrameDestroyed(m_document);
 }
 
