@@ -54,13 +54,6 @@ bool Reglage(int offset) {
   return societe && static_cast<const uint8_t*>(societe->GetBuffer())[offset] != 0;
 }
 
-// The stock of the article (positioned) available in `depot`, or in all
-// when the dossier has a single depot.
-double Disponible(const CArticle& articles, const Chaine& depot) {
-  if (CDepot::IsMultiDepots() && !depot.IsEmpty()) return articles.GetStockDepot(depot);
-  return RecordGet<double>(static_cast<const uint8_t*>(articles.GetBuffer()), CArticle::kStockReel);
-}
-
 Chaine Code(const uint8_t* record, int offset, int width) { return facture::Texte(record, offset, width); }
 
 // What is typed in a cell's editor.
@@ -83,6 +76,11 @@ bool Contient(std::initializer_list<uint32_t> colonnes, uint32_t colonne) {
 }
 
 }  // namespace
+
+double CFactureMsg::Disponible(const CArticle& articles, const Chaine& depot) {
+  if (CDepot::IsMultiDepots() && !depot.IsEmpty()) return articles.GetStockDepot(depot);
+  return RecordGet<double>(static_cast<const uint8_t*>(articles.GetBuffer()), CArticle::kStockReel);
+}
 
 CFactureMsg::CFactureMsg() = default;
 CFactureMsg::~CFactureMsg() = default;
@@ -718,29 +716,35 @@ bool CFactureMsg::ControlerArticle(bool& descendre) {
     double cout = revient;
     const double taux = RecordGet<double>(Entete(), CPiece::kTauxDevise);
     if (taux != 0 && taux != 1) MultiplyRounded(revient, cout, taux, decimales);
-    double net = RecordGet<double>(l, CLigne::kPxNetHT);
-    double ecart = net - cout;
-    RoundToDecimals(ecart, decimales);
-    if (ecart < 0) {
-      Chaine texte, prix = FormatAmount(net, decimales, false), montant = FormatAmount(cout, decimales, false);
-      prix.TrimLeftChar(' ');
-      montant.TrimLeftChar(' ');
-      texte.FormatId(kVentePerte, Code(a, CArticle::kCodeArt, CArticle::kCodeArtSize), prix, montant);
-      if (!Question(texte)) return false;
-    }
+    if (!VenteAPerte(m_document->GetParentWindow(), Code(a, CArticle::kCodeArt, CArticle::kCodeArtSize),
+                     RecordGet<double>(l, CLigne::kPxNetHT), cout))
+      return false;
   }
   return true;
 }
 
-bool CFactureMsg::Question(const Chaine& texte) {
+bool CFactureMsg::VenteAPerte(QWidget* parent, const Chaine& code, double net, double cout) {
+  const int decimales = totaux::DecimalesPrix();
+  double ecart = net - cout;
+  RoundToDecimals(ecart, decimales);
+  if (ecart >= 0) return true;
+  Chaine texte, prix = FormatAmount(net, decimales, false), montant = FormatAmount(cout, decimales, false);
+  prix.TrimLeftChar(' ');
+  montant.TrimLeftChar(' ');
+  texte.FormatId(kVentePerte, code, prix, montant);
+  return Question(parent, texte);
+}
+
+bool CFactureMsg::Question(QWidget* parent, const Chaine& texte) {
   Chaine question;
   question.LoadString(kConfirmez);
-  return EAppServices::ShowTaskMessage(m_document->GetParentWindow(), texte,
+  return EAppServices::ShowTaskMessage(parent, texte,
                                        EAppServices::kTaskButtonYes | EAppServices::kTaskButtonNo, question,
                                        EAppServices::kTaskIconInformation, EAppServices::kTaskButtonNo) == EAppServices::kIdYes;
 }
 
-bool CFactureMsg::MessageStock(const Chaine& code, double disponible, double alerte, const Chaine& depot) {
+bool CFactureMsg::MessageStock(QWidget* parent, const Chaine& code, double disponible, double alerte,
+                               const Chaine& depot) {
   const bool rupture = Reglage(dict::Societe::WarnNegativeStockMakes.offset);
   // The depot's own message when the line's depot is one of the cache.
   Chaine libelle;
@@ -760,16 +764,16 @@ bool CFactureMsg::MessageStock(const Chaine& code, double disponible, double ale
       Chaine suite;
       suite.LoadString(kSupprimerLigne);
       texte += suite;
-      EAppServices::ShowTaskMessage(m_document->GetParentWindow(), texte, EAppServices::kTaskButtonOk, Chaine(),
+      EAppServices::ShowTaskMessage(parent, texte, EAppServices::kTaskButtonOk, Chaine(),
                                     EAppServices::kTaskIconInformation, 0);
       return false;
     }
-    return Question(texte);
+    return Question(parent, texte);
   }
   if (Reglage(dict::Societe::WarnAtteintStockAlerte.offset) && alerte >= disponible) {
     if (parDepot) texte.FormatId(kStockAlerteDepot, code, depot, libelle);
     else texte.FormatId(kStockAlerte, code);
-    EAppServices::ShowTaskMessage(m_document->GetParentWindow(), texte, EAppServices::kTaskButtonOk, Chaine(),
+    EAppServices::ShowTaskMessage(parent, texte, EAppServices::kTaskButtonOk, Chaine(),
                                   EAppServices::kTaskIconInformation, EAppServices::kTaskButtonNo);
   }
   return true;
@@ -794,7 +798,7 @@ bool CFactureMsg::ControlerStock(bool& descendre) {
       const double disponible =
           Disponible(article, Chaine()) - quantite * RecordGet<double>(c, CComposant::kQuantite);
       const double alerte = RecordGet<float>(static_cast<const uint8_t*>(article.GetBuffer()), CArticle::kStockMaxi);
-      if (!MessageStock(Chaine(cle), disponible, alerte, Chaine())) return false;
+      if (!MessageStock(m_document->GetParentWindow(), Chaine(cle), disponible, alerte, Chaine())) return false;
     }
     return true;
   }
@@ -853,7 +857,7 @@ bool CFactureMsg::ControlerStock(bool& descendre) {
       return true;
     }
   }
-  return MessageStock(code, disponible, alerte, depot);
+  return MessageStock(m_document->GetParentWindow(), code, disponible, alerte, depot);
 }
 
 bool CFactureMsg::ControlerComposition() {
@@ -954,6 +958,8 @@ void CFactureMsg::AfterWriteLine() {
         (type == CArticle::typeCompose || type == CArticle::typeForfait)) {
       composants->GenererComposants(l, existait ? ancienne : nullptr, Entete(), false, true);
       MajTotauxPiece(*m_document, *m_lignes, nullptr);
+      if (type == CArticle::typeForfait && m_vue && composants->GetFirstComposant(l) >= 0)
+        PostWindowMessage(m_vue, WM_TOTAUX_FORFAIT, 0, m_lignes->GetCurrent());
     }
   }
   m_grid->Redraw(16, m_grid->GetFocusLine());
