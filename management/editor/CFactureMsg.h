@@ -87,6 +87,11 @@ class CFactureMsg : public EGridMsg {
   // A net price below the cost `cout` (both at the price decimals) is
   // asked about; false when it is refused.
   static bool VenteAPerte(QWidget* parent, const Chaine& code, double net, double cout);
+  // The values of the variant axes of the generic article record
+  // `generique`, one chooser per axis it uses that offers values (in the
+  // generic article's axis order), go into the line's axis fields; false,
+  // with the line's entry cancelled, when a chooser was cancelled.
+  bool ChoisirGammes(const uint8_t* generique);
   // A proposal of linked articles runs: none other starts.
   bool IsPropositionEnCours() const { return m_proposition; }
   // Whether the proposal started during a batch insertion.
