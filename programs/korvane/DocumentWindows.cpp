@@ -18,6 +18,7 @@
 #include "management/recordviews/COuvrirPiece.h"
 #include "ui/controls/EEditNoPiece.h"
 #include "reports/charts/CTableauBordView.h"
+#include "reports/documents/PrintDocuments.h"
 #include "reports/framework/CPrintEventLogFrame.h"
 
 namespace {
@@ -111,6 +112,7 @@ void InstallDocumentWindows(CTralonApp& app) {
     }
     ShowInDocumentArea(*frame, log);
   };
+  targets.printPdf = [](long position, const Chaine& path) { return PrintDocumentPdf(position, path); };
   targets.dashboard = [](CTralonApp& a) {
     if (CMainFrame* frame = a.GetMainFrame())
       ShowInDocumentArea(*frame, new CTableauBordView(a.GetDossierPath(), QDate::currentDate()));
