@@ -33,6 +33,7 @@
 #include "framework/quenti/EIniFile.h"
 #include "framework/quenti/SpecialZelkPath.h"
 #include "reports/charts/CGraphView.h"
+#include "reports/charts/SPrintTableauBord.h"
 
 namespace tableau_bord {
 namespace {
@@ -257,6 +258,8 @@ void CTableauBordView::Recompute() {
     }
     records = Merge(dossiers);
   }
+  m_own = own;
+  m_records = records;
   m_years = LoadYears(records, m_today.month(), m_flags.kf);
   m_columns = Columns(m_years, m_flags);
   Fill();
@@ -313,7 +316,19 @@ void CTableauBordView::contextMenuEvent(QContextMenuEvent* event) {
   QMenu menu(this);
   QAction* define = menu.addAction(T("Définir les dossiers..."));
   define->setObjectName(Id(ID_DEFINIR_DOSSIERS));
-  if (menu.exec(event->globalPos()) == define) OnDefinirDossiers();
+  QAction* print = menu.addAction(T("&Imprimer"));
+  print->setObjectName(Id(ID_FILE_PRINT));
+  QAction* chosen = menu.exec(event->globalPos());
+  if (chosen == define) OnDefinirDossiers();
+  if (chosen == print) OnPrint();
+}
+
+void CTableauBordView::OnPrint() {
+  ERegValue(ERegKey(kRegistryKey), "KF").Set(m_flags.kf ? 1u : 0u);
+  if (m_own)
+    RunTableauBordReport(this);
+  else
+    RunTableauBordReport(this, m_records, FromQString(m_combo->currentText()));
 }
 
 CSelectionDossier::CSelectionDossier(const Chaine& dossierPath, QWidget* parent) : GDialog(IDD, parent) {
