@@ -33,6 +33,8 @@ struct CAppCommandTargets {
   // chosen beside it.
   std::function<void(CTralonApp& app)> eventLog;
   std::function<void(CTralonApp& app)> dashboard;
+  // The dashboard report of the open dossier's own figures.
+  std::function<void(CTralonApp& app)> dashboardReport;
   // The document printing: the document at `position` of the document
   // table with its kind's print model, as a PDF file at `path`; false when
   // nothing was written.

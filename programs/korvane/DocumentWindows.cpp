@@ -18,6 +18,7 @@
 #include "management/recordviews/COuvrirPiece.h"
 #include "ui/controls/EEditNoPiece.h"
 #include "reports/charts/CTableauBordView.h"
+#include "reports/charts/SPrintTableauBord.h"
 #include "reports/documents/PrintDocuments.h"
 #include "reports/framework/CPrintEventLogFrame.h"
 
@@ -113,6 +114,7 @@ void InstallDocumentWindows(CTralonApp& app) {
     ShowInDocumentArea(*frame, log);
   };
   targets.printPdf = [](long position, const Chaine& path) { return PrintDocumentPdf(position, path); };
+  targets.dashboardReport = [](CTralonApp& a) { RunTableauBordReport(a.GetMainWnd()); };
   targets.dashboard = [](CTralonApp& a) {
     if (CMainFrame* frame = a.GetMainFrame())
       ShowInDocumentArea(*frame, new CTableauBordView(a.GetDossierPath(), QDate::currentDate()));

@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QFont>
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -41,6 +42,14 @@ namespace {
 namespace fs = std::filesystem;
 constexpr int kDossiersFolder = 6;
 constexpr const char* kRegistryKey = "Tableau Bord";
+// The widths of the grid's columns, "Colonne%d" by place.
+constexpr const char* kGridLayout = "Grilles/Tableau de bord";
+
+Chaine ColumnValue(int column) {
+  Chaine name;
+  name.Format("Colonne%d", column);
+  return name;
+}
 
 Chaine KeyText(uint64_t key) { return Chaine(std::to_string(key).c_str()); }
 
@@ -190,6 +199,13 @@ CTableauBordView::CTableauBordView(const Chaine& dossierPath, const QDate& today
   m_grid->setModel(m_model);
   m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
   m_grid->setSelectionMode(QAbstractItemView::NoSelection);
+  QFont font(QStringLiteral("Verdana"));
+  font.setPixelSize(10);
+  font.setWeight(QFont::Normal);
+  m_grid->setFont(font);
+  m_grid->verticalHeader()->setFont(font);
+  font.setWeight(QFont::DemiBold);
+  m_grid->horizontalHeader()->setFont(font);
   grid->addWidget(m_grid, 1, 0, 1, 3);
   m_splitter->addWidget(upper);
   m_chart = new CGraphView;
@@ -214,6 +230,9 @@ CTableauBordView::~CTableauBordView() {
   }
   ERegValue(key, "KF").Set(m_flags.kf ? 1u : 0u);
   ERegValue(key, "Marge").Set(m_flags.marge ? 1u : 0u);
+  const ERegKey layout(kGridLayout);
+  for (int col = 0; col < m_model->columnCount(); ++col)
+    ERegValue(layout, ColumnValue(col)).Set(static_cast<uint32_t>(m_grid->columnWidth(col)));
 }
 
 void CTableauBordView::OnKF() {
@@ -302,6 +321,10 @@ void CTableauBordView::Fill() {
     if (!column.evolution) chart.series.push_back(series);
   }
   m_chart->SetChart(chart);
+  const ERegKey layout(kGridLayout);
+  for (int col = 0; col < m_model->columnCount(); ++col)
+    if (const ERegValue width(layout, ColumnValue(col)); width.Exist())
+      m_grid->setColumnWidth(col, static_cast<int>(width.Get(static_cast<uint32_t>(m_grid->columnWidth(col)))));
 }
 
 void CTableauBordView::OnDefinirDossiers() {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QHeaderView>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QListWidget>
@@ -171,6 +172,19 @@ TEST_F(TableauBordDossiers, WithoutAChoiceOnlyTheOpenDossierIsShown) {
   EXPECT_EQ(view.GetYears()[0].ca[0], 1);
   EXPECT_EQ(view.GetGrid()->model()->columnCount(), 1);
   EXPECT_EQ(view.GetGrid()->model()->rowCount(), kRows);
+}
+
+// The grid's column widths are kept from one window to the next; its
+// fonts are those of the dashboard.
+TEST_F(TableauBordDossiers, TheGridKeepsItsColumnWidths) {
+  {
+    CTableauBordView view(Path("A"), QDate(2024, 7, 1));
+    EXPECT_EQ(view.GetGrid()->font().family(), u"Verdana"_qs);
+    EXPECT_EQ(view.GetGrid()->horizontalHeader()->font().weight(), QFont::DemiBold);
+    view.GetGrid()->setColumnWidth(0, 137);
+  }
+  CTableauBordView again(Path("A"), QDate(2024, 7, 1));
+  EXPECT_EQ(again.GetGrid()->columnWidth(0), 137);
 }
 
 TEST_F(TableauBordDossiers, TheChosenDossiersAreOfferedAloneOrTogether) {
