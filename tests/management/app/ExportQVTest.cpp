@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "business/catalogue/RecordBytes.h"
@@ -17,11 +18,14 @@
 #include "business/documents/TypePiece.h"
 #include "data/GDataTable.h"
 #include "dict/FactPeriode.h"
+#include "dict/GEcheance.h"
 #include "dict/LiensPieces.h"
+#include "dict/Paiement.h"
 #include "dict/Piece.h"
 #include "framework/ketrine/DRubricTable.h"
 #include "framework/orvasse/EDate.h"
 #include "framework/qt/QtText.h"
+#include "framework/wistral/EWistral.h"
 #include "management/app/CAppCommandTargets.h"
 #include "management/app/CFatCloneExport.h"
 #include "management/app/preferences/CNewPreferences.h"
@@ -88,6 +92,7 @@ class ExportQV : public dossier_fixture::Dossier {
     m_work = fs::path(m_data) / "Extensions";
   }
   void TearDown() override {
+    EWistral::ResetCurrentUser();
     SetModelChoiceResolver(m_previous);
     Dossier::TearDown();
   }
@@ -310,6 +315,87 @@ TEST_F(ExportQV, CompleteGroupsAndUnpaidDownPaymentsAreLeftOut) {
   EXPECT_EQ(Files(m_work / "PDF"), (std::vector<std::string>{"CommandeClient C 1.pdf", "Devis D 1.pdf",
                                                              "Devis D 2.pdf", "Devis D 3.pdf", "Vente F 1.pdf",
                                                              "Vente F 2.pdf"}));
+}
+
+// A document reached through the due dates of a payment of a printed one
+// is printed with it, even when its own turn left it out.
+TEST_F(ExportQV, TheDocumentsAPaymentReachesArePrintedWithIt) {
+  auto into = [](uint8_t type, const char* prefix, int32_t number) {
+    return [=](uint8_t* r) {
+      r[P::TypeTransfert.offset] = type;
+      RecordPutText(r, P::PrefixeTransfert.offset, P::PrefixeTransfert.width, prefix);
+      RecordPut<int32_t>(r, P::NumeroTransfert.offset, number);
+      r[P::Cloture.offset] = 1;
+    };
+  };
+  // Order C 1 became invoice F 1 (a complete group); order C 2 too, but no
+  // payment ties it to anything printed.
+  Piece(TypePiece::kCommandeClient, "C", 1, Today(), into(TypePiece::kFacture, "F", 1));
+  Piece(TypePiece::kCommandeClient, "C", 2, Today(), into(TypePiece::kFacture, "F", 2));
+  Piece(TypePiece::kFacture, "F", 1);
+  GDataTable paiements(dict::Paiement::kTableId);
+  paiements.InitBuffer();
+  auto* p = static_cast<uint8_t*>(paiements.GetBuffer());
+  RecordPutText(p, dict::Paiement::CodeTiers.offset, dict::Paiement::CodeTiers.width, "C1");
+  RecordPut<int32_t>(p, dict::Paiement::NumPaiement.offset, 1);
+  RecordPut<int32_t>(p, dict::Paiement::NumLettrage.offset, 7);
+  p[dict::Paiement::TypePiece.offset] = TypePiece::kFacture;
+  RecordPutText(p, dict::Paiement::PrefixePiece.offset, dict::Paiement::PrefixePiece.width, "F");
+  RecordPut<int32_t>(p, dict::Paiement::NumeroPiece.offset, 1);
+  ASSERT_GE(paiements.Insert(), 0);
+  for (auto [type, prefix, number] : {std::tuple{TypePiece::kFacture, "F", 1}, std::tuple{TypePiece::kCommandeClient, "C", 1}}) {
+    GDataTable echeances(dict::GEcheance::kTableId);
+    echeances.InitBuffer();
+    auto* e = static_cast<uint8_t*>(echeances.GetBuffer());
+    e[dict::GEcheance::TypePiece.offset] = type;
+    RecordPutText(e, dict::GEcheance::PrefixePiece.offset, dict::GEcheance::PrefixePiece.width, prefix);
+    RecordPut<int32_t>(e, dict::GEcheance::NumeroPiece.offset, number);
+    RecordPutText(e, dict::GEcheance::CodeTiers.offset, dict::GEcheance::CodeTiers.width, "C1");
+    RecordPut<int32_t>(e, dict::GEcheance::NumLettrage.offset, 7);
+    ASSERT_GE(echeances.Insert(), 0);
+  }
+  EXPECT_EQ(Run({"/PDF"}), EFatClone::kCompleted);
+  EXPECT_EQ(Files(m_work / "PDF"), (std::vector<std::string>{"CommandeClient C 1.pdf", "Vente F 1.pdf"}));
+}
+
+// The export needs the maintenance right: without it nothing is copied and
+// its log says why.
+TEST_F(ExportQV, AUserWithoutTheRightExportsNothing) {
+  Piece(TypePiece::kFacture, "ABC", 1024);
+  EWistral::SetCurrentUser("VENDEUR", {1, 2, 3, 5});
+  EXPECT_EQ(Run({"/PDF"}), EFatClone::kError);
+  EXPECT_EQ(Files(m_work), std::vector<std::string>{"log.txt"});
+  EXPECT_NE(Log().find("Vous n'avez pas le droit"), std::string::npos) << Log();
+  EXPECT_TRUE(m_messages.Messages().empty());
+}
+
+// A client that asks to stop ends the copy as cancelled, logged with the
+// table it was copying.
+class Stop : public EFatClone::IStatusClient {
+ public:
+  explicit Stop(int calls) : m_calls(calls) {}
+  bool OnStatus(const EFatClone::Status&) override { return --m_calls > 0; }
+
+ private:
+  int m_calls;
+};
+
+TEST_F(ExportQV, ACopyStoppedIsCancelledAndLogged) {
+  Piece(TypePiece::kFacture, "ABC", 1024);
+  fs::create_directories(m_work);
+  {
+    auto log = std::make_shared<CFatCloneLogFile>(Chaine((m_work / "log.txt").string().c_str()),
+                                                  ESchema::GetCurrent()->GetDico());
+    CFatCloneExport copy(*m_app, Chaine(m_work.string().c_str()));
+    ASSERT_TRUE(copy.AddTable("piece"));
+    EXPECT_FALSE(copy.AddTable("Inconnue"));
+    copy.AddClient(log);
+    copy.AddClient(std::make_shared<Stop>(3));
+    EXPECT_FALSE(copy.Run());
+    EXPECT_EQ(copy.GetStatus().state, EFatClone::kCancelled);
+  }
+  EXPECT_NE(Log().find(" 'Piece '  (Canceled)\n"), std::string::npos) << Log();
+  EXPECT_NE(Log().find("Quarvel Export finished on "), std::string::npos) << Log();
 }
 
 }  // namespace
