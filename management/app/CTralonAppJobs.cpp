@@ -396,7 +396,9 @@ int CTralonApp::ExporterQV() {
     const Chaine& options = info.m_strExtra;
     Chaine majuscules = options;
     majuscules.MakeUpper();
-    const int dernier = majuscules.ReverseFind("/PDF");
+    // A folder whose path holds "/pdf" is no second switch: the switch's
+    // own "/PDF" counts when there is one.
+    const int dernier = info.m_nPdfSwitch >= 0 ? info.m_nPdfSwitch : majuscules.ReverseFind("/PDF");
     pdf = dernier >= 0;
     revendeur = options.Find("/Reseller") >= 0;
     if (pdf) {

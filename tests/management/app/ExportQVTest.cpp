@@ -117,6 +117,16 @@ class ExportQV : public dossier_fixture::Dossier {
     if (more) more(r);
     ASSERT_GE(pieces.Insert(), 0);
   }
+  // A header that names the document it was transformed into, closed or
+  // not.
+  static std::function<void(uint8_t*)> Into(uint8_t type, const char* prefix, int32_t number, bool closed = false) {
+    return [=](uint8_t* r) {
+      r[P::TypeTransfert.offset] = type;
+      RecordPutText(r, P::PrefixeTransfert.offset, P::PrefixeTransfert.width, prefix);
+      RecordPut<int32_t>(r, P::NumeroTransfert.offset, number);
+      r[P::Cloture.offset] = closed ? 1 : 0;
+    };
+  }
   // The job's run: the command line, then the command.
   int Run(std::vector<std::string> options) {
     std::vector<Chaine> arguments{Chaine("/QVExport"), Chaine(m_path.c_str())};
@@ -246,6 +256,8 @@ TEST_F(ExportQV, TheTextAfterTheLastPdfGivesTheLimitAndTheFolder) {
       {{"/PDF", "31/02/2020", out + "/b"}, out + "/b", {"Vente L 1.pdf"}},
       {{"/PDF", "01/06/2020", "   " + out + "/c"}, out + "/c", {"Vente L 1.pdf", "Vente R 3.pdf", "Vente V 2.pdf"}},
       {{"Piece/PDF", "01/06/2020"}, m_work / "PDF", {"Vente L 1.pdf"}},
+      // A folder whose path holds "/pdf" is the switch's folder all the same.
+      {{"/PDF", "01/06/2020", out + "/pdf"}, out + "/pdf", {"Vente L 1.pdf", "Vente R 3.pdf", "Vente V 2.pdf"}},
   };
   for (const Case& c : cases) {
     fs::remove_all(m_work / "PDF");
@@ -283,19 +295,12 @@ TEST_F(ExportQV, ANonEmptyFolderGivenKeepsItsFiles) {
 // complete (transformed into an invoice) not, unless it is a periodic
 // template; a down-payment invoice without payment not.
 TEST_F(ExportQV, CompleteGroupsAndUnpaidDownPaymentsAreLeftOut) {
-  auto into = [](uint8_t type, const char* prefix, int32_t number) {
-    return [=](uint8_t* r) {
-      r[P::TypeTransfert.offset] = type;
-      RecordPutText(r, P::PrefixeTransfert.offset, P::PrefixeTransfert.width, prefix);
-      RecordPut<int32_t>(r, P::NumeroTransfert.offset, number);
-    };
-  };
-  Piece(TypePiece::kDevis, "D", 1, Today(), into(TypePiece::kFacture, "F", 1));
+  Piece(TypePiece::kDevis, "D", 1, Today(), Into(TypePiece::kFacture, "F", 1));
   Piece(TypePiece::kFacture, "F", 1);
-  Piece(TypePiece::kDevis, "D", 2, Today(), into(TypePiece::kFacture, "F", 2));
+  Piece(TypePiece::kDevis, "D", 2, Today(), Into(TypePiece::kFacture, "F", 2));
   Piece(TypePiece::kFacture, "F", 2);
   // Quote 3 became an order still open: its group is not complete.
-  Piece(TypePiece::kDevis, "D", 3, Today(), into(TypePiece::kCommandeClient, "C", 1));
+  Piece(TypePiece::kDevis, "D", 3, Today(), Into(TypePiece::kCommandeClient, "C", 1));
   Piece(TypePiece::kCommandeClient, "C", 1);
   Piece(TypePiece::kFactureAcompte, "A", 1);
   // Quote 2 is a periodic-invoicing template.
@@ -320,18 +325,10 @@ TEST_F(ExportQV, CompleteGroupsAndUnpaidDownPaymentsAreLeftOut) {
 // A document reached through the due dates of a payment of a printed one
 // is printed with it, even when its own turn left it out.
 TEST_F(ExportQV, TheDocumentsAPaymentReachesArePrintedWithIt) {
-  auto into = [](uint8_t type, const char* prefix, int32_t number) {
-    return [=](uint8_t* r) {
-      r[P::TypeTransfert.offset] = type;
-      RecordPutText(r, P::PrefixeTransfert.offset, P::PrefixeTransfert.width, prefix);
-      RecordPut<int32_t>(r, P::NumeroTransfert.offset, number);
-      r[P::Cloture.offset] = 1;
-    };
-  };
   // Order C 1 became invoice F 1 (a complete group); order C 2 too, but no
   // payment ties it to anything printed.
-  Piece(TypePiece::kCommandeClient, "C", 1, Today(), into(TypePiece::kFacture, "F", 1));
-  Piece(TypePiece::kCommandeClient, "C", 2, Today(), into(TypePiece::kFacture, "F", 2));
+  Piece(TypePiece::kCommandeClient, "C", 1, Today(), Into(TypePiece::kFacture, "F", 1, true));
+  Piece(TypePiece::kCommandeClient, "C", 2, Today(), Into(TypePiece::kFacture, "F", 2, true));
   Piece(TypePiece::kFacture, "F", 1);
   GDataTable paiements(dict::Paiement::kTableId);
   paiements.InitBuffer();
