@@ -356,10 +356,18 @@ std::vector<Cle> PiecesLiees(const Cle& cle) {
   return liees;
 }
 
+// The milliseconds to wait after each document: the decimal number that
+// begins "Sleep.qvexport", at most a minute; 0 without the file.
 int LireDelai(const Chaine& dossier) {
-  Chaine texte;
-  if (!texte.LoadFromFile(CombinePath(dossier, kDelai).GetString())) return 0;
-  return std::max(0, std::atoi(texte.GetString()));
+  constexpr long kDelaiMaximal = 60000;
+  char texte[32] = {};
+  std::FILE* fichier = std::fopen(CombinePath(dossier, kDelai).GetString(), "rb");
+  if (!fichier) return 0;
+  const size_t lus = std::fread(texte, 1, sizeof texte - 1, fichier);
+  std::fclose(fichier);
+  texte[lus] = 0;
+  const long delai = std::strtol(texte, nullptr, 10);
+  return static_cast<int>(std::clamp(delai, 0L, kDelaiMaximal));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -230,8 +231,12 @@ TEST_F(ExportQV, AKindWithoutModelPrintsNothing) {
             std::string::npos)
       << Log();
   EXPECT_EQ(Read(ini), before);
-  // The kind switches leave the delivery notes out: the invoices alone print.
+  // The kind switches leave the delivery notes out: the invoices alone
+  // print, each followed by the delay of "Sleep.qvexport".
+  Write(fs::path(m_data) / "Sleep.qvexport", "300\n");
+  const auto start = std::chrono::steady_clock::now();
   EXPECT_EQ(Run({"/Vente", "/PDF"}), EFatClone::kCompleted);
+  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(300));
   EXPECT_EQ(Files(m_work / "PDF"), (std::vector<std::string>{"Vente ABC 1024.pdf"}));
 }
 
