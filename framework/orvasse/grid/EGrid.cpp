@@ -817,6 +817,28 @@ void EGrid::CloseEditor() {
   if (m_window) m_window->CloseCellEditor(editor);
 }
 
+bool EGrid::TakeComboValue() {
+  auto* combo = dynamic_cast<EEditCombo*>(m_editor);
+  if (!combo || !combo->IsModify()) return true;
+  const QString typed = combo->text().trimmed();
+  if (typed.isEmpty()) {
+    combo->SetData(-1);
+    return true;
+  }
+  if (const long position = combo->SeekValue(); position >= 0) {
+    combo->SetData(position);
+    return true;
+  }
+  // A text that is no code of the table: the owner may read it otherwise
+  // (and fill the cell), else it opens the table's list, from which the
+  // record chosen comes back into the cell that stays in edition.
+  combo->OpenListe(-1);
+  if (m_editor != combo) return true;
+  if (ReadFieldText(m_cols[m_editorCol].field, m_buffer.data()) == FromQString(typed)) return false;
+  combo->UpdateFromRecord();
+  return true;
+}
+
 bool EGrid::LeaveCell() {
   if (!m_editor) return true;
   // A masked edit hands its value over only when it is left.
@@ -832,6 +854,7 @@ bool EGrid::LeaveCell() {
     const auto* edit = qobject_cast<QLineEdit*>(m_editor);
     if (edit && !edit->text().trimmed().isEmpty() && ReadFieldText(c.field, m_buffer.data()).IsEmpty()) return false;
   }
+  if (!TakeComboValue()) return false;
   if (m_msg && m_msg->IsModifyCol(c.id)) {
     if (!m_msg->BeforeWriteCol(c.id)) return false;
     m_msg->AfterWriteCol(c.id);
