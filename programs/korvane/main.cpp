@@ -17,10 +17,7 @@
 #include "framework/qt/QtTranslations.h"
 #include "management/app/CTralonApp.h"
 #include "management/app/GCommandLineInfo.h"
-#include "management/app/preferences/CNewPreferences.h"
-#include "reports/charts/CTableauBordView.h"
-#include "reports/documents/SPrintPiece.h"
-#include "programs/korvane/DocumentWindows.h"
+#include "programs/korvane/KorvaneApp.h"
 
 namespace {
 
@@ -46,16 +43,6 @@ void RunJobsWithoutDisplay(const std::vector<Chaine>& arguments) {
   if (info.m_nRunMode != GCommandLineInfo::RUN_INTERACTIVE) setenv("QT_QPA_PLATFORM", "offscreen", 1);
 }
 
-// The print models of a kind of document, as the document printing finds
-// them, for the preferences.
-bool ResolveModelChoice(int type, bool ttc, SModelChoice& out) {
-  SPrintBase target;
-  DocumentModelName(type, ttc, target, nullptr, false);
-  out.family = target.GetModelFamily();
-  out.stored = target.GetModelName();
-  return !out.family.IsEmpty();
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -66,10 +53,7 @@ int main(int argc, char** argv) {
   QApplication qapp(argc, argv);
   InstallQtTranslations(&qapp, GetResourceUILanguage());
   CTralonApp app;
-  SetModelChoiceResolver(ResolveModelChoice);
-  tableau_bord::SetAccessCheck([](const tableau_bord::Dossier& d) { return CTralonApp::MayReadDossier(d.path); });
-  app.SetCommandLine(arguments);
-  InstallDocumentWindows(app);
+  PrepareKorvaneApp(app, arguments);
 
   // Non-blocking: a full pipe drops a request rather than stopping the
   // handler; the system calls it interrupts start again.

@@ -21,6 +21,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -36,9 +37,13 @@
 #include "management/app/CMainFrame.h"
 #include "management/app/CTralonApp.h"
 #include "programs/korvane/DocumentWindows.h"
-#include "tests/management/app/AppFolders.h"
+#include "tests/PrivateTmpdir.h"
+#include "tests/e2e/KorvaneRun.h"
+#include "tests/fixtures/QtWindows.h"
 
 namespace {
+
+const PrivateTmpdir& g_tmp = UsePrivateTmpdir("/tmp/e2e-first-day-XXXXXX");
 
 uint8_t* R(EDataTable& t) { return static_cast<uint8_t*>(t.GetBuffer()); }
 
@@ -124,84 +129,27 @@ T* Control(QWidget* parent, int id) {
   return parent ? parent->findChild<T*>(QStringLiteral("ctl%1").arg(id)) : nullptr;
 }
 
-// The text of the cells of `view`, row by row.
-std::vector<QStringList> Rows(QTableView* view, int columns) {
-  std::vector<QStringList> rows;
-  for (int r = 0; r < view->model()->rowCount(); ++r) {
-    QStringList cells;
-    for (int c = 0; c < columns; ++c) cells << view->model()->index(r, c).data().toString();
-    rows.push_back(cells);
-  }
-  return rows;
-}
-
-class FirstDayDocuments : public AppFolders {
- protected:
-  void SetUp() override {
-    AppFolders::SetUp();
-    m_app = std::make_unique<CTralonApp>();
-    InstallDocumentWindows(*m_app);
-    ASSERT_TRUE(m_app->InitInstance());
-    ASSERT_TRUE(m_app->IsDossierOpen());
-  }
-  void TearDown() override {
-    if (m_app) {
-      // Whatever a failed step left open goes without being saved.
-      QTimer refus;
-      QObject::connect(&refus, &QTimer::timeout, [] {
-        if (auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
-          for (QPushButton* b : modal->findChildren<QPushButton*>())
-            if (b->text().remove(u'&') == QStringLiteral("Non")) return b->click();
-          modal->reject();
-        }
-      });
-      refus.start(10);
-      if (CMainFrame* frame = m_app->GetMainFrame()) frame->GetMdiArea()->closeAllSubWindows();
-      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-      m_app->ExitInstance();
-      m_app.reset();
-    }
-    AppFolders::TearDown();
-  }
-
-  // A command of the menu bar, its menu opened first as a user opens it.
-  void Menu(int id) {
-    CMainFrame* frame = m_app->GetMainFrame();
-    QAction* action = frame->FindCommand(id);
-    ASSERT_NE(action, nullptr) << id;
-    for (QAction* top : frame->menuBar()->actions())
-      if (top->menu() && top->menu()->actions().contains(action)) {
-        top->menu()->popup(QPoint(0, 0));
-        QTest::qWait(10);
-        top->menu()->hide();
-      }
-    ASSERT_TRUE(action->isEnabled()) << id;
-    action->trigger();
-    QTest::qWait(50);
-  }
-  // The window of the document area shown last.
-  QMdiSubWindow* Window() {
-    const QList<QMdiSubWindow*> windows =
-        m_app->GetMainFrame()->GetMdiArea()->subWindowList(QMdiArea::ActivationHistoryOrder);
-    return windows.isEmpty() ? nullptr : windows.last();
-  }
-  // Keys typed into whatever has the focus, one after the other.
+// The document steps of the day, as a user works in the windows.
+class FirstDayDocuments : public ::testing::Test {
+ public:
+  // Keys typed into whatever has the focus, one after the other: a grid
+  // cell's editor opens on the first one.
   static void Type(const QString& text) {
     for (QChar ch : text) QTest::keyClick(QApplication::focusWidget(), ch.toLatin1());
   }
   static void Key(Qt::Key key) {
     QTest::keyClick(QApplication::focusWidget(), key);
-    QTest::qWait(20);
+    e2e::Settle();
   }
   static void Click(QTableView* view, int row, int column, bool twice = false) {
     const QPoint at = view->visualRect(view->model()->index(row, column)).center();
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
     if (twice) QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
-    QTest::qWait(20);
+    e2e::Settle();
   }
   static void Tab(QTabWidget* tabs, int index) {
     QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(index).center());
-    QTest::qWait(20);
+    e2e::Settle();
   }
   // The item `text` of the context menu of `owner`, as a right click shows
   // it; false when the menu has no such item, enabled.
@@ -215,7 +163,7 @@ class FirstDayDocuments : public AppFolders {
       timer->stop();
       timer->deleteLater();
       for (QAction* action : menu->actions())
-        if (action->isEnabled() && action->text().remove(u'&').section(u'\t', 0, 0) == text) {
+        if (action->isEnabled() && e2e::Plain(action->text()).section(u'\t', 0, 0) == text) {
           menu->setActiveAction(action);
           QTest::keyClick(menu, Qt::Key_Return);
           chosen = true;
@@ -228,31 +176,26 @@ class FirstDayDocuments : public AppFolders {
     QApplication::sendEvent(owner, &event);
     return chosen;
   }
-  // The next message box is answered with its button `button`; its text
-  // goes to `text`.
-  static void Answer(const QString& button, QString* text) {
-    OnNextModal([button, text](QWidget* modal) {
-      if (auto* label = modal->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) *text = label->text();
-      for (QPushButton* b : modal->findChildren<QPushButton*>())
-        if (b->text().remove(u'&') == button) {
-          QTest::mouseClick(b, Qt::LeftButton);
-          return;
-        }
-      static_cast<QDialog*>(modal)->reject();
-    });
-  }
-  // Runs `step` and records how long it took under `name`.
+  // Runs `step` and prints how long it took.
   template <class Step>
-  void Timed(const char* name, Step step) {
+  static void Timed(const char* name, Step step) {
     QElapsedTimer timer;
     timer.start();
     step();
-    RecordProperty(name, std::to_string(timer.elapsed()) + " ms");
     std::printf("[ step     ] %s: %lld ms\n", name, static_cast<long long>(timer.elapsed()));
   }
 
-  std::unique_ptr<CTralonApp> m_app;
+
+ protected:
+  e2e::KorvaneRun m_korvane{g_tmp.Path() + "/documents"};
 };
+
+// Each row's cells, joined by "|".
+std::vector<std::string> Joined(const std::vector<QStringList>& rows) {
+  std::vector<std::string> joined;
+  for (const QStringList& row : rows) joined.push_back(row.join(u'|').toStdString());
+  return joined;
+}
 
 // The footer figure of control `id` of the document window `window`.
 QString Footer(QWidget* window, int id) {
@@ -260,114 +203,114 @@ QString Footer(QWidget* window, int id) {
   return label ? label->text() : QStringLiteral("<none>");
 }
 
+// What the quote of the day holds: the customer, a line found by the bar
+// code of its article, a line chosen in the article list (its row there).
+struct Quote {
+  QString customer, customerName;
+  QString barCode, quantity1;
+  int listRow;
+  QString listCode, quantity2;
+};
+
+// Sales > Quotes, Insert in the list: a new quote for `q.customer`, its two
+// lines typed, validated; the document window, still open, and the list.
+void TypeQuote(e2e::Driver& user, const Quote& q, QMdiSubWindow*& list, QMdiSubWindow*& window) {
+  list = user.Command(6214);
+  ASSERT_NE(list, nullptr);
+  auto* grid = Control<QTableView>(list, 27207);
+  ASSERT_NE(grid, nullptr);
+  user.Key(grid, Qt::Key_Insert);
+  ASSERT_TRUE(e2e::WaitFor([&] { return user.ActiveWindow() && user.ActiveWindow() != list; }));
+  window = user.ActiveWindow();
+  EXPECT_EQ(window->windowTitle(), QStringLiteral("Nouveau Devis"));
+  auto* tabs = Control<QTabWidget>(window, 100);
+  ASSERT_NE(tabs, nullptr);
+
+  user.Type(Control<QWidget>(window, 25514), q.customer);
+  EXPECT_EQ(Control<QLineEdit>(window, 27253)->text(), q.customerName);
+
+  FirstDayDocuments::Tab(tabs, 1);
+  auto* lines = Control<QTableView>(tabs->currentWidget(), 26742);
+  ASSERT_NE(lines, nullptr);
+  // The first line by the bar code of its article, then its quantity.
+  ASSERT_TRUE(user.Focus(lines));
+  FirstDayDocuments::Type(q.barCode);
+  FirstDayDocuments::Key(Qt::Key_Return);
+  FirstDayDocuments::Key(Qt::Key_Tab);
+  FirstDayDocuments::Type(q.quantity1);
+  FirstDayDocuments::Key(Qt::Key_Down);
+  // The second one chosen in the article list that the cell's button opens.
+  auto* cell = Control<QLineEdit>(lines, 18658);
+  ASSERT_NE(cell, nullptr);
+  QWidget* button = nullptr;
+  for (QWidget* w : cell->findChildren<QWidget*>())
+    if (QString::fromLatin1(w->metaObject()->className()).contains(QStringLiteral("Button"))) button = w;
+  ASSERT_NE(button, nullptr);
+  QTest::mouseClick(button, Qt::LeftButton);
+  ASSERT_TRUE(e2e::WaitFor([&] { return user.ActiveWindow() != window; }));
+  QMdiSubWindow* articles = user.ActiveWindow();
+  EXPECT_EQ(articles->windowTitle(), QStringLiteral("Articles"));
+  auto* choice = articles->findChild<QTableView*>();
+  ASSERT_NE(choice, nullptr);
+  user.WaitForRows(choice);
+  ASSERT_EQ(choice->model()->index(q.listRow, 0).data().toString(), q.listCode);
+  FirstDayDocuments::Click(choice, q.listRow, 0, true);
+  // Back in the document: the code cell, on to the quantity.
+  FirstDayDocuments::Click(lines, 1, 0);
+  FirstDayDocuments::Key(Qt::Key_Tab);
+  FirstDayDocuments::Key(Qt::Key_Tab);
+  FirstDayDocuments::Type(q.quantity2);
+  FirstDayDocuments::Key(Qt::Key_Down);
+
+  // Validated from the header's menu, the question answered.
+  FirstDayDocuments::Tab(tabs, 0);
+  bool chosen = false;
+  const QString question = user.Message(
+      [&] { chosen = FirstDayDocuments::ContextMenu(tabs->currentWidget(), QStringLiteral("Valider")); },
+      QMessageBox::Yes);
+  EXPECT_TRUE(chosen);
+  EXPECT_EQ(question, QStringLiteral("Voulez-vous enregistrer la pièce ?"));
+}
+
 TEST_F(FirstDayDocuments, AQuoteOfTwoLinesTypedInTheEditor) {
-  SeedFirstDayRecordsStandIn();
-  if (HasFatalFailure()) return;
+  m_korvane.Session([&](e2e::Driver& user) {
+    SeedFirstDayRecordsStandIn();
+    if (HasFatalFailure()) return;
+    QMdiSubWindow* list = nullptr;
+    QMdiSubWindow* window = nullptr;
+    Timed("quote typed and validated", [&] {
+      TypeQuote(user, {u"DUPONT"_qs, u"Boutique Dupont"_qs, u"3760123450012"_qs, u"4"_qs, 0, u"BOUGIE"_qs, u"10"_qs},
+                list, window);
+    });
+    if (HasFatalFailure()) return;
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Devis N° DV  1"));
+    auto* tabs = Control<QTabWidget>(window, 100);
+    Tab(tabs, 1);
+    // The stored lines read again: code, designation, quantity, unit
+    // price, amount and VAT code; the new line's row empty.
+    std::vector<QStringList> lines = user.Rows(Control<QTableView>(tabs->currentWidget(), 26742));
+    for (QStringList& row : lines) row = QStringList{row.value(0), row.value(1), row.value(2), row.value(4), row.value(7), row.value(8)};
+    const std::vector<std::string> expected{
+        "LAMPE|Lampe de chevet|4|40|160|1",
+        "BOUGIE|Bougie parfumee|10|6|60|3",
+        "|||||",
+    };
+    EXPECT_EQ(Joined(lines), expected);
+    // The footer: 160 + 60 excluding tax; 32.00 at 20 % and 3.30 at 5.5 %.
+    Tab(tabs, 2);
+    EXPECT_EQ(Footer(window, 27173), QStringLiteral("220"));
+    EXPECT_EQ(Footer(window, 27183), QStringLiteral("35.3"));
+    EXPECT_EQ(Footer(window, 27172), QStringLiteral("255.30 €"));
 
-  QMdiSubWindow* liste = nullptr;
-  QMdiSubWindow* devis = nullptr;
-  QTabWidget* onglets = nullptr;
-  QTableView* lignes = nullptr;
-  Timed("open a new quote", [&] {
-    // Sales > Quotes, then Insert in the list.
-    Menu(6214);
-    liste = Window();
-    ASSERT_NE(liste, nullptr);
-    auto* grille = Control<QTableView>(liste, 27207);
-    ASSERT_NE(grille, nullptr);
-    grille->setFocus();
-    QTest::keyClick(grille, Qt::Key_Insert);
-    QTest::qWait(100);
-    devis = Window();
-    ASSERT_NE(devis, liste);
-    EXPECT_EQ(devis->windowTitle(), QStringLiteral("Nouveau Devis"));
-    onglets = Control<QTabWidget>(devis, 100);
-    ASSERT_NE(onglets, nullptr);
+    // Closed, the quote is a row of the quotes list, to the customer.
+    window->close();
+    e2e::Settle();
+    auto* grid = Control<QTableView>(list, 27207);
+    user.Key(grid, Qt::Key_F5);
+    const std::vector<QStringList> rows = user.WaitForRows(grid, 1);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_TRUE(rows.front().join(u'|').contains(u"Dupont"_qs)) << rows.front().join(u'|').toStdString();
   });
-  if (HasFatalFailure()) return;
-
-  Timed("customer and lines", [&] {
-    auto* code = Control<QLineEdit>(devis, 25514);
-    ASSERT_NE(code, nullptr);
-    code->setFocus();
-    Type("DUPONT");
-    Key(Qt::Key_Tab);
-    EXPECT_EQ(Control<QLineEdit>(devis, 27253)->text(), QStringLiteral("Boutique Dupont"));
-
-    Tab(onglets, 1);
-    lignes = Control<QTableView>(onglets->currentWidget(), 26742);
-    ASSERT_NE(lignes, nullptr);
-    // The first line by the bar code of its article, then its quantity.
-    lignes->setFocus();
-    Type("3760123450012");
-    Key(Qt::Key_Return);
-    Key(Qt::Key_Tab);
-    Type("4");
-    Key(Qt::Key_Down);
-    // The second one chosen in the article list that the cell's button
-    // opens.
-    auto* cellule = Control<QLineEdit>(lignes, 18658);
-    ASSERT_NE(cellule, nullptr);
-    QWidget* bouton = nullptr;
-    for (QWidget* w : cellule->findChildren<QWidget*>())
-      if (QString::fromLatin1(w->metaObject()->className()).contains(QStringLiteral("Button"))) bouton = w;
-    ASSERT_NE(bouton, nullptr);
-    QTest::mouseClick(bouton, Qt::LeftButton);
-    QTest::qWait(100);
-    QMdiSubWindow* articles = Window();
-    ASSERT_NE(articles, devis);
-    EXPECT_EQ(articles->windowTitle(), QStringLiteral("Articles"));
-    auto* choix = articles->findChild<QTableView*>();
-    ASSERT_NE(choix, nullptr);
-    for (int i = 0; i < 100 && choix->model()->rowCount() < 3; ++i) QTest::qWait(10);
-    ASSERT_EQ(choix->model()->index(0, 0).data().toString(), QStringLiteral("BOUGIE"));
-    Click(choix, 0, 0, true);
-    // Back in the document: the code cell, on to the quantity.
-    Click(lignes, 1, 0);
-    Key(Qt::Key_Tab);
-    Key(Qt::Key_Tab);
-    Type("10");
-    Key(Qt::Key_Down);
-  });
-  if (HasFatalFailure()) return;
-
-  const std::vector<QStringList> attendu{
-      {"LAMPE", "Lampe de chevet", "4", "0", "40", "0", "40", "160", "1"},
-      {"BOUGIE", "Bougie parfumee", "10", "0", "6", "0", "6", "60", "3"},
-  };
-  std::vector<QStringList> saisies = Rows(lignes, 9);
-  ASSERT_GE(saisies.size(), 2u);
-  saisies.resize(2);
-  EXPECT_EQ(saisies, attendu);
-
-  Timed("validate the quote", [&] {
-    Tab(onglets, 0);
-    QString question;
-    Answer(QStringLiteral("Oui"), &question);
-    ASSERT_TRUE(ContextMenu(onglets->currentWidget(), QStringLiteral("Valider")));
-    QTest::qWait(50);
-    EXPECT_EQ(question, QStringLiteral("Voulez-vous enregistrer la pièce ?"));
-  });
-  if (HasFatalFailure()) return;
-  EXPECT_EQ(devis->windowTitle(), QStringLiteral("Devis N° DV  1"));
-
-  // The footer: 160 + 60 excluding tax; 32.00 at 20 % and 3.30 at 5.5 %.
-  Tab(onglets, 2);
-  EXPECT_EQ(Footer(devis, 27173), QStringLiteral("220"));
-  EXPECT_EQ(Footer(devis, 27183), QStringLiteral("35.3"));
-  EXPECT_EQ(Footer(devis, 27172), QStringLiteral("255.30 €"));
-
-  // The quotes list shows it once the window is closed.
-  devis->close();
-  QTest::qWait(50);
-  auto* grille = Control<QTableView>(liste, 27207);
-  QTest::keyClick(grille, Qt::Key_F5);
-  for (int i = 0; i < 100 && grille->model()->rowCount() < 1; ++i) QTest::qWait(10);
-  ASSERT_EQ(grille->model()->rowCount(), 1);
-  bool trouve = false;
-  for (int c = 0; c < grille->model()->columnCount(); ++c)
-    trouve = trouve || grille->model()->index(0, c).data().toString().contains(QStringLiteral("Dupont"));
-  EXPECT_TRUE(trouve);
 }
 
 }  // namespace

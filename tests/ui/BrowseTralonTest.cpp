@@ -10,6 +10,8 @@
 #include <QMdiArea>
 #include <QMenu>
 #include <QLabel>
+#include <QLineEdit>
+#include <QtTest/QTest>
 #include <QThread>
 #include <QMdiSubWindow>
 #include <algorithm>
@@ -18,6 +20,7 @@
 #include <memory>
 #include <string>
 #include <fstream>
+#include <map>
 #include <vector>
 
 #include "business/catalogue/CArticle.h"
@@ -35,6 +38,7 @@
 #include "dict/Gamme2.h"
 #include "dict/Contacts.h"
 #include "dict/HistoTransfertsCompta.h"
+#include "dict/ModeRegl.h"
 #include "framework/ketrine/DRubricTable.h"
 #include "framework/orvasse/EDate.h"
 #include "framework/orvasse/EFieldText.h"
@@ -461,6 +465,40 @@ TEST_F(BrowseTralon, RecordsAreNamedByTheirTablesText) {
   EXPECT_EQ(std::string(CBrowseViewTralon::RecordLabel(14979, contact.data(), 200).GetString()), "Martin");
   EXPECT_TRUE(CBrowseViewTralon::RecordLabel(99999, contact.data(), 200).IsEmpty());
   EXPECT_TRUE(CBrowseViewTralon::RecordLabel(14979, contact.data(), 20).IsEmpty()) << "past the record";
+}
+
+// A repeated field shows each of its occurrences, each bound to its own
+// bytes: the terms of a payment mode are typed instalment by instalment.
+TEST_F(BrowseTralon, TheGenericFormShowsEachOccurrenceOfARepeatedField) {
+  CFichiersDoc* document =
+      m_template.OpenFiche(CModeRegl::kTableId, [] { return new CFicheGeneriqueView(4101); }, -1);
+  ASSERT_TRUE(document);
+  auto* form = document->FindView<CFicheGeneriqueView>();
+  ASSERT_TRUE(form);
+  std::map<QString, QLineEdit*> fields;
+  for (QLabel* label : form->findChildren<QLabel*>())
+    if (auto* edit = qobject_cast<QLineEdit*>(label->buddy())) fields[label->text()] = edit;
+  for (const QString& name : {u"Code"_qs, u"Pourcentage 1"_qs, u"Pourcentage 10"_qs, u"Delai 2"_qs})
+    EXPECT_TRUE(fields.count(name)) << name.toStdString();
+  for (const QString& name : {u"Pourcentage"_qs, u"Pourcentage 11"_qs, u"Code 1"_qs})
+    EXPECT_FALSE(fields.count(name)) << name.toStdString();
+  for (const auto& [name, text] : {std::pair{u"Code"_qs, "T2"}, std::pair{u"Pourcentage 1"_qs, "30"},
+                                   std::pair{u"Pourcentage 2"_qs, "70"}, std::pair{u"Delai 2"_qs, "60"}}) {
+    QLineEdit* edit = fields[name];
+    edit->selectAll();
+    QTest::keyClicks(edit, text);
+  }
+  QApplication::processEvents();
+  ASSERT_TRUE(form->Save());
+  CModeRegl modes;
+  const char key[7] = "T2";
+  ASSERT_GE(modes.GetEqual(0, key, sizeof key), 0);
+  const auto* r = static_cast<const uint8_t*>(modes.GetBuffer());
+  EXPECT_EQ(r[dict::ModeRegl::Pourcentage.offset], 30);
+  EXPECT_EQ(r[dict::ModeRegl::Pourcentage.offset + 1], 70);
+  EXPECT_EQ(r[dict::ModeRegl::Pourcentage.offset + 2], 0);
+  EXPECT_EQ(RecordGet<int16_t>(r, dict::ModeRegl::Delai.offset), 0);
+  EXPECT_EQ(RecordGet<int16_t>(r, dict::ModeRegl::Delai.offset + dict::ModeRegl::Delai.width), 60);
 }
 
 TEST_F(BrowseTralon, ACopyTakesItsNewCodeAndTheListSortsOnTheCode) {

@@ -24,19 +24,34 @@ void CFicheGeneriqueView::BuildFields() {
   auto* form = new QWidget(scroll);
   auto* fields = new QFormLayout(form);
   int id = kFirstControl;
+  int shown = 0;
   bool keyText = false;
-  for (int i = 0; i < rubric->GetChildCount() && id < kFirstControl + kMaxFields; ++i) {
+  for (int i = 0; i < rubric->GetChildCount() && shown < kMaxFields; ++i) {
     const auto* variable = dynamic_cast<const DVariable*>(rubric->GetChild(i));
     if (!variable || !CGridData::IsListable(*variable) || variable->GetSize() <= 0) continue;
-    auto* edit = new EEdit(id++, form);
-    // The view hears of its changes, not the scrolled form.
-    SetOwnerWindow(edit, this);
-    if (!edit->Bind(*variable)) {
-      delete edit;
-      --id;
-      continue;
+    const QString label =
+        ToQString(variable->GetHeader().IsEmpty() ? variable->GetName() : variable->GetHeader());
+    // A repeated field shows each of its occurrences, each bound to its
+    // own bytes.
+    const int repetitions = variable->GetRepetitions();
+    bool bound = false;
+    for (int occurrence = 0; occurrence < repetitions; ++occurrence) {
+      auto* edit = new EEdit(id, form);
+      // The view hears of its changes, not the scrolled form.
+      SetOwnerWindow(edit, this);
+      if (!edit->Bind(*variable)) {
+        delete edit;
+        break;
+      }
+      EFieldDesc field = edit->GetField();
+      field.offset += occurrence * variable->GetSize();
+      edit->Bind(field);
+      ++id;
+      bound = true;
+      fields->addRow(repetitions > 1 ? QString(u"%1 %2"_qs).arg(label).arg(occurrence + 1) : label, edit);
     }
-    fields->addRow(ToQString(variable->GetHeader().IsEmpty() ? variable->GetName() : variable->GetHeader()), edit);
+    if (!bound) continue;
+    ++shown;
     // The first text field names the record in the title.
     if (!keyText && (variable->GetType() == 0 || variable->GetType() == 7)) {
       SetKeyText(variable->GetOffset(), variable->GetSize());

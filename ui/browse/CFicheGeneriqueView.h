@@ -1,16 +1,18 @@
 #pragma once
 // CFicheGeneriqueView: the record window of a table that has no record
 // view of its own yet: one labelled field per listable variable of the
-// table, in the dictionary's order, bound to the record buffer, so that a
-// record can be read, created, changed and saved like in any record
-// window. User-interface thread.
+// table (one per occurrence of a repeated variable, numbered from 1), in
+// the dictionary's order, bound to the record buffer, so that a record can
+// be read, created, changed and saved like in any record window.
+// User-interface thread.
 #include "ui/views/CFichiersView.h"
 
 class CFicheGeneriqueView : public CFichiersView {
  public:
-  // Fields shown at most.
+  // Variables shown at most.
   static constexpr int kMaxFields = 60;
-  // The first field's control id; the next ones follow.
+  // The first field's control id; the next ones follow, an id per
+  // occurrence.
   static constexpr int kFirstControl = 1001;
 
   explicit CFicheGeneriqueView(unsigned templateId, QWidget* parent = nullptr);

@@ -1,0 +1,470 @@
+#include "tests/e2e/Driver.h"
+
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QComboBox>
+#include <QDateTime>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTextEdit>
+#include <QTimer>
+#include <QtTest/QTest>
+
+namespace e2e {
+
+bool WaitFor(const std::function<bool()>& condition, int ms) {
+  QElapsedTimer clock;
+  clock.start();
+  while (!condition()) {
+    if (clock.elapsed() > ms) return false;
+    QTest::qWait(10);
+  }
+  return true;
+}
+
+void Settle() {
+  for (int i = 0; i < 5; ++i) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+}
+
+QString Plain(const QString& caption) {
+  QString text = caption;
+  text.replace(u"&&"_qs, u"\x01"_qs).remove(u'&').replace(u'\x01', u'&');
+  return text.trimmed();
+}
+
+namespace {
+
+bool SameCaption(const QString& a, const QString& b) { return Plain(a).compare(Plain(b), Qt::CaseInsensitive) == 0; }
+
+bool Shown(const QWidget* widget) { return widget && widget->isVisible(); }
+
+}  // namespace
+
+QString Describe(const QWidget* window) {
+  if (!window) return u"(no window)"_qs;
+  QStringList parts{QString::fromLatin1(window->metaObject()->className()) + u" \""_qs + window->windowTitle() +
+                    u"\""_qs};
+  if (auto* box = qobject_cast<const QMessageBox*>(window)) {
+    parts << box->text() << box->informativeText();
+    return parts.join(u" | "_qs);
+  }
+  int labels = 0;
+  for (const QLabel* label : window->findChildren<QLabel*>())
+    if (Shown(label) && !label->text().isEmpty() && ++labels <= 12) parts << label->text();
+  for (const QLineEdit* edit : window->findChildren<QLineEdit*>())
+    if (Shown(edit) && !edit->text().isEmpty()) parts << edit->objectName() + u"="_qs + edit->text();
+  return parts.join(u" | "_qs);
+}
+
+Driver::Driver(QMainWindow& frame) : m_frame(frame), m_watchdog(new QTimer) {
+  m_watchdog->setInterval(100);
+  QObject::connect(m_watchdog, &QTimer::timeout, [this] { Watch(); });
+  m_watchdog->start();
+}
+
+Driver::~Driver() { delete m_watchdog; }
+
+void Driver::Watch() {
+  QWidget* top = QApplication::activeModalWidget();
+  if (!top || m_handled.count(top)) {
+    m_waiting = nullptr;
+    return;
+  }
+  const qint64 now = QDateTime::currentMSecsSinceEpoch();
+  if (top != m_waiting) {
+    m_waiting = top;
+    m_waitingSince = now;
+    return;
+  }
+  if (now - m_waitingSince < kTimeout) return;
+  // Nobody answers this window: it goes, and the test says what it showed.
+  const QString text = Describe(top);
+  m_unexpected << text;
+  ADD_FAILURE() << "a window nobody expected stayed open: " << text.toStdString();
+  m_waiting = nullptr;
+  if (auto* dialog = qobject_cast<QDialog*>(top))
+    dialog->reject();
+  else
+    top->close();
+}
+
+// --- commands ------------------------------------------------------------------
+
+void Driver::ClickItem(const std::vector<QMenu*>& menus, QAction* item, const QString& what) {
+  QPoint at(10, 10);
+  for (QMenu* menu : menus) {
+    menu->popup(m_frame.mapToGlobal(at));
+    if (!WaitFor([menu] { return menu->isVisible(); }, 2000)) {
+      ADD_FAILURE() << "the menu of " << what.toStdString() << " does not open";
+      return;
+    }
+    at += QPoint(40, 0);
+  }
+  QMenu* last = menus.back();
+  if (!item->isVisible() || !item->isEnabled()) {
+    ADD_FAILURE() << what.toStdString() << (item->isVisible() ? " is disabled" : " is hidden");
+    for (auto menu = menus.rbegin(); menu != menus.rend(); ++menu) (*menu)->hide();
+    return;
+  }
+  const QRect place = last->actionGeometry(item);
+  if (place.isEmpty()) {
+    ADD_FAILURE() << what.toStdString() << " has no place in its menu";
+    for (auto menu = menus.rbegin(); menu != menus.rend(); ++menu) (*menu)->hide();
+    return;
+  }
+  QTest::mouseMove(last, place.center());
+  QTest::mouseClick(last, Qt::LeftButton, Qt::NoModifier, place.center());
+  Settle();
+}
+
+void Driver::Menu(std::initializer_list<QString> path) {
+  ASSERT_GE(path.size(), 2u);
+  const QString what = QStringList(path).join(u" > "_qs);
+  std::vector<QMenu*> menus;
+  QList<QAction*> items = m_frame.menuBar()->actions();
+  QAction* item = nullptr;
+  for (const QString& caption : path) {
+    item = nullptr;
+    for (QAction* action : items)
+      if (SameCaption(action->menu() ? action->menu()->title() : action->text(), caption)) item = action;
+    ASSERT_TRUE(item) << what.toStdString() << ": no item \"" << caption.toStdString() << "\"";
+    if (&caption != path.end() - 1) {
+      ASSERT_TRUE(item->menu()) << what.toStdString() << ": \"" << caption.toStdString() << "\" is no menu";
+      menus.push_back(item->menu());
+      items = item->menu()->actions();
+    }
+  }
+  ClickItem(menus, item, what);
+}
+
+QMdiSubWindow* Driver::Command(int id) {
+  const QString name = QString(u"ctl%1"_qs).arg(id);
+  // The menus of the bar, depth first, down to the one that holds it.
+  std::function<bool(QMenu*, std::vector<QMenu*>&, QAction*&)> search = [&](QMenu* menu, std::vector<QMenu*>& chain,
+                                                                             QAction*& found) {
+    chain.push_back(menu);
+    for (QAction* action : menu->actions()) {
+      if (action->objectName() == name) {
+        found = action;
+        return true;
+      }
+      if (action->menu() && search(action->menu(), chain, found)) return true;
+    }
+    chain.pop_back();
+    return false;
+  };
+  std::vector<QMenu*> chain;
+  QAction* found = nullptr;
+  for (QAction* top : m_frame.menuBar()->actions())
+    if (top->menu() && search(top->menu(), chain, found)) break;
+  if (!found) {
+    ADD_FAILURE() << "no menu holds command " << id;
+    return nullptr;
+  }
+  ClickItem(chain, found, QString(u"command %1 (%2)"_qs).arg(id).arg(Plain(found->text())));
+  return ActiveWindow();
+}
+
+QMdiSubWindow* Driver::ActiveWindow() const {
+  auto* area = m_frame.findChild<QMdiArea*>();
+  return area ? area->currentSubWindow() : nullptr;
+}
+
+// --- controls ------------------------------------------------------------------
+
+QWidget* Driver::FindNamed(QWidget* root, const QString& name) const {
+  if (!root) return nullptr;
+  if (root->objectName() == name) return root;
+  QWidget* first = nullptr;
+  for (QWidget* child : root->findChildren<QWidget*>(name)) {
+    if (Shown(child)) return child;
+    if (!first) first = child;
+  }
+  return first;
+}
+
+QAbstractButton* Driver::Button(QWidget* root, const QString& caption) const {
+  if (root)
+    for (QAbstractButton* button : root->findChildren<QAbstractButton*>())
+      if (Shown(button) && SameCaption(button->text(), caption)) return button;
+  ADD_FAILURE() << "no button \"" << caption.toStdString() << "\" in " << Describe(root).toStdString();
+  return nullptr;
+}
+
+QWidget* Driver::Labelled(QWidget* root, const QString& caption) const {
+  if (root)
+    for (QLabel* label : root->findChildren<QLabel*>()) {
+      if (!Shown(label) || !SameCaption(label->text(), caption)) continue;
+      if (label->buddy()) return label->buddy();
+      QWidget* parent = label->parentWidget();
+      auto* grid = parent ? qobject_cast<QGridLayout*>(parent->layout()) : nullptr;
+      if (grid) {
+        int row, column, rows, columns;
+        grid->getItemPosition(grid->indexOf(label), &row, &column, &rows, &columns);
+        if (QLayoutItem* next = grid->itemAtPosition(row, column + columns); next && next->widget())
+          return next->widget();
+      } else if (QLayout* layout = parent ? parent->layout() : nullptr) {
+        if (QLayoutItem* next = layout->itemAt(layout->indexOf(label) + 1); next && next->widget())
+          return next->widget();
+      }
+    }
+  ADD_FAILURE() << "no field labelled \"" << caption.toStdString() << "\" in " << Describe(root).toStdString();
+  return nullptr;
+}
+
+bool Driver::Focus(QWidget* widget) {
+  // A window that a message box covered is active again a little later:
+  // keys typed before would go nowhere.
+  QWidget* window = widget->window();
+  if (QApplication::activeWindow() != window) {
+    window->activateWindow();
+    WaitFor([window] { return QApplication::activeWindow() == window; }, 2000);
+  }
+  widget->setFocus(Qt::TabFocusReason);
+  return WaitFor([widget] { return widget->hasFocus(); }, 2000);
+}
+
+void Driver::Type(QWidget* edit, const QString& text, bool leave) {
+  ASSERT_TRUE(edit);
+  ASSERT_TRUE(Shown(edit) && edit->isEnabled())
+      << edit->objectName().toStdString() << (Shown(edit) ? " is disabled" : " is hidden");
+  QWidget* target = edit;
+  if (auto* combo = qobject_cast<QComboBox*>(edit); combo && combo->lineEdit()) target = combo->lineEdit();
+  ASSERT_TRUE(Focus(target)) << target->objectName().toStdString() << " takes no focus";
+  if (auto* line = qobject_cast<QLineEdit*>(target))
+    line->selectAll();
+  else if (auto* spin = qobject_cast<QAbstractSpinBox*>(target))
+    spin->selectAll();
+  else if (auto* rich = qobject_cast<QTextEdit*>(target))
+    rich->selectAll();
+  else if (auto* plain = qobject_cast<QPlainTextEdit*>(target))
+    plain->selectAll();
+  for (const QChar c : text) {
+    if (c == u'\n')
+      QTest::keyClick(target, Qt::Key_Return);
+    else if (c.unicode() < 0x80 && c.isPrint())
+      QTest::keyClick(target, c.toLatin1());
+    else
+      QTest::sendKeyEvent(QTest::Click, target, Qt::Key_unknown, QString(c), Qt::NoModifier);
+  }
+  if (leave && target) QTest::keyClick(target, Qt::Key_Tab);
+  Settle();
+}
+
+void Driver::Key(QWidget* widget, int key, Qt::KeyboardModifiers modifiers) {
+  ASSERT_TRUE(widget);
+  Focus(widget);
+  QTest::keyClick(widget, static_cast<Qt::Key>(key), modifiers);
+  Settle();
+}
+
+void Driver::Click(QWidget* widget) {
+  ASSERT_TRUE(widget);
+  ASSERT_TRUE(Shown(widget) && widget->isEnabled())
+      << Describe(widget).toStdString() << (Shown(widget) ? " is disabled" : " is hidden");
+  QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, widget->rect().center());
+  Settle();
+}
+
+void Driver::Choose(QWidget* widget, const QString& text) {
+  auto* combo = qobject_cast<QComboBox*>(widget);
+  ASSERT_TRUE(combo) << Describe(widget).toStdString() << " is no combo box";
+  int index = -1;
+  for (int i = 0; i < combo->count() && index < 0; ++i)
+    if (SameCaption(combo->itemText(i), text)) index = i;
+  QStringList items;
+  for (int i = 0; i < combo->count(); ++i) items << combo->itemText(i);
+  ASSERT_GE(index, 0) << combo->objectName().toStdString() << " offers no \"" << text.toStdString()
+                      << "\" but " << items.join(u", "_qs).toStdString();
+  ASSERT_TRUE(Focus(combo));
+  if (combo->currentIndex() != index) QTest::keyClick(combo, Qt::Key_Home);
+  for (int step = 0; combo->currentIndex() < index && step < combo->count(); ++step)
+    QTest::keyClick(combo, Qt::Key_Down);
+  EXPECT_EQ(combo->currentIndex(), index) << combo->objectName().toStdString();
+  Settle();
+}
+
+void Driver::Tab(QWidget* widget, const QString& caption) {
+  auto* tabs = qobject_cast<QTabWidget*>(widget);
+  ASSERT_TRUE(tabs) << Describe(widget).toStdString() << " is no tab widget";
+  for (int i = 0; i < tabs->count(); ++i)
+    if (SameCaption(tabs->tabText(i), caption)) {
+      QTabBar* bar = tabs->tabBar();
+      QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(i).center());
+      Settle();
+      EXPECT_EQ(tabs->currentIndex(), i) << caption.toStdString();
+      return;
+    }
+  ADD_FAILURE() << "no page \"" << caption.toStdString() << "\"";
+}
+
+void Driver::ShowPage(QWidget* page) {
+  ASSERT_TRUE(page);
+  for (QWidget* parent = page->parentWidget(); parent; parent = parent->parentWidget())
+    if (auto* tabs = qobject_cast<QTabWidget*>(parent); tabs && tabs->indexOf(page) >= 0) {
+      const int index = tabs->indexOf(page);
+      ASSERT_TRUE(tabs->isTabVisible(index) && tabs->isTabEnabled(index)) << tabs->tabText(index).toStdString();
+      QTabBar* bar = tabs->tabBar();
+      QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(index).center());
+      Settle();
+      EXPECT_EQ(tabs->currentWidget(), page) << tabs->tabText(index).toStdString();
+      return;
+    }
+  ADD_FAILURE() << page->objectName().toStdString() << " is on no tab";
+}
+
+int Driver::Column(QAbstractItemView* grid, const QString& caption) const {
+  const QAbstractItemModel* model = grid ? grid->model() : nullptr;
+  if (model)
+    for (int column = 0; column < model->columnCount(); ++column)
+      if (SameCaption(model->headerData(column, Qt::Horizontal).toString(), caption)) return column;
+  ADD_FAILURE() << "no column \"" << caption.toStdString() << "\"";
+  return -1;
+}
+
+void Driver::TypeInCell(QAbstractItemView* grid, int row, int column, const QString& text) {
+  ASSERT_TRUE(grid && grid->model());
+  ASSERT_FALSE(text.isEmpty());
+  const QModelIndex cell = grid->model()->index(row, column);
+  ASSERT_TRUE(cell.isValid()) << "no cell " << row << ", " << column;
+  grid->scrollTo(cell);
+  QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, grid->visualRect(cell).center());
+  Settle();
+  // The first key opens the cell's editor, which takes the others.
+  const auto press = [](QWidget* target, QChar c) {
+    if (c.unicode() < 0x80 && c.isPrint())
+      QTest::keyClick(target, c.toLatin1());
+    else
+      QTest::sendKeyEvent(QTest::Click, target, Qt::Key_unknown, QString(c), Qt::NoModifier);
+  };
+  press(grid, text.front());
+  Settle();
+  QWidget* editor = QApplication::focusWidget();
+  ASSERT_TRUE(editor && grid->isAncestorOf(editor))
+      << "the cell " << row << ", " << column << " takes no text: " << Describe(editor).toStdString();
+  for (const QChar c : text.mid(1)) press(editor, c);
+  QTest::keyClick(editor, Qt::Key_Return);
+  Settle();
+}
+
+// --- modal windows -----------------------------------------------------------
+
+void Driver::Modal(const std::function<void()>& open, const std::function<void(QWidget*)>& step, int ms) {
+  Modals(open, {step}, ms);
+}
+
+void Driver::Modals(const std::function<void()>& open, const std::vector<std::function<void(QWidget*)>>& steps,
+                    int ms) {
+  const QWidget* before = QApplication::activeModalWidget();
+  size_t done = 0;
+  QPointer<QWidget> last;
+  std::vector<QPointer<QWidget>> shown;
+  QElapsedTimer clock;
+  clock.start();
+  QTimer poll;
+  poll.setInterval(20);
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (done == steps.size() || !modal || modal == before || !modal->isVisible()) return;
+    if (last && last == modal) return;
+    last = modal;
+    shown.emplace_back(modal);
+    clock.restart();
+    m_handled.insert(modal);
+    steps[done++](modal);
+    m_handled.erase(modal);
+  });
+  poll.start();
+  open();
+  // A window shown without a loop of its own comes a little later.
+  WaitFor([&] { return done == steps.size(); }, std::max<int>(0, ms - static_cast<int>(clock.elapsed())));
+  poll.stop();
+  if (done < steps.size()) {
+    ADD_FAILURE() << "window " << done + 1 << " of " << steps.size()
+                  << " did not show; on screen: " << Describe(QApplication::activeModalWidget()).toStdString();
+    return;
+  }
+  for (const QPointer<QWidget>& window : shown)
+    if (window && window->isVisible() && !WaitFor([&] { return !window || !window->isVisible(); }, ms)) {
+      ADD_FAILURE() << "a window is still open after its step: " << Describe(window).toStdString();
+      if (auto* dialog = qobject_cast<QDialog*>(window.data())) dialog->reject();
+    }
+  Settle();
+}
+
+QString Driver::Message(const std::function<void()>& open, QMessageBox::StandardButton button, int ms) {
+  QString text;
+  Modal(
+      open,
+      [&](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        if (!box) {
+          ADD_FAILURE() << "a window showed in place of a message: " << Describe(modal).toStdString();
+          return;
+        }
+        text = box->informativeText().isEmpty() ? box->text() : box->text() + u"\n"_qs + box->informativeText();
+        Answer(box, button);
+      },
+      ms);
+  return text;
+}
+
+void Driver::Answer(QWidget* modal, QMessageBox::StandardButton button) {
+  auto* box = qobject_cast<QMessageBox*>(modal);
+  ASSERT_TRUE(box) << Describe(modal).toStdString() << " is no message box";
+  QAbstractButton* choice = box->button(button);
+  ASSERT_TRUE(choice) << "the message has no such button: " << Describe(box).toStdString();
+  QTest::mouseClick(choice, Qt::LeftButton, Qt::NoModifier, choice->rect().center());
+}
+
+// --- lists -----------------------------------------------------------------------
+
+std::vector<QStringList> Driver::Rows(QAbstractItemView* view) const {
+  std::vector<QStringList> rows;
+  const QAbstractItemModel* model = view ? view->model() : nullptr;
+  if (!model) return rows;
+  for (int row = 0; row < model->rowCount(); ++row) {
+    QStringList cells;
+    for (int column = 0; column < model->columnCount(); ++column)
+      cells << model->data(model->index(row, column)).toString();
+    rows.push_back(cells);
+  }
+  return rows;
+}
+
+std::vector<QStringList> Driver::WaitForRows(QAbstractItemView* view, int count, int ms) {
+  const bool reached = WaitFor(
+      [&] {
+        const int rows = view && view->model() ? view->model()->rowCount() : 0;
+        return count < 0 ? rows > 0 : rows == count;
+      },
+      ms);
+  EXPECT_TRUE(reached) << "the list shows " << (view && view->model() ? view->model()->rowCount() : 0)
+                       << " rows, not " << count;
+  return Rows(view);
+}
+
+int Driver::FindRow(QAbstractItemView* view, const QString& text) const {
+  const std::vector<QStringList> rows = Rows(view);
+  for (size_t row = 0; row < rows.size(); ++row)
+    for (const QString& cell : rows[row])
+      if (cell.trimmed() == text) return static_cast<int>(row);
+  return -1;
+}
+
+}  // namespace e2e

@@ -1,0 +1,204 @@
+#pragma once
+// Drives the program's windows as a user would, for the end-to-end tests:
+// menu commands, typing, keys and clicks, modal windows and message boxes
+// answered, list rows read. Every wait has a timeout that fails the test
+// with what was on screen, so a window nobody expected never hangs a run.
+//
+//   e2e::Driver user(*frame);
+//   user.Modal([&] { user.Menu({u"Fichier"_qs, u"Nouveau..."_qs}); },
+//              [&](QWidget* wizard) { ... user.Click(user.Button(wizard, u"Terminer"_qs)); });
+//   QWidget* list = user.Command(5596);            // a list opened by its command
+//   user.Key(user.Find<CGridCtrl>(list), Qt::Key_Insert);
+//
+// Names: a control the program numbers is found by its number ("ctl26793"
+// is Find(root, 26793)), any other by its object name, a button or a label
+// by its caption (the "&" of mnemonics and the case ignored). User-interface
+// thread only; one driver at a time.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QMdiSubWindow>
+#include <QMessageBox>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+#include <functional>
+#include <initializer_list>
+#include <set>
+#include <vector>
+
+class QAbstractItemView;
+class QAction;
+class QMainWindow;
+class QMenu;
+class QTimer;
+
+namespace e2e {
+
+// How long a step may wait for a window, a row or a message, in ms.
+constexpr int kTimeout = 10000;
+
+// Processes events until `condition` holds or `ms` have passed; whether it
+// holds.
+bool WaitFor(const std::function<bool()>& condition, int ms = kTimeout);
+// Processes the pending events, those posted by them included.
+void Settle();
+
+// A caption without its mnemonic mark, trimmed, for comparisons.
+QString Plain(const QString& caption);
+// What a window shows, for failure messages: its class and title, and the
+// texts of its message, labels and line edits.
+QString Describe(const QWidget* window);
+
+class Driver {
+ public:
+  explicit Driver(QMainWindow& frame);
+  ~Driver();
+  Driver(const Driver&) = delete;
+  Driver& operator=(const Driver&) = delete;
+
+  QMainWindow& Frame() const { return m_frame; }
+
+  // --- commands ------------------------------------------------------------
+  // Opens the menus along `path` (menu titles, then item captions) and
+  // clicks the last item, as the mouse would; fails when an item is
+  // missing, hidden or disabled. Returns once the command is over: a
+  // command that opens a modal window must go through Modal.
+  void Menu(std::initializer_list<QString> path);
+  // The same for the command `id` of the menus (object name "ctl<id>"),
+  // found wherever it lies in the menu bar; the document window that is
+  // active afterwards (null when none).
+  QMdiSubWindow* Command(int id);
+  // The window of the main window's document area that is active; null
+  // when none.
+  QMdiSubWindow* ActiveWindow() const;
+  // Waits until the active document window is another than `previous`
+  // and has a widget of type T (a list, a record view); the widget.
+  template <class T>
+  T* WaitForWindow(const QMdiSubWindow* previous = nullptr, int ms = kTimeout);
+
+  // --- controls --------------------------------------------------------------
+  // The control numbered `id` under `root`, of type T; fails (null) when
+  // none is found or it has another type.
+  template <class T = QWidget>
+  T* Find(QWidget* root, int id) const;
+  template <class T = QWidget>
+  T* Find(QWidget* root, const QString& objectName) const;
+  // The first widget of type T under `root` (a list's grid).
+  template <class T>
+  T* First(QWidget* root) const;
+  // The visible button under `root` whose caption is `caption`.
+  QAbstractButton* Button(QWidget* root, const QString& caption) const;
+  // The edit beside the label whose caption is `caption` (its buddy, or
+  // the next control of its layout).
+  QWidget* Labelled(QWidget* root, const QString& caption) const;
+
+  // Gives `edit` the focus, selects what it holds and types `text` key by
+  // key (a line edit, a spin box or an editable combo); fails when the
+  // control is hidden or disabled. `leave`: Tab after it, as a user goes
+  // to the next field.
+  void Type(QWidget* edit, const QString& text, bool leave = true);
+  // Gives `widget` the focus as a click would, its window made active
+  // first; false when it does not take it.
+  bool Focus(QWidget* widget);
+  // A key (with `modifiers`) on `widget`, which takes the focus first (a
+  // widget that passes its focus on still gets the key).
+  void Key(QWidget* widget, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+  // A left click in the middle of `widget` (a button, a check box, a tab).
+  void Click(QWidget* widget);
+  // Chooses the item `text` of a combo box through the keyboard; fails
+  // when it has none.
+  void Choose(QWidget* combo, const QString& text);
+  // Shows page `caption` of the tab widget `tabs` by a click on its tab.
+  void Tab(QWidget* tabs, const QString& caption);
+  // Shows `page` by a click on its tab, in the tab widget that holds it.
+  void ShowPage(QWidget* page);
+  // The column of `grid` whose header is `caption`; -1 when none.
+  int Column(QAbstractItemView* grid, const QString& caption) const;
+  // Types `text` into the cell (`row`, `column`) of an editable grid: a
+  // click on the cell, the text (its first key opens the cell's editor; F2
+  // would start a new record in a record window), Return.
+  void TypeInCell(QAbstractItemView* grid, int row, int column, const QString& text);
+
+  // --- modal windows -------------------------------------------------------
+  // Runs `open`, which shows a modal window (a dialog, a wizard or a message
+  // box), and `step` on that window once it shows. Fails when no window
+  // showed within `ms` (with the window that was on screen), or when the
+  // window is still open after `step` and the command.
+  void Modal(const std::function<void()>& open, const std::function<void(QWidget*)>& step, int ms = kTimeout);
+  // The same for a command that shows several modal windows one after the
+  // other (a warning, then a dialog): `steps` in order, one per window.
+  void Modals(const std::function<void()>& open, const std::vector<std::function<void(QWidget*)>>& steps,
+              int ms = kTimeout);
+  // Runs `open` and answers the message box it shows with its button
+  // `button`; the message's text (its instruction, then its content).
+  QString Message(const std::function<void()>& open, QMessageBox::StandardButton button, int ms = kTimeout);
+  // Answers the message box `box` with its button `button` (a click).
+  void Answer(QWidget* box, QMessageBox::StandardButton button);
+  // The texts of the message boxes that showed and that no step expected:
+  // the driver closes them (Escape) after `kTimeout` and fails the test.
+  const QStringList& Unexpected() const { return m_unexpected; }
+
+  // --- lists -------------------------------------------------------------------
+  // The rows the list's grid `view` shows, each cell's display text.
+  std::vector<QStringList> Rows(QAbstractItemView* view) const;
+  // Waits until `view` shows `count` rows (-1: at least one); the rows.
+  std::vector<QStringList> WaitForRows(QAbstractItemView* view, int count = -1, int ms = kTimeout);
+  // The row of `view` whose cells hold `text`; -1 when none.
+  int FindRow(QAbstractItemView* view, const QString& text) const;
+
+ private:
+  void Watch();
+  QWidget* FindNamed(QWidget* root, const QString& name) const;
+  // Opens `menus` in turn (a menu of the bar, then its sub-menus) and
+  // clicks `item` of the last one; `what` names it in failures.
+  void ClickItem(const std::vector<QMenu*>& menus, QAction* item, const QString& what);
+
+  QMainWindow& m_frame;
+  QTimer* m_watchdog;
+  // The modal windows a step is working on, and when the top one was
+  // first seen without one.
+  std::set<const QWidget*> m_handled;
+  const QWidget* m_waiting = nullptr;
+  qint64 m_waitingSince = 0;
+  QStringList m_unexpected;
+};
+
+template <class T>
+T* Driver::WaitForWindow(const QMdiSubWindow* previous, int ms) {
+  T* found = nullptr;
+  const bool shown = WaitFor(
+      [&] {
+        QMdiSubWindow* active = ActiveWindow();
+        found = active && active != previous ? First<T>(active) : nullptr;
+        return found != nullptr;
+      },
+      ms);
+  EXPECT_TRUE(shown) << "no window of the kind asked became active";
+  return found;
+}
+
+template <class T>
+T* Driver::Find(QWidget* root, int id) const {
+  return Find<T>(root, QString(u"ctl%1"_qs).arg(id));
+}
+
+template <class T>
+T* Driver::Find(QWidget* root, const QString& objectName) const {
+  QWidget* widget = FindNamed(root, objectName);
+  T* typed = dynamic_cast<T*>(widget);
+  EXPECT_TRUE(typed) << objectName.toStdString() << (widget ? " has another type" : " not found") << " in "
+                     << Describe(root).toStdString();
+  return typed;
+}
+
+template <class T>
+T* Driver::First(QWidget* root) const {
+  if (!root) return nullptr;
+  if (auto* self = dynamic_cast<T*>(root)) return self;
+  for (QWidget* child : root->findChildren<QWidget*>())
+    if (auto* typed = dynamic_cast<T*>(child)) return typed;
+  return nullptr;
+}
+
+}  // namespace e2e

@@ -1,0 +1,68 @@
+#include "tests/e2e/KorvaneRun.h"
+
+#include <QApplication>
+#include <QTimer>
+#include <filesystem>
+
+#include "base/EResources.h"
+#include "framework/qt/QtTranslations.h"
+#include "framework/quenti/SpecialZelkPath.h"
+#include "framework/wistral/EWistral.h"
+#include "management/app/CMainFrame.h"
+#include "management/app/CTralonApp.h"
+#include "programs/korvane/KorvaneApp.h"
+#include "tests/fixtures/QtWindows.h"
+
+namespace e2e {
+
+KorvaneRun::KorvaneRun(const std::string& root) : m_root(root) {
+  EnsureQt();
+  static const bool translated = InstallQtTranslations(QCoreApplication::instance(), GetResourceUILanguage());
+  (void)translated;
+  for (const char* folder : {"/data", "/config", "/settings", "/run", "/documents"})
+    std::filesystem::create_directories(m_root + folder);
+  const std::pair<const char*, std::string> folders[] = {{"XDG_DATA_HOME", m_root + "/data"},
+                                                         {"XDG_CONFIG_HOME", m_root + "/config"},
+                                                         {"TRALON_SETTINGS_ROOT", m_root + "/settings"},
+                                                         {"XDG_RUNTIME_DIR", m_root + "/run"},
+                                                         {"XDG_DOCUMENTS_DIR", m_root + "/documents"}};
+  for (const auto& [name, path] : folders) m_env.emplace_back(std::make_unique<ScopedEnv>(name, path.c_str()));
+  // No batch credentials from outside: the user logs in as the session's.
+  for (const char* variable : {"TRALON_USER", "TRALON_PASSWORD", "TRALON_PASSWORD_FILE"})
+    m_env.emplace_back(std::make_unique<ScopedEnv>(variable, nullptr));
+  SpecialZelkPath::Reset();
+}
+
+KorvaneRun::~KorvaneRun() {
+  EWistral::ResetCurrentUser();
+  SpecialZelkPath::Reset();
+}
+
+CMainFrame& KorvaneRun::Frame() const { return *m_app->GetMainFrame(); }
+
+void KorvaneRun::Session(const std::function<void(Driver& user)>& steps) {
+  m_app = std::make_unique<CTralonApp>();
+  PrepareKorvaneApp(*m_app, {});
+  const bool started = m_app->InitInstance();
+  EXPECT_TRUE(started) << "the program did not start";
+  if (started && m_app->GetMainFrame()) {
+    m_user = std::make_unique<Driver>(*m_app->GetMainFrame());
+    QTimer::singleShot(0, m_app->GetMainFrame(), [this, &steps] {
+      steps(*m_user);
+      // A step that failed may leave the program open: it ends anyway.
+      if (m_app->GetMainFrame() && m_app->GetMainFrame()->isVisible())
+        m_user->Menu({u"Fichier"_qs, u"Quitter"_qs});
+      if (m_app->GetMainFrame() && m_app->GetMainFrame()->isVisible()) {
+        ADD_FAILURE() << "the program did not end: " << Describe(QApplication::activeModalWidget()).toStdString();
+        QCoreApplication::quit();
+      }
+    });
+    m_app->Run();
+    m_user.reset();
+  }
+  m_app->ExitInstance();
+  m_app.reset();
+  Settle();
+}
+
+}  // namespace e2e
