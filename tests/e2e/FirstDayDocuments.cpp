@@ -212,17 +212,17 @@ struct Quote {
   QString listCode, quantity2;
 };
 
-// Sales > Quotes, Insert in the list: a new quote for `q.customer`, its two
-// lines typed, validated; the document window, still open, and the list.
-void TypeQuote(e2e::Driver& user, const Quote& q, QMdiSubWindow*& list, QMdiSubWindow*& window) {
-  list = user.Command(6214);
+// The sales list of command `command` (6214 quotes, 6217 invoices), Insert
+// in it: a new document for `q.customer`, its two lines typed, validated;
+// the document window, still open, and the list.
+void TypeDocument(e2e::Driver& user, int command, const Quote& q, QMdiSubWindow*& list, QMdiSubWindow*& window) {
+  list = user.Command(command);
   ASSERT_NE(list, nullptr);
   auto* grid = Control<QTableView>(list, 27207);
   ASSERT_NE(grid, nullptr);
   user.Key(grid, Qt::Key_Insert);
   ASSERT_TRUE(e2e::WaitFor([&] { return user.ActiveWindow() && user.ActiveWindow() != list; }));
   window = user.ActiveWindow();
-  EXPECT_EQ(window->windowTitle(), QStringLiteral("Nouveau Devis"));
   auto* tabs = Control<QTabWidget>(window, 100);
   ASSERT_NE(tabs, nullptr);
 
@@ -279,7 +279,7 @@ TEST_F(FirstDayDocuments, AQuoteOfTwoLinesTypedInTheEditor) {
     QMdiSubWindow* list = nullptr;
     QMdiSubWindow* window = nullptr;
     Timed("quote typed and validated", [&] {
-      TypeQuote(user, {u"DUPONT"_qs, u"Boutique Dupont"_qs, u"3760123450012"_qs, u"4"_qs, 0, u"BOUGIE"_qs, u"10"_qs},
+      TypeDocument(user, 6214, {u"DUPONT"_qs, u"Boutique Dupont"_qs, u"3760123450012"_qs, u"4"_qs, 0, u"BOUGIE"_qs, u"10"_qs},
                 list, window);
     });
     if (HasFatalFailure()) return;
@@ -310,6 +310,76 @@ TEST_F(FirstDayDocuments, AQuoteOfTwoLinesTypedInTheEditor) {
     const std::vector<QStringList> rows = user.WaitForRows(grid, 1);
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_TRUE(rows.front().join(u'|').contains(u"Dupont"_qs)) << rows.front().join(u'|').toStdString();
+  });
+}
+
+}  // namespace
+
+namespace {
+
+// The invoice of the same two lines, typed from the invoices list: its
+// VAT breakdown, the customer's terms as due dates, a cheque for the first
+// one taken in the payments tab.
+TEST_F(FirstDayDocuments, AnInvoiceWithItsTermsAndAChequeOnTheFirstDueDate) {
+  m_korvane.Session([&](e2e::Driver& user) {
+    SeedFirstDayRecordsStandIn();
+    if (HasFatalFailure()) return;
+    QMdiSubWindow* list = nullptr;
+    QMdiSubWindow* window = nullptr;
+    Timed("invoice typed and validated", [&] {
+      TypeDocument(user, 6217,
+                   {u"DUPONT"_qs, u"Boutique Dupont"_qs, u"3760123450012"_qs, u"4"_qs, 0, u"BOUGIE"_qs, u"10"_qs},
+                   list, window);
+    });
+    if (HasFatalFailure()) return;
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Facture N° FC  1"));
+    auto* tabs = Control<QTabWidget>(window, 100);
+    ASSERT_NE(tabs, nullptr);
+
+    // The VAT breakdown of the footer: base, rate, amount.
+    Tab(tabs, 2);
+    const std::vector<std::string> tva{"60.00|5.50|3.30", "160.00|20.00|32.00", "0.00|0.00|0.00"};
+    EXPECT_EQ(Joined(user.Rows(Control<QTableView>(tabs->currentWidget(), 27309))), tva);
+    EXPECT_EQ(Footer(window, 27172), QStringLiteral("255.30 €"));
+
+    // 30 % at 30 days, 70 % at 60 days end of month, from the invoice's date.
+    const QDate date = QDate::currentDate();
+    QDate fin = date.addDays(60);
+    fin.setDate(fin.year(), fin.month(), fin.daysInMonth());
+    const QString format = QStringLiteral("MM/dd/yyyy");
+    Tab(tabs, 5);
+    std::vector<QStringList> echeances = user.Rows(Control<QTableView>(tabs->currentWidget(), 26892));
+    ASSERT_GE(echeances.size(), 2u);
+    for (QStringList& e : echeances) e = QStringList{e.value(0), e.value(1), e.value(5), e.value(6)};
+    const std::vector<std::string> attendues{
+        "T3060|" + date.addDays(30).toString(format).toStdString() + "|76.59|30",
+        "T3060|" + fin.toString(format).toStdString() + "|178.71|70",
+        "|||",
+    };
+    EXPECT_EQ(Joined(echeances), attendues);
+
+    Timed("cheque taken and validated", [&] {
+      Tab(tabs, 4);
+      auto* paiements = Control<QTableView>(tabs->currentWidget(), 25260);
+      ASSERT_NE(paiements, nullptr);
+      Click(paiements, 0, 0);
+      Type(u"CHQ"_qs);
+      Click(paiements, 0, 2);
+      Type(u"76,59"_qs);
+      Key(Qt::Key_Down);
+      Tab(tabs, 0);
+      bool chosen = false;
+      user.Message([&] { chosen = ContextMenu(tabs->currentWidget(), QStringLiteral("Valider")); }, QMessageBox::Yes);
+      EXPECT_TRUE(chosen);
+    });
+    if (HasFatalFailure()) return;
+    Tab(tabs, 4);
+    EXPECT_EQ(Footer(window, 25259), QStringLiteral("76.59 €"));
+    EXPECT_EQ(Footer(window, 25194), QStringLiteral("178.71 €"));
+    const std::vector<QStringList> paiements = user.Rows(Control<QTableView>(tabs->currentWidget(), 25260));
+    ASSERT_FALSE(paiements.empty());
+    EXPECT_EQ(paiements.front().value(0), u"CHQ"_qs);
+    EXPECT_EQ(paiements.front().value(2), u"76.59"_qs);
   });
 }
 

@@ -183,12 +183,14 @@ bool IsNonZero(const void* record, const EFieldDesc& field) {
 }
 
 // Digits, one sign in front and, for a field with decimals, a point (a
-// comma is taken for one) and at most that many decimals.
+// comma is taken for one) and at most that many decimals; any number of
+// them for `decimals` -1.
 class NumberValidator : public QValidator {
  public:
   NumberValidator(int decimals, QObject* parent) : QValidator(parent) {
-    m_pattern.setPattern(decimals > 0 ? QStringLiteral("^[-+]?\\d*(\\.\\d{0,%1})?$").arg(decimals)
-                                      : QStringLiteral("^[-+]?\\d*$"));
+    m_pattern.setPattern(decimals > 0    ? QStringLiteral("^[-+]?\\d*(\\.\\d{0,%1})?$").arg(decimals)
+                         : decimals < 0 ? QStringLiteral("^[-+]?\\d*(\\.\\d*)?$")
+                                        : QStringLiteral("^[-+]?\\d*$"));
   }
   State validate(QString& input, int&) const override {
     input.replace(QLatin1Char(','), QLatin1Char('.'));
@@ -771,7 +773,10 @@ EControl* EGrid::CreateControl(uint32_t column, QWidget* parent) {
       auto* edit = new EEdit(id, parent);
       edit->Bind(c.field);
       edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-      edit->setValidator(new NumberValidator(c.field.decimals, edit));
+      // A floating field whose dictionary gives no decimals (an amount, a
+      // price) takes a decimal part all the same.
+      const bool floating = c.field.type == 2 || c.field.type == 23;
+      edit->setValidator(new NumberValidator(floating && c.field.decimals == 0 ? -1 : c.field.decimals, edit));
       return edit;
     }
     default: {
