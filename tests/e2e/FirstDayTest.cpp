@@ -27,6 +27,7 @@
 #include "ui/grid/CGridCtrl.h"
 #include "management/app/CTralonApp.h"
 #include "tests/PrivateTmpdir.h"
+#include "tests/e2e/DocumentSteps.h"
 #include "tests/e2e/KorvaneRun.h"
 
 namespace {
@@ -333,6 +334,24 @@ class FirstDay : public ::testing::Test {
     user.Key(view, Qt::Key_Escape);
   }
 
+  // --- the documents ------------------------------------------------------------
+  // Four coffees by their bar code, ten teas chosen in the article list
+  // (third after CAFE250 and MIEL500), everything at 5.5 % VAT.
+  const e2e::documents::Lines kLignes{u"KERBRAT"_qs, u"Crêperie Kerbrat"_qs, u"3760123450010"_qs, u"4"_qs, 2,
+                                      u"THE100"_qs, u"10"_qs};
+  const e2e::documents::Figures kChiffres{
+      {u"CAFE250|Café moulu 250 g|4|5.9|23.6|3"_qs.toStdString(), u"THE100|Thé vert 100 g|10|4.5|45|3"_qs.toStdString()},
+      u"68.6"_qs,
+      u"3.77"_qs,
+      u"72.37 €"_qs,
+      {"68.60|5.50|3.77", "0.00|0.00|0.00"},
+      {{"30-70", "21.71", "30"}, {"30-70", "50.66", "70"}},
+      u"21,71"_qs,
+      "21.71",
+      u"21.71 €"_qs,
+      u"50.66 €"_qs,
+  };
+
   QString m_folder;
   e2e::KorvaneRun m_korvane{g_tmp.Path() + "/shop"};
 };
@@ -347,6 +366,8 @@ TEST_F(FirstDay, TheShopSetsUpItsDossierAndFindsItAgain) {
     for (const Article& article : kArticles) MakeArticle(user, article);
     MakePaymentTerms(user);
     MakeCustomer(user);
+    e2e::documents::QuoteOfTheDay(user, kLignes, kChiffres);
+    e2e::documents::InvoiceOfTheDay(user, kLignes, kChiffres);
   });
   m_korvane.Session([&](Driver& user) {
     ASSERT_TRUE(m_korvane.App().IsDossierOpen());
@@ -356,6 +377,7 @@ TEST_F(FirstDay, TheShopSetsUpItsDossierAndFindsItAgain) {
     for (const Article& article : kArticles) CheckArticle(user, article);
     CheckPaymentTerms(user);
     CheckCustomer(user);
+    e2e::documents::InvoiceAfterRestart(user, kLignes, kChiffres);
   });
   std::printf("first day: %.1f s\n", clock.elapsed() / 1000.0);
 }
