@@ -292,9 +292,12 @@ long CPreparationMAJTarifs::RecalculerUnitePoids(QWidget* parent, bool demander,
   Valeur = balance ? 10 : 1000;
   bMultiplier = bDiviser = 0;
   auto afficher = [&](unsigned id, int boutons) {
-    return app ? app->TaskMessageBox(parent, Message(id), boutons, Chaine(), EAppServices::kTaskIconInformation,
-                                     boutons == EAppServices::kTaskButtonOk ? EAppServices::kIdOk
-                                                                            : EAppServices::kIdYes)
+    // Through the message function, which a recorder may answer.
+    return app || EMessageRecorder::Active()
+               ? EAppServices::ShowTaskMessage(parent, Message(id), boutons, Chaine(),
+                                               EAppServices::kTaskIconInformation,
+                                               boutons == EAppServices::kTaskButtonOk ? EAppServices::kIdOk
+                                                                                      : EAppServices::kIdYes)
                : EAppServices::kIdNo;
   };
   if (demander) {

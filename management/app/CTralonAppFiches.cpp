@@ -58,7 +58,11 @@
 #include "management/recordviews/CEcoMobilierView.h"
 #include "management/referenceviews/CFamCliView.h"
 #include "management/referenceviews/CFamilleFournView.h"
+#include "management/referenceviews/CConversionUnitePoids.h"
 #include "management/referenceviews/CFamilleView.h"
+#include "management/referenceviews/CModifParams.h"
+#include "management/app/prices/CMAJTarifsView.h"
+#include "business/catalogue/CPreparationMAJTarifs.h"
 #include "management/recordviews/CFideliteView.h"
 #include "management/recordviews/CHistoriqueView.h"
 #include "ui/browse/CBrowseGridMethod.h"
@@ -111,7 +115,20 @@ CFichiersDocTemplate* CTralonApp::GetFichiersTemplate() {
                                                   [] { return new CBrowseViewTralon; });
     m_docManager->AddDocTemplate(m_fichiersTemplate);
     // The tables that have a record window of their own.
-    CBrowseViewTralon::RegisterRecordView(dict::Article::kTableId, [] { return new CArticleView; });
+    // The article and family windows change the weight unit under the
+    // exclusive use of the database; the price update window shows the
+    // prices converted to the new unit; the family windows carry their
+    // changes to the members through the update dialogs.
+    const auto exclusif = [this](bool on) { return GetDicoLoader() && GetDicoLoader()->SetDBExclusive(on, false); };
+    CConversionUnitePoids::SetFenetre([this](std::unique_ptr<CPreparationMAJTarifs> preparation) {
+      if (m_mainFrame) CMAJTarifsView::Ouvrir(std::move(preparation), m_mainFrame->GetMdiArea());
+    });
+    InstallModifParams();
+    CBrowseViewTralon::RegisterRecordView(dict::Article::kTableId, [exclusif] {
+      auto* view = new CArticleView;
+      view->SetExclusif(exclusif);
+      return view;
+    });
     CBrowseViewTralon::RegisterRecordView(dict::Depot::kTableId,
                                           [this] { return new CDepotView([this] { MAJQuantitesArticles(*this); }); });
     CBrowseViewTralon::RegisterRecordView(dict::Devises::kTableId, [] { return new CDevisesView; });
@@ -130,17 +147,24 @@ CFichiersDocTemplate* CTralonApp::GetFichiersTemplate() {
     for (uint32_t table : {dict::Client::kTableId, dict::Fourn::kTableId})
       CBrowseViewTralon::RegisterConsultation(CBrowseGridMethodTralon::kCmdComptaConsult, table,
                                               [] { return new CConsulteCptaView; });
-    CBrowseViewTralon::RegisterRecordView(dict::Client::kTableId, [this] {
-      return new CClientView(std::make_unique<CObjLibModels>(GetObjLib()), [](int type, bool ttc) {
-        SModelChoice choice;
-        const ModelChoiceResolver resolver = GetModelChoiceResolver();
-        return resolver && resolver(type, ttc, choice) ? choice.family : Chaine();
-      });
+    // The model family of a document type and tax mode, which the print
+    // model pages of customers and customer families offer.
+    const auto familleModeles = [](int type, bool ttc) {
+      SModelChoice choice;
+      const ModelChoiceResolver resolver = GetModelChoiceResolver();
+      return resolver && resolver(type, ttc, choice) ? choice.family : Chaine();
+    };
+    CBrowseViewTralon::RegisterRecordView(dict::Client::kTableId, [this, familleModeles] {
+      return new CClientView(std::make_unique<CObjLibModels>(GetObjLib()), familleModeles);
     });
-    CBrowseViewTralon::RegisterRecordView(dict::Famille::kTableId, [this] {
-      return new CFamilleView([this](bool on) { return GetDicoLoader() && GetDicoLoader()->SetDBExclusive(on, false); });
+    CBrowseViewTralon::RegisterRecordView(dict::Famille::kTableId, [exclusif] {
+      return new CFamilleView(exclusif);
     });
-    CBrowseViewTralon::RegisterRecordView(dict::FamCli::kTableId, [] { return new CFamCliView; });
+    CBrowseViewTralon::RegisterRecordView(dict::FamCli::kTableId, [this, familleModeles] {
+      auto* view = new CFamCliView;
+      view->SetModeles(std::make_unique<CObjLibModels>(GetObjLib()), familleModeles);
+      return view;
+    });
     CBrowseViewTralon::RegisterRecordView(dict::FamilleFourn::kTableId, [] { return new CFamilleFournView; });
     CBrowseViewTralon::RegisterRecordView(dict::Villes::kTableId, [] { return new CCPView; });
     CBrowseViewTralon::RegisterRecordView(dict::Depart::kTableId, [] { return new CDepartView; });

@@ -6,6 +6,7 @@
 #include <QToolButton>
 
 #include "dict/Client.h"
+#include "dict/Fourn.h"
 #include "dict/Representant.h"
 #include "business/company/CDevises.h"
 #include "business/company/CSociete.h"
@@ -39,7 +40,7 @@ Chaine Texte(unsigned id) {
 enum {
   IDS_TOUS_DEVIS = 6958, IDS_PREPARATION = 4510, IDS_EN_COURS = 4513, IDS_ACCEPTE = 6956,
   IDS_REFUSE = 6957, IDS_IMPRIMEES = 6973, IDS_REGLEES = 6974, IDS_TRANSFEREES = 6975, IDS_AVOIRS = 6976,
-  IDS_PARTIEL = 6979, IDS_VALIDEES = 6764,
+  IDS_PARTIEL = 6979, IDS_VALIDEES = 6764, IDS_PARTIEL_ACHAT = 6977,
 };
 
 using M = CBrowseGridPiecesMethod;
@@ -80,8 +81,14 @@ void CCaseTroisEtats::nextCheckState() { SetEtat((GetEtat() + 1) % 3); }
 
 // --- the panel ---------------------------------------------------------------------
 
-CCliSearchPanel::CCliSearchPanel(QWidget* parent)
-    : CSearchPanel(parent), m_filtres(std::make_unique<EFilters>()), m_settings("FiltresPiecesVente") {}
+CCliSearchPanel::CCliSearchPanel(QWidget* parent) : CCliSearchPanel(parent, false) {}
+
+CCliSearchPanel::CCliSearchPanel(QWidget* parent, bool achat)
+    : CSearchPanel(parent),
+      m_filtres(std::make_unique<EFilters>()),
+      m_settings(achat ? "FiltresPiecesAchat" : "FiltresPiecesVente"),
+      m_achat(achat),
+      m_groupeCode(achat ? kGroupeCodeFournisseur : kGroupeCode) {}
 
 CCliSearchPanel::~CCliSearchPanel() = default;
 
@@ -106,8 +113,13 @@ void CCliSearchPanel::CreateGroups() {
   AddControlItem(kGroupeDate, m_dates);
   m_dates->Create(m_titre, static_cast<int>(tableId), m_type);
 
-  m_code = AddCombo(kGroupeCode, IDC_CODE, dict::Client::kTableId, 0, dict::Client::Code.id);
-  m_nom = AddCombo(kGroupeNom, IDC_NOM, dict::Client::kTableId, 1, dict::Client::Nom.id);
+  if (m_achat) {
+    m_code = AddCombo(m_groupeCode, IDC_CODE_FOURNISSEUR, dict::Fourn::kTableId, 0, dict::Fourn::Code.id);
+    m_nom = AddCombo(kGroupeNom, IDC_NOM, dict::Fourn::kTableId, 1, dict::Fourn::Nom.id);
+  } else {
+    m_code = AddCombo(m_groupeCode, IDC_CODE, dict::Client::kTableId, 0, dict::Client::Code.id);
+    m_nom = AddCombo(kGroupeNom, IDC_NOM, dict::Client::kTableId, 1, dict::Client::Nom.id);
+  }
   m_nom->setMaxLength(kTailleChoix);
 
   AddGroup(kGroupeNumero, Texte(kGroupeNumero));
@@ -115,13 +127,19 @@ void CCliSearchPanel::CreateGroups() {
   m_numeroEdit->SetNoPiece(&m_numero);
   AddControlItem(kGroupeNumero, m_numeroEdit);
 
-  m_representant = AddCombo(kGroupeRepresentant, IDC_REPRESENTANT, dict::Representant::kTableId, 0, dict::Representant::Code.id);
+  if (!m_achat)
+    m_representant =
+        AddCombo(kGroupeRepresentant, IDC_REPRESENTANT, dict::Representant::kTableId, 0, dict::Representant::Code.id);
 
   AddGroup(kGroupeAutre, Texte(kGroupeAutre));
   m_tri = new CTriVariableCombo(IDC_TRI, this);
   m_tri->SetExcludedKeys({7, 11, 15});
-  m_tri->SetExcludedVariables({17482, M::kChampCodeTiers, M::kChampDate, M::kChampNomTiers, M::kChampNumero,
-                               M::kChampPrefixe, M::kChampRepresentant});
+  if (m_achat)
+    m_tri->SetExcludedVariables({17504, M::kChampRepresentant, M::kChampCodeTiers, M::kChampDate, M::kChampNomTiers,
+                                 M::kChampNumero, M::kChampPrefixe});
+  else
+    m_tri->SetExcludedVariables({17482, M::kChampCodeTiers, M::kChampDate, M::kChampNomTiers, M::kChampNumero,
+                                 M::kChampPrefixe, M::kChampRepresentant});
   // The orders offered begin with the list's document type.
   m_tri->SetPrefix(EIxIndex(-1, {M::kChampType}), false);
   if (m_table) m_tri->AttachTable(m_table->GetRubric(), m_table, 40);
@@ -135,7 +153,7 @@ void CCliSearchPanel::CreateGroups() {
   // The list's own controls report to the panel, which passes them on.
   for (QWidget* control : {static_cast<QWidget*>(m_code), static_cast<QWidget*>(m_nom),
                            static_cast<QWidget*>(m_numeroEdit), static_cast<QWidget*>(m_representant)})
-    SetOwnerWindow(control, this);
+    if (control) SetOwnerWindow(control, this);
 
   Group* filtres = AddGroup(kGroupeFiltres, Texte(kGroupeFiltres));
   filtres->expandable = false;
@@ -166,6 +184,14 @@ void CCliSearchPanel::CreateGroups() {
   SendWindowMessage(this, WM_VALUE_MODIFIED, IDC_DEVISE, reinterpret_cast<intptr_t>(m_devise));
   connect(m_devise, &QComboBox::activated, this, [this] { OnComboChanged(m_devise, "Devise"); });
 
+  if (m_achat) {
+    AddCase(IDC_IMPRIMEES, IDS_IMPRIMEES, "Imprime");
+    AddCase(IDC_REGLEES, IDS_REGLEES, "Regle");
+    AddCase(IDC_TRANSFEREES, IDS_TRANSFEREES, "Transfere");
+    AddCase(IDC_AVOIRS, IDS_AVOIRS, "Avoir");
+    AddCase(IDC_PARTIEL_ACHAT, IDS_PARTIEL_ACHAT, "Partiel");
+    return;
+  }
   m_etatDevis = new QComboBox(this);
   m_etatDevis->setObjectName(QStringLiteral("ctl%1").arg(IDC_ETAT_DEVIS));
   m_etatDevis->addItem(ToQString(Texte(IDS_TOUS_DEVIS)), -1);
@@ -245,7 +271,8 @@ EIxIndex* CCliSearchPanel::BuildSearchIndex() {
   std::vector<uint32_t> fields{M::kChampType};
   switch (GetExpandedGroup()) {
     case kGroupeDate: fields.push_back(M::kChampDate); break;
-    case kGroupeCode: fields.push_back(M::kChampCodeTiers); break;
+    case kGroupeCode:
+    case kGroupeCodeFournisseur: fields.push_back(M::kChampCodeTiers); break;
     case kGroupeNom: fields.push_back(M::kChampNomTiers); break;
     case kGroupeNumero: fields.insert(fields.end(), {M::kChampPrefixe, M::kChampNumero}); break;
     case kGroupeRepresentant: fields.push_back(M::kChampRepresentant); break;
@@ -264,17 +291,29 @@ void CCliSearchPanel::ExpandGroupForField(uint32_t fieldId) {
     case M::kChampPrefixe:
     case M::kChampNumero: ExpandOnlyGroup(kGroupeNumero); break;
     case M::kChampDate: ExpandOnlyGroup(kGroupeDate); break;
-    case M::kChampCodeTiers: ExpandOnlyGroup(kGroupeCode); break;
+    case M::kChampCodeTiers: ExpandOnlyGroup(m_groupeCode); break;
     case M::kChampNomTiers: ExpandOnlyGroup(kGroupeNom); break;
-    case M::kChampRepresentant: ExpandOnlyGroup(kGroupeRepresentant); break;
+    case M::kChampRepresentant:
+      if (m_achat)
+        ExpandOtherSearchGroup();
+      else
+        ExpandOnlyGroup(kGroupeRepresentant);
+      break;
     case 17562:
-    case 17563: break;
+    case 17563:
+      if (m_achat) ExpandOtherSearchGroup();
+      break;
     default: ExpandOtherSearchGroup(); break;
   }
 }
 
 void CCliSearchPanel::OnDocumentTypeChanged() {
   if (IListePieces* liste = GetListe()) m_type = liste->GetTypePiece();
+  if (m_achat) {
+    if (CCaseTroisEtats* box = GetCase(IDC_AVOIRS)) box->setVisible(m_type == 12);
+    if (CCaseTroisEtats* box = GetCase(IDC_PARTIEL_ACHAT)) box->setVisible(m_type == 10);
+    return;
+  }
   const bool sansEtat = m_type == 19 || m_type == 24;
   const auto show = [](QWidget* item, bool visible) {
     if (item) item->setVisible(visible);

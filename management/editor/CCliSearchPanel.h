@@ -44,6 +44,8 @@ class CCliSearchPanel : public CSearchPanel {
     IDC_TRI = 5538, IDC_RECHERCHE = 26085, IDC_DEVISE = 25506, IDC_ETAT_DEVIS = 26241,
     IDC_REGLEES = 26099, IDC_IMPRIMEES = 25442, IDC_TRANSFEREES = 25443, IDC_PARTIEL = 25478, IDC_AVOIRS = 25444,
     IDC_VALIDEES = 27674,
+    // The purchase list's own.
+    kGroupeCodeFournisseur = 6970, IDC_CODE_FOURNISSEUR = 25518, IDC_PARTIEL_ACHAT = 25517,
   };
 
   explicit CCliSearchPanel(QWidget* parent = nullptr);
@@ -76,6 +78,8 @@ class CCliSearchPanel : public CSearchPanel {
   const ERegKey& GetSettingsKey() const { return m_settings; }
 
  protected:
+  // `achat`: the pane of the purchase list.
+  CCliSearchPanel(QWidget* parent, bool achat);
   void OnGroupExpanded(Group* group) override;
   void OnFilterSelected(QComboBox* combo) override;
 
@@ -105,4 +109,15 @@ class CCliSearchPanel : public CSearchPanel {
   Chaine m_titre;
   EDataTable* m_table = nullptr;
   uint8_t m_type = 0;
+  bool m_achat = false;
+  int m_groupeCode = kGroupeCode;
+};
+
+// CFrnSearchPanel: the search pane of the purchase document list: the
+// groups of the sales one with the supplier in place of the customer and
+// no representative; "Filtres" holds the saved filters, the currency and
+// five state boxes, kept under "FiltresPiecesAchat".
+class CFrnSearchPanel : public CCliSearchPanel {
+ public:
+  explicit CFrnSearchPanel(QWidget* parent = nullptr) : CCliSearchPanel(parent, true) {}
 };

@@ -44,7 +44,7 @@ CGridDataPieceVente::CGridDataPieceVente()
 
 bool CGridDataPieceVente::HasCellPicture(const CGridCol& column) const {
   const uint32_t field = column.variable ? column.variable->GetAccelerator() : 0;
-  return field == kChampDevise || field == kChampImprime || field == kChampValide;
+  return field == kChampDevise || field == kChampImprime || (field == kChampValide && m_validation);
 }
 
 int CGridDataPieceVente::PictureFor(uint32_t field, const uint8_t* r) {
@@ -66,7 +66,7 @@ QPixmap CGridDataPieceVente::GetCellPicture(const CGridCol& column, int row) con
   const EDataTable* source = column.source ? column.source : GetData();
   if (!source || !column.variable) return {};
   const int picture = PictureFor(column.variable->GetAccelerator(), static_cast<const uint8_t*>(source->GetBuffer()));
-  if (!picture) return {};
+  if (!picture || (picture == kPictureValide && !m_validation)) return {};
   const QPixmap& drawing =
       picture == kPictureDevise ? m_devise : picture == kPictureImprime ? m_imprime : m_valide;
   // Composed on the row's background, so that alternate rows keep theirs.

@@ -1,7 +1,7 @@
 #pragma once
-// CGridDataPieceVente: the rows of the sales document list, with a small
-// picture in four columns: a currency other than the company's, printed,
-// validated, on the row's own background.
+// CGridDataPieceVente: the rows of the sales and purchase document lists,
+// with a small picture in three columns: a currency other than the
+// company's, printed, validated (sales only), on the row's own background.
 #include <QPixmap>
 
 #include "ui/grid/CGridData.h"
@@ -14,6 +14,8 @@ class CGridDataPieceVente : public CGridData {
   enum : uint32_t { kChampDevise = 17436, kChampImprime = 17472, kChampValide = 22985 };
 
   CGridDataPieceVente();
+  // The purchase list's rows show no validation.
+  void SetValidation(bool on) { m_validation = on; }
 
   bool HasCellPicture(const CGridCol& column) const override;
   QPixmap GetCellPicture(const CGridCol& column, int row) const override;
@@ -22,4 +24,5 @@ class CGridDataPieceVente : public CGridData {
 
  private:
   QPixmap m_devise, m_imprime, m_valide;
+  bool m_validation = true;
 };

@@ -40,13 +40,14 @@ bool COpenPiece::PasseFiltres(const uint8_t* r, const SFiltresPieceVente& f) {
   if (type == TypePiece::kTicketCaisse && r[kTypeTransfert] == TypePiece::kFacture) return false;
   if (!SFiltresPieceVente::Passe(f.imprime, r[dict::Piece::Imprime.offset] != 0)) return false;
   if (type != TypePiece::kFactureAcompte && !SFiltresPieceVente::Passe(f.transfere, r[kCloture] != 0)) return false;
-  const double reste = RecordGet<double>(r, type == TypePiece::kFacture ? kResteEcheances : kResteAPayer);
+  const bool facture = type == TypePiece::kFacture || type == TypePiece::kFactureFournisseur;
+  const double reste = RecordGet<double>(r, facture ? kResteEcheances : kResteAPayer);
   if (!SFiltresPieceVente::Passe(f.regle, Nul(reste))) return false;
-  if (type == TypePiece::kFacture) {
-    if (!SFiltresPieceVente::Passe(f.valide, r[kValide] != 0)) return false;
-    if (!SFiltresPieceVente::Passe(f.avoir, RecordGet<double>(r, kTotalHTBrut) < 0)) return false;
-  }
-  if (type == TypePiece::kCommandeClient && !SFiltresPieceVente::Passe(f.partiel, r[kEtatLivraisonPartielle] != 0))
+  if (type == TypePiece::kFacture && !SFiltresPieceVente::Passe(f.valide, r[kValide] != 0)) return false;
+  if (facture && !SFiltresPieceVente::Passe(f.avoir, RecordGet<double>(r, kTotalHTBrut) < 0)) return false;
+  // Partly delivered customer orders, partly received supplier ones.
+  if ((type == TypePiece::kCommandeClient || type == TypePiece::kCommandeFournisseur) &&
+      !SFiltresPieceVente::Passe(f.partiel, r[kEtatLivraisonPartielle] != 0))
     return false;
   if (f.deviseChoisie && !MemeTexte(r, kCodeDevise, kTailleCodeDevise, f.codeDevise)) return false;
   if (type == TypePiece::kDevis && f.etatDevisChoisi && r[kEtatDevis] != f.etatDevis) return false;

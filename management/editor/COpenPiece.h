@@ -1,5 +1,5 @@
 #pragma once
-// COpenPiece: the document table of the sales list. While the list has a
+// COpenPiece: the document table of the document lists. While a list has a
 // state set in its "Filtres" group, the list's filter state is the table's
 // filter and each record read is tested against it; a register ticket
 // already turned into an invoice is then always left out.

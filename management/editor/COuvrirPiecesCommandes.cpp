@@ -43,6 +43,8 @@ enum {
 };
 enum { kDroitRegroupementDevis = 6320, kDroitRegroupementCommandes = 20133, kDroitRegroupementBL = 20132 };
 constexpr int kLigneArticle = 1;
+// The order was closed by hand.
+constexpr int kCommandeClose = dict::Piece::EffacePiece.offset;
 
 struct Lu {
   const uint8_t* r;
@@ -110,7 +112,7 @@ void COuvrirPiecesView::OnValiderFactures() {
 // --- closing orders --------------------------------------------------------------------
 
 void COuvrirPiecesView::OnCloturerCommandes() {
-  if (!Droit(kDroitCloturer)) return;
+  if (!Droit(DroitCloture())) return;
   const std::vector<long> selection = GetSelection();
   int ouvertes = 0;
   long derniere = -1;
@@ -156,6 +158,7 @@ void COuvrirPiecesView::OnCloturerCommandes() {
       auto* r = static_cast<uint8_t*>(piece.GetBuffer());
       r[CPiece::kCloture] = 1;
       r[CPiece::kEtatLivraisonPartielle] = 0;
+      if (MarqueCloture()) r[kCommandeClose] = 1;
       ok = ok && piece.Update(p) >= 0;
       if (ok)
         piece.CloseTransaction();
@@ -170,12 +173,18 @@ void COuvrirPiecesView::OnCloturerCommandes() {
 
 // --- grouping ----------------------------------------------------------------------------
 
+int COuvrirPiecesView::DroitRegroupement() const {
+  switch (m_type) {
+    case TypePiece::kDevis: return kDroitRegroupementDevis;
+    case TypePiece::kCommandeClient: return kDroitRegroupementCommandes;
+    case TypePiece::kBonLivraison: return kDroitRegroupementBL;
+    default: return 0;
+  }
+}
+
 void COuvrirPiecesView::OnRegrouper() {
   const CListePiecesServices& services = CListePiecesServices::Get();
-  const int right = m_type == TypePiece::kDevis           ? kDroitRegroupementDevis
-                    : m_type == TypePiece::kCommandeClient ? kDroitRegroupementCommandes
-                    : m_type == TypePiece::kBonLivraison   ? kDroitRegroupementBL
-                                                           : 0;
+  const int right = DroitRegroupement();
   if (!services.regroupement || (right && !EWistral::HasRight(right))) return;
   const std::vector<long> selection = GetSelection();
   if (selection.size() < 2) {
@@ -222,7 +231,7 @@ void COuvrirPiecesView::OnRegrouper() {
 void COuvrirPiecesView::OnCopier() {
   const CListePiecesServices& services = CListePiecesServices::Get();
   if (!services.copie) return;
-  if (const int right = DroitCreation(m_type); right && !Droit(right)) return;
+  if (const int right = DroitCreationType(m_type); right && !Droit(right)) return;
   const std::vector<long> selection = GetSelection();
   if (selection.empty()) return;
   CListePiecesServices::Copie copie;
@@ -285,7 +294,7 @@ void COuvrirPiecesView::CopierSelection(const CListePiecesServices::Copie& copie
 // --- deletion ------------------------------------------------------------------------------
 
 void COuvrirPiecesView::OnSupprimer() {
-  if (const int right = DroitSuppression(m_type); right && !Droit(right)) return;
+  if (const int right = DroitSuppressionType(m_type); right && !Droit(right)) return;
   m_grid->GetSelectedRows();
   struct Choisie {
     long position;
@@ -332,7 +341,7 @@ void COuvrirPiecesView::OnSupprimer() {
     CPiece piece;
     if (piece.RePos(c.position) < 0 || piece.IsPieceVerrouillee(this, c.position, true, true)) continue;
     if (!piece.CheckOperationsEnCours(this, -1)) break;
-    if (!piece.PeutSupprimer(this)) {
+    if (SuppressionRefusee(piece) || !piece.PeutSupprimer(this)) {
       piece.Unlock();
       break;
     }
@@ -393,7 +402,7 @@ void COuvrirPiecesView::OnLivraison(bool globale) {
 }
 
 void COuvrirPiecesView::OnRegler() {
-  if (!Droit(kDroitRegler) || !CListePiecesServices::Get().reglement) return;
+  if (!Droit(DroitReglement()) || !CListePiecesServices::Get().reglement) return;
   const std::vector<long> selection = GetSelection();
   if (selection.size() != 1) return;
   CPiece facture;

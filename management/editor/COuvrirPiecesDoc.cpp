@@ -138,8 +138,8 @@ bool COuvrirPiecesDoc::SendMail(const Fusion& fusion, bool montrer, QWidget* par
 
 // --- the template ---------------------------------------------------------------------
 
-COuvrirPiecesDocTemplate::COuvrirPiecesDocTemplate(QMdiArea* area, CPieceMultiDocTemplate* editeur)
-    : m_area(area), m_editeur(editeur) {}
+COuvrirPiecesDocTemplate::COuvrirPiecesDocTemplate(QMdiArea* area, CPieceMultiDocTemplate* editeur, bool achat)
+    : m_area(area), m_editeur(editeur), m_achat(achat) {}
 
 COuvrirPiecesDocTemplate::~COuvrirPiecesDocTemplate() {
   for (const QPointer<COuvrirPiecesMDIChildWnd>& frame : m_frames) delete frame.data();
@@ -152,7 +152,7 @@ COuvrirPiecesView* COuvrirPiecesDocTemplate::GetView() const {
 }
 
 COuvrirPiecesView* COuvrirPiecesDocTemplate::Create(std::unique_ptr<COuvrirPiecesDoc> document) {
-  auto* frame = new COuvrirPiecesMDIChildWnd(std::move(document));
+  auto* frame = new COuvrirPiecesMDIChildWnd(std::move(document), m_achat);
   frame->setAttribute(Qt::WA_DeleteOnClose);
   frame->GetView()->SetEditeur(m_editeur);
   if (m_area) m_area->addSubWindow(frame);
@@ -170,7 +170,7 @@ COuvrirPiecesView* COuvrirPiecesDocTemplate::Open() {
         if (m_area) m_area->setActiveSubWindow(sub);
         break;
       }
-    open->SelectType(CPieceEditorApp::Get().GetTypeVente());
+    open->SelectType(m_achat ? CPieceEditorApp::Get().GetTypeAchat() : CPieceEditorApp::Get().GetTypeVente());
     return open;
   }
   return Create(std::make_unique<COuvrirPiecesDoc>(m_option));

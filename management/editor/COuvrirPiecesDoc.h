@@ -4,8 +4,9 @@
 // and the e-mail of documents: each one merged through the e-mail dialog,
 // then sent through the dossier's mail server (a single document is shown
 // to the user before it goes; several are sent as they come).
-// COuvrirPiecesDocTemplate opens the list: one list window at most, a
-// later opening bringing it to the front on the tab of the type asked.
+// COuvrirPiecesDocTemplate opens the sales or the purchase list: one list
+// window at most, a later opening bringing it to the front on the tab of
+// the type asked.
 #include <QPointer>
 #include <functional>
 #include <memory>
@@ -81,11 +82,12 @@ class COuvrirPiecesDoc : public GDocument {
 class COuvrirPiecesDocTemplate {
  public:
   enum { IDR_LISTE = 4591 };
-  COuvrirPiecesDocTemplate(QMdiArea* area, CPieceMultiDocTemplate* editeur);
+  // `achat`: the template of the purchase list.
+  COuvrirPiecesDocTemplate(QMdiArea* area, CPieceMultiDocTemplate* editeur, bool achat = false);
   ~COuvrirPiecesDocTemplate();
 
-  // Opens the list on the application's current sales type, or brings the
-  // open one forward on that type's tab.
+  // Opens the list on the application's current sales (purchase) type, or
+  // brings the open one forward on that type's tab.
   COuvrirPiecesView* Open();
   // A list of its own to choose a document for `edit`; null when it could
   // not be made.
@@ -101,5 +103,6 @@ class COuvrirPiecesDocTemplate {
 
   QMdiArea* m_area;
   CPieceMultiDocTemplate* m_editeur;
+  bool m_achat;
   std::vector<QPointer<COuvrirPiecesMDIChildWnd>> m_frames;
 };

@@ -1,12 +1,20 @@
 #include "management/editor/COuvrirPiecesMDIChildWnd.h"
 
 #include "management/editor/COuvrirPiecesDoc.h"
-#include "management/editor/COuvrirPiecesView.h"
+#include "management/editor/COuvrirPiecesFrnView.h"
 
-COuvrirPiecesMDIChildWnd::COuvrirPiecesMDIChildWnd(std::unique_ptr<COuvrirPiecesDoc> document, QWidget* parent)
-    : CSearchMDIChildWnd(parent), m_panel(new CCliSearchPanel(this)), m_document(std::move(document)) {
+COuvrirPiecesMDIChildWnd::COuvrirPiecesMDIChildWnd(std::unique_ptr<COuvrirPiecesDoc> document, bool achat,
+                                                   QWidget* parent)
+    : CSearchMDIChildWnd(parent), m_document(std::move(document)) {
+  if (achat) {
+    auto* panel = new CFrnSearchPanel(this);
+    m_panel = panel;
+    m_view = new COuvrirPiecesFrnView(m_document.get(), panel);
+  } else {
+    m_panel = new CCliSearchPanel(this);
+    m_view = new COuvrirPiecesView(m_document.get(), m_panel);
+  }
   m_panel->hide();
-  m_view = new COuvrirPiecesView(m_document.get(), m_panel);
   SetListView(m_view);
 }
 

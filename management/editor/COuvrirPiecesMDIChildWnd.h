@@ -1,6 +1,6 @@
 #pragma once
-// COuvrirPiecesMDIChildWnd: the window of the sales document list, with
-// its search pane.
+// COuvrirPiecesMDIChildWnd: the window of the sales or the purchase
+// document list, with its search pane.
 #include <memory>
 
 #include "management/editor/CCliSearchPanel.h"
@@ -11,8 +11,9 @@ class COuvrirPiecesView;
 
 class COuvrirPiecesMDIChildWnd : public CSearchMDIChildWnd {
  public:
-  // The window owns its document.
-  explicit COuvrirPiecesMDIChildWnd(std::unique_ptr<COuvrirPiecesDoc> document, QWidget* parent = nullptr);
+  // The window owns its document; `achat`: the purchase list.
+  explicit COuvrirPiecesMDIChildWnd(std::unique_ptr<COuvrirPiecesDoc> document, bool achat = false,
+                                    QWidget* parent = nullptr);
   ~COuvrirPiecesMDIChildWnd() override;
   CSearchPanel* GetSearchPanel() override { return m_panel; }
   COuvrirPiecesView* GetView() const { return m_view; }

@@ -28,6 +28,11 @@
 #include "management/editor/CSearchMDIChildWnd.h"
 #include "management/editor/EEditSearchNoPiece.h"
 #include "management/editor/CReglerPieceDlg.h"
+#include "management/editor/CPiecesGenereesDlg.h"
+#include "management/editor/CTransfertPieceDlg.h"
+#include "management/editor/MajTVAPieces.h"
+#include "management/editor/CRechercheLigPiecesDocTemplate.h"
+#include "management/editor/CRechercheLigPiecesMDIChildWnd.h"
 #include "ui/browse/CBrowseGridPiecesMethod.h"
 #include "ui/browse/GFilterListDlg.h"
 #include "ui/controls/EComboDefaultDate.h"
@@ -62,6 +67,23 @@ using M = CBrowseGridPiecesMethod;
 }  // namespace
 
 bool CListePiecesServices::Regler(CPiece& facture, QWidget* parent) { return CReglerPieceDlg::Regler(facture, parent); }
+
+CTransfertPieces::Dialogues CListePiecesServices::DialoguesTransfert() {
+  CTransfertPieces::Dialogues dialogues;
+  dialogues.transfert = &CTransfertPieceDlg::Choisir;
+  dialogues.piecesGenerees = [](QWidget* parent, unsigned titre, const std::vector<long>& positions) {
+    CPiecesGenereesDlg dialogue(parent);
+    dialogue.m_titre.LoadString(titre);
+    dialogue.m_positions = &positions;
+    auto* liste = dynamic_cast<COuvrirPiecesView*>(parent);
+    CPieceMultiDocTemplate* editeur = liste ? liste->GetEditeur() : nullptr;
+    dialogue.m_ouvrir = [editeur](const PieceIdentite& identite, bool) {
+      if (editeur) editeur->OpenPiece(identite);
+    };
+    dialogue.DoModal();
+  };
+  return dialogues;
+}
 
 CListePiecesServices& CListePiecesServices::Get() {
   static CListePiecesServices services;
@@ -114,26 +136,27 @@ void COuvrirPiecesView::PlaceControls() {
 
 void COuvrirPiecesView::LoadLayout(uint8_t type) {
   const std::vector<uint32_t> defaults = ColonnesParDefaut(type);
-  m_method->SetTitleId(type == TypePiece::kFactureAcompte ? IDS_ACOMPTE : IDS_TITRE);
+  m_method->SetTitleId(type == TypePiece::kFactureAcompte ? static_cast<unsigned>(IDS_ACOMPTE) : GetTitreId());
   m_method->Init(this, &m_gridLayout, m_grid, &defaults, GetGridKeyPrefix() + LayoutOf(type), nullptr, true);
 }
 
 void COuvrirPiecesView::OnInitialUpdate() {
   EFormView::OnInitialUpdate();
   PlaceControls();
-  m_layoutName = Texte(IDS_TITRE);
+  m_layoutName = Texte(GetTitreId());
   if (m_document) m_document->SetTitle(m_layoutName);
   m_grid->SetDataSource(&m_rows);
   m_method->SetTable(&m_table);
-  m_method->SetTitleId(IDS_TITRE);
+  m_method->SetTitleId(GetTitreId());
 
-  m_type = CPieceEditorApp::Get().GetTypeVente();
-  if (m_type < TypePiece::kFactureAcompte || m_type > TypePiece::kTicketCaisse) m_type = TypePiece::kDevis;
+  m_type = GetTypeCourant();
+  if (m_type < PremierType() || m_type > DernierType())
+    m_type = PremierType() == TypePiece::kFactureAcompte ? static_cast<uint8_t>(TypePiece::kDevis) : PremierType();
   m_typePrecedent = m_type;
   m_method->m_type = m_type;
   {
     const QSignalBlocker quiet(m_tabs);
-    for (uint8_t type = TypePiece::kFactureAcompte; type <= TypePiece::kTicketCaisse; ++type) {
+    for (uint8_t type = PremierType(); type <= DernierType(); ++type) {
       const int at = m_tabs->addTab(ToQString(TypePiece::GetNomPluriel(type)));
       m_tabs->setTabData(at, type);
       if (type == m_type) m_tabs->setCurrentIndex(at);
@@ -222,7 +245,8 @@ void COuvrirPiecesView::SetEtatFiltre(int control, int state) {
     case CCliSearchPanel::IDC_REGLEES: m_filtres.regle = state; break;
     case CCliSearchPanel::IDC_TRANSFEREES: m_filtres.transfere = state; break;
     case CCliSearchPanel::IDC_AVOIRS: m_filtres.avoir = state; break;
-    case CCliSearchPanel::IDC_PARTIEL: m_filtres.partiel = state; break;
+    case CCliSearchPanel::IDC_PARTIEL:
+    case CCliSearchPanel::IDC_PARTIEL_ACHAT: m_filtres.partiel = state; break;
     case CCliSearchPanel::IDC_VALIDEES: m_filtres.valide = state; break;
     default: break;
   }
@@ -251,8 +275,9 @@ intptr_t COuvrirPiecesView::OnCritereModifie(int control) {
   const auto texte = [](const QLineEdit* edit) { return FromQString(edit->text()); };
   switch (control) {
     case CCliSearchPanel::IDC_CODE:
+    case CCliSearchPanel::IDC_CODE_FOURNISSEUR:
     case CCliSearchPanel::IDC_NOM: {
-      const bool code = control == CCliSearchPanel::IDC_CODE;
+      const bool code = control != CCliSearchPanel::IDC_NOM;
       const Chaine typed = texte(code ? m_panel->GetCode() : m_panel->GetNom());
       const Chaine before = code ? m_method->GetCodeTiers() : m_method->GetNomTiers();
       if (typed.IsEmpty()) {
@@ -361,7 +386,7 @@ void COuvrirPiecesView::OnTabChanged() {
   m_typePrecedent = m_type;
   m_type = type;
   if (m_panel) m_panel->OnDocumentTypeChanged();
-  CPieceEditorApp::Get().SetTypeVente(type);
+  SetTypeCourant(type);
   if (m_panel && m_panel->GetDates()) {
     m_method->m_debut = m_panel->GetDates()->m_debut;
     m_method->m_fin = m_panel->GetDates()->m_fin;
@@ -407,19 +432,8 @@ void COuvrirPiecesView::OnGridMessage(int message, long first, long second) {
     case CGridCtrl::msgSortByField: SortByField(static_cast<uint32_t>(first)); break;
     case CGridCtrl::msgColumnMoved: m_gridLayout.MoveColumn(static_cast<int>(first), static_cast<int>(second)); break;
     case CGridCtrl::msgRightClick: {
-      // The items of the list's menu "Piece".
-      static const std::pair<int, const char*> kItems[] = {
-          {ID_MODIFIER, "&Modifier"}, {ID_NOUVELLE, "&Nouvelle"}, {ID_SUPPRIMER2, "&Supprimer"},
-          {ID_VALIDER, "Valider une fact&ure"}, {ID_SELECTIONNER, "&Sélectionner"}, {ID_COPIER2, "&Copier..."},
-          {ID_REGROUPER2, "&Regrouper..."}, {ID_CLOTURER2, "Clôturer la comman&de"},
-          {ID_LIVRAISON_GLOBALE, "Livraison de commande(s) &Globale..."},
-          {ID_LIVRAISON_PARTIELLE, "Livraison de commande(s) &Partielle..."},
-          {ID_DEVIS_PREPARATION, "En préparation"}, {ID_DEVIS_EN_COURS, "En cours"}, {ID_DEVIS_ACCEPTE, "Accepté"},
-          {ID_DEVIS_REFUSE, "Refusé"}, {ID_REGLER, "Ré&gler une facture"}, {ID_AFFAIRE, "&Affecter un code affaire..."},
-          {ID_ETIQUETTES2, "&Etiquettes..."}, {ID_IMPRIMER, "&Imprimer..."}, {ID_FAX, "Té&lécopier..."},
-          {ID_MAIL, "En&voi par e-mail..."}, {ID_FILTRE2, "Nouveau &Filtre..."}, {ID_PROPRIETES, "&Propriétés..."}};
       QMenu menu;
-      for (const auto& [id, text] : kItems) {
+      for (const auto& [id, text] : MenuPiece()) {
         QAction* action = menu.addAction(ToQString(Chaine(text)));
         action->setData(id);
         action->setEnabled(IsCommandEnabled(id));
@@ -436,6 +450,26 @@ void COuvrirPiecesView::OnGridMessage(int message, long first, long second) {
 }
 
 // --- commands ---------------------------------------------------------------------------
+
+std::vector<std::pair<int, const char*>> COuvrirPiecesView::MenuPiece() const {
+  return {
+      {ID_MODIFIER, "&Modifier"}, {ID_NOUVELLE, "&Nouvelle"}, {ID_SUPPRIMER2, "&Supprimer"},
+      {ID_VALIDER, "Valider une fact&ure"}, {ID_SELECTIONNER, "&Sélectionner"}, {ID_COPIER2, "&Copier..."},
+      {ID_TRANSFERT, "&Transférer..."}, {ID_REGROUPER2, "&Regrouper..."}, {ID_CLOTURER2, "Clôturer la comman&de"},
+      {ID_LIVRAISON_GLOBALE, "Livraison de commande(s) &Globale..."},
+      {ID_LIVRAISON_PARTIELLE, "Livraison de commande(s) &Partielle..."},
+      {ID_DEVIS_PREPARATION, "En préparation"}, {ID_DEVIS_EN_COURS, "En cours"}, {ID_DEVIS_ACCEPTE, "Accepté"},
+      {ID_DEVIS_REFUSE, "Refusé"}, {ID_REGLER, "Ré&gler une facture"}, {ID_AFFAIRE, "&Affecter un code affaire..."},
+      {ID_ETIQUETTES2, "&Etiquettes..."}, {ID_IMPRIMER, "&Imprimer..."}, {ID_FAX, "Té&lécopier..."},
+      {ID_MAIL, "En&voi par e-mail..."}, {ID_FILTRE2, "Nouveau &Filtre..."}, {ID_PROPRIETES, "&Propriétés..."}};
+}
+
+std::vector<uint32_t> COuvrirPiecesView::ChampsExclus() const {
+  std::vector<uint32_t> excluded = kChampsExclus;
+  if (m_type == TypePiece::kFactureAcompte)
+    excluded.insert(excluded.end(), kChampsExclusAcompte.begin(), kChampsExclusAcompte.end());
+  return excluded;
+}
 
 std::vector<long> COuvrirPiecesView::GetSelection() {
   m_grid->GetSelectedRows();
@@ -470,6 +504,10 @@ int COuvrirPiecesView::DroitCreation(uint8_t type) {
   }
 }
 
+uint8_t COuvrirPiecesView::GetTypeCourant() const { return CPieceEditorApp::Get().GetTypeVente(); }
+
+void COuvrirPiecesView::SetTypeCourant(uint8_t type) { CPieceEditorApp::Get().SetTypeVente(type); }
+
 int COuvrirPiecesView::DroitSuppression(uint8_t type) {
   const int creation = DroitCreation(type);
   return creation ? creation + 1 : 0;
@@ -477,21 +515,41 @@ int COuvrirPiecesView::DroitSuppression(uint8_t type) {
 
 void COuvrirPiecesView::OnNouvelle() {
   if (m_type == TypePiece::kFactureAcompte || m_type == TypePiece::kTicketCaisse) return;
-  if (const int right = DroitCreation(m_type); right && !Droit(right)) return;
+  if (const int right = DroitCreationType(m_type); right && !Droit(right)) return;
   CPieceEditorApp& app = CPieceEditorApp::Get();
-  app.SetTypeVente(m_type);
+  SetTypeCourant(m_type);
   app.m_choixTypeVente = app.m_choixTypeAchat = false;
   if (m_editeur) m_editeur->OpenDocumentFile(nullptr);
 }
 
 void COuvrirPiecesView::OnModifier() {
-  if (!Droit(kDroitOuvrir)) return;
+  if (!Droit(DroitOuvrir())) return;
   const std::vector<long> selection = GetSelection();
   if (selection.empty() || !m_editeur) return;
   QApplication::setOverrideCursor(Qt::WaitCursor);
   if (m_lecteur.RePos(selection.front()) >= 0)
     m_editeur->OpenPiece(PieceIdentite::DepuisCle(static_cast<const uint8_t*>(m_lecteur.GetBuffer())));
   QApplication::restoreOverrideCursor();
+}
+
+void COuvrirPiecesView::OnRechercheLignes() {
+  const bool achat = m_type >= TypePiece::kCommandeFournisseur && m_type <= TypePiece::kFactureFournisseur;
+  CListePiecesServices::Get().rechercheLignes(
+      achat ? CRechercheLigPiecesDocTemplate::ID_RECHERCHE_ACHATS : CRechercheLigPiecesDocTemplate::ID_RECHERCHE_VENTES,
+      m_type);
+}
+
+void COuvrirPiecesView::OnMajTVA() {
+  if (MajTVAPiecesSelection(this, GetSelection())) m_rows.Refresh(-1, true);
+}
+
+void COuvrirPiecesView::OnTransferer() {
+  const std::vector<long> selection = GetSelection();
+  CTransfertPieces transfert(this, m_type, CListePiecesServices::Get().transfert);
+  if (!transfert.Transferer(selection)) return;
+  RefreshList(false, false, false);
+  m_rows.Refresh(-1, true);
+  UpdateNonVide();
 }
 
 void COuvrirPiecesView::OnSelectionner() {
@@ -551,9 +609,7 @@ bool COuvrirPiecesView::OnCommand(int id, bool fromTaskPanel) {
     case ID_PROPRIETES: {
       m_gridLayout.SaveColumns(m_grid);
       CGridProperty sheet(&m_gridLayout, m_grid, true, this);
-      std::vector<uint32_t> excluded = kChampsExclus;
-      if (m_type == TypePiece::kFactureAcompte)
-        excluded.insert(excluded.end(), kChampsExclusAcompte.begin(), kChampsExclusAcompte.end());
+      std::vector<uint32_t> excluded = ChampsExclus();
       sheet.SetExcludedFields(&excluded);
       sheet.exec();
       break;
@@ -579,6 +635,9 @@ bool COuvrirPiecesView::OnCommand(int id, bool fromTaskPanel) {
     case ID_LIVRAISON_GLOBALE:
     case ID_LIVRAISON_PARTIELLE: OnLivraison(id == ID_LIVRAISON_GLOBALE); break;
     case ID_REGLER: OnRegler(); break;
+    case ID_RECHERCHE_LIGNES: OnRechercheLignes(); break;
+    case ID_MAJ_TVA: OnMajTVA(); break;
+    case ID_TRANSFERT: OnTransferer(); break;
     case ID_AFFAIRE:
       if (Droit(kDroitAffaire)) CListePiecesServices::Get().affaire(GetSelection(), this);
       break;
@@ -663,6 +722,10 @@ bool COuvrirPiecesView::IsCommandEnabled(int id, bool fromTaskPanel) {
       return false;
     }
     case ID_REGLER: return services.reglement && rows && m_type == TypePiece::kFacture;
+    case ID_RECHERCHE_LIGNES: return services.rechercheLignes && m_type != TypePiece::kFactureAcompte;
+    case ID_MAJ_TVA: return majtva::IsMajTVAPossible(GetSelection());
+    case ID_TRANSFERT:
+      return services.transfert.transfert && CTransfertPieces::IsTransfertPossible(m_type, rows);
     case ID_AFFAIRE: return services.affaire && rows && !acompteOuTicket;
     default: return false;
   }

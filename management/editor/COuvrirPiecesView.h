@@ -12,12 +12,14 @@
 #include <vector>
 
 #include "base/Chaine.h"
+#include "business/documents/TypePiece.h"
 #include "business/company/CDevises.h"
 #include "business/parties/CClient.h"
 #include "business/parties/CRepresentant.h"
 #include "framework/orvasse/EDate.h"
 #include "management/editor/CGridDataPieceVente.h"
 #include "management/editor/COpenPiece.h"
+#include "management/editor/CTransfertPieces.h"
 #include "management/editor/IListePieces.h"
 #include "management/editor/PieceIdentite.h"
 #include "ui/grid/CGridCtrl.h"
@@ -61,6 +63,12 @@ struct CListePiecesServices {
   std::function<void(const std::vector<long>& selection, QWidget* parent)> affaire;
   // The article labels of the selected documents.
   std::function<void(EDataTable& table, const std::vector<long>& selection)> etiquettes;
+  // The line search window opened by `command` on document type `type`.
+  std::function<void(int command, uint8_t type)> rechercheLignes;
+  // The dialogs of the transfer of documents; the editor's own by
+  // default.
+  static CTransfertPieces::Dialogues DialoguesTransfert();
+  CTransfertPieces::Dialogues transfert = DialoguesTransfert();
 
   static CListePiecesServices& Get();
 };
@@ -84,6 +92,7 @@ class COuvrirPiecesView : public EFormView, public IGridOwner, public IListePiec
     ID_COPIER = 5615, ID_COPIER2 = 6171, ID_COPIER3 = 20230, ID_SUPPRIMER = 5614, ID_SUPPRIMER2 = 5580,
     ID_DEVIS_PREPARATION = 20572, ID_DEVIS_EN_COURS = 20573, ID_DEVIS_ACCEPTE = 20574, ID_DEVIS_REFUSE = 20575,
     ID_LIVRAISON_GLOBALE = 20552, ID_LIVRAISON_PARTIELLE = 20553, ID_REGLER = 20225, ID_AFFAIRE = 20255,
+    ID_TRANSFERT = 6479, ID_MAJ_TVA = 20778,
   };
   // Rights by number.
   enum {
@@ -117,9 +126,9 @@ class COuvrirPiecesView : public EFormView, public IGridOwner, public IListePiec
   void SelectType(uint8_t type);
 
   // Commands; `fromTaskPanel` when the main window's task panel sent it.
-  bool OnCommand(int id, bool fromTaskPanel = false);
-  bool IsCommandEnabled(int id, bool fromTaskPanel = false);
-  bool IsCommandChecked(int id);
+  virtual bool OnCommand(int id, bool fromTaskPanel = false);
+  virtual bool IsCommandEnabled(int id, bool fromTaskPanel = false);
+  virtual bool IsCommandChecked(int id);
 
   // The record positions of the selected rows, in selection order.
   std::vector<long> GetSelection();
@@ -167,23 +176,54 @@ class COuvrirPiecesView : public EFormView, public IGridOwner, public IListePiec
  protected:
   bool event(QEvent* event) override;
 
+  // What tells one list from the other: the title, the types of its tabs,
+  // the application's last type of the list's kind, the rights of its
+  // commands, the items of its "Piece" menu and the fields its columns
+  // page never offers.
+  virtual unsigned GetTitreId() const { return IDS_TITRE; }
+  virtual uint8_t PremierType() const { return TypePiece::kFactureAcompte; }
+  virtual uint8_t DernierType() const { return TypePiece::kTicketCaisse; }
+  virtual uint8_t GetTypeCourant() const;
+  virtual void SetTypeCourant(uint8_t type);
+  virtual int DroitOuvrir() const { return kDroitOuvrir; }
+  virtual int DroitCreationType(uint8_t type) const { return DroitCreation(type); }
+  virtual int DroitSuppressionType(uint8_t type) const { return DroitSuppression(type); }
+  virtual int DroitCloture() const { return kDroitCloturer; }
+  virtual int DroitReglement() const { return kDroitRegler; }
+  virtual int DroitRegroupement() const;
+  // A closed order is also marked closed.
+  virtual bool MarqueCloture() const { return false; }
+  // The list's own refusal to delete the document read in `piece`, its
+  // message shown; the deletion then stops.
+  virtual bool SuppressionRefusee(CPiece&) { return false; }
+  virtual std::vector<std::pair<int, const char*>> MenuPiece() const;
+  virtual std::vector<uint32_t> ChampsExclus() const;
+
+  // The common commands.
+  void OnNouvelle();
+  void OnModifier();
+  void OnNaviguer(int id);
+  void OnRechercheLignes();
+  void OnMajTVA();
+  void OnTransferer();
+  void ShowRefus();
+  bool Droit(int right);
+  void UpdateNonVide();
+  // The message dialog of the list.
+  int Message(unsigned instruction, const Chaine& content, int buttons, int icon, int defaultButton = 0);
+
+  CPiece m_lecteur;
+
  private:
   void PlaceControls();
   // Loads the grid's layout of `type` (defaults when none was saved).
   void LoadLayout(uint8_t type);
   Chaine LayoutOf(uint8_t type) const;
-  void UpdateNonVide();
   void OnTabChanged();
-  void OnNouvelle();
-  void OnModifier();
   void OnSelectionner();
-  void OnNaviguer(int id);
-  void ShowRefus();
   void ApplyFilterObject(bool tickets);
-  bool Droit(int right);
-  // The message dialog of the list.
-  int Message(unsigned instruction, const Chaine& content, int buttons, int icon, int defaultButton = 0);
 
+ protected:
   ETabCtrl* m_tabs;
   QLabel* m_warning;
   CGridCtrl* m_grid;
@@ -191,7 +231,6 @@ class COuvrirPiecesView : public EFormView, public IGridOwner, public IListePiec
   EDate m_dernierDebut, m_dernierFin;
   CDevises m_devises;
   COpenPiece m_table;
-  CPiece m_lecteur;
   CClient m_clients;
   CRepresentant m_representants;
   Chaine m_layoutName;

@@ -9,6 +9,7 @@
 #include "dict/Societe.h"
 #include "framework/wistral/EWistral.h"
 #include "management/editor/CFactureDoc.h"
+#include "management/editor/CMajTarifsAchatDlg.h"
 #include "management/editor/FactureDocOutils.h"
 #include "ui/controls/CProgressDlg.h"
 
@@ -16,10 +17,11 @@ namespace {
 
 constexpr unsigned kOperationImpossible = 6553, kDevisRefuses = 7006, kDevisTraites = 6477, kTransfertEnCours = 4933,
                    kTransfertSelection = 4944, kPiecesGenerees = 5940, kVisualiser = 6815,
-                   kCommandesGenerees = 5804, kSansFournisseur = 5813, kDroitRefuse = 5805;
+                   kCommandesGenerees = 5804, kSansFournisseur = 5813, kDroitRefuse = 5805, kDejaTraitees = 6058;
 // Company: new documents numbered when they are created (their number may
 // be chosen then).
 constexpr int kSocieteNumeroVentesCreation = dict::Societe::LivraisonBonsEtCommandes.offset;
+constexpr int kSocieteNumeroAchatsCreation = dict::Societe::FacturesEtReceptionBons.offset;
 
 Chaine Texte(unsigned id) {
   Chaine texte;
@@ -49,9 +51,19 @@ CTransfertPieces::CTransfertPieces(QWidget* parent, uint8_t typeListe, Dialogues
     : m_parent(parent), m_typeListe(typeListe), m_dialogues(std::move(dialogues)) {}
 
 bool CTransfertPieces::VerifierSelection(const std::vector<long>& selection) {
-  if (m_typeListe == TypePiece::kFacture) return true;
+  if (m_typeListe == TypePiece::kFacture || m_typeListe == TypePiece::kBonReception ||
+      m_typeListe == TypePiece::kFactureFournisseur)
+    return true;
   CPiece pieces;
   pieces.SetReadLinks(false);
+  if (m_typeListe == TypePiece::kCommandeFournisseur) {
+    // Supplier orders already received or closed are not transferred.
+    for (const long position : selection)
+      if (pieces.RePosPiece(position) && !IsTransferee(static_cast<const uint8_t*>(pieces.GetBuffer()))) return true;
+    EAppServices::ShowTaskMessage(m_parent, Texte(kDejaTraitees), EAppServices::kTaskButtonOk, Chaine(),
+                                  EAppServices::kTaskIconInformation, 0);
+    return false;
+  }
   bool refuses = false, traites = false;
   for (const long position : selection) {
     if (!pieces.RePosPiece(position)) continue;
@@ -79,7 +91,9 @@ bool CTransfertPieces::Transferer(const std::vector<long>& selection) {
   choix.cible.assign(CPiece::kTailleRecord, 0);
   if (!m_dialogues.transfert(m_parent, selection, choix) || choix.cible.size() < CPiece::kTailleRecord) return false;
   const uint8_t typeCible = choix.cible[CPiece::kTypePiece];
-  const bool achat = typeCible < TypePiece::kDevis;
+  // Supplier orders made from sales documents; a purchase document goes
+  // into its target as a sales one into its.
+  const bool achat = typeCible < TypePiece::kDevis && m_typeListe >= TypePiece::kDevis;
   // Making supplier orders needs their right; the other kinds were asked by
   // the dialog, and are checked again here.
   const int droit = achat ? CCommandesFournisseur::kDroitCommandeFournisseur : CFactureDoc::GetDroitModif(typeCible);
@@ -124,7 +138,7 @@ bool CTransfertPieces::Transferer(const std::vector<long>& selection) {
         if (achat)
           arret = !commandes.Rassembler(source, numero);
         else
-          TransfererVente(source, choix, selection.size() == 1);
+          TransfererPiece(source, choix, selection.size() == 1);
       }
       source.Unlock();
     }
@@ -153,10 +167,18 @@ bool CTransfertPieces::Transferer(const std::vector<long>& selection) {
   return true;
 }
 
-void CTransfertPieces::TransfererVente(CPiece& source, Choix& choix, bool unSeul) {
+void CTransfertPieces::TransfererPiece(CPiece& source, Choix& choix, bool unSeul) {
   const auto* r = static_cast<const uint8_t*>(source.GetBuffer());
   const uint8_t typeCible = choix.cible[CPiece::kTypePiece];
-  if (IsTransferee(r) && r[CPiece::kTypePiece] < typeCible) return;
+  if (TypePiece::IsAchat(r[CPiece::kTypePiece])) {
+    // A supplier order received or closed goes nowhere; another purchase
+    // document already carried into the target's kind or beyond stays.
+    if (IsTransferee(r) &&
+        (r[CPiece::kTypePiece] == TypePiece::kCommandeFournisseur || r[CPiece::kTypeTransfert] >= typeCible))
+      return;
+  } else if (IsTransferee(r) && r[CPiece::kTypePiece] < typeCible) {
+    return;
+  }
   CPiece cible;
   auto* t = static_cast<uint8_t*>(cible.GetBuffer());
   const uint8_t* modele = choix.cible.data();
@@ -165,8 +187,13 @@ void CTransfertPieces::TransfererVente(CPiece& source, Choix& choix, bool unSeul
   std::memcpy(t + CPiece::kDatePiece, modele + CPiece::kDatePiece, sizeof(EDate));
   if (unSeul) std::memcpy(t + CPiece::kCodeTiers, modele + CPiece::kCodeTiers, CPiece::kTailleCodeTiers);
   const uint8_t* societe = EAppServices::CurrentSocieteRecord();
-  const bool numeroChoisi = societe && societe[kSocieteNumeroVentesCreation];
-  if (unSeul && typeCible != TypePiece::kFacture && numeroChoisi) {
+  // One document keeps the number the dialog reserved when the company
+  // numbers its kind by hand (sales invoices never).
+  const bool achat = TypePiece::IsAchat(typeCible);
+  const bool numeroChoisi = unSeul && societe &&
+                            (achat ? societe[kSocieteNumeroAchatsCreation] != 0
+                                   : societe[kSocieteNumeroVentesCreation] != 0 && typeCible != TypePiece::kFacture);
+  if (numeroChoisi) {
     std::memcpy(t + CPiece::kPrefixePiece, modele + CPiece::kPrefixePiece, CPiece::kTaillePrefixe);
     std::memcpy(t + CPiece::kNumeroPiece, modele + CPiece::kNumeroPiece, sizeof(int32_t));
   }
@@ -174,9 +201,14 @@ void CTransfertPieces::TransfererVente(CPiece& source, Choix& choix, bool unSeul
   copie.mode = 1;
   copie.cible = &cible;
   copie.changerTiers = std::memcmp(t + CPiece::kCodeTiers, r + CPiece::kCodeTiers, CPiece::kTailleCodeTiers) != 0;
-  copie.numeroter = !unSeul || typeCible == TypePiece::kFacture || !numeroChoisi;
+  copie.numeroter = !numeroChoisi;
   copie.contexte = "TRS";
   copie.parent = m_parent;
   const long position = source.CopierPiece(copie);
-  if (position >= 0) m_generees.push_back(position);
+  if (position < 0) return;
+  m_generees.push_back(position);
+  // Receipts and supplier invoices may bring new purchase prices.
+  if ((typeCible == TypePiece::kBonReception || typeCible == TypePiece::kFactureFournisseur) &&
+      cible.RePos(position) >= 0)
+    CMajTarifsAchatDlg::ProposerApresEnregistrement(static_cast<const uint8_t*>(cible.GetBuffer()), m_parent);
 }

@@ -1,11 +1,12 @@
 #pragma once
 // CTransfertPieces: command 6479 "Transférer une pièce..." of the sales
-// document list. The selected documents go into the kind the transfer
-// dialog chose, each copied by the document copy (CPiece::CopierPiece)
-// under its logical lock; from customer orders the dialog can ask for
-// supplier orders instead (CCommandesFournisseur). The list runs it on
-// the record positions of its selection, with the dialogs of the document
-// processing, and refreshes itself afterwards.
+// and purchase document lists. The selected documents go into the kind
+// the transfer dialog chose, each copied by the document copy
+// (CPiece::CopierPiece) under its logical lock; from customer orders the
+// dialog can ask for supplier orders instead (CCommandesFournisseur).
+// Supplier orders received or closed are not transferred again. The list
+// runs it on the record positions of its selection, with the dialogs of
+// the document processing, and refreshes itself afterwards.
 // User-interface thread.
 #include <cstdint>
 #include <functional>
@@ -57,8 +58,9 @@ class CTransfertPieces {
   // Step 1: whether any selected document may be transferred (a refused
   // quote or one already transferred may not); the message when none.
   bool VerifierSelection(const std::vector<long>& selection);
-  // Transfers the document at `position` (locked) into a sales target.
-  void TransfererVente(CPiece& source, Choix& choix, bool unSeul);
+  // Transfers the document at `position` (locked) into a target of its
+  // own kind (sales or purchase).
+  void TransfererPiece(CPiece& source, Choix& choix, bool unSeul);
 
   QWidget* m_parent;
   uint8_t m_typeListe;

@@ -4,6 +4,8 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QGridLayout>
+#include <QHBoxLayout>
+#include <QRadioButton>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -15,12 +17,15 @@
 #include "business/catalogue/CArticle.h"
 #include "business/catalogue/RecordBytes.h"
 #include "dict/Article.h"
+#include "dict/CNC8.h"
+#include "dict/Localisation.h"
 #include "dict/Remise.h"
 #include "framework/orvasse/controls/EControl.h"
 #include "framework/orvasse/controls/EEdit.h"
 #include "framework/qt/QtText.h"
 #include "management/recordviews/CArticleFiche.h"
 #include "management/recordviews/CArticleView.h"
+#include "management/referenceviews/RecordPageControls.h"
 #include "ui/controls/GEditCombo.h"
 
 namespace {
@@ -147,6 +152,9 @@ CArtComplement::CArtComplement(CArticleFiche& fiche, QWidget* parent) : GResizab
   layout->addWidget(m_horsStock, ligne++, 0, 1, 2);
   connect(m_horsStock, &QCheckBox::clicked, this, [this](bool on) {
     m_fiche.Record()[A::HorsStock.offset] = on;
+    // Time billing is for non-stock articles only.
+    if (!on) m_fiche.Record()[A::bOptionHorsStock.offset] = 0;
+    ShowOptions();
     if (m_fiche.IsNouvel()) m_fiche.ShowInitialQuantity(!on);
     ForwardModified(IDC_HORS_STOCK, 0);
     // The stock pages and the initial quantity follow.
@@ -155,6 +163,38 @@ CArtComplement::CArtComplement(CArticleFiche& fiche, QWidget* parent) : GResizab
       view->RefreshPages(true);
     }
   });
+  const RecordSource record = [this] { return m_fiche.Record(); };
+  m_nature = new RecordCombo(this, record, A::Statut.offset, A::Statut.width, IDC_NATURE);
+  m_nature->Combo()->addItem(ToQString("Actif"), 1);
+  m_nature->Combo()->addItem(ToQString("En sommeil"), 2);
+  m_nature->Combo()->addItem(ToQString("Non facturable"), 0);
+  auto* nature = new QLabel(ToQString("Nature de l'article : "), this);
+  layout->addWidget(nature, ligne, 0);
+  layout->addWidget(m_nature->Combo(), ligne++, 1);
+  AddRecordChecks(this, record,
+                  {{A::bOptionHorsStock, IDC_TEMPS, "Facturation au &temps"},
+                   {A::Option1, IDC_FACTURABLE_ACHATS, "&Facturable (Achats)"},
+                   {A::Option2, IDC_IMPRIMABLE_VENTES, "&Imprimable (Ventes)"},
+                   {A::Option3, IDC_IMPRIMABLE_ACHATS, "&Imprimable (Achats)"},
+                   {A::Option4, IDC_REMISES_PIED, "Non soumis aux remises en pied"},
+                   {A::Option5, IDC_ESCOMPTE, "Non soumis à l'escompte"},
+                   {A::Option6, IDC_FRAIS_PORT, "Non soumis aux frais de port"},
+                   {A::OptionSociete, IDC_NON_METTEUR, "Non metteur sur le marché pour cet article (Eco-part/mobilier)"}},
+                  m_options);
+  for (RecordCheck* option : m_options) layout->addWidget(option->Box(), ligne++, 0, 1, 2);
+  // In scale mode the radio buttons choose the weighing unit of an article
+  // the scale weighs.
+  const bool balance = CArticleFiche::IsModeBalance();
+  m_pesable = new RecordCheck(this, record, A::OptionFamille2.offset, IDC_PESABLE, "Pesable par la balance");
+  m_pesable->OnChange([this] { ShowOptions(); });
+  m_pesable->Box()->setVisible(balance);
+  layout->addWidget(m_pesable->Box(), ligne++, 0, 1, 2);
+  m_uniteCodeBarre = new RecordChoice(this, record, CArticleFiche::ChampUnitePoids().offset);
+  auto* unites = new QHBoxLayout;
+  unites->addWidget(m_uniteCodeBarre->Add(IDC_GRAMME, balance ? "100 grammes" : "Gramme", balance ? 1 : 0));
+  unites->addWidget(m_uniteCodeBarre->Add(IDC_KILOGRAMME, "Kilogramme", balance ? 0 : 1));
+  layout->addWidget(new QLabel(ToQString(balance ? "Unité de pesage :" : "Unité de poids code barre :"), this), ligne, 0);
+  layout->addLayout(unites, ligne++, 1);
   const auto ajouter = [&](const char* titre, QWidget* champ) {
     auto* label = new QLabel(ToQString(titre), this);
     label->setBuddy(champ);
@@ -179,6 +219,14 @@ CArtComplement::CArtComplement(CArticleFiche& fiche, QWidget* parent) : GResizab
   remise->Bind(EFieldDesc{A::CodeOption1.type, A::CodeOption1.offset, dict::Remise::CodeRemise.width, 0});
   remise->Init(dict::Remise::kTableId, dict::Remise::Key0.number, -1, dict::Remise::CodeRemise.id);
   ajouter("Grille de remise :", remise);
+  auto* localisation = new GEditCombo(IDC_LOCALISATION, this);
+  localisation->Bind(FieldDesc(A::CodeClassement));
+  localisation->Init(dict::Localisation::kTableId, dict::Localisation::Key0.number, -1, dict::Localisation::Code.id);
+  ajouter("&Localisation/ Rayon :", localisation);
+  auto* nc8 = new GEditCombo(IDC_NC8, this);
+  nc8->Bind(FieldDesc(A::CodeOption2));
+  nc8->Init(dict::CNC8::kTableId, dict::CNC8::Key0.number, -1, dict::CNC8::CodeNC.id);
+  ajouter("Nomenclature NC&8  :", nc8);
   auto* remplacement = new GEditCombo(IDC_REMPLACEMENT, this);
   remplacement->Bind(FieldDesc(A::CodeArtRemplacement));
   remplacement->Init(CArticle::kTableId, A::Key0.number, -1, A::CodeArt.id);
@@ -196,9 +244,25 @@ CArtComplement::CArtComplement(CArticleFiche& fiche, QWidget* parent) : GResizab
   layout->addWidget(m_type, ligne++, 1);
   layout->setRowStretch(ligne, 1);
   // The register edits the bar code only.
-  if (CArticleFiche::IsCaisse())
-    for (QWidget* champ : std::initializer_list<QWidget*>{m_horsStock, colisage, poids, m_unite, remise, remplacement})
+  if (CArticleFiche::IsCaisse()) {
+    for (QWidget* champ : std::initializer_list<QWidget*>{m_horsStock, colisage, poids, m_unite, remise, remplacement,
+                                                          m_nature->Combo(), localisation, nc8, m_pesable->Box()})
       champ->setEnabled(false);
+    for (RecordCheck* option : m_options) option->Box()->setEnabled(false);
+    for (QRadioButton* bouton : m_uniteCodeBarre->Buttons()) bouton->setEnabled(false);
+  }
+}
+
+void CArtComplement::ShowOptions() {
+  const uint8_t* r = m_fiche.Record();
+  m_nature->Show();
+  for (RecordCheck* option : m_options) option->Show();
+  m_pesable->Show();
+  m_uniteCodeBarre->Show();
+  if (CArticleFiche::IsCaisse()) return;
+  m_options.front()->Box()->setEnabled(r[A::HorsStock.offset] != 0);
+  const bool choix = !CArticleFiche::IsModeBalance() || r[A::OptionFamille2.offset];
+  for (QRadioButton* bouton : m_uniteCodeBarre->Buttons()) bouton->setEnabled(choix);
 }
 
 void CArtComplement::showEvent(QShowEvent* event) {
@@ -211,6 +275,7 @@ void CArtComplement::OnSetActive() {
   m_fiche.SetFlag(CArticleFiche::flagComplementVu);
   m_horsStock->setChecked(r[A::HorsStock.offset] != 0);
   m_unite->setCurrentIndex(r[A::UnitePoids.offset] < 4 ? r[A::UnitePoids.offset] : -1);
+  ShowOptions();
   m_type->setText(ToQString(CScanBarCode::NomType(r[A::TypeCodeBarre.offset])));
 }
 

@@ -1,11 +1,14 @@
 #pragma once
 // CArtComplement: the page "Complément" of the article record view: the
-// non-stock flag, packing, net weight and its unit, the discount grid, the
+// nature, the non-stock, time-billing and document flags, the bar codes'
+// weight unit, packing, net weight and its unit, the discount grid, the
+// location, the customs nomenclature, the
 // replacement article and the bar code, which CScanBarCode reads from a
 // scanned or typed label ("Identification du code barre"): a recognised
 // label gives the article its bar-code kind and bar code, and its code
 // when it has none.
 #include <cstdint>
+#include <vector>
 
 #include "base/Chaine.h"
 #include "ui/GDialog.h"
@@ -19,6 +22,9 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class RecordCheck;
+class RecordChoice;
+class RecordCombo;
 
 class CScanBarCode : public GDialog {
  public:
@@ -55,7 +61,11 @@ class CScanBarCode : public GDialog {
 class CArtComplement : public GResizablePage {
  public:
   enum { IDD = 4133, IDC_HORS_STOCK = 27578, IDC_COLISAGE = 27127, IDC_POIDS_NET = 27130, IDC_UNITE = 25662,
-         IDC_REMISE = 27146, IDC_REMPLACEMENT = 27145, IDC_CODE_BARRE = 27137, IDC_SCAN = 27320, IDC_TYPE = 27645 };
+         IDC_REMISE = 27146, IDC_REMPLACEMENT = 27145, IDC_CODE_BARRE = 27137, IDC_SCAN = 27320, IDC_TYPE = 27645,
+         IDC_NATURE = 26230, IDC_FACTURABLE_ACHATS = 27141, IDC_IMPRIMABLE_VENTES = 27143, IDC_IMPRIMABLE_ACHATS = 27144,
+         IDC_REMISES_PIED = 27142, IDC_ESCOMPTE = 27148, IDC_FRAIS_PORT = 27149, IDC_NON_METTEUR = 28337,
+         IDC_TEMPS = 25726, IDC_LOCALISATION = 25317, IDC_NC8 = 27135, IDC_PESABLE = 28321, IDC_GRAMME = 28138,
+         IDC_KILOGRAMME = 26554 };
   CArtComplement(CArticleFiche& fiche, QWidget* parent = nullptr);
 
   void OnSetActive();
@@ -65,15 +75,28 @@ class CArtComplement : public GResizablePage {
   EEdit* GetCodeBarre() const { return m_codeBarre; }
   QLabel* GetType() const { return m_type; }
   QPushButton* GetScan() const { return m_scan; }
+  // Time billing first, then the document flags.
+  const std::vector<RecordCheck*>& GetOptions() const { return m_options; }
+  RecordChoice* GetUniteCodeBarre() const { return m_uniteCodeBarre; }
+  RecordCombo* GetNature() const { return m_nature; }
 
  protected:
   void showEvent(QShowEvent* event) override;
 
  private:
+  // The nature, the flags and the weight unit as the record holds them;
+  // time billing only for a non-stock article, the weighing unit only for
+  // an article the scale weighs.
+  void ShowOptions();
+
   CArticleFiche& m_fiche;
   QCheckBox* m_horsStock = nullptr;
   QComboBox* m_unite = nullptr;
   EEdit* m_codeBarre = nullptr;
   QLabel* m_type = nullptr;
   QPushButton* m_scan = nullptr;
+  RecordCombo* m_nature = nullptr;
+  std::vector<RecordCheck*> m_options;
+  RecordCheck* m_pesable = nullptr;
+  RecordChoice* m_uniteCodeBarre = nullptr;
 };

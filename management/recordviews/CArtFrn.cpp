@@ -31,6 +31,7 @@
 #include "framework/qt/QtText.h"
 #include "management/recordviews/CArtGrilles.h"
 #include "management/recordviews/CArticleFiche.h"
+#include "management/referenceviews/RecordPageControls.h"
 #include "ui/controls/GEditCombo.h"
 #include "ui/grid/EGridPropSheet.h"
 #include "ui/views/CFichiersView.h"
@@ -218,6 +219,13 @@ CArtFrn::CArtFrn(CArticleFiche& fiche, QWidget* parent)
   top->addWidget(m_tva);
   top->addStretch(1);
   layout->addLayout(top);
+  // The eco-taxes of the purchase documents: the supplier's scales, or the
+  // article's.
+  AddRecordChecks(this, [this] { return m_fiche.Record(); },
+                  {{A::Octet1215, IDC_DEEE_FOURNISSEUR, "&Utiliser le barème DEEE du fournisseur"},
+                   {A::Octet2407, IDC_ECO_MOBILIER_FOURNISSEUR, "&Utiliser l'éco-participation sur mobilier du fournisseur"}},
+                  m_ecoTaxes);
+  for (RecordCheck* eco : m_ecoTaxes) layout->addWidget(eco->Box());
 
   m_window = new EGridWnd(this);
   m_window->setObjectName(QStringLiteral("ctl%1").arg(IDC_GRILLE));
@@ -304,6 +312,7 @@ void CArtFrn::OnSetActive() {
   }
   // Rows are inserted only once the article has a code.
   m_grid->SetModeInsert(m_fiche.Record()[A::CodeArt.offset] != 0);
+  for (RecordCheck* eco : m_ecoTaxes) eco->Show();
   ShowTVA();
 }
 

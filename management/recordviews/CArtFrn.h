@@ -7,6 +7,7 @@
 // The main supplier's code and reference follow the row flagged main.
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "framework/orvasse/grid/EGridMsg.h"
 #include "ui/layout/GLayoutSettings.h"
@@ -19,6 +20,7 @@ class EGrid;
 class EGridWnd;
 class QCheckBox;
 class QComboBox;
+class RecordCheck;
 
 // The supplier grid's rules, on the row in edition.
 class CGridFournMsg : public EGridMsg {
@@ -57,7 +59,8 @@ class CGridArtReapproMsg : public EGridMsg {
 class CArtFrn : public GResizablePage {
  public:
   enum { IDD = 4134, IDD_DEPOTS = 28126, IDC_TVA = 27138, IDC_MINI = 27133, IDC_ALERTE = 27132, IDC_MULTIPLE = 25300,
-         IDC_GRILLE = 25141, IDC_DEPOTS = 25142, IDC_MULTIPLE_DEPOT = 28235 };
+         IDC_GRILLE = 25141, IDC_DEPOTS = 25142, IDC_MULTIPLE_DEPOT = 28235, IDC_DEEE_FOURNISSEUR = 27573,
+         IDC_ECO_MOBILIER_FOURNISSEUR = 27574 };
   enum { ID_INSERER = 5608, ID_SUPPRIMER = 5607, ID_PROPRIETES = 5584 };
 
   CArtFrn(CArticleFiche& fiche, QWidget* parent = nullptr);
@@ -80,6 +83,9 @@ class CArtFrn : public GResizablePage {
   EGridWnd* GetDepotGridWnd() const { return m_depotsWindow; }
   EEdit* GetAlerteEdit() const { return m_alerte; }
   QComboBox* GetTVA() const { return m_tva; }
+  // Whether the purchases take the supplier's WEEE scale, then its
+  // eco-furniture scale.
+  const std::vector<RecordCheck*>& GetEcoTaxes() const { return m_ecoTaxes; }
   CArticleFiche& GetFiche() { return m_fiche; }
 
  protected:
@@ -102,6 +108,7 @@ class CArtFrn : public GResizablePage {
   EGridWnd* m_window = nullptr;
   EGridWnd* m_depotsWindow = nullptr;
   QComboBox* m_tva = nullptr;
+  std::vector<RecordCheck*> m_ecoTaxes;
   EEdit* m_alerte = nullptr;
   QCheckBox* m_multipleDepot = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "management/recordviews/CArtInfos.h"
 
+#include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -17,6 +18,9 @@
 #include "framework/qt/QtText.h"
 #include "management/referenceviews/CArtImage.h"
 #include "management/referenceviews/CArtTexteRiche.h"
+#include "management/referenceviews/RecordPageControls.h"
+#include "framework/orvasse/EFieldText.h"
+#include "framework/orvasse/controls/EEdit.h"
 #include "management/recordviews/CArticleFiche.h"
 #include "ui/controls/CAssignKeyDlg.h"
 #include "ui/controls/GControls.h"
@@ -149,6 +153,28 @@ CArtVignette::CArtVignette(CArticleFiche& fiche, QWidget* parent) : GResizablePa
   layout->addLayout(boutons, 1, 2);
   connect(nouveau, &QPushButton::clicked, this, [this] { OnNouveau(); });
   connect(m_supprimer, &QPushButton::clicked, this, [this] { SetRaccourci(0); });
+  m_exclure = new RecordCheck(this, [this] { return m_fiche.Record(); }, A::OptionFamille1.offset, IDC_EXCLURE,
+                              "Exclure de la fidélité");
+  m_exclure->OnChange([this] { ShowFidelite(); });
+  layout->addWidget(m_exclure->Box(), 2, 0, 1, 3);
+  m_points = new EEdit(IDC_POINTS, this);
+  m_points->Bind(FieldDesc(A::ValeurFamille));
+  auto* points = new QLabel(ToQString("N&ombre de points :"), this);
+  points->setBuddy(m_points);
+  layout->addWidget(points, 3, 0);
+  layout->addWidget(m_points, 3, 1);
+  layout->setRowStretch(4, 1);
+  // The register shows the loyalty settings without editing them.
+  if (CArticleFiche::IsCaisse()) {
+    m_exclure->Box()->setEnabled(false);
+    m_points->setReadOnly(true);
+  }
+}
+
+void CArtVignette::ShowFidelite() {
+  m_exclure->Show();
+  m_points->UpdateFromRecord();
+  m_points->setEnabled(!m_fiche.Record()[A::OptionFamille1.offset]);
 }
 
 void CArtVignette::showEvent(QShowEvent* event) {
@@ -159,6 +185,7 @@ void CArtVignette::showEvent(QShowEvent* event) {
 void CArtVignette::OnSetActive() {
   m_image->Refresh();
   ShowRaccourci();
+  ShowFidelite();
   m_fiche.SetFlag(CArticleFiche::flagVignetteVue);
 }
 

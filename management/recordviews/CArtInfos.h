@@ -15,6 +15,8 @@ class CArticleFiche;
 class GFileNameEdit;
 class QLabel;
 class QPushButton;
+class EEdit;
+class RecordCheck;
 
 class CArtInfos : public GResizablePage {
  public:
@@ -66,7 +68,8 @@ class CArtDesc : public GResizablePage {
 
 class CArtVignette : public GResizablePage {
  public:
-  enum { IDD = 4605, IDC_RACCOURCI = 26519, IDC_NOUVEAU = 26518, IDC_SUPPRIMER = 26145 };
+  enum { IDD = 4605, IDC_RACCOURCI = 26519, IDC_NOUVEAU = 26518, IDC_SUPPRIMER = 26145, IDC_POINTS = 27129,
+         IDC_EXCLURE = 27427 };
   CArtVignette(CArticleFiche& fiche, QWidget* parent = nullptr);
   void OnSetActive();
   // "&Nouveau": the shortcut dialog; OK gives the article its key.
@@ -76,15 +79,21 @@ class CArtVignette : public GResizablePage {
   QLabel* GetRaccourciLabel() const { return m_raccourci; }
   QPushButton* GetSupprimer() const { return m_supprimer; }
   CArtImage* GetImage() const { return m_image; }
+  // The loyalty points, edited only while the article is not excluded.
+  EEdit* GetPoints() const { return m_points; }
+  RecordCheck* GetExclure() const { return m_exclure; }
 
  protected:
   void showEvent(QShowEvent* event) override;
 
  private:
   void ShowRaccourci();
+  void ShowFidelite();
 
   CArticleFiche& m_fiche;
   CArtImage* m_image = nullptr;
   QLabel* m_raccourci = nullptr;
   QPushButton* m_supprimer = nullptr;
+  EEdit* m_points = nullptr;
+  RecordCheck* m_exclure = nullptr;
 };

@@ -27,6 +27,7 @@
 #include "framework/wistral/EWistral.h"
 #include "management/statpages/IStatistiquesFiche.h"
 #include "management/referenceviews/EnregistrementAnnexes.h"
+#include "management/referenceviews/CFamilleFiche.h"
 
 namespace {
 namespace A = dict::Article;
@@ -350,6 +351,18 @@ void CArticleFiche::ClearPageFlags() {
   m_flags.reset();
   m_flags[flagFamilleAppliquee] = applied;
   m_flags[flagExclusif] = exclusive;
+}
+
+bool CArticleFiche::IsModeBalance() { return CFamilleFiche::IsModeBalance(); }
+
+const DFieldLayout& CArticleFiche::ChampUnitePoids() {
+  return IsModeBalance() ? A::OptionFamille3 : A::bQteEnGrammes;
+}
+
+bool CArticleFiche::UniteChangee() const {
+  const DFieldLayout& unite = ChampUnitePoids();
+  return !m_contexte.nouvel && m_cliche.size() == static_cast<size_t>(kTailleRecord) &&
+         m_record[unite.offset] != m_cliche[unite.offset];
 }
 
 std::vector<int> CArticleFiche::Pages() const {

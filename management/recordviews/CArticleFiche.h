@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "base/Chaine.h"
+#include "framework/ketrine/DLayout.h"
 #include "framework/orvasse/EDate.h"
 #include "management/recordviews/CArtTarifsCalc.h"
 
@@ -197,6 +198,13 @@ class CArticleFiche {
   void ApresEnregistrement(CArticle* articles);
   // The record as it was loaded or last saved.
   const std::vector<uint8_t>& GetCliche() const { return m_cliche; }
+  // The weight unit the bar codes of the article give: in scale mode the
+  // weighing unit (1 hundred grams, 0 kilogram), otherwise the bar-code
+  // weight unit (0 gram, 1 kilogram).
+  static const DFieldLayout& ChampUnitePoids();
+  static bool IsModeBalance();
+  // A stored article whose weight unit is no longer the loaded one.
+  bool UniteChangee() const;
 
   // A new record: each tariff's rounding method from the company; with the
   // list's search text, its first 80 characters as designation and its

@@ -26,6 +26,8 @@
 #include "data/Rounding.h"
 #include "data/TextHelpers.h"
 #include "dict/Article.h"
+#include "framework/palvik/ERegKey.h"
+#include "framework/palvik/ERegValue.h"
 #include "dict/Ligne.h"
 #include "dict/Societe.h"
 #include "management/recordviews/CArticleFiche.h"
@@ -72,6 +74,11 @@ bool IsAchete(const Chaine& code) {
 
 CArticleFiche::Refus CArticleFiche::Valider(CArticle* articles) {
   uint8_t* r = m_record;
+  // The rights mode of the program's settings: the article may be bought
+  // only where the setting allows it.
+  const ERegKey proprietes("Item Property", EREG_ROOT_PROGRAM);
+  if (ERegValue(proprietes, "Rights").Get(0u) != 0 && ERegValue(proprietes, "On").Get(0u) == 0)
+    r[A::Option1.offset] = 0;
   // Each tariff rounded again; a rounding that moved the price gives the
   // coefficient that price makes.
   // Purchase data the register hides are not in the buffer: nothing is

@@ -26,6 +26,10 @@
 #include "management/recordviews/CArtComplement.h"
 #include "management/recordviews/CArtComposants.h"
 #include "management/recordviews/CArtComptes.h"
+#include "management/recordviews/CArtDivers.h"
+#include "management/referenceviews/CConversionUnitePoids.h"
+#include "management/referenceviews/CFamWeb.h"
+#include "management/referenceviews/CUsageExclusif.h"
 #include "management/recordviews/CArtFormuleCalcul.h"
 #include "management/recordviews/CArtFrn.h"
 #include "management/recordviews/CArtInfos.h"
@@ -157,8 +161,10 @@ void CArticleView::OnInitialUpdate() {
   m_infos = new CArtInfos(*m_fiche, m_sheet);
   m_complement = new CArtComplement(*m_fiche, m_sheet);
   m_comptes = new CArtComptes(*m_fiche, m_sheet);
+  m_divers = new CArtDivers(*m_fiche, m_sheet);
   m_web = new CArtWebPresentation(*m_fiche, m_sheet);
   m_webPrincipal = new CArtWebPrincipal(*m_fiche, m_sheet);
+  m_webStock = new CFamWebStockDispo(*this, m_sheet, true);
   m_desc = new CArtDesc(*m_fiche, m_sheet);
   m_vignette = new CArtVignette(*m_fiche, m_sheet);
   m_stat = new CArtStat(m_statistiques, kSettingsKey, m_sheet);
@@ -170,7 +176,7 @@ void CArticleView::OnInitialUpdate() {
   EnableHeader();
   RefreshPages(false);
   m_sheet->setCurrentWidget(m_tarifs);
-  connect(m_sheet, &QTabWidget::currentChanged, this, [this] { RafraichirStatistiques(m_sheet->currentWidget()); });
+  connect(m_sheet, &QTabWidget::currentChanged, this, [this] { RafraichirPage(m_sheet->currentWidget()); });
   const bool codeSaisi = m_fiche->IsNouvel() && !CArticleFiche::IsNumerotationAuto();
   (codeSaisi ? static_cast<QWidget*>(m_code) : m_designation)->setFocus();
 }
@@ -274,6 +280,15 @@ void CArticleView::AfterSave() { m_liensEcrits = !m_fiche || m_fiche->EcrireTabl
 bool CArticleView::Save() {
   GDataTable* table = GetTable();
   if (!m_fiche || !table || !IsModified() || GetLastAnswer() != kYes) return CFichiersView::Save();
+  // A new weight unit changes how the bar codes give the article's
+  // quantities: nobody else works on the dossier until its prices follow.
+  const bool uniteChangee = !CArticleFiche::IsCaisse() && m_fiche->UniteChangee();
+  std::unique_ptr<CUsageExclusif> exclusif;
+  if (uniteChangee) {
+    exclusif = std::make_unique<CUsageExclusif>(m_exclusif);
+    if (!exclusif->IsTenu()) return false;
+  }
+  const bool demander = uniteChangee && m_fiche->GetCliche()[CArticleFiche::ChampUnitePoids().offset] == 0;
   // The checks and their messages come before the transaction.
   if (!Validate()) return false;
   const bool nouveau = GetPosition() == -1;
@@ -286,6 +301,11 @@ bool CArticleView::Save() {
   // The initial stock moved the stored record: the window shows it.
   if (nouveau && table->RePos(GetPosition()) == GetPosition()) table->CopyBuffer(GetBuffer());
   m_fiche->ApresEnregistrement(dynamic_cast<CArticle*>(table));
+  if (uniteChangee) {
+    const uint8_t* r = GetBuffer();
+    CConversionUnitePoids::Convertir(this, demander, true, Chaine(reinterpret_cast<const char*>(r + A::CodeArt.offset)),
+                                     r[A::bCalculTTCAchatCoef.offset] != 0, r[A::bUnitePoidsModifie.offset] != 0);
+  }
   UpdateControls();
   return true;
 }
@@ -323,8 +343,10 @@ QWidget* CArticleView::PageOf(int templateId) const {
     case CArticleFiche::pageInfos: return m_infos;
     case CArticleFiche::pageComplement: return m_complement;
     case CArticleFiche::pageComptes: return m_comptes;
+    case CArticleFiche::pageDivers: return m_divers;
     case CArticleFiche::pageWeb: return m_web;
     case CArticleFiche::pageWebPrincipal: return m_webPrincipal;
+    case CArticleFiche::pageWebStock: return m_webStock;
     case CArticleFiche::pageDescription: return m_desc;
     case CArticleFiche::pageVignette: return m_vignette;
     case CArticleFiche::pageStatistiques: return m_stat;
@@ -362,8 +384,17 @@ void CArticleView::RefreshPages(bool keepGrids) {
     m_formule->Refresh();
   else if (m_sheet->currentWidget() == m_composants && !keepGrids)
     m_composants->OnSetActive();
+  else if (m_sheet->currentWidget() == m_divers)
+    m_divers->OnSetActive();
   else
-    RafraichirStatistiques(m_sheet->currentWidget());
+    RafraichirPage(m_sheet->currentWidget());
+}
+
+void CArticleView::RafraichirPage(QWidget* page) {
+  if (page && page == m_webStock)
+    m_webStock->OnSetActive();
+  else
+    RafraichirStatistiques(page);
 }
 
 std::vector<int> CArticleView::GetPagesShown() const { return PagesShown(*m_sheet); }

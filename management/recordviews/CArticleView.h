@@ -10,7 +10,10 @@
 // while a save keeps the stored ones. A save writes the article and the
 // rows its pages changed (suppliers, components, linked articles, reorder
 // quantities, initial stock) in one transaction: when one write fails
-// nothing is kept and the window keeps what was typed.
+// nothing is kept and the window keeps what was typed. A save that
+// changes the weight unit of a stored article is made under the exclusive
+// use of the database, and the prices are then converted to the new unit.
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -19,6 +22,7 @@
 
 class CArtComplement;
 class CArtComptes;
+class CArtDivers;
 class CArtEtatStock;
 class CArtStat;
 class CArtComposants;
@@ -27,6 +31,7 @@ class CArtInfos;
 class CArtVignette;
 class CArtWebPresentation;
 class CArtWebPrincipal;
+class CFamWebStockDispo;
 class CArtFormuleCalcul;
 class CArtFrn;
 class CArtPageLies;
@@ -55,6 +60,10 @@ class CArticleView : public CFichiersView {
   // owned; null: none).
   explicit CArticleView(IStatistiquesFiche* statistiques = nullptr, QWidget* parent = nullptr);
   ~CArticleView() override;
+  // `exclusif(on)` asks for or gives back the exclusive use of the
+  // database, which a save changing the weight unit holds until the
+  // prices were converted (null: never granted).
+  void SetExclusif(std::function<bool(bool)> exclusif) { m_exclusif = std::move(exclusif); }
 
   void OnInitialUpdate() override;
   void UpdateControls() override;
@@ -98,8 +107,10 @@ class CArticleView : public CFichiersView {
   CArtInfos* GetInfosPage() const { return m_infos; }
   CArtComplement* GetComplementPage() const { return m_complement; }
   CArtComptes* GetComptesPage() const { return m_comptes; }
+  CArtDivers* GetDiversPage() const { return m_divers; }
   CArtWebPresentation* GetWebPage() const { return m_web; }
   CArtWebPrincipal* GetWebPrincipalPage() const { return m_webPrincipal; }
+  CFamWebStockDispo* GetWebStockPage() const { return m_webStock; }
   CArtDesc* GetDescPage() const { return m_desc; }
   CArtVignette* GetVignettePage() const { return m_vignette; }
   CArtStat* GetStatPage() const { return m_stat; }
@@ -135,10 +146,13 @@ class CArticleView : public CFichiersView {
   // The write of the record (its rows follow in AfterSave), inside the
   // save's transaction.
   bool SaveInTransaction();
+  // The page shown reads the record again.
+  void RafraichirPage(QWidget* page);
   // The save's refusal `refus` puts the focus where it is due.
   void FocusRefus(int refus);
 
   IStatistiquesFiche* m_statistiques;
+  std::function<bool(bool)> m_exclusif;
   std::unique_ptr<CArticleFiche> m_fiche;
   EPropertySheet* m_sheet = nullptr;
   EEdit* m_code = nullptr;
@@ -162,8 +176,10 @@ class CArticleView : public CFichiersView {
   CArtInfos* m_infos = nullptr;
   CArtComplement* m_complement = nullptr;
   CArtComptes* m_comptes = nullptr;
+  CArtDivers* m_divers = nullptr;
   CArtWebPresentation* m_web = nullptr;
   CArtWebPrincipal* m_webPrincipal = nullptr;
+  CFamWebStockDispo* m_webStock = nullptr;
   CArtDesc* m_desc = nullptr;
   CArtVignette* m_vignette = nullptr;
   CArtStat* m_stat = nullptr;

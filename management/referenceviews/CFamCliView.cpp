@@ -9,6 +9,8 @@
 #include <QVBoxLayout>
 
 #include "business/company/CSociete.h"
+#include "data/EAppServices.h"
+#include "ui/controls/CSmallCombos.h"
 #include "dict/Client.h"
 #include "dict/FamCli.h"
 #include "dict/GrilleTarifs.h"
@@ -66,9 +68,21 @@ CFamCliView::CFamCliView(IStatistiquesFiche* statistiques, QWidget* parent)
     : CFamTiersView(IDD, Layout(), kRightFamCli, IModifParams::kindClients, dict::Client::kTableId, 4, statistiques,
                     parent) {}
 
+CFamCliView::~CFamCliView() = default;
+
+void CFamCliView::SetModeles(std::unique_ptr<IModelLibrary> library, CFamCliModeles::FamilleModeles familles) {
+  m_library = std::move(library);
+  m_familles = std::move(familles);
+}
+
 void CFamCliView::AjouterPages() {
   m_general = new CFamCliGeneral(*this, GetSheet());
   AjouterPage(m_general);
+  const uint8_t* societe = EAppServices::CurrentSocieteRecord();
+  if (societe && societe[CSociete::kModeleParTiers]) {
+    m_modeles = new CFamCliModeles(*this, m_library.get(), m_familles, GetSheet());
+    AjouterPage(m_modeles);
+  }
   AjouterStatistiques(new CFamCliStat(GetStatistiques(), "Fiche Familles Clients", GetSheet()));
   auto* deb = new CFamDEBPage(IDD_DEB, *this, kDEB, GetSheet());
   AjouterPage(deb);

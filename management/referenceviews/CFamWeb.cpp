@@ -12,6 +12,7 @@
 #include "business/catalogue/CDescArt.h"
 #include "business/catalogue/RecordBytes.h"
 #include "business/catalogue/pictures/CImages.h"
+#include "dict/Article.h"
 #include "dict/Famille.h"
 #include "framework/orvasse/EFieldText.h"
 #include "framework/orvasse/controls/EEdit.h"
@@ -27,17 +28,28 @@ namespace F = dict::Famille;
 
 // The web settings of the family record, in the record's order.
 const DFieldLayout& kVenteWeb = F::OptionGroupe1;
-const DFieldLayout& kNoteEnStock = F::OptionGroupe5;
-const DFieldLayout& kNiveauStock = F::OptionGroupe6;
-const DFieldLayout& kDelai = F::OptionGroupeValeur;
-const DFieldLayout& kAfficherDelai = F::OptionGroupe4;
-const DFieldLayout& kMontrerIndisponible = F::OptionGroupe2;
-const DFieldLayout& kVendreIndisponible = F::OptionGroupe3;
-const DFieldLayout& kCause = F::OptionGroupe7;
 const DFieldLayout& kTitre = F::TexteWeb1;
 const DFieldLayout& kMetaDescription = F::TexteWeb2;
 const DFieldLayout& kMetaMotsCles = F::TexteWeb3;
-const DFieldLayout& kDelaiFournisseur = F::OptionGroupe8;
+
+// The stock and availability settings of a family, and of an article,
+// which takes them from its family.
+struct ChampsWebStock {
+  const DFieldLayout& noteEnStock;
+  const DFieldLayout& niveauStock;
+  const DFieldLayout& delai;
+  const DFieldLayout& afficherDelai;
+  const DFieldLayout& montrerIndisponible;
+  const DFieldLayout& vendreIndisponible;
+  const DFieldLayout& cause;
+  const DFieldLayout& delaiFournisseur;
+};
+const ChampsWebStock kChampsFamille{F::OptionGroupe5, F::OptionGroupe6, F::OptionGroupeValeur, F::OptionGroupe4,
+                                    F::OptionGroupe2, F::OptionGroupe3, F::OptionGroupe7, F::OptionGroupe8};
+namespace A = dict::Article;
+const ChampsWebStock kChampsArticle{A::OptionGroupe5, A::OptionGroupe6, A::OptionGroupeValeur, A::OptionGroupe4,
+                                    A::OptionGroupe2, A::OptionGroupe3, A::OptionGroupe7, A::OptionGroupe8};
+const ChampsWebStock& Champs(bool article) { return article ? kChampsArticle : kChampsFamille; }
 
 constexpr int kTextes[CFamWebDonnees::kNbTextes] = {CDescArt::texteFamille2, CDescArt::texteFamille1};
 
@@ -145,8 +157,10 @@ void CFamWebPrincipal::Charger() {
 
 // --- "Web::Stock / Disponibilité" ----------------------------------------------------------
 
-CFamWebStockDispo::CFamWebStockDispo(CFichiersView& view, QWidget* parent) : CFamPage(IDD, view, parent) {
+CFamWebStockDispo::CFamWebStockDispo(CFichiersView& view, QWidget* parent, bool article)
+    : CFamPage(article ? IDD_ARTICLE : IDD, view, parent), m_article(article) {
   setWindowTitle(ToQString("Web::Stock / Disponibilité"));
+  const ChampsWebStock& champs = Champs(article);
   const RecordSource record = [this] { return Record(); };
   auto* layout = new QGridLayout(this);
   struct Option {
@@ -155,13 +169,13 @@ CFamWebStockDispo::CFamWebStockDispo(CFichiersView& view, QWidget* parent) : CFa
     const char* texte;
   };
   const Option options[] = {
-      {kNoteEnStock, IDC_EN_STOCK, "Afficher une note quand l'article est en &stock (Exemple: \"En stock\")"},
-      {kNiveauStock, IDC_NIVEAU, "Afficher le &niveau du stock (Exemple : \"4 Produit(s) en stock\")"},
-      {kDelaiFournisseur, IDC_DELAI_FOURNISSEUR,
+      {champs.noteEnStock, IDC_EN_STOCK, "Afficher une note quand l'article est en &stock (Exemple: \"En stock\")"},
+      {champs.niveauStock, IDC_NIVEAU, "Afficher le &niveau du stock (Exemple : \"4 Produit(s) en stock\")"},
+      {champs.delaiFournisseur, IDC_DELAI_FOURNISSEUR,
        "Envoyer le délai de livraison du fournisseur principal si le délai de disponibilité est nul"},
-      {kAfficherDelai, IDC_AFFICHER_DELAI, "&Afficher le délai de disponibilité\n(Exemple: \"Disponible sous 4 jours\")"},
-      {kMontrerIndisponible, IDC_MONTRER, "Mont&rer ce produit même si il est indisponible"},
-      {kVendreIndisponible, IDC_VENDRE, "Proposer ce produit à la &vente même si il est indisponible"},
+      {champs.afficherDelai, IDC_AFFICHER_DELAI, "&Afficher le délai de disponibilité\n(Exemple: \"Disponible sous 4 jours\")"},
+      {champs.montrerIndisponible, IDC_MONTRER, "Mont&rer ce produit même si il est indisponible"},
+      {champs.vendreIndisponible, IDC_VENDRE, "Proposer ce produit à la &vente même si il est indisponible"},
   };
   int row = 0;
   for (const Option& option : options) {
@@ -181,7 +195,7 @@ CFamWebStockDispo::CFamWebStockDispo(CFichiersView& view, QWidget* parent) : CFa
       });
     }
   }
-  m_cause = new RecordChoice(this, record, kCause.offset);
+  m_cause = new RecordChoice(this, record, champs.cause.offset);
   auto* groupe = new QGroupBox(this);
   auto* causes = new QVBoxLayout(groupe);
   const int ids[4] = {IDC_AUCUNE, IDC_RUPTURE, IDC_FOURNISSEUR, IDC_DISCONTINUE};
@@ -200,15 +214,16 @@ CFamWebStockDispo::CFamWebStockDispo(CFichiersView& view, QWidget* parent) : CFa
 void CFamWebStockDispo::OnSetActive() {
   for (RecordCheck* option : m_options) option->Show();
   const QSignalBlocker blocker(m_delai);
-  m_delai->setValue(RecordGet<uint16_t>(Record(), kDelai.offset));
+  m_delai->setValue(RecordGet<uint16_t>(Record(), Champs(m_article).delai.offset));
   m_cause->Show();
 }
 
 intptr_t CFamWebStockDispo::ForwardModified(intptr_t wParam, intptr_t lParam) {
   if (wParam == IDC_DELAI) {
     const auto delai = static_cast<uint16_t>(m_delai->value());
-    if (RecordGet<uint16_t>(Record(), kDelai.offset) == delai) return 0;
-    RecordPut(Record(), kDelai.offset, delai);
+    const int offset = Champs(m_article).delai.offset;
+    if (RecordGet<uint16_t>(Record(), offset) == delai) return 0;
+    RecordPut(Record(), offset, delai);
   }
   return CFamPage::ForwardModified(wParam, lParam);
 }

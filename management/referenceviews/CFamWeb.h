@@ -80,12 +80,14 @@ class CFamWebPrincipal : public CFamPage {
 class CFamWebStockDispo : public CFamPage {
  public:
   enum {
-    IDD = 28027, IDC_EN_STOCK = 26225, IDC_NIVEAU = 26224, IDC_DELAI_FOURNISSEUR = 28146, IDC_DELAI = 25486,
+    IDD = 28027, IDD_ARTICLE = 28024, IDC_EN_STOCK = 26225, IDC_NIVEAU = 26224, IDC_DELAI_FOURNISSEUR = 28146, IDC_DELAI = 25486,
     IDC_SPIN = 26782, IDC_AFFICHER_DELAI = 26222, IDC_MONTRER = 26219, IDC_VENDRE = 26220, IDC_AUCUNE = 28128,
     IDC_RUPTURE = 28129, IDC_FOURNISSEUR = 28130, IDC_DISCONTINUE = 28131
   };
   static constexpr int kDelaiMax = 1000;
-  CFamWebStockDispo(CFichiersView& view, QWidget* parent = nullptr);
+  // `article`: the page of the article record view, on the article's
+  // settings (which it takes from its family).
+  CFamWebStockDispo(CFichiersView& view, QWidget* parent = nullptr, bool article = false);
   void OnSetActive() override;
   RecordChoice* GetCause() const { return m_cause; }
   QSpinBox* GetDelai() const { return m_delai; }
@@ -94,6 +96,7 @@ class CFamWebStockDispo : public CFamPage {
   intptr_t ForwardModified(intptr_t wParam, intptr_t lParam) override;
 
  private:
+  bool m_article;
   std::vector<RecordCheck*> m_options;
   QSpinBox* m_delai = nullptr;
   RecordChoice* m_cause = nullptr;

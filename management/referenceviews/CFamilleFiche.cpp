@@ -48,6 +48,23 @@ const Reglage kReglages[] = {
     {F::Statut, 1, genreOctets, G::grpEtat, recalculJamais},
     {F::IdEcoMobilier, 1, genreOctets, G::grpEcoMobilier, recalculJamais},
     {F::bQteEnGrammes, 1, genreOctets, G::grpUniteCodeBarre, recalculJamais},
+    {F::OptionFamille3, 1, genreOctets, G::grpUniteCodeBarre, recalculJamais},
+    {F::OptionFamille2, 1, genreOctets, G::grpPesable, recalculJamais},
+    {F::Option2, 1, genreOctets, G::grpImprimableVentes, recalculJamais},
+    {F::Option3, 1, genreOctets, G::grpImprimableAchats, recalculJamais},
+    {F::Option1, 1, genreOctets, G::grpFacturableAchats, recalculJamais},
+    {F::Option4, 1, genreOctets, G::grpRemisesPied, recalculJamais},
+    {F::Option5, 1, genreOctets, G::grpEscompte, recalculJamais},
+    {F::Option6, 1, genreOctets, G::grpFraisPort, recalculJamais},
+    {F::bOptionHorsStock, 1, genreOctets, G::grpFacturationTemps, recalculJamais},
+    {F::CodeClassement, 1, genreTexte, G::grpLocalisation, recalculJamais},
+    {F::CodeOption2, 1, genreTexte, G::grpNC8, recalculJamais},
+    {F::CodeOption1, 1, genreTexte, G::grpGrilleRemises, recalculJamais},
+    {F::OptionGroupe0, 1, genreOctets, G::grpPDA, recalculJamais},
+    {F::ValeurFamille2, 1, genreOctets, G::grpDEEE, recalculJamais},
+    {F::OptionSociete, 1, genreOctets, G::grpNonMetteur, recalculJamais},
+    {F::ValeurFamille, 1, genreOctets, G::grpPoints, recalculJamais},
+    {F::OptionFamille1, 1, genreOctets, G::grpArtFidelite, recalculJamais},
     // The EU and international accounts, then those of each VAT code.
     {F::ParamC1, 4, genreTexte, G::grpComptes, recalculJamais},
     {F::ParamA1, 20, genreTexte, G::grpComptes, recalculJamais},
@@ -123,9 +140,16 @@ CFamilleFiche::Changements CFamilleFiche::Comparer() const {
   return changements;
 }
 
+bool CFamilleFiche::IsModeBalance() {
+  const uint8_t* s = EAppServices::CurrentSocieteRecord();
+  return s && s[dict::Societe::ParamBaremeWeighing.offset];
+}
+
+const DFieldLayout& CFamilleFiche::ChampUnitePoids() { return IsModeBalance() ? F::OptionFamille3 : F::bQteEnGrammes; }
+
 bool CFamilleFiche::UniteChangee() const {
-  return m_snapshot.size() == static_cast<size_t>(m_taille) &&
-         m_record[F::bQteEnGrammes.offset] != m_snapshot[F::bQteEnGrammes.offset];
+  const DFieldLayout& unite = ChampUnitePoids();
+  return m_snapshot.size() == static_cast<size_t>(m_taille) && m_record[unite.offset] != m_snapshot[unite.offset];
 }
 
 Chaine CFamilleFiche::ErreurFormule() const {

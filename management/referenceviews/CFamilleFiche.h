@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/Chaine.h"
+#include "framework/ketrine/DLayout.h"
 
 class CFamilleFiche {
  public:
@@ -32,7 +33,13 @@ class CFamilleFiche {
   void Photographier();
   const std::vector<uint8_t>& Snapshot() const { return m_snapshot; }
   Changements Comparer() const;
-  // Whether the barcode weight unit differs from the snapshot.
+  // The weight unit in use: in scale mode the weighing unit (1 hundred
+  // grams, 0 kilogram), otherwise the barcode weight unit (0 gram, 1
+  // kilogram).
+  static const DFieldLayout& ChampUnitePoids();
+  // Whether the company weighs articles with a scale.
+  static bool IsModeBalance();
+  // Whether the weight unit in use differs from the snapshot.
   bool UniteChangee() const;
   // The coefficient formula's error (A, B, C and X at 1); empty when it
   // computes, or when it is empty.

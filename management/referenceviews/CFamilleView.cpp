@@ -19,12 +19,14 @@
 #include "framework/wistral/EWistral.h"
 #include "management/referenceviews/CFamArrondi.h"
 #include "management/referenceviews/CFamComptes.h"
+#include "management/referenceviews/CFamFidelite.h"
 #include "management/referenceviews/CFamFormulaEditor.h"
 #include "management/referenceviews/CFamFraisApproche.h"
 #include "management/referenceviews/CFamGeneralites.h"
 #include "management/referenceviews/CFamInfo.h"
 #include "management/referenceviews/CFamTVATPF.h"
 #include "management/referenceviews/CFamWeb.h"
+#include "management/referenceviews/CConversionUnitePoids.h"
 #include "management/referenceviews/CUsageExclusif.h"
 #include "management/referenceviews/EnregistrementAnnexes.h"
 #include "management/referenceviews/IModifParams.h"
@@ -104,6 +106,7 @@ void CFamilleView::OnInitialUpdate() {
     m_formule->SetRecord(GetBuffer());
     m_arrondi = new CFamArrondi(*this, m_sheet);
     m_comptes = new CFamComptes(*this, m_sheet);
+    m_fidelite = new CFamFidelite(*this, m_sheet);
     m_webDonnees = std::make_unique<CFamWebDonnees>([this] { return GetPosition() == -1 ? Chaine() : Code(); });
     m_web = new CFamWeb(*this, [this] { PagesWeb(); }, m_sheet);
     m_webPrincipal = new CFamWebPrincipal(*this, *m_webDonnees, m_sheet);
@@ -111,7 +114,8 @@ void CFamilleView::OnInitialUpdate() {
     m_webReferencement = new CFamWebReferencement(*this, m_sheet);
   }
   for (QWidget* page : std::initializer_list<QWidget*>{m_generalites, m_info, m_stat, m_etatStock, m_tvatpf,
-                                                       m_fraisApproche, m_formule, m_arrondi, m_comptes, m_web})
+                                                       m_fraisApproche, m_formule, m_arrondi, m_comptes, m_fidelite,
+                                                       m_web})
     if (page) m_sheet->addTab(page, page->windowTitle());
   EControl::SetOrigin(this, GetBuffer());
   m_sheet->setCurrentIndex(0);
@@ -236,16 +240,22 @@ bool CFamilleView::Save() {
   // A new barcode weight unit changes how every article of the family
   // reads its quantities: nobody else works on the dossier meanwhile.
   std::unique_ptr<CUsageExclusif> exclusif;
-  if (!Caisse() && m_fiche->UniteChangee()) {
+  const bool uniteChangee = !Caisse() && m_fiche->UniteChangee();
+  if (uniteChangee) {
     exclusif = std::make_unique<CUsageExclusif>(m_exclusif);
     if (!exclusif->IsTenu()) return false;
   }
+  const bool demander = uniteChangee && m_fiche->Snapshot()[CFamilleFiche::ChampUnitePoids().offset] == 0;
   m_annexesEcrites = false;
   const bool saved =
       EnregistrerAvecAnnexes(*this, [this] { return CFichiersView::Save(); }, [this] { return m_annexesEcrites; });
   if (saved) {
     m_fiche->Photographier();
-    if (m_modifParams) m_modifParams->Appliquer();
+    // The articles take the confirmed groups, then their prices follow
+    // the new unit, the dossier still held.
+    if (m_modifParams && m_modifParams->Appliquer() >= 0 && uniteChangee)
+      CConversionUnitePoids::Convertir(this, demander, false, Code(),
+                                       GetBuffer()[dict::Famille::bCalculTTCAchatCoef.offset] != 0, true);
   }
   m_modifParams.reset();
   return saved;

@@ -3,7 +3,7 @@
 // and label above a sheet of pages: "Généralités", "Infos." (the memo),
 // the statistics and, with at least two depots, the stock state depot by
 // depot, "TVA / TPF", "Frais d'approche", the coefficient formula,
-// "Coefficients / Arrondis", the accounts and "Web", with the other
+// "Coefficients / Arrondis", the accounts, "Fidélité" and "Web", with the other
 // web-shop pages while the family is sold on the web shop.
 // A new family opened from the list takes its search text as code and
 // label, unless a family has that code, and the company's price defaults.
@@ -24,6 +24,7 @@
 
 class CFamArrondi;
 class CFamComptes;
+class CFamFidelite;
 class CFamEtatStock;
 class CFamilleStat;
 class CFamFormulaEditor;
@@ -77,6 +78,7 @@ class CFamilleView : public CFichiersView {
   CFamArrondi* GetArrondi() const { return m_arrondi; }
   CFamFraisApproche* GetFraisApproche() const { return m_fraisApproche; }
   CFamComptes* GetComptes() const { return m_comptes; }
+  CFamFidelite* GetFidelite() const { return m_fidelite; }
   CFamilleStat* GetStatPage() const { return m_stat; }
   // Null in a dossier of one depot.
   CFamEtatStock* GetEtatStockPage() const { return m_etatStock; }
@@ -116,6 +118,7 @@ class CFamilleView : public CFichiersView {
   CFamFormulaEditor* m_formule = nullptr;
   CFamArrondi* m_arrondi = nullptr;
   CFamComptes* m_comptes = nullptr;
+  CFamFidelite* m_fidelite = nullptr;
   CFamilleStat* m_stat = nullptr;
   CFamEtatStock* m_etatStock = nullptr;
   CFamWeb* m_web = nullptr;

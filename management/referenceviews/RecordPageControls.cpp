@@ -76,6 +76,12 @@ RecordCheck::RecordCheck(QWidget* page, RecordSource record, int offset, int id,
   });
 }
 
+void AddRecordChecks(QWidget* page, const RecordSource& record, std::initializer_list<RecordCheckSpec> specs,
+                     std::vector<RecordCheck*>& boxes) {
+  for (const RecordCheckSpec& spec : specs)
+    boxes.push_back(new RecordCheck(page, record, spec.champ.offset, spec.id, spec.texte));
+}
+
 void RecordCheck::Show() {
   const uint8_t* record = m_record();
   m_box->setChecked(record && record[m_offset] != 0);

@@ -9,6 +9,7 @@
 #include <QObject>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <vector>
 
 #include "base/Chaine.h"
@@ -67,6 +68,17 @@ class RecordCheck : public QObject {
   QCheckBox* m_box;
   std::function<void()> m_after;
 };
+
+// One box of a list of check boxes: the byte it stands for, its number and
+// its text.
+struct RecordCheckSpec {
+  const DFieldLayout& champ;
+  int id;
+  const char* texte;
+};
+// The check boxes of `specs` on `page`, appended to `boxes` in order.
+void AddRecordChecks(QWidget* page, const RecordSource& record, std::initializer_list<RecordCheckSpec> specs,
+                     std::vector<RecordCheck*>& boxes);
 
 // A combo whose items carry the values of a whole number of `width` bytes
 // (1 or 2) at `offset`; a value no item carries selects none.

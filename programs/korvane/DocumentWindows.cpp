@@ -9,6 +9,7 @@
 #include "management/app/CTQDocManager.h"
 #include "management/app/CTralonApp.h"
 #include "management/editor/COuvrirPiecesDoc.h"
+#include "management/editor/COuvrirPiecesView.h"
 #include "management/editor/CFactureDoc.h"
 #include "management/editor/CRechercheLigPiecesDocTemplate.h"
 #include "management/editor/CRechercheLigPiecesMDIChildWnd.h"
@@ -50,6 +51,33 @@ void ShowInDocumentArea(CMainFrame& frame, QWidget* view) {
 
 QMdiArea* DocumentArea(CTralonApp& app) { return app.GetMainFrame() ? app.GetMainFrame()->GetMdiArea() : nullptr; }
 
+// The one line search window's template, made once the document area
+// exists; null before.
+CRechercheLigPiecesDocTemplate* LineSearch(CTralonApp& app) {
+  static std::unique_ptr<CRechercheLigPiecesDocTemplate> recherche;
+  if (!recherche) {
+    QMdiArea* area = DocumentArea(app);
+    if (!area) return nullptr;
+    recherche = std::make_unique<CRechercheLigPiecesDocTemplate>(area);
+    QObject::connect(area, &QObject::destroyed, [] { recherche.reset(); });
+  }
+  return recherche.get();
+}
+
+// The template of a document list, made once the document area exists;
+// null before.
+COuvrirPiecesDocTemplate* DocumentList(CTralonApp& app, std::unique_ptr<COuvrirPiecesDocTemplate>& list,
+                                       CPieceMultiDocTemplate* pieces, bool purchase) {
+  if (!list) {
+    QMdiArea* area = DocumentArea(app);
+    if (!area) return nullptr;
+    list = std::make_unique<COuvrirPiecesDocTemplate>(area, pieces, purchase);
+    // Gone with the windows, before the application.
+    QObject::connect(area, &QObject::destroyed, [&list] { list.reset(); });
+  }
+  return list.get();
+}
+
 }  // namespace
 
 void InstallDocumentWindows(CTralonApp& app) {
@@ -73,29 +101,30 @@ void InstallDocumentWindows(CTralonApp& app) {
     HandOver(app);
     pieces->OpenPiece(PieceIdentite(type, prefixe.GetString(), numero));
   });
-  // One sales list window and one line search window, made once the main
-  // window's document area exists.
+  // One sales list window, one purchase list window and one line search
+  // window.
   targets.salesList = [pieces](CTralonApp& a) {
     static std::unique_ptr<COuvrirPiecesDocTemplate> listes;
     HandOver(a);
-    if (!listes) {
-      QMdiArea* area = DocumentArea(a);
-      if (!area) return;
-      listes = std::make_unique<COuvrirPiecesDocTemplate>(area, pieces);
-      // Gone with the windows, before the application.
-      QObject::connect(area, &QObject::destroyed, [] { listes.reset(); });
+    if (COuvrirPiecesDocTemplate* list = DocumentList(a, listes, pieces, false)) list->Open();
+  };
+  targets.purchaseList = [pieces](CTralonApp& a) {
+    static std::unique_ptr<COuvrirPiecesDocTemplate> listes;
+    HandOver(a);
+    CPieceEditorApp::Get().SetTypeAchat(a.GetPurchasePieceType());
+    if (COuvrirPiecesDocTemplate* list = DocumentList(a, listes, pieces, true)) list->Open();
+  };
+  // The lists open the line search on their own type.
+  CListePiecesServices::Get().rechercheLignes = [&app](int command, uint8_t type) {
+    if (CRechercheLigPiecesDocTemplate* recherche = LineSearch(app)) {
+      recherche->SetInitialType(type);
+      recherche->RunCommand(command);
     }
-    listes->Open();
   };
   targets.lineSearch = [](CTralonApp& a, uint8_t type) {
-    static std::unique_ptr<CRechercheLigPiecesDocTemplate> recherche;
     HandOver(a);
-    if (!recherche) {
-      QMdiArea* area = DocumentArea(a);
-      if (!area) return;
-      recherche = std::make_unique<CRechercheLigPiecesDocTemplate>(area);
-      QObject::connect(area, &QObject::destroyed, [] { recherche.reset(); });
-    }
+    CRechercheLigPiecesDocTemplate* recherche = LineSearch(a);
+    if (!recherche) return;
     for (int command : {CRechercheLigPiecesDocTemplate::ID_RECHERCHE_VENTES,
                         CRechercheLigPiecesDocTemplate::ID_RECHERCHE_ACHATS,
                         CRechercheLigPiecesDocTemplate::ID_RECHERCHE_STOCK})

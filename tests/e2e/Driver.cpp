@@ -42,7 +42,8 @@ void Settle() {
 }
 
 QString Plain(const QString& caption) {
-  QString text = caption;
+  // A menu item's text ends with its shortcut after a tab.
+  QString text = caption.section(u'\t', 0, 0);
   text.replace(u"&&"_qs, u"\x01"_qs).remove(u'&').replace(u'\x01', u'&');
   return text.trimmed();
 }
@@ -71,7 +72,7 @@ QString Describe(const QWidget* window) {
   return parts.join(u" | "_qs);
 }
 
-Driver::Driver(QMainWindow& frame) : m_frame(frame), m_watchdog(new QTimer) {
+Driver::Driver(QMainWindow& frame, int patience) : m_frame(frame), m_patience(patience), m_watchdog(new QTimer) {
   m_watchdog->setInterval(100);
   QObject::connect(m_watchdog, &QTimer::timeout, [this] { Watch(); });
   m_watchdog->start();
@@ -91,16 +92,21 @@ void Driver::Watch() {
     m_waitingSince = now;
     return;
   }
-  if (now - m_waitingSince < kTimeout) return;
+  if (now - m_waitingSince < m_patience) return;
   // Nobody answers this window: it goes, and the test says what it showed.
   const QString text = Describe(top);
   m_unexpected << text;
   ADD_FAILURE() << "a window nobody expected stayed open: " << text.toStdString();
   m_waiting = nullptr;
-  if (auto* dialog = qobject_cast<QDialog*>(top))
+  // Closed as the user escapes it: a message then answers what Escape
+  // answers (Cancel, or No).
+  QPointer<QWidget> window = top;
+  QTest::keyClick(top, Qt::Key_Escape);
+  if (!window || !window->isVisible()) return;
+  if (auto* dialog = qobject_cast<QDialog*>(window.data()))
     dialog->reject();
   else
-    top->close();
+    window->close();
 }
 
 // --- commands ------------------------------------------------------------------

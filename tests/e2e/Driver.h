@@ -4,11 +4,17 @@
 // answered, list rows read. Every wait has a timeout that fails the test
 // with what was on screen, so a window nobody expected never hangs a run.
 //
-//   e2e::Driver user(*frame);
-//   user.Modal([&] { user.Menu({u"Fichier"_qs, u"Nouveau..."_qs}); },
-//              [&](QWidget* wizard) { ... user.Click(user.Button(wizard, u"Terminer"_qs)); });
-//   QWidget* list = user.Command(5596);            // a list opened by its command
-//   user.Key(user.Find<CGridCtrl>(list), Qt::Key_Insert);
+//   e2e::KorvaneRun korvane(root);                 // the program's folders
+//   korvane.Session([&](e2e::Driver& user) {       // one start of the program
+//     user.Modals([&] { user.Menu({u"Fichier"_qs, u"Nouveau..."_qs}); },
+//                 {[&](QWidget* box) { user.Answer(box, QMessageBox::Ok); },
+//                  [&](QWidget* wizard) { ... user.Click(user.Button(wizard, u"Terminer"_qs)); }});
+//     QMdiSubWindow* list = user.Command(5596);    // a list opened by its command
+//     user.Key(user.First<CGridCtrl>(list), Qt::Key_Insert);
+//     auto* view = user.WaitForWindow<CArticleView>(list);
+//     user.Type(user.Find(view, CArticleView::IDC_CODE), u"CAFE250"_qs);
+//     user.Message([&] { user.Key(view, Qt::Key_Escape); }, QMessageBox::Yes);
+//   });
 //
 // Names: a control the program numbers is found by its number ("ctl26793"
 // is Find(root, 26793)), any other by its object name, a button or a label
@@ -44,7 +50,8 @@ bool WaitFor(const std::function<bool()>& condition, int ms = kTimeout);
 // Processes the pending events, those posted by them included.
 void Settle();
 
-// A caption without its mnemonic mark, trimmed, for comparisons.
+// A caption without its mnemonic mark and its shortcut, trimmed, for
+// comparisons.
 QString Plain(const QString& caption);
 // What a window shows, for failure messages: its class and title, and the
 // texts of its message, labels and line edits.
@@ -52,7 +59,8 @@ QString Describe(const QWidget* window);
 
 class Driver {
  public:
-  explicit Driver(QMainWindow& frame);
+  // `patience`: how long a modal window nobody handles may stay, in ms.
+  explicit Driver(QMainWindow& frame, int patience = kTimeout);
   ~Driver();
   Driver(const Driver&) = delete;
   Driver& operator=(const Driver&) = delete;
@@ -136,7 +144,8 @@ class Driver {
   // Answers the message box `box` with its button `button` (a click).
   void Answer(QWidget* box, QMessageBox::StandardButton button);
   // The texts of the message boxes that showed and that no step expected:
-  // the driver closes them (Escape) after `kTimeout` and fails the test.
+  // the driver closes them (Escape) after its patience and fails the
+  // test.
   const QStringList& Unexpected() const { return m_unexpected; }
 
   // --- lists -------------------------------------------------------------------
@@ -155,6 +164,7 @@ class Driver {
   void ClickItem(const std::vector<QMenu*>& menus, QAction* item, const QString& what);
 
   QMainWindow& m_frame;
+  const int m_patience;
   QTimer* m_watchdog;
   // The modal windows a step is working on, and when the top one was
   // first seen without one.

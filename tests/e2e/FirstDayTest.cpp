@@ -1,359 +1,39 @@
 // A shop's first day through the program's windows: the dossier made by
 // the new-dossier wizard, the company's identity, an article family, three
-// articles and a customer, then the program started again on the same
-// dossier, where everything is found as it was typed.
+// articles, payment terms and a customer; a quote and an invoice of two
+// lines, a cheque on the invoice; then the program started again on the
+// same dossier, where everything is found as it was typed.
 #include <gtest/gtest.h>
 
-#include <QApplication>
-#include <QComboBox>
 #include <QElapsedTimer>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPlainTextEdit>
-#include <QTabWidget>
-#include <QWizard>
-#include <QtTest/QTest>
 #include <cstdio>
 
-#include "management/app/CMainFrame.h"
-#include "management/recordviews/CArtTarifs.h"
-#include "management/recordviews/CArticleView.h"
-#include "management/recordviews/CClientPages.h"
-#include "management/recordviews/CClientView.h"
-#include "management/referenceviews/CFamArrondi.h"
-#include "management/referenceviews/CFamTVATPF.h"
-#include "management/referenceviews/CFamilleView.h"
-#include "ui/browse/CFicheGeneriqueView.h"
-#include "ui/grid/CGridCtrl.h"
 #include "management/app/CTralonApp.h"
-#include "tests/PrivateTmpdir.h"
 #include "tests/e2e/DocumentSteps.h"
+#include "tests/e2e/FirstDay.h"
 #include "tests/e2e/KorvaneRun.h"
 
 namespace {
 
-const PrivateTmpdir& g_tmp = UsePrivateTmpdir("/tmp/e2e-first-day-XXXXXX");
-
 using e2e::Driver;
+using e2e::FirstDay;
 
-// What the shop types on its first day.
-constexpr char16_t kSociete[] = u"Épicerie du Port";
-
-class FirstDay : public ::testing::Test {
- protected:
-  // --- the dossier -----------------------------------------------------------
-  // "Fichier > Nouveau...": the end-of-support warning accepted, then the
-  // wizard's five pages; the new dossier opens in place of the
-  // demonstration one.
-  void MakeDossier(Driver& user) {
-    user.Modals([&] { user.Menu({u"Fichier"_qs, u"Nouveau..."_qs}); },
-                {[&](QWidget* warning) { user.Answer(warning, QMessageBox::Ok); },
-                 [&](QWidget* modal) {
-                   auto* wizard = qobject_cast<QWizard*>(modal);
-                   ASSERT_TRUE(wizard) << e2e::Describe(modal).toStdString();
-                   FillWizard(user, *wizard);
-                 }});
-    ASSERT_TRUE(m_korvane.App().IsDossierOpen());
-    EXPECT_TRUE(m_korvane.Frame().windowTitle().contains(u"EpicerieduPort"_qs) ||
-                m_korvane.Frame().windowTitle().contains(QString::fromUtf16(kSociete)))
-        << m_korvane.Frame().windowTitle().toStdString();
-  }
-  void FillWizard(Driver& user, QWizard& wizard) {
-    const auto next = [&] {
-      const int page = wizard.currentId();
-      user.Click(wizard.button(QWizard::NextButton));
-      ASSERT_EQ(wizard.currentId(), page + 1) << e2e::Describe(&wizard).toStdString();
-    };
-    QWidget* page = wizard.currentPage();
-    user.Type(user.Find(page, 26793), QString::fromUtf16(kSociete));
-    m_folder = user.Find<QLabel>(page, u"ctlDossierPath"_qs)->text();
-    ASSERT_NO_FATAL_FAILURE(next());
-    page = wizard.currentPage();
-    user.Type(user.Find(page, 26798), u"SARL"_qs);
-    user.Type(user.Find(page, 26799), u"44306184100025"_qs);
-    user.Type(user.Find(page, 26803), u"4711C"_qs);
-    user.Type(user.Find(page, 26809), u"15000"_qs);
-    ASSERT_NO_FATAL_FAILURE(next());
-    page = wizard.currentPage();
-    // The company's name came over from the first page.
-    EXPECT_EQ(user.Find<QLineEdit>(page, 26793)->text(), QString::fromUtf16(kSociete));
-    user.Type(user.Find(page, 25125), u"12 quai Carnot"_qs);
-    user.Type(user.Find(page, 26822), u"29900"_qs);
-    user.Type(user.Find(page, 26872), u"Concarneau"_qs);
-    user.Type(user.Find(page, 26824), u"0298970000"_qs);
-    ASSERT_NO_FATAL_FAILURE(next());
-    page = wizard.currentPage();
-    user.Type(user.Find(page, 26825), u"Le Goff"_qs);
-    user.Type(user.Find(page, 25217), u"contact@epicerie-du-port.fr"_qs);
-    ASSERT_NO_FATAL_FAILURE(next());
-    EXPECT_EQ(user.Find<QComboBox>(wizard.currentPage(), 25506)->currentText(), u"Euro"_qs);
-    user.Click(wizard.button(QWizard::FinishButton));
-  }
-
-  // --- the company -----------------------------------------------------------
-  // "Fichier > Coordonnées...": what the wizard took is there; the shop
-  // adds its activity and web site.
-  void CompleteIdentity(Driver& user) {
-    user.Modal([&] { user.Command(5757); }, [&](QWidget* sheet) {
-      auto* tabs = user.First<QTabWidget>(sheet);
-      ASSERT_TRUE(tabs);
-      user.Tab(tabs, u"Identification"_qs);
-      EXPECT_EQ(user.Find<QLineEdit>(tabs->currentWidget(), 26799)->text(), u"44306184100025"_qs);
-      user.Type(user.Find(tabs->currentWidget(), 26797), u"Épicerie fine"_qs);
-      user.Tab(tabs, u"Adresse"_qs);
-      EXPECT_EQ(user.Find<QLineEdit>(tabs->currentWidget(), 26872)->text(), u"Concarneau"_qs);
-      user.Type(user.Find(tabs->currentWidget(), 25218), u"www.epicerie-du-port.fr"_qs);
-      user.Click(user.Find(sheet, 1));
-    });
-  }
-  void CheckIdentity(Driver& user) {
-    user.Modal([&] { user.Command(5757); }, [&](QWidget* sheet) {
-      auto* tabs = user.First<QTabWidget>(sheet);
-      ASSERT_TRUE(tabs);
-      user.Tab(tabs, u"Identification"_qs);
-      EXPECT_EQ(user.Find<QLineEdit>(tabs->currentWidget(), 26799)->text(), u"44306184100025"_qs);
-      EXPECT_EQ(user.Find<QLineEdit>(tabs->currentWidget(), 26797)->text(), u"Épicerie fine"_qs);
-      EXPECT_EQ(user.Find<QLineEdit>(tabs->currentWidget(), 26803)->text(), u"4711C"_qs);
-      user.Tab(tabs, u"Adresse"_qs);
-      EXPECT_EQ(user.Find<QLineEdit>(tabs->currentWidget(), 26793)->text(), QString::fromUtf16(kSociete));
-      EXPECT_EQ(user.Find<QLineEdit>(tabs->currentWidget(), 25125)->text(), u"12 quai Carnot"_qs);
-      EXPECT_EQ(user.Find<QLineEdit>(tabs->currentWidget(), 26822)->text(), u"29900"_qs);
-      EXPECT_EQ(user.Find<QLineEdit>(tabs->currentWidget(), 25218)->text(), u"www.epicerie-du-port.fr"_qs);
-      user.Tab(tabs, u"Contact"_qs);
-      EXPECT_EQ(user.Find<QLineEdit>(tabs->currentWidget(), 26825)->text(), u"Le Goff"_qs);
-      user.Click(user.Find(sheet, 2));
-    });
-  }
-
-  // --- record windows ------------------------------------------------------
-  // The list of command `listCommand`, then Insert on its grid: the record
-  // window of a new record.
-  template <class View>
-  View* NewRecord(Driver& user, int listCommand) {
-    QMdiSubWindow* list = user.Command(listCommand);
-    CGridCtrl* grid = user.First<CGridCtrl>(list);
-    EXPECT_TRUE(grid) << "command " << listCommand << " opened no list";
-    if (!grid) return nullptr;
-    user.Key(grid, Qt::Key_Insert);
-    return user.WaitForWindow<View>(list);
-  }
-  // The list of command `listCommand`, the row that shows `code` chosen
-  // and opened with Return: its record window.
-  template <class View>
-  View* OpenRecord(Driver& user, int listCommand, const QString& code) {
-    QMdiSubWindow* list = user.Command(listCommand);
-    CGridCtrl* grid = user.First<CGridCtrl>(list);
-    EXPECT_TRUE(grid) << "command " << listCommand << " opened no list";
-    if (!grid) return nullptr;
-    user.WaitForRows(grid);
-    const int row = user.FindRow(grid, code);
-    EXPECT_GE(row, 0) << code.toStdString() << " is not in the list of command " << listCommand << ": "
-                      << user.Rows(grid).size() << " rows";
-    if (row < 0) return nullptr;
-    QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, grid->visualRect(grid->model()->index(row, 0)).center());
-    user.Key(grid, Qt::Key_Return);
-    return user.WaitForWindow<View>(list);
-  }
-  static QString Text(Driver& user, QWidget* root, int id) {
-    auto* edit = user.Find<QLineEdit>(root, id);
-    return edit ? edit->text() : QString();
-  }
-
-  // Escape on the record window, and Yes to the save question.
-  void SaveAndClose(Driver& user, QWidget* view) {
-    QWidget* focus = QApplication::focusWidget();
-    QWidget* target = focus && view->isAncestorOf(focus) ? focus : view;
-    const QString question = user.Message([&] { user.Key(target, Qt::Key_Escape); }, QMessageBox::Yes);
-    EXPECT_FALSE(question.isEmpty());
-  }
-
-  // --- the family ------------------------------------------------------------
-  void MakeFamily(Driver& user) {
-    auto* view = NewRecord<CFamilleView>(user, 5592);
-    ASSERT_TRUE(view);
-    user.Type(user.Find(view, CFamilleView::IDC_CODE), u"EPI"_qs);
-    user.Type(user.Find(view, CFamilleView::IDC_LIBELLE), u"Épicerie"_qs);
-    user.Tab(user.Find(view, CFamilleView::IDC_ONGLETS), u"Coefficients / Arrondis"_qs);
-    user.Type(user.Find(view, CFamArrondi::IDC_COEFF_0), u"1,8"_qs);
-    user.Tab(user.Find(view, CFamilleView::IDC_ONGLETS), u"TVA / TPF"_qs);
-    user.Choose(user.Find(view, CFamTVATPF::kCombos[0]), u"5.50"_qs);
-    SaveAndClose(user, view);
-  }
-
-  // --- the articles ----------------------------------------------------------
-  struct Article {
-    const char16_t* code;
-    const char16_t* designation;
-    const char16_t* achat;
-    const char16_t* venteHT;
-    // The prices as the record window shows them.
-    const char16_t* achatAffiche;
-    const char16_t* venteHTAffiche;
-    const char16_t* venteTTCAffiche;
-    const char16_t* codeBarre;
-  };
-  static constexpr Article kArticles[] = {
-      {u"CAFE250", u"Café moulu 250 g", u"3,20", u"5,90", u"3.2", u"5.9", u"6.2245", u"3760123450010"},
-      {u"THE100", u"Thé vert 100 g", u"2,10", u"4,50", u"2.1", u"4.5", u"4.7475", u"3760123450027"},
-      {u"MIEL500", u"Miel de Bretagne 500 g", u"4,80", u"9,50", u"4.8", u"9.5", u"10.0225", u"3760123450034"},
-  };
-  void MakeArticle(Driver& user, const Article& a) {
-    auto* view = NewRecord<CArticleView>(user, 5596);
-    ASSERT_TRUE(view);
-    user.Type(user.Find(view, CArticleView::IDC_CODE), QString::fromUtf16(a.code));
-    user.Type(user.Find(view, CArticleView::IDC_DESIGNATION), QString::fromUtf16(a.designation));
-    // The family's coefficients, VAT and taxes go to the article.
-    user.Message([&] { user.Type(user.Find(view, CArticleView::IDC_FAMILLE), u"EPI"_qs); }, QMessageBox::Yes);
-    QWidget* tarifs = user.Find(view, u"page4120"_qs);
-    user.ShowPage(tarifs);
-    user.Type(user.Find(tarifs, CArtTarifs::IDC_ACHAT), QString::fromUtf16(a.achat));
-    auto* grid = user.Find<QAbstractItemView>(tarifs, CArtTarifs::IDC_GRILLE);
-    ASSERT_TRUE(grid);
-    user.TypeInCell(grid, 0, user.Column(grid, u"Prix de vente HT"_qs), QString::fromUtf16(a.venteHT));
-    QWidget* logistique = user.Find(view, u"page4133"_qs);
-    user.ShowPage(logistique);
-    user.Type(user.Find(logistique, 27137), QString::fromUtf16(a.codeBarre));
-    SaveAndClose(user, view);
-  }
-
-  void CheckFamily(Driver& user) {
-    auto* view = OpenRecord<CFamilleView>(user, 5592, u"EPI"_qs);
-    ASSERT_TRUE(view);
-    EXPECT_EQ(Text(user, view, CFamilleView::IDC_LIBELLE), u"Épicerie"_qs);
-    user.Tab(user.Find(view, CFamilleView::IDC_ONGLETS), u"Coefficients / Arrondis"_qs);
-    EXPECT_EQ(Text(user, view, CFamArrondi::IDC_COEFF_0), u"1.8"_qs);
-    user.Tab(user.Find(view, CFamilleView::IDC_ONGLETS), u"TVA / TPF"_qs);
-    EXPECT_EQ(user.Find<QComboBox>(view, CFamTVATPF::kCombos[0])->currentText().trimmed(), u"5.50"_qs);
-    user.Key(view, Qt::Key_Escape);
-  }
-  // The list holds the three articles and nothing else.
-  void CheckArticleList(Driver& user) {
-    CGridCtrl* grid = user.First<CGridCtrl>(user.Command(5596));
-    ASSERT_TRUE(grid);
-    user.WaitForRows(grid, 3);
-    for (const Article& a : kArticles) EXPECT_GE(user.FindRow(grid, QString::fromUtf16(a.code)), 0);
-  }
-  void CheckArticle(Driver& user, const Article& a) {
-    auto* view = OpenRecord<CArticleView>(user, 5596, QString::fromUtf16(a.code));
-    ASSERT_TRUE(view);
-    EXPECT_EQ(Text(user, view, CArticleView::IDC_DESIGNATION), QString::fromUtf16(a.designation));
-    EXPECT_EQ(Text(user, view, CArticleView::IDC_FAMILLE), u"EPI"_qs);
-    QWidget* tarifs = user.Find(view, u"page4120"_qs);
-    user.ShowPage(tarifs);
-    EXPECT_EQ(Text(user, tarifs, CArtTarifs::IDC_ACHAT), QString::fromUtf16(a.achatAffiche));
-    auto* grid = user.Find<QAbstractItemView>(tarifs, CArtTarifs::IDC_GRILLE);
-    ASSERT_TRUE(grid);
-    const std::vector<QStringList> rows = user.Rows(grid);
-    ASSERT_FALSE(rows.empty());
-    // The first tariff: the price typed, and its VAT from the family.
-    EXPECT_EQ(rows[0].value(user.Column(grid, u"Prix de vente HT"_qs)), QString::fromUtf16(a.venteHTAffiche));
-    EXPECT_EQ(rows[0].value(user.Column(grid, u"Prix de vente TTC"_qs)), QString::fromUtf16(a.venteTTCAffiche));
-    QWidget* logistique = user.Find(view, u"page4133"_qs);
-    user.ShowPage(logistique);
-    EXPECT_EQ(Text(user, logistique, 27137), QString::fromUtf16(a.codeBarre));
-    user.Key(view, Qt::Key_Escape);
-  }
-
-  // The stock of `article` entered through "Stock > Entrées": waits for
-  // the stock document window, which is not in the program yet; the
-  // scenario calls it once the window is there.
-  void EnterStock(Driver& user, const Article& article, const QString& quantity) {
-    QMdiSubWindow* before = user.ActiveWindow();
-    QMdiSubWindow* window = user.Command(5738);
-    ASSERT_TRUE(window && window != before) << "\"Stock > Entrées\" opened no stock document for "
-                                            << QString::fromUtf16(article.code).toStdString() << " ("
-                                            << quantity.toStdString() << ")";
-  }
-
-  // --- the payment terms ------------------------------------------------------
-  // "Listes > Modes de Règlement": a mode of two instalments, 30 % at 30
-  // days, then 70 % at 60 days end of month.
-  struct Instalment {
-    const char16_t* field;
-    const char16_t* value;
-  };
-  static constexpr Instalment kTermes[] = {
-      {u"AvecDelai", u"1"},      {u"Pourcentage 1", u"30"}, {u"Delai 1", u"30"}, {u"RegleTerme 1", u"0"},
-      {u"Pourcentage 2", u"70"}, {u"Delai 2", u"60"},       {u"RegleTerme 2", u"1"},
-  };
-  void MakePaymentTerms(Driver& user) {
-    auto* view = NewRecord<CFicheGeneriqueView>(user, 5588);
-    ASSERT_TRUE(view);
-    user.Type(user.Labelled(view, u"Code"_qs), u"30-70"_qs);
-    user.Type(user.Labelled(view, u"Libelle"_qs), u"30 % à 30 j, 70 % à 60 j fin de mois"_qs);
-    for (const Instalment& t : kTermes) user.Type(user.Labelled(view, QString::fromUtf16(t.field)), QString::fromUtf16(t.value));
-    SaveAndClose(user, view);
-  }
-  void CheckPaymentTerms(Driver& user) {
-    auto* view = OpenRecord<CFicheGeneriqueView>(user, 5588, u"30-70"_qs);
-    ASSERT_TRUE(view);
-    for (const Instalment& t : kTermes) {
-      auto* edit = qobject_cast<QLineEdit*>(user.Labelled(view, QString::fromUtf16(t.field)));
-      ASSERT_TRUE(edit);
-      EXPECT_EQ(edit->text(), QString::fromUtf16(t.value)) << QString::fromUtf16(t.field).toStdString();
-    }
-    // The third instalment is none: the terms end at the second.
-    EXPECT_EQ(qobject_cast<QLineEdit*>(user.Labelled(view, u"Pourcentage 3"_qs))->text(), u"0"_qs);
-    user.Key(view, Qt::Key_Escape);
-  }
-
-  // --- the customer -----------------------------------------------------------
-  void MakeCustomer(Driver& user) {
-    auto* view = NewRecord<CClientView>(user, 5579);
-    ASSERT_TRUE(view);
-    user.Type(user.Find(view, 26711), u"KERBRAT"_qs);
-    user.Type(user.Find(view, 26712), u"Crêperie Kerbrat"_qs);
-    QWidget* adresse = user.Find(view, u"page4188"_qs);
-    user.ShowPage(adresse);
-    user.Type(user.Find(adresse, 26974), u"3 rue Vauban"_qs, false);
-    user.Type(user.Find(adresse, 26858), u"29900"_qs);
-    user.Type(user.Find(adresse, 26850), u"Concarneau"_qs);
-    QWidget* reglement = user.Find(view, u"page4187"_qs);
-    user.ShowPage(reglement);
-    user.Type(user.Find(reglement, CCliBanque::IDC_MODE), u"30-70"_qs);
-    SaveAndClose(user, view);
-  }
-  void CheckCustomer(Driver& user) {
-    auto* view = OpenRecord<CClientView>(user, 5579, u"KERBRAT"_qs);
-    ASSERT_TRUE(view);
-    EXPECT_EQ(Text(user, view, 26712), u"Crêperie Kerbrat"_qs);
-    QWidget* adresse = user.Find(view, u"page4188"_qs);
-    user.ShowPage(adresse);
-    EXPECT_EQ(user.Find<QPlainTextEdit>(adresse, 26974)->toPlainText(), u"3 rue Vauban"_qs);
-    EXPECT_EQ(Text(user, adresse, 26858), u"29900"_qs);
-    EXPECT_EQ(Text(user, adresse, 26850), u"Concarneau"_qs);
-    QWidget* reglement = user.Find(view, u"page4187"_qs);
-    user.ShowPage(reglement);
-    EXPECT_EQ(Text(user, reglement, CCliBanque::IDC_MODE), u"30-70"_qs);
-    // The mode's terms became the customer's: its first instalment's days,
-    // not to be changed here since the mode has two.
-    QLineEdit* jours = user.Find<QLineEdit>(reglement, CCliBanque::IDC_JOURS);
-    ASSERT_TRUE(jours);
-    EXPECT_EQ(jours->text(), u"30"_qs);
-    EXPECT_FALSE(jours->isEnabled());
-    user.Key(view, Qt::Key_Escape);
-  }
-
-  // --- the documents ------------------------------------------------------------
-  // Four coffees by their bar code, ten teas chosen in the article list
-  // (third after CAFE250 and MIEL500), everything at 5.5 % VAT.
-  const e2e::documents::Lines kLignes{u"KERBRAT"_qs, u"Crêperie Kerbrat"_qs, u"3760123450010"_qs, u"4"_qs, 2,
-                                      u"THE100"_qs, u"10"_qs};
-  const e2e::documents::Figures kChiffres{
-      {u"CAFE250|Café moulu 250 g|4|5.9|23.6|3"_qs.toStdString(), u"THE100|Thé vert 100 g|10|4.5|45|3"_qs.toStdString()},
-      u"68.6"_qs,
-      u"3.77"_qs,
-      u"72.37 €"_qs,
-      {"68.60|5.50|3.77", "0.00|0.00|0.00"},
-      {{"30-70", "21.71", "30"}, {"30-70", "50.66", "70"}},
-      u"21,71"_qs,
-      "21.71",
-      u"21.71 €"_qs,
-      u"50.66 €"_qs,
-  };
-
-  QString m_folder;
-  e2e::KorvaneRun m_korvane{g_tmp.Path() + "/shop"};
+// The documents of the day: four coffees by their bar code, ten teas
+// chosen in the article list (third after CAFE250 and MIEL500), everything
+// at 5.5 % VAT, paid 30 % at 30 days and 70 % at 60 days end of month.
+const e2e::documents::Lines kLignes{u"KERBRAT"_qs, u"Crêperie Kerbrat"_qs, u"3760123450010"_qs, u"4"_qs, 2,
+                                    u"THE100"_qs, u"10"_qs};
+const e2e::documents::Figures kChiffres{
+    {u"CAFE250|Café moulu 250 g|4|5.9|23.6|3"_qs.toStdString(), u"THE100|Thé vert 100 g|10|4.5|45|3"_qs.toStdString()},
+    u"68.6"_qs,
+    u"3.77"_qs,
+    u"72.37 €"_qs,
+    {"68.60|5.50|3.77", "0.00|0.00|0.00"},
+    {{"30-70", "21.71", "30"}, {"30-70", "50.66", "70"}},
+    u"21,71"_qs,
+    "21.71",
+    u"21.71 €"_qs,
+    u"50.66 €"_qs,
 };
 
 TEST_F(FirstDay, TheShopSetsUpItsDossierAndFindsItAgain) {

@@ -16,11 +16,10 @@
 namespace e2e {
 
 KorvaneRun::KorvaneRun(const std::string& root) : m_root(root) {
-  EnsureQt();
-  static const bool translated = InstallQtTranslations(QCoreApplication::instance(), GetResourceUILanguage());
-  (void)translated;
   for (const char* folder : {"/data", "/config", "/settings", "/run", "/documents"})
     std::filesystem::create_directories(m_root + folder);
+  // The runtime folder is the user's alone, as the system makes it.
+  std::filesystem::permissions(m_root + "/run", std::filesystem::perms::owner_all);
   const std::pair<const char*, std::string> folders[] = {{"XDG_DATA_HOME", m_root + "/data"},
                                                          {"XDG_CONFIG_HOME", m_root + "/config"},
                                                          {"TRALON_SETTINGS_ROOT", m_root + "/settings"},
@@ -31,6 +30,10 @@ KorvaneRun::KorvaneRun(const std::string& root) : m_root(root) {
   for (const char* variable : {"TRALON_USER", "TRALON_PASSWORD", "TRALON_PASSWORD_FILE"})
     m_env.emplace_back(std::make_unique<ScopedEnv>(variable, nullptr));
   SpecialZelkPath::Reset();
+  // The Qt application as the program makes it, once the folders are set.
+  EnsureQt();
+  static const bool translated = InstallQtTranslations(QCoreApplication::instance(), GetResourceUILanguage());
+  (void)translated;
 }
 
 KorvaneRun::~KorvaneRun() {

@@ -152,10 +152,18 @@ TEST_F(Preparation, SupplierRangeProposesOncePerSupplierPrice) {
 TEST_F(Preparation, WeightUnitForwardThenBackward) {
   // Bar-code weight unit (no scale): forward multiplies by 1000.
   P avant(P::modeUnitePoids);
-  ASSERT_EQ(avant.RecalculerUnitePoids(nullptr, true, false, "FAM1", false, false), 0)
-      << "the test application answers OK, not Yes";
-  avant.bMultiplier = 1; avant.bUnitePoidsRecalcul = 1; avant.Valeur = 1000;
-  ASSERT_EQ(avant.LancerSelection(), 2);
+  {
+    EMessageRecorder recorder;
+    recorder.QueueAnswer(EAppServices::kIdNo);
+    EXPECT_EQ(avant.RecalculerUnitePoids(nullptr, true, false, "FAM1", false, false), 0);
+    ASSERT_EQ(recorder.Messages().size(), 1u);
+    EXPECT_TRUE(Lignes(avant).empty());
+  }
+  {
+    EMessageRecorder recorder;
+    recorder.QueueAnswer(EAppServices::kIdYes);
+    ASSERT_EQ(avant.RecalculerUnitePoids(nullptr, true, false, "FAM1", false, false), 2);
+  }
   auto l = Lignes(avant);
   EXPECT_DOUBLE_EQ(D(l["A1"].data(), P::kPxVenteHT, 0), 20000);
   EXPECT_EQ(l["A1"][P::kModeUnitePoids], 1);

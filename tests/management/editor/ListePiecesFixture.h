@@ -1,5 +1,5 @@
 #pragma once
-// The sales document list on a dossier of its own: documents written
+// The sales or purchase document list on a dossier of its own: documents written
 // through the document table, the list opened in a document area, the
 // numbers its grid shows, rows selected as a user would.
 #include <QItemSelectionModel>
@@ -13,6 +13,7 @@
 #include "business/catalogue/RecordBytes.h"
 #include "business/documents/CPiece.h"
 #include "business/documents/PartyEffects.h"
+#include "business/documents/TypePiece.h"
 #include "business/parties/RegisterPartyEffects.h"
 #include "management/editor/COuvrirPiecesDoc.h"
 #include "management/editor/COuvrirPiecesMDIChildWnd.h"
@@ -53,10 +54,14 @@ class ListePiecesFixture : public EditorFixture {
     return pieces.Insert();
   }
 
-  // The list opened on `type`.
+  // The list of `type`'s kind opened on `type`.
   COuvrirPiecesView* Open(uint8_t type) {
-    CPieceEditorApp::Get().SetTypeVente(type);
-    frame = std::make_unique<COuvrirPiecesMDIChildWnd>(std::make_unique<COuvrirPiecesDoc>());
+    const bool achat = type <= TypePiece::kFactureFournisseur;
+    if (achat)
+      CPieceEditorApp::Get().SetTypeAchat(type);
+    else
+      CPieceEditorApp::Get().SetTypeVente(type);
+    frame = std::make_unique<COuvrirPiecesMDIChildWnd>(std::make_unique<COuvrirPiecesDoc>(), achat);
     frame->setAttribute(Qt::WA_DeleteOnClose, false);
     if (!area) area = std::make_unique<QMdiArea>();
     area->addSubWindow(frame.get());

@@ -12,6 +12,11 @@
 #include "framework/qt/QtText.h"
 #include "management/recordviews/CArtComplement.h"
 #include "management/recordviews/CArtComptes.h"
+#include "management/recordviews/CArtInfos.h"
+#include "management/referenceviews/CConversionUnitePoids.h"
+#include "management/referenceviews/RecordPageControls.h"
+#include "business/catalogue/CPreparationMAJTarifs.h"
+#include <QComboBox>
 #include "ui/browse/EEditTableCombos.h"
 #include <QRadioButton>
 #include "tests/management/recordviews/ArticleViewFixture.h"
@@ -27,6 +32,14 @@ std::string Ean13(const std::string& debut) {
 }
 
 using ArticleComplement = ArticleView;
+
+bool Heard(const EMessageRecorder& recorder, unsigned id) {
+  Chaine text;
+  text.LoadString(id);
+  for (const ERecordedMessage& message : recorder.Messages())
+    if (message.content == text || message.instruction == text) return true;
+  return false;
+}
 
 TEST_F(ArticleComplement, TheDialogDecodesAPriceLabelAndReturnDoesNotCloseIt) {
   uint8_t article[CArticleFiche::kTailleRecord] = {};
@@ -129,6 +142,101 @@ TEST_F(ArticleComplement, TheSaveChecksTheAccountsOfTheRatesInUse) {
   EXPECT_FALSE(view->IsModified());
   EXPECT_EQ(m_dossier.App().ComptesVerifies().size(), 8u);
   m_dossier.App().SetCompteRefuse(Chaine());
+}
+
+// The nature, the flags and the bar codes' weight unit go into the
+// record; time billing only while the article is out of stock.
+TEST_F(ArticleComplement, TheNatureFlagsAndBarCodeUnitAreEditedAndTimeBillingFollowsTheStock) {
+  CArticleView* view = Open(m_position);
+  ASSERT_NE(view, nullptr);
+  CArtComplement* page = view->GetComplementPage();
+  view->GetSheet()->setCurrentWidget(page);
+  uint8_t* r = view->GetBuffer();
+  QComboBox* nature = page->GetNature()->Combo();
+  const int sommeil = nature->findText(ToQString("En sommeil"));
+  nature->setCurrentIndex(sommeil);
+  emit nature->activated(sommeil);
+  EXPECT_EQ(RecordGet<int16_t>(r, A::Statut.offset), 2);
+  QCheckBox* temps = page->GetOptions()[0]->Box();
+  EXPECT_FALSE(temps->isEnabled());
+  const uint8_t achetable = r[A::Option1.offset];
+  EXPECT_EQ(page->GetOptions()[1]->Box()->isChecked(), achetable != 0);
+  page->GetOptions()[1]->Box()->click();
+  EXPECT_EQ(r[A::Option1.offset], achetable ? 0 : 1);
+  page->GetHorsStock()->click();
+  ASSERT_TRUE(temps->isEnabled());
+  temps->click();
+  EXPECT_EQ(r[A::bOptionHorsStock.offset], 1);
+  // Back in stock: time billing cleared and disabled.
+  page->GetHorsStock()->click();
+  EXPECT_EQ(r[A::bOptionHorsStock.offset], 0);
+  EXPECT_FALSE(temps->isChecked());
+  EXPECT_FALSE(temps->isEnabled());
+  page->GetUniteCodeBarre()->Buttons()[1]->click();
+  EXPECT_EQ(r[A::bQteEnGrammes.offset], 1);
+  EXPECT_TRUE(view->IsModified());
+}
+
+TEST_F(ArticleComplement, AnArticleExcludedFromLoyaltyHasNoPointsToEdit) {
+  CArticleView* view = Open(m_position);
+  ASSERT_NE(view, nullptr);
+  CArtVignette* page = view->GetVignettePage();
+  view->GetSheet()->setCurrentWidget(page);
+  EXPECT_TRUE(page->GetPoints()->isEnabled());
+  page->GetExclure()->Box()->click();
+  EXPECT_EQ(view->GetBuffer()[A::OptionFamille1.offset], 1);
+  EXPECT_FALSE(page->GetPoints()->isEnabled());
+  EXPECT_TRUE(view->IsModified());
+}
+
+// A new bar-code weight unit is saved under the exclusive use of the
+// database, which is given back on every path; once saved, the converted
+// prices are prepared (the user asked first, the unit being the gram
+// before) while the database is still held.
+TEST_F(ArticleComplement, AWeightUnitChangeIsSavedUnderTheExclusiveUseAndConvertsThePrices) {
+  std::vector<bool> calls;
+  bool granted = false;
+  CArticleView* view = Open(m_position);
+  ASSERT_NE(view, nullptr);
+  view->SetExclusif([&](bool on) {
+    calls.push_back(on);
+    return on ? granted : true;
+  });
+  std::vector<std::pair<long, bool>> shown;
+  CConversionUnitePoids::SetFenetre([&](std::unique_ptr<CPreparationMAJTarifs> preparation) {
+    shown.emplace_back(preparation->NbPropositions, !calls.empty() && calls.back());
+  });
+  CArtComplement* page = view->GetComplementPage();
+  view->GetSheet()->setCurrentWidget(page);
+  page->GetUniteCodeBarre()->Buttons()[1]->click();
+  // Refused: nothing saved, no message of the window's own.
+  EMessageRecorder recorder;
+  view->SaveFiche();
+  EXPECT_TRUE(view->IsModified());
+  EXPECT_EQ(calls, std::vector<bool>{true});
+  EXPECT_TRUE(recorder.Messages().empty());
+  {
+    CArticle stored;
+    ASSERT_EQ(stored.RePos(m_position, true), m_position);
+    EXPECT_EQ(static_cast<const uint8_t*>(stored.GetBuffer())[A::bQteEnGrammes.offset], 0);
+  }
+  granted = true;
+  calls.clear();
+  recorder.QueueAnswer(EAppServices::kIdYes);
+  view->SaveFiche();
+  EXPECT_FALSE(view->IsModified());
+  EXPECT_TRUE(Heard(recorder, 4522));
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0], (std::pair<long, bool>{1, true}));
+  EXPECT_EQ(calls, (std::vector<bool>{true, false}));
+  // Saved again without a unit change: nothing asked.
+  calls.clear();
+  RecordPutText(view->GetBuffer(), A::Designation.offset, A::Designation.width, "Noix");
+  view->SetModified(true);
+  view->SaveFiche();
+  EXPECT_TRUE(calls.empty());
+  EXPECT_EQ(shown.size(), 1u);
+  CConversionUnitePoids::SetFenetre(nullptr);
 }
 
 }  // namespace

@@ -22,9 +22,13 @@
 #include "dict/Composant.h"
 #include "framework/orvasse/controls/EEdit.h"
 #include "framework/orvasse/grid/EGridWnd.h"
+#include "framework/palvik/ERegKey.h"
+#include "framework/palvik/ERegValue.h"
 #include "framework/qt/QtText.h"
 #include "management/recordviews/CArtComposants.h"
 #include "management/recordviews/CArtFrn.h"
+#include "management/referenceviews/RecordPageControls.h"
+#include <QCheckBox>
 #include "management/recordviews/CArtPageLies.h"
 #include "management/recordviews/CArtQteInitiale.h"
 #include "management/recordviews/CArtTarifs.h"
@@ -480,6 +484,62 @@ TEST_F(ArticleSave, ThePendingPriceDate) {
   const uint8_t* s = Stored(articles, m_position);
   EXPECT_DOUBLE_EQ(RecordGet<double>(s, A::PxAchat.offset), 10);
   EXPECT_TRUE(RecordGet<EDate>(s, A::DateApplicationPrix.offset) == today + 9);
+}
+
+}  // namespace
+
+namespace {
+
+// The rights mode of the settings: a save leaves the article buyable only
+// when the mode allows it.
+TEST_F(ArticleSave, TheRightsModeClearsThePurchaseBillingItDoesNotAllow) {
+  const ERegKey proprietes("Item Property", EREG_ROOT_PROGRAM);
+  const struct {
+    uint32_t rights, on;
+    uint8_t achetable;
+  } cases[] = {{0, 0, 1}, {1, 0, 0}, {1, 1, 1}};
+  for (const auto& c : cases) {
+    ERegValue(proprietes, "Rights").Set(c.rights);
+    ERegValue(proprietes, "On").Set(c.on);
+    CArticleView* view = Open(m_position);
+    ASSERT_NE(view, nullptr);
+    uint8_t* r = view->GetBuffer();
+    r[A::Option1.offset] = 1;
+    view->SetModified(true);
+    view->SaveFiche();
+    EXPECT_FALSE(view->IsModified());
+    CArticle stored;
+    ASSERT_EQ(stored.RePos(m_position, true), m_position);
+    const auto* s = static_cast<const uint8_t*>(stored.GetBuffer());
+    EXPECT_EQ(s[A::Option1.offset], c.achetable) << c.rights << c.on;
+    m_area.closeAllSubWindows();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The suppliers page chooses whether purchases take the supplier's
+// eco-tax scales; both choices are stored with the article.
+TEST_F(ArticleSave, TheSuppliersEcoTaxChoicesAreStoredWithTheArticle) {
+  CArticleView* view = Open(m_position);
+  ASSERT_NE(view, nullptr);
+  CArtFrn* page = view->GetFournisseursPage();
+  view->GetSheet()->setCurrentWidget(page);
+  ASSERT_EQ(page->GetEcoTaxes().size(), 2u);
+  for (RecordCheck* eco : page->GetEcoTaxes()) {
+    EXPECT_FALSE(eco->Box()->isChecked());
+    eco->Box()->click();
+  }
+  EXPECT_TRUE(view->IsModified());
+  view->SaveFiche();
+  CArticle stored;
+  ASSERT_EQ(stored.RePos(m_position, true), m_position);
+  const auto* s = static_cast<const uint8_t*>(stored.GetBuffer());
+  EXPECT_EQ(s[A::Octet1215.offset], 1);
+  EXPECT_EQ(s[A::Octet2407.offset], 1);
 }
 
 }  // namespace

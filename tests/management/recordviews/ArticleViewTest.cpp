@@ -64,8 +64,8 @@ TEST_F(ArticleView, AStoredArticleShowsItsPricesComputedFromTheCoefficient) {
   ASSERT_NE(view, nullptr);
   EXPECT_EQ(view->GetPagesShown(),
             (std::vector<int>{CArticleFiche::pageTarifs, CArticleFiche::pageComplement,
-                              CArticleFiche::pageStatistiques, CArticleFiche::pageComposants, CArticleFiche::pageInfos,
-                              CArticleFiche::pageDescription, CArticleFiche::pageNouveauxTarifs,
+                              CArticleFiche::pageStatistiques, CArticleFiche::pageDivers,
+                              CArticleFiche::pageComposants, CArticleFiche::pageInfos, CArticleFiche::pageDescription, CArticleFiche::pageNouveauxTarifs,
                               CArticleFiche::pageFournisseurs, CArticleFiche::pageWeb, CArticleFiche::pageFormule,
                               CArticleFiche::pageComptes, CArticleFiche::pageVignette,
                               CArticleFiche::pageLies}));
@@ -307,7 +307,7 @@ TEST_F(ArticleView, TheRegisterHidesPurchaseDataAndASaveKeepsTheStoredOnes) {
   ASSERT_NE(view, nullptr);
   EXPECT_EQ(view->GetPagesShown(),
             (std::vector<int>{CArticleFiche::pageTarifs, CArticleFiche::pageComplement, CArticleFiche::pageStatistiques,
-                              CArticleFiche::pageComposants}));
+                              CArticleFiche::pageDivers, CArticleFiche::pageComposants}));
   EXPECT_FALSE(view->GetCodeEdit()->isEnabled());
   EXPECT_FALSE(view->GetDesignationEdit()->isEnabled());
   EXPECT_FALSE(view->GetFamilleEdit()->isEnabled());

@@ -258,7 +258,7 @@ TEST_F(StatViews, TheRegisterShowsTheTurnoverOfArticlesAndFamiliesAndAFamilyStoc
 
   auto* article = Open<CArticleView>(0, Insert(Kinds()[0], "ART"));
   ASSERT_NE(article, nullptr);
-  EXPECT_EQ(article->GetPagesShown(), (std::vector<int>{4120, 4133, CArtStat::IDD, CArtEtatStock::IDD, 4121}));
+  EXPECT_EQ(article->GetPagesShown(), (std::vector<int>{4120, 4133, CArtStat::IDD, CArtEtatStock::IDD, CArticleFiche::pageDivers, 4121}));
   CArtStat* stat = article->GetStatPage();
   article->GetSheet()->setCurrentWidget(stat);
   EXPECT_TRUE(stat->GetAffichage()->isHidden()) << "the register: turnover only";

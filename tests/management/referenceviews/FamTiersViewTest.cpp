@@ -12,7 +12,10 @@
 #include "dict/FamilleFourn.h"
 #include "dict/Fourn.h"
 #include "framework/orvasse/controls/EEdit.h"
+#include "business/company/CSociete.h"
 #include "management/referenceviews/CFamCliGeneral.h"
+#include "management/referenceviews/CFamCliModeles.h"
+#include "ui/controls/CSmallCombos.h"
 #include "management/referenceviews/CFamCliView.h"
 #include "management/referenceviews/CFamDEBPage.h"
 #include "management/referenceviews/CFamilleFournView.h"
@@ -205,6 +208,76 @@ TEST_F(FamTiersView, WithoutRight72ACustomerFamilyCannotBeChanged) {
   Type(view->GetLibelleEdit(), "X");
   EXPECT_FALSE(view->IsModified());
   EXPECT_TRUE(Heard(recorder, 5805));
+}
+
+}  // namespace
+
+namespace {
+
+class Modeles : public IModelLibrary {
+ public:
+  void Refresh() override {}
+  std::vector<Chaine> GetListeModele(const Chaine& family) override { return {family + " A", family + " B"}; }
+  bool IsEtiquette(const Chaine&, const Chaine&) override { return false; }
+  bool IsForPreview(const Chaine&, const Chaine&) override { return false; }
+  uint64_t GetMUID(const Chaine&, const Chaine& name) override {
+    return static_cast<uint64_t>(name.GetLength()) * 100 + static_cast<uint8_t>(name[name.GetLength() - 1]);
+  }
+};
+
+// While the dossier keeps print models per customer, the customer family
+// chooses its customers' models among the library's; each goes where the
+// customers keep the model of its document, and a change is offered to
+// the customers under "Modèles d'impression".
+TEST_F(FamTiersView, TheCustomerFamilysPrintModelsAreChosenFromTheLibraryWhileTheDossierKeepsThem) {
+  const long position = FamilleClients("MOD", true);
+  auto open = [&] {
+    CFichiersDoc* document = m_template.OpenFiche(
+        F::kTableId,
+        [] {
+          auto* view = new CFamCliView;
+          view->SetModeles(std::make_unique<Modeles>(),
+                           [](int type, bool ttc) { return Chaine(type == 23 ? "Facture" : "Autre") + (ttc ? "TTC" : ""); });
+          return view;
+        },
+        position);
+    return document ? dynamic_cast<CFamCliView*>(document->GetViews().back()) : nullptr;
+  };
+  CFamCliView* view = open();
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->GetModeles(), nullptr);
+  m_template.CloseAllDocuments(true);
+
+  auto* societe = static_cast<uint8_t*>(EAppServices::Get()->GetSociete()->GetBuffer());
+  societe[CSociete::kModeleParTiers] = 1;
+  view = open();
+  ASSERT_NE(view, nullptr);
+  CFamCliModeles* page = view->GetModeles();
+  ASSERT_NE(page, nullptr);
+  view->GetSheet()->setCurrentWidget(page);
+  // The invoice without tax: the empty entry, then the family's two models.
+  CModelesCombo* facture = page->GetCombo(4);
+  ASSERT_EQ(facture->objectName(), "ctl26243");
+  ASSERT_EQ(facture->count(), 3);
+  EXPECT_EQ(facture->itemText(2), "Facture B");
+  facture->setCurrentIndex(2);
+  emit facture->activated(2);
+  page->GetExemplaires()->setValue(2);
+  EXPECT_TRUE(view->IsModified());
+  ASSERT_TRUE(view->Save());
+  const std::vector<uint8_t> r = [&] {
+    GDataTable familles(F::kTableId);
+    familles.RePos(position, true);
+    const auto* b = static_cast<const uint8_t*>(familles.GetBuffer());
+    return std::vector<uint8_t>(b, b + familles.GetSizeBuffer());
+  }();
+  // Quote, order, delivery note, invoice: the invoice's model is the fourth pair's first.
+  EXPECT_EQ(RecordGet<uint64_t>(r.data(), F::ModelesImpression.offset + 48), 9u * 100 + 'B');
+  EXPECT_EQ(RecordGet<uint64_t>(r.data(), F::ModelesImpression.offset + 32), 0u);
+  EXPECT_EQ(RecordGet<int16_t>(r.data(), F::NbExemplaires.offset), 2);
+  ASSERT_EQ(m_journal.dialogs.size(), 1u);
+  EXPECT_EQ(m_journal.dialogs[0].coches, std::vector<int>{IModifParams::grpModeles});
+  societe[CSociete::kModeleParTiers] = 0;
 }
 
 }  // namespace

@@ -24,10 +24,13 @@
 #include "dict/Famille.h"
 #include "framework/orvasse/controls/EEdit.h"
 #include "framework/orvasse/controls/ERichEditCtrl.h"
+#include "business/catalogue/CPreparationMAJTarifs.h"
 #include "management/referenceviews/CArtImage.h"
+#include "management/referenceviews/CConversionUnitePoids.h"
 #include "management/referenceviews/CArtTexteRiche.h"
 #include "management/referenceviews/CFamArrondi.h"
 #include "management/referenceviews/CFamComptes.h"
+#include "management/referenceviews/CFamFidelite.h"
 #include "ui/browse/EEditTableCombos.h"
 #include "management/referenceviews/CFamFraisApproche.h"
 #include "management/referenceviews/CFraisApproche.h"
@@ -683,6 +686,109 @@ TEST_F(FamilleWebTextes, APictureThatCannotBeStoredLeavesTheFamilyAndItsTextsAsB
   EXPECT_TRUE(Texte(CDescArt::texteFamille2, "VITRE"));
   EXPECT_FALSE(Texte(CDescArt::texteFamille1, "VITRE"));
   EXPECT_FALSE(Image("VITRE"));
+}
+
+}  // namespace
+
+namespace {
+
+// A new barcode weight unit: once the family is stored and its articles
+// updated, the price update prepares their converted prices (the user is
+// asked first when the unit was the gram) and its window shows them, all
+// while the dossier is still held.
+TEST_F(FamilleView, AWeightUnitChangeConvertsTheArticlesPricesWhileTheDossierIsHeld) {
+  const long position = Insert(F::kTableId, [](uint8_t* r) {
+    RecordPutText(r, F::Code.offset, F::Code.width, "VRAC");
+    RecordPutText(r, F::Libelle.offset, F::Libelle.width, "Vrac");
+  });
+  Insert(dict::Article::kTableId, [](uint8_t* r) {
+    RecordPutText(r, dict::Article::CodeArt.offset, dict::Article::CodeArt.width, "NOIX");
+    RecordPutText(r, dict::Article::CodeFam.offset, dict::Article::CodeFam.width, "VRAC");
+    RecordPut(r, dict::Article::PxVenteHT0.offset, 1.5);
+  });
+  std::vector<bool> calls;
+  auto* view = OpenFamille(position, [&](bool on) {
+    calls.push_back(on);
+    return true;
+  });
+  ASSERT_NE(view, nullptr);
+  std::vector<std::pair<long, bool>> shown;
+  CConversionUnitePoids::SetFenetre([&](std::unique_ptr<CPreparationMAJTarifs> preparation) {
+    shown.emplace_back(preparation->NbPropositions, !calls.empty() && calls.back());
+  });
+  view->GetSheet()->setCurrentWidget(view->GetGeneralites());
+  view->findChild<QRadioButton*>(QStringLiteral("ctl%1").arg(CFamGeneralites::IDC_KILOGRAMME))->click();
+  {
+    // No to the conversion question: nothing to show.
+    EMessageRecorder recorder;
+    recorder.QueueAnswer(EAppServices::kIdNo);
+    ASSERT_TRUE(view->Save());
+    EXPECT_TRUE(Heard(recorder, 4522));
+    EXPECT_TRUE(shown.empty());
+    EXPECT_EQ(calls, (std::vector<bool>{true, false}));
+  }
+  // Back to the gram, then the kilogram again with a yes: the price of
+  // the kilogram is proposed while the dossier is held.
+  view->findChild<QRadioButton*>(QStringLiteral("ctl%1").arg(CFamGeneralites::IDC_GRAMME))->click();
+  {
+    EMessageRecorder recorder;
+    ASSERT_TRUE(view->Save());
+  }
+  view->findChild<QRadioButton*>(QStringLiteral("ctl%1").arg(CFamGeneralites::IDC_KILOGRAMME))->click();
+  calls.clear();
+  shown.clear();
+  EMessageRecorder recorder;
+  recorder.QueueAnswer(EAppServices::kIdYes);
+  ASSERT_TRUE(view->Save());
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0], (std::pair<long, bool>{1, true}));
+  EXPECT_EQ(calls, (std::vector<bool>{true, false}));
+  CConversionUnitePoids::SetFenetre(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// "Fidélité" excludes every article of the family: the general page's
+// points are then not edited, and the change is offered to the articles
+// under its own box, as the points are under theirs.
+TEST_F(FamilleView, TheLoyaltyPageExcludesTheArticlesAndThePointsFollow) {
+  const long position = Famille("FID", true);
+  auto* view = OpenFamille(position);
+  ASSERT_NE(view, nullptr);
+  view->GetSheet()->setCurrentWidget(view->GetGeneralites());
+  EXPECT_TRUE(view->GetGeneralites()->GetPoints()->isEnabled());
+  Type(view->GetGeneralites()->GetPoints(), "5");
+  view->GetSheet()->setCurrentWidget(view->GetFidelite());
+  view->GetFidelite()->GetExclure()->Box()->click();
+  EXPECT_EQ(view->GetBuffer()[F::OptionFamille1.offset], 1);
+  view->GetSheet()->setCurrentWidget(view->GetGeneralites());
+  EXPECT_FALSE(view->GetGeneralites()->GetPoints()->isEnabled());
+  ASSERT_TRUE(view->Save());
+  ASSERT_EQ(m_journal.dialogs.size(), 1u);
+  EXPECT_EQ(m_journal.dialogs[0].coches, (std::vector<int>{IModifParams::grpPoints, IModifParams::grpArtFidelite}));
+  EXPECT_EQ(RecordGet<int32_t>(Stored(position).data(), F::ValeurFamille.offset), 5);
+}
+
+// Time billing is for a family kept out of stock only.
+TEST_F(FamilleView, TimeBillingFollowsTheOutOfStockFlag) {
+  auto* view = OpenFamille(Famille("TPS", false));
+  ASSERT_NE(view, nullptr);
+  CFamGeneralites* page = view->GetGeneralites();
+  view->GetSheet()->setCurrentWidget(page);
+  QCheckBox* temps = page->GetOptions().front()->Box();
+  QCheckBox* horsStock = view->findChild<QCheckBox*>(QStringLiteral("ctl%1").arg(CFamGeneralites::IDC_HORS_STOCK));
+  ASSERT_NE(horsStock, nullptr);
+  EXPECT_FALSE(temps->isEnabled());
+  horsStock->click();
+  ASSERT_TRUE(temps->isEnabled());
+  temps->click();
+  EXPECT_EQ(view->GetBuffer()[F::bOptionHorsStock.offset], 1);
+  horsStock->click();
+  EXPECT_EQ(view->GetBuffer()[F::bOptionHorsStock.offset], 0);
+  EXPECT_FALSE(temps->isChecked());
+  EXPECT_FALSE(temps->isEnabled());
 }
 
 }  // namespace
