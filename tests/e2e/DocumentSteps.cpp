@@ -247,8 +247,7 @@ void InvoiceOfTheDay(Driver& user, const Lines& q, const Figures& f) {
   });
   if (::testing::Test::HasFatalFailure()) return;
   CheckPayment(user, window, f);
-  window->close();
-  Settle();
+  // The invoice stays open: the program is closed over it.
   list->close();
   Settle();
 }

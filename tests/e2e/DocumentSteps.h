@@ -53,7 +53,7 @@ void TypeDocument(Driver& user, int command, const Lines& q, QMdiSubWindow*& lis
 // The quote of the day: typed, checked, closed, found in the quotes list.
 void QuoteOfTheDay(Driver& user, const Lines& q, const Figures& f);
 // The invoice of the day: typed, its VAT breakdown and due dates checked,
-// the cheque taken and validated, then closed.
+// the cheque taken and validated; its window is left open.
 void InvoiceOfTheDay(Driver& user, const Lines& q, const Figures& f);
 // The payments tab of the invoice window `window`: the cheque, paid and
 // left to pay.

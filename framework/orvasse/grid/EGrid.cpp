@@ -837,9 +837,11 @@ bool EGrid::TakeComboValue() {
   // A text that is no code of the table: the owner may read it otherwise
   // (and fill the cell), else it opens the table's list, from which the
   // record chosen comes back into the cell that stays in edition.
+  const EFieldDesc& field = m_cols[m_editorCol].field;
+  const std::vector<uint8_t> before(m_buffer.begin() + field.offset, m_buffer.begin() + field.offset + field.width);
   combo->OpenListe(-1);
   if (m_editor != combo) return true;
-  if (ReadFieldText(m_cols[m_editorCol].field, m_buffer.data()) == FromQString(typed)) return false;
+  if (std::equal(before.begin(), before.end(), m_buffer.begin() + field.offset)) return false;
   combo->UpdateFromRecord();
   return true;
 }
