@@ -17,6 +17,7 @@
 #include "management/editor/CPieceMultiDocTemplate.h"
 #include "management/editor/PieceIdentite.h"
 #include "management/recordviews/COuvrirPiece.h"
+#include "management/recordviews/CVarPersoEditor.h"
 #include "ui/controls/EEditNoPiece.h"
 #include "reports/charts/CTableauBordView.h"
 #include "reports/framework/CPrintEventLogFrame.h"
@@ -30,6 +31,7 @@ bool IsPurchaseKind(uint8_t type) { return type >= 9 && type <= 12; }
 void HandOver(CTralonApp& app) {
   CPieceEditorApp& editor = CPieceEditorApp::Get();
   editor.m_mainWindow = app.GetMainWnd();
+  CVarPersoEditor::SetApplication(app.GetMainWnd(), &app.GetListFormat());
   editor.m_area = app.GetMainFrame() ? app.GetMainFrame()->GetMdiArea() : nullptr;
   editor.m_fiches = app.GetFichiersTemplate();
   editor.m_choixTypeVente = app.GetAskSalesType();
