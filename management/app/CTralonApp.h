@@ -21,6 +21,8 @@
 #include "framework/orvasse/EWinApp.h"
 
 class CDossierAcces;
+class CStatCli;
+class EDate;
 struct CAppCommandTargets;
 struct SPaysCache;
 class CFichiersDoc;
@@ -774,6 +776,18 @@ class CTralonApp : public EAppServices, public EWinApp, public ZelkSaveRestoreAp
   void ImporterBaremesDEEE(const Chaine& folder);
   void ImporterBaremesEcoMobilier(const Chaine& folder);
   void RecalculStatsArticles();
+  // The customers' and their families' statistics, the dashboard's sales,
+  // the days' turnover and the articles' monthly net amounts, emptied and
+  // booked again from the invoices and register tickets.
+  void MAJStatsClientsEcheances();
+  // Its two bookings: every invoice (type 23) or register ticket (24) in
+  // its customer's statistics; one line's net amount in the month of its
+  // article's, family's and generic article's statistics of its depot,
+  // where those records exist.
+  struct StatsArticles;
+  void CumulerStatsClientsTTC(uint8_t type, CStatCli& stats);
+  void CumulerStatsArticleTTC(StatsArticles& tables, const uint8_t* article, const uint8_t* depot, const EDate& date,
+                              double montant);
   void MAJTempsAlertes();
   void MiseANiveauComptesClients();
   void MiseANiveauV14();

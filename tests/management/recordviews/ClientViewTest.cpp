@@ -62,6 +62,7 @@
 #include "management/recordviews/CClientListe.h"
 #include "management/recordviews/CClientView.h"
 #include "tests/business/catalogue/CatalogueDossier.h"
+#include "tests/management/recordviews/ChampsPersoFixture.h"
 #include "tests/fixtures/Engine.h"
 #include "tests/fixtures/QtWindows.h"
 #include "tests/fixtures/ScopedEnv.h"
@@ -1413,42 +1414,6 @@ TEST_F(ClientView, ANewCustomerListsNoSubscriptionOfSalesWithoutCustomer) {
   EXPECT_FALSE(MenuItem(view->GetAbonnementsPage()->GetListe(), CCliAbo::ID_SUPPRIMER_LIGNE)->isEnabled());
 }
 
-// The customers' custom fields of this test, over bytes no field of the
-// program uses; gone with the object.
-class ChampsClients {
- public:
-  struct Champ {
-    uint32_t id;
-    const char* label;
-    int16_t type;
-    int offset;
-    int size;
-  };
-  explicit ChampsClients(std::initializer_list<Champ> champs) {
-    EDataTable clients(C::kTableId, nullptr);
-    m_rubric = clients.GetRubric();
-    for (const Champ& c : champs) {
-      auto field = std::make_unique<DVariable>(c.id, EVarPerso::NameOf(c.id));
-      field->SetHeader(c.label);
-      field->SetFlags(1u << DDicoBase::flagCustomField);
-      field->SetType(c.type);
-      field->SetOffset(c.offset);
-      field->SetSize(c.size);
-      m_added.push_back(m_rubric->AddChild(std::move(field)));
-    }
-  }
-  ~ChampsClients() {
-    for (DDicoBase* added : m_added) m_rubric->DeleteChild(added);
-    CVarPersoEditor::SetApplication(nullptr, nullptr);
-  }
-  ChampsClients(const ChampsClients&) = delete;
-  ChampsClients& operator=(const ChampsClients&) = delete;
-
- private:
-  DRubricTable* m_rubric = nullptr;
-  std::vector<DDicoBase*> m_added;
-};
-
 // Each kind of field shows its own value control; without custom fields
 // the list is empty, no value control shows and the format button stays
 // enabled.
@@ -1466,10 +1431,10 @@ TEST_F(ClientView, TheCustomFieldPageShowsTheValueControlOfEachKind) {
     m_area.closeAllSubWindows();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
-  ChampsClients champs({{990021, "Secteur", EVarPerso::kTexte, 3510, 20},
-                        {990022, "Visite", EVarPerso::kDate, 3530, 4},
-                        {990023, "Actif", EVarPerso::kBooleen, 3534, 1},
-                        {990024, "Effectif", EVarPerso::kEntier, 3535, 4}});
+  ChampsDeTest champs(C::kTableId, {{990021, "Secteur", EVarPerso::kTexte, 3510, 20},
+                                    {990022, "Visite", EVarPerso::kDate, 3530, 4},
+                                    {990023, "Actif", EVarPerso::kBooleen, 3534, 1},
+                                    {990024, "Effectif", EVarPerso::kEntier, 3535, 4}});
   CClientView* view = Open(position);
   ASSERT_NE(view, nullptr);
   CChampPerso* page = view->GetChampsPersoPage();
@@ -1503,7 +1468,7 @@ TEST_F(ClientView, TheCustomFieldPageShowsTheValueControlOfEachKind) {
 // window; Cancel keeps the window, its changes and posts nothing.
 TEST_F(ClientView, TheCustomFieldPageEditsTheRecordAndItsAddButtonClosesTheWindowFirst) {
   constexpr int kOffset = 3510;
-  ChampsClients champs({{990010, "Secteur", EVarPerso::kTexte, kOffset, 20}});
+  ChampsDeTest champs(C::kTableId, {{990010, "Secteur", EVarPerso::kTexte, kOffset, 20}});
   // The main window, which records the commands posted to it.
   struct Main : QWidget {
     std::vector<int> commands;
