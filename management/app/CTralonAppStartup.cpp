@@ -454,6 +454,9 @@ bool CTralonApp::OnUserChanged(const Chaine& previousUser) {
 
 int CTralonApp::ExitInstance() {
   DoWaitCursor(1);
+  // The documents still open (their changes were asked for at the close)
+  // go while the dossier they read is open.
+  CloseAllDocuments();
   CloseAllFiles();
   EDynFolders::DeleteDefaults();
   DoWaitCursor(-1);

@@ -461,6 +461,20 @@ bool CFactureMsg::AppliquerArticle() {
   return true;
 }
 
+EControl* CFactureMsg::GetControl(uint32_t column, QWidget* parent) {
+  EControl* control = EGridMsg::GetControl(column, parent);
+  if (column != colArticle || !control || dynamic_cast<EEditCombo*>(control)) return control;
+  const EFieldDesc field = control->GetField();
+  delete control->GetWidget();
+  auto* combo = new EEditCombo(static_cast<int>(column), parent);
+  combo->Bind(field);
+  if (!combo->Init(dict::Article::kTableId, dict::Article::Key0.number, -1, dict::Article::CodeArt.id)) {
+    delete combo;
+    return EGridMsg::GetControl(column, parent);
+  }
+  return combo;
+}
+
 long CFactureMsg::OnOpenList(uint32_t column, EControl* edit) {
   // The list window of the cell's table, for any other cell and for a
   // text that names no article.

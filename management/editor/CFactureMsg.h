@@ -119,6 +119,9 @@ class CFactureMsg : public EGridMsg {
   // there takes its article (a label's price or weight too); no list is
   // opened here.
   long OnOpenList(uint32_t column, EControl* edit) override;
+  // The article code is typed in a lookup field of the articles, so that
+  // a code is taken on leaving the cell and any other text is read above.
+  EControl* GetControl(uint32_t column, QWidget* parent) override;
   void OnSetData(uint32_t column, EEditCombo* combo) override;
   void OnSetFocusLine(long line, uint32_t column) override;
   void OnSetFocuscontrol(QWidget* window) override;

@@ -225,6 +225,9 @@ void CFactureView::SaveGridEdit() { m_grille->SaveCurrent(false); }
 
 void CFactureView::OnUpdate(CFacturePage*, long hint) {
   if (hint & 4) RafraichirTotaux();
+  // The working copy was made again (a save, a new document): its lines
+  // are read anew, so that no row shows what the save last read.
+  if (hint == 8 && m_grille) m_grille->Reset();
 }
 
 Chaine CFactureView::GetTexteTotal(int quel) const {

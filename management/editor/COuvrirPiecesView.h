@@ -165,7 +165,9 @@ class COuvrirPiecesView : public EFormView, public IGridOwner, public IListePiec
   void OnImprimer(int mode);
 
   // --- IGridOwner -------------------------------------------------------------------
-  IGridOwner::Kind GetGridOwnerKind() const override { return ownerOther; }
+  // A view: Enter and a double click open the document, Insert and Delete
+  // make and delete one.
+  IGridOwner::Kind GetGridOwnerKind() const override { return ownerView; }
   void OnGridCommand(int command) override { OnCommand(command); }
   void OnGridMessage(int message, long first, long second) override;
   void OnGridClose() override;

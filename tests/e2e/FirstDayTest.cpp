@@ -1,13 +1,15 @@
 // A shop's first day through the program's windows: the dossier made by
 // the new-dossier wizard, the company's identity, an article family, three
-// articles, payment terms and a customer, then the program started again
-// on the same dossier, where everything is found as it was typed.
+// articles, payment terms and a customer; a quote and an invoice of two
+// lines, a cheque on the invoice; then the program started again on the
+// same dossier, where everything is found as it was typed.
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
 #include <cstdio>
 
 #include "management/app/CTralonApp.h"
+#include "tests/e2e/DocumentSteps.h"
 #include "tests/e2e/FirstDay.h"
 #include "tests/e2e/KorvaneRun.h"
 
@@ -15,6 +17,24 @@ namespace {
 
 using e2e::Driver;
 using e2e::FirstDay;
+
+// The documents of the day: four coffees by their bar code, ten teas
+// chosen in the article list (third after CAFE250 and MIEL500), everything
+// at 5.5 % VAT, paid 30 % at 30 days and 70 % at 60 days end of month.
+const e2e::documents::Lines kLignes{u"KERBRAT"_qs, u"Crêperie Kerbrat"_qs, u"3760123450010"_qs, u"4"_qs, 2,
+                                    u"THE100"_qs, u"10"_qs};
+const e2e::documents::Figures kChiffres{
+    {u"CAFE250|Café moulu 250 g|4|5.9|23.6|3"_qs.toStdString(), u"THE100|Thé vert 100 g|10|4.5|45|3"_qs.toStdString()},
+    u"68.6"_qs,
+    u"3.77"_qs,
+    u"72.37 €"_qs,
+    {"68.60|5.50|3.77", "0.00|0.00|0.00"},
+    {{"30-70", "21.71", "30"}, {"30-70", "50.66", "70"}},
+    u"21,71"_qs,
+    "21.71",
+    u"21.71 €"_qs,
+    u"50.66 €"_qs,
+};
 
 TEST_F(FirstDay, TheShopSetsUpItsDossierAndFindsItAgain) {
   QElapsedTimer clock;
@@ -26,6 +46,8 @@ TEST_F(FirstDay, TheShopSetsUpItsDossierAndFindsItAgain) {
     for (const Article& article : kArticles) MakeArticle(user, article);
     MakePaymentTerms(user);
     MakeCustomer(user);
+    e2e::documents::QuoteOfTheDay(user, kLignes, kChiffres);
+    e2e::documents::InvoiceOfTheDay(user, kLignes, kChiffres);
   });
   m_korvane.Session([&](Driver& user) {
     ASSERT_TRUE(m_korvane.App().IsDossierOpen());
@@ -35,6 +57,7 @@ TEST_F(FirstDay, TheShopSetsUpItsDossierAndFindsItAgain) {
     for (const Article& article : kArticles) CheckArticle(user, article);
     CheckPaymentTerms(user);
     CheckCustomer(user);
+    e2e::documents::InvoiceAfterRestart(user, kLignes, kChiffres);
   });
   std::printf("first day: %.1f s\n", clock.elapsed() / 1000.0);
 }

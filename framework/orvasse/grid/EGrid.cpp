@@ -183,12 +183,14 @@ bool IsNonZero(const void* record, const EFieldDesc& field) {
 }
 
 // Digits, one sign in front and, for a field with decimals, a point (a
-// comma is taken for one) and at most that many decimals.
+// comma is taken for one) and at most that many decimals; any number of
+// them for `decimals` -1.
 class NumberValidator : public QValidator {
  public:
   NumberValidator(int decimals, QObject* parent) : QValidator(parent) {
-    m_pattern.setPattern(decimals > 0 ? QStringLiteral("^[-+]?\\d*(\\.\\d{0,%1})?$").arg(decimals)
-                                      : QStringLiteral("^[-+]?\\d*$"));
+    m_pattern.setPattern(decimals > 0    ? QStringLiteral("^[-+]?\\d*(\\.\\d{0,%1})?$").arg(decimals)
+                         : decimals < 0 ? QStringLiteral("^[-+]?\\d*(\\.\\d*)?$")
+                                        : QStringLiteral("^[-+]?\\d*$"));
   }
   State validate(QString& input, int&) const override {
     input.replace(QLatin1Char(','), QLatin1Char('.'));
@@ -771,7 +773,10 @@ EControl* EGrid::CreateControl(uint32_t column, QWidget* parent) {
       auto* edit = new EEdit(id, parent);
       edit->Bind(c.field);
       edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-      edit->setValidator(new NumberValidator(c.field.decimals, edit));
+      // A floating field whose dictionary gives no decimals (an amount, a
+      // price) takes a decimal part all the same.
+      const bool floating = c.field.type == 2 || c.field.type == 23;
+      edit->setValidator(new NumberValidator(floating && c.field.decimals == 0 ? -1 : c.field.decimals, edit));
       return edit;
     }
     default: {
@@ -817,6 +822,30 @@ void EGrid::CloseEditor() {
   if (m_window) m_window->CloseCellEditor(editor);
 }
 
+bool EGrid::TakeComboValue() {
+  auto* combo = dynamic_cast<EEditCombo*>(m_editor);
+  if (!combo || !combo->IsModify()) return true;
+  const QString typed = combo->text().trimmed();
+  if (typed.isEmpty()) {
+    combo->SetData(-1);
+    return true;
+  }
+  if (const long position = combo->SeekValue(); position >= 0) {
+    combo->SetData(position);
+    return true;
+  }
+  // A text that is no code of the table: the owner may read it otherwise
+  // (and fill the cell), else it opens the table's list, from which the
+  // record chosen comes back into the cell that stays in edition.
+  const EFieldDesc& field = m_cols[m_editorCol].field;
+  const std::vector<uint8_t> before(m_buffer.begin() + field.offset, m_buffer.begin() + field.offset + field.width);
+  combo->OpenListe(-1);
+  if (m_editor != combo) return true;
+  if (std::equal(before.begin(), before.end(), m_buffer.begin() + field.offset)) return false;
+  combo->UpdateFromRecord();
+  return true;
+}
+
 bool EGrid::LeaveCell() {
   if (!m_editor) return true;
   // A masked edit hands its value over only when it is left.
@@ -832,6 +861,7 @@ bool EGrid::LeaveCell() {
     const auto* edit = qobject_cast<QLineEdit*>(m_editor);
     if (edit && !edit->text().trimmed().isEmpty() && ReadFieldText(c.field, m_buffer.data()).IsEmpty()) return false;
   }
+  if (!TakeComboValue()) return false;
   if (m_msg && m_msg->IsModifyCol(c.id)) {
     if (!m_msg->BeforeWriteCol(c.id)) return false;
     m_msg->AfterWriteCol(c.id);

@@ -239,6 +239,10 @@ class EGrid {
   auto WithRowInBuffer(int row, F step);
   void EnterRow(int row);
   void FillNewRow(int row);
+  // The text typed in a lookup combo cell becomes its record's value: a
+  // code of the table, else what the owner makes of it (OnOpenList). False
+  // while the cell still holds a text that names nothing.
+  bool TakeComboValue();
   bool LeaveCell();
   bool LeaveRow(int& target);
   bool WriteRow();

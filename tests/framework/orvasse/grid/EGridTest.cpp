@@ -3,6 +3,8 @@
 // between two lines, lookup choices delivered again, deletions, heights.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QContextMenuEvent>
 #include <QLineEdit>
 
@@ -241,6 +243,53 @@ TEST_F(GridTest, AChoiceInALookupCellIsDeliveredAgainByMessage2132) {
   EXPECT_TRUE(m_msg.log.empty());  // posted: on the next turn of the loop
   QCoreApplication::sendPostedEvents();
   EXPECT_EQ(m_msg.log, (Log{"OnSetData 301"}));
+}
+
+TEST_F(GridTest, ATextTypedInALookupCellIsTakenOnLeavingIt) {
+  AddLines(1);
+  Open();
+  ASSERT_TRUE(m_grid.AddCol(colFamily, "Famille", 60));
+  m_grid.OnMoveFocus(EGrid::moveNewLine);
+  const auto logged = [this](const std::string& entry) {
+    return std::find(m_msg.log.begin(), m_msg.log.end(), entry) != m_msg.log.end();
+  };
+  // A code of the table: its record, as if chosen in the list (the cell
+  // left to the one before it).
+  ASSERT_TRUE(m_grid.SetFocusCol(colFamily));
+  Type("G");
+  m_msg.log.clear();
+  Key(Qt::Key_Backtab);
+  EXPECT_TRUE(logged("OnSetData 301"));
+  EXPECT_FALSE(logged("OnOpenList 301"));
+  EXPECT_EQ(GetText(m_grid.GetBuffer(), line::family, 6), "G");
+  EXPECT_NE(m_grid.GetFocusCol(), colFamily);
+
+  // A text that names nothing: the owner is asked, and the cell stays in
+  // edition while it leaves the text as typed...
+  ASSERT_TRUE(m_grid.SetFocusCol(colFamily));
+  Type("X1");
+  m_msg.log.clear();
+  Key(Qt::Key_Backtab);
+  EXPECT_TRUE(logged("OnOpenList 301"));
+  EXPECT_EQ(m_grid.GetFocusCol(), colFamily);
+  ASSERT_NE(m_grid.GetEditor(), nullptr);
+  // ... and is left once the owner made a code of it, shown in the cell.
+  m_msg.readsText = "F";
+  Key(Qt::Key_Backtab);
+  EXPECT_EQ(GetText(m_grid.GetBuffer(), line::family, 6), "F");
+  EXPECT_NE(m_grid.GetFocusCol(), colFamily);
+}
+
+TEST_F(GridTest, ADecimalFieldWithoutDecimalsInTheDictionaryTakesThemAll) {
+  AddLines(1);
+  Open();
+  // The price column of a layout that gives the double no decimals.
+  m_grid.RemoveAllCols();
+  ASSERT_TRUE(m_grid.AddCol(colPrice, "Prix", EFieldDesc{2, line::price, 8, 0}, 60, 0, EGrid::kindNumber));
+  m_grid.OnMoveFocus(EGrid::moveNewLine);
+  ASSERT_TRUE(m_grid.SetFocusCol(colPrice));
+  Type("21,71");
+  EXPECT_EQ(qobject_cast<QLineEdit*>(m_grid.GetEditor())->text(), QStringLiteral("21.71"));
 }
 
 TEST_F(GridTest, DeletingAsksEachLineAndRunsInOneTransaction) {

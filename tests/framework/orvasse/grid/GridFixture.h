@@ -96,6 +96,14 @@ class LoggingMsg : public EGridMsg {
     EGridMsg::SetModifyLine(state);
   }
   void OnSetData(uint32_t c, EEditCombo*) override { Note("OnSetData " + std::to_string(c)); }
+  // Asked for a cell's list: with `readsText`, the owner makes that code of
+  // the typed text (a bar code read, say) and fills the cell with it.
+  std::string readsText;
+  long OnOpenList(uint32_t c, EControl*) override {
+    Note("OnOpenList " + std::to_string(c));
+    if (!readsText.empty()) PutText(m_grid->GetBuffer(), line::family, 6, readsText.c_str());
+    return -1;
+  }
   void OnCancel(int row) override { Note("OnCancel " + std::to_string(row)); }
   void OnMenu(int zone, QPoint) override { Note("OnMenu " + std::to_string(zone)); }
   int BeforeMoveCol(uint32_t c, int from, int to) override {

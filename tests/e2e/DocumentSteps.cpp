@@ -1,0 +1,289 @@
+#include "tests/e2e/DocumentSteps.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QDate>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+#include <cstdio>
+
+namespace e2e::documents {
+
+namespace {
+
+template <class T>
+T* Control(QWidget* parent, int id) {
+  return parent ? parent->findChild<T*>(QStringLiteral("ctl%1").arg(id)) : nullptr;
+}
+
+// Keys typed into whatever has the focus, one after the other: a grid
+// cell's editor opens on the first one.
+void Type(const QString& text) {
+  for (QChar ch : text) QTest::keyClick(QApplication::focusWidget(), ch.toLatin1());
+}
+void Key(Qt::Key key) {
+  QTest::keyClick(QApplication::focusWidget(), key);
+  Settle();
+}
+void Click(QTableView* view, int row, int column, bool twice = false) {
+  const QPoint at = view->visualRect(view->model()->index(row, column)).center();
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+  if (twice) QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
+  Settle();
+}
+void Tab(QTabWidget* tabs, int index) {
+  QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(index).center());
+  Settle();
+}
+// The item `text` of the context menu of `owner`, as a right click shows
+// it; false when the menu has no such item, enabled.
+bool ContextMenu(QWidget* owner, const QString& text) {
+  bool chosen = false;
+  auto* timer = new QTimer;
+  timer->setInterval(10);
+  QObject::connect(timer, &QTimer::timeout, [timer, text, &chosen] {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (!menu) return;
+    timer->stop();
+    timer->deleteLater();
+    for (QAction* action : menu->actions())
+      if (action->isEnabled() && Plain(action->text()).section(u'\t', 0, 0) == text) {
+        menu->setActiveAction(action);
+        QTest::keyClick(menu, Qt::Key_Return);
+        chosen = true;
+        return;
+      }
+    menu->close();
+  });
+  timer->start();
+  QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), owner->mapToGlobal(QPoint(5, 5)));
+  QApplication::sendEvent(owner, &event);
+  return chosen;
+}
+// Runs `step` and prints how long it took.
+template <class Step>
+void Timed(const char* name, Step step) {
+  QElapsedTimer timer;
+  timer.start();
+  step();
+  std::printf("[ step     ] %s: %lld ms\n", name, static_cast<long long>(timer.elapsed()));
+}
+
+// Each row's cells, joined by "|".
+std::vector<std::string> Joined(const std::vector<QStringList>& rows) {
+  std::vector<std::string> joined;
+  for (const QStringList& row : rows) joined.push_back(row.join(u'|').toStdString());
+  return joined;
+}
+
+// The footer figure of control `id` of the document window `window`.
+QString Footer(QWidget* window, int id) {
+  auto* label = Control<QLabel>(window, id);
+  return label ? label->text() : QStringLiteral("<none>");
+}
+
+}  // namespace
+
+// The sales list of command `command` (6214 quotes, 6217 invoices), Insert
+// in it: a new document for `q.customer`, its two lines typed, validated;
+// the document window, still open, and the list.
+void TypeDocument(Driver& user, int command, const Lines& q, QMdiSubWindow*& list, QMdiSubWindow*& window) {
+  list = user.Command(command);
+  ASSERT_NE(list, nullptr);
+  auto* grid = Control<QTableView>(list, 27207);
+  ASSERT_NE(grid, nullptr);
+  user.Key(grid, Qt::Key_Insert);
+  ASSERT_TRUE(WaitFor([&] { return user.ActiveWindow() && user.ActiveWindow() != list; }));
+  window = user.ActiveWindow();
+  auto* tabs = Control<QTabWidget>(window, 100);
+  ASSERT_NE(tabs, nullptr);
+
+  user.Type(Control<QWidget>(window, 25514), q.customer);
+  EXPECT_EQ(Control<QLineEdit>(window, 27253)->text(), q.customerName);
+
+  Tab(tabs, 1);
+  auto* lines = Control<QTableView>(tabs->currentWidget(), 26742);
+  ASSERT_NE(lines, nullptr);
+  // The first line by the bar code of its article, then its quantity.
+  ASSERT_TRUE(user.Focus(lines));
+  Type(q.barCode);
+  Key(Qt::Key_Return);
+  Key(Qt::Key_Tab);
+  Type(q.quantity1);
+  Key(Qt::Key_Down);
+  // The second one chosen in the article list that the cell's button opens.
+  auto* cell = Control<QLineEdit>(lines, 18658);
+  ASSERT_NE(cell, nullptr);
+  QWidget* button = nullptr;
+  for (QWidget* w : cell->findChildren<QWidget*>())
+    if (QString::fromLatin1(w->metaObject()->className()).contains(QStringLiteral("Button"))) button = w;
+  ASSERT_NE(button, nullptr);
+  QTest::mouseClick(button, Qt::LeftButton);
+  ASSERT_TRUE(WaitFor([&] { return user.ActiveWindow() != window; }));
+  QMdiSubWindow* articles = user.ActiveWindow();
+  EXPECT_EQ(articles->windowTitle(), QStringLiteral("Articles"));
+  auto* choice = articles->findChild<QTableView*>();
+  ASSERT_NE(choice, nullptr);
+  user.WaitForRows(choice);
+  ASSERT_EQ(choice->model()->index(q.listRow, 0).data().toString(), q.listCode);
+  Click(choice, q.listRow, 0, true);
+  // Back in the document: the code cell, on to the quantity.
+  Click(lines, 1, 0);
+  Key(Qt::Key_Tab);
+  Key(Qt::Key_Tab);
+  Type(q.quantity2);
+  Key(Qt::Key_Down);
+
+  // Validated from the header's menu, the question answered.
+  Tab(tabs, 0);
+  bool chosen = false;
+  const QString question = user.Message(
+      [&] { chosen = ContextMenu(tabs->currentWidget(), QStringLiteral("Valider")); },
+      QMessageBox::Yes);
+  EXPECT_TRUE(chosen);
+  EXPECT_EQ(question, QStringLiteral("Voulez-vous enregistrer la pièce ?"));
+}
+
+namespace {
+
+// The stored lines of the lines tab as `f.lines` gives them: code,
+// designation, quantity, unit price, amount and VAT code; the new line's
+// row empty.
+void CheckLines(Driver& user, QTabWidget* tabs, const Figures& f) {
+  Tab(tabs, 1);
+  std::vector<QStringList> lines = user.Rows(Control<QTableView>(tabs->currentWidget(), 26742));
+  for (QStringList& row : lines)
+    row = QStringList{row.value(0), row.value(1), row.value(2), row.value(4), row.value(7), row.value(8)};
+  std::vector<std::string> expected = f.lines;
+  expected.push_back("|||||");
+  EXPECT_EQ(Joined(lines), expected);
+}
+
+}  // namespace
+
+void QuoteOfTheDay(Driver& user, const Lines& q, const Figures& f) {
+  QMdiSubWindow* list = nullptr;
+  QMdiSubWindow* window = nullptr;
+  Timed("quote typed and validated", [&] { TypeDocument(user, 6214, q, list, window); });
+  if (::testing::Test::HasFatalFailure()) return;
+  EXPECT_EQ(window->windowTitle(), QStringLiteral("Devis N° DV  1"));
+  auto* tabs = Control<QTabWidget>(window, 100);
+  CheckLines(user, tabs, f);
+  Tab(tabs, 2);
+  EXPECT_EQ(Footer(window, 27173), f.totalHT);
+  EXPECT_EQ(Footer(window, 27183), f.vat);
+  EXPECT_EQ(Footer(window, 27172), f.net);
+  // Closed, the quote is the one row of the quotes list, to the customer.
+  window->close();
+  Settle();
+  auto* grid = Control<QTableView>(list, 27207);
+  user.Key(grid, Qt::Key_F5);
+  const std::vector<QStringList> rows = user.WaitForRows(grid, 1);
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_TRUE(rows.front().join(u'|').contains(q.customerName)) << rows.front().join(u'|').toStdString();
+  list->close();
+  Settle();
+}
+
+void InvoiceOfTheDay(Driver& user, const Lines& q, const Figures& f) {
+  QMdiSubWindow* list = nullptr;
+  QMdiSubWindow* window = nullptr;
+  Timed("invoice typed and validated", [&] { TypeDocument(user, 6217, q, list, window); });
+  if (::testing::Test::HasFatalFailure()) return;
+  EXPECT_EQ(window->windowTitle(), QStringLiteral("Facture N° FC  1"));
+  auto* tabs = Control<QTabWidget>(window, 100);
+  ASSERT_NE(tabs, nullptr);
+  CheckLines(user, tabs, f);
+
+  // The VAT breakdown of the footer: base, rate, amount.
+  Tab(tabs, 2);
+  EXPECT_EQ(Joined(user.Rows(Control<QTableView>(tabs->currentWidget(), 27309))), f.vatRows);
+  EXPECT_EQ(Footer(window, 27172), f.net);
+
+  // The customer's terms from the invoice's date: `f.dueDates` (mode,
+  // amount, percentage) at 30 days, then 60 days end of month.
+  const QDate date = QDate::currentDate();
+  QDate fin = date.addDays(60);
+  fin.setDate(fin.year(), fin.month(), fin.daysInMonth());
+  const QString format = QStringLiteral("MM/dd/yyyy");
+  Tab(tabs, 5);
+  std::vector<QStringList> dues = user.Rows(Control<QTableView>(tabs->currentWidget(), 26892));
+  for (QStringList& e : dues) e = QStringList{e.value(0), e.value(1), e.value(5), e.value(6)};
+  ASSERT_EQ(f.dueDates.size(), 2u);
+  const std::vector<std::string> expected{
+      f.dueDates[0].mode + "|" + date.addDays(30).toString(format).toStdString() + "|" + f.dueDates[0].amount + "|" +
+          f.dueDates[0].percent,
+      f.dueDates[1].mode + "|" + fin.toString(format).toStdString() + "|" + f.dueDates[1].amount + "|" +
+          f.dueDates[1].percent,
+      "|||",
+  };
+  EXPECT_EQ(Joined(dues), expected);
+
+  // A cheque of the first due date, typed in the payments tab.
+  Timed("cheque taken and validated", [&] {
+    Tab(tabs, 4);
+    auto* payments = Control<QTableView>(tabs->currentWidget(), 25260);
+    ASSERT_NE(payments, nullptr);
+    Click(payments, 0, 0);
+    Type(u"CHQ"_qs);
+    Click(payments, 0, 2);
+    Type(f.chequeTyped);
+    Key(Qt::Key_Down);
+    Tab(tabs, 0);
+    bool chosen = false;
+    user.Message([&] { chosen = ContextMenu(tabs->currentWidget(), QStringLiteral("Valider")); }, QMessageBox::Yes);
+    EXPECT_TRUE(chosen);
+  });
+  if (::testing::Test::HasFatalFailure()) return;
+  CheckPayment(user, window, f);
+  // The invoice stays open: the program is closed over it.
+  list->close();
+  Settle();
+}
+
+void CheckPayment(Driver& user, QMdiSubWindow* window, const Figures& f) {
+  auto* tabs = Control<QTabWidget>(window, 100);
+  ASSERT_NE(tabs, nullptr);
+  Tab(tabs, 4);
+  EXPECT_EQ(Footer(window, 25259), f.paid);
+  EXPECT_EQ(Footer(window, 25194), f.left);
+  const std::vector<QStringList> payments = user.Rows(Control<QTableView>(tabs->currentWidget(), 25260));
+  ASSERT_FALSE(payments.empty());
+  EXPECT_EQ(payments.front().value(0), u"CHQ"_qs);
+  EXPECT_EQ(payments.front().value(2).toStdString(), f.chequeShown);
+}
+
+void InvoiceAfterRestart(Driver& user, const Lines& q, const Figures& f) {
+  QMdiSubWindow* list = user.Command(6217);
+  ASSERT_NE(list, nullptr);
+  auto* grid = Control<QTableView>(list, 27207);
+  ASSERT_NE(grid, nullptr);
+  const std::vector<QStringList> rows = user.WaitForRows(grid, 1);
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_TRUE(rows.front().join(u'|').contains(q.customerName)) << rows.front().join(u'|').toStdString();
+  // Enter opens it, as stored.
+  Click(grid, 0, 0);
+  user.Key(grid, Qt::Key_Return);
+  ASSERT_TRUE(WaitFor([&] { return user.ActiveWindow() && user.ActiveWindow() != list; }));
+  QMdiSubWindow* window = user.ActiveWindow();
+  EXPECT_EQ(window->windowTitle(), QStringLiteral("Facture N° FC  1"));
+  CheckLines(user, Control<QTabWidget>(window, 100), f);
+  CheckPayment(user, window, f);
+  window->close();
+  Settle();
+  list->close();
+  Settle();
+}
+
+}  // namespace e2e::documents

@@ -1,0 +1,65 @@
+#pragma once
+// The document steps of a shop's day, through the document editor's windows
+// as a user types them: a quote of two lines (one found by its article's
+// bar code, one chosen in the article list), validated and found in the
+// quotes list; an invoice of the same lines with its VAT breakdown, the
+// customer's terms as due dates (30 % at 30 days, 70 % at 60 days end of
+// month) and a cheque for the first one in the payments tab; the invoice
+// found again, as stored, after a restart. They run in a session of
+// KorvaneRun on a dossier that holds the customer, the articles and the
+// payment modes "CHQ" and the customer's.
+#include <QMdiSubWindow>
+#include <QString>
+#include <string>
+#include <vector>
+
+#include "tests/e2e/Driver.h"
+
+namespace e2e::documents {
+
+// What the user types: the customer (and the name its code brings), the
+// bar code of the first line's article and its quantity, the row of the
+// second line's article in the article list, its code and its quantity.
+struct Lines {
+  QString customer, customerName;
+  QString barCode, quantity1;
+  int listRow;
+  QString listCode, quantity2;
+};
+
+// What the windows show for them.
+struct Figures {
+  // Code|designation|quantity|unit price|amount|VAT code of each line.
+  std::vector<std::string> lines;
+  // The footer's gross total excluding tax, its VAT and net to pay.
+  QString totalHT, vat, net;
+  // Base|rate|amount of each row of the VAT breakdown.
+  std::vector<std::string> vatRows;
+  struct DueDate {
+    std::string mode, amount, percent;
+  };
+  std::vector<DueDate> dueDates;
+  // The cheque as typed and as the payments grid shows it; what the
+  // payments tab then shows as paid and left to pay.
+  QString chequeTyped;
+  std::string chequeShown;
+  QString paid, left;
+};
+
+// The sales list of command `command` (6214 quotes, 6217 invoices), Insert
+// in it: a new document for `q.customer`, its two lines typed, validated;
+// the list and the document window, both left open.
+void TypeDocument(Driver& user, int command, const Lines& q, QMdiSubWindow*& list, QMdiSubWindow*& window);
+// The quote of the day: typed, checked, closed, found in the quotes list.
+void QuoteOfTheDay(Driver& user, const Lines& q, const Figures& f);
+// The invoice of the day: typed, its VAT breakdown and due dates checked,
+// the cheque taken and validated; its window is left open.
+void InvoiceOfTheDay(Driver& user, const Lines& q, const Figures& f);
+// The payments tab of the invoice window `window`: the cheque, paid and
+// left to pay.
+void CheckPayment(Driver& user, QMdiSubWindow* window, const Figures& f);
+// After a restart: the invoice is the one row of the invoices list, and
+// opened from it shows its lines and its cheque.
+void InvoiceAfterRestart(Driver& user, const Lines& q, const Figures& f);
+
+}  // namespace e2e::documents
