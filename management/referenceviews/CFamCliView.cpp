@@ -18,6 +18,7 @@
 #include "framework/orvasse/EFieldText.h"
 #include "framework/orvasse/controls/EEdit.h"
 #include "framework/qt/QtText.h"
+#include "management/referenceviews/CFamAnalytique.h"
 #include "management/referenceviews/CFamCliGeneral.h"
 #include "management/referenceviews/CFamDEBPage.h"
 #include "management/referenceviews/RecordPageControls.h"
@@ -147,7 +148,13 @@ CFamCliGeneral::CFamCliGeneral(CFichiersView& view, QWidget* parent)
   m_checks[2] = new RecordCheck(this, record, F::AutoLiquidation.offset, IDC_AUTOLIQUIDATION,
                                 "Gérer les pièces de vente en Auto-liquidation");
   for (int i = 0; i < 3; ++i) grid->addWidget(m_checks[i]->Box(), 7 + i, 0, 1, 3);
-  grid->setRowStretch(10, 1);
+  m_analytique = new CFamAnalytique(this, record,
+                                    {F::SwitchAnalytique,
+                                     {&F::CodeAnalytique, &F::CodeAnalytique2, &F::CodeAnalytique3},
+                                     {&F::CodeSection, &F::CodeSection2, &F::CodeSection3}});
+  m_checks[2]->OnChange([this] { m_analytique->Enable(); });
+  grid->addWidget(m_analytique->Box(), 10, 0, 1, 3);
+  grid->setRowStretch(11, 1);
 }
 
 void CFamCliGeneral::EnableRemise() {
@@ -161,5 +168,6 @@ void CFamCliGeneral::OnSetActive() {
   m_modeRemise->Show();
   m_tarif->Show();
   for (RecordCheck* check : m_checks) check->Show();
+  m_analytique->Show();
   EnableRemise();
 }
