@@ -50,9 +50,10 @@ CFamTiersLayout Layout() {
 }
 
 // The intra-EU defaults of a customer family, in the order of the
-// company's defaults they start from.
+// company's defaults they start from; without the accounting tables only
+// the discount codes and price grids of the family have a list.
 const CFamDEBFields kDEB{F::DefautSociete,  F::DefautSociete6, F::DefautSociete2,
-                         F::DefautSociete3, F::DefautSociete4, F::DefautSociete5};
+                         F::DefautSociete3, F::DefautSociete4, F::DefautSociete5, true};
 
 QGroupBox* Group(QWidget* page, const char* title, const std::vector<QRadioButton*>& buttons) {
   auto* box = new QGroupBox(ToQString(title), page);

@@ -14,6 +14,7 @@
 #include "dict/FamilleFourn.h"
 #include "dict/Fourn.h"
 #include "framework/orvasse/controls/EEdit.h"
+#include "framework/orvasse/controls/EEditCombo.h"
 #include "business/company/CSociete.h"
 #include "management/referenceviews/CFamAnalytique.h"
 #include "management/referenceviews/CFamCliGeneral.h"
@@ -346,6 +347,30 @@ TEST_F(FamTiersView, TheAnalyticModeEnablesTheGridsOrThePostsAndIsStoredWithoutO
       EXPECT_EQ(ToQString(Text(view->GetBuffer(), grille)), "G2");
       // Not a setting the members take over.
       EXPECT_TRUE(m_journal.dialogs.empty());
+    }
+    m_template.CloseAllDocuments(true);
+  }
+}
+
+// Without the accounting tables a customer family's intra-EU combos have no
+// list to open, a supplier family's keep theirs; with them, both do.
+TEST_F(FamTiersView, TheCustomerFamilysIntraEUListsNeedTheAccountingTables) {
+  for (const bool tables : {false, true}) {
+    m_dossier.App().SetTablesOptionnelles(tables);
+    auto* clients = Open<CFamCliView>(F::kTableId, FamilleClients(tables ? "DEB1" : "DEB2", false));
+    auto* fournisseurs = Open<CFamilleFournView>(FF::kTableId, FamilleFournisseurs(tables ? "DEB1" : "DEB2", false));
+    ASSERT_TRUE(clients && fournisseurs);
+    for (const int id : {CFamDEBPage::IDC_NATURE, CFamDEBPage::IDC_CONDITION, CFamDEBPage::IDC_TRANSPORT}) {
+      SCOPED_TRACE(testing::Message() << "tables " << tables << " combo " << id);
+      auto* client = clients->GetDEBPage()->findChild<EEditCombo*>(QStringLiteral("ctl%1").arg(id));
+      auto* fournisseur = fournisseurs->GetDEBPage()->findChild<EEditCombo*>(QStringLiteral("ctl%1").arg(id));
+      ASSERT_TRUE(client && fournisseur);
+      EXPECT_EQ(client->GetData() != nullptr, tables);
+      EXPECT_NE(fournisseur->GetData(), nullptr);
+      // Asked for its list, the customer family's combo opens nothing.
+      if (!tables) {
+        EXPECT_EQ(client->OpenListe(-1), -1);
+      }
     }
     m_template.CloseAllDocuments(true);
   }
