@@ -11,6 +11,7 @@
 #include "dict/CNC8.h"
 #include "dict/Famille.h"
 #include "dict/Localisation.h"
+#include "dict/Remise.h"
 #include "dict/Fourn.h"
 #include "framework/orvasse/EFieldText.h"
 #include "framework/orvasse/controls/EEdit.h"
@@ -101,6 +102,11 @@ CFamGeneralites::CFamGeneralites(CFichiersView& view, QWidget* parent) : CFamPag
   m_points = new EEdit(IDC_POINTS, this);
   m_points->Bind(FieldDesc(F::ValeurFamille));
   grid->addWidget(Groupe(this, "N&ombre de points : ", {m_points}), 5, 0);
+  auto* remises = new GEditCombo(IDC_GRILLE_REMISE, this);
+  remises->Bind(FieldDesc(F::CodeOption1));
+  remises->Init(dict::Remise::kTableId, dict::Remise::Key0.number, dict::Remise::Key1.number,
+                dict::Remise::CodeRemise.id);
+  grid->addWidget(Groupe(this, "Grille de remise : ", {remises}), 5, 1);
   grid->setRowStretch(6, 1);
 }
 
