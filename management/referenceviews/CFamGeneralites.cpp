@@ -107,7 +107,13 @@ CFamGeneralites::CFamGeneralites(CFichiersView& view, QWidget* parent) : CFamPag
   remises->Init(dict::Remise::kTableId, dict::Remise::Key0.number, dict::Remise::Key1.number,
                 dict::Remise::CodeRemise.id);
   grid->addWidget(Groupe(this, "Grille de remise : ", {remises}), 5, 1);
-  grid->setRowStretch(6, 1);
+  m_totaliser = new RecordCheck(this, record, F::QteTotalFam.offset, IDC_TOTALISER, "&Totaliser les quantités");
+  grid->addWidget(Groupe(this, "Impressions : ", {m_totaliser->Box()}), 6, 0);
+  // Shown, never changed here.
+  m_pda = new RecordCheck(this, record, F::OptionGroupe0.offset, IDC_PDA, "Disponible sur &PDA");
+  m_pda->Box()->setEnabled(false);
+  grid->addWidget(m_pda->Box(), 6, 1);
+  grid->setRowStretch(7, 1);
 }
 
 void CFamGeneralites::OnSetActive() {
@@ -115,6 +121,8 @@ void CFamGeneralites::OnSetActive() {
   m_horsStock->Show();
   for (RecordCheck* option : m_options) option->Show();
   m_pesable->Show();
+  m_totaliser->Show();
+  m_pda->Show();
   m_valorisation->Show();
   m_unite->Show();
   m_points->UpdateFromRecord();

@@ -851,3 +851,21 @@ TEST_F(FamilleView, TheEcoTaxScalesAndTheDiscountGridAreChosenAndOfferedToTheArt
   view->GetSheet()->setCurrentWidget(view->GetTVATPF());
   EXPECT_EQ(deeeTexte->text(), "Petits appareils");
 }
+
+// Totalling the quantities on prints is the family's own setting: stored,
+// never offered to the articles; the handheld flag is shown, not edited.
+TEST_F(FamilleView, TheQuantityTotalsAreTheFamilysOwnAndTheHandheldFlagIsOnlyShown) {
+  const long position = Famille("TOT", true);
+  auto* view = OpenFamille(position);
+  ASSERT_NE(view, nullptr);
+  view->GetSheet()->setCurrentWidget(view->GetGeneralites());
+  auto* totaliser = view->findChild<QCheckBox*>(QStringLiteral("ctl%1").arg(CFamGeneralites::IDC_TOTALISER));
+  auto* pda = view->findChild<QCheckBox*>(QStringLiteral("ctl%1").arg(CFamGeneralites::IDC_PDA));
+  ASSERT_TRUE(totaliser && pda);
+  EXPECT_FALSE(pda->isEnabled());
+  totaliser->click();
+  EXPECT_TRUE(view->IsModified());
+  ASSERT_TRUE(view->Save());
+  EXPECT_EQ(Stored(position)[F::QteTotalFam.offset], 1);
+  EXPECT_TRUE(m_journal.dialogs.empty());
+}
