@@ -142,7 +142,8 @@ bool CTralonApp::ExecuteCommand(int id) {
       if (IsDossierOpen() && CDemoDossier::IsDemo(GetDossierPath())) CMajDonneesDemo(GetMainWnd()).exec();
       return true;
     default:
-      return commandes_tarifs::Executer(*this, id) || RunTableCommand(id) || RunMenuCommand(id);
+      return commandes_tarifs::Executer(*this, id) || RunChampsPersoCommand(id) || RunTableCommand(id) ||
+             RunMenuCommand(id);
   }
 }
 
@@ -175,7 +176,8 @@ bool CTralonApp::HasCommand(int id) const {
     case ID_MAJ_DONNEES_DEMO:
       return !m_frontOffice;
     default:
-      return commandes_tarifs::IsCommande(id) || IsTableCommand(id) || HasMenuCommand(id);
+      return commandes_tarifs::IsCommande(id) || (IsChampsPersoCommand(id) && !m_frontOffice) ||
+             IsTableCommand(id) || HasMenuCommand(id);
   }
 }
 
