@@ -1423,6 +1423,11 @@ TEST_F(ClientView, ANewCustomerListsNoSubscriptionOfSalesWithoutCustomer) {
 TEST_F(ClientView, EachNumberButtonDialsItsOwnNumberOnlyWhileTheContactHasIt) {
   std::vector<SPhoneCall> calls;
   std::vector<QWidget*> buttons;
+  // The action records into this test's vectors: gone with them, whatever
+  // fails.
+  struct Desinstaller {
+    ~Desinstaller() { SetPhoneAction(nullptr); }
+  } desinstaller;
   SetPhoneAction([&](QWidget* button, const SPhoneCall& call) {
     buttons.push_back(button);
     calls.push_back(call);
@@ -1488,7 +1493,6 @@ TEST_F(ClientView, EachNumberButtonDialsItsOwnNumberOnlyWhileTheContactHasIt) {
   // A contact being typed has no number to dial yet.
   page->Ajouter();
   for (const auto& c : cases) EXPECT_FALSE(bouton(c.bouton)->isEnabled()) << c.bouton;
-  SetPhoneAction(nullptr);
 }
 
 // Each kind of field shows its own value control; without custom fields
