@@ -21,6 +21,7 @@
 #include "framework/orvasse/EWinApp.h"
 
 class CDossierAcces;
+class CFatCloneLogFile;
 class CStatCli;
 class EDate;
 struct CAppCommandTargets;
@@ -333,6 +334,23 @@ class CTralonApp : public EAppServices, public EWinApp, public ZelkSaveRestoreAp
   // nothing else: a previous one is removed first. Writes nothing into the
   // dossier. The status.
   int AnalyserModeles();
+  // Command 20714 (the job "QVExport"; no menu item): the open dossier's
+  // tables copied into the work folder "Extensions" of its data folder, and
+  // in run mode 5, when the command line asks it ("/PDF"), its sales and
+  // purchase documents printed as PDF files. Needs the maintenance right.
+  // The status of the copy (2 completed, 3 cancelled, 4 error); a failed
+  // PDF part turns a completed copy into 4.
+  enum { ID_EXPORT_QV = 20714 };
+  int ExporterQV();
+  // The PDF part: the documents dated from `limit` of the kinds the
+  // command line's switches name (or all), each with the documents its
+  // payments reach, into `folder`. The folder is made when missing; one
+  // inside the work folder loses its PDF files first, any other one must
+  // be empty. Each kind present needs a print model ("Modeles.ini" is
+  // completed meanwhile with the library's first model of a family
+  // without one, then put back as it was). False when the folder is
+  // refused or a model is missing: nothing is printed then.
+  bool ExportPieceQV_PDF(const Chaine& folder, const EDate& limit, bool reseller, CFatCloneLogFile* log);
   // Runs command `id`; false when the application has no such command.
   bool ExecuteCommand(int id);
 

@@ -137,6 +137,9 @@ bool CTralonApp::ExecuteCommand(int id) {
     case ID_ANALYSE_MODELES:
       if (IsDossierOpen()) EndBatchRun(AnalyserModeles());
       return true;
+    case ID_EXPORT_QV:
+      if (IsDossierOpen()) EndBatchRun(ExporterQV());
+      return true;
     case ID_MAJ_DONNEES_DEMO:
       // Only the demonstration dossier's dates are ever moved.
       if (IsDossierOpen() && CDemoDossier::IsDemo(GetDossierPath())) CMajDonneesDemo(GetMainWnd()).exec();
@@ -172,6 +175,7 @@ bool CTralonApp::HasCommand(int id) const {
     case ID_MS_FILTERS:
     case ID_APPARENCE:
     case ID_ANALYSE_MODELES:
+    case ID_EXPORT_QV:
       return true;
     case ID_MAJ_DONNEES_DEMO:
       return !m_frontOffice;

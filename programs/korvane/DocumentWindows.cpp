@@ -22,6 +22,8 @@
 #include "management/stock/CPieceStockMultiDocTemplate.h"
 #include "ui/controls/EEditNoPiece.h"
 #include "reports/charts/CTableauBordView.h"
+#include "reports/charts/SPrintTableauBord.h"
+#include "reports/documents/PrintDocuments.h"
 #include "reports/framework/CPrintEventLogFrame.h"
 
 namespace {
@@ -175,6 +177,8 @@ void InstallDocumentWindows(CTralonApp& app) {
     }
     ShowInDocumentArea(*frame, log);
   };
+  targets.printPdf = [](long position, const Chaine& path) { return PrintDocumentPdf(position, path); };
+  targets.dashboardReport = [](CTralonApp& a) { RunTableauBordReport(a.GetMainWnd()); };
   targets.dashboard = [](CTralonApp& a) {
     if (CMainFrame* frame = a.GetMainFrame())
       ShowInDocumentArea(*frame, new CTableauBordView(a.GetDossierPath(), QDate::currentDate()));
