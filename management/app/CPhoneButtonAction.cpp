@@ -1,6 +1,9 @@
 #include "management/app/CPhoneButtonAction.h"
 
+#include <QCursor>
 #include <QWidget>
+
+#include "management/recordviews/PhoneAction.h"
 
 namespace {
 
@@ -37,4 +40,14 @@ void CPhoneButtonAction::TrackMenuInWindow(QWidget* window, const QPoint& cursor
   }
   const QRect rect = ScreenRect(window);
   ShowMenu(WindowPoint(&rect, cursor), window);
+}
+
+void InstallPhoneButtonAction() {
+  SetPhoneAction([](QWidget* button, const SPhoneCall& call) {
+    STQSMSParty party;
+    party.partyName = call.partyName;
+    party.countryId = call.countryId;
+    CPhoneButtonAction action(CTQSMSRecipient(party, call.contactName, nullptr, call.number));
+    action.TrackMenu(button, QCursor::pos());
+  });
 }

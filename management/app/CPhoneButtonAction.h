@@ -43,3 +43,7 @@ class CPhoneButtonAction {
  private:
   CTQSMSRecipient m_recipient;
 };
+
+// The record windows' telephone buttons show this menu for the number and
+// the party they give.
+void InstallPhoneButtonAction();

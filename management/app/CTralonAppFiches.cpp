@@ -61,6 +61,7 @@
 #include "management/referenceviews/CConversionUnitePoids.h"
 #include "management/referenceviews/CFamilleView.h"
 #include "management/referenceviews/CModifParams.h"
+#include "management/app/CPhoneButtonAction.h"
 #include "management/app/prices/CMAJTarifsView.h"
 #include "business/catalogue/CPreparationMAJTarifs.h"
 #include "management/recordviews/CFideliteView.h"
@@ -124,6 +125,7 @@ CFichiersDocTemplate* CTralonApp::GetFichiersTemplate() {
       if (m_mainFrame) CMAJTarifsView::Ouvrir(std::move(preparation), m_mainFrame->GetMdiArea());
     });
     InstallModifParams();
+    InstallPhoneButtonAction();
     CBrowseViewTralon::RegisterRecordView(dict::Article::kTableId, [exclusif] {
       auto* view = new CArticleView;
       view->SetExclusif(exclusif);

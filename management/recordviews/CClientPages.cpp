@@ -31,6 +31,7 @@
 #include "data/SystemHelpers.h"
 #include "dict/Client.h"
 #include "management/recordviews/CClientListe.h"
+#include "management/recordviews/PhoneAction.h"
 #include "ui/browse/CBrowseDlgTralon.h"
 #include "framework/orvasse/EDate.h"
 #include "framework/orvasse/EFieldText.h"
@@ -395,13 +396,27 @@ CCliContact::CCliContact(CClientFiche& fiche, QWidget* parent)
                           {IDC_TELEPHONE, "Téléphone :", &K::Telephone1},        {IDC_FAX, "Télécopie :", &K::Telephone2},
                           {IDC_PORTABLE, "Portable :", &K::Telephone3},          {IDC_MAIL, "E-mail :", &K::AdresseMail},
                           {IDC_WEB, "Site Web :", &K::SiteWeb},                  {IDC_MOTDEPASSE, "Mot de passe (Web) :", &K::MotDePasseWeb}};
+  // The numbers' labels are the buttons that dial them.
+  const std::pair<int, int> boutons[] = {
+      {IDC_TELEPHONE, IDC_BOUTON_TELEPHONE}, {IDC_FAX, IDC_BOUTON_FAX}, {IDC_PORTABLE, IDC_BOUTON_PORTABLE}};
   int row = 1;
   for (const Champ& c : champs) {
     auto* edit = Named(new QLineEdit(this), c.id);
     edit->setMaxLength(c.field->width - 1);
     // The web password is typed, never shown: the record keeps its hash only.
     if (c.id == IDC_MOTDEPASSE) edit->setEchoMode(QLineEdit::Password);
-    grid->addWidget(new QLabel(Q(c.label), this), row, 0);
+    QWidget* label = nullptr;
+    for (const auto& [champ, bouton] : boutons)
+      if (champ == c.id) {
+        QPushButton* numero = Bouton(this, bouton, c.label);
+        numero->setFlat(true);
+        numero->setToolTip(Q("Composer le numéro..."));
+        const DFieldLayout* field = c.field;
+        connect(numero, &QPushButton::clicked, this, [this, numero, field] { Composer(numero, *field); });
+        m_numeros.emplace_back(numero, c.field);
+        label = numero;
+      }
+    grid->addWidget(label ? label : new QLabel(Q(c.label), this), row, 0);
     grid->addWidget(edit, row++, 1);
     m_champs.emplace_back(c.id, edit);
     const int offset = c.field->offset, width = c.field->width, id = c.id;
@@ -467,6 +482,9 @@ CCliContact::CCliContact(CClientFiche& fiche, QWidget* parent)
                          {ID_ENREGISTRER, "&Enregistrer", m_enregistrer},
                          {ID_SUPPRIMER, "&Supprimer", m_supprimer},
                          {-1, "", nullptr},
+                         {ID_TELEPHONE, "Composer le N° de télép&hone", m_numeros[0].first},
+                         {ID_FAX, "Composer le N° de fa&x", m_numeros[1].first},
+                         {ID_PORTABLE, "&Composer le N° de portable", m_numeros[2].first},
                          {ID_MAIL, "E-&mail", m_mail},
                          {ID_WEB, "Site &Web", m_web},
                          {-1, "", nullptr},
@@ -535,6 +553,23 @@ void CCliContact::UpdateButtons() {
   m_enregistrer->setEnabled(m_editeur.IsAStocker());
   m_mail->setEnabled(rows && !m_editeur.IsNouveau() && m_editeur.Row()[K::AdresseMail.offset]);
   m_web->setEnabled(rows && !m_editeur.IsNouveau() && m_editeur.Row()[K::SiteWeb.offset]);
+  for (const auto& [bouton, champ] : m_numeros)
+    bouton->setEnabled(rows && !m_editeur.IsNouveau() && m_editeur.Row()[champ->offset]);
+}
+
+void CCliContact::Composer(QWidget* bouton, const DFieldLayout& champ) {
+  const uint8_t* r = m_editeur.Row();
+  SPhoneCall call;
+  call.number = Texte(r, champ.offset, champ.width);
+  if (call.number.IsEmpty()) return;
+  call.partyName = Texte(m_fiche.Record(), C::Nom.offset, C::Nom.width);
+  call.contactName = Texte(r, K::NomContact.offset, K::NomContact.width);
+  call.countryId = m_adresses->GetPays();
+  RunPhoneAction(bouton, call);
+}
+
+int16_t CCliAdresseControles::GetPays() const {
+  return m_pays->currentIndex() < 0 ? 0 : static_cast<int16_t>(m_pays->currentData().toInt());
 }
 
 void CCliContact::Choisir(long position) {

@@ -46,6 +46,8 @@ class CCliAdresseControles {
   QPlainTextEdit* GetTexte() const { return m_texte; }
   EEditComboCP* GetCP() const { return m_cp; }
   QLineEdit* GetVille() const { return m_ville; }
+  // The country chosen (0: none).
+  int16_t GetPays() const;
   QCheckBox* GetPrincipale() const { return m_principale; }
   // Called after a user's change of a field (the control's number).
   std::function<void(int)> onChanged;
@@ -114,7 +116,8 @@ class CCliContact : public GResizablePage {
          IDC_NOM = 26980, IDC_PRENOM = 26982, IDC_TELEPHONE = 26977, IDC_FAX = 26978, IDC_PORTABLE = 26979,
          IDC_MAIL = 26973, IDC_WEB = 26981, IDC_MOTDEPASSE = 26372, IDC_PRINC_FACT = 28050, IDC_PRINC_LIV = 28051,
          ID_AJOUTER = 20292, ID_SUPPRIMER = 20291, ID_ENREGISTRER = 20293, ID_MAIL = 20297, ID_WEB = 20298,
-         IDC_CARNET = 25926, IDC_CHOIX_ADRESSE = 27320 };
+         IDC_CARNET = 25926, IDC_CHOIX_ADRESSE = 27320, IDC_BOUTON_TELEPHONE = 26298, IDC_BOUTON_FAX = 26300,
+         IDC_BOUTON_PORTABLE = 26301, ID_TELEPHONE = 20294, ID_FAX = 20295, ID_PORTABLE = 20296 };
   CCliContact(CClientFiche& fiche, QWidget* parent);
   ~CCliContact() override;
 
@@ -145,6 +148,8 @@ class CCliContact : public GResizablePage {
   void Afficher();
   void Changed(int control, bool adresse);
   void RecipientCarnet();
+  // The phone menu at `bouton` on the contact's number of `champ`.
+  void Composer(QWidget* bouton, const DFieldLayout& champ);
 
   CClientFiche& m_fiche;
   CCliContactEditeur m_editeur;
@@ -159,6 +164,8 @@ class CCliContact : public GResizablePage {
   QPushButton* m_supprimer;
   QPushButton* m_mail;
   QPushButton* m_web;
+  // Telephone, fax, mobile: each with its field.
+  std::vector<std::pair<QPushButton*, const DFieldLayout*>> m_numeros;
   QPushButton* m_choixAdresse;
   // The address book: its recipient is the contact's name and e-mail.
   CButtonAdrBook* m_carnet;

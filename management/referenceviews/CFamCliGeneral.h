@@ -1,11 +1,12 @@
 #pragma once
 // CFamCliGeneral: the page "Général" of the customer family record view.
 // The additional discount is not offered while discounts are given on
-// prices including tax.
+// prices including tax; the analytic allocation is CFamAnalytique's.
 #include <memory>
 
 #include "management/referenceviews/CFamPage.h"
 
+class CFamAnalytique;
 class EEdit;
 class RecordCheck;
 class RecordChoice;
@@ -24,6 +25,7 @@ class CFamCliGeneral : public CFamPage {
   void OnSetActive() override;
 
   EEdit* GetRemiseSupp() const { return m_remiseSupp; }
+  CFamAnalytique* GetAnalytique() const { return m_analytique; }
 
  private:
   void EnableRemise();
@@ -34,4 +36,5 @@ class CFamCliGeneral : public CFamPage {
   RecordCombo* m_tarif = nullptr;
   RecordCheck* m_checks[3] = {};
   EEdit* m_remiseSupp = nullptr;
+  CFamAnalytique* m_analytique = nullptr;
 };

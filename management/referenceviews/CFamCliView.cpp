@@ -18,6 +18,7 @@
 #include "framework/orvasse/EFieldText.h"
 #include "framework/orvasse/controls/EEdit.h"
 #include "framework/qt/QtText.h"
+#include "management/referenceviews/CFamAnalytique.h"
 #include "management/referenceviews/CFamCliGeneral.h"
 #include "management/referenceviews/CFamDEBPage.h"
 #include "management/referenceviews/RecordPageControls.h"
@@ -49,9 +50,10 @@ CFamTiersLayout Layout() {
 }
 
 // The intra-EU defaults of a customer family, in the order of the
-// company's defaults they start from.
+// company's defaults they start from; without the accounting tables only
+// the discount codes and price grids of the family have a list.
 const CFamDEBFields kDEB{F::DefautSociete,  F::DefautSociete6, F::DefautSociete2,
-                         F::DefautSociete3, F::DefautSociete4, F::DefautSociete5};
+                         F::DefautSociete3, F::DefautSociete4, F::DefautSociete5, true};
 
 QGroupBox* Group(QWidget* page, const char* title, const std::vector<QRadioButton*>& buttons) {
   auto* box = new QGroupBox(ToQString(title), page);
@@ -147,7 +149,13 @@ CFamCliGeneral::CFamCliGeneral(CFichiersView& view, QWidget* parent)
   m_checks[2] = new RecordCheck(this, record, F::AutoLiquidation.offset, IDC_AUTOLIQUIDATION,
                                 "Gérer les pièces de vente en Auto-liquidation");
   for (int i = 0; i < 3; ++i) grid->addWidget(m_checks[i]->Box(), 7 + i, 0, 1, 3);
-  grid->setRowStretch(10, 1);
+  m_analytique = new CFamAnalytique(this, record,
+                                    {F::SwitchAnalytique,
+                                     {&F::CodeAnalytique, &F::CodeAnalytique2, &F::CodeAnalytique3},
+                                     {&F::CodeSection, &F::CodeSection2, &F::CodeSection3}});
+  m_checks[2]->OnChange([this] { m_analytique->Enable(); });
+  grid->addWidget(m_analytique->Box(), 10, 0, 1, 3);
+  grid->setRowStretch(11, 1);
 }
 
 void CFamCliGeneral::EnableRemise() {
@@ -161,5 +169,6 @@ void CFamCliGeneral::OnSetActive() {
   m_modeRemise->Show();
   m_tarif->Show();
   for (RecordCheck* check : m_checks) check->Show();
+  m_analytique->Show();
   EnableRemise();
 }

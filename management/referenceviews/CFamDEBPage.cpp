@@ -34,9 +34,11 @@ CFamDEBPage::CFamDEBPage(unsigned templateId, CFichiersView& view, const CFamDEB
   m_avoirs->Bind(FieldDesc(fields.regimeAvoirs));
   AddRow(grid, this, 1, "Avoirs :", m_avoirs);
   auto* nature = new EEditNatureTrans(IDC_NATURE, this);
+  nature->SetAccounting(fields.listesComptables);
   nature->SetBuffer(fields.nature.id, Record());
   AddRow(grid, this, 2, "&Nature de la transaction :", nature);
   auto* condition = new EEditCondLiv(IDC_CONDITION, this);
+  condition->SetAccounting(fields.listesComptables);
   condition->SetBuffer(fields.condition.id, Record());
   AddRow(grid, this, 3, "&Conditions de livraison :", condition);
   m_numero = new EEdit(IDC_NUMERO, this);
@@ -47,6 +49,7 @@ CFamDEBPage::CFamDEBPage(unsigned templateId, CFichiersView& view, const CFamDEB
   AddRow(grid, this, 4, "N°:", m_numero);
   grid->addWidget(m_spin, 4, 2);
   auto* transport = new EEditModeTrans(IDC_TRANSPORT, this);
+  transport->SetAccounting(fields.listesComptables);
   transport->SetBuffer(fields.transport.id, Record());
   AddRow(grid, this, 5, "&Mode de transport :", transport);
   grid->setRowStretch(6, 1);

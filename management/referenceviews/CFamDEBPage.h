@@ -13,6 +13,9 @@ class QSpinBox;
 
 struct CFamDEBFields {
   DFieldLayout regime, regimeAvoirs, numero, nature, condition, transport;
+  // The lists of the nature, condition and transport open only while the
+  // accounting tables may be used.
+  bool listesComptables = false;
 };
 
 class CFamDEBPage : public CFamPage {

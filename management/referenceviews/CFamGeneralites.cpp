@@ -11,6 +11,7 @@
 #include "dict/CNC8.h"
 #include "dict/Famille.h"
 #include "dict/Localisation.h"
+#include "dict/Remise.h"
 #include "dict/Fourn.h"
 #include "framework/orvasse/EFieldText.h"
 #include "framework/orvasse/controls/EEdit.h"
@@ -101,7 +102,18 @@ CFamGeneralites::CFamGeneralites(CFichiersView& view, QWidget* parent) : CFamPag
   m_points = new EEdit(IDC_POINTS, this);
   m_points->Bind(FieldDesc(F::ValeurFamille));
   grid->addWidget(Groupe(this, "N&ombre de points : ", {m_points}), 5, 0);
-  grid->setRowStretch(6, 1);
+  auto* remises = new GEditCombo(IDC_GRILLE_REMISE, this);
+  remises->Bind(FieldDesc(F::CodeOption1));
+  remises->Init(dict::Remise::kTableId, dict::Remise::Key0.number, dict::Remise::Key1.number,
+                dict::Remise::CodeRemise.id);
+  grid->addWidget(Groupe(this, "Grille de remise : ", {remises}), 5, 1);
+  m_totaliser = new RecordCheck(this, record, F::QteTotalFam.offset, IDC_TOTALISER, "&Totaliser les quantités");
+  grid->addWidget(Groupe(this, "Impressions : ", {m_totaliser->Box()}), 6, 0);
+  // Shown, never changed here.
+  m_pda = new RecordCheck(this, record, F::OptionGroupe0.offset, IDC_PDA, "Disponible sur &PDA");
+  m_pda->Box()->setEnabled(false);
+  grid->addWidget(m_pda->Box(), 6, 1);
+  grid->setRowStretch(7, 1);
 }
 
 void CFamGeneralites::OnSetActive() {
@@ -109,6 +121,8 @@ void CFamGeneralites::OnSetActive() {
   m_horsStock->Show();
   for (RecordCheck* option : m_options) option->Show();
   m_pesable->Show();
+  m_totaliser->Show();
+  m_pda->Show();
   m_valorisation->Show();
   m_unite->Show();
   m_points->UpdateFromRecord();

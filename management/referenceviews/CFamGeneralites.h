@@ -4,7 +4,9 @@
 // whether the articles are kept out of stock (and then billed by time),
 // their document flags, the location and customs nomenclature, the stock
 // valuation, the weight unit of the bar codes (in scale mode the weighing
-// unit of the articles the scale weighs) and the loyalty points.
+// unit of the articles the scale weighs), the loyalty points, the discount
+// grid, whether prints total the family's quantities, and (shown only)
+// whether the articles are on the handheld terminals.
 #include <vector>
 
 #include "management/referenceviews/CFamPage.h"
@@ -21,7 +23,8 @@ class CFamGeneralites : public CFamPage {
     IDC_PMP = 25823, IDC_DERNIER_PR = 25824, IDC_GRAMME = 28138, IDC_KILOGRAMME = 26554, IDC_TEMPS = 25726,
     IDC_FACTURABLE_ACHATS = 26294, IDC_IMPRIMABLE_VENTES = 25371, IDC_IMPRIMABLE_ACHATS = 25374,
     IDC_REMISES_PIED = 27142, IDC_ESCOMPTE = 27148, IDC_FRAIS_PORT = 27149, IDC_NON_METTEUR = 28337,
-    IDC_LOCALISATION = 25036, IDC_NC8 = 25038, IDC_PESABLE = 28321, IDC_POINTS = 27332
+    IDC_LOCALISATION = 25036, IDC_NC8 = 25038, IDC_PESABLE = 28321, IDC_POINTS = 27332,
+    IDC_GRILLE_REMISE = 25037, IDC_TOTALISER = 25292, IDC_PDA = 26024
   };
 
   explicit CFamGeneralites(CFichiersView& view, QWidget* parent = nullptr);
@@ -42,5 +45,7 @@ class CFamGeneralites : public CFamPage {
   RecordChoice* m_unite = nullptr;
   std::vector<RecordCheck*> m_options;
   RecordCheck* m_pesable = nullptr;
+  RecordCheck* m_totaliser = nullptr;
+  RecordCheck* m_pda = nullptr;
   EEdit* m_points = nullptr;
 };

@@ -11,6 +11,7 @@
 #include "dict/FamilleFourn.h"
 #include "dict/Fourn.h"
 #include "framework/qt/QtText.h"
+#include "management/referenceviews/CFamAnalytique.h"
 #include "management/referenceviews/CFamDEBPage.h"
 #include "management/referenceviews/RecordPageControls.h"
 #include "management/statpages/CCliStats.h"
@@ -76,11 +77,17 @@ CFamFrnComptes::CFamFrnComptes(CFichiersView& view, QWidget* parent)
   grid->addWidget(modes, 1, 1, 1, 2);
   m_autoLiquidation = new RecordCheck(this, record, F::LiquidationAuto.offset, IDC_AUTOLIQUIDATION, "Auto-liquidation");
   grid->addWidget(m_autoLiquidation->Box(), 2, 0, 1, 3);
-  grid->setRowStretch(3, 1);
+  m_analytique = new CFamAnalytique(this, record,
+                                    {F::SwitchAnalytique,
+                                     {&F::CodeAnalytique, &F::CodeAnalytique2, &F::CodeAnalytique3},
+                                     {&F::CodeSection, &F::CodeSection2, &F::CodeSection3}});
+  grid->addWidget(m_analytique->Box(), 3, 0, 1, 3);
+  grid->setRowStretch(4, 1);
 }
 
 void CFamFrnComptes::OnSetActive() {
   m_type->Show();
   m_modeCompte->Show();
   m_autoLiquidation->Show();
+  m_analytique->Show();
 }

@@ -2,12 +2,13 @@
 // CFamilleFournView: the record window of one supplier family, whose
 // settings its suppliers take over: the page "Compte / Analytique"
 // (supplier type, account root and how account numbers are made,
-// auto-liquidation), its turnover month by month ("Statistiques") and
+// auto-liquidation, analytic allocation), its turnover month by month ("Statistiques") and
 // the page "D.E.B." (intra-EU codes of arrivals).
 // Right 76.
 #include "management/referenceviews/CFamPage.h"
 #include "management/referenceviews/CFamTiersView.h"
 
+class CFamAnalytique;
 class CFamFrnComptes;
 class RecordCheck;
 class RecordChoice;
@@ -38,8 +39,10 @@ class CFamFrnComptes : public CFamPage {
   };
   explicit CFamFrnComptes(CFichiersView& view, QWidget* parent = nullptr);
   void OnSetActive() override;
+  CFamAnalytique* GetAnalytique() const { return m_analytique; }
 
  private:
+  CFamAnalytique* m_analytique = nullptr;
   RecordChoice* m_type = nullptr;
   RecordChoice* m_modeCompte = nullptr;
   RecordCheck* m_autoLiquidation = nullptr;

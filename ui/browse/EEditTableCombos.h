@@ -21,6 +21,9 @@ class EEditTableCombo : public GEditCombo {
   // variable's table) and makes the table; false when the variable or
   // the table does not exist.
   bool SetBuffer(uint32_t variable, void* record);
+  // Whether the table is made, and its list opens, only while the
+  // accounting tables may be used; before SetBuffer.
+  void SetAccounting(bool accounting) { m_accounting = accounting; }
   // The record at `position`: its code into the bound value, shown; the
   // owner hears of a changed value (2125) and the parent of a value from
   // the table (2132).

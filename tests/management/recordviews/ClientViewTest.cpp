@@ -25,6 +25,7 @@
 #include <QTest>
 #include <QTreeWidget>
 #include <cstring>
+#include <tuple>
 #include <memory>
 
 #include "business/catalogue/RecordBytes.h"
@@ -61,6 +62,8 @@
 #include "management/recordviews/CClientFiche.h"
 #include "management/recordviews/CClientListe.h"
 #include "management/recordviews/CClientView.h"
+#include "management/recordviews/PhoneAction.h"
+#include "data/ReferenceCaches.h"
 #include "tests/business/catalogue/CatalogueDossier.h"
 #include "tests/management/recordviews/ChampsPersoFixture.h"
 #include "tests/fixtures/Engine.h"
@@ -1412,6 +1415,84 @@ TEST_F(ClientView, ANewCustomerListsNoSubscriptionOfSalesWithoutCustomer) {
   view->ShowPage(CClientFiche::pageAbonnements);
   EXPECT_EQ(view->GetAbonnementsPage()->GetListe()->GetRowCount(), 0);
   EXPECT_FALSE(MenuItem(view->GetAbonnementsPage()->GetListe(), CCliAbo::ID_SUPPRIMER_LIGNE)->isEnabled());
+}
+
+// The contact's telephone, fax and mobile buttons: each dials its own
+// number for the customer and the contact, in the country chosen, and is
+// offered only while the stored contact shown has that number.
+TEST_F(ClientView, EachNumberButtonDialsItsOwnNumberOnlyWhileTheContactHasIt) {
+  std::vector<SPhoneCall> calls;
+  std::vector<QWidget*> buttons;
+  // The action records into this test's vectors: gone with them, whatever
+  // fails.
+  struct Desinstaller {
+    ~Desinstaller() { SetPhoneAction(nullptr); }
+  } desinstaller;
+  SetPhoneAction([&](QWidget* button, const SPhoneCall& call) {
+    buttons.push_back(button);
+    calls.push_back(call);
+  });
+  for (const auto& [id, nom, iso] : {std::tuple{int16_t(33), "France", "FR"}, std::tuple{int16_t(41), "Suisse", "CH"}}) {
+    SPaysCache pays{};
+    pays.id = id;
+    std::memcpy(pays.nom, nom, std::strlen(nom));
+    std::memcpy(pays.codeISO, iso, 2);
+    EAppServices::Get()->GetCachePays().push_back(pays);
+  }
+  const long position = InsertClient("C1");
+  const long contact = InsertContact("C1", "Alice", "", true);
+  {
+    CContacts contacts;
+    ASSERT_EQ(contacts.RePos(contact, true), contact);
+    auto* r = static_cast<uint8_t*>(contacts.GetBuffer());
+    RecordPutText(r, K::Telephone1.offset, K::Telephone1.width, "0102030405");
+    RecordPutText(r, K::Telephone3.offset, K::Telephone3.width, "0611223344");
+    ASSERT_TRUE(contacts.Update());
+  }
+  CClientView* view = Open(position);
+  ASSERT_NE(view, nullptr);
+  view->ShowPage(CClientFiche::pageContacts);
+  CCliContact* page = view->GetContactsPage();
+  CClientListe* liste = page->GetListe();
+  ASSERT_EQ(liste->GetRowCount(), 1);
+  auto bouton = [page](int id) { return page->findChild<QPushButton*>(QStringLiteral("ctl%1").arg(id)); };
+  // The country chosen for the contact's address is the number's.
+  auto* combo = page->findChild<QComboBox*>(QStringLiteral("ctl%1").arg(CCliAdresseControles::IDC_PAYS));
+  ASSERT_NE(combo, nullptr);
+  combo->setCurrentIndex(combo->findText(QStringLiteral("Suisse")));
+  const int16_t pays = 41;
+  const struct {
+    int bouton;
+    int commande;
+    const char* numero;  // null: none, so not offered
+  } cases[] = {{CCliContact::IDC_BOUTON_TELEPHONE, CCliContact::ID_TELEPHONE, "0102030405"},
+               {CCliContact::IDC_BOUTON_FAX, CCliContact::ID_FAX, nullptr},
+               {CCliContact::IDC_BOUTON_PORTABLE, CCliContact::ID_PORTABLE, "0611223344"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.bouton);
+    QPushButton* b = bouton(c.bouton);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->isEnabled(), c.numero != nullptr);
+    EXPECT_EQ(MenuItem(liste, c.commande)->isEnabled(), c.numero != nullptr);
+    if (!c.numero) continue;
+    calls.clear();
+    buttons.clear();
+    b->click();
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(buttons[0], b);
+    EXPECT_STREQ(calls[0].number.GetString(), c.numero);
+    EXPECT_STREQ(calls[0].partyName.GetString(), "C1");
+    EXPECT_STREQ(calls[0].contactName.GetString(), "Alice");
+    EXPECT_EQ(calls[0].countryId, pays);
+    // The menu item runs the same action.
+    MenuItem(liste, c.commande)->trigger();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_STREQ(calls[1].number.GetString(), c.numero);
+  }
+  // A contact being typed has no number to dial yet.
+  page->Ajouter();
+  for (const auto& c : cases) EXPECT_FALSE(bouton(c.bouton)->isEnabled()) << c.bouton;
 }
 
 // Each kind of field shows its own value control; without custom fields

@@ -1,7 +1,9 @@
 // The customer and supplier family record views offscreen: a new family
 // named from the list's search text, the intra-EU checks of the save, and
 // the dialog that carries changed settings to the members.
+#include <QApplication>
 #include <QCheckBox>
+#include <QFocusEvent>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <cstring>
@@ -12,7 +14,9 @@
 #include "dict/FamilleFourn.h"
 #include "dict/Fourn.h"
 #include "framework/orvasse/controls/EEdit.h"
+#include "framework/orvasse/controls/EEditCombo.h"
 #include "business/company/CSociete.h"
+#include "management/referenceviews/CFamAnalytique.h"
 #include "management/referenceviews/CFamCliGeneral.h"
 #include "management/referenceviews/CFamCliModeles.h"
 #include "ui/controls/CSmallCombos.h"
@@ -281,3 +285,93 @@ TEST_F(FamTiersView, TheCustomerFamilysPrintModelsAreChosenFromTheLibraryWhileTh
 }
 
 }  // namespace
+
+// The analytic allocation of both family views: how the mode enables the
+// grids and posts, with and without the accounting tables, what is stored,
+// and that the members are never offered it.
+TEST_F(FamTiersView, TheAnalyticModeEnablesTheGridsOrThePostsAndIsStoredWithoutOfferingIt) {
+  struct Case {
+    bool clients;
+    bool tables;
+  };
+  // The first family of each kind has a member.
+  const char* codes[] = {"ANA1", "ANA2", "ANA3", "ANA4"};
+  int n = 0;
+  for (const Case c : {Case{true, true}, Case{true, false}, Case{false, true}, Case{false, false}}) {
+    const char* code = codes[n++];
+    SCOPED_TRACE(testing::Message() << "clients " << c.clients << " tables " << c.tables);
+    m_dossier.App().SetTablesOptionnelles(c.tables);
+    CFamTiersView* view = nullptr;
+    int modeOffset = 0;
+    DFieldLayout grille = F::CodeAnalytique2;
+    if (c.clients) {
+      auto* v = Open<CFamCliView>(F::kTableId, FamilleClients(code, true));
+      ASSERT_NE(v, nullptr);
+      v->GetSheet()->setCurrentWidget(v->GetGeneral());
+      view = v;
+      modeOffset = F::SwitchAnalytique.offset;
+    } else {
+      auto* v = Open<CFamilleFournView>(FF::kTableId, FamilleFournisseurs(code, true));
+      ASSERT_NE(v, nullptr);
+      v->GetSheet()->setCurrentWidget(v->GetComptes());
+      view = v;
+      modeOffset = FF::SwitchAnalytique.offset;
+      grille = FF::CodeAnalytique2;
+    }
+    auto control = [view](int id) { return view->findChild<QWidget*>(QStringLiteral("ctl%1").arg(id)); };
+    auto* postes = static_cast<QRadioButton*>(control(CFamAnalytique::IDC_POSTE));
+    auto* grilles = static_cast<QRadioButton*>(control(CFamAnalytique::IDC_GRILLE));
+    ASSERT_TRUE(postes && grilles);
+    // A family starts by posts.
+    EXPECT_TRUE(postes->isChecked());
+    EXPECT_EQ(postes->isEnabled(), c.tables);
+    EXPECT_EQ(grilles->isEnabled(), c.tables);
+    for (int axe = 0; axe < 3; ++axe) {
+      EXPECT_FALSE(control(CFamAnalytique::kGrilles[axe])->isEnabled()) << axe;
+      EXPECT_EQ(control(CFamAnalytique::kPostes[axe])->isEnabled(), axe < 2 || c.tables) << axe;
+    }
+    if (c.tables) {
+      grilles->click();
+      for (int axe = 0; axe < 3; ++axe) {
+        EXPECT_TRUE(control(CFamAnalytique::kGrilles[axe])->isEnabled()) << axe;
+        EXPECT_FALSE(control(CFamAnalytique::kPostes[axe])->isEnabled()) << axe;
+      }
+      auto* grilleAxe2 = static_cast<QLineEdit*>(control(CFamAnalytique::kGrilles[1]));
+      Type(grilleAxe2, "G2");
+      // The code is taken when the field is left.
+      QFocusEvent sortie(QEvent::FocusOut, Qt::TabFocusReason);
+      QApplication::sendEvent(grilleAxe2, &sortie);
+      EXPECT_TRUE(view->IsModified());
+      ASSERT_TRUE(view->Save());
+      EXPECT_EQ(view->GetBuffer()[modeOffset], 1);
+      EXPECT_EQ(ToQString(Text(view->GetBuffer(), grille)), "G2");
+      // Not a setting the members take over.
+      EXPECT_TRUE(m_journal.dialogs.empty());
+    }
+    m_template.CloseAllDocuments(true);
+  }
+}
+
+// Without the accounting tables a customer family's intra-EU combos have no
+// list to open, a supplier family's keep theirs; with them, both do.
+TEST_F(FamTiersView, TheCustomerFamilysIntraEUListsNeedTheAccountingTables) {
+  for (const bool tables : {false, true}) {
+    m_dossier.App().SetTablesOptionnelles(tables);
+    auto* clients = Open<CFamCliView>(F::kTableId, FamilleClients(tables ? "DEB1" : "DEB2", false));
+    auto* fournisseurs = Open<CFamilleFournView>(FF::kTableId, FamilleFournisseurs(tables ? "DEB1" : "DEB2", false));
+    ASSERT_TRUE(clients && fournisseurs);
+    for (const int id : {CFamDEBPage::IDC_NATURE, CFamDEBPage::IDC_CONDITION, CFamDEBPage::IDC_TRANSPORT}) {
+      SCOPED_TRACE(testing::Message() << "tables " << tables << " combo " << id);
+      auto* client = clients->GetDEBPage()->findChild<EEditCombo*>(QStringLiteral("ctl%1").arg(id));
+      auto* fournisseur = fournisseurs->GetDEBPage()->findChild<EEditCombo*>(QStringLiteral("ctl%1").arg(id));
+      ASSERT_TRUE(client && fournisseur);
+      EXPECT_EQ(client->GetData() != nullptr, tables);
+      EXPECT_NE(fournisseur->GetData(), nullptr);
+      // Asked for its list, the customer family's combo opens nothing.
+      if (!tables) {
+        EXPECT_EQ(client->OpenListe(-1), -1);
+      }
+    }
+    m_template.CloseAllDocuments(true);
+  }
+}

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <algorithm>
 #include <cstring>
 #include <functional>
 
@@ -21,6 +22,9 @@
 #include "business/company/CSociete.h"
 #include "data/PriceRounding.h"
 #include "dict/Article.h"
+#include "dict/DEEE.h"
+#include "dict/EcoMobilier.h"
+#include "dict/Remise.h"
 #include "dict/Famille.h"
 #include "framework/orvasse/controls/EEdit.h"
 #include "framework/orvasse/controls/ERichEditCtrl.h"
@@ -32,6 +36,7 @@
 #include "management/referenceviews/CFamComptes.h"
 #include "management/referenceviews/CFamFidelite.h"
 #include "ui/browse/EEditTableCombos.h"
+#include "ui/controls/GEditCombo.h"
 #include "management/referenceviews/CFamFraisApproche.h"
 #include "management/referenceviews/CFraisApproche.h"
 #include "management/referenceviews/CFraisApprocheGrille.h"
@@ -792,3 +797,75 @@ TEST_F(FamilleView, TimeBillingFollowsTheOutOfStockFlag) {
 }
 
 }  // namespace
+
+// The scales and the discount grid a family gives its articles: each
+// chosen from its table, the scale's label shown, and each one's group
+// offered after the save.
+TEST_F(FamilleView, TheEcoTaxScalesAndTheDiscountGridAreChosenAndOfferedToTheArticles) {
+  const long position = Famille("ECO", true);
+  const long deee = Insert(dict::DEEE::kTableId, [](uint8_t* r) {
+    RecordPut<int16_t>(r, dict::DEEE::Code.offset, 3);
+    RecordPutText(r, dict::DEEE::Libelle.offset, dict::DEEE::Libelle.width, "Petits appareils");
+  });
+  const long mobilier = Insert(dict::EcoMobilier::kTableId, [](uint8_t* r) {
+    RecordPut<int16_t>(r, dict::EcoMobilier::Ident.offset, 7);
+    RecordPutText(r, dict::EcoMobilier::CodeEcoMobilier.offset, dict::EcoMobilier::CodeEcoMobilier.width, "CHAISE");
+    RecordPutText(r, dict::EcoMobilier::Texte19.offset, dict::EcoMobilier::Texte19.width, "Chaises et tabourets");
+  });
+  const long remise = Insert(dict::Remise::kTableId, [](uint8_t* r) {
+    RecordPutText(r, dict::Remise::CodeRemise.offset, dict::Remise::CodeRemise.width, "R1");
+  });
+  auto* view = OpenFamille(position);
+  ASSERT_NE(view, nullptr);
+  // Typed, then the record chosen in the table's list.
+  auto choisir = [view](int id, const char* texte, long choisi) {
+    auto* combo = view->findChild<GEditCombo*>(QStringLiteral("ctl%1").arg(id));
+    ASSERT_NE(combo, nullptr);
+    combo->setText(ToQString(texte));
+    emit combo->textEdited(combo->text());
+    combo->SetData(choisi);
+  };
+  view->GetSheet()->setCurrentWidget(view->GetTVATPF());
+  auto* deeeTexte = view->findChild<QLabel*>(QStringLiteral("ctl%1").arg(CFamTVATPF::IDC_DEEE_TEXTE));
+  auto* ecoTexte = view->findChild<QLabel*>(QStringLiteral("ctl%1").arg(CFamTVATPF::IDC_ECO_TEXTE));
+  ASSERT_TRUE(deeeTexte && ecoTexte);
+  EXPECT_TRUE(deeeTexte->text().isEmpty());
+  choisir(CFamTVATPF::IDC_DEEE, "Petits", deee);
+  choisir(CFamTVATPF::IDC_ECO, "CHAISE", mobilier);
+  EXPECT_EQ(RecordGet<int16_t>(view->GetBuffer(), F::ValeurFamille2.offset), 3);
+  EXPECT_EQ(RecordGet<int16_t>(view->GetBuffer(), F::IdEcoMobilier.offset), 7);
+  EXPECT_EQ(deeeTexte->text(), "Petits appareils");
+  EXPECT_EQ(ecoTexte->text(), "Chaises et tabourets");
+  view->GetSheet()->setCurrentWidget(view->GetGeneralites());
+  choisir(CFamGeneralites::IDC_GRILLE_REMISE, "R1", remise);
+  EXPECT_EQ(Text(view->GetBuffer(), F::CodeOption1).GetString(), std::string("R1"));
+  EXPECT_TRUE(view->IsModified());
+  ASSERT_TRUE(view->Save());
+  ASSERT_EQ(m_journal.dialogs.size(), 1u);
+  std::vector<int> coches = m_journal.dialogs[0].coches;
+  std::sort(coches.begin(), coches.end());
+  std::vector<int> attendus{IModifParams::grpEcoMobilier, IModifParams::grpGrilleRemises, IModifParams::grpDEEE};
+  std::sort(attendus.begin(), attendus.end());
+  EXPECT_EQ(coches, attendus);
+  // Shown again from the stored family.
+  view->GetSheet()->setCurrentWidget(view->GetTVATPF());
+  EXPECT_EQ(deeeTexte->text(), "Petits appareils");
+}
+
+// Totalling the quantities on prints is the family's own setting: stored,
+// never offered to the articles; the handheld flag is shown, not edited.
+TEST_F(FamilleView, TheQuantityTotalsAreTheFamilysOwnAndTheHandheldFlagIsOnlyShown) {
+  const long position = Famille("TOT", true);
+  auto* view = OpenFamille(position);
+  ASSERT_NE(view, nullptr);
+  view->GetSheet()->setCurrentWidget(view->GetGeneralites());
+  auto* totaliser = view->findChild<QCheckBox*>(QStringLiteral("ctl%1").arg(CFamGeneralites::IDC_TOTALISER));
+  auto* pda = view->findChild<QCheckBox*>(QStringLiteral("ctl%1").arg(CFamGeneralites::IDC_PDA));
+  ASSERT_TRUE(totaliser && pda);
+  EXPECT_FALSE(pda->isEnabled());
+  totaliser->click();
+  EXPECT_TRUE(view->IsModified());
+  ASSERT_TRUE(view->Save());
+  EXPECT_EQ(Stored(position)[F::QteTotalFam.offset], 1);
+  EXPECT_TRUE(m_journal.dialogs.empty());
+}
