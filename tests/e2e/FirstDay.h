@@ -24,6 +24,9 @@
 #include "management/referenceviews/CFamArrondi.h"
 #include "management/referenceviews/CFamTVATPF.h"
 #include "management/referenceviews/CFamilleView.h"
+#include "management/stock/COuvrirPiecesStock.h"
+#include "management/stock/CStockFigures.h"
+#include "management/stock/CStockView.h"
 #include "ui/browse/CFicheGeneriqueView.h"
 #include "ui/grid/CGridCtrl.h"
 #include "tests/PrivateTmpdir.h"
@@ -254,15 +257,73 @@ class FirstDay : public ::testing::Test {
     user.Key(view, Qt::Key_Escape);
   }
 
-  // The stock of `article` entered through "Stock > Entrées": waits for
-  // the stock document window, which is not in the program yet; the
-  // scenario calls it once the window is there.
+  // The stock of `article` entered through "Stock > Entrées": a new entry
+  // made from the list, its line typed (the article's code, then the
+  // quantity), F2 and Yes to the save question; the window closes.
   void EnterStock(Driver& user, const Article& article, const QString& quantity) {
-    QMdiSubWindow* before = user.ActiveWindow();
-    QMdiSubWindow* window = user.Command(5738);
-    ASSERT_TRUE(window && window != before) << "\"Stock > Entrées\" opened no stock document for "
-                                            << QString::fromUtf16(article.code).toStdString() << " ("
-                                            << quantity.toStdString() << ")";
+    QMdiSubWindow* list = user.Command(5738);
+    ASSERT_TRUE(list) << "\"Stock > Entrées\" opened no stock list";
+    auto* grid = user.Find<QAbstractItemView>(list, COuvrirPiecesStock::IDC_GRILLE);
+    ASSERT_TRUE(grid);
+    user.Key(grid, Qt::Key_Insert);
+    ASSERT_TRUE(WaitFor([&] { return user.ActiveWindow() && user.ActiveWindow() != list; }))
+        << "Insert in the stock list opened no stock entry";
+    QMdiSubWindow* window = user.ActiveWindow();
+    auto* lines = user.Find<QAbstractItemView>(window, CStockView::IDC_GRILLE);
+    ASSERT_TRUE(lines);
+    ASSERT_TRUE(user.Focus(lines));
+    TypeKeys(QString::fromUtf16(article.code));
+    FocusKey(Qt::Key_Tab);
+    // The article's figures before the entry: nothing in stock.
+    EXPECT_EQ(Figure(window, kStockActuel), 0.0);
+    // Past its designation, to the quantity.
+    FocusKey(Qt::Key_Tab);
+    TypeKeys(quantity);
+    FocusKey(Qt::Key_Return);
+    const QString question = user.Message([&] { user.Key(window, Qt::Key_F2); }, QMessageBox::Yes);
+    EXPECT_FALSE(question.isEmpty());
+    EXPECT_TRUE(WaitFor([&] { return user.ActiveWindow() != window; })) << "the saved entry stayed open";
+    user.Key(grid, Qt::Key_Escape);
+  }
+  // The entry is the one row of the entries list; opened, its line's
+  // article shows `quantity` in stock.
+  void CheckStock(Driver& user, const Article& article, double quantity) {
+    QMdiSubWindow* list = user.Command(5738);
+    ASSERT_TRUE(list);
+    auto* grid = user.Find<QAbstractItemView>(list, COuvrirPiecesStock::IDC_GRILLE);
+    ASSERT_TRUE(grid);
+    user.WaitForRows(grid, 1);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      grid->visualRect(grid->model()->index(0, 0)).center());
+    user.Key(grid, Qt::Key_Return);
+    ASSERT_TRUE(WaitFor([&] { return user.ActiveWindow() && user.ActiveWindow() != list; }))
+        << "the stored entry did not open";
+    QMdiSubWindow* window = user.ActiveWindow();
+    auto* lines = user.Find<QAbstractItemView>(window, CStockView::IDC_GRILLE);
+    ASSERT_TRUE(lines);
+    ASSERT_GE(user.FindRow(lines, QString::fromUtf16(article.code)), 0);
+    QTest::mouseClick(lines->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      lines->visualRect(lines->model()->index(0, 0)).center());
+    WaitFor([&] { return Figure(window, kStockActuel) == quantity; });
+    EXPECT_EQ(Figure(window, kStockActuel), quantity);
+    user.Key(window, Qt::Key_Escape);
+    user.Key(grid, Qt::Key_Escape);
+  }
+  // The current stock among the figures of a stock document window.
+  static constexpr int kStockActuel = 3;
+  static double Figure(QWidget* window, int index) {
+    auto* label = window->findChild<QLabel*>(QStringLiteral("ctl%1").arg(CStockFigures::kFigures[index]));
+    return label ? QString(label->text()).remove(u' ').replace(u',', u'.').toDouble() : -1;
+  }
+  // Keys typed into whatever has the focus: a grid cell's editor opens on
+  // the first one.
+  static void TypeKeys(const QString& text) {
+    for (QChar ch : text) QTest::keyClick(QApplication::focusWidget(), ch.toLatin1());
+    Settle();
+  }
+  static void FocusKey(Qt::Key key) {
+    QTest::keyClick(QApplication::focusWidget(), key);
+    Settle();
   }
 
   // --- the payment terms ------------------------------------------------------

@@ -1,8 +1,9 @@
 // A shop's first day through the program's windows: the dossier made by
 // the new-dossier wizard, the company's identity, an article family, three
-// articles, payment terms and a customer; a quote and an invoice of two
-// lines, a cheque on the invoice; then the program started again on the
-// same dossier, where everything is found as it was typed.
+// articles, a stock entry of one of them, payment terms and a customer; a
+// quote and an invoice of two lines, a cheque on the invoice; then the
+// program started again on the same dossier, where everything is found as
+// it was typed.
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
@@ -44,6 +45,7 @@ TEST_F(FirstDay, TheShopSetsUpItsDossierAndFindsItAgain) {
     CompleteIdentity(user);
     MakeFamily(user);
     for (const Article& article : kArticles) MakeArticle(user, article);
+    EnterStock(user, kArticles[2], u"12"_qs);
     MakePaymentTerms(user);
     MakeCustomer(user);
     e2e::documents::QuoteOfTheDay(user, kLignes, kChiffres);
@@ -55,6 +57,7 @@ TEST_F(FirstDay, TheShopSetsUpItsDossierAndFindsItAgain) {
     CheckFamily(user);
     CheckArticleList(user);
     for (const Article& article : kArticles) CheckArticle(user, article);
+    CheckStock(user, kArticles[2], 12);
     CheckPaymentTerms(user);
     CheckCustomer(user);
     e2e::documents::InvoiceAfterRestart(user, kLignes, kChiffres);
