@@ -1123,6 +1123,48 @@ TEST_F(EDataTableTest, TemporaryTablesStartEmptyAfterOthersOfTheirStructure) {
   EXPECT_EQ(temp->GetNbDatas(false), 0);
 }
 
+// A temporary table known to its object alone makes no file: no name in
+// the temporary folder, no lock file; its record locks and exclusive use
+// hold in the object, and a second such table does not meet them.
+TEST_F(EDataTableTest, ATemporaryTableOfItsObjectAloneLocksWithoutFiles) {
+  auto filesOpen = [] {
+    int count = 0;
+    for (const auto& fd : std::filesystem::directory_iterator("/proc/self/fd")) {
+      std::error_code error;
+      if (std::filesystem::is_regular_file(std::filesystem::read_symlink(fd.path(), error), error)) ++count;
+    }
+    return count;
+  };
+  const int before = filesOpen();
+  auto temporary = [&] { return std::make_unique<EDataTable>(sample::id, "", -1, 0, false, false, dossier.Schema()); };
+  auto first = temporary(), second = temporary();
+  ASSERT_EQ(first->IsError(), 0);
+  ASSERT_EQ(second->IsError(), 0);
+  const long a = InsertSample(*first, "A"), b = InsertSample(*first, "B");
+  ASSERT_GE(a, 0);
+  ASSERT_GE(b, 0);
+  ASSERT_GE(InsertSample(*second, "A"), 0);
+  EXPECT_EQ(first->Lock(a, false), a);
+  EXPECT_EQ(first->GetLockedPosition(), a);
+  EXPECT_FALSE(first->IsLockedElsewhere(a));
+  EXPECT_EQ(first->MultipleLock(b, false), b);
+  EXPECT_TRUE(first->HoldsMultiple(b));
+  EXPECT_EQ(second->Lock(a, false), a);  // its own table, its own locks
+  EXPECT_TRUE(first->GetExclusiveCursor(false));
+  EXPECT_TRUE(second->GetExclusiveCursor(false));
+  EXPECT_EQ(filesOpen(), before);
+  // Written, rewritten and deleted under its own locks.
+  ASSERT_GE(first->GetEqual(0, "A", 1), 0);
+  PutText(first->GetBuffer(), sample::name, 20, "changed");
+  EXPECT_GE(first->Update(a), 0);
+  EXPECT_TRUE(first->DeleteOne(b));
+  EXPECT_EQ(Walk(*first, 0, true), std::vector<std::string>{"A"});
+  first->Unlock();
+  first->UnlockMultiple(-1);
+  EXPECT_EQ(first->GetLockedPosition(), -1);
+  EXPECT_FALSE(first->HoldsMultiple(b));
+}
+
 // A key made at run time by another connection of the same file is kept
 // up to date by this one's next writes, and one made by this connection at
 // once.
