@@ -687,6 +687,43 @@ TEST_F(EDataTableTest, AnUpdateRefusedNamesItsCauseAndLeavesTheRecord) {
   EXPECT_EQ(lines.Update(l), l);
 }
 
+// Many nested transactions committed one after another in a transaction,
+// each read back inside it, and some rolled back: a rollback undoes its
+// own writes and those of the nested ones it holds, never an earlier
+// one's, however many came before.
+TEST_F(EDataTableTest, NestedTransactionsOneAfterAnotherUndoOnlyWhatTheyHold) {
+  EDataTable reader(sample::id, dossier.Schema()), writer(sample::id, dossier.Schema());
+  std::vector<std::string> kept;
+  ASSERT_TRUE(writer.StartTransaction());
+  char code[11];
+  for (int i = 0; i < 40; ++i) {
+    std::snprintf(code, sizeof code, "N%02d", i);
+    const bool rolledBack = i % 7 == 3, holdsOne = i % 5 == 1;
+    ASSERT_TRUE(writer.StartTransaction());
+    if (holdsOne) {
+      // A nested one committed inside, then another write beside it.
+      ASSERT_TRUE(writer.StartTransaction());
+      ASSERT_GE(InsertSample(writer, (std::string(code) + "a").c_str()), 0);
+      ASSERT_TRUE(writer.CloseTransaction());
+      ASSERT_GE(reader.GetEqual(0, (std::string(code) + "a").c_str(), 4), 0);
+    }
+    ASSERT_GE(InsertSample(writer, code), 0);
+    ASSERT_GE(reader.GetEqual(0, code, 3), 0);
+    if (rolledBack) {
+      ASSERT_TRUE(writer.AbortTransaction());
+      EXPECT_LT(reader.GetEqual(0, code, 3), 0) << code;
+      continue;
+    }
+    ASSERT_TRUE(writer.CloseTransaction());
+    kept.push_back(code);
+    if (holdsOne) kept.push_back(std::string(code) + "a");
+    ASSERT_EQ(Walk(reader, 0, true), kept) << code;
+  }
+  ASSERT_TRUE(writer.CloseTransaction());
+  EDataTable other(sample::id, dossier.Schema());
+  EXPECT_EQ(Walk(other, 0, true), kept);
+}
+
 // Reads asked again inside a transaction see every write of the
 // transaction, through any table of that name, and what a rolled-back
 // savepoint undid; a nested transaction that ran nothing rolls back and
