@@ -18,12 +18,28 @@ bool EndTransaction(GDataTable& table, bool ok) {
   return false;
 }
 
+// The register program keeps neither the till options (tickets, till
+// payments and movements), nor the centralisations, nor the text option.
+void OterOptionsCaisse(uint8_t* record) {
+  if (!EAppServices::Get() || !EAppServices::Get()->IsFrontOffice()) return;
+  for (const int offset : {dict::HistoTransfertsCompta::TicketCaisse.offset,
+                           dict::HistoTransfertsCompta::PaiementsCaisse.offset,
+                           dict::HistoTransfertsCompta::MvtCaisse.offset,
+                           dict::HistoTransfertsCompta::CentralisationCaisse.offset,
+                           dict::HistoTransfertsCompta::CentralisationVtesComptoir.offset,
+                           dict::HistoTransfertsCompta::CentralisationReglements.offset})
+    record[offset] = 0;
+  std::memset(record + CHistoTransfertsCompta::kTexte, 0, CHistoTransfertsCompta::kTailleTexte);
+}
+
 }  // namespace
 
 CHistoTransfertsCompta::CHistoTransfertsCompta() : GDataTable(kTableId) {}
 
 CHistoTransfertsCompta::CHistoTransfertsCompta(const uint8_t* record) : GDataTable(kTableId) {
-  if (GetBuffer()) std::memcpy(GetBuffer(), record, GetSizeBuffer());
+  if (!GetBuffer()) return;
+  std::memcpy(GetBuffer(), record, GetSizeBuffer());
+  OterOptionsCaisse(static_cast<uint8_t*>(GetBuffer()));
 }
 
 int32_t CHistoTransfertsCompta::GetIdTransfert() const {
@@ -45,6 +61,7 @@ long CHistoTransfertsCompta::NoteTransfert(const Options& options) {
   const bool texteVoulu = record[dict::HistoTransfertsCompta::CentralisationCaisse.offset] != 0 ||
                           record[dict::HistoTransfertsCompta::CentralisationVtesComptoir.offset] != 0;
   if (options.texte[0] != '\0' && texteVoulu) RecordPutText(record, kTexte, kTailleTexte, options.texte);
+  OterOptionsCaisse(record);
   return Insert();
 }
 

@@ -7,48 +7,137 @@
 #include "business/catalogue/RecordBytes.h"
 #include "data/EAppServices.h"
 #include "data/Rounding.h"
+#include "dict/Client.h"
+#include "dict/StatEch.h"
+#include "dict/StatFamCli.h"
+#include "dict/TableauBord.h"
 
 namespace {
 
 constexpr int kStocke = CStatCli::kFinCA;
 constexpr int kMoisParAn = 12;
+// The dashboard's kind of the customers' sales.
+constexpr int16_t kVentesClients = 20;
+constexpr int kFamilleSize = dict::StatFamCli::CodeFamClient.width;
 
 int Mois(int annee, int mois) { return annee * kMoisParAn + mois - 1; }
 
+// The record of key 0 = `cle`, inserted with zero figures when missing and
+// `create`: its position, or -1.
+long Positionner(GDataTable& table, const void* cle, int taille, bool create) {
+  long pos = table.GetEqual(0, cle, taille);
+  if (pos < 0 && create) {
+    table.InitBuffer();
+    std::memcpy(table.GetBuffer(), cle, static_cast<size_t>(taille));
+    pos = table.Insert();
+  }
+  return pos;
+}
+
+// The record at `pos` locked and read again; false, unlocked, when either
+// fails.
+bool Relire(GDataTable& table, long pos) {
+  if (pos < 0 || table.Lock(pos, true) < 0) return false;
+  if (table.RePos(pos) >= 0) return true;
+  table.Unlock();
+  return false;
+}
+
+void Ajouter(uint8_t* r, int offset, double value) { RecordPut(r, offset, RecordGet<double>(r, offset) + value); }
+
+void Compter(uint8_t* r, int offset, int32_t value) { RecordPut(r, offset, RecordGet<int32_t>(r, offset) + value); }
+
 }  // namespace
 
-CStatCli::CStatCli() : GDataTable(kTableId) {}
+CStatCli::CStatCli()
+    : GDataTable(kTableId), m_tableauBord(dict::TableauBord::kTableId), m_familles(dict::StatFamCli::kTableId) {
+  const EAppServices* app = EAppServices::Get();
+  if (!app || !app->IsFrontOffice()) m_jours = std::make_unique<GDataTable>(dict::StatEch::kTableId);
+}
 
 bool CStatCli::SeekStat(const uint8_t* client, const EDate& date, bool create) {
-  m_positionClient = -1;
+  m_positionClient = m_positionTableauBord = m_positionJour = m_positionFamille = -1;
   if (!client) return false;
+  const auto annee = static_cast<int16_t>(date.GetYear());
   char cle[kCleAnneeSize] = {};
   std::memcpy(cle, client, strnlen(reinterpret_cast<const char*>(client), kCodeClientSize - 1));
-  RecordPut<int16_t>(reinterpret_cast<uint8_t*>(cle), kAnnee, static_cast<int16_t>(date.GetYear()));
-  m_positionClient = GetEqual(0, cle, sizeof cle);
-  if (m_positionClient < 0 && create) {
-    InitBuffer();
-    std::memcpy(Record(), cle, sizeof cle);
-    m_positionClient = Insert();
+  RecordPut<int16_t>(reinterpret_cast<uint8_t*>(cle), kAnnee, annee);
+  m_positionClient = Positionner(*this, cle, sizeof cle, create);
+  if (m_positionClient < 0) return false;
+
+  uint8_t cleTableauBord[dict::TableauBord::Key0.length] = {};
+  RecordPut<int16_t>(cleTableauBord, dict::TableauBord::Type.offset, kVentesClients);
+  RecordPut<int16_t>(cleTableauBord, dict::TableauBord::Annee.offset, annee);
+  m_positionTableauBord = Positionner(m_tableauBord, cleTableauBord, sizeof cleTableauBord, create);
+
+  if (m_jours) m_positionJour = Positionner(*m_jours, &date, sizeof date, create);
+
+  const auto* famille = reinterpret_cast<const char*>(client + dict::Client::CodeFamille.offset);
+  const size_t longueur = strnlen(famille, kFamilleSize - 1);
+  if (longueur > 0) {
+    uint8_t cleFamille[dict::StatFamCli::Annee.End()] = {};
+    std::memcpy(cleFamille, famille, longueur);
+    RecordPut<int16_t>(cleFamille, dict::StatFamCli::Annee.offset, annee);
+    m_positionFamille = Positionner(m_familles, cleFamille, sizeof cleFamille, create);
   }
-  return m_positionClient >= 0;
+  return true;
 }
 
 bool CStatCli::MajStatPiece(const EDate& date, double ht, double ttc, double marge, bool ajout) {
-  if (m_positionClient < 0 || Lock(m_positionClient, true) < 0) return false;
-  if (RePos(m_positionClient) < 0) {
+  if (!Relire(*this, m_positionClient)) return false;
+  const int m = date.GetMonth() - 1;
+  if (m < 0 || m >= kMoisParAn) {
     Unlock();
     return false;
   }
-  uint8_t* r = Record();
-  const int m = date.GetMonth() - 1;
   const double sens = ajout ? 1 : -1;
-  for (const auto& [offset, value] : {std::pair{kCAMois, ht}, {kCATTCMois, ttc}, {kMargeMois, marge}})
-    RecordPut(r, offset + 8 * m, RecordGet<double>(r, offset + 8 * m) + sens * value);
-  RecordPut<int32_t>(r, kNbPiecesMois + 4 * m, RecordGet<int32_t>(r, kNbPiecesMois + 4 * m) + (ajout ? 1 : -1));
+  const int32_t un = ajout ? 1 : -1;
+  uint8_t* r = Record();
+  Ajouter(r, kCAMois + 8 * m, sens * ht);
+  Ajouter(r, kCATTCMois + 8 * m, sens * ttc);
+  Ajouter(r, kMargeMois + 8 * m, sens * marge);
+  Compter(r, kNbPiecesMois + 4 * m, un);
   const bool ok = Update(m_positionClient) >= 0;
   Unlock();
-  return ok;
+  if (!ok) return false;
+
+  if (Relire(m_tableauBord, m_positionTableauBord)) {
+    auto* t = static_cast<uint8_t*>(m_tableauBord.GetBuffer());
+    Ajouter(t, dict::TableauBord::MoisSerie.At(m), sens * ht);
+    Ajouter(t, dict::TableauBord::MoisSerie2.At(m), sens * marge);
+    Ajouter(t, dict::TableauBord::MoisSerie3.At(m), sens * ttc);
+    m_tableauBord.Update(m_positionTableauBord);
+    m_tableauBord.Unlock();
+    if (Relire(m_familles, m_positionFamille)) {
+      namespace f = dict::StatFamCli;
+      auto* s = static_cast<uint8_t*>(m_familles.GetBuffer());
+      Compter(s, f::NumeroPiecesMois.offset + 4 * m, un);
+      Ajouter(s, f::TaxeHTCAMois.offset + 8 * m, sens * ht);
+      Ajouter(s, f::TaxeTTCCAMois.offset + 8 * m, sens * ttc);
+      Ajouter(s, f::MargeMois.offset + 8 * m, sens * marge);
+      m_familles.Update(m_positionFamille);
+      m_familles.Unlock();
+    }
+  }
+
+  if (m_jours && Relire(*m_jours, m_positionJour)) {
+    namespace e = dict::StatEch;
+    auto* j = static_cast<uint8_t*>(m_jours->GetBuffer());
+    // Rounded to the amounts' decimals: a day whose documents all went
+    // holds exactly zero, not what the additions left over.
+    const int decimales = EAppServices::CurrentDecimals().amounts;
+    for (const auto& [offset, value] : {std::pair{e::TaxeHTCA.offset, ht}, {e::TaxeTTCCA.offset, ttc}}) {
+      double total = RecordGet<double>(j, offset) + sens * value;
+      RoundToDecimals(total, decimales);
+      RecordPut(j, offset, total);
+    }
+    if (RecordGet<double>(j, e::TaxeHTCA.offset) == 0 && RecordGet<double>(j, e::TotalEch.offset) == 0)
+      m_jours->DeleteOne(m_positionJour);
+    else
+      m_jours->Update(m_positionJour);
+    m_jours->Unlock();
+  }
+  return true;
 }
 
 void CStatCli::RazFigures() {

@@ -2,9 +2,12 @@
 // CStatCli: the month-by-month sales of each customer, one record per
 // customer and calendar year (turnover excluding and including tax,
 // margin, number of documents), fed as invoices and register tickets are
-// saved or removed, and the figures of a period computed from them.
+// saved or removed, and the figures of a period computed from them. The
+// same booking feeds the dashboard's sales of the year, the turnover of
+// the document's day and the year record of the customer's family.
 // User-interface thread.
 #include <cstdint>
+#include <memory>
 
 #include "data/GDataTable.h"
 #include "dict/StatCli.h"
@@ -36,12 +39,17 @@ class CStatCli : public GDataTable {
 
   CStatCli();
 
-  // Positions the customer's record of the date's year, inserting it when
-  // missing and `create`; whether it is positioned.
+  // Positions the customer's record of the date's year, then the
+  // dashboard's sales record of that year, the record of the date's day
+  // (not in the register program) and, for a customer of a family, the
+  // family's record of the year; with `create`, each one missing is
+  // inserted. Whether the customer's record is positioned.
   bool SeekStat(const uint8_t* client, const EDate& date, bool create);
   // Adds (or, `ajout` false, subtracts) one document's figures in the
-  // month of `date` of the record SeekStat positioned; false when none is
-  // or when the write fails.
+  // month of `date` of the records SeekStat positioned, and its turnover
+  // in the day's record, which goes once it holds neither turnover nor
+  // due total. False when the customer's record is not positioned or
+  // cannot be written; the others are then left as they were.
   bool MajStatPiece(const EDate& date, double ht, double ttc, double marge, bool ajout);
   // The figures of the customer before, in and up to the end of the period
   // [debut, fin] (whole months), in the buffer's computed area. False, and
@@ -54,4 +62,10 @@ class CStatCli : public GDataTable {
  private:
   uint8_t* Record() const { return static_cast<uint8_t*>(GetBuffer()); }
   long m_positionClient = -1;
+  GDataTable m_tableauBord;
+  long m_positionTableauBord = -1;
+  std::unique_ptr<GDataTable> m_jours;  // none in the register program
+  long m_positionJour = -1;
+  GDataTable m_familles;
+  long m_positionFamille = -1;
 };

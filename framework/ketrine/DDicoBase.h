@@ -54,9 +54,11 @@ class DDicoBase {
   void SetInternalFlag(int n, bool on);
 
   // Flag bits with a meaning of their own.
-  enum { flagTemporary = 0, flagGlobalMacros = 1 };
+  enum { flagTemporary = 0, flagGlobalMacros = 1, flagCustomField = 2 };
   bool IsTemporary() const { return GetFlag(flagTemporary); }
   bool IsForGlobalMacros() const { return GetFlag(flagGlobalMacros); }
+  // A field the users of a dossier added to a table of the program.
+  bool IsCustomField() const { return GetFlag(flagCustomField); }
   // Countries the item belongs to, as ISO codes separated by commas; empty
   // for every country.
   const Chaine& GetCountry() const { return m_country; }

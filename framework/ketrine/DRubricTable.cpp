@@ -34,6 +34,7 @@ void DRubricTable::Complete() {
     else
       end = std::max(end, variable->GetOffset() + variable->GetSize() * variable->GetRepetitions());
   }
+  if (!unplaced.empty()) end = std::max(end, m_recordSize);
   for (DVariable* variable : unplaced) {
     variable->SetOffset(end);
     end += variable->GetSize() * variable->GetRepetitions();

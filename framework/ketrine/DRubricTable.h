@@ -18,7 +18,9 @@ class DRubricTable : public DRubric {
   DKey* GetKey(int number) const;
 
   // Lays out the variables that have no place yet (offset -1) after the
-  // others, in their order, and sets the record size to cover them all.
+  // others and after the record's bytes (code may keep values in bytes the
+  // dictionary leaves undescribed), in their order, and sets the record
+  // size to cover them all.
   void Complete();
 
  private:

@@ -440,6 +440,20 @@ long EDataTable::GetNext() {
                m_ascending, true);
 }
 
+long EDataTable::GetNextPhysical(long position) {
+  if (!m_table) return NotFound(dbIoError);
+  Operation operation(*this);
+  ReleaseBlobs(true);
+  int status = dbOk;
+  const int64_t found = m_table->ReadAfter(position, m_buffer, m_size, status);
+  m_cursorValid = false;
+  if (found < 0) return NotFound(m_stopped ? dbInterrupted : status);
+  Found(found);
+  LoadBuffer();
+  CalcExtensions();
+  return static_cast<long>(found);
+}
+
 long EDataTable::GetPrevious() {
   if (!m_cursorValid) return NotFound(statusInvalidPosition);
   return Fetch(m_ascending ? EDbTable::seekBeforeCursor : EDbTable::seekAfter, m_cursorKey, m_cursorPos, true,

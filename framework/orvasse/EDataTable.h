@@ -68,6 +68,11 @@ class EDataTable : public EData, private EDbProgress {
   virtual long GetLast();
   virtual long GetNext();
   virtual long GetPrevious();
+  // Reads in the order of the positions, whatever the keys (a table
+  // without any key too), outside the range and the filter: the record
+  // after `position` (-1: the first one); -1 past the last (status 9).
+  // It leaves no walk to go on with GetNext.
+  virtual long GetNextPhysical(long position);
   // Reads the record at `position` again (with `reread` false only the
   // position is taken, the buffer kept); -1 when it no longer exists.
   virtual long RePos(long position, bool reread = true);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "business/catalogue/CArtInventaire.h"
+#include "business/catalogue/CStatArt.h"
 #include "business/catalogue/CArticle.h"
 #include "business/catalogue/CDepot.h"
 #include "business/catalogue/ListeProgression.h"
@@ -121,6 +122,10 @@ int CAlgoDevaliderInventaire::Execute() {
   if (ok) {
     CDepot depots;
     ok = depots.RecalculerApresDevalidation(entete, &progression);
+  }
+  if (ok) {
+    CStatArt statistiques;
+    ok = statistiques.RecalcInventaire(entete, &progression);
   }
   ok = ok ? inventaire->CloseTransaction() : (inventaire->AbortTransaction(), false);
   progres.DestroyWindow();

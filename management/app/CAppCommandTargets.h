@@ -8,6 +8,8 @@
 #include <functional>
 #include <vector>
 
+#include "base/Chaine.h"
+
 class CTralonApp;
 
 struct CAppCommandTargets {
@@ -31,4 +33,10 @@ struct CAppCommandTargets {
   // chosen beside it.
   std::function<void(CTralonApp& app)> eventLog;
   std::function<void(CTralonApp& app)> dashboard;
+  // The dashboard report of the open dossier's own figures.
+  std::function<void(CTralonApp& app)> dashboardReport;
+  // The document printing: the document at `position` of the document
+  // table with its kind's print model, as a PDF file at `path`; false when
+  // nothing was written.
+  std::function<bool(long position, const Chaine& path)> printPdf;
 };

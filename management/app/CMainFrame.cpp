@@ -31,6 +31,7 @@
 #include "management/app/CStatusPanes.h"
 #include "management/app/CTralonApp.h"
 #include "management/app/GCommandLineInfo.h"
+#include "ui/controls/ECommandMessage.h"
 #include "management/app/WelcomeScreen.h"
 #include "ui/CSkinManager.h"
 #include "ui/CThemePaint.h"
@@ -68,7 +69,8 @@ struct MenuDef {
 const std::vector<MenuDef>& Menus() {
   static const std::vector<MenuDef> kMenus = {
       {kMenuFile,
-       {57600, 6525, 6262, 0, kCoordonnees, 5590, 20094, 0, 20033, 0, 6197, 6198, 6279, 0, 6199, 57606, 0, CMainFrame::ID_APP_EXIT},
+       {57600, 6525, 6262, 0, kCoordonnees, 5590, 20094, 0, 20033, 0, 6197, 6198, 6279, CTralonApp::ID_CHAMPS_PERSO, 0,
+        6199, 57606, 0, CMainFrame::ID_APP_EXIT},
        true},
       {kMenuLists,
        {5579, 5595, 5596, 5592, 6166, 6289, 5597, 0, 20520, 20408, 20410, 20411, 20412, 20421, 0, 5588, 5601, 6225,
@@ -522,6 +524,14 @@ void CMainFrame::OnDossierClosed() {
   ShowWelcome(false);
 }
 
+bool CMainFrame::event(QEvent* event) {
+  if (EWindowMessage* m = EWindowMessage::From(event); m && m->message == WM_COMMAND_MESSAGE) {
+    OnCommand(static_cast<int>(m->wParam & 0xFFFF));
+    return true;
+  }
+  return QMainWindow::event(event);
+}
+
 void CMainFrame::OnCommand(int id) {
   if (!m_app.CanRouteCommand(id)) return;
   switch (id) {
@@ -537,6 +547,15 @@ void CMainFrame::OnCommand(int id) {
     case ID_PANE_EXCHANGE:
       // No partner exchange in this program yet: nothing to show.
       QApplication::beep();
+      break;
+    // The add buttons of the custom-field pages: no menu command; the
+    // handler checks the right.
+    case CTralonApp::ID_AJOUT_CHAMP_CLIENT:
+    case CTralonApp::ID_AJOUT_CHAMP_ARTICLE:
+    case CTralonApp::ID_AJOUT_CHAMP_FOURN:
+    case CTralonApp::ID_AJOUT_CHAMP_REPRES:
+    case CTralonApp::ID_AJOUT_CHAMP_PIECE:
+      m_app.ExecuteCommand(id);
       break;
     default: {
       QAction* action = FindCommand(id);

@@ -137,6 +137,9 @@ class CMainFrame : public QMainWindow {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  // A command posted by a window (0x0111, the id in the low 16 bits of
+  // wParam) runs as the menu's would.
+  bool event(QEvent* event) override;
   // The system changed its colours: the look is applied again.
   void changeEvent(QEvent* event) override;
 

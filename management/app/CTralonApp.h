@@ -21,6 +21,9 @@
 #include "framework/orvasse/EWinApp.h"
 
 class CDossierAcces;
+class CFatCloneLogFile;
+class CStatCli;
+class EDate;
 struct CAppCommandTargets;
 struct SPaysCache;
 class CFichiersDoc;
@@ -33,6 +36,7 @@ struct CThemePaint;
 class CProgressBar;
 class CSociete;
 class CListFormat;
+class CTralonLauncher;
 class DDicoHandler;
 class EFilters;
 class EFolder;
@@ -293,6 +297,29 @@ class CTralonApp : public EAppServices, public EWinApp, public ZelkSaveRestoreAp
   // The right of the login library that the maintenance commands require.
   enum { kRightMaintenance = 4 };
 
+  // --- Custom fields (CTralonAppChampsPerso.cpp) --------------------------
+
+  enum {
+    ID_CHAMPS_PERSO = 6253,         // "&Champs personnalisés..."; also its right
+    ID_AJOUT_CHAMP_CLIENT = 2330,   // "&Ajouter un champ..." of the customer page
+    ID_AJOUT_CHAMP_ARTICLE = 2331,  // of the article page
+    ID_AJOUT_CHAMP_FOURN = 2332,    // of the supplier page
+    ID_AJOUT_CHAMP_REPRES = 2337,   // of the sales-representative page
+    ID_AJOUT_CHAMP_PIECE = 2354,    // of the document window's tab
+  };
+  // The custom-field editor on the open dossier, which must be the
+  // dossier's alone; when fields changed, the dossier is closed,
+  // restructured and opened again, and the change logged ("CCP"). Nothing
+  // without the right of the command.
+  void OnChampsPerso();
+  // An add-field command of a custom-field page: with the right, its table
+  // becomes the one the editor shows first, then OnChampsPerso.
+  void OnAjoutChampPerso(int command);
+  // The table of the last add-field command; 0 before any.
+  uint32_t GetTableChampsPerso() const { return m_tableChampsPerso; }
+  bool RunChampsPersoCommand(int id);
+  static bool IsChampsPersoCommand(int id);
+
   // --- Batch jobs on the open dossier (CTralonAppJobs.cpp) ----------------
 
   enum {
@@ -307,6 +334,23 @@ class CTralonApp : public EAppServices, public EWinApp, public ZelkSaveRestoreAp
   // nothing else: a previous one is removed first. Writes nothing into the
   // dossier. The status.
   int AnalyserModeles();
+  // Command 20714 (the job "QVExport"; no menu item): the open dossier's
+  // tables copied into the work folder "Extensions" of its data folder, and
+  // in run mode 5, when the command line asks it ("/PDF"), its sales and
+  // purchase documents printed as PDF files. Needs the maintenance right.
+  // The status of the copy (2 completed, 3 cancelled, 4 error); a failed
+  // PDF part turns a completed copy into 4.
+  enum { ID_EXPORT_QV = 20714 };
+  int ExporterQV();
+  // The PDF part: the documents dated from `limit` of the kinds the
+  // command line's switches name (or all), each with the documents its
+  // payments reach, into `folder`. The folder is made when missing; one
+  // inside the work folder loses its PDF files first, any other one must
+  // be empty. Each kind present needs a print model ("Modeles.ini" is
+  // completed meanwhile with the library's first model of a family
+  // without one, then put back as it was). False when the folder is
+  // refused or a model is missing: nothing is printed then.
+  bool ExportPieceQV_PDF(const Chaine& folder, const EDate& limit, bool reseller, CFatCloneLogFile* log);
   // Runs command `id`; false when the application has no such command.
   bool ExecuteCommand(int id);
 
@@ -634,6 +678,8 @@ class CTralonApp : public EAppServices, public EWinApp, public ZelkSaveRestoreAp
   // The loader of the dossier whose data folder is `dataFolder`, against
   // the program's dictionary beside the program.
   virtual std::unique_ptr<TralonLoader> NewDicoLoader(const Chaine& dataFolder);
+  // The restructuring launcher of the custom fields over `handler`.
+  virtual std::unique_ptr<CTralonLauncher> NewChampsPersoLauncher(DDicoHandler* handler, uint32_t table);
 
   // Steps of InitInstance and StartSession, in the order they run.
   virtual void InitRegistry();
@@ -697,6 +743,7 @@ class CTralonApp : public EAppServices, public EWinApp, public ZelkSaveRestoreAp
 
   bool m_frontOffice = false;
   int m_nExitCode = 0;
+  uint32_t m_tableChampsPerso = 0;
   int m_instanceLock = -1;
   bool m_terminationRequested = false;
   bool m_inMainLoop = false;
@@ -747,6 +794,18 @@ class CTralonApp : public EAppServices, public EWinApp, public ZelkSaveRestoreAp
   void ImporterBaremesDEEE(const Chaine& folder);
   void ImporterBaremesEcoMobilier(const Chaine& folder);
   void RecalculStatsArticles();
+  // The customers' and their families' statistics, the dashboard's sales,
+  // the days' turnover and the articles' monthly net amounts, emptied and
+  // booked again from the invoices and register tickets.
+  void MAJStatsClientsEcheances();
+  // Its two bookings: every invoice (type 23) or register ticket (24) in
+  // its customer's statistics; one line's net amount in the month of its
+  // article's, family's and generic article's statistics of its depot,
+  // where those records exist.
+  struct StatsArticles;
+  void CumulerStatsClientsTTC(uint8_t type, CStatCli& stats);
+  void CumulerStatsArticleTTC(StatsArticles& tables, const uint8_t* article, const uint8_t* depot, const EDate& date,
+                              double montant);
   void MAJTempsAlertes();
   void MiseANiveauComptesClients();
   void MiseANiveauV14();

@@ -545,6 +545,7 @@ bool CTralonApp::IsUpgradeStepBuilt(int step) const {
     case upgradeCounterFirst + 3:  // MAJQuantitesArticles
     case upgradeCounterFirst + 4:  // MiseAJourV16
     case upgradeCounterFirst + 5:  // ImporterBaremesEcoMobilier
+    case upgradeCounterFirst + 6:  // MAJStatsClientsEcheances
     case upgradeCounterFirst + 7:  // AjouterNouveauxTauxTVA
       return true;
     default:
@@ -612,6 +613,9 @@ bool CTralonApp::RunUpgradeStep(int step) {
       return true;
     case upgradeCounterFirst + 5:
       ImporterBaremesEcoMobilier(GetModuleDirectory());
+      return true;
+    case upgradeCounterFirst + 6:
+      MAJStatsClientsEcheances();
       return true;
     case upgradeCounterFirst + 7:
       AjouterNouveauxTauxTVA();

@@ -137,12 +137,16 @@ bool CTralonApp::ExecuteCommand(int id) {
     case ID_ANALYSE_MODELES:
       if (IsDossierOpen()) EndBatchRun(AnalyserModeles());
       return true;
+    case ID_EXPORT_QV:
+      if (IsDossierOpen()) EndBatchRun(ExporterQV());
+      return true;
     case ID_MAJ_DONNEES_DEMO:
       // Only the demonstration dossier's dates are ever moved.
       if (IsDossierOpen() && CDemoDossier::IsDemo(GetDossierPath())) CMajDonneesDemo(GetMainWnd()).exec();
       return true;
     default:
-      return commandes_tarifs::Executer(*this, id) || RunTableCommand(id) || RunMenuCommand(id);
+      return commandes_tarifs::Executer(*this, id) || RunChampsPersoCommand(id) || RunTableCommand(id) ||
+             RunMenuCommand(id);
   }
 }
 
@@ -171,11 +175,13 @@ bool CTralonApp::HasCommand(int id) const {
     case ID_MS_FILTERS:
     case ID_APPARENCE:
     case ID_ANALYSE_MODELES:
+    case ID_EXPORT_QV:
       return true;
     case ID_MAJ_DONNEES_DEMO:
       return !m_frontOffice;
     default:
-      return commandes_tarifs::IsCommande(id) || IsTableCommand(id) || HasMenuCommand(id);
+      return commandes_tarifs::IsCommande(id) || (IsChampsPersoCommand(id) && !m_frontOffice) ||
+             IsTableCommand(id) || HasMenuCommand(id);
   }
 }
 

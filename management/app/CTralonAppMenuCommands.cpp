@@ -53,13 +53,14 @@ enum {
   kAbout = 57664,
   kEventLog = 20496,
   kDashboard = 20088,
+  kDashboardReport = 20138,
   // The pages the parties lists are asked to show.
   kPaymentsPage = 6268,
   kRelationsPage = 5416,
 };
 
 enum class Kind { salesList, purchaseList, stockList, newSales, newPurchase, askPurchase, askSales, stockEditor,
-                  lineSearch, payments, eventLog, dashboard, setupPrinters, about, launchRegister };
+                  lineSearch, payments, eventLog, dashboard, dashboardReport, setupPrinters, about, launchRegister };
 
 struct MenuCommand {
   int id;
@@ -79,7 +80,7 @@ constexpr MenuCommand kMenuCommands[] = {
     {20392, Kind::lineSearch, 23},   {20393, Kind::lineSearch, 12},   {20394, Kind::lineSearch, 9},
     {kPaymentsCustomers, Kind::payments, 0},                          {kPaymentsSuppliers, Kind::payments, 1},
     {kRelationsCustomers, Kind::payments, 2},                         {kEventLog, Kind::eventLog, 0},
-    {kDashboard, Kind::dashboard, 0},
+    {kDashboard, Kind::dashboard, 0},                                 {kDashboardReport, Kind::dashboardReport, 0},
     {kSetupPrinters, Kind::setupPrinters, 0},                         {kAbout, Kind::about, 0},
     {kLaunchRegister, Kind::launchRegister, 0},
 };
@@ -169,6 +170,7 @@ bool CTralonApp::HasMenuCommand(int id) const {
     case Kind::lineSearch: return static_cast<bool>(targets.lineSearch);
     case Kind::eventLog: return static_cast<bool>(targets.eventLog);
     case Kind::dashboard: return static_cast<bool>(targets.dashboard);
+    case Kind::dashboardReport: return static_cast<bool>(targets.dashboardReport);
     case Kind::payments:
     case Kind::setupPrinters:
     case Kind::about:
@@ -236,6 +238,9 @@ bool CTralonApp::RunMenuCommand(int id) {
       break;
     case Kind::dashboard:
       targets.dashboard(*this);
+      break;
+    case Kind::dashboardReport:
+      targets.dashboardReport(*this);
       break;
     case Kind::setupPrinters:
       ZelkPrn::SetupPrinters(-1, nullptr);

@@ -2,7 +2,8 @@
 // (CTralonAppDossier.cpp dispatches them, each with its marker in one
 // transaction): the links between payments and due dates, the due date of
 // payments, the amounts of due dates in the document currency, the shared
-// currency files and the new VAT rates.
+// currency files, the new VAT rates, and the customers', dashboard's and
+// days' figures booked again from the invoices and tickets.
 #include <QApplication>
 #include <QWidget>
 #include <cfloat>
@@ -30,6 +31,12 @@
 #include "business/documents/CGEcheance.h"
 #include "business/documents/CPaiement.h"
 #include "business/documents/CPiece.h"
+#include "business/documents/CLigne.h"
+#include "business/documents/CLigneComp.h"
+#include "business/documents/LineAmountCalculator.h"
+#include "business/documents/TypePiece.h"
+#include "business/parties/CClient.h"
+#include "business/parties/CStatCli.h"
 #include "data/EAppServices.h"
 #include "data/GDataTable.h"
 #include "data/Rounding.h"
@@ -40,7 +47,16 @@
 #include "dict/FamCli.h"
 #include "dict/FamilleFourn.h"
 #include "dict/HistDev.h"
+#include "dict/Article.h"
+#include "dict/Ligne.h"
+#include "dict/LigneComp.h"
 #include "dict/StatArt.h"
+#include "dict/StatArtMaster.h"
+#include "dict/StatCli.h"
+#include "dict/StatEch.h"
+#include "dict/StatFamArt.h"
+#include "dict/StatFamCli.h"
+#include "dict/TableauBord.h"
 #include "framework/ketrine/DDicoHandler.h"
 #include "framework/ketrine/DRubricTable.h"
 #include "framework/orvasse/EDate.h"
@@ -59,6 +75,7 @@ namespace {
 constexpr unsigned kTitreCopieDevises = 4543;
 constexpr unsigned kTauxTVAImpossibles = 64433;
 constexpr unsigned kTauxTVAAjoutes = 64434;
+constexpr unsigned kMajStatistiquesClients = 65270;
 
 // The application shell's own texts: some of its numbers are used by other
 // modules for other texts.
@@ -484,6 +501,210 @@ void CTralonApp::RecalculStatsArticles() {
     fenetre.Montrer(Texte(r, dict::StatArt::CodeArt.offset, dict::StatArt::CodeArt.width), Chaine());
     stats.Update(pos);
   }
+}
+
+namespace {
+
+// The data framework's bracket of bulk changes around one walk, ended also
+// when the walk is left by an exception.
+class Vrac {
+ public:
+  explicit Vrac(EDataTable& table) : m_table(table) { m_table.BeginDelete(); }
+  ~Vrac() { m_table.EndDelete(); }
+  Vrac(const Vrac&) = delete;
+  Vrac& operator=(const Vrac&) = delete;
+
+ private:
+  EDataTable& m_table;
+};
+
+uint8_t* Octets(EDataTable& table) { return static_cast<uint8_t*>(table.GetBuffer()); }
+
+void Zero(uint8_t* r, int offset, int nombre) { std::memset(r + offset, 0, sizeof(double) * static_cast<size_t>(nombre)); }
+
+// Key 0 of a statistics table of a code, a depot and a year.
+std::vector<uint8_t> CleStat(const uint8_t* code, int tailleCode, const uint8_t* depot, int annee) {
+  constexpr int kDepot = dict::StatArt::CodeDepot.width;
+  std::vector<uint8_t> cle(static_cast<size_t>(tailleCode + kDepot + 2));
+  std::memcpy(cle.data(), code, strnlen(reinterpret_cast<const char*>(code), static_cast<size_t>(tailleCode - 1)));
+  std::memcpy(cle.data() + tailleCode, depot, strnlen(reinterpret_cast<const char*>(depot), kDepot - 1));
+  RecordPut<int16_t>(cle.data(), tailleCode + kDepot, static_cast<int16_t>(annee));
+  return cle;
+}
+
+}  // namespace
+
+struct CTralonApp::StatsArticles {
+  GDataTable articles{dict::Article::kTableId};
+  GDataTable stats{dict::StatArt::kTableId};
+  GDataTable familles{dict::StatFamArt::kTableId};
+  GDataTable generiques{dict::StatArtMaster::kTableId};
+};
+
+void CTralonApp::CumulerStatsClientsTTC(uint8_t type, CStatCli& stats) {
+  GDataTable pieces(CPiece::kTableId);
+  CClient clients;
+  const Vrac vrac(pieces);
+  pieces.SetKeyRange(0, &type, 1, &type, 1);
+  for (long pos = pieces.GetFirst(0); pos >= 0; pos = pieces.GetNext()) {
+    const uint8_t* p = Octets(pieces);
+    // A ticket carried into an invoice is counted with the invoice, as
+    // when it was saved.
+    if (type == TypePiece::kTicketCaisse && p[CPiece::kTypeTransfert] != 0) continue;
+    char code[CClient::kCodeSize] = {};
+    std::memcpy(code, p + CPiece::kCodeTiers, strnlen(reinterpret_cast<const char*>(p + CPiece::kCodeTiers), sizeof code - 1));
+    if (clients.GetEqual(0, code, sizeof code) < 0) continue;
+    const EDate date = RecordGet<EDate>(p, CPiece::kDatePiece);
+    if (stats.SeekStat(Octets(clients), date, true))
+      stats.MajStatPiece(date, RecordGet<double>(p, CPiece::kTotalHTNet), RecordGet<double>(p, CPiece::kNetAPayerHorsPort),
+                         RecordGet<double>(p, CPiece::kMargeNette), true);
+  }
+  pieces.SetKeyRange(0, nullptr, 0, nullptr, 0);
+}
+
+void CTralonApp::CumulerStatsArticleTTC(StatsArticles& tables, const uint8_t* article, const uint8_t* depot,
+                                         const EDate& date, double montant) {
+  constexpr int kCode = dict::Article::CodeArt.width;
+  char code[kCode] = {};
+  std::memcpy(code, article, strnlen(reinterpret_cast<const char*>(article), kCode - 1));
+  if (tables.articles.GetEqual(0, code, kCode) < 0) return;
+  const int m = date.GetMonth() - 1;
+  if (m < 0 || m >= 12) return;
+  const auto ajouter = [&](GDataTable& table, const uint8_t* cleCode, int tailleCode, int montants) {
+    const std::vector<uint8_t> cle = CleStat(cleCode, tailleCode, depot, date.GetYear());
+    const long pos = table.GetEqual(0, cle.data(), static_cast<int>(cle.size()));
+    if (pos < 0) return false;
+    uint8_t* r = Octets(table);
+    RecordPut<double>(r, montants + 8 * m, RecordGet<double>(r, montants + 8 * m) + montant);
+    table.Update(pos);
+    return true;
+  };
+  if (!ajouter(tables.stats, reinterpret_cast<const uint8_t*>(code), kCode, dict::StatArt::MontantTTCMois.offset))
+    return;
+  const uint8_t* a = Octets(tables.articles);
+  ajouter(tables.familles, a + dict::Article::CodeFam.offset, dict::StatFamArt::Code.width,
+          dict::StatFamArt::TaxeTTCMontantVentes.offset);
+  ajouter(tables.generiques, a + dict::Article::CodeArtMaster.offset, dict::StatArtMaster::CodeArtMaster.width,
+          dict::StatArtMaster::TaxeTTCMontantVentes.offset);
+}
+
+void CTralonApp::MAJStatsClientsEcheances() {
+  UpgradeWindow fenetre("Mise à jour stats clients et échéances (TTC TdB)", false);
+  fenetre.Etendue(8);
+  const Chaine texte = ShellText(kMajStatistiquesClients);
+  const auto etape = [&] { fenetre.Montrer(Chaine(), texte); };
+
+  const auto vider = [&](int id) {
+    GDataTable table(id);
+    {
+      const Vrac vrac(table);
+      if (table.GetFirst(0) >= 0) table.DeleteLoop();
+    }
+    etape();
+  };
+  vider(dict::StatFamCli::kTableId);
+  {
+    // The dashboard's sales; the purchases, which the suppliers' figures
+    // keep, stay as they are.
+    GDataTable tableau(dict::TableauBord::kTableId);
+    const int16_t ventes = 20;
+    tableau.SetKeyRange(0, &ventes, sizeof ventes, &ventes, sizeof ventes);
+    for (long pos = tableau.GetFirst(0); pos >= 0; pos = tableau.GetNext()) {
+      uint8_t* r = Octets(tableau);
+      for (const auto& serie : {dict::TableauBord::MoisSerie, dict::TableauBord::MoisSerie2, dict::TableauBord::MoisSerie3})
+        Zero(r, serie.offset, serie.repeat);
+      tableau.Update(pos);
+    }
+    tableau.SetKeyRange(0, nullptr, 0, nullptr, 0);
+  }
+  etape();
+  vider(dict::StatCli::kTableId);
+  {
+    // The days' turnover; a day left without due total goes.
+    GDataTable jours(dict::StatEch::kTableId);
+    const Vrac vrac(jours);
+    for (long pos = jours.GetFirst(0); pos >= 0; pos = jours.GetNext()) {
+      uint8_t* r = Octets(jours);
+      RecordPut<double>(r, dict::StatEch::TaxeHTCA.offset, 0);
+      RecordPut<double>(r, dict::StatEch::TaxeTTCCA.offset, 0);
+      if (RecordGet<double>(r, dict::StatEch::TotalEch.offset) == 0)
+        jours.DeleteOne(pos);
+      else
+        jours.Update(pos);
+    }
+  }
+  etape();
+  StatsArticles tables;
+  for (auto [table, montants] : {std::pair{&tables.stats, dict::StatArt::MontantTTCMois},
+                                 {&tables.familles, dict::StatFamArt::TaxeTTCMontantVentes},
+                                 {&tables.generiques, dict::StatArtMaster::TaxeTTCMontantVentes}}) {
+    const Vrac vrac(*table);
+    for (long pos = table->GetFirst(0); pos >= 0; pos = table->GetNext()) {
+      Zero(Octets(*table), montants.offset, montants.repeat);
+      table->Update(pos);
+    }
+  }
+
+  // Booked again from the invoices, then the register tickets.
+  {
+    CStatCli stats;
+    for (const uint8_t type : {TypePiece::kFacture, TypePiece::kTicketCaisse}) {
+      CumulerStatsClientsTTC(type, stats);
+      etape();
+    }
+  }
+
+  // The net amounts of their lines and component lines, in the document
+  // currency.
+  GDataTable entetes(CPiece::kTableId);
+  uint8_t cleLue[CPiece::kTailleIdentite] = {};
+  bool lue = false, trouvee = false;
+  const auto entete = [&](const uint8_t* cle) -> const uint8_t* {
+    if (!lue || std::memcmp(cleLue, cle, sizeof cleLue) != 0) {
+      std::memcpy(cleLue, cle, sizeof cleLue);
+      lue = true;
+      trouvee = entetes.GetEqual(0, cle, sizeof cleLue) >= 0;
+    }
+    return trouvee ? Octets(entetes) : nullptr;
+  };
+  // Each line of an invoice or ticket that `retenir` keeps, its amounts
+  // recomputed by `recalculer` (rates of VAT and of the parafiscal tax),
+  // booked with its fields of `champs`.
+  const auto cumuler = [&](auto& table, const auto& retenir, const auto& recalculer, const auto& champs) {
+    const Vrac vrac(table);
+    for (const uint8_t type : {TypePiece::kFacture, TypePiece::kTicketCaisse}) {
+      table.SetKeyRange(0, &type, 1, &type, 1);
+      for (long pos = table.GetFirst(0); pos >= 0; pos = table.GetNext()) {
+        uint8_t* l = Octets(table);
+        const uint8_t* h = retenir(l) ? entete(l) : nullptr;
+        if (!h) continue;
+        table.SetEntete(h);
+        // The rate slots are not aligned in the record: copied.
+        double tva[10], tpf[10];
+        std::memcpy(tva, h + CPiece::kTauxTVA, sizeof tva);
+        std::memcpy(tpf, h + CPiece::kTauxTPF, sizeof tpf);
+        recalculer(tva, tpf);
+        CumulerStatsArticleTTC(tables, l + champs.CodeArticle.offset, l + champs.CodeDepot.offset,
+                               RecordGet<EDate>(l, champs.DatePiece.offset), RecordGet<double>(l, champs.MontantTTCNet.offset));
+      }
+    }
+    table.SetKeyRange(0, nullptr, 0, nullptr, 0);
+    etape();
+  };
+  struct ChampsLigne {
+    DFieldLayout CodeArticle, CodeDepot, DatePiece, MontantTTCNet;
+  };
+  CLigne lignes;
+  cumuler(
+      lignes, [](const uint8_t* l) { return l[CLigne::kTypeLigne] == CLigne::kLigneArticle; },
+      [&](const double* tva, const double* tpf) { lignes.GetCalcul().CalcLigneDevise(tva, tpf, 0, false); },
+      ChampsLigne{dict::Ligne::CodeArticle, dict::Ligne::CodeDepot, dict::Ligne::DatePiece, dict::Ligne::MontantTTCNet});
+  CLigneComp composants;
+  cumuler(
+      composants, [](const uint8_t*) { return true; },
+      [&](const double* tva, const double* tpf) { composants.CalcLigneCompDevise(tva, tpf, 0, false); },
+      ChampsLigne{dict::LigneComp::CodeArticle, dict::LigneComp::CodeDepot, dict::LigneComp::DatePiece,
+                  dict::LigneComp::MontantTTCNet});
 }
 
 void CTralonApp::MAJTempsAlertes() {

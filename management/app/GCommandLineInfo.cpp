@@ -112,6 +112,7 @@ bool GCommandLineInfo::ParseSwitch(const Chaine& param) {
   } else if (param == "QVAnalyse") {
     SetRunMode(RUN_ANALYSE);
   } else if (param.EqualsNoCase("PDF")) {
+    m_nPdfSwitch = m_strExtra.GetLength();
     m_strExtra += "/PDF";
   } else if (param.EqualsNoCase("Quiet")) {
     m_bQuiet = 1;

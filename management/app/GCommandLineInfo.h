@@ -55,6 +55,7 @@ class GCommandLineInfo : public CCommandLineInfo {
   int m_nNumber = 0;              // 0 prefix expected, 1 number expected, then the number
   Chaine m_strParam;              // the parameter of "CreatePiece"
   Chaine m_strExtra;              // "/PDF" and the other parameters of "QVExport"
+  int m_nPdfSwitch = -1;          // where the last switch "PDF" put its "/PDF" in m_strExtra
   Chaine m_strReorgFolder;        // after "reorgfolders:"
   Chaine m_strTransferFolder;     // after "transfertauto:"
 

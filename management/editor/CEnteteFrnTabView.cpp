@@ -86,7 +86,8 @@ void CEnteteFrnTabView::InitValidable() {
     if (validable && c[CPiece::kTypePiece] == TypePiece::kCommandeFournisseur)
       facture::Information(doc->GetParentWindow(), kReceptionneePartiellement);
   } else if (c[CPiece::kCodeTiers]) {
-    validable = true;
+    bool remis = false;
+    validable = doc->GetCopie().VerifierReglementsEcheances(&remis, false) || remis;
   } else {
     charge = false;
     focus = IDC_CODE;

@@ -386,7 +386,10 @@ void CEnteteTabView::InitValidable() {
   int focus = 0;
   if (copie.IsModifiable() && !partiel && !verrouille) {
     if (c[CPiece::kCodeTiers]) {
-      validable = true;
+      // Payments remitted to the bank are told and leave the invoice open;
+      // one that must be unpointed first keeps it closed.
+      bool remis = false;
+      validable = copie.VerifierReglementsEcheances(&remis, false) || remis;
     } else {
       focus = IDC_CODE;
       charge = false;

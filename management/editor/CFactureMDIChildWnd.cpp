@@ -1,9 +1,5 @@
 #include "management/editor/CFactureMDIChildWnd.h"
 
-#include <QApplication>
-#include <QCloseEvent>
-#include <QKeyEvent>
-
 #include "business/documents/TypePiece.h"
 #include "framework/orvasse/controls/EWindowMessage.h"
 #include "management/editor/CFactureDoc.h"
@@ -39,11 +35,9 @@ CFactureMDIChildWnd::CFactureMDIChildWnd(CPieceMultiDocTemplate* owner, CFacture
   layout.RestoreWindowPlacement(this);
   m_view = new CFactureTabbedView(document, type, m_dernierOnglet, m_champsPerso, this);
   setWidget(m_view);
-  qApp->installEventFilter(this);
 }
 
 CFactureMDIChildWnd::~CFactureMDIChildWnd() {
-  qApp->removeEventFilter(this);
   GLayoutSettings layout;
   layout.Load(m_keyName);
   layout.SaveWindowPlacement(this);
@@ -88,17 +82,6 @@ bool CFactureMDIChildWnd::PreTranslateKey(int key, Qt::KeyboardModifiers modifie
   }
 }
 
-bool CFactureMDIChildWnd::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::KeyPress && watched->isWidgetType()) {
-    auto* widget = static_cast<QWidget*>(watched);
-    if (widget == this || isAncestorOf(widget)) {
-      auto* key = static_cast<QKeyEvent*>(event);
-      if (PreTranslateKey(key->key(), key->modifiers())) return true;
-    }
-  }
-  return EMDIChildWnd::eventFilter(watched, event);
-}
-
 bool CFactureMDIChildWnd::event(QEvent* event) {
   if (EWindowMessage* m = EWindowMessage::From(event)) {
     if (m->message == WM_FRAME_KEY || m->message == WM_FRAME_KEY2) {
@@ -109,17 +92,4 @@ bool CFactureMDIChildWnd::event(QEvent* event) {
   return EMDIChildWnd::event(event);
 }
 
-void CFactureMDIChildWnd::closeEvent(QCloseEvent* event) {
-  if (m_sansQuestion || !m_owner || !m_document || m_owner->CanCloseFrame(m_document)) {
-    event->accept();
-    EMDIChildWnd::closeEvent(event);
-    return;
-  }
-  event->ignore();
-}
-
-void CFactureMDIChildWnd::CloseWithoutAsking() {
-  m_sansQuestion = true;
-  setAttribute(Qt::WA_DeleteOnClose, false);
-  close();
-}
+bool CFactureMDIChildWnd::CanClose() { return !m_owner || !m_document || m_owner->CanCloseFrame(m_document); }

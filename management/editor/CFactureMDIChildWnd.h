@@ -7,13 +7,13 @@
 #include <functional>
 
 #include "base/Chaine.h"
-#include "ui/views/EMDIChildWnd.h"
+#include "ui/views/EDocumentChildWnd.h"
 
 class CFactureDoc;
 class CFactureTabbedView;
 class CPieceMultiDocTemplate;
 
-class CFactureMDIChildWnd : public EMDIChildWnd {
+class CFactureMDIChildWnd : public EDocumentChildWnd {
  public:
   enum { WM_FRAME_KEY = 10345, WM_FRAME_KEY2 = 10347 };
   CFactureMDIChildWnd(CPieceMultiDocTemplate* owner, CFactureDoc* document, uint8_t type);
@@ -29,19 +29,14 @@ class CFactureMDIChildWnd : public EMDIChildWnd {
   // The key name of the layout queries (10345, 10347): "Facture", or the
   // document's caption while a form page is active.
   const Chaine& GetFrameKey();
-  // The frame's keys, before the focused control sees them; true when the
-  // key was handled.
-  bool PreTranslateKey(int key, Qt::KeyboardModifiers modifiers);
+  bool PreTranslateKey(int key, Qt::KeyboardModifiers modifiers) override;
   // The routine of validate-and-new (F2 on a modified document): the
   // document's own by default.
   void SetValiderEtNouveau(std::function<void(CFactureDoc&)> valider) { m_valider = std::move(valider); }
-  // Closes without asking (the document was closed already).
-  void CloseWithoutAsking();
 
  protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
   bool event(QEvent* event) override;
-  void closeEvent(QCloseEvent* event) override;
+  bool CanClose() override;
 
  private:
   CPieceMultiDocTemplate* m_owner;
@@ -51,6 +46,5 @@ class CFactureMDIChildWnd : public EMDIChildWnd {
   Chaine m_keyAnswer;
   int m_dernierOnglet;
   bool m_champsPerso;
-  bool m_sansQuestion = false;
   std::function<void(CFactureDoc&)> m_valider;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <memory>
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
@@ -36,6 +37,10 @@
 #include "management/editor/CFactureDoc.h"
 #include "management/editor/CFactureView.h"
 #include "management/variants/CStockDispoParDepotDlg.h"
+#include "framework/ketrine/DRubricTable.h"
+#include "ui/browse/CBrowseDlg.h"
+#include "ui/browse/CBrowseGridMethod.h"
+#include "ui/grid/CGridCtrl.h"
 #include "management/editor/FactureDocOutils.h"
 
 namespace {
@@ -52,13 +57,6 @@ constexpr int kArticlesLies = 1145, kSousTotaux = CFactureMsg::WM_SOUS_TOTAUX;
 bool Reglage(int offset) {
   const CSociete* societe = facture::Societe();
   return societe && static_cast<const uint8_t*>(societe->GetBuffer())[offset] != 0;
-}
-
-// The stock of the article (positioned) available in `depot`, or in all
-// when the dossier has a single depot.
-double Disponible(const CArticle& articles, const Chaine& depot) {
-  if (CDepot::IsMultiDepots() && !depot.IsEmpty()) return articles.GetStockDepot(depot);
-  return RecordGet<double>(static_cast<const uint8_t*>(articles.GetBuffer()), CArticle::kStockReel);
 }
 
 Chaine Code(const uint8_t* record, int offset, int width) { return facture::Texte(record, offset, width); }
@@ -82,7 +80,28 @@ bool Contient(std::initializer_list<uint32_t> colonnes, uint32_t colonne) {
   return std::find(colonnes.begin(), colonnes.end(), colonne) != colonnes.end();
 }
 
+// The chooser of a value of variant axis `axe` (1 to 3) among `valeurs`.
+class CChoixValeurGamme : public CBrowseDlg {
+ public:
+  CChoixValeurGamme(int axe, std::vector<Chaine>& valeurs, QWidget* parent)
+      : CBrowseDlg(axe == 2 ? CGamme2::kTableId : axe == 3 ? CGamme3::kTableId : CGamme1::kTableId, parent),
+        m_table(axe == 2 ? std::make_unique<CGamme2>() : axe == 3 ? std::make_unique<CGamme3>() : std::make_unique<CGamme1>()) {
+    SetTableFilter(&valeurs, CGamme1::kFiltreListe);
+  }
+  // The list lets go of the table before the table goes.
+  ~CChoixValeurGamme() override { DeleteMethod(); }
+  void OnMethodCreated() override { GetMethod()->SetTable(m_table.get()); }
+
+ private:
+  std::unique_ptr<CGamme1> m_table;
+};
+
 }  // namespace
+
+double CFactureMsg::Disponible(const CArticle& articles, const Chaine& depot) {
+  if (CDepot::IsMultiDepots() && !depot.IsEmpty()) return articles.GetStockDepot(depot);
+  return RecordGet<double>(static_cast<const uint8_t*>(articles.GetBuffer()), CArticle::kStockReel);
+}
 
 CFactureMsg::CFactureMsg() = default;
 CFactureMsg::~CFactureMsg() = default;
@@ -333,6 +352,57 @@ bool CFactureMsg::AxeModifiable(int axe) {
   return CArtMaster::ListerValeursGamme(articles, generique, axe, {Chaine()}, valeurs).size() > 1;
 }
 
+bool CFactureMsg::ChoisirGammes(const uint8_t* generique) {
+  const CSociete* societe = facture::Societe();
+  const int nbAxes =
+      societe ? std::clamp<int>(RecordGet<int16_t>(static_cast<const uint8_t*>(societe->GetBuffer()), CSociete::kNbGammes), 0, 3)
+              : 0;
+  // The generic article's order when it names more than one axis.
+  std::vector<int> ordre;
+  const std::string liste = Code(generique, CArtMaster::kOrdreGammes, CArtMaster::kOrdreGammesSize).GetString();
+  for (size_t debut = 0; debut <= liste.size();) {
+    const size_t fin = std::min(liste.find(';', debut), liste.size());
+    const int axe = std::atoi(liste.substr(debut, fin - debut).c_str());
+    if (axe >= 1 && axe <= 3) ordre.push_back(axe);
+    debut = fin + 1;
+  }
+  std::vector<int> axes;
+  if (ordre.size() > 1) {
+    for (size_t i = 0; i < ordre.size() && static_cast<int>(i) < nbAxes; ++i) axes.push_back(ordre[i]);
+  } else {
+    for (int axe = 1; axe <= nbAxes; ++axe) axes.push_back(axe);
+  }
+  const Chaine code = Code(generique, CArtMaster::kCode, CArtMaster::kCodeSize);
+  const int32_t masque = RecordGet<int32_t>(generique, CArtMaster::kMasqueGammes);
+  Chaine valeurs[3];
+  for (const int axe : axes) {
+    if (!(masque & (1 << axe))) continue;
+    CArticle articles;
+    std::vector<Chaine> possibles = CArtMaster::ListerValeursGamme(articles, code, axe, {Chaine()}, valeurs);
+    if (possibles.empty()) continue;
+    CChoixValeurGamme choix(axe, possibles, m_document->GetParentWindow());
+    // The value of the row chosen; none chosen is as Annuler.
+    const bool choisi = choix.exec() == QDialog::Accepted && choix.GetTable() &&
+                        !choix.GetGrid()->m_SelectedPositions.empty() &&
+                        choix.GetTable()->RePos(choix.GetGrid()->m_SelectedPositions.front()) >= 0;
+    if (!choisi) {
+      m_grid->CancelCurrent();
+      return false;
+    }
+    valeurs[axe - 1] = Code(static_cast<const uint8_t*>(choix.GetTable()->GetBuffer()), CGamme1::kCode, CGamme1::kCodeSize);
+  }
+  uint8_t* l = Ligne();
+  for (int i = 0; i < 3; ++i) {
+    std::memset(l + CLigne::kCodeClasse1 + CLigne::kTailleCodeClasse * i, 0, CLigne::kTailleCodeClasse);
+    valeurs[i].CopyToBuffer(reinterpret_cast<char*>(l + CLigne::kCodeClasse1 + CLigne::kTailleCodeClasse * i),
+                            CLigne::kTailleCodeClasse, 0);
+  }
+  std::memset(l + CLigne::kCodeClasse4, 0, dict::Ligne::CodeClasse4.width);
+  std::memcpy(l + CLigne::kCodeClasse4, generique + CArtMaster::kCode,
+              std::min<int>(CArtMaster::kCodeSize, dict::Ligne::CodeClasse4.width) - 1);
+  return true;
+}
+
 void CFactureMsg::ComposerVariante() {
   uint8_t* l = Ligne();
   m_articles.InitBuffer();
@@ -449,6 +519,13 @@ void CFactureMsg::OnSetData(uint32_t column, EEditCombo* combo) {
   const auto* r = static_cast<const uint8_t*>(combo->GetData()->GetBuffer());
   switch (column) {
     case colArticle:
+      // A generic article chosen in a sale: its variant, once its axis
+      // values are chosen.
+      if (IsVente() && combo->GetData()->GetRubric() &&
+          combo->GetData()->GetRubric()->GetAccelerator() == static_cast<uint32_t>(CArtMaster::kTableId)) {
+        if (ChoisirGammes(r)) ComposerVariante();
+        break;
+      }
       RecordPutText(l, CLigne::kCodeArticle, CLigne::kTailleCodeArticle,
                     Code(r, CArticle::kCodeArt, CArticle::kCodeArtSize).GetString());
       AppliquerArticle();
@@ -718,29 +795,35 @@ bool CFactureMsg::ControlerArticle(bool& descendre) {
     double cout = revient;
     const double taux = RecordGet<double>(Entete(), CPiece::kTauxDevise);
     if (taux != 0 && taux != 1) MultiplyRounded(revient, cout, taux, decimales);
-    double net = RecordGet<double>(l, CLigne::kPxNetHT);
-    double ecart = net - cout;
-    RoundToDecimals(ecart, decimales);
-    if (ecart < 0) {
-      Chaine texte, prix = FormatAmount(net, decimales, false), montant = FormatAmount(cout, decimales, false);
-      prix.TrimLeftChar(' ');
-      montant.TrimLeftChar(' ');
-      texte.FormatId(kVentePerte, Code(a, CArticle::kCodeArt, CArticle::kCodeArtSize), prix, montant);
-      if (!Question(texte)) return false;
-    }
+    if (!VenteAPerte(m_document->GetParentWindow(), Code(a, CArticle::kCodeArt, CArticle::kCodeArtSize),
+                     RecordGet<double>(l, CLigne::kPxNetHT), cout))
+      return false;
   }
   return true;
 }
 
-bool CFactureMsg::Question(const Chaine& texte) {
+bool CFactureMsg::VenteAPerte(QWidget* parent, const Chaine& code, double net, double cout) {
+  const int decimales = totaux::DecimalesPrix();
+  double ecart = net - cout;
+  RoundToDecimals(ecart, decimales);
+  if (ecart >= 0) return true;
+  Chaine texte, prix = FormatAmount(net, decimales, false), montant = FormatAmount(cout, decimales, false);
+  prix.TrimLeftChar(' ');
+  montant.TrimLeftChar(' ');
+  texte.FormatId(kVentePerte, code, prix, montant);
+  return Question(parent, texte);
+}
+
+bool CFactureMsg::Question(QWidget* parent, const Chaine& texte) {
   Chaine question;
   question.LoadString(kConfirmez);
-  return EAppServices::ShowTaskMessage(m_document->GetParentWindow(), texte,
+  return EAppServices::ShowTaskMessage(parent, texte,
                                        EAppServices::kTaskButtonYes | EAppServices::kTaskButtonNo, question,
                                        EAppServices::kTaskIconInformation, EAppServices::kTaskButtonNo) == EAppServices::kIdYes;
 }
 
-bool CFactureMsg::MessageStock(const Chaine& code, double disponible, double alerte, const Chaine& depot) {
+bool CFactureMsg::MessageStock(QWidget* parent, const Chaine& code, double disponible, double alerte,
+                               const Chaine& depot) {
   const bool rupture = Reglage(dict::Societe::WarnNegativeStockMakes.offset);
   // The depot's own message when the line's depot is one of the cache.
   Chaine libelle;
@@ -760,16 +843,16 @@ bool CFactureMsg::MessageStock(const Chaine& code, double disponible, double ale
       Chaine suite;
       suite.LoadString(kSupprimerLigne);
       texte += suite;
-      EAppServices::ShowTaskMessage(m_document->GetParentWindow(), texte, EAppServices::kTaskButtonOk, Chaine(),
+      EAppServices::ShowTaskMessage(parent, texte, EAppServices::kTaskButtonOk, Chaine(),
                                     EAppServices::kTaskIconInformation, 0);
       return false;
     }
-    return Question(texte);
+    return Question(parent, texte);
   }
   if (Reglage(dict::Societe::WarnAtteintStockAlerte.offset) && alerte >= disponible) {
     if (parDepot) texte.FormatId(kStockAlerteDepot, code, depot, libelle);
     else texte.FormatId(kStockAlerte, code);
-    EAppServices::ShowTaskMessage(m_document->GetParentWindow(), texte, EAppServices::kTaskButtonOk, Chaine(),
+    EAppServices::ShowTaskMessage(parent, texte, EAppServices::kTaskButtonOk, Chaine(),
                                   EAppServices::kTaskIconInformation, EAppServices::kTaskButtonNo);
   }
   return true;
@@ -794,7 +877,7 @@ bool CFactureMsg::ControlerStock(bool& descendre) {
       const double disponible =
           Disponible(article, Chaine()) - quantite * RecordGet<double>(c, CComposant::kQuantite);
       const double alerte = RecordGet<float>(static_cast<const uint8_t*>(article.GetBuffer()), CArticle::kStockMaxi);
-      if (!MessageStock(Chaine(cle), disponible, alerte, Chaine())) return false;
+      if (!MessageStock(m_document->GetParentWindow(), Chaine(cle), disponible, alerte, Chaine())) return false;
     }
     return true;
   }
@@ -853,7 +936,7 @@ bool CFactureMsg::ControlerStock(bool& descendre) {
       return true;
     }
   }
-  return MessageStock(code, disponible, alerte, depot);
+  return MessageStock(m_document->GetParentWindow(), code, disponible, alerte, depot);
 }
 
 bool CFactureMsg::ControlerComposition() {
@@ -954,6 +1037,8 @@ void CFactureMsg::AfterWriteLine() {
         (type == CArticle::typeCompose || type == CArticle::typeForfait)) {
       composants->GenererComposants(l, existait ? ancienne : nullptr, Entete(), false, true);
       MajTotauxPiece(*m_document, *m_lignes, nullptr);
+      if (type == CArticle::typeForfait && m_vue && composants->GetFirstComposant(l) >= 0)
+        PostWindowMessage(m_vue, WM_TOTAUX_FORFAIT, 0, m_lignes->GetCurrent());
     }
   }
   m_grid->Redraw(16, m_grid->GetFocusLine());

@@ -51,6 +51,9 @@ class CFactureMsg : public EGridMsg {
   // Posted to the lines page: the lines a depot choice made, to put in
   // place of the focused line (lParam the list, freed there).
   enum { WM_LIGNES_DEPOTS = 1147 };
+  // Posted to the lines page: the package line written at lParam (its
+  // record position) takes the totals of the components made for it.
+  enum { WM_TOTAUX_FORFAIT = 1148 };
   // While the lines of a depot choice are inserted: no choice again.
   void SetDepotDialogue(bool on) { m_depotDialogue = on; }
 
@@ -71,6 +74,24 @@ class CFactureMsg : public EGridMsg {
   // The header totals, amount due and due dates after the line in the
   // buffer of `lignes` replaced `ancienne` (null: it is new); hint 4.
   static void MajTotauxPiece(CFactureDoc& document, CLigne& lignes, const uint8_t* ancienne);
+  // The stock of the article positioned in `articles` available in
+  // `depot`, or in all when the dossier has a single depot.
+  static double Disponible(const CArticle& articles, const Chaine& depot);
+  // The stock-out or alert-stock message of `code` for what would remain
+  // (`disponible`) against `alerte`, after the company's settings; false
+  // refuses the sale.
+  static bool MessageStock(QWidget* parent, const Chaine& code, double disponible, double alerte,
+                           const Chaine& depot);
+  // A Yes/No question with "Confirmez-vous ?", No by default.
+  static bool Question(QWidget* parent, const Chaine& texte);
+  // A net price below the cost `cout` (both at the price decimals) is
+  // asked about; false when it is refused.
+  static bool VenteAPerte(QWidget* parent, const Chaine& code, double net, double cout);
+  // The values of the variant axes of the generic article record
+  // `generique`, one chooser per axis it uses that offers values (in the
+  // generic article's axis order), go into the line's axis fields; false,
+  // with the line's entry cancelled, when a chooser was cancelled.
+  bool ChoisirGammes(const uint8_t* generique);
   // A proposal of linked articles runs: none other starts.
   bool IsPropositionEnCours() const { return m_proposition; }
   // Whether the proposal started during a batch insertion.
@@ -140,14 +161,10 @@ class CFactureMsg : public EGridMsg {
   // The stock of a sales line's article (a package: of its components),
   // with the replacement article offered for a stock-out.
   bool ControlerStock(bool& descendre);
-  // The stock-out or alert-stock message of `code`; false refuses.
-  bool MessageStock(const Chaine& code, double disponible, double alerte, const Chaine& depot);
   // A composed article costs no more than its components.
   bool ControlerComposition();
   // The line's promotion code exists and applies to its article.
   bool ControlerPromo();
-  // A Yes/No question with "Confirmez-vous ?", No by default.
-  bool Question(const Chaine& texte);
 
   CLigne* m_lignes = nullptr;
   CFactureDoc* m_document = nullptr;

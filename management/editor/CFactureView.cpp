@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -16,6 +17,7 @@
 #include "business/catalogue/RecordBytes.h"
 #include "business/company/CDevises.h"
 #include "business/documents/CLigne.h"
+#include "business/documents/CLigneComp.h"
 #include "business/documents/CPiece.h"
 #include "business/documents/LignesArticle.h"
 #include "business/documents/TypePiece.h"
@@ -29,6 +31,7 @@
 #include "framework/wistral/EWistral.h"
 #include "framework/palvik/ERegValue.h"
 #include "framework/qt/QtText.h"
+#include "management/editor/CComposantsForfaitDlg.h"
 #include "management/editor/CFactureDoc.h"
 #include "management/editor/CSelectArtLies.h"
 #include "management/editor/FactureDocOutils.h"
@@ -136,6 +139,7 @@ CFactureView::CFactureView(CFactureDoc* document, QWidget* parent)
         case IDC_SOUS_TOTAL: OnCommande(6203); break;
         case IDC_TEXTE: OnCommande(5618); break;
         case IDC_FICHE_ARTICLE: OnCommande(5619); break;
+        case IDC_COMPOSE: OnCommande(6309); break;
         default: break;
       }
       m_fenetre->setFocus();
@@ -410,6 +414,60 @@ bool CFactureView::AppliquerTotauxForfait(CLigne& lignes, double totalPrix, doub
   return true;
 }
 
+bool CFactureView::DetailComposants() {
+  CFactureDoc& document = *GetDocument();
+  CLigne& lignes = *document.GetCopie().GetLignes();
+  CLigneComp* composants = lignes.GetLignesComp();
+  std::vector<uint8_t> ligne;
+  const long position = m_grille->GetFocusLine();
+  if (!document.IsValidable() || !composants || !LireLigne(m_grille->GetFocusRow(), ligne) ||
+      composants->GetFirstComposant(ligne.data()) < 0)
+    return false;
+  m_grille->SaveCurrent();
+  CArticle articles;
+  char code[CArticle::kCodeArtSize] = {};
+  std::memcpy(code, ligne.data() + CLigne::kCodeArticle, std::min<int>(CLigne::kTailleCodeArticle, sizeof code) - 1);
+  const bool forfait = articles.GetEqual(0, code, sizeof code) >= 0 &&
+                       static_cast<const uint8_t*>(articles.GetBuffer())[CArticle::kTypeArt] == CArticle::typeForfait;
+  if (forfait) {
+    CComposantsForfaitDlg dialogue(document, ligne.data(), this);
+    if (dialogue.exec() != QDialog::Accepted) return true;
+    if (composants->GetFirstComposant(ligne.data()) < 0) {
+      SupprimerLignes();
+      return true;
+    }
+    if (lignes.RePos(position) < 0) return false;
+    AppliquerTotauxForfait(lignes, dialogue.GetTotalPrix(), dialogue.GetTotalRevient());
+  } else {
+    CPieceComposantsDlg dialogue(document, ligne.data(), this);
+    dialogue.exec();
+    if (!dialogue.IsModifie() || lignes.RePos(position) < 0) return true;
+    CFactureMsg::ConvertirLigne(lignes, Entete());
+    if (lignes.Update() < 0) return false;
+    CFactureMsg::MajTotauxPiece(document, lignes, ligne.data());
+  }
+  document.SetModifiedFlag();
+  m_grille->Redraw(16, position);
+  return true;
+}
+
+void CFactureView::AppliquerComposantsForfait(long position) {
+  CLigne& lignes = *GetDocument()->GetCopie().GetLignes();
+  CLigneComp* composants = lignes.GetLignesComp();
+  // The row in edition keeps its buffer.
+  lignes.SaveBuffer();
+  if (composants && lignes.RePos(position) >= 0 &&
+      composants->GetFirstComposant(static_cast<const uint8_t*>(lignes.GetBuffer())) >= 0) {
+    const auto* l = static_cast<const uint8_t*>(lignes.GetBuffer());
+    const std::vector<uint8_t> ligne(l, l + CLigne::kTailleRecord);
+    CComposantsForfaitDlg calcul(*GetDocument(), ligne.data(), this);
+    calcul.CalculerTotaux();
+    if (lignes.RePos(position) >= 0) AppliquerTotauxForfait(lignes, calcul.GetTotalPrix(), calcul.GetTotalRevient());
+  }
+  lignes.RestoreBuffer();
+  m_grille->Redraw(16, position);
+}
+
 // --- sub-totals, text lines and moves ------------------------------------------------
 
 std::vector<uint8_t> CFactureView::InitSousTotal(bool quantites, bool nombres) {
@@ -553,6 +611,7 @@ bool CFactureView::OnCommande(int commande) {
     case 6282: InsererSousTotal(true, true); return true;
     case 6283: InsererSousTotal(false, true); return true;
     case 5618: InsererTexte(); return true;
+    case 6309: return DetailComposants();
     case 20562: {
       std::vector<uint8_t> ligne;
       if (!IsVente() || !LireLigne(m_grille->GetFocusRow(), ligne)) return false;
@@ -616,6 +675,9 @@ bool CFactureView::event(QEvent* event) {
       }
       return true;
     }
+    case CFactureMsg::WM_TOTAUX_FORFAIT:
+      AppliquerComposantsForfait(static_cast<long>(message->lParam));
+      return true;
     case CFactureMsg::WM_SOUS_TOTAUX:
       RecalculerSousTotaux();
       m_grille->Reset(0xFFFF, m_grille->GetFocusLine());

@@ -77,6 +77,13 @@ class CFactureView : public QWidget, public CFacturePage {
   // A package line (in the buffer of `lignes`) takes the totals of its
   // components: false when nothing had to change.
   bool AppliquerTotauxForfait(CLigne& lignes, double totalPrix, double totalRevient);
+  // The components of the focused line (command 6309): a package's in
+  // their dialog, whose totals the line then takes (no component left:
+  // the line goes); a composed article's weights, after which the line is
+  // computed and written again. False when the line has no components.
+  bool DetailComposants();
+  // The package line at `position` takes the totals of its components.
+  void AppliquerComposantsForfait(long position);
   // A sub-total line record summing quantities and numbers as asked.
   std::vector<uint8_t> InitSousTotal(bool quantites, bool nombres);
   void InsererSousTotal(bool quantites, bool nombres);

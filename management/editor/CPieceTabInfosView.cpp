@@ -4,14 +4,12 @@
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QLabel>
-#include <QUrl>
 #include <cstring>
 
 #include "business/catalogue/RecordBytes.h"
 #include "business/company/CTextes.h"
 #include "business/documents/CPiece.h"
 #include "business/documents/TypePiece.h"
-#include "data/SystemHelpers.h"
 #include "dict/Piece.h"
 #include "framework/orvasse/controls/EControl.h"
 #include "framework/orvasse/controls/ERichEditCtrl.h"
@@ -131,23 +129,7 @@ void CPieceTabInfosView::OnLienModifie() {
 }
 
 bool CPieceTabInfosView::OuvrirLien() {
-  Chaine lien = facture::Texte(Entete(), kLien, kTailleChampLien);
-  lien.TrimLeftChars(" \t");
-  lien.TrimRightChars(" \t");
-  if (lien.IsEmpty()) return false;
-  QWidget* parent = GetDocument()->GetParentWindow();
-  // A stored link names a place to look at: a web page, a document or a
-  // folder. Any other address kind is refused before anything is asked.
-  const QString texte = ToQString(lien);
-  const QUrl url(texte, QUrl::StrictMode);
-  const bool web = url.isValid() && (url.scheme() == u"http" || url.scheme() == u"https") && !url.host().isEmpty();
-  const bool schema = texte.contains(QLatin1Char(':')) && texte.indexOf(QLatin1Char(':')) > 1;
-  if (!web && schema) {
-    facture::Information(parent, kLienRefuse);
-    return false;
-  }
-  if (!facture::Question(parent, kOuvrirLien, lien)) return false;
-  return ShellOpenFile(lien, parent);
+  return facture::OuvrirLienExterne(facture::Texte(Entete(), kLien, kTailleChampLien), GetDocument()->GetParentWindow());
 }
 
 bool CPieceTabInfosView::ChoisirTexteStandard() {

@@ -1,46 +1,18 @@
 #include "management/editor/CPieceVarPersoView.h"
 
-#include <QCheckBox>
 #include <QContextMenuEvent>
-#include <QGridLayout>
-#include <QLabel>
-#include <QPushButton>
-#include <QTreeWidget>
 
 #include "business/documents/CPiece.h"
-#include "framework/orvasse/controls/EEdit.h"
 #include "framework/orvasse/controls/EWindowMessage.h"
-#include "framework/qt/QtText.h"
 #include "management/editor/CFactureDoc.h"
-#include "ui/controls/CDateEdit.h"
 
 CPieceVarPersoView::CPieceVarPersoView(CFactureDoc* document, QWidget* parent)
     : CFacturePageOf<ERichEditFormView>(document, IDD, parent) {
-  auto* grille = new QGridLayout(this);
-  auto* titre = new QLabel(ToQString(Chaine("Liste des champs personnalis\xE9s : ")), this);
-  titre->setObjectName(QStringLiteral("ctl%1").arg(IDC_GROUPE_LISTE));
-  auto* liste = new QTreeWidget(this);
-  liste->setObjectName(QStringLiteral("ctl%1").arg(IDC_LISTE));
-  liste->setRootIsDecorated(false);
-  auto* groupe = new QLabel(ToQString(Chaine("Libell\xE9 ")), this);
-  groupe->setObjectName(QStringLiteral("ctl%1").arg(IDC_GROUPE));
-  auto* texte = new EEdit(IDC_TEXTE, this);
-  auto* date = new CDateEdit(IDC_DATE, this);
-  auto* coche = new QCheckBox(this);
-  coche->setObjectName(QStringLiteral("ctl%1").arg(IDC_COCHE));
-  auto* ajouter = new QPushButton(ToQString(Chaine("&Ajouter un champ...")), this);
-  ajouter->setObjectName(QStringLiteral("ctl%1").arg(IDC_AJOUTER));
-  grille->addWidget(titre, 0, 0, 1, 2);
-  grille->addWidget(liste, 1, 0, 1, 2);
-  grille->addWidget(groupe, 2, 0);
-  grille->addWidget(texte, 2, 1);
-  grille->addWidget(date, 3, 1);
-  grille->addWidget(coche, 4, 1);
-  grille->addWidget(ajouter, 5, 1);
-  grille->setRowStretch(1, 1);
+  const CVarPersoEditor::Controles c =
+      CVarPersoEditor::CreerControles(this, Chaine("Liste des champs personnalis\xE9s : "), IDC_GROUPE_LISTE);
   m_editeur = std::make_unique<CVarPersoEditor>(this, document->GetCopie().GetBuffer(), CPiece::kTableId,
-                                                ID_AJOUTER_CHAMP, document->IsValidable());
-  m_editeur->Attach(ajouter, groupe, liste, texte, date, coche);
+                                                Chaine(kCleReglages), ID_AJOUTER_CHAMP, document->IsValidable());
+  m_editeur->Attach(c.ajouter, c.format, c.groupe, c.liste, c.texte, c.date, c.coche);
 }
 
 CPieceVarPersoView::~CPieceVarPersoView() = default;

@@ -5,15 +5,17 @@
 #include <memory>
 
 #include "management/editor/CFacturePage.h"
-#include "management/editor/CVarPersoEditor.h"
+#include "management/recordviews/CVarPersoEditor.h"
 #include "ui/views/ERichEditFormView.h"
 
 class CPieceVarPersoView : public CFacturePageOf<ERichEditFormView> {
  public:
   enum {
-    IDD = 4456, IDC_LISTE = 25153, IDC_GROUPE = 25156, IDC_TEXTE = 25157, IDC_DATE = 25155, IDC_COCHE = 25158,
-    IDC_AJOUTER = 25159, IDC_GROUPE_LISTE = 26802
+    IDD = 4456, IDC_LISTE = CVarPersoEditor::IDC_LISTE, IDC_GROUPE = CVarPersoEditor::IDC_GROUPE,
+    IDC_TEXTE = CVarPersoEditor::IDC_TEXTE, IDC_DATE = CVarPersoEditor::IDC_DATE, IDC_COCHE = CVarPersoEditor::IDC_COCHE,
+    IDC_AJOUTER = CVarPersoEditor::IDC_AJOUTER, IDC_FORMAT = CVarPersoEditor::IDC_FORMAT, IDC_GROUPE_LISTE = 26802
   };
+  static constexpr const char* kCleReglages = "VarPerso/Pi\xE8" "ce";
   enum { ID_AJOUTER_CHAMP = 2354 };
 
   CPieceVarPersoView(CFactureDoc* document, QWidget* parent);

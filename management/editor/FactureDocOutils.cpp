@@ -1,5 +1,6 @@
 #include "management/editor/FactureDocOutils.h"
 
+#include <QUrl>
 #include <cfloat>
 
 #include "business/catalogue/RecordBytes.h"
@@ -9,6 +10,8 @@
 #include "dict/Client.h"
 #include "dict/Fourn.h"
 #include "framework/orvasse/EDataTable.h"
+#include "data/SystemHelpers.h"
+#include "framework/qt/QtText.h"
 
 namespace facture {
 
@@ -34,6 +37,25 @@ int Message(QWidget* parent, unsigned id, int buttons, int icon, const Chaine& a
   else
     texte.FormatId(id, argument);
   return EAppServices::ShowTaskMessage(parent, texte, buttons, Chaine(), icon, 0);
+}
+
+bool OuvrirLienExterne(Chaine lien, QWidget* parent) {
+  constexpr unsigned kOuvrirLien = 65010, kLienRefuse = 65011;
+  lien.TrimLeftChars(" \t");
+  lien.TrimRightChars(" \t");
+  if (lien.IsEmpty()) return false;
+  // A stored link names a place to look at: a web page, a document or a
+  // folder.
+  const QString texte = ToQString(lien);
+  const QUrl url(texte, QUrl::StrictMode);
+  const bool web = url.isValid() && (url.scheme() == u"http" || url.scheme() == u"https") && !url.host().isEmpty();
+  const bool schema = texte.contains(QLatin1Char(':')) && texte.indexOf(QLatin1Char(':')) > 1;
+  if (!web && schema) {
+    Information(parent, kLienRefuse);
+    return false;
+  }
+  if (!Question(parent, kOuvrirLien, lien)) return false;
+  return ShellOpenFile(lien, parent);
 }
 
 CSociete* Societe() {

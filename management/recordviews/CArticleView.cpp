@@ -37,6 +37,7 @@
 #include "management/recordviews/CArtQteInitiale.h"
 #include "management/recordviews/CArtTarifs.h"
 #include "management/recordviews/CArtWeb.h"
+#include "management/recordviews/CChampPerso.h"
 #include "management/recordviews/RecordViewPages.h"
 #include "management/statpages/CArtEtatStock.h"
 #include "management/statpages/CArtStat.h"
@@ -47,6 +48,7 @@
 namespace {
 namespace A = dict::Article;
 constexpr unsigned kNoRight = 5805;
+constexpr int kAjoutChampPerso = 2331;  // the application's command adding a custom field to the articles
 const char* const kSettingsKey = "Fiche Articles";
 
 // The dictionary's header of an item, else `fallback`.
@@ -167,6 +169,8 @@ void CArticleView::OnInitialUpdate() {
   m_webStock = new CFamWebStockDispo(*this, m_sheet, true);
   m_desc = new CArtDesc(*m_fiche, m_sheet);
   m_vignette = new CArtVignette(*m_fiche, m_sheet);
+  m_champs = new CChampPerso(CArticleFiche::pageChampsPerso, GetBuffer(), dict::Article::kTableId,
+                             Chaine("VarPerso/Article"), kAjoutChampPerso, m_sheet);
   m_stat = new CArtStat(m_statistiques, kSettingsKey, m_sheet);
   m_stat->SetRecord(GetBuffer());
   if (CArticleFiche::IsMultiDepots()) {
@@ -349,6 +353,7 @@ QWidget* CArticleView::PageOf(int templateId) const {
     case CArticleFiche::pageWebStock: return m_webStock;
     case CArticleFiche::pageDescription: return m_desc;
     case CArticleFiche::pageVignette: return m_vignette;
+    case CArticleFiche::pageChampsPerso: return m_champs;
     case CArticleFiche::pageStatistiques: return m_stat;
     case CArticleFiche::pageEtatStock: return m_etatStock;
     default: return nullptr;  // the pages of the other groups of settings come with their windows
@@ -393,6 +398,8 @@ void CArticleView::RefreshPages(bool keepGrids) {
 void CArticleView::RafraichirPage(QWidget* page) {
   if (page && page == m_webStock)
     m_webStock->OnSetActive();
+  else if (page && page == m_champs)
+    m_champs->GetEditor().Refresh();
   else
     RafraichirStatistiques(page);
 }

@@ -29,6 +29,7 @@ class CArtComposants;
 class CArtDesc;
 class CArtInfos;
 class CArtVignette;
+class CChampPerso;
 class CArtWebPresentation;
 class CArtWebPrincipal;
 class CFamWebStockDispo;
@@ -113,6 +114,7 @@ class CArticleView : public CFichiersView {
   CFamWebStockDispo* GetWebStockPage() const { return m_webStock; }
   CArtDesc* GetDescPage() const { return m_desc; }
   CArtVignette* GetVignettePage() const { return m_vignette; }
+  CChampPerso* GetChampsPersoPage() const { return m_champs; }
   CArtStat* GetStatPage() const { return m_stat; }
   // Null in a dossier of one depot.
   CArtEtatStock* GetEtatStockPage() const { return m_etatStock; }
@@ -182,6 +184,7 @@ class CArticleView : public CFichiersView {
   CFamWebStockDispo* m_webStock = nullptr;
   CArtDesc* m_desc = nullptr;
   CArtVignette* m_vignette = nullptr;
+  CChampPerso* m_champs = nullptr;
   CArtStat* m_stat = nullptr;
   CArtEtatStock* m_etatStock = nullptr;
   // Set while the checks already passed for the save under way.

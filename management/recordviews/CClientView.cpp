@@ -20,6 +20,7 @@
 #include "framework/orvasse/controls/EWindowMessage.h"
 #include "framework/qt/QtText.h"
 #include "framework/wistral/EWistral.h"
+#include "management/recordviews/CChampPerso.h"
 #include "management/recordviews/RecordViewPages.h"
 #include "management/statpages/CCliStats.h"
 #include "management/statpages/IStatistiquesFiche.h"
@@ -31,6 +32,9 @@ namespace {
 namespace C = dict::Client;
 constexpr unsigned kNoRight = 5805;
 const char* const kSettingsKey = "Fiche Clients";
+// The custom-field page: its template and the add command it posts.
+constexpr unsigned kTemplateChampsPerso = 4140;
+constexpr int kAjoutChampPerso = 2330;
 
 Chaine Texte(const uint8_t* record, const DFieldLayout& field) {
   return Chaine(reinterpret_cast<const char*>(record + field.offset), field.width, true);
@@ -120,11 +124,14 @@ void CClientView::OnInitialUpdate() {
   m_divers = new CCliDivers(*m_fiche, m_sheet);
   m_fidelite = new CCliFidelite(*m_fiche, m_sheet);
   m_abonnements = new CCliAbo(*m_fiche, m_sheet);
+  m_champs = new CChampPerso(kTemplateChampsPerso, GetBuffer(), dict::Client::kTableId, Chaine("VarPerso/Client"),
+                             kAjoutChampPerso, m_sheet);
   // The register shows the addresses, contacts, sales terms and
   // statistics only, and no map.
   const bool caisse = CClientFiche::IsCaisse();
   for (QWidget* page : std::initializer_list<QWidget*>{m_adresses, m_contacts, m_vente, m_stat, m_infos, m_modeles,
-                                                       m_banque, m_compta, m_divers, m_fidelite, m_abonnements})
+                                                       m_banque, m_compta, m_divers, m_fidelite, m_abonnements,
+                                                       m_champs})
     if (page && (!caisse || page == m_adresses || page == m_contacts || page == m_vente || page == m_stat))
       m_sheet->addTab(page, page->windowTitle());
   m_plan->setVisible(!caisse);
@@ -189,6 +196,7 @@ void CClientView::ActivatePage(QWidget* page) {
   else if (page == m_divers) m_divers->OnSetActive();
   else if (page == m_fidelite) m_fidelite->OnSetActive();
   else if (page == m_abonnements) m_abonnements->OnSetActive();
+  else if (page == m_champs) m_champs->GetEditor().Refresh();
   else RafraichirStatistiques(page);
 }
 

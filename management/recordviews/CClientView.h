@@ -19,6 +19,7 @@
 #include "ui/controls/CSmallCombos.h"
 #include "ui/views/CFichiersView.h"
 
+class CChampPerso;
 class CCliStats;
 class EEdit;
 class EPropertySheet;
@@ -78,6 +79,7 @@ class CClientView : public CFichiersView {
   CCliDivers* GetDiversPage() const { return m_divers; }
   CCliFidelite* GetFidelitePage() const { return m_fidelite; }
   CCliAbo* GetAbonnementsPage() const { return m_abonnements; }
+  CChampPerso* GetChampsPersoPage() const { return m_champs; }
   CCliStats* GetStatPage() const { return m_stat; }
   // Shows the page of template `page` and refreshes it.
   void ShowPage(int page);
@@ -114,6 +116,7 @@ class CClientView : public CFichiersView {
   CCliDivers* m_divers = nullptr;
   CCliFidelite* m_fidelite = nullptr;
   CCliAbo* m_abonnements = nullptr;
+  CChampPerso* m_champs = nullptr;
   IStatistiquesFiche* m_statistiques;
   CCliStats* m_stat = nullptr;
   QWidget* m_previous = nullptr;

@@ -17,8 +17,13 @@
 #include "management/editor/CPieceMultiDocTemplate.h"
 #include "management/editor/PieceIdentite.h"
 #include "management/recordviews/COuvrirPiece.h"
+#include "management/recordviews/CVarPersoEditor.h"
+#include "management/stock/COuvrirPiecesStockDoc.h"
+#include "management/stock/CPieceStockMultiDocTemplate.h"
 #include "ui/controls/EEditNoPiece.h"
 #include "reports/charts/CTableauBordView.h"
+#include "reports/charts/SPrintTableauBord.h"
+#include "reports/documents/PrintDocuments.h"
 #include "reports/framework/CPrintEventLogFrame.h"
 
 namespace {
@@ -30,6 +35,7 @@ bool IsPurchaseKind(uint8_t type) { return type >= 9 && type <= 12; }
 void HandOver(CTralonApp& app) {
   CPieceEditorApp& editor = CPieceEditorApp::Get();
   editor.m_mainWindow = app.GetMainWnd();
+  CVarPersoEditor::SetApplication(app.GetMainWnd(), &app.GetListFormat());
   editor.m_area = app.GetMainFrame() ? app.GetMainFrame()->GetMdiArea() : nullptr;
   editor.m_fiches = app.GetFichiersTemplate();
   editor.m_choixTypeVente = app.GetAskSalesType();
@@ -93,13 +99,44 @@ void InstallDocumentWindows(CTralonApp& app) {
     else
       pieces->OpenDocumentFile(nullptr);
   };
+  // The stock documents: a new one of the application's stock kind (its
+  // kind asked when the menu asked for it), or a stored one.
+  auto* stocks = new CPieceStockMultiDocTemplate;
+  app.GetDocManager().AddDocTemplate(stocks);
+  const auto ouvrirStock = [stocks](CTralonApp& a, const PieceIdentite* identite) {
+    if (!a.CheckDossierSetup()) return;
+    stocks->SetFenetres(a.GetMainWnd(), DocumentArea(a));
+    stocks->SetType(identite ? identite->type : a.GetStockPieceType());
+    stocks->SetDemanderType(!identite && a.GetAskStockType());
+    stocks->SetCommande([&a](int command) { a.ExecuteCommand(command); });
+    stocks->OpenDocumentFile(identite);
+    a.SetStockPieceType(stocks->GetType());
+  };
+  targets.stockEditor = [ouvrirStock](CTralonApp& a) { ouvrirStock(a, nullptr); };
+  // One list of the stock documents, made once the document area exists.
+  targets.stockList = [stocks](CTralonApp& a) {
+    static std::unique_ptr<COuvrirPiecesStockDoc> liste;
+    stocks->SetFenetres(a.GetMainWnd(), DocumentArea(a));
+    stocks->SetCommande([&a](int command) { a.ExecuteCommand(command); });
+    if (!liste) {
+      QMdiArea* area = DocumentArea(a);
+      if (!area) return;
+      liste = std::make_unique<COuvrirPiecesStockDoc>(area, stocks);
+      liste->SetCommande([&a](int command) { a.ExecuteCommand(command); });
+      QObject::connect(area, &QObject::destroyed, [] { liste.reset(); });
+    }
+    liste->Open(a.GetStockPieceType());
+  };
   // The lists of document lines (line search, history, consultations)
-  // open their line's document in the editor; the stock document window
-  // does not exist yet, so a stock document opens nothing.
-  COuvrirPiece::Set([pieces, &app](uint8_t type, const Chaine& prefixe, int32_t numero, bool stock) {
-    if (stock) return;
+  // open their line's document in its window.
+  COuvrirPiece::Set([pieces, ouvrirStock, &app](uint8_t type, const Chaine& prefixe, int32_t numero, bool stock) {
+    const PieceIdentite identite(type, prefixe.GetString(), numero);
+    if (stock) {
+      ouvrirStock(app, &identite);
+      return;
+    }
     HandOver(app);
-    pieces->OpenPiece(PieceIdentite(type, prefixe.GetString(), numero));
+    pieces->OpenPiece(identite);
   });
   // One sales list window, one purchase list window and one line search
   // window.
@@ -140,6 +177,8 @@ void InstallDocumentWindows(CTralonApp& app) {
     }
     ShowInDocumentArea(*frame, log);
   };
+  targets.printPdf = [](long position, const Chaine& path) { return PrintDocumentPdf(position, path); };
+  targets.dashboardReport = [](CTralonApp& a) { RunTableauBordReport(a.GetMainWnd()); };
   targets.dashboard = [](CTralonApp& a) {
     if (CMainFrame* frame = a.GetMainFrame())
       ShowInDocumentArea(*frame, new CTableauBordView(a.GetDossierPath(), QDate::currentDate()));

@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QFont>
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -33,6 +34,7 @@
 #include "framework/quenti/EIniFile.h"
 #include "framework/quenti/SpecialZelkPath.h"
 #include "reports/charts/CGraphView.h"
+#include "reports/charts/SPrintTableauBord.h"
 
 namespace tableau_bord {
 namespace {
@@ -40,6 +42,14 @@ namespace {
 namespace fs = std::filesystem;
 constexpr int kDossiersFolder = 6;
 constexpr const char* kRegistryKey = "Tableau Bord";
+// The widths of the grid's columns, "Colonne%d" by place.
+constexpr const char* kGridLayout = "Grilles/Tableau de bord";
+
+Chaine ColumnValue(int column) {
+  Chaine name;
+  name.Format("Colonne%d", column);
+  return name;
+}
 
 Chaine KeyText(uint64_t key) { return Chaine(std::to_string(key).c_str()); }
 
@@ -189,6 +199,13 @@ CTableauBordView::CTableauBordView(const Chaine& dossierPath, const QDate& today
   m_grid->setModel(m_model);
   m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
   m_grid->setSelectionMode(QAbstractItemView::NoSelection);
+  QFont font(QStringLiteral("Verdana"));
+  font.setPixelSize(10);
+  font.setWeight(QFont::Normal);
+  m_grid->setFont(font);
+  m_grid->verticalHeader()->setFont(font);
+  font.setWeight(QFont::DemiBold);
+  m_grid->horizontalHeader()->setFont(font);
   grid->addWidget(m_grid, 1, 0, 1, 3);
   m_splitter->addWidget(upper);
   m_chart = new CGraphView;
@@ -213,6 +230,9 @@ CTableauBordView::~CTableauBordView() {
   }
   ERegValue(key, "KF").Set(m_flags.kf ? 1u : 0u);
   ERegValue(key, "Marge").Set(m_flags.marge ? 1u : 0u);
+  const ERegKey layout(kGridLayout);
+  for (int col = 0; col < m_model->columnCount(); ++col)
+    ERegValue(layout, ColumnValue(col)).Set(static_cast<uint32_t>(m_grid->columnWidth(col)));
 }
 
 void CTableauBordView::OnKF() {
@@ -257,6 +277,8 @@ void CTableauBordView::Recompute() {
     }
     records = Merge(dossiers);
   }
+  m_own = own;
+  m_records = records;
   m_years = LoadYears(records, m_today.month(), m_flags.kf);
   m_columns = Columns(m_years, m_flags);
   Fill();
@@ -299,6 +321,10 @@ void CTableauBordView::Fill() {
     if (!column.evolution) chart.series.push_back(series);
   }
   m_chart->SetChart(chart);
+  const ERegKey layout(kGridLayout);
+  for (int col = 0; col < m_model->columnCount(); ++col)
+    if (const ERegValue width(layout, ColumnValue(col)); width.Exist())
+      m_grid->setColumnWidth(col, static_cast<int>(width.Get(static_cast<uint32_t>(m_grid->columnWidth(col)))));
 }
 
 void CTableauBordView::OnDefinirDossiers() {
@@ -313,7 +339,19 @@ void CTableauBordView::contextMenuEvent(QContextMenuEvent* event) {
   QMenu menu(this);
   QAction* define = menu.addAction(T("Définir les dossiers..."));
   define->setObjectName(Id(ID_DEFINIR_DOSSIERS));
-  if (menu.exec(event->globalPos()) == define) OnDefinirDossiers();
+  QAction* print = menu.addAction(T("&Imprimer"));
+  print->setObjectName(Id(ID_FILE_PRINT));
+  QAction* chosen = menu.exec(event->globalPos());
+  if (chosen == define) OnDefinirDossiers();
+  if (chosen == print) OnPrint();
+}
+
+void CTableauBordView::OnPrint() {
+  ERegValue(ERegKey(kRegistryKey), "KF").Set(m_flags.kf ? 1u : 0u);
+  if (m_own)
+    RunTableauBordReport(this);
+  else
+    RunTableauBordReport(this, m_records, FromQString(m_combo->currentText()));
 }
 
 CSelectionDossier::CSelectionDossier(const Chaine& dossierPath, QWidget* parent) : GDialog(IDD, parent) {

@@ -56,7 +56,8 @@ constexpr const char* kChoiceFile = "Tableaub.ini";
 
 class CTableauBordView : public QWidget {
  public:
-  enum { IDC_MARGE = 26069, IDC_KF = 25828, IDC_DOSSIERS = 26106, IDC_GRID = 27207, ID_DEFINIR_DOSSIERS = 20140 };
+  enum { IDC_MARGE = 26069, IDC_KF = 25828, IDC_DOSSIERS = 26106, IDC_GRID = 27207, ID_DEFINIR_DOSSIERS = 20140,
+         ID_FILE_PRINT = 57607 };
   // The dashboard of the open dossier of parameter file `dossierPath`,
   // its rows titled for `today`.
   CTableauBordView(const Chaine& dossierPath, const QDate& today, QWidget* parent = nullptr);
@@ -70,6 +71,10 @@ class CTableauBordView : public QWidget {
   void OnDefinirDossiers();
   // Fills the combo from "Tableaub.ini".
   void LoadDossierCombo();
+  // The print of the figures shown: "KF" kept first, then the dashboard
+  // report of the open dossier's own figures or of those of the dossiers
+  // chosen.
+  void OnPrint();
 
   const std::vector<tableau_bord::Year>& GetYears() const { return m_years; }
   const std::vector<tableau_bord::Column>& GetColumns() const { return m_columns; }
@@ -87,6 +92,8 @@ class CTableauBordView : public QWidget {
   uint64_t m_key = 0;
   QDate m_today;
   tableau_bord::Flags m_flags;
+  std::vector<tableau_bord::Record> m_records;
+  bool m_own = true;
   std::vector<tableau_bord::Year> m_years;
   std::vector<tableau_bord::Column> m_columns;
   QSplitter* m_splitter;

@@ -289,6 +289,37 @@ void PrintDownPaymentInvoices(CPiece& pieces, const SPrintPiece& master, int mod
   }
 }
 
+bool PrintDocumentPdf(long position, const Chaine& path) {
+  CPiece pieces;
+  if (!pieces.RePosPiece(position)) return false;
+  const auto* header = static_cast<const uint8_t*>(pieces.GetBuffer());
+  const int type = header[CPiece::kTypePiece];
+  const bool ttc = header[CPiece::kSaisieTTC] != 0;
+  auto* run = new SPrintPiece;
+  run->m_tableId = CPiece::kTableId;
+  run->m_printEuro = 0;
+  run->m_options = SPrintPiece::Options{};
+  run->m_position = position;
+  run->m_nbCopies = 1;
+  run->SetCopies(1);
+  const SPrintPiece::StoredModels stored = ReadStoredModels(header);
+  DocumentModelName(type, ttc, *run, &stored, true);
+  run->SetModelPath(DocumentModelPath(*run));
+  run->SetMarking(Marking(header, false));
+  const Chaine title = pieces.GetTitrePiece(false);
+  run->SetDocumentTitle(title);
+  if (run->GetModelPath().IsEmpty()) {
+    delete run;
+    return false;
+  }
+  const QString file = ToQString(path);
+  QFile::remove(file);
+  run->m_outputCommand = ID_REPORT_PDF;
+  SetOutput(*run, ID_REPORT_PDF, type, kPrintModeDialog, path);
+  // The run deletes the provider.
+  return PrintReport(title, PrintDocumentCallback, run, nullptr, ID_REPORT_PDF) != 0 && QFileInfo(file).isFile();
+}
+
 int PrintDocuments(QWidget* parent, const uint8_t* document, const std::vector<int32_t>* selection,
                    GDocument* source, int mode) {
   if (!document) return 0;

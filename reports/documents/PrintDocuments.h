@@ -54,6 +54,13 @@ int PrintDocumentCallback(SReport* handle);
 int PrintDocuments(QWidget* parent, const uint8_t* document, const std::vector<int32_t>* selection,
                    GDocument* source, int mode);
 
+// Prints the document at `position` of the document table, with no dialog
+// and nothing written back into it, with its kind's print model (a name
+// the library does not list giving the family's first model) as a PDF
+// file at `path`, which it replaces. False when the document or a model is
+// missing or no file was written.
+bool PrintDocumentPdf(long position, const Chaine& path);
+
 // Prints the down-payment invoices of the document in `pieces`' buffer
 // with the master's down-payment model and copies.
 void PrintDownPaymentInvoices(CPiece& pieces, const SPrintPiece& master, int mode, const Chaine& family,

@@ -106,6 +106,39 @@ TEST_F(HistoTransferts, TheHistoryRecordCopiesTheTransfer) {
   EXPECT_EQ(m_ecritures.Ajouter(Ligne("411", 1, 0).data(), other), -1);
 }
 
+// The register program keeps neither the till options, nor the
+// centralisations, nor the text option; the other options stay.
+TEST_F(HistoTransferts, TheRegisterLeavesOutTheTillOptionsAndTheText) {
+  CHistoTransfertsCompta::Options options = Options();
+  std::memset(options.options, 1, sizeof options.options);
+  std::memset(options.options2, 1, sizeof options.options2);
+  std::strcpy(options.texte, "FA");
+  CHistoTransfertsCompta backOffice;
+  ASSERT_GE(backOffice.NoteTransfert(options), 0);
+  const std::vector<uint8_t> complet(static_cast<const uint8_t*>(backOffice.GetBuffer()),
+                                     static_cast<const uint8_t*>(backOffice.GetBuffer()) + backOffice.GetSizeBuffer());
+  m_dossier.App().SetFrontOffice(true);
+  CHistoTransfertsCompta caisse;
+  const long position = caisse.NoteTransfert(options);
+  ASSERT_GE(position, 0);
+  CHistoTransfertsCompta copie(complet.data());
+  m_dossier.App().SetFrontOffice(false);
+  CHistoTransfertsCompta lu;
+  ASSERT_GE(lu.RePos(position), 0);
+  for (const CHistoTransfertsCompta* histo : {&lu, &copie}) {
+    const auto* r = static_cast<const uint8_t*>(histo->GetBuffer());
+    for (int offset = 16; offset < 32; ++offset) {
+      const bool caisseSeule = (offset >= 16 && offset <= 18) || (offset >= 29 && offset <= 31);
+      if (offset >= dict::HistoTransfertsCompta::TypeTransfert.offset && offset < 27) continue;
+      EXPECT_EQ(r[offset], caisseSeule ? 0 : 1) << offset;
+    }
+    EXPECT_EQ(r[CHistoTransfertsCompta::kTexte], 0);
+    EXPECT_EQ(RecordGet<int32_t>(r, dict::HistoTransfertsCompta::TypeTransfert.offset), 2);
+  }
+  EXPECT_EQ(copie.GetIdTransfert(), backOffice.GetIdTransfert());
+  EXPECT_STREQ(reinterpret_cast<const char*>(complet.data()) + CHistoTransfertsCompta::kTexte, "FA");
+}
+
 TEST_F(HistoTransferts, LinesOfOneAccountAndKeyAreNetted) {
   struct Case {
     std::vector<std::pair<double, double>> lines;

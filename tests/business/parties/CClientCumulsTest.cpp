@@ -11,6 +11,9 @@
 #include "business/documents/CPiece.h"
 #include "business/parties/CHistReportCFClient.h"
 #include "business/parties/CStatCli.h"
+#include "dict/StatEch.h"
+#include "dict/StatFamCli.h"
+#include "dict/TableauBord.h"
 #include "tests/business/parties/PartiesDossier.h"
 
 namespace {
@@ -353,4 +356,125 @@ TEST(CClientCumuls, StatisticsOfAPeriodAndThePreviousYear) {
   ASSERT_GE(clients2026.GetEqual(0, "C1", CClient::kCodeSize), 0);
   clients2026.CalcCAAnneePrecedente();
   EXPECT_DOUBLE_EQ(RecordGet<double>(static_cast<const uint8_t*>(clients2026.GetBuffer()), CClient::kCAAnneePrecedente), 70);
+}
+
+namespace {
+
+// The dashboard's sales of month m of `annee` (turnover excluding tax,
+// margin, including tax); all -1 without a record.
+std::vector<double> TableauBord(int annee, int m) {
+  GDataTable table(dict::TableauBord::kTableId);
+  const int16_t cle[] = {20, static_cast<int16_t>(annee)};
+  if (table.GetEqual(0, cle, sizeof cle) < 0) return {-1, -1, -1};
+  const auto* r = static_cast<const uint8_t*>(table.GetBuffer());
+  return {RecordGet<double>(r, dict::TableauBord::MoisSerie.At(m - 1)),
+          RecordGet<double>(r, dict::TableauBord::MoisSerie2.At(m - 1)),
+          RecordGet<double>(r, dict::TableauBord::MoisSerie3.At(m - 1))};
+}
+
+// The day's turnover excluding and including tax and due total; empty
+// without a record.
+std::vector<double> Jour(const EDate& jour) {
+  GDataTable table(dict::StatEch::kTableId);
+  if (table.GetEqual(0, &jour, sizeof jour) < 0) return {};
+  const auto* r = static_cast<const uint8_t*>(table.GetBuffer());
+  return {RecordGet<double>(r, dict::StatEch::TaxeHTCA.offset), RecordGet<double>(r, dict::StatEch::TaxeTTCCA.offset),
+          RecordGet<double>(r, dict::StatEch::TotalEch.offset)};
+}
+
+// The family's count, excluding tax, including tax and margin of month m;
+// empty without a record.
+std::vector<double> Famille(const char* code, int annee, int m) {
+  namespace f = dict::StatFamCli;
+  GDataTable table(f::kTableId);
+  uint8_t cle[f::Annee.End()] = {};
+  std::memcpy(cle, code, std::strlen(code));
+  RecordPut<int16_t>(cle, f::Annee.offset, static_cast<int16_t>(annee));
+  if (table.GetEqual(0, cle, sizeof cle) < 0) return {};
+  const auto* r = static_cast<const uint8_t*>(table.GetBuffer());
+  const int k = m - 1;
+  return {static_cast<double>(RecordGet<int32_t>(r, f::NumeroPiecesMois.offset + 4 * k)),
+          RecordGet<double>(r, f::TaxeHTCAMois.offset + 8 * k), RecordGet<double>(r, f::TaxeTTCCAMois.offset + 8 * k),
+          RecordGet<double>(r, f::MargeMois.offset + 8 * k)};
+}
+
+long Nombre(int id) {
+  GDataTable table(id);
+  long n = 0;
+  for (long p = table.GetFirst(0); p >= 0; p = table.GetNext()) ++n;
+  return n;
+}
+
+}  // namespace
+
+TEST(CStatCli, ADocumentFeedsTheDashboardTheDayAndTheFamily) {
+  PartiesDossier dossier;
+  ASSERT_TRUE(dossier.IsReady());
+  CClient clients;
+  ASSERT_GE(PartiesDossier::AddClient(clients, "C2"), 0);
+  std::vector<uint8_t> sansFamille(static_cast<const uint8_t*>(clients.GetBuffer()),
+                                   static_cast<const uint8_t*>(clients.GetBuffer()) + clients.GetSizeBuffer());
+  clients.InitBuffer();
+  std::strcpy(static_cast<char*>(clients.GetBuffer()) + CClient::kCode, "C1");
+  std::strcpy(static_cast<char*>(clients.GetBuffer()) + CClient::kCodeFamille, "F1");
+  ASSERT_GE(clients.Insert(), 0);
+  const auto* avecFamille = static_cast<const uint8_t*>(clients.GetBuffer());
+  const EDate jour(2026, 3, 10);
+  CStatCli stats;
+
+  // Nothing positioned without creation: nothing is written.
+  EXPECT_FALSE(stats.SeekStat(avecFamille, jour, false));
+  EXPECT_FALSE(stats.MajStatPiece(jour, 100, 120, 30, true));
+  EXPECT_EQ(Nombre(dict::TableauBord::kTableId) + Nombre(dict::StatEch::kTableId) + Nombre(dict::StatFamCli::kTableId), 0);
+
+  ASSERT_TRUE(stats.SeekStat(avecFamille, jour, true));
+  ASSERT_TRUE(stats.MajStatPiece(jour, 100, 120, 30, true));
+  ASSERT_TRUE(stats.SeekStat(sansFamille.data(), jour, true));
+  ASSERT_TRUE(stats.MajStatPiece(jour, 50, 60, 10, true));
+  EXPECT_EQ(TableauBord(2026, 3), (std::vector<double>{150, 40, 180}));
+  EXPECT_EQ(Jour(jour), (std::vector<double>{150, 180, 0}));
+  EXPECT_EQ(Famille("F1", 2026, 3), (std::vector<double>{1, 100, 120, 30}));
+  EXPECT_EQ(Nombre(dict::StatFamCli::kTableId), 1) << "a customer without family books none";
+
+  // Taken back, the figures are where they were and the day goes.
+  ASSERT_TRUE(stats.SeekStat(sansFamille.data(), jour, true));
+  ASSERT_TRUE(stats.MajStatPiece(jour, 50, 60, 10, false));
+  ASSERT_TRUE(stats.SeekStat(avecFamille, jour, true));
+  ASSERT_TRUE(stats.MajStatPiece(jour, 100, 120, 30, false));
+  EXPECT_EQ(TableauBord(2026, 3), (std::vector<double>{0, 0, 0}));
+  EXPECT_EQ(Jour(jour), std::vector<double>{});
+  EXPECT_EQ(Famille("F1", 2026, 3), (std::vector<double>{0, 0, 0, 0}));
+
+  // Amounts whose sum is not exact still leave nothing; a day with a due
+  // total keeps its record.
+  const EDate echeance(2026, 3, 11);
+  {
+    GDataTable jours(dict::StatEch::kTableId);
+    jours.InitBuffer();
+    RecordPut(static_cast<uint8_t*>(jours.GetBuffer()), dict::StatEch::DateEch.offset, echeance);
+    RecordPut(static_cast<uint8_t*>(jours.GetBuffer()), dict::StatEch::TotalEch.offset, 40.0);
+    ASSERT_GE(jours.Insert(), 0);
+  }
+  for (const EDate& d : {jour, echeance}) {
+    for (double montant : {0.1, 0.2}) {
+      ASSERT_TRUE(stats.SeekStat(avecFamille, d, true));
+      ASSERT_TRUE(stats.MajStatPiece(d, montant, montant, 0, true));
+    }
+    for (double montant : {0.1, 0.2}) {
+      ASSERT_TRUE(stats.SeekStat(avecFamille, d, true));
+      ASSERT_TRUE(stats.MajStatPiece(d, montant, montant, 0, false));
+    }
+  }
+  EXPECT_EQ(Jour(jour), std::vector<double>{});
+  EXPECT_EQ(Jour(echeance), (std::vector<double>{0, 0, 40}));
+
+  // The register program keeps no day records.
+  dossier.App().SetFrontOffice(true);
+  CStatCli caisse;
+  const EDate autre(2026, 4, 2);
+  ASSERT_TRUE(caisse.SeekStat(avecFamille, autre, true));
+  ASSERT_TRUE(caisse.MajStatPiece(autre, 10, 12, 1, true));
+  EXPECT_EQ(Jour(autre), std::vector<double>{});
+  EXPECT_EQ(TableauBord(2026, 4), (std::vector<double>{10, 1, 12}));
+  dossier.App().SetFrontOffice(false);
 }

@@ -189,10 +189,11 @@ TEST(DDicoHandler, SaveKeepsEverythingButTemporaryItems) {
   EXPECT_EQ(handler.GetItem(id), nullptr);
 }
 
-TEST(DDicoHandler, NewFieldsGoAfterTheLastRepetition) {
+TEST(DDicoHandler, NewFieldsGoAfterTheRecordsBytes) {
   DDicoHandler handler;
   ASSERT_TRUE(handler.Load(TEST_DICTIONARY));
-  // The table ends with Count, 4 bytes repeated 3 times from offset 32.
+  // The table's fields end with Count, 4 bytes repeated 3 times from offset
+  // 32; its record keeps 4 bytes more, which code may use.
   auto* line = static_cast<DRubricTable*>(handler.GetItem(300));
   const auto add = [&](const char* name, int16_t type, int size, int repetitions) {
     auto* variable = static_cast<DVariable*>(line->CreateChild(DDicoBase::kindVariable, name, 0));
@@ -204,9 +205,9 @@ TEST(DDicoHandler, NewFieldsGoAfterTheLastRepetition) {
   DVariable* rates = add("Rates", 2, 8, 2);
   DVariable* note = add("Note", 1, 4, 1);
   line->Complete();
-  EXPECT_EQ(rates->GetOffset(), 44);
-  EXPECT_EQ(note->GetOffset(), 60);
-  EXPECT_EQ(line->GetRecordSize(), 64);
+  EXPECT_EQ(rates->GetOffset(), 48);
+  EXPECT_EQ(note->GetOffset(), 64);
+  EXPECT_EQ(line->GetRecordSize(), 68);
 }
 
 TEST(DDicoHandler, RefusesWhatIsNotADictionary) {

@@ -236,6 +236,28 @@ TEST_F(EDataTableTest, WalkSeesWritesMadeMeanwhile) {
   EXPECT_EQ(GetText(walker.GetBuffer(), sample::code, 11), "C38");
 }
 
+// The walk by positions follows the order of writing, whatever the keys,
+// the range and the filter, skips what was deleted and ends at the end of
+// the file; it leaves no walk of a key behind.
+TEST_F(EDataTableTest, PhysicalWalkFollowsThePositionsOnly) {
+  EDataTable table(sample::id, dossier.Schema());
+  std::vector<long> positions;
+  for (const char* code : {"M", "B", "Z", "A"}) positions.push_back(InsertSample(table, code));
+  ASSERT_TRUE(table.DeleteOne(positions[2]));
+  table.SetKeyRange(0, "A", 1, "A", 1);
+  std::vector<std::string> codes;
+  long last = -1;
+  for (long p = table.GetNextPhysical(-1); p >= 0; p = table.GetNextPhysical(p)) {
+    EXPECT_GT(p, last);
+    last = p;
+    codes.push_back(GetText(table.GetBuffer(), sample::code, 11));
+  }
+  EXPECT_EQ(codes, (std::vector<std::string>{"M", "B", "A"}));
+  EXPECT_EQ(table.IsError(), dbEndOfFile);
+  EXPECT_EQ(table.GetNext(), -1);
+  EXPECT_EQ(table.GetNextPhysical(positions[3]), -1);
+}
+
 TEST_F(EDataTableTest, NullKeysStayOutOfTheirOrder) {
   EDataTable table(sample::id, dossier.Schema());
   ASSERT_GE(InsertSample(table, "A"), 0);

@@ -3,6 +3,7 @@
 // nothing does.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,8 @@
 #include "business/documents/TypePiece.h"
 #include "data/GDataTable.h"
 #include "dict/EventLog.h"
+#include "dict/Ligne.h"
+#include "dict/StatArt.h"
 #include "framework/orvasse/EDate.h"
 #include "management/app/CAlgoDevaliderInventaire.h"
 #include "tests/management/app/DossierFixture.h"
@@ -26,6 +29,7 @@ struct LigneInv {
   const char* article;
   const char* depot;
   double quantite;
+  double prix = 0;
 };
 
 const EDate kJan(2024, 1, 10), kFev(2024, 2, 10);
@@ -80,6 +84,7 @@ class Devalidation : public dossier_fixture::Dossier {
       RecordPutText(g, CLigne::kCodeDepot, CLigne::kTailleCodeDepot, l.depot);
       RecordPut<EDate>(g, CLigne::kDatePiece, date);
       RecordPut<double>(g, CLigne::kQuantite, l.quantite);
+      RecordPut<double>(g, dict::Ligne::PxRevient.offset, l.prix);
       ASSERT_GE(table.Insert(), 0);
     }
   }
@@ -124,6 +129,34 @@ class Devalidation : public dossier_fixture::Dossier {
            reinterpret_cast<const char*>(r + CDepot::kPrefixeInventaireComplet) +
            std::to_string(RecordGet<int32_t>(r, CDepot::kNumeroInventaireComplet));
   }
+  // The article statistics of an article, depot and year: inventory
+  // quantity and value.
+  void Stat(const char* article, const char* depot, int16_t annee, double quantite, double valeur) {
+    GDataTable stats(dict::StatArt::kTableId);
+    stats.InitBuffer();
+    uint8_t* r = R(stats);
+    RecordPutText(r, dict::StatArt::CodeArt.offset, dict::StatArt::CodeArt.width, article);
+    RecordPutText(r, dict::StatArt::CodeDepot.offset, dict::StatArt::CodeDepot.width, depot);
+    RecordPut<int16_t>(r, dict::StatArt::Annee.offset, annee);
+    RecordPut<double>(r, dict::StatArt::QteInventaire.offset, quantite);
+    RecordPut<double>(r, dict::StatArt::Inventaire.offset, valeur);
+    ASSERT_GE(stats.Insert(), 0);
+  }
+  std::vector<std::string> Stats() {
+    GDataTable stats(dict::StatArt::kTableId);
+    std::vector<std::string> lignes;
+    for (long p = stats.GetFirst(0); p >= 0; p = stats.GetNext()) {
+      const uint8_t* r = R(stats);
+      char texte[96];
+      std::snprintf(texte, sizeof texte, "%s/%s/%d %g %g", reinterpret_cast<const char*>(r),
+                    reinterpret_cast<const char*>(r + dict::StatArt::CodeDepot.offset),
+                    RecordGet<int16_t>(r, dict::StatArt::Annee.offset),
+                    RecordGet<double>(r, dict::StatArt::QteInventaire.offset),
+                    RecordGet<double>(r, dict::StatArt::Inventaire.offset));
+      lignes.emplace_back(texte);
+    }
+    return lignes;
+  }
   int Valide(int32_t numero) {
     uint8_t key[CLigne::kTailleIdentite] = {TypePiece::kInventaire, 'I', 'N', 'V', 0};
     std::memcpy(key + CPiece::kNumeroPiece, &numero, sizeof numero);
@@ -145,8 +178,14 @@ class Devalidation : public dossier_fixture::Dossier {
 
 TEST_F(Devalidation, EveryArticleWithAnEarlierInventoryGoesToTheConfirmationThenTheDepotFallsBack) {
   Inventaire(1, kJan, {{"A1", "D1", 5}, {"A2", "D1", 3}});
-  Inventaire(2, kFev, {{"A1", "D1", 7}, {"A2", "D1", 4}});
+  Inventaire(2, kFev, {{"A1", "D1", 7, 2.5}, {"A2", "D1", 4, 1}});
   DepotValide("D1", 2, kFev);
+  // The statistics of the inventory's year lose its lines; another year
+  // and another depot keep theirs; a line without a record adds none.
+  Stat("A1", "D1", 2024, 7, 17.5);
+  Stat("A1", "D1", 2023, 5, 10);
+  Stat("A1", "D2", 2024, 9, 9);
+  const std::vector<std::string> avant = Stats();
   // Cancel: nothing changes and nothing is said afterwards.
   {
     m_messages.Clear();
@@ -157,6 +196,7 @@ TEST_F(Devalidation, EveryArticleWithAnEarlierInventoryGoesToTheConfirmationThen
     EXPECT_NE(m_messages.Messages()[0].content.Find("Etes vous sûr"), -1);
     EXPECT_EQ(Valide(2), 1);
     EXPECT_EQ(Bloc("D1"), Jour(kFev) + " 1 " + Jour(kFev) + "  " + Jour(kFev) + " 0");
+    EXPECT_EQ(Stats(), avant);
   }
   m_messages.Clear();
   CPiece piece;
@@ -166,6 +206,7 @@ TEST_F(Devalidation, EveryArticleWithAnEarlierInventoryGoesToTheConfirmationThen
   // The reopened inventory is the latest, not validated; the one before it
   // the latest validated and the latest full.
   EXPECT_EQ(Bloc("D1"), Jour(kFev) + " 0 " + Jour(kJan) + " " + Jour(kFev) + " " + Jour(kJan) + " INV1");
+  EXPECT_EQ(Stats(), (std::vector<std::string>{"A1/D1/2023 5 10", "A1/D1/2024 0 0", "A1/D2/2024 9 9"}));
   EXPECT_TRUE(Evenements().empty());
 }
 
@@ -198,10 +239,12 @@ class PieceRefusee : public CPiece {
 
 TEST_F(Devalidation, AReopeningThatCannotBeStoredChangesNothingAndIsLogged) {
   Inventaire(1, kJan, {{"A1", "D1", 5}});
-  Inventaire(2, kFev, {{"A1", "D1", 7}});
+  Inventaire(2, kFev, {{"A1", "D1", 7, 2}});
   DepotValide("D1", 2, kFev);
+  Stat("A1", "D1", 2024, 7, 14);
   PieceRefusee piece;
   EXPECT_EQ(Devalider(piece, 2), -1);
+  EXPECT_EQ(Stats(), std::vector<std::string>{"A1/D1/2024 7 14"});
   EXPECT_EQ(Valide(2), 1);
   EXPECT_EQ(Bloc("D1"), Jour(kFev) + " 1 " + Jour(kFev) + "  " + Jour(kFev) + " 0");
   EXPECT_EQ(CDepot::GetDateDernierInventaireValide("D1"), kFev);

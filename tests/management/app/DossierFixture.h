@@ -12,7 +12,10 @@
 #include "data/CFolder.h"
 #include "data/EAppServices.h"
 #include "data/reorg/TralonLoader.h"
+#include "framework/heddon/EEventLog.h"
+#include "framework/ketrine/DDico.h"
 #include "framework/ketrine/DDicoHandler.h"
+#include "framework/orvasse/EDataTable.h"
 #include "framework/orvasse/ESchema.h"
 #include "management/app/CTralonApp.h"
 #include "tests/fixtures/QtWindows.h"
@@ -50,6 +53,18 @@ inline std::string CreateDossier(const std::string& root) {
   CFolder folder;
   if (!folder.Create((root + "/Societe").c_str(), "Test", 1, 0, "")) return std::string();
   return folder.GetPath().GetString();
+}
+
+// The kinds of the events in the open dossier's log, in order, each
+// followed by ";".
+inline std::string EventKinds() {
+  ESchema* schema = ESchema::GetCurrent();
+  EEventLog log(schema->GetDico()->GetDico()->FindRubric("EventLog"), schema);
+  std::string kinds;
+  EDataTable* table = log.GetTable();
+  for (long pos = table ? table->GetFirst(0) : -1; pos >= 0; pos = table->GetNext())
+    kinds += std::string(static_cast<const char*>(table->GetBuffer()) + 8) + ";";
+  return kinds;
 }
 
 class Dossier : public ::testing::Test {

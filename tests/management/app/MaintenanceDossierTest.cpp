@@ -26,6 +26,7 @@
 #include "management/app/CTralonApp.h"
 #include "ui/GDocument.h"
 #include "tests/fixtures/QtWindows.h"
+#include "tests/management/app/DossierFixture.h"
 
 namespace {
 
@@ -141,15 +142,7 @@ class MaintenanceDossier : public ::testing::Test {
     return codes;
   }
   // The kinds of the events in the dossier's log.
-  static std::string Events() {
-    ESchema* schema = ESchema::GetCurrent();
-    EEventLog log(schema->GetDico()->GetDico()->FindRubric("EventLog"), schema);
-    std::string kinds;
-    EDataTable* table = log.GetTable();
-    for (long pos = table ? table->GetFirst(0) : -1; pos >= 0; pos = table->GetNext())
-      kinds += std::string(static_cast<const char*>(table->GetBuffer()) + 8) + ";";
-    return kinds;
-  }
+  static std::string Events() { return dossier_fixture::EventKinds(); }
   std::string UsageLog() const {
     std::ifstream in(m_app->GetStatsLog().GetPath().GetString());
     return std::string(std::istreambuf_iterator<char>(in), {});

@@ -56,6 +56,7 @@ void RecordTargets(CTralonApp& app, std::vector<std::string>& log) {
   t.lineSearch = [&log](CTralonApp&, uint8_t type) { log.push_back("line search " + std::to_string(type)); };
   t.eventLog = [&log](CTralonApp&) { log.push_back("event log"); };
   t.dashboard = [&log](CTralonApp&) { log.push_back("dashboard"); };
+  t.dashboardReport = [&log](CTralonApp&) { log.push_back("dashboard report"); };
 }
 
 class MenuCommands : public AppFolders {
@@ -74,7 +75,7 @@ TEST_F(MenuCommands, EachCommandReachesItsTargetWithWhatItHandsOver) {
   ASSERT_TRUE(app->IsDossierOpen());
   std::vector<std::string> log;
   // Without their windows the document commands are disabled.
-  for (int id : {6214, 6233, 5738, 6218, 5541, 6251, 20392, 20496, 20088}) EXPECT_FALSE(app->HasCommand(id)) << id;
+  for (int id : {6214, 6233, 5738, 6218, 5541, 6251, 20392, 20496, 20088, 20138}) EXPECT_FALSE(app->HasCommand(id)) << id;
   RecordTargets(*app, log);
   struct Case {
     int id;
@@ -102,6 +103,7 @@ TEST_F(MenuCommands, EachCommandReachesItsTargetWithWhatItHandsOver) {
       {20394, "line search 9"},
       {20496, "event log"},
       {20088, "dashboard"},
+      {20138, "dashboard report"},
   };
   for (const Case& c : kCases) {
     log.clear();

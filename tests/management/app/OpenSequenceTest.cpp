@@ -387,14 +387,14 @@ TEST_F(Upgrades, AStepThatDoesNotExistWritesNoMarker) {
   EXPECT_EQ(counter, 3) << "the counter waits before the missing step";
 
   // As the program stands, a dossier is marked with the markers of the
-  // steps it has and those that stand for no step; the counter waits before
-  // the customer statistics.
+  // steps it has and those that stand for no step; the counter goes to its
+  // end.
   m_app->CloseAllFiles();
   m_app = std::make_unique<dossier_fixture::App>();
   WriteCompany({}, 0);
   ASSERT_TRUE(Open());
   EXPECT_EQ(Markers(counter), (std::vector<uint8_t>{1, 1, 1, 1, 1, 1, 1, 0, 0, 1, 2, 2}));
-  EXPECT_EQ(counter, 6);
+  EXPECT_EQ(counter, 8);
 }
 
 TEST_F(OpenSequence, ADossierClosesAndOpensAgain) {

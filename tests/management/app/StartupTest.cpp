@@ -393,7 +393,7 @@ TEST_P(BatchRun, EndsWithItsExitCode) {
 const BatchCase kBatchCases[] = {
     {"TransferWithoutItsCommand", {"/Transfer", "$D"}, CTralonApp::kExitUnavailable, "5755"},
     {"PrintWithoutItsCommand", {"/PrintFact", "$D"}, CTralonApp::kExitUnavailable, "6227"},
-    {"ExportWithoutItsCommand", {"/QVExport", "$D", "/PDF"}, CTralonApp::kExitUnavailable, "20714"},
+    {"ExportOfADossier", {"/QVExport", "$D"}, 2, nullptr},
     {"AnalyseWithoutADossier", {"/QVAnalyse"}, CTralonApp::kExitDossier, "Aucun dossier"},
     {"AnalyseOfADossier", {"/QVAnalyse", "$D"}, CTralonApp::kModelesSansErreur, nullptr},
     {"OpenPieceWithAMissingDossier", {"/OpenPiece", "Vente", "ABC", "1", "$F/Absent.fenk"}, CTralonApp::kExitDossier,

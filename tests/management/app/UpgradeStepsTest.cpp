@@ -8,6 +8,8 @@
 #include <unistd.h>
 
 #include <cfloat>
+#include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <functional>
@@ -49,6 +51,12 @@
 #include "dict/Ligne.h"
 #include "dict/Societe.h"
 #include "dict/StatArt.h"
+#include "dict/StatArtMaster.h"
+#include "dict/StatEch.h"
+#include "dict/StatFamArt.h"
+#include "dict/StatFamCli.h"
+#include "dict/TableauBord.h"
+#include "business/documents/CLigne.h"
 #include "framework/ketrine/DDicoHandler.h"
 #include "framework/ketrine/DRubricTable.h"
 #include "framework/orvasse/EDate.h"
@@ -681,8 +689,8 @@ std::string Text(const std::vector<uint8_t>& r, int offset) {
 
 // The counter's steps from 0: the payment method of documents, the
 // tickets of old data versions, the articles and the periodic invoicing of
-// customers; the counter stops before the eco-furniture scales, which this
-// program does not import.
+// customers, then the scales (no file here), the statistics and the VAT
+// rates, to the end of the counter.
 TEST_F(UpgradeSteps, TheCounterStepsOnDocumentsTicketsAndCustomers) {
   // A ticket saved again updates its customer's running figures, as at
   // the program's start.
@@ -744,7 +752,7 @@ TEST_F(UpgradeSteps, TheCounterStepsOnDocumentsTicketsAndCustomers) {
   ASSERT_TRUE(Open());
   uint16_t counter = 0;
   Markers(counter);
-  EXPECT_EQ(counter, 6);
+  EXPECT_EQ(counter, 8);
   EXPECT_EQ(Text(LirePiece(23, "FA", 1), dict::Piece::CodeReglement.offset), "CHEQUE");
   EXPECT_EQ(Text(LirePiece(23, "FA", 2), dict::Piece::CodeReglement.offset), "VIR");
   EXPECT_EQ(Text(LirePiece(23, "FA", 3), dict::Piece::CodeReglement.offset), "");
@@ -758,6 +766,291 @@ TEST_F(UpgradeSteps, TheCounterStepsOnDocumentsTicketsAndCustomers) {
   for (long pos = clients.GetFirst(0); pos >= 0; pos = clients.GetNext())
     marks += std::to_string(static_cast<const uint8_t*>(clients.GetBuffer())[dict::Client::AvecFactPeriodique.offset]);
   EXPECT_EQ(marks, "10");
+}
+
+// --- Statistics booked again ----------------------------------------------
+
+// An older dossier whose customer, dashboard, day and article statistics
+// are stale, with the invoices and tickets they are rebuilt from.
+void StatsFixture(Stored& db) {
+  namespace tb = dict::TableauBord;
+  namespace ech = dict::StatEch;
+  for (const auto& [code, famille] : {std::pair{"C1", "F1"}, {"C2", ""}})
+    db.Insert(CClient::kTableId, [&](uint8_t* r) {
+      RecordPutText(r, dict::Client::Code.offset, dict::Client::Code.width, code);
+      RecordPutText(r, dict::Client::CodeFamille.offset, dict::Client::CodeFamille.width, famille);
+    });
+  for (const char* code : {"A1", "A2"})
+    db.Insert(dict::Article::kTableId, [&](uint8_t* r) {
+      RecordPutText(r, dict::Article::CodeArt.offset, dict::Article::CodeArt.width, code);
+      RecordPutText(r, dict::Article::CodeFam.offset, dict::Article::CodeFam.width, "FAM");
+      RecordPutText(r, dict::Article::CodeArtMaster.offset, dict::Article::CodeArtMaster.width, "G1");
+    });
+  // Stale figures: the net amounts of March, and of January the year before.
+  struct Stat {
+    int id, codeWidth, montants;
+    const char* code;
+  };
+  for (const Stat& t : {Stat{dict::StatArt::kTableId, dict::StatArt::CodeArt.width, dict::StatArt::MontantTTCMois.offset, "A1"},
+                        Stat{dict::StatFamArt::kTableId, dict::StatFamArt::Code.width,
+                             dict::StatFamArt::TaxeTTCMontantVentes.offset, "FAM"},
+                        Stat{dict::StatArtMaster::kTableId, dict::StatArtMaster::CodeArtMaster.width,
+                             dict::StatArtMaster::TaxeTTCMontantVentes.offset, "G1"}})
+    for (int annee : {2023, 2024})
+      db.Insert(t.id, [&](uint8_t* r) {
+        RecordPutText(r, 0, t.codeWidth, t.code);
+        RecordPutText(r, t.codeWidth, 5, "D1");
+        RecordPut<int16_t>(r, t.codeWidth + 5, static_cast<int16_t>(annee));
+        RecordPut<double>(r, t.montants + 8 * (annee == 2024 ? 2 : 0), 77);
+      });
+  for (const auto& [code, annee] : {std::pair{"C9", 2020}, {"C1", 2024}})
+    db.Insert(dict::StatCli::kTableId, [&](uint8_t* r) {
+      RecordPutText(r, dict::StatCli::CodeClient.offset, dict::StatCli::CodeClient.width, code);
+      RecordPut<int16_t>(r, dict::StatCli::Annee.offset, static_cast<int16_t>(annee));
+      RecordPut<double>(r, dict::StatCli::TaxeHTCAMois.offset + 16, 500);
+      RecordPut<int32_t>(r, dict::StatCli::NumeroPiecesMois.offset + 8, 9);
+    });
+  db.Insert(dict::StatFamCli::kTableId, [](uint8_t* r) {
+    RecordPutText(r, dict::StatFamCli::CodeFamClient.offset, dict::StatFamCli::CodeFamClient.width, "F1");
+    RecordPut<int16_t>(r, dict::StatFamCli::Annee.offset, 2024);
+    RecordPut<double>(r, dict::StatFamCli::TaxeHTCAMois.offset, 500);
+  });
+  // The sales of 2024, and the purchases, which stay.
+  for (int16_t kind : {20, 9})
+    db.Insert(tb::kTableId, [&](uint8_t* r) {
+      RecordPut<int16_t>(r, tb::Type.offset, kind);
+      RecordPut<int16_t>(r, tb::Annee.offset, 2024);
+      for (const auto& serie : {tb::MoisSerie, tb::MoisSerie2, tb::MoisSerie3})
+        for (int m = 0; m < 12; ++m) RecordPut<double>(r, serie.At(m), 33);
+    });
+  // A day with a due total and one without.
+  for (const auto& [jour, du] : {std::pair{EDate(2024, 5, 1), 30.0}, {EDate(2024, 5, 2), 0.0}})
+    db.Insert(ech::kTableId, [&](uint8_t* r) {
+      RecordPut<EDate>(r, ech::DateEch.offset, jour);
+      RecordPut<double>(r, ech::TotalEch.offset, du);
+      RecordPut<double>(r, ech::TaxeHTCA.offset, 99);
+      RecordPut<double>(r, ech::TaxeTTCCA.offset, 99);
+    });
+
+  struct Doc {
+    uint8_t type;
+    const char* prefixe;
+    const char* client;
+    EDate date;
+    double ht, ttc, marge;
+    uint8_t transfert;
+  };
+  for (const Doc& d : {Doc{23, "FA", "C1", EDate(2024, 3, 15), 100, 120, 30, 0},
+                       Doc{24, "TK", "C2", EDate(2024, 3, 20), 10, 12, 2, 0},
+                       Doc{24, "TR", "C1", EDate(2024, 3, 20), 5, 6, 1, 23},  // carried into an invoice
+                       Doc{23, "FZ", "ZZ", EDate(2024, 3, 15), 7, 8, 1, 0},   // no such customer
+                       Doc{20, "DV", "C1", EDate(2024, 3, 15), 1000, 1200, 100, 0}})
+    db.Insert(CPiece::kTableId, [&](uint8_t* r) {
+      r[CPiece::kTypePiece] = d.type;
+      RecordPutText(r, CPiece::kPrefixePiece, 4, d.prefixe);
+      RecordPut<int32_t>(r, CPiece::kNumeroPiece, 1);
+      RecordPutText(r, CPiece::kCodeTiers, 11, d.client);
+      RecordPut<EDate>(r, CPiece::kDatePiece, d.date);
+      RecordPut<double>(r, CPiece::kTotalHTNet, d.ht);
+      RecordPut<double>(r, CPiece::kNetAPayerHorsPort, d.ttc);
+      RecordPut<double>(r, CPiece::kMargeNette, d.marge);
+      RecordPut<double>(r, CPiece::kTauxRemise, d.type == 23 ? 10 : 0);
+      r[CPiece::kTypeTransfert] = d.transfert;
+      r[CPiece::kSaisieTTC] = 1;
+    });
+  // Lines entered with prices including tax, whose stored net amount is
+  // stale: the invoice's 10 % discount applies.
+  struct Line {
+    uint8_t type;
+    const char* prefixe;
+    uint8_t typeLigne;
+    const char* article;
+    double quantite, prix;
+    EDate date;
+  };
+  double position = 0;
+  for (const Line& l : {Line{23, "FA", 1, "A1", 2, 6, EDate(2024, 3, 15)},     // 10.8
+                        Line{23, "FA", 2, "A1", 1, 50, EDate(2024, 3, 15)},    // a text line
+                        Line{23, "FA", 1, "A2", 1, 100, EDate(2024, 3, 15)},   // no statistics of A2
+                        Line{23, "XX", 1, "A1", 1, 500, EDate(2024, 3, 15)},   // no such invoice
+                        Line{23, "XX", 1, "A1", 1, 500, EDate(2024, 3, 15)},
+                        Line{24, "TK", 1, "A1", 1, 3, EDate(2024, 3, 20)},     // 3
+                        Line{20, "DV", 1, "A1", 1, 1000, EDate(2024, 3, 15)}})  // a quote
+    db.Insert(CLigne::kTableId, [&](uint8_t* r) {
+      r[dict::Ligne::TypePiece.offset] = l.type;
+      RecordPutText(r, dict::Ligne::Prefixe.offset, 4, l.prefixe);
+      RecordPut<int32_t>(r, dict::Ligne::NumPiece.offset, 1);
+      RecordPut<double>(r, dict::Ligne::Position.offset, ++position);
+      r[CLigne::kTypeLigne] = l.typeLigne;
+      RecordPutText(r, dict::Ligne::CodeArticle.offset, dict::Ligne::CodeArticle.width, l.article);
+      RecordPutText(r, dict::Ligne::CodeDepot.offset, dict::Ligne::CodeDepot.width, "D1");
+      RecordPut<EDate>(r, dict::Ligne::DatePiece.offset, l.date);
+      r[CLigne::kSaisieTTC] = 1;
+      RecordPut<double>(r, CLigne::kQuantite, l.quantite);
+      RecordPut<double>(r, CLigne::kPxUnitTTC, l.prix);
+      RecordPut<double>(r, CLigne::kMontantTTCNet, 999);
+    });
+  // A component of the invoice: 4 less 10 %.
+  db.Insert(dict::LigneComp::kTableId, [](uint8_t* r) {
+    r[dict::LigneComp::TypePiece.offset] = 23;
+    RecordPutText(r, dict::LigneComp::Prefixe.offset, 4, "FA");
+    RecordPut<int32_t>(r, dict::LigneComp::NumPiece.offset, 1);
+    RecordPutText(r, dict::LigneComp::CodeArticle.offset, dict::LigneComp::CodeArticle.width, "A1");
+    RecordPutText(r, dict::LigneComp::CodeDepot.offset, dict::LigneComp::CodeDepot.width, "D1");
+    RecordPut<EDate>(r, dict::LigneComp::DatePiece.offset, EDate(2024, 3, 15));
+    r[dict::LigneComp::SaisieTTC.offset] = 1;
+    RecordPut<double>(r, dict::LigneComp::Quantite.offset, 1);
+    RecordPut<double>(r, dict::LigneComp::PxUnitTTC.offset, 4);
+    RecordPut<double>(r, dict::LigneComp::MontantTTCNet.offset, 999);
+  });
+}
+
+// The stored records of the statistics tables the step rebuilds.
+std::string StatsContents() {
+  std::string all;
+  for (const auto& [id, size] : {std::pair{dict::StatCli::kTableId, dict::StatCli::kSize},
+                                 {dict::StatFamCli::kTableId, dict::StatFamCli::kSize},
+                                 {dict::TableauBord::kTableId, dict::TableauBord::kSize},
+                                 {dict::StatEch::kTableId, dict::StatEch::kSize},
+                                 {dict::StatArt::kTableId, dict::StatArt::kSize},
+                                 {dict::StatFamArt::kTableId, dict::StatFamArt::kSize},
+                                 {dict::StatArtMaster::kTableId, dict::StatArtMaster::kSize}}) {
+    GDataTable table(static_cast<int>(id));
+    for (long pos = table.GetFirst(0); pos >= 0; pos = table.GetNext())
+      all.append(static_cast<const char*>(table.GetBuffer()), static_cast<size_t>(size));
+  }
+  return all;
+}
+
+TEST_F(UpgradeSteps, CustomerStatisticsAreBookedAgainFromTheInvoicesAndTickets) {
+  namespace tb = dict::TableauBord;
+  namespace ech = dict::StatEch;
+  {
+    Stored db(m_data);
+    ASSERT_TRUE(db.Ok());
+    db.Company({}, 6, {0, 5.5, 20, 10});
+    StatsFixture(db);
+  }
+  ASSERT_TRUE(Open());
+  uint16_t counter = 0;
+  Markers(counter);
+  EXPECT_EQ(counter, 8);
+  EXPECT_TRUE(m_messages.Messages().empty()) << "the VAT rates were there";
+
+  for (int run = 0; run < 2; ++run) {  // a second run changes nothing
+    SCOPED_TRACE(run);
+    // Customers: the invoice of C1, the ticket of C2; C9's stale year gone.
+    const auto client = [](const char* code) {
+      GDataTable stats(dict::StatCli::kTableId);
+      uint8_t cle[dict::StatCli::Annee.End()] = {};
+      std::memcpy(cle, code, std::strlen(code));
+      RecordPut<int16_t>(cle, dict::StatCli::Annee.offset, 2024);
+      if (stats.GetEqual(0, cle, sizeof cle) < 0) return std::vector<double>{};
+      const auto* r = static_cast<const uint8_t*>(stats.GetBuffer());
+      return std::vector<double>{RecordGet<double>(r, dict::StatCli::TaxeHTCAMois.offset + 16),
+                                 RecordGet<double>(r, dict::StatCli::TaxeTTCCAMois.offset + 16),
+                                 RecordGet<double>(r, dict::StatCli::MargeMois.offset + 16),
+                                 static_cast<double>(RecordGet<int32_t>(r, dict::StatCli::NumeroPiecesMois.offset + 8))};
+    };
+    EXPECT_EQ(client("C1"), (std::vector<double>{100, 120, 30, 1}));
+    EXPECT_EQ(client("C2"), (std::vector<double>{10, 12, 2, 1}));
+    {
+      GDataTable stats(dict::StatCli::kTableId);
+      long n = 0;
+      for (long pos = stats.GetFirst(0); pos >= 0; pos = stats.GetNext()) ++n;
+      EXPECT_EQ(n, 2);
+      GDataTable familles(dict::StatFamCli::kTableId);
+      ASSERT_GE(familles.GetFirst(0), 0);
+      const auto* f = static_cast<const uint8_t*>(familles.GetBuffer());
+      EXPECT_EQ(RecordGet<double>(f, dict::StatFamCli::TaxeHTCAMois.offset), 0);
+      EXPECT_EQ(RecordGet<double>(f, dict::StatFamCli::TaxeHTCAMois.offset + 16), 100);
+      EXPECT_EQ(RecordGet<int32_t>(f, dict::StatFamCli::NumeroPiecesMois.offset + 8), 1);
+      EXPECT_LT(familles.GetNext(), 0);
+    }
+    // The dashboard's sales of March only; the purchases kept.
+    {
+      GDataTable tableau(tb::kTableId);
+      for (int16_t kind : {20, 9}) {
+        const int16_t cle[] = {kind, 2024};
+        ASSERT_GE(tableau.GetEqual(0, cle, sizeof cle), 0);
+        const auto* r = static_cast<const uint8_t*>(tableau.GetBuffer());
+        for (int m = 0; m < 12; ++m) {
+          const bool mars = m == 2;
+          EXPECT_EQ(RecordGet<double>(r, tb::MoisSerie.At(m)), kind == 9 ? 33 : mars ? 110 : 0) << kind << " " << m;
+          EXPECT_EQ(RecordGet<double>(r, tb::MoisSerie2.At(m)), kind == 9 ? 33 : mars ? 32 : 0);
+          EXPECT_EQ(RecordGet<double>(r, tb::MoisSerie3.At(m)), kind == 9 ? 33 : mars ? 132 : 0);
+        }
+      }
+    }
+    // The days: the two documents' days, the due total's day without
+    // turnover, the day that held only turnover gone.
+    {
+      GDataTable jours(ech::kTableId);
+      std::vector<std::vector<double>> vus;
+      for (long pos = jours.GetFirst(0); pos >= 0; pos = jours.GetNext()) {
+        const auto* r = static_cast<const uint8_t*>(jours.GetBuffer());
+        const EDate jour = RecordGet<EDate>(r, ech::DateEch.offset);
+        vus.push_back({static_cast<double>(jour.GetMonth() * 100 + jour.GetDay()), RecordGet<double>(r, ech::TaxeHTCA.offset),
+                       RecordGet<double>(r, ech::TaxeTTCCA.offset), RecordGet<double>(r, ech::TotalEch.offset)});
+      }
+      EXPECT_EQ(vus, (std::vector<std::vector<double>>{{315, 100, 120, 0}, {320, 10, 12, 0}, {501, 0, 0, 30}}));
+    }
+    // The net amounts: the article line, the ticket's and the component,
+    // recomputed; nothing in 2023.
+    struct Stat {
+      int id, codeWidth, montants;
+      const char* code;
+    };
+    for (const Stat& t :
+         {Stat{dict::StatArt::kTableId, dict::StatArt::CodeArt.width, dict::StatArt::MontantTTCMois.offset, "A1"},
+          Stat{dict::StatFamArt::kTableId, dict::StatFamArt::Code.width, dict::StatFamArt::TaxeTTCMontantVentes.offset, "FAM"},
+          Stat{dict::StatArtMaster::kTableId, dict::StatArtMaster::CodeArtMaster.width,
+               dict::StatArtMaster::TaxeTTCMontantVentes.offset, "G1"}}) {
+      GDataTable stats(t.id);
+      std::vector<double> mars;
+      for (long pos = stats.GetFirst(0); pos >= 0; pos = stats.GetNext()) {
+        const auto* r = static_cast<const uint8_t*>(stats.GetBuffer());
+        double total = 0;
+        for (int m = 0; m < 12; ++m) total += RecordGet<double>(r, t.montants + 8 * m);
+        mars.push_back(std::round(RecordGet<double>(r, t.montants + 16) * 100) / 100);
+        mars.push_back(std::round(total * 100) / 100);
+      }
+      EXPECT_EQ(mars, (std::vector<double>{0, 0, 17.4, 17.4})) << t.code;
+    }
+    if (run == 0) {
+      const std::string first = StatsContents();
+      EXPECT_TRUE(App().Run(CTralonApp::upgradeCounterFirst + 6));
+      EXPECT_EQ(StatsContents(), first);
+    }
+  }
+}
+
+// A dossier without invoices or tickets ends with no customer statistics
+// and zero figures.
+TEST_F(UpgradeSteps, StatisticsOfADossierWithoutSales) {
+  {
+    Stored db(m_data);
+    ASSERT_TRUE(db.Ok());
+    db.Company({}, 6, {0, 5.5, 20, 10});
+    StatsFixture(db);
+  }
+  ASSERT_TRUE(Open());
+  {
+    GDataTable pieces(CPiece::kTableId);
+    pieces.SetKeyRange(0, nullptr, 0, nullptr, 0);
+    for (long pos = pieces.GetFirst(0); pos >= 0; pos = pieces.GetNext()) pieces.DeleteOne(pos);
+  }
+  EXPECT_TRUE(App().Run(CTralonApp::upgradeCounterFirst + 6));
+  for (int id : {dict::StatCli::kTableId, dict::StatFamCli::kTableId}) EXPECT_LT(GDataTable(id).GetFirst(0), 0) << id;
+  GDataTable tableau(dict::TableauBord::kTableId);
+  const int16_t ventes[] = {20, 2024};
+  ASSERT_GE(tableau.GetEqual(0, ventes, sizeof ventes), 0);
+  for (int m = 0; m < 12; ++m)
+    EXPECT_EQ(RecordGet<double>(static_cast<const uint8_t*>(tableau.GetBuffer()), dict::TableauBord::MoisSerie.At(m)), 0);
+  GDataTable stats(dict::StatArt::kTableId);
+  for (long pos = stats.GetFirst(0); pos >= 0; pos = stats.GetNext())
+    for (int m = 0; m < 12; ++m)
+      EXPECT_EQ(RecordGet<double>(static_cast<const uint8_t*>(stats.GetBuffer()), dict::StatArt::MontantTTCMois.At(m)), 0);
 }
 
 // The periodic invoicing of customers after their family's, the per-tariff
@@ -1328,9 +1621,10 @@ TEST_F(CurrencyFiles, AnEmptyLegacyHistoryLeavesTheDossiersHistory) {
 
 // --- An upgrade stopped half-way -------------------------------------------
 
-// The stored records of the tables the link steps change, and the markers.
+// The stored records of the tables the link and statistics steps change,
+// the markers and the counter.
 std::string Contents() {
-  std::string all;
+  std::string all = StatsContents();
   for (int id : {CPaiement::kTableId, CGEcheance::kTableId, CEchLink::kTableId}) {
     GDataTable table(id);
     const size_t size = id == CPaiement::kTableId   ? CPaiement::kTailleRecord
@@ -1342,23 +1636,25 @@ std::string Contents() {
   GDataTable company(CSociete::kTableId);
   if (company.GetFirst(0) >= 0)
     for (int offset : kMarkers) all += static_cast<const char*>(company.GetBuffer())[offset];
+  if (company.GetFirst(0) >= 0) all.append(static_cast<const char*>(company.GetBuffer()) + kCounter, 2);
   return all;
 }
 
 // Run by the parent test in a process of its own: opens the dossier named
-// by the environment and dies in the middle of the second link step.
+// by the environment and dies in the middle of the step it names, once the
+// step ran and before it is committed.
 class KillingApp : public dossier_fixture::App {
  protected:
   bool RunUpgradeStep(int step) override {
     const bool done = CTralonApp::RunUpgradeStep(step);
-    if (step == upgradeReconstruireLiensEcheancier) raise(SIGKILL);
+    if (step == std::atoi(getenv("UPGRADE_CHILD_STEP"))) raise(SIGKILL);
     return done;
   }
 };
 
 TEST(UpgradeChild, DiesMidUpgrade) {
   const char* path = getenv("UPGRADE_CHILD_DOSSIER");
-  if (!path) GTEST_SKIP() << "run by UpgradeSteps.AnInterruptedUpgradeEndsAsAnUninterruptedOne";
+  if (!path || !getenv("UPGRADE_CHILD_STEP")) GTEST_SKIP() << "run by UpgradeSteps.AnInterruptedUpgradeEndsAsAnUninterruptedOne";
   EnsureQt();
   KillingApp app;
   app.OpenDossier(path);
@@ -1366,41 +1662,78 @@ TEST(UpgradeChild, DiesMidUpgrade) {
 }
 
 TEST_F(UpgradeSteps, AnInterruptedUpgradeEndsAsAnUninterruptedOne) {
-  const auto fixture = [](const std::string& data) {
-    Stored db(data);
-    ASSERT_TRUE(db.Ok());
-    db.Company({2663, 2732}, 8);
-    LinkFixture(db);
+  struct Case {
+    const char* name;
+    std::function<void(Stored&)> fixture;
+    int killedIn;
+    // What is left of the step before the killed one, and of the killed one.
+    std::function<void(Stored&)> left;
   };
-  // The same dossier upgraded without a stop, in a folder of its own.
-  const std::string otherRoot = dossier_fixture::MakeRoot("dossier-test");
-  const std::string otherPath = dossier_fixture::CreateDossier(otherRoot);
-  ASSERT_FALSE(otherPath.empty());
-  fixture(otherRoot + "/Societe/Fenk.0");
-  ASSERT_TRUE(m_app->OpenDossier(otherPath.c_str()));
-  const std::string expected = Contents();
-  m_app->CloseAllFiles();
-  fs::remove_all(otherRoot);
+  const Case cases[] = {
+      {"the second link step",
+       [](Stored& db) {
+         db.Company({2663, 2732}, 8);
+         LinkFixture(db);
+       },
+       CTralonApp::upgradeReconstruireLiensEcheancier,
+       [](Stored& db) {
+         EXPECT_EQ(db.Byte(CSociete::kTableId, 2663), 1);
+         EXPECT_EQ(db.Byte(CSociete::kTableId, 2732), 0);
+       }},
+      {"the statistics step",
+       [](Stored& db) {
+         db.Company({}, 5, {0, 5.5, 20, 10});
+         StatsFixture(db);
+       },
+       CTralonApp::upgradeCounterFirst + 6,
+       [](Stored& db) { EXPECT_EQ(db.Byte(CSociete::kTableId, kCounter), 6); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto fixture = [&](const std::string& data) {
+      Stored db(data);
+      ASSERT_TRUE(db.Ok());
+      c.fixture(db);
+    };
+    // The same dossier upgraded without a stop, then stopped, each in a
+    // folder of its own.
+    m_app->CloseAllFiles();
+    const auto dossier = [&](std::string& root) {
+      root = dossier_fixture::MakeRoot("dossier-test");
+      const std::string path = dossier_fixture::CreateDossier(root);
+      fixture(root + "/Societe/Fenk.0");
+      return path;
+    };
+    std::string otherRoot, killedRoot;
+    const std::string otherPath = dossier(otherRoot);
+    ASSERT_FALSE(otherPath.empty());
+    ASSERT_TRUE(m_app->OpenDossier(otherPath.c_str()));
+    const std::string expected = Contents();
+    m_app->CloseAllFiles();
+    fs::remove_all(otherRoot);
 
-  fixture(m_data);
-  ScopedEnv child("UPGRADE_CHILD_DOSSIER", m_path.c_str());
-  std::string self = fs::read_symlink("/proc/self/exe");
-  std::string filter = "--gtest_filter=UpgradeChild.DiesMidUpgrade";
-  char* argv[] = {self.data(), filter.data(), nullptr};
-  pid_t pid = 0;
-  ASSERT_EQ(posix_spawn(&pid, self.c_str(), nullptr, nullptr, argv, environ), 0);
-  int status = 0;
-  ASSERT_EQ(waitpid(pid, &status, 0), pid);
-  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
-  {
-    // The first step and its marker are there; nothing of the second.
-    Stored db(m_data);
-    ASSERT_TRUE(db.Ok());
-    EXPECT_EQ(db.Byte(CSociete::kTableId, 2663), 1);
-    EXPECT_EQ(db.Byte(CSociete::kTableId, 2732), 0);
+    const std::string killedPath = dossier(killedRoot);
+    ASSERT_FALSE(killedPath.empty());
+    ScopedEnv child("UPGRADE_CHILD_DOSSIER", killedPath.c_str());
+    ScopedEnv step("UPGRADE_CHILD_STEP", std::to_string(c.killedIn).c_str());
+    std::string self = fs::read_symlink("/proc/self/exe");
+    std::string filter = "--gtest_filter=UpgradeChild.DiesMidUpgrade";
+    char* argv[] = {self.data(), filter.data(), nullptr};
+    pid_t pid = 0;
+    ASSERT_EQ(posix_spawn(&pid, self.c_str(), nullptr, nullptr, argv, environ), 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+    {
+      Stored db(killedRoot + "/Societe/Fenk.0");
+      ASSERT_TRUE(db.Ok());
+      c.left(db);
+    }
+    ASSERT_TRUE(m_app->OpenDossier(killedPath.c_str()));
+    EXPECT_EQ(Contents(), expected);
+    m_app->CloseAllFiles();
+    fs::remove_all(killedRoot);
   }
-  ASSERT_TRUE(Open());
-  EXPECT_EQ(Contents(), expected);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
 #include <cstring>
@@ -15,22 +16,27 @@
 #include "business/documents/PartyEffects.h"
 #include "business/documents/TypePiece.h"
 #include "business/parties/RegisterPartyEffects.h"
-#include "framework/ketrine/DRubric.h"
+#include "framework/fonsar/CFormat.h"
+#include "framework/fonsar/CListFormat.h"
+#include "framework/fonsar/CTreeFormat.h"
 #include "framework/ketrine/DRubricTable.h"
+#include "framework/qt/QtText.h"
 #include "framework/ketrine/DVariable.h"
 #include "management/editor/CFactureDoc.h"
 #include "management/editor/CPieceEditorApp.h"
 #include "management/editor/CPieceVarPersoView.h"
 #include "tests/business/documents/DocumentsDossier.h"
 #include "tests/management/editor/EditorFixture.h"
+#include "ui/layout/GLayoutSettings.h"
 
 namespace {
 
 uint8_t* R(EDataTable& t) { return static_cast<uint8_t*>(t.GetBuffer()); }
 
-// A byte range of the header that no field of the program uses.
+// Byte ranges of the header that no field of the program uses.
 constexpr int kOffsetChamp = 3402;
 constexpr int kTailleChamp = 20;
+constexpr int kOffsetSurface = 3430;
 
 class CustomFieldsTabTest : public EditorFixture {
  protected:
@@ -41,17 +47,32 @@ class CustomFieldsTabTest : public EditorFixture {
     EDataTable pieces(CPiece::kTableId, nullptr);
     rubric = pieces.GetRubric();
     ASSERT_NE(rubric, nullptr);
-    auto groupe = std::make_unique<DRubric>(DDicoBase::kindRubric, 990001, Chaine("ChampsPerso"));
-    auto champ = std::make_unique<DVariable>(990002, Chaine("Chantier"));
+    auto champ = std::make_unique<DVariable>(990002, Chaine("vp_990002"));
+    champ->SetHeader("Chantier");
+    champ->SetFlags(1u << DDicoBase::flagCustomField);
     champ->SetType(0);
     champ->SetOffset(kOffsetChamp);
     champ->SetSize(kTailleChamp);
-    groupe->AddChild(std::move(champ));
-    ajoute = rubric->AddChild(std::move(groupe));
+    ajoute = rubric->AddChild(std::move(champ));
+  }
+  // A decimal field besides, and the application's formats.
+  void AjouterSurface() {
+    auto surface = std::make_unique<DVariable>(990003, Chaine("vp_990003"));
+    surface->SetHeader("Surface");
+    surface->SetFlags(1u << DDicoBase::flagCustomField);
+    surface->SetType(2);
+    surface->SetOffset(kOffsetSurface);
+    surface->SetSize(8);
+    ajouteSurface = rubric->AddChild(std::move(surface));
+    formats.SetPaths((root + "/aucun/Formats.xml").c_str(), (root + "/Formats.xml").c_str());
+    ASSERT_TRUE(formats.LoadXml());
+    CVarPersoEditor::SetApplication(nullptr, &formats);
   }
   void TearDown() override {
     modele->CloseAllDocuments(false);
     if (rubric && ajoute) rubric->DeleteChild(ajoute);
+    if (rubric && ajouteSurface) rubric->DeleteChild(ajouteSurface);
+    CVarPersoEditor::SetApplication(nullptr, nullptr);
     PartyEffects::SetMajCumulsClient({});
     PartyEffects::SetMajCumulsFournisseur({});
     EditorFixture::TearDown();
@@ -63,6 +84,8 @@ class CustomFieldsTabTest : public EditorFixture {
 
   DRubricTable* rubric = nullptr;
   DDicoBase* ajoute = nullptr;
+  DDicoBase* ajouteSurface = nullptr;
+  CListFormat formats;
 };
 
 TEST_F(CustomFieldsTabTest, AValueTypedGoesIntoTheDocumentAndIsStoredWithIt) {
@@ -114,6 +137,62 @@ TEST_F(CustomFieldsTabTest, TheEditorsOpenOnceThePartyIsChosen) {
   QCoreApplication::processEvents();
   EXPECT_TRUE(texte->isEnabled());
   EXPECT_TRUE(Ctl(page, CPieceVarPersoView::IDC_LISTE)->isEnabled());
+}
+
+// A format chosen for one field shows on its line only, is kept for the
+// next document, and a kept format of another kind gives way to the
+// kind's default.
+TEST_F(CustomFieldsTabTest, AFormatChosenForAFieldShowsOnItsLineAndIsKeptForTheNextDocument) {
+  AjouterSurface();
+  CPiece pieces;
+  DocumentsDossier::NouvellePiece(pieces, TypePiece::kDevis, "DE", 6);
+  RecordPutText(R(pieces), CPiece::kCodeTiers, CPiece::kTailleCodeTiers, "C1");
+  RecordPutText(R(pieces), kOffsetChamp, kTailleChamp, "Nord");
+  RecordPut<double>(R(pieces), kOffsetSurface, 1234.5);
+  ASSERT_GE(pieces.Insert(), 0);
+  const CFormat* montant = formats.GetFormat("Montant");
+  const CFormat* defaut = formats.GetDefault(CFormat::kDouble);
+  ASSERT_TRUE(montant && defaut && montant != defaut);
+  ASSERT_NE(montant->FormatDouble(1234.5), defaut->FormatDouble(1234.5));
+  const auto ouvrir = [&] {
+    CFactureDoc* doc = modele->OpenPiece(PieceIdentite(TypePiece::kDevis, "DE", 6));
+    QCoreApplication::processEvents();
+    return doc ? doc->FindView<CPieceVarPersoView>() : nullptr;
+  };
+  auto* page = ouvrir();
+  ASSERT_NE(page, nullptr);
+  auto* liste = Ctl<QTreeWidget>(page, CPieceVarPersoView::IDC_LISTE);
+  ASSERT_EQ(liste->topLevelItemCount(), 2);
+  EXPECT_EQ(liste->topLevelItem(1)->text(1), ToQString(defaut->FormatDouble(1234.5)));
+
+  // Without a selection the dialog does not open.
+  liste->setCurrentItem(nullptr);
+  page->GetEditor().ChoisirFormat();
+  liste->setCurrentItem(liste->topLevelItem(1));
+  Chaine propose;
+  OnNextModal([&propose](QWidget* modal) {
+    auto* arbre = modal->findChild<CTreeFormat*>("ctl25154");
+    propose = arbre->GetSelectedIdentifier();
+    arbre->SelectFormat("Montant");
+    modal->findChild<QPushButton*>("ctl1")->click();
+  });
+  Ctl<QPushButton>(page, CPieceVarPersoView::IDC_FORMAT)->click();
+  EXPECT_EQ(propose, defaut->name);
+  EXPECT_EQ(liste->topLevelItem(1)->text(1), ToQString(montant->FormatDouble(1234.5)));
+  EXPECT_EQ(liste->topLevelItem(0)->text(1), QStringLiteral("Nord"));
+  modele->CloseAllDocuments(false);
+
+  page = ouvrir();
+  ASSERT_NE(page, nullptr);
+  liste = Ctl<QTreeWidget>(page, CPieceVarPersoView::IDC_LISTE);
+  EXPECT_EQ(liste->topLevelItem(1)->text(1), ToQString(montant->FormatDouble(1234.5)));
+  modele->CloseAllDocuments(false);
+
+  GLayoutSettings(Chaine(CPieceVarPersoView::kCleReglages)).SetString("vp_990003", "Date");
+  page = ouvrir();
+  ASSERT_NE(page, nullptr);
+  liste = Ctl<QTreeWidget>(page, CPieceVarPersoView::IDC_LISTE);
+  EXPECT_EQ(liste->topLevelItem(1)->text(1), ToQString(defaut->FormatDouble(1234.5)));
 }
 
 }  // namespace

@@ -16,6 +16,9 @@
 #include "business/catalogue/RecordBytes.h"
 #include "business/company/CSociete.h"
 #include "business/company/CTextes.h"
+#include "business/documents/CEchLink.h"
+#include "business/documents/CGEcheance.h"
+#include "business/documents/CPaiement.h"
 #include "business/documents/TypePiece.h"
 #include "business/parties/CAdresses.h"
 #include "business/parties/CContacts.h"
@@ -392,3 +395,48 @@ TEST_F(HeaderTabTest, PurchaseDeliveryDateAndDelayFollowEachOther) {
 }
 
 }  // namespace
+
+TEST_F(HeaderTabTest, PaymentsOfAnInvoiceDecideWhetherItMayStillBeChanged) {
+  // A payment remitted to the bank is told and leaves the invoice open; a
+  // free payment allocated to a due date must be unpointed first.
+  const struct {
+    bool libre;
+    unsigned message;
+    bool validable;
+  } cas[] = {{false, 5814, true}, {true, 5816, false}};
+  int32_t numero = 20;
+  for (const auto& k : cas) {
+    ++numero;
+    CPiece pieces;
+    ASSERT_GE(pieces.RePos(Stocker(TypePiece::kFacture, "FC", numero)), 0);
+    CGEcheance& echeances = *pieces.GetEcheances();
+    echeances.InitBuffer();
+    std::memcpy(R(echeances), R(pieces), CPiece::kTailleIdentite);
+    echeances.NumeroterEcheance(TypePiece::kFacture, false);
+    RecordPut<double>(R(echeances), CGEcheance::kMontant, 50);
+    RecordPut<int32_t>(R(echeances), CGEcheance::kNumLettrage, numero);
+    ASSERT_GE(pieces.InsererEcheance(R(echeances), nullptr, nullptr), 0);
+    CPaiement paiements;
+    const long paiement = DocumentsDossier::AjouterPaiement(paiements, pieces, 50, "Acompte", [&](uint8_t* p) {
+      RecordPutText(p, CPaiement::kCodeModeRegl, CPaiement::kTailleCodeModeRegl, "CHQ");
+      p[CPaiement::kRemisEnBanque] = !k.libre;
+      if (k.libre) {
+        p[CPaiement::kTypePiece] = 0;
+        std::memset(p + CPaiement::kPrefixePiece, 0, 8);
+      }
+    }, 0);
+    ASSERT_GE(paiement, 0);
+    CEchLink liens;
+    ASSERT_GE(liens.CreerLien(0, R(paiements), R(echeances), true), 0);
+
+    dossier.Messages().Clear();
+    CFactureDoc* doc = modele->OpenPiece(PieceIdentite(TypePiece::kFacture, "FC", numero));
+    ASSERT_NE(doc, nullptr);
+    Pump();
+    EXPECT_TRUE(Demande(k.message)) << k.message;
+    EXPECT_EQ(doc->IsValidable(), k.validable) << k.message;
+    EXPECT_EQ(Ctl(Entete(doc), CEnteteTabView::IDC_ADRESSE_FACT)->isEnabled(), k.validable);
+    EXPECT_FALSE(doc->IsModified());
+    doc->OnCloseDocument();
+  }
+}

@@ -38,6 +38,8 @@
 #include "management/editor/CPieceEditorApp.h"
 #include "management/variants/CStockDispoParDepotDlg.h"
 #include "tests/management/editor/EditorFixture.h"
+#include "ui/browse/CBrowseDlg.h"
+#include "ui/grid/CGridCtrl.h"
 
 namespace {
 
@@ -86,6 +88,37 @@ class LineGridTest : public EditorFixture {
     const long pos = articles.Insert();
     ASSERT_GE(pos, 0);
     articles.RePos(pos);
+  }
+  // A dossier of two axes of one-letter values and the generic article
+  // "TEE" on axes 1 and 2 with its axis order `ordre`, in red sizes M and
+  // L and blue M; the generic article's position.
+  long Generique(const char* ordre) {
+    uint8_t* societe = dossier.SocieteRecord();
+    RecordPut<int16_t>(societe, CSociete::kNbGammes, 2);
+    RecordPut<int16_t>(societe, CSociete::kLgGamme, 1);
+    RecordPut<int16_t>(societe, CSociete::kLgGamme + 2, 1);
+    CArtMaster generiques;
+    generiques.InitBuffer();
+    RecordPutText(R(generiques), CArtMaster::kCode, CArtMaster::kCodeSize, "TEE");
+    RecordPut<int32_t>(R(generiques), CArtMaster::kMasqueGammes, 2 | 4);
+    RecordPutText(R(generiques), CArtMaster::kOrdreGammes, CArtMaster::kOrdreGammesSize, ordre);
+    const long position = generiques.Insert();
+    for (const auto& [couleur, taille] : {std::pair{"R", "M"}, std::pair{"R", "L"}, std::pair{"B", "M"}}) {
+      AjouterArticle("", CArticle::statutActif, CArticle::typeSimple, 0, [&](uint8_t* a) {
+        RecordPutText(a, CArticle::kCodeArtMaster, CArticle::kCodeArtMasterSize, "TEE0000");
+        RecordPutText(a, CArticle::kCodeGamme1, CArticle::kCodeGammeSize, couleur);
+        RecordPutText(a, CArticle::kCodeGamme1 + CArticle::kCodeGammeSize, CArticle::kCodeGammeSize, taille);
+        RecordPutText(a, CArticle::kDesignation, dict::Article::Designation.width,
+                      (std::string("Tee ") + couleur + taille).c_str());
+        CArticle variante;
+        variante.InitBuffer();
+        std::memcpy(variante.GetBuffer(), a, CArticle::kCodeArtMaster + CArticle::kCodeArtMasterSize);
+        std::memcpy(static_cast<uint8_t*>(variante.GetBuffer()) + CArticle::kCodeGamme1, a + CArticle::kCodeGamme1,
+                    2 * CArticle::kCodeGammeSize);
+        RecordPutText(a, CArticle::kCodeArt, CArticle::kCodeArtSize, variante.AssemblerCodeGamme().GetString());
+      });
+    }
+    return position;
   }
   void Reglage(int offset, bool on) { dossier.SocieteRecord()[offset] = on; }
   // The line in the buffer with article `code`, quantity and net price.
@@ -560,30 +593,7 @@ TEST_F(LineGridTest, AStockOutInADossierOfSeveralDepotsOffersTheStockOfEach) {
 }
 
 TEST_F(LineGridTest, TheAxisValuesOfAGenericArticleMakeTheVariantOfTheLine) {
-  uint8_t* societe = dossier.SocieteRecord();
-  RecordPut<int16_t>(societe, CSociete::kNbGammes, 2);
-  RecordPut<int16_t>(societe, CSociete::kLgGamme, 1);
-  RecordPut<int16_t>(societe, CSociete::kLgGamme + 2, 1);
-  CArtMaster generiques;
-  generiques.InitBuffer();
-  RecordPutText(R(generiques), CArtMaster::kCode, CArtMaster::kCodeSize, "TEE");
-  RecordPut<int32_t>(R(generiques), CArtMaster::kMasqueGammes, 2 | 4);  // axes 1 and 2
-  ASSERT_GE(generiques.Insert(), 0);
-  // Red in sizes M and L, blue in M.
-  for (const auto& [couleur, taille] : {std::pair{"R", "M"}, std::pair{"R", "L"}, std::pair{"B", "M"}}) {
-    AjouterArticle("", CArticle::statutActif, CArticle::typeSimple, 0, [&](uint8_t* a) {
-      RecordPutText(a, CArticle::kCodeArtMaster, CArticle::kCodeArtMasterSize, "TEE0000");
-      RecordPutText(a, CArticle::kCodeGamme1, CArticle::kCodeGammeSize, couleur);
-      RecordPutText(a, CArticle::kCodeGamme1 + CArticle::kCodeGammeSize, CArticle::kCodeGammeSize, taille);
-      RecordPutText(a, CArticle::kDesignation, dict::Article::Designation.width, (std::string("Tee ") + couleur + taille).c_str());
-      CArticle variante;
-      variante.InitBuffer();
-      std::memcpy(variante.GetBuffer(), a, CArticle::kCodeArtMaster + CArticle::kCodeArtMasterSize);
-      std::memcpy(static_cast<uint8_t*>(variante.GetBuffer()) + CArticle::kCodeGamme1, a + CArticle::kCodeGamme1,
-                  2 * CArticle::kCodeGammeSize);
-      RecordPutText(a, CArticle::kCodeArt, CArticle::kCodeArtSize, variante.AssemblerCodeGamme().GetString());
-    });
-  }
+  ASSERT_GE(Generique(""), 0);
   Ouvrir(TypePiece::kFacture);
   ASSERT_TRUE(grille->SetFocus(0, CFactureMsg::colArticle));
   ASSERT_TRUE(grille->BeginCellEdit());
@@ -620,6 +630,56 @@ TEST_F(LineGridTest, TheAxisValuesOfAGenericArticleMakeTheVariantOfTheLine) {
   EXPECT_STREQ(reinterpret_cast<const char*>(L() + CLigne::kDesignation), "Tee RM");
   RecordPutText(L(), CLigne::kCodeClasse4, dict::Ligne::CodeClasse4.width, "");
   EXPECT_EQ(msg->IsEditCol(CFactureMsg::colGamme1), 0);
+}
+
+TEST_F(LineGridTest, AGenericArticleChosenInASaleAsksItsAxisValuesInItsOwnOrder) {
+  CArtMaster generiques;
+  ASSERT_GE(generiques.RePos(Generique("2;1")), 0);  // sizes first
+  CGamme1 couleurs;
+  CGamme2 tailles;
+  for (const auto& [table, code] : {std::pair<GDataTable*, const char*>{&couleurs, "B"}, {&couleurs, "R"},
+                                     {&tailles, "L"}, {&tailles, "M"}, {&tailles, "XL"}}) {
+    table->InitBuffer();
+    RecordPutText(R(*table), CGamme1::kCode, CGamme1::kCodeSize, code);
+    ASSERT_GE(table->Insert(), 0);
+  }
+  Ouvrir(TypePiece::kFacture);
+  ASSERT_TRUE(grille->SetFocus(0, CFactureMsg::colArticle));
+  ASSERT_TRUE(grille->BeginCellEdit());
+
+  // Annuler on the first chooser: nothing is chosen, the line stays empty.
+  OnNextModal([](QWidget* modal) { static_cast<QDialog*>(modal)->reject(); });
+  EXPECT_FALSE(msg->ChoisirGammes(R(generiques)));
+  EXPECT_EQ(L()[CLigne::kCodeClasse1], 0);
+  EXPECT_EQ(L()[CLigne::kCodeArticle], 0);
+
+  // Sizes first, only those the variants have (L, M); then the colours
+  // that exist in L (R alone).
+  ASSERT_TRUE(grille->SetFocus(0, CFactureMsg::colArticle));
+  ASSERT_TRUE(grille->BeginCellEdit());
+  std::vector<int> lignes;
+  std::function<void(QWidget*)> suivant = [&](QWidget* modal) {
+    auto* choix = static_cast<CBrowseDlg*>(modal);
+    const QAbstractItemModel* modele = choix->GetGrid()->model();
+    lignes.push_back(modele->rowCount());
+    // Size L, then the only colour offered.
+    for (int r = 0; r < modele->rowCount(); ++r)
+      for (int c = 0; c < modele->columnCount(); ++c)
+        if (modele->index(r, c).data().toString() == QStringLiteral("L")) choix->GetGrid()->GoToRow(r);
+    choix->accept();
+    if (lignes.size() == 1) OnNextModal(suivant);
+  };
+  OnNextModal(suivant);
+  // Chosen in the article code's list of generic articles.
+  EEditCombo combo(CFactureMsg::colArticle, nullptr);
+  ASSERT_TRUE(combo.AttachTable(CArtMaster::kTableId, 0, -1));
+  ASSERT_GE(combo.GetData()->GetFirst(0), 0);
+  msg->OnSetData(CFactureMsg::colArticle, &combo);
+  EXPECT_EQ(lignes, (std::vector<int>{2, 1}));
+  EXPECT_STREQ(reinterpret_cast<const char*>(L() + CLigne::kCodeClasse1), "R");
+  EXPECT_STREQ(reinterpret_cast<const char*>(L() + CLigne::kCodeClasse1 + CLigne::kTailleCodeClasse), "L");
+  EXPECT_STREQ(reinterpret_cast<const char*>(L() + CLigne::kDesignation), "Tee RL");
+  EXPECT_NE(L()[CLigne::kCodeArticle], 0);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTreeWidget>
 #include <cstring>
 #include <memory>
 
@@ -42,8 +43,10 @@
 #include "management/recordviews/CArtFormuleCalcul.h"
 #include "management/recordviews/CArtTarifs.h"
 #include "management/recordviews/CArticleView.h"
+#include "management/recordviews/CChampPerso.h"
 #include "management/recordviews/CMessageCalculTarif.h"
 #include "tests/management/recordviews/ArticleViewFixture.h"
+#include "tests/management/recordviews/ChampsPersoFixture.h"
 #include <QRadioButton>
 #include "tests/business/catalogue/CatalogueDossier.h"
 #include "tests/fixtures/QtWindows.h"
@@ -66,7 +69,8 @@ TEST_F(ArticleView, AStoredArticleShowsItsPricesComputedFromTheCoefficient) {
             (std::vector<int>{CArticleFiche::pageTarifs, CArticleFiche::pageComplement,
                               CArticleFiche::pageStatistiques, CArticleFiche::pageDivers,
                               CArticleFiche::pageComposants, CArticleFiche::pageInfos, CArticleFiche::pageDescription, CArticleFiche::pageNouveauxTarifs,
-                              CArticleFiche::pageFournisseurs, CArticleFiche::pageWeb, CArticleFiche::pageFormule,
+                              CArticleFiche::pageFournisseurs, CArticleFiche::pageChampsPerso, CArticleFiche::pageWeb,
+                              CArticleFiche::pageFormule,
                               CArticleFiche::pageComptes, CArticleFiche::pageVignette,
                               CArticleFiche::pageLies}));
   EXPECT_EQ(view->GetSheet()->currentWidget(), view->GetTarifsPage());
@@ -653,3 +657,27 @@ TEST_F(ComposantsPage, TheRecalculationAsksWhichPriceAndPurchaseGreysTheTariffs)
 }
 
 }  // namespace
+
+// The articles' custom field is listed on its page and a value typed there
+// is stored with the article.
+TEST_F(ArticleView, TheCustomFieldPageEditsTheArticlesOwnFields) {
+  constexpr int kOffset = 3410;
+  ChampsDeTest champs(A::kTableId, {{990030, "Rayon", EVarPerso::kTexte, kOffset, 20}});
+  CArticleView* view = Open(m_position);
+  ASSERT_NE(view, nullptr);
+  CChampPerso* page = view->GetChampsPersoPage();
+  view->GetSheet()->setCurrentWidget(page);
+  QCoreApplication::processEvents();
+  auto* liste = page->findChild<QTreeWidget*>("ctl25153");
+  ASSERT_EQ(liste->topLevelItemCount(), 1);
+  EXPECT_EQ(liste->topLevelItem(0)->text(0), QStringLiteral("Rayon"));
+  liste->setCurrentItem(liste->topLevelItem(0));
+  auto* texte = page->findChild<QLineEdit*>("ctl25157");
+  texte->setFocus();
+  QTest::keyClicks(texte, "B12");
+  EXPECT_TRUE(view->IsModified());
+  ASSERT_TRUE(view->Save());
+  CArticle articles;
+  ASSERT_EQ(articles.RePos(m_position), m_position);
+  EXPECT_STREQ(reinterpret_cast<const char*>(static_cast<const uint8_t*>(articles.GetBuffer()) + kOffset), "B12");
+}

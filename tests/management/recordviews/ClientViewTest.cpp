@@ -23,6 +23,7 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTreeWidget>
 #include <cstring>
 #include <memory>
 
@@ -45,6 +46,8 @@
 #include "dict/ModeRegl.h"
 #include "dict/Societe.h"
 #include "framework/ketrine/DRubricTable.h"
+#include "framework/ketrine/DVariable.h"
+#include "framework/orvasse/EVarPerso.h"
 #include "framework/orvasse/controls/EEdit.h"
 #include "framework/orvasse/controls/ERichEditCtrl.h"
 #include "framework/orvasse/controls/EWindowMessage.h"
@@ -53,16 +56,19 @@
 #include "framework/qt/QtText.h"
 #include "framework/quenti/EIBAN.h"
 #include "framework/wistral/EWistral.h"
+#include "management/recordviews/CChampPerso.h"
 #include "management/recordviews/CCliFidelite.h"
 #include "management/recordviews/CClientFiche.h"
 #include "management/recordviews/CClientListe.h"
 #include "management/recordviews/CClientView.h"
 #include "tests/business/catalogue/CatalogueDossier.h"
+#include "tests/management/recordviews/ChampsPersoFixture.h"
 #include "tests/fixtures/Engine.h"
 #include "tests/fixtures/QtWindows.h"
 #include "tests/fixtures/ScopedEnv.h"
 #include "ui/controls/CAttachementsCtrl.h"
 #include "ui/controls/CStaticIcon.h"
+#include "ui/controls/ECommandMessage.h"
 #include "ui/grid/CGridData.h"
 #include "ui/grid/CGridProperty.h"
 #include "ui/layout/GLayoutSettings.h"
@@ -1406,4 +1412,112 @@ TEST_F(ClientView, ANewCustomerListsNoSubscriptionOfSalesWithoutCustomer) {
   view->ShowPage(CClientFiche::pageAbonnements);
   EXPECT_EQ(view->GetAbonnementsPage()->GetListe()->GetRowCount(), 0);
   EXPECT_FALSE(MenuItem(view->GetAbonnementsPage()->GetListe(), CCliAbo::ID_SUPPRIMER_LIGNE)->isEnabled());
+}
+
+// Each kind of field shows its own value control; without custom fields
+// the list is empty, no value control shows and the format button stays
+// enabled.
+TEST_F(ClientView, TheCustomFieldPageShowsTheValueControlOfEachKind) {
+  const long position = InsertClient("C1");
+  ASSERT_GE(position, 0);
+  {
+    CClientView* view = Open(position);
+    ASSERT_NE(view, nullptr);
+    CChampPerso* page = view->GetChampsPersoPage();
+    EXPECT_EQ(page->findChild<QTreeWidget*>("ctl25153")->topLevelItemCount(), 0);
+    for (const char* control : {"ctl25157", "ctl25155", "ctl25158"})
+      EXPECT_TRUE(page->findChild<QWidget*>(control)->isHidden()) << control;
+    EXPECT_TRUE(page->findChild<QPushButton*>("ctl25510")->isEnabled());
+    m_area.closeAllSubWindows();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+  ChampsDeTest champs(C::kTableId, {{990021, "Secteur", EVarPerso::kTexte, 3510, 20},
+                                    {990022, "Visite", EVarPerso::kDate, 3530, 4},
+                                    {990023, "Actif", EVarPerso::kBooleen, 3534, 1},
+                                    {990024, "Effectif", EVarPerso::kEntier, 3535, 4}});
+  CClientView* view = Open(position);
+  ASSERT_NE(view, nullptr);
+  CChampPerso* page = view->GetChampsPersoPage();
+  view->GetSheet()->setCurrentWidget(page);
+  QCoreApplication::processEvents();
+  auto* liste = page->findChild<QTreeWidget*>("ctl25153");
+  ASSERT_EQ(liste->topLevelItemCount(), 4);
+  auto* texte = page->findChild<QLineEdit*>("ctl25157");
+  // Text, date, yes/no, integer: the control shown for each.
+  const char* shown[] = {"ctl25157", "ctl25155", "ctl25158", "ctl25157"};
+  for (int row = 0; row < 4; ++row) {
+    liste->setCurrentItem(liste->topLevelItem(row));
+    for (const char* control : {"ctl25157", "ctl25155", "ctl25158"})
+      EXPECT_EQ(page->findChild<QWidget*>(control)->isHidden(), std::strcmp(control, shown[row]) != 0)
+          << row << " " << control;
+    EXPECT_EQ(page->findChild<QLabel*>("ctl25156")->text(), liste->topLevelItem(row)->text(0));
+  }
+  // An integer takes eight characters at most.
+  Type(texte, "123456789");
+  EXPECT_EQ(texte->text(), QStringLiteral("12345678"));
+  liste->setCurrentItem(liste->topLevelItem(2));
+  page->findChild<QCheckBox*>("ctl25158")->click();
+  EXPECT_EQ(static_cast<const uint8_t*>(view->GetBuffer())[3534], 1);
+  EXPECT_EQ(liste->topLevelItem(2)->text(1), QStringLiteral("Oui"));
+  EXPECT_TRUE(view->IsModified());
+}
+
+// The custom-field page: the customers' custom field listed and edited in
+// the window's record; its add button asks to save a modified customer,
+// saves it on Yes, closes the window and posts the command to the main
+// window; Cancel keeps the window, its changes and posts nothing.
+TEST_F(ClientView, TheCustomFieldPageEditsTheRecordAndItsAddButtonClosesTheWindowFirst) {
+  constexpr int kOffset = 3510;
+  ChampsDeTest champs(C::kTableId, {{990010, "Secteur", EVarPerso::kTexte, kOffset, 20}});
+  // The main window, which records the commands posted to it.
+  struct Main : QWidget {
+    std::vector<int> commands;
+    bool event(QEvent* event) override {
+      if (EWindowMessage* m = EWindowMessage::From(event); m && m->message == WM_COMMAND_MESSAGE) {
+        commands.push_back(static_cast<int>(m->wParam & 0xFFFF));
+        return true;
+      }
+      return QWidget::event(event);
+    }
+  } main;
+  CVarPersoEditor::SetApplication(&main, nullptr);
+
+  const long position = InsertClient("C1");
+  ASSERT_GE(position, 0);
+  CClientView* view = Open(position);
+  ASSERT_NE(view, nullptr);
+  CChampPerso* page = view->GetChampsPersoPage();
+  ASSERT_NE(page, nullptr);
+  view->GetSheet()->setCurrentWidget(page);
+  QCoreApplication::processEvents();
+  auto* liste = page->findChild<QTreeWidget*>("ctl25153");
+  ASSERT_EQ(liste->topLevelItemCount(), 1);
+  EXPECT_EQ(liste->topLevelItem(0)->text(0), QStringLiteral("Secteur"));
+  Type(page->findChild<QLineEdit*>("ctl25157"), "Nord");
+  EXPECT_TRUE(view->IsModified());
+  EXPECT_EQ(liste->topLevelItem(0)->text(1), QStringLiteral("Nord"));
+
+  auto* ajouter = page->findChild<QPushButton*>("ctl25159");
+  {
+    EMessageRecorder recorder;
+    recorder.QueueAnswer(EAppServices::kIdCancel);
+    ajouter->click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(recorder.Messages().size(), 1u);
+  }
+  EXPECT_TRUE(main.commands.empty());
+  EXPECT_TRUE(view->IsModified());
+  EXPECT_EQ(m_area.subWindowList().size(), 1);
+
+  {
+    EMessageRecorder recorder;
+    recorder.QueueAnswer(EAppServices::kIdYes);
+    ajouter->click();
+    QCoreApplication::processEvents();
+  }
+  EXPECT_EQ(main.commands, std::vector<int>{2330});
+  EXPECT_TRUE(m_area.subWindowList().empty());
+  CClient stored;
+  ASSERT_GE(stored.RePos(position), 0);
+  EXPECT_STREQ(static_cast<const char*>(stored.GetBuffer()) + kOffset, "Nord");
 }

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QHeaderView>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QListWidget>
 #include <QStandardItemModel>
 #include <QTableView>
@@ -20,6 +23,8 @@
 #include "framework/qt/QtText.h"
 #include "framework/quenti/SpecialZelkPath.h"
 #include "reports/charts/CTableauBordView.h"
+#include "reports/charts/SPrintTableauBord.h"
+#include "tests/fixtures/PdfText.h"
 #include "tests/data/TralonDossier.h"
 #include "tests/fixtures/QtWindows.h"
 #include "tests/fixtures/ScopedEnv.h"
@@ -169,6 +174,19 @@ TEST_F(TableauBordDossiers, WithoutAChoiceOnlyTheOpenDossierIsShown) {
   EXPECT_EQ(view.GetGrid()->model()->rowCount(), kRows);
 }
 
+// The grid's column widths are kept from one window to the next; its
+// fonts are those of the dashboard.
+TEST_F(TableauBordDossiers, TheGridKeepsItsColumnWidths) {
+  {
+    CTableauBordView view(Path("A"), QDate(2024, 7, 1));
+    EXPECT_EQ(view.GetGrid()->font().family(), u"Verdana"_qs);
+    EXPECT_EQ(view.GetGrid()->horizontalHeader()->font().weight(), QFont::DemiBold);
+    view.GetGrid()->setColumnWidth(0, 137);
+  }
+  CTableauBordView again(Path("A"), QDate(2024, 7, 1));
+  EXPECT_EQ(again.GetGrid()->columnWidth(0), 137);
+}
+
 TEST_F(TableauBordDossiers, TheChosenDossiersAreOfferedAloneOrTogether) {
   // The open dossier is never offered in the selection.
   CSelectionDossier dialog(Path("A"));
@@ -217,6 +235,77 @@ TEST_F(TableauBordDossiers, AChoiceFileOfAnotherDossierIsIgnoredThenDeleted) {
   EXPECT_FALSE(view.GetCombo()->isEnabled());
   EXPECT_EQ(view.GetCombo()->count(), 1);
   EXPECT_FALSE(fs::exists(ChoiceFile()));
+}
+
+}  // namespace
+
+namespace {
+
+// The dashboard print: one section per year of the range, then the total,
+// the evolution and the distribution when there are several years.
+class TableauBordPrint : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    EnsureQt();
+    ASSERT_TRUE(m_dir.isValid());
+    QFile model(m_dir.filePath(QStringLiteral("tableau.xml")));
+    ASSERT_TRUE(model.open(QIODevice::WriteOnly));
+    model.write(R"(<?xml version="1.0" encoding="UTF-8"?>
+<model family="TableauB" name="Tableau" margin="10">
+  <section number="0" height="40"><text x="0" y="0" w="60" h="5">Annee {TableauBord.Annee} {TableauBord.NomSocieteDossier}</text>
+    <chart x="0" y="6" w="80" h="30" type="bar" source="Graphique Tableau de Bord"/></section>
+  <section number="1" height="40"><text x="0" y="0" w="60" h="5">Total {TableauBord.MoisSerie}</text>
+    <chart x="0" y="6" w="80" h="30" type="bar" source="Graphique Total"/></section>
+  <section number="2" height="40"><chart x="0" y="0" w="80" h="30" type="line" source="Graphique Evolution"/></section>
+  <section number="3" height="6"><text x="0" y="0" w="60" h="5">Evolution</text></section>
+  <section number="4" height="40"><chart x="0" y="0" w="80" h="30" type="pie" source="Graphique Répartition"/></section>
+</model>
+)");
+  }
+  // The sections played, each with the year it showed (section 0).
+  QStringList Run(int from, int to, bool thousands) {
+    auto* provider = new SPrintTableauBord;
+    provider->m_records = {Year(2013, 1), Year(2014, 1000), Year(2015, 1499), Year(2016, 2000)};
+    provider->m_company = "Boutique";
+    provider->m_start = EDate(from, 1, 1);
+    provider->m_end = EDate(to, 12, 31);
+    provider->m_thousands = thousands;
+    provider->SetModelPath(FromQString(m_dir.filePath(QStringLiteral("tableau.xml"))));
+    provider->SetOutputKind(SPrintBase::kOutputPdf);
+    provider->SetPrinterId(SPrintOption::kPrinterPdf);
+    provider->SetPrefOutputPathName(FromQString(m_dir.filePath(QStringLiteral("tableau.pdf"))));
+    provider->SetTraceOutput(FromQString(m_dir.filePath(QStringLiteral("trace.txt"))));
+    provider->m_outputCommand = ID_REPORT_PDF;
+    QFile::remove(m_dir.filePath(QStringLiteral("trace.txt")));
+    provider->RunReport(nullptr, &SPrintTableauBord::Callback, "Tableau");
+    QFile file(m_dir.filePath(QStringLiteral("trace.txt")));
+    QStringList sections;
+    if (!file.open(QIODevice::ReadOnly)) return sections;
+    for (const QString& line : QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts))
+      sections << line.section(u'\t', 0, 1);
+    return sections;
+  }
+
+  TralonDossier m_dossier;
+  QTemporaryDir m_dir;
+};
+
+TEST_F(TableauBordPrint, SeveralYearsGetTheirSectionsThenTheComparisons) {
+  const QStringList three = Run(2014, 2016, false);
+  ASSERT_EQ(three.size(), 7) << three.join(u'|').toStdString();
+  for (int i = 0; i < 3; ++i) EXPECT_TRUE(three[i].startsWith(u"0\t"_qs)) << three[i].toStdString();
+  EXPECT_TRUE(three[0].contains(u"2014"_qs)) << three[0].toStdString();
+  EXPECT_TRUE(three[2].contains(u"2016"_qs)) << three[2].toStdString();
+  for (int i = 3; i < 7; ++i) EXPECT_EQ(three[i].section(u'\t', 0, 0), QString::number(i - 2));
+  const QString text = PdfText(m_dir.filePath(QStringLiteral("tableau.pdf")));
+  EXPECT_TRUE(text.contains(u"Annee 2015 Boutique"_qs)) << text.toStdString();
+
+  // One year: its section alone.
+  const QStringList one = Run(2015, 2015, true);
+  ASSERT_EQ(one.size(), 1) << one.join(u'|').toStdString();
+  EXPECT_TRUE(one[0].startsWith(u"0\t"_qs));
+  // No year in the range: nothing.
+  EXPECT_TRUE(Run(2020, 2021, false).isEmpty());
 }
 
 }  // namespace

@@ -1,0 +1,400 @@
+#include "management/stock/CStockDoc.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "business/catalogue/ArticleStockTables.h"
+#include "business/catalogue/CArticle.h"
+#include "business/catalogue/CDepot.h"
+#include "business/catalogue/RecordBytes.h"
+#include "business/company/CSociete.h"
+#include "business/documents/CLigne.h"
+#include "business/documents/TransactionPiece.h"
+#include "business/documents/TypePiece.h"
+#include "data/CLock.h"
+#include "data/EAppServices.h"
+#include "framework/palvik/ERegKey.h"
+#include "framework/palvik/ERegValue.h"
+#include "management/editor/FactureDocOutils.h"
+#include "management/stock/CPieceStockMultiDocTemplate.h"
+
+namespace {
+
+constexpr unsigned kTitreEntrees = 4813, kTitreSorties = 4812, kTitreFabrication = 4811, kTitreInventaire = 6263,
+                   kTitreTransferts = 7001;
+
+Chaine Texte(unsigned id) {
+  Chaine texte;
+  texte.LoadString(id);
+  return texte;
+}
+
+Chaine Champ(const uint8_t* r, int offset, int taille) { return facture::Texte(r, offset, taille); }
+
+void PoserTexte(uint8_t* r, int offset, int taille, const Chaine& valeur) {
+  std::memset(r + offset, 0, static_cast<size_t>(taille));
+  std::strncpy(reinterpret_cast<char*>(r + offset), valeur.GetString(), static_cast<size_t>(taille - 1));
+}
+
+Chaine DepotParDefaut() {
+  const EAppServices* app = EAppServices::Get();
+  return app ? app->GetCurrentDepot() : Chaine();
+}
+
+}  // namespace
+
+CStockDoc::CStockDoc(CPieceStockMultiDocTemplate* owner, uint8_t type)
+    : m_owner(owner), m_copie(std::make_unique<CPieceTemp>()), m_type(type) {
+  m_copie->SetCascade(false);
+  InitNouvellePiece();
+  SetTitle();
+}
+
+CStockDoc::~CStockDoc() {
+  if (m_verrouillee) m_piece.Unlock();
+}
+
+bool CStockDoc::IsInventaire() const { return m_type == TypePiece::kInventaire; }
+
+QWidget* CStockDoc::GetParentWindow() const { return m_owner ? m_owner->GetParentWindow() : nullptr; }
+
+Chaine CStockDoc::GetTitreType(uint8_t type) {
+  switch (type) {
+    case TypePiece::kEntreeStock: return Texte(kTitreEntrees);
+    case TypePiece::kSortieStock: return Texte(kTitreSorties);
+    case TypePiece::kOrdreFabrication: return Texte(kTitreFabrication);
+    case TypePiece::kInventaire: return Texte(kTitreInventaire);
+    case TypePiece::kTransfertDepots: return Texte(kTitreTransferts);
+    default: return Chaine();
+  }
+}
+
+void CStockDoc::SetTitle() { m_title = GetTitreType(Entete()[CPiece::kTypePiece]); }
+
+void CStockDoc::RemovePage(CStockPage* page) { std::erase(m_pages, page); }
+
+void CStockDoc::NotifierVues(int garde) {
+  for (CStockPage* page : m_pages) page->OnEtat(garde);
+}
+
+void CStockDoc::EffacerCopie(const PieceIdentite& identite) {
+  CPiece& copie = *m_copie;
+  uint8_t cle[PieceIdentite::kTaille];
+  identite.VersCle(cle);
+  copie.SaveBuffer();
+  CLigne& lignes = *copie.GetLignes();
+  lignes.SetKeyRange(CLigne::kCleLigne, cle, PieceIdentite::kTaille, nullptr, 0);
+  std::vector<long> positions;
+  for (long pos = lignes.GetFirst(CLigne::kCleLigne); pos >= 0; pos = lignes.GetNext()) positions.push_back(pos);
+  for (const long pos : positions) lignes.GDataTable::DeleteOne(pos);
+  const long entete = copie.GetPiece(identite.type, identite.prefixe, identite.numero);
+  if (entete >= 0) copie.GDataTable::DeleteOne(entete);
+  copie.RestoreBuffer();
+  copie.SetKeyRangeLignes();
+}
+
+void CStockDoc::InitNouvellePiece() {
+  if (m_reserve.type) EffacerCopie(m_reserve);
+  CPiece& copie = *m_copie;
+  copie.InitBuffer();
+  uint8_t* e = Entete();
+  e[CPiece::kTypePiece] = m_type;
+  // A provisional number: the counter moves only when the document is
+  // saved under it.
+  uint8_t numero[CPiece::kTailleIdentite] = {m_type};
+  CSociete* societe = facture::Societe();
+  if (societe) societe->GetNumeroPiece(GetParentWindow(), m_type, numero + CPiece::kPrefixePiece, false, false);
+  m_reserve = PieceIdentite::DepuisCle(numero);
+  m_reserve.type = m_type;
+  EffacerCopie(m_reserve);
+  copie.InitBuffer();
+  e = Entete();
+  m_reserve.VersCle(e);
+  if (!m_depot.IsEmpty()) PoserTexte(e, CPiece::kCodeDepot, CPiece::kTailleCodeDepot, m_depot);
+  if (!m_depotDest.IsEmpty()) PoserTexte(e, CPiece::kCodeDepotDest, CPiece::kTailleCodeDepot, m_depotDest);
+  copie.SetKeyRangeLignes();
+  m_position = -1;
+}
+
+bool CStockDoc::OnNewDocument() {
+  m_nouvelle = true;
+  m_modified = false;
+  SetTitle();
+  return true;
+}
+
+bool CStockDoc::OnOpenDocument(const PieceIdentite& identite) {
+  const long pos = m_piece.GetPiece(identite.type, identite.prefixe, identite.numero);
+  if (pos < 0) return false;
+  uint8_t* r = static_cast<uint8_t*>(m_piece.GetBuffer());
+  m_type = identite.type;
+  if (IsInventaire()) {
+    const ERegKey inventaire("Inventaire");
+    if (inventaire["New Inv"].Get(0u) != 0) {
+      inventaire["New Inv"].Set(0u);
+      m_nouvelle = true;
+    }
+  }
+  uint8_t cle[PieceIdentite::kTaille];
+  identite.VersCle(cle);
+  if (m_texte.GetPieceTxt(cle) < 0) m_texte.SetTexte(std::string());
+  m_modified = false;
+  // The provisional number reserved at construction is not used.
+  EffacerCopie(m_reserve);
+  m_reserve = identite;
+  if (!m_piece.CreerCopieTravail(*m_copie, nullptr, 0)) {
+    EffacerCopie(identite);
+    return false;
+  }
+  m_piece.RePosPiece(pos);
+  std::memcpy(Entete(), r, CPiece::kTailleRecord);
+  m_copie->SetKeyRangeLignes();
+  m_position = pos;
+  m_enregistrable = false;
+  if (IsInventaire() && !r[CPiece::kCloture]) {
+    // An inventory still counted is edited here alone.
+    if (!m_piece.CheckOperationsEnCours(GetParentWindow(), -1) ||
+        m_piece.IsPieceVerrouillee(GetParentWindow(), pos, true, true)) {
+      EffacerCopie(identite);
+      return false;
+    }
+    m_verrouillee = true;
+    m_enregistrable = true;
+    m_modeInventaire = kModeGarder;
+  }
+  SetTitle();
+  return true;
+}
+
+void CStockDoc::LibererPiece() {
+  uint8_t* r = static_cast<uint8_t*>(m_piece.GetBuffer());
+  if (m_position >= 0 && IsInventaire() && !r[CPiece::kCloture] && m_piece.RePosPiece(m_position)) {
+    // An inventory left without any line goes, its number given back.
+    m_piece.SetKeyRangeLignes();
+    if (m_piece.GetLignes()->GetFirst(CLigne::kCleLigne) < 0) {
+      char prefixe[CPiece::kTaillePrefixe + 1] = {};
+      int32_t numero = 0;
+      m_piece.GetPrefixeNumero(prefixe, numero);
+      if (m_piece.DeleteOne(m_position))
+        if (CSociete* societe = facture::Societe()) societe->RendreNumeroPiece(m_type, prefixe, numero, false);
+      m_position = -1;
+    }
+  }
+  if (m_verrouillee) {
+    m_piece.Unlock();
+    m_verrouillee = false;
+  }
+}
+
+void CStockDoc::OnCloseDocument() {
+  LibererPiece();
+  EffacerCopie(GetIdentite());
+  m_pages.clear();
+}
+
+bool CStockDoc::Refuser(const Chaine& raison) {
+  Chaine texte;
+  texte.FormatId(kMsgNonEnregistre, GetIdentite().prefixe, static_cast<long>(GetIdentite().numero),
+                 raison.GetString());
+  EAppServices::ShowTaskMessage(GetParentWindow(), texte, EAppServices::kTaskButtonOk, Chaine(),
+                                EAppServices::kTaskIconError, 0);
+  return false;
+}
+
+bool CStockDoc::SaveModified() {
+  // The line being typed counts: it is written first, or the save waits.
+  for (CStockPage* page : m_pages)
+    if (!page->ValiderLigne()) return false;
+  const bool vide = std::all_of(m_pages.begin(), m_pages.end(), [](CStockPage* p) { return p->IsGrilleVide(); });
+  if (!m_modified || !m_enregistrable || vide) {
+    const uint8_t* e = Entete();
+    m_depot = Champ(e, CPiece::kCodeDepot, CPiece::kTailleCodeDepot);
+    m_depotDest = Champ(e, CPiece::kCodeDepotDest, CPiece::kTailleCodeDepot);
+    return true;
+  }
+  QWidget* parent = GetParentWindow();
+  const int boutons = EAppServices::kTaskButtonYes | EAppServices::kTaskButtonNo | EAppServices::kTaskButtonCancel;
+  int reponse;
+  if (IsInventaire()) {
+    reponse = EAppServices::ShowTaskMessage(parent, Texte(kMsgEnregistrerInventaire), boutons, Chaine(),
+                                            EAppServices::kTaskIconInformation, 0);
+  } else {
+    Chaine mot;
+    if (m_type == TypePiece::kEntreeStock) mot = Texte(kMsgDEntree);
+    if (m_type == TypePiece::kSortieStock) mot = Texte(kMsgDeSortie);
+    Chaine question;
+    question.FormatId(kMsgValidationSaisie, mot.GetString());
+    reponse = EAppServices::ShowTaskMessage(parent, question, boutons, Chaine(), EAppServices::kTaskIconInformation,
+                                            0);
+  }
+  if (reponse == EAppServices::kIdCancel) {
+    if (IsInventaire()) m_modeInventaire = kModeAnnule;
+    return false;
+  }
+  if (reponse == EAppServices::kIdYes) {
+    if (IsInventaire()) m_modeInventaire = kModeGarder;
+    const uint8_t* e = Entete();
+    if (!IsInventaire() &&
+        !CDepot::CheckDatePiece(parent, Champ(e, CPiece::kCodeDepot, CPiece::kTailleCodeDepot),
+                                RecordGet<EDate>(e, CPiece::kDatePiece), true))
+      return false;
+    return DoFileSave();
+  }
+  if (IsInventaire()) {
+    m_modeInventaire = kModeGarder;
+    // A new inventory dropped goes with its lines.
+    if (m_nouvelle && m_position >= 0 && m_piece.RePosPiece(m_position) && m_piece.DeleteOne(m_position))
+      m_position = -1;
+  }
+  m_modified = false;
+  return true;
+}
+
+bool CStockDoc::VerifierNumero() {
+  CSociete* societe = facture::Societe();
+  if (!societe) return false;
+  uint8_t* r = static_cast<uint8_t*>(m_piece.GetBuffer());
+  CPiece autres;
+  if (autres.GetPiece(m_type, m_reserve.prefixe, m_reserve.numero) < 0) {
+    m_reserve.type = m_type;
+    m_reserve.VersCle(r);
+    return societe->SetNumeroPiece(m_type, r + CPiece::kPrefixePiece, false);
+  }
+  // Another station saved a document under the number meanwhile.
+  Chaine question;
+  question.FormatId(kMsgNumeroExiste, autres.GetTitrePiece(false).GetString());
+  const int reponse = EAppServices::ShowTaskMessage(GetParentWindow(), question,
+                                                    EAppServices::kTaskButtonYes | EAppServices::kTaskButtonNo,
+                                                    Chaine(), EAppServices::kTaskIconInformation, 0);
+  if (reponse != EAppServices::kIdYes) return false;
+  r[CPiece::kTypePiece] = m_type;
+  return societe->GetNumeroPiece(GetParentWindow(), m_type, r + CPiece::kPrefixePiece, true, false);
+}
+
+bool CStockDoc::EnregistrerLignes() {
+  CPiece& piece = m_piece;
+  uint8_t* h = static_cast<uint8_t*>(piece.GetBuffer());
+  CLigne& stockees = *piece.GetLignes();
+  CLigne& travail = *m_copie->GetLignes();
+  m_copie->SetKeyRangeLignes();
+  piece.SetKeyRangeLignes();
+  if (IsInventaire()) {
+    // A counted inventory is written again whole.
+    std::vector<long> anciennes;
+    for (long pos = stockees.GetFirst(CLigne::kCleLigne); pos >= 0; pos = stockees.GetNext()) anciennes.push_back(pos);
+    for (const long pos : anciennes)
+      if (!stockees.GDataTable::DeleteOne(pos)) return Refuser(Texte(kMsgLigneNonEcrite));
+  }
+  std::vector<long> lignes;
+  for (long pos = travail.GetFirst(CLigne::kCleLigne); pos >= 0; pos = travail.GetNext()) lignes.push_back(pos);
+  piece.RazCumuls();
+  ArticleStockTables stock;
+  CArticle articles;
+  articles.SetReadLinks(false);
+  const bool effets = !IsInventaire() || m_modeInventaire == kModeAppliquer;
+  int ecrites = 0;
+  for (const long pos : lignes) {
+    if (travail.RePos(pos) < 0) return Refuser(Texte(kMsgLigneNonEcrite));
+    const auto* s = static_cast<const uint8_t*>(travail.GetBuffer());
+    if (!s[CLigne::kCodeArticle]) {
+      // A line without article is dropped.
+      travail.GDataTable::DeleteOne(pos);
+      continue;
+    }
+    stockees.SetEntete(h);
+    stockees.InitBuffer();
+    auto* l = static_cast<uint8_t*>(stockees.GetBuffer());
+    std::memcpy(l, s, CLigne::kTailleDonnees);
+    std::memcpy(l, h, CPiece::kTailleIdentite);
+    l[CLigne::kTypeLigne] = CLigne::kLigneArticle;
+    RecordPut<EDate>(l, CLigne::kDatePiece, RecordGet<EDate>(h, CPiece::kDatePiece));
+    if (!RecordGet<EDate>(l, CLigne::kDateLivraison).IsValid())
+      RecordPut<EDate>(l, CLigne::kDateLivraison, RecordGet<EDate>(h, CPiece::kDatePiece));
+    std::memcpy(l + CLigne::kCommentaire, s + CLigne::kCommentaire, 4);
+    stockees.SetDescription(travail.GetDescription());
+    if (stockees.Inserer(0) < 0) return Refuser(Texte(kMsgLigneNonEcrite));
+    ++ecrites;
+    char code[CArticle::kCodeArtSize] = {};
+    std::strncpy(code, reinterpret_cast<const char*>(l + CLigne::kCodeArticle), sizeof code - 1);
+    // A line whose article went meanwhile moves nothing.
+    if (effets && articles.GetEqual(0, code, sizeof code) >= 0 && !piece.MajStockLigne(stock, true, false)) {
+      Chaine raison = Texte(kMsgLigneNonEcrite);
+      if (!piece.GetErreurStock().IsEmpty()) raison = piece.GetErreurStock();
+      return Refuser(raison);
+    }
+    piece.AjouterLigneTotaux(&stockees);
+  }
+  // A document none of whose lines names an article is not written.
+  if (ecrites == 0) return Refuser(Texte(kMsgAucuneLigne));
+  return true;
+}
+
+bool CStockDoc::DoFileSave() {
+  if (!m_modified) return true;
+  uint8_t* e = Entete();
+  if (!e[CPiece::kCodeDepot] && !(IsInventaire() && CDepot::IsMultiDepots()))
+    PoserTexte(e, CPiece::kCodeDepot, CPiece::kTailleCodeDepot, DepotParDefaut());
+  uint8_t* r = static_cast<uint8_t*>(m_piece.GetBuffer());
+  const std::vector<uint8_t> avant(r, r + CPiece::kTailleRecord);
+  std::memcpy(r, e, CPiece::kTailleRecord);
+
+  // Numbering, lines with their stock effects, header and text: all of
+  // it under the document's logical lock, or nothing and the number not
+  // taken.
+  CLock verrous;
+  long verrou = -1;
+  long pos = -1;
+  bool ok;
+  {
+    TransactionPiece transaction(m_piece);
+    ok = m_piece.IsInTransaction() || Refuser(Texte(kMsgLigneNonEcrite));
+    if (ok && !IsInventaire()) ok = VerifierNumero();
+    if (ok && !m_verrouillee) {
+      verrou = verrous.FindLock(r) >= 0 ? -1 : verrous.AddLock(r);
+      ok = verrou >= 0 || Refuser(Texte(kMsgVerrouillee));
+    }
+    if (ok) ok = EnregistrerLignes();
+    if (ok) {
+      if (IsInventaire() && m_modeInventaire == kModeAppliquer) r[CPiece::kCloture] = 1;
+      pos = m_piece.EnregistrerEntete();
+      ok = pos >= 0 || Refuser(Texte(kMsgEnteteNonEcrite));
+    }
+    if (ok) {
+      uint8_t cle[PieceIdentite::kTaille];
+      PieceIdentite::DepuisCle(r).VersCle(cle);
+      ok = m_texte.SavePieceTxt(cle) >= 0 || Refuser(Texte(kMsgEnteteNonEcrite));
+    }
+    ok = ok && (transaction.Valider() || Refuser(Texte(kMsgEnteteNonEcrite)));
+  }
+  if (verrou >= 0 && !verrous.DeleteOne(verrou)) verrous.UnlockMultiple(verrou);
+  if (!ok) {
+    std::memcpy(r, avant.data(), avant.size());
+    return false;
+  }
+  m_position = pos;
+  m_modified = false;
+  m_depot = Champ(r, CPiece::kCodeDepot, CPiece::kTailleCodeDepot);
+  m_depotDest = Champ(r, CPiece::kCodeDepotDest, CPiece::kTailleCodeDepot);
+  if (m_owner) m_owner->OnPieceEnregistree();
+  return true;
+}
+
+bool CStockDoc::OnFileSave() {
+  m_depot.Empty();
+  m_depotDest.Empty();
+  if (!SaveModified()) return false;
+  if (IsInventaire()) {
+    LibererPiece();
+    return true;
+  }
+  // The window goes on with a new document of the kind.
+  m_position = -1;
+  InitNouvellePiece();
+  m_texte.SetTexte(std::string());
+  m_nouvelle = true;
+  m_enregistrable = true;
+  m_modified = false;
+  SetTitle();
+  for (CStockPage* page : m_pages) page->OnUpdate(8);
+  return true;
+}

@@ -1,0 +1,146 @@
+#pragma once
+// CStockDoc: the document of one stock document window (stock entry, stock
+// exit, manufacturing order, transfer between depots, inventory). The
+// stored document is held beside a working copy on temporary files that the
+// pages edit. A new document reserves a provisional number of its kind; its
+// save numbers it for good, writes its lines with their stock effects and
+// its header, all in one transaction and under the document's logical
+// lock, then the same window starts the next document of the kind. A
+// stored entry, exit, order or transfer opens read-only; only an inventory
+// not validated yet is edited and saved again (without stock effect).
+// User-interface thread only.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "base/Chaine.h"
+#include "business/documents/CPiece.h"
+#include "business/documents/CPieceTxt.h"
+#include "management/editor/PieceIdentite.h"
+#include "ui/GDocument.h"
+
+class CPieceStockMultiDocTemplate;
+class QWidget;
+
+// A page of a stock document window, told of the document's changes.
+class CStockPage {
+ public:
+  virtual ~CStockPage() = default;
+  // Hint 8: a new document was started in the window.
+  virtual void OnUpdate(long hint) = 0;
+  // The document may be saved or not any more (message 2328); `garde` is a
+  // control that keeps its state.
+  virtual void OnEtat(int garde) { (void)garde; }
+  // The grid commits the line being edited; false when the line was
+  // refused and stays in edition.
+  virtual bool ValiderLigne() { return true; }
+  // Whether the page's grid holds no line (pages without grid: true).
+  virtual bool IsGrilleVide() const { return true; }
+};
+
+class CStockDoc : public GDocument {
+ public:
+  // Inventory modes: the lines apply their effects (for an inventory:
+  // validation), an inventory saved without validation, a close cancelled.
+  enum { kModeAppliquer = 6, kModeGarder = 7, kModeAnnule = 2 };
+  // Messages.
+  enum : unsigned {
+    kMsgNumeroExiste = 5571, kMsgValidationSaisie = 4817, kMsgDeSortie = 4818, kMsgDEntree = 4819,
+    kMsgEnregistrerInventaire = 5684, kMsgNonEnregistre = 65104, kMsgLigneNonEcrite = 65105, kMsgAucuneLigne = 65106,
+    kMsgVerrouillee = 65107, kMsgEnteteNonEcrite = 65108
+  };
+
+  // A document of the kind `type` (the application's current stock type),
+  // with a provisional number reserved in its working copy.
+  CStockDoc(CPieceStockMultiDocTemplate* owner, uint8_t type);
+  ~CStockDoc() override;
+  CStockDoc(const CStockDoc&) = delete;
+  CStockDoc& operator=(const CStockDoc&) = delete;
+
+  // A new document; false when another window is creating one of the kind
+  // (that window is brought to the front).
+  bool OnNewDocument();
+  // Reads the stored document of `identite` into the working copy. False
+  // when it is missing, when another window shows one of the same kind and
+  // prefix (brought to the front), or for an inventory held elsewhere.
+  bool OnOpenDocument(const PieceIdentite& identite);
+  void OnCloseDocument() override;
+
+  Chaine GetTitle() const override { return m_title; }
+  bool IsModified() const override { return m_modified; }
+  bool DoSave() override { return DoFileSave(); }
+  void SetModifiedFlag(bool modified = true) { m_modified = modified; }
+
+  // Whether the window may close: asks to save a modified document that
+  // holds lines; true when nothing was to be saved, the user dropped the
+  // changes or they were saved.
+  bool SaveModified();
+  // Writes the document and its lines' stock effects: all or nothing.
+  bool DoFileSave();
+  // The window's save command: SaveModified, then a new document of the
+  // same kind, with the same depots, in the same window. False when the
+  // save was refused (the document stays as it was).
+  bool OnFileSave();
+  // Prepares the working copy for a new document of the kind.
+  void InitNouvellePiece();
+  // The reserved number is free: it becomes the stored header's number and
+  // the kind's counter; taken meanwhile, question 5571 offers the next one.
+  bool VerifierNumero();
+  // Releases what the document holds of the stored document.
+  void LibererPiece();
+
+  // The pages.
+  void AddPage(CStockPage* page) { m_pages.push_back(page); }
+  void RemovePage(CStockPage* page);
+  const std::vector<CStockPage*>& GetPages() const { return m_pages; }
+  // Message 2328 to every page.
+  void NotifierVues(int garde = 0);
+
+  CPiece& GetPiece() { return m_piece; }
+  CPiece& GetCopie() { return *m_copie; }
+  uint8_t* Entete() const { return static_cast<uint8_t*>(m_copie->GetBuffer()); }
+  CPieceTxt& GetTexte() { return m_texte; }
+  uint8_t GetType() const { return m_type; }
+  bool IsInventaire() const;
+  // Whether the document can be saved.
+  bool IsEnregistrable() const { return m_enregistrable; }
+  void SetEnregistrable(bool on) { m_enregistrable = on; }
+  bool IsNouvelle() const { return m_nouvelle; }
+  int GetModeInventaire() const { return m_modeInventaire; }
+  void SetModeInventaire(int mode) { m_modeInventaire = mode; }
+  const PieceIdentite& GetNumeroReserve() const { return m_reserve; }
+  void SetNumeroReserve(const PieceIdentite& numero) { m_reserve = numero; }
+  // The identity of the working copy's header.
+  PieceIdentite GetIdentite() const { return PieceIdentite::DepuisCle(Entete()); }
+  // The kind's title ("Entrées de Stock", ...), the window's title.
+  static Chaine GetTitreType(uint8_t type);
+  void SetTitle();
+  // Whether the document saved last was written (its header position).
+  long GetPositionEnregistree() const { return m_position; }
+  QWidget* GetParentWindow() const;
+  CPieceStockMultiDocTemplate* GetOwner() const { return m_owner; }
+
+ private:
+  // Writes the lines of the working copy under the stored header and
+  // applies their stock effects; false at the first line that fails.
+  bool EnregistrerLignes();
+  // Deletes the working copy's rows under `identite`, without effects.
+  void EffacerCopie(const PieceIdentite& identite);
+  bool Refuser(const Chaine& raison);
+
+  CPieceStockMultiDocTemplate* m_owner;
+  std::unique_ptr<CPieceTemp> m_copie;
+  CPiece m_piece;
+  CPieceTxt m_texte;
+  uint8_t m_type;
+  bool m_enregistrable = true;
+  bool m_nouvelle = false;
+  bool m_modified = false;
+  bool m_verrouillee = false;
+  int m_modeInventaire = kModeAppliquer;
+  PieceIdentite m_reserve;
+  Chaine m_title;
+  long m_position = -1;
+  Chaine m_depot, m_depotDest;
+  std::vector<CStockPage*> m_pages;
+};

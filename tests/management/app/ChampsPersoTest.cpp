@@ -1,0 +1,307 @@
+// The custom fields of a dossier the application opened: a field added in
+// the editor restructures the dossier and opens it again with every record
+// kept; a restructuring that fails halfway, a cancelled editor, a dossier
+// in use and a missing right leave it as it was.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <cstring>
+#include <filesystem>
+#include <set>
+#include <string>
+
+#include "dict/Client.h"
+#include "framework/ketrine/DDico.h"
+#include "framework/ketrine/DDicoHandler.h"
+#include "framework/ketrine/DRubricTable.h"
+#include "framework/ketrine/DVariable.h"
+#include "framework/orvasse/EDataTable.h"
+#include "framework/orvasse/ERubricReOrg.h"
+#include "framework/orvasse/ESchema.h"
+#include "framework/orvasse/ESqliteDatabase.h"
+#include "framework/orvasse/EVarPerso.h"
+#include "framework/wistral/EWistral.h"
+#include "management/app/CMainFrame.h"
+#include "management/app/CTralonApp.h"
+#include "management/app/CTralonLauncher.h"
+#include "tests/fixtures/QtWindows.h"
+#include "ui/controls/ECommandMessage.h"
+#include "tests/management/app/AppFolders.h"
+#include "tests/management/app/DossierFixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr uint32_t kClient = dict::Client::kTableId;
+
+// Refuses the second customer it copies, as a restructuring that fails
+// halfway.
+class FailingLauncher : public CTralonLauncher {
+ public:
+  using CTralonLauncher::CTralonLauncher;
+
+ protected:
+  int BeforeInsertOnReorg(ERubricReOrg* newRecord, ERubricReOrg*, SVersion*) override {
+    return newRecord->GetRubric()->GetAccelerator() == kClient && ++m_clients == 2 ? 1 : 0;
+  }
+
+ private:
+  int m_clients = 0;
+};
+
+// The program, whose restructuring fails halfway when asked to.
+class App : public dossier_fixture::App {
+ public:
+  bool failHalfway = false;
+  int launchers = 0;
+
+ protected:
+  std::unique_ptr<CTralonLauncher> NewChampsPersoLauncher(DDicoHandler* handler, uint32_t table) override {
+    ++launchers;
+    if (failHalfway) return std::make_unique<FailingLauncher>(handler, table);
+    return CTralonApp::NewChampsPersoLauncher(handler, table);
+  }
+};
+
+// Adds a field in the custom-field editor, then OK; Cancel with `cancel`.
+void AddInEditor(uint32_t table, const char* label, int type, int length, bool cancel = false) {
+  OnNextModal([=](QWidget* modal) {
+    auto* tables = modal->findChild<QComboBox*>("tables");
+    ASSERT_NE(tables, nullptr);
+    tables->setCurrentIndex(tables->findData(table));
+    modal->findChild<QLineEdit*>("label")->setText(QString::fromUtf8(label));
+    auto* types = modal->findChild<QComboBox*>("type");
+    types->setCurrentIndex(types->findData(type));
+    modal->findChild<QSpinBox*>("length")->setValue(length);
+    modal->findChild<QPushButton*>("add")->click();
+    if (cancel)
+      static_cast<QDialog*>(modal)->reject();
+    else
+      static_cast<QDialog*>(modal)->accept();
+  });
+}
+
+class ChampsPerso : public dossier_fixture::Dossier {
+ protected:
+  void SetUp() override {
+    dossier_fixture::Dossier::SetUp();
+    {
+      DDicoHandler dico;
+      ASSERT_TRUE(dico.Load((m_data + "/tralon.dic").c_str()));
+      ESchema schema;
+      ASSERT_TRUE(schema.Open(&dico, m_data.c_str(), false));
+      for (const char* code : {"C1", "C2", "C3"}) {
+        EDataTable clients(kClient, &schema);
+        clients.InitBuffer();
+        std::strcpy(static_cast<char*>(clients.GetBuffer()), code);
+        ASSERT_GE(clients.Insert(), 0);
+      }
+    }
+    m_app = std::make_unique<App>();
+    ASSERT_TRUE(Open());
+    m_tables = Tables();
+  }
+  void TearDown() override {
+    EWistral::ResetCurrentUser();
+    dossier_fixture::Dossier::TearDown();
+  }
+  App& app() { return static_cast<App&>(*m_app); }
+
+  static DRubricTable* OpenTable(uint32_t id) {
+    return static_cast<DRubricTable*>(ESchema::GetCurrent()->GetDico()->GetItem(id));
+  }
+  // The customers' codes, with the value of custom field `field` when given.
+  static std::string Clients(const Chaine& field = Chaine()) {
+    EDataTable clients(kClient, ESchema::GetCurrent());
+    const DVariable* v = field.IsEmpty() ? nullptr : OpenTable(kClient)->FindVariable(field);
+    std::string out;
+    for (long pos = clients.GetFirst(0); pos >= 0; pos = clients.GetNext()) {
+      const char* r = static_cast<const char*>(clients.GetBuffer());
+      out += std::string(r) + (v ? "=" + std::string(r + v->GetOffset()) : "") + ";";
+    }
+    return out;
+  }
+  static bool SetValue(const char* code, const Chaine& field, const char* value) {
+    EDataTable clients(kClient, ESchema::GetCurrent());
+    const DVariable* v = OpenTable(kClient)->FindVariable(field);
+    if (!v || clients.GetEqual(0, code, 0) < 0) return false;
+    std::strcpy(static_cast<char*>(clients.GetBuffer()) + v->GetOffset(), value);
+    return clients.Update(-1) >= 0;
+  }
+  // The custom fields of the customers in the dossier's stored dictionary.
+  std::vector<std::string> StoredFields() const {
+    DDicoHandler dico;
+    std::vector<std::string> fields;
+    if (!dico.Load((m_data + "/tralon.dic").c_str())) return {"unreadable"};
+    for (const DVariable* v : EVarPerso::GetFields(*static_cast<DRubricTable*>(dico.GetItem(kClient))))
+      fields.push_back(std::string(v->GetName().GetString()) + "|" + v->GetHeader().GetString());
+    return fields;
+  }
+  // The SQL tables of the dossier.
+  std::set<std::string> Tables() const {
+    std::set<std::string> names;
+    DDicoHandler dico;
+    if (!dico.Load((m_data + "/tralon.dic").c_str())) return names;
+    for (int i = 0; i < dico.GetDico()->GetNbRubrics(); ++i) {
+      const DRubricTable* table = dico.GetDico()->GetRubric(i);
+      if (!table->IsTemporary() && ESchema::GetCurrent()->GetDatabase()->TableExists(table->GetFileName()))
+        names.insert(table->GetFileName().GetString());
+    }
+    return names;
+  }
+  // No exclusive use is left: another program opens the dossier.
+  bool OthersMayOpen() const {
+    DDicoHandler dico;
+    ESchema other;
+    return !ESchema::GetCurrent()->IsExclusive() && dico.Load((m_data + "/tralon.dic").c_str()) &&
+           other.Open(&dico, m_data.c_str(), false);
+  }
+
+  std::set<std::string> m_tables;
+};
+
+TEST_F(ChampsPerso, AFieldAddedRestructuresTheDossierAndReopensItWithEveryRecord) {
+  AddInEditor(kClient, "x; DROP TABLE y", EVarPerso::kTexte, 20);
+  m_app->ExecuteCommand(CTralonApp::ID_CHAMPS_PERSO);
+  EXPECT_TRUE(m_messages.Messages().empty());
+  ASSERT_TRUE(m_app->IsDossierOpen());
+  // The user's text is the label of a field the program named.
+  const std::vector<DVariable*> fields = EVarPerso::GetFields(*OpenTable(kClient));
+  ASSERT_EQ(fields.size(), 1u);
+  const Chaine name = fields[0]->GetName();
+  EXPECT_EQ(name, EVarPerso::NameOf(fields[0]->GetAccelerator()));
+  EXPECT_EQ(fields[0]->GetHeader(), Chaine("x; DROP TABLE y"));
+  EXPECT_EQ(StoredFields(), std::vector<std::string>{std::string(name.GetString()) + "|x; DROP TABLE y"});
+  EXPECT_EQ(Tables(), m_tables);
+  EXPECT_EQ(Clients(name), "C1=;C2=;C3=;");
+  EXPECT_TRUE(fs::exists(m_data + "/tralon.bak"));
+  EXPECT_NE(dossier_fixture::EventKinds().find("CCP;"), std::string::npos);
+  EXPECT_TRUE(OthersMayOpen());
+
+  // A second field keeps the first one's values.
+  ASSERT_TRUE(SetValue("C2", name, "Lyon"));
+  AddInEditor(kClient, "Secteur", EVarPerso::kTexte, 10);
+  m_app->ExecuteCommand(CTralonApp::ID_CHAMPS_PERSO);
+  ASSERT_TRUE(m_app->IsDossierOpen());
+  EXPECT_EQ(EVarPerso::GetFields(*OpenTable(kClient)).size(), 2u);
+  EXPECT_EQ(Clients(name), "C1=;C2=Lyon;C3=;");
+}
+
+TEST_F(ChampsPerso, ARestructuringFailingHalfwayLeavesTheDossierAsItWas) {
+  app().failHalfway = true;
+  AddInEditor(kClient, "Chantier", EVarPerso::kTexte, 20);
+  m_app->ExecuteCommand(CTralonApp::ID_CHAMPS_PERSO);
+  ASSERT_EQ(m_messages.Messages().size(), 1u);
+  EXPECT_EQ(m_messages.Messages()[0].content,
+            Chaine("La mise \xE0 jour des champs personnalis\xE9s a \xE9" "chou\xE9 : le dossier est rest\xE9 tel qu'il \xE9tait."));
+  ASSERT_TRUE(m_app->IsDossierOpen());
+  EXPECT_TRUE(EVarPerso::GetFields(*OpenTable(kClient)).empty());
+  EXPECT_TRUE(StoredFields().empty());
+  EXPECT_EQ(Clients(), "C1;C2;C3;");
+  EXPECT_EQ(Tables(), m_tables);
+  EXPECT_FALSE(fs::exists(m_data + "/tralon.dic.new"));
+  EXPECT_EQ(dossier_fixture::EventKinds().find("CCP;"), std::string::npos);
+  EXPECT_TRUE(OthersMayOpen());
+}
+
+TEST_F(ChampsPerso, ACancelledEditorLeavesTheDossierOpenAndUnchanged) {
+  AddInEditor(kClient, "Chantier", EVarPerso::kTexte, 20, true);
+  m_app->ExecuteCommand(CTralonApp::ID_CHAMPS_PERSO);
+  EXPECT_TRUE(m_messages.Messages().empty());
+  ASSERT_TRUE(m_app->IsDossierOpen());
+  EXPECT_TRUE(StoredFields().empty());
+  EXPECT_TRUE(EVarPerso::GetFields(*OpenTable(kClient)).empty());
+  EXPECT_EQ(Clients(), "C1;C2;C3;");
+  EXPECT_FALSE(fs::exists(m_data + "/tralon.bak"));
+  EXPECT_TRUE(OthersMayOpen());
+}
+
+TEST_F(ChampsPerso, RefusedWhileAnotherProgramHasTheDossier) {
+  DDicoHandler dico;
+  ASSERT_TRUE(dico.Load((m_data + "/tralon.dic").c_str()));
+  {
+    ESchema other;
+    ASSERT_TRUE(other.Open(&dico, m_data.c_str(), false));
+    m_app->ExecuteCommand(CTralonApp::ID_CHAMPS_PERSO);  // no editor: it would wait here
+  }
+  EXPECT_EQ(app().launchers, 0);
+  ASSERT_EQ(m_messages.Messages().size(), 1u);
+  EXPECT_EQ(m_messages.Messages()[0].content,
+            Chaine("Impossible de lancer la mise \xE0 jour des champs personnalis\xE9s !\nV\xE9rifiez que personne "
+                   "ne travaille sur le dossier !"));
+  EXPECT_EQ(m_messages.Messages()[0].icon, EAppServices::kTaskIconError);
+  EXPECT_TRUE(m_app->IsDossierOpen());
+  EXPECT_TRUE(OthersMayOpen());
+}
+
+// The add buttons of the pages: nothing without the right; with it, the
+// table of the page is the one the editor shows first.
+TEST_F(ChampsPerso, TheAddCommandsNeedTheRightAndOpenTheEditorOnTheirTable) {
+  EWistral::SetCurrentUser("U1", {});
+  m_app->ExecuteCommand(CTralonApp::ID_AJOUT_CHAMP_CLIENT);
+  m_app->ExecuteCommand(CTralonApp::ID_CHAMPS_PERSO);
+  EXPECT_EQ(app().launchers, 0);
+  EXPECT_EQ(m_app->GetTableChampsPerso(), 0u);
+  // The register program has no restructuring at all.
+  EWistral::ResetCurrentUser();
+  m_app->SetFrontOffice(true);
+  EXPECT_FALSE(m_app->HasCommand(CTralonApp::ID_CHAMPS_PERSO));
+  EXPECT_FALSE(m_app->ExecuteCommand(CTralonApp::ID_AJOUT_CHAMP_PIECE));
+  EXPECT_EQ(app().launchers, 0);
+  m_app->SetFrontOffice(false);
+  EXPECT_TRUE(m_app->HasCommand(CTralonApp::ID_CHAMPS_PERSO));
+
+  EWistral::SetCurrentUser("U1", {CTralonApp::ID_CHAMPS_PERSO});
+  const std::pair<int, uint32_t> commands[] = {{CTralonApp::ID_AJOUT_CHAMP_ARTICLE, 1116},
+                                               {CTralonApp::ID_AJOUT_CHAMP_CLIENT, 1190},
+                                               {CTralonApp::ID_AJOUT_CHAMP_FOURN, 1427},
+                                               {CTralonApp::ID_AJOUT_CHAMP_REPRES, 2118},
+                                               {CTralonApp::ID_AJOUT_CHAMP_PIECE, 2005}};
+  for (const auto& [command, table] : commands) {
+    uint32_t shown = 0;
+    OnNextModal([&shown](QWidget* modal) {
+      shown = modal->findChild<QComboBox*>("tables")->currentData().toUInt();
+      static_cast<QDialog*>(modal)->reject();
+    });
+    m_app->ExecuteCommand(command);
+    EXPECT_EQ(m_app->GetTableChampsPerso(), table) << command;
+    EXPECT_EQ(shown, table) << command;
+    EXPECT_TRUE(m_app->IsDossierOpen());
+  }
+  EXPECT_TRUE(OthersMayOpen());
+}
+
+// The pages post their add command to the main window of the running
+// program, which runs it; the menu command is there too.
+class ChampsPersoProgram : public AppFolders {
+ protected:
+  EMessageRecorder m_messages;
+};
+
+TEST_F(ChampsPersoProgram, AnAddCommandPostedToTheMainWindowOpensTheEditorOnItsTable) {
+  CTralonApp app;
+  ASSERT_TRUE(app.InitInstance());
+  ASSERT_TRUE(app.IsDossierOpen());
+  CMainFrame& frame = *app.GetMainFrame();
+  frame.OnUpdateCommands();
+  ASSERT_TRUE(frame.FindCommand(CTralonApp::ID_CHAMPS_PERSO));
+  EXPECT_TRUE(frame.FindCommand(CTralonApp::ID_CHAMPS_PERSO)->isEnabled());
+  uint32_t shown = 0;
+  OnNextModal([&shown](QWidget* modal) {
+    shown = modal->findChild<QComboBox*>("tables")->currentData().toUInt();
+    static_cast<QDialog*>(modal)->reject();
+  });
+  PostWindowMessage(&frame, WM_COMMAND_MESSAGE, CommandWParam(CTralonApp::ID_AJOUT_CHAMP_PIECE, 0), 0);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(shown, 2005u);
+  EXPECT_TRUE(app.IsDossierOpen());
+  app.CloseAllFiles();
+}
+
+}  // namespace

@@ -1,0 +1,407 @@
+// The component lines of a document line: the package's dialog (its totals,
+// the checks of each component, Annuler putting the components back) and
+// the composed article's (only weights change), both opened from the lines
+// page.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "business/catalogue/CArticle.h"
+#include "business/catalogue/CComposant.h"
+#include "business/catalogue/RecordBytes.h"
+#include "business/documents/CLigne.h"
+#include "business/documents/CLigneComp.h"
+#include "business/documents/CPiece.h"
+#include "business/documents/TypePiece.h"
+#include "data/EAppServices.h"
+#include "dict/Article.h"
+#include "dict/LigneComp.h"
+#include "dict/Societe.h"
+#include "framework/orvasse/grid/EGrid.h"
+#include "framework/orvasse/grid/EGridWnd.h"
+#include "management/editor/CComposantsForfaitDlg.h"
+#include "management/editor/CFactureDoc.h"
+#include "management/editor/CFactureView.h"
+#include "tests/management/editor/EditorFixture.h"
+
+namespace {
+
+namespace LC = dict::LigneComp;
+uint8_t* R(EDataTable& t) { return static_cast<uint8_t*>(t.GetBuffer()); }
+void Pump() { QCoreApplication::processEvents(); }
+
+class ComponentsDialogTest : public EditorFixture {
+ protected:
+  void SetUp() override {
+    EditorFixture::SetUp();
+    Article("LOT", CArticle::typeForfait);
+    Article("KIT", CArticle::typeCompose);
+    Article("VIS", CArticle::typeSimple);
+    Article("ECROU", CArticle::typeSimple);
+    Article("AUTRE", CArticle::typeForfait);
+    CComposant composants;
+    composants.InitBuffer();
+    RecordPutText(R(composants), CComposant::kCodeCompose, CComposant::kCodeSize, "KIT");
+    RecordPutText(R(composants), CComposant::kCodeComposant, CComposant::kCodeSize, "VIS");
+    RecordPut<double>(R(composants), CComposant::kQuantite, 4);
+    ASSERT_GE(composants.Insert(), 0);
+    CPieceEditorApp::Get().SetTypePiece(TypePiece::kFacture);
+    doc = modele->OpenDocumentFile(nullptr);
+    ASSERT_NE(doc, nullptr);
+    RecordPutText(R(doc->GetCopie()), CPiece::kCodeTiers, CPiece::kTailleCodeTiers, "C1");
+    doc->OnEnteteModified(CFactureDoc::IDC_CODE_TIERS);
+    vue = doc->FindView<CFactureView>();
+    ASSERT_NE(vue, nullptr);
+    vue->CreerColonnes();
+    vue->GetGrille().Reset();
+  }
+  static void Article(const char* code, uint8_t type, const std::function<void(uint8_t*)>& changer = {}) {
+    CArticle articles;
+    articles.InitBuffer();
+    uint8_t* a = R(articles);
+    RecordPutText(a, CArticle::kCodeArt, CArticle::kCodeArtSize, code);
+    RecordPut<int16_t>(a, CArticle::kStatut, CArticle::statutActif);
+    a[CArticle::kTypeArt] = type;
+    if (changer) changer(a);
+    ASSERT_GE(articles.Insert(), 0);
+  }
+  void Reglage(int offset, bool on) { dossier.SocieteRecord()[offset] = on; }
+  // The line of `code` written through the lines page; its record.
+  std::vector<uint8_t> Ligne(const char* code, double quantite) {
+    std::vector<uint8_t> r(CLigne::kTailleRecord, 0);
+    r[CLigne::kTypeLigne] = CLigne::kLigneArticle;
+    RecordPutText(r.data(), CLigne::kCodeArticle, CLigne::kTailleCodeArticle, code);
+    RecordPut<double>(r.data(), CLigne::kQuantite, quantite);
+    EXPECT_EQ(vue->AjouterLignes({r}, true), 1);
+    CLigne& lignes = *doc->GetCopie().GetLignes();
+    EXPECT_GE(lignes.GetFirst(CLigne::kCleLigne), 0);
+    EXPECT_TRUE(vue->GetGrille().SetFocus(0));
+    return std::vector<uint8_t>(R(lignes), R(lignes) + CLigne::kTailleRecord);
+  }
+  CLigneComp& Table() { return *doc->GetCopie().GetLignesComp(); }
+  long Composant(const std::vector<uint8_t>& ligne, int16_t numero, const char* code, double quantite, double prix,
+                 double revient) {
+    CLigneComp& t = Table();
+    t.InitBuffer();
+    uint8_t* c = R(t);
+    std::memcpy(c, ligne.data(), CLigneComp::kTailleCleLigne);
+    RecordPut<int16_t>(c, CLigneComp::kNumComposant, numero);
+    RecordPutText(c, CLigneComp::kCodeArticle, CLigneComp::kTailleCodeArticle, code);
+    RecordPut<double>(c, CLigneComp::kQuantite, quantite);
+    RecordPut<double>(c, CLigneComp::kPxUnitHT, prix);
+    RecordPut<double>(c, CLigneComp::kPxRevient, revient);
+    return t.Insert();
+  }
+  // The components of `ligne`: (number, code, quantity).
+  std::vector<std::string> Composants(const std::vector<uint8_t>& ligne) {
+    std::vector<std::string> liste;
+    CLigneComp& t = Table();
+    for (long p = t.GetFirstComposant(ligne.data()); p >= 0; p = t.GetNext()) {
+      const uint8_t* c = R(t);
+      liste.push_back(std::to_string(RecordGet<int16_t>(c, CLigneComp::kNumComposant)) + ":" +
+                      reinterpret_cast<const char*>(c + CLigneComp::kCodeArticle) + "x" +
+                      std::to_string(RecordGet<double>(c, CLigneComp::kQuantite)));
+    }
+    return liste;
+  }
+  // The component in the dialog's buffer: `code`, quantity, net price.
+  static void Saisir(CComposantsForfaitDlg& d, const char* code, double quantite, double net) {
+    uint8_t* c = R(d.GetComposants());
+    std::memcpy(c + CLigneComp::kCodeDevise, d.Entete() + CPiece::kCodeDevise, CLigneComp::kTailleCodeDevise);
+    std::memset(c + CLigneComp::kCodeArticle, 0, CLigneComp::kTailleCodeArticle);
+    RecordPutText(c, CLigneComp::kCodeArticle, CLigneComp::kTailleCodeArticle, code);
+    RecordPut<double>(c, CLigneComp::kQuantite, quantite);
+    RecordPut<double>(c, CLigneComp::kPxNetHT, net);
+  }
+  bool Message(unsigned id) {
+    const std::string texte = static_cast<const char*>(Texte(id));
+    const std::string debut = texte.substr(0, texte.find('%'));
+    for (const ERecordedMessage& m : Messages())
+      for (const Chaine* t : {&m.instruction, &m.content})
+        if (std::string(static_cast<const char*>(*t)).rfind(debut, 0) == 0) return true;
+    return false;
+  }
+
+  CFactureDoc* doc = nullptr;
+  CFactureView* vue = nullptr;
+};
+
+TEST_F(ComponentsDialogTest, ThePackageTotalsSumItsComponentsAtTheDocumentsPriceBasis) {
+  const auto ligne = Ligne("LOT", 1);
+  ASSERT_GE(Composant(ligne, 1, "VIS", 2, 10, 6), 0);
+  ASSERT_GE(Composant(ligne, 2, "ECROU", 1, 5.5, 3), 0);
+  CComposantsForfaitDlg dialogue(*doc, ligne.data(), nullptr);
+  EXPECT_DOUBLE_EQ(dialogue.GetTotalPrix(), 0);
+  dialogue.CalculerTotaux();
+  EXPECT_DOUBLE_EQ(dialogue.GetTotalPrix(), 25.5);
+  EXPECT_DOUBLE_EQ(dialogue.GetTotalRevient(), 15);
+  EXPECT_NE(dialogue.windowTitle().toStdString().find("Forfait' :  LOT"), std::string::npos);
+}
+
+TEST_F(ComponentsDialogTest, EachComponentIsCheckedAgainstTheKindStockAndCostRules) {
+  Article("STOCK3", CArticle::typeSimple, [](uint8_t* a) { RecordPut<double>(a, CArticle::kQteEntrees, 3); });
+  Article("ALERTE", CArticle::typeSimple, [](uint8_t* a) {
+    RecordPut<double>(a, CArticle::kQteEntrees, 12);
+    RecordPut<float>(a, dict::Article::SeuilReappro.offset, 10);
+  });
+  Article("COUT5", CArticle::typeSimple, [](uint8_t* a) {
+    RecordPut<double>(a, CArticle::kQteEntrees, 100);
+    // The cost is the purchase price: the formula adds and multiplies by 0.
+    const uint8_t operations[6] = {0, 0, 2, 0, 2, 0};
+    std::memcpy(a + CArticle::kOperateur, operations, sizeof operations);
+    std::memset(a + CArticle::kOperande, 0, 4 * sizeof(double));
+    RecordPut<double>(a, CArticle::kPxAchat, 5);
+    RecordPut<double>(a, CArticle::kPxRevient, 5);
+  });
+  const auto ligne = Ligne("LOT", 1);
+  CComposantsForfaitDlg d(*doc, ligne.data(), nullptr);
+  const auto dernier = [&] { return Messages().back(); };
+  dossier.Messages().Clear();
+
+  // Kinds and unknown codes.
+  Saisir(d, "AUTRE", 1, 0);
+  EXPECT_FALSE(d.ControlerLigne(nullptr));
+  EXPECT_TRUE(Message(6144));
+  Saisir(d, "KIT", 1, 0);
+  EXPECT_FALSE(d.ControlerLigne(nullptr));
+  Saisir(d, "INCONNU", 1, 0);
+  EXPECT_FALSE(d.ControlerLigne(nullptr));
+  Saisir(d, "VIS", 1, 0);
+  EXPECT_TRUE(d.ControlerLigne(nullptr));
+
+  // Stock 3, quantity 5: asked, No by default; forbidden: OK alone, refused.
+  Reglage(dict::Societe::WarnNegativeStockMakes.offset, true);
+  Saisir(d, "STOCK3", 5, 0);
+  EXPECT_FALSE(d.ControlerLigne(nullptr));
+  EXPECT_TRUE(Message(5910));
+  EXPECT_EQ(dernier().buttons, EAppServices::kTaskButtonYes | EAppServices::kTaskButtonNo);
+  dossier.Messages().QueueAnswer(EAppServices::kIdYes);
+  EXPECT_TRUE(d.ControlerLigne(nullptr));
+  Saisir(d, "STOCK3", 3, 0);  // nothing left, nothing missing
+  const size_t avant = Messages().size();
+  EXPECT_TRUE(d.ControlerLigne(nullptr));
+  EXPECT_EQ(Messages().size(), avant);
+  Reglage(dict::Societe::NegativeStockMakesVente.offset, true);
+  Saisir(d, "STOCK3", 5, 0);
+  dossier.Messages().QueueAnswer(EAppServices::kIdYes);
+  EXPECT_FALSE(d.ControlerLigne(nullptr));
+  EXPECT_EQ(dernier().buttons, EAppServices::kTaskButtonOk);
+  EXPECT_NE(std::string(static_cast<const char*>(dernier().content)).find("supprimer la ligne"), std::string::npos);
+  Reglage(dict::Societe::NegativeStockMakesVente.offset, false);
+  Reglage(dict::Societe::WarnNegativeStockMakes.offset, false);
+
+  // The alert stock alone: 12 - 2 reaches 10, told, kept; 12 - 1 does not.
+  Reglage(dict::Societe::WarnAtteintStockAlerte.offset, true);
+  dossier.Messages().Clear();
+  Saisir(d, "ALERTE", 1, 0);
+  EXPECT_TRUE(d.ControlerLigne(nullptr));
+  EXPECT_TRUE(Messages().empty());
+  Saisir(d, "ALERTE", 2, 0);
+  EXPECT_TRUE(d.ControlerLigne(nullptr));
+  EXPECT_TRUE(Message(7456));
+  Reglage(dict::Societe::WarnAtteintStockAlerte.offset, false);
+
+  // Below cost: asked, No refuses; at cost: nothing.
+  Reglage(dict::Societe::WarnCoutVente.offset, true);
+  dossier.Messages().Clear();
+  Saisir(d, "COUT5", 1, 4);
+  EXPECT_FALSE(d.ControlerLigne(nullptr));
+  EXPECT_TRUE(Message(6328));
+  dossier.Messages().QueueAnswer(EAppServices::kIdYes);
+  EXPECT_TRUE(d.ControlerLigne(nullptr));
+  dossier.Messages().Clear();
+  Saisir(d, "COUT5", 1, 5);
+  EXPECT_TRUE(d.ControlerLigne(nullptr));
+  EXPECT_TRUE(Messages().empty());
+}
+
+TEST_F(ComponentsDialogTest, TheStockOfTheFocusedComponentIsShownRedWhenNegative) {
+  Article("MOINS", CArticle::typeSimple, [](uint8_t* a) { RecordPut<double>(a, CArticle::kQteSorties, 2); });
+  const auto ligne = Ligne("LOT", 1);
+  ASSERT_GE(Composant(ligne, 1, "MOINS", 1, 1, 1), 0);
+  CComposantsForfaitDlg d(*doc, ligne.data(), nullptr);
+  d.show();
+  Pump();
+  EXPECT_EQ(d.GetStock()->text().toStdString().substr(0, 2), "-2");
+  EXPECT_NE(d.GetStock()->styleSheet().indexOf(QStringLiteral("ff0000")), -1);
+  d.reject();
+}
+
+TEST_F(ComponentsDialogTest, AnnulerPutsBackExactlyTheComponentsOfTheOpening) {
+  const auto ligne = Ligne("LOT", 1);
+  ASSERT_GE(Composant(ligne, 1, "VIS", 2, 10, 6), 0);
+  ASSERT_GE(Composant(ligne, 2, "ECROU", 1, 5.5, 3), 0);
+  const auto avant = Composants(ligne);
+  CComposantsForfaitDlg d(*doc, ligne.data(), nullptr);
+  d.show();
+  Pump();
+  EGrid& grille = d.GetGrille();
+  ASSERT_EQ(grille.GetNbRows(), 3);  // two components and the new-line row
+  ASSERT_TRUE(grille.SetFocus(0));
+  ASSERT_TRUE(grille.OnDelete());
+  ASSERT_GE(Composant(ligne, 7, "VIS", 9, 1, 1), 0);
+  EXPECT_NE(Composants(ligne), avant);
+  d.reject();
+  EXPECT_EQ(d.result(), QDialog::Rejected);
+  EXPECT_EQ(Composants(ligne), avant);
+  EXPECT_FALSE(Table().IsInTransaction());
+}
+
+TEST_F(ComponentsDialogTest, ANewComponentTakesTheNextFreeNumberUnderThePackageLine) {
+  const auto ligne = Ligne("LOT", 1);
+  ASSERT_GE(Composant(ligne, 1, "VIS", 1, 1, 1), 0);
+  ASSERT_GE(Composant(ligne, 2, "ECROU", 1, 1, 1), 0);
+  CComposantsForfaitDlg d(*doc, ligne.data(), nullptr);
+  d.show();
+  Pump();
+  EGrid& grille = d.GetGrille();
+  // Opened between the two: number 2 is taken, the next free is 3.
+  ASSERT_TRUE(grille.SetFocus(1));
+  ASSERT_TRUE(grille.OnInsert());
+  const uint8_t* c = static_cast<const uint8_t*>(grille.GetBuffer());
+  EXPECT_EQ(RecordGet<int16_t>(c, CLigneComp::kNumComposant), 3);
+  EXPECT_EQ(std::memcmp(c, ligne.data(), CLigneComp::kTailleCleLigne), 0);
+  EXPECT_STREQ(reinterpret_cast<const char*>(c + LC::CodeTiers.offset), "C1");
+  // A component without an article is never written.
+  EXPECT_EQ(grille.GetMsg()->BeforeWriteLine(), 0);
+  grille.CancelCurrent();
+  d.reject();
+}
+
+TEST_F(ComponentsDialogTest, OkRefusesAStoredComponentThatFailsItsRulesAndKeepsTheDialogOpen) {
+  const auto ligne = Ligne("LOT", 1);
+  ASSERT_GE(Composant(ligne, 1, "VIS", 2, 10, 6), 0);
+  ASSERT_GE(Composant(ligne, 2, "AUTRE", 1, 5, 3), 0);
+  CComposantsForfaitDlg d(*doc, ligne.data(), nullptr);
+  d.show();
+  Pump();
+  d.accept();
+  EXPECT_TRUE(d.isVisible());
+  EXPECT_TRUE(Message(6144));
+  EXPECT_DOUBLE_EQ(d.GetTotalPrix(), 0);
+  d.reject();
+}
+
+TEST_F(ComponentsDialogTest, CommandOfTheLinesPageAppliesThePackageDialog) {
+  const auto ligne = Ligne("LOT", 2);
+  ASSERT_GE(Composant(ligne, 1, "VIS", 2, 10, 6), 0);
+  ASSERT_GE(Composant(ligne, 2, "ECROU", 1, 5.5, 3), 0);
+  CLigne& lignes = *doc->GetCopie().GetLignes();
+  const auto prix = [&] {
+    EXPECT_GE(lignes.GetFirst(CLigne::kCleLigne), 0);
+    return RecordGet<double>(R(lignes), CLigne::kPxUnitHT);
+  };
+  const double initial = prix();
+  // Annuler: the line stays as it was.
+  OnNextModal([](QWidget* modal) { static_cast<QDialog*>(modal)->reject(); });
+  ASSERT_TRUE(vue->GetGrille().SetFocus(0));
+  EXPECT_TRUE(vue->OnCommande(6309));
+  EXPECT_DOUBLE_EQ(prix(), initial);
+  // OK: 25.50 over 2.
+  OnNextModal([](QWidget* modal) { static_cast<QDialog*>(modal)->accept(); });
+  ASSERT_TRUE(vue->GetGrille().SetFocus(0));
+  EXPECT_TRUE(vue->OnCommande(6309));
+  EXPECT_DOUBLE_EQ(prix(), 12.75);
+  EXPECT_DOUBLE_EQ(RecordGet<double>(R(lignes), CLigne::kPxRevient), 7.5);
+  EXPECT_TRUE(doc->IsModified());
+  // Every component removed: the line goes.
+  OnNextModal([](QWidget* modal) {
+    auto* d = static_cast<CComposantsForfaitDlg*>(modal);
+    while (d->GetGrille().GetNbRows() > 1 && d->GetGrille().SetFocus(0) && d->GetGrille().OnDelete()) {}
+    d->accept();
+  });
+  ASSERT_TRUE(vue->GetGrille().SetFocus(0));
+  EXPECT_TRUE(vue->OnCommande(6309));
+  EXPECT_LT(lignes.GetFirst(CLigne::kCleLigne), 0);
+  // A line without components: nothing to show.
+  Ligne("VIS", 1);
+  EXPECT_FALSE(vue->OnCommande(6309));
+}
+
+TEST_F(ComponentsDialogTest, AWrittenPackageLineTakesTheTotalsOfTheComponentsMadeForIt) {
+  Article("PACK", CArticle::typeForfait);
+  Article("CLOU", CArticle::typeSimple, [](uint8_t* a) { RecordPut<double>(a, CArticle::kPxVenteHT, 10); });
+  CComposant composants;
+  composants.InitBuffer();
+  RecordPutText(R(composants), CComposant::kCodeCompose, CComposant::kCodeSize, "PACK");
+  RecordPutText(R(composants), CComposant::kCodeComposant, CComposant::kCodeSize, "CLOU");
+  RecordPut<double>(R(composants), CComposant::kQuantite, 3);
+  ASSERT_GE(composants.Insert(), 0);
+  auto ligne = Ligne("PACK", 1);
+  ASSERT_EQ(Composants(ligne).size(), 1u);
+  CComposantsForfaitDlg calcul(*doc, ligne.data(), nullptr);
+  calcul.CalculerTotaux();
+  ASSERT_GT(calcul.GetTotalPrix(), 0);
+  Pump();
+  CLigne& lignes = *doc->GetCopie().GetLignes();
+  ASSERT_GE(lignes.GetFirst(CLigne::kCleLigne), 0);
+  EXPECT_DOUBLE_EQ(RecordGet<double>(R(lignes), CLigne::kPxUnitHT), calcul.GetTotalPrix());
+  EXPECT_DOUBLE_EQ(RecordGet<double>(R(doc->GetCopie()), CPiece::kTotalHTBrut), calcul.GetTotalPrix());
+}
+
+TEST_F(ComponentsDialogTest, TheComposedLineShowsItsComponentsWithOnlyTheirWeightsToChange) {
+  const auto ligne = Ligne("KIT", 1);
+  ASSERT_EQ(Composants(ligne).size(), 1u);
+  ASSERT_GE(Composant(ligne, 5, "", 1, 0, 0), 0);
+  {
+    CPieceComposantsDlg d(*doc, ligne.data(), nullptr);
+    d.show();
+    Pump();
+    EGrid& grille = d.GetGrille();
+    EXPECT_FALSE(grille.IsModeInsert());
+    ASSERT_TRUE(grille.SetFocus(0));
+    EXPECT_EQ(grille.GetMsg()->IsEditCol(LC::PoidsUnite.id), 1);
+    EXPECT_EQ(grille.GetMsg()->IsEditCol(LC::UnitePoids.id), 1);
+    EXPECT_EQ(grille.GetMsg()->IsEditCol(LC::Quantite.id), 0);
+    EXPECT_EQ(grille.GetMsg()->IsEditCol(LC::CodeArticle.id), 0);
+    ASSERT_TRUE(grille.SetFocus(1));
+    EXPECT_EQ(grille.GetMsg()->IsEditCol(LC::PoidsUnite.id), 0);  // no article code
+    // The Delete key removes nothing.
+    QKeyEvent touche(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+    QApplication::sendEvent(grille.GetWindow(), &touche);
+    EXPECT_EQ(Composants(ligne).size(), 2u);
+    EXPECT_FALSE(d.IsModifie());
+    grille.GetMsg()->OnModifyControl(LC::Quantite.id, 0);
+    EXPECT_FALSE(d.IsModifie());
+    grille.GetMsg()->OnModifyControl(LC::UnitePoids.id, 0);
+    EXPECT_TRUE(d.IsModifie());
+    d.reject();
+  }
+  // A document that may not change: nothing is editable.
+  doc->SetValidable(false, 0);
+  CPieceComposantsDlg lecture(*doc, ligne.data(), nullptr);
+  lecture.show();
+  Pump();
+  EXPECT_FALSE(lecture.GetGrille().IsModeEdit());
+  lecture.reject();
+  EXPECT_FALSE(vue->OnCommande(6309));
+}
+
+TEST_F(ComponentsDialogTest, AWeightChangedInTheComposedDialogRewritesTheLine) {
+  const auto ligne = Ligne("KIT", 1);
+  doc->SetModifiedFlag(false);
+  OnNextModal([](QWidget* modal) {
+    auto* d = static_cast<CPieceComposantsDlg*>(modal);
+    d->GetGrille().GetMsg()->OnModifyControl(LC::UnitePoids.id, 0);
+    d->accept();
+  });
+  ASSERT_TRUE(vue->GetGrille().SetFocus(0));
+  EXPECT_TRUE(vue->OnCommande(6309));
+  EXPECT_TRUE(doc->IsModified());
+  // Closed with nothing changed: the document stays unmodified.
+  doc->SetModifiedFlag(false);
+  OnNextModal([](QWidget* modal) { static_cast<QDialog*>(modal)->accept(); });
+  ASSERT_TRUE(vue->GetGrille().SetFocus(0));
+  EXPECT_TRUE(vue->OnCommande(6309));
+  EXPECT_FALSE(doc->IsModified());
+}
+
+}  // namespace
