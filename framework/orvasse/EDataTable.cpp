@@ -162,7 +162,7 @@ void EDataTable::Close() {
   m_table.reset();
   m_ownDatabase.reset();
   if (ownFile) {
-    if (m_temporary) {
+    if (m_temporary && !m_ownPath.IsEmpty()) {
       std::error_code error;
       for (const char* suffix : {"", "-wal", "-shm"})
         std::filesystem::remove(ToNativePath(m_ownPath + suffix), error);
@@ -221,13 +221,10 @@ bool EDataTable::Attach(DRubricTable* rubric, EDbDatabase* database) {
 bool EDataTable::OpenOwnFile(DRubricTable* rubric, const Chaine& path, bool temporary) {
   Chaine file = path;
   // A temporary table of no given file is known to this table alone: its
-  // database has no file of its own (the file made in the temporary folder
-  // only names its locks).
+  // database has no file of its own, nor its locks (no other process can
+  // reach it).
   const bool alone = temporary && file.IsEmpty();
-  if (file.IsEmpty()) {
-    file = Chaine::GetTempFileNameIn(m_schema ? m_schema->GetTempFolder() : Chaine::GetTempPath(), "tralon");
-    if (file.IsEmpty()) return false;
-  } else if (temporary) {
+  if (temporary && !alone) {
     std::error_code error;
     std::filesystem::remove(ToNativePath(file), error);  // a temporary table starts empty
   }
@@ -263,9 +260,9 @@ bool EDataTable::OpenOwnFile(DRubricTable* rubric, const Chaine& path, bool temp
     Close();
     return false;
   }
-  m_ownLocks = std::make_unique<ERecordLocks>(Chaine(p.parent_path().c_str()));
+  m_ownLocks = alone ? ERecordLocks::InThisProcess() : std::make_unique<ERecordLocks>(folder);
   m_locks = m_ownLocks.get();
-  m_lockName = p.filename().c_str();
+  m_lockName = alone ? Chaine("private") : Chaine(p.filename().c_str());
   if (!Attach(rubric, m_ownDatabase.get())) {
     const int status = m_status;
     Close();

@@ -18,6 +18,10 @@
 namespace {
 // How long a writer waits for another connection's transaction to end.
 constexpr const char* kLockTimeout = "30s";
+// Committed savepoints a transaction leaves on the server beneath newer
+// ones before it releases them again: each is one the server's lookups of
+// a savepoint by name walk past.
+constexpr int kKeptSavepoints = 16;
 // How often the notifications of other connections' commits are looked for.
 constexpr std::chrono::microseconds kPollEvery{20};
 // Type oids of the parameters.
@@ -339,7 +343,7 @@ size_t EPgDatabase::Waiting(std::vector<Step>& steps, std::vector<std::string>& 
   // savepoints of nested transactions committed since go with them: until
   // then they cost nothing either (a rollback further out undoes them).
   if (savepoints && m_savepoints + 1 < m_depth) {
-    if (m_serverSavepoints > m_savepoints) texts.push_back("RELEASE s" + std::to_string(m_savepoints + 1));
+    if (ReleasesCommitted()) texts.push_back("RELEASE s" + std::to_string(m_savepoints + 1));
     for (int level = m_savepoints + 1; level < m_depth; ++level) texts.push_back("SAVEPOINT s" + std::to_string(level));
   }
   // Pointers into `texts`, complete by now.
@@ -356,8 +360,9 @@ void EPgDatabase::DeferWrite(const std::string& sql, const std::vector<unsigned>
                              const std::string& table, bool keepsKeys, int row) {
   // The savepoints waiting go before it, where the write belongs.
   if (m_savepoints + 1 < m_depth) {
-    if (m_serverSavepoints > m_savepoints) DeferText("RELEASE s" + std::to_string(m_savepoints + 1));
+    if (ReleasesCommitted()) DeferText("RELEASE s" + std::to_string(m_savepoints + 1));
     for (int level = m_savepoints + 1; level < m_depth; ++level) DeferText("SAVEPOINT s" + std::to_string(level));
+    KeepCommitted();
     m_savepoints = m_serverSavepoints = m_depth - 1;
   }
   Defer(sql, types, args);
@@ -415,8 +420,21 @@ void EPgDatabase::DropDeferredWrites() {
                    m_deferred.end());
 }
 
+bool EPgDatabase::ReleasesCommitted() const {
+  return m_serverSavepoints > m_savepoints &&
+         m_keptSavepoints + m_serverSavepoints - m_savepoints > kKeptSavepoints;
+}
+
+void EPgDatabase::KeepCommitted() {
+  if (m_serverSavepoints > m_savepoints && !ReleasesCommitted())
+    m_keptSavepoints += m_serverSavepoints - m_savepoints;
+}
+
 void EPgDatabase::Sent(bool savepoints, bool locksWait) {
-  if (savepoints && m_savepoints + 1 < m_depth) m_savepoints = m_serverSavepoints = m_depth - 1;
+  if (savepoints && m_savepoints + 1 < m_depth) {
+    KeepCommitted();
+    m_savepoints = m_serverSavepoints = m_depth - 1;
+  }
   if (!locksWait) {
     m_deferred.clear();
     return;
@@ -578,7 +596,7 @@ bool EPgDatabase::Begin() {
     // one before this transaction ends, its writes need not ask about
     // each record.
     m_wrote = m_structure = false;
-    m_savepoints = m_serverSavepoints = 0;
+    m_savepoints = m_serverSavepoints = m_keptSavepoints = 0;
     ++m_readEpoch;
     ++m_generation;
     if (!m_deferred.empty() && !Flush()) return false;

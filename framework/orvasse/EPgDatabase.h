@@ -235,6 +235,14 @@ class EPgDatabase : public EDbDatabase {
   // Returns the index in `steps` past the savepoints.
   // With `locksWait`, the deferred locks stay deferred.
   size_t Waiting(std::vector<Step>& steps, std::vector<std::string>& texts, bool savepoints, bool locksWait = false);
+  // Whether the savepoints of nested transactions committed since the
+  // last ones sent are released before the next ones, or left beneath
+  // them (a statement less; the server takes a savepoint of a name it
+  // has as a new one, the newest of a name being the one rolled back to),
+  // up to a bound of savepoints left in a transaction. KeepCommitted
+  // counts those left once the savepoints went.
+  bool ReleasesCommitted() const;
+  void KeepCommitted();
   void DeferText(const std::string& sql);
   // Drops the deferred writes that later ones rewrite.
   void Compact();
@@ -259,6 +267,7 @@ class EPgDatabase : public EDbDatabase {
   int m_depth = 0;
   int m_savepoints = 0;         // nested transactions whose savepoint the server has
   int m_serverSavepoints = 0;   // ... with those committed since, not released yet
+  int m_keptSavepoints = 0;     // committed savepoints left on the server beneath newer ones
   uint64_t m_readEpoch = 0;
   bool m_wrote = false;         // the outermost transaction wrote
   bool m_structure = false;     // ... or changed the structure

@@ -18,6 +18,7 @@ constexpr off_t kUseByte = 0;
 constexpr off_t kCountPage = 4096;
 
 bool SetLock(int fd, short type, off_t start, off_t length, bool wait) {
+  if (fd < 0) return true;  // locks of this process alone: no other one to ask
   struct flock lock {};
   lock.l_type = type;
   lock.l_whence = SEEK_SET;
@@ -32,6 +33,12 @@ bool SetLock(int fd, short type, off_t start, off_t length, bool wait) {
 }
 
 }  // namespace
+
+std::unique_ptr<ERecordLocks> ERecordLocks::InThisProcess() {
+  auto locks = std::make_unique<ERecordLocks>(Chaine());
+  locks->m_inThisProcess = true;
+  return locks;
+}
 
 ERecordLocks::~ERecordLocks() {
   for (auto& [name, file] : m_files) {
@@ -58,7 +65,7 @@ bool ERecordLocks::IsFileName(const Chaine& file) {
 ERecordLocks::File* ERecordLocks::FileOf(const Chaine& file) {
   if (!IsFileName(file)) return nullptr;
   File& entry = m_files[file];
-  if (entry.fd >= 0) return &entry;
+  if (entry.fd >= 0 || m_inThisProcess) return &entry;
   entry.fd = OpenLockFile(m_folder + "/" + file + ".lck");
   if (entry.fd < 0) return nullptr;
   // The file only ever grows, so that the mapping of every process stays
@@ -119,6 +126,7 @@ bool ERecordLocks::IsLockedElsewhere(const Chaine& file, int64_t pos) {
   if (!entry || pos <= kUseByte) return false;
   const auto held = entry->holders.find(pos);
   if (held != entry->holders.end() && held->second > 0) return false;
+  if (entry->fd < 0) return false;
   if (entry->taken && __atomic_load_n(entry->taken, __ATOMIC_SEQ_CST) == 0) return false;
   struct flock lock {};
   lock.l_type = F_WRLCK;

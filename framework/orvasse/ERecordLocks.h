@@ -19,6 +19,7 @@
 // workstation (EPgLocks overrides the taking and giving back).
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <set>
 
@@ -27,6 +28,9 @@
 class ERecordLocks {
  public:
   explicit ERecordLocks(const Chaine& folder) : m_folder(folder) {}
+  // Locks of tables that no other process can reach (a private database):
+  // held in this object alone, without lock files.
+  static std::unique_ptr<ERecordLocks> InThisProcess();
   virtual ~ERecordLocks();
   ERecordLocks(const ERecordLocks&) = delete;
   ERecordLocks& operator=(const ERecordLocks&) = delete;
@@ -80,6 +84,7 @@ class ERecordLocks {
     int exclusive = 0;  // of them, those using it exclusively
   };
   Chaine m_folder;
+  bool m_inThisProcess = false;  // no lock files: every File's fd stays -1
   std::map<Chaine, File> m_files;
   std::map<Chaine, std::set<int64_t>> m_multiple;
   std::mutex m_mutex;

@@ -709,6 +709,43 @@ TEST_F(EDataTableTest, AnUpdateRefusedNamesItsCauseAndLeavesTheRecord) {
   EXPECT_EQ(lines.Update(l), l);
 }
 
+// Many nested transactions committed one after another in a transaction,
+// each read back inside it, and some rolled back: a rollback undoes its
+// own writes and those of the nested ones it holds, never an earlier
+// one's, however many came before.
+TEST_F(EDataTableTest, NestedTransactionsOneAfterAnotherUndoOnlyWhatTheyHold) {
+  EDataTable reader(sample::id, dossier.Schema()), writer(sample::id, dossier.Schema());
+  std::vector<std::string> kept;
+  ASSERT_TRUE(writer.StartTransaction());
+  char code[11];
+  for (int i = 0; i < 40; ++i) {
+    std::snprintf(code, sizeof code, "N%02d", i);
+    const bool rolledBack = i % 7 == 3, holdsOne = i % 5 == 1;
+    ASSERT_TRUE(writer.StartTransaction());
+    if (holdsOne) {
+      // A nested one committed inside, then another write beside it.
+      ASSERT_TRUE(writer.StartTransaction());
+      ASSERT_GE(InsertSample(writer, (std::string(code) + "a").c_str()), 0);
+      ASSERT_TRUE(writer.CloseTransaction());
+      ASSERT_GE(reader.GetEqual(0, (std::string(code) + "a").c_str(), 4), 0);
+    }
+    ASSERT_GE(InsertSample(writer, code), 0);
+    ASSERT_GE(reader.GetEqual(0, code, 3), 0);
+    if (rolledBack) {
+      ASSERT_TRUE(writer.AbortTransaction());
+      EXPECT_LT(reader.GetEqual(0, code, 3), 0) << code;
+      continue;
+    }
+    ASSERT_TRUE(writer.CloseTransaction());
+    kept.push_back(code);
+    if (holdsOne) kept.push_back(std::string(code) + "a");
+    ASSERT_EQ(Walk(reader, 0, true), kept) << code;
+  }
+  ASSERT_TRUE(writer.CloseTransaction());
+  EDataTable other(sample::id, dossier.Schema());
+  EXPECT_EQ(Walk(other, 0, true), kept);
+}
+
 // Reads asked again inside a transaction see every write of the
 // transaction, through any table of that name, and what a rolled-back
 // savepoint undid; a nested transaction that ran nothing rolls back and
@@ -1143,6 +1180,48 @@ TEST_F(EDataTableTest, TemporaryTablesStartEmptyAfterOthersOfTheirStructure) {
   }
   auto temp = temporary();
   EXPECT_EQ(temp->GetNbDatas(false), 0);
+}
+
+// A temporary table known to its object alone makes no file: no name in
+// the temporary folder, no lock file; its record locks and exclusive use
+// hold in the object, and a second such table does not meet them.
+TEST_F(EDataTableTest, ATemporaryTableOfItsObjectAloneLocksWithoutFiles) {
+  auto filesOpen = [] {
+    int count = 0;
+    for (const auto& fd : std::filesystem::directory_iterator("/proc/self/fd")) {
+      std::error_code error;
+      if (std::filesystem::is_regular_file(std::filesystem::read_symlink(fd.path(), error), error)) ++count;
+    }
+    return count;
+  };
+  const int before = filesOpen();
+  auto temporary = [&] { return std::make_unique<EDataTable>(sample::id, "", -1, 0, false, false, dossier.Schema()); };
+  auto first = temporary(), second = temporary();
+  ASSERT_EQ(first->IsError(), 0);
+  ASSERT_EQ(second->IsError(), 0);
+  const long a = InsertSample(*first, "A"), b = InsertSample(*first, "B");
+  ASSERT_GE(a, 0);
+  ASSERT_GE(b, 0);
+  ASSERT_GE(InsertSample(*second, "A"), 0);
+  EXPECT_EQ(first->Lock(a, false), a);
+  EXPECT_EQ(first->GetLockedPosition(), a);
+  EXPECT_FALSE(first->IsLockedElsewhere(a));
+  EXPECT_EQ(first->MultipleLock(b, false), b);
+  EXPECT_TRUE(first->HoldsMultiple(b));
+  EXPECT_EQ(second->Lock(a, false), a);  // its own table, its own locks
+  EXPECT_TRUE(first->GetExclusiveCursor(false));
+  EXPECT_TRUE(second->GetExclusiveCursor(false));
+  EXPECT_EQ(filesOpen(), before);
+  // Written, rewritten and deleted under its own locks.
+  ASSERT_GE(first->GetEqual(0, "A", 1), 0);
+  PutText(first->GetBuffer(), sample::name, 20, "changed");
+  EXPECT_GE(first->Update(a), 0);
+  EXPECT_TRUE(first->DeleteOne(b));
+  EXPECT_EQ(Walk(*first, 0, true), std::vector<std::string>{"A"});
+  first->Unlock();
+  first->UnlockMultiple(-1);
+  EXPECT_EQ(first->GetLockedPosition(), -1);
+  EXPECT_FALSE(first->HoldsMultiple(b));
 }
 
 // A key made at run time by another connection of the same file is kept
