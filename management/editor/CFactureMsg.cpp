@@ -468,6 +468,8 @@ EControl* CFactureMsg::GetControl(uint32_t column, QWidget* parent) {
   delete control->GetWidget();
   auto* combo = new EEditCombo(static_cast<int>(column), parent);
   combo->Bind(field);
+  // A code or a bar code typed is read when the cell is left.
+  combo->SetListOnUnknownText(true);
   if (!combo->Init(dict::Article::kTableId, dict::Article::Key0.number, -1, dict::Article::CodeArt.id)) {
     delete combo;
     return EGridMsg::GetControl(column, parent);

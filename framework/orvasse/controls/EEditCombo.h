@@ -69,6 +69,12 @@ class EEditCombo : public QLineEdit, public EControl {
 
   bool IsListRequested() const { return m_listRequested; }
   void SetListRequested(bool on) { m_listRequested = on; }
+  // In a grid cell: a text that names no record, on leaving the cell,
+  // opens the list (the owner may read the text otherwise) and keeps the
+  // cell in edition until a record is chosen; off, the owner's checks of
+  // the column decide, as for any other text.
+  bool IsListOnUnknownText() const { return m_listOnUnknownText; }
+  void SetListOnUnknownText(bool on) { m_listOnUnknownText = on; }
   // True when the user changed the text since the value was last set.
   bool IsModify() const { return m_modified; }
   void ShowButton(bool show);
@@ -107,5 +113,6 @@ class EEditCombo : public QLineEdit, public EControl {
   bool m_listRequested = false;
   long m_listPosition = -1;
   bool m_modified = false;
+  bool m_listOnUnknownText = false;
   QAction* m_button = nullptr;
 };

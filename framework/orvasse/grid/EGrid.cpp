@@ -834,6 +834,7 @@ bool EGrid::TakeComboValue() {
     combo->SetData(position);
     return true;
   }
+  if (!combo->IsListOnUnknownText()) return true;
   // A text that is no code of the table: the owner may read it otherwise
   // (and fill the cell), else it opens the table's list, from which the
   // record chosen comes back into the cell that stays in edition.

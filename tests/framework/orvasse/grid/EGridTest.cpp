@@ -264,10 +264,22 @@ TEST_F(GridTest, ATextTypedInALookupCellIsTakenOnLeavingIt) {
   EXPECT_EQ(GetText(m_grid.GetBuffer(), line::family, 6), "G");
   EXPECT_NE(m_grid.GetFocusCol(), colFamily);
 
-  // A text that names nothing: the owner is asked, and the cell stays in
+  // A text that names nothing, in a cell that does not read such texts:
+  // left as typed, for the owner's checks of the column.
+  ASSERT_TRUE(m_grid.SetFocusCol(colFamily));
+  Type("X2");
+  m_msg.log.clear();
+  Key(Qt::Key_Backtab);
+  EXPECT_FALSE(logged("OnOpenList 301"));
+  EXPECT_NE(m_grid.GetFocusCol(), colFamily);
+
+  // In a cell that reads them, the owner is asked, and the cell stays in
   // edition while it leaves the text as typed...
   ASSERT_TRUE(m_grid.SetFocusCol(colFamily));
   Type("X1");
+  auto* combo = dynamic_cast<EEditCombo*>(m_grid.GetEditor());
+  ASSERT_NE(combo, nullptr);
+  combo->SetListOnUnknownText(true);
   m_msg.log.clear();
   Key(Qt::Key_Backtab);
   EXPECT_TRUE(logged("OnOpenList 301"));
