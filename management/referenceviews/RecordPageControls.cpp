@@ -76,10 +76,10 @@ RecordCheck::RecordCheck(QWidget* page, RecordSource record, int offset, int id,
   });
 }
 
-void AddRecordChecks(QWidget* page, const RecordSource& record, std::initializer_list<RecordCheckSpec> specs,
+void AddRecordChecks(QWidget* page, const RecordSource& record, std::initializer_list<RecordCheckItem> items,
                      std::vector<RecordCheck*>& boxes) {
-  for (const RecordCheckSpec& spec : specs)
-    boxes.push_back(new RecordCheck(page, record, spec.champ.offset, spec.id, spec.texte));
+  for (const RecordCheckItem& item : items)
+    boxes.push_back(new RecordCheck(page, record, item.champ.offset, item.id, item.texte));
 }
 
 void RecordCheck::Show() {

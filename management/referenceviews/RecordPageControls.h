@@ -71,13 +71,13 @@ class RecordCheck : public QObject {
 
 // One box of a list of check boxes: the byte it stands for, its number and
 // its text.
-struct RecordCheckSpec {
+struct RecordCheckItem {
   const DFieldLayout& champ;
   int id;
   const char* texte;
 };
-// The check boxes of `specs` on `page`, appended to `boxes` in order.
-void AddRecordChecks(QWidget* page, const RecordSource& record, std::initializer_list<RecordCheckSpec> specs,
+// The check boxes of `items` on `page`, appended to `boxes` in order.
+void AddRecordChecks(QWidget* page, const RecordSource& record, std::initializer_list<RecordCheckItem> items,
                      std::vector<RecordCheck*>& boxes);
 
 // A combo whose items carry the values of a whole number of `width` bytes
