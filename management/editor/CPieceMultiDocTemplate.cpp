@@ -31,20 +31,13 @@ CPieceMultiDocTemplate::~CPieceMultiDocTemplate() { CloseAllDocuments(false); }
 QWidget* CPieceMultiDocTemplate::GetParentWindow() const { return CPieceEditorApp::Get().m_mainWindow; }
 
 CFactureMDIChildWnd* CPieceMultiDocTemplate::GetFrame(const CFactureDoc* document) const {
-  for (const auto& [doc, frame] : m_frames)
-    if (doc == document) return frame;
-  return nullptr;
+  return m_fenetres.GetFrame(document);
 }
 
 bool CPieceMultiDocTemplate::ActivateOpen(const PieceIdentite& identite, const CFactureDoc* except) {
-  for (const auto& document : m_documents) {
+  for (const auto& document : m_fenetres.Documents()) {
     if (document.get() == except || !document->IsPieceOuverte(identite)) continue;
-    if (CFactureMDIChildWnd* frame = GetFrame(document.get())) {
-      if (QMdiArea* area = frame->mdiArea())
-        area->setActiveSubWindow(frame);
-      else
-        frame->activateWindow();
-    }
+    m_fenetres.Activate(document.get());
     return true;
   }
   return false;
@@ -104,51 +97,22 @@ CFactureDoc* CPieceMultiDocTemplate::OpenDocumentFile(const PieceIdentite* ident
   } else if (!document->OnNewDocument()) {
     return nullptr;
   }
-  CFactureDoc* doc = document.get();
-  m_documents.push_back(std::move(document));
+  CFactureDoc* doc = m_fenetres.Keep(std::move(document));
   auto* frame = new CFactureMDIChildWnd(this, doc, CPieceEditorApp::Get().GetTypePiece());
   doc->SetFrame(frame);
-  m_frames.emplace_back(doc, frame);
-  frame->setWindowTitle(ToQString(doc->GetTitle()));
-  if (QMdiArea* area = CPieceEditorApp::Get().m_area) area->addSubWindow(frame);
-  if (visible) frame->show();
+  m_fenetres.Attach(doc, frame, CPieceEditorApp::Get().m_area, visible);
   // A stored document opens on its second tab: the lines, or the footer of
   // a deposit invoice.
   if (identite) frame->SelectTab(1);
   return doc;
 }
 
-void CPieceMultiDocTemplate::OnTitleChanged(CFactureDoc* document) {
-  if (CFactureMDIChildWnd* frame = GetFrame(document)) frame->setWindowTitle(ToQString(document->GetTitle()));
-}
+void CPieceMultiDocTemplate::OnTitleChanged(CFactureDoc* document) { m_fenetres.OnTitleChanged(document); }
 
-bool CPieceMultiDocTemplate::CanCloseFrame(CFactureDoc* document) {
-  if (!document->SaveModified()) return false;
-  document->OnCloseDocument();
-  return true;
-}
+bool CPieceMultiDocTemplate::CanCloseFrame(CFactureDoc* document) { return m_fenetres.CanCloseFrame(document); }
 
-void CPieceMultiDocTemplate::OnFrameDestroyed(CFactureDoc* document) {
-  std::erase_if(m_frames, [&](const auto& entry) { return entry.first == document; });
-  for (auto it = m_documents.begin(); it != m_documents.end(); ++it) {
-    if (it->get() != document) continue;
-    m_documents.erase(it);
-    return;
-  }
-}
+void CPieceMultiDocTemplate::OnFrameDestroyed(CFactureDoc* document) { m_fenetres.OnFrameDestroyed(document); }
 
-bool CPieceMultiDocTemplate::SaveAllModified() {
-  for (const auto& document : m_documents)
-    if (!document->SaveModified()) return false;
-  return true;
-}
+bool CPieceMultiDocTemplate::SaveAllModified() { return m_fenetres.SaveAllModified(); }
 
-void CPieceMultiDocTemplate::CloseAllDocuments(bool) {
-  while (!m_frames.empty()) {
-    auto [document, frame] = m_frames.front();
-    document->OnCloseDocument();
-    frame->CloseWithoutAsking();
-    delete frame;  // its destruction forgets the document
-  }
-  m_documents.clear();
-}
+void CPieceMultiDocTemplate::CloseAllDocuments(bool) { m_fenetres.CloseAll(); }

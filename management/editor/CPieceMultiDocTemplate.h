@@ -9,6 +9,7 @@
 
 #include "management/editor/PieceIdentite.h"
 #include "ui/GDocTemplate.h"
+#include "ui/views/EDocumentWindows.h"
 
 class CFactureDoc;
 class CFactureMDIChildWnd;
@@ -36,7 +37,7 @@ class CPieceMultiDocTemplate : public GDocTemplate {
   // when none does.
   bool ActivateOpen(const PieceIdentite& identite, const CFactureDoc* except);
   CFactureMDIChildWnd* GetFrame(const CFactureDoc* document) const;
-  const std::vector<std::unique_ptr<CFactureDoc>>& GetDocuments() const { return m_documents; }
+  const std::vector<std::unique_ptr<CFactureDoc>>& GetDocuments() const { return m_fenetres.Documents(); }
   QWidget* GetParentWindow() const;
   void OnTitleChanged(CFactureDoc* document);
 
@@ -47,12 +48,11 @@ class CPieceMultiDocTemplate : public GDocTemplate {
 
   bool SaveAllModified() override;
   void CloseAllDocuments(bool endSession) override;
-  int GetDocumentCount() const override { return static_cast<int>(m_documents.size()); }
+  int GetDocumentCount() const override { return static_cast<int>(m_fenetres.Documents().size()); }
 
  private:
   // The type of the new document; 0 when the choice was refused.
   uint8_t ChoisirTypeNouvellePiece();
 
-  std::vector<std::unique_ptr<CFactureDoc>> m_documents;
-  std::vector<std::pair<CFactureDoc*, CFactureMDIChildWnd*>> m_frames;
+  EDocumentWindows<CFactureDoc, CFactureMDIChildWnd> m_fenetres;
 };

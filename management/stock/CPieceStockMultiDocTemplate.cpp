@@ -43,29 +43,18 @@ CPieceStockMultiDocTemplate::CPieceStockMultiDocTemplate() : GDocTemplate(kWindo
 CPieceStockMultiDocTemplate::~CPieceStockMultiDocTemplate() { CloseAllDocuments(false); }
 
 CStockMDIChildWnd* CPieceStockMultiDocTemplate::GetFrame(const CStockDoc* document) const {
-  for (const auto& [doc, frame] : m_frames)
-    if (doc == document) return frame;
-  return nullptr;
-}
-
-void CPieceStockMultiDocTemplate::Activer(const CStockDoc* document) {
-  CStockMDIChildWnd* frame = GetFrame(document);
-  if (!frame) return;
-  if (QMdiArea* area = frame->mdiArea())
-    area->setActiveSubWindow(frame);
-  else
-    frame->activateWindow();
+  return m_fenetres.GetFrame(document);
 }
 
 CStockDoc* CPieceStockMultiDocTemplate::FindOpen(const PieceIdentite& identite) const {
-  for (const auto& document : m_documents)
+  for (const auto& document : m_fenetres.Documents())
     if (document->GetPositionEnregistree() >= 0 && document->GetIdentite() == identite) return document.get();
   return nullptr;
 }
 
 bool CPieceStockMultiDocTemplate::ActivateOpen(const PieceIdentite& identite) {
   CStockDoc* document = FindOpen(identite);
-  if (document) Activer(document);
+  if (document) m_fenetres.Activate(document);
   return document != nullptr;
 }
 
@@ -108,12 +97,12 @@ CStockDoc* CPieceStockMultiDocTemplate::OpenDocumentFile(const PieceIdentite* id
     return nullptr;
   }
   // One new document of a kind, one document of a kind and prefix.
-  for (const auto& document : m_documents) {
+  for (const auto& document : m_fenetres.Documents()) {
     if (document->GetType() != m_type) continue;
     const bool meme = identite ? std::strncmp(document->GetIdentite().prefixe, identite->prefixe, 4) == 0
                                : document->GetPositionEnregistree() < 0;
     if (!meme) continue;
-    Activer(document.get());
+    m_fenetres.Activate(document.get());
     return nullptr;
   }
   auto document = std::make_unique<CStockDoc>(this, m_type);
@@ -121,43 +110,17 @@ CStockDoc* CPieceStockMultiDocTemplate::OpenDocumentFile(const PieceIdentite* id
     document->OnCloseDocument();
     return nullptr;
   }
-  CStockDoc* doc = document.get();
-  m_documents.push_back(std::move(document));
-  auto* frame = new CStockMDIChildWnd(this, doc);
-  m_frames.emplace_back(doc, frame);
-  frame->setWindowTitle(ToQString(doc->GetTitle()));
-  if (m_area) m_area->addSubWindow(frame);
-  if (visible) frame->show();
+  CStockDoc* doc = m_fenetres.Keep(std::move(document));
+  m_fenetres.Attach(doc, new CStockMDIChildWnd(this, doc), m_area, visible);
   return doc;
 }
 
-void CPieceStockMultiDocTemplate::OnTitleChanged(CStockDoc* document) {
-  if (CStockMDIChildWnd* frame = GetFrame(document)) frame->setWindowTitle(ToQString(document->GetTitle()));
-}
+void CPieceStockMultiDocTemplate::OnTitleChanged(CStockDoc* document) { m_fenetres.OnTitleChanged(document); }
 
-bool CPieceStockMultiDocTemplate::CanCloseFrame(CStockDoc* document) {
-  if (!document->SaveModified()) return false;
-  document->OnCloseDocument();
-  return true;
-}
+bool CPieceStockMultiDocTemplate::CanCloseFrame(CStockDoc* document) { return m_fenetres.CanCloseFrame(document); }
 
-void CPieceStockMultiDocTemplate::OnFrameDestroyed(CStockDoc* document) {
-  std::erase_if(m_frames, [&](const auto& entry) { return entry.first == document; });
-  std::erase_if(m_documents, [&](const auto& entry) { return entry.get() == document; });
-}
+void CPieceStockMultiDocTemplate::OnFrameDestroyed(CStockDoc* document) { m_fenetres.OnFrameDestroyed(document); }
 
-bool CPieceStockMultiDocTemplate::SaveAllModified() {
-  for (const auto& document : m_documents)
-    if (!document->SaveModified()) return false;
-  return true;
-}
+bool CPieceStockMultiDocTemplate::SaveAllModified() { return m_fenetres.SaveAllModified(); }
 
-void CPieceStockMultiDocTemplate::CloseAllDocuments(bool) {
-  while (!m_frames.empty()) {
-    auto [document, frame] = m_frames.front();
-    document->OnCloseDocument();
-    frame->CloseWithoutAsking();
-    delete frame;  // its destruction forgets the document
-  }
-  m_documents.clear();
-}
+void CPieceStockMultiDocTemplate::CloseAllDocuments(bool) { m_fenetres.CloseAll(); }

@@ -13,6 +13,7 @@
 
 #include "management/editor/PieceIdentite.h"
 #include "ui/GDocTemplate.h"
+#include "ui/views/EDocumentWindows.h"
 
 class CStockDoc;
 class CStockMDIChildWnd;
@@ -62,7 +63,7 @@ class CPieceStockMultiDocTemplate : public GDocTemplate {
   bool ActivateOpen(const PieceIdentite& identite);
 
   CStockMDIChildWnd* GetFrame(const CStockDoc* document) const;
-  const std::vector<std::unique_ptr<CStockDoc>>& GetDocuments() const { return m_documents; }
+  const std::vector<std::unique_ptr<CStockDoc>>& GetDocuments() const { return m_fenetres.Documents(); }
   QWidget* GetParentWindow() const { return m_mainWindow; }
   void OnTitleChanged(CStockDoc* document);
 
@@ -72,12 +73,11 @@ class CPieceStockMultiDocTemplate : public GDocTemplate {
 
   bool SaveAllModified() override;
   void CloseAllDocuments(bool endSession) override;
-  int GetDocumentCount() const override { return static_cast<int>(m_documents.size()); }
+  int GetDocumentCount() const override { return static_cast<int>(m_fenetres.Documents().size()); }
 
  private:
   // The kind chosen in the chooser; false when nothing is to open.
   bool ChoisirType();
-  void Activer(const CStockDoc* document);
 
   QWidget* m_mainWindow = nullptr;
   QMdiArea* m_area = nullptr;
@@ -86,6 +86,5 @@ class CPieceStockMultiDocTemplate : public GDocTemplate {
   std::function<void(int)> m_commande;
   std::function<void(bool)> m_inventaire;
   std::function<void()> m_apresEnregistrement;
-  std::vector<std::unique_ptr<CStockDoc>> m_documents;
-  std::vector<std::pair<CStockDoc*, CStockMDIChildWnd*>> m_frames;
+  EDocumentWindows<CStockDoc, CStockMDIChildWnd> m_fenetres;
 };
