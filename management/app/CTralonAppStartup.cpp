@@ -386,7 +386,17 @@ void CTralonApp::RunBatchCommand(int id) {
 bool CTralonApp::EndBatchRun(int exitCode) {
   if (m_runMode == GCommandLineInfo::RUN_INTERACTIVE || !m_mainFrame) return false;
   m_nExitCode = exitCode;
-  return QMetaObject::invokeMethod(m_mainFrame.get(), "close", Qt::QueuedConnection);
+  // A main window closed during the job (its close cancels the job) is
+  // hidden already: closing it again would never end the loop.
+  return QMetaObject::invokeMethod(
+      m_mainFrame.get(),
+      [frame = m_mainFrame.get()] {
+        if (frame->isVisible())
+          frame->close();
+        else
+          QCoreApplication::quit();
+      },
+      Qt::QueuedConnection);
 }
 
 bool CTralonApp::Login() {

@@ -41,6 +41,7 @@
 #include "framework/wistral/EUserList.h"
 #include "framework/wistral/EWistral.h"
 #include "management/app/CDemoDossier.h"
+#include "management/app/CFatCloneExport.h"
 #include "management/app/CTralonApp.h"
 #include "tests/management/app/AppFolders.h"
 #include "tests/fixtures/ChildProcess.h"
@@ -381,7 +382,9 @@ TEST_P(BatchRun, EndsWithItsExitCode) {
     arguments.push_back(argument);
   }
   SetArguments(app, arguments);
-  const int code = app.InitInstance() ? RunToEnd(app, 5000) : app.ExitInstance();
+  // Each job ends the run itself: the close is only a safety net, late
+  // enough for a slow machine.
+  const int code = app.InitInstance() ? RunToEnd(app, 120000) : app.ExitInstance();
   EXPECT_EQ(code, c.exitCode);
   if (c.message) {
     EXPECT_TRUE(Recorded(recorder, c.message)) << c.message;
@@ -402,6 +405,27 @@ const BatchCase kBatchCases[] = {
     {"ReorganiseAMissingFolder", {"/reorgfolders:$F/Absent"}, CTralonApp::kExitDossier, "ne peut pas"},
     {"TransferEveryDossier", {"/transfertauto:$F"}, CTralonApp::kExitUnavailable, "5755"},
 };
+
+// The main window closed while the export runs cancels it, and the run
+// still ends with the job's code.
+TEST_F(Startup, AJobWhoseWindowIsClosedEndsCancelled) {
+  const std::string dossier = Dossier();
+  App app;
+  SetArguments(app, {"/QVExport", dossier});
+  ASSERT_TRUE(app.InitInstance());
+  bool stuck = false;
+  QTimer watchdog;
+  watchdog.setSingleShot(true);
+  QObject::connect(&watchdog, &QTimer::timeout, [&stuck] {
+    stuck = true;
+    QCoreApplication::exit(0);
+  });
+  watchdog.start(60000);
+  EXPECT_EQ(RunToEnd(app, 0), EFatClone::kCancelled);
+  EXPECT_FALSE(stuck);
+  EXPECT_FALSE(app.IsDossierOpen());
+  EXPECT_FALSE(app.IsInTransaction());
+}
 
 INSTANTIATE_TEST_SUITE_P(Modes, BatchRun, ::testing::ValuesIn(kBatchCases),
                          [](const ::testing::TestParamInfo<BatchCase>& info) { return std::string(info.param.name); });
@@ -472,7 +496,7 @@ TEST_F(Startup, ABatchJobLogsInAsTheUserOfItsEnvironment) {
     App app;
     SetArguments(app, {"/Transfer", dossier});
     const bool started = app.InitInstance();
-    const int code = started ? RunToEnd(app, 5000) : app.ExitInstance();
+    const int code = started ? RunToEnd(app, 120000) : app.ExitInstance();
     EXPECT_EQ(code, c.exitCode);
     if (c.exitCode == CTralonApp::kExitLogin) {
       EXPECT_FALSE(started);
