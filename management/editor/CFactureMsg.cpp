@@ -53,6 +53,8 @@ constexpr unsigned kNonFacturableVente = 5696, kEnSommeil = 5475, kNonFacturable
 // Messages of the lines page: the linked articles of a line, the
 // sub-totals to recompute once a write or a delete is over.
 constexpr int kArticlesLies = 1145, kSousTotaux = CFactureMsg::WM_SOUS_TOTAUX;
+// The longest code of a generic article.
+constexpr int kLgCodeGenerique = 7;
 
 bool Reglage(int offset) {
   const CSociete* societe = facture::Societe();
@@ -352,6 +354,20 @@ bool CFactureMsg::AxeModifiable(int axe) {
   return CArtMaster::ListerValeursGamme(articles, generique, axe, {Chaine()}, valeurs).size() > 1;
 }
 
+bool CFactureMsg::DemanderVariantes(const Chaine& code) {
+  if (!m_vue || (IsVente() && !m_vue->IsModeGrossiste())) return false;
+  if (code.IsEmpty() || code.GetLength() > kLgCodeGenerique) return false;
+  CArtMaster generiques;
+  char cle[CArtMaster::kCodeSize] = {};
+  code.CopyToBuffer(cle, sizeof cle, 0);
+  if (generiques.GetEqual(0, cle, sizeof cle) < 0) return false;
+  uint8_t* l = Ligne();
+  std::memset(l + CLigne::kCodeClasse4, 0, dict::Ligne::CodeClasse4.width);
+  std::memcpy(l + CLigne::kCodeClasse4, cle, std::min<int>(CArtMaster::kCodeSize, dict::Ligne::CodeClasse4.width) - 1);
+  PostWindowMessage(m_vue, CFactureView::WM_VARIANTES);
+  return true;
+}
+
 bool CFactureMsg::ChoisirGammes(const uint8_t* generique) {
   const CSociete* societe = facture::Societe();
   const int nbAxes =
@@ -491,6 +507,7 @@ long CFactureMsg::OnOpenList(uint32_t column, EControl* edit) {
   texte.TrimLeftChar(' ');
   texte.TrimRightChar(' ');
   if (texte.IsEmpty()) return liste();
+  if (DemanderVariantes(texte)) return -1;
   // A code, a bar code, or an in-store label with its price or weight.
   double prix = 0, quantite = 0;
   Chaine code;
@@ -534,11 +551,15 @@ void CFactureMsg::OnSetData(uint32_t column, EEditCombo* combo) {
   uint8_t* l = Ligne();
   const auto* r = static_cast<const uint8_t*>(combo->GetData()->GetBuffer());
   switch (column) {
-    case colArticle:
+    case colArticle: {
+      const bool generique = combo->GetData()->GetRubric() &&
+                             combo->GetData()->GetRubric()->GetAccelerator() == static_cast<uint32_t>(CArtMaster::kTableId);
+      if (DemanderVariantes(generique ? Code(r, CArtMaster::kCode, CArtMaster::kCodeSize)
+                                      : Code(r, CArticle::kCodeArt, CArticle::kCodeArtSize)))
+        break;
       // A generic article chosen in a sale: its variant, once its axis
       // values are chosen.
-      if (IsVente() && combo->GetData()->GetRubric() &&
-          combo->GetData()->GetRubric()->GetAccelerator() == static_cast<uint32_t>(CArtMaster::kTableId)) {
+      if (IsVente() && generique) {
         if (ChoisirGammes(r)) ComposerVariante();
         break;
       }
@@ -546,6 +567,7 @@ void CFactureMsg::OnSetData(uint32_t column, EEditCombo* combo) {
                     Code(r, CArticle::kCodeArt, CArticle::kCodeArtSize).GetString());
       AppliquerArticle();
       break;
+    }
     case colGamme1:
     case colGamme2:
     case colGamme3: {

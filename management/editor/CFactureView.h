@@ -60,6 +60,13 @@ class CFactureView : public QWidget, public CFacturePage {
   Chaine GetCleLayout() const;
   // Whether the page holds its type's lock file.
   bool HasTypeLock() const { return m_verrou != nullptr; }
+  // The wholesale mode of a sale: a generic article chosen opens the
+  // quantities of its variants.
+  bool IsModeGrossiste() const { return m_grossiste; }
+  // The quantities of the variants of the focused line's generic article
+  // (message 1144): the lines chosen take the line's place; Annuler
+  // cancels the line's entry. The number of lines inserted.
+  int SaisirVariantes();
 
   // The grid's columns: the kept ones, else the defaults of the type and
   // price basis.

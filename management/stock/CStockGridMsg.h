@@ -57,6 +57,9 @@ class CStockGridMsg : public EGridMsg {
   // The article chosen on a line while the header shows every depot, to be
   // distributed over the depots (posted: it runs once the choice is over).
   void SetRepartition(std::function<void(const uint8_t* article)> repartir) { m_repartir = std::move(repartir); }
+  // A generic article chosen on a line (its code in the line's generic
+  // article code), to be turned into lines of its variants (posted).
+  void SetVariantes(std::function<void()> choisir) { m_variantes = std::move(choisir); }
   // Set while an article waits for its distribution: the line it stands
   // on is not written without a quantity.
   bool IsDialoguePrevu() const { return m_dialoguePrevu; }
@@ -112,5 +115,6 @@ class CStockGridMsg : public EGridMsg {
   std::function<bool()> m_depotChoisi;
   std::function<void(int, QPoint)> m_menu;
   std::function<void(const uint8_t*)> m_repartir;
+  std::function<void()> m_variantes;
   bool m_dialoguePrevu = false;
 };
