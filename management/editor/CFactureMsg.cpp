@@ -364,7 +364,7 @@ bool CFactureMsg::DemanderVariantes(const Chaine& code) {
   uint8_t* l = Ligne();
   std::memset(l + CLigne::kCodeClasse4, 0, dict::Ligne::CodeClasse4.width);
   std::memcpy(l + CLigne::kCodeClasse4, cle, std::min<int>(CArtMaster::kCodeSize, dict::Ligne::CodeClasse4.width) - 1);
-  PostWindowMessage(m_vue, CFactureView::WM_VARIANTES);
+  PostWindowMessage(m_vue, CFactureView::WM_VARIANTES, 0, reinterpret_cast<intptr_t>(new Chaine(cle)));
   return true;
 }
 

@@ -384,9 +384,7 @@ int CFactureView::InsererArticlesChoisis(const std::vector<long>& positions) {
   return inserees;
 }
 
-int CFactureView::SaisirVariantes() {
-  const auto* l = static_cast<const uint8_t*>(m_grille->GetBuffer());
-  const Chaine generique(reinterpret_cast<const char*>(l + CLigne::kCodeClasse4), dict::Ligne::CodeClasse4.width, true);
+int CFactureView::SaisirVariantes(const Chaine& generique) {
   if (generique.IsEmpty()) return 0;
   CSelectionAchatPieceGeneriqueDlg dialogue(generique, Entete(), Chaine(), this);
   dialogue.SetDepotCourant(Chaine(reinterpret_cast<const char*>(Entete() + CPiece::kCodeDepot), CPiece::kTailleCodeDepot, true));
@@ -675,9 +673,11 @@ bool CFactureView::event(QEvent* event) {
   EWindowMessage* message = EWindowMessage::From(event);
   if (!message || !m_grille || !GetDocument()) return QWidget::event(event);
   switch (message->message) {
-    case WM_VARIANTES:
-      SaisirVariantes();
+    case WM_VARIANTES: {
+      std::unique_ptr<Chaine> generique(reinterpret_cast<Chaine*>(message->lParam));
+      if (generique) SaisirVariantes(*generique);
       return true;
+    }
     case WM_ARTICLES_LIES: {
       std::unique_ptr<std::vector<uint8_t>> ligne(reinterpret_cast<std::vector<uint8_t>*>(message->lParam));
       if (ligne) ProposerArticlesLies(*ligne, message->wParam == 1);

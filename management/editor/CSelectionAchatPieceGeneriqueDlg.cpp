@@ -24,6 +24,10 @@
 #include "data/Rounding.h"
 #include "dict/Ligne.h"
 #include "dict/Societe.h"
+#include "framework/ketrine/DLayout.h"
+#include "framework/ketrine/DRubricTable.h"
+#include "framework/ketrine/DVariable.h"
+#include "framework/orvasse/EFieldText.h"
 #include "framework/orvasse/grid/EGrid.h"
 #include "framework/palvik/ERegKey.h"
 #include "framework/palvik/ERegValue.h"
@@ -67,7 +71,10 @@ class CSelectionAchatPieceGeneriqueDlg::Msg : public EGridMsg {
   explicit Msg(CSelectionAchatPieceGeneriqueDlg& dialogue) : m_dialogue(dialogue) {}
   int IsEditCol(uint32_t column) override { return !m_dialogue.IsColonneFixe(column); }
   Chaine GetTitleLine(long line) override { return m_dialogue.TitreLigne(line); }
-  void OnModifyControl(uint32_t column, long) override { m_dialogue.OnValeurModifiee(column); }
+  void OnModifyControl(uint32_t column, long) override {
+    SetModifyLine(true);
+    m_dialogue.OnValeurModifiee(column);
+  }
 
  private:
   CSelectionAchatPieceGeneriqueDlg& m_dialogue;
@@ -338,27 +345,35 @@ QString CSelectionAchatPieceGeneriqueDlg::GetLibelleCombinaison() const { return
 
 void CSelectionAchatPieceGeneriqueDlg::ConstruireColonnes() {
   namespace L = dict::Ligne;
-  const uint8_t type = Type();
   const bool ttc = m_entete[CPiece::kSaisieTTC] != 0;
   const uint8_t* societe = EAppServices::CurrentSocieteRecord();
-  switch (type) {
+  std::vector<const DFieldLayout*> champs;
+  switch (Type()) {
     case TypePiece::kInventaire:
-      m_colonnes = {L::StockTheorique.id, L::EcartInventaire.id, L::Quantite.id, L::Libelle.id};
+      champs = {&L::StockTheorique, &L::EcartInventaire, &L::Quantite, &L::Libelle};
       m_fixes = {L::StockTheorique.id, L::EcartInventaire.id};
       break;
-    case TypePiece::kEntreeStock: m_colonnes = {L::Quantite.id, L::PxRevient.id, L::Libelle.id}; break;
-    case TypePiece::kSortieStock: m_colonnes = {L::Quantite.id, L::Libelle.id}; break;
+    case TypePiece::kEntreeStock: champs = {&L::Quantite, &L::PxRevient, &L::Libelle}; break;
+    case TypePiece::kSortieStock: champs = {&L::Quantite, &L::Libelle}; break;
     default:
-      m_colonnes = {L::Quantite.id, ttc ? L::PxUnitTTC.id : L::PxUnitHT.id, L::TauxRemise.id,
-                    ttc ? L::PxNetTTC.id : L::PxNetHT.id, L::CodeTVA.id};
+      champs = {&L::Quantite, ttc ? &L::PxUnitTTC : &L::PxUnitHT, &L::TauxRemise, ttc ? &L::PxNetTTC : &L::PxNetHT,
+                &L::CodeTVA};
+      // The landed costs, when the company manages them.
       if (!ttc && societe && societe[dict::Societe::PxCout.offset]) {
-        m_colonnes.push_back(L::FraisApproche.id);
-        m_colonnes.push_back(L::PxAchat.id);
+        champs.push_back(&L::FraisApproche);
+        champs.push_back(&L::PxAchat);
       }
       break;
   }
+  CLigneTemp lignes;
+  const DRubricTable* rubrique = lignes.GetRubric();
+  m_colonnes.clear();
   m_grille->RemoveAllCols();
-  for (const uint32_t c : m_colonnes) m_grille->AddCol(c, Chaine(), 80);
+  for (const DFieldLayout* champ : champs) {
+    const DVariable* variable = rubrique ? rubrique->FindVariable(champ->id) : nullptr;
+    m_grille->AddCol(champ->id, variable ? variable->GetCaption() : Chaine(), FieldDesc(*champ), 80);
+    m_colonnes.push_back(champ->id);
+  }
 }
 
 bool CSelectionAchatPieceGeneriqueDlg::IsColonneFixe(uint32_t colonne) const {

@@ -38,6 +38,7 @@
 #include "management/editor/CPieceEditorApp.h"
 #include "management/variants/CStockDispoParDepotDlg.h"
 #include "tests/management/editor/EditorFixture.h"
+#include "tests/management/editor/VariantArticles.h"
 #include "ui/browse/CBrowseDlg.h"
 #include "ui/grid/CGridCtrl.h"
 
@@ -69,57 +70,6 @@ class LineGridTest : public EditorFixture {
     grille->Reset();
   }
   uint8_t* L() { return static_cast<uint8_t*>(grille->GetBuffer()); }
-  static void AjouterArticle(const char* code, int16_t statut, uint8_t type, double revient,
-                             const std::function<void(uint8_t*)>& changer = {}) {
-    CArticle articles;
-    articles.InitBuffer();
-    uint8_t* a = R(articles);
-    RecordPutText(a, CArticle::kCodeArt, CArticle::kCodeArtSize, code);
-    RecordPut<int16_t>(a, CArticle::kStatut, statut);
-    a[CArticle::kTypeArt] = type;
-    // A cost price equal to the purchase price: the cost formula adds
-    // zero, and zero times the weight and the package size.
-    const uint8_t operations[6] = {0, 0, 2, 0, 2, 0};
-    std::memcpy(a + CArticle::kOperateur, operations, sizeof operations);
-    std::memset(a + CArticle::kOperande, 0, 4 * sizeof(double));
-    RecordPut<double>(a, CArticle::kPxAchat, revient);
-    RecordPut<double>(a, CArticle::kPxRevient, revient);
-    if (changer) changer(a);
-    const long pos = articles.Insert();
-    ASSERT_GE(pos, 0);
-    articles.RePos(pos);
-  }
-  // A dossier of two axes of one-letter values and the generic article
-  // "TEE" on axes 1 and 2 with its axis order `ordre`, in red sizes M and
-  // L and blue M; the generic article's position.
-  long Generique(const char* ordre) {
-    uint8_t* societe = dossier.SocieteRecord();
-    RecordPut<int16_t>(societe, CSociete::kNbGammes, 2);
-    RecordPut<int16_t>(societe, CSociete::kLgGamme, 1);
-    RecordPut<int16_t>(societe, CSociete::kLgGamme + 2, 1);
-    CArtMaster generiques;
-    generiques.InitBuffer();
-    RecordPutText(R(generiques), CArtMaster::kCode, CArtMaster::kCodeSize, "TEE");
-    RecordPut<int32_t>(R(generiques), CArtMaster::kMasqueGammes, 2 | 4);
-    RecordPutText(R(generiques), CArtMaster::kOrdreGammes, CArtMaster::kOrdreGammesSize, ordre);
-    const long position = generiques.Insert();
-    for (const auto& [couleur, taille] : {std::pair{"R", "M"}, std::pair{"R", "L"}, std::pair{"B", "M"}}) {
-      AjouterArticle("", CArticle::statutActif, CArticle::typeSimple, 0, [&](uint8_t* a) {
-        RecordPutText(a, CArticle::kCodeArtMaster, CArticle::kCodeArtMasterSize, "TEE0000");
-        RecordPutText(a, CArticle::kCodeGamme1, CArticle::kCodeGammeSize, couleur);
-        RecordPutText(a, CArticle::kCodeGamme1 + CArticle::kCodeGammeSize, CArticle::kCodeGammeSize, taille);
-        RecordPutText(a, CArticle::kDesignation, dict::Article::Designation.width,
-                      (std::string("Tee ") + couleur + taille).c_str());
-        CArticle variante;
-        variante.InitBuffer();
-        std::memcpy(variante.GetBuffer(), a, CArticle::kCodeArtMaster + CArticle::kCodeArtMasterSize);
-        std::memcpy(static_cast<uint8_t*>(variante.GetBuffer()) + CArticle::kCodeGamme1, a + CArticle::kCodeGamme1,
-                    2 * CArticle::kCodeGammeSize);
-        RecordPutText(a, CArticle::kCodeArt, CArticle::kCodeArtSize, variante.AssemblerCodeGamme().GetString());
-      });
-    }
-    return position;
-  }
   void Reglage(int offset, bool on) { dossier.SocieteRecord()[offset] = on; }
   // The line in the buffer with article `code`, quantity and net price.
   void Article(const char* code, double quantite, double net) {
@@ -593,7 +543,7 @@ TEST_F(LineGridTest, AStockOutInADossierOfSeveralDepotsOffersTheStockOfEach) {
 }
 
 TEST_F(LineGridTest, TheAxisValuesOfAGenericArticleMakeTheVariantOfTheLine) {
-  ASSERT_GE(Generique(""), 0);
+  ASSERT_GE(Generique(dossier.SocieteRecord(), ""), 0);
   Ouvrir(TypePiece::kFacture);
   ASSERT_TRUE(grille->SetFocus(0, CFactureMsg::colArticle));
   ASSERT_TRUE(grille->BeginCellEdit());
@@ -634,7 +584,7 @@ TEST_F(LineGridTest, TheAxisValuesOfAGenericArticleMakeTheVariantOfTheLine) {
 
 TEST_F(LineGridTest, AGenericArticleChosenInASaleAsksItsAxisValuesInItsOwnOrder) {
   CArtMaster generiques;
-  ASSERT_GE(generiques.RePos(Generique("2;1")), 0);  // sizes first
+  ASSERT_GE(generiques.RePos(Generique(dossier.SocieteRecord(), "2;1")), 0);  // sizes first
   CGamme1 couleurs;
   CGamme2 tailles;
   for (const auto& [table, code] : {std::pair<GDataTable*, const char*>{&couleurs, "B"}, {&couleurs, "R"},
