@@ -231,7 +231,10 @@ bool CSelectionAchatPieceGeneriqueDlg::IsAccepte(const uint8_t* a) const {
   const int16_t statut = RecordGet<int16_t>(a, CArticle::kStatut);
   if (IsPieceStock()) {
     const uint8_t* societe = EAppServices::CurrentSocieteRecord();
+    // Dormant and non-invoiceable variants when the company includes them.
     if (statut == CArticle::statutSommeil) return societe && societe[dict::Societe::StockPiecesDansSommeil.offset];
+    if (statut == CArticle::statutNonFacturable)
+      return societe && societe[dict::Societe::ArticlesBillableAutorise.offset];
     return statut == CArticle::statutActif;
   }
   if (Type() >= kPremierTypeVente) return statut == CArticle::statutActif;

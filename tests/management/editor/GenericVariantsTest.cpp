@@ -41,33 +41,6 @@ namespace L = dict::Ligne;
 std::string Texte(const std::vector<uint8_t>& r, int offset) { return reinterpret_cast<const char*>(r.data() + offset); }
 double Valeur(const std::vector<uint8_t>& r, int offset) { return RecordGet<double>(r.data(), offset); }
 
-// The code of the variant of "TEE" in `couleur` and `taille`.
-std::string CodeVariante(const char* couleur, const char* taille) {
-  CArticle variante;
-  variante.InitBuffer();
-  auto* a = static_cast<uint8_t*>(variante.GetBuffer());
-  RecordPutText(a, CArticle::kCodeArtMaster, CArticle::kCodeArtMasterSize, "TEE0000");
-  RecordPutText(a, CArticle::kCodeGamme1, CArticle::kCodeGammeSize, couleur);
-  RecordPutText(a, CArticle::kCodeGamme1 + CArticle::kCodeGammeSize, CArticle::kCodeGammeSize, taille);
-  return variante.AssemblerCodeGamme().GetString();
-}
-
-// A value typed in a cell of the variant's row, as the grid's editor does.
-template <class Champ>
-bool Saisir(Dlg& d, const std::string& code, const Champ& champ, double valeur) {
-  EGrid& g = d.GetGrille();
-  for (int row = 0; row < g.GetNbRows(); ++row) {
-    if (d.GetCodeVariante(row) != Chaine(code.c_str())) continue;
-    if (!g.SetFocus(row, champ.id)) { ADD_FAILURE() << "focus " << row << " cols " << g.GetNbCols(); return false; }
-    RecordPut<double>(static_cast<uint8_t*>(g.GetBuffer()), champ.offset, valeur);
-    g.GetMsg()->OnModifyControl(champ.id, 0);
-    if (!g.SaveCurrent()) { ADD_FAILURE() << "save"; return false; }
-    return true;
-  }
-  ADD_FAILURE() << "no row " << code << " rows " << g.GetNbRows() << " " << d.GetCodeVariante(0).GetString();
-  return false;
-}
-
 std::vector<std::string> Fils(const QTreeWidgetItem* n) {
   std::vector<std::string> textes;
   for (int i = 0; i < n->childCount(); ++i) textes.push_back(n->child(i)->text(0).toStdString());

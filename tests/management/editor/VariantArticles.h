@@ -1,7 +1,7 @@
 #pragma once
 // Articles of the document line tests: an article inserted with its status,
-// kind and cost, and the generic article "TEE" of a dossier of two axes
-// with its variants.
+// kind and cost, the generic article "TEE" of a dossier of two axes with
+// its variants, and values typed in the variants dialog.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -13,6 +13,9 @@
 #include "business/catalogue/RecordBytes.h"
 #include "business/company/CSociete.h"
 #include "dict/Article.h"
+#include "framework/orvasse/grid/EGrid.h"
+#include "framework/orvasse/grid/EGridMsg.h"
+#include "management/editor/CSelectionAchatPieceGeneriqueDlg.h"
 
 // Adds the article `code` (a variant's code is made by `changer`).
 inline void AjouterArticle(const char* code, int16_t statut, uint8_t type, double revient,
@@ -36,6 +39,17 @@ inline void AjouterArticle(const char* code, int16_t statut, uint8_t type, doubl
   articles.RePos(pos);
 }
 
+// The code of the variant of "TEE" in `couleur` and `taille`.
+inline std::string CodeVariante(const char* couleur, const char* taille) {
+  CArticle variante;
+  variante.InitBuffer();
+  auto* a = static_cast<uint8_t*>(variante.GetBuffer());
+  RecordPutText(a, CArticle::kCodeArtMaster, CArticle::kCodeArtMasterSize, "TEE0000");
+  RecordPutText(a, CArticle::kCodeGamme1, CArticle::kCodeGammeSize, couleur);
+  RecordPutText(a, CArticle::kCodeGamme1 + CArticle::kCodeGammeSize, CArticle::kCodeGammeSize, taille);
+  return variante.AssemblerCodeGamme().GetString();
+}
+
 // The variant of "TEE" in colour `couleur` and size `taille`, named
 // "Tee <colour><size>"; `changer` sets more of its fields.
 inline void AjouterVariante(const char* couleur, const char* taille, int16_t statut = CArticle::statutActif,
@@ -46,13 +60,8 @@ inline void AjouterVariante(const char* couleur, const char* taille, int16_t sta
     RecordPutText(a, CArticle::kCodeGamme1 + CArticle::kCodeGammeSize, CArticle::kCodeGammeSize, taille);
     RecordPutText(a, CArticle::kDesignation, dict::Article::Designation.width,
                   (std::string("Tee ") + couleur + taille).c_str());
+    RecordPutText(a, CArticle::kCodeArt, CArticle::kCodeArtSize, CodeVariante(couleur, taille).c_str());
     if (changer) changer(a);
-    CArticle variante;
-    variante.InitBuffer();
-    std::memcpy(variante.GetBuffer(), a, CArticle::kCodeArtMaster + CArticle::kCodeArtMasterSize);
-    std::memcpy(static_cast<uint8_t*>(variante.GetBuffer()) + CArticle::kCodeGamme1, a + CArticle::kCodeGamme1,
-                2 * CArticle::kCodeGammeSize);
-    RecordPutText(a, CArticle::kCodeArt, CArticle::kCodeArtSize, variante.AssemblerCodeGamme().GetString());
   });
 }
 
@@ -76,4 +85,18 @@ inline long Generique(uint8_t* societe, const char* ordre, bool variantes = true
     for (const auto& [couleur, taille] : {std::pair{"R", "M"}, std::pair{"R", "L"}, std::pair{"B", "M"}})
       AjouterVariante(couleur, taille);
   return position;
+}
+
+// A value typed in a cell of the variant's row, as the grid's editor does.
+template <class Champ>
+inline bool Saisir(CSelectionAchatPieceGeneriqueDlg& d, const std::string& code, const Champ& champ, double valeur) {
+  EGrid& g = d.GetGrille();
+  for (int row = 0; row < g.GetNbRows(); ++row) {
+    if (d.GetCodeVariante(row) != Chaine(code.c_str())) continue;
+    if (!g.SetFocus(row, champ.id)) return false;
+    RecordPut<double>(static_cast<uint8_t*>(g.GetBuffer()), champ.offset, valeur);
+    g.GetMsg()->OnModifyControl(champ.id, 0);
+    return g.SaveCurrent();
+  }
+  return false;
 }

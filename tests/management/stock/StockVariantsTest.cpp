@@ -1,0 +1,110 @@
+// A generic article chosen on a line of a stock document: the variants the
+// document offers, the lines of the quantities typed in place of the line,
+// and the transfer's destination left out of the depots.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDialog>
+#include <string>
+
+#include "business/catalogue/CArtMaster.h"
+#include "business/documents/TypePiece.h"
+#include "dict/Ligne.h"
+#include "dict/Societe.h"
+#include "framework/orvasse/controls/EEditCombo.h"
+#include "framework/qt/QtText.h"
+#include "management/editor/CSelectionAchatPieceGeneriqueDlg.h"
+#include "tests/management/editor/VariantArticles.h"
+#include "tests/management/stock/StockFixture.h"
+
+namespace {
+
+using Dlg = CSelectionAchatPieceGeneriqueDlg;
+
+class StockVariantsTest : public StockFixture {
+ protected:
+  // The generic article chosen in the article cell of the new line, then
+  // `etape` run on the dialog it opens; the events run until it closed.
+  void Choisir(const std::function<void(Dlg&)>& etape) {
+    ASSERT_TRUE(grille->SetFocus(grille->GetNbRows() - 1, CStockGridMsg::colArticle));
+    ASSERT_TRUE(grille->BeginCellEdit());
+    bool vu = false;
+    OnNextModal([&](QWidget* modal) {
+      vu = true;
+      etape(*static_cast<Dlg*>(modal));
+    });
+    EEditCombo combo(CStockGridMsg::colArticle, nullptr);
+    ASSERT_TRUE(combo.AttachTable(CArtMaster::kTableId, 0, -1));
+    ASSERT_GE(combo.GetData()->GetFirst(0), 0);
+    vue->GetMsg().OnSetData(CStockGridMsg::colArticle, &combo);
+    EXPECT_TRUE(vue->GetMsg().IsDialoguePrevu());
+    for (int i = 0; i < 500 && !vu; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    ASSERT_TRUE(vu);
+    EXPECT_FALSE(vue->GetMsg().IsDialoguePrevu());
+  }
+};
+
+TEST_F(StockVariantsTest, AStockEntryTakesTheLinesOfTheVariantsTypedAtTheirCost) {
+  ASSERT_GE(Generique(dossier.SocieteRecord(), ""), 0);
+  AjouterVariante("B", "L", CArticle::statutActif, [](uint8_t* a) {
+    RecordPut<double>(a, CArticle::kPxAchat, 4);
+    RecordPut<double>(a, CArticle::kPxRevient, 4);
+  });
+  AjouterVariante("B", "S", CArticle::statutSommeil);
+  AjouterVariante("R", "S", CArticle::statutNonFacturable);
+  const std::string bl = CodeVariante("B", "L");
+  ASSERT_NE(Nouveau(TypePiece::kEntreeStock), nullptr);
+
+  // Annuler: no line, and the line waits no more.
+  Choisir([](Dlg& d) { d.reject(); });
+  EXPECT_EQ(vue->GetMsg().GetNbLignes(), 0);
+
+  Choisir([&](Dlg& d) {
+    EXPECT_EQ(FromQString(d.windowTitle()), doc->GetTitle());
+    EXPECT_EQ(d.GetNbVariantes(), 4);  // not the dormant one
+    EXPECT_EQ(d.GetColonnes(), (std::vector<uint32_t>{dict::Ligne::Quantite.id, dict::Ligne::PxRevient.id,
+                                                      dict::Ligne::Libelle.id}));
+    EXPECT_TRUE(::Saisir(d, bl, dict::Ligne::Quantite, 3));
+    d.accept();
+  });
+  ASSERT_EQ(vue->GetMsg().GetNbLignes(), 1);
+  CLigne& lignes = *doc->GetCopie().GetLignes();
+  ASSERT_GE(lignes.GetFirst(CLigne::kCleLigne), 0);
+  const uint8_t* l = R(lignes);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(l + CLigne::kCodeArticle)), bl);
+  EXPECT_DOUBLE_EQ(RecordGet<double>(l, CLigne::kQuantite), 3);
+  EXPECT_DOUBLE_EQ(RecordGet<double>(l, CLigne::kPxRevient), 4);
+  EXPECT_STREQ(reinterpret_cast<const char*>(l + CLigne::kCodeDepot), "1");
+  EXPECT_STREQ(reinterpret_cast<const char*>(l + CLigne::kCodeClasse4), "TEE0000");
+  EXPECT_EQ(std::memcmp(l, doc->Entete(), CPiece::kTailleIdentite), 0);
+
+  // The company includes dormant articles in stock documents, or (each
+  // document reads the company again) non-invoiceable ones.
+  for (const int reglage : {dict::Societe::StockPiecesDansSommeil.offset, dict::Societe::ArticlesBillableAutorise.offset}) {
+    modele->CloseAllDocuments(false);
+    ASSERT_NE(Nouveau(TypePiece::kSortieStock), nullptr);
+    dossier.SocieteRecord()[reglage] = 1;
+    Choisir([](Dlg& d) {
+      EXPECT_EQ(d.GetNbVariantes(), 5);
+      d.reject();
+    });
+  }
+}
+
+TEST_F(StockVariantsTest, ATransferLeavesItsDestinationOutOfTheDepots) {
+  ASSERT_GE(dossier.AddDepot("2", "Annexe"), 0);
+  ASSERT_GE(dossier.AddDepot("3", "Réserve"), 0);
+  ASSERT_GE(Generique(dossier.SocieteRecord(), ""), 0);
+  ASSERT_NE(Nouveau(TypePiece::kTransfertDepots), nullptr);
+  RecordPutText(doc->Entete(), CPiece::kCodeDepot, CPiece::kTailleCodeDepot, "3");
+  RecordPutText(doc->Entete(), CPiece::kCodeDepotDest, CPiece::kTailleCodeDepot, "2");
+  Choisir([](Dlg& d) {
+    ASSERT_EQ(d.GetNbDepots(), 2);
+    EXPECT_EQ(d.GetCodeDepot(0), Chaine("1"));
+    EXPECT_EQ(d.GetCodeDepot(1), Chaine("3"));
+    EXPECT_EQ(d.GetDepotCourant(), 1);
+    d.reject();
+  });
+}
+
+}  // namespace
