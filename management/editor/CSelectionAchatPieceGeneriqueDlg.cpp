@@ -125,6 +125,7 @@ CSelectionAchatPieceGeneriqueDlg::CSelectionAchatPieceGeneriqueDlg(const Chaine&
   auto* droite = new QVBoxLayout;
   m_onglets->setObjectName(QStringLiteral("ctl%1").arg(IDC_ONGLETS));
   droite->addWidget(m_onglets);
+  m_droite = droite;
   m_fenetre->setObjectName(QStringLiteral("ctl%1").arg(IDC_GRILLE));
   droite->addWidget(m_fenetre, 1);
   milieu->addLayout(droite, 2);
@@ -160,6 +161,27 @@ void CSelectionAchatPieceGeneriqueDlg::RetirerDepot(const Chaine& depot) {
       if (m_depotCourant >= static_cast<int>(m_depots.size())) m_depotCourant = 0;
       return;
     }
+}
+
+void CSelectionAchatPieceGeneriqueDlg::SetTotauxStock(QWidget* zone, std::function<void(const Variantes&)> afficher) {
+  if (!zone) return;
+  delete m_zoneStocks;
+  m_zoneStocks = zone;
+  m_afficherStocks = std::move(afficher);
+  m_droite->insertWidget(0, zone);
+  zone->setVisible(IsPieceStock());
+}
+
+void CSelectionAchatPieceGeneriqueDlg::CalculerStocks() {
+  if (!m_afficherStocks || !IsPieceStock()) return;
+  Variantes variantes;
+  const long focus = m_grille->GetFocusLine();
+  for (size_t r = 0; r < m_visibles.size(); ++r) {
+    const uint8_t* ligne = static_cast<long>(r) == focus ? static_cast<const uint8_t*>(m_grille->GetBuffer())
+                                                        : m_lignesGrille.data() + r * CLigne::kTailleRecord;
+    variantes.emplace_back(m_variantes[static_cast<size_t>(m_visibles[r])].article.data(), ligne);
+  }
+  m_afficherStocks(variantes);
 }
 
 Chaine CSelectionAchatPieceGeneriqueDlg::GetCodeDepot(int index) const {
@@ -401,6 +423,7 @@ void CSelectionAchatPieceGeneriqueDlg::AfficherGrille() {
   m_fenetre->setVisible(!m_visibles.empty());
   m_grille->Reset();
   if (!m_visibles.empty() && !m_colonnes.empty()) m_grille->SetFocus(0, m_colonnes[IsColonneFixe(m_colonnes[0]) ? 2 : 0]);
+  CalculerStocks();
 }
 
 void CSelectionAchatPieceGeneriqueDlg::RangerGrille() {
@@ -481,6 +504,7 @@ void CSelectionAchatPieceGeneriqueDlg::OnValeurModifiee(uint32_t colonne) {
   if (calculer) CFactureMsg::ConvertirLigne(lignes, e);
   std::memcpy(l, b, CLigne::kTailleRecord);
   m_grille->Redraw(0xFFFF, ligne);
+  if (colonne == L::Quantite.id) CalculerStocks();
 }
 
 // --- result ---------------------------------------------------------------------

@@ -10,6 +10,7 @@
 // the document; the dialog itself writes nothing.
 // User-interface thread only.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -26,6 +27,7 @@ class QLabel;
 class QTabBar;
 class QTreeWidget;
 class QTreeWidgetItem;
+class QVBoxLayout;
 
 class CSelectionAchatPieceGeneriqueDlg : public GDialog {
  public:
@@ -49,6 +51,14 @@ class CSelectionAchatPieceGeneriqueDlg : public GDialog {
   // the list (the last of that code, only while two or more remain).
   void SetDepotCourant(const Chaine& depot);
   void RetirerDepot(const Chaine& depot);
+  // The stock figures of the variants shown, for inventories, stock
+  // entries and exits: `zone` goes above the grid (the dialog owns it),
+  // and `afficher` gets the article record and the line of the depot
+  // shown of each variant under the chosen node whenever the node, the
+  // depot or a quantity changes.
+  using Variantes = std::vector<std::pair<const uint8_t*, const uint8_t*>>;
+  void SetTotauxStock(QWidget* zone, std::function<void(const Variantes&)> afficher);
+  QWidget* GetZoneStocks() const { return m_zoneStocks; }
 
   // Builds the tabs, the tree and the grid (once; the dialog's first
   // showing does it too).
@@ -106,6 +116,7 @@ class CSelectionAchatPieceGeneriqueDlg : public GDialog {
   Chaine TitreLigne(long ligne) const;
   bool IsColonneFixe(uint32_t colonne) const;
   void PreRemplirInventaire();
+  void CalculerStocks();
   std::vector<uint8_t> LigneResultat(const Variante& variante, int depot);
 
   Chaine m_generique;
@@ -133,6 +144,9 @@ class CSelectionAchatPieceGeneriqueDlg : public GDialog {
   QTreeWidget* m_arbre;
   QGroupBox* m_groupeArbre;
   QLabel* m_libelle;
+  QVBoxLayout* m_droite = nullptr;
   GLayoutSettings m_layout;
+  QWidget* m_zoneStocks = nullptr;
+  std::function<void(const Variantes&)> m_afficherStocks;
   Lignes m_resultat;
 };

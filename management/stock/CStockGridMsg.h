@@ -36,6 +36,11 @@ class CStockGridMsg : public EGridMsg {
   // The seven figures above the grid.
   struct Figures {
     double inventaire = 0, entrees = 0, sorties = 0, stock = 0, cdeClient = 0, cdeFourn = 0, virtuel = 0;
+    Figures& operator+=(const Figures& f) {
+      inventaire += f.inventaire, entrees += f.entrees, sorties += f.sorties, stock += f.stock;
+      cdeClient += f.cdeClient, cdeFourn += f.cdeFourn, virtuel += f.virtuel;
+      return *this;
+    }
   };
 
   // The figures of the article in `articles`' buffer for the depot of the

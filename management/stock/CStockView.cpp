@@ -528,6 +528,19 @@ int CStockView::SaisirVariantes() {
   if (e[CPiece::kTypePiece] == TypePiece::kTransfertDepots)
     dialogue.RetirerDepot(texte(e, CPiece::kCodeDepotDest, CPiece::kTailleCodeDepot));
   dialogue.SetDepotCourant(texte(e, CPiece::kCodeDepot, CPiece::kTailleCodeDepot));
+  // The figures of the variants shown, added up.
+  auto* figures = new CStockFigures(nullptr);
+  const uint8_t type = e[CPiece::kTypePiece];
+  dialogue.SetTotauxStock(figures, [figures, type](const CSelectionAchatPieceGeneriqueDlg::Variantes& variantes) {
+    CArticle articles;
+    articles.SetReadLinks(false);
+    CStockGridMsg::Figures total;
+    for (const auto& [article, ligne] : variantes) {
+      std::memcpy(articles.GetBuffer(), article, static_cast<size_t>(articles.GetSizeBuffer()));
+      total += CStockGridMsg::CalcFigures(articles, ligne, type, false);
+    }
+    figures->Afficher(total);
+  });
   if (dialogue.exec() == QDialog::Accepted && !dialogue.GetResultat().empty()) return AjouterLignes(dialogue.GetResultat());
   m_grille->CancelCurrent();
   return 0;

@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QDialog>
+#include <QTreeWidget>
 #include <string>
 
 #include "business/catalogue/CArtMaster.h"
@@ -14,6 +15,7 @@
 #include "framework/orvasse/controls/EEditCombo.h"
 #include "framework/qt/QtText.h"
 #include "management/editor/CSelectionAchatPieceGeneriqueDlg.h"
+#include "management/stock/CStockFigures.h"
 #include "tests/management/editor/VariantArticles.h"
 #include "tests/management/stock/StockFixture.h"
 
@@ -49,7 +51,9 @@ TEST_F(StockVariantsTest, AStockEntryTakesTheLinesOfTheVariantsTypedAtTheirCost)
   AjouterVariante("B", "L", CArticle::statutActif, [](uint8_t* a) {
     RecordPut<double>(a, CArticle::kPxAchat, 4);
     RecordPut<double>(a, CArticle::kPxRevient, 4);
+    RecordPut<double>(a, CArticle::kQteEntrees, 5);
   });
+  AjouterVariante("R", "XL", CArticle::statutActif, [](uint8_t* a) { RecordPut<double>(a, CArticle::kQteEntrees, 2); });
   AjouterVariante("B", "S", CArticle::statutSommeil);
   AjouterVariante("R", "S", CArticle::statutNonFacturable);
   const std::string bl = CodeVariante("B", "L");
@@ -61,7 +65,17 @@ TEST_F(StockVariantsTest, AStockEntryTakesTheLinesOfTheVariantsTypedAtTheirCost)
 
   Choisir([&](Dlg& d) {
     EXPECT_EQ(FromQString(d.windowTitle()), doc->GetTitle());
-    EXPECT_EQ(d.GetNbVariantes(), 4);  // not the dormant one
+    EXPECT_EQ(d.GetNbVariantes(), 5);  // neither the dormant nor the non-invoiceable one
+    // The figures add up the variants under the node: all, then blue.
+    auto* figures = dynamic_cast<CStockFigures*>(d.GetZoneStocks());
+    ASSERT_NE(figures, nullptr);
+    EXPECT_FALSE(figures->isHidden());
+    const auto entrees = [figures] { return figures->GetTexte(1).toDouble(); };
+    EXPECT_DOUBLE_EQ(entrees(), 7);
+    QTreeWidgetItem* tous = d.GetArbre()->topLevelItem(0);
+    ASSERT_EQ(tous->child(0)->text(0), QStringLiteral("B"));
+    d.GetArbre()->setCurrentItem(tous->child(0));
+    EXPECT_DOUBLE_EQ(entrees(), 5);
     EXPECT_EQ(d.GetColonnes(), (std::vector<uint32_t>{dict::Ligne::Quantite.id, dict::Ligne::PxRevient.id,
                                                       dict::Ligne::Libelle.id}));
     EXPECT_TRUE(::Saisir(d, bl, dict::Ligne::Quantite, 3));
@@ -85,7 +99,7 @@ TEST_F(StockVariantsTest, AStockEntryTakesTheLinesOfTheVariantsTypedAtTheirCost)
     ASSERT_NE(Nouveau(TypePiece::kSortieStock), nullptr);
     dossier.SocieteRecord()[reglage] = 1;
     Choisir([](Dlg& d) {
-      EXPECT_EQ(d.GetNbVariantes(), 5);
+      EXPECT_EQ(d.GetNbVariantes(), 6);
       d.reject();
     });
   }
