@@ -5,8 +5,10 @@
 
 #include <QCoreApplication>
 #include <QDialog>
+#include <QTabBar>
 #include <QTreeWidget>
 #include <string>
+#include <vector>
 
 #include "business/catalogue/CArtMaster.h"
 #include "business/documents/TypePiece.h"
@@ -119,6 +121,43 @@ TEST_F(StockVariantsTest, ATransferLeavesItsDestinationOutOfTheDepots) {
     EXPECT_EQ(d.GetDepotCourant(), 1);
     d.reject();
   });
+}
+
+TEST_F(StockVariantsTest, AnInventoryCountsEveryVariantAtItsStockInTheDepotsItNames) {
+  ASSERT_GE(dossier.AddDepot("2", "Annexe"), 0);
+  ASSERT_GE(Generique(dossier.SocieteRecord(), ""), 0);
+  const std::string rm = CodeVariante("R", "M");
+  ASSERT_NE(Nouveau(TypePiece::kEntreeStock), nullptr);
+  ASSERT_TRUE(Saisir(rm.c_str(), 5, "2"));
+  dossier.Messages().QueueAnswer(EAppServices::kIdYes);
+  ASSERT_TRUE(doc->OnFileSave());
+  modele->CloseAllDocuments(false);
+  ASSERT_NE(Nouveau(TypePiece::kInventaire), nullptr);
+  const struct {
+    const char* depot;
+    bool onglets;
+    std::vector<std::string> depots;  // of the lines, in order
+  } cas[] = {{"", true, {"1", "2", "1", "2", "1", "2"}}, {"2", false, {"2", "2", "2"}}};
+  for (const auto& c : cas) {
+    RecordPutText(doc->Entete(), CPiece::kCodeDepot, CPiece::kTailleCodeDepot, c.depot);
+    Dlg d("TEE0000", doc->Entete(), doc->GetTitle(), vue);
+    d.SetDepotCourant(c.depot);
+    d.Ouvrir();
+    EXPECT_EQ(d.GetOnglets()->isHidden(), !c.onglets) << c.depot;
+    EXPECT_EQ(d.GetGrille().GetMsg()->IsEditCol(dict::Ligne::StockTheorique.id), 0);
+    EXPECT_EQ(d.GetGrille().GetMsg()->IsEditCol(dict::Ligne::Quantite.id), 1);
+    // Nothing typed: every variant counted at its stock, 0 included.
+    d.accept();
+    std::vector<std::string> depots;
+    for (const auto& l : d.GetResultat()) {
+      depots.emplace_back(reinterpret_cast<const char*>(l.data() + CLigne::kCodeDepot));
+      const bool compte = reinterpret_cast<const char*>(l.data() + CLigne::kCodeArticle) == rm && depots.back() == "2";
+      EXPECT_DOUBLE_EQ(RecordGet<double>(l.data(), CLigne::kQuantite), compte ? 5 : 0);
+      EXPECT_DOUBLE_EQ(RecordGet<double>(l.data(), CLigne::kStockTheorique), compte ? 5 : 0);
+      EXPECT_DOUBLE_EQ(RecordGet<double>(l.data(), CLigne::kEcartInventaire), 0);
+    }
+    EXPECT_EQ(depots, c.depots) << c.depot;
+  }
 }
 
 }  // namespace
