@@ -22,6 +22,7 @@
 #include "business/documents/TypePiece.h"
 #include "data/EAppServices.h"
 #include "data/Rounding.h"
+#include "dict/Article.h"
 #include "dict/Ligne.h"
 #include "dict/Societe.h"
 #include "framework/ketrine/DLayout.h"
@@ -260,7 +261,7 @@ bool CSelectionAchatPieceGeneriqueDlg::IsAccepte(const uint8_t* a) const {
     return statut == CArticle::statutActif;
   }
   if (Type() >= kPremierTypeVente) return statut == CArticle::statutActif;
-  return statut != CArticle::statutNonFacturable;
+  return a[dict::Article::Option1.offset] != 0;  // may be bought
 }
 
 void CSelectionAchatPieceGeneriqueDlg::LireVariantes() {

@@ -20,6 +20,7 @@
 #include "business/documents/CPiece.h"
 #include "business/documents/TypePiece.h"
 #include "business/parties/CFourn.h"
+#include "dict/Article.h"
 #include "dict/Ligne.h"
 #include "framework/orvasse/controls/EEditCombo.h"
 #include "framework/orvasse/controls/EWindowMessage.h"
@@ -100,7 +101,7 @@ class GenericVariantsTest : public EditorFixture {
 
 TEST_F(GenericVariantsTest, TwoAxesGiveOneLinePerVariantTypedWithItsQuantity) {
   ASSERT_GE(Generique(dossier.SocieteRecord(), "2;1"), 0);
-  AjouterVariante("B", "L", CArticle::statutNonFacturable);  // not bought
+  AjouterVariante("B", "L", CArticle::statutActif, [](uint8_t* a) { a[dict::Article::Option1.offset] = 0; });  // not bought
   Ouvrir(TypePiece::kCommandeFournisseur);
   Dlg d("TEE0000", Entete(), Chaine(), vue);
   d.Ouvrir();
