@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "business/catalogue/CDepot.h"
 #include "business/catalogue/RecordBytes.h"
 #include "business/company/CSociete.h"
 #include "business/documents/CLigne.h"
@@ -27,6 +28,7 @@
 #include "management/editor/CFactureDoc.h"
 #include "management/editor/CFactureMsg.h"
 #include "management/editor/FactureDocOutils.h"
+#include "management/variants/CStockDispoParDepotDlg.h"
 #include "ui/grid/EGridPropSheet.h"
 #include "ui/layout/GGridWnd.h"
 
@@ -299,10 +301,16 @@ bool CComposantsForfaitDlg::ControlerLigne(EGrid* grille) {
   const bool rupture = Reglage(dict::Societe::WarnNegativeStockMakes.offset);
   const bool alerte = Reglage(dict::Societe::WarnAtteintStockAlerte.offset);
   if ((rupture || alerte) && type >= TypePiece::kDevis && !m_articles.IsHorsStock(false)) {
-    const double reste =
-        CFactureMsg::Disponible(m_articles, facture::Texte(c, CLigneComp::kCodeDepot, CLigneComp::kTailleCodeDepot)) -
-        RecordGet<double>(c, CLigneComp::kQuantite);
+    const Chaine depot = facture::Texte(c, CLigneComp::kCodeDepot, CLigneComp::kTailleCodeDepot);
+    const double quantite = RecordGet<double>(c, CLigneComp::kQuantite);
+    double reste = CFactureMsg::Disponible(m_articles, depot) - quantite;
     const double seuil = RecordGet<float>(a, dict::Article::SeuilReappro.offset);
+    if (rupture && reste < 0 && CDepot::IsMultiDepots() && Reglage(dict::Societe::OptionStockDepot.offset)) {
+      // Short in its depot: the stock of the others, from which a transfer
+      // to it may be made; then its stock there again.
+      CStockDispoParDepotDlg choix(code, Entete(), depot, quantite, nullptr, this);
+      if (choix.exec() == QDialog::Accepted && LireArticle()) reste = CFactureMsg::Disponible(m_articles, depot) - quantite;
+    }
     if ((rupture && reste < 0) || (!(rupture && reste < 0) && alerte && reste <= seuil)) {
       if (!CFactureMsg::MessageStock(this, code, reste, seuil, Chaine())) return retour();
       PosterDescente(grille);

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <cstring>
@@ -16,6 +17,7 @@
 
 #include "business/catalogue/CArticle.h"
 #include "business/catalogue/CComposant.h"
+#include "business/catalogue/CDepot.h"
 #include "business/catalogue/RecordBytes.h"
 #include "business/documents/CLigne.h"
 #include "business/documents/CLigneComp.h"
@@ -30,6 +32,8 @@
 #include "management/editor/CComposantsForfaitDlg.h"
 #include "management/editor/CFactureDoc.h"
 #include "management/editor/CFactureView.h"
+#include "management/variants/CStockDispoParDepot.h"
+#include "management/variants/CStockDispoParDepotDlg.h"
 #include "tests/management/editor/EditorFixture.h"
 
 namespace {
@@ -221,6 +225,56 @@ TEST_F(ComponentsDialogTest, EachComponentIsCheckedAgainstTheKindStockAndCostRul
   Saisir(d, "COUT5", 1, 5);
   EXPECT_TRUE(d.ControlerLigne(nullptr));
   EXPECT_TRUE(Messages().empty());
+}
+
+TEST_F(ComponentsDialogTest, AComponentShortInItsDepotOffersTheOtherDepotsAndIsCheckedAgainAfterATransfer) {
+  ASSERT_GE(dossier.AddDepot("2", "Entrepôt"), 0);
+  ASSERT_GE(dossier.AddDepot("3", "Magasin"), 0);
+  Article("A1", CArticle::typeSimple);
+  // Ten in depot 2, none in depot 3.
+  std::vector<uint8_t> entree(CLigne::kTailleRecord, 0);
+  entree[CLigne::kTypePiece] = TypePiece::kEntreeStock;
+  std::strcpy(reinterpret_cast<char*>(entree.data() + CLigne::kCodeArticle), "A1");
+  std::strcpy(reinterpret_cast<char*>(entree.data() + CLigne::kCodeDepot), "2");
+  RecordPut(entree.data(), CLigne::kQuantite, 10.0);
+  RecordPut(entree.data(), CLigne::kDatePiece, EDate(2024, 6, 1));
+  ASSERT_TRUE(CArticle().MAJStockLigne(entree.data(), true));
+  Reglage(dict::Societe::WarnNegativeStockMakes.offset, true);
+  Reglage(dict::Societe::OptionStockDepot.offset, true);
+  const auto ligne = Ligne("LOT", 1);
+  CComposantsForfaitDlg d(*doc, ligne.data(), nullptr);
+  const auto composant = [&] {
+    Saisir(d, "A1", 4, 0);
+    RecordPutText(R(d.GetComposants()), CLigneComp::kCodeDepot, CLigneComp::kTailleCodeDepot, "3");
+  };
+  const auto transferts = [] {
+    CPiece pieces;
+    int n = 0;
+    for (long p = pieces.GetFirst(0); p >= 0; p = pieces.GetNext())
+      n += static_cast<const uint8_t*>(pieces.GetBuffer())[CPiece::kTypePiece] == TypePiece::kTransfertDepots;
+    return n;
+  };
+
+  // Annuler: the shortage is told as before.
+  dossier.Messages().Clear();
+  composant();
+  OnNextModal([](QWidget* modal) { static_cast<QDialog*>(modal)->reject(); });
+  EXPECT_FALSE(d.ControlerLigne(nullptr));
+  EXPECT_TRUE(Message(5910));
+  EXPECT_EQ(transferts(), 0);
+
+  // Four brought from depot 2: nothing is missing any more.
+  dossier.Messages().Clear();
+  composant();
+  OnNextModal([](QWidget* modal) {
+    auto* choix = static_cast<CStockDispoParDepotDlg*>(modal);
+    for (CStockDispoParDepot::Row& row : choix->GetEtat().GetRows())
+      if (std::strcmp(row.depot, "2") == 0) row.quantite = 4;
+    choix->accept();
+  });
+  EXPECT_TRUE(d.ControlerLigne(nullptr));
+  EXPECT_FALSE(Message(5910));
+  EXPECT_EQ(transferts(), 1);
 }
 
 TEST_F(ComponentsDialogTest, TheStockOfTheFocusedComponentIsShownRedWhenNegative) {
