@@ -277,6 +277,45 @@ TEST_F(ComponentsDialogTest, AComponentShortInItsDepotOffersTheOtherDepotsAndIsC
   EXPECT_EQ(transferts(), 1);
 }
 
+TEST_F(ComponentsDialogTest, AComponentOutOfStockOffersItsReplacementWhenThatOneHoldsEnough) {
+  const auto remplace = [](const char* par) {
+    return [par](uint8_t* a) {
+      RecordPutText(a, dict::Article::CodeArtRemplacement.offset, dict::Article::CodeArtRemplacement.width, par);
+    };
+  };
+  Article("VIEUX", CArticle::typeSimple, remplace("NEUF"));
+  Article("ANCIEN", CArticle::typeSimple, remplace("PEU"));
+  Article("NEUF", CArticle::typeSimple, [](uint8_t* a) { RecordPut<double>(a, CArticle::kQteEntrees, 10); });
+  Article("PEU", CArticle::typeSimple, [](uint8_t* a) { RecordPut<double>(a, CArticle::kQteEntrees, 2); });
+  Reglage(dict::Societe::WarnNegativeStockMakes.offset, true);
+  const auto ligne = Ligne("LOT", 1);
+  CComposantsForfaitDlg d(*doc, ligne.data(), nullptr);
+  uint8_t* c = R(d.GetComposants());
+  const auto code = [c] { return std::string(reinterpret_cast<const char*>(c + CLigneComp::kCodeArticle)); };
+  const struct {
+    const char* article;
+    int reponse;  // 0: none queued
+    bool offert, accepte;
+    std::string code;
+  } cas[] = {
+      {"VIEUX", 0, true, true, "VIEUX"},             // No: kept as typed, without the stock message
+      {"VIEUX", EAppServices::kIdYes, true, true, "NEUF"},
+      {"ANCIEN", EAppServices::kIdYes, false, true, "ANCIEN"},  // two of three: the shortage is told
+  };
+  for (const auto& k : cas) {
+    dossier.Messages().Clear();
+    Saisir(d, k.article, 3, 0);
+    RecordPut<double>(c, CLigneComp::kTauxRemise, 5);
+    if (k.reponse) dossier.Messages().QueueAnswer(k.reponse);
+    EXPECT_EQ(d.ControlerLigne(nullptr), k.accepte) << k.article;
+    EXPECT_EQ(Message(6129), k.offert) << k.article;
+    EXPECT_EQ(Message(5910), !k.offert) << k.article;
+    EXPECT_EQ(code(), k.code);
+    EXPECT_DOUBLE_EQ(RecordGet<double>(c, CLigneComp::kQuantite), 3);
+    EXPECT_DOUBLE_EQ(RecordGet<double>(c, CLigneComp::kTauxRemise), 5);
+  }
+}
+
 TEST_F(ComponentsDialogTest, TheStockOfTheFocusedComponentIsShownRedWhenNegative) {
   Article("MOINS", CArticle::typeSimple, [](uint8_t* a) { RecordPut<double>(a, CArticle::kQteSorties, 2); });
   const auto ligne = Ligne("LOT", 1);
