@@ -12,6 +12,7 @@
 
 #include "business/catalogue/RecordBytes.h"
 #include "business/company/CSociete.h"
+#include "business/catalogue/ArticlePriceCalculator.h"
 #include "business/catalogue/CArtLie.h"
 #include "business/catalogue/CArtMaster.h"
 #include "business/catalogue/CComposant.h"
@@ -26,6 +27,7 @@
 #include "business/documents/LineAmountCalculator.h"
 #include "business/documents/TotauxRecord.h"
 #include "business/documents/TypePiece.h"
+#include "data/EAppServices.h"
 #include "data/Rounding.h"
 #include "dict/Ligne.h"
 #include "dict/Societe.h"
@@ -62,6 +64,23 @@ bool Reglage(int offset) {
 }
 
 Chaine Code(const uint8_t* record, int offset, int width) { return facture::Texte(record, offset, width); }
+
+// Whether the document's party pays the eco-furniture contribution.
+bool PaieEcoMobilier(const uint8_t* e) {
+  const uint8_t regime = e[CPiece::kRegimeTaxe];
+  return regime == 0 || regime == 5 || regime == 6 || (regime == 1 && e[CPiece::kNumTVAIntra] == 0);
+}
+
+// The contribution of one unit of the line `l` from the scale entry `b`:
+// per kilogram of the line's unit weight when the scale says so.
+double MontantBaremeEco(const uint8_t* b, const uint8_t* l) {
+  double montant = RecordGet<double>(b, CEcoMobilier::kMontantBareme);
+  if (b[CEcoMobilier::kIndicBareme]) {
+    montant *= ArticlePriceCalculator::ConvertPoidsEnKg(RecordGet<float>(l, CLigne::kPoidsUnite), l[CLigne::kUnitePoids]);
+    RoundToDecimals(montant, EAppServices::CurrentDecimals().weights);
+  }
+  return montant;
+}
 
 // What is typed in a cell's editor.
 Chaine TexteSaisi(QWidget* editeur) {
@@ -166,10 +185,8 @@ int CFactureMsg::IsEditCol(uint32_t column) {
   if (column == colEcoMobilier) {
     // Only a line without components, of a party that pays the
     // contribution, in a document that charges it.
-    const uint8_t regime = e[CPiece::kRegimeTaxe];
-    const bool paie = regime == 0 || regime == 5 || regime == 6 || (regime == 1 && e[CPiece::kNumTVAIntra] == 0);
     CLigneComp* composants = m_lignes->GetLignesComp();
-    return paie && RecordGet<int32_t>(e, CPiece::kModeEcoMobilier) != 0 &&
+    return PaieEcoMobilier(e) && RecordGet<int32_t>(e, CPiece::kModeEcoMobilier) != 0 &&
            !(composants && composants->GetFirstComposant(l) >= 0);
   }
   if (std::find(std::begin(kJamaisEditables), std::end(kJamaisEditables), column) != std::end(kJamaisEditables))
@@ -313,6 +330,23 @@ void CFactureMsg::OnModifyControl(uint32_t column, long) {
     case colPrixRevient: calcul.CalcMarges(); return;
     case colMesure1:
     case colMesure2: calcul.CalcPoidsTotal(); return;
+    case colUnitePoids:
+    case colPoidsUnite: {
+      // A contribution charged by weight follows the unit weight, unless
+      // the article has an amount of its own.
+      const Chaine code = Code(l, CLigne::kCodeEcoMobilier, dict::Ligne::CodeEcoMobilier.width);
+      if (code.IsEmpty() || !PaieEcoMobilier(e) || !LireArticle() ||
+          RecordGet<double>(static_cast<const uint8_t*>(m_articles.GetBuffer()), CArticle::kEcoMontant) != 0)
+        return;
+      CEcoMobilier baremes;
+      uint8_t cle[CEcoMobilier::kCleCodeSize] = {};
+      code.CopyToBuffer(reinterpret_cast<char*>(cle), CEcoMobilier::kCodeEcoMobilierSize, 0);
+      cle[CEcoMobilier::kCodeEcoMobilierSize] = l[CLigne::kCategorieEcoMobilier];
+      if (baremes.GetEqual(CEcoMobilier::kCleCode, cle, sizeof cle) < 0) return;
+      const auto* b = static_cast<const uint8_t*>(baremes.GetBuffer());
+      if (b[CEcoMobilier::kIndicBareme]) RecordPut<double>(l, CLigne::kMontantEcoMobilier, MontantBaremeEco(b, l));
+      return;
+    }
     case colColisage: calcul.CalcNbColis(); return;
     case colPromo:
       if (LireArticle())
@@ -592,6 +626,31 @@ void CFactureMsg::OnSetData(uint32_t column, EEditCombo* combo) {
                   std::min<int>(CRepresentant::kCodeSize, dict::Ligne::CodeRepresentant.width) - 1);
       SetModifyLine(true);
       break;
+    case colEcoMobilier: {
+      // The scale entry chosen, by its number; its amount unless the
+      // article has one of its own.
+      CEcoMobilier baremes;
+      const int16_t id = RecordGet<int16_t>(r, CEcoMobilier::kIdent);
+      if (id == 0 || baremes.GetEqual(0, &id, sizeof id) < 0) {
+        std::memset(l + CLigne::kCodeEcoMobilier, 0, dict::Ligne::CodeEcoMobilier.width);
+        l[CLigne::kCategorieEcoMobilier] = 0;
+        RecordPut<int16_t>(l, CLigne::kIdBaremeEcoMobilier, 0);
+        RecordPut<double>(l, CLigne::kMontantEcoMobilier, 0);
+      } else {
+        const auto* b = static_cast<const uint8_t*>(baremes.GetBuffer());
+        const Chaine code = Code(b, CEcoMobilier::kCodeEcoMobilier, CEcoMobilier::kCodeEcoMobilierSize);
+        l[CLigne::kCategorieEcoMobilier] = b[CEcoMobilier::kOrganisme];
+        std::memset(l + CLigne::kCodeEcoMobilier, 0, dict::Ligne::CodeEcoMobilier.width);
+        code.CopyToBuffer(reinterpret_cast<char*>(l + CLigne::kCodeEcoMobilier), dict::Ligne::CodeEcoMobilier.width, 0);
+        RecordPut<int16_t>(l, CLigne::kIdBaremeEcoMobilier, id);
+        if (!LireArticle() || code.IsEmpty() ||
+            RecordGet<double>(static_cast<const uint8_t*>(m_articles.GetBuffer()), CArticle::kEcoMontant) == 0)
+          RecordPut<double>(l, CLigne::kMontantEcoMobilier, MontantBaremeEco(b, l));
+      }
+      SetModifyLine(true);
+      m_grid->Redraw(0xFFFF, m_grid->GetFocusLine());
+      break;
+    }
     case colDEEE: {
       // The scale's amount and label, none for a code that is not there.
       CDEEE baremes;

@@ -27,6 +27,7 @@
 #include "business/documents/TypePiece.h"
 #include "dict/ArtLie.h"
 #include "dict/Article.h"
+#include "dict/EcoMobilier.h"
 #include "dict/Ligne.h"
 #include "dict/LigneComp.h"
 #include "dict/Societe.h"
@@ -493,6 +494,78 @@ TEST_F(LineGridTest, ARecordChosenInACellsComboFillsTheLine) {
   EXPECT_EQ(RecordGet<int16_t>(L(), CLigne::kCodeDEEE), 3);
   EXPECT_DOUBLE_EQ(RecordGet<double>(L(), CLigne::kMontantDEEE), 0.5);
   EXPECT_STREQ(reinterpret_cast<const char*>(L() + CLigne::kLibelleDEEE), "Petit appareil");
+}
+
+TEST_F(LineGridTest, AnEcoFurnitureCodeChosenTakesItsScaleByTheUnitWeightUnlessTheArticleHasItsOwn) {
+  // Scale B1 by the kilogram, B2 flat; code 7 on B1, code 8 on B2.
+  for (const auto& [code, montant, poids] : {std::tuple{"B1", 2.0, true}, std::tuple{"B2", 0.7, false}}) {
+    CBaremeEcoMobilier baremes;
+    baremes.InitBuffer();
+    R(baremes)[CBaremeEcoMobilier::kOrganisme] = 1;
+    RecordPutText(R(baremes), CBaremeEcoMobilier::kCodeBareme, CBaremeEcoMobilier::kCodeBaremeSize, code);
+    RecordPut<double>(R(baremes), CBaremeEcoMobilier::kMontantBareme, montant);
+    R(baremes)[CBaremeEcoMobilier::kIndicBareme] = poids;
+    ASSERT_GE(baremes.Insert(), 0);
+  }
+  for (const auto& [id, code, bareme] : {std::tuple{int16_t{7}, "CH01", "B1"}, std::tuple{int16_t{8}, "TA01", "B2"}}) {
+    CEcoMobilier codes;
+    codes.InitBuffer();
+    RecordPut<int16_t>(R(codes), CEcoMobilier::kIdent, id);
+    R(codes)[CEcoMobilier::kOrganisme] = 1;
+    RecordPutText(R(codes), CEcoMobilier::kCodeEcoMobilier, CEcoMobilier::kCodeEcoMobilierSize, code);
+    RecordPutText(R(codes), CEcoMobilier::kCodeBareme, dict::EcoMobilier::CodeBareme.width, bareme);
+    ASSERT_GE(codes.Insert(), 0);
+  }
+  AjouterArticle("CHAISE", CArticle::statutActif, CArticle::typeSimple, 0);
+  AjouterArticle("PROPRE", CArticle::statutActif, CArticle::typeSimple, 0,
+                 [](uint8_t* a) { RecordPut<double>(a, CArticle::kEcoMontant, 0.8); });
+  Ouvrir(TypePiece::kFacture);
+  ASSERT_TRUE(grille->SetFocus(0, CFactureMsg::colArticle));
+  ASSERT_TRUE(grille->BeginCellEdit());
+  EEditCombo combo(CFactureMsg::colEcoMobilier, nullptr);
+  ASSERT_TRUE(combo.AttachTable(CEcoMobilier::kTableId, 0, -1));
+  const auto choisir = [&](int16_t id) {
+    ASSERT_GE(combo.GetData()->GetEqual(0, &id, sizeof id), 0);
+    msg->OnSetData(CFactureMsg::colEcoMobilier, &combo);
+  };
+  const auto peser = [&](float poids, uint8_t unite) {
+    RecordPut<float>(L(), CLigne::kPoidsUnite, poids);
+    L()[CLigne::kUnitePoids] = unite;
+    msg->OnModifyControl(CFactureMsg::colPoidsUnite, 0);
+  };
+  const auto montant = [&] { return RecordGet<double>(L(), CLigne::kMontantEcoMobilier); };
+
+  Article("CHAISE", 1, 0);
+  RecordPut<float>(L(), CLigne::kPoidsUnite, 500);  // grams
+  choisir(7);
+  EXPECT_EQ(L()[CLigne::kCategorieEcoMobilier], 1);
+  EXPECT_STREQ(reinterpret_cast<const char*>(L() + CLigne::kCodeEcoMobilier), "CH01");
+  EXPECT_EQ(RecordGet<int16_t>(L(), CLigne::kIdBaremeEcoMobilier), 7);
+  EXPECT_DOUBLE_EQ(montant(), 1.0);
+  EXPECT_TRUE(msg->IsModifyLine());
+  peser(1500, 0);
+  EXPECT_DOUBLE_EQ(montant(), 3.0);
+  peser(2, 1);  // kilograms
+  EXPECT_DOUBLE_EQ(montant(), 4.0);
+  // A flat scale does not follow the weight.
+  choisir(8);
+  EXPECT_DOUBLE_EQ(montant(), 0.7);
+  peser(5, 1);
+  EXPECT_DOUBLE_EQ(montant(), 0.7);
+  // An article with an amount of its own keeps it.
+  Article("PROPRE", 1, 0);
+  RecordPut<double>(L(), CLigne::kMontantEcoMobilier, 0.8);
+  choisir(7);
+  EXPECT_DOUBLE_EQ(montant(), 0.8);
+  peser(3, 1);
+  EXPECT_DOUBLE_EQ(montant(), 0.8);
+  // A code gone from the table clears the line's.
+  RecordPut<int16_t>(static_cast<uint8_t*>(combo.GetData()->GetBuffer()), CEcoMobilier::kIdent, 99);
+  msg->OnSetData(CFactureMsg::colEcoMobilier, &combo);
+  EXPECT_EQ(L()[CLigne::kCodeEcoMobilier], 0);
+  EXPECT_EQ(L()[CLigne::kCategorieEcoMobilier], 0);
+  EXPECT_EQ(RecordGet<int16_t>(L(), CLigne::kIdBaremeEcoMobilier), 0);
+  EXPECT_DOUBLE_EQ(montant(), 0);
 }
 
 TEST_F(LineGridTest, AStockOutInADossierOfSeveralDepotsOffersTheStockOfEach) {
