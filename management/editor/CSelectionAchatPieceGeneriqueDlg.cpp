@@ -244,7 +244,9 @@ void CSelectionAchatPieceGeneriqueDlg::Ouvrir() {
   if (type == TypePiece::kInventaire) PreRemplirInventaire();
   ConstruireArbre();
   connect(m_arbre, &QTreeWidget::currentItemChanged, this, [this] { OnArbreSelChange(); });
-  m_arbre->setCurrentItem(m_arbre->topLevelItem(0));
+  // Three levels open on the first value of the first one.
+  QTreeWidgetItem* racine = m_arbre->topLevelItem(0);
+  m_arbre->setCurrentItem(m_nbNiveaux == 3 && racine->childCount() > 0 ? racine->child(0) : racine);
   OnArbreSelChange();
 }
 

@@ -16,6 +16,7 @@
 #include "business/catalogue/CArtMaster.h"
 #include "business/catalogue/CArticle.h"
 #include "business/catalogue/RecordBytes.h"
+#include "business/company/CSociete.h"
 #include "business/documents/CLigne.h"
 #include "business/documents/CPiece.h"
 #include "business/documents/TypePiece.h"
@@ -225,6 +226,32 @@ TEST_F(GenericVariantsTest, ASaleOffersItsActiveVariantsAndANetPriceTypedGivesTh
   Dlg titre("TEE0000", Entete(), "Facture 12", vue);
   titre.Ouvrir();
   EXPECT_EQ(titre.windowTitle(), QStringLiteral("Facture 12"));
+}
+
+TEST_F(GenericVariantsTest, ThreeLevelsOpenOnTheFirstValueOfTheFirstLevel) {
+  ASSERT_GE(Generique(dossier.SocieteRecord(), "", false), 0);
+  RecordPut<int16_t>(dossier.SocieteRecord(), CSociete::kNbGammes, 3);
+  RecordPut<int16_t>(dossier.SocieteRecord(), CSociete::kLgGamme + 4, 1);
+  CArtMaster generiques;
+  char cle[CArtMaster::kCodeSize] = "TEE0000";
+  ASSERT_GE(generiques.GetEqual(0, cle, sizeof cle), 0);
+  RecordPut<int32_t>(static_cast<uint8_t*>(generiques.GetBuffer()), CArtMaster::kMasqueGammes, 2 | 4 | 8);
+  ASSERT_GE(generiques.Update(), 0);
+  for (const char* couleur : {"R", "B"})
+    AjouterVariante(couleur, "M", CArticle::statutActif, [couleur](uint8_t* a) {
+      RecordPutText(a, CArticle::kCodeGamme1 + 2 * CArticle::kCodeGammeSize, CArticle::kCodeGammeSize, "A");
+      RecordPutText(a, CArticle::kCodeArt, CArticle::kCodeArtSize, (std::string("TEE0000") + couleur + "MA").c_str());
+    });
+  Ouvrir(TypePiece::kCommandeFournisseur);
+  Dlg d("TEE0000", Entete(), Chaine(), vue);
+  d.Ouvrir();
+  EXPECT_EQ(d.GetNbNiveaux(), 3);
+  QTreeWidgetItem* tous = d.GetArbre()->topLevelItem(0);
+  ASSERT_EQ(d.GetArbre()->currentItem(), tous->child(0));
+  EXPECT_EQ(tous->child(0)->text(0), QStringLiteral("B"));
+  EXPECT_EQ(d.GetGrille().GetNbRows(), 1);
+  EXPECT_EQ(d.GetCodeVariante(0), Chaine("TEE0000BMA"));
+  EXPECT_EQ(d.GetLibelleCombinaison(), QStringLiteral("Tee-shirt (B)"));
 }
 
 TEST_F(GenericVariantsTest, AGenericArticleWithoutVariantsShowsNoGridAndGivesNoLine) {
