@@ -35,6 +35,7 @@
 #include "management/variants/CStockDispoParDepot.h"
 #include "management/variants/CStockDispoParDepotDlg.h"
 #include "tests/management/editor/EditorFixture.h"
+#include "tests/management/editor/VariantArticles.h"
 
 namespace {
 
@@ -232,13 +233,7 @@ TEST_F(ComponentsDialogTest, AComponentShortInItsDepotOffersTheOtherDepotsAndIsC
   ASSERT_GE(dossier.AddDepot("3", "Magasin"), 0);
   Article("A1", CArticle::typeSimple);
   // Ten in depot 2, none in depot 3.
-  std::vector<uint8_t> entree(CLigne::kTailleRecord, 0);
-  entree[CLigne::kTypePiece] = TypePiece::kEntreeStock;
-  std::strcpy(reinterpret_cast<char*>(entree.data() + CLigne::kCodeArticle), "A1");
-  std::strcpy(reinterpret_cast<char*>(entree.data() + CLigne::kCodeDepot), "2");
-  RecordPut(entree.data(), CLigne::kQuantite, 10.0);
-  RecordPut(entree.data(), CLigne::kDatePiece, EDate(2024, 6, 1));
-  ASSERT_TRUE(CArticle().MAJStockLigne(entree.data(), true));
+  EntrerStock("A1", "2", 10);
   Reglage(dict::Societe::WarnNegativeStockMakes.offset, true);
   Reglage(dict::Societe::OptionStockDepot.offset, true);
   const auto ligne = Ligne("LOT", 1);

@@ -578,13 +578,7 @@ TEST_F(LineGridTest, AStockOutInADossierOfSeveralDepotsOffersTheStockOfEach) {
   }
   ASSERT_TRUE(CDepot::IsMultiDepots());
   AjouterArticle("A1", CArticle::statutActif, CArticle::typeSimple, 0);
-  std::vector<uint8_t> entree(CLigne::kTailleRecord, 0);
-  entree[CLigne::kTypePiece] = TypePiece::kEntreeStock;
-  std::strcpy(reinterpret_cast<char*>(entree.data() + CLigne::kCodeArticle), "A1");
-  std::strcpy(reinterpret_cast<char*>(entree.data() + CLigne::kCodeDepot), "2");
-  RecordPut(entree.data(), CLigne::kQuantite, 10.0);
-  RecordPut(entree.data(), CLigne::kDatePiece, EDate(2024, 6, 1));
-  ASSERT_TRUE(CArticle().MAJStockLigne(entree.data(), true));
+  EntrerStock("A1", "2", 10);
   Ouvrir(TypePiece::kFacture);
   Reglage(dict::Societe::WarnNegativeStockMakes.offset, true);
   ASSERT_TRUE(grille->SetFocus(0, CFactureMsg::colArticle));

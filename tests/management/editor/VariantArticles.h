@@ -1,17 +1,21 @@
 #pragma once
 // Articles of the document line tests: an article inserted with its status,
-// kind and cost, the generic article "TEE" of a dossier of two axes with
-// its variants, and values typed in the variants dialog.
+// kind and cost, its stock entered in a depot, the generic article "TEE" of
+// a dossier of two axes with its variants, and values typed in the variants
+// dialog.
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "business/catalogue/CArtMaster.h"
 #include "business/catalogue/CArticle.h"
 #include "business/catalogue/RecordBytes.h"
 #include "business/company/CSociete.h"
+#include "business/documents/CLigne.h"
+#include "business/documents/TypePiece.h"
 #include "dict/Article.h"
 #include "framework/orvasse/grid/EGrid.h"
 #include "framework/orvasse/grid/EGridMsg.h"
@@ -37,6 +41,17 @@ inline void AjouterArticle(const char* code, int16_t statut, uint8_t type, doubl
   const long pos = articles.Insert();
   ASSERT_GE(pos, 0);
   articles.RePos(pos);
+}
+
+// `quantite` of the article `code` entered in `depot`, in the stored stock.
+inline void EntrerStock(const char* code, const char* depot, double quantite) {
+  std::vector<uint8_t> entree(CLigne::kTailleRecord, 0);
+  entree[CLigne::kTypePiece] = TypePiece::kEntreeStock;
+  RecordPutText(entree.data(), CLigne::kCodeArticle, CLigne::kTailleCodeArticle, code);
+  RecordPutText(entree.data(), CLigne::kCodeDepot, CLigne::kTailleCodeDepot, depot);
+  RecordPut(entree.data(), CLigne::kQuantite, quantite);
+  RecordPut(entree.data(), CLigne::kDatePiece, EDate(2024, 6, 1));
+  ASSERT_TRUE(CArticle().MAJStockLigne(entree.data(), true));
 }
 
 // The code of the variant of "TEE" in `couleur` and `taille`.
