@@ -17,10 +17,13 @@
 #include "framework/wistral/EWistral.h"
 #include "business/documents/CGEcheance.h"
 #include "management/editor/CCliSearchPanel.h"
+#include "management/editor/CCopiePieceDlg.h"
 #include "management/editor/COuvrirPiecesDoc.h"
 #include "management/editor/COuvrirPiecesView.h"
 #include "management/editor/CPieceMultiDocTemplate.h"
 #include "management/editor/CSearchDateDlg.h"
+#include "management/editor/FactureDocOutils.h"
+#include "management/editor/EnteteNouvellePiece.h"
 #include "reports/documents/PrintDocuments.h"
 #include "ui/browse/CBrowseGridPiecesMethod.h"
 #include "ui/controls/CDateEdit.h"
@@ -39,7 +42,7 @@ enum {
   IDS_AUCUNE_A_VALIDER = 6768, IDS_VALIDER = 6762, IDS_DEJA_TRAITEES = 6058, IDS_DEVIS_REFUSES = 7006,
   IDS_PLUSIEURS = 5796, IDS_CLOTURE_UNE = 5798, IDS_CLOTURE_PLUSIEURS = 5799, IDS_TRAITEMENT = 6006,
   IDS_SUPPRESSION_IMPOSSIBLE = 5843, IDS_ORDRE_SUPPRESSION = 4664, IDS_CONFIRMER_SUPPRESSION = 5653,
-  IDS_DEJA_REGLEE = 5214, IDS_BASCULE_MAIL = 6807, IDS_COPIE = 64409,
+  IDS_DEJA_REGLEE = 5214, IDS_BASCULE_MAIL = 6807, IDS_COPIE = 64409, IDS_COPIE_IMPOSSIBLE = 62402,
 };
 enum { kDroitRegroupementDevis = 6320, kDroitRegroupementCommandes = 20133, kDroitRegroupementBL = 20132 };
 constexpr int kLigneArticle = 1;
@@ -228,6 +231,27 @@ void COuvrirPiecesView::OnRegrouper() {
 
 // --- copy ----------------------------------------------------------------------------------
 
+bool CListePiecesServices::Copier(const std::vector<long>& selection, Copie& copie, QWidget* parent) {
+  if (selection.empty()) return false;
+  const auto* liste = dynamic_cast<const IListePieces*>(parent);
+  CCopiePieceDlg dialogue(liste && TypePiece::IsAchat(liste->GetTypePiece()), parent);
+  dialogue.m_selection = &selection;
+  if (dialogue.DoModal() != QDialog::Accepted) return false;
+  const uint8_t* h = dialogue.Entete();
+  copie.type = h[CPiece::kTypePiece];
+  copie.date = RecordGet<EDate>(h, CPiece::kDatePiece);
+  copie.client = facture::Texte(h, CPiece::kCodeTiers, CPiece::kTailleCodeTiers);
+  copie.numeroChoisi = dialogue.IsNumeroChoisi();
+  if (copie.numeroChoisi) {
+    std::memcpy(copie.numero.prefixe, h + CPiece::kPrefixePiece, CPiece::kTaillePrefixe);
+    copie.numero.numero = RecordGet<int32_t>(h, CPiece::kNumeroPiece);
+  }
+  copie.lignesTexte = dialogue.GetCopierTextes();
+  copie.inverser = dialogue.GetTransformer();
+  copie.depotTiers = dialogue.GetDepotTiers();
+  return true;
+}
+
 void COuvrirPiecesView::OnCopier() {
   const CListePiecesServices& services = CListePiecesServices::Get();
   if (!services.copie) return;
@@ -242,36 +266,64 @@ void COuvrirPiecesView::OnCopier() {
 void COuvrirPiecesView::CopierSelection(const CListePiecesServices::Copie& copie) {
   const std::vector<long> selection = GetSelection();
   if (selection.empty()) return;
+  const uint8_t type = copie.type ? copie.type : m_type;
+  const bool achat = TypePiece::IsAchat(type);
+  const bool unSeul = selection.size() == 1;
   auto* societe = dynamic_cast<CSociete*>(EAppServices::Get() ? EAppServices::Get()->GetSociete() : nullptr);
-  if (societe && !societe->CheckChronologiePiece(this, copie.type, copie.date, "COP", &m_lecteur, false)) return;
+  if (!achat && societe && !societe->CheckChronologiePiece(this, type, copie.date, "COP", &m_lecteur, false)) return;
   CProgressClient progress(Texte(IDS_COPIE));
   progress.Create(this);
   long derniere = -1;
   for (long p : selection) {
     CPiece source;
     if (source.RePos(p) < 0) continue;
-    progress.SetActionText(source.GetTitrePiece(false));
-    if (source.IsPieceVerrouillee(this, p, true, true)) break;
-    if (!source.CheckOperationsEnCours(this, -1)) break;
+    progress.SetActionText(source.GetTitrePiece(false) + " " +
+                           RecordGet<EDate>(Lu(source).r, CPiece::kDatePiece).DateToString(EDate::formatFull));
     CPiece cible;
     cible.InitBuffer();
     auto* h = static_cast<uint8_t*>(cible.GetBuffer());
     std::memcpy(h, source.GetBuffer(), static_cast<size_t>(cible.GetSizeBuffer()));
-    h[CPiece::kTypePiece] = copie.type ? copie.type : m_type;
+    h[CPiece::kTypePiece] = type;
     RecordPut<EDate>(h, CPiece::kDatePiece, copie.date);
+    if (unSeul && !copie.client.IsEmpty())
+      RecordPutText(h, CPiece::kCodeTiers, CPiece::kTailleCodeTiers, copie.client.GetString());
+    // The party of the copy must be able to take it.
+    if (nouvellepiece::TiersRefuse(this, h, achat)) break;
+    if (source.IsPieceVerrouillee(this, p, true, true)) break;
+    if (!source.CheckOperationsEnCours(this, -1)) {
+      source.Unlock();
+      break;
+    }
     CPiece::CopiePiece c;
     c.mode = 0;
     c.cible = &cible;
     c.inverser = copie.inverser;
     c.lignesTexte = copie.lignesTexte;
     c.depotTiers = copie.depotTiers;
+    c.changerTiers = std::memcmp(h + CPiece::kCodeTiers, Lu(source).r + CPiece::kCodeTiers, CPiece::kTailleCodeTiers) != 0;
     c.dateCible = true;
-    c.numeroter = true;
+    // One document keeps the number typed in the dialog.
+    c.numeroter = !(unSeul && copie.numeroChoisi);
+    if (!c.numeroter) {
+      std::memcpy(h + CPiece::kPrefixePiece, copie.numero.prefixe, CPiece::kTaillePrefixe);
+      RecordPut<int32_t>(h, CPiece::kNumeroPiece, copie.numero.numero);
+    }
     c.contexte = "COP";
     c.parent = this;
-    const long copiee = source.CopierPiece(c);
+    const Chaine titre = source.GetTitrePiece(false);
+    // The copy and the number it takes go together.
+    long copiee = source.StartTransaction() ? source.CopierPiece(c) : -1;
+    if (copiee >= 0 && !source.CloseTransaction()) copiee = -1;
+    if (copiee < 0 && source.IsInTransaction()) source.AbortTransaction();
     source.Unlock();
-    if (copiee < 0) break;
+    if (copiee < 0) {
+      if (!c.numeroter && societe) societe->RendreNumeroPiece(type, copie.numero.prefixe, copie.numero.numero, false);
+      Chaine instruction;
+      instruction.Format(Texte(IDS_COPIE_IMPOSSIBLE).GetString(), titre.GetString());
+      EAppServices::ShowTaskMessage(this, instruction, EAppServices::kTaskButtonOk, cible.GetErreurEnregistrement(),
+                                    EAppServices::kTaskIconError, EAppServices::kIdOk);
+      break;
+    }
     derniere = copiee;
     // A copy dated past the end of a period chosen by hand widens it.
     CSearchDateDlg* dates = m_panel ? m_panel->GetDates() : nullptr;
