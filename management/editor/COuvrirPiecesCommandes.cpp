@@ -8,6 +8,8 @@
 #include "business/catalogue/ArticleStockTables.h"
 #include "business/catalogue/RecordBytes.h"
 #include "business/company/CSociete.h"
+#include "business/documents/CLiensPieces.h"
+#include "business/documents/CPaiement.h"
 #include "business/documents/CLigne.h"
 #include "business/documents/CPiece.h"
 #include "business/documents/TypePiece.h"
@@ -16,6 +18,7 @@
 #include "framework/palvik/ERegValue.h"
 #include "framework/wistral/EWistral.h"
 #include "business/documents/CGEcheance.h"
+#include "business/parties/CFactPeriode.h"
 #include "management/editor/CCliSearchPanel.h"
 #include "management/editor/CCopiePieceDlg.h"
 #include "management/editor/COuvrirPiecesDoc.h"
@@ -43,6 +46,7 @@ enum {
   IDS_PLUSIEURS = 5796, IDS_CLOTURE_UNE = 5798, IDS_CLOTURE_PLUSIEURS = 5799, IDS_TRAITEMENT = 6006,
   IDS_SUPPRESSION_IMPOSSIBLE = 5843, IDS_ORDRE_SUPPRESSION = 4664, IDS_CONFIRMER_SUPPRESSION = 5653,
   IDS_DEJA_REGLEE = 5214, IDS_BASCULE_MAIL = 6807, IDS_COPIE = 64409, IDS_COPIE_IMPOSSIBLE = 62402,
+  IDS_MODELE_FAMILLE = 62403, IDS_MODELE_CLIENT = 62404, IDS_ACOMPTES_LIES = 62405,
 };
 enum { kDroitRegroupementDevis = 6320, kDroitRegroupementCommandes = 20133, kDroitRegroupementBL = 20132 };
 constexpr int kLigneArticle = 1;
@@ -71,6 +75,52 @@ int32_t DernierNumero(uint8_t type, const Chaine& prefix) {
   pieces.SetKeyRange(kDeleteKey, key, sizeof key, key, sizeof key);
   const long last = pieces.GetLast();
   return last >= 0 ? Lu(pieces).Numero() : 0;
+}
+
+// Of the periodic invoicing whose model is the document read in `piece`:
+// the question 5946 (a customer family's) or 5947 (a customer's) with
+// the document and the party; true when the document is no model or the
+// user goes on, `modele` then telling whether it is one.
+bool ModelePeriodiqueAccepte(QWidget* parent, CPiece& piece, bool& modele) {
+  const Lu lu(piece);
+  CFactPeriode reglages;
+  reglages.SetReadLinks(false);
+  modele = false;
+  for (const auto& [genre, question] : {std::pair{CFactPeriode::genreFamille, IDS_MODELE_FAMILLE},
+                                        std::pair{CFactPeriode::genreClient, IDS_MODELE_CLIENT}}) {
+    if (reglages.RechercherParPiece(genre, lu.r + CPiece::kTypePiece) < 0) continue;
+    modele = true;
+    Chaine texte;
+    texte.Format(Texte(question).GetString(), lu.Prefixe().GetString(), static_cast<int>(lu.Numero()),
+                 facture::Texte(static_cast<const uint8_t*>(reglages.GetBuffer()), CFactPeriode::kCodeTiers,
+                                CFactPeriode::kCodeTiersSize)
+                     .GetString());
+    return EAppServices::ShowTaskMessage(parent, texte, EAppServices::kTaskButtonYes | EAppServices::kTaskButtonNo,
+                                         Chaine(), EAppServices::kTaskIconInformation,
+                                         EAppServices::kIdNo) == EAppServices::kIdYes;
+  }
+  return true;
+}
+
+// A down-payment invoice among the payments of the delivery note or
+// invoice read in `piece` carries the down payment of an order.
+bool AcomptesLies(CPiece& piece) {
+  const uint8_t type = Lu(piece).Type();
+  if (type != TypePiece::kBonLivraison && type != TypePiece::kFacture) return false;
+  piece.SetKeyRangePaiements();
+  std::vector<std::vector<uint8_t>> acomptes;
+  piece.GetPaiements()->ListerFacturesAcompte(acomptes);
+  CLiensPieces liens;
+  liens.SetReadLinks(false);
+  for (const std::vector<uint8_t>& acompte : acomptes) {
+    uint8_t identite[CPiece::kTailleIdentite] = {TypePiece::kFactureAcompte};
+    std::memcpy(identite + CPiece::kPrefixePiece, acompte.data(), acompte.size());
+    liens.SetKeyRange(0, identite, sizeof identite, identite, sizeof identite);
+    for (long p = liens.GetFirst(0); p >= 0; p = liens.GetNext())
+      if (static_cast<const uint8_t*>(liens.GetBuffer())[CLiensPieces::kIdentiteTransfert] == TypePiece::kCommandeClient)
+        return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -392,7 +442,10 @@ void COuvrirPiecesView::OnSupprimer() {
   for (const Choisie& c : choisies) {
     CPiece piece;
     if (piece.RePos(c.position) < 0 || piece.IsPieceVerrouillee(this, c.position, true, true)) continue;
-    if (!piece.CheckOperationsEnCours(this, -1)) break;
+    if (!piece.CheckOperationsEnCours(this, -1)) {
+      piece.Unlock();
+      break;
+    }
     if (SuppressionRefusee(piece) || !piece.PeutSupprimer(this)) {
       piece.Unlock();
       break;
@@ -407,11 +460,29 @@ void COuvrirPiecesView::OnSupprimer() {
       piece.Unlock();
       break;
     }
-    if (Message(IDS_CONFIRMER_SUPPRESSION, piece.GetTitrePiece(false),
-                EAppServices::kTaskButtonYes | EAppServices::kTaskButtonNo, EAppServices::kTaskIconInformation,
-                EAppServices::kIdNo) == EAppServices::kIdYes) {
+    bool modele = false;
+    if (!ModelePeriodiqueAccepte(this, piece, modele)) {
+      piece.Unlock();
+      break;
+    }
+    const bool acomptes = AcomptesLies(piece);
+    const auto question = [&](const Chaine& contenu) {
+      return Message(IDS_CONFIRMER_SUPPRESSION, contenu, EAppServices::kTaskButtonYes | EAppServices::kTaskButtonNo,
+                     EAppServices::kTaskIconInformation, EAppServices::kIdNo) == EAppServices::kIdYes;
+    };
+    if (question(piece.GetTitrePiece(false)) && (!acomptes || question(Texte(IDS_ACOMPTES_LIES)))) {
       piece.SetCascade(true);
-      if (piece.DeleteOne(c.position)) {
+      // A model goes with its periodic invoicing settings.
+      bool supprimee = piece.StartTransaction() && piece.DeleteOne(c.position);
+      if (supprimee && modele) {
+        facture::WaitCursor attente;
+        uint8_t cle[PieceIdentite::kTaille];
+        c.id.VersCle(cle);
+        supprimee = CFactPeriode().SupprimerParPiece(cle);
+      }
+      if (supprimee) supprimee = piece.CloseTransaction();
+      if (!supprimee && piece.IsInTransaction()) piece.AbortTransaction();
+      if (supprimee) {
         const int prefix = std::strncmp(c.id.prefixe, lowest.prefixe, 4);
         if (!deleted || prefix < 0 || (prefix == 0 && c.id.numero < lowest.numero)) lowest = c.id;
         deleted = true;
