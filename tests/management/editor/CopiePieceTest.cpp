@@ -12,7 +12,9 @@
 #include "business/catalogue/CDepot.h"
 #include "business/documents/CLigne.h"
 #include "data/CLock.h"
+#include "business/parties/CFourn.h"
 #include "dict/Client.h"
+#include "dict/Fourn.h"
 #include "dict/Depot.h"
 #include "dict/Societe.h"
 #include "framework/palvik/ERegKey.h"
@@ -534,6 +536,43 @@ TEST_F(CopiePieceTest, ACopyThatFailsSaysSoAndLeavesNothing) {
     EXPECT_FALSE(Tenue(Position(TypePiece::kDevis, "DV", 1)));
     EXPECT_FALSE(Tenue(Position(TypePiece::kDevis, "DV", 2)));
     EXPECT_FALSE(dossier.App().IsInTransaction());
+  }
+}
+
+TEST_F(CopiePieceTest, APurchaseDocumentTakesItsNewSupplierUnlessItsAddressIsIncomplete) {
+  PartyEffects::SetMajCumulsFournisseur([](uint8_t*, bool, double, bool) { return true; });
+  for (const char* code : {"F1", "F2", "F3"}) {
+    CFourn fournisseurs;
+    fournisseurs.InitBuffer();
+    RecordPutText(R(fournisseurs), CFourn::kCode, CFourn::kTailleCode, code);
+    R(fournisseurs)[dict::Fourn::AdrCommandeIncomplete.offset] = std::strcmp(code, "F3") == 0;
+    ASSERT_GE(fournisseurs.Insert(), 0);
+  }
+  ASSERT_GE(Piece(TypePiece::kCommandeFournisseur, "CF", 1, 4,
+                  [](uint8_t* r) { RecordPutText(r, CPiece::kCodeTiers, CPiece::kTailleCodeTiers, "F1"); }),
+            0);
+  COuvrirPiecesView* view = Open(TypePiece::kCommandeFournisseur);
+  for (const char* fournisseur : {"F3", "F2"}) {
+    SCOPED_TRACE(fournisseur);
+    dossier.Messages().Clear();
+    Select(view, {1});
+    CListePiecesServices::Copie copie;
+    copie.type = TypePiece::kCommandeFournisseur;
+    copie.date = Jour(0);
+    copie.client = fournisseur;
+    view->CopierSelection(copie);
+    const std::vector<Stockee> commandes = Stockees(TypePiece::kCommandeFournisseur);
+    if (std::strcmp(fournisseur, "F3") == 0) {
+      EXPECT_EQ(commandes.size(), 1u);
+      ASSERT_FALSE(Messages().empty());
+      EXPECT_NE((Messages().front().instruction + Messages().front().content).Find("F3"), -1);
+      EXPECT_FALSE(Tenue(Position(TypePiece::kCommandeFournisseur, "CF", 1)));
+    } else {
+      ASSERT_EQ(commandes.size(), 2u);
+      EXPECT_EQ(commandes[1].client, "F2");
+      ASSERT_FALSE(commandes[1].lignes.empty());
+      EXPECT_EQ(commandes[1].lignes[0].quantite, 4);
+    }
   }
 }
 
