@@ -267,21 +267,22 @@ TEST_F(CopiePieceTest, OptionsAreKeptWhateverTheEndAndTheDepotOnlyWithTwoDepots)
   ASSERT_GE(Piece(TypePiece::kFactureAcompte, "AC", 1), 0);
   const std::vector<long> selection{Position(TypePiece::kDevis, "DV", 1)};
   ERegKey key("Transfert Pièces Vente");
+  key["Dépôt Tiers"].Set(1u);
   {
-    // One depot: no depot box, nothing written for it.
+    // One depot: no depot box, the kept choice neither used nor written.
     CCopiePieceDlg dlg;
     dlg.m_selection = &selection;
     dlg.show();
     EXPECT_FALSE(dlg.GetTextes()->isChecked());
     EXPECT_TRUE(dlg.GetDepot()->isHidden());
+    EXPECT_FALSE(dlg.GetDepotTiers());
     dlg.GetTextes()->click();
     EXPECT_TRUE(dlg.GetCopierTextes());
     dlg.reject();
   }
   EXPECT_EQ(key["Copier Textes"].Get(9u), 1u);
-  EXPECT_EQ(key["Dépôt Tiers"].Get(9u), 9u);
+  EXPECT_EQ(key["Dépôt Tiers"].Get(9u), 1u);
   DeuxDepots();
-  key["Dépôt Tiers"].Set(1u);
   {
     CCopiePieceDlg dlg;
     dlg.m_selection = &selection;
