@@ -56,7 +56,8 @@ CCopiePieceDlg::CCopiePieceDlg(bool achat, QWidget* parent)
 
   auto* date = new QHBoxLayout;
   date->addWidget(new QLabel(ToQString(Chaine("Date :")), this));
-  m_date = new CDateEdit(achat ? static_cast<int>(CCopiePieceFrnDlg::IDC_DATE_ACHAT) : static_cast<int>(IDC_DATE), this);
+  m_date =
+      new CDateEdit(achat ? static_cast<int>(CCopiePieceFrnDlg::IDC_DATE_ACHAT) : static_cast<int>(IDC_DATE), this);
   date->addWidget(m_date);
   layout->addLayout(date);
   auto* tiers = new QHBoxLayout;
@@ -156,7 +157,8 @@ bool CCopiePieceDlg::OnInitDialog() {
 }
 
 void CCopiePieceDlg::OnProchain() {
-  if (nouvellepiece::SuivantDuDernier(Entete()[CPiece::kTypePiece], m_numeroValue)) m_numero->SetNoPiece(&m_numeroValue);
+  if (nouvellepiece::SuivantDuDernier(Entete()[CPiece::kTypePiece], m_numeroValue))
+    m_numero->SetNoPiece(&m_numeroValue);
 }
 
 bool CCopiePieceDlg::event(QEvent* e) {

@@ -116,9 +116,10 @@ bool AcomptesLies(CPiece& piece) {
     uint8_t identite[CPiece::kTailleIdentite] = {TypePiece::kFactureAcompte};
     std::memcpy(identite + CPiece::kPrefixePiece, acompte.data(), acompte.size());
     liens.SetKeyRange(0, identite, sizeof identite, identite, sizeof identite);
-    for (long p = liens.GetFirst(0); p >= 0; p = liens.GetNext())
-      if (static_cast<const uint8_t*>(liens.GetBuffer())[CLiensPieces::kIdentiteTransfert] == TypePiece::kCommandeClient)
-        return true;
+    for (long p = liens.GetFirst(0); p >= 0; p = liens.GetNext()) {
+      const auto* lien = static_cast<const uint8_t*>(liens.GetBuffer());
+      if (lien[CLiensPieces::kIdentiteTransfert] == TypePiece::kCommandeClient) return true;
+    }
   }
   return false;
 }
@@ -350,7 +351,8 @@ void COuvrirPiecesView::CopierSelection(const CListePiecesServices::Copie& copie
     c.inverser = copie.inverser;
     c.lignesTexte = copie.lignesTexte;
     c.depotTiers = copie.depotTiers;
-    c.changerTiers = std::memcmp(h + CPiece::kCodeTiers, Lu(source).r + CPiece::kCodeTiers, CPiece::kTailleCodeTiers) != 0;
+    c.changerTiers =
+        std::memcmp(h + CPiece::kCodeTiers, Lu(source).r + CPiece::kCodeTiers, CPiece::kTailleCodeTiers) != 0;
     c.dateCible = true;
     // One document keeps the number typed in the dialog.
     c.numeroter = !(unSeul && copie.numeroChoisi);

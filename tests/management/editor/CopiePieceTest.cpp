@@ -162,6 +162,17 @@ class CopiePieceTest : public ListePiecesFixture {
     d.Today();
     return d + offset;
   }
+  // Copies the rows showing `numbers` into `type`, dated today, as the
+  // copy dialog chose it after `choix`.
+  static void Copier(COuvrirPiecesView* view, const std::vector<int32_t>& numbers, uint8_t type,
+                     const std::function<void(CListePiecesServices::Copie&)>& choix = {}) {
+    Select(view, numbers);
+    CListePiecesServices::Copie copie;
+    copie.type = type;
+    copie.date = Jour(0);
+    if (choix) choix(copie);
+    view->CopierSelection(copie);
+  }
 };
 
 // --- the dialogs ---------------------------------------------------------------------
@@ -366,16 +377,14 @@ TEST_F(CopiePieceTest, OKAsksBeforeADateUnderTheInventoryAndWhenTheTypedNumberIs
 TEST_F(CopiePieceTest, OneDocumentTakesTheChangedCustomerAndTheTypedNumber) {
   ASSERT_GE(Piece(TypePiece::kDevis, "DV", 1), 0);
   COuvrirPiecesView* view = Open(TypePiece::kDevis);
-  Select(view, {1});
-  CListePiecesServices::Copie copie;
-  copie.type = TypePiece::kDevis;
-  copie.date = Jour(3);
-  copie.client = "C2";
-  copie.numeroChoisi = true;
-  std::strcpy(copie.numero.prefixe, "DV");
-  copie.numero.numero = 50;
-  copie.lignesTexte = true;
-  view->CopierSelection(copie);
+  Copier(view, {1}, TypePiece::kDevis, [](CListePiecesServices::Copie& copie) {
+    copie.date = Jour(3);
+    copie.client = "C2";
+    copie.numeroChoisi = true;
+    std::strcpy(copie.numero.prefixe, "DV");
+    copie.numero.numero = 50;
+    copie.lignesTexte = true;
+  });
   const std::vector<Stockee> devis = Stockees(TypePiece::kDevis);
   ASSERT_EQ(devis.size(), 2u);
   EXPECT_EQ(devis[0].client, "C1");
@@ -397,14 +406,12 @@ TEST_F(CopiePieceTest, SeveralDocumentsTakeTheDateAndTheTextOption) {
     ASSERT_GE(Piece(TypePiece::kCommandeClient, "CC", 1), 0);
     ASSERT_GE(Piece(TypePiece::kCommandeClient, "CC", 2, 5), 0);
     COuvrirPiecesView* view = Open(TypePiece::kCommandeClient);
-    Select(view, {1, 2});
-    CListePiecesServices::Copie copie;
-    copie.type = TypePiece::kCommandeClient;
-    copie.date = Jour(1);
-    copie.client = "C2";  // one document's only
-    copie.lignesTexte = textes;
     const int32_t suivant = Suivant(TypePiece::kCommandeClient);
-    view->CopierSelection(copie);
+    Copier(view, {1, 2}, TypePiece::kCommandeClient, [&](CListePiecesServices::Copie& copie) {
+      copie.date = Jour(1);
+      copie.client = "C2";  // one document's only
+      copie.lignesTexte = textes;
+    });
     const std::vector<Stockee> commandes = Stockees(TypePiece::kCommandeClient);
     ASSERT_EQ(commandes.size(), 4u);
     std::vector<double> quantites;
@@ -433,12 +440,7 @@ TEST_F(CopiePieceTest, SeveralDocumentsTakeTheDateAndTheTextOption) {
 TEST_F(CopiePieceTest, AnInvoiceCopiedAsACreditNoteTakesTheOppositeQuantities) {
   ASSERT_GE(Piece(TypePiece::kFacture, "FA", 1, 3), 0);
   COuvrirPiecesView* view = Open(TypePiece::kFacture);
-  Select(view, {1});
-  CListePiecesServices::Copie copie;
-  copie.type = TypePiece::kFacture;
-  copie.date = Jour(0);
-  copie.inverser = true;
-  view->CopierSelection(copie);
+  Copier(view, {1}, TypePiece::kFacture, [](CListePiecesServices::Copie& copie) { copie.inverser = true; });
   const std::vector<Stockee> factures = Stockees(TypePiece::kFacture);
   ASSERT_EQ(factures.size(), 2u);
   ASSERT_FALSE(factures[1].lignes.empty());
@@ -463,12 +465,8 @@ TEST_F(CopiePieceTest, DepotOptionTakesTheCustomersDepotElseTheMainOne) {
     const char* depot;
   };
   for (const Cas& c : {Cas{true, 1, "2"}, Cas{true, 2, "1"}, Cas{false, 1, "1"}}) {
-    Select(view, {c.source});
-    CListePiecesServices::Copie copie;
-    copie.type = TypePiece::kDevis;
-    copie.date = Jour(0);
-    copie.depotTiers = c.option;
-    view->CopierSelection(copie);
+    Copier(view, {c.source}, TypePiece::kDevis,
+           [&](CListePiecesServices::Copie& copie) { copie.depotTiers = c.option; });
     const Stockee copiee = Stockees(TypePiece::kDevis).back();
     EXPECT_EQ(copiee.depot, c.depot) << c.source << c.option;
     ASSERT_FALSE(copiee.lignes.empty());
@@ -512,15 +510,12 @@ TEST_F(CopiePieceTest, ACopyThatFailsSaysSoAndLeavesNothing) {
       // A refused save refuses the last of the selection only.
       return c.sauvegarde || ++sauvegardes < static_cast<int>(c.selection.size());
     });
-    Select(view, c.selection);
-    CListePiecesServices::Copie copie;
-    copie.type = TypePiece::kDevis;
-    copie.date = Jour(0);
-    copie.client = c.client;
-    copie.numeroChoisi = c.numero != 0;
-    std::strcpy(copie.numero.prefixe, "DV");
-    copie.numero.numero = c.numero;
-    view->CopierSelection(copie);
+    Copier(view, c.selection, TypePiece::kDevis, [&](CListePiecesServices::Copie& copie) {
+      copie.client = c.client;
+      copie.numeroChoisi = c.numero != 0;
+      std::strcpy(copie.numero.prefixe, "DV");
+      copie.numero.numero = c.numero;
+    });
     const bool echec = EchecDit(c.selection.size() == 1 ? "Devis N° DV  1" : "Devis N° DV  2");
     EXPECT_EQ(echec, c.message == 62402);
     if (c.message != 62402) {
@@ -556,12 +551,8 @@ TEST_F(CopiePieceTest, APurchaseDocumentTakesItsNewSupplierUnlessItsAddressIsInc
   for (const char* fournisseur : {"F3", "F2"}) {
     SCOPED_TRACE(fournisseur);
     dossier.Messages().Clear();
-    Select(view, {1});
-    CListePiecesServices::Copie copie;
-    copie.type = TypePiece::kCommandeFournisseur;
-    copie.date = Jour(0);
-    copie.client = fournisseur;
-    view->CopierSelection(copie);
+    Copier(view, {1}, TypePiece::kCommandeFournisseur,
+           [&](CListePiecesServices::Copie& copie) { copie.client = fournisseur; });
     const std::vector<Stockee> commandes = Stockees(TypePiece::kCommandeFournisseur);
     if (std::strcmp(fournisseur, "F3") == 0) {
       EXPECT_EQ(commandes.size(), 1u);
