@@ -19,8 +19,11 @@
 #include "dict/Societe.h"
 #include "framework/palvik/ERegKey.h"
 #include "framework/palvik/ERegValue.h"
+#include "framework/orvasse/controls/EEditCombo.h"
+#include "framework/orvasse/controls/EWindowMessage.h"
 #include "management/editor/CCopiePieceDlg.h"
 #include "tests/management/editor/ListePiecesFixture.h"
+#include "ui/browse/CBrowseDlgTralon.h"
 #include "ui/controls/CDateEdit.h"
 #include "ui/controls/GControls.h"
 #include "ui/controls/GEditCombo.h"
@@ -238,6 +241,21 @@ TEST_F(CopiePieceTest, OneDocumentShowsItsPartyAndNumberSeveralOnlyTheDate) {
     dlg.show();
     EXPECT_FALSE(dlg.findChild<QPushButton*>(QStringLiteral("ctl1"))->isEnabled());
   }
+}
+
+TEST_F(CopiePieceTest, ThePartysListOpensOnTheCombosRequest) {
+  ASSERT_GE(Piece(TypePiece::kDevis, "DV", 1), 0);
+  const std::vector<long> selection{Position(TypePiece::kDevis, "DV", 1)};
+  CCopiePieceDlg dlg;
+  dlg.m_selection = &selection;
+  dlg.show();
+  bool liste = false;
+  OnNextModal([&](QWidget* modal) {
+    liste = dynamic_cast<CBrowseDlgTralon*>(modal) != nullptr;
+    if (auto* dialogue = dynamic_cast<QDialog*>(modal)) dialogue->reject();
+  });
+  EXPECT_EQ(SendWindowMessage(&dlg, EEditCombo::WM_OPEN_LISTE, 0, reinterpret_cast<intptr_t>(dlg.GetTiers())), -1);
+  EXPECT_TRUE(liste);
 }
 
 TEST_F(CopiePieceTest, TransformBoxFollowsTheKindAndTheSignOfTheTotal) {
