@@ -74,4 +74,21 @@ long LireTiers(EDataTable& tiers, const uint8_t* entete) {
   return tiers.GetEqual(0, code, CPiece::kTailleCodeTiers);
 }
 
+namespace {
+namespace P = dict::Paiement;
+namespace C = dict::Client;
+static_assert(P::Date2.offset == P::RefMandat.End() && P::FinalRecurrentPremierOFF.offset == P::Date2.End());
+static_assert(C::DateSignatureMandat0.offset == C::RefMandat0.End() &&
+              C::SequenceMandat0.offset == C::DateSignatureMandat0.End());
+static_assert(P::RefMandat.width == C::RefMandat0.width && P::Date2.width == C::DateSignatureMandat0.width);
+// The sequences: none, one-off, first, recurrent, final.
+constexpr uint8_t kDerniereSequence = 4;
+}  // namespace
+
+void CopierMandatClient(uint8_t* paiement, const uint8_t* client) {
+  std::memcpy(paiement + P::RefMandat.offset, client + C::RefMandat0.offset, kTailleMandat);
+  const uint8_t sequence = client[C::SequenceMandat0.offset];
+  paiement[P::FinalRecurrentPremierOFF.offset] = sequence <= kDerniereSequence ? sequence : 0;
+}
+
 }  // namespace facture
