@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QTabWidget>
+#include <QTimer>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QMenu>
@@ -28,6 +31,8 @@
 #include "management/editor/CPiedTabView.h"
 #include "management/editor/CReglementsPieceMsg.h"
 #include "management/editor/CReglementsTabView.h"
+#include "ui/grid/EGridPropSheet.h"
+#include "ui/grid/EPropFields.h"
 #include "tests/business/company/CurrencyFixtures.h"
 #include "tests/management/editor/EditorFixture.h"
 #include "tests/management/editor/ModesReglement.h"
@@ -455,6 +460,35 @@ TEST_F(PaymentsTabTest, ACurrencyChosenWhileItsColumnIsHiddenIsTakenOnceTheGridS
   RecordPut<double>(p(), CPaiement::kMontant, 1);
   QCoreApplication::processEvents();
   EXPECT_DOUBLE_EQ(RecordGet<double>(p(), CPaiement::kMontant), 1);
+}
+
+TEST_F(PaymentsTabTest, ThePropertiesOfferNeitherTheRemittedMarkNorAPurchasesDeposits) {
+  const struct {
+    uint8_t type;
+    bool acomptes;
+  } cas[] = {{TypePiece::kCommandeClient, true}, {TypePiece::kCommandeFournisseur, false}};
+  for (const auto& t : cas) {
+    SCOPED_TRACE(t.type);
+    vue.reset();
+    Ouvrir(t.type);
+    bool vu = false;
+    QTimer::singleShot(0, [&] {
+      auto* feuille = dynamic_cast<EGridPropSheet*>(QApplication::activeModalWidget());
+      ASSERT_NE(feuille, nullptr);
+      feuille->GetTabs()->setCurrentIndex(0);
+      EPropFields* champs = feuille->GetFieldsPage();
+      ASSERT_NE(champs, nullptr);
+      champs->EnsureCreated();
+      vu = true;
+      EXPECT_EQ(champs->FindItem(P::RemisEnBanque.id, 0), nullptr);
+      EXPECT_NE(champs->FindItem(P::Libelle.id, 0), nullptr);
+      for (const uint32_t acompte : {P::AvecFactureAcompte.id, P::PrefixeAcompte.id, P::NumeroAcompte.id})
+        if (!t.acomptes) EXPECT_EQ(champs->FindItem(acompte, 0), nullptr) << acompte;
+      feuille->reject();
+    });
+    EXPECT_TRUE(vue->OnCommande(CReglementsTabView::ID_PROPRIETES));
+    EXPECT_TRUE(vu);
+  }
 }
 
 TEST_F(PaymentsTabTest, TheTabsOfAWindowTakeTheFooterPaymentBetweenThem) {
