@@ -10,6 +10,7 @@
 #include "business/documents/TotauxRecord.h"
 #include "business/documents/TypePiece.h"
 #include "business/parties/CClient.h"
+#include "business/parties/MandatSepa.h"
 #include "data/Rounding.h"
 #include "framework/orvasse/EDataTable.h"
 #include "framework/orvasse/controls/EEditCombo.h"
@@ -272,7 +273,7 @@ EControl* CReglementsPieceMsg::GetControl(uint32_t column, QWidget* parent) {
   // The item's index is the value of the byte bound.
   auto* liste = new EComboDepart(static_cast<int>(column), parent);
   if (column == colSequence) {
-    for (const char* item : facture::kSequencesMandat) liste->addItem(QString::fromUtf8(item));
+    for (const char* item : mandat::kSequences) liste->addItem(QString::fromUtf8(item));
     liste->Bind(FieldDesc(P::FinalRecurrentPremierOFF));
   } else {
     const uint8_t* c = Entete();

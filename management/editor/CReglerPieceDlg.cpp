@@ -21,6 +21,7 @@
 #include "business/documents/TotauxRecord.h"
 #include "business/documents/TypePiece.h"
 #include "business/parties/CClient.h"
+#include "business/parties/MandatSepa.h"
 #include "business/parties/CFourn.h"
 #include "base/sTime.h"
 #include "dict/Client.h"
@@ -83,7 +84,7 @@ CReglerPieceDlg::CReglerPieceDlg(CPiece& pieces, QWidget* parent)
   m_signature = new GDateEdit(IDC_SIGNATURE, m_groupeSepa);
   sepa->addRow(m_libelleSignature, m_signature);
   m_sequences = Nomme(new QComboBox(m_groupeSepa), IDC_SEQUENCE);
-  for (const char* item : facture::kSequencesMandat) m_sequences->addItem(QString::fromUtf8(item));
+  for (const char* item : mandat::kSequences) m_sequences->addItem(QString::fromUtf8(item));
   sepa->addRow(ToQString(Chaine("Séquence :")), m_sequences);
   layout->addWidget(m_groupeSepa);
 

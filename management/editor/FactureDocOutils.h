@@ -74,10 +74,6 @@ uint32_t TableTiers(uint8_t type);
 // The direct-debit mandate as a payment keeps it: reference and signature
 // date, then the sequence byte.
 inline constexpr int kTailleMandat = dict::Paiement::RefMandat.width + dict::Paiement::Date2.width;
-// The items of a choice of the mandate's sequence, by its value.
-inline constexpr const char* kSequencesMandat[] = {
-    " ", "Prélèvement ponctuel (ONE-OFF)", "Premier prélèvement d’une série (FIRST)",
-    "Prélèvement suivant d’une série (RECURRENT)", "Dernier prélèvement d’une série (FINAL)"};
 // The customer's first mandate (reference, signature date, sequence; a
 // sequence out of 0 to 4 becomes 0) into the payment `paiement`.
 void CopierMandatClient(uint8_t* paiement, const uint8_t* client);

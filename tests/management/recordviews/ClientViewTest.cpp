@@ -79,6 +79,8 @@
 #include "tests/fixtures/QtWindows.h"
 #include "tests/fixtures/ScopedEnv.h"
 #include "ui/controls/CAttachementsCtrl.h"
+#include "ui/controls/CDateEdit.h"
+#include "ui/controls/EComboDepart.h"
 #include "ui/controls/CStaticIcon.h"
 #include "ui/controls/ECommandMessage.h"
 #include "ui/grid/CGridData.h"
@@ -393,6 +395,54 @@ TEST_F(ClientView, TheBankPagePadsTheRibAndFollowsOnlyAFrenchIban) {
   EXPECT_FALSE(page->GetGroupeRib()->isVisibleTo(page));
   // Entry 1 kept its own bank code.
   EXPECT_EQ(Texte(view->GetBuffer(), C::RibBanque), Chaine("01234"));
+  view->SetModified(false);
+}
+
+TEST_F(ClientView, EachBankEntryKeepsItsMandateAndAMandateTypedKeepsTheDateShown) {
+  const long position = InsertClient("C1");
+  {
+    CClient clients;
+    ASSERT_GE(clients.RePos(position), 0);
+    auto* r = static_cast<uint8_t*>(clients.GetBuffer());
+    RecordPutText(r, C::RefMandat0.offset, C::RefMandat0.width, "RUM-1");
+    RecordPut<EDate>(r, C::DateSignatureMandat0.offset, EDate(2023, 5, 2));
+    r[C::SequenceMandat0.offset] = 2;
+    ASSERT_GE(clients.Update(position), 0);
+  }
+  CClientView* view = Open(position);
+  ASSERT_NE(view, nullptr);
+  view->ShowPage(CClientFiche::pageBanque);
+  CCliBanque* page = view->GetBanquePage();
+  EXPECT_EQ(page->GetRum()->text(), QStringLiteral("RUM-1"));
+  EXPECT_EQ(page->GetSignature()->GetDate(), EDate(2023, 5, 2));
+  EXPECT_EQ(page->GetSequence()->currentIndex(), 2);
+
+  // Entry 2 has none: its date shows today, stored once a reference is typed.
+  page->Entree(1);
+  EDate today;
+  today.Today();
+  EXPECT_TRUE(page->GetRum()->text().isEmpty());
+  EXPECT_EQ(page->GetSequence()->currentIndex(), 0);
+  EXPECT_EQ(page->GetSignature()->GetDate(), today);
+  EXPECT_FALSE(RecordGet<EDate>(view->GetBuffer(), C::DateSignatureMandat1.offset).IsValid());
+  EXPECT_FALSE(view->IsModified());
+  Type(page->GetRum(), "RUM-2");
+  page->GetSequence()->setCurrentIndex(4);
+  emit page->GetSequence()->activated(4);
+  EXPECT_TRUE(view->IsModified());
+  const uint8_t* r = view->GetBuffer();
+  EXPECT_EQ(Texte(r, C::RefMandat1), Chaine("RUM-2"));
+  EXPECT_EQ(RecordGet<EDate>(r, C::DateSignatureMandat1.offset), today);
+  EXPECT_EQ(r[C::SequenceMandat1.offset], 4);
+  page->GetSignature()->setDate(QDate(2024, 3, 4));
+  EXPECT_EQ(RecordGet<EDate>(r, C::DateSignatureMandat1.offset), EDate(2024, 3, 4));
+  // The first entry's mandate is untouched.
+  EXPECT_EQ(Texte(r, C::RefMandat0), Chaine("RUM-1"));
+  EXPECT_EQ(RecordGet<EDate>(r, C::DateSignatureMandat0.offset), EDate(2023, 5, 2));
+  EXPECT_EQ(r[C::SequenceMandat0.offset], 2);
+  page->Entree(0);
+  EXPECT_EQ(page->GetRum()->text(), QStringLiteral("RUM-1"));
+  EXPECT_EQ(page->GetSequence()->currentIndex(), 2);
   view->SetModified(false);
 }
 
