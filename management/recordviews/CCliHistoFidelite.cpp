@@ -2,7 +2,8 @@
 
 #include <QTabBar>
 #include <QVBoxLayout>
-#include <cstring>
+#include <memory>
+#include <utility>
 #include <vector>
 
 #include "business/documents/TypePiece.h"
@@ -25,16 +26,24 @@ namespace R = dict::HistReportCFClient;
 
 QString Q(const char* text) { return ToQString(Chaine(text)); }
 
-// The customer's code as its keys begin with it (11 bytes, zero filled).
-void CleClient(char* cle, const Chaine& code) {
-  std::memset(cle, 0, F::CodeTiers.width);
-  code.CopyToBuffer(cle, F::CodeTiers.width, 0);
-}
-
-// `table` ranged on the keys of `key` that begin with `cle`, newest first.
-void Borner(EDataTable& table, int key, const char* cle, int taille) {
-  table.SetKeyRange(key, cle, taille, cle, taille);
-  table.SetOrder(false);
+// A list of the customer's rows of `table`: those of `key` beginning with
+// the document type `type` (none when negative) and the customer's code,
+// newest first. A customer not coded yet has none.
+std::unique_ptr<CClientListe> Liste(QWidget* page, CClientFiche& fiche, int id, EDataTable& table, int key, int type,
+                                    const char* layout, std::vector<uint32_t> colonnes) {
+  return std::make_unique<CClientListe>(
+      page, id, table,
+      [&fiche, key, type](EDataTable& t) {
+        char cle[1 + F::CodeTiers.width] = {};
+        const int debut = type < 0 ? 0 : 1;
+        if (type >= 0) cle[0] = static_cast<char>(type);
+        fiche.GetCode().CopyToBuffer(cle + debut, F::CodeTiers.width, 0);
+        const int taille = debut + F::CodeTiers.width;
+        t.SetKeyRange(key, cle, taille, cle, taille);
+        t.SetOrder(false);
+        return !fiche.GetCode().IsEmpty();
+      },
+      layout, std::move(colonnes));
 }
 
 }  // namespace
@@ -51,42 +60,20 @@ CCliHistoFidelite::CCliHistoFidelite(CClientFiche& fiche, QWidget* parent)
   m_onglets->setObjectName(QStringLiteral("ctl%1").arg(IDC_ONGLETS));
   for (const char* onglet : {"Tickets de caisse", "Gains obtenus", "Reports Fidélité"}) m_onglets->addTab(Q(onglet));
   layout->addWidget(m_onglets);
-  // A customer not coded yet has no history.
-  const auto code = [this] { return m_fiche.GetCode(); };
-  m_listes[ongletTickets] = std::make_unique<CClientListe>(
-      this, IDC_TICKETS, *m_tickets,
-      [code](EDataTable& table) {
-        char cle[1 + F::CodeTiers.width];
-        cle[0] = static_cast<char>(TypePiece::kTicketCaisse);
-        CleClient(cle + 1, code());
-        Borner(table, F::Key2.number, cle, sizeof cle);
-        return !code().IsEmpty();
-      },
-      "Grilles/Client/Fidelite/Ticket",
-      std::vector<uint32_t>{F::DatePiece.id, F::NumeroPiece.id, F::FidPoints.id, F::FidMontant.id, F::FidPassages.id,
-                            F::FidBasePoints.id, F::FidBasePassages.id});
-  m_listes[ongletGains] = std::make_unique<CClientListe>(
-      this, IDC_GAINS, *m_gains,
-      [code](EDataTable& table) {
-        char cle[G::CodeClient.width];
-        CleClient(cle, code());
-        Borner(table, G::Key2.number, cle, sizeof cle);
-        return !code().IsEmpty();
-      },
-      "Grilles/Client/Fidelite/Historique",
-      std::vector<uint32_t>{G::DatePiece.id, G::NumeroEspacePrefixePiece.id, G::Recompense.id, G::Seuil.id,
-                            G::ValeurGain.id, G::DateUtilisation.id, G::NumBon.id});
-  m_listes[ongletReports] = std::make_unique<CClientListe>(
-      this, IDC_REPORTS, *m_reports,
-      [code](EDataTable& table) {
-        char cle[R::CodeClient.width];
-        CleClient(cle, code());
-        Borner(table, R::Key0.number, cle, sizeof cle);
-        return !code().IsEmpty();
-      },
-      "Grilles/Client/Fidelite/Reports/Historique",
-      std::vector<uint32_t>{R::EnregistreValeurs.id, R::ReportPoints.id, R::ReportMontant.id, R::ReportPassages.id,
-                            R::ReportBasePoints.id, R::ReportBasePassages.id});
+  static_assert(G::CodeClient.width == F::CodeTiers.width && R::CodeClient.width == F::CodeTiers.width);
+  m_listes[ongletTickets] =
+      Liste(this, m_fiche, IDC_TICKETS, *m_tickets, F::Key2.number, TypePiece::kTicketCaisse,
+            "Grilles/Client/Fidelite/Ticket",
+            {F::DatePiece.id, F::NumeroPiece.id, F::FidPoints.id, F::FidMontant.id, F::FidPassages.id,
+             F::FidBasePoints.id, F::FidBasePassages.id});
+  m_listes[ongletGains] = Liste(this, m_fiche, IDC_GAINS, *m_gains, G::Key2.number, -1,
+                                "Grilles/Client/Fidelite/Historique",
+                                {G::DatePiece.id, G::NumeroEspacePrefixePiece.id, G::Recompense.id, G::Seuil.id,
+                                 G::ValeurGain.id, G::DateUtilisation.id, G::NumBon.id});
+  m_listes[ongletReports] = Liste(this, m_fiche, IDC_REPORTS, *m_reports, R::Key0.number, -1,
+                                  "Grilles/Client/Fidelite/Reports/Historique",
+                                  {R::EnregistreValeurs.id, R::ReportPoints.id, R::ReportMontant.id,
+                                   R::ReportPassages.id, R::ReportBasePoints.id, R::ReportBasePassages.id});
   for (const auto& liste : m_listes) {
     liste->SetCommandes({{CGridCtrl::cmdProperties, "&Propriétés", nullptr}});
     layout->addWidget(liste->GetGrid(), 1);
