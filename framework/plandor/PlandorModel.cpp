@@ -63,9 +63,20 @@ QString Text(const pugi::xml_node& node, const char* name, int max = 256) {
   return value;
 }
 
-// "Rubric.Field" or "Rubric.Field[n]" (n from 1); false when it is not one.
+// "Rubric.Field" or "Rubric.Field[n]" (n from 1), with ":d" (d decimals, 0
+// to 9) or ":dz" after it; false when it is not one.
 bool ParseField(const QString& reference, TextPart& part) {
   QString name = reference.trimmed();
+  if (const qsizetype colon = name.indexOf(u':'); colon >= 0) {
+    QString format = name.mid(colon + 1);
+    name = name.left(colon);
+    if (format.endsWith(u'z')) {
+      part.blankZero = true;
+      format.chop(1);
+    }
+    if (format.size() != 1 || !format[0].isDigit()) return false;
+    part.decimals = format[0].digitValue();
+  }
   int occurrence = 0;
   if (name.endsWith(u']')) {
     const qsizetype open = name.lastIndexOf(u'[');

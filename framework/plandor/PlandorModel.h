@@ -15,6 +15,8 @@
 // Items (lengths in millimetres, relative to their section or label):
 //   <text x y w h size bold italic align="left|center|right" if="cond">
 //     words and {Rubric.Field} or {Rubric.Field[2]} and {Page}</text>
+//     A number field may say how it is written: {Rubric.Field:2} with two
+//     decimals, {Rubric.Field:2z} the same but blank when it is zero.
 //   <line x1 y1 x2 y2 width/>  <rect x y w h width fill="#rrggbb"/>
 //   <picture x y w h src="logo.png"/>   (a file of the model's own folder)
 //   <barcode x y w h type="code128|ean13|qrcode|..." data="{Rubric.Field}"/>
@@ -54,6 +56,8 @@ struct TextPart {
   bool isField = false;
   QString text;      // the fixed text, or "Rubric.Field" of a field
   int occurrence = 0;  // 0-based, for repeated fields
+  int decimals = -1;   // a number's decimals; -1: as the field writes it
+  bool blankZero = false;  // a zero number writes nothing
 };
 
 struct ModelItem {

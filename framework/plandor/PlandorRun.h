@@ -56,6 +56,8 @@ class Run {
   void Abandon();
   // True when the run's pages went to its composite document.
   bool InComposite() const { return m_inComposite; }
+  // Why the run failed; empty when it did not, or gave no reason.
+  const QString& Error() const { return m_error; }
 
  private:
   struct Rubric {

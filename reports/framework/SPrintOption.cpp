@@ -36,10 +36,12 @@ DDico* CurrentDico() {
 }
 
 
-void ShowRefusal(unsigned id) {
+// The refusal `id`, with what the engine said of it below when it said
+// something.
+void ShowRefusal(unsigned id, const Chaine& reason = Chaine()) {
   Chaine text;
   text.LoadString(id);
-  EAppServices::ShowTaskMessage(nullptr, text, EAppServices::kTaskButtonOk, Chaine(),
+  EAppServices::ShowTaskMessage(nullptr, text, EAppServices::kTaskButtonOk, reason,
                                 EAppServices::kTaskIconError, 0);
 }
 
@@ -203,7 +205,7 @@ int PrintReport(const Chaine& title, const ReportCallback& callback, SPrintOptio
                 int command) {
   // The engine owns the provider from here on, whatever the outcome.
   const int result = SPrintOption::GetServices().createReport(title, callback, provider, composite, ReportMode(command));
-  if (!result) ShowRefusal(SPrintOption::kMsgReportRefused);
+  if (!result) ShowRefusal(SPrintOption::kMsgReportRefused, LastReportError());
   return result;
 }
 
