@@ -244,11 +244,19 @@ QString Run::ItemText(const ModelItem& item) {
   return text;
 }
 
-bool Run::Visible(const ModelItem& item) const {
+bool Run::Visible(const ModelItem& item) {
   if (item.condition.isEmpty()) return true;
   const bool negated = item.condition.startsWith(u'!');
-  const auto found = m_conditions.find((negated ? item.condition.mid(1) : item.condition).toLower());
-  const bool value = found != m_conditions.end() && found->second;
+  bool value = false;
+  if (item.conditionField) {
+    const QString text = FieldText(*item.conditionField);
+    bool number = false;
+    const double amount = text.toDouble(&number);
+    value = !text.isEmpty() && !(number && amount == 0);
+  } else {
+    const auto found = m_conditions.find((negated ? item.condition.mid(1) : item.condition).toLower());
+    value = found != m_conditions.end() && found->second;
+  }
   return negated ? !value : value;
 }
 

@@ -14,6 +14,8 @@
 //
 // Items (lengths in millimetres, relative to their section or label):
 //   <text x y w h size bold italic align="left|center|right" if="cond">
+//     (a condition is a name the report sets, or a field "{Rubric.Field}"
+//     that is neither empty nor zero; "!" before either turns it round)
 //     words and {Rubric.Field} or {Rubric.Field[2]} and {Page}</text>
 //     A number field may say how it is written: {Rubric.Field:2} with two
 //     decimals, {Rubric.Field:2z} the same but blank when it is zero.
@@ -71,6 +73,9 @@ struct ModelItem {
   double penWidth = 0.2;  // mm
   std::optional<QColor> fill;
   QString condition;  // "" always; "name" or "!name"
+  // A condition on a field ("{Rubric.Field}" or "!{Rubric.Field}"): true
+  // when the field is neither empty nor zero.
+  std::optional<TextPart> conditionField;
   QString barcodeType;
   QString chartType;
   QString chartSource;

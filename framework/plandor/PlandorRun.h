@@ -69,7 +69,7 @@ class Run {
   bool OpenOutput();
   QString FieldText(const TextPart& part);
   QString ItemText(const ModelItem& item);
-  bool Visible(const ModelItem& item) const;
+  bool Visible(const ModelItem& item);
   void LaySection(const ModelSection& section, double left, double top, std::vector<QString>* values);
   void Emit(Page&& page);
   void Trace(int section, const std::vector<QString>* values);

@@ -162,7 +162,8 @@ void SPrintOption::AddOptionsRubric(const void* values, int size) {
   m_infosBuffer.assign(dict::Infos::kSize, 0);
   if (ESchema::GetCurrent()) {
     CInfos infos;
-    if (infos.GetFirst(0) >= 0) std::memcpy(m_infosBuffer.data(), infos.GetBuffer(), m_infosBuffer.size());
+    // The table has no key: its one record in physical order.
+    if (infos.GetNextPhysical(-1) >= 0) std::memcpy(m_infosBuffer.data(), infos.GetBuffer(), m_infosBuffer.size());
   }
   std::memset(m_infosBuffer.data() + dict::Infos::CCryptPassword.offset, 0, dict::Infos::CCryptPassword.width);
   std::memset(m_infosBuffer.data() + dict::Infos::HashMotDePasse.offset, 0, dict::Infos::HashMotDePasse.width);

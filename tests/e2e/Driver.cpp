@@ -4,6 +4,7 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QDateTime>
 #include <QDialog>
 #include <QElapsedTimer>
@@ -136,6 +137,45 @@ void Driver::ClickItem(const std::vector<QMenu*>& menus, QAction* item, const QS
   QTest::mouseMove(last, place.center());
   QTest::mouseClick(last, Qt::LeftButton, Qt::NoModifier, place.center());
   Settle();
+}
+
+bool Driver::ContextMenu(QWidget* owner, const QString& caption) {
+  if (!owner) {
+    ADD_FAILURE() << "no window to right-click for \"" << caption.toStdString() << "\"";
+    return false;
+  }
+  // The menu may run its own loop inside the event: it is looked for and
+  // clicked from a timer.
+  bool shown = false;
+  bool clicked = false;
+  auto* poll = new QTimer;
+  poll->setInterval(10);
+  QObject::connect(poll, &QTimer::timeout, [&] {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (!menu || !menu->isVisible()) return;
+    poll->stop();
+    shown = true;
+    QAction* item = nullptr;
+    for (QAction* action : menu->actions())
+      if (!action->isSeparator() && action->isVisible() && SameCaption(action->text(), caption)) item = action;
+    const QRect place = item && item->isEnabled() ? menu->actionGeometry(item) : QRect();
+    if (place.isEmpty()) {
+      menu->close();
+      return;
+    }
+    clicked = true;
+    QTest::mouseMove(menu, place.center());
+    QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, place.center());
+  });
+  poll->start();
+  QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), owner->mapToGlobal(QPoint(5, 5)));
+  QApplication::sendEvent(owner, &event);
+  WaitFor([&] { return !poll->isActive(); }, 2000);
+  delete poll;
+  Settle();
+  EXPECT_TRUE(shown) << "right-clicking " << Describe(owner).toStdString() << " showed no menu";
+  EXPECT_TRUE(!shown || clicked) << "the context menu has no item \"" << caption.toStdString() << "\", enabled";
+  return clicked;
 }
 
 void Driver::Menu(std::initializer_list<QString> path) {

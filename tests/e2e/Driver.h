@@ -77,6 +77,10 @@ class Driver {
   // found wherever it lies in the menu bar; the document window that is
   // active afterwards (null when none).
   QMdiSubWindow* Command(int id);
+  // Right-clicks `owner` and clicks the item `caption` of the context menu
+  // it shows; fails (false) when no menu shows or it has no such item,
+  // enabled. A command that opens a modal window must go through Modal.
+  bool ContextMenu(QWidget* owner, const QString& caption);
   // The window of the main window's document area that is active; null
   // when none.
   QMdiSubWindow* ActiveWindow() const;

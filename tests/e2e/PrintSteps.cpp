@@ -4,6 +4,10 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QtTest/QTest>
 #include <cstdio>
 
 #include "reports/documents/CDlgPrintPieces.h"
@@ -13,12 +17,17 @@
 
 namespace e2e {
 
-namespace {
-constexpr int kImprimer = 57607;
-}  // namespace
-
 QString PrintActiveDocumentToPdf(Driver& user, const QString& file) {
-  user.Modals([&] { user.Command(kImprimer); },
+  QMdiSubWindow* window = user.ActiveWindow();
+  auto* tabs = window ? user.Find<QTabWidget>(window, 100) : nullptr;
+  if (!tabs) {
+    ADD_FAILURE() << "no document window is active";
+    return QString();
+  }
+  // Back on the lines, where the window's menu is.
+  QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(0).center());
+  Settle();
+  user.Modals([&] { user.ContextMenu(tabs->currentWidget(), u"Imprimer..."_qs); },
               {[&](QWidget* dialog) {
                  ASSERT_TRUE(dynamic_cast<CDlgPrintPieces*>(dialog)) << Describe(dialog).toStdString();
                  QWidget* pdf = user.Find(dialog, ID_REPORT_PDF);

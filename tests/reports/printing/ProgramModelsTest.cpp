@@ -21,6 +21,7 @@
 #include "data/EAppServices.h"
 #include "data/GDataTable.h"
 #include "dict/GEcheance.h"
+#include "dict/Infos.h"
 #include "dict/Piece.h"
 #include "framework/plandor/ObjLib.h"
 #include "framework/plandor/PlandorModel.h"
@@ -71,6 +72,14 @@ class ProgramModels : public ::testing::Test {
       m_proposed = ToQString(proposed);
       return FromQString(m_answer);
     };
+    // The company as the models print it, in its one record.
+    GDataTable infos(dict::Infos::kTableId);
+    const long first = infos.GetNextPhysical(-1);
+    if (first < 0) infos.InitBuffer();
+    auto* i = static_cast<uint8_t*>(infos.GetBuffer());
+    RecordPutText(i, dict::Infos::NomSociete.offset, dict::Infos::NomSociete.width, "Epicerie du Port");
+    RecordPutText(i, dict::Infos::Siret.offset, dict::Infos::Siret.width, "44306184100025");
+    ASSERT_GE(first < 0 ? infos.Insert() : infos.Update(first), 0);
   }
   void TearDown() override {
     SPrintOption::GetServices().modelLibrary = m_savedLibrary;
@@ -176,7 +185,8 @@ TEST_F(ProgramModels, EveryKindHasAModelBesideTheProgramThatTheDossierMayReplace
   EXPECT_EQ(QFileInfo(ToQString(m_library->GetPath(quotes, kStandard))).absolutePath(), ProgramFolder());
 }
 
-// An invoice and a quote printed to the file the user gave: the document's title and number, the customer, the lines, the VAT
+// An invoice and a quote printed to the file the user gave: the company,
+// the document's title and number, the customer, the lines, the VAT
 // breakdown, the totals, the due dates and the payment; the printed
 // document is marked printed.
 TEST_F(ProgramModels, ADocumentPrintsToTheGivenFileWithEverythingAShopNeeds) {
@@ -193,12 +203,12 @@ TEST_F(ProgramModels, ADocumentPrintsToTheGivenFileWithEverythingAShopNeeds) {
     EXPECT_TRUE(m_proposed.endsWith(QStringLiteral(".pdf"))) << m_proposed.toStdString();
     const QString text = PdfText(m_answer);
     for (const QString& expected :
-         {QStringLiteral("%1 N° FA %2").arg(QString::fromLatin1(c.title)).arg(c.number),
+         {QStringLiteral("Epicerie du Port"), QStringLiteral("%1 N° FA %2").arg(QString::fromLatin1(c.title)).arg(c.number),
           QStringLiteral("Creperie Kerbrat"), QStringLiteral("3 rue Vauban"), QStringLiteral("Concarneau"),
           QStringLiteral("CAFE250 Cafe moulu 250 g 4 5.90 23.60"), QStringLiteral("THE100 The vert 100 g 10 4.50 45.00"),
-          QStringLiteral("68.60 5.50 3.77"), QStringLiteral("Total HT 68.60"), QStringLiteral("Total TVA 3.77"),
+          QStringLiteral("Montant TVA Total HT 68.60"), QStringLiteral("Total TVA 3.77 Total TTC 72.37 68.60 5.50 3.77 Déjà réglé 21.71"), QStringLiteral("Total TVA 3.77"),
           QStringLiteral("Total TTC 72.37"), QStringLiteral("Déjà réglé 21.71"), QStringLiteral("Reste à payer 50.66"),
-          QStringLiteral("Cheque 1234567")})
+          QStringLiteral("Cheque 1234567"), QStringLiteral("SIRET 44306184100025")})
       EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << " not in: " << text.toStdString();
     EXPECT_TRUE(Printed(position));
   }
