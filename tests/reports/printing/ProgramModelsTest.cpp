@@ -212,6 +212,19 @@ TEST_F(ProgramModels, ADocumentPrintsToTheGivenFileWithEverythingAShopNeeds) {
       EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << " not in: " << text.toStdString();
     EXPECT_TRUE(Printed(position));
   }
+  // From a list: the selection in one file, each document with its model.
+  const std::vector<int32_t> selection{static_cast<int32_t>(Document(TypePiece::kFacture, 13)),
+                                       static_cast<int32_t>(Document(TypePiece::kDevis, 8))};
+  m_answer = m_dir.filePath(QStringLiteral("selection.pdf"));
+  CPiece pieces;
+  ASSERT_TRUE(pieces.RePosPiece(selection.front()));
+  const auto* r = static_cast<const uint8_t*>(pieces.GetBuffer());
+  const std::vector<uint8_t> header(r, r + CPiece::kTailleRecord);
+  EXPECT_EQ(PrintDocuments(nullptr, header.data(), &selection, nullptr, kPrintModeDialog), 1);
+  const QString text = PdfText(m_answer);
+  EXPECT_TRUE(text.contains(QStringLiteral("Facture N° FA 13"))) << text.toStdString();
+  EXPECT_TRUE(text.contains(QStringLiteral("Devis N° FA 8"))) << text.toStdString();
+  for (int32_t position : selection) EXPECT_TRUE(Printed(position));
 }
 
 // A file that cannot be written: nothing is left in its place, the user is
