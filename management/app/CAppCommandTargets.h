@@ -35,6 +35,9 @@ struct CAppCommandTargets {
   std::function<void(CTralonApp& app)> dashboard;
   // The dashboard report of the open dossier's own figures.
   std::function<void(CTralonApp& app)> dashboardReport;
+  // The journal of the documents of type `type` (23 sales, 19 down-payment
+  // invoices, 12 purchases), of the sales discounts when `discounts`.
+  std::function<void(CTralonApp& app, uint8_t type, bool discounts)> journal;
   // The document printing: the document at `position` of the document
   // table with its kind's print model, as a PDF file at `path`; false when
   // nothing was written.

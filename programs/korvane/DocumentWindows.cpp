@@ -23,6 +23,8 @@
 #include "ui/controls/EEditNoPiece.h"
 #include "reports/charts/CTableauBordView.h"
 #include "reports/charts/SPrintTableauBord.h"
+#include "business/documents/TypePiece.h"
+#include "reports/documents/Journals.h"
 #include "reports/documents/PrintDocuments.h"
 #include "reports/framework/CPrintEventLogFrame.h"
 
@@ -179,6 +181,12 @@ void InstallDocumentWindows(CTralonApp& app) {
   };
   targets.printPdf = [](long position, const Chaine& path) { return PrintDocumentPdf(position, path); };
   targets.dashboardReport = [](CTralonApp& a) { RunTableauBordReport(a.GetMainWnd()); };
+  targets.journal = [](CTralonApp& a, uint8_t type, bool discounts) {
+    if (type == TypePiece::kFactureFournisseur)
+      RunJournalAchats(a.GetMainWnd());
+    else
+      RunJournalVentes(a.GetMainWnd(), type, discounts);
+  };
   targets.dashboard = [](CTralonApp& a) {
     if (CMainFrame* frame = a.GetMainFrame())
       ShowInDocumentArea(*frame, new CTableauBordView(a.GetDossierPath(), QDate::currentDate()));
