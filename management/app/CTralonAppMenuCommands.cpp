@@ -60,7 +60,8 @@ enum {
 };
 
 enum class Kind { salesList, purchaseList, stockList, newSales, newPurchase, askPurchase, askSales, stockEditor,
-                  lineSearch, payments, eventLog, dashboard, dashboardReport, setupPrinters, about, launchRegister };
+                  lineSearch, payments, eventLog, dashboard, dashboardReport, setupPrinters, about, launchRegister,
+                  deliveries };
 
 struct MenuCommand {
   int id;
@@ -83,6 +84,7 @@ constexpr MenuCommand kMenuCommands[] = {
     {kDashboard, Kind::dashboard, 0},                                 {kDashboardReport, Kind::dashboardReport, 0},
     {kSetupPrinters, Kind::setupPrinters, 0},                         {kAbout, Kind::about, 0},
     {kLaunchRegister, Kind::launchRegister, 0},
+    {6181, Kind::deliveries, 0},
 };
 
 const MenuCommand* FindMenuCommand(int id) {
@@ -167,6 +169,7 @@ bool CTralonApp::HasMenuCommand(int id) const {
       return targets.openPiece || m_runMode == GCommandLineInfo::RUN_CREATE_PIECE ||
              m_runMode == GCommandLineInfo::RUN_OPEN_PIECE;
     case Kind::stockEditor: return static_cast<bool>(targets.stockEditor);
+    case Kind::deliveries: return static_cast<bool>(targets.deliveries);
     case Kind::lineSearch: return static_cast<bool>(targets.lineSearch);
     case Kind::eventLog: return static_cast<bool>(targets.eventLog);
     case Kind::dashboard: return static_cast<bool>(targets.dashboard);
@@ -224,6 +227,9 @@ bool CTralonApp::RunMenuCommand(int id) {
       break;
     case Kind::lineSearch:
       targets.lineSearch(*this, command->type);
+      break;
+    case Kind::deliveries:
+      targets.deliveries(*this);
       break;
     case Kind::payments:
       if (command->type == 1)
