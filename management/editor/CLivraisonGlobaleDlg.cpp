@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cstring>
@@ -251,7 +252,8 @@ bool CLivraisonGlobaleDlg::OnInitDialog() {
     if (m_pointerTout)
       ToutPointer(true);
     else if (m_preselection->size() == 1 && m_grille->GetNbRows() > 0)
-      LivraisonPartielle(m_grille->GetLine(0));
+      // Once the dialog is up, over it.
+      QTimer::singleShot(0, this, [this, ligne = m_grille->GetLine(0)] { LivraisonPartielle(ligne); });
   }
   m_fenetre->setFocus();
   return true;
@@ -320,7 +322,7 @@ bool CLivraisonGlobaleDlg::IsCommandeLivrable(const uint8_t* entete) {
 }
 
 void CLivraisonGlobaleDlg::Rafraichir() {
-  if (!m_initialise) return;
+  if (!m_initialise || m_ferme) return;
   AppliquerFiltre();
   m_rafraichissement = true;
   m_grille->Reset();
@@ -332,6 +334,7 @@ void CLivraisonGlobaleDlg::Rafraichir() {
 }
 
 void CLivraisonGlobaleDlg::Recharger() {
+  if (m_ferme) return;
   m_marquees = 0;
   std::vector<long> positions;
   for (long p = m_commandes.GetFirst(); p >= 0; p = m_commandes.GetNext())

@@ -5,6 +5,7 @@
 // notes that delivers exactly what was marked.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -122,6 +123,8 @@ class LivraisonCommandesTest : public EditorFixture {
   void Executer(CLivraisonGlobaleDlg& dialogue, const std::vector<PieceIdentite>& commandes, bool pointerTout,
                 const std::function<void()>& etapes) {
     QTimer::singleShot(0, &dialogue, [&] {
+      // What the opening posted runs first.
+      QCoreApplication::processEvents();
       etapes();
       dialogue.OnCommande(CLivraisonGlobaleDlg::IDC_FERMER);
     });
