@@ -245,6 +245,8 @@ bool CPiece::PreparerCopie(CopiePiece& c) {
     lignes.InitBuffer();
     uint8_t* l = static_cast<uint8_t*>(lignes.GetBuffer());
     std::memcpy(l, ls, CLigne::kTailleDonnees);
+    double aLivrer = 0;
+    bool sansQuantiteGardee = false;
     const bool article = l[CLigne::kTypeLigne] == CLigne::kLigneArticle;
     if (c.changerTiers && !tvaCible) {
       l[CLigne::kCodeTVA] = 0;
@@ -276,7 +278,9 @@ bool CPiece::PreparerCopie(CopiePiece& c) {
       } else if (partiel) {
         // Only the quantity to deliver goes; the order line takes it as
         // delivered once its reservation is released (below).
-        const double quantite = D(l, CLigne::kQuantite), aLivrer = D(l, CLigne::kQteSoldee);
+        const double quantite = D(l, CLigne::kQuantite);
+        aLivrer = D(l, CLigne::kQteSoldee);
+        sansQuantiteGardee = D(ls, CLigne::kQteLivree) != 0 ? c.lignesLivrees : c.lignesNonLivrees;
         D(l, CLigne::kQteCommandee, quantite);
         D(l, CLigne::kQuantite, aLivrer);
         double reste = quantite - D(ls, CLigne::kQteLivree) - aLivrer;
@@ -318,7 +322,7 @@ bool CPiece::PreparerCopie(CopiePiece& c) {
     D(l, CLigne::kPosition, CLigne::kPositionFin);
 
     if ((l[CLigne::kTypeLigne] == CLigne::kLigneTexte && !c.lignesTexte) ||
-        (!copie && article && D(l, CLigne::kQuantite) == 0 && !c.lignesSoldees))
+        (!copie && article && D(l, CLigne::kQuantite) == 0 && !c.lignesSoldees && !sansQuantiteGardee))
       continue;
     ++compteur;
 
@@ -353,8 +357,9 @@ bool CPiece::PreparerCopie(CopiePiece& c) {
       AjouterArticle(c.articles, Texte(n, CLigneComp::kCodeArticle, CLigneComp::kTailleCodeArticle));
     }
 
-    // The source line gives up its stock effect to a later kind.
-    if (article && typeSource != TypePiece::kDevis && typeSource != TypePiece::kFacture &&
+    // The source line gives up its stock effect to a later kind; a line
+    // of a partial delivery with nothing to deliver keeps its own.
+    if (article && !(partiel && aLivrer == 0) && typeSource != TypePiece::kDevis && typeSource != TypePiece::kFacture &&
         typeSource != TypePiece::kFactureFournisseur && !copie) {
       source.RePos(pos);
       if (typeSource < typeCible && EffetStockLigne(stocks, false, false) == EffetStock::echec) return abandon();

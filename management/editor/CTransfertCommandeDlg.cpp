@@ -84,8 +84,14 @@ CTransfertCommandeVenteDlg::CTransfertCommandeVenteDlg(CLivraisonGlobaleDlg& liv
   layout->addLayout(date);
   m_nouvelleDate = Controle<QCheckBox>(this, IDC_NOUVELLE_DATE, "&Calculer une nouvelle date de livraison pour la pièce générée");
   m_textes = Controle<QCheckBox>(this, IDC_TEXTES, "Rec&opier les lignes de texte");
+  m_lignesLivrees = Controle<QCheckBox>(this, IDC_LIGNES_LIVREES,
+                                       "&Recopier dans la pièce générée les lignes des articles déja livrés");
+  m_lignesNonLivrees = Controle<QCheckBox>(this, IDC_LIGNES_NON_LIVREES,
+                                          "Recopier dans la pièce générée les lignes des articles &non livrés");
   layout->addWidget(m_nouvelleDate);
   layout->addWidget(m_textes);
+  layout->addWidget(m_lignesLivrees);
+  layout->addWidget(m_lignesNonLivrees);
   layout->addWidget(BoutonsOkAnnuler(this));
   connect(m_bl, &QRadioButton::clicked, this, [this] { m_typeCible = TypePiece::kBonLivraison; });
   connect(m_facture, &QRadioButton::clicked, this, [this] { m_typeCible = TypePiece::kFacture; });
@@ -183,6 +189,8 @@ long CTransfertCommandeVenteDlg::TransfererCommande(CPieceCommande& commandes, c
   copie.cible = &cible;
   copie.quantitesALivrer = !r[P::Pointe.offset];
   copie.lignesTexte = m_textes->isChecked();
+  copie.lignesLivrees = m_lignesLivrees->isChecked();
+  copie.lignesNonLivrees = m_lignesNonLivrees->isChecked();
   copie.dateCible = m_nouvelleDate->isChecked();
   copie.numeroter = true;
   copie.contexte = "TRS";

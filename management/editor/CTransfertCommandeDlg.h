@@ -32,7 +32,7 @@ class CTransfertCommandeVenteDlg : public GDialog {
  public:
   enum {
     IDD = 28022, IDC_BL = 25358, IDC_FACTURE = 25359, IDC_DATE = 25144, IDC_NOUVELLE_DATE = 26101,
-    IDC_TEXTES = 26146,
+    IDC_TEXTES = 26146, IDC_LIGNES_LIVREES = 28059, IDC_LIGNES_NON_LIVREES = 25834,
   };
   enum { kDroitBL = 118, kDroitFacture = 123 };
   enum { IDS_DROIT = 5805, IDS_CONFIRMER = 5654, IDS_GENEREES = 62000, IDS_IMPRIMER_MODIFIER = 62001 };
@@ -48,6 +48,8 @@ class CTransfertCommandeVenteDlg : public GDialog {
   CDateEdit* GetDate() const { return m_date; }
   QCheckBox* GetTextes() const { return m_textes; }
   QCheckBox* GetNouvelleDate() const { return m_nouvelleDate; }
+  QCheckBox* GetLignesLivrees() const { return m_lignesLivrees; }
+  QCheckBox* GetLignesNonLivrees() const { return m_lignesNonLivrees; }
   // The documents the last run made (record positions), in order.
   const std::vector<long>& GetGenerees() const { return m_generees; }
 
@@ -71,4 +73,6 @@ class CTransfertCommandeVenteDlg : public GDialog {
   CDateEdit* m_date = nullptr;
   QCheckBox* m_nouvelleDate = nullptr;
   QCheckBox* m_textes = nullptr;
+  QCheckBox* m_lignesLivrees = nullptr;
+  QCheckBox* m_lignesNonLivrees = nullptr;
 };

@@ -694,3 +694,65 @@ TEST_F(TransformerPieceTest, ARefusedDeliveryLeavesTheOrderItsMarksAndTheStockAs
 }
 
 }  // namespace
+
+namespace {
+
+// The lines with nothing to deliver join the note with a quantity of 0
+// only on request: those already partly delivered, those not delivered at
+// all. Either way they keep their commitment, and only the line with a
+// quantity to deliver releases its part.
+TEST_F(TransformerPieceTest, LinesWithNothingToDeliverJoinTheNoteOnlyOnRequestAndKeepTheirCommitment) {
+  struct Cas {
+    const char* nom;
+    bool livrees, nonLivrees;
+    std::vector<double> quantites;  // of the note's article lines
+  };
+  const Cas cas[] = {
+      {"neither", false, false, {2}},
+      {"partly delivered ones", true, false, {0, 2}},
+      {"undelivered ones", false, true, {0, 2}},
+      {"both", true, true, {0, 0, 2}},
+  };
+  int32_t numero = 1;
+  for (const Cas& x : cas) {
+    SCOPED_TRACE(x.nom);
+    const std::string code = "L" + std::to_string(numero);
+    Article(code.c_str(), 100);
+    CPiece commande, livraison;
+    const long pos =
+        Piece(commande, TypePiece::kCommandeClient, numero, {{1, code.c_str(), 10, 4}, {1, code.c_str(), 5}, {1, code.c_str(), 3}});
+    ASSERT_GE(pos, 0);
+    ASSERT_TRUE(commande.PreparerLignes(true, nullptr));
+    ASSERT_TRUE(commande.RePosPiece(pos));
+    commande.SetKeyRangeLignes();
+    CLigne& l = *commande.GetLignes();
+    long derniere = -1;
+    for (long p = l.GetFirst(CLigne::kCleLigne); p >= 0; p = l.GetNext()) derniere = p;
+    ASSERT_GE(l.RePos(derniere), 0);
+    RecordPut(R(l), CLigne::kQteSoldee, 2.0);
+    ASSERT_GE(l.Update(derniere), 0);
+    ASSERT_TRUE(commande.RePosPiece(pos));
+    DocumentsDossier::NouvellePiece(livraison, TypePiece::kBonLivraison, "A", numero);
+    CPiece::CopiePiece c;
+    c.mode = 1;
+    c.cible = &livraison;
+    c.quantitesALivrer = true;
+    c.lignesLivrees = x.livrees;
+    c.lignesNonLivrees = x.nonLivrees;
+    ASSERT_GE(commande.CopierPiece(c), 0);
+    std::vector<double> quantites;
+    for (const Vue& v : Lignes(livraison))
+      if (v.type == CLigne::kLigneArticle) quantites.push_back(v.quantite);
+    EXPECT_EQ(quantites, x.quantites);
+    ASSERT_TRUE(commande.RePosPiece(pos));
+    EXPECT_EQ(Lignes(commande), (std::vector<Vue>{{1, 10, 4, 0, 0, 0}, {1, 5, 0, 0, 0, 0}, {1, 3, 2, 0, 0, 0}}));
+    CArticle articles;
+    char cle[CArticle::kCodeArtSize] = {};
+    std::strcpy(cle, code.c_str());
+    ASSERT_GE(articles.GetEqual(0, cle, sizeof cle), 0);
+    EXPECT_DOUBLE_EQ(D(articles, CArticle::kQteCdeClient), 12) << "14 committed, 2 delivered";
+    ++numero;
+  }
+}
+
+}  // namespace
