@@ -21,7 +21,6 @@
 #include "data/EAppServices.h"
 #include "dict/Piece.h"
 #include "framework/orvasse/controls/EWindowMessage.h"
-#include "framework/orvasse/grid/EGrid.h"
 #include "framework/qt/QtText.h"
 #include "framework/wistral/EWistral.h"
 #include "management/editor/CLivraisonPartielleDlg.h"
@@ -61,6 +60,18 @@ Chaine Texte(unsigned id) {
 }
 
 }  // namespace
+
+void ColonnesLivraison(GLayoutSettings& layout, EGrid& grille, EDataTable& table, const Chaine& cle,
+                       const std::vector<uint32_t>& defauts) {
+  layout.Load(cle, &grille);
+  std::vector<GLayoutColumn> gardees;
+  std::vector<uint32_t> tri;
+  layout.AddColumnsToGrid(gardees, table.GetRubric(), false, nullptr, tri);
+  for (const GLayoutColumn& colonne : gardees)
+    if (colonne.links.empty()) grille.AddCol(colonne.field, Chaine(), colonne.width, colonne.flags);
+  if (grille.GetNbCols() == 0)
+    for (const uint32_t colonne : defauts) grille.AddCol(colonne, Chaine(), 90);
+}
 
 // --- the listed orders ----------------------------------------------------------------
 
@@ -205,17 +216,10 @@ bool CLivraisonGlobaleDlg::OnInitDialog() {
   m_periode->AppliquerPeriode();
 
   m_grille->Init(m_fenetre, &m_msg, &m_commandes);
-  m_layout.Load(Chaine(kPrefixeGrilles) + kTitre, m_grille.get());
+  ColonnesLivraison(m_layout, *m_grille, m_commandes, Chaine(kPrefixeGrilles) + kTitre,
+                    {P::Pointe.id, P::Partiel.id, P::StatutLivrable.id, P::PrefixePiece.id, P::NumeroPiece.id,
+                     P::DatePiece.id, P::CodeTiers.id, P::NomTiers.id, P::Adresse.id});
   m_layoutCharge = true;
-  std::vector<GLayoutColumn> gardees;
-  std::vector<uint32_t> tri;
-  m_layout.AddColumnsToGrid(gardees, m_commandes.GetRubric(), false, nullptr, tri);
-  for (const GLayoutColumn& colonne : gardees)
-    if (colonne.links.empty()) m_grille->AddCol(colonne.field, Chaine(), colonne.width, colonne.flags);
-  if (m_grille->GetNbCols() == 0)
-    for (const uint32_t colonne : {P::Pointe.id, P::Partiel.id, P::StatutLivrable.id, P::PrefixePiece.id,
-                                   P::NumeroPiece.id, P::DatePiece.id, P::CodeTiers.id, P::NomTiers.id, P::Adresse.id})
-      m_grille->AddCol(colonne, Chaine(), 80);
   m_layout.RestoreWindowPlacement(this);
   m_grille->SetModeEdit(false);
   m_grille->SetModeInsert(false);
@@ -269,10 +273,14 @@ void CLivraisonGlobaleDlg::AppliquerFiltre() {
   m_commandes.SetFilter(this, 0);
 }
 
+bool CLivraisonGlobaleDlg::IsDansRecherche(const uint8_t* r) const {
+  return m_parCode ? Commence(r, CPiece::kCodeTiers, CPiece::kTailleCodeTiers, m_texteCode)
+                   : Commence(r, P::NomTiers.offset, P::NomTiers.width, m_texteNom);
+}
+
 bool CLivraisonGlobaleDlg::FiltrerCommande(CPieceLivraisonGlobale& commandes) {
   uint8_t* r = Rec(commandes);
-  if (m_parCode && !Commence(r, CPiece::kCodeTiers, CPiece::kTailleCodeTiers, m_texteCode)) return false;
-  if (!m_parCode && !Commence(r, P::NomTiers.offset, P::NomTiers.width, m_texteNom)) return false;
+  if (!IsDansRecherche(r)) return false;
   if (m_preselection) {
     const int32_t numero = RecordGet<int32_t>(r, CPiece::kNumeroPiece);
     if (std::none_of(m_preselection->begin(), m_preselection->end(),

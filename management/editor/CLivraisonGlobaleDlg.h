@@ -21,6 +21,7 @@
 #include "business/documents/CTQtemp.h"
 #include "framework/orvasse/EDate.h"
 #include "framework/orvasse/grid/EGridMsg.h"
+#include "framework/orvasse/grid/EGrid.h"
 #include "management/editor/PieceIdentite.h"
 #include "ui/GDialog.h"
 #include "ui/layout/GLayoutSettings.h"
@@ -30,7 +31,7 @@ class CLivraisonGlobaleDlg;
 class CLivraisonPartielleDlg;
 class CTransfertCommandeVenteDlg;
 class EComboDefaultDate;
-class EGrid;
+class EDataTable;
 class GGridWnd;
 class QLineEdit;
 class QPushButton;
@@ -61,6 +62,10 @@ class ELivraisonGlobaleGridMsg : public EGridMsg {
  private:
   CLivraisonGlobaleDlg& m_dialogue;
 };
+
+// The columns of a grid kept under `cle`, else `defauts`.
+void ColonnesLivraison(GLayoutSettings& layout, EGrid& grille, EDataTable& table, const Chaine& cle,
+                       const std::vector<uint32_t>& defauts);
 
 class CLivraisonGlobaleDlg : public GDialog {
  public:
@@ -107,10 +112,10 @@ class CLivraisonGlobaleDlg : public GDialog {
   void OnCommande(int commande);
   void OnMenu(QPoint point, bool titres);
 
-  // What the transfer reads of the search.
-  bool IsRechercheParCode() const { return m_parCode; }
-  const Chaine& GetTexteCode() const { return m_texteCode; }
-  const Chaine& GetTexteNom() const { return m_texteNom; }
+  // Whether the order header `r` answers the search by customer code or
+  // company name (the text begins the field, whatever the case); the
+  // transfer applies it too.
+  bool IsDansRecherche(const uint8_t* r) const;
   const EDate& GetDebut() const { return m_debut; }
   const EDate& GetFin() const { return m_fin; }
   CPieceLivraisonGlobale& GetCommandes() { return m_commandes; }

@@ -14,6 +14,7 @@
 #include "dict/Piece.h"
 #include "framework/orvasse/grid/EGrid.h"
 #include "framework/qt/QtText.h"
+#include "management/editor/CLivraisonGlobaleDlg.h"
 #include "management/editor/FactureDocOutils.h"
 #include "ui/grid/EGridPropSheet.h"
 #include "ui/layout/GGridWnd.h"
@@ -117,16 +118,9 @@ CLivraisonPartielleDlg::~CLivraisonPartielleDlg() = default;
 bool CLivraisonPartielleDlg::OnInitDialog() {
   GDialog::OnInitDialog();
   m_grille->Init(m_fenetre, &m_msg, &m_lignes);
-  m_layout.Load(Chaine(kPrefixeGrilles) + kTitre, m_grille.get());
-  std::vector<GLayoutColumn> gardees;
-  std::vector<uint32_t> tri;
-  m_layout.AddColumnsToGrid(gardees, m_lignes.GetRubric(), false, nullptr, tri);
-  for (const GLayoutColumn& colonne : gardees)
-    if (colonne.links.empty()) m_grille->AddCol(colonne.field, Chaine(), colonne.width, colonne.flags);
-  if (m_grille->GetNbCols() == 0)
-    for (const uint32_t colonne : {L::CodeArticle.id, L::Designation.id, L::Quantite.id, L::QteLivree.id,
-                                   L::QteSoldee.id, L::QteRestante.id})
-      m_grille->AddCol(colonne, Chaine(), 90);
+  ColonnesLivraison(m_layout, *m_grille, m_lignes, Chaine(kPrefixeGrilles) + kTitre,
+                    {L::CodeArticle.id, L::Designation.id, L::Quantite.id, L::QteLivree.id, L::QteSoldee.id,
+                     L::QteRestante.id});
   m_layout.RestoreWindowPlacement(this);
   const uint8_t* e = m_entete.data();
   m_codeClient->setText(ToQString(facture::Texte(e, CPiece::kCodeTiers, CPiece::kTailleCodeTiers)));

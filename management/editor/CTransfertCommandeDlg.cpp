@@ -41,25 +41,13 @@ T* Controle(QWidget* parent, int id, const char* texte) {
   return controle;
 }
 
-bool Commence(const uint8_t* r, int offset, int taille, const Chaine& texte) {
-  if (texte.IsEmpty()) return true;
-  Chaine valeur(reinterpret_cast<const char*>(r + offset), taille, true);
-  valeur.MakeUpper();
-  Chaine debut = texte;
-  debut.MakeUpper();
-  return valeur.Left(debut.GetLength()) == debut;
-}
-
 }  // namespace
 
 bool CPieceCommande::IsInFilter() {
   const auto* r = static_cast<const uint8_t*>(GetBuffer());
   if (!r[P::Partiel.offset] && !(r[P::Pointe.offset] && r[CPiece::kCloture] == 0)) return false;
   const auto* livraison = static_cast<const CLivraisonGlobaleDlg*>(GetFilter());
-  if (!livraison) return true;
-  return livraison->IsRechercheParCode()
-             ? Commence(r, CPiece::kCodeTiers, CPiece::kTailleCodeTiers, livraison->GetTexteCode())
-             : Commence(r, P::NomTiers.offset, P::NomTiers.width, livraison->GetTexteNom());
+  return !livraison || livraison->IsDansRecherche(r);
 }
 
 CTransfertCommandeVenteDlg::CTransfertCommandeVenteDlg(CLivraisonGlobaleDlg& livraison, uint8_t choix,
