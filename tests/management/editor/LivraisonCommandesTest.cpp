@@ -25,6 +25,7 @@
 #include "data/EAppServices.h"
 #include "dict/Ligne.h"
 #include "dict/Piece.h"
+#include "dict/Societe.h"
 #include "framework/orvasse/grid/EGrid.h"
 #include "framework/wistral/EWistral.h"
 #include "management/editor/CLivraisonGlobaleDlg.h"
@@ -470,6 +471,50 @@ TEST_F(LivraisonCommandesTest, ATransferWithoutItsRightChangesNothing) {
   uint8_t type[1] = {TypePiece::kBonLivraison};
   notes.SetKeyRange(0, type, 1, type, 1);
   EXPECT_LT(notes.GetFirst(0), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// An order the run stops at (its stock falls short and the user answers
+// No) is left as it was: marked, locked, its quantities to deliver, no
+// note; the other order of the run is delivered. Closing then lets it go.
+TEST_F(LivraisonCommandesTest, AnOrderTheRunStopsAtIsLeftMarkedAndWhole) {
+  Article("A", 100);
+  Article("B", 0);
+  const long seule = Commande("CC", 1, 2, {{"A", 4}});
+  const long deux = Commande("CC", 2, 1, {{"A", 5}, {"B", 6}});
+  // The company checks the stock before a transfer.
+  dossier.SocieteRecord()[dict::Societe::WarnNegativeStockMakes.offset] = 1;
+  ASSERT_GE(dossier.Societe().Update(), 0);
+  std::vector<long> generees;
+  CLivraisonGlobaleDlg dialogue;
+  dialogue.m_executerTransfert = [&](CTransfertCommandeVenteDlg& transfert) {
+    transfert.show();
+    for (int reponse : {EAppServices::kIdYes, EAppServices::kIdNo, EAppServices::kIdNo})
+      dossier.Messages().QueueAnswer(reponse);
+    transfert.accept();
+    generees = transfert.GetGenerees();
+    return transfert.result();
+  };
+  Executer(dialogue, {}, false, [&] {
+    dialogue.m_executerPartielle = Partielle({"1", "2"});
+    dialogue.LivraisonPartielle(deux);
+    dialogue.PointerCommande(seule);
+    dialogue.OnCommande(CLivraisonGlobaleDlg::IDC_BL);
+    ASSERT_EQ(generees.size(), 1u);
+    EXPECT_EQ(Lire(seule).lignes, (std::vector<std::pair<double, double>>{{4, 0}}));
+    EXPECT_EQ(Lire(deux), (Etat{0, 1, 0, 0, 0, 0, {{0, 1}, {0, 2}}})) << "B is short: not deliverable, as stored";
+    EXPECT_TRUE(Verrouillee(deux));
+    EXPECT_EQ(dialogue.GetNbMarquees(), 1);
+  });
+  CArticle articles;
+  char cle[CArticle::kCodeArtSize] = "A";
+  ASSERT_GE(articles.GetEqual(0, cle, sizeof cle), 0);
+  EXPECT_DOUBLE_EQ(D(articles, CArticle::kQteSorties), 4) << "only the note made moved the stock";
+  EXPECT_FALSE(Verrouillee(deux));
+  EXPECT_EQ(Lire(deux).lignes, (std::vector<std::pair<double, double>>{{0, 0}, {0, 0}}));
 }
 
 }  // namespace
