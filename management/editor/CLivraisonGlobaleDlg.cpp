@@ -344,7 +344,6 @@ void CLivraisonGlobaleDlg::Rafraichir() {
 void CLivraisonGlobaleDlg::Recharger() {
   if (m_ferme) return;
   m_marquees = 0;
-  std::vector<long> positions;
   for (long p = m_commandes.GetFirst(); p >= 0; p = m_commandes.GetNext())
     if (Marquee(Rec(m_commandes))) ++m_marquees;
   m_grille->Reset();
@@ -385,7 +384,6 @@ void CLivraisonGlobaleDlg::LibererCommande(long position) {
 
 void CLivraisonGlobaleDlg::PointerCommande(long position) {
   if (!RelireCommande(position)) return;
-  m_commandes.SetReadLinks(false);
   const bool avant = Marquee(Marque());
   if (!PeutMarquer(position, true)) return;
   uint8_t* r = Marque();
