@@ -66,7 +66,7 @@ enum {
 
 enum class Kind { salesList, purchaseList, stockList, newSales, newPurchase, askPurchase, askSales, stockEditor,
                   lineSearch, payments, eventLog, dashboard, dashboardReport, setupPrinters, about, launchRegister,
-                  journal, discountsJournal };
+                  journal, discountsJournal, deliveries };
 
 struct MenuCommand {
   int id;
@@ -91,6 +91,7 @@ constexpr MenuCommand kMenuCommands[] = {
     {kLaunchRegister, Kind::launchRegister, 0},
     {kSalesJournal, Kind::journal, 23},                               {kDownPaymentsJournal, Kind::journal, 19},
     {kSalesDiscountsJournal, Kind::discountsJournal, 23},             {kPurchasesJournal, Kind::journal, 12},
+    {6181, Kind::deliveries, 0},
 };
 
 const MenuCommand* FindMenuCommand(int id) {
@@ -175,6 +176,7 @@ bool CTralonApp::HasMenuCommand(int id) const {
       return targets.openPiece || m_runMode == GCommandLineInfo::RUN_CREATE_PIECE ||
              m_runMode == GCommandLineInfo::RUN_OPEN_PIECE;
     case Kind::stockEditor: return static_cast<bool>(targets.stockEditor);
+    case Kind::deliveries: return static_cast<bool>(targets.deliveries);
     case Kind::lineSearch: return static_cast<bool>(targets.lineSearch);
     case Kind::eventLog: return static_cast<bool>(targets.eventLog);
     case Kind::dashboard: return static_cast<bool>(targets.dashboard);
@@ -234,6 +236,9 @@ bool CTralonApp::RunMenuCommand(int id) {
       break;
     case Kind::lineSearch:
       targets.lineSearch(*this, command->type);
+      break;
+    case Kind::deliveries:
+      targets.deliveries(*this);
       break;
     case Kind::payments:
       if (command->type == 1)
