@@ -577,6 +577,7 @@ void CClientFiche::CopierModeReglement(const uint8_t* mode) {
     m_record[C::TypeRegleDateEch.offset + i] = mode[M::RegleTerme.offset + i];
     m_record[C::JourRegleDateEch.offset + i] = mode[M::JourEcheance.offset + i];
     m_record[C::Conditions.offset + i] = mode[M::Pourcentage.offset + i];
+    m_record[C::Mois30Jours.offset + i] = mode[M::ModeCalcul.offset + i];
   }
   std::memcpy(m_record + C::CodeModeReglConditions.offset, mode + M::Code.offset, C::CodeModeReglConditions.width);
   m_record[C::CodeModeReglConditions.End() - 1] = 0;

@@ -54,6 +54,7 @@
 #include "ui/controls/CWndImage.h"
 #include "ui/controls/EEditComboScoped.h"
 #include "ui/controls/GEditCombo.h"
+#include "ui/controls/GSpinButton.h"
 #include "dict/FraisPort.h"
 #include "dict/GrilleTarifs.h"
 #include "dict/ModeRegl.h"
@@ -88,6 +89,19 @@ void Forward(QWidget* page, int id) { ForwardToRecordView(page, CFichiersView::W
 EEdit* AddEdit(QGridLayout* grid, QWidget* page, int row, int column, const char* label, int id,
                const DFieldLayout& field) {
   return AddBoundEdit(grid, page, page, row, column, label, id, field);
+}
+
+// Arrows beside a bound number edit: a step writes the edit's new number
+// into the record and tells the view.
+GSpinButton* AddSpin(QGridLayout* grid, QWidget* page, int row, int column, int id, EEdit* edit, int maximum) {
+  auto* spin = new GSpinButton(id, edit, 0, maximum, edit->parentWidget());
+  grid->addWidget(spin, row, column);
+  const int control = edit->objectName().mid(3).toInt();
+  spin->onMoved = [page, edit, control] {
+    if (edit->GetOrigin()) WriteFieldText(edit->GetField(), edit->GetOrigin(), FromQString(edit->text()));
+    Forward(page, control);
+  };
+  return spin;
 }
 
 // The civility titles of the company, after an empty one.
@@ -1030,9 +1044,17 @@ CCliBanque::CCliBanque(CClientFiche& fiche, QWidget* parent) : GResizablePage(ID
   m_termes = new QWidget(this);
   auto* termes = new QGridLayout(m_termes);
   m_jours = AddEdit(termes, m_termes, 0, 0, "&Jours", IDC_JOURS, C::JoursRegleDateEch);
-  m_jourMois = AddEdit(termes, m_termes, 0, 2, "&Le :", IDC_LE, C::JourRegleDateEch);
+  m_jourMois = AddEdit(termes, m_termes, 0, 3, "&Le :", IDC_LE, C::JourRegleDateEch);
   SetOwnerWindow(m_jours, this);
   SetOwnerWindow(m_jourMois, this);
+  m_spinJours = AddSpin(termes, this, 0, 2, IDC_SPIN_JOURS, m_jours, kJoursMax);
+  m_spinJourMois = AddSpin(termes, this, 0, 5, IDC_SPIN_LE, m_jourMois, kJourMoisMax);
+  m_mois30 = Named(new QCheckBox(Q("&30 jours équivalent à un mois"), m_termes), IDC_MOIS_30);
+  termes->addWidget(m_mois30, 2, 0, 1, 4);
+  connect(m_mois30, &QCheckBox::clicked, this, [this](bool on) {
+    m_fiche.Record()[C::Mois30Jours.offset] = on ? 1 : 0;
+    Forward(this, IDC_MOIS_30);
+  });
   const std::pair<int, const char*> kinds[4] = {{IDC_NET, "&Net"}, {IDC_FIN_MOIS, "&Fin de mois"},
                                                 {IDC_DECADE, "Fin de &décade"}, {IDC_FIN_MOIS_JOURS, "&Fin de mois + Nb jours"}};
   auto* group = new QButtonGroup(m_termes);
@@ -1049,7 +1071,8 @@ CCliBanque::CCliBanque(CClientFiche& fiche, QWidget* parent) : GResizablePage(ID
     });
   }
   grid->addWidget(m_termes, 7, 0, 1, 4);
-  AddEdit(grid, this, 8, 0, "Niveau de &Relance :", IDC_RELANCE, C::NiveauRappel);
+  m_niveauRelance = AddEdit(grid, this, 8, 0, "Niveau de &Relance :", IDC_RELANCE, C::NiveauRappel);
+  m_spinRelance = AddSpin(grid, this, 8, 2, IDC_SPIN_RELANCE, m_niveauRelance, kNiveauRelanceMax);
   m_rum = AddEdit(grid, this, 9, 0, "Référence (RUM) :", IDC_RUM, mandat::kMandats[0].reference);
   grid->addWidget(new QLabel(Q("Date signature :"), this), 10, 0);
   m_signature = new GDateEdit(IDC_SIGNATURE, this);
@@ -1090,6 +1113,7 @@ void CCliBanque::ModeChoisi() {
     m_fiche.CopierModeReglement(mode.data());
   m_jours->UpdateFromRecord();
   m_jourMois->UpdateFromRecord();
+  m_niveauRelance->UpdateFromRecord();
   EtatsTermes();
   Forward(this, IDC_MODE);
 }
@@ -1102,7 +1126,11 @@ void CCliBanque::EtatsTermes() {
   m_termes->setEnabled(unique);
   const uint8_t kind = m_fiche.Record()[C::TypeRegleDateEch.offset];
   m_typesTerme[kind <= 3 ? kind : 2]->setChecked(true);
-  m_jourMois->setEnabled(unique && kind != 0 && kind != 2);
+  // Net and ten days have no day of month and no month of 30 days.
+  const bool jourDuMois = unique && kind != 0 && kind != 2;
+  for (QWidget* control : std::initializer_list<QWidget*>{m_jourMois, m_spinJourMois, m_mois30})
+    control->setEnabled(jourDuMois);
+  m_mois30->setChecked(m_fiche.Record()[C::Mois30Jours.offset] != 0);
 }
 
 void CCliBanque::Entree(int entry) {

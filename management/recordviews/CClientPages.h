@@ -22,6 +22,7 @@ class EEdit;
 class EComboDepart;
 class EEditComboCP;
 class GDateEdit;
+class GSpinButton;
 class ERichEditCtrl;
 class IModelLibrary;
 class QAbstractButton;
@@ -276,7 +277,9 @@ class CCliBanque : public GResizablePage {
          IDC_BIC = 26009, IDC_RIB_BANQUE = 25111, IDC_RIB_GUICHET = 26716, IDC_RIB_COMPTE = 26717,
          IDC_RIB_CLE = 26718, IDC_RELANCE = 26895, IDC_GROUPE_RIB = 26812, IDC_MODE = 26735, IDC_JOURS = 26891,
          IDC_LE = 26893, IDC_NET = 26899, IDC_DECADE = 26913, IDC_FIN_MOIS = 26901, IDC_FIN_MOIS_JOURS = 26903,
-         IDC_RUM = 26720, IDC_SIGNATURE = 27299, IDC_SEQUENCE = 26241 };
+         IDC_RUM = 26720, IDC_SIGNATURE = 27299, IDC_SEQUENCE = 26241, IDC_SPIN_JOURS = 26897, IDC_SPIN_LE = 26902,
+         IDC_SPIN_RELANCE = 26907, IDC_MOIS_30 = 25918 };
+  static constexpr int kJoursMax = 365, kJourMoisMax = 31, kNiveauRelanceMax = 3;
   static constexpr int kEntrees[4] = {26721, 26722, 26724, 26726};
   CCliBanque(CClientFiche& fiche, QWidget* parent);
   void OnSetActive();
@@ -298,6 +301,8 @@ class CCliBanque : public GResizablePage {
   QRadioButton* GetTypeTerme(int kind) const { return m_typesTerme[kind]; }
   EEdit* GetJours() const { return m_jours; }
   EEdit* GetJourDuMois() const { return m_jourMois; }
+  EEdit* GetNiveauRelance() const { return m_niveauRelance; }
+  QCheckBox* GetMois30() const { return m_mois30; }
   // The direct-debit mandate of the entry shown.
   EEdit* GetRum() const { return m_rum; }
   GDateEdit* GetSignature() const { return m_signature; }
@@ -324,6 +329,11 @@ class CCliBanque : public GResizablePage {
   QWidget* m_termes;
   EEdit* m_jours;
   EEdit* m_jourMois;
+  EEdit* m_niveauRelance;
+  GSpinButton* m_spinJours;
+  GSpinButton* m_spinJourMois;
+  GSpinButton* m_spinRelance;
+  QCheckBox* m_mois30;
   std::array<QRadioButton*, 4> m_typesTerme{};  // by kind: net, end of month, ten days, end of month plus days
   EEdit* m_rum = nullptr;
   GDateEdit* m_signature = nullptr;

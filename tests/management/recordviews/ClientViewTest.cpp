@@ -46,6 +46,7 @@
 #include "data/EAppServices.h"
 #include "dict/Adresses.h"
 #include "dict/Client.h"
+#include "ui/controls/GSpinButton.h"
 #include "dict/Contacts.h"
 #include "dict/HistReportCFClient.h"
 #include "dict/Ligne.h"
@@ -618,7 +619,7 @@ TEST_F(ClientView, LinksAreBuiltFromTheRecordAndRefuseInjectedParts) {
 
 namespace {
 
-long InsertModeRegl(const char* code, bool deuxEcheances) {
+long InsertModeRegl(const char* code, bool deuxEcheances, bool mois30 = false) {
   namespace M = dict::ModeRegl;
   GDataTable modes(static_cast<int>(M::kTableId));
   modes.InitBuffer();
@@ -630,6 +631,7 @@ long InsertModeRegl(const char* code, bool deuxEcheances) {
   r[M::RegleTerme.offset] = 1;
   r[M::JourEcheance.offset] = 10;
   r[M::Pourcentage.offset] = deuxEcheances ? 50 : 100;
+  r[M::ModeCalcul.offset] = mois30 ? 1 : 0;
   if (deuxEcheances) {
     RecordPut<int16_t>(r, M::Delai.offset + 2, 60);
     r[M::Pourcentage.offset + 1] = 50;
@@ -670,6 +672,80 @@ TEST_F(ClientView, APaymentModeGivesItsTermsAndOnlyASingleDueDateMayBeEdited) {
   EXPECT_EQ(r[C::TypeRegleDateEch.offset], 0);
   EXPECT_EQ(r[C::JourRegleDateEch.offset], 0);
   EXPECT_FALSE(page->GetJourDuMois()->isEnabled());
+  view->SetModified(false);
+}
+
+TEST_F(ClientView, TheThirtyDayMonthFollowsThePaymentModeAndOnlyATermWithADayOfMonth) {
+  ASSERT_GE(InsertModeRegl("30J", false, true), 0);
+  ASSERT_GE(InsertModeRegl("30FM", false), 0);
+  CClientView* view = Open(InsertClient("C1"));
+  ASSERT_NE(view, nullptr);
+  view->ShowPage(CClientFiche::pageBanque);
+  CCliBanque* page = view->GetBanquePage();
+  uint8_t* r = view->GetBuffer();
+  auto* spinLe = page->findChild<GSpinButton*>(QStringLiteral("ctl%1").arg(CCliBanque::IDC_SPIN_LE));
+  ASSERT_NE(spinLe, nullptr);
+  for (const auto& [code, flag] : {std::pair{"30J", 1}, std::pair{"30FM", 0}, std::pair{"30J", 1}}) {
+    RecordPutText(r, C::CodeModeRegl.offset, C::CodeModeRegl.width, code);
+    page->ModeChoisi();
+    EXPECT_EQ(r[C::Mois30Jours.offset], flag) << code;
+    EXPECT_EQ(page->GetMois30()->isChecked(), flag == 1) << code;
+    EXPECT_TRUE(page->GetMois30()->isEnabled()) << code;
+  }
+  view->SetModified(false);
+  QTest::mouseClick(page->GetMois30(), Qt::LeftButton);
+  EXPECT_EQ(r[C::Mois30Jours.offset], 0);
+  EXPECT_TRUE(view->IsModified());
+  // Net and ten days: no day of month, so no month of 30 days either.
+  for (int kind : {0, 2}) {
+    QTest::mouseClick(page->GetTypeTerme(kind), Qt::LeftButton);
+    EXPECT_FALSE(page->GetMois30()->isEnabled()) << kind;
+    EXPECT_FALSE(spinLe->isEnabled()) << kind;
+  }
+  QTest::mouseClick(page->GetTypeTerme(3), Qt::LeftButton);
+  EXPECT_TRUE(page->GetMois30()->isEnabled());
+  EXPECT_TRUE(spinLe->isEnabled());
+  view->SetModified(false);
+}
+
+TEST_F(ClientView, TheTermsArrowsStoreTheirNumberWithinTheirRange) {
+  ASSERT_GE(InsertModeRegl("30FM", false), 0);
+  CClientView* view = Open(InsertClient("C1"));
+  ASSERT_NE(view, nullptr);
+  view->ShowPage(CClientFiche::pageBanque);
+  CCliBanque* page = view->GetBanquePage();
+  uint8_t* r = view->GetBuffer();
+  RecordPutText(r, C::CodeModeRegl.offset, C::CodeModeRegl.width, "30FM");
+  page->ModeChoisi();
+  struct Case {
+    int spin, offset, width, start, delta, expected;
+  };
+  const Case cases[] = {
+      {CCliBanque::IDC_SPIN_JOURS, C::JoursRegleDateEch.offset, 2, 30, 1, 31},
+      {CCliBanque::IDC_SPIN_JOURS, C::JoursRegleDateEch.offset, 2, 365, 1, 365},
+      {CCliBanque::IDC_SPIN_JOURS, C::JoursRegleDateEch.offset, 2, 0, -1, 0},
+      {CCliBanque::IDC_SPIN_LE, C::JourRegleDateEch.offset, 1, 30, 1, 31},
+      {CCliBanque::IDC_SPIN_LE, C::JourRegleDateEch.offset, 1, 31, 1, 31},
+      {CCliBanque::IDC_SPIN_RELANCE, C::NiveauRappel.offset, 2, 2, 1, 3},
+      {CCliBanque::IDC_SPIN_RELANCE, C::NiveauRappel.offset, 2, 3, 1, 3},
+      {CCliBanque::IDC_SPIN_RELANCE, C::NiveauRappel.offset, 2, 1, -1, 0},
+  };
+  auto get = [r](const Case& c) { return c.width == 1 ? r[c.offset] : RecordGet<int16_t>(r, c.offset); };
+  for (const Case& c : cases) {
+    auto* spin = page->findChild<GSpinButton*>(QStringLiteral("ctl%1").arg(c.spin));
+    ASSERT_NE(spin, nullptr) << c.spin;
+    if (c.width == 1)
+      r[c.offset] = static_cast<uint8_t>(c.start);
+    else
+      RecordPut<int16_t>(r, c.offset, static_cast<int16_t>(c.start));
+    page->OnSetActive();
+    for (EEdit* edit : {page->GetJours(), page->GetJourDuMois(), page->GetNiveauRelance()}) edit->UpdateFromRecord();
+    view->SetModified(false);
+    spin->Step(c.delta);
+    EXPECT_EQ(get(c), c.expected) << c.spin << " from " << c.start;
+    // A step held at its limit changes nothing.
+    EXPECT_EQ(view->IsModified(), c.expected != c.start) << c.spin << " from " << c.start;
+  }
   view->SetModified(false);
 }
 
