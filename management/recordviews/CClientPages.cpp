@@ -24,6 +24,7 @@
 #include "business/company/CDevises.h"
 #include "business/company/CPays.h"
 #include "business/company/CSociete.h"
+#include "business/documents/TypePiece.h"
 #include "business/parties/CAdresses.h"
 #include "business/parties/CClient.h"
 #include "business/parties/MandatSepa.h"
@@ -32,6 +33,7 @@
 #include "data/SystemHelpers.h"
 #include "dict/Client.h"
 #include "management/recordviews/CClientListe.h"
+#include "management/recordviews/COuvrirPiece.h"
 #include "management/recordviews/PhoneAction.h"
 #include "ui/browse/CBrowseDlgTralon.h"
 #include "framework/orvasse/EDate.h"
@@ -1282,12 +1284,29 @@ CCliDivers::CCliDivers(CClientFiche& fiche, QWidget* parent) : GResizablePage(ID
   setWindowTitle(Q("Autres données"));
   auto* grid = new QGridLayout(this);
   AddEdit(grid, this, 0, 0, "Siret : ", IDC_SIRET, C::Siret);
-  grid->addWidget(new QLabel(Q("Dernière pièce :"), this), 1, 0);
-  m_piece = Named(new QLabel(this), IDC_DERNIERE_PIECE);
-  grid->addWidget(m_piece, 1, 1);
-  grid->addWidget(new QLabel(Q("Dernier ticket :"), this), 2, 0);
-  m_ticket = Named(new QLabel(this), IDC_DERNIER_TICKET);
-  grid->addWidget(m_ticket, 2, 1);
+  const struct {
+    const char* label;
+    QPushButton*& numero;
+    QPushButton*& date;
+    int idNumero, idDate;
+    bool ticket;
+  } derniers[2] = {{"Dernière pièce :", m_piece, m_datePiece, IDC_DERNIERE_PIECE, IDC_DATE_DERNIERE_PIECE, false},
+                   {"Dernier ticket :", m_ticket, m_dateTicket, IDC_DERNIER_TICKET, IDC_DATE_DERNIER_TICKET, true}};
+  for (int row = 0; row < 2; ++row) {
+    const auto& d = derniers[row];
+    grid->addWidget(new QLabel(Q(d.label), this), row + 1, 0);
+    d.numero = Named(new QPushButton(this), d.idNumero);
+    d.date = Named(new QPushButton(this), d.idDate);
+    for (QPushButton* bouton : {d.numero, d.date}) {
+      bouton->setFlat(true);
+      bouton->setCursor(Qt::PointingHandCursor);
+      bouton->setToolTip(Q("Visualiser la pièce..."));
+      const bool ticket = d.ticket;
+      connect(bouton, &QPushButton::clicked, this, [this, ticket] { OuvrirDernier(ticket); });
+    }
+    grid->addWidget(d.numero, row + 1, 1);
+    grid->addWidget(d.date, row + 1, 2);
+  }
   grid->addWidget(new QLabel(Q("&Réelle :"), this), 3, 0);
   m_statut = Named(new QComboBox(this), IDC_STATUT);
   grid->addWidget(m_statut, 3, 1);
@@ -1310,19 +1329,25 @@ CCliDivers::CCliDivers(CClientFiche& fiche, QWidget* parent) : GResizablePage(ID
 
 void CCliDivers::OnSetActive() {
   const uint8_t* r = m_fiche.Record();
-  auto show = [r](QLabel* label, int date, int prefix, int number) {
-    const auto when = RecordGet<EDate>(r, date);
+  auto show = [r](QPushButton* numero, QPushButton* date, int day, int prefix, int number) {
+    const auto when = RecordGet<EDate>(r, day);
+    numero->setEnabled(when.IsValid());
+    date->setEnabled(when.IsValid());
     if (!when.IsValid()) {
-      label->clear();
+      numero->setText(QString());
+      date->setText(QString());
       return;
     }
     Chaine text;
     text.Format("%s %ld", Texte(r, prefix, CClient::kPrefixeSize).GetString(),
                 static_cast<long>(RecordGet<int32_t>(r, number)));
-    label->setText(ToQString(text) + QStringLiteral("  ") + ToQString(when.DateToString(EDate::formatFull)));
+    numero->setText(ToQString(text));
+    date->setText(ToQString(when.DateToString(EDate::formatFull)));
   };
-  show(m_piece, C::DateDerniereFacture.offset, C::PrefixeDerniereFacture.offset, C::NumeroDerniereFacture.offset);
-  show(m_ticket, C::DateDernierTicket.offset, C::PrefixeDernierTicket.offset, C::NumeroDernierTicket.offset);
+  show(m_piece, m_datePiece, C::DateDerniereFacture.offset, C::PrefixeDerniereFacture.offset,
+       C::NumeroDerniereFacture.offset);
+  show(m_ticket, m_dateTicket, C::DateDernierTicket.offset, C::PrefixeDernierTicket.offset,
+       C::NumeroDernierTicket.offset);
   m_filling = true;
   // The statuses only when the company manages them.
   const uint8_t* societe = EAppServices::CurrentSocieteRecord();
@@ -1337,4 +1362,13 @@ void CCliDivers::OnSetActive() {
   const auto modification = RecordGet<EDate>(r, C::DateModification.offset);
   m_modification->setText(modification.IsValid() ? ToQString(modification.DateToString(EDate::formatFull)) : QString());
   m_filling = false;
+}
+
+void CCliDivers::OuvrirDernier(bool ticket) {
+  const uint8_t* r = m_fiche.Record();
+  const DFieldLayout& prefixe = ticket ? C::PrefixeDernierTicket : C::PrefixeDerniereFacture;
+  const DFieldLayout& numero = ticket ? C::NumeroDernierTicket : C::NumeroDerniereFacture;
+  COuvrirPiece::OuvrirStockee(this, kRightPieces, {ticket ? TypePiece::kTicketCaisse : TypePiece::kFacture},
+                              Texte(r, prefixe.offset, CClient::kPrefixeSize), RecordGet<int32_t>(r, numero.offset),
+                              false);
 }

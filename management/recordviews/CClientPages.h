@@ -369,17 +369,26 @@ class CCliCompta : public GResizablePage {
 class CCliDivers : public GResizablePage {
  public:
   enum { IDD = 4300, IDC_SIRET = 28269, IDC_DERNIERE_PIECE = 26309, IDC_DERNIER_TICKET = 26310, IDC_STATUT = 26236,
-         IDC_RELATION = 26464, IDC_MODIFICATION = 25703 };
+         IDC_RELATION = 26464, IDC_MODIFICATION = 25703, IDC_DATE_DERNIERE_PIECE = 26328,
+         IDC_DATE_DERNIER_TICKET = 26329 };
+  static constexpr int kRightPieces = 169;
   CCliDivers(CClientFiche& fiche, QWidget* parent);
   void OnSetActive();
-  QLabel* GetDernierePiece() const { return m_piece; }
-  QLabel* GetDernierTicket() const { return m_ticket; }
+  // The number and date buttons of the last sales document and of the last
+  // ticket: a click opens the document.
+  QPushButton* GetDernierePiece() const { return m_piece; }
+  QPushButton* GetDateDernierePiece() const { return m_datePiece; }
+  QPushButton* GetDernierTicket() const { return m_ticket; }
+  QPushButton* GetDateDernierTicket() const { return m_dateTicket; }
   QComboBox* GetStatut() const { return m_statut; }
 
  private:
+  void OuvrirDernier(bool ticket);
   CClientFiche& m_fiche;
-  QLabel* m_piece;
-  QLabel* m_ticket;
+  QPushButton* m_piece;
+  QPushButton* m_datePiece;
+  QPushButton* m_ticket;
+  QPushButton* m_dateTicket;
   QLabel* m_modification;
   QComboBox* m_statut;
   QCheckBox* m_relation;

@@ -66,6 +66,8 @@
 #include "framework/qt/QtText.h"
 #include "framework/quenti/EIBAN.h"
 #include "framework/wistral/EWistral.h"
+#include "management/recordviews/CArtDivers.h"
+#include "management/recordviews/COuvrirPiece.h"
 #include "management/recordviews/CChampPerso.h"
 #include "management/recordviews/CCliFidelite.h"
 #include "management/recordviews/CCliHistoFidelite.h"
@@ -1029,6 +1031,66 @@ TEST_F(ClientView, TheAccountAndOtherDataPagesShowTheRunningFigures) {
   view->ShowPage(CClientFiche::pageDivers);
   EXPECT_TRUE(view->GetDiversPage()->GetDernierePiece()->text().startsWith(QStringLiteral("FA 42")));
   EXPECT_TRUE(view->GetDiversPage()->GetDernierTicket()->text().isEmpty());
+}
+
+TEST_F(ClientView, TheLastDocumentsOpenOnlyWithTheSalesRightAndWhenStored) {
+  CClient clients;
+  clients.InitBuffer();
+  auto* r = static_cast<uint8_t*>(clients.GetBuffer());
+  RecordPutText(r, C::Code.offset, C::Code.width, "C1");
+  RecordPutText(r, C::PrefixeDerniereFacture.offset, C::PrefixeDerniereFacture.width, "FA");
+  RecordPut<int32_t>(r, C::NumeroDerniereFacture.offset, 42);
+  RecordPut(r, C::DateDerniereFacture.offset, EDate(2026, 3, 14));
+  RecordPutText(r, C::PrefixeDernierTicket.offset, C::PrefixeDernierTicket.width, "TK");
+  RecordPut<int32_t>(r, C::NumeroDernierTicket.offset, 7);
+  RecordPut(r, C::DateDernierTicket.offset, EDate(2026, 3, 15));
+  const long position = clients.Insert();
+  ASSERT_GE(position, 0);
+  auto ajouter = [](uint8_t type, const char* prefixe, int32_t numero) {
+    CPiece pieces;
+    pieces.InitBuffer();
+    auto* p = static_cast<uint8_t*>(pieces.GetBuffer());
+    p[dict::Piece::TypePiece.offset] = type;
+    RecordPutText(p, dict::Piece::PrefixePiece.offset, dict::Piece::PrefixePiece.width, prefixe);
+    RecordPut<int32_t>(p, dict::Piece::NumeroPiece.offset, numero);
+    return pieces.Insert();
+  };
+  ASSERT_GE(ajouter(TypePiece::kFacture, "FA", 42), 0);
+  std::vector<std::string> ouverts;
+  COuvrirPiece::Set([&ouverts](uint8_t type, const Chaine& prefixe, int32_t numero, bool) {
+    ouverts.push_back(std::to_string(type) + " " + prefixe.GetString() + " " + std::to_string(numero));
+  });
+  CClientView* view = Open(position);
+  ASSERT_NE(view, nullptr);
+  view->ShowPage(CClientFiche::pageDivers);
+  CCliDivers* page = view->GetDiversPage();
+  EXPECT_EQ(page->GetDernierePiece()->text(), "FA 42");
+  EXPECT_EQ(page->GetDateDernierePiece()->text(), ToQString(EDate(2026, 3, 14).DateToString(EDate::formatFull)));
+  EXPECT_EQ(page->GetDernierTicket()->text(), "TK 7");
+  {
+    // The ticket is not stored: nothing opens, nothing is said.
+    EMessageRecorder recorder;
+    page->GetDateDernierePiece()->click();
+    page->GetDernierTicket()->click();
+    EXPECT_EQ(ouverts, std::vector<std::string>{"23 FA 42"});
+    EXPECT_TRUE(recorder.Messages().empty());
+  }
+  ASSERT_GE(ajouter(TypePiece::kTicketCaisse, "TK", 7), 0);
+  ouverts.clear();
+  EWistral::SetCurrentUser("USER", {CArtDivers::kRightAchats}, false);
+  {
+    EMessageRecorder recorder;
+    page->GetDernierePiece()->click();
+    page->GetDateDernierTicket()->click();
+    EXPECT_TRUE(ouverts.empty());
+    ASSERT_EQ(recorder.Messages().size(), 2u);
+    EXPECT_EQ(ToQString(recorder.Messages()[0].content),
+              ToQString(Chaine("Vous n'avez pas le droit d'utiliser cette fonctionnalité !")));
+  }
+  EWistral::SetCurrentUser("USER", {CCliDivers::kRightPieces}, false);
+  page->GetDateDernierTicket()->click();
+  EXPECT_EQ(ouverts, std::vector<std::string>{"24 TK 7"});
+  COuvrirPiece::Set({});
 }
 
 TEST_F(ClientView, TheSaveChecksTheBirthdayAndTheReminderLevel) {
