@@ -698,7 +698,8 @@ CCliVente::CCliVente(CClientFiche& fiche, QWidget* parent) : GResizablePage(IDD,
   AddEdit(grid, this, 4, 0, "&Remise :", IDC_REMISE, C::Remise);
   m_remiseSupp = AddEdit(grid, this, 4, 2, "Remise &supplémentaire :", IDC_REMISE_SUPP, C::RemiseSupp);
   AddEdit(grid, this, 5, 0, "&Escompte", IDC_ESCOMPTE, C::TauxRemiseReglAnticipe);
-  AddEdit(grid, this, 5, 2, "&Nbre d'exemplaires :", IDC_EXEMPLAIRES, C::NbExemplaires);
+  AddSpin(grid, this, 5, 4, IDC_SPIN_EXEMPLAIRES,
+          AddEdit(grid, this, 5, 2, "&Nbre d'exemplaires :", IDC_EXEMPLAIRES, C::NbExemplaires), kExemplairesMax);
   // The tables the customer's sales terms name.
   struct Lien {
     int id;
@@ -1310,6 +1311,9 @@ CCliDivers::CCliDivers(CClientFiche& fiche, QWidget* parent) : GResizablePage(ID
   grid->addWidget(new QLabel(Q("&Réelle :"), this), 3, 0);
   m_statut = Named(new QComboBox(this), IDC_STATUT);
   grid->addWidget(m_statut, 3, 1);
+  grid->addWidget(new QLabel(Q("Statut Théorique :"), this), 3, 2);
+  m_theorique = Named(new QLabel(this), IDC_STATUT_THEORIQUE);
+  grid->addWidget(m_theorique, 3, 3);
   connect(m_statut, &QComboBox::activated, this, [this] {
     if (m_filling) return;
     RecordPut<int16_t>(m_fiche.Record(), C::Statut.offset, static_cast<int16_t>(m_statut->currentData().toInt()));
@@ -1358,6 +1362,17 @@ void CCliDivers::OnSetActive() {
     table.RemplirComboStatutFiche(m_statut, societe[CSociete::kModeStatuts], false, RecordGet<int16_t>(r, C::Statut.offset));
   }
   m_statut->setEnabled(statuts);
+  // The status the classification found.
+  Chaine theorique;
+  if (const int16_t code = RecordGet<int16_t>(r, C::StatutInitial.offset); code != 0) {
+    CStatut table;
+    if (table.GetEqual(0, &code, sizeof code) >= 0)
+      theorique = Texte(static_cast<const uint8_t*>(table.GetBuffer()), CStatut::kLibelle, CStatut::kLibelleSize);
+  } else {
+    theorique.LoadString(kTexteAucun);
+  }
+  m_theorique->setText(ToQString(theorique));
+  m_theorique->setEnabled(statuts);
   m_relation->setChecked(r[C::RelationClient.offset] != 0);
   const auto modification = RecordGet<EDate>(r, C::DateModification.offset);
   m_modification->setText(modification.IsValid() ? ToQString(modification.DateToString(EDate::formatFull)) : QString());

@@ -184,7 +184,8 @@ class CCliVente : public GResizablePage {
          IDC_TTC = 25583, IDC_REMISE = 26737, IDC_REMISE_SUPP = 26738, IDC_ESCOMPTE = 26740, IDC_EXEMPLAIRES = 26736,
          IDC_FACTURE = 27578, IDC_SOLVABILITE = 27320, IDC_DEVISE = 25506, IDC_REPRESENTANT = 26982,
          IDC_FRAIS_PORT = 26863, IDC_REMISE_ARTICLE = 26865, IDC_GRILLE = 26869, IDC_TARIF = 26739,
-         IDC_DEPOT = 26241 };
+         IDC_DEPOT = 26241, IDC_SPIN_EXEMPLAIRES = 26782 };
+  static constexpr int kExemplairesMax = 99;
   CCliVente(CClientFiche& fiche, QWidget* parent);
   void OnSetActive();
   intptr_t ForwardModified(intptr_t wParam, intptr_t lParam) override;
@@ -370,8 +371,9 @@ class CCliDivers : public GResizablePage {
  public:
   enum { IDD = 4300, IDC_SIRET = 28269, IDC_DERNIERE_PIECE = 26309, IDC_DERNIER_TICKET = 26310, IDC_STATUT = 26236,
          IDC_RELATION = 26464, IDC_MODIFICATION = 25703, IDC_DATE_DERNIERE_PIECE = 26328,
-         IDC_DATE_DERNIER_TICKET = 26329 };
+         IDC_DATE_DERNIER_TICKET = 26329, IDC_STATUT_THEORIQUE = 26457 };
   static constexpr int kRightPieces = 169;
+  static constexpr unsigned kTexteAucun = 4662;
   CCliDivers(CClientFiche& fiche, QWidget* parent);
   void OnSetActive();
   // The number and date buttons of the last sales document and of the last
@@ -381,6 +383,7 @@ class CCliDivers : public GResizablePage {
   QPushButton* GetDernierTicket() const { return m_ticket; }
   QPushButton* GetDateDernierTicket() const { return m_dateTicket; }
   QComboBox* GetStatut() const { return m_statut; }
+  QLabel* GetStatutTheorique() const { return m_theorique; }
 
  private:
   void OuvrirDernier(bool ticket);
@@ -391,6 +394,7 @@ class CCliDivers : public GResizablePage {
   QPushButton* m_dateTicket;
   QLabel* m_modification;
   QComboBox* m_statut;
+  QLabel* m_theorique;
   QCheckBox* m_relation;
   bool m_filling = false;
 };

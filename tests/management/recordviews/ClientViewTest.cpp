@@ -42,6 +42,7 @@
 #include "business/parties/CContacts.h"
 #include "business/parties/CFamCli.h"
 #include "business/parties/CHistFid.h"
+#include "business/parties/CStatut.h"
 #include "business/parties/CHistReportCFClient.h"
 #include "data/EAppServices.h"
 #include "dict/Adresses.h"
@@ -720,28 +721,34 @@ TEST_F(ClientView, TheTermsArrowsStoreTheirNumberWithinTheirRange) {
   RecordPutText(r, C::CodeModeRegl.offset, C::CodeModeRegl.width, "30FM");
   page->ModeChoisi();
   struct Case {
-    int spin, offset, width, start, delta, expected;
+    bool vente;
+    int spin, edit, offset, width, start, delta, expected;
   };
   const Case cases[] = {
-      {CCliBanque::IDC_SPIN_JOURS, C::JoursRegleDateEch.offset, 2, 30, 1, 31},
-      {CCliBanque::IDC_SPIN_JOURS, C::JoursRegleDateEch.offset, 2, 365, 1, 365},
-      {CCliBanque::IDC_SPIN_JOURS, C::JoursRegleDateEch.offset, 2, 0, -1, 0},
-      {CCliBanque::IDC_SPIN_LE, C::JourRegleDateEch.offset, 1, 30, 1, 31},
-      {CCliBanque::IDC_SPIN_LE, C::JourRegleDateEch.offset, 1, 31, 1, 31},
-      {CCliBanque::IDC_SPIN_RELANCE, C::NiveauRappel.offset, 2, 2, 1, 3},
-      {CCliBanque::IDC_SPIN_RELANCE, C::NiveauRappel.offset, 2, 3, 1, 3},
-      {CCliBanque::IDC_SPIN_RELANCE, C::NiveauRappel.offset, 2, 1, -1, 0},
+      {false, CCliBanque::IDC_SPIN_JOURS, CCliBanque::IDC_JOURS, C::JoursRegleDateEch.offset, 2, 30, 1, 31},
+      {false, CCliBanque::IDC_SPIN_JOURS, CCliBanque::IDC_JOURS, C::JoursRegleDateEch.offset, 2, 365, 1, 365},
+      {false, CCliBanque::IDC_SPIN_JOURS, CCliBanque::IDC_JOURS, C::JoursRegleDateEch.offset, 2, 0, -1, 0},
+      {false, CCliBanque::IDC_SPIN_LE, CCliBanque::IDC_LE, C::JourRegleDateEch.offset, 1, 30, 1, 31},
+      {false, CCliBanque::IDC_SPIN_LE, CCliBanque::IDC_LE, C::JourRegleDateEch.offset, 1, 31, 1, 31},
+      {false, CCliBanque::IDC_SPIN_RELANCE, CCliBanque::IDC_RELANCE, C::NiveauRappel.offset, 2, 2, 1, 3},
+      {false, CCliBanque::IDC_SPIN_RELANCE, CCliBanque::IDC_RELANCE, C::NiveauRappel.offset, 2, 3, 1, 3},
+      {false, CCliBanque::IDC_SPIN_RELANCE, CCliBanque::IDC_RELANCE, C::NiveauRappel.offset, 2, 1, -1, 0},
+      {true, CCliVente::IDC_SPIN_EXEMPLAIRES, CCliVente::IDC_EXEMPLAIRES, C::NbExemplaires.offset, 2, 98, 1, 99},
+      {true, CCliVente::IDC_SPIN_EXEMPLAIRES, CCliVente::IDC_EXEMPLAIRES, C::NbExemplaires.offset, 2, 99, 1, 99},
   };
   auto get = [r](const Case& c) { return c.width == 1 ? r[c.offset] : RecordGet<int16_t>(r, c.offset); };
   for (const Case& c : cases) {
-    auto* spin = page->findChild<GSpinButton*>(QStringLiteral("ctl%1").arg(c.spin));
+    view->ShowPage(c.vente ? CClientFiche::pageVente : CClientFiche::pageBanque);
+    QWidget* onglet = c.vente ? static_cast<QWidget*>(view->GetVentePage()) : page;
+    auto* spin = onglet->findChild<GSpinButton*>(QStringLiteral("ctl%1").arg(c.spin));
+    auto* edit = onglet->findChild<EEdit*>(QStringLiteral("ctl%1").arg(c.edit));
     ASSERT_NE(spin, nullptr) << c.spin;
+    ASSERT_NE(edit, nullptr) << c.edit;
     if (c.width == 1)
       r[c.offset] = static_cast<uint8_t>(c.start);
     else
       RecordPut<int16_t>(r, c.offset, static_cast<int16_t>(c.start));
-    page->OnSetActive();
-    for (EEdit* edit : {page->GetJours(), page->GetJourDuMois(), page->GetNiveauRelance()}) edit->UpdateFromRecord();
+    edit->UpdateFromRecord();
     view->SetModified(false);
     spin->Step(c.delta);
     EXPECT_EQ(get(c), c.expected) << c.spin << " from " << c.start;
@@ -1091,6 +1098,32 @@ TEST_F(ClientView, TheLastDocumentsOpenOnlyWithTheSalesRightAndWhenStored) {
   page->GetDateDernierTicket()->click();
   EXPECT_EQ(ouverts, std::vector<std::string>{"24 TK 7"});
   COuvrirPiece::Set({});
+}
+
+TEST_F(ClientView, TheTheoreticalStatusShowsTheClassificationsStatusOrNone) {
+  CStatut().CreerStatutsStandard();
+  Societe()[CSociete::kModeStatuts] = 2;
+  const long position = InsertClient("C1");
+  ASSERT_GE(position, 0);
+  CClientView* view = Open(position);
+  ASSERT_NE(view, nullptr);
+  view->ShowPage(CClientFiche::pageDivers);
+  CCliDivers* page = view->GetDiversPage();
+  uint8_t* r = view->GetBuffer();
+  const std::pair<int16_t, const char*> cases[] = {
+      {CStatut::statutProspect, "Prospect"}, {0, "Aucun"}, {CStatut::statutInactif, "Inactif"}, {999, ""}};
+  for (const auto& [code, nom] : cases) {
+    RecordPut<int16_t>(r, C::StatutInitial.offset, code);
+    page->OnSetActive();
+    EXPECT_EQ(page->GetStatutTheorique()->text(), ToQString(Chaine(nom))) << code;
+    EXPECT_TRUE(page->GetStatutTheorique()->isEnabled());
+  }
+  // A dossier without statuses greys it with the real status.
+  Societe()[CSociete::kModeStatuts] = 0;
+  page->OnSetActive();
+  EXPECT_FALSE(page->GetStatutTheorique()->isEnabled());
+  EXPECT_FALSE(page->GetStatut()->isEnabled());
+  EXPECT_FALSE(view->IsModified());
 }
 
 TEST_F(ClientView, TheSaveChecksTheBirthdayAndTheReminderLevel) {
