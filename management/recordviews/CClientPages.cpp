@@ -174,7 +174,15 @@ CCliAdresseControles::CCliAdresseControles(CCliAdresseEditeur& editeur, QWidget*
   SetOwnerWindow(m_cp, m_box);
   m_ville = Named(new QLineEdit(m_box), IDC_VILLE);
   m_ville->setMaxLength(A::Ville.width - 1);
-  grid->addWidget(new QLabel(Q("Code Postal  :"), m_box), 2, 0);
+  m_carte = Named(new QPushButton(Q("Code Postal  :"), m_box), IDC_CARTE);
+  m_carte->setFlat(true);
+  m_carte->setCursor(Qt::PointingHandCursor);
+  m_carte->setToolTip(Q("Géolocalisation"));
+  QObject::connect(m_carte, &QPushButton::clicked, m_box, [this] {
+    const Chaine lien = LienCarte();
+    if (!lien.IsEmpty()) ShellOpenFile(lien, m_box);
+  });
+  grid->addWidget(m_carte, 2, 0);
   grid->addWidget(m_cp, 2, 1);
   grid->addWidget(new QLabel(Q("Ville :"), m_box), 2, 2);
   grid->addWidget(m_ville, 2, 3);
@@ -585,6 +593,12 @@ void CCliContact::Composer(QWidget* bouton, const DFieldLayout& champ) {
   call.contactName = Texte(r, K::NomContact.offset, K::NomContact.width);
   call.countryId = m_adresses->GetPays();
   RunPhoneAction(bouton, call);
+}
+
+Chaine CCliAdresseControles::LienCarte() const {
+  return CClientFiche::LienLieu(CClientFiche::lienCarte, FromQString(m_texte->toPlainText()), FromQString(m_cp->text()),
+                                FromQString(m_ville->text()),
+                                GetPays() != 0 ? FromQString(m_pays->currentText()) : Chaine());
 }
 
 int16_t CCliAdresseControles::GetPays() const {

@@ -39,7 +39,7 @@ class QGroupBox;
 class CCliAdresseControles {
  public:
   enum { IDC_FACTURATION = 26727, IDC_LIVRAISON = 26733, IDC_TEXTE = 26974, IDC_CP = 26858, IDC_VILLE = 26850,
-         IDC_PAYS = 26864, IDC_NPAI = 26682, IDC_PRINCIPALE = 26680 };
+         IDC_PAYS = 26864, IDC_NPAI = 26682, IDC_PRINCIPALE = 26680, IDC_CARTE = 26305 };
   // `page`: the page the controls sit on; `principale`: with the main check.
   CCliAdresseControles(CCliAdresseEditeur& editeur, QWidget* page, bool principale);
   QWidget* GetWidget() const { return m_box; }
@@ -52,6 +52,10 @@ class CCliAdresseControles {
   // The country chosen (0: none).
   int16_t GetPays() const;
   QCheckBox* GetPrincipale() const { return m_principale; }
+  // The map link of the address shown (empty when it cannot be built);
+  // the post-code button opens it.
+  Chaine LienCarte() const;
+  QPushButton* GetCarte() const { return m_carte; }
   // Called after a user's change of a field (the control's number).
   std::function<void(int)> onChanged;
   // Called when the kind shown changes.
@@ -70,6 +74,7 @@ class CCliAdresseControles {
   QLineEdit* m_ville;
   QComboBox* m_pays;
   QCheckBox* m_npai;
+  QPushButton* m_carte;
   QCheckBox* m_principale = nullptr;
 };
 

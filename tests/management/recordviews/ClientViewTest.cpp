@@ -1651,6 +1651,49 @@ TEST_F(ClientView, TheListMenusFollowThePagesCommands) {
   EXPECT_EQ(MenuItem(adresses, CCliContact::ID_MAIL), nullptr);
 }
 
+TEST_F(ClientView, TheMapLinkJoinsTheAddressLinesAndRefusesQueryCharacters) {
+  const Chaine paris("75002"), ville("Paris");
+  EXPECT_EQ(CClientFiche::LienLieu(CClientFiche::lienCarte, Chaine("1 rue de la Paix\r\nBat. B"), paris, ville,
+                                   Chaine("France")),
+            Chaine("https://www.openstreetmap.org/search?query=1%20rue%20de%20la%20Paix%20Bat.%20B%2075002%20Paris%20France"));
+  EXPECT_EQ(CClientFiche::LienLieu(CClientFiche::lienItineraire, Chaine(), paris, Chaine()),
+            Chaine("https://www.openstreetmap.org/directions?to=75002"));
+  const struct {
+    const char *adresse, *cp, *ville, *pays;
+  } refuses[] = {{"1 rue?x=1", "75002", "Paris", ""}, {"1 rue", "75002", "Paris&x", ""},
+                 {"1 rue", "75\n002", "Paris", ""}, {"1 rue", "75002", "Paris", "FR&x"}, {"", "", "Paris", ""}};
+  for (const auto& r : refuses)
+    EXPECT_TRUE(CClientFiche::LienLieu(CClientFiche::lienCarte, Chaine(r.adresse), Chaine(r.cp), Chaine(r.ville),
+                                       Chaine(r.pays))
+                    .IsEmpty())
+        << r.adresse << "|" << r.cp << "|" << r.ville << "|" << r.pays;
+
+  // The post-code button of the address page opens the address shown.
+  CClientView* view = Open(InsertClient("C1"));
+  ASSERT_NE(view, nullptr);
+  view->ShowPage(CClientFiche::pageAdresses);
+  CCliAdresseControles& controles = view->GetAdressesPage()->GetControles();
+  controles.GetTexte()->setPlainText(QStringLiteral("1 rue de la Paix\nBat. B"));
+  controles.GetVille()->setText(QStringLiteral("Paris"));
+  Type(controles.GetCP(), "75002");
+  EXPECT_TRUE(ToQString(controles.LienCarte()).startsWith(QStringLiteral(
+      "https://www.openstreetmap.org/search?query=1%20rue%20de%20la%20Paix%20Bat.%20B%2075002%20Paris")));
+  {
+    // No desktop in the tests: the opening is attempted and its failure told.
+    EMessageRecorder recorder;
+    controles.GetCarte()->click();
+    EXPECT_EQ(recorder.Messages().size(), 1u);
+  }
+  controles.GetVille()->setText(QStringLiteral("Paris&x=1"));
+  EXPECT_TRUE(controles.LienCarte().IsEmpty());
+  {
+    EMessageRecorder recorder;
+    controles.GetCarte()->click();
+    EXPECT_TRUE(recorder.Messages().empty());
+  }
+  view->SetModified(false);
+}
+
 TEST_F(ClientView, AStoredAddressChosenForAContactIsItsWorkingRowOrANewOne) {
   const long position = InsertClient("C1");
   ASSERT_GE(InsertContact("C1", "Alice", "", true), 0);
