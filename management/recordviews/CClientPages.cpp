@@ -57,6 +57,7 @@
 #include "ui/controls/EEditComboScoped.h"
 #include "ui/controls/GEditCombo.h"
 #include "ui/controls/GSpinButton.h"
+#include "ui/controls/ECommandMessage.h"
 #include "dict/FraisPort.h"
 #include "dict/GrilleTarifs.h"
 #include "dict/ModeRegl.h"
@@ -947,6 +948,19 @@ void CCliInfos::ChoisirImage() {
   MontrerImage();
   Forward(this, ID_INSERER_IMAGE);
   dossier.Set(FromQString(QFileInfo(ToQString(path)).absolutePath()));
+}
+
+bool CCliInfos::event(QEvent* event) {
+  if (EWindowMessage* message = EWindowMessage::From(event); message && message->message == WM_COMMAND_MESSAGE) {
+    switch (static_cast<int>(message->wParam & 0xFFFF)) {
+      case CWndImage::ID_CHOISIR: ChoisirImage(); break;
+      case CWndImage::ID_SUPPRIMER: SupprimerImage(); break;
+      default: return GResizablePage::event(event);
+    }
+    message->result = 0;
+    return true;
+  }
+  return GResizablePage::event(event);
 }
 
 void CCliInfos::SupprimerImage() {

@@ -242,6 +242,11 @@ class CCliInfos : public GResizablePage {
   void SetFilled(bool filled) { m_filled = filled; }
   Chaine GetMemoRtf() const;
   bool IsMemoVide() const;
+  CWndImage* GetImage() const { return m_image; }
+
+ protected:
+  // The picture's context menu: choose or delete the picture.
+  bool event(QEvent* event) override;
 
  private:
   void LienModifie();

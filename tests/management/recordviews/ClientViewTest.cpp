@@ -48,6 +48,7 @@
 #include "dict/Adresses.h"
 #include "dict/Client.h"
 #include "ui/controls/GSpinButton.h"
+#include "ui/controls/CWndImage.h"
 #include "dict/Contacts.h"
 #include "dict/HistReportCFClient.h"
 #include "dict/Ligne.h"
@@ -973,6 +974,28 @@ TEST_F(ClientView, APictureChosenIsKeptWithTheCustomerAndRemovedAgain) {
   EXPECT_FALSE(page->HasImage());
   ASSERT_TRUE(view->Save());
   EXPECT_LT(images.Find(CImages::imageClient, Chaine("C1")), 0);
+
+  // The picture's own menu: delete greyed without a picture; choose, then
+  // delete through it.
+  auto item = [page](int id) {
+    std::unique_ptr<QMenu> menu(page->GetImage()->BuildMenu(nullptr));
+    for (QAction* action : menu->actions())
+      if (action->data().toInt() == id) return action->isEnabled();
+    ADD_FAILURE() << id;
+    return false;
+  };
+  EXPECT_FALSE(item(CWndImage::ID_SUPPRIMER));
+  view->SetModified(false);
+  page->GetImage()->OnCommand(CWndImage::ID_CHOISIR);
+  ASSERT_TRUE(page->HasImage());
+  EXPECT_TRUE(view->IsModified());
+  EXPECT_TRUE(item(CWndImage::ID_SUPPRIMER));
+  ASSERT_TRUE(view->Save());
+  page->GetImage()->OnCommand(CWndImage::ID_SUPPRIMER);
+  EXPECT_FALSE(page->HasImage());
+  EXPECT_TRUE(page->GetInserer()->isVisibleTo(page));
+  EXPECT_TRUE(view->IsModified());
+  view->SetModified(false);
   CStaticIcon::SetFileChooser([](QWidget*, const Chaine&, const Chaine&, const Chaine&) { return Chaine(); });
 }
 
