@@ -70,6 +70,7 @@
 #include "framework/wistral/EWistral.h"
 #include "management/recordviews/CArtDivers.h"
 #include "management/recordviews/COuvrirPiece.h"
+#include "tests/management/recordviews/RecordViewFixture.h"
 #include "management/recordviews/CChampPerso.h"
 #include "management/recordviews/CCliFidelite.h"
 #include "management/recordviews/CCliHistoFidelite.h"
@@ -1076,16 +1077,7 @@ TEST_F(ClientView, TheLastDocumentsOpenOnlyWithTheSalesRightAndWhenStored) {
   RecordPut(r, C::DateDernierTicket.offset, EDate(2026, 3, 15));
   const long position = clients.Insert();
   ASSERT_GE(position, 0);
-  auto ajouter = [](uint8_t type, const char* prefixe, int32_t numero) {
-    CPiece pieces;
-    pieces.InitBuffer();
-    auto* p = static_cast<uint8_t*>(pieces.GetBuffer());
-    p[dict::Piece::TypePiece.offset] = type;
-    RecordPutText(p, dict::Piece::PrefixePiece.offset, dict::Piece::PrefixePiece.width, prefixe);
-    RecordPut<int32_t>(p, dict::Piece::NumeroPiece.offset, numero);
-    return pieces.Insert();
-  };
-  ASSERT_GE(ajouter(TypePiece::kFacture, "FA", 42), 0);
+  ASSERT_GE(InsertPieceStockee(TypePiece::kFacture, "FA", 42), 0);
   std::vector<std::string> ouverts;
   COuvrirPiece::Set([&ouverts](uint8_t type, const Chaine& prefixe, int32_t numero, bool) {
     ouverts.push_back(std::to_string(type) + " " + prefixe.GetString() + " " + std::to_string(numero));
@@ -1105,7 +1097,7 @@ TEST_F(ClientView, TheLastDocumentsOpenOnlyWithTheSalesRightAndWhenStored) {
     EXPECT_EQ(ouverts, std::vector<std::string>{"23 FA 42"});
     EXPECT_TRUE(recorder.Messages().empty());
   }
-  ASSERT_GE(ajouter(TypePiece::kTicketCaisse, "TK", 7), 0);
+  ASSERT_GE(InsertPieceStockee(TypePiece::kTicketCaisse, "TK", 7), 0);
   ouverts.clear();
   EWistral::SetCurrentUser("USER", {CArtDivers::kRightAchats}, false);
   {
