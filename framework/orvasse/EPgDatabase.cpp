@@ -184,7 +184,32 @@ std::unique_ptr<EPgDatabase> EPgDatabase::Open(const EPgConnection& connection, 
     error = database->m_error;
     return nullptr;
   }
+  database->m_hasStamp = database->CommitCounter();
   return database;
+}
+
+bool EPgDatabase::CommitCounter() {
+  // Made by the first connection that opens the dossier with the right
+  // to. Without it, or without the right to move it, what a transaction
+  // read is forgotten at its end, as when another connection wrote.
+  const std::string usable = std::string("SELECT has_sequence_privilege(c, 'SELECT') AND has_sequence_privilege(c, "
+                                         "'UPDATE') FROM to_regclass('") + kCommitCounter + "') c";
+  Args none;
+  int status = dbOk;
+  PGresult* result = Run(usable, {}, none, status);
+  bool found = result && PQntuples(result) == 1 && !PQgetisnull(result, 0, 0);
+  bool ok = found && PQgetvalue(result, 0, 0)[0] == 1;
+  PQclear(result);
+  if (!found && result && Exec(std::string("CREATE SEQUENCE IF NOT EXISTS ") + kCommitCounter)) {
+    result = Run(usable, {}, none, status);
+    ok = result && PQntuples(result) == 1 && !PQgetisnull(result, 0, 0) && PQgetvalue(result, 0, 0)[0] == 1;
+    PQclear(result);
+  }
+  char* channel = PQescapeLiteral(m_conn, ("tralon$" + m_schema).data(), m_schema.size() + 7);
+  if (!channel) return false;
+  m_notify = std::string("SELECT nextval('") + kCommitCounter + "'), pg_notify(" + channel + ", ";
+  PQfreemem(channel);
+  return ok;
 }
 
 std::string EPgDatabase::Quote(const std::string& name) const {
@@ -595,19 +620,27 @@ bool EPgDatabase::Begin() {
     // locks of the dossier (EPgLocks): while none does, and none can take
     // one before this transaction ends, its writes need not ask about
     // each record.
+    // Then, once the lock is held, the dossier's commit counter: when it
+    // is where this connection's last transaction left it, no other one
+    // wrote since, and what this one read before still holds.
     m_wrote = m_structure = false;
     m_savepoints = m_serverSavepoints = m_keptSavepoints = 0;
-    ++m_readEpoch;
+    ++m_transactions;
     ++m_generation;
     if (!m_deferred.empty() && !Flush()) return false;
     ++m_roundTrips;
     ++m_statementsRun;
-    PGresult* result = PQexec(m_conn, (std::string("BEGIN; SELECT pg_advisory_xact_lock(hashtext(current_schema())), "
-                                                   "pg_try_advisory_xact_lock(") +
-                                       kLocksTakenKey + ")")
-                                          .c_str());
+    std::string sql = std::string("BEGIN; SELECT pg_advisory_xact_lock(hashtext(current_schema())); SELECT "
+                                  "pg_try_advisory_xact_lock(") + kLocksTakenKey + ")";
+    if (m_hasStamp)
+      sql += std::string(", CASE WHEN is_called THEN last_value ELSE 0 END FROM ") + kCommitCounter;
+    PGresult* result = PQexec(m_conn, sql.c_str());
     m_lastStatus = StatusOf(result);
-    m_locksElsewhere = m_lastStatus != dbOk || PQntuples(result) != 1 || PQgetvalue(result, 0, 1)[0] != 't';
+    const bool answered = m_lastStatus == dbOk && PQntuples(result) == 1;
+    m_locksElsewhere = !answered || PQgetvalue(result, 0, 0)[0] != 't';
+    const int64_t stamp = answered && m_hasStamp ? std::strtoll(PQgetvalue(result, 0, 1), nullptr, 10) : -1;
+    if (stamp < 0 || stamp != m_stamp) ++m_readEpoch;
+    m_stamp = stamp;
     PQclear(result);
     if (m_lastStatus != dbOk) {
       if (PQtransactionStatus(m_conn) != PQTRANS_IDLE) Send("ROLLBACK");
@@ -666,10 +699,14 @@ bool EPgDatabase::Commit() {
     --m_depth;
     return true;
   }
-  // A commit that wrote tells the other connections of the dossier, with
-  // "s" when it changed the structure.
+  // A commit that wrote moves the dossier's commit counter and tells the
+  // other connections of the dossier, with "s" when it changed the
+  // structure.
   std::vector<std::string> verbs;
-  if (m_wrote) verbs.push_back(std::string("NOTIFY ") + m_channel + (m_structure ? ", 's'" : ", 'd'"));
+  if (m_wrote && m_hasStamp)
+    verbs.push_back(m_notify + (m_structure ? "'s')" : "'d')"));
+  else if (m_wrote)
+    verbs.push_back(std::string("NOTIFY ") + m_channel + (m_structure ? ", 's'" : ", 'd'"));
   verbs.emplace_back("COMMIT");
   ++m_generation;
   bool ok;
@@ -692,7 +729,13 @@ bool EPgDatabase::Commit() {
     m_error = "transaction rolled back";
   }
   PQclear(result);
-  if (!ok) return false;
+  if (!ok) {
+    // Whether the counter moved or not, nothing of it holds.
+    m_stamp = -1;
+    ++m_readEpoch;
+    return false;
+  }
+  if (m_wrote && m_stamp >= 0) ++m_stamp;
   m_depth = 0;
   return true;
 }

@@ -77,6 +77,10 @@ EPgReadCache* EPgTable::Cache() {
     Forget();
     m_cache->epoch = m_db.ReadEpoch();
   }
+  if (m_cache->transaction != m_db.Transaction()) {
+    m_cache->NewTransaction();
+    m_cache->transaction = m_db.Transaction();
+  }
   if (m_cache->size > kMaxCachedReads || m_cache->records.size() > kMaxCachedReads) Forget();
   return m_cache;
 }
