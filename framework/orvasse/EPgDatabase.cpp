@@ -811,6 +811,47 @@ void EPgDatabase::Notified() {
   }
 }
 
+void EPgDatabase::AskOwnRules() {
+  // Every table this transaction wrote, and holds the lock of, that was
+  // not asked about yet, in one question: the names one a line.
+  std::string names;
+  std::vector<EPgReadCache*> asked;
+  for (const auto& [name, cache] : m_caches) {
+    if (cache->transaction != m_transactions || cache->epoch != m_readEpoch || !cache->wrote ||
+        cache->ownRulesOnly >= 0 || name.find('\n') != std::string::npos)
+      continue;
+    names += name + '\n';
+    asked.push_back(cache.get());
+  }
+  if (names.empty()) return;
+  names.pop_back();
+  Args args;
+  args.Text(names);
+  int status = dbOk;
+  // Rules of others: triggers (foreign keys among them), rewrite rules,
+  // row security, checks, unique or exclusion indexes the engine did not
+  // make, columns of other types (a domain's check) or not null beside
+  // the position and the record.
+  PGresult* result = RunOnCatalog(
+      "SELECT t.relname, NOT (t.relhastriggers OR t.relhasrules OR t.relrowsecurity OR t.relchecks > 0 OR EXISTS "
+      "(SELECT 1 FROM pg_index i JOIN pg_class c ON c.oid = i.indexrelid WHERE i.indrelid = t.oid AND "
+      "(i.indisunique OR i.indisexclusion) AND NOT i.indisprimary AND left(c.relname, length(t.relname) + 2) <> "
+      "t.relname || '$k') OR EXISTS (SELECT 1 FROM pg_attribute a WHERE a.attrelid = t.oid AND a.attnum > 0 AND "
+      "NOT a.attisdropped AND (a.atttypid NOT IN ('bytea'::regtype, 'int8'::regtype) OR (a.attnotnull AND "
+      "a.attname NOT IN ('pos', 'rec'))))) FROM pg_class t WHERE t.relnamespace = current_schema()::regnamespace "
+      "AND t.relname = ANY (string_to_array($1, E'\\n'))",
+      {kText}, args, status);
+  if (!result) return;
+  // A table the server does not know of has no answer: not its own.
+  for (EPgReadCache* cache : asked) cache->ownRulesOnly = 0;
+  for (int i = 0; i < PQntuples(result); ++i) {
+    const auto found = m_caches.find(std::string(PQgetvalue(result, i, 0), PQgetlength(result, i, 0)));
+    if (found != m_caches.end() && std::find(asked.begin(), asked.end(), found->second.get()) != asked.end())
+      found->second->ownRulesOnly = PQgetvalue(result, i, 1)[0] == 1 ? 1 : 0;
+  }
+  PQclear(result);
+}
+
 EPgReadCache* EPgDatabase::CacheOf(const std::string& table) {
   std::unique_ptr<EPgReadCache>& cache = m_caches[table];
   if (!cache) cache = std::make_unique<EPgReadCache>();

@@ -192,6 +192,10 @@ class EPgDatabase : public EDbDatabase {
   // What the tables of one name learnt inside a transaction of this
   // connection (EPgReadCache.h).
   EPgReadCache* CacheOf(const std::string& table);
+  // Asks the server whether the tables that this transaction wrote and
+  // holds the lock of have rules the engine did not make, for those not
+  // asked yet in the transaction (EPgReadCache::ownRulesOnly).
+  void AskOwnRules();
   // Moves at the start of an outermost transaction when another
   // connection may have written since this one's last transaction, at
   // every rollback and with every change of structure by this connection:
