@@ -10,7 +10,9 @@
 // transactions do: what a transaction read stays true until it commits,
 // and no write meets another one's uncommitted rows. A commit that wrote
 // notifies the other connections of the dossier, which tells them that
-// rows they read ahead may have changed (CommitStamp).
+// rows they read ahead may have changed (CommitStamp), and moves the
+// dossier's commit counter, which tells the next transaction of another
+// connection whether what it read in earlier ones still holds (ReadEpoch).
 //
 // Every statement with values is prepared once per connection and run with
 // its values bound; names are quoted identifiers. No password is ever
