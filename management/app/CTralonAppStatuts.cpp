@@ -98,12 +98,12 @@ bool CTralonApp::LancerClassificationClients(bool modeChanged, bool firstRun) {
   if (strategie.EcrireStrategie(image.data()) >= 0 && !wizard.IsFinishedFromIntro()) {
     wizard.Classer();
     if (wizard.IsCancelled()) {
-      TaskMessageBox(GetMainWnd(), Text(kClassificationAnnulee), EAppServices::kTaskButtonOk, Chaine(),
+      EAppServices::ShowTaskMessage(GetMainWnd(), Text(kClassificationAnnulee), EAppServices::kTaskButtonOk, Chaine(),
                      EAppServices::kTaskIconInformation, 0);
     } else if (!wizard.HasFailed()) {
       Chaine message = Text(kAucunClient);
       if (wizard.GetCount() > 0) message.Format(Text(kClientsTraites).GetString(), wizard.GetCount());
-      TaskMessageBox(GetMainWnd(), message, EAppServices::kTaskButtonOk, Chaine(), EAppServices::kTaskIconInformation,
+      EAppServices::ShowTaskMessage(GetMainWnd(), message, EAppServices::kTaskButtonOk, Chaine(), EAppServices::kTaskIconInformation,
                      0);
     }
   }
