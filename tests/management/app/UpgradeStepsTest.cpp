@@ -491,6 +491,30 @@ TEST_F(UpgradeSteps, TheCustomerStatusesAreOfferedOnceTheirStepIsCommitted) {
   EXPECT_EQ(statuses(), after);
 }
 
+TEST_F(UpgradeSteps, AQuietBatchRunOffersNoClassification) {
+  {
+    Stored db(m_data);
+    ASSERT_TRUE(db.Ok());
+    db.Company({2736}, 8);
+  }
+  int offered = 0;
+  QTimer timer;
+  QObject::connect(&timer, &QTimer::timeout, [&offered] {
+    if (auto* wizard = dynamic_cast<CWizStatut*>(QApplication::activeModalWidget()); wizard && wizard->isVisible()) {
+      ++offered;
+      wizard->reject();
+    }
+  });
+  timer.start(10);
+  App().SetRunMode(1);
+  App().SetCommandLine({"-Quiet"});
+  ASSERT_TRUE(Open());
+  timer.stop();
+  EXPECT_EQ(offered, 0);
+  EXPECT_EQ(Marker(2736), 1);
+  EXPECT_EQ(Marker(CSociete::kStatutsClientsPrets), 0);
+}
+
 TEST_F(UpgradeSteps, NewVatRates) {
   struct Case {
     std::vector<double> rates;  // entries 0 to 9
