@@ -52,14 +52,25 @@ struct Figures {
 void TypeDocument(Driver& user, int command, const Lines& q, QMdiSubWindow*& list, QMdiSubWindow*& window);
 // The quote of the day: typed, checked, closed, found in the quotes list.
 void QuoteOfTheDay(Driver& user, const Lines& q, const Figures& f);
-// The invoice of the day: typed, its VAT breakdown and due dates checked,
-// the cheque taken and validated; its window is left open.
-void InvoiceOfTheDay(Driver& user, const Lines& q, const Figures& f);
+// Row `row` of the sales list `list` transferred by "Transférer..." of the
+// list's menu: in the dialog, titled `title`, the target radio `target`
+// (checked, or clicked) and OK; the dialog of the documents made lists one,
+// whose entry starts with `made`, and is closed.
+void Transfer(Driver& user, QMdiSubWindow* list, int row, int target, const QString& title, const QString& made);
+// The quote of the quotes list transferred into an order, which the
+// list's orders tab then shows; opened, it has the quote's lines.
+void OrderFromQuote(Driver& user, const Figures& f);
+// The invoice of the day, made by transfer from the one document of the
+// list of command `sourceList` (6215 orders, 6216 delivery notes), titled
+// `source`, and opened from the invoices tab: its lines, VAT breakdown and
+// due dates checked, the cheque taken and validated; its window is left
+// open.
+void InvoiceOfTheDay(Driver& user, int sourceList, const QString& source, const Figures& f);
 // The payments tab of the invoice window `window`: the cheque, paid and
 // left to pay.
 void CheckPayment(Driver& user, QMdiSubWindow* window, const Figures& f);
 // After a restart: the invoice is the one row of the invoices list, and
 // opened from it shows its lines and its cheque.
-void InvoiceAfterRestart(Driver& user, const Lines& q, const Figures& f);
+void InvoiceAfterRestart(Driver& user, const Lines& q, const QString& source, const Figures& f);
 
 }  // namespace e2e::documents

@@ -37,6 +37,9 @@ const e2e::documents::Figures kChiffres{
     u"50.66 €"_qs,
 };
 
+// The order the quote became, which the invoice names as its origin.
+const QString kCommande = u"Commande Client N° CC  1"_qs;
+
 TEST_F(FirstDay, TheShopSetsUpItsDossierAndFindsItAgain) {
   QElapsedTimer clock;
   clock.start();
@@ -49,7 +52,8 @@ TEST_F(FirstDay, TheShopSetsUpItsDossierAndFindsItAgain) {
     MakePaymentTerms(user);
     MakeCustomer(user);
     e2e::documents::QuoteOfTheDay(user, kLignes, kChiffres);
-    e2e::documents::InvoiceOfTheDay(user, kLignes, kChiffres);
+    e2e::documents::OrderFromQuote(user, kChiffres);
+    e2e::documents::InvoiceOfTheDay(user, 6215, kCommande, kChiffres);
   });
   m_korvane.Session([&](Driver& user) {
     ASSERT_TRUE(m_korvane.App().IsDossierOpen());
@@ -60,7 +64,7 @@ TEST_F(FirstDay, TheShopSetsUpItsDossierAndFindsItAgain) {
     CheckStock(user, kArticles[2], 12);
     CheckPaymentTerms(user);
     CheckCustomer(user);
-    e2e::documents::InvoiceAfterRestart(user, kLignes, kChiffres);
+    e2e::documents::InvoiceAfterRestart(user, kLignes, kCommande, kChiffres);
   });
   std::printf("first day: %.1f s\n", clock.elapsed() / 1000.0);
 }
