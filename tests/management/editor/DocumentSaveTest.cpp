@@ -28,6 +28,7 @@
 #include "business/documents/CPaiement.h"
 #include "business/documents/PartyEffects.h"
 #include "business/documents/TypePiece.h"
+#include "business/parties/CClient.h"
 #include "business/parties/CFourn.h"
 #include "business/parties/RegisterPartyEffects.h"
 #include "data/CLock.h"
@@ -441,6 +442,77 @@ TEST_F(DocumentSaveTest, DownPaymentsOfTheWindowsSaveAreOfferedAnInvoice) {
   CPaiement paiements;
   ASSERT_GE(paiements.GetFirst(0), 0);
   EXPECT_EQ(R(paiements)[CPaiement::kAvecFactureAcompte], 0);
+  EXPECT_EQ(Compter(CPiece()), 1u);
+}
+
+// A stored invoice saved again from its window moves its stock and its
+// customer's figures once: what the stored document moved is taken back
+// first. When it cannot be, the save is refused and nothing moves.
+TEST_F(DocumentSaveTest, AStoredInvoiceSavedAgainMovesItsStockAndItsCustomerOnce) {
+  CArticle articles;
+  articles.InitBuffer();
+  std::strcpy(reinterpret_cast<char*>(R(articles) + CArticle::kCodeArt), "A");
+  RecordPut(R(articles), CArticle::kQteEntrees, 12.0);
+  ASSERT_GE(articles.Insert(), 0);
+  CFactureDoc* doc = Nouvelle(TypePiece::kFacture);
+  ASSERT_NE(doc, nullptr);
+  Tiers(*doc, "C1");
+  {
+    CPiece& copie = doc->GetCopie();
+    const std::vector<uint8_t> entete(R(copie), R(copie) + CPiece::kTailleRecord);
+    copie.SetKeyRangeLignes();
+    CLigne& lignes = *copie.GetLignes();
+    lignes.InitBuffer();
+    uint8_t* l = R(lignes);
+    std::memcpy(l, entete.data(), CPiece::kTailleIdentite);
+    lignes.NouveauGroupe();
+    l[CLigne::kTypeLigne] = CLigne::kLigneArticle;
+    std::strcpy(reinterpret_cast<char*>(l + CLigne::kCodeArticle), "A");
+    RecordPut(l, CLigne::kQuantite, 3.0);
+    RecordPut(l, CLigne::kPxUnitHT, 10.0);
+    ASSERT_GE(lignes.Insert(), 0);
+    std::memcpy(R(copie), entete.data(), entete.size());
+  }
+  AjouterPaiement(*doc, 10);
+  struct Chiffres {
+    double sorties, ventes, regle;
+    bool operator==(const Chiffres&) const = default;
+  };
+  const auto chiffres = [] {
+    CArticle a;
+    char code[CArticle::kCodeArtSize] = "A";
+    CClient c;
+    char client[CClient::kCodeSize] = "C1";
+    if (a.GetEqual(0, code, sizeof code) < 0 || c.GetEqual(0, client, sizeof client) < 0) return Chiffres{-1, -1, -1};
+    return Chiffres{RecordGet<double>(R(a), CArticle::kQteSorties), RecordGet<double>(R(c), CClient::kCAVentes),
+                    RecordGet<double>(R(c), CClient::kSolde)};
+  };
+  doc->SetModifiedFlag(true);
+  dossier.Messages().QueueAnswer(EAppServices::kIdYes);
+  ASSERT_TRUE(doc->Valider(false));
+  const Chiffres premiere = chiffres();
+  EXPECT_EQ(premiere.sorties, 3);
+  EXPECT_GT(premiere.ventes, 0);
+  EXPECT_EQ(premiere.regle, 10);
+  for (int fois = 0; fois < 2; ++fois) {
+    SCOPED_TRACE(fois);
+    doc->SetModifiedFlag(true);
+    dossier.Messages().QueueAnswer(EAppServices::kIdYes);
+    ASSERT_TRUE(doc->Valider(false));
+    EXPECT_EQ(chiffres(), premiere);
+  }
+
+  // The customer's figures refuse to give the invoice up.
+  const auto reel = PartyEffects::GetMajCumulsClient();
+  PartyEffects::SetMajCumulsClient(
+      [&](uint8_t* piece, bool ajout, double regle, bool majSolde) { return ajout && reel(piece, ajout, regle, majSolde); });
+  doc->SetModifiedFlag(true);
+  dossier.Messages().Clear();
+  dossier.Messages().QueueAnswer(EAppServices::kIdYes);
+  EXPECT_FALSE(doc->Valider(false));
+  EXPECT_TRUE(doc->IsModified());
+  EXPECT_FALSE(doc->GetPiece().IsInTransaction());
+  EXPECT_EQ(chiffres(), premiere);
   EXPECT_EQ(Compter(CPiece()), 1u);
 }
 
