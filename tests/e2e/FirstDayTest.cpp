@@ -37,6 +37,10 @@ const e2e::documents::Figures kChiffres{
     u"50.66 €"_qs,
 };
 
+// The coffee's stock after the day: the 12 entered, the 4 the invoice
+// took out.
+const e2e::StockSummary kStockCafe{"12", "4", "8", "0", "8"};
+
 // The order the quote became, which the invoice names as its origin.
 const QString kCommande = u"Commande Client N° CC  1"_qs;
 
@@ -48,12 +52,14 @@ TEST_F(FirstDay, TheShopSetsUpItsDossierAndFindsItAgain) {
     CompleteIdentity(user);
     MakeFamily(user);
     for (const Article& article : kArticles) MakeArticle(user, article);
-    EnterStock(user, kArticles[2], u"12"_qs);
+    EnterStock(user, kArticles[0], u"12"_qs);
     MakePaymentTerms(user);
     MakeCustomer(user);
     e2e::documents::QuoteOfTheDay(user, kLignes, kChiffres);
     e2e::documents::OrderFromQuote(user, kChiffres);
     e2e::documents::InvoiceOfTheDay(user, 6215, kCommande, kChiffres);
+    CheckArticleStock(user, kArticles[0], kStockCafe);
+    CheckCustomerBalance(user, u"50.66"_qs);
   });
   m_korvane.Session([&](Driver& user) {
     ASSERT_TRUE(m_korvane.App().IsDossierOpen());
@@ -61,10 +67,12 @@ TEST_F(FirstDay, TheShopSetsUpItsDossierAndFindsItAgain) {
     CheckFamily(user);
     CheckArticleList(user);
     for (const Article& article : kArticles) CheckArticle(user, article);
-    CheckStock(user, kArticles[2], 12);
+    CheckStock(user, kArticles[0], 8);
     CheckPaymentTerms(user);
     CheckCustomer(user);
     e2e::documents::InvoiceAfterRestart(user, kLignes, kCommande, kChiffres);
+    CheckArticleStock(user, kArticles[0], kStockCafe);
+    CheckCustomerBalance(user, u"50.66"_qs);
   });
   std::printf("first day: %.1f s\n", clock.elapsed() / 1000.0);
 }
