@@ -8,6 +8,8 @@
 #include "business/catalogue/ArticleStockTables.h"
 #include "business/catalogue/RecordBytes.h"
 #include "business/company/CSociete.h"
+#include "business/documents/CLiensPieces.h"
+#include "business/documents/CPaiement.h"
 #include "business/documents/CLigne.h"
 #include "business/documents/CPiece.h"
 #include "business/documents/TypePiece.h"
@@ -16,11 +18,15 @@
 #include "framework/palvik/ERegValue.h"
 #include "framework/wistral/EWistral.h"
 #include "business/documents/CGEcheance.h"
+#include "business/parties/CFactPeriode.h"
 #include "management/editor/CCliSearchPanel.h"
+#include "management/editor/CCopiePieceDlg.h"
 #include "management/editor/COuvrirPiecesDoc.h"
 #include "management/editor/COuvrirPiecesView.h"
 #include "management/editor/CPieceMultiDocTemplate.h"
 #include "management/editor/CSearchDateDlg.h"
+#include "management/editor/FactureDocOutils.h"
+#include "management/editor/EnteteNouvellePiece.h"
 #include "reports/documents/PrintDocuments.h"
 #include "ui/browse/CBrowseGridPiecesMethod.h"
 #include "ui/controls/CDateEdit.h"
@@ -39,7 +45,8 @@ enum {
   IDS_AUCUNE_A_VALIDER = 6768, IDS_VALIDER = 6762, IDS_DEJA_TRAITEES = 6058, IDS_DEVIS_REFUSES = 7006,
   IDS_PLUSIEURS = 5796, IDS_CLOTURE_UNE = 5798, IDS_CLOTURE_PLUSIEURS = 5799, IDS_TRAITEMENT = 6006,
   IDS_SUPPRESSION_IMPOSSIBLE = 5843, IDS_ORDRE_SUPPRESSION = 4664, IDS_CONFIRMER_SUPPRESSION = 5653,
-  IDS_DEJA_REGLEE = 5214, IDS_BASCULE_MAIL = 6807, IDS_COPIE = 64409,
+  IDS_DEJA_REGLEE = 5214, IDS_BASCULE_MAIL = 6807, IDS_COPIE = 64409, IDS_COPIE_IMPOSSIBLE = 62402,
+  IDS_MODELE_FAMILLE = 62403, IDS_MODELE_CLIENT = 62404, IDS_ACOMPTES_LIES = 62405,
 };
 enum { kDroitRegroupementDevis = 6320, kDroitRegroupementCommandes = 20133, kDroitRegroupementBL = 20132 };
 constexpr int kLigneArticle = 1;
@@ -68,6 +75,53 @@ int32_t DernierNumero(uint8_t type, const Chaine& prefix) {
   pieces.SetKeyRange(kDeleteKey, key, sizeof key, key, sizeof key);
   const long last = pieces.GetLast();
   return last >= 0 ? Lu(pieces).Numero() : 0;
+}
+
+// Of the periodic invoicing whose model is the document read in `piece`:
+// the question 5946 (a customer family's) or 5947 (a customer's) with
+// the document and the party; true when the document is no model or the
+// user goes on, `modele` then telling whether it is one.
+bool ModelePeriodiqueAccepte(QWidget* parent, CPiece& piece, bool& modele) {
+  const Lu lu(piece);
+  CFactPeriode reglages;
+  reglages.SetReadLinks(false);
+  modele = false;
+  for (const auto& [genre, question] : {std::pair{CFactPeriode::genreFamille, IDS_MODELE_FAMILLE},
+                                        std::pair{CFactPeriode::genreClient, IDS_MODELE_CLIENT}}) {
+    if (reglages.RechercherParPiece(genre, lu.r + CPiece::kTypePiece) < 0) continue;
+    modele = true;
+    Chaine texte;
+    texte.Format(Texte(question).GetString(), lu.Prefixe().GetString(), static_cast<int>(lu.Numero()),
+                 facture::Texte(static_cast<const uint8_t*>(reglages.GetBuffer()), CFactPeriode::kCodeTiers,
+                                CFactPeriode::kCodeTiersSize)
+                     .GetString());
+    return EAppServices::ShowTaskMessage(parent, texte, EAppServices::kTaskButtonYes | EAppServices::kTaskButtonNo,
+                                         Chaine(), EAppServices::kTaskIconInformation,
+                                         EAppServices::kIdNo) == EAppServices::kIdYes;
+  }
+  return true;
+}
+
+// A down-payment invoice among the payments of the delivery note or
+// invoice read in `piece` carries the down payment of an order.
+bool AcomptesLies(CPiece& piece) {
+  const uint8_t type = Lu(piece).Type();
+  if (type != TypePiece::kBonLivraison && type != TypePiece::kFacture) return false;
+  piece.SetKeyRangePaiements();
+  std::vector<std::vector<uint8_t>> acomptes;
+  piece.GetPaiements()->ListerFacturesAcompte(acomptes);
+  CLiensPieces liens;
+  liens.SetReadLinks(false);
+  for (const std::vector<uint8_t>& acompte : acomptes) {
+    uint8_t identite[CPiece::kTailleIdentite] = {TypePiece::kFactureAcompte};
+    std::memcpy(identite + CPiece::kPrefixePiece, acompte.data(), acompte.size());
+    liens.SetKeyRange(0, identite, sizeof identite, identite, sizeof identite);
+    for (long p = liens.GetFirst(0); p >= 0; p = liens.GetNext()) {
+      const auto* lien = static_cast<const uint8_t*>(liens.GetBuffer());
+      if (lien[CLiensPieces::kIdentiteTransfert] == TypePiece::kCommandeClient) return true;
+    }
+  }
+  return false;
 }
 
 }  // namespace
@@ -228,6 +282,27 @@ void COuvrirPiecesView::OnRegrouper() {
 
 // --- copy ----------------------------------------------------------------------------------
 
+bool CListePiecesServices::Copier(const std::vector<long>& selection, Copie& copie, QWidget* parent) {
+  if (selection.empty()) return false;
+  const auto* liste = dynamic_cast<const IListePieces*>(parent);
+  CCopiePieceDlg dialogue(liste && TypePiece::IsAchat(liste->GetTypePiece()), parent);
+  dialogue.m_selection = &selection;
+  if (dialogue.DoModal() != QDialog::Accepted) return false;
+  const uint8_t* h = dialogue.Entete();
+  copie.type = h[CPiece::kTypePiece];
+  copie.date = RecordGet<EDate>(h, CPiece::kDatePiece);
+  copie.client = facture::Texte(h, CPiece::kCodeTiers, CPiece::kTailleCodeTiers);
+  copie.numeroChoisi = dialogue.IsNumeroChoisi();
+  if (copie.numeroChoisi) {
+    std::memcpy(copie.numero.prefixe, h + CPiece::kPrefixePiece, CPiece::kTaillePrefixe);
+    copie.numero.numero = RecordGet<int32_t>(h, CPiece::kNumeroPiece);
+  }
+  copie.lignesTexte = dialogue.GetCopierTextes();
+  copie.inverser = dialogue.GetTransformer();
+  copie.depotTiers = dialogue.GetDepotTiers();
+  return true;
+}
+
 void COuvrirPiecesView::OnCopier() {
   const CListePiecesServices& services = CListePiecesServices::Get();
   if (!services.copie) return;
@@ -242,36 +317,65 @@ void COuvrirPiecesView::OnCopier() {
 void COuvrirPiecesView::CopierSelection(const CListePiecesServices::Copie& copie) {
   const std::vector<long> selection = GetSelection();
   if (selection.empty()) return;
+  const uint8_t type = copie.type ? copie.type : m_type;
+  const bool achat = TypePiece::IsAchat(type);
+  const bool unSeul = selection.size() == 1;
   auto* societe = dynamic_cast<CSociete*>(EAppServices::Get() ? EAppServices::Get()->GetSociete() : nullptr);
-  if (societe && !societe->CheckChronologiePiece(this, copie.type, copie.date, "COP", &m_lecteur, false)) return;
+  if (!achat && societe && !societe->CheckChronologiePiece(this, type, copie.date, "COP", &m_lecteur, false)) return;
   CProgressClient progress(Texte(IDS_COPIE));
   progress.Create(this);
   long derniere = -1;
   for (long p : selection) {
     CPiece source;
     if (source.RePos(p) < 0) continue;
-    progress.SetActionText(source.GetTitrePiece(false));
-    if (source.IsPieceVerrouillee(this, p, true, true)) break;
-    if (!source.CheckOperationsEnCours(this, -1)) break;
+    progress.SetActionText(source.GetTitrePiece(false) + " " +
+                           RecordGet<EDate>(Lu(source).r, CPiece::kDatePiece).DateToString(EDate::formatFull));
     CPiece cible;
     cible.InitBuffer();
     auto* h = static_cast<uint8_t*>(cible.GetBuffer());
     std::memcpy(h, source.GetBuffer(), static_cast<size_t>(cible.GetSizeBuffer()));
-    h[CPiece::kTypePiece] = copie.type ? copie.type : m_type;
+    h[CPiece::kTypePiece] = type;
     RecordPut<EDate>(h, CPiece::kDatePiece, copie.date);
+    if (unSeul && !copie.client.IsEmpty())
+      RecordPutText(h, CPiece::kCodeTiers, CPiece::kTailleCodeTiers, copie.client.GetString());
+    // The party of the copy must be able to take it.
+    if (nouvellepiece::TiersRefuse(this, h, achat)) break;
+    if (source.IsPieceVerrouillee(this, p, true, true)) break;
+    if (!source.CheckOperationsEnCours(this, -1)) {
+      source.Unlock();
+      break;
+    }
     CPiece::CopiePiece c;
     c.mode = 0;
     c.cible = &cible;
     c.inverser = copie.inverser;
     c.lignesTexte = copie.lignesTexte;
     c.depotTiers = copie.depotTiers;
+    c.changerTiers =
+        std::memcmp(h + CPiece::kCodeTiers, Lu(source).r + CPiece::kCodeTiers, CPiece::kTailleCodeTiers) != 0;
     c.dateCible = true;
-    c.numeroter = true;
+    // One document keeps the number typed in the dialog.
+    c.numeroter = !(unSeul && copie.numeroChoisi);
+    if (!c.numeroter) {
+      std::memcpy(h + CPiece::kPrefixePiece, copie.numero.prefixe, CPiece::kTaillePrefixe);
+      RecordPut<int32_t>(h, CPiece::kNumeroPiece, copie.numero.numero);
+    }
     c.contexte = "COP";
     c.parent = this;
-    const long copiee = source.CopierPiece(c);
+    const Chaine titre = source.GetTitrePiece(false);
+    // The copy and the number it takes go together.
+    long copiee = source.StartTransaction() ? source.CopierPiece(c) : -1;
+    if (copiee >= 0 && !source.CloseTransaction()) copiee = -1;
+    if (copiee < 0 && source.IsInTransaction()) source.AbortTransaction();
     source.Unlock();
-    if (copiee < 0) break;
+    if (copiee < 0) {
+      if (!c.numeroter && societe) societe->RendreNumeroPiece(type, copie.numero.prefixe, copie.numero.numero, false);
+      Chaine instruction;
+      instruction.Format(Texte(IDS_COPIE_IMPOSSIBLE).GetString(), titre.GetString());
+      EAppServices::ShowTaskMessage(this, instruction, EAppServices::kTaskButtonOk, cible.GetErreurEnregistrement(),
+                                    EAppServices::kTaskIconError, EAppServices::kIdOk);
+      break;
+    }
     derniere = copiee;
     // A copy dated past the end of a period chosen by hand widens it.
     CSearchDateDlg* dates = m_panel ? m_panel->GetDates() : nullptr;
@@ -340,7 +444,10 @@ void COuvrirPiecesView::OnSupprimer() {
   for (const Choisie& c : choisies) {
     CPiece piece;
     if (piece.RePos(c.position) < 0 || piece.IsPieceVerrouillee(this, c.position, true, true)) continue;
-    if (!piece.CheckOperationsEnCours(this, -1)) break;
+    if (!piece.CheckOperationsEnCours(this, -1)) {
+      piece.Unlock();
+      break;
+    }
     if (SuppressionRefusee(piece) || !piece.PeutSupprimer(this)) {
       piece.Unlock();
       break;
@@ -355,11 +462,29 @@ void COuvrirPiecesView::OnSupprimer() {
       piece.Unlock();
       break;
     }
-    if (Message(IDS_CONFIRMER_SUPPRESSION, piece.GetTitrePiece(false),
-                EAppServices::kTaskButtonYes | EAppServices::kTaskButtonNo, EAppServices::kTaskIconInformation,
-                EAppServices::kIdNo) == EAppServices::kIdYes) {
+    bool modele = false;
+    if (!ModelePeriodiqueAccepte(this, piece, modele)) {
+      piece.Unlock();
+      break;
+    }
+    const bool acomptes = AcomptesLies(piece);
+    const auto question = [&](const Chaine& contenu) {
+      return Message(IDS_CONFIRMER_SUPPRESSION, contenu, EAppServices::kTaskButtonYes | EAppServices::kTaskButtonNo,
+                     EAppServices::kTaskIconInformation, EAppServices::kIdNo) == EAppServices::kIdYes;
+    };
+    if (question(piece.GetTitrePiece(false)) && (!acomptes || question(Texte(IDS_ACOMPTES_LIES)))) {
       piece.SetCascade(true);
-      if (piece.DeleteOne(c.position)) {
+      // A model goes with its periodic invoicing settings.
+      bool supprimee = piece.StartTransaction() && piece.DeleteOne(c.position);
+      if (supprimee && modele) {
+        facture::WaitCursor attente;
+        uint8_t cle[PieceIdentite::kTaille];
+        c.id.VersCle(cle);
+        supprimee = CFactPeriode().SupprimerParPiece(cle);
+      }
+      if (supprimee) supprimee = piece.CloseTransaction();
+      if (!supprimee && piece.IsInTransaction()) piece.AbortTransaction();
+      if (supprimee) {
         const int prefix = std::strncmp(c.id.prefixe, lowest.prefixe, 4);
         if (!deleted || prefix < 0 || (prefix == 0 && c.id.numero < lowest.numero)) lowest = c.id;
         deleted = true;

@@ -121,12 +121,12 @@ bool COuvrirPiecesFrnView::IsCommandEnabled(int id, bool fromTaskPanel) {
     case ID_ETIQUETTES:
     case ID_CLOTURER:
     case ID_AFFAIRE:
-    // The purchase copy and reception dialogs are not part of the program.
-    case ID_COPIER:
-    case ID_COPIER2:
-    case ID_COPIER3:
+    // The reception dialogs are not part of the program.
     case ID_RECEPTION_GLOBALE:
     case ID_RECEPTION_PARTIELLE: return false;
+    case ID_COPIER:
+    case ID_COPIER3: return services.copie && rows;
+    case ID_COPIER2: return services.copie && rows && !fromTaskPanel;
     case ID_REGROUPER2:
       return services.regroupement && rows && m_type != TypePiece::kFactureFournisseur;
     case ID_CLOTURER2: return rows && m_type == TypePiece::kCommandeFournisseur;

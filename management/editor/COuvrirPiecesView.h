@@ -22,6 +22,7 @@
 #include "management/editor/CTransfertPieces.h"
 #include "management/editor/IListePieces.h"
 #include "management/editor/PieceIdentite.h"
+#include "ui/controls/EEditNoPiece.h"
 #include "ui/grid/CGridCtrl.h"
 #include "ui/grid/CGridLayout.h"
 #include "ui/layout/GLayoutSettings.h"
@@ -42,13 +43,18 @@ struct CListePiecesServices {
   struct Copie {
     uint8_t type = 0;
     EDate date;
-    Chaine client;  // single document: the customer of the copy
+    Chaine client;  // single document: the customer (supplier) of the copy
+    // Single document: the number typed in the dialog, already reserved.
+    bool numeroChoisi = false;
+    SNoPiece numero;
     bool lignesTexte = true;
     bool inverser = false;
     bool depotTiers = false;
   };
-  // The copy dialog on the selection; false when not confirmed.
-  std::function<bool(const std::vector<long>& selection, Copie& copie, QWidget* parent)> copie;
+  // The copy dialog on the selection; false when not confirmed. The
+  // editor's own by default.
+  static bool Copier(const std::vector<long>& selection, Copie& copie, QWidget* parent);
+  std::function<bool(const std::vector<long>& selection, Copie& copie, QWidget* parent)> copie = &Copier;
   // The grouping wizard on the headers gathered (target type, source
   // type), its grouping run when finished; false when cancelled.
   std::function<bool(uint8_t cible, uint8_t source, const std::vector<std::vector<uint8_t>>& entetes,

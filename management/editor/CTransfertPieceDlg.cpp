@@ -8,18 +8,11 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
-#include <cstring>
 
-#include "business/catalogue/CDepot.h"
 #include "business/catalogue/RecordBytes.h"
 #include "business/company/CSociete.h"
 #include "business/documents/TypePiece.h"
-#include "business/parties/CClient.h"
-#include "business/parties/CFourn.h"
 #include "data/EAppServices.h"
-#include "dict/Client.h"
-#include "dict/Fourn.h"
-#include "dict/Societe.h"
 #include "framework/palvik/ERegValue.h"
 #include "framework/qt/QtText.h"
 #include "framework/wistral/EWistral.h"
@@ -27,6 +20,7 @@
 #include "management/editor/CCmdeClientCmdeFourn.h"
 #include "management/editor/CFactureDoc.h"
 #include "management/editor/FactureDocOutils.h"
+#include "management/editor/EnteteNouvellePiece.h"
 #include "ui/controls/CDateEdit.h"
 #include "ui/controls/GEditCombo.h"
 
@@ -53,15 +47,6 @@ constexpr const char* kDepotTiers = "Dépôt Tiers";
 constexpr const char* kLibelles = "Libelles";
 constexpr const char* kDate = "Date";
 constexpr const char* kDelaiLivraison = "DelaiLiv";
-
-// The dossier has two depots or more.
-bool DepotsMultiples() {
-  CDepot depots;
-  depots.SetReadLinks(false);
-  int count = 0;
-  for (long p = depots.GetFirst(); p >= 0 && count < 2; p = depots.GetNext()) ++count;
-  return count >= 2;
-}
 
 bool DefaultOptionsCommandes(int nbPieces, CCommandesFournisseur::Options& options, QWidget* parent) {
   CCmdeClientCmdeFourn dialogue(nbPieces, parent);
@@ -126,14 +111,7 @@ CTransfertPieceDlg::CTransfertPieceDlg(bool achat, QWidget* parent)
   tiers->addWidget(m_tiersLabel);
   tiers->addWidget(m_tiers);
   layout->addLayout(tiers);
-  auto* numero = new QHBoxLayout;
-  m_prochain = new QPushButton(ToQString(Chaine("N° de Pièce :")), this);
-  m_prochain->setObjectName(QStringLiteral("ctl%1").arg(IDC_PROCHAIN));
-  m_prochain->setFlat(true);
-  m_numero = new EEditNoPiece(IDC_NUMERO, this);
-  numero->addWidget(m_prochain);
-  numero->addWidget(m_numero);
-  layout->addLayout(numero);
+  nouvellepiece::AjouterNumero(this, layout, m_prochain, m_numero);
   connect(m_prochain, &QPushButton::clicked, this, &CTransfertPieceDlg::OnProchain);
 
   m_nouvelleDate = Controle<QCheckBox>(this, IDC_NOUVELLE_DATE,
@@ -204,13 +182,6 @@ QRadioButton* CTransfertPieceDlg::GetCible(uint8_t type) const {
   return nullptr;
 }
 
-bool CTransfertPieceDlg::NumerotationManuelle(bool achat) const {
-  const uint8_t* societe = EAppServices::CurrentSocieteRecord();
-  if (!societe) return false;
-  return societe[achat ? dict::Societe::FacturesEtReceptionBons.offset : dict::Societe::LivraisonBonsEtCommandes.offset] !=
-         0;
-}
-
 uint8_t CTransfertPieceDlg::PremierType() const {
   if (m_achat) {
     switch (m_typeSource) {
@@ -274,26 +245,10 @@ bool CTransfertPieceDlg::OnInitDialog() {
   m_numero->InitMask();
   m_numero->SetNoPiece(&m_numeroValue);
 
-  EDate today;
-  today.Today();
-  const EDate date =
-      CDepot::GetDateMiniPiece(today, facture::Texte(r, CPiece::kCodeDepot, CPiece::kTailleCodeDepot));
-  RecordPut<EDate>(static_cast<uint8_t*>(m_entete.GetBuffer()), CPiece::kDatePiece, date);
-  m_date->SetDate(date);
+  nouvellepiece::ProposerDate(static_cast<uint8_t*>(m_entete.GetBuffer()), m_date);
+  nouvellepiece::InitTiers(m_tiers, m_tiersLabel, r, m_achat, UnSeul());
 
-  if (UnSeul()) {
-    if (m_achat)
-      m_tiers->Init(dict::Fourn::kTableId, 0, -1, dict::Fourn::Code.id);
-    else
-      m_tiers->Init(dict::Client::kTableId, 0, -1, dict::Client::Code.id);
-    m_tiers->SetValidate(false);
-    m_tiers->setText(ToQString(facture::Texte(r, CPiece::kCodeTiers, CPiece::kTailleCodeTiers)));
-  } else {
-    m_tiers->hide();
-    m_tiersLabel->hide();
-  }
-
-  m_depotsMultiples = DepotsMultiples();
+  m_depotsMultiples = nouvellepiece::DepotsMultiples();
   m_depot->setVisible(m_depotsMultiples);
   if (m_depotsMultiples) m_depot->setChecked(m_reglages[kDepotTiers].Get(0u) != 0);
   if (m_commentaire) m_commentaire->setChecked(m_reglages[kCommentaire].Get(0u) != 0);
@@ -315,7 +270,8 @@ void CTransfertPieceDlg::ProchainNumero() {
 void CTransfertPieceDlg::UpdateNumero() {
   const bool commandes = m_commandeFournisseur && m_commandeFournisseur->isChecked();
   const bool achat = m_achat || commandes;
-  const bool visible = UnSeul() && NumerotationManuelle(achat) && (achat || GetTypeCible() != TypePiece::kFacture);
+  const bool visible =
+      UnSeul() && nouvellepiece::NumerotationManuelle(achat) && (achat || GetTypeCible() != TypePiece::kFacture);
   if (visible) ProchainNumero();
   m_numero->setVisible(visible);
   m_prochain->setVisible(visible);
@@ -349,16 +305,7 @@ void CTransfertPieceDlg::OnCommandeFournisseur(bool on) {
 }
 
 void CTransfertPieceDlg::OnProchain() {
-  const uint8_t type = GetTypeCible();
-  CPiece pieces;
-  pieces.SetReadLinks(false);
-  const uint8_t cle[1] = {type};
-  pieces.SetKeyRange(0, cle, sizeof cle, cle, sizeof cle);
-  if (pieces.GetLast() < 0) return;
-  const auto* r = static_cast<const uint8_t*>(pieces.GetBuffer());
-  std::memcpy(m_numeroValue.prefixe, r + CPiece::kPrefixePiece, sizeof m_numeroValue.prefixe);
-  m_numeroValue.numero = RecordGet<int32_t>(r, CPiece::kNumeroPiece) + 1;
-  m_numero->SetNoPiece(&m_numeroValue);
+  if (nouvellepiece::SuivantDuDernier(GetTypeCible(), m_numeroValue)) m_numero->SetNoPiece(&m_numeroValue);
 }
 
 bool CTransfertPieceDlg::Droit() const {
@@ -377,47 +324,8 @@ bool CTransfertPieceDlg::Droit() const {
   return !right || EWistral::HasRight(right);
 }
 
-bool CTransfertPieceDlg::TiersRefuse() {
-  const Chaine code = facture::Texte(Entete(), CPiece::kCodeTiers, CPiece::kTailleCodeTiers);
-  if (code.IsEmpty()) return false;
-  std::vector<char> cle(static_cast<size_t>(CPiece::kTailleCodeTiers), '\0');
-  std::memcpy(cle.data(), code.GetString(), std::min(cle.size() - 1, static_cast<size_t>(code.GetLength())));
-  if (m_achat) {
-    CFourn fournisseurs;
-    fournisseurs.SetReadLinks(false);
-    return fournisseurs.GetEqual(0, cle.data(), static_cast<int>(cle.size())) >= 0 &&
-           fournisseurs.IsAdresseIncomplete(this);
-  }
-  CClient clients;
-  clients.SetReadLinks(false);
-  return clients.GetEqual(0, cle.data(), static_cast<int>(cle.size())) >= 0 && clients.IsNonFacturable(this);
-}
-
 bool CTransfertPieceDlg::Numeroter() {
-  CSociete* societe = facture::Societe();
-  if (!societe) return true;
-  const uint8_t type = GetTypeCible();
-  auto* h = static_cast<uint8_t*>(m_entete.GetBuffer());
-  // The company record held while the number is checked and kept.
-  if (societe->InitSociete() < 0 || societe->LockSociete(societe->GetCurrent(), true) < 0) return false;
-  CPiece existante;
-  existante.SetReadLinks(false);
-  if (existante.GetPiece(type, m_numeroValue.prefixe, m_numeroValue.numero) < 0) {
-    std::memcpy(h + CPiece::kPrefixePiece, m_numeroValue.prefixe, sizeof m_numeroValue.prefixe);
-    RecordPut<int32_t>(h, CPiece::kNumeroPiece, m_numeroValue.numero);
-    const bool ok = societe->SetNumeroPiece(type, h + CPiece::kPrefixePiece, true);
-    societe->UnlockMultiple(-1);
-    return ok;
-  }
-  societe->UnlockMultiple(-1);
-  Chaine question;
-  question.Format(Texte(IDS_NUMERO_EXISTE).GetString(), existante.GetTitrePiece(false).GetString());
-  if (EAppServices::ShowTaskMessage(this, question, EAppServices::kTaskButtonYes | EAppServices::kTaskButtonNo, Chaine(),
-                                    EAppServices::kTaskIconInformation, EAppServices::kIdNo) != EAppServices::kIdYes)
-    return false;
-  if (!societe->NumeroterPiece(this, &m_entete, "TRS", false)) return false;
-  std::memcpy(m_numeroValue.prefixe, h + CPiece::kPrefixePiece, sizeof m_numeroValue.prefixe);
-  m_numeroValue.numero = RecordGet<int32_t>(h, CPiece::kNumeroPiece);
+  if (!nouvellepiece::Reserver(this, m_entete, m_numeroValue, "TRS")) return false;
   m_numero->SetNoPiece(&m_numeroValue);
   return true;
 }
@@ -437,24 +345,20 @@ void CTransfertPieceDlg::OnOK() {
   if (!m_achat && !commandes && societe &&
       !societe->CheckChronologiePiece(this, GetTypeCible(), date, "TRS", &m_entete, false))
     return;
-  const Chaine depot = facture::Texte(h, CPiece::kCodeDepot, CPiece::kTailleCodeDepot);
-  if (!CDepot::CheckDatePiece(this, depot, date, true) &&
-      EAppServices::ShowTaskMessage(this, Texte(IDS_CONFIRMER), EAppServices::kTaskButtonYes | EAppServices::kTaskButtonNo,
-                                    Chaine(), EAppServices::kTaskIconInformation,
-                                    EAppServices::kIdNo) != EAppServices::kIdYes)
-    return;
+  if (!nouvellepiece::DateAcceptee(this, h, date)) return;
   if (commandes) {
     CCommandesFournisseur::Options options;
     options.textesClient = m_reglages[kLibelles].Get(0u) != 0;
     if (!m_optionsCommandes || !m_optionsCommandes(static_cast<int>(m_selection->size()), options, this)) return;
     m_commandes = options;
     m_reglages[kLibelles].Set(static_cast<uint32_t>(options.textesClient));
-  } else if (TiersRefuse()) {
+  } else if (nouvellepiece::TiersRefuse(this, Entete(), m_achat)) {
     reject();
     return;
   }
   const bool achat = m_achat || commandes;
-  if (UnSeul() && NumerotationManuelle(achat) && (achat || GetTypeCible() != TypePiece::kFacture) && !Numeroter())
+  if (UnSeul() && nouvellepiece::NumerotationManuelle(achat) && (achat || GetTypeCible() != TypePiece::kFacture) &&
+      !Numeroter())
     return;
   GDialog::OnOK();
 }

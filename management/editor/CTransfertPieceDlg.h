@@ -38,7 +38,7 @@ class CTransfertPieceDlg : public GDialog {
   };
   enum {
     IDS_TRANSFERT_SELECTIF = 4943, IDS_PIECES_SELECTIONNEES = 4944, IDS_TRANSFERT_EN = 5297, IDS_PROCHAIN = 6127,
-    IDS_DROIT = 5805, IDS_CONFIRMER = 5654, IDS_NUMERO_EXISTE = 5571,
+    IDS_DROIT = 5805,
   };
 
   explicit CTransfertPieceDlg(QWidget* parent = nullptr) : CTransfertPieceDlg(false, parent) {}
@@ -79,15 +79,11 @@ class CTransfertPieceDlg : public GDialog {
   uint8_t PremierType() const;
   void OnCible(uint8_t type);
   void OnCommandeFournisseur(bool on);
-  // The numbering of the kind is by hand (sales, or purchases).
-  bool NumerotationManuelle(bool achat) const;
   // Peeks the next number of the target type into the number field.
   void ProchainNumero();
   void UpdateNumero();
   void UpdateTitre();
   bool Droit() const;
-  // A party that cannot take the document: its message, then Cancel.
-  bool TiersRefuse();
   // The typed number, reserved; false when the user stays in the dialog.
   bool Numeroter();
   bool UnSeul() const { return m_selection && m_selection->size() == 1; }
