@@ -286,20 +286,36 @@ void QuoteOfTheDay(Driver& user, const Lines& q, const Figures& f) {
   Settle();
 }
 
-void OrderFromQuote(Driver& user, const Figures& f) {
-  QMdiSubWindow* list = user.Command(6214);
+namespace {
+
+// The one document of the list of command `command` transferred into the
+// kind of the dialog's radio `target` (the dialog titled `dialogTitle`),
+// then found as the one row of the list's tab `tab` and opened: the list
+// and the window of the new document, titled `title`.
+void TransferAndOpen(Driver& user, int command, int target, const QString& dialogTitle, const QString& title,
+                     const QString& tab, const char* step, QMdiSubWindow*& list, QMdiSubWindow*& window) {
+  list = user.Command(command);
   ASSERT_NE(list, nullptr);
   ASSERT_EQ(user.WaitForRows(Control<QTableView>(list, COuvrirPiecesView::IDC_GRID), 1).size(), 1u);
-  Timed("quote transferred into an order", [&] {
-    Transfer(user, list, 0, CTransfertPieceDlg::IDC_COMMANDE, u"Transfert en Commande Client"_qs, u"Commande Client N° CC  1"_qs);
-  });
+  Timed(step, [&] { Transfer(user, list, 0, target, dialogTitle, title); });
   if (::testing::Test::HasFatalFailure()) return;
+  ASSERT_EQ(ListTab(user, list, tab, 1).size(), 1u);
+  window = OpenRow(user, list, 0);
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(window->windowTitle().toStdString(), title.toStdString());
+}
+
+}  // namespace
+
+void OrderFromQuote(Driver& user, const Figures& f) {
+  QMdiSubWindow* list = nullptr;
+  QMdiSubWindow* window = nullptr;
   // The order is the one row of the list's orders tab; opened, it holds
   // the quote's lines and totals.
-  ASSERT_EQ(ListTab(user, list, u"Commandes Client"_qs, 1).size(), 1u);
-  QMdiSubWindow* window = OpenRow(user, list, 0);
-  ASSERT_NE(window, nullptr);
-  EXPECT_EQ(window->windowTitle().toStdString(), u"Commande Client N° CC  1"_qs.toStdString());
+  TransferAndOpen(user, 6214, CTransfertPieceDlg::IDC_COMMANDE, u"Transfert en Commande Client"_qs,
+                  u"Commande Client N° CC  1"_qs, u"Commandes Client"_qs, "quote transferred into an order", list,
+                  window);
+  if (::testing::Test::HasFatalFailure()) return;
   auto* tabs = Control<QTabWidget>(window, 100);
   ASSERT_NE(tabs, nullptr);
   CheckLines(user, tabs, f, u"Devis N° DV  1"_qs);
@@ -313,17 +329,11 @@ void OrderFromQuote(Driver& user, const Figures& f) {
 }
 
 void InvoiceOfTheDay(Driver& user, int sourceList, const QString& source, const Figures& f) {
-  QMdiSubWindow* list = user.Command(sourceList);
-  ASSERT_NE(list, nullptr);
-  ASSERT_GE(user.WaitForRows(Control<QTableView>(list, COuvrirPiecesView::IDC_GRID), 1).size(), 1u);
-  Timed("invoice made by transfer", [&] {
-    Transfer(user, list, 0, CTransfertPieceDlg::IDC_FACTURE, u"Transfert en Facture"_qs, u"Facture N° FC  1"_qs);
-  });
+  QMdiSubWindow* list = nullptr;
+  QMdiSubWindow* window = nullptr;
+  TransferAndOpen(user, sourceList, CTransfertPieceDlg::IDC_FACTURE, u"Transfert en Facture"_qs,
+                  u"Facture N° FC  1"_qs, u"Factures"_qs, "invoice made by transfer", list, window);
   if (::testing::Test::HasFatalFailure()) return;
-  ASSERT_EQ(ListTab(user, list, u"Factures"_qs, 1).size(), 1u);
-  QMdiSubWindow* window = OpenRow(user, list, 0);
-  ASSERT_NE(window, nullptr);
-  EXPECT_EQ(window->windowTitle(), QStringLiteral("Facture N° FC  1"));
   auto* tabs = Control<QTabWidget>(window, 100);
   ASSERT_NE(tabs, nullptr);
   CheckLines(user, tabs, f, source);

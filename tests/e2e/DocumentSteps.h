@@ -1,13 +1,14 @@
 #pragma once
-// The document steps of a shop's day, through the document editor's windows
-// as a user types them: a quote of two lines (one found by its article's
-// bar code, one chosen in the article list), validated and found in the
-// quotes list; an invoice of the same lines with its VAT breakdown, the
-// customer's terms as due dates (30 % at 30 days, 70 % at 60 days end of
-// month) and a cheque for the first one in the payments tab; the invoice
-// found again, as stored, after a restart. They run in a session of
-// KorvaneRun on a dossier that holds the customer, the articles and the
-// payment modes "CHQ" and the customer's.
+// The document steps of a shop's day, through the document editor's and
+// the sales lists' windows as a user works them: a quote of two lines (one
+// found by its article's bar code, one chosen in the article list),
+// validated and found in the quotes list; transferred into an order;
+// transferred into an invoice, with its VAT breakdown, the customer's
+// terms as due dates (30 % at 30 days, 70 % at 60 days end of month) and a
+// cheque for the first one in the payments tab; the invoice found again,
+// as stored, after a restart. They run in a session of KorvaneRun on a
+// dossier that holds the customer, the articles and the payment modes
+// "CHQ" and the customer's.
 #include <QMdiSubWindow>
 #include <QString>
 #include <string>

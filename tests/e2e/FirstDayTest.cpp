@@ -1,9 +1,10 @@
 // A shop's first day through the program's windows: the dossier made by
 // the new-dossier wizard, the company's identity, an article family, three
 // articles, a stock entry of one of them, payment terms and a customer; a
-// quote and an invoice of two lines, a cheque on the invoice; then the
-// program started again on the same dossier, where everything is found as
-// it was typed.
+// quote of two lines transferred into an order and the order into an
+// invoice through the sales list, a cheque on the invoice; the article's
+// stock and the customer's balance checked; then the program started
+// again on the same dossier, where everything is found as it was left.
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>

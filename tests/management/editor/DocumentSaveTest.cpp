@@ -69,6 +69,23 @@ void AjouterLigneTexte(CFactureDoc& doc, const char* texte) {
   std::memcpy(R(copie), entete.data(), entete.size());
 }
 
+void AjouterLigneArticle(CFactureDoc& doc, const char* article, double quantite, double prix) {
+  CPiece& copie = doc.GetCopie();
+  const std::vector<uint8_t> entete(R(copie), R(copie) + CPiece::kTailleRecord);
+  copie.SetKeyRangeLignes();
+  CLigne& lignes = *copie.GetLignes();
+  lignes.InitBuffer();
+  uint8_t* l = R(lignes);
+  std::memcpy(l, entete.data(), CPiece::kTailleIdentite);
+  lignes.NouveauGroupe();
+  l[CLigne::kTypeLigne] = CLigne::kLigneArticle;
+  std::strcpy(reinterpret_cast<char*>(l + CLigne::kCodeArticle), article);
+  RecordPut(l, CLigne::kQuantite, quantite);
+  RecordPut(l, CLigne::kPxUnitHT, prix);
+  ASSERT_GE(lignes.Insert(), 0);
+  std::memcpy(R(copie), entete.data(), entete.size());
+}
+
 void AjouterPaiement(CFactureDoc& doc, double montant) {
   CPiece& copie = doc.GetCopie();
   const std::vector<uint8_t> entete(R(copie), R(copie) + CPiece::kTailleRecord);
@@ -457,22 +474,7 @@ TEST_F(DocumentSaveTest, AStoredInvoiceSavedAgainMovesItsStockAndItsCustomerOnce
   CFactureDoc* doc = Nouvelle(TypePiece::kFacture);
   ASSERT_NE(doc, nullptr);
   Tiers(*doc, "C1");
-  {
-    CPiece& copie = doc->GetCopie();
-    const std::vector<uint8_t> entete(R(copie), R(copie) + CPiece::kTailleRecord);
-    copie.SetKeyRangeLignes();
-    CLigne& lignes = *copie.GetLignes();
-    lignes.InitBuffer();
-    uint8_t* l = R(lignes);
-    std::memcpy(l, entete.data(), CPiece::kTailleIdentite);
-    lignes.NouveauGroupe();
-    l[CLigne::kTypeLigne] = CLigne::kLigneArticle;
-    std::strcpy(reinterpret_cast<char*>(l + CLigne::kCodeArticle), "A");
-    RecordPut(l, CLigne::kQuantite, 3.0);
-    RecordPut(l, CLigne::kPxUnitHT, 10.0);
-    ASSERT_GE(lignes.Insert(), 0);
-    std::memcpy(R(copie), entete.data(), entete.size());
-  }
+  AjouterLigneArticle(*doc, "A", 3, 10);
   AjouterPaiement(*doc, 10);
   struct Chiffres {
     double sorties, ventes, regle;
@@ -534,19 +536,7 @@ TEST_F(DocumentSaveTest, AReceiptNoteThatChangesAPurchasePriceOffersItsUpdateOnc
     CFactureDoc* doc = Nouvelle(TypePiece::kBonReception);
     ASSERT_NE(doc, nullptr);
     Tiers(*doc, "F1");
-    CPiece& copie = doc->GetCopie();
-    const std::vector<uint8_t> entete(R(copie), R(copie) + CPiece::kTailleRecord);
-    copie.SetKeyRangeLignes();
-    CLigne& lignes = *copie.GetLignes();
-    lignes.InitBuffer();
-    uint8_t* l = R(lignes);
-    std::memcpy(l, entete.data(), CPiece::kTailleIdentite);
-    lignes.NouveauGroupe();
-    l[CLigne::kTypeLigne] = CLigne::kLigneArticle;
-    std::strcpy(reinterpret_cast<char*>(l + CLigne::kCodeArticle), "A");
-    RecordPut(l, CLigne::kPxUnitHT, prix);
-    ASSERT_GE(lignes.Insert(), 0);
-    std::memcpy(R(copie), entete.data(), entete.size());
+    AjouterLigneArticle(*doc, "A", 0, prix);
     doc->SetModifiedFlag(true);
     QString offert;
     OnNextModal([&](QWidget* modal) {
