@@ -15,6 +15,7 @@
 #include <QTest>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <random>
 #include <set>
@@ -53,8 +54,9 @@ namespace {
 
 uint8_t* R(EDataTable& t) { return static_cast<uint8_t*>(t.GetBuffer()); }
 
-// The parts of a document in the working copy.
-void AjouterLigneTexte(CFactureDoc& doc, const char* texte) {
+// The parts of a document in the working copy: a line of kind `type` at
+// its end, `remplir` giving its content.
+void AjouterLigne(CFactureDoc& doc, uint8_t type, const std::function<void(uint8_t*)>& remplir) {
   CPiece& copie = doc.GetCopie();
   const std::vector<uint8_t> entete(R(copie), R(copie) + CPiece::kTailleRecord);
   copie.SetKeyRangeLignes();
@@ -63,27 +65,23 @@ void AjouterLigneTexte(CFactureDoc& doc, const char* texte) {
   uint8_t* l = R(lignes);
   std::memcpy(l, entete.data(), CPiece::kTailleIdentite);
   lignes.NouveauGroupe();
-  l[CLigne::kTypeLigne] = CLigne::kLigneTexte;
-  std::strcpy(reinterpret_cast<char*>(l + CLigne::kDesignation), texte);
+  l[CLigne::kTypeLigne] = type;
+  remplir(l);
   ASSERT_GE(lignes.Insert(), 0);
   std::memcpy(R(copie), entete.data(), entete.size());
 }
 
+void AjouterLigneTexte(CFactureDoc& doc, const char* texte) {
+  AjouterLigne(doc, CLigne::kLigneTexte,
+               [texte](uint8_t* l) { std::strcpy(reinterpret_cast<char*>(l + CLigne::kDesignation), texte); });
+}
+
 void AjouterLigneArticle(CFactureDoc& doc, const char* article, double quantite, double prix) {
-  CPiece& copie = doc.GetCopie();
-  const std::vector<uint8_t> entete(R(copie), R(copie) + CPiece::kTailleRecord);
-  copie.SetKeyRangeLignes();
-  CLigne& lignes = *copie.GetLignes();
-  lignes.InitBuffer();
-  uint8_t* l = R(lignes);
-  std::memcpy(l, entete.data(), CPiece::kTailleIdentite);
-  lignes.NouveauGroupe();
-  l[CLigne::kTypeLigne] = CLigne::kLigneArticle;
-  std::strcpy(reinterpret_cast<char*>(l + CLigne::kCodeArticle), article);
-  RecordPut(l, CLigne::kQuantite, quantite);
-  RecordPut(l, CLigne::kPxUnitHT, prix);
-  ASSERT_GE(lignes.Insert(), 0);
-  std::memcpy(R(copie), entete.data(), entete.size());
+  AjouterLigne(doc, CLigne::kLigneArticle, [=](uint8_t* l) {
+    std::strcpy(reinterpret_cast<char*>(l + CLigne::kCodeArticle), article);
+    RecordPut(l, CLigne::kQuantite, quantite);
+    RecordPut(l, CLigne::kPxUnitHT, prix);
+  });
 }
 
 void AjouterPaiement(CFactureDoc& doc, double montant) {
