@@ -59,6 +59,7 @@ TEST_F(FirstDay, TheShopSetsUpItsDossierAndFindsItAgain) {
     e2e::documents::QuoteOfTheDay(user, kLignes, kChiffres);
     e2e::documents::OrderFromQuote(user, kChiffres);
     e2e::documents::InvoiceOfTheDay(user, 6215, kCommande, kChiffres);
+    e2e::PrintInvoiceOfTheDay(user, QString::fromStdString(e2e::g_tmp.Path()));
     CheckArticleStock(user, kArticles[0], kStockCafe);
     CheckCustomerBalance(user, u"50.66"_qs);
   });
