@@ -802,8 +802,10 @@ class CPiece : public GDataTable {
   // it. True when there is nothing to update or when it was updated.
   bool MajQteLivreeOrigine(ArticleStockTables& t, CPiece& origin, bool apply);
   // Removes the stock effects of every line of the current document and of
-  // the order lines they came from, then recomputes TotalRegle. One
-  // transaction: false with nothing changed when a movement failed.
+  // the order lines they came from, recomputes TotalRegle and takes the
+  // document off its party's figures: what a stored document gives up
+  // before it is written again. One transaction: false with nothing
+  // changed when a movement failed.
   bool AnnulerEffetsPiece();
   // The preparation of the lines at saving: each article line's stock
   // effect applied, its prices, delivery date and tax codes set, the line

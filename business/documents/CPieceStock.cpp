@@ -448,6 +448,8 @@ bool CPiece::AnnulerEffetsPiece() {
   if (!ok)
     return false;
   CalcTotalReglements(nullptr, false);
+  if (!MajCumulsTiers(false, true))
+    return false;
   return transaction.Valider();
 }
 

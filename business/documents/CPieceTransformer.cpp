@@ -392,9 +392,6 @@ bool CPiece::PreparerCopie(CopiePiece& c) {
     CPieceTxt textes;
     if (textes.GetPieceTxt(s) >= 0) {
       const std::string texte = textes.GetTexte();
-      auto* x = static_cast<uint8_t*>(textes.GetBuffer());
-      RecordPut<uint32_t>(x, dict::PieceTxt::Notes.offset,
-                          RecordGet<uint32_t>(x, dict::PieceTxt::Notes.offset) | 0x80u);
       textes.SetTexte(texte);
       if (textes.SavePieceTxt(t) < 0) return abandon();
     }

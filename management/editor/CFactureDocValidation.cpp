@@ -439,6 +439,18 @@ bool CFactureDoc::EnregistrerPiece() {
       return false;
     };
     if (ok && nouvelle) ok = verrouiller();
+    // A stored document gives up what it moved (stock, the order lines it
+    // delivers, its party's figures) before it is written with its new
+    // lines, which move them again.
+    if (ok && !nouvelle) {
+      const std::vector<uint8_t> entete(r, r + CPiece::kTailleRecord);
+      const PieceIdentite stockee = PieceIdentite::DepuisCle(avant.data());
+      ok = m_piece.GetPiece(stockee.type, stockee.prefixe, stockee.numero) >= 0 && m_piece.AnnulerEffetsPiece();
+      if (!ok)
+        EAppServices::ShowTaskMessage(parent, m_piece.GetErreurStock(), EAppServices::kTaskButtonOk, Chaine(),
+                                      EAppServices::kTaskIconError, 0);
+      std::memcpy(r, entete.data(), entete.size());
+    }
     if (ok && !m_piece.EnregistrerCopieTravail(!nouvelle, *m_copie)) {
       EAppServices::ShowTaskMessage(parent, m_piece.GetErreurEnregistrement(), EAppServices::kTaskButtonOk, Chaine(),
                                     EAppServices::kTaskIconError, 0);

@@ -1292,7 +1292,8 @@ void CCliCompta::OnSetActive() {
     solde->setEnabled(false);
     solde->setText(QString());
   }
-  const double encours = RecordGet<double>(m_fiche.Record(), C::Solde.offset);
+  // What the customer owes: invoiced, less what he settled.
+  const double encours = RecordGet<double>(m_fiche.Record(), C::Encours.offset);
   m_encours->setText(encours == 0 ? QString() : QString::number(encours, 'f', EAppServices::CurrentDecimals().amounts));
   m_encours->setStyleSheet(encours > 0 ? QStringLiteral("color: red") : encours < 0 ? QStringLiteral("color: blue") : QString());
   m_filling = true;

@@ -9,14 +9,21 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QMessageBox>
+#include <QRadioButton>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
 #include <cstdio>
+#include <functional>
+
+#include "management/editor/COuvrirPiecesView.h"
+#include "management/editor/CPiecesGenereesDlg.h"
+#include "management/editor/CTransfertPieceDlg.h"
 
 namespace e2e::documents {
 
@@ -46,9 +53,9 @@ void Tab(QTabWidget* tabs, int index) {
   QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(index).center());
   Settle();
 }
-// The item `text` of the context menu of `owner`, as a right click shows
-// it; false when the menu has no such item, enabled.
-bool ContextMenu(QWidget* owner, const QString& text) {
+// Runs `show`, which pops a menu up, and chooses the menu's item `text`;
+// false when the menu has no such item, enabled.
+bool PopupItem(const std::function<void()>& show, const QString& text) {
   bool chosen = false;
   auto* timer = new QTimer;
   timer->setInterval(10);
@@ -67,9 +74,18 @@ bool ContextMenu(QWidget* owner, const QString& text) {
     menu->close();
   });
   timer->start();
-  QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), owner->mapToGlobal(QPoint(5, 5)));
-  QApplication::sendEvent(owner, &event);
+  show();
   return chosen;
+}
+// The item `text` of the context menu of `owner`, as a right click shows
+// it.
+bool ContextMenu(QWidget* owner, const QString& text) {
+  return PopupItem(
+      [owner] {
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), owner->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(owner, &event);
+      },
+      text);
 }
 // Runs `step` and prints how long it took.
 template <class Step>
@@ -93,7 +109,75 @@ QString Footer(QWidget* window, int id) {
   return label ? label->text() : QStringLiteral("<none>");
 }
 
+// Row `row` of the sales list `list`, chosen and opened with Enter: its
+// document's window.
+QMdiSubWindow* OpenRow(Driver& user, QMdiSubWindow* list, int row) {
+  auto* grid = Control<QTableView>(list, COuvrirPiecesView::IDC_GRID);
+  if (!grid || row >= grid->model()->rowCount()) return nullptr;
+  Click(grid, row, 0);
+  user.Key(grid, Qt::Key_Return);
+  if (!WaitFor([&] { return user.ActiveWindow() && user.ActiveWindow() != list; })) return nullptr;
+  return user.ActiveWindow();
+}
+
+// The tab `caption` of the sales list `list` (one per kind of document)
+// shown by a click; the `count` rows it then lists.
+std::vector<QStringList> ListTab(Driver& user, QMdiSubWindow* list, const QString& caption, int count) {
+  auto* tabs = Control<QTabBar>(list, COuvrirPiecesView::IDC_TABS);
+  if (!tabs) return {};
+  QStringList captions;
+  for (int i = 0; i < tabs->count(); ++i) {
+    captions << tabs->tabText(i);
+    if (Plain(tabs->tabText(i)) != caption) continue;
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(i).center());
+    Settle();
+    return user.WaitForRows(Control<QTableView>(list, COuvrirPiecesView::IDC_GRID), count);
+  }
+  ADD_FAILURE() << "the list has no tab " << caption.toStdString() << ": " << captions.join(u", "_qs).toStdString();
+  return {};
+}
+
 }  // namespace
+
+void Transfer(Driver& user, QMdiSubWindow* list, int row, int target, const QString& title, const QString& made) {
+  auto* grid = Control<QTableView>(list, COuvrirPiecesView::IDC_GRID);
+  ASSERT_NE(grid, nullptr);
+  ASSERT_LT(row, grid->model()->rowCount());
+  Click(grid, row, 0);
+  bool chosen = false;
+  user.Modals(
+      [&] {
+        chosen = PopupItem(
+            [&] {
+              QTest::mouseClick(grid->viewport(), Qt::RightButton, {},
+                                grid->visualRect(grid->model()->index(row, 0)).center());
+            },
+            QStringLiteral("Transférer..."));
+      },
+      {[&](QWidget* dialog) {
+         auto* radio = Control<QRadioButton>(dialog, target);
+         ASSERT_NE(radio, nullptr) << Describe(dialog).toStdString();
+         ASSERT_TRUE(radio->isEnabled()) << Describe(dialog).toStdString();
+         if (!radio->isChecked()) user.Click(radio);
+         EXPECT_EQ(dialog->windowTitle().toStdString(), title.toStdString());
+         user.Click(Control<QWidget>(dialog, 1));
+       },
+       // Asked whether to see what was made: Yes.
+       [&](QWidget* box) {
+         auto* message = qobject_cast<QMessageBox*>(box);
+         ASSERT_NE(message, nullptr) << Describe(box).toStdString();
+         EXPECT_EQ(message->text().toStdString(), u"1 pièce(s) générée(s)"_qs.toStdString());
+         user.Answer(box, QMessageBox::Yes);
+       },
+       [&](QWidget* dialog) {
+         auto* entries = Control<QListWidget>(dialog, CPiecesGenereesDlg::IDC_LISTE);
+         ASSERT_NE(entries, nullptr) << Describe(dialog).toStdString();
+         ASSERT_EQ(entries->count(), 1) << Describe(dialog).toStdString();
+         EXPECT_TRUE(entries->item(0)->text().startsWith(made)) << entries->item(0)->text().toStdString();
+         user.Key(entries, Qt::Key_Escape);
+       }});
+  EXPECT_TRUE(chosen) << "the list's menu has no \"Transférer...\" enabled";
+}
 
 // The sales list of command `command` (6214 quotes, 6217 invoices), Insert
 // in it: a new document for `q.customer`, its two lines typed, validated;
@@ -159,13 +243,19 @@ namespace {
 
 // The stored lines of the lines tab as `f.lines` gives them: code,
 // designation, quantity, unit price, amount and VAT code; the new line's
-// row empty.
-void CheckLines(Driver& user, QTabWidget* tabs, const Figures& f) {
+// row empty. A document made from the document titled `source` starts
+// with the text line that names it.
+void CheckLines(Driver& user, QTabWidget* tabs, const Figures& f, const QString& source = {}) {
   Tab(tabs, 1);
   std::vector<QStringList> lines = user.Rows(Control<QTableView>(tabs->currentWidget(), 26742));
   for (QStringList& row : lines)
     row = QStringList{row.value(0), row.value(1), row.value(2), row.value(4), row.value(7), row.value(8)};
-  std::vector<std::string> expected = f.lines;
+  std::vector<std::string> expected;
+  if (!source.isEmpty())
+    expected.push_back((u"|Pièce d'origine "_qs + source + u" du "_qs +
+                        QDate::currentDate().toString(u"MM/dd/yyyy"_qs) + u"|0|0|0|0"_qs)
+                           .toStdString());
+  expected.insert(expected.end(), f.lines.begin(), f.lines.end());
   expected.push_back("|||||");
   EXPECT_EQ(Joined(lines), expected);
 }
@@ -196,15 +286,57 @@ void QuoteOfTheDay(Driver& user, const Lines& q, const Figures& f) {
   Settle();
 }
 
-void InvoiceOfTheDay(Driver& user, const Lines& q, const Figures& f) {
+namespace {
+
+// The one document of the list of command `command` transferred into the
+// kind of the dialog's radio `target` (the dialog titled `dialogTitle`),
+// then found as the one row of the list's tab `tab` and opened: the list
+// and the window of the new document, titled `title`.
+void TransferAndOpen(Driver& user, int command, int target, const QString& dialogTitle, const QString& title,
+                     const QString& tab, const char* step, QMdiSubWindow*& list, QMdiSubWindow*& window) {
+  list = user.Command(command);
+  ASSERT_NE(list, nullptr);
+  ASSERT_EQ(user.WaitForRows(Control<QTableView>(list, COuvrirPiecesView::IDC_GRID), 1).size(), 1u);
+  Timed(step, [&] { Transfer(user, list, 0, target, dialogTitle, title); });
+  if (::testing::Test::HasFatalFailure()) return;
+  ASSERT_EQ(ListTab(user, list, tab, 1).size(), 1u);
+  window = OpenRow(user, list, 0);
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(window->windowTitle().toStdString(), title.toStdString());
+}
+
+}  // namespace
+
+void OrderFromQuote(Driver& user, const Figures& f) {
   QMdiSubWindow* list = nullptr;
   QMdiSubWindow* window = nullptr;
-  Timed("invoice typed and validated", [&] { TypeDocument(user, 6217, q, list, window); });
+  // The order is the one row of the list's orders tab; opened, it holds
+  // the quote's lines and totals.
+  TransferAndOpen(user, 6214, CTransfertPieceDlg::IDC_COMMANDE, u"Transfert en Commande Client"_qs,
+                  u"Commande Client N° CC  1"_qs, u"Commandes Client"_qs, "quote transferred into an order", list,
+                  window);
   if (::testing::Test::HasFatalFailure()) return;
-  EXPECT_EQ(window->windowTitle(), QStringLiteral("Facture N° FC  1"));
   auto* tabs = Control<QTabWidget>(window, 100);
   ASSERT_NE(tabs, nullptr);
-  CheckLines(user, tabs, f);
+  CheckLines(user, tabs, f, u"Devis N° DV  1"_qs);
+  Tab(tabs, 2);
+  EXPECT_EQ(Footer(window, 27173), f.totalHT);
+  EXPECT_EQ(Footer(window, 27172), f.net);
+  window->close();
+  Settle();
+  list->close();
+  Settle();
+}
+
+void InvoiceOfTheDay(Driver& user, int sourceList, const QString& source, const Figures& f) {
+  QMdiSubWindow* list = nullptr;
+  QMdiSubWindow* window = nullptr;
+  TransferAndOpen(user, sourceList, CTransfertPieceDlg::IDC_FACTURE, u"Transfert en Facture"_qs,
+                  u"Facture N° FC  1"_qs, u"Factures"_qs, "invoice made by transfer", list, window);
+  if (::testing::Test::HasFatalFailure()) return;
+  auto* tabs = Control<QTabWidget>(window, 100);
+  ASSERT_NE(tabs, nullptr);
+  CheckLines(user, tabs, f, source);
 
   // The VAT breakdown of the footer: base, rate, amount.
   Tab(tabs, 2);
@@ -264,7 +396,7 @@ void CheckPayment(Driver& user, QMdiSubWindow* window, const Figures& f) {
   EXPECT_EQ(payments.front().value(2).toStdString(), f.chequeShown);
 }
 
-void InvoiceAfterRestart(Driver& user, const Lines& q, const Figures& f) {
+void InvoiceAfterRestart(Driver& user, const Lines& q, const QString& source, const Figures& f) {
   QMdiSubWindow* list = user.Command(6217);
   ASSERT_NE(list, nullptr);
   auto* grid = Control<QTableView>(list, 27207);
@@ -278,7 +410,7 @@ void InvoiceAfterRestart(Driver& user, const Lines& q, const Figures& f) {
   ASSERT_TRUE(WaitFor([&] { return user.ActiveWindow() && user.ActiveWindow() != list; }));
   QMdiSubWindow* window = user.ActiveWindow();
   EXPECT_EQ(window->windowTitle(), QStringLiteral("Facture N° FC  1"));
-  CheckLines(user, Control<QTabWidget>(window, 100), f);
+  CheckLines(user, Control<QTabWidget>(window, 100), f, source);
   CheckPayment(user, window, f);
   window->close();
   Settle();

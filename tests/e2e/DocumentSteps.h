@@ -1,13 +1,14 @@
 #pragma once
-// The document steps of a shop's day, through the document editor's windows
-// as a user types them: a quote of two lines (one found by its article's
-// bar code, one chosen in the article list), validated and found in the
-// quotes list; an invoice of the same lines with its VAT breakdown, the
-// customer's terms as due dates (30 % at 30 days, 70 % at 60 days end of
-// month) and a cheque for the first one in the payments tab; the invoice
-// found again, as stored, after a restart. They run in a session of
-// KorvaneRun on a dossier that holds the customer, the articles and the
-// payment modes "CHQ" and the customer's.
+// The document steps of a shop's day, through the document editor's and
+// the sales lists' windows as a user works them: a quote of two lines (one
+// found by its article's bar code, one chosen in the article list),
+// validated and found in the quotes list; transferred into an order;
+// transferred into an invoice, with its VAT breakdown, the customer's
+// terms as due dates (30 % at 30 days, 70 % at 60 days end of month) and a
+// cheque for the first one in the payments tab; the invoice found again,
+// as stored, after a restart. They run in a session of KorvaneRun on a
+// dossier that holds the customer, the articles and the payment modes
+// "CHQ" and the customer's.
 #include <QMdiSubWindow>
 #include <QString>
 #include <string>
@@ -52,14 +53,25 @@ struct Figures {
 void TypeDocument(Driver& user, int command, const Lines& q, QMdiSubWindow*& list, QMdiSubWindow*& window);
 // The quote of the day: typed, checked, closed, found in the quotes list.
 void QuoteOfTheDay(Driver& user, const Lines& q, const Figures& f);
-// The invoice of the day: typed, its VAT breakdown and due dates checked,
-// the cheque taken and validated; its window is left open.
-void InvoiceOfTheDay(Driver& user, const Lines& q, const Figures& f);
+// Row `row` of the sales list `list` transferred by "Transférer..." of the
+// list's menu: in the dialog, titled `title`, the target radio `target`
+// (checked, or clicked) and OK; the dialog of the documents made lists one,
+// whose entry starts with `made`, and is closed.
+void Transfer(Driver& user, QMdiSubWindow* list, int row, int target, const QString& title, const QString& made);
+// The quote of the quotes list transferred into an order, which the
+// list's orders tab then shows; opened, it has the quote's lines.
+void OrderFromQuote(Driver& user, const Figures& f);
+// The invoice of the day, made by transfer from the one document of the
+// list of command `sourceList` (6215 orders, 6216 delivery notes), titled
+// `source`, and opened from the invoices tab: its lines, VAT breakdown and
+// due dates checked, the cheque taken and validated; its window is left
+// open.
+void InvoiceOfTheDay(Driver& user, int sourceList, const QString& source, const Figures& f);
 // The payments tab of the invoice window `window`: the cheque, paid and
 // left to pay.
 void CheckPayment(Driver& user, QMdiSubWindow* window, const Figures& f);
 // After a restart: the invoice is the one row of the invoices list, and
 // opened from it shows its lines and its cheque.
-void InvoiceAfterRestart(Driver& user, const Lines& q, const Figures& f);
+void InvoiceAfterRestart(Driver& user, const Lines& q, const QString& source, const Figures& f);
 
 }  // namespace e2e::documents

@@ -14,6 +14,8 @@
 #include <QTabWidget>
 #include <QWizard>
 #include <QtTest/QTest>
+#include <ostream>
+#include <string>
 
 #include "management/app/CMainFrame.h"
 #include "management/app/CTralonApp.h"
@@ -39,6 +41,17 @@ inline const PrivateTmpdir& g_tmp = UsePrivateTmpdir("/tmp/e2e-first-day-XXXXXX"
 
 // What the shop types on its first day.
 constexpr char16_t kSociete[] = u"Épicerie du Port";
+
+// The stock summary of the article's record window: entries, exits,
+// current stock, customer orders and virtual stock, as shown.
+struct StockSummary {
+  std::string entrees, sorties, actuel, commandes, virtuel;
+  bool operator==(const StockSummary&) const = default;
+  friend std::ostream& operator<<(std::ostream& out, const StockSummary& s) {
+    return out << s.entrees << " in, " << s.sorties << " out, " << s.actuel << " in stock, " << s.commandes
+               << " ordered, " << s.virtuel << " virtual";
+  }
+};
 
 // `print` (a menu's "Imprimer..."), "Fichier PDF" and `file` typed in the
 // file dialog: the text of the PDF written there.
@@ -317,6 +330,26 @@ class FirstDay : public ::testing::Test {
     user.Key(window, Qt::Key_Escape);
     user.Key(grid, Qt::Key_Escape);
   }
+  void CheckArticleStock(Driver& user, const Article& article, const StockSummary& expected) {
+    auto* view = OpenRecord<CArticleView>(user, 5596, QString::fromUtf16(article.code));
+    ASSERT_TRUE(view);
+    const auto figure = [&](int k) { return Text(user, view, CArticleView::kResume[k]).toStdString(); };
+    EXPECT_EQ((StockSummary{figure(1), figure(2), figure(3), figure(4), figure(6)}), expected);
+    user.Key(view, Qt::Key_Escape);
+  }
+
+  // The customer's account page: the balance of its current operations.
+  void CheckCustomerBalance(Driver& user, const QString& balance) {
+    auto* view = OpenRecord<CClientView>(user, 5579, u"KERBRAT"_qs);
+    ASSERT_TRUE(view);
+    QWidget* compte = user.Find(view, QStringLiteral("page%1").arg(CCliCompta::IDD));
+    user.ShowPage(compte);
+    auto* solde = user.Find<QLabel>(compte, 26987);
+    ASSERT_TRUE(solde);
+    EXPECT_EQ(solde->text().toStdString(), balance.toStdString());
+    user.Key(view, Qt::Key_Escape);
+  }
+
   // The current stock among the figures of a stock document window.
   static constexpr int kStockActuel = 3;
   static double Figure(QWidget* window, int index) {

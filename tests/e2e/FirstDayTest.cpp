@@ -1,9 +1,10 @@
 // A shop's first day through the program's windows: the dossier made by
 // the new-dossier wizard, the company's identity, an article family, three
 // articles, a stock entry of one of them, payment terms and a customer; a
-// quote and an invoice of two lines, a cheque on the invoice; then the
-// program started again on the same dossier, where everything is found as
-// it was typed.
+// quote of two lines transferred into an order and the order into an
+// invoice through the sales list, a cheque on the invoice; the article's
+// stock and the customer's balance checked; then the program started
+// again on the same dossier, where everything is found as it was left.
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
@@ -37,6 +38,13 @@ const e2e::documents::Figures kChiffres{
     u"50.66 €"_qs,
 };
 
+// The coffee's stock after the day: the 12 entered, the 4 the invoice
+// took out.
+const e2e::StockSummary kStockCafe{"12", "4", "8", "0", "8"};
+
+// The order the quote became, which the invoice names as its origin.
+const QString kCommande = u"Commande Client N° CC  1"_qs;
+
 TEST_F(FirstDay, TheShopSetsUpItsDossierAndFindsItAgain) {
   QElapsedTimer clock;
   clock.start();
@@ -45,12 +53,15 @@ TEST_F(FirstDay, TheShopSetsUpItsDossierAndFindsItAgain) {
     CompleteIdentity(user);
     MakeFamily(user);
     for (const Article& article : kArticles) MakeArticle(user, article);
-    EnterStock(user, kArticles[2], u"12"_qs);
+    EnterStock(user, kArticles[0], u"12"_qs);
     MakePaymentTerms(user);
     MakeCustomer(user);
     e2e::documents::QuoteOfTheDay(user, kLignes, kChiffres);
-    e2e::documents::InvoiceOfTheDay(user, kLignes, kChiffres);
+    e2e::documents::OrderFromQuote(user, kChiffres);
+    e2e::documents::InvoiceOfTheDay(user, 6215, kCommande, kChiffres);
     e2e::PrintInvoiceOfTheDay(user, QString::fromStdString(e2e::g_tmp.Path()));
+    CheckArticleStock(user, kArticles[0], kStockCafe);
+    CheckCustomerBalance(user, u"50.66"_qs);
   });
   m_korvane.Session([&](Driver& user) {
     ASSERT_TRUE(m_korvane.App().IsDossierOpen());
@@ -58,10 +69,12 @@ TEST_F(FirstDay, TheShopSetsUpItsDossierAndFindsItAgain) {
     CheckFamily(user);
     CheckArticleList(user);
     for (const Article& article : kArticles) CheckArticle(user, article);
-    CheckStock(user, kArticles[2], 12);
+    CheckStock(user, kArticles[0], 8);
     CheckPaymentTerms(user);
     CheckCustomer(user);
-    e2e::documents::InvoiceAfterRestart(user, kLignes, kChiffres);
+    e2e::documents::InvoiceAfterRestart(user, kLignes, kCommande, kChiffres);
+    CheckArticleStock(user, kArticles[0], kStockCafe);
+    CheckCustomerBalance(user, u"50.66"_qs);
   });
   std::printf("first day: %.1f s\n", clock.elapsed() / 1000.0);
 }

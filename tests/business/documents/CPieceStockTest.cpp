@@ -12,6 +12,7 @@
 #include "business/catalogue/CFamille.h"
 #include "business/documents/CLigneComp.h"
 #include "business/documents/CReservArt.h"
+#include "business/documents/PartyEffects.h"
 #include "framework/ketrine/DRubricTable.h"
 #include "framework/orvasse/ERecordLocks.h"
 #include "tests/business/documents/DocumentsDossier.h"
@@ -161,10 +162,27 @@ TEST(CPieceStock, DeliveryMovesTheOrderLinesDeliveredQuantityBothWays) {
   EXPECT_DOUBLE_EQ(Figure("LIV", CArticle::kQteCdeClient), 6);
   EXPECT_DOUBLE_EQ(Figure("LIV", CArticle::kQteSorties), 4);
 
+  // Taking the delivery back also takes it off its customer's figures: when
+  // they cannot be updated, nothing is taken back.
+  int retraits = 0;
+  bool tiersAccepte = false;
+  PartyEffects::SetMajCumulsClient([&](uint8_t*, bool ajout, double, bool majSolde) {
+    retraits += !ajout && majSolde;
+    return tiersAccepte;
+  });
+  EXPECT_FALSE(livraison.AnnulerEffetsPiece());
+  EXPECT_DOUBLE_EQ(livree(), 4);
+  EXPECT_DOUBLE_EQ(Figure("LIV", CArticle::kQteCdeClient), 6);
+  EXPECT_DOUBLE_EQ(Figure("LIV", CArticle::kQteSorties), 4);
+  EXPECT_FALSE(livraison.IsInTransaction());
+
+  tiersAccepte = true;
   ASSERT_TRUE(livraison.AnnulerEffetsPiece()) << livraison.GetErreurStock().GetString();
+  PartyEffects::SetMajCumulsClient({});
   EXPECT_DOUBLE_EQ(livree(), 0);
   EXPECT_DOUBLE_EQ(Figure("LIV", CArticle::kQteCdeClient), 10);
   EXPECT_DOUBLE_EQ(Figure("LIV", CArticle::kQteSorties), 0);
+  EXPECT_EQ(retraits, 2);
   EXPECT_FALSE(livraison.IsInTransaction());
 }
 

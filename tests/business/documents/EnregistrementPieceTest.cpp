@@ -700,4 +700,58 @@ TEST_F(EnregistrementPieceTest, SavingAWorkingCopyReleasesOnlyTheLockItTook) {
   EXPECT_TRUE(autrePostePrend());
 }
 
+// A stored document written again gives up what it moved first, as its
+// window does before the save: an invoice made from an order, or typed,
+// takes its quantity out of stock once and stays once in its customer's
+// figures however often it is saved; the order line stays delivered.
+TEST_F(EnregistrementPieceTest, AStoredDocumentWrittenAgainAfterGivingUpItsEffectsMovesThemOnce) {
+  CPiece commande;
+  CPieceTemp copie;
+  Entete(commande, copie, TypePiece::kCommandeClient, "", 0);
+  ASSERT_GE(Ligne(copie, "A1", 4), 0);
+  ASSERT_TRUE(commande.EnregistrerCopieTravail(false, copie)) << commande.GetErreurEnregistrement().GetString();
+  const auto livree = [&] {
+    commande.SetKeyRangeLignes();
+    CLigne& lignes = *commande.GetLignes();
+    return lignes.GetFirst(CLigne::kCleLigne) >= 0 ? RecordGet<double>(R(lignes), CLigne::kQteLivree) : -1;
+  };
+  const auto reecrire = [&](CPiece& piece) {
+    CPieceTemp travail;
+    ASSERT_TRUE(Rouvrir(piece, travail));
+    ASSERT_TRUE(piece.AnnulerEffetsPiece()) << piece.GetErreurStock().GetString();
+    ASSERT_TRUE(piece.EnregistrerCopieTravail(true, travail)) << piece.GetErreurEnregistrement().GetString();
+    EXPECT_FALSE(piece.IsInTransaction());
+  };
+  EXPECT_EQ(Sorties(), 0);
+  cumuls = 0;
+
+  CPiece facture;
+  DocumentsDossier::NouvellePiece(facture, TypePiece::kFacture, "", 0);
+  CPiece::CopiePiece c;
+  c.mode = 1;
+  c.cible = &facture;
+  c.numeroter = true;
+  ASSERT_GE(commande.CopierPiece(c), 0) << commande.GetErreurEnregistrement().GetString();
+  EXPECT_EQ(Sorties(), 4);
+  EXPECT_EQ(livree(), 4);
+  const int cumulsFacture = cumuls;
+  for (int fois = 0; fois < 2; ++fois) {
+    SCOPED_TRACE(fois);
+    ASSERT_NO_FATAL_FAILURE(reecrire(facture));
+    EXPECT_EQ(Sorties(), 4);
+    EXPECT_EQ(livree(), 4);
+    EXPECT_EQ(cumuls, cumulsFacture);
+  }
+
+  CPiece tapee;
+  CPieceTemp copieTapee;
+  Entete(tapee, copieTapee, TypePiece::kFacture, "", 0);
+  ASSERT_GE(Ligne(copieTapee, "A1", 2), 0);
+  ASSERT_TRUE(tapee.EnregistrerCopieTravail(false, copieTapee)) << tapee.GetErreurEnregistrement().GetString();
+  EXPECT_EQ(Sorties(), 6);
+  ASSERT_NO_FATAL_FAILURE(reecrire(tapee));
+  EXPECT_EQ(Sorties(), 6);
+  EXPECT_EQ(cumuls, cumulsFacture + 1);
+}
+
 }  // namespace

@@ -17,6 +17,7 @@
 #include "business/documents/CLigneComp.h"
 #include "business/documents/CPaiement.h"
 #include "business/documents/CPiece.h"
+#include "business/documents/CPieceTxt.h"
 #include "business/documents/PartyEffects.h"
 #include "business/documents/TypePiece.h"
 #include "dict/Piece.h"
@@ -295,6 +296,30 @@ TEST_F(TransformerPieceTest, TransferCarriesForwardWhatIsLeftToDeliver) {
     EXPECT_FALSE(commande.IsInTransaction());
     ASSERT_FALSE(majCumuls.empty());
     EXPECT_EQ(majCumuls.back(), std::make_pair(false, true)) << "the order is taken back from its customer";
+  }
+}
+
+// A document's text goes with it into the document made from it, and
+// stays with the source.
+TEST_F(TransformerPieceTest, TheTextOfTheDocumentGoesIntoTheDocumentMadeFromIt) {
+  CPiece devis, commande;
+  ASSERT_GE(Piece(devis, TypePiece::kDevis, 1, {{1, "A1", 4}}), 0);
+  const std::vector<uint8_t> source(R(devis), R(devis) + CPiece::kTailleIdentite);
+  {
+    CPieceTxt texte;
+    texte.SetTexte("Livraison au quai");
+    ASSERT_GE(texte.SavePieceTxt(source.data()), 0);
+  }
+  DocumentsDossier::NouvellePiece(commande, TypePiece::kCommandeClient, "A", 1);
+  CPiece::CopiePiece c;
+  c.mode = 1;
+  c.cible = &commande;
+  ASSERT_GE(devis.CopierPiece(c), 0);
+  EXPECT_FALSE(devis.IsInTransaction());
+  for (const uint8_t* identite : {static_cast<const uint8_t*>(R(commande)), source.data()}) {
+    CPieceTxt texte;
+    ASSERT_GE(texte.GetPieceTxt(identite), 0);
+    EXPECT_EQ(texte.GetTexte(), "Livraison au quai");
   }
 }
 

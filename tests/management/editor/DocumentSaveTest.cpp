@@ -15,6 +15,7 @@
 #include <QTest>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <random>
 #include <set>
@@ -28,6 +29,7 @@
 #include "business/documents/CPaiement.h"
 #include "business/documents/PartyEffects.h"
 #include "business/documents/TypePiece.h"
+#include "business/parties/CClient.h"
 #include "business/parties/CFourn.h"
 #include "business/parties/RegisterPartyEffects.h"
 #include "data/CLock.h"
@@ -52,8 +54,9 @@ namespace {
 
 uint8_t* R(EDataTable& t) { return static_cast<uint8_t*>(t.GetBuffer()); }
 
-// The parts of a document in the working copy.
-void AjouterLigneTexte(CFactureDoc& doc, const char* texte) {
+// The parts of a document in the working copy: a line of kind `type` at
+// its end, `remplir` giving its content.
+void AjouterLigne(CFactureDoc& doc, uint8_t type, const std::function<void(uint8_t*)>& remplir) {
   CPiece& copie = doc.GetCopie();
   const std::vector<uint8_t> entete(R(copie), R(copie) + CPiece::kTailleRecord);
   copie.SetKeyRangeLignes();
@@ -62,10 +65,23 @@ void AjouterLigneTexte(CFactureDoc& doc, const char* texte) {
   uint8_t* l = R(lignes);
   std::memcpy(l, entete.data(), CPiece::kTailleIdentite);
   lignes.NouveauGroupe();
-  l[CLigne::kTypeLigne] = CLigne::kLigneTexte;
-  std::strcpy(reinterpret_cast<char*>(l + CLigne::kDesignation), texte);
+  l[CLigne::kTypeLigne] = type;
+  remplir(l);
   ASSERT_GE(lignes.Insert(), 0);
   std::memcpy(R(copie), entete.data(), entete.size());
+}
+
+void AjouterLigneTexte(CFactureDoc& doc, const char* texte) {
+  AjouterLigne(doc, CLigne::kLigneTexte,
+               [texte](uint8_t* l) { std::strcpy(reinterpret_cast<char*>(l + CLigne::kDesignation), texte); });
+}
+
+void AjouterLigneArticle(CFactureDoc& doc, const char* article, double quantite, double prix) {
+  AjouterLigne(doc, CLigne::kLigneArticle, [=](uint8_t* l) {
+    std::strcpy(reinterpret_cast<char*>(l + CLigne::kCodeArticle), article);
+    RecordPut(l, CLigne::kQuantite, quantite);
+    RecordPut(l, CLigne::kPxUnitHT, prix);
+  });
 }
 
 void AjouterPaiement(CFactureDoc& doc, double montant) {
@@ -444,6 +460,62 @@ TEST_F(DocumentSaveTest, DownPaymentsOfTheWindowsSaveAreOfferedAnInvoice) {
   EXPECT_EQ(Compter(CPiece()), 1u);
 }
 
+// A stored invoice saved again from its window moves its stock and its
+// customer's figures once: what the stored document moved is taken back
+// first. When it cannot be, the save is refused and nothing moves.
+TEST_F(DocumentSaveTest, AStoredInvoiceSavedAgainMovesItsStockAndItsCustomerOnce) {
+  CArticle articles;
+  articles.InitBuffer();
+  std::strcpy(reinterpret_cast<char*>(R(articles) + CArticle::kCodeArt), "A");
+  RecordPut(R(articles), CArticle::kQteEntrees, 12.0);
+  ASSERT_GE(articles.Insert(), 0);
+  CFactureDoc* doc = Nouvelle(TypePiece::kFacture);
+  ASSERT_NE(doc, nullptr);
+  Tiers(*doc, "C1");
+  AjouterLigneArticle(*doc, "A", 3, 10);
+  AjouterPaiement(*doc, 10);
+  struct Chiffres {
+    double sorties, ventes, regle;
+    bool operator==(const Chiffres&) const = default;
+  };
+  const auto chiffres = [] {
+    CArticle a;
+    char code[CArticle::kCodeArtSize] = "A";
+    CClient c;
+    char client[CClient::kCodeSize] = "C1";
+    if (a.GetEqual(0, code, sizeof code) < 0 || c.GetEqual(0, client, sizeof client) < 0) return Chiffres{-1, -1, -1};
+    return Chiffres{RecordGet<double>(R(a), CArticle::kQteSorties), RecordGet<double>(R(c), CClient::kCAVentes),
+                    RecordGet<double>(R(c), CClient::kSolde)};
+  };
+  doc->SetModifiedFlag(true);
+  dossier.Messages().QueueAnswer(EAppServices::kIdYes);
+  ASSERT_TRUE(doc->Valider(false));
+  const Chiffres premiere = chiffres();
+  EXPECT_EQ(premiere.sorties, 3);
+  EXPECT_GT(premiere.ventes, 0);
+  EXPECT_EQ(premiere.regle, 10);
+  for (int fois = 0; fois < 2; ++fois) {
+    SCOPED_TRACE(fois);
+    doc->SetModifiedFlag(true);
+    dossier.Messages().QueueAnswer(EAppServices::kIdYes);
+    ASSERT_TRUE(doc->Valider(false));
+    EXPECT_EQ(chiffres(), premiere);
+  }
+
+  // The customer's figures refuse to give the invoice up.
+  const auto reel = PartyEffects::GetMajCumulsClient();
+  PartyEffects::SetMajCumulsClient(
+      [&](uint8_t* piece, bool ajout, double regle, bool majSolde) { return ajout && reel(piece, ajout, regle, majSolde); });
+  doc->SetModifiedFlag(true);
+  dossier.Messages().Clear();
+  dossier.Messages().QueueAnswer(EAppServices::kIdYes);
+  EXPECT_FALSE(doc->Valider(false));
+  EXPECT_TRUE(doc->IsModified());
+  EXPECT_FALSE(doc->GetPiece().IsInTransaction());
+  EXPECT_EQ(chiffres(), premiere);
+  EXPECT_EQ(Compter(CPiece()), 1u);
+}
+
 // A receipt note whose line brings another purchase price than its
 // article's offers the update of the article once saved; one that
 // changes nothing does not.
@@ -462,19 +534,7 @@ TEST_F(DocumentSaveTest, AReceiptNoteThatChangesAPurchasePriceOffersItsUpdateOnc
     CFactureDoc* doc = Nouvelle(TypePiece::kBonReception);
     ASSERT_NE(doc, nullptr);
     Tiers(*doc, "F1");
-    CPiece& copie = doc->GetCopie();
-    const std::vector<uint8_t> entete(R(copie), R(copie) + CPiece::kTailleRecord);
-    copie.SetKeyRangeLignes();
-    CLigne& lignes = *copie.GetLignes();
-    lignes.InitBuffer();
-    uint8_t* l = R(lignes);
-    std::memcpy(l, entete.data(), CPiece::kTailleIdentite);
-    lignes.NouveauGroupe();
-    l[CLigne::kTypeLigne] = CLigne::kLigneArticle;
-    std::strcpy(reinterpret_cast<char*>(l + CLigne::kCodeArticle), "A");
-    RecordPut(l, CLigne::kPxUnitHT, prix);
-    ASSERT_GE(lignes.Insert(), 0);
-    std::memcpy(R(copie), entete.data(), entete.size());
+    AjouterLigneArticle(*doc, "A", 0, prix);
     doc->SetModifiedFlag(true);
     QString offert;
     OnNextModal([&](QWidget* modal) {

@@ -1042,7 +1042,8 @@ TEST_F(ClientView, TheAccountAndOtherDataPagesShowTheRunningFigures) {
   clients.InitBuffer();
   auto* r = static_cast<uint8_t*>(clients.GetBuffer());
   RecordPutText(r, C::Code.offset, C::Code.width, "C1");
-  RecordPut<double>(r, C::Solde.offset, 125.5);
+  RecordPut<double>(r, C::CAVentes.offset, 200.0);
+  RecordPut<double>(r, C::Solde.offset, 74.5);
   RecordPutText(r, C::PrefixeDerniereFacture.offset, C::PrefixeDerniereFacture.width, "FA");
   RecordPut<int32_t>(r, C::NumeroDerniereFacture.offset, 42);
   RecordPut(r, C::DateDerniereFacture.offset, EDate(2026, 3, 14));
@@ -1057,6 +1058,7 @@ TEST_F(ClientView, TheAccountAndOtherDataPagesShowTheRunningFigures) {
     EXPECT_FALSE(compta->GetSolde(i)->isEnabled()) << i;
     EXPECT_TRUE(compta->GetSolde(i)->text().isEmpty()) << i;
   }
+  // The balance of its current operations: invoiced 200, settled 74.50.
   EXPECT_EQ(compta->GetEncours()->text(), "125.50");
   EXPECT_TRUE(compta->GetEncours()->styleSheet().contains(QStringLiteral("red")));
   view->ShowPage(CClientFiche::pageDivers);
