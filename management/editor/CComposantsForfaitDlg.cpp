@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "business/catalogue/CDepot.h"
 #include "business/catalogue/RecordBytes.h"
 #include "business/company/CSociete.h"
 #include "business/documents/CLigne.h"
@@ -27,6 +28,7 @@
 #include "management/editor/CFactureDoc.h"
 #include "management/editor/CFactureMsg.h"
 #include "management/editor/FactureDocOutils.h"
+#include "management/variants/CStockDispoParDepotDlg.h"
 #include "ui/grid/EGridPropSheet.h"
 #include "ui/layout/GGridWnd.h"
 
@@ -34,7 +36,7 @@ namespace {
 
 namespace LC = dict::LigneComp;
 
-constexpr unsigned kNonFacturableAchat = 4582, kTypeInterdit = 6144;
+constexpr unsigned kNonFacturableAchat = 4582, kTypeInterdit = 6144, kRemplacer = 6129;
 constexpr const char* kTitreForfait = "Composants de l'article 'Forfait' : ";
 constexpr const char* kTitreCompose = "Composants de l'article : ";
 // The component's own figures, never typed.
@@ -299,21 +301,66 @@ bool CComposantsForfaitDlg::ControlerLigne(EGrid* grille) {
   const bool rupture = Reglage(dict::Societe::WarnNegativeStockMakes.offset);
   const bool alerte = Reglage(dict::Societe::WarnAtteintStockAlerte.offset);
   if ((rupture || alerte) && type >= TypePiece::kDevis && !m_articles.IsHorsStock(false)) {
-    const double reste =
-        CFactureMsg::Disponible(m_articles, facture::Texte(c, CLigneComp::kCodeDepot, CLigneComp::kTailleCodeDepot)) -
-        RecordGet<double>(c, CLigneComp::kQuantite);
+    const Chaine depot = facture::Texte(c, CLigneComp::kCodeDepot, CLigneComp::kTailleCodeDepot);
+    const double quantite = RecordGet<double>(c, CLigneComp::kQuantite);
+    double reste = CFactureMsg::Disponible(m_articles, depot) - quantite;
     const double seuil = RecordGet<float>(a, dict::Article::SeuilReappro.offset);
+    if (rupture && reste < 0 && CDepot::IsMultiDepots() && Reglage(dict::Societe::OptionStockDepot.offset)) {
+      // Short in its depot: the stock of the others, from which a transfer
+      // to it may be made; then its stock there again.
+      CStockDispoParDepotDlg choix(code, Entete(), depot, quantite, nullptr, this);
+      if (choix.exec() == QDialog::Accepted && LireArticle()) reste = CFactureMsg::Disponible(m_articles, depot) - quantite;
+    }
     if ((rupture && reste < 0) || (!(rupture && reste < 0) && alerte && reste <= seuil)) {
-      if (!CFactureMsg::MessageStock(this, code, reste, seuil, Chaine())) return retour();
+      const Remplacement remplacement = rupture && reste < 0 ? ProposerRemplacement(depot, quantite, code) : kSansRemplacement;
+      // Kept as typed: accepted at once; replaced: on to the price rule.
+      if (remplacement == kGarde) return true;
+      if (remplacement == kSansRemplacement && !CFactureMsg::MessageStock(this, code, reste, seuil, Chaine()))
+        return retour();
       PosterDescente(grille);
     }
   }
   const double revient = RecordGet<double>(a, CArticle::kPxRevient);
   if (Reglage(dict::Societe::WarnCoutVente.offset) && revient != 0) {
     const double cout = m_composants->IsDeviseEtrangereComp() ? RecordGet<double>(a, CArticle::kPxRevientConv) : revient;
-    if (!CFactureMsg::VenteAPerte(this, code, RecordGet<double>(c, CLigneComp::kPxNetHT), cout)) return false;
+    if (!CFactureMsg::VenteAPerte(this, facture::Texte(c, CLigneComp::kCodeArticle, CLigneComp::kTailleCodeArticle),
+                                  RecordGet<double>(c, CLigneComp::kPxNetHT), cout))
+      return false;
   }
   return true;
+}
+
+CComposantsForfaitDlg::Remplacement CComposantsForfaitDlg::ProposerRemplacement(const Chaine& depot, double quantite,
+                                                                              const Chaine& code) {
+  const auto* a = static_cast<const uint8_t*>(m_articles.GetBuffer());
+  const Chaine remplacement =
+      facture::Texte(a, dict::Article::CodeArtRemplacement.offset, dict::Article::CodeArtRemplacement.width);
+  if (remplacement.IsEmpty()) return kSansRemplacement;
+  CArticle autre;
+  char cle[CArticle::kCodeArtSize] = {};
+  remplacement.CopyToBuffer(cle, sizeof cle, 0);
+  if (autre.GetEqual(0, cle, sizeof cle) < 0 || CFactureMsg::Disponible(autre, depot) < quantite) return kSansRemplacement;
+  Chaine texte;
+  texte.FormatId(kRemplacer, code, remplacement);
+  if (EAppServices::ShowTaskMessage(this, texte, EAppServices::kTaskButtonYes | EAppServices::kTaskButtonNo, Chaine(),
+                                    EAppServices::kTaskIconInformation, EAppServices::kTaskButtonNo) != EAppServices::kIdYes)
+    return kGarde;
+  // The replacement's data under the component's own key, with the
+  // quantity and discount typed.
+  uint8_t* c = Composant();
+  const uint8_t* e = Entete();
+  const double remise = RecordGet<double>(c, CLigneComp::kTauxRemise);
+  std::vector<uint8_t> cleComposant(c, c + CLigneComp::kTailleCle);
+  std::memset(c + CLigneComp::kCodeArticle, 0, CLigneComp::kTailleCodeArticle);
+  RecordPutText(c, CLigneComp::kCodeArticle, CLigneComp::kTailleCodeArticle, remplacement.GetString());
+  LireArticle();
+  m_composants->InitComposant(m_articles, e);
+  std::memcpy(c, cleComposant.data(), cleComposant.size());
+  PrendreEntete(c, e);
+  RecordPut<double>(c, CLigneComp::kQuantite, quantite);
+  RecordPut<double>(c, CLigneComp::kTauxRemise, remise);
+  ConvertirComposant(*m_composants, e);
+  return kRemplace;
 }
 
 void CComposantsForfaitDlg::CalculerTotaux() {

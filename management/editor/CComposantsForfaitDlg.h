@@ -75,6 +75,12 @@ class CComposantsForfaitDlg : public GDialog {
   // The article of the component in the buffer into the article table.
   bool LireArticle();
   uint8_t* Composant() const;
+  // A component short of stock whose article names a replacement that the
+  // line's depot holds enough of: the replacement is offered (6129). Not
+  // offered, kept as typed (No), or the replacement's data taken under the
+  // component's key with its quantity and discount (Yes).
+  enum Remplacement { kSansRemplacement, kGarde, kRemplace };
+  Remplacement ProposerRemplacement(const Chaine& depot, double quantite, const Chaine& code);
 
   CFactureDoc& m_document;
   std::vector<uint8_t> m_ligne;

@@ -12,6 +12,7 @@
 
 #include "business/catalogue/RecordBytes.h"
 #include "business/company/CSociete.h"
+#include "business/catalogue/ArticlePriceCalculator.h"
 #include "business/catalogue/CArtLie.h"
 #include "business/catalogue/CArtMaster.h"
 #include "business/catalogue/CComposant.h"
@@ -26,6 +27,7 @@
 #include "business/documents/LineAmountCalculator.h"
 #include "business/documents/TotauxRecord.h"
 #include "business/documents/TypePiece.h"
+#include "data/EAppServices.h"
 #include "data/Rounding.h"
 #include "dict/Ligne.h"
 #include "dict/Societe.h"
@@ -53,6 +55,8 @@ constexpr unsigned kNonFacturableVente = 5696, kEnSommeil = 5475, kNonFacturable
 // Messages of the lines page: the linked articles of a line, the
 // sub-totals to recompute once a write or a delete is over.
 constexpr int kArticlesLies = 1145, kSousTotaux = CFactureMsg::WM_SOUS_TOTAUX;
+// The longest code of a generic article.
+constexpr int kLgCodeGenerique = 7;
 
 bool Reglage(int offset) {
   const CSociete* societe = facture::Societe();
@@ -60,6 +64,23 @@ bool Reglage(int offset) {
 }
 
 Chaine Code(const uint8_t* record, int offset, int width) { return facture::Texte(record, offset, width); }
+
+// Whether the document's party pays the eco-furniture contribution.
+bool PaieEcoMobilier(const uint8_t* e) {
+  const uint8_t regime = e[CPiece::kRegimeTaxe];
+  return regime == 0 || regime == 5 || regime == 6 || (regime == 1 && e[CPiece::kNumTVAIntra] == 0);
+}
+
+// The contribution of one unit of the line `l` from the scale entry `b`:
+// per kilogram of the line's unit weight when the scale says so.
+double MontantBaremeEco(const uint8_t* b, const uint8_t* l) {
+  double montant = RecordGet<double>(b, CEcoMobilier::kMontantBareme);
+  if (b[CEcoMobilier::kIndicBareme]) {
+    montant *= ArticlePriceCalculator::ConvertPoidsEnKg(RecordGet<float>(l, CLigne::kPoidsUnite), l[CLigne::kUnitePoids]);
+    RoundToDecimals(montant, EAppServices::CurrentDecimals().weights);
+  }
+  return montant;
+}
 
 // What is typed in a cell's editor.
 Chaine TexteSaisi(QWidget* editeur) {
@@ -164,10 +185,8 @@ int CFactureMsg::IsEditCol(uint32_t column) {
   if (column == colEcoMobilier) {
     // Only a line without components, of a party that pays the
     // contribution, in a document that charges it.
-    const uint8_t regime = e[CPiece::kRegimeTaxe];
-    const bool paie = regime == 0 || regime == 5 || regime == 6 || (regime == 1 && e[CPiece::kNumTVAIntra] == 0);
     CLigneComp* composants = m_lignes->GetLignesComp();
-    return paie && RecordGet<int32_t>(e, CPiece::kModeEcoMobilier) != 0 &&
+    return PaieEcoMobilier(e) && RecordGet<int32_t>(e, CPiece::kModeEcoMobilier) != 0 &&
            !(composants && composants->GetFirstComposant(l) >= 0);
   }
   if (std::find(std::begin(kJamaisEditables), std::end(kJamaisEditables), column) != std::end(kJamaisEditables))
@@ -311,6 +330,23 @@ void CFactureMsg::OnModifyControl(uint32_t column, long) {
     case colPrixRevient: calcul.CalcMarges(); return;
     case colMesure1:
     case colMesure2: calcul.CalcPoidsTotal(); return;
+    case colUnitePoids:
+    case colPoidsUnite: {
+      // A contribution charged by weight follows the unit weight, unless
+      // the article has an amount of its own.
+      const Chaine code = Code(l, CLigne::kCodeEcoMobilier, dict::Ligne::CodeEcoMobilier.width);
+      if (code.IsEmpty() || !PaieEcoMobilier(e) || !LireArticle() ||
+          RecordGet<double>(static_cast<const uint8_t*>(m_articles.GetBuffer()), CArticle::kEcoMontant) != 0)
+        return;
+      CEcoMobilier baremes;
+      uint8_t cle[CEcoMobilier::kCleCodeSize] = {};
+      code.CopyToBuffer(reinterpret_cast<char*>(cle), CEcoMobilier::kCodeEcoMobilierSize, 0);
+      cle[CEcoMobilier::kCodeEcoMobilierSize] = l[CLigne::kCategorieEcoMobilier];
+      if (baremes.GetEqual(CEcoMobilier::kCleCode, cle, sizeof cle) < 0) return;
+      const auto* b = static_cast<const uint8_t*>(baremes.GetBuffer());
+      if (b[CEcoMobilier::kIndicBareme]) RecordPut<double>(l, CLigne::kMontantEcoMobilier, MontantBaremeEco(b, l));
+      return;
+    }
     case colColisage: calcul.CalcNbColis(); return;
     case colPromo:
       if (LireArticle())
@@ -350,6 +386,20 @@ bool CFactureMsg::AxeModifiable(int axe) {
   if (!l[CLigne::kCodeClasse1 + CLigne::kTailleCodeClasse * (axe - 1)]) return true;
   CArticle articles;
   return CArtMaster::ListerValeursGamme(articles, generique, axe, {Chaine()}, valeurs).size() > 1;
+}
+
+bool CFactureMsg::DemanderVariantes(const Chaine& code) {
+  if (!m_vue || (IsVente() && !m_vue->IsModeGrossiste())) return false;
+  if (code.IsEmpty() || code.GetLength() > kLgCodeGenerique) return false;
+  CArtMaster generiques;
+  char cle[CArtMaster::kCodeSize] = {};
+  code.CopyToBuffer(cle, sizeof cle, 0);
+  if (generiques.GetEqual(0, cle, sizeof cle) < 0) return false;
+  uint8_t* l = Ligne();
+  std::memset(l + CLigne::kCodeClasse4, 0, dict::Ligne::CodeClasse4.width);
+  std::memcpy(l + CLigne::kCodeClasse4, cle, std::min<int>(CArtMaster::kCodeSize, dict::Ligne::CodeClasse4.width) - 1);
+  PostWindowMessage(m_vue, CFactureView::WM_VARIANTES, 0, reinterpret_cast<intptr_t>(new Chaine(cle)));
+  return true;
 }
 
 bool CFactureMsg::ChoisirGammes(const uint8_t* generique) {
@@ -491,6 +541,7 @@ long CFactureMsg::OnOpenList(uint32_t column, EControl* edit) {
   texte.TrimLeftChar(' ');
   texte.TrimRightChar(' ');
   if (texte.IsEmpty()) return liste();
+  if (DemanderVariantes(texte)) return -1;
   // A code, a bar code, or an in-store label with its price or weight.
   double prix = 0, quantite = 0;
   Chaine code;
@@ -534,11 +585,15 @@ void CFactureMsg::OnSetData(uint32_t column, EEditCombo* combo) {
   uint8_t* l = Ligne();
   const auto* r = static_cast<const uint8_t*>(combo->GetData()->GetBuffer());
   switch (column) {
-    case colArticle:
+    case colArticle: {
+      const bool generique = combo->GetData()->GetRubric() &&
+                             combo->GetData()->GetRubric()->GetAccelerator() == static_cast<uint32_t>(CArtMaster::kTableId);
+      if (DemanderVariantes(generique ? Code(r, CArtMaster::kCode, CArtMaster::kCodeSize)
+                                      : Code(r, CArticle::kCodeArt, CArticle::kCodeArtSize)))
+        break;
       // A generic article chosen in a sale: its variant, once its axis
       // values are chosen.
-      if (IsVente() && combo->GetData()->GetRubric() &&
-          combo->GetData()->GetRubric()->GetAccelerator() == static_cast<uint32_t>(CArtMaster::kTableId)) {
+      if (IsVente() && generique) {
         if (ChoisirGammes(r)) ComposerVariante();
         break;
       }
@@ -546,6 +601,7 @@ void CFactureMsg::OnSetData(uint32_t column, EEditCombo* combo) {
                     Code(r, CArticle::kCodeArt, CArticle::kCodeArtSize).GetString());
       AppliquerArticle();
       break;
+    }
     case colGamme1:
     case colGamme2:
     case colGamme3: {
@@ -570,6 +626,31 @@ void CFactureMsg::OnSetData(uint32_t column, EEditCombo* combo) {
                   std::min<int>(CRepresentant::kCodeSize, dict::Ligne::CodeRepresentant.width) - 1);
       SetModifyLine(true);
       break;
+    case colEcoMobilier: {
+      // The scale entry chosen, by its number; its amount unless the
+      // article has one of its own.
+      CEcoMobilier baremes;
+      const int16_t id = RecordGet<int16_t>(r, CEcoMobilier::kIdent);
+      if (id == 0 || baremes.GetEqual(0, &id, sizeof id) < 0) {
+        std::memset(l + CLigne::kCodeEcoMobilier, 0, dict::Ligne::CodeEcoMobilier.width);
+        l[CLigne::kCategorieEcoMobilier] = 0;
+        RecordPut<int16_t>(l, CLigne::kIdBaremeEcoMobilier, 0);
+        RecordPut<double>(l, CLigne::kMontantEcoMobilier, 0);
+      } else {
+        const auto* b = static_cast<const uint8_t*>(baremes.GetBuffer());
+        const Chaine code = Code(b, CEcoMobilier::kCodeEcoMobilier, CEcoMobilier::kCodeEcoMobilierSize);
+        l[CLigne::kCategorieEcoMobilier] = b[CEcoMobilier::kOrganisme];
+        std::memset(l + CLigne::kCodeEcoMobilier, 0, dict::Ligne::CodeEcoMobilier.width);
+        code.CopyToBuffer(reinterpret_cast<char*>(l + CLigne::kCodeEcoMobilier), dict::Ligne::CodeEcoMobilier.width, 0);
+        RecordPut<int16_t>(l, CLigne::kIdBaremeEcoMobilier, id);
+        if (!LireArticle() || code.IsEmpty() ||
+            RecordGet<double>(static_cast<const uint8_t*>(m_articles.GetBuffer()), CArticle::kEcoMontant) == 0)
+          RecordPut<double>(l, CLigne::kMontantEcoMobilier, MontantBaremeEco(b, l));
+      }
+      SetModifyLine(true);
+      m_grid->Redraw(0xFFFF, m_grid->GetFocusLine());
+      break;
+    }
     case colDEEE: {
       // The scale's amount and label, none for a code that is not there.
       CDEEE baremes;

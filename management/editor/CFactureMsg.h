@@ -92,6 +92,11 @@ class CFactureMsg : public EGridMsg {
   // generic article's axis order), go into the line's axis fields; false,
   // with the line's entry cancelled, when a chooser was cancelled.
   bool ChoisirGammes(const uint8_t* generique);
+  // In a purchase, or in a sale in wholesale mode, `code` naming exactly
+  // a generic article becomes the line's generic article and the lines
+  // page is asked for its variants' quantities (message 1144, posted);
+  // false, with nothing changed, otherwise.
+  bool DemanderVariantes(const Chaine& code);
   // A proposal of linked articles runs: none other starts.
   bool IsPropositionEnCours() const { return m_proposition; }
   // Whether the proposal started during a batch insertion.

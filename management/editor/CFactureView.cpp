@@ -34,6 +34,7 @@
 #include "management/editor/CComposantsForfaitDlg.h"
 #include "management/editor/CFactureDoc.h"
 #include "management/editor/CSelectArtLies.h"
+#include "management/editor/CSelectionAchatPieceGeneriqueDlg.h"
 #include "management/editor/FactureDocOutils.h"
 #include "ui/grid/EGridPropSheet.h"
 #include "ui/layout/GGridWnd.h"
@@ -383,6 +384,20 @@ int CFactureView::InsererArticlesChoisis(const std::vector<long>& positions) {
   return inserees;
 }
 
+int CFactureView::SaisirVariantes(const Chaine& generique) {
+  if (generique.IsEmpty()) return 0;
+  CSelectionAchatPieceGeneriqueDlg dialogue(generique, Entete(), Chaine(), this);
+  dialogue.SetDepotCourant(Chaine(reinterpret_cast<const char*>(Entete() + CPiece::kCodeDepot), CPiece::kTailleCodeDepot, true));
+  if (dialogue.exec() != QDialog::Accepted) {
+    m_grille->CancelCurrent();
+    return 0;
+  }
+  const int inserees = AjouterLignes(dialogue.GetResultat(), false);
+  if (inserees == 0) m_grille->CancelCurrent();
+  m_grille->SetFocusCol(CFactureMsg::colArticle);
+  return inserees;
+}
+
 void CFactureView::ProposerArticlesLies(const std::vector<uint8_t>& ligne, bool surDemande) {
   const bool lot = m_msg.IsInsertionLotPropose();
   CSelectArtLies selection(ligne.data(), Entete(), nullptr);
@@ -658,6 +673,11 @@ bool CFactureView::event(QEvent* event) {
   EWindowMessage* message = EWindowMessage::From(event);
   if (!message || !m_grille || !GetDocument()) return QWidget::event(event);
   switch (message->message) {
+    case WM_VARIANTES: {
+      std::unique_ptr<Chaine> generique(reinterpret_cast<Chaine*>(message->lParam));
+      if (generique) SaisirVariantes(*generique);
+      return true;
+    }
     case WM_ARTICLES_LIES: {
       std::unique_ptr<std::vector<uint8_t>> ligne(reinterpret_cast<std::vector<uint8_t>*>(message->lParam));
       if (ligne) ProposerArticlesLies(*ligne, message->wParam == 1);

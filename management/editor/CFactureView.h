@@ -39,7 +39,8 @@ class CFactureView : public QWidget, public CFacturePage {
     IDC_SOUS_TOTAL = 26150, IDC_TEXTE = 26154, IDC_FICHE_ARTICLE = 26161, IDC_COMPOSE = 26166,
     IDC_GROSSISTE = 27578, IDC_TTC = 25064, IDC_DEVISE = 25506, IDC_DEPOT = 26241, IDC_TIERS = 26311
   };
-  // Messages: the variants of a generic article, the linked articles of
+  // Messages: the variants of a generic article (lParam its code, a
+  // Chaine the page frees), the linked articles of
   // a line (wParam 1 on request, lParam a line record the page frees),
   // records chosen in a list opened from a cell.
   enum { WM_VARIANTES = 1144, WM_ARTICLES_LIES = 1145, WM_LISTE_CHOISIE = 2136, WM_LISTE_FERMEE = 2130 };
@@ -60,6 +61,14 @@ class CFactureView : public QWidget, public CFacturePage {
   Chaine GetCleLayout() const;
   // Whether the page holds its type's lock file.
   bool HasTypeLock() const { return m_verrou != nullptr; }
+  // The wholesale mode of a sale: a generic article chosen opens the
+  // quantities of its variants.
+  bool IsModeGrossiste() const { return m_grossiste; }
+  // The quantities of the variants of the generic article `generique`
+  // chosen on the focused line (message 1144, lParam a Chaine freed
+  // here): the lines chosen take the line's place; Annuler cancels the
+  // line's entry. The number of lines inserted.
+  int SaisirVariantes(const Chaine& generique);
 
   // The grid's columns: the kept ones, else the defaults of the type and
   // price basis.

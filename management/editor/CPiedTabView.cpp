@@ -37,6 +37,8 @@
 #include "ui/controls/ECurrencyStatic.h"
 #include "ui/controls/GControls.h"
 #include "ui/controls/GEditCombo.h"
+#include "ui/controls/GSpinButton.h"
+#include "ui/grid/CGridLayout.h"
 
 using namespace totaux;
 
@@ -45,6 +47,10 @@ namespace {
 namespace F = dict::Piece;
 
 const bool kEnregistre = (CFactureTabbedView::SetPageFactory(CFactureTabbedView::pgPied, &CPiedTabView::Creer), true);
+
+// The tax breakdown's layout and its columns, by their titles' texts.
+constexpr char kLayoutTaxes[] = "Détail Taxes";
+constexpr uint32_t kColonnesTaxes[] = {5974, 5973, 5975};
 
 enum : unsigned { kBrutTTC = 6484, kNetTTC = 6893, kBrutHT = 6892, kNetCommercialHT = 6897, kNetHT = 4666 };
 constexpr char kCaisse[] = "Caisse";
@@ -135,7 +141,12 @@ CPiedTabView::CPiedTabView(CFactureDoc* document, QWidget* parent, unsigned temp
   Construire();
 }
 
-CPiedTabView::~CPiedTabView() = default;
+CPiedTabView::~CPiedTabView() {
+  const int colonnes = static_cast<int>(std::size(kColonnesTaxes));
+  for (int k = 0; k < colonnes; ++k)
+    m_layoutTaxes.WriteColumn(k + 1, kColonnesTaxes[k], m_taxes->columnWidth(k), 0, nullptr);
+  m_layoutTaxes.SetColumnCount(colonnes);
+}
 
 QWidget* CPiedTabView::Controle(int id) const {
   const auto it = m_controles.find(id);
@@ -188,7 +199,19 @@ void CPiedTabView::Construire() {
   m_taxes = new QTableWidget(0, 3, detail);
   m_taxes->setObjectName(QStringLiteral("ctl%1").arg(IDC_GRILLE_TAXES));
   m_taxes->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  m_taxes->setHorizontalHeaderLabels({QStringLiteral("Base"), QStringLiteral("Taux"), QStringLiteral("Montant")});
+  // The columns' widths are kept from one window to the next.
+  m_layoutTaxes.Load(Chaine(kLayoutTaxes));
+  QStringList titres;
+  for (int k = 0; k < static_cast<int>(std::size(kColonnesTaxes)); ++k) {
+    Chaine titre;
+    titre.LoadString(kColonnesTaxes[k]);
+    titres << ToQString(titre);
+    uint32_t champ = 0, troisieme = 0;
+    int largeur = 0, liens = 0;
+    if (m_layoutTaxes.ReadColumn(k + 1, champ, troisieme, largeur, liens) && champ == kColonnesTaxes[k] && largeur > 0)
+      m_taxes->setColumnWidth(k, largeur);
+  }
+  m_taxes->setHorizontalHeaderLabels(titres);
   m_controles[IDC_GRILLE_TAXES] = m_taxes;
   detailLayout->addWidget(m_taxes);
   ++ligne;
@@ -206,6 +229,18 @@ void CPiedTabView::Construire() {
       w = valeur;
     }
     placer(w, c.id, ligne++, 1);
+  }
+  // The terms' arrows: the footer hears of a step before the edit moves.
+  for (const auto& [spin, edit, max] : std::initializer_list<std::tuple<int, int, int>>{
+           {IDC_SPIN_JOURS, IDC_JOURS, kJoursMax}, {IDC_SPIN_JOUR_MOIS, IDC_JOUR_MOIS, kJourMoisMax}}) {
+    auto* buddy = static_cast<QLineEdit*>(Controle(edit));
+    auto* fleches = new GSpinButton(spin, buddy, 0, max, this);
+    m_controles[spin] = fleches;
+    int ligneEdit = 0, colonne = 0, lignes = 0, colonnes = 0;
+    m_grille->getItemPosition(m_grille->indexOf(buddy), &ligneEdit, &colonne, &lignes, &colonnes);
+    m_grille->addWidget(fleches, ligneEdit, colonne + 1);
+    const int controle = edit;
+    fleches->onStep = [this, controle](int) { PostWindowMessage(this, EControl::WM_CONTROL_MODIFIED, controle, 0); };
   }
   // The labels the footer rewrites or hides, under their own numbers.
   for (const auto& [valeur, id] : std::initializer_list<std::pair<int, int>>{
@@ -683,7 +718,9 @@ void CPiedTabView::MajZoneEcheance() {
     std::memset(c + F::LibelleReglementDefaut.offset, 0, F::LibelleReglementDefaut.width);
   }
   Montrer({IDC_LIBELLE_TOTAL_ECHEANCES, IDC_MODE_DEFAUT, IDC_LIBELLE_MODE_DEFAUT, IDC_TOTAL_ECHEANCES}, !simple);
-  Montrer({IDC_MODE_ECHEANCE, IDC_DATE_ECHEANCE, IDC_REGLE, IDC_JOUR_MOIS, IDC_JOURS, 26815, 26811}, simple);
+  Montrer({IDC_MODE_ECHEANCE, IDC_DATE_ECHEANCE, IDC_REGLE, IDC_JOUR_MOIS, IDC_JOURS, IDC_SPIN_JOURS,
+           IDC_SPIN_JOUR_MOIS, 26815, 26811},
+          simple);
   Rafraichir({IDC_MODE_ECHEANCE, IDC_JOUR_MOIS, IDC_JOURS, IDC_TOTAL_ECHEANCES, IDC_MODE_DEFAUT});
 }
 
@@ -916,7 +953,8 @@ bool CPiedTabView::event(QEvent* e) {
   if (TraiterMessagePied(*this, *doc, *message)) return true;
   if (message->message == CFactureDoc::WM_VALIDATION_CHANGED) {
     for (QWidget* w : findChildren<QWidget*>())
-      if (qobject_cast<QLineEdit*>(w) || qobject_cast<QDateEdit*>(w) || qobject_cast<QComboBox*>(w))
+      if (qobject_cast<QLineEdit*>(w) || qobject_cast<QDateEdit*>(w) || qobject_cast<QComboBox*>(w) ||
+          dynamic_cast<GSpinButton*>(w))
         w->setEnabled(doc->IsValidable());
     MajZoneReglement();
     MajZoneEcheance();

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "management/editor/CFacturePage.h"
+#include "ui/grid/CGridLayout.h"
 #include "ui/views/ETabFormView.h"
 
 class CFactureDoc;
@@ -44,7 +45,7 @@ class CPiedTabView : public CFacturePageOf<ETabFormView> {
     IDC_NET_A_PAYER = 27169, IDC_LIBELLE_NET_A_PAYER = 27162, IDC_POIDS_NET = 27189, IDC_TOTAL_TPF = 27192,
     IDC_TOTAL_TVA_TPF = 27188, IDC_MARGE = 27186, IDC_TAUX_MARGE = 27190, IDC_BOUTON_DEEE = 27320,
     IDC_LIBELLE_DEEE = 27635, IDC_DEEE = 27177, IDC_BOUTON_ECO_MOBILIER = 27321, IDC_ECO_MOBILIER = 27180,
-    IDC_ICONE_ECO = 28063
+    IDC_ICONE_ECO = 28063, IDC_SPIN_JOURS = 26897, IDC_SPIN_JOUR_MOIS = 26902
   };
   // The tax group of both footers.
   static constexpr int IDC_DETAIL_TAXES = 25427;
@@ -134,6 +135,7 @@ class CPiedTabView : public CFacturePageOf<ETabFormView> {
   double m_dernierNetAPayer = 0;
   Table m_tableTaux = tvaTable;
   QTableWidget* m_taxes = nullptr;
+  CGridLayout m_layoutTaxes;
   std::map<int, QWidget*> m_controles;
 
  private:

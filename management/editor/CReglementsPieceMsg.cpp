@@ -9,12 +9,18 @@
 #include "business/documents/CPiece.h"
 #include "business/documents/TotauxRecord.h"
 #include "business/documents/TypePiece.h"
+#include "business/parties/CClient.h"
+#include "business/parties/MandatSepa.h"
 #include "data/Rounding.h"
 #include "framework/orvasse/EDataTable.h"
 #include "framework/orvasse/controls/EEditCombo.h"
+#include "framework/orvasse/controls/EWindowMessage.h"
+#include "framework/qt/QtText.h"
 #include "framework/orvasse/grid/EGrid.h"
+#include "framework/orvasse/grid/EGridWnd.h"
 #include "management/editor/CFactureDoc.h"
 #include "management/editor/FactureDocOutils.h"
+#include "ui/controls/EComboDepart.h"
 
 using namespace totaux;
 
@@ -157,6 +163,14 @@ void CReglementsPieceMsg::OnModifyControl(uint32_t column, long) {
   const double a = Lire(p, CPaiement::kMontant), b = Lire(p, CPaiement::kMontantDevise);
   double resultat = 0;
   switch (column) {
+    case colMode:
+      if (IsVente() && IsPrelevement()) {
+        CClient clients;
+        clients.SetReadLinks(false);
+        if (facture::LireTiers(clients, c) >= 0)
+          facture::CopierMandatClient(p, static_cast<const uint8_t*>(clients.GetBuffer()));
+      }
+      break;
     case colDate:
       Ecrire(p, CPaiement::kTaux, TauxPaiement());
       ConvertirVersPiece();
@@ -205,7 +219,18 @@ void CReglementsPieceMsg::OnModifyControl(uint32_t column, long) {
   m_document->SetModifiedFlag(true);
 }
 
+bool CReglementsPieceMsg::IsColonneAffichee(uint32_t column) const {
+  for (int n = 0; n < m_grid->GetNbCols(); ++n)
+    if (m_grid->GetColId(n) == column) return true;
+  return false;
+}
+
 void CReglementsPieceMsg::OnSetData(uint32_t column, EEditCombo* combo) {
+  if (column == colDevise && !combo && m_deviseDifferee) {
+    m_deviseDifferee = false;
+    if (m_grid->GetFocusLine() == m_ligneDevise && LireDevise()) AppliquerDevise();
+    return;
+  }
   if (!combo || !combo->GetData()) return;
   const auto* choisi = static_cast<const uint8_t*>(combo->GetData()->GetBuffer());
   uint8_t* p = Paiement();
@@ -216,19 +241,49 @@ void CReglementsPieceMsg::OnSetData(uint32_t column, EEditCombo* combo) {
     std::memcpy(p + CPaiement::kCodeDevise, choisi + CDevises::kCode,
                 std::min<int>(CPaiement::kTailleCodeDevise, CDevises::kTailleCode));
     if (!LireDevise()) return;
-    SetModifyLine(true);
-    const double r = TauxPaiement();
-    Ecrire(p, CPaiement::kTaux, r);
-    const bool differ = !MemeCode(p, CPaiement::kCodeDevise, P::CodeDevisePiece.offset, CPaiement::kTailleCodeDevise);
-    double a = 0;
-    if (differ || !IsConversionMultiplie())
-      DivideRounded(Lire(p, CPaiement::kMontantDevise), a, r, DecimalesMontant());
-    else
-      MultiplyRounded(Lire(p, CPaiement::kMontantDevise), a, r, DecimalesMontant());
-    Ecrire(p, CPaiement::kMontant, a);
-    if (Entete()[CPiece::kRegimeTaxe] != 0) EffacerAcompte();
-    m_grid->Redraw();
+    if (!IsColonneAffichee(colDevise)) {
+      // Once the grid has settled; the combo may be gone by then.
+      m_deviseDifferee = true;
+      m_ligneDevise = m_grid->GetFocusLine();
+      if (m_grid->GetWindow()) PostWindowMessage(m_grid->GetWindow(), EEditCombo::WM_VALUE_FROM_TABLE, colDevise, 0);
+      return;
+    }
+    AppliquerDevise();
   }
+}
+
+void CReglementsPieceMsg::AppliquerDevise() {
+  uint8_t* p = Paiement();
+  SetModifyLine(true);
+  const double r = TauxPaiement();
+  Ecrire(p, CPaiement::kTaux, r);
+  const bool differ = !MemeCode(p, CPaiement::kCodeDevise, P::CodeDevisePiece.offset, CPaiement::kTailleCodeDevise);
+  double a = 0;
+  if (differ || !IsConversionMultiplie())
+    DivideRounded(Lire(p, CPaiement::kMontantDevise), a, r, DecimalesMontant());
+  else
+    MultiplyRounded(Lire(p, CPaiement::kMontantDevise), a, r, DecimalesMontant());
+  Ecrire(p, CPaiement::kMontant, a);
+  if (Entete()[CPiece::kRegimeTaxe] != 0) EffacerAcompte();
+  m_grid->Redraw();
+}
+
+EControl* CReglementsPieceMsg::GetControl(uint32_t column, QWidget* parent) {
+  if (column != colTauxTVA && column != colSequence) return EGridMsg::GetControl(column, parent);
+  // The item's index is the value of the byte bound.
+  auto* liste = new EComboDepart(static_cast<int>(column), parent);
+  if (column == colSequence) {
+    for (const char* item : mandat::kSequences) liste->addItem(QString::fromUtf8(item));
+    liste->Bind(FieldDesc(P::FinalRecurrentPremierOFF));
+  } else {
+    const uint8_t* c = Entete();
+    for (int n = 0; n < CPiece::kNbCodesTaxe; ++n) {
+      double taux = RecordGet<double>(c, CPiece::kTauxTVA + n * static_cast<int>(sizeof(double)));
+      liste->addItem(ToQString(FormatAmount(taux, EAppServices::CurrentDecimals().taxes, false)));
+    }
+    liste->Bind(FieldDesc(P::CodeTVAAcompte));
+  }
+  return liste;
 }
 
 int CReglementsPieceMsg::BeforeWriteLine() {

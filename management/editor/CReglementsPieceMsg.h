@@ -55,6 +55,9 @@ class CReglementsPieceMsg : public EGridMsg {
   int BeforeWriteLine() override;
   int OnKeyDown(int key, int repeat, unsigned flags) override;
   void OnSetData(uint32_t column, EEditCombo* combo) override;
+  // The deposit's VAT rate is chosen among the document's rates (the
+  // row's rate index), the direct-debit sequence among the four.
+  EControl* GetControl(uint32_t column, QWidget* parent) override;
   void OnModifyControl(uint32_t column, long value) override;
   void OnMenu(int zone, QPoint point) override;
 
@@ -77,6 +80,9 @@ class CReglementsPieceMsg : public EGridMsg {
   // by the rate when the currency's flag is set).
   void ConvertirVersPiece();
   void EffacerAcompte();
+  // The row's rate and amount after its payment currency was chosen.
+  void AppliquerDevise();
+  bool IsColonneAffichee(uint32_t column) const;
   // The document's figures after the row's amount was taken off or added.
   void MajDocument();
 
@@ -87,4 +93,8 @@ class CReglementsPieceMsg : public EGridMsg {
   std::function<void(QPoint)> m_menu;
   // The row being written as it was before its edit.
   std::vector<uint8_t> m_ancien;
+  // A currency chosen while its column was not shown, handled again from
+  // the grid's messages for the row of this line.
+  bool m_deviseDifferee = false;
+  long m_ligneDevise = 0;
 };

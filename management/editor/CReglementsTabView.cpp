@@ -13,6 +13,8 @@
 #include "business/documents/CPaiement.h"
 #include "business/documents/TotauxRecord.h"
 #include "business/documents/TypePiece.h"
+#include "dict/Client.h"
+#include "dict/Fourn.h"
 #include "framework/orvasse/controls/EWindowMessage.h"
 #include "framework/qt/QtText.h"
 #include "management/editor/CFactureDoc.h"
@@ -261,7 +263,18 @@ bool CReglementsTabView::OnCommande(int id) {
   switch (id) {
     case ID_INSERER: return m_grid->OnInsert();
     case ID_PROPRIETES: {
+      // What the columns page does not offer: the remitted mark, and on a
+      // purchase the deposit columns; nor the party's tables.
+      static const std::vector<uint32_t> champsVente = {dict::Paiement::RemisEnBanque.id};
+      static const std::vector<uint32_t> champsAchat = {dict::Paiement::RemisEnBanque.id,
+                                                        dict::Paiement::AvecFactureAcompte.id,
+                                                        dict::Paiement::PrefixeAcompte.id,
+                                                        dict::Paiement::NumeroAcompte.id};
+      static const std::vector<uint32_t> tables = {dict::Client::kTableId, dict::Fourn::kTableId};
+      const bool achat = TypePiece::IsAchat(static_cast<const uint8_t*>(doc->GetCopie().GetBuffer())[CPiece::kTypePiece]);
       EGridPropSheet feuille(&m_layout, m_grid.get(), this);
+      feuille.SetRubricList(achat ? &champsAchat : &champsVente);
+      feuille.SetTableList(&tables);
       feuille.exec();
       return true;
     }

@@ -21,6 +21,7 @@
 #include "business/documents/TotauxRecord.h"
 #include "business/documents/TypePiece.h"
 #include "business/parties/CClient.h"
+#include "business/parties/MandatSepa.h"
 #include "business/parties/CFourn.h"
 #include "base/sTime.h"
 #include "dict/Client.h"
@@ -45,10 +46,6 @@ namespace P = dict::Paiement;
 
 constexpr unsigned kPasDeDroit = 5805;
 constexpr char kValeurCopie[] = "Copie Paiement dans la Pièce";
-// The mandate as a party and a payment keep it: reference and signature
-// date, then the sequence.
-constexpr int kTailleMandat = P::RefMandat.width + P::Date2.width;
-static_assert(P::Date2.offset == P::RefMandat.End() && P::FinalRecurrentPremierOFF.offset == P::Date2.End());
 
 QString Id(int id) { return QStringLiteral("ctl%1").arg(id); }
 
@@ -87,9 +84,7 @@ CReglerPieceDlg::CReglerPieceDlg(CPiece& pieces, QWidget* parent)
   m_signature = new GDateEdit(IDC_SIGNATURE, m_groupeSepa);
   sepa->addRow(m_libelleSignature, m_signature);
   m_sequences = Nomme(new QComboBox(m_groupeSepa), IDC_SEQUENCE);
-  for (const char* item : {" ", "Prélèvement ponctuel (ONE-OFF)", "Premier prélèvement d’une série (FIRST)",
-                           "Prélèvement suivant d’une série (RECURRENT)", "Dernier prélèvement d’une série (FINAL)"})
-    m_sequences->addItem(QString::fromUtf8(item));
+  for (const char* item : mandat::kSequences) m_sequences->addItem(QString::fromUtf8(item));
   sepa->addRow(ToQString(Chaine("Séquence :")), m_sequences);
   layout->addWidget(m_groupeSepa);
 
@@ -140,14 +135,15 @@ double CReglerPieceDlg::GetResteAPayer() const {
 bool CReglerPieceDlg::OnInitDialog() {
   const auto* piece = static_cast<const uint8_t*>(m_pieces.GetBuffer());
   uint8_t* p = m_paiement.data();
-  EDate signature;
   if (EstFacture()) {
     CClient clients;
     clients.SetReadLinks(false);
-    if (facture::LireTiers(clients, piece) >= 0)
-      std::memcpy(p + P::CodeModeRegl.offset,
-                  static_cast<const uint8_t*>(clients.GetBuffer()) + dict::Client::CodeModeRegl.offset,
-                  P::CodeModeRegl.width);
+    if (facture::LireTiers(clients, piece) >= 0) {
+      const auto* client = static_cast<const uint8_t*>(clients.GetBuffer());
+      std::memcpy(p + P::CodeModeRegl.offset, client + dict::Client::CodeModeRegl.offset, P::CodeModeRegl.width);
+      facture::CopierMandatClient(p, client);
+      m_sequence = p[P::FinalRecurrentPremierOFF.offset];
+    }
   } else {
     CFourn fournisseurs;
     fournisseurs.SetReadLinks(false);
@@ -156,7 +152,8 @@ bool CReglerPieceDlg::OnInitDialog() {
                   static_cast<const uint8_t*>(fournisseurs.GetBuffer()) + dict::Fourn::CodeModeRegl.offset,
                   P::CodeModeRegl.width);
   }
-  signature.Today();
+  EDate signature = RecordGet<EDate>(p, P::Date2.offset);
+  if (!signature.IsValid()) signature.Today();
   m_signature->SetDate(signature);
   EDate aujourdhui;
   aujourdhui.Today();
@@ -292,7 +289,7 @@ CReglerPieceDlg::Resultat CReglerPieceDlg::Enregistrer() {
       RecordPut<EDate>(p, P::Date2.offset, dateSignature);
       p[P::FinalRecurrentPremierOFF.offset] = static_cast<uint8_t>(m_sequence);
     } else {
-      std::memset(p + P::RefMandat.offset, 0, kTailleMandat + 1);
+      std::memset(p + P::RefMandat.offset, 0, facture::kTailleMandat + 1);
     }
     if (copie)
       std::memcpy(p + CPaiement::kTypePiece, h, CPiece::kTailleIdentite);

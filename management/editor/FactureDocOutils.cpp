@@ -7,6 +7,7 @@
 #include "business/company/CSociete.h"
 #include "business/documents/CPiece.h"
 #include "business/documents/TypePiece.h"
+#include "business/parties/MandatSepa.h"
 #include "dict/Client.h"
 #include "dict/Fourn.h"
 #include "framework/orvasse/EDataTable.h"
@@ -72,6 +73,21 @@ long LireTiers(EDataTable& tiers, const uint8_t* entete) {
   char code[CPiece::kTailleCodeTiers] = {};
   std::memcpy(code, entete + CPiece::kCodeTiers, CPiece::kTailleCodeTiers - 1);
   return tiers.GetEqual(0, code, CPiece::kTailleCodeTiers);
+}
+
+namespace {
+namespace P = dict::Paiement;
+constexpr mandat::Champs kPremier = mandat::kMandats[0];
+static_assert(P::Date2.offset == P::RefMandat.End() && P::FinalRecurrentPremierOFF.offset == P::Date2.End());
+static_assert(kPremier.signature.offset == kPremier.reference.End() &&
+              kPremier.sequence.offset == kPremier.signature.End());
+static_assert(P::RefMandat.width == kPremier.reference.width && P::Date2.width == kPremier.signature.width);
+}  // namespace
+
+void CopierMandatClient(uint8_t* paiement, const uint8_t* client) {
+  std::memcpy(paiement + P::RefMandat.offset, client + kPremier.reference.offset, kTailleMandat);
+  const uint8_t sequence = client[kPremier.sequence.offset];
+  paiement[P::FinalRecurrentPremierOFF.offset] = sequence <= mandat::kDerniereSequence ? sequence : 0;
 }
 
 }  // namespace facture

@@ -7,6 +7,7 @@
 
 #include "base/Chaine.h"
 #include "data/EAppServices.h"
+#include "dict/Paiement.h"
 
 class CSociete;
 class EDataTable;
@@ -69,5 +70,12 @@ bool EstFacture(uint8_t type);
 // position, or -1.
 long LireTiers(EDataTable& tiers, const uint8_t* entete);
 uint32_t TableTiers(uint8_t type);
+
+// The direct-debit mandate as a payment keeps it: reference and signature
+// date, then the sequence byte.
+inline constexpr int kTailleMandat = dict::Paiement::RefMandat.width + dict::Paiement::Date2.width;
+// The customer's first mandate (reference, signature date, sequence; a
+// sequence out of 0 to 4 becomes 0) into the payment `paiement`.
+void CopierMandatClient(uint8_t* paiement, const uint8_t* client);
 
 }  // namespace facture

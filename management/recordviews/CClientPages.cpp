@@ -26,6 +26,7 @@
 #include "business/company/CSociete.h"
 #include "business/parties/CAdresses.h"
 #include "business/parties/CClient.h"
+#include "business/parties/MandatSepa.h"
 #include "business/parties/CStatut.h"
 #include "data/EAppServices.h"
 #include "data/SystemHelpers.h"
@@ -46,6 +47,8 @@
 #include "framework/palvik/ERegKey.h"
 #include "framework/palvik/ERegValue.h"
 #include "ui/controls/CAttachementsCtrl.h"
+#include "ui/controls/CDateEdit.h"
+#include "ui/controls/EComboDepart.h"
 #include "ui/controls/CSmallCombos.h"
 #include "ui/controls/CStaticIcon.h"
 #include "ui/controls/CWndImage.h"
@@ -1047,6 +1050,28 @@ CCliBanque::CCliBanque(CClientFiche& fiche, QWidget* parent) : GResizablePage(ID
   }
   grid->addWidget(m_termes, 7, 0, 1, 4);
   AddEdit(grid, this, 8, 0, "Niveau de &Relance :", IDC_RELANCE, C::NiveauRappel);
+  m_rum = AddEdit(grid, this, 9, 0, "Référence (RUM) :", IDC_RUM, mandat::kMandats[0].reference);
+  grid->addWidget(new QLabel(Q("Date signature :"), this), 10, 0);
+  m_signature = new GDateEdit(IDC_SIGNATURE, this);
+  grid->addWidget(m_signature, 10, 1);
+  connect(m_signature, &QDateEdit::dateChanged, this, [this] {
+    if (m_filling) return;
+    RecordPut<EDate>(m_fiche.Record(), mandat::kMandats[m_entree].signature.offset, m_signature->GetDate());
+    Forward(this, IDC_SIGNATURE);
+  });
+  grid->addWidget(new QLabel(Q("Séquence :"), this), 11, 0);
+  m_sequence = new EComboDepart(IDC_SEQUENCE, this);
+  for (const char* item : mandat::kSequences) m_sequence->addItem(QString::fromUtf8(item));
+  m_sequence->Bind(FieldDesc(mandat::kMandats[0].sequence));
+  grid->addWidget(m_sequence, 11, 1);
+}
+
+void CCliBanque::ShowMandat() {
+  m_filling = true;
+  EDate signature = RecordGet<EDate>(m_fiche.Record(), mandat::kMandats[m_entree].signature.offset);
+  if (!signature.IsValid()) signature.Today();
+  m_signature->SetDate(signature);
+  m_filling = false;
 }
 
 bool CCliBanque::event(QEvent* event) {
@@ -1097,8 +1122,11 @@ void CCliBanque::Entree(int entry) {
     field.offset = compte.rib[i];
     m_rib[i]->Bind(field);
   }
+  m_rum->Bind(FieldDesc(mandat::kMandats[entry].reference));
+  m_sequence->Bind(FieldDesc(mandat::kMandats[entry].sequence));
   EControl::SetOrigin(this, m_fiche.Record());
   ShowIban();
+  ShowMandat();
 }
 
 void CCliBanque::OnSetActive() {
@@ -1136,6 +1164,10 @@ intptr_t CCliBanque::ForwardModified(intptr_t wParam, intptr_t lParam) {
     if (edit->objectName() == QStringLiteral("ctl%1").arg(wParam) && CBanqueFiche::RibVersIban(m_fiche.Record(), compte))
       ShowIban();
   if (wParam == IDC_BIC) RecordPut(m_fiche.Record(), compte.bic, EBIC(Texte(m_fiche.Record(), compte.texteBic, compte.tailleTexteBic)));
+  // A mandate typed keeps the signature date it is shown with.
+  const int signature = mandat::kMandats[m_entree].signature.offset;
+  if (wParam == IDC_RUM && !RecordGet<EDate>(m_fiche.Record(), signature).IsValid())
+    RecordPut<EDate>(m_fiche.Record(), signature, m_signature->GetDate());
   return result;
 }
 

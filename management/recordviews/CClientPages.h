@@ -19,7 +19,9 @@ class CClientListe;
 class CModelesCombo;
 class CWndImage;
 class EEdit;
+class EComboDepart;
 class EEditComboCP;
+class GDateEdit;
 class ERichEditCtrl;
 class IModelLibrary;
 class QAbstractButton;
@@ -273,7 +275,8 @@ class CCliBanque : public GResizablePage {
   enum { IDD = 4187, IDC_NOM = 26714, IDC_ADRESSE = 26715, IDC_PAYS = 25127, IDC_CLE = 26191, IDC_NATIONAL = 26190,
          IDC_BIC = 26009, IDC_RIB_BANQUE = 25111, IDC_RIB_GUICHET = 26716, IDC_RIB_COMPTE = 26717,
          IDC_RIB_CLE = 26718, IDC_RELANCE = 26895, IDC_GROUPE_RIB = 26812, IDC_MODE = 26735, IDC_JOURS = 26891,
-         IDC_LE = 26893, IDC_NET = 26899, IDC_DECADE = 26913, IDC_FIN_MOIS = 26901, IDC_FIN_MOIS_JOURS = 26903 };
+         IDC_LE = 26893, IDC_NET = 26899, IDC_DECADE = 26913, IDC_FIN_MOIS = 26901, IDC_FIN_MOIS_JOURS = 26903,
+         IDC_RUM = 26720, IDC_SIGNATURE = 27299, IDC_SEQUENCE = 26241 };
   static constexpr int kEntrees[4] = {26721, 26722, 26724, 26726};
   CCliBanque(CClientFiche& fiche, QWidget* parent);
   void OnSetActive();
@@ -295,12 +298,18 @@ class CCliBanque : public GResizablePage {
   QRadioButton* GetTypeTerme(int kind) const { return m_typesTerme[kind]; }
   EEdit* GetJours() const { return m_jours; }
   EEdit* GetJourDuMois() const { return m_jourMois; }
+  // The direct-debit mandate of the entry shown.
+  EEdit* GetRum() const { return m_rum; }
+  GDateEdit* GetSignature() const { return m_signature; }
+  EComboDepart* GetSequence() const { return m_sequence; }
 
  protected:
   bool event(QEvent* event) override;
 
  private:
   void ShowIban();
+  // The entry's mandate shown: a signature date not given shows today.
+  void ShowMandat();
   void IbanModifie();
   CClientFiche& m_fiche;
   int m_entree = 0;
@@ -316,6 +325,9 @@ class CCliBanque : public GResizablePage {
   EEdit* m_jours;
   EEdit* m_jourMois;
   std::array<QRadioButton*, 4> m_typesTerme{};  // by kind: net, end of month, ten days, end of month plus days
+  EEdit* m_rum = nullptr;
+  GDateEdit* m_signature = nullptr;
+  EComboDepart* m_sequence = nullptr;
   bool m_filling = false;
 };
 

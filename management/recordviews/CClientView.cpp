@@ -171,12 +171,30 @@ void CClientView::SetOrigins() {
   m_contacts->GetControles().Afficher();
 }
 
+void CClientView::SyncLoyaltyHistoryPage() {
+  if (!m_fiche || !m_fidelite) return;
+  const bool membre = GetBuffer()[C::Fidelite.offset] != 0 && !CClientFiche::IsCaisse();
+  if (membre && !m_histoFidelite) {
+    m_histoFidelite = new CCliHistoFidelite(*m_fiche, m_sheet);
+    m_sheet->insertTab(m_sheet->indexOf(m_fidelite) + 1, m_histoFidelite, m_histoFidelite->windowTitle());
+    m_histoFidelite->SetRanges();
+  } else if (!membre && m_histoFidelite) {
+    CCliHistoFidelite* page = m_histoFidelite;
+    m_histoFidelite = nullptr;
+    if (m_previous == page) m_previous = nullptr;
+    m_sheet->removeTab(m_sheet->indexOf(page));
+    delete page;
+  }
+}
+
 void CClientView::RefreshPages() {
   if (!m_fiche) return;
   m_adresses->SetLoaded(false);
   m_contacts->SetLoaded(false);
   m_infos->SetFilled(false);
   SetOrigins();
+  SyncLoyaltyHistoryPage();
+  if (m_histoFidelite) m_histoFidelite->SetRanges();
   NotifyPages(*m_sheet, this);
   if (!IsModified() && !m_garderTravail) m_contacts->SetInitial(m_fiche->ChargerLignes());
   ActivatePage(m_sheet->currentWidget());
@@ -273,10 +291,14 @@ bool CClientView::Save() {
   return true;
 }
 
-void CClientView::AfterSave() { m_lignesEcrites = !m_fiche || (GetTable() && m_fiche->AfterSave(*GetTable())); }
+void CClientView::AfterSave() {
+  m_lignesEcrites = !m_fiche || (GetTable() && m_fiche->AfterSave(*GetTable()));
+  if (m_histoFidelite) m_histoFidelite->SetRanges();
+}
 
 intptr_t CClientView::OnControlModified(intptr_t wParam, intptr_t lParam) {
   const intptr_t result = CFichiersView::OnControlModified(wParam, lParam);
+  if (wParam == CCliFidelite::IDC_MEMBRE) SyncLoyaltyHistoryPage();
   if (!m_fiche || !IsModified()) return result;
   const Chaine civilite = FromQString(m_civilite->currentText()).Left(C::Civilite.width - 1);
   std::memset(GetBuffer() + C::Civilite.offset, 0, C::Civilite.width);

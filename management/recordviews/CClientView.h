@@ -14,6 +14,7 @@
 
 #include "management/recordviews/CCliAbo.h"
 #include "management/recordviews/CCliFidelite.h"
+#include "management/recordviews/CCliHistoFidelite.h"
 #include "management/recordviews/CClientFiche.h"
 #include "management/recordviews/CClientPages.h"
 #include "ui/controls/CSmallCombos.h"
@@ -79,6 +80,11 @@ class CClientView : public CFichiersView {
   CCliDivers* GetDiversPage() const { return m_divers; }
   CCliFidelite* GetFidelitePage() const { return m_fidelite; }
   CCliAbo* GetAbonnementsPage() const { return m_abonnements; }
+  // Null while the customer is no loyalty member.
+  CCliHistoFidelite* GetHistoFidelitePage() const { return m_histoFidelite; }
+  // The loyalty history page follows the member flag: added after the
+  // loyalty page, or removed.
+  void SyncLoyaltyHistoryPage();
   CChampPerso* GetChampsPersoPage() const { return m_champs; }
   CCliStats* GetStatPage() const { return m_stat; }
   // Shows the page of template `page` and refreshes it.
@@ -116,6 +122,7 @@ class CClientView : public CFichiersView {
   CCliDivers* m_divers = nullptr;
   CCliFidelite* m_fidelite = nullptr;
   CCliAbo* m_abonnements = nullptr;
+  CCliHistoFidelite* m_histoFidelite = nullptr;
   CChampPerso* m_champs = nullptr;
   IStatistiquesFiche* m_statistiques;
   CCliStats* m_stat = nullptr;

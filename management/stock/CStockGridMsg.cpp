@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "business/catalogue/CArtMaster.h"
+#include "framework/ketrine/DRubricTable.h"
 #include "business/catalogue/CDepot.h"
 #include "business/catalogue/RecordBytes.h"
 #include "business/company/CSociete.h"
@@ -242,6 +243,20 @@ void CStockGridMsg::OnSetData(uint32_t column, EEditCombo* combo) {
   uint8_t* l = Ligne();
   const uint8_t* e = Entete();
   const auto* r = static_cast<const uint8_t*>(combo->GetData()->GetBuffer());
+  if (combo->GetData()->GetRubric() &&
+      combo->GetData()->GetRubric()->GetAccelerator() == static_cast<uint32_t>(CArtMaster::kTableId)) {
+    // A generic article: the lines of its variants, once they are chosen.
+    std::memset(l + CLigne::kCodeClasse4, 0, dict::Ligne::CodeClasse4.width);
+    std::memcpy(l + CLigne::kCodeClasse4, r + CArtMaster::kCode,
+                std::min<int>(CArtMaster::kCodeSize, dict::Ligne::CodeClasse4.width) - 1);
+    std::memcpy(l + CLigne::kCodeDepotDest, e + CPiece::kCodeDepotDest, CLigne::kTailleCodeDepot);
+    CArtMaster generiques;
+    if (generiques.GetEqual(0, l + CLigne::kCodeClasse4, CArtMaster::kCodeSize) >= 0 && m_variantes) {
+      m_dialoguePrevu = true;
+      m_variantes();
+    }
+    return;
+  }
   if (CDepot::IsMultiDepots()) {
     if (Type() == TypePiece::kTransfertDepots) {
       std::memcpy(l + CLigne::kCodeDepot, e + CPiece::kCodeDepot, CLigne::kTailleCodeDepot);

@@ -36,6 +36,11 @@ class CStockGridMsg : public EGridMsg {
   // The seven figures above the grid.
   struct Figures {
     double inventaire = 0, entrees = 0, sorties = 0, stock = 0, cdeClient = 0, cdeFourn = 0, virtuel = 0;
+    Figures& operator+=(const Figures& f) {
+      inventaire += f.inventaire, entrees += f.entrees, sorties += f.sorties, stock += f.stock;
+      cdeClient += f.cdeClient, cdeFourn += f.cdeFourn, virtuel += f.virtuel;
+      return *this;
+    }
   };
 
   // The figures of the article in `articles`' buffer for the depot of the
@@ -57,6 +62,9 @@ class CStockGridMsg : public EGridMsg {
   // The article chosen on a line while the header shows every depot, to be
   // distributed over the depots (posted: it runs once the choice is over).
   void SetRepartition(std::function<void(const uint8_t* article)> repartir) { m_repartir = std::move(repartir); }
+  // A generic article chosen on a line (its code in the line's generic
+  // article code), to be turned into lines of its variants (posted).
+  void SetVariantes(std::function<void()> choisir) { m_variantes = std::move(choisir); }
   // Set while an article waits for its distribution: the line it stands
   // on is not written without a quantity.
   bool IsDialoguePrevu() const { return m_dialoguePrevu; }
@@ -112,5 +120,6 @@ class CStockGridMsg : public EGridMsg {
   std::function<bool()> m_depotChoisi;
   std::function<void(int, QPoint)> m_menu;
   std::function<void(const uint8_t*)> m_repartir;
+  std::function<void()> m_variantes;
   bool m_dialoguePrevu = false;
 };

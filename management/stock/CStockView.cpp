@@ -35,6 +35,7 @@
 #include "management/stock/CStockFigures.h"
 #include "management/stock/CStockMDIChildWnd.h"
 #include "management/stock/CStockMultiDepotDlg.h"
+#include "management/editor/CSelectionAchatPieceGeneriqueDlg.h"
 #include <QTimer>
 #include "reports/documents/PrintDocuments.h"
 #include "ui/grid/EGridPropSheet.h"
@@ -128,6 +129,7 @@ CStockView::CStockView(CStockDoc* document, QWidget* parent)
     std::vector<uint8_t> copie(article, article + dict::Article::kSize);
     QTimer::singleShot(0, this, [this, copie] { RepartirDepots(copie); });
   });
+  m_msg.SetVariantes([this] { QTimer::singleShot(0, this, [this] { SaisirVariantes(); }); });
   m_msg.SetMenu([this](int zone, QPoint point) {
     std::unique_ptr<QMenu> menu(CreerMenu(zone == 1));
     if (menu) menu->exec(m_fenetre->mapToGlobal(point));
@@ -512,6 +514,36 @@ void CStockView::RepartirDepots(const std::vector<uint8_t>& article) {
     AjouterLignes(dialogue.GetResultat());
   else
     m_grille->CancelCurrent();
+}
+
+int CStockView::SaisirVariantes() {
+  m_msg.SetDialoguePrevu(false);
+  const uint8_t* e = m_document->Entete();
+  const auto* l = static_cast<const uint8_t*>(m_grille->GetBuffer());
+  const auto texte = [](const uint8_t* r, int offset, int taille) {
+    return Chaine(reinterpret_cast<const char*>(r + offset), taille, true);
+  };
+  CSelectionAchatPieceGeneriqueDlg dialogue(texte(l, CLigne::kCodeClasse4, dict::Ligne::CodeClasse4.width), e,
+                                            m_document->GetTitle(), this);
+  if (e[CPiece::kTypePiece] == TypePiece::kTransfertDepots)
+    dialogue.RetirerDepot(texte(e, CPiece::kCodeDepotDest, CPiece::kTailleCodeDepot));
+  dialogue.SetDepotCourant(texte(e, CPiece::kCodeDepot, CPiece::kTailleCodeDepot));
+  // The figures of the variants shown, added up.
+  auto* figures = new CStockFigures(nullptr);
+  const uint8_t type = e[CPiece::kTypePiece];
+  dialogue.SetTotauxStock(figures, [figures, type](const CSelectionAchatPieceGeneriqueDlg::Variantes& variantes) {
+    CArticle articles;
+    articles.SetReadLinks(false);
+    CStockGridMsg::Figures total;
+    for (const auto& [article, ligne] : variantes) {
+      std::memcpy(articles.GetBuffer(), article, static_cast<size_t>(articles.GetSizeBuffer()));
+      total += CStockGridMsg::CalcFigures(articles, ligne, type, false);
+    }
+    figures->Afficher(total);
+  });
+  if (dialogue.exec() == QDialog::Accepted && !dialogue.GetResultat().empty()) return AjouterLignes(dialogue.GetResultat());
+  m_grille->CancelCurrent();
+  return 0;
 }
 
 int CStockView::AjouterLignes(const std::vector<std::vector<uint8_t>>& lignes) {

@@ -85,6 +85,9 @@ class CStockView : public QWidget, public CStockPage {
   int AjouterLignes(const std::vector<std::vector<uint8_t>>& lignes);
   // The distribution of the article `article` (its record) over the depots.
   void RepartirDepots(const std::vector<uint8_t>& article);
+  // The quantities of the variants of the focused line's generic article:
+  // the lines chosen take the line's place. The number written.
+  int SaisirVariantes();
   // The grid's context menu: over the column titles (`titres`) the grid
   // properties (menu 4466), else, when the grid holds lines, the line
   // commands (menu 4478), those that change the document greyed while it

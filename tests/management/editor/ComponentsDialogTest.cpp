@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <cstring>
@@ -16,6 +17,7 @@
 
 #include "business/catalogue/CArticle.h"
 #include "business/catalogue/CComposant.h"
+#include "business/catalogue/CDepot.h"
 #include "business/catalogue/RecordBytes.h"
 #include "business/documents/CLigne.h"
 #include "business/documents/CLigneComp.h"
@@ -30,7 +32,10 @@
 #include "management/editor/CComposantsForfaitDlg.h"
 #include "management/editor/CFactureDoc.h"
 #include "management/editor/CFactureView.h"
+#include "management/variants/CStockDispoParDepot.h"
+#include "management/variants/CStockDispoParDepotDlg.h"
 #include "tests/management/editor/EditorFixture.h"
+#include "tests/management/editor/VariantArticles.h"
 
 namespace {
 
@@ -221,6 +226,89 @@ TEST_F(ComponentsDialogTest, EachComponentIsCheckedAgainstTheKindStockAndCostRul
   Saisir(d, "COUT5", 1, 5);
   EXPECT_TRUE(d.ControlerLigne(nullptr));
   EXPECT_TRUE(Messages().empty());
+}
+
+TEST_F(ComponentsDialogTest, AComponentShortInItsDepotOffersTheOtherDepotsAndIsCheckedAgainAfterATransfer) {
+  ASSERT_GE(dossier.AddDepot("2", "Entrepôt"), 0);
+  ASSERT_GE(dossier.AddDepot("3", "Magasin"), 0);
+  Article("A1", CArticle::typeSimple);
+  // Ten in depot 2, none in depot 3.
+  EntrerStock("A1", "2", 10);
+  Reglage(dict::Societe::WarnNegativeStockMakes.offset, true);
+  Reglage(dict::Societe::OptionStockDepot.offset, true);
+  const auto ligne = Ligne("LOT", 1);
+  CComposantsForfaitDlg d(*doc, ligne.data(), nullptr);
+  const auto composant = [&] {
+    Saisir(d, "A1", 4, 0);
+    RecordPutText(R(d.GetComposants()), CLigneComp::kCodeDepot, CLigneComp::kTailleCodeDepot, "3");
+  };
+  const auto transferts = [] {
+    CPiece pieces;
+    int n = 0;
+    for (long p = pieces.GetFirst(0); p >= 0; p = pieces.GetNext())
+      n += static_cast<const uint8_t*>(pieces.GetBuffer())[CPiece::kTypePiece] == TypePiece::kTransfertDepots;
+    return n;
+  };
+
+  // Annuler: the shortage is told as before.
+  dossier.Messages().Clear();
+  composant();
+  OnNextModal([](QWidget* modal) { static_cast<QDialog*>(modal)->reject(); });
+  EXPECT_FALSE(d.ControlerLigne(nullptr));
+  EXPECT_TRUE(Message(5910));
+  EXPECT_EQ(transferts(), 0);
+
+  // Four brought from depot 2: nothing is missing any more.
+  dossier.Messages().Clear();
+  composant();
+  OnNextModal([](QWidget* modal) {
+    auto* choix = static_cast<CStockDispoParDepotDlg*>(modal);
+    for (CStockDispoParDepot::Row& row : choix->GetEtat().GetRows())
+      if (std::strcmp(row.depot, "2") == 0) row.quantite = 4;
+    choix->accept();
+  });
+  EXPECT_TRUE(d.ControlerLigne(nullptr));
+  EXPECT_FALSE(Message(5910));
+  EXPECT_EQ(transferts(), 1);
+}
+
+TEST_F(ComponentsDialogTest, AComponentOutOfStockOffersItsReplacementWhenThatOneHoldsEnough) {
+  const auto remplace = [](const char* par) {
+    return [par](uint8_t* a) {
+      RecordPutText(a, dict::Article::CodeArtRemplacement.offset, dict::Article::CodeArtRemplacement.width, par);
+    };
+  };
+  Article("VIEUX", CArticle::typeSimple, remplace("NEUF"));
+  Article("ANCIEN", CArticle::typeSimple, remplace("PEU"));
+  Article("NEUF", CArticle::typeSimple, [](uint8_t* a) { RecordPut<double>(a, CArticle::kQteEntrees, 10); });
+  Article("PEU", CArticle::typeSimple, [](uint8_t* a) { RecordPut<double>(a, CArticle::kQteEntrees, 2); });
+  Reglage(dict::Societe::WarnNegativeStockMakes.offset, true);
+  const auto ligne = Ligne("LOT", 1);
+  CComposantsForfaitDlg d(*doc, ligne.data(), nullptr);
+  uint8_t* c = R(d.GetComposants());
+  const auto code = [c] { return std::string(reinterpret_cast<const char*>(c + CLigneComp::kCodeArticle)); };
+  const struct {
+    const char* article;
+    int reponse;  // 0: none queued
+    bool offert, accepte;
+    std::string code;
+  } cas[] = {
+      {"VIEUX", 0, true, true, "VIEUX"},             // No: kept as typed, without the stock message
+      {"VIEUX", EAppServices::kIdYes, true, true, "NEUF"},
+      {"ANCIEN", EAppServices::kIdYes, false, true, "ANCIEN"},  // two of three: the shortage is told
+  };
+  for (const auto& k : cas) {
+    dossier.Messages().Clear();
+    Saisir(d, k.article, 3, 0);
+    RecordPut<double>(c, CLigneComp::kTauxRemise, 5);
+    if (k.reponse) dossier.Messages().QueueAnswer(k.reponse);
+    EXPECT_EQ(d.ControlerLigne(nullptr), k.accepte) << k.article;
+    EXPECT_EQ(Message(6129), k.offert) << k.article;
+    EXPECT_EQ(Message(5910), !k.offert) << k.article;
+    EXPECT_EQ(code(), k.code);
+    EXPECT_DOUBLE_EQ(RecordGet<double>(c, CLigneComp::kQuantite), 3);
+    EXPECT_DOUBLE_EQ(RecordGet<double>(c, CLigneComp::kTauxRemise), 5);
+  }
 }
 
 TEST_F(ComponentsDialogTest, TheStockOfTheFocusedComponentIsShownRedWhenNegative) {

@@ -25,11 +25,13 @@
 #include "business/parties/CClient.h"
 #include "business/parties/RegisterPartyEffects.h"
 #include "framework/orvasse/controls/ERichEditCtrl.h"
+#include "framework/orvasse/controls/EWindowMessage.h"
 #include "framework/qt/QtText.h"
 #include "management/editor/CFactureDoc.h"
 #include "management/editor/CPiedFactureAcompteView.h"
 #include "management/editor/CPiedFrnTabView.h"
 #include "management/editor/CPiedTabView.h"
+#include "ui/controls/GSpinButton.h"
 #include "tests/management/editor/EditorFixture.h"
 #include "tests/management/editor/ModesReglement.h"
 
@@ -122,6 +124,67 @@ TEST_F(FootersTest, TermsAboveTheirLimitBecomeOne) {
     }
     EXPECT_EQ(W<QLineEdit>(pied, t.controle)->text().toInt(), t.attendu);
   }
+}
+
+TEST_F(FootersTest, TheTermsArrowsStepWithinTheirRangeAndTheFooterTakesTheValue) {
+  CFactureDoc* doc = Nouvelle(TypePiece::kFacture);
+  ASSERT_NE(doc, nullptr);
+  doc->SetValidable(true);
+  auto* pied = Ouvrir<Pied>(doc);
+  const struct {
+    int fleches, controle;
+    const char* avant;
+    int pas, attendu;
+  } cas[] = {{CPiedTabView::IDC_SPIN_JOURS, CPiedTabView::IDC_JOURS, "30", 1, 31},
+             {CPiedTabView::IDC_SPIN_JOURS, CPiedTabView::IDC_JOURS, "365", 1, 365},
+             {CPiedTabView::IDC_SPIN_JOURS, CPiedTabView::IDC_JOURS, "0", -1, 0},
+             {CPiedTabView::IDC_SPIN_JOURS, CPiedTabView::IDC_JOURS, "", 1, 1},
+             {CPiedTabView::IDC_SPIN_JOUR_MOIS, CPiedTabView::IDC_JOUR_MOIS, "31", 1, 31},
+             {CPiedTabView::IDC_SPIN_JOUR_MOIS, CPiedTabView::IDC_JOUR_MOIS, "10", -1, 9}};
+  for (const auto& t : cas) {
+    SCOPED_TRACE(std::to_string(t.controle) + " " + t.avant + " " + std::to_string(t.pas));
+    W<QLineEdit>(pied, t.controle)->setText(QString::fromLatin1(t.avant));
+    auto* fleches = W<GSpinButton>(pied, t.fleches);
+    ASSERT_NE(fleches, nullptr);
+    fleches->Step(t.pas);
+    EXPECT_EQ(W<QLineEdit>(pied, t.controle)->text().toInt(), t.attendu);
+    // The footer hears of it from the message loop, after the edit moved.
+    QCoreApplication::processEvents();
+    if (t.controle == CPiedTabView::IDC_JOURS)
+      EXPECT_EQ(RecordGet<int16_t>(C(doc), CPiece::kJoursEcheance), t.attendu);
+    else
+      EXPECT_EQ(C(doc)[CPiece::kJourEcheance], t.attendu);
+  }
+  // A document that may not change: the arrows do nothing.
+  doc->SetValidable(false);
+  SendWindowMessage(pied, CFactureDoc::WM_VALIDATION_CHANGED);
+  auto* fleches = W<GSpinButton>(pied, CPiedTabView::IDC_SPIN_JOURS);
+  W<QLineEdit>(pied, CPiedTabView::IDC_JOURS)->setText(QStringLiteral("20"));
+  fleches->Step(1);
+  EXPECT_EQ(W<QLineEdit>(pied, CPiedTabView::IDC_JOURS)->text(), QStringLiteral("20"));
+}
+
+TEST_F(FootersTest, TheTaxBreakdownKeepsItsColumnWidthsFromOneWindowToTheNext) {
+  CFactureDoc* doc = Nouvelle(TypePiece::kFacture);
+  ASSERT_NE(doc, nullptr);
+  auto* pied = Ouvrir<Pied>(doc);
+  auto* grille = W<QTableWidget>(pied, CPiedTabView::IDC_GRILLE_TAXES);
+  EXPECT_EQ(grille->horizontalHeaderItem(0)->text(), QStringLiteral("Base"));
+  EXPECT_EQ(grille->horizontalHeaderItem(2)->text(), QStringLiteral("Montant"));
+  grille->setColumnWidth(0, 61);
+  grille->setColumnWidth(1, 43);
+  grille->setColumnWidth(2, 97);
+  vues.clear();
+  pied = Ouvrir<Pied>(doc);
+  grille = W<QTableWidget>(pied, CPiedTabView::IDC_GRILLE_TAXES);
+  EXPECT_EQ(grille->columnWidth(0), 61);
+  EXPECT_EQ(grille->columnWidth(1), 43);
+  EXPECT_EQ(grille->columnWidth(2), 97);
+  // The purchase footer keeps them under the same name.
+  CFactureDoc* achat = Nouvelle(TypePiece::kFactureFournisseur);
+  ASSERT_NE(achat, nullptr);
+  auto* frn = Ouvrir<CPiedFrnTabView>(achat);
+  EXPECT_EQ(W<QTableWidget>(frn, CPiedTabView::IDC_GRILLE_TAXES)->columnWidth(2), 97);
 }
 
 TEST_F(FootersTest, TheTaxBreakdownShowsTheUsedRatesAndAnEmptyLastRow) {

@@ -27,6 +27,7 @@
 #include "business/documents/TypePiece.h"
 #include "dict/ArtLie.h"
 #include "dict/Article.h"
+#include "dict/EcoMobilier.h"
 #include "dict/Ligne.h"
 #include "dict/LigneComp.h"
 #include "dict/Societe.h"
@@ -38,6 +39,7 @@
 #include "management/editor/CPieceEditorApp.h"
 #include "management/variants/CStockDispoParDepotDlg.h"
 #include "tests/management/editor/EditorFixture.h"
+#include "tests/management/editor/VariantArticles.h"
 #include "ui/browse/CBrowseDlg.h"
 #include "ui/grid/CGridCtrl.h"
 
@@ -69,57 +71,6 @@ class LineGridTest : public EditorFixture {
     grille->Reset();
   }
   uint8_t* L() { return static_cast<uint8_t*>(grille->GetBuffer()); }
-  static void AjouterArticle(const char* code, int16_t statut, uint8_t type, double revient,
-                             const std::function<void(uint8_t*)>& changer = {}) {
-    CArticle articles;
-    articles.InitBuffer();
-    uint8_t* a = R(articles);
-    RecordPutText(a, CArticle::kCodeArt, CArticle::kCodeArtSize, code);
-    RecordPut<int16_t>(a, CArticle::kStatut, statut);
-    a[CArticle::kTypeArt] = type;
-    // A cost price equal to the purchase price: the cost formula adds
-    // zero, and zero times the weight and the package size.
-    const uint8_t operations[6] = {0, 0, 2, 0, 2, 0};
-    std::memcpy(a + CArticle::kOperateur, operations, sizeof operations);
-    std::memset(a + CArticle::kOperande, 0, 4 * sizeof(double));
-    RecordPut<double>(a, CArticle::kPxAchat, revient);
-    RecordPut<double>(a, CArticle::kPxRevient, revient);
-    if (changer) changer(a);
-    const long pos = articles.Insert();
-    ASSERT_GE(pos, 0);
-    articles.RePos(pos);
-  }
-  // A dossier of two axes of one-letter values and the generic article
-  // "TEE" on axes 1 and 2 with its axis order `ordre`, in red sizes M and
-  // L and blue M; the generic article's position.
-  long Generique(const char* ordre) {
-    uint8_t* societe = dossier.SocieteRecord();
-    RecordPut<int16_t>(societe, CSociete::kNbGammes, 2);
-    RecordPut<int16_t>(societe, CSociete::kLgGamme, 1);
-    RecordPut<int16_t>(societe, CSociete::kLgGamme + 2, 1);
-    CArtMaster generiques;
-    generiques.InitBuffer();
-    RecordPutText(R(generiques), CArtMaster::kCode, CArtMaster::kCodeSize, "TEE");
-    RecordPut<int32_t>(R(generiques), CArtMaster::kMasqueGammes, 2 | 4);
-    RecordPutText(R(generiques), CArtMaster::kOrdreGammes, CArtMaster::kOrdreGammesSize, ordre);
-    const long position = generiques.Insert();
-    for (const auto& [couleur, taille] : {std::pair{"R", "M"}, std::pair{"R", "L"}, std::pair{"B", "M"}}) {
-      AjouterArticle("", CArticle::statutActif, CArticle::typeSimple, 0, [&](uint8_t* a) {
-        RecordPutText(a, CArticle::kCodeArtMaster, CArticle::kCodeArtMasterSize, "TEE0000");
-        RecordPutText(a, CArticle::kCodeGamme1, CArticle::kCodeGammeSize, couleur);
-        RecordPutText(a, CArticle::kCodeGamme1 + CArticle::kCodeGammeSize, CArticle::kCodeGammeSize, taille);
-        RecordPutText(a, CArticle::kDesignation, dict::Article::Designation.width,
-                      (std::string("Tee ") + couleur + taille).c_str());
-        CArticle variante;
-        variante.InitBuffer();
-        std::memcpy(variante.GetBuffer(), a, CArticle::kCodeArtMaster + CArticle::kCodeArtMasterSize);
-        std::memcpy(static_cast<uint8_t*>(variante.GetBuffer()) + CArticle::kCodeGamme1, a + CArticle::kCodeGamme1,
-                    2 * CArticle::kCodeGammeSize);
-        RecordPutText(a, CArticle::kCodeArt, CArticle::kCodeArtSize, variante.AssemblerCodeGamme().GetString());
-      });
-    }
-    return position;
-  }
   void Reglage(int offset, bool on) { dossier.SocieteRecord()[offset] = on; }
   // The line in the buffer with article `code`, quantity and net price.
   void Article(const char* code, double quantite, double net) {
@@ -545,6 +496,78 @@ TEST_F(LineGridTest, ARecordChosenInACellsComboFillsTheLine) {
   EXPECT_STREQ(reinterpret_cast<const char*>(L() + CLigne::kLibelleDEEE), "Petit appareil");
 }
 
+TEST_F(LineGridTest, AnEcoFurnitureCodeChosenTakesItsScaleByTheUnitWeightUnlessTheArticleHasItsOwn) {
+  // Scale B1 by the kilogram, B2 flat; code 7 on B1, code 8 on B2.
+  for (const auto& [code, montant, poids] : {std::tuple{"B1", 2.0, true}, std::tuple{"B2", 0.7, false}}) {
+    CBaremeEcoMobilier baremes;
+    baremes.InitBuffer();
+    R(baremes)[CBaremeEcoMobilier::kOrganisme] = 1;
+    RecordPutText(R(baremes), CBaremeEcoMobilier::kCodeBareme, CBaremeEcoMobilier::kCodeBaremeSize, code);
+    RecordPut<double>(R(baremes), CBaremeEcoMobilier::kMontantBareme, montant);
+    R(baremes)[CBaremeEcoMobilier::kIndicBareme] = poids;
+    ASSERT_GE(baremes.Insert(), 0);
+  }
+  for (const auto& [id, code, bareme] : {std::tuple{int16_t{7}, "CH01", "B1"}, std::tuple{int16_t{8}, "TA01", "B2"}}) {
+    CEcoMobilier codes;
+    codes.InitBuffer();
+    RecordPut<int16_t>(R(codes), CEcoMobilier::kIdent, id);
+    R(codes)[CEcoMobilier::kOrganisme] = 1;
+    RecordPutText(R(codes), CEcoMobilier::kCodeEcoMobilier, CEcoMobilier::kCodeEcoMobilierSize, code);
+    RecordPutText(R(codes), CEcoMobilier::kCodeBareme, dict::EcoMobilier::CodeBareme.width, bareme);
+    ASSERT_GE(codes.Insert(), 0);
+  }
+  AjouterArticle("CHAISE", CArticle::statutActif, CArticle::typeSimple, 0);
+  AjouterArticle("PROPRE", CArticle::statutActif, CArticle::typeSimple, 0,
+                 [](uint8_t* a) { RecordPut<double>(a, CArticle::kEcoMontant, 0.8); });
+  Ouvrir(TypePiece::kFacture);
+  ASSERT_TRUE(grille->SetFocus(0, CFactureMsg::colArticle));
+  ASSERT_TRUE(grille->BeginCellEdit());
+  EEditCombo combo(CFactureMsg::colEcoMobilier, nullptr);
+  ASSERT_TRUE(combo.AttachTable(CEcoMobilier::kTableId, 0, -1));
+  const auto choisir = [&](int16_t id) {
+    ASSERT_GE(combo.GetData()->GetEqual(0, &id, sizeof id), 0);
+    msg->OnSetData(CFactureMsg::colEcoMobilier, &combo);
+  };
+  const auto peser = [&](float poids, uint8_t unite) {
+    RecordPut<float>(L(), CLigne::kPoidsUnite, poids);
+    L()[CLigne::kUnitePoids] = unite;
+    msg->OnModifyControl(CFactureMsg::colPoidsUnite, 0);
+  };
+  const auto montant = [&] { return RecordGet<double>(L(), CLigne::kMontantEcoMobilier); };
+
+  Article("CHAISE", 1, 0);
+  RecordPut<float>(L(), CLigne::kPoidsUnite, 500);  // grams
+  choisir(7);
+  EXPECT_EQ(L()[CLigne::kCategorieEcoMobilier], 1);
+  EXPECT_STREQ(reinterpret_cast<const char*>(L() + CLigne::kCodeEcoMobilier), "CH01");
+  EXPECT_EQ(RecordGet<int16_t>(L(), CLigne::kIdBaremeEcoMobilier), 7);
+  EXPECT_DOUBLE_EQ(montant(), 1.0);
+  EXPECT_TRUE(msg->IsModifyLine());
+  peser(1500, 0);
+  EXPECT_DOUBLE_EQ(montant(), 3.0);
+  peser(2, 1);  // kilograms
+  EXPECT_DOUBLE_EQ(montant(), 4.0);
+  // A flat scale does not follow the weight.
+  choisir(8);
+  EXPECT_DOUBLE_EQ(montant(), 0.7);
+  peser(5, 1);
+  EXPECT_DOUBLE_EQ(montant(), 0.7);
+  // An article with an amount of its own keeps it.
+  Article("PROPRE", 1, 0);
+  RecordPut<double>(L(), CLigne::kMontantEcoMobilier, 0.8);
+  choisir(7);
+  EXPECT_DOUBLE_EQ(montant(), 0.8);
+  peser(3, 1);
+  EXPECT_DOUBLE_EQ(montant(), 0.8);
+  // A code gone from the table clears the line's.
+  RecordPut<int16_t>(static_cast<uint8_t*>(combo.GetData()->GetBuffer()), CEcoMobilier::kIdent, 99);
+  msg->OnSetData(CFactureMsg::colEcoMobilier, &combo);
+  EXPECT_EQ(L()[CLigne::kCodeEcoMobilier], 0);
+  EXPECT_EQ(L()[CLigne::kCategorieEcoMobilier], 0);
+  EXPECT_EQ(RecordGet<int16_t>(L(), CLigne::kIdBaremeEcoMobilier), 0);
+  EXPECT_DOUBLE_EQ(montant(), 0);
+}
+
 TEST_F(LineGridTest, AStockOutInADossierOfSeveralDepotsOffersTheStockOfEach) {
   for (const auto& [code, nom] : {std::pair{"2", "Entrepôt"}, std::pair{"3", "Magasin"}}) {
     CDepot depots;
@@ -555,13 +578,7 @@ TEST_F(LineGridTest, AStockOutInADossierOfSeveralDepotsOffersTheStockOfEach) {
   }
   ASSERT_TRUE(CDepot::IsMultiDepots());
   AjouterArticle("A1", CArticle::statutActif, CArticle::typeSimple, 0);
-  std::vector<uint8_t> entree(CLigne::kTailleRecord, 0);
-  entree[CLigne::kTypePiece] = TypePiece::kEntreeStock;
-  std::strcpy(reinterpret_cast<char*>(entree.data() + CLigne::kCodeArticle), "A1");
-  std::strcpy(reinterpret_cast<char*>(entree.data() + CLigne::kCodeDepot), "2");
-  RecordPut(entree.data(), CLigne::kQuantite, 10.0);
-  RecordPut(entree.data(), CLigne::kDatePiece, EDate(2024, 6, 1));
-  ASSERT_TRUE(CArticle().MAJStockLigne(entree.data(), true));
+  EntrerStock("A1", "2", 10);
   Ouvrir(TypePiece::kFacture);
   Reglage(dict::Societe::WarnNegativeStockMakes.offset, true);
   ASSERT_TRUE(grille->SetFocus(0, CFactureMsg::colArticle));
@@ -593,7 +610,7 @@ TEST_F(LineGridTest, AStockOutInADossierOfSeveralDepotsOffersTheStockOfEach) {
 }
 
 TEST_F(LineGridTest, TheAxisValuesOfAGenericArticleMakeTheVariantOfTheLine) {
-  ASSERT_GE(Generique(""), 0);
+  ASSERT_GE(Generique(dossier.SocieteRecord(), ""), 0);
   Ouvrir(TypePiece::kFacture);
   ASSERT_TRUE(grille->SetFocus(0, CFactureMsg::colArticle));
   ASSERT_TRUE(grille->BeginCellEdit());
@@ -634,7 +651,7 @@ TEST_F(LineGridTest, TheAxisValuesOfAGenericArticleMakeTheVariantOfTheLine) {
 
 TEST_F(LineGridTest, AGenericArticleChosenInASaleAsksItsAxisValuesInItsOwnOrder) {
   CArtMaster generiques;
-  ASSERT_GE(generiques.RePos(Generique("2;1")), 0);  // sizes first
+  ASSERT_GE(generiques.RePos(Generique(dossier.SocieteRecord(), "2;1")), 0);  // sizes first
   CGamme1 couleurs;
   CGamme2 tailles;
   for (const auto& [table, code] : {std::pair<GDataTable*, const char*>{&couleurs, "B"}, {&couleurs, "R"},

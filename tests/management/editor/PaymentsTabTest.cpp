@@ -5,6 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QTabWidget>
+#include <QTimer>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QMenu>
 #include <QLabel>
@@ -19,12 +23,16 @@
 #include "business/documents/CModeRegl.h"
 #include "business/documents/CPaiement.h"
 #include "business/documents/TypePiece.h"
+#include "dict/Devises.h"
+#include "framework/orvasse/controls/EEditCombo.h"
 #include "management/editor/CFactureDoc.h"
 #include "management/editor/CFactureMDIChildWnd.h"
 #include "management/editor/CFactureTabbedView.h"
 #include "management/editor/CPiedTabView.h"
 #include "management/editor/CReglementsPieceMsg.h"
 #include "management/editor/CReglementsTabView.h"
+#include "ui/grid/EGridPropSheet.h"
+#include "ui/grid/EPropFields.h"
 #include "tests/business/company/CurrencyFixtures.h"
 #include "tests/management/editor/EditorFixture.h"
 #include "tests/management/editor/ModesReglement.h"
@@ -351,6 +359,136 @@ TEST_F(PaymentsTabTest, APaymentIsCheckedThenCounted) {
   ASSERT_TRUE(vue->OnCommande(CReglementsTabView::ID_SUPPRIMER));
   EXPECT_DOUBLE_EQ(RecordGet<double>(c(), CPiece::kTotalRegle), 0);
   EXPECT_DOUBLE_EQ(RecordGet<double>(c(), CPiece::kResteAPayer), 100);
+}
+
+TEST_F(PaymentsTabTest, ADirectDebitTakesTheCustomersMandate) {
+  MandatClient("C1", "CHQ", "RUM-C1", EDate(2023, 5, 2), 2);
+  const struct {
+    const char* cas;
+    uint8_t type;
+    const char* mode;
+    bool mandat;
+  } cas[] = {{"vente prelevement", TypePiece::kFacture, "PRL", true},
+             {"vente cheque", TypePiece::kFacture, "CHQ", false},
+             {"achat prelevement", TypePiece::kFactureFournisseur, "PRL", false}};
+  for (const auto& t : cas) {
+    SCOPED_TRACE(t.cas);
+    vue.reset();
+    Ouvrir(t.type);
+    std::memset(p(), 0, CPaiement::kTailleRecord);
+    RecordPutText(p(), CPaiement::kCodeModeRegl, CPaiement::kTailleCodeModeRegl, t.mode);
+    vue->GetMsg().OnModifyControl(CReglementsPieceMsg::colMode, 0);
+    EXPECT_STREQ(reinterpret_cast<const char*>(p() + P::RefMandat.offset), t.mandat ? "RUM-C1" : "");
+    EXPECT_EQ(RecordGet<EDate>(p(), P::Date2.offset), t.mandat ? EDate(2023, 5, 2) : EDate());
+    EXPECT_EQ(p()[P::FinalRecurrentPremierOFF.offset], t.mandat ? 2 : 0);
+  }
+}
+
+TEST_F(PaymentsTabTest, TheDepositRateAndTheSequenceAreChosenFromLists) {
+  Ouvrir(TypePiece::kCommandeClient);
+  for (int n = 0; n < 3; ++n)
+    RecordPut<double>(c(), CPiece::kTauxTVA + n * static_cast<int>(sizeof(double)), n == 0 ? 0 : n == 1 ? 5.5 : 20);
+  CReglementsPieceMsg& msg = vue->GetMsg();
+  std::memset(p(), 0, CPaiement::kTailleRecord);
+  p()[CPaiement::kAvecFactureAcompte] = 1;
+  QWidget parent;
+  const auto choisir = [&](uint32_t colonne, int index) {
+    std::unique_ptr<EControl> controle(msg.GetControl(colonne, &parent));
+    auto* liste = dynamic_cast<QComboBox*>(controle->GetWidget());
+    EControl::SetOrigin(liste, p());
+    EXPECT_EQ(liste->count(), colonne == CReglementsPieceMsg::colSequence ? 5 : CPiece::kNbCodesTaxe);
+    EXPECT_FALSE(liste->isEditable());
+    liste->setCurrentIndex(index);
+    emit liste->activated(index);
+    msg.OnModifyControl(colonne, 0);
+    return liste->itemText(index);
+  };
+  // The rate shown is the document's at the index chosen, and the row's
+  // rate follows it.
+  EXPECT_EQ(choisir(CReglementsPieceMsg::colTauxTVA, 2), QStringLiteral("20.00"));
+  EXPECT_EQ(p()[CPaiement::kCodeTVAAcompte], 2);
+  EXPECT_DOUBLE_EQ(RecordGet<double>(p(), CPaiement::kTauxTVAAcompte), 20);
+  EXPECT_EQ(choisir(CReglementsPieceMsg::colTauxTVA, 1), QStringLiteral("5.50"));
+  EXPECT_DOUBLE_EQ(RecordGet<double>(p(), CPaiement::kTauxTVAAcompte), 5.5);
+  EXPECT_EQ(choisir(CReglementsPieceMsg::colSequence, 4), QString::fromUtf8("Dernier prélèvement d’une série (FINAL)"));
+  EXPECT_EQ(p()[P::FinalRecurrentPremierOFF.offset], 4);
+  // A stored sequence shows as its item.
+  p()[P::FinalRecurrentPremierOFF.offset] = 1;
+  std::unique_ptr<EControl> sequence(msg.GetControl(CReglementsPieceMsg::colSequence, &parent));
+  EControl::SetOrigin(sequence->GetWidget(), p());
+  EXPECT_EQ(dynamic_cast<QComboBox*>(sequence->GetWidget())->currentIndex(), 1);
+}
+
+TEST_F(PaymentsTabTest, ACurrencyChosenWhileItsColumnIsHiddenIsTakenOnceTheGridSettles) {
+  Ouvrir(TypePiece::kFacture);
+  // The document's own currency: rate 1 once taken.
+  const Chaine piece = Devise();
+  Conversion(piece, 0);
+  CReglementsPieceMsg& msg = vue->GetMsg();
+  EEditCombo combo(CReglementsPieceMsg::colDevise, nullptr);
+  ASSERT_TRUE(combo.Init(CDevises::kTableId, 0, -1, dict::Devises::Code.id));
+  char cle[CDevises::kTailleCode] = {};
+  piece.CopyToBuffer(cle, sizeof cle, 0);
+  ASSERT_GE(combo.GetData()->GetEqual(0, cle, sizeof cle), 0);
+  const auto preparer = [&] {
+    std::memset(p(), 0, CPaiement::kTailleRecord);
+    RecordPut<EDate>(p(), CPaiement::kDatePaiement, EDate(2024, 1, 10));
+    RecordPutText(p(), P::CodeDevisePiece.offset, CPaiement::kTailleCodeDevise, piece.GetString());
+    RecordPut<double>(p(), CPaiement::kMontantDevise, 30);
+  };
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(vue->GetGrid().RemoveCol(CReglementsPieceMsg::colDevise));
+  // The choice is made on the row in edition: the new one.
+  ASSERT_TRUE(vue->GetGrid().SetFocus(0));
+  ASSERT_EQ(vue->GetGrid().GetFocusLine(), EGrid::lineNew);
+  preparer();
+  msg.OnSetData(CReglementsPieceMsg::colDevise, &combo);
+  // The code is the row's; the rest waits.
+  EXPECT_EQ(Chaine(reinterpret_cast<const char*>(p() + CPaiement::kCodeDevise)), piece);
+  EXPECT_DOUBLE_EQ(RecordGet<double>(p(), CPaiement::kTaux), 0);
+  EXPECT_DOUBLE_EQ(RecordGet<double>(p(), CPaiement::kMontant), 0);
+  QCoreApplication::processEvents();
+  EXPECT_DOUBLE_EQ(RecordGet<double>(p(), CPaiement::kTaux), 1);
+  EXPECT_DOUBLE_EQ(RecordGet<double>(p(), CPaiement::kMontant), 30);
+  // Shown, the choice is taken at once, the same way.
+  ASSERT_TRUE(vue->GetGrid().AddCol(CReglementsPieceMsg::colDevise, Chaine(), 80));
+  preparer();
+  msg.OnSetData(CReglementsPieceMsg::colDevise, &combo);
+  EXPECT_DOUBLE_EQ(RecordGet<double>(p(), CPaiement::kTaux), 1);
+  EXPECT_DOUBLE_EQ(RecordGet<double>(p(), CPaiement::kMontant), 30);
+  // No second handling comes from the message loop.
+  RecordPut<double>(p(), CPaiement::kMontant, 1);
+  QCoreApplication::processEvents();
+  EXPECT_DOUBLE_EQ(RecordGet<double>(p(), CPaiement::kMontant), 1);
+}
+
+TEST_F(PaymentsTabTest, ThePropertiesOfferNeitherTheRemittedMarkNorAPurchasesDeposits) {
+  const struct {
+    uint8_t type;
+    bool acomptes;
+  } cas[] = {{TypePiece::kCommandeClient, true}, {TypePiece::kCommandeFournisseur, false}};
+  for (const auto& t : cas) {
+    SCOPED_TRACE(t.type);
+    vue.reset();
+    Ouvrir(t.type);
+    bool vu = false;
+    QTimer::singleShot(0, [&] {
+      auto* feuille = dynamic_cast<EGridPropSheet*>(QApplication::activeModalWidget());
+      ASSERT_NE(feuille, nullptr);
+      feuille->GetTabs()->setCurrentIndex(0);
+      EPropFields* champs = feuille->GetFieldsPage();
+      ASSERT_NE(champs, nullptr);
+      champs->EnsureCreated();
+      vu = true;
+      EXPECT_EQ(champs->FindItem(P::RemisEnBanque.id, 0), nullptr);
+      EXPECT_NE(champs->FindItem(P::Libelle.id, 0), nullptr);
+      for (const uint32_t acompte : {P::AvecFactureAcompte.id, P::PrefixeAcompte.id, P::NumeroAcompte.id})
+        if (!t.acomptes) EXPECT_EQ(champs->FindItem(acompte, 0), nullptr) << acompte;
+      feuille->reject();
+    });
+    EXPECT_TRUE(vue->OnCommande(CReglementsTabView::ID_PROPRIETES));
+    EXPECT_TRUE(vu);
+  }
 }
 
 TEST_F(PaymentsTabTest, TheTabsOfAWindowTakeTheFooterPaymentBetweenThem) {

@@ -28,6 +28,7 @@
 #include "framework/orvasse/controls/EWindowMessage.h"
 #include "framework/wistral/EWistral.h"
 #include "management/editor/CReglerPieceDlg.h"
+#include "ui/controls/CDateEdit.h"
 #include "tests/fixtures/ChildProcess.h"
 #include "tests/management/editor/EditorFixture.h"
 #include "tests/management/editor/ModesReglement.h"
@@ -254,6 +255,63 @@ TEST_F(SettleDialogTest, TheMandateIsOfferedForADirectDebitOfAnInvoiceOnly) {
   sequence->setCurrentIndex(2);
   rum->clear();
   EXPECT_EQ(sequence->currentIndex(), -1);
+}
+
+TEST_F(SettleDialogTest, TheCustomersMandateComesWithItsDirectDebitMode) {
+  namespace P = dict::Paiement;
+  EDate aujourdhui;
+  aujourdhui.Today();
+  const struct {
+    const char* cas;
+    const char* mode;
+    EDate signature;
+    uint8_t sequence;
+    // What the dialog offers and the payment keeps.
+    EDate dateAttendue;
+    int sequenceAttendue;
+    bool mandatEcrit;
+  } cas[] = {
+      {"prelevement", "PRL", EDate(2023, 5, 2), 3, EDate(2023, 5, 2), 3, true},
+      {"sans date, sequence inconnue", "PRL", EDate(), 9, aujourdhui, 0, true},
+      {"cheque", "CHQ", EDate(2023, 5, 2), 3, EDate(2023, 5, 2), 3, false},
+  };
+  int32_t numero = 0;
+  for (const auto& t : cas) {
+    SCOPED_TRACE(t.cas);
+    MandatClient("C1", t.mode, "RUM-C1", t.signature, t.sequence);
+    Piece(TypePiece::kFacture, ++numero, "C1", {120});
+    CPiece pieces;
+    ASSERT_TRUE(Lire(pieces, TypePiece::kFacture, numero));
+    CReglerPieceDlg dialogue(pieces, nullptr);
+    dialogue.show();
+    EXPECT_STREQ(reinterpret_cast<const char*>(dialogue.GetPaiement() + CPaiement::kCodeModeRegl), t.mode);
+    EXPECT_EQ(dialogue.findChild<QLineEdit*>("ctl28290")->text(), QStringLiteral("RUM-C1"));
+    EXPECT_EQ(dialogue.findChild<GDateEdit*>("ctl26298")->GetDate(), t.dateAttendue);
+    EXPECT_EQ(dialogue.findChild<QComboBox*>("ctl28345")->currentIndex(), t.sequenceAttendue);
+    EXPECT_EQ(dialogue.findChild<QComboBox*>("ctl28345")->isEnabled(), t.mandatEcrit);
+    // The payment carries the document, to be found again.
+    Copie(dialogue)->setChecked(true);
+    Ok(dialogue);
+    EXPECT_EQ(dialogue.result(), QDialog::Accepted);
+
+    CPaiement paiements;
+    std::vector<uint8_t> paiement;
+    for (long pos = paiements.GetFirst(0); pos >= 0; pos = paiements.GetNext())
+      if (R(paiements)[CPaiement::kTypePiece] == TypePiece::kFacture &&
+          RecordGet<int32_t>(R(paiements), CPaiement::kNumeroPiece) == numero)
+        paiement.assign(R(paiements), R(paiements) + CPaiement::kTailleRecord);
+    ASSERT_FALSE(paiement.empty());
+    const uint8_t* p = paiement.data();
+    if (t.mandatEcrit) {
+      EXPECT_STREQ(reinterpret_cast<const char*>(p + P::RefMandat.offset), "RUM-C1");
+      EXPECT_EQ(RecordGet<EDate>(p, P::Date2.offset), t.dateAttendue);
+      EXPECT_EQ(p[P::FinalRecurrentPremierOFF.offset], t.sequenceAttendue);
+    } else {
+      // Not a direct debit: no mandate goes with the payment.
+      const std::vector<uint8_t> vide(P::FinalRecurrentPremierOFF.End() - P::RefMandat.offset, 0);
+      EXPECT_EQ(std::memcmp(p + P::RefMandat.offset, vide.data(), vide.size()), 0);
+    }
+  }
 }
 
 TEST_F(SettleDialogTest, TheCommandAsksTheModifyRightOfTheType) {

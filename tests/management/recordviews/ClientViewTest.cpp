@@ -21,15 +21,19 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
+#include <algorithm>
 #include <cstring>
 #include <tuple>
 #include <memory>
 
 #include "business/catalogue/RecordBytes.h"
 #include "business/catalogue/pictures/CImages.h"
+#include "business/documents/CPiece.h"
+#include "business/documents/TypePiece.h"
 #include "business/company/CMemos.h"
 #include "business/company/CSociete.h"
 #include "business/parties/CAbonnement.h"
@@ -37,11 +41,15 @@
 #include "business/parties/CClient.h"
 #include "business/parties/CContacts.h"
 #include "business/parties/CFamCli.h"
+#include "business/parties/CHistFid.h"
+#include "business/parties/CHistReportCFClient.h"
 #include "data/EAppServices.h"
 #include "dict/Adresses.h"
 #include "dict/Client.h"
 #include "dict/Contacts.h"
+#include "dict/HistReportCFClient.h"
 #include "dict/Ligne.h"
+#include "dict/Piece.h"
 #include "dict/DeptCom.h"
 #include "dict/Villes.h"
 #include "dict/ModeRegl.h"
@@ -59,6 +67,7 @@
 #include "framework/wistral/EWistral.h"
 #include "management/recordviews/CChampPerso.h"
 #include "management/recordviews/CCliFidelite.h"
+#include "management/recordviews/CCliHistoFidelite.h"
 #include "management/recordviews/CClientFiche.h"
 #include "management/recordviews/CClientListe.h"
 #include "management/recordviews/CClientView.h"
@@ -70,6 +79,8 @@
 #include "tests/fixtures/QtWindows.h"
 #include "tests/fixtures/ScopedEnv.h"
 #include "ui/controls/CAttachementsCtrl.h"
+#include "ui/controls/CDateEdit.h"
+#include "ui/controls/EComboDepart.h"
 #include "ui/controls/CStaticIcon.h"
 #include "ui/controls/ECommandMessage.h"
 #include "ui/grid/CGridData.h"
@@ -384,6 +395,54 @@ TEST_F(ClientView, TheBankPagePadsTheRibAndFollowsOnlyAFrenchIban) {
   EXPECT_FALSE(page->GetGroupeRib()->isVisibleTo(page));
   // Entry 1 kept its own bank code.
   EXPECT_EQ(Texte(view->GetBuffer(), C::RibBanque), Chaine("01234"));
+  view->SetModified(false);
+}
+
+TEST_F(ClientView, EachBankEntryKeepsItsMandateAndAMandateTypedKeepsTheDateShown) {
+  const long position = InsertClient("C1");
+  {
+    CClient clients;
+    ASSERT_GE(clients.RePos(position), 0);
+    auto* r = static_cast<uint8_t*>(clients.GetBuffer());
+    RecordPutText(r, C::RefMandat0.offset, C::RefMandat0.width, "RUM-1");
+    RecordPut<EDate>(r, C::DateSignatureMandat0.offset, EDate(2023, 5, 2));
+    r[C::SequenceMandat0.offset] = 2;
+    ASSERT_GE(clients.Update(position), 0);
+  }
+  CClientView* view = Open(position);
+  ASSERT_NE(view, nullptr);
+  view->ShowPage(CClientFiche::pageBanque);
+  CCliBanque* page = view->GetBanquePage();
+  EXPECT_EQ(page->GetRum()->text(), QStringLiteral("RUM-1"));
+  EXPECT_EQ(page->GetSignature()->GetDate(), EDate(2023, 5, 2));
+  EXPECT_EQ(page->GetSequence()->currentIndex(), 2);
+
+  // Entry 2 has none: its date shows today, stored once a reference is typed.
+  page->Entree(1);
+  EDate today;
+  today.Today();
+  EXPECT_TRUE(page->GetRum()->text().isEmpty());
+  EXPECT_EQ(page->GetSequence()->currentIndex(), 0);
+  EXPECT_EQ(page->GetSignature()->GetDate(), today);
+  EXPECT_FALSE(RecordGet<EDate>(view->GetBuffer(), C::DateSignatureMandat1.offset).IsValid());
+  EXPECT_FALSE(view->IsModified());
+  Type(page->GetRum(), "RUM-2");
+  page->GetSequence()->setCurrentIndex(4);
+  emit page->GetSequence()->activated(4);
+  EXPECT_TRUE(view->IsModified());
+  const uint8_t* r = view->GetBuffer();
+  EXPECT_EQ(Texte(r, C::RefMandat1), Chaine("RUM-2"));
+  EXPECT_EQ(RecordGet<EDate>(r, C::DateSignatureMandat1.offset), today);
+  EXPECT_EQ(r[C::SequenceMandat1.offset], 4);
+  page->GetSignature()->setDate(QDate(2024, 3, 4));
+  EXPECT_EQ(RecordGet<EDate>(r, C::DateSignatureMandat1.offset), EDate(2024, 3, 4));
+  // The first entry's mandate is untouched.
+  EXPECT_EQ(Texte(r, C::RefMandat0), Chaine("RUM-1"));
+  EXPECT_EQ(RecordGet<EDate>(r, C::DateSignatureMandat0.offset), EDate(2023, 5, 2));
+  EXPECT_EQ(r[C::SequenceMandat0.offset], 2);
+  page->Entree(0);
+  EXPECT_EQ(page->GetRum()->text(), QStringLiteral("RUM-1"));
+  EXPECT_EQ(page->GetSequence()->currentIndex(), 2);
   view->SetModified(false);
 }
 
@@ -1111,6 +1170,118 @@ TEST_F(ClientView, ACarryForwardSavedTodayStaysClosedUntilTomorrow) {
   EXPECT_NE(RecordGet<int64_t>(saved, C::HorodatageFidelite.offset), 0);
   EXPECT_EQ(RecordGet<int64_t>(saved, C::HorodatageRazFidelite.offset),
             RecordGet<int64_t>(saved, C::HorodatageFidelite.offset));
+}
+
+TEST_F(ClientView, TheLoyaltyHistoryFollowsTheMemberFlagAndListsOnlyTheCustomersEntriesNewestFirst) {
+  namespace F = dict::Piece;
+  GestionFidelite(Societe());
+  const long position = InsertClient("C1");
+  InsertClient("C2");
+  // Documents: (type, number, customer, day of January, points, amount).
+  const struct {
+    uint8_t type;
+    int32_t numero;
+    const char* client;
+    int jour;
+    int32_t points;
+    double montant;
+  } pieces[] = {{TypePiece::kTicketCaisse, 1, "C1", 10, 5, 0},
+                {TypePiece::kTicketCaisse, 2, "C1", 12, 0, 0},   // no loyalty figure: left out
+                {TypePiece::kTicketCaisse, 3, "C1", 20, 0, -3},  // a negative amount only: kept
+                {TypePiece::kFacture, 4, "C1", 15, 8, 0},        // not a ticket
+                {TypePiece::kTicketCaisse, 5, "C2", 18, 4, 0}};  // another customer
+  for (const auto& d : pieces) {
+    CPiece table;
+    table.InitBuffer();
+    auto* r = static_cast<uint8_t*>(table.GetBuffer());
+    r[F::TypePiece.offset] = d.type;
+    RecordPut<int32_t>(r, F::NumeroPiece.offset, d.numero);
+    RecordPutText(r, F::CodeTiers.offset, F::CodeTiers.width, d.client);
+    RecordPut<EDate>(r, F::DatePiece.offset, EDate(2024, 1, d.jour));
+    RecordPut<int32_t>(r, F::FidPoints.offset, d.points);
+    RecordPut<double>(r, F::FidMontant.offset, d.montant);
+    ASSERT_GE(table.Insert(), 0) << d.numero;
+  }
+  for (const auto& [client, numero] : std::initializer_list<std::pair<const char*, int32_t>>{{"C1", 1}, {"C1", 3}, {"C2", 5}}) {
+    CHistFid gains;
+    gains.InitBuffer();
+    auto* r = static_cast<uint8_t*>(gains.GetBuffer());
+    RecordPutText(r, CHistFid::kCodeClient, CHistFid::kCodeClientSize, client);
+    RecordPut<int32_t>(r, CHistFid::kNumeroPiece, numero);
+    ASSERT_GE(gains.Insert(), 0);
+  }
+  for (const auto& [client, instant] : std::initializer_list<std::pair<const char*, int64_t>>{{"C1", 100}, {"C1", 200}, {"C2", 150}}) {
+    CHistReportCFClient reports;
+    reports.InitBuffer();
+    auto* r = static_cast<uint8_t*>(reports.GetBuffer());
+    RecordPutText(r, CHistReportCFClient::kCodeClient, CHistReportCFClient::kCodeClientSize, client);
+    RecordPut<int64_t>(r, CHistReportCFClient::kHorodatage, instant);
+    RecordPut<int32_t>(r, CHistReportCFClient::kReportPoints, static_cast<int32_t>(instant));
+    ASSERT_GE(reports.Insert(), 0);
+  }
+
+  CClientView* view = Open(position);
+  ASSERT_NE(view, nullptr);
+  const auto pages = [&] { return view->GetPagesShown(); };
+  const auto montree = [&](int page) {
+    const std::vector<int> liste = pages();
+    return std::find(liste.begin(), liste.end(), page) != liste.end();
+  };
+  EXPECT_EQ(view->GetHistoFidelitePage(), nullptr);
+  EXPECT_FALSE(montree(CClientFiche::pageHistoFidelite));
+
+  view->ShowPage(CClientFiche::pageFidelite);
+  view->GetFidelitePage()->GetMembre()->click();
+  CCliHistoFidelite* histo = view->GetHistoFidelitePage();
+  ASSERT_NE(histo, nullptr);
+  ASSERT_TRUE(montree(CClientFiche::pageHistoFidelite));
+  EXPECT_EQ(view->GetSheet()->indexOf(histo), view->GetSheet()->indexOf(view->GetFidelitePage()) + 1);
+  EXPECT_EQ(histo->windowTitle(), ToQString(Chaine("Fidélité::Historique")));
+
+  // The customer's tickets with loyalty figures, the newest first.
+  CClientListe* tickets = histo->GetListe(CCliHistoFidelite::ongletTickets);
+  ASSERT_EQ(tickets->GetRowCount(), 2);
+  const auto numero = [](CClientListe* liste, int row, const DFieldLayout& champ, auto& table) {
+    EXPECT_GE(table.RePos(liste->GetPosition(row)), 0);
+    return RecordGet<int32_t>(static_cast<const uint8_t*>(table.GetBuffer()), champ.offset);
+  };
+  CPiece lecture;
+  EXPECT_EQ(numero(tickets, 0, F::NumeroPiece, lecture), 3);
+  EXPECT_EQ(numero(tickets, 1, F::NumeroPiece, lecture), 1);
+  CClientListe* gains = histo->GetListe(CCliHistoFidelite::ongletGains);
+  ASSERT_EQ(gains->GetRowCount(), 2);
+  CClientListe* reports = histo->GetListe(CCliHistoFidelite::ongletReports);
+  ASSERT_EQ(reports->GetRowCount(), 2);
+  CHistReportCFClient lectureReports;
+  EXPECT_EQ(numero(reports, 0, dict::HistReportCFClient::ReportPoints, lectureReports), 200);
+  EXPECT_EQ(numero(reports, 1, dict::HistReportCFClient::ReportPoints, lectureReports), 100);
+
+  // One list at a time, the tab's.
+  view->ShowPage(CClientFiche::pageHistoFidelite);
+  for (int onglet = 0; onglet < CCliHistoFidelite::kNbOnglets; ++onglet) {
+    histo->GetOnglets()->setCurrentIndex(onglet);
+    for (int autre = 0; autre < CCliHistoFidelite::kNbOnglets; ++autre)
+      EXPECT_EQ(histo->GetListe(autre)->GetGrid()->isVisibleTo(histo), autre == onglet) << onglet << " " << autre;
+  }
+
+  // The card switched off: the page goes, whichever page was shown.
+  view->ShowPage(CClientFiche::pageFidelite);
+  view->GetFidelitePage()->GetMembre()->click();
+  EXPECT_EQ(view->GetHistoFidelitePage(), nullptr);
+  EXPECT_FALSE(montree(CClientFiche::pageHistoFidelite));
+
+  // A member stored as such has the page from the start.
+  CClient clients;
+  ASSERT_GE(clients.RePos(position), 0);
+  static_cast<uint8_t*>(clients.GetBuffer())[C::Fidelite.offset] = 1;
+  ASSERT_GE(clients.Update(position), 0);
+  view->SetModified(false);
+  m_area.closeAllSubWindows();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  view = Open(position);
+  ASSERT_NE(view, nullptr);
+  ASSERT_NE(view->GetHistoFidelitePage(), nullptr);
+  EXPECT_EQ(view->GetHistoFidelitePage()->GetListe(CCliHistoFidelite::ongletGains)->GetRowCount(), 2);
 }
 
 TEST_F(ClientView, AUseWhoseLineHasGoneIsGivenBackAndDeletedNeverAboveTheTotal) {

@@ -1,0 +1,349 @@
+// The quantities of the variants of a generic article typed per depot for a
+// document line: the variants a document offers, the lines one gets back,
+// the values recomputed while typing, and the lines view that opens the
+// dialog when a generic article is chosen on a line (message 1144).
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QTabBar>
+#include <QTreeWidget>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "business/catalogue/CArtMaster.h"
+#include "business/catalogue/CArticle.h"
+#include "business/catalogue/RecordBytes.h"
+#include "business/company/CSociete.h"
+#include "business/documents/CLigne.h"
+#include "business/documents/CPiece.h"
+#include "business/documents/TypePiece.h"
+#include "business/parties/CFourn.h"
+#include "dict/Article.h"
+#include "dict/Ligne.h"
+#include "framework/orvasse/controls/EEditCombo.h"
+#include "framework/orvasse/controls/EWindowMessage.h"
+#include "framework/orvasse/grid/EGrid.h"
+#include "framework/qt/QtText.h"
+#include "management/editor/CFactureDoc.h"
+#include "management/editor/CFactureMsg.h"
+#include "management/editor/CFactureView.h"
+#include "management/editor/CPieceEditorApp.h"
+#include "management/editor/CSelectionAchatPieceGeneriqueDlg.h"
+#include "tests/management/editor/EditorFixture.h"
+#include "tests/management/editor/VariantArticles.h"
+
+namespace {
+
+using Dlg = CSelectionAchatPieceGeneriqueDlg;
+namespace L = dict::Ligne;
+
+std::string Texte(const std::vector<uint8_t>& r, int offset) { return reinterpret_cast<const char*>(r.data() + offset); }
+double Valeur(const std::vector<uint8_t>& r, int offset) { return RecordGet<double>(r.data(), offset); }
+
+std::vector<std::string> Fils(const QTreeWidgetItem* n) {
+  std::vector<std::string> textes;
+  for (int i = 0; i < n->childCount(); ++i) textes.push_back(n->child(i)->text(0).toStdString());
+  return textes;
+}
+
+class GenericVariantsTest : public EditorFixture {
+ protected:
+  void SetUp() override {
+    EditorFixture::SetUp();
+    // "C1" supplies the purchases too.
+    CFourn fournisseurs;
+    fournisseurs.InitBuffer();
+    RecordPutText(static_cast<uint8_t*>(fournisseurs.GetBuffer()), CFourn::kCode, CFourn::kTailleCode, "C1");
+    ASSERT_GE(fournisseurs.Insert(), 0);
+  }
+  void Ouvrir(uint8_t type) {
+    CPieceEditorApp::Get().SetTypePiece(type);
+    doc = modele->OpenDocumentFile(nullptr);
+    ASSERT_NE(doc, nullptr);
+    RecordPutText(Entete(), CPiece::kCodeTiers, CPiece::kTailleCodeTiers, "C1");
+    doc->OnEnteteModified(CFactureDoc::IDC_CODE_TIERS);
+    vue = doc->FindView<CFactureView>();
+    ASSERT_NE(vue, nullptr);
+    grille = &vue->GetGrille();
+    grille->Reset();
+    QCoreApplication::sendPostedEvents();
+  }
+  uint8_t* Entete() { return static_cast<uint8_t*>(doc->GetCopie().GetBuffer()); }
+  // The working copy's lines: article code and quantity.
+  std::vector<std::pair<std::string, double>> LignesCopie() {
+    std::vector<std::pair<std::string, double>> lignes;
+    CLigne& t = *doc->GetCopie().GetLignes();
+    t.SaveBuffer();
+    for (long p = t.GetFirst(CLigne::kCleLigne); p >= 0; p = t.GetNext()) {
+      const auto* l = static_cast<const uint8_t*>(t.GetBuffer());
+      if (l[CLigne::kTypeLigne] == CLigne::kLigneArticle)
+        lignes.emplace_back(reinterpret_cast<const char*>(l + CLigne::kCodeArticle), RecordGet<double>(l, CLigne::kQuantite));
+    }
+    t.RestoreBuffer();
+    return lignes;
+  }
+  // The generic article chosen in the article code cell's list.
+  void ChoisirGenerique() {
+    ASSERT_TRUE(grille->SetFocus(0, CFactureMsg::colArticle));
+    ASSERT_TRUE(grille->BeginCellEdit());
+    EEditCombo combo(CFactureMsg::colArticle, nullptr);
+    ASSERT_TRUE(combo.AttachTable(CArtMaster::kTableId, 0, -1));
+    ASSERT_GE(combo.GetData()->GetFirst(0), 0);
+    vue->GetMsg().OnSetData(CFactureMsg::colArticle, &combo);
+  }
+
+  CFactureDoc* doc = nullptr;
+  CFactureView* vue = nullptr;
+  EGrid* grille = nullptr;
+};
+
+TEST_F(GenericVariantsTest, TwoAxesGiveOneLinePerVariantTypedWithItsQuantity) {
+  ASSERT_GE(Generique(dossier.SocieteRecord(), "2;1"), 0);
+  AjouterVariante("B", "L", CArticle::statutActif, [](uint8_t* a) { a[dict::Article::Option1.offset] = 0; });  // not bought
+  Ouvrir(TypePiece::kCommandeFournisseur);
+  Dlg d("TEE0000", Entete(), Chaine(), vue);
+  d.Ouvrir();
+  EXPECT_EQ(d.windowTitle(), QStringLiteral("Sélection des pièces d'achat"));
+  EXPECT_EQ(d.GetNbVariantes(), 3);
+  EXPECT_EQ(d.GetNbNiveaux(), 2);
+  EXPECT_TRUE(d.GetOnglets()->isHidden());  // one depot
+  // Sizes first, as the generic article orders its axes.
+  QTreeWidgetItem* tous = d.GetArbre()->topLevelItem(0);
+  ASSERT_NE(tous, nullptr);
+  EXPECT_EQ(Fils(tous), (std::vector<std::string>{"L", "M"}));
+  EXPECT_EQ(Fils(tous->child(1)), (std::vector<std::string>{"B", "R"}));
+  EXPECT_EQ(d.GetGrille().GetNbRows(), 3);
+  EXPECT_EQ(d.GetColonnes().front(), L::Quantite.id);
+
+  // The node "M": its two variants, titled by colour.
+  d.GetArbre()->setCurrentItem(tous->child(1));
+  EXPECT_EQ(d.GetGrille().GetNbRows(), 2);
+  EXPECT_EQ(d.GetLibelleCombinaison(), QStringLiteral("Tee-shirt (M)"));
+  EXPECT_EQ(d.GetGrille().GetRowTitle(0).GetString(), std::string("B"));
+  ASSERT_TRUE(Saisir(d, CodeVariante("R", "M"), L::Quantite, 2));
+  ASSERT_TRUE(Saisir(d, CodeVariante("B", "M"), L::Quantite, 5));
+  // Back at the root the values stay; a quantity typed back to 0 gives
+  // no line.
+  d.GetArbre()->setCurrentItem(tous);
+  ASSERT_TRUE(Saisir(d, CodeVariante("R", "L"), L::Quantite, 4));
+  ASSERT_TRUE(Saisir(d, CodeVariante("R", "L"), L::Quantite, 0));
+  d.accept();
+  ASSERT_EQ(d.result(), QDialog::Accepted);
+  const Dlg::Lignes& lignes = d.GetResultat();
+  ASSERT_EQ(lignes.size(), 2u);
+  std::vector<std::pair<std::string, double>> vues;
+  for (const auto& l : lignes) {
+    vues.emplace_back(Texte(l, CLigne::kCodeArticle), Valeur(l, CLigne::kQuantite));
+    EXPECT_EQ(l[CLigne::kTypeLigne], CLigne::kLigneArticle);
+    EXPECT_EQ(std::memcmp(l.data(), Entete(), CPiece::kTailleIdentite), 0);
+    EXPECT_EQ(Texte(l, CLigne::kCodeClasse4), "TEE0000");
+    EXPECT_EQ(Texte(l, CLigne::kCodeTiers), "C1");
+    EXPECT_EQ(Texte(l, CLigne::kCodeDepot), "1");  // the dossier's depot
+  }
+  EXPECT_EQ(vues, (std::vector<std::pair<std::string, double>>{{CodeVariante("B", "M"), 5}, {CodeVariante("R", "M"), 2}}));
+  EXPECT_EQ(Texte(lignes[0], CLigne::kCodeClasse1), "B");
+  EXPECT_EQ(Texte(lignes[0], CLigne::kCodeClasse1 + CLigne::kTailleCodeClasse), "M");
+}
+
+TEST_F(GenericVariantsTest, AnnulerReturnsNoLineEvenAfterValuesWereTyped) {
+  ASSERT_GE(Generique(dossier.SocieteRecord(), ""), 0);
+  Ouvrir(TypePiece::kCommandeFournisseur);
+  Dlg d("TEE0000", Entete(), Chaine(), vue);
+  OnNextModal([&](QWidget*) {
+    EXPECT_TRUE(Saisir(d, CodeVariante("R", "M"), L::Quantite, 3));
+    d.reject();
+  });
+  EXPECT_EQ(d.exec(), QDialog::Rejected);
+  EXPECT_TRUE(d.GetResultat().empty());
+}
+
+TEST_F(GenericVariantsTest, EachDepotWithAQuantityGivesItsLineWhateverTabIsShown) {
+  ASSERT_GE(dossier.AddDepot("2", "Annexe"), 0);
+  ASSERT_GE(Generique(dossier.SocieteRecord(), ""), 0);
+  Ouvrir(TypePiece::kCommandeFournisseur);
+  const std::string rm = CodeVariante("R", "M");
+  {
+    Dlg d("TEE0000", Entete(), Chaine(), vue);
+    ASSERT_EQ(d.GetNbDepots(), 2);
+    d.SetDepotCourant("2");
+    d.Ouvrir();
+    EXPECT_FALSE(d.GetOnglets()->isHidden());
+    EXPECT_EQ(d.GetOnglets()->count(), 2);
+    EXPECT_EQ(d.GetOnglets()->currentIndex(), 1);
+    ASSERT_TRUE(Saisir(d, rm, L::Quantite, 3));
+    // The other tab: the same rows, with that depot's values.
+    d.GetOnglets()->setCurrentIndex(0);
+    EXPECT_EQ(d.GetDepotCourant(), 0);
+    EXPECT_EQ(d.GetGrille().GetNbRows(), 3);
+    d.GetGrille().SetFocus(0, L::Quantite.id);
+    EXPECT_DOUBLE_EQ(RecordGet<double>(static_cast<uint8_t*>(d.GetGrille().GetBuffer()), CLigne::kQuantite), 0);
+    ASSERT_TRUE(Saisir(d, rm, L::Quantite, 4));
+    d.accept();
+    ASSERT_EQ(d.GetResultat().size(), 2u);
+    EXPECT_EQ(Texte(d.GetResultat()[0], CLigne::kCodeDepot), "1");
+    EXPECT_DOUBLE_EQ(Valeur(d.GetResultat()[0], CLigne::kQuantite), 4);
+    EXPECT_EQ(Texte(d.GetResultat()[1], CLigne::kCodeDepot), "2");
+    EXPECT_DOUBLE_EQ(Valeur(d.GetResultat()[1], CLigne::kQuantite), 3);
+  }
+  // A depot taken out: the last of its code, never the only one left; an
+  // unknown depot asked first gives the first.
+  Dlg d("TEE0000", Entete(), Chaine(), vue);
+  d.SetDepotCourant("9");
+  EXPECT_EQ(d.GetDepotCourant(), 0);
+  d.RetirerDepot("9");
+  EXPECT_EQ(d.GetNbDepots(), 2);
+  d.RetirerDepot("1");
+  ASSERT_EQ(d.GetNbDepots(), 1);
+  EXPECT_EQ(d.GetCodeDepot(0), Chaine("2"));
+  d.RetirerDepot("2");
+  EXPECT_EQ(d.GetNbDepots(), 1);
+  d.Ouvrir();
+  EXPECT_TRUE(d.GetOnglets()->isHidden());
+}
+
+TEST_F(GenericVariantsTest, ASaleOffersItsActiveVariantsAndANetPriceTypedGivesTheDiscountRate) {
+  ASSERT_GE(Generique(dossier.SocieteRecord(), ""), 0);
+  AjouterVariante("B", "L", CArticle::statutSommeil);
+  Ouvrir(TypePiece::kFacture);
+  Dlg d("TEE0000", Entete(), Chaine(), vue);
+  d.Ouvrir();
+  EXPECT_EQ(d.windowTitle(), QStringLiteral("Sélection des pièces de vente"));
+  EXPECT_EQ(d.GetNbVariantes(), 3);
+  const std::string rm = CodeVariante("R", "M");
+  ASSERT_TRUE(Saisir(d, rm, L::PxUnitHT, 100));
+  const struct {
+    double net, taux;
+  } cas[] = {{80, 20}, {100, 0}, {125, -25}};
+  for (const auto& c : cas) {
+    ASSERT_TRUE(Saisir(d, rm, L::PxNetHT, c.net));
+    EXPECT_NEAR(RecordGet<double>(static_cast<uint8_t*>(d.GetGrille().GetBuffer()), CLigne::kTauxRemise), c.taux, 1e-9)
+        << c.net;
+  }
+  // A caller's title is the caption.
+  Dlg titre("TEE0000", Entete(), "Facture 12", vue);
+  titre.Ouvrir();
+  EXPECT_EQ(titre.windowTitle(), QStringLiteral("Facture 12"));
+}
+
+TEST_F(GenericVariantsTest, ThreeLevelsOpenOnTheFirstValueOfTheFirstLevel) {
+  ASSERT_GE(Generique(dossier.SocieteRecord(), "", false), 0);
+  RecordPut<int16_t>(dossier.SocieteRecord(), CSociete::kNbGammes, 3);
+  RecordPut<int16_t>(dossier.SocieteRecord(), CSociete::kLgGamme + 4, 1);
+  CArtMaster generiques;
+  char cle[CArtMaster::kCodeSize] = "TEE0000";
+  ASSERT_GE(generiques.GetEqual(0, cle, sizeof cle), 0);
+  RecordPut<int32_t>(static_cast<uint8_t*>(generiques.GetBuffer()), CArtMaster::kMasqueGammes, 2 | 4 | 8);
+  ASSERT_GE(generiques.Update(), 0);
+  for (const char* couleur : {"R", "B"})
+    AjouterVariante(couleur, "M", CArticle::statutActif, [couleur](uint8_t* a) {
+      RecordPutText(a, CArticle::kCodeGamme1 + 2 * CArticle::kCodeGammeSize, CArticle::kCodeGammeSize, "A");
+      RecordPutText(a, CArticle::kCodeArt, CArticle::kCodeArtSize, (std::string("TEE0000") + couleur + "MA").c_str());
+    });
+  Ouvrir(TypePiece::kCommandeFournisseur);
+  Dlg d("TEE0000", Entete(), Chaine(), vue);
+  d.Ouvrir();
+  EXPECT_EQ(d.GetNbNiveaux(), 3);
+  QTreeWidgetItem* tous = d.GetArbre()->topLevelItem(0);
+  ASSERT_EQ(d.GetArbre()->currentItem(), tous->child(0));
+  EXPECT_EQ(tous->child(0)->text(0), QStringLiteral("B"));
+  EXPECT_EQ(d.GetGrille().GetNbRows(), 1);
+  EXPECT_EQ(d.GetCodeVariante(0), Chaine("TEE0000BMA"));
+  EXPECT_EQ(d.GetLibelleCombinaison(), QStringLiteral("Tee-shirt (B)"));
+}
+
+TEST_F(GenericVariantsTest, AGenericArticleWithoutVariantsShowsNoGridAndGivesNoLine) {
+  ASSERT_GE(Generique(dossier.SocieteRecord(), "", false), 0);
+  Ouvrir(TypePiece::kCommandeFournisseur);
+  Dlg d("TEE0000", Entete(), Chaine(), vue);
+  d.Ouvrir();
+  EXPECT_EQ(d.GetNbVariantes(), 0);
+  EXPECT_EQ(d.GetGrille().GetNbRows(), 0);
+  d.accept();
+  EXPECT_TRUE(d.GetResultat().empty());
+}
+
+// The lines view: who opens the dialog, and what its lines become.
+TEST_F(GenericVariantsTest, AGenericArticleChosenOnALineOpensItsVariantsWhereTheDocumentAsks) {
+  ASSERT_GE(Generique(dossier.SocieteRecord(), ""), 0);
+  AjouterArticle("A1", CArticle::statutActif, CArticle::typeSimple, 0);
+  const struct {
+    uint8_t type;
+    bool grossiste;
+    const char* code;
+    bool demande;
+  } cas[] = {
+      {TypePiece::kCommandeFournisseur, false, "TEE0000", true},
+      {TypePiece::kFacture, true, "TEE0000", true},
+      {TypePiece::kFacture, false, "TEE0000", false},  // one value per axis is asked instead
+      {TypePiece::kCommandeFournisseur, false, "A1", false},
+      {TypePiece::kCommandeFournisseur, false, "TEE00000", false},  // longer than a generic code
+      {TypePiece::kCommandeFournisseur, false, "", false},
+  };
+  for (const auto& c : cas) {
+    Ouvrir(c.type);
+    vue->findChild<QCheckBox*>(QStringLiteral("ctl%1").arg(CFactureView::IDC_GROSSISTE))->setChecked(c.grossiste);
+    EXPECT_EQ(vue->IsModeGrossiste(), c.grossiste);
+    ASSERT_TRUE(grille->SetFocus(0, CFactureMsg::colArticle));
+    ASSERT_TRUE(grille->BeginCellEdit());
+    EXPECT_EQ(vue->GetMsg().DemanderVariantes(c.code), c.demande) << c.code;
+    EXPECT_STREQ(reinterpret_cast<const char*>(static_cast<uint8_t*>(grille->GetBuffer()) + CLigne::kCodeClasse4),
+                 c.demande ? "TEE0000" : "");
+    // The dialog asked for opens on the generic article.
+    Chaine titre;
+    if (c.demande)
+      OnNextModal([&titre](QWidget* modal) {
+        titre = FromQString(modal->windowTitle());
+        static_cast<QDialog*>(modal)->reject();
+      });
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(titre.IsEmpty(), !c.demande);
+    grille->CancelCurrent();
+    modele->CloseAllDocuments(false);
+  }
+}
+
+TEST_F(GenericVariantsTest, TheLinesChosenGoIntoTheWorkingCopyInPlaceOfTheLineAndAnnulerAddsNone) {
+  ASSERT_GE(Generique(dossier.SocieteRecord(), ""), 0);
+  Ouvrir(TypePiece::kCommandeFournisseur);
+  const std::string rm = CodeVariante("R", "M"), bm = CodeVariante("B", "M");
+
+  // Annuler: the entry of the line is cancelled, nothing is added.
+  OnNextModal([](QWidget* modal) { static_cast<QDialog*>(modal)->reject(); });
+  ChoisirGenerique();
+  QCoreApplication::sendPostedEvents();
+  EXPECT_TRUE(LignesCopie().empty());
+  EXPECT_FALSE(grille->IsModifyLineState());
+
+  // OK: the lines typed, in the working copy only.
+  OnNextModal([&](QWidget* modal) {
+    auto* d = static_cast<Dlg*>(modal);
+    EXPECT_TRUE(Saisir(*d, rm, L::Quantite, 2));
+    EXPECT_TRUE(Saisir(*d, bm, L::Quantite, 1));
+    d->accept();
+  });
+  ChoisirGenerique();
+  QCoreApplication::sendPostedEvents();
+  const auto lignes = LignesCopie();
+  EXPECT_EQ(lignes, (std::vector<std::pair<std::string, double>>{{bm, 1}, {rm, 2}}));
+  EXPECT_EQ(grille->GetFocusCol(), CFactureMsg::colArticle);
+  CLigne stockees;
+  EXPECT_LT(stockees.GetFirst(0), 0);
+
+  // A generic code typed in the cell does the same.
+  ASSERT_TRUE(grille->SetFocus(grille->GetNbRows() - 1, CFactureMsg::colArticle));
+  ASSERT_TRUE(grille->BeginCellEdit());
+  RecordPutText(static_cast<uint8_t*>(grille->GetBuffer()), CLigne::kCodeArticle, CLigne::kTailleCodeArticle, "TEE0000");
+  OnNextModal([&](QWidget* modal) {
+    auto* d = static_cast<Dlg*>(modal);
+    EXPECT_TRUE(Saisir(*d, rm, L::Quantite, 7));
+    d->accept();
+  });
+  EXPECT_EQ(vue->GetMsg().OnOpenList(CFactureMsg::colArticle, nullptr), -1);
+  QCoreApplication::sendPostedEvents();
+  EXPECT_EQ(LignesCopie().size(), 3u);
+}
+
+}  // namespace

@@ -1,0 +1,37 @@
+#include "ui/controls/GSpinButton.h"
+
+#include <QLineEdit>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <algorithm>
+
+GSpinButton::GSpinButton(int id, QLineEdit* buddy, int minimum, int maximum, QWidget* parent)
+    : QWidget(parent), m_buddy(buddy), m_minimum(minimum), m_maximum(maximum) {
+  setObjectName(QStringLiteral("ctl%1").arg(id));
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  for (const auto& [arrow, delta] : {std::pair{Qt::UpArrow, 1}, std::pair{Qt::DownArrow, -1}}) {
+    auto* button = new QToolButton(this);
+    button->setArrowType(arrow);
+    button->setAutoRepeat(true);
+    button->setObjectName(delta > 0 ? QStringLiteral("up") : QStringLiteral("down"));
+    layout->addWidget(button);
+    const int step = delta;
+    connect(button, &QToolButton::clicked, this, [this, step] { Step(step); });
+  }
+}
+
+void GSpinButton::SetRange(int minimum, int maximum) {
+  m_minimum = minimum;
+  m_maximum = maximum;
+}
+
+void GSpinButton::Step(int delta) {
+  if (!m_buddy || !isEnabled()) return;
+  if (onStep) onStep(delta);
+  bool number = false;
+  const int value = m_buddy->text().trimmed().toInt(&number);
+  const int next = std::clamp((number ? value : m_minimum) + delta, m_minimum, std::max(m_minimum, m_maximum));
+  m_buddy->setText(QString::number(next));
+}
