@@ -274,7 +274,8 @@ class CTralonApp : public EAppServices, public EWinApp, public ZelkSaveRestoreAp
   bool CloseDossier();
   // Before the open dossier closes, in an interactive session, for a user
   // allowed to back it up, and while the proposal is wanted (the
-  // workstation's setting and SetBackupProposal): asks whether to back it
+  // workstation's setting and SetBackupProposal), and not once the end of
+  // the process was requested: asks whether to back it
   // up first. Yes runs the backup and answers its success, No answers
   // true, Cancel false (the dossier then stays open). True when nothing
   // was asked.

@@ -360,7 +360,8 @@ bool CTralonApp::RunBackup(const Chaine& path, bool flag, bool reopen) {
 }
 
 bool CTralonApp::ConfirmBackupOnClose() {
-  if (!m_backupProposal || !IsDossierOpen() || m_runMode != GCommandLineInfo::RUN_INTERACTIVE ||
+  // Once the end of the process is requested nobody is left to answer.
+  if (!m_backupProposal || m_terminationRequested || !IsDossierOpen() || m_runMode != GCommandLineInfo::RUN_INTERACTIVE ||
       !EWistral::HasRight(kRightMaintenance) || !CDlgSauvegarderDossier::MustShow())
     return true;
   switch (CDlgSauvegarderDossier(GetMainWnd()).exec()) {

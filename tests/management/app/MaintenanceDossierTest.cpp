@@ -373,8 +373,9 @@ TEST_F(MaintenanceDossier, ClosingTheDossierProposesItsBackupFirst) {
   EXPECT_FALSE(fs::exists(archive));
 }
 
-// The proposal switched off, out of an interactive session or for a user
-// who may not back the dossier up: the dossier closes without a question.
+// The proposal switched off, out of an interactive session, for a user who
+// may not back the dossier up or once the process is asked to end: the
+// dossier closes without a question.
 TEST_F(MaintenanceDossier, NoBackupIsProposedWhenItIsNotWanted) {
   ScopedEnv settings("TRALON_SETTINGS_ROOT", (m_root + "/settings").c_str());
   bool shown = false;
@@ -391,10 +392,16 @@ TEST_F(MaintenanceDossier, NoBackupIsProposedWhenItIsNotWanted) {
     bool mustShow;
     int runMode;
     bool right;
+    bool ending;
   };
-  for (const Case& c : {Case{"switched off", false, 0, true}, Case{"batch run", true, 4, true},
-                        Case{"no right", true, 0, false}}) {
+  // The end of the process requested last: it cannot be taken back.
+  for (const Case& c : {Case{"switched off", false, 0, true, false}, Case{"batch run", true, 4, true, false},
+                        Case{"no right", true, 0, false, false}, Case{"ending", true, 0, true, true}}) {
     SCOPED_TRACE(c.name);
+    if (!m_app->IsDossierOpen()) {
+      ASSERT_TRUE(m_app->OpenDossier(m_path.c_str()));
+    }
+    if (c.ending) m_app->RequestTermination();
     CDlgSauvegarderDossier::SetMustShow(c.mustShow);
     m_app->SetRunMode(c.runMode);
     if (!c.right) EWistral::SetCurrentUser("VENDEUR", {1, 2, 3, 5});
@@ -403,7 +410,6 @@ TEST_F(MaintenanceDossier, NoBackupIsProposedWhenItIsNotWanted) {
     EXPECT_FALSE(m_app->IsDossierOpen());
     m_app->SetRunMode(0);
     EWistral::ResetCurrentUser();
-    ASSERT_TRUE(m_app->OpenDossier(m_path.c_str()));
   }
 }
 
