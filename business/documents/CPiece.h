@@ -738,6 +738,16 @@ class CPiece : public GDataTable {
     bool depotTiers = false;
     bool tarifsArticles = false;
     bool promotions = false;
+    // From an order: each article line carries only the quantity to
+    // deliver it holds (QteSoldee), which its delivered quantity takes;
+    // the order is closed only when every article line is then delivered,
+    // else it stays open, partly delivered. Its delivery marks go.
+    bool quantitesALivrer = false;
+    // With quantitesALivrer, the article lines with nothing to deliver go
+    // too, with a quantity of 0: those already partly delivered / those
+    // not delivered at all.
+    bool lignesLivrees = false;
+    bool lignesNonLivrees = false;
     Chaine contexte = "COP";
     ListeProgression* progression = nullptr;
     bool simulation = false;     // everything in a transaction rolled back at the end

@@ -20,6 +20,7 @@
 #include "business/documents/ReglementsCommon.h"
 #include "business/documents/TypePiece.h"
 #include "data/EAppServices.h"
+#include "data/Rounding.h"
 #include "dict/Client.h"
 #include "dict/Ligne.h"
 #include "dict/LigneComp.h"
@@ -191,6 +192,27 @@ bool CPiece::PreparerCopie(CopiePiece& c) {
   articles.SetReadLinks(false);
   ArticleStockTables stocks;
   int32_t compteur = 0;
+  const bool depuisCommande = !copie && IsCommande(typeSource) && typeCible != TypePiece::kDevis;
+  const bool partiel = depuisCommande && c.quantitesALivrer;
+  const int decimalesQte = EAppServices::CurrentDecimals().quantities;
+  bool toutLivre = true;
+  // The order line's components take as delivered their quantity to
+  // deliver (a partial delivery) or everything they still had.
+  auto livrerComposants = [&](const uint8_t* ligne) {
+    std::vector<long> positions;
+    for (long p = m_lignesComp->GetFirstComposant(ligne); p >= 0; p = m_lignesComp->GetNext()) positions.push_back(p);
+    for (const long p : positions) {
+      if (m_lignesComp->Lock(p, true) < 0 || m_lignesComp->RePos(p) < 0) return false;
+      auto* k = static_cast<uint8_t*>(m_lignesComp->GetBuffer());
+      const double livree = D(k, CLigneComp::kQteLivree);
+      D(k, CLigneComp::kQteLivree, livree + (partiel ? D(k, CLigneComp::kQteSoldee) : D(k, CLigneComp::kQuantite) - livree));
+      D(k, CLigneComp::kQteSoldee, 0);
+      const bool ecrit = m_lignesComp->Update(p) >= 0;
+      m_lignesComp->Unlock();
+      if (!ecrit) return false;
+    }
+    return true;
+  };
 
   for (long pos = source.GetFirst(CLigne::kCleLigne); pos >= 0; pos = source.GetNext()) {
     uint8_t* ls = static_cast<uint8_t*>(source.GetBuffer());
@@ -223,6 +245,8 @@ bool CPiece::PreparerCopie(CopiePiece& c) {
     lignes.InitBuffer();
     uint8_t* l = static_cast<uint8_t*>(lignes.GetBuffer());
     std::memcpy(l, ls, CLigne::kTailleDonnees);
+    double aLivrer = 0;
+    bool sansQuantiteGardee = false;
     const bool article = l[CLigne::kTypeLigne] == CLigne::kLigneArticle;
     if (c.changerTiers && !tvaCible) {
       l[CLigne::kCodeTVA] = 0;
@@ -251,6 +275,17 @@ bool CPiece::PreparerCopie(CopiePiece& c) {
         D(l, CLigne::kQteLivree, 0);
         D(l, CLigne::kQteSoldee, 0);
         D(l, CLigne::kQteCommandee, 0);
+      } else if (partiel) {
+        // Only the quantity to deliver goes; the order line takes it as
+        // delivered once its reservation is released (below).
+        const double quantite = D(l, CLigne::kQuantite);
+        aLivrer = D(l, CLigne::kQteSoldee);
+        sansQuantiteGardee = D(ls, CLigne::kQteLivree) != 0 ? c.lignesLivrees : c.lignesNonLivrees;
+        D(l, CLigne::kQteCommandee, quantite);
+        D(l, CLigne::kQuantite, aLivrer);
+        double reste = quantite - D(ls, CLigne::kQteLivree) - aLivrer;
+        RoundToDecimals(reste, decimalesQte);
+        if (reste != 0) toutLivre = false;
       } else {
         // An order carries forward only what is left to deliver.
         const double quantite = D(l, CLigne::kQuantite), livree = D(l, CLigne::kQteLivree);
@@ -287,7 +322,7 @@ bool CPiece::PreparerCopie(CopiePiece& c) {
     D(l, CLigne::kPosition, CLigne::kPositionFin);
 
     if ((l[CLigne::kTypeLigne] == CLigne::kLigneTexte && !c.lignesTexte) ||
-        (!copie && article && D(l, CLigne::kQuantite) == 0 && !c.lignesSoldees))
+        (!copie && article && D(l, CLigne::kQuantite) == 0 && !c.lignesSoldees && !sansQuantiteGardee))
       continue;
     ++compteur;
 
@@ -308,6 +343,9 @@ bool CPiece::PreparerCopie(CopiePiece& c) {
       std::memcpy(n, k.data(), CLigneComp::kTailleDonnees);
       std::memcpy(n, l, CLigne::kTailleCle);
       std::memset(n + kCompZoneCopie, 0, kCompTailleZoneCopie);
+      // A component follows the part of its line that goes.
+      if (depuisCommande && article && D(ls, CLigne::kQuantite) != 0)
+        D(n, CLigneComp::kQuantite, D(n, CLigneComp::kQuantite) * D(l, CLigne::kQuantite) / D(ls, CLigne::kQuantite));
       RecordPut<EDate>(n, CLigneComp::kDatePiece, dateCible);
       if (!RecordGet<EDate>(n, CLigneComp::kDateLivraison).IsValid() || c.dateCible)
         RecordPut<EDate>(n, CLigneComp::kDateLivraison, dateCible);
@@ -319,15 +357,18 @@ bool CPiece::PreparerCopie(CopiePiece& c) {
       AjouterArticle(c.articles, Texte(n, CLigneComp::kCodeArticle, CLigneComp::kTailleCodeArticle));
     }
 
-    // The source line gives up its stock effect to a later kind.
-    if (article && typeSource != TypePiece::kDevis && typeSource != TypePiece::kFacture &&
+    // The source line gives up its stock effect to a later kind; a line
+    // of a partial delivery with nothing to deliver keeps its own.
+    if (article && !(partiel && aLivrer == 0) && typeSource != TypePiece::kDevis && typeSource != TypePiece::kFacture &&
         typeSource != TypePiece::kFactureFournisseur && !copie) {
       source.RePos(pos);
       if (typeSource < typeCible && EffetStockLigne(stocks, false, false) == EffetStock::echec) return abandon();
       if (IsCommande(typeSource) && typeCible != TypePiece::kDevis) {
         ls = static_cast<uint8_t*>(source.GetBuffer());
+        if (partiel) D(ls, CLigne::kQteLivree, D(ls, CLigne::kQteLivree) + D(ls, CLigne::kQteSoldee));
         if (c.mode == 1) D(ls, CLigne::kQteSoldee, 0);
         if (source.Update(pos) < 0) return abandon();
+        if (c.quantitesALivrer && !livrerComposants(ls)) return abandon();
       }
     }
     if (tarifChange || c.inverser) cible.MajTotauxLigne(&lignes, nullptr);
@@ -372,13 +413,23 @@ bool CPiece::PreparerCopie(CopiePiece& c) {
 
   // The source records what became of it.
   if (!c.supprimerSource) {
-    if (!s[kCloture] && ClotureSource(typeSource, typeCible)) s[kCloture] = static_cast<uint8_t>(c.mode);
+    if (partiel && !toutLivre) {
+      s[kEtatLivraisonPartielle] = 1;
+    } else if (!s[kCloture] && ClotureSource(typeSource, typeCible)) {
+      s[kCloture] = static_cast<uint8_t>(c.mode);
+    }
+    if (c.quantitesALivrer && depuisCommande) {
+      for (int marque : {dict::Piece::Pointe.offset, dict::Piece::Partiel.offset, dict::Piece::StatutLivrable.offset,
+                         dict::Piece::MarqueEvalue.offset})
+        s[marque] = 0;
+      std::memcpy(s + kIdentiteTransfert, t, kTailleIdentite);
+    }
     // A closed source names the document it went into; that link is what
     // reopens it when the target is deleted.
     if (s[kCloture] && !copie && typeSource < typeCible) std::memcpy(s + kIdentiteTransfert, t, kTailleIdentite);
     if (c.mode == 1) {
       if (typeSource == TypePiece::kDevis) SetEtatDevis(kDevisAccepte);
-      if (IsCommande(typeSource)) s[kEtatLivraisonPartielle] = 0;
+      if (IsCommande(typeSource) && !(partiel && !toutLivre)) s[kEtatLivraisonPartielle] = 0;
     }
     CalcTotalReglements(nullptr, false);
     CalcResteAPayer();

@@ -72,7 +72,10 @@ bool DEROzideve::GetModeleInfos(uint64_t muid, Chaine& family, Chaine& model) co
   return false;
 }
 
-ObjLib::ObjLib(const Chaine& folder, const Chaine& country) : m_folder(folder), m_country(country) { Refresh(); }
+ObjLib::ObjLib(const Chaine& folder, const Chaine& country, bool programModels)
+    : m_folder(folder), m_country(country), m_programModels(programModels) {
+  Refresh();
+}
 
 ObjLib::~ObjLib() = default;
 
@@ -86,7 +89,7 @@ void ObjLib::Refresh() {
   const QString country = ToQString(m_country);
   QStringList roots;
   if (!m_folder.IsEmpty()) roots << QDir(ToQString(m_folder)).filePath(QStringLiteral("Modeles"));
-  if (QCoreApplication::instance())
+  if (m_programModels && QCoreApplication::instance())
     roots << QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("modeles"));
   int read = 0;
   for (const QString& root : roots) {

@@ -43,8 +43,9 @@ class DEROzideve {
 class ObjLib : public DEROzideve {
  public:
   // `country`: the dossier's country (ISO code); models made for other
-  // countries are left out. Reads the models at once.
-  ObjLib(const Chaine& folder, const Chaine& country);
+  // countries are left out. `programModels` false: the dossier's models
+  // alone. Reads the models at once.
+  ObjLib(const Chaine& folder, const Chaine& country, bool programModels = true);
   ~ObjLib() override;
 
   // The names of the models of a family, sorted; null when it has none.
@@ -59,4 +60,5 @@ class ObjLib : public DEROzideve {
  private:
   Chaine m_folder;
   Chaine m_country;
+  bool m_programModels;
 };

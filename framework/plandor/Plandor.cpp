@@ -226,6 +226,15 @@ QString Run::FieldText(const TextPart& part) {
                          variable->GetSize(), variable->GetDecimals()};
   QString text = ToQString(ReadFieldText(field, found->second.buffer));
   while (!text.isEmpty() && text.back().isSpace()) text.chop(1);
+  if (part.decimals >= 0) {
+    bool number = false;
+    const double value = text.toDouble(&number);
+    if (number) {
+      text = QString::number(value, 'f', part.decimals);
+      // No "-0.00": a value that rounds to zero is zero.
+      if (text.toDouble() == 0) text = part.blankZero ? QString() : QString::number(0.0, 'f', part.decimals);
+    }
+  }
   return text;
 }
 
@@ -235,11 +244,19 @@ QString Run::ItemText(const ModelItem& item) {
   return text;
 }
 
-bool Run::Visible(const ModelItem& item) const {
+bool Run::Visible(const ModelItem& item) {
   if (item.condition.isEmpty()) return true;
   const bool negated = item.condition.startsWith(u'!');
-  const auto found = m_conditions.find((negated ? item.condition.mid(1) : item.condition).toLower());
-  const bool value = found != m_conditions.end() && found->second;
+  bool value = false;
+  if (item.conditionField) {
+    const QString text = FieldText(*item.conditionField);
+    bool number = false;
+    const double amount = text.toDouble(&number);
+    value = !text.isEmpty() && !(number && amount == 0);
+  } else {
+    const auto found = m_conditions.find((negated ? item.condition.mid(1) : item.condition).toLower());
+    value = found != m_conditions.end() && found->second;
+  }
   return negated ? !value : value;
 }
 
@@ -382,6 +399,8 @@ int Run::Play(int number) {
 
 int Run::End() {
   if (!m_started || m_failed || m_ended || m_canceled) return 0;
+  // A run that played no section still prints its page's parts.
+  if (!m_page && m_pageNumber == 0 && (m_model.header || m_model.footer)) StartPage();
   if (m_page) EndPage();
   m_ended = true;
   return m_failed ? 0 : 1;
@@ -413,6 +432,7 @@ bool Run::Finish() {
   if (!m_output) return false;
   const bool done = m_output->Finish();
   m_output.reset();
+  if (!done) Failed(QStringLiteral("the output could not be written"));
   return done;
 }
 
@@ -477,6 +497,12 @@ int TReport::GetPageCount() const { return m_run.GetPageCount(); }
 
 // --- CreateReport -----------------------------------------------------------
 
+namespace {
+thread_local QString g_lastError;
+}  // namespace
+
+Chaine LastReportError() { return FromQString(g_lastError); }
+
 int CreateReport(QObject*, DDico* dico, int, bool noWindow, const Chaine& title, const ReportCallback& callback,
                  SPrintBase* provider, CompositeDoc* composite, int mode) {
   if (!provider) return 0;
@@ -507,6 +533,7 @@ int CreateReport(QObject*, DDico* dico, int, bool noWindow, const Chaine& title,
     provider->m_engine.run = nullptr;
     done = run.Finish();
     inComposite = run.InComposite();
+    g_lastError = done ? QString() : run.Error();
   }
   owned.reset();
   if (inComposite && composite->IsOpen() && notification) composite->KeepNotification(notification);

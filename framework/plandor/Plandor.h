@@ -182,6 +182,9 @@ using ReportCallback = std::function<int(SReport*)>;
 int CreateReport(QObject* application, DDico* dico, int listFormat, bool noWindow, const Chaine& title,
                  const ReportCallback& callback, SPrintBase* provider, CompositeDoc* composite, int mode);
 
+// Why the last report run of this thread failed; empty after a success.
+Chaine LastReportError();
+
 // Registers `buffer` as the rubric `name` (a structure of the dictionary)
 // of the run of `params`, until the call-back returns; false when no run is
 // going on or the dictionary has no such structure.

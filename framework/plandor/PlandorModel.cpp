@@ -63,9 +63,20 @@ QString Text(const pugi::xml_node& node, const char* name, int max = 256) {
   return value;
 }
 
-// "Rubric.Field" or "Rubric.Field[n]" (n from 1); false when it is not one.
+// "Rubric.Field" or "Rubric.Field[n]" (n from 1), with ":d" (d decimals, 0
+// to 9) or ":dz" after it; false when it is not one.
 bool ParseField(const QString& reference, TextPart& part) {
   QString name = reference.trimmed();
+  if (const qsizetype colon = name.indexOf(u':'); colon >= 0) {
+    QString format = name.mid(colon + 1);
+    name = name.left(colon);
+    if (format.endsWith(u'z')) {
+      part.blankZero = true;
+      format.chop(1);
+    }
+    if (format.size() != 1 || !format[0].isDigit()) return false;
+    part.decimals = format[0].digitValue();
+  }
   int occurrence = 0;
   if (name.endsWith(u']')) {
     const qsizetype open = name.lastIndexOf(u'[');
@@ -166,6 +177,13 @@ struct Reader {
     ModelItem item;
     const QString name = Utf8(node.name());
     item.condition = Text(node, "if", 64);
+    if (const QString field = item.condition.startsWith(u'!') ? item.condition.mid(1) : item.condition;
+        field.startsWith(u'{')) {
+      TextPart part;
+      if (!field.endsWith(u'}') || !ParseField(field.mid(1, field.size() - 2), part))
+        Refuse(QStringLiteral("bad condition %1").arg(item.condition));
+      item.conditionField = part;
+    }
     item.penWidth = Number(node, "width", 0.2, 0, 20);
     if (name == u"text") {
       item.kind = ItemKind::Text;
@@ -338,9 +356,11 @@ const ModelSection* Model::FindSection(int number) const {
 std::vector<QString> Model::Fields() const {
   std::vector<QString> fields;
   auto add = [&](const ModelSection& section) {
-    for (const ModelItem& item : section.items)
+    for (const ModelItem& item : section.items) {
       for (const TextPart& part : item.parts)
         if (part.isField && part.text != u"Page") fields.push_back(part.text.toLower());
+      if (item.conditionField) fields.push_back(item.conditionField->text.toLower());
+    }
   };
   if (header) add(*header);
   if (footer) add(*footer);

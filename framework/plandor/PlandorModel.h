@@ -14,7 +14,11 @@
 //
 // Items (lengths in millimetres, relative to their section or label):
 //   <text x y w h size bold italic align="left|center|right" if="cond">
+//     (a condition is a name the report sets, or a field "{Rubric.Field}"
+//     that is neither empty nor zero; "!" before either turns it round)
 //     words and {Rubric.Field} or {Rubric.Field[2]} and {Page}</text>
+//     A number field may say how it is written: {Rubric.Field:2} with two
+//     decimals, {Rubric.Field:2z} the same but blank when it is zero.
 //   <line x1 y1 x2 y2 width/>  <rect x y w h width fill="#rrggbb"/>
 //   <picture x y w h src="logo.png"/>   (a file of the model's own folder)
 //   <barcode x y w h type="code128|ean13|qrcode|..." data="{Rubric.Field}"/>
@@ -54,6 +58,8 @@ struct TextPart {
   bool isField = false;
   QString text;      // the fixed text, or "Rubric.Field" of a field
   int occurrence = 0;  // 0-based, for repeated fields
+  int decimals = -1;   // a number's decimals; -1: as the field writes it
+  bool blankZero = false;  // a zero number writes nothing
 };
 
 struct ModelItem {
@@ -67,6 +73,9 @@ struct ModelItem {
   double penWidth = 0.2;  // mm
   std::optional<QColor> fill;
   QString condition;  // "" always; "name" or "!name"
+  // A condition on a field ("{Rubric.Field}" or "!{Rubric.Field}"): true
+  // when the field is neither empty nor zero.
+  std::optional<TextPart> conditionField;
   QString barcodeType;
   QString chartType;
   QString chartSource;

@@ -56,6 +56,8 @@ class Run {
   void Abandon();
   // True when the run's pages went to its composite document.
   bool InComposite() const { return m_inComposite; }
+  // Why the run failed; empty when it did not, or gave no reason.
+  const QString& Error() const { return m_error; }
 
  private:
   struct Rubric {
@@ -67,7 +69,7 @@ class Run {
   bool OpenOutput();
   QString FieldText(const TextPart& part);
   QString ItemText(const ModelItem& item);
-  bool Visible(const ModelItem& item) const;
+  bool Visible(const ModelItem& item);
   void LaySection(const ModelSection& section, double left, double top, std::vector<QString>* values);
   void Emit(Page&& page);
   void Trace(int section, const std::vector<QString>* values);

@@ -26,6 +26,8 @@ struct CAppCommandTargets {
   std::function<void(CTralonApp& app)> purchaseList;
   std::function<void(CTralonApp& app)> stockList;
   std::function<void(CTralonApp& app)> stockEditor;
+  // The delivery of the open customer orders of a period.
+  std::function<void(CTralonApp& app)> deliveries;
   // The line search of document type `type` (23 sales, 12 purchases, 9
   // stock).
   std::function<void(CTralonApp& app, uint8_t type)> lineSearch;
@@ -35,6 +37,9 @@ struct CAppCommandTargets {
   std::function<void(CTralonApp& app)> dashboard;
   // The dashboard report of the open dossier's own figures.
   std::function<void(CTralonApp& app)> dashboardReport;
+  // The journal of the documents of type `type` (23 sales, 19 down-payment
+  // invoices, 12 purchases), of the sales discounts when `discounts`.
+  std::function<void(CTralonApp& app, uint8_t type, bool discounts)> journal;
   // The document printing: the document at `position` of the document
   // table with its kind's print model, as a PDF file at `path`; false when
   // nothing was written.

@@ -53,15 +53,23 @@ enum {
   kMenuTools = 61232,
   kMenuHelp = 65172,
   kMenuBar = 20619,
+  kMenuPrints = 63000,
+  kMenuJournals = 63001,
 };
 
 // "&Coordonnées...\tAlt+Entrée", the company's information.
 constexpr int kCoordonnees = 5757;
 
-struct MenuDef {
+struct SubMenuDef {
   unsigned title;
   std::vector<int> commands;  // 0: a separator
-  bool withoutDossier;        // also in menu 128
+};
+
+struct MenuDef {
+  unsigned title;
+  std::vector<int> commands;              // 0: a separator
+  bool withoutDossier;                    // also in menu 128
+  std::vector<SubMenuDef> submenus = {};  // after the commands
 };
 
 // The menus: those marked go into menu 128 too, with only their commands
@@ -77,9 +85,10 @@ const std::vector<MenuDef>& Menus() {
         6189, 0, 6428, 20468, 5585, 5586, 5587, 5589, 20010, 20028, 20029, 20042, 20076, 20077, 20130, 20208, 20462,
         0, 20191, 20215, 20217, 20224, 20266, 20323, 20346, 20579, 20745, 20775, 20793, 20796},
        false},
-      {kMenuSales, {6214, 6215, 6216, 6217, 0, 5541, 0, 5740, 20252}, false},
+      {kMenuSales, {6214, 6215, 6216, 6217, 0, 5541, 0, 6181, 0, 5740, 20252}, false},
       {kMenuPurchases, {6233, 6234, 6236, 0, 6228, 0, 6264}, false},
       {kMenuStock, {5738, 5739, 6290, 20528, 20530, 0, 6251}, false},
+      {kMenuPrints, {}, false, {{kMenuJournals, {5628, 20788, 20212, 0, 6244}}}},
       {kMenuTools,
        {CTralonApp::ID_NOTES, CTralonApp::ID_MS_FILTERS, CTralonApp::ID_APPARENCE, 20496, 20088, 0,
         CTralonApp::ID_MAJ_DONNEES_DEMO},
@@ -273,17 +282,19 @@ bool CMainFrame::CreateMenuBar() {
       page = new QWidget;
       layout = new QVBoxLayout(page);
     }
-    bool separator = false;
-    for (int id : def.commands) {
-      if (!dossier && !InMenuWithoutDossier(id)) continue;
-      if (id == 0) {
-        separator = !menu->isEmpty();
-        continue;
-      }
-      if (separator) menu->addSeparator();
-      separator = false;
-      menu->addAction(Command(id));
-      if (layout && id != ID_APP_EXIT) {
+    // The commands of `target`, each also a button of the task panel's page.
+    auto addCommands = [&](QMenu* target, const std::vector<int>& commands) {
+      bool separator = false;
+      for (int id : commands) {
+        if (!dossier && !InMenuWithoutDossier(id)) continue;
+        if (id == 0) {
+          separator = !target->isEmpty();
+          continue;
+        }
+        if (separator) target->addSeparator();
+        separator = false;
+        target->addAction(Command(id));
+        if (!layout || id == ID_APP_EXIT) continue;
         auto* task = new QAction(Command(id)->text().remove(u'&'), this);
         task->setObjectName(QString(u"task%1"_qs).arg(id));
         task->setData(id);
@@ -295,6 +306,13 @@ bool CMainFrame::CreateMenuBar() {
         button->setToolButtonStyle(Qt::ToolButtonTextOnly);
         layout->addWidget(button);
       }
+    };
+    addCommands(menu, def.commands);
+    for (const SubMenuDef& sub : def.submenus) {
+      QMenu* submenu = menu->addMenu(Text(sub.title));
+      submenu->setObjectName(QString(u"menu%1"_qs).arg(sub.title));
+      connect(submenu, &QMenu::aboutToShow, this, &CMainFrame::OnUpdateCommands);
+      addCommands(submenu, sub.commands);
     }
     if (page) {
       layout->addStretch();

@@ -54,13 +54,19 @@ enum {
   kEventLog = 20496,
   kDashboard = 20088,
   kDashboardReport = 20138,
+  // The journals of the documents.
+  kSalesJournal = 5628,
+  kSalesDiscountsJournal = 20788,
+  kDownPaymentsJournal = 20212,
+  kPurchasesJournal = 6244,
   // The pages the parties lists are asked to show.
   kPaymentsPage = 6268,
   kRelationsPage = 5416,
 };
 
 enum class Kind { salesList, purchaseList, stockList, newSales, newPurchase, askPurchase, askSales, stockEditor,
-                  lineSearch, payments, eventLog, dashboard, dashboardReport, setupPrinters, about, launchRegister };
+                  lineSearch, payments, eventLog, dashboard, dashboardReport, setupPrinters, about, launchRegister,
+                  journal, discountsJournal, deliveries };
 
 struct MenuCommand {
   int id;
@@ -83,6 +89,9 @@ constexpr MenuCommand kMenuCommands[] = {
     {kDashboard, Kind::dashboard, 0},                                 {kDashboardReport, Kind::dashboardReport, 0},
     {kSetupPrinters, Kind::setupPrinters, 0},                         {kAbout, Kind::about, 0},
     {kLaunchRegister, Kind::launchRegister, 0},
+    {kSalesJournal, Kind::journal, 23},                               {kDownPaymentsJournal, Kind::journal, 19},
+    {kSalesDiscountsJournal, Kind::discountsJournal, 23},             {kPurchasesJournal, Kind::journal, 12},
+    {6181, Kind::deliveries, 0},
 };
 
 const MenuCommand* FindMenuCommand(int id) {
@@ -167,10 +176,13 @@ bool CTralonApp::HasMenuCommand(int id) const {
       return targets.openPiece || m_runMode == GCommandLineInfo::RUN_CREATE_PIECE ||
              m_runMode == GCommandLineInfo::RUN_OPEN_PIECE;
     case Kind::stockEditor: return static_cast<bool>(targets.stockEditor);
+    case Kind::deliveries: return static_cast<bool>(targets.deliveries);
     case Kind::lineSearch: return static_cast<bool>(targets.lineSearch);
     case Kind::eventLog: return static_cast<bool>(targets.eventLog);
     case Kind::dashboard: return static_cast<bool>(targets.dashboard);
     case Kind::dashboardReport: return static_cast<bool>(targets.dashboardReport);
+    case Kind::journal:
+    case Kind::discountsJournal: return static_cast<bool>(targets.journal);
     case Kind::payments:
     case Kind::setupPrinters:
     case Kind::about:
@@ -225,6 +237,9 @@ bool CTralonApp::RunMenuCommand(int id) {
     case Kind::lineSearch:
       targets.lineSearch(*this, command->type);
       break;
+    case Kind::deliveries:
+      targets.deliveries(*this);
+      break;
     case Kind::payments:
       if (command->type == 1)
         RequestPartiesPage(1, dict::Fourn::kTableId, kPaymentsPage);
@@ -241,6 +256,10 @@ bool CTralonApp::RunMenuCommand(int id) {
       break;
     case Kind::dashboardReport:
       targets.dashboardReport(*this);
+      break;
+    case Kind::journal:
+    case Kind::discountsJournal:
+      targets.journal(*this, command->type, command->kind == Kind::discountsJournal);
       break;
     case Kind::setupPrinters:
       ZelkPrn::SetupPrinters(-1, nullptr);

@@ -11,7 +11,6 @@
 #include "business/catalogue/CArtInventaire.h"
 #include "business/catalogue/CDepot.h"
 #include "business/catalogue/RecordBytes.h"
-#include "business/documents/CPiece.h"
 #include "business/documents/TypePiece.h"
 #include "data/EAppServices.h"
 #include "dict/ArtInventaire.h"
@@ -19,14 +18,12 @@
 #include "framework/orvasse/EFieldText.h"
 #include "framework/orvasse/controls/EEdit.h"
 #include "framework/qt/QtText.h"
-#include "framework/wistral/EWistral.h"
 #include "management/recordviews/CArticleFiche.h"
 #include "management/recordviews/COuvrirPiece.h"
 
 namespace {
 namespace A = dict::Article;
 namespace I = dict::ArtInventaire;
-constexpr unsigned kNoRight = 5805;
 
 Chaine Texte(const uint8_t* r, const DFieldLayout& field) {
   return Chaine(reinterpret_cast<const char*>(r + field.offset), field.width, true);
@@ -43,21 +40,6 @@ constexpr Champs kChamps[3] = {
     {&A::DateDernierTicket, &A::PrefixeDernierTicket, &A::NumeroDernierTicket},
     {&A::DateDernierAchat, &A::PrefixeDernierAchat, &A::NumeroDernierAchat}};
 
-bool AutoriseOuDit(QWidget* parent, int right) {
-  if (EWistral::HasRight(right)) return true;
-  Chaine text;
-  text.LoadString(kNoRight);
-  EAppServices::ShowTaskMessage(parent, text, EAppServices::kTaskButtonOk, Chaine(), EAppServices::kTaskIconError, 0);
-  return false;
-}
-
-// Opens the first of `types` that holds the document; false when none does.
-bool OuvrirPremier(std::initializer_list<uint8_t> types, const Chaine& prefixe, int32_t numero, bool stock) {
-  CPiece pieces;
-  for (uint8_t type : types)
-    if (pieces.GetPiece(type, prefixe.GetString(), numero) >= 0) return COuvrirPiece::Ouvrir(type, prefixe, numero, stock);
-  return false;
-}
 }  // namespace
 
 CArtDivers::CArtDivers(CArticleFiche& fiche, QWidget* parent)
@@ -207,16 +189,22 @@ void CArtDivers::Afficher(Groupe groupe, const Piece& piece) {
 
 void CArtDivers::Ouvrir(Groupe groupe) {
   const int rights[kNbGroupes] = {kRightVentes, kRightVentes, kRightAchats, kRightStock};
-  if (!AutoriseOuDit(this, rights[groupe])) return;
   const Piece& piece = m_affichees[groupe];
-  if (piece.prefixe.IsEmpty() && piece.numero == 0) return;
+  const int right = rights[groupe];
   switch (groupe) {
-    case groupeVente: OuvrirPremier({TypePiece::kFacture}, piece.prefixe, piece.numero, false); break;
-    case groupeTicket: OuvrirPremier({TypePiece::kTicketCaisse}, piece.prefixe, piece.numero, false); break;
-    case groupeAchat:
-      OuvrirPremier({TypePiece::kFactureFournisseur, TypePiece::kBonReception}, piece.prefixe, piece.numero, false);
+    case groupeVente:
+      COuvrirPiece::OuvrirStockee(this, right, {TypePiece::kFacture}, piece.prefixe, piece.numero, false);
       break;
-    case groupeInventaire: OuvrirPremier({TypePiece::kInventaire}, piece.prefixe, piece.numero, true); break;
+    case groupeTicket:
+      COuvrirPiece::OuvrirStockee(this, right, {TypePiece::kTicketCaisse}, piece.prefixe, piece.numero, false);
+      break;
+    case groupeAchat:
+      COuvrirPiece::OuvrirStockee(this, right, {TypePiece::kFactureFournisseur, TypePiece::kBonReception}, piece.prefixe,
+                                  piece.numero, false);
+      break;
+    case groupeInventaire:
+      COuvrirPiece::OuvrirStockee(this, right, {TypePiece::kInventaire}, piece.prefixe, piece.numero, true);
+      break;
     default: break;
   }
 }

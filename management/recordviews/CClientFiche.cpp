@@ -577,6 +577,7 @@ void CClientFiche::CopierModeReglement(const uint8_t* mode) {
     m_record[C::TypeRegleDateEch.offset + i] = mode[M::RegleTerme.offset + i];
     m_record[C::JourRegleDateEch.offset + i] = mode[M::JourEcheance.offset + i];
     m_record[C::Conditions.offset + i] = mode[M::Pourcentage.offset + i];
+    m_record[C::Mois30Jours.offset + i] = mode[M::ModeCalcul.offset + i];
   }
   std::memcpy(m_record + C::CodeModeReglConditions.offset, mode + M::Code.offset, C::CodeModeReglConditions.width);
   m_record[C::CodeModeReglConditions.End() - 1] = 0;
@@ -693,31 +694,37 @@ Chaine CClientFiche::LienMenu(Lien kind) const {
   const int bloc = fact ? C::AdresseFacturation.offset : C::AdresseLivraison.offset;
   const int cp = fact ? C::CP.offset : C::CPLivraison.offset;
   const int ville = fact ? C::Ville.offset : C::VilleLivraison.offset;
-  const Chaine adresse = Texte(m_record, bloc, C::AdresseFacturation.width);
-  const Chaine lieu = Texte(m_record, cp, C::CP.width) + " " + Texte(m_record, ville, C::Ville.width);
-  QUrlQuery query;
+  if (kind != lienSolvabilite)
+    return LienLieu(kind, Texte(m_record, bloc, C::AdresseFacturation.width), Texte(m_record, cp, C::CP.width),
+                    Texte(m_record, ville, C::Ville.width));
+  const Chaine tva = Texte(m_record, C::NumTVAIntra.offset, C::NumTVAIntra.width);
+  const Chaine nom = Texte(m_record, C::Nom.offset, C::Nom.width);
+  const Chaine terme = tva.GetLength() > 12 ? tva.Right(9) : nom;
+  if (terme.IsEmpty() || !IsTexteLien(terme)) return Chaine();
   QUrl url;
   url.setScheme(QStringLiteral("https"));
-  if (kind == lienSolvabilite) {
-    const Chaine tva = Texte(m_record, C::NumTVAIntra.offset, C::NumTVAIntra.width);
-    const Chaine nom = Texte(m_record, C::Nom.offset, C::Nom.width);
-    const Chaine terme = tva.GetLength() > 12 ? tva.Right(9) : nom;
-    if (terme.IsEmpty() || !IsTexteLien(terme)) return Chaine();
-    url.setHost(QStringLiteral("annuaire-entreprises.data.gouv.fr"));
-    url.setPath(QStringLiteral("/rechercher"));
-    query.addQueryItem(QStringLiteral("terme"), ToQString(terme));
-  } else {
-    if (!IsTexteLien(adresse) || !IsTexteLien(lieu) || (adresse.IsEmpty() && !m_record[cp])) return Chaine();
-    const QString destination = (ToQString(adresse) + u' ' + ToQString(lieu)).simplified();
-    url.setHost(QStringLiteral("www.openstreetmap.org"));
-    if (kind == lienCarte) {
-      url.setPath(QStringLiteral("/search"));
-      query.addQueryItem(QStringLiteral("query"), destination);
-    } else {
-      url.setPath(QStringLiteral("/directions"));
-      query.addQueryItem(QStringLiteral("to"), destination);
-    }
-  }
+  url.setHost(QStringLiteral("annuaire-entreprises.data.gouv.fr"));
+  url.setPath(QStringLiteral("/rechercher"));
+  QUrlQuery query;
+  query.addQueryItem(QStringLiteral("terme"), ToQString(terme));
+  url.setQuery(query);
+  return FromQString(url.toString(QUrl::FullyEncoded));
+}
+
+Chaine CClientFiche::LienLieu(Lien kind, const Chaine& adresse, const Chaine& cp, const Chaine& ville,
+                              const Chaine& pays) {
+  // An address's lines are its parts: they are joined, not refused.
+  const bool lignes = std::strpbrk(adresse.GetString(), "?&") == nullptr;
+  if (!lignes || !IsTexteLien(cp) || !IsTexteLien(ville) || !IsTexteLien(pays) || (adresse.IsEmpty() && cp.IsEmpty()))
+    return Chaine();
+  const QString destination =
+      (ToQString(adresse) + u' ' + ToQString(cp) + u' ' + ToQString(ville) + u' ' + ToQString(pays)).simplified();
+  QUrl url;
+  url.setScheme(QStringLiteral("https"));
+  url.setHost(QStringLiteral("www.openstreetmap.org"));
+  url.setPath(kind == lienCarte ? QStringLiteral("/search") : QStringLiteral("/directions"));
+  QUrlQuery query;
+  query.addQueryItem(kind == lienCarte ? QStringLiteral("query") : QStringLiteral("to"), destination);
   url.setQuery(query);
   return FromQString(url.toString(QUrl::FullyEncoded));
 }

@@ -291,6 +291,12 @@ class CClientFiche {
   static Chaine LienWeb(const Chaine& site);
   enum Lien { lienCarte, lienItineraire, lienSolvabilite };
   Chaine LienMenu(Lien kind) const;
+  // The map (lienCarte) or route (lienItineraire) link to a place: the
+  // address's lines, post code, city and country. Empty when nothing is
+  // given or a part holds '?' or '&' (or a line break, but for the
+  // address's own lines).
+  static Chaine LienLieu(Lien kind, const Chaine& adresse, const Chaine& cp, const Chaine& ville,
+                         const Chaine& pays = Chaine());
 
   // --- register --------------------------------------------------------
   // A text read by the register's scanner or card reader, for the loyalty

@@ -24,6 +24,7 @@
 #include "business/company/CDevises.h"
 #include "business/company/CPays.h"
 #include "business/company/CSociete.h"
+#include "business/documents/TypePiece.h"
 #include "business/parties/CAdresses.h"
 #include "business/parties/CClient.h"
 #include "business/parties/MandatSepa.h"
@@ -32,6 +33,7 @@
 #include "data/SystemHelpers.h"
 #include "dict/Client.h"
 #include "management/recordviews/CClientListe.h"
+#include "management/recordviews/COuvrirPiece.h"
 #include "management/recordviews/PhoneAction.h"
 #include "ui/browse/CBrowseDlgTralon.h"
 #include "framework/orvasse/EDate.h"
@@ -54,6 +56,8 @@
 #include "ui/controls/CWndImage.h"
 #include "ui/controls/EEditComboScoped.h"
 #include "ui/controls/GEditCombo.h"
+#include "ui/controls/GSpinButton.h"
+#include "ui/controls/ECommandMessage.h"
 #include "dict/FraisPort.h"
 #include "dict/GrilleTarifs.h"
 #include "dict/ModeRegl.h"
@@ -88,6 +92,19 @@ void Forward(QWidget* page, int id) { ForwardToRecordView(page, CFichiersView::W
 EEdit* AddEdit(QGridLayout* grid, QWidget* page, int row, int column, const char* label, int id,
                const DFieldLayout& field) {
   return AddBoundEdit(grid, page, page, row, column, label, id, field);
+}
+
+// Arrows beside a bound number edit: a step writes the edit's new number
+// into the record and tells the view.
+GSpinButton* AddSpin(QGridLayout* grid, QWidget* page, int row, int column, int id, EEdit* edit, int maximum) {
+  auto* spin = new GSpinButton(id, edit, 0, maximum, edit->parentWidget());
+  grid->addWidget(spin, row, column);
+  const int control = edit->objectName().mid(3).toInt();
+  spin->onMoved = [page, edit, control] {
+    if (edit->GetOrigin()) WriteFieldText(edit->GetField(), edit->GetOrigin(), FromQString(edit->text()));
+    Forward(page, control);
+  };
+  return spin;
 }
 
 // The civility titles of the company, after an empty one.
@@ -158,7 +175,15 @@ CCliAdresseControles::CCliAdresseControles(CCliAdresseEditeur& editeur, QWidget*
   SetOwnerWindow(m_cp, m_box);
   m_ville = Named(new QLineEdit(m_box), IDC_VILLE);
   m_ville->setMaxLength(A::Ville.width - 1);
-  grid->addWidget(new QLabel(Q("Code Postal  :"), m_box), 2, 0);
+  m_carte = Named(new QPushButton(Q("Code Postal  :"), m_box), IDC_CARTE);
+  m_carte->setFlat(true);
+  m_carte->setCursor(Qt::PointingHandCursor);
+  m_carte->setToolTip(Q("Géolocalisation"));
+  QObject::connect(m_carte, &QPushButton::clicked, m_box, [this] {
+    const Chaine lien = LienCarte();
+    if (!lien.IsEmpty()) ShellOpenFile(lien, m_box);
+  });
+  grid->addWidget(m_carte, 2, 0);
   grid->addWidget(m_cp, 2, 1);
   grid->addWidget(new QLabel(Q("Ville :"), m_box), 2, 2);
   grid->addWidget(m_ville, 2, 3);
@@ -571,6 +596,12 @@ void CCliContact::Composer(QWidget* bouton, const DFieldLayout& champ) {
   RunPhoneAction(bouton, call);
 }
 
+Chaine CCliAdresseControles::LienCarte() const {
+  return CClientFiche::LienLieu(CClientFiche::lienCarte, FromQString(m_texte->toPlainText()), FromQString(m_cp->text()),
+                                FromQString(m_ville->text()),
+                                GetPays() != 0 ? FromQString(m_pays->currentText()) : Chaine());
+}
+
 int16_t CCliAdresseControles::GetPays() const {
   return m_pays->currentIndex() < 0 ? 0 : static_cast<int16_t>(m_pays->currentData().toInt());
 }
@@ -682,7 +713,8 @@ CCliVente::CCliVente(CClientFiche& fiche, QWidget* parent) : GResizablePage(IDD,
   AddEdit(grid, this, 4, 0, "&Remise :", IDC_REMISE, C::Remise);
   m_remiseSupp = AddEdit(grid, this, 4, 2, "Remise &supplémentaire :", IDC_REMISE_SUPP, C::RemiseSupp);
   AddEdit(grid, this, 5, 0, "&Escompte", IDC_ESCOMPTE, C::TauxRemiseReglAnticipe);
-  AddEdit(grid, this, 5, 2, "&Nbre d'exemplaires :", IDC_EXEMPLAIRES, C::NbExemplaires);
+  AddSpin(grid, this, 5, 4, IDC_SPIN_EXEMPLAIRES,
+          AddEdit(grid, this, 5, 2, "&Nbre d'exemplaires :", IDC_EXEMPLAIRES, C::NbExemplaires), kExemplairesMax);
   // The tables the customer's sales terms name.
   struct Lien {
     int id;
@@ -918,6 +950,19 @@ void CCliInfos::ChoisirImage() {
   dossier.Set(FromQString(QFileInfo(ToQString(path)).absolutePath()));
 }
 
+bool CCliInfos::event(QEvent* event) {
+  if (EWindowMessage* message = EWindowMessage::From(event); message && message->message == WM_COMMAND_MESSAGE) {
+    switch (static_cast<int>(message->wParam & 0xFFFF)) {
+      case CWndImage::ID_CHOISIR: ChoisirImage(); break;
+      case CWndImage::ID_SUPPRIMER: SupprimerImage(); break;
+      default: return GResizablePage::event(event);
+    }
+    message->result = 0;
+    return true;
+  }
+  return GResizablePage::event(event);
+}
+
 void CCliInfos::SupprimerImage() {
   m_images->InitBuffer();
   MontrerImage();
@@ -1030,9 +1075,17 @@ CCliBanque::CCliBanque(CClientFiche& fiche, QWidget* parent) : GResizablePage(ID
   m_termes = new QWidget(this);
   auto* termes = new QGridLayout(m_termes);
   m_jours = AddEdit(termes, m_termes, 0, 0, "&Jours", IDC_JOURS, C::JoursRegleDateEch);
-  m_jourMois = AddEdit(termes, m_termes, 0, 2, "&Le :", IDC_LE, C::JourRegleDateEch);
+  m_jourMois = AddEdit(termes, m_termes, 0, 3, "&Le :", IDC_LE, C::JourRegleDateEch);
   SetOwnerWindow(m_jours, this);
   SetOwnerWindow(m_jourMois, this);
+  m_spinJours = AddSpin(termes, this, 0, 2, IDC_SPIN_JOURS, m_jours, kJoursMax);
+  m_spinJourMois = AddSpin(termes, this, 0, 5, IDC_SPIN_LE, m_jourMois, kJourMoisMax);
+  m_mois30 = Named(new QCheckBox(Q("&30 jours équivalent à un mois"), m_termes), IDC_MOIS_30);
+  termes->addWidget(m_mois30, 2, 0, 1, 4);
+  connect(m_mois30, &QCheckBox::clicked, this, [this](bool on) {
+    m_fiche.Record()[C::Mois30Jours.offset] = on ? 1 : 0;
+    Forward(this, IDC_MOIS_30);
+  });
   const std::pair<int, const char*> kinds[4] = {{IDC_NET, "&Net"}, {IDC_FIN_MOIS, "&Fin de mois"},
                                                 {IDC_DECADE, "Fin de &décade"}, {IDC_FIN_MOIS_JOURS, "&Fin de mois + Nb jours"}};
   auto* group = new QButtonGroup(m_termes);
@@ -1049,7 +1102,8 @@ CCliBanque::CCliBanque(CClientFiche& fiche, QWidget* parent) : GResizablePage(ID
     });
   }
   grid->addWidget(m_termes, 7, 0, 1, 4);
-  AddEdit(grid, this, 8, 0, "Niveau de &Relance :", IDC_RELANCE, C::NiveauRappel);
+  m_niveauRelance = AddEdit(grid, this, 8, 0, "Niveau de &Relance :", IDC_RELANCE, C::NiveauRappel);
+  m_spinRelance = AddSpin(grid, this, 8, 2, IDC_SPIN_RELANCE, m_niveauRelance, kNiveauRelanceMax);
   m_rum = AddEdit(grid, this, 9, 0, "Référence (RUM) :", IDC_RUM, mandat::kMandats[0].reference);
   grid->addWidget(new QLabel(Q("Date signature :"), this), 10, 0);
   m_signature = new GDateEdit(IDC_SIGNATURE, this);
@@ -1090,6 +1144,7 @@ void CCliBanque::ModeChoisi() {
     m_fiche.CopierModeReglement(mode.data());
   m_jours->UpdateFromRecord();
   m_jourMois->UpdateFromRecord();
+  m_niveauRelance->UpdateFromRecord();
   EtatsTermes();
   Forward(this, IDC_MODE);
 }
@@ -1102,7 +1157,11 @@ void CCliBanque::EtatsTermes() {
   m_termes->setEnabled(unique);
   const uint8_t kind = m_fiche.Record()[C::TypeRegleDateEch.offset];
   m_typesTerme[kind <= 3 ? kind : 2]->setChecked(true);
-  m_jourMois->setEnabled(unique && kind != 0 && kind != 2);
+  // Net and ten days have no day of month and no month of 30 days.
+  const bool jourDuMois = unique && kind != 0 && kind != 2;
+  for (QWidget* control : std::initializer_list<QWidget*>{m_jourMois, m_spinJourMois, m_mois30})
+    control->setEnabled(jourDuMois);
+  m_mois30->setChecked(m_fiche.Record()[C::Mois30Jours.offset] != 0);
 }
 
 void CCliBanque::Entree(int entry) {
@@ -1254,15 +1313,35 @@ CCliDivers::CCliDivers(CClientFiche& fiche, QWidget* parent) : GResizablePage(ID
   setWindowTitle(Q("Autres données"));
   auto* grid = new QGridLayout(this);
   AddEdit(grid, this, 0, 0, "Siret : ", IDC_SIRET, C::Siret);
-  grid->addWidget(new QLabel(Q("Dernière pièce :"), this), 1, 0);
-  m_piece = Named(new QLabel(this), IDC_DERNIERE_PIECE);
-  grid->addWidget(m_piece, 1, 1);
-  grid->addWidget(new QLabel(Q("Dernier ticket :"), this), 2, 0);
-  m_ticket = Named(new QLabel(this), IDC_DERNIER_TICKET);
-  grid->addWidget(m_ticket, 2, 1);
+  const struct {
+    const char* label;
+    QPushButton*& numero;
+    QPushButton*& date;
+    int idNumero, idDate;
+    bool ticket;
+  } derniers[2] = {{"Dernière pièce :", m_piece, m_datePiece, IDC_DERNIERE_PIECE, IDC_DATE_DERNIERE_PIECE, false},
+                   {"Dernier ticket :", m_ticket, m_dateTicket, IDC_DERNIER_TICKET, IDC_DATE_DERNIER_TICKET, true}};
+  for (int row = 0; row < 2; ++row) {
+    const auto& d = derniers[row];
+    grid->addWidget(new QLabel(Q(d.label), this), row + 1, 0);
+    d.numero = Named(new QPushButton(this), d.idNumero);
+    d.date = Named(new QPushButton(this), d.idDate);
+    for (QPushButton* bouton : {d.numero, d.date}) {
+      bouton->setFlat(true);
+      bouton->setCursor(Qt::PointingHandCursor);
+      bouton->setToolTip(Q("Visualiser la pièce..."));
+      const bool ticket = d.ticket;
+      connect(bouton, &QPushButton::clicked, this, [this, ticket] { OuvrirDernier(ticket); });
+    }
+    grid->addWidget(d.numero, row + 1, 1);
+    grid->addWidget(d.date, row + 1, 2);
+  }
   grid->addWidget(new QLabel(Q("&Réelle :"), this), 3, 0);
   m_statut = Named(new QComboBox(this), IDC_STATUT);
   grid->addWidget(m_statut, 3, 1);
+  grid->addWidget(new QLabel(Q("Statut Théorique :"), this), 3, 2);
+  m_theorique = Named(new QLabel(this), IDC_STATUT_THEORIQUE);
+  grid->addWidget(m_theorique, 3, 3);
   connect(m_statut, &QComboBox::activated, this, [this] {
     if (m_filling) return;
     RecordPut<int16_t>(m_fiche.Record(), C::Statut.offset, static_cast<int16_t>(m_statut->currentData().toInt()));
@@ -1282,19 +1361,25 @@ CCliDivers::CCliDivers(CClientFiche& fiche, QWidget* parent) : GResizablePage(ID
 
 void CCliDivers::OnSetActive() {
   const uint8_t* r = m_fiche.Record();
-  auto show = [r](QLabel* label, int date, int prefix, int number) {
-    const auto when = RecordGet<EDate>(r, date);
+  auto show = [r](QPushButton* numero, QPushButton* date, int day, int prefix, int number) {
+    const auto when = RecordGet<EDate>(r, day);
+    numero->setEnabled(when.IsValid());
+    date->setEnabled(when.IsValid());
     if (!when.IsValid()) {
-      label->clear();
+      numero->setText(QString());
+      date->setText(QString());
       return;
     }
     Chaine text;
     text.Format("%s %ld", Texte(r, prefix, CClient::kPrefixeSize).GetString(),
                 static_cast<long>(RecordGet<int32_t>(r, number)));
-    label->setText(ToQString(text) + QStringLiteral("  ") + ToQString(when.DateToString(EDate::formatFull)));
+    numero->setText(ToQString(text));
+    date->setText(ToQString(when.DateToString(EDate::formatFull)));
   };
-  show(m_piece, C::DateDerniereFacture.offset, C::PrefixeDerniereFacture.offset, C::NumeroDerniereFacture.offset);
-  show(m_ticket, C::DateDernierTicket.offset, C::PrefixeDernierTicket.offset, C::NumeroDernierTicket.offset);
+  show(m_piece, m_datePiece, C::DateDerniereFacture.offset, C::PrefixeDerniereFacture.offset,
+       C::NumeroDerniereFacture.offset);
+  show(m_ticket, m_dateTicket, C::DateDernierTicket.offset, C::PrefixeDernierTicket.offset,
+       C::NumeroDernierTicket.offset);
   m_filling = true;
   // The statuses only when the company manages them.
   const uint8_t* societe = EAppServices::CurrentSocieteRecord();
@@ -1305,8 +1390,28 @@ void CCliDivers::OnSetActive() {
     table.RemplirComboStatutFiche(m_statut, societe[CSociete::kModeStatuts], false, RecordGet<int16_t>(r, C::Statut.offset));
   }
   m_statut->setEnabled(statuts);
+  // The status the classification found.
+  Chaine theorique;
+  if (const int16_t code = RecordGet<int16_t>(r, C::StatutInitial.offset); code != 0) {
+    CStatut table;
+    if (table.GetEqual(0, &code, sizeof code) >= 0)
+      theorique = Texte(static_cast<const uint8_t*>(table.GetBuffer()), CStatut::kLibelle, CStatut::kLibelleSize);
+  } else {
+    theorique.LoadString(kTexteAucun);
+  }
+  m_theorique->setText(ToQString(theorique));
+  m_theorique->setEnabled(statuts);
   m_relation->setChecked(r[C::RelationClient.offset] != 0);
   const auto modification = RecordGet<EDate>(r, C::DateModification.offset);
   m_modification->setText(modification.IsValid() ? ToQString(modification.DateToString(EDate::formatFull)) : QString());
   m_filling = false;
+}
+
+void CCliDivers::OuvrirDernier(bool ticket) {
+  const uint8_t* r = m_fiche.Record();
+  const DFieldLayout& prefixe = ticket ? C::PrefixeDernierTicket : C::PrefixeDerniereFacture;
+  const DFieldLayout& numero = ticket ? C::NumeroDernierTicket : C::NumeroDerniereFacture;
+  COuvrirPiece::OuvrirStockee(this, kRightPieces, {ticket ? TypePiece::kTicketCaisse : TypePiece::kFacture},
+                              Texte(r, prefixe.offset, CClient::kPrefixeSize), RecordGet<int32_t>(r, numero.offset),
+                              false);
 }

@@ -22,6 +22,7 @@ class EEdit;
 class EComboDepart;
 class EEditComboCP;
 class GDateEdit;
+class GSpinButton;
 class ERichEditCtrl;
 class IModelLibrary;
 class QAbstractButton;
@@ -38,7 +39,7 @@ class QGroupBox;
 class CCliAdresseControles {
  public:
   enum { IDC_FACTURATION = 26727, IDC_LIVRAISON = 26733, IDC_TEXTE = 26974, IDC_CP = 26858, IDC_VILLE = 26850,
-         IDC_PAYS = 26864, IDC_NPAI = 26682, IDC_PRINCIPALE = 26680 };
+         IDC_PAYS = 26864, IDC_NPAI = 26682, IDC_PRINCIPALE = 26680, IDC_CARTE = 26305 };
   // `page`: the page the controls sit on; `principale`: with the main check.
   CCliAdresseControles(CCliAdresseEditeur& editeur, QWidget* page, bool principale);
   QWidget* GetWidget() const { return m_box; }
@@ -51,6 +52,10 @@ class CCliAdresseControles {
   // The country chosen (0: none).
   int16_t GetPays() const;
   QCheckBox* GetPrincipale() const { return m_principale; }
+  // The map link of the address shown (empty when it cannot be built);
+  // the post-code button opens it.
+  Chaine LienCarte() const;
+  QPushButton* GetCarte() const { return m_carte; }
   // Called after a user's change of a field (the control's number).
   std::function<void(int)> onChanged;
   // Called when the kind shown changes.
@@ -69,6 +74,7 @@ class CCliAdresseControles {
   QLineEdit* m_ville;
   QComboBox* m_pays;
   QCheckBox* m_npai;
+  QPushButton* m_carte;
   QCheckBox* m_principale = nullptr;
 };
 
@@ -183,7 +189,8 @@ class CCliVente : public GResizablePage {
          IDC_TTC = 25583, IDC_REMISE = 26737, IDC_REMISE_SUPP = 26738, IDC_ESCOMPTE = 26740, IDC_EXEMPLAIRES = 26736,
          IDC_FACTURE = 27578, IDC_SOLVABILITE = 27320, IDC_DEVISE = 25506, IDC_REPRESENTANT = 26982,
          IDC_FRAIS_PORT = 26863, IDC_REMISE_ARTICLE = 26865, IDC_GRILLE = 26869, IDC_TARIF = 26739,
-         IDC_DEPOT = 26241 };
+         IDC_DEPOT = 26241, IDC_SPIN_EXEMPLAIRES = 26782 };
+  static constexpr int kExemplairesMax = 99;
   CCliVente(CClientFiche& fiche, QWidget* parent);
   void OnSetActive();
   intptr_t ForwardModified(intptr_t wParam, intptr_t lParam) override;
@@ -235,6 +242,11 @@ class CCliInfos : public GResizablePage {
   void SetFilled(bool filled) { m_filled = filled; }
   Chaine GetMemoRtf() const;
   bool IsMemoVide() const;
+  CWndImage* GetImage() const { return m_image; }
+
+ protected:
+  // The picture's context menu: choose or delete the picture.
+  bool event(QEvent* event) override;
 
  private:
   void LienModifie();
@@ -276,7 +288,9 @@ class CCliBanque : public GResizablePage {
          IDC_BIC = 26009, IDC_RIB_BANQUE = 25111, IDC_RIB_GUICHET = 26716, IDC_RIB_COMPTE = 26717,
          IDC_RIB_CLE = 26718, IDC_RELANCE = 26895, IDC_GROUPE_RIB = 26812, IDC_MODE = 26735, IDC_JOURS = 26891,
          IDC_LE = 26893, IDC_NET = 26899, IDC_DECADE = 26913, IDC_FIN_MOIS = 26901, IDC_FIN_MOIS_JOURS = 26903,
-         IDC_RUM = 26720, IDC_SIGNATURE = 27299, IDC_SEQUENCE = 26241 };
+         IDC_RUM = 26720, IDC_SIGNATURE = 27299, IDC_SEQUENCE = 26241, IDC_SPIN_JOURS = 26897, IDC_SPIN_LE = 26902,
+         IDC_SPIN_RELANCE = 26907, IDC_MOIS_30 = 25918 };
+  static constexpr int kJoursMax = 365, kJourMoisMax = 31, kNiveauRelanceMax = 3;
   static constexpr int kEntrees[4] = {26721, 26722, 26724, 26726};
   CCliBanque(CClientFiche& fiche, QWidget* parent);
   void OnSetActive();
@@ -298,6 +312,8 @@ class CCliBanque : public GResizablePage {
   QRadioButton* GetTypeTerme(int kind) const { return m_typesTerme[kind]; }
   EEdit* GetJours() const { return m_jours; }
   EEdit* GetJourDuMois() const { return m_jourMois; }
+  EEdit* GetNiveauRelance() const { return m_niveauRelance; }
+  QCheckBox* GetMois30() const { return m_mois30; }
   // The direct-debit mandate of the entry shown.
   EEdit* GetRum() const { return m_rum; }
   GDateEdit* GetSignature() const { return m_signature; }
@@ -324,6 +340,11 @@ class CCliBanque : public GResizablePage {
   QWidget* m_termes;
   EEdit* m_jours;
   EEdit* m_jourMois;
+  EEdit* m_niveauRelance;
+  GSpinButton* m_spinJours;
+  GSpinButton* m_spinJourMois;
+  GSpinButton* m_spinRelance;
+  QCheckBox* m_mois30;
   std::array<QRadioButton*, 4> m_typesTerme{};  // by kind: net, end of month, ten days, end of month plus days
   EEdit* m_rum = nullptr;
   GDateEdit* m_signature = nullptr;
@@ -359,19 +380,31 @@ class CCliCompta : public GResizablePage {
 class CCliDivers : public GResizablePage {
  public:
   enum { IDD = 4300, IDC_SIRET = 28269, IDC_DERNIERE_PIECE = 26309, IDC_DERNIER_TICKET = 26310, IDC_STATUT = 26236,
-         IDC_RELATION = 26464, IDC_MODIFICATION = 25703 };
+         IDC_RELATION = 26464, IDC_MODIFICATION = 25703, IDC_DATE_DERNIERE_PIECE = 26328,
+         IDC_DATE_DERNIER_TICKET = 26329, IDC_STATUT_THEORIQUE = 26457 };
+  static constexpr int kRightPieces = 169;
+  static constexpr unsigned kTexteAucun = 4662;
   CCliDivers(CClientFiche& fiche, QWidget* parent);
   void OnSetActive();
-  QLabel* GetDernierePiece() const { return m_piece; }
-  QLabel* GetDernierTicket() const { return m_ticket; }
+  // The number and date buttons of the last sales document and of the last
+  // ticket: a click opens the document.
+  QPushButton* GetDernierePiece() const { return m_piece; }
+  QPushButton* GetDateDernierePiece() const { return m_datePiece; }
+  QPushButton* GetDernierTicket() const { return m_ticket; }
+  QPushButton* GetDateDernierTicket() const { return m_dateTicket; }
   QComboBox* GetStatut() const { return m_statut; }
+  QLabel* GetStatutTheorique() const { return m_theorique; }
 
  private:
+  void OuvrirDernier(bool ticket);
   CClientFiche& m_fiche;
-  QLabel* m_piece;
-  QLabel* m_ticket;
+  QPushButton* m_piece;
+  QPushButton* m_datePiece;
+  QPushButton* m_ticket;
+  QPushButton* m_dateTicket;
   QLabel* m_modification;
   QComboBox* m_statut;
+  QLabel* m_theorique;
   QCheckBox* m_relation;
   bool m_filling = false;
 };

@@ -6,8 +6,11 @@
 // opens. User-interface thread.
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 
 #include "base/Chaine.h"
+
+class QWidget;
 
 class COuvrirPiece {
  public:
@@ -15,4 +18,10 @@ class COuvrirPiece {
   static void Set(Opener opener);
   // Opens the document; false without an opener.
   static bool Ouvrir(uint8_t type, const Chaine& prefixe, int32_t numero, bool stock);
+  // A record window's link to a stored document: without `right` the user
+  // is told (5805, at `parent`); with it, the first of `types` holding the
+  // document of that prefix and number opens. False when nothing opened
+  // (no right, no document named, none stored).
+  static bool OuvrirStockee(QWidget* parent, int right, std::initializer_list<uint8_t> types, const Chaine& prefixe,
+                            int32_t numero, bool stock);
 };

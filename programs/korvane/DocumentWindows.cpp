@@ -11,6 +11,9 @@
 #include "management/editor/COuvrirPiecesDoc.h"
 #include "management/editor/COuvrirPiecesView.h"
 #include "management/editor/CFactureDoc.h"
+#include "management/editor/CLivraisonGlobaleDlg.h"
+#include "management/editor/CPiecesGenereesDlg.h"
+#include "management/editor/CTransfertCommandeDlg.h"
 #include "management/editor/CRechercheLigPiecesDocTemplate.h"
 #include "management/editor/CRechercheLigPiecesMDIChildWnd.h"
 #include "management/editor/CPieceEditorApp.h"
@@ -23,6 +26,8 @@
 #include "ui/controls/EEditNoPiece.h"
 #include "reports/charts/CTableauBordView.h"
 #include "reports/charts/SPrintTableauBord.h"
+#include "business/documents/TypePiece.h"
+#include "reports/documents/Journals.h"
 #include "reports/documents/PrintDocuments.h"
 #include "reports/framework/CPrintEventLogFrame.h"
 
@@ -151,6 +156,29 @@ void InstallDocumentWindows(CTralonApp& app) {
     CPieceEditorApp::Get().SetTypeAchat(a.GetPurchasePieceType());
     if (COuvrirPiecesDocTemplate* list = DocumentList(a, listes, pieces, true)) list->Open();
   };
+  // The delivery of customer orders, from the menu on the period's open
+  // orders, from the sales list on its selected ones; the documents it
+  // made can be opened from the list of generated documents, and the
+  // sales lists shown afterwards show the orders' new state.
+  const auto livrer = [pieces](CTralonApp& a, QWidget* parent, const std::vector<PieceIdentite>* commandes,
+                               bool globale) {
+    HandOver(a);
+    CLivraisonGlobaleDlg dialogue(parent);
+    dialogue.m_piecesGenerees = [pieces](QWidget* owner, const std::vector<long>& positions) {
+      CPiecesGenereesDlg generees(owner);
+      generees.m_titre = Chaine(CTransfertCommandeVenteDlg::kTitre);
+      generees.m_positions = &positions;
+      generees.m_ouvrir = [pieces](const PieceIdentite& identite, bool) { pieces->OpenPiece(identite); };
+      generees.DoModal();
+    };
+    dialogue.DoModalCommandes(commandes, globale);
+    if (QMdiArea* area = DocumentArea(a))
+      for (QMdiSubWindow* window : area->subWindowList())
+        for (COuvrirPiecesView* liste : window->findChildren<COuvrirPiecesView*>()) liste->RefreshList(true, false, true);
+  };
+  targets.deliveries = [livrer](CTralonApp& a) { livrer(a, a.GetMainWnd(), nullptr, false); };
+  CListePiecesServices::Get().livraison = [livrer, &app](const std::vector<PieceIdentite>& commandes, bool globale,
+                                                         QWidget* parent) { livrer(app, parent, &commandes, globale); };
   // The lists open the line search on their own type.
   CListePiecesServices::Get().rechercheLignes = [&app](int command, uint8_t type) {
     if (CRechercheLigPiecesDocTemplate* recherche = LineSearch(app)) {
@@ -179,6 +207,12 @@ void InstallDocumentWindows(CTralonApp& app) {
   };
   targets.printPdf = [](long position, const Chaine& path) { return PrintDocumentPdf(position, path); };
   targets.dashboardReport = [](CTralonApp& a) { RunTableauBordReport(a.GetMainWnd()); };
+  targets.journal = [](CTralonApp& a, uint8_t type, bool discounts) {
+    if (type == TypePiece::kFactureFournisseur)
+      RunJournalAchats(a.GetMainWnd());
+    else
+      RunJournalVentes(a.GetMainWnd(), type, discounts);
+  };
   targets.dashboard = [](CTralonApp& a) {
     if (CMainFrame* frame = a.GetMainFrame())
       ShowInDocumentArea(*frame, new CTableauBordView(a.GetDossierPath(), QDate::currentDate()));

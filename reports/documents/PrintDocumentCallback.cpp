@@ -116,6 +116,8 @@ int PrintDocumentCallback(SReport* handle) {
   const bool sales = type >= TypePiece::kFactureAcompte;
   const bool stock = IsStockDocument(type);
   const bool euro = run->m_options.euro != 0;
+  // The title the models print ("Facture n° ...", or the credit note's).
+  pieces.GetTitrePiece(false);
 
   if (report.IsUsingField("PieceTxt.Texte") && textes.GetPieceTxt(header) < 0) textes.InitBuffer();
   run->AddInfosRubrics();

@@ -1,6 +1,7 @@
 #include "reports/documents/PrintDocuments.h"
 
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
 #include <QStandardPaths>
@@ -33,6 +34,7 @@ namespace {
 constexpr unsigned kStringTitle = 4791;      // "Impression des pièces"
 constexpr unsigned kStringNoFax = 47910;     // fax not available
 constexpr unsigned kStringMailFailed = 4794;  // "L'envoi du courrier a échoué : %s"
+constexpr unsigned kStringPdfFilter = 62200;  // "Fichiers PDF (*.pdf)"
 constexpr int kCancel = 2;
 
 bool IsOutput(int command) {
@@ -177,6 +179,14 @@ DocumentPrintServices& DocumentPrintServices::Get() {
         if (!ok) return kCancel;
         master.GetMailRecipients().push_back(FromQString(to.trimmed()));
         return int(ID_REPORT_PDF);
+      },
+      [](const Chaine& proposed, QWidget* parent) {
+        QFileDialog dialog(parent, LoadText(kStringTitle), ToQString(proposed), LoadText(kStringPdfFilter));
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setFileMode(QFileDialog::AnyFile);
+        dialog.setDefaultSuffix(QStringLiteral("pdf"));
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return Chaine();
+        return FromQString(dialog.selectedFiles().front());
       }};
   return services;
 }
@@ -355,8 +365,11 @@ int PrintDocuments(QWidget* parent, const uint8_t* document, const std::vector<i
   // No copies: nothing is printed, so nothing is marked printed either.
   if (master->m_nbCopies == 0 || master->m_nbCopies > 99) return 0;
   master->m_outputCommand = command;
-  const Chaine outputFile = GetTempPdfPath(master->GetDocumentTitle());
-  if ((command == ID_REPORT_PDF || mode == kPrintModeMail) && outputFile.IsEmpty()) return 0;
+  // "Fichier PDF" writes where the user says; a mailed PDF goes through the
+  // temporary folder.
+  const bool toFile = command == ID_REPORT_PDF && mode == kPrintModeDialog;
+  Chaine outputFile = toFile ? Chaine() : GetTempPdfPath(master->GetDocumentTitle());
+  if (mode == kPrintModeMail && outputFile.IsEmpty()) return 0;
   master->SetCopies(master->m_nbCopies);
   master->m_options.fax = 0;
   // A preview marks nothing printed; a print, a PDF or a mailed PDF does.
@@ -364,6 +377,12 @@ int PrintDocuments(QWidget* parent, const uint8_t* document, const std::vector<i
   // A mailed document is a PDF run.
   const int runCommand = mode == kPrintModeMail ? int(ID_REPORT_PDF) : command;
   if (!outputFile.IsEmpty() && runCommand == ID_REPORT_PDF) QFile::remove(ToQString(outputFile));
+  // The file asked for a PDF, proposed on the desktop under `caption`; it
+  // is replaced only once the PDF is complete.
+  auto askFile = [&](const Chaine& caption) {
+    outputFile = services.pdfFile ? services.pdfFile(DesktopPdf(caption), parent) : Chaine();
+    return !outputFile.IsEmpty();
+  };
 
   CPiece pieces;
   bool produced = false;
@@ -371,6 +390,7 @@ int PrintDocuments(QWidget* parent, const uint8_t* document, const std::vector<i
   if (selection && !selection->empty()) {
     Chaine compositeTitle = master->GetDocumentTitle();
     if (selection->size() == 1 && pieces.RePosPiece((*selection)[0])) compositeTitle += " " + pieces.GetTitrePiece(false);
+    if (toFile && !askFile(compositeTitle)) return 0;
     // Mailed documents go one by one, each in a PDF of its own to the
     // recipients asked for it, so that no party gets another's document.
     const bool oneByOne = mode == kPrintModeMail;
@@ -402,8 +422,8 @@ int PrintDocuments(QWidget* parent, const uint8_t* document, const std::vector<i
       const int docType = header[CPiece::kTypePiece];
       const bool docTtc = header[CPiece::kSaisieTTC] != 0;
       const Chaine caption = read ? pieces.GetTitrePiece(false) : Chaine();
+      const bool unmarked = read && marks && header[dict::Piece::Imprime.offset] == 0;
       if (read) {
-        if (marks && header[dict::Piece::Imprime.offset] == 0) WriteBackPrinted(position, -1, -1, 0);
         ChooseModel(*run, *master, docType, docTtc, header, master->m_options.useDocumentModel != 0, nullptr);
         if (!master->m_options.useDocumentModel && docType >= TypePiece::kDevis && docType <= TypePiece::kFacture)
           RememberModel(*run, position, header, docType, docTtc);
@@ -417,6 +437,7 @@ int PrintDocuments(QWidget* parent, const uint8_t* document, const std::vector<i
       const std::vector<uint8_t> saved(header, header + CPiece::kTailleRecord);
       const bool done = PrintReport(compositeTitle, PrintDocumentCallback, run, composite.get(), runCommand) != 0;
       if (done) produced = true;
+      if (done && unmarked) WriteBackPrinted(position, -1, -1, 0);
       if (read && master->m_second.on) PrintSecond(*master, position, saved.data(), runCommand, outputFile, composite.get());
       if (read && master->m_downPayment.on && pieces.RePosPiece(position))
         PrintDownPaymentInvoices(pieces, *master, mode, master->m_downPayment.family, master->m_downPayment.path,
@@ -439,6 +460,8 @@ int PrintDocuments(QWidget* parent, const uint8_t* document, const std::vector<i
     char prefix[CPiece::kTaillePrefixe + 1] = {};
     std::memcpy(prefix, key.data() + CPiece::kPrefixePiece, CPiece::kTaillePrefixe);
     const long position = pieces.GetPiece(key[0], prefix, RecordGet<int32_t>(key.data(), CPiece::kNumeroPiece));
+    if (toFile && !askFile(position >= 0 ? pieces.GetTitrePiece(false) : master->GetDocumentTitle())) return 0;
+    bool unmarked = false;
     auto* run = new SPrintPiece;
     run->CopyFrom(*master);
     run->m_position = position;
@@ -448,13 +471,15 @@ int PrintDocuments(QWidget* parent, const uint8_t* document, const std::vector<i
       header.assign(static_cast<uint8_t*>(pieces.GetBuffer()),
                     static_cast<uint8_t*>(pieces.GetBuffer()) + CPiece::kTailleRecord);
       run->SetDocumentTitle(pieces.GetTitrePiece(false));
-      if (marks && header[dict::Piece::Imprime.offset] == 0) WriteBackPrinted(position, master->m_nbCopies, -1, 0);
+      unmarked = marks && header[dict::Piece::Imprime.offset] == 0;
       ChooseModel(*run, *master, type, ttc, header.data(), master->m_options.useDocumentModel != 0, nullptr);
       if (!master->m_options.useDocumentModel) RememberModel(*run, position, header.data(), type, ttc);
       run->SetMarking(Marking(header.data(), false));
     }
     SetOutput(*run, runCommand, type, mode, outputFile);
     produced = PrintReport(title, PrintDocumentCallback, run, nullptr, runCommand) != 0;
+    // Only what was printed is marked printed.
+    if (produced && unmarked) WriteBackPrinted(position, master->m_nbCopies, -1, 0);
     if (position >= 0 && master->m_second.on) PrintSecond(*master, position, header.data(), runCommand, outputFile, nullptr);
     if (position >= 0 && master->m_downPayment.on && pieces.RePosPiece(position)) {
       CompositeDoc composite(master->GetDocumentTitle());

@@ -36,10 +36,12 @@ DDico* CurrentDico() {
 }
 
 
-void ShowRefusal(unsigned id) {
+// The refusal `id`, with what the engine said of it below when it said
+// something.
+void ShowRefusal(unsigned id, const Chaine& reason = Chaine()) {
   Chaine text;
   text.LoadString(id);
-  EAppServices::ShowTaskMessage(nullptr, text, EAppServices::kTaskButtonOk, Chaine(),
+  EAppServices::ShowTaskMessage(nullptr, text, EAppServices::kTaskButtonOk, reason,
                                 EAppServices::kTaskIconError, 0);
 }
 
@@ -160,7 +162,8 @@ void SPrintOption::AddOptionsRubric(const void* values, int size) {
   m_infosBuffer.assign(dict::Infos::kSize, 0);
   if (ESchema::GetCurrent()) {
     CInfos infos;
-    if (infos.GetFirst(0) >= 0) std::memcpy(m_infosBuffer.data(), infos.GetBuffer(), m_infosBuffer.size());
+    // The table has no key: its one record in physical order.
+    if (infos.GetNextPhysical(-1) >= 0) std::memcpy(m_infosBuffer.data(), infos.GetBuffer(), m_infosBuffer.size());
   }
   std::memset(m_infosBuffer.data() + dict::Infos::CCryptPassword.offset, 0, dict::Infos::CCryptPassword.width);
   std::memset(m_infosBuffer.data() + dict::Infos::HashMotDePasse.offset, 0, dict::Infos::HashMotDePasse.width);
@@ -203,7 +206,7 @@ int PrintReport(const Chaine& title, const ReportCallback& callback, SPrintOptio
                 int command) {
   // The engine owns the provider from here on, whatever the outcome.
   const int result = SPrintOption::GetServices().createReport(title, callback, provider, composite, ReportMode(command));
-  if (!result) ShowRefusal(SPrintOption::kMsgReportRefused);
+  if (!result) ShowRefusal(SPrintOption::kMsgReportRefused, LastReportError());
   return result;
 }
 

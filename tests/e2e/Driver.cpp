@@ -4,6 +4,7 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QDateTime>
 #include <QDialog>
 #include <QElapsedTimer>
@@ -136,6 +137,68 @@ void Driver::ClickItem(const std::vector<QMenu*>& menus, QAction* item, const QS
   QTest::mouseMove(last, place.center());
   QTest::mouseClick(last, Qt::LeftButton, Qt::NoModifier, place.center());
   Settle();
+}
+
+bool Driver::PopupItem(const std::function<void()>& open, const QString& caption) {
+  // The menu may run its own loop inside `open`: it is looked for and
+  // clicked from a timer.
+  bool shown = false;
+  bool clicked = false;
+  auto* poll = new QTimer;
+  poll->setInterval(10);
+  QObject::connect(poll, &QTimer::timeout, [&] {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (!menu || !menu->isVisible()) return;
+    poll->stop();
+    shown = true;
+    QAction* item = nullptr;
+    for (QAction* action : menu->actions())
+      if (!action->isSeparator() && action->isVisible() && SameCaption(action->text(), caption)) item = action;
+    const QRect place = item && item->isEnabled() ? menu->actionGeometry(item) : QRect();
+    if (place.isEmpty()) {
+      menu->close();
+      return;
+    }
+    clicked = true;
+    QTest::mouseMove(menu, place.center());
+    QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, place.center());
+  });
+  poll->start();
+  open();
+  WaitFor([&] { return !poll->isActive(); }, 2000);
+  delete poll;
+  Settle();
+  EXPECT_TRUE(shown) << "no menu showed for \"" << caption.toStdString() << "\"";
+  EXPECT_TRUE(!shown || clicked) << "the menu has no item \"" << caption.toStdString() << "\", enabled";
+  return clicked;
+}
+
+bool Driver::ContextMenu(QWidget* owner, const QString& caption) {
+  if (!owner) {
+    ADD_FAILURE() << "no window to right-click for \"" << caption.toStdString() << "\"";
+    return false;
+  }
+  return PopupItem(
+      [&] {
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), owner->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(owner, &event);
+      },
+      caption);
+}
+
+bool Driver::RowMenu(QAbstractItemView* grid, int row, const QString& caption) {
+  if (!grid || !grid->model() || row < 0 || row >= grid->model()->rowCount()) {
+    ADD_FAILURE() << "no row " << row << " to right-click for \"" << caption.toStdString() << "\"";
+    return false;
+  }
+  const QPoint at = grid->visualRect(grid->model()->index(row, 0)).center();
+  QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+  return PopupItem(
+      [&] {
+        QTest::mousePress(grid->viewport(), Qt::RightButton, Qt::NoModifier, at);
+        QTest::mouseRelease(grid->viewport(), Qt::RightButton, Qt::NoModifier, at);
+      },
+      caption);
 }
 
 void Driver::Menu(std::initializer_list<QString> path) {

@@ -77,6 +77,14 @@ class Driver {
   // found wherever it lies in the menu bar; the document window that is
   // active afterwards (null when none).
   QMdiSubWindow* Command(int id);
+  // Runs `open`, which shows a pop-up menu, and clicks its item `caption`;
+  // fails (false) when no menu shows or it has no such item, enabled. A
+  // command that opens a modal window must go through Modal.
+  bool PopupItem(const std::function<void()>& open, const QString& caption);
+  // The same for the context menu of `owner`, as a right click asks it.
+  bool ContextMenu(QWidget* owner, const QString& caption);
+  // The same for the menu of row `row` of a list's grid, right-clicked.
+  bool RowMenu(QAbstractItemView* grid, int row, const QString& caption);
   // The window of the main window's document area that is active; null
   // when none.
   QMdiSubWindow* ActiveWindow() const;

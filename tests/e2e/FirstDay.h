@@ -40,6 +40,14 @@ inline const PrivateTmpdir& g_tmp = UsePrivateTmpdir("/tmp/e2e-first-day-XXXXXX"
 // What the shop types on its first day.
 constexpr char16_t kSociete[] = u"Épicerie du Port";
 
+// `print` (a menu's "Imprimer..."), "Fichier PDF" and `file` typed in the
+// file dialog: the text of the PDF written there.
+QString PrintToPdf(Driver& user, const std::function<bool()>& print, const QString& file);
+// The invoice of the day, still open, printed to a PDF in `folder` from
+// its window, its text checked (company, number, customer, lines, VAT,
+// totals, due dates), then from the invoices list.
+void PrintInvoiceOfTheDay(Driver& user, const QString& folder);
+
 // A scenario of the day derives from it and runs its steps, in order, in
 // the sessions of `m_korvane`.
 class FirstDay : public ::testing::Test {

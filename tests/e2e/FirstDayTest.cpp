@@ -50,6 +50,7 @@ TEST_F(FirstDay, TheShopSetsUpItsDossierAndFindsItAgain) {
     MakeCustomer(user);
     e2e::documents::QuoteOfTheDay(user, kLignes, kChiffres);
     e2e::documents::InvoiceOfTheDay(user, kLignes, kChiffres);
+    e2e::PrintInvoiceOfTheDay(user, QString::fromStdString(e2e::g_tmp.Path()));
   });
   m_korvane.Session([&](Driver& user) {
     ASSERT_TRUE(m_korvane.App().IsDossierOpen());

@@ -33,5 +33,8 @@ void GSpinButton::Step(int delta) {
   bool number = false;
   const int value = m_buddy->text().trimmed().toInt(&number);
   const int next = std::clamp((number ? value : m_minimum) + delta, m_minimum, std::max(m_minimum, m_maximum));
-  m_buddy->setText(QString::number(next));
+  const QString text = QString::number(next);
+  if (text == m_buddy->text()) return;
+  m_buddy->setText(text);
+  if (onMoved) onMoved();
 }

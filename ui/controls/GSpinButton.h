@@ -21,6 +21,9 @@ class GSpinButton : public QWidget {
   // One step up (+1) or down (-1), as a click on an arrow.
   void Step(int delta);
   std::function<void(int delta)> onStep;
+  // Told after the buddy's text moved (not at a limit the step could not
+  // pass).
+  std::function<void()> onMoved;
 
  private:
   QLineEdit* m_buddy;

@@ -14,10 +14,12 @@
 #include "business/company/CSociete.h"
 #include "business/documents/CGEcheance.h"
 #include "business/documents/CLigne.h"
+#include "business/documents/CLigneComp.h"
 #include "business/documents/CPaiement.h"
 #include "business/documents/CPiece.h"
 #include "business/documents/PartyEffects.h"
 #include "business/documents/TypePiece.h"
+#include "dict/Piece.h"
 #include "framework/ketrine/DRubricTable.h"
 #include "framework/orvasse/ESchema.h"
 #include "framework/palvik/ERegKey.h"
@@ -515,6 +517,242 @@ TEST_F(TransformerPieceTest, CopyDeletingItsSourceRemovesItWhole) {
   CPiece reste;
   DocumentsDossier::NouvellePiece(reste, TypePiece::kCommandeClient, "A", 1);
   EXPECT_TRUE(Lignes(reste).empty()) << "no line of the deleted order is left";
+}
+
+}  // namespace
+
+namespace {
+
+// Delivering an order by the quantities to deliver its lines carry: the
+// delivery note takes them, the order lines take them as delivered and
+// release that much of their commitment; the order stays open, partly
+// delivered, until a second delivery takes the rest and closes it. A line
+// with nothing to deliver stays out of the note.
+TEST_F(TransformerPieceTest, DeliveringTheQuantitiesToDeliverLeavesTheRestOnOrderUntilTheLastDelivery) {
+  Article("P1", 100);
+  CPiece commande;
+  const long pos = Piece(commande, TypePiece::kCommandeClient, 1, {{1, "P1", 10}, {1, "P1", 2}});
+  ASSERT_GE(pos, 0);
+  ASSERT_TRUE(commande.PreparerLignes(true, nullptr));
+  auto figure = [&](int offset) {
+    CArticle articles;
+    char cle[CArticle::kCodeArtSize] = "P1";
+    EXPECT_GE(articles.GetEqual(0, cle, sizeof cle), 0);
+    return D(articles, offset);
+  };
+  ASSERT_DOUBLE_EQ(figure(CArticle::kQteCdeClient), 12);
+  // The quantities to deliver of each order line, as the delivery dialog
+  // leaves them.
+  auto aLivrer = [&](std::vector<double> quantites) {
+    ASSERT_TRUE(commande.RePosPiece(pos));
+    commande.SetKeyRangeLignes();
+    CLigne& l = *commande.GetLignes();
+    size_t i = 0;
+    for (long p = l.GetFirst(CLigne::kCleLigne); p >= 0 && i < quantites.size(); p = l.GetNext(), ++i) {
+      RecordPut(R(l), CLigne::kQteSoldee, quantites[i]);
+      ASSERT_GE(l.Update(p), 0);
+    }
+    R(commande)[dict::Piece::Partiel.offset] = 1;
+    ASSERT_GE(commande.Update(pos), 0);
+  };
+  auto livrer = [&](int32_t numero, CPiece& livraison) {
+    ASSERT_TRUE(commande.RePosPiece(pos));
+    DocumentsDossier::NouvellePiece(livraison, TypePiece::kBonLivraison, "A", numero);
+    RecordPutText(R(livraison), CPiece::kCodeTiers, CPiece::kTailleCodeTiers, "C1");
+    CPiece::CopiePiece c;
+    c.mode = 1;
+    c.cible = &livraison;
+    c.quantitesALivrer = true;
+    ASSERT_GE(commande.CopierPiece(c), 0);
+    EXPECT_FALSE(commande.IsInTransaction());
+  };
+
+  aLivrer({3, 0});
+  CPiece premiere;
+  livrer(1, premiere);
+  std::vector<Vue> note = Lignes(premiere);
+  ASSERT_EQ(note.size(), 2u) << "the reference line and the one line with a quantity to deliver";
+  EXPECT_EQ(note[1].type, 1);
+  EXPECT_DOUBLE_EQ(note[1].quantite, 3);
+  EXPECT_DOUBLE_EQ(note[1].commandee, 10);
+  ASSERT_TRUE(commande.RePosPiece(pos));
+  std::vector<Vue> lignes = Lignes(commande);
+  EXPECT_DOUBLE_EQ(lignes[0].livree, 3);
+  EXPECT_DOUBLE_EQ(lignes[0].soldee, 0);
+  EXPECT_DOUBLE_EQ(lignes[1].livree, 0);
+  EXPECT_EQ(R(commande)[CPiece::kCloture], 0) << "7 of 10 and 2 of 2 still to deliver";
+  EXPECT_EQ(R(commande)[CPiece::kEtatLivraisonPartielle], 1);
+  EXPECT_EQ(R(commande)[dict::Piece::Partiel.offset], 0) << "the delivery mark is consumed";
+  EXPECT_EQ(R(commande)[CPiece::kTypeTransfert], TypePiece::kBonLivraison);
+  EXPECT_DOUBLE_EQ(figure(CArticle::kQteCdeClient), 9);
+  EXPECT_DOUBLE_EQ(figure(CArticle::kQteSorties), 3);
+
+  aLivrer({7, 2});
+  CPiece seconde;
+  livrer(2, seconde);
+  note = Lignes(seconde);
+  ASSERT_EQ(note.size(), 3u);
+  EXPECT_DOUBLE_EQ(note[1].quantite, 7);
+  EXPECT_DOUBLE_EQ(note[2].quantite, 2);
+  ASSERT_TRUE(commande.RePosPiece(pos));
+  lignes = Lignes(commande);
+  EXPECT_DOUBLE_EQ(lignes[0].livree, 10);
+  EXPECT_DOUBLE_EQ(lignes[1].livree, 2);
+  EXPECT_NE(R(commande)[CPiece::kCloture], 0) << "everything delivered";
+  EXPECT_EQ(R(commande)[CPiece::kEtatLivraisonPartielle], 0);
+  EXPECT_DOUBLE_EQ(figure(CArticle::kQteCdeClient), 0);
+  EXPECT_DOUBLE_EQ(figure(CArticle::kQteSorties), 12);
+}
+
+// A component follows the part of its line that goes: 3 of a line of 2
+// whose component counts 4 gives the note's component 6, and the order's
+// component takes its own quantity to deliver as delivered.
+TEST_F(TransformerPieceTest, ADeliveredComponentFollowsThePartOfItsLine) {
+  CPiece commande, livraison;
+  const long pos = Piece(commande, TypePiece::kCommandeClient, 1, {{1, "A1", 2}});
+  ASSERT_GE(pos, 0);
+  commande.SetKeyRangeLignes();
+  CLigne& l = *commande.GetLignes();
+  const long ligne = l.GetFirst(CLigne::kCleLigne);
+  ASSERT_GE(ligne, 0);
+  RecordPut(R(l), CLigne::kQteSoldee, 1.0);
+  ASSERT_GE(l.Update(ligne), 0);
+  CLigneComp& composants = *commande.GetLignesComp();
+  composants.InitBuffer();
+  std::memcpy(R(composants), R(l), CLigneComp::kTailleCleLigne);
+  RecordPut<int16_t>(R(composants), CLigneComp::kNumComposant, 1);
+  std::strcpy(reinterpret_cast<char*>(R(composants) + CLigneComp::kCodeArticle), "K1");
+  RecordPut(R(composants), CLigneComp::kQuantite, 4.0);
+  RecordPut(R(composants), CLigneComp::kQteSoldee, 2.0);
+  ASSERT_GE(composants.Insert(), 0);
+  ASSERT_TRUE(commande.RePosPiece(pos));
+
+  DocumentsDossier::NouvellePiece(livraison, TypePiece::kBonLivraison, "A", 1);
+  CPiece::CopiePiece c;
+  c.mode = 1;
+  c.cible = &livraison;
+  c.quantitesALivrer = true;
+  ASSERT_GE(commande.CopierPiece(c), 0);
+  auto composant = [](CPiece& p) {
+    p.SetKeyRangeLignes();
+    CLigne& lignes = *p.GetLignes();
+    for (long q = lignes.GetFirst(CLigne::kCleLigne); q >= 0; q = lignes.GetNext())
+      if (R(lignes)[CLigne::kTypeLigne] == CLigne::kLigneArticle && p.GetLignesComp()->GetFirstComposant(R(lignes)) >= 0)
+        return std::vector<uint8_t>(R(*p.GetLignesComp()), R(*p.GetLignesComp()) + CLigneComp::kTailleDonnees);
+    return std::vector<uint8_t>();
+  };
+  const std::vector<uint8_t> note = composant(livraison);
+  ASSERT_FALSE(note.empty());
+  EXPECT_DOUBLE_EQ(RecordGet<double>(note.data(), CLigneComp::kQuantite), 2);
+  ASSERT_TRUE(commande.RePosPiece(pos));
+  const std::vector<uint8_t> ordre = composant(commande);
+  ASSERT_FALSE(ordre.empty());
+  EXPECT_DOUBLE_EQ(RecordGet<double>(ordre.data(), CLigneComp::kQteLivree), 2);
+  EXPECT_DOUBLE_EQ(RecordGet<double>(ordre.data(), CLigneComp::kQteSoldee), 0);
+}
+
+// A delivery refused midway (a note line that cannot be written) leaves
+// the order as it was: its quantities to deliver, its mark, nothing
+// delivered, the commitment whole, no note and no transaction.
+TEST_F(TransformerPieceTest, ARefusedDeliveryLeavesTheOrderItsMarksAndTheStockAsBefore) {
+  Article("P2", 100);
+  CPiece commande, livraison;
+  const long pos = Piece(commande, TypePiece::kCommandeClient, 1, {{1, "P2", 10}, {1, "P2", 4}});
+  ASSERT_GE(pos, 0);
+  ASSERT_TRUE(commande.PreparerLignes(true, nullptr));
+  ASSERT_TRUE(commande.RePosPiece(pos));
+  commande.SetKeyRangeLignes();
+  CLigne& l = *commande.GetLignes();
+  for (long p = l.GetFirst(CLigne::kCleLigne); p >= 0; p = l.GetNext()) {
+    RecordPut(R(l), CLigne::kQteSoldee, 3.0);
+    ASSERT_GE(l.Update(p), 0);
+  }
+  R(commande)[dict::Piece::Partiel.offset] = 1;
+  ASSERT_GE(commande.Update(pos), 0);
+  const std::string table = l.GetRubric()->GetName().GetString();
+  ASSERT_TRUE(Sql("CREATE UNIQUE INDEX essai_refus ON \"" + table +
+                  "\"(substr(k0, 1, 9)) WHERE substr(k0, 1, 1) = X'16'"));
+  DocumentsDossier::NouvellePiece(livraison, TypePiece::kBonLivraison, "A", 1);
+  CPiece::CopiePiece c;
+  c.mode = 1;
+  c.cible = &livraison;
+  c.quantitesALivrer = true;
+  ASSERT_TRUE(commande.RePosPiece(pos));
+  EXPECT_LT(commande.CopierPiece(c), 0);
+  EXPECT_FALSE(commande.IsInTransaction());
+  EXPECT_TRUE(Lignes(livraison).empty());
+  ASSERT_GE(commande.GetPiece(TypePiece::kCommandeClient, "A", 1), 0);
+  EXPECT_EQ(Lignes(commande), (std::vector<Vue>{{1, 10, 0, 3, 0, 0}, {1, 4, 0, 3, 0, 0}}));
+  EXPECT_EQ(R(commande)[dict::Piece::Partiel.offset], 1);
+  EXPECT_EQ(R(commande)[CPiece::kCloture], 0);
+  EXPECT_EQ(R(commande)[CPiece::kEtatLivraisonPartielle], 0);
+  CArticle articles;
+  char cle[CArticle::kCodeArtSize] = "P2";
+  ASSERT_GE(articles.GetEqual(0, cle, sizeof cle), 0);
+  EXPECT_DOUBLE_EQ(D(articles, CArticle::kQteCdeClient), 14);
+  EXPECT_DOUBLE_EQ(D(articles, CArticle::kQteSorties), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The lines with nothing to deliver join the note with a quantity of 0
+// only on request: those already partly delivered, those not delivered at
+// all. Either way they keep their commitment, and only the line with a
+// quantity to deliver releases its part.
+TEST_F(TransformerPieceTest, LinesWithNothingToDeliverJoinTheNoteOnlyOnRequestAndKeepTheirCommitment) {
+  struct Cas {
+    const char* nom;
+    bool livrees, nonLivrees;
+    std::vector<double> quantites;  // of the note's article lines
+  };
+  const Cas cas[] = {
+      {"neither", false, false, {2}},
+      {"partly delivered ones", true, false, {0, 2}},
+      {"undelivered ones", false, true, {0, 2}},
+      {"both", true, true, {0, 0, 2}},
+  };
+  int32_t numero = 1;
+  for (const Cas& x : cas) {
+    SCOPED_TRACE(x.nom);
+    const std::string code = "L" + std::to_string(numero);
+    Article(code.c_str(), 100);
+    CPiece commande, livraison;
+    const long pos =
+        Piece(commande, TypePiece::kCommandeClient, numero, {{1, code.c_str(), 10, 4}, {1, code.c_str(), 5}, {1, code.c_str(), 3}});
+    ASSERT_GE(pos, 0);
+    ASSERT_TRUE(commande.PreparerLignes(true, nullptr));
+    ASSERT_TRUE(commande.RePosPiece(pos));
+    commande.SetKeyRangeLignes();
+    CLigne& l = *commande.GetLignes();
+    long derniere = -1;
+    for (long p = l.GetFirst(CLigne::kCleLigne); p >= 0; p = l.GetNext()) derniere = p;
+    ASSERT_GE(l.RePos(derniere), 0);
+    RecordPut(R(l), CLigne::kQteSoldee, 2.0);
+    ASSERT_GE(l.Update(derniere), 0);
+    ASSERT_TRUE(commande.RePosPiece(pos));
+    DocumentsDossier::NouvellePiece(livraison, TypePiece::kBonLivraison, "A", numero);
+    CPiece::CopiePiece c;
+    c.mode = 1;
+    c.cible = &livraison;
+    c.quantitesALivrer = true;
+    c.lignesLivrees = x.livrees;
+    c.lignesNonLivrees = x.nonLivrees;
+    ASSERT_GE(commande.CopierPiece(c), 0);
+    std::vector<double> quantites;
+    for (const Vue& v : Lignes(livraison))
+      if (v.type == CLigne::kLigneArticle) quantites.push_back(v.quantite);
+    EXPECT_EQ(quantites, x.quantites);
+    ASSERT_TRUE(commande.RePosPiece(pos));
+    EXPECT_EQ(Lignes(commande), (std::vector<Vue>{{1, 10, 4, 0, 0, 0}, {1, 5, 0, 0, 0, 0}, {1, 3, 2, 0, 0, 0}}));
+    CArticle articles;
+    char cle[CArticle::kCodeArtSize] = {};
+    std::strcpy(cle, code.c_str());
+    ASSERT_GE(articles.GetEqual(0, cle, sizeof cle), 0);
+    EXPECT_DOUBLE_EQ(D(articles, CArticle::kQteCdeClient), 12) << "14 committed, 2 delivered";
+    ++numero;
+  }
 }
 
 }  // namespace

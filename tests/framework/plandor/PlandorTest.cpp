@@ -635,3 +635,80 @@ TEST_F(Plandor, DesignerIsNotAvailable) {
 }
 
 }  // namespace
+
+namespace {
+
+// Numbers written with their decimals, blank when zero with "z", items
+// shown on a field that is neither empty nor zero; fields that hold no
+// number stay as they are.
+TEST_F(Plandor, NumberFormatsAndFieldConditions) {
+  const QString model = Write(QStringLiteral("formats.xml"), Utf8(u8R"(<model family="Tests!Formats" name="F" margin="10">
+  <section number="1" height="7">
+    <text x="0" y="0" w="60" h="6">[{Family.Label:2}]</text>
+    <text x="60" y="0" w="60" h="6">[{Family.Label:0z}]</text>
+    <text x="120" y="0" w="60" h="6" if="{Family.Label}">shown</text>
+    <text x="150" y="0" w="40" h="6" if="!{Family.Label}">hidden</text>
+  </section>
+</model>
+)"));
+  struct Case {
+    const char* label;
+    const char* line;
+  };
+  const Case cases[] = {
+      {"3.776", "[3.78] [4] shown"},   {"0", "[0.00] [] hidden"},       {"-0.001", "[0.00] [] shown"},
+      {"Chaises", "[Chaises] [Chaises] shown"}, {"", "[] [] hidden"}, {"1234.5", "[1234.50] [1235] shown"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    const QString pdf = Path(QStringLiteral("formats.pdf"));
+    EXPECT_EQ(Run(Pdf(model, pdf),
+                  [&](SReport* handle) {
+                    Family family("F1", c.label);
+                    AddRubricToReport("Family", family.bytes, handle->pProvider->GetEngineParams());
+                    handle->pReport->Start();
+                    handle->pReport->Play(1);
+                    return handle->pReport->End();
+                  }),
+              1);
+    EXPECT_EQ(PdfText(pdf), QString::fromLatin1(c.line));
+  }
+  // A format or a condition the reader does not know refuses the model.
+  for (const char8_t* item : {u8R"(<text x="0" y="0" w="9" h="6">{Family.Label:x}</text>)",
+                              u8R"(<text x="0" y="0" w="9" h="6">{Family.Label:12}</text>)",
+                              u8R"(<text x="0" y="0" w="9" h="6" if="{Family}">a</text>)"}) {
+    plandor::Model read;
+    QString error;
+    EXPECT_FALSE(plandor::ReadModelBytes(Utf8(u8R"(<model family="T" name="F"><section number="1" height="7">)") +
+                                             Utf8(item) + "</section></model>",
+                                         m_dir.path(), read, &error));
+    EXPECT_FALSE(error.isEmpty());
+  }
+}
+
+// A run that plays no section still prints its page's parts; a run that
+// cannot write its file says why, and the next run that succeeds says
+// nothing.
+TEST_F(Plandor, PagePartsWithoutSectionsAndTheReasonOfAFailure) {
+  const QString model = Write(QStringLiteral("page.xml"), Utf8(u8R"(<model family="Tests!Page" name="P" margin="10">
+  <header height="10"><text x="0" y="0" w="190" h="8">Haut {Family.Code}</text></header>
+  <footer height="8"><text x="0" y="0" w="190" h="6">Bas</text></footer>
+</model>
+)"));
+  auto startAndEnd = [](SReport* handle) {
+    Family family("F7", "");
+    AddRubricToReport("Family", family.bytes, handle->pProvider->GetEngineParams());
+    handle->pReport->Start();
+    return handle->pReport->End();
+  };
+  const QString missing = Path(QStringLiteral("absent/page.pdf"));
+  EXPECT_EQ(Run(Pdf(model, missing), startAndEnd), 0);
+  EXPECT_FALSE(QFile::exists(missing));
+  EXPECT_TRUE(ToQString(LastReportError()).contains(missing)) << LastReportError().GetString();
+  const QString pdf = Path(QStringLiteral("page.pdf"));
+  EXPECT_EQ(Run(Pdf(model, pdf), startAndEnd), 1);
+  EXPECT_EQ(PdfText(pdf), QStringLiteral("Haut F7\nBas"));
+  EXPECT_TRUE(LastReportError().IsEmpty());
+}
+
+}  // namespace

@@ -29,6 +29,7 @@
 #include "framework/wistral/EWistral.h"
 #include "management/app/CAppCommandTargets.h"
 #include "management/app/CFatCloneExport.h"
+#include "management/app/GObjLib.h"
 #include "management/app/preferences/CNewPreferences.h"
 #include "reports/documents/PrintDocuments.h"
 #include "reports/documents/SPrintPiece.h"
@@ -78,6 +79,10 @@ class ExportQV : public dossier_fixture::Dossier {
   void SetUp() override {
     Dossier::SetUp();
     ASSERT_TRUE(Open());
+    // The dossier's models alone: those that come with the program would
+    // be the first of their families and give the kinds below a model.
+    ASSERT_TRUE(m_app->GetObjLib());
+    *m_app->GetObjLib() = GObjLib(m_app->GetObjLib()->GetFolder(), "FR", false);
     m_previous = GetModelChoiceResolver();
     SetModelChoiceResolver(Families);
     m_app->GetCommandTargets().printPdf = [](long position, const Chaine& path) {

@@ -57,8 +57,8 @@ TEST_F(MainFrame, BuiltWithItsMenusToolbarsAndTaskPanelOnAnOpenDossier) {
   CMainFrame& frame = Frame(*app);
   EXPECT_EQ(frame.GetFrameMenu(), CMainFrame::IDR_DOSSIER);
   EXPECT_EQ(MenuTitles(frame), (QStringList{u"&Fichier"_qs, u"&Listes"_qs, u"&Ventes"_qs, u"&Achats"_qs,
-                                            u"&Stock"_qs, u"O&utils"_qs, u"&Utilisateurs"_qs, u"Affic&hage"_qs,
-                                            u"&?"_qs}));
+                                            u"&Stock"_qs, u"&Impressions"_qs, u"O&utils"_qs, u"&Utilisateurs"_qs,
+                                            u"Affic&hage"_qs, u"&?"_qs}));
   // First start: the first four toolbars shown, workbook mode and the task
   // panel on.
   const QList<QToolBar*> bars = frame.findChildren<QToolBar*>();

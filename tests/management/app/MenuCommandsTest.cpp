@@ -12,6 +12,8 @@
 #include <QElapsedTimer>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QThread>
 #include <QTimer>
 #include <filesystem>
@@ -57,6 +59,9 @@ void RecordTargets(CTralonApp& app, std::vector<std::string>& log) {
   t.eventLog = [&log](CTralonApp&) { log.push_back("event log"); };
   t.dashboard = [&log](CTralonApp&) { log.push_back("dashboard"); };
   t.dashboardReport = [&log](CTralonApp&) { log.push_back("dashboard report"); };
+  t.journal = [&log](CTralonApp&, uint8_t type, bool discounts) {
+    log.push_back("journal " + std::to_string(type) + (discounts ? " discounts" : ""));
+  };
 }
 
 class MenuCommands : public AppFolders {
@@ -75,7 +80,8 @@ TEST_F(MenuCommands, EachCommandReachesItsTargetWithWhatItHandsOver) {
   ASSERT_TRUE(app->IsDossierOpen());
   std::vector<std::string> log;
   // Without their windows the document commands are disabled.
-  for (int id : {6214, 6233, 5738, 6218, 5541, 6251, 20392, 20496, 20088, 20138}) EXPECT_FALSE(app->HasCommand(id)) << id;
+  for (int id : {6214, 6233, 5738, 6218, 5541, 6251, 20392, 20496, 20088, 20138, 5628, 6244})
+    EXPECT_FALSE(app->HasCommand(id)) << id;
   RecordTargets(*app, log);
   struct Case {
     int id;
@@ -104,6 +110,10 @@ TEST_F(MenuCommands, EachCommandReachesItsTargetWithWhatItHandsOver) {
       {20496, "event log"},
       {20088, "dashboard"},
       {20138, "dashboard report"},
+      {5628, "journal 23"},
+      {20788, "journal 23 discounts"},
+      {20212, "journal 19"},
+      {6244, "journal 12"},
   };
   for (const Case& c : kCases) {
     log.clear();
@@ -116,6 +126,34 @@ TEST_F(MenuCommands, EachCommandReachesItsTargetWithWhatItHandsOver) {
   log.clear();
   for (const Case& c : kCases) app->ExecuteCommand(c.id);
   for (const std::string& entry : log) EXPECT_EQ(entry.rfind("table", 0), std::string::npos) << entry;
+}
+
+// The journals sit in a menu of a menu, and in the task panel's page of
+// their menu; enabled once their window exists.
+TEST_F(MenuCommands, TheJournalsAreASubmenuOfThePrints) {
+  auto app = StartApp();
+  ASSERT_TRUE(app->IsDossierOpen());
+  std::vector<std::string> log;
+  RecordTargets(*app, log);
+  CMainFrame& frame = *app->GetMainFrame();
+  QMenu* prints = frame.menuBar()->findChild<QMenu*>(QStringLiteral("menu63000"));
+  ASSERT_TRUE(prints);
+  EXPECT_EQ(prints->title(), QStringLiteral("&Impressions"));
+  ASSERT_EQ(prints->actions().size(), 1);
+  QMenu* journals = prints->actions()[0]->menu();
+  ASSERT_TRUE(journals);
+  EXPECT_EQ(journals->title(), QStringLiteral("&Journaux"));
+  QStringList items;
+  for (QAction* item : journals->actions()) items << (item->isSeparator() ? QStringLiteral("-") : item->text());
+  EXPECT_EQ(items, (QStringList{QStringLiteral("&Ventes..."), QStringLiteral("Remises de Ventes..."),
+                                QStringLiteral("Factures d'acomptes..."), QStringLiteral("-"),
+                                QStringLiteral("&Achats...")}));
+  emit journals->aboutToShow();
+  for (int id : {5628, 20788, 20212, 6244}) {
+    ASSERT_TRUE(frame.FindCommand(id, true)) << id;
+    EXPECT_TRUE(frame.FindCommand(id)->isEnabled()) << id;
+    EXPECT_TRUE(frame.FindCommand(id, true)->isEnabled()) << id;
+  }
 }
 
 TEST_F(MenuCommands, CustomerPaymentsTwiceOpenOneList) {

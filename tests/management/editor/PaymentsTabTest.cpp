@@ -483,7 +483,9 @@ TEST_F(PaymentsTabTest, ThePropertiesOfferNeitherTheRemittedMarkNorAPurchasesDep
       EXPECT_EQ(champs->FindItem(P::RemisEnBanque.id, 0), nullptr);
       EXPECT_NE(champs->FindItem(P::Libelle.id, 0), nullptr);
       for (const uint32_t acompte : {P::AvecFactureAcompte.id, P::PrefixeAcompte.id, P::NumeroAcompte.id})
-        if (!t.acomptes) EXPECT_EQ(champs->FindItem(acompte, 0), nullptr) << acompte;
+        if (!t.acomptes) {
+          EXPECT_EQ(champs->FindItem(acompte, 0), nullptr) << acompte;
+        }
       feuille->reject();
     });
     EXPECT_TRUE(vue->OnCommande(CReglementsTabView::ID_PROPRIETES));

@@ -20,6 +20,7 @@
 #include "management/recordviews/CArtDivers.h"
 #include "management/recordviews/COuvrirPiece.h"
 #include "tests/management/recordviews/ArticleViewFixture.h"
+#include "tests/management/recordviews/RecordViewFixture.h"
 #include "ui/views/EPropertySheet.h"
 
 namespace {
@@ -39,13 +40,7 @@ class ArticleDivers : public ArticleView {
     ArticleView::TearDown();
   }
   static void AjouterPiece(uint8_t type, const char* prefixe, int32_t numero) {
-    CPiece pieces;
-    pieces.InitBuffer();
-    auto* p = static_cast<uint8_t*>(pieces.GetBuffer());
-    p[dict::Piece::TypePiece.offset] = type;
-    RecordPutText(p, dict::Piece::PrefixePiece.offset, dict::Piece::PrefixePiece.width, prefixe);
-    RecordPut<int32_t>(p, dict::Piece::NumeroPiece.offset, numero);
-    ASSERT_GE(pieces.Insert(), 0);
+    ASSERT_GE(InsertPieceStockee(type, prefixe, numero), 0);
   }
   // The article's last sale, ticket and purchase documents.
   void Derniers() {

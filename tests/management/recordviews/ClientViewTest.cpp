@@ -42,10 +42,13 @@
 #include "business/parties/CContacts.h"
 #include "business/parties/CFamCli.h"
 #include "business/parties/CHistFid.h"
+#include "business/parties/CStatut.h"
 #include "business/parties/CHistReportCFClient.h"
 #include "data/EAppServices.h"
 #include "dict/Adresses.h"
 #include "dict/Client.h"
+#include "ui/controls/GSpinButton.h"
+#include "ui/controls/CWndImage.h"
 #include "dict/Contacts.h"
 #include "dict/HistReportCFClient.h"
 #include "dict/Ligne.h"
@@ -65,6 +68,9 @@
 #include "framework/qt/QtText.h"
 #include "framework/quenti/EIBAN.h"
 #include "framework/wistral/EWistral.h"
+#include "management/recordviews/CArtDivers.h"
+#include "management/recordviews/COuvrirPiece.h"
+#include "tests/management/recordviews/RecordViewFixture.h"
 #include "management/recordviews/CChampPerso.h"
 #include "management/recordviews/CCliFidelite.h"
 #include "management/recordviews/CCliHistoFidelite.h"
@@ -618,7 +624,7 @@ TEST_F(ClientView, LinksAreBuiltFromTheRecordAndRefuseInjectedParts) {
 
 namespace {
 
-long InsertModeRegl(const char* code, bool deuxEcheances) {
+long InsertModeRegl(const char* code, bool deuxEcheances, bool mois30 = false) {
   namespace M = dict::ModeRegl;
   GDataTable modes(static_cast<int>(M::kTableId));
   modes.InitBuffer();
@@ -630,6 +636,7 @@ long InsertModeRegl(const char* code, bool deuxEcheances) {
   r[M::RegleTerme.offset] = 1;
   r[M::JourEcheance.offset] = 10;
   r[M::Pourcentage.offset] = deuxEcheances ? 50 : 100;
+  r[M::ModeCalcul.offset] = mois30 ? 1 : 0;
   if (deuxEcheances) {
     RecordPut<int16_t>(r, M::Delai.offset + 2, 60);
     r[M::Pourcentage.offset + 1] = 50;
@@ -670,6 +677,86 @@ TEST_F(ClientView, APaymentModeGivesItsTermsAndOnlyASingleDueDateMayBeEdited) {
   EXPECT_EQ(r[C::TypeRegleDateEch.offset], 0);
   EXPECT_EQ(r[C::JourRegleDateEch.offset], 0);
   EXPECT_FALSE(page->GetJourDuMois()->isEnabled());
+  view->SetModified(false);
+}
+
+TEST_F(ClientView, TheThirtyDayMonthFollowsThePaymentModeAndOnlyATermWithADayOfMonth) {
+  ASSERT_GE(InsertModeRegl("30J", false, true), 0);
+  ASSERT_GE(InsertModeRegl("30FM", false), 0);
+  CClientView* view = Open(InsertClient("C1"));
+  ASSERT_NE(view, nullptr);
+  view->ShowPage(CClientFiche::pageBanque);
+  CCliBanque* page = view->GetBanquePage();
+  uint8_t* r = view->GetBuffer();
+  auto* spinLe = page->findChild<GSpinButton*>(QStringLiteral("ctl%1").arg(CCliBanque::IDC_SPIN_LE));
+  ASSERT_NE(spinLe, nullptr);
+  for (const auto& [code, flag] : {std::pair{"30J", 1}, std::pair{"30FM", 0}, std::pair{"30J", 1}}) {
+    RecordPutText(r, C::CodeModeRegl.offset, C::CodeModeRegl.width, code);
+    page->ModeChoisi();
+    EXPECT_EQ(r[C::Mois30Jours.offset], flag) << code;
+    EXPECT_EQ(page->GetMois30()->isChecked(), flag == 1) << code;
+    EXPECT_TRUE(page->GetMois30()->isEnabled()) << code;
+  }
+  view->SetModified(false);
+  QTest::mouseClick(page->GetMois30(), Qt::LeftButton);
+  EXPECT_EQ(r[C::Mois30Jours.offset], 0);
+  EXPECT_TRUE(view->IsModified());
+  // Net and ten days: no day of month, so no month of 30 days either.
+  for (int kind : {0, 2}) {
+    QTest::mouseClick(page->GetTypeTerme(kind), Qt::LeftButton);
+    EXPECT_FALSE(page->GetMois30()->isEnabled()) << kind;
+    EXPECT_FALSE(spinLe->isEnabled()) << kind;
+  }
+  QTest::mouseClick(page->GetTypeTerme(3), Qt::LeftButton);
+  EXPECT_TRUE(page->GetMois30()->isEnabled());
+  EXPECT_TRUE(spinLe->isEnabled());
+  view->SetModified(false);
+}
+
+TEST_F(ClientView, TheTermsArrowsStoreTheirNumberWithinTheirRange) {
+  ASSERT_GE(InsertModeRegl("30FM", false), 0);
+  CClientView* view = Open(InsertClient("C1"));
+  ASSERT_NE(view, nullptr);
+  view->ShowPage(CClientFiche::pageBanque);
+  CCliBanque* page = view->GetBanquePage();
+  uint8_t* r = view->GetBuffer();
+  RecordPutText(r, C::CodeModeRegl.offset, C::CodeModeRegl.width, "30FM");
+  page->ModeChoisi();
+  struct Case {
+    bool vente;
+    int spin, edit, offset, width, start, delta, expected;
+  };
+  const Case cases[] = {
+      {false, CCliBanque::IDC_SPIN_JOURS, CCliBanque::IDC_JOURS, C::JoursRegleDateEch.offset, 2, 30, 1, 31},
+      {false, CCliBanque::IDC_SPIN_JOURS, CCliBanque::IDC_JOURS, C::JoursRegleDateEch.offset, 2, 365, 1, 365},
+      {false, CCliBanque::IDC_SPIN_JOURS, CCliBanque::IDC_JOURS, C::JoursRegleDateEch.offset, 2, 0, -1, 0},
+      {false, CCliBanque::IDC_SPIN_LE, CCliBanque::IDC_LE, C::JourRegleDateEch.offset, 1, 30, 1, 31},
+      {false, CCliBanque::IDC_SPIN_LE, CCliBanque::IDC_LE, C::JourRegleDateEch.offset, 1, 31, 1, 31},
+      {false, CCliBanque::IDC_SPIN_RELANCE, CCliBanque::IDC_RELANCE, C::NiveauRappel.offset, 2, 2, 1, 3},
+      {false, CCliBanque::IDC_SPIN_RELANCE, CCliBanque::IDC_RELANCE, C::NiveauRappel.offset, 2, 3, 1, 3},
+      {false, CCliBanque::IDC_SPIN_RELANCE, CCliBanque::IDC_RELANCE, C::NiveauRappel.offset, 2, 1, -1, 0},
+      {true, CCliVente::IDC_SPIN_EXEMPLAIRES, CCliVente::IDC_EXEMPLAIRES, C::NbExemplaires.offset, 2, 98, 1, 99},
+      {true, CCliVente::IDC_SPIN_EXEMPLAIRES, CCliVente::IDC_EXEMPLAIRES, C::NbExemplaires.offset, 2, 99, 1, 99},
+  };
+  auto get = [r](const Case& c) { return c.width == 1 ? r[c.offset] : RecordGet<int16_t>(r, c.offset); };
+  for (const Case& c : cases) {
+    view->ShowPage(c.vente ? CClientFiche::pageVente : CClientFiche::pageBanque);
+    QWidget* onglet = c.vente ? static_cast<QWidget*>(view->GetVentePage()) : page;
+    auto* spin = onglet->findChild<GSpinButton*>(QStringLiteral("ctl%1").arg(c.spin));
+    auto* edit = onglet->findChild<EEdit*>(QStringLiteral("ctl%1").arg(c.edit));
+    ASSERT_NE(spin, nullptr) << c.spin;
+    ASSERT_NE(edit, nullptr) << c.edit;
+    if (c.width == 1)
+      r[c.offset] = static_cast<uint8_t>(c.start);
+    else
+      RecordPut<int16_t>(r, c.offset, static_cast<int16_t>(c.start));
+    edit->UpdateFromRecord();
+    view->SetModified(false);
+    spin->Step(c.delta);
+    EXPECT_EQ(get(c), c.expected) << c.spin << " from " << c.start;
+    // A step held at its limit changes nothing.
+    EXPECT_EQ(view->IsModified(), c.expected != c.start) << c.spin << " from " << c.start;
+  }
   view->SetModified(false);
 }
 
@@ -888,6 +975,28 @@ TEST_F(ClientView, APictureChosenIsKeptWithTheCustomerAndRemovedAgain) {
   EXPECT_FALSE(page->HasImage());
   ASSERT_TRUE(view->Save());
   EXPECT_LT(images.Find(CImages::imageClient, Chaine("C1")), 0);
+
+  // The picture's own menu: delete greyed without a picture; choose, then
+  // delete through it.
+  auto item = [page](int id) {
+    std::unique_ptr<QMenu> menu(page->GetImage()->BuildMenu(nullptr));
+    for (QAction* action : menu->actions())
+      if (action->data().toInt() == id) return action->isEnabled();
+    ADD_FAILURE() << id;
+    return false;
+  };
+  EXPECT_FALSE(item(CWndImage::ID_SUPPRIMER));
+  view->SetModified(false);
+  page->GetImage()->OnCommand(CWndImage::ID_CHOISIR);
+  ASSERT_TRUE(page->HasImage());
+  EXPECT_TRUE(view->IsModified());
+  EXPECT_TRUE(item(CWndImage::ID_SUPPRIMER));
+  ASSERT_TRUE(view->Save());
+  page->GetImage()->OnCommand(CWndImage::ID_SUPPRIMER);
+  EXPECT_FALSE(page->HasImage());
+  EXPECT_TRUE(page->GetInserer()->isVisibleTo(page));
+  EXPECT_TRUE(view->IsModified());
+  view->SetModified(false);
   CStaticIcon::SetFileChooser([](QWidget*, const Chaine&, const Chaine&, const Chaine&) { return Chaine(); });
 }
 
@@ -953,6 +1062,83 @@ TEST_F(ClientView, TheAccountAndOtherDataPagesShowTheRunningFigures) {
   view->ShowPage(CClientFiche::pageDivers);
   EXPECT_TRUE(view->GetDiversPage()->GetDernierePiece()->text().startsWith(QStringLiteral("FA 42")));
   EXPECT_TRUE(view->GetDiversPage()->GetDernierTicket()->text().isEmpty());
+}
+
+TEST_F(ClientView, TheLastDocumentsOpenOnlyWithTheSalesRightAndWhenStored) {
+  CClient clients;
+  clients.InitBuffer();
+  auto* r = static_cast<uint8_t*>(clients.GetBuffer());
+  RecordPutText(r, C::Code.offset, C::Code.width, "C1");
+  RecordPutText(r, C::PrefixeDerniereFacture.offset, C::PrefixeDerniereFacture.width, "FA");
+  RecordPut<int32_t>(r, C::NumeroDerniereFacture.offset, 42);
+  RecordPut(r, C::DateDerniereFacture.offset, EDate(2026, 3, 14));
+  RecordPutText(r, C::PrefixeDernierTicket.offset, C::PrefixeDernierTicket.width, "TK");
+  RecordPut<int32_t>(r, C::NumeroDernierTicket.offset, 7);
+  RecordPut(r, C::DateDernierTicket.offset, EDate(2026, 3, 15));
+  const long position = clients.Insert();
+  ASSERT_GE(position, 0);
+  ASSERT_GE(InsertPieceStockee(TypePiece::kFacture, "FA", 42), 0);
+  std::vector<std::string> ouverts;
+  COuvrirPiece::Set([&ouverts](uint8_t type, const Chaine& prefixe, int32_t numero, bool) {
+    ouverts.push_back(std::to_string(type) + " " + prefixe.GetString() + " " + std::to_string(numero));
+  });
+  CClientView* view = Open(position);
+  ASSERT_NE(view, nullptr);
+  view->ShowPage(CClientFiche::pageDivers);
+  CCliDivers* page = view->GetDiversPage();
+  EXPECT_EQ(page->GetDernierePiece()->text(), "FA 42");
+  EXPECT_EQ(page->GetDateDernierePiece()->text(), ToQString(EDate(2026, 3, 14).DateToString(EDate::formatFull)));
+  EXPECT_EQ(page->GetDernierTicket()->text(), "TK 7");
+  {
+    // The ticket is not stored: nothing opens, nothing is said.
+    EMessageRecorder recorder;
+    page->GetDateDernierePiece()->click();
+    page->GetDernierTicket()->click();
+    EXPECT_EQ(ouverts, std::vector<std::string>{"23 FA 42"});
+    EXPECT_TRUE(recorder.Messages().empty());
+  }
+  ASSERT_GE(InsertPieceStockee(TypePiece::kTicketCaisse, "TK", 7), 0);
+  ouverts.clear();
+  EWistral::SetCurrentUser("USER", {CArtDivers::kRightAchats}, false);
+  {
+    EMessageRecorder recorder;
+    page->GetDernierePiece()->click();
+    page->GetDateDernierTicket()->click();
+    EXPECT_TRUE(ouverts.empty());
+    ASSERT_EQ(recorder.Messages().size(), 2u);
+    EXPECT_EQ(ToQString(recorder.Messages()[0].content),
+              ToQString(Chaine("Vous n'avez pas le droit d'utiliser cette fonctionnalité !")));
+  }
+  EWistral::SetCurrentUser("USER", {CCliDivers::kRightPieces}, false);
+  page->GetDateDernierTicket()->click();
+  EXPECT_EQ(ouverts, std::vector<std::string>{"24 TK 7"});
+  COuvrirPiece::Set({});
+}
+
+TEST_F(ClientView, TheTheoreticalStatusShowsTheClassificationsStatusOrNone) {
+  CStatut().CreerStatutsStandard();
+  Societe()[CSociete::kModeStatuts] = 2;
+  const long position = InsertClient("C1");
+  ASSERT_GE(position, 0);
+  CClientView* view = Open(position);
+  ASSERT_NE(view, nullptr);
+  view->ShowPage(CClientFiche::pageDivers);
+  CCliDivers* page = view->GetDiversPage();
+  uint8_t* r = view->GetBuffer();
+  const std::pair<int16_t, const char*> cases[] = {
+      {CStatut::statutProspect, "Prospect"}, {0, "Aucun"}, {CStatut::statutInactif, "Inactif"}, {999, ""}};
+  for (const auto& [code, nom] : cases) {
+    RecordPut<int16_t>(r, C::StatutInitial.offset, code);
+    page->OnSetActive();
+    EXPECT_EQ(page->GetStatutTheorique()->text(), ToQString(Chaine(nom))) << code;
+    EXPECT_TRUE(page->GetStatutTheorique()->isEnabled());
+  }
+  // A dossier without statuses greys it with the real status.
+  Societe()[CSociete::kModeStatuts] = 0;
+  page->OnSetActive();
+  EXPECT_FALSE(page->GetStatutTheorique()->isEnabled());
+  EXPECT_FALSE(page->GetStatut()->isEnabled());
+  EXPECT_FALSE(view->IsModified());
 }
 
 TEST_F(ClientView, TheSaveChecksTheBirthdayAndTheReminderLevel) {
@@ -1478,6 +1664,49 @@ TEST_F(ClientView, TheListMenusFollowThePagesCommands) {
   EXPECT_FALSE(MenuItem(adresses, CCliAdresse::ID_ENREGISTRER)->isEnabled());
   EXPECT_FALSE(MenuItem(adresses, CCliAdresse::ID_SUPPRIMER)->isEnabled());
   EXPECT_EQ(MenuItem(adresses, CCliContact::ID_MAIL), nullptr);
+}
+
+TEST_F(ClientView, TheMapLinkJoinsTheAddressLinesAndRefusesQueryCharacters) {
+  const Chaine paris("75002"), ville("Paris");
+  EXPECT_EQ(CClientFiche::LienLieu(CClientFiche::lienCarte, Chaine("1 rue de la Paix\r\nBat. B"), paris, ville,
+                                   Chaine("France")),
+            Chaine("https://www.openstreetmap.org/search?query=1%20rue%20de%20la%20Paix%20Bat.%20B%2075002%20Paris%20France"));
+  EXPECT_EQ(CClientFiche::LienLieu(CClientFiche::lienItineraire, Chaine(), paris, Chaine()),
+            Chaine("https://www.openstreetmap.org/directions?to=75002"));
+  const struct {
+    const char *adresse, *cp, *ville, *pays;
+  } refuses[] = {{"1 rue?x=1", "75002", "Paris", ""}, {"1 rue", "75002", "Paris&x", ""},
+                 {"1 rue", "75\n002", "Paris", ""}, {"1 rue", "75002", "Paris", "FR&x"}, {"", "", "Paris", ""}};
+  for (const auto& r : refuses)
+    EXPECT_TRUE(CClientFiche::LienLieu(CClientFiche::lienCarte, Chaine(r.adresse), Chaine(r.cp), Chaine(r.ville),
+                                       Chaine(r.pays))
+                    .IsEmpty())
+        << r.adresse << "|" << r.cp << "|" << r.ville << "|" << r.pays;
+
+  // The post-code button of the address page opens the address shown.
+  CClientView* view = Open(InsertClient("C1"));
+  ASSERT_NE(view, nullptr);
+  view->ShowPage(CClientFiche::pageAdresses);
+  CCliAdresseControles& controles = view->GetAdressesPage()->GetControles();
+  controles.GetTexte()->setPlainText(QStringLiteral("1 rue de la Paix\nBat. B"));
+  controles.GetVille()->setText(QStringLiteral("Paris"));
+  Type(controles.GetCP(), "75002");
+  EXPECT_TRUE(ToQString(controles.LienCarte()).startsWith(QStringLiteral(
+      "https://www.openstreetmap.org/search?query=1%20rue%20de%20la%20Paix%20Bat.%20B%2075002%20Paris")));
+  {
+    // No desktop in the tests: the opening is attempted and its failure told.
+    EMessageRecorder recorder;
+    controles.GetCarte()->click();
+    EXPECT_EQ(recorder.Messages().size(), 1u);
+  }
+  controles.GetVille()->setText(QStringLiteral("Paris&x=1"));
+  EXPECT_TRUE(controles.LienCarte().IsEmpty());
+  {
+    EMessageRecorder recorder;
+    controles.GetCarte()->click();
+    EXPECT_TRUE(recorder.Messages().empty());
+  }
+  view->SetModified(false);
 }
 
 TEST_F(ClientView, AStoredAddressChosenForAContactIsItsWorkingRowOrANewOne) {

@@ -10,13 +10,27 @@
 #include <QTemporaryDir>
 #include <memory>
 
+#include "business/catalogue/RecordBytes.h"
+#include "business/documents/CPiece.h"
 #include "data/GDataTable.h"
+#include "dict/Piece.h"
 #include "framework/wistral/EWistral.h"
 #include "tests/business/catalogue/CatalogueDossier.h"
 #include "tests/fixtures/QtWindows.h"
 #include "tests/fixtures/ScopedEnv.h"
 #include "ui/views/CFichiersDoc.h"
 #include "ui/views/CFichiersDocTemplate.h"
+
+// A stored document header of that type, prefix and number; its position.
+inline long InsertPieceStockee(uint8_t type, const char* prefixe, int32_t numero) {
+  CPiece pieces;
+  pieces.InitBuffer();
+  auto* p = static_cast<uint8_t*>(pieces.GetBuffer());
+  p[dict::Piece::TypePiece.offset] = type;
+  RecordPutText(p, dict::Piece::PrefixePiece.offset, dict::Piece::PrefixePiece.width, prefixe);
+  RecordPut<int32_t>(p, dict::Piece::NumeroPiece.offset, numero);
+  return pieces.Insert();
+}
 
 template <class View, class Table>
 class RecordViewFixture : public ::testing::Test {

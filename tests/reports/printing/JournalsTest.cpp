@@ -1,7 +1,10 @@
 // The sales and purchase journals: the document filter, the till read for
-// the run, and a run over invoices and register tickets in two currencies.
+// the run, a run over invoices and register tickets in two currencies, and
+// the sales journal model that comes with the program.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -116,6 +119,22 @@ class Journals : public ::testing::Test {
     std::strcpy(reinterpret_cast<char*>(r.data() + P::PrefixePiece.offset), prefix);
     RecordPut<int32_t>(r.data(), P::NumeroPiece.offset, number);
     return r;
+  }
+
+  // The sales journal without day breaks, as a PDF at `pdf`, with its
+  // sections traced into `trace`.
+  static void RunSalesJournal(const QString& model, const QString& pdf, const QString& trace) {
+    auto* journal = new SPrintJalVente;
+    journal->m_printEuro = 0;
+    journal->m_breaks.byDay = false;
+    journal->SetModelFamily("Journal des ventes");
+    journal->SetModelPath(FromQString(model));
+    journal->SetOutputKind(SPrintBase::kOutputPdf);
+    journal->SetPrinterId(SPrintOption::kPrinterPdf);
+    journal->SetPrefOutputPathName(FromQString(pdf));
+    journal->SetTraceOutput(FromQString(trace));
+    journal->m_outputCommand = ID_REPORT_PDF;
+    journal->RunReport(nullptr, JournalVenteCallback, "Journal");
   }
 
   DocumentsDossier m_dossier;
@@ -236,19 +255,9 @@ TEST_F(Journals, InvoicesAndTicketsInTwoCurrenciesGiveOneTotalAndBreakdownPerCur
   Document(TypePiece::kTicketCaisse, "TK", 1, "USD", 30);
   Document(TypePiece::kTicketCaisse, "TK", 2, "USD", 40, TypePiece::kFacture);  // invoiced: left out
 
-  auto* journal = new SPrintJalVente;
-  journal->m_printEuro = 0;
-  journal->m_breaks.byDay = false;
-  journal->SetModelFamily("Journal des ventes");
-  journal->SetModelPath(FromQString(m_dir.filePath(QStringLiteral("journal.xml"))));
-  journal->SetOutputKind(SPrintBase::kOutputPdf);
-  journal->SetPrinterId(SPrintOption::kPrinterPdf);
   const QString pdf = m_dir.filePath(QStringLiteral("journal.pdf"));
-  journal->SetPrefOutputPathName(FromQString(pdf));
   const QString trace = m_dir.filePath(QStringLiteral("trace.txt"));
-  journal->SetTraceOutput(FromQString(trace));
-  journal->m_outputCommand = ID_REPORT_PDF;
-  journal->RunReport(nullptr, JournalVenteCallback, "Journal");
+  RunSalesJournal(m_dir.filePath(QStringLiteral("journal.xml")), pdf, trace);
 
   QFile file(trace);
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -293,6 +302,26 @@ TEST_F(Journals, PurchasesByTwoPrefixesInTwoCurrencies) {
   EXPECT_TRUE(text.contains(QStringLiteral("Total EUR 100"))) << text.toStdString();
   EXPECT_TRUE(text.contains(QStringLiteral("Total USD 40"))) << text.toStdString();
   EXPECT_TRUE(text.contains(QStringLiteral("TVA 20.00 40"))) << text.toStdString();
+}
+
+}  // namespace
+
+namespace {
+
+// The sales journal that comes with the program: each invoice's line, the
+// currency's total and its VAT breakdown.
+TEST_F(Journals, TheProgramsSalesJournalShowsEachInvoiceAndTheTotals) {
+  Document(TypePiece::kFacture, "FA", 1, "EUR", 68.6);
+  Document(TypePiece::kFacture, "FA", 2, "EUR", 31.4);
+  const QString pdf = m_dir.filePath(QStringLiteral("ventes.pdf"));
+  RunSalesJournal(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("modeles/journal-ventes.xml")),
+                  pdf, m_dir.filePath(QStringLiteral("trace.txt")));
+  const QString text = PdfText(pdf);
+  for (const QString& expected :
+       {QStringLiteral("Journal des ventes"), QStringLiteral("03/02/2026 FA 1 C1 68.60 13.72 82.32"),
+        QStringLiteral("03/02/2026 FA 2 C1 31.40 6.28 37.68"), QStringLiteral("Total EUR 100.00 20.00 120.00"),
+        QStringLiteral("Ventilation TVA"), QStringLiteral("TVA 20.00 100.00 20.00")})
+    EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << " not in: " << text.toStdString();
 }
 
 }  // namespace

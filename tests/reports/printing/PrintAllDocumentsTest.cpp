@@ -336,7 +336,7 @@ TEST_F(PrintAllDocuments, TheInvoicesOfADayGoToOnePdfInTheJobsFolder) {
 
   // Without any invoice model in the library, nothing is written.
   ASSERT_TRUE(QFile::remove(m_dir.filePath(QStringLiteral("Modeles/facture.xml"))));
-  m_library = std::make_unique<ObjLib>(FromQString(m_dir.path()), "FR");
+  m_library = std::make_unique<ObjLib>(FromQString(m_dir.path()), "FR", false);
   EXPECT_TRUE(PrintInvoicesOfDay(FromQString(out), 1).IsEmpty());
   EXPECT_EQ(QDir(out).entryList(QDir::Files).size(), 1);
 }

@@ -101,6 +101,8 @@ class PrintDocuments : public ::testing::Test {
     SPrintOption::GetServices().modelLibrary = [this] { return m_library.get(); };
     m_savedDialog = DocumentPrintServices::Get().printDialog;
     m_savedMailDialog = DocumentPrintServices::Get().mailDialog;
+    m_savedPdfFile = DocumentPrintServices::Get().pdfFile;
+    DocumentPrintServices::Get().pdfFile = [this](const Chaine&, QWidget*) { return FromQString(PdfPath()); };
     DocumentPrintServices::Get().printDialog = [this](SPrintPiece& master, GDocument*, QWidget*) {
       ++m_dialogs;
       master.SetTraceOutput(FromQString(m_dir.filePath(QStringLiteral("trace.txt"))));
@@ -125,6 +127,7 @@ class PrintDocuments : public ::testing::Test {
     SPrintOption::GetServices().modelLibrary = m_savedLibrary;
     DocumentPrintServices::Get().printDialog = m_savedDialog;
     DocumentPrintServices::Get().mailDialog = m_savedMailDialog;
+    DocumentPrintServices::Get().pdfFile = m_savedPdfFile;
     CompositeDoc::SetPreviewOpener({});
   }
 
@@ -213,6 +216,7 @@ class PrintDocuments : public ::testing::Test {
   std::unique_ptr<ObjLib> m_library;
   std::function<ObjLib*()> m_savedLibrary;
   std::function<int(SPrintPiece&, GDocument*, QWidget*)> m_savedDialog;
+  std::function<Chaine(const Chaine&, QWidget*)> m_savedPdfFile;
   std::function<int(SPrintPiece&, QWidget*)> m_savedMailDialog;
   int m_command = ID_REPORT_PDF;
   int m_copies = -1;
@@ -260,7 +264,8 @@ TEST_F(PrintDocuments, ModelNameByStoredIdThenModelesIniThenSetting) {
   DocumentModelName(22, false, target, nullptr, true);
   const auto listed = m_library->GetListeModele("Pieces de Vente!BL HT");
   ASSERT_TRUE(listed);
-  ASSERT_EQ(listed->size(), 2u);
+  // The dossier's two and the program's.
+  ASSERT_EQ(listed->size(), 3u);
   EXPECT_EQ(ToQString(target.GetModelName()), ToQString(listed->front()));
   // A name the family does not list is replaced under the check only.
   ReportKey("Pieces de Vente!BL HT")["Modele"].Set(Chaine("bl std"));

@@ -1,0 +1,190 @@
+#include "management/editor/CTransfertCommandeDlg.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QRadioButton>
+#include <QVBoxLayout>
+#include <cstring>
+
+#include "business/catalogue/CDepot.h"
+#include "business/catalogue/RecordBytes.h"
+#include "business/company/CSociete.h"
+#include "business/documents/TypePiece.h"
+#include "data/EAppServices.h"
+#include "dict/Piece.h"
+#include "framework/palvik/ERegValue.h"
+#include "framework/qt/QtText.h"
+#include "framework/wistral/EWistral.h"
+#include "management/editor/BoutonsDialogue.h"
+#include "management/editor/CLivraisonGlobaleDlg.h"
+#include "management/editor/FactureDocOutils.h"
+#include "ui/controls/CDateEdit.h"
+
+namespace {
+
+namespace P = dict::Piece;
+
+constexpr const char* kCopierTextes = "Copier Textes";
+constexpr const char* kDate = "Date";
+
+Chaine Texte(unsigned id) {
+  Chaine texte;
+  texte.LoadString(id);
+  return texte;
+}
+
+template <class T>
+T* Controle(QWidget* parent, int id, const char* texte) {
+  auto* controle = new T(ToQString(Chaine(texte)), parent);
+  controle->setObjectName(QStringLiteral("ctl%1").arg(id));
+  return controle;
+}
+
+}  // namespace
+
+bool CPieceCommande::IsInFilter() {
+  const auto* r = static_cast<const uint8_t*>(GetBuffer());
+  if (!r[P::Partiel.offset] && !(r[P::Pointe.offset] && r[CPiece::kCloture] == 0)) return false;
+  const auto* livraison = static_cast<const CLivraisonGlobaleDlg*>(GetFilter());
+  return !livraison || livraison->IsDansRecherche(r);
+}
+
+CTransfertCommandeVenteDlg::CTransfertCommandeVenteDlg(CLivraisonGlobaleDlg& livraison, uint8_t choix,
+                                                       QWidget* parent)
+    : GDialog(IDD, parent),
+      m_livraison(livraison),
+      m_choix(choix),
+      m_typeCible(TypePiece::kFacture),
+      m_reglages("Livraison Commandes Vente") {
+  setWindowTitle(ToQString(Chaine(kTitre)));
+  auto* layout = new QVBoxLayout(this);
+  auto* cibles = new QHBoxLayout;
+  m_bl = Controle<QRadioButton>(this, IDC_BL, "&Bon de livraison");
+  m_facture = Controle<QRadioButton>(this, IDC_FACTURE, "&Facture");
+  cibles->addWidget(m_bl);
+  cibles->addWidget(m_facture);
+  layout->addLayout(cibles);
+  auto* date = new QHBoxLayout;
+  date->addWidget(new QLabel(ToQString(Chaine("&Date :")), this));
+  m_date = new CDateEdit(IDC_DATE, this);
+  date->addWidget(m_date);
+  layout->addLayout(date);
+  m_nouvelleDate = Controle<QCheckBox>(this, IDC_NOUVELLE_DATE, "&Calculer une nouvelle date de livraison pour la pièce générée");
+  m_textes = Controle<QCheckBox>(this, IDC_TEXTES, "Rec&opier les lignes de texte");
+  m_lignesLivrees = Controle<QCheckBox>(this, IDC_LIGNES_LIVREES,
+                                       "&Recopier dans la pièce générée les lignes des articles déja livrés");
+  m_lignesNonLivrees = Controle<QCheckBox>(this, IDC_LIGNES_NON_LIVREES,
+                                          "Recopier dans la pièce générée les lignes des articles &non livrés");
+  layout->addWidget(m_nouvelleDate);
+  layout->addWidget(m_textes);
+  layout->addWidget(m_lignesLivrees);
+  layout->addWidget(m_lignesNonLivrees);
+  layout->addWidget(BoutonsOkAnnuler(this));
+  connect(m_bl, &QRadioButton::clicked, this, [this] { m_typeCible = TypePiece::kBonLivraison; });
+  connect(m_facture, &QRadioButton::clicked, this, [this] { m_typeCible = TypePiece::kFacture; });
+  m_textes->setChecked(m_reglages[kCopierTextes].Get(1u) != 0);
+  m_nouvelleDate->setChecked(m_reglages[kDate].Get(0u) != 0);
+}
+
+CTransfertCommandeVenteDlg::~CTransfertCommandeVenteDlg() {
+  m_reglages[kCopierTextes].Set(static_cast<uint32_t>(m_textes->isChecked()));
+  m_reglages[kDate].Set(static_cast<uint32_t>(m_nouvelleDate->isChecked()));
+}
+
+bool CTransfertCommandeVenteDlg::OnInitDialog() {
+  GDialog::OnInitDialog();
+  EDate aujourdhui;
+  aujourdhui.Today();
+  const auto* modele = static_cast<const uint8_t*>(m_livraison.GetCommandes().GetBuffer());
+  m_date->SetDate(CDepot::GetDateMiniPiece(aujourdhui, facture::Texte(modele, CPiece::kCodeDepot, CPiece::kTailleCodeDepot)));
+  m_typeCible = m_choix == 1 ? TypePiece::kBonLivraison : TypePiece::kFacture;
+  m_bl->setChecked(m_choix == 1);
+  m_facture->setChecked(m_choix != 1);
+  return true;
+}
+
+void CTransfertCommandeVenteDlg::OnOK() {
+  m_generees.clear();
+  if (!EWistral::HasRight(m_typeCible == TypePiece::kBonLivraison ? kDroitBL : kDroitFacture)) {
+    EAppServices::ShowTaskMessage(this, Texte(IDS_DROIT), EAppServices::kTaskButtonOk, Chaine(),
+                                  EAppServices::kTaskIconError, 0);
+    return;
+  }
+  const EDate date = m_date->GetDate();
+  CPieceCommande commandes;
+  commandes.SetReadLinks(false);
+  CSociete* societe = facture::Societe();
+  if (societe && !societe->CheckChronologiePiece(this, m_typeCible, date, "TRS", &commandes, false)) return;
+  const auto* modele = static_cast<const uint8_t*>(m_livraison.GetCommandes().GetBuffer());
+  CDepot::CheckDatePiece(this, facture::Texte(modele, CPiece::kCodeDepot, CPiece::kTailleCodeDepot), date, true);
+
+  // Key 1: type, date.
+  constexpr int kDateCle = P::TypePiece.width;
+  uint8_t bas[P::Key1.length] = {modele[CPiece::kTypePiece]}, haut[P::Key1.length] = {modele[CPiece::kTypePiece]};
+  RecordPut<EDate>(bas, kDateCle, m_livraison.GetDebut());
+  RecordPut<EDate>(haut, kDateCle, m_livraison.GetFin());
+  commandes.SetKeyRange(1, bas, sizeof bas, haut, sizeof haut);
+  commandes.SetFilter(&m_livraison, 0);
+  std::vector<long> positions;
+  for (long p = commandes.GetFirst(); p >= 0; p = commandes.GetNext()) positions.push_back(p);
+  commandes.SetFilter(nullptr, 0);
+
+  if (EAppServices::ShowTaskMessage(this, FromQString(windowTitle()),
+                                    EAppServices::kTaskButtonYes | EAppServices::kTaskButtonNo,
+                                    Texte(IDS_CONFIRMER), EAppServices::kTaskIconInformation,
+                                    EAppServices::kIdNo) != EAppServices::kIdYes)
+    return;
+  if (societe) societe->InitSociete();
+  {
+    facture::WaitCursor attente;
+    for (const long position : positions) {
+      if (!commandes.RePosPiece(position)) continue;
+      const long generee = TransfererCommande(commandes, date);
+      if (generee >= 0) m_generees.push_back(generee);
+    }
+  }
+  if (societe) societe->UnlockMultiple(-1);
+  m_livraison.Recharger();
+  if (!m_generees.empty()) {
+    Chaine instruction;
+    instruction.Format(Texte(IDS_GENEREES).GetString(), static_cast<int>(m_generees.size()));
+    if (EAppServices::ShowTaskMessage(this, instruction, EAppServices::kTaskButtonYes | EAppServices::kTaskButtonNo,
+                                      Texte(IDS_IMPRIMER_MODIFIER), EAppServices::kTaskIconInformation,
+                                      0) == EAppServices::kIdYes &&
+        m_livraison.m_piecesGenerees) {
+      done(Accepted);
+      m_livraison.m_piecesGenerees(&m_livraison, m_generees);
+      return;
+    }
+  }
+  done(Accepted);
+}
+
+long CTransfertCommandeVenteDlg::TransfererCommande(CPieceCommande& commandes, const EDate& date) {
+  const auto* r = static_cast<const uint8_t*>(commandes.GetBuffer());
+  const long position = commandes.GetCurrent();
+  CPiece source;
+  if (!source.RePosPiece(position)) return -1;
+  CPiece cible;
+  auto* t = static_cast<uint8_t*>(cible.GetBuffer());
+  std::memcpy(t, source.GetBuffer(), CPiece::kTailleRecord);
+  cible.InitEtatCopie();
+  t[CPiece::kTypePiece] = m_typeCible;
+  RecordPut<EDate>(t, CPiece::kDatePiece, date);
+  CPiece::CopiePiece copie;
+  copie.mode = 1;
+  copie.cible = &cible;
+  copie.quantitesALivrer = !r[P::Pointe.offset];
+  copie.lignesTexte = m_textes->isChecked();
+  copie.lignesLivrees = m_lignesLivrees->isChecked();
+  copie.lignesNonLivrees = m_lignesNonLivrees->isChecked();
+  copie.dateCible = m_nouvelleDate->isChecked();
+  copie.numeroter = true;
+  copie.contexte = "TRS";
+  copie.parent = this;
+  const long generee = source.CopierPiece(copie);
+  // A delivered order is no longer marked: its lock goes.
+  if (generee >= 0 && source.RePosPiece(position)) source.Unlock();
+  return generee;
+}

@@ -1,0 +1,78 @@
+// The print step of the day: "Imprimer..." of the invoice window's menu,
+// then of the invoices list's, "Fichier PDF" in "Impression des pièces",
+// the file named in the file dialog, and the text of the PDF read back
+// with pdftotext.
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QtTest/QTest>
+#include <QAbstractItemView>
+#include <cstdio>
+#include <functional>
+
+#include "reports/documents/CDlgPrintPieces.h"
+#include "reports/framework/SPrintOption.h"
+#include "tests/e2e/FirstDay.h"
+#include "tests/fixtures/PdfText.h"
+
+namespace e2e {
+
+QString PrintToPdf(Driver& user, const std::function<bool()>& print, const QString& file) {
+  user.Modals([&] { print(); },
+              {[&](QWidget* dialog) {
+                 ASSERT_TRUE(dynamic_cast<CDlgPrintPieces*>(dialog)) << Describe(dialog).toStdString();
+                 QWidget* pdf = user.Find(dialog, ID_REPORT_PDF);
+                 ASSERT_TRUE(pdf && pdf->isEnabled()) << "\"Fichier PDF\" is not offered: " << Describe(dialog).toStdString();
+                 user.Click(pdf);
+               },
+               [&](QWidget* modal) {
+                 auto* files = qobject_cast<QFileDialog*>(modal);
+                 ASSERT_TRUE(files) << Describe(modal).toStdString();
+                 auto* name = user.Find<QLineEdit>(files, u"fileNameEdit"_qs);
+                 ASSERT_TRUE(name);
+                 user.Type(name, file, false);
+                 user.Key(name, Qt::Key_Return);
+               }});
+  EXPECT_TRUE(WaitFor([&] { return QFileInfo(file).size() > 0; })) << file.toStdString() << " was not written";
+  return PdfText(file);
+}
+
+void PrintInvoiceOfTheDay(Driver& user, const QString& folder) {
+  // From the invoice window still open, on its lines page.
+  QMdiSubWindow* window = user.ActiveWindow();
+  auto* tabs = window ? user.Find<QTabWidget>(window, 100) : nullptr;
+  ASSERT_TRUE(tabs) << "no document window is active";
+  QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(0).center());
+  Settle();
+  const QString text = PrintToPdf(
+      user, [&] { return user.ContextMenu(tabs->currentWidget(), u"Imprimer..."_qs); }, folder + u"/facture-FC-1.pdf"_qs);
+  std::printf("invoice PDF text: %s\n", text.toUtf8().constData());
+  for (const QString& expected :
+       {u"Épicerie du Port"_qs, u"Facture N° FC 1"_qs, u"12 quai Carnot"_qs, u"Crêperie Kerbrat"_qs,
+        u"3 rue Vauban 29900 Concarneau"_qs, u"CAFE250 Café moulu 250 g 4 5.90 23.60"_qs,
+        u"THE100 Thé vert 100 g 10 4.50 45.00"_qs,
+        u"Total HT 68.60 Total TVA 3.77 Total TTC 72.37 68.60 5.50 3.77 Déjà réglé 21.71 Reste à payer 50.66"_qs,
+        u"SIRET 44306184100025 - NAF 4711C"_qs})
+    EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << " is not in the PDF: " << text.toStdString();
+  // The due dates: 30 % and 70 % of the terms, then the cheque taken.
+  const QString dues = text.mid(text.indexOf(u"Échéances"_qs)).section(u"Règlements"_qs, 0, 0);
+  for (const QString& amount : {u" 21.71 "_qs, u" 50.66 "_qs, u" -21.71"_qs})
+    EXPECT_TRUE(dues.contains(amount)) << amount.toStdString() << " is not among the due dates: " << dues.toStdString();
+
+  // From the invoices list: the invoice, its one row.
+  QMdiSubWindow* list = user.Command(6217);
+  auto* grid = list ? user.First<CGridCtrl>(list) : nullptr;
+  ASSERT_TRUE(grid) << "the invoices list did not open";
+  user.WaitForRows(grid, 1);
+  const QString listed =
+      PrintToPdf(user, [&] { return user.RowMenu(grid, 0, u"Imprimer..."_qs); }, folder + u"/liste-factures.pdf"_qs);
+  EXPECT_TRUE(listed.contains(u"Facture N° FC 1"_qs)) << listed.toStdString();
+  EXPECT_TRUE(listed.contains(u"Total TTC 72.37"_qs)) << listed.toStdString();
+  list->close();
+  Settle();
+}
+
+}  // namespace e2e

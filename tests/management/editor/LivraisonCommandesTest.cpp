@@ -1,0 +1,520 @@
+// The delivery of customer orders: the list of the period or of the
+// orders chosen in the sales list, the deliverable status worked out in
+// list order, pointing and partial delivery with their locks, the clearing
+// of every mark when the dialog closes, and the transfer into delivery
+// notes that delivers exactly what was marked.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest/QTest>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "business/catalogue/CArticle.h"
+#include "business/catalogue/RecordBytes.h"
+#include "business/documents/CLigne.h"
+#include "business/documents/CLigneComp.h"
+#include "business/documents/PartyEffects.h"
+#include "business/documents/TypePiece.h"
+#include "data/CLock.h"
+#include "data/EAppServices.h"
+#include "dict/Ligne.h"
+#include "dict/Piece.h"
+#include "dict/Societe.h"
+#include "framework/orvasse/grid/EGrid.h"
+#include "framework/wistral/EWistral.h"
+#include "management/editor/CLivraisonGlobaleDlg.h"
+#include "management/editor/CLivraisonPartielleDlg.h"
+#include "management/editor/CTransfertCommandeDlg.h"
+#include "ui/controls/CDateEdit.h"
+#include "tests/business/catalogue/CatalogueDossier.h"
+#include "tests/business/documents/DocumentsDossier.h"
+#include "tests/management/editor/EditorFixture.h"
+
+namespace {
+
+namespace P = dict::Piece;
+namespace L = dict::Ligne;
+
+uint8_t* R(EDataTable& t) { return static_cast<uint8_t*>(t.GetBuffer()); }
+double D(EDataTable& t, int offset) { return RecordGet<double>(R(t), offset); }
+
+struct Ligne {
+  const char* article;  // empty: a text line
+  double quantite, livree = 0;
+};
+
+// What an order is left with: its marks and, per article line, its
+// delivered quantity and quantity to deliver.
+struct Etat {
+  uint8_t pointe, partiel, evalue, livrable, cloture, partiellementLivree;
+  std::vector<std::pair<double, double>> lignes;
+  bool operator==(const Etat&) const = default;
+};
+
+class LivraisonCommandesTest : public EditorFixture {
+ protected:
+  void SetUp() override {
+    EditorFixture::SetUp();
+    PartyEffects::SetMajCumulsClient([](uint8_t*, bool, double, bool) { return true; });
+    aujourdhui.Today();
+  }
+  void TearDown() override {
+    PartyEffects::SetMajCumulsClient({});
+    EditorFixture::TearDown();
+  }
+
+  void Article(const char* code, double stock) {
+    CArticle articles;
+    articles.InitBuffer();
+    RecordPutText(R(articles), CArticle::kCodeArt, CArticle::kCodeArtSize, code);
+    RecordPut(R(articles), CArticle::kQteEntrees, stock);
+    ASSERT_GE(articles.Insert(), 0);
+  }
+  // An order of C1 dated `jours` days before today; its position.
+  long Commande(const char* prefixe, int32_t numero, int jours, const std::vector<Ligne>& lignes) {
+    CPiece p;
+    DocumentsDossier::NouvellePiece(p, TypePiece::kCommandeClient, prefixe, numero);
+    RecordPutText(R(p), CPiece::kCodeTiers, CPiece::kTailleCodeTiers, "C1");
+    RecordPut<EDate>(R(p), CPiece::kDatePiece, aujourdhui - jours);
+    const long pos = p.Insert();
+    if (pos < 0) return pos;
+    p.SetKeyRangeLignes();
+    CLigne& l = *p.GetLignes();
+    for (const Ligne& x : lignes) {
+      l.InitBuffer();
+      std::memcpy(R(l), p.GetBuffer(), CPiece::kTailleIdentite);
+      l.NouveauGroupe();
+      R(l)[CLigne::kTypeLigne] = *x.article ? CLigne::kLigneArticle : CLigne::kLigneTexte;
+      RecordPutText(R(l), CLigne::kCodeArticle, CLigne::kTailleCodeArticle, x.article);
+      RecordPut<double>(R(l), CLigne::kQuantite, x.quantite);
+      RecordPut<double>(R(l), CLigne::kQteLivree, x.livree);
+      if (l.Insert() < 0) return -1;
+    }
+    return pos;
+  }
+  Etat Lire(long position) {
+    CPiece p;
+    p.SetReadLinks(false);
+    EXPECT_TRUE(p.RePosPiece(position));
+    const uint8_t* r = R(p);
+    Etat e{r[P::Pointe.offset], r[P::Partiel.offset], r[P::MarqueEvalue.offset], r[P::StatutLivrable.offset],
+           r[CPiece::kCloture], r[CPiece::kEtatLivraisonPartielle], {}};
+    p.SetKeyRangeLignes();
+    CLigne& l = *p.GetLignes();
+    for (long q = l.GetFirst(CLigne::kCleLigne); q >= 0; q = l.GetNext())
+      if (R(l)[CLigne::kTypeLigne] == CLigne::kLigneArticle)
+        e.lignes.emplace_back(D(l, CLigne::kQteLivree), D(l, CLigne::kQteSoldee));
+    return e;
+  }
+  bool Verrouillee(long position) {
+    CPiece p;
+    p.SetReadLinks(false);
+    EXPECT_TRUE(p.RePosPiece(position));
+    CLock verrous;
+    return verrous.FindLock(R(p)) >= 0;
+  }
+  // Runs the dialog on `commandes` (empty: the period), `etapes` inside
+  // its loop, then closes it as the user would.
+  void Executer(CLivraisonGlobaleDlg& dialogue, const std::vector<PieceIdentite>& commandes, bool pointerTout,
+                const std::function<void()>& etapes) {
+    QTimer::singleShot(0, &dialogue, [&] {
+      // What the opening posted runs first.
+      QCoreApplication::processEvents();
+      etapes();
+      dialogue.OnCommande(CLivraisonGlobaleDlg::IDC_FERMER);
+    });
+    dialogue.DoModalCommandes(&commandes, pointerTout);
+  }
+  // The positions of the grid's rows, in order.
+  static std::vector<long> Lignes(CLivraisonGlobaleDlg& dialogue) {
+    std::vector<long> lignes;
+    for (int row = 0; row < dialogue.GetGrille().GetNbRows(); ++row) lignes.push_back(dialogue.GetGrille().GetLine(row));
+    return lignes;
+  }
+  // Types `texte` as the quantity to deliver of row `row` and leaves the
+  // line.
+  static void Saisir(CLivraisonPartielleDlg& partielle, int row, const char* texte) {
+    EGrid& grille = partielle.GetGrille();
+    ASSERT_TRUE(grille.SetFocus(row, L::QteSoldee.id));
+    ASSERT_TRUE(grille.EditCurrent());
+    auto* edition = qobject_cast<QLineEdit*>(grille.GetEditor());
+    ASSERT_NE(edition, nullptr);
+    edition->selectAll();
+    QTest::keyClicks(edition, texte);
+    ASSERT_TRUE(grille.SaveCurrent());
+  }
+  // The partial dialog answers with these quantities, row by row, then OK
+  // (or Cancel).
+  static std::function<int(CLivraisonPartielleDlg&)> Partielle(std::vector<const char*> quantites, bool ok = true) {
+    return [quantites, ok](CLivraisonPartielleDlg& partielle) {
+      partielle.show();
+      for (size_t i = 0; i < quantites.size(); ++i)
+        if (*quantites[i]) Saisir(partielle, static_cast<int>(i), quantites[i]);
+      if (ok) partielle.accept();
+      else partielle.reject();
+      return partielle.result();
+    };
+  }
+
+  EDate aujourdhui;
+};
+
+// An empty list leaves the partial delivery and "Tout pointer" disabled
+// and greys every entry of the menu.
+TEST_F(LivraisonCommandesTest, AnEmptyListOffersNothing) {
+  CLivraisonGlobaleDlg dialogue;
+  dialogue.m_choisirMenu = [](const std::vector<std::pair<int, bool>>&, QPoint) { return 0; };
+  Executer(dialogue, {}, false, [&] {
+    EXPECT_EQ(dialogue.GetGrille().GetNbRows(), 0);
+    for (int id : {CLivraisonGlobaleDlg::IDC_PARTIELLE, CLivraisonGlobaleDlg::IDC_POINTER,
+                   CLivraisonGlobaleDlg::IDC_DEPOINTER, CLivraisonGlobaleDlg::IDC_BL, CLivraisonGlobaleDlg::IDC_FACTURE})
+      EXPECT_FALSE(dialogue.GetBouton(id)->isEnabled()) << id;
+    dialogue.OnMenu(QPoint(), false);
+    ASSERT_EQ(dialogue.GetDernierMenu().size(), 6u);
+    for (const auto& [id, actif] : dialogue.GetDernierMenu()) EXPECT_FALSE(actif) << id;
+  });
+}
+
+// Orders chosen in the list: every order of their dates whose number is
+// one of theirs is listed, whatever its prefix; with "Globale" each is
+// pointed at once, with "Partielle" on one order its partial delivery
+// opens at once.
+TEST_F(LivraisonCommandesTest, ChosenOrdersListEveryOrderOfTheirNumberPointedOrOpenedAtOnce) {
+  Article("A", 100);
+  const long cc1 = Commande("CC", 1, 3, {{"A", 2}});
+  const long cd1 = Commande("CD", 1, 1, {{"A", 2}});
+  const long cc2 = Commande("CC", 2, 2, {{"A", 2}});
+  ASSERT_GE(cc2, 0);
+  {
+    CLivraisonGlobaleDlg dialogue;
+    Executer(dialogue, {PieceIdentite(TypePiece::kCommandeClient, "CC", 1), PieceIdentite(TypePiece::kCommandeClient, "CD", 1)},
+             true, [&] {
+               EXPECT_EQ(Lignes(dialogue), (std::vector<long>{cc1, cd1})) << "in date order";
+               EXPECT_EQ(dialogue.GetNbMarquees(), 2);
+               EXPECT_EQ(Lire(cc1).pointe, 1);
+               EXPECT_EQ(Lire(cd1).pointe, 1);
+               EXPECT_TRUE(Verrouillee(cc1));
+               EXPECT_FALSE(dialogue.GetDu()->isEnabled());
+             });
+  }
+  int ouvertes = 0;
+  CLivraisonGlobaleDlg dialogue;
+  dialogue.m_executerPartielle = [&](CLivraisonPartielleDlg& partielle) {
+    ++ouvertes;
+    EXPECT_EQ(partielle.GetLignes().GetFirst(CLigne::kCleLigne) >= 0, true);
+    return static_cast<int>(QDialog::Rejected);
+  };
+  Executer(dialogue, {PieceIdentite(TypePiece::kCommandeClient, "CC", 2)}, false, [&] {
+    EXPECT_EQ(Lignes(dialogue), (std::vector<long>{cc2}));
+    EXPECT_EQ(ouvertes, 1);
+    EXPECT_EQ(dialogue.GetNbMarquees(), 0);
+  });
+  for (long p : {cc1, cd1, cc2}) {
+    EXPECT_EQ(Lire(p).pointe, 0) << "closing clears the marks";
+    EXPECT_FALSE(Verrouillee(p)) << "and lets the orders go";
+  }
+}
+
+// The orders take the simulated stock in list order: of two orders that
+// both need the whole stock, the earlier one is deliverable, the later
+// one not; an order without article lines is; one whose article is gone
+// is not. Closing clears the stored status and its mark.
+TEST_F(LivraisonCommandesTest, TheDeliverableStatusDependsOnTheListOrder) {
+  Article("S", 5);
+  const long premiere = Commande("CC", 1, 3, {{"S", 5}});
+  const long seconde = Commande("CC", 2, 2, {{"S", 5}});
+  const long texte = Commande("CC", 3, 1, {{"", 0}});
+  const long inconnu = Commande("CC", 4, 0, {{"X", 1}});
+  CLivraisonGlobaleDlg dialogue;
+  Executer(dialogue, {}, false, [&] {
+    ASSERT_EQ(Lignes(dialogue), (std::vector<long>{premiere, seconde, texte, inconnu}));
+    EXPECT_EQ(Lire(premiere).livrable, 1);
+    EXPECT_EQ(Lire(premiere).evalue, 1);
+    EXPECT_EQ(Lire(seconde).livrable, 0);
+    EXPECT_EQ(Lire(texte).livrable, 1);
+    EXPECT_EQ(Lire(inconnu).livrable, 0);
+    EXPECT_TRUE(dialogue.GetBouton(CLivraisonGlobaleDlg::IDC_POINTER)->isEnabled());
+    EXPECT_FALSE(dialogue.GetBouton(CLivraisonGlobaleDlg::IDC_BL)->isEnabled());
+  });
+  for (long p : {premiere, seconde, texte, inconnu}) {
+    EXPECT_EQ(Lire(p).livrable, 0);
+    EXPECT_EQ(Lire(p).evalue, 0);
+  }
+}
+
+// Pointing an order marks and locks it and enables the transfers;
+// pointing it again lets it go. An order another station holds is refused
+// with the lock's message and left as it was; "Tout pointer" skips it.
+TEST_F(LivraisonCommandesTest, PointingLocksTheOrderAndAnOrderHeldElsewhereIsLeftAsItWas) {
+  Article("A", 100);
+  const long libre = Commande("CC", 1, 2, {{"A", 2}});
+  const long tenue = Commande("CC", 2, 1, {{"A", 2}});
+  uint8_t cle[CPiece::kTailleRecord] = {};
+  {
+    CPiece p;
+    ASSERT_TRUE(p.RePosPiece(tenue));
+    std::memcpy(cle, p.GetBuffer(), sizeof cle);
+  }
+  OtherStation ailleurs(dossier.Folder(), [&] { return CLock().AddLock(cle) >= 0; });
+  ASSERT_TRUE(ailleurs.IsReady());
+  CLivraisonGlobaleDlg dialogue;
+  Executer(dialogue, {}, false, [&] {
+    dialogue.PointerCommande(libre);
+    EXPECT_EQ(Lire(libre).pointe, 1);
+    EXPECT_TRUE(Verrouillee(libre));
+    EXPECT_EQ(dialogue.GetNbMarquees(), 1);
+    EXPECT_TRUE(dialogue.GetBouton(CLivraisonGlobaleDlg::IDC_BL)->isEnabled());
+
+    dossier.Messages().Clear();
+    dialogue.PointerCommande(tenue);
+    ASSERT_EQ(Messages().size(), 1u);
+    CPiece titre;
+    std::memcpy(titre.GetBuffer(), cle, sizeof cle);
+    Chaine attendu;
+    attendu.FormatId(6804, titre.GetTitrePiece(false));
+    EXPECT_EQ(Messages().back().content, attendu);
+    EXPECT_EQ(Lire(tenue).pointe, 0);
+    EXPECT_EQ(dialogue.GetNbMarquees(), 1);
+
+    dialogue.PointerCommande(libre);
+    EXPECT_EQ(Lire(libre).pointe, 0);
+    EXPECT_FALSE(Verrouillee(libre));
+    EXPECT_EQ(dialogue.GetNbMarquees(), 0);
+    EXPECT_FALSE(dialogue.GetBouton(CLivraisonGlobaleDlg::IDC_BL)->isEnabled());
+
+    dossier.Messages().Clear();
+    dialogue.ToutPointer(true);
+    EXPECT_TRUE(Messages().empty()) << "skipped silently";
+    EXPECT_EQ(Lire(libre).pointe, 1);
+    EXPECT_EQ(Lire(tenue).pointe, 0);
+    EXPECT_EQ(dialogue.GetNbMarquees(), 1);
+    dialogue.ToutPointer(false);
+    EXPECT_EQ(Lire(libre).pointe, 0);
+    EXPECT_FALSE(Verrouillee(libre));
+    EXPECT_EQ(dialogue.GetNbMarquees(), 0);
+    EXPECT_TRUE(dialogue.GetBouton(CLivraisonGlobaleDlg::IDC_PARTIELLE)->isEnabled());
+  });
+}
+
+// The partial delivery: the typed quantities go onto the lines, the
+// components follow in proportion (3 on a line of 2 gives 6 to a
+// component of 4), the order becomes partial; a line already delivered
+// cannot be typed on. Confirming with every quantity back at 0 removes the
+// mark; closing clears every quantity to deliver.
+TEST_F(LivraisonCommandesTest, APartialDeliveryMarksTheOrderUntilItsQuantitiesGoBackToZero) {
+  Article("A", 100);
+  const long commande = Commande("CC", 1, 1, {{"A", 2}, {"A", 4, 4}});
+  {
+    CPiece p;
+    ASSERT_TRUE(p.RePosPiece(commande));
+    p.SetKeyRangeLignes();
+    CLigne& l = *p.GetLignes();
+    ASSERT_GE(l.GetFirst(CLigne::kCleLigne), 0);
+    CLigneComp& k = *p.GetLignesComp();
+    k.InitBuffer();
+    std::memcpy(R(k), R(l), CLigneComp::kTailleCleLigne);
+    RecordPut<int16_t>(R(k), CLigneComp::kNumComposant, 1);
+    RecordPutText(R(k), CLigneComp::kCodeArticle, CLigneComp::kTailleCodeArticle, "A");
+    RecordPut(R(k), CLigneComp::kQuantite, 4.0);
+    ASSERT_GE(k.Insert(), 0);
+  }
+  auto composant = [&] {
+    CPiece p;
+    p.RePosPiece(commande);
+    p.SetKeyRangeLignes();
+    CLigne& l = *p.GetLignes();
+    l.GetFirst(CLigne::kCleLigne);
+    EXPECT_GE(p.GetLignesComp()->GetFirstComposant(R(l)), 0);
+    return D(*p.GetLignesComp(), CLigneComp::kQteSoldee);
+  };
+  CLivraisonGlobaleDlg dialogue;
+  Executer(dialogue, {}, false, [&] {
+    dialogue.m_executerPartielle = [&](CLivraisonPartielleDlg& partielle) {
+      partielle.show();
+      EXPECT_EQ(partielle.GetGrille().GetNbRows(), 2);
+      EXPECT_TRUE(partielle.GetGrille().SetFocus(1, L::QteSoldee.id));
+      EXPECT_FALSE(partielle.GetGrille().EditCurrent()) << "delivered already";
+      Saisir(partielle, 0, "3");
+      partielle.accept();
+      return partielle.result();
+    };
+    dialogue.LivraisonPartielle(commande);
+    EXPECT_EQ(Lire(commande), (Etat{0, 1, 1, 1, 0, 0, {{0, 3}, {4, 0}}}));
+    EXPECT_DOUBLE_EQ(composant(), 6);
+    EXPECT_TRUE(Verrouillee(commande));
+    EXPECT_EQ(dialogue.GetNbMarquees(), 1);
+
+    dialogue.m_executerPartielle = Partielle({"0"});
+    dialogue.LivraisonPartielle(commande);
+    EXPECT_EQ(Lire(commande).partiel, 0);
+    EXPECT_EQ(Lire(commande).lignes[0].second, 0);
+    EXPECT_DOUBLE_EQ(composant(), 0) << "the component goes back with its line";
+    EXPECT_FALSE(Verrouillee(commande));
+    EXPECT_EQ(dialogue.GetNbMarquees(), 0);
+
+    dialogue.m_executerPartielle = Partielle({"1"});
+    dialogue.LivraisonPartielle(commande);
+    EXPECT_EQ(Lire(commande).partiel, 1);
+  });
+  EXPECT_EQ(Lire(commande), (Etat{0, 0, 0, 0, 0, 0, {{0, 0}, {4, 0}}}));
+  EXPECT_DOUBLE_EQ(composant(), 0);
+  EXPECT_FALSE(Verrouillee(commande));
+}
+
+// Cancelling the partial dialog after a change sets every quantity to
+// deliver of the order back to 0, those of an earlier visit too; the
+// order's mark stays as it was.
+TEST_F(LivraisonCommandesTest, CancellingAfterAChangeClearsEveryQuantityToDeliver) {
+  Article("A", 100);
+  const long commande = Commande("CC", 1, 1, {{"A", 5}, {"A", 5}});
+  CLivraisonGlobaleDlg dialogue;
+  Executer(dialogue, {}, false, [&] {
+    dialogue.m_executerPartielle = Partielle({"2", "1"});
+    dialogue.LivraisonPartielle(commande);
+    EXPECT_EQ(Lire(commande).lignes, (std::vector<std::pair<double, double>>{{0, 2}, {0, 1}}));
+    dialogue.m_executerPartielle = Partielle({"", ""}, false);
+    dialogue.LivraisonPartielle(commande);
+    EXPECT_EQ(Lire(commande).lignes, (std::vector<std::pair<double, double>>{{0, 2}, {0, 1}}))
+        << "nothing changed: nothing cleared";
+    dialogue.m_executerPartielle = Partielle({"4"}, false);
+    dialogue.LivraisonPartielle(commande);
+    EXPECT_EQ(Lire(commande).lignes, (std::vector<std::pair<double, double>>{{0, 0}, {0, 0}}));
+    EXPECT_EQ(Lire(commande).partiel, 1);
+  });
+}
+
+// The transfer into delivery notes: 3 of 10 delivered leaves 7 on order,
+// the order partly delivered and no longer marked or locked; a second
+// delivery of the rest closes it. A pointed order goes whole.
+TEST_F(LivraisonCommandesTest, TransferDeliversWhatWasMarkedAndASecondDeliveryClosesTheOrder) {
+  Article("A", 100);
+  const long partielle = Commande("CC", 1, 2, {{"A", 10}});
+  const long pointee = Commande("CC", 2, 1, {{"A", 4, 1}});
+  std::vector<long> generees;
+  auto livrer = [&](const std::function<void(CLivraisonGlobaleDlg&)>& marquer) {
+    CLivraisonGlobaleDlg dialogue;
+    dialogue.m_executerTransfert = [&](CTransfertCommandeVenteDlg& transfert) {
+      transfert.show();
+      EXPECT_EQ(transfert.GetTypeCible(), TypePiece::kBonLivraison);
+      dossier.Messages().QueueAnswer(EAppServices::kIdYes);
+      dossier.Messages().QueueAnswer(EAppServices::kIdNo);
+      transfert.accept();
+      generees = transfert.GetGenerees();
+      return transfert.result();
+    };
+    Executer(dialogue, {}, false, [&] {
+      marquer(dialogue);
+      dialogue.OnCommande(CLivraisonGlobaleDlg::IDC_BL);
+      EXPECT_EQ(dialogue.GetNbMarquees(), 0) << "the transferred orders are no longer marked";
+    });
+  };
+  livrer([&](CLivraisonGlobaleDlg& dialogue) {
+    dialogue.m_executerPartielle = Partielle({"3"});
+    dialogue.LivraisonPartielle(partielle);
+    dialogue.PointerCommande(pointee);
+  });
+  ASSERT_EQ(generees.size(), 2u);
+  EXPECT_EQ(Lire(partielle), (Etat{0, 0, 0, 0, 0, 1, {{3, 0}}}));
+  EXPECT_EQ(Lire(pointee).lignes, (std::vector<std::pair<double, double>>{{4, 0}}));
+  EXPECT_NE(Lire(pointee).cloture, 0);
+  for (long p : {partielle, pointee}) EXPECT_FALSE(Verrouillee(p));
+  CPiece note;
+  ASSERT_TRUE(note.RePosPiece(generees[0]));
+  EXPECT_EQ(R(note)[CPiece::kTypePiece], TypePiece::kBonLivraison);
+  note.SetKeyRangeLignes();
+  double quantite = 0;
+  for (long q = note.GetLignes()->GetFirst(CLigne::kCleLigne); q >= 0; q = note.GetLignes()->GetNext())
+    quantite += D(*note.GetLignes(), CLigne::kQuantite);
+  EXPECT_DOUBLE_EQ(quantite, 3);
+
+  livrer([&](CLivraisonGlobaleDlg& dialogue) {
+    EXPECT_EQ(Lignes(dialogue), (std::vector<long>{partielle})) << "the closed order is no longer listed";
+    dialogue.m_executerPartielle = Partielle({"7"});
+    dialogue.LivraisonPartielle(partielle);
+  });
+  ASSERT_EQ(generees.size(), 1u);
+  const Etat fin = Lire(partielle);
+  EXPECT_EQ(fin.lignes, (std::vector<std::pair<double, double>>{{10, 0}}));
+  EXPECT_NE(fin.cloture, 0);
+  EXPECT_EQ(fin.partiellementLivree, 0);
+}
+
+// Without the right of the target the transfer shows 5805 and changes
+// nothing: the order keeps its mark and its lock, no document is made.
+TEST_F(LivraisonCommandesTest, ATransferWithoutItsRightChangesNothing) {
+  Article("A", 100);
+  const long commande = Commande("CC", 1, 1, {{"A", 2}});
+  EWistral::SetCurrentUser("SANS", {123});
+  bool ouvert = false;
+  CLivraisonGlobaleDlg dialogue;
+  dialogue.m_executerTransfert = [&](CTransfertCommandeVenteDlg&) {
+    ouvert = true;
+    return static_cast<int>(QDialog::Rejected);
+  };
+  Executer(dialogue, {}, false, [&] {
+    dialogue.PointerCommande(commande);
+    dossier.Messages().Clear();
+    dialogue.OnCommande(CLivraisonGlobaleDlg::IDC_BL);
+    EXPECT_FALSE(ouvert);
+    ASSERT_EQ(Messages().size(), 1u);
+    EXPECT_TRUE(Messages().back().instruction == Texte(5805) || Messages().back().content == Texte(5805));
+    EXPECT_EQ(Lire(commande).pointe, 1);
+    EXPECT_TRUE(Verrouillee(commande));
+  });
+  CPiece notes;
+  uint8_t type[1] = {TypePiece::kBonLivraison};
+  notes.SetKeyRange(0, type, 1, type, 1);
+  EXPECT_LT(notes.GetFirst(0), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// An order the run stops at (its stock falls short and the user answers
+// No) is left as it was: marked, locked, its quantities to deliver, no
+// note; the other order of the run is delivered. Closing then lets it go.
+TEST_F(LivraisonCommandesTest, AnOrderTheRunStopsAtIsLeftMarkedAndWhole) {
+  Article("A", 100);
+  Article("B", 0);
+  const long seule = Commande("CC", 1, 2, {{"A", 4}});
+  const long deux = Commande("CC", 2, 1, {{"A", 5}, {"B", 6}});
+  // The company checks the stock before a transfer.
+  dossier.SocieteRecord()[dict::Societe::WarnNegativeStockMakes.offset] = 1;
+  ASSERT_GE(dossier.Societe().Update(), 0);
+  std::vector<long> generees;
+  CLivraisonGlobaleDlg dialogue;
+  dialogue.m_executerTransfert = [&](CTransfertCommandeVenteDlg& transfert) {
+    transfert.show();
+    for (int reponse : {EAppServices::kIdYes, EAppServices::kIdNo, EAppServices::kIdNo})
+      dossier.Messages().QueueAnswer(reponse);
+    transfert.accept();
+    generees = transfert.GetGenerees();
+    return transfert.result();
+  };
+  Executer(dialogue, {}, false, [&] {
+    dialogue.m_executerPartielle = Partielle({"1", "2"});
+    dialogue.LivraisonPartielle(deux);
+    dialogue.PointerCommande(seule);
+    dialogue.OnCommande(CLivraisonGlobaleDlg::IDC_BL);
+    ASSERT_EQ(generees.size(), 1u);
+    EXPECT_EQ(Lire(seule).lignes, (std::vector<std::pair<double, double>>{{4, 0}}));
+    EXPECT_EQ(Lire(deux), (Etat{0, 1, 0, 0, 0, 0, {{0, 1}, {0, 2}}})) << "B is short: not deliverable, as stored";
+    EXPECT_TRUE(Verrouillee(deux));
+    EXPECT_EQ(dialogue.GetNbMarquees(), 1);
+  });
+  CArticle articles;
+  char cle[CArticle::kCodeArtSize] = "A";
+  ASSERT_GE(articles.GetEqual(0, cle, sizeof cle), 0);
+  EXPECT_DOUBLE_EQ(D(articles, CArticle::kQteSorties), 4) << "only the note made moved the stock";
+  EXPECT_FALSE(Verrouillee(deux));
+  EXPECT_EQ(Lire(deux).lignes, (std::vector<std::pair<double, double>>{{0, 0}, {0, 0}}));
+}
+
+}  // namespace
