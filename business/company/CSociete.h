@@ -82,6 +82,10 @@ class CSociete : public GDataTable {
   static constexpr int kDureeFideliteDefaut = dict::Societe::TypeCarteFidDefaut.offset;  // int16, months
   static constexpr int kModeStatuts = dict::Societe::ModeStatutClient.offset;  // 0 off, 1 basic, else advanced
   static constexpr int kStatutsProspectInactif = dict::Societe::Option8.offset;
+  // Set once the first customer classification finished; then the
+  // classification update at opening runs only when enabled.
+  static constexpr int kStatutsClientsPrets = dict::Societe::StatutsClientsPrets.offset;
+  static constexpr int kMajClassificationActive = dict::Societe::MajClassificationActive.offset;
   // Supplier settings.
   static constexpr int kRacineCompteFourn = dict::Societe::RacineCompte7.offset;
   static constexpr int kLgCodeFourn = dict::Societe::LongueurCodeFourn.offset;                 // 0 or above 10: 10

@@ -779,7 +779,7 @@ class CPiece : public GDataTable {
   static constexpr int kEntierTiers = dict::Piece::Tiers.offset;                   // int16 of the party
   static constexpr int kOctetTiers = dict::Piece::Tiers2.offset;                   // byte of the party
   static constexpr int kDelaiLivraison = dict::Piece::DelaiLivraisonJours.offset;  // int16, days
-  static constexpr int kModeTransport = dict::Piece::Tiers3.offset;                // int32, from the party's family
+  static constexpr int kModeTransport = dict::Piece::ModeTransport.offset;               // int32, from the party's family
   static constexpr int kTexteAutoLiquidation = dict::Piece::TexteAutoLiquidation.offset;
   static constexpr int kTailleTexteAutoLiquidation = dict::Piece::TexteAutoLiquidation.width;
   // Gives the header its party, from the customer / supplier record `tiers`

@@ -184,7 +184,32 @@ std::unique_ptr<EPgDatabase> EPgDatabase::Open(const EPgConnection& connection, 
     error = database->m_error;
     return nullptr;
   }
+  database->m_hasStamp = database->CommitCounter();
   return database;
+}
+
+bool EPgDatabase::CommitCounter() {
+  // Made by the first connection that opens the dossier with the right
+  // to. Without it, or without the right to move it, what a transaction
+  // read is forgotten at its end, as when another connection wrote.
+  const std::string usable = std::string("SELECT has_sequence_privilege(c, 'SELECT') AND has_sequence_privilege(c, "
+                                         "'UPDATE') FROM to_regclass('") + kCommitCounter + "') c";
+  Args none;
+  int status = dbOk;
+  PGresult* result = Run(usable, {}, none, status);
+  bool found = result && PQntuples(result) == 1 && !PQgetisnull(result, 0, 0);
+  bool ok = found && PQgetvalue(result, 0, 0)[0] == 1;
+  PQclear(result);
+  if (!found && result && Exec(std::string("CREATE SEQUENCE IF NOT EXISTS ") + kCommitCounter)) {
+    result = Run(usable, {}, none, status);
+    ok = result && PQntuples(result) == 1 && !PQgetisnull(result, 0, 0) && PQgetvalue(result, 0, 0)[0] == 1;
+    PQclear(result);
+  }
+  char* channel = PQescapeLiteral(m_conn, ("tralon$" + m_schema).data(), m_schema.size() + 7);
+  if (!channel) return false;
+  m_notify = std::string("SELECT nextval('") + kCommitCounter + "'), pg_notify(" + channel + ", ";
+  PQfreemem(channel);
+  return ok;
 }
 
 std::string EPgDatabase::Quote(const std::string& name) const {
@@ -595,19 +620,27 @@ bool EPgDatabase::Begin() {
     // locks of the dossier (EPgLocks): while none does, and none can take
     // one before this transaction ends, its writes need not ask about
     // each record.
+    // Then, once the lock is held, the dossier's commit counter: when it
+    // is where this connection's last transaction left it, no other one
+    // wrote since, and what this one read before still holds.
     m_wrote = m_structure = false;
     m_savepoints = m_serverSavepoints = m_keptSavepoints = 0;
-    ++m_readEpoch;
+    ++m_transactions;
     ++m_generation;
     if (!m_deferred.empty() && !Flush()) return false;
     ++m_roundTrips;
     ++m_statementsRun;
-    PGresult* result = PQexec(m_conn, (std::string("BEGIN; SELECT pg_advisory_xact_lock(hashtext(current_schema())), "
-                                                   "pg_try_advisory_xact_lock(") +
-                                       kLocksTakenKey + ")")
-                                          .c_str());
+    std::string sql = std::string("BEGIN; SELECT pg_advisory_xact_lock(hashtext(current_schema())); SELECT "
+                                  "pg_try_advisory_xact_lock(") + kLocksTakenKey + ")";
+    if (m_hasStamp)
+      sql += std::string(", CASE WHEN is_called THEN last_value ELSE 0 END FROM ") + kCommitCounter;
+    PGresult* result = PQexec(m_conn, sql.c_str());
     m_lastStatus = StatusOf(result);
-    m_locksElsewhere = m_lastStatus != dbOk || PQntuples(result) != 1 || PQgetvalue(result, 0, 1)[0] != 't';
+    const bool answered = m_lastStatus == dbOk && PQntuples(result) == 1;
+    m_locksElsewhere = !answered || PQgetvalue(result, 0, 0)[0] != 't';
+    const int64_t stamp = answered && m_hasStamp ? std::strtoll(PQgetvalue(result, 0, 1), nullptr, 10) : -1;
+    if (stamp < 0 || stamp != m_stamp) ++m_readEpoch;
+    m_stamp = stamp;
     PQclear(result);
     if (m_lastStatus != dbOk) {
       if (PQtransactionStatus(m_conn) != PQTRANS_IDLE) Send("ROLLBACK");
@@ -666,10 +699,14 @@ bool EPgDatabase::Commit() {
     --m_depth;
     return true;
   }
-  // A commit that wrote tells the other connections of the dossier, with
-  // "s" when it changed the structure.
+  // A commit that wrote moves the dossier's commit counter and tells the
+  // other connections of the dossier, with "s" when it changed the
+  // structure.
   std::vector<std::string> verbs;
-  if (m_wrote) verbs.push_back(std::string("NOTIFY ") + m_channel + (m_structure ? ", 's'" : ", 'd'"));
+  if (m_wrote && m_hasStamp)
+    verbs.push_back(m_notify + (m_structure ? "'s')" : "'d')"));
+  else if (m_wrote)
+    verbs.push_back(std::string("NOTIFY ") + m_channel + (m_structure ? ", 's'" : ", 'd'"));
   verbs.emplace_back("COMMIT");
   ++m_generation;
   bool ok;
@@ -692,7 +729,13 @@ bool EPgDatabase::Commit() {
     m_error = "transaction rolled back";
   }
   PQclear(result);
-  if (!ok) return false;
+  if (!ok) {
+    // Whether the counter moved or not, nothing of it holds.
+    m_stamp = -1;
+    ++m_readEpoch;
+    return false;
+  }
+  if (m_wrote && m_stamp >= 0) ++m_stamp;
   m_depth = 0;
   return true;
 }
@@ -766,6 +809,47 @@ void EPgDatabase::Notified() {
     }
     PQfreemem(notify);
   }
+}
+
+void EPgDatabase::AskOwnRules() {
+  // Every table this transaction wrote, and holds the lock of, that was
+  // not asked about yet, in one question: the names one a line.
+  std::string names;
+  std::vector<EPgReadCache*> asked;
+  for (const auto& [name, cache] : m_caches) {
+    if (cache->transaction != m_transactions || cache->epoch != m_readEpoch || !cache->wrote ||
+        cache->ownRulesOnly >= 0 || name.find('\n') != std::string::npos)
+      continue;
+    names += name + '\n';
+    asked.push_back(cache.get());
+  }
+  if (names.empty()) return;
+  names.pop_back();
+  Args args;
+  args.Text(names);
+  int status = dbOk;
+  // Rules of others: triggers (foreign keys among them), rewrite rules,
+  // row security, checks, unique or exclusion indexes the engine did not
+  // make, columns of other types (a domain's check) or not null beside
+  // the position and the record.
+  PGresult* result = RunOnCatalog(
+      "SELECT t.relname, NOT (t.relhastriggers OR t.relhasrules OR t.relrowsecurity OR t.relchecks > 0 OR EXISTS "
+      "(SELECT 1 FROM pg_index i JOIN pg_class c ON c.oid = i.indexrelid WHERE i.indrelid = t.oid AND "
+      "(i.indisunique OR i.indisexclusion) AND NOT i.indisprimary AND left(c.relname, length(t.relname) + 2) <> "
+      "t.relname || '$k') OR EXISTS (SELECT 1 FROM pg_attribute a WHERE a.attrelid = t.oid AND a.attnum > 0 AND "
+      "NOT a.attisdropped AND (a.atttypid NOT IN ('bytea'::regtype, 'int8'::regtype) OR (a.attnotnull AND "
+      "a.attname NOT IN ('pos', 'rec'))))) FROM pg_class t WHERE t.relnamespace = current_schema()::regnamespace "
+      "AND t.relname = ANY (string_to_array($1, E'\\n'))",
+      {kText}, args, status);
+  if (!result) return;
+  // A table the server does not know of has no answer: not its own.
+  for (EPgReadCache* cache : asked) cache->ownRulesOnly = 0;
+  for (int i = 0; i < PQntuples(result); ++i) {
+    const auto found = m_caches.find(std::string(PQgetvalue(result, i, 0), PQgetlength(result, i, 0)));
+    if (found != m_caches.end() && std::find(asked.begin(), asked.end(), found->second.get()) != asked.end())
+      found->second->ownRulesOnly = PQgetvalue(result, i, 1)[0] == 1 ? 1 : 0;
+  }
+  PQclear(result);
 }
 
 EPgReadCache* EPgDatabase::CacheOf(const std::string& table) {

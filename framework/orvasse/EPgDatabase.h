@@ -10,7 +10,9 @@
 // transactions do: what a transaction read stays true until it commits,
 // and no write meets another one's uncommitted rows. A commit that wrote
 // notifies the other connections of the dossier, which tells them that
-// rows they read ahead may have changed (CommitStamp).
+// rows they read ahead may have changed (CommitStamp), and moves the
+// dossier's commit counter, which tells the next transaction of another
+// connection whether what it read in earlier ones still holds (ReadEpoch).
 //
 // Every statement with values is prepared once per connection and run with
 // its values bound; names are quoted identifiers. No password is ever
@@ -192,9 +194,20 @@ class EPgDatabase : public EDbDatabase {
   // What the tables of one name learnt inside a transaction of this
   // connection (EPgReadCache.h).
   EPgReadCache* CacheOf(const std::string& table);
-  // Moves at the start of every outermost transaction, at every rollback
-  // and with every change of structure by this connection.
+  // Asks the server whether the tables that this transaction wrote and
+  // holds the lock of have rules the engine did not make, for those not
+  // asked yet in the transaction (EPgReadCache::ownRulesOnly).
+  void AskOwnRules();
+  // Moves at the start of an outermost transaction when another
+  // connection may have written since this one's last transaction, at
+  // every rollback and with every change of structure by this connection:
+  // what transactions read before it moved need not hold any more.
   uint64_t ReadEpoch() const { return m_readEpoch; }
+  // Moves at the start of every outermost transaction.
+  uint64_t Transaction() const { return m_transactions; }
+  // The sequence of the dossier's schema that every commit that wrote
+  // moves, under the write lock.
+  static constexpr const char* kCommitCounter = "\"$commits\"";
 
  private:
   explicit EPgDatabase(PGconn* conn, const std::string& schema);
@@ -255,6 +268,9 @@ class EPgDatabase : public EDbDatabase {
   // Ends the outermost transaction with `verb` (COMMIT or ROLLBACK) and
   // the deferred statements; PGresult of the verb, null on failure.
   PGresult* End(const std::vector<std::string>& verbs, bool deferredFirst, int& status);
+  // Whether the commit counter can be read and moved by this connection,
+  // made when missing. Sets m_notify.
+  bool CommitCounter();
   const std::string& NameOf(const std::string& sql, const std::vector<unsigned>& types, bool& prepare);
   void Notified();
   bool CacheCurrent();
@@ -269,6 +285,10 @@ class EPgDatabase : public EDbDatabase {
   int m_serverSavepoints = 0;   // ... with those committed since, not released yet
   int m_keptSavepoints = 0;     // committed savepoints left on the server beneath newer ones
   uint64_t m_readEpoch = 0;
+  uint64_t m_transactions = 0;
+  bool m_hasStamp = false;      // the commit counter is there for this connection
+  int64_t m_stamp = -1;         // ... where this connection's last transaction left it; -1: unknown
+  std::string m_notify;         // the commit's move of the counter and notification, but its payload
   bool m_wrote = false;         // the outermost transaction wrote
   bool m_structure = false;     // ... or changed the structure
   bool m_locksElsewhere = true; // LocksElsewhere

@@ -9,9 +9,11 @@
 #include <unordered_map>
 #include <utility>
 
-// What the tables of one name read inside a transaction of this
+// What the tables of one name read inside transactions of this
 // connection: the outermost transaction holds the dossier's write lock,
-// so no other connection changes a row before it ends. A read by key
+// so no other connection changes a row before it ends, and what it read
+// still holds in the next one while no other connection wrote in between
+// (EPgDatabase::ReadEpoch). A read by key
 // tells more than its answer: that no record lies between where it began
 // and what answered it. Kept per key as spans of the key's order whose
 // records are all known, a read that falls within one is served without
@@ -39,6 +41,7 @@ struct EPgReadCache {
   // The stored keys of the records this transaction wrote or read, by
   // position and key number (none: null).
   std::unordered_map<int64_t, std::map<int, std::optional<std::string>>> stored;
+  uint64_t transaction = 0;  // EPgDatabase::Transaction of the two below
   // Whether this transaction wrote a table of the name: it holds a lock of
   // the table that any change of its structure waits for.
   bool wrote = false;
@@ -49,12 +52,15 @@ struct EPgReadCache {
   int ownRulesOnly = -1;
   std::unordered_map<int64_t, std::optional<std::string>> records;  // by position; none: no record there
   size_t size = 0;                                                  // rows and spans kept
+  void NewTransaction() {
+    wrote = false;
+    ownRulesOnly = -1;
+  }
   void Forget() {
+    NewTransaction();
     keys.clear();
     stored.clear();
-    wrote = false;
     lastPos = 0;
-    ownRulesOnly = -1;
     records.clear();
     size = 0;
   }

@@ -77,6 +77,10 @@ EPgReadCache* EPgTable::Cache() {
     Forget();
     m_cache->epoch = m_db.ReadEpoch();
   }
+  if (m_cache->transaction != m_db.Transaction()) {
+    m_cache->NewTransaction();
+    m_cache->transaction = m_db.Transaction();
+  }
   if (m_cache->size > kMaxCachedReads || m_cache->records.size() > kMaxCachedReads) Forget();
   return m_cache;
 }
@@ -207,26 +211,8 @@ bool EPgTable::OwnRulesOnly(EPgReadCache& cache) {
   // holds a lock of the table that any change of its structure waits for
   // (its first write in a transaction is never deferred, asking this).
   if (!cache.wrote) return false;
-  if (cache.ownRulesOnly >= 0) return cache.ownRulesOnly == 1;
-  EPgDatabase::Args args;
-  args.Text(m_raw);
-  int status = dbOk;
-  // Rules of others: triggers (foreign keys among them), rewrite rules,
-  // row security, checks, unique or exclusion indexes the engine did not
-  // make, columns of other types (a domain's check) or not null beside
-  // the position and the record.
-  PGresult* result = m_db.RunOnCatalog(
-      "SELECT t.relhastriggers OR t.relhasrules OR t.relrowsecurity OR t.relchecks > 0 OR EXISTS (SELECT 1 FROM "
-      "pg_index i JOIN pg_class c ON c.oid = i.indexrelid WHERE i.indrelid = t.oid AND (i.indisunique OR "
-      "i.indisexclusion) AND NOT i.indisprimary AND left(c.relname, length($1) + 2) <> $1 || '$k') OR EXISTS "
-      "(SELECT 1 FROM pg_attribute a WHERE a.attrelid = t.oid AND a.attnum > 0 AND NOT a.attisdropped AND "
-      "(a.atttypid NOT IN ('bytea'::regtype, 'int8'::regtype) OR (a.attnotnull AND a.attname NOT IN ('pos', "
-      "'rec')))) FROM pg_class t WHERE t.relnamespace = current_schema()::regnamespace AND t.relname = $1",
-      {kText}, args, status);
-  const bool own = result && PQntuples(result) == 1 && EPgDatabase::Int(result, 0, 0) == 0;
-  PQclear(result);
-  if (result) cache.ownRulesOnly = own ? 1 : 0;
-  return own;
+  if (cache.ownRulesOnly < 0) m_db.AskOwnRules();
+  return cache.ownRulesOnly == 1;
 }
 
 bool EPgTable::KeysFree(const EPgReadCache& cache, const std::vector<const std::string*>& keys) const {

@@ -797,6 +797,20 @@ class CTralonApp : public EAppServices, public EWinApp, public ZelkSaveRestoreAp
   // true when they were copied.
   bool CopierFichiersDevises();
   void AjouterNouveauxTauxTVA();
+  // (CTralonAppStatuts.cpp) The customer statuses of the strategy applied
+  // once to an upgraded dossier, after the step's commit: nothing in a
+  // batch run with "Quiet", else the customer classification update.
+  void AppliquerStrategieStatuts();
+  // The customer classification update: with the status feature ready,
+  // the classification wizard when the update is enabled; else, the first
+  // time, the wizard with its intro page for every customer, the status
+  // feature then marked ready.
+  void AppliquerStatutsTiers();
+  // Runs the classification wizard (`modeChanged`: every customer and
+  // their status; `firstRun`: with its intro page); after Finish the
+  // strategy is written and, unless the intro page ended the wizard, the
+  // classification runs and its count is told. True when it finished.
+  bool LancerClassificationClients(bool modeChanged, bool firstRun);
   // (CTralonAppBaremes.cpp) The scale files shipped in `folder` (the
   // program's own) loaded into the dossier, silently: the DEEE scales into
   // their table, just made empty; the furniture scales, then the furniture

@@ -534,6 +534,7 @@ bool CTralonApp::IsUpgradeStepBuilt(int step) const {
     case upgradeReconstruireLiensEcheancier:
     case upgradeMiseANiveau81:
     case upgradeMiseANiveauV10:
+    case upgradeStrategieStatutsEtDevises:
     case upgradeCorrectionV9:
     case upgradeMAJTypesTiersContacts:
     case upgradeMAJCAN1:
@@ -580,6 +581,11 @@ bool CTralonApp::RunUpgradeStep(int step) {
       return true;
     case upgradeMiseANiveauV10:
       MiseANiveauV10();
+      return true;
+    case upgradeStrategieStatutsEtDevises:
+      CopierFichiersDevises();
+      // The classification asks the user: once the step is committed.
+      m_upgradeMessages.push_back([this] { AppliquerStrategieStatuts(); });
       return true;
     case upgradeCorrectionV9:
       CorrectionV9();

@@ -7,10 +7,17 @@
 #include "business/documents/CGEcheance.h"
 #include "business/documents/CModeRegl.h"
 #include "business/documents/CPiece.h"
+#include "dict/GEcheance.h"
+#include "dict/ModeRegl.h"
+#include "framework/orvasse/EFieldText.h"
 #include "framework/orvasse/controls/EEditCombo.h"
+#include "framework/orvasse/controls/EWindowMessage.h"
 #include "framework/orvasse/grid/EGrid.h"
 #include "management/editor/CFactureDoc.h"
 #include "management/editor/FactureDocOutils.h"
+#include "ui/controls/CDateEdit.h"
+#include "ui/controls/EComboDepart.h"
+#include "ui/controls/GEditCombo.h"
 
 namespace {
 
@@ -20,6 +27,25 @@ bool Connu(const uint8_t* e) {
   std::memcpy(code, e + CGEcheance::kCodeModeRegl, std::min<int>(sizeof code, CModeRegl::kTailleCode));
   return modes.GetEqual(0, code, sizeof code) >= 0;
 }
+
+// The due date's cell: a date picker bound to the row's date.
+class DateCellule : public CDateEdit, public EControl {
+ public:
+  DateCellule(int id, QWidget* parent) : CDateEdit(id, parent), EControl(this) { SetInGrid(true); }
+  void UpdateFromRecord() override {
+    const auto* r = static_cast<const uint8_t*>(GetOrigin());
+    EControl::SetFilling(true);
+    SetDate(r && IsBound() ? RecordGet<EDate>(r, GetField().offset) : EDate());
+    EControl::SetFilling(false);
+  }
+  // A date picked goes into the row, and the grid hears of it.
+  void OnDatetimechange() override {
+    auto* r = static_cast<uint8_t*>(GetOrigin());
+    if (!r || !IsBound() || EControl::IsFilling()) return;
+    RecordPut<EDate>(r, GetField().offset, GetDate());
+    SendWindowMessage(GetOwnerWindow(this), WM_CONTROL_MODIFIED, GetControlId(this), 0);
+  }
+};
 
 }  // namespace
 
@@ -137,4 +163,31 @@ int CEcheancesPieceMsg::OnKeyDown(int key, int, unsigned flags) {
   if ((key != Qt::Key_PageUp && key != Qt::Key_PageDown) || !(flags & Qt::ControlModifier)) return 0;
   m_grid->OnMoveFocus(key == Qt::Key_PageUp ? EGrid::movePageUp : EGrid::movePageDown);
   return 1;
+}
+
+void CEcheancesPieceMsg::OnMenu(int, QPoint point) {
+  if (m_menu) m_menu(point);
+}
+
+EControl* CEcheancesPieceMsg::GetControl(uint32_t column, QWidget* parent) {
+  namespace E = dict::GEcheance;
+  const int id = static_cast<int>(column);
+  if (column == colModeRegl) {
+    auto* combo = new GEditCombo(id, parent);
+    combo->Bind(FieldDesc(E::CodeModeRegl));
+    if (combo->Init(dict::ModeRegl::kTableId, 0, 1, dict::ModeRegl::Code.id)) return combo;
+    // Without its table the mode is typed as the grid's own editor has it.
+    delete combo;
+  } else if (column == colRegle) {
+    // The item's index is the rule byte.
+    auto* liste = new EComboDepart(id, parent);
+    facture::RemplirRegles(liste);
+    liste->Bind(FieldDesc(E::RegleEcheance));
+    return liste;
+  } else if (column == colDateEcheance) {
+    auto* date = new DateCellule(id, parent);
+    date->Bind(FieldDesc(E::DateEcheance));
+    return date;
+  }
+  return EGridMsg::GetControl(column, parent);
 }

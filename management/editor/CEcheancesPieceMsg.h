@@ -38,6 +38,8 @@ class CEcheancesPieceMsg : public EGridMsg {
   // Told the three figures after every change of the due dates.
   using Rafraichir = std::function<void()>;
   void SetRafraichir(Rafraichir rafraichir) { m_rafraichir = std::move(rafraichir); }
+  // Shows the grid's context menu at a point of the grid.
+  void SetMenu(std::function<void(QPoint)> menu) { m_menu = std::move(menu); }
 
   int IsEditCol(uint32_t column) override;
   void AfterDeleteLine() override;
@@ -47,6 +49,11 @@ class CEcheancesPieceMsg : public EGridMsg {
   int OnKeyDown(int key, int repeat, unsigned flags) override;
   void OnSetData(uint32_t column, EEditCombo* combo) override;
   void OnModifyControl(uint32_t column, long value) override;
+  void OnMenu(int zone, QPoint point) override;
+  // The payment mode is chosen from the payment modes, the rule from its
+  // list, the due date with a date picker; the other cells keep the
+  // grid's editors.
+  EControl* GetControl(uint32_t column, QWidget* parent) override;
 
  private:
   uint8_t* Echeance() const;
@@ -59,4 +66,5 @@ class CEcheancesPieceMsg : public EGridMsg {
 
   CFactureDoc* m_document = nullptr;
   Rafraichir m_rafraichir;
+  std::function<void(QPoint)> m_menu;
 };

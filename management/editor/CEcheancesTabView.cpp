@@ -4,6 +4,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
@@ -25,6 +26,7 @@
 #include "management/editor/FactureDocOutils.h"
 #include "ui/controls/GControls.h"
 #include "ui/controls/GEditCombo.h"
+#include "ui/grid/EGridPropSheet.h"
 #include "ui/layout/GGridWnd.h"
 
 namespace {
@@ -103,8 +105,12 @@ CEcheancesTabView::CEcheancesTabView(CFactureDoc* document, QWidget* parent)
   CPiece& copie = document->GetCopie();
   copie.SetKeyRangeEcheances();
   m_grid->Init(m_fenetre, &m_msg, copie.GetEcheances());
-  for (const Colonne& c : kColonnes)
-    if (c.id != CEcheancesPieceMsg::colMontantDevise || copie.IsEnDevise()) AjouterColonne(c.id);
+  m_msg.SetMenu([this](QPoint point) {
+    QMenu* menu = CreerMenuGrille();
+    menu->exec(m_fenetre->viewport()->mapToGlobal(point));
+    delete menu;
+  });
+  AjouterColonnes();
   m_grid->Reset();
   const bool validable = document->IsValidable();
   m_grid->SetModeEdit(validable);
@@ -112,16 +118,66 @@ CEcheancesTabView::CEcheancesTabView(CFactureDoc* document, QWidget* parent)
   AfficherMontants();
 }
 
-CEcheancesTabView::~CEcheancesTabView() = default;
+CEcheancesTabView::~CEcheancesTabView() {
+  if (m_grid) SauverColonnes();
+}
 
 void CEcheancesTabView::DetachDocument() {
+  if (m_grid) SauverColonnes();
   m_grid.reset();
   CFacturePage::DetachDocument();
 }
 
-void CEcheancesTabView::AjouterColonne(uint32_t id) {
+Chaine CEcheancesTabView::NomDisposition() { return Chaine("Ech\xE9" "ances Pi\xE8" "ce"); }
+
+void CEcheancesTabView::AjouterColonne(uint32_t id, int largeur, uint32_t flags) {
   for (const Colonne& c : kColonnes)
-    if (c.id == id) m_grid->AddCol(c.id, Chaine(c.titre), c.champ, c.largeur, 0, c.genre);
+    if (c.id == id) {
+      m_grid->AddCol(c.id, Chaine(c.titre), c.champ, largeur > 0 ? largeur : c.largeur, flags, c.genre);
+      return;
+    }
+  // Another field of the due date, chosen in the property sheet.
+  m_grid->AddCol(id, Chaine(), largeur, flags);
+}
+
+void CEcheancesTabView::AjouterColonnes() {
+  const bool devise = GetDocument()->GetCopie().IsEnDevise();
+  m_layout.Load(NomDisposition(), m_grid.get());
+  bool charge = false;
+  // The stored columns are numbered from 1.
+  for (int n = 1; n <= m_layout.GetColumnCount() && n <= GLayoutSettings::kMaxColumns; ++n) {
+    uint32_t champ = 0, flags = 0;
+    int largeur = 0, liens = 0;
+    if (!m_layout.ReadColumn(n, champ, flags, largeur, liens, false)) continue;
+    if (champ == CEcheancesPieceMsg::colMontantDevise && !devise) continue;
+    AjouterColonne(champ, largeur, flags);
+    charge = m_grid->GetNbCols() > 0;
+  }
+  if (charge) return;
+  for (const Colonne& c : kColonnes)
+    if (c.id != CEcheancesPieceMsg::colMontantDevise || devise) AjouterColonne(c.id);
+}
+
+void CEcheancesTabView::SauverColonnes() {
+  if (m_layout.HasKey() && m_grid->GetNbCols() > 0) m_layout.SaveGrid(ShapeOfGrid(*m_grid), 0);
+}
+
+QMenu* CEcheancesTabView::CreerMenuGrille() {
+  auto* menu = new QMenu(this);
+  const bool ligne = m_grid->GetFocusRow() >= 0 && m_grid->GetFocusLine() >= 0;
+  const bool validable = GetDocument()->IsValidable();
+  for (const auto& [id, texte] : std::initializer_list<std::pair<int, const char*>>{
+           {ID_INSERER, "&Ins\xE9rer"}, {ID_SUPPRIMER, "&Supprimer"}, {ID_NOUVELLES, "&G\xE9n\xE9rer "},
+           {ID_SOLDER, "Sol&der"}, {ID_REINITIALISER, "&R\xE9initialiser les \xE9" "ch\xE9" "ances"},
+           {ID_PROPRIETES, "&Propri\xE9t\xE9s"}}) {
+    QAction* action = menu->addAction(ToQString(Chaine(texte)));
+    action->setData(id);
+    const bool ligneSeule = id == ID_INSERER || id == ID_SUPPRIMER;
+    action->setEnabled(id == ID_PROPRIETES || (validable && (!ligneSeule || ligne)));
+    const int commande = id;
+    connect(action, &QAction::triggered, this, [this, commande] { OnCommandePage(commande); });
+  }
+  return menu;
 }
 
 void CEcheancesTabView::RafraichirMontants() { AfficherMontants(GetDocument()->RefreshEcheances()); }
@@ -171,6 +227,19 @@ bool CEcheancesTabView::OnCommande(int id) {
     case ID_REINITIALISER:
       doc->RecalcEcheances(true);
       break;
+    case ID_INSERER:
+      return m_grid->OnInsert();
+    case ID_SUPPRIMER:
+      if (!m_grid->OnDelete()) return false;
+      doc->SetModifiedFlag(true);
+      return true;
+    case ID_PROPRIETES: {
+      // The columns are kept first: the sheet starts from the grid as it is.
+      SauverColonnes();
+      EGridPropSheet feuille(&m_layout, m_grid.get(), this);
+      feuille.exec();
+      return true;
+    }
     default:
       return false;
   }
@@ -183,7 +252,12 @@ bool CEcheancesTabView::OnCommandePage(int command) {
     case ID_NOUVELLES:
     case ID_SOLDER:
     case ID_REINITIALISER:
+    case ID_INSERER:
+    case ID_SUPPRIMER:
       if (GetDocument()->IsValidable()) OnCommande(command);
+      return true;
+    case ID_PROPRIETES:
+      OnCommande(command);
       return true;
     case CFactureDoc::ID_VALIDER:
     case kEnregistrer:

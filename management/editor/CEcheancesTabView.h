@@ -11,12 +11,14 @@
 #include "management/editor/CFactureDoc.h"
 #include "management/editor/CFacturePage.h"
 #include "ui/GDialog.h"
+#include "ui/layout/GLayoutSettings.h"
 #include "ui/views/ETabFormView.h"
 
 class GEditCombo;
 class GGridWnd;
 class GURLButton;
 class QLabel;
+class QMenu;
 class QPushButton;
 class QSpinBox;
 
@@ -26,7 +28,12 @@ class CEcheancesTabView : public CFacturePageOf<ETabFormView> {
     IDD = 4219, IDC_DATE = 25234, IDC_GROUPE_TIERS = 25422, IDC_TIERS = 26311, IDC_NET = 27193,
     IDC_TOTAL = 27195, IDC_RESTE = 27194, IDC_GRILLE = 26892
   };
-  enum { ID_NOUVELLES = 6156, ID_SOLDER = 6157, ID_REINITIALISER = 20580, kEnregistrer = 20242 };
+  enum {
+    ID_NOUVELLES = 6156, ID_SOLDER = 6157, ID_REINITIALISER = 20580, kEnregistrer = 20242, ID_INSERER = 5608,
+    ID_SUPPRIMER = 5607, ID_PROPRIETES = 5584
+  };
+  // The key of the grid's layout.
+  static Chaine NomDisposition();
 
   CEcheancesTabView(CFactureDoc* document, QWidget* parent);
   ~CEcheancesTabView() override;
@@ -46,7 +53,11 @@ class CEcheancesTabView : public CFacturePageOf<ETabFormView> {
   // The figures as the header holds them.
   void AfficherMontants();
 
+  // The grid's context menu (4470), the caller's to delete.
+  QMenu* CreerMenuGrille();
+
   EGrid& GetGrid() { return *m_grid; }
+  GLayoutSettings& GetLayout() { return m_layout; }
   CEcheancesPieceMsg& GetMsg() { return m_msg; }
 
  protected:
@@ -54,13 +65,17 @@ class CEcheancesTabView : public CFacturePageOf<ETabFormView> {
   void contextMenuEvent(QContextMenuEvent* event) override;
 
  private:
-  void AjouterColonne(uint32_t id);
+  void AjouterColonne(uint32_t id, int largeur = 0, uint32_t flags = 0);
+  // The stored columns, else the default ones.
+  void AjouterColonnes();
+  void SauverColonnes();
   void AfficherMontants(const CFactureDoc::TotauxEcheances& totaux);
   void RelireEcheances();
 
   // The callbacks outlive the grid that calls them.
   CEcheancesPieceMsg m_msg;
   std::unique_ptr<EGrid> m_grid = std::make_unique<EGrid>();
+  GLayoutSettings m_layout;
   GGridWnd* m_fenetre;
   QLabel* m_date;
   GURLButton* m_tiers;

@@ -9,6 +9,7 @@
 #include "business/catalogue/RecordBytes.h"
 #include "business/documents/CPiece.h"
 #include "business/documents/TypePiece.h"
+#include "business/parties/CFourn.h"
 #include "dict/Fourn.h"
 #include "dict/Piece.h"
 #include "dict/Representant.h"
@@ -36,6 +37,7 @@ void CEnteteFrnTabView::CreerControles() {
   m_numero = new QLineEdit(this);
   m_numero->setObjectName(QStringLiteral("ctl%1").arg(IDC_NUMERO));
   Ligne(Chaine(), m_lienNumero, m_numero);
+  CreerModeTransport();
   m_ttc = Case(IDC_TTC, "&TTC");
   Ligne("&Base de calcul :", m_ttc);
   m_date = Date(IDC_DATE);
@@ -137,6 +139,14 @@ bool CEnteteFrnTabView::OnControleModifie(int id) {
     default:
       return CEnteteTabView::OnControleModifie(id);
   }
+}
+
+bool CEnteteFrnTabView::AvecModeTransport() const {
+  const uint8_t* c = Entete();
+  if (!c[CPiece::kCodeTiers]) return false;
+  CFourn fournisseurs;
+  return fournisseurs.GetEqual(0, c + CPiece::kCodeTiers, CFourn::kTailleCode) >= 0 &&
+         static_cast<const uint8_t*>(fournisseurs.GetBuffer())[CFourn::kTypeFourn] == kRegimeUE;
 }
 
 bool CEnteteFrnTabView::OnEnregistrementTrouve(int id, EEditCombo* combo) {

@@ -26,6 +26,8 @@ class CEnteteFrnTabView : public CEnteteTabView {
   bool OnControleModifie(int id) override;
   bool OnEnregistrementTrouve(int id, EEditCombo* combo) override;
   void Rafraichir() override;
+  // Known as a supplier of the European Union.
+  bool AvecModeTransport() const override;
 
  private:
   QSpinBox* m_delai = nullptr;

@@ -39,6 +39,7 @@
 #include "management/editor/ComboChoix.h"
 #include "management/editor/FactureDocOutils.h"
 #include "ui/browse/CBrowseDlgTralon.h"
+#include "ui/browse/EEditTableCombos.h"
 #include "ui/controls/CDateEdit.h"
 #include "ui/controls/GControls.h"
 #include "ui/controls/GEditCombo.h"
@@ -192,6 +193,7 @@ void CEnteteTabView::CreerControlesVente() {
   Ligne("Date de livrais&on :", m_dateLivraison);
   m_ttc = Case(IDC_TTC, "&TTC");
   Ligne(Chaine(), m_ttc);
+  CreerModeTransport();
 
   CreerTiers(IDC_GROUPE_TIERS, "Client ", dict::Client::kTableId, dict::Client::Code.id, 5620);
   m_regime = new QComboBox(this);
@@ -231,6 +233,7 @@ void CEnteteTabView::CreerControlesVente() {
   connect(m_detailEtat->lineEdit(), &QLineEdit::textEdited, this, [this] { OnDetailEtatDevis(true); });
   connect(m_regime, qOverload<int>(&QComboBox::activated), this, [this](int index) {
     Entete()[CPiece::kRegimeTaxe] = static_cast<uint8_t>(m_regime->itemData(index).toInt());
+    AfficherModeTransport();
     SendWindowMessage(this, EControl::WM_CONTROL_MODIFIED, IDC_REGIME, 0);
   });
   connect(m_tarif, qOverload<int>(&QComboBox::activated), this, [this](int index) {
@@ -241,6 +244,29 @@ void CEnteteTabView::CreerControlesVente() {
 }
 
 void CEnteteTabView::CreerControles() { CreerControlesVente(); }
+
+void CEnteteTabView::CreerModeTransport() {
+  m_libModeTransport = new QLabel(ToQString(Chaine("&Mode de transport :")), this);
+  m_modeTransport = new EEditModeTrans(IDC_MODE_TRANSPORT, this);
+  m_modeTransport->SetBuffer(Piece::ModeTransport.id, Entete());
+  m_libModeTransport->setBuddy(m_modeTransport);
+  const int row = m_grille->rowCount();
+  m_grille->addWidget(m_libModeTransport, row, 0);
+  m_grille->addWidget(m_modeTransport, row, 1, 1, 2);
+}
+
+bool CEnteteTabView::AvecModeTransport() const { return Entete()[CPiece::kRegimeTaxe] == kRegimeUE; }
+
+void CEnteteTabView::AfficherModeTransport() {
+  if (!m_modeTransport) return;
+  const bool visible = AvecModeTransport();
+  m_libModeTransport->setVisible(visible);
+  m_modeTransport->setVisible(visible);
+}
+
+bool CEnteteTabView::IsCentralisation() const {
+  return Entete()[Piece::SansEcheances.offset] != 0 || Entete()[CPiece::kTypePiece] == TypePiece::kTicketCaisse;
+}
 
 void CEnteteTabView::CreerTiers(int idGroupe, const char* groupe, uint32_t table, uint32_t code, unsigned tip) {
   m_groupeTiers = new QLabel(ToQString(Chaine(groupe)), this);
@@ -358,10 +384,11 @@ void CEnteteTabView::Initialiser() {
   const bool numero = IsNumeroManuel() && !doc->IsStored() && type != TypePiece::kFacture;
   if (m_numero) m_numero->setVisible(numero);
   if (m_lienNumero) m_lienNumero->setVisible(numero);
-  if (m_groupeTiers && type == TypePiece::kTicketCaisse) m_groupeTiers->setText(ToQString(Texte(kCaisse)));
+  if (m_groupeTiers && !IsAchat() && IsCentralisation()) m_groupeTiers->setText(ToQString(Texte(kCaisse)));
   Rafraichir();
   InitValidable();
-  // The first idle moment after the tab exists places the focus.
+  // The first idle moment after the tab exists places the focus and,
+  // once every tab is there, switches off those a centralisation has not.
   PostWindowMessage(this, kPremierFocus);
 }
 
@@ -716,6 +743,8 @@ void CEnteteTabView::Rafraichir() {
     m_mention->setEnabled(c[CPiece::kAutoLiquidation] && GetDocument()->IsValidable());
   }
   if (m_etat && c[CPiece::kTypePiece] == TypePiece::kDevis) RemplirEtatDevis();
+  if (m_modeTransport) m_modeTransport->UpdateFromRecord();
+  AfficherModeTransport();
 }
 
 bool CEnteteTabView::OnCommandePage(int command) {
@@ -785,6 +814,7 @@ bool CEnteteTabView::event(QEvent* event) {
       if (!m_focusInitial) {
         (IsRechercheParNom() ? static_cast<QWidget*>(m_nom) : m_code)->setFocus();
         m_focusInitial = true;
+        if (!IsAchat() && Entete()[Piece::SansEcheances.offset]) GetDocument()->MasquerOngletsCentralisation();
       }
       return true;
     default:

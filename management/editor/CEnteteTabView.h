@@ -18,6 +18,7 @@
 class CDateEdit;
 class EEdit;
 class EEditCombo;
+class EEditModeTrans;
 class GEditCombo;
 class GURLButton;
 class QCheckBox;
@@ -37,7 +38,7 @@ class CEnteteTabView : public CFacturePageOf<ETabFormView> {
     IDC_VILLE_FACT = 25059, IDC_PAYS_FACT = 25057, IDC_COMMERCIAL = 26723, IDC_GRILLE = 26725,
     IDC_LIEN_ADRESSE_LIV = 25408, IDC_CONTACT_LIV = 27159, IDC_ADRESSE_LIV = 25069, IDC_CHOIX_ADRESSE_LIV = 27321,
     IDC_CP_LIV = 25071, IDC_VILLE_LIV = 25072, IDC_PAYS_LIV = 25074, IDC_TARIF = 27157, IDC_DEVISE = 25506,
-    IDC_AUTOLIQUIDATION = 28359, IDC_MENTION = 28358
+    IDC_AUTOLIQUIDATION = 28359, IDC_MENTION = 28358, IDC_MODE_TRANSPORT = 25694
   };
   // The mention printed on a reverse-charge document: the company's text
   // cut to this length.
@@ -46,7 +47,7 @@ class CEnteteTabView : public CFacturePageOf<ETabFormView> {
   enum { kPremierFocus = 2305 };
   enum { kEnregistrer = 20242 };
   enum {
-    kCaisse = 4003, kFacturation = 6751, kQuestionAdresse = 6709, kQuestionAdresseLivraison = 6799,
+    kRegimeUE = 1, kCaisse = 4003, kFacturation = 6751, kQuestionAdresse = 6709, kQuestionAdresseLivraison = 6799,
     kLivreePartiellement = 5854, kTexteAutoLiquidation = 64451
   };
 
@@ -123,6 +124,14 @@ class CEnteteTabView : public CFacturePageOf<ETabFormView> {
   bool IsNumeroManuel() const;
   // Parties are looked up by name (a company setting per kind).
   bool IsRechercheParNom() const;
+  // A centralisation of register sales (or a ticket): its party is the
+  // register.
+  bool IsCentralisation() const;
+  // The transport mode's row, bound to the header's mode.
+  void CreerModeTransport();
+  // The transport mode matters for a party of the European Union only.
+  virtual bool AvecModeTransport() const;
+  void AfficherModeTransport();
   // Controls 28359 / 28361: the box writes the header's flag.
   void OnAutoLiquidation(QCheckBox* box);
   // The dates read from the header / written into it.
@@ -150,6 +159,8 @@ class CEnteteTabView : public CFacturePageOf<ETabFormView> {
   QComboBox* m_paysLiv = nullptr;
   GEditCombo* m_commercial = nullptr;
   QComboBox* m_devise = nullptr;
+  QLabel* m_libModeTransport = nullptr;
+  EEditModeTrans* m_modeTransport = nullptr;
   int m_idAutoLiquidation = IDC_AUTOLIQUIDATION;
   // The initial focus placed: contact combos ask about addresses only
   // after it.

@@ -301,8 +301,7 @@ void CPiedTabView::Construire() {
     connect(bouton, &QPushButton::clicked, this, [this, id] { OnCommande(id); });
   }
   auto* regle = new QComboBox(this);
-  for (const char* texte : {"Net", "Fin de mois", "Fin de décade", "Fin de mois + Nb jours"})
-    regle->addItem(ToQString(Chaine(texte)));
+  facture::RemplirRegles(regle);
   placer(regle, IDC_REGLE, ligne++, 1);
   connect(regle, &QComboBox::activated, this, [this](int index) {
     Entete()[F::EchRegle.offset] = static_cast<uint8_t>(index);

@@ -40,6 +40,11 @@ int Message(QWidget* parent, unsigned id, int buttons, int icon, const Chaine& a
   return EAppServices::ShowTaskMessage(parent, texte, buttons, Chaine(), icon, 0);
 }
 
+void RemplirRegles(QComboBox* combo) {
+  for (const char* texte : {"Net", "Fin de mois", "Fin de d\xE9" "cade", "Fin de mois + Nb jours"})
+    combo->addItem(ToQString(Chaine(texte)));
+}
+
 bool OuvrirLienExterne(Chaine lien, QWidget* parent) {
   constexpr unsigned kOuvrirLien = 65010, kLienRefuse = 65011;
   lien.TrimLeftChars(" \t");

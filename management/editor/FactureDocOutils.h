@@ -2,6 +2,7 @@
 // What the operations of the document window share: its messages, the
 // wait cursor, the text fields of records, the parties of a document.
 #include <QApplication>
+#include <QComboBox>
 #include <cstdint>
 #include <cstring>
 
@@ -58,6 +59,10 @@ void NumeroterNouvelleLigne(uint8_t* ligne, const uint8_t* avant, const uint8_t*
 // other address kind is refused (65011) before anything is asked (65010).
 // False when nothing was opened.
 bool OuvrirLienExterne(Chaine lien, QWidget* parent);
+
+// The due-date rules (Net, end of month, end of ten days, end of month
+// and days), item n for rule n.
+void RemplirRegles(QComboBox* combo);
 
 // The company object of the open dossier; null when none.
 CSociete* Societe();

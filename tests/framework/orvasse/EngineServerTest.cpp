@@ -202,6 +202,51 @@ TEST(EngineServer, AWriteGoesWithTheNextStatementOnlyWhereNoRuleOfTheServerCanRe
   }
 }
 
+// The tables a transaction wrote are asked about together: a rule of the
+// server on one of them keeps that one's writes going at once, with their
+// refusals their own, while the other table's writes still wait.
+TEST(EngineServer, ARuleOfTheServerOnOneTableKeepsOnlyThatTablesWritesGoingAtOnce) {
+  if (!DossiersOnServer()) GTEST_SKIP() << "no PostgreSQL server: tools/test.sh starts one for the second run";
+  const std::string schema = NewSchema();
+  const auto server = OpenServerDossier(schema);
+  ASSERT_NE(server->database, nullptr) << server->Schema()->GetError().GetString();
+  EDataTable families(family::id, server->Schema());
+  EDataTable lines(line::id, server->Schema());
+  ASSERT_GE(InsertFamily(families, "A"), 0);
+  ServerSql("ALTER TABLE \"" + schema + "\".\"Family\" ADD CONSTRAINT refused CHECK (position('refused'::bytea IN rec) = 0)");
+  auto relabel = [&](long pos, const char* label) {
+    PutText(families.GetBuffer(), family::label, 31, label);
+    return families.Update(pos);
+  };
+  auto reprice = [&](long pos, double price) {
+    Put<double>(lines.GetBuffer(), line::price, price);
+    return lines.Update(pos);
+  };
+
+  ASSERT_TRUE(families.StartTransaction());
+  const long c = InsertFamily(families, "C");
+  ASSERT_GE(c, 0);
+  lines.InitBuffer();
+  PutText(lines.GetBuffer(), line::family, 6, "C");
+  const long l = lines.Insert();
+  ASSERT_GE(l, 0);
+  ASSERT_EQ(reprice(l, 1.5), l);  // asks about both tables
+  uint64_t before = server->database->RoundTrips();
+  ASSERT_EQ(reprice(l, 2.5), l);
+  EXPECT_EQ(server->database->RoundTrips(), before);
+  ASSERT_EQ(relabel(c, "first"), c);
+  EXPECT_EQ(server->database->RoundTrips(), before + 1);
+  before = server->database->RoundTrips();
+  EXPECT_LT(relabel(c, "refused"), 0);
+  EXPECT_EQ(families.IsError(), dbIoError);
+  EXPECT_EQ(server->database->RoundTrips(), before + 1);
+  EXPECT_FALSE(families.CloseTransaction());
+  families.AbortTransaction();
+  EXPECT_FALSE(families.IsInTransaction());
+  EXPECT_EQ(Families(server->Schema()), (std::vector<std::string>{"A"}));
+  EXPECT_LT(lines.GetFirst(0), 0);
+}
+
 // A record rewritten several times inside a transaction, its keys as they
 // were: the rewrites wait for the next statement, and one that a later one
 // replaces is never sent; a nested transaction still undoes only its own

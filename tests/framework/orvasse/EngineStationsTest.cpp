@@ -473,4 +473,81 @@ TEST(EngineStations, AWalkSeesWhatAnotherStationCommitted) {
   EXPECT_EQ(seen, (std::vector<std::string>{"C=new", "E=old", "F=old"}));
 }
 
+// What a transaction read serves the next ones of the same station with
+// no round trip, until another station writes: then it is read again,
+// never served as it was before. A rollback forgets it as well.
+TEST(EngineStations, WhatATransactionReadServesTheNextOnesUntilAnotherStationWrites) {
+  NEEDS_SERVER();
+  Station first;
+  ASSERT_TRUE(first.IsOpen()) << first.Schema()->GetError().GetString();
+  Station second(&first);
+  ASSERT_TRUE(second.IsOpen());
+  auto* database = static_cast<EPgDatabase*>(first.Schema()->GetDatabase());
+  EDataTable mine(family::id, first.Schema());
+  EDataTable theirs(family::id, second.Schema());
+  ASSERT_GE(InsertFamily(mine, "A", "first"), 0);
+  // In one transaction of the first station: A's label, the last code
+  // and a new record, and the round trips the reads took.
+  struct Seen {
+    std::string label, last;
+    long inserted = -1;
+    uint64_t readTrips = 0;
+  };
+  auto look = [&](const char* insert) {
+    Seen seen;
+    EXPECT_TRUE(mine.StartTransaction());
+    const uint64_t before = database->RoundTrips();
+    if (mine.GetEqual(0, "A\0\0\0\0", 6) >= 0) seen.label = GetText(mine.GetBuffer(), family::label, 31);
+    if (mine.GetLast(0) >= 0) seen.last = GetText(mine.GetBuffer(), family::code, 6);
+    seen.readTrips = database->RoundTrips() - before;
+    if (insert) seen.inserted = InsertFamily(mine, insert, "mine");
+    EXPECT_TRUE(mine.CloseTransaction()) << mine.IsError();
+    return seen;
+  };
+  Seen seen = look("B");
+  EXPECT_EQ(seen.label, "first");
+  ASSERT_GE(seen.inserted, 0);
+  seen = look(nullptr);
+  EXPECT_EQ(seen.readTrips, 0u);
+  EXPECT_EQ(seen.last, "B");
+
+  const struct {
+    const char* name;
+    std::function<void()> meanwhile;
+    const char* label;
+    const char* last;
+  } cases[] = {
+      {"a record rewritten", [&] { EXPECT_TRUE(Relabel(theirs, theirs.GetEqual(0, "A\0\0\0\0", 6), "theirs")); },
+       "theirs", "B"},
+      // Past the last code this station knew, and at the position after
+      // the highest one it wrote.
+      {"a record added", [&] { EXPECT_GE(InsertFamily(theirs, "Y", "theirs"), 0); }, "theirs", "Y"},
+      {"a record deleted",
+       [&] { EXPECT_TRUE(theirs.GetEqual(0, "Y\0\0\0\0", 6) >= 0 && theirs.DeleteOne()); }, "theirs", "X"},
+      {"a rewrite of this station rolled back",
+       [&] {
+         ASSERT_TRUE(mine.StartTransaction());
+         EXPECT_TRUE(Relabel(mine, mine.GetEqual(0, "A\0\0\0\0", 6), "rolled back"));
+         EXPECT_GE(InsertFamily(mine, "Z", "rolled back"), 0);
+         EXPECT_TRUE(mine.AbortTransaction());
+       },
+       "theirs", "X"},
+  };
+  const char* inserts[] = {"C", "X", "D", "E"};
+  size_t i = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.meanwhile();
+    seen = look(inserts[i++]);
+    EXPECT_GT(seen.readTrips, 0u);
+    EXPECT_EQ(seen.label, c.label);
+    EXPECT_EQ(seen.last, c.last);
+    EXPECT_GE(seen.inserted, 0) << mine.IsError();
+  }
+  std::vector<std::string> codes;
+  for (long pos = theirs.GetFirst(0); pos >= 0; pos = theirs.GetNext())
+    codes.push_back(GetText(theirs.GetBuffer(), family::code, 6));
+  EXPECT_EQ(codes, (std::vector<std::string>{"A", "B", "C", "D", "E", "X"}));
+}
+
 }  // namespace

@@ -5,7 +5,9 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 
+#include <QApplication>
 #include <QInputDialog>
+#include <QTimer>
 #include <chrono>
 #include <cstring>
 #include <fstream>
@@ -26,6 +28,7 @@
 #include "framework/quenti/EIniFile.h"
 #include "framework/quenti/EPasswordHash.h"
 #include "framework/wistral/EUserList.h"
+#include "management/app/CWizStatut.h"
 #include "tests/management/app/DossierFixture.h"
 #include "ui/CProgressBar.h"
 
@@ -388,12 +391,23 @@ TEST_F(Upgrades, AStepThatDoesNotExistWritesNoMarker) {
 
   // As the program stands, a dossier is marked with the markers of the
   // steps it has and those that stand for no step; the counter goes to its
-  // end.
+  // end. The customer classification it offers is cancelled here.
   m_app->CloseAllFiles();
   m_app = std::make_unique<dossier_fixture::App>();
   WriteCompany({}, 0);
+  int offered = 0;
+  QTimer refuse;
+  QObject::connect(&refuse, &QTimer::timeout, [&offered] {
+    if (auto* wizard = dynamic_cast<CWizStatut*>(QApplication::activeModalWidget()); wizard && wizard->isVisible()) {
+      ++offered;
+      wizard->reject();
+    }
+  });
+  refuse.start(10);
   ASSERT_TRUE(Open());
-  EXPECT_EQ(Markers(counter), (std::vector<uint8_t>{1, 1, 1, 1, 1, 1, 1, 0, 0, 1, 2, 2}));
+  refuse.stop();
+  EXPECT_EQ(offered, 1);
+  EXPECT_EQ(Markers(counter), (std::vector<uint8_t>{1, 1, 1, 1, 1, 1, 1, 1, 0, 1, 2, 2}));
   EXPECT_EQ(counter, 8);
 }
 

@@ -66,6 +66,9 @@
 #include "framework/quenti/EIniFile.h"
 #include "framework/quenti/SpecialZelkPath.h"
 #include "tests/management/app/DossierFixture.h"
+#include "management/app/CWizStatut.h"
+#include <QCheckBox>
+#include <QTimer>
 
 extern char** environ;
 
@@ -127,6 +130,13 @@ class Stored {
     RecordPutText(r, dict::Societe::DepotDefaut.offset, dict::Societe::DepotDefaut.width, "D1");
     for (size_t k = 0; k < vat.size(); ++k) RecordPut<double>(r, CSociete::kTableTVA + 73 * static_cast<int>(k), vat[k]);
     ASSERT_GE(stored ? company.Update() : company.Insert(), 0);
+  }
+  // Byte `offset` of the first record of table `id` set to `value`.
+  void SetByte(int id, int offset, uint8_t value) {
+    EDataTable table(id, &m_schema);
+    ASSERT_GE(table.GetFirst(0), 0);
+    static_cast<uint8_t*>(table.GetBuffer())[offset] = value;
+    ASSERT_GE(table.Update(), 0);
   }
 
  private:
@@ -415,6 +425,94 @@ TEST_F(UpgradeSteps, CorrectingTheAmountsOfDueDatesInTheDocumentCurrency) {
   EXPECT_DOUBLE_EQ(RecordGet<double>(static_cast<const uint8_t*>(pieces.GetBuffer()), CPiece::kAjustement), -0.1);
   ASSERT_GE(pieces.GetPiece(20, "BB", 1), 0);
   EXPECT_EQ(RecordGet<double>(static_cast<const uint8_t*>(pieces.GetBuffer()), CPiece::kAjustement), 0);
+}
+
+TEST_F(UpgradeSteps, TheCustomerStatusesAreOfferedOnceTheirStepIsCommitted) {
+  EDate recent;
+  recent.Today();
+  recent -= 10;
+  {
+    Stored db(m_data);
+    ASSERT_TRUE(db.Ok());
+    db.Company({2736}, 8);
+    db.SetByte(CSociete::kTableId, CSociete::kModeStatuts, 1);
+    for (const char* code : {"A1", "C1"})
+      db.Insert(CClient::kTableId, [code](uint8_t* r) {
+        RecordPutText(r, CClient::kCode, CClient::kCodeSize, code);
+        RecordPut<int16_t>(r, CClient::kStatut, 52);
+      });
+    db.Insert(CPiece::kTableId, [&](uint8_t* p) {
+      p[CPiece::kTypePiece] = 23;
+      RecordPut<int32_t>(p, CPiece::kNumeroPiece, 1);
+      RecordPut(p, CPiece::kDatePiece, recent);
+      RecordPutText(p, CPiece::kCodeTiers, 11, "A1");
+    });
+  }
+  // The wizards shown: their first page, and whether the step's marker is
+  // written and committed by then.
+  std::vector<std::pair<unsigned, bool>> shown;
+  QTimer timer;
+  QObject::connect(&timer, &QTimer::timeout, [&] {
+    auto* wizard = dynamic_cast<CWizStatut*>(QApplication::activeModalWidget());
+    if (!wizard || !wizard->isVisible() || wizard->IsFinished()) return;
+    shown.emplace_back(wizard->GetActivePage()->GetTemplateId(),
+                       Marker(2736) == 1 && !GDataTable(CSociete::kTableId).IsInTransaction());
+    // The intro's "Appliquer", then every customer with their status.
+    if (!wizard->HasIntro()) wizard->findChild<QCheckBox*>("ctl26456")->click();
+    wizard->PressFinish();
+  });
+  timer.start(10);
+  ASSERT_TRUE(Open());
+  EXPECT_EQ(shown, (std::vector<std::pair<unsigned, bool>>{{4744, true}, {4496, true}}));
+  EXPECT_EQ(Marker(2736), 1);
+  EXPECT_EQ(Marker(CSociete::kStatutsClientsPrets), 1);
+  EXPECT_EQ(Marker(CSociete::kModeStatuts), 1);
+  const auto statuses = [] {
+    std::map<std::string, int> s;
+    CClient clients;
+    for (long p = clients.GetFirst(0); p >= 0; p = clients.GetNext())
+      s[static_cast<const char*>(clients.GetBuffer())] =
+          RecordGet<int16_t>(static_cast<const uint8_t*>(clients.GetBuffer()), CClient::kStatut);
+    return s;
+  };
+  const auto after = statuses();
+  EXPECT_EQ(after.at("A1"), 52);
+  EXPECT_EQ(after.at("C1"), 51);
+  Chaine told;
+  told.Format("%ld Fiche(s) Client traitée(s)", static_cast<long>(after.size()));
+  bool said = false;
+  for (const ERecordedMessage& m : m_messages.Messages()) said = said || m.instruction == told || m.content == told;
+  EXPECT_TRUE(said) << told.GetString();
+  // Opened again: nothing is offered, nothing changes.
+  m_app->CloseAllFiles();
+  ASSERT_TRUE(Open());
+  timer.stop();
+  EXPECT_EQ(shown.size(), 2u);
+  EXPECT_EQ(statuses(), after);
+}
+
+TEST_F(UpgradeSteps, AQuietBatchRunOffersNoClassification) {
+  {
+    Stored db(m_data);
+    ASSERT_TRUE(db.Ok());
+    db.Company({2736}, 8);
+  }
+  int offered = 0;
+  QTimer timer;
+  QObject::connect(&timer, &QTimer::timeout, [&offered] {
+    if (auto* wizard = dynamic_cast<CWizStatut*>(QApplication::activeModalWidget()); wizard && wizard->isVisible()) {
+      ++offered;
+      wizard->reject();
+    }
+  });
+  timer.start(10);
+  App().SetRunMode(1);
+  App().SetCommandLine({"-Quiet"});
+  ASSERT_TRUE(Open());
+  timer.stop();
+  EXPECT_EQ(offered, 0);
+  EXPECT_EQ(Marker(2736), 1);
+  EXPECT_EQ(Marker(CSociete::kStatutsClientsPrets), 0);
 }
 
 TEST_F(UpgradeSteps, NewVatRates) {

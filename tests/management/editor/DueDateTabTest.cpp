@@ -1,12 +1,14 @@
 // The due-date tab of the document window: typed terms kept to what a
 // term may be and the row dated again, the share of the document total,
 // the rows refused before they are written, the header's due-date total
-// and the "Solder" button, the place of a new row.
+// and the "Solder" button, the place of a new row, the stored columns,
+// the grid's menu and its cell editors.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QSpinBox>
 #include <QPushButton>
 #include <cfloat>
@@ -24,6 +26,10 @@
 #include "management/editor/CFactureDoc.h"
 #include "management/editor/CPieceEditorApp.h"
 #include "tests/management/editor/EditorFixture.h"
+#include "ui/controls/CDateEdit.h"
+#include "ui/controls/EComboDepart.h"
+#include "ui/controls/GEditCombo.h"
+#include "ui/layout/GLayoutSettings.h"
 
 namespace {
 
@@ -237,6 +243,133 @@ TEST_F(DueDateTabTest, NewDueDatesAskForAKnownPaymentMode) {
       EXPECT_EQ(Messages().back().icon, k.icone);
     }
   }
+}
+
+TEST_F(DueDateTabTest, TheGridOpensOnItsStoredColumnsAndKeepsThemOnClosing) {
+  using M = CEcheancesPieceMsg;
+  const struct {
+    const char* nom;
+    std::vector<std::pair<uint32_t, int>> stockees;
+    std::vector<uint32_t> vues;
+  } cases[] = {
+      {"none stored: the defaults", {}, {M::colModeRegl, M::colDateEcheance, M::colNbJours, M::colRegle,
+                                         M::colJourMois, M::colMontant, M::colCalcule}},
+      {"two, in their order", {{M::colMontant, 120}, {M::colModeRegl, 60}}, {M::colMontant, M::colModeRegl}},
+      // The second currency's amount goes only to a document in one.
+      {"only the currency column", {{M::colMontantDevise, 90}}, {M::colModeRegl, M::colDateEcheance, M::colNbJours,
+                                                                  M::colRegle, M::colJourMois, M::colMontant,
+                                                                  M::colCalcule}},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.nom);
+    {
+      GLayoutSettings stockee(CEcheancesTabView::NomDisposition());
+      stockee.ClearColumns();
+      int n = 0;
+      for (const auto& [champ, largeur] : k.stockees) stockee.WriteColumn(++n, champ, largeur, 0, nullptr);
+      stockee.SetColumnCount(n);
+    }
+    Ouvrir();
+    std::vector<uint32_t> vues;
+    for (int i = 0; i < grille->GetNbCols(); ++i) vues.push_back(grille->GetColId(i));
+    EXPECT_EQ(vues, k.vues);
+    if (!k.stockees.empty() && k.stockees.size() == k.vues.size()) {
+      uint32_t champ = 0, flags = 0;
+      int largeur = 0;
+      ASSERT_TRUE(grille->GetColumnInfo(0, champ, largeur, flags));
+      EXPECT_EQ(largeur, k.stockees[0].second);
+    }
+    // Closing the window keeps what the grid shows.
+    doc->SetModifiedFlag(false);
+    ASSERT_TRUE(doc->GetFrame()->close());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(modele->GetDocumentCount(), 0);
+    GLayoutSettings relue(CEcheancesTabView::NomDisposition());
+    ASSERT_EQ(relue.GetColumnCount(), static_cast<int>(k.vues.size()));
+    uint32_t champ = 0, flags = 0;
+    int largeur = 0, liens = 0;
+    ASSERT_TRUE(relue.ReadColumn(1, champ, flags, largeur, liens, false));
+    EXPECT_EQ(champ, k.vues[0]);
+  }
+}
+
+TEST_F(DueDateTabTest, TheGridMenuOffersItsCommandsAsTheDocumentAndTheRowAllow) {
+  Ouvrir();
+  ASSERT_TRUE(doc->IsValidable());
+  const auto etats = [this] {
+    std::unique_ptr<QMenu> menu(page->CreerMenuGrille());
+    std::vector<std::pair<int, bool>> r;
+    for (QAction* a : menu->actions()) r.emplace_back(a->data().toInt(), a->isEnabled());
+    return r;
+  };
+  using P = std::pair<int, bool>;
+  const int ins = CEcheancesTabView::ID_INSERER, sup = CEcheancesTabView::ID_SUPPRIMER,
+            gen = CEcheancesTabView::ID_NOUVELLES, sol = CEcheancesTabView::ID_SOLDER,
+            rei = CEcheancesTabView::ID_REINITIALISER, pro = CEcheancesTabView::ID_PROPRIETES;
+  // No due date yet, the focus on the new-line row: insert and delete are
+  // off.
+  grille->SetFocus(grille->GetNbRows() - 1);
+  ASSERT_LT(grille->GetFocusLine(), 0);
+  EXPECT_EQ(etats(), (std::vector<P>{{ins, false}, {sup, false}, {gen, true}, {sol, true}, {rei, true}, {pro, true}}));
+  // A due date in focus.
+  RecordPut<double>(R(doc->GetCopie()), dict::Piece::AjustementReste.offset, 500.00);
+  page->RafraichirMontants();
+  QCoreApplication::processEvents();
+  grille->Reset();
+  ASSERT_TRUE(grille->SetFocus(0, CEcheancesPieceMsg::colMontant));
+  ASSERT_GE(grille->GetFocusLine(), 0);
+  EXPECT_EQ(etats(), (std::vector<P>{{ins, true}, {sup, true}, {gen, true}, {sol, true}, {rei, true}, {pro, true}}));
+  // A document that may not be changed keeps only the properties.
+  doc->SetValidable(false, 0);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(etats(), (std::vector<P>{{ins, false}, {sup, false}, {gen, false}, {sol, false}, {rei, false}, {pro, true}}));
+  const long lignes = grille->GetNbRows();
+  EXPECT_TRUE(page->OnCommandePage(CEcheancesTabView::ID_SUPPRIMER));
+  EXPECT_EQ(grille->GetNbRows(), lignes) << "nothing deleted";
+}
+
+TEST_F(DueDateTabTest, TheModeRuleAndDateCellsHaveTheirOwnEditors) {
+  Ouvrir();
+  AjouterMode("ZQ3");
+  uint8_t* e = NouvelleLigne(CEcheancesPieceMsg::colMontant);
+  QWidget parent;
+  // The payment mode: a combo on the payment modes, bound to the row.
+  EControl* mode = msg->GetControl(CEcheancesPieceMsg::colModeRegl, &parent);
+  auto* combo = mode ? dynamic_cast<GEditCombo*>(mode->GetWidget()) : nullptr;
+  ASSERT_NE(combo, nullptr);
+  ASSERT_NE(combo->GetData(), nullptr);
+  char code[CModeRegl::kTailleCode] = "ZQ3";
+  EXPECT_GE(combo->GetData()->GetEqual(0, code, sizeof code), 0) << "the table of the payment modes";
+  // The rule: its four items, the index being the rule byte, both ways.
+  EControl* regle = msg->GetControl(CEcheancesPieceMsg::colRegle, &parent);
+  auto* liste = regle ? dynamic_cast<EComboDepart*>(regle->GetWidget()) : nullptr;
+  ASSERT_NE(liste, nullptr);
+  ASSERT_EQ(liste->count(), 4);
+  EXPECT_EQ(liste->itemText(2), QStringLiteral("Fin de d\u00e9cade"));
+  EControl::SetOrigin(liste, e);
+  e[CGEcheance::kRegleEcheance] = 3;
+  liste->UpdateFromRecord();
+  EXPECT_EQ(liste->currentIndex(), 3);
+  liste->setCurrentIndex(1);
+  emit liste->activated(1);
+  EXPECT_EQ(e[CGEcheance::kRegleEcheance], 1);
+  // The due date: a picker showing the row's date and writing the one
+  // picked.
+  EControl* date = msg->GetControl(CEcheancesPieceMsg::colDateEcheance, &parent);
+  auto* picker = date ? dynamic_cast<CDateEdit*>(date->GetWidget()) : nullptr;
+  ASSERT_NE(picker, nullptr);
+  EControl::SetOrigin(picker, e);
+  RecordPut<EDate>(e, CGEcheance::kDateEcheance, EDate(2026, 4, 15));
+  date->UpdateFromRecord();
+  EXPECT_EQ(picker->GetDate(), EDate(2026, 4, 15));
+  EXPECT_EQ(RecordGet<EDate>(e, CGEcheance::kDateEcheance), EDate(2026, 4, 15)) << "showing writes nothing";
+  picker->setDate(QDate(2026, 5, 1));
+  EXPECT_EQ(RecordGet<EDate>(e, CGEcheance::kDateEcheance), EDate(2026, 5, 1));
+  // The amount keeps the grid's own editor.
+  EControl* montant = msg->GetControl(CEcheancesPieceMsg::colMontant, &parent);
+  ASSERT_NE(montant, nullptr);
+  EXPECT_EQ(dynamic_cast<EComboDepart*>(montant->GetWidget()), nullptr);
+  EXPECT_EQ(dynamic_cast<GEditCombo*>(montant->GetWidget()), nullptr);
 }
 
 }  // namespace

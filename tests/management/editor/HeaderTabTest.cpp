@@ -1,15 +1,18 @@
 // The header tabs of the document window: the reverse-charge mention, the
 // quote states offered, the address question of a contact, which controls
 // the validable state and the focus enable, the delivery delay of a
-// purchase, and a document another station holds.
+// purchase, a document another station holds, the transport mode's row
+// and a centralisation of register sales.
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDateEdit>
+#include <QLabel>
 #include <QLineEdit>
 #include <QSpinBox>
+#include <QTabWidget>
 #include <cstring>
 #include <string>
 
@@ -24,6 +27,8 @@
 #include "business/parties/CContacts.h"
 #include "business/parties/CFourn.h"
 #include "data/CLock.h"
+#include "data/GDataTable.h"
+#include "dict/ModeTransport.h"
 #include "dict/Societe.h"
 #include "framework/orvasse/controls/EWindowMessage.h"
 #include "framework/qt/QtText.h"
@@ -34,6 +39,7 @@
 #include "tests/business/documents/DocumentsDossier.h"
 #include "tests/management/editor/EditorFixture.h"
 #include "ui/controls/CDateEdit.h"
+#include "ui/browse/EEditTableCombos.h"
 #include "ui/controls/GEditCombo.h"
 
 namespace {
@@ -355,6 +361,97 @@ TEST_F(HeaderTabTest, NextNumberFollowsTheLastDocumentOfTheTypeElseTheCompanyCou
   EXPECT_EQ(doc->GetNumeroDemande().numero, 42);
   EXPECT_STREQ(doc->GetNumeroDemande().prefixe, "CX");
   EXPECT_EQ(Ctl<QLineEdit>(page, CEnteteTabView::IDC_NUMERO)->text(), QStringLiteral("CX 42"));
+}
+
+TEST_F(HeaderTabTest, TheTransportModeRowFollowsTheUnionRegimeAndKeepsTheModeChosen) {
+  GDataTable modes(static_cast<int>(dict::ModeTransport::kTableId));
+  modes.InitBuffer();
+  RecordPut<int32_t>(R(modes), dict::ModeTransport::Code.offset, 3);
+  const long mode = modes.Insert();
+  ASSERT_GE(mode, 0);
+  CFactureDoc* doc = Nouvelle(TypePiece::kFacture);
+  ASSERT_NE(doc, nullptr);
+  QWidget* page = Entete(doc);
+  auto* transport = Ctl<EEditModeTrans>(page, CEnteteTabView::IDC_MODE_TRANSPORT);
+  auto* regime = Ctl<QComboBox>(page, CEnteteTabView::IDC_REGIME);
+  ASSERT_TRUE(transport && regime);
+  // Each branch of the regime, and back: only "U.E." shows the row.
+  for (const int k : {0, 1, 2, 1, 0}) {
+    SCOPED_TRACE(k);
+    regime->setCurrentIndex(regime->findData(k));
+    emit regime->activated(regime->currentIndex());
+    Pump();
+    EXPECT_EQ(R(doc->GetCopie())[CPiece::kRegimeTaxe], k);
+    EXPECT_EQ(transport->isVisibleTo(page), k == CEnteteTabView::kRegimeUE);
+  }
+  regime->setCurrentIndex(regime->findData(1));
+  emit regime->activated(regime->currentIndex());
+  transport->SetData(mode);
+  Pump();
+  EXPECT_EQ(RecordGet<int32_t>(R(doc->GetCopie()), CPiece::kModeTransport), 3);
+  EXPECT_TRUE(doc->IsModified());
+  // The header's mode is shown again on a refresh.
+  RecordPut<int32_t>(R(doc->GetCopie()), CPiece::kModeTransport, 7);
+  doc->UpdateAllViews(nullptr, 1);
+  EXPECT_EQ(transport->text(), QStringLiteral("7"));
+}
+
+TEST_F(HeaderTabTest, APurchaseShowsTheTransportModeForAKnownSupplierOfTheUnionOnly) {
+  CFourn fournisseurs;
+  for (const auto& [code, type] : {std::pair{"F1", 1}, std::pair{"F2", 0}}) {
+    fournisseurs.InitBuffer();
+    std::strcpy(reinterpret_cast<char*>(R(fournisseurs)) + CFourn::kCode, code);
+    R(fournisseurs)[CFourn::kTypeFourn] = static_cast<uint8_t>(type);
+    ASSERT_GE(fournisseurs.Insert(), 0);
+  }
+  const struct {
+    const char* code;
+    uint8_t regime;
+    bool visible;
+  } cases[] = {{"F1", 1, true}, {"F2", 1, false}, {"F9", 1, false}, {nullptr, 1, false}};
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.code ? k.code : "none");
+    CFactureDoc* doc = Nouvelle(TypePiece::kCommandeFournisseur, k.code);
+    ASSERT_NE(doc, nullptr);
+    // The header's regime byte alone does not decide: the supplier's does.
+    R(doc->GetCopie())[CPiece::kRegimeTaxe] = k.regime;
+    doc->UpdateAllViews(nullptr, 1);
+    Pump();
+    auto* page = doc->FindView<CEnteteFrnTabView>();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(Ctl(page, CEnteteTabView::IDC_MODE_TRANSPORT)->isVisibleTo(page), k.visible);
+    doc->SetModifiedFlag(false);
+    doc->OnCloseDocument();
+  }
+}
+
+TEST_F(HeaderTabTest, ACentralisationOfRegisterSalesNamesTheRegisterAndSwitchesOffItsTabs) {
+  for (const bool centralisation : {true, false}) {
+    SCOPED_TRACE(centralisation);
+    const int32_t numero = centralisation ? 60 : 61;
+    const long pos = Stocker(TypePiece::kFacture, "FC", numero);
+    ASSERT_GE(pos, 0);
+    {
+      CPiece pieces;
+      ASSERT_GE(pieces.RePos(pos), 0);
+      R(pieces)[dict::Piece::SansEcheances.offset] = centralisation;
+      ASSERT_GE(pieces.Update(pos), 0);
+    }
+    CFactureDoc* doc = modele->OpenPiece(PieceIdentite(TypePiece::kFacture, "FC", numero));
+    ASSERT_NE(doc, nullptr);
+    Pump();
+    QWidget* page = Entete(doc);
+    QTabWidget* onglets = nullptr;
+    for (QWidget* w = page; w && !onglets; w = w->parentWidget()) onglets = qobject_cast<QTabWidget*>(w);
+    ASSERT_NE(onglets, nullptr);
+    ASSERT_GT(onglets->count(), 3);
+    EXPECT_EQ(FromQString(Ctl<QLabel>(page, CEnteteTabView::IDC_GROUPE_TIERS)->text()),
+              centralisation ? Texte(CEnteteTabView::kCaisse) : Chaine("Client "));
+    for (int i = 0; i < onglets->count(); ++i)
+      EXPECT_EQ(onglets->isTabEnabled(i), !centralisation || i < 3 || i > 5) << i;
+    EXPECT_FALSE(doc->IsModified());
+    doc->OnCloseDocument();
+  }
 }
 
 TEST_F(HeaderTabTest, PurchaseDeliveryDateAndDelayFollowEachOther) {

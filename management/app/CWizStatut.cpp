@@ -1,0 +1,428 @@
+#include "management/app/CWizStatut.h"
+
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QRadioButton>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <cstring>
+
+#include "business/catalogue/RecordBytes.h"
+#include "business/company/CSociete.h"
+#include "business/parties/CStatut.h"
+#include "business/parties/CStrat.h"
+#include "data/EAppServices.h"
+#include "dict/FamCli.h"
+#include "dict/Representant.h"
+#include "framework/orvasse/controls/EEditCombo.h"
+#include "framework/orvasse/controls/EWindowMessage.h"
+#include "framework/qt/QtText.h"
+#include "ui/controls/CProgressDlg.h"
+#include "ui/controls/EEditCombos.h"
+
+namespace {
+
+enum : unsigned {
+  kConfirmer = 5654,            // "Confirmez-vous l'opération ?"
+  kEnCours = 5142,              // "Classification en cours..."
+  kDatesIncoherentes = 6761,    // the Inactif date on or after the Prospect one
+  kAppliquer = 6765,            // "Appliquer"
+  kTitre = 62624,               // the pages' header
+  kGroupeOperation = 62610,
+  kTous = 62611,
+  kClients = 62612,
+  kFamilles = 62613,
+  kRepresentants = 62614,
+  kGroupeModifier = 62615,
+  kReelle = 62616,
+  kGroupeStatut = 62617,
+  kProspect = 62618,
+  kTexteProspect = 62619,
+  kInactif = 62620,
+  kTexteInactif = 62621,
+  kDuClient = 62622,
+  kAuClient = 62623,
+  kDuCode = 62625,
+  kAuCode = 62626,
+  kIntroModes = 62627,
+  kIntroModesSuite = 62628,
+  kIntroStatuts = 62629,
+  kIntroStatutsListe = 62630,
+  kIntroStatutsSuite = 62631,
+  kClientOccupe = 62632,
+};
+
+Chaine Text(unsigned id) {
+  Chaine text;
+  text.LoadString(id);
+  return text;
+}
+QString QText(unsigned id) { return ToQString(Text(id)); }
+
+template <class W>
+W* Named(W* widget, int id) {
+  widget->setObjectName(QString("ctl%1").arg(id));
+  return widget;
+}
+
+QDate ToQDate(const EDate& date) {
+  return date.IsValid() ? QDate(date.GetYear(), date.GetMonth(), date.GetDay()) : QDate();
+}
+EDate FromQDate(const QDate& date) { return date.isValid() ? EDate(date.year(), date.month(), date.day()) : EDate(); }
+
+const uint8_t* Societe() { return EAppServices::CurrentSocieteRecord(); }
+
+}  // namespace
+
+// --- The intro page ------------------------------------------------------------
+
+CWizStatut0::CWizStatut0(CWizStatut& sheet) : CWizPropertyPage(IDD), m_sheet(sheet) {
+  SetExterior(true);
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(Named(new QLabel, IDC_BITMAP));
+  m_text = new QLabel;
+  m_text->setWordWrap(true);
+  layout->addWidget(m_text);
+}
+
+bool CWizStatut0::OnInitDialog() {
+  // Before the strategy has its statuses, the page tells of both modes;
+  // after, of the two statuses beside the grid.
+  CStatut statuses;
+  CStrat strategy;
+  const bool hasStatuses = statuses.IsError() == 0 && statuses.GetFirst() >= 0;
+  const bool hasStrategy = strategy.IsError() == 0 && strategy.LireStrategie() >= 0;
+  const auto* s = static_cast<const uint8_t*>(strategy.GetBuffer());
+  m_newStatusesOnly = hasStatuses && hasStrategy && (s[CStrat::kAvecSeuils] != 0 || s[CStrat::kAvecPeriodes] != 0);
+  if (m_newStatusesOnly)
+    m_text->setText(QText(kIntroStatuts) + "\n" + QText(kIntroStatutsListe) + "\n\n" + QText(kIntroStatutsSuite));
+  else
+    m_text->setText(QText(kIntroModes) + "\n" + QText(kIntroModesSuite));
+  return CWizPropertyPage::OnInitDialog();
+}
+
+void CWizStatut0::OnSetActive() {
+  SetWizardButtons(CWizPropertySheet::kFinish);
+  m_sheet.SetFinishText(Text(kAppliquer));
+}
+
+bool CWizStatut0::OnWizardFinish() {
+  m_sheet.m_finishedFromIntro = true;
+  return true;
+}
+
+// --- The choice of the customers and rules ----------------------------------------
+
+CWizStatut1::CWizStatut1(CWizStatut& sheet) : CWizPropertyPage(IDD), m_sheet(sheet) {
+  SetExterior(true);
+  auto* layout = new QVBoxLayout(this);
+  auto* scope = new QGroupBox(QText(kGroupeOperation));
+  auto* scopeLayout = new QVBoxLayout(scope);
+  const int ids[] = {IDC_TOUS, IDC_CLIENTS, IDC_FAMILLES, IDC_REPRESENTANTS};
+  const unsigned texts[] = {kTous, kClients, kFamilles, kRepresentants};
+  for (int i = 0; i < 4; ++i) {
+    m_scopes[i] = Named(new QRadioButton(QText(texts[i])), ids[i]);
+    scopeLayout->addWidget(m_scopes[i]);
+    connect(m_scopes[i], &QRadioButton::clicked, this, [this, i] { ChooseScope(i); });
+  }
+  layout->addWidget(scope);
+  auto* modify = new QGroupBox(QText(kGroupeModifier));
+  auto* modifyLayout = new QVBoxLayout(modify);
+  m_reelle = Named(new QCheckBox(QText(kReelle)), IDC_REELLE);
+  modifyLayout->addWidget(m_reelle);
+  connect(m_reelle, &QCheckBox::clicked, this, [this] { m_sheet.m_reelle = !m_sheet.m_reelle; });
+  layout->addWidget(modify);
+  auto* status = new QGroupBox(QText(kGroupeStatut));
+  auto* statusLayout = new QGridLayout(status);
+  m_prospect = Named(new QCheckBox(QText(kProspect)), IDC_PROSPECT);
+  m_textProspect = Named(new QLabel(QText(kTexteProspect)), IDC_TEXTE_PROSPECT);
+  m_dateProspect = Named(new QDateEdit, IDC_DATE_PROSPECT);
+  m_inactif = Named(new QCheckBox(QText(kInactif)), IDC_INACTIF);
+  m_textInactif = Named(new QLabel(QText(kTexteInactif)), IDC_TEXTE_INACTIF);
+  m_dateInactif = Named(new QDateEdit, IDC_DATE_INACTIF);
+  for (QDateEdit* date : {m_dateProspect, m_dateInactif}) date->setCalendarPopup(true);
+  statusLayout->addWidget(m_prospect, 0, 0, 1, 2);
+  statusLayout->addWidget(m_textProspect, 1, 0);
+  statusLayout->addWidget(m_dateProspect, 1, 1);
+  statusLayout->addWidget(m_inactif, 2, 0, 1, 2);
+  statusLayout->addWidget(m_textInactif, 3, 0);
+  statusLayout->addWidget(m_dateInactif, 3, 1);
+  connect(m_prospect, &QCheckBox::clicked, this, [this] {
+    m_sheet.m_regleProspect = !m_sheet.m_regleProspect;
+    UpdateDates();
+  });
+  connect(m_inactif, &QCheckBox::clicked, this, [this] {
+    m_sheet.m_regleInactif = !m_sheet.m_regleInactif;
+    UpdateDates();
+  });
+  connect(m_dateProspect, &QDateEdit::dateChanged, this,
+          [this](const QDate& date) { m_sheet.m_dateProspect = FromQDate(date); });
+  connect(m_dateInactif, &QDateEdit::dateChanged, this,
+          [this](const QDate& date) { m_sheet.m_dateInactif = FromQDate(date); });
+  layout->addWidget(status);
+  layout->addStretch();
+}
+
+bool CWizStatut1::OnInitDialog() {
+  m_scopes[m_sheet.m_scope]->setChecked(true);
+  EDate today;
+  today.Today();
+  EDate prospect = today, inactif = today;
+  prospect.SetNbMonths(-1);
+  inactif.SetNbMonths(-2);
+  m_sheet.m_dateProspect = prospect;
+  m_sheet.m_dateInactif = inactif;
+  m_dateProspect->setDate(ToQDate(prospect));
+  m_dateInactif->setDate(ToQDate(inactif));
+  m_prospect->setChecked(m_sheet.m_regleProspect);
+  m_inactif->setChecked(m_sheet.m_regleInactif);
+  if (m_sheet.IsForced()) {
+    for (int i = 1; i < 4; ++i) m_scopes[i]->setEnabled(false);
+    m_sheet.m_reelle = true;
+    m_reelle->setEnabled(false);
+  }
+  m_reelle->setChecked(m_sheet.m_reelle);
+  const uint8_t* societe = Societe();
+  if (!societe || societe[CSociete::kStatutsProspectInactif] == 0) {
+    for (QWidget* w : std::initializer_list<QWidget*>{m_prospect, m_inactif, m_textProspect, m_textInactif})
+      w->setEnabled(false);
+  }
+  UpdateDates();
+  return CWizPropertyPage::OnInitDialog();
+}
+
+void CWizStatut1::ChooseScope(int scope) {
+  m_sheet.m_scope = scope;
+  for (int i = 0; i < 4; ++i) m_scopes[i]->setChecked(i == scope);
+  UpdateButtons();
+}
+
+void CWizStatut1::UpdateButtons() {
+  int buttons = m_sheet.m_scope == CWizStatut::scopeTous ? CWizPropertySheet::kFinish : CWizPropertySheet::kNext;
+  if (m_sheet.HasIntro()) buttons |= CWizPropertySheet::kBack;
+  SetWizardButtons(buttons);
+}
+
+void CWizStatut1::UpdateDates() {
+  m_dateProspect->setEnabled(m_sheet.m_regleProspect && m_prospect->isEnabled());
+  m_dateInactif->setEnabled(m_sheet.m_regleInactif && m_inactif->isEnabled());
+}
+
+void CWizStatut1::OnSetActive() { UpdateButtons(); }
+
+int CWizStatut1::OnWizardNext() {
+  if (m_sheet.m_regleProspect && m_sheet.m_regleInactif && m_sheet.m_dateInactif >= m_sheet.m_dateProspect) {
+    Chaine message;
+    message.Format(Text(kDatesIncoherentes).GetString(),
+                   m_sheet.m_dateProspect.DateToString().GetString());
+    EAppServices::ShowTaskMessage(this, message, EAppServices::kTaskButtonOk, Chaine(),
+                                  EAppServices::kTaskIconWarning, 0);
+    return -1;
+  }
+  switch (m_sheet.m_scope) {
+    case CWizStatut::scopeClients: return CWizStatutBornes::IDD_CLIENTS;
+    case CWizStatut::scopeFamilles: return CWizStatutBornes::IDD_FAMILLES;
+    case CWizStatut::scopeRepresentants: return CWizStatutBornes::IDD_REPRESENTANTS;
+    default: return -1;
+  }
+}
+
+// --- The ranges -------------------------------------------------------------------
+
+CWizStatutBornes::CWizStatutBornes(CWizStatut& sheet, unsigned templateId)
+    : CWizPropertyPage(templateId, 0, kTitre), m_sheet(sheet) {
+  struct Ids {
+    int from, to, fromLabel, toLabel;
+    unsigned fromText, toText;
+  };
+  const Ids ids = templateId == IDD_CLIENTS    ? Ids{26448, 26449, 25275, 26450, kDuClient, kAuClient}
+                  : templateId == IDD_FAMILLES ? Ids{26451, 26452, 26453, 25233, kDuCode, kAuCode}
+                                               : Ids{26454, 26455, 26453, 25233, kDuCode, kAuCode};
+  auto* layout = new QGridLayout(this);
+  m_from = new GEditCombo(ids.from, this);
+  m_to = new GEditCombo(ids.to, this);
+  m_fromLabel = Named(new QLabel, ids.fromLabel);
+  m_toLabel = Named(new QLabel, ids.toLabel);
+  layout->addWidget(new QLabel(QText(ids.fromText)), 0, 0);
+  layout->addWidget(m_from, 0, 1);
+  layout->addWidget(m_fromLabel, 1, 1);
+  layout->addWidget(new QLabel(QText(ids.toText)), 2, 0);
+  layout->addWidget(m_to, 2, 1);
+  layout->addWidget(m_toLabel, 3, 1);
+  layout->setRowStretch(4, 1);
+}
+
+bool CWizStatutBornes::OnInitDialog() {
+  // The lower code on the first record, the upper one on the last.
+  bool ready = false;
+  int key = 0;
+  switch (GetTemplateId()) {
+    case IDD_CLIENTS:
+      ready = InitComboClient(*m_from) && InitComboClient(*m_to);
+      m_labelOffset = CClient::kNom;
+      m_labelWidth = CClient::kNomSize;
+      key = dict::Client::Key0.number;
+      break;
+    case IDD_FAMILLES:
+      ready = InitComboFamCli(*m_from) && InitComboFamCli(*m_to);
+      m_labelOffset = dict::FamCli::Libelle.offset;
+      m_labelWidth = dict::FamCli::Libelle.width;
+      key = dict::FamCli::Key0.number;
+      break;
+    default:
+      ready = InitComboRepresentant(*m_from) && InitComboRepresentant(*m_to);
+      m_labelOffset = dict::Representant::Nom.offset;
+      m_labelWidth = dict::Representant::Nom.width;
+      key = dict::Representant::Key0.number;
+      break;
+  }
+  if (ready) {
+    m_from->SetData(m_from->GetData()->GetFirst(key));
+    m_to->SetData(m_to->GetData()->GetLast(key));
+  }
+  ShowLabel(m_from);
+  ShowLabel(m_to);
+  return CWizPropertyPage::OnInitDialog();
+}
+
+void CWizStatutBornes::ShowLabel(GEditCombo* combo) {
+  QLabel* label = combo == m_from ? m_fromLabel : m_toLabel;
+  EDataTable* table = combo->GetData();
+  const Chaine code = FromQString(combo->text());
+  char key[27] = {};
+  std::memcpy(key, code.GetString(), std::min<size_t>(code.GetLength(), sizeof key - 1));
+  if (!table || code.IsEmpty() || table->GetEqual(0, key, 0) < 0) {
+    label->clear();
+    return;
+  }
+  const auto* record = static_cast<const char*>(table->GetBuffer());
+  label->setText(ToQString(Chaine(record + m_labelOffset, m_labelWidth, true)));
+}
+
+bool CWizStatutBornes::event(QEvent* event) {
+  if (EWindowMessage* message = EWindowMessage::From(event)) {
+    if (message->message == EEditCombo::WM_VALUE_FROM_TABLE) {
+      if (message->wParam == GetControlId(m_from)) ShowLabel(m_from);
+      if (message->wParam == GetControlId(m_to)) ShowLabel(m_to);
+      message->result = GetTemplateId() == IDD_REPRESENTANTS ? 0 : -1;
+      return true;
+    }
+  }
+  return CWizPropertyPage::event(event);
+}
+
+void CWizStatutBornes::OnSetActive() { SetWizardButtons(CWizPropertySheet::kBack | CWizPropertySheet::kFinish); }
+
+int CWizStatutBornes::OnWizardBack() { return CWizStatut1::IDD; }
+
+bool CWizStatutBornes::OnWizardFinish() {
+  if (EAppServices::ShowTaskMessage(this, Text(kConfirmer), EAppServices::kTaskButtonYes | EAppServices::kTaskButtonNo,
+                                    Chaine(), EAppServices::kTaskIconWarning, 0) != EAppServices::kIdYes)
+    return false;
+  m_sheet.m_from = FromQString(m_from->text());
+  m_sheet.m_to = FromQString(m_to->text());
+  return true;
+}
+
+// --- The sheet and its run ----------------------------------------------------------
+
+CWizStatut::CWizStatut(unsigned captionId, bool intro, QWidget* parent, bool forced)
+    : CWizPropertySheet(captionId, parent), m_intro(intro), m_forced(forced) {
+  setObjectName("wizStatut");
+  if (intro) {
+    m_page0 = new CWizStatut0(*this);
+    AddPage(m_page0);
+  }
+  AddPage(new CWizStatut1(*this));
+  AddPage(new CWizStatutBornes(*this, CWizStatutBornes::IDD_CLIENTS));
+  AddPage(new CWizStatutBornes(*this, CWizStatutBornes::IDD_FAMILLES));
+  AddPage(new CWizStatutBornes(*this, CWizStatutBornes::IDD_REPRESENTANTS));
+}
+
+CWizStatut::~CWizStatut() = default;
+
+void CWizStatut::Classer() {
+  m_count = 0;
+  m_cancelled = false;
+  m_failed = false;
+  CClient clients;
+  if (clients.IsError() != 0) {
+    m_failed = true;
+    return;
+  }
+  // The range, on the codes' whole width.
+  int key = 0, width = 0;
+  switch (m_scope) {
+    case scopeClients: key = dict::Client::Key0.number, width = CClient::kCodeSize; break;
+    case scopeFamilles: key = dict::Client::Key4.number, width = CClient::kCodeFamilleSize; break;
+    case scopeRepresentants: key = dict::Client::Key3.number, width = CClient::kCodeRepresentantSize; break;
+    default: break;
+  }
+  if (width > 0) {
+    char from[27] = {}, to[27] = {};
+    std::memcpy(from, m_from.GetString(), std::min<size_t>(m_from.GetLength(), static_cast<size_t>(width) - 1));
+    std::memcpy(to, m_to.GetString(), std::min<size_t>(m_to.GetLength(), static_cast<size_t>(width) - 1));
+    clients.SetKeyRange(key, from, width, to, width);
+  }
+  const EDate prospect = m_regleProspect ? m_dateProspect : EDate();
+  const EDate inactif = m_regleInactif ? m_dateInactif : EDate();
+  const uint8_t* societe = Societe();
+  CStrat strategy;
+  const bool advanced = societe && societe[CSociete::kModeStatuts] >= 2;
+  if (strategy.IsError() != 0 || (advanced && strategy.LireStrategie() < 0)) return;
+
+  CProgressClient progress(Text(IDS_CAPTION));
+  progress.Create(parentWidget());
+  progress.SetActionText(Text(kEnCours));
+  const bool all = m_scope == scopeTous;
+  progress.ShowProgress(all, all ? static_cast<int32_t>(clients.GetNbDatas(true)) : 0);
+  // Every customer or none: a cancelled or failed run leaves them all as
+  // they were.
+  if (!clients.StartTransaction()) {
+    m_failed = true;
+    progress.DestroyWindow();
+    return;
+  }
+  long count = 0;
+  Chaine held;
+  for (long position = clients.GetFirst(key); position >= 0; position = clients.GetNext()) {
+    if (progress.IsCancelled()) {
+      m_cancelled = true;
+      break;
+    }
+    if (clients.Lock(position, false) < 0) {
+      held = Chaine(static_cast<const char*>(clients.GetBuffer()) + CClient::kCode, CClient::kCodeSize, true);
+      m_failed = true;
+      break;
+    }
+    auto* r = static_cast<uint8_t*>(clients.GetBuffer());
+    strategy.ClasserClient(r, prospect, inactif);
+    ++count;
+    if (m_reelle) RecordPut(r, CClient::kStatut, RecordGet<int16_t>(r, CClient::kStatutInitial));
+    const bool written = clients.Update() >= 0;
+    clients.Unlock();
+    if (!written) {
+      m_failed = true;
+      break;
+    }
+    progress.SetDetailText(Chaine(reinterpret_cast<const char*>(r) + CClient::kCode, CClient::kCodeSize, true) + " " +
+                           Chaine(reinterpret_cast<const char*>(r) + CClient::kNom, CClient::kNomSize, true));
+    if (all) progress.StepIt();
+  }
+  progress.DestroyWindow();
+  if (m_cancelled || m_failed || !clients.CloseTransaction()) {
+    if (clients.IsInTransaction()) clients.AbortTransaction();
+    if (!m_cancelled) m_failed = true;
+    if (!held.IsEmpty()) {
+      Chaine message;
+      message.Format(Text(kClientOccupe).GetString(), held.GetString());
+      EAppServices::ShowTaskMessage(parentWidget(), message, EAppServices::kTaskButtonOk, Chaine(),
+                                    EAppServices::kTaskIconError, 0);
+    }
+    return;
+  }
+  m_count = count;
+}
