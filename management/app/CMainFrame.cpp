@@ -547,6 +547,10 @@ bool CMainFrame::event(QEvent* event) {
     OnCommand(static_cast<int>(m->wParam & 0xFFFF));
     return true;
   }
+  if (EWindowMessage* m = EWindowMessage::From(event); m && m->message == WM_SHOWWELCOME) {
+    m->result = ShowWelcome(false) ? 0 : 1;
+    return true;
+  }
   return QMainWindow::event(event);
 }
 
@@ -675,7 +679,7 @@ void CMainFrame::OnUpdateFrameTitle() {
 void CMainFrame::closeEvent(QCloseEvent* event) {
   SaveWindowPlacement();
   SaveBarsState();
-  if (!m_app.SaveAllModified()) {
+  if (!m_app.SaveAllModified() || !m_app.ConfirmBackupOnClose()) {
     event->ignore();
     return;
   }

@@ -40,6 +40,9 @@ class CMainFrame : public QMainWindow {
   };
   // The menus of the frame.
   enum { IDR_MAINFRAME = 128, IDR_DOSSIER = 159 };
+  // Shows the welcome screen unless a dossier is open; its result is 1
+  // when nothing was shown.
+  enum { WM_SHOWWELCOME = 2358 };
   // The frame's timers: minute, exchange, poll.
   enum { kTimerMinute = 2000, kTimerExchange = 2001, kTimerPoll = 2002 };
   // The layout version: a new one starts every user from the default

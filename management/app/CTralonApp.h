@@ -269,9 +269,20 @@ class CTralonApp : public EAppServices, public EWinApp, public ZelkSaveRestoreAp
   // a file that is no dossier of this program is passed over silently.
   // False when nothing was opened.
   bool OpenDossierFile(const Chaine& path);
-  // Closes the open dossier once its unsaved changes are dealt with; false
-  // when the user kept them open.
+  // Closes the open dossier once its unsaved changes are dealt with and
+  // the backup proposal is answered; false when the user kept it open.
   bool CloseDossier();
+  // Before the open dossier closes, in an interactive session, for a user
+  // allowed to back it up, and while the proposal is wanted (the
+  // workstation's setting and SetBackupProposal), and not once the end of
+  // the process was requested: asks whether to back it
+  // up first. Yes runs the backup and answers its success, No answers
+  // true, Cancel false (the dossier then stays open). True when nothing
+  // was asked.
+  bool ConfirmBackupOnClose();
+  // Switches the backup proposal off while the program itself closes and
+  // reopens the dossier.
+  void SetBackupProposal(bool on) { m_backupProposal = on; }
   // Puts back the reference tables of reset command `command` from the
   // model data, with the administrator's right and the dossier in
   // exclusive use, all tables in one transaction; says what was done and
@@ -416,8 +427,8 @@ class CTralonApp : public EAppServices, public EWinApp, public ZelkSaveRestoreAp
   // saved.
   bool SaveDossier(const Chaine& path, bool flag) override;
   // The backup wizard on the dossier of `path`; with `reopen`, a dossier
-  // the wizard closed is opened again and the result is the backup's
-  // success, else true. False without kRightMaintenance.
+  // the wizard closed is opened again. The backup's success; false without
+  // kRightMaintenance.
   bool RunBackup(const Chaine& path, bool flag, bool reopen);
   // Closes the open dossier without asking, for the welcome screen and for
   // a restore that replaces it: documents, files, the open flag and the
@@ -720,6 +731,7 @@ class CTralonApp : public EAppServices, public EWinApp, public ZelkSaveRestoreAp
   void StopIdle();
 
   bool m_closingAll = false;
+  bool m_backupProposal = true;
   bool m_importEnCours = false;
   EStatsLog m_statsLog;
   int m_transactions = 0;

@@ -7,6 +7,8 @@
 #include "framework/ketrine/DDicoHandler.h"
 #include "framework/orvasse/ESchema.h"
 #include "framework/wistral/EWistral.h"
+#include "framework/orvasse/controls/EWindowMessage.h"
+#include "management/app/CMainFrame.h"
 #include "management/app/CTralonApp.h"
 #include "management/app/CTralonLauncher.h"
 
@@ -17,6 +19,19 @@ namespace {
 enum : unsigned { kImpossible = 65042, kEchec = 65043 };
 
 Chaine Message(unsigned id) { return Chaine(id, FindStringModule(id)); }
+
+// No backup is proposed while the restructuring closes and reopens the
+// dossier; the proposal comes back however the restructuring ends.
+class SansPropositionSauvegarde {
+ public:
+  explicit SansPropositionSauvegarde(CTralonApp& app) : m_app(app) { m_app.SetBackupProposal(false); }
+  ~SansPropositionSauvegarde() { m_app.SetBackupProposal(true); }
+  SansPropositionSauvegarde(const SansPropositionSauvegarde&) = delete;
+  SansPropositionSauvegarde& operator=(const SansPropositionSauvegarde&) = delete;
+
+ private:
+  CTralonApp& m_app;
+};
 
 }  // namespace
 
@@ -78,8 +93,12 @@ void CTralonApp::OnChampsPerso() {
   const Chaine path = GetDossierPath();
   DDicoHandler dictionary;
   if (dictionary.Load(CombinePath(GetDossierFolder(), ESchema::kDictionaryFile))) {
+    SansPropositionSauvegarde sansProposition(*this);
     std::unique_ptr<CTralonLauncher> launcher = NewChampsPersoLauncher(&dictionary, m_tableChampsPerso);
-    if (launcher->Start(reorgNewDico)) {
+    if (!launcher->Start(reorgNewDico)) {
+      // Nothing changed: the main window may show its welcome screen.
+      if (m_mainFrame) PostWindowMessage(m_mainFrame.get(), CMainFrame::WM_SHOWWELCOME, 0, 0);
+    } else {
       // Opened again whatever the outcome: a failed restructuring left it
       // as it was.
       const bool opened = OpenDossier(path.GetString());

@@ -132,7 +132,7 @@ bool CTralonApp::ConfirmObsoleteVersion(bool replaced) {
 }
 
 bool CTralonApp::CloseDossier() {
-  if (!SaveAllModified()) return false;
+  if (!SaveAllModified() || !ConfirmBackupOnClose()) return false;
   CloseDossierForWelcome();
   return true;
 }

@@ -12,6 +12,7 @@
 #include "framework/barquel/ESavedFiles.h"
 #include "framework/barquel/EWizRestore.h"
 #include "framework/barquel/EWizSave.h"
+#include "framework/dravik/CDlgSauvegarderDossier.h"
 #include "framework/ketrine/DDicoHandler.h"
 #include "framework/orvasse/ESchema.h"
 #include "framework/wistral/ELogin2.h"
@@ -21,6 +22,7 @@
 #include "management/app/CApparenceDlg.h"
 #include "management/app/CTralonApp.h"
 #include "management/app/CTralonReorgLauncher.h"
+#include "management/app/GCommandLineInfo.h"
 #include "management/app/CInfosSociete.h"
 #include "management/app/CMainFrame.h"
 #include "management/app/CTQDocManager.h"
@@ -354,7 +356,25 @@ bool CTralonApp::RunBackup(const Chaine& path, bool flag, bool reopen) {
   wizard.Run();
   if (wasOpen && !IsDossierOpen() && reopen) OpenDossier(path.GetString());
   if (data.IsSuccess()) m_statsLog.Log(kEventBackup);
-  return reopen ? data.IsSuccess() : true;
+  return data.IsSuccess();
+}
+
+bool CTralonApp::ConfirmBackupOnClose() {
+  // Once the end of the process is requested nobody is left to answer.
+  if (!m_backupProposal || m_terminationRequested || !IsDossierOpen() || m_runMode != GCommandLineInfo::RUN_INTERACTIVE ||
+      !EWistral::HasRight(kRightMaintenance) || !CDlgSauvegarderDossier::MustShow())
+    return true;
+  switch (CDlgSauvegarderDossier(GetMainWnd()).exec()) {
+    case CDlgSauvegarderDossier::answerYes: {
+      Chaine path = GetDossierPath();
+      if (!path.PathExists()) path.Empty();
+      return RunBackup(path, true, false);
+    }
+    case CDlgSauvegarderDossier::answerNo:
+      return true;
+    default:
+      return false;
+  }
 }
 
 void CTralonApp::OnRestauration() {

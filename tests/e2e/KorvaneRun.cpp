@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "base/EResources.h"
+#include "framework/dravik/CDlgSauvegarderDossier.h"
 #include "framework/qt/QtTranslations.h"
 #include "framework/quenti/SpecialZelkPath.h"
 #include "framework/wistral/EWistral.h"
@@ -30,6 +31,8 @@ KorvaneRun::KorvaneRun(const std::string& root) : m_root(root) {
   for (const char* variable : {"TRALON_USER", "TRALON_PASSWORD", "TRALON_PASSWORD_FILE"})
     m_env.emplace_back(std::make_unique<ScopedEnv>(variable, nullptr));
   SpecialZelkPath::Reset();
+  // Quitting ends the day without the backup proposal.
+  CDlgSauvegarderDossier::SetMustShow(false);
   // The Qt application as the program makes it, once the folders are set.
   EnsureQt();
   static const bool translated = InstallQtTranslations(QCoreApplication::instance(), GetResourceUILanguage());

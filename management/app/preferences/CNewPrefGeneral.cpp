@@ -8,6 +8,7 @@
 #include "business/company/CPays.h"
 #include "dict/Banque.h"
 #include "dict/Societe.h"
+#include "framework/dravik/CDlgSauvegarderDossier.h"
 #include "framework/orvasse/EFieldText.h"
 #include "framework/palvik/ERegKey.h"
 #include "framework/palvik/ERegValue.h"
@@ -20,7 +21,8 @@ namespace {
 
 namespace s = dict::Societe;
 
-enum : unsigned { kGeneral = 5067, kBanque = 65386 };
+// "Toujours me proposer de sauvegarder le dossier avant de quitter".
+enum : unsigned { kGeneral = 5067, kBanque = 65386, kTexteProposerSauvegarde = 62802 };
 
 const char kPreferences[] = "Préférences";
 const char kImprimanteValue[] = "Sauvegarder Imprimante";
@@ -84,6 +86,7 @@ void CNewPrefGeneral::OnInitDialog() {
     add(kCryptagePdf, 7180, m_record[s::EncryptionPDF.offset] == 0);
     add(kExchange, 7303, m_record[s::OffChange.offset] == 0);
   }
+  add(kProposerSauvegarde, kTexteProposerSauvegarde, CDlgSauvegarderDossier::MustShow());
 
   for (const SEchelle& e : kEchelles) m_echelle->addItem(ToQString(e.texte), e.metres);
   const int stored = static_cast<int>(ERegKey(Chaine(kCartable))[kGeolocScale].Get(kEchelleDefaut));
@@ -105,5 +108,6 @@ void CNewPrefGeneral::StoreRegistry() {
   CTralonApp::SetClientServerMode(IsChecked(kClientServeur) ? 1 : 0);
   m_imprimante = IsChecked(kImprimante) ? 1 : 0;
   ERegKey(Chaine(kPreferences))[kImprimanteValue].Set(m_imprimante);
+  CDlgSauvegarderDossier::SetMustShow(IsChecked(kProposerSauvegarde));
   ERegKey(Chaine(kCartable))[kGeolocScale].Set(static_cast<uint32_t>(m_echelle->currentData().toInt()));
 }

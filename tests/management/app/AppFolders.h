@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "base/Chaine.h"
+#include "framework/dravik/CDlgSauvegarderDossier.h"
 #include "framework/quenti/SpecialZelkPath.h"
 #include "framework/wistral/ELogin2.h"
 #include "framework/wistral/EWistral.h"
@@ -34,6 +35,8 @@ class AppFolders : public ::testing::Test {
     for (const char* variable : {"TRALON_USER", "TRALON_PASSWORD", "TRALON_PASSWORD_FILE"})
       m_env.emplace_back(std::make_unique<ScopedEnv>(variable, nullptr));
     SpecialZelkPath::Reset();
+    // Closing the dossier proposes no backup unless a test asks for it.
+    CDlgSauvegarderDossier::SetMustShow(false);
   }
   void TearDown() override {
     GetELogin().SetUserFolder(Chaine());

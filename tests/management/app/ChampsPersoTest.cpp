@@ -16,6 +16,7 @@
 #include <string>
 
 #include "dict/Client.h"
+#include "framework/dravik/CDlgSauvegarderDossier.h"
 #include "framework/ketrine/DDico.h"
 #include "framework/ketrine/DDicoHandler.h"
 #include "framework/ketrine/DRubricTable.h"
@@ -275,6 +276,51 @@ TEST_F(ChampsPerso, TheAddCommandsNeedTheRightAndOpenTheEditorOnTheirTable) {
     EXPECT_TRUE(m_app->IsDossierOpen());
   }
   EXPECT_TRUE(OthersMayOpen());
+}
+
+// However a restructuring ends, no backup was proposed while it closed and
+// reopened the dossier, and closing the dossier afterwards proposes it again.
+TEST_F(ChampsPerso, TheBackupProposalIsBackAfterARestructuringEvenAFailedOne) {
+  CDlgSauvegarderDossier::SetMustShow(true);
+  struct Case {
+    const char* name;
+    bool fails;
+    bool cancel;
+  };
+  for (const Case& c : {Case{"done", false, false}, Case{"failed", true, false}, Case{"nothing changed", false, true}}) {
+    SCOPED_TRACE(c.name);
+    app().failHalfway = c.fails;
+    AddInEditor(kClient, c.name, EVarPerso::kTexte, 20, c.cancel);
+    m_app->ExecuteCommand(CTralonApp::ID_CHAMPS_PERSO);
+    ASSERT_TRUE(m_app->IsDossierOpen());
+    bool shown = false;
+    OnNextModal([&shown](QWidget* modal) {
+      shown = modal->objectName() == QStringLiteral("dlg62800");
+      static_cast<QDialog*>(modal)->reject();
+    });
+    EXPECT_FALSE(m_app->CloseDossier());
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(m_app->IsDossierOpen());
+  }
+}
+
+// The main window shows its welcome screen on 2358 only without a dossier;
+// an editor that changed nothing posts it.
+TEST_F(ChampsPerso, NothingChangedPostsTheWelcomeMessageToTheMainWindow) {
+  ASSERT_TRUE(app().MakeMainFrame());
+  CMainFrame& frame = *m_app->GetMainFrame();
+  EXPECT_EQ(SendWindowMessage(&frame, CMainFrame::WM_SHOWWELCOME), 1);
+  EXPECT_FALSE(frame.IsWelcomeShown());
+  AddInEditor(kClient, "Chantier", EVarPerso::kTexte, 20, true);
+  m_app->ExecuteCommand(CTralonApp::ID_CHAMPS_PERSO);
+  ASSERT_TRUE(m_app->IsDossierOpen());
+  EXPECT_FALSE(frame.IsWelcomeShown());
+  // The posted message is handled once the dossier is gone.
+  m_app->CloseAllFiles();
+  frame.CloseWelcome();
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(frame.IsWelcomeShown());
+  EXPECT_EQ(SendWindowMessage(&frame, CMainFrame::WM_SHOWWELCOME), 0);
 }
 
 // The pages post their add command to the main window of the running

@@ -12,6 +12,7 @@
 #include "data/CFolder.h"
 #include "data/EAppServices.h"
 #include "data/reorg/TralonLoader.h"
+#include "framework/dravik/CDlgSauvegarderDossier.h"
 #include "framework/heddon/EEventLog.h"
 #include "framework/ketrine/DDico.h"
 #include "framework/ketrine/DDicoHandler.h"
@@ -75,6 +76,8 @@ class Dossier : public ::testing::Test {
     m_path = CreateDossier(m_root);
     ASSERT_FALSE(m_path.empty());
     m_data = m_root + "/Societe/Fenk.0";
+    // Closing the dossier proposes no backup unless a test asks for it.
+    CDlgSauvegarderDossier::SetMustShow(false);
     m_app = std::make_unique<App>();
   }
   void TearDown() override {

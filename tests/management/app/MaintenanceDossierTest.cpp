@@ -6,6 +6,7 @@
 #include <zip.h>
 
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -18,14 +19,17 @@
 #include "base/AppIdentity.h"
 #include "data/CFolder.h"
 #include "data/reorg/TralonLoader.h"
+#include "framework/dravik/CDlgSauvegarderDossier.h"
 #include "framework/heddon/EEventLog.h"
 #include "framework/ketrine/DDico.h"
 #include "framework/ketrine/DDicoHandler.h"
+#include "framework/wistral/EWistral.h"
 #include "framework/orvasse/EDataTable.h"
 #include "framework/orvasse/ESchema.h"
 #include "management/app/CTralonApp.h"
 #include "ui/GDocument.h"
 #include "tests/fixtures/QtWindows.h"
+#include "tests/fixtures/ScopedEnv.h"
 #include "tests/management/app/DossierFixture.h"
 
 namespace {
@@ -85,6 +89,17 @@ void RunWizard(const std::string& archive) {
       wizard->reject();
     else
       wizard->accept();
+  });
+}
+
+// Answers the backup proposal with `button`, noting that it was shown; with
+// Yes, the backup wizard then writes `archive`.
+void AnswerProposal(QDialogButtonBox::StandardButton button, bool& shown, const std::string& archive = {}) {
+  OnNextModal([button, &shown, archive](QWidget* modal) {
+    ASSERT_EQ(modal->objectName(), QStringLiteral("dlg62800"));
+    shown = true;
+    if (!archive.empty()) RunWizard(archive);
+    modal->findChild<QDialogButtonBox*>()->button(button)->click();
   });
 }
 
@@ -310,6 +325,92 @@ TEST_F(MaintenanceDossier, RebuildRefusedForTheDictionaryGivesTheDatabaseBack) {
   ASSERT_TRUE(dico.Load((m_data + "/tralon.dic").c_str()));
   ESchema other;
   EXPECT_TRUE(other.Open(&dico, m_data.c_str(), false));
+}
+
+}  // namespace
+
+namespace {
+
+// Closing the dossier proposes to back it up first: Yes backs it up, then
+// closes it; No closes it; Cancel keeps it open and writes nothing, and a
+// later close asks again.
+TEST_F(MaintenanceDossier, ClosingTheDossierProposesItsBackupFirst) {
+  ScopedEnv settings("TRALON_SETTINGS_ROOT", (m_root + "/settings").c_str());
+  const std::string archive = m_root + "/sauvegarde.zip";
+  bool shown = false;
+  AnswerProposal(QDialogButtonBox::Cancel, shown);
+  EXPECT_FALSE(m_app->CloseDossier());
+  EXPECT_TRUE(shown);
+  EXPECT_TRUE(m_app->IsDossierOpen());
+  EXPECT_EQ(Clients(), "C1;C2;");
+  EXPECT_TRUE(m_messages.Messages().empty());
+  EXPECT_EQ(UsageLog().find("\t-11"), std::string::npos);
+
+  // Yes, but the wizard cancelled: no backup, the dossier stays open.
+  shown = false;
+  AnswerProposal(QDialogButtonBox::Yes, shown);
+  OnNextModal([](QWidget* modal) { qobject_cast<QWizard*>(modal)->reject(); });
+  EXPECT_FALSE(m_app->CloseDossier());
+  EXPECT_TRUE(shown);
+  EXPECT_TRUE(m_app->IsDossierOpen());
+  EXPECT_EQ(UsageLog().find("\t-11"), std::string::npos);
+
+  shown = false;
+  AnswerProposal(QDialogButtonBox::Yes, shown, archive);
+  EXPECT_TRUE(m_app->CloseDossier());
+  EXPECT_TRUE(shown);
+  EXPECT_TRUE(fs::exists(archive));
+  EXPECT_NE(UsageLog().find("\t-11\n"), std::string::npos);
+  EXPECT_FALSE(m_app->IsDossierOpen());
+
+  ASSERT_TRUE(m_app->OpenDossier(m_path.c_str()));
+  fs::remove(archive);
+  shown = false;
+  AnswerProposal(QDialogButtonBox::No, shown);
+  EXPECT_TRUE(m_app->CloseDossier());
+  EXPECT_TRUE(shown);
+  EXPECT_FALSE(m_app->IsDossierOpen());
+  EXPECT_FALSE(fs::exists(archive));
+}
+
+// The proposal switched off, out of an interactive session, for a user who
+// may not back the dossier up or once the process is asked to end: the
+// dossier closes without a question.
+TEST_F(MaintenanceDossier, NoBackupIsProposedWhenItIsNotWanted) {
+  ScopedEnv settings("TRALON_SETTINGS_ROOT", (m_root + "/settings").c_str());
+  bool shown = false;
+  QTimer guard;
+  QObject::connect(&guard, &QTimer::timeout, [&shown] {
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+      shown = true;
+      modal->close();
+    }
+  });
+  guard.start(50);
+  struct Case {
+    const char* name;
+    bool mustShow;
+    int runMode;
+    bool right;
+    bool ending;
+  };
+  // The end of the process requested last: it cannot be taken back.
+  for (const Case& c : {Case{"switched off", false, 0, true, false}, Case{"batch run", true, 4, true, false},
+                        Case{"no right", true, 0, false, false}, Case{"ending", true, 0, true, true}}) {
+    SCOPED_TRACE(c.name);
+    if (!m_app->IsDossierOpen()) {
+      ASSERT_TRUE(m_app->OpenDossier(m_path.c_str()));
+    }
+    if (c.ending) m_app->RequestTermination();
+    CDlgSauvegarderDossier::SetMustShow(c.mustShow);
+    m_app->SetRunMode(c.runMode);
+    if (!c.right) EWistral::SetCurrentUser("VENDEUR", {1, 2, 3, 5});
+    EXPECT_TRUE(m_app->CloseDossier());
+    EXPECT_FALSE(shown);
+    EXPECT_FALSE(m_app->IsDossierOpen());
+    m_app->SetRunMode(0);
+    EWistral::ResetCurrentUser();
+  }
 }
 
 }  // namespace

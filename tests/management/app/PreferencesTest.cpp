@@ -25,6 +25,7 @@
 
 #include "business/company/CSociete.h"
 #include "business/company/EProxySettings.h"
+#include "framework/dravik/CDlgSauvegarderDossier.h"
 #include "framework/palvik/ESecretStore.h"
 #include "data/GDataTable.h"
 #include "dict/CondLiv.h"
@@ -1090,6 +1091,7 @@ TEST_F(Preferences, TheGeneralPageOnlyWritesTheRegistryOnceShown) {
   ASSERT_TRUE(ERegKey(Chaine("Cartable"))["GeolocScale"].Set(300u));
   Record()[dict::Societe::EncryptionPDF.offset] = 0;
   Record()[dict::Societe::OffChange.offset] = 4;
+  CDlgSauvegarderDossier::SetMustShow(true);
   auto sheet = Sheet();
   CNewPrefGeneral* page = sheet->GetGeneral();
   sheet->SetActivePage(page);
@@ -1102,7 +1104,14 @@ TEST_F(Preferences, TheGeneralPageOnlyWritesTheRegistryOnceShown) {
   EXPECT_EQ(page->GetEchelle()->currentText(), u"25 m"_qs);
   tree->GetItem(CNewPrefGeneral::kCryptagePdf)->setCheckState(0, Qt::Unchecked);
   tree->GetItem(CNewPrefGeneral::kExchange)->setCheckState(0, Qt::Checked);
+  // The backup proposal on closing follows its option.
+  ASSERT_NE(tree->GetItem(CNewPrefGeneral::kProposerSauvegarde), nullptr);
+  EXPECT_EQ(tree->GetItem(CNewPrefGeneral::kProposerSauvegarde)->checkState(0), Qt::Checked);
+  EXPECT_EQ(tree->GetItem(CNewPrefGeneral::kProposerSauvegarde)->text(0),
+            u"Toujours me proposer de sauvegarder le dossier avant de quitter"_qs);
+  tree->GetItem(CNewPrefGeneral::kProposerSauvegarde)->setCheckState(0, Qt::Unchecked);
   ASSERT_TRUE(sheet->SavePreferences()) << LastMessage().GetString();
+  EXPECT_FALSE(CDlgSauvegarderDossier::MustShow());
   const std::vector<uint8_t> stored = Stored();
   EXPECT_EQ(stored[dict::Societe::EncryptionPDF.offset], 1);
   EXPECT_EQ(stored[dict::Societe::OffChange.offset], 0);
