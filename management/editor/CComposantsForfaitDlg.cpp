@@ -101,18 +101,6 @@ void SauverDisposition(GLayoutSettings& layout, EGrid& grille, GDialog& dialogue
   layout.SaveWindowPlacement(&dialogue);
 }
 
-// The kept columns of `cle`, else `defauts`.
-void Colonnes(GLayoutSettings& layout, EGrid& grille, EDataTable& table, const Chaine& cle,
-              const std::vector<uint32_t>& defauts) {
-  layout.Load(cle, &grille);
-  std::vector<GLayoutColumn> gardees;
-  std::vector<uint32_t> tri;
-  layout.AddColumnsToGrid(gardees, table.GetRubric(), false, nullptr, tri);
-  for (const GLayoutColumn& colonne : gardees)
-    if (colonne.links.empty()) grille.AddCol(colonne.field, Chaine(), colonne.width, colonne.flags);
-  if (grille.GetNbCols() == 0)
-    for (const uint32_t colonne : defauts) grille.AddCol(colonne, Chaine(), 90);
-}
 
 }  // namespace
 
@@ -243,7 +231,7 @@ bool CComposantsForfaitDlg::OnInitDialog() {
   Chaine cle = TypePiece::GetNom(e[CPiece::kTypePiece]);
   cle += m_ligne[CLigne::kSaisieTTC] ? "TTC" : "HT";
   cle += "-Lignes Forfait";
-  Colonnes(m_layout, *m_grille, *m_composants, cle,
+  facture::ColonnesGardees(m_layout, *m_grille, *m_composants, cle,
            {LC::CodeArticle.id, LC::Designation.id, LC::Quantite.id,
             m_ligne[CLigne::kSaisieTTC] ? LC::PxUnitTTC.id : LC::PxUnitHT.id});
   m_layout.RestoreWindowPlacement(this);
@@ -476,7 +464,7 @@ bool CPieceComposantsDlg::OnInitDialog() {
   if (!composants) return true;
   composants->GetFirstComposant(m_ligne.data());
   m_grille->Init(m_fenetre, &m_msg, composants);
-  Colonnes(m_layout, *m_grille, *composants, "Grilles/Lignes Composants",
+  facture::ColonnesGardees(m_layout, *m_grille, *composants, "Grilles/Lignes Composants",
            {LC::CodeArticle.id, LC::Designation.id, LC::Quantite.id});
   m_layout.RestoreWindowPlacement(this);
   const bool validable = m_document.IsValidable();

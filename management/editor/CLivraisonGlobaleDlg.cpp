@@ -61,18 +61,6 @@ Chaine Texte(unsigned id) {
 
 }  // namespace
 
-void ColonnesLivraison(GLayoutSettings& layout, EGrid& grille, EDataTable& table, const Chaine& cle,
-                       const std::vector<uint32_t>& defauts) {
-  layout.Load(cle, &grille);
-  std::vector<GLayoutColumn> gardees;
-  std::vector<uint32_t> tri;
-  layout.AddColumnsToGrid(gardees, table.GetRubric(), false, nullptr, tri);
-  for (const GLayoutColumn& colonne : gardees)
-    if (colonne.links.empty()) grille.AddCol(colonne.field, Chaine(), colonne.width, colonne.flags);
-  if (grille.GetNbCols() == 0)
-    for (const uint32_t colonne : defauts) grille.AddCol(colonne, Chaine(), 90);
-}
-
 // --- the listed orders ----------------------------------------------------------------
 
 bool CPieceLivraisonGlobale::IsInFilter() {
@@ -216,7 +204,7 @@ bool CLivraisonGlobaleDlg::OnInitDialog() {
   m_periode->AppliquerPeriode();
 
   m_grille->Init(m_fenetre, &m_msg, &m_commandes);
-  ColonnesLivraison(m_layout, *m_grille, m_commandes, Chaine(kPrefixeGrilles) + kTitre,
+  facture::ColonnesGardees(m_layout, *m_grille, m_commandes, Chaine(kPrefixeGrilles) + kTitre,
                     {P::Pointe.id, P::Partiel.id, P::StatutLivrable.id, P::PrefixePiece.id, P::NumeroPiece.id,
                      P::DatePiece.id, P::CodeTiers.id, P::NomTiers.id, P::Adresse.id});
   m_layoutCharge = true;

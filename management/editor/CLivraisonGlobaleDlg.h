@@ -63,9 +63,6 @@ class ELivraisonGlobaleGridMsg : public EGridMsg {
   CLivraisonGlobaleDlg& m_dialogue;
 };
 
-// The columns of a grid kept under `cle`, else `defauts`.
-void ColonnesLivraison(GLayoutSettings& layout, EGrid& grille, EDataTable& table, const Chaine& cle,
-                       const std::vector<uint32_t>& defauts);
 
 class CLivraisonGlobaleDlg : public GDialog {
  public:

@@ -118,7 +118,7 @@ CLivraisonPartielleDlg::~CLivraisonPartielleDlg() = default;
 bool CLivraisonPartielleDlg::OnInitDialog() {
   GDialog::OnInitDialog();
   m_grille->Init(m_fenetre, &m_msg, &m_lignes);
-  ColonnesLivraison(m_layout, *m_grille, m_lignes, Chaine(kPrefixeGrilles) + kTitre,
+  facture::ColonnesGardees(m_layout, *m_grille, m_lignes, Chaine(kPrefixeGrilles) + kTitre,
                     {L::CodeArticle.id, L::Designation.id, L::Quantite.id, L::QteLivree.id, L::QteSoldee.id,
                      L::QteRestante.id});
   m_layout.RestoreWindowPlacement(this);

@@ -12,9 +12,23 @@
 #include "dict/Fourn.h"
 #include "framework/orvasse/EDataTable.h"
 #include "data/SystemHelpers.h"
+#include "framework/orvasse/grid/EGrid.h"
 #include "framework/qt/QtText.h"
+#include "ui/layout/GLayoutSettings.h"
 
 namespace facture {
+
+void ColonnesGardees(GLayoutSettings& layout, EGrid& grille, EDataTable& table, const Chaine& cle,
+                     const std::vector<uint32_t>& defauts) {
+  layout.Load(cle, &grille);
+  std::vector<GLayoutColumn> gardees;
+  std::vector<uint32_t> tri;
+  layout.AddColumnsToGrid(gardees, table.GetRubric(), false, nullptr, tri);
+  for (const GLayoutColumn& colonne : gardees)
+    if (colonne.links.empty()) grille.AddCol(colonne.field, Chaine(), colonne.width, colonne.flags);
+  if (grille.GetNbCols() == 0)
+    for (const uint32_t colonne : defauts) grille.AddCol(colonne, Chaine(), 90);
+}
 
 void NumeroterNouvelleLigne(uint8_t* ligne, const uint8_t* avant, const uint8_t* apres, int numero, int position) {
   int32_t n = 1;

@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "base/Chaine.h"
 #include "data/EAppServices.h"
@@ -12,9 +13,15 @@
 
 class CSociete;
 class EDataTable;
+class EGrid;
+class GLayoutSettings;
 class QWidget;
 
 namespace facture {
+
+// The columns of `grille` kept under the layout key `cle`, else `defauts`.
+void ColonnesGardees(GLayoutSettings& layout, EGrid& grille, EDataTable& table, const Chaine& cle,
+                     const std::vector<uint32_t>& defauts);
 
 class WaitCursor {
  public:
