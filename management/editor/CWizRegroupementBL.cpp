@@ -231,6 +231,12 @@ CWizRegroupementBL::CWizRegroupementBL(unsigned captionId, QWidget* parent, uint
 
 CWizRegroupementBL::~CWizRegroupementBL() = default;
 
+bool CWizRegroupementBL::IsSourcePossible(uint8_t source) {
+  using namespace TypePiece;
+  return source == kCommandeFournisseur || source == kBonReception || source == kDevis || source == kCommandeClient ||
+         source == kBonLivraison;
+}
+
 bool CWizRegroupementBL::IsAdmise(const uint8_t* entete) {
   if (entete[CPiece::kTypePiece] == TypePiece::kDevis && entete[CPiece::kEtatDevis] == CPiece::kDevisRefuse)
     return false;
@@ -514,6 +520,8 @@ void CWizRegroupementBL::Rapport() {
 
 bool CListePiecesServices::Regrouper(uint8_t cible, uint8_t source, const std::vector<std::vector<uint8_t>>& entetes,
                                      QWidget* parent) {
+  // Invoices, down-payment invoices and tickets go into no later kind.
+  if (!CWizRegroupementBL::IsSourcePossible(source)) return false;
   CWizRegroupementBL wizard(CWizRegroupementBL::IDS_NOM, parent, source, cible);
   for (const auto& entete : entetes)
     if (entete.size() >= CPiece::kTailleRecord) wizard.AjouterSource(entete.data());

@@ -85,6 +85,10 @@ class CWizRegroupementBL : public CWizPropertySheet {
   CWizRegroupementBL(unsigned captionId, QWidget* parent, uint8_t source, uint8_t cible);
   ~CWizRegroupementBL() override;
 
+  // Whether documents of kind `source` may be grouped into a later kind:
+  // supplier orders, receipt notes, quotes, customer orders and delivery
+  // notes.
+  static bool IsSourcePossible(uint8_t source);
   // Whether a document header may be grouped: neither a refused quote nor
   // a document already transformed.
   static bool IsAdmise(const uint8_t* entete);

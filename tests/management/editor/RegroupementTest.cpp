@@ -361,6 +361,39 @@ TEST_F(RegroupementTest, ADocumentHeldElsewhereStopsTheCommandAndReleasesTheOthe
   for (const Stockee& d : Stockees(TypePiece::kDevis)) EXPECT_EQ(d.cloture, 0);
 }
 
+TEST_F(RegroupementTest, TheCompanyRecordHeldElsewhereStopsTheRunBeforeAnyWrite) {
+  ASSERT_GE(Document(TypePiece::kDevis, "DV", 1, "C1", {{1, "A", 1, 10}}), 0);
+  ASSERT_GE(Document(TypePiece::kDevis, "DV", 2, "C1", {{1, "A", 1, 10}}), 0);
+  COuvrirPiecesView* view = Open(TypePiece::kDevis);
+  {
+    OtherStation ailleurs(dossier.Folder(), [] {
+      CSociete s;
+      return s.GetFirst() >= 0 && s.LockSociete(s.GetCurrent(), false) >= 0;
+    });
+    ASSERT_TRUE(ailleurs.IsReady());
+    ASSERT_TRUE(Regrouper(view, {1, 2}));
+    EXPECT_TRUE(Shown(63450));
+    EXPECT_FALSE(Shown(63454)) << "no count: nothing was tried";
+    EXPECT_TRUE(Stockees(TypePiece::kCommandeClient).empty());
+    for (const Stockee& d : Stockees(TypePiece::kDevis)) EXPECT_EQ(d.cloture, 0);
+  }
+  RienDeTenu(TypePiece::kDevis, "DV", {1, 2});
+}
+
+TEST_F(RegroupementTest, KindsWithoutALaterKindAreNotGrouped) {
+  const uint8_t types[] = {19, TypePiece::kFacture, TypePiece::kTicketCaisse, TypePiece::kFactureFournisseur};
+  for (uint8_t type : types) {
+    SCOPED_TRACE(int(type));
+    for (int32_t n : {1, 2}) ASSERT_GE(Document(type, "X", n, type < TypePiece::kDevis ? "F1" : "C1", {{1, "A", 1, 10}}), 0);
+    COuvrirPiecesView* view = Open(type);
+    dossier.Messages().Clear();
+    EXPECT_FALSE(Regrouper(view, {1, 2}));
+    EXPECT_TRUE(Stockees(static_cast<uint8_t>(type + 1)).empty());
+    for (const Stockee& d : Stockees(type)) EXPECT_EQ(d.cloture, 0);
+    RienDeTenu(type, "X", {1, 2});
+  }
+}
+
 TEST_F(RegroupementTest, AFailedWriteKeepsWhatWasMadeAndLeavesTheRestAsItWas) {
   ASSERT_GE(Document(TypePiece::kDevis, "DV", 1, "C1", {{1, "A", 1, 10}}), 0);
   ASSERT_GE(Document(TypePiece::kDevis, "DV", 2, "C2", {{1, "A", 2, 10}}), 0);
