@@ -27,6 +27,7 @@
 #include "management/editor/CWizRegroupementBL.h"
 #include "tests/business/catalogue/CatalogueDossier.h"
 #include "tests/management/editor/ListePiecesFixture.h"
+#include "ui/controls/CDateEdit.h"
 
 namespace {
 
@@ -288,6 +289,59 @@ TEST_F(RegroupementTest, OptionsShapeTheLinesOfTheNewDocument) {
     }
     EXPECT_EQ(textes, c.textes);
     EXPECT_EQ(sousTotaux, c.sousTotaux);
+  }
+}
+
+TEST_F(RegroupementTest, CurrencyRatesAndDatesOfTheSources) {
+  const auto remise = [](double taux, const char* devise) {
+    return [=](uint8_t* r) {
+      RecordPut<double>(r, CPiece::kTauxRemise, taux);
+      RecordPutText(r, CPiece::kCodeDevise, CPiece::kTailleCodeDevise, devise);
+    };
+  };
+  struct Cas {
+    const char* nom;
+    double taux2;
+    const char* devise2;
+    size_t factures;
+    double taux;
+    uint8_t enMontant;
+  } cas[] = {
+      {"the same rate", 5, "EUR", 1, 5, 0},
+      {"another rate: the discount becomes an amount", 7, "EUR", 1, 0, 1},
+      {"another currency: a document of its own", 5, "USD", 2, 5, 0},
+  };
+  int32_t numero = 0;
+  for (const Cas& c : cas) {
+    ASSERT_GE(Document(TypePiece::kBonLivraison, "BL", ++numero, "C1", {{1, "A", 1, 10}}, remise(5, "EUR")), 0);
+    ASSERT_GE(Document(TypePiece::kBonLivraison, "BL", ++numero, "C1", {{1, "A", 2, 10}}, remise(c.taux2, c.devise2)),
+              0);
+  }
+  COuvrirPiecesView* view = Open(TypePiece::kBonLivraison);
+  numero = 0;
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    numero += 2;
+    const size_t avant = Stockees(TypePiece::kFacture).size();
+    EDate date;
+    date.Today();
+    date = date + 10;
+    ASSERT_TRUE(Regrouper(view, {numero - 1, numero}, [&](CWizRegroupementBL3& page) {
+      page.GetDate()->SetDate(date);
+      page.GetLivraison()->setChecked(true);
+    }));
+    ASSERT_EQ(Stockees(TypePiece::kFacture).size(), avant + c.factures);
+    CPiece facture;
+    uint8_t cle[1] = {TypePiece::kFacture};
+    facture.SetKeyRange(0, cle, 1, cle, 1);
+    ASSERT_GE(facture.GetLast(0), 0);
+    const uint8_t* r = R(facture);
+    if (c.factures == 1) {
+      EXPECT_EQ(RecordGet<double>(r, CPiece::kTauxRemise), c.taux);
+      EXPECT_EQ(r[dict::Piece::RemiseEnMontant.offset], c.enMontant);
+    }
+    EXPECT_TRUE(RecordGet<EDate>(r, CPiece::kDatePiece) == date);
+    EXPECT_TRUE(RecordGet<EDate>(r, CPiece::kDateLivraison) == date) << "the new delivery date";
   }
 }
 
