@@ -182,10 +182,7 @@ void CWizRegroupementBL3::SuivreOptions() {
   m_sousTotal->setEnabled(!m_regrouper->isChecked());
 }
 
-void CWizRegroupementBL3::OnSetActive() {
-  SetWizardButtons(GetSheet()->GetPages().size() > 1 ? CWizPropertySheet::kBack | CWizPropertySheet::kFinish
-                                                     : CWizPropertySheet::kFinish);
-}
+void CWizRegroupementBL3::OnSetActive() { SetWizardButtons(CWizPropertySheet::kFinish); }
 
 bool CWizRegroupementBL3::OnWizardFinish() {
   const uint8_t cible = m_sheet.GetCible();
