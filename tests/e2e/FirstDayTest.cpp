@@ -14,6 +14,7 @@
 #include "management/app/CTralonApp.h"
 #include "tests/e2e/DocumentSteps.h"
 #include "tests/e2e/FirstDay.h"
+#include "tests/e2e/JournalSteps.h"
 #include "tests/e2e/KorvaneRun.h"
 
 namespace {
@@ -87,6 +88,7 @@ TEST_F(FirstDay, TheShopSetsUpItsDossierAndFindsItAgain) {
     e2e::documents::CheckOrderRemainder(user, kCommande, kLignesCommande, kReste);
     e2e::documents::InvoiceOfTheDay(user, 6216, kLivraison, kChiffres);
     e2e::PrintInvoiceOfTheDay(user, QString::fromStdString(e2e::g_tmp.Path()));
+    e2e::JournalOfTheDay(user, QString::fromStdString(e2e::g_tmp.Path()) + u"/journal.pdf"_qs, kLignes, kChiffres);
     CheckArticleStock(user, kArticles[0], kStockCafe);
     CheckCustomerBalance(user, u"13.07"_qs);
   });
@@ -100,6 +102,7 @@ TEST_F(FirstDay, TheShopSetsUpItsDossierAndFindsItAgain) {
     CheckPaymentTerms(user);
     CheckCustomer(user);
     e2e::documents::InvoiceAfterRestart(user, kLignes, kLivraison, kChiffres);
+    e2e::JournalOfTheDay(user, QString::fromStdString(e2e::g_tmp.Path()) + u"/journal-2.pdf"_qs, kLignes, kChiffres);
     CheckArticleStock(user, kArticles[0], kStockCafe);
     CheckCustomerBalance(user, u"13.07"_qs);
   });
