@@ -356,46 +356,48 @@ void DeliverPart(Driver& user, const std::vector<QString>& quantities) {
   Click(grid, 0, 0);
   QStringList messages;
   bool chosen = false;
-  user.Modals(
-      [&] {
-        chosen = RowItem(grid, 0, QStringLiteral("Livraison de commande(s) Partielle..."));
-      },
-      {// One order chosen: its partial delivery opens at once, over the
-       // delivery of orders; the quantities typed line by line, then OK.
-       [&](QWidget* dialog) {
-         auto* partielle = dynamic_cast<CLivraisonPartielleDlg*>(dialog);
-         ASSERT_NE(partielle, nullptr) << Describe(dialog).toStdString();
-         EGrid& grille = partielle->GetGrille();
-         int column = -1;
-         for (int c = 0; c < grille.GetNbCols(); ++c)
-           if (grille.GetColId(c) == dict::Ligne::QteSoldee.id) column = c;
-         ASSERT_GE(column, 0);
-         auto* view = Control<QTableView>(dialog, CLivraisonPartielleDlg::IDC_GRILLE);
-         ASSERT_NE(view, nullptr);
-         ASSERT_EQ(view->model()->rowCount(), static_cast<int>(quantities.size()));
-         for (int row = 0; row < static_cast<int>(quantities.size()); ++row)
-           if (!quantities[row].isEmpty()) user.TypeInCell(view, row, column, quantities[row]);
-         Later(Control<QWidget>(dialog, 1));
-       },
-       // Back in the delivery of orders: the marked order into a delivery
-       // note.
-       [&](QWidget* dialog) {
-         ASSERT_NE(dynamic_cast<CLivraisonGlobaleDlg*>(dialog), nullptr) << Describe(dialog).toStdString();
-         Later(Control<QWidget>(dialog, CLivraisonGlobaleDlg::IDC_BL));
-       },
-       [&](QWidget* dialog) {
-         ASSERT_NE(dynamic_cast<CTransfertCommandeVenteDlg*>(dialog), nullptr) << Describe(dialog).toStdString();
-         Later(Control<QWidget>(dialog, 1));
-       },
-       [&](QWidget* box) {
-         messages << Describe(box);
-         user.Answer(box, QMessageBox::Yes);
-       },
-       [&](QWidget* box) {
-         messages << Describe(box);
-         user.Answer(box, QMessageBox::No);
-       },
-       [&](QWidget* dialog) { Later(Control<QWidget>(dialog, CLivraisonGlobaleDlg::IDC_FERMER)); }});
+  Timed("order delivered in part", [&] {
+    user.Modals(
+        [&] {
+          chosen = RowItem(grid, 0, QStringLiteral("Livraison de commande(s) Partielle..."));
+        },
+        {// One order chosen: its partial delivery opens at once, over the
+         // delivery of orders; the quantities typed line by line, then OK.
+         [&](QWidget* dialog) {
+           auto* partielle = dynamic_cast<CLivraisonPartielleDlg*>(dialog);
+           ASSERT_NE(partielle, nullptr) << Describe(dialog).toStdString();
+           EGrid& grille = partielle->GetGrille();
+           int column = -1;
+           for (int c = 0; c < grille.GetNbCols(); ++c)
+             if (grille.GetColId(c) == dict::Ligne::QteSoldee.id) column = c;
+           ASSERT_GE(column, 0);
+           auto* view = Control<QTableView>(dialog, CLivraisonPartielleDlg::IDC_GRILLE);
+           ASSERT_NE(view, nullptr);
+           ASSERT_EQ(view->model()->rowCount(), static_cast<int>(quantities.size()));
+           for (int row = 0; row < static_cast<int>(quantities.size()); ++row)
+             if (!quantities[row].isEmpty()) user.TypeInCell(view, row, column, quantities[row]);
+           Later(Control<QWidget>(dialog, 1));
+         },
+         // Back in the delivery of orders: the marked order into a delivery
+         // note.
+         [&](QWidget* dialog) {
+           ASSERT_NE(dynamic_cast<CLivraisonGlobaleDlg*>(dialog), nullptr) << Describe(dialog).toStdString();
+           Later(Control<QWidget>(dialog, CLivraisonGlobaleDlg::IDC_BL));
+         },
+         [&](QWidget* dialog) {
+           ASSERT_NE(dynamic_cast<CTransfertCommandeVenteDlg*>(dialog), nullptr) << Describe(dialog).toStdString();
+           Later(Control<QWidget>(dialog, 1));
+         },
+         [&](QWidget* box) {
+           messages << Describe(box);
+           user.Answer(box, QMessageBox::Yes);
+         },
+         [&](QWidget* box) {
+           messages << Describe(box);
+           user.Answer(box, QMessageBox::No);
+         },
+         [&](QWidget* dialog) { Later(Control<QWidget>(dialog, CLivraisonGlobaleDlg::IDC_FERMER)); }});
+  });
   EXPECT_TRUE(chosen) << "the list's menu has no \"Livraison de commande(s) Partielle...\" enabled";
   // The run asked to go on, then made one delivery note.
   ASSERT_EQ(messages.size(), 2);
