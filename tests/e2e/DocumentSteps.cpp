@@ -448,6 +448,34 @@ void CheckOrderRemainder(Driver& user, const QString& title, const std::vector<s
   Settle();
 }
 
+namespace {
+
+void CheckDueDates(Driver& user, QTabWidget* tabs, const std::vector<Figures::DueDate>& settled,
+                   const std::vector<Figures::DueDate>& terms) {
+  // Mode|date|amount|share of the total in percent of each row: the
+  // payments' settled due dates on the invoice's date, then the terms' at
+  // 30 days and at 60 days end of month.
+  const QDate date = QDate::currentDate();
+  QDate fin = date.addDays(60);
+  fin.setDate(fin.year(), fin.month(), fin.daysInMonth());
+  const QString format = QStringLiteral("MM/dd/yyyy");
+  ASSERT_EQ(terms.size(), 2u);
+  std::vector<std::string> expected;
+  const auto row = [&](const Figures::DueDate& e, const QDate& day) {
+    expected.push_back(e.mode + "|" + day.toString(format).toStdString() + "|" + e.amount + "|" + e.percent);
+  };
+  for (const Figures::DueDate& e : settled) row(e, date);
+  row(terms[0], date.addDays(30));
+  row(terms[1], fin);
+  expected.push_back("|||");
+  Tab(tabs, 5);
+  std::vector<QStringList> dues = user.Rows(Control<QTableView>(tabs->currentWidget(), 26892));
+  for (QStringList& e : dues) e = QStringList{e.value(0), e.value(1), e.value(5), e.value(6)};
+  EXPECT_EQ(Joined(dues), expected);
+}
+
+}  // namespace
+
 void InvoiceOfTheDay(Driver& user, int sourceList, const QString& source, const Figures& f) {
   QMdiSubWindow* list = nullptr;
   QMdiSubWindow* window = nullptr;
@@ -463,24 +491,8 @@ void InvoiceOfTheDay(Driver& user, int sourceList, const QString& source, const 
   EXPECT_EQ(Joined(user.Rows(Control<QTableView>(tabs->currentWidget(), 27309))), f.vatRows);
   EXPECT_EQ(Footer(window, 27172), f.net);
 
-  // The customer's terms from the invoice's date: `f.dueDates` (mode,
-  // amount, percentage) at 30 days, then 60 days end of month.
-  const QDate date = QDate::currentDate();
-  QDate fin = date.addDays(60);
-  fin.setDate(fin.year(), fin.month(), fin.daysInMonth());
-  const QString format = QStringLiteral("MM/dd/yyyy");
-  Tab(tabs, 5);
-  std::vector<QStringList> dues = user.Rows(Control<QTableView>(tabs->currentWidget(), 26892));
-  for (QStringList& e : dues) e = QStringList{e.value(0), e.value(1), e.value(5), e.value(6)};
-  ASSERT_EQ(f.dueDates.size(), 2u);
-  const std::vector<std::string> expected{
-      f.dueDates[0].mode + "|" + date.addDays(30).toString(format).toStdString() + "|" + f.dueDates[0].amount + "|" +
-          f.dueDates[0].percent,
-      f.dueDates[1].mode + "|" + fin.toString(format).toStdString() + "|" + f.dueDates[1].amount + "|" +
-          f.dueDates[1].percent,
-      "|||",
-  };
-  EXPECT_EQ(Joined(dues), expected);
+  // The customer's terms from the invoice's date: `f.dueDates`.
+  CheckDueDates(user, tabs, {}, f.dueDates);
 
   // A cheque of the first due date, typed in the payments tab.
   Timed("cheque taken and validated", [&] {
@@ -507,6 +519,8 @@ void InvoiceOfTheDay(Driver& user, int sourceList, const QString& source, const 
 void CheckPayment(Driver& user, QMdiSubWindow* window, const Figures& f) {
   auto* tabs = Control<QTabWidget>(window, 100);
   ASSERT_NE(tabs, nullptr);
+  // The cheque settles its own due date; the terms share what is left.
+  CheckDueDates(user, tabs, {f.settled}, f.dueDatesLeft);
   Tab(tabs, 4);
   EXPECT_EQ(Footer(window, 25259), f.paid);
   EXPECT_EQ(Footer(window, 25194), f.left);

@@ -40,6 +40,10 @@ struct Figures {
     std::string mode, amount, percent;
   };
   std::vector<DueDate> dueDates;
+  // Once the cheque is taken: its settled due date, and the terms' due
+  // dates for the amount left.
+  DueDate settled;
+  std::vector<DueDate> dueDatesLeft;
   // The cheque as typed and as the payments grid shows it; what the
   // payments tab then shows as paid and left to pay.
   QString chequeTyped;

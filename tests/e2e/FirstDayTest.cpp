@@ -39,11 +39,14 @@ const e2e::documents::Figures kCommandee{
     {},
     {},
     {},
+    {},
+    {},
 };
 
 // Three of the four coffees delivered; the teas, which the shop does not
 // have in stock, left on order with the fourth coffee. The invoice of the
-// delivery note, its VAT, its due dates and the cheque of the first one.
+// delivery note, its VAT, its due dates and the cheque of the first one,
+// after which the terms share what the cheque left.
 const e2e::documents::Figures kChiffres{
     {u"CAFE250|Café moulu 250 g|3|5.9|17.7|3"_qs.toStdString()},
     u"17.7"_qs,
@@ -51,6 +54,8 @@ const e2e::documents::Figures kChiffres{
     u"18.67 €"_qs,
     {"17.70|5.50|0.97", "0.00|0.00|0.00"},
     {{"30-70", "5.6", "30"}, {"30-70", "13.07", "70"}},
+    {"CHQ", "5.6", "30"},
+    {{"30-70", "3.92", "21"}, {"30-70", "9.15", "49"}},
     u"5,60"_qs,
     "5.6",
     u"5.60 €"_qs,

@@ -49,10 +49,13 @@ void PrintInvoiceOfTheDay(Driver& user, const QString& folder) {
     EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << " is not in the PDF: " << text.toStdString();
   // The teas stayed on order: the invoice of the delivery note has none.
   EXPECT_FALSE(text.contains(u"THE100"_qs)) << text.toStdString();
-  // The due dates: 30 % and 70 % of the terms, then the cheque taken.
+  // The due dates still open: 30 % and 70 % of what the cheque left; the
+  // due date the cheque settled is not one of them.
   const QString dues = text.mid(text.indexOf(u"Échéances"_qs)).section(u"Règlements"_qs, 0, 0);
-  for (const QString& amount : {u" 5.60 "_qs, u" 13.07 "_qs, u" -5.60"_qs})
+  for (const QString& amount : {u" 3.92"_qs, u" 9.15"_qs})
     EXPECT_TRUE(dues.contains(amount)) << amount.toStdString() << " is not among the due dates: " << dues.toStdString();
+  for (const QString& amount : {u"5.60"_qs, u"13.07"_qs})
+    EXPECT_FALSE(dues.contains(amount)) << amount.toStdString() << " is among the due dates: " << dues.toStdString();
 
   // From the invoices list: the invoice, its one row.
   QMdiSubWindow* list = user.Command(6217);
