@@ -14,6 +14,7 @@
 #include "management/editor/CLivraisonGlobaleDlg.h"
 #include "management/editor/CPiecesGenereesDlg.h"
 #include "management/editor/CTransfertCommandeDlg.h"
+#include "management/editor/CWizRegroupementBL.h"
 #include "management/editor/CRechercheLigPiecesDocTemplate.h"
 #include "management/editor/CRechercheLigPiecesMDIChildWnd.h"
 #include "management/editor/CPieceEditorApp.h"
@@ -177,6 +178,10 @@ void InstallDocumentWindows(CTralonApp& app) {
         for (COuvrirPiecesView* liste : window->findChildren<COuvrirPiecesView*>()) liste->RefreshList(true, false, true);
   };
   targets.deliveries = [livrer](CTralonApp& a) { livrer(a, a.GetMainWnd(), nullptr, false); };
+  targets.grouping = [](CTralonApp& a, uint8_t source, uint8_t cible) {
+    HandOver(a);
+    CWizRegroupementBL::RegrouperStockees(a.GetMainWnd(), source, cible);
+  };
   CListePiecesServices::Get().livraison = [livrer, &app](const std::vector<PieceIdentite>& commandes, bool globale,
                                                          QWidget* parent) { livrer(app, parent, &commandes, globale); };
   // The lists open the line search on their own type.
