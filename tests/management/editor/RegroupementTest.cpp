@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QTimer>
 #include <cstring>
 #include <functional>
@@ -620,7 +621,8 @@ TEST_F(RegroupementCompletTest, ThePartyPageShowsTheBoundsOfTheSourcesSide) {
                         EXPECT_EQ(page.GetGroupeFournisseurs()->isVisible(), !vente);
                         EXPECT_EQ(page.GetDu()->objectName().toStdString(),
                                   vente ? "ctl25070" : "ctl25526");
-                        EXPECT_EQ(page.GetAu()->text().toStdString(), vente ? "C2" : "F2") << "the last party";
+                        // The last code of the table: the fixture's miscellaneous customer.
+                        EXPECT_EQ(page.GetAu()->text().toStdString(), vente ? "DIV001" : "F2");
                       });
     EXPECT_TRUE(vue);
     EXPECT_TRUE(Shown(63454)) << "nothing in the period";
