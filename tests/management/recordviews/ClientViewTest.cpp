@@ -739,24 +739,43 @@ TEST_F(ClientView, TheTermsArrowsStoreTheirNumberWithinTheirRange) {
       {true, CCliVente::IDC_SPIN_EXEMPLAIRES, CCliVente::IDC_EXEMPLAIRES, C::NbExemplaires.offset, 2, 99, 1, 99},
   };
   auto get = [r](const Case& c) { return c.width == 1 ? r[c.offset] : RecordGet<int16_t>(r, c.offset); };
-  for (const Case& c : cases) {
-    view->ShowPage(c.vente ? CClientFiche::pageVente : CClientFiche::pageBanque);
-    QWidget* onglet = c.vente ? static_cast<QWidget*>(view->GetVentePage()) : page;
-    auto* spin = onglet->findChild<GSpinButton*>(QStringLiteral("ctl%1").arg(c.spin));
-    auto* edit = onglet->findChild<EEdit*>(QStringLiteral("ctl%1").arg(c.edit));
-    ASSERT_NE(spin, nullptr) << c.spin;
-    ASSERT_NE(edit, nullptr) << c.edit;
-    if (c.width == 1)
-      r[c.offset] = static_cast<uint8_t>(c.start);
-    else
-      RecordPut<int16_t>(r, c.offset, static_cast<int16_t>(c.start));
-    edit->UpdateFromRecord();
-    view->SetModified(false);
-    spin->Step(c.delta);
-    EXPECT_EQ(get(c), c.expected) << c.spin << " from " << c.start;
-    // A step held at its limit changes nothing.
-    EXPECT_EQ(view->IsModified(), c.expected != c.start) << c.spin << " from " << c.start;
-  }
+  // Each step made by the arrows, then by Up or Down typed in the edit:
+  // the key steps the number and is used up, so the focus stays.
+  for (const bool clavier : {false, true})
+    for (const Case& c : cases) {
+      view->ShowPage(c.vente ? CClientFiche::pageVente : CClientFiche::pageBanque);
+      QWidget* onglet = c.vente ? static_cast<QWidget*>(view->GetVentePage()) : page;
+      auto* spin = onglet->findChild<GSpinButton*>(QStringLiteral("ctl%1").arg(c.spin));
+      auto* edit = onglet->findChild<EEdit*>(QStringLiteral("ctl%1").arg(c.edit));
+      ASSERT_NE(spin, nullptr) << c.spin;
+      ASSERT_NE(edit, nullptr) << c.edit;
+      if (c.width == 1)
+        r[c.offset] = static_cast<uint8_t>(c.start);
+      else
+        RecordPut<int16_t>(r, c.offset, static_cast<int16_t>(c.start));
+      edit->UpdateFromRecord();
+      view->SetModified(false);
+      if (clavier) {
+        QKeyEvent key(QEvent::KeyPress, c.delta > 0 ? Qt::Key_Up : Qt::Key_Down, Qt::NoModifier);
+        QApplication::sendEvent(edit, &key);
+        EXPECT_TRUE(key.isAccepted()) << c.edit;
+      } else {
+        spin->Step(c.delta);
+      }
+      EXPECT_EQ(get(c), c.expected) << c.spin << " from " << c.start << (clavier ? " by key" : "");
+      // A step held at its limit changes nothing.
+      EXPECT_EQ(view->IsModified(), c.expected != c.start) << c.spin << " from " << c.start;
+    }
+  // Another key, or an arrow key with a modifier, is the edit's own.
+  auto* jours = page->findChild<EEdit*>(QStringLiteral("ctl%1").arg(CCliBanque::IDC_JOURS));
+  view->ShowPage(CClientFiche::pageBanque);
+  RecordPut<int16_t>(r, C::JoursRegleDateEch.offset, 30);
+  jours->UpdateFromRecord();
+  view->SetModified(false);
+  QTest::keyClick(jours, Qt::Key_Up, Qt::ShiftModifier);
+  QTest::keyClick(jours, Qt::Key_PageUp);
+  EXPECT_EQ(RecordGet<int16_t>(r, C::JoursRegleDateEch.offset), 30);
+  EXPECT_FALSE(view->IsModified());
   view->SetModified(false);
 }
 
