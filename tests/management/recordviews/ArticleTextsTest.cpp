@@ -4,6 +4,8 @@
 
 #include <QImage>
 #include <QPushButton>
+#include <QTemporaryDir>
+#include <map>
 #include <string>
 
 #include "business/catalogue/CDescArt.h"
@@ -16,6 +18,8 @@
 #include "management/recordviews/CArtTarifs.h"
 #include "management/referenceviews/CArtTexteRiche.h"
 #include "tests/management/recordviews/ArticleViewFixture.h"
+#include "tests/management/recordviews/RecordViewFixture.h"
+#include "ui/controls/CWndImage.h"
 #include "ui/controls/GControls.h"
 #include "ui/views/EPropertySheet.h"
 
@@ -108,6 +112,47 @@ TEST_F(ArticleTexts, NotesPictureAndDescriptionAreStoredAndDeletedWithTheArticle
   EXPECT_LT(memos.Find(CMemos::memoArticle, "ART"), 0);
   EXPECT_LT(images.Find(CImages::imageArticle, Chaine("ART")), 0);
   EXPECT_GE(textes.Find(CDescArt::texteArticle, Chaine("ART")), 0);
+}
+
+TEST_F(ArticleTexts, ThePicturePropertiesAreOfferedOnlyWithAPicture) {
+  QTemporaryDir folder;
+  const QString file = folder.filePath("photo.bmp");
+  QImage image(5, 7, QImage::Format_RGB32);
+  image.fill(Qt::green);
+  ASSERT_TRUE(image.save(file, "BMP"));
+  CArticleView* view = Open(m_position);
+  ASSERT_NE(view, nullptr);
+  CArtInfos* page = view->GetInfosPage();
+  view->GetSheet()->setCurrentWidget(page);
+  CArtImage* picture = page->GetImage();
+  auto proprietes = [picture] { picture->GetImageWnd()->OnCommand(CWndImage::ID_PROPRIETES); };
+  // Without a picture: the menu greys delete and properties, and the
+  // command shows nothing.
+  std::map<int, bool> menu = MenuDuClic(picture);
+  ASSERT_EQ(menu.count(CWndImage::ID_PROPRIETES), 1u);
+  EXPECT_TRUE(menu[CWndImage::ID_CHOISIR]);
+  EXPECT_FALSE(menu[CWndImage::ID_SUPPRIMER]);
+  EXPECT_FALSE(menu[CWndImage::ID_PROPRIETES]);
+  EXPECT_EQ(ProprietesOuvertes(proprietes).parent, nullptr);
+
+  ASSERT_TRUE(picture->ChoisirFichier(FromQString(file)));
+  view->SetModified(false);
+  menu = MenuDuClic(picture);
+  EXPECT_TRUE(menu[CWndImage::ID_SUPPRIMER]);
+  EXPECT_TRUE(menu[CWndImage::ID_PROPRIETES]);
+  EXPECT_TRUE(MenuDuClic(picture->GetImageWnd()).empty());
+  const ProprietesImage vu = ProprietesOuvertes(proprietes);
+  EXPECT_EQ(vu.parent, page);
+  EXPECT_EQ(vu.dimensions, QStringLiteral("5 x 7 points"));
+  EXPECT_EQ(vu.couleurs, QString::number(uint64_t(1) << picture->GetImageWnd()->GetBitmap().depth()));
+  EXPECT_TRUE(picture->HasBitmap());
+  EXPECT_FALSE(view->IsModified());
+
+  // The menu's delete reaches the page's picture.
+  picture->GetImageWnd()->OnCommand(CWndImage::ID_SUPPRIMER);
+  EXPECT_FALSE(picture->HasBitmap());
+  EXPECT_TRUE(view->IsModified());
+  view->SetModified(false);
 }
 
 TEST_F(ArticleTexts, TheShortcutIsKeptAcrossPagesAndRemovedBySupprimer) {

@@ -5,9 +5,17 @@
 // window's table and plain tables for the others.
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QCoreApplication>
+#include <QLabel>
 #include <QMdiArea>
+#include <QMenu>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <functional>
+#include <map>
 #include <memory>
 
 #include "business/catalogue/RecordBytes.h"
@@ -18,6 +26,7 @@
 #include "tests/business/catalogue/CatalogueDossier.h"
 #include "tests/fixtures/QtWindows.h"
 #include "tests/fixtures/ScopedEnv.h"
+#include "ui/controls/CWndImage.h"
 #include "ui/views/CFichiersDoc.h"
 #include "ui/views/CFichiersDocTemplate.h"
 
@@ -30,6 +39,48 @@ inline long InsertPieceStockee(uint8_t type, const char* prefixe, int32_t numero
   RecordPutText(p, dict::Piece::PrefixePiece.offset, dict::Piece::PrefixePiece.width, prefixe);
   RecordPut<int32_t>(p, dict::Piece::NumeroPiece.offset, numero);
   return pieces.Insert();
+}
+
+// What the picture properties dialog that `run` opens shows (its
+// dimensions and colours) and on which window; nothing shown: an empty
+// parent.
+struct ProprietesImage {
+  QWidget* parent = nullptr;
+  QString dimensions, couleurs;
+};
+inline ProprietesImage ProprietesOuvertes(const std::function<void()>& run) {
+  ProprietesImage vu;
+  QTimer timer;
+  QObject::connect(&timer, &QTimer::timeout, [&vu] {
+    auto* dialog = dynamic_cast<CInfoImage*>(QApplication::activeModalWidget());
+    if (!dialog) return;
+    vu.parent = dialog->parentWidget();
+    vu.dimensions = dialog->findChild<QLabel*>(QStringLiteral("ctl%1").arg(CInfoImage::IDC_DIMENSIONS))->text();
+    vu.couleurs = dialog->findChild<QLabel*>(QStringLiteral("ctl%1").arg(CInfoImage::IDC_COULEURS))->text();
+    dialog->reject();
+  });
+  timer.start(10);
+  run();
+  return vu;
+}
+
+// The items of the menu a right click on `widget` shows (command, enabled);
+// empty when none shows.
+inline std::map<int, bool> MenuDuClic(QWidget* widget) {
+  std::map<int, bool> items;
+  QTimer timer;
+  QObject::connect(&timer, &QTimer::timeout, [&items] {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (!menu) return;
+    for (QAction* action : menu->actions())
+      if (!action->isSeparator()) items[action->data().toInt()] = action->isEnabled();
+    menu->close();
+  });
+  timer.start(10);
+  const QPoint point(2, 2);
+  QContextMenuEvent event(QContextMenuEvent::Mouse, point, widget->mapToGlobal(point));
+  QApplication::sendEvent(widget, &event);
+  return items;
 }
 
 template <class View, class Table>
