@@ -24,6 +24,7 @@
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QTreeWidget>
 #include <algorithm>
 #include <cstring>
@@ -89,6 +90,8 @@
 #include "ui/controls/EComboDepart.h"
 #include "ui/controls/CStaticIcon.h"
 #include "ui/controls/ECommandMessage.h"
+#include "ui/browse/CBrowseViewTralon.h"
+#include "ui/grid/CGridCtrl.h"
 #include "ui/grid/CGridData.h"
 #include "ui/grid/CGridProperty.h"
 #include "ui/layout/GLayoutSettings.h"
@@ -966,6 +969,66 @@ TEST_F(ClientView, WithoutRight34NothingCanBeChanged) {
   ASSERT_FALSE(recorder.Messages().empty());
   EXPECT_EQ(ToQString(recorder.Messages()[0].content),
             ToQString(Chaine("Vous n'avez pas le droit d'utiliser cette fonctionnalité !")));
+}
+
+// A new sales document asked while the window is active goes through its
+// list, on the customer the window shows, whatever row the list is on; a
+// customer not stored yet, or a window without its list, leaves the
+// command to the application.
+TEST_F(ClientView, ANewSalesDocumentFromTheWindowTakesTheCustomerShown) {
+  const long premier = InsertClient("C1");
+  const long second = InsertClient("C2");
+  CFichiersDocTemplate listes{CFichiersDocTemplate::IDR_FICHES, &m_area, &NewTable, [] { return new CBrowseViewTralon; }};
+  CFichiersDoc* document = listes.OpenDocumentFile(CClient().GetRubric()->GetDDFName());
+  auto* liste = document ? document->FindView<CBrowseViewTralon>() : nullptr;
+  ASSERT_NE(liste, nullptr);
+  CGridCtrl* grille = liste->GetGrid();
+  auto choisir = [grille](long position) {
+    const int row = grille->GetDataSource()->FindRow(position, false, true);
+    grille->clearSelection();
+    if (row >= 0)
+      grille->selectionModel()->select(grille->GetDataSource()->index(row, 0),
+                                       QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    return row >= 0;
+  };
+  for (int i = 0; i < 2000 && grille->GetDataSource()->FindRow(second, false, true) < 0; ++i) {
+    QCoreApplication::processEvents();
+    QThread::msleep(5);
+  }
+  ASSERT_TRUE(choisir(premier));
+  ASSERT_GE(liste->GetTable()->RePos(premier, true), 0);
+  liste->OpenView([] { return new CClientView; }, 1);
+  auto* view = document->FindView<CClientView>();
+  ASSERT_NE(view, nullptr);
+  ASSERT_EQ(Texte(view->GetBuffer(), C::Code), Chaine("C1"));
+  ASSERT_TRUE(choisir(second));
+
+  std::vector<int> ran;
+  std::vector<Chaine> kept;
+  CBrowseViewTralon::SetApplicationCommand([&ran](int id) { ran.push_back(id); });
+  CBrowseViewTralon::SetPendingCustomer(
+      [&kept](std::vector<uint8_t> record) { kept.push_back(Texte(record.data(), C::Code)); });
+  EXPECT_TRUE(view->OnFrameCommand(CClientView::ID_NOUVELLE_PIECE));
+  EXPECT_EQ(kept, std::vector<Chaine>{Chaine("C1")});
+  EXPECT_EQ(ran, std::vector<int>{CClientView::ID_NOUVELLE_PIECE});
+  // Other commands are the application's.
+  EXPECT_FALSE(view->OnFrameCommand(5579));
+
+  CClientView* seule = Open(second);
+  ASSERT_NE(seule, nullptr);
+  EXPECT_FALSE(seule->OnFrameCommand(CClientView::ID_NOUVELLE_PIECE));
+  liste->GetTable()->ClearCurrent();
+  liste->OpenView([] { return new CClientView; }, 0);
+  CClientView* nouveau = nullptr;
+  for (CFichiersView* v : document->GetViews())
+    if (auto* c = dynamic_cast<CClientView*>(v); c && c->GetPosition() == -1) nouveau = c;
+  ASSERT_NE(nouveau, nullptr);
+  EXPECT_FALSE(nouveau->OnFrameCommand(CClientView::ID_NOUVELLE_PIECE));
+  EXPECT_EQ(ran.size(), 1u);
+  EXPECT_EQ(kept.size(), 1u);
+  CBrowseViewTralon::SetApplicationCommand(nullptr);
+  CBrowseViewTralon::SetPendingCustomer(nullptr);
+  listes.CloseAllDocuments(true);
 }
 
 TEST_F(ClientView, ThePicturePropertiesAreOfferedOnlyWithAPicture) {
