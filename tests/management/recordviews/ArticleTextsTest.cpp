@@ -116,35 +116,19 @@ TEST_F(ArticleTexts, NotesPictureAndDescriptionAreStoredAndDeletedWithTheArticle
 
 TEST_F(ArticleTexts, ThePicturePropertiesAreOfferedOnlyWithAPicture) {
   QTemporaryDir folder;
-  const QString file = folder.filePath("photo.bmp");
-  QImage image(5, 7, QImage::Format_RGB32);
-  image.fill(Qt::green);
-  ASSERT_TRUE(image.save(file, "BMP"));
+  const QString file = BmpFile(folder, 5, 7);
+  ASSERT_FALSE(file.isEmpty());
   CArticleView* view = Open(m_position);
   ASSERT_NE(view, nullptr);
   CArtInfos* page = view->GetInfosPage();
   view->GetSheet()->setCurrentWidget(page);
   CArtImage* picture = page->GetImage();
   auto proprietes = [picture] { picture->GetImageWnd()->OnCommand(CWndImage::ID_PROPRIETES); };
-  // Without a picture: the menu greys delete and properties, and the
-  // command shows nothing.
-  std::map<int, bool> menu = MenuDuClic(picture);
-  ASSERT_EQ(menu.count(CWndImage::ID_PROPRIETES), 1u);
-  EXPECT_TRUE(menu[CWndImage::ID_CHOISIR]);
-  EXPECT_FALSE(menu[CWndImage::ID_SUPPRIMER]);
-  EXPECT_FALSE(menu[CWndImage::ID_PROPRIETES]);
-  EXPECT_EQ(ProprietesOuvertes(proprietes).parent, nullptr);
-
+  ExpectPictureCommands(page, picture, picture->GetImageWnd(), proprietes, QString());
   ASSERT_TRUE(picture->ChoisirFichier(FromQString(file)));
   view->SetModified(false);
-  menu = MenuDuClic(picture);
-  EXPECT_TRUE(menu[CWndImage::ID_SUPPRIMER]);
-  EXPECT_TRUE(menu[CWndImage::ID_PROPRIETES]);
-  EXPECT_TRUE(MenuDuClic(picture->GetImageWnd()).empty());
-  const ProprietesImage vu = ProprietesOuvertes(proprietes);
-  EXPECT_EQ(vu.parent, page);
-  EXPECT_EQ(vu.dimensions, QStringLiteral("5 x 7 points"));
-  EXPECT_EQ(vu.couleurs, QString::number(uint64_t(1) << picture->GetImageWnd()->GetBitmap().depth()));
+  ExpectPictureCommands(page, picture, picture->GetImageWnd(), proprietes, QStringLiteral("5 x 7 points"));
+  // Looking changes nothing.
   EXPECT_TRUE(picture->HasBitmap());
   EXPECT_FALSE(view->IsModified());
 

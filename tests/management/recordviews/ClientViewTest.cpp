@@ -1033,37 +1033,20 @@ TEST_F(ClientView, ANewSalesDocumentFromTheWindowTakesTheCustomerShown) {
 
 TEST_F(ClientView, ThePicturePropertiesAreOfferedOnlyWithAPicture) {
   QTemporaryDir folder;
-  const QString file = folder.filePath(QStringLiteral("logo.bmp"));
-  QImage logo(8, 6, QImage::Format_RGB32);
-  logo.fill(Qt::blue);
-  ASSERT_TRUE(logo.save(file, "BMP"));
+  const QString file = BmpFile(folder, 8, 6);
+  ASSERT_FALSE(file.isEmpty());
   CStaticIcon::SetFileChooser([file](QWidget*, const Chaine&, const Chaine&, const Chaine&) { return FromQString(file); });
   CClientView* view = Open(InsertClient("C1"));
   ASSERT_NE(view, nullptr);
   view->ShowPage(CClientFiche::pageInfos);
   CCliInfos* page = view->GetInfosPage();
   auto proprietes = [page] { page->GetImage()->OnCommand(CWndImage::ID_PROPRIETES); };
-  // Without a picture the page still has its menu, delete and properties
-  // greyed, and the command shows nothing.
-  std::map<int, bool> menu = MenuDuClic(page);
-  ASSERT_EQ(menu.count(CWndImage::ID_PROPRIETES), 1u);
-  EXPECT_TRUE(menu[CWndImage::ID_CHOISIR]);
-  EXPECT_FALSE(menu[CWndImage::ID_SUPPRIMER]);
-  EXPECT_FALSE(menu[CWndImage::ID_PROPRIETES]);
-  EXPECT_EQ(ProprietesOuvertes(proprietes).parent, nullptr);
-
+  // Without a picture the page still has its menu.
+  ExpectPictureCommands(page, page, page->GetImage(), proprietes, QString());
   page->ChoisirImage();
   ASSERT_TRUE(page->HasImage());
   view->SetModified(false);
-  menu = MenuDuClic(page);
-  EXPECT_TRUE(menu[CWndImage::ID_SUPPRIMER]);
-  EXPECT_TRUE(menu[CWndImage::ID_PROPRIETES]);
-  // The picture's own click has its one menu: the page shows no second.
-  EXPECT_TRUE(MenuDuClic(page->GetImage()).empty());
-  const ProprietesImage vu = ProprietesOuvertes(proprietes);
-  EXPECT_EQ(vu.parent, page);
-  EXPECT_EQ(vu.dimensions, QStringLiteral("8 x 6 points"));
-  EXPECT_EQ(vu.couleurs, QString::number(uint64_t(1) << page->GetImage()->GetBitmap().depth()));
+  ExpectPictureCommands(page, page, page->GetImage(), proprietes, QStringLiteral("8 x 6 points"));
   // Looking changes nothing.
   EXPECT_TRUE(page->HasImage());
   EXPECT_FALSE(view->IsModified());

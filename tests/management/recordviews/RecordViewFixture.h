@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
+#include <QImage>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMenu>
@@ -81,6 +82,39 @@ inline std::map<int, bool> MenuDuClic(QWidget* widget) {
   QContextMenuEvent event(QContextMenuEvent::Mouse, point, widget->mapToGlobal(point));
   QApplication::sendEvent(widget, &event);
   return items;
+}
+
+// A picture file of `width` × `height` points in `folder`; empty when it
+// could not be written.
+inline QString BmpFile(const QTemporaryDir& folder, int width, int height) {
+  const QString file = folder.filePath(QStringLiteral("image.bmp"));
+  QImage image(width, height, QImage::Format_RGB32);
+  image.fill(Qt::blue);
+  return image.save(file, "BMP") ? file : QString();
+}
+
+// A picture page's commands as the user finds them: the menu of a right
+// click on `clicked` (choose always, delete and properties only with a
+// picture; the picture window shows its own, never a second), and the
+// properties that `proprietes` opens over `page`: `dimensions`, and the
+// colours of the picture shown; nothing without a picture.
+inline void ExpectPictureCommands(QWidget* page, QWidget* clicked, CWndImage* image,
+                                  const std::function<void()>& proprietes, const QString& dimensions) {
+  const bool avec = !image->GetBitmap().isNull();
+  std::map<int, bool> menu = MenuDuClic(clicked);
+  ASSERT_EQ(menu.count(CWndImage::ID_PROPRIETES), 1u);
+  EXPECT_TRUE(menu[CWndImage::ID_CHOISIR]);
+  EXPECT_EQ(menu[CWndImage::ID_SUPPRIMER], avec);
+  EXPECT_EQ(menu[CWndImage::ID_PROPRIETES], avec);
+  if (avec) {
+    EXPECT_TRUE(MenuDuClic(image).empty());
+  }
+  const ProprietesImage vu = ProprietesOuvertes(proprietes);
+  EXPECT_EQ(vu.parent, avec ? page : nullptr);
+  EXPECT_EQ(vu.dimensions, avec ? dimensions : QString());
+  if (avec) {
+    EXPECT_EQ(vu.couleurs, QString::number(uint64_t(1) << image->GetBitmap().depth()));
+  }
 }
 
 template <class View, class Table>
