@@ -884,6 +884,7 @@ CCliInfos::CCliInfos(CClientFiche& fiche, QWidget* parent) : GResizablePage(IDD,
   auto* picture = new QVBoxLayout;
   m_image = Named(new CWndImage(this), IDC_IMAGE);
   m_image->SetProprietes(true);
+  m_image->SetMenuParent(true);
   m_inserer = Bouton(this, ID_INSERER_IMAGE, "Insérer une image");
   m_supprimer = Bouton(this, ID_SUPPRIMER_IMAGE, "&Supprimer l'image");
   picture->addWidget(m_image, 1);

@@ -31,6 +31,7 @@ CArtImage::CArtImage(std::function<CImages&()> images, EPropertyPage* page)
   m_image->setObjectName(QStringLiteral("ctl%1").arg(IDC_IMAGE));
   m_image->setMinimumSize(120, 120);
   m_image->SetProprietes(true);
+  m_image->SetMenuParent(true);
   layout->addWidget(m_image, 1);
   m_inserer = new QPushButton(ToQString("Insérer une image"), this);
   m_inserer->setObjectName(QStringLiteral("ctl%1").arg(IDC_INSERER));

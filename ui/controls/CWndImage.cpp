@@ -193,7 +193,7 @@ void CWndImage::mousePressEvent(QMouseEvent* event) {
 }
 
 void CWndImage::contextMenuEvent(QContextMenuEvent* event) {
-  if (event->reason() == QContextMenuEvent::Mouse)
+  if (m_menuParent && event->reason() == QContextMenuEvent::Mouse)
     event->accept();
   else
     event->ignore();

@@ -37,6 +37,9 @@ class CWndImage : public QWidget {
   // The menu carries the picture's properties (sent to the parent as the
   // other picture commands), greyed while there is no picture.
   void SetProprietes(bool offered) { m_proprietes = offered; }
+  // The parent shows the same menu around the picture: a click on the
+  // picture shows the picture's alone.
+  void SetMenuParent(bool shown) { m_menuParent = shown; }
   void SetBitmap(const QImage& bitmap);
   const QImage& GetBitmap() const { return m_bitmap; }
   void SetDisplayMode(int mode);
@@ -62,8 +65,6 @@ class CWndImage : public QWidget {
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
-  // The menu of a click is shown on the press: the window's parent never
-  // gets a second one.
   void contextMenuEvent(QContextMenuEvent* event) override;
 
  private:
@@ -72,6 +73,7 @@ class CWndImage : public QWidget {
   int m_id = 0;
   int m_menu = kMenu;
   bool m_proprietes = false;
+  bool m_menuParent = false;
   QImage m_bitmap;
   QRect m_source;
   QRect m_dest;

@@ -93,21 +93,27 @@ inline QString BmpFile(const QTemporaryDir& folder, int width, int height) {
   return image.save(file, "BMP") ? file : QString();
 }
 
-// A picture page's commands as the user finds them: the menu of a right
-// click on `clicked` (choose always, delete and properties only with a
-// picture; the picture window shows its own, never a second), and the
-// properties that `proprietes` opens over `page`: `dimensions`, and the
-// colours of the picture shown; nothing without a picture.
+// A picture page's commands as the user finds them: the picture menu
+// (choose always, delete and properties only with a picture), which a
+// right click on `clicked` shows without a picture and the picture window
+// itself with one (the page then shows no second); and the properties
+// that `proprietes` opens over `page`: `dimensions` and the colours of the
+// picture shown, nothing without a picture.
 inline void ExpectPictureCommands(QWidget* page, QWidget* clicked, CWndImage* image,
                                   const std::function<void()>& proprietes, const QString& dimensions) {
   const bool avec = !image->GetBitmap().isNull();
-  std::map<int, bool> menu = MenuDuClic(clicked);
+  std::map<int, bool> menu;
+  const std::unique_ptr<QMenu> picture(image->BuildMenu(nullptr));
+  for (QAction* action : picture->actions())
+    if (!action->isSeparator()) menu[action->data().toInt()] = action->isEnabled();
   ASSERT_EQ(menu.count(CWndImage::ID_PROPRIETES), 1u);
   EXPECT_TRUE(menu[CWndImage::ID_CHOISIR]);
   EXPECT_EQ(menu[CWndImage::ID_SUPPRIMER], avec);
   EXPECT_EQ(menu[CWndImage::ID_PROPRIETES], avec);
   if (avec) {
     EXPECT_TRUE(MenuDuClic(image).empty());
+  } else {
+    EXPECT_EQ(MenuDuClic(clicked), menu);
   }
   const ProprietesImage vu = ProprietesOuvertes(proprietes);
   EXPECT_EQ(vu.parent, avec ? page : nullptr);
