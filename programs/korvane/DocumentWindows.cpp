@@ -173,9 +173,12 @@ void InstallDocumentWindows(CTralonApp& app) {
       generees.DoModal();
     };
     dialogue.DoModalCommandes(commandes, globale);
+    // The list view has no meta-object of its own: a search by its type
+    // would return every widget of the windows.
     if (QMdiArea* area = DocumentArea(a))
       for (QMdiSubWindow* window : area->subWindowList())
-        for (COuvrirPiecesView* liste : window->findChildren<COuvrirPiecesView*>()) liste->RefreshList(true, false, true);
+        for (QWidget* widget : window->findChildren<QWidget*>())
+          if (auto* liste = dynamic_cast<COuvrirPiecesView*>(widget)) liste->RefreshList(true, false, true);
   };
   targets.deliveries = [livrer](CTralonApp& a) { livrer(a, a.GetMainWnd(), nullptr, false); };
   targets.grouping = [](CTralonApp& a, uint8_t source, uint8_t cible) {
