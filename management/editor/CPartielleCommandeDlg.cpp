@@ -1,4 +1,4 @@
-#include "management/editor/CLivraisonPartielleDlg.h"
+#include "management/editor/CPartielleCommandeDlg.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -14,7 +14,6 @@
 #include "dict/Piece.h"
 #include "framework/orvasse/grid/EGrid.h"
 #include "framework/qt/QtText.h"
-#include "management/editor/CLivraisonGlobaleDlg.h"
 #include "management/editor/FactureDocOutils.h"
 #include "ui/grid/EGridPropSheet.h"
 #include "ui/layout/GGridWnd.h"
@@ -30,48 +29,52 @@ double D(const uint8_t* r, int offset) { return RecordGet<double>(r, offset); }
 
 }  // namespace
 
-bool CLigneLivraisonPartielle::IsInFilter() {
+bool CLigneCommandePartielle::IsInFilter() {
   return static_cast<const uint8_t*>(GetBuffer())[kTypeLigne] == kLigneArticle;
 }
 
 // --- the line grid --------------------------------------------------------------------
 
-int ELivraisonPartielleGridMsg::IsEditCol(uint32_t column) {
+int EPartielleCommandeGridMsg::IsEditCol(uint32_t column) {
   const auto* l = static_cast<const uint8_t*>(m_grid->GetBuffer());
   return column == L::QteSoldee.id && l[CLigne::kTypeLigne] == CLigne::kLigneArticle &&
          D(l, CLigne::kQteLivree) != D(l, CLigne::kQuantite);
 }
 
-int ELivraisonPartielleGridMsg::BeforeWriteLine() {
+int EPartielleCommandeGridMsg::BeforeWriteLine() {
   const auto* avant = static_cast<const uint8_t*>(m_grid->GetOldBuffer());
   // A line read before the edit carries its document key and group.
   m_ancienne = avant && RecordGet<int32_t>(avant, CLigne::kGroupe) != 0 ? D(avant, CLigne::kQteSoldee) : 0;
   return 1;
 }
 
-void ELivraisonPartielleGridMsg::AfterWriteLine() { m_dialogue.LigneEcrite(m_ancienne); }
+void EPartielleCommandeGridMsg::AfterWriteLine() { m_dialogue.LigneEcrite(m_ancienne); }
 
-void ELivraisonPartielleGridMsg::OnSetFocuscontrol(QWidget*) {
+void EPartielleCommandeGridMsg::OnSetFocuscontrol(QWidget*) {
   if (m_grid && m_grid->GetFocusCol() != L::QteSoldee.id) m_grid->SetFocusCol(L::QteSoldee.id);
 }
 
-void ELivraisonPartielleGridMsg::OnModifyControl(uint32_t, long) {
+void EPartielleCommandeGridMsg::OnModifyControl(uint32_t, long) {
   m_dialogue.GetLignes().CalcExtensionsLigne();
   SetModifyLine(true);
   if (m_grid) m_grid->Redraw(0xFFFF, m_grid->GetFocusLine());
 }
 
-void ELivraisonPartielleGridMsg::OnCancel(int) { m_dialogue.reject(); }
+void EPartielleCommandeGridMsg::OnCancel(int) { m_dialogue.reject(); }
 
-void ELivraisonPartielleGridMsg::OnMenu(int zone, QPoint) {
+void EPartielleCommandeGridMsg::OnMenu(int zone, QPoint) {
   if (zone == 1) m_dialogue.OnProprietes();
 }
 
+Chaine EPartielleCommandeGridMsg::GetTitleCol(uint32_t column) { return m_dialogue.TitreColonne(column); }
+
 // --- the dialog -----------------------------------------------------------------------
 
-CLivraisonPartielleDlg::CLivraisonPartielleDlg(CPiece& commande, QWidget* parent)
-    : GDialog(IDD, parent),
+CPartielleCommandeDlg::CPartielleCommandeDlg(CPiece& commande, unsigned idd, const char* titre, int grille, int code,
+                                             QWidget* parent)
+    : GDialog(idd, parent),
       m_commande(commande),
+      m_titre(titre),
       m_entete(static_cast<const uint8_t*>(commande.GetBuffer()),
                static_cast<const uint8_t*>(commande.GetBuffer()) + CPiece::kTailleRecord),
       m_msg(*this),
@@ -94,7 +97,7 @@ CLivraisonPartielleDlg::CLivraisonPartielleDlg(CPiece& commande, QWidget* parent
     haut->addWidget(label);
     return label;
   };
-  m_codeClient = etiquette(IDC_CODE_CLIENT);
+  m_codeClient = etiquette(code);
   m_nom = etiquette(IDC_NOM);
   m_date = etiquette(IDC_DATE);
   haut->addStretch(1);
@@ -109,16 +112,16 @@ CLivraisonPartielleDlg::CLivraisonPartielleDlg(CPiece& commande, QWidget* parent
   connect(ok, &QPushButton::clicked, this, [this] { accept(); });
   connect(annuler, &QPushButton::clicked, this, [this] { reject(); });
   m_fenetre = new GGridWnd(this);
-  m_fenetre->setObjectName(QStringLiteral("ctl%1").arg(IDC_GRILLE));
+  m_fenetre->setObjectName(QStringLiteral("ctl%1").arg(grille));
   principal->addWidget(m_fenetre, 1);
 }
 
-CLivraisonPartielleDlg::~CLivraisonPartielleDlg() = default;
+CPartielleCommandeDlg::~CPartielleCommandeDlg() = default;
 
-bool CLivraisonPartielleDlg::OnInitDialog() {
+bool CPartielleCommandeDlg::OnInitDialog() {
   GDialog::OnInitDialog();
   m_grille->Init(m_fenetre, &m_msg, &m_lignes);
-  facture::ColonnesGardees(m_layout, *m_grille, m_lignes, Chaine(kPrefixeGrilles) + kTitre,
+  facture::ColonnesGardees(m_layout, *m_grille, m_lignes, Chaine(kPrefixeGrilles) + m_titre,
                     {L::CodeArticle.id, L::Designation.id, L::Quantite.id, L::QteLivree.id, L::QteSoldee.id,
                      L::QteRestante.id});
   m_layout.RestoreWindowPlacement(this);
@@ -126,7 +129,7 @@ bool CLivraisonPartielleDlg::OnInitDialog() {
   m_codeClient->setText(ToQString(facture::Texte(e, CPiece::kCodeTiers, CPiece::kTailleCodeTiers)));
   m_nom->setText(ToQString(facture::Texte(e, dict::Piece::NomTiers.offset, dict::Piece::NomTiers.width)));
   m_date->setText(ToQString(RecordGet<EDate>(e, CPiece::kDatePiece).DateToString()));
-  setWindowTitle(ToQString(Chaine(kTitre) + m_commande.GetTitrePiece(false)));
+  setWindowTitle(ToQString(Chaine(m_titre) + m_commande.GetTitrePiece(false)));
   m_grille->SetModeEdit(true, true);
   m_grille->SetModeInsert(false);
   m_grille->Reset();
@@ -137,7 +140,7 @@ bool CLivraisonPartielleDlg::OnInitDialog() {
   return true;
 }
 
-void CLivraisonPartielleDlg::LigneEcrite(double ancienne) {
+void CPartielleCommandeDlg::LigneEcrite(double ancienne) {
   facture::WaitCursor attente;
   const uint8_t* l = Rec(m_lignes);
   const double nouvelle = D(l, CLigne::kQteSoldee), quantite = D(l, CLigne::kQuantite);
@@ -156,12 +159,12 @@ void CLivraisonPartielleDlg::LigneEcrite(double ancienne) {
   }
 }
 
-void CLivraisonPartielleDlg::OnProprietes() {
+void CPartielleCommandeDlg::OnProprietes() {
   EGridPropSheet feuille(&m_layout, m_grille.get(), this);
   feuille.exec();
 }
 
-void CLivraisonPartielleDlg::OnOK() {
+void CPartielleCommandeDlg::OnOK() {
   if (m_grille->GetFocusRow() >= 0 && m_grille->SaveCurrent()) {
     m_total = 0;
     for (long p = m_lignes.GetFirst(CLigne::kCleLigne); p >= 0; p = m_lignes.GetNext())
@@ -170,7 +173,7 @@ void CLivraisonPartielleDlg::OnOK() {
   done(Accepted);
 }
 
-void CLivraisonPartielleDlg::OnCancel() {
+void CPartielleCommandeDlg::OnCancel() {
   // Escape in the grid comes back here through the grid's cancel.
   if (m_annulation) return;
   m_annulation = true;
@@ -202,7 +205,7 @@ void CLivraisonPartielleDlg::OnCancel() {
   done(Rejected);
 }
 
-void CLivraisonPartielleDlg::done(int result) {
+void CPartielleCommandeDlg::done(int result) {
   if (m_ouvert && m_layout.HasKey()) {
     m_layout.SaveGrid(ShapeOfGrid(*m_grille), 0);
     m_layout.SaveWindowPlacement(this);
