@@ -28,6 +28,8 @@ struct CAppCommandTargets {
   std::function<void(CTralonApp& app)> stockEditor;
   // The delivery of the open customer orders of a period.
   std::function<void(CTralonApp& app)> deliveries;
+  // The reception of the open supplier orders of a period.
+  std::function<void(CTralonApp& app)> receptions;
   // The line search of document type `type` (23 sales, 12 purchases, 9
   // stock).
   std::function<void(CTralonApp& app, uint8_t type)> lineSearch;

@@ -86,7 +86,7 @@ const std::vector<MenuDef>& Menus() {
         0, 20191, 20215, 20217, 20224, 20266, 20323, 20346, 20579, 20745, 20775, 20793, 20796},
        false},
       {kMenuSales, {6214, 6215, 6216, 6217, 0, 5541, 0, 6181, 0, 5740, 20252}, false},
-      {kMenuPurchases, {6233, 6234, 6236, 0, 6228, 0, 6264}, false},
+      {kMenuPurchases, {6233, 6234, 6236, 0, 6228, 0, 6269, 0, 6264}, false},
       {kMenuStock, {5738, 5739, 6290, 20528, 20530, 0, 6251}, false},
       {kMenuPrints, {}, false, {{kMenuJournals, {5628, 20788, 20212, 0, 6244}}}},
       {kMenuTools,

@@ -66,7 +66,7 @@ enum {
 
 enum class Kind { salesList, purchaseList, stockList, newSales, newPurchase, askPurchase, askSales, stockEditor,
                   lineSearch, payments, eventLog, dashboard, dashboardReport, setupPrinters, about, launchRegister,
-                  journal, discountsJournal, deliveries };
+                  journal, discountsJournal, deliveries, receptions };
 
 struct MenuCommand {
   int id;
@@ -92,6 +92,7 @@ constexpr MenuCommand kMenuCommands[] = {
     {kSalesJournal, Kind::journal, 23},                               {kDownPaymentsJournal, Kind::journal, 19},
     {kSalesDiscountsJournal, Kind::discountsJournal, 23},             {kPurchasesJournal, Kind::journal, 12},
     {6181, Kind::deliveries, 0},
+    {6269, Kind::receptions, 0},
 };
 
 const MenuCommand* FindMenuCommand(int id) {
@@ -177,6 +178,7 @@ bool CTralonApp::HasMenuCommand(int id) const {
              m_runMode == GCommandLineInfo::RUN_OPEN_PIECE;
     case Kind::stockEditor: return static_cast<bool>(targets.stockEditor);
     case Kind::deliveries: return static_cast<bool>(targets.deliveries);
+    case Kind::receptions: return static_cast<bool>(targets.receptions);
     case Kind::lineSearch: return static_cast<bool>(targets.lineSearch);
     case Kind::eventLog: return static_cast<bool>(targets.eventLog);
     case Kind::dashboard: return static_cast<bool>(targets.dashboard);
@@ -239,6 +241,9 @@ bool CTralonApp::RunMenuCommand(int id) {
       break;
     case Kind::deliveries:
       targets.deliveries(*this);
+      break;
+    case Kind::receptions:
+      targets.receptions(*this);
       break;
     case Kind::payments:
       if (command->type == 1)

@@ -183,7 +183,15 @@ void CTransfertCommandeDlg::OnOK() {
     for (const long position : positions) {
       if (!commandes.RePosPiece(position)) continue;
       const long generee = TransfererCommande(commandes, date);
-      if (generee >= 0) m_generees.push_back(generee);
+      if (generee >= 0) {
+        m_generees.push_back(generee);
+      } else if (commandes.RePosPiece(position)) {
+        // The order stays as it was, marked and locked: the user is told.
+        Chaine texte;
+        texte.Format(Texte(IDS_ECHEC).GetString(), commandes.GetTitrePiece(false).GetString());
+        EAppServices::ShowTaskMessage(this, texte, EAppServices::kTaskButtonOk, Chaine(),
+                                      EAppServices::kTaskIconError, 0);
+      }
     }
   }
   if (societe) societe->UnlockMultiple(-1);

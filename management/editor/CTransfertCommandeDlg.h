@@ -41,7 +41,9 @@ class CTransfertCommandeDlg : public GDialog {
     IDC_DATE_DELAI = 28139,
   };
   enum { kDroitReception = 135, kDroitFacture = 141 };
-  enum { IDS_DROIT = 5805, IDS_CONFIRMER = 5654, IDS_GENEREES = 62000, IDS_IMPRIMER_MODIFIER = 62001 };
+  enum {
+    IDS_DROIT = 5805, IDS_CONFIRMER = 5654, IDS_GENEREES = 62000, IDS_IMPRIMER_MODIFIER = 62001, IDS_ECHEC = 63302,
+  };
   static constexpr const char* kTitre = "Traitement des commandes";
 
   // The reception of the supplier orders `reception` marked; `choix`: 1

@@ -13,6 +13,7 @@
 #include "management/editor/CFactureDoc.h"
 #include "management/editor/CLivraisonGlobaleDlg.h"
 #include "management/editor/CPiecesGenereesDlg.h"
+#include "management/editor/CReceptionGlobaleDlg.h"
 #include "management/editor/CTransfertCommandeDlg.h"
 #include "management/editor/CRechercheLigPiecesDocTemplate.h"
 #include "management/editor/CRechercheLigPiecesMDIChildWnd.h"
@@ -156,17 +157,17 @@ void InstallDocumentWindows(CTralonApp& app) {
     CPieceEditorApp::Get().SetTypeAchat(a.GetPurchasePieceType());
     if (COuvrirPiecesDocTemplate* list = DocumentList(a, listes, pieces, true)) list->Open();
   };
-  // The delivery of customer orders, from the menu on the period's open
-  // orders, from the sales list on its selected ones; the documents it
-  // made can be opened from the list of generated documents, and the
-  // sales lists shown afterwards show the orders' new state.
-  const auto livrer = [pieces](CTralonApp& a, QWidget* parent, const std::vector<PieceIdentite>* commandes,
-                               bool globale) {
+  // The delivery of customer orders and the reception of supplier orders,
+  // from the menu on the period's open orders, from the sales or purchase
+  // list on its selected ones; the documents they made can be opened from
+  // the list of generated documents, and the document lists shown
+  // afterwards show the orders' new state.
+  const auto marquer = [pieces](CTralonApp& a, CMarquageCommandesDlg& dialogue,
+                                const std::vector<PieceIdentite>* commandes, bool globale) {
     HandOver(a);
-    CLivraisonGlobaleDlg dialogue(parent);
     dialogue.m_piecesGenerees = [pieces](QWidget* owner, const std::vector<long>& positions) {
       CPiecesGenereesDlg generees(owner);
-      generees.m_titre = Chaine(CTransfertCommandeVenteDlg::kTitre);
+      generees.m_titre = Chaine(CTransfertCommandeDlg::kTitre);
       generees.m_positions = &positions;
       generees.m_ouvrir = [pieces](const PieceIdentite& identite, bool) { pieces->OpenPiece(identite); };
       generees.DoModal();
@@ -176,9 +177,24 @@ void InstallDocumentWindows(CTralonApp& app) {
       for (QMdiSubWindow* window : area->subWindowList())
         for (COuvrirPiecesView* liste : window->findChildren<COuvrirPiecesView*>()) liste->RefreshList(true, false, true);
   };
+  const auto livrer = [marquer](CTralonApp& a, QWidget* parent, const std::vector<PieceIdentite>* commandes,
+                                bool globale) {
+    CLivraisonGlobaleDlg dialogue(parent);
+    marquer(a, dialogue, commandes, globale);
+  };
   targets.deliveries = [livrer](CTralonApp& a) { livrer(a, a.GetMainWnd(), nullptr, false); };
   CListePiecesServices::Get().livraison = [livrer, &app](const std::vector<PieceIdentite>& commandes, bool globale,
                                                          QWidget* parent) { livrer(app, parent, &commandes, globale); };
+  const auto recevoir = [marquer](CTralonApp& a, QWidget* parent, const std::vector<PieceIdentite>* commandes,
+                                  bool globale) {
+    CReceptionGlobaleDlg dialogue(parent);
+    marquer(a, dialogue, commandes, globale);
+  };
+  targets.receptions = [recevoir](CTralonApp& a) { recevoir(a, a.GetMainWnd(), nullptr, false); };
+  CListePiecesServices::Get().reception = [recevoir, &app](const std::vector<PieceIdentite>& commandes,
+                                                           bool globale, QWidget* parent) {
+    recevoir(app, parent, &commandes, globale);
+  };
   // The lists open the line search on their own type.
   CListePiecesServices::Get().rechercheLignes = [&app](int command, uint8_t type) {
     if (CRechercheLigPiecesDocTemplate* recherche = LineSearch(app)) {

@@ -288,6 +288,35 @@ TEST_F(PurchaseListCommandsTest, ClosingAnOrderMarksItClosedAndClearsItsPartRece
   EXPECT_EQ(Numbers(view), (std::vector<int32_t>{1}));
 }
 
+// "Réception de commande(s)": on the orders' tab, with an order of the
+// selection not transferred yet; the reception opens on those orders only,
+// all pointed for "Globale".
+TEST_F(PurchaseListCommandsTest, ReceptionOpensOnTheSelectedOpenOrders) {
+  ASSERT_GE(AddPiece(TypePiece::kCommandeFournisseur, "CF", 1), 0);
+  ASSERT_GE(AddPiece(TypePiece::kCommandeFournisseur, "CF", 2, "C1",
+                     [](uint8_t* r) { r[CPiece::kCloture] = TypePiece::kBonReception; }), 0);
+  COuvrirPiecesView* view = Open(TypePiece::kCommandeFournisseur);
+  Select(view, {1, 2});
+  EXPECT_FALSE(view->IsCommandEnabled(V::ID_RECEPTION_GLOBALE)) << "no reception dialog";
+  std::vector<std::pair<std::vector<int32_t>, bool>> ouvertes;
+  CListePiecesServices::Get().reception = [&](const std::vector<PieceIdentite>& commandes, bool globale, QWidget*) {
+    std::vector<int32_t> numeros;
+    for (const PieceIdentite& c : commandes) numeros.push_back(c.numero);
+    ouvertes.emplace_back(numeros, globale);
+  };
+  for (int id : {V::ID_RECEPTION_GLOBALE, V::ID_RECEPTION_PARTIELLE}) {
+    ASSERT_TRUE(view->IsCommandEnabled(id)) << id;
+    ASSERT_TRUE(view->OnCommand(id)) << id;
+  }
+  EXPECT_EQ(ouvertes, (std::vector<std::pair<std::vector<int32_t>, bool>>{{{1}, true}, {{1}, false}}));
+  Select(view, {2});
+  EXPECT_FALSE(view->IsCommandEnabled(V::ID_RECEPTION_GLOBALE)) << "received already";
+  ASSERT_GE(AddPiece(TypePiece::kBonReception, "BR", 3), 0);
+  ChooseTab(view, TypePiece::kBonReception);
+  Select(view, {3});
+  EXPECT_FALSE(view->IsCommandEnabled(V::ID_RECEPTION_PARTIELLE)) << "not an order";
+}
+
 TEST_F(PurchaseListCommandsTest, NewDocumentOfATabTakesEveryRightBeforeIt) {
   COuvrirPiecesView* view = Open(TypePiece::kFactureFournisseur);
   const int before = modele->GetDocumentCount();
