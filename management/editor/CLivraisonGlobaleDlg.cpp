@@ -99,6 +99,12 @@ CLivraisonGlobaleDlg::CLivraisonGlobaleDlg(QWidget* parent)
   });
 }
 
+int CLivraisonGlobaleDlg::DoModalCommandes(const std::vector<PieceIdentite>* commandes, bool pointerTout,
+                                           FDictionnary<double>* allocation) {
+  m_allocation = allocation;
+  return DoModalCommandes(commandes, pointerTout);
+}
+
 bool CLivraisonGlobaleDlg::OnInitDialog() {
   m_radioCode->setChecked(true);
   m_nom->hide();
@@ -156,7 +162,7 @@ bool CLivraisonGlobaleDlg::IsCommandeLivrable(const uint8_t* entete) {
 }
 
 int CLivraisonGlobaleDlg::ExecuterPartielle(double& total) {
-  CLivraisonPartielleDlg dialogue(GetCommandes(), this);
+  CLivraisonPartielleDlg dialogue(GetCommandes(), this, m_allocation);
   const int resultat = m_executerPartielle ? m_executerPartielle(dialogue) : dialogue.exec();
   total = dialogue.GetTotal();
   return resultat;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "base/Chaine.h"
+#include "base/FDictionnary.h"
 #include "business/catalogue/CArticle.h"
 #include "business/documents/CTQtemp.h"
 #include "management/editor/CMarquageCommandesDlg.h"
@@ -47,6 +48,13 @@ class CLivraisonGlobaleDlg : public CMarquageCommandesDlg {
 
   explicit CLivraisonGlobaleDlg(QWidget* parent = nullptr);
 
+  // As DoModalCommandes, the partial delivery pre-filling its lines from
+  // `allocation` (article code to the quantity received for the orders;
+  // may be null, must outlive the dialog).
+  int DoModalCommandes(const std::vector<PieceIdentite>* commandes, bool pointerTout,
+                       FDictionnary<double>* allocation);
+  using CMarquageCommandesDlg::DoModalCommandes;
+
   bool FiltrerCommande(CPieceMarquee& commandes) override;
   bool IsDansRecherche(const uint8_t* r) const override;
   // Whether the stock simulation still covers the order in `entete`'s
@@ -69,6 +77,7 @@ class CLivraisonGlobaleDlg : public CMarquageCommandesDlg {
   void Transferer(uint8_t choix) override;
 
  private:
+  FDictionnary<double>* m_allocation = nullptr;
   bool m_parCode = true;
   Chaine m_texteCode, m_texteNom;
   CPieceLivraisonGlobale* m_livraisons;

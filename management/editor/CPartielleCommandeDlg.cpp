@@ -132,6 +132,7 @@ bool CPartielleCommandeDlg::OnInitDialog() {
   setWindowTitle(ToQString(Chaine(m_titre) + m_commande.GetTitrePiece(false)));
   m_grille->SetModeEdit(true, true);
   m_grille->SetModeInsert(false);
+  PreRemplir();
   m_grille->Reset();
   m_grille->OnMoveFocus(EGrid::moveFirst);
   m_grille->SetFocusCol(L::QteSoldee.id);
@@ -157,6 +158,16 @@ void CPartielleCommandeDlg::LigneEcrite(double ancienne) {
     RecordPut<double>(c, CLigneComp::kQteSoldee, D(c, CLigneComp::kQteSoldee) + part * (nouvelle - ancienne));
     m_composants.Update(p);
   }
+}
+
+void CPartielleCommandeDlg::Porter(long position, double quantite) {
+  if (m_lignes.Lock(position, true) < 0) return;
+  if (m_lignes.RePos(position) >= 0) {
+    const double ancienne = D(Rec(m_lignes), CLigne::kQteSoldee);
+    RecordPut<double>(Rec(m_lignes), CLigne::kQteSoldee, quantite);
+    if (quantite != ancienne && m_lignes.Update(position) >= 0) LigneEcrite(ancienne);
+  }
+  m_lignes.Unlock();
 }
 
 void CPartielleCommandeDlg::OnProprietes() {

@@ -69,6 +69,11 @@ class CPartielleCommandeDlg : public GDialog {
   // the controls of the grid and of the party's code.
   CPartielleCommandeDlg(CPiece& commande, unsigned idd, const char* titre, int grille, int code, QWidget* parent);
   bool OnInitDialog() override;
+  // Quantities to carry given before the grid is filled; none here.
+  virtual void PreRemplir() {}
+  // Gives the line at `position` the quantity to carry `quantite`, as if
+  // typed: the total and the line's components follow.
+  void Porter(long position, double quantite);
   void OnOK() override;
   void OnCancel() override;
   void done(int result) override;

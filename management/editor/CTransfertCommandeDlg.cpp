@@ -6,7 +6,6 @@
 #include <QLabel>
 #include <QRadioButton>
 #include <QVBoxLayout>
-#include <algorithm>
 #include <cstring>
 
 #include "business/catalogue/CDepot.h"
@@ -19,6 +18,7 @@
 #include "framework/qt/QtText.h"
 #include "framework/wistral/EWistral.h"
 #include "management/editor/BoutonsDialogue.h"
+#include "management/editor/CArticlesRecus.h"
 #include "management/editor/CLivraisonGlobaleDlg.h"
 #include "management/editor/CMarquageCommandesDlg.h"
 #include "management/editor/FactureDocOutils.h"
@@ -238,12 +238,7 @@ long CTransfertCommandeDlg::TransfererCommande(CPieceCommande& commandes, const 
   copie.contexte = "TRS";
   copie.parent = this;
   const long generee = source.CopierPiece(copie);
-  const auto avant = [](const Chaine& a, const Chaine& b) { return a.Compare(b) < 0; };
-  if (generee >= 0)
-    for (const Chaine& code : recus) {
-      const auto it = std::lower_bound(m_articlesRecus.begin(), m_articlesRecus.end(), code, avant);
-      if (it == m_articlesRecus.end() || it->Compare(code) != 0) m_articlesRecus.insert(it, code);
-    }
+  if (generee >= 0) CArticlesRecus::Ajouter(m_articlesRecus, recus);
   // A delivered order is no longer marked: its lock goes.
   if (generee >= 0 && source.RePosPiece(position)) source.Unlock();
   return generee;

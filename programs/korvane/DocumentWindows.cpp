@@ -10,6 +10,7 @@
 #include "management/app/CTralonApp.h"
 #include "management/editor/COuvrirPiecesDoc.h"
 #include "management/editor/COuvrirPiecesView.h"
+#include "management/editor/CArticlesRecus.h"
 #include "management/editor/CFactureDoc.h"
 #include "management/editor/CLivraisonGlobaleDlg.h"
 #include "management/editor/CPiecesGenereesDlg.h"
@@ -161,10 +162,10 @@ void InstallDocumentWindows(CTralonApp& app) {
   // from the menu on the period's open orders, from the sales or purchase
   // list on its selected ones; the documents they made can be opened from
   // the list of generated documents, and the document lists shown
-  // afterwards show the orders' new state.
-  const auto marquer = [pieces](CTralonApp& a, CMarquageCommandesDlg& dialogue,
-                                const std::vector<PieceIdentite>* commandes, bool globale) {
-    HandOver(a);
+  // afterwards show the orders' new state. After a reception the customer
+  // orders that the articles received can serve are looked for and
+  // delivered.
+  const auto preparer = [pieces](CMarquageCommandesDlg& dialogue) {
     dialogue.m_piecesGenerees = [pieces](QWidget* owner, const std::vector<long>& positions) {
       CPiecesGenereesDlg generees(owner);
       generees.m_titre = Chaine(CTransfertCommandeDlg::kTitre);
@@ -172,29 +173,46 @@ void InstallDocumentWindows(CTralonApp& app) {
       generees.m_ouvrir = [pieces](const PieceIdentite& identite, bool) { pieces->OpenPiece(identite); };
       generees.DoModal();
     };
-    dialogue.DoModalCommandes(commandes, globale);
+  };
+  const auto rafraichir = [](CTralonApp& a) {
     if (QMdiArea* area = DocumentArea(a))
       for (QMdiSubWindow* window : area->subWindowList())
         for (COuvrirPiecesView* liste : window->findChildren<COuvrirPiecesView*>()) liste->RefreshList(true, false, true);
   };
-  const auto livrer = [marquer](CTralonApp& a, QWidget* parent, const std::vector<PieceIdentite>* commandes,
-                                bool globale) {
+  const auto livrer = [preparer, rafraichir](CTralonApp& a, QWidget* parent, const std::vector<PieceIdentite>* commandes,
+                                             bool globale, FDictionnary<double>* allocation) {
+    HandOver(a);
     CLivraisonGlobaleDlg dialogue(parent);
-    marquer(a, dialogue, commandes, globale);
+    preparer(dialogue);
+    dialogue.DoModalCommandes(commandes, globale, allocation);
+    rafraichir(a);
   };
-  targets.deliveries = [livrer](CTralonApp& a) { livrer(a, a.GetMainWnd(), nullptr, false); };
+  const auto chercherLivrables = [livrer, &app](QWidget* parent, const std::vector<Chaine>& recus) {
+    CArticlesRecus(recus).FindDeliverableOrders(
+        parent, [&](const std::vector<PieceIdentite>& commandes, bool pointerTout, FDictionnary<double>* allocation) {
+          livrer(app, parent, &commandes, pointerTout, allocation);
+        });
+  };
+  targets.deliveries = [livrer](CTralonApp& a) { livrer(a, a.GetMainWnd(), nullptr, false, nullptr); };
   CListePiecesServices::Get().livraison = [livrer, &app](const std::vector<PieceIdentite>& commandes, bool globale,
-                                                         QWidget* parent) { livrer(app, parent, &commandes, globale); };
-  const auto recevoir = [marquer](CTralonApp& a, QWidget* parent, const std::vector<PieceIdentite>* commandes,
-                                  bool globale) {
+                                                         QWidget* parent) {
+    livrer(app, parent, &commandes, globale, nullptr);
+  };
+  const auto recevoir = [preparer, rafraichir, chercherLivrables](
+                            CTralonApp& a, QWidget* parent, const std::vector<PieceIdentite>* commandes, bool globale) {
+    HandOver(a);
     CReceptionGlobaleDlg dialogue(parent);
-    marquer(a, dialogue, commandes, globale);
+    preparer(dialogue);
+    dialogue.m_commandesALivrer = [&](const std::vector<Chaine>& recus) { chercherLivrables(&dialogue, recus); };
+    dialogue.DoModalCommandes(commandes, globale);
+    rafraichir(a);
   };
   targets.receptions = [recevoir](CTralonApp& a) { recevoir(a, a.GetMainWnd(), nullptr, false); };
   CListePiecesServices::Get().reception = [recevoir, &app](const std::vector<PieceIdentite>& commandes,
                                                            bool globale, QWidget* parent) {
     recevoir(app, parent, &commandes, globale);
   };
+  CListePiecesServices::Get().transfert.commandesALivrer = chercherLivrables;
   // The lists open the line search on their own type.
   CListePiecesServices::Get().rechercheLignes = [&app](int command, uint8_t type) {
     if (CRechercheLigPiecesDocTemplate* recherche = LineSearch(app)) {

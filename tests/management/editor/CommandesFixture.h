@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QTimer>
 #include <QtTest/QTest>
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <utility>
@@ -145,6 +146,14 @@ class CommandesFixture : public EditorFixture {
     CLock verrous;
     return verrous.FindLock(R(p)) >= 0;
   }
+  // Whether the message of text `id` (its %s filled with `argument`) was
+  // shown.
+  bool Dit(unsigned id, const Chaine& argument = Chaine()) {
+    Chaine texte;
+    texte.Format(Texte(id).GetString(), argument.GetString());
+    return std::any_of(Messages().begin(), Messages().end(),
+                       [&](const ERecordedMessage& m) { return m.instruction == texte || m.content == texte; });
+  }
   // The documents of type `type`: their positions.
   static std::vector<long> Pieces(uint8_t type) {
     CPiece pieces;
@@ -167,15 +176,16 @@ class CommandesFixture : public EditorFixture {
   }
   // Runs the dialog on `commandes` (empty: the period), `etapes` inside
   // its loop, then closes it as the user would.
-  void Executer(CMarquageCommandesDlg& dialogue, const std::vector<PieceIdentite>& commandes, bool pointerTout,
-                const std::function<void()>& etapes) {
+  template <class Dialogue, class... Autres>
+  void Executer(Dialogue& dialogue, const std::vector<PieceIdentite>& commandes, bool pointerTout,
+                const std::function<void()>& etapes, Autres... autres) {
     QTimer::singleShot(0, &dialogue, [&] {
       // What the opening posted runs first.
       QCoreApplication::processEvents();
       etapes();
       dialogue.OnCommande(CMarquageCommandesDlg::IDC_FERMER);
     });
-    dialogue.DoModalCommandes(&commandes, pointerTout);
+    dialogue.DoModalCommandes(&commandes, pointerTout, autres...);
   }
   // The positions of the grid's rows, in order.
   static std::vector<long> Lignes(CMarquageCommandesDlg& dialogue) {

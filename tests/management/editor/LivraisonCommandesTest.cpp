@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <QPushButton>
-#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -350,11 +349,7 @@ TEST_F(LivraisonCommandesTest, AnOrderTheRunStopsAtIsLeftMarkedAndWhole) {
     ASSERT_EQ(generees.size(), 1u);
     CPiece titre;
     ASSERT_TRUE(titre.RePosPiece(deux));
-    Chaine echec;
-    echec.Format(Texte(CTransfertCommandeDlg::IDS_ECHEC).GetString(), titre.GetTitrePiece(false).GetString());
-    EXPECT_TRUE(std::any_of(Messages().begin(), Messages().end(),
-                            [&](const ERecordedMessage& m) { return m.instruction == echec || m.content == echec; }))
-        << "the order left behind is named";
+    EXPECT_TRUE(Dit(CTransfertCommandeDlg::IDS_ECHEC, titre.GetTitrePiece(false))) << "the order left behind is named";
     EXPECT_EQ(Lire(seule).lignes, (std::vector<std::pair<double, double>>{{4, 0}}));
     EXPECT_EQ(Lire(deux), (Etat{0, 1, 0, 0, 0, 0, {{0, 1}, {0, 2}}})) << "B is short: not deliverable, as stored";
     EXPECT_TRUE(Verrouillee(deux));

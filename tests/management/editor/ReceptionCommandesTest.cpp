@@ -60,13 +60,6 @@ class ReceptionCommandesTest : public CommandesFixture {
     };
     dialogue.m_commandesALivrer = [this](const std::vector<Chaine>& codes) { recus = codes; ++recherches; };
   }
-  bool Dit(unsigned id, const Chaine& argument = Chaine()) {
-    Chaine texte;
-    texte.Format(Texte(id).GetString(), argument.GetString());
-    return std::any_of(Messages().begin(), Messages().end(),
-                       [&](const ERecordedMessage& m) { return m.instruction == texte || m.content == texte; });
-  }
-
   uint8_t typeCible = 0;
   std::vector<long> generees;
   std::vector<Chaine> recus;
