@@ -5,6 +5,7 @@
 // and a write that fails.
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -16,12 +17,15 @@
 
 #include "data/EAppServices.h"
 #include "framework/ketrine/DRubricTable.h"
+#include "framework/palvik/ERegKey.h"
+#include "framework/palvik/ERegValue.h"
 #include "framework/qt/QtText.h"
 #include "framework/wistral/EWistral.h"
 #include "management/editor/CReceptionGlobaleDlg.h"
 #include "management/editor/CReceptionPartielleDlg.h"
 #include "management/editor/CTransfertCommandeDlg.h"
 #include "tests/fixtures/Engine.h"
+#include "ui/controls/CDateEdit.h"
 #include "tests/management/editor/CommandesFixture.h"
 
 namespace {
@@ -115,6 +119,48 @@ TEST_F(ReceptionCommandesTest, AFullAndAPartialReceptionMakeTheirReceiptNotes) {
   EXPECT_DOUBLE_EQ(Stock("A", CArticle::kQteEntrees), 6);
   EXPECT_EQ(recus, (std::vector<Chaine>{"A", "B"}));
   EXPECT_EQ(recherches, 1);
+}
+
+// The reception's transfer: "&Bon de Réception", the two date radios
+// enabled only while a new date is asked; the order's delivery delay moves
+// the receipt note's delivery date; the options are kept under "Réception
+// Commandes Achat" whatever the end.
+TEST_F(ReceptionCommandesTest, TheDelayOfTheOrderMovesTheDateAndTheOptionsAreKept) {
+  Article("A", 0);
+  const long commande = Commande("CF", 1, 1, {{"A", 2}});
+  {
+    CPiece p;
+    ASSERT_TRUE(p.RePosPiece(commande));
+    RecordPut<int16_t>(R(p), CPiece::kDelaiLivraison, 5);
+    ASSERT_GE(p.Update(commande), 0);
+  }
+  Dlg dialogue;
+  Transferer(dialogue);
+  const auto executer = dialogue.m_executerTransfert;
+  EDate date;
+  dialogue.m_executerTransfert = [&](CTransfertCommandeDlg& transfert) {
+    transfert.show();
+    EXPECT_EQ(transfert.GetBL()->text(), ToQString(Chaine("&Bon de Réception")));
+    transfert.GetNouvelleDate()->setChecked(false);
+    EXPECT_FALSE(transfert.GetDateDelai()->isEnabled());
+    transfert.GetNouvelleDate()->setChecked(true);
+    EXPECT_TRUE(transfert.GetDateDelai()->isEnabled());
+    EXPECT_TRUE(transfert.GetDateDelai()->isChecked()) << "the delay by default";
+    date = transfert.GetDate()->GetDate();
+    return executer(transfert);
+  };
+  Executer(dialogue, {}, false, [&] {
+    dialogue.PointerCommande(commande);
+    dialogue.OnCommande(Dlg::IDC_RECEPTION);
+  });
+  ASSERT_EQ(generees.size(), 1u);
+  CPiece note;
+  ASSERT_TRUE(note.RePosPiece(generees[0]));
+  EXPECT_EQ(RecordGet<EDate>(R(note), CPiece::kDateLivraison), date + 5);
+  ERegKey cle("Réception Commandes Achat");
+  EXPECT_EQ(cle["Date"].Get(9u), 1u);
+  EXPECT_EQ(cle["DelaiLiv"].Get(9u), 1u);
+  EXPECT_EQ(cle["Copier Textes"].Get(9u), 1u);
 }
 
 // Pointing all enables the partial reception, unpointing all disables it
