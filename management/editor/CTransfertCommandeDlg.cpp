@@ -182,14 +182,16 @@ void CTransfertCommandeDlg::OnOK() {
     facture::WaitCursor attente;
     for (const long position : positions) {
       if (!commandes.RePosPiece(position)) continue;
-      const long generee = TransfererCommande(commandes, date);
+      Chaine raison;
+      const long generee = TransfererCommande(commandes, date, raison);
       if (generee >= 0) {
         m_generees.push_back(generee);
       } else if (commandes.RePosPiece(position)) {
-        // The order stays as it was, marked and locked: the user is told.
+        // The order stays as it was, marked and locked: the user is told,
+        // with the reason of the save when it gave one.
         Chaine texte;
         texte.Format(Texte(IDS_ECHEC).GetString(), commandes.GetTitrePiece(false).GetString());
-        EAppServices::ShowTaskMessage(this, texte, EAppServices::kTaskButtonOk, Chaine(),
+        EAppServices::ShowTaskMessage(this, texte, EAppServices::kTaskButtonOk, raison,
                                       EAppServices::kTaskIconError, 0);
       }
     }
@@ -211,7 +213,7 @@ void CTransfertCommandeDlg::OnOK() {
   done(Accepted);
 }
 
-long CTransfertCommandeDlg::TransfererCommande(CPieceCommande& commandes, const EDate& date) {
+long CTransfertCommandeDlg::TransfererCommande(CPieceCommande& commandes, const EDate& date, Chaine& raison) {
   const auto* r = static_cast<const uint8_t*>(commandes.GetBuffer());
   const long position = commandes.GetCurrent();
   CPiece source;
@@ -238,6 +240,7 @@ long CTransfertCommandeDlg::TransfererCommande(CPieceCommande& commandes, const 
   copie.contexte = "TRS";
   copie.parent = this;
   const long generee = source.CopierPiece(copie);
+  if (generee < 0) raison = cible.GetErreurEnregistrement();
   if (generee >= 0) CArticlesRecus::Ajouter(m_articlesRecus, recus);
   // A delivered order is no longer marked: its lock goes.
   if (generee >= 0 && source.RePosPiece(position)) source.Unlock();

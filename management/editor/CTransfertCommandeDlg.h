@@ -85,8 +85,8 @@ class CTransfertCommandeDlg : public GDialog {
 
  private:
   // Transfers the order current in `commandes`; the new document's
-  // position or -1.
-  long TransfererCommande(CPieceCommande& commandes, const EDate& date);
+  // position, or -1 with the reason the save gave in `raison`.
+  long TransfererCommande(CPieceCommande& commandes, const EDate& date, Chaine& raison);
   void ActiverDelai();
 
   CMarquageCommandesDlg& m_marquage;

@@ -269,6 +269,8 @@ TEST_F(ReceptionCommandesTest, AFailedWriteLeavesTheOrderAsItWasAndSaysSo) {
     CPiece titre;
     ASSERT_TRUE(titre.RePosPiece(refusee));
     EXPECT_TRUE(Dit(CTransfertCommandeDlg::IDS_ECHEC, titre.GetTitrePiece(false)));
+    ASSERT_FALSE(Messages().empty());
+    EXPECT_FALSE(Messages().back().content.IsEmpty()) << "with the save's reason";
     EXPECT_EQ(Lire(refusee), (Etat{0, 1, 0, 0, 0, 0, {{0, 3}, {0, 2}}}));
     EXPECT_TRUE(Verrouillee(refusee));
     EXPECT_EQ(dialogue.GetNbMarquees(), 1);
