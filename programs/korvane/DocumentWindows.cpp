@@ -174,10 +174,13 @@ void InstallDocumentWindows(CTralonApp& app) {
       generees.DoModal();
     };
   };
+  // The list view has no meta-object of its own: a search by its type
+  // would return every widget of the windows.
   const auto rafraichir = [](CTralonApp& a) {
     if (QMdiArea* area = DocumentArea(a))
       for (QMdiSubWindow* window : area->subWindowList())
-        for (COuvrirPiecesView* liste : window->findChildren<COuvrirPiecesView*>()) liste->RefreshList(true, false, true);
+        for (QWidget* widget : window->findChildren<QWidget*>())
+          if (auto* liste = dynamic_cast<COuvrirPiecesView*>(widget)) liste->RefreshList(true, false, true);
   };
   const auto livrer = [preparer, rafraichir](CTralonApp& a, QWidget* parent, const std::vector<PieceIdentite>* commandes,
                                              bool globale, FDictionnary<double>* allocation) {
