@@ -37,6 +37,7 @@
 #include "ui/CThemePaint.h"
 #include "ui/GStatusBar.h"
 #include "ui/GView.h"
+#include "ui/views/CFichiersView.h"
 
 namespace {
 
@@ -585,7 +586,11 @@ void CMainFrame::OnCommand(int id) {
       // A disabled command does not run, from wherever it comes.
       if (id != ID_PANE_BACKUP && !(action && action->isEnabled()) && !(task && task->isEnabled())) return;
       if (id == ID_PANE_BACKUP && !m_statusBar->IsPaneVisible(ID_PANE_BACKUP)) return;
-      m_app.ExecuteCommand(id);
+      // The active record window carries out the commands it has for its
+      // record; the application the others.
+      QMdiSubWindow* window = m_mdiArea->activeSubWindow();
+      auto* fiche = window ? dynamic_cast<CFichiersView*>(window->widget()) : nullptr;
+      if (!fiche || !fiche->OnFrameCommand(id)) m_app.ExecuteCommand(id);
       break;
     }
   }

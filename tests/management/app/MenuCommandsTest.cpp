@@ -31,6 +31,9 @@
 #include "tests/management/app/AppFolders.h"
 #include "ui/browse/CBrowseGridMethod.h"
 #include "ui/browse/CBrowseViewTralon.h"
+#include "ui/grid/CGridCtrl.h"
+#include "ui/grid/CGridData.h"
+#include "ui/views/CFichiersView.h"
 
 namespace {
 
@@ -160,6 +163,57 @@ TEST_F(MenuCommands, TheJournalsAreASubmenuOfThePrints) {
     EXPECT_TRUE(frame.FindCommand(id)->isEnabled()) << id;
     EXPECT_TRUE(frame.FindCommand(id, true)->isEnabled()) << id;
   }
+}
+
+// A new sales document asked from the menus over a customer's window is
+// made for that customer; over the list, for none.
+TEST_F(MenuCommands, ANewSalesDocumentAskedOverACustomerWindowIsForThatCustomer) {
+  auto app = StartApp();
+  ASSERT_TRUE(app->IsDossierOpen());
+  std::vector<std::string> log;
+  app->GetCommandTargets().openPiece = [&log](CTralonApp& a, const std::vector<uint8_t>* record) {
+    const std::vector<uint8_t>& client = a.GetPreselectedCustomer();
+    log.push_back(record ? "piece" : client.empty() ? "-" : reinterpret_cast<const char*>(client.data()));
+    a.ClearPreselectedCustomer();
+  };
+  ASSERT_TRUE(app->ExecuteCommand(5579));
+  QApplication::processEvents();
+  CMainFrame& frame = *app->GetMainFrame();
+  QMdiSubWindow* fenetreListe = frame.GetMdiArea()->activeSubWindow();
+  auto* list = fenetreListe ? dynamic_cast<CBrowseViewTralon*>(fenetreListe->widget()) : nullptr;
+  ASSERT_TRUE(list);
+  CGridCtrl* grid = list->GetGrid();
+  auto premiere = [grid] {
+    const std::vector<long>& rows = grid->GetDataSource()->GetRowPositions();
+    return !rows.empty() && rows.front() >= 0;
+  };
+  for (int i = 0; i < 2000 && !premiere(); ++i) {
+    QApplication::processEvents();
+    QThread::msleep(5);
+  }
+  ASSERT_TRUE(premiere());
+  grid->selectionModel()->select(grid->GetDataSource()->index(0, 0),
+                                 QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  list->OnModify();
+  QApplication::processEvents();
+  QMdiSubWindow* fenetreFiche = frame.GetMdiArea()->activeSubWindow();
+  auto* fiche = fenetreFiche ? dynamic_cast<CFichiersView*>(fenetreFiche->widget()) : nullptr;
+  ASSERT_TRUE(fiche && fiche != list);
+  const std::string code(reinterpret_cast<const char*>(fiche->GetBuffer()));
+  ASSERT_FALSE(code.empty());
+  auto demander = [&frame, &log] {
+    log.clear();
+    frame.OnUpdateCommands();
+    frame.OnCommand(5541);
+    for (int i = 0; i < 2000 && log.empty(); ++i) {
+      QApplication::processEvents();
+      QThread::msleep(5);
+    }
+    return log;
+  };
+  EXPECT_EQ(demander(), std::vector<std::string>{code});
+  frame.GetMdiArea()->setActiveSubWindow(fenetreListe);
+  EXPECT_EQ(demander(), std::vector<std::string>{"-"});
 }
 
 TEST_F(MenuCommands, CustomerPaymentsTwiceOpenOneList) {
