@@ -90,7 +90,7 @@ const std::vector<MenuDef>& Menus() {
        false},
       {kMenuSales, {6214, 6215, 6216, 6217, 0, 5541, 0, 6181, 6167, 0, 5740, 20252}, false,
        {{kMenuGroupingSales, {6320, 20133, 20132}}}},
-      {kMenuPurchases, {6233, 6234, 6236, 0, 6228, 0, 6308, 0, 6264}, false, {{kMenuGroupingPurchases, {20135, 20134}}}},
+      {kMenuPurchases, {6233, 6234, 6236, 0, 6228, 0, 6269, 6308, 0, 6264}, false, {{kMenuGroupingPurchases, {20135, 20134}}}},
       {kMenuStock, {5738, 5739, 6290, 20528, 20530, 0, 6251}, false},
       {kMenuPrints, {20138}, false, {{kMenuJournals, {5628, 20788, 20212, 0, 6244}}}},
       {kMenuTools,

@@ -68,7 +68,7 @@ enum {
 
 enum class Kind { salesList, purchaseList, stockList, newSales, newPurchase, askPurchase, askSales, stockEditor,
                   lineSearch, payments, eventLog, dashboard, dashboardReport, setupPrinters, about, launchRegister,
-                  journal, discountsJournal, deliveries, grouping, groupingChoice };
+                  journal, discountsJournal, deliveries, grouping, groupingChoice, receptions };
 
 struct MenuCommand {
   int id;
@@ -97,6 +97,7 @@ constexpr MenuCommand kMenuCommands[] = {
     {6320, Kind::grouping, 20},      {20133, Kind::grouping, 21},     {20132, Kind::grouping, 22},
     {20135, Kind::grouping, 10},     {20134, Kind::grouping, 11},
     {6167, Kind::groupingChoice, 20},                                 {6308, Kind::groupingChoice, 10},
+    {6269, Kind::receptions, 0},
 };
 
 const MenuCommand* FindMenuCommand(int id) {
@@ -184,6 +185,7 @@ bool CTralonApp::HasMenuCommand(int id) const {
     case Kind::deliveries: return static_cast<bool>(targets.deliveries);
     case Kind::grouping:
     case Kind::groupingChoice: return static_cast<bool>(targets.grouping);
+    case Kind::receptions: return static_cast<bool>(targets.receptions);
     case Kind::lineSearch: return static_cast<bool>(targets.lineSearch);
     case Kind::eventLog: return static_cast<bool>(targets.eventLog);
     case Kind::dashboard: return static_cast<bool>(targets.dashboard);
@@ -259,6 +261,9 @@ bool CTralonApp::RunMenuCommand(int id) {
         if (other.kind == Kind::grouping && other.type == source) return RunMenuCommand(other.id);
       break;
     }
+    case Kind::receptions:
+      targets.receptions(*this);
+      break;
     case Kind::payments:
       if (command->type == 1)
         RequestPartiesPage(1, dict::Fourn::kTableId, kPaymentsPage);

@@ -69,6 +69,8 @@ void RecordTargets(CTralonApp& app, std::vector<std::string>& log) {
   t.journal = [&log](CTralonApp&, uint8_t type, bool discounts) {
     log.push_back("journal " + std::to_string(type) + (discounts ? " discounts" : ""));
   };
+  t.deliveries = [&log](CTralonApp&) { log.push_back("deliveries"); };
+  t.receptions = [&log](CTralonApp&) { log.push_back("receptions"); };
 }
 
 class MenuCommands : public AppFolders {
@@ -87,7 +89,7 @@ TEST_F(MenuCommands, EachCommandReachesItsTargetWithWhatItHandsOver) {
   ASSERT_TRUE(app->IsDossierOpen());
   std::vector<std::string> log;
   // Without their windows the document commands are disabled.
-  for (int id : {6214, 6233, 5738, 6218, 5541, 6251, 20392, 20496, 20088, 20138, 5628, 6244})
+  for (int id : {6214, 6233, 5738, 6218, 5541, 6251, 20392, 20496, 20088, 20138, 5628, 6244, 6181, 6269})
     EXPECT_FALSE(app->HasCommand(id)) << id;
   RecordTargets(*app, log);
   struct Case {
@@ -121,6 +123,8 @@ TEST_F(MenuCommands, EachCommandReachesItsTargetWithWhatItHandsOver) {
       {20788, "journal 23 discounts"},
       {20212, "journal 19"},
       {6244, "journal 12"},
+      {6181, "deliveries"},
+      {6269, "receptions"},
   };
   for (const Case& c : kCases) {
     log.clear();
