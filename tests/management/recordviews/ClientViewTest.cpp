@@ -46,8 +46,10 @@
 #include "business/parties/CStatut.h"
 #include "business/parties/CHistReportCFClient.h"
 #include "data/EAppServices.h"
+#include "data/GDataTable.h"
 #include "dict/Adresses.h"
 #include "dict/Client.h"
+#include "ui/controls/GEditCombo.h"
 #include "ui/controls/GSpinButton.h"
 #include "ui/controls/CWndImage.h"
 #include "dict/Contacts.h"
@@ -57,6 +59,7 @@
 #include "dict/DeptCom.h"
 #include "dict/Villes.h"
 #include "dict/ModeRegl.h"
+#include "dict/NAF.h"
 #include "dict/Societe.h"
 #include "framework/ketrine/DRubricTable.h"
 #include "framework/ketrine/DVariable.h"
@@ -1245,6 +1248,48 @@ TEST_F(ClientView, TheTheoreticalStatusShowsTheClassificationsStatusOrNone) {
   EXPECT_FALSE(page->GetStatutTheorique()->isEnabled());
   EXPECT_FALSE(page->GetStatut()->isEnabled());
   EXPECT_FALSE(view->IsModified());
+}
+
+TEST_F(ClientView, TheNafCodeComesFromItsTableAndIsSavedWithTheAccountFlag) {
+  GDataTable codes(static_cast<int>(dict::NAF::kTableId));
+  codes.InitBuffer();
+  auto* n = static_cast<uint8_t*>(codes.GetBuffer());
+  RecordPutText(n, dict::NAF::CodeNAF.offset, dict::NAF::CodeNAF.width, "4711B");
+  RecordPutText(n, dict::NAF::LibelleNAF.offset, dict::NAF::LibelleNAF.width, "Commerce d'alimentation");
+  const long naf = codes.Insert();
+  ASSERT_GE(naf, 0);
+  CClientView* view = Open(InsertClient("C1"));
+  ASSERT_NE(view, nullptr);
+  view->ShowPage(CClientFiche::pageDivers);
+  CCliDivers* page = view->GetDiversPage();
+  EXPECT_TRUE(page->GetLibelleNaf()->text().isEmpty());
+  ASSERT_NE(page->GetNaf()->GetData(), nullptr);
+  EXPECT_EQ(page->GetNaf()->GetData()->GetRubric()->GetAccelerator(), dict::NAF::kTableId);
+  page->GetNaf()->SetData(naf);
+  const uint8_t* r = view->GetBuffer();
+  EXPECT_EQ(Texte(r, C::CodeNAF), Chaine("4711B"));
+  EXPECT_EQ(page->GetLibelleNaf()->text(), ToQString(Chaine("Commerce d'alimentation")));
+  EXPECT_TRUE(view->IsModified());
+  page->GetEnCompte()->click();
+  EXPECT_EQ(r[C::ClientEnCompte.offset], 1);
+  ASSERT_TRUE(view->Save());
+  CClient clients;
+  ASSERT_GE(clients.GetEqual(0, "C1\0\0\0\0\0\0\0\0", C::Code.width), 0);
+  const auto* stored = static_cast<const uint8_t*>(clients.GetBuffer());
+  EXPECT_EQ(Texte(stored, C::CodeNAF), Chaine("4711B"));
+  EXPECT_EQ(stored[C::ClientEnCompte.offset], 1);
+  // Shown again from the record; a code the table lacks has no label.
+  page->GetEnCompte()->setChecked(false);
+  page->OnSetActive();
+  EXPECT_TRUE(page->GetEnCompte()->isChecked());
+  EXPECT_EQ(page->GetNaf()->text(), "4711B");
+  EXPECT_FALSE(page->GetLibelleNaf()->text().isEmpty());
+  RecordPutText(view->GetBuffer(), C::CodeNAF.offset, C::CodeNAF.width, "9999Z");
+  page->OnSetActive();
+  EXPECT_TRUE(page->GetLibelleNaf()->text().isEmpty());
+  page->GetEnCompte()->click();
+  EXPECT_EQ(view->GetBuffer()[C::ClientEnCompte.offset], 0);
+  view->SetModified(false);
 }
 
 TEST_F(ClientView, TheSaveChecksTheBirthdayAndTheReminderLevel) {
