@@ -1,7 +1,9 @@
 // The text of record fields for the data-bound controls, through the
-// field buffers, installed when the record layer is loaded.
+// field buffers, and the controls' messages, through the program's message
+// function; installed when the record layer is loaded.
 #include <memory>
 
+#include "data/EAppServices.h"
 #include "data/ErBuffer.h"
 #include "data/ErBufferFactory.h"
 #include "framework/orvasse/EFieldText.h"
@@ -26,9 +28,20 @@ bool Write(const EFieldDesc& field, void* record, const Chaine& text) {
   return true;
 }
 
+void Inform(QWidget* parent, const Chaine& text) {
+  EAppServices::ShowTaskMessage(parent, text, EAppServices::kTaskButtonOk, Chaine(),
+                                EAppServices::kTaskIconInformation, 0);
+}
+
 struct Installer {
-  Installer() { SetFieldTextConversion(&Read, &Write); }
-  ~Installer() { SetFieldTextConversion(nullptr, nullptr); }
+  Installer() {
+    SetFieldTextConversion(&Read, &Write);
+    SetFieldMessage(&Inform);
+  }
+  ~Installer() {
+    SetFieldTextConversion(nullptr, nullptr);
+    SetFieldMessage(nullptr);
+  }
 } g_installer;
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <array>
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -27,20 +28,39 @@
 // are merged. From format 3 on, the file ends with the CRC-32 of every byte
 // before it, so that a damaged file is told from one that was written so.
 // From format 4 on, the categories of numeric fields follow the tables: the
-// default precision, then each category's id, name and precision.
+// default precision, then each category's id, name and precision. From
+// format 5 on, a variable with the flag 128 has its minimum and maximum
+// (two doubles) after its default.
 namespace {
 
-constexpr char kMagic[8] = {'T', 'R', 'A', 'L', 'D', 'I', 'C', '\x04'};
+constexpr char kMagic[8] = {'T', 'R', 'A', 'L', 'D', 'I', 'C', '\x05'};
 constexpr size_t kFormatByte = sizeof(kMagic) - 1;
 constexpr int kFormat = kMagic[kFormatByte];
 constexpr int kFirstChecksummedFormat = 3;
 constexpr int kFirstCategoriesFormat = 4;
+constexpr int kFirstBoundsFormat = 5;
 
 bool IsPrecision(int precision) { return precision == DDico::kPrecisionNotSet || (precision >= 0 && precision <= DDico::kMaxPrecision); }
 
 void PutCategories(EArchive& ar, const DDico& dico) {
   ar << static_cast<uint8_t>(dico.GetDefaultPrecision()) << static_cast<uint32_t>(dico.GetCategories().size());
   for (const DDico::Category& category : dico.GetCategories()) ar << category.id << category.name << category.precision;
+}
+
+// A double as its IEEE 754 bits, the low word first.
+void PutDouble(EArchive& ar, double value) {
+  uint64_t bits;
+  std::memcpy(&bits, &value, sizeof bits);
+  ar << static_cast<uint32_t>(bits) << static_cast<uint32_t>(bits >> 32);
+}
+
+double GetDouble(EArchive& ar) {
+  uint32_t low, high;
+  ar >> low >> high;
+  const uint64_t bits = (uint64_t{high} << 32) | low;
+  double value;
+  std::memcpy(&value, &bits, sizeof value);
+  return value;
 }
 
 // CRC-32 (IEEE 802.3, reflected), as zip files and zlib compute it.
@@ -131,6 +151,10 @@ void PutTable(EArchive& ar, const DRubricTable& table) {
          << static_cast<int32_t>(v->GetSize()) << static_cast<uint16_t>(v->GetDecimals())
          << static_cast<uint16_t>(v->GetRepetitions()) << static_cast<uint8_t>(v->GetStorageKind())
          << v->GetDefault();
+      if (v->HasMinMax()) {
+        PutDouble(ar, v->GetMin());
+        PutDouble(ar, v->GetMax());
+      }
     }
   }
 }
@@ -219,6 +243,12 @@ std::unique_ptr<DRubricTable> GetTable(EArchive& ar, int format) {
       v->SetRepetitions(repetitions);
       v->SetStorageKind(storage);
       v->SetDefault(def);
+      if (v->HasMinMax()) {
+        // Before the bounds were written, the flag had no meaning.
+        if (format < kFirstBoundsFormat) Reject(where + "variable " + itemName + " has bounds before format 5");
+        const double min = GetDouble(ar);
+        v->SetMinMax(min, GetDouble(ar));
+      }
       if (itemId) variables.emplace(itemId, v.get());
       item = std::move(v);
     } else {
@@ -272,6 +302,11 @@ Chaine VariableFault(const DRubricTable& table, const DVariable& v) {
   if (v.IsBlob())
     for (int i = 0; i < def.GetLength(); ++i)
       if (def.GetString()[i] != 0) return what + "is a blob with a default value";
+  if (v.HasMinMax()) {
+    if (!v.IsNumber()) return what + "has bounds but holds no number";
+    if (!std::isfinite(v.GetMin()) || !std::isfinite(v.GetMax())) return what + "has a bound that is no number";
+    if (v.GetMin() > v.GetMax()) return what + "has its minimum above its maximum";
+  }
   return Chaine();
 }
 

@@ -46,8 +46,9 @@ class DDicoHandler {
   // The first fault of a dictionary that would let a record be read or
   // written outside its bytes or a key be ordered wrongly: record sizes,
   // fields and key segments out of their records, field types, defaults,
-  // segment types and lengths, names, file names and ids given twice.
-  // Empty when there is none. The compiler and the loader refuse a faulty
+  // segment types and lengths, names, file names and ids given twice;
+  // and bounds of a value that are no numbers, on a field that holds none,
+  // or with the minimum above the maximum. Empty when there is none. The compiler and the loader refuse a faulty
   // dictionary; CheckTable checks one table alone.
   static Chaine Check(const DDico& dico);
   static Chaine CheckTable(const DRubricTable& table);

@@ -7,6 +7,27 @@ bool DVariable::IsBufferOK() const {
   }
 }
 
+bool DVariable::IsNumber() const {
+  switch (m_type) {
+    case 1: case 2: case 6: case 12: case 13: case 14: case 15: case 16: case 18: case 20: case 22: case 23:
+    case 26: case 27: case 29:
+      return true;
+    default:
+      return false;
+  }
+}
+
+void DVariable::SetMinMax(double min, double max) {
+  m_min = min;
+  m_max = max;
+  SetFlags(GetFlags() | (1u << flagMinMax));
+}
+
+void DVariable::ClearMinMax() {
+  m_min = m_max = 0;
+  SetFlags(GetFlags() & ~(1u << flagMinMax));
+}
+
 int DVariable::GetControlSize(const void*) const {
   switch (m_type) {
     case 0: case 9: return m_size > 0 ? m_size - 1 : 0;  // room for the terminator

@@ -1,7 +1,7 @@
 #pragma once
 // DVariable: a field of a table record: its type id (the field-buffer type
-// ids, -1 raw to 37 video blob), offset, width, decimals, repetitions and
-// default value.
+// ids, -1 raw to 37 video blob), offset, width, decimals, repetitions,
+// default value and, for a number, the bounds of its value.
 #include "framework/ketrine/DDicoBase.h"
 
 class DVariable : public DDicoBase {
@@ -40,6 +40,22 @@ class DVariable : public DDicoBase {
   const Chaine& GetDefault() const { return m_default; }
   void SetDefault(const Chaine& bytes) { m_default = bytes; }
 
+  // True for the types whose value is a number (integers, decimals,
+  // amounts), the yes/no byte aside.
+  bool IsNumber() const;
+
+  // Bounds of the value of a number field, marked by the flag 128: the
+  // controls refuse a value outside [GetMin(), GetMax()]. Without the flag
+  // the value has no bounds and both read 0.
+  enum { flagMinMax = 7 };
+  bool HasMinMax() const { return GetFlag(flagMinMax); }
+  double GetMin() const { return HasMinMax() ? m_min : 0; }
+  double GetMax() const { return HasMinMax() ? m_max : 0; }
+  // Sets the flag and the bounds; the caller checks that the minimum is not
+  // above the maximum (the dictionary's check refuses it).
+  void SetMinMax(double min, double max);
+  void ClearMinMax();
+
   // Characters needed to show the value.
   int GetControlSize(const void* record) const;
   // Decimals shown; the argument is kept for callers that pass a mode.
@@ -56,4 +72,6 @@ class DVariable : public DDicoBase {
   int m_repetitions = 1;
   int m_storage = storageRecord;
   Chaine m_default;
+  double m_min = 0;
+  double m_max = 0;
 };

@@ -44,6 +44,7 @@ std::unique_ptr<DVariable> CloneVariable(DDicoHandler& target, const DVariable& 
   copy->SetRepetitions(from.GetRepetitions());
   copy->SetStorageKind(from.GetStorageKind());
   copy->SetDefault(from.GetDefault());
+  if (from.HasMinMax()) copy->SetMinMax(from.GetMin(), from.GetMax());
   return copy;
 }
 

@@ -16,6 +16,7 @@ bool RawWrite(const EFieldDesc& field, void* record, const Chaine& text) {
 
 std::atomic<EFieldTextReader> g_reader{&RawRead};
 std::atomic<EFieldTextWriter> g_writer{&RawWrite};
+std::atomic<EFieldMessage> g_message{nullptr};
 
 }  // namespace
 
@@ -32,4 +33,13 @@ Chaine ReadFieldText(const EFieldDesc& field, const void* record) {
 bool WriteFieldText(const EFieldDesc& field, void* record, const Chaine& text) {
   if (!record || field.width <= 0) return false;
   return g_writer.load()(field, record, text);
+}
+
+void SetFieldMessage(EFieldMessage message) { g_message = message; }
+
+bool ShowFieldMessage(QWidget* parent, const Chaine& text) {
+  const EFieldMessage message = g_message.load();
+  if (!message) return false;
+  message(parent, text);
+  return true;
 }

@@ -25,5 +25,13 @@ using EFieldTextReader = Chaine (*)(const EFieldDesc& field, const void* record)
 using EFieldTextWriter = bool (*)(const EFieldDesc& field, void* record, const Chaine& text);
 
 void SetFieldTextConversion(EFieldTextReader reader, EFieldTextWriter writer);
+
+// How a control tells the user that a value is refused: an information
+// message over `parent`. The program installs its message function with
+// the conversion; ShowFieldMessage is false, and shows nothing, until then.
+class QWidget;
+using EFieldMessage = void (*)(QWidget* parent, const Chaine& text);
+void SetFieldMessage(EFieldMessage message);
+bool ShowFieldMessage(QWidget* parent, const Chaine& text);
 Chaine ReadFieldText(const EFieldDesc& field, const void* record);
 bool WriteFieldText(const EFieldDesc& field, void* record, const Chaine& text);

@@ -1,5 +1,7 @@
 #include "framework/orvasse/EVarPerso.h"
 
+#include <cmath>
+#include <cstdint>
 #include <string>
 
 #include "framework/ketrine/DRubricTable.h"
@@ -41,7 +43,20 @@ std::vector<DVariable*> EVarPerso::GetFields(const DRubricTable& table) {
   return fields;
 }
 
-DVariable* EVarPerso::Add(DRubricTable& table, const Chaine& label, int type, int length, Chaine& error) {
+Chaine EVarPerso::CheckBounds(int type, const Bounds& bounds) {
+  if (type != kEntier && type != kDecimal) return "Seul un champ num\xE9rique a un minimum et un maximum.";
+  if (!std::isfinite(bounds.min) || !std::isfinite(bounds.max)) return "Le minimum et le maximum sont des nombres.";
+  if (type == kEntier) {
+    for (double bound : {bounds.min, bounds.max})
+      if (bound != std::trunc(bound) || bound < INT32_MIN || bound > INT32_MAX)
+        return "Le minimum et le maximum d'un entier sont des nombres entiers de -2147483648 \xE0 2147483647.";
+  }
+  if (bounds.min > bounds.max) return "Le minimum d\xE9passe le maximum.";
+  return Chaine();
+}
+
+DVariable* EVarPerso::Add(DRubricTable& table, const Chaine& label, int type, int length, Chaine& error,
+                          const Bounds* bounds) {
   error.Empty();
   Chaine trimmed = label;
   trimmed.TrimLeftChars(" \t");
@@ -55,6 +70,7 @@ DVariable* EVarPerso::Add(DRubricTable& table, const Chaine& label, int type, in
   if (error.IsEmpty() && !IsType(type)) error = "Type de champ inconnu.";
   if (error.IsEmpty() && type == kTexte && (length < 1 || length > kMaxTexte))
     error = "La longueur d'un texte va de 1 \xE0 255 caract\xE8res.";
+  if (error.IsEmpty() && bounds) error = CheckBounds(type, *bounds);
   const int width = WidthOf(type, length);
   if (error.IsEmpty() && table.GetRecordSize() > DICO_MAX_RECORD_SIZE - width)
     error = "La table ne peut plus recevoir de champ.";
@@ -69,6 +85,7 @@ DVariable* EVarPerso::Add(DRubricTable& table, const Chaine& label, int type, in
   field->SetHeader(trimmed);
   field->SetType(static_cast<int16_t>(type));
   field->SetSize(width);
+  if (bounds) field->SetMinMax(bounds->min, bounds->max);
   table.Complete();
   return field;
 }

@@ -32,12 +32,23 @@ class EVarPerso {
 
   // The custom fields of `table`, in dictionary order.
   static std::vector<DVariable*> GetFields(const DRubricTable& table);
-  // Adds a custom field labelled `label`; null, with `error` saying why and
-  // the table unchanged, for an empty or too long label (control
-  // characters refused), a label another custom field of the table has, an
-  // unknown type, a text length outside 1 to kMaxTexte, or a record that
-  // would grow past the engine's bound.
-  static DVariable* Add(DRubricTable& table, const Chaine& label, int type, int length, Chaine& error);
+  // The bounds of the value of an integer or decimal field.
+  struct Bounds {
+    double min;
+    double max;
+  };
+  // Adds a custom field labelled `label`, its value within `bounds` when
+  // given; null, with `error` saying why and the table unchanged, for an
+  // empty or too long label (control characters refused), a label another
+  // custom field of the table has, an unknown type, a text length outside 1
+  // to kMaxTexte, bounds refused by CheckBounds, or a record that would
+  // grow past the engine's bound.
+  static DVariable* Add(DRubricTable& table, const Chaine& label, int type, int length, Chaine& error,
+                        const Bounds* bounds = nullptr);
+  // Why `bounds` cannot bound a field of `type`: only integer and decimal
+  // fields take bounds, finite ones, the minimum not above the maximum, an
+  // integer field's whole numbers of 32 bits. Empty when they can.
+  static Chaine CheckBounds(int type, const Bounds& bounds);
   // Removes a custom field of `table`; false for any other field.
   static bool Remove(DRubricTable& table, DVariable* field);
 };

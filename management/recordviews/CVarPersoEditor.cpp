@@ -208,6 +208,7 @@ void CVarPersoEditor::OnSelectionChanged() {
   }
   const int16_t type = champ->GetType();
   m_remplissage = true;
+  m_texte->ClearMinMax();
   m_texte->setVisible(type != kTypeDate && type != kTypeBooleen);
   m_date->setVisible(type == kTypeDate);
   m_coche->setVisible(type == kTypeBooleen);
@@ -218,6 +219,8 @@ void CVarPersoEditor::OnSelectionChanged() {
   } else {
     m_texte->Bind(Champ(*champ));
     EControl::SetOrigin(m_texte, m_record);
+    if ((type == EVarPerso::kEntier || type == EVarPerso::kDecimal) && champ->HasMinMax())
+      m_texte->SetMinMax(champ->GetMin(), champ->GetMax());
     if (type == kTypeEntier) m_texte->setMaxLength(kTailleEntier);
   }
   m_remplissage = false;

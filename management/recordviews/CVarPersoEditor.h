@@ -4,7 +4,9 @@
 // one line per field with its value, and the value editor of the selected
 // field's kind (a text edit for texts and numbers, a date picker for dates,
 // a check box for yes/no fields) bound to the field in the record. A value
-// changed goes into the record at once and the owner hears of it (2125).
+// changed goes into the record at once and the owner hears of it (2125);
+// an integer or decimal field's text edit refuses a value outside the
+// field's bounds when the dictionary gives them.
 // Each value shows in the display format chosen for its field, kept with
 // the column widths under the page's settings key. User-interface thread.
 #include <QObject>

@@ -100,6 +100,15 @@ long long Integer(const Token& t, long long low, long long high, const std::stri
   return v;
 }
 
+// A bound of a value: a finite number written with '.'.
+double Bound(const std::string& text) {
+  char* end = nullptr;
+  errno = 0;
+  const double value = std::strtod(text.c_str(), &end);
+  if (text.empty() || *end || errno == ERANGE || !std::isfinite(value)) Fail("number expected as bound: " + text);
+  return value;
+}
+
 void PutLE(std::string& out, uint64_t v, int bytes) {
   for (int i = 0; i < bytes; ++i) out += static_cast<char>((v >> (8 * i)) & 0xFF);
 }
@@ -295,7 +304,7 @@ void DDicoCompiler::Compile(const std::string& text) {
       auto v = std::make_unique<DVariable>(claim(t[1]), ToCp1252(t[2].text));
       if (table->FindVariable(v->GetName())) Fail("variable named twice: " + t[2].text);
       bool typed = false, placed = false, hasWidth = false;
-      std::string def;
+      std::string def, min, max;
       bool hasDefault = false;
       for (size_t i = 3; i < t.size(); ++i) {
         const std::string& option = t[i].text;
@@ -325,6 +334,9 @@ void DDicoCompiler::Compile(const std::string& text) {
           v->SetHeader(ToCp1252(value.text));
         } else if (option == "flags") {
           v->SetFlags(static_cast<uint32_t>(Integer(value, 0, 0xFFFFFFFFLL, "flags")));
+          if (v->HasMinMax()) Fail("the bounds of a value are given by min and max, not by flags");
+        } else if (option == "min" || option == "max") {
+          (option == "min" ? min : max) = value.text;
         } else {
           Fail("unknown variable option: " + option);
         }
@@ -335,6 +347,13 @@ void DDicoCompiler::Compile(const std::string& text) {
           int64_t{v->GetOffset()} + int64_t{v->GetSize()} * v->GetRepetitions() > table->GetRecordSize())
         Fail("variable " + t[2].text + " lies outside the record");
       v->SetDefault(hasDefault ? DefaultBytes(*v, def) : Chaine(std::string(v->GetSize(), '\0').data(), v->GetSize()));
+      if (!min.empty() || !max.empty()) {
+        if (min.empty() || max.empty()) Fail("min and max go together");
+        if (!v->IsNumber()) Fail("only a number takes min and max");
+        const double low = Bound(min), high = Bound(max);
+        if (low > high) Fail("min " + min + " above max " + max);
+        v->SetMinMax(low, high);
+      }
       table->AddChild(std::move(v));
     } else if (word == "key") {
       need(2);

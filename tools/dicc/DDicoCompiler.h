@@ -15,6 +15,7 @@
 //   country "<codes>"                 ISO codes separated by commas; none: all
 //   var <id> <name> type <t> offset <o> width <w> [decimals <d>]
 //       [repeat <n>] [default "<value>"] [caption "<text>"] [flags <n>] [calc]
+//       [min <number> max <number>]
 //   key <number> [unique] [modifiable] [nullable] [autoinc]
 //   seg <variable> [desc] [nocase]
 //   seg offset <o> length <l> type <t> [desc] [nocase]
@@ -36,7 +37,9 @@
 // A key without "unique" accepts duplicates; "seg" lines belong to the key
 // above them. Defaults are written in the canonical text of their type:
 // numbers with '.', dates YYYY-MM-DD, times HH:MM:SS[.cc]; a blob field
-// takes none. The compiler checks that ids are unique in the whole
+// takes none. A number field may bound its value: min and max come
+// together, with the minimum not above the maximum (the flag 128 marks
+// them; flags cannot give it alone). The compiler checks that ids are unique in the whole
 // dictionary, that every field and segment lies inside its record, that
 // key segments have a type and a length their order can be kept on, that
 // no two tables share a name or a file name, that links name existing

@@ -1,7 +1,14 @@
 #pragma once
 // EEdit: the data-bound edit field: one line showing its field's value as
 // text, as long as the field allows for a text field.
+//
+// An integer (type 1) or decimal (type 2) field may bound its value: while
+// the text holds a value outside the bounds, the record keeps the value it
+// had when the edit last showed it, and leaving the edit after typing such
+// a value is refused with the standard text "out of range" (ELoc message
+// 1), the text put back to that value and the focus kept.
 #include <QLineEdit>
+#include <string>
 
 #include "framework/orvasse/controls/EControl.h"
 
@@ -11,4 +18,26 @@ class EEdit : public QLineEdit, public EControl {
   EEdit(int id, QWidget* parent);
 
   void UpdateFromRecord() override;
+
+  void SetMinMax(double min, double max);
+  void ClearMinMax();
+  bool HasMinMax() const { return m_bounded; }
+  // True when the text holds a value within the bounds, and always without
+  // bounds or for a field of another type.
+  bool IsInMinMax() const;
+
+ protected:
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
+
+ private:
+  void OnTextEdited(const QString& text);
+  // The field's bytes in the origin, taken as the value to go back to.
+  void KeepAccepted();
+  bool IsBoundedField() const;
+
+  bool m_bounded = false;
+  double m_min = 0;
+  double m_max = 0;
+  std::string m_accepted;
 };

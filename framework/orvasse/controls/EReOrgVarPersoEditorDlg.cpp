@@ -48,6 +48,18 @@ QString Q(const char* text) { return ToQString(Chaine(text)); }
 
 Chaine Quoted(const Chaine& label) { return Chaine("\xAB ") + label + Chaine(" \xBB"); }
 
+QString Number(double value) { return QString::number(value, 'g', 15); }
+
+// A bound typed by the user, with '.' or ',' before its decimals; false
+// for a text that is no number.
+bool ReadBound(const QLineEdit& edit, double& value) {
+  bool ok = false;
+  value = edit.text().trimmed().replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
+  return ok;
+}
+
+bool IsNumberKind(int type) { return type == EVarPerso::kEntier || type == EVarPerso::kDecimal; }
+
 }  // namespace
 
 EReOrgVarPersoEditorDlg::EReOrgVarPersoEditorDlg(DDicoHandler* dictionary, const std::vector<uint32_t>& tables,
@@ -66,7 +78,7 @@ EReOrgVarPersoEditorDlg::EReOrgVarPersoEditorDlg(DDicoHandler* dictionary, const
   m_fields = new QTreeWidget(this);
   m_fields->setObjectName("fields");
   m_fields->setRootIsDecorated(false);
-  m_fields->setHeaderLabels({Q("Nom du champ"), Q("Type"), Q("Taille")});
+  m_fields->setHeaderLabels({Q("Nom du champ"), Q("Type"), Q("Taille"), Q("Valeurs")});
   m_label = new QLineEdit(this);
   m_label->setObjectName("label");
   m_label->setMaxLength(EVarPerso::kMaxLabel);
@@ -77,6 +89,10 @@ EReOrgVarPersoEditorDlg::EReOrgVarPersoEditorDlg(DDicoHandler* dictionary, const
   m_length->setObjectName("length");
   m_length->setRange(1, EVarPerso::kMaxTexte);
   m_length->setValue(30);
+  m_min = new QLineEdit(this);
+  m_min->setObjectName("min");
+  m_max = new QLineEdit(this);
+  m_max->setObjectName("max");
   auto* add = new QPushButton(Q("&Ajouter"), this);
   add->setObjectName("add");
   auto* remove = new QPushButton(Q("&Supprimer"), this);
@@ -92,12 +108,22 @@ EReOrgVarPersoEditorDlg::EReOrgVarPersoEditorDlg(DDicoHandler* dictionary, const
   grid->addWidget(m_label, 3, 1);
   grid->addWidget(m_type, 3, 2);
   grid->addWidget(m_length, 3, 3);
-  grid->addWidget(add, 4, 3);
-  grid->addWidget(m_error, 5, 0, 1, 4);
-  grid->addWidget(buttons, 6, 0, 1, 4);
+  grid->addWidget(new QLabel(Q("Minimum :"), this), 4, 0);
+  grid->addWidget(m_min, 4, 1);
+  grid->addWidget(new QLabel(Q("Maximum :"), this), 4, 2);
+  grid->addWidget(m_max, 4, 3);
+  grid->addWidget(add, 5, 3);
+  grid->addWidget(m_error, 6, 0, 1, 4);
+  grid->addWidget(buttons, 7, 0, 1, 4);
   connect(m_tables, &QComboBox::currentIndexChanged, this, [this] { ShowTable(); });
-  connect(m_type, &QComboBox::currentIndexChanged, this,
-          [this] { m_length->setEnabled(m_type->currentData().toInt() == EVarPerso::kTexte); });
+  const auto followType = [this] {
+    const int type = m_type->currentData().toInt();
+    m_length->setEnabled(type == EVarPerso::kTexte);
+    m_min->setEnabled(IsNumberKind(type));
+    m_max->setEnabled(IsNumberKind(type));
+  };
+  connect(m_type, &QComboBox::currentIndexChanged, this, followType);
+  followType();
   connect(add, &QPushButton::clicked, this, [this] { OnAdd(); });
   connect(remove, &QPushButton::clicked, this, [this] { OnRemove(); });
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
@@ -118,8 +144,10 @@ void EReOrgVarPersoEditorDlg::ShowTable() {
   DicoLock lock(*m_dictionary);
   for (const DVariable* field : EVarPerso::GetFields(*table)) {
     const Chaine width(std::to_string(field->GetType() == EVarPerso::kTexte ? field->GetSize() - 1 : field->GetSize()).c_str());
+    const QString bounds = field->HasMinMax() ? Number(field->GetMin()) + Q(" \xE0 ") + Number(field->GetMax())
+                                              : QString();
     auto* row = new QTreeWidgetItem(m_fields, {ToQString(field->GetHeader()), ToQString(KindName(field->GetType())),
-                                               ToQString(width)});
+                                               ToQString(width), bounds});
     row->setData(0, Qt::UserRole, field->GetAccelerator());
   }
 }
@@ -134,17 +162,29 @@ void EReOrgVarPersoEditorDlg::OnAdd() {
   if (!table) return;
   Chaine error;
   const int type = m_type->currentData().toInt();
+  // Bounds for a number when either is typed: both then.
+  EVarPerso::Bounds bounds{};
+  const bool bounded = IsNumberKind(type) && !(m_min->text().trimmed().isEmpty() && m_max->text().trimmed().isEmpty());
+  if (bounded && (!ReadBound(*m_min, bounds.min) || !ReadBound(*m_max, bounds.max))) {
+    m_error->setText(Q("Le minimum et le maximum sont des nombres, donnez les deux ou aucun."));
+    return;
+  }
   DVariable* field = nullptr;
   {
     DicoLock lock(*m_dictionary);
-    field = EVarPerso::Add(*table, FromQString(m_label->text()), type, m_length->value(), error);
+    field = EVarPerso::Add(*table, FromQString(m_label->text()), type, m_length->value(), error,
+                           bounded ? &bounds : nullptr);
   }
   m_error->setText(ToQString(error));
   if (!field) return;
   m_changed = true;
-  Log(*table, Chaine("ajout du champ ") + Quoted(field->GetHeader()) + " (" + field->GetName() + ", " +
-                  KindName(type) + ")");
+  Chaine kind = KindName(type);
+  if (field->HasMinMax())
+    kind += Chaine(", de ") + FromQString(Number(field->GetMin())) + " \xE0 " + FromQString(Number(field->GetMax()));
+  Log(*table, Chaine("ajout du champ ") + Quoted(field->GetHeader()) + " (" + field->GetName() + ", " + kind + ")");
   m_label->clear();
+  m_min->clear();
+  m_max->clear();
   ShowTable();
 }
 

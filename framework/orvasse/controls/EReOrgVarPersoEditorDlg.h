@@ -1,8 +1,9 @@
 #pragma once
 // EReOrgVarPersoEditorDlg: the editor of the custom fields of a dossier's
 // dictionary, before its restructuring: for each table offered, its custom
-// fields (label, kind, width), a new field added by its label, kind and
-// length, a field removed. The changes go into the dictionary given (the
+// fields (label, kind, width, bounds), a new field added by its label,
+// kind and length (a text) or its minimum and maximum (a number, both or
+// neither), a field removed. The changes go into the dictionary given (the
 // new one of the restructuring) as they are made; the caller drops it when
 // the dialog is cancelled. User-interface thread.
 #include <QDialog>
@@ -46,5 +47,7 @@ class EReOrgVarPersoEditorDlg : public QDialog {
   QLineEdit* m_label;
   QComboBox* m_type;
   QSpinBox* m_length;
+  QLineEdit* m_min;
+  QLineEdit* m_max;
   QLabel* m_error;
 };

@@ -5,6 +5,8 @@
 #include <sys/wait.h>
 #include <zlib.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -264,7 +266,7 @@ TEST(DDicoHandler, ADamagedFileOrANewerFormatIsRefused) {
   newer[7] = static_cast<uint8_t>(newer[7] + 1);
   Reseal(newer);
   EXPECT_FALSE(handler.LoadBuffer(newer.data(), newer.size(), "newer.dic"));
-  EXPECT_NE(handler.GetLoadError().Find("format 5 is newer"), -1) << handler.GetLoadError().GetString();
+  EXPECT_NE(handler.GetLoadError().Find("format 6 is newer"), -1) << handler.GetLoadError().GetString();
   EXPECT_EQ(handler.GetItem(100), nullptr);
 
   ASSERT_TRUE(handler.LoadBuffer(good.data(), good.size(), "good.dic"));
@@ -463,6 +465,12 @@ TEST(DDicoHandler, RefusesWhatTheEngineCannotHold) {
        }, "key 1 has no segment"},
       {"field named twice", [](Crafted& d) { d.Add(5, "a", 1, 0, 4); }, "variable a named twice"},
       {"id used twice", [](Crafted& d) { d.Add(3, "D", 1, 0, 4); }, "id 3 used twice"},
+      {"bounds of an integer", [](Crafted& d) { d.a->SetMinMax(-5, 5); }, nullptr},
+      {"one value allowed", [](Crafted& d) { d.c->SetMinMax(2.5, 2.5); }, nullptr},
+      {"minimum above maximum", [](Crafted& d) { d.c->SetMinMax(2.5, 2.4); }, "variable C has its minimum above"},
+      {"bounds of a text", [](Crafted& d) { d.b->SetMinMax(0, 1); }, "variable B has bounds but holds no number"},
+      {"infinite bound", [](Crafted& d) { d.c->SetMinMax(0, HUGE_VAL); }, "variable C has a bound that is no number"},
+      {"bound that is no number", [](Crafted& d) { d.a->SetMinMax(std::nan(""), 1); }, "variable A has a bound"},
       {"file of another table", [](Crafted& d) {
          auto* other = static_cast<DRubricTable*>(d.handler.GetDico()->AddChild(std::make_unique<DRubricTable>(9, "U")));
          other->SetFileName("t");
@@ -484,6 +492,78 @@ TEST(DDicoHandler, RefusesWhatTheEngineCannotHold) {
     EXPECT_EQ(error.rfind("crafted.dic: table ", 0), 0u) << c.name << ": " << error;
     EXPECT_NE(error.find(c.fault), std::string::npos) << c.name << ": " << error;
     EXPECT_EQ(handler.GetDico()->GetNbRubrics(), 0) << c.name;
+  }
+}
+
+// The bounds of a number field go through a save; a field without them
+// has none. A file of before the bounds cannot carry their flag, and bytes
+// in their place that are no bounds are refused.
+TEST(DDicoHandler, BoundsOfAValueAreKeptAndChecked) {
+  Crafted crafted;
+  crafted.a->SetMinMax(-12, 40);
+  crafted.c->SetMinMax(0.25, 99.75);
+  const std::vector<uint8_t> bytes = crafted.Bytes();
+  DDicoHandler loaded;
+  ASSERT_TRUE(loaded.LoadBuffer(bytes.data(), bytes.size(), "bounds.dic")) << loaded.GetLoadError().GetString();
+  auto* a = static_cast<DVariable*>(loaded.GetItem(2));
+  auto* b = static_cast<DVariable*>(loaded.GetItem(3));
+  auto* c = static_cast<DVariable*>(loaded.GetItem(4));
+  ASSERT_TRUE(a && b && c);
+  EXPECT_TRUE(a->HasMinMax());
+  EXPECT_EQ(a->GetFlags(), 128u);
+  EXPECT_EQ(a->GetMin(), -12);
+  EXPECT_EQ(a->GetMax(), 40);
+  EXPECT_EQ(c->GetMin(), 0.25);
+  EXPECT_EQ(c->GetMax(), 99.75);
+  EXPECT_FALSE(b->HasMinMax());
+  c->ClearMinMax();
+  EXPECT_FALSE(c->HasMinMax());
+  EXPECT_EQ(c->GetMax(), 0);
+
+  // The bytes of a bound, found in the file and replaced.
+  const auto replaced = [&bytes](double from, double to) {
+    std::vector<uint8_t> changed = bytes;
+    uint8_t pattern[8], value[8];
+    std::memcpy(pattern, &from, 8);
+    std::memcpy(value, &to, 8);
+    auto at = std::search(changed.begin(), changed.end(), std::begin(pattern), std::end(pattern));
+    EXPECT_NE(at, changed.end());
+    if (at != changed.end()) std::copy(std::begin(value), std::end(value), at);
+    Reseal(changed);
+    return changed;
+  };
+  const struct {
+    const char* name;
+    std::vector<uint8_t> file;
+    const char* fault;
+  } refused[] = {
+      {"a maximum below the minimum", replaced(99.75, 0.125), "variable C has its minimum above its maximum"},
+      {"a minimum that is no number", replaced(-12, std::nan("")), "variable A has a bound that is no number"},
+      {"a maximum that is infinite", replaced(40, HUGE_VAL), "variable A has a bound that is no number"},
+      {"a file of format 4", [&bytes] {
+         std::vector<uint8_t> older = bytes;
+         older[7] = 4;
+         Reseal(older);
+         return older;
+       }(), "variable A has bounds before format 5"},
+      {"a file cut in a bound", [&bytes] {
+         // Half of the first minimum, then the checksum.
+         const double min = -12;
+         uint8_t pattern[8];
+         std::memcpy(pattern, &min, 8);
+         auto at = std::search(bytes.begin(), bytes.end(), std::begin(pattern), std::end(pattern));
+         std::vector<uint8_t> cut(bytes.begin(), at + 4);
+         cut.insert(cut.end(), 4, 0);
+         Reseal(cut);
+         return cut;
+       }(), "ends early"},
+  };
+  for (const auto& r : refused) {
+    DDicoHandler handler;
+    EXPECT_FALSE(handler.LoadBuffer(r.file.data(), r.file.size(), "bounds.dic")) << r.name;
+    EXPECT_NE(handler.GetLoadError().Find(r.fault), -1) << r.name << ": " << handler.GetLoadError().GetString();
+    EXPECT_EQ(handler.GetDico()->GetNbRubrics(), 0) << r.name;
+    EXPECT_EQ(handler.GetItem(2), nullptr) << r.name;
   }
 }
 
@@ -593,6 +673,16 @@ TEST(Dicc, RefusesFaultySources) {
       {"table 1 A\nsize 8\nvar 2 X type 33 offset 0 width 8 default \"5\"\n", "a blob field takes no default"},
       {"table 1 A\nfile Shared\nsize 4\n", "file name Shared taken by table B", "table 2 B\nfile shared\nsize 4\n"},
       {"table 1 A\nsize 4\n", "table named twice", "table 2 a\nsize 4\n"},
+      // Bounds of a value: both, numbers, in order, on a number field.
+      {"table 1 A\nsize 4\nvar 2 X type 1 offset 0 width 4 min 1\n", "min and max go together"},
+      {"table 1 A\nsize 4\nvar 2 X type 1 offset 0 width 4 max 1\n", "min and max go together"},
+      {"table 1 A\nsize 4\nvar 2 X type 1 offset 0 width 4 min 5 max 4\n", "min 5 above max 4"},
+      {"table 1 A\nsize 8\nvar 2 X type 2 offset 0 width 8 min 0 max 1,5\n", "number expected as bound: 1,5"},
+      {"table 1 A\nsize 8\nvar 2 X type 2 offset 0 width 8 min -inf max 0\n", "number expected as bound: -inf"},
+      {"table 1 A\nsize 8\nvar 2 X type 2 offset 0 width 8 min nan max 0\n", "number expected as bound: nan"},
+      {"table 1 A\nsize 8\nvar 2 X type 2 offset 0 width 8 min 0 max 1e999\n", "number expected as bound"},
+      {"table 1 A\nsize 8\nvar 2 X type 0 offset 0 width 8 min 0 max 1\n", "only a number takes min and max"},
+      {"table 1 A\nsize 4\nvar 2 X type 1 offset 0 width 4 flags 128\n", "given by min and max, not by flags"},
   };
   TempDir dir;
   for (const auto& c : cases) {
@@ -608,6 +698,38 @@ TEST(Dicc, RefusesFaultySources) {
     EXPECT_NE(text.find("t.tbl:"), std::string::npos) << text;
     EXPECT_FALSE(std::filesystem::exists(dir / "out.dic")) << c.source;
   }
+}
+
+// The bounds of a source reach the compiled file; a field without them
+// has none.
+TEST(Dicc, BoundsOfAValue) {
+  TempDir dir;
+  std::ofstream(dir / "t.tbl") << "table 1 A\nsize 24\n"
+                                  "var 2 Qte type 1 offset 0 width 4 min -10 max 250 flags 32\n"
+                                  "var 3 Taux type 2 offset 4 width 8 max 100 min 0.5 default \"19.6\"\n"
+                                  "var 4 Seul type 2 offset 12 width 8 min 7 max 7\n"
+                                  "var 5 Libre type 1 offset 20 width 4\n";
+  std::string command = std::string(DICC) + " " + (dir / "out.dic") + " " + (dir / "t.tbl");
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  DDicoHandler handler;
+  ASSERT_TRUE(handler.Load((dir / "out.dic").c_str())) << handler.GetLoadError().GetString();
+  const struct {
+    uint32_t id;
+    bool bounded;
+    double min, max;
+    uint32_t flags;
+  } expected[] = {{2, true, -10, 250, 160}, {3, true, 0.5, 100, 128}, {4, true, 7, 7, 128}, {5, false, 0, 0, 0}};
+  for (const auto& e : expected) {
+    auto* v = static_cast<DVariable*>(handler.GetItem(e.id));
+    ASSERT_NE(v, nullptr) << e.id;
+    EXPECT_EQ(v->HasMinMax(), e.bounded) << e.id;
+    EXPECT_EQ(v->GetMin(), e.min) << e.id;
+    EXPECT_EQ(v->GetMax(), e.max) << e.id;
+    EXPECT_EQ(v->GetFlags(), e.flags) << e.id;
+  }
+  double taux;
+  std::memcpy(&taux, static_cast<DVariable*>(handler.GetItem(3))->GetDefault().GetString(), 8);
+  EXPECT_DOUBLE_EQ(taux, 19.6);
 }
 
 // What lies exactly on the limits compiles, and loads.

@@ -66,6 +66,9 @@ TEST(EDicoLoader, AnOlderDossierIsMergedAndReorganisedKeepingItsOwnFields) {
   EXPECT_EQ(perso->GetAccelerator(), 1020u);
   EXPECT_EQ(perso->GetOffset(), 70);
   EXPECT_EQ(client->GetRecordSize(), 74);
+  EXPECT_TRUE(perso->HasMinMax());
+  EXPECT_EQ(perso->GetMin(), 1000);
+  EXPECT_EQ(perso->GetMax(), 2000);
   EXPECT_EQ(client->FindVariable(Chaine("Vieux")), nullptr);  // dropped by the program
   EDataTable table(reorg::kClient, &schema);
   ASSERT_GE(table.GetEqual(0, "C4", 0), 0);
@@ -79,6 +82,9 @@ TEST(EDicoLoader, AnOlderDossierIsMergedAndReorganisedKeepingItsOwnFields) {
   std::filesystem::remove(dossier.Folder() + "/tralon.bak");
   ASSERT_EQ(again.OpenSchema(&schema, 0), dlOk);
   EXPECT_FALSE(std::filesystem::exists(dossier.Folder() + "/tralon.bak"));
+  const DVariable* kept = again.GetDico()->FindRubric("Client")->FindVariable(Chaine("Perso"));
+  ASSERT_NE(kept, nullptr);
+  EXPECT_EQ(kept->GetMax(), 2000);
 }
 
 // The decimals are the dossier's: an upgrade keeps its precisions and its

@@ -70,7 +70,8 @@ inline void Labelled(DDicoHandler& handler) {
 
 // Version 5: Client {Code text 10, Nom text 20, Solde int32, Vieux int32,
 // Memo text blob}, Pays {Code text 4, Nom text 20}. With `ownField`, the
-// dossier added a field Perso (int32) to Client at run time.
+// dossier added a field Perso (int32, from 1000 to 2000) to Client at run
+// time.
 inline void OldLayout(DDicoHandler& handler, bool ownField = false) {
   DRubricTable* client = AddTable(handler, kClient, "Client", 46,
                                   {{1001, "Code", 0, 0, 10}, {1002, "Nom", 0, 10, 20}, {1003, "Solde", 1, 30, 4},
@@ -81,6 +82,7 @@ inline void OldLayout(DDicoHandler& handler, bool ownField = false) {
     perso->SetType(1);
     perso->SetOffset(46);
     perso->SetSize(4);
+    perso->SetMinMax(1000, 2000);
     perso->SetInternalFlag(DDicoBase::internalCreated, true);
     client->AddChild(std::move(perso));
     client->SetRecordSize(50);

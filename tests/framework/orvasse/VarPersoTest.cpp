@@ -3,7 +3,9 @@
 // refused whole when they break a rule.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
+#include <vector>
 
 #include "framework/ketrine/DDicoHandler.h"
 #include "framework/ketrine/DRubricTable.h"
@@ -108,6 +110,66 @@ TEST_F(VarPerso, AFieldBreakingARuleIsRefusedAndTheTableIsLeftAsItWas) {
   EXPECT_EQ(table->GetRecordSize(), DICO_MAX_RECORD_SIZE);
   EXPECT_EQ(EVarPerso::Add(*table, "De trop", EVarPerso::kBooleen, 0, error), nullptr);
   EXPECT_EQ(table->GetRecordSize(), DICO_MAX_RECORD_SIZE);
+}
+
+// Only an integer or decimal field takes bounds: numbers, the minimum not
+// above the maximum, whole ones of 32 bits for an integer. A refusal
+// leaves the table as it was.
+TEST_F(VarPerso, ANumberFieldIsBoundedWithinTheRulesOfItsType) {
+  Chaine error;
+  const int children = table->GetChildCount();
+  const int size = table->GetRecordSize();
+  const struct {
+    const char* what;
+    int type;
+    EVarPerso::Bounds bounds;
+  } refused[] = {
+      {"integer, minimum above maximum", EVarPerso::kEntier, {6, 5}},
+      {"decimal, minimum above maximum", EVarPerso::kDecimal, {0.75, 0.5}},
+      {"integer, a fraction", EVarPerso::kEntier, {1.5, 10}},
+      {"integer, past 32 bits", EVarPerso::kEntier, {0, 2147483648.0}},
+      {"integer, below 32 bits", EVarPerso::kEntier, {-2147483649.0, 0}},
+      {"decimal, infinite", EVarPerso::kDecimal, {0, HUGE_VAL}},
+      {"decimal, no number", EVarPerso::kDecimal, {std::nan(""), 1}},
+      {"text", EVarPerso::kTexte, {0, 1}},
+      {"date", EVarPerso::kDate, {0, 1}},
+      {"yes/no", EVarPerso::kBooleen, {0, 1}},
+  };
+  for (const auto& r : refused) {
+    EXPECT_EQ(EVarPerso::Add(*table, r.what, r.type, 10, error, &r.bounds), nullptr) << r.what;
+    EXPECT_FALSE(error.IsEmpty()) << r.what;
+    EXPECT_EQ(table->GetChildCount(), children) << r.what;
+    EXPECT_EQ(table->GetRecordSize(), size) << r.what;
+  }
+  const struct {
+    const char* what;
+    int type;
+    EVarPerso::Bounds bounds;
+  } accepted[] = {
+      {"Quantite", EVarPerso::kEntier, {-5, 5}},
+      {"Unique", EVarPerso::kEntier, {3, 3}},
+      {"Entier large", EVarPerso::kEntier, {-2147483648.0, 2147483647.0}},
+      {"Taux", EVarPerso::kDecimal, {0.5, 0.75}},
+  };
+  for (const auto& a : accepted) {
+    DVariable* field = EVarPerso::Add(*table, a.what, a.type, 0, error, &a.bounds);
+    ASSERT_NE(field, nullptr) << a.what << ": " << error.GetString();
+    EXPECT_TRUE(field->HasMinMax() && field->IsCustomField()) << a.what;
+    EXPECT_EQ(field->GetMin(), a.bounds.min) << a.what;
+    EXPECT_EQ(field->GetMax(), a.bounds.max) << a.what;
+  }
+  DVariable* free = EVarPerso::Add(*table, "Libre", EVarPerso::kEntier, 0, error);
+  ASSERT_NE(free, nullptr);
+  EXPECT_FALSE(free->HasMinMax());
+
+  std::vector<uint8_t> bytes;
+  handler.SaveBuffer(bytes);
+  DDicoHandler copy;
+  ASSERT_TRUE(copy.LoadBuffer(bytes.data(), bytes.size(), "copy")) << copy.GetLoadError().GetString();
+  const std::vector<DVariable*> fields = EVarPerso::GetFields(*static_cast<DRubricTable*>(copy.GetItem(kLine)));
+  ASSERT_EQ(fields.size(), 5u);
+  EXPECT_EQ(fields[3]->GetMax(), 0.75);
+  EXPECT_FALSE(fields[4]->HasMinMax());
 }
 
 }  // namespace

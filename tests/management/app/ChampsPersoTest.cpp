@@ -7,13 +7,17 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTreeWidget>
 #include <cstring>
 #include <filesystem>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "dict/Client.h"
 #include "framework/dravik/CDlgSauvegarderDossier.h"
@@ -302,6 +306,66 @@ TEST_F(ChampsPerso, TheBackupProposalIsBackAfterARestructuringEvenAFailedOne) {
     EXPECT_TRUE(shown);
     EXPECT_TRUE(m_app->IsDossierOpen());
   }
+}
+
+// The editor takes a number field's minimum and maximum, both or neither,
+// in order; what it refuses adds nothing. The bounds are the field's in
+// the dossier's dictionary and stay through the next restructuring.
+TEST_F(ChampsPerso, BoundsTypedInTheEditorStayWithTheFieldThroughTheRestructurings) {
+  const auto add = [](QWidget* modal, const char* label, int type, const char* min, const char* max) {
+    modal->findChild<QComboBox*>("tables")->setCurrentIndex(modal->findChild<QComboBox*>("tables")->findData(kClient));
+    modal->findChild<QLineEdit*>("label")->setText(QString::fromUtf8(label));
+    auto* types = modal->findChild<QComboBox*>("type");
+    types->setCurrentIndex(types->findData(type));
+    modal->findChild<QLineEdit*>("min")->setText(QString::fromUtf8(min));
+    modal->findChild<QLineEdit*>("max")->setText(QString::fromUtf8(max));
+    modal->findChild<QPushButton*>("add")->click();
+    return modal->findChild<QLabel*>("error")->text();
+  };
+  Chaine log;
+  OnNextModal([&](QWidget* modal) {
+    auto* types = modal->findChild<QComboBox*>("type");
+    auto* min = modal->findChild<QLineEdit*>("min");
+    for (int type : {EVarPerso::kTexte, EVarPerso::kEntier, EVarPerso::kDecimal, EVarPerso::kDate}) {
+      types->setCurrentIndex(types->findData(type));
+      EXPECT_EQ(min->isEnabled(), type == EVarPerso::kEntier || type == EVarPerso::kDecimal) << type;
+    }
+    auto* fields = modal->findChild<QTreeWidget*>("fields");
+    for (const auto& [min, max] : {std::pair{"10", "5"}, {"10", ""}, {"", "5"}, {"1,5", "9"}, {"a", "9"}}) {
+      EXPECT_FALSE(add(modal, "QuantitÃ©", EVarPerso::kEntier, min, max).isEmpty()) << min << " " << max;
+      EXPECT_EQ(fields->topLevelItemCount(), 0) << min << " " << max;
+    }
+    EXPECT_TRUE(add(modal, "QuantitÃ©", EVarPerso::kEntier, "1", "99").isEmpty());
+    // A text ignores what the bounds' edits hold.
+    EXPECT_TRUE(add(modal, "Note", EVarPerso::kTexte, "1", "0").isEmpty());
+    ASSERT_EQ(fields->topLevelItemCount(), 2);
+    EXPECT_EQ(fields->topLevelItem(0)->text(3), QString::fromUtf8("1 Ã  99"));
+    EXPECT_TRUE(fields->topLevelItem(1)->text(3).isEmpty());
+    static_cast<QDialog*>(modal)->accept();
+  });
+  m_app->ExecuteCommand(CTralonApp::ID_CHAMPS_PERSO);
+  ASSERT_TRUE(m_app->IsDossierOpen());
+  EXPECT_NE(dossier_fixture::EventKinds().find("CCP;"), std::string::npos);
+  const auto bounds = [](const std::vector<DVariable*>& fields) {
+    std::string out;
+    for (const DVariable* v : fields)
+      out += v->HasMinMax() ? std::to_string(v->GetMin()) + ".." + std::to_string(v->GetMax()) + ";" : "-;";
+    return out;
+  };
+  EXPECT_EQ(bounds(EVarPerso::GetFields(*OpenTable(kClient))), "1.000000..99.000000;-;");
+
+  OnNextModal([&](QWidget* modal) {
+    EXPECT_TRUE(add(modal, "Surface", EVarPerso::kDecimal, "0,5", "1000.25").isEmpty());
+    static_cast<QDialog*>(modal)->accept();
+  });
+  m_app->ExecuteCommand(CTralonApp::ID_CHAMPS_PERSO);
+  ASSERT_TRUE(m_app->IsDossierOpen());
+  EXPECT_EQ(bounds(EVarPerso::GetFields(*OpenTable(kClient))), "1.000000..99.000000;-;0.500000..1000.250000;");
+  DDicoHandler stored;
+  ASSERT_TRUE(stored.Load((m_data + "/tralon.dic").c_str()));
+  EXPECT_EQ(bounds(EVarPerso::GetFields(*static_cast<DRubricTable*>(stored.GetItem(kClient)))),
+            "1.000000..99.000000;-;0.500000..1000.250000;");
+  EXPECT_EQ(Clients(), "C1;C2;C3;");
 }
 
 // The main window shows its welcome screen on 2358 only without a dossier;

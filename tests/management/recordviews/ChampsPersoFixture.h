@@ -34,6 +34,8 @@ class ChampsDeTest {
       m_added.push_back(m_rubric->AddChild(std::move(field)));
     }
   }
+  // The value of field `id` bounded to [min, max].
+  void Borner(uint32_t id, double min, double max) { m_rubric->FindVariable(id)->SetMinMax(min, max); }
   ~ChampsDeTest() {
     for (DDicoBase* added : m_added) m_rubric->DeleteChild(added);
     CVarPersoEditor::SetApplication(nullptr, nullptr);

@@ -2100,6 +2100,96 @@ TEST_F(ClientView, TheCustomFieldPageShowsTheValueControlOfEachKind) {
   EXPECT_EQ(static_cast<const uint8_t*>(view->GetBuffer())[3534], 1);
   EXPECT_EQ(liste->topLevelItem(2)->text(1), QStringLiteral("Oui"));
   EXPECT_TRUE(view->IsModified());
+  // Closed while its fields are still in the dictionary, without saving.
+  EMessageRecorder recorder;
+  recorder.QueueAnswer(EAppServices::kIdNo);
+  m_area.closeAllSubWindows();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// A custom number field with bounds: a value typed outside them never
+// reaches the record, and leaving the field then is refused with the
+// out-of-range message, the last accepted value back and the focus kept.
+// Each limit is accepted; a field without bounds takes any value.
+TEST_F(ClientView, ACustomNumberOutsideItsBoundsIsRefusedOnLeavingTheField) {
+  ChampsDeTest champs(C::kTableId, {{990041, "Effectif", EVarPerso::kEntier, 3540, 4},
+                                    {990042, "Surface", EVarPerso::kDecimal, 3544, 8},
+                                    {990043, "Libre", EVarPerso::kEntier, 3552, 4}});
+  champs.Borner(990041, 1, 500);
+  champs.Borner(990042, 0.5, 99.5);
+  const long position = InsertClient("C1");
+  ASSERT_GE(position, 0);
+  CClientView* view = Open(position);
+  ASSERT_NE(view, nullptr);
+  CChampPerso* page = view->GetChampsPersoPage();
+  view->GetSheet()->setCurrentWidget(page);
+  QApplication::setActiveWindow(&m_area);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&m_area));
+  QCoreApplication::processEvents();
+  auto* liste = page->findChild<QTreeWidget*>("ctl25153");
+  auto* texte = page->findChild<QLineEdit*>("ctl25157");
+  ASSERT_EQ(liste->topLevelItemCount(), 3);
+  uint8_t* record = static_cast<uint8_t*>(view->GetBuffer());
+  RecordPut<int32_t>(record, 3540, 20);
+  RecordPut<double>(record, 3544, 10);
+  // The list shows the values now in the record.
+  liste->setCurrentItem(liste->topLevelItem(1));
+  liste->setCurrentItem(liste->topLevelItem(0));
+  const struct {
+    int row;
+    const char* typed;
+    bool accepted;
+    const char* shown;  // the text once the field is left
+  } cases[] = {
+      {0, "0", false, "20"},      {0, "501", false, "20"},  {0, "-3", false, "20"}, {0, "1", true, "1"},
+      {0, "500", true, "500"},    {0, "5009", false, "500"}, {1, "0.4", false, "10"}, {1, "99.51", false, "10"},
+      {1, "0.5", true, "0.5"},    {1, "99.5", true, "99.5"}, {2, "-99999", true, "-99999"},
+      {2, "9999999", true, "9999999"},
+  };
+  for (const auto& c : cases) {
+    liste->setCurrentItem(liste->topLevelItem(c.row));
+    const auto value = [&] {
+      return c.row == 1 ? RecordGet<double>(record, 3544) : RecordGet<int32_t>(record, c.row == 0 ? 3540 : 3552);
+    };
+    const double before = value();
+    EMessageRecorder recorder;
+    Type(texte, c.typed);
+    // Nothing out of bounds is written, not even while typing.
+    if (!c.accepted) {
+      EXPECT_EQ(value(), before) << c.typed;
+    }
+    QTest::keyClick(texte, Qt::Key_Tab);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(texte->text(), QString::fromLatin1(c.shown)) << c.typed;
+    EXPECT_EQ(value(), QString::fromLatin1(c.shown).toDouble()) << c.typed;
+    EXPECT_EQ(liste->topLevelItem(c.row)->text(1), QString::fromLatin1(c.shown)) << c.typed;
+    EXPECT_EQ(texte->hasFocus(), !c.accepted) << c.typed;
+    if (c.accepted) {
+      EXPECT_TRUE(recorder.Messages().empty()) << c.typed;
+      continue;
+    }
+    ASSERT_EQ(recorder.Messages().size(), 1u) << c.typed;
+    EXPECT_EQ(recorder.Messages()[0].content, Chaine("Valeur en dehors des limites"));
+    EXPECT_EQ(recorder.Messages()[0].icon, EAppServices::kTaskIconInformation);
+    // Left again as shown, the field lets the focus go.
+    recorder.Clear();
+    QTest::keyClick(texte, Qt::Key_Tab);
+    EXPECT_FALSE(texte->hasFocus()) << c.typed;
+    EXPECT_TRUE(recorder.Messages().empty()) << c.typed;
+  }
+  // A stored value outside bounds given later is left as it is.
+  RecordPut<int32_t>(record, 3540, 900);
+  liste->setCurrentItem(liste->topLevelItem(0));
+  EMessageRecorder recorder;
+  texte->setFocus();
+  QTest::keyClick(texte, Qt::Key_Tab);
+  EXPECT_FALSE(texte->hasFocus());
+  EXPECT_TRUE(recorder.Messages().empty());
+  EXPECT_EQ(RecordGet<int32_t>(record, 3540), 900);
+  // Closed while its fields are still in the dictionary, without saving.
+  recorder.QueueAnswer(EAppServices::kIdNo);
+  m_area.closeAllSubWindows();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 // The custom-field page: the customers' custom field listed and edited in
