@@ -858,6 +858,16 @@ EPgReadCache* EPgDatabase::CacheOf(const std::string& table) {
   return cache.get();
 }
 
+EPgTableTexts& EPgDatabase::TextsOf(const std::string& table) {
+  std::unique_ptr<EPgTableTexts>& texts = m_texts[table];
+  if (!texts) {
+    texts = std::make_unique<EPgTableTexts>();
+    texts->name = Quote(table);
+    texts->values = Quote(table + "$values");
+  }
+  return *texts;
+}
+
 uint64_t EPgDatabase::CommitStamp() {
   Notified();
   return m_commits;

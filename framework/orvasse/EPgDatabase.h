@@ -29,6 +29,7 @@
 
 struct pg_conn;
 struct EPgReadCache;
+struct EPgTableTexts;
 struct pg_result;
 typedef struct pg_conn PGconn;
 typedef struct pg_result PGresult;
@@ -194,6 +195,8 @@ class EPgDatabase : public EDbDatabase {
   // What the tables of one name learnt inside a transaction of this
   // connection (EPgReadCache.h).
   EPgReadCache* CacheOf(const std::string& table);
+  // What the tables of one name share on this connection (EPgTable.h).
+  EPgTableTexts& TextsOf(const std::string& table);
   // Asks the server whether the tables that this transaction wrote and
   // holds the lock of have rules the engine did not make, for those not
   // asked yet in the transaction (EPgReadCache::ownRulesOnly).
@@ -307,4 +310,5 @@ class EPgDatabase : public EDbDatabase {
   std::map<std::string, bool> m_tablesKnown;
   std::map<std::string, bool> m_columnsKnown;
   std::unordered_map<std::string, std::unique_ptr<EPgReadCache>> m_caches;  // by table name
+  std::unordered_map<std::string, std::unique_ptr<EPgTableTexts>> m_texts;  // by table name
 };
