@@ -93,6 +93,8 @@ class EPgDatabase : public EDbDatabase {
   // Moves with every commit that another connection of the dossier made
   // (as far as its notification arrived) and with this one's writes.
   uint64_t CommitStamp();
+  // The same, `now` the time the caller has just read.
+  uint64_t CommitStamp(std::chrono::steady_clock::time_point now);
   // Moves whenever the stored structure may have changed: this connection
   // changed it or rolled back, another one committed a change of it.
   uint64_t StructureStamp();
@@ -275,7 +277,8 @@ class EPgDatabase : public EDbDatabase {
   // made when missing. Sets m_notify.
   bool CommitCounter();
   const std::string& NameOf(const std::string& sql, const std::vector<unsigned>& types, bool& prepare);
-  void Notified();
+  // `now`: the time, when the caller has just read it.
+  void Notified(std::optional<std::chrono::steady_clock::time_point> now = std::nullopt);
   bool CacheCurrent();
 
   PGconn* m_conn;

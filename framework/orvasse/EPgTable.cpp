@@ -404,10 +404,10 @@ PGresult* EPgTable::RunRead(const std::string& sql, const std::string& value, in
   return known ? m_db.RunReadOf(m_raw, sql, kReadTypes, args, status) : m_db.RunOnRecords(sql, kReadTypes, args, status);
 }
 
-bool EPgTable::ChangedElsewhere() {
+bool EPgTable::ChangedElsewhere(std::chrono::steady_clock::time_point now) {
   // Inside a transaction of this connection, the write lock keeps every
   // other connection from committing a change.
-  return m_db.Depth() == 0 && m_db.CommitStamp() != m_batch.commitStamp;
+  return m_db.Depth() == 0 && m_db.CommitStamp(now) != m_batch.commitStamp;
 }
 
 bool EPgTable::ServeFromBatch(int key, bool forward, const std::string& value, int64_t pos,
@@ -417,13 +417,13 @@ bool EPgTable::ServeFromBatch(int key, bool forward, const std::string& value, i
   if (b.key != key || b.forward != forward || b.generation != m_db.Generation() || b.lastPos != pos ||
       b.LastKey() != value || b.hasLow != (bounds.low != nullptr) || b.hasHigh != (bounds.high != nullptr) ||
       (bounds.low && b.low != *bounds.low) || (bounds.high && b.high != *bounds.high) ||
-      ECoarseClock::now() - b.when > kBatchAge || ChangedElsewhere())
+      ECoarseClock::now() - b.when > kBatchAge)
     return false;
   // A walk that paused (for the user, for another program) reads again:
   // what another connection committed meanwhile may not have been
-  // notified yet.
+  // notified yet. The time is read once for both.
   const auto now = std::chrono::steady_clock::now();
-  if (now - b.served > kPause) return false;
+  if (now - b.served > kPause || ChangedElsewhere(now)) return false;
   b.served = now;
   return ServeNext(record, size, keyOut, found, status);
 }
@@ -669,7 +669,8 @@ const std::string& EPgTable::InsertSql(bool at, bool checked) {
       const std::string value = "$" + std::to_string(first + i);
       columns += ", " + column;
       values += ", " + value;
-      if (m_keys[i].unique) free += " AND NOT EXISTS (SELECT 1 FROM " + m_name + " WHERE " + column + " = " + value + ")";
+      if (m_keys[i].unique)
+        free += " AND NOT EXISTS (SELECT 1 FROM " + m_name + " WHERE " + column + " = " + value + ")";
     }
     const std::string insert = "INSERT INTO " + m_name + "(" + columns + ") SELECT " + values;
     const std::string returning = at ? "" : " RETURNING pos";

@@ -84,7 +84,8 @@ class EPgTable : public EDbTable {
   bool ServeNext(void* record, int size, std::string& keyOut, int64_t& found, int& status);
   int64_t ReadBatch(int key, bool forward, const std::string& value, int64_t pos, const EDbBounds& bounds,
                     void* record, int size, std::string& keyOut, int& status);
-  bool ChangedElsewhere();
+  // `now`: the time just read.
+  bool ChangedElsewhere(std::chrono::steady_clock::time_point now);
   // The reads of this transaction, null outside one.
   EPgReadCache* Cache();
   // A write that may have changed anything forgets them.
