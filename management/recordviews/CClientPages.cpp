@@ -3,6 +3,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QEvent>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -11,6 +12,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -881,6 +883,8 @@ CCliInfos::CCliInfos(CClientFiche& fiche, QWidget* parent) : GResizablePage(IDD,
   m_images = std::make_unique<CImages>();
   auto* picture = new QVBoxLayout;
   m_image = Named(new CWndImage(this), IDC_IMAGE);
+  m_image->SetProprietes(true);
+  m_image->SetMenuParent(true);
   m_inserer = Bouton(this, ID_INSERER_IMAGE, "Insérer une image");
   m_supprimer = Bouton(this, ID_SUPPRIMER_IMAGE, "&Supprimer l'image");
   picture->addWidget(m_image, 1);
@@ -955,12 +959,18 @@ bool CCliInfos::event(QEvent* event) {
     switch (static_cast<int>(message->wParam & 0xFFFF)) {
       case CWndImage::ID_CHOISIR: ChoisirImage(); break;
       case CWndImage::ID_SUPPRIMER: SupprimerImage(); break;
+      case CWndImage::ID_PROPRIETES: m_image->ShowProprietes(this); break;
       default: return GResizablePage::event(event);
     }
     message->result = 0;
     return true;
   }
   return GResizablePage::event(event);
+}
+
+void CCliInfos::contextMenuEvent(QContextMenuEvent* event) {
+  std::unique_ptr<QMenu> menu(m_image->BuildMenu(this));
+  menu->exec(event->globalPos());
 }
 
 void CCliInfos::SupprimerImage() {

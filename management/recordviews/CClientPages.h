@@ -245,8 +245,10 @@ class CCliInfos : public GResizablePage {
   CWndImage* GetImage() const { return m_image; }
 
  protected:
-  // The picture's context menu: choose or delete the picture.
+  // The picture's commands: choose, delete, properties.
   bool event(QEvent* event) override;
+  // The picture's menu, on the page as on the picture.
+  void contextMenuEvent(QContextMenuEvent* event) override;
 
  private:
   void LienModifie();

@@ -14,6 +14,7 @@
 #include "management/editor/CLivraisonGlobaleDlg.h"
 #include "management/editor/CPiecesGenereesDlg.h"
 #include "management/editor/CTransfertCommandeDlg.h"
+#include "management/editor/CWizRegroupementBL.h"
 #include "management/editor/CRechercheLigPiecesDocTemplate.h"
 #include "management/editor/CRechercheLigPiecesMDIChildWnd.h"
 #include "management/editor/CPieceEditorApp.h"
@@ -172,11 +173,18 @@ void InstallDocumentWindows(CTralonApp& app) {
       generees.DoModal();
     };
     dialogue.DoModalCommandes(commandes, globale);
+    // The list view has no meta-object of its own: a search by its type
+    // would return every widget of the windows.
     if (QMdiArea* area = DocumentArea(a))
       for (QMdiSubWindow* window : area->subWindowList())
-        for (COuvrirPiecesView* liste : window->findChildren<COuvrirPiecesView*>()) liste->RefreshList(true, false, true);
+        for (QWidget* widget : window->findChildren<QWidget*>())
+          if (auto* liste = dynamic_cast<COuvrirPiecesView*>(widget)) liste->RefreshList(true, false, true);
   };
   targets.deliveries = [livrer](CTralonApp& a) { livrer(a, a.GetMainWnd(), nullptr, false); };
+  targets.grouping = [](CTralonApp& a, uint8_t source, uint8_t cible) {
+    HandOver(a);
+    CWizRegroupementBL::RegrouperStockees(a.GetMainWnd(), source, cible);
+  };
   CListePiecesServices::Get().livraison = [livrer, &app](const std::vector<PieceIdentite>& commandes, bool globale,
                                                          QWidget* parent) { livrer(app, parent, &commandes, globale); };
   // The lists open the line search on their own type.

@@ -5,9 +5,11 @@
 // notes that delivers exactly what was marked.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <QTimer>
 #include <QtTest/QTest>
 #include <cstring>
@@ -515,6 +517,72 @@ TEST_F(LivraisonCommandesTest, AnOrderTheRunStopsAtIsLeftMarkedAndWhole) {
   EXPECT_DOUBLE_EQ(D(articles, CArticle::kQteSorties), 4) << "only the note made moved the stock";
   EXPECT_FALSE(Verrouillee(deux));
   EXPECT_EQ(Lire(deux).lignes, (std::vector<std::pair<double, double>>{{0, 0}, {0, 0}}));
+}
+
+// Runs `etape` once on the modal window of type T, as soon as it shows.
+template <class T>
+void QuandModal(const std::function<void(T&)>& etape) {
+  auto* minuterie = new QTimer;
+  minuterie->setInterval(5);
+  QObject::connect(minuterie, &QTimer::timeout, [minuterie, etape] {
+    auto* fenetre = dynamic_cast<T*>(QApplication::activeModalWidget());
+    if (!fenetre) return;
+    minuterie->stop();
+    minuterie->deleteLater();
+    etape(*fenetre);
+  });
+  minuterie->start();
+}
+
+// The partial delivery of one order chosen in the sales list, as the user
+// works it: a click on the cell of the quantity to deliver, the quantity
+// typed, Return (the remainder follows at once); OK marks the order with
+// the line's quantity and enables the transfer; Escape then closes the
+// delivery and clears everything.
+TEST_F(LivraisonCommandesTest, AQuantityTypedInTheCellIsTheLinesOnceOk) {
+  Article("A", 100);
+  Article("B", 0);
+  const long commande = Commande("CC", 1, 0, {{"A", 4}, {"B", 10}});
+  bool transfert = false;
+  Etat marquee{};
+  std::vector<std::string> lignes;
+  CLivraisonGlobaleDlg dialogue;
+  QuandModal<CLivraisonPartielleDlg>([&](CLivraisonPartielleDlg& partielle) {
+    // Back in the delivery of orders once the partial dialog is gone.
+    QuandModal<CLivraisonGlobaleDlg>([&](CLivraisonGlobaleDlg& globale) {
+      transfert = globale.GetBouton(CLivraisonGlobaleDlg::IDC_BL)->isEnabled();
+      marquee = Lire(commande);
+      QTest::keyClick(&globale, Qt::Key_Escape);
+    });
+    auto* vue = partielle.findChild<QTableView*>(QStringLiteral("ctl%1").arg(CLivraisonPartielleDlg::IDC_GRILLE));
+    int colonne = -1;
+    for (int c = 0; c < partielle.GetGrille().GetNbCols(); ++c)
+      if (partielle.GetGrille().GetColId(c) == L::QteSoldee.id) colonne = c;
+    if (vue && colonne >= 0) {
+      QTest::mouseClick(vue->viewport(), Qt::LeftButton, {}, vue->visualRect(vue->model()->index(0, colonne)).center());
+      QCoreApplication::processEvents();
+      QTest::keyClick(vue, '3');
+      QCoreApplication::processEvents();
+      QWidget* edition = QApplication::focusWidget();
+      EXPECT_TRUE(edition && vue->isAncestorOf(edition)) << "the cell opens no editor";
+      if (edition) QTest::keyClick(edition, Qt::Key_Return);
+      QCoreApplication::processEvents();
+      for (int row = 0; row < vue->model()->rowCount(); ++row) {
+        QStringList cellules;
+        for (int c = 0; c < vue->model()->columnCount(); ++c) cellules << vue->model()->index(row, c).data().toString();
+        lignes.push_back(cellules.join(u'|').toStdString());
+      }
+    }
+    QTest::mouseClick(partielle.findChild<QPushButton*>(QStringLiteral("ctl1")), Qt::LeftButton);
+  });
+  const std::vector<PieceIdentite> choisie{PieceIdentite(TypePiece::kCommandeClient, "CC", 1)};
+  dialogue.DoModalCommandes(&choisie, false);
+  EXPECT_EQ(lignes, (std::vector<std::string>{"A||4|0|3|1", "B||10|0|0|10"}));
+  EXPECT_TRUE(transfert) << "the order is marked";
+  EXPECT_EQ(marquee.partiel, 1);
+  EXPECT_EQ(marquee.lignes, (std::vector<std::pair<double, double>>{{0, 3}, {0, 0}}));
+  EXPECT_EQ(Lire(commande), (Etat{0, 0, 0, 0, 0, 0, {{0, 0}, {0, 0}}}));
+  EXPECT_FALSE(Verrouillee(commande));
 }
 
 }  // namespace
