@@ -788,7 +788,7 @@ int EPgDatabase::Finish(bool own, int status) {
   return status == dbOk ? dbIoError : status;
 }
 
-void EPgDatabase::Notified() {
+void EPgDatabase::Notified(std::optional<std::chrono::steady_clock::time_point> now) {
   // Asked at every record served from rows read ahead: the socket is read
   // at most once in kPollEvery, less than a notification takes to travel
   // from the committing connection to this one anyway.
@@ -796,9 +796,9 @@ void EPgDatabase::Notified() {
   // ends: those sent before it began came in with its first answer, and
   // wait in libpq's queue without the socket being read.
   if (m_depth == 0) {
-    const auto now = std::chrono::steady_clock::now();
-    if (now - m_polled < kPollEvery) return;
-    m_polled = now;
+    if (!now) now = std::chrono::steady_clock::now();
+    if (*now - m_polled < kPollEvery) return;
+    m_polled = *now;
     PQconsumeInput(m_conn);
   }
   const int self = PQbackendPID(m_conn);
@@ -858,8 +858,23 @@ EPgReadCache* EPgDatabase::CacheOf(const std::string& table) {
   return cache.get();
 }
 
+EPgTableTexts& EPgDatabase::TextsOf(const std::string& table) {
+  std::unique_ptr<EPgTableTexts>& texts = m_texts[table];
+  if (!texts) {
+    texts = std::make_unique<EPgTableTexts>();
+    texts->name = Quote(table);
+    texts->values = Quote(table + "$values");
+  }
+  return *texts;
+}
+
 uint64_t EPgDatabase::CommitStamp() {
   Notified();
+  return m_commits;
+}
+
+uint64_t EPgDatabase::CommitStamp(std::chrono::steady_clock::time_point now) {
+  Notified(now);
   return m_commits;
 }
 

@@ -29,6 +29,7 @@
 
 struct pg_conn;
 struct EPgReadCache;
+struct EPgTableTexts;
 struct pg_result;
 typedef struct pg_conn PGconn;
 typedef struct pg_result PGresult;
@@ -92,6 +93,8 @@ class EPgDatabase : public EDbDatabase {
   // Moves with every commit that another connection of the dossier made
   // (as far as its notification arrived) and with this one's writes.
   uint64_t CommitStamp();
+  // The same, `now` the time the caller has just read.
+  uint64_t CommitStamp(std::chrono::steady_clock::time_point now);
   // Moves whenever the stored structure may have changed: this connection
   // changed it or rolled back, another one committed a change of it.
   uint64_t StructureStamp();
@@ -194,6 +197,8 @@ class EPgDatabase : public EDbDatabase {
   // What the tables of one name learnt inside a transaction of this
   // connection (EPgReadCache.h).
   EPgReadCache* CacheOf(const std::string& table);
+  // What the tables of one name share on this connection (EPgTable.h).
+  EPgTableTexts& TextsOf(const std::string& table);
   // Asks the server whether the tables that this transaction wrote and
   // holds the lock of have rules the engine did not make, for those not
   // asked yet in the transaction (EPgReadCache::ownRulesOnly).
@@ -272,7 +277,8 @@ class EPgDatabase : public EDbDatabase {
   // made when missing. Sets m_notify.
   bool CommitCounter();
   const std::string& NameOf(const std::string& sql, const std::vector<unsigned>& types, bool& prepare);
-  void Notified();
+  // `now`: the time, when the caller has just read it.
+  void Notified(std::optional<std::chrono::steady_clock::time_point> now = std::nullopt);
   bool CacheCurrent();
 
   PGconn* m_conn;
@@ -307,4 +313,5 @@ class EPgDatabase : public EDbDatabase {
   std::map<std::string, bool> m_tablesKnown;
   std::map<std::string, bool> m_columnsKnown;
   std::unordered_map<std::string, std::unique_ptr<EPgReadCache>> m_caches;  // by table name
+  std::unordered_map<std::string, std::unique_ptr<EPgTableTexts>> m_texts;  // by table name
 };

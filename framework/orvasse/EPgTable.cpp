@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <iterator>
 
@@ -18,7 +19,8 @@ constexpr unsigned kText = 25;
 // Kinds of statement texts: fixed ones, then reads by key.
 enum Slot { slotInsert, slotUpdate, slotDelete, slotDeleteValues, slotReadAt, slotCount, slotRecordLength,
             slotWriteValue, slotReadValue, slotDeleteValue, slotReadAfter, slotReadRow, slotInsertRow,
-            slotReadValues, slotFixedKeys, slotWhyNotUpdated, slotInsertAt, slotReadAtStored, slotReads };
+            slotReadValues, slotFixedKeys, slotWhyNotUpdated, slotInsertAt, slotReadAtStored, slotInsertChecked,
+            slotInsertAtChecked, slotReads };
 
 constexpr const char* kBuiltKeys = "\"$keys\"";
 
@@ -65,11 +67,22 @@ std::string Bytes(PGresult* result, int row, int column) {
   return std::string(PQgetvalue(result, row, column), PQgetlength(result, row, column));
 }
 
+// The rows that a write changed, from its command tag: no row need come
+// back to tell it.
+int RowsWritten(PGresult* result) { return std::atoi(PQcmdTuples(result)); }
+
 }  // namespace
 
 EPgTable::EPgTable(EPgDatabase& db, const std::string& name, const std::vector<EDbKeyDef>& keys)
-    : m_db(db), m_raw(name), m_name(db.Quote(name)), m_values(db.Quote(name + "$values")), m_keys(keys),
-      m_cache(db.CacheOf(name)) {}
+    : m_db(db), m_raw(name), m_texts(db.TextsOf(name)), m_name(m_texts.name), m_values(m_texts.values),
+      m_keys(keys), m_sql(&m_texts.sql[Signature()]), m_cache(db.CacheOf(name)) {}
+
+std::string EPgTable::Signature() const {
+  std::string signature;
+  for (const EDbKeyDef& key : m_keys)
+    signature += std::to_string(key.number) + (key.unique ? "u" : "d") + (key.nullable ? "n;" : ";");
+  return signature;
+}
 
 EPgReadCache* EPgTable::Cache() {
   if (m_db.Depth() == 0) return nullptr;
@@ -141,12 +154,25 @@ void EPgTable::Written(int64_t pos, const void* record, int size, const std::vec
   if (!cache) return;
   cache->wrote = true;
   if (keys) {
-    cache->records[pos] = std::string(static_cast<const char*>(record), static_cast<size_t>(size));
+    // A record written again takes the place of its last version.
+    std::optional<std::string>& known = cache->records[pos];
+    if (known)
+      known->assign(static_cast<const char*>(record), static_cast<size_t>(size));
+    else
+      known.emplace(static_cast<const char*>(record), static_cast<size_t>(size));
     auto& stored = cache->stored[pos];
-    stored.clear();
-    for (size_t i = 0; i < m_keys.size(); ++i)
-      stored[m_keys[i].number] =
-          i < keys->size() && (*keys)[i] ? std::optional<std::string>(*(*keys)[i]) : std::nullopt;
+    if (stored.size() != m_keys.size()) stored.clear();
+    for (size_t i = 0; i < m_keys.size(); ++i) {
+      std::optional<std::string>& key = stored[m_keys[i].number];
+      if (i < keys->size() && (*keys)[i])
+        key = *(*keys)[i];
+      else
+        key.reset();
+    }
+    // Stored keys of other numbers (another table of the name) go.
+    if (stored.size() != m_keys.size()) {
+      std::erase_if(stored, [&](const auto& entry) { return !KeyDef(entry.first); });
+    }
   } else {
     cache->records[pos] = std::nullopt;
     cache->stored.erase(pos);
@@ -315,8 +341,15 @@ std::unique_ptr<EPgTable> EPgTable::Open(EPgDatabase& db, const std::string& nam
   if (keys.size() + 2 > static_cast<size_t>(EPgDatabase::Args::kMax)) return nullptr;
   std::unique_ptr<EPgTable> table(new EPgTable(db, name, keys));
   if (db.TableExists(Chaine(name.c_str()))) {
+    // The columns of the same keys found since the structure last moved
+    // are there still.
+    const uint64_t stamp = db.StructureStamp();
+    const std::string signature = table->Signature();
+    const auto checked = table->m_texts.checked.find(signature);
+    if (checked != table->m_texts.checked.end() && checked->second == stamp) return table;
     for (const EDbKeyDef& key : keys)
       if (!db.HasColumn(name, EPgDatabase::Column(key.number))) return nullptr;
+    table->m_texts.checked[signature] = stamp;
     return table;
   }
   if (!create) return nullptr;
@@ -344,12 +377,12 @@ const EDbKeyDef* EPgTable::KeyDef(int key) const {
 
 const std::string& EPgTable::ReadSql(int key, Seek seek, bool low, bool high, bool stored) {
   const int slot = slotReads + (((key * 8 + seek) * 4 + (low ? 2 : 0) + (high ? 1 : 0)) * 2 + (stored ? 1 : 0));
-  auto it = m_sql.find(slot);
-  if (it != m_sql.end()) return it->second;
+  auto it = m_sql->find(slot);
+  if (it != m_sql->end()) return it->second;
   const EDbKeyDef* def = KeyDef(key);
   const bool unique = !def || def->unique;
   return m_sql
-      .emplace(slot, EDbKeyReadSql(m_name, EPgDatabase::Column(key), unique, seek, low, high, '$', "$5",
+      ->emplace(slot, EDbKeyReadSql(m_name, EPgDatabase::Column(key), unique, seek, low, high, '$', "$5",
                                    stored ? KeyColumns() : std::string()))
       .first->second;
 }
@@ -371,10 +404,10 @@ PGresult* EPgTable::RunRead(const std::string& sql, const std::string& value, in
   return known ? m_db.RunReadOf(m_raw, sql, kReadTypes, args, status) : m_db.RunOnRecords(sql, kReadTypes, args, status);
 }
 
-bool EPgTable::ChangedElsewhere() {
+bool EPgTable::ChangedElsewhere(std::chrono::steady_clock::time_point now) {
   // Inside a transaction of this connection, the write lock keeps every
   // other connection from committing a change.
-  return m_db.Depth() == 0 && m_db.CommitStamp() != m_batch.commitStamp;
+  return m_db.Depth() == 0 && m_db.CommitStamp(now) != m_batch.commitStamp;
 }
 
 bool EPgTable::ServeFromBatch(int key, bool forward, const std::string& value, int64_t pos,
@@ -384,13 +417,13 @@ bool EPgTable::ServeFromBatch(int key, bool forward, const std::string& value, i
   if (b.key != key || b.forward != forward || b.generation != m_db.Generation() || b.lastPos != pos ||
       b.LastKey() != value || b.hasLow != (bounds.low != nullptr) || b.hasHigh != (bounds.high != nullptr) ||
       (bounds.low && b.low != *bounds.low) || (bounds.high && b.high != *bounds.high) ||
-      ECoarseClock::now() - b.when > kBatchAge || ChangedElsewhere())
+      ECoarseClock::now() - b.when > kBatchAge)
     return false;
   // A walk that paused (for the user, for another program) reads again:
   // what another connection committed meanwhile may not have been
-  // notified yet.
+  // notified yet. The time is read once for both.
   const auto now = std::chrono::steady_clock::now();
-  if (now - b.served > kPause) return false;
+  if (now - b.served > kPause || ChangedElsewhere(now)) return false;
   b.served = now;
   return ServeNext(record, size, keyOut, found, status);
 }
@@ -565,17 +598,6 @@ int64_t EPgTable::ReadAfter(int64_t after, void* record, int size, int& status) 
 }
 
 int EPgTable::Insert(const void* record, int size, const std::vector<const std::string*>& keys, int64_t& pos) {
-  const std::string& sql = Sql(slotInsert, [&] {
-    // The position after the highest one, as SQLite gives it; a unique key
-    // taken leaves no row and no error, which would end the transaction.
-    std::string columns = "pos, rec", values = "coalesce(max(pos), 0) + 1, $1";
-    for (size_t i = 0; i < m_keys.size(); ++i) {
-      columns += ", " + EPgDatabase::Column(m_keys[i].number);
-      values += ", $" + std::to_string(i + 2);
-    }
-    return "INSERT INTO " + m_name + "(" + columns + ") SELECT " + values + " FROM " + m_name +
-           " ON CONFLICT DO NOTHING RETURNING pos";
-  });
   bool own;
   if (!m_db.Own(own)) return dbIoError;
   m_db.Changed();
@@ -615,10 +637,11 @@ int EPgTable::Insert(const void* record, int size, const std::vector<const std::
   std::vector<unsigned> types(m_keys.size() + (next ? 2 : 1), kBytea);
   if (next) types[0] = kInt8;
   int status = dbOk;
-  PGresult* result = m_db.RunOnRecords(next ? InsertRowSql() : sql, types, args, status);
+  const bool checked = cache && OwnRulesOnly(*cache);
+  PGresult* result = m_db.RunOnRecords(InsertSql(next != 0, checked), types, args, status);
   if (result) {
-    if (PQntuples(result) == 1) {
-      pos = EPgDatabase::Int(result, 0, 0);
+    if (RowsWritten(result) == 1) {
+      pos = next ? next : EPgDatabase::Int(result, 0, 0);
       Written(pos, record, size, &keys);
       // Under the write lock: the highest position until this
       // transaction writes another.
@@ -631,6 +654,34 @@ int EPgTable::Insert(const void* record, int size, const std::vector<const std::
     Forget();
   }
   return m_db.Finish(own, status);
+}
+
+const std::string& EPgTable::InsertSql(bool at, bool checked) {
+  const int slot = at ? (checked ? slotInsertAtChecked : slotInsertRow) : (checked ? slotInsertChecked : slotInsert);
+  return Sql(slot, [&] {
+    // Without a position, the one after the highest, as SQLite gives it.
+    const size_t first = at ? 3 : 2;
+    std::string columns = "pos, rec";
+    std::string values = at ? "$1, $2" : "(SELECT coalesce(max(pos), 0) + 1 FROM " + m_name + "), $1";
+    std::string free;
+    for (size_t i = 0; i < m_keys.size(); ++i) {
+      const std::string column = EPgDatabase::Column(m_keys[i].number);
+      const std::string value = "$" + std::to_string(first + i);
+      columns += ", " + column;
+      values += ", " + value;
+      if (m_keys[i].unique)
+        free += " AND NOT EXISTS (SELECT 1 FROM " + m_name + " WHERE " + column + " = " + value + ")";
+    }
+    const std::string insert = "INSERT INTO " + m_name + "(" + columns + ") SELECT " + values;
+    const std::string returning = at ? "" : " RETURNING pos";
+    // A unique key taken leaves no row and no error, which would end the
+    // transaction. Where the table has no rule of the server's, the
+    // insertion looks its keys up itself, for less of the server's work
+    // than ON CONFLICT (no speculative insertion); the position is free
+    // under the write lock.
+    if (checked) return insert + " WHERE TRUE" + free + returning;
+    return insert + " ON CONFLICT DO NOTHING" + returning;
+  });
 }
 
 int EPgTable::Update(int64_t pos, const void* record, int size, const std::vector<const std::string*>& keys,
@@ -649,11 +700,13 @@ int EPgTable::Update(int64_t pos, const void* record, int size, const std::vecto
       const std::string column = EPgDatabase::Column(m_keys[i].number);
       const std::string value = "$" + std::to_string(i + 2);
       set += ", " + column + " = " + value;
+      // Looked up only when the record's key changes: it alone can hold
+      // the value it keeps.
       if (m_keys[i].unique)
-        taken += " AND NOT EXISTS (SELECT 1 FROM " + m_name + " WHERE " + column + " = " + value + " AND pos <> " +
-                 p + ")";
+        taken += " AND (" + column + " IS NOT DISTINCT FROM " + value + " OR NOT EXISTS (SELECT 1 FROM " + m_name +
+                 " WHERE " + column + " = " + value + " AND pos <> " + p + "))";
     }
-    return "UPDATE " + m_name + " SET " + set + " WHERE pos = " + p + " AND " + fixedSql + taken + " RETURNING pos";
+    return "UPDATE " + m_name + " SET " + set + " WHERE pos = " + p + " AND " + fixedSql + taken;
   });
   bool own;
   if (!m_db.Own(own)) return dbIoError;
@@ -682,7 +735,7 @@ int EPgTable::Update(int64_t pos, const void* record, int size, const std::vecto
   int status = dbOk;
   PGresult* result = m_db.RunOnRecords(sql, types, args, status);
   if (result) {
-    const bool updated = PQntuples(result) == 1;
+    const bool updated = RowsWritten(result) == 1;
     PQclear(result);
     if (updated) Written(pos, record, size, &keys);
     if (!updated) {
@@ -706,7 +759,7 @@ int EPgTable::Update(int64_t pos, const void* record, int size, const std::vecto
 
 int EPgTable::Delete(int64_t pos, bool values) {
   const std::string& sql = Sql(values ? slotDeleteValues : slotDelete, [&] {
-    if (!values) return "DELETE FROM " + m_name + " WHERE pos = $1 RETURNING pos";
+    if (!values) return "DELETE FROM " + m_name + " WHERE pos = $1";
     // The record and its values in one statement: both go or neither.
     return "WITH d AS (DELETE FROM " + m_name + " WHERE pos = $1 RETURNING pos), v AS (DELETE FROM " + m_values +
            " WHERE pos IN (SELECT pos FROM d)) SELECT pos FROM d";
@@ -721,7 +774,7 @@ int EPgTable::Delete(int64_t pos, bool values) {
   int status = dbOk;
   PGresult* result = m_db.RunOnRecords(sql, {kInt8}, args, status);
   if (result) {
-    if (PQntuples(result) != 1) status = dbKeyNotFound;
+    if ((values ? PQntuples(result) : RowsWritten(result)) != 1) status = dbKeyNotFound;
     PQclear(result);
     if (status == dbOk) Written(pos, nullptr, 0, nullptr);
   } else {
@@ -779,19 +832,7 @@ int64_t EPgTable::CountBefore(int key, const std::string& value, int64_t pos, co
   return count;
 }
 
-void EPgTable::ResetKeyStatements() {
-  m_sql.erase(slotInsert);
-  m_sql.erase(slotUpdate);
-  m_sql.erase(slotFixedKeys);
-  m_sql.erase(slotWhyNotUpdated);
-  m_sql.erase(slotInsertRow);
-  m_sql.erase(slotInsertAt);
-  m_sql.erase(slotReadRow);
-  m_sql.erase(slotReadAtStored);
-  // The reads that bring the stored keys.
-  for (auto it = m_sql.lower_bound(slotReads); it != m_sql.end();)
-    it = (it->first - slotReads) % 2 ? m_sql.erase(it) : std::next(it);
-}
+void EPgTable::ResetKeyStatements() { m_sql = &m_texts.sql[Signature()]; }
 
 bool EPgTable::AddKey(const EDbKeyDef& def, bool (*keyOf)(void*, const void*, int, std::string&), void* context,
                       const std::string& description) {
@@ -940,16 +981,7 @@ int64_t EPgTable::ReadRow(int64_t after, EDbRow& row, int& status) {
   return row.pos;
 }
 
-const std::string& EPgTable::InsertRowSql() {
-  return Sql(slotInsertRow, [&] {
-    std::string columns = "pos, rec", values = "$1, $2";
-    for (size_t i = 0; i < m_keys.size(); ++i) {
-      columns += ", " + EPgDatabase::Column(m_keys[i].number);
-      values += ", $" + std::to_string(i + 3);
-    }
-    return "INSERT INTO " + m_name + "(" + columns + ") VALUES(" + values + ") ON CONFLICT DO NOTHING RETURNING pos";
-  });
-}
+const std::string& EPgTable::InsertRowSql() { return InsertSql(true, false); }
 
 int EPgTable::InsertRow(const EDbRow& row) {
   const std::string& sql = InsertRowSql();
@@ -971,7 +1003,7 @@ int EPgTable::InsertRow(const EDbRow& row) {
   int status;
   PGresult* result = m_db.Run(sql, types, args, status);
   if (result) {
-    if (PQntuples(result) != 1) status = dbDuplicateKey;
+    if (RowsWritten(result) != 1) status = dbDuplicateKey;
     PQclear(result);
   }
   return m_db.Finish(own, status);

@@ -13,6 +13,17 @@
 #include "framework/orvasse/EPgDatabase.h"
 #include "framework/orvasse/EPgReadCache.h"
 
+// What the tables of one name share on a connection (EPgDatabase::TextsOf):
+// the name as SQL, and the texts of their statements by the keys they were
+// made for, so that opening a table builds none of them again.
+struct EPgTableTexts {
+  std::string name;    // quoted
+  std::string values;  // quoted
+  std::map<std::string, std::map<int, std::string>> sql;  // by EPgTable::Signature, then by kind
+  // The keys whose columns were found at a structure stamp (Open).
+  std::map<std::string, uint64_t> checked;
+};
+
 class EPgTable : public EDbTable {
  public:
   static std::unique_ptr<EPgTable> Open(EPgDatabase& db, const std::string& name, const std::vector<EDbKeyDef>& keys,
@@ -47,8 +58,8 @@ class EPgTable : public EDbTable {
   // The statement text of `slot`, made by `make` the first time only.
   template <typename Make>
   const std::string& Sql(int slot, Make&& make) {
-    const auto it = m_sql.find(slot);
-    return it != m_sql.end() ? it->second : m_sql.emplace(slot, make()).first->second;
+    const auto it = m_sql->find(slot);
+    return it != m_sql->end() ? it->second : m_sql->emplace(slot, make()).first->second;
   }
   // With `stored`, the row's stored keys follow the read key (KeyColumns).
   const std::string& ReadSql(int key, Seek seek, bool low, bool high, bool stored);
@@ -57,6 +68,11 @@ class EPgTable : public EDbTable {
   // A record written at its own position: $1 the position, $2 the record,
   // then the keys; no row back when the position or a unique key is taken.
   const std::string& InsertRowSql();
+  // A new record: at its own position with `at` (as InsertRowSql), else
+  // $1 the record, then the keys, and its position back; with `checked`,
+  // for a table without rules of the server's (OwnRulesOnly), whose
+  // positions are free under the write lock.
+  const std::string& InsertSql(bool at, bool checked);
   // Runs a read by key: `value`, `pos`, the bounds and the row count.
   // With `known`, the caller serves the records this transaction wrote
   // from its cache (EPgDatabase::RunReadOf).
@@ -68,7 +84,8 @@ class EPgTable : public EDbTable {
   bool ServeNext(void* record, int size, std::string& keyOut, int64_t& found, int& status);
   int64_t ReadBatch(int key, bool forward, const std::string& value, int64_t pos, const EDbBounds& bounds,
                     void* record, int size, std::string& keyOut, int& status);
-  bool ChangedElsewhere();
+  // `now`: the time just read.
+  bool ChangedElsewhere(std::chrono::steady_clock::time_point now);
   // The reads of this transaction, null outside one.
   EPgReadCache* Cache();
   // A write that may have changed anything forgets them.
@@ -102,14 +119,17 @@ class EPgTable : public EDbTable {
   // What the server answered to a read by key (`found` -1: nothing).
   void Learn(EPgReadCache& cache, int key, Seek seek, const std::string& value, const EDbBounds& bounds,
              int64_t found, const std::string& foundKey, const std::string& record);
+  // The keys as the texts of the statements depend on them.
+  std::string Signature() const;
   void ResetKeyStatements();
 
   EPgDatabase& m_db;
   std::string m_raw;     // as given
-  std::string m_name;    // quoted
-  std::string m_values;  // quoted
+  EPgTableTexts& m_texts;
+  const std::string& m_name;    // quoted
+  const std::string& m_values;  // quoted
   std::vector<EDbKeyDef> m_keys;
-  std::map<int, std::string> m_sql;  // statement texts by kind
+  std::map<int, std::string>* m_sql;  // statement texts by kind, for m_keys
   EPgReadCache* m_cache;   // shared by the tables of this name
 
   struct Row {

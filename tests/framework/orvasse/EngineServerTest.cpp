@@ -247,6 +247,61 @@ TEST(EngineServer, ARuleOfTheServerOnOneTableKeepsOnlyThatTablesWritesGoingAtOnc
   EXPECT_LT(lines.GetFirst(0), 0);
 }
 
+// Inside a transaction, a record whose unique key another record holds is
+// refused and the transaction goes on, whether the table has only the
+// engine's indexes (the insertion looks its keys up itself) or a unique
+// index of the server's too, whose refusals are the same.
+TEST(EngineServer, AKeyTakenRefusesTheWriteAloneWhateverUniqueIndexesTheServerHas) {
+  if (!DossiersOnServer()) GTEST_SKIP() << "no PostgreSQL server: tools/test.sh starts one for the second run";
+  const std::string schema = NewSchema();
+  const auto server = OpenServerDossier(schema);
+  ASSERT_NE(server->database, nullptr) << server->Schema()->GetError().GetString();
+  EDataTable families(family::id, server->Schema());
+  ASSERT_GE(InsertFamily(families, "A"), 0);
+  auto labelled = [&](const char* code, const char* label) {
+    families.InitBuffer();
+    PutText(families.GetBuffer(), family::code, 6, code);
+    PutText(families.GetBuffer(), family::label, 31, label);
+    return families.Insert();
+  };
+  const std::string table = "\"" + schema + "\".\"Family\"";
+  const struct {
+    const char* name;
+    std::string rule, undo;
+    bool twins;  // two records labelled alike
+  } cases[] = {
+      {"the engine's indexes", "SELECT 1", "SELECT 1", true},
+      {"a unique index of the server's",
+       "CREATE UNIQUE INDEX twin ON " + table + " ((position('twin'::bytea IN rec) > 0)) WHERE position('twin'::bytea "
+       "IN rec) > 0",
+       "DROP INDEX \"" + schema + "\".twin", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ServerSql(c.rule);
+    ASSERT_TRUE(families.StartTransaction());
+    ASSERT_GE(InsertFamily(families, "B"), 0);
+    ASSERT_GE(InsertFamily(families, "C"), 0);  // asks whether the table has rules of the server's
+    EXPECT_LT(InsertFamily(families, "B"), 0);
+    EXPECT_EQ(families.IsError(), dbDuplicateKey);
+    ASSERT_GE(labelled("E", "twin"), 0);
+    EXPECT_EQ(labelled("F", "twin") >= 0, c.twins);
+    if (!c.twins) {
+      EXPECT_EQ(families.IsError(), dbDuplicateKey);
+    }
+    ASSERT_GE(InsertFamily(families, "H"), 0);
+    ASSERT_TRUE(families.CloseTransaction());
+    EXPECT_EQ(Families(server->Schema()), c.twins ? (std::vector<std::string>{"A", "B", "C", "E", "F", "H"})
+                                                  : (std::vector<std::string>{"A", "B", "C", "E", "H"}));
+    // The next case starts from "A" alone.
+    std::vector<long> added;
+    for (long pos = families.GetFirst(0); pos >= 0; pos = families.GetNext())
+      if (GetText(families.GetBuffer(), family::code, 6) != "A") added.push_back(pos);
+    for (long pos : added) ASSERT_TRUE(families.DeleteOne(pos));
+    ServerSql(c.undo);
+  }
+}
+
 // A record rewritten several times inside a transaction, its keys as they
 // were: the rewrites wait for the next statement, and one that a later one
 // replaces is never sent; a nested transaction still undoes only its own
