@@ -204,6 +204,7 @@ void CBrowseViewTralon::SetApplicationCommand(std::function<void(int)> run) { Ap
 int CBrowseViewTralon::ApplicationCommandOf(int command, uint32_t table) {
   switch (command) {
     case cmdHistory: return table == kConnexions ? appConnectionHistory : 0;
+    case cmdMajClassification: return table == kClients ? appMajClassification : 0;
     case cmdContactLists:
       if (table == kFourn) return appSupplierContacts;
       return table == kClients ? appContacts : 0;
@@ -431,6 +432,12 @@ bool CBrowseViewTralon::IsCommandEnabled(int command) {
     case cmdHistory:
     case cmdContactLists: return rows > 0 && ApplicationCommand() && ApplicationCommandOf(command, t) != 0;
     case cmdResetFile: return ApplicationCommand() && ApplicationCommandOf(command, t) != 0;
+    case cmdMajClassification: {
+      // Not with the Prospect and Inactif statuses on while statuses are off.
+      const uint8_t* societe = EAppServices::CurrentSocieteRecord();
+      const bool off = societe && societe[CSociete::kStatutsProspectInactif] && !societe[CSociete::kModeStatuts];
+      return rows > 0 && !off && ApplicationCommand() && ApplicationCommandOf(command, t) != 0;
+    }
     case cmdFirst:
     case cmdLast:
     case cmdNext:
@@ -543,6 +550,7 @@ void CBrowseViewTralon::OnGridCommand(int command) {
     case cmdHistory:
     case cmdContactLists:
     case cmdResetFile:
+    case cmdMajClassification:
       if (IsCommandEnabled(command)) ApplicationCommand()(ApplicationCommandOf(command, m_tableId));
       return;
     default:
