@@ -313,6 +313,8 @@ class CTralonApp : public EAppServices, public EWinApp, public ZelkSaveRestoreAp
   enum {
     ID_CLASSIFICATION_CLIENTS = 20214,  // "Classificati&ons des clients..."; also its right
     ID_MAJ_CLASSIFICATION = 20488,      // the customer list's "Mise à jour de la classification"
+    ID_MAJ_CLASSIFICATION_FOURN = 20592,  // the supplier list's
+    ID_MAJ_CLASSIFICATION_REP = 20729,    // the sales-representative list's
   };
   bool RunClassificationCommand(int id);
   static bool IsClassificationCommand(int id);
@@ -829,6 +831,9 @@ class CTralonApp : public EAppServices, public EWinApp, public ZelkSaveRestoreAp
   // The settings sheet of the classification (command 20214), with its
   // right.
   void OnClassificationClients();
+  // The classification wizard of suppliers or sales representatives, its
+  // run after Finish and its count told.
+  void MajClassificationTiers(bool fournisseurs);
   // (CTralonAppBaremes.cpp) The scale files shipped in `folder` (the
   // program's own) loaded into the dossier, silently: the DEEE scales into
   // their table, just made empty; the furniture scales, then the furniture

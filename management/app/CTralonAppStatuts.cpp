@@ -1,7 +1,9 @@
 // The customer classification update: at the dossier's opening, from the
-// customer list and after the upgrade step that brought the statuses, and
-// the settings sheet of the classification.
+// customer list and after the upgrade step that brought the statuses; the
+// settings sheet of the classification; the classification updates of
+// suppliers and sales representatives.
 #include <QMainWindow>
+#include <memory>
 
 #include "business/company/CSociete.h"
 #include "business/parties/CStatut.h"
@@ -11,9 +13,17 @@
 #include "framework/wistral/EWistral.h"
 #include "management/app/CStratTiers.h"
 #include "management/app/CTralonApp.h"
+#include "management/app/CWizTiersSommeil.h"
 #include "management/app/GCommandLineInfo.h"
 
 namespace {
+
+enum : unsigned {
+  kFournisseursTraites = 7276,  // "%ld fiche(s) fournisseur traitée(s)."
+  kVendeursTraites = 7290,      // "%ld Fiche(s) Vendeur traitée(s)"
+  kAucunTiers = 6143,           // "Aucune fiche tiers trouvée !"
+  kClassificationAnnulee = 62633,
+};
 
 uint8_t OctetSociete(int offset) {
   const uint8_t* record = EAppServices::CurrentSocieteRecord();
@@ -77,8 +87,29 @@ void CTralonApp::OnClassificationClients() {
   sheet.exec();
 }
 
+void CTralonApp::MajClassificationTiers(bool fournisseurs) {
+  std::unique_ptr<CWizTiersSommeil> wizard;
+  if (fournisseurs)
+    wizard = std::make_unique<CWizFournSommeil>(GetMainWnd());
+  else
+    wizard = std::make_unique<CWizRepresentantSommeil>(GetMainWnd());
+  wizard->exec();
+  if (!wizard->IsFinished()) return;
+  wizard->LancerClassification();
+  if (wizard->HasFailed()) return;
+  Chaine message;
+  message.LoadString(wizard->IsCancelled() ? kClassificationAnnulee : kAucunTiers);
+  if (!wizard->IsCancelled() && wizard->GetCount() > 0) {
+    Chaine format;
+    format.LoadString(fournisseurs ? kFournisseursTraites : kVendeursTraites);
+    message.Format(format.GetString(), wizard->GetCount());
+  }
+  ShowTaskMessage(GetMainWnd(), message, kTaskButtonOk, Chaine(), kTaskIconInformation, 0);
+}
+
 bool CTralonApp::IsClassificationCommand(int id) {
-  return id == ID_CLASSIFICATION_CLIENTS || id == ID_MAJ_CLASSIFICATION;
+  return id == ID_CLASSIFICATION_CLIENTS || id == ID_MAJ_CLASSIFICATION || id == ID_MAJ_CLASSIFICATION_FOURN ||
+         id == ID_MAJ_CLASSIFICATION_REP;
 }
 
 bool CTralonApp::RunClassificationCommand(int id) {
@@ -88,6 +119,10 @@ bool CTralonApp::RunClassificationCommand(int id) {
       return true;
     case ID_MAJ_CLASSIFICATION:
       if (IsDossierOpen()) AppliquerStatutsTiers(true);
+      return true;
+    case ID_MAJ_CLASSIFICATION_FOURN:
+    case ID_MAJ_CLASSIFICATION_REP:
+      if (IsDossierOpen()) MajClassificationTiers(id == ID_MAJ_CLASSIFICATION_FOURN);
       return true;
     default:
       return false;

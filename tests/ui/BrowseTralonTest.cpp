@@ -305,6 +305,7 @@ TEST_F(BrowseTralon, TheCustomersClassificationUpdateGoesToTheApplication) {
   const long customer = AddClient("C1");
   CBrowseViewTralon* customers = Open(CClient::kTableId);
   ASSERT_TRUE(customers);
+  Select(customers, {});
   EXPECT_FALSE(customers->IsCommandEnabled(20488)) << "no row";
   Select(customers, {customer});
   uint8_t* societe = m_dossier.SocieteRecord();

@@ -205,6 +205,8 @@ int CBrowseViewTralon::ApplicationCommandOf(int command, uint32_t table) {
   switch (command) {
     case cmdHistory: return table == kConnexions ? appConnectionHistory : 0;
     case cmdMajClassification: return table == kClients ? appMajClassification : 0;
+    case cmdMajClassificationFourn: return table == kFourn ? appMajClassificationFourn : 0;
+    case cmdMajClassificationRep: return table == kRepresentants ? appMajClassificationRep : 0;
     case cmdContactLists:
       if (table == kFourn) return appSupplierContacts;
       return table == kClients ? appContacts : 0;
@@ -430,7 +432,9 @@ bool CBrowseViewTralon::IsCommandEnabled(int command) {
     }
     case cmdPurgeHistory: return rows > 0 && t == kHistoTransferts;
     case cmdHistory:
-    case cmdContactLists: return rows > 0 && ApplicationCommand() && ApplicationCommandOf(command, t) != 0;
+    case cmdContactLists:
+    case cmdMajClassificationFourn:
+    case cmdMajClassificationRep: return rows > 0 && ApplicationCommand() && ApplicationCommandOf(command, t) != 0;
     case cmdResetFile: return ApplicationCommand() && ApplicationCommandOf(command, t) != 0;
     case cmdMajClassification: {
       // Not with the Prospect and Inactif statuses on while statuses are off.
@@ -551,6 +555,8 @@ void CBrowseViewTralon::OnGridCommand(int command) {
     case cmdContactLists:
     case cmdResetFile:
     case cmdMajClassification:
+    case cmdMajClassificationFourn:
+    case cmdMajClassificationRep:
       if (IsCommandEnabled(command)) ApplicationCommand()(ApplicationCommandOf(command, m_tableId));
       return;
     default:

@@ -1,7 +1,8 @@
 // The settings sheet of the customer classification: what its pages show
 // and write, the checks of OK, a cancelled sheet or wizard that leaves the
-// dossier as it was, a write that fails; and the classification update at
-// the dossier's opening, from the customer list and from the main menu.
+// dossier as it was, a write that fails; the classification update at the
+// dossier's opening, from the customer list and from the main menu; the
+// classification wizards of suppliers and sales representatives.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -13,11 +14,13 @@
 #include <QListWidget>
 #include <QLocale>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 #include <cstring>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -25,6 +28,8 @@
 #include "business/company/CSociete.h"
 #include "business/documents/CPiece.h"
 #include "business/parties/CClient.h"
+#include "business/parties/CFourn.h"
+#include "business/parties/CRepresentant.h"
 #include "business/parties/CStatut.h"
 #include "business/parties/CStrat.h"
 #include "data/GDataTable.h"
@@ -32,8 +37,10 @@
 #include "framework/wistral/EWistral.h"
 #include "management/app/CStratTiers.h"
 #include "management/app/CWizStatut.h"
+#include "management/app/CWizTiersSommeil.h"
 #include "tests/business/catalogue/CatalogueDossier.h"
 #include "tests/management/app/DossierFixture.h"
+#include "ui/controls/GEditCombo.h"
 #include "ui/controls/GSpinButton.h"
 
 namespace {
@@ -59,7 +66,7 @@ class Modals {
   void Poll() {
     QWidget* w = QApplication::activeModalWidget();
     if (!w || !w->isVisible() || w->property("handled").toBool()) return;
-    auto* wizard = dynamic_cast<CWizStatut*>(w);
+    auto* wizard = dynamic_cast<CWizPropertySheet*>(w);
     if (!wizard && !dynamic_cast<CStratTiers*>(w)) return;
     w->setProperty("handled", true);
     shown.push_back(wizard ? std::to_string(wizard->GetActivePage()->GetTemplateId()) : "sheet");
@@ -465,4 +472,183 @@ TEST_F(ClassificationSettings, TheListAndMenuCommandsRunTheUpdateAndTheSheet) {
   m_app->ExecuteCommand(CTralonApp::ID_CLASSIFICATION_CLIENTS);
   EXPECT_EQ(modals.shown, std::vector<std::string>{"sheet"});
   EXPECT_EQ(Stored().mode, m_before.mode);
+}
+
+namespace {
+
+class TiersClassification : public dossier_fixture::Dossier {
+ protected:
+  void SetUp() override {
+    Dossier::SetUp();
+    ASSERT_TRUE(Open());
+    // F1 ordered lately, F2 invoiced long ago, F3 inactive though it
+    // ordered lately, F4 nothing; R1 invoiced lately, R2 only a stock
+    // document, the dossier's own VD nothing.
+    const struct {
+      const char *code, *family;
+      int16_t etat;
+    } suppliers[] = {{"F1", "FA", 0}, {"F2", "FB", 0}, {"F3", "FB", 1}, {"F4", "FC", 5}};
+    for (const auto& f : suppliers) {
+      CFourn table;
+      table.InitBuffer();
+      auto* r = static_cast<uint8_t*>(table.GetBuffer());
+      std::strcpy(reinterpret_cast<char*>(r) + CFourn::kCode, f.code);
+      std::strcpy(reinterpret_cast<char*>(r) + CFourn::kCodeFamille, f.family);
+      RecordPut<int16_t>(r, CFourn::kEtat, f.etat);
+      ASSERT_GE(table.Insert(), 0);
+    }
+    for (const char* code : {"R1", "R2"}) {
+      CRepresentant table;
+      table.InitBuffer();
+      std::strcpy(static_cast<char*>(table.GetBuffer()) + CRepresentant::kCode, code);
+      ASSERT_GE(table.Insert(), 0);
+    }
+    Piece(10, "F1", "", 10, 1);
+    Piece(12, "F2", "", 200, 2);
+    Piece(10, "F3", "", 10, 3);
+    Piece(23, "C1", "R1", 10, 4);
+    Piece(13, "", "R2", 10, 5);
+  }
+  static void Piece(uint8_t type, const char* tiers, const char* representant, int daysAgo, int32_t number) {
+    GDataTable pieces(CPiece::kTableId);
+    pieces.InitBuffer();
+    auto* p = static_cast<uint8_t*>(pieces.GetBuffer());
+    p[CPiece::kTypePiece] = type;
+    RecordPut(p, CPiece::kNumeroPiece, number);
+    EDate date;
+    date.Today();
+    RecordPut(p, CPiece::kDatePiece, date - daysAgo);
+    std::strcpy(reinterpret_cast<char*>(p) + CPiece::kCodeTiers, tiers);
+    std::strcpy(reinterpret_cast<char*>(p) + CPiece::kCodeRepresentant, representant);
+    std::memcpy(p + CPiece::kCodeDevise, EAppServices::CurrentSocieteRecord() + CSociete::kCodeDevise,
+                CPiece::kTailleCodeDevise);
+    ASSERT_GE(pieces.Insert(), 0);
+  }
+  static std::map<std::string, int> EtatsDe(int table, int offset) {
+    std::map<std::string, int> etats;
+    GDataTable parties(table);
+    for (long p = parties.GetFirst(0); p >= 0; p = parties.GetNext())
+      etats[static_cast<const char*>(parties.GetBuffer())] =
+          RecordGet<int16_t>(static_cast<const uint8_t*>(parties.GetBuffer()), offset);
+    return etats;
+  }
+  static std::map<std::string, int> Fournisseurs() { return EtatsDe(CFourn::kTableId, CFourn::kEtat); }
+  std::vector<std::string> Texts() {
+    std::vector<std::string> texts;
+    for (const ERecordedMessage& m : m_messages.Messages())
+      texts.emplace_back((m.instruction.IsEmpty() ? m.content : m.instruction).GetString());
+    return texts;
+  }
+};
+
+using Etats = std::map<std::string, int>;
+
+}  // namespace
+
+TEST_F(TiersClassification, TheSupplierRunFollowsTheDocumentsSinceTheDate) {
+  const Etats before = Fournisseurs();
+  const struct {
+    const char* why;
+    int scope;
+    const char *from, *to;
+    long count;
+    Etats expected;
+  } cases[] = {
+      {"every supplier", CWizTiersSommeil::scopeTous, "", "", 2, {{"F1", 0}, {"F2", 1}, {"F3", 1}, {"F4", 1}}},
+      {"codes F2 to F3, both included", CWizTiersSommeil::scopeCodes, "F2", "F3", 1,
+       {{"F1", 0}, {"F2", 1}, {"F3", 1}, {"F4", 5}}},
+      {"family FC", CWizTiersSommeil::scopeFamilles, "FC", "FC", 1, {{"F1", 0}, {"F2", 0}, {"F3", 1}, {"F4", 1}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.why);
+    for (const auto& [code, etat] : before) {
+      CFourn table;
+      const long p = table.GetEqual(0, code.c_str(), 3);
+      ASSERT_GE(table.Lock(p, false), 0);
+      RecordPut<int16_t>(static_cast<uint8_t*>(table.GetBuffer()), CFourn::kEtat, static_cast<int16_t>(etat));
+      ASSERT_GE(table.Update(), 0);
+    }
+    CWizFournSommeil wizard(nullptr);
+    wizard.m_scope = c.scope;
+    wizard.m_from = c.from;
+    wizard.m_to = c.to;
+    EDate date;
+    date.Today();
+    wizard.m_date = date - 60;
+    wizard.LancerClassification();
+    EXPECT_FALSE(wizard.HasFailed());
+    EXPECT_EQ(wizard.GetCount(), c.count);
+    EXPECT_EQ(Fournisseurs(), c.expected);
+  }
+}
+
+TEST_F(TiersClassification, TheListCommandsRunTheWizardsAndTellTheirCount) {
+  // Every supplier: Finish on the first page, without a question.
+  {
+    Modals modals({[](QWidget* w) { static_cast<CWizPropertySheet*>(w)->PressFinish(); }});
+    m_app->ExecuteCommand(CTralonApp::ID_MAJ_CLASSIFICATION_FOURN);
+    EXPECT_EQ(modals.shown, std::vector<std::string>{"4789"});
+  }
+  EXPECT_EQ(Texts(), std::vector<std::string>{"2 fiche(s) fournisseur traitée(s)."});
+  EXPECT_EQ(Fournisseurs(), (Etats{{"F1", 0}, {"F2", 1}, {"F3", 1}, {"F4", 1}}));
+  // A range of representatives: Next, then Finish asks first; No stays.
+  m_messages.Clear();
+  m_messages.QueueAnswer(EAppServices::kIdNo);
+  m_messages.QueueAnswer(EAppServices::kIdYes);
+  std::vector<unsigned> pages;
+  {
+    Modals modals({[&pages](QWidget* w) {
+      auto* wizard = static_cast<CWizPropertySheet*>(w);
+      EXPECT_EQ(wizard->windowTitle(), u"Procédure de classification des commerciaux/vendeurs."_qs);
+      Control<QRadioButton>(wizard, 26554)->click();
+      EXPECT_EQ(wizard->GetWizardButtons(), CWizPropertySheet::kNext);
+      wizard->PressNext();
+      pages.push_back(wizard->GetActivePage()->GetTemplateId());
+      auto* range = static_cast<CWizTiersSommeilBornes*>(wizard->GetActivePage());
+      EXPECT_EQ(range->GetTo()->text(), u"VD"_qs) << "the dossier's own, the last one";
+      EXPECT_FALSE(wizard->PressFinish());
+      pages.push_back(wizard->GetActivePage()->GetTemplateId());
+      EXPECT_TRUE(wizard->PressFinish());
+    }});
+    m_app->ExecuteCommand(CTralonApp::ID_MAJ_CLASSIFICATION_REP);
+    EXPECT_EQ(modals.shown, std::vector<std::string>{"4805"});
+  }
+  EXPECT_EQ(pages, (std::vector<unsigned>{4804, 4804}));
+  EXPECT_EQ(Texts(), (std::vector<std::string>{"Confirmez-vous l'opération ?", "Confirmez-vous l'opération ?",
+                                               "2 Fiche(s) Vendeur traitée(s)"}));
+  EXPECT_EQ(EtatsDe(CRepresentant::kTableId, CRepresentant::kEtat), (Etats{{"R1", 0}, {"R2", 1}, {"VD", 1}}));
+  // Nothing left to change: told so.
+  m_messages.Clear();
+  {
+    Modals modals({[](QWidget* w) { static_cast<CWizPropertySheet*>(w)->PressFinish(); }});
+    m_app->ExecuteCommand(CTralonApp::ID_MAJ_CLASSIFICATION_FOURN);
+  }
+  EXPECT_EQ(Texts(), std::vector<std::string>{"Aucune fiche tiers trouvée !"});
+  // Cancelled: nothing runs.
+  m_messages.Clear();
+  const Etats before = Fournisseurs();
+  {
+    Modals modals;
+    m_app->ExecuteCommand(CTralonApp::ID_MAJ_CLASSIFICATION_FOURN);
+    EXPECT_EQ(modals.shown.size(), 1u);
+  }
+  EXPECT_TRUE(Texts().empty());
+  EXPECT_EQ(Fournisseurs(), before);
+}
+
+TEST_F(TiersClassification, ARunStoppedByAHeldSupplierChangesNone) {
+  const Etats before = Fournisseurs();
+  const long held = CFourn().GetEqual(0, "F3", 3);
+  ASSERT_GE(held, 0);
+  OtherStation other(m_data, [held] { return CFourn().MultipleLock(held, false) == held; });
+  ASSERT_TRUE(other.IsReady());
+  CWizFournSommeil wizard(nullptr);
+  wizard.LancerClassification();
+  EXPECT_TRUE(wizard.HasFailed());
+  EXPECT_EQ(wizard.GetCount(), 0);
+  EXPECT_EQ(Fournisseurs(), before) << "F2, before F3, is not kept";
+  EXPECT_EQ(Texts(), std::vector<std::string>{
+                         "La fiche F3 est utilisée par un autre poste : la classification n'a pas été enregistrée."});
+  EXPECT_FALSE(CFourn().IsInTransaction());
+  EXPECT_TRUE(CFourn().IsLockedElsewhere(held));
 }
