@@ -27,6 +27,7 @@
 #include "framework/orvasse/EDate.h"
 #include "framework/qt/QtText.h"
 #include "management/app/CWizStatut.h"
+#include "management/app/ClassementLot.h"
 #include "ui/controls/GSpinButton.h"
 
 namespace {
@@ -61,18 +62,9 @@ enum : unsigned {
 
 constexpr int kModeSimplifie = 1, kModeAvance = 2;
 
-Chaine Text(unsigned id) {
-  Chaine text;
-  text.LoadString(id);
-  return text;
-}
-QString QText(unsigned id) { return ToQString(Text(id)); }
-
-template <class W>
-W* Named(W* widget, int id) {
-  widget->setObjectName(QString("ctl%1").arg(id));
-  return widget;
-}
+using classement::Named;
+using classement::QText;
+using classement::Text;
 
 uint8_t OctetSociete(int offset) {
   const uint8_t* record = EAppServices::CurrentSocieteRecord();

@@ -17,7 +17,7 @@
 #include "framework/orvasse/controls/EEditCombo.h"
 #include "framework/orvasse/controls/EWindowMessage.h"
 #include "framework/qt/QtText.h"
-#include "ui/controls/CProgressDlg.h"
+#include "management/app/ClassementLot.h"
 #include "ui/controls/EEditCombos.h"
 
 namespace {
@@ -30,22 +30,10 @@ enum : unsigned {
   kAuCode = 62626,
 };
 
-Chaine Text(unsigned id) {
-  Chaine text;
-  text.LoadString(id);
-  return text;
-}
-QString QText(unsigned id) { return ToQString(Text(id)); }
-
-template <class W>
-W* Named(W* widget, int id) {
-  widget->setObjectName(QString("ctl%1").arg(id));
-  return widget;
-}
-
-QDate ToQDate(const EDate& date) {
-  return date.IsValid() ? QDate(date.GetYear(), date.GetMonth(), date.GetDay()) : QDate();
-}
+using classement::Named;
+using classement::QText;
+using classement::Text;
+using classement::ToQDate;
 
 const CWizTiersSommeil::Kind kFournisseurs = {
     CWizFournSommeil::IDS_CAPTION, 4789, {4787, 4788}, {63170, 63171, 63172}, {27048, 25516, 26114},
@@ -149,19 +137,10 @@ bool CWizTiersSommeilBornes::OnInitDialog() {
 }
 
 void CWizTiersSommeilBornes::ShowLabel(GEditCombo* combo) {
-  QLabel* label = combo == m_from ? m_fromLabel : m_toLabel;
-  EDataTable* table = combo->GetData();
-  const Chaine code = FromQString(combo->text());
-  char key[16] = {};
-  std::memcpy(key, code.GetString(), std::min<size_t>(code.GetLength(), sizeof key - 1));
-  if (!table || code.IsEmpty() || table->GetEqual(0, key, 0) < 0) {
-    label->clear();
-    return;
-  }
   const bool families = m_scope == CWizTiersSommeil::scopeFamilles;
-  const int offset = families ? dict::FamilleFourn::Libelle.offset : m_sheet.GetKind().nameOffset;
-  const int width = families ? dict::FamilleFourn::Libelle.width : m_sheet.GetKind().nameWidth;
-  label->setText(ToQString(Chaine(static_cast<const char*>(table->GetBuffer()) + offset, width, true)));
+  classement::ShowRecordText(*combo, *(combo == m_from ? m_fromLabel : m_toLabel),
+                             families ? dict::FamilleFourn::Libelle.offset : m_sheet.GetKind().nameOffset,
+                             families ? dict::FamilleFourn::Libelle.width : m_sheet.GetKind().nameWidth);
 }
 
 bool CWizTiersSommeilBornes::event(QEvent* event) {
@@ -208,69 +187,30 @@ void CWizTiersSommeil::LancerClassification() {
     m_failed = true;
     return;
   }
-  int key = 0, width = 0;
-  if (m_scope == scopeCodes) width = m_kind.codeWidth;
-  if (m_scope == scopeFamilles) key = m_kind.familyKey, width = m_kind.familyWidth;
-  if (width > 0) {
-    char from[16] = {}, to[16] = {};
-    std::memcpy(from, m_from.GetString(), std::min<size_t>(m_from.GetLength(), static_cast<size_t>(width) - 1));
-    std::memcpy(to, m_to.GetString(), std::min<size_t>(m_to.GetLength(), static_cast<size_t>(width) - 1));
-    parties.SetKeyRange(key, from, width, to, width);
+  int key = 0;
+  if (m_scope == scopeCodes) classement::SetCodeRange(parties, 0, m_from, m_to, m_kind.codeWidth);
+  if (m_scope == scopeFamilles) {
+    key = m_kind.familyKey;
+    classement::SetCodeRange(parties, key, m_from, m_to, m_kind.familyWidth);
   }
-  CProgressClient progress(Text(kEnCours));
-  progress.Create(parentWidget());
-  progress.SetActionText(Text(kEnCours));
-  const bool all = m_scope == scopeTous;
-  progress.ShowProgress(all, all ? static_cast<int32_t>(parties.GetNbDatas(true)) : 0);
-  // Every party or none: a cancelled or failed run leaves them all as
-  // they were.
-  if (!parties.StartTransaction()) {
-    m_failed = true;
-    progress.DestroyWindow();
-    return;
-  }
-  long count = 0;
-  Chaine held;
-  for (long position = parties.GetFirst(key); position >= 0; position = parties.GetNext()) {
-    if (progress.IsCancelled()) {
-      m_cancelled = true;
-      break;
-    }
-    auto* r = static_cast<uint8_t*>(parties.GetBuffer());
-    const Chaine code(reinterpret_cast<const char*>(r), m_kind.codeWidth, true);
-    if (parties.Lock(position, false) < 0) {
-      held = code;
-      m_failed = true;
-      break;
-    }
-    if (RecordGet<int16_t>(r, m_kind.etatOffset) != 1) {
-      const int16_t etat = AUnePiece(code.GetString(), m_date) ? 0 : 1;
-      if (etat != RecordGet<int16_t>(r, m_kind.etatOffset)) ++count;
-      RecordPut<int16_t>(r, m_kind.etatOffset, etat);
-    }
-    const bool written = parties.Update() >= 0;
-    parties.Unlock();
-    if (!written) {
-      m_failed = true;
-      break;
-    }
-    progress.SetDetailText(code + " " + Chaine(reinterpret_cast<const char*>(r) + m_kind.nameOffset,
-                                               m_kind.nameWidth, true));
-    if (all) progress.StepIt();
-  }
-  progress.DestroyWindow();
-  if (m_cancelled || m_failed || !parties.CloseTransaction()) {
-    if (parties.IsInTransaction()) parties.AbortTransaction();
-    if (!m_cancelled) m_failed = true;
-    if (!held.IsEmpty()) {
-      Chaine message;
-      message.Format(Text(kTiersOccupe).GetString(), held.GetString());
-      EAppServices::ShowTaskMessage(parentWidget(), message, EAppServices::kTaskButtonOk, Chaine(),
-                                    EAppServices::kTaskIconError, 0);
-    }
-    return;
-  }
-  m_count = count;
+  classement::Lot lot;
+  lot.parent = parentWidget();
+  lot.title = Text(kEnCours);
+  lot.withBar = m_scope == scopeTous;
+  lot.codeWidth = m_kind.codeWidth;
+  lot.nameOffset = m_kind.nameOffset, lot.nameWidth = m_kind.nameWidth;
+  lot.heldMessage = kTiersOccupe;
+  // An inactive party stays so; the others follow their documents.
+  const classement::Result result = classement::Run(parties, key, lot, [this](uint8_t* r) {
+    const int16_t before = RecordGet<int16_t>(r, m_kind.etatOffset);
+    if (before == 1) return false;
+    const int16_t etat = AUnePiece(reinterpret_cast<const char*>(r), m_date) ? 0 : 1;
+    RecordPut<int16_t>(r, m_kind.etatOffset, etat);
+    return etat != before;
+  });
+  m_count = result.count;
+  m_cancelled = result.cancelled;
+  m_failed = result.failed;
 }
 
 CWizFournSommeil::CWizFournSommeil(QWidget* parent) : CWizTiersSommeil(kFournisseurs, parent) {
