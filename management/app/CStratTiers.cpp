@@ -66,11 +66,6 @@ using classement::Named;
 using classement::QText;
 using classement::Text;
 
-uint8_t OctetSociete(int offset) {
-  const uint8_t* record = EAppServices::CurrentSocieteRecord();
-  return record ? record[offset] : 0;
-}
-
 // The dossier's company object: its record, as the program holds it.
 uint8_t* SocieteEnMemoire() {
   EAppServices* app = EAppServices::Get();
@@ -103,6 +98,11 @@ double LireMontant(const QString& text) {
 }
 
 }  // namespace
+
+uint8_t CStratTiers::OctetSociete(int offset) {
+  const uint8_t* record = EAppServices::CurrentSocieteRecord();
+  return record ? record[offset] : 0;
+}
 
 bool CStratTiers::EcrireOctetSociete(int offset, uint8_t value) {
   GDataTable company(CSociete::kTableId);
@@ -415,24 +415,29 @@ void CStratTiers::OnPageChanged(int index) {
   m_def->OnSetActive();
 }
 
-int CStratTiers::BadPeriod() const {
-  uint16_t before = RecordGet<uint16_t>(m_strategie.data(), CStrat::kNbMoisPeriode);
-  for (int i = 1; i < CStrat::kNbPeriodes; ++i) {
-    const uint16_t months = RecordGet<uint16_t>(m_strategie.data(), CStrat::kNbMoisPeriode + 2 * i);
-    if (months != 0 && before != 0 && months <= before) return i + 1;
-    before = months;
+namespace {
+
+// The first of `count` values from `offset` (1-based) that is not above
+// the one before it, a zero imposing nothing; 0 when none.
+template <class T>
+int FirstNotGrowing(const uint8_t* record, int offset, int count) {
+  T before = RecordGet<T>(record, offset);
+  for (int i = 1; i < count; ++i) {
+    const T value = RecordGet<T>(record, offset + static_cast<int>(sizeof(T)) * i);
+    if (value != 0 && before != 0 && value <= before) return i + 1;
+    before = value;
   }
   return 0;
 }
 
+}  // namespace
+
+int CStratTiers::BadPeriod() const {
+  return FirstNotGrowing<uint16_t>(m_strategie.data(), CStrat::kNbMoisPeriode, CStrat::kNbPeriodes);
+}
+
 int CStratTiers::BadThreshold() const {
-  double before = RecordGet<double>(m_strategie.data(), CStrat::kSeuilCA);
-  for (int i = 1; i < CStrat::kNbSeuils; ++i) {
-    const double amount = RecordGet<double>(m_strategie.data(), CStrat::kSeuilCA + 8 * i);
-    if (amount != 0 && before != 0 && amount <= before) return i + 1;
-    before = amount;
-  }
-  return 0;
+  return FirstNotGrowing<double>(m_strategie.data(), CStrat::kSeuilCA, CStrat::kNbSeuils);
 }
 
 void CStratTiers::accept() {

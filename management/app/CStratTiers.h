@@ -124,6 +124,8 @@ class CStratTiers : public QDialog {
   // Writes one byte of the company record under its lock, and into the
   // program's copy; false when it could not.
   static bool EcrireOctetSociete(int offset, uint8_t value);
+  // A byte of the dossier's company record; 0 without one.
+  static uint8_t OctetSociete(int offset);
 
   // OK: the periods and thresholds checked, then the wizard (mode 1 or 2)
   // or the mode stored (mode 0); the sheet stays open when a check refuses

@@ -25,11 +25,6 @@ enum : unsigned {
   kClassificationAnnulee = 62633,
 };
 
-uint8_t OctetSociete(int offset) {
-  const uint8_t* record = EAppServices::CurrentSocieteRecord();
-  return record ? record[offset] : 0;
-}
-
 }  // namespace
 
 bool CTralonApp::PeutProposerClassification() {
@@ -53,8 +48,9 @@ void CTralonApp::MajClassificationOuverture() {
 
 void CTralonApp::AppliquerStatutsTiers(bool demandee) {
   if (!m_societe) return;
-  if (OctetSociete(CSociete::kStatutsClientsPrets) != 0) {
-    if (demandee || OctetSociete(CSociete::kMajClassificationActive) != 0) LancerClassificationClients(false, false);
+  if (CStratTiers::OctetSociete(CSociete::kStatutsClientsPrets) != 0) {
+    if (demandee || CStratTiers::OctetSociete(CSociete::kMajClassificationActive) != 0)
+      LancerClassificationClients(false, false);
     return;
   }
   // A strategy set up before the two statuses beside its grid existed: the
@@ -66,7 +62,7 @@ void CTralonApp::AppliquerStatutsTiers(bool demandee) {
       strategie.LireStrategie() >= 0 && (s[CStrat::kAvecSeuils] != 0 || s[CStrat::kAvecPeriodes] != 0))
     CStratTiers::EcrireOctetSociete(CSociete::kModeStatuts, CStratTiers::kModeTransition);
   if (LancerClassificationClients(true, true)) OnClassificationClients();
-  if (OctetSociete(CSociete::kModeStatuts) == CStratTiers::kModeTransition)
+  if (CStratTiers::OctetSociete(CSociete::kModeStatuts) == CStratTiers::kModeTransition)
     CStratTiers::EcrireOctetSociete(CSociete::kModeStatuts, 2);
 }
 

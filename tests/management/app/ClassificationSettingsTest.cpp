@@ -411,6 +411,13 @@ TEST_F(ClassificationSettings, ModeNoneIsStoredAloneAndAFailedWriteStoresNothing
 // the update is enabled, the first run (intro, then the sheet) until the
 // status feature is there; never in a batch run or with "Quiet".
 TEST_F(ClassificationSettings, TheOpeningUpdateRunsWithItsFlagAndNotWithQuiet) {
+  // A new dossier has the status feature, and its update off: the flag is
+  // no byte of the VAT codes' accounts, which every dossier fills.
+  GDataTable company(CSociete::kTableId);
+  ASSERT_GE(company.GetFirst(0), 0);
+  const auto* record = static_cast<const uint8_t*>(company.GetBuffer());
+  EXPECT_EQ(record[CSociete::kMajClassificationActive], 0);
+  EXPECT_NE(record[CSociete::kComptesTVA + 2 * dict::Societe::CompteAchatCodeTVA.width], 0) << "VAT code 1's account";
   const struct {
     const char* why;
     int ready, enabled, runMode;
