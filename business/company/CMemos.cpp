@@ -40,6 +40,13 @@ long CMemos::Enregistrer(int32_t kind, const char* code, bool remove) {
   return result;
 }
 
+bool CMemos::Ecrire(int32_t kind, const char* code, const Chaine& rtf) {
+  if (rtf.IsEmpty() && Find(kind, code) < 0) return true;
+  InitBuffer();
+  SetBlobValue(kVarCorps, rtf.GetString(), static_cast<size_t>(rtf.GetLength()));
+  return Enregistrer(kind, code, rtf.IsEmpty()) >= 0;
+}
+
 void CMemos::CalcExtensions() {
   GDataTable::CalcExtensions();
   char* r = static_cast<char*>(GetBuffer());

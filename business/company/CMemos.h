@@ -29,6 +29,10 @@ class CMemos : public GDataTable {
   // that memo (`remove`): the position written, or -1 (for a deletion: 1
   // when deleted, -1 when there was none or it could not be).
   long Enregistrer(int32_t kind, const char* code, bool remove);
+  // The memo of that owner becomes `rtf`, or goes when `rtf` is empty;
+  // an owner without memo and nothing to store is no failure. False when
+  // it could not be written or deleted.
+  bool Ecrire(int32_t kind, const char* code, const Chaine& rtf);
   // The framework's extensions, then the plain-text excerpt of the body.
   void CalcExtensions() override;
 

@@ -748,6 +748,17 @@ class CPiece : public GDataTable {
     // not delivered at all.
     bool lignesLivrees = false;
     bool lignesNonLivrees = false;
+    // One source of a grouping among others into the same target: the
+    // target's lines written so far end at group `dernierGroupe`, which the
+    // source's lines follow (set to the last group written); without the
+    // line naming the source (`ligneReference`), its text (`texte`) or its
+    // sub-total lines (`sousTotaux`); the target's due dates are made with
+    // the last source only (`echeances`).
+    int32_t dernierGroupe = 0;
+    bool ligneReference = true;
+    bool texte = true;
+    bool sousTotaux = true;
+    bool echeances = true;
     Chaine contexte = "COP";
     ListeProgression* progression = nullptr;
     bool simulation = false;     // everything in a transaction rolled back at the end

@@ -191,7 +191,7 @@ bool CPiece::PreparerCopie(CopiePiece& c) {
   CArticle articles;
   articles.SetReadLinks(false);
   ArticleStockTables stocks;
-  int32_t compteur = 0;
+  int32_t compteur = c.dernierGroupe;
   const bool depuisCommande = !copie && IsCommande(typeSource) && typeCible != TypePiece::kDevis;
   const bool partiel = depuisCommande && c.quantitesALivrer;
   const int decimalesQte = EAppServices::CurrentDecimals().quantities;
@@ -220,7 +220,7 @@ bool CPiece::PreparerCopie(CopiePiece& c) {
     if (c.progression) c.progression->Ajouter(designation);
 
     // A transfer starts with a line naming the source.
-    if (!copie && compteur == 0) {
+    if (!copie && c.ligneReference && compteur == 0) {
       const uint8_t* societe = EAppServices::CurrentSocieteRecord();
       Chaine reference;
       if (societe) {
@@ -322,6 +322,7 @@ bool CPiece::PreparerCopie(CopiePiece& c) {
     D(l, CLigne::kPosition, CLigne::kPositionFin);
 
     if ((l[CLigne::kTypeLigne] == CLigne::kLigneTexte && !c.lignesTexte) ||
+        (l[CLigne::kTypeLigne] == CLigne::kLigneSousTotal && !c.sousTotaux) ||
         (!copie && article && D(l, CLigne::kQuantite) == 0 && !c.lignesSoldees && !sansQuantiteGardee))
       continue;
     ++compteur;
@@ -388,7 +389,7 @@ bool CPiece::PreparerCopie(CopiePiece& c) {
   if (tarifChange || c.inverser) cible.CalcResteAPayer();
 
   // The text of the document goes along.
-  {
+  if (c.texte) {
     CPieceTxt textes;
     if (textes.GetPieceTxt(s) >= 0) {
       const std::string texte = textes.GetTexte();
@@ -445,6 +446,7 @@ bool CPiece::PreparerCopie(CopiePiece& c) {
   if (copie) std::memset(t + kEtatDevis, 0, kTailleEtatsDevis);
   cible.SetFraisPortARecalculer(D(t, kFraisPortHT) == 0 && t[kCodeTVAPort] != 0);
   cible.MajFraisPort();
+  c.dernierGroupe = compteur;
   return true;
 }
 
@@ -454,7 +456,7 @@ long CPiece::TerminerCopie(CopiePiece& c, long posCible) {
   uint8_t* s = Record();
   const uint8_t* t = cible.Record();
   const uint8_t typeSource = s[kTypePiece], typeCible = t[kTypePiece];
-  const bool echeances = !c.simulation && s[kSansEcheances] == 0 &&
+  const bool echeances = c.echeances && !c.simulation && s[kSansEcheances] == 0 &&
                          (typeCible == TypePiece::kFacture || typeCible == TypePiece::kFactureFournisseur);
   auto fin = [&](bool garder) {
     const bool ouverte = c.transaction;

@@ -88,7 +88,7 @@ const std::vector<MenuDef>& Menus() {
       {kMenuSales, {6214, 6215, 6216, 6217, 0, 5541, 0, 6181, 0, 5740, 20252}, false},
       {kMenuPurchases, {6233, 6234, 6236, 0, 6228, 0, 6264}, false},
       {kMenuStock, {5738, 5739, 6290, 20528, 20530, 0, 6251}, false},
-      {kMenuPrints, {}, false, {{kMenuJournals, {5628, 20788, 20212, 0, 6244}}}},
+      {kMenuPrints, {20138}, false, {{kMenuJournals, {5628, 20788, 20212, 0, 6244}}}},
       {kMenuTools,
        {CTralonApp::ID_NOTES, CTralonApp::ID_MS_FILTERS, CTralonApp::ID_APPARENCE, 20496, 20088,
         CTralonApp::ID_CLASSIFICATION_CLIENTS, 0, CTralonApp::ID_MAJ_DONNEES_DEMO},

@@ -39,6 +39,7 @@
 #include "management/editor/CFactureDoc.h"
 #include "management/editor/CFactureView.h"
 #include "management/variants/CStockDispoParDepotDlg.h"
+#include "ui/controls/EComboDepart.h"
 #include "framework/ketrine/DRubricTable.h"
 #include "ui/browse/CBrowseDlg.h"
 #include "ui/browse/CBrowseGridMethod.h"
@@ -513,6 +514,20 @@ bool CFactureMsg::AppliquerArticle() {
 
 EControl* CFactureMsg::GetControl(uint32_t column, QWidget* parent) {
   EControl* control = EGridMsg::GetControl(column, parent);
+  if ((column == colTVA || column == colTPF || column == colUnitePoids) && control) {
+    // The document's rates, or the weight units: a list whose item data is
+    // the code stored.
+    const EFieldDesc field = control->GetField();
+    delete control->GetWidget();
+    auto* liste = new EComboDepart(static_cast<int>(column), parent);
+    if (column == colUnitePoids)
+      CSociete::RemplirComboUnitePoids(liste);
+    else
+      m_document->GetCopie().RemplirComboTaux(liste, column == colTPF);
+    liste->SetItemsHaveData(true);
+    liste->Bind(field);
+    return liste;
+  }
   if (column != colArticle || !control || dynamic_cast<EEditCombo*>(control)) return control;
   const EFieldDesc field = control->GetField();
   delete control->GetWidget();

@@ -56,9 +56,12 @@ struct CListePiecesServices {
   static bool Copier(const std::vector<long>& selection, Copie& copie, QWidget* parent);
   std::function<bool(const std::vector<long>& selection, Copie& copie, QWidget* parent)> copie = &Copier;
   // The grouping wizard on the headers gathered (target type, source
-  // type), its grouping run when finished; false when cancelled.
+  // type), its grouping run when finished; false when cancelled. The
+  // editor's own by default (CWizRegroupementBL).
+  static bool Regrouper(uint8_t cible, uint8_t source, const std::vector<std::vector<uint8_t>>& entetes,
+                        QWidget* parent);
   std::function<bool(uint8_t cible, uint8_t source, const std::vector<std::vector<uint8_t>>& entetes,
-                     QWidget* parent)> regroupement;
+                     QWidget* parent)> regroupement = &Regrouper;
   // The delivery of the orders given, globally or partly.
   std::function<void(const std::vector<PieceIdentite>& commandes, bool globale, QWidget* parent)> livraison;
   // The settle dialog on the invoice in `facture`'s buffer; true on OK.

@@ -59,6 +59,6 @@ void CPrintRechercheLignes::PrintLines(CRechercheLigPiecesView& view) {
     command = dialog.exec();
   }
   SPrintOption* run = provider;
-  if (!PrepareOutput(run, command)) return;
+  if (!PrepareOutput(run, command, false, &view)) return;
   PrintReport(name, &SPrintRechercheLigne::Callback, run, nullptr, command);
 }

@@ -315,13 +315,7 @@ bool CArticleFiche::EcrireTextesImages() {
   }
   if (m_flags[flagMemoCharge]) {
     CMemos memos;
-    const bool existe = memos.Find(CMemos::memoArticle, code.GetString()) >= 0;
-    const Chaine& rtf = m_textes[texteMemo];
-    if (!rtf.IsEmpty() || existe) {
-      memos.InitBuffer();
-      memos.SetBlobValue(CMemos::kVarCorps, rtf.GetString(), static_cast<size_t>(rtf.GetLength()));
-      if (memos.Enregistrer(CMemos::memoArticle, code.GetString(), rtf.IsEmpty()) < 0) return false;
-    }
+    if (!memos.Ecrire(CMemos::memoArticle, code.GetString(), m_textes[texteMemo])) return false;
     if (!EcrireImage(GetImage(CImages::imageArticle), CImages::imageArticle, code)) return false;
   }
   if (m_flags[flagDescriptionChargee] &&

@@ -28,6 +28,7 @@
 #include "framework/qt/QtText.h"
 #include "framework/quenti/EBIC.h"
 #include "framework/quenti/EIBAN.h"
+#include "management/referenceviews/EnregistrementAnnexes.h"
 
 namespace {
 namespace C = dict::Client;
@@ -804,6 +805,7 @@ bool CClientFiche::IsReportModifiable() const {
 
 bool CClientFiche::Validate(QWidget* parent, Validation& v) {
   uint8_t* r = m_record;
+  m_annexes = {};
   // Birthday.
   auto annee = RecordGet<uint16_t>(r, C::AnneeAnniversaire.offset);
   if (annee >= 1 && annee <= 99) RecordPut<uint16_t>(r, C::AnneeAnniversaire.offset, annee = annee + 1900);
@@ -892,11 +894,7 @@ bool CClientFiche::Validate(QWidget* parent, Validation& v) {
       PutText(r, C::CodeDevise.offset, C::CodeDevise.width,
               Texte(societe, CSociete::kCodeDevise, CSociete::kTailleCodeDevise));
   } else if (v.infosRemplies) {
-    CMemos memos;
-    memos.InitBuffer();
-    memos.SetBlobValue(CMemos::kVarCorps, v.memoRtf.GetString(), static_cast<size_t>(v.memoRtf.GetLength()));
-    memos.Enregistrer(CMemos::memoClient, GetCode().GetString(), v.memoVide);
-    if (v.image) v.image->Enregistrer(CImages::imageClient, GetCode());
+    m_annexes = {true, v.memoVide ? Chaine() : v.memoRtf, v.image};
   }
   DaterFidelite();
   StampNow(r, C::DateModification.offset, C::HeureModification.offset);
@@ -960,6 +958,11 @@ bool CClientFiche::AfterSave(GDataTable& clients) {
       (billing ? fact : liv) = true;
     }
   }
+  if (ok && m_annexes.aEcrire) {
+    CMemos memos;
+    ok = memos.Ecrire(CMemos::memoClient, code.GetString(), m_annexes.memoRtf) &&
+         (!m_annexes.image || EcrireImage(*m_annexes.image, CImages::imageClient, code));
+  }
   if (ok && m_copierFactures) {
     // The family's periodic invoices replace the customer's own, so that a
     // family applied twice gives no second invoice.
@@ -989,5 +992,6 @@ bool CClientFiche::AfterSave(GDataTable& clients) {
   PrendrePrecedent();
   if (!contacts.CloseTransaction()) return false;
   m_copierFactures = false;
+  m_annexes = {};
   return true;
 }

@@ -357,4 +357,11 @@ class CClientFiche {
   bool m_lignesChargees = false;
   int m_reponseFamille = 7;
   bool m_copierFactures = false;
+  // The information page's memo and picture, kept by the checks and
+  // written with the customer.
+  struct Annexes {
+    bool aEcrire = false;
+    Chaine memoRtf;  // empty: no memo
+    CImages* image = nullptr;
+  } m_annexes;
 };

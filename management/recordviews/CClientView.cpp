@@ -191,7 +191,8 @@ void CClientView::RefreshPages() {
   if (!m_fiche) return;
   m_adresses->SetLoaded(false);
   m_contacts->SetLoaded(false);
-  m_infos->SetFilled(false);
+  // During a save the memo and picture typed stay, as the working rows do.
+  if (!m_garderTravail) m_infos->SetFilled(false);
   SetOrigins();
   SyncLoyaltyHistoryPage();
   if (m_histoFidelite) m_histoFidelite->SetRanges();

@@ -222,12 +222,7 @@ bool CFamilleView::EnregistrerMemo() {
   if (!m_memoCharge) return true;
   const Chaine rtf = m_info->GetMemo()->toPlainText().isEmpty() ? Chaine() : m_info->GetMemo()->GetRTF();
   CMemos memos;
-  memos.InitBuffer();
-  memos.SetBlobValue(CMemos::kVarCorps, rtf.GetString(), static_cast<size_t>(rtf.GetLength()));
-  const bool vide = rtf.IsEmpty();
-  const long result = memos.Enregistrer(CMemos::memoFamille, Code().GetString(), vide);
-  // No memo to delete is no failure.
-  return result >= 0 || (vide && memos.Find(CMemos::memoFamille, Code().GetString()) < 0);
+  return memos.Ecrire(CMemos::memoFamille, Code().GetString(), rtf);
 }
 
 void CFamilleView::AfterSave() {

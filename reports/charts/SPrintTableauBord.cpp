@@ -257,6 +257,6 @@ void RunTableauBordReport(QWidget* parent, std::vector<Record> records, const Ch
     command = dialog.GetOutputCommand();
   }
   SPrintOption* run = provider;
-  if (!PrepareOutput(run, command)) return;
+  if (!PrepareOutput(run, command, false, parent)) return;
   provider->RunReport(nullptr, &SPrintTableauBord::Callback, title);
 }

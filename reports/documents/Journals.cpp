@@ -485,7 +485,7 @@ void RunJournal(QWidget* parent, SPrintJal* journal, const Chaine& family, unsig
     if (const EIxIndex* chosen = dialog.GetSortIndex()) index = std::make_unique<EIxIndex>(*chosen);
   }
   SPrintOption* provider = journal;
-  if (!PrepareOutput(provider, command)) return;
+  if (!PrepareOutput(provider, command, false, parent)) return;
   // The till whose name the models show.
   journal->ReadTillName();
   journal->RunReport(index.get(), callback, runTitle);

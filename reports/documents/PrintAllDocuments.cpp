@@ -473,25 +473,8 @@ void RunPrintDocumentList(QWidget* parent) {
     command = dialog.GetOutputCommand();
     if (const EIxIndex* chosen = dialog.GetSortIndex()) index = std::make_unique<EIxIndex>(*chosen);
   }
-  if (command != ID_REPORT_PRINT && command != ID_REPORT_PREVIEW && command != ID_REPORT_PDF &&
-      command != ID_REPORT_EXPORT) {
-    delete provider;
-    return;
-  }
-  provider->m_outputCommand = command;
-  if (command == ID_REPORT_PDF) {
-    const Chaine output = GetTempPdfPath(Text(kStringPreviewTitle));
-    if (output.IsEmpty()) {
-      delete provider;
-      return;
-    }
-    QFile::remove(ToQString(output));
-    provider->SetOutputKind(SPrintBase::kOutputPdf);
-    provider->SetPrinterId(SPrintOption::kPrinterPdf);
-    provider->SetPrefOutputPathName(output);
-  } else if (command == ID_REPORT_EXPORT) {
-    provider->SetOutputKind(SPrintBase::kOutputExport);
-  }
+  SPrintOption* run = provider;
+  if (!PrepareOutput(run, command, false, parent)) return;
   provider->StartComposite(title);
   // The run deletes the provider, which finishes the composite output.
   provider->RunReport(index.get(), PrintDocumentListCallback, Text(kStringPreview) + title,

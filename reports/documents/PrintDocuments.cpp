@@ -1,10 +1,8 @@
 #include "reports/documents/PrintDocuments.h"
 
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
-#include <QStandardPaths>
 #include <cstring>
 #include <memory>
 
@@ -34,7 +32,6 @@ namespace {
 constexpr unsigned kStringTitle = 4791;      // "Impression des pièces"
 constexpr unsigned kStringNoFax = 47910;     // fax not available
 constexpr unsigned kStringMailFailed = 4794;  // "L'envoi du courrier a échoué : %s"
-constexpr unsigned kStringPdfFilter = 62200;  // "Fichiers PDF (*.pdf)"
 constexpr int kCancel = 2;
 
 bool IsOutput(int command) {
@@ -111,14 +108,6 @@ int Marking(const uint8_t* header, bool testClosed) {
   return validated || closed ? SPrintBase::kMarkingNormal : SPrintBase::kMarkingProvisional;
 }
 
-Chaine DesktopPdf(const Chaine& caption) {
-  QString name = ToQString(caption);
-  for (QChar& c : name)
-    if (c == u'/' || c == u'\\' || c == u':' || c.unicode() < 0x20) c = u'_';
-  return FromQString(QStandardPaths::writableLocation(QStandardPaths::DesktopLocation) + u'/' + name +
-                     QStringLiteral(".pdf"));
-}
-
 // The print with another model of the document at `position`.
 void PrintSecond(const SPrintPiece& master, long position, const uint8_t* header, int command,
                  const Chaine& outputFile, CompositeDoc* composite) {
@@ -179,14 +168,6 @@ DocumentPrintServices& DocumentPrintServices::Get() {
         if (!ok) return kCancel;
         master.GetMailRecipients().push_back(FromQString(to.trimmed()));
         return int(ID_REPORT_PDF);
-      },
-      [](const Chaine& proposed, QWidget* parent) {
-        QFileDialog dialog(parent, LoadText(kStringTitle), ToQString(proposed), LoadText(kStringPdfFilter));
-        dialog.setAcceptMode(QFileDialog::AcceptSave);
-        dialog.setFileMode(QFileDialog::AnyFile);
-        dialog.setDefaultSuffix(QStringLiteral("pdf"));
-        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return Chaine();
-        return FromQString(dialog.selectedFiles().front());
       }};
   return services;
 }
@@ -380,7 +361,7 @@ int PrintDocuments(QWidget* parent, const uint8_t* document, const std::vector<i
   // The file asked for a PDF, proposed on the desktop under `caption`; it
   // is replaced only once the PDF is complete.
   auto askFile = [&](const Chaine& caption) {
-    outputFile = services.pdfFile ? services.pdfFile(DesktopPdf(caption), parent) : Chaine();
+    outputFile = AskPdfFile(title, caption, parent);
     return !outputFile.IsEmpty();
   };
 
@@ -428,7 +409,7 @@ int PrintDocuments(QWidget* parent, const uint8_t* document, const std::vector<i
         if (!master->m_options.useDocumentModel && docType >= TypePiece::kDevis && docType <= TypePiece::kFacture)
           RememberModel(*run, position, header, docType, docTtc);
         run->SetMarking(Marking(header, true));
-        if (mode == kPrintModeDialog) run->SetPrefOutputPathName(DesktopPdf(caption));
+        if (mode == kPrintModeDialog) run->SetPrefOutputPathName(DesktopPdfPath(caption));
       } else {
         run->m_position = -1;
         ChooseModel(*run, *master, type, ttc, header, false, nullptr);

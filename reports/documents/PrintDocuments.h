@@ -84,9 +84,6 @@ struct DocumentPrintServices {
   // The e-mail dialog: fills the master's mail recipients; the command
   // (ID_REPORT_PDF to send, 2 to cancel).
   std::function<int(SPrintPiece& master, QWidget* parent)> mailDialog;
-  // The file the PDF of "Fichier PDF" is written to, asked with the
-  // `proposed` one; empty when the user gave none.
-  std::function<Chaine(const Chaine& proposed, QWidget* parent)> pdfFile;
   static DocumentPrintServices& Get();
 };
 

@@ -3,8 +3,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <cstring>
 
 #include "business/company/CInfos.h"
@@ -45,6 +49,28 @@ void ShowRefusal(unsigned id, const Chaine& reason = Chaine()) {
                                 EAppServices::kTaskIconError, 0);
 }
 
+constexpr unsigned kStringPdfFilter = 62200;  // "Fichiers PDF (*.pdf)"
+
+// The file name of the PDF of `title`: what a file name may not hold
+// replaced, "Rapport" before a name that is empty or would be hidden.
+QString PdfFileName(const Chaine& title) {
+  QString name = ToQString(title);
+  name.replace(QRegularExpression(QStringLiteral(R"([/\\:*?"<>|\x00-\x1f])")), QStringLiteral("_"));
+  name = name.trimmed();
+  if (name.isEmpty() || name.startsWith(u'.')) name.prepend(QStringLiteral("Rapport"));
+  return name + QStringLiteral(".pdf");
+}
+
+Chaine AskPdfFileInDialog(const Chaine& caption, const Chaine& proposed, QWidget* parent) {
+  QFileDialog dialog(parent ? parent : QApplication::activeWindow(), ToQString(caption), ToQString(proposed),
+                     LoadText(kStringPdfFilter));
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  dialog.setDefaultSuffix(QStringLiteral("pdf"));
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return Chaine();
+  return FromQString(dialog.selectedFiles().front());
+}
+
 bool IsPrivateFolder(const Chaine& folder) {
   Chaine path = folder;
   while (path.GetLength() > 1 && path[path.GetLength() - 1] == '/') path = path.Left(path.GetLength() - 1);
@@ -70,13 +96,14 @@ SPrintOption::Services& SPrintOption::GetServices() {
       },
       [](const Chaine& title, const ReportCallback& callback, SPrintBase* provider, CompositeDoc* composite,
          int mode) {
-        return CreateReport(QCoreApplication::instance(), CurrentDico(), 0, false, title, callback, provider, composite,
+        return CreateReport(QApplication::instance(), CurrentDico(), 0, false, title, callback, provider, composite,
                             mode);
       },
       []() -> ObjLib* {
         CTralonApp* app = CTralonApp::GetApp();
         return app ? app->GetObjLib() : nullptr;
-      }};
+      },
+      AskPdfFileInDialog};
   return services;
 }
 
@@ -213,20 +240,28 @@ int PrintReport(const Chaine& title, const ReportCallback& callback, SPrintOptio
 Chaine GetTempPdfPath(const Chaine& title) {
   const Chaine folder = GetTempAppDirectory();
   if (!IsPrivateFolder(folder)) return Chaine();
-  QString name = ToQString(title);
-  name.replace(QRegularExpression(QStringLiteral(R"([/\\:*?"<>|\x00-\x1f])")), QStringLiteral("_"));
-  name = name.trimmed();
-  if (name.isEmpty() || name.startsWith(u'.')) name.prepend(QStringLiteral("Rapport"));
   Chaine path = folder;
   if (path.IsEmpty() || path[path.GetLength() - 1] != '/') path += "/";
-  return path + FromQString(name) + ".pdf";
+  return path + FromQString(PdfFileName(title));
 }
 
-bool PrepareOutput(SPrintOption*& provider, int command, bool faxOffered) {
+Chaine DesktopPdfPath(const Chaine& title) {
+  // Without a desktop folder, the user's home.
+  QString folder = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+  if (folder.isEmpty() || !QFileInfo(folder).isDir()) folder = QDir::homePath();
+  return FromQString(QDir(folder).filePath(PdfFileName(title)));
+}
+
+Chaine AskPdfFile(const Chaine& caption, const Chaine& title, QWidget* parent) {
+  const auto& ask = SPrintOption::GetServices().pdfFile;
+  return ask ? ask(caption, DesktopPdfPath(title), parent) : Chaine();
+}
+
+bool PrepareOutput(SPrintOption*& provider, int command, bool faxOffered, QWidget* parent) {
   provider->m_outputCommand = command;
   switch (command) {
     case ID_REPORT_PDF: {
-      const Chaine path = GetTempPdfPath(provider->GetDocumentTitle());
+      const Chaine path = AskPdfFile(provider->GetDocumentTitle(), provider->GetDocumentTitle(), parent);
       if (path.IsEmpty()) break;
       provider->SetOutputKind(SPrintBase::kOutputPdf);
       provider->SetPrinterId(SPrintOption::kPrinterPdf);

@@ -22,6 +22,7 @@ class CCondition;
 class CompositeDoc;
 class ObjLib;
 class EDataTable;
+class QWidget;
 
 // The output commands that end a report dialog.
 enum {
@@ -109,6 +110,10 @@ class SPrintOption : public SPrintBase, public EIxINotify {
         createReport;
     // The model library of the open dossier; null when none.
     std::function<ObjLib*()> modelLibrary;
+    // The file a PDF is written to, asked of the user in a file dialog
+    // titled `caption` that proposes `proposed`; empty when the user gave
+    // none.
+    std::function<Chaine(const Chaine& caption, const Chaine& proposed, QWidget* parent)> pdfFile;
   };
   static Services& GetServices();
 
@@ -153,11 +158,22 @@ int ReportMode(int command);
 // user's own); empty when no such folder can be had.
 Chaine GetTempPdfPath(const Chaine& title);
 
+// The PDF of `title` proposed on the user's desktop (in the home folder
+// when there is no desktop folder).
+Chaine DesktopPdfPath(const Chaine& title);
+
+// The file "Fichier PDF" writes the PDF of `title` to, asked of the user
+// (the file dialog titled `caption`, proposing DesktopPdfPath(title));
+// empty when the user gave none. The engine replaces the file only once
+// the PDF is complete.
+Chaine AskPdfFile(const Chaine& caption, const Chaine& title, QWidget* parent);
+
 // What a report command does with the command that closed its dialog:
-// PDF and export set the output, print and preview nothing, fax goes on
-// only when `faxOffered`. False for a cancel (or a fax not offered): the
-// provider is then deleted and the command stops.
-bool PrepareOutput(SPrintOption*& provider, int command, bool faxOffered = false);
+// PDF asks for its file, export sets the output, print and preview
+// nothing, fax goes on only when `faxOffered`. False for a cancel, a PDF
+// without a file or a fax not offered: the provider is then deleted and
+// the command stops.
+bool PrepareOutput(SPrintOption*& provider, int command, bool faxOffered = false, QWidget* parent = nullptr);
 
 // The generic list call-back: options rubric, range and order, "Infos",
 // the table's buffer under its name, then section 0 per record (the

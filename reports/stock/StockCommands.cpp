@@ -25,7 +25,7 @@ void RunMouvementsStock(QWidget* parent) {
     command = dialog.GetOutputCommand();
   }
   SPrintOption* run = provider;
-  if (!PrepareOutput(run, command)) return;
+  if (!PrepareOutput(run, command, false, parent)) return;
   // The work table of the run gives the order: the lines need no index.
   provider->RunReport(nullptr, &SPrintMouvements::Callback, title);
 }
@@ -44,6 +44,6 @@ void RunEtatStock(QWidget* parent, IStockStateStatistics* statistics) {
     if (const EIxIndex* chosen = dialog.GetSortIndex()) index = std::make_unique<EIxIndex>(*chosen);
   }
   SPrintOption* run = provider;
-  if (!PrepareOutput(run, command)) return;
+  if (!PrepareOutput(run, command, false, parent)) return;
   provider->RunReport(index.get(), &SPrintInventaire::Callback, title);
 }

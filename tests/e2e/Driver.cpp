@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QFileDialog>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -499,6 +500,15 @@ void Driver::Answer(QWidget* modal, QMessageBox::StandardButton button) {
   QAbstractButton* choice = box->button(button);
   ASSERT_TRUE(choice) << "the message has no such button: " << Describe(box).toStdString();
   QTest::mouseClick(choice, Qt::LeftButton, Qt::NoModifier, choice->rect().center());
+}
+
+void Driver::SaveAs(QWidget* modal, const QString& file) {
+  auto* files = qobject_cast<QFileDialog*>(modal);
+  ASSERT_TRUE(files) << Describe(modal).toStdString() << " is no file dialog";
+  auto* name = Find<QLineEdit>(files, u"fileNameEdit"_qs);
+  ASSERT_TRUE(name);
+  Type(name, file, false);
+  Key(name, Qt::Key_Return);
 }
 
 // --- lists -----------------------------------------------------------------------

@@ -151,6 +151,9 @@ class Driver {
   QString Message(const std::function<void()>& open, QMessageBox::StandardButton button, int ms = kTimeout);
   // Answers the message box `box` with its button `button` (a click).
   void Answer(QWidget* box, QMessageBox::StandardButton button);
+  // Answers the file dialog `modal` with `file`, typed as its name, and
+  // Return.
+  void SaveAs(QWidget* modal, const QString& file);
   // The texts of the message boxes that showed and that no step expected:
   // the driver closes them (Escape) after its patience and fails the
   // test.

@@ -13,6 +13,7 @@
 #include "management/app/CTralonApp.h"
 #include "tests/e2e/DocumentSteps.h"
 #include "tests/e2e/FirstDay.h"
+#include "tests/e2e/JournalSteps.h"
 #include "tests/e2e/KorvaneRun.h"
 
 namespace {
@@ -60,6 +61,7 @@ TEST_F(FirstDay, TheShopSetsUpItsDossierAndFindsItAgain) {
     e2e::documents::OrderFromQuote(user, kChiffres);
     e2e::documents::InvoiceOfTheDay(user, 6215, kCommande, kChiffres);
     e2e::PrintInvoiceOfTheDay(user, QString::fromStdString(e2e::g_tmp.Path()));
+    e2e::JournalOfTheDay(user, QString::fromStdString(e2e::g_tmp.Path()) + u"/journal.pdf"_qs, kLignes, kChiffres);
     CheckArticleStock(user, kArticles[0], kStockCafe);
     CheckCustomerBalance(user, u"50.66"_qs);
   });
@@ -73,6 +75,7 @@ TEST_F(FirstDay, TheShopSetsUpItsDossierAndFindsItAgain) {
     CheckPaymentTerms(user);
     CheckCustomer(user);
     e2e::documents::InvoiceAfterRestart(user, kLignes, kCommande, kChiffres);
+    e2e::JournalOfTheDay(user, QString::fromStdString(e2e::g_tmp.Path()) + u"/journal-2.pdf"_qs, kLignes, kChiffres);
     CheckArticleStock(user, kArticles[0], kStockCafe);
     CheckCustomerBalance(user, u"50.66"_qs);
   });

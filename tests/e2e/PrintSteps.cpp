@@ -2,9 +2,7 @@
 // then of the invoices list's, "Fichier PDF" in "Impression des pièces",
 // the file named in the file dialog, and the text of the PDF read back
 // with pdftotext.
-#include <QFileDialog>
 #include <QFileInfo>
-#include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QTabBar>
 #include <QTabWidget>
@@ -28,14 +26,7 @@ QString PrintToPdf(Driver& user, const std::function<bool()>& print, const QStri
                  ASSERT_TRUE(pdf && pdf->isEnabled()) << "\"Fichier PDF\" is not offered: " << Describe(dialog).toStdString();
                  user.Click(pdf);
                },
-               [&](QWidget* modal) {
-                 auto* files = qobject_cast<QFileDialog*>(modal);
-                 ASSERT_TRUE(files) << Describe(modal).toStdString();
-                 auto* name = user.Find<QLineEdit>(files, u"fileNameEdit"_qs);
-                 ASSERT_TRUE(name);
-                 user.Type(name, file, false);
-                 user.Key(name, Qt::Key_Return);
-               }});
+               [&](QWidget* modal) { user.SaveAs(modal, file); }});
   EXPECT_TRUE(WaitFor([&] { return QFileInfo(file).size() > 0; })) << file.toStdString() << " was not written";
   return PdfText(file);
 }

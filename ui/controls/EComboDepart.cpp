@@ -61,7 +61,11 @@ void EComboDepart::UpdateFromRecord() {
   } else if (IsIntegerType(type)) {
     const qlonglong number = value.trimmed().toLongLong();
     selection = int(number);
-    if (m_itemsHaveData) selection = findData(QVariant::fromValue<qlonglong>(number));
+    if (m_itemsHaveData) {
+      selection = -1;
+      for (int item = 0; item < count() && selection < 0; ++item)
+        if (itemData(item).toLongLong() == number) selection = item;
+    }
   }
   SetFilling(true);
   setCurrentIndex(selection >= -1 && selection < count() ? selection : -1);

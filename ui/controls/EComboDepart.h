@@ -23,6 +23,10 @@ class EComboDepart : public QComboBox, public EControl {
   // the text at the start of the record), then shows the bound value.
   void Fill(const EFieldDesc* display = nullptr);
 
+  // The items added by the caller carry the bound value as item data, as
+  // the records listed by Fill do; otherwise an item's index is the value.
+  void SetItemsHaveData(bool on) { m_itemsHaveData = on; }
+
   // Bound value to selection, without counting as the user's change.
   void UpdateFromRecord() override;
 

@@ -129,7 +129,7 @@ TEST_F(MenuCommands, EachCommandReachesItsTargetWithWhatItHandsOver) {
 }
 
 // The journals sit in a menu of a menu, and in the task panel's page of
-// their menu; enabled once their window exists.
+// their menu, after the dashboard's report; enabled once their window exists.
 TEST_F(MenuCommands, TheJournalsAreASubmenuOfThePrints) {
   auto app = StartApp();
   ASSERT_TRUE(app->IsDossierOpen());
@@ -139,8 +139,10 @@ TEST_F(MenuCommands, TheJournalsAreASubmenuOfThePrints) {
   QMenu* prints = frame.menuBar()->findChild<QMenu*>(QStringLiteral("menu63000"));
   ASSERT_TRUE(prints);
   EXPECT_EQ(prints->title(), QStringLiteral("&Impressions"));
-  ASSERT_EQ(prints->actions().size(), 1);
-  QMenu* journals = prints->actions()[0]->menu();
+  // The dashboard's report first, then the journals.
+  ASSERT_EQ(prints->actions().size(), 2);
+  EXPECT_EQ(prints->actions()[0]->text(), QStringLiteral("&Tableau de bord..."));
+  QMenu* journals = prints->actions()[1]->menu();
   ASSERT_TRUE(journals);
   EXPECT_EQ(journals->title(), QStringLiteral("&Journaux"));
   QStringList items;
@@ -149,7 +151,7 @@ TEST_F(MenuCommands, TheJournalsAreASubmenuOfThePrints) {
                                 QStringLiteral("Factures d'acomptes..."), QStringLiteral("-"),
                                 QStringLiteral("&Achats...")}));
   emit journals->aboutToShow();
-  for (int id : {5628, 20788, 20212, 6244}) {
+  for (int id : {20138, 5628, 20788, 20212, 6244}) {
     ASSERT_TRUE(frame.FindCommand(id, true)) << id;
     EXPECT_TRUE(frame.FindCommand(id)->isEnabled()) << id;
     EXPECT_TRUE(frame.FindCommand(id, true)->isEnabled()) << id;

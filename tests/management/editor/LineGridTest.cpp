@@ -41,6 +41,7 @@
 #include "tests/management/editor/EditorFixture.h"
 #include "tests/management/editor/VariantArticles.h"
 #include "ui/browse/CBrowseDlg.h"
+#include "ui/controls/EComboDepart.h"
 #include "ui/grid/CGridCtrl.h"
 
 namespace {
@@ -697,6 +698,68 @@ TEST_F(LineGridTest, AGenericArticleChosenInASaleAsksItsAxisValuesInItsOwnOrder)
   EXPECT_STREQ(reinterpret_cast<const char*>(L() + CLigne::kCodeClasse1 + CLigne::kTailleCodeClasse), "L");
   EXPECT_STREQ(reinterpret_cast<const char*>(L() + CLigne::kDesignation), "Tee RL");
   EXPECT_NE(L()[CLigne::kCodeArticle], 0);
+}
+
+// The VAT, second-tax and weight-unit cells are lists whose item data is
+// the code stored in the line: the document's own rates (code 0 first,
+// the codes without a rate left out), the four weight units.
+TEST_F(LineGridTest, TheTaxAndWeightUnitCellsChooseFromListsOfTheirCodes) {
+  Ouvrir(TypePiece::kFacture);
+  uint8_t* e = R(doc->GetCopie());
+  for (int code = 0; code < CPiece::kNbCodesTaxe; ++code) {
+    RecordPut<double>(e, CPiece::kTauxTVA + 8 * code, code == 1 ? 5.5 : code == 3 ? 20 : 0);
+    RecordPut<double>(e, CPiece::kTauxTPF + 8 * code, code == 2 ? 1.5 : 0);
+    e[CPiece::kTPFUnitaire + code] = 0;
+  }
+  // The second tax and the weight unit are not in the default columns.
+  for (uint32_t column : {CFactureMsg::colTPF, CFactureMsg::colUnitePoids}) {
+    bool shown = false;
+    for (int n = 0; n < grille->GetNbCols(); ++n) shown = shown || grille->GetColId(n) == column;
+    if (!shown) {
+      ASSERT_TRUE(grille->AddCol(column, Chaine(), 60));
+    }
+  }
+  grille->Reset();
+  QWidget parent;
+  const auto liste = [&](uint32_t column) {
+    EControl* control = msg->GetControl(column, &parent);
+    auto* combo = control ? dynamic_cast<EComboDepart*>(control->GetWidget()) : nullptr;
+    if (combo) EControl::SetOrigin(combo, L());
+    return combo;
+  };
+  const struct {
+    uint32_t column;
+    int offset;
+    std::vector<int> codes;
+    int choisi;  // an item picked, and the code it stores
+  } cas[] = {
+      {CFactureMsg::colTVA, CLigne::kCodeTVA, {0, 1, 3}, 2},
+      {CFactureMsg::colTPF, CLigne::kCodeTPF, {0, 2}, 1},
+      {CFactureMsg::colUnitePoids, dict::Ligne::UnitePoids.offset, {0, 1, 2, 3}, 3},
+  };
+  for (const auto& c : cas) {
+    EComboDepart* combo = liste(c.column);
+    ASSERT_NE(combo, nullptr) << c.column;
+    ASSERT_EQ(combo->count(), static_cast<int>(c.codes.size())) << c.column;
+    for (size_t item = 0; item < c.codes.size(); ++item)
+      EXPECT_EQ(combo->itemData(static_cast<int>(item)).toInt(), c.codes[item]) << c.column;
+    // The stored code shows its item, not the item of that index.
+    L()[c.offset] = static_cast<uint8_t>(c.codes.back());
+    combo->UpdateFromRecord();
+    EXPECT_EQ(combo->currentIndex(), static_cast<int>(c.codes.size()) - 1) << c.column;
+    combo->setCurrentIndex(c.choisi);
+    emit combo->activated(c.choisi);
+    EXPECT_EQ(L()[c.offset], c.codes[c.choisi]) << c.column;
+    // A code no item has shows none.
+    L()[c.offset] = 7;
+    combo->UpdateFromRecord();
+    EXPECT_EQ(combo->currentIndex(), -1) << c.column;
+  }
+  EXPECT_EQ(liste(CFactureMsg::colTVA)->itemText(1).trimmed(), QStringLiteral("5.50"));
+  // Other cells keep the grid's own editor.
+  EControl* quantite = msg->GetControl(CFactureMsg::colQuantite, &parent);
+  ASSERT_NE(quantite, nullptr);
+  EXPECT_EQ(dynamic_cast<EComboDepart*>(quantite->GetWidget()), nullptr);
 }
 
 }  // namespace

@@ -401,13 +401,12 @@ class LineSearchPrint : public LineSearch {
       ++m_runs;
       return m_saved.createReport(title, callback, provider, composite, mode);
     };
-    m_pdf = ToQString(GetTempPdfPath(Texte(CPrintRechercheLignes::IDS_APERCU)));
-    ASSERT_FALSE(m_pdf.isEmpty());
-    QFile::remove(m_pdf);
+    // "Fichier PDF" answered with a file of the test's folder.
+    m_pdf = m_dir.filePath(QStringLiteral("lignes.pdf"));
+    SPrintOption::GetServices().pdfFile = [this](const Chaine&, const Chaine&, QWidget*) { return FromQString(m_pdf); };
   }
   void TearDown() override {
     SPrintOption::GetServices() = m_saved;
-    QFile::remove(m_pdf);
     LineSearch::TearDown();
   }
   static Chaine Texte(unsigned id) {

@@ -1211,7 +1211,7 @@ TEST_F(ClientView, TheAccountNumberCheckedIsTheOneStored) {
   EXPECT_EQ(Texte(static_cast<const uint8_t*>(clients.GetBuffer()), C::NoCompte), Chaine("4101"));
 }
 
-TEST_F(ClientView, ASaveFailingOnTheThirdContactLeavesTheCustomerAndItsRowsAsBefore) {
+TEST_F(ClientView, ASaveFailingOnTheThirdContactLeavesTheCustomerItsRowsAndItsMemoAsBefore) {
   const long position = InsertClient("C1");
   ASSERT_GE(InsertContact("C1", "Alice", "", true), 0);
   {
@@ -1229,6 +1229,10 @@ TEST_F(ClientView, ASaveFailingOnTheThirdContactLeavesTheCustomerAndItsRowsAsBef
   ASSERT_NE(view, nullptr);
   for (const char* name : {"Bob A", "Bob B"}) ASSERT_TRUE(AddContact(view, name)->Enregistrer());
   RecordPutText(view->GetBuffer(), C::Nom.offset, C::Nom.width, "Nouveau nom");
+  view->ShowPage(CClientFiche::pageInfos);
+  view->GetInfosPage()->GetMemo()->setFocus();
+  QTest::keyClicks(view->GetInfosPage()->GetMemo(), "Livrer le matin");
+  QCoreApplication::sendPostedEvents();
   view->SetModified(true);
   // The third contact written (after Alice and "Bob A") breaks a rule of
   // the dossier: three first letters unique.
@@ -1248,7 +1252,10 @@ TEST_F(ClientView, ASaveFailingOnTheThirdContactLeavesTheCustomerAndItsRowsAsBef
   CAdresses adresses;
   adresses.SetRangeClient("C1");
   EXPECT_EQ(Count(adresses), 1);
-  // The window keeps what was typed, the contacts included.
+  CMemos memos;
+  EXPECT_LT(memos.Find(CMemos::memoClient, "C1"), 0);
+  // The window keeps what was typed, the contacts and the memo included.
+  EXPECT_EQ(view->GetInfosPage()->GetMemo()->toPlainText().trimmed(), QStringLiteral("Livrer le matin"));
   EXPECT_EQ(Texte(view->GetBuffer(), C::Nom), Chaine("Nouveau nom"));
   view->GetFiche()->RangeContacts();
   EXPECT_EQ(Count(view->GetFiche()->GetContacts()), 3);
@@ -1258,6 +1265,7 @@ TEST_F(ClientView, ASaveFailingOnTheThirdContactLeavesTheCustomerAndItsRowsAsBef
   EXPECT_EQ(StoredContacts("C1"), 3);
   ASSERT_GE(clients.GetEqual(0, "C1\0\0\0\0\0\0\0\0", C::Code.width), 0);
   EXPECT_EQ(Texte(static_cast<const uint8_t*>(clients.GetBuffer()), C::Nom), Chaine("Nouveau nom"));
+  EXPECT_GE(memos.Find(CMemos::memoClient, "C1"), 0);
 }
 
 namespace {

@@ -6,12 +6,15 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QtTest/QTest>
 #include <cstring>
 #include <memory>
 #include <optional>
@@ -110,6 +113,7 @@ class ReportFramework : public ::testing::Test {
     m_library = std::make_unique<ObjLib>(FromQString(m_dir.path()), "FR");
     m_savedLibrary = SPrintOption::GetServices().modelLibrary;
     SPrintOption::GetServices().modelLibrary = [this] { return m_library.get(); };
+    m_savedPdfFile = SPrintOption::GetServices().pdfFile;
     EDataTable naf(kNaf, nullptr);
     for (const char* code : {"AC", "AA", "ABC", "AB"}) {
       naf.InitBuffer();
@@ -120,7 +124,29 @@ class ReportFramework : public ::testing::Test {
   }
   void TearDown() override {
     SPrintOption::GetServices().modelLibrary = m_savedLibrary;
+    SPrintOption::GetServices().pdfFile = m_savedPdfFile;
     EWistral::ResetCurrentUser();
+  }
+  // "Fichier PDF" answered with `file` (none: no file given); the caption
+  // and the file proposed are kept.
+  void AnswerPdfFile(const QString& file) {
+    SPrintOption::GetServices().pdfFile = [this, file](const Chaine& caption, const Chaine& proposed, QWidget*) {
+      m_pdfCaption = ToQString(caption);
+      m_pdfProposed = ToQString(proposed);
+      return FromQString(file);
+    };
+  }
+  // A home folder of the test's own, without a desktop folder yet: its path.
+  QString UseHome() {
+    const QString home = m_dir.filePath(QStringLiteral("maison"));
+    EXPECT_TRUE(QDir().mkpath(home));
+    m_home = std::make_unique<ScopedEnv>("HOME", home.toUtf8().constData());
+    m_xdgConfig = std::make_unique<ScopedEnv>("XDG_CONFIG_HOME", nullptr);
+    return home;
+  }
+  // The PDF files of the test's folder, and any left half-written.
+  QStringList Files() const {
+    return QDir(m_dir.path()).entryList({QStringLiteral("*.pdf*")}, QDir::Files | QDir::Hidden, QDir::Name);
   }
 
   QString Write(const QString& name, const QByteArray& bytes) {
@@ -184,6 +210,9 @@ class ReportFramework : public ::testing::Test {
   QTemporaryDir m_dir;
   std::unique_ptr<ScopedEnv> m_settings;
   std::unique_ptr<ObjLib> m_library;
+  decltype(SPrintOption::Services::pdfFile) m_savedPdfFile;
+  std::unique_ptr<ScopedEnv> m_home, m_xdgConfig;
+  QString m_pdfCaption, m_pdfProposed;
   std::function<ObjLib*()> m_savedLibrary;
   int m_deleted = 0;
 };
@@ -253,13 +282,20 @@ TEST_F(ReportFramework, ListCallbackPlaysInKeyOrderReversedOrBySelection) {
 }
 
 TEST_F(ReportFramework, OutputCommandsSetKindPrinterPathAndMode) {
+  // "Fichier PDF" writes where the user says, asked under the report's title.
+  const QString answer = m_dir.filePath(QStringLiteral("choisi.pdf"));
+  AnswerPdfFile(answer);
   Counted* provider = new Counted(&m_deleted);
   provider->SetDocumentTitle("Liste: NAF");
   SPrintOption* run = provider;
   ASSERT_TRUE(PrepareOutput(run, ID_REPORT_PDF));
   EXPECT_EQ(provider->GetOutputKind(), 8);
   EXPECT_EQ(provider->GetPrinterId(), 4);
-  EXPECT_EQ(ToQString(provider->GetPrefOutputPathName()), ToQString(GetTempAppDirectory()) + QStringLiteral("Liste_ NAF.pdf"));
+  EXPECT_EQ(ToQString(provider->GetPrefOutputPathName()), answer);
+  EXPECT_EQ(m_pdfCaption, QStringLiteral("Liste: NAF"));
+  EXPECT_EQ(QFileInfo(m_pdfProposed).fileName(), QStringLiteral("Liste_ NAF.pdf"));
+  // A mailed PDF stays in the user's private temporary folder.
+  EXPECT_EQ(ToQString(GetTempPdfPath("Liste: NAF")), ToQString(GetTempAppDirectory()) + QStringLiteral("Liste_ NAF.pdf"));
   EXPECT_EQ((QFileInfo(ToQString(GetTempAppDirectory())).permissions() & (QFile::ReadGroup | QFile::ReadOther)), 0);
   EXPECT_EQ(ReportMode(ID_REPORT_PDF), 1);
   EXPECT_EQ(ReportMode(ID_REPORT_PRINT), 1);
@@ -287,6 +323,107 @@ TEST_F(ReportFramework, OutputCommandsSetKindPrinterPathAndMode) {
     EXPECT_EQ(run, nullptr);
   }
   EXPECT_EQ(m_deleted, 5);
+}
+
+// The file proposed for a report's PDF: its title on the desktop, without
+// what a file name may not hold, never empty nor hidden.
+TEST_F(ReportFramework, TheProposedPdfIsTheTitleOnTheDesktop) {
+  const QString home = UseHome();
+  // No desktop folder: the home folder.
+  EXPECT_EQ(ToQString(DesktopPdfPath("Stock")), home + QStringLiteral("/Stock.pdf"));
+  ASSERT_TRUE(QDir(home).mkdir(QStringLiteral("Desktop")));
+  const QString desktop = home + QStringLiteral("/Desktop/");
+  const std::pair<QString, QString> cases[] = {
+      {QStringLiteral("Aperçu du journal des ventes"), QStringLiteral("Aperçu du journal des ventes.pdf")},
+      {QStringLiteral("Ventes 01/02/2026: *tout*"), QStringLiteral("Ventes 01_02_2026_ _tout_.pdf")},
+      {QStringLiteral("a\\b?c\"d<e>f|g\tend"), QStringLiteral("a_b_c_d_e_f_g_end.pdf")},
+      {QStringLiteral("  Stock  "), QStringLiteral("Stock.pdf")},
+      {QString(), QStringLiteral("Rapport.pdf")},
+      {QStringLiteral("   "), QStringLiteral("Rapport.pdf")},
+      {QStringLiteral(".profile"), QStringLiteral("Rapport.profile.pdf")},
+  };
+  for (const auto& [title, file] : cases) {
+    const Chaine text = FromQString(title);
+    EXPECT_EQ(ToQString(DesktopPdfPath(text)), desktop + file) << ToQString(text).toStdString();
+    EXPECT_EQ(QFileInfo(ToQString(GetTempPdfPath(text))).fileName(), file) << ToQString(text).toStdString();
+  }
+}
+
+// No file given for "Fichier PDF" (no answer, or the file dialog closed
+// with Escape): no run, the provider deleted, no file written and nothing
+// said.
+TEST_F(ReportFramework, APdfWithoutAFilePrintsNothing) {
+  int runs = 0;
+  const auto savedCreate = SPrintOption::GetServices().createReport;
+  SPrintOption::GetServices().createReport = [&](const Chaine&, const ReportCallback&, SPrintBase* provider,
+                                                 CompositeDoc*, int) {
+    ++runs;
+    delete provider;
+    return 1;
+  };
+  const QStringList before = Files();
+  for (bool realDialog : {false, true}) {
+    SCOPED_TRACE(realDialog ? "file dialog escaped" : "no file");
+    m_deleted = 0;
+    m_dossier.Messages().Clear();
+    if (realDialog) {
+      SPrintOption::GetServices().pdfFile = m_savedPdfFile;
+      OnNextModal([](QWidget* modal) {
+        ASSERT_TRUE(qobject_cast<QFileDialog*>(modal));
+        QTest::keyClick(modal, Qt::Key_Escape);
+      });
+    } else {
+      AnswerPdfFile(QString());
+    }
+    Counted* provider = NafProvider();
+    provider->SetDocumentTitle("Codes NAF");
+    SPrintOption* run = provider;
+    EXPECT_FALSE(PrepareOutput(run, ID_REPORT_PDF));
+    EXPECT_EQ(run, nullptr);
+    EXPECT_EQ(m_deleted, 1);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_TRUE(m_dossier.Messages().Messages().empty());
+  }
+  EXPECT_EQ(runs, 0);
+  EXPECT_EQ(Files(), before);
+  EXPECT_FALSE(QFile::exists(ToQString(GetTempPdfPath("Codes NAF"))));
+  SPrintOption::GetServices().createReport = savedCreate;
+}
+
+// A file the user chose that exists already is replaced only by a complete
+// PDF: a run that stops half-way (after a line) or is refused leaves it as
+// it was, with no part-written file beside it.
+TEST_F(ReportFramework, AnExistingFileIsReplacedOnlyByACompletePdf) {
+  const QString pdf = Write(QStringLiteral("naf.pdf"), "le PDF d'hier");
+  AnswerPdfFile(pdf);
+  const QStringList before = Files();
+  const auto stopped = [](SReport* handle) {
+    TReportTralon report(handle);
+    report.StartAndPlay(0);
+    return 0;
+  };
+  for (bool refused : {false, true}) {
+    SCOPED_TRACE(refused ? "refused" : "stopped");
+    m_deleted = 0;
+    Counted* provider = NafProvider();
+    provider->SetPrefOutputPathName(Chaine());
+    if (refused) provider->SetModelPath("/nulle/part.xml");
+    SPrintOption* run = provider;
+    ASSERT_TRUE(PrepareOutput(run, ID_REPORT_PDF));
+    EXPECT_EQ(ToQString(run->GetPrefOutputPathName()), pdf);
+    run->RunReport(nullptr, refused ? NafCallback() : ReportCallback(stopped), "Codes NAF");
+    EXPECT_EQ(m_deleted, 1);
+    QFile file(pdf);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("le PDF d'hier"));
+    EXPECT_EQ(Files(), before);
+  }
+  Counted* provider = NafProvider();
+  SPrintOption* run = provider;
+  ASSERT_TRUE(PrepareOutput(run, ID_REPORT_PDF));
+  run->RunReport(nullptr, NafCallback(), "Codes NAF");
+  EXPECT_TRUE(PdfText(pdf).contains(QStringLiteral("AA Activité AA AB Activité AB"))) << PdfText(pdf).toStdString();
+  EXPECT_EQ(Files(), before);
 }
 
 TEST_F(ReportFramework, StartAndPlayStartsOnceAndOptionsRubricMayBeNone) {
@@ -620,15 +757,34 @@ TEST_F(ReportFramework, ReportCommandMakesARealPdf) {
   QCoreApplication::processEvents();
   dialog.OnCommand(ID_REPORT_PDF);
   ASSERT_EQ(dialog.GetOutputCommand(), ID_REPORT_PDF);
+  // The file dialog proposes the report's title on the desktop; the user
+  // types another file.
+  const QString pdf = m_dir.filePath(QStringLiteral("codes.pdf"));
+  const QString home = UseHome();
+  ASSERT_TRUE(QDir(home).mkdir(QStringLiteral("Desktop")));
+  QString title, proposed;
+  OnNextModal([&](QWidget* modal) {
+    auto* files = qobject_cast<QFileDialog*>(modal);
+    ASSERT_TRUE(files);
+    title = files->windowTitle();
+    auto* name = files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    ASSERT_TRUE(name);
+    proposed = QDir(files->directory()).filePath(name->text());
+    name->setText(pdf);
+    QTest::keyClick(name, Qt::Key_Return);
+    if (!files->isVisible()) return;
+    ADD_FAILURE() << "the file dialog did not take " << pdf.toStdString();
+    files->reject();
+  });
   SPrintOption* run = provider;
-  ASSERT_TRUE(PrepareOutput(run, dialog.GetOutputCommand()));
-  const QString pdf = ToQString(provider->GetPrefOutputPathName());
-  EXPECT_EQ(QFileInfo(pdf).fileName(), QStringLiteral("Codes NAF.pdf"));
+  ASSERT_TRUE(PrepareOutput(run, dialog.GetOutputCommand(), false, &dialog));
+  EXPECT_EQ(title, QStringLiteral("Codes NAF"));
+  EXPECT_EQ(proposed, home + QStringLiteral("/Desktop/Codes NAF.pdf"));
+  EXPECT_EQ(ToQString(provider->GetPrefOutputPathName()), pdf);
   run->RunReport(dialog.GetSortIndex(), NafCallback(), "Codes NAF");
   EXPECT_EQ(m_deleted, 1);
   const QString text = PdfText(pdf);
   EXPECT_TRUE(text.contains(QStringLiteral("AA Activité AA AB Activité AB ABC Activité ABC AC Activité AC"))) << text.toStdString();
-  QFile::remove(pdf);
 }
 
 }  // namespace

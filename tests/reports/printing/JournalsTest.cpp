@@ -309,7 +309,8 @@ TEST_F(Journals, PurchasesByTwoPrefixesInTwoCurrencies) {
 namespace {
 
 // The sales journal that comes with the program: each invoice's line, the
-// currency's total and its VAT breakdown.
+// currency's total and its VAT breakdown, whose total gives the bases and
+// the VAT.
 TEST_F(Journals, TheProgramsSalesJournalShowsEachInvoiceAndTheTotals) {
   Document(TypePiece::kFacture, "FA", 1, "EUR", 68.6);
   Document(TypePiece::kFacture, "FA", 2, "EUR", 31.4);
@@ -320,7 +321,8 @@ TEST_F(Journals, TheProgramsSalesJournalShowsEachInvoiceAndTheTotals) {
   for (const QString& expected :
        {QStringLiteral("Journal des ventes"), QStringLiteral("03/02/2026 FA 1 C1 68.60 13.72 82.32"),
         QStringLiteral("03/02/2026 FA 2 C1 31.40 6.28 37.68"), QStringLiteral("Total EUR 100.00 20.00 120.00"),
-        QStringLiteral("Ventilation TVA"), QStringLiteral("TVA 20.00 100.00 20.00")})
+        QStringLiteral("Ventilation TVA"), QStringLiteral("TVA 20.00 100.00 20.00"),
+        QStringLiteral("Total TVA 100.00 20.00")})
     EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << " not in: " << text.toStdString();
 }
 

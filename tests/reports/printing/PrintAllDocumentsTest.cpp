@@ -427,9 +427,10 @@ TEST_F(PrintAllDocuments, TheCommandPrintsTheDocumentsItsDialogChose) {
   ReportKey("Pieces de Vente!Facture HT")["Modele"].Set(Chaine("Facture std"));
   auto* company = static_cast<uint8_t*>(m_dossier.Societe().GetBuffer());
   company[dict::Societe::ModelesTTCVentes.offset] = 0;
-  const QString pdf = ToQString(GetTempPdfPath("Aperçu des pièces"));
-  ASSERT_FALSE(pdf.isEmpty());
-  QFile::remove(pdf);
+  // "Fichier PDF" answered with a file of the test's folder.
+  const QString pdf = m_dir.filePath(QStringLiteral("pieces.pdf"));
+  const auto savedFile = SPrintOption::GetServices().pdfFile;
+  SPrintOption::GetServices().pdfFile = [pdf](const Chaine&, const Chaine&, QWidget*) { return FromQString(pdf); };
   OnNextModal([](QWidget* modal) {
     auto* dialog = dynamic_cast<CDlgPrintAllPieces*>(modal);
     ASSERT_NE(dialog, nullptr);
@@ -452,7 +453,7 @@ TEST_F(PrintAllDocuments, TheCommandPrintsTheDocumentsItsDialogChose) {
   EXPECT_FALSE(text.contains(QStringLiteral("Piece FA 3"))) << text.toStdString();  // out of the period
   // The type is kept for the next opening.
   EXPECT_EQ(ReportKey("Impression des pièces")["Type de Pièce"].Get(0u), uint32_t(TypePiece::kFacture));
-  QFile::remove(pdf);
+  SPrintOption::GetServices().pdfFile = savedFile;
 }
 
 }  // namespace

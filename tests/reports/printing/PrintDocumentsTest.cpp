@@ -101,8 +101,8 @@ class PrintDocuments : public ::testing::Test {
     SPrintOption::GetServices().modelLibrary = [this] { return m_library.get(); };
     m_savedDialog = DocumentPrintServices::Get().printDialog;
     m_savedMailDialog = DocumentPrintServices::Get().mailDialog;
-    m_savedPdfFile = DocumentPrintServices::Get().pdfFile;
-    DocumentPrintServices::Get().pdfFile = [this](const Chaine&, QWidget*) { return FromQString(PdfPath()); };
+    m_savedPdfFile = SPrintOption::GetServices().pdfFile;
+    SPrintOption::GetServices().pdfFile = [this](const Chaine&, const Chaine&, QWidget*) { return FromQString(PdfPath()); };
     DocumentPrintServices::Get().printDialog = [this](SPrintPiece& master, GDocument*, QWidget*) {
       ++m_dialogs;
       master.SetTraceOutput(FromQString(m_dir.filePath(QStringLiteral("trace.txt"))));
@@ -127,7 +127,7 @@ class PrintDocuments : public ::testing::Test {
     SPrintOption::GetServices().modelLibrary = m_savedLibrary;
     DocumentPrintServices::Get().printDialog = m_savedDialog;
     DocumentPrintServices::Get().mailDialog = m_savedMailDialog;
-    DocumentPrintServices::Get().pdfFile = m_savedPdfFile;
+    SPrintOption::GetServices().pdfFile = m_savedPdfFile;
     CompositeDoc::SetPreviewOpener({});
   }
 
@@ -216,7 +216,7 @@ class PrintDocuments : public ::testing::Test {
   std::unique_ptr<ObjLib> m_library;
   std::function<ObjLib*()> m_savedLibrary;
   std::function<int(SPrintPiece&, GDocument*, QWidget*)> m_savedDialog;
-  std::function<Chaine(const Chaine&, QWidget*)> m_savedPdfFile;
+  decltype(SPrintOption::Services::pdfFile) m_savedPdfFile;
   std::function<int(SPrintPiece&, QWidget*)> m_savedMailDialog;
   int m_command = ID_REPORT_PDF;
   int m_copies = -1;

@@ -61,14 +61,14 @@ class ProgramModels : public ::testing::Test {
     SPrintOption::GetServices().modelLibrary = [this] { return m_library.get(); };
     DocumentPrintServices& services = DocumentPrintServices::Get();
     m_savedDialog = services.printDialog;
-    m_savedFile = services.pdfFile;
+    m_savedFile = SPrintOption::GetServices().pdfFile;
     // "Fichier PDF" with the model the dialog shows first.
     services.printDialog = [this](SPrintPiece& master, GDocument*, QWidget*) {
       master.SetModelName(kStandard);
       master.SetModelPath(m_library->GetPath(master.GetModelFamily(), kStandard));
       return int(ID_REPORT_PDF);
     };
-    services.pdfFile = [this](const Chaine& proposed, QWidget*) {
+    SPrintOption::GetServices().pdfFile = [this](const Chaine&, const Chaine& proposed, QWidget*) {
       m_proposed = ToQString(proposed);
       return FromQString(m_answer);
     };
@@ -84,7 +84,7 @@ class ProgramModels : public ::testing::Test {
   void TearDown() override {
     SPrintOption::GetServices().modelLibrary = m_savedLibrary;
     DocumentPrintServices::Get().printDialog = m_savedDialog;
-    DocumentPrintServices::Get().pdfFile = m_savedFile;
+    SPrintOption::GetServices().pdfFile = m_savedFile;
   }
 
   QString ProgramFolder() const { return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("modeles")); }
@@ -156,7 +156,7 @@ class ProgramModels : public ::testing::Test {
   std::unique_ptr<ObjLib> m_library;
   std::function<ObjLib*()> m_savedLibrary;
   std::function<int(SPrintPiece&, GDocument*, QWidget*)> m_savedDialog;
-  std::function<Chaine(const Chaine&, QWidget*)> m_savedFile;
+  decltype(SPrintOption::Services::pdfFile) m_savedFile;
   QString m_answer;
   QString m_proposed;
 };

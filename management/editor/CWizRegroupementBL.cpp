@@ -1,0 +1,532 @@
+#include "management/editor/CWizRegroupementBL.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <cstring>
+
+#include "business/catalogue/CDepot.h"
+#include "business/catalogue/RecordBytes.h"
+#include "business/company/CSociete.h"
+#include "business/documents/CFraisPort.h"
+#include "business/documents/CLigne.h"
+#include "business/documents/CLigneComp.h"
+#include "business/documents/CPieceTxt.h"
+#include "business/documents/TypePiece.h"
+#include "data/EAppServices.h"
+#include "data/Rounding.h"
+#include "dict/Piece.h"
+#include "framework/qt/QtText.h"
+#include "framework/wistral/EWistral.h"
+#include "management/editor/CFactureDoc.h"
+#include "management/editor/COuvrirPiecesView.h"
+#include "management/editor/FactureDocOutils.h"
+#include "ui/controls/CDateEdit.h"
+#include "ui/controls/CProgressDlg.h"
+
+namespace {
+
+enum : unsigned {
+  kConfirmer = 5654,        // "Confirmez-vous l'opération ?"
+  kDroitRefuse = 5805,
+  kPiecesGenerees = 5940,   // "%d pièce(s) générée(s)"
+  kVisualiser = 6815,
+  kReference = 4793,        // "%s du %s"
+  kSocieteOccupee = 63450,
+  kRegroupement = 63451,
+  kEnCours = 63452,
+  kSousTotal = 63453,       // "Sous-total %s"
+  kAucune = 63454,
+  kTitre = 63455,           // "Regroupement de "
+  kPageTitre = 63457,
+  kPageSousTitre = 63458,
+  kGroupeNature = 63459,
+  kNature = 63460,
+  kDate = 63461,
+  kGroupeOptions = 63462,
+  kRegrouper = 63463,
+  kTextes = 63464,
+  kSousTotalPar = 63465,
+  kLivraison = 63466,
+  kGroupeDate = 63467,      // "Choisir la date des %s à générer :"
+  kArret = 63468,           // "Le regroupement s'est arrêté sur la pièce : %s."
+};
+
+Chaine Texte(unsigned id) {
+  Chaine texte;
+  texte.LoadString(id);
+  return texte;
+}
+QString QTexte(unsigned id) { return ToQString(Texte(id)); }
+
+template <class W>
+W* Nomme(W* widget, int id) {
+  widget->setObjectName(QString("ctl%1").arg(id));
+  return widget;
+}
+
+Chaine Champ(const uint8_t* r, int offset, int width) {
+  return Chaine(reinterpret_cast<const char*>(r + offset), width, true);
+}
+double D(const uint8_t* r, int offset) { return RecordGet<double>(r, offset); }
+
+Chaine DepotDefaut() {
+  const uint8_t* societe = EAppServices::CurrentSocieteRecord();
+  return societe ? Champ(societe, CSociete::kDepotDefaut, CPiece::kTailleCodeDepot) : Chaine();
+}
+
+// The tax code of the header's shipping costs; 0 when they bear none.
+uint8_t TaxePort(const uint8_t* h) {
+  if (!h[CPiece::kCodeFraisPort]) return 0;
+  CFraisPort frais;
+  char cle[CFraisPort::kTailleCode] = {};
+  std::memcpy(cle, h + CPiece::kCodeFraisPort, std::min<size_t>(CPiece::kTailleCodeFraisPort, sizeof cle) - 1);
+  if (frais.GetEqual(0, cle, sizeof cle) < 0) return 0;
+  const auto* f = static_cast<const uint8_t*>(frais.GetBuffer());
+  return f[CFraisPort::kSoumisTVA] ? f[CFraisPort::kCodeTVA] : 0;
+}
+
+uint8_t ModeTTC(const uint8_t* h) { return h[dict::Piece::RemiseTTC.offset] ? h[CPiece::kSaisieTTC] : 0; }
+
+// Whether two sources go into the same new document.
+bool MemeDocument(const uint8_t* a, const uint8_t* b) {
+  return std::memcmp(a + CPiece::kCodeTiers, b + CPiece::kCodeTiers, CPiece::kTailleCodeTiers) == 0 &&
+         std::memcmp(a + CPiece::kCodeDevise, b + CPiece::kCodeDevise, CPiece::kTailleCodeDevise) == 0 &&
+         ModeTTC(a) == ModeTTC(b) && TaxePort(a) == TaxePort(b);
+}
+
+bool IsVente(uint8_t type) { return type >= TypePiece::kDevis; }
+
+// The header amounts the sources of a new document add up.
+constexpr int kMontantsCumules[] = {
+    dict::Piece::FraisPortHT.offset,    dict::Piece::Ajustement.offset,       dict::Piece::MontantRemise.offset,
+    dict::Piece::MontantRemiseTTC.offset, dict::Piece::MontantRemiseSupp.offset, dict::Piece::MontantEscompte.offset,
+};
+
+}  // namespace
+
+// --- The options page --------------------------------------------------------------
+
+CWizRegroupementBL3::CWizRegroupementBL3(CWizRegroupementBL& sheet)
+    : CWizPropertyPage(IDD, 0, kPageTitre, kPageSousTitre), m_sheet(sheet) {
+  auto* layout = new QVBoxLayout(this);
+  m_groupe = Nomme(new QGroupBox(QTexte(kGroupeNature)), IDC_GROUPE);
+  auto* grille = new QGridLayout(m_groupe);
+  m_labelNature = Nomme(new QLabel(QTexte(kNature)), IDC_LABEL_NATURE);
+  m_nature = Nomme(new QComboBox, IDC_NATURE);
+  m_date = new CDateEdit(IDC_DATE, m_groupe);
+  m_date->setCalendarPopup(true);
+  grille->addWidget(m_labelNature, 0, 0);
+  grille->addWidget(m_nature, 0, 1);
+  grille->addWidget(new QLabel(QTexte(kDate)), 1, 0);
+  grille->addWidget(m_date, 1, 1);
+  layout->addWidget(m_groupe);
+  auto* options = new QGroupBox(QTexte(kGroupeOptions));
+  auto* colonne = new QVBoxLayout(options);
+  m_regrouper = Nomme(new QCheckBox(QTexte(kRegrouper)), IDC_REGROUPER);
+  m_textes = Nomme(new QCheckBox(QTexte(kTextes)), IDC_TEXTES);
+  m_sousTotal = Nomme(new QCheckBox, IDC_SOUS_TOTAL);
+  m_livraison = Nomme(new QCheckBox(QTexte(kLivraison)), IDC_LIVRAISON);
+  for (QCheckBox* box : {m_regrouper, m_textes, m_sousTotal, m_livraison}) {
+    colonne->addWidget(box);
+    connect(box, &QCheckBox::toggled, this, [this] { SuivreOptions(); });
+  }
+  layout->addWidget(options);
+  layout->addStretch();
+  connect(m_nature, &QComboBox::currentIndexChanged, this, [this](int index) {
+    if (index >= 0) m_sheet.SetCible(static_cast<uint8_t>(m_nature->itemData(index).toInt()));
+  });
+}
+
+bool CWizRegroupementBL3::OnInitDialog() {
+  EDate aujourdhui;
+  aujourdhui.Today();
+  m_date->SetDate(CDepot::GetDateMiniPiece(aujourdhui, DepotDefaut()));
+  // The kinds after the source's, up to the invoice of its side.
+  const uint8_t source = m_sheet.GetSource();
+  const uint8_t fin = IsVente(source) ? TypePiece::kFacture : TypePiece::kFactureFournisseur;
+  m_nature->blockSignals(true);
+  for (int type = source + 1; type <= fin; ++type)
+    m_nature->addItem(ToQString(TypePiece::GetNomPluriel(static_cast<uint8_t>(type))), type);
+  const int choisie = m_nature->findData(m_sheet.GetCible());
+  m_nature->setCurrentIndex(choisie >= 0 ? choisie : 0);
+  m_nature->blockSignals(false);
+  if (m_nature->count() > 0) {
+    m_sheet.SetCible(static_cast<uint8_t>(m_nature->currentData().toInt()));
+  } else {
+    m_nature->hide();
+    m_labelNature->hide();
+    Chaine titre;
+    titre.Format(Texte(kGroupeDate).GetString(), TypePiece::GetNomPluriel(m_sheet.GetCible()).GetString());
+    m_groupe->setTitle(ToQString(titre));
+  }
+  Chaine sousTotal;
+  sousTotal.Format(Texte(kSousTotalPar).GetString(), TypePiece::GetNom(source).GetString());
+  m_sousTotal->setText(ToQString(sousTotal));
+  SuivreOptions();
+  return CWizPropertyPage::OnInitDialog();
+}
+
+void CWizRegroupementBL3::SuivreOptions() {
+  // Merging the lines of an article and a sub-total per source exclude
+  // each other; merging is offered from quotes, receipt notes and delivery
+  // notes only.
+  const uint8_t source = m_sheet.GetSource();
+  const bool fusion = source == TypePiece::kBonReception || source == TypePiece::kDevis ||
+                      source == TypePiece::kBonLivraison || source == TypePiece::kTicketCaisse;
+  m_regrouper->setEnabled(fusion && !m_sousTotal->isChecked());
+  m_sousTotal->setEnabled(!m_regrouper->isChecked());
+}
+
+void CWizRegroupementBL3::OnSetActive() { SetWizardButtons(CWizPropertySheet::kFinish); }
+
+bool CWizRegroupementBL3::OnWizardFinish() {
+  const uint8_t cible = m_sheet.GetCible();
+  const EDate date = m_date->GetDate();
+  const int droit = CFactureDoc::GetDroitModif(cible);
+  if (droit && !EWistral::HasRight(droit)) {
+    EAppServices::ShowTaskMessage(this, Texte(kDroitRefuse), EAppServices::kTaskButtonOk, Chaine(),
+                                  EAppServices::kTaskIconError, 0);
+    return false;
+  }
+  if (!date.IsValid()) return false;
+  if (CSociete* societe = facture::Societe()) {
+    CPiece pieces;
+    if (!societe->CheckChronologiePiece(this, cible, date, "REG", &pieces, false)) return false;
+  }
+  CDepot::CheckDatePiece(this, DepotDefaut(), date, true);
+  if (EAppServices::ShowTaskMessage(this, Texte(kConfirmer), EAppServices::kTaskButtonYes | EAppServices::kTaskButtonNo,
+                                    m_sheet.GetTitre(), EAppServices::kTaskIconInformation,
+                                    EAppServices::kTaskButtonNo) != EAppServices::kIdYes)
+    return false;
+  m_sheet.m_date = date;
+  m_sheet.m_regrouperArticles = m_regrouper->isEnabled() && m_regrouper->isChecked();
+  m_sheet.m_lignesTexte = m_textes->isChecked();
+  m_sheet.m_sousTotal = m_sousTotal->isEnabled() && m_sousTotal->isChecked();
+  m_sheet.m_nouvelleLivraison = m_livraison->isChecked();
+  return true;
+}
+
+// --- The sheet ---------------------------------------------------------------------
+
+CWizRegroupementBL::CWizRegroupementBL(unsigned captionId, QWidget* parent, uint8_t source, uint8_t cible)
+    : CWizPropertySheet(captionId, parent),
+      m_source(source),
+      m_cible(cible),
+      m_sources(std::make_unique<CPieceTemp>()) {
+  setObjectName("wizRegroupement");
+  m_titre = Texte(kTitre) + TypePiece::GetNomPluriel(source);
+  setWindowTitle(ToQString(m_titre));
+  m_date.Today();
+  m_page3 = new CWizRegroupementBL3(*this);
+  AddPage(m_page3);
+}
+
+CWizRegroupementBL::~CWizRegroupementBL() = default;
+
+bool CWizRegroupementBL::IsSourcePossible(uint8_t source) {
+  using namespace TypePiece;
+  return source == kCommandeFournisseur || source == kBonReception || source == kDevis || source == kCommandeClient ||
+         source == kBonLivraison;
+}
+
+bool CWizRegroupementBL::IsAdmise(const uint8_t* entete) {
+  if (entete[CPiece::kTypePiece] == TypePiece::kDevis && entete[CPiece::kEtatDevis] == CPiece::kDevisRefuse)
+    return false;
+  return entete[CPiece::kCloture] == 0;
+}
+
+bool CWizRegroupementBL::AjouterSource(const uint8_t* entete) {
+  if (!m_sources || entete[CPiece::kTypePiece] != m_source || !IsAdmise(entete)) return false;
+  m_sources->InitBuffer();
+  std::memcpy(m_sources->GetBuffer(), entete, static_cast<size_t>(m_sources->GetSizeBuffer()));
+  return m_sources->Insert() >= 0;
+}
+
+long CWizRegroupementBL::GetNbSources() {
+  long n = 0;
+  if (m_sources)
+    for (long p = m_sources->GetFirst(dict::Piece::Key2.number); p >= 0; p = m_sources->GetNext()) ++n;
+  return n;
+}
+
+void CWizRegroupementBL::LibererTravail() { m_sources.reset(); }
+
+void CWizRegroupementBL::Regrouper() {
+  m_generees.clear();
+  if (!m_sources) return;
+  QWidget* parent = parentWidget();
+  auto* societe = facture::Societe();
+  if (!societe || societe->InitSociete() < 0 || societe->LockSociete(societe->GetCurrent(), false) < 0) {
+    EAppServices::ShowTaskMessage(parent, Texte(kSocieteOccupee), EAppServices::kTaskButtonOk, Chaine(),
+                                  EAppServices::kTaskIconWarning, 0);
+    return;
+  }
+  // The sources in party order, those of one new document together.
+  std::vector<std::vector<std::vector<uint8_t>>> documents;
+  for (long p = m_sources->GetFirst(dict::Piece::Key2.number); p >= 0; p = m_sources->GetNext()) {
+    const auto* h = static_cast<const uint8_t*>(m_sources->GetBuffer());
+    if (documents.empty() || !MemeDocument(documents.back().front().data(), h)) documents.emplace_back();
+    documents.back().emplace_back(h, h + CPiece::kTailleRecord);
+  }
+  {
+    facture::WaitCursor attente;
+    CProgressClient progression(Texte(kRegroupement));
+    progression.Create(parent);
+    progression.SetActionText(Texte(kEnCours));
+    for (const auto& groupe : documents) {
+      const long position = EcrireDocument(groupe);
+      if (position < 0) break;
+      m_generees.push_back(position);
+    }
+    progression.DestroyWindow();
+  }
+  Rapport();
+}
+
+long CWizRegroupementBL::EcrireDocument(const std::vector<std::vector<uint8_t>>& groupe) {
+  QWidget* parent = parentWidget();
+  CPiece cible;
+  cible.InitBuffer();
+  auto* t = static_cast<uint8_t*>(cible.GetBuffer());
+  std::memcpy(t, groupe.front().data(), std::min<size_t>(groupe.front().size(), cible.GetSizeBuffer()));
+  t[CPiece::kTypePiece] = m_cible;
+  std::memset(t + CPiece::kPrefixePiece, 0, CPiece::kTaillePrefixe);
+  RecordPut<int32_t>(t, CPiece::kNumeroPiece, 0);
+  RecordPut<EDate>(t, CPiece::kDatePiece, m_date);
+  std::memset(t + CPiece::kIdentiteTransfert, 0, CPiece::kTailleIdentite);
+  t[CPiece::kCloture] = 0;
+
+  Chaine titreEchec;
+  const auto echec = [&](const Chaine& raison) {
+    if (cible.IsInTransaction()) cible.AbortTransaction();
+    Chaine instruction;
+    instruction.Format(Texte(kArret).GetString(), titreEchec.GetString());
+    EAppServices::ShowTaskMessage(parent, instruction, EAppServices::kTaskButtonOk, raison,
+                                  EAppServices::kTaskIconError, 0);
+    return -1L;
+  };
+  if (!cible.StartTransaction()) return echec(Chaine());
+
+  std::vector<std::unique_ptr<CPiece>> sources;
+  std::vector<CPiece::CopiePiece> copies;
+  sources.reserve(groupe.size());
+  copies.reserve(groupe.size());
+  Chaine memo = Texte(kRegroupement);
+  int32_t dernierGroupe = 0;
+  double montants[std::size(kMontantsCumules)] = {};
+  bool remisesDiffere = false, remisesSuppDiffere = false;
+  for (const auto& entete : groupe) {
+    const uint8_t* h = entete.data();
+    char prefixe[CPiece::kTaillePrefixe + 1] = {};
+    std::memcpy(prefixe, h + CPiece::kPrefixePiece, CPiece::kTaillePrefixe);
+    auto source = std::make_unique<CPiece>();
+    if (source->GetPiece(h[CPiece::kTypePiece], prefixe, RecordGet<int32_t>(h, CPiece::kNumeroPiece)) < 0) {
+      CPiece nom;
+      std::memcpy(nom.GetBuffer(), h, CPiece::kTailleIdentite);
+      titreEchec = nom.GetTitrePiece(false);
+      return echec(Chaine());
+    }
+    const auto* s = static_cast<const uint8_t*>(source->GetBuffer());
+    titreEchec = source->GetTitrePiece(false);
+    const EDate dateSource = RecordGet<EDate>(s, CPiece::kDatePiece);
+    for (size_t i = 0; i < std::size(kMontantsCumules); ++i) montants[i] += D(s, kMontantsCumules[i]);
+    const uint8_t* premiere = groupe.front().data();
+    remisesDiffere = remisesDiffere || D(s, CPiece::kTauxRemise) != D(premiere, CPiece::kTauxRemise);
+    remisesSuppDiffere = remisesSuppDiffere || D(s, CPiece::kTauxRemiseSupp) != D(premiere, CPiece::kTauxRemiseSupp);
+
+    CPiece::CopiePiece c;
+    c.mode = 1;
+    c.cible = &cible;
+    c.numeroter = sources.empty();
+    c.contexte = "REG";
+    c.parent = parent;
+    c.lignesTexte = m_lignesTexte;
+    c.dateCible = m_nouvelleLivraison;
+    c.ligneReference = false;
+    c.texte = false;
+    c.sousTotaux = !m_sousTotal;
+    c.echeances = false;
+    c.dernierGroupe = dernierGroupe;
+    if (!source->PreparerCopie(c)) return echec(cible.GetErreurEnregistrement());
+    dernierGroupe = c.dernierGroupe;
+
+    Chaine reference;
+    reference.Format(Texte(kReference).GetString(), titreEchec.GetString(), dateSource.DateToString().GetString());
+    memo += "\n" + reference;
+    if (m_sousTotal) {
+      CLigne& lignes = *cible.GetLignes();
+      lignes.InitBuffer();
+      auto* l = static_cast<uint8_t*>(lignes.GetBuffer());
+      std::memcpy(l, t, CPiece::kTailleIdentite);
+      RecordPut<int32_t>(l, CLigne::kGroupe, ++dernierGroupe);
+      RecordPut<double>(l, CLigne::kPosition, CLigne::kPositionFin);
+      l[CLigne::kTypeLigne] = CLigne::kLigneSousTotal;
+      RecordPut<EDate>(l, CLigne::kDatePiece, m_date);
+      Chaine designation;
+      designation.Format(Texte(kSousTotal).GetString(), reference.GetString());
+      RecordPutText(l, CLigne::kDesignation, CLigne::kTailleDesignation, designation.GetString());
+      lignes.SetDescription({});
+      if (lignes.Insert() < 0) return echec(Chaine());
+    }
+    sources.push_back(std::move(source));
+    copies.push_back(c);
+  }
+
+  // What follows concerns the new document as a whole: the failure names
+  // its first source.
+  titreEchec = sources.front()->GetTitrePiece(false);
+  // Sources with other footer rates leave the discounts as amounts.
+  for (size_t i = 0; i < std::size(kMontantsCumules); ++i) RecordPut<double>(t, kMontantsCumules[i], montants[i]);
+  if (remisesDiffere) {
+    RecordPut<double>(t, CPiece::kTauxRemise, 0);
+    t[dict::Piece::RemiseEnMontant.offset] = 1;
+  }
+  if (remisesSuppDiffere) {
+    RecordPut<double>(t, CPiece::kTauxRemiseSupp, 0);
+    t[dict::Piece::RemiseSuppEnMontant.offset] = 1;
+  }
+  if (m_nouvelleLivraison) RecordPut<EDate>(t, CPiece::kDateLivraison, m_date);
+  if (m_regrouperArticles && !FusionnerArticles(cible)) return echec(Chaine());
+  {
+    CPieceTxt textes;
+    textes.SetTexte(memo.PlainTextToRtf().GetString());
+    if (textes.SavePieceTxt(t) < 0) return echec(Chaine());
+  }
+
+  const long position = cible.EnregistrerPiece(true, 1, nullptr, dernierGroupe);
+  if (position < 0) return echec(cible.GetErreurEnregistrement());
+  for (size_t i = 0; i < sources.size(); ++i) {
+    copies[i].echeances = i + 1 == sources.size();
+    if (sources[i]->TerminerCopie(copies[i], position) < 0) return echec(cible.GetErreurEnregistrement());
+  }
+  if (!cible.CloseTransaction()) return echec(Chaine());
+  return position;
+}
+
+bool CWizRegroupementBL::FusionnerArticles(CPiece& cible) {
+  struct Ligne {
+    long position;
+    std::vector<uint8_t> r;
+  };
+  CLigne& lignes = *cible.GetLignes();
+  CLigneComp& composants = *cible.GetLignesComp();
+  cible.SetKeyRangeLignes();
+  std::vector<Ligne> gardees;
+  const int decimales = EAppServices::CurrentDecimals().unitPrices;
+  const auto memeArticle = [&](const uint8_t* a, const uint8_t* b) {
+    double ecart = D(a, CLigne::kPxUnitHT) - D(b, CLigne::kPxUnitHT);
+    RoundToDecimals(ecart, decimales);
+    const auto egal = [&](int offset, int width) { return std::memcmp(a + offset, b + offset, width) == 0; };
+    return ecart == 0 && egal(CLigne::kCodeArticle, CLigne::kTailleCodeArticle) &&
+           D(a, dict::Ligne::TauxRemise.offset) == D(b, dict::Ligne::TauxRemise.offset) &&
+           egal(dict::Ligne::AvecComposants.offset, 1) && egal(dict::Ligne::CodeTVA.offset, 1) &&
+           egal(dict::Ligne::CodeTPF.offset, 1) &&
+           D(a, dict::Ligne::MontantDEEE.offset) == D(b, dict::Ligne::MontantDEEE.offset) &&
+           egal(dict::Ligne::CodeRepresentant.offset, dict::Ligne::CodeRepresentant.width) &&
+           egal(CLigne::kCodeDepot, CLigne::kTailleCodeDepot) &&
+           (m_nouvelleLivraison || egal(CLigne::kDateLivraison, sizeof(EDate)));
+  };
+  std::vector<Ligne> toutes;
+  for (long p = lignes.GetFirst(CLigne::kCleLigne); p >= 0; p = lignes.GetNext()) {
+    const auto* l = static_cast<const uint8_t*>(lignes.GetBuffer());
+    toutes.push_back({p, std::vector<uint8_t>(l, l + CLigne::kTailleDonnees)});
+  }
+  std::vector<long> supprimees;
+  for (const Ligne& ligne : toutes) {
+    const uint8_t* l = ligne.r.data();
+    const bool article = l[CLigne::kTypeLigne] == CLigne::kLigneArticle && l[CLigne::kCodeArticle] != 0;
+    Ligne* gardee = nullptr;
+    if (article)
+      for (Ligne& g : gardees)
+        if (memeArticle(g.r.data(), l)) gardee = &g;
+    if (!gardee) {
+      if (article) gardees.push_back(ligne);
+      continue;
+    }
+    uint8_t* g = gardee->r.data();
+    RecordPut<double>(g, CLigne::kQuantite, D(g, CLigne::kQuantite) + D(l, CLigne::kQuantite));
+    RecordPut<double>(g, dict::Ligne::QteSaisie.offset, D(g, dict::Ligne::QteSaisie.offset) +
+                                                            D(l, dict::Ligne::QteSaisie.offset));
+    // The merged line's components join those of the same article, or
+    // move under the kept line.
+    std::vector<std::vector<uint8_t>> siens;
+    std::vector<long> positions;
+    for (long p = composants.GetFirstComposant(l); p >= 0; p = composants.GetNext()) {
+      const auto* k = static_cast<const uint8_t*>(composants.GetBuffer());
+      siens.emplace_back(k, k + CLigneComp::kTailleDonnees);
+      positions.push_back(p);
+    }
+    for (size_t i = 0; i < siens.size(); ++i) {
+      if (!composants.DeleteOne(positions[i])) return false;
+      bool ajoute = false;
+      for (long p = composants.GetFirstComposant(g); p >= 0 && !ajoute; p = composants.GetNext()) {
+        auto* k = static_cast<uint8_t*>(composants.GetBuffer());
+        if (std::memcmp(k + CLigneComp::kCodeArticle, siens[i].data() + CLigneComp::kCodeArticle,
+                        CLigneComp::kTailleCodeArticle) != 0)
+          continue;
+        RecordPut<double>(k, CLigneComp::kQuantite,
+                          D(k, CLigneComp::kQuantite) + D(siens[i].data(), CLigneComp::kQuantite));
+        if (composants.Update(p) < 0) return false;
+        ajoute = true;
+      }
+      if (ajoute) continue;
+      composants.InitBuffer();
+      auto* n = static_cast<uint8_t*>(composants.GetBuffer());
+      std::memcpy(n, siens[i].data(), CLigneComp::kTailleDonnees);
+      std::memcpy(n, g, CLigne::kTailleCle);
+      if (composants.Insert() < 0) return false;
+    }
+    supprimees.push_back(ligne.position);
+  }
+  for (const Ligne& g : gardees) {
+    if (lignes.RePos(g.position) < 0) return false;
+    auto* l = static_cast<uint8_t*>(lignes.GetBuffer());
+    for (int offset : {CLigne::kQuantite, dict::Ligne::QteSaisie.offset})
+      RecordPut<double>(l, offset, D(g.r.data(), offset));
+    if (lignes.Update(g.position) < 0) return false;
+    // A line whose quantities cancel out goes, its components with it.
+    if (D(g.r.data(), CLigne::kQuantite) == 0) supprimees.push_back(g.position);
+  }
+  for (long p : supprimees)
+    if (!lignes.DeleteOne(p)) return false;
+  return true;
+}
+
+void CWizRegroupementBL::Rapport() {
+  QWidget* parent = parentWidget();
+  if (m_generees.empty()) {
+    EAppServices::ShowTaskMessage(parent, Texte(kAucune), EAppServices::kTaskButtonOk, Chaine(),
+                                  EAppServices::kTaskIconWarning, 0);
+    return;
+  }
+  Chaine texte;
+  texte.Format(Texte(kPiecesGenerees).GetString(), static_cast<int>(m_generees.size()));
+  if (EAppServices::ShowTaskMessage(parent, texte, EAppServices::kTaskButtonYes | EAppServices::kTaskButtonNo,
+                                    Texte(kVisualiser), EAppServices::kTaskIconInformation,
+                                    0) == EAppServices::kIdYes &&
+      m_piecesGenerees)
+    m_piecesGenerees(parent, kRegroupement, m_generees);
+}
+
+// --- The lists' grouping ------------------------------------------------------------
+
+bool CListePiecesServices::Regrouper(uint8_t cible, uint8_t source, const std::vector<std::vector<uint8_t>>& entetes,
+                                     QWidget* parent) {
+  // Invoices, down-payment invoices and tickets go into no later kind.
+  if (!CWizRegroupementBL::IsSourcePossible(source)) return false;
+  CWizRegroupementBL wizard(CWizRegroupementBL::IDS_NOM, parent, source, cible);
+  for (const auto& entete : entetes)
+    if (entete.size() >= CPiece::kTailleRecord) wizard.AjouterSource(entete.data());
+  if (wizard.GetNbSources() == 0) return false;
+  wizard.m_piecesGenerees = Get().transfert.piecesGenerees;
+  if (wizard.exec() != QDialog::Accepted || !wizard.IsFinished()) return false;
+  wizard.Regrouper();
+  wizard.LibererTravail();
+  if (auto* liste = dynamic_cast<COuvrirPiecesView*>(parent)) liste->RefreshList(false, false, false);
+  return true;
+}

@@ -1,0 +1,88 @@
+#include "tests/e2e/JournalSteps.h"
+
+#include <QDate>
+#include <QFileInfo>
+#include <QPushButton>
+#include <cstdio>
+#include <vector>
+
+#include "business/catalogue/RecordBytes.h"
+#include "dict/Piece.h"
+#include "framework/orvasse/EFieldText.h"
+#include "framework/qt/QtText.h"
+#include "reports/documents/Journals.h"
+#include "reports/framework/COptionClient.h"
+#include "reports/framework/COptionJournal.h"
+#include "tests/fixtures/PdfText.h"
+#include "ui/controls/CDateEdit.h"
+
+namespace e2e {
+
+namespace {
+
+// An amount as the windows show it ("72.37 €", "68.6") as the journal
+// prints it: two decimals, no currency.
+QString Printed(QString amount) {
+  amount.remove(u'€').replace(u',', u'.');
+  bool ok = false;
+  const double value = amount.trimmed().toDouble(&ok);
+  EXPECT_TRUE(ok) << amount.toStdString() << " is no amount";
+  return QString::number(value, 'f', 2);
+}
+
+// `date` as the journal prints a document's date.
+QString PrintedDate(const EDate& date) {
+  std::vector<uint8_t> record(dict::Piece::kSize, 0);
+  RecordPut<EDate>(record.data(), dict::Piece::DatePiece.offset, date);
+  return ToQString(ReadFieldText(FieldDesc(dict::Piece::DatePiece), record.data()));
+}
+
+}  // namespace
+
+void JournalOfTheDay(Driver& user, const QString& file, const documents::Lines& q, const documents::Figures& f) {
+  const EDate today(QDate::currentDate().year(), QDate::currentDate().month(), QDate::currentDate().day());
+  user.Modals([&] { user.Menu({u"Impressions"_qs, u"Journaux"_qs, u"Ventes..."_qs}); },
+              {[&](QWidget* modal) {
+                 auto* dialog = dynamic_cast<CDlgPrintJalVente*>(modal);
+                 ASSERT_TRUE(dialog) << Describe(modal).toStdString();
+                 EXPECT_EQ(dialog->windowTitle(), u"Impression Journal des ventes"_qs);
+                 // The period: today, from its combo.
+                 COptionPeriodeJournalVente* period = dialog->GetPeriodPage();
+                 user.ShowPage(period);
+                 user.Choose(user.Find(period, COptionPeriode::IDC_PERIOD), u"Aujourd'hui"_qs);
+                 EXPECT_EQ(period->GetStartEdit()->GetDate(), today);
+                 EXPECT_EQ(period->GetEndEdit()->GetDate(), today);
+                 // The customer's code as both ends of the range.
+                 COptionClient* customers = dialog->GetCustomerPage();
+                 user.ShowPage(customers);
+                 user.Type(user.Find(customers, COptionClient::IDC_CODE_FROM), q.customer);
+                 user.Type(user.Find(customers, COptionClient::IDC_CODE_TO), q.customer);
+                 QPushButton* preview = dialog->GetPreviewButton();
+                 ASSERT_TRUE(preview);
+                 user.PopupItem([&] { user.Click(preview); }, u"Générer un PDF"_qs);
+               },
+               [&](QWidget* modal) { user.SaveAs(modal, file); }});
+  ASSERT_TRUE(WaitFor([&] { return QFileInfo(file).size() > 0; })) << file.toStdString() << " was not written";
+  const QString text = PdfText(file);
+  std::printf("sales journal PDF text: %s\n", text.toUtf8().constData());
+  const QString ht = Printed(f.totalHT), vat = Printed(f.vat), ttc = Printed(f.net);
+  const QString amounts = ht + u' ' + vat + u' ' + ttc;
+  // The invoice's line, the only document of the journal, then the day's
+  // total in the dossier's currency.
+  const QString line = PrintedDate(today) + u" FC 1 "_qs + q.customer + u' ' + q.customerName + u' ' + amounts;
+  EXPECT_TRUE(text.contains(line)) << line.toStdString() << " is not in the journal: " << text.toStdString();
+  EXPECT_EQ(text.count(u"FC "_qs), 1) << text.toStdString();
+  EXPECT_TRUE(text.contains(u"Total EUR "_qs + amounts)) << "no total of the day: " << text.toStdString();
+  // The VAT breakdown: the one rate of the lines, its base and its VAT,
+  // and their total.
+  ASSERT_FALSE(f.vatRows.empty());
+  const QStringList row = QString::fromStdString(f.vatRows.front()).split(u'|');
+  ASSERT_EQ(row.size(), 3);
+  const QString breakdown = text.section(u"Ventilation TVA"_qs, 1);
+  for (const QString& expected :
+       {u"TVA "_qs + row[1] + u' ' + row[0] + u' ' + row[2], u"Total TVA "_qs + ht + u' ' + vat})
+    EXPECT_TRUE(breakdown.contains(expected)) << expected.toStdString() << " is not in the VAT breakdown: "
+                                              << text.toStdString();
+}
+
+}  // namespace e2e

@@ -1,0 +1,20 @@
+#pragma once
+// The journal step of a shop's day: "Impressions > Journaux > Ventes..."
+// from the main window's menu, the period of today chosen and the
+// customer's range typed in the journal's dialog, "Générer un PDF" and the
+// file named in the file dialog; the text of the PDF read back with
+// pdftotext shows the day's invoice and the totals of the day.
+#include <QString>
+
+#include "tests/e2e/DocumentSteps.h"
+#include "tests/e2e/Driver.h"
+
+namespace e2e {
+
+// The sales journal of today printed to `file`: the invoice of the day
+// (the dossier's first, of the customer of `q`) on its line with the
+// totals `f` shows, excluding tax, VAT and including tax, then the same
+// amounts as the day's total and in the VAT breakdown.
+void JournalOfTheDay(Driver& user, const QString& file, const documents::Lines& q, const documents::Figures& f);
+
+}  // namespace e2e
