@@ -311,8 +311,8 @@ class CTralonApp : public EAppServices, public EWinApp, public ZelkSaveRestoreAp
   // --- Customer classification (CTralonAppStatuts.cpp) -------------------
 
   enum {
-    ID_CLASSIFICATION_CLIENTS = 20214,  // "Classificati&ons des clients..."; also its right
-    ID_MAJ_CLASSIFICATION = 20488,      // the customer list's "Mise à jour de la classification"
+    ID_CLASSIFICATION_CLIENTS = 20214,    // "Classificati&ons des clients..."; also its right
+    ID_MAJ_CLASSIFICATION = 20488,        // the customer list's "Mise à jour de la classification"
     ID_MAJ_CLASSIFICATION_FOURN = 20592,  // the supplier list's
     ID_MAJ_CLASSIFICATION_REP = 20729,    // the sales-representative list's
   };

@@ -183,7 +183,8 @@ bool CTralonApp::HasCommand(int id) const {
       return !m_frontOffice;
     default:
       return commandes_tarifs::IsCommande(id) || (IsChampsPersoCommand(id) && !m_frontOffice) ||
-             (IsClassificationCommand(id) && (!m_frontOffice || id == ID_MAJ_CLASSIFICATION_REP)) || IsTableCommand(id) || HasMenuCommand(id);
+             (IsClassificationCommand(id) && (!m_frontOffice || id == ID_MAJ_CLASSIFICATION_REP)) ||
+             IsTableCommand(id) || HasMenuCommand(id);
   }
 }
 

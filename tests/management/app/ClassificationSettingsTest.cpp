@@ -332,8 +332,10 @@ TEST_F(ClassificationSettings, OkRefusesPeriodsAndThresholdsThatDoNotGrow) {
     int focus;
   } cases[] = {
       {{3, 0, 2, 0}, {"1000", "5000", "0", "0"}, nullptr, 0},
-      {{3, 2, 0, 0}, {"1000", "5000", "0", "0"}, "Le nombre de mois pour la 2ème période doit être supérieure à 3", 26025},
-      {{3, 6, 6, 0}, {"1000", "5000", "0", "0"}, "Le nombre de mois pour la 3ème période doit être supérieure à 6", 26027},
+      {{3, 2, 0, 0}, {"1000", "5000", "0", "0"},
+       "Le nombre de mois pour la 2ème période doit être supérieure à 3", 26025},
+      {{3, 6, 6, 0}, {"1000", "5000", "0", "0"},
+       "Le nombre de mois pour la 3ème période doit être supérieure à 6", 26027},
       {{3, 6, 0, 0}, {"1000", "500", "0", "0"}, "Le CA 500.00 doit être supérieur à 1000.00", 26376},
       {{3, 6, 0, 0}, {"1000", "0", "800", "900"}, nullptr, 0},
   };
@@ -394,8 +396,9 @@ TEST_F(ClassificationSettings, ModeNoneIsStoredAloneAndAFailedWriteStoresNothing
   Modals modals({FinishWizard});
   sheet.accept();
   EXPECT_EQ(modals.shown, std::vector<std::string>{"4496"});
-  EXPECT_EQ(Texts(), std::vector<std::string>{
-                         "Les paramètres de la classification n'ont pas pu être enregistrés : rien n'a été modifié."});
+  EXPECT_EQ(Texts(),
+            std::vector<std::string>{
+                "Les paramètres de la classification n'ont pas pu être enregistrés : rien n'a été modifié."});
   EXPECT_EQ(sheet.result(), QDialog::Accepted) << "the wizard finished";
   EXPECT_EQ(Stored(), m_before);
   EXPECT_EQ(EAppServices::CurrentSocieteRecord()[CSociete::kModeStatuts], 2);
@@ -654,8 +657,9 @@ TEST_F(TiersClassification, ARunStoppedByAHeldSupplierChangesNone) {
   EXPECT_TRUE(wizard.HasFailed());
   EXPECT_EQ(wizard.GetCount(), 0);
   EXPECT_EQ(Fournisseurs(), before) << "F2, before F3, is not kept";
-  EXPECT_EQ(Texts(), std::vector<std::string>{
-                         "La fiche F3 est utilisée par un autre poste : la classification n'a pas été enregistrée."});
+  EXPECT_EQ(Texts(),
+            std::vector<std::string>{
+                "La fiche F3 est utilisée par un autre poste : la classification n'a pas été enregistrée."});
   EXPECT_FALSE(CFourn().IsInTransaction());
   EXPECT_TRUE(CFourn().IsLockedElsewhere(held));
 }
